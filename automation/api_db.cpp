@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "automation/api_ids.h"
 #include "automation/api_lists.h"
 #include "automation/api_resolve.h"
 #include "core/db/db.h"
@@ -28,7 +29,6 @@ constexpr int32_t DB_TYPE_LAST = 111;
 constexpr int32_t SURFACE_EDGES = 6;
 
 bool TypeOk(int32_t type) { return type >= 0 && type <= DB_TYPE_LAST; }
-bool IdOk(int32_t id) { return id >= ID_MIN && id <= ID_MAX; }
 
 // A float given for an integer, truncated toward zero; out of range or not a number gives 0.
 int32_t ToInt(float f)
@@ -42,7 +42,7 @@ float* Floats(BasArg* a) { return static_cast<float*>(a->ptr); }
 template <typename T>
 bool Read(int32_t type, int32_t set, int32_t id, T* rec)
 {
-    if (!Api_ModelOpen() || !IdOk(id) || !IdOk(set)) return false;
+    if (!Api_ModelOpen() || !Api_IdOk(id) || !Api_IdOk(set)) return false;
     std::memset(rec, 0, sizeof *rec);
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, rec, DB_ALL_RECORD);
@@ -59,8 +59,8 @@ bool Write(int32_t type, int32_t id, T* rec)
 void MoveRef(int32_t targetType, int32_t referringKind, int32_t oldId, int32_t newId)
 {
     if (oldId == newId) return;
-    if (IdOk(oldId)) Db_AdjustRefCounts(targetType, SET_MAIN, oldId, oldId, 1, referringKind, -1);
-    if (IdOk(newId)) Db_AdjustRefCounts(targetType, SET_MAIN, newId, newId, 1, referringKind, 1);
+    if (Api_IdOk(oldId)) Db_AdjustRefCounts(targetType, SET_MAIN, oldId, oldId, 1, referringKind, -1);
+    if (Api_IdOk(newId)) Db_AdjustRefCounts(targetType, SET_MAIN, newId, newId, 1, referringKind, 1);
 }
 
 const char* NextEntity(BasArg* a, double* result)
@@ -70,7 +70,7 @@ const char* NextEntity(BasArg* a, double* result)
     *result = down ? ID_NONE_DOWN : ID_NONE_UP;
     if (!Api_ModelOpen() || !TypeOk(a[1].l) || mode < 1 || mode > 4) return nullptr;
     const int32_t id = Db_NextId(a[0].l != 0 ? 1 : 0, a[1].l, mode, SET_MAIN, a[3].l, 1);
-    if (IdOk(id)) *result = id;
+    if (Api_IdOk(id)) *result = id;
     return nullptr;
 }
 
@@ -189,7 +189,7 @@ void FillLoadValues(const LoadRecord& l, int32_t* v, bool element, bool geometry
 template <typename T, typename Match>
 bool FindFirst(int32_t type, int32_t set, T* rec, Match match)
 {
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); IdOk(id);
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Api_IdOk(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
         if (Read(type, set, id, rec) && match(*rec)) return true;
     }
@@ -202,7 +202,7 @@ const char* GetLoad(BasArg* a, double* result)
     int32_t* values = static_cast<int32_t*>(a[4].ptr);
     int32_t* variation = static_cast<int32_t*>(a[6].ptr);
     *result = 0;
-    if (!Api_ModelOpen() || !IdOk(set)) return nullptr;
+    if (!Api_ModelOpen() || !Api_IdOk(set)) return nullptr;
     if (type == DBT_NODE || type == DBT_ELEMENT) {
         LoadRecord l;
         if (!FindFirst(DBT_LOAD, set, &l, [&](const LoadRecord& r) { return r.entity == id && r.kind == kind; }))
@@ -236,7 +236,7 @@ const char* GetBC(BasArg* a, double* result)
     GeometryConstraintRecord g;
     if (type == DBT_NODE) {
         if (Read(DBT_CONSTRAINT, set, id, &n)) bytes = n.dof;
-    } else if (Api_ModelOpen() && IdOk(set) &&
+    } else if (Api_ModelOpen() && Api_IdOk(set) &&
                FindFirst(DBT_GEOM_CONSTRAINT, set, &g,
                          [&](const GeometryConstraintRecord& r) { return r.entity == id && r.entityType == type; })) {
         bytes = g.dof;
@@ -254,7 +254,7 @@ const char* GetBoundary(BasArg* a, double* result)
     BoundaryRecord& b = holder[0];
     if (!Read(DBT_BOUNDARY, SET_MAIN, a[0].l, &b)) return nullptr;
     const int32_t list = Db_NextSet(1, DBT_SCRIPT_LIST, DB_SEEK_AT_OR_AFTER, 1);
-    if (!IdOk(list) || !IdList_Reserve(DBT_SCRIPT_LIST, list)) return nullptr;
+    if (!Api_IdOk(list) || !IdList_Reserve(DBT_SCRIPT_LIST, list)) return nullptr;
     for (int32_t k = 0; k < BOUNDARY_MAX_CURVES && b.curve[k] != 0; ++k) IdList_Add(DBT_SCRIPT_LIST, list, b.curve[k]);
     float* d = Floats(&a[1]);
     d[0] = (float)b.mappingSurface;
@@ -276,7 +276,7 @@ const char* GetTitle(BasArg* a, double* result)
     std::string* title = a[2].str;
     title->clear();
     *result = 0;
-    if (!Api_ModelOpen() || !IdOk(a[1].l)) return nullptr;
+    if (!Api_ModelOpen() || !Api_IdOk(a[1].l)) return nullptr;
     for (const TitlePlace& t : TITLES) {
         if (t.type != a[0].l) continue;
         const int32_t size = Db_RecordSize(t.type);

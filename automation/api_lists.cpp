@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "automation/api_ids.h"
 #include "automation/api_resolve.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
@@ -23,15 +24,14 @@
 
 namespace {
 
-bool IdOk(int32_t id) { return id >= ID_MIN && id <= ID_MAX; }
-bool ListOk(int32_t list) { return Api_ModelOpen() && IdOk(list); }
+bool ListOk(int32_t list) { return Api_ModelOpen() && Api_IdOk(list); }
 
 const char* NextAvailable(BasArg*, double* result)
 {
     *result = 0;
     if (!Api_ModelOpen()) return nullptr;
     const int32_t list = Db_NextSet(1, DBT_SCRIPT_LIST, DB_SEEK_AT_OR_AFTER, ID_MIN);
-    *result = IdOk(list) ? list : 0;
+    *result = Api_IdOk(list) ? list : 0;
     return nullptr;
 }
 
@@ -49,22 +49,22 @@ const char* Clear(BasArg* a, double* result)
     return nullptr;
 }
 
-const char* Add(BasArg* a, double* result)
+const char* ListAdd(BasArg* a, double* result)
 {
-    *result = ListOk(a[0].l) && IdOk(a[1].l) && IdList_Add(DBT_SCRIPT_LIST, a[0].l, a[1].l) ? -1 : 0;
+    *result = ListOk(a[0].l) && Api_IdOk(a[1].l) && IdList_Add(DBT_SCRIPT_LIST, a[0].l, a[1].l) ? -1 : 0;
     return nullptr;
 }
 
-const char* Delete(BasArg* a, double* result)
+const char* ListDelete(BasArg* a, double* result)
 {
-    if (ListOk(a[0].l) && IdOk(a[1].l)) IdList_Remove(DBT_SCRIPT_LIST, a[0].l, a[1].l);
+    if (ListOk(a[0].l) && Api_IdOk(a[1].l)) IdList_Remove(DBT_SCRIPT_LIST, a[0].l, a[1].l);
     *result = -1;
     return nullptr;
 }
 
 const char* ItemExist(BasArg* a, double* result)
 {
-    *result = ListOk(a[0].l) && IdOk(a[1].l) && IdList_Contains(DBT_SCRIPT_LIST, a[0].l, a[1].l) ? -1 : 0;
+    *result = ListOk(a[0].l) && Api_IdOk(a[1].l) && IdList_Contains(DBT_SCRIPT_LIST, a[0].l, a[1].l) ? -1 : 0;
     return nullptr;
 }
 
@@ -73,14 +73,14 @@ const char* NextItem(BasArg* a, double* result)
     *result = ID_NONE_UP;
     if (!ListOk(a[0].l)) return nullptr;
     const int32_t id = IdList_Next(DBT_SCRIPT_LIST, a[0].l, a[1].l);
-    if (IdOk(id)) *result = id;
+    if (Api_IdOk(id)) *result = id;
     return nullptr;
 }
 
 int32_t CountMembers(int32_t list)
 {
     int32_t count = 0;
-    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, list, -1); IdOk(id); id = IdList_Next(DBT_SCRIPT_LIST, list, id))
+    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, list, -1); Api_IdOk(id); id = IdList_Next(DBT_SCRIPT_LIST, list, id))
         ++count;
     return count;
 }
@@ -124,7 +124,7 @@ bool FillFromList(int32_t list, int32_t target, int32_t sources, int32_t source)
     if (!targetListed) rule = 0;  // other target types apply rule code 0
     if (rule < 0) return false;
     const int32_t ranges = Db_NextSet(1, DBT_ID_RANGES, DB_SEEK_AT_OR_AFTER, ID_MIN);
-    if (!IdOk(ranges) || !IdList_ToRanges(DBT_SCRIPT_LIST, sources, DBT_ID_RANGES, ranges, 1)) return false;
+    if (!Api_IdOk(ranges) || !IdList_ToRanges(DBT_SCRIPT_LIST, sources, DBT_ID_RANGES, ranges, 1)) return false;
     const bool ok = Grp_ApplyRule(nullptr, rule, DBT_ID_RANGES, ranges, DBT_SCRIPT_LIST, list);
     Db_DeleteSet(DBT_ID_RANGES, ranges);  // the range records served this call only
     return ok;
@@ -139,10 +139,10 @@ const char* FillEntByEntList(BasArg* a, double* result)
 const char* FillByEntity(BasArg* a, double* result)
 {
     *result = 0;
-    if (!ListOk(a[0].l) || !IdOk(a[2].l)) return nullptr;
+    if (!ListOk(a[0].l) || !Api_IdOk(a[2].l)) return nullptr;
     // A temporary list after the target; it stays until the run ends.
     const int32_t temp = Db_NextSet(1, DBT_SCRIPT_LIST, DB_SEEK_NEXT, a[0].l);
-    if (!IdOk(temp) || !IdList_Add(DBT_SCRIPT_LIST, temp, a[2].l)) return nullptr;
+    if (!Api_IdOk(temp) || !IdList_Add(DBT_SCRIPT_LIST, temp, a[2].l)) return nullptr;
     *result = FillFromList(a[0].l, a[1].l, temp, a[3].l) ? -1 : 0;
     return nullptr;
 }
@@ -160,7 +160,7 @@ const char* SelectGroup(BasArg* a, double* result)
 {
     *result = 0;
     const int32_t list = a[0].l, type = a[1].l, group = a[2].l;
-    if (!ListOk(list) || !IdOk(group)) return nullptr;
+    if (!ListOk(list) || !Api_IdOk(group)) return nullptr;
     const int32_t category = Grp_TypeToCategory(type);
     if (category < 0 || category >= GROUP_CATEGORIES) return nullptr;
     uint8_t evaluated = 0;
@@ -169,9 +169,9 @@ const char* SelectGroup(BasArg* a, double* result)
     int32_t at = group;
     if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &at, &g, DB_ALL_RECORD)) return nullptr;
     const int32_t members = g.listSet[category];
-    if (!IdOk(members)) return nullptr;
+    if (!Api_IdOk(members)) return nullptr;
     int32_t added = 0;
-    for (int32_t id = IdList_Next(DBT_GROUP_LIST, members, -1); IdOk(id); id = IdList_Next(DBT_GROUP_LIST, members, id)) {
+    for (int32_t id = IdList_Next(DBT_GROUP_LIST, members, -1); Api_IdOk(id); id = IdList_Next(DBT_GROUP_LIST, members, id)) {
         if (!IdList_Add(DBT_SCRIPT_LIST, list, id)) return nullptr;
         ++added;
     }
@@ -214,8 +214,8 @@ const char* SelectSingle(BasArg* a, double* result)
 const char* GeometryByNode(int32_t geomType, BasArg* a, double* result)
 {
     *result = 0;
-    if (!Api_ModelOpen() || !IdOk(a[0].l)) return nullptr;
-    for (int32_t id = Db_NextId(0, geomType, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); IdOk(id);
+    if (!Api_ModelOpen() || !Api_IdOk(a[0].l)) return nullptr;
+    for (int32_t id = Db_NextId(0, geomType, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Api_IdOk(id);
          id = Db_NextId(0, geomType, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         int32_t foundType = 0, foundId = 0;
         if (IdList_FindGeomLink(geomType, id, a[0].l, false, &foundType, &foundId) > 0) {
@@ -266,8 +266,8 @@ void Api_InstallLists()
     Api_SetHandler("ListNextAvailableID", NextAvailable);
     Api_SetHandler("ListClearAll", ClearAll);
     Api_SetHandler("ListClear", Clear);
-    Api_SetHandler("ListAdd", Add);
-    Api_SetHandler("ListDelete", Delete);
+    Api_SetHandler("ListAdd", ListAdd);
+    Api_SetHandler("ListDelete", ListDelete);
     Api_SetHandler("ListItemExist", ItemExist);
     Api_SetHandler("ListGetNextItem", NextItem);
     Api_SetHandler("ListNumber", Number);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "automation/api_ids.h"
 #include "automation/api_resolve.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -24,16 +25,15 @@ constexpr int32_t OUTP_COMPONENTS = 20;
 constexpr int32_t OUTP_METHOD_LAST = 4;
 constexpr size_t OUTP_TITLE_IN = 159;  // characters of a title argument looked at
 
-bool IdOk(int32_t id) { return id >= ID_MIN && id <= ID_MAX; }
 
 bool SetExists(int32_t set)
 {
-    return Api_ModelOpen() && IdOk(set) && Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, set);
+    return Api_ModelOpen() && Api_IdOk(set) && Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, set);
 }
 
 bool ReadVector(int32_t set, int32_t vector, OutputVectorRecord* rec)
 {
-    if (!SetExists(set) || !IdOk(vector)) return false;
+    if (!SetExists(set) || !Api_IdOk(vector)) return false;
     std::memset(rec, 0, sizeof *rec);
     return Out_ReadVector(set, vector, rec);
 }
@@ -120,17 +120,17 @@ const char* GetData(BasArg* a, double* result)
     *result = 0;
     OutputVectorRecord v;
     float value = 0;
-    if (!ReadVector(a[0].l, a[1].l, &v) || !IdOk(a[2].l) || !Out_GetValue(v.dataSet, a[2].l, &value)) return nullptr;
+    if (!ReadVector(a[0].l, a[1].l, &v) || !Api_IdOk(a[2].l) || !Out_GetValue(v.dataSet, a[2].l, &value)) return nullptr;
     *Double(&a[3]) = value;
     *result = -1;
     return nullptr;
 }
 
-const char* CreateSet(BasArg* a, double* result)
+const char* OutpCreateSet(BasArg* a, double* result)
 {
     *result = 0;
     const int32_t set = a[0].l;
-    if (!Api_ModelOpen() || !IdOk(set) || Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, set)) return nullptr;
+    if (!Api_ModelOpen() || !Api_IdOk(set) || Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, set)) return nullptr;
     OutputSetRecord s;
     Ent_InitRecord(DBT_OUTPUT_SET, &s);
     s.value = *Double(&a[3]);
@@ -146,7 +146,7 @@ const char* CreateVector(BasArg* a, double* result)
 {
     *result = 0;
     const int32_t set = a[0].l, vector = a[1].l;
-    if (!SetExists(set) || !IdOk(vector) || Out_VectorExists(set, vector)) return nullptr;
+    if (!SetExists(set) || !Api_IdOk(vector) || Out_VectorExists(set, vector)) return nullptr;
     OutputVectorRecord v;
     Ent_InitRecord(DBT_OUTPUT_VECTOR, &v);
     v.outputType = a[2].l;
@@ -206,7 +206,7 @@ const char* PutData(BasArg* a, double* result)
 {
     *result = 0;
     OutputVectorRecord v;
-    if (!ReadVector(a[0].l, a[1].l, &v) || !IdOk(a[2].l)) return nullptr;
+    if (!ReadVector(a[0].l, a[1].l, &v) || !Api_IdOk(a[2].l)) return nullptr;
     const double value = a[3].d;
     if (Out_PutValueRange(1, a[2].l, v.dataSet, &value)) *result = -1;
     return nullptr;
@@ -261,7 +261,7 @@ const char* VectorSum(BasArg* a, double* result)
     *result = 0;
     const int32_t set = a[0].l, vector = a[1].l;
     const int32_t xyz[3] = {a[2].l, a[3].l, a[4].l};
-    if (!SetExists(set) || !IdOk(vector)) return nullptr;
+    if (!SetExists(set) || !Api_IdOk(vector)) return nullptr;
     if (xyz[0] == 0 && xyz[1] == 0 && xyz[2] == 0) return nullptr;
     for (int32_t c : xyz)
         if (c > 0 && !Out_VectorExists(set, c)) return nullptr;
@@ -295,7 +295,7 @@ void Api_InstallOutp()
     Api_SetHandler("OutpGetVectorMaxMinData", GetMaxMin);
     Api_SetHandler("OutpGetVectorComponent", GetComponent);
     Api_SetHandler("OutpGetData", GetData);
-    Api_SetHandler("OutpCreateSet", CreateSet);
+    Api_SetHandler("OutpCreateSet", OutpCreateSet);
     Api_SetHandler("OutpCreateVector", CreateVector);
     Api_SetHandler("OutpSetVectorComponentFlag", SetComponentFlag);
     Api_SetHandler("OutpSetVectorCalcFlag", SetFlag<&OutputVectorRecord::calc>);

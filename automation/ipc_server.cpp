@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "automation/api_ids.h"
 #include "automation/basic_script.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
@@ -100,8 +101,7 @@ std::string DataText(const IpcFrame& f)
     return std::string(d, n);
 }
 
-bool TypeOk(int32_t type) { return type >= IPC_TYPE_FIRST && type < IPC_TYPE_END; }
-bool IdOk(int32_t id) { return id >= ID_MIN && id <= ID_MAX; }
+bool IpcTypeOk(int32_t type) { return type >= IPC_TYPE_FIRST && type < IPC_TYPE_END; }
 
 void PutBytes(std::vector<uint8_t>* out, const void* p, size_t n)
 {
@@ -115,14 +115,14 @@ void PutBytes(std::vector<uint8_t>* out, const void* p, size_t n)
 bool DbRequest(const Item& it, std::vector<uint8_t>* block, size_t base)
 {
     const int32_t type = it.Int(0), set = it.Int(1), id = it.Int(2), count = it.Int(3);
-    if (!TypeOk(type) || !IdOk(set) || !IdOk(id)) return false;
+    if (!IpcTypeOk(type) || !Api_IdOk(set) || !Api_IdOk(id)) return false;
     const int32_t size = Db_RecordSize(type);
     if (size <= 0) return false;
     if (count < 0) {
         const int32_t first = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1);
         const int32_t last = Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
         int32_t used = 0;
-        for (int32_t k = first; IdOk(k) && k <= last; k = Db_NextId(0, type, DB_SEEK_NEXT, set, k, 1)) ++used;
+        for (int32_t k = first; Api_IdOk(k) && k <= last; k = Db_NextId(0, type, DB_SEEK_NEXT, set, k, 1)) ++used;
         Ipc_PutU32(block, (uint32_t)used);
         Ipc_PutU32(block, (uint32_t)first);
         Ipc_PutU32(block, (uint32_t)last);
@@ -132,7 +132,7 @@ bool DbRequest(const Item& it, std::vector<uint8_t>* block, size_t base)
     Ipc_PutU32(block, 0);
     Ipc_PutU32(block, (uint32_t)size);
     int32_t found = 0;
-    for (int32_t k = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, id, 1); found < count && IdOk(k);
+    for (int32_t k = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, id, 1); found < count && Api_IdOk(k);
          k = Db_NextId(0, type, DB_SEEK_NEXT, set, k, 1)) {
         const size_t at = block->size();
         if ((int64_t)(at - base) + 4 + size > s_ipc.answerCap) return false;
@@ -154,9 +154,9 @@ bool DbRequest(const Item& it, std::vector<uint8_t>* block, size_t base)
 bool DbNextRequest(const Item& it, std::vector<uint8_t>* block)
 {
     const int32_t freeFlag = it.Int(0), type = it.Int(1), set = it.Int(2), id = it.Int(3);
-    if (!TypeOk(type) || !IdOk(set) || Db_RecordSize(type) <= 0) return false;
+    if (!IpcTypeOk(type) || !Api_IdOk(set) || Db_RecordSize(type) <= 0) return false;
     int32_t next = Db_NextId(freeFlag != 0 ? 1 : 0, type, DB_SEEK_NEXT, set, id, 1);
-    if (!IdOk(next)) next = ID_NONE_UP;
+    if (!Api_IdOk(next)) next = ID_NONE_UP;
     Ipc_PutU32(block, (uint32_t)next);
     return true;
 }
@@ -170,10 +170,10 @@ bool DbDelRequest(const Item& it, std::vector<uint8_t>* block)
         Db_DeleteAllSets(type);
         ok = true;
     } else if (id == -1) {
-        ok = IdOk(set) && Db_DeleteSet(type, set);
+        ok = Api_IdOk(set) && Db_DeleteSet(type, set);
     } else {
         int32_t at = id;
-        ok = IdOk(set) && IdOk(id) &&
+        ok = Api_IdOk(set) && Api_IdOk(id) &&
              Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &at, nullptr, DB_ALL_RECORD);
     }
     Ipc_PutU32(block, ok ? 1 : 0);
@@ -193,12 +193,12 @@ bool GroupMembers(int32_t group, std::vector<uint8_t>* block)
     uint8_t evaluated = 0;
     GroupRecord g{};
     int32_t at = group;
-    if (IdOk(group) && Db_RecordExists(DBT_GROUP, SET_MAIN, group) && Grp_Evaluate(group, 0, &evaluated) &&
+    if (Api_IdOk(group) && Db_RecordExists(DBT_GROUP, SET_MAIN, group) && Grp_Evaluate(group, 0, &evaluated) &&
         Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &at, &g, DB_ALL_RECORD)) {
         for (int32_t c = 0; c < GROUP_CATEGORIES; ++c) {
-            if (!IdOk(g.listSet[c])) continue;
+            if (!Api_IdOk(g.listSet[c])) continue;
             const int32_t type = Grp_CategoryToType(c);
-            for (int32_t id = IdList_Next(DBT_GROUP_LIST, g.listSet[c], -1); IdOk(id);
+            for (int32_t id = IdList_Next(DBT_GROUP_LIST, g.listSet[c], -1); Api_IdOk(id);
                  id = IdList_Next(DBT_GROUP_LIST, g.listSet[c], id)) {
                 pairs.push_back(type);
                 pairs.push_back(id);
@@ -236,7 +236,7 @@ bool InfoRequest(const Item& it, std::vector<uint8_t>* block)
 bool DbPoke(const Item& it, const IpcFrame& f)
 {
     const int32_t type = it.Int(0), set = it.Int(1), count = it.Int(3);
-    if (!TypeOk(type) || !IdOk(set) || count <= 0) return false;
+    if (!IpcTypeOk(type) || !Api_IdOk(set) || count <= 0) return false;
     const int32_t size = Db_RecordSize(type);
     if (size <= 0) return false;
     // The data must hold count whole entries and nothing but entries, before anything is written.
@@ -248,7 +248,7 @@ bool DbPoke(const Item& it, const IpcFrame& f)
         const uint8_t* e = f.data + (size_t)k * entry;
         int32_t id = (int32_t)Ipc_GetU32(e);
         std::memcpy(rec.data(), e + 4, (size_t)size);
-        ok = IdOk(id) && Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, rec.data(), DB_ALL_RECORD);
+        ok = Api_IdOk(id) && Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, rec.data(), DB_ALL_RECORD);
         if (!ok) break;
     }
     return ok;
@@ -289,7 +289,7 @@ bool PostPoke(const Item& it, const IpcFrame& f)
     }
     case 2: {
         const int32_t n = it.Int(1), first = it.Int(2), dataSet = it.Int(3);
-        if (n <= 0 || !IdOk(dataSet) || (uint64_t)f.dataSize < (uint64_t)n * 8) return false;
+        if (n <= 0 || !Api_IdOk(dataSet) || (uint64_t)f.dataSize < (uint64_t)n * 8) return false;
         if (first > 0) {
             std::vector<double> values((size_t)n);
             std::memcpy(values.data(), f.data, (size_t)n * 8);

@@ -6,6 +6,7 @@
 
 #include "automation/api_lists.h"
 #include "automation/api_resolve.h"
+#include "automation/zub_truth.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr double YES = -1, NO = 0;
 constexpr int32_t ZUB_DELETE_LIST = 1;
 
 const char* Delete(int32_t type, int32_t list, int32_t single)
@@ -61,7 +61,7 @@ bool Copyable(int32_t type, bool radial)
     }
 }
 
-double Generate(int32_t operation, int32_t list, int32_t type, const CopyTransform& t)
+double GenerateCopies(int32_t operation, int32_t list, int32_t type, const CopyTransform& t)
 {
     if (!Copyable(type, operation == COPY_RADIAL)) return NO;
     return Copy_GenerateList(operation, type, DBT_SCRIPT_LIST, list, t) ? YES : NO;
@@ -84,7 +84,7 @@ const char* DupCopy(BasArg* a, double* r)
     double* v = static_cast<double*>(a[2].ptr);
     PrepareVector(v);
     const CopyTransform t{{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, v[6], 0, 0, 0};
-    *r = Generate(COPY_COPY, a[0].l, a[1].l, t);
+    *r = GenerateCopies(COPY_COPY, a[0].l, a[1].l, t);
     return nullptr;
 }
 
@@ -92,7 +92,7 @@ const char* DupRadialCopy(BasArg* a, double* r)
 {
     const double* c = static_cast<const double*>(a[2].ptr);
     const CopyTransform t{{c[0], c[1], c[2]}, {1, 0, 0}, a[3].d, 0, 0, 0};
-    *r = Generate(COPY_RADIAL, a[0].l, a[1].l, t);
+    *r = GenerateCopies(COPY_RADIAL, a[0].l, a[1].l, t);
     return nullptr;
 }
 
@@ -101,7 +101,7 @@ const char* DupRotate(BasArg* a, double* r)
     double* v = static_cast<double*>(a[2].ptr);
     PrepareVector(v);
     const CopyTransform t{{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, 1, a[3].d, a[4].d, 0};
-    *r = Generate(COPY_ROTATE, a[0].l, a[1].l, t);
+    *r = GenerateCopies(COPY_ROTATE, a[0].l, a[1].l, t);
     return nullptr;
 }
 
@@ -109,7 +109,7 @@ const char* DupScale(BasArg* a, double* r)
 {
     const double* b = static_cast<const double*>(a[3].ptr);
     const CopyTransform t{{b[0], b[1], b[2]}, {a[4].d, a[5].d, a[6].d}, 1, 0, 0, a[2].l};
-    *r = Generate(COPY_SCALE, a[0].l, a[1].l, t);
+    *r = GenerateCopies(COPY_SCALE, a[0].l, a[1].l, t);
     return nullptr;
 }
 
@@ -120,7 +120,7 @@ const char* DupReflect(BasArg* a, double* r)
     if (Vec_Length(n[0], n[1], n[2]) <= 1e-15) return nullptr;  // no plane
     Vec_Normalize(&n[0], &n[1], &n[2], true);
     const CopyTransform t{{a[2].d, a[3].d, a[4].d}, {n[0], n[1], n[2]}, 1, 0, 0, 0};
-    *r = Generate(COPY_REFLECT, a[0].l, a[1].l, t);
+    *r = GenerateCopies(COPY_REFLECT, a[0].l, a[1].l, t);
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "automation/api_lists.h"
 #include "automation/api_resolve.h"
 #include "automation/zub_edit_common.h"
+#include "automation/zub_truth.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -31,19 +32,12 @@
 
 namespace {
 
-constexpr double YES = -1, NO = 0;
 constexpr int32_t ZUB_MSG_NOT_UPDATED = 10212;      // "%s %ld not Updated."
 constexpr int32_t ZUB_MSG_TYPE_MISMATCH = 10411;    // "%s %ld not Updated. Selected %s does not match the %s Type."
 constexpr int32_t MSG_NON_PLANAR_DESELECTED = 10890;   // "%ld Non-Planar Elements Deselected."
 constexpr int32_t ZUB_MSG_OFFSETS_ONLY = 11149;     // "%ld Element(s) removed from selection. ..."
 
-std::vector<int32_t> Members(int32_t list) { return Zub_ListMembers(list); }
-template <typename R>
-bool Read(int32_t type, int32_t id, R* r) { return Zub_ReadRecord(type, id, r); }
-template <typename R>
-bool Write(int32_t type, int32_t id, R* r) { return Zub_WriteRecord(type, id, r); }
-
-void MoveRef(int32_t type, int32_t from, int32_t to)
+void MoveElementRef(int32_t type, int32_t from, int32_t to)
 {
     if (from == to) return;
     if (from > 0) Db_AdjustRefCounts(type, SET_MAIN, from, from, 1, DBT_ELEMENT, -1);
@@ -65,7 +59,7 @@ int32_t BitsOf(int32_t list)
     const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1000);
     if (Id_IsNone(set)) return 0;
     Db_DeleteSet(DBT_ID_BITS, set);
-    for (int32_t id : Members(list))
+    for (int32_t id : Zub_ListMembers(list))
         if (!IdList_Add(DBT_ID_BITS, set, id)) {
             Db_DeleteSet(DBT_ID_BITS, set);
             return 0;
@@ -88,11 +82,11 @@ const char* MatlAngle(BasArg* a, double* r)
     default: break;
     }
     Elem_SetOrientationSetting(s);
-    for (int32_t id : Members(a[0].l)) {
+    for (int32_t id : Zub_ListMembers(a[0].l)) {
         ElementRecord e;
-        if (!Read(DBT_ELEMENT, id, &e)) continue;
+        if (!Zub_ReadRecord(DBT_ELEMENT, id, &e)) continue;
         Elem_MaterialOrientation(id, &e, true);
-        Write(DBT_ELEMENT, id, &e);
+        Zub_WriteRecord(DBT_ELEMENT, id, &e);
     }
     Elem_SetOrientationSetting(saved);
     *r = YES;
@@ -102,14 +96,14 @@ const char* MatlAngle(BasArg* a, double* r)
 // A property that does not exist changes nothing and is refused.
 const char* PropID(BasArg* a, double* r)
 {
-    const std::vector<int32_t> ids = Members(a[0].l);
+    const std::vector<int32_t> ids = Zub_ListMembers(a[0].l);
     ElementRecord e;
     PropertyRecord p;
     *r = NO;
-    if (ids.empty() || !Read(DBT_ELEMENT, ids[0], &e) || !Read(DBT_PROPERTY, a[1].l, &p)) return nullptr;
+    if (ids.empty() || !Zub_ReadRecord(DBT_ELEMENT, ids[0], &e) || !Zub_ReadRecord(DBT_PROPERTY, a[1].l, &p)) return nullptr;
     const int32_t prop = a[1].l;
     for (int32_t id : ids) {
-        if (!Read(DBT_ELEMENT, id, &e)) continue;
+        if (!Zub_ReadRecord(DBT_ELEMENT, id, &e)) continue;
         if (!Elem_TypesCompatible(p.propType & 0xFF, e.elemType, false, true)) {
             Msg_Print(MSGF_WARNING, ZUB_MSG_TYPE_MISMATCH, ElementTitle(), (long)id, Shell_EntityTypeName(DBT_PROPERTY),
                       ElementTitle());
@@ -118,7 +112,7 @@ const char* PropID(BasArg* a, double* r)
         if (e.property == prop) continue;
         const int32_t old = e.property;
         e.property = prop;
-        if (Write(DBT_ELEMENT, id, &e)) {
+        if (Zub_WriteRecord(DBT_ELEMENT, id, &e)) {
             if (old > 0) Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, old, old, 1, DBT_ELEMENT, -1);
             Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, prop, prop, 1, DBT_ELEMENT, 1);
         }
@@ -130,22 +124,22 @@ const char* PropID(BasArg* a, double* r)
 double Orient(const std::vector<int32_t>& ids, int32_t mode, int32_t node, const double* vec)
 {
     ElementRecord e;
-    if (ids.empty() || !Read(DBT_ELEMENT, ids[0], &e)) {
+    if (ids.empty() || !Zub_ReadRecord(DBT_ELEMENT, ids[0], &e)) {
         for (int32_t id : ids)
-            if (Read(DBT_ELEMENT, id, &e) && Oriented(e.elemType)) Elem_DefaultBeamOrientation(id, &e, true);
+            if (Zub_ReadRecord(DBT_ELEMENT, id, &e) && Oriented(e.elemType)) Elem_DefaultBeamOrientation(id, &e, true);
         return NO;
     }
     for (int32_t id : ids) {
-        if (!Read(DBT_ELEMENT, id, &e) || !Oriented(e.elemType)) continue;
+        if (!Zub_ReadRecord(DBT_ELEMENT, id, &e) || !Oriented(e.elemType)) continue;
         const int32_t n0 = e.orientNode;
         if (mode < MOD_ORIENT_NODE || mode > MOD_ORIENT_PERPENDICULAR) continue;
         Mod_OrientLineElement(&e, mode, node, vec + 3);
         if (Elem_CheckDefinition(0, id, &e, true, false, false, true, false, false)) {
-            if (Write(DBT_ELEMENT, id, &e)) MoveRef(DBT_NODE, n0, e.orientNode);
+            if (Zub_WriteRecord(DBT_ELEMENT, id, &e)) MoveElementRef(DBT_NODE, n0, e.orientNode);
         } else {
             Msg_Print(MSGF_WARNING, ZUB_MSG_NOT_UPDATED, ElementTitle(), (long)id);
             if (n0 > 0) Db_AdjustRefCounts(DBT_NODE, SET_MAIN, n0, n0, 1, DBT_ELEMENT, -1);
-            Read(DBT_ELEMENT, id, &e);
+            Zub_ReadRecord(DBT_ELEMENT, id, &e);
             e.orientNode = 0;
             Elem_DefaultBeamOrientation(id, &e, true);
         }
@@ -155,7 +149,7 @@ double Orient(const std::vector<int32_t>& ids, int32_t mode, int32_t node, const
 
 const char* ElOrient(BasArg* a, double* r)
 {
-    *r = Orient(Members(a[0].l), a[1].l, a[2].l, static_cast<const double*>(a[3].ptr));
+    *r = Orient(Zub_ListMembers(a[0].l), a[1].l, a[2].l, static_cast<const double*>(a[3].ptr));
     return nullptr;
 }
 
@@ -163,9 +157,9 @@ const char* ElType(BasArg* a, double* r)
 {
     PropertyRecord p;
     *r = NO;
-    if (!Read(DBT_PROPERTY, a[1].l, &p)) return nullptr;
+    if (!Zub_ReadRecord(DBT_PROPERTY, a[1].l, &p)) return nullptr;
     std::vector<int32_t> needOrientation;
-    for (int32_t id : Members(a[0].l)) {
+    for (int32_t id : Zub_ListMembers(a[0].l)) {
         bool needs = false;
         if (Mod_SetElementType(id, a[1].l, p.propType & 0xFF, &needs) && needs) needOrientation.push_back(id);
     }
@@ -180,9 +174,9 @@ const char* ElOffset(BasArg* a, double* r)
     const double* vb = static_cast<const double*>(a[3].ptr);
     *r = NO;
     int32_t removed = 0;
-    for (int32_t id : Members(list)) {
+    for (int32_t id : Zub_ListMembers(list)) {
         ElementRecord e;
-        if (Read(DBT_ELEMENT, id, &e) && !WithOffsets(e.elemType)) {
+        if (Zub_ReadRecord(DBT_ELEMENT, id, &e) && !WithOffsets(e.elemType)) {
             IdList_Remove(DBT_SCRIPT_LIST, list, id);
             ++removed;
         }
@@ -191,20 +185,20 @@ const char* ElOffset(BasArg* a, double* r)
         Msg_Print(MSGF_ERROR, ZUB_MSG_OFFSETS_ONLY, (long)removed);
         if (IdList_Count(DBT_SCRIPT_LIST, list, DBT_ELEMENT, true) <= 0) return nullptr;
     }
-    const std::vector<int32_t> ids = Members(list);
+    const std::vector<int32_t> ids = Zub_ListMembers(list);
     ElementRecord e;
-    if (ids.empty() || !Read(DBT_ELEMENT, ids[0], &e)) return nullptr;
+    if (ids.empty() || !Zub_ReadRecord(DBT_ELEMENT, ids[0], &e)) return nullptr;
     double oA[3] = {va[3], va[4], va[5]}, oB[3] = {vb[3], vb[4], vb[5]};
     Vec_Normalize(&oA[0], &oA[1], &oA[2], true);
     Vec_Normalize(&oB[0], &oB[1], &oB[2], true);
     for (int k = 0; k < 3; ++k) oA[k] *= va[6], oB[k] *= vb[6];
     for (int32_t id : ids) {
-        if (!Read(DBT_ELEMENT, id, &e) || !WithOffsets(e.elemType)) continue;
+        if (!Zub_ReadRecord(DBT_ELEMENT, id, &e) || !WithOffsets(e.elemType)) continue;
         if (a[1].l == 2) {
             // Each end offset points from vecA's base point towards that end's node.
             for (int end = 0; end < 2; ++end) {
                 NodeRecord n;
-                if (!Read(DBT_NODE, e.node[end], &n)) continue;
+                if (!Zub_ReadRecord(DBT_NODE, e.node[end], &n)) continue;
                 double d[3] = {n.x - va[0], n.y - va[1], n.z - va[2]};
                 Vec_Normalize(&d[0], &d[1], &d[2], true);
                 double* off = end == 0 ? e.offsetA : e.offsetB;
@@ -214,7 +208,7 @@ const char* ElOffset(BasArg* a, double* r)
             std::memcpy(e.offsetA, oA, sizeof oA);
             std::memcpy(e.offsetB, oB, sizeof oB);
         }
-        if (Elem_CheckDefinition(0, id, &e, true, false, false, true, false, false)) Write(DBT_ELEMENT, id, &e);
+        if (Elem_CheckDefinition(0, id, &e, true, false, false, true, false, false)) Zub_WriteRecord(DBT_ELEMENT, id, &e);
         else Msg_Print(MSGF_WARNING, ZUB_MSG_NOT_UPDATED, ElementTitle(), (long)id);
     }
     *r = YES;
@@ -231,9 +225,9 @@ const char* ElReverse(BasArg* a, double* r)
         Db_DeleteAllSets(DBT_ID_BITS);
         const int32_t set = 1;
         long others = 0;
-        for (int32_t id : Members(a[0].l)) {
+        for (int32_t id : Zub_ListMembers(a[0].l)) {
             ElementRecord e;
-            if (!Read(DBT_ELEMENT, id, &e)) continue;
+            if (!Zub_ReadRecord(DBT_ELEMENT, id, &e)) continue;
             const bool planar = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 || e.topology == TOPO_QUAD4 ||
                                 e.topology == TOPO_QUAD8;
             if (!planar) others++;
@@ -246,13 +240,13 @@ const char* ElReverse(BasArg* a, double* r)
         *r = YES;
         return nullptr;
     }
-    for (int32_t id : Members(a[0].l)) {
+    for (int32_t id : Zub_ListMembers(a[0].l)) {
         ElementRecord e;
-        if (!Read(DBT_ELEMENT, id, &e)) continue;
+        if (!Zub_ReadRecord(DBT_ELEMENT, id, &e)) continue;
         if (a[1].l == 0) Elem_ReverseNodeOrder(&e, true);
         else if (a[1].l == 3) Elem_AlignFirstEdge(&e, v + 3);
         else continue;
-        Write(DBT_ELEMENT, id, &e);
+        Zub_WriteRecord(DBT_ELEMENT, id, &e);
     }
     *r = YES;
     return nullptr;

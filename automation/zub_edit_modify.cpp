@@ -10,6 +10,7 @@
 #include "automation/api_lists.h"
 #include "automation/api_resolve.h"
 #include "automation/zub_edit_common.h"
+#include "automation/zub_truth.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -32,17 +33,10 @@
 
 namespace {
 
-constexpr double YES = -1, NO = 0;
 constexpr int32_t ZUB_MSG_ON_AXIS = 10211;       // "Location must not lie along Vector."
 constexpr int32_t ZUB_MSG_NO_MATERIAL = 10412;   // "%s %ld not Updated. No %s is required for this %s."
 constexpr int32_t ZUB_MSG_EXPANDED = 11128;      // "Unable to modify expanded geometric loads."
 constexpr int32_t ZUB_MSG_ORDER_TOO_HIGH = 10884;  // "Spline Order can not be higher than number of points. ..."
-
-std::vector<int32_t> Members(int32_t list) { return Zub_ListMembers(list); }
-template <typename R>
-bool Read(int32_t type, int32_t id, R* r) { return Zub_ReadRecord(type, id, r); }
-template <typename R>
-bool Write(int32_t type, int32_t id, R* r) { return Zub_WriteRecord(type, id, r); }
 
 // The record type behind a colour or layer type argument; 0 for one without the field. A load set
 // has neither, so type 12 is refused rather than reported as done.
@@ -74,7 +68,7 @@ double SetAttribute(int32_t mode, int32_t list, int32_t type, int32_t value)
     if (recordType == 0 || !FieldsOf(recordType, &colorAt, &layerAt)) return NO;
     const int32_t field = mode == MOD_ATTR_COLOR ? colorAt : layerAt;
     const uint32_t v = mode == MOD_ATTR_COLOR ? (uint32_t)(value & 0xFFFF) : (uint32_t)value;
-    Mod_ApplyAttribute(mode, recordType, SET_MAIN, Members(list), field, v, false, 0);
+    Mod_ApplyAttribute(mode, recordType, SET_MAIN, Zub_ListMembers(list), field, v, false, 0);
     return YES;
 }
 const char* Color(BasArg* a, double* r) { *r = SetAttribute(MOD_ATTR_COLOR, a[0].l, a[1].l, a[2].l); return nullptr; }
@@ -82,15 +76,15 @@ const char* Layer(BasArg* a, double* r) { *r = SetAttribute(MOD_ATTR_LAYER, a[0]
 
 const char* PermBC(BasArg* a, double* r)
 {
-    const std::vector<int32_t> ids = Members(a[0].l);
+    const std::vector<int32_t> ids = Zub_ListMembers(a[0].l);
     const float* dof = static_cast<const float*>(a[1].ptr);
     NodeRecord n;
     *r = NO;
-    if (ids.empty() || !Read(DBT_NODE, ids[0], &n)) return nullptr;
+    if (ids.empty() || !Zub_ReadRecord(DBT_NODE, ids[0], &n)) return nullptr;
     for (int32_t id : ids) {
-        if (!Read(DBT_NODE, id, &n)) continue;
+        if (!Zub_ReadRecord(DBT_NODE, id, &n)) continue;
         for (int k = 0; k < 6; ++k) n.permConstraint[k] = (uint8_t)(int32_t)std::trunc(dof[k]);
-        Write(DBT_NODE, id, &n);
+        Zub_WriteRecord(DBT_NODE, id, &n);
     }
     *r = YES;
     return nullptr;
@@ -109,14 +103,14 @@ bool TakesNoMaterial(int32_t propType)
 // A material that does not exist changes nothing and is refused (not reported as done).
 const char* MatlID(BasArg* a, double* r)
 {
-    const std::vector<int32_t> ids = Members(a[0].l);
+    const std::vector<int32_t> ids = Zub_ListMembers(a[0].l);
     const int32_t matl = a[1].l;
     PropertyRecord p;
     *r = NO;
-    if (ids.empty() || !Read(DBT_PROPERTY, ids[0], &p)) return nullptr;
+    if (ids.empty() || !Zub_ReadRecord(DBT_PROPERTY, ids[0], &p)) return nullptr;
     if (matl <= 0 || !Db_RecordExists(DBT_MATERIAL, SET_MAIN, matl)) return nullptr;
     for (int32_t id : ids) {
-        if (!Read(DBT_PROPERTY, id, &p)) continue;
+        if (!Zub_ReadRecord(DBT_PROPERTY, id, &p)) continue;
         if (TakesNoMaterial(p.propType)) {
             const char* prop = Shell_EntityTypeName(DBT_PROPERTY);
             Msg_Print(MSGF_WARNING, ZUB_MSG_NO_MATERIAL, prop, (long)id, Shell_EntityTypeName(DBT_MATERIAL), prop);
@@ -125,7 +119,7 @@ const char* MatlID(BasArg* a, double* r)
         if (p.material == matl) continue;
         const int32_t old = p.material;
         p.material = matl;
-        if (!Write(DBT_PROPERTY, id, &p)) continue;
+        if (!Zub_WriteRecord(DBT_PROPERTY, id, &p)) continue;
         if (old > 0) Db_AdjustRefCounts(DBT_MATERIAL, SET_MAIN, old, old, 1, DBT_PROPERTY, -1);
         Db_AdjustRefCounts(DBT_MATERIAL, SET_MAIN, matl, matl, 1, DBT_PROPERTY, 1);
     }
@@ -138,13 +132,13 @@ const char* BoundSurf(BasArg* a, double* r)
 {
     BoundaryRecord b;
     *r = NO;
-    if (!Read(DBT_BOUNDARY, a[0].l, &b)) return nullptr;
+    if (!Zub_ReadRecord(DBT_BOUNDARY, a[0].l, &b)) return nullptr;
     const int32_t surface = a[1].l != 0 ? a[2].l : 0;
     if (surface != 0 && (surface < 0 || !Db_RecordExists(DBT_SURFACE, SET_MAIN, surface))) return nullptr;
     const int32_t old = b.mappingSurface;
     b.mappingSurface = surface;
     b.mappingKind = surface != 0 ? 3 : 0;
-    if (!Write(DBT_BOUNDARY, a[0].l, &b)) return nullptr;
+    if (!Zub_WriteRecord(DBT_BOUNDARY, a[0].l, &b)) return nullptr;
     if (old != 0) Db_AdjustRefCounts(DBT_SURFACE, SET_MAIN, old, old, 1, DBT_BOUNDARY, -1);
     if (surface != 0) Db_AdjustRefCounts(DBT_SURFACE, SET_MAIN, surface, surface, 1, DBT_BOUNDARY, 1);
     *r = YES;
@@ -159,7 +153,7 @@ const char* Renumber(BasArg* a, double* r)
     Db_DeleteSet(DBT_ID_BITS, SET_MAIN);
     Db_DeleteSet(DBT_ID_RANGES, SET_MAIN);
     bool any = false;
-    for (int32_t id : Members(a[0].l)) {
+    for (int32_t id : Zub_ListMembers(a[0].l)) {
         if (!IdList_Add(DBT_ID_BITS, SET_MAIN, id)) return nullptr;
         any = true;
     }
@@ -260,7 +254,7 @@ bool SelectForLoads(int32_t list, int32_t type)
 {
     Mod_EndUpdate();
     if (list == 0) return IdList_AddAllOfType(DBT_ID_BITS, MOD_SELECTION, type);
-    for (int32_t id : Members(list))
+    for (int32_t id : Zub_ListMembers(list))
         if (!IdList_Add(DBT_ID_BITS, MOD_SELECTION, id)) return false;
     return true;
 }
@@ -282,7 +276,7 @@ const char* LoadPhase(BasArg* a, double* r)
     if (type != DBT_POINT && type != DBT_CURVE && type != DBT_SURFACE && type != DBT_NODE && type != DBT_ELEMENT)
         return nullptr;
     Mod_EndUpdate();
-    for (int32_t id : Members(a[0].l)) IdList_Add(DBT_ID_BITS, MOD_SELECTION, id);
+    for (int32_t id : Zub_ListMembers(a[0].l)) IdList_Add(DBT_ID_BITS, MOD_SELECTION, id);
     const bool skipped = Mod_SetLoadPhase(type, a[2].d, false);
     Mod_EndUpdate();
     if (skipped) Msg_Print(MSGF_ERROR | MSGF_BOX, ZUB_MSG_EXPANDED);
@@ -294,12 +288,12 @@ const char* LoadPhase(BasArg* a, double* r)
 // the body is faceted again.
 const char* SurfDiv(BasArg* a, double* r)
 {
-    for (int32_t id : Members(a[0].l)) {
+    for (int32_t id : Zub_ListMembers(a[0].l)) {
         SurfaceRecord s;
-        if (!Read(DBT_SURFACE, id, &s)) continue;
+        if (!Zub_ReadRecord(DBT_SURFACE, id, &s)) continue;
         s.divisionsS = (uint8_t)a[1].l;
         s.divisionsT = (uint8_t)a[2].l;
-        Write(DBT_SURFACE, id, &s);
+        Zub_WriteRecord(DBT_SURFACE, id, &s);
     }
     *r = YES;
     return nullptr;
@@ -307,9 +301,9 @@ const char* SurfDiv(BasArg* a, double* r)
 
 const char* SplineOrder(BasArg* a, double* r)
 {
-    for (int32_t id : Members(a[0].l)) {
+    for (int32_t id : Zub_ListMembers(a[0].l)) {
         BsplineRecord b;
-        if (!Read(DBT_ENGINE_CURVE, id, &b)) continue;
+        if (!Zub_ReadRecord(DBT_ENGINE_CURVE, id, &b)) continue;
         int32_t order = a[1].l;
         if (order > b.count) {
             Msg_Print(MSGF_ERROR, ZUB_MSG_ORDER_TOO_HIGH, (long)b.count, Shell_EntityTypeName(DBT_CURVE), (long)id);
@@ -317,7 +311,7 @@ const char* SplineOrder(BasArg* a, double* r)
         }
         b.order = order;
         Spline_UniformKnots(true, &b);
-        Write(DBT_ENGINE_CURVE, id, &b);
+        Zub_WriteRecord(DBT_ENGINE_CURVE, id, &b);
     }
     *r = YES;
     return nullptr;
@@ -326,12 +320,12 @@ const char* SplineOrder(BasArg* a, double* r)
 const char* SplineKnots(BasArg* a, double* r)
 {
     const double* at = static_cast<const double*>(a[1].ptr);
-    for (int32_t id : Members(a[0].l)) {
+    for (int32_t id : Zub_ListMembers(a[0].l)) {
         BsplineRecord b;
         CurveRecord c;
-        if (!Read(DBT_ENGINE_CURVE, id, &b) || !Read(DBT_CURVE, id, &c)) continue;
+        if (!Zub_ReadRecord(DBT_ENGINE_CURVE, id, &b) || !Zub_ReadRecord(DBT_CURVE, id, &c)) continue;
         Spline_InsertKnot(&b, Curve_NearestParam(&c, &b, at));
-        Write(DBT_ENGINE_CURVE, id, &b);
+        Zub_WriteRecord(DBT_ENGINE_CURVE, id, &b);
     }
     *r = YES;
     return nullptr;

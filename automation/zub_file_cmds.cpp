@@ -7,6 +7,7 @@
 
 #include "automation/api_resolve.h"
 #include "automation/basic_script.h"
+#include "automation/zub_truth.h"
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
@@ -33,7 +34,6 @@ constexpr int32_t ZUB_STR_ALL_FILES = 21337;  // "All Files (*.*)|*.*|"
 
 ZubFileHooks s_hooks{};
 
-constexpr double YES = -1, NO = 0;
 
 // Copies a path argument into buf (FILE_MAX_PATH bytes); false when empty or too long.
 bool TakePath(const char* text, char* buf)
@@ -214,7 +214,7 @@ const char* ExecWait(BasArg* a, double* r)
     return nullptr;
 }
 
-const char* FindFile(BasArg* a, double* r)
+const char* FileFindFile(BasArg* a, double* r)
 {
     char path[FILE_MAX_PATH] = "*.";
     *r = NO;
@@ -307,7 +307,7 @@ void Zub_InstallFile()
     Api_SetHandler("FileProgramRun", ProgramRun);
     Api_SetHandler("FileScriptRun", ScriptRun);
     Api_SetHandler("FileExecWait", ExecWait);
-    Api_SetHandler("FileFindFile", FindFile);
+    Api_SetHandler("FileFindFile", FileFindFile);
     Api_SetHandler("FilePictSave", PictSave);
     Api_SetHandler("FilePrefMenu", PrefMenu);
     Api_SetHandler("FilePrefMatlDef", PrefMatlDef);

@@ -38,11 +38,10 @@ constexpr size_t COORD_PROMPT_CHARS = 156;
 constexpr int32_t COORD_FIT_SAMPLES = 10;
 
 double* Out(const BasArg& a) { return static_cast<double*>(a.ptr); }
-const double* In(const BasArg& a) { return static_cast<const double*>(a.ptr); }
 
 void Set(double* out, const double v[3]) { std::memcpy(out, v, 3 * sizeof(double)); }
 
-bool ReadCurve(int32_t id, CurveRecord* c, BsplineRecord* b) { return id > 0 && Curve_ReadById(id, c, b); }
+bool ReadStoredCurve(int32_t id, CurveRecord* c, BsplineRecord* b) { return id > 0 && Curve_ReadById(id, c, b); }
 
 const char* CoordInWorkplane(BasArg* a, double* result)
 {
@@ -75,9 +74,9 @@ const char* CoordOntoCurve(BasArg* a, double* result)
     *result = 0;
     CurveRecord c;
     BsplineRecord b;
-    if (!Geom_Finite(In(a[1]), 3) || !ReadCurve(a[0].l, &c, &b)) return nullptr;
+    if (!Geom_Finite(Geom_Loc(a[1]), 3) || !ReadStoredCurve(a[0].l, &c, &b)) return nullptr;
     double p[3];
-    if (!Curve_NearestPoint(In(a[1]), &c, &b, p)) return nullptr;
+    if (!Curve_NearestPoint(Geom_Loc(a[1]), &c, &b, p)) return nullptr;
     Set(Out(a[2]), p);
     *result = -1;
     return nullptr;
@@ -108,7 +107,7 @@ const char* CoordAlongCurve(BasArg* a, double* result)
     CurveRecord c;
     BsplineRecord b;
     const double percent = a[1].f;
-    if (!std::isfinite(percent) || !ReadCurve(a[0].l, &c, &b) || c.kind < CURVE_LINE || c.kind > CURVE_SOLID_EDGE)
+    if (!std::isfinite(percent) || !ReadStoredCurve(a[0].l, &c, &b) || c.kind < CURVE_LINE || c.kind > CURVE_SOLID_EDGE)
         return nullptr;
     double p[3];
     if (!PointAlong(c, b, (double)(float)(percent / 100.0), p)) return nullptr;
@@ -122,7 +121,7 @@ const char* CoordMidpoint(BasArg* a, double* result)
     *result = 0;
     CurveRecord c;
     BsplineRecord b;
-    if (!ReadCurve(a[0].l, &c, &b) || c.kind < CURVE_LINE || c.kind > CURVE_SOLID_EDGE) return nullptr;
+    if (!ReadStoredCurve(a[0].l, &c, &b) || c.kind < CURVE_LINE || c.kind > CURVE_SOLID_EDGE) return nullptr;
     double p[3];
     if (!PointAlong(c, b, 0.5, p)) return nullptr;
     Set(Out(a[1]), p);
@@ -159,7 +158,7 @@ const char* CoordCenter(BasArg* a, double* result)
     *result = 0;
     CurveRecord c;
     BsplineRecord b;
-    if (!ReadCurve(a[0].l, &c, &b)) return nullptr;
+    if (!ReadStoredCurve(a[0].l, &c, &b)) return nullptr;
     double p[3];
     if (c.kind == CURVE_ARC || c.kind == CURVE_CIRCLE) {
         if (!Geom_ReadPoint(c.point[0], p)) return nullptr;
@@ -177,11 +176,11 @@ const char* CoordOntoSurface(BasArg* a, double* result)
     *result = 0;
     SurfaceRecord s;
     int32_t id = a[0].l;
-    if (id <= 0 || !Geom_Finite(In(a[1]), 3) ||
+    if (id <= 0 || !Geom_Finite(Geom_Loc(a[1]), 3) ||
         !Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, &s, DB_ALL_RECORD))
         return nullptr;
     double p[3];
-    if (!Surf_ProjectPoint(In(a[1]), COORD_FINE, a[0].l, &s, p)) return nullptr;
+    if (!Surf_ProjectPoint(Geom_Loc(a[1]), COORD_FINE, a[0].l, &s, p)) return nullptr;
     Set(Out(a[2]), p);
     *result = -1;
     return nullptr;
@@ -279,7 +278,7 @@ int32_t CreateCsys(const double p0[3], const double p1[3], const double p2[3], i
 const char* CSysCreateVec(BasArg* a, double* result)
 {
     *result = 0;
-    const double *o = In(a[0]), *xa = In(a[1]), *xy = In(a[2]);
+    const double *o = Geom_Loc(a[0]), *xa = Geom_Loc(a[1]), *xy = Geom_Loc(a[2]);
     if (!Geom_Finite(xa, 6) || !Geom_Finite(xy, 6)) return nullptr;
     const double p1[3] = {o[0] + xa[3], o[1] + xa[4], o[2] + xa[5]};
     const double p2[3] = {o[0] + xy[3], o[1] + xy[4], o[2] + xy[5]};
@@ -294,7 +293,7 @@ const char* CSysCreatePoints(BasArg* a, double* result)
     *result = 0;
     const int32_t kind = a[3].l & 0xFF;
     if (kind > 2) return nullptr;
-    *result = CreateCsys(In(a[0]), In(a[1]), In(a[2]), kind, Db_Header()->activeId[DBT_CSYS]);
+    *result = CreateCsys(Geom_Loc(a[0]), Geom_Loc(a[1]), Geom_Loc(a[2]), kind, Db_Header()->activeId[DBT_CSYS]);
     return nullptr;
 }
 
@@ -333,7 +332,7 @@ const char* XformAcross(BasArg* a, double* result)
 
 const char* XformWorkplane(BasArg* a, double* result)
 {
-    const double* p = In(a[0]);
+    const double* p = Geom_Loc(a[0]);
     double* wp = Out(a[1]);
     Csys_GlobalToWorkplane(p[0], p[1], p[2], &wp[0], &wp[1], &wp[2]);
     *result = -1;

@@ -32,7 +32,7 @@ typedef bool (*ProjectFn)(const int32_t* curves, int32_t body, int32_t count, ui
 typedef bool (*XyzToUvFn)(int32_t face, const double xyz[3], double uv[2]);
 typedef bool (*IsoCurveFn)(int32_t face, uint8_t doU, uint8_t doV, double u, double v, uint8_t imprint);
 
-bool ReadSolid(int32_t id, SolidRecord* s)
+bool ReadSolidRecord(int32_t id, SolidRecord* s)
 {
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &id, s, DB_ALL_RECORD);
 }
@@ -41,9 +41,9 @@ const char* CurveFSIntersect(BasArg* a, double* result)
 {
     *result = 0;
     SolidRecord s1, s2;
-    if (!ReadSolid(a[2].l, &s1)) return nullptr;
+    if (!ReadSolidRecord(a[2].l, &s1)) return nullptr;
     Kernel_Select(s1.engineIndex);
-    if (!ReadSolid(a[3].l, &s2) || s2.engineIndex != s1.engineIndex) return nullptr;
+    if (!ReadSolidRecord(a[3].l, &s2) || s2.engineIndex != s1.engineIndex) return nullptr;
     auto fn = reinterpret_cast<IntersectFn>(
         Kernel_EngineEntry(s1.engineIndex, SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES));
     if (fn && fn(s1.bodyHandle, s2.bodyHandle, 0, (uint8_t)(a[4].l & 0xFF))) *result = -1;
@@ -56,7 +56,7 @@ int32_t Api_ProjectCurveOntoSolid(int32_t curveId, int32_t solidId, const double
                                   uint8_t flag)
 {
     SolidRecord s;
-    if (!ReadSolid(solidId, &s)) return 0;
+    if (!ReadSolidRecord(solidId, &s)) return 0;
     Kernel_Select(s.engineIndex);
     CurveRecord c;
     static BsplineRecord b;

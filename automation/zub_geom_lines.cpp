@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int32_t MSG_NOT_ARC = 10383;
+constexpr int32_t MSG_LINE_CURVE_NOT_ARC = 10383;
 constexpr int32_t MSG_TANGENT_INSIDE = 10384;
 constexpr int32_t MSG_TOO_CLOSE = 10385;
 constexpr int32_t LINE_ERROR_BOX = MSGF_ERROR | MSGF_BOX;
@@ -177,7 +177,7 @@ const char* LinePointTangent(BasArg* a, double* result)
     BsplineRecord b;
     if (!ReadCurve(curveId, &c, &b)) return nullptr;
     if (c.kind != CURVE_ARC && c.kind != CURVE_CIRCLE) {
-        Msg_Print(LINE_ERROR_BOX, MSG_NOT_ARC, Shell_EntityTypeName(DBT_CURVE), (long)curveId);
+        Msg_Print(LINE_ERROR_BOX, MSG_LINE_CURVE_NOT_ARC, Shell_EntityTypeName(DBT_CURVE), (long)curveId);
         return nullptr;
     }
     double bp[3] = {0, 0, 0}, cp[3], ap[3], t[3];

@@ -74,7 +74,7 @@ bool StoreConstructionPoint(const double p[3])
     return Geom_StorePoints(1, loc, &id);
 }
 
-bool InRange(double v)
+bool SplineValueInRange(double v)
 {
     if (v > SPLINE_ZERO && v < SPLINE_FAR) return true;
     Msg_Print(SPLINE_ERROR_BOX, MSG_RANGE, v, SPLINE_ZERO, SPLINE_FAR);
@@ -239,7 +239,7 @@ const char* SplineEllipse(BasArg* a, double* result)
     *result = 0;
     const double r1 = a[4].d, r2 = a[5].d;
     const double* axis = Geom_Loc(a[3]);
-    if (!Geom_Finite(Geom_Loc(a[2]), 3) || !Geom_Finite(axis, 6) || !InRange(r1) || !InRange(r2)) return nullptr;
+    if (!Geom_Finite(Geom_Loc(a[2]), 3) || !Geom_Finite(axis, 6) || !SplineValueInRange(r1) || !SplineValueInRange(r2)) return nullptr;
     double o[3], tip[3], u[3], v[3];
     Geom_Project(Geom_Loc(a[2]), o);
     const double raw[3] = {Geom_Loc(a[2])[0] + axis[3] - axis[0], Geom_Loc(a[2])[1] + axis[4] - axis[1],
@@ -301,7 +301,7 @@ const char* SplineHyperbola(BasArg* a, double* result)
         Msg_Print(SPLINE_ERROR_BOX, MSG_BAD_ANGLE);
         return nullptr;
     }
-    if (!InRange(ha)) return nullptr;
+    if (!SplineValueInRange(ha)) return nullptr;
     const double hb = ha * std::tan(ang);
     const double ecc = std::sqrt(hb * hb / (ha * ha) + 1);
     Geom_Cross(Geom_WorkplaneNormal(), u, w);

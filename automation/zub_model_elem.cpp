@@ -41,7 +41,7 @@ bool OrientedLine(int32_t type)
            type == ELEM_CURVED_TUBE;
 }
 
-bool NamesProperty(int32_t type)
+bool TypeNamesProperty(int32_t type)
 {
     return type != ELEM_PLOT_ONLY && type != ELEM_RIGID && type != ELEM_PLOT_PLANAR;
 }
@@ -56,7 +56,7 @@ void Ref(int32_t type, int32_t id, int32_t delta)
 // The element's own references (what Elem_Store raises), moved by delta.
 void ElementRefs(int32_t id, const ElementRecord& e, int32_t delta)
 {
-    if (NamesProperty(e.elemType)) Ref(DBT_PROPERTY, e.property, delta);
+    if (TypeNamesProperty(e.elemType)) Ref(DBT_PROPERTY, e.property, delta);
     Ref(DBT_NODE, e.orientNode, delta);
     for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) Ref(DBT_NODE, e.node[k], delta);
     Ref(DBT_CONTACT_SEGMENT, e.masterSegment, delta);

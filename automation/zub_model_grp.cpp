@@ -425,8 +425,8 @@ constexpr int32_t MSG_TYPE_ELEMENTS = 22044;    // "%s Elements"
 constexpr int32_t MSG_PEEL_LAYER = 10645;       // "Computing Peel Layer %ld..."
 constexpr int32_t MSG_PEEL_GROUP = 21398;       // "Peel %ld Elements"
 constexpr int32_t MSG_PEEL_CORE = 21399;        // "Peel Core Elements"
-constexpr int32_t DBT_FREE_FACE_TABLE = 66;
-constexpr int32_t ZUB_FREE_TABLE_SET = 99999999;
+constexpr int32_t DBT_PEEL_FREE_FACES = 66;
+constexpr int32_t ZUB_PEEL_FACE_SET = 99999999;
 
 enum GenerateKind { GEN_PROPERTY, GEN_MATERIAL, GEN_ELEM_TYPE };
 
@@ -546,15 +546,15 @@ const char* GrpPeel(BasArg* a, double* result)
     bool failed = false;
     for (int32_t n = 1;; ++n) {
         Msg_Print(MSGF_HILITE, MSG_PEEL_LAYER, (long)n);
-        Db_DeleteSet(DBT_FREE_FACE_TABLE, ZUB_FREE_TABLE_SET);
+        Db_DeleteSet(DBT_PEEL_FREE_FACES, ZUB_PEEL_FACE_SET);
         if (!ZubModel_IdOk(IdList_Next(DBT_ID_BITS, left, -1))) break;
-        if (Gdi_BuildFreeFaces(left, ZUB_FREE_TABLE_SET) <= 0) break;
+        if (Gdi_BuildFreeFaces(left, ZUB_PEEL_FACE_SET) <= 0) break;
         Db_DeleteSet(DBT_ID_BITS, layer);
-        for (int32_t f = Db_NextId(0, DBT_FREE_FACE_TABLE, DB_SEEK_AT_OR_AFTER, ZUB_FREE_TABLE_SET, 1, 1);
-             ZubModel_IdOk(f); f = Db_NextId(0, DBT_FREE_FACE_TABLE, DB_SEEK_NEXT, ZUB_FREE_TABLE_SET, f, 1)) {
+        for (int32_t f = Db_NextId(0, DBT_PEEL_FREE_FACES, DB_SEEK_AT_OR_AFTER, ZUB_PEEL_FACE_SET, 1, 1);
+             ZubModel_IdOk(f); f = Db_NextId(0, DBT_PEEL_FREE_FACES, DB_SEEK_NEXT, ZUB_PEEL_FACE_SET, f, 1)) {
             FreeFaceRecord face;
             int32_t at = f;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE_TABLE, DB_SEEK_NONE, ZUB_FREE_TABLE_SET, &at, &face,
+            if (!Db_AccessRecord(DB_OP_READ, DBT_PEEL_FREE_FACES, DB_SEEK_NONE, ZUB_PEEL_FACE_SET, &at, &face,
                                  DB_ALL_RECORD))
                 continue;
             IdList_Remove(DBT_ID_BITS, left, face.element);
@@ -572,7 +572,7 @@ const char* GrpPeel(BasArg* a, double* result)
     }
     if (!failed && coreGroup && ZubModel_IdOk(IdList_Next(DBT_ID_BITS, left, -1)))
         WriteElementGroup(&next, left, Res_String(MSG_PEEL_CORE));
-    Db_DeleteSet(DBT_FREE_FACE_TABLE, ZUB_FREE_TABLE_SET);
+    Db_DeleteSet(DBT_PEEL_FREE_FACES, ZUB_PEEL_FACE_SET);
     Db_DeleteSet(DBT_ID_BITS, left);
     Db_DeleteSet(DBT_ID_BITS, layer);
     return nullptr;

@@ -53,7 +53,7 @@ bool PointType(int32_t t) { return t == ELEM_MASS || t == ELEM_MASS_MATRIX; }
 bool LineType(int32_t t) { return (t >= ELEM_ROD && t <= ELEM_PLOT_ONLY) || t == ELEM_STIFFNESS_MATRIX || t == ELEM_CURVED_TUBE; }
 bool PlaneType(int32_t t) { return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR; }
 bool SolidType(int32_t t) { return t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC; }
-bool OrientedLine(int32_t t)
+bool OrientedLineType(int32_t t)
 {
     return t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM || t == ELEM_GAP || t == ELEM_CURVED_TUBE;
 }
@@ -205,7 +205,7 @@ const char* AttrCurveProp(BasArg* a, double* result)
     c.orientMode = (uint8_t)(kind & 0xFF);
     for (int32_t k = 0; k < 3; ++k) {
         double v = 0;
-        if (OrientedLine(prop.propType)) {
+        if (OrientedLineType(prop.propType)) {
             if (kind == 0 || kind == 2) v = o[k] + o[3 + k];
             else if (kind == 1 || kind == 3) v = o[k];
         }
@@ -365,8 +365,8 @@ const char* MeshEdgeMembersFn(BasArg* a, double* result)
     tmpl.property = a[2].l;
     tmpl.elemType = type;
     bool ok = true;
-    if (EdgeType(type) || OrientedLine(type)) {
-        if (OrientedLine(type))
+    if (EdgeType(type) || OrientedLineType(type)) {
+        if (OrientedLineType(type))
             for (int32_t k = 0; k < 3; ++k) tmpl.orient[k] = o[3 + k] - o[k];
         tmpl.topology = TOPO_LINE2;
         if (Gdi_BuildFreeEdges(ZUB_WORK_LIST, ZUB_FREE_TABLE_SET) < 0) return nullptr;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "automation/api_resolve.h"
+#include "automation/zub_truth.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr double YES = -1, NO = 0;
 constexpr int32_t ZUB_VIEW_ITEMS = 90;
 constexpr int32_t ZUB_VIEW_LAST_DRAW_ITEM = 75;
 constexpr int32_t ZUB_VIEW_XY_CURVES = 9;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "automation/api_resolve.h"
+#include "automation/zub_truth.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -23,19 +24,18 @@
 
 namespace {
 
-constexpr double YES = -1, NO = 0;
 constexpr int32_t ZUB_MSG_UNTITLED = 10237;  // "%s is Untitled. ..."
 constexpr size_t ZUB_VIEW_TITLE_CHARS = 25;
 
 ZubViewLibraryHooks s_library{};
 
-bool ReadView(int32_t id, ViewRecord* v)
+bool ReadViewRecord(int32_t id, ViewRecord* v)
 {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, v, DB_ALL_RECORD);
 }
 
-bool WriteView(int32_t id, ViewRecord* v)
+bool WriteViewRecord(int32_t id, ViewRecord* v)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, v, DB_ALL_RECORD);
@@ -68,14 +68,14 @@ const char* AutoScale(BasArg* a, double* r)
 {
     ViewRecord v;
     *r = NO;
-    if (!ReadView(a[0].l, &v)) return nullptr;
+    if (!ReadViewRecord(a[0].l, &v)) return nullptr;
     if (v.display_style >= VIEW_STYLE_XY_VS_ID) {
         v.item_label_mode[VIEW_ITEM_XY_X_RANGE] = XY_RANGE_AUTOMATIC;
         v.item_label_mode[VIEW_ITEM_XY_Y_RANGE] = XY_RANGE_AUTOMATIC;
     } else {
         View_CenterOnModel(&v);
     }
-    if (!WriteView(a[0].l, &v)) return nullptr;
+    if (!WriteViewRecord(a[0].l, &v)) return nullptr;
     View_Redraw(a[0].l);
     *r = YES;
     return nullptr;
@@ -83,11 +83,11 @@ const char* AutoScale(BasArg* a, double* r)
 
 // 1 when the view went to the library; an untitled view, a declined question or a failed write
 // answer 0.
-const char* Save(BasArg*, double* r)
+const char* ViewSave(BasArg*, double* r)
 {
     ViewRecord v;
     *r = NO;
-    if (!s_library.write || !ReadView(View_IdOfSlot(0), &v)) return nullptr;
+    if (!s_library.write || !ReadViewRecord(View_IdOfSlot(0), &v)) return nullptr;
     v.title[sizeof v.title - 1] = '\0';
     const char* start = v.title;
     while (*start == ' ') ++start;
@@ -109,11 +109,11 @@ const char* Load(BasArg* a, double* r)
     *r = NO;
     const int32_t id = View_IdOfSlot(0);
     ViewRecord v;
-    if (!s_library.read || !ReadView(id, &v)) return nullptr;
+    if (!s_library.read || !ReadViewRecord(id, &v)) return nullptr;
     ViewRecord loaded;
     if (!s_library.read(a[0].l, &loaded)) return nullptr;
     View_SanitizeRecord(&loaded);
-    if (!WriteView(id, &loaded)) return nullptr;
+    if (!WriteViewRecord(id, &loaded)) return nullptr;
     View_InvalidateCaches(id, true, true, true, true, true, true);
     Gl_MarkDirty(id, false, false, 0xFF);
     if (HWND w = WindowOfView(id)) {
@@ -130,7 +130,7 @@ const char* Load(BasArg* a, double* r)
 }
 
 // A copy of a view that cannot be read is refused rather than made from an unfilled record.
-const char* New(BasArg* a, double* r)
+const char* ViewNew(BasArg* a, double* r)
 {
     *r = NO;
     const int32_t source = a[0].l != 0 ? a[1].l : 0;
@@ -161,7 +161,7 @@ const char* Activate(BasArg* a, double* r)
     return nullptr;
 }
 
-const char* CloseAll(BasArg*, double* r)
+const char* ViewCloseAll(BasArg*, double* r)
 {
     for (int32_t id = Db_NextId(0, DBT_VIEW, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_VIEW, DB_SEEK_NEXT, SET_MAIN, id, 1))
@@ -182,18 +182,18 @@ const char* Tile(BasArg*, double* r)
 double SetShown(int32_t view, int32_t active, int32_t id, int32_t type, int32_t ViewRecord::*field)
 {
     ViewRecord v;
-    if (!ReadView(view, &v)) return NO;
+    if (!ReadViewRecord(view, &v)) return NO;
     const bool exists = id > 0 && Db_RecordExists(type, SET_MAIN, id);
     v.*field = active != 0 ? -1 : exists ? id : 0;
-    if (!WriteView(view, &v)) return NO;
+    if (!WriteViewRecord(view, &v)) return NO;
     if (View_AllViews()) {
         for (int32_t slot = View_WindowCount() - 1; slot >= 1; --slot) {
             HWND w = View_WindowOfSlot(slot);
             const int32_t other = View_IdOfSlot(slot);
-            if (w == 0 || Win_IsIconic(w) || !ReadView(other, &v)) continue;
+            if (w == 0 || Win_IsIconic(w) || !ReadViewRecord(other, &v)) continue;
             if (active == 0 && !exists) continue;
             v.*field = active != 0 ? -1 : id;
-            WriteView(other, &v);
+            WriteViewRecord(other, &v);
         }
     }
     return YES;
@@ -210,10 +210,10 @@ const char* LayerShow(BasArg* a, double* r)
 {
     ViewRecord v;
     *r = NO;
-    if (!ReadView(a[0].l, &v)) return nullptr;
+    if (!ReadViewRecord(a[0].l, &v)) return nullptr;
     v.show_all_layers = (uint8_t)a[1].l;
     IdList_Add(DBT_VIEW_LAYER_LIST, a[0].l, a[2].l);
-    WriteView(a[0].l, &v);
+    WriteViewRecord(a[0].l, &v);
     View_Redraw(a[0].l);
     *r = YES;
     return nullptr;
@@ -223,9 +223,9 @@ const char* LayerHide(BasArg* a, double* r)
 {
     ViewRecord v;
     *r = NO;
-    if (!ReadView(a[0].l, &v)) return nullptr;
+    if (!ReadViewRecord(a[0].l, &v)) return nullptr;
     IdList_Remove(DBT_VIEW_LAYER_LIST, a[0].l, a[1].l);
-    WriteView(a[0].l, &v);
+    WriteViewRecord(a[0].l, &v);
     View_Redraw(a[0].l);
     *r = YES;
     return nullptr;
@@ -240,11 +240,11 @@ void Zub_InstallViewWindows()
     Api_SetHandler("ViewDrawNow", DrawNow);
     Api_SetHandler("ViewRegenerate", Regenerate);
     Api_SetHandler("ViewAutoScale", AutoScale);
-    Api_SetHandler("ViewSave", Save);
+    Api_SetHandler("ViewSave", ViewSave);
     Api_SetHandler("ViewLoad", Load);
-    Api_SetHandler("ViewNew", New);
+    Api_SetHandler("ViewNew", ViewNew);
     Api_SetHandler("ViewActivate", Activate);
-    Api_SetHandler("ViewCloseAll", CloseAll);
+    Api_SetHandler("ViewCloseAll", ViewCloseAll);
     Api_SetHandler("ViewTile", Tile);
     Api_SetHandler("ViewGroup", Group);
     Api_SetHandler("ViewLoadSet", LoadSet);

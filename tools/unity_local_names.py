@@ -39,8 +39,9 @@ for target in targets:
             if len(parts) < 3:
                 continue
             kind, name = parts[1], parts[2]
-            if name.startswith(anon):
-                name = name[len(anon):]
+            m = re.match(r"^(?:[^()]*?\s)?\(anonymous namespace\)::(.*)", name)
+            if m:
+                name = m.group(1)
             elif kind not in "tdbr" or name.startswith((".", "_GLOBAL_", "__")):
                 continue
             # Lambdas, guard variables, string literals and the compiler's own clones are not names

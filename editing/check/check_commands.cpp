@@ -38,14 +38,14 @@
 
 namespace {
 
-constexpr int32_t MSG_NONE_FOUND = 10152, MSG_OUTSIDE_LIMIT = 10153, MSG_NO_REVERSED = 10155, MSG_UPDATED = 10156;
+constexpr int32_t MSG_CHECK_NONE_FOUND = 10152, MSG_CHECK_OUTSIDE_LIMIT = 10153, MSG_NO_REVERSED = 10155, MSG_CHECK_UPDATED = 10156;
 constexpr int32_t MSG_WRITE_FAILED = 10003;
-constexpr int32_t PROMPT_CHECK = 20517, PROMPT_MIDSIDE = 20887, PROMPT_NORMAL_VECTOR = 20542;
+constexpr int32_t PROMPT_CHECK_ELEMENTS = 20517, PROMPT_MIDSIDE = 20887, PROMPT_NORMAL_VECTOR = 20542;
 constexpr int32_t STR_DISTORTION_HEADER = 20536, STR_DISTORTION_LINE = 20537, STR_REVERSED = 20541;
 constexpr int32_t STR_COINCIDENT_HEADER = 20543, STR_COINCIDENT_LINE = 20544, STR_DIFFERENT_SHAPES = 20545,
                   STR_DIFFERENT_TYPES = 20546;
 constexpr int32_t IDD_DISTORTION = 119, IDD_NORMALS = 120, IDD_COINCIDENT = 123;
-constexpr int32_t IDC_CSYS = 19501;
+constexpr int32_t IDC_CHECK_CSYS = 19501;
 constexpr int32_t SELECT_BY_ID = 90;
 constexpr int32_t LIST_SET = 1;
 
@@ -65,7 +65,7 @@ struct CheckState {
 };
 CheckState s_check;
 
-std::string TypeName(int32_t type)
+std::string CheckTypeName(int32_t type)
 {
     char name[21];
     std::string text = Entities_TypeName(type, name);
@@ -73,18 +73,18 @@ std::string TypeName(int32_t type)
     return text;
 }
 
-bool ReadElement(int32_t id, ElementRecord* e)
+bool ReadCheckedElement(int32_t id, ElementRecord* e)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
 }
-bool WriteElement(int32_t id, ElementRecord* e)
+bool WriteCheckedElement(int32_t id, ElementRecord* e)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
 }
 
-bool IsPlanar(int32_t type) { return (type >= ELEM_SHEAR && type <= ELEM_AXISYMMETRIC_PARABOLIC) || type == ELEM_PLOT_PLANAR; }
+bool IsPlanarType(int32_t type) { return (type >= ELEM_SHEAR && type <= ELEM_AXISYMMETRIC_PARABOLIC) || type == ELEM_PLOT_PLANAR; }
 
 int32_t SelectElements(int32_t prompt)
 {
@@ -105,8 +105,8 @@ int32_t FreeGroupList(int32_t after)
     return Id_IsValid(set) ? set : 0;
 }
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
-void Check(HWND dlg, int32_t id, bool on) { Win_CheckDlgButton(dlg, id, on ? BST_CHECKED : BST_UNCHECKED); }
+bool IsCheckOptionChecked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+void SetCheckOption(HWND dlg, int32_t id, bool on) { Win_CheckDlgButton(dlg, id, on ? BST_CHECKED : BST_UNCHECKED); }
 
 constexpr double DEFAULT_LIMITS[CHECK_MEASURES] = {10.0, 10.0, 0.5, 30.0, 5.0, 10.0};
 constexpr double LOWEST[CHECK_MEASURES] = {1, 1, 0, 0, 0, 0};
@@ -132,9 +132,9 @@ void Check_MidsideNodesCmd()
         return;
     }
     int32_t updated = 0;
-    if (!Elem_UpdateMidsideNodes(LIST_SET, 0, &updated)) Msg_Print(MSGF_ERROR, MSG_WRITE_FAILED, TypeName(DBT_NODE).c_str());
+    if (!Elem_UpdateMidsideNodes(LIST_SET, 0, &updated)) Msg_Print(MSGF_ERROR, MSG_WRITE_FAILED, CheckTypeName(DBT_NODE).c_str());
     View_InvalidateAllCaches(false, true, true, true, true, true);
-    Msg_Print(MSGF_WARNING, MSG_UPDATED, static_cast<long>(updated), TypeName(DBT_ELEMENT).c_str());
+    Msg_Print(MSGF_WARNING, MSG_CHECK_UPDATED, static_cast<long>(updated), CheckTypeName(DBT_ELEMENT).c_str());
     DropSelection();
 }
 
@@ -144,25 +144,25 @@ intptr_t Check_DistortionDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
         for (int32_t m = 0; m < CHECK_MEASURES; ++m) {
-            Check(dlg, 13001 + m, true);
+            SetCheckOption(dlg, 13001 + m, true);
             Dlg_SetReal(dlg, 10501 + m, DEFAULT_LIMITS[m], 10, 7);
         }
-        Check(dlg, 13007, false);
+        SetCheckOption(dlg, 13007, false);
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id >= 13001 && id <= 13006) {
             const int32_t m = id - 13001;
-            EnableMeasure(dlg, m, Checked(dlg, id));
-            if (Checked(dlg, id)) Dlg_SetReal(dlg, 10501 + m, DEFAULT_LIMITS[m], 10, 7);
+            EnableMeasure(dlg, m, IsCheckOptionChecked(dlg, id));
+            if (IsCheckOptionChecked(dlg, id)) Dlg_SetReal(dlg, 10501 + m, DEFAULT_LIMITS[m], 10, 7);
         } else if (id == IDOK) {
             DistortionLimits& o = s_check.limits;
             for (int32_t m : READ_ORDER) {
-                o.enabled[m] = Checked(dlg, 13001 + m);
+                o.enabled[m] = IsCheckOptionChecked(dlg, 13001 + m);
                 if (o.enabled[m] && !Dlg_GetRealInRange(LOWEST[m], HIGHEST[m], dlg, 10501 + m, &o.limit[m])) return 1;
             }
-            o.makeGroup = Checked(dlg, 13007);
+            o.makeGroup = IsCheckOptionChecked(dlg, 13007);
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
@@ -178,7 +178,7 @@ intptr_t Check_DistortionDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 void Check_DistortionCmd()
 {
-    if (SelectElements(PROMPT_CHECK) <= 0 ||
+    if (SelectElements(PROMPT_CHECK_ELEMENTS) <= 0 ||
         Dlg_Modal(Shell_MainWindow(), IDD_DISTORTION, Check_DistortionDlgProc) != IDOK) {
         DropSelection();
         return;
@@ -216,7 +216,7 @@ void Check_DistortionCmd()
                     text[4], text[5]);
         if (group != 0) IdList_Add(DBT_GROUP_LIST, group, id);
     }
-    if (!aborted && listed == 0) Msg_Print(MSGF_WARNING, MSG_OUTSIDE_LIMIT, TypeName(DBT_ELEMENT).c_str());
+    if (!aborted && listed == 0) Msg_Print(MSGF_WARNING, MSG_CHECK_OUTSIDE_LIMIT, CheckTypeName(DBT_ELEMENT).c_str());
     List_End();
     if (group != 0) {
         Merge_WriteListGroup(DBT_ELEMENT, "Distorted Elements", group);
@@ -229,20 +229,20 @@ intptr_t Check_NormalsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        Dlg_FillEntityCombo(dlg, IDC_CSYS, DBT_CSYS);
-        Dlg_SetEntityTitle(dlg, IDC_CSYS, DBT_CSYS, SET_MAIN, Db_Header()->activeId[DBT_CSYS]);
-        Check(dlg, 13001, false);
-        Check(dlg, 13002, false);
+        Dlg_FillEntityCombo(dlg, IDC_CHECK_CSYS, DBT_CSYS);
+        Dlg_SetEntityTitle(dlg, IDC_CHECK_CSYS, DBT_CSYS, SET_MAIN, Db_Header()->activeId[DBT_CSYS]);
+        SetCheckOption(dlg, 13001, false);
+        SetCheckOption(dlg, 13002, false);
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
             int32_t csys = 0;
-            if (!Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_CSYS, &csys)) return 1;
+            if (!Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_CHECK_CSYS, &csys)) return 1;
             s_check.normalCsys = csys;
-            s_check.normalUpdate = Checked(dlg, 13001);
-            s_check.normalVector = Checked(dlg, 13002);
+            s_check.normalUpdate = IsCheckOptionChecked(dlg, 13001);
+            s_check.normalVector = IsCheckOptionChecked(dlg, 13002);
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
@@ -258,7 +258,7 @@ intptr_t Check_NormalsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 void Check_NormalsCmd()
 {
-    if (SelectElements(PROMPT_CHECK) <= 0 || Dlg_Modal(Shell_MainWindow(), IDD_NORMALS, Check_NormalsDlgProc) != IDOK) {
+    if (SelectElements(PROMPT_CHECK_ELEMENTS) <= 0 || Dlg_Modal(Shell_MainWindow(), IDD_NORMALS, Check_NormalsDlgProc) != IDOK) {
         DropSelection();
         return;
     }
@@ -286,7 +286,7 @@ void Check_NormalsCmd()
          id = IdList_Next(DBT_ID_BITS, LIST_SET, id)) {
         if (List_PollAbort()) break;
         ElementRecord e;
-        if (!ReadElement(id, &e) || !IsPlanar(e.elemType)) continue;
+        if (!ReadCheckedElement(id, &e) || !IsPlanarType(e.elemType)) continue;
         if (!haveReference) {
             Elem_PlaneNormal(&e, csys, reference);
             haveReference = true;
@@ -294,7 +294,7 @@ void Check_NormalsCmd()
         if (Elem_AlignNormal(&e, reference, csys, update)) continue;
         if (reported++ == 0) Msg_PrintText(MSGF_NEWLINE, 0, "");
         Msg_PrintId(MSGF_NEWLINE, 0, STR_REVERSED, static_cast<long>(id), update ? "was" : "is");
-        if (update && !WriteElement(id, &e)) break;
+        if (update && !WriteCheckedElement(id, &e)) break;
     }
     if (reported == 0) Msg_Print(MSGF_WARNING, MSG_NO_REVERSED);
     List_End();
@@ -307,18 +307,19 @@ intptr_t Check_CoincidentDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        Check(dlg, 13001, true);
-        Check(dlg, 13002, true);
-        Check(dlg, 13003, false);
-        Check(dlg, 13004, true);
-        Check(dlg, 13005, true);
+        SetCheckOption(dlg, 13001, true);
+        SetCheckOption(dlg, 13002, true);
+        SetCheckOption(dlg, 13003, false);
+        SetCheckOption(dlg, 13004, true);
+        SetCheckOption(dlg, 13005, true);
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
-            s_check.coincident = {Checked(dlg, 13001), Checked(dlg, 13002), Checked(dlg, 13003), Checked(dlg, 13004),
-                                  Checked(dlg, 13005)};
+            s_check.coincident = {IsCheckOptionChecked(dlg, 13001), IsCheckOptionChecked(dlg, 13002),
+                                  IsCheckOptionChecked(dlg, 13003), IsCheckOptionChecked(dlg, 13004),
+                                  IsCheckOptionChecked(dlg, 13005)};
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
@@ -334,7 +335,7 @@ intptr_t Check_CoincidentDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 void Check_CoincidentElementsCmd()
 {
-    if (SelectElements(PROMPT_CHECK) <= 0 ||
+    if (SelectElements(PROMPT_CHECK_ELEMENTS) <= 0 ||
         Dlg_Modal(Shell_MainWindow(), IDD_COINCIDENT, Check_CoincidentDlgProc) != IDOK) {
         DropSelection();
         return;
@@ -351,7 +352,7 @@ void Check_CoincidentElementsCmd()
     for (int32_t id = IdList_Next(DBT_ID_BITS, LIST_SET, -1); Id_IsValid(id);
          id = IdList_Next(DBT_ID_BITS, LIST_SET, id)) {
         ElementRecord e;
-        if (ReadElement(id, &e) && (o.mass || e.elemType != ELEM_MASS)) elements.emplace_back(id, e);
+        if (ReadCheckedElement(id, &e) && (o.mass || e.elemType != ELEM_MASS)) elements.emplace_back(id, e);
     }
     int32_t found = 0;
     bool aborted = false;
@@ -381,7 +382,7 @@ void Check_CoincidentElementsCmd()
             if (secondary != 0) IdList_Add(DBT_GROUP_LIST, secondary, elements[j].first);
         }
     }
-    if (found == 0 && !aborted) Msg_Print(MSGF_WARNING, MSG_NONE_FOUND, TypeName(DBT_ELEMENT).c_str());
+    if (found == 0 && !aborted) Msg_Print(MSGF_WARNING, MSG_CHECK_NONE_FOUND, CheckTypeName(DBT_ELEMENT).c_str());
     List_End();
     Merge_MakeCoincidentGroups(DBT_ELEMENT, primary != 0, "1", primary, secondary != 0, "2", secondary);
     DropSelection();

@@ -51,11 +51,11 @@ constexpr int32_t PROMPT_SURFACES = 22104, STR_AREA = 22105, STR_TOTAL_AREA = 22
 constexpr int32_t TITLE_SOLID = 22107, STR_VOLUME = 22108, STR_SURFACE_AREA = 22109, STR_CG = 22110,
                   STR_INERTIA = 22111, STR_INERTIA_ROW = 22112;
 constexpr int32_t TITLE_DENSITY = 22586, LABEL_DENSITY = 22587, TITLE_MATERIAL = 22602;
-constexpr int32_t SELECT_BY_ID = 90;
+constexpr int32_t SELECT_TOOL_BY_ID = 90;
 constexpr int32_t MATL_DENSITY = 49;
 constexpr int32_t MASS_VALUE = 7;   // MASS property: the mass; values 1 to 6 the inertia
 
-std::string TypeName(int32_t type)
+std::string ToolTypeName(int32_t type)
 {
     char name[21];
     std::string text = Entities_TypeName(type, name);
@@ -64,17 +64,17 @@ std::string TypeName(int32_t type)
 }
 
 template <typename T>
-bool Read(int32_t type, int32_t id, T* out)
+bool ReadToolRecord(int32_t type, int32_t id, T* out)
 {
     std::memset(out, 0, sizeof *out);
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, out, sizeof *out);
 }
 
-int32_t SelectList(HWND parent, int32_t category, int32_t type, int32_t prompt)
+int32_t SelectToolList(HWND parent, int32_t category, int32_t type, int32_t prompt)
 {
     Db_DeleteSet(DBT_ID_BITS, 1);
-    return Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, SELECT_BY_ID, category, type, prompt, DBT_ID_RANGES, 1, 1,
+    return Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, SELECT_TOOL_BY_ID, category, type, prompt, DBT_ID_RANGES, 1, 1,
                               DBT_ID_BITS, 1, 1, 1);
 }
 
@@ -84,7 +84,7 @@ void DropList()
     Db_DeleteSet(DBT_ID_RANGES, 1);
 }
 
-const char* Real(double v) { return Txt_FormatReal(v, 12, 6); }
+const char* ToolReal(double v) { return Txt_FormatReal(v, 12, 6); }
 
 // The face area and the mass properties through the current engine; false when there is no
 // engine or it cannot answer.
@@ -123,7 +123,7 @@ void Check_DistanceCmd(HWND parent, double* result)
             return;
         }
         Txt_ResetRing();
-        Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_DISTANCE, Real(distance), Real(d[0]), Real(d[1]), Real(d[2]));
+        Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_DISTANCE, ToolReal(distance), ToolReal(d[0]), ToolReal(d[1]), ToolReal(d[2]));
         for (int i = 0; i < 3; ++i) from[i] = to[i];
     }
 }
@@ -144,22 +144,22 @@ void Check_AngleCmd(HWND parent, double* result)
             return;
         }
         Txt_ResetRing();
-        Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_ANGLE, Real(angle));
+        Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_ANGLE, ToolReal(angle));
     }
 }
 
 void Check_MeasureCurvesCmd(HWND parent)
 {
-    if (SelectList(parent, GCAT_CURVE, DBT_CURVE, PROMPT_CURVES) <= 0 || !List_Begin(nullptr, 0, 0, 0)) {
+    if (SelectToolList(parent, GCAT_CURVE, DBT_CURVE, PROMPT_CURVES) <= 0 || !List_Begin(nullptr, 0, 0, 0)) {
         DropList();
         return;
     }
     double total = 0;
     for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 1, id)) {
         CurveRecord c;
-        if (!Read(DBT_CURVE, id, &c)) continue;
+        if (!ReadToolRecord(DBT_CURVE, id, &c)) continue;
         BsplineRecord b;
-        Read(DBT_ENGINE_CURVE, id, &b);   // empty when missing
+        ReadToolRecord(DBT_ENGINE_CURVE, id, &b);   // empty when missing
         const double length = Curve_Length(&c, &b, false);
         total += length;
         const char* kind = c.kind == CURVE_LINE     ? "Line"
@@ -168,11 +168,11 @@ void Check_MeasureCurvesCmd(HWND parent)
                            : c.kind == CURVE_SOLID_EDGE ? "Solid"
                                                         : "Spline";
         Txt_ResetRing();
-        Msg_PrintId(MSGF_NEWLINE, 0, STR_CURVE_LENGTH, static_cast<long>(id), kind, Real(length));
+        Msg_PrintId(MSGF_NEWLINE, 0, STR_CURVE_LENGTH, static_cast<long>(id), kind, ToolReal(length));
         if (List_PollAbort()) break;
     }
     Txt_ResetRing();
-    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_TOTAL_LENGTH, Real(total));
+    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_TOTAL_LENGTH, ToolReal(total));
     List_End();
     DropList();
 }
@@ -180,11 +180,11 @@ void Check_MeasureCurvesCmd(HWND parent)
 double Check_ListSurfaceAreas(int32_t listSet)
 {
     double total = 0;
-    const std::string name = TypeName(DBT_SURFACE);
+    const std::string name = ToolTypeName(DBT_SURFACE);
     for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id);
          id = IdList_Next(DBT_ID_BITS, listSet, id)) {
         SurfaceRecord s;
-        if (!Read(DBT_SURFACE, id, &s)) continue;
+        if (!ReadToolRecord(DBT_SURFACE, id, &s)) continue;
         double area = 0;
         bool measured = false;
         if (s.kind == SURF_SOLID_FACE) {
@@ -194,7 +194,7 @@ double Check_ListSurfaceAreas(int32_t listSet)
         Txt_ResetRing();
         if (measured) {
             total += area;
-            Msg_PrintId(MSGF_NEWLINE, 0, STR_AREA, static_cast<long>(id), Real(area));
+            Msg_PrintId(MSGF_NEWLINE, 0, STR_AREA, static_cast<long>(id), ToolReal(area));
         } else {
             // Not a solid face, or no engine to measure it with.
             Msg_Print(MSGF_HILITE, MSG_NOT_SOLID_FACE, name.c_str(), static_cast<long>(id));
@@ -202,13 +202,13 @@ double Check_ListSurfaceAreas(int32_t listSet)
         if (List_PollAbort()) break;
     }
     Txt_ResetRing();
-    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_TOTAL_AREA, Real(total));
+    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_TOTAL_AREA, ToolReal(total));
     return total;
 }
 
 void Check_SurfaceAreaCmd(HWND parent)
 {
-    if (SelectList(parent, GCAT_SURFACE, DBT_SURFACE, PROMPT_SURFACES) <= 0 || !List_Begin(nullptr, 0, 0, 0)) {
+    if (SelectToolList(parent, GCAT_SURFACE, DBT_SURFACE, PROMPT_SURFACES) <= 0 || !List_Begin(nullptr, 0, 0, 0)) {
         DropList();
         return;
     }
@@ -220,7 +220,7 @@ void Check_SurfaceAreaCmd(HWND parent)
 bool Check_PrintSolidProperties(int32_t solidId, SolidMassProperties* out)
 {
     SolidRecord solid;
-    if (!Read(DBT_SOLID, solidId, &solid)) return false;
+    if (!ReadToolRecord(DBT_SOLID, solidId, &solid)) return false;
     Kernel_Select(solid.engineIndex);
     SolidMassProperties m{};
     if (!MassProperties(solid.bodyHandle, &m.volume, m.cg, m.inertia, &m.area)) {
@@ -228,14 +228,14 @@ bool Check_PrintSolidProperties(int32_t solidId, SolidMassProperties* out)
         return false;
     }
     Txt_ResetRing();
-    Msg_PrintId(MSGF_NEWLINE, 0, STR_VOLUME, static_cast<long>(solidId), Real(m.volume));
-    Msg_PrintId(MSGF_NEWLINE, 0, STR_SURFACE_AREA, Real(m.area));
+    Msg_PrintId(MSGF_NEWLINE, 0, STR_VOLUME, static_cast<long>(solidId), ToolReal(m.volume));
+    Msg_PrintId(MSGF_NEWLINE, 0, STR_SURFACE_AREA, ToolReal(m.area));
     Txt_ResetRing();
-    Msg_PrintId(MSGF_NEWLINE, 0, STR_CG, Real(m.cg[0]), Real(m.cg[1]), Real(m.cg[2]));
+    Msg_PrintId(MSGF_NEWLINE, 0, STR_CG, ToolReal(m.cg[0]), ToolReal(m.cg[1]), ToolReal(m.cg[2]));
     for (int32_t row = 0; row < 3; ++row) {
         Txt_ResetRing();
-        Msg_PrintId(MSGF_NEWLINE, 0, row == 0 ? STR_INERTIA : STR_INERTIA_ROW, Real(m.inertia[3 * row]),
-                    Real(m.inertia[3 * row + 1]), Real(m.inertia[3 * row + 2]));
+        Msg_PrintId(MSGF_NEWLINE, 0, row == 0 ? STR_INERTIA : STR_INERTIA_ROW, ToolReal(m.inertia[3 * row]),
+                    ToolReal(m.inertia[3 * row + 1]), ToolReal(m.inertia[3 * row + 2]));
     }
     if (out != nullptr) *out = m;
     return true;
@@ -246,9 +246,9 @@ double Check_SolidDensity(int32_t solidId)
     SolidVolumeEntry entry;
     PropertyRecord meshProperty;
     MaterialRecord material;
-    if (Read(DBT_SOLID_VOLUME, solidId, &entry) && entry.meshProperty > 0 &&
-        Read(DBT_PROPERTY, entry.meshProperty, &meshProperty) && meshProperty.material > 0 &&
-        Read(DBT_MATERIAL, meshProperty.material, &material))
+    if (ReadToolRecord(DBT_SOLID_VOLUME, solidId, &entry) && entry.meshProperty > 0 &&
+        ReadToolRecord(DBT_PROPERTY, entry.meshProperty, &meshProperty) && meshProperty.material > 0 &&
+        ReadToolRecord(DBT_MATERIAL, meshProperty.material, &material))
         return material.value[MATL_DENSITY];
     return 0;
 }

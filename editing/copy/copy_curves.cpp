@@ -32,13 +32,13 @@ struct ArcOffsetRecord {
 };
 static_assert(sizeof(ArcOffsetRecord) == 48);
 
-bool ReadPoint(int32_t id, PointRecord* p)
+bool ReadCurvePoint(int32_t id, PointRecord* p)
 {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &key, p, sizeof *p);
 }
 
-bool ReadBspline(int32_t curveId, BsplineRecord* b)
+bool ReadCurveBspline(int32_t curveId, BsplineRecord* b)
 {
     std::memset(b, 0, sizeof *b);
     int32_t key = curveId;
@@ -55,7 +55,7 @@ bool Copy_AddCurvePoints(int32_t curveId, int32_t pointList)
     for (int32_t p : c.point)
         if (p > 0 && !IdList_Add(DBT_ID_BITS, pointList, p)) return false;
     BsplineRecord b;
-    if (c.kind == CURVE_BSPLINE && ReadBspline(curveId, &b)) {
+    if (c.kind == CURVE_BSPLINE && ReadCurveBspline(curveId, &b)) {
         const int32_t n = std::clamp(b.count, 0, BSPLINE_MAX_POINTS);
         for (int32_t i = 0; i < n; ++i)
             if (b.point[i] > 0 && !IdList_Add(DBT_ID_BITS, pointList, b.point[i])) return false;
@@ -73,7 +73,7 @@ bool Copy_CopyCurves(int32_t list, int32_t pointMapSet, bool useCurrent, int32_t
         for (int32_t& p : c.point)
             if (p != 0) p = Copy_MapLookup(pointMapSet, p);
         BsplineRecord b;
-        if (ReadBspline(id, &b))
+        if (ReadCurveBspline(id, &b))
             for (int32_t& p : b.point)
                 if (p != 0) p = Copy_MapLookup(pointMapSet, p);
         if (useCurrent) {
@@ -107,7 +107,7 @@ bool Copy_RecordArcOffsets(int32_t kind, const double centre[3], int32_t curveLi
         if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key, &c, sizeof c)) continue;
         if (c.kind != CURVE_ARC && c.kind != CURVE_CIRCLE) continue;
         PointRecord mid{};
-        if (!ReadPoint(c.point[0], &mid)) continue;
+        if (!ReadCurvePoint(c.point[0], &mid)) continue;
         if (kind != DBT_CURVE) {
             if (std::hypot(mid.x - centre[0], mid.y - centre[1], mid.z - centre[2]) > 1e-8) {
                 Msg_Print(0x140, MSG_RADIAL_ARCS);
@@ -117,7 +117,7 @@ bool Copy_RecordArcOffsets(int32_t kind, const double centre[3], int32_t curveLi
         }
         for (int k = 1; k < CURVE_POINT_SLOTS; ++k) {
             PointRecord p{};
-            if (c.point[k] == 0 || !ReadPoint(c.point[k], &p)) continue;
+            if (c.point[k] == 0 || !ReadCurvePoint(c.point[k], &p)) continue;
             ArcOffsetRecord r{static_cast<double>(c.point[0]), {p.x - mid.x, p.y - mid.y, p.z - mid.z}, {0, 0}};
             int32_t rk = c.point[k];
             if (!Db_AccessRecord(DB_OP_WRITE, DBT_ARC_OFFSET, 0, arcSet, &rk, &r, 0)) return false;
@@ -137,7 +137,7 @@ void Copy_RestoreArcOffsets(int32_t pointMapSet, int32_t arcSet)
         const int32_t centreCopy = Copy_MapLookup(pointMapSet, centre), pointCopy = Copy_MapLookup(pointMapSet, p);
         if (centreCopy == centre || pointCopy == p) continue;
         PointRecord src{}, moved{}, copy{};
-        if (!ReadPoint(centre, &src) || !ReadPoint(centreCopy, &moved) || !ReadPoint(pointCopy, &copy)) continue;
+        if (!ReadCurvePoint(centre, &src) || !ReadCurvePoint(centreCopy, &moved) || !ReadCurvePoint(pointCopy, &copy)) continue;
         if (std::hypot(moved.x - src.x, moved.y - src.y, moved.z - src.z) <= 1e-15) continue;
         copy.x = moved.x + r.offset[0], copy.y = moved.y + r.offset[1], copy.z = moved.z + r.offset[2];
         key = pointCopy;

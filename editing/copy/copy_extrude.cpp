@@ -25,6 +25,7 @@
 #include "editing/delete/del_delete.h"
 #include "editing/groups/group_codes.h"
 #include "editing/merge/merge_coincident.h"
+#include "editing/select_method.h"
 #include "entities/elements/elem_types.h"
 #include "entities/properties/prop_edit.h"
 #include "input/dialog_fields.h"
@@ -41,31 +42,32 @@
 
 namespace {
 
-constexpr int32_t IDD_OPTIONS = 173, IDD_OFFSET_OPTIONS = 439;
-constexpr int32_t IDC_USE_CURRENT = 14001, IDC_MATCH = 14002, IDC_VECTOR = 14101, IDC_NORMALS = 14102,
-                  IDC_THICKNESS = 14103, IDC_PROPERTY = 19507, IDC_LAYERS = 11002, IDC_DELETE = 13002,
-                  IDC_ADVANCED = 12525, IDC_NEW_PROPERTY = 12512;
-constexpr int32_t SELECT_METHOD_IDS = 90, MSG_MULTIPLE_TYPES = 10218, MSG_BAD_PROPERTY = 10219,
-                  MSG_ZERO = 10210, TITLE_EXTRUDE_VECTOR = 20828, TITLE_AXIS = 20152, TITLE_REVOLVE = 20855,
-                  LABEL_ANGLE = 20856, LABEL_DISTANCE = 20853, TITLE_OFFSET = 21460, LABEL_LENGTH = 20930,
+constexpr int32_t IDD_EXTRUDE_OPTIONS = 173, IDD_OFFSET_OPTIONS = 439;
+constexpr int32_t IDC_EXTRUDE_USE_CURRENT = 14001, IDC_EXTRUDE_MATCH = 14002, IDC_EXTRUDE_VECTOR = 14101, IDC_NORMALS = 14102,
+                  IDC_THICKNESS = 14103, IDC_EXTRUDE_PROPERTY = 19507, IDC_LAYERS = 11002, IDC_DELETE = 13002,
+                  IDC_EXTRUDE_ADVANCED = 12525, IDC_EXTRUDE_NEW_PROPERTY = 12512;
+constexpr int32_t MSG_MULTIPLE_TYPES = 10218, MSG_EXTRUDE_BAD_PROPERTY = 10219,
+                  MSG_ZERO = 10210, TITLE_EXTRUDE_VECTOR = 20828, TITLE_EXTRUDE_AXIS = 20152, TITLE_REVOLVE = 20855,
+                  LABEL_EXTRUDE_ANGLE = 20856, LABEL_EXTRUDE_DISTANCE = 20853, TITLE_EXTRUDE_OFFSET = 21460,
+                  LABEL_EXTRUDE_LENGTH = 20930,
                   MSG_INVALID_TYPE = 10220;
-constexpr int32_t L_SEL = 1, L_NODES = 2, L_COLLAPSED = 3, L_HALF = 4;  // L_HALF: corners of a parabolic sweep
+constexpr int32_t L_EXTRUDE_SEL = 1, L_EXTRUDE_NODES = 2, L_COLLAPSED = 3, L_HALF = 4;  // L_HALF: corners of a parabolic sweep
 
-ExtrudeOptions* g_options = nullptr;
+ExtrudeOptions* g_extrudeOptions = nullptr;
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+bool IsExtrudeOptionChecked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
-void ClearLists()
+void ClearExtrudeLists()
 {
-    for (int32_t set : {L_SEL, L_NODES, L_COLLAPSED, L_HALF}) Db_DeleteSet(DBT_ID_BITS, set);
-    Db_DeleteSet(DBT_ID_RANGES, L_SEL);
+    for (int32_t set : {L_EXTRUDE_SEL, L_EXTRUDE_NODES, L_COLLAPSED, L_HALF}) Db_DeleteSet(DBT_ID_BITS, set);
+    Db_DeleteSet(DBT_ID_RANGES, L_EXTRUDE_SEL);
 }
 
 // The shape class shared by every selected element (-1 when they differ, -2 on a read failure).
 int32_t SelectionClass()
 {
     int32_t shape = -3;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, L_SEL, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, L_SEL, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, L_EXTRUDE_SEL, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, L_EXTRUDE_SEL, id)) {
         ElementRecord e{};
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return -2;
@@ -90,75 +92,75 @@ bool Extr_NewProperty(HWND dlg, int32_t comboId)
 
 intptr_t Extr_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
-    ExtrudeOptions* o = g_options;
+    ExtrudeOptions* o = g_extrudeOptions;
     switch (msg) {
     case WM_INITDIALOG:
     {
         Dlg_InitPlacement(dlg, 0, 0);
         const bool offset = o != nullptr && o->sweep == 2;
         const bool curves = o != nullptr && o->kind == DBT_CURVE;
-        Win_CheckDlgButton(dlg, IDC_MATCH, BST_CHECKED);
-        Win_CheckDlgButton(dlg, offset ? IDC_THICKNESS : IDC_VECTOR, BST_CHECKED);
+        Win_CheckDlgButton(dlg, IDC_EXTRUDE_MATCH, BST_CHECKED);
+        Win_CheckDlgButton(dlg, offset ? IDC_THICKNESS : IDC_EXTRUDE_VECTOR, BST_CHECKED);
         const bool normals = o != nullptr && o->normalsAllowed != 0;
         Dlg_Enable(dlg, IDC_NORMALS, normals);
         Dlg_Enable(dlg, IDC_THICKNESS, normals);
         if (curves) {
-            Dlg_Enable(dlg, IDC_USE_CURRENT, false);
-            Dlg_Enable(dlg, IDC_MATCH, false);
+            Dlg_Enable(dlg, IDC_EXTRUDE_USE_CURRENT, false);
+            Dlg_Enable(dlg, IDC_EXTRUDE_MATCH, false);
             Dlg_Enable(dlg, IDC_DELETE, false);
         }
         if (!offset) {
-            Dlg_FillEntityCombo(dlg, IDC_PROPERTY, DBT_PROPERTY);
+            Dlg_FillEntityCombo(dlg, IDC_EXTRUDE_PROPERTY, DBT_PROPERTY);
             Dlg_SetInt(dlg, IDC_LAYERS, 1);
         }
         // The advanced extrusion: no revolutions, only along a vector.
-        if (o != nullptr && o->sweep == 1) Dlg_ShowEnable(dlg, IDC_ADVANCED, false);
-        else Dlg_Enable(dlg, IDC_ADVANCED, Checked(dlg, IDC_VECTOR));
+        if (o != nullptr && o->sweep == 1) Dlg_ShowEnable(dlg, IDC_EXTRUDE_ADVANCED, false);
+        else Dlg_Enable(dlg, IDC_EXTRUDE_ADVANCED, IsExtrudeOptionChecked(dlg, IDC_EXTRUDE_VECTOR));
         return 1;
     }
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
-        if ((id == IDC_VECTOR || id == IDC_NORMALS || id == IDC_THICKNESS) && o != nullptr && o->sweep != 1) {
+        if ((id == IDC_EXTRUDE_VECTOR || id == IDC_NORMALS || id == IDC_THICKNESS) && o != nullptr && o->sweep != 1) {
             Dlg_DefaultHandler(dlg, w, l);
-            Dlg_Enable(dlg, IDC_ADVANCED, Checked(dlg, IDC_VECTOR));
-        } else if (id == IDC_NEW_PROPERTY) {
-            Extr_NewProperty(dlg, IDC_PROPERTY);
-        } else if (id == IDC_ADVANCED && o != nullptr) {
+            Dlg_Enable(dlg, IDC_EXTRUDE_ADVANCED, IsExtrudeOptionChecked(dlg, IDC_EXTRUDE_VECTOR));
+        } else if (id == IDC_EXTRUDE_NEW_PROPERTY) {
+            Extr_NewProperty(dlg, IDC_EXTRUDE_PROPERTY);
+        } else if (id == IDC_EXTRUDE_ADVANCED && o != nullptr) {
             // Taken as they stand; the advanced steps check them.
             int32_t layers = 1;
             Dlg_GetInt(dlg, IDC_LAYERS, &layers);
             char text[64] = {};
-            Dlg_GetText(dlg, IDC_PROPERTY, text, sizeof text);
-            o->useCurrent = Checked(dlg, IDC_USE_CURRENT);
+            Dlg_GetText(dlg, IDC_EXTRUDE_PROPERTY, text, sizeof text);
+            o->useCurrent = IsExtrudeOptionChecked(dlg, IDC_EXTRUDE_USE_CURRENT);
             o->layers = layers > 0 ? layers : 1;
             o->property = std::atoi(text);
-            Win_EndDialog(dlg, IDC_ADVANCED);
+            Win_EndDialog(dlg, IDC_EXTRUDE_ADVANCED);
         } else if (id == IDOK && o != nullptr && o->sweep == 2) {
             // Offsets: only the method.
-            o->useNormals = Checked(dlg, IDC_NORMALS) || Checked(dlg, IDC_THICKNESS);
-            o->thicknessCorrection = Checked(dlg, IDC_THICKNESS);
+            o->useNormals = IsExtrudeOptionChecked(dlg, IDC_NORMALS) || IsExtrudeOptionChecked(dlg, IDC_THICKNESS);
+            o->thicknessCorrection = IsExtrudeOptionChecked(dlg, IDC_THICKNESS);
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDOK) {
             int32_t layers = 1;
             if (!Dlg_GetIntInRange(1, ID_MAX, dlg, IDC_LAYERS, &layers)) return 1;
             char text[64] = {};
-            Dlg_GetText(dlg, IDC_PROPERTY, text, sizeof text);
+            Dlg_GetText(dlg, IDC_EXTRUDE_PROPERTY, text, sizeof text);
             const int32_t property = std::atoi(text);
             PropertyRecord p{};
             int32_t key = property;
             const bool exists =
                 property > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p);
             if (!exists || (o != nullptr && Elem_DefaultTopology(p.propType & 0xff) != o->requiredClass)) {
-                Msg_Print(0x140, MSG_BAD_PROPERTY);
-                Dlg_FocusField(dlg, IDC_PROPERTY, 0);
+                Msg_Print(0x140, MSG_EXTRUDE_BAD_PROPERTY);
+                Dlg_FocusField(dlg, IDC_EXTRUDE_PROPERTY, 0);
                 return 1;
             }
             if (o != nullptr) {
-                o->useNormals = Checked(dlg, IDC_NORMALS) || Checked(dlg, IDC_THICKNESS);
-                o->thicknessCorrection = Checked(dlg, IDC_THICKNESS);
-                o->useCurrent = Checked(dlg, IDC_USE_CURRENT);
-                o->deleteSource = Checked(dlg, IDC_DELETE);
+                o->useNormals = IsExtrudeOptionChecked(dlg, IDC_NORMALS) || IsExtrudeOptionChecked(dlg, IDC_THICKNESS);
+                o->thicknessCorrection = IsExtrudeOptionChecked(dlg, IDC_THICKNESS);
+                o->useCurrent = IsExtrudeOptionChecked(dlg, IDC_EXTRUDE_USE_CURRENT);
+                o->deleteSource = IsExtrudeOptionChecked(dlg, IDC_DELETE);
                 o->layers = layers;
                 o->property = property;
             }
@@ -185,13 +187,13 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
     options.kind = curves ? DBT_CURVE : DBT_ELEMENT;
     options.requiredClass = -1;
     options.sweep = offset ? 2 : revolve ? 1 : 0;
-    g_options = &options;
+    g_extrudeOptions = &options;
     struct Scope {
-        ~Scope() { g_options = nullptr, ClearLists(); }
+        ~Scope() { g_extrudeOptions = nullptr, ClearExtrudeLists(); }
     } scope;
-    ClearLists();
+    ClearExtrudeLists();
     if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(options.kind),
-                           options.kind, titleId, DBT_ID_RANGES, L_SEL, 1, DBT_ID_BITS, L_SEL, 1, 1) < 1)
+                           options.kind, titleId, DBT_ID_RANGES, L_EXTRUDE_SEL, 1, DBT_ID_BITS, L_EXTRUDE_SEL, 1, 1) < 1)
         return true;
     if (curves) {
         options.requiredClass = TOPO_QUAD4;
@@ -214,11 +216,11 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
     }
     options.bias = 1.0;
     options.distance = 1.0;
-    const intptr_t answer = Dlg_Modal(parent, offset ? IDD_OFFSET_OPTIONS : IDD_OPTIONS, Extr_OptionsDlgProc);
-    if (answer == IDC_ADVANCED) {
+    const intptr_t answer = Dlg_Modal(parent, offset ? IDD_OFFSET_OPTIONS : IDD_EXTRUDE_OPTIONS, Extr_OptionsDlgProc);
+    if (answer == IDC_EXTRUDE_ADVANCED) {
         bool parabolic = false;
-        for (int32_t id = IdList_Next(DBT_ID_BITS, L_SEL, -1); !curves && !Id_IsNone(id);
-             id = IdList_Next(DBT_ID_BITS, L_SEL, id)) {
+        for (int32_t id = IdList_Next(DBT_ID_BITS, L_EXTRUDE_SEL, -1); !curves && !Id_IsNone(id);
+             id = IdList_Next(DBT_ID_BITS, L_EXTRUDE_SEL, id)) {
             ElementRecord e{};
             int32_t key = id;
             if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return false;
@@ -235,15 +237,15 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
     std::memcpy(base, Db_Header()->lastPosition, sizeof base);
     if (revolve) {
         double one = 1.0;
-        if (!Dlg_DefineVector(parent, TITLE_AXIS, true, &one, base, dir) ||
-            !Dlg_EnterTwoReals(parent, TITLE_REVOLVE, LABEL_ANGLE, &angle, LABEL_DISTANCE, &distance))
+        if (!Dlg_DefineVector(parent, TITLE_EXTRUDE_AXIS, true, &one, base, dir) ||
+            !Dlg_EnterTwoReals(parent, TITLE_REVOLVE, LABEL_EXTRUDE_ANGLE, &angle, LABEL_EXTRUDE_DISTANCE, &distance))
             return false;
         if (angle == 0) {
             Msg_Print(0x140, MSG_ZERO);
             return false;
         }
     } else if (options.useNormals) {
-        if (!Dlg_EnterReal(parent, TITLE_OFFSET, LABEL_LENGTH, &length)) return false;
+        if (!Dlg_EnterReal(parent, TITLE_EXTRUDE_OFFSET, LABEL_EXTRUDE_LENGTH, &length)) return false;
     } else {
         if (!Dlg_DefineVector(parent, TITLE_EXTRUDE_VECTOR, false, &length, base, dir)) return false;
     }
@@ -253,21 +255,21 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
     const int32_t orderSet = options.layers + 1;
     bool parabolic = false;
     if (curves) {
-        if (!Mesh_CurvesCmd(parent, DBT_ID_BITS, L_SEL, orderSet, 0)) return false;
+        if (!Mesh_CurvesCmd(parent, DBT_ID_BITS, L_EXTRUDE_SEL, orderSet, 0)) return false;
         IdOrderEntryRecord r{};
         for (int32_t key = 1;; ++key) {
             int32_t k = key;
             if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, 0, orderSet, &k, &r, sizeof r)) break;
-            if (!IdList_Add(DBT_ID_BITS, L_NODES, r.entity)) return false;
+            if (!IdList_Add(DBT_ID_BITS, L_EXTRUDE_NODES, r.entity)) return false;
         }
     } else {
-        for (int32_t id = IdList_Next(DBT_ID_BITS, L_SEL, -1); !Id_IsNone(id);
-             id = IdList_Next(DBT_ID_BITS, L_SEL, id)) {
+        for (int32_t id = IdList_Next(DBT_ID_BITS, L_EXTRUDE_SEL, -1); !Id_IsNone(id);
+             id = IdList_Next(DBT_ID_BITS, L_EXTRUDE_SEL, id)) {
             ElementRecord e{};
             int32_t key = id;
             if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return false;
             for (int32_t n : e.node)
-                if (n > 0 && !IdList_Add(DBT_ID_BITS, L_NODES, n)) return false;
+                if (n > 0 && !IdList_Add(DBT_ID_BITS, L_EXTRUDE_NODES, n)) return false;
             // A parabolic source also sweeps its corners to the half layers (the vertical midside
             // nodes); its own midside nodes need none there.
             if (e.topology == TOPO_TRIA6 || e.topology == TOPO_QUAD8) {
@@ -277,12 +279,12 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
             }
         }
         if (options.useNormals &&
-            !Extr_NodeNormals(DBT_ID_BITS, L_SEL, SWEEP_VECTOR_SET, options.thicknessCorrection != 0, length))
+            !Extr_NodeNormals(DBT_ID_BITS, L_EXTRUDE_SEL, SWEEP_VECTOR_SET, options.thicknessCorrection != 0, length))
             return false;
     }
     bool ok = true;
     if (offset) {
-        Extr_OffsetNodes(DBT_ID_BITS, L_NODES, options.useNormals != 0, SWEEP_VECTOR_SET, dir, length);
+        Extr_OffsetNodes(DBT_ID_BITS, L_EXTRUDE_NODES, options.useNormals != 0, SWEEP_VECTOR_SET, dir, length);
     } else {
         PropertyRecord p{};
         int32_t pk = options.property;
@@ -297,20 +299,20 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
                     ok = Copy_CopyByVectorTable(DBT_NODE, L_HALF, SWEEP_VECTOR_SET, (k - 0.5) / n * length,
                                                 options.useCurrent, n + k, 1);
                 if (ok)
-                    ok = Copy_CopyByVectorTable(DBT_NODE, L_NODES, SWEEP_VECTOR_SET, static_cast<double>(k) / n * length,
+                    ok = Copy_CopyByVectorTable(DBT_NODE, L_EXTRUDE_NODES, SWEEP_VECTOR_SET, static_cast<double>(k) / n * length,
                                                 options.useCurrent, k, 1);
             }
             Db_BuildDirectIndex(DBT_NODE);
         } else {
-            ok = Extr_CopyLayers(revolve, L_NODES, base, dir, length, angle, distance, n, options.useCurrent,
+            ok = Extr_CopyLayers(revolve, L_EXTRUDE_NODES, base, dir, length, angle, distance, n, options.useCurrent,
                                  parabolic ? L_HALF : 0);
         }
         if (ok && curves) {
             ok = Extr_MakeCurveElements(false, orderSet, revolve, L_COLLAPSED, options.layers, options.property);
         } else if (ok) {
-            ok = Extr_MakeElementLayers(false, revolve, L_COLLAPSED, DBT_ID_BITS, L_SEL, options.useCurrent,
+            ok = Extr_MakeElementLayers(false, revolve, L_COLLAPSED, DBT_ID_BITS, L_EXTRUDE_SEL, options.useCurrent,
                                         options.layers, options.property);
-            if (ok && options.deleteSource) Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, L_SEL, 0, false, false);
+            if (ok && options.deleteSource) Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, L_EXTRUDE_SEL, 0, false, false);
         }
     }
     if (ok && IdList_Count(DBT_ID_BITS, L_COLLAPSED, 0, false) > 0)

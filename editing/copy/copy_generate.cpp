@@ -2,6 +2,7 @@
 // options, the dependents that travel with the selection, the transformation and the repetitions.
 #include "editing/copy/copy_generate.h"
 #include "editing/copy/copy_solids.h"
+#include "editing/select_method.h"
 #include "solids/kernel_binding.h"
 
 #include <algorithm>
@@ -47,18 +48,17 @@
 namespace {
 
 constexpr int32_t IDD_OPTIONS_GEOMETRY = 204, IDD_OPTIONS_MESH = 65;
-constexpr int32_t IDC_USE_CURRENT = 14001, IDC_MATCH = 14002, IDC_EXISTING_NODES = 13001, IDC_INCREMENT = 11001,
-                  IDC_OFFSET = 11003, IDC_REPETITIONS = 11002, IDC_UPDATE_EVERY = 13002, IDC_TRAP = 10501;
-constexpr int32_t SELECT_METHOD_IDS = 90;
+constexpr int32_t IDC_USE_CURRENT = 14001, IDC_MATCH = 14002, IDC_EXISTING_NODES = 13001, IDC_GENERATE_INCREMENT = 11001,
+                  IDC_GENERATE_OFFSET = 11003, IDC_REPETITIONS = 11002, IDC_UPDATE_EVERY = 13002, IDC_TRAP = 10501;
 constexpr int32_t TITLE_COPY_VECTOR = 20824, TITLE_AXIS = 20152, TITLE_PER_REPETITION = 20854,
                   LABEL_ANGLE = 20856, LABEL_DISTANCE = 20853, TITLE_PLANE = 20825, TITLE_SCALE_ABOUT = 20159,
                   TITLE_RADIAL_ABOUT = 21613, TITLE_RADIAL = 21614, LABEL_LENGTH = 20930, ASK_FULL_TURN = 15059,
                   ASK_ZERO_INCREMENT = 15106;
-constexpr int32_t LIST_SELECTION = 1, LIST_NODES = 2, LIST_CURVES = 3, LIST_SURFACES = 4;
+constexpr int32_t LIST_SELECTION = 1, LIST_GEN_NODES = 2, LIST_GEN_CURVES = 3, LIST_GEN_SURFACES = 4;
 // Bodies copied in their engines (solids, and sheets made of solid faces); the temporary sheets and
 // program curves made for this run, deleted when it ends; the curves made of solid edges.
 constexpr int32_t LIST_BODIES = 5, LIST_TEMP_SOLIDS = 6, LIST_TEMP_CURVES = 7, LIST_CONVERTED = 8;
-constexpr int32_t DBT_ARC_OFFSET = 71;
+constexpr int32_t DBT_GENERATE_ARC_OFFSET = 71;
 
 GenerateOptions* g_options = nullptr;
 
@@ -75,12 +75,12 @@ struct Transformation {
 };
 Transformation g_last;
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+bool IsGenerateOptionChecked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
 void EnableNodeFields(HWND dlg, bool existing)
 {
-    Dlg_Enable(dlg, IDC_INCREMENT, existing);
-    Dlg_Enable(dlg, IDC_OFFSET, existing);
+    Dlg_Enable(dlg, IDC_GENERATE_INCREMENT, existing);
+    Dlg_Enable(dlg, IDC_GENERATE_OFFSET, existing);
     Dlg_Enable(dlg, IDC_UPDATE_EVERY, !existing && g_options != nullptr && !g_options->reflect);
 }
 
@@ -98,7 +98,7 @@ bool CollectElementNodes(int32_t elements, int32_t nodes)
     return Copy_AddOrientationNodes(DBT_ID_BITS, elements, DBT_ID_BITS, nodes);
 }
 
-bool CollectCurvePoints(int32_t curves, int32_t points)
+bool CollectGeneratedCurvePoints(int32_t curves, int32_t points)
 {
     for (int32_t id = IdList_Next(DBT_ID_BITS, curves, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, curves, id)) {
         if (!Copy_AddCurvePoints(id, points)) return false;
@@ -185,12 +185,12 @@ void ClearLists()
 {
     for (int32_t set = 1; set <= 8; ++set) Db_DeleteSet(DBT_ID_BITS, set);
     Db_DeleteSet(DBT_ID_RANGES, LIST_SELECTION);
-    for (int32_t set : {LIST_NODES, LIST_CURVES, LIST_SURFACES}) Db_DeleteSet(DBT_ID_ORDER, set);
+    for (int32_t set : {LIST_GEN_NODES, LIST_GEN_CURVES, LIST_GEN_SURFACES}) Db_DeleteSet(DBT_ID_ORDER, set);
 }
 
 bool ListEmpty(int32_t list) { return Id_IsNone(IdList_Next(DBT_ID_BITS, list, -1)); }
 
-std::vector<int32_t> Members(int32_t list)
+std::vector<int32_t> ListMembers(int32_t list)
 {
     std::vector<int32_t> ids;
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id))
@@ -204,7 +204,7 @@ std::vector<int32_t> Members(int32_t list)
 bool ConvertSolidEdges(int32_t operation)
 {
     bool converted = false;
-    for (int32_t id : Members(LIST_SELECTION)) {
+    for (int32_t id : ListMembers(LIST_SELECTION)) {
         CurveRecord c{};
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key, &c, sizeof c) || c.kind != CURVE_SOLID_EDGE)
@@ -235,7 +235,7 @@ bool ConvertSolidEdges(int32_t operation)
 // surfaces bounded by solid edges are dropped with a line. False when a list cannot be written.
 bool ConvertSolidFaces(int32_t operation)
 {
-    for (int32_t id : Members(LIST_SELECTION)) {
+    for (int32_t id : ListMembers(LIST_SELECTION)) {
         SurfaceRecord s{};
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, &s, sizeof s)) continue;
@@ -279,8 +279,8 @@ bool ConvertSolidFaces(int32_t operation)
 // The temporary sheets and curves of this run deleted, then the lists cleared.
 void FinishRun()
 {
-    for (int32_t id : Members(LIST_TEMP_SOLIDS)) Del_DeleteSolid(id);
-    for (int32_t id : Members(LIST_TEMP_CURVES)) Del_DeleteCurveWithPoints(id);
+    for (int32_t id : ListMembers(LIST_TEMP_SOLIDS)) Del_DeleteSolid(id);
+    for (int32_t id : ListMembers(LIST_TEMP_CURVES)) Del_DeleteCurveWithPoints(id);
     ClearLists();
 }
 
@@ -305,11 +305,11 @@ struct OptionsScope {
 // points of geometry.
 bool CollectRelated(int32_t kind)
 {
-    if (kind == DBT_ELEMENT) return CollectElementNodes(LIST_SELECTION, LIST_NODES);
+    if (kind == DBT_ELEMENT) return CollectElementNodes(LIST_SELECTION, LIST_GEN_NODES);
     bool ok = true;
-    if (kind == DBT_VOLUME) ok = Copy_AddVolumeSurfaces(LIST_SELECTION, LIST_SURFACES);
-    if (ok && kind != DBT_CURVE) ok = Copy_AddSurfaceCurves(kind == DBT_VOLUME ? LIST_SURFACES : LIST_SELECTION, LIST_CURVES);
-    if (ok) ok = CollectCurvePoints(kind == DBT_CURVE ? LIST_SELECTION : LIST_CURVES, LIST_NODES);
+    if (kind == DBT_VOLUME) ok = Copy_AddVolumeSurfaces(LIST_SELECTION, LIST_GEN_SURFACES);
+    if (ok && kind != DBT_CURVE) ok = Copy_AddSurfaceCurves(kind == DBT_VOLUME ? LIST_GEN_SURFACES : LIST_SELECTION, LIST_GEN_CURVES);
+    if (ok) ok = CollectGeneratedCurvePoints(kind == DBT_CURVE ? LIST_SELECTION : LIST_GEN_CURVES, LIST_GEN_NODES);
     return ok;
 }
 
@@ -318,7 +318,7 @@ bool CopyOnce(int32_t operation, int32_t kind, const GenerateOptions& options, i
 {
     const bool geometry = kind == DBT_CURVE || kind == DBT_SURFACE || kind == DBT_VOLUME;
     if (operation == COPY_RADIAL && geometry &&
-        !Copy_RecordArcOffsets(kind, g_last.base, kind == DBT_CURVE ? LIST_SELECTION : LIST_CURVES, arcSet))
+        !Copy_RecordArcOffsets(kind, g_last.base, kind == DBT_CURVE ? LIST_SELECTION : LIST_GEN_CURVES, arcSet))
         return false;
     const double angle = g_last.angle * f;
     bool ok = true;
@@ -330,18 +330,18 @@ bool CopyOnce(int32_t operation, int32_t kind, const GenerateOptions& options, i
         ok = TransformPositions(operation, kind, LIST_SELECTION, options.useCurrent, 0, f, options.trapWidth);
     } else if (options.copyRelated) {
         const int32_t positions = kind == DBT_ELEMENT ? DBT_NODE : DBT_POINT;
-        ok = TransformPositions(operation, positions, LIST_NODES, options.useCurrent, LIST_NODES, f, options.trapWidth);
-        if (ok && operation == COPY_RADIAL && kind != DBT_ELEMENT) Copy_RestoreArcOffsets(LIST_NODES, arcSet);
+        ok = TransformPositions(operation, positions, LIST_GEN_NODES, options.useCurrent, LIST_GEN_NODES, f, options.trapWidth);
+        if (ok && operation == COPY_RADIAL && kind != DBT_ELEMENT) Copy_RestoreArcOffsets(LIST_GEN_NODES, arcSet);
         if (ok && kind == DBT_ELEMENT)
-            ok = Copy_CopyElements(operation, angle, g_last.vector, LIST_SELECTION, 0, LIST_NODES, options.useCurrent,
+            ok = Copy_CopyElements(operation, angle, g_last.vector, LIST_SELECTION, 0, LIST_GEN_NODES, options.useCurrent,
                                    options.reflect);
-        if (ok && kind == DBT_CURVE) ok = Copy_CopyCurves(LIST_SELECTION, LIST_NODES, options.useCurrent, 0);
+        if (ok && kind == DBT_CURVE) ok = Copy_CopyCurves(LIST_SELECTION, LIST_GEN_NODES, options.useCurrent, 0);
         if (ok && (kind == DBT_SURFACE || kind == DBT_VOLUME))
-            ok = Copy_CopyCurves(LIST_CURVES, LIST_NODES, options.useCurrent, LIST_CURVES);
-        if (ok && kind == DBT_SURFACE) ok = Copy_CopySurfaces(LIST_SELECTION, LIST_CURVES, options.useCurrent, 0);
+            ok = Copy_CopyCurves(LIST_GEN_CURVES, LIST_GEN_NODES, options.useCurrent, LIST_GEN_CURVES);
+        if (ok && kind == DBT_SURFACE) ok = Copy_CopySurfaces(LIST_SELECTION, LIST_GEN_CURVES, options.useCurrent, 0);
         if (ok && kind == DBT_VOLUME)
-            ok = Copy_CopySurfaces(LIST_SURFACES, LIST_CURVES, options.useCurrent, LIST_SURFACES) &&
-                 Copy_CopyVolumes(LIST_SELECTION, LIST_SURFACES, options.useCurrent, 0);
+            ok = Copy_CopySurfaces(LIST_GEN_SURFACES, LIST_GEN_CURVES, options.useCurrent, LIST_GEN_SURFACES) &&
+                 Copy_CopyVolumes(LIST_SELECTION, LIST_GEN_SURFACES, options.useCurrent, 0);
     } else {
         const int32_t shift = options.nodeOffset == 0 ? j * options.nodeIncrement
                                                       : (j - 1) * options.nodeIncrement + options.nodeOffset;
@@ -366,8 +366,8 @@ intptr_t Copy_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const bool reflect = o != nullptr && o->reflect;
         const bool nodes = o != nullptr && o->kind == DBT_NODE;
         const int32_t step = Db_Header()->idIncrement[DBT_NODE];
-        Dlg_SetInt(dlg, IDC_INCREMENT, step > 0 ? step : 1);
-        Dlg_SetInt(dlg, IDC_OFFSET, 0);
+        Dlg_SetInt(dlg, IDC_GENERATE_INCREMENT, step > 0 ? step : 1);
+        Dlg_SetInt(dlg, IDC_GENERATE_OFFSET, 0);
         Dlg_SetInt(dlg, IDC_REPETITIONS, 1);
         Dlg_Enable(dlg, IDC_REPETITIONS, !reflect);
         Dlg_SetReal(dlg, IDC_TRAP, 0.0, 10, 7);
@@ -381,28 +381,28 @@ intptr_t Copy_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDC_EXISTING_NODES) {
-            EnableNodeFields(dlg, Checked(dlg, IDC_EXISTING_NODES));
+            EnableNodeFields(dlg, IsGenerateOptionChecked(dlg, IDC_EXISTING_NODES));
         } else if (id == IDOK) {
-            const bool existing = o != nullptr && o->kind == DBT_ELEMENT && Checked(dlg, IDC_EXISTING_NODES);
+            const bool existing = o != nullptr && o->kind == DBT_ELEMENT && IsGenerateOptionChecked(dlg, IDC_EXISTING_NODES);
             int32_t increment = 0, offset = 0, repetitions = 1;
             double trap = 0;
             if (existing) {
-                if (!Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_INCREMENT, &increment)) return 1;
+                if (!Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_GENERATE_INCREMENT, &increment)) return 1;
                 if (increment == 0 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_ZERO_INCREMENT) != 1) {
-                    Dlg_FocusField(dlg, IDC_INCREMENT, 0);
+                    Dlg_FocusField(dlg, IDC_GENERATE_INCREMENT, 0);
                     return 1;
                 }
-                if (!Dlg_GetIntInRange(-ID_MAX, ID_MAX, dlg, IDC_OFFSET, &offset)) return 1;
+                if (!Dlg_GetIntInRange(-ID_MAX, ID_MAX, dlg, IDC_GENERATE_OFFSET, &offset)) return 1;
             }
             if (!Dlg_GetIntInRange(1, ID_MAX, dlg, IDC_REPETITIONS, &repetitions)) return 1;
             if (o != nullptr && o->reflect && !Dlg_GetReal(dlg, IDC_TRAP, &trap)) return 1;
             if (o != nullptr) {
-                o->useCurrent = Checked(dlg, IDC_USE_CURRENT);
+                o->useCurrent = IsGenerateOptionChecked(dlg, IDC_USE_CURRENT);
                 if (o->kind == DBT_ELEMENT) o->copyRelated = !existing;
                 o->nodeIncrement = increment;
                 o->nodeOffset = offset;
                 o->repetitions = o->reflect ? 1 : repetitions;
-                o->updateEvery = !existing && !o->reflect && Checked(dlg, IDC_UPDATE_EVERY);
+                o->updateEvery = !existing && !o->reflect && IsGenerateOptionChecked(dlg, IDC_UPDATE_EVERY);
                 o->trapWidth = trap;
             }
             Win_EndDialog(dlg, IDOK);
@@ -450,7 +450,7 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
     }
     bool ok = !options.copyRelated || ListEmpty(LIST_SELECTION) || CollectRelated(kind);
     const bool mesh = kind == DBT_NODE || kind == DBT_ELEMENT;
-    const int32_t arcSet = std::max<int32_t>(1, Db_NextSet(1, DBT_ARC_OFFSET, DB_SEEK_AT_OR_AFTER, 1));
+    const int32_t arcSet = std::max<int32_t>(1, Db_NextSet(1, DBT_GENERATE_ARC_OFFSET, DB_SEEK_AT_OR_AFTER, 1));
     for (int32_t j = 1; ok && options.repetitions > 0; ++j, --options.repetitions) {
         const int32_t f = options.updateEvery ? 1 : j;
         const bool asks = kind == DBT_POINT || kind == DBT_NODE || kind == DBT_SOLID || options.copyRelated;
@@ -461,7 +461,7 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
         ok = CopyOnce(operation, kind, options, j, f, arcSet);
     }
     FinishRun();
-    Db_DeleteSet(DBT_ARC_OFFSET, arcSet);
+    Db_DeleteSet(DBT_GENERATE_ARC_OFFSET, arcSet);
     View_InvalidateAllCaches(!mesh, mesh, mesh, mesh, mesh, mesh);
     return ok;
 }
@@ -524,11 +524,11 @@ bool Copy_GenerateList(int32_t operation, int32_t kind, int32_t listType, int32_
     if (ok && any) ok = IdList_ToRanges(DBT_ID_BITS, LIST_SELECTION, DBT_ID_RANGES, LIST_SELECTION, 0);
     if (ok && any && kind == DBT_ELEMENT && Copy_HasUnsupportedElements(LIST_SELECTION, true)) ok = false;
     if (ok && any) ok = PrepareSelection(operation, kind);
-    const int32_t arcSet = std::max<int32_t>(1, Db_NextSet(1, DBT_ARC_OFFSET, DB_SEEK_AT_OR_AFTER, 1));
+    const int32_t arcSet = std::max<int32_t>(1, Db_NextSet(1, DBT_GENERATE_ARC_OFFSET, DB_SEEK_AT_OR_AFTER, 1));
     if (ok && any && options.copyRelated && !ListEmpty(LIST_SELECTION)) ok = CollectRelated(kind);
     if (ok && any) ok = CopyOnce(operation, kind, options, 1, 1, arcSet);
     FinishRun();
-    Db_DeleteSet(DBT_ARC_OFFSET, arcSet);
+    Db_DeleteSet(DBT_GENERATE_ARC_OFFSET, arcSet);
     g_last = saved;
     const bool mesh = kind == DBT_NODE || kind == DBT_ELEMENT;
     View_InvalidateAllCaches(!mesh, mesh, mesh, mesh, mesh, mesh);

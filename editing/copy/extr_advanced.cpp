@@ -47,19 +47,20 @@
 namespace {
 
 constexpr int32_t IDD_ADVANCED = 371;
-constexpr int32_t IDC_USE_CURRENT = 14001, IDC_MATCH = 14002, IDC_PROPERTY = 19507, IDC_NEW_PROPERTY = 12004,
-                  IDC_OFFSET = 12001, IDC_RESET_OFFSET = 12005, IDC_ALONG = 12002, IDC_FOLLOW = 12003,
-                  IDC_VECTOR_LENGTH = 14101, IDC_TO_LOCATION = 14102, IDC_DISTANCE_MODE = 14103, IDC_DISTANCE = 10501,
+constexpr int32_t IDC_ADVANCED_USE_CURRENT = 14001, IDC_ADVANCED_MATCH = 14002, IDC_ADVANCED_PROPERTY = 19507,
+                  IDC_ADVANCED_NEW_PROPERTY = 12004,
+                  IDC_ADVANCED_OFFSET = 12001, IDC_RESET_OFFSET = 12005, IDC_ALONG = 12002, IDC_FOLLOW = 12003,
+                  IDC_VECTOR_LENGTH = 14101, IDC_TO_LOCATION = 14102, IDC_DISTANCE_MODE = 14103, IDC_ADVANCED_DISTANCE = 10501,
                   IDC_ELEMENTS = 11002, IDC_BIAS = 10502, IDC_OFFSET_TEXT = 30000, IDC_ALONG_TEXT = 30001,
                   IDC_GROUP = 16002, IDC_LABEL_ELEMENTS = 17001, IDC_LABEL_BIAS = 17002;
-constexpr int32_t TITLE_OFFSET = 22348, TITLE_ALONG = 20828, TITLE_FOLLOW = 22350, TITLE_LOCATION = 22351,
-                  MSG_BEHIND = 11137, ASK_DELETE_SOURCE = 15154, MSG_BAD_PROPERTY = 10219;
+constexpr int32_t TITLE_ADVANCED_OFFSET = 22348, TITLE_ALONG = 20828, TITLE_FOLLOW = 22350, TITLE_LOCATION = 22351,
+                  MSG_BEHIND = 11137, ASK_DELETE_SOURCE = 15154, MSG_ADVANCED_BAD_PROPERTY = 10219;
 constexpr int32_t CURVE_ORDER_SET = 99999899;
-constexpr int32_t L_SEL = 1, L_NODES = 2;
+constexpr int32_t L_ADVANCED_SEL = 1, L_ADVANCED_NODES = 2;
 
 ExtrudeOptions* g_adv = nullptr;
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+bool IsAdvancedOptionChecked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
 double Length(const double v[3]) { return Vec_Length(v[0], v[1], v[2]); }
 
@@ -175,7 +176,7 @@ void Extr_EnableDistanceGroup(HWND dlg, bool enable)
     for (int32_t id : {IDC_GROUP, IDC_VECTOR_LENGTH, IDC_TO_LOCATION, IDC_DISTANCE_MODE, IDC_LABEL_ELEMENTS,
                        IDC_ELEMENTS, IDC_LABEL_BIAS, IDC_BIAS})
         Dlg_Enable(dlg, id, enable);
-    Dlg_Enable(dlg, IDC_DISTANCE, enable && Checked(dlg, IDC_DISTANCE_MODE));
+    Dlg_Enable(dlg, IDC_ADVANCED_DISTANCE, enable && IsAdvancedOptionChecked(dlg, IDC_DISTANCE_MODE));
 }
 
 intptr_t Extr_AdvancedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
@@ -185,15 +186,15 @@ intptr_t Extr_AdvancedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
         if (o == nullptr) return 1;
-        Win_CheckDlgButton(dlg, o->useCurrent ? IDC_USE_CURRENT : IDC_MATCH, BST_CHECKED);
+        Win_CheckDlgButton(dlg, o->useCurrent ? IDC_ADVANCED_USE_CURRENT : IDC_ADVANCED_MATCH, BST_CHECKED);
         if (o->kind == DBT_CURVE) {
-            Dlg_Enable(dlg, IDC_USE_CURRENT, false);
-            Dlg_Enable(dlg, IDC_MATCH, false);
+            Dlg_Enable(dlg, IDC_ADVANCED_USE_CURRENT, false);
+            Dlg_Enable(dlg, IDC_ADVANCED_MATCH, false);
         }
-        Dlg_FillEntityCombo(dlg, IDC_PROPERTY, DBT_PROPERTY);
-        if (o->property > 0) Dlg_SetInt(dlg, IDC_PROPERTY, o->property);
+        Dlg_FillEntityCombo(dlg, IDC_ADVANCED_PROPERTY, DBT_PROPERTY);
+        if (o->property > 0) Dlg_SetInt(dlg, IDC_ADVANCED_PROPERTY, o->property);
         Win_CheckDlgButton(dlg, IDC_VECTOR_LENGTH + std::clamp(o->distanceMode, 0, 2), BST_CHECKED);
-        Dlg_SetReal(dlg, IDC_DISTANCE, o->distance, 10, 7);
+        Dlg_SetReal(dlg, IDC_ADVANCED_DISTANCE, o->distance, 10, 7);
         Dlg_SetInt(dlg, IDC_ELEMENTS, o->layers > 0 ? o->layers : 1);
         Dlg_SetReal(dlg, IDC_BIAS, o->bias, 10, 7);
         Dlg_Enable(dlg, IDC_FOLLOW, Db_Header()->recordCount[DBT_CURVE] > 0);
@@ -205,11 +206,11 @@ intptr_t Extr_AdvancedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (o == nullptr) return 1;
-        if (id == IDC_OFFSET) {
-            AskVector(dlg, TITLE_OFFSET, o->offsetBase, o->offsetVector);
+        if (id == IDC_ADVANCED_OFFSET) {
+            AskVector(dlg, TITLE_ADVANCED_OFFSET, o->offsetBase, o->offsetVector);
             Extr_ShowAdvancedVectors(dlg);
-        } else if (id == IDC_NEW_PROPERTY) {
-            Extr_NewProperty(dlg, IDC_PROPERTY);
+        } else if (id == IDC_ADVANCED_NEW_PROPERTY) {
+            Extr_NewProperty(dlg, IDC_ADVANCED_PROPERTY);
         } else if (id == IDC_RESET_OFFSET) {
             std::memset(o->offsetBase, 0, sizeof o->offsetBase);
             std::memset(o->offsetVector, 0, sizeof o->offsetVector);
@@ -228,29 +229,31 @@ intptr_t Extr_AdvancedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             }
             Extr_ShowAdvancedVectors(dlg);
         } else if (id == IDC_VECTOR_LENGTH || id == IDC_TO_LOCATION || id == IDC_DISTANCE_MODE) {
-            Dlg_Enable(dlg, IDC_DISTANCE, Checked(dlg, IDC_DISTANCE_MODE) && o->followCurve == 0);
+            Dlg_Enable(dlg, IDC_ADVANCED_DISTANCE, IsAdvancedOptionChecked(dlg, IDC_DISTANCE_MODE) && o->followCurve == 0);
         } else if (id == IDOK) {
             char text[64] = {};
-            Dlg_GetText(dlg, IDC_PROPERTY, text, sizeof text);
+            Dlg_GetText(dlg, IDC_ADVANCED_PROPERTY, text, sizeof text);
             const int32_t property = std::atoi(text);
             PropertyRecord p{};
             int32_t key = property;
             if (property <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p) ||
                 Elem_DefaultTopology(p.propType & 0xff) != o->requiredClass) {
-                Msg_Print(0x140, MSG_BAD_PROPERTY);
-                Dlg_FocusField(dlg, IDC_PROPERTY, 0);
+                Msg_Print(0x140, MSG_ADVANCED_BAD_PROPERTY);
+                Dlg_FocusField(dlg, IDC_ADVANCED_PROPERTY, 0);
                 return 1;
             }
             if (o->followCurve == 0) {
-                int32_t mode = Checked(dlg, IDC_TO_LOCATION) ? 1 : Checked(dlg, IDC_DISTANCE_MODE) ? 2 : 0;
+                int32_t mode = IsAdvancedOptionChecked(dlg, IDC_TO_LOCATION)     ? 1
+                               : IsAdvancedOptionChecked(dlg, IDC_DISTANCE_MODE) ? 2
+                                                                                 : 0;
                 double distance = o->distance, bias = o->bias;
                 int32_t layers = 1;
-                if (mode == 2 && !Dlg_GetRealInRange(1e-15, 9.99e30, dlg, IDC_DISTANCE, &distance)) return 1;
+                if (mode == 2 && !Dlg_GetRealInRange(1e-15, 9.99e30, dlg, IDC_ADVANCED_DISTANCE, &distance)) return 1;
                 if (!Dlg_GetIntInRange(1, ID_MAX, dlg, IDC_ELEMENTS, &layers)) return 1;
                 if (!Dlg_GetRealInRange(1e-15, 100, dlg, IDC_BIAS, &bias)) return 1;
                 o->distanceMode = mode, o->distance = distance, o->layers = layers, o->bias = bias;
             }
-            o->useCurrent = Checked(dlg, IDC_USE_CURRENT);
+            o->useCurrent = IsAdvancedOptionChecked(dlg, IDC_ADVANCED_USE_CURRENT);
             o->property = property;
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
@@ -305,14 +308,14 @@ bool Extr_AdvancedExtrusion(HWND parent, ExtrudeOptions* o, bool parabolic, int3
         // copies (the layers start at the offset), and go again at the end.
         if (curves) {
             if (order.empty()) {
-                Db_DeleteSet(DBT_ID_BITS, L_NODES);
-                if (!Mesh_CurvesCmd(parent, DBT_ID_BITS, L_SEL, CURVE_ORDER_SET, 0)) return false;
+                Db_DeleteSet(DBT_ID_BITS, L_ADVANCED_NODES);
+                if (!Mesh_CurvesCmd(parent, DBT_ID_BITS, L_ADVANCED_SEL, CURVE_ORDER_SET, 0)) return false;
                 IdOrderEntryRecord r{};
                 for (int32_t key = 1;; ++key) {
                     int32_t k = key;
                     if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, 0, CURVE_ORDER_SET, &k, &r, sizeof r)) break;
                     order.push_back(r);
-                    if (!IdList_Add(DBT_ID_BITS, L_NODES, r.entity)) return false;
+                    if (!IdList_Add(DBT_ID_BITS, L_ADVANCED_NODES, r.entity)) return false;
                 }
                 if (order.empty()) return false;
             }
@@ -321,19 +324,19 @@ bool Extr_AdvancedExtrusion(HWND parent, ExtrudeOptions* o, bool parabolic, int3
                 if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, 0, CURVE_ORDER_SET, &key, &order[i], 0)) return false;
             }
         } else {
-            Db_DeleteSet(DBT_ID_BITS, L_NODES);
-            for (int32_t id = IdList_Next(DBT_ID_BITS, L_SEL, -1); !Id_IsNone(id);
-                 id = IdList_Next(DBT_ID_BITS, L_SEL, id)) {
+            Db_DeleteSet(DBT_ID_BITS, L_ADVANCED_NODES);
+            for (int32_t id = IdList_Next(DBT_ID_BITS, L_ADVANCED_SEL, -1); !Id_IsNone(id);
+                 id = IdList_Next(DBT_ID_BITS, L_ADVANCED_SEL, id)) {
                 ElementRecord e{};
                 int32_t key = id;
                 if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return false;
                 for (int32_t n : e.node)
-                    if (n > 0 && !IdList_Add(DBT_ID_BITS, L_NODES, n)) return false;
+                    if (n > 0 && !IdList_Add(DBT_ID_BITS, L_ADVANCED_NODES, n)) return false;
             }
         }
         // 3. The layer translations, kept as records of the step.
         std::vector<std::array<double, 3>> L;
-        if (!LayerShifts(*o, L_NODES, &L)) return false;
+        if (!LayerShifts(*o, L_ADVANCED_NODES, &L)) return false;
         Db_DeleteSet(DBT_SWEEP_VECTOR, SWEEP_LAYER_SET);
         for (size_t u = 0; u < L.size(); ++u) {
             LayerShiftRecord r{};
@@ -356,11 +359,11 @@ bool Extr_AdvancedExtrusion(HWND parent, ExtrudeOptions* o, bool parabolic, int3
                                        (L[u - 2][2] + L[u - 1][2]) / 2};
                 if (!CopyBy(halfList, mid, o->useCurrent, N + u)) return false;
             }
-            if (!CopyBy(L_NODES, L[static_cast<size_t>(u - 1)].data(), o->useCurrent, u)) return false;
+            if (!CopyBy(L_ADVANCED_NODES, L[static_cast<size_t>(u - 1)].data(), o->useCurrent, u)) return false;
         }
         Db_BuildDirectIndex(DBT_NODE);
         if (curves) Extr_MakeCurveElements(true, CURVE_ORDER_SET, false, 0, N, o->property);
-        else Extr_MakeElementLayers(true, false, 0, DBT_ID_BITS, L_SEL, o->useCurrent, N, o->property);
+        else Extr_MakeElementLayers(true, false, 0, DBT_ID_BITS, L_ADVANCED_SEL, o->useCurrent, N, o->property);
         steps++;
         // 6. The next step starts where this one ended.
         std::memcpy(o->offsetVector, L.back().data(), sizeof o->offsetVector);
@@ -370,9 +373,9 @@ bool Extr_AdvancedExtrusion(HWND parent, ExtrudeOptions* o, bool parabolic, int3
     }
     if (steps > 0 && !curves &&
         Msg_Ask(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, ASK_DELETE_SOURCE) == 1)
-        Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, L_SEL, 0, false, false);
+        Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, L_ADVANCED_SEL, 0, false, false);
     // The curves' pattern nodes serve no element.
-    if (curves && !order.empty()) Del_DeleteSelected(DBT_NODE, DBT_ID_BITS, L_NODES, 0, false, false);
+    if (curves && !order.empty()) Del_DeleteSelected(DBT_NODE, DBT_ID_BITS, L_ADVANCED_NODES, 0, false, false);
     Db_DeleteAllSets(DBT_ID_ORDER);
     return false;
 }

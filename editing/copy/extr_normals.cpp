@@ -36,7 +36,7 @@ bool WriteVector(int32_t set, int32_t node, NodeVectorRecord* v)
     return Db_AccessRecord(DB_OP_WRITE, DBT_SWEEP_VECTOR, 0, set, &key, v, 0);
 }
 
-bool ReadNode(int32_t id, double p[3])
+bool ReadNodeAt(int32_t id, double p[3])
 {
     NodeRecord n{};
     int32_t key = id;
@@ -99,7 +99,7 @@ bool CorrectNode(int32_t vectorSet, int32_t node, double thickness)
     }
     if (kept.size() < 2) return true;
     double at[3];
-    if (!ReadNode(node, at)) return true;
+    if (!ReadNodeAt(node, at)) return true;
     double p[3][3], n[3][3];
     for (size_t j = 0; j < kept.size(); ++j)
         for (int k = 0; k < 3; ++k) n[j][k] = kept[j][k], p[j][k] = at[k] + thickness * kept[j][k];

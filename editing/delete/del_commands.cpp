@@ -21,6 +21,7 @@
 #include "editing/delete/del_internal.h"
 #include "editing/groups/group_codes.h"
 #include "editing/groups/group_eval.h"
+#include "editing/select_method.h"
 #include "entities/entity_hooks.h"
 #include "input/entity_dialogs.h"
 #include "input/select_entities.h"
@@ -38,12 +39,11 @@ constexpr int32_t PROMPT_ENTER_TO_SELECT = 20272;
 constexpr int32_t PROMPT_LOADS_TO_DELETE = 20813;
 constexpr int32_t PROMPT_CONSTRAINTS_TO_DELETE = 20814;
 constexpr int32_t PROMPT_VARIABLE_TO_DELETE = 20862;
-constexpr int32_t SELECT_METHOD_IDS = 90;
-constexpr int32_t RULE_ELEMENT_NODES = 20;
+constexpr int32_t RULE_DEL_ELEMENT_NODES = 20;
 
 // Scratch lists of the commands (bit-set lists of DBT_ID_BITS).
-enum : int32_t { LIST_NODES = 2, LIST_ELEMENTS = 3, LIST_POINTS = 4, LIST_CURVES = 5,
-                 LIST_SURFACES = 6 };
+enum : int32_t { LIST_DEL_NODES = 2, LIST_ELEMENTS = 3, LIST_DEL_POINTS = 4, LIST_DEL_CURVES = 5,
+                 LIST_DEL_SURFACES = 6 };
 enum : int32_t { CLIST_NODES = 2, CLIST_POINTS = 3, CLIST_CURVES = 4, CLIST_SURFACES = 5 };
 enum : int32_t { MESH_LIST_ELEMENTS = 1, MESH_LIST_NODES = 2, MESH_LIST_CSYS = 3 };
 
@@ -89,12 +89,12 @@ constexpr KindRange KIND_BITS[] = {
 };
 
 // The list holding the entities a load kind may be applied to; 0 for none.
-int32_t ListOfLoadKind(int32_t k) {
-    if ((k >= 1 && k <= 8) || (k >= 10 && k <= 22)) return LIST_NODES;
+int32_t DeleteListOfLoadKind(int32_t k) {
+    if ((k >= 1 && k <= 8) || (k >= 10 && k <= 22)) return LIST_DEL_NODES;
     if (k == 41 || k == 42 || (k >= 44 && k <= 47)) return LIST_ELEMENTS;
-    if (k >= 81 && k <= 101) return LIST_POINTS;
-    if (k >= 121 && k <= 153) return LIST_CURVES;
-    if (k >= 161 && k <= 193) return LIST_SURFACES;
+    if (k >= 81 && k <= 101) return LIST_DEL_POINTS;
+    if (k >= 121 && k <= 153) return LIST_DEL_CURVES;
+    if (k >= 161 && k <= 193) return LIST_DEL_SURFACES;
     return 0;
 }
 
@@ -141,7 +141,7 @@ void DeleteEquationsUsing(int32_t set, int32_t nodeList) {
 
 // Fills a scratch list with every entity of the type, or with what the user selects; false when
 // the selection was cancelled.
-bool FillList(int32_t set, int32_t entityType, bool all, int32_t prompt) {
+bool FillDeleteList(int32_t set, int32_t entityType, bool all, int32_t prompt) {
     Db_DeleteSet(DBT_ID_BITS, set);
     if (all) return IdList_AddAllOfType(DBT_ID_BITS, set, entityType);
     return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(entityType),
@@ -195,7 +195,7 @@ void Del_LoadsByType(LoadTypeMask mask, LoadDefinedOnMask definedOn) {
         std::vector<int32_t> doomed;
         FOR_EACH(id, type, set) {
             if (!ReadRecord(type, set, id, g)) continue;
-            const int32_t list = ListOfLoadKind(g->load.kind);
+            const int32_t list = DeleteListOfLoadKind(g->load.kind);
             if ((Del_LoadKindBit(g->load.kind) & mask) == 0 || list == 0) continue;
             if (IdList_Contains(DBT_ID_BITS, list, g->load.entity)) doomed.push_back(id);
         }
@@ -206,14 +206,15 @@ void Del_LoadsByType(LoadTypeMask mask, LoadDefinedOnMask definedOn) {
         if (nodeElem && (mask & ~(0x1u | 0x8u | 0x1000u | 0x2000u)) != 0) pass(DBT_LOAD);
         if (geometry && (mask & ~(0x1u | 0x8u)) != 0) pass(DBT_GEOM_LOAD);
         if (nodeElem && (mask & 0x1000u))
-            for (int32_t n = IdList_Next(DBT_ID_BITS, LIST_NODES, -1); !Id_IsNone(n); n = IdList_Next(DBT_ID_BITS, LIST_NODES, n))
+            for (int32_t n = IdList_Next(DBT_ID_BITS, LIST_DEL_NODES, -1); !Id_IsNone(n);
+                 n = IdList_Next(DBT_ID_BITS, LIST_DEL_NODES, n))
                 DeleteTemperature(DBT_NODAL_TEMP, DBT_NODE, set, n);
         if (nodeElem && (mask & 0x2000u))
             for (int32_t e = IdList_Next(DBT_ID_BITS, LIST_ELEMENTS, -1); !Id_IsNone(e);
                  e = IdList_Next(DBT_ID_BITS, LIST_ELEMENTS, e))
                 DeleteTemperature(DBT_ELEM_TEMP, DBT_ELEMENT, set, e);
     }
-    DeleteLists(LIST_NODES, LIST_SURFACES);
+    DeleteLists(LIST_DEL_NODES, LIST_DEL_SURFACES);
 }
 
 void Del_ConstraintsByType(ConstraintTypeMask mask) {
@@ -303,7 +304,7 @@ void Del_Mesh(int32_t elements, bool propertiesAndMaterials) {
     const int32_t ranges = Db_NextSet(1, DBT_ID_RANGES, DB_SEEK_AT_OR_AFTER, 1);
     const bool collected = IdList_ToRanges(DBT_ID_BITS, elements, DBT_ID_RANGES, ranges, 1) &&
                            Grp_CollectRelated(nullptr, DBT_ELEMENT, DBT_ID_RANGES, ranges, DBT_ID_BITS, nodes,
-                                              RULE_ELEMENT_NODES);
+                                              RULE_DEL_ELEMENT_NODES);
     Db_DeleteSet(DBT_ID_RANGES, ranges);
     if (!collected) {
         Db_DeleteSet(DBT_ID_BITS, nodes);
@@ -370,19 +371,19 @@ void Del_LoadsByTypeCmd() {
     if (!Del_ChooseLoadTypes(false, &mask, 0x1, &definedOn,
                              geometryLoads ? 0 : (DEFINED_ON_POINT | DEFINED_ON_CURVE | DEFINED_ON_SURFACE), &all))
         return;
-    DeleteLists(LIST_NODES, LIST_SURFACES);
+    DeleteLists(LIST_DEL_NODES, LIST_DEL_SURFACES);
     bool ok = true;
     if (definedOn & DEFINED_ON_NODE_ELEM) {
         if (mask & (0x2 | 0x4 | 0x10 | 0x20 | 0x40 | 0x800 | 0x1000 | 0x10000 | 0x7E0000))
-            ok = FillList(LIST_NODES, DBT_NODE, all, PROMPT_LOADS_TO_DELETE);
+            ok = FillDeleteList(LIST_DEL_NODES, DBT_NODE, all, PROMPT_LOADS_TO_DELETE);
         if (ok && (mask & (0x80 | 0x100 | 0x200 | 0x400 | 0x2000 | 0x4000 | 0x8000)))
-            ok = FillList(LIST_ELEMENTS, DBT_ELEMENT, all, PROMPT_LOADS_TO_DELETE);
+            ok = FillDeleteList(LIST_ELEMENTS, DBT_ELEMENT, all, PROMPT_LOADS_TO_DELETE);
     }
-    if (ok && (definedOn & DEFINED_ON_POINT)) ok = FillList(LIST_POINTS, DBT_POINT, all, PROMPT_LOADS_TO_DELETE);
-    if (ok && (definedOn & DEFINED_ON_CURVE)) ok = FillList(LIST_CURVES, DBT_CURVE, all, PROMPT_LOADS_TO_DELETE);
-    if (ok && (definedOn & DEFINED_ON_SURFACE)) ok = FillList(LIST_SURFACES, DBT_SURFACE, all, PROMPT_LOADS_TO_DELETE);
+    if (ok && (definedOn & DEFINED_ON_POINT)) ok = FillDeleteList(LIST_DEL_POINTS, DBT_POINT, all, PROMPT_LOADS_TO_DELETE);
+    if (ok && (definedOn & DEFINED_ON_CURVE)) ok = FillDeleteList(LIST_DEL_CURVES, DBT_CURVE, all, PROMPT_LOADS_TO_DELETE);
+    if (ok && (definedOn & DEFINED_ON_SURFACE)) ok = FillDeleteList(LIST_DEL_SURFACES, DBT_SURFACE, all, PROMPT_LOADS_TO_DELETE);
     if (!ok) {
-        DeleteLists(LIST_NODES, LIST_SURFACES);
+        DeleteLists(LIST_DEL_NODES, LIST_DEL_SURFACES);
         return;
     }
     Del_LoadsByType(mask, definedOn);
@@ -398,11 +399,11 @@ void Del_ConstraintsByTypeCmd() {
     }
     bool ok = true;
     if (mask & (CONSTRAINT_MASK_NODAL | CONSTRAINT_MASK_EQUATION))
-        ok = FillList(CLIST_NODES, DBT_NODE, all, PROMPT_CONSTRAINTS_TO_DELETE);
-    if (ok && (mask & CONSTRAINT_MASK_POINT)) ok = FillList(CLIST_POINTS, DBT_POINT, all, PROMPT_CONSTRAINTS_TO_DELETE);
-    if (ok && (mask & CONSTRAINT_MASK_CURVE)) ok = FillList(CLIST_CURVES, DBT_CURVE, all, PROMPT_CONSTRAINTS_TO_DELETE);
+        ok = FillDeleteList(CLIST_NODES, DBT_NODE, all, PROMPT_CONSTRAINTS_TO_DELETE);
+    if (ok && (mask & CONSTRAINT_MASK_POINT)) ok = FillDeleteList(CLIST_POINTS, DBT_POINT, all, PROMPT_CONSTRAINTS_TO_DELETE);
+    if (ok && (mask & CONSTRAINT_MASK_CURVE)) ok = FillDeleteList(CLIST_CURVES, DBT_CURVE, all, PROMPT_CONSTRAINTS_TO_DELETE);
     if (ok && (mask & CONSTRAINT_MASK_SURFACE))
-        ok = FillList(CLIST_SURFACES, DBT_SURFACE, all, PROMPT_CONSTRAINTS_TO_DELETE);
+        ok = FillDeleteList(CLIST_SURFACES, DBT_SURFACE, all, PROMPT_CONSTRAINTS_TO_DELETE);
     if (!ok) {
         DeleteLists(CLIST_NODES, CLIST_SURFACES);
         return;
@@ -465,3 +466,5 @@ void Del_MeshCmd() {
     }
     DeleteLists(MESH_LIST_ELEMENTS, MESH_LIST_ELEMENTS);
 }
+
+#undef FOR_EACH

@@ -33,6 +33,7 @@
 #include "core/shell.h"
 #include "editing/delete/del_internal.h"
 #include "editing/groups/group_codes.h"
+#include "editing/select_method.h"
 #include "editing/update/update_database.h"
 #include "editing/update/update_refs.h"
 #include "entities/elements/elem_store.h"
@@ -47,22 +48,21 @@
 
 namespace {
 
-constexpr int32_t MSG_DELETED_SKIPPED = 10038;
-constexpr int32_t ASK_DELETE_SELECTED = 15003;
-constexpr int32_t PROMPT_SELECT_TO_DELETE = 20055;
-constexpr int32_t SELECT_METHOD_IDS = 90;
-constexpr int32_t DBT_CURVE_MESH = 55;   // custom mesh locations of a curve, same ID
+constexpr int32_t MSG_ENTITIES_DELETED_SKIPPED = 10038;
+constexpr int32_t ASK_DELETE_SELECTED_ENTITIES = 15003;
+constexpr int32_t PROMPT_SELECT_ENTITIES_TO_DELETE = 20055;
+constexpr int32_t DBT_CURVE_MESH_LOCATIONS = 55;   // custom mesh locations of a curve, same ID
 
 enum Outcome { DELETED, SKIPPED, NOT_COUNTED, FAILED };
 
 void Release(int32_t type, int32_t id, int32_t kind) { Del_Release(type, id, kind); }
 
-bool DeleteRecord(int32_t type, int32_t set, int32_t id) {
+bool DeleteEntityRecord(int32_t type, int32_t set, int32_t id) {
     return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &id, nullptr, DB_ALL_RECORD);
 }
 
 template <typename T>
-bool ReadRecord(int32_t type, int32_t set, int32_t id, T* record) {
+bool ReadEntityRecord(int32_t type, int32_t set, int32_t id, T* record) {
     std::memset(record, 0, sizeof *record);
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
 }
@@ -79,13 +79,13 @@ bool ReleaseCurve(int32_t id, const CurveRecord& c) {
         for (int32_t p : c.point) Release(DBT_POINT, p, DBT_CURVE);
     std::vector<uint8_t> buffer(sizeof(BsplineRecord));
     BsplineRecord* b = reinterpret_cast<BsplineRecord*>(buffer.data());
-    if (ReadRecord(DBT_ENGINE_CURVE, SET_MAIN, id, b)) {
+    if (ReadEntityRecord(DBT_ENGINE_CURVE, SET_MAIN, id, b)) {
         const int32_t n = b->count < 0 ? 0 : (b->count > BSPLINE_MAX_POINTS ? BSPLINE_MAX_POINTS : b->count);
         for (int32_t s = 0; s < n; ++s) Release(DBT_POINT, b->point[s], DBT_CURVE);
-        if (!DeleteRecord(DBT_ENGINE_CURVE, SET_MAIN, id)) return false;
+        if (!DeleteEntityRecord(DBT_ENGINE_CURVE, SET_MAIN, id)) return false;
     }
     IdList_DeleteGeomLinks(DBT_CURVE, id);
-    DeleteRecord(DBT_CURVE_MESH, SET_MAIN, id);
+    DeleteEntityRecord(DBT_CURVE_MESH_LOCATIONS, SET_MAIN, id);
     return true;
 }
 
@@ -93,19 +93,19 @@ bool ReleaseSurface(int32_t id, const SurfaceRecord& s) {
     for (int32_t c : s.curve) Release(DBT_CURVE, c, DBT_SURFACE);
     Release(DBT_PROPERTY, s.meshProperty, DEL_KIND_MESH_ATTRIBUTE);
     IdList_DeleteGeomLinks(DBT_SURFACE, id);
-    DeleteRecord(DBT_HARD_POINTS, SET_MAIN, id);
+    DeleteEntityRecord(DBT_HARD_POINTS, SET_MAIN, id);
     std::vector<uint8_t> buffer(sizeof(BoundaryRecord));
     BoundaryRecord* b = reinterpret_cast<BoundaryRecord*>(buffer.data());
-    if (!ReadRecord(DBT_BOUNDARY, SET_MAIN, id, b)) return true;
+    if (!ReadEntityRecord(DBT_BOUNDARY, SET_MAIN, id, b)) return true;
     Release(DBT_SURFACE, b->mappingSurface, DBT_BOUNDARY);
     for (int32_t c : b->curve) Release(DBT_CURVE, c, DBT_BOUNDARY);
     ModelHeader* h = Db_Header();
     FOR_EACH(e, DBT_BOUNDARY_SURFACES, id) {
         BoundarySurfaceEntry entry;
-        if (!ReadRecord(DBT_BOUNDARY_SURFACES, id, e, &entry)) continue;
+        if (!ReadEntityRecord(DBT_BOUNDARY_SURFACES, id, e, &entry)) continue;
         Release(DBT_SURFACE, entry.surface, DBT_BOUNDARY);
         SurfaceRecord combined;
-        if (!ReadRecord(DBT_SURFACE, SET_MAIN, entry.surface, &combined)) continue;
+        if (!ReadEntityRecord(DBT_SURFACE, SET_MAIN, entry.surface, &combined)) continue;
         // Back to a surface of its own: shown again on the active layer in the default colour.
         combined.underlying = 0;
         combined.color = h->defaultColor[DBT_SURFACE];
@@ -114,15 +114,15 @@ bool ReleaseSurface(int32_t id, const SurfaceRecord& s) {
         Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &at, &combined, DB_ALL_RECORD);
     }
     Db_DeleteSet(DBT_BOUNDARY_SURFACES, id);
-    return DeleteRecord(DBT_BOUNDARY, SET_MAIN, id);
+    return DeleteEntityRecord(DBT_BOUNDARY, SET_MAIN, id);
 }
 
 void ReleaseVolume(int32_t id, const VolumeRecord& v) {
     for (int32_t s : v.surface) Release(DBT_SURFACE, s, DBT_VOLUME);
     SolidVolumeEntry entry;
-    if (ReadRecord(DBT_SOLID_VOLUME, SET_MAIN, id, &entry)) {
+    if (ReadEntityRecord(DBT_SOLID_VOLUME, SET_MAIN, id, &entry)) {
         Release(DBT_PROPERTY, entry.meshProperty, DEL_KIND_MESH_ATTRIBUTE);
-        DeleteRecord(DBT_SOLID_VOLUME, SET_MAIN, id);
+        DeleteEntityRecord(DBT_SOLID_VOLUME, SET_MAIN, id);
     }
     IdList_DeleteGeomLinks(DBT_SOLID_VOLUME, id);
 }
@@ -141,12 +141,12 @@ void ReleaseElement(const ElementRecord& e) {
     Release(DBT_CONTACT_SEGMENT, e.slaveSegment, DBT_ELEMENT);
 }
 
-void ReleaseVisited(void*, int32_t type, int32_t id, int32_t kind, bool) { Release(type, id, kind); }
+void ReleaseVisitedRef(void*, int32_t type, int32_t id, int32_t kind, bool) { Release(type, id, kind); }
 
 void ReleaseTemperatures(int32_t type, int32_t entityType, int32_t set) {
     FOR_EACH(id, type, set) {
         TemperatureRecord t;
-        if (!ReadRecord(type, set, id, &t)) continue;
+        if (!ReadEntityRecord(type, set, id, &t)) continue;
         Release(entityType, id, type);
         Release(DBT_FUNCTION, t.function, type);
     }
@@ -161,7 +161,7 @@ void DeleteLoadSetContents(int32_t id, const LoadSetRecord& s) {
     GeometryLoadRecord* g = reinterpret_cast<GeometryLoadRecord*>(buffer.data());
     for (int32_t type : {DBT_LOAD, DBT_GEOM_LOAD}) {
         FOR_EACH(l, type, id) {
-            if (ReadRecord(type, id, l, g)) Del_ReleaseReferences(&g->load, type == DBT_GEOM_LOAD);
+            if (ReadEntityRecord(type, id, l, g)) Del_ReleaseReferences(&g->load, type == DBT_GEOM_LOAD);
         }
         Db_DeleteSet(type, id);
     }
@@ -174,13 +174,13 @@ void DeleteConstraintSetContents(int32_t id) {
     Db_DeleteSet(DBT_CONSTRAINT, id);
     FOR_EACH(c, DBT_GEOM_CONSTRAINT, id) {
         GeometryConstraintRecord r;
-        if (ReadRecord(DBT_GEOM_CONSTRAINT, id, c, &r)) Del_ReleaseGeomConstraintRefs(&r);
+        if (ReadEntityRecord(DBT_GEOM_CONSTRAINT, id, c, &r)) Del_ReleaseGeomConstraintRefs(&r);
     }
     Db_DeleteSet(DBT_GEOM_CONSTRAINT, id);
     std::vector<uint8_t> buffer(sizeof(ConstraintEquationRecord));
     ConstraintEquationRecord* e = reinterpret_cast<ConstraintEquationRecord*>(buffer.data());
     FOR_EACH(c, DBT_CONSTRAINT_EQ, id) {
-        if (!ReadRecord(DBT_CONSTRAINT_EQ, id, c, e)) continue;
+        if (!ReadEntityRecord(DBT_CONSTRAINT_EQ, id, c, e)) continue;
         for (int32_t n : e->node) Release(DBT_NODE, n, DBT_CONSTRAINT_EQ);
     }
     Db_DeleteSet(DBT_CONSTRAINT_EQ, id);
@@ -189,7 +189,7 @@ void DeleteConstraintSetContents(int32_t id) {
 void DeleteOutputSetContents(int32_t id) {
     FOR_EACH(v, DBT_OUTPUT_VECTOR, id) {
         OutputVectorRecord r;
-        if (ReadRecord(DBT_OUTPUT_VECTOR, id, v, &r) && r.dataSet > 0) Db_DeleteSet(DBT_OUTPUT_DATA, r.dataSet);
+        if (ReadEntityRecord(DBT_OUTPUT_VECTOR, id, v, &r) && r.dataSet > 0) Db_DeleteSet(DBT_OUTPUT_DATA, r.dataSet);
     }
     Db_DeleteSet(DBT_OUTPUT_VECTOR, id);
     View_InvalidateAllCaches(true, true, true, true, true, true);
@@ -205,7 +205,7 @@ void ReleaseContactSegment(int32_t id, const ContactSegmentRecord& r) {
     Release(DBT_NODE, r.refNode, DBT_ELEMENT);
     FOR_EACH(e, DBT_CONTACT_ENTRY, id) {
         ContactSegmentEntry entry;
-        if (!ReadRecord(DBT_CONTACT_ENTRY, id, e, &entry)) continue;
+        if (!ReadEntityRecord(DBT_CONTACT_ENTRY, id, e, &entry)) continue;
         const bool geometry = entry.entityType == DBT_CURVE || entry.entityType == DBT_SURFACE;
         Release(entry.entityType, entry.entity, geometry ? DEL_KIND_MESH_ATTRIBUTE : DBT_ELEMENT);
     }
@@ -257,9 +257,9 @@ bool AfterDelete(int32_t type, int32_t id, const uint8_t* record, int32_t nodeLi
         Release(DBT_CSYS, reinterpret_cast<const CsysRecord*>(record)->refCsys, DBT_CSYS);
         Db_Header()->extentsStale = 1;
         return true;
-    case DBT_MATERIAL: DeleteRecord(DBT_MATERIAL_FUNCTIONS, SET_MAIN, id); return true;
+    case DBT_MATERIAL: DeleteEntityRecord(DBT_MATERIAL_FUNCTIONS, SET_MAIN, id); return true;
     case DBT_PROPERTY:
-        Model_ForEachPropertyReference(*reinterpret_cast<const PropertyRecord*>(record), ReleaseVisited, nullptr);
+        Model_ForEachPropertyReference(*reinterpret_cast<const PropertyRecord*>(record), ReleaseVisitedRef, nullptr);
         return true;
     case DBT_LOAD_SET: DeleteLoadSetContents(id, *reinterpret_cast<const LoadSetRecord*>(record)); return true;
     case DBT_CONSTRAINT_SET: DeleteConstraintSetContents(id); return true;
@@ -291,7 +291,7 @@ Outcome DeleteSolidEdge(const CurveRecord& c) {
     const SolidEngine* e = Kernel_Current();
     const int32_t solid = e && e->getBodyUsing ? e->getBodyUsing(c.edgeHandle) : -1;
     SolidRecord s;
-    if (solid < ID_MIN || !ReadRecord(DBT_SOLID, SET_MAIN, solid, &s)) return SKIPPED;
+    if (solid < ID_MIN || !ReadEntityRecord(DBT_SOLID, SET_MAIN, solid, &s)) return SKIPPED;
     if (e->isBodyWire && e->isBodyWire(s.bodyHandle)) {
         Del_DeleteSolid(solid);
         return DELETED;
@@ -305,7 +305,7 @@ Outcome DeleteSolidFace(const SurfaceRecord& f) {
     const SolidEngine* e = Kernel_Current();
     const int32_t solid = e && e->getBodyUsing ? e->getBodyUsing(f.faceHandle) : -1;
     SolidRecord s;
-    if (solid < ID_MIN || !ReadRecord(DBT_SOLID, SET_MAIN, solid, &s)) return SKIPPED;
+    if (solid < ID_MIN || !ReadEntityRecord(DBT_SOLID, SET_MAIN, solid, &s)) return SKIPPED;
     if (e->isBodySheet && e->isBodySheet(s.bodyHandle) && e->deleteFaceFromSheetBody &&
         e->deleteFaceFromSheetBody(f.faceHandle, 1))
         return DELETED;
@@ -333,7 +333,7 @@ Outcome DeleteOne(int32_t type, int32_t id, int32_t nodeList, std::vector<uint8_
         return DELETED;
     }
     BeforeDelete(type, id);
-    if (!DeleteRecord(type, SET_MAIN, id)) return FAILED;
+    if (!DeleteEntityRecord(type, SET_MAIN, id)) return FAILED;
     return AfterDelete(type, id, record->data(), nodeList) ? DELETED : FAILED;
 }
 
@@ -400,7 +400,7 @@ int32_t Del_DeleteSelected(int32_t type, int32_t listType, int32_t listSet, int3
         listSet = 1;
         ownSelection = true;
         selected = Dlg_SelectEntities(Shell_MainWindow(), PlainSelection(type) ? SEL_MODE_IDS : SEL_MODE_IDS_GROUPS,
-                                      SELECT_METHOD_IDS, Grp_TypeToCategory(type), type, PROMPT_SELECT_TO_DELETE,
+                                      SELECT_METHOD_IDS, Grp_TypeToCategory(type), type, PROMPT_SELECT_ENTITIES_TO_DELETE,
                                       DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1);
         if (selected <= 0) {
             Db_DeleteSet(DBT_ID_BITS, 1);
@@ -414,7 +414,7 @@ int32_t Del_DeleteSelected(int32_t type, int32_t listType, int32_t listSet, int3
             Db_DeleteSet(DBT_ID_RANGES, 1);
         }
     };
-    if (ask && Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_SELECTED, static_cast<long>(selected), name) != ENT_ASK_YES) {
+    if (ask && Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_SELECTED_ENTITIES, static_cast<long>(selected), name) != ENT_ASK_YES) {
         endSelection();
         return 0;
     }
@@ -445,7 +445,7 @@ int32_t Del_DeleteSelected(int32_t type, int32_t listType, int32_t listSet, int3
     Db_DeleteSet(DBT_ID_BITS, nodeList);
     endSelection();
     if (report)
-        Msg_Print(MSGF_HILITE, MSG_DELETED_SKIPPED, static_cast<long>(deleted), name, static_cast<long>(skipped), name);
+        Msg_Print(MSGF_HILITE, MSG_ENTITIES_DELETED_SKIPPED, static_cast<long>(deleted), name, static_cast<long>(skipped), name);
     return deleted;
 }
 
@@ -458,3 +458,5 @@ void Del_InstallStoreHook() {
     hooks.clearElementGeometryRefs = Del_ClearElementGeometryRefs;
     Model_SetUpdateHooks(&hooks);
 }
+
+#undef FOR_EACH

@@ -22,16 +22,16 @@
 namespace {
 
 constexpr int32_t DBT_CURVE_MESH = 55;
-constexpr int32_t DBT_FACE_FACETS_A = 42;
-constexpr int32_t DBT_FACE_FACETS_B = 43;
+constexpr int32_t DBT_SOLID_FACE_FACETS_A = 42;
+constexpr int32_t DBT_SOLID_FACE_FACETS_B = 43;
 const char* const BODY_STREAM_EXTENSIONS[KERNEL_ENGINES] = {"x_t", "sat"};
 
-bool DeleteRecord(int32_t type, int32_t id) {
+bool DeleteMainRecord(int32_t type, int32_t id) {
     return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, SET_MAIN, &id, nullptr, DB_ALL_RECORD);
 }
 
 template <typename T>
-bool ReadRecord(int32_t type, int32_t id, T* record) {
+bool ReadMainRecord(int32_t type, int32_t id, T* record) {
     std::memset(record, 0, sizeof *record);
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &id, record, DB_ALL_RECORD);
 }
@@ -45,31 +45,31 @@ void DeleteEdge(int32_t curve) {
             if (p <= 0) continue;
             IdList_DeleteGeomLinks(DBT_POINT, p);
             PointRecord r;
-            if (!ReadRecord(DBT_POINT, p, &r)) continue;
+            if (!ReadMainRecord(DBT_POINT, p, &r)) continue;
             Del_Release(DBT_CSYS, r.defCsys, DBT_POINT);
             Del_Release(DBT_PROPERTY, r.meshProperty, DEL_KIND_MESH_ATTRIBUTE);
-            DeleteRecord(DBT_POINT, p);
+            DeleteMainRecord(DBT_POINT, p);
         }
         Curve_FreePoints(flag, points);
     }
     CurveRecord c;
-    if (!ReadRecord(DBT_CURVE, curve, &c)) return;   // an edge of two faces: gone the first time
+    if (!ReadMainRecord(DBT_CURVE, curve, &c)) return;   // an edge of two faces: gone the first time
     Del_Release(DBT_PROPERTY, c.meshProperty, DEL_KIND_MESH_ATTRIBUTE);
     IdList_DeleteGeomLinks(DBT_CURVE, curve);
-    DeleteRecord(DBT_CURVE, curve);
-    DeleteRecord(DBT_ENGINE_CURVE, curve);
-    DeleteRecord(DBT_CURVE_MESH, curve);
+    DeleteMainRecord(DBT_CURVE, curve);
+    DeleteMainRecord(DBT_ENGINE_CURVE, curve);
+    DeleteMainRecord(DBT_CURVE_MESH, curve);
     Db_DeleteFromAllSets(DBT_EDGE_POLYLINE, curve);
 }
 
 void DeleteFace(int32_t surface) {
     SurfaceRecord s;
-    if (ReadRecord(DBT_SURFACE, surface, &s)) Del_Release(DBT_PROPERTY, s.meshProperty, DEL_KIND_MESH_ATTRIBUTE);
+    if (ReadMainRecord(DBT_SURFACE, surface, &s)) Del_Release(DBT_PROPERTY, s.meshProperty, DEL_KIND_MESH_ATTRIBUTE);
     IdList_DeleteGeomLinks(DBT_SURFACE, surface);
-    DeleteRecord(DBT_HARD_POINTS, surface);
-    DeleteRecord(DBT_SURFACE, surface);
-    Db_DeleteSet(DBT_FACE_FACETS_A, surface);
-    Db_DeleteSet(DBT_FACE_FACETS_B, surface);
+    DeleteMainRecord(DBT_HARD_POINTS, surface);
+    DeleteMainRecord(DBT_SURFACE, surface);
+    Db_DeleteSet(DBT_SOLID_FACE_FACETS_A, surface);
+    Db_DeleteSet(DBT_SOLID_FACE_FACETS_B, surface);
 }
 
 void DeleteEdgesOf(int32_t flag, int32_t count, const int32_t* curves) {
@@ -80,13 +80,13 @@ void DeleteEdgesOf(int32_t flag, int32_t count, const int32_t* curves) {
 
 void FinishSolid(int32_t solidId, const SolidRecord& solid) {
     SolidVolumeEntry entry;
-    if (ReadRecord(DBT_SOLID_VOLUME, solidId, &entry)) Del_Release(DBT_PROPERTY, entry.meshProperty, DEL_KIND_MESH_ATTRIBUTE);
+    if (ReadMainRecord(DBT_SOLID_VOLUME, solidId, &entry)) Del_Release(DBT_PROPERTY, entry.meshProperty, DEL_KIND_MESH_ATTRIBUTE);
     IdList_DeleteGeomLinks(DBT_SOLID_VOLUME, solidId);
     Del_DeleteBodyFiles(solidId);
-    DeleteRecord(DBT_SOLID, solidId);
+    DeleteMainRecord(DBT_SOLID, solidId);
     const SolidEngine* e = Kernel_Current();
     if (e != nullptr && e->deleteEntity != nullptr && solid.bodyHandle != 0) e->deleteEntity(solid.bodyHandle);
-    DeleteRecord(DBT_SOLID_VOLUME, solidId);
+    DeleteMainRecord(DBT_SOLID_VOLUME, solidId);
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ void Del_DeleteBodyFiles(int32_t solidId) {
 
 void Del_DeleteSolid(int32_t solidId) {
     SolidRecord solid;
-    if (!ReadRecord(DBT_SOLID, solidId, &solid)) return;
+    if (!ReadMainRecord(DBT_SOLID, solidId, &solid)) return;
     Kernel_Select(solid.engineIndex);
     const SolidEngine* e = Kernel_Current();
     int32_t flag = 0, count = 0;

@@ -54,7 +54,7 @@ struct TypeChoice {
 };
 TypeChoice s_choice;
 
-bool Checked(HWND dlg, int32_t id)
+bool IsTypeOptionChecked(HWND dlg, int32_t id)
 {
     return Win_IsDlgButtonChecked(dlg, id) != 0;
 }
@@ -103,16 +103,16 @@ bool ReadLoadDialog(HWND dlg)
 {
     uint32_t mask = 0, definedOn = 0;
     for (const BoxBit& b : kLoadBoxes)
-        if (Checked(dlg, b.control)) mask |= b.bit;
+        if (IsTypeOptionChecked(dlg, b.control)) mask |= b.bit;
     for (int32_t k = 0; k < 4; ++k)
-        if (Checked(dlg, IDC_DEFINED_FIRST + k)) definedOn |= 1u << k;
+        if (IsTypeOptionChecked(dlg, IDC_DEFINED_FIRST + k)) definedOn |= 1u << k;
     if (mask == 0 || definedOn == 0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_LOAD_OPTION);
         return false;
     }
     s_choice.mask = mask;
     s_choice.definedOn = definedOn;
-    s_choice.all = Checked(dlg, IDC_SELECT_ALL);
+    s_choice.all = IsTypeOptionChecked(dlg, IDC_SELECT_ALL);
     return true;
 }
 
@@ -135,13 +135,13 @@ bool ReadConstraintDialog(HWND dlg)
 {
     uint32_t mask = 0;
     for (const BoxBit& b : kConstraintBoxes)
-        if (Checked(dlg, b.control)) mask |= b.bit;
+        if (IsTypeOptionChecked(dlg, b.control)) mask |= b.bit;
     if (mask == 0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_CONSTRAINT_TYPE);
         return false;
     }
     s_choice.mask = mask;
-    s_choice.all = Checked(dlg, IDC_SELECT_ALL);
+    s_choice.all = IsTypeOptionChecked(dlg, IDC_SELECT_ALL);
     return true;
 }
 
@@ -208,7 +208,7 @@ namespace {
 
 enum : int32_t {
     IDD_OUTPUT_VECTORS = 395,
-    IDC_SET_LABEL = 17014, IDC_OUTPUT_SET = 19514, IDC_VECTOR = 19516,
+    IDC_SET_LABEL = 17014, IDC_OUTPUT_SET = 19514, IDC_OUTPUT_VECTOR = 19516,
     IDC_BY_VECTOR = 14001, IDC_BY_CATEGORY = 14002, IDC_ALL_SETS = 13501, IDC_CATEGORY_FIRST = 13001,
 };
 constexpr int32_t CATEGORIES = 9;
@@ -223,20 +223,20 @@ int32_t ComboId(HWND dlg, int32_t id)
 
 void FillVectors(HWND dlg, int32_t set, int32_t active)
 {
-    Dlg_FillOutputVectorCombo(dlg, IDC_VECTOR, set, 0, -1, true);
-    if (active > 0) Dlg_SetEntityTitle(dlg, IDC_VECTOR, DBT_OUTPUT_VECTOR, set, active);
+    Dlg_FillOutputVectorCombo(dlg, IDC_OUTPUT_VECTOR, set, 0, -1, true);
+    if (active > 0) Dlg_SetEntityTitle(dlg, IDC_OUTPUT_VECTOR, DBT_OUTPUT_VECTOR, set, active);
 }
 
 bool ReadVectorDialog(HWND dlg)
 {
     OutputVectorDeleteChoice c{};
-    c.allSets = Checked(dlg, IDC_ALL_SETS);
+    c.allSets = IsTypeOptionChecked(dlg, IDC_ALL_SETS);
     if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_OUTPUT_SET, &c.outputSet)) return false;
-    c.byVector = Checked(dlg, IDC_BY_VECTOR);
+    c.byVector = IsTypeOptionChecked(dlg, IDC_BY_VECTOR);
     if (c.byVector) {
-        if (!Dlg_GetInt(dlg, IDC_VECTOR, &c.vector)) return false;
+        if (!Dlg_GetInt(dlg, IDC_OUTPUT_VECTOR, &c.vector)) return false;
     } else {
-        for (int32_t k = 0; k < CATEGORIES; ++k) c.category[k] = Checked(dlg, IDC_CATEGORY_FIRST + k);
+        for (int32_t k = 0; k < CATEGORIES; ++k) c.category[k] = IsTypeOptionChecked(dlg, IDC_CATEGORY_FIRST + k);
     }
     *s_vectors = c;
     return true;
@@ -246,10 +246,10 @@ bool ReadVectorDialog(HWND dlg)
 
 void Del_OutputVectorDlgEnable(HWND dlg)
 {
-    const bool byVector = Checked(dlg, IDC_BY_VECTOR);
-    Dlg_Enable(dlg, IDC_VECTOR, byVector);
+    const bool byVector = IsTypeOptionChecked(dlg, IDC_BY_VECTOR);
+    Dlg_Enable(dlg, IDC_OUTPUT_VECTOR, byVector);
     for (int32_t k = 0; k < CATEGORIES; ++k) Dlg_Enable(dlg, IDC_CATEGORY_FIRST + k, !byVector);
-    const bool oneSet = !Checked(dlg, IDC_ALL_SETS);
+    const bool oneSet = !IsTypeOptionChecked(dlg, IDC_ALL_SETS);
     Dlg_Enable(dlg, IDC_SET_LABEL, oneSet);
     Dlg_Enable(dlg, IDC_OUTPUT_SET, oneSet);
 }

@@ -43,7 +43,7 @@ GroupRecord* s_clipGroup = nullptr;   // the group a clipping dialog edits while
 int32_t s_planeChoice = 0;            // plane dialog: the chosen plane (0 to 5)
 int32_t s_planeAction = 0;            // plane dialog: IDOK define, 12504 reset
 
-int32_t ActiveCsys()
+int32_t ActiveClipCsys()
 {
     const ModelHeader* h = Db_Header();
     return h == nullptr ? 0 : h->activeId[DBT_CSYS];
@@ -123,7 +123,7 @@ intptr_t CoordDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_SetReal(dlg, 10502, g.clipMax, 0, 0);
         }
         Dlg_FillEntityCombo(dlg, 19501, DBT_CSYS);
-        Dlg_SetEntityTitle(dlg, 19501, DBT_CSYS, 1, ActiveCsys());
+        Dlg_SetEntityTitle(dlg, 19501, DBT_CSYS, 1, ActiveClipCsys());
         CoordLabels(dlg);
         CoordEnable(dlg);
         return 1;
@@ -250,7 +250,7 @@ bool ScreenRead(HWND dlg, bool apply)
         if (!Win_IsWindowEnabled(Win_GetDlgItem(dlg, CornerField(row, 0)))) continue;
         for (int32_t a = 0; a < 3; ++a)
             if (!Dlg_GetReal(dlg, CornerField(row, a), &corners[row][a])) return false;
-        Csys_PointToGlobal(ActiveCsys(), &corners[row][0], &corners[row][1], &corners[row][2]);
+        Csys_PointToGlobal(ActiveClipCsys(), &corners[row][0], &corners[row][1], &corners[row][2]);
     }
     if (apply) {
         s_screenMethod = method;
@@ -272,7 +272,7 @@ intptr_t ScreenDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         else if (g.planeOn[0] != 0) method = 1;
         Win_CheckRadioButton(dlg, 14001, 14004, 14001 + method);
         Win_CheckRadioButton(dlg, 14101, 14102, g.planeClipOutside == 0 ? 14101 : 14102);
-        const int32_t csys = ActiveCsys();
+        const int32_t csys = ActiveClipCsys();
         Dlg_SetCoordLabels(dlg, 17011, 17012, 17013, Csys_Type(csys) < 0 ? 0 : Csys_Type(csys), false);
         for (int32_t row = 0; row < 4; ++row) {
             if (g.planeOn[row] == 0) continue;
@@ -303,7 +303,7 @@ intptr_t ScreenDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
 }
 
-void Sub(const double a[3], const double b[3], double out[3])
+void SubClip(const double a[3], const double b[3], double out[3])
 {
     for (int32_t i = 0; i < 3; ++i) out[i] = a[i] - b[i];
 }
@@ -324,7 +324,7 @@ void Grp_ScreenPlanes(GroupRecord* g, int32_t method, bool inside, const double 
         const double* a = corners[0];
         const double* b = corners[2];
         double ab[3];
-        Sub(b, a, ab);
+        SubClip(b, a, ab);
         const double* normals[4] = {v, h, v, h};
         for (int32_t i = 0; i < 4; ++i) {
             const double* p = i < 2 ? a : b;
@@ -343,8 +343,8 @@ void Grp_ScreenPlanes(GroupRecord* g, int32_t method, bool inside, const double 
     std::memcpy(p, corners, sizeof p);
     if (n >= 3) {
         double a[3], b[3], c[3];
-        Sub(p[0], p[1], a);
-        Sub(p[2], p[1], b);
+        SubClip(p[0], p[1], a);
+        SubClip(p[2], p[1], b);
         Vec_Cross(a, b, &c[0], &c[1], &c[2]);
         if (Vec_Dot(c, d) < 0)
             for (int32_t k = 0; k < 3; ++k) Vec_SwapReal(&p[0][k], &p[2][k]);
@@ -352,7 +352,7 @@ void Grp_ScreenPlanes(GroupRecord* g, int32_t method, bool inside, const double 
     const int32_t planes = n == 2 ? 1 : n;
     for (int32_t i = 0; i < planes; ++i) {
         double e[3], nn[3];
-        Sub(p[(i + 1) % n], p[i], e);
+        SubClip(p[(i + 1) % n], p[i], e);
         Vec_Cross(d, e, &nn[0], &nn[1], &nn[2]);
         Vec_Normalize(&nn[0], &nn[1], &nn[2], true);
         std::memcpy(g->planePoint[i], p[i], sizeof g->planePoint[i]);
@@ -457,8 +457,8 @@ void Grp_VolumePlanes(GroupRecord* g, bool inside, const double c[8][3])
     for (int32_t f = 0; f < 6; ++f) {
         const int32_t r = kFaces[f][0], q = kFaces[f][1], s = kFaces[f][2];
         double a[3], b[3];
-        Sub(c[s], c[r], a);
-        Sub(c[q], c[r], b);
+        SubClip(c[s], c[r], a);
+        SubClip(c[q], c[r], b);
         Vec_Cross(a, b, &g->planeNormal[f][0], &g->planeNormal[f][1], &g->planeNormal[f][2]);
         std::memcpy(g->planePoint[f], c[r], sizeof g->planePoint[f]);
         g->planeOn[f] = 1;

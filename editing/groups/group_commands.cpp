@@ -49,7 +49,7 @@ int32_t SelectionMode(int32_t rule)
     }
 }
 
-bool IsTypeRule(int32_t rule) { return rule == 2 || rule == 24 || rule == 29 || rule == 33 || rule == 89; }
+bool IsTypeRuleCode(int32_t rule) { return rule == 2 || rule == 24 || rule == 29 || rule == 33 || rule == 89; }
 
 }  // namespace
 
@@ -108,7 +108,7 @@ bool Grp_AddByRuleCmd(int32_t rule, int32_t category, int32_t entityType, int32_
     req.mode = SelectionMode(rule);
     req.method = rule;
     if (rule == 1 || rule == 4 || rule == 18 || rule == 19) req.category = 0;
-    else if (IsTypeRule(rule)) req.category = GCAT_NONE;
+    else if (IsTypeRuleCode(rule)) req.category = GCAT_NONE;
     else req.category = Grp_TypeToCategory(entityType);
     req.entityType = entityType;
     req.prompt = prompt;

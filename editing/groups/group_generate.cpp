@@ -47,14 +47,14 @@ enum : int32_t {
     IDD_PEEL = 258,
 };
 
-bool IsPlanar(int32_t type) { return (type >= 11 && type <= 24) || type == 32; }
+bool IsPlanarElemType(int32_t type) { return (type >= 11 && type <= 24) || type == 32; }
 bool IsSolid(int32_t type) { return type == 25 || type == 26; }
 
 // Edges of an element as pairs of node slots.
 int32_t ElementEdges(const ElementRecord* e, int32_t edges[12][2])
 {
     const int32_t type = e->elemType & 0xFF;
-    if (IsPlanar(type)) {
+    if (IsPlanarElemType(type)) {
         int32_t corners = 0;
         switch (e->topology) {
         case TOPO_TRIA3: case TOPO_TRIA6: corners = 3; break;
@@ -184,7 +184,7 @@ bool Grp_ExtractSegments(const SegmentOptions* o, int32_t a, int32_t* first, int
         if (!Grp_ReadEntity(DBT_ELEMENT, id, &b)) continue;
         const ElementRecord* e = reinterpret_cast<const ElementRecord*>(b.bytes);
         const int32_t type = e->elemType & 0xFF;
-        const bool planar = IsPlanar(type);
+        const bool planar = IsPlanarElemType(type);
         if ((planar && o->planar == 0) || (IsSolid(type) && o->planar != 0) || (!planar && !IsSolid(type))) {
             drop.push_back(id);
             continue;
@@ -460,8 +460,8 @@ bool Grp_GenerateSegmentsCmd()
     for (int32_t e = IdList_Next(DBT_ID_BITS, 1, -1); Grp_IdValid(e); e = IdList_Next(DBT_ID_BITS, 1, e)) {
         if (!Grp_ReadEntity(DBT_ELEMENT, e, &b)) continue;
         const int32_t t = reinterpret_cast<const ElementRecord*>(b.bytes)->elemType & 0xFF;
-        if (IsPlanar(t) || IsSolid(t)) {
-            s_segment.planar = IsPlanar(t) ? 1 : 0;
+        if (IsPlanarElemType(t) || IsSolid(t)) {
+            s_segment.planar = IsPlanarElemType(t) ? 1 : 0;
             break;
         }
     }

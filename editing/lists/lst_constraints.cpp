@@ -24,13 +24,13 @@
 
 namespace {
 
-constexpr int32_t MSG_SELECT_TO_LIST = 20045, MSG_KIND_PLURAL = 20380, MSG_CONSTRAINTS_ON = 21995,
+constexpr int32_t MSG_SELECT_CONSTRAINTS_TO_LIST = 20045, MSG_KIND_PLURAL = 20380, MSG_CONSTRAINTS_ON = 21995,
                   MSG_NODAL = 20377, MSG_GEOMETRY = 21996, MSG_EQUATION = 20378, MSG_TERM = 20379,
                   MSG_SEGMENT = 22447, MSG_ENTRY_FACE = 22443, MSG_ENTRY = 22444, MSG_ENTRY_POSITIVE = 22445,
                   MSG_ENTRY_NEGATIVE = 22446;
 
 template <typename T>
-bool Read(int32_t type, int32_t set, int32_t id, T* r)
+bool ReadConstraintRecord(int32_t type, int32_t set, int32_t id, T* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, 0, set, &key, r, sizeof *r);
@@ -44,13 +44,13 @@ bool NoDofs(const uint8_t dof[6])
 }
 
 // Fills bit-set list with every entity of the type or through the selection dialog; false on Cancel.
-bool FillList(int32_t list, int32_t entityType, bool all)
+bool FillConstraintList(int32_t list, int32_t entityType, bool all)
 {
     Db_DeleteSet(DBT_ID_BITS, list);
     Db_DeleteSet(DBT_ID_RANGES, list);
     if (all) return IdList_AddAllOfType(DBT_ID_BITS, list, entityType);
     return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(entityType),
-                              entityType, MSG_SELECT_TO_LIST, DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1) != -1;
+                              entityType, MSG_SELECT_CONSTRAINTS_TO_LIST, DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1) != -1;
 }
 
 // Walks the set's records of type in ascending ID with the abort check before and the poll after
@@ -92,7 +92,7 @@ bool ListConstraintSet(int32_t set, uint32_t kinds)
         List_PageCheck(Lst_PrintConstraintsOnHeading, 1, g.type, 0);
         const bool ok = WalkSet(DBT_GEOM_CONSTRAINT, set, [&](int32_t id) {
             GeometryConstraintRecord c;
-            if (Read(DBT_GEOM_CONSTRAINT, set, id, &c) && c.entityType == g.type &&
+            if (ReadConstraintRecord(DBT_GEOM_CONSTRAINT, set, id, &c) && c.entityType == g.type &&
                 IdList_Contains(DBT_ID_BITS, g.list, c.entity))
                 Lst_GeomConstraintLine(set, id);
         });
@@ -121,7 +121,7 @@ void Lst_PrintConstraintsOnHeading(int32_t type, int32_t)
 void Lst_ConstraintSetLine(int32_t set, int32_t id)
 {
     ConstraintSetRecord r;
-    if (!Read(DBT_CONSTRAINT_SET, set, id, &r)) return;
+    if (!ReadConstraintRecord(DBT_CONSTRAINT_SET, set, id, &r)) return;
     Lst_PrintEntityHeader(DBT_CONSTRAINT_SET, id, r.title, static_cast<int32_t>(sizeof r.title));
 }
 
@@ -129,7 +129,9 @@ void Lst_NodalConstraintLine(int32_t constraintSet, int32_t node)
 {
     NodeRecord n;
     NodalConstraintRecord c;
-    if (!Read(DBT_NODE, 1, node, &n) || !Read(DBT_CONSTRAINT, constraintSet, node, &c) || NoDofs(c.dof)) return;
+    if (!ReadConstraintRecord(DBT_NODE, 1, node, &n) || !ReadConstraintRecord(DBT_CONSTRAINT, constraintSet, node, &c) ||
+        NoDofs(c.dof))
+        return;
     char dofs[7];
     Lst_FormatDofs(c.dof, dofs);
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_NODAL, static_cast<long>(node), dofs, static_cast<long>(n.outCsys),
@@ -139,7 +141,7 @@ void Lst_NodalConstraintLine(int32_t constraintSet, int32_t node)
 void Lst_GeomConstraintLine(int32_t constraintSet, int32_t id)
 {
     GeometryConstraintRecord c;
-    if (!Read(DBT_GEOM_CONSTRAINT, constraintSet, id, &c) || NoDofs(c.dof)) return;
+    if (!ReadConstraintRecord(DBT_GEOM_CONSTRAINT, constraintSet, id, &c) || NoDofs(c.dof)) return;
     char dofs[7];
     Lst_FormatDofs(c.dof, dofs);
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_GEOMETRY, EntityType_Name(c.entityType), static_cast<long>(c.entity), dofs,
@@ -149,7 +151,7 @@ void Lst_GeomConstraintLine(int32_t constraintSet, int32_t id)
 void Lst_ConstraintEquationLines(int32_t constraintSet, int32_t id, int32_t nodeList)
 {
     ConstraintEquationRecord e;
-    if (!Read(DBT_CONSTRAINT_EQ, constraintSet, id, &e)) return;
+    if (!ReadConstraintRecord(DBT_CONSTRAINT_EQ, constraintSet, id, &e)) return;
     bool selected = false;
     for (int32_t i = 0; i < CONSTRAINT_EQ_TERMS && !selected; ++i)
         selected = e.node[i] != 0 && IdList_Contains(DBT_ID_BITS, nodeList, e.node[i]);
@@ -193,10 +195,10 @@ int32_t Lst_ConstraintsCmd()
         if (!Del_ChooseConstraintTypes(false, &kinds, &all)) return 0;
     }
     bool ok = true;
-    if (kinds & (CONSTRAINT_MASK_NODAL | CONSTRAINT_MASK_EQUATION)) ok = FillList(LST_CON_NODES, DBT_NODE, all);
-    if (ok && (kinds & CONSTRAINT_MASK_POINT)) ok = FillList(LST_CON_POINTS, DBT_POINT, all);
-    if (ok && (kinds & CONSTRAINT_MASK_CURVE)) ok = FillList(LST_CON_CURVES, DBT_CURVE, all);
-    if (ok && (kinds & CONSTRAINT_MASK_SURFACE)) ok = FillList(LST_CON_SURFACES, DBT_SURFACE, all);
+    if (kinds & (CONSTRAINT_MASK_NODAL | CONSTRAINT_MASK_EQUATION)) ok = FillConstraintList(LST_CON_NODES, DBT_NODE, all);
+    if (ok && (kinds & CONSTRAINT_MASK_POINT)) ok = FillConstraintList(LST_CON_POINTS, DBT_POINT, all);
+    if (ok && (kinds & CONSTRAINT_MASK_CURVE)) ok = FillConstraintList(LST_CON_CURVES, DBT_CURVE, all);
+    if (ok && (kinds & CONSTRAINT_MASK_SURFACE)) ok = FillConstraintList(LST_CON_SURFACES, DBT_SURFACE, all);
     if (ok) Lst_ListConstraints(kinds);
     return 0;
 }
@@ -204,14 +206,14 @@ int32_t Lst_ConstraintsCmd()
 void Lst_ContactSegmentBlock(int32_t set, int32_t id)
 {
     ContactSegmentRecord r;
-    if (!Read(DBT_CONTACT_SEGMENT, set, id, &r)) return;
+    if (!ReadConstraintRecord(DBT_CONTACT_SEGMENT, set, id, &r)) return;
     Lst_PrintEntityHeader(DBT_CONTACT_SEGMENT, id, r.title, static_cast<int32_t>(sizeof r.title));
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_SEGMENT, static_cast<unsigned>(r.color), static_cast<long>(r.layer),
                 static_cast<long>(r.refNode), EntityType_Name(r.outputType), r.rigid != 0 ? 'Y' : 'N');
     for (int32_t e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, id, ID_MIN, 1); !Id_IsNone(e);
          e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, id, e, 1)) {
         ContactSegmentEntry c;
-        if (!Read(DBT_CONTACT_ENTRY, id, e, &c)) continue;
+        if (!ReadConstraintRecord(DBT_CONTACT_ENTRY, id, e, &c)) continue;
         const char* name = EntityType_Name(c.entityType);
         const long entity = c.entity;
         switch (c.entityType) {

@@ -21,14 +21,14 @@
 namespace {
 
 constexpr int32_t IDD_CURVE_OPTIONS = 196;
-constexpr int32_t MSG_HEADING = 20907, MSG_MAIN = 20908, MSG_MORE_POINTS = 20909, MSG_PROPERTY = 22369,
-                  MSG_ORIENT_VECTOR = 22370, MSG_ORIENT_LOCATION = 22371, MSG_START_OFFSET = 22372,
+constexpr int32_t MSG_CURVE_HEADING = 20907, MSG_CURVE_MAIN = 20908, MSG_MORE_POINTS = 20909, MSG_CURVE_PROPERTY = 22369,
+                  MSG_CURVE_ORIENT_VECTOR = 22370, MSG_ORIENT_LOCATION = 22371, MSG_START_OFFSET = 22372,
                   MSG_END_OFFSET = 22373, MSG_OFFSET_CENTER = 22374, MSG_RADIAL_OFFSET = 22375,
                   MSG_START_LOCATION = 22383, MSG_END_LOCATION = 22384, MSG_RATIONAL = 21745,
-                  MSG_KNOT_WEIGHT = 21746, MSG_KNOT = 21747, MSG_ENGINE = 21852, MSG_MESH_LOCATION = 22045;
+                  MSG_KNOT_WEIGHT = 21746, MSG_KNOT = 21747, MSG_CURVE_ENGINE = 21852, MSG_MESH_LOCATION = 22045;
 
 template <typename T>
-bool ReadIn(int32_t type, int32_t set, int32_t id, T* r)
+bool ReadCurveRecordIn(int32_t type, int32_t set, int32_t id, T* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, 0, set, &key, r, sizeof *r);
@@ -36,9 +36,9 @@ bool ReadIn(int32_t type, int32_t set, int32_t id, T* r)
 
 // The B-spline data of a curve of that kind with its counts brought into the record's room, so
 // that a damaged record is never read past; false when there is none.
-bool ReadBspline(int32_t set, int32_t id, const CurveRecord& c, BsplineRecord* b)
+bool ReadListedBspline(int32_t set, int32_t id, const CurveRecord& c, BsplineRecord* b)
 {
-    if (c.kind != CURVE_BSPLINE || !ReadIn(DBT_ENGINE_CURVE, set, id, b)) return false;
+    if (c.kind != CURVE_BSPLINE || !ReadCurveRecordIn(DBT_ENGINE_CURVE, set, id, b)) return false;
     if (b->count < 0) b->count = 0;
     if (b->count > BSPLINE_MAX_POINTS) b->count = BSPLINE_MAX_POINTS;
     if (b->order < 0) b->order = 0;
@@ -49,7 +49,7 @@ bool ReadBspline(int32_t set, int32_t id, const CurveRecord& c, BsplineRecord* b
 void CurveKey(int32_t id, int32_t key, LstKey* out)
 {
     CurveRecord c;
-    if (!ReadIn(DBT_CURVE, 1, id, &c)) return;
+    if (!ReadCurveRecordIn(DBT_CURVE, 1, id, &c)) return;
     switch (key) {
     case SORT_COLOR: *out = {true, false, c.color, 0.0}; break;
     case SORT_LAYER: *out = {true, false, c.layer, 0.0}; break;
@@ -65,7 +65,7 @@ void CurveKey(int32_t id, int32_t key, LstKey* out)
     case SORT_Y:
     case SORT_Z: {
         PointRecord p;
-        if (ReadIn(DBT_POINT, 1, c.point[0], &p))
+        if (ReadCurveRecordIn(DBT_POINT, 1, c.point[0], &p))
             *out = {true, true, 0, Lst_CoordinateKey(p.x, p.y, p.z, Lst_SortOptions().listCsys, key)};
         break;
     }
@@ -74,12 +74,12 @@ void CurveKey(int32_t id, int32_t key, LstKey* out)
 }
 
 // An ID as a column text, empty for 0.
-struct IdText {
+struct CurveIdText {
     char s[16];
 };
-IdText IdOf(int32_t id)
+CurveIdText CurveIdOf(int32_t id)
 {
-    IdText t{};
+    CurveIdText t{};
     if (id != 0) std::snprintf(t.s, sizeof t.s, "%ld", static_cast<long>(id));
     return t;
 }
@@ -90,13 +90,13 @@ const char* ColumnReal(double v)
     return v == 0.0 ? " " : Txt_FormatReal(v, 12, 6);
 }
 
-const char* KindText(int32_t kind)
+const char* CurveKindText(int32_t kind)
 {
     static const char* const kKinds[] = {"Line", "Arc", "Circ", "Spln", "BSpl", "Edge"};
     return kind >= 0 && kind <= 5 ? kKinds[kind] : "Comp";
 }
 
-const char* EngineName(uint8_t index)
+const char* CurveEngineName(uint8_t index)
 {
     return index == 0 ? "Parasolid" : index == 1 ? "ACIS" : "Untitled";
 }
@@ -113,11 +113,11 @@ void PrintTriple(int32_t msg, const double v[3])
 void PrintMeshAttributes(const CurveRecord& c)
 {
     if (c.meshProperty == 0) return;
-    Msg_PrintId(MSGF_NEWLINE, 0, MSG_PROPERTY, static_cast<long>(c.meshProperty));
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_CURVE_PROPERTY, static_cast<long>(c.meshProperty));
     if (c.orientMode != 0 && c.orientMode != 2)
         PrintTriple(MSG_ORIENT_LOCATION, c.meshOrient);
     else if (c.meshOrient[0] != 0.0 || c.meshOrient[1] != 0.0 || c.meshOrient[2] != 0.0)
-        PrintTriple(MSG_ORIENT_VECTOR, c.meshOrient);
+        PrintTriple(MSG_CURVE_ORIENT_VECTOR, c.meshOrient);
     if (c.offsetMode == 0) {
         bool any = false;
         for (int32_t i = 0; i < 3; ++i) any = any || c.meshOffsetA[i] != 0.0 || c.meshOffsetB[i] != 0.0;
@@ -143,7 +143,7 @@ void PrintMeshAttributes(const CurveRecord& c)
     }
 }
 
-void PrintMorePoints(const IdText p[4])
+void PrintMorePoints(const CurveIdText p[4])
 {
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_MORE_POINTS, p[0].s, p[1].s, p[2].s, p[3].s);
 }
@@ -171,7 +171,7 @@ long EdgeFacetPoints(int32_t id)
     int32_t last = 0, lastCount = 0;
     for (int32_t set = 1;; ++set) {
         EdgePolylineRecord r;
-        if (!ReadIn(DBT_EDGE_POLYLINE, set, id, &r)) break;
+        if (!ReadCurveRecordIn(DBT_EDGE_POLYLINE, set, id, &r)) break;
         last = set;
         lastCount = r.count < 0 ? 0 : r.count > EDGE_POLYLINE_POINTS ? EDGE_POLYLINE_POINTS : r.count;
     }
@@ -181,7 +181,7 @@ long EdgeFacetPoints(int32_t id)
 void PrintMeshLocations(int32_t set, int32_t id, const CurveRecord& c)
 {
     CurveMeshSegmentsRecord m;
-    if ((c.meshDivisions & CURVE_MESH_CUSTOM) == 0 || !ReadIn(DBT_CURVE_MESH_SEGMENTS, set, id, &m)) return;
+    if ((c.meshDivisions & CURVE_MESH_CUSTOM) == 0 || !ReadCurveRecordIn(DBT_CURVE_MESH_SEGMENTS, set, id, &m)) return;
     for (int32_t i = 0; i < CURVE_MESH_SEGMENTS_MAX; ++i) {
         char at[32], bias[32];
         std::snprintf(at, sizeof at, "%s", Txt_FormatReal(m.end[i], 12, 6));
@@ -197,7 +197,7 @@ void PrintMeshLocations(int32_t set, int32_t id, const CurveRecord& c)
 void Lst_CurveHeading(int32_t, int32_t)
 {
     Msg_PrintText(MSGF_NEWLINE, 0, "%s", "");
-    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_HEADING);
+    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_CURVE_HEADING);
     char line[118];
     std::memset(line, '_', 117);
     line[117] = '\0';
@@ -207,11 +207,11 @@ void Lst_CurveHeading(int32_t, int32_t)
 void Lst_CurveBlock(int32_t set, int32_t curveId)
 {
     CurveRecord c;
-    if (!ReadIn(DBT_CURVE, set, curveId, &c)) return;
+    if (!ReadCurveRecordIn(DBT_CURVE, set, curveId, &c)) return;
     BsplineRecord b{};
-    const bool bspline = ReadBspline(set, curveId, c, &b);
-    IdText p[4];
-    for (int32_t i = 0; i < 4; ++i) p[i] = IdOf(bspline ? b.point[i] : c.point[i]);
+    const bool bspline = ReadListedBspline(set, curveId, c, &b);
+    CurveIdText p[4];
+    for (int32_t i = 0; i < 4; ++i) p[i] = CurveIdOf(bspline ? b.point[i] : c.point[i]);
     const double length = Curve_Length(&c, bspline ? &b : nullptr, false);
     double radius = 0.0, angle = 0.0;
     if (c.kind == CURVE_ARC || c.kind == CURVE_CIRCLE) {
@@ -223,27 +223,27 @@ void Lst_CurveBlock(int32_t set, int32_t curveId)
     std::snprintf(len, sizeof len, "%s", ColumnReal(length));
     std::snprintf(rad, sizeof rad, "%s", ColumnReal(radius));
     std::snprintf(ang, sizeof ang, "%s", ColumnReal(angle));
-    Msg_PrintId(MSGF_NEWLINE, 0, MSG_MAIN, static_cast<long>(curveId), KindText(c.kind),
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_CURVE_MAIN, static_cast<long>(curveId), CurveKindText(c.kind),
                 static_cast<unsigned>(c.color), static_cast<long>(c.layer), bias,
                 static_cast<long>(c.meshDivisions & CURVE_MESH_COUNT_MASK), p[0].s, p[1].s, p[2].s, p[3].s,
                 static_cast<long>(c.refCount[1]), len, rad, ang);
     PrintMeshAttributes(c);
     if (bspline) {
         for (int32_t first = 4; first < b.count; first += 4) {
-            IdText more[4];
+            CurveIdText more[4];
             for (int32_t k = 0; k < 4; ++k)
-                more[k] = IdOf(first + k < BSPLINE_MAX_POINTS ? b.point[first + k] : 0);
+                more[k] = CurveIdOf(first + k < BSPLINE_MAX_POINTS ? b.point[first + k] : 0);
             PrintMorePoints(more);
         }
     } else if (c.kind != CURVE_BSPLINE && c.kind != CURVE_SOLID_EDGE && Curve_LastPointSlot(c.kind) > 3) {
-        const IdText more[4] = {IdOf(c.point[4]), {}, {}, {}};
+        const CurveIdText more[4] = {CurveIdOf(c.point[4]), {}, {}, {}};
         PrintMorePoints(more);
     }
     if (Lst_SortOptions().advanced != 0) {
         if (bspline)
             PrintKnots(b);
         else if (c.kind == CURVE_SOLID_EDGE)
-            Msg_PrintId(MSGF_NEWLINE, 0, MSG_ENGINE, EdgeFacetPoints(curveId), EngineName(c.engineIndex),
+            Msg_PrintId(MSGF_NEWLINE, 0, MSG_CURVE_ENGINE, EdgeFacetPoints(curveId), CurveEngineName(c.engineIndex),
                         static_cast<long>(c.edgeHandle));
     }
     PrintMeshLocations(set, curveId, c);

@@ -21,7 +21,7 @@ namespace {
 
 enum : int32_t {
     IDD_DESTINATION = 159,
-    IDD_OPTIONS = 41,
+    IDD_LIST_OPTIONS = 41,
     IDC_TO_WINDOW = 13001,
     IDC_TO_PRINTER = 13002,
     IDC_TO_FILE = 13003,
@@ -30,12 +30,12 @@ enum : int32_t {
     IDC_CONTINUOUS = 14001,
     IDC_LINES = 14002,
     IDC_PAGE_LENGTH = 11401,
-    IDC_CSYS = 19501,
-    IDC_ABSOLUTE = 13002,
-    IDC_ADVANCED = 13003,
+    IDC_LIST_CSYS = 19501,
+    IDC_LIST_ABSOLUTE = 13002,
+    IDC_LIST_ADVANCED = 13003,
     IDC_KEY_FIRST = 14001,
-    IDC_ASCENDING = 14101,
-    IDC_DESCENDING = 14102,
+    IDC_LIST_ASCENDING = 14101,
+    IDC_LIST_DESCENDING = 14102,
 };
 constexpr int32_t MSG_NO_DESTINATION = 10204, MSG_NO_FILE = 10205, MSG_FILE_TITLE = 20748, MSG_FILE_FILTER = 21297;
 constexpr int32_t PAGE_MIN = 5, PAGE_MAX = 32767;
@@ -46,14 +46,14 @@ struct DestinationState {
 };
 DestinationState s_dest;
 
-bool Checked(HWND dlg, int32_t id)
+bool IsListOptionChecked(HWND dlg, int32_t id)
 {
     return Win_GetDlgItem(dlg, id) != 0 && Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED;
 }
 
 void UpdateFileControls(HWND dlg)
 {
-    const bool toFile = Checked(dlg, IDC_TO_FILE);
+    const bool toFile = IsListOptionChecked(dlg, IDC_TO_FILE);
     Dlg_Enable(dlg, IDC_SELECT_FILE, toFile);
     Dlg_Enable(dlg, IDOK, !toFile || s_dest.fileName[0] != '\0');
 }
@@ -78,15 +78,15 @@ void SelectFile(HWND dlg)
 bool ReadDestination(HWND dlg)
 {
     int32_t flags = 0;
-    if (Checked(dlg, IDC_TO_WINDOW)) flags |= LIST_TO_WINDOW;
-    if (Checked(dlg, IDC_TO_PRINTER)) flags |= LIST_TO_PRINTER;
-    if (Checked(dlg, IDC_TO_FILE)) flags |= LIST_TO_FILE;
+    if (IsListOptionChecked(dlg, IDC_TO_WINDOW)) flags |= LIST_TO_WINDOW;
+    if (IsListOptionChecked(dlg, IDC_TO_PRINTER)) flags |= LIST_TO_PRINTER;
+    if (IsListOptionChecked(dlg, IDC_TO_FILE)) flags |= LIST_TO_FILE;
     if (flags == 0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_DESTINATION);
         return false;
     }
     int32_t pageLength = -1;
-    if (!Checked(dlg, IDC_CONTINUOUS) && !Dlg_GetIntInRange(PAGE_MIN, PAGE_MAX, dlg, IDC_PAGE_LENGTH, &pageLength))
+    if (!IsListOptionChecked(dlg, IDC_CONTINUOUS) && !Dlg_GetIntInRange(PAGE_MIN, PAGE_MAX, dlg, IDC_PAGE_LENGTH, &pageLength))
         return false;
     if ((flags & LIST_TO_FILE) == 0) {
         std::memset(s_dest.fileName, 0, sizeof s_dest.fileName);
@@ -107,7 +107,7 @@ bool ReadDestination(HWND dlg)
 int32_t ReadSortKey(HWND dlg)
 {
     for (int32_t k = 0; k < SORT_KEY_COUNT; ++k)
-        if (Checked(dlg, IDC_KEY_FIRST + k)) return k;
+        if (IsListOptionChecked(dlg, IDC_KEY_FIRST + k)) return k;
     return SORT_ID;
 }
 
@@ -116,8 +116,8 @@ void InitSortButtons(HWND dlg)
     for (int32_t k = 0; k < SORT_KEY_COUNT; ++k)
         if (Win_GetDlgItem(dlg, IDC_KEY_FIRST + k) != 0)
             Win_CheckDlgButton(dlg, IDC_KEY_FIRST + k, k == 0 ? BST_CHECKED : BST_UNCHECKED);
-    Win_CheckDlgButton(dlg, IDC_ASCENDING, BST_CHECKED);
-    Win_CheckDlgButton(dlg, IDC_DESCENDING, BST_UNCHECKED);
+    Win_CheckDlgButton(dlg, IDC_LIST_ASCENDING, BST_CHECKED);
+    Win_CheckDlgButton(dlg, IDC_LIST_DESCENDING, BST_UNCHECKED);
 }
 
 intptr_t OptionsCommon(HWND dlg, UINT msg, WPARAM w, LPARAM l, bool (*read)(HWND))
@@ -195,11 +195,11 @@ bool Lst_ReadSortOptions(HWND dlg)
 {
     ListSortOptions& o = Lst_SortOptions();
     int32_t csys = -1;
-    if (!Dlg_IsBlank(dlg, IDC_CSYS) && !Dlg_GetEntityId(0, DBT_CSYS, 1, dlg, IDC_CSYS, &csys)) return false;
+    if (!Dlg_IsBlank(dlg, IDC_LIST_CSYS) && !Dlg_GetEntityId(0, DBT_CSYS, 1, dlg, IDC_LIST_CSYS, &csys)) return false;
     o.listCsys = csys;
     o.sortKey = static_cast<uint8_t>(ReadSortKey(dlg));
-    o.absolute = Checked(dlg, IDC_ABSOLUTE) ? 1 : 0;
-    o.ascending = Checked(dlg, IDC_ASCENDING) ? 1 : 0;
+    o.absolute = IsListOptionChecked(dlg, IDC_LIST_ABSOLUTE) ? 1 : 0;
+    o.ascending = IsListOptionChecked(dlg, IDC_LIST_ASCENDING) ? 1 : 0;
     return true;
 }
 
@@ -207,10 +207,10 @@ intptr_t Lst_SortOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     if (msg == WM_INITDIALOG) {
         Dlg_InitPlacement(dlg, 0, 0);
-        Dlg_FillEntityCombo(dlg, IDC_CSYS, DBT_CSYS);
-        Win_SetDlgItemText(dlg, IDC_CSYS, "");
+        Dlg_FillEntityCombo(dlg, IDC_LIST_CSYS, DBT_CSYS);
+        Win_SetDlgItemText(dlg, IDC_LIST_CSYS, "");
         InitSortButtons(dlg);
-        Dlg_FocusControl(dlg, IDC_CSYS);
+        Dlg_FocusControl(dlg, IDC_LIST_CSYS);
         return 0;
     }
     return OptionsCommon(dlg, msg, w, l, Lst_ReadSortOptions);
@@ -220,15 +220,15 @@ bool Lst_ReadSortOptionsEx(HWND dlg)
 {
     ListSortOptions& o = Lst_SortOptions();
     const int32_t key = ReadSortKey(dlg);
-    if (Win_GetDlgItem(dlg, IDC_CSYS) != 0 && (key == SORT_X || key == SORT_Y || key == SORT_Z)) {
+    if (Win_GetDlgItem(dlg, IDC_LIST_CSYS) != 0 && (key == SORT_X || key == SORT_Y || key == SORT_Z)) {
         int32_t csys = 0;
-        if (!Dlg_GetEntityId(0, DBT_CSYS, 1, dlg, IDC_CSYS, &csys)) return false;
+        if (!Dlg_GetEntityId(0, DBT_CSYS, 1, dlg, IDC_LIST_CSYS, &csys)) return false;
         o.listCsys = csys;
     }
     o.sortKey = static_cast<uint8_t>(key);
-    o.absolute = Checked(dlg, IDC_ABSOLUTE) ? 1 : 0;
-    o.advanced = Checked(dlg, IDC_ADVANCED) ? 1 : 0;
-    o.ascending = Checked(dlg, IDC_ASCENDING) ? 1 : 0;
+    o.absolute = IsListOptionChecked(dlg, IDC_LIST_ABSOLUTE) ? 1 : 0;
+    o.advanced = IsListOptionChecked(dlg, IDC_LIST_ADVANCED) ? 1 : 0;
+    o.ascending = IsListOptionChecked(dlg, IDC_LIST_ASCENDING) ? 1 : 0;
     return true;
 }
 
@@ -237,11 +237,11 @@ intptr_t Lst_SortOptionsExDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     if (msg == WM_INITDIALOG) {
         Dlg_InitPlacement(dlg, 0, 0);
         InitSortButtons(dlg);
-        if (Win_GetDlgItem(dlg, IDC_CSYS) == 0) return 1;
-        Dlg_FillEntityCombo(dlg, IDC_CSYS, DBT_CSYS);
+        if (Win_GetDlgItem(dlg, IDC_LIST_CSYS) == 0) return 1;
+        Dlg_FillEntityCombo(dlg, IDC_LIST_CSYS, DBT_CSYS);
         const ModelHeader* h = Db_Header();
-        Dlg_SetEntityTitle(dlg, IDC_CSYS, DBT_CSYS, 1, h != nullptr ? h->activeId[DBT_CSYS] : 0);
-        Dlg_FocusControl(dlg, IDC_CSYS);
+        Dlg_SetEntityTitle(dlg, IDC_LIST_CSYS, DBT_CSYS, 1, h != nullptr ? h->activeId[DBT_CSYS] : 0);
+        Dlg_FocusControl(dlg, IDC_LIST_CSYS);
         return 0;
     }
     return OptionsCommon(dlg, msg, w, l, Lst_ReadSortOptionsEx);
@@ -249,6 +249,6 @@ intptr_t Lst_SortOptionsExDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 bool Lst_RunOptionsDialog(int32_t dialogId)
 {
-    const DLGPROC proc = dialogId == IDD_OPTIONS ? Lst_SortOptionsDlgProc : Lst_SortOptionsExDlgProc;
+    const DLGPROC proc = dialogId == IDD_LIST_OPTIONS ? Lst_SortOptionsDlgProc : Lst_SortOptionsExDlgProc;
     return Dlg_Modal(Shell_MainWindow(), dialogId, proc) == IDOK;
 }

@@ -62,7 +62,7 @@ bool OneOf(int32_t type, std::initializer_list<int32_t> types)
     return false;
 }
 
-bool ReadElement(int32_t set, int32_t id, ElementRecord* e)
+bool ReadListedElement(int32_t set, int32_t id, ElementRecord* e)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, set, &key, e, sizeof *e);
@@ -134,7 +134,7 @@ void PrintListRows(int32_t set, int32_t firstMsg)
 void ElementKey(int32_t id, int32_t key, LstKey* out)
 {
     ElementRecord e;
-    if (!ReadElement(1, id, &e)) return;
+    if (!ReadListedElement(1, id, &e)) return;
     switch (key) {
     case SORT_COLOR: *out = {true, false, e.color, 0.0}; break;
     case SORT_LAYER: *out = {true, false, e.layer, 0.0}; break;
@@ -164,7 +164,7 @@ void ElementKey(int32_t id, int32_t key, LstKey* out)
 void Lst_ElementBlock(int32_t set, int32_t id)
 {
     ElementRecord e;
-    if (!ReadElement(set, id, &e)) return;
+    if (!ReadListedElement(set, id, &e)) return;
     const int32_t type = e.elemType;
     const int32_t topo = e.topology;
     char typeName[40] = "", parabolic[40] = "";

@@ -26,16 +26,16 @@ constexpr int32_t MSG_SELECT_TO_LIST = 20045, MSG_ENTITY_HEADER = 20046, MSG_UNT
 constexpr int32_t CATEGORY_PLAIN = 23;
 constexpr int32_t ORDER_ABSENT = 2147483647;
 
-struct FrameState {
+struct ListFrameState {
     ListSortOptions options{-1, SORT_ID, 0, 1, 0};
 };
-FrameState s_frame;
+ListFrameState s_listFrame;
 
 }  // namespace
 
 ListSortOptions& Lst_SortOptions()
 {
-    return s_frame.options;
+    return s_listFrame.options;
 }
 
 int32_t Lst_SelectEntities(int32_t entityType, bool groupCategory)
@@ -49,7 +49,7 @@ int32_t Lst_SelectEntities(int32_t entityType, bool groupCategory)
 bool Lst_BuildSortList(int32_t entityType, LstKeyFunc keyFunc)
 {
     if (!IdList_ToSortList(DBT_ID_SORT, DBT_ID_BITS, LST_SCRATCH, LST_SCRATCH)) return false;
-    const int32_t key = s_frame.options.sortKey;
+    const int32_t key = s_listFrame.options.sortKey;
     if (key == SORT_ID) return true;
     if (key == SORT_SELECTION &&
         !IdList_EvalRanges(entityType, DBT_ID_RANGES, LST_SCRATCH, LST_SCRATCH, nullptr))
@@ -85,7 +85,7 @@ bool Lst_BuildSortList(int32_t entityType, LstKeyFunc keyFunc)
 
 int32_t Lst_NextSorted(int32_t* entry)
 {
-    return IdList_NextSortEntry(DBT_ID_SORT, LST_SCRATCH, entry, s_frame.options.ascending != 0);
+    return IdList_NextSortEntry(DBT_ID_SORT, LST_SCRATCH, entry, s_listFrame.options.ascending != 0);
 }
 
 bool Lst_WalkEnded(int32_t id)
@@ -107,7 +107,7 @@ double Lst_CoordinateKey(double x, double y, double z, int32_t csys, int32_t key
 {
     if (csys >= 0) Csys_PointFromGlobal(csys, &x, &y, &z);
     const double v = key == SORT_X ? x : key == SORT_Y ? y : z;
-    return s_frame.options.absolute != 0 ? std::fabs(v) : v;
+    return s_listFrame.options.absolute != 0 ? std::fabs(v) : v;
 }
 
 void Lst_FormatDofs(const uint8_t dofs[6], char out[7])
@@ -132,7 +132,7 @@ void Lst_PrintEntityHeader(int32_t entityType, int32_t id, const char* title, in
 
 void Lst_Reset()
 {
-    s_frame = FrameState{};
+    s_listFrame = ListFrameState{};
 }
 
 void Lst_PrintCoordinateTableHeading(const char* columns, int32_t ruleWidth, int32_t listCsys, int32_t tailWidth)

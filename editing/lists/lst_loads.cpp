@@ -36,14 +36,14 @@
 
 namespace {
 
-constexpr int32_t MSG_UNTITLED = 20110, MSG_SELECT_TO_LIST = 20045;
+constexpr int32_t MSG_UNTITLED_LOAD_SET = 20110, MSG_SELECT_LOADS_TO_LIST = 20045;
 constexpr int32_t HDR_F = 26740, HDR_D = 26741, HDR_V = 26742, HDR_TEMP = 26743, HDR_NODAL_FLUX = 26744,
                   HDR_HEAT_GEN = 26745, HDR_PLAIN = 26746, HDR_DISTRIBUTED = 26747, HDR_PRESSURE = 26748,
                   HDR_ELEM_FLUX = 26749, HDR_CONVECTION = 26750, HDR_RADIATION = 26751;
-constexpr int32_t CATEGORY_PLAIN = 23;
+constexpr int32_t CATEGORY_PLAIN_LOADS = 23;
 constexpr int32_t REF_WIDE = 40, REF_NARROW = 12;
 constexpr uint32_t NODAL_OPTIONS = 0x2 | 0x4 | 0x10 | 0x20 | 0x40 | 0x800 | 0x1000 | 0x10000 | 0x7E0000;
-constexpr uint32_t ELEMENTAL_OPTIONS = 0x80 | 0x100 | 0x200 | 0x400 | 0x2000 | 0x4000 | 0x8000;
+constexpr uint32_t ELEMENTAL_LOAD_OPTIONS = 0x80 | 0x100 | 0x200 | 0x400 | 0x2000 | 0x4000 | 0x8000;
 // The options that carry a present flag: all but body loads, analysis options and temperatures.
 constexpr uint32_t FLAGGED_OPTIONS = 0x7FFFFF & ~(0x1u | 0x8u | 0x1000u | 0x2000u);
 constexpr const char* FUNCTIONS_LINE = "                                           %-12s  %-12s %-12s";
@@ -182,7 +182,7 @@ double Val(const LoadRecord& r, int32_t i)
 {
     return i < 5 ? r.value[i] : r.value2[i - 5];
 }
-const char* Real(double v)
+const char* LoadReal(double v)
 {
     return Txt_FormatReal(v, 12, 6);
 }
@@ -192,20 +192,20 @@ const char* Ref(int32_t fn, int32_t width)
 }
 
 template <typename... Args>
-void Line(const char* format, Args... args)
+void LoadLine(const char* format, Args... args)
 {
     Msg_PrintText(MSGF_NEWLINE, 0, format, args...);
 }
 
 void FunctionsLine(int32_t a, int32_t b, int32_t c)
 {
-    Line(FUNCTIONS_LINE, Ref(a, REF_NARROW), Ref(b, REF_NARROW), Ref(c, REF_NARROW));
+    LoadLine(FUNCTIONS_LINE, Ref(a, REF_NARROW), Ref(b, REF_NARROW), Ref(c, REF_NARROW));
 }
 
 void PeriodicLine(double phase)
 {
     Txt_ResetRing();
-    Line("        Periodic Load       Phase: %-12s", Real(phase));
+    LoadLine("        Periodic Load       Phase: %-12s", LoadReal(phase));
 }
 
 void ThermostatLines(const LoadRecord& r)
@@ -219,18 +219,18 @@ void ThermostatLines(const LoadRecord& r)
     default: return;
     }
     Txt_ResetRing();
-    Line("Thermostat Load     Type: %s    Sensor %s  %ld", type, sensor, static_cast<long>(r.entity2));
+    LoadLine("Thermostat Load     Type: %s    Sensor %s  %ld", type, sensor, static_cast<long>(r.entity2));
     const char* factor = "       Min Factor %-12s        Max Factor %-12s";
     if (Flag(r, 5) == 1) {
-        Line("  %s Temperature %-12s  %4s Temperature %-12s", " On", Real(Val(r, 1)), "Off", Real(Val(r, 2)));
-        Line(factor, Real(Val(r, 3)), Real(Val(r, 5)));
+        LoadLine("  %s Temperature %-12s  %4s Temperature %-12s", " On", LoadReal(Val(r, 1)), "Off", LoadReal(Val(r, 2)));
+        LoadLine(factor, LoadReal(Val(r, 3)), LoadReal(Val(r, 5)));
     } else if (Flag(r, 5) == 2) {
-        Line("  %s Temperature %-12s  %4s Temperature %-12s", "Min", Real(Val(r, 1)), "Max", Real(Val(r, 2)));
+        LoadLine("  %s Temperature %-12s  %4s Temperature %-12s", "Min", LoadReal(Val(r, 1)), "Max", LoadReal(Val(r, 2)));
     } else {
-        Line("  Set Temperature %-12s           Gain 1  %-12s    Gain 2  %-12s", Real(Val(r, 2)), Real(Val(r, 6)),
-             Real(Val(r, 7)));
+        LoadLine("  Set Temperature %-12s           Gain 1  %-12s    Gain 2  %-12s", LoadReal(Val(r, 2)), LoadReal(Val(r, 6)),
+             LoadReal(Val(r, 7)));
         Txt_ResetRing();
-        Line(factor, Real(Val(r, 3)), Real(Val(r, 5)));
+        LoadLine(factor, LoadReal(Val(r, 3)), LoadReal(Val(r, 5)));
     }
 }
 
@@ -274,7 +274,7 @@ void VectorLine(const LoadRecord& r)
     Txt_ResetRing();
     const char* comp[3];
     for (int32_t i = 0; i < 3; ++i) comp[i] = Flag(r, i) != 0 ? Txt_FormatReal(v[i], 10, 7) : "";
-    Line(" %8ld %5u %8ld %8ld %10s %10s %10s %10s", static_cast<long>(r.entity), static_cast<unsigned>(r.color),
+    LoadLine(" %8ld %5u %8ld %8ld %10s %10s %10s %10s", static_cast<long>(r.entity), static_cast<unsigned>(r.color),
          static_cast<long>(r.layer), static_cast<long>(r.csys), comp[0], comp[1], comp[2],
          Txt_FormatReal(Val(r, 4), 10, 7));
     if (Fn(r, 0) != 0 || Fn(r, 4) != 0) FunctionsLine(Fn(r, 0), 0, Fn(r, 4));
@@ -286,42 +286,42 @@ void NonlinearForceLines(const LoadRecord& r)
                                          "Negative Var to Power"};
     const char* form = r.relationship >= 1 && r.relationship <= 3 ? kForms[r.relationship] : kForms[0];
     auto variable = [](uint8_t f) { return f == 1 ? "Velocity" : "Displacement"; };
-    Line("    Node %-8ld  DOF %i Color %i  Layer %ld  Type: %s", static_cast<long>(r.entity), Flag(r, 0),
+    LoadLine("    Node %-8ld  DOF %i Color %i  Layer %ld  Type: %s", static_cast<long>(r.entity), Flag(r, 0),
          static_cast<int>(r.color), static_cast<long>(r.layer), form);
     if (r.relationship == 1)
-        Line("    Function of:  %12s Node %-8ld DOF %i  %12s Node %-8ld DOF %i", variable(Flag(r, 3)),
+        LoadLine("    Function of:  %12s Node %-8ld DOF %i  %12s Node %-8ld DOF %i", variable(Flag(r, 3)),
              static_cast<long>(r.entity2), Flag(r, 1), variable(Flag(r, 4)), static_cast<long>(r.entity3),
              Flag(r, 2));
     else
-        Line("    Function of:  %12s Node %-8ld DOF %i", variable(Flag(r, 3)), static_cast<long>(r.entity2), Flag(r, 1));
+        LoadLine("    Function of:  %12s Node %-8ld DOF %i", variable(Flag(r, 3)), static_cast<long>(r.entity2), Flag(r, 1));
     Txt_ResetRing();
-    Line("    Scale : %12s   Power : %12s   Function: %s", Real(Val(r, 0)), Real(Val(r, 1)), Ref(Fn(r, 0), REF_WIDE));
-    Line("%s", "");
+    LoadLine("    Scale : %12s   Power : %12s   Function: %s", LoadReal(Val(r, 0)), LoadReal(Val(r, 1)), Ref(Fn(r, 0), REF_WIDE));
+    LoadLine("%s", "");
 }
 
 void ValueLine(const LoadRecord& r, double value, const char* function)
 {
     Txt_ResetRing();
-    Line(" %8ld %5u %8ld             %-12s %s", static_cast<long>(r.entity), static_cast<unsigned>(r.color),
-         static_cast<long>(r.layer), Real(value), function);
+    LoadLine(" %8ld %5u %8ld             %-12s %s", static_cast<long>(r.entity), static_cast<unsigned>(r.color),
+         static_cast<long>(r.layer), LoadReal(value), function);
 }
 
 void HeatFluxLines(const LoadRecord& r)
 {
     Txt_ResetRing();
-    Line(" %8ld %5u %8ld %8ld          %-12s", static_cast<long>(r.entity), static_cast<unsigned>(r.color),
-         static_cast<long>(r.layer), static_cast<long>(Flag(r, 0)), Real(Val(r, 0)));
+    LoadLine(" %8ld %5u %8ld %8ld          %-12s", static_cast<long>(r.entity), static_cast<unsigned>(r.color),
+         static_cast<long>(r.layer), static_cast<long>(Flag(r, 0)), LoadReal(Val(r, 0)));
     if (Fn(r, 0) != 0) FunctionsLine(Fn(r, 0), 0, 0);
     if (Flag(r, 3) != 0) {
         Txt_ResetRing();
         if (Fn(r, 5) != 0)
-            Line("        Functions    X=%-12s Y=%-12s Z=%-12s", Ref(Fn(r, 5), REF_NARROW), Ref(Fn(r, 6), REF_NARROW),
+            LoadLine("        Functions    X=%-12s Y=%-12s Z=%-12s", Ref(Fn(r, 5), REF_NARROW), Ref(Fn(r, 6), REF_NARROW),
                  Ref(Fn(r, 7), REF_NARROW));
         else
-            Line("        Directions   X=%-12s Y=%-12s Z=%-12s", Real(Val(r, 5)), Real(Val(r, 6)), Real(Val(r, 7)));
+            LoadLine("        Directions   X=%-12s Y=%-12s Z=%-12s", LoadReal(Val(r, 5)), LoadReal(Val(r, 6)), LoadReal(Val(r, 7)));
         Txt_ResetRing();
-        Line("        Absorptivity = %-12s %12s Temp = %-12s", Real(Val(r, 1)), Ref(Fn(r, 1), REF_NARROW),
-             Real(Val(r, 2)));
+        LoadLine("        Absorptivity = %-12s %12s Temp = %-12s", LoadReal(Val(r, 1)), Ref(Fn(r, 1), REF_NARROW),
+             LoadReal(Val(r, 2)));
     }
     ThermalModeLines(r);
 }
@@ -333,16 +333,16 @@ void ConvectionLines(const LoadRecord& r)
     Txt_ResetRing();
     bool functions = true;
     if (Flag(r, 3) != 0) {
-        Line(" %8ld %5u %8ld %8ld FlowRate %-12s  %-12s", id, color, layer, face, Real(Val(r, 0)), Real(Val(r, 2)));
+        LoadLine(" %8ld %5u %8ld %8ld FlowRate %-12s  %-12s", id, color, layer, face, LoadReal(Val(r, 0)), LoadReal(Val(r, 2)));
         Txt_ResetRing();
-        Line("                     Flow Diameter = %-12s   Flow Area Factor = %-12s", Real(Val(r, 1)), Real(Val(r, 3)));
-        if (Flag(r, 4) & 1) Line("%s", "                     Advection Disabled");
-        else if (Flag(r, 5) & 1) Line("%s", "                     Convection Disabled");
+        LoadLine("                     Flow Diameter = %-12s   Flow Area Factor = %-12s", LoadReal(Val(r, 1)), LoadReal(Val(r, 3)));
+        if (Flag(r, 4) & 1) LoadLine("%s", "                     Advection Disabled");
+        else if (Flag(r, 5) & 1) LoadLine("%s", "                     Convection Disabled");
     } else if (ThermalMode() && (Flag(r, 5) & 2)) {
-        Line(" %8ld %5u %8ld %8ld     Material %ld", id, color, layer, face, static_cast<long>(r.entity2));
+        LoadLine(" %8ld %5u %8ld %8ld     Material %ld", id, color, layer, face, static_cast<long>(r.entity2));
         functions = false;
     } else {
-        Line(" %8ld %5u %8ld %8ld     Film %-12s  %-12s", id, color, layer, face, Real(Val(r, 0)), Real(Val(r, 2)));
+        LoadLine(" %8ld %5u %8ld %8ld     Film %-12s  %-12s", id, color, layer, face, LoadReal(Val(r, 0)), LoadReal(Val(r, 2)));
     }
     if (functions && (Fn(r, 0) != 0 || Fn(r, 2) != 0)) FunctionsLine(Fn(r, 0), Fn(r, 2), 0);
     if (ThermalMode() && Flag(r, 4) != 0) PeriodicLine(Val(r, 4));
@@ -356,41 +356,41 @@ void RadiationLines(const LoadRecord& r)
     const bool enclosure = Flag(r, 3) != 0;
     Txt_ResetRing();
     if (thermalMaterial)
-        Line(" %8ld %5u %8ld %8ld     Material %-8ld %-12s %-12s", id, color, layer, face, static_cast<long>(r.entity2),
-             Real(Val(r, 3)), Real(Val(r, 2)));
+        LoadLine(" %8ld %5u %8ld %8ld     Material %-8ld %-12s %-12s", id, color, layer, face, static_cast<long>(r.entity2),
+             LoadReal(Val(r, 3)), LoadReal(Val(r, 2)));
     else
-        Line(" %8ld %5u %8ld %8ld          %-12s  %-12s %-12s", id, color, layer, face, Real(Val(r, 0)),
-             enclosure ? "" : Real(Val(r, 3)), enclosure ? "" : Real(Val(r, 2)));
+        LoadLine(" %8ld %5u %8ld %8ld          %-12s  %-12s %-12s", id, color, layer, face, LoadReal(Val(r, 0)),
+             enclosure ? "" : LoadReal(Val(r, 3)), enclosure ? "" : LoadReal(Val(r, 2)));
     Txt_ResetRing();
     if (enclosure) {
         if (Fn(r, 0) != 0 && !thermalMaterial) FunctionsLine(Fn(r, 0), 0, 0);
         if (ThermalMode()) {
             Txt_ResetRing();
-            Line("                      Absorptivity = %-12s %s", Real(Val(r, 1)), Ref(Fn(r, 1), REF_NARROW));
+            LoadLine("                      Absorptivity = %-12s %s", LoadReal(Val(r, 1)), Ref(Fn(r, 1), REF_NARROW));
             if (Flag(r, 4) & 2) PeriodicLine(Val(r, 4));
-            Line("%s", "        Solve for Radiation View Factors");
+            LoadLine("%s", "        Solve for Radiation View Factors");
         } else {
-            if (Flag(r, 4) & 1) Line("%s", "        Enclosure    Can Shade");
-            if (Flag(r, 5) & 1) Line("%s", "        Enclosure    Can Be Shaded");
-            if (((Flag(r, 4) | Flag(r, 5)) & 1) == 0) Line("%s", "        Enclosure    No Shading");
+            if (Flag(r, 4) & 1) LoadLine("%s", "        Enclosure    Can Shade");
+            if (Flag(r, 5) & 1) LoadLine("%s", "        Enclosure    Can Be Shaded");
+            if (((Flag(r, 4) | Flag(r, 5)) & 1) == 0) LoadLine("%s", "        Enclosure    No Shading");
         }
         return;
     }
     if (Fn(r, 0) != 0) FunctionsLine(Fn(r, 0), Fn(r, 3), Fn(r, 2));
     Txt_ResetRing();
-    Line("                      Absorptivity = %-12s %s", Real(Val(r, 1)), Ref(Fn(r, 1), REF_NARROW));
+    LoadLine("                      Absorptivity = %-12s %s", LoadReal(Val(r, 1)), Ref(Fn(r, 1), REF_NARROW));
 }
 
 void PressureLines(const LoadRecord& r, bool varying)
 {
     Txt_ResetRing();
-    Line(" %8ld %5u %8ld %8ld          %-12s            %-12s", static_cast<long>(r.entity),
-         static_cast<unsigned>(r.color), static_cast<long>(r.layer), static_cast<long>(Flag(r, 0)), Real(Val(r, 0)),
-         Real(Val(r, 4)));
+    LoadLine(" %8ld %5u %8ld %8ld          %-12s            %-12s", static_cast<long>(r.entity),
+         static_cast<unsigned>(r.color), static_cast<long>(r.layer), static_cast<long>(Flag(r, 0)), LoadReal(Val(r, 0)),
+         LoadReal(Val(r, 4)));
     if (varying && Flag(r, 3) != 0)
         for (int32_t i = 1; i <= 3; ++i) {
             Txt_ResetRing();
-            Line("                                           %-12s", Real(Val(r, i)));
+            LoadLine("                                           %-12s", LoadReal(Val(r, i)));
         }
     if (Fn(r, 0) != 0) FunctionsLine(Fn(r, 0), 0, 0);
 }
@@ -401,9 +401,9 @@ void DistributedLines(const LoadRecord& r)
                                               "Global X",  "Global Y",  "Global Z"};
     const uint8_t d = Flag(r, 0);
     Txt_ResetRing();
-    Line(" %8ld %5u %8ld  %-12s    %-12s %-12s %-12s", static_cast<long>(r.entity), static_cast<unsigned>(r.color),
-         static_cast<long>(r.layer), d <= 6 ? kDirections[d] : kDirections[0], Real(Val(r, 0)), Real(Val(r, 1)),
-         Real(Val(r, 4)));
+    LoadLine(" %8ld %5u %8ld  %-12s    %-12s %-12s %-12s", static_cast<long>(r.entity), static_cast<unsigned>(r.color),
+         static_cast<long>(r.layer), d <= 6 ? kDirections[d] : kDirections[0], LoadReal(Val(r, 0)), LoadReal(Val(r, 1)),
+         LoadReal(Val(r, 4)));
     if (Fn(r, 0) != 0) FunctionsLine(Fn(r, 0), 0, 0);
 }
 
@@ -426,10 +426,10 @@ void KindLines(const LoadRecord& r)
     } else if (In(k, {16, 17, 21, 95, 96, 100, 147, 148, 152, 187, 188, 192})) {
         ValueLine(r, Val(r, 0), "");
     } else if (In(k, {18, 19, 20, 97, 98, 99, 149, 150, 151, 189, 190, 191})) {
-        Line(" %8ld %5u %8ld", id, static_cast<unsigned>(r.color), static_cast<long>(r.layer));
+        LoadLine(" %8ld %5u %8ld", id, static_cast<unsigned>(r.color), static_cast<long>(r.layer));
     } else if (In(k, {22, 101, 153, 193})) {
         const uint8_t axis = Flag(r, 4);
-        Line(" %8ld %5u %8ld             %-12s %s", id, static_cast<unsigned>(r.color), static_cast<long>(r.layer),
+        LoadLine(" %8ld %5u %8ld             %-12s %s", id, static_cast<unsigned>(r.color), static_cast<long>(r.layer),
              Flag(r, 3) != 0 ? "Master" : "Slave", axis == 0 ? "X" : axis == 1 ? "Y" : "Z");
     } else if (k == 41) {
         DistributedLines(r);
@@ -458,33 +458,33 @@ void GeometryExtras(const GeometryLoadRecord& g)
     if (g.dirMethod != 0) {
         static const char* const kModes[] = {"Vector", "Vector", "Along Curve", "Normal To Plane", "Normal To Surface"};
         if (g.dirEntity != 0) std::snprintf(ref, sizeof ref, "%ld", static_cast<long>(g.dirEntity));
-        Line("          Direction: %s %s", g.dirMethod >= 1 && g.dirMethod <= 4 ? kModes[g.dirMethod] : kModes[0], ref);
+        LoadLine("          Direction: %s %s", g.dirMethod >= 1 && g.dirMethod <= 4 ? kModes[g.dirMethod] : kModes[0], ref);
         if (g.dirMethod == 1 || g.dirMethod == 3) {
             Txt_ResetRing();
-            Line("              X = %-12s  Y = %-12s  Z = %-12s", Real(g.dirVector[0]), Real(g.dirVector[1]),
-                 Real(g.dirVector[2]));
+            LoadLine("              X = %-12s  Y = %-12s  Z = %-12s", LoadReal(g.dirVector[0]), LoadReal(g.dirVector[1]),
+                 LoadReal(g.dirVector[2]));
         }
     }
     if (g.multMethod == 0) return;
     ref[0] = '\0';
     if (g.multFunction != 0) std::snprintf(ref, sizeof ref, "%ld", static_cast<long>(g.multFunction));
     const char* mode = g.multMethod == 2 ? "Function" : g.multMethod == 3 ? "Interpolation" : "Equation";
-    Line("          Multiply By: %s %s", mode, ref);
+    LoadLine("          Multiply By: %s %s", mode, ref);
     if (g.multMethod == 1) {
         const size_t n = strnlen(g.equation, sizeof g.equation);
         const std::string eq(g.equation, n);
         if (n > 139) {
-            Line("              %s", eq.substr(0, 100).c_str());
-            Line("              %s", eq.substr(100).c_str());
+            LoadLine("              %s", eq.substr(0, 100).c_str());
+            LoadLine("              %s", eq.substr(100).c_str());
         } else {
-            Line("              %s", eq.c_str());
+            LoadLine("              %s", eq.c_str());
         }
     } else if (g.multMethod == 3) {
         const int32_t points = g.load.kind >= 121 && g.load.kind <= 143 ? 2 : 4;
         for (int32_t i = 0; i < points; ++i) {
             Txt_ResetRing();
-            Line("              X = %-12s  Y = %-12s  Z = %-12s  VAL = %-12s", Real(g.corner[i][0]),
-                 Real(g.corner[i][1]), Real(g.corner[i][2]), Real(g.cornerValue[i]));
+            LoadLine("              X = %-12s  Y = %-12s  Z = %-12s  VAL = %-12s", LoadReal(g.corner[i][0]),
+                 LoadReal(g.corner[i][1]), LoadReal(g.corner[i][2]), LoadReal(g.cornerValue[i]));
         }
     }
 }
@@ -500,10 +500,10 @@ bool AnyNodalOption(uint32_t options)
 }
 
 // Fills selection list from every entity of the type ("Select All") or from the user's choice.
-bool FillSelection(int32_t list, int32_t entityType, bool all)
+bool FillLoadSelection(int32_t list, int32_t entityType, bool all)
 {
     if (all) return IdList_AddAllOfType(DBT_ID_BITS, list, entityType);
-    return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, entityType, MSG_SELECT_TO_LIST,
+    return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN_LOADS, entityType, MSG_SELECT_LOADS_TO_LIST,
                               DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1) >= 1;
 }
 
@@ -615,8 +615,8 @@ void Lst_TemperatureLine(int32_t kind, int32_t set, int32_t id)
     int32_t key = id;
     if (!Db_AccessRecord(DB_OP_READ, kind == 9 ? DBT_NODAL_TEMP : DBT_ELEM_TEMP, 0, set, &key, &t, sizeof t)) return;
     Txt_ResetRing();
-    Line(" %8ld %5u %8ld             %-12s %s", static_cast<long>(id), static_cast<unsigned>(t.color),
-         static_cast<long>(t.layer), Real(t.temperature), Ref(t.function, REF_WIDE));
+    LoadLine(" %8ld %5u %8ld             %-12s %s", static_cast<long>(id), static_cast<unsigned>(t.color),
+         static_cast<long>(t.layer), LoadReal(t.temperature), Ref(t.function, REF_WIDE));
     if (ThermalMode() && t.phase > -1e-15) PeriodicLine(t.phase);
 }
 
@@ -640,10 +640,10 @@ void Lst_BodyLoads(int32_t set)
     LoadSetRecord s;
     if (!ReadLoadSet(set, &s)) return;
     Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s", "Body Loads");
-    Line("%s", "");
+    LoadLine("%s", "");
     auto xyz = [](const char* format, const double* v) {
         Txt_ResetRing();
-        Line(format, Real(v[0]), Real(v[1]), Real(v[2]));
+        LoadLine(format, LoadReal(v[0]), LoadReal(v[1]), LoadReal(v[2]));
     };
     if (s.accelBodyLoad != 0) {
         xyz(" Acceleration - Translational  X %-12s   Y %-12s   Z %-12s", s.accel);
@@ -654,9 +654,9 @@ void Lst_BodyLoads(int32_t set)
         xyz(" Origin       - for Rotations  X %-12s   Y %-12s   Z %-12s", s.rotCenter);
     auto real = [](const char* format, double v) {
         Txt_ResetRing();
-        Line(format, Real(v));
+        LoadLine(format, LoadReal(v));
     };
-    auto flag = [](const char* format, uint8_t v) { Line(format, static_cast<int>(v)); };
+    auto flag = [](const char* format, uint8_t v) { LoadLine(format, static_cast<int>(v)); };
     auto fluid = [](const char* format, double v, int32_t fn) {
         FunctionRecord f;
         int32_t key = fn;
@@ -664,10 +664,10 @@ void Lst_BodyLoads(int32_t set)
         if (fn != 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, 1, &key, &f, sizeof f)) {
             std::memcpy(title, f.title, sizeof f.title);  // a title may fill its field
             title[sizeof f.title] = '\0';
-            if (title[0] == '\0') Msg_LoadString(MSG_UNTITLED, title, sizeof title);
+            if (title[0] == '\0') Msg_LoadString(MSG_UNTITLED_LOAD_SET, title, sizeof title);
         }
         Txt_ResetRing();
-        Line(format, Real(v), static_cast<long>(fn), title);
+        LoadLine(format, LoadReal(v), static_cast<long>(fn), title);
     };
     if (s.thermalBodyLoad != 0) real(" Default Temperature             %-12s", s.defaultTemperature);
     real(" Offset From Absolute Zero        %-12s", s.absoluteOffset);
@@ -691,62 +691,62 @@ void Lst_AnalysisOptions(int32_t set)
     LoadSetRecord s;
     if (!ReadLoadSet(set, &s)) return;
     Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s", "Nonlinear Analysis Options");
-    Line("%s", "");
+    LoadLine("%s", "");
     const auto L = [](int32_t v) { return static_cast<long>(v); };
     const auto I = [](uint8_t v) { return static_cast<int>(v); };
     if (s.nlSolutionType != 0) {
         Txt_ResetRing();
-        Line(" Increments or Time Steps    %-12ld  Time Increment             %-12s", L(s.nlIncrements),
-             Real(s.nlTimeIncrement));
-        Line(" Max Iterations / Step       %-12ld", L(s.nlMaxIterations));
-        Line(" Displacement Convergence  %c %-12s", s.nlUseDispTol ? 'Y' : 'N', Real(s.nlDispTol));
-        Line(" Load Convergence          %c %-12s", s.nlUseLoadTol ? 'Y' : 'N', Real(s.nlLoadTol));
-        Line(" Work Convergence          %c %-12s", s.nlUseWorkTol ? 'Y' : 'N', Real(s.nlWorkTol));
-        Line(" Stiffness Update Method     %-12ld  Iterations Before Update   %-12ld", L(s.nlStiffnessMethod),
+        LoadLine(" Increments or Time Steps    %-12ld  Time Increment             %-12s", L(s.nlIncrements),
+             LoadReal(s.nlTimeIncrement));
+        LoadLine(" Max Iterations / Step       %-12ld", L(s.nlMaxIterations));
+        LoadLine(" Displacement Convergence  %c %-12s", s.nlUseDispTol ? 'Y' : 'N', LoadReal(s.nlDispTol));
+        LoadLine(" Load Convergence          %c %-12s", s.nlUseLoadTol ? 'Y' : 'N', LoadReal(s.nlLoadTol));
+        LoadLine(" Work Convergence          %c %-12s", s.nlUseWorkTol ? 'Y' : 'N', LoadReal(s.nlWorkTol));
+        LoadLine(" Stiffness Update Method     %-12ld  Iterations Before Update   %-12ld", L(s.nlStiffnessMethod),
              L(s.nlStiffnessIterations));
-        Line(" Intermediate Output Control %-12ld  Output Every Nth Step      %-12ld", L(s.nlIntermediateOutput),
+        LoadLine(" Intermediate Output Control %-12ld  Output Every Nth Step      %-12ld", L(s.nlIntermediateOutput),
              L(s.nlOutputEvery));
-        Line(" Arc-Length Method           %-12ld  Solution Override          %-12ld", L(s.nlArcLengthOn),
+        LoadLine(" Arc-Length Method           %-12ld  Solution Override          %-12ld", L(s.nlArcLengthOn),
              L(s.nlStrategy));
-        Line(" Line Search                 %-12i  Quasi-Newton               %-12i", I(s.nlLineSearchOff),
+        LoadLine(" Line Search                 %-12i  Quasi-Newton               %-12i", I(s.nlLineSearchOff),
              I(s.nlQuasiNewtonOff));
-        Line(" Bisection                   %-12i", I(s.nlBisectionOff));
+        LoadLine(" Bisection                   %-12i", I(s.nlBisectionOff));
         Txt_ResetRing();
-        Line(" Arc-Length Constraint       %-12ld  Scale for Constraint Load  %-12s", L(s.arcConstraintType),
-             Real(s.arcScale));
-        Line(" Min ArcLen Adjust Ratio     %-12s  Max ArcLen Adjust Ratio    %-12s", Real(s.arcMinAdjust),
-             Real(s.arcMaxAdjust));
-        Line(" Desired Iterations          %-12ld  Max Increments             %-12ld", L(s.arcDesiredIterations),
+        LoadLine(" Arc-Length Constraint       %-12ld  Scale for Constraint Load  %-12s", L(s.arcConstraintType),
+             LoadReal(s.arcScale));
+        LoadLine(" Min ArcLen Adjust Ratio     %-12s  Max ArcLen Adjust Ratio    %-12s", LoadReal(s.arcMinAdjust),
+             LoadReal(s.arcMaxAdjust));
+        LoadLine(" Desired Iterations          %-12ld  Max Increments             %-12ld", L(s.arcDesiredIterations),
              L(s.arcMaxIncrements));
-        Line(" Time Step Skip Factor       %-12ld  Steps for Dominant Period  %-12ld", L(s.nlSkipFactor),
+        LoadLine(" Time Step Skip Factor       %-12ld  Steps for Dominant Period  %-12ld", L(s.nlSkipFactor),
              L(s.nlDominantPeriodSteps));
-        Line(" Bounds to Maintain Step     %-12s  Min Stability Tolerance    %-12s", Real(s.nlBounds),
-             Real(s.nlMinStability));
-        Line(" Max Diverging Conditions    %-12ld  Quasi-Newton Vectors       %-12ld", L(s.nlMaxDiverging),
+        LoadLine(" Bounds to Maintain Step     %-12s  Min Stability Tolerance    %-12s", LoadReal(s.nlBounds),
+             LoadReal(s.nlMinStability));
+        LoadLine(" Max Diverging Conditions    %-12ld  Quasi-Newton Vectors       %-12ld", L(s.nlMaxDiverging),
              L(s.nlQuasiNewtonVectors));
-        Line(" Max Line Searches / Iter    %-12ld  Line Search Tolerance      %-12s", L(s.nlMaxLineSearches),
-             Real(s.nlLineSearchTol));
-        Line(" Max Bisections / Increment  %-12ld  Max Rotation per Bisection %-12s", L(s.nlMaxBisections),
-             Real(s.nlMaxRotation));
-        Line(" Stress Fraction Limit       %-12s  Max Adjusted vs Initial    %-12s", Real(s.nlStressFraction),
-             Real(s.nlMaxAdjusted));
+        LoadLine(" Max Line Searches / Iter    %-12ld  Line Search Tolerance      %-12s", L(s.nlMaxLineSearches),
+             LoadReal(s.nlLineSearchTol));
+        LoadLine(" Max Bisections / Increment  %-12ld  Max Rotation per Bisection %-12s", L(s.nlMaxBisections),
+             LoadReal(s.nlMaxRotation));
+        LoadLine(" Stress Fraction Limit       %-12s  Max Adjusted vs Initial    %-12s", LoadReal(s.nlStressFraction),
+             LoadReal(s.nlMaxAdjusted));
     }
     if (s.dynFormulation == 0) return;
     const bool transient = s.dynKind == 1;
     const char* name = s.dynFormulation == 2 ? (transient ? "Modal Transient" : "Modal Frequency")
                                              : (transient ? "Direct Transient" : "Direct Frequency");
     Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "Dynamic Analysis Options - %s", name);
-    Line("%s", "");
+    LoadLine("%s", "");
     Txt_ResetRing();
-    Line(" Overall Structural Damping  %-12s  Random PSD Function        %-12ld", Real(s.structuralDamping),
+    LoadLine(" Overall Structural Damping  %-12s  Random PSD Function        %-12ld", LoadReal(s.structuralDamping),
          L(s.psdFunction));
-    Line(" W3, for trans stiffnesss    %-12s  W4, for trans struct damp  %-12s", Real(s.dampingW3), Real(s.dampingW4));
-    Line(" Number of Modes             %-12ld  Solution Frequencies       %-12ld", L(s.modesCount), L(s.freqFunction));
-    Line(" Lowest Frequency            %-12s  Highest Frequency          %-12s", Real(s.modesLowFreq),
-         Real(s.modesHighFreq));
-    Line(" Modal Damping Method        %-12ld  Modal Damping Table        %-12ld", static_cast<long>(s.modesOption),
+    LoadLine(" W3, for trans stiffnesss    %-12s  W4, for trans struct damp  %-12s", LoadReal(s.dampingW3), LoadReal(s.dampingW4));
+    LoadLine(" Number of Modes             %-12ld  Solution Frequencies       %-12ld", L(s.modesCount), L(s.freqFunction));
+    LoadLine(" Lowest Frequency            %-12s  Highest Frequency          %-12s", LoadReal(s.modesLowFreq),
+         LoadReal(s.modesHighFreq));
+    LoadLine(" Modal Damping Method        %-12ld  Modal Damping Table        %-12ld", static_cast<long>(s.modesOption),
          L(s.modalDampingFunction));
-    Line(" Mass Formulation Method     %-12ld  Dynamic Data Recovery      %-12ld", static_cast<long>(s.massFormulation),
+    LoadLine(" Mass Formulation Method     %-12ld  Dynamic Data Recovery      %-12ld", static_cast<long>(s.massFormulation),
          static_cast<long>(s.dataRecovery));
 }
 
@@ -811,12 +811,12 @@ int32_t Lst_LoadsCmd()
     }
     bool ok = true;
     if (definedOn & DEFINED_ON_NODE_ELEM) {
-        if (AnyNodalOption(options)) ok = FillSelection(LST_LOAD_NODES, DBT_NODE, all);
-        if (ok && (options & ELEMENTAL_OPTIONS)) ok = FillSelection(LST_LOAD_ELEMENTS, DBT_ELEMENT, all);
+        if (AnyNodalOption(options)) ok = FillLoadSelection(LST_LOAD_NODES, DBT_NODE, all);
+        if (ok && (options & ELEMENTAL_LOAD_OPTIONS)) ok = FillLoadSelection(LST_LOAD_ELEMENTS, DBT_ELEMENT, all);
     }
-    if (ok && (definedOn & DEFINED_ON_POINT)) ok = FillSelection(LST_LOAD_POINTS, DBT_POINT, all);
-    if (ok && (definedOn & DEFINED_ON_CURVE)) ok = FillSelection(LST_LOAD_CURVES, DBT_CURVE, all);
-    if (ok && (definedOn & DEFINED_ON_SURFACE)) ok = FillSelection(LST_LOAD_SURFACES, DBT_SURFACE, all);
+    if (ok && (definedOn & DEFINED_ON_POINT)) ok = FillLoadSelection(LST_LOAD_POINTS, DBT_POINT, all);
+    if (ok && (definedOn & DEFINED_ON_CURVE)) ok = FillLoadSelection(LST_LOAD_CURVES, DBT_CURVE, all);
+    if (ok && (definedOn & DEFINED_ON_SURFACE)) ok = FillLoadSelection(LST_LOAD_SURFACES, DBT_SURFACE, all);
     if (ok) Lst_ListLoads(options);
     return 0;
 }

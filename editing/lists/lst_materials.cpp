@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int32_t IDD_MATERIAL_OPTIONS = 151;
-constexpr int32_t MSG_UNTITLED = 20110;
+constexpr int32_t MSG_UNTITLED_MATERIAL = 20110;
 constexpr int32_t REF_CHARS = 40;  // an ID of 8 digits, "-" and a title of 25 characters fit
 constexpr int32_t NONE = -1;
 
@@ -36,7 +36,7 @@ struct Row {
     int16_t slot[3];
 };
 
-const Row kRows[] = {
+const Row kMaterialRows[] = {
     {0, "STIFFNESS       E %-12s         G %-12s       Nu %-12s", {0, 3, 6}},
     {0, "STRENGTH  Tension %-12s  Compress %-12s    Shear %-12s", {52, 54, 56}},
     {0, "THERMAL     Alpha %-12s         K %-12s SpecHeat %-12s", {36, 42, 48}},
@@ -89,7 +89,7 @@ const Row kRows[] = {
     {5, "THERMAL       Alpha   %-12s", {36, NONE, NONE}},
 };
 
-const char* TypeName(int32_t type)
+const char* MaterialTypeName(int32_t type)
 {
     static const char* const kNames[] = {"ISOTROPIC",      "2D ORTHOTROPIC", "3D ORTHOTROPIC", "2D ANISOTROPIC",
                                          "3D ANISOTROPIC", "HYPERELASTIC",   "OTHER MATERIAL", "FLUID"};
@@ -248,7 +248,7 @@ const char* Lst_FormatFunctionRef(int32_t functionId, int32_t width)
     char title[sizeof f.title + 1];
     std::memcpy(title, f.title, sizeof f.title);  // a title may fill its field without a NUL
     title[sizeof f.title] = '\0';
-    if (title[0] == '\0') Msg_LoadString(MSG_UNTITLED, title, sizeof title);
+    if (title[0] == '\0') Msg_LoadString(MSG_UNTITLED_MATERIAL, title, sizeof title);
     std::snprintf(out, REF_CHARS, "%ld-%s", static_cast<long>(functionId), title);
     if (width > 0 && width < REF_CHARS) out[width] = '\0';
     return out;
@@ -264,7 +264,7 @@ void Lst_Material(int32_t set, int32_t id)
     const MaterialRecord& m = b.m;
     const int32_t type = m.matlType;
     Lst_PrintEntityHeader(DBT_MATERIAL, id, m.title, sizeof m.title);
-    Msg_PrintText(MSGF_NEWLINE, 0, "  Type %-14s  Color %-5u Layer %-8ld        #Prop %-8ld", TypeName(type),
+    Msg_PrintText(MSGF_NEWLINE, 0, "  Type %-14s  Color %-5u Layer %-8ld        #Prop %-8ld", MaterialTypeName(type),
                   static_cast<unsigned>(m.color), static_cast<long>(m.layer), static_cast<long>(m.refCount));
     if (type == MATL_OTHER) {
         // The sub-type's labels and fields come from the material definition library.
@@ -289,7 +289,7 @@ void Lst_Material(int32_t set, int32_t id)
     PrintRow3(b, "          Density %-12s   Damping %-12s Ref Temp %-12s", 49, 50, 51, fr);
     if (type == MATL_ORTHO_2D) PrintRow3(b, "          Tsai-Wu %-12s", 57, NONE, NONE, false);
     if (type < 0 || type > MATL_FLUID) return;
-    for (const Row& r : kRows) {
+    for (const Row& r : kMaterialRows) {
         if (r.type != type) continue;
         if (r.slot[0] == 100) {
             const int16_t fs[3] = {57, NONE, NONE};

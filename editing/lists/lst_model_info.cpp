@@ -21,14 +21,14 @@ namespace {
 constexpr int32_t MSG_FILENAMES = 20786, MSG_MODEL = 20787, MSG_SCRATCH = 20788, MSG_SIZE = 20789,
                   MSG_CACHE = 21138, MSG_TABLE_HEADING = 20668, MSG_TYPE_ROW = 20669, MSG_WP_ORIGIN = 20670,
                   MSG_XYZ = 20671, MSG_WP_NORMAL = 20672, MSG_WP_X_AXIS = 20673, MSG_SNAP = 20674,
-                  MSG_EXTENTS = 20675, MSG_ACTIVE_VIEWS = 20676, MSG_VIEW_IDS = 20677, MSG_UNTITLED = 20110;
+                  MSG_EXTENTS = 20675, MSG_ACTIVE_VIEWS = 20676, MSG_VIEW_IDS = 20677, MSG_UNTITLED_MODEL = 20110;
 constexpr int32_t WINDOWS = 20, VIEWS_A_LINE = 7;
 
-struct TypeRow {
+struct ModelTypeRow {
     int32_t type;
     bool active, color;
 };
-constexpr TypeRow kRows[] = {
+constexpr ModelTypeRow kModelTypeRows[] = {
     {DBT_CSYS, true, true},         {DBT_POINT, false, true},     {DBT_CURVE, false, true},
     {DBT_SURFACE, false, true},     {53, false, true},            {21, false, true},
     {DBT_NODE, false, true},        {DBT_ELEMENT, false, true},   {DBT_MATERIAL, true, true},
@@ -37,7 +37,7 @@ constexpr TypeRow kRows[] = {
     {31, true, false},
 };
 
-void Xyz(const double* v)
+void ModelXyz(const double* v)
 {
     Txt_ResetRing();
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_XYZ, Txt_FormatReal(v[0], 12, 6), Txt_FormatReal(v[1], 12, 6),
@@ -75,7 +75,7 @@ void Lst_ModelInfo()
     const ModelHeader* h = Db_Header();
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_FILENAMES);
     char untitled[40] = "";
-    Msg_LoadString(MSG_UNTITLED, untitled, sizeof untitled);
+    Msg_LoadString(MSG_UNTITLED_MODEL, untitled, sizeof untitled);
     const char* model = Model_FileName();
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_MODEL, model != nullptr && model[0] != '\0' ? model : untitled);
     if (Model_ScratchInUse()) Msg_PrintId(MSGF_NEWLINE, 0, MSG_SCRATCH, Model_ScratchName());
@@ -85,26 +85,26 @@ void Lst_ModelInfo()
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_CACHE, inUse, perBlock, maxBlocks);
 
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_TABLE_HEADING);
-    for (const TypeRow& r : kRows) Lst_ModelInfoTypeRow(r.type, r.active, r.color);
+    for (const ModelTypeRow& r : kModelTypeRows) Lst_ModelInfoTypeRow(r.type, r.active, r.color);
 
     if (List_PollAbort()) return;
     const WorkplaneState* wp = Pick_Workplane();
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_WP_ORIGIN);
-    Xyz(wp->origin);
+    ModelXyz(wp->origin);
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_WP_NORMAL);
-    Xyz(wp->normal);
+    ModelXyz(wp->normal);
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_WP_X_AXIS);
-    Xyz(wp->x_axis);
+    ModelXyz(wp->x_axis);
 
     if (List_PollAbort()) return;
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_SNAP);
     const double snap[3] = {wp->x_grid, wp->y_grid, wp->snap_angle};
-    Xyz(snap);
+    ModelXyz(snap);
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_EXTENTS);
     const double minima[3] = {h->extents[0], h->extents[2], h->extents[4]};
     const double maxima[3] = {h->extents[1], h->extents[3], h->extents[5]};
-    Xyz(minima);
-    Xyz(maxima);
+    ModelXyz(minima);
+    ModelXyz(maxima);
 
     if (List_PollAbort()) return;
     int32_t open = 0;

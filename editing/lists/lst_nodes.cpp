@@ -15,9 +15,9 @@
 namespace {
 
 constexpr int32_t IDD_NODE_OPTIONS = 41;
-constexpr int32_t HEADER_LINES = 3;
+constexpr int32_t NODE_HEADER_LINES = 3;
 
-bool ReadNode(int32_t set, int32_t id, NodeRecord* node)
+bool ReadListedNode(int32_t set, int32_t id, NodeRecord* node)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, set, &key, node, sizeof *node);
@@ -26,7 +26,7 @@ bool ReadNode(int32_t set, int32_t id, NodeRecord* node)
 void NodeKey(int32_t id, int32_t key, LstKey* out)
 {
     NodeRecord n;
-    if (!ReadNode(1, id, &n)) return;
+    if (!ReadListedNode(1, id, &n)) return;
     const int32_t listCsys = Lst_SortOptions().listCsys;
     switch (key) {
     case SORT_COLOR: *out = {true, false, n.color, 0.0}; break;
@@ -58,7 +58,7 @@ void Lst_NodePageHeader(int32_t, int32_t listCsys)
 void Lst_NodeLine(int32_t set, int32_t nodeId, int32_t listCsys)
 {
     NodeRecord n;
-    if (!ReadNode(set, nodeId, &n)) return;
+    if (!ReadListedNode(set, nodeId, &n)) return;
     double x = n.x, y = n.y, z = n.z;
     Csys_PointFromGlobal(listCsys >= 0 ? listCsys : n.defCsys, &x, &y, &z);
     char dofs[7];
@@ -76,7 +76,7 @@ void Lst_ListNodes()
 {
     if (!Lst_BuildSortList(DBT_NODE, NodeKey)) return;
     const int32_t listCsys = Lst_SortOptions().listCsys;
-    if (!List_Begin(PageHeader, HEADER_LINES, 1, listCsys)) return;
+    if (!List_Begin(PageHeader, NODE_HEADER_LINES, 1, listCsys)) return;
     Lst_WalkSorted([](int32_t id, int32_t csys) { Lst_NodeLine(1, id, csys); }, listCsys);
     List_End();
 }

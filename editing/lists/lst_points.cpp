@@ -16,9 +16,9 @@
 namespace {
 
 constexpr int32_t IDD_POINT_OPTIONS = 41;
-constexpr int32_t HEADER_LINES = 3;
+constexpr int32_t POINT_HEADER_LINES = 3;
 
-bool ReadPoint(int32_t id, PointRecord* p)
+bool ReadListedPoint(int32_t id, PointRecord* p)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, 1, &key, p, sizeof *p);
@@ -27,7 +27,7 @@ bool ReadPoint(int32_t id, PointRecord* p)
 void PointKey(int32_t id, int32_t key, LstKey* out)
 {
     PointRecord p;
-    if (!ReadPoint(id, &p)) return;
+    if (!ReadListedPoint(id, &p)) return;
     const int32_t listCsys = Lst_SortOptions().listCsys;
     switch (key) {
     case SORT_COLOR: *out = {true, false, p.color, 0.0}; break;
@@ -54,7 +54,7 @@ void Lst_PointPageHeader(int32_t, int32_t listCsys)
 void Lst_PointLine(int32_t pointId, int32_t listCsys)
 {
     PointRecord p;
-    if (!ReadPoint(pointId, &p)) return;
+    if (!ReadListedPoint(pointId, &p)) return;
     double x = p.x, y = p.y, z = p.z;
     Csys_PointFromGlobal(listCsys >= 0 ? listCsys : p.defCsys, &x, &y, &z);
     char size[32] = "";
@@ -72,7 +72,7 @@ void Lst_ListPoints()
 {
     if (!Lst_BuildSortList(DBT_POINT, PointKey)) return;
     const int32_t listCsys = Lst_SortOptions().listCsys;
-    if (!List_Begin(Lst_PointPageHeader, HEADER_LINES, 1, listCsys)) return;
+    if (!List_Begin(Lst_PointPageHeader, POINT_HEADER_LINES, 1, listCsys)) return;
     Lst_WalkSorted([](int32_t id, int32_t csys) { Lst_PointLine(id, csys); }, listCsys);
     List_End();
 }

@@ -91,7 +91,7 @@ std::string RealOr(double v, const char* zeroWord)
 const char* OnOff(double v) { return v != 0 ? "ON" : "OFF"; }
 const char* YesNo(double v) { return v != 0 ? "YES" : "NO"; }
 
-void Text(const char* format, const std::string& a, const std::string& b = "", const std::string& c = "")
+void PropertyText(const char* format, const std::string& a, const std::string& b = "", const std::string& c = "")
 {
     Msg_PrintText(MSGF_NEWLINE, 0, format, a.c_str(), b.c_str(), c.c_str());
 }
@@ -117,16 +117,16 @@ void ContactLines(const PropertyRecord& p)
         switch (kind) {
         case 1:
             if (ref[0] != 0) Msg_PrintText(MSGF_NEWLINE, 0, "                 Fluid Material %-8ld", static_cast<long>(ref[0]));
-            else Text("         Convection Coefficient %-12s", RealOr(v[101], nullptr));
+            else PropertyText("         Convection Coefficient %-12s", RealOr(v[101], nullptr));
             break;
         case 2:
             MaterialOr(ref[0], coating, emissivity, "", v[101]);
-            Text("                    View Factor %-12s      Function %-12s", RealOr(v[102], nullptr),
+            PropertyText("                    View Factor %-12s      Function %-12s", RealOr(v[102], nullptr),
                  FunctionText(Vec_Round(v[105])));
             break;
         case 3:
             if (ref[0] != 0) Msg_PrintText(MSGF_NEWLINE, 0, "                 Fluid Material %-8ld", static_cast<long>(ref[0]));
-            else Text("                    Coefficient %-12s", RealOr(v[101], nullptr));
+            else PropertyText("                    Coefficient %-12s", RealOr(v[101], nullptr));
             break;
         default:
             MaterialOr(ref[0], coating, emissivity, "Master", v[101]);
@@ -138,85 +138,85 @@ void ContactLines(const PropertyRecord& p)
     auto r = [&](int i) { return RealOr(v[i], nullptr); };
     auto ro = [&](int i) { return RealOr(v[i], "OFF"); };
     auto r1 = [&](int i) { return RealOr(v[i], "1.0"); };
-    Text("   Static T1 %-12s    Static T2 %-12s       Dynamic %-12s", r(0), r(1), r(2));
-    Text("  Decay Exp. %-12s      Viscous %-12s       Damping %-12s", r(3), r(4), r(5));
-    Text("ABAQUS Properties      Critical Penetration (HCRIT) %-12s", ro(16));
-    Text(" Small Slide %-12s     Ext Zone %-12s     Smoothing %-12s", OnOff(v[15]), ro(17), ro(18));
-    Text(" Tied        %-12s       Weight %-12s     Max Shear %-12s", OnOff(v[19]), ro(20), ro(25));
-    Text(" Adjust      %-12s    Max Slide %-12s    Thick/Area %-12s", ro(26), ro(22), r(21));
+    PropertyText("   Static T1 %-12s    Static T2 %-12s       Dynamic %-12s", r(0), r(1), r(2));
+    PropertyText("  Decay Exp. %-12s      Viscous %-12s       Damping %-12s", r(3), r(4), r(5));
+    PropertyText("ABAQUS Properties      Critical Penetration (HCRIT) %-12s", ro(16));
+    PropertyText(" Small Slide %-12s     Ext Zone %-12s     Smoothing %-12s", OnOff(v[15]), ro(17), ro(18));
+    PropertyText(" Tied        %-12s       Weight %-12s     Max Shear %-12s", OnOff(v[19]), ro(20), ro(25));
+    PropertyText(" Adjust      %-12s    Max Slide %-12s    Thick/Area %-12s", ro(26), ro(22), r(21));
     if (v[23] != 0) {
         const int32_t f = Vec_Round(v[23]);
-        if (f == 1) Text("  Frict Type %-14s      Value %-12s", "ELASTIC SLIP", r(24));
-        if (f == 2) Text("  Frict Type %-14s      Value %-12s", "LAGRANGE", "NONE");
-        if (f == 3) Text("  Frict Type %-14s      Value %-12s", "ROUGH", "NONE");
-        if (f == 4) Text("  Frict Type %-14s      Value %-12s", "SLIP TOLERANCE", r(24));
+        if (f == 1) PropertyText("  Frict Type %-14s      Value %-12s", "ELASTIC SLIP", r(24));
+        if (f == 2) PropertyText("  Frict Type %-14s      Value %-12s", "LAGRANGE", "NONE");
+        if (f == 3) PropertyText("  Frict Type %-14s      Value %-12s", "ROUGH", "NONE");
+        if (f == 4) PropertyText("  Frict Type %-14s      Value %-12s", "SLIP TOLERANCE", r(24));
     }
     static const char* const kDyna[] = {"Automatic", "Old/Non-Automatic", "Constraint", "Eroding", "Force Transducer",
                                         "Forming", "Rigid", "Single Edge", "Sliding Only", "Tiebreak", "Tied",
                                         "Tied Shell Edge"};
     const int32_t type = Vec_Round(v[30]);
-    Text("LS-DYNA Properties     Contact Type:   %s", type >= 1 && type <= 12 ? kDyna[type - 1] : "Default/General");
+    PropertyText("LS-DYNA Properties     Contact Type:   %s", type >= 1 && type <= 12 ? kDyna[type - 1] : "Default/General");
     const int32_t check = Vec_Round(v[33]);
-    Text(" Direction   %-12s       Offset %-12s Penalty Check %-19s", v[31] != 0 ? "ONE-WAY" : "TWO-WAY", OnOff(v[32]),
+    PropertyText(" Direction   %-12s       Offset %-12s Penalty Check %-19s", v[31] != 0 ? "ONE-WAY" : "TWO-WAY", OnOff(v[32]),
          check == 1 ? "ON" : check == 2 ? "Shortest Diagonal" : "OFF");
-    Text(" Stiffness Scale Factors         Slave %-12s        Master %-12s", r1(36), r1(37));
-    Text(" Thickness Scale Factors         Slave %-12s        Master %-12s", r1(40), r1(41));
-    Text(" Friction Scale Factors        Coulomb %-12s        Master %-12s", r1(42), r1(43));
-    Text(" Thickness Overrides             Slave %-12s        Master %-12s", ro(38), ro(39));
-    Text(" Time Activation                 Birth %-12s         Death %-12s", ro(34), ro(35));
-    Text(" Output Forces                   Slave %-12s        Master %-12s", YesNo(v[44]), YesNo(v[45]));
+    PropertyText(" Stiffness Scale Factors         Slave %-12s        Master %-12s", r1(36), r1(37));
+    PropertyText(" Thickness Scale Factors         Slave %-12s        Master %-12s", r1(40), r1(41));
+    PropertyText(" Friction Scale Factors        Coulomb %-12s        Master %-12s", r1(42), r1(43));
+    PropertyText(" Thickness Overrides             Slave %-12s        Master %-12s", ro(38), ro(39));
+    PropertyText(" Time Activation                 Birth %-12s         Death %-12s", ro(34), ro(35));
+    PropertyText(" Output Forces                   Slave %-12s        Master %-12s", YesNo(v[44]), YesNo(v[45]));
     if (type == 7) {
         const int32_t m = Vec_Round(v[47]);
-        Text(" Rigid Contact            Force Method %s", m == 2   ? "Nodal Force vs. Penetration"
+        PropertyText(" Rigid Contact            Force Method %s", m == 2   ? "Nodal Force vs. Penetration"
                                                        : m == 3 ? "Pressure vs. Penetration"
                                                        : m == 4 ? "Total Force/Soft Penetration"
                                                                 : "Total Force vs. Penetration");
-        Text("                   Unloading Stiffness %-12s    Force Func %-12s", r(48), FunctionText(Vec_Round(v[46])));
+        PropertyText("                   Unloading Stiffness %-12s    Force Func %-12s", r(48), FunctionText(Vec_Round(v[46])));
     }
     if (type == 4) {
-        Text(" Eroding Contact              Symmetry %-12s", OnOff(v[54]));
-        Text(" Interior Erosion                 Node %-12s         Solid %-12s", OnOff(v[55]), OnOff(v[56]));
+        PropertyText(" Eroding Contact              Symmetry %-12s", OnOff(v[54]));
+        PropertyText(" Interior Erosion                 Node %-12s         Solid %-12s", OnOff(v[55]), OnOff(v[56]));
     }
     if (type >= 10 && type <= 12) {
         const int32_t c = Vec_Round(v[57]);
-        Text(" Tiebreak/Tied         Constraint Type %s", c == 1   ? "Slave Nodes Constrained"
+        PropertyText(" Tiebreak/Tied         Constraint Type %s", c == 1   ? "Slave Nodes Constrained"
                                                        : c == 2 ? "Master Nodes Constrained"
                                                                 : "Symmetric");
-        Text(" Stress/Force Failure           Normal %-12s         Shear %-12s", r(49), r(50));
-        Text(" Stress/Force Exponent          Normal %-12s         Shear %-12s", r(51), r(52));
-        if (v[53] != 0) Text(" Resisting Force vs. Opening Function  %-15s", FunctionText(Vec_Round(v[53])));
+        PropertyText(" Stress/Force Failure           Normal %-12s         Shear %-12s", r(49), r(50));
+        PropertyText(" Stress/Force Exponent          Normal %-12s         Shear %-12s", r(51), r(52));
+        if (v[53] != 0) PropertyText(" Resisting Force vs. Opening Function  %-15s", FunctionText(Vec_Round(v[53])));
     }
     const int32_t disp = Vec_Round(v[68]);
-    Text("MARC Properties        Contact Displacement Type: %s",
+    PropertyText("MARC Properties        Contact Displacement Type: %s",
          disp == 1 ? "No Relative" : disp == 2 ? "Initially in Contact" : "Relative");
-    Text(" Tolerance   %-12s    Sep Force %-12s  Interference %-12s", r(65), r(66), r(67));
+    PropertyText(" Tolerance   %-12s    Sep Force %-12s  Interference %-12s", r(65), r(66), r(67));
     static const char* const kFriction[] = {"Shear", "Coulomb", "Shear/Rolling", "Coulomb/Roll", "Stick-Slip"};
     const int32_t fr = Vec_Round(v[69]);
-    Text(" Frict Type  %-14s  Stick Vel %-12s  Stress Based %-4s", fr >= 1 && fr <= 5 ? kFriction[fr - 1] : "None", r(70),
+    PropertyText(" Frict Type  %-14s  Stick Vel %-12s  Stress Based %-4s", fr >= 1 && fr <= 5 ? kFriction[fr - 1] : "None", r(70),
          YesNo(v[71]));
     static const char* const kChecking[] = {"Interference Kinematic", "Suppress Bounding Box", "Do Not Reset NCYCLE"};
     const int32_t ck = Vec_Round(v[72]);
-    Text(" Contact Checking                 Type %-25s", ck >= 1 && ck <= 3 ? kChecking[ck - 1] : "Default");
+    PropertyText(" Contact Checking                 Type %-25s", ck >= 1 && ck <= 3 ? kChecking[ck - 1] : "Default");
     static const char* const kShell[] = {"Bottom Layer", "No Thick Bottom", "Top Layer", "No Thick Top"};
     const int32_t sh = Vec_Round(v[73]);
-    Text(" Shell   %-16s Toleran Bias %-12s  Beam to Beam %-4s", sh >= 1 && sh <= 4 ? kShell[sh - 1] : "Two-Sided", r(74),
+    PropertyText(" Shell   %-16s Toleran Bias %-12s  Beam to Beam %-4s", sh >= 1 && sh <= 4 ? kShell[sh - 1] : "Two-Sided", r(74),
          YesNo(v[75]));
     static const char* const kSeparation[] = {"Separate at Beginning", "No Chattering", "Seperate Begin/No Chatt"};
     const int32_t sp = Vec_Round(v[76]);
-    Text(" Separation Checking           Control %-25s", sp >= 1 && sp <= 3 ? kSeparation[sp - 1] : "Iterate when Separate");
+    PropertyText(" Separation Checking           Control %-25s", sp >= 1 && sp <= 3 ? kSeparation[sp - 1] : "Iterate when Separate");
     Msg_PrintText(MSGF_NEWLINE, 0, "                       Max Separations %-8ld      Stress Based %-4s",
                   static_cast<long>(Vec_Round(v[77])), YesNo(v[78]));
     if (v[69] == 5) {
         Msg_PrintText(MSGF_NEWLINE, 0, "%s", " Stick Slip Model");
-        Text("  Coeff Mult %-12s    Force Tol %-12s  Trans Region %-12s", r(79), r(80), r(81));
+        PropertyText("  Coeff Mult %-12s    Force Tol %-12s  Trans Region %-12s", r(79), r(80), r(81));
     }
-    Text(" Rigid Plasticity      Avg Strain Rate %-12s   Cutoff Rate %-12s", r(82), r(83));
-    Text("ANSYS Properties            Init Close %-12s    Normal Tol %-12s", r(115), r(120));
-    Text(" Min InitPen %-12s  Max InitPen %-12s   Pinball Reg %-12s", r(116), r(117), r(121));
-    Text(" Close Stiff %-12s   Open Stiff %-12s   Surf Offset %-12s", r(118), r(119), r(122));
-    Text("  Penalty Fn %-12s Node Contact %-12s   Unsymmetric %-12s", r(124), r(125), r(126));
-    Text(" No Spurious %-12s Inc ShellThk %-12s  Contact Surf %-12s", r(127), r(128), r(129));
-    Text(" InitPen Eff %-12s    Time Incr %-12s  Max Friction %-12s", r(130), r(131), r(123));
+    PropertyText(" Rigid Plasticity      Avg Strain Rate %-12s   Cutoff Rate %-12s", r(82), r(83));
+    PropertyText("ANSYS Properties            Init Close %-12s    Normal Tol %-12s", r(115), r(120));
+    PropertyText(" Min InitPen %-12s  Max InitPen %-12s   Pinball Reg %-12s", r(116), r(117), r(121));
+    PropertyText(" Close Stiff %-12s   Open Stiff %-12s   Surf Offset %-12s", r(118), r(119), r(122));
+    PropertyText("  Penalty Fn %-12s Node Contact %-12s   Unsymmetric %-12s", r(124), r(125), r(126));
+    PropertyText(" No Spurious %-12s Inc ShellThk %-12s  Contact Surf %-12s", r(127), r(128), r(129));
+    PropertyText(" InitPen Eff %-12s    Time Incr %-12s  Max Friction %-12s", r(130), r(131), r(123));
 }
 
 void LinkLines(const PropertyRecord& p)

@@ -19,15 +19,15 @@
 
 namespace {
 
-constexpr int32_t MSG_LINE = 22089, MSG_PROPERTY = 22369, MSG_UNTITLED = 20110;
+constexpr int32_t MSG_LINE = 22089, MSG_SOLID_PROPERTY = 22369, MSG_UNTITLED_SOLID = 20110;
 
-const char* EngineName(uint8_t index)
+const char* SolidEngineName(uint8_t index)
 {
     return index == ENGINE_PARASOLID ? "Parasolid" : index == ENGINE_ACIS ? "ACIS" : nullptr;
 }
 
 // The body's scale from the engine in use; 0 when no engine is bound to ask.
-double BodyScale(int32_t handle)
+double ListedBodyScale(int32_t handle)
 {
     const SolidEngine* e = Kernel_Current();
     return e != nullptr && e->findScale != nullptr ? e->findScale(handle, 1) : 0.0;
@@ -43,19 +43,19 @@ void Lst_SolidLine(int32_t solidId)
     int32_t key = solidId;
     if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, 0, 1, &key, &r, sizeof r)) return;
     char untitled[32] = "";
-    Msg_LoadString(MSG_UNTITLED, untitled, sizeof untitled);
+    Msg_LoadString(MSG_UNTITLED_SOLID, untitled, sizeof untitled);
     char title[sizeof r.title + 1];
     std::memcpy(title, r.title, sizeof r.title);  // a title may fill its field without a NUL
     title[sizeof r.title] = '\0';
-    const char* engine = EngineName(r.engineIndex);
+    const char* engine = SolidEngineName(r.engineIndex);
     char scale[32];
-    std::snprintf(scale, sizeof scale, "%s", Txt_FormatReal(BodyScale(r.bodyHandle), 10, 7));
+    std::snprintf(scale, sizeof scale, "%s", Txt_FormatReal(ListedBodyScale(r.bodyHandle), 10, 7));
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_LINE, static_cast<long>(solidId), title[0] != '\0' ? title : untitled,
                 engine != nullptr ? engine : untitled, static_cast<long>(r.bodyHandle), scale);
     SolidVolumeEntry e;
     key = solidId;
     if (Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, 0, 1, &key, &e, sizeof e) && e.meshProperty != 0)
-        Msg_PrintId(MSGF_NEWLINE, 0, MSG_PROPERTY, static_cast<long>(e.meshProperty));
+        Msg_PrintId(MSGF_NEWLINE, 0, MSG_SOLID_PROPERTY, static_cast<long>(e.meshProperty));
 }
 
 void Lst_ListSolids()

@@ -20,8 +20,8 @@
 namespace {
 
 constexpr int32_t IDD_SURFACE_OPTIONS = 212;
-constexpr int32_t MSG_HEADING = 21046, MSG_MAIN = 21047, MSG_BEZIER = 21048, MSG_ENGINE = 21852,
-                  MSG_PROPERTY = 22376, MSG_APPROACH = 22546, MSG_BOUNDARY = 21066, MSG_MAIN_LOOP = 21067,
+constexpr int32_t MSG_SURFACE_HEADING = 21046, MSG_MAIN = 21047, MSG_BEZIER = 21048, MSG_ENGINE = 21852,
+                  MSG_SURFACE_PROPERTY = 22376, MSG_APPROACH = 22546, MSG_BOUNDARY = 21066, MSG_MAIN_LOOP = 21067,
                   MSG_HOLE = 21068, MSG_LOOP_LINE = 21069, MSG_UNDERLYING = 22800, MSG_UNDERLYING_LINE = 22799,
                   MSG_HARD_POINTS = 22066, MSG_HARD_POINT_LINE = 22067;
 // The facet records of a solid face: record 1 of the set named by the surface; its first value.
@@ -29,7 +29,7 @@ constexpr int32_t DBT_FACE_FACETS = 43;
 constexpr int32_t HARD_POINTS_MAX = 150;
 
 template <typename T>
-bool ReadIn(int32_t type, int32_t set, int32_t id, T* r)
+bool ReadSurfaceRecordIn(int32_t type, int32_t set, int32_t id, T* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, 0, set, &key, r, sizeof *r);
@@ -45,7 +45,7 @@ IdText IdOf(int32_t id)
     return t;
 }
 
-const char* EngineName(uint8_t index)
+const char* SurfaceEngineName(uint8_t index)
 {
     return index == 0 ? "Parasolid" : index == 1 ? "ACIS" : "Untitled";
 }
@@ -53,7 +53,7 @@ const char* EngineName(uint8_t index)
 void SurfaceKey(int32_t id, int32_t key, LstKey* out)
 {
     SurfaceRecord s;
-    if (!ReadIn(DBT_SURFACE, 1, id, &s)) return;
+    if (!ReadSurfaceRecordIn(DBT_SURFACE, 1, id, &s)) return;
     switch (key) {
     case SORT_COLOR: *out = {true, false, s.color, 0.0}; break;
     case SORT_LAYER: *out = {true, false, s.layer, 0.0}; break;
@@ -65,7 +65,7 @@ void SurfaceKey(int32_t id, int32_t key, LstKey* out)
         };
         if (s.kind == SURF_BOUNDARY) {
             BoundaryRecord b;
-            if (ReadIn(DBT_BOUNDARY, 1, id, &b))
+            if (ReadSurfaceRecordIn(DBT_BOUNDARY, 1, id, &b))
                 for (int32_t c : b.curve) take(c);
         } else {
             for (int32_t c : s.curve) take(c);
@@ -79,7 +79,7 @@ void SurfaceKey(int32_t id, int32_t key, LstKey* out)
         double p[3] = {0.0, 0.0, 0.0};
         if (s.kind == SURF_BOUNDARY) {
             BoundaryRecord b{};
-            if (!ReadIn(DBT_BOUNDARY, 1, id, &b)) b = BoundaryRecord{};
+            if (!ReadSurfaceRecordIn(DBT_BOUNDARY, 1, id, &b)) b = BoundaryRecord{};
             Lst_BoundaryReferencePoint(b, p);
         } else {
             SurfaceDefinition* d = nullptr;
@@ -148,7 +148,7 @@ void PrintUnderlying(int32_t surfaceId)
     int32_t used = 0;
     for (int32_t id = first; !Id_IsNone(id);) {
         BoundarySurfaceEntry e{};
-        if (!ReadIn(DBT_BOUNDARY_SURFACES, surfaceId, id, &e)) e.surface = 0;
+        if (!ReadSurfaceRecordIn(DBT_BOUNDARY_SURFACES, surfaceId, id, &e)) e.surface = 0;
         row[used++] = IdOf(e.surface);
         id = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_NEXT, surfaceId, id, 1);
         if (used == 6 || Id_IsNone(id)) {
@@ -168,8 +168,8 @@ void Lst_BoundaryReferencePoint(const BoundaryRecord& b, double out[3])
         if (b.curve[i] == 0) continue;
         CurveRecord c;
         BsplineRecord s{};
-        if (!ReadIn(DBT_CURVE, 1, b.curve[i], &c)) continue;
-        if (c.kind == CURVE_BSPLINE && !ReadIn(DBT_ENGINE_CURVE, 1, b.curve[i], &s)) s = BsplineRecord{};
+        if (!ReadSurfaceRecordIn(DBT_CURVE, 1, b.curve[i], &c)) continue;
+        if (c.kind == CURVE_BSPLINE && !ReadSurfaceRecordIn(DBT_ENGINE_CURVE, 1, b.curve[i], &s)) s = BsplineRecord{};
         if (Curve_EvalPoint(&c, &s, (b.curveFlags[i] & BND_REVERSED) != 0 ? 1.0 : 0.0, out)) return;
     }
     out[0] = out[1] = out[2] = 0.0;
@@ -178,7 +178,7 @@ void Lst_BoundaryReferencePoint(const BoundaryRecord& b, double out[3])
 void Lst_SurfaceHeading(int32_t, int32_t)
 {
     Msg_PrintText(MSGF_NEWLINE, 0, "%s", "");
-    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_HEADING);
+    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_SURFACE_HEADING);
     char line[96];
     std::memset(line, '_', 95);
     line[95] = '\0';
@@ -188,7 +188,7 @@ void Lst_SurfaceHeading(int32_t, int32_t)
 void Lst_SurfaceMeshLocations(int32_t set, int32_t surfaceId)
 {
     HardPointsRecord h;
-    if (!ReadIn(DBT_HARD_POINTS, set, surfaceId, &h)) return;
+    if (!ReadSurfaceRecordIn(DBT_HARD_POINTS, set, surfaceId, &h)) return;
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_HARD_POINTS);
     for (int32_t first = 0; first < HARD_POINTS_MAX && h.point[first] != 0; first += 6) {
         IdText p[6];
@@ -200,7 +200,7 @@ void Lst_SurfaceMeshLocations(int32_t set, int32_t surfaceId)
 void Lst_BoundarySurfaceBlock(int32_t set, int32_t surfaceId, const SurfaceRecord& s)
 {
     BoundaryRecord b;
-    if (!ReadIn(DBT_BOUNDARY, set, surfaceId, &b)) return;
+    if (!ReadSurfaceRecordIn(DBT_BOUNDARY, set, surfaceId, &b)) return;
     const IdText map = IdOf(b.mappingSurface);
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_BOUNDARY, static_cast<long>(surfaceId), "Boundary",
                 static_cast<unsigned>(s.color), Shell_EntityTypeName(b.mappingKind == 0 ? DBT_CURVE : DBT_SURFACE),
@@ -226,7 +226,7 @@ void Lst_BoundarySurfaceBlock(int32_t set, int32_t surfaceId, const SurfaceRecor
 void Lst_SurfaceBlock(int32_t set, int32_t surfaceId)
 {
     SurfaceRecord s;
-    if (!ReadIn(DBT_SURFACE, set, surfaceId, &s)) return;
+    if (!ReadSurfaceRecordIn(DBT_SURFACE, set, surfaceId, &s)) return;
     if (s.kind == SURF_BOUNDARY) {
         Lst_BoundarySurfaceBlock(set, surfaceId, s);
         return;
@@ -245,14 +245,14 @@ void Lst_SurfaceBlock(int32_t set, int32_t surfaceId)
         Msg_PrintId(MSGF_NEWLINE, 0, MSG_BEZIER, c[4].s, r[4], c[5].s, r[5]);
     } else if (s.kind == SURF_SOLID_FACE) {
         int32_t first = 0;
-        const bool facets = ReadIn(DBT_FACE_FACETS, surfaceId, 1, &first);
-        Msg_PrintId(MSGF_NEWLINE, 0, MSG_ENGINE, static_cast<long>(facets ? first - 2 : 0), EngineName(s.engineIndex),
+        const bool facets = ReadSurfaceRecordIn(DBT_FACE_FACETS, surfaceId, 1, &first);
+        Msg_PrintId(MSGF_NEWLINE, 0, MSG_ENGINE, static_cast<long>(facets ? first - 2 : 0), SurfaceEngineName(s.engineIndex),
                     static_cast<long>(s.faceHandle));
     }
     if (s.meshProperty != 0) {
         char offset[32];
         std::snprintf(offset, sizeof offset, "%s", Txt_FormatReal(s.meshOffset, 12, 6));
-        Msg_PrintId(MSGF_NEWLINE, 0, MSG_PROPERTY, static_cast<long>(s.meshProperty), offset);
+        Msg_PrintId(MSGF_NEWLINE, 0, MSG_SURFACE_PROPERTY, static_cast<long>(s.meshProperty), offset);
     }
     if (s.meshApproach != 0) {
         IdText m[4];

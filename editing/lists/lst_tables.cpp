@@ -21,17 +21,17 @@
 namespace {
 
 constexpr int32_t MSG_FUNCTION_HEADER = 21358, MSG_POINTS_HEADING = 21359, MSG_POINT = 21360, MSG_LAYER = 21164,
-                  MSG_VARIABLE_HEADING = 20592, MSG_VARIABLE = 20593, MSG_UNTITLED = 20110;
+                  MSG_VARIABLE_HEADING = 20592, MSG_VARIABLE = 20593, MSG_UNTITLED_TABLE = 20110;
 
 template <typename T>
-bool Read(int32_t type, int32_t set, int32_t id, T* r)
+bool ReadTableRecord(int32_t type, int32_t set, int32_t id, T* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, 0, set, &key, r, sizeof *r);
 }
 
 // A text field that may fill its room without a NUL.
-std::string Field(const char* text, size_t room)
+std::string TableField(const char* text, size_t room)
 {
     return std::string(text, strnlen(text, room));
 }
@@ -59,7 +59,7 @@ const char* FunctionTypeText(int32_t type)
 }
 
 // A value that names a function: its ID, truncated, empty for 0.
-const char* IdText(double v, char* buf, size_t size)
+const char* TableIdText(double v, char* buf, size_t size)
 {
     const double t = v >= -2147483648.0 && v <= 2147483647.0 ? v : 0.0;
     const long id = static_cast<long>(t);
@@ -80,7 +80,7 @@ void Lst_VariableHeading(int32_t, int32_t)
 void Lst_FunctionHeader(int32_t set, int32_t id)
 {
     FunctionRecord f;
-    if (!Read(DBT_FUNCTION, set, id, &f)) return;
+    if (!ReadTableRecord(DBT_FUNCTION, set, id, &f)) return;
     Lst_PrintEntityHeader(DBT_FUNCTION, id, f.title, static_cast<int32_t>(sizeof f.title));
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_FUNCTION_HEADER, FunctionTypeText(f.funcType), static_cast<long>(f.refCount[1]),
                 static_cast<long>(f.refCount[0]), static_cast<long>(f.refCount[2]));
@@ -89,20 +89,20 @@ void Lst_FunctionHeader(int32_t set, int32_t id)
 void Lst_FunctionValues(int32_t id)
 {
     FunctionRecord f;
-    if (!Read(DBT_FUNCTION, 1, id, &f)) return;
+    if (!ReadTableRecord(DBT_FUNCTION, 1, id, &f)) return;
     const bool yIds = f.funcType == 5 || f.funcType == 10 || f.funcType == 15;
     const bool xIds = f.funcType == 16;
     bool first = true;
     for (int32_t p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, id, ID_MIN, 1); !Id_IsNone(p);
          p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, id, p, 1)) {
         FunctionPointRecord pt;
-        if (!Read(DBT_FUNCTION_POINT, id, p, &pt)) continue;
+        if (!ReadTableRecord(DBT_FUNCTION_POINT, id, p, &pt)) continue;
         if (first) Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_POINTS_HEADING);
         first = false;
         char xb[16], yb[16];
         Txt_ResetRing();
-        Msg_PrintId(MSGF_NEWLINE, 0, MSG_POINT, xIds ? IdText(pt.x, xb, sizeof xb) : Txt_FormatReal(pt.x, 12, 6),
-                    yIds ? IdText(pt.y, yb, sizeof yb) : Txt_FormatReal(pt.y, 12, 6));
+        Msg_PrintId(MSGF_NEWLINE, 0, MSG_POINT, xIds ? TableIdText(pt.x, xb, sizeof xb) : Txt_FormatReal(pt.x, 12, 6),
+                    yIds ? TableIdText(pt.y, yb, sizeof yb) : Txt_FormatReal(pt.y, 12, 6));
     }
 }
 
@@ -128,11 +128,11 @@ int32_t Lst_FunctionsCmd(int32_t id)
 void Lst_LayerLine(int32_t id)
 {
     LayerRecord r;
-    if (!Read(DBT_LAYER, 1, id, &r)) return;
-    std::string title = Field(r.title, sizeof r.title);
+    if (!ReadTableRecord(DBT_LAYER, 1, id, &r)) return;
+    std::string title = TableField(r.title, sizeof r.title);
     if (title.empty()) {
         char untitled[40] = "";
-        Msg_LoadString(MSG_UNTITLED, untitled, sizeof untitled);
+        Msg_LoadString(MSG_UNTITLED_TABLE, untitled, sizeof untitled);
         title = untitled;
     }
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_LAYER, static_cast<long>(id), title.c_str(), static_cast<unsigned>(r.color));
@@ -141,10 +141,10 @@ void Lst_LayerLine(int32_t id)
 void Lst_VariableLine(int32_t id)
 {
     VariableRecord v;
-    if (!Read(DBT_VARIABLE, 1, id, &v)) return;
+    if (!ReadTableRecord(DBT_VARIABLE, 1, id, &v)) return;
     Txt_ResetRing();
-    Msg_PrintId(MSGF_NEWLINE, 0, MSG_VARIABLE, Field(v.name, sizeof v.name).c_str(), Txt_FormatReal(v.value, 12, 6),
-                Field(v.definition, sizeof v.definition).c_str());
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_VARIABLE, TableField(v.name, sizeof v.name).c_str(), Txt_FormatReal(v.value, 12, 6),
+                TableField(v.definition, sizeof v.definition).c_str());
 }
 
 namespace {

@@ -26,20 +26,20 @@ namespace {
 constexpr int32_t MSG_ASK_DETAILED = 15028, MSG_ON = 20329, MSG_OFF = 20328, MSG_ACTIVE = 20725, MSG_NONE = 20409,
                   MSG_CUT = 21211, MSG_SECTION = 21212;
 
-std::string Text(int32_t id)
+std::string ViewText(int32_t id)
 {
     char buf[64] = "";
     Msg_LoadString(id, buf, sizeof buf);
     return buf;
 }
 
-const char* Real(double v)
+const char* ViewReal(double v)
 {
     return Txt_FormatReal(v, 12, 6);
 }
 
 template <typename... Args>
-void Line(int32_t msg, Args... args)
+void ViewLine(int32_t msg, Args... args)
 {
     Msg_PrintId(MSGF_NEWLINE, 0, msg, args...);
 }
@@ -49,10 +49,10 @@ void Empty()
     Msg_PrintText(MSGF_NEWLINE, 0, "%s", "");
 }
 
-void Xyz(int32_t msg, const double* v)
+void ViewXyz(int32_t msg, const double* v)
 {
     Txt_ResetRing();
-    Line(msg, Real(v[0]), Real(v[1]), Real(v[2]));
+    ViewLine(msg, ViewReal(v[0]), ViewReal(v[1]), ViewReal(v[2]));
 }
 
 const char* ModeText(int32_t mode)
@@ -79,98 +79,98 @@ const char* ContourText(int32_t style)
 // A set shown by the view: "Active" for -1, "None" for 0, else the ID.
 std::string SetText(int32_t id)
 {
-    if (id == -1) return Text(MSG_ACTIVE);
-    if (id == 0) return Text(MSG_NONE);
+    if (id == -1) return ViewText(MSG_ACTIVE);
+    if (id == 0) return ViewText(MSG_NONE);
     return std::to_string(id);
 }
 
-std::string Field(const char* text, size_t room)
+std::string ViewField(const char* text, size_t room)
 {
     return std::string(text, strnlen(text, room));
 }
 
 bool Detail(const ViewRecord& v, int32_t viewId)
 {
-    const std::string on = Text(MSG_ON), off = Text(MSG_OFF);
+    const std::string on = ViewText(MSG_ON), off = ViewText(MSG_OFF);
     auto onOff = [&](bool b) { return b ? on.c_str() : off.c_str(); };
     Txt_ResetRing();
-    Line(20679, Txt_FormatReal(v.window_place[0], 8, 4), Txt_FormatReal(v.window_place[2], 8, 4),
+    ViewLine(20679, Txt_FormatReal(v.window_place[0], 8, 4), Txt_FormatReal(v.window_place[2], 8, 4),
          Txt_FormatReal(v.window_place[1], 8, 4), Txt_FormatReal(v.window_place[3], 8, 4));
-    Line(20680, onOff(v.window_titlebar != 0), static_cast<int>(v.window_border), onOff(v.background_solid != 0),
+    ViewLine(20680, onOff(v.window_titlebar != 0), static_cast<int>(v.window_border), onOff(v.background_solid != 0),
          static_cast<unsigned>(static_cast<uint16_t>(v.background_color)));
     Empty();
     if (List_PollAbort()) return false;
-    Line(20681, ModeText(v.display_style), DeformText(v.deform_style), ContourText(v.contour_style));
-    Line(20682, SetText(v.constraint_set).c_str(), SetText(v.load_set).c_str(), SetText(v.group).c_str());
-    Line(20683, static_cast<long>(v.output_set), static_cast<long>(v.deform_vector), static_cast<long>(v.contour_vector));
-    Line(20684, static_cast<long>(v.anim_final_set), static_cast<long>(v.anim_set_step));
+    ViewLine(20681, ModeText(v.display_style), DeformText(v.deform_style), ContourText(v.contour_style));
+    ViewLine(20682, SetText(v.constraint_set).c_str(), SetText(v.load_set).c_str(), SetText(v.group).c_str());
+    ViewLine(20683, static_cast<long>(v.output_set), static_cast<long>(v.deform_vector), static_cast<long>(v.contour_vector));
+    ViewLine(20684, static_cast<long>(v.anim_final_set), static_cast<long>(v.anim_set_step));
     Empty();
-    Xyz(20685, v.rotation);
-    Xyz(20686, v.center);
-    Xyz(21161, v.saved_center);
+    ViewXyz(20685, v.rotation);
+    ViewXyz(20686, v.center);
+    ViewXyz(21161, v.saved_center);
     Txt_ResetRing();
-    Line(20687, Real(v.scale), Real(v.saved_scale));
-    Line(21162, Real(v.aspect_ratio));
-    Line(20688, Real(v.perspective_distance), Real(v.stereo_separation));
-    Line(20689, Real(v.axes_x_percent), Real(v.axes_y_percent));
-    Line(21159, Real(v.load_vector_length), Real(v.other_vector_length));
-    Line(20690, Real(v.curve_error), static_cast<unsigned>(v.surface_divisions));
-    Line(20691, Real(v.shrink_percent), Real(v.ambient_percent));
+    ViewLine(20687, ViewReal(v.scale), ViewReal(v.saved_scale));
+    ViewLine(21162, ViewReal(v.aspect_ratio));
+    ViewLine(20688, ViewReal(v.perspective_distance), ViewReal(v.stereo_separation));
+    ViewLine(20689, ViewReal(v.axes_x_percent), ViewReal(v.axes_y_percent));
+    ViewLine(21159, ViewReal(v.load_vector_length), ViewReal(v.other_vector_length));
+    ViewLine(20690, ViewReal(v.curve_error), static_cast<unsigned>(v.surface_divisions));
+    ViewLine(20691, ViewReal(v.shrink_percent), ViewReal(v.ambient_percent));
     Txt_ResetRing();
-    Line(20692, Real(v.light_position[0]), Real(v.light_position[1]), Real(v.light_position[2]));
-    Line(21958, Real(v.light_direction[0]), Real(v.light_direction[1]), Real(v.light_direction[2]));
+    ViewLine(20692, ViewReal(v.light_position[0]), ViewReal(v.light_position[1]), ViewReal(v.light_position[2]));
+    ViewLine(21958, ViewReal(v.light_direction[0]), ViewReal(v.light_direction[1]), ViewReal(v.light_direction[2]));
     if (List_PollAbort()) return false;
     Empty();
     Txt_ResetRing();
-    Line(20693, Real(v.deform_relative_percent), Real(v.deform_absolute_scale));
-    Line(20694, static_cast<unsigned>(static_cast<uint16_t>(v.anim_frames)),
+    ViewLine(20693, ViewReal(v.deform_relative_percent), ViewReal(v.deform_absolute_scale));
+    ViewLine(20694, static_cast<unsigned>(static_cast<uint16_t>(v.anim_frames)),
          static_cast<unsigned>(static_cast<uint16_t>(v.anim_delay)));
-    Line(20695, Real(v.vector_label_top_percent), onOff(v.skip_deformation != 0));
+    ViewLine(20695, ViewReal(v.vector_label_top_percent), onOff(v.skip_deformation != 0));
     Empty();
-    Line(20696, static_cast<int>(v.legend_label_freq), static_cast<int>(v.contour_label_freq));
+    ViewLine(20696, static_cast<int>(v.legend_label_freq), static_cast<int>(v.contour_label_freq));
     Txt_ResetRing();
-    Line(20697, Real(v.criteria_max), Real(v.criteria_min));
+    ViewLine(20697, ViewReal(v.criteria_max), ViewReal(v.criteria_min));
     Empty();
-    Line(20698, static_cast<int>(v.contour_level_count));
+    ViewLine(20698, static_cast<int>(v.contour_level_count));
     for (int32_t i = 0; i < 12; ++i) {
         Txt_ResetRing();
-        Line(20699, i + 1, static_cast<int>(v.contour_level_numbers[i]), Real(v.contour_level_values[i]));
+        ViewLine(20699, i + 1, static_cast<int>(v.contour_level_numbers[i]), ViewReal(v.contour_level_values[i]));
     }
     if (List_PollAbort()) return false;
     Empty();
     for (int32_t i = 0; i < 6; i += 2)
-        Line(20700, i + 1, static_cast<unsigned>(static_cast<uint16_t>(v.contour_key_colors[i])), i + 2,
+        ViewLine(20700, i + 1, static_cast<unsigned>(static_cast<uint16_t>(v.contour_key_colors[i])), i + 2,
              static_cast<unsigned>(static_cast<uint16_t>(v.contour_key_colors[i + 1])));
     Empty();
-    Line(20701, Field(v.xy_title, sizeof v.xy_title).c_str());
-    Line(20702, Field(v.xy_subtitle, sizeof v.xy_subtitle).c_str());
+    ViewLine(20701, ViewField(v.xy_title, sizeof v.xy_title).c_str());
+    ViewLine(20702, ViewField(v.xy_subtitle, sizeof v.xy_subtitle).c_str());
     Txt_ResetRing();
-    Line(20703, Real(v.xy_x_min), Real(v.xy_x_max));
-    Line(20704, Real(v.xy_y_min), Real(v.xy_y_max));
-    Line(20705, static_cast<long>(v.xy_csys), static_cast<unsigned>(v.xy_position_axis));
+    ViewLine(20703, ViewReal(v.xy_x_min), ViewReal(v.xy_x_max));
+    ViewLine(20704, ViewReal(v.xy_y_min), ViewReal(v.xy_y_max));
+    ViewLine(20705, static_cast<long>(v.xy_csys), static_cast<unsigned>(v.xy_position_axis));
     if (List_PollAbort()) return false;
-    Line(20706, static_cast<int>(v.xy_x_tics), static_cast<int>(v.xy_y_tics));
+    ViewLine(20706, static_cast<int>(v.xy_x_tics), static_cast<int>(v.xy_y_tics));
     Empty();
-    Line(21363, static_cast<long>(v.function_id));
+    ViewLine(21363, static_cast<long>(v.function_id));
     for (int32_t i = 0; i < VIEW_XY_CURVES; ++i) {
         Txt_ResetRing();
-        Line(20707, i + 1, static_cast<long>(v.xy_output_set[i]), static_cast<long>(v.xy_vector[i]),
-             static_cast<long>(v.xy_entity[i]), Real(v.xy_curve_factor[i]));
+        ViewLine(20707, i + 1, static_cast<long>(v.xy_output_set[i]), static_cast<long>(v.xy_vector[i]),
+             static_cast<long>(v.xy_entity[i]), ViewReal(v.xy_curve_factor[i]));
     }
     Empty();
-    Line(21165, onOff(v.show_all_layers != 0));
+    ViewLine(21165, onOff(v.show_all_layers != 0));
     Empty();
-    Line(21210, Text(v.section_contour_mode != 0 ? MSG_SECTION : MSG_CUT).c_str());
+    ViewLine(21210, ViewText(v.section_contour_mode != 0 ? MSG_SECTION : MSG_CUT).c_str());
     Txt_ResetRing();
-    Line(21209, Real(v.section_spacing), static_cast<unsigned>(v.section_count));
-    Xyz(21207, v.section_origin);
-    Xyz(21208, v.section_normal);
+    ViewLine(21209, ViewReal(v.section_spacing), static_cast<unsigned>(v.section_count));
+    ViewXyz(21207, v.section_origin);
+    ViewXyz(21208, v.section_normal);
     for (int32_t layer = IdList_Next(DBT_VIEW_LAYER_LIST, viewId, -1); !Id_IsNone(layer);
          layer = IdList_Next(DBT_VIEW_LAYER_LIST, viewId, layer))
         if (Db_RecordExists(DBT_LAYER, 1, layer)) Lst_LayerLine(layer);
     Empty();
     // The option table: every item of the View Options categories with its four settings.
-    Line(20708);
+    ViewLine(20708);
     for (int32_t category = 0; category < VIEW_OPTION_CATEGORIES; ++category) {
         const char* label = nullptr;
         for (int32_t position = 0;; ++position) {
@@ -178,7 +178,7 @@ bool Detail(const ViewRecord& v, int32_t viewId)
             if (item < 0) break;
             if (List_PollAbort()) return false;
             if (label == nullptr || label[0] == '\0') continue;
-            Line(20709, std::string(label).substr(0, 34).c_str(), onOff(v.item_draw[item] != 0),
+            ViewLine(20709, std::string(label).substr(0, 34).c_str(), onOff(v.item_draw[item] != 0),
                  static_cast<unsigned>(v.item_label_mode[item]), static_cast<unsigned>(v.item_color_mode[item]),
                  static_cast<unsigned>(static_cast<uint16_t>(v.item_color[item])));
         }

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int32_t IDD_VOLUME_OPTIONS = 218;
-constexpr int32_t MSG_HEADING = 21078, MSG_LINE_1 = 21079, MSG_LINE_2 = 21080, MSG_PROPERTY = 22369;
+constexpr int32_t MSG_VOLUME_HEADING = 21078, MSG_LINE_1 = 21079, MSG_LINE_2 = 21080, MSG_VOLUME_PROPERTY = 22369;
 
 bool ReadVolume(int32_t set, int32_t id, VolumeRecord* r)
 {
@@ -55,14 +55,14 @@ void VolumeKey(int32_t id, int32_t key, LstKey* out)
     }
 }
 
-struct Face {
+struct VolumeFace {
     char id[16];
     char flag[3];
 };
 
-Face FaceOf(const VolumeRecord& r, int32_t i)
+VolumeFace FaceOf(const VolumeRecord& r, int32_t i)
 {
-    Face f{};
+    VolumeFace f{};
     if (r.surface[i] == 0) {
         f.flag[0] = f.flag[1] = f.flag[2] = ' ';
         return f;
@@ -77,7 +77,7 @@ Face FaceOf(const VolumeRecord& r, int32_t i)
 void Lst_VolumeHeading(int32_t, int32_t)
 {
     Msg_PrintText(MSGF_NEWLINE, 0, "%s", "");
-    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_HEADING);
+    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_VOLUME_HEADING);
     char line[79];
     std::memset(line, '_', 78);
     line[78] = '\0';
@@ -90,7 +90,7 @@ void Lst_VolumeBlock(int32_t set, int32_t volumeId)
     if (!ReadVolume(set, volumeId, &r)) return;
     static const char* const kKinds[] = {"Brick", "Wedge", "Pyramid", "Tetra"};
     const char* kind = r.kind >= 0 && r.kind <= 3 ? kKinds[r.kind] : "Unknown";
-    Face f[6];
+    VolumeFace f[6];
     for (int32_t i = 0; i < 6; ++i) f[i] = FaceOf(r, i);
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_LINE_1, static_cast<long>(volumeId), kind, static_cast<unsigned>(r.color),
                 f[0].id, f[0].flag[0], f[0].flag[1], f[0].flag[2], f[1].id, f[1].flag[0], f[1].flag[1], f[1].flag[2],
@@ -100,7 +100,7 @@ void Lst_VolumeBlock(int32_t set, int32_t volumeId)
     SolidVolumeEntry e;
     int32_t key = volumeId;
     if (Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, 0, set, &key, &e, sizeof e) && e.meshProperty != 0)
-        Msg_PrintId(MSGF_NEWLINE, 0, MSG_PROPERTY, static_cast<long>(e.meshProperty));
+        Msg_PrintId(MSGF_NEWLINE, 0, MSG_VOLUME_PROPERTY, static_cast<long>(e.meshProperty));
 }
 
 void Lst_ListVolumes()

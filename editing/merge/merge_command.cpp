@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int32_t IDC_TOLERANCE = 10501, IDC_MERGE = 13001, IDC_KEEP_GROUP = 13002, IDC_MERGE_GROUP = 13003,
+constexpr int32_t IDC_MERGE_TOLERANCE = 10501, IDC_MERGE = 13001, IDC_KEEP_GROUP = 13002, IDC_MERGE_GROUP = 13003,
                   IDC_LIST = 13004;
 
 int32_t RuleOfType(int32_t type)
@@ -47,9 +47,9 @@ void MakeGroup(int32_t type, const char* word, int32_t list)
     Merge_WriteListGroup(type, title, list);
 }
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+bool IsMergeOptionChecked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
-int32_t Select(int32_t type, int32_t prompt, int32_t set)
+int32_t SelectToMerge(int32_t type, int32_t prompt, int32_t set)
 {
     Db_DeleteSet(DBT_ID_BITS, set);
     return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, MERGE_SELECT_BY_ID, Grp_TypeToCategory(type),
@@ -100,7 +100,7 @@ intptr_t Merge_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        Dlg_SetReal(dlg, IDC_TOLERANCE, Merge_DefaultTolerance(), 10, 7);
+        Dlg_SetReal(dlg, IDC_MERGE_TOLERANCE, Merge_DefaultTolerance(), 10, 7);
         Win_CheckDlgButton(dlg, IDC_MERGE, BST_UNCHECKED);
         Win_CheckDlgButton(dlg, IDC_LIST, BST_CHECKED);
         Win_CheckDlgButton(dlg, IDC_KEEP_GROUP, BST_CHECKED);
@@ -110,7 +110,7 @@ intptr_t Merge_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDC_MERGE) {
-            const bool merge = Checked(dlg, IDC_MERGE);
+            const bool merge = IsMergeOptionChecked(dlg, IDC_MERGE);
             if (merge) {
                 Win_CheckDlgButton(dlg, IDC_KEEP_GROUP, BST_UNCHECKED);
                 Win_CheckDlgButton(dlg, IDC_MERGE_GROUP, BST_UNCHECKED);
@@ -119,13 +119,13 @@ intptr_t Merge_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDOK) {
             double tolerance = 0;
             // A tolerance of 0 or below merges nothing: the field refuses it.
-            if (!Dlg_GetRealInRange(1e-300, DLG_REAL_LIMIT, dlg, IDC_TOLERANCE, &tolerance)) return 1;
+            if (!Dlg_GetRealInRange(1e-300, DLG_REAL_LIMIT, dlg, IDC_MERGE_TOLERANCE, &tolerance)) return 1;
             if (o != nullptr) {
                 o->tolerance = tolerance;
-                o->merge = Checked(dlg, IDC_MERGE);
-                o->list = Checked(dlg, IDC_LIST);
-                o->keepGroup = Checked(dlg, IDC_KEEP_GROUP);
-                o->mergeGroup = Checked(dlg, IDC_MERGE_GROUP);
+                o->merge = IsMergeOptionChecked(dlg, IDC_MERGE);
+                o->list = IsMergeOptionChecked(dlg, IDC_LIST);
+                o->keepGroup = IsMergeOptionChecked(dlg, IDC_KEEP_GROUP);
+                o->mergeGroup = IsMergeOptionChecked(dlg, IDC_MERGE_GROUP);
             }
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
@@ -159,10 +159,10 @@ void Merge_CoincidentNodesCmd(int32_t type, bool fromScript, int32_t checkSet, i
     options.list = 1;
     const std::string name = Merge_TypeName(type);
     int32_t second = 1;
-    bool go = Select(type, PROMPT_CHECK, 1) > 0;
+    bool go = SelectToMerge(type, PROMPT_CHECK, 1) > 0;
     if (go && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_SECOND_RANGE, name.c_str()) == 1) {
         second = 2;
-        go = Select(type, PROMPT_MERGE, 2) > 0;
+        go = SelectToMerge(type, PROMPT_MERGE, 2) > 0;
     }
     if (go) go = Dlg_Modal(Shell_MainWindow(), IDD_MERGE_OPTIONS, Merge_OptionsDlgProc) == IDOK;
     if (go && List_Begin(nullptr, 0, 0, 0)) {

@@ -38,8 +38,8 @@
 
 namespace {
 
-constexpr int32_t REF_MESH_ATTRIBUTE = 74;
-constexpr int32_t IDC_DISTANCE = 10501, IDC_MOVE = 13001, IDC_MANUAL = 13002;
+constexpr int32_t REF_CURVE_MESH_ATTRIBUTE = 74;
+constexpr int32_t IDC_CURVE_DISTANCE = 10501, IDC_MOVE = 13001, IDC_MANUAL = 13002;
 
 int32_t SelectInto(int32_t type, int32_t prompt, int32_t set)
 {
@@ -57,7 +57,7 @@ void DropLists(int32_t first, int32_t last)
 }
 
 template <typename Visit>
-void ForEachId(int32_t type, int32_t set, Visit visit)
+void ForEachCurveMergeId(int32_t type, int32_t set, Visit visit)
 {
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
@@ -133,7 +133,7 @@ bool Merge_ReplaceCurve(int32_t kept, int32_t removed, bool reversed)
 {
     // Surfaces, at once each.
     int32_t moved = 0;
-    ForEachId(DBT_SURFACE, SET_MAIN, [&](int32_t id) {
+    ForEachCurveMergeId(DBT_SURFACE, SET_MAIN, [&](int32_t id) {
         SurfaceRecord s;
         if (!Merge_Read(DBT_SURFACE, SET_MAIN, id, &s)) return;
         int32_t here = 0;
@@ -149,7 +149,7 @@ bool Merge_ReplaceCurve(int32_t kept, int32_t removed, bool reversed)
 
     // Boundaries, loads and constraints on curves and contact entries follow the kept curve too.
     moved = 0;
-    ForEachId(DBT_BOUNDARY, SET_MAIN, [&](int32_t id) {
+    ForEachCurveMergeId(DBT_BOUNDARY, SET_MAIN, [&](int32_t id) {
         BoundaryRecord b;
         if (!Merge_Read(DBT_BOUNDARY, SET_MAIN, id, &b)) return;
         int32_t here = 0;
@@ -163,8 +163,8 @@ bool Merge_ReplaceCurve(int32_t kept, int32_t removed, bool reversed)
     });
     MoveCount(kept, removed, DBT_BOUNDARY, moved);
     moved = 0;
-    ForEachId(DBT_LOAD_SET, SET_MAIN, [&](int32_t ls) {
-        ForEachId(DBT_GEOM_LOAD, ls, [&](int32_t id) {
+    ForEachCurveMergeId(DBT_LOAD_SET, SET_MAIN, [&](int32_t ls) {
+        ForEachCurveMergeId(DBT_GEOM_LOAD, ls, [&](int32_t id) {
             GeometryLoadRecord g;
             if (Merge_Read(DBT_GEOM_LOAD, ls, id, &g) && g.load.kind >= 121 && g.load.kind <= 153 &&
                 g.load.entity == removed) {
@@ -175,8 +175,8 @@ bool Merge_ReplaceCurve(int32_t kept, int32_t removed, bool reversed)
     });
     MoveCount(kept, removed, DBT_GEOM_LOAD, moved);
     moved = 0;
-    ForEachId(DBT_CONSTRAINT_SET, SET_MAIN, [&](int32_t cs) {
-        ForEachId(DBT_GEOM_CONSTRAINT, cs, [&](int32_t id) {
+    ForEachCurveMergeId(DBT_CONSTRAINT_SET, SET_MAIN, [&](int32_t cs) {
+        ForEachCurveMergeId(DBT_GEOM_CONSTRAINT, cs, [&](int32_t id) {
             GeometryConstraintRecord g;
             if (Merge_Read(DBT_GEOM_CONSTRAINT, cs, id, &g) && g.entityType == DBT_CURVE && g.entity == removed) {
                 g.entity = kept;
@@ -186,8 +186,8 @@ bool Merge_ReplaceCurve(int32_t kept, int32_t removed, bool reversed)
     });
     MoveCount(kept, removed, DBT_GEOM_CONSTRAINT, moved);
     moved = 0;
-    ForEachId(DBT_CONTACT_SEGMENT, SET_MAIN, [&](int32_t seg) {
-        ForEachId(DBT_CONTACT_ENTRY, seg, [&](int32_t k) {
+    ForEachCurveMergeId(DBT_CONTACT_SEGMENT, SET_MAIN, [&](int32_t seg) {
+        ForEachCurveMergeId(DBT_CONTACT_ENTRY, seg, [&](int32_t k) {
             ContactSegmentEntry c;
             if (Merge_Read(DBT_CONTACT_ENTRY, seg, k, &c) && c.entityType == DBT_CURVE && c.entity == removed) {
                 c.entity = kept;
@@ -195,7 +195,7 @@ bool Merge_ReplaceCurve(int32_t kept, int32_t removed, bool reversed)
             }
         });
     });
-    MoveCount(kept, removed, REF_MESH_ATTRIBUTE, moved);
+    MoveCount(kept, removed, REF_CURVE_MESH_ATTRIBUTE, moved);
     // The deletion releases the removed curve's own references (its points, its mesh property).
     return Del_DeleteSelected(DBT_CURVE, 0, 0, removed, false, false) > 0;
 }
@@ -289,7 +289,7 @@ intptr_t Merge_PlanarityDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        Dlg_SetReal(dlg, IDC_DISTANCE, 0.001, 10, 7);
+        Dlg_SetReal(dlg, IDC_CURVE_DISTANCE, 0.001, 10, 7);
         Win_CheckDlgButton(dlg, IDC_MOVE, BST_UNCHECKED);
         Win_CheckDlgButton(dlg, IDC_MANUAL, BST_UNCHECKED);
         return 1;
@@ -298,7 +298,7 @@ intptr_t Merge_PlanarityDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
             double distance = 0;
-            if (!Dlg_GetReal(dlg, IDC_DISTANCE, &distance)) return 1;
+            if (!Dlg_GetReal(dlg, IDC_CURVE_DISTANCE, &distance)) return 1;
             if (o != nullptr) {
                 o->tolerance = distance;
                 o->merge = Win_IsDlgButtonChecked(dlg, IDC_MOVE) == BST_CHECKED;

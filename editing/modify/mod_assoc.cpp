@@ -13,6 +13,7 @@
 #include "core/records/element_record.h"
 #include "core/shell.h"
 #include "editing/groups/group_codes.h"
+#include "editing/select_method.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/msg_ask.h"
@@ -25,14 +26,13 @@ namespace {
 enum : int32_t {
     IDD_ASSOC = 358,
     IDC_ATTACH = 14001, IDC_DETACH = 14002,
-    IDC_ANY = 14101, IDC_POINT = 14102, IDC_CURVE = 14103, IDC_SURFACE = 14104, IDC_SOLID = 14105,
+    IDC_ANY = 14101, IDC_POINT = 14102, IDC_CURVE = 14103, IDC_ASSOC_SURFACE = 14104, IDC_ASSOC_SOLID = 14105,
     IDC_POINT_ID = 11151, IDC_CURVE_ID = 11201, IDC_SURFACE_ID = 11241, IDC_SOLID_ID = 11291,
     IDC_INTERIOR = 13001,
 };
 constexpr int32_t PROMPT_ASSOCIATIVITY = 20150;
 constexpr int32_t MSG_ATTACHED = 11035, MSG_ATTACHED_OTHERS = 11036, MSG_DETACHED = 11037;
 constexpr int32_t MSG_ASK_ATTACH_NODES = 15140;
-constexpr int32_t SELECT_METHOD_IDS = 90;
 
 struct GeometryButton {
     int32_t button, field, type;
@@ -40,13 +40,13 @@ struct GeometryButton {
 constexpr GeometryButton kGeometry[] = {
     {IDC_POINT, IDC_POINT_ID, DBT_POINT},
     {IDC_CURVE, IDC_CURVE_ID, DBT_CURVE},
-    {IDC_SURFACE, IDC_SURFACE_ID, DBT_SURFACE},
-    {IDC_SOLID, IDC_SOLID_ID, DBT_SOLID_VOLUME},
+    {IDC_ASSOC_SURFACE, IDC_SURFACE_ID, DBT_SURFACE},
+    {IDC_ASSOC_SOLID, IDC_SOLID_ID, DBT_SOLID_VOLUME},
 };
 
 AssocOptions s_assoc;
 
-bool Checked(HWND dlg, int32_t id)
+bool IsAssocOptionChecked(HWND dlg, int32_t id)
 {
     return Win_IsDlgButtonChecked(dlg, id) != 0;
 }
@@ -54,13 +54,13 @@ bool Checked(HWND dlg, int32_t id)
 bool AssocRead(HWND dlg)
 {
     AssocOptions o = s_assoc;
-    o.allNodes = !Checked(dlg, IDC_INTERIOR);
-    o.attach = Checked(dlg, IDC_ATTACH);
+    o.allNodes = !IsAssocOptionChecked(dlg, IDC_INTERIOR);
+    o.attach = IsAssocOptionChecked(dlg, IDC_ATTACH);
     o.geometryType = 0;
     o.geometryId = 0;
-    if (!Checked(dlg, IDC_ANY) || o.attach) {
+    if (!IsAssocOptionChecked(dlg, IDC_ANY) || o.attach) {
         for (const GeometryButton& g : kGeometry) {
-            if (!Checked(dlg, g.button)) continue;
+            if (!IsAssocOptionChecked(dlg, g.button)) continue;
             if (!Dlg_GetEntityId(0, g.type, SET_MAIN, dlg, g.field, &o.geometryId)) return false;
             o.geometryType = g.type;
             break;
@@ -79,12 +79,12 @@ std::vector<int32_t> Listed(int32_t listSet)
     return ids;
 }
 
-bool ReadElement(int32_t id, ElementRecord* e)
+bool ReadAssocElement(int32_t id, ElementRecord* e)
 {
     return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, DB_ALL_RECORD);
 }
 
-bool WriteElement(int32_t id, ElementRecord* e)
+bool WriteAssocElement(int32_t id, ElementRecord* e)
 {
     return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, DB_ALL_RECORD);
 }
@@ -123,11 +123,11 @@ int32_t AttachElements(const AssocOptions& o, int32_t listSet, bool attachNodes,
     int32_t attached = 0;
     for (int32_t id : Listed(listSet)) {
         ElementRecord e{};
-        if (!ReadElement(id, &e)) continue;
+        if (!ReadAssocElement(id, &e)) continue;
         ++*counted;
         if (e.attachTo != 0 || !Mod_AssocAccepts(o.geometryType, e.elemType & 0xFF)) continue;
         e.attachTo = o.geometryId;
-        if (!WriteElement(id, &e)) continue;
+        if (!WriteAssocElement(id, &e)) continue;
         if (attachNodes) {
             for (int32_t node : e.node)
                 if (node != 0) IdList_AddGeomLink(o.geometryType, o.geometryId, node);
@@ -162,11 +162,11 @@ int32_t DetachElements(const AssocOptions& o, int32_t listSet)
     int32_t detached = 0;
     for (int32_t id : Listed(listSet)) {
         ElementRecord e{};
-        if (!ReadElement(id, &e) || e.attachTo == 0) continue;
+        if (!ReadAssocElement(id, &e) || e.attachTo == 0) continue;
         if (o.geometryType != 0 && (e.attachTo != o.geometryId || !Mod_AssocAccepts(o.geometryType, e.elemType & 0xFF)))
             continue;
         e.attachTo = 0;
-        if (WriteElement(id, &e)) ++detached;
+        if (WriteAssocElement(id, &e)) ++detached;
     }
     return detached;
 }
@@ -205,14 +205,15 @@ void Mod_AssocDlgEnable(HWND dlg)
     for (const GeometryButton& g : kGeometry) Dlg_Enable(dlg, g.field, false);
     Dlg_Enable(dlg, IDC_INTERIOR, false);
     Dlg_Enable(dlg, IDC_ANY, true);
-    const bool attach = Checked(dlg, IDC_ATTACH);
+    const bool attach = IsAssocOptionChecked(dlg, IDC_ATTACH);
     if (attach) {
-        if (Checked(dlg, IDC_ANY)) Win_CheckRadioButton(dlg, IDC_ANY, IDC_SOLID, IDC_POINT);
+        if (IsAssocOptionChecked(dlg, IDC_ANY)) Win_CheckRadioButton(dlg, IDC_ANY, IDC_ASSOC_SOLID, IDC_POINT);
         Dlg_Enable(dlg, IDC_ANY, false);
     }
     for (const GeometryButton& g : kGeometry)
-        if (Checked(dlg, g.button)) Dlg_Enable(dlg, g.field, true);
-    const bool bounded = Checked(dlg, IDC_CURVE) || Checked(dlg, IDC_SURFACE) || Checked(dlg, IDC_SOLID);
+        if (IsAssocOptionChecked(dlg, g.button)) Dlg_Enable(dlg, g.field, true);
+    const bool bounded = IsAssocOptionChecked(dlg, IDC_CURVE) || IsAssocOptionChecked(dlg, IDC_ASSOC_SURFACE) ||
+                         IsAssocOptionChecked(dlg, IDC_ASSOC_SOLID);
     Dlg_Enable(dlg, IDC_INTERIOR, s_assoc.entityType == DBT_NODE && !attach && bounded);
 }
 
@@ -222,7 +223,7 @@ intptr_t Mod_AssocDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 2, 2);
         Win_CheckRadioButton(dlg, IDC_ATTACH, IDC_DETACH, IDC_DETACH);
-        Win_CheckRadioButton(dlg, IDC_ANY, IDC_SOLID, IDC_ANY);
+        Win_CheckRadioButton(dlg, IDC_ANY, IDC_ASSOC_SOLID, IDC_ANY);
         Win_CheckDlgButton(dlg, IDC_INTERIOR, 1);
         Mod_AssocDlgEnable(dlg);
         Dlg_RequestFocus(dlg, IDC_DETACH);

@@ -19,6 +19,7 @@
 #include "core/util/vec_math.h"
 #include "editing/delete/del_commands.h"
 #include "editing/groups/group_codes.h"
+#include "editing/select_method.h"
 #include "entities/entity_hooks.h"
 #include "geometry/topology.h"
 #include "input/entity_dialogs.h"
@@ -32,9 +33,8 @@ namespace {
 
 constexpr int32_t RANDOM_TRIES = 30;
 constexpr uint32_t RANDOM_PALETTE = 124;
-constexpr int32_t SELECT_METHOD_IDS = 90;
 constexpr int32_t PROMPT_SELECT_LAYER = 20148;
-constexpr int32_t PROMPT_LAYER = 20145;
+constexpr int32_t PROMPT_ATTRIBUTE_LAYER = 20145;
 constexpr int32_t PROMPT_TRANSPARENCY = 20149;
 constexpr int32_t TITLE_TRANSPARENCY = 20155, LABEL_PERCENT = 20156;
 constexpr int32_t MSG_ASK_SAME_COLOR = 15139;
@@ -80,7 +80,7 @@ void CurveWithPointsToLayer(int32_t curve, int32_t layer) {
     SetLayerOf(DBT_CURVE, curve, CURVE_LAYER_AT, layer);
 }
 
-std::vector<int32_t> Members(int32_t listSet) {
+std::vector<int32_t> SelectedMembers(int32_t listSet) {
     std::vector<int32_t> ids;
     for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
         ids.push_back(id);
@@ -91,7 +91,7 @@ std::vector<int32_t> Members(int32_t listSet) {
 std::vector<int32_t> SelectIds(HWND window, int32_t entityType, int32_t prompt) {
     const int32_t count = Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(entityType),
                                              entityType, prompt, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1);
-    std::vector<int32_t> ids = count > 0 ? Members(1) : std::vector<int32_t>{};
+    std::vector<int32_t> ids = count > 0 ? SelectedMembers(1) : std::vector<int32_t>{};
     Db_DeleteSet(DBT_ID_BITS, 1);
     Db_DeleteSet(DBT_ID_RANGES, 1);
     return ids;
@@ -135,7 +135,7 @@ struct ChosenRecords {
     std::vector<int32_t> ids;
 };
 
-constexpr uint32_t ELEMENTAL_OPTIONS = 0x80 | 0x100 | 0x200 | 0x400 | 0x2000 | 0x4000 | 0x8000;
+constexpr uint32_t ELEMENTAL_ATTRIBUTE_OPTIONS = 0x80 | 0x100 | 0x200 | 0x400 | 0x2000 | 0x4000 | 0x8000;
 
 // The geometry type of a single "Defined On" choice beyond nodes and elements.
 int32_t DefinedOnType(uint32_t definedOn) {
@@ -146,7 +146,7 @@ int32_t DefinedOnType(uint32_t definedOn) {
 }
 
 // Every entity of the type (Select All) or the user's selection into bit list 1; false on Cancel.
-bool FillSelection(HWND window, int32_t entityType, bool all, int32_t prompt) {
+bool FillAttributeSelection(HWND window, int32_t entityType, bool all, int32_t prompt) {
     Db_DeleteSet(DBT_ID_BITS, 1);
     Db_DeleteSet(DBT_ID_RANGES, 1);
     if (all) return IdList_AddAllOfType(DBT_ID_BITS, 1, entityType);
@@ -162,7 +162,7 @@ void EndSelection() {
 // Records keyed by the selected IDs (temperatures, nodal constraints) that exist in the set.
 std::vector<int32_t> KeyedBySelection(int32_t recordType, int32_t set) {
     std::vector<int32_t> ids;
-    for (int32_t id : Members(1))
+    for (int32_t id : SelectedMembers(1))
         if (Db_RecordExists(recordType, set, id)) ids.push_back(id);
     return ids;
 }
@@ -175,9 +175,9 @@ bool ChooseLoads(HWND window, int32_t prompt, ChosenRecords* out) {
     bool all = true;
     if (!Del_ChooseLoadTypes(true, &option, 0, &definedOn, 0, &all)) return false;
     const bool nodeElem = (definedOn & DEFINED_ON_NODE_ELEM) != 0;
-    const int32_t selectType = nodeElem ? ((option & ELEMENTAL_OPTIONS) ? DBT_ELEMENT : DBT_NODE) : DefinedOnType(definedOn);
+    const int32_t selectType = nodeElem ? ((option & ELEMENTAL_ATTRIBUTE_OPTIONS) ? DBT_ELEMENT : DBT_NODE) : DefinedOnType(definedOn);
     if (selectType == 0) return true;
-    if (!FillSelection(window, selectType, all, prompt)) {
+    if (!FillAttributeSelection(window, selectType, all, prompt)) {
         EndSelection();
         return false;
     }
@@ -212,7 +212,7 @@ bool ChooseConstraints(HWND window, int32_t prompt, ChosenRecords* out) {
     if (choice & CONSTRAINT_MASK_POINT) selectType = DBT_POINT;
     if (choice & CONSTRAINT_MASK_CURVE) selectType = DBT_CURVE;
     if (choice & CONSTRAINT_MASK_SURFACE) selectType = DBT_SURFACE;
-    if (!FillSelection(window, selectType, all, prompt)) {
+    if (!FillAttributeSelection(window, selectType, all, prompt)) {
         EndSelection();
         return false;
     }
@@ -482,7 +482,7 @@ void Mod_TransparencyCmd(HWND window, int32_t entityType) {
 }
 
 void Mod_LayerCmd(HWND window) {
-    const std::vector<int32_t> solids = SelectIds(window, DBT_SOLID, PROMPT_LAYER);
+    const std::vector<int32_t> solids = SelectIds(window, DBT_SOLID, PROMPT_ATTRIBUTE_LAYER);
     if (solids.empty()) return;
     const int32_t layer = Dlg_SelectEntity(window, DBT_LAYER, PROMPT_SELECT_LAYER, 0, 0, 1);
     if (layer < 1) return;

@@ -57,7 +57,7 @@ void ForEachPosition(int32_t type, int32_t list, Change change)
     }
 }
 
-bool ReadCsys(int32_t id, CsysRecord* c)
+bool ReadMoveCsys(int32_t id, CsysRecord* c)
 {
     int32_t key = id;
     return id > 2 && Db_AccessRecord(DB_OP_READ, DBT_CSYS, 0, SET_MAIN, &key, c, sizeof *c);
@@ -71,7 +71,7 @@ int32_t FrameOf(int32_t moved, int32_t refCsys)
     for (int32_t steps = 0; frame > 2 && steps < 100000; ++steps) {
         if (IdList_Contains(DBT_ID_BITS, moved, frame)) return frame;
         CsysRecord c{};
-        if (!ReadCsys(frame, &c)) return 0;
+        if (!ReadMoveCsys(frame, &c)) return 0;
         frame = c.refCsys;
     }
     return frame > 2 ? 0 : frame;
@@ -134,7 +134,7 @@ bool Mod_ExpandMoveSelection(int32_t moved, int32_t systems, int32_t points, int
              id = Db_NextId(0, DBT_CSYS, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             if (IdList_Contains(DBT_ID_BITS, moved, id) || IdList_Contains(DBT_ID_BITS, systems, id)) continue;
             CsysRecord c{};
-            if (!ReadCsys(id, &c) || c.refCsys <= 2) continue;
+            if (!ReadMoveCsys(id, &c) || c.refCsys <= 2) continue;
             if (IdList_Contains(DBT_ID_BITS, moved, c.refCsys) || IdList_Contains(DBT_ID_BITS, systems, c.refCsys)) {
                 if (!IdList_Add(DBT_ID_BITS, systems, id)) return false;
                 grew = true;

@@ -26,6 +26,7 @@
 #include "editing/modify/mod_move.h"
 #include "editing/modify/mod_project.h"
 #include "core/util/csys_transform.h"
+#include "editing/select_method.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
@@ -43,31 +44,30 @@
 
 namespace {
 
-constexpr int32_t SELECT_METHOD_IDS = 90;
 constexpr int32_t PROMPT_MOVE_BY = 20157, TITLE_MOVE_VECTOR = 20861, TITLE_RADIAL_CENTRE = 22686,
-                  TITLE_RADIAL = 22687, LABEL_LENGTH = 20930, PROMPT_ROTATE = 20151, TITLE_AXIS = 20152,
-                  TITLE_FROM = 20153, TITLE_TO = 20154, TITLE_ROTATE_BY = 20865, LABEL_ANGLE = 20856,
-                  LABEL_DISTANCE = 20853, ASK_FULL_TURN = 15059, MSG_ON_AXIS = 10211, PROMPT_ALIGN = 20884,
-                  TITLE_ALIGN_FROM = 20885, TITLE_ALIGN_TO = 20886, PROMPT_SCALE = 20158, TITLE_SCALE_ABOUT = 20159;
+                  TITLE_MOVE_RADIAL = 22687, LABEL_MOVE_LENGTH = 20930, PROMPT_ROTATE = 20151, TITLE_MOVE_AXIS = 20152,
+                  TITLE_FROM = 20153, TITLE_TO = 20154, TITLE_ROTATE_BY = 20865, LABEL_MOVE_ANGLE = 20856,
+                  LABEL_MOVE_DISTANCE = 20853, ASK_MOVE_FULL_TURN = 15059, MSG_ON_AXIS = 10211, PROMPT_ALIGN = 20884,
+                  TITLE_ALIGN_FROM = 20885, TITLE_ALIGN_TO = 20886, PROMPT_SCALE = 20158, TITLE_MOVE_SCALE_ABOUT = 20159;
 // Bit lists: the selection, the dependents of moved systems, scratch, and the positions to move.
-constexpr int32_t L_SEL = 1, L_SYSTEMS = 2, L_POINTS = 3, L_NODES = 4, L_SCRATCH1 = 5, L_SCRATCH2 = 6, L_POS = 7,
+constexpr int32_t L_MOVE_SEL = 1, L_SYSTEMS = 2, L_POINTS = 3, L_MOVE_NODES = 4, L_SCRATCH1 = 5, L_SCRATCH2 = 6, L_POS = 7,
                   L_CURVES = 8, L_SURFACES = 9, L_SOLIDS = 10;
 
-void ClearLists()
+void ClearMoveLists()
 {
     for (int32_t set = 1; set <= 10; ++set) Db_DeleteSet(DBT_ID_BITS, set);
-    Db_DeleteSet(DBT_ID_RANGES, L_SEL);
+    Db_DeleteSet(DBT_ID_RANGES, L_MOVE_SEL);
 }
 
-int32_t Select(HWND owner, int32_t type, int32_t prompt)
+int32_t SelectToMove(HWND owner, int32_t type, int32_t prompt)
 {
-    ClearLists();
+    ClearMoveLists();
     return Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(type), type, prompt,
-                              DBT_ID_RANGES, L_SEL, 1, DBT_ID_BITS, L_SEL, 1, 1);
+                              DBT_ID_RANGES, L_MOVE_SEL, 1, DBT_ID_BITS, L_MOVE_SEL, 1, 1);
 }
 
 template <typename R>
-bool Read(int32_t type, int32_t id, R* r)
+bool ReadMovedRecord(int32_t type, int32_t id, R* r)
 {
     std::memset(r, 0, sizeof *r);
     int32_t key = id;
@@ -88,7 +88,7 @@ bool SolidOwned(bool face, int32_t id, uint8_t engine, int32_t handle, const cha
     const SolidEngine* e = Kernel_Current();
     const int32_t solid = handle != 0 && e != nullptr && e->getBodyUsing != nullptr ? e->getBodyUsing(handle) : -1;
     SolidRecord body;
-    if (solid < ID_MIN || !Read(DBT_SOLID, solid, &body)) {
+    if (solid < ID_MIN || !ReadMovedRecord(DBT_SOLID, solid, &body)) {
         Msg_PrintText(0x100, 0, "%s %ld cannot be %s: no solid engine holds its body.", what, static_cast<long>(id),
                       verb);
         return true;
@@ -115,9 +115,9 @@ bool ExpandToPositions(int32_t type, bool elementOrient, const char* verb)
     };
     switch (type) {
     case DBT_POINT:
-        return each(L_SEL, [](int32_t id) {
+        return each(L_MOVE_SEL, [](int32_t id) {
             PointRecord p;
-            if (!Read(DBT_POINT, id, &p)) return false;
+            if (!ReadMovedRecord(DBT_POINT, id, &p)) return false;
             if (p.pointKind == POINT_SOLID_VERTEX) {
                 Msg_PrintText(0x100, 0, "Solid Point %ld cannot be moved.", static_cast<long>(id));
                 return true;
@@ -125,9 +125,9 @@ bool ExpandToPositions(int32_t type, bool elementOrient, const char* verb)
             return IdList_Add(DBT_ID_BITS, L_POS, id);
         });
     case DBT_VOLUME:
-        if (!each(L_SEL, [](int32_t id) {
+        if (!each(L_MOVE_SEL, [](int32_t id) {
                 VolumeRecord v;
-                if (!Read(DBT_VOLUME, id, &v)) return false;
+                if (!ReadMovedRecord(DBT_VOLUME, id, &v)) return false;
                 for (int32_t s : v.surface)
                     if (s > 0 && !IdList_Add(DBT_ID_BITS, L_SURFACES, s)) return false;
                 return true;
@@ -135,14 +135,14 @@ bool ExpandToPositions(int32_t type, bool elementOrient, const char* verb)
             return false;
         [[fallthrough]];
     case DBT_SURFACE: {
-        const int32_t surfaces = type == DBT_VOLUME ? L_SURFACES : L_SEL;
+        const int32_t surfaces = type == DBT_VOLUME ? L_SURFACES : L_MOVE_SEL;
         if (!each(surfaces, [&](int32_t id) {
                 SurfaceRecord s;
-                if (!Read(DBT_SURFACE, id, &s)) return false;
+                if (!ReadMovedRecord(DBT_SURFACE, id, &s)) return false;
                 if (s.kind == SURF_SOLID_FACE) return SolidOwned(true, id, s.engineIndex, s.faceHandle, verb);
                 if (s.kind == SURF_BOUNDARY) {
                     BoundaryRecord b;
-                    if (!Read(DBT_BOUNDARY, id, &b)) return false;
+                    if (!ReadMovedRecord(DBT_BOUNDARY, id, &b)) return false;
                     for (int32_t c : b.curve) {
                         if (c == 0) break;
                         if (!IdList_Add(DBT_ID_BITS, L_CURVES, c)) return false;
@@ -157,27 +157,27 @@ bool ExpandToPositions(int32_t type, bool elementOrient, const char* verb)
         [[fallthrough]];
     }
     case DBT_CURVE: {
-        const int32_t curves = type == DBT_CURVE ? L_SEL : L_CURVES;
+        const int32_t curves = type == DBT_CURVE ? L_MOVE_SEL : L_CURVES;
         return each(curves, [&](int32_t id) {
             CurveRecord c;
-            if (!Read(DBT_CURVE, id, &c)) return false;
+            if (!ReadMovedRecord(DBT_CURVE, id, &c)) return false;
             if (c.kind == CURVE_SOLID_EDGE) return SolidOwned(false, id, c.engineIndex, c.edgeHandle, verb);
             return Copy_AddCurvePoints(id, L_POS);
         });
     }
-    case DBT_NODE: return IdList_AddList(DBT_ID_BITS, L_SEL, L_POS);
+    case DBT_NODE: return IdList_AddList(DBT_ID_BITS, L_MOVE_SEL, L_POS);
     case DBT_ELEMENT:
-        if (Copy_HasUnsupportedElements(L_SEL, true)) return false;
-        if (!each(L_SEL, [](int32_t id) {
+        if (Copy_HasUnsupportedElements(L_MOVE_SEL, true)) return false;
+        if (!each(L_MOVE_SEL, [](int32_t id) {
                 ElementRecord e;
-                if (!Read(DBT_ELEMENT, id, &e)) return false;
+                if (!ReadMovedRecord(DBT_ELEMENT, id, &e)) return false;
                 for (int32_t n : e.node)
                     if (n > 0 && !IdList_Add(DBT_ID_BITS, L_POS, n)) return false;
                 return true;
             }))
             return false;
-        return !elementOrient || Copy_AddOrientationNodes(DBT_ID_BITS, L_SEL, DBT_ID_BITS, L_POS);
-    case DBT_CSYS: return IdList_AddList(DBT_ID_BITS, L_SEL, L_POS);
+        return !elementOrient || Copy_AddOrientationNodes(DBT_ID_BITS, L_MOVE_SEL, DBT_ID_BITS, L_POS);
+    case DBT_CSYS: return IdList_AddList(DBT_ID_BITS, L_MOVE_SEL, L_POS);
     default: return false;
     }
 }
@@ -196,14 +196,14 @@ void MovePositions(int32_t type, Move move)
     const int32_t pt = PositionType(type);
     if (pt != DBT_CSYS) {
         move(pt, L_POS);
-    } else if (Mod_ExpandMoveSelection(L_POS, L_SYSTEMS, L_POINTS, L_NODES, L_SCRATCH1, L_SCRATCH2)) {
+    } else if (Mod_ExpandMoveSelection(L_POS, L_SYSTEMS, L_POINTS, L_MOVE_NODES, L_SCRATCH1, L_SCRATCH2)) {
         Mod_TransformCoords(true, L_POS, DBT_POINT, L_POINTS);
-        Mod_TransformCoords(true, L_POS, DBT_NODE, L_NODES);
+        Mod_TransformCoords(true, L_POS, DBT_NODE, L_MOVE_NODES);
         Mod_TransformCoords(true, L_POS, DBT_CSYS, L_SYSTEMS);
         move(DBT_CSYS, L_POS);
         Mod_TransformCoords(false, L_POS, DBT_CSYS, L_SYSTEMS);
         Mod_TransformCoords(false, L_POS, DBT_POINT, L_POINTS);
-        Mod_TransformCoords(false, L_POS, DBT_NODE, L_NODES);
+        Mod_TransformCoords(false, L_POS, DBT_NODE, L_MOVE_NODES);
     }
     const bool mesh = pt == DBT_NODE || pt == DBT_CSYS;
     View_InvalidateAllCaches(pt != DBT_NODE, mesh, mesh, mesh, mesh, mesh);
@@ -215,7 +215,7 @@ bool EnsureSolidEngines(int32_t list)
 {
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
         SolidRecord r;
-        if (!Read(DBT_SOLID, id, &r)) return false;
+        if (!ReadMovedRecord(DBT_SOLID, id, &r)) return false;
         Kernel_Select(r.engineIndex);
         if (!Kernel_Ensure(true)) return false;
     }
@@ -240,13 +240,13 @@ bool RunMove(int32_t type, bool elementOrient, const char* verb, MovePositionsFn
 {
     bool ok = false;
     if (type == DBT_SOLID) {
-        ok = MoveSolids(L_SEL, moveBodies);
+        ok = MoveSolids(L_MOVE_SEL, moveBodies);
     } else {
         ok = ExpandToPositions(type, elementOrient, verb);
         if (ok) movePositions();
         if (ok && Id_IsValid(IdList_Next(DBT_ID_BITS, L_SOLIDS, -1))) ok = MoveSolids(L_SOLIDS, moveBodies);
     }
-    ClearLists();
+    ClearMoveLists();
     return ok;
 }
 
@@ -270,7 +270,7 @@ bool AskAxis(HWND owner, double base[3], double axis[3])
     double one = 1.0;
     std::memcpy(base, LastPosition(), 3 * sizeof(double));
     axis[0] = 1, axis[1] = 0, axis[2] = 0;
-    if (!Dlg_DefineVector(owner, TITLE_AXIS, true, &one, base, axis)) return false;
+    if (!Dlg_DefineVector(owner, TITLE_MOVE_AXIS, true, &one, base, axis)) return false;
     if (Vec_Length(axis[0], axis[1], axis[2]) <= 1e-15) {
         Msg_PrintText(0x140, 0, "The axis has no direction.");
         return false;
@@ -288,7 +288,7 @@ bool TurnAndShiftBodies(int32_t list, const double base[3], const double axis[3]
 void RotateSelection(int32_t type, const double base[3], const double axis[3], double angle, double distance)
 {
     MovePositions(type, [&](int32_t pt, int32_t list) { Mod_RotateCoords(pt, list, base, axis, angle, distance); });
-    if (type == DBT_ELEMENT) Mod_RotateOrientations(L_SEL, axis, angle);
+    if (type == DBT_ELEMENT) Mod_RotateOrientations(L_MOVE_SEL, axis, angle);
 }
 
 }  // namespace
@@ -355,7 +355,7 @@ intptr_t MoveToDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 bool Mod_MoveToCmd(HWND owner, int32_t type)
 {
     if (type != DBT_POINT && type != DBT_NODE && type != DBT_CSYS) return false;
-    const int32_t count = Select(owner, type, PROMPT_MOVE_TO);
+    const int32_t count = SelectToMove(owner, type, PROMPT_MOVE_TO);
     if (count < 1) return true;
     double target[3];
     std::memcpy(target, LastPosition(), sizeof target);
@@ -365,7 +365,7 @@ bool Mod_MoveToCmd(HWND owner, int32_t type)
                     Dlg_Modal(owner, IDD_MOVE_TO, MoveToDlgProc) == IDOK;
     g_moveTo = nullptr;
     if (!go) {
-        ClearLists();
+        ClearMoveLists();
         return true;
     }
     Csys_PointFromGlobal(options.csys, &target[0], &target[1], &target[2]);
@@ -379,24 +379,24 @@ bool Mod_MoveToCmd(HWND owner, int32_t type)
             MovePositions(type, [&](int32_t pt, int32_t list) { Mod_SetCoords(pt, list, options.csys, update, target); });
         }
     }
-    ClearLists();
+    ClearMoveLists();
     return ok;
 }
 
 bool Mod_MoveByCmd(HWND owner, int32_t type, bool radial)
 {
-    if (Select(owner, type, PROMPT_MOVE_BY) < 1) return true;
+    if (SelectToMove(owner, type, PROMPT_MOVE_BY) < 1) return true;
     double base[3], dir[3] = {1, 0, 0}, length = 1.0;
     std::memcpy(base, LastPosition(), sizeof base);
     const bool asked = radial ? Dlg_Locate(owner, 0, TITLE_RADIAL_CENTRE, &base[0], &base[1], &base[2], nullptr) &&
-                                    Dlg_EnterReal(owner, TITLE_RADIAL, LABEL_LENGTH, &length)
+                                    Dlg_EnterReal(owner, TITLE_MOVE_RADIAL, LABEL_MOVE_LENGTH, &length)
                               : Dlg_DefineVector(owner, TITLE_MOVE_VECTOR, false, &length, base, dir);
     if (!asked) {
-        ClearLists();
+        ClearMoveLists();
         return !radial;
     }
     if (type == DBT_SOLID && radial) {
-        ClearLists();
+        ClearMoveLists();
         return false;
     }
     // A radial move has no body form: bodies listed by the expansion stay where they are.
@@ -413,11 +413,11 @@ bool Mod_MoveByCmd(HWND owner, int32_t type, bool radial)
 
 bool Mod_RotateToCmd(HWND owner, int32_t type)
 {
-    if (Select(owner, type, PROMPT_ROTATE) < 1) return true;
+    if (SelectToMove(owner, type, PROMPT_ROTATE) < 1) return true;
     double base[3], axis[3], r1[3], r2[3];
     if (!AskAxis(owner, base, axis) || !LocateOffAxis(owner, TITLE_FROM, base, axis, r1) ||
         !LocateOffAxis(owner, TITLE_TO, base, axis, r2)) {
-        ClearLists();
+        ClearMoveLists();
         return true;
     }
     // The turn from r1 to r2 about the axis; both are perpendicular to it, as cross products with it.
@@ -431,12 +431,12 @@ bool Mod_RotateToCmd(HWND owner, int32_t type)
 
 bool Mod_RotateByCmd(HWND owner, int32_t type)
 {
-    if (Select(owner, type, PROMPT_ROTATE) < 1) return true;
+    if (SelectToMove(owner, type, PROMPT_ROTATE) < 1) return true;
     double base[3], axis[3], angle = 0, distance = 0;
     if (!AskAxis(owner, base, axis) ||
-        !Dlg_EnterTwoReals(owner, TITLE_ROTATE_BY, LABEL_ANGLE, &angle, LABEL_DISTANCE, &distance) ||
-        (std::fabs(Vec_WrapAngle(angle)) < 1e-15 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_FULL_TURN) != 1)) {
-        ClearLists();
+        !Dlg_EnterTwoReals(owner, TITLE_ROTATE_BY, LABEL_MOVE_ANGLE, &angle, LABEL_MOVE_DISTANCE, &distance) ||
+        (std::fabs(Vec_WrapAngle(angle)) < 1e-15 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_MOVE_FULL_TURN) != 1)) {
+        ClearMoveLists();
         return true;
     }
     return RunMove(
@@ -446,21 +446,21 @@ bool Mod_RotateByCmd(HWND owner, int32_t type)
 
 bool Mod_AlignCmd(HWND owner, int32_t type)
 {
-    if (Select(owner, type, PROMPT_ALIGN) < 1) return true;
+    if (SelectToMove(owner, type, PROMPT_ALIGN) < 1) return true;
     double p1[3], d1[3] = {1, 0, 0}, l1 = 1.0;
     std::memcpy(p1, LastPosition(), sizeof p1);
     if (!Dlg_DefineVector(owner, TITLE_ALIGN_FROM, true, &l1, p1, d1)) {
-        ClearLists();
+        ClearMoveLists();
         return true;
     }
     double p2[3] = {p1[0], p1[1], p1[2]}, d2[3] = {d1[0], d1[1], d1[2]}, l2 = 1.0;
     if (!Dlg_DefineVector(owner, TITLE_ALIGN_TO, true, &l2, p2, d2)) {
-        ClearLists();
+        ClearMoveLists();
         return true;
     }
     if (Vec_Length(d1[0], d1[1], d1[2]) <= 1e-15 || Vec_Length(d2[0], d2[1], d2[2]) <= 1e-15) {
         Msg_PrintText(0x140, 0, "The vectors to align need a direction.");
-        ClearLists();
+        ClearMoveLists();
         return false;
     }
     double axis[3], angle;
@@ -473,7 +473,7 @@ bool Mod_AlignCmd(HWND owner, int32_t type)
                 Mod_MoveAlongVector(pt, list, t[0], t[1], t[2], Vec_Length(t[0], t[1], t[2]));
                 if (angle != 0) Mod_RotateCoords(pt, list, p2, axis, angle, 0);
             });
-            if (type == DBT_ELEMENT && angle != 0) Mod_RotateOrientations(L_SEL, axis, angle);
+            if (type == DBT_ELEMENT && angle != 0) Mod_RotateOrientations(L_MOVE_SEL, axis, angle);
         },
         [&](int32_t list) {
             const double length = Vec_Length(t[0], t[1], t[2]);
@@ -485,14 +485,14 @@ bool Mod_AlignCmd(HWND owner, int32_t type)
 
 bool Mod_ScaleCmd(HWND owner, int32_t type)
 {
-    if (Select(owner, type, PROMPT_SCALE) < 1) return true;
+    if (SelectToMove(owner, type, PROMPT_SCALE) < 1) return true;
     double centre[3];
     std::memcpy(centre, LastPosition(), sizeof centre);
     int32_t csys = 0;
     double factors[3] = {1, 1, 1};
-    if (!Dlg_Locate(owner, 0, TITLE_SCALE_ABOUT, &centre[0], &centre[1], &centre[2], nullptr) ||
+    if (!Dlg_Locate(owner, 0, TITLE_MOVE_SCALE_ABOUT, &centre[0], &centre[1], &centre[2], nullptr) ||
         !Mod_AskScale(owner, type, &csys, &factors[0], &factors[1], &factors[2])) {
-        ClearLists();
+        ClearMoveLists();
         return true;
     }
     return RunMove(
@@ -505,23 +505,23 @@ namespace {
 
 // The selection list filled from a caller's list (read before the command's lists are cleared,
 // since it may be one of them); false when it is empty or a list write fails.
-bool SelectList(int32_t listType, int32_t listSet)
+bool SelectMoveList(int32_t listType, int32_t listSet)
 {
     std::vector<int32_t> ids;
     for (int32_t id = IdList_Next(listType, listSet, -1); !Id_IsNone(id); id = IdList_Next(listType, listSet, id))
         ids.push_back(id);
-    ClearLists();
+    ClearMoveLists();
     for (int32_t id : ids)
-        if (!IdList_Add(DBT_ID_BITS, L_SEL, id)) return false;
-    return !ids.empty() && IdList_ToRanges(DBT_ID_BITS, L_SEL, DBT_ID_RANGES, L_SEL, 0);
+        if (!IdList_Add(DBT_ID_BITS, L_MOVE_SEL, id)) return false;
+    return !ids.empty() && IdList_ToRanges(DBT_ID_BITS, L_MOVE_SEL, DBT_ID_RANGES, L_MOVE_SEL, 0);
 }
 
 }  // namespace
 
 bool Mod_MoveListBy(int32_t listType, int32_t listSet, int32_t type, const double direction[3], double length)
 {
-    if (!SelectList(listType, listSet)) {
-        ClearLists();
+    if (!SelectMoveList(listType, listSet)) {
+        ClearMoveLists();
         return false;
     }
     return RunMove(
@@ -537,8 +537,8 @@ bool Mod_MoveListBy(int32_t listType, int32_t listSet, int32_t type, const doubl
 bool Mod_RotateListBy(int32_t listType, int32_t listSet, int32_t type, const double base[3], const double axis[3],
                       double angle, double distance)
 {
-    if (!SelectList(listType, listSet)) {
-        ClearLists();
+    if (!SelectMoveList(listType, listSet)) {
+        ClearMoveLists();
         return false;
     }
     return RunMove(
@@ -549,8 +549,8 @@ bool Mod_RotateListBy(int32_t listType, int32_t listSet, int32_t type, const dou
 bool Mod_ScaleList(int32_t listType, int32_t listSet, int32_t type, int32_t csys, const double base[3],
                    const double factors[3])
 {
-    if (!SelectList(listType, listSet)) {
-        ClearLists();
+    if (!SelectMoveList(listType, listSet)) {
+        ClearMoveLists();
         return false;
     }
     // A body scales uniformly, by the first factor, about the base point.

@@ -19,6 +19,7 @@
 #include "editing/groups/group_eval.h"
 #include "editing/modify/mod_move.h"
 #include "editing/modify/mod_project.h"
+#include "editing/select_method.h"
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
@@ -35,12 +36,11 @@
 
 namespace {
 
-constexpr int32_t SELECT_METHOD_IDS = 90;
 constexpr int32_t PROMPT_ONTO_CURVE = 20984, TITLE_CURVE = 20985, PROMPT_ONTO_SURFACE = 21073,
-                  TITLE_SURFACE = 21074, PROMPT_ONTO_SOLID = 22791, PROMPT_SURFACES = 22794;
-constexpr int32_t IDD_PROJECT_ONTO = 437, IDC_ONTO_SOLID = 14001, IDC_ONTO_SURFACES = 14002, IDC_SOLID = 11275,
+                  TITLE_SURFACE = 21074, PROMPT_ONTO_SOLID = 22791, PROMPT_PROJECT_SURFACES = 22794;
+constexpr int32_t IDD_PROJECT_ONTO = 437, IDC_ONTO_SOLID = 14001, IDC_ONTO_SURFACES = 14002, IDC_PROJECT_SOLID = 11275,
                   IDC_SMOOTH = 13001, IDC_ITERATIONS = 11001;
-constexpr int32_t L_SEL = 1;
+constexpr int32_t L_PROJECT_SEL = 1;
 
 int32_t s_lastSurface = 0;   // the surface the last projection went onto
 int32_t s_lastSolid = 0;     // the solid the solid commands last used
@@ -55,11 +55,11 @@ ProjectOntoOptions* g_project = nullptr;
 
 void ClearSelection()
 {
-    Db_DeleteSet(DBT_ID_BITS, L_SEL);
-    Db_DeleteSet(DBT_ID_RANGES, L_SEL);
+    Db_DeleteSet(DBT_ID_BITS, L_PROJECT_SEL);
+    Db_DeleteSet(DBT_ID_RANGES, L_PROJECT_SEL);
 }
 
-int32_t Select(HWND owner, int32_t type, int32_t prompt, int32_t set)
+int32_t SelectToProject(HWND owner, int32_t type, int32_t prompt, int32_t set)
 {
     Db_DeleteSet(DBT_ID_BITS, set);
     Db_DeleteSet(DBT_ID_RANGES, set);
@@ -98,7 +98,7 @@ bool CopyToSelection(int32_t listType, int32_t listSet)
 {
     ClearSelection();
     for (int32_t id = IdList_Next(listType, listSet, -1); !Id_IsNone(id); id = IdList_Next(listType, listSet, id))
-        if (!IdList_Add(DBT_ID_BITS, L_SEL, id)) return false;
+        if (!IdList_Add(DBT_ID_BITS, L_PROJECT_SEL, id)) return false;
     return true;
 }
 
@@ -115,7 +115,7 @@ bool Mod_ProjectListOntoCurve(int32_t listType, int32_t listSet, int32_t type, i
     } scope;
     if (!CopyToSelection(listType, listSet)) return false;
     auto place = [&](const double at[3], double out[3]) { return Curve_NearestPoint(at, &c, &b, out); };
-    ProjectEach(type, L_SEL, place);
+    ProjectEach(type, L_PROJECT_SEL, place);
     View_InvalidateAllCaches(false, true, true, true, true, true);
     return true;
 }
@@ -131,7 +131,7 @@ bool Mod_ProjectListOntoSurface(int32_t listType, int32_t listSet, int32_t type,
     if (!CopyToSelection(listType, listSet)) return false;
     if (s.kind == SURF_SOLID_FACE) Kernel_Select(s.engineIndex);
     auto place = [&](const double at[3], double out[3]) { return Surf_ProjectPoint(at, 1e-8, surface, &s, out); };
-    ProjectEach(type, L_SEL, place);
+    ProjectEach(type, L_PROJECT_SEL, place);
     View_InvalidateAllCaches(false, true, true, true, true, true);
     return true;
 }
@@ -142,14 +142,14 @@ bool Mod_ProjectOntoCurveCmd(HWND owner, int32_t type)
     struct Scope {
         ~Scope() { ClearSelection(); }
     } scope;
-    if (Select(owner, type, PROMPT_ONTO_CURVE, L_SEL) < 1) return true;
+    if (SelectToProject(owner, type, PROMPT_ONTO_CURVE, L_PROJECT_SEL) < 1) return true;
     int32_t curve = 0;
     if (!Curve_LineParamsDialog(owner, TITLE_CURVE, false, false, false, &curve, nullptr, nullptr)) return false;
     CurveRecord c{};
     BsplineRecord b{};
     if (!Curve_ReadById(curve, &c, &b)) return false;
     auto place = [&](const double at[3], double out[3]) { return Curve_NearestPoint(at, &c, &b, out); };
-    ProjectEach(type, L_SEL, place);
+    ProjectEach(type, L_PROJECT_SEL, place);
     View_InvalidateAllCaches(false, true, true, true, true, true);
     return true;
 }
@@ -160,14 +160,14 @@ bool Mod_ProjectOntoSurfaceCmd(HWND owner, int32_t type)
     struct Scope {
         ~Scope() { ClearSelection(); }
     } scope;
-    if (Select(owner, type, PROMPT_ONTO_SURFACE, L_SEL) < 1) return true;
+    if (SelectToProject(owner, type, PROMPT_ONTO_SURFACE, L_PROJECT_SEL) < 1) return true;
     const int32_t surface = Dlg_SelectEntity(owner, DBT_SURFACE, TITLE_SURFACE, 0, s_lastSurface, 0);
     SurfaceRecord s{};
     if (surface <= 0 || !ReadSurface(surface, &s)) return false;
     s_lastSurface = surface;
     if (s.kind == SURF_SOLID_FACE) Kernel_Select(s.engineIndex);
     auto place = [&](const double at[3], double out[3]) { return Surf_ProjectPoint(at, 1e-8, surface, &s, out); };
-    ProjectEach(type, L_SEL, place);
+    ProjectEach(type, L_PROJECT_SEL, place);
     View_InvalidateAllCaches(false, true, true, true, true, true);
     return true;
 }
@@ -181,7 +181,7 @@ intptr_t ProjectOntoDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
         Win_CheckDlgButton(dlg, IDC_ONTO_SOLID, BST_CHECKED);
-        if (s_lastSolid > 0) Dlg_SetInt(dlg, IDC_SOLID, s_lastSolid);
+        if (s_lastSolid > 0) Dlg_SetInt(dlg, IDC_PROJECT_SOLID, s_lastSolid);
         Win_CheckDlgButton(dlg, IDC_SMOOTH, BST_CHECKED);
         Dlg_SetInt(dlg, IDC_ITERATIONS, 3);
         return 1;
@@ -195,15 +195,15 @@ intptr_t ProjectOntoDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (Win_IsDlgButtonChecked(dlg, IDC_ONTO_SURFACES) == BST_CHECKED) {
                 // The surfaces are picked with the dialog out of the way; none picked returns to it.
                 Win_ShowWindow(dlg, SW_HIDE);
-                const int32_t picked = Select(dlg, DBT_SURFACE, PROMPT_SURFACES, o->surfaceSet);
+                const int32_t picked = SelectToProject(dlg, DBT_SURFACE, PROMPT_PROJECT_SURFACES, o->surfaceSet);
                 Win_ShowWindow(dlg, SW_SHOW);
                 if (picked < 1) return 1;
                 o->solid = 0;
             } else {
                 int32_t solid = 0;
-                if (!Dlg_GetIntInRange(1, ID_MAX, dlg, IDC_SOLID, &solid)) return 1;
+                if (!Dlg_GetIntInRange(1, ID_MAX, dlg, IDC_PROJECT_SOLID, &solid)) return 1;
                 if (!Db_RecordExists(DBT_SOLID, SET_MAIN, solid)) {
-                    Dlg_FocusField(dlg, IDC_SOLID, 0);
+                    Dlg_FocusField(dlg, IDC_PROJECT_SOLID, 0);
                     return 1;
                 }
                 o->solid = solid;
@@ -306,7 +306,7 @@ bool Mod_ProjectOntoSolidCmd(HWND owner, int32_t type, int32_t listSet, int32_t 
     if (menu) {
         listSet = FreeBitList(1);
         scratch.push_back(listSet);
-        if (Select(owner, type, PROMPT_ONTO_SOLID, listSet) < 1) return true;
+        if (SelectToProject(owner, type, PROMPT_ONTO_SOLID, listSet) < 1) return true;
         options.surfaceSet = FreeBitList(listSet + 1);
         scratch.push_back(options.surfaceSet);
         g_project = &options;

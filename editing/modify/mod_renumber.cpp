@@ -33,13 +33,13 @@ struct RenumberState {
 };
 RenumberState g_renum;
 
-std::vector<uint8_t> RecordBuffer(int32_t type)
+std::vector<uint8_t> RecordBufferOf(int32_t type)
 {
     const int32_t size = Db_RecordSize(type);
     return std::vector<uint8_t>(static_cast<size_t>(size > 0 ? size : 4), 0);
 }
 
-bool ReadRecord(int32_t type, int32_t set, int32_t id, std::vector<uint8_t>* buf)
+bool ReadRecordBytes(int32_t type, int32_t set, int32_t id, std::vector<uint8_t>* buf)
 {
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, buf->data(), DB_ALL_RECORD);
 }
@@ -49,7 +49,7 @@ bool WriteRecord(int32_t type, int32_t set, int32_t id, std::vector<uint8_t>* bu
     return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, buf->data(), DB_ALL_RECORD);
 }
 
-void DeleteRecord(int32_t type, int32_t set, int32_t id)
+void DeleteRenumberedRecord(int32_t type, int32_t set, int32_t id)
 {
     Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &id, nullptr, DB_ALL_RECORD);
 }
@@ -75,7 +75,7 @@ void ForEachUsedSet(int32_t type, int32_t firstSet, int32_t lastSet, F f)
 }
 
 template <typename F>
-void ForEachId(int32_t type, int32_t set, F f)
+void ForEachRenumberId(int32_t type, int32_t set, F f)
 {
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
@@ -86,7 +86,7 @@ void ForEachId(int32_t type, int32_t set, F f)
 std::vector<int32_t> MapOldIds()
 {
     std::vector<int32_t> ids;
-    ForEachId(DBT_ID_ORDER, RENUM_MAP_SET, [&](int32_t id) { ids.push_back(id); });
+    ForEachRenumberId(DBT_ID_ORDER, RENUM_MAP_SET, [&](int32_t id) { ids.push_back(id); });
     return ids;
 }
 
@@ -99,7 +99,7 @@ bool WriteBackFails(int32_t written)
 // records already written under new IDs are removed first.
 void UndoWriteBack(int32_t type, const std::vector<int32_t>& newIds, size_t written)
 {
-    for (size_t i = 0; i < written; ++i) DeleteRecord(type, SET_MAIN, newIds[i]);
+    for (size_t i = 0; i < written; ++i) DeleteRenumberedRecord(type, SET_MAIN, newIds[i]);
     Renum_RestoreFromScratch(type, SET_MAIN, RENUM_SCRATCH_SET);
 }
 
@@ -145,10 +145,10 @@ void Mod_RenumberReset()
 
 bool Renum_RestoreFromScratch(int32_t type, int32_t set, int32_t scratchSet)
 {
-    std::vector<uint8_t> buf = RecordBuffer(type);
+    std::vector<uint8_t> buf = RecordBufferOf(type);
     bool ok = true;
-    ForEachId(type, scratchSet, [&](int32_t id) {
-        if (!ReadRecord(type, scratchSet, id, &buf) || !WriteRecord(type, set, id, &buf)) ok = false;
+    ForEachRenumberId(type, scratchSet, [&](int32_t id) {
+        if (!ReadRecordBytes(type, scratchSet, id, &buf) || !WriteRecord(type, set, id, &buf)) ok = false;
     });
     if (ok) Db_DeleteSet(type, scratchSet);
     return ok;
@@ -235,18 +235,18 @@ bool Renum_Run(const RenumberOptions* options, RenumberFixup fixup, int32_t list
     }
 
     g_renum.running = true;
-    std::vector<uint8_t> buf = RecordBuffer(entityType);
+    std::vector<uint8_t> buf = RecordBufferOf(entityType);
 
     // Set the records aside.
     Db_DeleteSet(entityType, RENUM_SCRATCH_SET);
     for (int32_t id : oldIds) {
-        if (!ReadRecord(entityType, SET_MAIN, id, &buf) || !WriteRecord(entityType, RENUM_SCRATCH_SET, id, &buf)) {
+        if (!ReadRecordBytes(entityType, SET_MAIN, id, &buf) || !WriteRecord(entityType, RENUM_SCRATCH_SET, id, &buf)) {
             Db_DeleteSet(entityType, RENUM_SCRATCH_SET);
             g_renum.running = false;
             return false;
         }
     }
-    for (int32_t id : oldIds) DeleteRecord(entityType, SET_MAIN, id);
+    for (int32_t id : oldIds) DeleteRenumberedRecord(entityType, SET_MAIN, id);
 
     // The map old -> new.
     Db_DeleteSet(DBT_ID_ORDER, RENUM_MAP_SET);
@@ -268,7 +268,7 @@ bool Renum_Run(const RenumberOptions* options, RenumberFixup fixup, int32_t list
     // Write back under the new IDs; a failure puts every record back where it was.
     for (size_t i = 0; i < order.size(); ++i) {
         const bool ok = !WriteBackFails(static_cast<int32_t>(i)) &&
-                        ReadRecord(entityType, RENUM_SCRATCH_SET, order[i], &buf) &&
+                        ReadRecordBytes(entityType, RENUM_SCRATCH_SET, order[i], &buf) &&
                         WriteRecord(entityType, SET_MAIN, newIds[i], &buf);
         if (!ok) {
             UndoWriteBack(entityType, newIds, i);
@@ -299,12 +299,12 @@ bool Renum_Run(const RenumberOptions* options, RenumberFixup fixup, int32_t list
 void Renum_MapIdFields(int32_t type, int32_t firstSet, int32_t lastSet, int32_t field, int32_t count,
                        int32_t selector, int32_t low, int32_t high)
 {
-    std::vector<uint8_t> buf = RecordBuffer(type);
+    std::vector<uint8_t> buf = RecordBufferOf(type);
     const size_t size = buf.size();
     if (field < 0 || static_cast<size_t>(field) + 4u * static_cast<size_t>(count) > size) return;
     ForEachUsedSet(type, firstSet, lastSet, [&](int32_t set) {
-        ForEachId(type, set, [&](int32_t id) {
-            if (!ReadRecord(type, set, id, &buf)) return;
+        ForEachRenumberId(type, set, [&](int32_t id) {
+            if (!ReadRecordBytes(type, set, id, &buf)) return;
             if (selector >= 0 && static_cast<size_t>(selector) + 4u <= size) {
                 int32_t v;
                 std::memcpy(&v, buf.data() + selector, 4);
@@ -328,7 +328,7 @@ void Renum_MoveKeyedRecords(int32_t type)
 {
     const std::vector<int32_t> oldIds = MapOldIds();
     if (oldIds.empty()) return;
-    std::vector<uint8_t> buf = RecordBuffer(type);
+    std::vector<uint8_t> buf = RecordBufferOf(type);
     std::vector<int32_t> sets;
     ForEachUsedSet(type, 1, 0, [&](int32_t s) { sets.push_back(s); });
     for (int32_t set : sets) {
@@ -337,7 +337,7 @@ void Renum_MoveKeyedRecords(int32_t type)
         std::vector<int32_t> moved;
         bool ok = true;
         for (int32_t old : oldIds) {
-            if (!ReadRecord(type, set, old, &buf)) continue;
+            if (!ReadRecordBytes(type, set, old, &buf)) continue;
             if (!WriteRecord(type, scratch, old, &buf)) { ok = false; break; }
             moved.push_back(old);
         }
@@ -345,9 +345,9 @@ void Renum_MoveKeyedRecords(int32_t type)
             Db_DeleteSet(type, scratch);
             continue;
         }
-        for (int32_t old : moved) DeleteRecord(type, set, old);
+        for (int32_t old : moved) DeleteRenumberedRecord(type, set, old);
         for (int32_t old : moved)
-            if (ReadRecord(type, scratch, old, &buf)) WriteRecord(type, set, MappedId(old), &buf);
+            if (ReadRecordBytes(type, scratch, old, &buf)) WriteRecord(type, set, MappedId(old), &buf);
         Db_DeleteSet(type, scratch);
     }
 }

@@ -37,7 +37,7 @@ int32_t Mapped(const IdMap& m, int32_t id)
 }
 
 template <typename F>
-void ForEachId(int32_t type, int32_t set, F f)
+void ForEachCarriedId(int32_t type, int32_t set, F f)
 {
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
@@ -72,7 +72,7 @@ void MoveValues(int32_t dataSet, const IdMap& m)
 std::map<int32_t, int16_t> EvaluateRule(int32_t type, int32_t ruleSet, const IdMap& m, const std::map<int32_t, bool>& newIds)
 {
     std::map<int32_t, int16_t> marks;
-    ForEachId(DBT_GROUP_RULE, ruleSet, [&](int32_t rid) {
+    ForEachCarriedId(DBT_GROUP_RULE, ruleSet, [&](int32_t rid) {
         IdRangeRecord r{};
         int32_t key = rid;
         if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP_RULE, DB_SEEK_NONE, ruleSet, &key, &r, DB_ALL_RECORD)) return;
@@ -124,8 +124,8 @@ void Renum_MapOutputData(int32_t entityKind)
 {
     const IdMap m = LoadMap();
     if (m.empty()) return;
-    ForEachId(DBT_OUTPUT_SET, SET_MAIN, [&](int32_t outSet) {
-        ForEachId(DBT_OUTPUT_VECTOR, outSet, [&](int32_t vid) {
+    ForEachCarriedId(DBT_OUTPUT_SET, SET_MAIN, [&](int32_t outSet) {
+        ForEachCarriedId(DBT_OUTPUT_VECTOR, outSet, [&](int32_t vid) {
             OutputVectorRecord v{};
             int32_t key = vid;
             if (!Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_VECTOR, DB_SEEK_NONE, outSet, &key, &v, DB_ALL_RECORD)) return;
@@ -147,7 +147,7 @@ void Renum_FixGroupRules(int32_t type)
     if (m.empty()) return;
     std::map<int32_t, bool> newIds;
     for (const auto& [from, to] : m) newIds[to] = true;
-    ForEachId(DBT_GROUP, SET_MAIN, [&](int32_t gid) {
+    ForEachCarriedId(DBT_GROUP, SET_MAIN, [&](int32_t gid) {
         GroupRecord g{};
         int32_t key = gid;
         if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, DB_ALL_RECORD)) return;

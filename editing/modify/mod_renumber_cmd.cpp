@@ -12,6 +12,7 @@
 #include "core/util/csys_transform.h"
 #include "editing/groups/group_codes.h"
 #include "editing/modify/mod_renumber.h"
+#include "editing/select_method.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
@@ -24,16 +25,15 @@ namespace {
 
 enum : int32_t {
     IDD_RENUMBER = 168,
-    IDC_START = 11001, IDC_INCREMENT = 11002,
+    IDC_START = 11001, IDC_RENUMBER_INCREMENT = 11002,
     IDC_METHOD_FIRST = 14001, IDC_METHOD_COLOR = 14003, IDC_METHOD_X = 14005, IDC_METHOD_Z = 14007,
     IDC_METHOD_REFERENCED = 14008, IDC_METHOD_TYPE = 14009, IDC_METHOD_LAST = 14010,
-    IDC_CSYS_LABEL = 17002, IDC_CSYS = 19501, IDC_ABSOLUTE = 13002,
-    IDC_ASCENDING = 14101, IDC_DESCENDING = 14102,
-    IDC_VERIFY = 13001, IDC_OFFSET = 13003,
+    IDC_CSYS_LABEL = 17002, IDC_RENUMBER_CSYS = 19501, IDC_RENUMBER_ABSOLUTE = 13002,
+    IDC_RENUMBER_ASCENDING = 14101, IDC_RENUMBER_DESCENDING = 14102,
+    IDC_VERIFY = 13001, IDC_RENUMBER_OFFSET = 13003,
 };
 constexpr int32_t MSG_ASK_RENUMBER_OUTPUT = 15138;
 constexpr int32_t PROMPT_SELECT_TO_RENUMBER = 20160;
-constexpr int32_t SELECT_METHOD_IDS = 90;
 
 // The choices of dialog 168 while it is up.
 RenumberOptions s_dialog;
@@ -48,7 +48,7 @@ bool HasCoordinateMethods(int32_t type)
     return type == DBT_NODE || type == DBT_ELEMENT || type == DBT_CSYS;
 }
 
-int32_t ActiveCsys()
+int32_t ActiveRenumberCsys()
 {
     const ModelHeader* h = Db_Header();
     return h == nullptr ? 0 : h->activeId[DBT_CSYS];
@@ -57,7 +57,7 @@ int32_t ActiveCsys()
 void RenumberLabels(HWND dlg)
 {
     char text[DLG_TEXT_SIZE] = "";
-    const int32_t csys = Dlg_GetText(dlg, IDC_CSYS, text, sizeof text) > 0 ? std::atoi(text) : 0;
+    const int32_t csys = Dlg_GetText(dlg, IDC_RENUMBER_CSYS, text, sizeof text) > 0 ? std::atoi(text) : 0;
     const int32_t kind = Csys_Type(csys);
     Dlg_SetCoordLabels(dlg, IDC_METHOD_X, IDC_METHOD_X + 1, IDC_METHOD_Z, kind < 0 ? 0 : kind, false);
 }
@@ -79,16 +79,16 @@ void ShowTypeControls(HWND dlg, int32_t type)
         Dlg_ShowEnable(dlg, IDC_METHOD_LAST, false);
     }
     if (!HasCoordinateMethods(type))
-        for (int32_t id : {IDC_CSYS_LABEL, IDC_CSYS, IDC_ABSOLUTE}) Dlg_ShowEnable(dlg, id, false);
+        for (int32_t id : {IDC_CSYS_LABEL, IDC_RENUMBER_CSYS, IDC_RENUMBER_ABSOLUTE}) Dlg_ShowEnable(dlg, id, false);
 }
 
 // A constant offset keeps the ID order: increment, order, methods, system and absolute value go grey.
 void OffsetEnable(HWND dlg, int32_t type)
 {
-    const bool free = Win_IsDlgButtonChecked(dlg, IDC_OFFSET) == 0;
-    Dlg_Enable(dlg, IDC_INCREMENT, free);
-    Dlg_Enable(dlg, IDC_ASCENDING, free);
-    Dlg_Enable(dlg, IDC_DESCENDING, free);
+    const bool free = Win_IsDlgButtonChecked(dlg, IDC_RENUMBER_OFFSET) == 0;
+    Dlg_Enable(dlg, IDC_RENUMBER_INCREMENT, free);
+    Dlg_Enable(dlg, IDC_RENUMBER_ASCENDING, free);
+    Dlg_Enable(dlg, IDC_RENUMBER_DESCENDING, free);
     for (int32_t id = IDC_METHOD_FIRST; id <= IDC_METHOD_LAST; ++id) {
         const bool offered = !(IsSetType(type) && id >= IDC_METHOD_COLOR) &&
                              !(!HasCoordinateMethods(type) && ((id >= IDC_METHOD_X && id <= IDC_METHOD_Z) || id == IDC_METHOD_LAST)) &&
@@ -97,8 +97,8 @@ void OffsetEnable(HWND dlg, int32_t type)
         if (offered) Dlg_Enable(dlg, id, free);
     }
     if (HasCoordinateMethods(type)) {
-        Dlg_Enable(dlg, IDC_CSYS, free);
-        Dlg_Enable(dlg, IDC_ABSOLUTE, free);
+        Dlg_Enable(dlg, IDC_RENUMBER_CSYS, free);
+        Dlg_Enable(dlg, IDC_RENUMBER_ABSOLUTE, free);
     }
 }
 
@@ -107,16 +107,16 @@ bool RenumberRead(HWND dlg)
     RenumberOptions o = s_dialog;
     const int32_t lowest = o.entityType == DBT_CSYS ? 3 : 1;
     if (!Dlg_GetIntInRange(lowest, ID_MAX, dlg, IDC_START, &o.startId)) return false;
-    o.constantOffset = Win_IsDlgButtonChecked(dlg, IDC_OFFSET) != 0;
-    if (!o.constantOffset && !Dlg_GetIntInRange(1, ID_MAX, dlg, IDC_INCREMENT, &o.increment)) return false;
+    o.constantOffset = Win_IsDlgButtonChecked(dlg, IDC_RENUMBER_OFFSET) != 0;
+    if (!o.constantOffset && !Dlg_GetIntInRange(1, ID_MAX, dlg, IDC_RENUMBER_INCREMENT, &o.increment)) return false;
     o.sortMethod = Dlg_GetRadio(dlg, IDC_METHOD_FIRST, IDC_METHOD_LAST, 0);
-    o.ascending = Dlg_GetRadio(dlg, IDC_ASCENDING, IDC_DESCENDING, 0) == 0;
+    o.ascending = Dlg_GetRadio(dlg, IDC_RENUMBER_ASCENDING, IDC_RENUMBER_DESCENDING, 0) == 0;
     o.sortCsys = 0;
     if (o.sortMethod >= RENUM_SORT_X && o.sortMethod <= RENUM_SORT_Z &&
-        !Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_CSYS, &o.sortCsys))
+        !Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_RENUMBER_CSYS, &o.sortCsys))
         return false;
     o.verify = Win_IsDlgButtonChecked(dlg, IDC_VERIFY) != 0;
-    o.absoluteValue = Win_IsDlgButtonChecked(dlg, IDC_ABSOLUTE) != 0;
+    o.absoluteValue = Win_IsDlgButtonChecked(dlg, IDC_RENUMBER_ABSOLUTE) != 0;
     if (o.constantOffset) {
         o.ascending = 1;
         o.sortMethod = RENUM_SORT_ORIGINAL_ID;
@@ -135,11 +135,11 @@ intptr_t Renum_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
         Dlg_SetInt(dlg, IDC_START, type == DBT_CSYS ? 3 : 1);
-        Dlg_SetInt(dlg, IDC_INCREMENT, 1);
+        Dlg_SetInt(dlg, IDC_RENUMBER_INCREMENT, 1);
         Win_CheckRadioButton(dlg, IDC_METHOD_FIRST, IDC_METHOD_LAST, IDC_METHOD_FIRST);
-        Win_CheckRadioButton(dlg, IDC_ASCENDING, IDC_DESCENDING, IDC_ASCENDING);
-        Dlg_FillEntityCombo(dlg, IDC_CSYS, DBT_CSYS);
-        Dlg_SetEntityTitle(dlg, IDC_CSYS, DBT_CSYS, SET_MAIN, ActiveCsys());
+        Win_CheckRadioButton(dlg, IDC_RENUMBER_ASCENDING, IDC_RENUMBER_DESCENDING, IDC_RENUMBER_ASCENDING);
+        Dlg_FillEntityCombo(dlg, IDC_RENUMBER_CSYS, DBT_CSYS);
+        Dlg_SetEntityTitle(dlg, IDC_RENUMBER_CSYS, DBT_CSYS, SET_MAIN, ActiveRenumberCsys());
         ShowTypeControls(dlg, type);
         RenumberLabels(dlg);
         OffsetEnable(dlg, type);
@@ -151,9 +151,9 @@ intptr_t Renum_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (RenumberRead(dlg)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
-        } else if (id == IDC_OFFSET) {
+        } else if (id == IDC_RENUMBER_OFFSET) {
             OffsetEnable(dlg, type);
-        } else if (id == IDC_CSYS && HIWORD(w) == CBN_SELCHANGE) {
+        } else if (id == IDC_RENUMBER_CSYS && HIWORD(w) == CBN_SELCHANGE) {
             RenumberLabels(dlg);
         }
         Dlg_DefaultHandler(dlg, w, l);

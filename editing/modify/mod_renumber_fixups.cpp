@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int32_t ALL_SETS = 0;
-constexpr int32_t NO_SELECTOR = -1;
+constexpr int32_t FIXUP_ALL_SETS = 0;
+constexpr int32_t FIXUP_NO_SELECTOR = -1;
 constexpr int32_t OFF_LOAD_ENTITY = offsetof(LoadRecord, entity);
 constexpr int32_t OFF_LOAD_ENTITY2 = offsetof(LoadRecord, entity2);
 constexpr int32_t OFF_LOAD_KIND = offsetof(LoadRecord, kind);
@@ -41,25 +41,25 @@ void Renum_FixNodeRefs()
     IdList_RenumberGeomLinks(DBT_ID_ORDER, RENUM_MAP_SET);
     // Elements: orientation node and the 20 node slots that follow it.
     Renum_MapIdFields(DBT_ELEMENT, SET_MAIN, SET_MAIN, offsetof(ElementRecord, orientNode), 1 + ELEM_NODE_SLOTS,
-                      NO_SELECTOR, 0, 0);
-    Renum_MapIdFields(DBT_ID_TABLE, ALL_SETS, ALL_SETS, OFF_ID_TABLE_NODE, 1, NO_SELECTOR, 0, 0);
+                      FIXUP_NO_SELECTOR, 0, 0);
+    Renum_MapIdFields(DBT_ID_TABLE, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_ID_TABLE_NODE, 1, FIXUP_NO_SELECTOR, 0, 0);
     Renum_MoveKeyedRecords(DBT_CONSTRAINT);
     Renum_MoveKeyedRecords(DBT_NODAL_TEMP);
-    Renum_MapIdFields(DBT_CONSTRAINT_EQ, ALL_SETS, ALL_SETS, offsetof(ConstraintEquationRecord, node),
-                      CONSTRAINT_EQ_TERMS, NO_SELECTOR, 0, 0);
-    Renum_MapIdFields(DBT_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY, 1, OFF_LOAD_KIND, LOAD_NODAL_FIRST,
+    Renum_MapIdFields(DBT_CONSTRAINT_EQ, FIXUP_ALL_SETS, FIXUP_ALL_SETS, offsetof(ConstraintEquationRecord, node),
+                      CONSTRAINT_EQ_TERMS, FIXUP_NO_SELECTOR, 0, 0);
+    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY, 1, OFF_LOAD_KIND, LOAD_NODAL_FIRST,
                       LOAD_NODAL_LAST);
-    Renum_MapIdFields(DBT_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY2, 2, OFF_LOAD_KIND, LOAD_NONLINEAR_FORCE,
+    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 2, OFF_LOAD_KIND, LOAD_NONLINEAR_FORCE,
                       LOAD_NONLINEAR_FORCE);
-    Renum_MapIdFields(DBT_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_SENSOR_FIRST,
+    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_SENSOR_FIRST,
                       LOAD_SENSOR_LAST);
-    Renum_MapIdFields(DBT_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_ELEM_SENSOR_A,
+    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_ELEM_SENSOR_A,
                       LOAD_ELEM_SENSOR_A);
-    Renum_MapIdFields(DBT_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_ELEM_SENSOR_B,
+    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_ELEM_SENSOR_B,
                       LOAD_ELEM_SENSOR_B);
     Renum_MapIdFields(DBT_CONTACT_SEGMENT, SET_MAIN, SET_MAIN, offsetof(ContactSegmentRecord, refNode), 1,
-                      NO_SELECTOR, 0, 0);
-    Renum_MapIdFields(DBT_CONTACT_ENTRY, ALL_SETS, ALL_SETS, OFF_CONTACT_ENTRY_ID, 1, OFF_CONTACT_ENTRY_TYPE,
+                      FIXUP_NO_SELECTOR, 0, 0);
+    Renum_MapIdFields(DBT_CONTACT_ENTRY, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_CONTACT_ENTRY_ID, 1, OFF_CONTACT_ENTRY_TYPE,
                       DBT_NODE, DBT_NODE);
     Renum_MapOutputData(DBT_NODE);
     View_InvalidateAllCaches(true, true, true, true, true, true);
@@ -70,9 +70,9 @@ void Renum_FixElementRefs()
 {
     Renum_MoveKeyedRecords(DBT_ELEM_TEMP);
     // Only element loads (kinds 41-47) name an element in their entity field.
-    Renum_MapIdFields(DBT_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY, 1, OFF_LOAD_KIND, LOAD_ELEMENT_FIRST,
+    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY, 1, OFF_LOAD_KIND, LOAD_ELEMENT_FIRST,
                       LOAD_ELEMENT_LAST);
-    Renum_MapIdFields(DBT_CONTACT_ENTRY, ALL_SETS, ALL_SETS, OFF_CONTACT_ENTRY_ID, 1, OFF_CONTACT_ENTRY_TYPE,
+    Renum_MapIdFields(DBT_CONTACT_ENTRY, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_CONTACT_ENTRY_ID, 1, OFF_CONTACT_ENTRY_TYPE,
                       DBT_ELEMENT, DBT_ELEMENT);
     Renum_MapOutputData(DBT_ELEMENT);
     View_InvalidateAllCaches(true, true, true, true, true, true);
@@ -85,14 +85,14 @@ void Renum_FixMaterialRefs()
     // Properties: the single material of every type, and the material list of the types whose
     // list names materials (plies of a laminate, sub-materials).
     const int32_t type = offsetof(PropertyRecord, propType);
-    Renum_MapIdFields(DBT_PROPERTY, SET_MAIN, SET_MAIN, offsetof(PropertyRecord, material), 1, NO_SELECTOR, 0, 0);
+    Renum_MapIdFields(DBT_PROPERTY, SET_MAIN, SET_MAIN, offsetof(PropertyRecord, material), 1, FIXUP_NO_SELECTOR, 0, 0);
     static const int32_t kListTypes[][2] = {{4, 4}, {17, 18}, {21, 22}, {27, 27}, {34, 34}};
     for (const auto& t : kListTypes)
         Renum_MapIdFields(DBT_PROPERTY, SET_MAIN, SET_MAIN, offsetof(PropertyRecord, materialSlot), PROP_MATERIAL_SLOTS,
                           type, t[0], t[1]);
     // Convection and radiation loads name their material in the second ID.
-    Renum_MapIdFields(DBT_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, 45, 46);
+    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, 45, 46);
     for (int32_t k : {141, 181})
-        Renum_MapIdFields(DBT_GEOM_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, k, k + 1);
+        Renum_MapIdFields(DBT_GEOM_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, k, k + 1);
     Renum_FixGroupRules(DBT_MATERIAL);
 }

@@ -16,7 +16,7 @@
 namespace {
 
 template <typename R>
-bool Read(int32_t type, int32_t id, R* r)
+bool ReadSortRecord(int32_t type, int32_t id, R* r)
 {
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &id, r, DB_ALL_RECORD);
 }
@@ -41,7 +41,7 @@ double Renum_SortKey(const RenumberOptions* o, int32_t id)
     switch (o->entityType) {
     case DBT_NODE: {
         NodeRecord n{};
-        if (!Read(DBT_NODE, id, &n)) return 0;
+        if (!ReadSortRecord(DBT_NODE, id, &n)) return 0;
         if (m == RENUM_SORT_COLOR) return n.color;
         if (m == RENUM_SORT_LAYER) return n.layer;
         if (IsCoordinate(m)) return Coordinate(o, n.x, n.y, n.z);
@@ -50,7 +50,7 @@ double Renum_SortKey(const RenumberOptions* o, int32_t id)
     }
     case DBT_ELEMENT: {
         ElementRecord e{};
-        if (!Read(DBT_ELEMENT, id, &e)) return 0;
+        if (!ReadSortRecord(DBT_ELEMENT, id, &e)) return 0;
         if (m == RENUM_SORT_COLOR) return e.color;
         if (m == RENUM_SORT_LAYER) return e.layer;
         if (m == RENUM_SORT_REFERENCED) return e.property;
@@ -70,7 +70,7 @@ double Renum_SortKey(const RenumberOptions* o, int32_t id)
     }
     case DBT_CSYS: {
         CsysRecord c{};
-        if (!Read(DBT_CSYS, id, &c)) return 0;
+        if (!ReadSortRecord(DBT_CSYS, id, &c)) return 0;
         if (m == RENUM_SORT_COLOR) return c.color;
         if (m == RENUM_SORT_LAYER) return c.layer;
         if (m == RENUM_SORT_REFERENCED) return c.refCsys;
@@ -79,7 +79,7 @@ double Renum_SortKey(const RenumberOptions* o, int32_t id)
     }
     case DBT_MATERIAL: {
         MaterialRecord r{};
-        if (!Read(DBT_MATERIAL, id, &r)) return 0;
+        if (!ReadSortRecord(DBT_MATERIAL, id, &r)) return 0;
         if (m == RENUM_SORT_COLOR) return r.color;
         if (m == RENUM_SORT_LAYER) return r.layer;
         if (m == RENUM_SORT_TYPE) return r.matlType;
@@ -87,7 +87,7 @@ double Renum_SortKey(const RenumberOptions* o, int32_t id)
     }
     case DBT_PROPERTY: {
         PropertyRecord r{};
-        if (!Read(DBT_PROPERTY, id, &r)) return 0;
+        if (!ReadSortRecord(DBT_PROPERTY, id, &r)) return 0;
         if (m == RENUM_SORT_COLOR) return r.color;
         if (m == RENUM_SORT_LAYER) return r.layer;
         if (m == RENUM_SORT_REFERENCED) return r.material;

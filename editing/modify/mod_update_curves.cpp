@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int32_t TITLE_DIVISIONS = 21049, TITLE_ORDER = 21739, TITLE_ORDER_DIALOG = 21740, LABEL_ORDER = 21741;
+constexpr int32_t TITLE_DIVISIONS = 21049, TITLE_SPLINE_ORDER = 21739, TITLE_ORDER_DIALOG = 21740, LABEL_ORDER = 21741;
 constexpr int32_t TITLE_KNOTS = 21031, TITLE_KNOT_LOCATION = 21032, TITLE_REVERSE = 22555;
-constexpr int32_t MSG_ORDER_LIMITED = 10884, MSG_UPDATED = 10156, MSG_SOLID_CURVE = 11197, MSG_CURVE_USED = 11198;
+constexpr int32_t MSG_ORDER_LIMITED = 10884, MSG_CURVES_UPDATED = 10156, MSG_SOLID_CURVE = 11197, MSG_CURVE_USED = 11198;
 constexpr int32_t IDD_DIVISIONS = 323, IDC_S = 11401, IDC_T = 11402, IDC_ERROR = 11403;
 
 struct CurveState {
@@ -59,7 +59,7 @@ bool DivisionsOk(HWND dlg)
 
 void ReportUpdated(int32_t count)
 {
-    Msg_Print(MSGF_HILITE, MSG_UPDATED, static_cast<long>(count), Shell_EntityTypeName(DBT_CURVE));
+    Msg_Print(MSGF_HILITE, MSG_CURVES_UPDATED, static_cast<long>(count), Shell_EntityTypeName(DBT_CURVE));
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ bool Mod_UpdateDivisionsCmd(HWND window)
 
 bool Mod_SplineOrderCmd(HWND window)
 {
-    const std::vector<int32_t> ids = Mod_SelectForUpdate(window, DBT_CURVE, TITLE_ORDER);
+    const std::vector<int32_t> ids = Mod_SelectForUpdate(window, DBT_CURVE, TITLE_SPLINE_ORDER);
     if (ids.empty()) {
         Mod_EndUpdate();
         return false;

@@ -33,7 +33,7 @@ struct DirectionState {
 };
 DirectionState s_direction;
 
-bool IsPlanar(int32_t topology)
+bool IsPlanarTopology(int32_t topology)
 {
     return topology == TOPO_TRIA3 || topology == TOPO_TRIA6 || topology == TOPO_QUAD4 || topology == TOPO_QUAD8;
 }
@@ -80,7 +80,7 @@ int32_t Mod_OrientShells(int32_t list, bool outward)
     std::vector<ShellElement> elems;
     for (int32_t id : Mod_ListMembers(list)) {
         ElementRecord e;
-        if (!Mod_ReadRecord(DBT_ELEMENT, id, &e, sizeof e) || !IsPlanar(e.topology)) continue;
+        if (!Mod_ReadRecord(DBT_ELEMENT, id, &e, sizeof e) || !IsPlanarTopology(e.topology)) continue;
         ShellElement s{id, {e.node[0], e.node[1], e.node[2], e.node[3]}, e.topology <= TOPO_TRIA6 ? 3 : 4};
         elems.push_back(s);
     }
@@ -164,7 +164,7 @@ bool Mod_UpdateDirectionCmd(HWND window)
         int32_t removed = 0;
         for (int32_t id : ids) {
             ElementRecord e;
-            if (Mod_ReadRecord(DBT_ELEMENT, id, &e, sizeof e) && IsPlanar(e.topology)) continue;
+            if (Mod_ReadRecord(DBT_ELEMENT, id, &e, sizeof e) && IsPlanarTopology(e.topology)) continue;
             IdList_Remove(DBT_ID_BITS, MOD_SELECTION, id);
             ++removed;
         }

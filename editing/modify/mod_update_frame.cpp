@@ -17,14 +17,14 @@ namespace {
 constexpr int32_t SELECT_BY_IDS = 90;
 
 // The handlers of the dialog that is up (one update dialog is open at a time).
-struct FrameState {
+struct UpdateFrameState {
     const ModDialogHandlers* dialog = nullptr;
 };
-FrameState s_frame;
+UpdateFrameState s_updateFrame;
 
 intptr_t UpdateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
-    const ModDialogHandlers* h = s_frame.dialog;
+    const ModDialogHandlers* h = s_updateFrame.dialog;
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 2, 2);
@@ -53,10 +53,10 @@ intptr_t UpdateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 bool Mod_RunDialog(HWND window, int32_t dialogId, const ModDialogHandlers& handlers)
 {
-    const ModDialogHandlers* outer = s_frame.dialog;
-    s_frame.dialog = &handlers;
+    const ModDialogHandlers* outer = s_updateFrame.dialog;
+    s_updateFrame.dialog = &handlers;
     const bool ok = Dlg_Modal(window, dialogId, UpdateDlgProc) == IDOK;
-    s_frame.dialog = outer;
+    s_updateFrame.dialog = outer;
     return ok;
 }
 

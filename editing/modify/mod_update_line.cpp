@@ -30,7 +30,7 @@ constexpr int32_t TITLE_ORIENTATION = 20807, TITLE_ORIENT_VECTOR = 20251, TITLE_
 constexpr int32_t TITLE_OFFSET_A = 20252, TITLE_OFFSET_B = 20253, TITLE_CENTRE = 21268, TITLE_RELEASES = 20806;
 constexpr int32_t MSG_NOT_UPDATED = 10212, MSG_OFFSETS_REMOVED = 11149;
 constexpr int32_t IDD_ORIENTATION = 170, IDD_OFFSETS = 171, IDD_RELEASES = 53;
-constexpr int32_t IDC_NODE = 14001, IDC_VECTOR = 14002, IDC_EQUIVALENT = 14003, IDC_PERPENDICULAR = 14004;
+constexpr int32_t IDC_ORIENT_NODE = 14001, IDC_ORIENT_VECTOR = 14002, IDC_EQUIVALENT = 14003, IDC_PERPENDICULAR = 14004;
 constexpr int32_t IDC_NODE_ID = 11101, IDC_RADIAL_VALUE = 11401;
 constexpr int32_t IDC_END_A = 13001, IDC_END_B = 13002, IDC_B_EQUALS_A = 13003, IDC_RADIAL = 13004;
 constexpr int32_t IDC_REMOVE_A = 13005, IDC_REMOVE_B = 13006, IDC_FIRST_RELEASE = 13001;
@@ -58,19 +58,19 @@ void NotUpdated(int32_t id)
     Msg_Print(MSGF_WARNING, MSG_NOT_UPDATED, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
 }
 
-bool Check(int32_t id, ElementRecord* e)
+bool CheckLineElement(int32_t id, ElementRecord* e)
 {
     return Elem_CheckDefinition(0, id, e, false, false, false, false, false, false);
 }
 
 void OrientationEnable(HWND dlg)
 {
-    Dlg_Enable(dlg, IDC_NODE_ID, Win_IsDlgButtonChecked(dlg, IDC_NODE) != 0);
+    Dlg_Enable(dlg, IDC_NODE_ID, Win_IsDlgButtonChecked(dlg, IDC_ORIENT_NODE) != 0);
 }
 
 void OrientationInit(HWND dlg)
 {
-    Win_CheckRadioButton(dlg, IDC_NODE, IDC_PERPENDICULAR, s_line.node != 0 ? IDC_NODE : IDC_VECTOR);
+    Win_CheckRadioButton(dlg, IDC_ORIENT_NODE, IDC_PERPENDICULAR, s_line.node != 0 ? IDC_ORIENT_NODE : IDC_ORIENT_VECTOR);
     if (s_line.node != 0) Dlg_SetInt(dlg, IDC_NODE_ID, s_line.node);
     Dlg_Enable(dlg, IDC_EQUIVALENT, s_line.interactive);
     OrientationEnable(dlg);
@@ -79,7 +79,7 @@ void OrientationInit(HWND dlg)
 
 bool OrientationOk(HWND dlg)
 {
-    const int32_t m = Dlg_GetRadio(dlg, IDC_NODE, IDC_PERPENDICULAR, MOD_ORIENT_VECTOR);
+    const int32_t m = Dlg_GetRadio(dlg, IDC_ORIENT_NODE, IDC_PERPENDICULAR, MOD_ORIENT_VECTOR);
     int32_t node = 0;
     if (m == MOD_ORIENT_NODE && !Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_NODE_ID, &node)) return false;
     s_line.method = m;
@@ -89,7 +89,7 @@ bool OrientationOk(HWND dlg)
 
 void OrientationChanged(HWND dlg, int32_t id)
 {
-    if (id >= IDC_NODE && id <= IDC_PERPENDICULAR) OrientationEnable(dlg);
+    if (id >= IDC_ORIENT_NODE && id <= IDC_PERPENDICULAR) OrientationEnable(dlg);
 }
 
 void OffsetsEnable(HWND dlg)
@@ -211,7 +211,7 @@ bool Mod_UpdateOrientationCmd(HWND window, int32_t flag, int32_t list)
     bool ok = Mod_ReadRecord(DBT_ELEMENT, ids.front(), &first, sizeof first);
     if (ok) {
         s_line.node = first.orientNode;
-        ok = Mod_RunDialog(window, IDD_ORIENTATION, {OrientationInit, OrientationOk, OrientationChanged, IDC_VECTOR});
+        ok = Mod_RunDialog(window, IDD_ORIENTATION, {OrientationInit, OrientationOk, OrientationChanged, IDC_ORIENT_VECTOR});
     }
     double vector[3] = {0, 0, 1};
     if (ok && s_line.method == MOD_ORIENT_VECTOR) {
@@ -228,7 +228,7 @@ bool Mod_UpdateOrientationCmd(HWND window, int32_t flag, int32_t list)
         if (!Mod_ReadRecord(DBT_ELEMENT, id, &e, sizeof e) || !Oriented(e.elemType)) continue;
         const int32_t oldNode = e.orientNode;
         Mod_OrientLineElement(&e, s_line.method, s_line.node, vector);
-        if (Check(id, &e)) {
+        if (CheckLineElement(id, &e)) {
             Mod_WriteRecord(DBT_ELEMENT, id, &e, sizeof e);
             Mod_MoveReference(DBT_NODE, oldNode, e.orientNode, DBT_ELEMENT);
             continue;
@@ -308,7 +308,7 @@ bool Mod_UpdateOffsetsCmd(HWND window)
                 if (f[2]) e.offsetB[i] = e.offsetA[i];
             }
         }
-        if (Check(id, &e))
+        if (CheckLineElement(id, &e))
             Mod_WriteRecord(DBT_ELEMENT, id, &e, sizeof e);
         else
             NotUpdated(id);

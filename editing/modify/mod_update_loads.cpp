@@ -28,7 +28,7 @@ namespace {
 
 constexpr int32_t MSG_EXPANDED = 11128, TITLE_PHASE = 20811, TITLE_ENTER = 20272, TITLE_SCALE = 20900;
 constexpr int32_t LABEL_MULTIPLY = 20901, LABEL_ADD = 20902, PROMPT_FUNCTION = 20148;
-constexpr int32_t IDD_LOAD_ON = 318, IDD_VALUE = 172, IDC_NODE = 14001, IDC_SURFACE = 14005, IDC_VALUE = 10501;
+constexpr int32_t IDD_LOAD_ON = 318, IDD_VALUE = 172, IDC_LOAD_NODE = 14001, IDC_LOAD_SURFACE = 14005, IDC_VALUE = 10501;
 constexpr LoadTypeMask HIDE_SCALE = 0x590000, HIDE_FUNCTIONS = 0x790000;
 
 struct CategoryRow {
@@ -60,7 +60,7 @@ int32_t Family(int32_t kind)
     return kind;
 }
 
-void Count(int32_t type, int32_t id, int32_t kind, int32_t delta)
+void AdjustLoadRefCount(int32_t type, int32_t id, int32_t kind, int32_t delta)
 {
     if (Id_IsValid(id)) Db_AdjustRefCounts(type, SET_MAIN, id, id, 1, kind, delta);
 }
@@ -119,7 +119,7 @@ bool TemperatureCategory(int32_t kind, int32_t entityType)
 }
 
 // The category and the entities of selection list 1; false when cancelled or nothing chosen.
-bool ChooseLoads(HWND window, LoadTypeMask hidden, int32_t* kind, int32_t* entityType)
+bool ChooseLoadKind(HWND window, LoadTypeMask hidden, int32_t* kind, int32_t* entityType)
 {
     LoadTypeMask mask = 0x10;
     LoadDefinedOnMask on = DEFINED_ON_NODE_ELEM;
@@ -157,12 +157,12 @@ bool PhaseKind(int32_t k, int32_t entityType, bool thermal)
 
 void LoadOnInit(HWND dlg)
 {
-    Win_CheckRadioButton(dlg, IDC_NODE, IDC_SURFACE, IDC_NODE);
+    Win_CheckRadioButton(dlg, IDC_LOAD_NODE, IDC_LOAD_SURFACE, IDC_LOAD_NODE);
 }
 
 bool LoadOnOk(HWND dlg)
 {
-    s_phase.entityChoice = Dlg_GetRadio(dlg, IDC_NODE, IDC_SURFACE, 0);
+    s_phase.entityChoice = Dlg_GetRadio(dlg, IDC_LOAD_NODE, IDC_LOAD_SURFACE, 0);
     return true;
 }
 
@@ -246,8 +246,8 @@ bool Mod_SetLoadFunctions(int32_t kind, int32_t entityType, int32_t slot, int32_
                 *skipped = true;
                 return true;
             }
-            Count(DBT_FUNCTION, t->function, type, -1);
-            Count(DBT_FUNCTION, function, type, 1);
+            AdjustLoadRefCount(DBT_FUNCTION, t->function, type, -1);
+            AdjustLoadRefCount(DBT_FUNCTION, function, type, 1);
             t->function = function;
             return WriteTemperature(type, id, t);
         });
@@ -257,8 +257,8 @@ bool Mod_SetLoadFunctions(int32_t kind, int32_t entityType, int32_t slot, int32_
             return true;
         }
         int32_t& f = g->load.function[slot];
-        Count(DBT_FUNCTION, f, type, -1);
-        Count(DBT_FUNCTION, function, type, 1);
+        AdjustLoadRefCount(DBT_FUNCTION, f, type, -1);
+        AdjustLoadRefCount(DBT_FUNCTION, function, type, 1);
         f = function;
         return WriteLoad(type, id, g);
     });
@@ -289,7 +289,7 @@ bool Mod_SetLoadPhase(int32_t entityType, double phase, bool thermal)
 
 bool Mod_UpdateLoadPhaseCmd(HWND window)
 {
-    if (!Mod_RunDialog(window, IDD_LOAD_ON, {LoadOnInit, LoadOnOk, nullptr, IDC_NODE})) return true;
+    if (!Mod_RunDialog(window, IDD_LOAD_ON, {LoadOnInit, LoadOnOk, nullptr, IDC_LOAD_NODE})) return true;
     static const int32_t kTypes[] = {DBT_NODE, DBT_ELEMENT, DBT_POINT, DBT_CURVE, DBT_SURFACE};
     const int32_t entityType = kTypes[s_phase.entityChoice];
     if (Mod_SelectForUpdate(window, entityType, TITLE_PHASE).empty()) {
@@ -320,7 +320,7 @@ template <typename Apply>
 bool RunLoadPasses(HWND window, LoadTypeMask hidden, std::vector<LoadPass> (*passesOf)(int32_t kind), Apply apply)
 {
     int32_t kind = 0, entityType = 0;
-    if (!ChooseLoads(window, hidden, &kind, &entityType)) {
+    if (!ChooseLoadKind(window, hidden, &kind, &entityType)) {
         Mod_EndUpdate();
         return true;
     }

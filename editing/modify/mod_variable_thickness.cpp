@@ -32,10 +32,10 @@ namespace {
 
 constexpr int32_t TITLE_THICKNESS = 21768, MSG_COINCIDENT = 10033, MSG_EXPANDING = 10881, MSG_UPDATED_CREATED = 10859;
 constexpr int32_t MSG_BAD_VARIABLE = 10020, IDD_THICKNESS = 309;
-constexpr int32_t IDC_BETWEEN = 14001, IDC_EQUATION = 14002, IDC_THICK = 14101, IDC_OFFSET = 14102;
+constexpr int32_t IDC_BETWEEN = 14001, IDC_EQUATION = 14002, IDC_THICK = 14101, IDC_THICK_OFFSET = 14102;
 constexpr int32_t IDC_FROM = 11101, IDC_TO = 11102, IDC_FROM_VALUE = 10501, IDC_TO_VALUE = 10502;
 constexpr int32_t IDC_VARIABLE = 11401, IDC_EXPRESSION = 11402, IDC_AVERAGE = 13001;
-constexpr int32_t IDC_TOLERANCE = 10503, IDC_MIN = 10504, IDC_MAX = 10505;
+constexpr int32_t IDC_THICK_TOLERANCE = 10503, IDC_MIN = 10504, IDC_MAX = 10505;
 constexpr double BIG = 9.99e30;
 
 VariableThicknessParams s_params;
@@ -54,7 +54,7 @@ bool SetVariable(const char* name, double value)
 }
 
 // The value a position or an ID gets from the parameters.
-struct Field {
+struct ThicknessField {
     const VariableThicknessParams& p;
     double from[3] = {0, 0, 0}, dir[3] = {0, 0, 0}, length = 0, slope = 0;
 
@@ -91,7 +91,7 @@ bool ReadDialog(HWND dlg)
     p.betweenNodes = Win_IsDlgButtonChecked(dlg, IDC_BETWEEN) != 0;
     p.thickness = Win_IsDlgButtonChecked(dlg, IDC_THICK) != 0;
     p.average = Win_IsDlgButtonChecked(dlg, IDC_AVERAGE) != 0;
-    if (!Dlg_GetRealNonZero(dlg, IDC_TOLERANCE, &p.tolerance)) return false;
+    if (!Dlg_GetRealNonZero(dlg, IDC_THICK_TOLERANCE, &p.tolerance)) return false;
     p.minimum = 0;
     p.maximum = 0;
     if (!Dlg_IsBlank(dlg, IDC_MIN) &&
@@ -143,15 +143,15 @@ void EnableFields(HWND dlg)
 void ThicknessInit(HWND dlg)
 {
     Win_CheckRadioButton(dlg, IDC_BETWEEN, IDC_EQUATION, IDC_BETWEEN);
-    Win_CheckRadioButton(dlg, IDC_THICK, IDC_OFFSET, IDC_THICK);
+    Win_CheckRadioButton(dlg, IDC_THICK, IDC_THICK_OFFSET, IDC_THICK);
     Dlg_SetTitle(dlg, IDC_VARIABLE, s_params.variable);
-    Dlg_SetReal(dlg, IDC_TOLERANCE, 1e-8, 0, 0);
+    Dlg_SetReal(dlg, IDC_THICK_TOLERANCE, 1e-8, 0, 0);
     EnableFields(dlg);
 }
 
 void ThicknessChanged(HWND dlg, int32_t id)
 {
-    if (id == IDC_BETWEEN || id == IDC_EQUATION || id == IDC_THICK || id == IDC_OFFSET) EnableFields(dlg);
+    if (id == IDC_BETWEEN || id == IDC_EQUATION || id == IDC_THICK || id == IDC_THICK_OFFSET) EnableFields(dlg);
 }
 
 }  // namespace
@@ -224,7 +224,7 @@ void Mod_ExpandVariableThickness(int32_t set, double tolerance)
 
 bool Mod_ApplyVariableThickness(const VariableThicknessParams& p)
 {
-    Field field{p};
+    ThicknessField field{p};
     if (p.betweenNodes) {
         double to[3];
         if (!Mod_NodePosition(p.fromNode, field.from) || !Mod_NodePosition(p.toNode, to)) return false;

@@ -23,19 +23,19 @@ constexpr int32_t LAST_SCRATCH_SET = 99999999;
 
 using Counters = std::array<int64_t, MAX_COUNTERS>;
 
-struct CheckState {
+struct UpdateCheckState {
     std::map<std::pair<int32_t, int32_t>, Counters> expected;   // (type, ID) -> recounted values
     std::vector<std::string>* problems = nullptr;
     int32_t found = 0;
 };
-CheckState g_check;
+UpdateCheckState g_check;
 
 void Report(const std::string& line) {
     ++g_check.found;
     if (g_check.problems) g_check.problems->push_back(line);
 }
 
-std::string TypeName(int32_t type) {
+std::string CheckedTypeName(int32_t type) {
     char name[21];
     Entities_TypeName(type, name);
     std::string text = name;
@@ -50,8 +50,8 @@ void CountInto(int32_t type, int32_t set, int32_t id, int32_t counter, int32_t d
 }
 
 void NoteMissing(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set, int32_t ownerId) {
-    std::string line = "missing " + TypeName(missingType) + " " + std::to_string(missingId) + " named by " +
-                       TypeName(ownerType) + " " + std::to_string(ownerId);
+    std::string line = "missing " + CheckedTypeName(missingType) + " " + std::to_string(missingId) + " named by " +
+                       CheckedTypeName(ownerType) + " " + std::to_string(ownerId);
     if (set != 0) line += " of set " + std::to_string(set);
     Report(line);
 }
@@ -70,7 +70,7 @@ void CompareCounters() {
             for (int32_t c = 0; c < kind.counters; ++c) {
                 const int64_t want = found == g_check.expected.end() ? 0 : found->second[static_cast<size_t>(c)];
                 if (stored[c] == want) continue;
-                Report(TypeName(kind.type) + " " + std::to_string(id) + " counter " + std::to_string(c) + " is " +
+                Report(CheckedTypeName(kind.type) + " " + std::to_string(id) + " counter " + std::to_string(c) + " is " +
                        std::to_string(stored[c]) + ", references " + std::to_string(want));
             }
         }
@@ -94,7 +94,7 @@ void FindScratch() {
 }  // namespace
 
 bool Model_CheckConsistency(std::vector<std::string>* problems) {
-    g_check = CheckState{};
+    g_check = UpdateCheckState{};
     g_check.problems = problems;
     const ModelHeader header = *Db_Header();
 
@@ -108,6 +108,6 @@ bool Model_CheckConsistency(std::vector<std::string>* problems) {
     CompareCounters();
     FindScratch();
     const bool clean = g_check.found == 0;
-    g_check = CheckState{};
+    g_check = UpdateCheckState{};
     return clean;
 }

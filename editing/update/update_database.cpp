@@ -34,8 +34,8 @@ constexpr int32_t ASK_PURGE_SOLID_GEOMETRY = 15192;
 // Engine records of solid edges and faces, and the facet caches of faces (sets named by the surface).
 constexpr int32_t DBT_EDGE_ENGINE = 55;
 constexpr int32_t DBT_FACE_ENGINE = 56;
-constexpr int32_t DBT_FACE_FACETS_A = 42;
-constexpr int32_t DBT_FACE_FACETS_B = 43;
+constexpr int32_t DBT_UPDATE_FACE_FACETS_A = 42;
+constexpr int32_t DBT_UPDATE_FACE_FACETS_B = 43;
 
 struct UpdateState {
     bool clean = true;
@@ -202,25 +202,25 @@ void FindOrphans(Orphans* o) {
     }
 }
 
-bool DeleteRecord(int32_t type, int32_t set, int32_t id) {
+bool DeleteUpdatedRecord(int32_t type, int32_t set, int32_t id) {
     return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &id, nullptr, 0);
 }
 
-enum { LIST_POINTS, LIST_CURVES, LIST_SURFACES, LIST_SOLIDS };
+enum { LIST_UPD_POINTS, LIST_UPD_CURVES, LIST_UPD_SURFACES, LIST_SOLIDS };
 
 // The list of a constraint's entity type, or of a geometric load's kind range; -1 for none.
 int32_t ListOfEntityType(int32_t type) {
     switch (type) {
-    case DBT_POINT: return LIST_POINTS;
-    case DBT_CURVE: return LIST_CURVES;
-    case DBT_SURFACE: return LIST_SURFACES;
+    case DBT_POINT: return LIST_UPD_POINTS;
+    case DBT_CURVE: return LIST_UPD_CURVES;
+    case DBT_SURFACE: return LIST_UPD_SURFACES;
     default: return LIST_SOLIDS;
     }
 }
-int32_t ListOfLoadKind(int32_t kind) {
-    if (kind >= 81 && kind <= 101) return LIST_POINTS;
-    if (kind >= 121 && kind <= 153) return LIST_CURVES;
-    if (kind >= 161 && kind <= 193) return LIST_SURFACES;
+int32_t UpdateListOfLoadKind(int32_t kind) {
+    if (kind >= 81 && kind <= 101) return LIST_UPD_POINTS;
+    if (kind >= 121 && kind <= 153) return LIST_UPD_CURVES;
+    if (kind >= 161 && kind <= 193) return LIST_UPD_SURFACES;
     return -1;
 }
 
@@ -232,16 +232,16 @@ void DeleteConditionsOn(const int32_t lists[4]) {
             GeometryConstraintRecord r;
             if (!Update_Read(DBT_GEOM_CONSTRAINT, cs, id, &r)) continue;
             if (IdList_Contains(DBT_ID_BITS, lists[ListOfEntityType(r.entityType)], r.entity))
-                DeleteRecord(DBT_GEOM_CONSTRAINT, cs, id);
+                DeleteUpdatedRecord(DBT_GEOM_CONSTRAINT, cs, id);
         }
     }
     for (int32_t ls = Update_First(DBT_LOAD_SET, SET_MAIN); !Id_IsNone(ls); ls = Update_Next(DBT_LOAD_SET, SET_MAIN, ls)) {
         for (int32_t id = Update_First(DBT_GEOM_LOAD, ls); !Id_IsNone(id); id = Update_Next(DBT_GEOM_LOAD, ls, id)) {
             GeometryLoadRecord r;
             if (!Update_Read(DBT_GEOM_LOAD, ls, id, &r)) continue;
-            const int32_t list = ListOfLoadKind(r.load.kind);
+            const int32_t list = UpdateListOfLoadKind(r.load.kind);
             if (list >= 0 && IdList_Contains(DBT_ID_BITS, lists[list], r.load.entity))
-                DeleteRecord(DBT_GEOM_LOAD, ls, id);
+                DeleteUpdatedRecord(DBT_GEOM_LOAD, ls, id);
         }
     }
 }
@@ -260,25 +260,25 @@ bool Model_PurgeOrphanSolidGeometry() {
     if (Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_PURGE_SOLID_GEOMETRY) != ENT_ASK_YES) return false;
 
     for (int32_t id : o.points) {
-        DeleteRecord(DBT_POINT, SET_MAIN, id);
-        IdList_Add(DBT_ID_BITS, lists[LIST_POINTS], id);
+        DeleteUpdatedRecord(DBT_POINT, SET_MAIN, id);
+        IdList_Add(DBT_ID_BITS, lists[LIST_UPD_POINTS], id);
     }
     for (int32_t id : o.curves) {
-        DeleteRecord(DBT_CURVE, SET_MAIN, id);
-        DeleteRecord(DBT_EDGE_ENGINE, SET_MAIN, id);
+        DeleteUpdatedRecord(DBT_CURVE, SET_MAIN, id);
+        DeleteUpdatedRecord(DBT_EDGE_ENGINE, SET_MAIN, id);
         Db_DeleteFromAllSets(DBT_EDGE_POLYLINE, id);
-        IdList_Add(DBT_ID_BITS, lists[LIST_CURVES], id);
+        IdList_Add(DBT_ID_BITS, lists[LIST_UPD_CURVES], id);
     }
     for (int32_t id : o.surfaces) {
-        DeleteRecord(DBT_SURFACE, SET_MAIN, id);
-        DeleteRecord(DBT_FACE_ENGINE, SET_MAIN, id);
-        Db_DeleteSet(DBT_FACE_FACETS_A, id);
-        Db_DeleteSet(DBT_FACE_FACETS_B, id);
-        IdList_Add(DBT_ID_BITS, lists[LIST_SURFACES], id);
+        DeleteUpdatedRecord(DBT_SURFACE, SET_MAIN, id);
+        DeleteUpdatedRecord(DBT_FACE_ENGINE, SET_MAIN, id);
+        Db_DeleteSet(DBT_UPDATE_FACE_FACETS_A, id);
+        Db_DeleteSet(DBT_UPDATE_FACE_FACETS_B, id);
+        IdList_Add(DBT_ID_BITS, lists[LIST_UPD_SURFACES], id);
     }
     for (int32_t id : o.solids) {
-        DeleteRecord(DBT_SOLID, SET_MAIN, id);
-        DeleteRecord(DBT_SOLID_VOLUME, SET_MAIN, id);
+        DeleteUpdatedRecord(DBT_SOLID, SET_MAIN, id);
+        DeleteUpdatedRecord(DBT_SOLID_VOLUME, SET_MAIN, id);
         if (g_update.hooks.deleteBodyFiles) g_update.hooks.deleteBodyFiles(id);
         IdList_Add(DBT_ID_BITS, lists[LIST_SOLIDS], id);
     }

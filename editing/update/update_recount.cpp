@@ -34,7 +34,7 @@ namespace {
 constexpr int32_t MSG_TYPES_DISAGREE = 10076;
 constexpr int32_t MSG_NO_ORIENTATION = 10077;
 constexpr int32_t MSG_BAD_CONTACT_ENTRY = 11249;
-constexpr int32_t REF_MESH_ATTRIBUTE = 74;   // referring kind of a mesh property named by geometry
+constexpr int32_t REF_RECOUNT_MESH_ATTRIBUTE = 74;   // referring kind of a mesh property named by geometry
 
 #define FOR_EACH(id, type, set) \
     for (int32_t id = Update_First(type, set); !Id_IsNone(id); id = Update_Next(type, set, id))
@@ -159,7 +159,7 @@ void Update_CountPoints() {
         ++n;
         EnsureLayer(r.layer);
         Update_Count(DBT_CSYS, r.defCsys, DBT_POINT, DBT_POINT, SET_MAIN, id);
-        Update_Count(DBT_PROPERTY, r.meshProperty, REF_MESH_ATTRIBUTE, DBT_POINT, SET_MAIN, id);
+        Update_Count(DBT_PROPERTY, r.meshProperty, REF_RECOUNT_MESH_ATTRIBUTE, DBT_POINT, SET_MAIN, id);
     }
     Db_Header()->recordCount[DBT_POINT] = n;
 }
@@ -172,7 +172,7 @@ void Update_CountCurves() {
         if (!Update_Read(DBT_CURVE, SET_MAIN, id, &r)) continue;
         ++n;
         EnsureLayer(r.layer);
-        Update_Count(DBT_PROPERTY, r.meshProperty, REF_MESH_ATTRIBUTE, DBT_CURVE, SET_MAIN, id);
+        Update_Count(DBT_PROPERTY, r.meshProperty, REF_RECOUNT_MESH_ATTRIBUTE, DBT_CURVE, SET_MAIN, id);
         if (r.kind == CURVE_BSPLINE) {
             BsplineRecord b;
             if (!Update_Read(DBT_ENGINE_CURVE, SET_MAIN, id, &b)) {
@@ -205,7 +205,7 @@ void Update_CountSurfaces() {
         if (!Update_Read(DBT_SURFACE, SET_MAIN, id, &r)) continue;
         ++n;
         EnsureLayer(r.layer);
-        Update_Count(DBT_PROPERTY, r.meshProperty, REF_MESH_ATTRIBUTE, DBT_SURFACE, SET_MAIN, id);
+        Update_Count(DBT_PROPERTY, r.meshProperty, REF_RECOUNT_MESH_ATTRIBUTE, DBT_SURFACE, SET_MAIN, id);
         if (r.kind == SURF_BOUNDARY) {
             std::vector<uint8_t> buffer(sizeof(BoundaryRecord));
             BoundaryRecord* b = reinterpret_cast<BoundaryRecord*>(buffer.data());
@@ -257,7 +257,7 @@ void Update_CountSolidVolumes() {
         SolidVolumeEntry r;
         if (!Update_Read(DBT_SOLID_VOLUME, SET_MAIN, id, &r)) continue;
         ++n;
-        Update_Count(DBT_PROPERTY, r.meshProperty, REF_MESH_ATTRIBUTE, DBT_SOLID_VOLUME, SET_MAIN, id);
+        Update_Count(DBT_PROPERTY, r.meshProperty, REF_RECOUNT_MESH_ATTRIBUTE, DBT_SOLID_VOLUME, SET_MAIN, id);
     }
     Db_Header()->recordCount[DBT_SOLID_VOLUME] = n;
 }
@@ -490,7 +490,7 @@ void Update_CountContactSegments() {
             if (!Update_Read(DBT_CONTACT_ENTRY, id, e, &entry)) continue;
             switch (entry.entityType) {
             case DBT_CURVE: case DBT_SURFACE:
-                Update_Count(entry.entityType, entry.entity, REF_MESH_ATTRIBUTE, DBT_CONTACT_SEGMENT, SET_MAIN, id);
+                Update_Count(entry.entityType, entry.entity, REF_RECOUNT_MESH_ATTRIBUTE, DBT_CONTACT_SEGMENT, SET_MAIN, id);
                 break;
             case DBT_NODE: case DBT_ELEMENT: case DBT_PROPERTY:
                 Update_Count(entry.entityType, entry.entity, DBT_ELEMENT, DBT_CONTACT_SEGMENT, SET_MAIN, id);
@@ -542,3 +542,5 @@ void Update_CountReferences() {
     Update_CountLoadsAndConstraints();
     Update_CountContactSegments();
 }
+
+#undef FOR_EACH
