@@ -8,6 +8,7 @@
 #include "core/record_address.h"
 #include "core/records/function_record.h"
 #include "core/util/vec_math.h"
+#include "geometry/point_vectors.h"
 #include "geometry/surf_definition.h"
 #include "mesh/mesh_boundary_surface.h"
 
@@ -27,13 +28,6 @@ bool WriteSample(int32_t entry, int32_t set, BoundarySample* s)
 {
     return Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, set, &entry, s, DB_ALL_RECORD);
 }
-
-void Sub(const double a[3], const double b[3], double out[3])
-{
-    for (int i = 0; i < 3; i++) out[i] = a[i] - b[i];
-}
-
-void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
 
 // Raw plane coordinates of a location projected along the normal.
 void PlaneCoords(const BoundaryFrame* f, const double p[3], double* u, double* v)

@@ -13,6 +13,7 @@
 #include "core/util/vec_math.h"
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
+#include "geometry/point_vectors.h"
 #include "input/entity_dialogs.h"
 #include "input/locate_dialog.h"
 #include "input/vector_dialog.h"
@@ -31,18 +32,6 @@ constexpr int32_t P_ARC_CENTRE = 20922, P_ARC_START = 20923, P_ARC_END = 20924, 
 constexpr int32_t T_RADIUS = 20925, L_RADIUS = 20926, T_ANGLE = 20927, L_ANGLE = 20928, T_CHORD = 20929,
                   L_CHORD = 20930, T_CIRCLE_RADIUS = 20937, T_TANGENT_CURVE = 20941;
 
-void Sub(const double a[3], const double b[3], double out[3])
-{
-    for (int i = 0; i < 3; i++) out[i] = a[i] - b[i];
-}
-void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
-double Len(const double v[3]) { return Vec_Length(v[0], v[1], v[2]); }
-double Dist(const double a[3], const double b[3]) { return Vec_Length(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
-void Unit(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
-void Rotate(double angle, const double base[3], const double axis[3], const double p[3], double out[3])
-{
-    Vec_RotateAboutAxis(angle, base, axis, p, &out[0], &out[1], &out[2]);
-}
 const double* Normal() { return Pick_Workplane()->normal; }
 void Refuse(int32_t msg) { Msg_Print(MSGF_ERROR | MSGF_BOX, msg); }
 

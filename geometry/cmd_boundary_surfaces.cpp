@@ -27,13 +27,13 @@
 
 namespace {
 
-constexpr int32_t MSG_TOO_MANY = 10436, MSG_SKETCH_FULL = 10983, MSG_NOT_SAME_SOLID = 11282,
+constexpr int32_t MSG_BSURF_TOO_MANY = 10436, MSG_SKETCH_FULL = 10983, MSG_NOT_SAME_SOLID = 11282,
                   MSG_NO_UNDERLYING = 11284;
 constexpr int32_t ASK_REMOVE_UNDERLYING = 15199, ASK_UPDATE_FROM_UNDERLYING = 15200;
 constexpr int32_t P_COMBINE = 22793, P_UPDATE = 22795, P_COMBINE_OR_REMOVE = 22796, T_EDIT_ONE = 22435;
 constexpr uint16_t UNDERLYING_STYLE = 0x2000, COLOR_MASK = 0xFFF;
 
-bool ReadSurface(int32_t id, SurfaceRecord* s)
+bool ReadSurfaceRecord(int32_t id, SurfaceRecord* s)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
@@ -111,7 +111,7 @@ bool Surf_BoundaryCurvesFromSurfaces(const std::vector<int32_t>& surfaces, Bound
     for (const auto& [curve, count] : uses) {
         if (count != 1) continue;
         if (n == BOUNDARY_MAX_CURVES) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_MANY, BOUNDARY_MAX_CURVES);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BSURF_TOO_MANY, BOUNDARY_MAX_CURVES);
             return false;
         }
         out->curve[n++] = curve;
@@ -139,7 +139,7 @@ bool Surf_AttachUnderlying(int32_t boundaryId, const std::vector<int32_t>& surfa
     int32_t entryId = 1;
     for (int32_t id : surfaces) {
         SurfaceRecord s;
-        if (!ReadSurface(id, &s)) continue;
+        if (!ReadSurfaceRecord(id, &s)) continue;
         s.underlying = 1;
         s.color = static_cast<uint16_t>((h->defaultColor[DBT_BOUNDARY] & COLOR_MASK) | UNDERLYING_STYLE);
         if (!WriteSurface(id, &s)) return false;
@@ -160,7 +160,7 @@ void Surf_DetachUnderlying(int32_t boundaryId)
         Db_AdjustRefCounts(DBT_SURFACE, SET_MAIN, id, id, 1, DBT_BOUNDARY, -1);
         Kernel_SetSurfaceLayer(id, false);
         SurfaceRecord s;
-        if (!ReadSurface(id, &s)) continue;
+        if (!ReadSurfaceRecord(id, &s)) continue;
         s.underlying = 0;
         s.color = h->defaultColor[DBT_SURFACE];
         WriteSurface(id, &s);
@@ -174,7 +174,7 @@ bool Surf_ApplyBoundaryFromSurfaces(const std::vector<int32_t>& surfaces, int32_
     int32_t body = -1, engine = -1;
     for (int32_t id : surfaces) {
         SurfaceRecord s;
-        const bool face = ReadSurface(id, &s) && s.kind == SURF_SOLID_FACE;
+        const bool face = ReadSurfaceRecord(id, &s) && s.kind == SURF_SOLID_FACE;
         const int32_t b = face ? BodyOfFace(s) : -1;
         if (b < 0 || (body >= 0 && (b != body || s.engineIndex != engine))) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_SAME_SOLID);

@@ -17,6 +17,7 @@
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_offset.h"
+#include "geometry/point_vectors.h"
 #include "input/definition_common.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
@@ -52,14 +53,7 @@ struct ConicState {
 };
 ConicState s_con;
 
-void Sub(const double a[3], const double b[3], double out[3])
-{
-    for (int i = 0; i < 3; i++) out[i] = a[i] - b[i];
-}
-void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
-double Len(const double v[3]) { return Vec_Length(v[0], v[1], v[2]); }
-void Unit(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
-const double* Normal() { return Pick_Workplane()->normal; }
+const double* WorkplaneNormal() { return Pick_Workplane()->normal; }
 
 // Control points of the cubic whose ends are s and e with the tangent lines meeting at k, the
 // inner points at fraction 4k/3 of the way to the corner.
@@ -192,7 +186,7 @@ bool Curve_ApplyEllipse(const double centre[3], const double axis[3], double r1,
         return false;
     }
     Unit(u);
-    Cross(Normal(), u, v);
+    Cross(WorkplaneNormal(), u, v);
     Unit(v);
     const double k = std::sqrt(2.0) - 1;
     if (!StoreConstructionPoint(o)) return false;
@@ -226,7 +220,7 @@ bool Curve_ApplyParabola(const double vertex[3], const double focus[3], const do
         return false;
     }
     Unit(a);
-    Cross(Normal(), a, b);
+    Cross(WorkplaneNormal(), a, b);
     Unit(b);
     Sub(e, v, ev);
     if (Vec_Dot(b, ev) < 0)
@@ -275,7 +269,7 @@ bool Curve_ApplyHyperbola(const double vertex[3], const double toFocus[3], doubl
     const double bb = h * std::tan(theta);
     const double ecc = std::sqrt(bb * bb / (h * h) + 1);
     double b[3], ev[3];
-    Cross(Normal(), a, b);
+    Cross(WorkplaneNormal(), a, b);
     Unit(b);
     Sub(e, v, ev);
     if (Vec_Dot(b, ev) < 0)

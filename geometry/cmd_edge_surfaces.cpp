@@ -30,10 +30,10 @@
 
 namespace {
 
-constexpr int32_t MSG_NOT_LOOP = 10432, MSG_TWICE = 10433, ASK_THREE_CORNERS = 15073;
+constexpr int32_t MSG_EDGE_NOT_LOOP = 10432, MSG_TWICE = 10433, ASK_THREE_CORNERS = 15073;
 constexpr int32_t DLG_EDGE = 211;
-constexpr int32_t F_CURVE1 = 11201, L_CURVE4 = 17003, F_CURVE4 = 11204, B_THREE = 14001, B_FOUR = 14002, G_SHAPE = 16000;
-constexpr int32_t P_CORNER1 = 22970;
+constexpr int32_t F_EDGE_CURVE1 = 11201, L_CURVE4 = 17003, F_CURVE4 = 11204, B_THREE = 14001, B_FOUR = 14002, G_SHAPE = 16000;
+constexpr int32_t P_EDGE_CORNER1 = 22970;
 constexpr int32_t P_LOFT_CURVES = 22304;
 
 EdgeCurvesInput* g_edge = nullptr;
@@ -85,13 +85,13 @@ bool Surf_ReadEdgeCurves(HWND dlg, bool readCurves, bool given)
     const int n = b->fourSided ? 4 : 3;
     CurveRecord c[4];
     for (int i = 0; i < n; i++) {
-        if (!given && !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE1 + i, &b->curve[i])) return false;
+        if (!given && !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_EDGE_CURVE1 + i, &b->curve[i])) return false;
         BsplineRecord bs;
         if (!Curve_ReadById(b->curve[i], &c[i], &bs)) return false;
         for (int k = 0; k < i; k++)
             if (b->curve[k] == b->curve[i]) {
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TWICE, "Curve", static_cast<long>(b->curve[i]));
-                if (dlg != 0) Win_PostMessage(dlg, WM_DLG_FOCUS_FIELD, F_CURVE1 + i, 0);
+                if (dlg != 0) Win_PostMessage(dlg, WM_DLG_FOCUS_FIELD, F_EDGE_CURVE1 + i, 0);
                 return false;
             }
     }
@@ -119,7 +119,7 @@ bool Surf_ReadEdgeCurves(HWND dlg, bool readCurves, bool given)
     if (b->mode == 1) {
         uint8_t flags[4] = {0, 0, 0, 0};
         if (!Surf_EdgeLoopFlags(b->fourSided != 0, c, b->curve, flags)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_LOOP);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_EDGE_NOT_LOOP);
             return false;
         }
         std::memset(b->reversed, 0, sizeof b->reversed);
@@ -136,7 +136,7 @@ intptr_t Surf_EdgeCurvesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if (g_edge->mode == 0) {
             for (int32_t id : {G_SHAPE, B_THREE, B_FOUR}) Dlg_ShowEnable(dlg, id, false);
         }
-        Win_SetFocus(Win_GetDlgItem(dlg, F_CURVE1));
+        Win_SetFocus(Win_GetDlgItem(dlg, F_EDGE_CURVE1));
         return 0;
     case WM_DLG_FOCUS_FIELD:
         Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
@@ -253,7 +253,7 @@ bool Surf_CornersCmd(HWND owner, const double* block)
     }
     ModelHeader* h = Db_Header();
     for (int i = 0; i < 4; i++) {
-        if (Dlg_Locate(owner, DBT_POINT, P_CORNER1 + i, &h->lastPosition[0], &h->lastPosition[1], &h->lastPosition[2],
+        if (Dlg_Locate(owner, DBT_POINT, P_EDGE_CORNER1 + i, &h->lastPosition[0], &h->lastPosition[1], &h->lastPosition[2],
                        nullptr)) {
             std::memcpy(c[i], h->lastPosition, sizeof c[i]);
             continue;

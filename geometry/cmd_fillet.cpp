@@ -18,6 +18,7 @@
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/curve_offset.h"
+#include "geometry/point_vectors.h"
 #include "input/definition_common.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
@@ -29,13 +30,13 @@
 
 namespace {
 
-constexpr double LOW = 1e-15, HIGH = 9.99e30;
-constexpr int32_t MSG_RANGE = 10014, MSG_NOT_LINE = 10381, MSG_OFFSET_FAILED = 10408, MSG_NO_CENTRE = 10409,
+constexpr double FILLET_LOW = 1e-15, FILLET_HIGH = 9.99e30;
+constexpr int32_t MSG_FILLET_RANGE = 10014, MSG_FILLET_NOT_LINE = 10381, MSG_OFFSET_FAILED = 10408, MSG_NO_CENTRE = 10409,
                   MSG_NO_CHAMFER = 10410, MSG_CIRCLE_OFFSET = 10413, MSG_CIRCLE_CENTRE = 10414, MSG_USED = 10444,
-                  MSG_NURB_USE = 10887;
-constexpr int32_t DLG_FILLET = 199, DLG_CHAMFER = 200, DLG_GEOM_PARAMS = 152, STR_TANGENT_CIRCLE = 20956;
-constexpr int32_t F_CURVE1 = 11201, F_CURVE2 = 11202, F_NEAR_X = 10204, F_VALUE1 = 10501, F_VALUE2 = 10502,
-                  B_TRIM1 = 13001, B_TRIM2 = 13002, F_CSYS = 19501, B_PARAMS = 12500;
+                  MSG_FILLET_NURB_USE = 10887;
+constexpr int32_t DLG_FILLET = 199, DLG_CHAMFER = 200, DLG_FILLET_GEOM_PARAMS = 152, STR_TANGENT_CIRCLE = 20956;
+constexpr int32_t F_FILLET_CURVE1 = 11201, F_FILLET_CURVE2 = 11202, F_FILLET_NEAR_X = 10204, F_VALUE1 = 10501, F_VALUE2 = 10502,
+                  B_TRIM1 = 13001, B_TRIM2 = 13002, F_FILLET_CSYS = 19501, B_FILLET_PARAMS = 12500;
 
 struct FilletState {
     bool filletTrim[2] = {true, true};
@@ -48,14 +49,6 @@ struct FilletState {
 };
 FilletState s_fil;
 
-void Sub(const double a[3], const double b[3], double out[3])
-{
-    for (int i = 0; i < 3; i++) out[i] = a[i] - b[i];
-}
-void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
-double Len(const double v[3]) { return Vec_Length(v[0], v[1], v[2]); }
-double Dist(const double a[3], const double b[3]) { return Vec_Length(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
-void Unit(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
 const char* CurveName() { return Shell_EntityTypeName(DBT_CURVE); }
 
 // The points an offset copy stored (its five slots, or a B-spline's control points).
@@ -116,8 +109,8 @@ bool ReadBoth(const int32_t ids[2], TwoCurves* t)
 
 bool RadiusInRange(double radius)
 {
-    if (radius >= LOW && radius <= HIGH) return true;
-    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_RANGE, radius, LOW, HIGH);
+    if (radius >= FILLET_LOW && radius <= FILLET_HIGH) return true;
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILLET_RANGE, radius, FILLET_LOW, FILLET_HIGH);
     return false;
 }
 
@@ -306,7 +299,7 @@ bool Curve_ApplyChamfer(int32_t line1, int32_t line2, const double near[3], doub
         if (trim[i] && (tE - farEnd) * (tP - farEnd) <= 0) {
             double reach[3];
             Curve_EvalPoint(&c, &b, farEnd, reach);
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_RANGE, lengths[i], LOW, Dist(p, reach));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILLET_RANGE, lengths[i], FILLET_LOW, Dist(p, reach));
             return false;
         }
     }
@@ -326,10 +319,10 @@ bool Curve_ApplyChamfer(int32_t line1, int32_t line2, const double near[3], doub
 
 namespace {
 
-bool ReadCsys(HWND dlg)
+bool ReadFilletCsys(HWND dlg)
 {
     int32_t csys = 0;
-    if (!Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, F_CSYS, &csys)) return false;
+    if (!Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, F_FILLET_CSYS, &csys)) return false;
     Def_SetActiveCsys(csys);
     Dlg_SetCsysLabels(dlg);
     return true;
@@ -339,13 +332,13 @@ bool ReadNear(HWND dlg)
 {
     double p[3];
     for (int i = 0; i < 3; i++)
-        if (!Dlg_GetReal(dlg, F_NEAR_X + i, &p[i])) return false;
+        if (!Dlg_GetReal(dlg, F_FILLET_NEAR_X + i, &p[i])) return false;
     Csys_PointToGlobal(Def_ActiveCsys(), &p[0], &p[1], &p[2]);
     std::memcpy(s_fil.location, p, sizeof p);
     return true;
 }
 
-bool Refuse(HWND dlg, int32_t field, int32_t msg, bool named, int32_t id)
+bool RefuseField(HWND dlg, int32_t field, int32_t msg, bool named, int32_t id)
 {
     if (named) Msg_Print(MSGF_ERROR | MSGF_BOX, msg, CurveName(), static_cast<long>(id));
     else Msg_Print(MSGF_ERROR | MSGF_BOX, msg, static_cast<long>(id));
@@ -360,8 +353,8 @@ bool ReadFilletCurve(HWND dlg, int32_t field, bool trimmed, int32_t* out)
     CurveRecord c;
     BsplineRecord b;
     if (!Curve_ReadById(*out, &c, &b)) return true;
-    if (c.kind == CURVE_BSPLINE && b.rational) return Refuse(dlg, field, MSG_NURB_USE, true, *out);
-    if (trimmed && (c.refCount[1] != 0 || c.refCount[2] != 0)) return Refuse(dlg, field, MSG_USED, false, *out);
+    if (c.kind == CURVE_BSPLINE && b.rational) return RefuseField(dlg, field, MSG_FILLET_NURB_USE, true, *out);
+    if (trimmed && (c.refCount[1] != 0 || c.refCount[2] != 0)) return RefuseField(dlg, field, MSG_USED, false, *out);
     return true;
 }
 
@@ -371,7 +364,7 @@ bool ReadChamferLine(HWND dlg, int32_t field, bool trimmed, int32_t* out)
     CurveRecord c;
     BsplineRecord b;
     if (trimmed && Curve_ReadById(*out, &c, &b) && (c.refCount[1] != 0 || c.refCount[2] != 0))
-        return Refuse(dlg, field, MSG_USED, false, *out);
+        return RefuseField(dlg, field, MSG_USED, false, *out);
     return true;
 }
 
@@ -379,20 +372,20 @@ bool LineCheck(HWND dlg, int32_t field, int32_t id)
 {
     CurveRecord c;
     BsplineRecord b;
-    if (Curve_ReadById(id, &c, &b) && c.kind != CURVE_LINE) return Refuse(dlg, field, MSG_NOT_LINE, true, id);
+    if (Curve_ReadById(id, &c, &b) && c.kind != CURVE_LINE) return RefuseField(dlg, field, MSG_FILLET_NOT_LINE, true, id);
     return true;
 }
 
 void InitNearDialog(HWND dlg)
 {
     Dlg_InitPlacement(dlg, 0, 0);
-    Dlg_FillEntityCombo(dlg, F_CSYS, DBT_CSYS);
-    Dlg_SetEntityTitle(dlg, F_CSYS, DBT_CSYS, SET_MAIN, Def_ActiveCsys());
+    Dlg_FillEntityCombo(dlg, F_FILLET_CSYS, DBT_CSYS);
+    Dlg_SetEntityTitle(dlg, F_FILLET_CSYS, DBT_CSYS, SET_MAIN, Def_ActiveCsys());
     Dlg_SetCsysLabels(dlg);
     double p[3];
     std::memcpy(p, Db_Header()->lastPosition, sizeof p);
     Csys_PointFromGlobal(Def_ActiveCsys(), &p[0], &p[1], &p[2]);
-    for (int i = 0; i < 3; i++) Dlg_SetReal(dlg, F_NEAR_X + i, p[i], 10, 7);
+    for (int i = 0; i < 3; i++) Dlg_SetReal(dlg, F_FILLET_NEAR_X + i, p[i], 10, 7);
 }
 
 intptr_t NearDialogCommand(HWND dlg, UINT msg, WPARAM w, LPARAM l, bool (*read)(HWND, bool))
@@ -403,11 +396,11 @@ intptr_t NearDialogCommand(HWND dlg, UINT msg, WPARAM w, LPARAM l, bool (*read)(
         if (read(dlg, true)) Win_EndDialog(dlg, IDOK);
     } else if (id == IDCANCEL) {
         Win_EndDialog(dlg, IDCANCEL);
-    } else if (id == F_CSYS && HIWORD(w) == CBN_SELCHANGE) {
-        Dlg_ComboSelToText(dlg, F_CSYS);
-        ReadCsys(dlg);
-    } else if (id == B_PARAMS) {
-        Dlg_Modal(dlg, DLG_GEOM_PARAMS, GeomParams_DialogProc);
+    } else if (id == F_FILLET_CSYS && HIWORD(w) == CBN_SELCHANGE) {
+        Dlg_ComboSelToText(dlg, F_FILLET_CSYS);
+        ReadFilletCsys(dlg);
+    } else if (id == B_FILLET_PARAMS) {
+        Dlg_Modal(dlg, DLG_FILLET_GEOM_PARAMS, GeomParams_DialogProc);
     }
     Dlg_DefaultHandler(dlg, w, l);
     return 1;
@@ -423,11 +416,11 @@ bool Curve_FilletDlgRead(HWND dlg, bool readTrim, bool full)
         s_fil.filletTrim[0] = Win_IsDlgButtonChecked(dlg, B_TRIM1) == BST_CHECKED;
         s_fil.filletTrim[1] = Win_IsDlgButtonChecked(dlg, B_TRIM2) == BST_CHECKED;
     }
-    if (!ReadCsys(dlg)) return false;
+    if (!ReadFilletCsys(dlg)) return false;
     if (!full) return true;
-    return ReadFilletCurve(dlg, F_CURVE1, readTrim && s_fil.filletTrim[0], &s_fil.curve[0]) &&
-           ReadFilletCurve(dlg, F_CURVE2, readTrim && s_fil.filletTrim[1], &s_fil.curve[1]) && ReadNear(dlg) &&
-           Dlg_GetRealInRange(LOW, HIGH, dlg, F_VALUE1, &s_fil.radius);
+    return ReadFilletCurve(dlg, F_FILLET_CURVE1, readTrim && s_fil.filletTrim[0], &s_fil.curve[0]) &&
+           ReadFilletCurve(dlg, F_FILLET_CURVE2, readTrim && s_fil.filletTrim[1], &s_fil.curve[1]) && ReadNear(dlg) &&
+           Dlg_GetRealInRange(FILLET_LOW, FILLET_HIGH, dlg, F_VALUE1, &s_fil.radius);
 }
 
 intptr_t Curve_FilletDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
@@ -446,13 +439,13 @@ intptr_t Curve_FilletDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_CheckDlgButton(dlg, B_TRIM2, s_fil.filletTrim[1] ? BST_CHECKED : BST_UNCHECKED);
         }
         Dlg_SetReal(dlg, F_VALUE1, s_fil.radius, 10, 7);
-        Dlg_FocusControl(dlg, F_CURVE1);
+        Dlg_FocusControl(dlg, F_FILLET_CURVE1);
         return 0;
     case WM_DLG_FOCUS_FIELD:
         Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
         return 1;
     case WM_DLG_FIELD_LEFT:
-        if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ReadCsys(dlg);
+        if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ReadFilletCsys(dlg);
         return 1;
     case WM_COMMAND: return NearDialogCommand(dlg, msg, w, l, FilletRead);
     default: return 0;
@@ -469,13 +462,13 @@ bool Curve_ChamferDlgRead(HWND dlg, bool full)
 {
     s_fil.chamferTrim[0] = Win_IsDlgButtonChecked(dlg, B_TRIM1) == BST_CHECKED;
     s_fil.chamferTrim[1] = Win_IsDlgButtonChecked(dlg, B_TRIM2) == BST_CHECKED;
-    if (!ReadCsys(dlg) || !Dlg_GetRealInRange(LOW, HIGH, dlg, F_VALUE1, &s_fil.length[0]) ||
-        !Dlg_GetRealInRange(LOW, HIGH, dlg, F_VALUE2, &s_fil.length[1]))
+    if (!ReadFilletCsys(dlg) || !Dlg_GetRealInRange(FILLET_LOW, FILLET_HIGH, dlg, F_VALUE1, &s_fil.length[0]) ||
+        !Dlg_GetRealInRange(FILLET_LOW, FILLET_HIGH, dlg, F_VALUE2, &s_fil.length[1]))
         return false;
     if (!full) return true;
-    return ReadNear(dlg) && ReadChamferLine(dlg, F_CURVE1, s_fil.chamferTrim[0], &s_fil.curve[0]) &&
-           ReadChamferLine(dlg, F_CURVE2, s_fil.chamferTrim[1], &s_fil.curve[1]) &&
-           LineCheck(dlg, F_CURVE1, s_fil.curve[0]) && LineCheck(dlg, F_CURVE2, s_fil.curve[1]);
+    return ReadNear(dlg) && ReadChamferLine(dlg, F_FILLET_CURVE1, s_fil.chamferTrim[0], &s_fil.curve[0]) &&
+           ReadChamferLine(dlg, F_FILLET_CURVE2, s_fil.chamferTrim[1], &s_fil.curve[1]) &&
+           LineCheck(dlg, F_FILLET_CURVE1, s_fil.curve[0]) && LineCheck(dlg, F_FILLET_CURVE2, s_fil.curve[1]);
 }
 
 intptr_t Curve_ChamferDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
@@ -487,13 +480,13 @@ intptr_t Curve_ChamferDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Win_CheckDlgButton(dlg, B_TRIM2, s_fil.chamferTrim[1] ? BST_CHECKED : BST_UNCHECKED);
         Dlg_SetReal(dlg, F_VALUE1, s_fil.length[0], 10, 7);
         Dlg_SetReal(dlg, F_VALUE2, s_fil.length[1], 10, 7);
-        Dlg_FocusControl(dlg, F_CURVE1);
+        Dlg_FocusControl(dlg, F_FILLET_CURVE1);
         return 0;
     case WM_DLG_FOCUS_FIELD:
         Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
         return 1;
     case WM_DLG_FIELD_LEFT:
-        if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ReadCsys(dlg);
+        if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ReadFilletCsys(dlg);
         return 1;
     case WM_COMMAND: return NearDialogCommand(dlg, msg, w, l, Curve_ChamferDlgRead);
     default: return 0;

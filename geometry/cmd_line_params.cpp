@@ -22,12 +22,12 @@
 
 namespace {
 
-constexpr int32_t DLG_LINE_PARAMS = 154, DLG_GEOM_PARAMS = 152, DLG_LINE_FROM_POINTS = 153;
-constexpr int32_t F_CURVE1 = 11201, F_CURVE2 = 11202, F_ANGLE = 10501, F_VALUE = 10502, B_PARAMS = 12500;
-constexpr int32_t L_CURVE1 = 17000, L_CURVE2 = 17001, L_ANGLE = 17002, L_OFFSET = 17003, L_RADIUS = 17004;
+constexpr int32_t DLG_LINE_PARAMS = 154, DLG_PARAMS_GEOM_PARAMS = 152, DLG_LINE_FROM_POINTS = 153;
+constexpr int32_t F_PARAMS_CURVE1 = 11201, F_PARAMS_CURVE2 = 11202, F_ANGLE = 10501, F_VALUE = 10502, B_PARAMS_PARAMS = 12500;
+constexpr int32_t L_CURVE1 = 17000, L_CURVE2 = 17001, L_PARAMS_ANGLE = 17002, L_OFFSET = 17003, L_PARAMS_RADIUS = 17004;
 constexpr int32_t F_FROM_POINT = 11151, F_TO_POINT = 11152;
-constexpr int32_t MSG_NOT_LINE = 10381, MSG_NOT_ARC = 10383, MSG_NOT_SPLINE = 10343, MSG_IS_SPLINE = 10392,
-                  MSG_TWICE = 10433;
+constexpr int32_t MSG_PARAMS_NOT_LINE = 10381, MSG_PARAMS_NOT_ARC = 10383, MSG_NOT_SPLINE = 10343, MSG_IS_SPLINE = 10392,
+                  MSG_PARAMS_TWICE = 10433;
 constexpr int32_t STR_CONCENTRIC = 20939;
 
 struct LineParamsState {
@@ -37,7 +37,7 @@ struct LineParamsState {
 };
 LineParamsState s_params = {{90.0, 1.0, 1.0}, nullptr, 0, 0};
 
-bool IsStraight(const CurveRecord& c)
+bool IsStraightCurve(const CurveRecord& c)
 {
     return c.kind == CURVE_LINE || (c.kind == CURVE_SOLID_EDGE && c.point[0] != 0 && c.point[1] != 0);
 }
@@ -46,12 +46,12 @@ bool IsStraight(const CurveRecord& c)
 int32_t KindMessage(uint32_t flags, const CurveRecord& c)
 {
     const bool spline = c.kind == CURVE_SPLINE || c.kind == CURVE_BSPLINE;
-    const bool fails = ((flags & LPF_LINE) && !IsStraight(c)) ||
+    const bool fails = ((flags & LPF_LINE) && !IsStraightCurve(c)) ||
                        ((flags & LPF_ARC) && c.kind != CURVE_ARC && c.kind != CURVE_CIRCLE) ||
                        ((flags & LPF_SPLINE) && !spline) || ((flags & LPF_NO_SPLINE) && spline);
     if (!fails) return 0;
-    if (flags & LPF_LINE) return MSG_NOT_LINE;
-    if (flags & LPF_ARC) return MSG_NOT_ARC;
+    if (flags & LPF_LINE) return MSG_PARAMS_NOT_LINE;
+    if (flags & LPF_ARC) return MSG_PARAMS_NOT_ARC;
     if (flags & LPF_SPLINE) return MSG_NOT_SPLINE;
     return MSG_IS_SPLINE;
 }
@@ -71,16 +71,16 @@ bool CheckKind(HWND dlg, uint32_t flags, int32_t field, int32_t id)
 bool ReadParams(HWND dlg, LineParamsBlock* p)
 {
     const uint32_t f = p->flags;
-    if ((f & LPF_CURVE1) && !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE1, &p->curve1)) return false;
-    if ((f & LPF_CURVE2) && !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE2, &p->curve2)) return false;
+    if ((f & LPF_CURVE1) && !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_PARAMS_CURVE1, &p->curve1)) return false;
+    if ((f & LPF_CURVE2) && !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_PARAMS_CURVE2, &p->curve2)) return false;
     if ((f & LPF_CURVE1) && (f & LPF_CURVE2) && p->curve1 == p->curve2) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TWICE, Shell_EntityTypeName(DBT_CURVE), static_cast<long>(p->curve2));
-        Dlg_RequestFocus(dlg, F_CURVE2);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PARAMS_TWICE, Shell_EntityTypeName(DBT_CURVE), static_cast<long>(p->curve2));
+        Dlg_RequestFocus(dlg, F_PARAMS_CURVE2);
         return false;
     }
     if (f & (LPF_LINE | LPF_ARC | LPF_SPLINE | LPF_NO_SPLINE)) {
-        if ((f & LPF_CURVE1) && !CheckKind(dlg, f, F_CURVE1, p->curve1)) return false;
-        if ((f & LPF_CURVE2) && !CheckKind(dlg, f, F_CURVE2, p->curve2)) return false;
+        if ((f & LPF_CURVE1) && !CheckKind(dlg, f, F_PARAMS_CURVE1, p->curve1)) return false;
+        if ((f & LPF_CURVE2) && !CheckKind(dlg, f, F_PARAMS_CURVE2, p->curve2)) return false;
     }
     if ((f & LPF_ANGLE) && !Dlg_GetReal(dlg, F_ANGLE, &p->value1)) return false;
     if ((f & (LPF_OFFSET | LPF_RADIUS)) && !Dlg_GetReal(dlg, F_VALUE, &p->value2)) return false;
@@ -99,16 +99,16 @@ void InitParams(HWND dlg, const LineParamsBlock* p)
         if (f & LPF_ANGLE) Dlg_SetReal(dlg, F_ANGLE, p->value1, 10, 7);
         else if (value) Dlg_SetReal(dlg, F_VALUE, p->value2, 10, 7);
     }
-    Dlg_ShowEnable(dlg, F_CURVE1, (f & LPF_CURVE1) != 0);
+    Dlg_ShowEnable(dlg, F_PARAMS_CURVE1, (f & LPF_CURVE1) != 0);
     Dlg_ShowEnable(dlg, L_CURVE1, (f & LPF_CURVE1) != 0);
-    Dlg_ShowEnable(dlg, F_CURVE2, (f & LPF_CURVE2) != 0);
+    Dlg_ShowEnable(dlg, F_PARAMS_CURVE2, (f & LPF_CURVE2) != 0);
     Dlg_ShowEnable(dlg, L_CURVE2, (f & LPF_CURVE2) != 0);
     Dlg_ShowEnable(dlg, F_ANGLE, (f & LPF_ANGLE) != 0);
-    Dlg_ShowEnable(dlg, L_ANGLE, (f & LPF_ANGLE) != 0);
+    Dlg_ShowEnable(dlg, L_PARAMS_ANGLE, (f & LPF_ANGLE) != 0);
     Dlg_ShowEnable(dlg, F_VALUE, value);
-    Dlg_ShowEnable(dlg, L_RADIUS, (f & LPF_RADIUS) != 0);
+    Dlg_ShowEnable(dlg, L_PARAMS_RADIUS, (f & LPF_RADIUS) != 0);
     Dlg_ShowEnable(dlg, L_OFFSET, !(f & LPF_RADIUS) && (f & LPF_OFFSET));
-    const int32_t first = (f & LPF_CURVE1) ? F_CURVE1 : (f & LPF_ANGLE) ? F_ANGLE : value ? F_VALUE : F_CURVE2;
+    const int32_t first = (f & LPF_CURVE1) ? F_PARAMS_CURVE1 : (f & LPF_ANGLE) ? F_ANGLE : value ? F_VALUE : F_PARAMS_CURVE2;
     Dlg_FocusControl(dlg, first);
 }
 
@@ -157,8 +157,8 @@ intptr_t Curve_LineParamsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (p != nullptr && ReadParams(dlg, p)) Win_EndDialog(dlg, IDOK);
         } else if (LOWORD(w) == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
-        } else if (LOWORD(w) == B_PARAMS) {
-            Dlg_Modal(dlg, DLG_GEOM_PARAMS, GeomParams_DialogProc);
+        } else if (LOWORD(w) == B_PARAMS_PARAMS) {
+            Dlg_Modal(dlg, DLG_PARAMS_GEOM_PARAMS, GeomParams_DialogProc);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;

@@ -13,6 +13,7 @@
 #include "core/util/vec_math.h"
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
+#include "geometry/point_vectors.h"
 #include "input/locate_dialog.h"
 #include "input/msg_ask.h"
 #include "input/param_dialogs.h"
@@ -23,31 +24,19 @@
 
 namespace {
 
-constexpr double ZERO = 1e-15;
-constexpr double RAD_TO_DEG = 57.29577951308232;
+constexpr double LINES_ZERO = 1e-15;
+constexpr double LINES_RAD_TO_DEG = 57.29577951308232;
 constexpr double FAR = 9.99e30;
 constexpr int32_t MSG_ZERO_LINE = 10382, MSG_TANGENT_INSIDE = 10384, MSG_TOO_CLOSE = 10385, MSG_CLOSE_LINES = 15061;
 constexpr int32_t P_HORIZONTAL = 20732, P_VERTICAL = 20733, P_FIRST_PROJ = 20734, P_SECOND_PROJ = 20735,
                   P_FIRST = 20944, P_SECOND = 20945, P_START = 20946, P_NEXT = 20947, P_VECTOR = 20736,
                   P_ANGLE_ORIGIN = 20737, T_ANGLE_X = 20738, T_ANGLE_CURVE = 20739, T_PERPENDICULAR = 20910,
                   P_PERP_ORIGIN = 20911, P_SIDE = 22469, T_PARALLEL = 20913, P_PARALLEL_SIDE = 20914,
-                  T_OFFSET = 20915, P_OFFSET_VECTOR = 20916, T_MIDWAY = 20912, T_TANGENT_POINT = 20917,
-                  P_TANGENT_END = 20918, P_TANGENT_SIDE = 20919, T_TANGENT_TWO = 20920, P_TANGENT_NEAR = 20921,
+                  T_LINES_OFFSET = 20915, P_OFFSET_VECTOR = 20916, T_LINES_MIDWAY = 20912, T_TANGENT_POINT = 20917,
+                  P_LINES_TANGENT_END = 20918, P_TANGENT_SIDE = 20919, T_TANGENT_TWO = 20920, P_TANGENT_NEAR = 20921,
                   P_CORNER1 = 21016, P_CORNER2 = 21017;
 
-void Sub(const double a[3], const double b[3], double out[3])
-{
-    for (int i = 0; i < 3; i++) out[i] = a[i] - b[i];
-}
-void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
-double Dist(const double a[3], const double b[3]) { return Vec_Length(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
-void Unit(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
-void Rotate(double angle, const double base[3], const double axis[3], const double p[3], double out[3])
-{
-    Vec_RotateAboutAxis(angle, base, axis, p, &out[0], &out[1], &out[2]);
-}
-
-bool Line(const double a[3], const double b[3]) { return Ent_CreateLine(a[0], a[1], a[2], b[0], b[1], b[2], true); }
+bool CreateLine(const double a[3], const double b[3]) { return Ent_CreateLine(a[0], a[1], a[2], b[0], b[1], b[2], true); }
 
 double LineLength() { return Curve_LineLengthSetting(); }
 
@@ -104,7 +93,7 @@ bool Curve_ApplyAxisLine(const double p[3], bool horizontal, double halfLength)
         s[i] = c[i] - halfLength * a[i];
         e[i] = c[i] + halfLength * a[i];
     }
-    return Line(s, e);
+    return CreateLine(s, e);
 }
 
 bool Curve_ApplyLinePoints(const double a[3], const double b[3], bool projected)
@@ -114,7 +103,7 @@ bool Curve_ApplyLinePoints(const double a[3], const double b[3], bool projected)
         Curve_ProjectToWorkplane(a, pa);
         Curve_ProjectToWorkplane(b, pb);
     }
-    return Line(pa, pb);
+    return CreateLine(pa, pb);
 }
 
 bool Curve_ApplyLineAngle(const double origin[3], int32_t curveId, const double side[3], double angle, double length)
@@ -144,7 +133,7 @@ bool Curve_ApplyLineAngle(const double origin[3], int32_t curveId, const double 
     double tip[3], e[3];
     for (int i = 0; i < 3; i++) tip[i] = o[i] + length * d[i];
     Rotate(angle, o, w->normal, tip, e);
-    return Line(o, e);
+    return CreateLine(o, e);
 }
 
 bool Curve_ApplyLineParallel(int32_t lineId, double offset, const double side[3])
@@ -165,7 +154,7 @@ bool Curve_ApplyLineParallel(int32_t lineId, double offset, const double side[3]
         p[i] = a[i] + sign * offset * n[i];
         q[i] = b[i] + sign * offset * n[i];
     }
-    return Line(p, q);
+    return CreateLine(p, q);
 }
 
 bool Curve_ApplyLineOffset(int32_t lineId, const double vector[3])
@@ -176,7 +165,7 @@ bool Curve_ApplyLineOffset(int32_t lineId, const double vector[3])
         a[i] += vector[i];
         b[i] += vector[i];
     }
-    return Line(a, b);
+    return CreateLine(a, b);
 }
 
 bool Curve_ApplyLineMidway(int32_t line1, int32_t line2)
@@ -195,7 +184,7 @@ bool Curve_ApplyLineMidway(int32_t line1, int32_t line2)
         s[i] = 0.5 * (a1[i] + pa[i]);
         e[i] = 0.5 * (b1[i] + pb[i]);
     }
-    return Line(s, e);
+    return CreateLine(s, e);
 }
 
 bool Curve_ApplyLineTangentPoint(int32_t curveId, const double end[3], const double side[3])
@@ -211,11 +200,11 @@ bool Curve_ApplyLineTangentPoint(int32_t curveId, const double end[3], const dou
     Curve_ProjectToWorkplane(end, p);
     Curve_ProjectToWorkplane(side, s);
     const double d = Dist(p, k), radius = Dist(r, k);
-    if (d <= radius + ZERO || d < ZERO) {
+    if (d <= radius + LINES_ZERO || d < LINES_ZERO) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TANGENT_INSIDE);
         return false;
     }
-    const double a = 90.0 - std::asin(radius / d) * RAD_TO_DEG;
+    const double a = 90.0 - std::asin(radius / d) * LINES_RAD_TO_DEG;
     double pk[3];
     Sub(r, k, rk);
     Sub(t, k, tk);
@@ -226,7 +215,7 @@ bool Curve_ApplyLineTangentPoint(int32_t curveId, const double end[3], const dou
     Rotate(b - a, k, wAxis, r, q2);
     Curve_ProjectToWorkplane(q1, q1);
     Curve_ProjectToWorkplane(q2, q2);
-    return Line(p, Dist(q1, s) < Dist(q2, s) ? q1 : q2);
+    return CreateLine(p, Dist(q1, s) < Dist(q2, s) ? q1 : q2);
 }
 
 bool Curve_ApplyLineTangentTwo(int32_t curve1, int32_t curve2, const double near[3])
@@ -263,7 +252,7 @@ bool Curve_ApplyLineTangentTwo(int32_t curve1, int32_t curve2, const double near
     first[1] = -theta, second[1] = 180.0 - theta;
     int32_t count = 2;
     if (r1 + r2 < dist) {
-        const double phi = 90.0 - std::asin((r1 + r2) / dist) * RAD_TO_DEG;
+        const double phi = 90.0 - std::asin((r1 + r2) / dist) * LINES_RAD_TO_DEG;
         first[2] = phi, second[2] = phi;
         first[3] = -phi, second[3] = -phi;
         count = 4;
@@ -284,7 +273,7 @@ bool Curve_ApplyLineTangentTwo(int32_t curve1, int32_t curve2, const double near
     if (pick < 0) return false;
     double f[3];
     Rotate(second[pick], k2, w2, q2, f);
-    return Line(chosen, f);
+    return CreateLine(chosen, f);
 }
 
 bool Curve_ApplyRectangle(const double a0[3], const double b0[3])
@@ -302,7 +291,7 @@ bool Curve_ApplyRectangle(const double a0[3], const double b0[3])
     }
     Vec_IntersectLines(a, ax, b, by, g);
     Vec_IntersectLines(b, bx, a, ay, h);
-    if (Dist(a, g) < ZERO || Dist(g, b) < ZERO || Dist(b, h) < ZERO || Dist(h, a) < ZERO) {
+    if (Dist(a, g) < LINES_ZERO || Dist(g, b) < LINES_ZERO || Dist(b, h) < LINES_ZERO || Dist(h, a) < LINES_ZERO) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ZERO_LINE);
         return false;
     }
@@ -413,7 +402,7 @@ bool Curve_LineOffsetCmd(HWND owner)
 {
     LineParamsBlock block{};
     block.flags = LPF_LINE | LPF_CURVE1;
-    block.titleId = T_OFFSET;
+    block.titleId = T_LINES_OFFSET;
     if (Curve_RunLineParams(owner, &block) != IDOK) return false;
     double a[3], b[3];
     if (!ReadLineEnds(block.curve1, a, b)) return false;
@@ -427,7 +416,7 @@ bool Curve_LineMidwayCmd(HWND owner)
 {
     LineParamsBlock block{};
     block.flags = LPF_CURVE1 | LPF_LINE | LPF_CURVE2;
-    block.titleId = T_MIDWAY;
+    block.titleId = T_LINES_MIDWAY;
     if (Curve_RunLineParams(owner, &block) != IDOK) return false;
     return Curve_ApplyLineMidway(block.curve1, block.curve2);
 }
@@ -439,7 +428,7 @@ bool Curve_LineTangentPointCmd(HWND owner)
     block.titleId = T_TANGENT_POINT;
     if (Curve_RunLineParams(owner, &block) != IDOK) return false;
     double p[3], s[3];
-    if (!LocateCopy(owner, P_TANGENT_END, Db_Header()->lastPosition, p)) return false;
+    if (!LocateCopy(owner, P_LINES_TANGENT_END, Db_Header()->lastPosition, p)) return false;
     CurveRecord c;
     BsplineRecord b;
     if (!Curve_ReadById(block.curve1, &c, &b)) return false;
@@ -474,12 +463,12 @@ bool Curve_ContinuousLinesCmd(HWND owner)
     if (!LocateNew(owner, P_START, start)) return false;
     std::memcpy(previous, start, sizeof start);
     while (LocateNew(owner, P_NEXT, q)) {
-        if (!Line(previous, q)) break;
+        if (!CreateLine(previous, q)) break;
         View_TempDrawLine(previous, q);
         std::memcpy(previous, q, sizeof q);
     }
     if (Msg_Ask(MB_YESNO, MSG_CLOSE_LINES) != 1) return false;
-    return Line(previous, start);
+    return CreateLine(previous, start);
 }
 
 bool Curve_LineVectorCmd(HWND owner)
@@ -488,5 +477,5 @@ bool Curve_LineVectorCmd(HWND owner)
     std::memcpy(base, Db_Header()->lastPosition, sizeof base);
     if (!Dlg_DefineVector(owner, P_VECTOR, false, &length, base, dir)) return false;
     const double e[3] = {base[0] + length * dir[0], base[1] + length * dir[1], base[2] + length * dir[2]};
-    return Line(base, e);
+    return CreateLine(base, e);
 }

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int32_t SAMPLES = 20;
-constexpr int32_t T_MIDWAY = 20912;
+constexpr int32_t T_MIDSPLINE_MIDWAY = 20912;
 constexpr double KNOT_TOLERANCE = 1e-3;
 
 bool IsStraight(const CurveRecord& c)
@@ -161,7 +161,7 @@ bool Curve_MidsplineCmd(HWND owner)
 {
     LineParamsBlock block{};
     block.flags = LPF_CURVE1 | LPF_CURVE2;
-    block.titleId = T_MIDWAY;
+    block.titleId = T_MIDSPLINE_MIDWAY;
     if (Curve_RunLineParams(owner, &block) != IDOK) return false;
     return Curve_ApplyMidspline(block.curve1, block.curve2);
 }

@@ -21,6 +21,7 @@
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/curve_offset.h"
+#include "geometry/point_vectors.h"
 #include "input/definition_common.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
@@ -37,12 +38,12 @@
 
 namespace {
 
-constexpr double FAR = 9.99e30;
-constexpr int32_t MSG_NOT_TRIMMED = 10405, MSG_NO_BREAK = 10406, MSG_NO_JOIN = 10407, MSG_USED = 10444,
+constexpr double TRIM_FAR = 9.99e30;
+constexpr int32_t MSG_NOT_TRIMMED = 10405, MSG_NO_BREAK = 10406, MSG_NO_JOIN = 10407, MSG_TRIM_USED = 10444,
                   MSG_NOT_MODIFIED_COUNT = 10445, MSG_NO_EXTEND = 10885, MSG_NURB = 10886;
-constexpr int32_t DLG_TRIM = 201, DLG_JOIN = 202, DLG_GEOM_PARAMS = 152;
-constexpr int32_t F_CURVE1 = 11201, F_CURVE2 = 11202, F_TRIM_X = 10201, F_NEAR_X = 10204, B_OPTION1 = 13001,
-                  B_OPTION2 = 13002, F_CSYS = 19501, B_MORE = 12505, B_PARAMS = 12500;
+constexpr int32_t DLG_TRIM = 201, DLG_JOIN = 202, DLG_TRIM_GEOM_PARAMS = 152;
+constexpr int32_t F_TRIM_CURVE1 = 11201, F_TRIM_CURVE2 = 11202, F_TRIM_X = 10201, F_TRIM_NEAR_X = 10204, B_OPTION1 = 13001,
+                  B_OPTION2 = 13002, F_TRIM_CSYS = 19501, B_MORE = 12505, B_TRIM_PARAMS = 12500;
 constexpr int32_t P_CUTTING = 22488, P_EXTEND = 22489, P_EXTEND_TO = 22490, P_BREAK = 22491, P_BREAK_AT = 22492;
 
 struct ModifyState {
@@ -54,13 +55,13 @@ struct ModifyState {
 };
 ModifyState s_mod;
 
-const char* CurveName() { return Shell_EntityTypeName(DBT_CURVE); }
+const char* CurveTypeName() { return Shell_EntityTypeName(DBT_CURVE); }
 
 bool IsRational(const CurveRecord& c, const BsplineRecord& b) { return c.kind == CURVE_BSPLINE && b.rational != 0; }
 
 void Nurb(int32_t id, bool box)
 {
-    Msg_Print(box ? MSGF_ERROR | MSGF_BOX : MSGF_ERROR, MSG_NURB, CurveName(), static_cast<long>(id));
+    Msg_Print(box ? MSGF_ERROR | MSGF_BOX : MSGF_ERROR, MSG_NURB, CurveTypeName(), static_cast<long>(id));
 }
 
 // Curves used by surfaces or boundaries keep their shape.
@@ -130,16 +131,14 @@ void ShareDivisions(int32_t id, int32_t next, const std::vector<std::vector<doub
 }
 
 // The coordinate system field becomes the model's active system and labels the coordinates.
-bool ReadCsys(HWND dlg)
+bool ReadTrimCsys(HWND dlg)
 {
     int32_t csys = 0;
-    if (!Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, F_CSYS, &csys)) return false;
+    if (!Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, F_TRIM_CSYS, &csys)) return false;
     Def_SetActiveCsys(csys);
     Dlg_SetCsysLabels(dlg);
     return true;
 }
-
-double Dist(const double a[3], const double b[3]) { return Vec_Length(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 
 bool ReadLocation(HWND dlg, int32_t firstField)
 {
@@ -158,7 +157,7 @@ bool ReadCurveField(HWND dlg, int32_t field, bool changes, int32_t* out)
     CurveRecord c;
     BsplineRecord b;
     if (changes && Curve_ReadById(*out, &c, &b) && UsedByShapes(c)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_USED, static_cast<long>(*out));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TRIM_USED, static_cast<long>(*out));
         Dlg_RequestFocus(dlg, field);
         return false;
     }
@@ -168,14 +167,14 @@ bool ReadCurveField(HWND dlg, int32_t field, bool changes, int32_t* out)
 void InitLocationDialog(HWND dlg, int32_t firstField)
 {
     Dlg_InitPlacement(dlg, 0, 0);
-    Dlg_FillEntityCombo(dlg, F_CSYS, DBT_CSYS);
-    Dlg_SetEntityTitle(dlg, F_CSYS, DBT_CSYS, SET_MAIN, Def_ActiveCsys());
+    Dlg_FillEntityCombo(dlg, F_TRIM_CSYS, DBT_CSYS);
+    Dlg_SetEntityTitle(dlg, F_TRIM_CSYS, DBT_CSYS, SET_MAIN, Def_ActiveCsys());
     Dlg_SetCsysLabels(dlg);
     double p[3];
     std::memcpy(p, Db_Header()->lastPosition, sizeof p);
     Csys_PointFromGlobal(Def_ActiveCsys(), &p[0], &p[1], &p[2]);
     for (int i = 0; i < 3; i++) Dlg_SetReal(dlg, firstField + i, p[i], 10, 7);
-    Dlg_FocusControl(dlg, F_CURVE1);
+    Dlg_FocusControl(dlg, F_TRIM_CURVE1);
 }
 
 // Shared handling of the two dialogs; read is the dialog's reader.
@@ -187,11 +186,11 @@ intptr_t LocationDialogCommand(HWND dlg, UINT msg, WPARAM w, LPARAM l, bool (*re
         if (read(dlg, true)) Win_EndDialog(dlg, id);
     } else if (id == IDCANCEL) {
         Win_EndDialog(dlg, IDCANCEL);
-    } else if (id == F_CSYS && HIWORD(w) == CBN_SELCHANGE) {
-        Dlg_ComboSelToText(dlg, F_CSYS);
+    } else if (id == F_TRIM_CSYS && HIWORD(w) == CBN_SELCHANGE) {
+        Dlg_ComboSelToText(dlg, F_TRIM_CSYS);
         read(dlg, false);
-    } else if (id == B_PARAMS) {
-        Dlg_Modal(dlg, DLG_GEOM_PARAMS, GeomParams_DialogProc);
+    } else if (id == B_TRIM_PARAMS) {
+        Dlg_Modal(dlg, DLG_TRIM_GEOM_PARAMS, GeomParams_DialogProc);
     }
     Dlg_DefaultHandler(dlg, w, l);
     return 1;
@@ -212,7 +211,7 @@ bool Curve_ApplyTrim(int32_t curveId, const int32_t* cutting, int32_t count, con
         return true;
     }
     const double tPick = Curve_NearestParam(&c, &b, removeNear);
-    double lower = -FAR, upper = FAR;
+    double lower = -TRIM_FAR, upper = TRIM_FAR;
     bool foundLower = false, foundUpper = false;
     for (int32_t cut : Sorted(cutting, count)) {
         double r[2][3];
@@ -235,7 +234,7 @@ bool Curve_ApplyTrim(int32_t curveId, const int32_t* cutting, int32_t count, con
         }
     }
     if (!foundLower && !foundUpper) {
-        Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_NOT_TRIMMED, CurveName(), static_cast<long>(curveId));
+        Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_NOT_TRIMMED, CurveTypeName(), static_cast<long>(curveId));
         return true;
     }
     double e[3] = {0, 0, 0}, s[3] = {0, 0, 0};
@@ -268,7 +267,7 @@ bool Curve_ApplyExtend(const int32_t* ids, int32_t count, const double location[
         if (std::fabs(t) > atEnd && std::fabs(t - 1.0) > atEnd) {
             if (!MoveEnd(id, &c, &b, t > 0.5, p)) return false;
         } else if (c.kind == CURVE_BSPLINE) {
-            Msg_Print(MSGF_ERROR, MSG_NO_EXTEND, CurveName(), static_cast<long>(id));
+            Msg_Print(MSGF_ERROR, MSG_NO_EXTEND, CurveTypeName(), static_cast<long>(id));
         }
     }
     if (refused > 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_MODIFIED_COUNT, static_cast<long>(refused));
@@ -301,7 +300,7 @@ bool Curve_ApplyBreak(const int32_t* ids, int32_t count, const double location[3
         if (!Curve_NearestPoint(location, &c, &b, p)) continue;
         const double t = Curve_NearestParam(&c, &b, p);
         if (t <= 0.0 || t >= 1.0) {
-            Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_NO_BREAK, CurveName(), static_cast<long>(id));
+            Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_NO_BREAK, CurveTypeName(), static_cast<long>(id));
             continue;
         }
         const int32_t next = Db_Header()->nextFreeId[DBT_CURVE];
@@ -310,7 +309,7 @@ bool Curve_ApplyBreak(const int32_t* ids, int32_t count, const double location[3
         std::vector<std::vector<double>> pts;
         int32_t k = 0;
         if (Curve_MeshDivisions(id, &c, &b, false, &n, &bias, &centre, &kind, &params)) {
-            double best = FAR;
+            double best = TRIM_FAR;
             for (int32_t i = 0; i < n; i++) {
                 std::vector<double> q(3, 0.0);
                 if (!Curve_DivisionPoint(&c, &b, i, n, bias, centre, kind, params, q.data())) {
@@ -341,7 +340,7 @@ bool Curve_ApplyJoin(int32_t curve1, int32_t curve2, const double near[3], bool 
 {
     double x[3], other[3];
     if (!Curve_IntersectCurves(curve1, curve2, near, x, other)) {
-        Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_NO_JOIN, CurveName(), static_cast<long>(curve1), CurveName(),
+        Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_NO_JOIN, CurveTypeName(), static_cast<long>(curve1), CurveTypeName(),
                   static_cast<long>(curve2));
         return true;
     }
@@ -367,9 +366,9 @@ bool Curve_ApplyJoin(int32_t curve1, int32_t curve2, const double near[3], bool 
 bool Curve_TrimDlgRead(HWND dlg, bool full)
 {
     s_mod.extendedTrim = Win_IsDlgButtonChecked(dlg, B_OPTION1) == BST_CHECKED;
-    if (!ReadCsys(dlg)) return false;
+    if (!ReadTrimCsys(dlg)) return false;
     if (!full) return true;
-    return ReadCurveField(dlg, F_CURVE1, true, &s_mod.curve1) && ReadLocation(dlg, F_TRIM_X);
+    return ReadCurveField(dlg, F_TRIM_CURVE1, true, &s_mod.curve1) && ReadLocation(dlg, F_TRIM_X);
 }
 
 intptr_t Curve_TrimDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
@@ -394,17 +393,17 @@ bool Curve_JoinDlgRead(HWND dlg, bool full)
 {
     s_mod.update1 = Win_IsDlgButtonChecked(dlg, B_OPTION1) == BST_CHECKED;
     s_mod.update2 = Win_IsDlgButtonChecked(dlg, B_OPTION2) == BST_CHECKED;
-    if (!ReadCsys(dlg)) return false;
+    if (!ReadTrimCsys(dlg)) return false;
     if (!full) return true;
-    return ReadCurveField(dlg, F_CURVE1, s_mod.update1, &s_mod.curve1) &&
-           ReadCurveField(dlg, F_CURVE2, s_mod.update2, &s_mod.curve2) && ReadLocation(dlg, F_NEAR_X);
+    return ReadCurveField(dlg, F_TRIM_CURVE1, s_mod.update1, &s_mod.curve1) &&
+           ReadCurveField(dlg, F_TRIM_CURVE2, s_mod.update2, &s_mod.curve2) && ReadLocation(dlg, F_TRIM_NEAR_X);
 }
 
 intptr_t Curve_JoinDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        InitLocationDialog(dlg, F_NEAR_X);
+        InitLocationDialog(dlg, F_TRIM_NEAR_X);
         Win_CheckDlgButton(dlg, B_OPTION1, s_mod.update1 ? BST_CHECKED : BST_UNCHECKED);
         Win_CheckDlgButton(dlg, B_OPTION2, s_mod.update2 ? BST_CHECKED : BST_UNCHECKED);
         return 0;
@@ -424,7 +423,7 @@ intptr_t Curve_JoinDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 namespace {
 
 // Curves chosen in the selection dialog, in ascending ID order; empty when cancelled or none.
-std::vector<int32_t> SelectCurves(HWND owner, int32_t prompt)
+std::vector<int32_t> PickCurves(HWND owner, int32_t prompt)
 {
     std::vector<int32_t> ids;
     const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);   // a scratch list: the
@@ -450,7 +449,7 @@ bool LocateLocal(HWND owner, int32_t prompt, double out[3])
 
 bool Curve_TrimCmd(HWND owner)
 {
-    const std::vector<int32_t> cutting = SelectCurves(owner, P_CUTTING);
+    const std::vector<int32_t> cutting = PickCurves(owner, P_CUTTING);
     if (cutting.empty()) return false;
     for (;;) {
         const intptr_t r = Dlg_Modal(owner, DLG_TRIM, Curve_TrimDlgProc);
@@ -465,7 +464,7 @@ bool Curve_TrimCmd(HWND owner)
 
 bool Curve_ExtendCmd(HWND owner)
 {
-    const std::vector<int32_t> ids = SelectCurves(owner, P_EXTEND);
+    const std::vector<int32_t> ids = PickCurves(owner, P_EXTEND);
     double p[3];
     if (ids.empty() || !LocateLocal(owner, P_EXTEND_TO, p)) return false;
     return Curve_ApplyExtend(ids.data(), static_cast<int32_t>(ids.size()), p);
@@ -473,7 +472,7 @@ bool Curve_ExtendCmd(HWND owner)
 
 bool Curve_BreakCmd(HWND owner)
 {
-    const std::vector<int32_t> ids = SelectCurves(owner, P_BREAK);
+    const std::vector<int32_t> ids = PickCurves(owner, P_BREAK);
     double p[3];
     if (ids.empty() || !LocateLocal(owner, P_BREAK_AT, p)) return false;
     return Curve_ApplyBreak(ids.data(), static_cast<int32_t>(ids.size()), p);

@@ -39,14 +39,14 @@ constexpr double HUGE_VALUE = 9.99e30;
 
 SurfPrimitiveParams* g_params = nullptr;
 
-void Cross(const double a[3], const double b[3], double out[3])
+void CrossProduct(const double a[3], const double b[3], double out[3])
 {
     out[0] = a[1] * b[2] - a[2] * b[1];
     out[1] = a[2] * b[0] - a[0] * b[2];
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-bool Unit(double v[3])
+bool MakeUnit(double v[3])
 {
     const double l = Vec_Length(v[0], v[1], v[2]);
     if (!(l > 0)) return false;
@@ -57,7 +57,7 @@ bool Unit(double v[3])
 int32_t NextCurve() { return Db_Header()->nextFreeId[DBT_CURVE]; }
 int32_t NextSurface() { return Db_Header()->nextFreeId[DBT_SURFACE]; }
 
-int32_t Line(const double a[3], const double b[3])
+int32_t AddLine(const double a[3], const double b[3])
 {
     const int32_t id = NextCurve();
     return Ent_CreateLine(a[0], a[1], a[2], b[0], b[1], b[2], false) ? id : 0;
@@ -100,16 +100,16 @@ bool StartDirection(HWND owner, bool volume, const double base[3], const double 
         double b[3] = {base[0], base[1], base[2]}, d[3] = {1, 0, 0}, length = 1.0;
         if (!Dlg_DefineVector(owner, volume ? P_START_VOLUME : P_START_SURFACE, true, &length, b, d)) return false;
         double ad[3];
-        Cross(axis, d, ad);
+        CrossProduct(axis, d, ad);
         if (Vec_Length(ad[0], ad[1], ad[2]) < SMALL) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COLINEAR);
             continue;
         }
-        Cross(ad, axis, x);
-        Unit(x);
+        CrossProduct(ad, axis, x);
+        MakeUnit(x);
         if (n != nullptr) {
             std::memcpy(n, ad, sizeof ad);
-            Unit(n);
+            MakeUnit(n);
         }
         return true;
     }
@@ -137,11 +137,11 @@ SurfPrimitiveParams Surf_DefaultPrimitiveParams(bool sphere, bool volume)
 bool Surf_ApplyPlane(const double o[3], const double normal[3], const double xAxis[3], double width, double height)
 {
     double x[3] = {xAxis[0], xAxis[1], xAxis[2]}, y[3];
-    Cross(normal, x, y);
-    if (!Unit(x) || !Unit(y)) return false;
+    CrossProduct(normal, x, y);
+    if (!MakeUnit(x) || !MakeUnit(y)) return false;
     if (Surf_UseEngine(SURF_SHEET_PLANE)) {
         double n[3] = {normal[0], normal[1], normal[2]};
-        if (!Unit(n)) return false;
+        if (!MakeUnit(n)) return false;
         return Surf_EnginePlane(o, n, x, width, height);
     }
     double ow[3], oh[3], owh[3];
@@ -150,8 +150,8 @@ bool Surf_ApplyPlane(const double o[3], const double normal[3], const double xAx
         oh[k] = o[k] + height * y[k];
         owh[k] = ow[k] + height * y[k];
     }
-    int32_t ids[6] = {Line(o, ow), 0, 0, 0, 0, 0};
-    if (ids[0] == 0 || (ids[1] = Line(ow, owh)) == 0 || (ids[2] = Line(oh, owh)) == 0 || (ids[3] = Line(o, oh)) == 0)
+    int32_t ids[6] = {AddLine(o, ow), 0, 0, 0, 0, 0};
+    if (ids[0] == 0 || (ids[1] = AddLine(ow, owh)) == 0 || (ids[2] = AddLine(oh, owh)) == 0 || (ids[3] = AddLine(o, oh)) == 0)
         return false;
     const uint8_t flags[6] = {0, 0, 1, 1, 0, 0};
     int32_t id = 0;
@@ -171,8 +171,8 @@ bool Surf_ApplyFromArc(int32_t curveId, int32_t* surfaceId)
     double centre[3], s[3], e[3];
     if (!Curve_ReadPoint(c.point[0], centre) || !Curve_EvalPoint(&c, &b, 0, s) || !Curve_EvalPoint(&c, &b, 1, e))
         return false;
-    int32_t ids[6] = {curveId, Line(centre, e), 0, 0, 0, 0};
-    if (ids[1] == 0 || (ids[2] = Line(centre, s)) == 0) return false;
+    int32_t ids[6] = {curveId, AddLine(centre, e), 0, 0, 0, 0};
+    if (ids[1] == 0 || (ids[2] = AddLine(centre, s)) == 0) return false;
     const uint8_t flags[6] = {0, 1, 0, 0, 0, 0};
     int32_t id = 0;
     if (!Store(SURF_REVOLVED, ids, flags, &id)) return false;
@@ -184,7 +184,7 @@ bool Surf_ApplyCylinder(const double base[3], const double axis[3], double heigh
                         const SurfPrimitiveParams* p, VolumeRecord* volume)
 {
     double a[3] = {axis[0], axis[1], axis[2]};
-    if (!Unit(a)) return false;
+    if (!MakeUnit(a)) return false;
     if (volume == nullptr && Surf_UseEngine(SURF_SHEET_CYLINDER)) return Surf_EngineCylinder(base, a, height, x, p);
     const bool tube = p->tube != 0, full = p->angle >= FULL_TURN;
     const bool caps = p->caps != 0 || volume != nullptr;
@@ -208,7 +208,7 @@ bool Surf_ApplyCylinder(const double base[3], const double axis[3], double heigh
         Surf_TurnPoint(ts, base, a, p->angle, te);
         if (rb > 0 && (w->bottom = ArcOrCircle(full, base, bs, bq, be)) == 0) return false;
         if (rt > 0 && (w->top = ArcOrCircle(full, top, ts, tq, te)) == 0) return false;
-        if ((w->endLine = Line(be, te)) == 0 || (w->startLine = Line(bs, ts)) == 0) return false;
+        if ((w->endLine = AddLine(be, te)) == 0 || (w->startLine = AddLine(bs, ts)) == 0) return false;
         int32_t ids[6] = {0, 0, 0, 0, 0, 0};
         uint8_t flags[6] = {0, 0, 0, 0, 0, 0};
         if (rb <= 0) {
@@ -237,7 +237,7 @@ bool Surf_ApplyCylinder(const double base[3], const double axis[3], double heigh
             } else if ((slot[1] = Disc(outer.top)) == 0) {
                 return false;
             }
-            const int32_t axisLine = Line(base, top);
+            const int32_t axisLine = AddLine(base, top);
             if (axisLine == 0 || (slot[3] = Ruled(axisLine, outer.endLine)) == 0) return false;
             slot[5] = full ? slot[3] : Ruled(axisLine, outer.startLine);
         } else {
@@ -267,9 +267,9 @@ bool Surf_ApplySphere(const double centre[3], const double polar[3], const doubl
                       VolumeRecord* first, VolumeRecord* second)
 {
     double P[3] = {polar[0], polar[1], polar[2]}, X[3] = {x[0], x[1], x[2]}, N[3];
-    if (!Unit(P) || !Unit(X)) return false;
-    Cross(P, X, N);
-    if (!Unit(N)) return false;
+    if (!MakeUnit(P) || !MakeUnit(X)) return false;
+    CrossProduct(P, X, N);
+    if (!MakeUnit(N)) return false;
     if (first == nullptr && second == nullptr && Surf_UseEngine(SURF_SHEET_SPHERE))
         return Surf_EngineSphere(centre, P, X, p->radius);
     const double phi1 = p->angle, phi2 = p->longitudeTo, th1 = p->latitudeFrom, th2 = p->latitudeTo;
@@ -337,7 +337,7 @@ bool Surf_ApplySphere(const double centre[3], const double polar[3], const doubl
         slot[pole ? 0 : 2] = zone;
         if (caps) {
             if ((slot[pole ? 1 : 0] = Disc(ids[0])) == 0) return false;
-            const int32_t axisLine = Line(topFoot, botFoot);
+            const int32_t axisLine = AddLine(topFoot, botFoot);
             const int32_t s2 = pole ? 2 : 3;
             if (axisLine == 0 || (slot[s2] = Ruled(axisLine, m2)) == 0) return false;
             slot[s2 + 1] = full ? slot[s2] : Ruled(axisLine, m1);

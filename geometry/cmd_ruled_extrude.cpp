@@ -18,6 +18,7 @@
 #include "editing/groups/group_codes.h"
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
+#include "geometry/point_vectors.h"
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
 #include "geometry/topology.h"
@@ -31,13 +32,11 @@ namespace {
 constexpr int32_t MSG_RULED_CLOSED = 10468, MSG_BOTH_ON_AXIS = 10435;
 constexpr int32_t MSG_SOLID_STANDARD = 11106, MSG_SOLID_INDIVIDUAL = 11107;
 constexpr int32_t T_RULED = 21044, P_EXTRUDE = 21045, P_REVOLVE = 21052, P_EXTRUDE_VECTOR = 20828, P_AXIS = 20152;
-constexpr int32_t T_ANGLE = 21091, L_ANGLE = 20156;
+constexpr int32_t T_RULED_ANGLE = 21091, L_RULED_ANGLE = 20156;
 constexpr double COINCIDENT = 1e-8;
-constexpr double DEG_TO_RAD = 3.14159265358979323846 / 180.0;
+constexpr double RULED_DEG_TO_RAD = 3.14159265358979323846 / 180.0;
 constexpr double ON_AXIS = 1e-15;
 constexpr double FULL_TURN_END = 359.99999999, FULL_TURN_START = 360.0;
-
-double Dist(const double a[3], const double b[3]) { return Vec_Length(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 
 bool EvalId(int32_t id, double t, double out[3])
 {
@@ -138,7 +137,7 @@ void Surf_TurnPoint(const double p[3], const double base[3], const double axis[3
     const double d[3] = {p[0] - base[0], p[1] - base[1], p[2] - base[2]};
     const double x[3] = {axis[1] * d[2] - axis[2] * d[1], axis[2] * d[0] - axis[0] * d[2], axis[0] * d[1] - axis[1] * d[0]};
     const double along = axis[0] * d[0] + axis[1] * d[1] + axis[2] * d[2];
-    const double a = degrees * DEG_TO_RAD, cs = std::cos(a), sn = std::sin(a);
+    const double a = degrees * RULED_DEG_TO_RAD, cs = std::cos(a), sn = std::sin(a);
     for (int k = 0; k < 3; k++) out[k] = base[k] + d[k] * cs + x[k] * sn + axis[k] * along * (1 - cs);
 }
 
@@ -353,7 +352,7 @@ bool Surf_AskExtrudeRevolve(HWND owner, bool extrude, double base[3], double dir
     *value = length;
     if (extrude) return true;
     *value = 90.0;
-    return Dlg_EnterRealInRange(owner, T_ANGLE, L_ANGLE, 1e-15, 360.0, value);
+    return Dlg_EnterRealInRange(owner, T_RULED_ANGLE, L_RULED_ANGLE, 1e-15, 360.0, value);
 }
 
 bool Surf_CurvesInEntryOrder(int32_t rangeSet, std::vector<int32_t>* curves)

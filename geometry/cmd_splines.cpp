@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr double FAR = 9.99e30;
-constexpr int32_t MSG_TOO_MANY = 10849, MSG_COINCIDENT = 10850, MSG_NOT_CHAIN = 10437;
+constexpr double SPLINE_FAR = 9.99e30;
+constexpr int32_t MSG_SPLINE_TOO_MANY = 10849, MSG_SPLINE_COINCIDENT = 10850, MSG_NOT_CHAIN = 10437;
 // Prompts by (project, control points), to abort and, from four locations on, to create.
 constexpr int32_t P_ABORT[2][2] = {{22496, 22495}, {22494, 22493}};
 constexpr int32_t P_CREATE[2][2] = {{22500, 22499}, {22498, 22497}};
@@ -150,14 +150,14 @@ bool Curve_SplineThroughPointsCmd(HWND owner, bool project, bool controlPoints)
         if (!pts.empty()) {
             const auto& q = pts.back();
             if (Vec_Length(p[0] - q[0], p[1] - q[1], p[2] - q[2]) <= 1e-15) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COINCIDENT);
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SPLINE_COINCIDENT);
                 continue;
             }
             View_TempDrawLine(q.data(), p.data());
         }
         pts.push_back(p);
         if (static_cast<int32_t>(pts.size()) == BSPLINE_MAX_POINTS)
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_MANY, static_cast<long>(BSPLINE_MAX_POINTS));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SPLINE_TOO_MANY, static_cast<long>(BSPLINE_MAX_POINTS));
     }
     if (pts.size() < 4) return false;
     return Curve_ApplySplineThroughPoints(reinterpret_cast<const double(*)[3]>(pts.data()),
@@ -182,7 +182,7 @@ bool Close(const double a[3], const double b[3], double tol)
     return std::fabs(a[0] - b[0]) < tol && std::fabs(a[1] - b[1]) < tol && std::fabs(a[2] - b[2]) < tol;
 }
 
-bool EndPoints(int32_t id, double s[3], double e[3])
+bool ReadEndPoints(int32_t id, double s[3], double e[3])
 {
     CurveRecord c;
     BsplineRecord b;
@@ -223,7 +223,7 @@ bool Curve_ApplySplineAlongCurves(const int32_t* ids, int32_t count)
 {
     std::vector<int32_t> chain;
     if (!Curve_ChainCurves(ids, count, &chain)) return false;
-    double lmax = -FAR, lmin = FAR;
+    double lmax = -SPLINE_FAR, lmin = SPLINE_FAR;
     std::vector<double> lengths;
     for (int32_t id : chain) {
         CurveRecord c;
@@ -253,13 +253,13 @@ bool Curve_ApplySplineAlongCurves(const int32_t* ids, int32_t count)
         n = n + 1;
         const double step = 1.0 / n;
         double s[3], e[3], os[3], oe[3];
-        if (!EndPoints(chain[i], s, e)) return false;
+        if (!ReadEndPoints(chain[i], s, e)) return false;
         bool forward = true;
         if (i < last) {
-            if (!EndPoints(chain[i + 1], os, oe)) return false;
+            if (!ReadEndPoints(chain[i + 1], os, oe)) return false;
             forward = Close(e, os, tol) || Close(e, oe, tol);
         } else if (i > 0) {
-            if (!EndPoints(chain[i - 1], os, oe)) return false;
+            if (!ReadEndPoints(chain[i - 1], os, oe)) return false;
             forward = Close(s, os, tol) || Close(s, oe, tol);
         }
         const int32_t samplesHere = i == last ? n + 1 : n;

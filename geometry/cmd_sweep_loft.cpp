@@ -26,14 +26,14 @@ namespace {
 constexpr double PIECE_DEGREES = 90.0;
 constexpr double DEG = 3.14159265358979323846 / 180.0;
 
-void Cross(const double a[3], const double b[3], double out[3])
+void CrossOf(const double a[3], const double b[3], double out[3])
 {
     out[0] = a[1] * b[2] - a[2] * b[1];
     out[1] = a[2] * b[0] - a[0] * b[2];
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-bool Unit(double v[3])
+bool ToUnit(double v[3])
 {
     const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (!(l > 0)) return false;
@@ -47,7 +47,7 @@ bool Curve_ArcToSplines(const CurveRecord* arc, std::vector<int32_t>* entries, s
 {
     double axis[3], centre[3], p[3], end[3], angle = 0, radius = 0;
     if (index >= entries->size() || !Curve_ArcGeometry(arc, axis, centre, p, end, &angle, &radius)) return false;
-    if (!Unit(axis)) return false;
+    if (!ToUnit(axis)) return false;
     const long pieces = std::lround(angle / PIECE_DEGREES);   // halves away from zero
     if (pieces == 0) return true;
     if (pieces > 32767 || pieces < -32768) return false;
@@ -59,9 +59,9 @@ bool Curve_ArcToSplines(const CurveRecord* arc, std::vector<int32_t>* entries, s
         Surf_TurnPoint(p, centre, axis, phi / DEG, e);
         const double dp[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
         const double de[3] = {e[0] - centre[0], e[1] - centre[1], e[2] - centre[2]};
-        Cross(axis, dp, t0);
-        Cross(de, axis, t1);
-        if (!Unit(t0) || !Unit(t1)) return false;
+        CrossOf(axis, dp, t0);
+        CrossOf(de, axis, t1);
+        if (!ToUnit(t0) || !ToUnit(t1)) return false;
         double a[3], b[3];
         for (int k = 0; k < 3; k++) {
             a[k] = p[k] + handle * radius * t0[k];
@@ -107,13 +107,13 @@ bool ReadPiece(const LoopEntry& e, Piece* p)
             p->t0[k] = z[k] - a[k];
         }
         p->length = std::sqrt(p->t0[0] * p->t0[0] + p->t0[1] * p->t0[1] + p->t0[2] * p->t0[2]);
-        if (!Unit(p->t0)) return false;
+        if (!ToUnit(p->t0)) return false;
         std::memcpy(p->t1, p->t0, sizeof p->t1);
         return true;
     }
     if (c.kind != CURVE_ARC && c.kind != CURVE_CIRCLE) return false;
     double s[3], e2[3], radius = 0;
-    if (!Curve_ArcGeometry(&c, p->axis, p->centre, s, e2, &p->angle, &radius) || !Unit(p->axis)) return false;
+    if (!Curve_ArcGeometry(&c, p->axis, p->centre, s, e2, &p->angle, &radius) || !ToUnit(p->axis)) return false;
     p->arc = true;
     if (e.reversed)
         for (double& a : p->axis) a = -a;
@@ -123,9 +123,9 @@ bool ReadPiece(const LoopEntry& e, Piece* p)
     std::memcpy(p->end, z, sizeof p->end);
     const double da[3] = {a[0] - p->centre[0], a[1] - p->centre[1], a[2] - p->centre[2]};
     const double dz[3] = {z[0] - p->centre[0], z[1] - p->centre[1], z[2] - p->centre[2]};
-    Cross(p->axis, da, p->t0);
-    Cross(p->axis, dz, p->t1);
-    return Unit(p->t0) && Unit(p->t1);
+    CrossOf(p->axis, da, p->t0);
+    CrossOf(p->axis, dz, p->t1);
+    return ToUnit(p->t0) && ToUnit(p->t1);
 }
 
 double AngleBetween(const double a[3], const double b[3])
@@ -218,13 +218,13 @@ bool Surf_ApplySweep(const std::vector<int32_t>& section, const std::vector<int3
                 const double a = AngleBetween(p.t1, out2);
                 if (a > TURN_MIN && a < TURN_MAX) {
                     double n[3], back[3], turned[3], w[3];
-                    Cross(p.t1, out2, n);
-                    Unit(n);
+                    CrossOf(p.t1, out2, n);
+                    ToUnit(n);
                     for (int k = 0; k < 3; k++) back[k] = p.end[k] - p.t1[k];
                     Surf_TurnPoint(back, p.end, n, a / 2, turned);
                     for (int k = 0; k < 3; k++) w[k] = p.end[k] - turned[k];
-                    Cross(w, n, normal);
-                    Unit(normal);
+                    CrossOf(w, n, normal);
+                    ToUnit(normal);
                 }
             }
             if (!TrimOnto(moved, p.end, normal, p.t1)) return false;

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int32_t MSG_BLANK = 10197, MSG_NONE = 10039;
-constexpr int32_t P_ORIGIN = 20657, P_POINTER = 20658, P_EDIT = 20056;
+constexpr int32_t P_ORIGIN = 20657, P_POINTER = 20658, P_TEXT_EDIT = 20056;
 constexpr int32_t DLG_TEXT = 36;
 constexpr int32_t F_ID = 11500, F_COLOR = 11501, F_BORDER = 11001, F_BACKGROUND = 11002, F_LAYER = 11503;
 constexpr int32_t F_FONT = 19001, F_VIEWS = 19522, F_TEXT = 11401;
@@ -277,7 +277,7 @@ void Geom_EditTextCmd(HWND owner)
         return;
     }
     std::vector<int32_t> ids;
-    if (!Surf_SelectIds(owner, DBT_TEXT, P_EDIT, &ids)) return;
+    if (!Surf_SelectIds(owner, DBT_TEXT, P_TEXT_EDIT, &ids)) return;
     for (int32_t id : ids)
         if (!Geom_TextCmd(owner, id, nullptr)) break;
 }

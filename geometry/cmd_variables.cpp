@@ -21,14 +21,14 @@
 
 namespace {
 
-constexpr int32_t MSG_BLANK = 10197, MSG_BAD_NAME = 10020, MSG_NO_VALUE = 10195, MSG_WRITE = 10024;
+constexpr int32_t MSG_VARIABLE_BLANK = 10197, MSG_BAD_NAME = 10020, MSG_NO_VALUE = 10195, MSG_WRITE = 10024;
 constexpr int32_t ASK_REPLACE = 15002;
 constexpr int32_t DLG_VARIABLES = 39;
 constexpr int32_t F_NAME = 19000, F_DEFINITION = 11401, F_RESULT = 30000, B_RESULT = 12001;
 constexpr int32_t VARIABLE_SET = 1;
 constexpr int32_t BASE = 36;
 
-VariableRecord g_dialogRecord;
+VariableRecord g_variableRecord;
 
 bool ReadVariable(int32_t id, VariableRecord* r)
 {
@@ -69,7 +69,7 @@ GeomVariableRead Geom_ReadVariable(const char* name, const char* definition, boo
     for (const char* c = clean; *c != 0; c++)
         if (*c != ' ') blank = false;
     if (blank) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BLANK);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_VARIABLE_BLANK);
         return GEOM_VAR_BAD_NAME;
     }
     if (!Expr_VariableId(clean, id)) {
@@ -140,13 +140,13 @@ bool Geom_VariableReadFields(HWND dlg, bool askReplace, bool full)
     Dlg_GetText(dlg, F_NAME, name, VARIABLE_NAME_CHARS);
     Dlg_GetText(dlg, F_DEFINITION, def, VARIABLE_DEFINITION_CHARS);
     int32_t id = 0;
-    const GeomVariableRead r = Geom_ReadVariable(name, def, askReplace, full, &g_dialogRecord, &id);
+    const GeomVariableRead r = Geom_ReadVariable(name, def, askReplace, full, &g_variableRecord, &id);
     if (r != GEOM_VAR_OK) {
-        std::memset(&g_dialogRecord, 0, sizeof g_dialogRecord);
+        std::memset(&g_variableRecord, 0, sizeof g_variableRecord);
         Win_SetDlgItemText(dlg, F_RESULT, "");
         return false;
     }
-    Win_SetDlgItemText(dlg, F_RESULT, Txt_FormatRealFirst(g_dialogRecord.value, 15, 10, true));
+    Win_SetDlgItemText(dlg, F_RESULT, Txt_FormatRealFirst(g_variableRecord.value, 15, 10, true));
     return true;
 }
 
@@ -194,8 +194,8 @@ intptr_t Geom_VariablesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (!Geom_VariableReadFields(dlg, true, true)) return 1;
             int32_t id = 0;
             char name[VARIABLE_NAME_CHARS];
-            std::memcpy(name, g_dialogRecord.name, sizeof name);
-            if (Expr_VariableId(name, &id) && Geom_StoreVariable(id, &g_dialogRecord)) Win_EndDialog(dlg, IDOK);
+            std::memcpy(name, g_variableRecord.name, sizeof name);
+            if (Expr_VariableId(name, &id) && Geom_StoreVariable(id, &g_variableRecord)) Win_EndDialog(dlg, IDOK);
             return 1;
         }
         case IDCANCEL: Win_EndDialog(dlg, IDCANCEL); return 1;

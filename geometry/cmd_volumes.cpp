@@ -43,12 +43,12 @@ constexpr int32_t MSG_TRI_JOINED = 10463, MSG_IN_USE = 10464, MSG_DECLINED = 104
 constexpr int32_t MSG_FACE_UNMATCHED = 10472;
 constexpr int32_t ASK_UPDATE_TRIANGLES = 15079;
 constexpr int32_t DLG_BY_SURFACES = 217;
-constexpr int32_t B_BRICK = 14001, B_TETRA = 14004, F_BOTTOM = 11251, L_TOP = 17001;
+constexpr int32_t B_BRICK = 14001, B_TETRA = 14004, F_BOTTOM = 11251, L_VOLUME_TOP = 17001;
 constexpr int32_t P_CORNER_FIRST = 21083;
 constexpr int32_t ASK_CANCEL = 15070, ASK_CREATE_WITH = 15080;
 constexpr double MATCH = 0.0004;
 
-bool ReadSurface(int32_t id, SurfaceRecord* s)
+bool ReadSurfaceIfAny(int32_t id, SurfaceRecord* s)
 {
     int32_t key = id;
     return id != 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
@@ -56,7 +56,7 @@ bool ReadSurface(int32_t id, SurfaceRecord* s)
 
 bool Triangular(const SurfaceRecord& s) { return s.curve[3] == 0; }
 
-double Dist(const double a[3], const double b[3])
+double DistanceBetween(const double a[3], const double b[3])
 {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
@@ -87,13 +87,13 @@ bool Vol_FaceOrientation(int32_t surfaceId, const double corner[3], const double
         {0, 0, 0.25, 0, {0, 0, 0}}, {0, 0, 0, 0.25, {0, 0, 1}}, {1, 0, 0.75, 0, {1, 0, 0}}, {1, 0, 1, 0.25, {0, 1, 1}},
         {1, 1, 0.75, 1, {1, 1, 0}}, {1, 1, 1, 0.75, {1, 1, 1}}, {0, 1, 0, 0.75, {1, 0, 1}}, {0, 1, 0.25, 1, {0, 1, 0}},
     };
-    const double tolerance = MATCH * Dist(corner, quarter);
+    const double tolerance = MATCH * DistanceBetween(corner, quarter);
     for (const Candidate& c : TABLE) {
         double pc[3], pq[3];
         if (!Surf_EvalPoint(surfaceId, true, c.cs, c.ct, pc)) return false;
-        if (Dist(pc, corner) > tolerance) continue;
+        if (DistanceBetween(pc, corner) > tolerance) continue;
         if (!Surf_EvalPoint(surfaceId, true, c.qs, c.qt, pq)) return false;
-        if (Dist(pq, quarter) > tolerance) continue;
+        if (DistanceBetween(pq, quarter) > tolerance) continue;
         std::memcpy(triple, c.o, 3);
         return true;
     }
@@ -108,7 +108,7 @@ bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
     Db_DeleteSet(DBT_ID_BITS, set);
     for (int32_t f : v->surface) {
         SurfaceRecord s;
-        if (!ReadSurface(f, &s)) continue;
+        if (!ReadSurfaceIfAny(f, &s)) continue;
         if (!Vol_CheckSurfaceKind(f, s.kind, true)) return false;
         for (int32_t c : s.curve) {
             CurveRecord cr;
@@ -124,7 +124,7 @@ bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
     Db_DeleteSet(DBT_ID_BITS, set);
     for (int32_t f : v->surface) {
         SurfaceRecord s;
-        if (!ReadSurface(f, &s)) continue;
+        if (!ReadSurfaceIfAny(f, &s)) continue;
         for (int32_t c : s.curve)
             if (c != 0) IdList_Add(DBT_ID_BITS, set, c);
     }
@@ -160,7 +160,7 @@ bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
         std::vector<std::array<int32_t, 4>> seen;
         for (int32_t f : v->surface) {
             SurfaceRecord s;
-            if (!ReadSurface(f, &s)) continue;
+            if (!ReadSurfaceIfAny(f, &s)) continue;
             const std::array<int32_t, 4> edges{s.curve[0], s.curve[1], s.curve[2], s.curve[3]};
             const bool dup = std::find(seen.begin(), seen.end(), edges) != seen.end();
             duplicate = duplicate || dup;
@@ -190,7 +190,7 @@ bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
             const int last = v->kind == VOL_BRICK ? 6 : (v->kind == VOL_TETRA ? 4 : 5);
             for (int i = 0; i < last; i++) {
                 SurfaceRecord s;
-                if (!ReadSurface(v->surface[i], &s)) continue;
+                if (!ReadSurfaceIfAny(v->surface[i], &s)) continue;
                 (Triangular(s) ? triIds : quadIds).push_back(v->surface[i]);
             }
             tris = static_cast<int32_t>(triIds.size());
@@ -202,10 +202,10 @@ bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
                     return false;
                 }
                 SurfaceRecord b;
-                if (!ReadSurface(v->surface[0], &b)) return false;
+                if (!ReadSurfaceIfAny(v->surface[0], &b)) return false;
                 for (int i = 1; i < 6; i++) {
                     SurfaceRecord s;
-                    if (!ReadSurface(v->surface[i], &s)) continue;
+                    if (!ReadSurfaceIfAny(v->surface[i], &s)) continue;
                     bool shares = false;
                     for (int a = 0; a < 4; a++)
                         for (int c = 0; c < 4; c++)
@@ -228,8 +228,8 @@ bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
                 for (int i = 0; i < 3; i++) v->surface[2 + i] = rest[i];
                 v->surface[5] = 0;
                 SurfaceRecord a, b;
-                ReadSurface(t0, &a);
-                ReadSurface(t1, &b);
+                ReadSurfaceIfAny(t0, &a);
+                ReadSurfaceIfAny(t1, &b);
                 for (int i = 0; i < 3; i++)
                     for (int j = 0; j < 3; j++)
                         if (a.curve[i] == b.curve[j]) {
@@ -263,7 +263,7 @@ bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
         }
         // 5. Sides across the bottom's edges.
         SurfaceRecord bottom;
-        if (!ReadSurface(v->surface[0], &bottom)) return false;
+        if (!ReadSurfaceIfAny(v->surface[0], &bottom)) return false;
         for (int j = 0; j < 4; j++) {
             const int32_t c = bottom.curve[j];
             if (c == 0) {
@@ -276,7 +276,7 @@ bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
         // 6 and 7. Triangles aligned with the bottom or the side in slot 2.
         auto aligned = [&](int32_t face, int32_t reference) {
             SurfaceRecord f, r;
-            if (!ReadSurface(face, &f) || !ReadSurface(reference, &r)) return false;
+            if (!ReadSurfaceIfAny(face, &f) || !ReadSurfaceIfAny(reference, &r)) return false;
             for (int c = 0; c < 4; c++)
                 if (r.curve[c] != 0 && r.curve[c] == f.curve[0]) return true;
             return false;
@@ -476,7 +476,7 @@ void EnableBySurfaceFields(HWND dlg, int32_t kind)
     const bool top = kind == VOL_BRICK || kind == VOL_WEDGE;
     const bool fourth = kind == VOL_BRICK || kind == VOL_PYRAMID;
     Dlg_Enable(dlg, F_BOTTOM + 1, top);
-    Dlg_Enable(dlg, L_TOP, top);
+    Dlg_Enable(dlg, L_VOLUME_TOP, top);
     Dlg_Enable(dlg, F_BOTTOM + 5, fourth);
 }
 
@@ -565,7 +565,7 @@ BetweenInput g_between;
 bool Corners(int32_t id, double c[4][3])
 {
     SurfaceRecord s;
-    if (!ReadSurface(id, &s)) return false;
+    if (!ReadSurfaceIfAny(id, &s)) return false;
     const double uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; i++) {
         int k = i;
@@ -579,15 +579,15 @@ bool Corners(int32_t id, double c[4][3])
 int32_t EdgeBetween(int32_t surfaceId, const double a[3], const double b[3])
 {
     SurfaceRecord s;
-    if (!ReadSurface(surfaceId, &s)) return 0;
+    if (!ReadSurfaceIfAny(surfaceId, &s)) return 0;
     for (int32_t c : s.curve) {
         CurveRecord cr;
         BsplineRecord br;
         double p0[3], p1[3];
         if (c == 0 || !Curve_ReadById(c, &cr, &br) || !Curve_EvalPoint(&cr, &br, 0, p0) || !Curve_EvalPoint(&cr, &br, 1, p1))
             continue;
-        const double tol = 1e-6 * (1 + Dist(a, b));
-        if ((Dist(p0, a) < tol && Dist(p1, b) < tol) || (Dist(p0, b) < tol && Dist(p1, a) < tol)) return c;
+        const double tol = 1e-6 * (1 + DistanceBetween(a, b));
+        if ((DistanceBetween(p0, a) < tol && DistanceBetween(p1, b) < tol) || (DistanceBetween(p0, b) < tol && DistanceBetween(p1, a) < tol)) return c;
     }
     return 0;
 }
@@ -603,7 +603,7 @@ void Vol_PairCorners(const double from[4][3], const double to[4][3], int32_t cou
     const int tries = count == 4 ? 8 : 6;
     for (int o = 0; o < tries; o++) {
         double sum = 0;
-        for (int i = 0; i < count; i++) sum += Dist(from[i], to[count == 4 ? ORDERS[o][i] : ORDERS3[o][i]]);
+        for (int i = 0; i < count; i++) sum += DistanceBetween(from[i], to[count == 4 ? ORDERS[o][i] : ORDERS3[o][i]]);
         if (sum < best) {
             best = sum;
             for (int i = 0; i < count; i++) order[i] = count == 4 ? ORDERS[o][i] : ORDERS3[o][i];
@@ -632,7 +632,7 @@ bool Vol_SideSurface(const int32_t curves[4], int32_t* surfaceId)
 bool Vol_ApplyBetween(int32_t from, int32_t to, int32_t pointId)
 {
     SurfaceRecord fs;
-    if (!ReadSurface(from, &fs)) return false;
+    if (!ReadSurfaceIfAny(from, &fs)) return false;
     const int32_t n = Triangular(fs) ? 3 : 4;
     double fc[4][3], tc[4][3];
     if (!Corners(from, fc)) return false;
@@ -679,12 +679,12 @@ bool Vol_BetweenRead(HWND dlg)
     BetweenInput* in = &g_between;
     const bool point = Win_IsDlgButtonChecked(dlg, B_POINT) == BST_CHECKED;
     SurfaceRecord a, b;
-    if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_FROM, &in->from) || !ReadSurface(in->from, &a) ||
+    if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_FROM, &in->from) || !ReadSurfaceIfAny(in->from, &a) ||
         !Vol_CheckSurfaceKind(in->from, a.kind, true))
         return false;
     in->to = in->point = 0;
     if (point) return Dlg_GetEntityId(0, DBT_POINT, SET_MAIN, dlg, F_POINT, &in->point);
-    if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_TO, &in->to) || !ReadSurface(in->to, &b)) return false;
+    if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_TO, &in->to) || !ReadSurfaceIfAny(in->to, &b)) return false;
     if (in->to == in->from) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SAME_TWICE, "Surface");
         return false;
@@ -741,7 +741,7 @@ bool Vol_BetweenSurfacesCmd(HWND owner)
 
 namespace {
 
-constexpr double FULL_REVOLUTION = 359.99999999, ON_AXIS = 1e-8;
+constexpr double FULL_REVOLUTION = 359.99999999, VOLUME_ON_AXIS = 1e-8;
 
 struct Sweep {
     bool extrude = true, full = false;
@@ -817,7 +817,7 @@ int32_t Connect(Sweep* s, int32_t id)
         const double tip[3] = {s->base[0] + s->dir[0], s->base[1] + s->dir[1], s->base[2] + s->dir[2]};
         double foot[3], mid[3];
         Vec_ProjectOnLine(p, s->base, tip, foot);
-        if (Dist(p, foot) < ON_AXIS) {
+        if (DistanceBetween(p, foot) < VOLUME_ON_AXIS) {
             made = -1;
         } else if (s->full) {
             double p90[3], p180[3], p270[3];
@@ -849,7 +849,7 @@ bool Vol_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& surfaces,
     s.full = !extrude && value >= FULL_REVOLUTION;
     for (int32_t id : surfaces) {
         SurfaceRecord sr;
-        if (!ReadSurface(id, &sr)) return false;
+        if (!ReadSurfaceIfAny(id, &sr)) return false;
         if (!Vol_CheckSurfaceKind(id, sr.kind, false)) continue;
         // The far face: a copy of the surface on the copied curves (the same face for a full turn).
         int32_t far = id;
@@ -905,7 +905,7 @@ bool Vol_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& surfaces,
             }
             if (face == 0) continue;
             SurfaceRecord f;
-            if (ReadSurface(face, &f) && Triangular(f)) triangles++;
+            if (ReadSurfaceIfAny(face, &f) && Triangular(f)) triangles++;
             v.surface[n++] = face;
         }
         if (n == 6) {

@@ -9,21 +9,13 @@
 #include "core/record_address.h"
 #include "core/records/point_record.h"
 #include "core/util/vec_math.h"
+#include "geometry/point_vectors.h"
 #include "geometry/spline_math.h"
 #include "solids/solid_bodies.h"
 #include "solids/solid_engine.h"
 #include "views/view_draw_state.h"
 
 namespace {
-
-void Sub(const double a[3], const double b[3], double out[3])
-{
-    for (int i = 0; i < 3; i++) out[i] = a[i] - b[i];
-}
-
-void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
-
-double Len(const double v[3]) { return Vec_Length(v[0], v[1], v[2]); }
 
 void Bernstein(const double (*p)[3], double t, double out[3])
 {

@@ -12,17 +12,12 @@
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/curve_offset.h"
+#include "geometry/point_vectors.h"
 #include "solids/solid_bodies.h"
 #include "solids/solid_engine.h"
 
 namespace {
 
-double Len(const double v[3]) { return Vec_Length(v[0], v[1], v[2]); }
-double Dist(const double a[3], const double b[3]) { return Vec_Length(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
-void Sub(const double a[3], const double b[3], double o[3])
-{
-    for (int i = 0; i < 3; i++) o[i] = a[i] - b[i];
-}
 void Copy(const double a[3], double o[3])
 {
     for (int i = 0; i < 3; i++) o[i] = a[i];

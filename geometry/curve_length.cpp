@@ -5,6 +5,7 @@
 
 #include "core/util/vec_math.h"
 #include "geometry/curve_eval.h"
+#include "geometry/point_vectors.h"
 #include "geometry/spline_math.h"
 #include "solids/solid_bodies.h"
 #include "solids/solid_engine.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr double MARCH_STEP = 0.001;
-
-double Dist(const double a[3], const double b[3]) { return Vec_Length(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 
 bool IsAnalytic(int32_t kind) { return kind == CURVE_LINE || kind == CURVE_ARC || kind == CURVE_CIRCLE; }
 

@@ -16,6 +16,7 @@
 #include "core/util/vec_math.h"
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
+#include "geometry/point_vectors.h"
 #include "geometry/spline_math.h"
 
 namespace {
@@ -28,11 +29,6 @@ bool StorePoint(const double p[3], int32_t* id)
     Ent_InitPoint(&r, p[0], p[1], p[2]);
     *id = Db_Header()->nextFreeId[DBT_POINT];
     return Ent_StorePoint(*id, &r, false, false);
-}
-
-void Rotate(double angle, const double base[3], const double axis[3], const double p[3], double out[3])
-{
-    Vec_RotateAboutAxis(angle, base, axis, p, &out[0], &out[1], &out[2]);
 }
 
 // A copy of the curve under the next curve ID: same kind, property, colour, layer and mesh

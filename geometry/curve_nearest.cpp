@@ -3,15 +3,14 @@
 
 #include "core/util/vec_math.h"
 #include "geometry/curve_eval.h"
+#include "geometry/point_vectors.h"
 #include "geometry/spline_math.h"
 #include "solids/solid_bodies.h"
 #include "solids/solid_engine.h"
 
 namespace {
 
-double Dist(const double a[3], const double b[3]) { return Vec_Length(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
-
-const SolidEngine* EdgeEngine(const CurveRecord* c)
+const SolidEngine* EngineOfEdge(const CurveRecord* c)
 {
     if (c->edgeHandle == 0) return nullptr;
     Kernel_Select(c->engineIndex);
@@ -100,7 +99,7 @@ double Curve_NearestParam(const CurveRecord* c, const BsplineRecord* b, const do
         return t;
     }
     case CURVE_SOLID_EDGE: {
-        const SolidEngine* e = EdgeEngine(c);
+        const SolidEngine* e = EngineOfEdge(c);
         if (e == nullptr || e->projectOntoCurve == nullptr || e->xyzToS == nullptr) return 0.0;
         double p[3], t = 0.0;
         if (!e->projectOntoCurve(c->edgeHandle, location, true, p)) return 0.0;
@@ -134,7 +133,7 @@ bool Curve_NearestPoint(const double location[3], const CurveRecord* c, const Bs
         return true;
     }
     case CURVE_SOLID_EDGE: {
-        const SolidEngine* e = EdgeEngine(c);
+        const SolidEngine* e = EngineOfEdge(c);
         return e != nullptr && e->projectOntoCurve != nullptr && e->projectOntoCurve(c->edgeHandle, location, false, out);
     }
     case CURVE_ARC:
@@ -200,7 +199,7 @@ bool Curve_TangentAt(bool outward, const CurveRecord* c, const BsplineRecord* b,
         break;
     }
     case CURVE_SOLID_EDGE: {
-        const SolidEngine* e = EdgeEngine(c);
+        const SolidEngine* e = EngineOfEdge(c);
         if (e == nullptr || !e->projectOntoCurve || !e->xyzToS || !e->evalCurveTangent) return false;
         double p[3], t;
         if (!e->projectOntoCurve(c->edgeHandle, location, true, p)) return false;

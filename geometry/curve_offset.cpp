@@ -14,6 +14,7 @@
 #include "editing/delete/del_delete.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
+#include "geometry/point_vectors.h"
 #include "geometry/spline_math.h"
 
 namespace {
@@ -24,14 +25,6 @@ struct OffsetState {
 OffsetState s_offset;
 
 constexpr int32_t OFFSET_PASSES = 3;
-
-double Len(const double v[3]) { return Vec_Length(v[0], v[1], v[2]); }
-void Sub(const double a[3], const double b[3], double o[3])
-{
-    for (int i = 0; i < 3; i++) o[i] = a[i] - b[i];
-}
-void Cross(const double a[3], const double b[3], double o[3]) { Vec_Cross(a, b, &o[0], &o[1], &o[2]); }
-void Unit(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
 
 // Stores a position as a new point with the active defaults; 0 when the write fails.
 int32_t StoreNewPoint(const double p[3])

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr double RAD_TO_DEG = 57.29577951308232;
+constexpr double SURFDEF_RAD_TO_DEG = 57.29577951308232;
 constexpr double TANGENT_STEP = 1e-4;
 
-bool ReadCurve(int32_t id, CurveRecord* c, BsplineRecord* b)
+bool ReadCurveAndSpline(int32_t id, CurveRecord* c, BsplineRecord* b)
 {
     if (!Curve_ReadById(id, c, b)) return false;
     // A B-spline whose counts do not fit its record cannot be loaded.
@@ -42,7 +42,7 @@ bool LoadEdge(SurfaceDefinition* d, int32_t slot, int32_t curveId, bool reversed
 {
     CurveEvalBlock* e = &d->edge[slot];
     CurveRecord c;
-    if (!ReadCurve(curveId, &c, &e->bspline)) return false;
+    if (!ReadCurveAndSpline(curveId, &c, &e->bspline)) return false;
     if (c.kind == CURVE_SOLID_EDGE || c.kind < CURVE_LINE || c.kind > CURVE_SOLID_EDGE) return false;
     e->curveId = curveId;
     e->kind = c.kind;
@@ -62,7 +62,7 @@ bool LoadEdge(SurfaceDefinition* d, int32_t slot, int32_t curveId, bool reversed
         int32_t segments = 1;
         double angleRad = 0;
         Curve_ArcSetup(nullptr, c.kind, e->pos, &segments, &angleRad, &e->radius, e->axes);
-        e->angle = angleRad * RAD_TO_DEG;
+        e->angle = angleRad * SURFDEF_RAD_TO_DEG;
     }
     if (divisions && slot < 4) {
         int32_t n = 0, centre = 0, kind = 0;
@@ -103,7 +103,7 @@ bool EdgeAt(const SurfaceDefinition* d, int k, double s, double out[3])
 {
     const CurveEvalBlock* e = &d->edge[k];
     if (e->kind == CURVE_ARC || e->kind == CURVE_CIRCLE) {
-        Curve_ArcPointAtAngle(s, e->angle / RAD_TO_DEG, e->radius, e->axes, e->pos, out);
+        Curve_ArcPointAtAngle(s, e->angle / SURFDEF_RAD_TO_DEG, e->radius, e->axes, e->pos, out);
         return true;
     }
     return Curve_EvalBlock(e, s, out);
@@ -112,7 +112,7 @@ bool EdgeAt(const SurfaceDefinition* d, int k, double s, double out[3])
 // The point p turned by degrees about the unit axis through base.
 void Turn(double degrees, const double base[3], const double axis[3], const double p[3], double out[3])
 {
-    const double a = degrees / RAD_TO_DEG, c = std::cos(a), s = std::sin(a);
+    const double a = degrees / SURFDEF_RAD_TO_DEG, c = std::cos(a), s = std::sin(a);
     double v[3], x[3];
     for (int i = 0; i < 3; i++) v[i] = p[i] - base[i];
     Vec_Cross(axis, v, &x[0], &x[1], &x[2]);
@@ -131,7 +131,7 @@ bool LoadProgramEdges(SurfaceDefinition* d, const SurfaceRecord* s, int32_t kind
             d->edge[i].curveId = s->curve[i];
             d->edge[i].reversed = s->reversed[i] != 0;
             d->edge[i].bias = 1.0;
-            ok = s->curve[i] != 0 && ReadCurve(s->curve[i], &cr[i], &br[i]) && cr[i].kind != CURVE_SOLID_EDGE;
+            ok = s->curve[i] != 0 && ReadCurveAndSpline(s->curve[i], &cr[i], &br[i]) && cr[i].kind != CURVE_SOLID_EDGE;
             if (ok) d->edge[i].kind = cr[i].kind;
             if (ok && divisions && i < 4) {
                 int32_t n = 0, centre = 0, k = 0;
@@ -275,7 +275,7 @@ void EvalProgram(const SurfaceDefinition* d, int32_t kind, double u, double v, d
     }
 }
 
-void Project(const SurfaceDefinition* d, double p[3])
+void ProjectOntoSurface(const SurfaceDefinition* d, double p[3])
 {
     if (d->view != nullptr) ProjectPos(d->view, p);
 }
@@ -382,7 +382,7 @@ void Surf_EvalDefinition(const SurfaceDefinition* d, bool normalised, double u, 
             if (!normalised && e->uvToXYZ) ok = e->uvToXYZ(d->faceHandle, u, v, out);
         }
         if (!ok) out[0] = out[1] = out[2] = 0.0;
-        else Project(d, out);
+        else ProjectOntoSurface(d, out);
         return;
     }
     case SURF_BOUNDARY: {
@@ -392,7 +392,7 @@ void Surf_EvalDefinition(const SurfaceDefinition* d, bool normalised, double u, 
             vv = d->vRange[0] + v * (d->vRange[1] - d->vRange[0]);
         }
         for (int i = 0; i < 3; i++) out[i] = d->origin[i] + uu * d->xAxis[i] + vv * d->yAxis[i];
-        Project(d, out);
+        ProjectOntoSurface(d, out);
         return;
     }
     default: EvalProgram(d, d->kindInEffect, u, v, out);

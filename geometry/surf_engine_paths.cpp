@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int32_t MSG_EXTRUDE_FAILED = 13003, MSG_REVOLVE_FAILED = 13004;
-constexpr int32_t P_SECTION = 21076, T_SWEEP_PATH = 26800;
+constexpr int32_t P_PATHS_SECTION = 21076, T_SWEEP_PATH = 26800;
 constexpr int32_t MSG_EDGE_FAILED = 13000, MSG_TRIANGLE_FAILED = 13001, MSG_RULED_FAILED = 13002, MSG_LOFT_FAILED = 13005, MSG_POINT_LOFT_FAILED = 13006;
 constexpr int32_t ASK_POINT_LOFT = 18000;
 constexpr int32_t MSG_PLANE_FAILED = 13007, MSG_SPHERE_FAILED = 13008;
@@ -248,7 +248,7 @@ bool Surf_EngineSweep(HWND owner, int32_t sectionList, int32_t pathList)
 {
     (void)sectionList, (void)pathList;   // the engine form always asks
     std::vector<int32_t> sections;
-    if (!Surf_SelectIds(owner, DBT_CURVE, P_SECTION, &sections)) return false;
+    if (!Surf_SelectIds(owner, DBT_CURVE, P_PATHS_SECTION, &sections)) return false;
     const int32_t path = Dlg_SelectEntity(owner, DBT_CURVE, T_SWEEP_PATH, 0, 0, 0);
     if (path <= 0) return false;
     return Surf_ApplyEngineSweep(sections, path);

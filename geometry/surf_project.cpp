@@ -18,12 +18,12 @@ namespace {
 
 constexpr int32_t SEARCH_MAX_PASSES = 200;   // the window shrinks to a third a pass: far more than enough
 
-bool ReadSurface(int32_t id, SurfaceRecord* r)
+bool ReadProjectSurface(int32_t id, SurfaceRecord* r)
 {
     return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, r, DB_ALL_RECORD);
 }
 
-double Dist(const double a[3], const double b[3])
+double PointDistance(const double a[3], const double b[3])
 {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
@@ -50,7 +50,7 @@ void GridSearch(const SurfaceDefinition* d, const double L[3], double tolerance,
                         if (p[c] > hi[c]) hi[c] = p[c];
                     }
                 if (std::fabs(p[0] - L[0]) < best && std::fabs(p[1] - L[1]) < best && std::fabs(p[2] - L[2]) < best) {
-                    const double dist = Dist(p, L);
+                    const double dist = PointDistance(p, L);
                     if (dist < best) {
                         best = dist;
                         *bu = u;
@@ -60,7 +60,7 @@ void GridSearch(const SurfaceDefinition* d, const double L[3], double tolerance,
                 }
             }
         }
-        if (pass == 0) abstol = Dist(lo, hi) * tolerance;
+        if (pass == 0) abstol = PointDistance(lo, hi) * tolerance;
         ulo = *bu - spread * step;
         uhi = *bu + spread * step;
         vlo = *bv - spread * step;
@@ -70,7 +70,7 @@ void GridSearch(const SurfaceDefinition* d, const double L[3], double tolerance,
         double a[3], b[3];
         Surf_EvalDefinition(d, true, ulo, vlo, a);
         Surf_EvalDefinition(d, true, uhi, vhi, b);
-        if (!(Dist(a, b) > abstol)) return;
+        if (!(PointDistance(a, b) > abstol)) return;
     }
 }
 
@@ -116,7 +116,7 @@ void Surf_NormalOnDefinition(const SurfaceDefinition* d, double u, double v, dou
 bool Surf_NormalNearPoint(int32_t surfaceId, bool coarse, const double location[3], double normal[3])
 {
     SurfaceRecord s;
-    if (!ReadSurface(surfaceId, &s)) return false;
+    if (!ReadProjectSurface(surfaceId, &s)) return false;
     SurfaceDefinition* d = nullptr;
     if (!Surf_LoadDefinition(nullptr, surfaceId, &s, &d, false, false, false)) return false;
     double u = 0, v = 0;
@@ -133,7 +133,7 @@ bool Surf_NormalNearPoint(int32_t surfaceId, bool coarse, const double location[
 bool Surf_NormalAtParam(int32_t surfaceId, double u, double v, double normal[3])
 {
     SurfaceRecord s;
-    if (!ReadSurface(surfaceId, &s)) return false;
+    if (!ReadProjectSurface(surfaceId, &s)) return false;
     SurfaceDefinition* d = nullptr;
     if (!Surf_LoadDefinition(nullptr, surfaceId, &s, &d, false, false, false)) return false;
     Surf_NormalOnDefinition(d, u, v, normal);
@@ -174,7 +174,7 @@ bool Surf_ProjectOntoUnderlying(const double location[3], int32_t boundaryId, do
         if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY_SURFACES, DB_SEEK_NONE, boundaryId, &key, &entry, DB_ALL_RECORD))
             continue;
         SurfaceRecord s;
-        if (!ReadSurface(entry.surface, &s) || s.kind != SURF_SOLID_FACE) continue;
+        if (!ReadProjectSurface(entry.surface, &s) || s.kind != SURF_SOLID_FACE) continue;
         Kernel_Select(s.engineIndex);
         faces.push_back(s.faceHandle);
     }

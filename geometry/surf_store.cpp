@@ -20,8 +20,8 @@ namespace {
 
 constexpr int32_t MSG_CREATED = 10029;
 constexpr int32_t MSG_BAD_VOLUME_FACE = 10992;
-constexpr int32_t ID_MAP_PLANAR = 14001;
-constexpr int32_t ID_MAP_SURFACE = 14002;
+constexpr int32_t ID_STORE_MAP_PLANAR = 14001;
+constexpr int32_t ID_STORE_MAP_SURFACE = 14002;
 constexpr int32_t ID_MAP_SURFACE_ID = 11251;
 constexpr int32_t DIVISIONS_MAX = 255;   // the byte field's largest value
 
@@ -153,7 +153,7 @@ void Surf_ReleaseBoundary(const BoundaryRecord* record)
 
 bool Surf_ReadBoundaryMapping(HWND dialog, BoundaryRecord* record, bool store)
 {
-    const int32_t choice = Dlg_GetRadio(dialog, ID_MAP_PLANAR, ID_MAP_SURFACE, 0);
+    const int32_t choice = Dlg_GetRadio(dialog, ID_STORE_MAP_PLANAR, ID_STORE_MAP_SURFACE, 0);
     if (!store) return true;
     if (choice == 0) {
         record->mappingKind = BND_MAP_PLANAR;

@@ -37,12 +37,12 @@ void FreeList(int32_t engineFlag, int32_t* list)
     if (e != nullptr && e->free != nullptr) e->free(list);
 }
 
-bool ReadSurface(int32_t id, SurfaceRecord* r)
+bool ReadTopologySurface(int32_t id, SurfaceRecord* r)
 {
     return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, r, DB_ALL_RECORD);
 }
 
-bool ReadBoundary(int32_t id, BoundaryRecord* r)
+bool ReadBoundaryRecord(int32_t id, BoundaryRecord* r)
 {
     return Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &id, r, DB_ALL_RECORD);
 }
@@ -122,7 +122,7 @@ bool EndPositions(const CurveRecord* c, int32_t curveId, double s[3], double e[3
     return Curve_ReadPoint(a, s) && Curve_ReadPoint(b, e);
 }
 
-double Dist(const double a[3], const double b[3])
+double Separation(const double a[3], const double b[3])
 {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
@@ -132,12 +132,12 @@ double Dist(const double a[3], const double b[3])
 bool Surf_GetCurves(int32_t surfaceId, int32_t* engineFlag, int32_t* count, int32_t** list)
 {
     SurfaceRecord s;
-    if (!ReadSurface(surfaceId, &s)) return false;
+    if (!ReadTopologySurface(surfaceId, &s)) return false;
     if (s.kind == SURF_SOLID_FACE)
         return FromEngine(s.engineIndex, &SolidEngine::getCurveList, s.faceHandle, engineFlag, count, list);
     if (s.kind == SURF_BOUNDARY) {
         BoundaryRecord* b = new BoundaryRecord;
-        if (!ReadBoundary(surfaceId, b)) {
+        if (!ReadBoundaryRecord(surfaceId, b)) {
             delete b;
             return false;
         }
@@ -175,7 +175,7 @@ void Vol_FreeCurves(int32_t engineFlag, int32_t* list) { FreeList(engineFlag, li
 bool Surf_GetOrientedCurves(int32_t surfaceId, int32_t* engineFlag, int32_t* loops, int32_t* count, int32_t** list)
 {
     SurfaceRecord s;
-    if (!ReadSurface(surfaceId, &s)) return false;
+    if (!ReadTopologySurface(surfaceId, &s)) return false;
     if (s.kind == SURF_SOLID_FACE) {
         Kernel_Select(s.engineIndex);
         const SolidEngine* e = Kernel_Current();
@@ -191,7 +191,7 @@ bool Surf_GetOrientedCurves(int32_t surfaceId, int32_t* engineFlag, int32_t* loo
     }
     if (s.kind == SURF_BOUNDARY) {
         BoundaryRecord* b = new BoundaryRecord;
-        if (!ReadBoundary(surfaceId, b)) {
+        if (!ReadBoundaryRecord(surfaceId, b)) {
             delete b;
             return false;
         }
@@ -253,7 +253,7 @@ bool Surf_BoundaryPointList(int32_t surfaceId, int32_t* engineFlag, int32_t* cou
 bool Surf_GetPoints(int32_t surfaceId, bool centres, int32_t* engineFlag, int32_t* count, int32_t** list)
 {
     SurfaceRecord s;
-    if (!ReadSurface(surfaceId, &s)) return false;
+    if (!ReadTopologySurface(surfaceId, &s)) return false;
     if (s.kind == SURF_SOLID_FACE)
         return FromEngine(s.engineIndex, &SolidEngine::getPointList, s.faceHandle, engineFlag, count, list);
     int32_t flag = 0, n = 0;
@@ -437,10 +437,10 @@ bool Curve_JoinEnds(const CurveRecord* a, const CurveRecord* b, bool* aAtStart, 
     if (tol < 1e-8) tol = 1e-8;
     for (int round = 0; round < 2; round++) {
         int hits = 0;
-        if (Dist(as, be) < tol) { hits++; *aAtStart = true; *bAtEnd = true; }
-        if (Dist(as, bs) < tol) { hits++; *aAtStart = true; *bAtEnd = false; }
-        if (Dist(ae, be) < tol) { hits++; *aAtStart = false; *bAtEnd = true; }
-        if (Dist(ae, bs) < tol) { hits++; *aAtStart = false; *bAtEnd = false; }
+        if (Separation(as, be) < tol) { hits++; *aAtStart = true; *bAtEnd = true; }
+        if (Separation(as, bs) < tol) { hits++; *aAtStart = true; *bAtEnd = false; }
+        if (Separation(ae, be) < tol) { hits++; *aAtStart = false; *bAtEnd = true; }
+        if (Separation(ae, bs) < tol) { hits++; *aAtStart = false; *bAtEnd = false; }
         if (hits == 1) return true;
         if (hits == 2 && closedAllowed) {
             if (closed) *closed = true;

@@ -8,7 +8,7 @@
 
 namespace {
 
-inline bool InRange(int64_t v) { return v >= ID_MIN && v <= ID_MAX; }
+inline bool IsIdInRange(int64_t v) { return v >= ID_MIN && v <= ID_MAX; }
 inline bool LogsChanges(int32_t type) {
     return (type >= 3 && type <= 21) || type == 32 || type == 39 || type == 58;
 }
@@ -147,7 +147,7 @@ bool DeleteRecord(int32_t type, int32_t set, int32_t id) {
 // ---------------------------------------------------------------- pages
 
 bool Db_LocatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_t* slot, int32_t* recordIndex) {
-    if (!Db_TypeOk(type) || !InRange(set) || !InRange(id)) return false;
+    if (!Db_TypeOk(type) || !IsIdInRange(set) || !IsIdInRange(id)) return false;
     const int32_t rpp = g_db.recordsPerPage[type];
     DbTypeEntry& te = g_db.types[type];
     int32_t first;
@@ -187,7 +187,7 @@ bool Db_LocatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_
 
 bool Db_LocateOrCreatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_t* slot,
                            int32_t* recordIndex) {
-    if (!Db_TypeOk(type) || !InRange(set) || !InRange(id)) return false;
+    if (!Db_TypeOk(type) || !IsIdInRange(set) || !IsIdInRange(id)) return false;
     g_db.modified = true;
     if (Db_LocatePage(type, set, id, block, slot, recordIndex)) {
         Journal_SavePage(*block, *slot);
@@ -252,7 +252,7 @@ bool Db_LocateOrCreatePage(int32_t type, int32_t set, int32_t id, int32_t* block
 }
 
 bool Db_RemovePage(int32_t type, int32_t set, int32_t id) {
-    if (!Db_TypeOk(type) || !InRange(id)) return false;
+    if (!Db_TypeOk(type) || !IsIdInRange(id)) return false;
     g_db.modified = true;
     const int32_t rpp = g_db.recordsPerPage[type];
     const int32_t first = id - (id - 1) % rpp;
@@ -301,15 +301,15 @@ bool Db_AccessRecord(int32_t op, int32_t type, int32_t searchMode, int32_t set, 
     switch (op) {
     case DB_OP_READ:
         if (searchMode != 0) *id = Db_NextId(0, type, searchMode, set, *id, 1);
-        if (!InRange(*id) || !buffer) return false;
+        if (!IsIdInRange(*id) || !buffer) return false;
         return ReadRecord(type, set, *id, buffer, length);
     case DB_OP_WRITE:
         if (searchMode != 0) *id = Db_NextId(1, type, searchMode, set, *id, 1);
-        if (!InRange(*id) || !buffer) return false;
+        if (!IsIdInRange(*id) || !buffer) return false;
         return WriteRecord(type, set, *id, buffer, length);
     case DB_OP_DELETE:
         if (searchMode != 0) *id = Db_NextId(0, type, searchMode, set, *id, 1);
-        if (!InRange(*id)) return false;
+        if (!IsIdInRange(*id)) return false;
         return DeleteRecord(type, set, *id);
     case DB_OP_DELETE_SET: {
         if (!Db_RemoveSet(type, set)) return false;
@@ -352,7 +352,7 @@ int32_t Db_NextId(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t
         mode = 4;
     }
     const bool up = mode == 3;
-    if (!Db_TypeOk(type) || !InRange(set) || !InRange(id)) return up ? ID_NONE_UP : ID_NONE_DOWN;
+    if (!Db_TypeOk(type) || !IsIdInRange(set) || !IsIdInRange(id)) return up ? ID_NONE_UP : ID_NONE_DOWN;
     const int32_t rpp = g_db.recordsPerPage[type];
     int32_t block, slot, ri;
     if (!free) {
@@ -404,14 +404,14 @@ int32_t Db_NextIdStep(int32_t free, int32_t type, int32_t mode, int32_t set, int
     if (step < 0) step = step == INT32_MIN ? INT32_MAX : -step;
     const bool up = mode == 1 || mode == 3;
     const int32_t none = up ? ID_NONE_UP : ID_NONE_DOWN;
-    if (!Db_TypeOk(type) || !InRange(set)) return none;
+    if (!Db_TypeOk(type) || !IsIdInRange(set)) return none;
     const bool wantUsed = !free;
     const int32_t rpp = g_db.recordsPerPage[type];
     int32_t block, slot, ri;
 
     // Whether candidate c matches: 1 yes, 0 no, -1 its page does not exist.
     auto test = [&](int64_t c) -> int32_t {
-        if (!InRange(c) || !Db_LocatePage(type, set, (int32_t)c, &block, &slot, &ri)) return -1;
+        if (!IsIdInRange(c) || !Db_LocatePage(type, set, (int32_t)c, &block, &slot, &ri)) return -1;
         return Db_TestBit(block, slot, ri) == wantUsed ? 1 : 0;
     };
 
@@ -468,7 +468,7 @@ int32_t Db_NextSet(int32_t free, int32_t type, int32_t mode, int32_t set) {
 
 bool Db_RecordExists(int32_t type, int32_t set, int32_t id) {
     if (type == DBT_CSYS && id >= CSYS_GLOBAL_RECT && id <= CSYS_GLOBAL_SPH) return true;
-    if (!InRange(id)) return false;
+    if (!IsIdInRange(id)) return false;
     int32_t block, slot, ri;
     if (!Db_LocatePage(type, set, id, &block, &slot, &ri)) return false;
     return Db_TestBit(block, slot, ri);

@@ -12,13 +12,13 @@ namespace {
 struct ModelDirectState {
     bool open;
 };
-ModelDirectState s_model;
+ModelDirectState s_directModel;
 
 void Release() {
     Db_Shutdown();
     Db_CloseStorage();
     Journal_Shutdown();
-    s_model.open = false;
+    s_directModel.open = false;
 }
 
 bool Finish(bool newModel) {
@@ -30,7 +30,7 @@ bool Finish(bool newModel) {
     Db_SetDirectIndex(DBT_ELEMENT, SET_MAIN);
     if (!newModel) Db_BuildDirectIndexes();
     Db_SetModified(newModel);
-    s_model.open = true;
+    s_directModel.open = true;
     return true;
 }
 }  // namespace
@@ -42,7 +42,7 @@ bool Db_Start(bool newModel) {
 }
 
 bool ModelDirect_Create(const char* path, const DbCacheSettings* settings) {
-    if (s_model.open) return false;
+    if (s_directModel.open) return false;
     Db_Configure(settings);
     Db_ClearScratchWriteFailed();
     Db_InitNewHeader(Db_Header());
@@ -54,7 +54,7 @@ bool ModelDirect_Create(const char* path, const DbCacheSettings* settings) {
 }
 
 bool ModelDirect_Open(const char* path, const DbCacheSettings* settings) {
-    if (s_model.open) return false;
+    if (s_directModel.open) return false;
     double version = Db_ReadStorageVersion(path);
     if (version <= 7.09999999) {
         if (version == 0) {
@@ -80,7 +80,7 @@ bool ModelDirect_Open(const char* path, const DbCacheSettings* settings) {
 }
 
 bool ModelDirect_Save() {
-    if (!s_model.open) return false;
+    if (!s_directModel.open) return false;
     if (!Model_UnloadBodies(true, false, false)) return false;
     if (!Db_FlushCache() || !Db_ReadWriteDirectory(false, false, true) || !Db_ReadWriteInfo(false, true)) return false;
     int32_t rc = Cfb_Flush(Db_RootStorage());
@@ -93,13 +93,13 @@ bool ModelDirect_Save() {
 }
 
 bool ModelDirect_Close(bool saveFirst) {
-    if (!s_model.open) return true;
+    if (!s_directModel.open) return true;
     if (saveFirst && Db_IsModified() && !ModelDirect_Save()) return false;
     Release();
     return true;
 }
 
-bool ModelDirect_IsOpen() { return s_model.open; }
+bool ModelDirect_IsOpen() { return s_directModel.open; }
 
 void ModelDirect_Reset() {
     Release();

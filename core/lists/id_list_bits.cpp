@@ -13,7 +13,7 @@ constexpr int32_t MSG_SELECTED = 10037;
 
 inline int32_t RecordOf(int32_t id) { return id / 16 + 1; }
 inline uint16_t BitOf(int32_t id) { return static_cast<uint16_t>(0x8000u >> (id % 16)); }
-inline bool InRange(int32_t id) { return id >= 0 && id <= ID_MAX; }
+inline bool IsBitListId(int32_t id) { return id >= 0 && id <= ID_MAX; }
 
 bool ReadBits(int32_t type, int32_t set, int32_t k, IdBitsRecord* rec) {
     memset(rec, 0, sizeof *rec);
@@ -52,7 +52,7 @@ void Lists_TypeName(int32_t type, char out[LISTS_TYPE_NAME_CHARS]) {
 }
 
 bool IdList_Add(int32_t type, int32_t set, int32_t id) {
-    if (!InRange(id)) return false;
+    if (!IsBitListId(id)) return false;
     int32_t k = RecordOf(id);
     IdBitsRecord rec;
     ReadBits(type, set, k, &rec);
@@ -64,7 +64,7 @@ bool IdList_Add(int32_t type, int32_t set, int32_t id) {
 }
 
 bool IdList_Exclude(int32_t type, int32_t set, int32_t id) {
-    if (!InRange(id)) return false;
+    if (!IsBitListId(id)) return false;
     int32_t k = RecordOf(id);
     IdBitsRecord rec;
     ReadBits(type, set, k, &rec);
@@ -75,7 +75,7 @@ bool IdList_Exclude(int32_t type, int32_t set, int32_t id) {
 }
 
 bool IdList_Remove(int32_t type, int32_t set, int32_t id) {
-    if (!InRange(id)) return false;
+    if (!IsBitListId(id)) return false;
     int32_t k = RecordOf(id);
     IdBitsRecord rec;
     if (!ReadBits(type, set, k, &rec)) return false;
@@ -84,7 +84,7 @@ bool IdList_Remove(int32_t type, int32_t set, int32_t id) {
 }
 
 bool IdList_Contains(int32_t type, int32_t set, int32_t id) {
-    if (!InRange(id)) return false;
+    if (!IsBitListId(id)) return false;
     IdBitsRecord rec;
     if (!ReadBits(type, set, RecordOf(id), &rec)) return false;
     return (rec.member & BitOf(id)) != 0;

@@ -23,7 +23,7 @@ CsysState g_csys;
 constexpr double CSYS_ZERO_LENGTH = 1e-15;
 
 // Loads the record of a user system (ID 3 and above); false when there is none.
-bool LoadRecord(int32_t id, CsysRecord* record) {
+bool LoadCsysRecord(int32_t id, CsysRecord* record) {
     if (id < CSYS_FIRST_USER || id > ID_MAX) return false;
     std::memset(record, 0, sizeof *record);
     int32_t at = id;
@@ -36,7 +36,7 @@ bool Resolve(int32_t id, CsysRecord* record) {
         record->kind = static_cast<uint8_t>(id);
         return true;
     }
-    return LoadRecord(id, record);
+    return LoadCsysRecord(id, record);
 }
 
 void RotationOf(const CsysRecord* record, double m[3][3]) {
@@ -157,7 +157,7 @@ void Csys_Reset() { g_csys = CsysState{}; }
 int32_t Csys_Type(int32_t id) {
     if (id >= CSYS_GLOBAL_RECT && id < CSYS_FIRST_USER) return id;
     CsysRecord r;
-    if (!LoadRecord(id, &r)) return -1;
+    if (!LoadCsysRecord(id, &r)) return -1;
     return r.kind;
 }
 
@@ -280,7 +280,7 @@ namespace {
 
 void TurnAngles(int32_t id, double angles[3], bool toGlobal) {
     CsysRecord r;
-    if (!LoadRecord(id, &r)) return;
+    if (!LoadCsysRecord(id, &r)) return;
     double g[3][3], s[3][3], out[3][3];
     Vec_RotationFromAngles(angles[0], angles[1], angles[2], g);
     RotationOf(&r, s);
@@ -367,7 +367,7 @@ void Csys_RotateTensor(const double r[3][3], double t[6]) {
 
 void Csys_TensorToGlobal(int32_t id, double t[6]) {
     CsysRecord r;
-    if (!LoadRecord(id, &r)) return;
+    if (!LoadCsysRecord(id, &r)) return;
     double m[3][3];
     RotationOf(&r, m);
     Vec_Transpose3(m);
@@ -376,7 +376,7 @@ void Csys_TensorToGlobal(int32_t id, double t[6]) {
 
 void Csys_TensorFromGlobal(int32_t id, double t[6]) {
     CsysRecord r;
-    if (!LoadRecord(id, &r)) return;
+    if (!LoadCsysRecord(id, &r)) return;
     double m[3][3];
     RotationOf(&r, m);
     Csys_RotateTensor(m, t);

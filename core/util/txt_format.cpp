@@ -589,7 +589,7 @@ void Txt_StripZeros()
 
 // ---- text operations -------------------------------------------------------------------------
 
-static bool IsWhite(char c)
+static bool IsBlankChar(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -598,7 +598,7 @@ void Txt_RemoveBlanks(char* text)
 {
     char* w = text;
     for (const char* r = text; *r; ++r)
-        if (!IsWhite(*r))
+        if (!IsBlankChar(*r))
             *w++ = *r;
     *w = '\0';
 }
@@ -606,10 +606,10 @@ void Txt_RemoveBlanks(char* text)
 void Txt_Trim(char* text)
 {
     const char* b = text;
-    while (IsWhite(*b))
+    while (IsBlankChar(*b))
         ++b;
     size_t len = std::strlen(b);
-    while (len > 0 && IsWhite(b[len - 1]))
+    while (len > 0 && IsBlankChar(b[len - 1]))
         --len;
     std::memmove(text, b, len);
     text[len] = '\0';
@@ -619,7 +619,7 @@ void Txt_TrimRight(char* text)
 {
     size_t len = std::strlen(text);
     size_t n = len;
-    while (n > 0 && IsWhite(text[n - 1]))
+    while (n > 0 && IsBlankChar(text[n - 1]))
         --n;
     if (n > 0)
         text[n] = '\0';

@@ -43,7 +43,7 @@ struct EdgeUse {
     uint8_t forward[2] = {0, 0};
 };
 
-bool ReadNode(int32_t id, double p[3])
+bool ReadNodePoint(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
@@ -175,7 +175,7 @@ bool Elem_FindClosedSurfaces(HWND, int32_t list, uint8_t orientation, uint8_t* f
         for (int k = 0; k < f.corners && !fault; k++) {
             const int32_t n = f.corner[k];
             double p[3];
-            if (n < 1 || n > NODE_ID_LIMIT || !ReadNode(n, p)) {
+            if (n < 1 || n > NODE_ID_LIMIT || !ReadNodePoint(n, p)) {
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_NODE, static_cast<long>(id), static_cast<long>(n));
                 fault = true;
                 break;

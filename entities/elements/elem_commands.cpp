@@ -37,20 +37,20 @@
 
 namespace {
 
-constexpr int32_t IDC_ID = 11500, IDC_ID_LABEL = 17001, IDC_COLOR = 11501, IDC_LAYER = 11503, IDC_PROPERTY = 19507;
-constexpr int32_t IDC_PROPERTY_LABEL = 17003, IDC_TYPE = 12501, IDC_NODE_FIRST = 11101, IDC_ORIENT_NODE = 11121;
+constexpr int32_t IDC_ELEM_ID = 11500, IDC_ELEM_ID_LABEL = 17001, IDC_ELEM_COLOR = 11501, IDC_ELEM_LAYER = 11503, IDC_PROPERTY = 19507;
+constexpr int32_t IDC_PROPERTY_LABEL = 17003, IDC_ELEM_TYPE = 12501, IDC_NODE_FIRST = 11101, IDC_ORIENT_NODE = 11121;
 constexpr int32_t IDC_RELEASES = 12001, IDC_VECTOR = 12002, IDC_END_A = 12003, IDC_END_B = 12004;
 constexpr int32_t IDC_NO_OFFSETS = 12005, IDC_B_IS_A = 12006, IDC_MASTER = 12007, IDC_SLAVE = 12008;
-constexpr int32_t IDC_SINGLE = 12009, IDC_RESET = 12504, IDC_NODES = 12505, IDC_DELETE = 12506;
-constexpr int32_t IDC_LIST = 18000, IDC_FACTOR_BOX = 13010, IDC_FACTOR = 10501, IDC_FACTOR_LABEL = 17009;
+constexpr int32_t IDC_SINGLE = 12009, IDC_ELEM_RESET = 12504, IDC_NODES = 12505, IDC_ELEM_DELETE = 12506;
+constexpr int32_t IDC_ELEM_LIST = 18000, IDC_FACTOR_BOX = 13010, IDC_FACTOR = 10501, IDC_FACTOR_LABEL = 17009;
 constexpr int32_t IDC_DOF_FIRST = 13001, IDC_DEP_DOF_FIRST = 13011, IDC_MASTER_SEG = 19550, IDC_SLAVE_SEG = 19551;
 constexpr int32_t IDC_DEFINE_SEGMENT = 12010, IDC_EDIT_SEGMENT = 12011;
 constexpr int32_t IDC_ORIENT_GROUP = 16001, IDC_ORIENT_LABEL = 17007, IDC_OFFSET_GROUP = 16000;
 constexpr int32_t IDC_INDEP_GROUP = 16002, IDC_DEP_GROUP = 16003;
 constexpr int32_t IDC_QUAD = 14101, IDC_TRIANGLE = 14102, IDC_BRICK = 14001, IDC_WEDGE = 14002, IDC_TETRA = 14003;
-constexpr int32_t DLG_RELEASES = 53, COLOR_MAX = 30588, NODE_FIELDS = 20;
-constexpr int32_t MSG_NO_DOF = 10291, MSG_DOES_NOT_EXIST = 10013, MSG_ASK_CREATE = 15008, MSG_WRITE_FAILED = 10003;
-constexpr int32_t STR_SELECT_EDIT = 20056, STR_VECTOR = 20251, STR_OFFSET_A = 20252, STR_OFFSET_B = 20253;
+constexpr int32_t DLG_RELEASES = 53, ELEM_COLOR_MAX = 30588, NODE_FIELDS = 20;
+constexpr int32_t MSG_NO_DOF = 10291, MSG_ELEM_DOES_NOT_EXIST = 10013, MSG_ELEM_ASK_CREATE = 15008, MSG_ELEM_WRITE_FAILED = 10003;
+constexpr int32_t STR_ELEM_SELECT_EDIT = 20056, STR_VECTOR = 20251, STR_OFFSET_A = 20252, STR_OFFSET_B = 20253;
 constexpr int32_t STR_DEPENDENT = 21033, STR_MASTER = 21553, STR_SLAVE = 21554;
 constexpr int32_t STR_INDEPENDENT = 21776, STR_DEPENDENT_GROUP = 21777, STR_REFERENCE = 21778, STR_AVERAGE = 21779;
 constexpr int32_t STR_TYPE_NAMES = 20225;
@@ -172,7 +172,7 @@ void EnableRigid(HWND dlg) {
     Dlg_Enable(dlg, IDC_SINGLE, !factor && !s_elem.editing);
     Dlg_SetResText(dlg, IDC_INDEP_GROUP, factor ? STR_REFERENCE : STR_INDEPENDENT);
     Dlg_SetResText(dlg, IDC_DEP_GROUP, factor ? STR_AVERAGE : STR_DEPENDENT_GROUP);
-    Dlg_Enable(dlg, IDC_DELETE, Win_SendDlgItemMessage(dlg, IDC_LIST, LB_GETCURSEL, 0, 0) >= 0);
+    Dlg_Enable(dlg, IDC_ELEM_DELETE, Win_SendDlgItemMessage(dlg, IDC_ELEM_LIST, LB_GETCURSEL, 0, 0) >= 0);
 }
 
 void EnableFields(HWND dlg) {
@@ -185,7 +185,7 @@ void EnableFields(HWND dlg) {
         Dlg_ShowEnable(dlg, id, HasOffsets(type));
     EnableRigid(dlg);
     if (s_elem.editing)
-        for (int32_t id : {IDC_ID_LABEL, IDC_ID, IDC_TYPE}) Dlg_Enable(dlg, id, false);
+        for (int32_t id : {IDC_ELEM_ID_LABEL, IDC_ELEM_ID, IDC_ELEM_TYPE}) Dlg_Enable(dlg, id, false);
 }
 
 constexpr int32_t CAPTIONED[6] = {IDC_RELEASES, IDC_VECTOR, IDC_END_A, IDC_END_B, IDC_MASTER, IDC_SLAVE};
@@ -245,9 +245,9 @@ void RefreshCaptions(HWND dlg) {
 void LoadFields(HWND dlg) {
     const ElementRecord& r = s_elem.rec;
     const int32_t type = ActiveType();
-    Dlg_SetInt(dlg, IDC_ID, s_elem.id);
-    Dlg_SetInt(dlg, IDC_COLOR, r.color);
-    Dlg_SetInt(dlg, IDC_LAYER, r.layer);
+    Dlg_SetInt(dlg, IDC_ELEM_ID, s_elem.id);
+    Dlg_SetInt(dlg, IDC_ELEM_COLOR, r.color);
+    Dlg_SetInt(dlg, IDC_ELEM_LAYER, r.layer);
     Dlg_FillEntityCombo(dlg, IDC_PROPERTY, DBT_PROPERTY);
     if (r.property != 0) Dlg_SetEntityTitle(dlg, IDC_PROPERTY, DBT_PROPERTY, SET_MAIN, r.property);
     Dlg_Enable(dlg, IDC_PROPERTY, NamesProperty(type));
@@ -257,7 +257,7 @@ void LoadFields(HWND dlg) {
     if (type == ELEM_RIGID) {
         Win_CheckDlgButton(dlg, IDC_FACTOR_BOX, r.releaseB[0] ? 1 : 0);
         Dlg_SetReal(dlg, IDC_FACTOR, r.orient[0], 10, 7);
-        Elem_FillNodeListBox(dlg, IDC_LIST, &r, 0, r.releaseB[0] != 0);
+        Elem_FillNodeListBox(dlg, IDC_ELEM_LIST, &r, 0, r.releaseB[0] != 0);
     }
     if (type == ELEM_CONTACT_PAIR) {
         Dlg_FillEntityCombo(dlg, IDC_MASTER_SEG, DBT_CONTACT_SEGMENT);
@@ -347,14 +347,14 @@ void AskVector(HWND dlg, int32_t which) {
 }
 
 void DeleteListLine(HWND dlg) {
-    const intptr_t sel = Win_SendDlgItemMessage(dlg, IDC_LIST, LB_GETCURSEL, 0, 0);
+    const intptr_t sel = Win_SendDlgItemMessage(dlg, IDC_ELEM_LIST, LB_GETCURSEL, 0, 0);
     std::vector<NodeListEntry> entries = ReadList(s_elem.rec.nodeListA);
     if (sel < 0 || static_cast<size_t>(sel) >= entries.size()) return;
     entries.erase(entries.begin() + sel);
     WriteList(s_elem.rec.nodeListA, entries);
-    Elem_FillNodeListBox(dlg, IDC_LIST, &s_elem.rec, 0, Win_IsDlgButtonChecked(dlg, IDC_FACTOR_BOX) != 0);
+    Elem_FillNodeListBox(dlg, IDC_ELEM_LIST, &s_elem.rec, 0, Win_IsDlgButtonChecked(dlg, IDC_FACTOR_BOX) != 0);
     const intptr_t count = static_cast<intptr_t>(entries.size());
-    if (count > 0) Win_SendDlgItemMessage(dlg, IDC_LIST, LB_SETCURSEL, std::min<intptr_t>(sel, count - 1), 0);
+    if (count > 0) Win_SendDlgItemMessage(dlg, IDC_ELEM_LIST, LB_SETCURSEL, std::min<intptr_t>(sel, count - 1), 0);
     EnableRigid(dlg);
 }
 
@@ -378,7 +378,7 @@ void AddDependents(HWND dlg) {
     Win_ShowWindow(dlg, SW_HIDE);
     Elem_SelectNodeList(dlg, &s_elem.rec, 0, !factorOn, factor, factorOn ? dofs : nullptr);
     Win_ShowWindow(dlg, SW_SHOW);
-    Elem_FillNodeListBox(dlg, IDC_LIST, &s_elem.rec, 0, factorOn);
+    Elem_FillNodeListBox(dlg, IDC_ELEM_LIST, &s_elem.rec, 0, factorOn);
     EnableRigid(dlg);
 }
 
@@ -428,14 +428,14 @@ intptr_t ElemProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             s_elem.defaults.singleRigid = true;
             Win_EndDialog(dlg, DLG_REOPEN);
             break;
-        case IDC_RESET:
+        case IDC_ELEM_RESET:
             if (r.nodeListA != 0) Db_DeleteSet(DBT_ID_TABLE, r.nodeListA);
-            Dlg_ClearField(dlg, IDC_LIST);
+            Dlg_ClearField(dlg, IDC_ELEM_LIST);
             EnableRigid(dlg);
             break;
         case IDC_NODES: AddDependents(dlg); break;
-        case IDC_DELETE: DeleteListLine(dlg); break;
-        case IDC_LIST: EnableRigid(dlg); break;
+        case IDC_ELEM_DELETE: DeleteListLine(dlg); break;
+        case IDC_ELEM_LIST: EnableRigid(dlg); break;
         case IDC_FACTOR_BOX:
             if (Win_IsDlgButtonChecked(dlg, IDC_FACTOR_BOX)) {
                 Dlg_SetReal(dlg, IDC_FACTOR, 1.0, 10, 7);
@@ -447,7 +447,7 @@ intptr_t ElemProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             Elem_ReadDialog(dlg, s_elem.id, &r, false);
             EnableShape(dlg);
             break;
-        case IDC_TYPE: {
+        case IDC_ELEM_TYPE: {
             // The type dialog the property command shares; a new type reopens the element dialog.
             const int32_t old = ActiveType();
             if (!Prop_ChooseType(dlg)) break;
@@ -571,8 +571,8 @@ bool Elem_ReadDialog(HWND dlg, int32_t id, ElementRecord* r, bool check) {
     const int32_t type = ActiveType();
     int32_t newId = id;
     if (!s_elem.editing) {
-        if (check ? !Dlg_GetEntityId(1, DBT_ELEMENT, SET_MAIN, dlg, IDC_ID, &newId)
-                  : !Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_ID, &newId))
+        if (check ? !Dlg_GetEntityId(1, DBT_ELEMENT, SET_MAIN, dlg, IDC_ELEM_ID, &newId)
+                  : !Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_ELEM_ID, &newId))
             return false;
         s_elem.id = newId;
     }
@@ -584,7 +584,7 @@ bool Elem_ReadDialog(HWND dlg, int32_t id, ElementRecord* r, bool check) {
             Entities_TypeName(DBT_PROPERTY, name);
             // Yes runs the property command for a new property (proposing the ID typed); the
             // dialog stays open either way, reopened when that command changed the active type.
-            if (Msg_Ask(MB_YESNO, MSG_ASK_CREATE, name, static_cast<long>(prop)) == 1) {
+            if (Msg_Ask(MB_YESNO, MSG_ELEM_ASK_CREATE, name, static_cast<long>(prop)) == 1) {
                 int32_t made = 0;
                 if (Prop_CreateEditCmd(dlg, prop, &made) && made > 0) {
                     r->property = made;
@@ -617,8 +617,8 @@ bool Elem_ReadDialog(HWND dlg, int32_t id, ElementRecord* r, bool check) {
         }
     }
     int32_t color = 0, layer = 0;
-    if (!Dlg_GetIntInRange(0, COLOR_MAX, dlg, IDC_COLOR, &color)) return false;
-    if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, dlg, IDC_LAYER, &layer)) return false;
+    if (!Dlg_GetIntInRange(0, ELEM_COLOR_MAX, dlg, IDC_ELEM_COLOR, &color)) return false;
+    if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, dlg, IDC_ELEM_LAYER, &layer)) return false;
     r->color = static_cast<uint16_t>(color);
     r->layer = layer;
     if (check) Db_EnsureLayer(layer);
@@ -634,7 +634,7 @@ bool Elem_ReadDialog(HWND dlg, int32_t id, ElementRecord* r, bool check) {
         if (!Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_ORIENT_NODE, &node)) return false;
         if (node != 0 && !Db_RecordExists(DBT_NODE, SET_MAIN, node)) {
             char name[21];
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Entities_TypeName(DBT_NODE, name), static_cast<long>(node));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ELEM_DOES_NOT_EXIST, Entities_TypeName(DBT_NODE, name), static_cast<long>(node));
             Dlg_RequestFocus(dlg, IDC_ORIENT_NODE);
             return false;
         }
@@ -651,7 +651,7 @@ bool Elem_ReadDialog(HWND dlg, int32_t id, ElementRecord* r, bool check) {
             if (check) {
                 if (!Db_RecordExists(DBT_NODE, SET_MAIN, r->node[1])) {
                     char name[21];
-                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Entities_TypeName(DBT_NODE, name),
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ELEM_DOES_NOT_EXIST, Entities_TypeName(DBT_NODE, name),
                               static_cast<long>(r->node[1]));
                     Dlg_RequestFocus(dlg, IDC_NODE_FIRST + 1);
                     return false;
@@ -776,7 +776,7 @@ int32_t Elem_CreateEditCmd(HWND window, int32_t id) {
             char what[48];
             char name[21];
             std::snprintf(what, sizeof what, "%s %ld", Entities_TypeName(DBT_ELEMENT, name), static_cast<long>(s_elem.id));
-            Msg_Print(MSGF_ERROR, MSG_WRITE_FAILED, what);
+            Msg_Print(MSGF_ERROR, MSG_ELEM_WRITE_FAILED, what);
         }
     }
     if (result == 0 && s_elem.editing) {
@@ -800,7 +800,7 @@ int32_t Elem_CreateEditCmd(HWND window, int32_t id) {
 
 bool Elem_EditCmd(HWND window) {
     std::vector<int32_t> ids;
-    if (CmdInput_SelectEntities(window, DBT_ELEMENT, STR_SELECT_EDIT, &ids) < 1) return false;
+    if (CmdInput_SelectEntities(window, DBT_ELEMENT, STR_ELEM_SELECT_EDIT, &ids) < 1) return false;
     std::sort(ids.begin(), ids.end());
     const int32_t type = ActiveType();
     bool all = true;

@@ -109,13 +109,13 @@ void SlotPos(const ElementRecord* e, int32_t slot, double out[3]) {
     ReadPos(e->node[slot], out);
 }
 
-void Cross(const double a[3], const double b[3], double out[3]) {
+void FaceCross(const double a[3], const double b[3], double out[3]) {
     out[0] = a[1] * b[2] - a[2] * b[1];
     out[1] = a[2] * b[0] - a[0] * b[2];
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-void Unit(double v[3]) {
+void FaceUnit(double v[3]) {
     const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (l > 0)
         for (int i = 0; i < 3; ++i) v[i] /= l;
@@ -175,8 +175,8 @@ void Elem_NormalFromNodes(const ElementRecord* e, int32_t a, int32_t b, int32_t 
         u[i] = pb[i] - pa[i];
         v[i] = pc[i] - pa[i];
     }
-    Cross(u, v, normal);
-    Unit(normal);
+    FaceCross(u, v, normal);
+    FaceUnit(normal);
 }
 
 void Elem_FaceAreaCentroid(const ElementRecord* e, int32_t kind, const int32_t corner[4], const int32_t mid[4],
@@ -219,9 +219,9 @@ void Elem_EdgeAreaCentroid(const ElementRecord* e, int32_t i, int32_t j, int32_t
         v[a] = pk[a] - pi[a];
         centroid[a] = 0.5 * (pi[a] + pj[a]);
     }
-    Cross(u, v, w);
-    Cross(w, u, normal);
-    Unit(normal);
+    FaceCross(u, v, w);
+    FaceCross(w, u, normal);
+    FaceUnit(normal);
     double thickness = 0;
     PropertyRecord prop;
     int32_t at = e->property;

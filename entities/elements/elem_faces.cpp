@@ -7,50 +7,50 @@ namespace {
 
 constexpr uint8_t P = ELEM_FACE_PLAIN, R = ELEM_FACE_BACK, E = ELEM_FACE_EDGE;
 
-const ElemFaceEntry kTria3[] = {
+const ElemFaceEntry kTria3Faces[] = {
     {{0, 1, 2, -1, -1, -1, -1, -1}, 3, 1, P}, {{0, 2, 1, -1, -1, -1, -1, -1}, 3, 1, R},
     {{0, 1, -1, -1, -1, -1, -1, -1}, 2, 0, E}, {{1, 2, -1, -1, -1, -1, -1, -1}, 2, 0, E},
     {{2, 0, -1, -1, -1, -1, -1, -1}, 2, 0, E},
 };
-const ElemFaceEntry kTria6[] = {
+const ElemFaceEntry kTria6Faces[] = {
     {{0, 1, 2, 4, 5, 6, -1, -1}, 6, 1, P}, {{0, 2, 1, 6, 5, 4, -1, -1}, 6, 1, R},
     {{0, 1, 4, -1, -1, -1, -1, -1}, 3, 0, E}, {{1, 2, 5, -1, -1, -1, -1, -1}, 3, 0, E},
     {{2, 0, 6, -1, -1, -1, -1, -1}, 3, 0, E},
 };
-const ElemFaceEntry kQuad4[] = {
+const ElemFaceEntry kQuad4Faces[] = {
     {{0, 1, 2, 3, -1, -1, -1, -1}, 4, 0, P}, {{0, 3, 2, 1, -1, -1, -1, -1}, 4, 0, R},
     {{0, 1, -1, -1, -1, -1, -1, -1}, 2, 0, E}, {{1, 2, -1, -1, -1, -1, -1, -1}, 2, 0, E},
     {{2, 3, -1, -1, -1, -1, -1, -1}, 2, 0, E}, {{3, 0, -1, -1, -1, -1, -1, -1}, 2, 0, E},
 };
-const ElemFaceEntry kQuad8[] = {
+const ElemFaceEntry kQuad8Faces[] = {
     {{0, 1, 2, 3, 4, 5, 6, 7}, 8, 0, P},      {{0, 3, 2, 1, 7, 6, 5, 4}, 8, 0, R},
     {{0, 1, 4, -1, -1, -1, -1, -1}, 3, 0, E}, {{1, 2, 5, -1, -1, -1, -1, -1}, 3, 0, E},
     {{2, 3, 6, -1, -1, -1, -1, -1}, 3, 0, E}, {{3, 0, 7, -1, -1, -1, -1, -1}, 3, 0, E},
 };
-const ElemFaceEntry kTetra4[] = {
+const ElemFaceEntry kTetra4Faces[] = {
     {{0, 1, 2, -1, -1, -1, -1, -1}, 3, 1, P}, {{0, 4, 1, -1, -1, -1, -1, -1}, 3, 1, P},
     {{1, 4, 2, -1, -1, -1, -1, -1}, 3, 1, P}, {{2, 4, 0, -1, -1, -1, -1, -1}, 3, 1, P},
 };
-const ElemFaceEntry kTetra10[] = {
+const ElemFaceEntry kTetra10Faces[] = {
     {{0, 1, 2, 8, 9, 10, -1, -1}, 6, 1, P},   {{0, 4, 1, 12, 13, 8, -1, -1}, 6, 1, P},
     {{1, 4, 2, 13, 14, 9, -1, -1}, 6, 1, P},  {{2, 4, 0, 14, 12, 10, -1, -1}, 6, 1, P},
 };
-const ElemFaceEntry kWedge6[] = {
+const ElemFaceEntry kWedge6Faces[] = {
     {{0, 1, 2, -1, -1, -1, -1, -1}, 3, 1, P}, {{4, 6, 5, -1, -1, -1, -1, -1}, 3, 1, P},
     {{0, 4, 5, 1, -1, -1, -1, -1}, 4, 0, P},  {{1, 5, 6, 2, -1, -1, -1, -1}, 4, 0, P},
     {{2, 6, 4, 0, -1, -1, -1, -1}, 4, 0, P},
 };
-const ElemFaceEntry kWedge15[] = {
+const ElemFaceEntry kWedge15Faces[] = {
     {{0, 1, 2, 8, 9, 10, -1, -1}, 6, 1, P},   {{4, 6, 5, 18, 17, 16, -1, -1}, 6, 1, P},
     {{0, 4, 5, 1, 12, 16, 13, 8}, 8, 0, P},   {{1, 5, 6, 2, 13, 17, 14, 9}, 8, 0, P},
     {{2, 6, 4, 0, 14, 18, 12, 10}, 8, 0, P},
 };
-const ElemFaceEntry kBrick8[] = {
+const ElemFaceEntry kBrick8Faces[] = {
     {{0, 1, 2, 3, -1, -1, -1, -1}, 4, 0, P}, {{4, 7, 6, 5, -1, -1, -1, -1}, 4, 0, P},
     {{0, 4, 5, 1, -1, -1, -1, -1}, 4, 0, P}, {{1, 5, 6, 2, -1, -1, -1, -1}, 4, 0, P},
     {{2, 6, 7, 3, -1, -1, -1, -1}, 4, 0, P}, {{3, 7, 4, 0, -1, -1, -1, -1}, 4, 0, P},
 };
-const ElemFaceEntry kBrick20[] = {
+const ElemFaceEntry kBrick20Faces[] = {
     {{0, 1, 2, 3, 8, 9, 10, 11}, 8, 0, P},   {{4, 7, 6, 5, 19, 18, 17, 16}, 8, 0, P},
     {{0, 4, 5, 1, 12, 16, 13, 8}, 8, 0, P},  {{1, 5, 6, 2, 13, 17, 14, 9}, 8, 0, P},
     {{2, 6, 7, 3, 14, 18, 15, 10}, 8, 0, P}, {{3, 7, 4, 0, 15, 19, 12, 11}, 8, 0, P},
@@ -84,16 +84,16 @@ const ElemFaceEntry* Elem_FaceTable(int32_t topology, int32_t* count, bool* mids
     int32_t n = 0;
     bool mid = false;
     switch (topology) {
-    case TOPO_TRIA3: t = kTria3; n = Count(kTria3); break;
-    case TOPO_TRIA6: t = kTria6; n = Count(kTria6); mid = true; break;
-    case TOPO_QUAD4: t = kQuad4; n = Count(kQuad4); break;
-    case TOPO_QUAD8: t = kQuad8; n = Count(kQuad8); mid = true; break;
-    case TOPO_TETRA4: t = kTetra4; n = Count(kTetra4); break;
-    case TOPO_TETRA10: t = kTetra10; n = Count(kTetra10); mid = true; break;
-    case TOPO_WEDGE6: t = kWedge6; n = Count(kWedge6); break;
-    case TOPO_WEDGE15: t = kWedge15; n = Count(kWedge15); mid = true; break;
-    case TOPO_BRICK8: t = kBrick8; n = Count(kBrick8); break;
-    case TOPO_BRICK20: t = kBrick20; n = Count(kBrick20); mid = true; break;
+    case TOPO_TRIA3: t = kTria3Faces; n = Count(kTria3Faces); break;
+    case TOPO_TRIA6: t = kTria6Faces; n = Count(kTria6Faces); mid = true; break;
+    case TOPO_QUAD4: t = kQuad4Faces; n = Count(kQuad4Faces); break;
+    case TOPO_QUAD8: t = kQuad8Faces; n = Count(kQuad8Faces); mid = true; break;
+    case TOPO_TETRA4: t = kTetra4Faces; n = Count(kTetra4Faces); break;
+    case TOPO_TETRA10: t = kTetra10Faces; n = Count(kTetra10Faces); mid = true; break;
+    case TOPO_WEDGE6: t = kWedge6Faces; n = Count(kWedge6Faces); break;
+    case TOPO_WEDGE15: t = kWedge15Faces; n = Count(kWedge15Faces); mid = true; break;
+    case TOPO_BRICK8: t = kBrick8Faces; n = Count(kBrick8Faces); break;
+    case TOPO_BRICK20: t = kBrick20Faces; n = Count(kBrick20Faces); mid = true; break;
     default: break;
     }
     if (count != nullptr) *count = n;

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int32_t DLG_FORMULATION = 397, IDC_DYNA_GROUP = 16000, IDC_ABAQUS_GROUP = 16001, IDC_DYNA = 19000;
-constexpr int32_t IDC_ABAQUS = 19001, IDC_BOX_FIRST = 13001, STR_NONE_IGNORE = 21191;
+constexpr int32_t DLG_FORMULATION = 397, IDC_DYNA_GROUP = 16000, IDC_ABAQUS_GROUP = 16001, IDC_FORM_DYNA = 19000;
+constexpr int32_t IDC_FORM_ABAQUS = 19001, IDC_BOX_FIRST = 13001, STR_FORM_NONE_IGNORE = 21191;
 constexpr int32_t BIT_BOX_FIRST = 20;
 
 // One row per family of types: its lists (string IDs), defaults, boxes and relabelling.
@@ -94,14 +94,14 @@ int32_t DecodeAbaqus(const FormulationRow& r, int32_t word) {
     return (word & (1 << 16)) ? 1 : 0;
 }
 
-void Init(HWND dlg) {
+void InitFormulationDialog(HWND dlg) {
     Dlg_InitPlacement(dlg, 0, 0);
     const FormulationRow& r = *s_row;
     const int32_t word = Elem_FormulationWord(r.linear);
     Dlg_Enable(dlg, IDC_DYNA_GROUP, r.dynaCount > 0);
-    Dlg_Enable(dlg, IDC_DYNA, r.dynaCount > 0);
+    Dlg_Enable(dlg, IDC_FORM_DYNA, r.dynaCount > 0);
     Dlg_Enable(dlg, IDC_ABAQUS_GROUP, r.abaqusCount >= 0 || r.groupOnly);
-    Dlg_Enable(dlg, IDC_ABAQUS, r.abaqusCount >= 0);
+    Dlg_Enable(dlg, IDC_FORM_ABAQUS, r.abaqusCount >= 0);
     if (r.groupLabel != 0) Dlg_SetResText(dlg, IDC_ABAQUS_GROUP, r.groupLabel);
     for (int32_t k = 0; k < 3; ++k) {
         Dlg_Enable(dlg, IDC_BOX_FIRST + k, r.boxes[k]);
@@ -109,7 +109,7 @@ void Init(HWND dlg) {
         if (r.linear != ELEM_RIGID) Win_CheckDlgButton(dlg, IDC_BOX_FIRST + k, (word >> (BIT_BOX_FIRST + k)) & 1);
     }
     if (r.dynaCount > 0) {
-        for (int32_t k = 0; k < r.dynaCount; ++k) Dlg_AddListItemRes(dlg, IDC_DYNA, k + 1, r.dynaText[k], k == 0, true);
+        for (int32_t k = 0; k < r.dynaCount; ++k) Dlg_AddListItemRes(dlg, IDC_FORM_DYNA, k + 1, r.dynaText[k], k == 0, true);
         int32_t choice = r.dynaDefault;
         for (int32_t b = 0; b <= 12; ++b)
             if (word & (1 << b)) {
@@ -117,21 +117,21 @@ void Init(HWND dlg) {
                 break;
             }
         if (choice > r.dynaCount) choice = r.dynaDefault;
-        Win_SendDlgItemMessage(dlg, IDC_DYNA, CB_SETCURSEL, static_cast<WPARAM>(choice - 1), 0);
-        Dlg_ComboSelToText(dlg, IDC_DYNA);
+        Win_SendDlgItemMessage(dlg, IDC_FORM_DYNA, CB_SETCURSEL, static_cast<WPARAM>(choice - 1), 0);
+        Dlg_ComboSelToText(dlg, IDC_FORM_DYNA);
     }
     if (r.abaqusCount >= 0) {
         // Choice 0 is always the first line, so the line index is the choice.
-        const char* none = MsgStr_Find(STR_NONE_IGNORE);
-        Dlg_AddListItem(dlg, IDC_ABAQUS, 0, none != nullptr ? none : "", true, true);
+        const char* none = MsgStr_Find(STR_FORM_NONE_IGNORE);
+        Dlg_AddListItem(dlg, IDC_FORM_ABAQUS, 0, none != nullptr ? none : "", true, true);
         for (int32_t k = 0; k < r.abaqusCount; ++k)
-            Dlg_AddListItemRes(dlg, IDC_ABAQUS, k + 1, r.abaqusText[k], false, true);
-        Win_SendDlgItemMessage(dlg, IDC_ABAQUS, CB_SETCURSEL, static_cast<WPARAM>(DecodeAbaqus(r, word)), 0);
-        Dlg_ComboSelToText(dlg, IDC_ABAQUS);
+            Dlg_AddListItemRes(dlg, IDC_FORM_ABAQUS, k + 1, r.abaqusText[k], false, true);
+        Win_SendDlgItemMessage(dlg, IDC_FORM_ABAQUS, CB_SETCURSEL, static_cast<WPARAM>(DecodeAbaqus(r, word)), 0);
+        Dlg_ComboSelToText(dlg, IDC_FORM_ABAQUS);
     }
     if (r.groupOnly) Dlg_FocusControl(dlg, IDC_BOX_FIRST);
-    else if (r.linear == ELEM_RIGID) Dlg_FocusControl(dlg, IDC_ABAQUS);
-    else if (r.dynaCount > 0 && r.linear != ELEM_BAR && r.linear != ELEM_BEAM) Dlg_FocusControl(dlg, IDC_DYNA);
+    else if (r.linear == ELEM_RIGID) Dlg_FocusControl(dlg, IDC_FORM_ABAQUS);
+    else if (r.dynaCount > 0 && r.linear != ELEM_BAR && r.linear != ELEM_BEAM) Dlg_FocusControl(dlg, IDC_FORM_DYNA);
 }
 
 bool ReadAndStore(HWND dlg) {
@@ -141,12 +141,12 @@ bool ReadAndStore(HWND dlg) {
         // Every type with a DYNA list stores its choice, PLANE STRAIN included, so the list reopens
         // at what was chosen.
         int32_t choice = 0;
-        if (!Dlg_GetIntInRange(1, DynaMaximum(r), dlg, IDC_DYNA, &choice)) return false;
+        if (!Dlg_GetIntInRange(1, DynaMaximum(r), dlg, IDC_FORM_DYNA, &choice)) return false;
         word |= 1 << (choice - 1);
     }
     if (r.abaqusCount >= 0) {
         int32_t choice = 0;
-        if (!Dlg_GetIntInRange(0, r.abaqusCount, dlg, IDC_ABAQUS, &choice)) return false;
+        if (!Dlg_GetIntInRange(0, r.abaqusCount, dlg, IDC_FORM_ABAQUS, &choice)) return false;
         word |= Elem_AbaqusChoiceBit(choice);
     }
     if (r.linear != ELEM_RIGID)
@@ -159,7 +159,7 @@ bool ReadAndStore(HWND dlg) {
 
 intptr_t FormulationProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
-    case WM_INITDIALOG: Init(dlg); return 0;
+    case WM_INITDIALOG: InitFormulationDialog(dlg); return 0;
     case WM_COMMAND:
         Dlg_CommandHook(dlg, msg, w, l);
         if (LOWORD(w) == IDOK) {
@@ -177,7 +177,7 @@ intptr_t FormulationProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 intptr_t EmptyProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     if (msg == WM_INITDIALOG) {
         Dlg_InitPlacement(dlg, 0, 0);
-        for (int32_t id : {IDC_DYNA_GROUP, IDC_DYNA, IDC_ABAQUS_GROUP, IDC_ABAQUS, IDC_BOX_FIRST, IDC_BOX_FIRST + 1,
+        for (int32_t id : {IDC_DYNA_GROUP, IDC_FORM_DYNA, IDC_ABAQUS_GROUP, IDC_FORM_ABAQUS, IDC_BOX_FIRST, IDC_BOX_FIRST + 1,
                            IDC_BOX_FIRST + 2})
             Dlg_Enable(dlg, id, false);
         return 1;

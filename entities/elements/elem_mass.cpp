@@ -23,7 +23,7 @@ constexpr int32_t V_AREA = 0, V_TUBE_INNER = 1, V_NSM = 7, V_BEND_RADIUS = 17, V
 constexpr int32_t V_MASS = 7, V_MASS_OFFSET = 8, V_LAMINATE_NSM = 1, MATL_DENSITY = 49;
 constexpr int32_t PLY_COUNT = 90;
 
-bool ReadNode(int32_t id, double p[3]) {
+bool ReadNodeCoords(int32_t id, double p[3]) {
     NodeRecord n;
     int32_t at = id;
     if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
@@ -46,9 +46,9 @@ bool ReadDensity(int32_t id, double* density) {
     return true;
 }
 
-bool HasOffsets(int32_t type) { return type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_CURVED_BEAM; }
+bool HasBarOffsets(int32_t type) { return type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_CURVED_BEAM; }
 
-bool NamesProperty(int32_t type) { return type != ELEM_PLOT_ONLY && type != ELEM_RIGID && type != ELEM_PLOT_PLANAR; }
+bool UsesProperty(int32_t type) { return type != ELEM_PLOT_ONLY && type != ELEM_RIGID && type != ELEM_PLOT_PLANAR; }
 
 bool WithoutMaterial(int32_t type) {
     switch (type) {
@@ -59,7 +59,7 @@ bool WithoutMaterial(int32_t type) {
     }
 }
 
-bool IsPlanar(int32_t type) { return (type >= ELEM_SHEAR && type <= ELEM_AXISYMMETRIC_PARABOLIC) || type == ELEM_PLOT_PLANAR; }
+bool IsPlanarElementType(int32_t type) { return (type >= ELEM_SHEAR && type <= ELEM_AXISYMMETRIC_PARABOLIC) || type == ELEM_PLOT_PLANAR; }
 
 bool IsLaminate(int32_t type) { return type == ELEM_LAMINATE || type == ELEM_LAMINATE_PARABOLIC; }
 
@@ -148,9 +148,9 @@ void Elem_EdgeVector(const ElementRecord* record, int32_t i, int32_t j, double o
     double a[3], b[3];
     out[0] = out[1] = out[2] = 0.0;
     if (i < 0 || j < 0 || i >= ELEM_NODE_SLOTS || j >= ELEM_NODE_SLOTS) return;
-    if (!ReadNode(record->node[i], a) || !ReadNode(record->node[j], b)) return;
+    if (!ReadNodeCoords(record->node[i], a) || !ReadNodeCoords(record->node[j], b)) return;
     for (int32_t k = 0; k < 3; ++k) out[k] = b[k] - a[k];
-    if (i == 0 && j == 1 && HasOffsets(record->elemType))
+    if (i == 0 && j == 1 && HasBarOffsets(record->elemType))
         for (int32_t k = 0; k < 3; ++k) out[k] += record->offsetB[k] - record->offsetA[k];
 }
 
@@ -214,12 +214,12 @@ void Elem_AddWeightedCentroid(const ElementRecord* record, const int32_t slots[4
     for (int32_t s = 0; s < 4; ++s) {
         if (slots[s] < 0 || slots[s] >= ELEM_NODE_SLOTS) continue;
         double p[3] = {0, 0, 0};
-        ReadNode(record->node[slots[s]], p);
+        ReadNodeCoords(record->node[slots[s]], p);
         for (int32_t k = 0; k < 3; ++k) mean[k] += p[k];
         ++n;
     }
     if (n == 0) return;
-    if (HasOffsets(record->elemType)) {
+    if (HasBarOffsets(record->elemType)) {
         if (slots[0] >= 0)
             for (int32_t k = 0; k < 3; ++k) mean[k] += record->offsetA[k];
         if (slots[1] >= 0)
@@ -240,7 +240,7 @@ bool Elem_MassProperties(int32_t elemId, ElementMeasures* m) {
     std::memset(m, 0, sizeof *m);
     PropertyRecord p;
     std::memset(&p, 0, sizeof p);
-    m->property = NamesProperty(r.elemType) ? r.property : 0;
+    m->property = UsesProperty(r.elemType) ? r.property : 0;
     if (m->property != 0 && !ReadProperty(m->property, &p)) std::memset(&p, 0, sizeof p);
     m->material = WithoutMaterial(r.elemType) ? 0 : p.material;
     m->elemType = r.elemType;
@@ -281,7 +281,7 @@ bool Elem_MassProperties(int32_t elemId, ElementMeasures* m) {
     case ELEM_SOLID: case ELEM_SOLID_PARABOLIC: SolidMeasures(&r, m); break;
     case ELEM_MASS: {
         double c[3] = {0, 0, 0};
-        if (ReadNode(r.node[0], c)) {
+        if (ReadNodeCoords(r.node[0], c)) {
             Csys_PointFromGlobal(p.csys, &c[0], &c[1], &c[2]);
             for (int32_t k = 0; k < 3; ++k) c[k] += p.value[V_MASS_OFFSET + k];
             Csys_PointToGlobal(p.csys, &c[0], &c[1], &c[2]);
@@ -289,9 +289,9 @@ bool Elem_MassProperties(int32_t elemId, ElementMeasures* m) {
         std::memcpy(m->centroid, c, sizeof c);
         break;
     }
-    case ELEM_MASS_MATRIX: ReadNode(r.node[0], m->centroid); break;
+    case ELEM_MASS_MATRIX: ReadNodeCoords(r.node[0], m->centroid); break;
     default:
-        if (IsPlanar(r.elemType)) PlanarMeasures(&r, p, m);
+        if (IsPlanarElementType(r.elemType)) PlanarMeasures(&r, p, m);
         break;
     }
     return true;

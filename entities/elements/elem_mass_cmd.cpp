@@ -26,10 +26,10 @@
 
 namespace {
 
-constexpr int32_t DLG_MASS = 121, IDC_CSYS = 19501, IDC_LIST_ELEMENTS = 13001;
-constexpr int32_t STR_SELECT_CHECK = 20517, STR_HEADER = 20526, STR_ELEMENT_LINE = 20527, STR_MASS_HEAD = 20528;
+constexpr int32_t DLG_MASS = 121, IDC_MASS_CSYS = 19501, IDC_LIST_ELEMENTS = 13001;
+constexpr int32_t STR_MASS_SELECT_CHECK = 20517, STR_HEADER = 20526, STR_ELEMENT_LINE = 20527, STR_MASS_HEAD = 20528;
 constexpr int32_t STR_STRUCTURAL = 20529, STR_INERTIA_HEAD = 20532, STR_IXX = 20533, STR_LENGTH = 20538;
-constexpr int32_t STR_TYPE_NAMES = 20225;
+constexpr int32_t STR_MASS_TYPE_NAMES = 20225;
 
 struct MassCmdState {
     int32_t csys;
@@ -53,7 +53,7 @@ void PrintElementLine(int32_t id, const ElementMass& em) {
     const char letter = MeasureLetter(m.topology);
     const double measure = letter == 'L' ? m.length : letter == 'A' ? m.area : letter == 'V' ? m.volume : 0.0;
     const std::string a = Real(measure), b = Real(em.structural), c = Real(em.nonStructural), d = Real(em.total);
-    const char* name = m.elemType >= 0 && m.elemType < ELEM_TYPE_COUNT ? MsgStr_Find(STR_TYPE_NAMES + m.elemType) : "";
+    const char* name = m.elemType >= 0 && m.elemType < ELEM_TYPE_COUNT ? MsgStr_Find(STR_MASS_TYPE_NAMES + m.elemType) : "";
     Msg_Print(0, STR_ELEMENT_LINE, static_cast<long>(id), a.c_str(), letter, b.c_str(), c.c_str(), d.c_str(),
               static_cast<long>(id), static_cast<long>(m.property), static_cast<long>(m.material), name ? name : "");
 }
@@ -84,15 +84,15 @@ intptr_t MassProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        Dlg_FillEntityCombo(dlg, IDC_CSYS, DBT_CSYS);
-        Dlg_SetEntityTitle(dlg, IDC_CSYS, DBT_CSYS, SET_MAIN, s_mass.csys);
+        Dlg_FillEntityCombo(dlg, IDC_MASS_CSYS, DBT_CSYS);
+        Dlg_SetEntityTitle(dlg, IDC_MASS_CSYS, DBT_CSYS, SET_MAIN, s_mass.csys);
         Win_CheckDlgButton(dlg, IDC_LIST_ELEMENTS, s_mass.listElements ? 1 : 0);
         return 1;
     case WM_COMMAND:
         Dlg_CommandHook(dlg, msg, w, l);
         if (LOWORD(w) == IDOK) {
             int32_t csys = 0;
-            if (Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_CSYS, &csys)) {
+            if (Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_MASS_CSYS, &csys)) {
                 s_mass.csys = csys;
                 s_mass.listElements = Win_IsDlgButtonChecked(dlg, IDC_LIST_ELEMENTS) != 0;
                 Win_EndDialog(dlg, IDOK);
@@ -178,7 +178,7 @@ double Elem_MassPropertiesCmd(bool interactive) {
         return t.mass[2];
     }
     const HWND window = Shell_MainWindow();
-    if (CmdInput_SelectEntities(window, DBT_ELEMENT, STR_SELECT_CHECK, &ids) < 1) return 0.0;
+    if (CmdInput_SelectEntities(window, DBT_ELEMENT, STR_MASS_SELECT_CHECK, &ids) < 1) return 0.0;
     std::sort(ids.begin(), ids.end());
     s_mass.csys = Db_Header()->activeId[DBT_CSYS];
     if (Dlg_Modal(window, DLG_MASS, MassProc) != IDOK) return 0.0;

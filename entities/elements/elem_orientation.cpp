@@ -29,7 +29,7 @@ constexpr int32_t AT_MODE = 4534, AT_VECTOR = 4536, AT_AXIS = 4560, AT_CSYS = 45
 constexpr int32_t MSG_PERPENDICULAR = 10244;
 constexpr int32_t DLG_ORIENTATION = 197, STR_VECTOR_TITLE = 20251;
 constexpr int32_t IDC_MODE_FIRST = 14001, IDC_MODE_LAST = 14004, IDC_AXIS_FIRST = 14101, IDC_AXIS_LAST = 14103;
-constexpr int32_t IDC_CSYS = 19501, IDC_CSYS_LABEL = 16001, IDC_ANGLE = 10501, IDC_ANGLE_UNIT = 16002;
+constexpr int32_t IDC_ORIENTATION_CSYS = 19501, IDC_CSYS_LABEL = 16001, IDC_ANGLE = 10501, IDC_ANGLE_UNIT = 16002;
 constexpr double TINY_PROJECTION = 1e-15, PARALLEL_TOL = 1e-8;
 
 template <class T> void Get(int32_t at, T* v) {
@@ -39,7 +39,7 @@ template <class T> void Put(int32_t at, const T& v) {
     std::memcpy(reinterpret_cast<uint8_t*>(Db_Header()) + at, &v, sizeof v);
 }
 
-bool NodePosition(int32_t id, double p[3]) {
+bool ReadNodeXyz(int32_t id, double p[3]) {
     NodeRecord n;
     int32_t at = id;
     if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
@@ -57,7 +57,7 @@ MaterialOrientationSetting s_dlg;   // the setting the dialog edits
 
 void EnableFor(HWND dlg, int32_t mode) {
     for (int32_t id = IDC_AXIS_FIRST; id <= IDC_AXIS_LAST; ++id) Dlg_Enable(dlg, id, mode == ORIENT_COORD);
-    Dlg_Enable(dlg, IDC_CSYS, mode == ORIENT_COORD);
+    Dlg_Enable(dlg, IDC_ORIENTATION_CSYS, mode == ORIENT_COORD);
     Dlg_Enable(dlg, IDC_CSYS_LABEL, mode == ORIENT_COORD);
     Dlg_Enable(dlg, IDC_ANGLE, mode == ORIENT_ANGLE);
     Dlg_Enable(dlg, IDC_ANGLE_UNIT, mode == ORIENT_ANGLE);
@@ -66,7 +66,7 @@ void EnableFor(HWND dlg, int32_t mode) {
 void Relabel(HWND dlg) {
     int32_t csys = 0;
     char text[DLG_TEXT_SIZE] = "";
-    if (Dlg_GetText(dlg, IDC_CSYS, text, sizeof text) > 0) csys = std::atoi(text);
+    if (Dlg_GetText(dlg, IDC_ORIENTATION_CSYS, text, sizeof text) > 0) csys = std::atoi(text);
     const int32_t kind = Csys_Type(csys);
     Dlg_SetCoordLabels(dlg, IDC_AXIS_FIRST, IDC_AXIS_FIRST + 1, IDC_AXIS_FIRST + 2, kind < 0 ? 0 : kind, true);
 }
@@ -77,7 +77,7 @@ bool ReadOrientation(HWND dlg) {
     if (s.mode < 0) return false;
     if (s.mode == ORIENT_COORD) {
         s.axis = static_cast<int16_t>(Dlg_GetRadio(dlg, IDC_AXIS_FIRST, IDC_AXIS_LAST, 0));
-        if (!Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_CSYS, &s.csys)) return false;
+        if (!Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_ORIENTATION_CSYS, &s.csys)) return false;
     } else if (s.mode == ORIENT_ANGLE) {
         if (!Dlg_GetReal(dlg, IDC_ANGLE, &s.angle)) return false;
     }
@@ -93,8 +93,8 @@ intptr_t OrientationProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Win_CheckRadioButton(dlg, IDC_MODE_FIRST, IDC_MODE_LAST, IDC_MODE_FIRST + mode);
         const int32_t axis = s_dlg.axis >= 0 && s_dlg.axis <= 2 ? s_dlg.axis : 0;
         Win_CheckRadioButton(dlg, IDC_AXIS_FIRST, IDC_AXIS_LAST, IDC_AXIS_FIRST + axis);
-        Dlg_FillEntityCombo(dlg, IDC_CSYS, DBT_CSYS);
-        Dlg_SetEntityTitle(dlg, IDC_CSYS, DBT_CSYS, SET_MAIN, s_dlg.csys);
+        Dlg_FillEntityCombo(dlg, IDC_ORIENTATION_CSYS, DBT_CSYS);
+        Dlg_SetEntityTitle(dlg, IDC_ORIENTATION_CSYS, DBT_CSYS, SET_MAIN, s_dlg.csys);
         Dlg_SetReal(dlg, IDC_ANGLE, s_dlg.angle, 10, 7);
         Relabel(dlg);
         EnableFor(dlg, mode);
@@ -109,7 +109,7 @@ intptr_t OrientationProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id >= IDC_MODE_FIRST && id <= IDC_MODE_LAST) {
             EnableFor(dlg, id - IDC_MODE_FIRST);
-        } else if (id == IDC_CSYS && (HIWORD(w) == CBN_SELCHANGE || HIWORD(w) == CBN_EDITCHANGE)) {
+        } else if (id == IDC_ORIENTATION_CSYS && (HIWORD(w) == CBN_SELCHANGE || HIWORD(w) == CBN_EDITCHANGE)) {
             Relabel(dlg);
         }
         Dlg_DefaultHandler(dlg, w, l);
@@ -153,7 +153,7 @@ bool Elem_MaterialOrientation(int32_t elemId, ElementRecord* record, bool announ
     if (s.mode != ORIENT_VECTOR && s.mode != ORIENT_COORD) return false;
     double c[3], p0[3], p1[3], p2[3];
     if (!Elem_Centroid(elemId, record, &c[0], &c[1], &c[2])) return false;
-    if (!NodePosition(record->node[0], p0) || !NodePosition(record->node[1], p1) || !NodePosition(record->node[2], p2))
+    if (!ReadNodeXyz(record->node[0], p0) || !ReadNodeXyz(record->node[1], p1) || !ReadNodeXyz(record->node[2], p2))
         return false;
     double d[3] = {s.vector[0], s.vector[1], s.vector[2]};
     if (s.mode == ORIENT_COORD) {

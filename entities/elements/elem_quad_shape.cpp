@@ -16,18 +16,18 @@ void Diff(const NodeRecord& a, const NodeRecord& b, double d[3])   // a - b
     d[2] = a.z - b.z;
 }
 
-void Cross(const double a[3], const double b[3], double c[3])
+void QuadCross(const double a[3], const double b[3], double c[3])
 {
     c[0] = a[1] * b[2] - a[2] * b[1];
     c[1] = a[2] * b[0] - a[0] * b[2];
     c[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double QuadDot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-void Unit(double v[3])
+void QuadUnit(double v[3])
 {
-    const double l = std::sqrt(Dot(v, v));
+    const double l = std::sqrt(QuadDot(v, v));
     if (l <= 0) return;
     for (int i = 0; i < 3; ++i) {
         v[i] /= l;
@@ -61,17 +61,17 @@ void Elem_CornerAngles(int32_t n, const NodeRecord* p, double* angles)
         double toNext[3], toPrev[3];
         Diff(p[(i + 1) % n], p[i], toNext);
         Diff(p[(i + n - 1) % n], p[i], toPrev);
-        Cross(toNext, toPrev, c[i]);
-        Unit(c[i]);
+        QuadCross(toNext, toPrev, c[i]);
+        QuadUnit(c[i]);
         for (int k = 0; k < 3; ++k) sum[k] += c[i][k];
     }
-    Unit(sum);
+    QuadUnit(sum);
     for (int32_t i = 0; i < n; ++i) {
         double toNext[3], toPrev[3];
         Diff(p[(i + 1) % n], p[i], toNext);
         Diff(p[(i + n - 1) % n], p[i], toPrev);
         double a = Vec_AngleBetween(toNext, toPrev);
-        if (a != 180.0 && Dot(c[i], sum) < 0) a = 360.0 - a;
+        if (a != 180.0 && QuadDot(c[i], sum) < 0) a = 360.0 - a;
         angles[i] = a * 0.017453292519943295;
     }
 }
@@ -82,16 +82,16 @@ int32_t Elem_ChooseQuadDiagonal(const NodeRecord p[4])
     Diff(p[2], p[0], d20);
     Diff(p[1], p[0], d10);
     Diff(p[3], p[0], d30);
-    Cross(d20, d10, a);
-    Cross(d30, d20, b);
-    if (Dot(a, b) < 0) return 1;
+    QuadCross(d20, d10, a);
+    QuadCross(d30, d20, b);
+    if (QuadDot(a, b) < 0) return 1;
     const double dev02 = Deviation(p[0], p[1], p[2], p[0], p[2], p[3]);
     double d31[3], d21[3];
     Diff(p[3], p[1], d31);
     Diff(p[2], p[1], d21);
-    Cross(d30, d10, a);
-    Cross(d31, d21, b);
-    if (Dot(a, b) < 0) return 0;
+    QuadCross(d30, d10, a);
+    QuadCross(d31, d21, b);
+    if (QuadDot(a, b) < 0) return 0;
     const double dev13 = Deviation(p[0], p[1], p[3], p[1], p[2], p[3]);
     return dev02 < dev13 ? 0 : 1;
 }

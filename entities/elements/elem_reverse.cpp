@@ -14,24 +14,24 @@
 
 namespace {
 
-struct SlotPair {
+struct SwapPair {
     int8_t a, b;
 };
 
-const SlotPair kTria3[] = {{0, 1}};
-const SlotPair kTria6[] = {{0, 1}, {5, 6}};
-const SlotPair kQuad4[] = {{0, 1}, {2, 3}};
-const SlotPair kQuad8[] = {{0, 1}, {2, 3}, {5, 7}};
-const SlotPair kTetra4[] = {{0, 2}, {12, 14}};
-const SlotPair kBrick8[] = {{0, 2}, {4, 6}, {12, 14}};   // also Wedge6
-const SlotPair kTetra10[] = {{0, 2}, {8, 9}, {12, 14}};
-const SlotPair kWedge15[] = {{0, 2}, {4, 6}, {8, 9}, {12, 14}, {16, 17}};
-const SlotPair kBrick20[] = {{0, 2}, {4, 6}, {8, 9}, {10, 11}, {12, 14}, {16, 17}, {18, 19}};
+const SwapPair kTria3Swaps[] = {{0, 1}};
+const SwapPair kTria6Swaps[] = {{0, 1}, {5, 6}};
+const SwapPair kQuad4Swaps[] = {{0, 1}, {2, 3}};
+const SwapPair kQuad8Swaps[] = {{0, 1}, {2, 3}, {5, 7}};
+const SwapPair kTetra4Swaps[] = {{0, 2}, {12, 14}};
+const SwapPair kBrick8Swaps[] = {{0, 2}, {4, 6}, {12, 14}};   // also Wedge6
+const SwapPair kTetra10Swaps[] = {{0, 2}, {8, 9}, {12, 14}};
+const SwapPair kWedge15Swaps[] = {{0, 2}, {4, 6}, {8, 9}, {12, 14}, {16, 17}};
+const SwapPair kBrick20Swaps[] = {{0, 2}, {4, 6}, {8, 9}, {10, 11}, {12, 14}, {16, 17}, {18, 19}};
 
 template <size_t N>
-void Swap(ElementRecord* r, const SlotPair (&pairs)[N])
+void Swap(ElementRecord* r, const SwapPair (&pairs)[N])
 {
-    for (const SlotPair& p : pairs) std::swap(r->node[p.a], r->node[p.b]);
+    for (const SwapPair& p : pairs) std::swap(r->node[p.a], r->node[p.b]);
 }
 
 void SwapEnds(ElementRecord* r, bool offsets, bool releases)
@@ -59,7 +59,7 @@ bool IsFaceLoadKind(int32_t kind)
     return kind == 41 || kind == 42 || kind == 44 || kind == 45 || kind == 46;
 }
 
-bool IsPlanar(int32_t topology)
+bool IsPlanarTopology(int32_t topology)
 {
     return topology == TOPO_TRIA3 || topology == TOPO_TRIA6 || topology == TOPO_QUAD4 || topology == TOPO_QUAD8;
 }
@@ -84,16 +84,16 @@ void Elem_ReverseNodeOrder(ElementRecord* r, bool lineFlag)
         SwapEnds(r, r->elemType == ELEM_BAR || r->elemType == ELEM_BEAM || r->elemType == ELEM_CURVED_BEAM,
                  r->elemType == ELEM_BAR || r->elemType == ELEM_BEAM);
         return;
-    case TOPO_TRIA3: Swap(r, kTria3); return;
-    case TOPO_TRIA6: Swap(r, kTria6); return;
-    case TOPO_QUAD4: Swap(r, kQuad4); return;
-    case TOPO_QUAD8: Swap(r, kQuad8); return;
-    case TOPO_TETRA4: Swap(r, kTetra4); return;
+    case TOPO_TRIA3: Swap(r, kTria3Swaps); return;
+    case TOPO_TRIA6: Swap(r, kTria6Swaps); return;
+    case TOPO_QUAD4: Swap(r, kQuad4Swaps); return;
+    case TOPO_QUAD8: Swap(r, kQuad8Swaps); return;
+    case TOPO_TETRA4: Swap(r, kTetra4Swaps); return;
     case TOPO_WEDGE6:
-    case TOPO_BRICK8: Swap(r, kBrick8); return;
-    case TOPO_TETRA10: Swap(r, kTetra10); return;
-    case TOPO_WEDGE15: Swap(r, kWedge15); return;
-    case TOPO_BRICK20: Swap(r, kBrick20); return;
+    case TOPO_BRICK8: Swap(r, kBrick8Swaps); return;
+    case TOPO_TETRA10: Swap(r, kTetra10Swaps); return;
+    case TOPO_WEDGE15: Swap(r, kWedge15Swaps); return;
+    case TOPO_BRICK20: Swap(r, kBrick20Swaps); return;
     default: return;
     }
 }
@@ -164,7 +164,7 @@ bool Elem_SaveFaceLoads(int32_t set)
             key = load.entity;
             if (Id_IsNone(key) || !Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e))
                 continue;
-            if (!IsPlanar(e.topology)) continue;
+            if (!IsPlanarTopology(e.topology)) continue;
             FaceLoadRecord f{ls, id, load.entity, load.dir[0], {e.node[0], e.node[1], e.node[2], e.node[3]}};
             key = ++next;
             if (!Db_AccessRecord(DB_OP_WRITE, DBT_FACE_LOAD, DB_SEEK_NONE, set, &key, &f, sizeof f)) return false;

@@ -15,14 +15,14 @@
 
 namespace {
 
-constexpr int32_t MSG_CREATED = 10029;
+constexpr int32_t MSG_ELEM_CREATED = 10029;
 constexpr int32_t MSG_MISSING_REFERENCED = 10072;
 
-void Raise(int32_t type, int32_t id, int32_t delta) {
+void RaiseRefCount(int32_t type, int32_t id, int32_t delta) {
     if (id != 0) Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, DBT_ELEMENT, delta);
 }
 
-bool NamesProperty(int32_t elemType) {
+bool ReferencesProperty(int32_t elemType) {
     return elemType != ELEM_PLOT_ONLY && elemType != ELEM_RIGID && elemType != ELEM_PLOT_PLANAR;
 }
 
@@ -63,17 +63,17 @@ bool Elem_Store(int32_t id, ElementRecord* record, bool orient, bool announce) {
 
     if (!Entities_WriteRecord(DBT_ELEMENT, id, record)) return false;
 
-    if (NamesProperty(record->elemType)) Raise(DBT_PROPERTY, record->property, 1);
-    Raise(DBT_NODE, record->orientNode, 1);
-    for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) Raise(DBT_NODE, record->node[k], 1);
-    Raise(DBT_CONTACT_SEGMENT, record->masterSegment, 1);
-    Raise(DBT_CONTACT_SEGMENT, record->slaveSegment, 1);
+    if (ReferencesProperty(record->elemType)) RaiseRefCount(DBT_PROPERTY, record->property, 1);
+    RaiseRefCount(DBT_NODE, record->orientNode, 1);
+    for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) RaiseRefCount(DBT_NODE, record->node[k], 1);
+    RaiseRefCount(DBT_CONTACT_SEGMENT, record->masterSegment, 1);
+    RaiseRefCount(DBT_CONTACT_SEGMENT, record->slaveSegment, 1);
     if (record->nodeListA != 0) Elem_CheckReferences(record->nodeListA, 1, false, id);
     if (record->nodeListB != 0) Elem_CheckReferences(record->nodeListB, 1, false, id);
 
     if (announce) {
         char name[21];
-        Msg_Print(MSGF_HILITE, MSG_CREATED, Entities_TypeName(DBT_ELEMENT, name), static_cast<long>(id));
+        Msg_Print(MSGF_HILITE, MSG_ELEM_CREATED, Entities_TypeName(DBT_ELEMENT, name), static_cast<long>(id));
     }
     return true;
 }
@@ -93,7 +93,7 @@ int32_t Elem_CheckReferences(int32_t listSet, int32_t delta, bool check, int32_t
             Msg_Print(MSGF_ERROR, MSG_MISSING_REFERENCED, Entities_TypeName(DBT_NODE, node),
                       static_cast<long>(entry.node), Entities_TypeName(DBT_ELEMENT, elem), static_cast<long>(ownerId));
         }
-        if (delta != 0) Raise(DBT_NODE, entry.node, delta);
+        if (delta != 0) RaiseRefCount(DBT_NODE, entry.node, delta);
     }
     return count;
 }

@@ -26,21 +26,21 @@ struct MidsideEdge {
     int8_t slot, a, b;
 };
 
-const MidsideEdge kTria6[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 0}};
-const MidsideEdge kQuad8[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
-const MidsideEdge kTetra10[] = {{8, 0, 1}, {9, 1, 2}, {10, 2, 0}, {12, 0, 4}, {13, 1, 4}, {14, 2, 4}};
-const MidsideEdge kWedge15[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 0}, {12, 0, 4}, {13, 1, 5},
+const MidsideEdge kTria6Midsides[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 0}};
+const MidsideEdge kQuad8Midsides[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
+const MidsideEdge kTetra10Midsides[] = {{8, 0, 1}, {9, 1, 2}, {10, 2, 0}, {12, 0, 4}, {13, 1, 4}, {14, 2, 4}};
+const MidsideEdge kWedge15Midsides[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 0}, {12, 0, 4}, {13, 1, 5},
                                 {14, 2, 6}, {16, 4, 5}, {17, 5, 6}, {18, 6, 4}};
-const MidsideEdge kBrick20[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 3}, {11, 3, 0}, {12, 0, 4}, {13, 1, 5},
+const MidsideEdge kBrick20Midsides[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 3}, {11, 3, 0}, {12, 0, 4}, {13, 1, 5},
                                 {14, 2, 6}, {15, 3, 7}, {16, 4, 5}, {17, 5, 6}, {18, 6, 7}, {19, 7, 4}};
 
 const MidsideEdge* MidsideTable(int32_t topology, int32_t* count) {
     switch (topology) {
-    case TOPO_TRIA6: *count = 3; return kTria6;
-    case TOPO_QUAD8: *count = 4; return kQuad8;
-    case TOPO_TETRA10: *count = 6; return kTetra10;
-    case TOPO_WEDGE15: *count = 9; return kWedge15;
-    case TOPO_BRICK20: *count = 12; return kBrick20;
+    case TOPO_TRIA6: *count = 3; return kTria6Midsides;
+    case TOPO_QUAD8: *count = 4; return kQuad8Midsides;
+    case TOPO_TETRA10: *count = 6; return kTetra10Midsides;
+    case TOPO_WEDGE15: *count = 9; return kWedge15Midsides;
+    case TOPO_BRICK20: *count = 12; return kBrick20Midsides;
     default: *count = 0; return nullptr;
     }
 }

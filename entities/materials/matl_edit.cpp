@@ -29,17 +29,17 @@
 
 namespace {
 
-constexpr int32_t IDC_ID = 11500, IDC_TITLE = 11401, IDC_COLOR = 11501, IDC_LAYER = 11503;
-constexpr int32_t IDC_TYPE = 12501, IDC_PALETTE = 12502, IDC_LOAD = 12507, IDC_COPY = 12508, IDC_SAVE = 12509;
+constexpr int32_t IDC_MATL_ID = 11500, IDC_MATL_TITLE = 11401, IDC_MATL_COLOR = 11501, IDC_MATL_LAYER = 11503;
+constexpr int32_t IDC_MATL_TYPE = 12501, IDC_MATL_PALETTE = 12502, IDC_MATL_LOAD = 12507, IDC_MATL_COPY = 12508, IDC_MATL_SAVE = 12509;
 constexpr int32_t IDC_FUNCTIONS = 12001, IDC_NONLINEAR = 12002, IDC_PHASE = 12003, IDC_OPTICAL = 12004;
 constexpr int32_t IDC_STRESS = 14001, IDC_STRAIN = 14002, IDC_GAS = 14101, IDC_LIQUID = 14102;
 constexpr int32_t IDC_GAS_LABEL = 17012, IDC_GAS_CONSTANT = 11385;
 constexpr int32_t IDC_TYPE_FIRST = 14001, IDC_TYPE_LAST = 14008;
 constexpr int32_t IDC_HYPER_ORDER_D = 11376, IDC_HYPER_ORDER_V = 11377, IDC_HYPER_FUNC = 11378;
-constexpr int32_t COLOR_MAX = 30588, TITLE_TYPED = 26, TITLE_KEPT = 25;
-constexpr int32_t MSG_WRITE_FAILED = 10003, MSG_UNTITLED = 10237, MSG_COPY_FUNCTIONS = 15097;
+constexpr int32_t MATL_COLOR_MAX = 30588, MATL_TITLE_TYPED = 26, MATL_TITLE_KEPT = 25;
+constexpr int32_t MSG_MATL_WRITE_FAILED = 10003, MSG_MATL_UNTITLED = 10237, MSG_COPY_FUNCTIONS = 15097;
 constexpr int32_t MSG_COPY_NONLINEAR = 15112;
-constexpr int32_t STR_SELECT_EDIT = 20056, STR_SELECT_COPY = 20057;
+constexpr int32_t STR_MATL_SELECT_EDIT = 20056, STR_MATL_SELECT_COPY = 20057;
 constexpr int32_t STR_WITH_FUNCTIONS = 21365, STR_NONLINEAR_FUNCTIONS = 21531, STR_NONLINEAR = 21532;
 constexpr int32_t SETTING_NONLINEAR = 2, SETTING_CREEP = 5;
 constexpr int32_t FLAG_LIQUID = 1;
@@ -156,9 +156,9 @@ bool ReadExpansion(HWND dlg, MaterialRecord* rec, int32_t type) {
 void SetTitleField(HWND dlg, const MaterialRecord* rec) {
     char title[sizeof rec->title + 1] = "";
     std::memcpy(title, rec->title, sizeof rec->title);
-    title[TITLE_KEPT] = '\0';
-    Dlg_LimitText(dlg, IDC_TITLE, TITLE_TYPED + 1);
-    Win_SetWindowText(Win_GetDlgItem(dlg, IDC_TITLE), title);
+    title[MATL_TITLE_KEPT] = '\0';
+    Dlg_LimitText(dlg, IDC_MATL_TITLE, MATL_TITLE_TYPED + 1);
+    Win_SetWindowText(Win_GetDlgItem(dlg, IDC_MATL_TITLE), title);
 }
 
 void EnableGas(HWND dlg) {
@@ -202,7 +202,7 @@ void LoadFromLibrary(HWND dlg) {
 }
 
 void CopyMaterial(HWND dlg) {
-    const int32_t from = Dlg_SelectEntity(dlg, DBT_MATERIAL, STR_SELECT_COPY, 0, 0, 1);
+    const int32_t from = Dlg_SelectEntity(dlg, DBT_MATERIAL, STR_MATL_SELECT_COPY, 0, 0, 1);
     if (from < 1) return;
     MaterialRecord scratch;
     int32_t at = from;
@@ -229,8 +229,8 @@ void SaveToLibrary(HWND dlg) {
     Txt_Trim(title);
     if (title[0] == '\0') {
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNTITLED, Entities_TypeName(DBT_MATERIAL, name));
-        Dlg_RequestFocus(dlg, IDC_TITLE);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MATL_UNTITLED, Entities_TypeName(DBT_MATERIAL, name));
+        Dlg_RequestFocus(dlg, IDC_MATL_TITLE);
         return;
     }
     const MatlLibraryHooks* hooks = Matl_LibraryHooks();
@@ -266,18 +266,18 @@ int32_t Matl_PageOfType(int32_t type, int32_t thermOnly) {
 }
 
 void Matl_FillHead(HWND dlg, int32_t id, const MaterialRecord* rec) {
-    Dlg_SetInt(dlg, IDC_ID, id);
-    Dlg_Enable(dlg, IDC_ID, !S().editing);
+    Dlg_SetInt(dlg, IDC_MATL_ID, id);
+    Dlg_Enable(dlg, IDC_MATL_ID, !S().editing);
     SetTitleField(dlg, rec);
-    Dlg_SetInt(dlg, IDC_COLOR, rec->color);
-    Dlg_SetInt(dlg, IDC_LAYER, rec->layer);
+    Dlg_SetInt(dlg, IDC_MATL_COLOR, rec->color);
+    Dlg_SetInt(dlg, IDC_MATL_LAYER, rec->layer);
 }
 
 bool Matl_ReadHead(HWND dlg, int32_t* id, MaterialRecord* rec, bool finishing) {
     int32_t newId = *id, color = 0, layer = 0;
-    if (!S().editing && !Dlg_GetEntityId(1, DBT_MATERIAL, SET_MAIN, dlg, IDC_ID, &newId)) return false;
-    if (!Dlg_GetIntInRange(0, COLOR_MAX, dlg, IDC_COLOR, &color)) return false;
-    if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, dlg, IDC_LAYER, &layer)) return false;
+    if (!S().editing && !Dlg_GetEntityId(1, DBT_MATERIAL, SET_MAIN, dlg, IDC_MATL_ID, &newId)) return false;
+    if (!Dlg_GetIntInRange(0, MATL_COLOR_MAX, dlg, IDC_MATL_COLOR, &color)) return false;
+    if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, dlg, IDC_MATL_LAYER, &layer)) return false;
     if (finishing) Db_EnsureLayer(layer);
     *id = newId;
     rec->color = static_cast<uint16_t>(color);
@@ -332,9 +332,9 @@ bool Matl_ReadEditDlg(HWND dlg, int32_t* id, MaterialRecord* rec, bool finishing
         if (!ReadReals(dlg, {11385, 11386, 11387}, rec, type)) return false;
     }
     rec->matlType = type;
-    char title[TITLE_TYPED + 1] = "";
-    Dlg_GetText(dlg, IDC_TITLE, title, sizeof title);
-    title[TITLE_KEPT] = '\0';
+    char title[MATL_TITLE_TYPED + 1] = "";
+    Dlg_GetText(dlg, IDC_MATL_TITLE, title, sizeof title);
+    title[MATL_TITLE_KEPT] = '\0';
     Txt_Trim(title);
     std::memset(rec->title, 0, sizeof rec->title);
     std::memcpy(rec->title, title, std::strlen(title));
@@ -409,7 +409,7 @@ intptr_t Matl_EditDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
                 if (Matl_OptionDlg(dlg, control)) Matl_SetEditDlgTitle(dlg);
             }
             break;
-        case IDC_TYPE: {
+        case IDC_MATL_TYPE: {
             const int32_t old = Matl_CurrentType();
             if (Dlg_Modal(dlg, MATL_DLG_TYPE, Matl_TypeDlgProc) != IDOK) break;
             const int32_t now = Matl_CurrentType();
@@ -421,15 +421,15 @@ intptr_t Matl_EditDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             Win_EndDialog(dlg, DLG_REOPEN);
             break;
         }
-        case IDC_PALETTE: {
+        case IDC_MATL_PALETTE: {
             int32_t color = 0;
-            Dlg_GetInt(dlg, IDC_COLOR, &color);
-            Dlg_SetInt(dlg, IDC_COLOR, Color_Pick(dlg, static_cast<uint16_t>(color)));
+            Dlg_GetInt(dlg, IDC_MATL_COLOR, &color);
+            Dlg_SetInt(dlg, IDC_MATL_COLOR, Color_Pick(dlg, static_cast<uint16_t>(color)));
             break;
         }
-        case IDC_LOAD: LoadFromLibrary(dlg); break;
-        case IDC_COPY: CopyMaterial(dlg); break;
-        case IDC_SAVE: SaveToLibrary(dlg); break;
+        case IDC_MATL_LOAD: LoadFromLibrary(dlg); break;
+        case IDC_MATL_COPY: CopyMaterial(dlg); break;
+        case IDC_MATL_SAVE: SaveToLibrary(dlg); break;
         case IDC_GAS: case IDC_LIQUID: EnableGas(dlg); break;
         default: break;
         }
@@ -483,7 +483,7 @@ bool Matl_CreateEditCmd(HWND window, int32_t id, int32_t* storedId) {
     if (!Matl_Store(s.id, &s.rec, &s.func, s.hasFunc, !s.editing)) {
         char what[48], name[21];
         std::snprintf(what, sizeof what, "%s %ld", Entities_TypeName(DBT_MATERIAL, name), static_cast<long>(s.id));
-        Msg_Print(MSGF_ERROR, MSG_WRITE_FAILED, what);
+        Msg_Print(MSGF_ERROR, MSG_MATL_WRITE_FAILED, what);
         return false;
     }
     if (storedId != nullptr) *storedId = s.id;
@@ -499,7 +499,7 @@ bool Matl_EditCmd(HWND window) {
     const int32_t type = Matl_CurrentType();
     std::vector<int32_t> ids;
     bool ok = true;
-    if (CmdInput_SelectEntities(window, DBT_MATERIAL, STR_SELECT_EDIT, &ids) >= 1) {
+    if (CmdInput_SelectEntities(window, DBT_MATERIAL, STR_MATL_SELECT_EDIT, &ids) >= 1) {
         std::sort(ids.begin(), ids.end());
         for (int32_t id : ids)
             if (!Matl_CreateEditCmd(window, id, nullptr)) {

@@ -27,11 +27,11 @@
 
 namespace {
 
-constexpr int32_t MSG_NO_LIBRARY = 10236, MSG_UNTITLED_ENTITY = 10237, MSG_TYPES_DISAGREE = 15161;
-constexpr int32_t STR_UNTITLED = 20110, STR_NONE = 20409, STR_SELECT_COPY = 20057;
-constexpr int32_t IDC_COMBO = 19000, IDC_COMBO_LABEL = 17006, IDC_PREV = 12522, IDC_NEXT = 12523;
-constexpr int32_t IDC_ROW_LABEL = 17010, IDC_ROW_FIELD = 10501, IDC_TYPE = 12501, IDC_PALETTE = 12502;
-constexpr int32_t IDC_LOAD = 12507, IDC_COPY = 12508, IDC_SAVE = 12509, IDC_COLOR = 11501, IDC_TITLE = 11401;
+constexpr int32_t MSG_NO_LIBRARY = 10236, MSG_UNTITLED_ENTITY = 10237, MSG_LIB_TYPES_DISAGREE = 15161;
+constexpr int32_t STR_UNTITLED = 20110, STR_NONE = 20409, STR_LIB_SELECT_COPY = 20057;
+constexpr int32_t IDC_COMBO = 19000, IDC_COMBO_LABEL = 17006, IDC_LIB_PREV = 12522, IDC_LIB_NEXT = 12523;
+constexpr int32_t IDC_ROW_LABEL = 17010, IDC_ROW_FIELD = 10501, IDC_LIB_TYPE = 12501, IDC_LIB_PALETTE = 12502;
+constexpr int32_t IDC_LIB_LOAD = 12507, IDC_LIB_COPY = 12508, IDC_LIB_SAVE = 12509, IDC_LIB_COLOR = 11501, IDC_LIB_TITLE = 11401;
 constexpr int32_t BOUND_HEADING = 50, BOUND_FUNCTION = 50, BOUND_INT = 25, BOUND_REAL = 200;
 constexpr const char* DEFAULT_FILE = "matl_def.zub";
 
@@ -40,7 +40,7 @@ struct LibraryPageModule {
 };
 LibraryPageModule g_lib{};
 
-MatlEditState& S() { return Matl_EditState(); }
+MatlEditState& LibraryEditState() { return Matl_EditState(); }
 
 // The lines of a NUL-separated buffer.
 std::vector<std::string> Lines(const std::vector<char>& buffer) {
@@ -87,20 +87,20 @@ Entry ParseLine(const std::string& line) {
 // The entries of the current sub-type after the name line; false when the section cannot be read.
 bool SectionEntries(std::vector<Entry>* out) {
     std::vector<char> buffer;
-    if (S().subType <= 0 || !Matl_ReadDefLibrary(S().subType, false, &buffer)) return false;
+    if (LibraryEditState().subType <= 0 || !Matl_ReadDefLibrary(LibraryEditState().subType, false, &buffer)) return false;
     const std::vector<std::string> lines = Lines(buffer);
     for (size_t k = 1; k < lines.size(); ++k) out->push_back(ParseLine(lines[k]));
     return true;
 }
 
 bool ReadTitleColorLayer(HWND dlg, int32_t* id, bool finishing) {
-    if (!Matl_ReadHead(dlg, id, &S().rec, finishing)) return false;
+    if (!Matl_ReadHead(dlg, id, &LibraryEditState().rec, finishing)) return false;
     char title[27] = "";
-    Dlg_GetText(dlg, IDC_TITLE, title, sizeof title);
+    Dlg_GetText(dlg, IDC_LIB_TITLE, title, sizeof title);
     title[25] = '\0';
     Txt_Trim(title);
-    std::memset(S().rec.title, 0, sizeof S().rec.title);
-    std::memcpy(S().rec.title, title, std::strlen(title));
+    std::memset(LibraryEditState().rec.title, 0, sizeof LibraryEditState().rec.title);
+    std::memcpy(LibraryEditState().rec.title, title, std::strlen(title));
     return true;
 }
 
@@ -114,19 +114,19 @@ void FillCombo(HWND dlg) {
         const int32_t number = std::atoi(label.c_str());
         Win_SendDlgItemMessage(dlg, IDC_COMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
         if (first < 0) first = number;
-        if (number == S().subType && !found) {
+        if (number == LibraryEditState().subType && !found) {
             found = true;
             Win_SetWindowText(Win_GetDlgItem(dlg, IDC_COMBO), label.c_str());
         }
     }
     if (!found && first >= 0) {
-        S().subType = first;
+        LibraryEditState().subType = first;
         Win_SendDlgItemMessage(dlg, IDC_COMBO, CB_SETCURSEL, 0, 0);
     }
 }
 
 void Refill(HWND dlg, bool head) {
-    Matl_FillLibraryPage(dlg, head ? S().id : -1, g_lib.pageStart);
+    Matl_FillLibraryPage(dlg, head ? LibraryEditState().id : -1, g_lib.pageStart);
 }
 
 }  // namespace
@@ -220,22 +220,22 @@ bool Matl_ReadDefLibrary(int32_t subType, bool labelOnly, std::vector<char>* out
 }
 
 void Matl_FillLibraryPage(HWND dlg, int32_t id, int32_t pageStart) {
-    if (id >= 0) Matl_FillHead(dlg, id, &S().rec);
+    if (id >= 0) Matl_FillHead(dlg, id, &LibraryEditState().rec);
     Dlg_Enable(dlg, IDC_COMBO, pageStart == 0);
     Dlg_Enable(dlg, IDC_COMBO_LABEL, pageStart == 0);
     for (int32_t r = 0; r < MATL_DEF_ROWS; ++r) {
         Dlg_ShowEnable(dlg, IDC_ROW_LABEL + r, false);
         Dlg_ShowEnable(dlg, IDC_ROW_FIELD + r, false);
     }
-    Dlg_Enable(dlg, IDC_PREV, pageStart != 0);
-    Dlg_Enable(dlg, IDC_NEXT, true);
+    Dlg_Enable(dlg, IDC_LIB_PREV, pageStart != 0);
+    Dlg_Enable(dlg, IDC_LIB_NEXT, true);
     std::vector<Entry> entries;
     if (!SectionEntries(&entries)) return;
-    const MaterialRecord& m = S().rec;
+    const MaterialRecord& m = LibraryEditState().rec;
     size_t k = static_cast<size_t>(pageStart);
     for (int32_t r = 0; r < MATL_DEF_ROWS; ++r, ++k) {
         if (k >= entries.size()) {
-            Dlg_Enable(dlg, IDC_NEXT, false);
+            Dlg_Enable(dlg, IDC_LIB_NEXT, false);
             return;
         }
         const Entry& e = entries[k];
@@ -253,14 +253,14 @@ void Matl_FillLibraryPage(HWND dlg, int32_t id, int32_t pageStart) {
             Dlg_SetReal(dlg, IDC_ROW_FIELD + r, m.value[e.index], 10, 7);
         }
     }
-    if (k >= entries.size()) Dlg_Enable(dlg, IDC_NEXT, false);
+    if (k >= entries.size()) Dlg_Enable(dlg, IDC_LIB_NEXT, false);
 }
 
 bool Matl_ReadLibraryPage(HWND dlg, int32_t* id, int32_t pageStart, bool finishing) {
     Matl_SetCurrentType(MATL_OTHER);
     std::vector<Entry> entries;
     SectionEntries(&entries);
-    MaterialRecord rec = S().rec;
+    MaterialRecord rec = LibraryEditState().rec;
     size_t k = static_cast<size_t>(pageStart);
     for (int32_t r = 0; r < MATL_DEF_ROWS && k < entries.size(); ++r, ++k) {
         const Entry& e = entries[k];
@@ -282,7 +282,7 @@ bool Matl_ReadLibraryPage(HWND dlg, int32_t* id, int32_t pageStart, bool finishi
         }
     }
     rec.matlType = MATL_OTHER;
-    S().rec = rec;
+    LibraryEditState().rec = rec;
     if (!finishing) return true;
     char text[DLG_TEXT_SIZE] = "";
     Dlg_GetText(dlg, IDC_COMBO, text, sizeof text);
@@ -292,7 +292,7 @@ bool Matl_ReadLibraryPage(HWND dlg, int32_t* id, int32_t pageStart, bool finishi
         Dlg_RequestFocus(dlg, IDC_COMBO);
         return false;
     }
-    S().rec.librarySubType = sub;
+    LibraryEditState().rec.librarySubType = sub;
     return ReadTitleColorLayer(dlg, id, true);
 }
 
@@ -300,7 +300,7 @@ intptr_t Matl_LibraryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        if (Matl_EditSettings().ThermOnly == 2) Dlg_Enable(dlg, IDC_TYPE, false);
+        if (Matl_EditSettings().ThermOnly == 2) Dlg_Enable(dlg, IDC_LIB_TYPE, false);
         g_lib.pageStart = 0;
         FillCombo(dlg);
         Refill(dlg, true);
@@ -308,75 +308,75 @@ intptr_t Matl_LibraryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t c = LOWORD(w);
-        int32_t id = S().id;
+        int32_t id = LibraryEditState().id;
         switch (c) {
         case IDOK:
             if (Matl_ReadLibraryPage(dlg, &id, g_lib.pageStart, true)) {
-                S().id = id;
+                LibraryEditState().id = id;
                 Win_EndDialog(dlg, IDOK);
             }
             break;
         case IDCANCEL: Win_EndDialog(dlg, IDCANCEL); break;
-        case IDC_TYPE: {
+        case IDC_LIB_TYPE: {
             const int32_t old = MATL_OTHER;
             if (Dlg_Modal(dlg, MATL_DLG_TYPE, Matl_TypeDlgProc) != IDOK) break;
             const int32_t now = Matl_CurrentType();
             if (now == old) break;
             Matl_ReadLibraryPage(dlg, &id, g_lib.pageStart, true);
-            S().id = id;
+            LibraryEditState().id = id;
             Matl_SetCurrentType(now);
             Win_EndDialog(dlg, DLG_REOPEN);
             break;
         }
-        case IDC_PALETTE: {
+        case IDC_LIB_PALETTE: {
             int32_t color = 0;
-            Dlg_GetInt(dlg, IDC_COLOR, &color);
-            Dlg_SetInt(dlg, IDC_COLOR, Color_Pick(dlg, static_cast<uint16_t>(color)));
+            Dlg_GetInt(dlg, IDC_LIB_COLOR, &color);
+            Dlg_SetInt(dlg, IDC_LIB_COLOR, Color_Pick(dlg, static_cast<uint16_t>(color)));
             break;
         }
-        case IDC_LOAD: {
+        case IDC_LIB_LOAD: {
             const MatlLibraryHooks* hooks = Matl_LibraryHooks();
             MaterialRecord scratch{};
             MaterialFunctionRecord unused{};
             int32_t carried = 0;
             if (hooks == nullptr || hooks->read == nullptr || !hooks->read(dlg, &scratch, &unused, &carried)) break;
-            S().rec = scratch;
-            S().subType = scratch.librarySubType;
-            if (!S().editing && carried > 0) S().id = carried;
+            LibraryEditState().rec = scratch;
+            LibraryEditState().subType = scratch.librarySubType;
+            if (!LibraryEditState().editing && carried > 0) LibraryEditState().id = carried;
             g_lib.pageStart = 0;
             FillCombo(dlg);
             Refill(dlg, true);
             break;
         }
-        case IDC_COPY: {
-            const int32_t from = Dlg_SelectEntity(dlg, DBT_MATERIAL, STR_SELECT_COPY, 0, 0, 1);
+        case IDC_LIB_COPY: {
+            const int32_t from = Dlg_SelectEntity(dlg, DBT_MATERIAL, STR_LIB_SELECT_COPY, 0, 0, 1);
             if (from < 1) break;
             MaterialRecord scratch;
             int32_t at = from;
             if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &scratch, sizeof scratch)) break;
-            if ((scratch.matlType == MATL_OTHER && scratch.librarySubType == S().subType) ||
-                Msg_Ask(MB_YESNO, MSG_TYPES_DISAGREE) == 1) {
-                S().rec = scratch;
+            if ((scratch.matlType == MATL_OTHER && scratch.librarySubType == LibraryEditState().subType) ||
+                Msg_Ask(MB_YESNO, MSG_LIB_TYPES_DISAGREE) == 1) {
+                LibraryEditState().rec = scratch;
                 g_lib.pageStart = 0;
                 Refill(dlg, true);
             }
             break;
         }
-        case IDC_SAVE: {
+        case IDC_LIB_SAVE: {
             if (!Matl_ReadLibraryPage(dlg, &id, g_lib.pageStart, true)) break;
-            if (S().rec.title[0] == '\0') {
+            if (LibraryEditState().rec.title[0] == '\0') {
                 char name[21];
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNTITLED_ENTITY, Entities_TypeName(DBT_MATERIAL, name));
-                Dlg_RequestFocus(dlg, IDC_TITLE);
+                Dlg_RequestFocus(dlg, IDC_LIB_TITLE);
                 break;
             }
             const MatlLibraryHooks* hooks = Matl_LibraryHooks();
-            if (hooks != nullptr && hooks->write != nullptr) hooks->write(&S().rec, nullptr);
+            if (hooks != nullptr && hooks->write != nullptr) hooks->write(&LibraryEditState().rec, nullptr);
             break;
         }
-        case IDC_PREV: case IDC_NEXT:
+        case IDC_LIB_PREV: case IDC_LIB_NEXT:
             if (Matl_ReadLibraryPage(dlg, &id, g_lib.pageStart, false)) {
-                g_lib.pageStart += c == IDC_PREV ? -MATL_DEF_STEP : MATL_DEF_STEP;
+                g_lib.pageStart += c == IDC_LIB_PREV ? -MATL_DEF_STEP : MATL_DEF_STEP;
                 if (g_lib.pageStart < 0) g_lib.pageStart = 0;
                 Refill(dlg, false);
             }
@@ -388,7 +388,7 @@ intptr_t Matl_LibraryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
                 Dlg_GetText(dlg, IDC_COMBO, text, sizeof text);
                 char* end = nullptr;
                 const long v = std::strtol(text, &end, 10);
-                S().subType = end != text ? static_cast<int32_t>(v) : -1;
+                LibraryEditState().subType = end != text ? static_cast<int32_t>(v) : -1;
                 g_lib.pageStart = 0;
                 Refill(dlg, false);
             }

@@ -23,7 +23,7 @@ namespace {
 constexpr int32_t DLG_NONLINEAR = 270, DLG_CREEP = 271, DLG_EXTENDED_DP = 307, DLG_PHASE = 424, DLG_OPTICAL = 428;
 constexpr int32_t BTN_NONLINEAR = 12002, BTN_PHASE = 12003, BTN_OPTICAL = 12004;
 constexpr int32_t MSG_MIXED_TYPES = 10611, MSG_SAME_MODULUS = 10820;
-constexpr int32_t STR_NONE_IGNORE = 21191, STR_HARDENING = 21518, STR_CRITERION = 21514;
+constexpr int32_t STR_OPTIONS_NONE_IGNORE = 21191, STR_HARDENING = 21518, STR_CRITERION = 21514;
 constexpr int32_t STR_YIELD_STRESS = 21521, STR_COHESION = 21522, STR_TANGENT_TITLE = 21701, STR_TANGENT_LABEL = 21702;
 constexpr int32_t STR_EXT_MISES = 21774, STR_YIELD_FUNCTION = 21775;
 constexpr int32_t FUNCTION_SLOTS_EXTRA = 70;
@@ -42,9 +42,9 @@ struct OptionsModule {
     MaterialFunctionRecord func;    // the function dialog's copy
     int32_t funcDialogType;         // material type of the open function dialog
 };
-OptionsModule g_opt{};
+OptionsModule g_matlOptions{};
 
-bool Has(HWND dlg, int32_t c) { return Win_GetDlgItem(dlg, c) != 0; }
+bool HasOptionControl(HWND dlg, int32_t c) { return Win_GetDlgItem(dlg, c) != 0; }
 
 // Function record slot of a control of the function dialogs (type 3 has its matrix slots).
 int32_t FunctionSlot(int32_t control, int32_t type) {
@@ -70,7 +70,7 @@ int32_t FunctionSlot(int32_t control, int32_t type) {
 
 bool ReadFunctionField(int32_t* funcType, HWND dlg, int32_t control, MaterialFunctionRecord* f, int32_t type) {
     const int32_t slot = FunctionSlot(control, type);
-    if (slot < 0 || !Has(dlg, control)) return true;
+    if (slot < 0 || !HasOptionControl(dlg, control)) return true;
     return Matl_CheckFunctionRef(funcType, dlg, control, &f->function[slot]);
 }
 
@@ -82,7 +82,7 @@ bool ReadFunctionFields(int32_t* ft, HWND dlg, std::initializer_list<int32_t> cs
 
 // A combo of functions with 0 "None - Ignore" first, showing id.
 void FillFunctionCombo(HWND dlg, int32_t control, int32_t id) {
-    Dlg_FillEntityComboNone(dlg, control, DBT_FUNCTION, STR_NONE_IGNORE, id);
+    Dlg_FillEntityComboNone(dlg, control, DBT_FUNCTION, STR_OPTIONS_NONE_IGNORE, id);
 }
 
 // 0 or an existing function.
@@ -105,7 +105,7 @@ intptr_t SimpleProc(HWND dlg, UINT msg, WPARAM w, LPARAM l, void (*fill)(HWND), 
     case WM_COMMAND:
         Dlg_CommandHook(dlg, msg, w, l);
         if (LOWORD(w) == IDOK) {
-            if (read(dlg, &g_opt.work)) Win_EndDialog(dlg, IDOK);
+            if (read(dlg, &g_matlOptions.work)) Win_EndDialog(dlg, IDOK);
         } else if (LOWORD(w) == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         }
@@ -126,21 +126,21 @@ constexpr OpticalRow kOptical[] = {{10501, 106, 19528, 10}, {10505, 107, 19532, 
                                    {10504, 110, 19531, 14}, {10511, 119, 19538, 20}};
 
 void FillPhase(HWND dlg) {
-    for (int32_t k = 0; k < 5; ++k) Dlg_SetReal(dlg, 10501 + k, g_opt.work.value[V_PHASE + k], 10, 7);
+    for (int32_t k = 0; k < 5; ++k) Dlg_SetReal(dlg, 10501 + k, g_matlOptions.work.value[V_PHASE + k], 10, 7);
 }
 void FillOptical(HWND dlg) {
     for (const OpticalRow& r : kOptical) {
-        Dlg_SetReal(dlg, r.field, g_opt.work.value[r.value], 10, 7);
-        FillFunctionCombo(dlg, r.combo, g_opt.work.function[r.slot]);
+        Dlg_SetReal(dlg, r.field, g_matlOptions.work.value[r.value], 10, 7);
+        FillFunctionCombo(dlg, r.combo, g_matlOptions.work.function[r.slot]);
     }
 }
-void FillNonlinear(HWND dlg) { Matl_FillNonlinearDlg(dlg, &g_opt.work); }
-void FillCreep(HWND dlg) { Matl_FillCreepDlg(dlg, &g_opt.work); }
+void FillNonlinear(HWND dlg) { Matl_FillNonlinearDlg(dlg, &g_matlOptions.work); }
+void FillCreep(HWND dlg) { Matl_FillCreepDlg(dlg, &g_matlOptions.work); }
 void FillExtended(HWND dlg) {
-    for (int32_t k = 0; k < 3; ++k) Dlg_SetReal(dlg, 10501 + k, g_opt.work.value[V_DILATANCY + k], 10, 7);
-    const int32_t e = g_opt.work.intSetting[SET_EXT];
+    for (int32_t k = 0; k < 3; ++k) Dlg_SetReal(dlg, 10501 + k, g_matlOptions.work.value[V_DILATANCY + k], 10, 7);
+    const int32_t e = g_matlOptions.work.intSetting[SET_EXT];
     Win_CheckRadioButton(dlg, 14001, 14004, 14001 + (e >= 0 && e <= 3 ? e : 0));
-    FillFunctionCombo(dlg, IDC_FUNCTION, g_opt.work.function[SLOT_YIELD]);
+    FillFunctionCombo(dlg, IDC_FUNCTION, g_matlOptions.work.function[SLOT_YIELD]);
 }
 
 bool CriterionValue(HWND dlg, int32_t* c) {
@@ -153,7 +153,7 @@ bool CriterionValue(HWND dlg, int32_t* c) {
 void ComputeFromTangent(HWND dlg) {
     double et = 0.0;
     if (!Dlg_EnterReal(dlg, STR_TANGENT_TITLE, STR_TANGENT_LABEL, &et)) return;
-    const double e = g_opt.work.value[0];
+    const double e = g_matlOptions.work.value[0];
     if (std::fabs(1.0 - et / e) >= 1e-15) {
         Dlg_SetReal(dlg, IDC_H, et / (1.0 - et / e), 10, 7);
     } else {
@@ -214,14 +214,14 @@ bool Matl_CheckFunctionRef(int32_t* funcType, HWND dlg, int32_t control, int32_t
 
 void Matl_FillFunctionsDlg(HWND dlg, const MaterialFunctionRecord* func) {
     for (int32_t c = 11300; c <= 11387; ++c) {
-        const int32_t slot = FunctionSlot(c, g_opt.funcDialogType);
-        if (slot >= 0 && Has(dlg, c)) Dlg_SetEntityTitle(dlg, c, DBT_FUNCTION, SET_MAIN, func->function[slot]);
+        const int32_t slot = FunctionSlot(c, g_matlOptions.funcDialogType);
+        if (slot >= 0 && HasOptionControl(dlg, c)) Dlg_SetEntityTitle(dlg, c, DBT_FUNCTION, SET_MAIN, func->function[slot]);
     }
 }
 
 bool Matl_ReadFunctionsDlg(HWND dlg, MaterialFunctionRecord* func, bool finishing) {
     (void)finishing;
-    const int32_t t = g_opt.funcDialogType;
+    const int32_t t = g_matlOptions.funcDialogType;
     MaterialFunctionRecord f = *func;
     int32_t ft = -1;
     if (!ReadFunctionFields(&ft, dlg, {11350, 11384, 11321, 11322, 11323}, &f, t)) return false;
@@ -280,12 +280,12 @@ intptr_t Matl_FunctionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        Matl_FillFunctionsDlg(dlg, &g_opt.func);
+        Matl_FillFunctionsDlg(dlg, &g_matlOptions.func);
         return 1;
     case WM_COMMAND:
         Dlg_CommandHook(dlg, msg, w, l);
         if (LOWORD(w) == IDOK) {
-            if (Matl_ReadFunctionsDlg(dlg, &g_opt.func, true)) Win_EndDialog(dlg, IDOK);
+            if (Matl_ReadFunctionsDlg(dlg, &g_matlOptions.func, true)) Win_EndDialog(dlg, IDOK);
         } else if (LOWORD(w) == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         }
@@ -299,11 +299,11 @@ intptr_t Matl_FunctionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 bool Matl_FunctionsDlg(HWND owner, int32_t type) {
     MatlEditState& s = Matl_EditState();
     // Types that share the isotropic dialog read as isotropic.
-    g_opt.funcDialogType = (type >= MATL_ISOTROPIC && type <= MATL_ANISO_3D) || type == MATL_FLUID ? type : MATL_ISOTROPIC;
-    g_opt.func = s.func;
+    g_matlOptions.funcDialogType = (type >= MATL_ISOTROPIC && type <= MATL_ANISO_3D) || type == MATL_FLUID ? type : MATL_ISOTROPIC;
+    g_matlOptions.func = s.func;
     if (Dlg_Modal(owner, Matl_FunctionsDialogOf(type, Matl_EditSettings().ThermOnly), Matl_FunctionsDlgProc) != IDOK)
         return false;
-    s.func = g_opt.func;
+    s.func = g_matlOptions.func;
     s.hasFunc = false;
     for (int32_t k = 0; k < FUNCTION_SLOTS_EXTRA; ++k)
         if (s.func.function[k] != 0) s.hasFunc = true;
@@ -348,7 +348,7 @@ void Matl_NonlinearEnable(HWND dlg) {
             Dlg_Enable(dlg, 17001, true);
             Dlg_Enable(dlg, IDC_FRICTION, true);
             Dlg_Enable(dlg, 17006, true);
-            if (std::fabs(g_opt.work.value[0]) > 1e-15) Dlg_Enable(dlg, IDC_TANGENT, true);
+            if (std::fabs(g_matlOptions.work.value[0]) > 1e-15) Dlg_Enable(dlg, IDC_TANGENT, true);
         }
         int32_t c = 0;
         if (CriterionValue(dlg, &c)) {
@@ -391,7 +391,7 @@ intptr_t Matl_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t c = LOWORD(w);
         if (c == IDOK) {
-            if (Matl_ReadNonlinearDlg(dlg, &g_opt.work)) Win_EndDialog(dlg, IDOK);
+            if (Matl_ReadNonlinearDlg(dlg, &g_matlOptions.work)) Win_EndDialog(dlg, IDOK);
         } else if (c == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (c == IDC_TANGENT) {
@@ -405,8 +405,8 @@ intptr_t Matl_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
                 Dlg_Modal(dlg, DLG_EXTENDED_DP, Matl_ExtendedDpDlgProc);
             } else {
                 const int32_t f = Dlg_SelectEntityOrNone(dlg, DBT_FUNCTION, STR_EXT_MISES, STR_YIELD_FUNCTION,
-                                                         g_opt.work.function[SLOT_YIELD]);
-                if (f >= 0) g_opt.work.function[SLOT_YIELD] = f;
+                                                         g_matlOptions.work.function[SLOT_YIELD]);
+                if (f >= 0) g_matlOptions.work.function[SLOT_YIELD] = f;
             }
         } else if ((c >= IDC_NL_FIRST && c <= IDC_NL_LAST) || c == IDC_CRITERION || c == IDC_FUNCTION) {
             Matl_NonlinearEnable(dlg);
@@ -546,7 +546,7 @@ intptr_t Matl_ThermoOpticalDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 
 bool Matl_OptionDlg(HWND owner, int32_t button) {
     MatlEditState& s = Matl_EditState();
-    g_opt.work = s.rec;
+    g_matlOptions.work = s.rec;
     int32_t dialog = DLG_NONLINEAR;
     DLGPROC proc = Matl_NonlinearDlgProc;
     if (button == BTN_PHASE) {
@@ -559,6 +559,6 @@ bool Matl_OptionDlg(HWND owner, int32_t button) {
         return false;
     }
     if (Dlg_Modal(owner, dialog, proc) != IDOK) return false;
-    s.rec = g_opt.work;
+    s.rec = g_matlOptions.work;
     return true;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t MSG_CREATED = 10029;
+constexpr int32_t MSG_MATL_CREATED = 10029;
 constexpr int32_t MATL_EXTRA_FUNCTION_SLOTS = 70;
 
 void AdjustSlots(const int32_t* functions, int32_t count, int32_t delta) {
@@ -62,7 +62,7 @@ bool Matl_Store(int32_t id, const MaterialRecord* record, const MaterialFunction
 
     if (announce) {
         char name[21];
-        Msg_Print(MSGF_HILITE, MSG_CREATED, Entities_TypeName(DBT_MATERIAL, name), static_cast<long>(id));
+        Msg_Print(MSGF_HILITE, MSG_MATL_CREATED, Entities_TypeName(DBT_MATERIAL, name), static_cast<long>(id));
     }
     return true;
 }

@@ -26,10 +26,10 @@
 
 namespace {
 
-constexpr int32_t IDC_GOAL = 14001, IDC_VARY = 14002, IDC_LIMIT = 14003, IDC_LIST = 18000;
-constexpr int32_t IDC_ADD = 12001, IDC_EDIT = 12002, IDC_MULTIPLE = 12003, IDC_DELETE = 12004, IDC_RESET = 12005;
+constexpr int32_t IDC_GOAL = 14001, IDC_VARY = 14002, IDC_LIMIT = 14003, IDC_OPT_LIST = 18000;
+constexpr int32_t IDC_OPT_ADD = 12001, IDC_EDIT = 12002, IDC_MULTIPLE = 12003, IDC_OPT_DELETE = 12004, IDC_OPT_RESET = 12005;
 constexpr int32_t IDC_OBJECTIVE = 19000, IDC_CYCLES = 11401, IDC_ATTRIBUTE = 19001, IDC_VAR_PROPERTY = 11161;
-constexpr int32_t IDC_VALUE = 14101, IDC_PERCENT = 14102, IDC_VAR_MAX = 10501, IDC_VAR_MIN = 10502, IDC_CHANGE = 10503;
+constexpr int32_t IDC_OPT_VALUE = 14101, IDC_PERCENT = 14102, IDC_VAR_MAX = 10501, IDC_VAR_MIN = 10502, IDC_OPT_CHANGE = 10503;
 constexpr int32_t IDC_RESPONSE = 19002, IDC_NODE = 11102, IDC_CON_PROPERTY = 11162, IDC_CON_MAX = 10504;
 constexpr int32_t IDC_CON_MIN = 10505, IDC_LOCATION_LABEL = 17010, IDC_PCT_MAX = 17004, IDC_PCT_MIN = 17006;
 constexpr int32_t MSG_SELECT_OPTION = 10230, MSG_SELECT_ITEM = 11089, MSG_WRONG_TYPE = 11090, MSG_EMPTY = 11091;
@@ -95,7 +95,7 @@ std::vector<int32_t> IdsOfKind(int32_t kind) {
     return ids;
 }
 
-int32_t FreeId() {
+int32_t FreeOptionId() {
     const int32_t id = Db_NextId(1, DBT_DESIGN_OPT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     return Id_IsNone(id) ? ID_MIN : id;
 }
@@ -119,22 +119,22 @@ struct OptDialog {
 OptDialog g_opt{};
 
 int32_t Selected(HWND d) {
-    const intptr_t n = Win_SendDlgItemMessage(d, IDC_LIST, LB_GETCURSEL, 0, 0);
+    const intptr_t n = Win_SendDlgItemMessage(d, IDC_OPT_LIST, LB_GETCURSEL, 0, 0);
     return n < 0 ? -1 : static_cast<int32_t>(n);
 }
 
 void FillRecords(HWND d, int32_t select) {
-    Dlg_ClearField(d, IDC_LIST);
+    Dlg_ClearField(d, IDC_OPT_LIST);
     const std::vector<int32_t> ids = IdsOfKind(g_opt.page);
     for (int32_t id : ids) {
         DesignOptRecord r{};
         if (!ReadRecord(id, &r)) continue;
         char line[DLG_TEXT_SIZE];
         Opt_ListLine(&r, line, sizeof line);
-        Dlg_AddListItem(d, IDC_LIST, -1, line, false, false);
+        Dlg_AddListItem(d, IDC_OPT_LIST, -1, line, false, false);
     }
     if (!ids.empty() && select >= 0)
-        Win_SendDlgItemMessage(d, IDC_LIST, LB_SETCURSEL, static_cast<WPARAM>(std::min<int32_t>(select, ids.size() - 1)), 0);
+        Win_SendDlgItemMessage(d, IDC_OPT_LIST, LB_SETCURSEL, static_cast<WPARAM>(std::min<int32_t>(select, ids.size() - 1)), 0);
 }
 
 bool NodeResponse(HWND d) {
@@ -158,10 +158,10 @@ void EnablePage(HWND d) {
     const bool goal = g_opt.page == OPT_KIND_GOAL, vary = g_opt.page == OPT_KIND_VARIABLE;
     const bool limit = g_opt.page == OPT_KIND_CONSTRAINT;
     for (int32_t c : {16000, IDC_OBJECTIVE, IDC_CYCLES}) Dlg_Enable(d, c, goal);
-    for (int32_t c : {16001, IDC_ATTRIBUTE, IDC_VAR_PROPERTY, IDC_VALUE, IDC_PERCENT, IDC_VAR_MAX, IDC_VAR_MIN, IDC_CHANGE})
+    for (int32_t c : {16001, IDC_ATTRIBUTE, IDC_VAR_PROPERTY, IDC_OPT_VALUE, IDC_PERCENT, IDC_VAR_MAX, IDC_VAR_MIN, IDC_OPT_CHANGE})
         Dlg_Enable(d, c, vary);
     for (int32_t c : {16002, IDC_RESPONSE, IDC_NODE, IDC_CON_PROPERTY, IDC_CON_MAX, IDC_CON_MIN}) Dlg_Enable(d, c, limit);
-    for (int32_t c : {IDC_LIST, IDC_ADD, IDC_EDIT, IDC_MULTIPLE, IDC_DELETE, IDC_RESET}) Dlg_Enable(d, c, !goal);
+    for (int32_t c : {IDC_OPT_LIST, IDC_OPT_ADD, IDC_EDIT, IDC_MULTIPLE, IDC_OPT_DELETE, IDC_OPT_RESET}) Dlg_Enable(d, c, !goal);
 }
 
 void EnterPage(HWND d, int32_t page) {
@@ -181,7 +181,7 @@ void EnterPage(HWND d, int32_t page) {
                 Dlg_SetInt(d, IDC_CYCLES, g.maxCycles);
             }
         }
-        Dlg_ClearField(d, IDC_LIST);
+        Dlg_ClearField(d, IDC_OPT_LIST);
         return;
     }
     const bool vary = page == OPT_KIND_VARIABLE;
@@ -191,9 +191,9 @@ void EnterPage(HWND d, int32_t page) {
     for (int32_t k = 1; k <= count; ++k)
         Dlg_AddListItemRes(d, combo, k, vary ? kAttributes[k - 1].text : ResponseText(k), false, true);
     Win_SendDlgItemMessage(d, combo, CB_SETCURSEL, 0, 0);
-    for (int32_t c : {IDC_VAR_PROPERTY, IDC_VAR_MAX, IDC_VAR_MIN, IDC_CHANGE, IDC_NODE, IDC_CON_PROPERTY, IDC_CON_MAX, IDC_CON_MIN})
+    for (int32_t c : {IDC_VAR_PROPERTY, IDC_VAR_MAX, IDC_VAR_MIN, IDC_OPT_CHANGE, IDC_NODE, IDC_CON_PROPERTY, IDC_CON_MAX, IDC_CON_MIN})
         Dlg_ClearField(d, c);
-    if (vary) Win_CheckRadioButton(d, IDC_VALUE, IDC_PERCENT, IDC_VALUE);
+    if (vary) Win_CheckRadioButton(d, IDC_OPT_VALUE, IDC_PERCENT, IDC_OPT_VALUE);
     ApplyPercent(d);
     if (!vary) ApplyLocation(d);
     FillRecords(d, -1);
@@ -203,10 +203,10 @@ void ShowRecord(HWND d, const DesignOptRecord& r) {
     if (r.kind == OPT_KIND_VARIABLE) {
         Dlg_SetIdResText(d, IDC_ATTRIBUTE, r.attribute, kAttributes[(r.attribute >= 1 && r.attribute <= 7 ? r.attribute : 1) - 1].text);
         Dlg_SetInt(d, IDC_VAR_PROPERTY, r.varProperty);
-        Win_CheckRadioButton(d, IDC_VALUE, IDC_PERCENT, r.percent ? IDC_PERCENT : IDC_VALUE);
+        Win_CheckRadioButton(d, IDC_OPT_VALUE, IDC_PERCENT, r.percent ? IDC_PERCENT : IDC_OPT_VALUE);
         Dlg_SetReal(d, IDC_VAR_MAX, r.varMax, 10, 7);
         Dlg_SetReal(d, IDC_VAR_MIN, r.varMin, 10, 7);
-        Dlg_SetReal(d, IDC_CHANGE, r.varChange, 10, 7);
+        Dlg_SetReal(d, IDC_OPT_CHANGE, r.varChange, 10, 7);
         ApplyPercent(d);
     } else {
         const int32_t code = r.response >= 1 && r.response <= RESPONSE_COUNT ? r.response : 1;
@@ -238,7 +238,7 @@ bool BuildRecord(HWND d, bool multiple, DesignOptRecord* r) {
         r->percent = Win_IsDlgButtonChecked(d, IDC_PERCENT) ? 1 : 0;
         if (!Dlg_GetRealInRange(-DLG_REAL_LIMIT, DLG_REAL_LIMIT, d, IDC_VAR_MAX, &r->varMax)) return false;
         if (!Dlg_GetRealInRange(-DLG_REAL_LIMIT, r->varMax, d, IDC_VAR_MIN, &r->varMin)) return false;
-        if (!Dlg_GetRealInRange(0.0, DLG_REAL_LIMIT, d, IDC_CHANGE, &r->varChange)) return false;
+        if (!Dlg_GetRealInRange(0.0, DLG_REAL_LIMIT, d, IDC_OPT_CHANGE, &r->varChange)) return false;
         return multiple || Dlg_GetEntityId(0, DBT_PROPERTY, SET_MAIN, d, IDC_VAR_PROPERTY, &r->varProperty);
     }
     r->response = code;
@@ -261,7 +261,7 @@ void AddItems(HWND d, int32_t control) {
     if (!BuildRecord(d, multiple, &r)) return;
     if (!multiple) {
         if (!Opt_CheckItem(&r)) return;
-        if (!Write(control == IDC_EDIT ? ids[line] : FreeId(), r)) return;
+        if (!Write(control == IDC_EDIT ? ids[line] : FreeOptionId(), r)) return;
     } else {
         const bool vary = g_opt.page == OPT_KIND_VARIABLE;
         const int32_t type = vary ? DBT_PROPERTY : r.conEntityType;
@@ -274,7 +274,7 @@ void AddItems(HWND d, int32_t control) {
         for (int32_t id : chosen) {
             (vary ? r.varProperty : r.conEntity) = id;
             if (!Opt_CheckItem(&r)) continue;
-            if (!Write(FreeId(), r)) break;
+            if (!Write(FreeOptionId(), r)) break;
         }
     }
     FillRecords(d, control == IDC_EDIT ? line : static_cast<int32_t>(IdsOfKind(g_opt.page).size()) - 1);
@@ -306,7 +306,7 @@ bool Finish(HWND d) {
     g.kind = OPT_KIND_GOAL;
     g.objective = Win_SendDlgItemMessage(d, IDC_OBJECTIVE, CB_GETCURSEL, 0, 0) == 0 ? 1 : 0;
     if (!Dlg_GetIntInRange(1, ID_MAX, d, IDC_CYCLES, &g.maxCycles)) return false;
-    return Write(goals.empty() ? FreeId() : goals.front(), g);
+    return Write(goals.empty() ? FreeOptionId() : goals.front(), g);
 }
 
 }  // namespace
@@ -379,7 +379,7 @@ intptr_t Opt_DlgProc(HWND d, UINT msg, WPARAM w, LPARAM l) {
         Dlg_InitPlacement(d, 0, 0);
         g_opt = OptDialog{};
         Win_CheckRadioButton(d, IDC_GOAL, IDC_LIMIT, IDC_GOAL);
-        Win_CheckRadioButton(d, IDC_VALUE, IDC_PERCENT, IDC_VALUE);
+        Win_CheckRadioButton(d, IDC_OPT_VALUE, IDC_PERCENT, IDC_OPT_VALUE);
         EnterPage(d, OPT_KIND_GOAL);
         return 1;
     case WM_COMMAND: {
@@ -393,12 +393,12 @@ intptr_t Opt_DlgProc(HWND d, UINT msg, WPARAM w, LPARAM l) {
         case IDC_GOAL: case IDC_VARY: case IDC_LIMIT:
             if (control - IDC_GOAL + 1 != g_opt.page) EnterPage(d, control - IDC_GOAL + 1);
             break;
-        case IDC_ADD: case IDC_EDIT: case IDC_MULTIPLE: AddItems(d, control); break;
-        case IDC_DELETE: DeleteItem(d, false); break;
-        case IDC_RESET: DeleteItem(d, true); break;
-        case IDC_VALUE: case IDC_PERCENT: ApplyPercent(d); break;
+        case IDC_OPT_ADD: case IDC_EDIT: case IDC_MULTIPLE: AddItems(d, control); break;
+        case IDC_OPT_DELETE: DeleteItem(d, false); break;
+        case IDC_OPT_RESET: DeleteItem(d, true); break;
+        case IDC_OPT_VALUE: case IDC_PERCENT: ApplyPercent(d); break;
         case IDC_RESPONSE: ApplyLocation(d); break;
-        case IDC_LIST: {
+        case IDC_OPT_LIST: {
             const std::vector<int32_t> ids = IdsOfKind(g_opt.page);
             const int32_t line = Selected(d);
             DesignOptRecord r{};

@@ -20,24 +20,24 @@
 
 namespace {
 
-constexpr int32_t MSG_DOES_NOT_EXIST = 10013;
-constexpr int32_t STR_DEFAULT = 21565, STR_NONE_IGNORE = 21191, STR_SLIP_VALUE = 22600, STR_FRICTION_VALUE = 22603;
+constexpr int32_t MSG_CONTACT_DOES_NOT_EXIST = 10013;
+constexpr int32_t STR_DEFAULT = 21565, STR_CONTACT_NONE_IGNORE = 21191, STR_SLIP_VALUE = 22600, STR_FRICTION_VALUE = 22603;
 constexpr int32_t STR_DYNA_TYPES = 26088, STR_FORCE_METHODS = 26101, STR_MARC_FRICTION = 26105;
 constexpr int32_t STR_SEPARATION = 26111, STR_SHELL = 26115, STR_CHECKING = 26120, STR_ABAQUS_FRICTION = 26123;
 constexpr int32_t STR_SURFACE = 22729, STR_PENETRATION = 22736, STR_INCREMENT = 22741;
 constexpr int32_t STR_CONV_COEFF = 26185, STR_FLUID_MATERIAL = 26179, STR_EMISSIVITY = 21289, STR_COATING = 26178;
-constexpr int32_t IDC_DYNA = 12003, IDC_MARC = 12004, IDC_ABAQUS = 12005, IDC_ANSYS = 12006;
+constexpr int32_t IDC_CONTACT_DYNA = 12003, IDC_MARC = 12004, IDC_CONTACT_ABAQUS = 12005, IDC_ANSYS = 12006;
 constexpr int32_t IDC_PENETRATION = 13003, IDC_DIAGONAL = 13004, IDC_TIED = 13011, IDC_ADJUST = 13009;
 constexpr int32_t IDC_STRUCTURAL = 12001;
 
 ContactOptionsBlock g_block{};
 
-struct Field {
+struct ContactField {
     int32_t control;
     int32_t value;
 };
 // Structural page: friction values and the ANSYS group.
-constexpr Field kFriction[] = {{10506, 0}, {10505, 1}, {10504, 2}, {10503, 3}, {10502, 4}, {10501, 5},
+constexpr ContactField kFriction[] = {{10506, 0}, {10505, 1}, {10504, 2}, {10503, 3}, {10502, 4}, {10501, 5},
                                {10513, 115}, {10514, 116}, {10515, 117}, {10516, 118}, {10517, 119},
                                {10518, 120}, {10519, 121}, {10520, 122}, {10521, 123}};
 // ABAQUS boxes with their fields (box, field, value).
@@ -47,9 +47,9 @@ struct BoxField {
 constexpr BoxField kAbaqusBoxes[] = {{13006, 10507, 16}, {13007, 10508, 17}, {13008, 10509, 18},
                                      {13009, 10510, 26}, {13010, 10511, 20}};
 
-bool Checked(HWND p, int32_t c) { return Win_IsDlgButtonChecked(p, c) != 0; }
-void Check(HWND p, int32_t c, bool on) { Win_CheckDlgButton(p, c, on ? 1 : 0); }
-bool Has(HWND p, int32_t c) { return Win_GetDlgItem(p, c) != 0; }
+bool IsContactChecked(HWND p, int32_t c) { return Win_IsDlgButtonChecked(p, c) != 0; }
+void CheckContactButton(HWND p, int32_t c, bool on) { Win_CheckDlgButton(p, c, on ? 1 : 0); }
+bool HasContactControl(HWND p, int32_t c) { return Win_GetDlgItem(p, c) != 0; }
 
 // A real shown only when it is not 0.
 void ShowNonZero(HWND p, int32_t c, double v) {
@@ -57,24 +57,24 @@ void ShowNonZero(HWND p, int32_t c, double v) {
     else Dlg_ClearField(p, c);
 }
 
-void FillChoices(HWND p, int32_t control, int32_t firstString, int32_t count, int32_t zeroString) {
+void FillContactChoices(HWND p, int32_t control, int32_t firstString, int32_t count, int32_t zeroString) {
     Dlg_ClearField(p, control);
     int32_t n = 0;
     if (zeroString != 0) Dlg_AddListItemRes(p, control, n++, zeroString, false, true);
     for (int32_t k = 0; k < count; ++k, ++n) Dlg_AddListItemRes(p, control, n, firstString + k, false, true);
 }
 
-void ShowChoice(HWND p, int32_t control, int32_t n, int32_t firstString, int32_t zeroString) {
+void ShowContactChoice(HWND p, int32_t control, int32_t n, int32_t firstString, int32_t zeroString) {
     if (zeroString != 0 && n == 0) Dlg_SetIdResText(p, control, 0, zeroString);
     else Dlg_SetIdResText(p, control, n, firstString + n - (zeroString != 0 ? 1 : 0));
 }
 
-bool ReadFunctionId(HWND p, int32_t c, int32_t* out) {
+bool ReadContactFunctionId(HWND p, int32_t c, int32_t* out) {
     int32_t id = 0;
     if (!Dlg_GetIntInRange(0, ID_MAX, p, c, &id)) return false;
     if (id != 0 && !Db_RecordExists(DBT_FUNCTION, SET_MAIN, id)) {
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Entities_TypeName(DBT_FUNCTION, name), static_cast<long>(id));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CONTACT_DOES_NOT_EXIST, Entities_TypeName(DBT_FUNCTION, name), static_cast<long>(id));
         Dlg_RequestFocus(p, c);
         return false;
     }
@@ -84,7 +84,7 @@ bool ReadFunctionId(HWND p, int32_t c, int32_t* out) {
 
 // A box with its real field: the field enabled while the box is checked, 0 when cleared.
 bool ReadBoxed(HWND p, int32_t box, int32_t field, double* out) {
-    if (!Checked(p, box)) {
+    if (!IsContactChecked(p, box)) {
         *out = 0.0;
         return true;
     }
@@ -92,14 +92,14 @@ bool ReadBoxed(HWND p, int32_t box, int32_t field, double* out) {
 }
 
 void ShowBoxed(HWND p, int32_t box, int32_t field, double v) {
-    Check(p, box, v != 0.0);
+    CheckContactButton(p, box, v != 0.0);
     ShowNonZero(p, field, v);
     Dlg_Enable(p, field, v != 0.0);
 }
 
 void EnableStructural(HWND p) {
-    Dlg_Enable(p, IDC_DIAGONAL, Checked(p, IDC_PENETRATION));
-    for (const BoxField& b : kAbaqusBoxes) Dlg_Enable(p, b.field, Checked(p, b.box));
+    Dlg_Enable(p, IDC_DIAGONAL, IsContactChecked(p, IDC_PENETRATION));
+    for (const BoxField& b : kAbaqusBoxes) Dlg_Enable(p, b.field, IsContactChecked(p, b.box));
 }
 
 // ---- thermal page 409
@@ -111,12 +111,12 @@ void EnableThermal(HWND p) {
     Win_SetDlgItemText(p, 14101, "");
     Dlg_SetResText(p, 14101, fluid ? STR_CONV_COEFF : STR_EMISSIVITY);
     Dlg_SetResText(p, 14102, fluid ? STR_FLUID_MATERIAL : STR_COATING);
-    const bool second = Checked(p, 14102);
+    const bool second = IsContactChecked(p, 14102);
     Dlg_Enable(p, 10501, !second);
     Dlg_Enable(p, 19000, second);
     Dlg_Enable(p, 10502, kind == 2);
     Dlg_Enable(p, 19529, kind == 2);
-    const bool gap = kind == 4, coating = Checked(p, 14202);
+    const bool gap = kind == 4, coating = IsContactChecked(p, 14202);
     for (int32_t c : {16003, 14201, 14202}) Dlg_Enable(p, c, gap);
     Dlg_Enable(p, 10503, gap && !coating);
     Dlg_Enable(p, 19001, gap && coating);
@@ -141,7 +141,7 @@ void ShowThermal(HWND p, const PropertyRecord* r) {
     Dlg_SetInt(p, 19528, Vec_Round(v[104]));
     Dlg_SetInt(p, 19530, Vec_Round(v[107]));
     Dlg_ClearField(p, 19529);
-    Dlg_FillEntityComboNone(p, 19529, DBT_FUNCTION, STR_NONE_IGNORE, Vec_Round(v[106]));
+    Dlg_FillEntityComboNone(p, 19529, DBT_FUNCTION, STR_CONTACT_NONE_IGNORE, Vec_Round(v[106]));
     Win_ShowWindow(Win_GetDlgItem(p, IDC_STRUCTURAL), SW_HIDE);
     EnableThermal(p);
 }
@@ -151,7 +151,7 @@ bool ReadMaterialId(HWND p, int32_t c, int32_t* out) {
     if (!Dlg_GetIntInRange(1, ID_MAX, p, c, &id)) return false;
     if (!Db_RecordExists(DBT_MATERIAL, SET_MAIN, id)) {
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Entities_TypeName(DBT_MATERIAL, name), static_cast<long>(id));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CONTACT_DOES_NOT_EXIST, Entities_TypeName(DBT_MATERIAL, name), static_cast<long>(id));
         Dlg_RequestFocus(p, c);
         return false;
     }
@@ -166,23 +166,23 @@ bool ReadThermal(HWND p, PropertyRecord* r, bool check) {
     const int32_t kind = ThermalKind(p);
     v[100] = kind;
     int32_t f = 0;
-    if (Checked(p, 14102)) {
+    if (IsContactChecked(p, 14102)) {
         if (!ReadMaterialId(p, 19000, &r->materialSlot[0])) return false;
     } else {
         r->materialSlot[0] = 0;
         if (!Dlg_GetReal(p, 10501, &v[101])) return false;
     }
-    if (!ReadFunctionId(p, 19528, &f)) return false;
+    if (!ReadContactFunctionId(p, 19528, &f)) return false;
     v[104] = f;
     if (kind == 2) {
-        if (!Dlg_GetReal(p, 10502, &v[102]) || !ReadFunctionId(p, 19529, &f)) return false;
+        if (!Dlg_GetReal(p, 10502, &v[102]) || !ReadContactFunctionId(p, 19529, &f)) return false;
         v[106] = f;
     }
     r->materialSlot[1] = 0;
     v[103] = v[107] = 0.0;
     if (kind == 4) {
-        if (Checked(p, 14202)) return ReadMaterialId(p, 19001, &r->materialSlot[1]);
-        if (!Dlg_GetReal(p, 10503, &v[103]) || !ReadFunctionId(p, 19530, &f)) return false;
+        if (IsContactChecked(p, 14202)) return ReadMaterialId(p, 19001, &r->materialSlot[1]);
+        if (!Dlg_GetReal(p, 10503, &v[103]) || !ReadContactFunctionId(p, 19530, &f)) return false;
         v[107] = f;
     }
     return true;
@@ -304,11 +304,11 @@ void ShowDyna(HWND d) {
     ShowBoxed(d, 13002, 10508, b.thicknessOverride[1]);
     ShowBoxed(d, 13003, 10509, b.birth);
     ShowBoxed(d, 13004, 10510, b.death);
-    Check(d, 13005, b.dynaFlags[0] != 0);
-    Check(d, 13006, b.dynaFlags[1] != 0);
-    for (int32_t k = 0; k < 3; ++k) Check(d, 13007 + k, b.dynaFlags[2 + k] != 0);
-    FillChoices(d, 19000, STR_FORCE_METHODS, 4, STR_DEFAULT);
-    ShowChoice(d, 19000, b.forceMethod >= 0 && b.forceMethod <= 4 ? b.forceMethod : 0, STR_FORCE_METHODS, STR_DEFAULT);
+    CheckContactButton(d, 13005, b.dynaFlags[0] != 0);
+    CheckContactButton(d, 13006, b.dynaFlags[1] != 0);
+    for (int32_t k = 0; k < 3; ++k) CheckContactButton(d, 13007 + k, b.dynaFlags[2 + k] != 0);
+    FillContactChoices(d, 19000, STR_FORCE_METHODS, 4, STR_DEFAULT);
+    ShowContactChoice(d, 19000, b.forceMethod >= 0 && b.forceMethod <= 4 ? b.forceMethod : 0, STR_FORCE_METHODS, STR_DEFAULT);
     if (b.forceFunction != 0) Dlg_SetInt(d, 10511, b.forceFunction);
     ShowNonZero(d, 10512, b.unloadingStiffness);
     for (int32_t k = 0; k < 4; ++k) Dlg_SetReal(d, 10513 + k, b.tiebreak[k], 10, 7);
@@ -321,22 +321,22 @@ bool ReadDyna(HWND d, ContactOptionsBlock* b) {
     for (int32_t k = 0; k < 6; ++k)
         if (!Dlg_GetReal(d, 10501 + k, &b->dynaScale[k])) return false;
     for (int32_t k = 0; k < 2; ++k) {
-        if (!Checked(d, 13001 + k)) {
+        if (!IsContactChecked(d, 13001 + k)) {
             b->thicknessOverride[k] = 0.0;
         } else if (!Dlg_GetRealInRange(0.0, DLG_REAL_LIMIT, d, 10507 + k, &b->thicknessOverride[k])) {
             return false;
         }
     }
     if (!ReadBoxed(d, 13003, 10509, &b->birth) || !ReadBoxed(d, 13004, 10510, &b->death)) return false;
-    b->dynaFlags[0] = Checked(d, 13005);
-    b->dynaFlags[1] = Checked(d, 13006);
-    for (int32_t k = 0; k < 3; ++k) b->dynaFlags[2 + k] = Checked(d, 13007 + k);
+    b->dynaFlags[0] = IsContactChecked(d, 13005);
+    b->dynaFlags[1] = IsContactChecked(d, 13006);
+    for (int32_t k = 0; k < 3; ++k) b->dynaFlags[2 + k] = IsContactChecked(d, 13007 + k);
     if (!Dlg_GetIntInRange(0, 4, d, 19000, &b->forceMethod)) return false;
-    if (!ReadFunctionId(d, 10511, &b->forceFunction)) return false;
+    if (!ReadContactFunctionId(d, 10511, &b->forceFunction)) return false;
     if (!Dlg_GetReal(d, 10512, &b->unloadingStiffness)) return false;
     for (int32_t k = 0; k < 4; ++k)
         if (!Dlg_GetReal(d, 10513 + k, &b->tiebreak[k])) return false;
-    if (!ReadFunctionId(d, 10517, &b->stressFunction)) return false;
+    if (!ReadContactFunctionId(d, 10517, &b->stressFunction)) return false;
     b->tiebreakConstraint = Dlg_GetRadio(d, 14001, 14003, 0);
     return true;
 }
@@ -350,20 +350,20 @@ void ShowMarc(HWND d) {
     for (int32_t k = 0; k < 3; ++k) Dlg_SetReal(d, 10504 + k, b.stickSlip[k], 10, 7);
     Dlg_SetReal(d, 10507, b.rigidPlasticity[0], 10, 7);
     Dlg_SetReal(d, 10508, b.rigidPlasticity[1], 10, 7);
-    FillChoices(d, 19000, STR_MARC_FRICTION, 6, 0);
+    FillContactChoices(d, 19000, STR_MARC_FRICTION, 6, 0);
     Dlg_SetIdResText(d, 19000, b.marcFrictionType, STR_MARC_FRICTION + (b.marcFrictionType >= 0 && b.marcFrictionType <= 5 ? b.marcFrictionType : 0));
     Dlg_SetReal(d, 10501, b.stickingVelocity, 10, 7);
-    Check(d, 13001, b.marcStressFriction != 0);
-    FillChoices(d, 19001, STR_CHECKING, 3, STR_DEFAULT);
-    ShowChoice(d, 19001, b.checkingType >= 0 && b.checkingType <= 3 ? b.checkingType : 0, STR_CHECKING, STR_DEFAULT);
-    FillChoices(d, 19002, STR_SHELL, 5, 0);
+    CheckContactButton(d, 13001, b.marcStressFriction != 0);
+    FillContactChoices(d, 19001, STR_CHECKING, 3, STR_DEFAULT);
+    ShowContactChoice(d, 19001, b.checkingType >= 0 && b.checkingType <= 3 ? b.checkingType : 0, STR_CHECKING, STR_DEFAULT);
+    FillContactChoices(d, 19002, STR_SHELL, 5, 0);
     Dlg_SetIdResText(d, 19002, b.shellContact, STR_SHELL + (b.shellContact >= 0 && b.shellContact <= 4 ? b.shellContact : 0));
     Dlg_SetReal(d, 10502, b.toleranceBias, 10, 7);
-    Check(d, 13002, b.marcBeamBeam != 0);
-    FillChoices(d, 19003, STR_SEPARATION, 4, 0);
+    CheckContactButton(d, 13002, b.marcBeamBeam != 0);
+    FillContactChoices(d, 19003, STR_SEPARATION, 4, 0);
     Dlg_SetIdResText(d, 19003, b.separationControl, STR_SEPARATION + (b.separationControl >= 0 && b.separationControl <= 3 ? b.separationControl : 0));
     Dlg_SetInt(d, 10503, b.maxSeparations);
-    Check(d, 13003, b.separationByStress != 0.0);
+    CheckContactButton(d, 13003, b.separationByStress != 0.0);
 }
 
 bool ReadMarc(HWND d, ContactOptionsBlock* b) {
@@ -376,14 +376,14 @@ bool ReadMarc(HWND d, ContactOptionsBlock* b) {
     if (!Dlg_GetReal(d, 10507, &b->rigidPlasticity[0]) || !Dlg_GetReal(d, 10508, &b->rigidPlasticity[1])) return false;
     if (!Dlg_GetIntInRange(0, 5, d, 19000, &b->marcFrictionType)) return false;
     if (!Dlg_GetReal(d, 10501, &b->stickingVelocity)) return false;
-    b->marcStressFriction = Checked(d, 13001);
+    b->marcStressFriction = IsContactChecked(d, 13001);
     if (!Dlg_GetIntInRange(0, 3, d, 19001, &b->checkingType)) return false;
     if (!Dlg_GetIntInRange(0, 4, d, 19002, &b->shellContact)) return false;
     if (!Dlg_GetReal(d, 10502, &b->toleranceBias)) return false;
-    b->marcBeamBeam = Checked(d, 13002);
+    b->marcBeamBeam = IsContactChecked(d, 13002);
     if (!Dlg_GetIntInRange(0, 4, d, 19003, &b->separationControl)) return false;
     if (!Dlg_GetIntInRange(0, ID_MAX, d, 10503, &b->maxSeparations)) return false;
-    b->separationByStress = Checked(d, 13003) ? 1.0 : 0.0;
+    b->separationByStress = IsContactChecked(d, 13003) ? 1.0 : 0.0;
     return true;
 }
 
@@ -396,14 +396,14 @@ void EnableAbaqus(HWND d) {
     type = std::atoi(text);
     Dlg_SetResText(d, 17001, AbaqusHasValue(type) ? STR_SLIP_VALUE : STR_FRICTION_VALUE);
     Dlg_Enable(d, 10501, AbaqusHasValue(type));
-    Dlg_Enable(d, 10503, Checked(d, 13001));
+    Dlg_Enable(d, 10503, IsContactChecked(d, 13001));
 }
 
 void ShowAbaqus(HWND d) {
     const ContactOptionsBlock& b = g_block;
-    FillChoices(d, 19000, STR_ABAQUS_FRICTION, 4, STR_DEFAULT);
+    FillContactChoices(d, 19000, STR_ABAQUS_FRICTION, 4, STR_DEFAULT);
     const int32_t t = b.abaqusFrictionType >= 0 && b.abaqusFrictionType <= 4 ? b.abaqusFrictionType : 0;
-    ShowChoice(d, 19000, t, STR_ABAQUS_FRICTION, STR_DEFAULT);
+    ShowContactChoice(d, 19000, t, STR_ABAQUS_FRICTION, STR_DEFAULT);
     Dlg_SetReal(d, 10501, b.frictionValue, 10, 7);
     Dlg_SetReal(d, 10502, b.maxShearStress, 10, 7);
     ShowBoxed(d, 13001, 10503, b.maxSlide);
@@ -423,21 +423,21 @@ bool ReadAbaqus(HWND d, ContactOptionsBlock* b) {
 
 void ShowAnsys(HWND d) {
     const ContactOptionsBlock& b = g_block;
-    for (int32_t k = 0; k < 5; ++k) Check(d, 13001 + k, b.keyopt[k] != 0);
+    for (int32_t k = 0; k < 5; ++k) CheckContactButton(d, 13001 + k, b.keyopt[k] != 0);
     const struct {
         int32_t control, first, count, value;
     } lists[] = {{19000, STR_SURFACE, 7, b.surfaceBehaviour},
                  {19001, STR_PENETRATION, 5, b.initialPenetration},
                  {19002, STR_INCREMENT, 4, b.timeIncrement}};
     for (const auto& l : lists) {
-        FillChoices(d, l.control, l.first, l.count, 0);
+        FillContactChoices(d, l.control, l.first, l.count, 0);
         const int32_t n = l.value >= 0 && l.value < l.count ? l.value : 0;
         Dlg_SetIdResText(d, l.control, n, l.first + n);
     }
 }
 
 bool ReadAnsys(HWND d, ContactOptionsBlock* b) {
-    for (int32_t k = 0; k < 5; ++k) b->keyopt[k] = Checked(d, 13001 + k);
+    for (int32_t k = 0; k < 5; ++k) b->keyopt[k] = IsContactChecked(d, 13001 + k);
     return Dlg_GetIntInRange(0, 6, d, 19000, &b->surfaceBehaviour) &&
            Dlg_GetIntInRange(0, 4, d, 19001, &b->initialPenetration) &&
            Dlg_GetIntInRange(0, 3, d, 19002, &b->timeIncrement);
@@ -473,7 +473,7 @@ intptr_t OptionsProc(HWND d, UINT msg, WPARAM w, LPARAM l, ShowFn show, ReadFn r
         } else if (show == ShowAbaqus) {
             EnableAbaqus(d);
         } else if (show == ShowDyna && control >= 13001 && control <= 13004) {
-            Dlg_Enable(d, 10507 + (control - 13001), Checked(d, control));
+            Dlg_Enable(d, 10507 + (control - 13001), IsContactChecked(d, control));
         }
         Dlg_DefaultHandler(d, w, l);
         return 1;
@@ -516,21 +516,21 @@ ContactOptionsBlock& Prop_ContactBlock() { return g_block; }
 void Prop_ClearContactBlock() { g_block = ContactOptionsBlock{}; }
 
 void Prop_ShowContact(HWND p, const PropertyRecord* r) {
-    if (Has(p, 14004) && !Has(p, IDC_DYNA)) {
+    if (HasContactControl(p, 14004) && !HasContactControl(p, IDC_CONTACT_DYNA)) {
         ShowThermal(p, r);
         return;
     }
     const double* v = r->value;
-    for (const Field& f : kFriction) ShowNonZero(p, f.control, v[f.value]);
-    FillChoices(p, 19000, STR_DYNA_TYPES + 1, 12, STR_DYNA_TYPES);
+    for (const ContactField& f : kFriction) ShowNonZero(p, f.control, v[f.value]);
+    FillContactChoices(p, 19000, STR_DYNA_TYPES + 1, 12, STR_DYNA_TYPES);
     const int32_t type = Vec_Round(v[30]);
-    ShowChoice(p, 19000, type >= 0 && type <= 12 ? type : 0, STR_DYNA_TYPES + 1, STR_DYNA_TYPES);
-    Check(p, 13001, v[31] != 0.0);
-    Check(p, 13002, v[32] != 0.0);
-    Check(p, IDC_PENETRATION, v[33] != 0.0);
-    Check(p, IDC_DIAGONAL, Vec_Round(v[33]) == 2);
-    Check(p, 13005, v[15] != 0.0);
-    Check(p, IDC_TIED, v[19] != 0.0);
+    ShowContactChoice(p, 19000, type >= 0 && type <= 12 ? type : 0, STR_DYNA_TYPES + 1, STR_DYNA_TYPES);
+    CheckContactButton(p, 13001, v[31] != 0.0);
+    CheckContactButton(p, 13002, v[32] != 0.0);
+    CheckContactButton(p, IDC_PENETRATION, v[33] != 0.0);
+    CheckContactButton(p, IDC_DIAGONAL, Vec_Round(v[33]) == 2);
+    CheckContactButton(p, 13005, v[15] != 0.0);
+    CheckContactButton(p, IDC_TIED, v[19] != 0.0);
     for (const BoxField& b : kAbaqusBoxes) ShowBoxed(p, b.box, b.field, v[b.value]);
     ShowNonZero(p, 10512, v[21]);
     EnableStructural(p);
@@ -538,18 +538,18 @@ void Prop_ShowContact(HWND p, const PropertyRecord* r) {
 
 bool Prop_ReadContact(HWND p, PropertyRecord* r, bool check) {
     r->material = 0;
-    if (Has(p, 14004) && !Has(p, IDC_DYNA)) return ReadThermal(p, r, check);
+    if (HasContactControl(p, 14004) && !HasContactControl(p, IDC_CONTACT_DYNA)) return ReadThermal(p, r, check);
     double* v = r->value;
-    for (const Field& f : kFriction)
+    for (const ContactField& f : kFriction)
         if (!Dlg_GetReal(p, f.control, &v[f.value])) return false;
     int32_t type = 0;
     if (!Dlg_GetIntInRange(0, 12, p, 19000, &type)) return false;
     v[30] = type;
-    v[31] = Checked(p, 13001) ? 1.0 : 0.0;
-    v[32] = Checked(p, 13002) ? 1.0 : 0.0;
-    v[33] = !Checked(p, IDC_PENETRATION) ? 0.0 : Checked(p, IDC_DIAGONAL) ? 2.0 : 1.0;
-    v[15] = Checked(p, 13005) ? 1.0 : 0.0;
-    v[19] = Checked(p, IDC_TIED) ? 1.0 : 0.0;
+    v[31] = IsContactChecked(p, 13001) ? 1.0 : 0.0;
+    v[32] = IsContactChecked(p, 13002) ? 1.0 : 0.0;
+    v[33] = !IsContactChecked(p, IDC_PENETRATION) ? 0.0 : IsContactChecked(p, IDC_DIAGONAL) ? 2.0 : 1.0;
+    v[15] = IsContactChecked(p, 13005) ? 1.0 : 0.0;
+    v[19] = IsContactChecked(p, IDC_TIED) ? 1.0 : 0.0;
     for (const BoxField& b : kAbaqusBoxes)
         if (!ReadBoxed(p, b.box, b.field, &v[b.value])) return false;
     if (!Dlg_GetReal(p, 10512, &v[21])) return false;
@@ -562,14 +562,14 @@ bool Prop_ReadContact(HWND p, PropertyRecord* r, bool check) {
 
 bool Prop_ContactCommand(HWND p, int32_t control) {
     switch (control) {
-    case IDC_DYNA: RunOptions(p, PROP_DLG_DYNA); return true;
+    case IDC_CONTACT_DYNA: RunOptions(p, PROP_DLG_DYNA); return true;
     case IDC_MARC: RunOptions(p, PROP_DLG_MARC); return true;
-    case IDC_ABAQUS: RunOptions(p, PROP_DLG_ABAQUS); return true;
+    case IDC_CONTACT_ABAQUS: RunOptions(p, PROP_DLG_ABAQUS); return true;
     case IDC_ANSYS: RunOptions(p, PROP_DLG_ANSYS); return true;
     default: break;
     }
-    if (Has(p, IDC_DYNA)) {
-        if (control == IDC_TIED && Checked(p, IDC_TIED)) Check(p, IDC_ADJUST, true);
+    if (HasContactControl(p, IDC_CONTACT_DYNA)) {
+        if (control == IDC_TIED && IsContactChecked(p, IDC_TIED)) CheckContactButton(p, IDC_ADJUST, true);
         EnableStructural(p);
         return control >= 13001 && control <= 13011;
     }

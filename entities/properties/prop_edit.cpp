@@ -33,12 +33,12 @@
 
 namespace {
 
-constexpr int32_t IDC_ID = 11500, IDC_TITLE = 11430, IDC_COLOR = 11501, IDC_TYPE = 12501, IDC_PALETTE = 12502;
-constexpr int32_t IDC_LOAD = 12507, IDC_COPY = 12508, IDC_SAVE = 12509, IDC_SHAPE = 12524;
+constexpr int32_t IDC_PROP_ID = 11500, IDC_PROP_TITLE = 11430, IDC_PROP_COLOR = 11501, IDC_PROP_TYPE = 12501, IDC_PROP_PALETTE = 12502;
+constexpr int32_t IDC_PROP_LOAD = 12507, IDC_PROP_COPY = 12508, IDC_PROP_SAVE = 12509, IDC_SHAPE = 12524;
 constexpr int32_t IDC_TYPE_RADIO = 14000, IDC_PARABOLIC = 13001, IDC_FORMULATION = 12001, IDC_ORIENTATION = 12515;
 constexpr int32_t V_OUTLINE_SET = 54;
-constexpr int32_t MSG_UNTITLED = 10237, MSG_TYPES_DISAGREE = 15043, MSG_WRITE_FAILED = 10003;
-constexpr int32_t STR_SELECT_EDIT = 20056, STR_SELECT_COPY = 20057, STR_ACTIVATE = 21992;
+constexpr int32_t MSG_PROP_UNTITLED = 10237, MSG_PROP_TYPES_DISAGREE = 15043, MSG_PROP_WRITE_FAILED = 10003;
+constexpr int32_t STR_PROP_SELECT_EDIT = 20056, STR_PROP_SELECT_COPY = 20057, STR_ACTIVATE = 21992;
 
 struct PropEditModule {
     PropEditState state;
@@ -48,11 +48,11 @@ struct PropEditModule {
 };
 PropEditModule g_prop{};
 
-PropEditState& S() { return g_prop.state; }
-ModelHeader* H() { return Db_Header(); }
+PropEditState& PropState() { return g_prop.state; }
+ModelHeader* ModelHead() { return Db_Header(); }
 
 bool IsBarLike(int32_t t) { return t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM; }
-bool Planar(int32_t t) { return t >= ELEM_SHEAR && t <= ELEM_SOLID_PARABOLIC; }
+bool IsPlanarOrSolidType(int32_t t) { return t >= ELEM_SHEAR && t <= ELEM_SOLID_PARABOLIC; }
 bool Oriented(int32_t t) { return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR; }
 
 // The radios the thermal-only type dialog offers.
@@ -105,40 +105,40 @@ void ReleaseOld(const PropertyRecord& old, int32_t type) {
 // Types agree when their linear twins are the same.
 bool Agree(int32_t a, int32_t b) { return Prop_LinearType(a) == Prop_LinearType(b); }
 
-void LoadFromLibrary(HWND page) {
+void LoadPropertyFromLibrary(HWND page) {
     if (!g_prop.hooksSet || g_prop.hooks.read == nullptr) return;
     PropertyRecord entry{};
     int32_t carried = 0;
     if (!g_prop.hooks.read(page, Prop_ActiveType(), &entry, &carried)) return;
-    std::memcpy(entry.refCount, S().rec.refCount, sizeof entry.refCount);
-    S().rec = entry;
-    if (!S().editing && carried > 0) S().id = carried;
-    Prop_ShowValues(page, S().id, &S().rec, 1);
+    std::memcpy(entry.refCount, PropState().rec.refCount, sizeof entry.refCount);
+    PropState().rec = entry;
+    if (!PropState().editing && carried > 0) PropState().id = carried;
+    Prop_ShowValues(page, PropState().id, &PropState().rec, 1);
 }
 
-void SaveToLibrary(HWND page) {
-    if (!Prop_ReadValues(page, &S().id, &S().rec, true)) return;
-    char title[sizeof S().rec.title + 1] = "";
-    std::memcpy(title, S().rec.title, sizeof S().rec.title);
+void SavePropertyToLibrary(HWND page) {
+    if (!Prop_ReadValues(page, &PropState().id, &PropState().rec, true)) return;
+    char title[sizeof PropState().rec.title + 1] = "";
+    std::memcpy(title, PropState().rec.title, sizeof PropState().rec.title);
     Txt_Trim(title);
     if (title[0] == '\0') {
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNTITLED, Entities_TypeName(DBT_PROPERTY, name));
-        Dlg_RequestFocus(page, IDC_TITLE);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PROP_UNTITLED, Entities_TypeName(DBT_PROPERTY, name));
+        Dlg_RequestFocus(page, IDC_PROP_TITLE);
         return;
     }
-    if (g_prop.hooksSet && g_prop.hooks.write != nullptr) g_prop.hooks.write(&S().rec);
+    if (g_prop.hooksSet && g_prop.hooks.write != nullptr) g_prop.hooks.write(&PropState().rec);
 }
 
 void CopyProperty(HWND page) {
-    const int32_t from = Dlg_SelectEntity(page, DBT_PROPERTY, STR_SELECT_COPY, 0, 0, 1);
+    const int32_t from = Dlg_SelectEntity(page, DBT_PROPERTY, STR_PROP_SELECT_COPY, 0, 0, 1);
     if (from < 1) return;
     PropertyRecord src{};
     int32_t at = from;
     if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &src, sizeof src)) return;
     const int32_t active = Prop_ActiveType();
-    if (!Agree(src.propType, active) && Msg_Ask(MB_YESNO, MSG_TYPES_DISAGREE) != 1) return;
-    std::memcpy(src.refCount, S().rec.refCount, sizeof src.refCount);
+    if (!Agree(src.propType, active) && Msg_Ask(MB_YESNO, MSG_PROP_TYPES_DISAGREE) != 1) return;
+    std::memcpy(src.refCount, PropState().rec.refCount, sizeof src.refCount);
     if (IsBarLike(active) && IsBarLike(src.propType)) {
         // The copy gets its own outline records: deleting one property never touches the other's.
         src.value[V_OUTLINE_SET] = Sect_CopyOutlineSet(Vec_Round(src.value[V_OUTLINE_SET]));
@@ -147,10 +147,10 @@ void CopyProperty(HWND page) {
         src.value[V_OUTLINE_SET] = 0.0;
     }
     // The page shows the active type; an editing page keeps it.
-    if (!S().editing) Prop_SetActiveType(src.propType);
+    if (!PropState().editing) Prop_SetActiveType(src.propType);
     src.propType = Prop_ActiveType();
-    S().rec = src;
-    Prop_ShowValues(page, S().id, &S().rec, 1);
+    PropState().rec = src;
+    Prop_ShowValues(page, PropState().id, &PropState().rec, 1);
 }
 
 void RunTypeButton(HWND page) {
@@ -158,7 +158,7 @@ void RunTypeButton(HWND page) {
     if (!Prop_ChooseType(page)) return;
     const int32_t now = Prop_ActiveType();
     Prop_SetActiveType(old);
-    Prop_ReadValues(page, &S().id, &S().rec, false);
+    Prop_ReadValues(page, &PropState().id, &PropState().rec, false);
     Prop_SetActiveType(now);
     Win_EndDialog(page, DLG_REOPEN);
 }
@@ -169,7 +169,7 @@ void InitTypeDialog(HWND dlg) {
     const int32_t linear = Prop_LinearType(active);
     if (linear >= 1 && linear < ELEM_TYPE_COUNT)
         Win_CheckRadioButton(dlg, IDC_TYPE_RADIO + 1, IDC_TYPE_RADIO + ELEM_TYPE_COUNT - 1, IDC_TYPE_RADIO + linear);
-    const bool planar = Planar(linear);
+    const bool planar = IsPlanarOrSolidType(linear);
     Win_CheckDlgButton(dlg, IDC_PARABOLIC, planar && active != linear ? 1 : 0);
     Dlg_Enable(dlg, IDC_PARABOLIC, planar);
     Dlg_Enable(dlg, IDC_ORIENTATION, Oriented(linear));
@@ -194,7 +194,7 @@ void ApplyChosenType(HWND dlg) {
 }
 
 void TypeRadioChosen(HWND dlg, int32_t t) {
-    const bool planar = Planar(t) && t % 2 == 1;
+    const bool planar = IsPlanarOrSolidType(t) && t % 2 == 1;
     if (!planar) Win_CheckDlgButton(dlg, IDC_PARABOLIC, 0);
     Dlg_Enable(dlg, IDC_PARABOLIC, planar);
     Dlg_Enable(dlg, IDC_ORIENTATION, planar && t != ELEM_SOLID);
@@ -202,8 +202,8 @@ void TypeRadioChosen(HWND dlg, int32_t t) {
 
 // A new property of type: an id of 1 or more that names none is proposed as its ID.
 void SetNewRecord(int32_t type, int32_t id) {
-    ModelHeader* h = H();
-    PropertyRecord& r = S().rec;
+    ModelHeader* h = ModelHead();
+    PropertyRecord& r = PropState().rec;
     r = PropertyRecord{};
     if (type == ELEM_SPRING) r.optionB = 1;
     if (type == ELEM_DOF_SPRING) r.optionC = r.optionD = 1;
@@ -213,7 +213,7 @@ void SetNewRecord(int32_t type, int32_t id) {
     r.csys = h->activeId[DBT_CSYS];
     r.propType = type;
     const int32_t next = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
-    S().id = id >= ID_MIN && id <= ID_MAX ? id : Id_IsNone(next) ? ID_MIN : next;
+    PropState().id = id >= ID_MIN && id <= ID_MAX ? id : Id_IsNone(next) ? ID_MIN : next;
 }
 
 }  // namespace
@@ -226,8 +226,8 @@ void Prop_SetLibraryHooks(const PropLibraryHooks* hooks) {
     g_prop.hooks = hooks != nullptr ? *hooks : PropLibraryHooks{};
 }
 
-int32_t Prop_ActiveType() { return H()->defaultSubKind[DBT_ELEMENT]; }
-void Prop_SetActiveType(int32_t type) { H()->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(type); }
+int32_t Prop_ActiveType() { return ModelHead()->defaultSubKind[DBT_ELEMENT]; }
+void Prop_SetActiveType(int32_t type) { ModelHead()->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(type); }
 
 int32_t Prop_PageOfType(int32_t type, int32_t thermOnly) {
     switch (Prop_LinearType(type)) {
@@ -293,7 +293,7 @@ intptr_t Prop_ValuesPageProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
         Prop_SetPageTitle(dlg, Prop_ActiveType());
-        Prop_ShowValues(dlg, S().id, &S().rec, S().firstPly > 0 ? S().firstPly : 1);
+        Prop_ShowValues(dlg, PropState().id, &PropState().rec, PropState().firstPly > 0 ? PropState().firstPly : 1);
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
@@ -304,19 +304,19 @@ intptr_t Prop_ValuesPageProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         }
         switch (control) {
         case IDOK:
-            if (Prop_ReadValues(dlg, &S().id, &S().rec, true)) Win_EndDialog(dlg, IDOK);
+            if (Prop_ReadValues(dlg, &PropState().id, &PropState().rec, true)) Win_EndDialog(dlg, IDOK);
             break;
         case IDCANCEL: Win_EndDialog(dlg, IDCANCEL); break;
-        case IDC_TYPE: RunTypeButton(dlg); break;
-        case IDC_PALETTE: {
+        case IDC_PROP_TYPE: RunTypeButton(dlg); break;
+        case IDC_PROP_PALETTE: {
             int32_t color = 0;
-            Dlg_GetInt(dlg, IDC_COLOR, &color);
-            Dlg_SetInt(dlg, IDC_COLOR, Color_Pick(dlg, static_cast<uint16_t>(color)));
+            Dlg_GetInt(dlg, IDC_PROP_COLOR, &color);
+            Dlg_SetInt(dlg, IDC_PROP_COLOR, Color_Pick(dlg, static_cast<uint16_t>(color)));
             break;
         }
-        case IDC_LOAD: LoadFromLibrary(dlg); break;
-        case IDC_SAVE: SaveToLibrary(dlg); break;
-        case IDC_COPY: CopyProperty(dlg); break;
+        case IDC_PROP_LOAD: LoadPropertyFromLibrary(dlg); break;
+        case IDC_PROP_SAVE: SavePropertyToLibrary(dlg); break;
+        case IDC_PROP_COPY: CopyProperty(dlg); break;
         case IDC_SHAPE:
             Win_ShowWindow(dlg, SW_HIDE);
             Section_DefineCmd(dlg);
@@ -330,9 +330,9 @@ intptr_t Prop_ValuesPageProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case DLG_CHECK_REQUEST:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg) && Win_IsWindowVisible(dlg)) {
-            int32_t id = S().id;
-            PropertyRecord scratch = S().rec;
-            if (Prop_ReadValues(dlg, &id, &scratch, false)) S().rec = scratch;
+            int32_t id = PropState().id;
+            PropertyRecord scratch = PropState().rec;
+            if (Prop_ReadValues(dlg, &id, &scratch, false)) PropState().rec = scratch;
         }
         return 1;
     default: return 0;
@@ -340,7 +340,7 @@ intptr_t Prop_ValuesPageProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 }
 
 bool Prop_CreateEditCmd(HWND window, int32_t id, int32_t* storedId) {
-    PropEditState& s = S();
+    PropEditState& s = PropState();
     Prop_ClearContactBlock();
     s = PropEditState{};
     s.firstPly = 1;
@@ -361,7 +361,7 @@ bool Prop_CreateEditCmd(HWND window, int32_t id, int32_t* storedId) {
         end = Dlg_Modal(window, Prop_PageOfType(type, g_prop.settings.ThermOnly), Prop_ValuesPageProc);
         if (end != DLG_REOPEN) break;
     }
-    ModelHeader* h = H();
+    ModelHeader* h = ModelHead();
     if (end == IDOK) {
         s.rec.propType = Prop_ActiveType();
         if (Prop_Store(s.id, &s.rec, !s.editing)) {
@@ -381,7 +381,7 @@ bool Prop_CreateEditCmd(HWND window, int32_t id, int32_t* storedId) {
             // user's own answer and needs no message.
             char what[48], name[21];
             std::snprintf(what, sizeof what, "%s %ld", Entities_TypeName(DBT_PROPERTY, name), static_cast<long>(s.id));
-            Msg_Print(MSGF_ERROR, MSG_WRITE_FAILED, what);
+            Msg_Print(MSGF_ERROR, MSG_PROP_WRITE_FAILED, what);
         }
     }
     PropertyRecord active{};
@@ -402,7 +402,7 @@ bool Prop_CreateEditCmd(HWND window, int32_t id, int32_t* storedId) {
 bool Prop_EditCmd(HWND window) {
     const int32_t type = Prop_ActiveType();
     std::vector<int32_t> ids;
-    bool ok = CmdInput_SelectEntities(window, DBT_PROPERTY, STR_SELECT_EDIT, &ids) >= 1 && !ids.empty();
+    bool ok = CmdInput_SelectEntities(window, DBT_PROPERTY, STR_PROP_SELECT_EDIT, &ids) >= 1 && !ids.empty();
     if (ok) {
         std::sort(ids.begin(), ids.end());
         for (int32_t id : ids)
@@ -424,7 +424,7 @@ bool Prop_DefineContactCmd(HWND window, int32_t id, int32_t* storedId) {
 }
 
 bool Prop_ActivateCmd(HWND window, bool createNew) {
-    ModelHeader* h = H();
+    ModelHeader* h = ModelHead();
     int32_t chosen = 0;
     if (createNew || h->recordCount[DBT_PROPERTY] < 1) {
         if (!Prop_CreateEditCmd(window, -1, &chosen) || chosen < 1) return false;

@@ -12,18 +12,18 @@
 
 namespace {
 
-constexpr int32_t MSG_CREATED = 10029;
+constexpr int32_t MSG_PROP_CREATED = 10029;
 constexpr int32_t ASK_NOT_USUALLY_REQUIRED = 15047;
 // Values of a CONTACT PAIR that hold function IDs (structural and thermal forms).
 const int32_t kContactPairFunctions[] = {46, 53, 104, 105, 106, 107};
 
 int32_t s_delta = 1;   // the step RaiseReferences moves each counter by
 
-void Raise(int32_t type, int32_t id) {
+void RaisePropertyRefCount(int32_t type, int32_t id) {
     if (id != 0) Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, DBT_PROPERTY, s_delta);
 }
 
-void RaiseFunction(double value) { Raise(DBT_FUNCTION, Vec_Round(value)); }
+void RaiseFunction(double value) { RaisePropertyRefCount(DBT_FUNCTION, Vec_Round(value)); }
 
 // Points 2, 3, 4 become the corners (Y, -Z), (-Y, -Z), (-Y, Z) of point 1 (Y, Z). The sums with
 // 0.0 keep a blank point set all zero bytes (no negative zeros).
@@ -48,25 +48,25 @@ void RaiseReferences(const PropertyRecord& r) {
     const double* v = r.value;
     switch (type) {
     case ELEM_LINK: case ELEM_LAMINATE: case ELEM_LAMINATE_PARABOLIC: case ELEM_MASS: case ELEM_CONTACT_PAIR:
-        for (int32_t s = 0; s < PROP_MATERIAL_SLOTS; ++s) Raise(DBT_MATERIAL, r.materialSlot[s]);
+        for (int32_t s = 0; s < PROP_MATERIAL_SLOTS; ++s) RaisePropertyRefCount(DBT_MATERIAL, r.materialSlot[s]);
         break;
     case ELEM_PLATE: case ELEM_PLATE_PARABOLIC:
         // Plate slots hold -1 or 0 for "none" or "the plate material": only IDs count.
         for (int32_t s = 0; s < PROP_MATERIAL_SLOTS; ++s)
-            if (r.materialSlot[s] >= 1) Raise(DBT_MATERIAL, r.materialSlot[s]);
-        Raise(DBT_MATERIAL, r.material);
+            if (r.materialSlot[s] >= 1) RaisePropertyRefCount(DBT_MATERIAL, r.materialSlot[s]);
+        RaisePropertyRefCount(DBT_MATERIAL, r.material);
         break;
     case ELEM_SPRING: case ELEM_DOF_SPRING: case ELEM_GAP: case ELEM_PLOT_ONLY: case ELEM_MASS_MATRIX:
     case ELEM_RIGID: case ELEM_STIFFNESS_MATRIX: case ELEM_PLOT_PLANAR: case ELEM_SLIDE_LINE:
         break;
     default:
-        Raise(DBT_MATERIAL, r.material);
+        RaisePropertyRefCount(DBT_MATERIAL, r.material);
         break;
     }
     switch (type) {
     case ELEM_MASS: case ELEM_GAP: case ELEM_MASS_MATRIX: case ELEM_SLIDE_LINE: case ELEM_SOLID:
     case ELEM_SOLID_PARABOLIC:
-        Raise(DBT_CSYS, r.csys);
+        RaisePropertyRefCount(DBT_CSYS, r.csys);
         break;
     default: break;
     }
@@ -108,7 +108,7 @@ bool Prop_Store(int32_t id, const PropertyRecord* record, bool announce) {
     RaiseReferences(r);
     if (announce) {
         char name[21];
-        Msg_Print(MSGF_HILITE, MSG_CREATED, Entities_TypeName(DBT_PROPERTY, name), static_cast<long>(id));
+        Msg_Print(MSGF_HILITE, MSG_PROP_CREATED, Entities_TypeName(DBT_PROPERTY, name), static_cast<long>(id));
     }
     return true;
 }

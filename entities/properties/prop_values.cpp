@@ -29,22 +29,22 @@
 
 namespace {
 
-constexpr int32_t IDC_ID = 11500, IDC_ID_LABEL = 17001, IDC_TITLE = 11430, IDC_COLOR = 11501, IDC_LAYER = 11503;
-constexpr int32_t IDC_TYPE = 12501, IDC_MATERIAL = 19506, IDC_MATERIAL_LABEL = 17003, IDC_CSYS = 19501;
+constexpr int32_t IDC_VALUES_ID = 11500, IDC_VALUES_ID_LABEL = 17001, IDC_VALUES_TITLE = 11430, IDC_VALUES_COLOR = 11501, IDC_VALUES_LAYER = 11503;
+constexpr int32_t IDC_VALUES_TYPE = 12501, IDC_MATERIAL = 19506, IDC_MATERIAL_LABEL = 17003, IDC_VALUES_CSYS = 19501;
 constexpr int32_t IDC_OPTIONS_GROUP = 16002, IDC_TAPERED = 13001, IDC_ORIENT_CSYS = 13002;
 constexpr int32_t IDC_GAP_ADAPTIVE = 13001, IDC_GAP_NOTE = 17020;
 constexpr int32_t IDC_PLY_LABEL = 17008, IDC_PLY_MATERIAL = 11219, IDC_PLY_THICKNESS = 10500, IDC_PLY_ANGLE = 11400;
-constexpr int32_t IDC_PREV = 12522, IDC_NEXT = 12523, IDC_INSERT = 12001, IDC_DELETE = 12002, IDC_AT_LAYER = 17036;
+constexpr int32_t IDC_VALUES_PREV = 12522, IDC_VALUES_NEXT = 12523, IDC_INSERT = 12001, IDC_VALUES_DELETE = 12002, IDC_AT_LAYER = 17036;
 constexpr int32_t IDC_SYMMETRIC = 13001, IDC_FAILURE_FIRST = 14001, IDC_FAILURE_LAST = 14005, IDC_FAILURE_GROUP = 16001;
-constexpr int32_t PLY_ROWS = 18, PLY_COUNT = 90, PLY_STEP = 9;
-constexpr int32_t COLOR_MAX = 30588, TITLE_TYPED = 26, TITLE_KEPT = 25;
-constexpr int32_t MSG_ASK_CREATE = 15008, MSG_DOES_NOT_EXIST = 10013, MSG_DELETE_PLY = 15119;
-constexpr int32_t STR_ADDITIONAL_OPTIONS = 21395, STR_NONE_IGNORE = 21191, STR_PLATE_MATERIAL = 21192;
+constexpr int32_t PLY_ROWS = 18, VALUES_PLY_COUNT = 90, PLY_STEP = 9;
+constexpr int32_t VALUES_COLOR_MAX = 30588, VALUES_TITLE_TYPED = 26, VALUES_TITLE_KEPT = 25;
+constexpr int32_t MSG_VALUES_ASK_CREATE = 15008, MSG_VALUES_DOES_NOT_EXIST = 10013, MSG_DELETE_PLY = 15119;
+constexpr int32_t STR_ADDITIONAL_OPTIONS = 21395, STR_VALUES_NONE_IGNORE = 21191, STR_PLATE_MATERIAL = 21192;
 constexpr int32_t STR_TWO_WAY = 26188;
 constexpr double TINY_MASS = 1e-15;
 
 // LINK page: kind radios, groups and their alternatives.
-constexpr int32_t IDC_KIND_FIRST = 14001, IDC_KIND_LAST = 14005;
+constexpr int32_t IDC_VALUES_KIND_FIRST = 14001, IDC_VALUES_KIND_LAST = 14005;
 constexpr int32_t IDC_BULK = 14101, IDC_CALCULATED = 14102, IDC_CONDUCTIVITY = 14201, IDC_COND_MATERIAL = 14202;
 constexpr int32_t IDC_CONSTANT = 14301, IDC_ADV_FLUID = 14302, IDC_COEFFICIENT = 14401, IDC_CONV_FLUID = 14402;
 constexpr int32_t IDC_EMISSIVITY = 14501, IDC_COATING = 14502;
@@ -90,9 +90,9 @@ const Fields kLinkStructural = {{10501, 0}, {10502, 1}, {10503, 2}, {10504, 3}, 
                                 {10521, 6}, {10522, 7}, {10523, 8}, {10524, 9}, {10525, 10}, {10526, 11}};
 const Fields kLaminate = {{10521, 0}, {10522, 1}, {10523, 2}, {10524, 3}, {10525, 4}};
 
-bool Has(HWND p, int32_t c) { return Win_GetDlgItem(p, c) != 0; }
-bool Checked(HWND p, int32_t c) { return Win_IsDlgButtonChecked(p, c) != 0; }
-void Check(HWND p, int32_t c, bool on) { Win_CheckDlgButton(p, c, on ? 1 : 0); }
+bool HasValueControl(HWND p, int32_t c) { return Win_GetDlgItem(p, c) != 0; }
+bool IsValueChecked(HWND p, int32_t c) { return Win_IsDlgButtonChecked(p, c) != 0; }
+void CheckValueButton(HWND p, int32_t c, bool on) { Win_CheckDlgButton(p, c, on ? 1 : 0); }
 
 // Thermal-only disabling applies to new properties only.
 bool ThermalNew() { return Prop_EditSettings().ThermOnly == 2 && !Prop_EditState().editing; }
@@ -106,15 +106,15 @@ bool HasMaterialField(int32_t type) {
     }
 }
 
-bool IsBarLike(int32_t t) { return t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM; }
+bool IsBarLikeType(int32_t t) { return t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM; }
 
 void ShowReals(HWND p, Fields fields, const PropertyRecord* r) {
     for (const Field& f : fields) Dlg_SetReal(p, f.control, r->value[f.value], 10, 7);
 }
 
-bool ReadReals(HWND p, Fields fields, PropertyRecord* r) {
+bool ReadPropertyReals(HWND p, Fields fields, PropertyRecord* r) {
     for (const Field& f : fields)
-        if (Has(p, f.control) && !Dlg_GetReal(p, f.control, &r->value[f.value])) return false;
+        if (HasValueControl(p, f.control) && !Dlg_GetReal(p, f.control, &r->value[f.value])) return false;
     return true;
 }
 
@@ -133,13 +133,13 @@ void ShowEntity(HWND p, int32_t control, int32_t type, int32_t id) {
 }
 
 void FillMaterials(HWND p, int32_t control) {
-    if (!Has(p, control)) return;
+    if (!HasValueControl(p, control)) return;
     Dlg_ClearField(p, control);
     Dlg_FillEntityCombo(p, control, DBT_MATERIAL);
 }
 
 void FillChoices(HWND p, int32_t control, int32_t firstNumber, int32_t firstString, int32_t count) {
-    if (!Has(p, control)) return;
+    if (!HasValueControl(p, control)) return;
     Dlg_ClearField(p, control);
     for (int32_t k = 0; k < count; ++k) Dlg_AddListItemRes(p, control, firstNumber + k, firstString + k, false, true);
 }
@@ -148,7 +148,7 @@ void ShowChoice(HWND p, int32_t control, int32_t number, int32_t stringId) { Dlg
 
 void RefuseEntity(HWND p, int32_t control, int32_t type, int32_t id) {
     char name[21];
-    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Entities_TypeName(type, name), static_cast<long>(id));
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_VALUES_DOES_NOT_EXIST, Entities_TypeName(type, name), static_cast<long>(id));
     Dlg_RequestFocus(p, control);
 }
 
@@ -179,7 +179,7 @@ bool ReadCsys(HWND p, int32_t control, int32_t* out, bool check) {
 // The material create command for a missing material. True when one was created (its ID in *id).
 bool CreateMissingMaterial(HWND p, int32_t* id) {
     char name[21];
-    if (Msg_Ask(MB_YESNO, MSG_ASK_CREATE, Entities_TypeName(DBT_MATERIAL, name), static_cast<long>(*id)) != 1)
+    if (Msg_Ask(MB_YESNO, MSG_VALUES_ASK_CREATE, Entities_TypeName(DBT_MATERIAL, name), static_cast<long>(*id)) != 1)
         return false;
     int32_t want = *id;
     if (want > 0) {
@@ -214,18 +214,18 @@ bool ReadMaterial(HWND p, int32_t control, int32_t minimum, int32_t* out, bool c
 // ---- PLATE sub-material combos
 void FillPlateCombos(HWND p) {
     for (int32_t c : {19000, 19001, 19002}) {
-        if (!Has(p, c)) continue;
+        if (!HasValueControl(p, c)) continue;
         Dlg_ClearField(p, c);
         const bool coupling = c == 19002;
-        Dlg_AddListItemRes(p, c, -1, coupling ? STR_PLATE_MATERIAL : STR_NONE_IGNORE, false, true);
-        Dlg_AddListItemRes(p, c, 0, coupling ? STR_NONE_IGNORE : STR_PLATE_MATERIAL, false, true);
+        Dlg_AddListItemRes(p, c, -1, coupling ? STR_PLATE_MATERIAL : STR_VALUES_NONE_IGNORE, false, true);
+        Dlg_AddListItemRes(p, c, 0, coupling ? STR_VALUES_NONE_IGNORE : STR_PLATE_MATERIAL, false, true);
         Dlg_FillEntityCombo(p, c, DBT_MATERIAL);
     }
 }
 
 void ShowPlateSlot(HWND p, int32_t control, int32_t slot, bool coupling) {
-    if (slot == -1) ShowChoice(p, control, -1, coupling ? STR_PLATE_MATERIAL : STR_NONE_IGNORE);
-    else if (slot == 0) ShowChoice(p, control, 0, coupling ? STR_NONE_IGNORE : STR_PLATE_MATERIAL);
+    if (slot == -1) ShowChoice(p, control, -1, coupling ? STR_PLATE_MATERIAL : STR_VALUES_NONE_IGNORE);
+    else if (slot == 0) ShowChoice(p, control, 0, coupling ? STR_VALUES_NONE_IGNORE : STR_PLATE_MATERIAL);
     else ShowEntity(p, control, DBT_MATERIAL, slot);
 }
 
@@ -254,22 +254,22 @@ void EnablePlatePage(HWND p, int32_t type) {
 
 // ---- BEAM, GAP, SOLID enabling
 void EnableBeamEndB(HWND p) {
-    const bool on = Checked(p, IDC_TAPERED);
+    const bool on = IsValueChecked(p, IDC_TAPERED);
     for (int32_t c = 10521; c <= 10536; ++c) Dlg_Enable(p, c, on);
     EnableAll(p, {17025, 17020, 17021, 17022, 17023, 10539, 10540}, on);
 }
 
 void EnableGap(HWND p) {
-    const bool adaptive = Checked(p, IDC_GAP_ADAPTIVE);
+    const bool adaptive = IsValueChecked(p, IDC_GAP_ADAPTIVE);
     EnableAll(p, {17017, 17018, 17019, 10512, 10513, 10514}, adaptive);
     Win_ShowWindow(Win_GetDlgItem(p, IDC_GAP_NOTE), adaptive ? SW_SHOWNA : SW_HIDE);
-    Dlg_Enable(p, IDC_CSYS, Checked(p, IDC_ORIENT_CSYS));
+    Dlg_Enable(p, IDC_VALUES_CSYS, IsValueChecked(p, IDC_ORIENT_CSYS));
 }
 
-void EnableSolid(HWND p) { Dlg_Enable(p, IDC_CSYS, Checked(p, 14001)); }
+void EnableSolid(HWND p) { Dlg_Enable(p, IDC_VALUES_CSYS, IsValueChecked(p, 14001)); }
 
 // ---- LINK
-int32_t LinkKind(HWND p) { return Dlg_GetRadio(p, IDC_KIND_FIRST, IDC_KIND_LAST, 0) + 1; }
+int32_t LinkKind(HWND p) { return Dlg_GetRadio(p, IDC_VALUES_KIND_FIRST, IDC_VALUES_KIND_LAST, 0) + 1; }
 
 void EnableLink(HWND p) {
     const int32_t kind = LinkKind(p);
@@ -278,26 +278,26 @@ void EnableLink(HWND p) {
     const bool radiation = kind == LINK_RADIATION;
     for (const Field& f : kLinkStructural) Dlg_Enable(p, f.control, structural);
     Dlg_Enable(p, 16000, structural);
-    const bool bulk = Checked(p, IDC_BULK);
-    const bool byMaterial = Checked(p, IDC_COND_MATERIAL);
+    const bool bulk = IsValueChecked(p, IDC_BULK);
+    const bool byMaterial = IsValueChecked(p, IDC_COND_MATERIAL);
     EnableAll(p, {16002, IDC_BULK, IDC_CALCULATED, IDC_COND_DIRECTION}, conduction);
     Dlg_Enable(p, 10507, conduction && bulk);
     EnableAll(p, {10508, 10509, IDC_CONDUCTIVITY, IDC_COND_MATERIAL}, conduction && !bulk);
     Dlg_Enable(p, 10510, conduction && !bulk && !byMaterial);
     Dlg_Enable(p, IDC_COND_MATL, conduction && !bulk && byMaterial);
-    const bool convFluid = Checked(p, IDC_CONV_FLUID);
+    const bool convFluid = IsValueChecked(p, IDC_CONV_FLUID);
     EnableAll(p, {16003, 10513, IDC_COEFFICIENT, IDC_CONV_FLUID}, convection);
     Dlg_Enable(p, 10514, convection && !convFluid);
     Dlg_Enable(p, IDC_CONV_MATL, convection && convFluid);
-    const bool advFluid = Checked(p, IDC_ADV_FLUID);
+    const bool advFluid = IsValueChecked(p, IDC_ADV_FLUID);
     EnableAll(p, {16004, IDC_CONSTANT, IDC_ADV_FLUID, IDC_ADV_DIRECTION}, advection);
     EnableAll(p, {10511, 10512, 17014, 17015}, advection && !advFluid);
     Dlg_Enable(p, IDC_ADV_MATL, advection && advFluid);
-    const bool coating = Checked(p, IDC_COATING);
+    const bool coating = IsValueChecked(p, IDC_COATING);
     EnableAll(p, {16005, 10515, IDC_VF_FUNCTION, 10516, IDC_EMISSIVITY, IDC_COATING}, radiation);
     Dlg_Enable(p, 10517, radiation && !coating);
     Dlg_Enable(p, IDC_COAT_MATL, radiation && coating);
-    if (Prop_EditSettings().ThermOnly == 2 && kind > LINK_STRUCTURAL) Dlg_Enable(p, IDC_KIND_FIRST, false);
+    if (Prop_EditSettings().ThermOnly == 2 && kind > LINK_STRUCTURAL) Dlg_Enable(p, IDC_VALUES_KIND_FIRST, false);
 }
 
 void ShowLink(HWND p, const PropertyRecord* r) {
@@ -305,13 +305,13 @@ void ShowLink(HWND p, const PropertyRecord* r) {
     int32_t kind = Vec_Round(v[15]);
     if (kind < LINK_STRUCTURAL || kind > LINK_RADIATION)
         kind = Prop_EditSettings().ThermOnly == 2 ? LINK_CONDUCTION : LINK_STRUCTURAL;
-    Win_CheckRadioButton(p, IDC_KIND_FIRST, IDC_KIND_LAST, IDC_KIND_FIRST + kind - 1);
+    Win_CheckRadioButton(p, IDC_VALUES_KIND_FIRST, IDC_VALUES_KIND_LAST, IDC_VALUES_KIND_FIRST + kind - 1);
     FillChoices(p, IDC_COND_DIRECTION, 0, STR_TWO_WAY, 3);
     FillChoices(p, IDC_ADV_DIRECTION, 1, STR_TWO_WAY + 1, 2);
     for (int32_t c : {IDC_COND_MATL, IDC_ADV_MATL, IDC_CONV_MATL, IDC_COAT_MATL}) FillMaterials(p, c);
-    if (Has(p, IDC_VF_FUNCTION)) {
+    if (HasValueControl(p, IDC_VF_FUNCTION)) {
         Dlg_ClearField(p, IDC_VF_FUNCTION);
-        Dlg_FillEntityComboNone(p, IDC_VF_FUNCTION, DBT_FUNCTION, STR_NONE_IGNORE, Vec_Round(v[41]));
+        Dlg_FillEntityComboNone(p, IDC_VF_FUNCTION, DBT_FUNCTION, STR_VALUES_NONE_IGNORE, Vec_Round(v[41]));
     }
     ShowReals(p, kLinkStructural, r);
     ShowReals(p, {{10507, 21}, {10508, 22}, {10509, 23}, {10510, 24}, {10513, 30}, {10514, 31}, {10511, 35},
@@ -340,29 +340,29 @@ bool ReadLink(HWND p, PropertyRecord* r, bool check) {
     const int32_t kind = LinkKind(p);
     v[15] = kind;
     switch (kind) {
-    case LINK_STRUCTURAL: return ReadReals(p, kLinkStructural, r);
+    case LINK_STRUCTURAL: return ReadPropertyReals(p, kLinkStructural, r);
     case LINK_CONDUCTION: {
         int32_t dir = 0;
         if (!Dlg_GetIntInRange(0, 2, p, IDC_COND_DIRECTION, &dir)) return false;
         v[25] = dir;
-        if (Checked(p, IDC_BULK)) {
+        if (IsValueChecked(p, IDC_BULK)) {
             v[20] = 0.0;
-            return ReadReals(p, {{10507, 21}}, r);
+            return ReadPropertyReals(p, {{10507, 21}}, r);
         }
         v[20] = 1.0;
         v[21] = 0.0;
-        if (!ReadReals(p, {{10508, 22}, {10509, 23}}, r)) return false;
-        if (!Checked(p, IDC_COND_MATERIAL)) {
+        if (!ReadPropertyReals(p, {{10508, 22}, {10509, 23}}, r)) return false;
+        if (!IsValueChecked(p, IDC_COND_MATERIAL)) {
             r->materialSlot[0] = 0;
-            return ReadReals(p, {{10510, 24}}, r);
+            return ReadPropertyReals(p, {{10510, 24}}, r);
         }
         return !check || ReadMaterial(p, IDC_COND_MATL, 0, &r->materialSlot[0], true, true);
     }
     case LINK_CONVECTION:
-        if (!ReadReals(p, {{10513, 30}}, r)) return false;
-        if (!Checked(p, IDC_CONV_FLUID)) {
+        if (!ReadPropertyReals(p, {{10513, 30}}, r)) return false;
+        if (!IsValueChecked(p, IDC_CONV_FLUID)) {
             r->materialSlot[1] = 0;
-            return ReadReals(p, {{10514, 31}}, r);
+            return ReadPropertyReals(p, {{10514, 31}}, r);
         }
         return !check || ReadMaterial(p, IDC_CONV_MATL, 0, &r->materialSlot[1], true, true);
     case LINK_ADVECTION: {
@@ -371,18 +371,18 @@ bool ReadLink(HWND p, PropertyRecord* r, bool check) {
             if (!Dlg_GetIntInRange(1, 2, p, IDC_ADV_DIRECTION, &dir)) return false;
             v[37] = dir;
         }
-        if (!Checked(p, IDC_ADV_FLUID)) {
+        if (!IsValueChecked(p, IDC_ADV_FLUID)) {
             r->materialSlot[2] = 0;
-            return ReadReals(p, {{10511, 35}, {10512, 36}}, r);
+            return ReadPropertyReals(p, {{10511, 35}, {10512, 36}}, r);
         }
         return !check || ReadMaterial(p, IDC_ADV_MATL, 0, &r->materialSlot[2], true, true);
     }
     default:
-        if (!ReadReals(p, {{10515, 40}, {10516, 42}}, r)) return false;
+        if (!ReadPropertyReals(p, {{10515, 40}, {10516, 42}}, r)) return false;
         if (check && !ReadFunction(p, IDC_VF_FUNCTION, &v[41])) return false;
-        if (!Checked(p, IDC_COATING)) {
+        if (!IsValueChecked(p, IDC_COATING)) {
             r->materialSlot[3] = 0;
-            return ReadReals(p, {{10517, 43}}, r);
+            return ReadPropertyReals(p, {{10517, 43}}, r);
         }
         return !check || ReadMaterial(p, IDC_COAT_MATL, 0, &r->materialSlot[3], true, true);
     }
@@ -392,8 +392,8 @@ bool ReadLink(HWND p, PropertyRecord* r, bool check) {
 int32_t& FirstPly() { return Prop_EditState().firstPly; }
 
 void EnablePlySteps(HWND p) {
-    Dlg_Enable(p, IDC_PREV, FirstPly() > 1);
-    Dlg_Enable(p, IDC_NEXT, FirstPly() + PLY_ROWS <= PLY_COUNT);
+    Dlg_Enable(p, IDC_VALUES_PREV, FirstPly() > 1);
+    Dlg_Enable(p, IDC_VALUES_NEXT, FirstPly() + PLY_ROWS <= VALUES_PLY_COUNT);
 }
 
 void ShowPlies(HWND p, const PropertyRecord* r) {
@@ -460,29 +460,29 @@ int32_t AtLayer(HWND p) {
 
 bool LaminateCommand(HWND p, int32_t control) {
     PropEditState& s = Prop_EditState();
-    if (control == IDC_PREV || control == IDC_NEXT) {
+    if (control == IDC_VALUES_PREV || control == IDC_VALUES_NEXT) {
         if (!Prop_ReadValues(p, &s.id, &s.rec, true)) return true;
-        const int32_t step = control == IDC_PREV ? -PLY_STEP : PLY_STEP;
+        const int32_t step = control == IDC_VALUES_PREV ? -PLY_STEP : PLY_STEP;
         int32_t first = FirstPly() + step;
         if (first < 1) first = 1;
-        if (first > PLY_COUNT - PLY_ROWS + 1) first = PLY_COUNT - PLY_ROWS + 1;
+        if (first > VALUES_PLY_COUNT - PLY_ROWS + 1) first = VALUES_PLY_COUNT - PLY_ROWS + 1;
         FirstPly() = first;
         ShowPlies(p, &s.rec);
-        Win_SetFocus(Win_GetDlgItem(p, IDC_PLY_MATERIAL + (control == IDC_PREV ? 1 : 10)));
+        Win_SetFocus(Win_GetDlgItem(p, IDC_PLY_MATERIAL + (control == IDC_VALUES_PREV ? 1 : 10)));
         return true;
     }
-    if (control == IDC_INSERT || control == IDC_DELETE) {
+    if (control == IDC_INSERT || control == IDC_VALUES_DELETE) {
         const int32_t k = AtLayer(p);
-        if (k < 1 || k > PLY_COUNT) return true;
+        if (k < 1 || k > VALUES_PLY_COUNT) return true;
         if (!Prop_ReadValues(p, &s.id, &s.rec, true)) return true;
         if (control == IDC_INSERT) {
-            if (s.rec.materialSlot[PLY_COUNT - 1] > 0 && Msg_Ask(MB_YESNO, MSG_DELETE_PLY, static_cast<long>(PLY_COUNT)) != 1)
+            if (s.rec.materialSlot[VALUES_PLY_COUNT - 1] > 0 && Msg_Ask(MB_YESNO, MSG_DELETE_PLY, static_cast<long>(VALUES_PLY_COUNT)) != 1)
                 return true;
-            for (int32_t j = PLY_COUNT - 1; j >= k; --j) MovePly(&s.rec, j, j + 1);
+            for (int32_t j = VALUES_PLY_COUNT - 1; j >= k; --j) MovePly(&s.rec, j, j + 1);
             ClearPly(&s.rec, k);
         } else {
-            for (int32_t j = k + 1; j <= PLY_COUNT; ++j) MovePly(&s.rec, j, j - 1);
-            ClearPly(&s.rec, PLY_COUNT);
+            for (int32_t j = k + 1; j <= VALUES_PLY_COUNT; ++j) MovePly(&s.rec, j, j - 1);
+            ClearPly(&s.rec, VALUES_PLY_COUNT);
         }
         ShowPlies(p, &s.rec);
         return true;
@@ -499,7 +499,7 @@ bool PlyRowFocused(HWND p, int32_t control) {
     char label[16] = "";
     Win_GetDlgItemText(p, IDC_PLY_LABEL + row, label, sizeof label);
     Win_SetDlgItemText(p, IDC_AT_LAYER, label);
-    EnableAll(p, {IDC_INSERT, IDC_DELETE}, true);
+    EnableAll(p, {IDC_INSERT, IDC_VALUES_DELETE}, true);
     return true;
 }
 
@@ -507,11 +507,11 @@ void ShowLaminate(HWND p, const PropertyRecord* r) {
     ShowReals(p, kLaminate, r);
     const int32_t theory = r->optionA <= 4 ? r->optionA : 0;
     Win_CheckRadioButton(p, IDC_FAILURE_FIRST, IDC_FAILURE_LAST, IDC_FAILURE_FIRST + theory);
-    Check(p, IDC_SYMMETRIC, r->optionB != 0);
-    if (FirstPly() < 1 || FirstPly() > PLY_COUNT - PLY_ROWS + 1) FirstPly() = 1;
+    CheckValueButton(p, IDC_SYMMETRIC, r->optionB != 0);
+    if (FirstPly() < 1 || FirstPly() > VALUES_PLY_COUNT - PLY_ROWS + 1) FirstPly() = 1;
     ShowPlies(p, r);
     Win_SetDlgItemText(p, IDC_AT_LAYER, "");
-    EnableAll(p, {IDC_INSERT, IDC_DELETE}, false);
+    EnableAll(p, {IDC_INSERT, IDC_VALUES_DELETE}, false);
     if (ThermalNew()) {
         ShowHideAll(p, {10521, 10523, 10524, 10525, 17021, 17023, 17024, 17025}, false);
         EnableAll(p, {IDC_FAILURE_GROUP, 14001, 14002, 14003, 14004, 14005}, false);
@@ -519,9 +519,9 @@ void ShowLaminate(HWND p, const PropertyRecord* r) {
 }
 
 bool ReadLaminate(HWND p, PropertyRecord* r, bool check) {
-    if (!ReadReals(p, kLaminate, r)) return false;
+    if (!ReadPropertyReals(p, kLaminate, r)) return false;
     r->optionA = static_cast<uint8_t>(Dlg_GetRadio(p, IDC_FAILURE_FIRST, IDC_FAILURE_LAST, 0));
-    r->optionB = Checked(p, IDC_SYMMETRIC) ? 1 : 0;
+    r->optionB = IsValueChecked(p, IDC_SYMMETRIC) ? 1 : 0;
     r->material = 0;
     return ReadPlies(p, r, check);
 }
@@ -540,7 +540,7 @@ void ShowType(HWND p, int32_t type, const PropertyRecord* r) {
         if (type == ELEM_BEAM) {
             ShowReals(p, kBeamExtra, r);
             ShowReals(p, kBeamB, r);
-            Check(p, IDC_TAPERED, r->optionA != 0);
+            CheckValueButton(p, IDC_TAPERED, r->optionA != 0);
             EnableBeamEndB(p);
         }
         if (type == ELEM_BAR && thermal) {
@@ -562,12 +562,12 @@ void ShowType(HWND p, int32_t type, const PropertyRecord* r) {
         ShowReals(p, kSpring, r);
         break;
     case ELEM_GAP:
-        Check(p, IDC_ORIENT_CSYS, r->optionA != 0);
-        Dlg_FillEntityCombo(p, IDC_CSYS, DBT_CSYS);
-        ShowEntity(p, IDC_CSYS, DBT_CSYS, r->csys);
+        CheckValueButton(p, IDC_ORIENT_CSYS, r->optionA != 0);
+        Dlg_FillEntityCombo(p, IDC_VALUES_CSYS, DBT_CSYS);
+        ShowEntity(p, IDC_VALUES_CSYS, DBT_CSYS, r->csys);
         ShowReals(p, kGap, r);
         ShowReals(p, kGapAdaptive, r);
-        Check(p, IDC_GAP_ADAPTIVE, r->value[11] != -1.0);
+        CheckValueButton(p, IDC_GAP_ADAPTIVE, r->value[11] != -1.0);
         EnableGap(p);
         break;
     case ELEM_SHEAR: ShowReals(p, kShear, r); break;
@@ -583,38 +583,38 @@ void ShowType(HWND p, int32_t type, const PropertyRecord* r) {
     case ELEM_SOLID:
         Dlg_SetInt(p, 10501, Vec_Round(r->value[0]));
         Win_CheckRadioButton(p, 14001, 14002, r->optionA != 0 ? 14002 : 14001);
-        Dlg_FillEntityCombo(p, IDC_CSYS, DBT_CSYS);
-        ShowEntity(p, IDC_CSYS, DBT_CSYS, r->csys);
+        Dlg_FillEntityCombo(p, IDC_VALUES_CSYS, DBT_CSYS);
+        ShowEntity(p, IDC_VALUES_CSYS, DBT_CSYS, r->csys);
         EnableSolid(p);
         if (thermal) ShowHideAll(p, {10501, 17006}, false);
         break;
     case ELEM_MASS:
-        if (Has(p, 19001) && !Has(p, 10502)) {   // the thermal page
+        if (HasValueControl(p, 19001) && !HasValueControl(p, 10502)) {   // the thermal page
             Dlg_SetReal(p, 10501, r->value[7], 10, 7);
             Dlg_ClearField(p, 19001);
-            Dlg_FillEntityComboNone(p, 19001, DBT_FUNCTION, STR_NONE_IGNORE, Vec_Round(r->value[20]));
+            Dlg_FillEntityComboNone(p, 19001, DBT_FUNCTION, STR_VALUES_NONE_IGNORE, Vec_Round(r->value[20]));
             FillMaterials(p, 19000);
             ShowEntity(p, 19000, DBT_MATERIAL, r->materialSlot[0]);
             break;
         }
         ShowReals(p, kMass, r);
-        Dlg_FillEntityCombo(p, IDC_CSYS, DBT_CSYS);
-        ShowEntity(p, IDC_CSYS, DBT_CSYS, r->csys);
+        Dlg_FillEntityCombo(p, IDC_VALUES_CSYS, DBT_CSYS);
+        ShowEntity(p, IDC_VALUES_CSYS, DBT_CSYS, r->csys);
         break;
     case ELEM_MASS_MATRIX: case ELEM_STIFFNESS_MATRIX:
         ShowReals(p, kMatrix, r);
         if (type == ELEM_STIFFNESS_MATRIX) {
-            ShowHideAll(p, {IDC_CSYS, 17028}, false);
+            ShowHideAll(p, {IDC_VALUES_CSYS, 17028}, false);
         } else {
-            Dlg_FillEntityCombo(p, IDC_CSYS, DBT_CSYS);
-            ShowEntity(p, IDC_CSYS, DBT_CSYS, r->csys);
+            Dlg_FillEntityCombo(p, IDC_VALUES_CSYS, DBT_CSYS);
+            ShowEntity(p, IDC_VALUES_CSYS, DBT_CSYS, r->csys);
         }
         break;
     case ELEM_SLIDE_LINE:
         ShowReals(p, kSlideLine, r);
         Win_CheckRadioButton(p, 14001, 14002, r->optionA != 0 ? 14002 : 14001);
-        Dlg_FillEntityCombo(p, IDC_CSYS, DBT_CSYS);
-        ShowEntity(p, IDC_CSYS, DBT_CSYS, r->csys);
+        Dlg_FillEntityCombo(p, IDC_VALUES_CSYS, DBT_CSYS);
+        ShowEntity(p, IDC_VALUES_CSYS, DBT_CSYS, r->csys);
         break;
     case ELEM_CONTACT_PAIR: Prop_ShowContact(p, r); break;
     default: break;
@@ -624,60 +624,60 @@ void ShowType(HWND p, int32_t type, const PropertyRecord* r) {
 bool ReadType(HWND p, int32_t type, PropertyRecord* r, bool check) {
     double* v = r->value;
     switch (Prop_LinearType(type)) {
-    case ELEM_ROD: return ReadReals(p, kRod, r);
+    case ELEM_ROD: return ReadPropertyReals(p, kRod, r);
     case ELEM_BAR: case ELEM_CURVED_BEAM: case ELEM_BEAM:
-        if (!ReadReals(p, kBarA, r)) return false;
-        if (type == ELEM_CURVED_BEAM) return ReadReals(p, kCurvedBeamExtra, r);
+        if (!ReadPropertyReals(p, kBarA, r)) return false;
+        if (type == ELEM_CURVED_BEAM) return ReadPropertyReals(p, kCurvedBeamExtra, r);
         if (type == ELEM_BEAM) {
-            if (!ReadReals(p, kBeamExtra, r)) return false;
-            r->optionA = Checked(p, IDC_TAPERED) ? 1 : 0;
-            if (r->optionA != 0) return ReadReals(p, kBeamB, r);
+            if (!ReadPropertyReals(p, kBeamExtra, r)) return false;
+            r->optionA = IsValueChecked(p, IDC_TAPERED) ? 1 : 0;
+            if (r->optionA != 0) return ReadPropertyReals(p, kBeamB, r);
         }
         return true;
-    case ELEM_TUBE: return ReadReals(p, kTube, r);
-    case ELEM_CURVED_TUBE: return ReadReals(p, kCurvedTube, r);
+    case ELEM_TUBE: return ReadPropertyReals(p, kTube, r);
+    case ELEM_CURVED_TUBE: return ReadPropertyReals(p, kCurvedTube, r);
     case ELEM_LINK: return ReadLink(p, r, check);
     case ELEM_SPRING:
-        r->optionB = Checked(p, 14001) ? 1 : 0;
-        return ReadReals(p, kSpring, r);
+        r->optionB = IsValueChecked(p, 14001) ? 1 : 0;
+        return ReadPropertyReals(p, kSpring, r);
     case ELEM_DOF_SPRING:
         r->optionC = static_cast<uint8_t>(Dlg_GetRadio(p, 14001, 14006, 0) + 1);
         r->optionD = static_cast<uint8_t>(Dlg_GetRadio(p, 14101, 14106, 0) + 1);
-        return ReadReals(p, kSpring, r);
+        return ReadPropertyReals(p, kSpring, r);
     case ELEM_GAP:
-        r->optionA = Checked(p, IDC_ORIENT_CSYS) ? 1 : 0;
-        if (r->optionA != 0 && !ReadCsys(p, IDC_CSYS, &r->csys, check)) return false;
-        if (!ReadReals(p, kGap, r)) return false;
-        if (Checked(p, IDC_GAP_ADAPTIVE)) return ReadReals(p, kGapAdaptive, r);
+        r->optionA = IsValueChecked(p, IDC_ORIENT_CSYS) ? 1 : 0;
+        if (r->optionA != 0 && !ReadCsys(p, IDC_VALUES_CSYS, &r->csys, check)) return false;
+        if (!ReadPropertyReals(p, kGap, r)) return false;
+        if (IsValueChecked(p, IDC_GAP_ADAPTIVE)) return ReadPropertyReals(p, kGapAdaptive, r);
         v[11] = -1.0;
         v[12] = v[13] = 0.0;
         return true;
-    case ELEM_SHEAR: return ReadReals(p, kShear, r);
-    case ELEM_MEMBRANE: return ReadReals(p, kMembrane, r);
-    case ELEM_BENDING_PLATE: return ReadReals(p, kBending, r);
-    case ELEM_PLANE_STRAIN: return ReadReals(p, kPlaneStrain, r);
+    case ELEM_SHEAR: return ReadPropertyReals(p, kShear, r);
+    case ELEM_MEMBRANE: return ReadPropertyReals(p, kMembrane, r);
+    case ELEM_BENDING_PLATE: return ReadPropertyReals(p, kBending, r);
+    case ELEM_PLANE_STRAIN: return ReadPropertyReals(p, kPlaneStrain, r);
     case ELEM_PLATE:
-        if (!ReadReals(p, kPlate, r)) return false;
+        if (!ReadPropertyReals(p, kPlate, r)) return false;
         for (int32_t k = 0; k < 3; ++k)
-            if (Has(p, 19000 + k) && !ReadMaterial(p, 19000 + k, -1, &r->materialSlot[k], check, false)) return false;
+            if (HasValueControl(p, 19000 + k) && !ReadMaterial(p, 19000 + k, -1, &r->materialSlot[k], check, false)) return false;
         return true;
     case ELEM_LAMINATE: return ReadLaminate(p, r, check);
     case ELEM_SOLID: {
         int32_t network = 0;
-        if (Has(p, 10501) && Win_IsWindowVisible(Win_GetDlgItem(p, 10501)) &&
+        if (HasValueControl(p, 10501) && Win_IsWindowVisible(Win_GetDlgItem(p, 10501)) &&
             !Dlg_GetIntInRange(0, 3, p, 10501, &network))
             return false;
         v[0] = network;
-        r->optionA = Checked(p, 14002) ? 1 : 0;
+        r->optionA = IsValueChecked(p, 14002) ? 1 : 0;
         if (r->optionA != 0) {
             r->csys = 0;
             return true;
         }
-        return ReadCsys(p, IDC_CSYS, &r->csys, check);
+        return ReadCsys(p, IDC_VALUES_CSYS, &r->csys, check);
     }
     case ELEM_MASS:
-        if (Has(p, 19001) && !Has(p, 10502)) {   // the thermal page
-            if (!ReadReals(p, {{10501, 7}}, r)) return false;
+        if (HasValueControl(p, 19001) && !HasValueControl(p, 10502)) {   // the thermal page
+            if (!ReadPropertyReals(p, {{10501, 7}}, r)) return false;
             v[11] = v[12] = v[7];
             if (!check) return true;
             if (!ReadFunction(p, 19001, &v[20])) return false;
@@ -690,28 +690,28 @@ bool ReadType(HWND p, int32_t type, PropertyRecord* r, bool check) {
             r->materialSlot[0] = m;
             return true;
         }
-        if (!ReadReals(p, kMass, r)) return false;
+        if (!ReadPropertyReals(p, kMass, r)) return false;
         if (std::fabs(v[11]) < TINY_MASS) v[11] = v[7];
         if (std::fabs(v[12]) < TINY_MASS) v[12] = v[7];
-        return ReadCsys(p, IDC_CSYS, &r->csys, true);
+        return ReadCsys(p, IDC_VALUES_CSYS, &r->csys, true);
     case ELEM_MASS_MATRIX: case ELEM_STIFFNESS_MATRIX:
-        if (!ReadReals(p, kMatrix, r)) return false;
-        return type == ELEM_STIFFNESS_MATRIX || ReadCsys(p, IDC_CSYS, &r->csys, true);
+        if (!ReadPropertyReals(p, kMatrix, r)) return false;
+        return type == ELEM_STIFFNESS_MATRIX || ReadCsys(p, IDC_VALUES_CSYS, &r->csys, true);
     case ELEM_SLIDE_LINE:
-        if (!ReadReals(p, kSlideLine, r)) return false;
-        r->optionA = Checked(p, 14002) ? 1 : 0;
-        return ReadCsys(p, IDC_CSYS, &r->csys, true);
+        if (!ReadPropertyReals(p, kSlideLine, r)) return false;
+        r->optionA = IsValueChecked(p, 14002) ? 1 : 0;
+        return ReadCsys(p, IDC_VALUES_CSYS, &r->csys, true);
     case ELEM_CONTACT_PAIR: return Prop_ReadContact(p, r, check);
     default: return true;
     }
 }
 
-void SetTitleField(HWND p, const PropertyRecord* r) {
+void SetPropertyTitleField(HWND p, const PropertyRecord* r) {
     char title[sizeof r->title + 1] = "";
     std::memcpy(title, r->title, sizeof r->title);
-    title[TITLE_KEPT] = '\0';
-    Dlg_LimitText(p, IDC_TITLE, TITLE_TYPED + 1);
-    Win_SetWindowText(Win_GetDlgItem(p, IDC_TITLE), title);
+    title[VALUES_TITLE_KEPT] = '\0';
+    Dlg_LimitText(p, IDC_VALUES_TITLE, VALUES_TITLE_TYPED + 1);
+    Win_SetWindowText(Win_GetDlgItem(p, IDC_VALUES_TITLE), title);
 }
 
 }  // namespace
@@ -719,10 +719,10 @@ void SetTitleField(HWND p, const PropertyRecord* r) {
 void Prop_ShowValues(HWND p, int32_t id, const PropertyRecord* r, int32_t firstPly) {
     const int32_t type = Prop_ActiveType();
     const bool editing = Prop_EditState().editing;
-    Dlg_SetInt(p, IDC_ID, id);
-    SetTitleField(p, r);
-    Dlg_SetInt(p, IDC_COLOR, r->color);
-    Dlg_SetInt(p, IDC_LAYER, r->layer);
+    Dlg_SetInt(p, IDC_VALUES_ID, id);
+    SetPropertyTitleField(p, r);
+    Dlg_SetInt(p, IDC_VALUES_COLOR, r->color);
+    Dlg_SetInt(p, IDC_VALUES_LAYER, r->layer);
     if (HasMaterialField(type)) {
         FillMaterials(p, IDC_MATERIAL);
         ShowEntity(p, IDC_MATERIAL, DBT_MATERIAL, r->material);
@@ -731,7 +731,7 @@ void Prop_ShowValues(HWND p, int32_t id, const PropertyRecord* r, int32_t firstP
     const int32_t linear = Prop_LinearType(type);
     if (Prop_EditSettings().KzwEdition && ((linear >= ELEM_SHEAR && linear <= ELEM_AXISYMMETRIC) || type == ELEM_PLOT_PLANAR))
         Dlg_SetResText(p, IDC_OPTIONS_GROUP, STR_ADDITIONAL_OPTIONS);
-    if (editing) EnableAll(p, {IDC_ID, IDC_ID_LABEL, IDC_TYPE}, false);
+    if (editing) EnableAll(p, {IDC_VALUES_ID, IDC_VALUES_ID_LABEL, IDC_VALUES_TYPE}, false);
     if (linear == ELEM_LAMINATE) Prop_EditState().firstPly = firstPly;
     ShowType(p, type, r);
 }
@@ -742,30 +742,30 @@ bool Prop_ReadValues(HWND p, int32_t* id, PropertyRecord* rec, bool check) {
     PropertyRecord r = *rec;
     if (!Prop_EditState().editing) {
         int32_t newId = *id;
-        if (check ? !Dlg_GetEntityId(1, DBT_PROPERTY, SET_MAIN, p, IDC_ID, &newId)
-                  : !Dlg_GetIntInRange(ID_MIN, ID_MAX, p, IDC_ID, &newId))
+        if (check ? !Dlg_GetEntityId(1, DBT_PROPERTY, SET_MAIN, p, IDC_VALUES_ID, &newId)
+                  : !Dlg_GetIntInRange(ID_MIN, ID_MAX, p, IDC_VALUES_ID, &newId))
             return false;
         *id = newId;
     }
     if (HasMaterialField(type) && !ReadMaterial(p, IDC_MATERIAL, -ID_MAX, &r.material, check, true)) return false;
     int32_t color = 0, layer = 0;
-    if (!Dlg_GetIntInRange(0, COLOR_MAX, p, IDC_COLOR, &color)) return false;
-    if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, p, IDC_LAYER, &layer)) return false;
+    if (!Dlg_GetIntInRange(0, VALUES_COLOR_MAX, p, IDC_VALUES_COLOR, &color)) return false;
+    if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, p, IDC_VALUES_LAYER, &layer)) return false;
     if (check) Db_EnsureLayer(layer);
     r.color = static_cast<uint16_t>(color);
     r.layer = layer;
     r.optionA = r.optionB = r.optionC = r.optionD = 0;
     if (linear != ELEM_LAMINATE) std::memset(r.materialSlot, 0, sizeof r.materialSlot);
     if (linear != ELEM_LAMINATE && type != ELEM_CONTACT_PAIR) std::memset(r.value, 0, sizeof r.value);
-    if (IsBarLike(type)) {
+    if (IsBarLikeType(type)) {
         std::memcpy(&r.value[40], &rec->value[40], 15 * sizeof(double));
         r.optionB = rec->optionB;
     }
     if (!ReadType(p, type, &r, check)) return false;
     r.propType = type;
-    char title[TITLE_TYPED + 1] = "";
-    Dlg_GetText(p, IDC_TITLE, title, sizeof title);
-    title[TITLE_KEPT] = '\0';
+    char title[VALUES_TITLE_TYPED + 1] = "";
+    Dlg_GetText(p, IDC_VALUES_TITLE, title, sizeof title);
+    title[VALUES_TITLE_KEPT] = '\0';
     Txt_Trim(title);
     std::memset(r.title, 0, sizeof r.title);
     std::memcpy(r.title, title, std::strlen(title));
@@ -799,7 +799,7 @@ bool Prop_PageCommand(HWND p, int32_t control) {
         EnableSolid(p);
         return true;
     case ELEM_LINK:
-        if (control < IDC_KIND_FIRST || control > IDC_COATING) return false;
+        if (control < IDC_VALUES_KIND_FIRST || control > IDC_COATING) return false;
         EnableLink(p);
         return true;
     case ELEM_LAMINATE: return LaminateCommand(p, control);

@@ -26,8 +26,8 @@ namespace {
 
 constexpr int32_t IDC_SHAPE_LIST = 19000, IDC_SHAPE_LABEL = 17009, IDC_SIZE_GROUP = 16000;
 constexpr int32_t IDC_LABEL = 17000, IDC_DIM = 10501, IDC_NO_SHAPE = 30000, IDC_SURFACE = 12007;
-constexpr int32_t IDC_PICTURE = 20051, IDC_POINT_CHECK = 13001, IDC_REF_CHECK = 13005, IDC_NEXT = 12001;
-constexpr int32_t IDC_PREV = 12011, IDC_ORIENT = 14001, IDC_CHANGE = 13006, IDC_SHEAR = 13007, IDC_WARP = 13008;
+constexpr int32_t IDC_PICTURE = 20051, IDC_POINT_CHECK = 13001, IDC_REF_CHECK = 13005, IDC_SECT_NEXT = 12001;
+constexpr int32_t IDC_SECT_PREV = 12011, IDC_ORIENT = 14001, IDC_SECT_CHANGE = 13006, IDC_SHEAR = 13007, IDC_WARP = 13008;
 constexpr int32_t IDC_DRAW = 12006;
 constexpr int32_t STR_RADIUS = 20926, STR_H = 22593, STR_WIDTH = 21835;
 constexpr int32_t MSG_NEED_SURFACE = 11156;
@@ -41,7 +41,7 @@ struct SectionDialog {
 };
 SectionDialog g_dlg;
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
+bool IsSectionChecked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
 
 int32_t ListShape(HWND dlg)
 {
@@ -49,7 +49,7 @@ int32_t ListShape(HWND dlg)
     return sel >= 0 && sel <= SHAPE_GENERAL ? static_cast<int32_t>(sel) : 0;
 }
 
-int32_t Whole(double v) { return std::fabs(v) < 2e9 ? static_cast<int32_t>(std::lround(v)) : 0; }
+int32_t RoundToWhole(double v) { return std::fabs(v) < 2e9 ? static_cast<int32_t>(std::lround(v)) : 0; }
 
 bool Used(const SectionWork* w, int32_t n)
 {
@@ -77,7 +77,7 @@ void Section_DlgShowFields(HWND dlg)
         Win_ShowWindow(Win_GetDlgItem(dlg, IDC_LABEL + k), SW_HIDE);
         Win_ShowWindow(Win_GetDlgItem(dlg, IDC_DIM + k), SW_HIDE);
     }
-    for (int32_t k = 0; k < 5; k++) Dlg_Enable(dlg, IDC_NEXT + k, Checked(dlg, IDC_POINT_CHECK + k));
+    for (int32_t k = 0; k < 5; k++) Dlg_Enable(dlg, IDC_SECT_NEXT + k, IsSectionChecked(dlg, IDC_POINT_CHECK + k));
     Dlg_SetResText(dlg, IDC_LABEL, STR_H);
     Win_SetDlgItemText(dlg, IDC_LABEL + 1, "Width, Top");
     if (shape == SHAPE_RECT_BAR || shape == SHAPE_RECT_TUBE || shape == SHAPE_ANGLE) Dlg_SetResText(dlg, IDC_LABEL + 1, STR_WIDTH);
@@ -90,14 +90,14 @@ void Section_DlgShowFields(HWND dlg)
         Win_ShowWindow(Win_GetDlgItem(dlg, IDC_DIM + k), SW_SHOW);
     }
     const bool beam = (g_dlg.edited && (g_dlg.edited->propType & 0xFF) == ELEM_BEAM);
-    if (Checked(dlg, IDC_CHANGE)) {
-        Dlg_Enable(dlg, IDC_CHANGE, false);
+    if (IsSectionChecked(dlg, IDC_SECT_CHANGE)) {
+        Dlg_Enable(dlg, IDC_SECT_CHANGE, false);
         if (beam) {
             Dlg_Enable(dlg, IDC_SHEAR, true);
             Dlg_Enable(dlg, IDC_WARP, true);
         }
     } else {
-        Dlg_Enable(dlg, IDC_CHANGE, true);
+        Dlg_Enable(dlg, IDC_SECT_CHANGE, true);
         for (int32_t id : {IDC_SHAPE_LABEL, IDC_SHAPE_LIST, IDC_SIZE_GROUP, IDC_SURFACE}) Dlg_Enable(dlg, id, false);
         for (int32_t k = 0; k < 6; k++) {
             Dlg_Enable(dlg, IDC_LABEL + k, false);
@@ -116,8 +116,8 @@ void Section_DlgInit(HWND dlg)
         const bool offsets = w->result[SR_SCY_C] != 0 || w->result[SR_SCZ_C] != 0;
         Win_CheckDlgButton(dlg, IDC_SHEAR, shape != 0 ? offsets : true);
         Win_CheckDlgButton(dlg, IDC_WARP, shape != 0 && w->result[SR_WARP] != 0);
-        if (!Checked(dlg, IDC_SHEAR)) Dlg_Enable(dlg, IDC_SHEAR, false);
-        if (!Checked(dlg, IDC_CHANGE)) Dlg_Enable(dlg, IDC_WARP, false);
+        if (!IsSectionChecked(dlg, IDC_SHEAR)) Dlg_Enable(dlg, IDC_SHEAR, false);
+        if (!IsSectionChecked(dlg, IDC_SECT_CHANGE)) Dlg_Enable(dlg, IDC_WARP, false);
     } else {
         Win_CheckDlgButton(dlg, IDC_SHEAR, 0);
         Win_CheckDlgButton(dlg, IDC_WARP, 0);
@@ -126,13 +126,13 @@ void Section_DlgInit(HWND dlg)
     }
     Win_SendDlgItemMessage(dlg, IDC_SHAPE_LIST, CB_SETCURSEL, static_cast<WPARAM>(shape), 0);
     if (shape == 0) {
-        Win_CheckDlgButton(dlg, IDC_CHANGE, 1);
-        Dlg_Enable(dlg, IDC_CHANGE, false);
+        Win_CheckDlgButton(dlg, IDC_SECT_CHANGE, 1);
+        Dlg_Enable(dlg, IDC_SECT_CHANGE, false);
     }
     for (int32_t k = 0; k < 6; k++) Dlg_SetReal(dlg, IDC_DIM + k, p.value[SECT_V_DIM + k], 10, 7);
-    Win_CheckRadioButton(dlg, IDC_ORIENT, IDC_ORIENT + 3, IDC_ORIENT + (Whole(p.value[SECT_V_ORIENT]) & 3));
-    for (int32_t k = 0; k < 4; k++) w->selected[k] = Whole(p.value[SECT_V_RECOVERY_NO + k]);
-    w->selected[4] = Whole(p.value[SECT_V_REF_POINT]);
+    Win_CheckRadioButton(dlg, IDC_ORIENT, IDC_ORIENT + 3, IDC_ORIENT + (RoundToWhole(p.value[SECT_V_ORIENT]) & 3));
+    for (int32_t k = 0; k < 4; k++) w->selected[k] = RoundToWhole(p.value[SECT_V_RECOVERY_NO + k]);
+    w->selected[4] = RoundToWhole(p.value[SECT_V_REF_POINT]);
     for (int32_t k = 0; k < 5; k++) Win_CheckDlgButton(dlg, IDC_POINT_CHECK + k, shape == 0 || w->selected[k] != 0);
     Section_DlgShowFields(dlg);
 }
@@ -147,7 +147,7 @@ bool Section_DlgApply(HWND dlg, bool takeDefaults, bool commit)
     g_dlg.shape = shape;
     if (shape == SHAPE_GENERAL) {
         int32_t count = 0;
-        Sect_LoadOutline(Whole(b.value[SECT_V_OUTLINE_SET]), SECT_STANDARD_POINTS, true, &count, &w->points);
+        Sect_LoadOutline(RoundToWhole(b.value[SECT_V_OUTLINE_SET]), SECT_STANDARD_POINTS, true, &count, &w->points);
         w->count = count;
     }
     if (takeDefaults) Section_DefaultRecoveryPoints(w, shape);
@@ -170,13 +170,13 @@ bool Section_DlgApply(HWND dlg, bool takeDefaults, bool commit)
     }
     if (!valid && commit) return false;
 
-    w->recompute = Checked(dlg, IDC_CHANGE) ? 1 : 0;
-    w->computeShearCentre = Checked(dlg, IDC_SHEAR) ? 1 : 0;
-    w->computeWarping = Checked(dlg, IDC_WARP) ? 1 : 0;
-    for (int32_t k = 0; k < 4; k++) b.value[SECT_V_RECOVERY_NO + k] = Checked(dlg, IDC_POINT_CHECK + k) ? w->selected[k] : 0;
-    b.value[SECT_V_REF_POINT] = Checked(dlg, IDC_REF_CHECK) ? std::max(1, w->selected[4]) : 0;
-    for (int32_t k = 0; k < 4; k++) w->selected[k] = Whole(b.value[SECT_V_RECOVERY_NO + k]);
-    w->selected[4] = Whole(b.value[SECT_V_REF_POINT]);
+    w->recompute = IsSectionChecked(dlg, IDC_SECT_CHANGE) ? 1 : 0;
+    w->computeShearCentre = IsSectionChecked(dlg, IDC_SHEAR) ? 1 : 0;
+    w->computeWarping = IsSectionChecked(dlg, IDC_WARP) ? 1 : 0;
+    for (int32_t k = 0; k < 4; k++) b.value[SECT_V_RECOVERY_NO + k] = IsSectionChecked(dlg, IDC_POINT_CHECK + k) ? w->selected[k] : 0;
+    b.value[SECT_V_REF_POINT] = IsSectionChecked(dlg, IDC_REF_CHECK) ? std::max(1, w->selected[4]) : 0;
+    for (int32_t k = 0; k < 4; k++) w->selected[k] = RoundToWhole(b.value[SECT_V_RECOVERY_NO + k]);
+    w->selected[4] = RoundToWhole(b.value[SECT_V_REF_POINT]);
     b.value[SECT_V_ORIENT] = Dlg_GetRadio(dlg, IDC_ORIENT, IDC_ORIENT + 3, 0);
 
     if (commit && shape == SHAPE_GENERAL && w->recompute && !w->surfaceChosen) {
@@ -188,7 +188,7 @@ bool Section_DlgApply(HWND dlg, bool takeDefaults, bool commit)
         Section_DefaultDimensions(&b.value[SECT_V_DIM]);
         for (int32_t k = 0; k < 4; k++) w->selected[k] = k + 1;
     }
-    Section_BuildShapeOutline(w, shape, &b.value[SECT_V_DIM], Whole(b.value[SECT_V_ORIENT]));
+    Section_BuildShapeOutline(w, shape, &b.value[SECT_V_DIM], RoundToWhole(b.value[SECT_V_ORIENT]));
     g_dlg.valid = valid;
     if (commit) {
         *g_dlg.edited = b;
@@ -220,13 +220,13 @@ intptr_t Section_DlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             if (Section_DlgApply(dlg, false, true)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
-        } else if (id >= IDC_NEXT && id < IDC_NEXT + 5) {
-            int32_t& sel = w->selected[id - IDC_NEXT];
+        } else if (id >= IDC_SECT_NEXT && id < IDC_SECT_NEXT + 5) {
+            int32_t& sel = w->selected[id - IDC_SECT_NEXT];
             sel = sel + 1;
             if (!Used(w, sel)) sel = 1;
             Redraw(dlg);
-        } else if (id >= IDC_PREV && id < IDC_PREV + 5) {
-            int32_t& sel = w->selected[id - IDC_PREV];
+        } else if (id >= IDC_SECT_PREV && id < IDC_SECT_PREV + 5) {
+            int32_t& sel = w->selected[id - IDC_SECT_PREV];
             sel = sel - 1;
             if (!Used(w, sel)) {
                 sel = 1;
@@ -239,8 +239,8 @@ intptr_t Section_DlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             Redraw(dlg);
         } else if (id >= IDC_POINT_CHECK && id <= IDC_REF_CHECK) {
             const int32_t k = id - IDC_POINT_CHECK;
-            const bool on = Checked(dlg, id);
-            Dlg_Enable(dlg, IDC_NEXT + k, on);
+            const bool on = IsSectionChecked(dlg, id);
+            Dlg_Enable(dlg, IDC_SECT_NEXT + k, on);
             if (on && k < 4) {
                 int32_t pick = 0;
                 for (int32_t n = 1; n <= w->count && pick == 0; n++)
@@ -249,7 +249,7 @@ intptr_t Section_DlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
                 else if (w->selected[k] == 0) w->selected[k] = 1;
             }
             Redraw(dlg);
-        } else if (id == IDC_CHANGE) {
+        } else if (id == IDC_SECT_CHANGE) {
             Section_DlgShowFields(dlg);
         } else if (id == IDC_SHAPE_LIST) {
             if (HIWORD(wp) == CBN_SELCHANGE) {
@@ -260,7 +260,7 @@ intptr_t Section_DlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             }
         } else if (id == IDC_SURFACE) {
             Win_ShowWindow(dlg, SW_HIDE);
-            int32_t set = Whole(g_dlg.edited->value[SECT_V_OUTLINE_SET]);
+            int32_t set = RoundToWhole(g_dlg.edited->value[SECT_V_OUTLINE_SET]);
             if (Sect_ComputeGeneral(dlg, SECT_KIND_SURFACE, true, &set, 0, nullptr, nullptr, false, w->result)) {
                 w->surfaceChosen = 1;
                 g_dlg.edited->value[SECT_V_OUTLINE_SET] = set;
@@ -313,7 +313,7 @@ void Section_DefineCmd(HWND page)
         r[SR_PERIM] = fields.value[19];
         r[SR_SCY_C] = -fields.value[16];
         r[SR_SCZ_C] = -fields.value[17];
-        const int32_t o = Whole(edited->value[SECT_V_ORIENT]);
+        const int32_t o = RoundToWhole(edited->value[SECT_V_ORIENT]);
         if (o == 1 || o == 3) {
             std::swap(r[SR_IZZ], r[SR_IYY]);
             r[SR_IYZ] = -r[SR_IYZ];
@@ -323,14 +323,14 @@ void Section_DefineCmd(HWND page)
         if (o == 1 || o == 2) r[SR_SCY_C] = -r[SR_SCY_C];
         if (o == 2 || o == 3) r[SR_SCZ_C] = -r[SR_SCZ_C];
     }
-    const int32_t original = Whole(edited->value[SECT_V_OUTLINE_SET]);
+    const int32_t original = RoundToWhole(edited->value[SECT_V_OUTLINE_SET]);
     const int32_t backup = Sect_CopyOutlineSet(original);
     g_dlg = SectionDialog{};
     g_dlg.work = &work;
     g_dlg.edited = edited;
     const intptr_t end = Dlg_Modal(page, SECT_DLG, Section_DlgProc);
     if (end == IDOK) {
-        const int32_t set = Whole(edited->value[SECT_V_OUTLINE_SET]);
+        const int32_t set = RoundToWhole(edited->value[SECT_V_OUTLINE_SET]);
         if (set != 0 && edited->optionB != SHAPE_GENERAL) {
             Sect_DeleteOutline(set);
             edited->value[SECT_V_OUTLINE_SET] = 0;
@@ -339,7 +339,7 @@ void Section_DefineCmd(HWND page)
         Sect_DeleteOutline(backup);
     } else {
         // The outline as it was before the dialog; a set the dialog made is dropped.
-        const int32_t set = Whole(edited->value[SECT_V_OUTLINE_SET]);
+        const int32_t set = RoundToWhole(edited->value[SECT_V_OUTLINE_SET]);
         if (set != original) {
             Sect_DeleteOutline(set);
             edited->value[SECT_V_OUTLINE_SET] = original;

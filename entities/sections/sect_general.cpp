@@ -40,11 +40,11 @@ constexpr int32_t DBT_ID_BITS = 78;
 constexpr int32_t MSG_PREPARING = 11155, MSG_COMPUTING = 11154, MSG_FAILED = 11232;
 constexpr int32_t MSG_BAD_VECTOR_SURFACE = 11192, MSG_BAD_VECTOR_MESH = 11193;
 constexpr int32_t STR_SELECT_CHECK_ONE = 22410, STR_SELECT_CHECK = 20517, STR_DEFINE_Y = 22408;
-constexpr int32_t STR_ORIENTATION = 22398, STR_ORIGIN = 22397, STR_AXIS = 22409, STR_RESULTS = 22385;
+constexpr int32_t STR_ORIENTATION = 22398, STR_SECT_ORIGIN = 22397, STR_AXIS = 22409, STR_RESULTS = 22385;
 constexpr int32_t MSG_ALREADY_MESHED = 15158, MSG_MESHING = 10439;
 constexpr int32_t MESH_MIN_ELEMENTS = 500;
 
-void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
+void SectionCross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
 
 // Makes v unit; false for a null vector.
 bool Normalise(double v[3])
@@ -54,19 +54,19 @@ bool Normalise(double v[3])
     return true;
 }
 
-bool ReadElement(int32_t id, ElementRecord* e)
+bool ReadExistingElement(int32_t id, ElementRecord* e)
 {
     return Db_RecordExists(DBT_ELEMENT, SET_MAIN, id) &&
            Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, sizeof *e);
 }
 
-bool ReadNode(int32_t id, NodeRecord* n)
+bool ReadExistingNode(int32_t id, NodeRecord* n)
 {
     return Db_RecordExists(DBT_NODE, SET_MAIN, id) &&
            Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, n, sizeof *n);
 }
 
-int32_t Corners(const ElementRecord& e)
+int32_t CornerCount(const ElementRecord& e)
 {
     switch (e.topology) {
     case TOPO_TRIA3: case TOPO_TRIA6: return 3;
@@ -78,7 +78,7 @@ int32_t Corners(const ElementRecord& e)
 bool NodeXyz(int32_t id, double p[3])
 {
     NodeRecord n;
-    if (!ReadNode(id, &n)) return false;
+    if (!ReadExistingNode(id, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -90,11 +90,11 @@ bool MeshNormal(const std::vector<int32_t>& elements, double n[3])
 {
     for (int32_t id : elements) {
         ElementRecord e;
-        if (!ReadElement(id, &e) || Corners(e) == 0) continue;
+        if (!ReadExistingElement(id, &e) || CornerCount(e) == 0) continue;
         double a[3], b[3], c[3];
         if (!NodeXyz(e.node[0], a) || !NodeXyz(e.node[1], b) || !NodeXyz(e.node[2], c)) continue;
         const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-        Cross(u, v, n);
+        SectionCross(u, v, n);
         if (Normalise(n)) return true;
     }
     return false;
@@ -116,7 +116,7 @@ void PrintAxes(const double o[3], const double y[3], const double z[3])
 {
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_ORIENTATION);
     auto f = [](double v) { return Txt_FormatReal(v, 12, 6); };
-    Msg_PrintId(MSGF_NEWLINE, 0, STR_ORIGIN, f(o[0]), f(o[1]), f(o[2]));
+    Msg_PrintId(MSGF_NEWLINE, 0, STR_SECT_ORIGIN, f(o[0]), f(o[1]), f(o[2]));
     Msg_PrintId(MSGF_NEWLINE, 0, STR_AXIS, 'Y', f(y[0]), f(y[1]), f(y[2]));
     Msg_PrintId(MSGF_NEWLINE, 0, STR_AXIS, 'Z', f(z[0]), f(z[1]), f(z[2]));
 }
@@ -143,8 +143,8 @@ SectionMesh BuildMesh(std::vector<int32_t> elements, const double o[3], const do
     std::map<int32_t, int32_t> index;
     for (int32_t id : elements) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
-        const int32_t k = Corners(e);
+        if (!ReadExistingElement(id, &e)) continue;
+        const int32_t k = CornerCount(e);
         if (k == 0) continue;
         std::array<int32_t, 4> c{};
         for (int32_t i = 0; i < 4; i++) c[static_cast<size_t>(i)] = e.node[i < k ? i : 0];
@@ -478,9 +478,9 @@ bool Sect_ComputeGeneral(HWND owner, int32_t kind, bool quiet, int32_t* outlineS
     if (kind == SECT_KIND_SURFACE) MeshNormal(elements, n);
     if (!Normalise(y)) y[0] = 1, y[1] = y[2] = 0;
     double z[3];
-    Cross(n, y, z);
+    SectionCross(n, y, z);
     Normalise(z);
-    Cross(z, n, y);
+    SectionCross(z, n, y);
     Normalise(y);
     if (!keepSize) Msg_Print(MSGF_HILITE, MSG_COMPUTING);
     if (!quiet) PrintAxes(o, y, z);

@@ -19,7 +19,7 @@ constexpr double G_MOD = E_MOD / TWO_ONE_NU;
 constexpr double VY = 1, VZ = 1;
 constexpr int32_t MSG_BAD_ELEMENT = 11153, MSG_AREA_TOO_SMALL = 11194;
 constexpr int32_t MAX_NEIGHBOURS = 49;
-constexpr double PI = 3.14159265358979323846;
+constexpr double INTEGRATE_PI = 3.14159265358979323846;
 
 // One element being worked on: corner node indices (0-based), the centre node in slot n.
 struct Element {
@@ -439,7 +439,7 @@ bool Section_IntegrateMesh(SectionMesh* mesh, double* result)
     result[SR_IYY] = Iyy;
     result[SR_IZZ] = Izz;
     result[SR_IYZ] = std::fabs(Iyz) < 1e-8 * std::min(std::fabs(Iyy), std::fabs(Izz)) ? 0 : Iyz;
-    result[SR_ANGLE] = theta * 180 / PI;
+    result[SR_ANGLE] = theta * 180 / INTEGRATE_PI;
     result[SR_RY] = std::sqrt(Iyy / A);
     result[SR_RZ] = std::sqrt(Izz / A);
     result[SR_IP] = Ip;

@@ -43,7 +43,7 @@ int32_t CopyChunks(int32_t from, int32_t to)
     return chunk - 1;
 }
 
-bool ReadProperty(int32_t id, PropertyRecord* p)
+bool ReadExistingProperty(int32_t id, PropertyRecord* p)
 {
     memset(p, 0, sizeof *p);
     return Db_RecordExists(DBT_PROPERTY, SET_MAIN, id) &&
@@ -131,14 +131,14 @@ int32_t Sect_CopyOutlineSet(int32_t from)
 int32_t Sect_CopyOutline(int32_t propertyId)
 {
     PropertyRecord p;
-    if (!ReadProperty(propertyId, &p)) return 0;
+    if (!ReadExistingProperty(propertyId, &p)) return 0;
     return Sect_CopyOutlineSet(OutlineSetOf(p));
 }
 
 void Sect_ReplaceOutline(int32_t source, int32_t propertyId, bool deleteSource)
 {
     PropertyRecord p;
-    if (!ReadProperty(propertyId, &p)) return;
+    if (!ReadExistingProperty(propertyId, &p)) return;
     const int32_t set = OutlineSetOf(p);
     Sect_ReplaceOutlineSet(source, set);
     if (deleteSource && source != set) Sect_DeleteOutline(source);

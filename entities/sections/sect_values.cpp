@@ -14,16 +14,16 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-constexpr int32_t MSG_PREPARING = 11155, MSG_COMPUTING = 11154;
+constexpr double SECTION_PI = 3.14159265358979323846;
+constexpr int32_t MSG_SECTION_PREPARING = 11155, MSG_SECTION_COMPUTING = 11154;
 constexpr int32_t FIELD_AREA = 10501, FIELD_I1 = 10502, FIELD_I2 = 10503, FIELD_I12 = 10504, FIELD_J = 10505;
 constexpr int32_t FIELD_ASY = 10506, FIELD_ASZ = 10507, FIELD_NA_Y = 10517, FIELD_NA_Z = 10518;
 constexpr int32_t FIELD_WARP = 10519, FIELD_PERIM = 10520, FIELD_TAPER = 10521, FIELD_NA_BY = 10537, FIELD_NA_BZ = 10538;
-constexpr int32_t V_AREA = 0, V_I1 = 1, V_I2 = 2, V_I12 = 3, V_J = 4, V_ASY = 5, V_ASZ = 6, V_NA = 16, V_WARP = 18;
+constexpr int32_t V_SECTION_AREA = 0, V_I1 = 1, V_I2 = 2, V_I12 = 3, V_J = 4, V_ASY = 5, V_ASZ = 6, V_NA = 16, V_WARP = 18;
 constexpr int32_t V_PERIM = 19, V_NA_B = 36;
-constexpr int32_t MESH_MIN_ELEMENTS = 500;
+constexpr int32_t SECTION_MESH_MIN_ELEMENTS = 500;
 
-void AddTriangles(SectionWork* w, int32_t shape)
+void AddShapeTriangles(SectionWork* w, int32_t shape)
 {
     static const int32_t rect[][3] = {{0, 1, 2}, {2, 3, 0}};
     static const int32_t tube[][3] = {{0, 1, 5}, {5, 4, 0}, {1, 2, 6}, {6, 5, 1}, {2, 3, 7}, {7, 6, 2}, {3, 0, 4}, {4, 7, 3}};
@@ -78,7 +78,7 @@ struct Curve {
     double x0, y0, x1, y1;   // a line
     double cx, cy, r;        // a circle when r > 0
     int32_t loop;
-    double Length() const { return r > 0 ? 2 * PI * r : std::hypot(x1 - x0, y1 - y0); }
+    double Length() const { return r > 0 ? 2 * SECTION_PI * r : std::hypot(x1 - x0, y1 - y0); }
 };
 
 std::vector<Curve> OutlineCurves(const SectionWork* w, int32_t shape)
@@ -129,7 +129,7 @@ bool MeshCurves(const std::vector<Curve>& curves, double q, SectionMesh* mesh)
             const double u = static_cast<double>(k) / nd;
             double x, y;
             if (c.r > 0) {
-                const double a = -PI / 2 + 2 * PI * u;
+                const double a = -SECTION_PI / 2 + 2 * SECTION_PI * u;
                 x = c.cx + c.r * std::cos(a);
                 y = c.cy + c.r * std::sin(a);
             } else {
@@ -204,9 +204,9 @@ void Section_AddTriangle(SectionWork* w, int32_t a, int32_t b, int32_t c)
     const double m = (Ix + Iy) / 2, half = (Ix - Iy) / 2;
     const double R = std::sqrt(half * half + Ixy * Ixy);
     const double sy = std::fabs(Ixy) <= 1e-15 ? 0 : -Ixy, sx = std::fabs(half) <= 1e-15 ? 0 : half;
-    const double phi = (sy == 0 && sx == 0) ? 0 : std::atan2(sy, sx) * 180 / PI;
-    const double alpha = std::atan2(Pb.y - Pa.y, Pb.x - Pa.x) * 180 / PI;
-    const double psi = (2 * alpha + phi) * PI / 180;
+    const double phi = (sy == 0 && sx == 0) ? 0 : std::atan2(sy, sx) * 180 / SECTION_PI;
+    const double alpha = std::atan2(Pb.y - Pa.y, Pb.x - Pa.x) * 180 / SECTION_PI;
+    const double psi = (2 * alpha + phi) * SECTION_PI / 180;
     w->result[SR_IYY] += A * yc * yc + m + R * std::cos(psi);
     w->result[SR_IZZ] += A * xc * xc + m - R * std::cos(psi);
     w->result[SR_IYZ] += A * xc * yc - R * std::sin(psi);
@@ -214,7 +214,7 @@ void Section_AddTriangle(SectionWork* w, int32_t a, int32_t b, int32_t c)
 
 void Section_AddCircle(SectionWork* w, double r, double c)
 {
-    double A = PI * r * r, I = PI * r * r * r * r / 4;
+    double A = SECTION_PI * r * r, I = SECTION_PI * r * r * r * r / 4;
     if (r < 0) {
         A = -A;
         I = -I;
@@ -234,7 +234,7 @@ double Section_ShapePerimeter(int32_t shape, const PropertyRecord* prop)
     case SHAPE_RECT_BAR: case SHAPE_RECT_TUBE: return 2 * (D[0] + D[1]);
     case SHAPE_TRAP_BAR: case SHAPE_TRAP_TUBE:
         return D[1] + D[2] + 2 * std::sqrt(D[0] * D[0] + (D[2] - D[1]) * (D[2] - D[1]) / 4);
-    case SHAPE_CIRC_BAR: case SHAPE_CIRC_TUBE: return 2 * PI * D[0];
+    case SHAPE_CIRC_BAR: case SHAPE_CIRC_TUBE: return 2 * SECTION_PI * D[0];
     case SHAPE_HEX_BAR: case SHAPE_HEX_TUBE: return 6 * D[0];
     case SHAPE_I_BEAM: case SHAPE_CHANNEL: case SHAPE_ZED: return 2 * D[0] + D[1] + D[2] + (D[1] - D[5]) + (D[2] - D[5]);
     case SHAPE_ANGLE: case SHAPE_TEE: return 2 * D[0] + 2 * D[1];
@@ -245,7 +245,7 @@ double Section_ShapePerimeter(int32_t shape, const PropertyRecord* prop)
 
 bool Section_SolveShapeTorsion(SectionWork* w, int32_t shape, const PropertyRecord* prop)
 {
-    Msg_Print(0x10, MSG_PREPARING);
+    Msg_Print(0x10, MSG_SECTION_PREPARING);
     const std::vector<Curve> curves = OutlineCurves(w, shape);
     bool ok = false;
     if (!curves.empty()) {
@@ -261,12 +261,12 @@ bool Section_SolveShapeTorsion(SectionWork* w, int32_t shape, const PropertyReco
         }
         SectionMesh mesh;
         ok = MeshCurves(curves, q, &mesh);
-        for (int32_t refine = 0; ok && refine < 4 && mesh.elements < MESH_MIN_ELEMENTS; refine++) {
+        for (int32_t refine = 0; ok && refine < 4 && mesh.elements < SECTION_MESH_MIN_ELEMENTS; refine++) {
             q *= std::sqrt(mesh.elements / 1000.0);
             ok = MeshCurves(curves, q, &mesh);
         }
         if (ok) {
-            Msg_Print(0x10, MSG_COMPUTING);
+            Msg_Print(0x10, MSG_SECTION_COMPUTING);
             ok = Section_IntegrateMesh(&mesh, w->result) || Section_IntegrateMesh(&mesh, w->result);
             if (!ok) Msg_Print(0x40, 11232);
         }
@@ -280,7 +280,7 @@ void Section_ComputeShapeValues(SectionWork* w, HWND dlg, PropertyRecord* prop, 
     if (prop != &w->prop) memcpy(&w->prop, prop, sizeof w->prop);
     const int32_t shape = w->prop.optionB;
     Section_ClearSums(w, shape);
-    AddTriangles(w, shape);
+    AddShapeTriangles(w, shape);
     double refY = 0, refZ = 0;
     Section_FinishValues(w, dlg, full, shape, &w->prop, &refY, &refZ);
     if (full && w->selected[4] != 0) {
@@ -351,7 +351,7 @@ void Section_FinishValues(SectionWork* w, HWND dlg, bool full, int32_t shape, Pr
 
     // Output: the dialog's fields, else the property copy.
     PropertyRecord* p = &w->prop;
-    Out(dlg, p, FIELD_AREA, V_AREA, r[SR_AREA]);
+    Out(dlg, p, FIELD_AREA, V_SECTION_AREA, r[SR_AREA]);
     Out(dlg, p, FIELD_I1, V_I1, r[SR_IZZ]);
     Out(dlg, p, FIELD_I2, V_I2, r[SR_IYY]);
     Out(dlg, p, FIELD_I12, V_I12, r[SR_IYZ]);

@@ -28,11 +28,11 @@
 
 namespace {
 
-constexpr int32_t IDC_LIST = 18000, IDC_ID = 11500, IDC_SOLID_ID = 11275, IDC_TITLE = 11401;
-constexpr int32_t IDC_NOTES = 11402, IDC_VALUE = 10501, IDC_COLOR = 11501, IDC_RESET = 12504;
-constexpr int32_t IDC_PALETTE = 12502, IDC_RESTG = 12001, IDC_BOUNG = 12002, IDC_GUYAN = 12003;
+constexpr int32_t IDC_SET_LIST = 18000, IDC_SET_ID = 11500, IDC_SOLID_ID = 11275, IDC_SET_TITLE = 11401;
+constexpr int32_t IDC_NOTES = 11402, IDC_SET_VALUE = 10501, IDC_SET_COLOR = 11501, IDC_SET_RESET = 12504;
+constexpr int32_t IDC_SET_PALETTE = 12502, IDC_RESTG = 12001, IDC_BOUNG = 12002, IDC_GUYAN = 12003;
 constexpr int32_t IDD_CONSTRAINT_TITLES = 226;
-constexpr int32_t MSG_DOES_NOT_EXIST = 10013;
+constexpr int32_t MSG_SET_DOES_NOT_EXIST = 10013;
 constexpr int32_t TITLE_CHARS = 26, NOTES_CHARS = 256;
 constexpr double VALUE_LIMIT = 9.99e30;
 
@@ -91,7 +91,7 @@ void ShowMember(HWND dlg, int32_t id, const std::vector<uint8_t>& rec) {
     char title[TITLE_CHARS];
     std::memcpy(title, rec.data() + l.titleAt, TITLE_CHARS);
     title[TITLE_CHARS - 1] = '\0';
-    ShowText(dlg, IDC_TITLE, title);
+    ShowText(dlg, IDC_SET_TITLE, title);
     if (l.notesAndValue) {
         char notes[NOTES_CHARS];
         std::memcpy(notes, rec.data() + NOTES_AT, NOTES_CHARS);
@@ -99,13 +99,13 @@ void ShowMember(HWND dlg, int32_t id, const std::vector<uint8_t>& rec) {
         ShowText(dlg, IDC_NOTES, notes);
         double value;
         std::memcpy(&value, rec.data(), sizeof value);
-        Dlg_SetReal(dlg, IDC_VALUE, value, 0, 0);
+        Dlg_SetReal(dlg, IDC_SET_VALUE, value, 0, 0);
     }
     if (l.color) {
         uint16_t word;
         std::memcpy(&word, rec.data() + COLOR_AT, sizeof word);
-        Dlg_SetInt(dlg, IDC_COLOR, word);
-        const HWND c = Win_GetDlgItem(dlg, IDC_COLOR);
+        Dlg_SetInt(dlg, IDC_SET_COLOR, word);
+        const HWND c = Win_GetDlgItem(dlg, IDC_SET_COLOR);
         if (c != 0 && Win_GetFocus() == c) Win_SendMessage(c, EM_SETSEL, 0, -1);
     }
 }
@@ -115,10 +115,10 @@ bool TakeFields(HWND dlg, std::vector<uint8_t>* rec, bool trim) {
     const SetLayout& l = *s_set.layout;
     double value = 0.0;
     int32_t color = 0;
-    if (l.notesAndValue && !Dlg_GetRealInRange(-VALUE_LIMIT, VALUE_LIMIT, dlg, IDC_VALUE, &value)) return false;
-    if (l.color && !Dlg_GetIntInRange(0, 0xFFFF, dlg, IDC_COLOR, &color)) return false;
+    if (l.notesAndValue && !Dlg_GetRealInRange(-VALUE_LIMIT, VALUE_LIMIT, dlg, IDC_SET_VALUE, &value)) return false;
+    if (l.color && !Dlg_GetIntInRange(0, 0xFFFF, dlg, IDC_SET_COLOR, &color)) return false;
     char title[TITLE_CHARS] = "";
-    Win_GetWindowText(Win_GetDlgItem(dlg, IDC_TITLE), title, TITLE_CHARS);
+    Win_GetWindowText(Win_GetDlgItem(dlg, IDC_SET_TITLE), title, TITLE_CHARS);
     if (trim) Txt_Trim(title);
     std::memset(rec->data() + l.titleAt, 0, TITLE_CHARS);
     std::memcpy(rec->data() + l.titleAt, title, std::strlen(title));
@@ -136,7 +136,7 @@ bool TakeFields(HWND dlg, std::vector<uint8_t>* rec, bool trim) {
     return true;
 }
 
-void Init(HWND dlg) {
+void InitSetDialog(HWND dlg) {
     Dlg_InitPlacement(dlg, 0, 0);
     const SetLayout& l = *s_set.layout;
     char caption[96] = "";
@@ -145,10 +145,10 @@ void Init(HWND dlg) {
     std::snprintf(caption + std::strlen(caption), sizeof caption - std::strlen(caption), "%s",
                   Entities_TypeName(l.type, name));
     Win_SetWindowText(dlg, caption);
-    Dlg_LimitText(dlg, IDC_TITLE, TITLE_CHARS);
+    Dlg_LimitText(dlg, IDC_SET_TITLE, TITLE_CHARS);
     if (l.notesAndValue) {
         Dlg_LimitText(dlg, IDC_NOTES, NOTES_CHARS);
-        Dlg_SetReal(dlg, IDC_VALUE, 0.0, 0, 0);
+        Dlg_SetReal(dlg, IDC_SET_VALUE, 0.0, 0, 0);
     }
     const int32_t active = Db_Header()->activeId[l.type];
     std::vector<uint8_t> rec;
@@ -158,26 +158,26 @@ void Init(HWND dlg) {
     } else {
         const int32_t id = Db_NextId(1, l.type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
         Dlg_SetInt(dlg, s_set.idField, Id_IsNone(id) ? 0 : id);
-        if (l.color) Dlg_SetInt(dlg, IDC_COLOR, Db_Header()->defaultColor[DBT_LAYER]);
+        if (l.color) Dlg_SetInt(dlg, IDC_SET_COLOR, Db_Header()->defaultColor[DBT_LAYER]);
     }
-    Dlg_FillEntityList(dlg, IDC_LIST, l.type, false);
+    Dlg_FillEntityList(dlg, IDC_SET_LIST, l.type, false);
 }
 
 // Palette...: the colour chooser starts from the field's colour (the default colour when the
 // field holds no valid one) and its answer replaces the field.
 void PickColor(HWND dlg) {
     char text[DLG_TEXT_SIZE] = "";
-    Win_GetWindowText(Win_GetDlgItem(dlg, IDC_COLOR), text, sizeof text);
+    Win_GetWindowText(Win_GetDlgItem(dlg, IDC_SET_COLOR), text, sizeof text);
     char* end = nullptr;
     const long typed = std::strtol(text, &end, 10);
     const bool valid = end != text && *end == '\0' && typed >= 0 && typed <= 0xFFFF;
     const uint16_t start = valid ? static_cast<uint16_t>(typed) : Db_Header()->defaultColor[DBT_LAYER];
-    Dlg_SetInt(dlg, IDC_COLOR, Color_Pick(dlg, start));
+    Dlg_SetInt(dlg, IDC_SET_COLOR, Color_Pick(dlg, start));
 }
 
 // The restraint-title buttons of dialog 226: the title becomes the prefix, caret at its end.
 void SetTitlePrefix(HWND dlg, const char* prefix) {
-    const HWND c = Win_GetDlgItem(dlg, IDC_TITLE);
+    const HWND c = Win_GetDlgItem(dlg, IDC_SET_TITLE);
     if (c == 0) return;
     Win_SetWindowText(c, prefix);
     Win_SetFocus(c);
@@ -188,7 +188,7 @@ void SetTitlePrefix(HWND dlg, const char* prefix) {
 // A list pick shows the member's data without making it the shown one.
 void ShowPicked(HWND dlg) {
     char text[DLG_TEXT_SIZE] = "";
-    if (Dlg_GetText(dlg, IDC_LIST, text, sizeof text) <= 0) return;
+    if (Dlg_GetText(dlg, IDC_SET_LIST, text, sizeof text) <= 0) return;
     std::vector<uint8_t> rec;
     const int32_t id = std::atoi(text);
     if (id > 0 && ReadMember(id, &rec)) ShowMember(dlg, id, rec);
@@ -197,7 +197,7 @@ void ShowPicked(HWND dlg) {
 intptr_t SetProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG:
-        Init(dlg);
+        InitSetDialog(dlg);
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
@@ -206,12 +206,12 @@ intptr_t SetProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             if (Set_ReadDialog(dlg, true)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
-        } else if (id == IDC_RESET) {
+        } else if (id == IDC_SET_RESET) {
             Db_Header()->activeId[s_set.layout->type] = 0;
             Win_EndDialog(dlg, IDOK);
-        } else if (id == IDC_LIST && HIWORD(w) == LBN_SELCHANGE) {
+        } else if (id == IDC_SET_LIST && HIWORD(w) == LBN_SELCHANGE) {
             ShowPicked(dlg);
-        } else if (id == IDC_PALETTE && s_set.layout->color) {
+        } else if (id == IDC_SET_PALETTE && s_set.layout->color) {
             PickColor(dlg);
         } else if (s_set.constraintTitles && (id == IDC_RESTG || id == IDC_BOUNG || id == IDC_GUYAN)) {
             SetTitlePrefix(dlg, id == IDC_RESTG ? "RESTG: " : id == IDC_BOUNG ? "BOUNG: " : "GUYAN: ");
@@ -270,7 +270,7 @@ bool Set_ReadDialog(HWND dlg, bool store) {
     }
     if (l.type == DBT_SOLID) {
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Entities_TypeName(l.type, name), static_cast<long>(id));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SET_DOES_NOT_EXIST, Entities_TypeName(l.type, name), static_cast<long>(id));
         Dlg_RequestFocus(dlg, s_set.idField);
         return false;
     }
@@ -289,7 +289,7 @@ bool Set_CreateActivateDlg(HWND parent, int32_t type) {
     if (layout == nullptr) return false;
     const int32_t before = Db_Header()->activeId[type];
     const bool titles = type == DBT_CONSTRAINT_SET && s_setOptions.constraintTitles;
-    s_set = SetDialogState{layout, 0, layout->dialog == 346 ? IDC_SOLID_ID : IDC_ID, titles};
+    s_set = SetDialogState{layout, 0, layout->dialog == 346 ? IDC_SOLID_ID : IDC_SET_ID, titles};
     const int32_t dialog = titles ? IDD_CONSTRAINT_TITLES : layout->dialog;
     if (type == DBT_SOLID) Pick_SetSolidFilter(true);
     const bool ok = Dlg_Modal(parent, dialog, SetProc) == IDOK;

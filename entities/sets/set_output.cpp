@@ -24,10 +24,10 @@
 namespace {
 
 constexpr int32_t IDD_VECTOR = 139;
-constexpr int32_t IDC_LIST = 18000, IDC_ID = 11500, IDC_TITLE = 11401, IDC_RESET = 12504;
+constexpr int32_t IDC_OUTPUT_LIST = 18000, IDC_OUTPUT_ID = 11500, IDC_OUTPUT_TITLE = 11401, IDC_OUTPUT_RESET = 12504;
 constexpr int32_t IDC_CATEGORY = 19000, IDC_KIND = 19001, IDC_ON_NODE = 14001, IDC_ON_ELEMENT = 14002;
 constexpr int32_t IDC_OUTPUT_SET = 30000;
-constexpr int32_t TITLE_CHARS = 26;
+constexpr int32_t OUTPUT_TITLE_CHARS = 26;
 constexpr int32_t VECTOR_FIRST = 300000, VECTOR_LAST = 999999, VECTOR_CLASS = 1000000;
 constexpr int32_t CATEGORY_NAMES = 7, KIND_NAMES = 4, CATEGORY_MAX = 255;
 constexpr int32_t STR_ANY_OUTPUT = 21670, STR_FIRST_CATEGORY = 20575, STR_FIRST_KIND = 21671;
@@ -46,7 +46,7 @@ struct OutputSetHooks {
 OutputSetHooks s_outHooks;
 
 // The shown text replaces what is typed next when its field has the focus.
-void ShowText(HWND dlg, int32_t id, const char* text) {
+void ShowOutputText(HWND dlg, int32_t id, const char* text) {
     const HWND c = Win_GetDlgItem(dlg, id);
     if (c == 0) return;
     Win_SetWindowText(c, text);
@@ -58,11 +58,11 @@ void SelectCombo(HWND dlg, int32_t id, int32_t index) {
 }
 
 void ShowVector(HWND dlg, int32_t id, const OutputVectorRecord& rec) {
-    Dlg_SetInt(dlg, IDC_ID, id);
-    char title[TITLE_CHARS];
-    std::memcpy(title, rec.title, TITLE_CHARS);
-    title[TITLE_CHARS - 1] = '\0';
-    ShowText(dlg, IDC_TITLE, title);
+    Dlg_SetInt(dlg, IDC_OUTPUT_ID, id);
+    char title[OUTPUT_TITLE_CHARS];
+    std::memcpy(title, rec.title, OUTPUT_TITLE_CHARS);
+    title[OUTPUT_TITLE_CHARS - 1] = '\0';
+    ShowOutputText(dlg, IDC_OUTPUT_TITLE, title);
     // Categories past the named ones (and any a foreign file brought) are shown as the number.
     if (rec.outputType >= 0 && rec.outputType < CATEGORY_NAMES) {
         SelectCombo(dlg, IDC_CATEGORY, rec.outputType);
@@ -76,13 +76,13 @@ void ShowVector(HWND dlg, int32_t id, const OutputVectorRecord& rec) {
                          rec.entityKind == LOCATION_NODE ? IDC_ON_NODE : IDC_ON_ELEMENT);
 }
 
-void Init(HWND dlg) {
+void InitOutputDialog(HWND dlg) {
     Dlg_InitPlacement(dlg, 0, 0);
     Dlg_AddListItemRes(dlg, IDC_CATEGORY, 0, STR_ANY_OUTPUT, true, true);
     for (int32_t c = 1; c < CATEGORY_NAMES; ++c)
         Dlg_AddListItemRes(dlg, IDC_CATEGORY, c, STR_FIRST_CATEGORY + c - 1, false, true);
     for (int32_t k = 0; k < KIND_NAMES; ++k) Dlg_AddListItemRes(dlg, IDC_KIND, k, STR_FIRST_KIND + k, k == 0, true);
-    Dlg_LimitText(dlg, IDC_TITLE, TITLE_CHARS);
+    Dlg_LimitText(dlg, IDC_OUTPUT_TITLE, OUTPUT_TITLE_CHARS);
     OutputVectorRecord rec;
     if (s_vec.active != 0 && Out_ReadVector(s_vec.outputSet, s_vec.active, &rec)) {
         ShowVector(dlg, s_vec.active, rec);
@@ -92,16 +92,16 @@ void Init(HWND dlg) {
         SelectCombo(dlg, IDC_KIND, 0);
         Win_CheckRadioButton(dlg, IDC_ON_NODE, IDC_ON_ELEMENT, IDC_ON_NODE);
         const int32_t id = Db_NextId(1, DBT_OUTPUT_VECTOR, DB_SEEK_AT_OR_AFTER, s_vec.outputSet, VECTOR_FIRST, 1);
-        Dlg_SetInt(dlg, IDC_ID, Id_IsNone(id) ? 0 : id);
+        Dlg_SetInt(dlg, IDC_OUTPUT_ID, Id_IsNone(id) ? 0 : id);
     }
     Dlg_SetEntityTitle(dlg, IDC_OUTPUT_SET, DBT_OUTPUT_SET, SET_MAIN, s_vec.outputSet);
-    Dlg_FillOutputVectorList(dlg, IDC_LIST, s_vec.outputSet, 0, true, false);
+    Dlg_FillOutputVectorList(dlg, IDC_OUTPUT_LIST, s_vec.outputSet, 0, true, false);
 }
 
 // Title (trimmed when new) from its field into the record.
 void TakeTitle(HWND dlg, OutputVectorRecord* rec, bool trim) {
-    char title[TITLE_CHARS] = "";
-    Win_GetWindowText(Win_GetDlgItem(dlg, IDC_TITLE), title, TITLE_CHARS);
+    char title[OUTPUT_TITLE_CHARS] = "";
+    Win_GetWindowText(Win_GetDlgItem(dlg, IDC_OUTPUT_TITLE), title, OUTPUT_TITLE_CHARS);
     if (trim) Txt_Trim(title);
     std::memset(rec->title, 0, sizeof rec->title);
     std::memcpy(rec->title, title, std::strlen(title));
@@ -110,7 +110,7 @@ void TakeTitle(HWND dlg, OutputVectorRecord* rec, bool trim) {
 // The reader of dialog 139, in the same two modes as the set dialog's.
 bool ReadVectorDialog(HWND dlg, bool store) {
     int32_t id = 0;
-    if (!Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_ID, &id)) return false;
+    if (!Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_OUTPUT_ID, &id)) return false;
     OutputVectorRecord rec;
     const bool exists = id != 0 && Out_ReadVector(s_vec.outputSet, id, &rec);
     if (!store) {
@@ -139,7 +139,7 @@ bool ReadVectorDialog(HWND dlg, bool store) {
     if (!Dlg_GetIntInRange(0, CATEGORY_MAX, dlg, IDC_CATEGORY, &category)) return false;
     if (!Dlg_GetIntInRange(0, KIND_NAMES - 1, dlg, IDC_KIND, &kind)) return false;
     const int32_t low = kind * VECTOR_CLASS + VECTOR_FIRST, high = kind * VECTOR_CLASS + VECTOR_LAST;
-    if (!Dlg_GetIntInRange(low, high, dlg, IDC_ID, &id)) return false;
+    if (!Dlg_GetIntInRange(low, high, dlg, IDC_OUTPUT_ID, &id)) return false;
     // The range is checked before a data-set number is taken, so a refused ID uses up none.
     Ent_InitRecord(DBT_OUTPUT_VECTOR, &rec);
     TakeTitle(dlg, &rec, true);
@@ -154,10 +154,10 @@ bool ReadVectorDialog(HWND dlg, bool store) {
 }
 
 // A list pick shows the vector without making it the shown one.
-void ShowPicked(HWND dlg) {
+void ShowPickedVector(HWND dlg) {
     int32_t id = 0;
     char text[DLG_TEXT_SIZE] = "";
-    if (Dlg_GetText(dlg, IDC_LIST, text, sizeof text) <= 0 || std::sscanf(text, "%d", &id) != 1) return;
+    if (Dlg_GetText(dlg, IDC_OUTPUT_LIST, text, sizeof text) <= 0 || std::sscanf(text, "%d", &id) != 1) return;
     OutputVectorRecord rec;
     if (id > 0 && Out_ReadVector(s_vec.outputSet, id, &rec)) ShowVector(dlg, id, rec);
 }
@@ -165,7 +165,7 @@ void ShowPicked(HWND dlg) {
 intptr_t VectorProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG:
-        Init(dlg);
+        InitOutputDialog(dlg);
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
@@ -174,11 +174,11 @@ intptr_t VectorProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             if (ReadVectorDialog(dlg, true)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
-        } else if (id == IDC_RESET) {
+        } else if (id == IDC_OUTPUT_RESET) {
             s_vec.active = 0;
             Win_EndDialog(dlg, IDOK);
-        } else if (id == IDC_LIST && HIWORD(w) == LBN_SELCHANGE) {
-            ShowPicked(dlg);
+        } else if (id == IDC_OUTPUT_LIST && HIWORD(w) == LBN_SELCHANGE) {
+            ShowPickedVector(dlg);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;

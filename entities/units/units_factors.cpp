@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr int32_t DLG_UNITS = 83, IDC_MULTIPLY = 10501, IDC_ADD = 11401;
-constexpr int32_t IDC_CALCULATE = 12503, IDC_RESET = 12504, IDC_INVERT = 12001, IDC_LOAD = 12507, IDC_SAVE = 12509;
+constexpr int32_t DLG_UNITS = 83, IDC_MULTIPLY = 10501, IDC_UNITS_ADD = 11401;
+constexpr int32_t IDC_CALCULATE = 12503, IDC_UNITS_RESET = 12504, IDC_INVERT = 12001, IDC_UNITS_LOAD = 12507, IDC_UNITS_SAVE = 12509;
 constexpr int32_t MSG_NOT_VALID = 10274, MSG_BAD_LINE = 29051, MSG_CANNOT_OPEN = 10004, MSG_RECALCULATE = 15034;
 constexpr int32_t STR_LOAD_TITLE = 20140, STR_SAVE_TITLE = 20141, STR_FILTER = 21311;
 constexpr int32_t LINE_SIZE = 161;
@@ -186,12 +186,12 @@ void Units_FillDlg(HWND dlg, bool base, bool derived, UnitFactorTable* t) {
     if (base)
         for (int32_t k = 0; k < UNITS_BASE; ++k) {
             ShowFactor(dlg, IDC_MULTIPLY + k, t->BaseFactor(k));
-            ShowFactor(dlg, IDC_ADD + k, t->BaseOffset(k));
+            ShowFactor(dlg, IDC_UNITS_ADD + k, t->BaseOffset(k));
         }
     if (derived)
         for (int32_t k = 0; k < UNITS_DERIVED; ++k) {
             ShowFactor(dlg, IDC_MULTIPLY + UNITS_BASE + k, t->Factor(k));
-            ShowFactor(dlg, IDC_ADD + UNITS_BASE + k, t->Offset(k));
+            ShowFactor(dlg, IDC_UNITS_ADD + UNITS_BASE + k, t->Offset(k));
         }
 }
 
@@ -200,12 +200,12 @@ bool Units_ReadDlg(HWND dlg, bool base, bool derived, UnitFactorTable* t) {
     if (base)
         for (int32_t k = 0; k < UNITS_BASE; ++k)
             if (!Dlg_GetRealNonZero(dlg, IDC_MULTIPLY + k, &r.BaseFactor(k)) ||
-                !Dlg_GetReal(dlg, IDC_ADD + k, &r.BaseOffset(k)))
+                !Dlg_GetReal(dlg, IDC_UNITS_ADD + k, &r.BaseOffset(k)))
                 return false;
     if (derived)
         for (int32_t k = 0; k < UNITS_DERIVED; ++k)
             if (!Dlg_GetRealNonZero(dlg, IDC_MULTIPLY + UNITS_BASE + k, &r.Factor(k)) ||
-                !Dlg_GetReal(dlg, IDC_ADD + UNITS_BASE + k, &r.Offset(k)))
+                !Dlg_GetReal(dlg, IDC_UNITS_ADD + UNITS_BASE + k, &r.Offset(k)))
                 return false;
     *t = r;
     return true;
@@ -234,7 +234,7 @@ intptr_t Units_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
                 Units_FillDlg(dlg, false, true, t);
             }
             break;
-        case IDC_RESET:
+        case IDC_UNITS_RESET:
             Units_Reset(t);
             Units_FillDlg(dlg, true, true, t);
             break;
@@ -242,7 +242,7 @@ intptr_t Units_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             Units_Invert(t);
             Units_FillDlg(dlg, true, true, t);
             break;
-        case IDC_LOAD: {
+        case IDC_UNITS_LOAD: {
             char path[FILE_MAX_PATH] = "*.CF";
             if (Dlg_ChooseFile(dlg, path, "*.CF", STR_LOAD_TITLE, 0, STR_FILTER, 17, nullptr, nullptr)) {
                 Units_LoadFactors(path, t);
@@ -250,7 +250,7 @@ intptr_t Units_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             }
             break;
         }
-        case IDC_SAVE: {
+        case IDC_UNITS_SAVE: {
             if (!Units_ReadDlg(dlg, true, true, t)) break;
             char path[FILE_MAX_PATH] = "*.CF";
             if (Dlg_ChooseFile(dlg, path, "*.CF", STR_SAVE_TITLE, 0, STR_FILTER, 2, nullptr, nullptr)) Units_SaveFactors(path, t);
