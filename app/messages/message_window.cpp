@@ -99,7 +99,7 @@ COLORREF BackColor()
     return PrefColor(p.MWinBkgndColor, FALLBACK_BACK);
 }
 
-void FillRect(HDC dc, const RECT& r, COLORREF c)
+void FillWithColor(HDC dc, const RECT& r, COLORREF c)
 {
     HBRUSH b = CreateSolidBrush(c);
     HGDIOBJ oldBrush = SelectObject(dc, b);
@@ -171,7 +171,7 @@ void DrawSegment(int32_t flags, int32_t row, const char* text, bool scrolledBack
         if (height > lh) BitBlt(dc, client.left, client.top, width, height - lh, dc, client.left, client.top + lh, SRCCOPY);
         RECT strip{client.left, client.bottom - lh, client.right, client.bottom};
         if (strip.top < client.top) strip.top = client.top;
-        FillRect(dc, strip, BackColor());
+        FillWithColor(dc, strip, BackColor());
         SetVerticalThumb();
     }
     SelectWindowFont(dc);
@@ -222,7 +222,7 @@ void PaintMessages(HWND h)
     HDC dc = Win_GetDC(h);
     RECT client;
     Msg_GetClientRect(&client);
-    FillRect(dc, update, BackColor());
+    FillWithColor(dc, update, BackColor());
     int32_t anchor = -1, end = -1;
     Msg_GetSelection(&anchor, &end);
     const int32_t selFirst = anchor < end ? anchor : end, selLast = anchor < end ? end : anchor;
