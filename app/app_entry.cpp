@@ -44,7 +44,7 @@ const char* const kClassNames[CLASS_COUNT] = {"TARKO_Main",  "TARKO_Toolbar", "T
                                               "TARKO_Splash", "TARKO_List",   "TARKO_Graph"};
 const char* const kMessageNames[APP_MSG_COUNT] = {"commdlg_FileNameOK", "ANALYSIS_EXIT_CODE", "SCRIPT_EDIT_MSG",
                                                   "ANALYSIS_NOTIFY_MESSAGE"};
-constexpr int32_t COLOR_APPWORKSPACE = 12, COLOR_WINDOW = 5, COLOR_BTNFACE = 15, NULL_BRUSH = -1;
+constexpr int32_t CLASS_COLOR_APPWORKSPACE = 12, CLASS_COLOR_WINDOW = 5, CLASS_COLOR_BTNFACE = 15, CLASS_NULL_BRUSH = -1;
 constexpr int32_t RESOURCE_LIBRARY_LIMIT = 16 * 1024 * 1024;
 
 struct AppInstanceState {
@@ -239,16 +239,16 @@ static void ChooseBackend()
 bool App_RegisterClasses()
 {
     const WinClassInfo classes[CLASS_COUNT] = {
-        {CS_CLASSDC, Main_WndProc, 2, 0, 551, IDC_ARROW, COLOR_APPWORKSPACE + 1, kClassNames[0]},
-        {CS_CLASSDC | CS_NOCLOSE, Toolbar_WndProc, 0, 0, 0, IDC_ARROW, COLOR_BTNFACE + 1, kClassNames[1]},
+        {CS_CLASSDC, Main_WndProc, 2, 0, 551, IDC_ARROW, CLASS_COLOR_APPWORKSPACE + 1, kClassNames[0]},
+        {CS_CLASSDC | CS_NOCLOSE, Toolbar_WndProc, 0, 0, 0, IDC_ARROW, CLASS_COLOR_BTNFACE + 1, kClassNames[1]},
         {CS_CLASSDC | CS_NOCLOSE | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, Status_WndProc, 0, 0, 0, IDC_ARROW,
-         COLOR_BTNFACE + 1, kClassNames[2]},
+         CLASS_COLOR_BTNFACE + 1, kClassNames[2]},
         {CS_SAVEBITS | CS_NOCLOSE | CS_CLASSDC | CS_HREDRAW | CS_VREDRAW, Status_QuickInfoWndProc, 0, 0, 0, IDC_CROSS, 0,
          kClassNames[3]},
         {CS_CLASSDC, Splash_WndProc, 0, 0, 0, IDC_ARROW, 0, kClassNames[4]},
         {CS_CLASSDC | CS_NOCLOSE | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, List_WndProc, 0, 0, 555, IDC_ARROW,
-         COLOR_WINDOW + 1, kClassNames[5]},
-        {CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, View_WndProc, 0, 0, 0, 501, NULL_BRUSH, kClassNames[6]},
+         CLASS_COLOR_WINDOW + 1, kClassNames[5]},
+        {CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, View_WndProc, 0, 0, 0, 501, CLASS_NULL_BRUSH, kClassNames[6]},
     };
     for (int32_t i = 0; i < CLASS_COUNT; i++) {
         s_app.classAtoms[i] = Win_RegisterClass(&classes[i]);

@@ -21,12 +21,12 @@ AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {
 };
 
 namespace {
-AppAfterRunEntry s_built[APP_RUN_KINDS];
-[[maybe_unused]] const bool s_saved =
-    (std::copy(std::begin(g_App_AfterRunReaders), std::end(g_App_AfterRunReaders), s_built), true);
+AppAfterRunEntry s_builtAfterRun[APP_RUN_KINDS];
+[[maybe_unused]] const bool s_afterRunSaved =
+    (std::copy(std::begin(g_App_AfterRunReaders), std::end(g_App_AfterRunReaders), s_builtAfterRun), true);
 }  // namespace
 
-void App_ResetAfterRunTable() { std::copy(std::begin(s_built), std::end(s_built), g_App_AfterRunReaders); }
+void App_ResetAfterRunTable() { std::copy(std::begin(s_builtAfterRun), std::end(s_builtAfterRun), g_App_AfterRunReaders); }
 
 void App_ResetDispatchTables()
 {

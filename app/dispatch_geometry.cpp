@@ -90,7 +90,7 @@ AppTranslateEntry g_App_GeometryExporters[APP_GEOMETRY_FORMATS] = {
 namespace {
 AppTranslateEntry s_importers[APP_GEOMETRY_CODES];
 AppTranslateEntry s_exporters[APP_GEOMETRY_FORMATS];
-[[maybe_unused]] const bool s_saved =
+[[maybe_unused]] const bool s_geometrySaved =
     (std::copy(std::begin(g_App_GeometryImporters), std::end(g_App_GeometryImporters), s_importers),
      std::copy(std::begin(g_App_GeometryExporters), std::end(g_App_GeometryExporters), s_exporters), true);
 }  // namespace

@@ -36,8 +36,8 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
 };
 
 namespace {
-AppTranslateEntry s_built[APP_MODEL_SLOTS];
-[[maybe_unused]] const bool s_saved = (std::copy(std::begin(g_App_ModelReaders), std::end(g_App_ModelReaders), s_built), true);
+AppTranslateEntry s_builtModelReaders[APP_MODEL_SLOTS];
+[[maybe_unused]] const bool s_modelReadersSaved = (std::copy(std::begin(g_App_ModelReaders), std::end(g_App_ModelReaders), s_builtModelReaders), true);
 }  // namespace
 
-void App_ResetModelReaderTable() { std::copy(std::begin(s_built), std::end(s_built), g_App_ModelReaders); }
+void App_ResetModelReaderTable() { std::copy(std::begin(s_builtModelReaders), std::end(s_builtModelReaders), g_App_ModelReaders); }

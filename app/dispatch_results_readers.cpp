@@ -56,8 +56,8 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
 };
 
 namespace {
-AppTranslateEntry s_built[APP_RESULTS_SLOTS];
-[[maybe_unused]] const bool s_saved = (std::copy(std::begin(g_App_ResultsReaders), std::end(g_App_ResultsReaders), s_built), true);
+AppTranslateEntry s_builtResultsReaders[APP_RESULTS_SLOTS];
+[[maybe_unused]] const bool s_resultsReadersSaved = (std::copy(std::begin(g_App_ResultsReaders), std::end(g_App_ResultsReaders), s_builtResultsReaders), true);
 }  // namespace
 
-void App_ResetResultsReaderTable() { std::copy(std::begin(s_built), std::end(s_built), g_App_ResultsReaders); }
+void App_ResetResultsReaderTable() { std::copy(std::begin(s_builtResultsReaders), std::end(s_builtResultsReaders), g_App_ResultsReaders); }

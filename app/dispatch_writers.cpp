@@ -47,8 +47,8 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
 };
 
 namespace {
-AppTranslateEntry s_built[APP_WRITER_SLOTS];
-[[maybe_unused]] const bool s_saved = (std::copy(std::begin(g_App_DeckWriters), std::end(g_App_DeckWriters), s_built), true);
+AppTranslateEntry s_builtWriters[APP_WRITER_SLOTS];
+[[maybe_unused]] const bool s_writersSaved = (std::copy(std::begin(g_App_DeckWriters), std::end(g_App_DeckWriters), s_builtWriters), true);
 }  // namespace
 
-void App_ResetWriterTable() { std::copy(std::begin(s_built), std::end(s_built), g_App_DeckWriters); }
+void App_ResetWriterTable() { std::copy(std::begin(s_builtWriters), std::end(s_builtWriters), g_App_DeckWriters); }

@@ -39,7 +39,7 @@ enum : int32_t {
     IDD_ANSYS_REVISION = 206,
     IDD_EXPORT_GEOMETRY = 344,
     IDD_IGES_OPTIONS = 433,
-    MSG_UNAVAILABLE = 10883,
+    MSG_IMPORT_UNAVAILABLE = 10883,
     MSG_CANNOT_OPEN = 10004,
     MSG_OPENING = 10177,
     MSG_SAVE_RENUMBERED = 15069,
@@ -56,7 +56,7 @@ enum : int32_t {
     IDC_IGES_OPTIONS = 12001,
 };
 constexpr int32_t EXPORT_FORMATS = 6;
-constexpr int32_t ENGINE_PARASOLID = 0, ENGINE_ACIS = 1;
+constexpr int32_t ENGINE_INDEX_PARASOLID = 0, ENGINE_INDEX_ACIS = 1;
 constexpr int32_t kParasolidVersions[] = {22679, 22559, 22085, 22086};
 constexpr int32_t kAcisVersions[] = {22782, 22601, 22532, 22292, 22080, 22081, 22082, 22083, 22084};
 // Geometry kind of each file-type filter of list 21970 (index 1 decides by the extension).
@@ -64,18 +64,18 @@ constexpr int32_t kFilterCodes[] = {PROG_IGES,       PROG_IGES,  PROG_ACIS,  PRO
                                     PROG_STL,        PROG_DXF,   PROG_STEP,  PROG_VDA,       PROG_ORVESSA,
                                     PROG_CATIA,      PROG_PROE,  PROG_SOLIDEDGE, PROG_UNIGRAPHICS};
 
-struct DispatchState {
+struct ImportDispatchState {
     int32_t exportFormat;  // kept from one geometry export to the next
     double exportVersion;
     IgesParams* iges;      // the record dialog 433 edits during a geometry export
 };
-DispatchState s_dispatch;
+ImportDispatchState s_dispatch;
 
 // Calls an interface entry; one not built yet reports so.
 bool Invoke(AppTranslateEntry entry, const AppTranslateCall& call)
 {
     if (entry == nullptr) {
-        Msg_Print(MSGF_ERROR, MSG_UNAVAILABLE);
+        Msg_Print(MSGF_ERROR, MSG_IMPORT_UNAVAILABLE);
         return false;
     }
     return entry(&call);
@@ -405,7 +405,7 @@ intptr_t App_ExportGeometryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
-        const bool para = Kernel_EngineLoaded(ENGINE_PARASOLID), acis = Kernel_EngineLoaded(ENGINE_ACIS);
+        const bool para = Kernel_EngineLoaded(ENGINE_INDEX_PARASOLID), acis = Kernel_EngineLoaded(ENGINE_INDEX_ACIS);
         if (!para) {
             Dlg_Enable(dlg, IDC_FORMAT_FIRST + 0, false);
             Dlg_Enable(dlg, IDC_FORMAT_FIRST + 4, false);
@@ -524,7 +524,7 @@ void App_OnAnalysisExit(WPARAM completion, LPARAM l)
         for (int32_t k : kKindsWithReader) {
             if (k != kind) continue;
             if (g_App_AfterRunReaders[kind] != nullptr) g_App_AfterRunReaders[kind](completion, l);
-            else Msg_Print(MSGF_ERROR, MSG_UNAVAILABLE);
+            else Msg_Print(MSGF_ERROR, MSG_IMPORT_UNAVAILABLE);
         }
     }
     if (Job_Pending() == job) Job_Free();  // a reader may have started a new run
@@ -566,7 +566,7 @@ void App_PollAnalysisJob()
 
 void App_ImportDispatchReset()
 {
-    s_dispatch = DispatchState{};
+    s_dispatch = ImportDispatchState{};
     Job_Reset();
     App_TranslateReset();
     App_ResetDispatchTables();

@@ -96,7 +96,7 @@ bool Read(int32_t type, int32_t id, R* r)
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, r, DB_ALL_RECORD);
 }
 
-int32_t ActiveId(int32_t type)
+int32_t HeaderActiveId(int32_t type)
 {
     const ModelHeader* h = Db_Header();
     return h != nullptr && type > 0 && type < MODEL_HEADER_TYPES ? h->activeId[type] : 0;
@@ -114,7 +114,7 @@ void PropertyLine(char* out, int32_t propId)
 
 void CoordLine(char* out, double x, double y, double z)
 {
-    const int32_t cs = ActiveId(DBT_CSYS);
+    const int32_t cs = HeaderActiveId(DBT_CSYS);
     Csys_PointFromGlobal(cs, &x, &y, &z);
     Txt_ResetRing();
     Line(out, STR_COORD, static_cast<long>(cs), Num(x), Num(y), Num(z));
@@ -600,10 +600,10 @@ void StoreTextEntity(char (*L)[QUICK_INFO_CHARS], int32_t count, POINT at)
     t.justifyH = 1, t.justifyV = 1, t.allViews = 0;
     t.drawBorder = 1;
     t.backgroundColor = 99, t.borderColor = 0, t.textColor = 0;
-    t.layer = ActiveId(DBT_LAYER);
+    t.layer = HeaderActiveId(DBT_LAYER);
     t.font = 71;
     t.origin[0] = t.origin[1] = 50.0;
-    t.view = ActiveId(DBT_VIEW);
+    t.view = HeaderActiveId(DBT_VIEW);
     for (int32_t slot = 0; slot < View_WindowCount(); slot++) {
         const HWND v = View_WindowOfSlot(slot);
         RECT rc{};

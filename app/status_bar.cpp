@@ -33,16 +33,16 @@
 namespace {
 
 constexpr const char* STATUS_CLASS = "TARKO_Tray";
-constexpr int32_t STR_READY = 21960, STR_QUICK_INFO_OFF = 20328, STR_FIELD_HELP = 5002;
+constexpr int32_t STR_BAR_READY = 21960, STR_QUICK_INFO_OFF = 20328, STR_FIELD_HELP = 5002;
 constexpr int32_t MSG_TRACK_PICK_OFF = 11252;
-constexpr int32_t BORDER = 2, FIELD_GAP = 6, FIELD_GAP_WIDE = 12;
+constexpr int32_t BAR_BORDER = 2, FIELD_GAP = 6, FIELD_GAP_WIDE = 12;
 // What a plain click on each field posts to the main window.
 constexpr int32_t FIELD_COMMANDS[STATUS_FIELDS] = {2259, 2258, 2257, 2256, 2255, 2254};
 // The entity type of each field's active ID (field 0 has none).
 constexpr int32_t FIELD_TYPES[STATUS_FIELDS] = {0, DBT_OUTPUT_SET, DBT_GROUP, DBT_CONSTRAINT_SET, DBT_LOAD_SET,
                                                  DBT_PROPERTY};
 constexpr const char* FIELD_FORMATS[STATUS_FIELDS] = {"", "Out: %ld", "Grp: %ld", "Con: %ld", "Ld: %ld", "Prop: %ld"};
-constexpr int32_t MOUSEACTIVATE_NOACTIVATE = 3;
+constexpr int32_t BAR_MOUSEACTIVATE_NOACTIVATE = 3;
 
 struct StatusBarState {
     HWND window = 0;
@@ -128,7 +128,7 @@ void DrawMeter(HDC dc, double fraction)
                 Win_GetSysColor(COLOR_ACTIVECAPTION));
 }
 
-void Paint(HWND h)
+void PaintBar(HWND h)
 {
     if (s_bar.painting) return;
     s_bar.painting = true;
@@ -286,7 +286,7 @@ void OnMenuCommand(HWND h, WPARAM w, LPARAM l)
     Status_Repaint(h);
 }
 
-void OnButtonDown(HWND h, bool rightButton, LPARAM l)
+void OnBarButtonDown(HWND h, bool rightButton, LPARAM l)
 {
     if (Cmd_CommandRunning()) return;
     const int32_t x = static_cast<int16_t>(LOWORD(l)), y = static_cast<int16_t>(HIWORD(l));
@@ -311,7 +311,7 @@ void OnButtonDown(HWND h, bool rightButton, LPARAM l)
     Win_PostMessage(App_MainWindow(), WM_COMMAND, MAKEWPARAM(FIELD_COMMANDS[field], alt ? 3 : 0), 0);
 }
 
-void OnMouseMove(HWND h, LPARAM l)
+void OnBarMouseMove(HWND h, LPARAM l)
 {
     if (!Pref_Record().MenuHelp) return;
     const int32_t field = Status_FieldAt(static_cast<int16_t>(LOWORD(l)), static_cast<int16_t>(HIWORD(l)));
@@ -324,7 +324,7 @@ void OnMouseMove(HWND h, LPARAM l)
 void ProgressDraw(double fraction, bool finished)
 {
     if (s_bar.window != 0 && Win_IsWindow(s_bar.window)) {
-        if (s_bar.left[5] == 0) Paint(s_bar.window);
+        if (s_bar.left[5] == 0) PaintBar(s_bar.window);
         DrawMeter(Win_GetDC(s_bar.window), fraction);
         Win_PresentWindow(s_bar.window);
     }
@@ -393,18 +393,18 @@ LRESULT Status_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
     case WM_PAINT:
-        Paint(h);
+        PaintBar(h);
         return 0;
     case WM_MOUSEACTIVATE:
-        return MOUSEACTIVATE_NOACTIVATE;
+        return BAR_MOUSEACTIVATE_NOACTIVATE;
     case WM_LBUTTONDOWN:
-        OnButtonDown(h, false, l);
+        OnBarButtonDown(h, false, l);
         return 0;
     case WM_RBUTTONDOWN:
-        OnButtonDown(h, true, l);
+        OnBarButtonDown(h, true, l);
         return 0;
     case WM_MOUSEMOVE:
-        OnMouseMove(h, l);
+        OnBarMouseMove(h, l);
         return 0;
     case WM_COMMAND:
         OnMenuCommand(h, w, l);
@@ -433,7 +433,7 @@ int32_t Status_FieldHeight() { return s_bar.fieldHeight; }
 
 int32_t Status_FieldAt(int32_t x, int32_t y)
 {
-    if (!(y > BORDER && y < BORDER + s_bar.fieldHeight)) return -1;
+    if (!(y > BAR_BORDER && y < BAR_BORDER + s_bar.fieldHeight)) return -1;
     for (int32_t f = 0; f < STATUS_FIELDS; f++)
         if (x > s_bar.left[f] && x < s_bar.right[f]) return f;
     return -1;

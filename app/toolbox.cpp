@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int32_t MSG_NO_LIBRARY = 10236, MSG_NO_TOOLBOX = 10311, MSG_NO_DIALOG = 10030;
+constexpr int32_t MSG_NO_LIBRARY = 10236, MSG_NO_TOOLBOX = 10311, MSG_NO_TOOLBOX_DIALOG = 10030;
 constexpr int32_t TOOLBOX_DIALOG = 37;
 constexpr int32_t NO_PICTURE = 9, BACK_PICTURE = 8;
 constexpr int32_t STRETCH_MARGIN = 3;  // a picture this close to the button size is fitted into it
@@ -318,7 +318,7 @@ void Toolbox_Command()
     if (!Toolbox_Open()) return;
     HWND dlg = Win_CreateDialog(App_MainWindow(), Res_FindDialog(TOOLBOX_DIALOG), Toolbox_DlgProc, 0);
     if (dlg == 0) {
-        Msg_Print(MSGF_ERROR | MSGF_SYSTEM_BOX, MSG_NO_DIALOG);
+        Msg_Print(MSGF_ERROR | MSGF_SYSTEM_BOX, MSG_NO_TOOLBOX_DIALOG);
         Toolbox_Free(true);
         return;
     }

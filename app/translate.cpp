@@ -40,12 +40,12 @@ constexpr Dialect kDialects[APP_DIALECT_COUNT] = {
     {PROG_ZYT_NASTRAN, 20415}, {PROG_COSMIC_NASTRAN, 21142}, {PROG_NE_NASTRAN, 22558},
 };
 
-struct TypeName {
+struct AnalysisTypeName {
     int32_t type;
     int32_t longId;
     int32_t shortId;
 };
-constexpr TypeName kTypeNames[] = {
+constexpr AnalysisTypeName kTypeNames[] = {
     {1, 20562, 20562},  {2, 21342, 20563},  {3, 21343, 20564},  {4, 21344, 20565},  {5, 21345, 21367},
     {6, 21346, 21368},  {7, 21347, 21347},  {8, 22187, 22186},  {9, 22463, 22464},  {10, 21534, 21533},
     {12, 21536, 21535}, {17, 22607, 22607}, {18, 22289, 22288}, {19, 21833, 21832}, {20, 21348, 21369},
@@ -150,7 +150,7 @@ bool App_TypesForProgram(int32_t code, int32_t types[APP_TYPE_CHOICES + 1])
 
 int32_t App_AnalysisTypeNameId(int32_t type, bool shortName)
 {
-    for (const TypeName& t : kTypeNames)
+    for (const AnalysisTypeName& t : kTypeNames)
         if (t.type == type) return shortName ? t.shortId : t.longId;
     return shortName ? STR_TYPE_UNKNOWN : STR_TYPE_NONE;
 }

@@ -14,7 +14,7 @@
 namespace {
 
 // Library entries keep every digit a double needs, so an entry read back is the view saved.
-constexpr int32_t LIBRARY_DIGITS = 17;
+constexpr int32_t VIEW_LIBRARY_DIGITS = 17;
 constexpr int32_t BLOCK_VIEWS = 409, MSG_NOT_VALID = 10274;
 
 bool ReadViewBlock(void* record, void*, int32_t*)
@@ -57,8 +57,8 @@ bool WriteViewBlock(const void* record, const void*, int32_t)
     NeutralWriteContext c{};
     c.writeAnalysis = 1;
     c.targetVersion = LIB_VERSION;
-    c.digits = LIBRARY_DIGITS;
-    c.fieldWidth = LIBRARY_DIGITS + 7;
+    c.digits = VIEW_LIBRARY_DIGITS;
+    c.fieldWidth = VIEW_LIBRARY_DIGITS + 7;
     NeutralWriteContext* previous = Neu_WriteState();
     Neu_SetWriteState(&c);
     Neu_WriteViews(static_cast<const ViewRecord*>(record), 0);

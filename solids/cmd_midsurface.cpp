@@ -54,8 +54,6 @@ enum : int32_t {
     MSG_NOT_A_SOLID = 13027,
     MSG_TWO_SOLIDS = 13028,
     MSG_SAME_SURFACE = 13029,
-    CATEGORY_PLAIN = 23,
-    SELECTION_LIST = 1,
     DELETE_PASSES = 3,
 };
 
@@ -65,14 +63,12 @@ typedef bool (*PairFn)(int32_t a, int32_t b);
 typedef bool (*DeleteSheetFaceFn)(int32_t face, uint8_t flag);
 typedef bool (*FacetFn)(int32_t body, double quality, const void* hatch);
 
-bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
-bool ReadSurface(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s); }
-bool IsSolidFace(int32_t id, SurfaceRecord* s) { return ReadSurface(id, s) && s->kind == SURF_SOLID_FACE; }
+bool IsSolidFace(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s) && s->kind == SURF_SOLID_FACE; }
 // The solid that owns a face of the current engine; 0 when none.
 int32_t OwnerOf(int32_t face, SolidRecord* r) {
     auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
     const int32_t id = bodyUsing != nullptr ? bodyUsing(face) : 0;
-    return ReadSolid(id, r) ? id : 0;
+    return Kernel_ReadSolidRecord(id, r) ? id : 0;
 }
 bool SelectSurfaces(HWND owner, int32_t title, std::vector<int32_t>* ids) {
     return Kernel_SelectIds(owner, DBT_SURFACE, title, ids);
@@ -84,7 +80,7 @@ std::vector<int32_t> AllIds(int32_t type) {
         out.push_back(id);
     return out;
 }
-bool Contains(const std::vector<int32_t>& v, int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+bool IsAmong(const std::vector<int32_t>& v, int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 // The area of a sheet: the sum of its faces' areas.
 double SheetArea(int32_t body) {
     const SolidEngine* e = Kernel_EngineTable(Kernel_Selected());
@@ -178,7 +174,7 @@ bool Kernel_MidsurfaceSingleCmd(HWND owner, bool inSolid) {
 
 bool Kernel_MidsurfaceTrimToSolid(int32_t sheet, int32_t solid) {
     SolidRecord a, b;
-    if (!ReadSolid(sheet, &a) || !ReadSolid(solid, &b) || a.engineIndex != b.engineIndex) return false;
+    if (!Kernel_ReadSolidRecord(sheet, &a) || !Kernel_ReadSolidRecord(solid, &b) || a.engineIndex != b.engineIndex) return false;
     Kernel_Select(a.engineIndex);
     auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
     auto isSolid = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
@@ -274,7 +270,7 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
     std::vector<int32_t> sheets;
     for (int32_t id : AllIds(DBT_SOLID)) {
         SolidRecord r;
-        if (!Contains(oldSolids, id) && ReadSolid(id, &r) && isSheet != nullptr && isSheet(r.bodyHandle))
+        if (!IsAmong(oldSolids, id) && Kernel_ReadSolidRecord(id, &r) && isSheet != nullptr && isSheet(r.bodyHandle))
             sheets.push_back(id);
     }
 
@@ -288,7 +284,7 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
         SolidRecord r;
         Measure m{id, 0.0, {0, 0, 0}};
         double moments[9], periphery = 0;
-        if (!ReadSolid(id, &r) || e->massProp == nullptr || !e->massProp(r.bodyHandle, &m.area, m.centre, moments, &periphery))
+        if (!Kernel_ReadSolidRecord(id, &r) || e->massProp == nullptr || !e->massProp(r.bodyHandle, &m.area, m.centre, moments, &periphery))
             continue;
         m.area = SheetArea(r.bodyHandle);
         bool duplicate = false;
@@ -311,7 +307,7 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
     for (size_t i = 0; i < sheets.size(); ++i)
         for (size_t j = i + 1; j < sheets.size(); ++j) {
             SolidRecord a, b;
-            if (ReadSolid(sheets[i], &a) && ReadSolid(sheets[j], &b)) Kernel_ImprintEachOther(a.bodyHandle, b.bodyHandle);
+            if (Kernel_ReadSolidRecord(sheets[i], &a) && Kernel_ReadSolidRecord(sheets[j], &b)) Kernel_ImprintEachOther(a.bodyHandle, b.bodyHandle);
         }
 
     Progress("Identifying Unnecessary Mid-Surfaces...");
@@ -320,7 +316,7 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
     for (int32_t id : AllIds(DBT_SURFACE)) {
         SurfaceRecord s;
         SolidRecord r;
-        if (Contains(oldSurfaces, id) || !IsSolidFace(id, &s) || s.engineIndex != engine ||
+        if (IsAmong(oldSurfaces, id) || !IsSolidFace(id, &s) || s.engineIndex != engine ||
             OwnerOf(s.faceHandle, &r) == 0 || isSheet == nullptr || !isSheet(r.bodyHandle))
             continue;
         if (midSheet != nullptr && !midSheet(s.faceHandle)) unnecessary.push_back(id);
@@ -341,7 +337,7 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
     bool any = false;
     for (int32_t id : AllIds(DBT_SOLID)) {
         SolidRecord r;
-        if (Contains(oldSolids, id) || !ReadSolid(id, &r)) continue;
+        if (IsAmong(oldSolids, id) || !Kernel_ReadSolidRecord(id, &r)) continue;
         any = true;
         const double g = ModelHeader_GeomScale(h);
         if (setScale != nullptr) setScale(r.bodyHandle, g > 0.0 && std::isfinite(g) ? g : 1.0);
@@ -351,7 +347,7 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
     }
     std::vector<int32_t> madeSurfaces;
     for (int32_t id : AllIds(DBT_SURFACE))
-        if (!Contains(oldSurfaces, id)) madeSurfaces.push_back(id);
+        if (!IsAmong(oldSurfaces, id)) madeSurfaces.push_back(id);
     if (!madeSurfaces.empty()) Kernel_MidsurfaceGroup(madeSurfaces.data(), static_cast<int32_t>(madeSurfaces.size()));
     View_Regenerate();
     return any;

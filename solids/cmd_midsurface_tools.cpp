@@ -27,27 +27,24 @@ namespace {
 
 enum : int32_t {
     STR_SELECT_INTERSECT = 25008,
-    STR_SELECT_CLEANUP = 25009,
+    STR_SELECT_MIDSURFACE_CLEANUP = 25009,
     MSG_OK_TO_INTERSECT = 15201,
-    CATEGORY_PLAIN = 23,
-    SELECTION_LIST = 1,
     LAYER_COLOR = 4,
 };
 
 typedef int32_t (*BodyUsingFn)(int32_t handle);
 
-bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
 bool ReadFace(int32_t id, SurfaceRecord* s) {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD) &&
            s->kind == SURF_SOLID_FACE;
 }
 // The solid of a face of the current engine and whether its body is a sheet.
-int32_t OwnerOf(int32_t face, SolidRecord* r, bool* sheet) {
+int32_t SolidOfFace(int32_t face, SolidRecord* r, bool* sheet) {
     auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
     auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
     const int32_t id = bodyUsing != nullptr ? bodyUsing(face) : 0;
-    if (!ReadSolid(id, r)) return 0;
+    if (!Kernel_ReadSolidRecord(id, r)) return 0;
     *sheet = isSheet != nullptr && isSheet(r->bodyHandle);
     return id;
 }
@@ -64,7 +61,7 @@ bool Intersect(const int32_t* surfaces, int32_t count, int32_t solidsToo) {
         SolidRecord r;
         bool sheet = false;
         if (!ReadFace(surfaces[i], &s) || s.engineIndex != engine) continue;
-        const int32_t solid = OwnerOf(s.faceHandle, &r, &sheet);
+        const int32_t solid = SolidOfFace(s.faceHandle, &r, &sheet);
         if (solid == 0 || std::find(bodies.begin(), bodies.end(), r.bodyHandle) != bodies.end()) continue;
         if (!sheet) {
             if (solidsToo < 0) solidsToo = Msg_Ask(MB_YESNO, MSG_OK_TO_INTERSECT) == 1 ? 1 : 0;
@@ -112,7 +109,7 @@ bool Kernel_MidsurfaceCleanup(const int32_t* surfaces, int32_t count) {
         SurfaceRecord s;
         SolidRecord r;
         bool sheet = false;
-        if (!ReadFace(surfaces[i], &s) || !Kernel_IsCurrent(s.engineIndex) || OwnerOf(s.faceHandle, &r, &sheet) == 0 ||
+        if (!ReadFace(surfaces[i], &s) || !Kernel_IsCurrent(s.engineIndex) || SolidOfFace(s.faceHandle, &r, &sheet) == 0 ||
             !sheet || midSheet == nullptr || midSheet(s.faceHandle))
             continue;
         if (layer == 0) {
@@ -139,6 +136,6 @@ bool Kernel_MidsurfaceCleanup(const int32_t* surfaces, int32_t count) {
 bool Kernel_MidsurfaceCleanupCmd(HWND owner) {
     if (!Kernel_Ensure(true)) return false;
     std::vector<int32_t> ids;
-    if (!Select(owner, STR_SELECT_CLEANUP, &ids)) return false;
+    if (!Select(owner, STR_SELECT_MIDSURFACE_CLEANUP, &ids)) return false;
     return Kernel_MidsurfaceCleanup(ids.data(), static_cast<int32_t>(ids.size()));
 }

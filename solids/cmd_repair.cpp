@@ -37,8 +37,6 @@ enum : int32_t {
     MSG_EXPLODE_FAILED = 27501,
     MSG_RESTITCH_REFUSED = 27502,
     MSG_ORIGINAL_IN_USE = 27503,
-    CATEGORY_PLAIN = 23,
-    SELECTION_LIST = 1,
 };
 constexpr double RESTITCH_FACTOR = 1.05;
 constexpr double RESTITCH_START = 1e-6;
@@ -49,8 +47,6 @@ typedef bool (*StitchAllFn)(const int32_t* faces, int32_t n, uint8_t* sewn, uint
                             double tolerance);
 
 
-bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
-bool ReadSurface(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s); }
 bool Contains(const std::vector<int32_t>& v, int32_t x) {
     for (int32_t y : v)
         if (y == x) return true;
@@ -90,7 +86,7 @@ bool SolidReferenced(int32_t solid, int32_t body) {
 
 bool Kernel_ExplodeSolid(int32_t solid) {
     SolidRecord r;
-    if (!ReadSolid(solid, &r) || r.bodyHandle == 0) return false;
+    if (!Kernel_ReadSolidRecord(solid, &r) || r.bodyHandle == 0) return false;
     Kernel_Select(r.engineIndex);
     if (SolidReferenced(solid, r.bodyHandle)) {
         Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_STILL_REFERENCED, (long)solid);
@@ -101,7 +97,7 @@ bool Kernel_ExplodeSolid(int32_t solid) {
     bool ok = true;
     for (int32_t id : FaceIds(r.bodyHandle)) {
         SurfaceRecord s;
-        if (!ReadSurface(id, &s) || s.kind != SURF_SOLID_FACE) continue;
+        if (!Kernel_ReadSurfaceRecord(id, &s) || s.kind != SURF_SOLID_FACE) continue;
         int32_t sheet = 0, face = 0;
         if (!Kernel_FaceToSheet(s.faceHandle, scale, "", &sheet, &face)) {
             ok = false;
@@ -149,7 +145,7 @@ double Kernel_RestitchTolerance(int32_t body) {
 
 bool Kernel_RestitchBodyWith(int32_t solid, double tolerance) {
     SolidRecord r;
-    if (!ReadSolid(solid, &r) || r.bodyHandle == 0) return false;
+    if (!Kernel_ReadSolidRecord(solid, &r) || r.bodyHandle == 0) return false;
     if (!std::isfinite(tolerance) || !(tolerance > 0.0)) return false;
     Kernel_Select(r.engineIndex);
     const SolidEngine* e = Kernel_EngineTable(r.engineIndex);
@@ -160,7 +156,7 @@ bool Kernel_RestitchBodyWith(int32_t solid, double tolerance) {
     double sum = 0.0;
     for (int32_t id : ids) {
         SurfaceRecord s;
-        const bool known = ReadSurface(id, &s) && s.kind == SURF_SOLID_FACE;
+        const bool known = Kernel_ReadSurfaceRecord(id, &s) && s.kind == SURF_SOLID_FACE;
         const double a = known ? e->areaFace(s.faceHandle, 1) : 0.0;
         handles.push_back(known ? s.faceHandle : 0);
         areas.push_back(std::isfinite(a) ? a : 0.0);
@@ -205,7 +201,7 @@ bool Kernel_RestitchBodyWith(int32_t solid, double tolerance) {
     int32_t replacement = 0;
     for (int32_t id : created) {
         SolidRecord n;
-        if (replacement == 0 && ReadSolid(id, &n) && isSolid != nullptr && isSolid(n.bodyHandle) &&
+        if (replacement == 0 && Kernel_ReadSolidRecord(id, &n) && isSolid != nullptr && isSolid(n.bodyHandle) &&
             check != nullptr && check(n.bodyHandle))
             replacement = id;
     }
@@ -232,7 +228,7 @@ bool Kernel_RestitchBodyWith(int32_t solid, double tolerance) {
 
 bool Kernel_RestitchBody(int32_t solid) {
     SolidRecord r;
-    if (!ReadSolid(solid, &r) || r.bodyHandle == 0) return false;
+    if (!Kernel_ReadSolidRecord(solid, &r) || r.bodyHandle == 0) return false;
     Kernel_Select(r.engineIndex);
     double tolerance = Kernel_RestitchTolerance(r.bodyHandle);
     if (!Dlg_EnterReal(0, STR_SLIVER_TITLE, STR_MERGE_TOLERANCE, &tolerance)) return false;

@@ -25,6 +25,7 @@
 #include "platform/win/win_dialog.h"
 #include "solids/cmd_repair.h"
 #include "solids/cmd_repair_sheet.h"
+#include "solids/dialog_checks.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_engine.h"
 #include "views/view_redraw.h"
@@ -49,13 +50,11 @@ enum : int32_t {
     STR_FACE_TO_EMBED = 25019,
     STR_SLICE_WITH = 25020,
     STR_SELECT_CLEANUP = 25021,
-    STR_OFFSET_TITLE = 22332,
-    STR_OFFSET_VALUE = 22333,
+    STR_FACE_OFFSET_TITLE = 22332,
+    STR_FACE_OFFSET_VALUE = 22333,
     MSG_CHECK_PASSED = 22560,
     MSG_CHECK_FAILED = 22561,
     MSG_SAME_SOLID = 13026,
-    CATEGORY_PLAIN = 23,
-    SELECTION_LIST = 1,
     BOOLEAN_EMBED = 4,
 };
 
@@ -70,17 +69,13 @@ typedef int32_t (*BodyUsingFn)(int32_t handle);
 CleanupOptions s_cleanup = {1, 1, 0, 0};
 EmbedFaceOptions s_embed = {1, {0, 0, 0}, EMBED_AUTOMATIC, 0};
 
-bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
-bool ReadSurface(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s); }
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
-
 // The solid of a solid face's surface, its engine made current; 0 when none.
 int32_t SolidOfSurface(int32_t surface, SurfaceRecord* s, SolidRecord* r) {
-    if (!ReadSurface(surface, s) || s->kind != SURF_SOLID_FACE) return 0;
+    if (!Kernel_ReadSurfaceRecord(surface, s) || s->kind != SURF_SOLID_FACE) return 0;
     Kernel_Select(s->engineIndex);
     auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
     const int32_t solid = bodyUsing != nullptr ? bodyUsing(s->faceHandle) : 0;
-    return ReadSolid(solid, r) ? solid : 0;
+    return Kernel_ReadSolidRecord(solid, r) ? solid : 0;
 }
 
 }  // namespace
@@ -91,7 +86,7 @@ bool Kernel_CleanupSolids(const int32_t* solids, int32_t count, const CleanupOpt
     bool changed = false;
     for (int32_t i = 0; solids != nullptr && i < count; ++i) {
         SolidRecord r;
-        if (!ReadSolid(solids[i], &r) || r.bodyHandle == 0) continue;
+        if (!Kernel_ReadSolidRecord(solids[i], &r) || r.bodyHandle == 0) continue;
         Kernel_Select(r.engineIndex);
         if (o.removeRedundant) {
             auto clean = KernelEntry<BodyFn>(SOLID_ORD_CLEANUP_BODY);
@@ -137,9 +132,9 @@ intptr_t Kernel_CleanupDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
         Dlg_CommandHook(dlg, msg, w, 0);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
-            s_cleanup.removeRedundant = Checked(dlg, IDC_REDUNDANT) ? 1 : 0;
-            s_cleanup.removeSlivers = Checked(dlg, IDC_SLIVERS) ? 1 : 0;
-            s_cleanup.checkGeometry = Checked(dlg, IDC_CHECK) ? 1 : 0;
+            s_cleanup.removeRedundant = SolidDlg_IsChecked(dlg, IDC_REDUNDANT) ? 1 : 0;
+            s_cleanup.removeSlivers = SolidDlg_IsChecked(dlg, IDC_SLIVERS) ? 1 : 0;
+            s_cleanup.checkGeometry = SolidDlg_IsChecked(dlg, IDC_CHECK) ? 1 : 0;
         }
         if (id == IDOK || id == IDCANCEL) Win_EndDialog(dlg, id);
         return 1;
@@ -155,7 +150,7 @@ bool Kernel_CleanupCmd(HWND owner) {
     // Sliver removal re-stitches through the first engine only.
     for (int32_t id : ids) {
         SolidRecord r;
-        if (ReadSolid(id, &r) && r.engineIndex != 0) {
+        if (Kernel_ReadSolidRecord(id, &r) && r.engineIndex != 0) {
             s_cleanup.sliverAvailable = 0;
             s_cleanup.removeSlivers = 0;
         }
@@ -185,7 +180,7 @@ bool Kernel_EmbedSolid(int32_t base, int32_t tool) {
         return false;
     }
     // Bodies of two engines cannot meet in one operation.
-    if (!ReadSolid(base, &b) || !ReadSolid(tool, &t) || b.engineIndex != t.engineIndex) return false;
+    if (!Kernel_ReadSolidRecord(base, &b) || !Kernel_ReadSolidRecord(tool, &t) || b.engineIndex != t.engineIndex) return false;
     Kernel_Select(b.engineIndex);
     auto op = KernelEntry<BooleanFn>(SOLID_ORD_BOOLEAN);
     if (op == nullptr || !op(b.bodyHandle, t.bodyHandle, BOOLEAN_EMBED)) return false;
@@ -233,8 +228,8 @@ intptr_t Kernel_EmbedFaceDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
             for (int32_t k = EMBED_AUTOMATIC; k <= EMBED_OFFSET; ++k)
-                if (Checked(dlg, IDC_AUTOMATIC + k)) s_embed.method = k;
-            s_embed.curves = Checked(dlg, IDC_ALL_CURVES) ? 1 : 0;
+                if (SolidDlg_IsChecked(dlg, IDC_AUTOMATIC + k)) s_embed.method = k;
+            s_embed.curves = SolidDlg_IsChecked(dlg, IDC_ALL_CURVES) ? 1 : 0;
         }
         if (id == IDOK || id == IDCANCEL) Win_EndDialog(dlg, id);
         return 1;
@@ -263,7 +258,7 @@ bool Kernel_EmbedFaceCmd(HWND owner) {
     double distance = 0.0;
     if (s_embed.method == EMBED_OFFSET) {
         View_SetXorOverlay(true, true, false, point, dir);
-        const bool ok = Dlg_EnterReal(owner, STR_OFFSET_TITLE, STR_OFFSET_VALUE, &distance);
+        const bool ok = Dlg_EnterReal(owner, STR_FACE_OFFSET_TITLE, STR_FACE_OFFSET_VALUE, &distance);
         View_SetXorOverlay(false, true, false, point, dir);
         if (!ok) return false;
     } else if (s_embed.method == EMBED_DIRECTION) {

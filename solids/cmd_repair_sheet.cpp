@@ -13,6 +13,7 @@
 #include "editing/delete/del_delete.h"
 #include "engines/common/solid_engine.h"
 #include "solids/kernel_binding.h"
+#include "solids/selection_args.h"
 #include "solids/solid_cmd.h"
 #include "solids/solid_engine.h"
 
@@ -20,10 +21,6 @@ namespace {
 
 typedef bool (*ConvertFaceFn)(int32_t face, int32_t* sheet);
 typedef bool (*FacetFn)(int32_t body, double quality, const void* hatch);
-
-constexpr int32_t CATEGORY_PLAIN = 23, SELECTION_LIST = 1;
-
-bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
 
 }  // namespace
 
@@ -39,12 +36,12 @@ std::vector<int32_t> Kernel_SelectedIds(int32_t type) {
     std::vector<int32_t> ids;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        if (IdList_Contains(DBT_ID_BITS, SELECTION_LIST, id)) ids.push_back(id);
+        if (IdList_Contains(DBT_ID_BITS, SOLIDS_SELECTION_LIST, id)) ids.push_back(id);
     return ids;
 }
 bool Kernel_SelectIds(HWND owner, int32_t type, int32_t title, std::vector<int32_t>* ids) {
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, type, title, DBT_ID_RANGES,
-                           SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1) <= 0)
+    if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, type, title, DBT_ID_RANGES,
+                           SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1) <= 0)
         return false;
     *ids = Kernel_SelectedIds(type);
     return !ids->empty();
@@ -69,7 +66,7 @@ int32_t Kernel_OnlyFaceOf(int32_t solid, int32_t* surfaceId) {
     SolidRecord r;
     const SolidEngine* e = Kernel_EngineTable(Kernel_Selected());
     if (surfaceId != nullptr) *surfaceId = 0;
-    if (!ReadSolid(solid, &r) || e == nullptr || e->getFaceList == nullptr) return 0;
+    if (!Kernel_ReadSolidRecord(solid, &r) || e == nullptr || e->getFaceList == nullptr) return 0;
     int32_t count = 0, *list = nullptr;
     if (!e->getFaceList(r.bodyHandle, &count, &list)) return 0;
     int32_t face = 0;
@@ -102,7 +99,7 @@ bool Kernel_FaceToSheet(int32_t face, double scale, const char* title, int32_t* 
 void Kernel_DeleteSolids(const std::vector<int32_t>& solids) {
     for (int32_t id : solids) {
         SolidRecord r;
-        if (ReadSolid(id, &r)) Del_DeleteSolid(id);
+        if (Kernel_ReadSolidRecord(id, &r)) Del_DeleteSolid(id);
     }
 }
 
@@ -111,7 +108,7 @@ std::vector<int32_t> Kernel_SolidsOfEngine(int32_t engine) {
     for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         SolidRecord r;
-        if (ReadSolid(id, &r) && r.engineIndex == engine) out.push_back(id);
+        if (Kernel_ReadSolidRecord(id, &r) && r.engineIndex == engine) out.push_back(id);
     }
     return out;
 }

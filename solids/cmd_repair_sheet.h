@@ -7,15 +7,11 @@
 
 #include "platform/win/win_defs.h"
 #include "solids/kernel_binding.h"
+#include "solids/kernel_entries.h"
 
 struct SolidRecord;
 struct SurfaceRecord;
 
-// The current engine's entry of an ordinal as its function type; null when not bound.
-template <class F>
-F KernelEntry(int32_t ordinal) {
-    return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
-}
 // Reads a solid or surface record by ID (false for IDs below 1 and missing records).
 bool Kernel_ReadSolidRecord(int32_t id, SolidRecord* r);
 bool Kernel_ReadSurfaceRecord(int32_t id, SurfaceRecord* s);

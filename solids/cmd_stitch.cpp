@@ -37,8 +37,6 @@ enum : int32_t {
     MSG_BOUNDARY_FAILED = 11085,
     MSG_STITCH_FAILED = 11086,
     MSG_TOO_FEW = 11087,
-    CATEGORY_PLAIN = 23,
-    SELECTION_LIST = 1,
 };
 
 typedef bool (*StitchAllFn)(const int32_t* faces, int32_t n, uint8_t* sewn, uint8_t* mended, int32_t* count,
@@ -47,9 +45,7 @@ typedef int32_t (*BodyUsingFn)(int32_t handle);
 typedef bool (*StitchTwoFn)(int32_t a, int32_t b, int32_t* out, double tolerance);
 
 
-bool ReadSurface(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s); }
-bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
-bool Contains(const std::vector<int32_t>& v, int32_t x) {
+bool HasMember(const std::vector<int32_t>& v, int32_t x) {
     for (int32_t y : v)
         if (y == x) return true;
     return false;
@@ -59,7 +55,7 @@ bool Contains(const std::vector<int32_t>& v, int32_t x) {
 // check.
 void ReportNewSolid(int32_t id) {
     SolidRecord r;
-    if (!ReadSolid(id, &r)) return;
+    if (!Kernel_ReadSolidRecord(id, &r)) return;
     Kernel_MarkFreeEdges(id);
     auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
     auto check = KernelEntry<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY);
@@ -85,7 +81,7 @@ bool StitchAll(const std::vector<int32_t>& faces, double tolerance, const std::v
     Msg_PrintText(MSGF_NEWLINE, 0, "Created %ld connected region.", (long)regions);
     View_Regenerate();
     for (int32_t id : Kernel_SolidsOfEngine(Kernel_Selected()))
-        if (!Contains(before, id)) ReportNewSolid(id);
+        if (!HasMember(before, id)) ReportNewSolid(id);
     return true;
 }
 
@@ -99,7 +95,7 @@ bool StitchPairwise(const std::vector<int32_t>& faces, double tolerance) {
     for (int32_t f : faces) {
         SolidRecord r;
         const int32_t solid = bodyUsing(f);
-        if (ReadSolid(solid, &r) && !Contains(bodies, r.bodyHandle)) bodies.push_back(r.bodyHandle);
+        if (Kernel_ReadSolidRecord(solid, &r) && !HasMember(bodies, r.bodyHandle)) bodies.push_back(r.bodyHandle);
     }
     while (!bodies.empty()) {
         const int32_t first = bodies.front();
@@ -109,7 +105,7 @@ bool StitchPairwise(const std::vector<int32_t>& faces, double tolerance) {
             if (stitchTwo(first, bodies[i], &out, tolerance)) {
                 bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(i));
                 joined = true;
-                if (!Contains(results, first)) results.push_back(first);
+                if (!HasMember(results, first)) results.push_back(first);
             } else {
                 ++i;
             }
@@ -121,7 +117,7 @@ bool StitchPairwise(const std::vector<int32_t>& faces, double tolerance) {
     // faces and edges into the model.
     for (int32_t body : results) {
         SolidRecord r;
-        if (ReadSolid(Kernel_SolidOfBody(Kernel_Selected(), body), &r)) {
+        if (Kernel_ReadSolidRecord(Kernel_SolidOfBody(Kernel_Selected(), body), &r)) {
             char title[SOLID_TITLE_SIZE];
             std::memcpy(title, r.title, sizeof title);
             title[sizeof title - 1] = 0;
@@ -142,7 +138,7 @@ bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tol
     std::vector<int32_t> usable;
     for (int32_t i = 0; i < count; ++i) {
         SurfaceRecord s;
-        if (!ReadSurface(surfaces[i], &s) || Contains(usable, surfaces[i])) continue;
+        if (!Kernel_ReadSurfaceRecord(surfaces[i], &s) || HasMember(usable, surfaces[i])) continue;
         if (s.kind == SURF_BOUNDARY || (s.kind == SURF_SOLID_FACE && s.engineIndex == engine))
             usable.push_back(surfaces[i]);
         else
@@ -160,7 +156,7 @@ bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tol
     bool ok = true;
     for (int32_t id : usable) {
         SurfaceRecord s;
-        ReadSurface(id, &s);
+        Kernel_ReadSurfaceRecord(id, &s);
         if (s.kind == SURF_BOUNDARY) {
             int32_t sheet = 0, face = 0;
             const int32_t solid = Kernel_BoundaryToFace(id, &sheet, &face) ? Kernel_SaveFacetedBody(sheet, "Boundary Face") : 0;
@@ -176,7 +172,7 @@ bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tol
         }
         SolidRecord owner;
         const int32_t ownerId = bodyUsing != nullptr ? bodyUsing(s.faceHandle) : 0;
-        if (!ReadSolid(ownerId, &owner)) continue;
+        if (!Kernel_ReadSolidRecord(ownerId, &owner)) continue;
         if (isSheet != nullptr && isSheet(owner.bodyHandle)) {
             faces.push_back(s.faceHandle);
             continue;

@@ -32,6 +32,7 @@
 #include "solids/cmd_repair_sheet.h"
 #include "solids/kernel_binding.h"
 #include "solids/kernel_layer.h"
+#include "solids/selection_args.h"
 #include "solids/solid_cmd_helpers.h"
 #include "solids/solid_engine.h"
 #include "views/view_redraw.h"
@@ -46,7 +47,7 @@ enum : int32_t {
     MSG_NOT_FOR_SECOND = 11100,
     MSG_SELF_INTERSECT = 10986,
     MSG_OTHER_MODELER = 10987,
-    MSG_NOT_SOLID_FACE = 11084,
+    MSG_PROJECT_NOT_SOLID_FACE = 11084,
     MSG_CHOOSE_OPTION = 10230,
     STR_FIRST_BODY = 21993,
     STR_SECOND_BODY = 21994,
@@ -59,8 +60,6 @@ enum : int32_t {
     STR_CUTTING_PLANE = 22094,
     STR_TRIM_SURFACE = 25022,
     STR_TRIM_CURVES = 25023,
-    CATEGORY_PLAIN = 23,
-    SELECTION_LIST = 1,
     ENGINE_SECOND = 1,
 };
 
@@ -81,8 +80,6 @@ struct ParametricOptions {
 ParametricOptions s_parametric = {1, 0};
 void (*s_switchHook)() = nullptr;   // the shell redraws the toolbar page showing the switch
 
-bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
-bool ReadSurface(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s); }
 uint8_t InPlace() { return Kernel_UpdateSurfaces() ? 1 : 0; }
 // After a success: with the switch off the engine made wire bodies, whose edges become program
 // curves (and the wire solids go); then the views are rebuilt.
@@ -92,7 +89,7 @@ bool Changed(bool ok) {
     View_Regenerate();
     return true;
 }
-double BodyScale(int32_t body) {
+double ScaleOfBody(int32_t body) {
     auto scaleOf = KernelEntry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
     const double s = scaleOf != nullptr ? scaleOf(body, SOLID_SCALE_BODY) : 1.0;
     return std::isfinite(s) && s > 0.0 ? s : 1.0;
@@ -120,7 +117,7 @@ bool Kernel_IntersectSolids(int32_t first, int32_t second) {
         Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_SELF_INTERSECT);
         return false;
     }
-    if (!ReadSolid(first, &a) || !ReadSolid(second, &b) || a.engineIndex != b.engineIndex) return false;
+    if (!Kernel_ReadSolidRecord(first, &a) || !Kernel_ReadSolidRecord(second, &b) || a.engineIndex != b.engineIndex) return false;
     Kernel_Select(a.engineIndex);
     if (InPlace()) return Changed(Kernel_ImprintEachOther(a.bodyHandle, b.bodyHandle));
     auto intersect = KernelEntry<IntersectFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES);
@@ -145,13 +142,13 @@ bool Kernel_IntersectSurfacesCmd(HWND owner) {
 
 bool Kernel_ProjectCurves(int32_t solid, const int32_t* curves, int32_t count, bool alongVector, const double vec[3]) {
     SolidRecord r;
-    if (!ReadSolid(solid, &r) || curves == nullptr || count <= 0) return false;
+    if (!Kernel_ReadSolidRecord(solid, &r) || curves == nullptr || count <= 0) return false;
     if (!alongVector && r.engineIndex == ENGINE_SECOND) {
         Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_NOT_FOR_SECOND);
         return false;
     }
     Kernel_Select(r.engineIndex);
-    const double scale = BodyScale(r.bodyHandle);
+    const double scale = ScaleOfBody(r.bodyHandle);
     auto del = KernelEntry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);
     std::vector<int32_t> handles, temporary;
     for (int32_t i = 0; i < count; ++i) {
@@ -198,8 +195,8 @@ bool Kernel_ProjectCurvesCmd(HWND owner, bool normal) {
     Pick_SetSolidFilter(false);
     const int32_t solid = Dlg_SelectEntity(owner, DBT_SOLID, STR_PROJECT_ONTO, 0, 0, 0);
     if (solid <= 0) return false;
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, CATEGORY_PLAIN, DBT_CURVE, STR_CURVES_TO_PROJECT,
-                           DBT_ID_RANGES, SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1) <= 0)
+    if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_CURVE, STR_CURVES_TO_PROJECT,
+                           DBT_ID_RANGES, SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1) <= 0)
         return false;
     const std::vector<int32_t> ids = Kernel_SelectedIds(DBT_CURVE);
     if (ids.empty()) return false;
@@ -210,9 +207,9 @@ bool Kernel_ProjectCurvesCmd(HWND owner, bool normal) {
 
 bool Kernel_ParametricCurve(int32_t surface, bool doU, bool doV, double u, double v) {
     SurfaceRecord s;
-    if (!ReadSurface(surface, &s)) return false;
+    if (!Kernel_ReadSurfaceRecord(surface, &s)) return false;
     if (s.kind != SURF_SOLID_FACE) {
-        Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_NOT_SOLID_FACE);
+        Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_PROJECT_NOT_SOLID_FACE);
         return false;
     }
     if (!doU && !doV) return false;
@@ -252,9 +249,9 @@ bool Kernel_ParametricCurveCmd(HWND owner) {
     Pick_SetSolidFilter(false);
     const int32_t surface = Dlg_SelectEntity(owner, DBT_SURFACE, STR_PARAMETRIC_SURFACE, 0, 0, 0);
     SurfaceRecord s;
-    if (surface <= 0 || !ReadSurface(surface, &s)) return false;
+    if (surface <= 0 || !Kernel_ReadSurfaceRecord(surface, &s)) return false;
     if (s.kind != SURF_SOLID_FACE) {
-        Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_NOT_SOLID_FACE);
+        Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_PROJECT_NOT_SOLID_FACE);
         return false;
     }
     Kernel_Select(s.engineIndex);
@@ -284,7 +281,7 @@ bool Kernel_ParametricCurveCmd(HWND owner) {
 
 bool Kernel_SliceSurface(int32_t solid, const double origin[3], const double normal[3], const double axis[3]) {
     SolidRecord r;
-    if (!ReadSolid(solid, &r)) return false;
+    if (!Kernel_ReadSolidRecord(solid, &r)) return false;
     Kernel_Select(r.engineIndex);
     auto cut = KernelEntry<CutSurfaceFn>(SOLID_ORD_CUT_SURFACE_WITH_PLANE);
     return Changed(cut != nullptr && cut(r.bodyHandle, origin, normal, axis, InPlace()));
@@ -325,10 +322,10 @@ bool StraightEnds(const CurveRecord& c, double p1[3], double p2[3]) {
 bool Kernel_MidsurfaceTrimWithCurves(int32_t surface, const int32_t* curves, int32_t count) {
     SurfaceRecord s;
     SolidRecord r;
-    if (!ReadSurface(surface, &s) || s.kind != SURF_SOLID_FACE) return false;
+    if (!Kernel_ReadSurfaceRecord(surface, &s) || s.kind != SURF_SOLID_FACE) return false;
     Kernel_Select(s.engineIndex);
     auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
-    if (bodyUsing == nullptr || !ReadSolid(bodyUsing(s.faceHandle), &r)) return false;
+    if (bodyUsing == nullptr || !Kernel_ReadSolidRecord(bodyUsing(s.faceHandle), &r)) return false;
     const SolidEngine* e = Kernel_EngineTable(s.engineIndex);
     bool any = false;
     for (int32_t i = 0; curves != nullptr && i < count; ++i) {
@@ -352,7 +349,7 @@ bool Kernel_MidsurfaceTrimWithCurves(int32_t surface, const int32_t* curves, int
                 auto cut = KernelEntry<CutSolidFn>(SOLID_ORD_CUT_SOLID_WITH_PLANE);
                 double bx[6];
                 if (box == nullptr || cut == nullptr || !box(r.bodyHandle, bx)) break;
-                const double size = std::hypot(bx[3] - bx[0], bx[4] - bx[1], bx[5] - bx[2]) * BodyScale(r.bodyHandle);
+                const double size = std::hypot(bx[3] - bx[0], bx[4] - bx[1], bx[5] - bx[2]) * ScaleOfBody(r.bodyHandle);
                 any = cut(r.bodyHandle, p1, normal, d, size) || any;
             } else {
                 auto cut = KernelEntry<CutSurfaceFn>(SOLID_ORD_CUT_SURFACE_WITH_PLANE);

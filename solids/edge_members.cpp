@@ -2,6 +2,7 @@
 // circulation of the element that owns each edge; the free faces of selected solids become
 // Tria3/Tria6/Quad4/Quad8 elements. A node selection limits both.
 #include "solids/edge_members.h"
+#include "solids/selection_args.h"
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -34,7 +35,6 @@ enum : int32_t {
     STR_SELECT_PROPERTY = 20950,
     STR_SELECT_NODES = 21160,
     STR_ORIENTATION = 20251,
-    CATEGORY_PLAIN = 23,
 };
 
 void DeleteTables()
@@ -166,7 +166,7 @@ bool Mesh_EdgeMembersCmd(HWND owner)
     DeleteTables();
     int32_t made = 0;
     bool ok = false;
-    const int32_t selected = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_ELEMENT,
+    const int32_t selected = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_ELEMENT,
                                                 STR_SELECT_ELEMENTS, DBT_ID_RANGES, ELEMENT_LIST, 1, DBT_ID_BITS,
                                                 ELEMENT_LIST, 1, 1);
     if (selected > 0) {
@@ -175,7 +175,7 @@ bool Mesh_EdgeMembersCmd(HWND owner)
         for (;;) {
             property = Dlg_SelectEntity(owner, DBT_PROPERTY, STR_SELECT_PROPERTY, 0, property, 0);
             if (property <= 0) break;
-            if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_NODE, STR_SELECT_NODES,
+            if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_NODE, STR_SELECT_NODES,
                                    DBT_ID_RANGES, NODE_LIST, 1, DBT_ID_BITS, NODE_LIST, 1, 1) < 0)
                 break;
             PropertyRecord p;

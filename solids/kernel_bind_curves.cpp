@@ -24,7 +24,7 @@ typedef bool (*CircleFn)(const double*, double*, const double*, int32_t*);
 typedef bool (*BezierFn)(const double*, const double*, const double*, const double*, int32_t*);
 
 // A shape point divided by the scale factor.
-bool Scaled(int32_t id, double scale, double out[3]) {
+bool ReadShapePoint(int32_t id, double scale, double out[3]) {
     if (!Curve_ReadPoint(id, out)) return false;
     for (int i = 0; i < 3; ++i) out[i] /= scale;
     return true;
@@ -60,7 +60,7 @@ struct Curves {
     // flat: a curve of a surface's parameter space, its x and y the parameters (z taken as 0).
     static bool Line(const CurveRecord* c, double scale, int32_t* handle, bool flat = false) {
         double a[3], b[3];
-        if (!Scaled(c->point[0], scale, a) || !Scaled(c->point[1], scale, b)) return false;
+        if (!ReadShapePoint(c->point[0], scale, a) || !ReadShapePoint(c->point[1], scale, b)) return false;
         if (flat) a[2] = b[2] = 0.0;
         BCurveData d{};
         d.degree = 1;
@@ -101,7 +101,7 @@ struct Curves {
         double first[3] = {0, 0, 0}, last[3] = {0, 0, 0};
         for (int32_t i = 0; ok && i < n; ++i) {
             double p[3];
-            ok = Scaled(b->point[i], scale, p);
+            ok = ReadShapePoint(b->point[i], scale, p);
             if (!ok) break;
             if (flat) p[2] = 0.0;
             if (i == 0) std::memcpy(first, p, sizeof p);
@@ -126,8 +126,8 @@ struct Curves {
     }
     static bool Arc(const CurveRecord* c, double scale, double* t0, double* t1, int32_t* handle) {
         double pc[3], ps[3], pm[3], pe[3];
-        if (!Scaled(c->point[0], scale, pc) || !Scaled(c->point[1], scale, ps) || !Scaled(c->point[2], scale, pm) ||
-            !Scaled(c->point[3], scale, pe))
+        if (!ReadShapePoint(c->point[0], scale, pc) || !ReadShapePoint(c->point[1], scale, ps) || !ReadShapePoint(c->point[2], scale, pm) ||
+            !ReadShapePoint(c->point[3], scale, pe))
             return false;
         const double u[3] = {ps[0] - pc[0], ps[1] - pc[1], ps[2] - pc[2]};
         const double v[3] = {pm[0] - pc[0], pm[1] - pc[1], pm[2] - pc[2]};
@@ -145,7 +145,7 @@ struct Curves {
     }
     static bool Circle(const CurveRecord* c, double scale, int32_t* handle) {
         double pc[3], p1[3], p2[3];
-        if (!Scaled(c->point[0], scale, pc) || !Scaled(c->point[1], scale, p1) || !Scaled(c->point[2], scale, p2))
+        if (!ReadShapePoint(c->point[0], scale, pc) || !ReadShapePoint(c->point[1], scale, p1) || !ReadShapePoint(c->point[2], scale, p2))
             return false;
         const double u[3] = {p1[0] - pc[0], p1[1] - pc[1], p1[2] - pc[2]};
         const double v[3] = {p2[0] - pc[0], p2[1] - pc[1], p2[2] - pc[2]};
@@ -157,7 +157,7 @@ struct Curves {
     static bool Bezier(const CurveRecord* c, double scale, int32_t* handle) {
         double p[4][3];
         for (int i = 0; i < 4; ++i)
-            if (!Scaled(c->point[i], scale, p[i])) return false;
+            if (!ReadShapePoint(c->point[i], scale, p[i])) return false;
         return Export<BezierFn>(SOLID_ORD_MAKE_B_CURVE_FROM_BEZIER)(p[0], p[1], p[2], p[3], handle);
     }
 

@@ -52,7 +52,7 @@ struct KernelBindingState {
 KernelBindingState s_bind;
 
 template <class F>
-F Entry(int32_t engine, int32_t ordinal) {
+F BoundEntry(int32_t engine, int32_t ordinal) {
     return reinterpret_cast<F>(s_bind.entries.entry[ordinal - 1][engine]);
 }
 
@@ -78,13 +78,13 @@ void PrintText(int32_t flags, const char* format, ...) {
 }
 
 // Free of an engine's memory (the program-side table returns nothing).
-void FreeThunk0(void* block) { Entry<SolidFreeFn>(0, SOLID_ORD_FREE)(block); }
-void FreeThunk1(void* block) { Entry<SolidFreeFn>(1, SOLID_ORD_FREE)(block); }
+void FreeThunk0(void* block) { BoundEntry<SolidFreeFn>(0, SOLID_ORD_FREE)(block); }
+void FreeThunk1(void* block) { BoundEntry<SolidFreeFn>(1, SOLID_ORD_FREE)(block); }
 
 // Binds an export whose type is the table entry's own; one the engine has not built stays null.
 template <class F>
 void Direct(int32_t engine, F* slot, int32_t ordinal) {
-    *slot = KernelBind_EngineBuilds(engine, ordinal) ? Entry<F>(engine, ordinal) : nullptr;
+    *slot = KernelBind_EngineBuilds(engine, ordinal) ? BoundEntry<F>(engine, ordinal) : nullptr;
 }
 
 // The program-side table of a loaded engine: exports of the entry's own type directly, the others
@@ -133,14 +133,14 @@ void BindTable(int32_t engine) {
 bool CheckpointEngines(int32_t slot, int32_t slots) {
     bool ok = true;
     for (int32_t e = 0; e < KERNEL_ENGINE_COUNT; ++e)
-        if (s_bind.engines[e].lib != nullptr && !Entry<SolidCheckpointFn>(e, SOLID_ORD_CHECKPOINT)(slot, slots))
+        if (s_bind.engines[e].lib != nullptr && !BoundEntry<SolidCheckpointFn>(e, SOLID_ORD_CHECKPOINT)(slot, slots))
             ok = false;
     return ok;
 }
 void GoToEngines(int32_t back, int32_t here, int32_t ahead, int32_t direction) {
     for (int32_t e = 0; e < KERNEL_ENGINE_COUNT; ++e)
         if (s_bind.engines[e].lib != nullptr)
-            Entry<SolidGoToCheckpointFn>(e, SOLID_ORD_GO_TO_CHECKPOINT)(back, here, ahead, direction > 0 ? 1 : 0);
+            BoundEntry<SolidGoToCheckpointFn>(e, SOLID_ORD_GO_TO_CHECKPOINT)(back, here, ahead, direction > 0 ? 1 : 0);
 }
 
 // The stem of the engines' scratch files: undo journal 0's name without its extension.
@@ -229,7 +229,7 @@ bool Kernel_Load(int32_t engine) {
     if (ok) {
         double version = 0.0;
         int32_t major = 0, minor = 0, point = 0;
-        ok = Entry<SolidVersionFn>(engine, SOLID_ORD_VERSION)(&version, &major, &minor, &point);
+        ok = BoundEntry<SolidVersionFn>(engine, SOLID_ORD_VERSION)(&version, &major, &minor, &point);
         if (ok && version < SOLID_INTERFACE_VERSION - 1e-9) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OLD_ENGINE, version, SOLID_INTERFACE_VERSION);
             ok = false;
@@ -237,12 +237,12 @@ bool Kernel_Load(int32_t engine) {
     }
     if (ok) {
         BuildStem();
-        Entry<SolidIOFn>(engine, SOLID_ORD_IO)(PrintText, Msg_Print, Kernel_RecordCallback, Db_Header(), s_bind.stem);
+        BoundEntry<SolidIOFn>(engine, SOLID_ORD_IO)(PrintText, Msg_Print, Kernel_RecordCallback, Db_Header(), s_bind.stem);
         // The new engine has no roll-back marks for the commands before it.
         Journal_Close();
         Journal_Reset(false);
         uint8_t rollback = Core_Settings().UndoLevels > 0 ? 1 : 0;
-        ok = Entry<SolidStartFn>(engine, SOLID_ORD_START)(&rollback, s_bind.journal ? 1 : 0);
+        ok = BoundEntry<SolidStartFn>(engine, SOLID_ORD_START)(&rollback, s_bind.journal ? 1 : 0);
         if (ok && rollback == 0 && Core_Settings().UndoLevels > 0) {
             // The engine cannot roll back: undo stays off for the rest of the run.
             Core_Settings().UndoLevels = 0;
@@ -305,7 +305,7 @@ void Kernel_EndEngines() {
     for (int32_t e = 0; e < KERNEL_ENGINE_COUNT; ++e) {
         if (s_bind.engines[e].lib == nullptr) continue;
         Kernel_Select(e);
-        Entry<SolidEndFn>(e, SOLID_ORD_END)();
+        BoundEntry<SolidEndFn>(e, SOLID_ORD_END)();
         FreeLibrary(e);
     }
     s_bind.current = current;

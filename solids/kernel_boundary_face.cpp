@@ -17,6 +17,7 @@
 #include "engines/common/solid_sheets.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surface_commands.h"
+#include "solids/kernel_entries.h"
 #include "solids/solid_engine.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_cmd_helpers.h"
@@ -36,25 +37,19 @@ typedef bool (*BestFitFn)(const TrimmedFaceData* data, int32_t* body, int32_t* f
 typedef bool (*IntervalFn)(int32_t curve, double* t0, double* t1);
 typedef bool (*PlaneFn)(double origin[3], double normal[3], double dir[3], double size, int32_t* plane, uint8_t sheet,
                         double width, double height);
-typedef bool (*TrimmedFaceFn)(const TrimmedFaceRecord* record, int32_t* body, int32_t* face, double tolerance);
-constexpr int32_t ENGINE_SECOND = 1;   // no bare lines, arcs or planar trimmed faces: B-splines on a plane
+typedef bool (*TrimmedRecordFn)(const TrimmedFaceRecord* record, int32_t* body, int32_t* face, double tolerance);
+constexpr int32_t ENGINE_SPLINES_ONLY = 1;   // no bare lines, arcs or planar trimmed faces: B-splines on a plane
 constexpr double SECOND_TOLERANCE = 1e-6;
 typedef bool (*CopyCurveFn)(int32_t source, int32_t* curve, double* t0, double* t1);
 typedef int32_t (*BodyUsingFn)(int32_t handle);
 typedef bool (*BodyTestFn)(int32_t body);
-
-template <class F>
-F Entry(int32_t ordinal)
-{
-    return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
-}
 
 void Scaled(const double in[3], double scale, double out[3])
 {
     for (int k = 0; k < 3; ++k) out[k] = in[k] / scale;
 }
 
-bool ReadPoint(int32_t id, double scale, double out[3])
+bool ReadScaledPoint(int32_t id, double scale, double out[3])
 {
     double p[3];
     if (!Curve_ReadPoint(id, p)) return false;
@@ -67,13 +62,13 @@ bool ReadPoint(int32_t id, double scale, double out[3])
 bool EdgeCurve(const CurveRecord& c, TrimCurveEntry* e)
 {
     if (c.edgeHandle == 0 || !Kernel_IsCurrent(c.engineIndex)) return false;
-    auto usingOf = Entry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
+    auto usingOf = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
     const int32_t solid = usingOf != nullptr ? usingOf(c.edgeHandle) : -1;
     SolidRecord r;
     int32_t key = solid;
     if (solid <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD))
         return false;
-    auto wire = Entry<BodyTestFn>(SOLID_ORD_IS_BODY_WIRE);
+    auto wire = KernelEntry<BodyTestFn>(SOLID_ORD_IS_BODY_WIRE);
     const int32_t body = r.bodyHandle;
     if (body == 0) return false;
     if (wire != nullptr && wire(body)) {
@@ -82,7 +77,7 @@ bool EdgeCurve(const CurveRecord& c, TrimCurveEntry* e)
         e->end = 1.0;
         return true;
     }
-    auto copy = Entry<CopyCurveFn>(SOLID_ORD_COPY_B_CURVE);
+    auto copy = KernelEntry<CopyCurveFn>(SOLID_ORD_COPY_B_CURVE);
     return copy && copy(c.edgeHandle, &e->curve, &e->start, &e->end);
 }
 
@@ -93,10 +88,10 @@ bool EngineCurve(int32_t curveId, double scale, TrimCurveEntry* e)
     static BsplineRecord b;
     int32_t* handle = &e->curve;
     if (!Curve_ReadById(curveId, &c, &b)) return false;
-    auto interval = Entry<IntervalFn>(SOLID_ORD_B_CURVE_GET_INTERVAL);
+    auto interval = KernelEntry<IntervalFn>(SOLID_ORD_B_CURVE_GET_INTERVAL);
     bool ok = false;
     if (c.kind == CURVE_SOLID_EDGE) return EdgeCurve(c, e);
-    if (Kernel_Selected() == ENGINE_SECOND) {
+    if (Kernel_Selected() == ENGINE_SPLINES_ONLY) {
         if (!Kernel_CurveToBSpline(&c, &b, &e->start, &e->end, scale, handle)) return false;
         if (c.kind == CURVE_CIRCLE) e->start = 0.0, e->end = 1.0;
         else if (interval != nullptr) interval(*handle, &e->start, &e->end);
@@ -104,8 +99,8 @@ bool EngineCurve(int32_t curveId, double scale, TrimCurveEntry* e)
     }
     if (c.kind == CURVE_LINE) {
         double pts[6];
-        auto line = Entry<LineFn>(SOLID_ORD_MAKE_B_CURVE_FROM_LINE);
-        ok = line && ReadPoint(c.point[0], scale, pts) && ReadPoint(c.point[1], scale, pts + 3) && line(pts, handle);
+        auto line = KernelEntry<LineFn>(SOLID_ORD_MAKE_B_CURVE_FROM_LINE);
+        ok = line && ReadScaledPoint(c.point[0], scale, pts) && ReadScaledPoint(c.point[1], scale, pts + 3) && line(pts, handle);
     } else if (c.kind == CURVE_ARC || c.kind == CURVE_CIRCLE) {
         double n[3], pc[3], s[3], en[3], angle = 0, radius = 0;
         if (!Curve_ArcGeometry(&c, n, pc, s, en, &angle, &radius)) return false;
@@ -113,10 +108,10 @@ bool EngineCurve(int32_t curveId, double scale, TrimCurveEntry* e)
         Scaled(s, scale, s);
         Scaled(en, scale, en);
         if (c.kind == CURVE_CIRCLE) {
-            auto circle = Entry<CircleFn>(SOLID_ORD_MAKE_B_CURVE_FROM_CIRCLE);
+            auto circle = KernelEntry<CircleFn>(SOLID_ORD_MAKE_B_CURVE_FROM_CIRCLE);
             ok = circle && circle(pc, n, s, handle);
         } else {
-            auto arc = Entry<ArcFn>(SOLID_ORD_MAKE_B_CURVE_FROM_ARC);
+            auto arc = KernelEntry<ArcFn>(SOLID_ORD_MAKE_B_CURVE_FROM_ARC);
             return arc && arc(pc, n, radius / scale, s, en, &e->start, &e->end, handle);
         }
     } else if (c.kind == CURVE_SPLINE || c.kind == CURVE_BSPLINE) {
@@ -150,7 +145,7 @@ bool Kernel_BoundaryToFace(int32_t boundaryId, int32_t* sheet, int32_t* face)
     }
     double origin[3], normal[3], axis[3];
     const bool flat = Surf_BoundaryPlane(&record, origin, normal, axis);
-    if (ok && !entries.empty() && flat && Kernel_Selected() == ENGINE_SECOND) {
+    if (ok && !entries.empty() && flat && Kernel_Selected() == ENGINE_SPLINES_ONLY) {
         // A square plane as wide as the boundary reaches, trimmed by the loops.
         double reach = 0, across[3], up[3] = {0, 1, 0};
         Kernel_BoundaryReach(&record, origin, &reach);
@@ -163,8 +158,8 @@ bool Kernel_BoundaryToFace(int32_t boundaryId, int32_t* sheet, int32_t* face)
             cross(z, normal, across);
         }
         int32_t plane = 0;
-        auto makePlane = Entry<PlaneFn>(SOLID_ORD_MAKE_PLANAR_SURFACE);
-        auto trimmed = Entry<TrimmedFaceFn>(SOLID_ORD_MAKE_TRIMMED_FACE);
+        auto makePlane = KernelEntry<PlaneFn>(SOLID_ORD_MAKE_PLANAR_SURFACE);
+        auto trimmed = KernelEntry<TrimmedRecordFn>(SOLID_ORD_MAKE_TRIMMED_FACE);
         if (makePlane == nullptr || trimmed == nullptr || !makePlane(origin, normal, across, reach, &plane, 0, 0, 0))
             return false;
         TrimmedFaceRecord face2;
@@ -176,8 +171,8 @@ bool Kernel_BoundaryToFace(int32_t boundaryId, int32_t* sheet, int32_t* face)
         face2.curves = entries.data();
         return trimmed(&face2, sheet, face, SECOND_TOLERANCE);
     }
-    auto planar = Entry<PlanarFaceFn>(SOLID_ORD_MAKE_TRIMMED_PLANAR_FACE);
-    auto bestFit = Entry<BestFitFn>(SOLID_ORD_MAKE_BEST_FIT_FACE);
+    auto planar = KernelEntry<PlanarFaceFn>(SOLID_ORD_MAKE_TRIMMED_PLANAR_FACE);
+    auto bestFit = KernelEntry<BestFitFn>(SOLID_ORD_MAKE_BEST_FIT_FACE);
     if (ok && !entries.empty() && (flat ? planar != nullptr : bestFit != nullptr)) {
         TrimmedFaceData data;
         std::memset(&data, 0, sizeof data);

@@ -12,6 +12,7 @@
 #include "input/msg_ask.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "solids/dialog_checks.h"
 #include "solids/kernel_binding.h"
 #include "solids/part_import.h"
 #include "views/color_palette.h"
@@ -21,7 +22,7 @@ namespace {
 enum : int32_t {
     IDD_STEP_ADVANCED = 427,
     IDD_CONVERSION = 431,
-    IDC_TITLE = 10001,
+    IDC_PART_TITLE = 10001,
     IDC_SCALE = 10002,
     IDC_LAYER = 10003,
     IDC_DEFAULT_COLORS = 10004,
@@ -47,10 +48,8 @@ struct PartDialogState {
 };
 PartDialogState s_dialogs;
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
-
 void EnableColor(HWND dlg) {
-    const bool single = Checked(dlg, IDC_SINGLE_COLOR);
+    const bool single = SolidDlg_IsChecked(dlg, IDC_SINGLE_COLOR);
     Dlg_Enable(dlg, IDC_COLOR, single);
     Dlg_Enable(dlg, IDC_PALETTE, single);
 }
@@ -59,7 +58,7 @@ void InitReadOptions(HWND dlg, const SolidReadOptions& o) {
     char title[26];
     std::memcpy(title, o.title, sizeof title);
     title[25] = '\0';
-    Win_SetDlgItemText(dlg, IDC_TITLE, title);
+    Win_SetDlgItemText(dlg, IDC_PART_TITLE, title);
     Dlg_SetReal(dlg, IDC_SCALE, Xlate_ImportScale(), 0, 7);
     Dlg_SetInt(dlg, IDC_LAYER, o.layer);
     Win_CheckRadioButton(dlg, IDC_DEFAULT_COLORS, IDC_SINGLE_COLOR, o.singleColor ? IDC_SINGLE_COLOR : IDC_DEFAULT_COLORS);
@@ -85,7 +84,7 @@ bool ReadReadOptions(HWND dlg, SolidReadOptions* o) {
         return false;
     }
     char title[64] = "";
-    Dlg_GetText(dlg, IDC_TITLE, title, sizeof title);
+    Dlg_GetText(dlg, IDC_PART_TITLE, title, sizeof title);
     int32_t layer = 0, color = 0;
     if (!Dlg_GetIntInRange(1, XLATE_LAYER_MAX, dlg, IDC_LAYER, &layer)) return false;
     if (!Dlg_GetIntInRange(0, XLATE_COLOR_MAX, dlg, IDC_COLOR, &color)) return false;
@@ -94,11 +93,11 @@ bool ReadReadOptions(HWND dlg, SolidReadOptions* o) {
     std::strncpy(o->title, title, sizeof o->title - 1);
     o->layer = layer;
     o->color = static_cast<uint16_t>(color);
-    o->singleColor = Checked(dlg, IDC_SINGLE_COLOR);
-    o->incrementLayer = Checked(dlg, IDC_INCREMENT_LAYER);
-    o->incrementColor = Checked(dlg, IDC_INCREMENT_COLOR);
-    if (Kernel_IsCurrent(1)) o->toBsplines = Checked(dlg, IDC_BSPLINES);
-    if (!o->conversionNotOffered) o->convert = Checked(dlg, IDC_CONVERT);
+    o->singleColor = SolidDlg_IsChecked(dlg, IDC_SINGLE_COLOR);
+    o->incrementLayer = SolidDlg_IsChecked(dlg, IDC_INCREMENT_LAYER);
+    o->incrementColor = SolidDlg_IsChecked(dlg, IDC_INCREMENT_COLOR);
+    if (Kernel_IsCurrent(1)) o->toBsplines = SolidDlg_IsChecked(dlg, IDC_BSPLINES);
+    if (!o->conversionNotOffered) o->convert = SolidDlg_IsChecked(dlg, IDC_CONVERT);
     return true;
 }
 
@@ -152,7 +151,7 @@ intptr_t Xlate_StepOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         const int32_t id = LOWORD(w);
         if (id == IDOK && s_dialogs.options != nullptr) {
             for (int32_t k = 0; k < STEP_ADVANCED_OPTIONS; ++k)
-                s_dialogs.options->stepOptions[k] = Checked(dlg, IDC_STEP_FIRST + k) ? 1 : 0;
+                s_dialogs.options->stepOptions[k] = SolidDlg_IsChecked(dlg, IDC_STEP_FIRST + k) ? 1 : 0;
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDOK || id == IDCANCEL) {
             Win_EndDialog(dlg, id);
@@ -184,7 +183,7 @@ intptr_t Xlate_ConversionDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             AcisParams& p = s_dialogs.options->conversion;
             p.scale = scale;
             uint8_t* flags[6] = {&p.cleanup, &p.heal, &p.check, &p.fullCheck, &p.deleteInvalid, &p.facesIfNoSolid};
-            for (int32_t k = 0; k < 6; ++k) *flags[k] = Checked(dlg, IDC_CONVERSION_FIRST + k) ? 1 : 0;
+            for (int32_t k = 0; k < 6; ++k) *flags[k] = SolidDlg_IsChecked(dlg, IDC_CONVERSION_FIRST + k) ? 1 : 0;
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDOK || id == IDCANCEL) {
             Win_EndDialog(dlg, id);

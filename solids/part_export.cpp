@@ -18,10 +18,10 @@
 
 namespace {
 enum : int32_t {
-    STR_SELECT_SOLIDS = 25014,
-    STR_WRITE_TITLE = 22069,
-    STR_ACIS_FILTER = 21847,
-    STR_PARASOLID_FILTER = 21848,
+    STR_EXPORT_SELECT_SOLIDS = 25014,
+    STR_EXPORT_WRITE_TITLE = 22069,
+    STR_EXPORT_ACIS_FILTER = 21847,
+    STR_EXPORT_PARASOLID_FILTER = 21848,
 };
 constexpr int32_t EXPORT_LIST = SET_SCRATCH_FIRST;
 }  // namespace
@@ -31,7 +31,7 @@ bool Xlate_ExportBodies(HWND owner, int32_t, double version, const char* path) {
     Db_DeleteSet(DBT_ID_RANGES, EXPORT_LIST);
     const int32_t selected =
         Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_SOLID), DBT_SOLID,
-                           STR_SELECT_SOLIDS, DBT_ID_RANGES, EXPORT_LIST, 1, DBT_ID_BITS, EXPORT_LIST, 1, 1);
+                           STR_EXPORT_SELECT_SOLIDS, DBT_ID_RANGES, EXPORT_LIST, 1, DBT_ID_BITS, EXPORT_LIST, 1, 1);
     std::vector<int32_t> bodies;
     for (int32_t id = selected > 0 ? IdList_Next(DBT_ID_BITS, EXPORT_LIST, -1) : ID_NONE_UP; !Id_IsNone(id);
          id = IdList_Next(DBT_ID_BITS, EXPORT_LIST, id)) {
@@ -46,8 +46,8 @@ bool Xlate_ExportBodies(HWND owner, int32_t, double version, const char* path) {
     char chosen[APP_MAX_PATH] = "";
     if (path == nullptr || path[0] == '\0') {
         const bool acis = Kernel_IsCurrent(1);
-        if (!Dlg_ChooseFile(owner, chosen, acis ? "*.sat" : "*.x_t", STR_WRITE_TITLE, 0,
-                            acis ? STR_ACIS_FILTER : STR_PARASOLID_FILTER, DLG_FILE_SAVE, nullptr, nullptr))
+        if (!Dlg_ChooseFile(owner, chosen, acis ? "*.sat" : "*.x_t", STR_EXPORT_WRITE_TITLE, 0,
+                            acis ? STR_EXPORT_ACIS_FILTER : STR_EXPORT_PARASOLID_FILTER, DLG_FILE_SAVE, nullptr, nullptr))
             return false;
         path = chosen;
     }

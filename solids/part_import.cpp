@@ -20,6 +20,7 @@
 #include "input/file_dialog.h"
 #include "input/dialog_runner.h"
 #include "solids/kernel_binding.h"
+#include "solids/kernel_entries.h"
 #include "solids/translator_params.h"
 
 namespace {
@@ -46,11 +47,11 @@ bool NonEmptyFile(const char* path) {
     return ::stat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
-bool TempName(const char* prefix, char* out) { return App_TempFileName(Core_Settings().DiskModelScr, prefix, 0, out) != 0; }
+bool TempFileName(const char* prefix, char* out) { return App_TempFileName(Core_Settings().DiskModelScr, prefix, 0, out) != 0; }
 
 // Runs the file through the converter to the other engine; the converted file's name in out.
 // False (the import stops) when the converter is missing or wrote nothing.
-bool Convert(const char* file, SolidReadOptions* o, char* out) {
+bool RunConverter(const char* file, SolidReadOptions* o, char* out) {
     char converter[APP_MAX_PATH];
     const int n = std::snprintf(converter, sizeof converter, "%s/acisconv", File_ProgramFolder());
     if (n < 0 || n >= static_cast<int>(sizeof converter) || !File_Exists(converter, nullptr, nullptr)) {
@@ -58,14 +59,14 @@ bool Convert(const char* file, SolidReadOptions* o, char* out) {
         return false;
     }
     char log[APP_MAX_PATH] = "", params[APP_MAX_PATH] = "";
-    if (!TempName("APO", out) || !TempName("APL", log)) return false;
+    if (!TempFileName("APO", out) || !TempFileName("APL", log)) return false;
     // The names were reserved as empty files: the converter's output is judged by a non-empty
     // file it put in place, so the reserved one must not be there to be mistaken for it.
     File_Delete(out);
     File_Delete(log);
     AcisParams& p = o->conversion;
     p.head.direction = Kernel_IsCurrent(1) ? 1 : 0;
-    bool ok = Xlate_SetParamPaths(&p.head, file, out, log) && TempName("A2P", params) &&
+    bool ok = Xlate_SetParamPaths(&p.head, file, out, log) && TempFileName("A2P", params) &&
               Xlate_WriteParams(params, &p, sizeof p);
     if (ok) {
         const char* argv[] = {converter, params, nullptr};
@@ -80,11 +81,6 @@ bool Convert(const char* file, SolidReadOptions* o, char* out) {
     }
     Kernel_Select(Kernel_IsCurrent(1) ? 0 : 1);
     return true;
-}
-
-template <class F>
-F EngineEntry(int32_t ordinal) {
-    return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
 }
 
 typedef bool (*FacetBodyFn)(int32_t entity, double quality, const void* hatch);
@@ -103,7 +99,7 @@ void NameLayer(int32_t layer, const char* name) {
 
 // Gives the engine back the bodies of a load that is not kept.
 void DropBodies(const int32_t* bodies, int32_t count) {
-    auto del = EngineEntry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);
+    auto del = KernelEntry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);
     for (int32_t i = 0; del != nullptr && i < count; ++i)
         if (bodies[i] != 0) del(bodies[i]);
 }
@@ -158,7 +154,7 @@ bool Xlate_ImportBody(int32_t kind, const char* path, bool quiet, const SolidRea
 
     char converted[APP_MAX_PATH] = "";
     if (o.convert && !o.conversionNotOffered) {
-        if (!Convert(path, &o, converted)) return false;
+        if (!RunConverter(path, &o, converted)) return false;
         path = converted;
     }
     struct Cleanup {
@@ -169,9 +165,9 @@ bool Xlate_ImportBody(int32_t kind, const char* path, bool quiet, const SolidRea
     } cleanup{converted};
 
     if (!Kernel_EnsureInterface()) return false;
-    auto load = EngineEntry<SolidLoadModelFn>(SOLID_ORD_LOAD_MODEL);
-    auto save = EngineEntry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
-    auto facet = EngineEntry<FacetBodyFn>(SOLID_ORD_FACET_BODY);
+    auto load = KernelEntry<SolidLoadModelFn>(SOLID_ORD_LOAD_MODEL);
+    auto save = KernelEntry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
+    auto facet = KernelEntry<FacetBodyFn>(SOLID_ORD_FACET_BODY);
     if (load == nullptr || save == nullptr || facet == nullptr) return false;
     std::vector<int32_t> bodies(SOLID_MAX_LOADED_BODIES, 0);
     int32_t count = 0;
@@ -185,8 +181,8 @@ bool Xlate_ImportBody(int32_t kind, const char* path, bool quiet, const SolidRea
 
     // A file may carry the program IDs of the model it was written from; kept, they would overwrite
     // this model's records. Each body is taken as a copy without them where the engine can copy.
-    auto copy = EngineEntry<SolidCopyEntityFn>(SOLID_ORD_COPY_ENTITY);
-    auto del = EngineEntry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);
+    auto copy = KernelEntry<SolidCopyEntityFn>(SOLID_ORD_COPY_ENTITY);
+    auto del = KernelEntry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);
     for (int32_t i = 0; copy != nullptr && del != nullptr && i < count; ++i) {
         int32_t fresh = 0;
         if (copy(&bodies[i], &fresh, 1) && fresh != 0) {

@@ -18,6 +18,7 @@
 #include "input/entity_dialogs.h"
 #include "input/select_entities.h"
 #include "solids/kernel_binding.h"
+#include "solids/selection_args.h"
 #include "solids/solid_engine.h"
 #include "solids/solid_cmd.h"
 #include "views/view_redraw.h"
@@ -32,14 +33,12 @@ enum : int32_t {
     STR_SELECT_TO_CHAMFER = 22034,
     STR_FILLET_TITLE = 22015,
     STR_CHAMFER_TITLE = 22033,
-    STR_RADIUS = 20926,
+    STR_BLEND_RADIUS = 20926,
     STR_LENGTH = 20930,
     STR_SELECT_BASE = 22060,
     STR_SELECT_TO_PIERCE = 22090,
     STR_SHELL_TITLE = 22091,
     STR_THICKNESS = 22092,
-    CATEGORY_PLAIN = 23,
-    SELECTION_LIST = 1,
 };
 
 typedef bool (*BlendFn)(const int32_t*, int32_t, double, uint8_t);
@@ -49,7 +48,7 @@ typedef bool (*HollowFn)(int32_t, const int32_t*, int32_t, double);
 double s_lastBlend = 1.0;
 
 template <class T>
-bool Read(int32_t type, int32_t id, T* r) {
+bool ReadRecord(int32_t type, int32_t id, T* r) {
     int32_t key = id;
     return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
 }
@@ -80,7 +79,7 @@ std::vector<int32_t> Selected(int32_t type) {
     std::vector<int32_t> ids;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        if (IdList_Contains(DBT_ID_BITS, SELECTION_LIST, id)) ids.push_back(id);
+        if (IdList_Contains(DBT_ID_BITS, SOLIDS_SELECTION_LIST, id)) ids.push_back(id);
     return ids;
 }
 
@@ -94,7 +93,7 @@ bool Kernel_FilletChamferEdges(bool chamfer, const int32_t* curves, int32_t coun
     int32_t engine = -1, body = 0;
     for (int32_t i = 0; i < count; ++i) {
         CurveRecord c;
-        if (!Read(DBT_CURVE, curves[i], &c) || c.kind != CURVE_SOLID_EDGE || c.edgeHandle == 0) continue;
+        if (!ReadRecord(DBT_CURVE, curves[i], &c) || c.kind != CURVE_SOLID_EDGE || c.edgeHandle == 0) continue;
         auto bodyUsing = reinterpret_cast<BodyUsingFn>(Kernel_EngineEntry(c.engineIndex, SOLID_ORD_GET_BODY_USING));
         const int32_t owner = bodyUsing != nullptr ? bodyUsing(c.edgeHandle) : -1;
         if (edges.empty()) {
@@ -110,7 +109,7 @@ bool Kernel_FilletChamferEdges(bool chamfer, const int32_t* curves, int32_t coun
     Kernel_Select(engine);
     SolidRecord solid;
     double scale = 1.0;
-    if (Read(DBT_SOLID, body, &solid) && solid.bodyHandle != 0) {
+    if (ReadRecord(DBT_SOLID, body, &solid) && solid.bodyHandle != 0) {
         auto scaleOf = reinterpret_cast<SolidFindScaleFn>(Kernel_EngineEntry(engine, SOLID_ORD_FIND_SCALE));
         const double s = scaleOf != nullptr ? scaleOf(solid.bodyHandle, SOLID_SCALE_BODY) : 1.0;
         if (std::isfinite(s) && s > 0.0) scale = s;
@@ -129,11 +128,11 @@ bool Kernel_FilletChamferEdges(bool chamfer, const int32_t* curves, int32_t coun
 
 bool Kernel_ShellSolid(int32_t solidId, const int32_t* surfaces, int32_t count, double thickness) {
     SolidRecord solid;
-    if (!Read(DBT_SOLID, solidId, &solid) || solid.bodyHandle == 0 || !ValidLength(thickness)) return false;
+    if (!ReadRecord(DBT_SOLID, solidId, &solid) || solid.bodyHandle == 0 || !ValidLength(thickness)) return false;
     std::vector<int32_t> faces;
     for (int32_t i = 0; surfaces != nullptr && i < count; ++i) {
         SurfaceRecord s;
-        if (Read(DBT_SURFACE, surfaces[i], &s) && s.kind == SURF_SOLID_FACE && s.faceHandle != 0 &&
+        if (ReadRecord(DBT_SURFACE, surfaces[i], &s) && s.kind == SURF_SOLID_FACE && s.faceHandle != 0 &&
             s.engineIndex == solid.engineIndex)
             faces.push_back(s.faceHandle);
     }
@@ -154,15 +153,15 @@ bool Kernel_FilletChamferCmd(HWND owner, bool chamfer, const int32_t* curves, in
     if (!Kernel_Ensure(true)) return false;
     if (curves != nullptr) return Kernel_FilletChamferEdges(chamfer, curves, count, value);
     Pick_SetSolidFilter(true);   // picks offer solid edges only
-    const int32_t picked = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_CURVE,
+    const int32_t picked = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_CURVE,
                                               chamfer ? STR_SELECT_TO_CHAMFER : STR_SELECT_TO_FILLET, DBT_ID_RANGES,
-                                              SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1);
+                                              SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1);
     Pick_SetSolidFilter(false);
     if (picked <= 0) return false;
     const std::vector<int32_t> ids = Selected(DBT_CURVE);
     if (ids.empty()) return false;
     double v = s_lastBlend;
-    if (!Dlg_EnterRealInRange(owner, chamfer ? STR_CHAMFER_TITLE : STR_FILLET_TITLE, chamfer ? STR_LENGTH : STR_RADIUS,
+    if (!Dlg_EnterRealInRange(owner, chamfer ? STR_CHAMFER_TITLE : STR_FILLET_TITLE, chamfer ? STR_LENGTH : STR_BLEND_RADIUS,
                               SOLID_LENGTH_MIN, SOLID_LENGTH_MAX, &v))
         return false;
     return Kernel_FilletChamferEdges(chamfer, ids.data(), static_cast<int32_t>(ids.size()), v);
@@ -173,9 +172,9 @@ bool Kernel_ShellCmd(HWND owner) {
     Pick_SetSolidFilter(true);
     const int32_t solid = Dlg_SelectEntity(owner, DBT_SOLID, STR_SELECT_BASE, 0, Db_Header()->activeId[DBT_SOLID], 0);
     const int32_t picked = solid <= 0 ? 0
-                                      : Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SURFACE,
-                                                           STR_SELECT_TO_PIERCE, DBT_ID_RANGES, SELECTION_LIST, 1,
-                                                           DBT_ID_BITS, SELECTION_LIST, 1, 1);
+                                      : Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_SURFACE,
+                                                           STR_SELECT_TO_PIERCE, DBT_ID_RANGES, SOLIDS_SELECTION_LIST, 1,
+                                                           DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1);
     Pick_SetSolidFilter(false);
     if (picked <= 0) return false;
     const std::vector<int32_t> ids = Selected(DBT_SURFACE);

@@ -22,6 +22,7 @@
 #include "geometry/surface_commands.h"
 #include "solids/kernel_binding.h"
 #include "solids/kernel_boundary_face.h"
+#include "solids/kernel_entries.h"
 #include "solids/kernel_layer.h"
 #include "solids/solid_cmd.h"
 #include "views/view_redraw.h"
@@ -35,11 +36,11 @@ enum : int32_t {
     MSG_NEED_DIRECTION = 10982,
     MSG_ZERO_LENGTH = 10988,
     MSG_REVOLVE_PLANAR = 13010,
-    MSG_OTHER_ENGINE = 13011,
+    MSG_EXTRUDE_OTHER_ENGINE = 13011,
 };
 constexpr double PERPENDICULAR = 1e-8;
 constexpr double DEGREES = 0.017453292519943295;
-constexpr int32_t ENGINE_SECOND = 1;   // the engine without planar trimmed faces
+constexpr int32_t ENGINE_NO_PLANAR_FACES = 1;   // the engine without planar trimmed faces
 
 typedef bool (*PrimitiveFn)(int32_t, const double*, const double*, const double*, const double*, int32_t*);
 typedef bool (*ConvertFaceFn)(int32_t face, int32_t* sheet);
@@ -52,13 +53,7 @@ typedef bool (*PlanarFn)(int32_t face, double normal[3]);
 
 int32_t s_lastLengthMode = EXTRUDE_TO_DEPTH;
 
-template <class F>
-F Entry(int32_t ordinal)
-{
-    return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
-}
-
-bool ReadSolid(int32_t id, SolidRecord* r)
+bool ReadSolidAt(int32_t id, SolidRecord* r)
 {
     int32_t key = id;
     return id > 0 && !Id_IsNone(id) &&
@@ -87,7 +82,7 @@ bool Unit(double v[3])
     return true;
 }
 
-double GeomScale()
+double ModelGeomScale()
 {
     const double s = ModelHeader_GeomScale(Db_Header());
     return s > 0 ? s : 1.0;
@@ -128,7 +123,7 @@ bool CylinderOfCircle(const ExtrudeOptions& o, double length, int32_t* body)
     if (o.positive && o.negative)
         for (int k = 0; k < 3; ++k) centre[k] -= axis[k] * length;
     const double d[3] = {radius, 0, height};
-    auto make = Entry<PrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE);
+    auto make = KernelEntry<PrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE);
     return make && make(PRIM_CYLINDER, d, centre, radial, ydir, body) && *body != 0;
 }
 
@@ -140,22 +135,22 @@ bool ProfileSheet(const ExtrudeOptions& o, int32_t* sheet)
     SurfaceRecord s;
     if (!ReadSurface(o.profileId, &s)) return false;
     if (s.kind != SURF_SOLID_FACE) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OTHER_ENGINE, (long)o.profileId);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_EXTRUDE_OTHER_ENGINE, (long)o.profileId);
         return false;
     }
     if (!Kernel_IsCurrent(s.engineIndex)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OTHER_ENGINE, (long)o.profileId);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_EXTRUDE_OTHER_ENGINE, (long)o.profileId);
         return false;
     }
-    if (o.revolve && s.engineIndex == ENGINE_SECOND) {
+    if (o.revolve && s.engineIndex == ENGINE_NO_PLANAR_FACES) {
         double n[3];
-        auto planar = Entry<PlanarFn>(SOLID_ORD_FACE_IS_PLANAR);
+        auto planar = KernelEntry<PlanarFn>(SOLID_ORD_FACE_IS_PLANAR);
         if (!planar || !planar(s.faceHandle, n)) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_REVOLVE_PLANAR);
             return false;
         }
     }
-    auto convert = Entry<ConvertFaceFn>(SOLID_ORD_CONVERT_FACE_TO_BODY);
+    auto convert = KernelEntry<ConvertFaceFn>(SOLID_ORD_CONVERT_FACE_TO_BODY);
     return convert && convert(s.faceHandle, sheet) && *sheet != 0;
 }
 
@@ -163,11 +158,11 @@ bool ProfileSheet(const ExtrudeOptions& o, int32_t* sheet)
 bool ThruAllLength(const ExtrudeOptions& o, double* length)
 {
     SolidRecord r;
-    if (!ReadSolid(o.activeSolid, &r) || r.bodyHandle == 0 || !Kernel_IsCurrent(r.engineIndex)) return false;
+    if (!ReadSolidAt(o.activeSolid, &r) || r.bodyHandle == 0 || !Kernel_IsCurrent(r.engineIndex)) return false;
     double box[6];
-    auto boxOf = Entry<BoxFn>(SOLID_ORD_BODY_BOX);
+    auto boxOf = KernelEntry<BoxFn>(SOLID_ORD_BODY_BOX);
     if (!boxOf || !boxOf(r.bodyHandle, box)) return false;
-    auto scaleOf = Entry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
+    auto scaleOf = KernelEntry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
     double s = scaleOf ? scaleOf(r.bodyHandle, SOLID_SCALE_BODY) : 1.0;
     if (!(s > 0)) s = 1.0;
     const double d[3] = {box[3] - box[0], box[4] - box[1], box[5] - box[2]};
@@ -183,7 +178,7 @@ void Kernel_ExtrudeDefaults(ExtrudeOptions* o, bool revolve)
     o->revolve = revolve ? 1 : 0;
     SolidRecord r;
     const int32_t active = Db_Header()->activeId[DBT_SOLID];
-    o->activeSolid = ReadSolid(active, &r) ? active : 0;
+    o->activeSolid = ReadSolidAt(active, &r) ? active : 0;
     const int32_t last = Db_NextId(0, DBT_BOUNDARY, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
     o->profileId = Id_IsNone(last) ? 0 : last;
     o->profileType = DBT_BOUNDARY;
@@ -244,11 +239,11 @@ bool Kernel_ExtrudeRevolve(ExtrudeOptions* o)
     int32_t operation = SOLID_OP_NEW;
     if (!o->newSolid) {
         SolidRecord r;
-        if (!ReadSolid(o->activeSolid, &r) || r.bodyHandle == 0) return false;
+        if (!ReadSolidAt(o->activeSolid, &r) || r.bodyHandle == 0) return false;
         Kernel_Select(r.engineIndex);
         operation = Kernel_AddMaterial() ? SOLID_OP_ADD : SOLID_OP_REMOVE;
     }
-    const double scale = GeomScale();
+    const double scale = ModelGeomScale();
     const bool both = o->positive && o->negative;
     int32_t body = 0;
     bool swept = false;
@@ -260,16 +255,16 @@ bool Kernel_ExtrudeRevolve(ExtrudeOptions* o)
             double angle = both ? 2 * o->length : (o->negative ? -o->length : o->length);
             if (std::fabs(angle) > 360.0) angle = angle < 0 ? -360.0 : 360.0;
             const double base[3] = {o->axisBase[0] / scale, o->axisBase[1] / scale, o->axisBase[2] / scale};
-            auto revolve = Entry<RevolveFn>(SOLID_ORD_REVOLVE_FACE_INTO_SOLID);
-            auto rotate = Entry<RotateFn>(SOLID_ORD_ROTATE_BODY);
+            auto revolve = KernelEntry<RevolveFn>(SOLID_ORD_REVOLVE_FACE_INTO_SOLID);
+            auto rotate = KernelEntry<RotateFn>(SOLID_ORD_ROTATE_BODY);
             swept = revolve && revolve(base, o->axisDir, angle * DEGREES, body);
             if (swept && both) swept = rotate && rotate(body, base, o->axisDir, -0.5 * angle);
         } else {
             const double size = both ? 2 * o->length : (o->negative ? -o->length : o->length);
             double vec[3], back[3];
             for (int k = 0; k < 3; ++k) vec[k] = o->direction[k] * size / scale, back[k] = -0.5 * vec[k];
-            auto move = Entry<TranslateFn>(SOLID_ORD_TRANSLATE_BODY);
-            auto extrude = Entry<ExtrudeFn>(SOLID_ORD_EXTRUDE_FACE_INTO_SOLID);
+            auto move = KernelEntry<TranslateFn>(SOLID_ORD_TRANSLATE_BODY);
+            auto extrude = KernelEntry<ExtrudeFn>(SOLID_ORD_EXTRUDE_FACE_INTO_SOLID);
             swept = (!both || (move && move(body, back))) && extrude && extrude(vec, body);
         }
     }

@@ -21,6 +21,7 @@
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "solids/dialog_checks.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_cmd.h"
 #include "solids/solid_cmd_dialogs.h"
@@ -31,26 +32,26 @@ namespace {
 
 enum : int32_t {
     IDD_EXTRUDE = 328,
-    IDD_PATTERNS = 340,
-    IDC_SOLID_LABEL = 30000,
-    IDC_SOLID_TITLE = 30001,
+    IDD_EXTRUDE_PATTERNS = 340,
+    IDC_EXTRUDE_SOLID_LABEL = 30000,
+    IDC_EXTRUDE_SOLID_TITLE = 30001,
     IDC_PROFILE_WORD = 30002,
     IDC_PROFILE_ID = 30003,
     IDC_NEW = 14001,
     IDC_ADD = 14002,
     IDC_REMOVE = 14003,
-    IDC_POSITIVE = 14101,
-    IDC_NEGATIVE = 14102,
+    IDC_EXTRUDE_POSITIVE = 14101,
+    IDC_EXTRUDE_NEGATIVE = 14102,
     IDC_BOTH = 13002,
     IDC_TO_DEPTH = 14201,
     IDC_TO_LOCATION = 14202,
     IDC_THRU_ALL = 14203,
     IDC_LENGTH = 10501,
-    IDC_ACTIVE_SOLID = 12001,
+    IDC_EXTRUDE_ACTIVE_SOLID = 12001,
     IDC_VECTOR = 12002,
     IDC_BOUNDARY = 12003,
     IDC_SURFACE = 12004,
-    IDC_PATTERN = 12005,
+    IDC_EXTRUDE_PATTERN = 12005,
     STR_EXTRUDE_VECTOR = 20828,
     STR_REVOLVE_AXIS_TITLE = 22029,
     STR_SELECT_PROFILE = 22014,
@@ -58,12 +59,10 @@ enum : int32_t {
     STR_REVOLVE_AXIS = 22027,
     STR_FULL_360 = 22028,
     STR_ANGLE = 20928,
-    MSG_ZERO_LENGTH = 10988,
+    MSG_EXTRUDE_ZERO_LENGTH = 10988,
 };
 
 ExtrudeOptions* s_options = nullptr;
-
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
 
 bool AnyOf(int32_t type)
 {
@@ -80,9 +79,9 @@ void ShowLabels(HWND dlg, const ExtrudeOptions& o)
         std::memcpy(title, r.title, sizeof title);
         title[25] = '\0';
         std::snprintf(text, sizeof text, "%ld..%s", (long)o.activeSolid, title);
-        Win_SetDlgItemText(dlg, IDC_SOLID_TITLE, text);
+        Win_SetDlgItemText(dlg, IDC_EXTRUDE_SOLID_TITLE, text);
     } else {
-        Win_SetDlgItemText(dlg, IDC_SOLID_TITLE, "None");
+        Win_SetDlgItemText(dlg, IDC_EXTRUDE_SOLID_TITLE, "None");
     }
     Win_SetDlgItemText(dlg, IDC_PROFILE_WORD, Shell_EntityTypeName(o.profileType));
     char id[16];
@@ -94,11 +93,11 @@ void ShowLabels(HWND dlg, const ExtrudeOptions& o)
 // The dialog's direction and mode choices into the options (no field is read).
 void TakeChoices(HWND dlg, ExtrudeOptions* o)
 {
-    const bool both = Checked(dlg, IDC_BOTH);
-    o->positive = both || Checked(dlg, IDC_POSITIVE) ? 1 : 0;
-    o->negative = both || Checked(dlg, IDC_NEGATIVE) ? 1 : 0;
-    o->lengthMode = Checked(dlg, IDC_TO_LOCATION) ? EXTRUDE_TO_LOCATION
-                    : Checked(dlg, IDC_THRU_ALL)  ? EXTRUDE_THRU_ALL
+    const bool both = SolidDlg_IsChecked(dlg, IDC_BOTH);
+    o->positive = both || SolidDlg_IsChecked(dlg, IDC_EXTRUDE_POSITIVE) ? 1 : 0;
+    o->negative = both || SolidDlg_IsChecked(dlg, IDC_EXTRUDE_NEGATIVE) ? 1 : 0;
+    o->lengthMode = SolidDlg_IsChecked(dlg, IDC_TO_LOCATION) ? EXTRUDE_TO_LOCATION
+                    : SolidDlg_IsChecked(dlg, IDC_THRU_ALL)  ? EXTRUDE_THRU_ALL
                                                   : EXTRUDE_TO_DEPTH;
 }
 
@@ -118,8 +117,8 @@ bool ReadControls(HWND dlg, ExtrudeOptions* o)
         const double high = r.revolve ? (r.positive && r.negative ? 180.0 : 360.0) : 9.99e30;
         if (!Dlg_GetRealInRange(EXTRUDE_MIN_LENGTH, high, dlg, IDC_LENGTH, &r.length)) return false;
     }
-    r.newSolid = Checked(dlg, IDC_NEW) ? 1 : 0;
-    if (Checked(dlg, IDC_NEW) || Checked(dlg, IDC_ADD)) {
+    r.newSolid = SolidDlg_IsChecked(dlg, IDC_NEW) ? 1 : 0;
+    if (SolidDlg_IsChecked(dlg, IDC_NEW) || SolidDlg_IsChecked(dlg, IDC_ADD)) {
         if (!Kernel_AddMaterial()) Kernel_ToggleRemoveMaterial();
     } else if (Kernel_AddMaterial()) {
         Kernel_ToggleRemoveMaterial();
@@ -137,21 +136,21 @@ void Kernel_ExtrudeUpdateControls(HWND dlg, const ExtrudeOptions& o)
     Dlg_Enable(dlg, IDC_ADD, active);
     Dlg_Enable(dlg, IDC_REMOVE, active);
     if (!active) Win_CheckRadioButton(dlg, IDC_NEW, IDC_REMOVE, IDC_NEW);
-    const bool fresh = Checked(dlg, IDC_NEW);
-    Dlg_Enable(dlg, IDC_SOLID_LABEL, !fresh);
-    Dlg_Enable(dlg, IDC_SOLID_TITLE, !fresh);
-    const bool sided = !Checked(dlg, IDC_BOTH) && !Checked(dlg, IDC_TO_LOCATION);
-    Dlg_Enable(dlg, IDC_POSITIVE, sided);
-    Dlg_Enable(dlg, IDC_NEGATIVE, sided);
+    const bool fresh = SolidDlg_IsChecked(dlg, IDC_NEW);
+    Dlg_Enable(dlg, IDC_EXTRUDE_SOLID_LABEL, !fresh);
+    Dlg_Enable(dlg, IDC_EXTRUDE_SOLID_TITLE, !fresh);
+    const bool sided = !SolidDlg_IsChecked(dlg, IDC_BOTH) && !SolidDlg_IsChecked(dlg, IDC_TO_LOCATION);
+    Dlg_Enable(dlg, IDC_EXTRUDE_POSITIVE, sided);
+    Dlg_Enable(dlg, IDC_EXTRUDE_NEGATIVE, sided);
     if (!o.revolve) {
-        const bool removing = Checked(dlg, IDC_REMOVE);
+        const bool removing = SolidDlg_IsChecked(dlg, IDC_REMOVE);
         Dlg_Enable(dlg, IDC_THRU_ALL, removing);
-        if (!removing && Checked(dlg, IDC_THRU_ALL)) Win_CheckRadioButton(dlg, IDC_TO_DEPTH, IDC_THRU_ALL, IDC_TO_DEPTH);
+        if (!removing && SolidDlg_IsChecked(dlg, IDC_THRU_ALL)) Win_CheckRadioButton(dlg, IDC_TO_DEPTH, IDC_THRU_ALL, IDC_TO_DEPTH);
     }
-    Dlg_Enable(dlg, IDC_LENGTH, Checked(dlg, IDC_TO_DEPTH));
+    Dlg_Enable(dlg, IDC_LENGTH, SolidDlg_IsChecked(dlg, IDC_TO_DEPTH));
     Dlg_Enable(dlg, IDC_BOUNDARY, AnyOf(DBT_BOUNDARY));
     Dlg_Enable(dlg, IDC_SURFACE, AnyOf(DBT_SURFACE));
-    Dlg_Enable(dlg, IDC_ACTIVE_SOLID, AnyOf(DBT_SOLID));
+    Dlg_Enable(dlg, IDC_EXTRUDE_ACTIVE_SOLID, AnyOf(DBT_SOLID));
     ShowLabels(dlg, o);
 }
 
@@ -170,8 +169,8 @@ intptr_t Kernel_ExtrudeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         const int32_t material = o.newSolid ? IDC_NEW : (Kernel_AddMaterial() ? IDC_ADD : IDC_REMOVE);
         Win_CheckRadioButton(dlg, IDC_NEW, IDC_REMOVE, material);
-        Win_CheckRadioButton(dlg, IDC_POSITIVE, IDC_NEGATIVE,
-                             material == IDC_REMOVE || (o.negative && !o.positive) ? IDC_NEGATIVE : IDC_POSITIVE);
+        Win_CheckRadioButton(dlg, IDC_EXTRUDE_POSITIVE, IDC_EXTRUDE_NEGATIVE,
+                             material == IDC_REMOVE || (o.negative && !o.positive) ? IDC_EXTRUDE_NEGATIVE : IDC_EXTRUDE_POSITIVE);
         Win_CheckDlgButton(dlg, IDC_BOTH, o.positive && o.negative ? 1 : 0);
         Win_CheckRadioButton(dlg, IDC_TO_DEPTH, IDC_THRU_ALL, IDC_TO_DEPTH + o.lengthMode);
         Dlg_SetReal(dlg, IDC_LENGTH, o.length, 0, 7);
@@ -184,7 +183,7 @@ intptr_t Kernel_ExtrudeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         ExtrudeOptions* o = s_options;
         const int32_t id = LOWORD(w);
         if (o == nullptr) return 1;
-        if (id == IDC_ACTIVE_SOLID) {
+        if (id == IDC_EXTRUDE_ACTIVE_SOLID) {
             Set_CreateActivateDlg(dlg, DBT_SOLID);
             s_options = o;
             SolidRecord r;
@@ -227,8 +226,8 @@ intptr_t Kernel_ExtrudeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                     o->profileType = DBT_BOUNDARY;
                 if (!o->revolve) std::memset(o->direction, 0, sizeof o->direction);
             }
-        } else if (id == IDC_PATTERN) {
-            Dlg_ModalParam(dlg, IDD_PATTERNS, Kernel_PatternDlgProc, reinterpret_cast<LPARAM>(&o->pattern));
+        } else if (id == IDC_EXTRUDE_PATTERN) {
+            Dlg_ModalParam(dlg, IDD_EXTRUDE_PATTERNS, Kernel_PatternDlgProc, reinterpret_cast<LPARAM>(&o->pattern));
             s_options = o;
         } else if (id == IDOK) {
             if (ReadControls(dlg, o)) {
@@ -276,7 +275,7 @@ bool Kernel_ExtrudeRevolveCmd(HWND owner, bool revolve)
                 o.length = std::fabs(along);
                 break;
             }
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ZERO_LENGTH);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_EXTRUDE_ZERO_LENGTH);
         }
     }
     return Kernel_ExtrudeRevolve(&o);

@@ -24,6 +24,7 @@
 #include "geometry/topology.h"
 #include "views/view_show_dialog.h"
 #include "solids/kernel_binding.h"
+#include "solids/kernel_entries.h"
 
 namespace {
 
@@ -36,12 +37,6 @@ typedef bool (*ArcFn)(const double centre[3], const double normal[3], double rad
 typedef bool (*ConvertEdgeFn)(int32_t edge, BCurveData* out);
 typedef int32_t (*BodyUsingFn)(int32_t handle);
 typedef bool (*FreeFn)(void* block);
-
-template <class F>
-F Entry(int32_t ordinal)
-{
-    return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
-}
 
 double Dist(const double a[3], const double b[3])
 {
@@ -136,7 +131,7 @@ bool Kernel_ArcToBCurve(const CurveRecord* c, const BsplineRecord* b, int32_t* e
     if (!(len > 0)) return false;
     for (double& v : n) v /= len;
     double t0 = 0, t1 = 0;
-    auto arc = Entry<ArcFn>(SOLID_ORD_MAKE_B_CURVE_FROM_ARC);
+    auto arc = KernelEntry<ArcFn>(SOLID_ORD_MAKE_B_CURVE_FROM_ARC);
     return arc && arc(centre, n, Dist(p[0], centre), p[0], p[2], &t0, &t1, engineCurve);
 }
 
@@ -151,7 +146,7 @@ bool Kernel_EdgeToCurve(int32_t curveId, int32_t edgeHandle)
         double p[3], q[3];
         if (c.point[0] > 0 && c.point[1] > 0 && Curve_ReadPoint(c.point[0], p) && Curve_ReadPoint(c.point[1], q))
             return StoreLine(p, q);
-        auto using_ = Entry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
+        auto using_ = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
         if (using_ == nullptr || using_(edge) <= 0) return false;
         if (Kernel_CurveIsArc(&c, &b)) {
             double s[3], m[3], e[3], centre[3], r = 0;
@@ -161,13 +156,13 @@ bool Kernel_EdgeToCurve(int32_t curveId, int32_t edgeHandle)
         }
     }
     if (edge == 0) return false;
-    auto convert = Entry<ConvertEdgeFn>(SOLID_ORD_CONVERT_EDGE_TO_TARKO_CURVE);
-    auto release = Entry<FreeFn>(SOLID_ORD_FREE);
+    auto convert = KernelEntry<ConvertEdgeFn>(SOLID_ORD_CONVERT_EDGE_TO_TARKO_CURVE);
+    auto release = KernelEntry<FreeFn>(SOLID_ORD_FREE);
     BCurveData d;
     std::memset(&d, 0, sizeof d);
     if (convert == nullptr || !convert(edge, &d)) return false;
-    auto using_ = Entry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
-    auto scaleOf = Entry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
+    auto using_ = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
+    auto scaleOf = KernelEntry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
     double scale = GeomScale();
     if (using_ != nullptr && using_(edge) > 0 && scaleOf != nullptr) {
         const double s = scaleOf(edge, SOLID_SCALE_EDGE);
@@ -240,8 +235,8 @@ int32_t Kernel_ConvertWireEdges()
     constexpr int32_t WIRE_LIST = SET_MAIN;
     Db_DeleteSet(DBT_ID_BITS, WIRE_LIST);
     Kernel_Select(0);
-    auto usingOf = Entry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
-    auto isWire = Entry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_WIRE);
+    auto usingOf = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
+    auto isWire = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_WIRE);
     if (usingOf == nullptr || isWire == nullptr) return 0;
     bool any = false;
     for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);

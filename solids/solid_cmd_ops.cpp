@@ -15,6 +15,7 @@
 #include "input/entity_dialogs.h"
 #include "input/select_entities.h"
 #include "solids/kernel_binding.h"
+#include "solids/selection_args.h"
 #include "solids/solid_cmd.h"
 #include "views/view_redraw.h"
 
@@ -24,12 +25,10 @@ enum : int32_t {
     MSG_BOOLEAN_FAILED = 11000,
     MSG_WILL_ADD = 10978,
     MSG_WILL_REMOVE = 10979,
-    STR_SELECT_BASE = 22060,
+    STR_SELECT_BASE_SOLID = 22060,
     STR_SELECT_TO_ADD = 22061,
     STR_SELECT_TO_REMOVE = 22062,
     STR_SELECT_TO_INTERSECT = 22063,
-    CATEGORY_PLAIN = 23,
-    SELECTION_LIST = 1,
 };
 
 typedef bool (*BooleanFn)(int32_t, int32_t, int32_t);
@@ -122,7 +121,7 @@ bool Kernel_BooleanCmd(HWND owner, int32_t operation) {
     int32_t base = 0;
     if (operation != SOLID_OP_ADD) {
         Pick_SetSolidFilter(true);
-        base = Dlg_SelectEntity(owner, DBT_SOLID, STR_SELECT_BASE, 0, active, 0);
+        base = Dlg_SelectEntity(owner, DBT_SOLID, STR_SELECT_BASE_SOLID, 0, active, 0);
         Pick_SetSolidFilter(false);
         if (base <= 0) return false;
     }
@@ -136,13 +135,13 @@ bool Kernel_BooleanCmd(HWND owner, int32_t operation) {
     } else {
         const int32_t title = operation == SOLID_OP_ADD ? STR_SELECT_TO_ADD : STR_SELECT_TO_REMOVE;
         Pick_SetSolidFilter(true);
-        const int32_t picked = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SOLID, title,
-                                                  DBT_ID_RANGES, SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1);
+        const int32_t picked = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_SOLID, title,
+                                                  DBT_ID_RANGES, SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1);
         Pick_SetSolidFilter(false);
         if (picked <= 0) return false;
         for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
              id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            if (IdList_Contains(DBT_ID_BITS, SELECTION_LIST, id)) tools.push_back(id);
+            if (IdList_Contains(DBT_ID_BITS, SOLIDS_SELECTION_LIST, id)) tools.push_back(id);
     }
     if (tools.empty()) return false;
     return Kernel_BooleanSolids(operation, base, tools.data(), static_cast<int32_t>(tools.size()));

@@ -6,13 +6,9 @@
 #include "engines/common/solid_engine.h"
 #include "input/workplane.h"
 #include "solids/kernel_binding.h"
+#include "solids/kernel_entries.h"
 
 namespace {
-
-template <class F>
-F Entry(int32_t ordinal) {
-    return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
-}
 
 typedef bool (*TranslateFn)(int32_t, const double*);
 typedef bool (*RotateFn)(int32_t, const double*, const double*, double);
@@ -24,7 +20,7 @@ bool PlaceInstance(const BodyPattern& p, int32_t body, int32_t k) {
         if (i == 0 && j == 0) return true;
         double v[3];
         for (int a = 0; a < 3; ++a) v[a] = i * p.spacingX * wp->x_axis[a] + j * p.spacingY * wp->y_axis[a];
-        auto move = Entry<TranslateFn>(SOLID_ORD_TRANSLATE_BODY);
+        auto move = KernelEntry<TranslateFn>(SOLID_ORD_TRANSLATE_BODY);
         return move != nullptr && move(body, v);
     }
     if (p.kind == PATTERN_RADIAL) {
@@ -33,7 +29,7 @@ bool PlaceInstance(const BodyPattern& p, int32_t body, int32_t k) {
         double centre[3];
         for (int a = 0; a < 3; ++a)
             centre[a] = wp->origin[a] / p.scale + p.centreX * wp->x_axis[a] + p.centreY * wp->y_axis[a];
-        auto turn = Entry<RotateFn>(SOLID_ORD_ROTATE_BODY);
+        auto turn = KernelEntry<RotateFn>(SOLID_ORD_ROTATE_BODY);
         return turn != nullptr && turn(body, centre, wp->normal, angle);
     }
     return true;
@@ -59,7 +55,7 @@ double Kernel_PatternStep(const BodyPattern* p) {
 bool Kernel_NextPatternBody(BodyPattern* p, int32_t* body) {
     if (p->original == 0) {
         p->original = *body;
-        auto scaleOf = Entry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
+        auto scaleOf = KernelEntry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
         const double s = scaleOf != nullptr ? scaleOf(*body, SOLID_SCALE_BODY) : 1.0;
         p->scale = s > 0.0 ? s : 1.0;
         switch (p->kind) {
@@ -78,7 +74,7 @@ bool Kernel_NextPatternBody(BodyPattern* p, int32_t* body) {
     if (k == p->total - 1) {
         *body = p->original;
     } else {
-        auto copy = Entry<SolidCopyEntityFn>(SOLID_ORD_COPY_ENTITY);
+        auto copy = KernelEntry<SolidCopyEntityFn>(SOLID_ORD_COPY_ENTITY);
         int32_t made = 0;
         if (copy == nullptr || !copy(&p->original, &made, 1) || made == 0) return false;
         *body = made;
@@ -91,7 +87,7 @@ bool Kernel_NextPatternBody(BodyPattern* p, int32_t* body) {
 }
 
 void Kernel_AbandonPattern(const BodyPattern* p, int32_t failed) {
-    auto del = Entry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);
+    auto del = KernelEntry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);
     if (del == nullptr) return;
     const bool originalOwed = p->original != 0 && p->counter < p->total;
     if (failed != 0 && failed != p->original) del(failed);

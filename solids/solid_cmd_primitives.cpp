@@ -12,6 +12,7 @@
 #include "engines/common/solid_engine.h"
 #include "input/workplane.h"
 #include "solids/kernel_binding.h"
+#include "solids/kernel_entries.h"
 #include "solids/solid_cmd.h"
 #include "views/view_redraw.h"
 
@@ -21,11 +22,6 @@ typedef bool (*PrimitiveFn)(int32_t, const double*, const double*, const double*
 typedef bool (*BooleanFn)(int32_t, int32_t, int32_t);
 typedef bool (*FacetBodyFn)(int32_t, double, const void*);
 
-template <class F>
-F Entry(int32_t ordinal) {
-    return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
-}
-
 // Remembered between runs.
 struct PrimitiveMemory {
     int32_t kind = PRIM_BLOCK_CENTRE;
@@ -34,15 +30,15 @@ struct PrimitiveMemory {
 };
 PrimitiveMemory s_remembered;
 
-bool ReadSolid(int32_t id, SolidRecord* r) {
+bool ReadExistingSolid(int32_t id, SolidRecord* r) {
     int32_t key = id;
     return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
 }
 
 bool SaveNewSolid(int32_t body, const char* title, int32_t* activeSolid) {
-    auto save = Entry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
+    auto save = KernelEntry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
     if (save == nullptr || !save(body, title, 0)) return false;
-    auto facet = Entry<FacetBodyFn>(SOLID_ORD_FACET_BODY);
+    auto facet = KernelEntry<FacetBodyFn>(SOLID_ORD_FACET_BODY);
     ModelHeader* h = Db_Header();
     if (facet != nullptr)
         facet(body, ModelHeader_FacetQuality(h), reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
@@ -61,7 +57,7 @@ int32_t Kernel_SolidOfBody(int32_t engine, int32_t body) {
     for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         SolidRecord r;
-        if (ReadSolid(id, &r) && r.bodyHandle == body && r.engineIndex == engine) return id;
+        if (ReadExistingSolid(id, &r) && r.bodyHandle == body && r.engineIndex == engine) return id;
     }
     return 0;
 }
@@ -76,8 +72,8 @@ bool Kernel_PatternSaveOrCombine(BodyPattern* pattern, int32_t body, int32_t ope
             ok = SaveNewSolid(instance, title, activeSolid);
         } else {
             SolidRecord target;
-            auto combine = Entry<BooleanFn>(SOLID_ORD_BOOLEAN);
-            ok = ReadSolid(*activeSolid, &target) && target.bodyHandle != 0 &&
+            auto combine = KernelEntry<BooleanFn>(SOLID_ORD_BOOLEAN);
+            ok = ReadExistingSolid(*activeSolid, &target) && target.bodyHandle != 0 &&
                  target.engineIndex == Kernel_Selected() && combine != nullptr &&
                  combine(target.bodyHandle, instance, operation);
         }
@@ -99,7 +95,7 @@ void Kernel_PrimitiveDefaults(PrimitiveOptions* o) {
     Kernel_InitPattern(&o->pattern);
     SolidRecord r;
     const int32_t active = Db_Header()->activeId[DBT_SOLID];
-    o->activeSolid = ReadSolid(active, &r) ? active : 0;
+    o->activeSolid = ReadExistingSolid(active, &r) ? active : 0;
     if (o->activeSolid == 0) o->operation = SOLID_OP_NEW;
     else if (o->operation == SOLID_OP_NEW) o->operation = SOLID_OP_ADD;
     std::snprintf(o->title, sizeof o->title, "%s", "Primitive");
@@ -127,13 +123,13 @@ bool Kernel_MakePrimitives(PrimitiveOptions* o) {
     std::memcpy(s_remembered.size, o->size, sizeof o->size);
     if (o->operation != SOLID_OP_NEW) {
         SolidRecord r;
-        if (!ReadSolid(o->activeSolid, &r) || r.bodyHandle == 0) return false;
+        if (!ReadExistingSolid(o->activeSolid, &r) || r.bodyHandle == 0) return false;
         Kernel_Select(r.engineIndex);
     }
     const WorkplaneState* wp = Pick_Workplane();
     double origin[3];
     for (int a = 0; a < 3; ++a) origin[a] = wp->origin[a] + o->originX * wp->x_axis[a] + o->originY * wp->y_axis[a];
-    auto make = Entry<PrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE);
+    auto make = KernelEntry<PrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE);
     int32_t body = 0;
     if (make == nullptr || !make(o->kind, o->size, origin, wp->x_axis, wp->y_axis, &body) || body == 0) return false;
     return Kernel_PatternSaveOrCombine(&o->pattern, body, o->operation, &o->activeSolid, o->title);

@@ -14,6 +14,7 @@
 #include "input/plane_dialog.h"
 #include "input/select_entities.h"
 #include "solids/kernel_binding.h"
+#include "solids/selection_args.h"
 #include "solids/solid_cmd.h"
 #include "views/view_redraw.h"
 
@@ -22,8 +23,6 @@ namespace {
 enum : int32_t {
     STR_SELECT_TO_SLICE = 22557,
     STR_SLICE_PLANE = 22002,
-    CATEGORY_PLAIN = 23,
-    SELECTION_LIST = 1,
 };
 
 typedef bool (*BoxFn)(int32_t, double*);
@@ -72,15 +71,15 @@ bool SliceWith(bool matching, const int32_t* solids, int32_t count, const double
 bool PickAndSlice(HWND owner, bool matching) {
     if (!Kernel_Ensure(true)) return false;
     Pick_SetSolidFilter(true);
-    const int32_t picked = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SOLID,
-                                              STR_SELECT_TO_SLICE, DBT_ID_RANGES, SELECTION_LIST, 1, DBT_ID_BITS,
-                                              SELECTION_LIST, 1, 1);
+    const int32_t picked = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_SOLID,
+                                              STR_SELECT_TO_SLICE, DBT_ID_RANGES, SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS,
+                                              SOLIDS_SELECTION_LIST, 1, 1);
     Pick_SetSolidFilter(false);
     if (picked <= 0) return false;
     std::vector<int32_t> ids;
     for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        if (IdList_Contains(DBT_ID_BITS, SELECTION_LIST, id)) ids.push_back(id);
+        if (IdList_Contains(DBT_ID_BITS, SOLIDS_SELECTION_LIST, id)) ids.push_back(id);
     if (ids.empty()) return false;
     double origin[3] = {0, 0, 0}, normal[3] = {0, 0, 1}, axis[3] = {1, 0, 0};
     if (!Dlg_DefinePlane(owner, STR_SLICE_PLANE, origin, normal, axis)) return false;

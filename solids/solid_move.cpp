@@ -19,7 +19,7 @@ typedef bool (*RotateFn)(int32_t, const double*, const double*, double);
 typedef bool (*FacetFn)(int32_t, double, const void*);
 
 template <class F>
-F Entry(int32_t engine, int32_t ordinal)
+F EngineEntry(int32_t engine, int32_t ordinal)
 {
     return reinterpret_cast<F>(Kernel_EngineEntry(engine, ordinal));
 }
@@ -38,16 +38,16 @@ bool EachSolid(int32_t list, Move move)
         const int32_t engine = r.engineIndex;
         Kernel_Select(engine);
         if (!Kernel_Ensure(true)) return moved;
-        auto scaleOf = Entry<SolidFindScaleFn>(engine, SOLID_ORD_FIND_SCALE);
+        auto scaleOf = EngineEntry<SolidFindScaleFn>(engine, SOLID_ORD_FIND_SCALE);
         double s = scaleOf != nullptr ? scaleOf(r.bodyHandle, SOLID_SCALE_BODY) : 1.0;
         if (!(s > 0.0) || !std::isfinite(s)) s = 1.0;
         if (!move(engine, r.bodyHandle, s)) continue;
         char title[sizeof r.title + 1] = {};
         for (size_t k = 0; k < sizeof r.title && r.title[k] != '\0'; ++k) title[k] = r.title[k];
-        auto save = Entry<SolidSaveBodyFn>(engine, SOLID_ORD_SAVE_BODY);
+        auto save = EngineEntry<SolidSaveBodyFn>(engine, SOLID_ORD_SAVE_BODY);
         if (save == nullptr || !save(r.bodyHandle, title, 0)) continue;
         ModelHeader* h = Db_Header();
-        auto facet = Entry<FacetFn>(engine, SOLID_ORD_FACET_BODY);
+        auto facet = EngineEntry<FacetFn>(engine, SOLID_ORD_FACET_BODY);
         if (facet != nullptr)
             facet(r.bodyHandle, ModelHeader_FacetQuality(h),
                   reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
@@ -64,7 +64,7 @@ bool Kernel_TranslateSolid(int32_t list, double dx, double dy, double dz, double
     if (!(n > 0.0) || !std::isfinite(n) || !std::isfinite(length)) return false;
     return EachSolid(list, [&](int32_t engine, int32_t body, double s) {
         const double v[3] = {dx / n * length / s, dy / n * length / s, dz / n * length / s};
-        auto move = Entry<TranslateFn>(engine, SOLID_ORD_TRANSLATE_BODY);
+        auto move = EngineEntry<TranslateFn>(engine, SOLID_ORD_TRANSLATE_BODY);
         return move != nullptr && move(body, v);
     });
 }
@@ -76,7 +76,7 @@ bool Kernel_RotateSolid(int32_t list, const double base[3], const double axis[3]
     return EachSolid(list, [&](int32_t engine, int32_t body, double s) {
         const double b[3] = {base[0] / s, base[1] / s, base[2] / s};
         const double a[3] = {axis[0] / n, axis[1] / n, axis[2] / n};
-        auto turn = Entry<RotateFn>(engine, SOLID_ORD_ROTATE_BODY);
+        auto turn = EngineEntry<RotateFn>(engine, SOLID_ORD_ROTATE_BODY);
         return turn != nullptr && turn(body, b, a, angle);
     });
 }

@@ -45,19 +45,19 @@ enum : int32_t {
     MSG_ACIS_SKIPPED = 13022,
     MSG_NO_PARASOLID_SOLIDS = 13023,
     MSG_NO_UG = 25400,
-    STR_READ_TITLE = 21849,
+    STR_XLATE_READ_TITLE = 21849,
     STR_WRITE_TITLE = 22069,
     STR_STEP_FILTER = 22462,
     STR_WRITE_MODEL_TO = 20741,
     STR_IGES = 20425,
-    STR_IGES_FILTER = 21329,
+    STR_XLATE_IGES_FILTER = 21329,
     STR_SELECT_SOLIDS = 25014,
     IDD_STEP_READ_OPTIONS = 411,
     IDD_ALT_IGES_OPTIONS = 432,
     IDD_VDA_OPTIONS = 434,
     IDD_UG_OPTIONS = 436,
 };
-constexpr int32_t EXPORT_LIST = SET_SCRATCH_FIRST;
+constexpr int32_t XLATE_EXPORT_LIST = SET_SCRATCH_FIRST;
 constexpr double STEP_TOLERANCE = 1e-8;
 constexpr int32_t PROE_NO_SOLIDS = -2;
 constexpr int32_t PROE_UNREADABLE = -1;
@@ -203,7 +203,7 @@ bool Xlate_ImportStep(HWND window, const char* path, bool quiet) {
     Kernel_Select(0);
     char chosen[APP_MAX_PATH] = "";
     if (path == nullptr || path[0] == '\0') {
-        if (!Dlg_ChooseFile(window != 0 ? window : Shell_MainWindow(), chosen, "*.step", STR_READ_TITLE, 0,
+        if (!Dlg_ChooseFile(window != 0 ? window : Shell_MainWindow(), chosen, "*.step", STR_XLATE_READ_TITLE, 0,
                             STR_STEP_FILTER, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr))
             return false;
         path = chosen;
@@ -303,7 +303,7 @@ bool Iges_ExportViaTranslator(HWND window, IgesParams* p) {
     char exe[APP_MAX_PATH];
     if (p == nullptr || !Xlate_FindFrontEnd("igesconv", MSG_NO_IGES, exe)) return false;
     char iges[APP_MAX_PATH] = "";
-    if (!Dlg_ChooseFile(window, iges, "*.igs", STR_WRITE_MODEL_TO, STR_IGES, STR_IGES_FILTER, DLG_FILE_SAVE, nullptr,
+    if (!Dlg_ChooseFile(window, iges, "*.igs", STR_WRITE_MODEL_TO, STR_IGES, STR_XLATE_IGES_FILTER, DLG_FILE_SAVE, nullptr,
                         nullptr))
         return false;
     char transmit[APP_MAX_PATH], log[APP_MAX_PATH], params[APP_MAX_PATH];
@@ -336,16 +336,16 @@ bool Iges_ExportViaTranslator(HWND window, IgesParams* p) {
 bool Xlate_ExportStep(HWND window, int32_t) {
     char exe[APP_MAX_PATH];
     if (!Xlate_FindFrontEnd("stepconv", MSG_NO_STEP, exe)) return false;
-    Db_DeleteSet(DBT_ID_BITS, EXPORT_LIST);
-    Db_DeleteSet(DBT_ID_RANGES, EXPORT_LIST);
+    Db_DeleteSet(DBT_ID_BITS, XLATE_EXPORT_LIST);
+    Db_DeleteSet(DBT_ID_RANGES, XLATE_EXPORT_LIST);
     Pick_SetSolidFilter(true);
     const int32_t selected =
         Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_SOLID), DBT_SOLID,
-                           STR_SELECT_SOLIDS, DBT_ID_RANGES, EXPORT_LIST, 1, DBT_ID_BITS, EXPORT_LIST, 1, 1);
+                           STR_SELECT_SOLIDS, DBT_ID_RANGES, XLATE_EXPORT_LIST, 1, DBT_ID_BITS, XLATE_EXPORT_LIST, 1, 1);
     Pick_SetSolidFilter(false);
     std::vector<int32_t> bodies;
-    for (int32_t id = selected > 0 ? IdList_Next(DBT_ID_BITS, EXPORT_LIST, -1) : ID_NONE_UP; !Id_IsNone(id);
-         id = IdList_Next(DBT_ID_BITS, EXPORT_LIST, id)) {
+    for (int32_t id = selected > 0 ? IdList_Next(DBT_ID_BITS, XLATE_EXPORT_LIST, -1) : ID_NONE_UP; !Id_IsNone(id);
+         id = IdList_Next(DBT_ID_BITS, XLATE_EXPORT_LIST, id)) {
         SolidRecord r;
         int32_t at = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &at, &r, 0)) continue;
@@ -355,8 +355,8 @@ bool Xlate_ExportStep(HWND window, int32_t) {
         }
         if (r.bodyHandle != 0) bodies.push_back(r.bodyHandle);
     }
-    Db_DeleteSet(DBT_ID_BITS, EXPORT_LIST);
-    Db_DeleteSet(DBT_ID_RANGES, EXPORT_LIST);
+    Db_DeleteSet(DBT_ID_BITS, XLATE_EXPORT_LIST);
+    Db_DeleteSet(DBT_ID_RANGES, XLATE_EXPORT_LIST);
     if (selected <= 0) return false;
     if (bodies.empty()) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_PARASOLID_SOLIDS);

@@ -84,7 +84,7 @@ char HotKey(const char* text)
     return 0;
 }
 
-void Append(char* out, const char* text)
+void AppendToPath(char* out, const char* text)
 {
     const size_t used = std::strlen(out);
     if (used + 1 >= CMD_PATH_SIZE) return;
@@ -120,9 +120,9 @@ void Cmd_MenuPath(HMENU menuBar, int32_t id, char* out, bool quiet)
         char plain[ITEM_TEXT_SIZE];
         Cmd_PlainText(search.texts[level], plain, sizeof plain);
         if (rememberKeys) s_path.keys[level] = HotKey(search.texts[level]);
-        if (quiet && level > 0) Append(text, "-> ");
-        Append(text, plain);
-        Append(text, " ");
+        if (quiet && level > 0) AppendToPath(text, "-> ");
+        AppendToPath(text, plain);
+        AppendToPath(text, " ");
     }
     if (!quiet && text[0] != '\0') Msg_PrintText(MSGF_NEWLINE, 0, "%s", text);
 }

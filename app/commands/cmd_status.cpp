@@ -91,7 +91,7 @@ const MethodRule kMethodRules[] = {
     {2606, DBT_PROPERTY, 1, 0, 0}, {2604, DBT_ELEMENT, 1, 0, 0}, {2605, DBT_MATERIAL, 1, 0, 0},
 };
 
-int32_t Count(int32_t type)
+int32_t ModelRecordCount(int32_t type)
 {
     if (!Model_IsOpen()) return 0;
     const ModelHeader* h = Db_Header();
@@ -103,14 +103,14 @@ bool Meets(int32_t type, int32_t count, const MethodPopupState* state)
 {
     if (type == 0) return true;
     if (type == NEED_ACTIVE_VIEW) return state != nullptr && state->activeView;
-    if (type == NEED_SOLID_OR_VOLUME) return Count(DBT_SOLID) > 0 || Count(DBT_VOLUME) > 0;
-    return Count(type) >= count;
+    if (type == NEED_SOLID_OR_VOLUME) return ModelRecordCount(DBT_SOLID) > 0 || ModelRecordCount(DBT_VOLUME) > 0;
+    return ModelRecordCount(type) >= count;
 }
 
-void Enable(HMENU m, int32_t id, bool on) { Win_EnableMenuItem(m, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); }
-void Check(HMENU m, int32_t id, bool on) { Win_CheckMenuItem(m, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); }
+void EnableItem(HMENU m, int32_t id, bool on) { Win_EnableMenuItem(m, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); }
+void CheckItem(HMENU m, int32_t id, bool on) { Win_CheckMenuItem(m, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); }
 
-int32_t SnapMode()
+int32_t CurrentSnapMode()
 {
     if (!Model_IsOpen() || Db_Header() == nullptr) return 0;
     return Db_Header()->displayInput[SNAP_MODE_OFFSET];
@@ -124,7 +124,7 @@ bool FocusedFieldTakesText()
     return std::strcmp(cls, "Edit") == 0 || std::strcmp(cls, "ComboBox") == 0;
 }
 
-bool HasOutputSets() { return Count(DBT_OUTPUT_SET) > 0; }
+bool HasOutputSets() { return ModelRecordCount(DBT_OUTPUT_SET) > 0; }
 
 // Loads a menu resource and tracks its first popup at (x, y) of window.
 int32_t Track(HMENU menu, HWND window, int32_t x, int32_t y, uint32_t flags)
@@ -145,7 +145,7 @@ void Cmd_ArrangeWindowPopup(HMENU popup, bool messagesWindow, bool keepOkCancel)
         bool minimised = false;
         for (int32_t slot = 0; slot < View_WindowCount(); slot++)
             if (Win_IsIconic(View_WindowOfSlot(slot))) minimised = true;
-        Enable(popup, CMD_SHOW_ICONS, minimised);
+        EnableItem(popup, CMD_SHOW_ICONS, minimised);
         return;
     }
     const bool views = View_WindowCount() > 0;
@@ -159,14 +159,14 @@ void Cmd_ArrangeWindowPopup(HMENU popup, bool messagesWindow, bool keepOkCancel)
             Win_DeleteMenu(popup, 2221, MF_BYCOMMAND);
             Win_DeleteMenu(popup, 2216, MF_BYCOMMAND);
         }
-        Enable(popup, 2217, views);
-        Enable(popup, 2218, views && HasOutputSets());
-        Enable(popup, 2219, views && HasOutputSets());
+        EnableItem(popup, 2217, views);
+        EnableItem(popup, 2218, views && HasOutputSets());
+        EnableItem(popup, 2219, views && HasOutputSets());
     }
-    const int32_t snap = SnapMode();
-    for (int32_t mode = 0; mode < 4; mode++) Check(popup, 2203 + mode, mode == snap);
-    Check(popup, 2215, App_ModelessWindow(APP_MODELESS_CURSOR) != 0);
-    if (Cmd_CommandRunning()) Enable(popup, 2214, FocusedFieldTakesText());
+    const int32_t snap = CurrentSnapMode();
+    for (int32_t mode = 0; mode < 4; mode++) CheckItem(popup, 2203 + mode, mode == snap);
+    CheckItem(popup, 2215, App_ModelessWindow(APP_MODELESS_CURSOR) != 0);
+    if (Cmd_CommandRunning()) EnableItem(popup, 2214, FocusedFieldTakesText());
     else Win_DeleteMenu(popup, 2214, MF_BYCOMMAND);
 }
 
@@ -191,11 +191,11 @@ void Cmd_ShowViewStylePopup(HWND window, int32_t x, int32_t y)
     const bool views = View_WindowCount() > 0;
     const int32_t needView[] = {2231, 2232, 2233, 2234, 2235, 2229, 2236, 2237, 2238, 2006};
     if (!views)
-        for (int32_t id : needView) Enable(s_status.currentPopup, id, false);
+        for (int32_t id : needView) EnableItem(s_status.currentPopup, id, false);
     // Rendered styles need the OpenGL module.
     if (!Gl_ModuleLoaded()) {
-        Enable(s_status.currentPopup, 2230, false);
-        Enable(s_status.currentPopup, 2239, false);
+        EnableItem(s_status.currentPopup, 2230, false);
+        EnableItem(s_status.currentPopup, 2239, false);
     }
     s_status.popupShowing = true;
     Track(menu, window, x, y, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
@@ -217,7 +217,7 @@ void Cmd_CheckMethodItem(HMENU popup, int32_t id)
     const int32_t n = Win_GetMenuItemCount(popup);
     for (int32_t pos = 0; pos < n; pos++) {
         const int32_t item = Win_GetMenuItemID(popup, pos);
-        if (item > 0) Check(popup, item, item == id);
+        if (item > 0) CheckItem(popup, item, item == id);
     }
 }
 
@@ -227,7 +227,7 @@ void Cmd_ArrangeMethodPopup(HMENU popup, int32_t menuId, const MethodPopupState*
     for (int32_t pos = 0; pos < n; pos++) {
         const int32_t id = Win_GetMenuItemID(popup, pos);
         for (const MethodRule& r : kMethodRules)
-            if (r.id == id) Enable(popup, id, Meets(r.typeA, r.countA, state) && Meets(r.typeB, r.countB, state));
+            if (r.id == id) EnableItem(popup, id, Meets(r.typeA, r.countA, state) && Meets(r.typeB, r.countB, state));
     }
     const int32_t current = state != nullptr ? state->currentMethod : 0;
     switch (menuId) {
@@ -237,17 +237,17 @@ void Cmd_ArrangeMethodPopup(HMENU popup, int32_t menuId, const MethodPopupState*
     case 3120: {
         const int32_t t = state != nullptr ? state->selectedType : 0;
         const bool preview = t == 3 || t == 4 || t == 5 || t == 7 || t == 8 || t == 9 || t == 53;
-        Enable(popup, 2681, preview);
+        EnableItem(popup, 2681, preview);
         const int32_t mode = state != nullptr ? state->pickMode : 0;
-        Check(popup, 2671, mode == 0);
-        Check(popup, 2679, mode == 1);
-        Check(popup, 2680, mode == 2);
+        CheckItem(popup, 2671, mode == 0);
+        CheckItem(popup, 2679, mode == 1);
+        CheckItem(popup, 2680, mode == 2);
         break;
     }
     case 3121:
-        Check(popup, 2290, state != nullptr && state->rotation[0]);
-        Check(popup, 2291, state != nullptr && state->rotation[1]);
-        Check(popup, 2036, state != nullptr && state->rotation[2]);
+        CheckItem(popup, 2290, state != nullptr && state->rotation[0]);
+        CheckItem(popup, 2291, state != nullptr && state->rotation[1]);
+        CheckItem(popup, 2036, state != nullptr && state->rotation[2]);
         break;
     default:
         if (menuId >= 3103 && menuId <= 3119) Cmd_CheckMethodItem(popup, current);
@@ -321,7 +321,7 @@ void Status_Update(HWND window, bool fromToolbox, bool isPopupItem, bool fromToo
             return;
         }
     }
-    const long nodes = Count(DBT_NODE), elements = Count(DBT_ELEMENT);
+    const long nodes = ModelRecordCount(DBT_NODE), elements = ModelRecordCount(DBT_ELEMENT);
     char format[STATUS_TEXT_SIZE];
     if (nodes != 0 || elements != 0) {
         Msg_LoadString(STR_READY_COUNTS, format, sizeof format);

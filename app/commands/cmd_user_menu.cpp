@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int32_t MSG_UNAVAILABLE = 10883, MSG_READ_ERROR = 10010, MSG_SCRIPT_MISSING = 11184;
+constexpr int32_t MSG_MENU_UNAVAILABLE = 10883, MSG_READ_ERROR = 10010, MSG_SCRIPT_MISSING = 11184;
 constexpr int64_t MENU_FILE_MAX = 4 * 1024 * 1024;  // far above any real menu text
 constexpr int32_t MAX_NESTING = 3;                  // the top-level popup and two levels below it
 const uint8_t kScrambleKey[5] = {0x5A, 0x3C, 0x91, 0x0F, 0xE7};
@@ -105,7 +105,7 @@ void ParseStatements(HMENU bar, const std::vector<std::string>& lines)
     }
 }
 
-std::string Trim(const std::string& s)
+std::string Trimmed(const std::string& s)
 {
     size_t a = 0, b = s.size();
     while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) a++;
@@ -186,7 +186,7 @@ void Cmd_ParseUserMenu(HMENU menuBar)
             if (line.size() < static_cast<size_t>(CMD_USER_LINE_MAX)) line += c;  // longer lines are cut
             continue;
         }
-        std::string t = Trim(line);
+        std::string t = Trimmed(line);
         if (!t.empty()) lines.push_back(t);
         line.clear();
     }
@@ -262,7 +262,7 @@ void Cmd_RunUserMenuEntry(int32_t id)
 {
     const char* entry = Cmd_UserEntryText(id);
     if (entry == nullptr) {  // no loaded entry carries this ID
-        Msg_Print(MSGF_ERROR, MSG_UNAVAILABLE);
+        Msg_Print(MSGF_ERROR, MSG_MENU_UNAVAILABLE);
         return;
     }
     char text[CMD_USER_ENTRY_SIZE];

@@ -34,12 +34,12 @@ namespace {
 
 constexpr int32_t MSG_WINDOW_TOO_LARGE = 10208;
 constexpr int32_t STR_SAVE_TITLE = 20742, STR_LISTING_FILTER = 21297;
-constexpr int32_t STR_HEIGHT_TITLE = 22170, STR_HEIGHT_LABEL = 22171, MSG_UNAVAILABLE = 10883;
+constexpr int32_t STR_HEIGHT_TITLE = 22170, STR_HEIGHT_LABEL = 22171, MSG_HEIGHT_UNAVAILABLE = 10883;
 constexpr WPARAM MK_SHIFT = 0x4;
 constexpr int32_t CMD_DOCK = 811, CMD_ORIGINAL_SIZE = 912, CMD_SHOW_ICONS_SYS = 928;
-constexpr int32_t POPUP_FIRST = 2201, POPUP_LAST = 2284;
+constexpr int32_t POPUP_CMD_FIRST = 2201, POPUP_CMD_LAST = 2284;
 constexpr int32_t SCROLLBAR_HEIGHT = 16;
-constexpr int32_t MOUSEACTIVATE_NOACTIVATE = 3;
+constexpr int32_t MA_NOACTIVATE = 3;
 constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3, WM_NCRBUTTONDBLCLK = 0x00A6, WM_NCMBUTTONDOWN = 0x00A7,
                WM_NCMBUTTONDBLCLK = 0x00A9;
 constexpr UINT SC_SIZE = 0xF000, SC_MOVE = 0xF010;
@@ -99,7 +99,7 @@ COLORREF BackColor()
     return PrefColor(p.MWinBkgndColor, FALLBACK_BACK);
 }
 
-void FillRect(HDC dc, const RECT& r, COLORREF c)
+void FillWithColor(HDC dc, const RECT& r, COLORREF c)
 {
     HBRUSH b = CreateSolidBrush(c);
     HGDIOBJ oldBrush = SelectObject(dc, b);
@@ -171,7 +171,7 @@ void DrawSegment(int32_t flags, int32_t row, const char* text, bool scrolledBack
         if (height > lh) BitBlt(dc, client.left, client.top, width, height - lh, dc, client.left, client.top + lh, SRCCOPY);
         RECT strip{client.left, client.bottom - lh, client.right, client.bottom};
         if (strip.top < client.top) strip.top = client.top;
-        FillRect(dc, strip, BackColor());
+        FillWithColor(dc, strip, BackColor());
         SetVerticalThumb();
     }
     SelectWindowFont(dc);
@@ -212,7 +212,7 @@ void DrawSegment(int32_t flags, int32_t row, const char* text, bool scrolledBack
     }
 }
 
-void Paint(HWND h)
+void PaintMessages(HWND h)
 {
     RECT update;
     const bool any = Win_GetUpdateRect(h, &update);
@@ -222,7 +222,7 @@ void Paint(HWND h)
     HDC dc = Win_GetDC(h);
     RECT client;
     Msg_GetClientRect(&client);
-    FillRect(dc, update, BackColor());
+    FillWithColor(dc, update, BackColor());
     int32_t anchor = -1, end = -1;
     Msg_GetSelection(&anchor, &end);
     const int32_t selFirst = anchor < end ? anchor : end, selLast = anchor < end ? end : anchor;
@@ -307,7 +307,7 @@ void SetBareStyle(bool bare)
 }
 
 // Work area of the main window in screen coordinates.
-void WorkArea(RECT* area)
+void MainWorkArea(RECT* area)
 {
     App_GetWindowArea(area, 0, 0);
     if (App_MainWindow() != 0) Dlg_RectToScreen(App_MainWindow(), area);
@@ -391,7 +391,7 @@ bool Msg_DockWindow(bool undock)
     if (Win_IsIconic(h)) return true;
     if (Win_IsZoomed(h)) Win_ShowWindow(h, SW_RESTORE);
     RECT area;
-    WorkArea(&area);
+    MainWorkArea(&area);
     if (undock && !s_win.undocked) {
         s_win.undocked = true;
         SetBareStyle(false);
@@ -433,7 +433,7 @@ void Msg_SavePlacement()
     HWND h = s_win.window;
     if (h == 0 || App_MainWindow() == 0) return;
     RECT area, wr;
-    WorkArea(&area);
+    MainWorkArea(&area);
     Win_GetWindowRect(h, &wr);
     const double width = area.right - area.left > 1 ? area.right - area.left : 1;
     const double height = area.bottom - area.top > 1 ? area.bottom - area.top : 1;
@@ -449,7 +449,7 @@ void Msg_FollowMainWindow()
     HWND h = s_win.window;
     if (h == 0 || !Win_IsWindow(h) || Win_IsIconic(h) || !s_win.placed) return;
     RECT area, wr;
-    WorkArea(&area);
+    MainWorkArea(&area);
     Win_GetWindowRect(h, &wr);
     const int32_t height = wr.bottom - wr.top;
     const int32_t left = area.left + RoundClamped((area.right - area.left) * s_win.fraction[0]);
@@ -636,7 +636,7 @@ void Msg_SetHeightCmd()
     PreferencesRecord& p = Pref_Record();
     int32_t lines = p.MWinHeight;
     if (s_win.askInt == nullptr) {
-        Msg_Print(MSGF_ERROR, MSG_UNAVAILABLE);
+        Msg_Print(MSGF_ERROR, MSG_HEIGHT_UNAVAILABLE);
         return;
     }
     if (!s_win.askInt(s_win.window != 0 ? s_win.window : App_MainWindow(), 1, 32767, STR_HEIGHT_TITLE, STR_HEIGHT_LABEL,
@@ -670,7 +670,7 @@ LRESULT List_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
             Msg_SavePlacement();
         }
         return Win_DefWindowProc(h, msg, w, l);
-    case WM_PAINT: Paint(h); return 0;
+    case WM_PAINT: PaintMessages(h); return 0;
     case WM_SETCURSOR:
         if (s_win.helpMode) {
             Win_SetCursor(CURSOR_CONTEXT_HELP);
@@ -678,7 +678,7 @@ LRESULT List_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         }
         return Win_DefWindowProc(h, msg, w, l);
     case WM_MOUSEACTIVATE:
-        if (running) return MOUSEACTIVATE_NOACTIVATE;
+        if (running) return MA_NOACTIVATE;
         return Win_DefWindowProc(h, msg, w, l);
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
@@ -730,7 +730,7 @@ LRESULT List_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
             Help_Show(false, HELP_CONTEXT, static_cast<uintptr_t>(id), true);
             return 0;
         }
-        bool handled = id >= POPUP_FIRST && id <= POPUP_LAST ? Cmd_DispatchPopup(id, Cmd_CurrentPopup())
+        bool handled = id >= POPUP_CMD_FIRST && id <= POPUP_CMD_LAST ? Cmd_DispatchPopup(id, Cmd_CurrentPopup())
                                                              : Cmd_Dispatch(id, App_MainMenu());
         return handled ? 0 : Win_DefWindowProc(h, msg, w, l);
     }

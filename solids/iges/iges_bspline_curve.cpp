@@ -31,7 +31,7 @@ P3 Cross(const P3& a, const P3& b)
     Vec_Cross(a.data(), b.data(), &c[0], &c[1], &c[2]);
     return c;
 }
-P3 Unit(P3 a)
+P3 UnitOf(P3 a)
 {
     Vec_Normalize(&a[0], &a[1], &a[2], true);
     return a;
@@ -76,10 +76,10 @@ Shape Recognise(const BsplineRecord& b, const std::vector<P3>& p)
         const double h = (180.0 - Angle(Sub(p[0], p[1]), Sub(p[2], p[1]))) / 2;
         if (std::fabs(std::cos(h * VEC_DEG_TO_RAD) - w[1]) >= SHAPE_TOL) return s;
         const P3 m = Scale(Add(p[0], p[2]), 0.5);
-        const P3 u = Unit(Sub(p[1], m));
+        const P3 u = UnitOf(Sub(p[1], m));
         const double c = Len(Sub(p[2], p[0]));
         const P3 q = Add(m, Scale(u, c / 2 * std::tan(h / 2 * VEC_DEG_TO_RAD)));
-        const P3 nrm = Unit(Cross(Sub(q, p[0]), Sub(p[2], p[0])));
+        const P3 nrm = UnitOf(Cross(Sub(q, p[0]), Sub(p[2], p[0])));
         const P3 a = Scale(Add(q, p[0]), 0.5), bb = Scale(Add(p[2], q), 0.5);
         const P3 a1 = Add(a, Cross(nrm, Sub(q, p[0]))), b1 = Add(bb, Cross(nrm, Sub(p[2], q)));
         P3 z;
@@ -94,7 +94,7 @@ Shape Recognise(const BsplineRecord& b, const std::vector<P3>& p)
         if (std::fabs(t1 - t2) >= SHAPE_TOL) return s;
         const double ch = std::cos((180.0 - t1) / 2 * VEC_DEG_TO_RAD);
         if (std::fabs(ch - w[1]) >= SHAPE_TOL || std::fabs(ch - w[3]) >= SHAPE_TOL) return s;
-        const P3 nrm = Unit(Cross(Sub(p[2], p[0]), Sub(p[4], p[0])));
+        const P3 nrm = UnitOf(Cross(Sub(p[2], p[0]), Sub(p[4], p[0])));
         const P3 a = Scale(Add(p[2], p[0]), 0.5), bb = Scale(Add(p[4], p[2]), 0.5);
         const P3 a1 = Add(a, Cross(nrm, Sub(p[2], p[0]))), b1 = Add(bb, Cross(nrm, Sub(p[4], p[2])));
         P3 z;
@@ -116,7 +116,7 @@ Shape Recognise(const BsplineRecord& b, const std::vector<P3>& p)
             if (std::fabs(Angle(Sub(p[k - 1], p[k]), Sub(p[k + 1], p[k])) - 60.0) >= SHAPE_TOL) return s;
         for (int32_t d = 0; d < 3; d++)
             if (std::fabs(p[6][d] - p[0][d]) >= SHAPE_TOL) return s;
-        const P3 nrm = Unit(Cross(Sub(p[0], p[1]), Sub(p[2], p[1])));
+        const P3 nrm = UnitOf(Cross(Sub(p[0], p[1]), Sub(p[2], p[1])));
         const P3 z = Scale(Add(Add(p[0], p[2]), p[4]), 1.0 / 3);
         s.kind = CURVE_CIRCLE;
         s.points = {z, p[0]};

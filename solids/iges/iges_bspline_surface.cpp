@@ -12,6 +12,7 @@
 #include "engines/common/solid_engine.h"
 #include "solids/iges/iges_state.h"
 #include "solids/kernel_binding.h"
+#include "solids/kernel_entries.h"
 
 namespace {
 // Engine coordinates beyond this (after the geometry scale factor) are outside the engine's box.
@@ -26,14 +27,8 @@ enum : int32_t { CLASS_POLYNOMIAL = 0, CLASS_RATIONAL = 5, CLASS_RATIONAL_CLOSED
 typedef bool (*MakeBSurfFn)(BSurfData* data, int32_t* surface);
 typedef bool (*ScaleBCurveFn)(int32_t* curve, double factor, double tolerance);
 
-template <class F>
-F Entry(int32_t ordinal)
-{
-    return reinterpret_cast<F>(Kernel_EngineEntry(0, ordinal));
-}
-
 // Grows with what the record holds, so that a count the data does not back costs nothing.
-bool ReadReals(std::vector<double>* out, int64_t count)
+bool ReadRealList(std::vector<double>* out, int64_t count)
 {
     out->clear();
     for (int64_t k = 0; k < count; k++) {
@@ -79,8 +74,8 @@ bool Iges_ReadBsplineSurface()
     if (n > MAX_POINTS) return true;
     const bool rational = prop[2] == 0;
     std::vector<double> uKnots, vKnots, weights, xyz;
-    if (!ReadReals(&uKnots, nu + m1 + 1) || !ReadReals(&vKnots, nv + m2 + 1) || !ReadReals(&weights, n) ||
-        !ReadReals(&xyz, 3 * n))
+    if (!ReadRealList(&uKnots, nu + m1 + 1) || !ReadRealList(&vKnots, nv + m2 + 1) || !ReadRealList(&weights, n) ||
+        !ReadRealList(&xyz, 3 * n))
         return true;
     if (s.cur.de == 1)
         for (int64_t k = 0; k < n; k++) Iges_CreatePoint(1, xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
@@ -132,14 +127,14 @@ bool Iges_ReadBsplineSurface()
     // A direction that is not closed cannot be periodic.
     d.uPeriodic = prop[3] == 1 && uClosed ? 1 : 0;
     d.vPeriodic = prop[4] == 1 && vClosed ? 1 : 0;
-    auto make = Entry<MakeBSurfFn>(SOLID_ORD_MAKE_B_SURF);
+    auto make = KernelFirstEngineEntry<MakeBSurfFn>(SOLID_ORD_MAKE_B_SURF);
     int32_t surface = 0;
     if (make == nullptr || !make(&d, &surface)) {
         Msg_PrintText(MSGF_NEWLINE, 0, "Parasolid Error Creating B-Spline Surface %ld", long(s.cur.de));
         return true;
     }
     if (std::fabs(scale - 1.0) > SCALE_TOL) {
-        auto rescale = Entry<ScaleBCurveFn>(SOLID_ORD_SCALE_B_CURVE);
+        auto rescale = KernelFirstEngineEntry<ScaleBCurveFn>(SOLID_ORD_SCALE_B_CURVE);
         if (rescale != nullptr) rescale(&surface, 1.0 / scale, s.resolution);
     }
     const int32_t cls = !rational ? CLASS_POLYNOMIAL : (uClosed || vClosed) ? CLASS_RATIONAL_CLOSED : CLASS_RATIONAL;

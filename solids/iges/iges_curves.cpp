@@ -40,7 +40,7 @@ bool AddPoint(NewCurve* nc, double x, double y, double z)
 bool AddPoint(NewCurve* nc, const double p[3]) { return AddPoint(nc, p[0], p[1], p[2]); }
 
 // Writes the curve; registered is set for curves the surfaces can find by DE number.
-bool Finish(NewCurve* nc, bool registered)
+bool WriteNewCurve(NewCurve* nc, bool registered)
 {
     int32_t id = 0;
     if (!Iges_WriteCurve(&nc->c, &id)) return false;
@@ -79,7 +79,7 @@ bool Iges_ReadLine()
     if (!ReadReals(p, 3) || !AddPoint(&nc, p)) return false;
     if (!ReadReals(p + 3, 3) || !AddPoint(&nc, p + 3)) return false;
     g_iges->counts.n[IGES_CNT_LINES]++;
-    return Finish(&nc, true);
+    return WriteNewCurve(&nc, true);
 }
 
 bool Iges_ReadArc()
@@ -112,7 +112,7 @@ bool Iges_ReadArc()
         }
     }
     s.counts.n[IGES_CNT_ARCS]++;
-    return Finish(&nc, true);
+    return WriteNewCurve(&nc, true);
 }
 
 bool Iges_ReadPlane()
@@ -155,7 +155,7 @@ bool Iges_ReadPlane()
         BeginCurve(&side, CURVE_LINE);
         side.c.point[0] = corners.c.point[k];
         side.c.point[1] = corners.c.point[(k + 1) % 4];
-        if (!Finish(&side, false)) return false;
+        if (!WriteNewCurve(&side, false)) return false;
     }
     s.counts.n[IGES_CNT_PLANES]++;
     return true;
@@ -194,7 +194,7 @@ bool Iges_ReadParametricSpline()
         BeginCurve(&nc, CURVE_SPLINE);
         for (const auto& q : p)
             if (!AddPoint(&nc, q)) return false;
-        if (!Finish(&nc, false)) return false;
+        if (!WriteNewCurve(&nc, false)) return false;
     }
     s.counts.n[IGES_CNT_SPLINES]++;
     return true;

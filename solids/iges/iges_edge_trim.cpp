@@ -24,7 +24,7 @@ typedef bool (*BestFitFn)(const TrimmedFaceData* data, int32_t* body, int32_t* f
 
 enum : int32_t { KIND_LINE = 0, KIND_ARC = 1, KIND_CIRCLE = 2, KIND_SPLINE = 3, KIND_BSPLINE = 4 };
 
-double Distance(const double a[3], const double b[3])
+double PointDistance(const double a[3], const double b[3])
 {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
@@ -67,9 +67,9 @@ bool Iges_ChainPieces(std::vector<IgesChainPiece>* pieces, double tolerance, std
         size_t next = n;
         bool reversed = false;
         for (size_t k = 0; k < n && next == n; k++)
-            if (!used[k] && Distance(p[k].start, freeEnd) < tolerance) next = k;
+            if (!used[k] && PointDistance(p[k].start, freeEnd) < tolerance) next = k;
         for (size_t k = 0; k < n && next == n; k++)
-            if (!used[k] && Distance(p[k].end, freeEnd) < tolerance) {
+            if (!used[k] && PointDistance(p[k].end, freeEnd) < tolerance) {
                 next = k;
                 reversed = true;
             }

@@ -15,16 +15,11 @@
 #include "engines/common/solid_engine.h"
 #include "solids/iges/iges_state.h"
 #include "solids/kernel_binding.h"
+#include "solids/kernel_entries.h"
 
 namespace {
 typedef bool (*BodyFromBSurfFn)(int32_t surface, double box[4], int32_t* body);
 typedef bool (*FacetBodyFn)(int32_t body, double quality, const void* hatch);
-
-template <class F>
-F Entry(int32_t ordinal)
-{
-    return reinterpret_cast<F>(Kernel_EngineEntry(0, ordinal));
-}
 
 }  // namespace
 
@@ -46,21 +41,21 @@ void Iges_EnterSurface(int32_t de, int32_t handle, int32_t cls, double u0, doubl
 
 void Iges_DeleteEntity(int32_t handle)
 {
-    if (auto del = Entry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY)) del(handle);
+    if (auto del = KernelFirstEngineEntry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY)) del(handle);
 }
 
 // Marks, saves under its title and tessellates a new sheet body; a body the model did not take
 // is deleted again.
 bool Iges_FinishSheet(int32_t body, const char* title)
 {
-    if (auto setScale = Entry<SolidSetScaleFn>(SOLID_ORD_SET_SCALE)) setScale(body, Iges_GeometryScale());
-    auto save = Entry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
+    if (auto setScale = KernelFirstEngineEntry<SolidSetScaleFn>(SOLID_ORD_SET_SCALE)) setScale(body, Iges_GeometryScale());
+    auto save = KernelFirstEngineEntry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
     if (save == nullptr || !save(body, title, 0)) {
         Iges_DeleteEntity(body);
         return false;
     }
     const ModelHeader* h = Db_Header();
-    if (auto facet = Entry<FacetBodyFn>(SOLID_ORD_FACET_BODY))
+    if (auto facet = KernelFirstEngineEntry<FacetBodyFn>(SOLID_ORD_FACET_BODY))
         facet(body, ModelHeader_FacetQuality(h), reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
     return true;
 }
@@ -68,7 +63,7 @@ bool Iges_FinishSheet(int32_t body, const char* title)
 // A sheet over the box (u low, v low, u high, v high) of a surface.
 bool Iges_SheetOverBox(int32_t surface, const double range[4], const char* title)
 {
-    auto make = Entry<BodyFromBSurfFn>(SOLID_ORD_MAKE_BODY_FROM_B_SURF);
+    auto make = KernelFirstEngineEntry<BodyFromBSurfFn>(SOLID_ORD_MAKE_BODY_FROM_B_SURF);
     double box[4] = {range[0], range[1], range[2], range[3]};
     int32_t body = 0;
     if (make == nullptr || !make(surface, box, &body)) return false;

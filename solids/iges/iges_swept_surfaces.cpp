@@ -10,6 +10,7 @@
 #include "geometry/curve_eval.h"
 #include "solids/iges/iges_state.h"
 #include "solids/kernel_binding.h"
+#include "solids/kernel_entries.h"
 #include "solids/solid_engine.h"
 
 namespace {
@@ -17,13 +18,7 @@ typedef bool (*RevSurfFn)(int32_t profile, const double point[3], const double d
 typedef bool (*TabulatedSurfFn)(int32_t curve, const double vec[3], int32_t* surface);
 
 enum : int32_t { CLASS_REVOLVED = 2, CLASS_TABULATED = 3 };
-enum : int32_t { KIND_LINE = 0, KIND_ARC = 1, KIND_BSPLINE = 4 };
-
-template <class F>
-F Entry(int32_t ordinal)
-{
-    return reinterpret_cast<F>(Kernel_EngineEntry(0, ordinal));
-}
+enum : int32_t { SWEPT_KIND_LINE = 0, SWEPT_KIND_ARC = 1, SWEPT_KIND_BSPLINE = 4 };
 
 struct ProgramCurve {
     std::unique_ptr<CurveRecord> curve = std::make_unique<CurveRecord>();
@@ -76,7 +71,7 @@ bool Iges_ReadSurfaceOfRevolution()
     double t0, t1;
     int32_t profile = 0;
     if (!ToEngine(generatrix, &t0, &t1, &profile)) return false;
-    auto make = Entry<RevSurfFn>(SOLID_ORD_MAKE_REV_SURF);
+    auto make = KernelFirstEngineEntry<RevSurfFn>(SOLID_ORD_MAKE_REV_SURF);
     int32_t surface = 0;
     if (make == nullptr || !make(profile, a0, dir, &surface)) {
         Msg_PrintText(MSGF_NEWLINE, 0, "Failed to Create Revolved Surface %ld", long(s.cur.de));
@@ -101,7 +96,7 @@ bool Iges_ReadTabulatedCylinder()
     ProgramCurve directrix;
     if (!ReadRegistered(directrixDe, &directrix)) return false;
     const int32_t kind = directrix.curve->kind;
-    if (kind != KIND_LINE && kind != KIND_ARC && kind != KIND_BSPLINE) return false;
+    if (kind != SWEPT_KIND_LINE && kind != SWEPT_KIND_ARC && kind != SWEPT_KIND_BSPLINE) return false;
     double p0[3], end[3];
     if (!Curve_EvalPoint(directrix.curve.get(), directrix.bspline.get(), 0.0, p0)) return false;
     for (double& e : end)
@@ -113,7 +108,7 @@ bool Iges_ReadTabulatedCylinder()
     double t0, t1;
     int32_t curve = 0;
     if (!ToEngine(directrix, &t0, &t1, &curve)) return false;
-    auto make = Entry<TabulatedSurfFn>(SOLID_ORD_MAKE_TABULATED_SURF);
+    auto make = KernelFirstEngineEntry<TabulatedSurfFn>(SOLID_ORD_MAKE_TABULATED_SURF);
     int32_t surface = 0;
     if (make == nullptr || !make(curve, d, &surface)) {
         Msg_PrintText(MSGF_NEWLINE, 0, "Failed to Create Tabulated Cylindrical Surface %ld", long(s.cur.de));

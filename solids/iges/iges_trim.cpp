@@ -14,6 +14,7 @@
 #include "geometry/curve_eval.h"
 #include "solids/iges/iges_state.h"
 #include "solids/kernel_binding.h"
+#include "solids/kernel_entries.h"
 #include "solids/solid_engine.h"
 
 namespace {
@@ -28,12 +29,6 @@ typedef bool (*IntervalFn)(int32_t curve, double* t0, double* t1);
 constexpr int32_t CURVES_PER_PIECE = 10;
 
 enum : int32_t { REP_PARAMETER = 0, REP_MODEL = 1 };
-
-template <class F>
-F Entry(int32_t ordinal)
-{
-    return reinterpret_cast<F>(Kernel_EngineEntry(0, ordinal));
-}
 
 // The pieces of a boundary curve: a composite's members in list order, else the curve itself.
 std::vector<int32_t> Pieces(int32_t curveDe)
@@ -74,8 +69,8 @@ bool CollectCurves(const IgesReaderState::Trimmed& t, int32_t surface, int32_t w
                    std::vector<TrimCurveEntry>* entries)
 {
     const IgesReaderState& s = *g_iges;
-    auto embed3d = Entry<SPCurveFrom3DFn>(SOLID_ORD_MAKE_SP_CURVE_FROM_3D);
-    auto embed2d = Entry<SPCurveFn>(SOLID_ORD_MAKE_SP_CURVE);
+    auto embed3d = KernelFirstEngineEntry<SPCurveFrom3DFn>(SOLID_ORD_MAKE_SP_CURVE_FROM_3D);
+    auto embed2d = KernelFirstEngineEntry<SPCurveFn>(SOLID_ORD_MAKE_SP_CURVE);
     const double scale = Iges_GeometryScale();
     const double tolerance = s.resolution / scale;
     std::vector<int32_t> boundaries;
@@ -96,7 +91,7 @@ bool CollectCurves(const IgesReaderState::Trimmed& t, int32_t surface, int32_t w
             int32_t handle = reg->second.engineCurve;
             if (handle != 0) {
                 // A curve the file gave the engine directly: its own interval.
-                auto interval = Entry<IntervalFn>(SOLID_ORD_B_CURVE_GET_INTERVAL);
+                auto interval = KernelFirstEngineEntry<IntervalFn>(SOLID_ORD_B_CURVE_GET_INTERVAL);
                 if (interval == nullptr || !interval(handle, &t0, &t1)) return false;
             } else if (!Curve_ReadById(reg->second.id, curve.get(), bspline.get())) {
                 return false;
@@ -231,11 +226,11 @@ bool Iges_TrimSurface(int32_t de)
             d.curves = entries.data();
             int32_t body = 0, face = 0;
             if (imprint) {
-                auto make = Entry<ImprintFaceFn>(SOLID_ORD_MAKE_IMPRINT_TRIMMED_FACE);
+                auto make = KernelFirstEngineEntry<ImprintFaceFn>(SOLID_ORD_MAKE_IMPRINT_TRIMMED_FACE);
                 if (make != nullptr && make(&d, &body, tolerance)) return Iges_FinishSheet(body, title);
                 Msg_PrintText(MSGF_NEWLINE, 0, "Failing Imprint Trim ");
             } else {
-                auto make = Entry<TrimmedFaceFn>(SOLID_ORD_MAKE_TRIMMED_FACE);
+                auto make = KernelFirstEngineEntry<TrimmedFaceFn>(SOLID_ORD_MAKE_TRIMMED_FACE);
                 if (make != nullptr && make(&d, &body, &face, tolerance)) return Iges_FinishSheet(body, title);
             }
         }
