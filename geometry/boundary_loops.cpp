@@ -35,7 +35,7 @@ void PlaneCoords(const BoundaryFrame* f, const double p[3], double* u, double* v
     double q[3];
     if (!Vec_IntersectLinePlane(p, f->normal, f->origin, f->normal, &q[0], &q[1], &q[2])) std::memcpy(q, p, sizeof q);
     double d[3];
-    Sub(q, f->origin, d);
+    Pt_Sub(q, f->origin, d);
     *u = Vec_Dot(d, f->xAxis);
     *v = Vec_Dot(d, f->yAxis);
 }
@@ -189,9 +189,9 @@ bool Surf_LoadPlanarBoundary(const BoundaryRecord* boundary, BoundaryFrame* fram
     }
     const double p1[3] = {s1.x, s1.y, s1.z}, p2[3] = {s2.x, s2.y, s2.z};
     double d[3], x[3], y[3];
-    Sub(p2, p1, d);
-    Cross(n, d, y);
-    Cross(y, n, x);
+    Pt_Sub(p2, p1, d);
+    Pt_Cross(n, d, y);
+    Pt_Cross(y, n, x);
     Vec_Normalize(&n[0], &n[1], &n[2], true);
     Vec_Normalize(&x[0], &x[1], &x[2], true);
     Vec_Normalize(&y[0], &y[1], &y[2], true);
@@ -220,9 +220,9 @@ bool Surf_LoadPlanarBoundary(const BoundaryRecord* boundary, BoundaryFrame* fram
         const double A[3] = {sa.x, sa.y, sa.z}, B[3] = {sb.x, sb.y, sb.z}, C[3] = {sc.x, sc.y, sc.z};
         if (Vec_Collinear(A, B, C)) continue;
         double ab[3], ac[3], c[3];
-        Sub(B, A, ab);
-        Sub(C, A, ac);
-        Cross(ab, ac, c);
+        Pt_Sub(B, A, ab);
+        Pt_Sub(C, A, ac);
+        Pt_Cross(ab, ac, c);
         const bool left = Vec_Dot(c, frame->normal) > 0;
         const double mid[3] = {(A[0] + C[0]) / 2, (A[1] + C[1]) / 2, (A[2] + C[2]) / 2};
         const bool inside = Surf_PointInBoundary(set, frame, true, mid) != 0;

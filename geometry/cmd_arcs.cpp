@@ -54,17 +54,17 @@ bool LocateNext(HWND owner, int32_t prompt, double out[3], const double* previou
 bool CentreFromRadius(const double s[3], const double e[3], double r, bool right, double centre[3], double* h)
 {
     double d[3];
-    Sub(e, s, d);
-    const double half = Len(d) / 2;
+    Pt_Sub(e, s, d);
+    const double half = Pt_Length(d) / 2;
     if (half > r || r < ZERO) {
         Refuse(MSG_RADIUS_SMALL);
         return false;
     }
     *h = std::asin(half / r) * RAD_TO_DEG;
-    Unit(d);
+    Pt_Unit(d);
     double c0[3];
     for (int i = 0; i < 3; i++) c0[i] = s[i] + r * d[i];
-    Rotate(right ? -(90.0 - *h) : 90.0 - *h, s, Normal(), c0, centre);
+    Pt_Rotate(right ? -(90.0 - *h) : 90.0 - *h, s, Normal(), c0, centre);
     return true;
 }
 
@@ -72,14 +72,14 @@ bool CentreFromRadius(const double s[3], const double e[3], double r, bool right
 bool CentreOfThree(const double a[3], const double b[3], const double c[3], double centre[3])
 {
     double ab[3], ac[3], bc[3], n[3];
-    Sub(b, a, ab);
-    Sub(c, a, ac);
-    Sub(c, b, bc);
-    Cross(ab, ac, n);
-    Unit(n);
+    Pt_Sub(b, a, ab);
+    Pt_Sub(c, a, ac);
+    Pt_Sub(c, b, bc);
+    Pt_Cross(ab, ac, n);
+    Pt_Unit(n);
     double m1[3], m2[3], d1[3], d2[3], m1b[3], m2b[3];
-    Cross(n, ab, d1);
-    Cross(n, bc, d2);
+    Pt_Cross(n, ab, d1);
+    Pt_Cross(n, bc, d2);
     for (int i = 0; i < 3; i++) {
         m1[i] = 0.5 * (a[i] + b[i]);
         m2[i] = 0.5 * (b[i] + c[i]);
@@ -96,7 +96,7 @@ bool Curve_ArcThroughPoints(const double a[3], const double b[3], const double c
     const double* p[4] = {a, b, c, d};
     for (int i = 0; i < 4; i++)
         for (int j = i + 1; j < 4; j++)
-            if (Dist(p[i], p[j]) <= 0.0) {
+            if (Pt_Dist(p[i], p[j]) <= 0.0) {
                 if (report) Refuse(MSG_COINCIDENT);
                 return false;
             }
@@ -115,17 +115,17 @@ bool Curve_ArcThroughPoints(const double a[3], const double b[3], const double c
 bool Curve_CircleFromPoints(const double m[3], const double p[3], const double q[3], bool report)
 {
     double pm[3], qm[3], axis[3];
-    Sub(p, m, pm);
-    Sub(q, m, qm);
-    Cross(pm, qm, axis);
-    if (Dist(p, m) <= 0.0 || Dist(p, q) <= 0.0 || Len(axis) <= ZERO) {
+    Pt_Sub(p, m, pm);
+    Pt_Sub(q, m, qm);
+    Pt_Cross(pm, qm, axis);
+    if (Pt_Dist(p, m) <= 0.0 || Pt_Dist(p, q) <= 0.0 || Pt_Length(axis) <= ZERO) {
         if (report) Refuse(MSG_COINCIDENT);
         return false;
     }
     double p90[3], p180[3], p270[3];
-    Rotate(90.0, m, axis, p, p90);
-    Rotate(180.0, m, axis, p, p180);
-    Rotate(270.0, m, axis, p, p270);
+    Pt_Rotate(90.0, m, axis, p, p90);
+    Pt_Rotate(180.0, m, axis, p, p180);
+    Pt_Rotate(270.0, m, axis, p, p270);
     return Ent_CreateCircle(m, p, p90, p180, p270, report);
 }
 
@@ -143,13 +143,13 @@ bool Curve_ArcFromAngle(const double s0[3], const double e0[3], double alpha)
         return false;
     }
     double d[3];
-    Sub(e, s, d);
-    const double r = std::fabs((Len(d) / 2) / std::sin(h / RAD_TO_DEG));
-    Unit(d);
+    Pt_Sub(e, s, d);
+    const double r = std::fabs((Pt_Length(d) / 2) / std::sin(h / RAD_TO_DEG));
+    Pt_Unit(d);
     double c0[3], centre[3], through[3];
     for (int i = 0; i < 3; i++) c0[i] = s[i] + r * d[i];
-    Rotate(clockwise ? -(90.0 - h) : 90.0 - h, s, Normal(), c0, centre);
-    Rotate(clockwise ? -h : h, centre, Normal(), s, through);
+    Pt_Rotate(clockwise ? -(90.0 - h) : 90.0 - h, s, Normal(), c0, centre);
+    Pt_Rotate(clockwise ? -h : h, centre, Normal(), s, through);
     return Curve_ArcThroughPoints(centre, s, through, e, true);
 }
 
@@ -162,14 +162,14 @@ bool Curve_ApplyArcCenterStartEnd(const double m0[3], const double s0[3], const 
     Curve_ProjectToWorkplane(s0, s);
     Curve_ProjectToWorkplane(e0, e);
     double sm[3], em[3], n[3];
-    Sub(s, m, sm);
-    Sub(e, m, em);
+    Pt_Sub(s, m, sm);
+    Pt_Sub(e, m, em);
     double alpha = Vec_AngleBetween(sm, em);
-    Cross(sm, em, n);
+    Pt_Cross(sm, em, n);
     if (Vec_Dot(n, Normal()) < 0) alpha = 360.0 - alpha;
     double through[3], end[3];
-    Rotate(alpha / 2, m, Normal(), s, through);
-    Rotate(alpha, m, Normal(), s, end);
+    Pt_Rotate(alpha / 2, m, Normal(), s, through);
+    Pt_Rotate(alpha, m, Normal(), s, end);
     return Curve_ArcThroughPoints(m, s, through, end, true);
 }
 
@@ -181,7 +181,7 @@ bool Curve_ApplyArcRadius(const double s0[3], const double e0[3], double radius)
     Curve_ProjectToWorkplane(s0, s);
     Curve_ProjectToWorkplane(e0, e);
     if (!CentreFromRadius(s, e, radius, major, centre, &h)) return false;
-    Rotate(major ? 180.0 - h : h, centre, Normal(), s, through);
+    Pt_Rotate(major ? 180.0 - h : h, centre, Normal(), s, through);
     return Curve_ArcThroughPoints(centre, s, through, e, true);
 }
 
@@ -198,7 +198,7 @@ bool Curve_ApplyArcChord(const double m0[3], const double s0[3], double value, b
         if (alpha > 360.0) alpha = std::fmod(alpha, 360.0);
     } else {
         const bool major = value < 0;
-        const double length = std::fabs(value), r = Dist(s, m);
+        const double length = std::fabs(value), r = Pt_Dist(s, m);
         if (r < ZERO) {
             Refuse(MSG_RADIUS_SMALL);
             return false;
@@ -212,8 +212,8 @@ bool Curve_ApplyArcChord(const double m0[3], const double s0[3], double value, b
     }
     const double sign = clockwise ? -1.0 : 1.0;
     double through[3], end[3];
-    Rotate(sign * alpha / 2, m, Normal(), s, through);
-    Rotate(sign * alpha, m, Normal(), s, end);
+    Pt_Rotate(sign * alpha / 2, m, Normal(), s, through);
+    Pt_Rotate(sign * alpha, m, Normal(), s, end);
     return Curve_ArcThroughPoints(m, s, through, end, true);
 }
 
@@ -230,16 +230,16 @@ bool Curve_ApplyArcThreePoints(const double s[3], const double t[3], const doubl
 
 bool Curve_ApplyArcCenterPoints(const double m[3], const double s[3], const double e[3], const double t[3])
 {
-    const double r = Dist(s, m);
+    const double r = Pt_Dist(s, m);
     if (r < ZERO) {
         Refuse(MSG_RADIUS_SMALL);
         return false;
     }
     double ue[3], ut[3], e2[3], t2[3];
-    Sub(e, m, ue);
-    Sub(t, m, ut);
-    Unit(ue);
-    Unit(ut);
+    Pt_Sub(e, m, ue);
+    Pt_Sub(t, m, ut);
+    Pt_Unit(ue);
+    Pt_Unit(ut);
     for (int i = 0; i < 3; i++) {
         e2[i] = m[i] + r * ue[i];
         t2[i] = m[i] + r * ut[i];
@@ -250,24 +250,24 @@ bool Curve_ApplyArcCenterPoints(const double m[3], const double s[3], const doub
 bool Curve_ApplyArcTangent(const double s[3], const double e[3], const double v[3])
 {
     double es[3], n[3], w[3];
-    Sub(e, s, es);
-    Cross(v, es, n);
-    Cross(n, v, w);
+    Pt_Sub(e, s, es);
+    Pt_Cross(v, es, n);
+    Pt_Cross(n, v, w);
     double theta = Vec_AngleBetween(w, es);
     const double cosT = std::cos(theta / RAD_TO_DEG);
     // A tangent along the chord leaves no direction towards the centre.
-    if (Len(es) < ZERO || Len(w) < ZERO || std::fabs(cosT) < ZERO) {
+    if (Pt_Length(es) < ZERO || Pt_Length(w) < ZERO || std::fabs(cosT) < ZERO) {
         Refuse(MSG_TANGENT);
         return false;
     }
-    const double r = (Len(es) / 2) / cosT;
-    Unit(w);
+    const double r = (Pt_Length(es) / 2) / cosT;
+    Pt_Unit(w);
     double centre[3], x[3];
     for (int i = 0; i < 3; i++) centre[i] = s[i] + r * w[i];
-    Cross(es, w, x);
+    Pt_Cross(es, w, x);
     if (Vec_Dot(x, n) > 0) theta = -theta;
     double through[3];
-    Rotate(theta + 90.0, centre, n, s, through);
+    Pt_Rotate(theta + 90.0, centre, n, s, through);
     return Curve_ArcThroughPoints(centre, s, through, e, true);
 }
 
@@ -276,7 +276,7 @@ bool Curve_ApplyCircleCenterPoint(const double m0[3], const double p0[3])
     double m[3], p[3], q[3];
     Curve_ProjectToWorkplane(m0, m);
     Curve_ProjectToWorkplane(p0, p);
-    Rotate(90.0, m, Normal(), p, q);
+    Pt_Rotate(90.0, m, Normal(), p, q);
     return Curve_CircleFromPoints(m, p, q, true);
 }
 
@@ -286,7 +286,7 @@ bool Curve_ApplyCircleDiameter(const double p0[3], const double p20[3])
     Curve_ProjectToWorkplane(p0, p);
     Curve_ProjectToWorkplane(p20, p2);
     for (int i = 0; i < 3; i++) m[i] = 0.5 * (p[i] + p2[i]);
-    Rotate(90.0, m, Normal(), p, q);
+    Pt_Rotate(90.0, m, Normal(), p, q);
     return Curve_CircleFromPoints(m, p, q, true);
 }
 
@@ -297,9 +297,9 @@ bool Curve_ApplyCircleRadius(const double m0[3], double radius)
     double m[3], x[3], p[3], q[3];
     Curve_ProjectToWorkplane(m0, m);
     std::memcpy(x, Pick_Workplane()->x_axis, sizeof x);
-    Unit(x);
+    Pt_Unit(x);
     for (int i = 0; i < 3; i++) p[i] = m[i] + radius * x[i];
-    Rotate(clockwise ? -90.0 : 90.0, m, Normal(), p, q);
+    Pt_Rotate(clockwise ? -90.0 : 90.0, m, Normal(), p, q);
     return Curve_CircleFromPoints(m, p, q, true);
 }
 
@@ -324,10 +324,10 @@ bool Curve_ApplyCircleConcentric(int32_t curveId, double radius)
         return false;
     for (double* v : {m, a, bb}) Curve_ProjectToWorkplane(v, v);
     double ua[3], ub[3], p[3], q[3];
-    Sub(a, m, ua);
-    Sub(bb, m, ub);
-    Unit(ua);
-    Unit(ub);
+    Pt_Sub(a, m, ua);
+    Pt_Sub(bb, m, ub);
+    Pt_Unit(ua);
+    Pt_Unit(ub);
     for (int i = 0; i < 3; i++) {
         p[i] = m[i] + radius * ua[i];
         q[i] = m[i] + radius * ub[i];
@@ -348,7 +348,7 @@ bool Curve_ApplyCircleThreePoints(const double p1[3], const double p2[3], const 
 
 bool Curve_ApplyCircleCenterTwoPoints(const double m[3], const double p[3], const double q[3])
 {
-    if (Dist(p, m) < ZERO) {
+    if (Pt_Dist(p, m) < ZERO) {
         Refuse(MSG_RADIUS_SMALL);
         return false;
     }
@@ -367,33 +367,33 @@ bool Curve_ApplyCircleTangentCurve(const double m0[3], int32_t curveId)
     Curve_ProjectToWorkplane(g0, g0);
     Curve_ProjectToWorkplane(g1, g1);
     if (c.kind == CURVE_LINE) {
-        if (Dist(g0, m) < ZERO) {
+        if (Pt_Dist(g0, m) < ZERO) {
             Refuse(MSG_RADIUS_SMALL);
             return false;
         }
         double g[3], u[3], gm[3];
-        Sub(g1, g0, g);
-        Cross(Normal(), g, u);
-        Unit(u);
-        Sub(g0, m, gm);
+        Pt_Sub(g1, g0, g);
+        Pt_Cross(Normal(), g, u);
+        Pt_Unit(u);
+        Pt_Sub(g0, m, gm);
         const double t = Vec_Dot(u, gm);
         const double sign = t < 0 ? -1.0 : 1.0;
         for (int i = 0; i < 3; i++) p[i] = m[i] + std::fabs(t) * sign * u[i];
     } else if (c.kind == CURVE_ARC || c.kind == CURVE_CIRCLE) {
-        const double rho = Dist(g1, g0), d = Dist(g0, m);
+        const double rho = Pt_Dist(g1, g0), d = Pt_Dist(g0, m);
         if (std::fabs(d - rho) < ZERO) {
             Refuse(MSG_RADIUS_SMALL);
             return false;
         }
         double u[3];
-        Sub(g0, m, u);
-        Unit(u);
+        Pt_Sub(g0, m, u);
+        Pt_Unit(u);
         for (int i = 0; i < 3; i++) p[i] = m[i] + (d - rho) * u[i];
     } else {
         return false;
     }
     double q[3];
-    Rotate(90.0, m, Normal(), p, q);
+    Pt_Rotate(90.0, m, Normal(), p, q);
     return Curve_CircleFromPoints(m, p, q, true);
 }
 

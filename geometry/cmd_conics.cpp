@@ -135,12 +135,12 @@ bool Curve_ApplySplineBlend(int32_t curve1, int32_t curve2, const double near1[3
         if (!Curve_EvalPoint(&c, &b, end, e[i])) return false;
         double at[3] = {e[i][0], e[i][1], e[i][2]};
         if (!Curve_TangentAt(true, &c, &b, at, t[i])) return false;
-        Unit(t[i]);
+        Pt_Unit(t[i]);
     }
     double d[3];
-    Sub(e[1], e[0], d);
-    const double half = Len(d) / 2;
-    if (Len(d) < 1e-8) {
+    Pt_Sub(e[1], e[0], d);
+    const double half = Pt_Length(d) / 2;
+    if (Pt_Length(d) < 1e-8) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BLEND_ZERO);
         return false;
     }
@@ -180,14 +180,14 @@ bool Curve_ApplyEllipse(const double centre[3], const double axis[3], double r1,
     for (int i = 0; i < 3; i++) tipIn[i] = centre[i] + axis[i];
     Curve_ProjectToWorkplane(centre, o);
     Curve_ProjectToWorkplane(tipIn, tip);
-    Sub(tip, o, u);
-    if (Len(u) == 0.0) {
+    Pt_Sub(tip, o, u);
+    if (Pt_Length(u) == 0.0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NORMAL);
         return false;
     }
-    Unit(u);
-    Cross(WorkplaneNormal(), u, v);
-    Unit(v);
+    Pt_Unit(u);
+    Pt_Cross(WorkplaneNormal(), u, v);
+    Pt_Unit(v);
     const double k = std::sqrt(2.0) - 1;
     if (!StoreConstructionPoint(o)) return false;
     // Quarter q runs from angle q * 90 to (q + 1) * 90 about o.
@@ -213,16 +213,16 @@ bool Curve_ApplyParabola(const double vertex[3], const double focus[3], const do
     Curve_ProjectToWorkplane(focus, f);
     Curve_ProjectToWorkplane(endNear, e);
     double a[3], b[3], ev[3];
-    Sub(f, v, a);
-    const double focal = Len(a);
+    Pt_Sub(f, v, a);
+    const double focal = Pt_Length(a);
     if (focal == 0.0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NORMAL);
         return false;
     }
-    Unit(a);
-    Cross(WorkplaneNormal(), a, b);
-    Unit(b);
-    Sub(e, v, ev);
+    Pt_Unit(a);
+    Pt_Cross(WorkplaneNormal(), a, b);
+    Pt_Unit(b);
+    Pt_Sub(e, v, ev);
     if (Vec_Dot(b, ev) < 0)
         for (double& x : b) x = -x;
     double x = Vec_Dot(ev, a), y = Vec_Dot(ev, b);
@@ -251,12 +251,12 @@ bool Curve_ApplyHyperbola(const double vertex[3], const double toFocus[3], doubl
     Curve_ProjectToWorkplane(vertex, v);
     Curve_ProjectToWorkplane(endNear, e);
     Curve_ProjectToWorkplane(tipIn, tip);
-    Sub(tip, v, a);
-    if (Len(a) == 0.0) {
+    Pt_Sub(tip, v, a);
+    if (Pt_Length(a) == 0.0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NORMAL);
         return false;
     }
-    Unit(a);
+    Pt_Unit(a);
     const double theta = angle * DEG_TO_RAD;
     if (std::fabs(std::cos(theta)) < LOW) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_ANGLE);
@@ -269,9 +269,9 @@ bool Curve_ApplyHyperbola(const double vertex[3], const double toFocus[3], doubl
     const double bb = h * std::tan(theta);
     const double ecc = std::sqrt(bb * bb / (h * h) + 1);
     double b[3], ev[3];
-    Cross(WorkplaneNormal(), a, b);
-    Unit(b);
-    Sub(e, v, ev);
+    Pt_Cross(WorkplaneNormal(), a, b);
+    Pt_Unit(b);
+    Pt_Sub(e, v, ev);
     if (Vec_Dot(b, ev) < 0)
         for (double& c : b) c = -c;
     double x = Vec_Dot(ev, a) + h, y = Vec_Dot(ev, b);

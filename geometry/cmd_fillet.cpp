@@ -141,11 +141,11 @@ bool Curve_WorkingPlane(int32_t curve1, int32_t curve2, double point[3], double 
     for (int k = 0; k <= 10; k++) {
         if (!Curve_EvalPoint(&t.c[1], &t.b[1], k / 10.0, q)) return false;
         double a[3], b[3];
-        Sub(p1, point, a);
-        Sub(q, point, b);
-        Cross(a, b, normal);
-        if (Len(normal) > 1e-8) {
-            Unit(normal);
+        Pt_Sub(p1, point, a);
+        Pt_Sub(q, point, b);
+        Pt_Cross(a, b, normal);
+        if (Pt_Length(normal) > 1e-8) {
+            Pt_Unit(normal);
             return true;
         }
     }
@@ -157,7 +157,7 @@ bool Curve_FilletCenterError(const CurveRecord* c1, const BsplineRecord* b1, con
 {
     double n1[3], n2[3];
     if (!Curve_NearestPoint(centre, c1, b1, n1) || !Curve_NearestPoint(centre, c2, b2, n2)) return false;
-    *error = std::fabs(Dist(centre, n1) - radius) + std::fabs(Dist(centre, n2) - radius);
+    *error = std::fabs(Pt_Dist(centre, n1) - radius) + std::fabs(Pt_Dist(centre, n2) - radius);
     return true;
 }
 
@@ -172,10 +172,10 @@ bool Curve_FilletCenterStep(const CurveRecord* c1, const BsplineRecord* b1, cons
         if (!Curve_NearestPoint(centre, c[i], b[i], n[i])) return false;
         std::memcpy(at, n[i], sizeof at);
         if (!Curve_TangentAt(false, c[i], b[i], at, tangent)) return false;
-        Unit(tangent);
-        Cross(tangent, normal, d[i]);
+        Pt_Unit(tangent);
+        Pt_Cross(tangent, normal, d[i]);
         double toCentre[3];
-        Sub(centre, n[i], toCentre);
+        Pt_Sub(centre, n[i], toCentre);
         if (Vec_Dot(d[i], toCentre) < 0)
             for (double& v : d[i]) v = -v;
     }
@@ -221,9 +221,9 @@ bool Curve_ApplyFillet(int32_t curve1, int32_t curve2, const double location[3],
         return false;
     }
     double a[3], b[3], m[3], mid[3];
-    Sub(t1, x, a);
-    Sub(t2, x, b);
-    Cross(a, b, m);
+    Pt_Sub(t1, x, a);
+    Pt_Sub(t2, x, b);
+    Pt_Cross(a, b, m);
     const double angle = Vec_AngleBetween(a, b);
     Vec_RotateAboutAxis(angle / 2, x, m, t1, &mid[0], &mid[1], &mid[2]);
     if (bspline && !Vec_Circumcenter(t1, mid, t2, x)) return false;
@@ -255,9 +255,9 @@ bool Curve_ApplyCircleTangent(int32_t curve1, int32_t curve2, const double locat
         return false;
     }
     double a[3], b[3], m[3], q[3][3];
-    Sub(t1, x, a);
-    Sub(t2, x, b);
-    Cross(a, b, m);
+    Pt_Sub(t1, x, a);
+    Pt_Sub(t2, x, b);
+    Pt_Cross(a, b, m);
     for (int k = 0; k < 3; k++) Vec_RotateAboutAxis(90.0 * (k + 1), x, m, t1, &q[k][0], &q[k][1], &q[k][2]);
     return Ent_CreateCircle(x, t1, q[0], q[1], q[2], false);
 }
@@ -289,9 +289,9 @@ bool Curve_ApplyChamfer(int32_t line1, int32_t line2, const double near[3], doub
             continue;
         have[i] = true;
         double u[3], toNear[3];
-        Sub(f, s, u);
-        Unit(u);
-        Sub(near, e[i], toNear);
+        Pt_Sub(f, s, u);
+        Pt_Unit(u);
+        Pt_Sub(near, e[i], toNear);
         const double sign = Vec_Dot(u, toNear) >= 0 ? 1.0 : -1.0;
         for (int k = 0; k < 3; k++) e[i][k] += sign * u[k] * lengths[i];
         const double tP = Curve_NearestParam(&c, &b, p), tE = Curve_NearestParam(&c, &b, e[i]);
@@ -299,7 +299,7 @@ bool Curve_ApplyChamfer(int32_t line1, int32_t line2, const double near[3], doub
         if (trim[i] && (tE - farEnd) * (tP - farEnd) <= 0) {
             double reach[3];
             Curve_EvalPoint(&c, &b, farEnd, reach);
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILLET_RANGE, lengths[i], FILLET_LOW, Dist(p, reach));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILLET_RANGE, lengths[i], FILLET_LOW, Pt_Dist(p, reach));
             return false;
         }
     }

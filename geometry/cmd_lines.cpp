@@ -121,18 +121,18 @@ bool Curve_ApplyLineAngle(const double origin[3], int32_t curveId, const double 
         if (!Curve_TangentAt(false, &c, &b, at, d)) return false;
         double s[3], v[3], n[3];
         Curve_ProjectToWorkplane(side, s);
-        Sub(s, o, v);
-        Unit(v);
-        Unit(d);
+        Pt_Sub(s, o, v);
+        Pt_Unit(v);
+        Pt_Unit(d);
         if (Vec_Dot(v, d) < 0) angle = 180.0 - angle;
-        Cross(d, v, n);
-        Unit(n);
+        Pt_Cross(d, v, n);
+        Pt_Unit(n);
         if (Vec_Dot(n, w->normal) < 0) angle = -angle;
     }
-    Unit(d);
+    Pt_Unit(d);
     double tip[3], e[3];
     for (int i = 0; i < 3; i++) tip[i] = o[i] + length * d[i];
-    Rotate(angle, o, w->normal, tip, e);
+    Pt_Rotate(angle, o, w->normal, tip, e);
     return CreateLine(o, e);
 }
 
@@ -144,10 +144,10 @@ bool Curve_ApplyLineParallel(int32_t lineId, double offset, const double side[3]
     Curve_ProjectToWorkplane(a, a);
     Curve_ProjectToWorkplane(b, b);
     double ab[3], n[3], as[3];
-    Sub(b, a, ab);
-    Cross(ab, Pick_Workplane()->normal, n);
-    Unit(n);
-    Sub(s, a, as);
+    Pt_Sub(b, a, ab);
+    Pt_Cross(ab, Pick_Workplane()->normal, n);
+    Pt_Unit(n);
+    Pt_Sub(s, a, as);
     const double sign = Vec_Dot(n, as) < 0 ? -1.0 : 1.0;
     double p[3], q[3];
     for (int i = 0; i < 3; i++) {
@@ -174,8 +174,8 @@ bool Curve_ApplyLineMidway(int32_t line1, int32_t line2)
     if (!ReadLineEnds(line1, a1, b1) || !ReadLineEnds(line2, a2, b2)) return false;
     for (double* p : {a1, b1, a2, b2}) Curve_ProjectToWorkplane(p, p);
     double d1[3], d2[3];
-    Sub(b1, a1, d1);
-    Sub(b2, a2, d2);
+    Pt_Sub(b1, a1, d1);
+    Pt_Sub(b2, a2, d2);
     const bool opposite = Vec_Dot(d1, d2) < 0;
     const double* pa = opposite ? b2 : a2;
     const double* pb = opposite ? a2 : b2;
@@ -192,55 +192,55 @@ bool Curve_ApplyLineTangentPoint(int32_t curveId, const double end[3], const dou
     double k[3], r[3], t[3];
     if (!ReadArcPoints(curveId, k, r, t)) return false;
     double rk[3], tk[3], wAxis[3];
-    Sub(r, k, rk);
-    Sub(t, k, tk);
-    Cross(rk, tk, wAxis);
+    Pt_Sub(r, k, rk);
+    Pt_Sub(t, k, tk);
+    Pt_Cross(rk, tk, wAxis);
     double p[3], s[3];
     for (double* q : {k, r, t}) Curve_ProjectToWorkplane(q, q);
     Curve_ProjectToWorkplane(end, p);
     Curve_ProjectToWorkplane(side, s);
-    const double d = Dist(p, k), radius = Dist(r, k);
+    const double d = Pt_Dist(p, k), radius = Pt_Dist(r, k);
     if (d <= radius + LINES_ZERO || d < LINES_ZERO) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TANGENT_INSIDE);
         return false;
     }
     const double a = 90.0 - std::asin(radius / d) * LINES_RAD_TO_DEG;
     double pk[3];
-    Sub(r, k, rk);
-    Sub(t, k, tk);
-    Sub(p, k, pk);
+    Pt_Sub(r, k, rk);
+    Pt_Sub(t, k, tk);
+    Pt_Sub(p, k, pk);
     const double b = Vec_SignedAngle(rk, pk, tk);
     double q1[3], q2[3];
-    Rotate(b + a, k, wAxis, r, q1);
-    Rotate(b - a, k, wAxis, r, q2);
+    Pt_Rotate(b + a, k, wAxis, r, q1);
+    Pt_Rotate(b - a, k, wAxis, r, q2);
     Curve_ProjectToWorkplane(q1, q1);
     Curve_ProjectToWorkplane(q2, q2);
-    return CreateLine(p, Dist(q1, s) < Dist(q2, s) ? q1 : q2);
+    return CreateLine(p, Pt_Dist(q1, s) < Pt_Dist(q2, s) ? q1 : q2);
 }
 
 bool Curve_ApplyLineTangentTwo(int32_t curve1, int32_t curve2, const double near[3])
 {
     double k1[3], r1p[3], t1[3], k2[3], r2p[3], t2[3];
     if (!ReadArcPoints(curve1, k1, r1p, t1) || !ReadArcPoints(curve2, k2, r2p, t2)) return false;
-    const double r1 = Dist(r1p, k1), r2 = Dist(r2p, k2);
+    const double r1 = Pt_Dist(r1p, k1), r2 = Pt_Dist(r2p, k2);
     double a[3], b[3], w1[3], w2[3];
-    Sub(r1p, k1, a);
-    Sub(t1, k1, b);
-    Cross(a, b, w1);
-    Sub(r2p, k2, a);
-    Sub(t2, k2, b);
-    Cross(a, b, w2);
+    Pt_Sub(r1p, k1, a);
+    Pt_Sub(t1, k1, b);
+    Pt_Cross(a, b, w1);
+    Pt_Sub(r2p, k2, a);
+    Pt_Sub(t2, k2, b);
+    Pt_Cross(a, b, w2);
     if (Vec_Dot(w1, w2) < 0)
         for (double& v : w2) v = -v;
     for (double* q : {k1, r1p, t1, k2, r2p, t2}) Curve_ProjectToWorkplane(q, q);
-    const double dist = Dist(k1, k2);
+    const double dist = Pt_Dist(k1, k2);
     if (std::fabs(r1 - r2) >= dist) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_CLOSE);
         return false;
     }
     double u[3], q1[3], q2[3];
-    Sub(k2, k1, u);
-    Unit(u);
+    Pt_Sub(k2, k1, u);
+    Pt_Unit(u);
     for (int i = 0; i < 3; i++) {
         q1[i] = k1[i] + r1 * u[i];
         q2[i] = k2[i] - r2 * u[i];
@@ -261,9 +261,9 @@ bool Curve_ApplyLineTangentTwo(int32_t curve1, int32_t curve2, const double near
     int32_t pick = -1;
     for (int32_t i = 0; i < count; i++) {
         double e[3];
-        Rotate(first[i], k1, w1, q1, e);
+        Pt_Rotate(first[i], k1, w1, q1, e);
         Curve_ProjectToWorkplane(e, e);
-        const double d = Dist(e, near);
+        const double d = Pt_Dist(e, near);
         if (d < best) {
             best = d;
             pick = i;
@@ -272,7 +272,7 @@ bool Curve_ApplyLineTangentTwo(int32_t curve1, int32_t curve2, const double near
     }
     if (pick < 0) return false;
     double f[3];
-    Rotate(second[pick], k2, w2, q2, f);
+    Pt_Rotate(second[pick], k2, w2, q2, f);
     return CreateLine(chosen, f);
 }
 
@@ -291,7 +291,7 @@ bool Curve_ApplyRectangle(const double a0[3], const double b0[3])
     }
     Vec_IntersectLines(a, ax, b, by, g);
     Vec_IntersectLines(b, bx, a, ay, h);
-    if (Dist(a, g) < LINES_ZERO || Dist(g, b) < LINES_ZERO || Dist(b, h) < LINES_ZERO || Dist(h, a) < LINES_ZERO) {
+    if (Pt_Dist(a, g) < LINES_ZERO || Pt_Dist(g, b) < LINES_ZERO || Pt_Dist(b, h) < LINES_ZERO || Pt_Dist(h, a) < LINES_ZERO) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ZERO_LINE);
         return false;
     }

@@ -316,7 +316,7 @@ bool Curve_ApplyBreak(const int32_t* ids, int32_t count, const double location[3
                     pts.clear();
                     break;
                 }
-                const double d = Dist(q.data(), p);
+                const double d = Pt_Dist(q.data(), p);
                 if (d < best) best = d, k = i;
                 pts.push_back(q);
             }

@@ -120,7 +120,7 @@ int32_t RevolveGenerator(const double e[3], const double moved[3], const double 
     const double tip[3] = {base[0] + axis[0], base[1] + axis[1], base[2] + axis[2]};
     double foot[3];
     Vec_ProjectOnLine(e, base, tip, foot);
-    if (Dist(e, foot) < ON_AXIS) return -1;
+    if (Pt_Dist(e, foot) < ON_AXIS) return -1;
     const double half = angle / 2 >= 90 ? 90 : angle / 2;
     double through[3];
     Surf_TurnPoint(e, base, axis, half, through);
@@ -166,7 +166,7 @@ void Surf_OrientEdgeChain(int32_t count, const int32_t* ids, uint8_t* flags)
         double s[3], e[3];
         if (!Curve_EvalPoint(&c, &b, flags[i] ? 1.0 : 0.0, s) || !Curve_EvalPoint(&c, &b, flags[i] ? 0.0 : 1.0, e))
             continue;
-        if (c.kind != CURVE_CIRCLE && Dist(s, prev) > COINCIDENT && Dist(e, prev) <= COINCIDENT) {
+        if (c.kind != CURVE_CIRCLE && Pt_Dist(s, prev) > COINCIDENT && Pt_Dist(e, prev) <= COINCIDENT) {
             flags[i] = flags[i] ? 0 : 1;
             std::memcpy(e, s, sizeof e);
         }
@@ -185,8 +185,8 @@ bool Surf_ApplyRuledWith(int32_t curve1, int32_t curve2, bool engine)
     if (!Curve_EvalPoint(&c1, &b1, 0, p[0]) || !Curve_EvalPoint(&c1, &b1, 1, p[1]) ||
         !Curve_EvalPoint(&c2, &b2, 0, p[2]) || !Curve_EvalPoint(&c2, &b2, 1, p[3]))
         return false;
-    const bool t1 = Dist(p[1], p[2]) < COINCIDENT, t2 = Dist(p[3], p[0]) < COINCIDENT;
-    const bool t3 = Dist(p[3], p[1]) < COINCIDENT, t4 = Dist(p[2], p[0]) < COINCIDENT;
+    const bool t1 = Pt_Dist(p[1], p[2]) < COINCIDENT, t2 = Pt_Dist(p[3], p[0]) < COINCIDENT;
+    const bool t3 = Pt_Dist(p[3], p[1]) < COINCIDENT, t4 = Pt_Dist(p[2], p[0]) < COINCIDENT;
     if ((t1 && t2) || (t3 && t4)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_RULED_CLOSED);
         return false;
@@ -208,8 +208,8 @@ bool Surf_ApplyRuledWith(int32_t curve1, int32_t curve2, bool engine)
             Curve_EvalPoint(&c1, &b1, 0.2 * i, a);
             Curve_EvalPoint(&c2, &b2, 0.2 * i, s);
             Curve_EvalPoint(&c2, &b2, 0.2 * (4 - i), o);
-            same += Dist(a, s);
-            opposite += Dist(a, o);
+            same += Pt_Dist(a, s);
+            opposite += Pt_Dist(a, o);
         }
         if (same <= opposite) {
             from1 = 1, to1 = 3, from2 = 2, to2 = 0, f2 = 1;

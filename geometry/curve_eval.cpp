@@ -30,12 +30,12 @@ void ArcAngle(const double pc[3], const double s[3], const double m[3], const do
               double n[3], double* angle)
 {
     double sp[3], ep[3], mp[3], c1[3], c2[3];
-    Sub(s, pc, sp);
-    Sub(e, pc, ep);
-    Sub(m, pc, mp);
+    Pt_Sub(s, pc, sp);
+    Pt_Sub(e, pc, ep);
+    Pt_Sub(m, pc, mp);
     double a = Vec_AngleBetween(sp, ep);
-    Cross(sp, ep, c1);
-    Cross(mp, ep, c2);
+    Pt_Cross(sp, ep, c1);
+    Pt_Cross(mp, ep, c2);
     if (Vec_Dot(n, c2) < 0) {
         a = 360.0 - a;
         if (!fallback && Vec_Dot(c2, c1) < 0)
@@ -83,18 +83,18 @@ void Curve_ArcPlaneNormal(int32_t, const double pc[3], const double s[3], const 
                           double n[3], bool* fallback)
 {
     double sp[3], mp[3], fp[3];
-    Sub(s, pc, sp);
-    Sub(m, pc, mp);
-    Sub(f, pc, fp);
+    Pt_Sub(s, pc, sp);
+    Pt_Sub(m, pc, mp);
+    Pt_Sub(f, pc, fp);
     *fallback = false;
-    Cross(sp, mp, n);
-    if (Len(n) < 1e-15) {
+    Pt_Cross(sp, mp, n);
+    if (Pt_Length(n) < 1e-15) {
         *fallback = true;
-        Cross(fp, sp, n);
-        if (Len(n) <= 1e-15) {
+        Pt_Cross(fp, sp, n);
+        if (Pt_Length(n) <= 1e-15) {
             const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
-            Cross(sp, x, n);
-            if (Len(n) < 1e-15) Cross(sp, y, n);
+            Pt_Cross(sp, x, n);
+            if (Pt_Length(n) < 1e-15) Pt_Cross(sp, y, n);
         }
     }
     Vec_Normalize(&n[0], &n[1], &n[2], true);
@@ -108,15 +108,15 @@ bool Curve_ArcGeometry(const CurveRecord* c, double n[3], double pc[3], double s
     if (!Curve_ReadPoint(c->point[0], pc) || !Curve_ReadPoint(c->point[1], s) || !Curve_ReadPoint(c->point[2], m))
         return false;
     double sp[3];
-    Sub(s, pc, sp);
-    *radius = Len(sp);
+    Pt_Sub(s, pc, sp);
+    *radius = Pt_Length(sp);
     bool fallback = false;
     if (c->kind == CURVE_ARC) {
         if (!Curve_ReadPoint(c->point[3], e)) return false;
         Curve_ArcPlaneNormal(c->kind, pc, s, m, e, n, &fallback);
         double ep[3];
-        Sub(e, pc, ep);
-        const double le = Len(ep);
+        Pt_Sub(e, pc, ep);
+        const double le = Pt_Length(ep);
         if (le > 0)
             for (int i = 0; i < 3; i++) e[i] = pc[i] + ep[i] * *radius / le;
         ArcAngle(pc, s, m, e, fallback, n, angle);
@@ -191,10 +191,10 @@ void Curve_ArcSetup(const ViewDrawState* view, int32_t kind, const double (*pos)
     }
     *angleRad = a * VEC_DEG_TO_RAD;
     double x[3];
-    Sub(pos[1], pos[0], x);
-    *radius = Len(x);
+    Pt_Sub(pos[1], pos[0], x);
+    *radius = Pt_Length(x);
     double y[3];
-    Cross(n, x, y);
+    Pt_Cross(n, x, y);
     for (int i = 0; i < 3; i++) {
         axes[0][i] = x[i];
         axes[1][i] = y[i];

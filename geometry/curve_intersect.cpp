@@ -43,7 +43,7 @@ bool LineCircle(const double (*line)[3], int32_t kind, const double (*circle)[3]
     Project(line[0], circle[0], n, a);
     Project(line[1], circle[0], n, b);
     Vec_ProjectOnLine(circle[0], a, b, f);
-    const double p = Dist(f, circle[0]), r = Dist(circle[1], circle[0]);
+    const double p = Pt_Dist(f, circle[0]), r = Pt_Dist(circle[1], circle[0]);
     if (std::fabs(p - r) < 1e-13) {
         Copy(f, r1);
         Copy(f, r2);
@@ -52,9 +52,9 @@ bool LineCircle(const double (*line)[3], int32_t kind, const double (*circle)[3]
     if (p > r) return false;
     const double h = std::sqrt(r * r - p * p);
     double d[3], v[3];
-    Sub(b, a, d);
+    Pt_Sub(b, a, d);
     Vec_Normalize(&d[0], &d[1], &d[2], true);
-    Sub(ref, f, v);
+    Pt_Sub(ref, f, v);
     if (Vec_Dot(d, v) < 0)
         for (double& x : d) x = -x;
     for (int i = 0; i < 3; i++) {
@@ -72,10 +72,10 @@ bool CircleCircle(int32_t kindA, const double (*posA)[3], int32_t kindB, const d
     double a[CURVE_POINT_SLOTS][3] = {};
     const int32_t last = Curve_LastPointSlot(kindA);
     for (int32_t s = 0; s <= last && s < CURVE_POINT_SLOTS; s++) Project(posA[s], posB[0], n, a[s]);
-    const double q = Dist(a[0], posB[0]);
-    const double rB = Dist(posB[1], posB[0]), rA = Dist(a[1], a[0]);
+    const double q = Pt_Dist(a[0], posB[0]);
+    const double rB = Pt_Dist(posB[1], posB[0]), rA = Pt_Dist(a[1], a[0]);
     double ab[3];
-    Sub(a[0], posB[0], ab);
+    Pt_Sub(a[0], posB[0], ab);
     if (std::fabs(q - rB - rA) < 1e-13) {
         for (int i = 0; i < 3; i++) r1[i] = r2[i] = posB[0][i] + ab[i] * rB / q;
         return true;
@@ -86,7 +86,7 @@ bool CircleCircle(int32_t kindA, const double (*posA)[3], int32_t kindB, const d
     for (int i = 0; i < 3; i++) m[i] = posB[0][i] + ab[i] * aa / q;
     Vec_Cross(ab, n, &d[0], &d[1], &d[2]);
     Vec_Normalize(&d[0], &d[1], &d[2], true);
-    Sub(ref, m, v);
+    Pt_Sub(ref, m, v);
     if (Vec_Dot(d, v) < 0)
         for (double& x : d) x = -x;
     const double h = std::sqrt(std::fmax(rB * rB - aa * aa, 0.0));
@@ -135,7 +135,7 @@ bool MarchDirection(const CurveRecord* cA, const BsplineRecord* bA, const CurveR
                 double q0[3], q1[3], x[3];
                 if (!Curve_EvalPoint(cB, bB, u, q0) || !Curve_EvalPoint(cB, bB, u + 0.01, q1)) continue;
                 if (!Vec_IntersectSegments(pa, pb, q0, q1, x)) continue;
-                const double dd = Dist(x, ref);
+                const double dd = Pt_Dist(x, ref);
                 if (dd < best) {
                     best = dd;
                     Copy(x, found);
@@ -160,7 +160,7 @@ bool MarchDirection(const CurveRecord* cA, const BsplineRecord* bA, const CurveR
         else if (!Curve_NearestPoint(p, cB, bB, q))
             break;
         Curve_NearestPointInRange(ta0, ta1, q, cA, bA, r, &tr);
-        const double dd = Dist(r, p);
+        const double dd = Pt_Dist(r, p);
         if (!(dd < bestDist)) break;
         bestDist = dd;
         Copy(r, result);
@@ -186,7 +186,7 @@ bool Curve_IntersectMarch(const CurveRecord* c1, const BsplineRecord* b1, const 
     if (!hb && !hf) return false;
     if (!hb) Copy(fwd, back);
     if (!hf) Copy(back, fwd);
-    if (Dist(back, reference) < Dist(fwd, reference)) {
+    if (Pt_Dist(back, reference) < Pt_Dist(fwd, reference)) {
         Copy(back, r1);
         Copy(fwd, r2);
     } else {
@@ -279,11 +279,11 @@ bool Surf_IntersectCurve(int32_t surfaceId, int32_t curveId, const double refere
             if (!scaled(c.point[0], pc) || !scaled(c.point[1], ps) || !scaled(c.point[2], pm) ||
                 !scaled(c.point[3], pe) || e->makeArc == nullptr)
                 return false;
-            Sub(ps, pc, u);
-            Sub(pm, pc, v);
+            Pt_Sub(ps, pc, u);
+            Pt_Sub(pm, pc, v);
             Vec_Cross(u, v, &n[0], &n[1], &n[2]);
             Vec_Normalize(&n[0], &n[1], &n[2], true);
-            made = e->makeArc(pc, n, Len(u), ps, pe, &t0, &t1, &handle);
+            made = e->makeArc(pc, n, Pt_Length(u), ps, pe, &t0, &t1, &handle);
         } else {
             made = viaBSpline(b.domainStart, b.domainEnd);
         }
@@ -294,8 +294,8 @@ bool Surf_IntersectCurve(int32_t surfaceId, int32_t curveId, const double refere
             if (!scaled(c.point[0], pc) || !scaled(c.point[1], ps) || !scaled(c.point[2], pm) ||
                 !scaled(c.point[3], p3) || e->makeBCurveFromCircle == nullptr)
                 return false;
-            Sub(ps, pc, u);
-            Sub(pm, pc, v);
+            Pt_Sub(ps, pc, u);
+            Pt_Sub(pm, pc, v);
             Vec_Cross(u, v, &n[0], &n[1], &n[2]);
             Vec_Normalize(&n[0], &n[1], &n[2], true);
             made = e->makeBCurveFromCircle(pc, n, ps, &handle) &&

@@ -23,7 +23,7 @@ double ChordSum(const CurveRecord* c, const BsplineRecord* b, double t1, double 
     if (!Curve_EvalPoint(c, b, t1, prev)) return 0.0;
     for (int32_t i = 1; i <= m; i++) {
         if (!Curve_EvalPoint(c, b, t1 + i * (t2 - t1) / m, cur)) return 0.0;
-        total += Dist(prev, cur);
+        total += Pt_Dist(prev, cur);
         for (int a = 0; a < 3; a++) prev[a] = cur[a];
     }
     return total;
@@ -44,7 +44,7 @@ double Curve_Length(const CurveRecord* c, const BsplineRecord* b, bool quick)
     case CURVE_LINE: {
         double p0[3], p1[3];
         if (!Curve_ReadPoint(c->point[0], p0) || !Curve_ReadPoint(c->point[1], p1)) return 0.0;
-        return Dist(p0, p1);
+        return Pt_Dist(p0, p1);
     }
     case CURVE_ARC:
     case CURVE_CIRCLE: {
@@ -103,7 +103,7 @@ double Curve_ParamAtDistance(const CurveRecord* c, const BsplineRecord* b, bool 
         t += step;
         const double te = std::fmin(std::fmax(t, 0.0), 1.0);
         if (!Curve_EvalPoint(c, b, te, cur)) break;
-        const double chord = Dist(prev, cur);
+        const double chord = Pt_Dist(prev, cur);
         const double before = run;
         run += chord;
         if (run > d - 1e-8) {
@@ -134,7 +134,7 @@ void Curve_ParamAtLengthStep(const CurveRecord* c, const BsplineRecord* b, int32
         t += MARCH_STEP;
         if (t > 1.0) t = 1.0;
         if (!Curve_EvalPoint(c, b, t, cur)) break;
-        const double chord = Dist(prev, cur);
+        const double chord = Pt_Dist(prev, cur);
         const double before = run;
         run += chord;
         if (run > j * s - 1e-8) {
@@ -155,7 +155,7 @@ bool Curve_PointAtFraction(const CurveRecord* c, const BsplineRecord* b, double 
     while (t < 1.0) {
         t += MARCH_STEP;
         if (!Curve_EvalPoint(c, b, t, cur)) return false;
-        const double chord = Dist(prev, cur);
+        const double chord = Pt_Dist(prev, cur);
         const double before = run;
         run += chord;
         if (run > (f - 1e-8) * L) {
@@ -189,7 +189,7 @@ void Curve_EvenParams(int32_t direction, const CurveRecord* c, const BsplineReco
         t += MARCH_STEP;
         if (t > 1.0) t = 1.0;
         if (!Curve_EvalPoint(c, b, t, cur)) return;
-        const double chord = Dist(prev, cur);
+        const double chord = Pt_Dist(prev, cur);
         const double before = run;
         run += chord;
         // Several values may fall in one step.

@@ -139,7 +139,7 @@ bool ModifyArc(CurveRecord* c, bool newEnd, bool newStart, int32_t endId, int32_
         if (!Curve_ReadPoint(startId, s) || !Curve_ReadPoint(c->point[1], oldStart)) return false;
         int32_t midId, oldStartId = c->point[1];
         c->point[1] = startId;
-        Rotate(as / 2, centre, n, s, mid);
+        Pt_Rotate(as / 2, centre, n, s, mid);
         if (!StorePoint(mid, &midId)) return false;
         c->point[2] = midId;
         if (!StoreNewCurve(c, nullptr)) return false;
@@ -148,7 +148,7 @@ bool ModifyArc(CurveRecord* c, bool newEnd, bool newStart, int32_t endId, int32_
         c->point[0] = centreId;
         c->point[1] = oldStartId;
         c->point[3] = endId;
-        Rotate(ae / 2, centre, n, oldStart, mid);
+        Pt_Rotate(ae / 2, centre, n, oldStart, mid);
         if (!StorePoint(mid, &midId)) return false;
         c->point[2] = midId;
         return true;
@@ -165,9 +165,9 @@ bool ModifyArc(CurveRecord* c, bool newEnd, bool newStart, int32_t endId, int32_
         const double d1 = Vec_Length(m[0] - s[0], m[1] - s[1], m[2] - s[2]);
         const double d2 = Vec_Length(m[0] - e[0], m[1] - e[1], m[2] - e[2]);
         if (d1 > 1e-8 * radius && d2 > 1e-8 * radius) return true;
-        Rotate(a2 / 2, centre, n, s, mid);
+        Pt_Rotate(a2 / 2, centre, n, s, mid);
     } else {
-        Rotate((360.0 - a2) / 2, centre, n, s, mid);
+        Pt_Rotate((360.0 - a2) / 2, centre, n, s, mid);
     }
     if (!StorePoint(mid, &midId)) return false;
     c->point[2] = midId;

@@ -43,7 +43,7 @@ void Curve_NearestPointInRange(double from, double to, const double location[3],
             const double u = from + j * step;
             double p[3];
             if (!Curve_EvalPoint(c, b, u, p)) continue;
-            const double d = Dist(p, location);
+            const double d = Pt_Dist(p, location);
             if (d < best) {
                 best = d;
                 bestT = u;
@@ -54,7 +54,7 @@ void Curve_NearestPointInRange(double from, double to, const double location[3],
         double a[3] = {0, 0, 0}, z[3] = {0, 0, 0};
         Curve_EvalPoint(c, b, from, a);
         Curve_EvalPoint(c, b, to, z);
-        if (Dist(a, z) < 1e-8) break;
+        if (Pt_Dist(a, z) < 1e-8) break;
     }
     Curve_EvalPoint(c, b, bestT, out);
     *t = bestT;
@@ -66,12 +66,12 @@ double Curve_NearestParam(const CurveRecord* c, const BsplineRecord* b, const do
     case CURVE_LINE: {
         double p0[3], p1[3], f[3];
         if (!Curve_ReadPoint(c->point[0], p0) || !Curve_ReadPoint(c->point[1], p1)) return 0.0;
-        const double len = Dist(p0, p1);
+        const double len = Pt_Dist(p0, p1);
         if (len < 1e-15) return 0.0;
         Vec_ProjectOnLine(location, p0, p1, f);
         const double d[3] = {f[0] - p0[0], f[1] - p0[1], f[2] - p0[2]};
         const double e[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
-        const double t = Dist(f, p0) / len;
+        const double t = Pt_Dist(f, p0) / len;
         return Vec_Dot(d, e) < 0 ? -t : t;
     }
     case CURVE_ARC:
@@ -141,7 +141,7 @@ bool Curve_NearestPoint(const double location[3], const CurveRecord* c, const Bs
         double n[3], pc[3], s[3], e[3], A, r, q[3];
         if (!Curve_ArcGeometry(c, n, pc, s, e, &A, &r)) return false;
         ProjectToPlane(location, pc, n, q);
-        const double d = Dist(q, pc);
+        const double d = Pt_Dist(q, pc);
         if (d == 0.0) {   // the centre: every point of the circle is as near; take the start
             for (int i = 0; i < 3; i++) out[i] = s[i];
             return true;
@@ -165,7 +165,7 @@ bool Curve_TangentAt(bool outward, const CurveRecord* c, const BsplineRecord* b,
         Vec_ProjectOnLine(location, p0, p1, f);
         for (int i = 0; i < 3; i++) location[i] = f[i];
         if (outward) {
-            if (Dist(f, p0) < 1e-15)
+            if (Pt_Dist(f, p0) < 1e-15)
                 for (int i = 0; i < 3; i++) tangent[i] = p1[i] - f[i];
             else
                 for (int i = 0; i < 3; i++) tangent[i] = f[i] - p0[i];
@@ -256,5 +256,5 @@ double Curve_RadiusAtParam(const CurveRecord* c, const BsplineRecord* b, double 
     const double phi = Vec_AngleBetween(a, z);
     if (phi < 1e-8) return 0.0;
     if (std::fabs(phi - 180.0) < 1e-8 || std::fabs(90.0 - phi / 2.0) < 1e-8) return 9.99e30;
-    return ((Dist(pm, p) + Dist(pp, p)) / 4.0) / std::tan((90.0 - phi / 2.0) * VEC_DEG_TO_RAD);
+    return ((Pt_Dist(pm, p) + Pt_Dist(pp, p)) / 4.0) / std::tan((90.0 - phi / 2.0) * VEC_DEG_TO_RAD);
 }

@@ -44,12 +44,12 @@ void DeletePoint(int32_t id)
 bool OffsetLine(const double side[3], double d, double (*pos)[3])
 {
     double D[3], E[3], X[3], F[3];
-    Sub(pos[1], pos[0], D);
-    Sub(side, pos[0], E);
-    Cross(E, D, X);
-    Cross(D, X, F);
-    if (Len(F) < 1e-15) return false;
-    Unit(F);
+    Pt_Sub(pos[1], pos[0], D);
+    Pt_Sub(side, pos[0], E);
+    Pt_Cross(E, D, X);
+    Pt_Cross(D, X, F);
+    if (Pt_Length(F) < 1e-15) return false;
+    Pt_Unit(F);
     for (int j = 0; j < 2; j++)
         for (int i = 0; i < 3; i++) pos[j][i] += d * F[i];
     return true;
@@ -63,18 +63,18 @@ bool OffsetArc(int32_t kind, const double side[3], double d, double (*pos)[3])
     if (!Vec_IntersectLinePlane(side, n, pos[0], n, &q[0], &q[1], &q[2]))
         for (int i = 0; i < 3; i++) q[i] = side[i];
     double sp[3], qp[3];
-    Sub(pos[1], pos[0], sp);
-    Sub(q, pos[0], qp);
-    const double r = Len(sp);
-    if (Len(qp) < r) {
+    Pt_Sub(pos[1], pos[0], sp);
+    Pt_Sub(q, pos[0], qp);
+    const double r = Pt_Length(sp);
+    if (Pt_Length(qp) < r) {
         if (r < d) return false;
         d = -d;
     }
     const int32_t last = Curve_LastPointSlot(kind);
     for (int32_t s = 1; s <= last; s++) {
         double u[3];
-        Sub(pos[s], pos[0], u);
-        Unit(u);
+        Pt_Sub(pos[s], pos[0], u);
+        Pt_Unit(u);
         for (int i = 0; i < 3; i++) pos[s][i] += d * u[i];
     }
     return true;
@@ -83,22 +83,22 @@ bool OffsetArc(int32_t kind, const double side[3], double d, double (*pos)[3])
 bool OffsetSpline(const CurveRecord* c, const double side[3], double d, double (*pos)[3])
 {
     double C[3], a[3], b[3], n[3];
-    Sub(pos[3], pos[0], a);
-    Sub(pos[1], pos[0], b);
-    Cross(a, b, C);
+    Pt_Sub(pos[3], pos[0], a);
+    Pt_Sub(pos[1], pos[0], b);
+    Pt_Cross(a, b, C);
     if (s_offset.workplaneNormal != nullptr) {
         s_offset.workplaneNormal(n);
     } else {
         n[0] = n[1] = 0.0;
         n[2] = 1.0;
     }
-    if (Len(C) > 1e-15 && std::fabs(Vec_PlaneDistance(pos[2], pos[0], C)) < 1e-8)
+    if (Pt_Length(C) > 1e-15 && std::fabs(Vec_PlaneDistance(pos[2], pos[0], C)) < 1e-8)
         for (int i = 0; i < 3; i++) n[i] = C[i];
     double q[3] = {side[0], side[1], side[2]}, t[3];
     if (!Curve_TangentAt(false, c, nullptr, q, t)) return false;
     double v[3], x[3];
-    Sub(side, q, v);
-    Cross(t, v, x);
+    Pt_Sub(side, q, v);
+    Pt_Cross(t, v, x);
     if (Vec_Dot(n, x) < 0)
         for (int i = 0; i < 3; i++) n[i] = -n[i];
     double moved[4][3];
@@ -108,17 +108,17 @@ bool OffsetSpline(const CurveRecord* c, const double side[3], double d, double (
             // A control point whose nearest curve point lies outside the curve: use the end.
             const double tt = j < 2 ? 0.0 : 1.0;
             Curve_BezierTangent(tt, pos, tj);
-            Unit(tj);
+            Pt_Unit(tj);
         }
-        Cross(n, tj, w);
-        Unit(w);
+        Pt_Cross(n, tj, w);
+        Pt_Unit(w);
         double factor = 1.0;
         if (j == 1 || j == 2) {
             double np[3];
             Curve_NearestPoint(pos[j], c, nullptr, np);
             double e[3];
-            Sub(pos[j], np, e);
-            const double h = Len(e);
+            Pt_Sub(pos[j], np, e);
+            const double h = Pt_Length(e);
             const double t1 = Curve_NearestParam(c, nullptr, pos[j]);
             const double t2 = Curve_NearestParam(c, nullptr, pos[j == 1 ? 2 : 1]);
             const double t3 = j == 1 ? t1 / 2 : (t1 + 1) / 2;
@@ -126,7 +126,7 @@ bool OffsetSpline(const CurveRecord* c, const double side[3], double d, double (
             for (double tt : {t1, t2, t3}) {
                 double bv[3];
                 Curve_SplineBendVector(pos, tt, bv);
-                k += Len(bv);
+                k += Pt_Length(bv);
             }
             factor = 1.0 + (k / 3.0) * h;
         }
@@ -266,8 +266,8 @@ bool Curve_OffsetBSpline(const CurveRecord* c, const BsplineRecord* in, BsplineR
         double q[3], T[3], v[3];
         Curve_EvalPoint(c, in, t, q);
         Spline_EvalTangent(in, t, positions, T);
-        Sub(side, q, v);
-        Cross(T, v, N);
+        Pt_Sub(side, q, v);
+        Pt_Cross(T, v, N);
 
         bool narrowed = false;
         const double k0 = in->knot[0], span = in->knot[K - 1] - in->knot[0];
@@ -319,15 +319,15 @@ bool Curve_OffsetBSpline(const CurveRecord* c, const BsplineRecord* in, BsplineR
                 Curve_EvalPoint(&refined, &sc.work, tj, qj);
             }
             double e[3];
-            Sub(wp[j], qj, e);
-            const double h = Len(e);
+            Pt_Sub(wp[j], qj, e);
+            const double h = Pt_Length(e);
             double T2[3];
             Spline_EvalTangent(&sc.work, tj, wp, T2);
             for (int a = 0; a < 3; a++) T2[a] = L > 0 ? T2[a] / L : T2[a];
-            const double kk = Len(T2);
+            const double kk = Pt_Length(T2);
             double W[3];
-            Cross(N, T2, W);
-            Unit(W);
+            Pt_Cross(N, T2, W);
+            Pt_Unit(W);
             double np[3];
             for (int a = 0; a < 3; a++) np[a] = wp[j][a] + (1.0 + kk * h) * d * W[a];
             const int32_t id = StoreNewPoint(np);
