@@ -12,6 +12,7 @@
 #include "core/records/view_record.h"
 #include "core/util/vec_math.h"
 #include "platform/win/win.h"
+#include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "views/color_palette.h"
@@ -19,13 +20,6 @@
 #include "views/view_draw_state.h"
 #include "views/view_projection.h"
 #include "views/view_record_ops.h"
-
-namespace {
-
-uint32_t Device(const ViewDrawState* ds, uint16_t word) { return Color_ToDevice(ds->deviceKind, ds->palette, word); }
-uint16_t ItemColor(const ViewDrawState* ds, int32_t item) { return static_cast<uint16_t>(ds->view->item_color[item]); }
-
-}  // namespace
 
 double Gdi_ModelDiagonal()
 {
@@ -70,12 +64,12 @@ bool Gdi_DrawViewAxes(HWND window, ViewDrawState* ds)
             ymax = std::max(ymax, ys[k]);
         }
         const int32_t ox = 2 * ax - xmin, oy = 2 * ay - ymax;
-        const uint16_t word = ItemColor(ds, VIEW_ITEM_VIEW_AXES);
+        const uint16_t word = Gdi_ItemWord(ds, VIEW_ITEM_VIEW_AXES);
         static const char* kNames[3] = {"X", "Y", "Z"};
         for (int32_t k = 0; k < 3; k++) {
             const int32_t x = xs[k] + ax - xmin, y = ys[k] + ay - ymax;
-            Gdi_Line(ds, ox, oy, x, y, Device(ds, word), Gdi_StyleOf(word));
-            const uint32_t label = Device(ds, ItemColor(ds, VIEW_ITEM_LABELS));
+            Gdi_Line(ds, ox, oy, x, y, Gdi_DeviceColor(ds, word), Gdi_StyleOf(word));
+            const uint32_t label = Gdi_DeviceColor(ds, Gdi_ItemWord(ds, VIEW_ITEM_LABELS));
             View_DrawText(ds, kNames[k], x, y, label, label, ds->view->item_label_mode[VIEW_ITEM_LABELS], 0, 0);
         }
     }
@@ -91,7 +85,7 @@ bool Gdi_DrawCsys(ViewDrawState* ds, int32_t id, int32_t)
     if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD)) return false;
     if (!Gdi_LayerVisible(ds, c.layer)) return true;
     uint16_t word = c.color;
-    if (ds->view->item_color_mode[VIEW_ITEM_CSYS] == 1) word = ItemColor(ds, VIEW_ITEM_CSYS);
+    if (ds->view->item_color_mode[VIEW_ITEM_CSYS] == 1) word = Gdi_ItemWord(ds, VIEW_ITEM_CSYS);
     if (ds->view->item_color_mode[VIEW_ITEM_CSYS] == 2) word = Gdi_LayerColor(c.layer, c.color);
     double o[3];
     if (!View_ProjectEntity(ds, 9, 0, o, &c.origin[0], &c.origin[1], &c.origin[2])) return false;
@@ -99,7 +93,7 @@ bool Gdi_DrawCsys(ViewDrawState* ds, int32_t id, int32_t)
     Vec_RotationFromAngles(c.angles[0], c.angles[1], c.angles[2], r);
     static const char* kNames[3][3] = {{"x", "y", "z"}, {"r", "t", "z"}, {"r", "p", "t"}};
     const int32_t kind = c.kind <= CSYS_SPH ? static_cast<int32_t>(c.kind) : 0;
-    const uint32_t color = Device(ds, word), label = Device(ds, ItemColor(ds, VIEW_ITEM_LABELS));
+    const uint32_t color = Gdi_DeviceColor(ds, word), label = Gdi_DeviceColor(ds, Gdi_ItemWord(ds, VIEW_ITEM_LABELS));
     const int32_t font = ds->view->item_label_mode[VIEW_ITEM_LABELS];
     for (int32_t k = 0; k < 3; k++) {
         const double e[3] = {c.origin[0] + ds->symbolLength * r[k][0], c.origin[1] + ds->symbolLength * r[k][1],
@@ -116,7 +110,7 @@ bool Gdi_DrawCsys(ViewDrawState* ds, int32_t id, int32_t)
     if (ds->view->item_label_mode[VIEW_ITEM_CSYS] == 1 && Gdi_PointInViewBox(ds, o[0], o[1], o[2])) {
         int32_t x, y;
         View_ModelToScreen(ds, o[0], o[1], &x, &y);
-        View_DrawIdLabel(ds, 'C', id, x, y, ItemColor(ds, VIEW_ITEM_LABELS), word, font, 1, 2);
+        View_DrawIdLabel(ds, 'C', id, x, y, Gdi_ItemWord(ds, VIEW_ITEM_LABELS), word, font, 1, 2);
     }
     return true;
 }

@@ -35,16 +35,16 @@ struct ArcRefs {
 ArcRefs s_arc;
 
 template <typename Record>
-bool Read(int32_t type, int32_t id, Record* r)
+bool ReadOrientRecord(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
 }
 
-bool NodeAt(int32_t id, double out[3])
+bool OrientNodeAt(int32_t id, double out[3])
 {
     NodeRecord n;
-    if (!Read(DBT_NODE, id, &n)) return false;
+    if (!ReadOrientRecord(DBT_NODE, id, &n)) return false;
     out[0] = n.x, out[1] = n.y, out[2] = n.z;
     return true;
 }
@@ -54,11 +54,11 @@ void Sub(const double a[3], const double b[3], double out[3])
     for (int32_t k = 0; k < 3; k++) out[k] = a[k] - b[k];
 }
 
-void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
+void OrientCross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
 
 double Len(const double v[3]) { return Vec_Length(v[0], v[1], v[2]); }
 
-void Unit(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
+void OrientUnit(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
 
 bool WithoutOrientation(int32_t type)
 {
@@ -129,7 +129,7 @@ bool Gdi_DrawElementOrientation(ViewDrawState* ds, ElementRecord* e, const doubl
     View_ViewToModel(ds, pa, &base[0], &base[1], &base[2]);
     if (e->elemType == ELEM_GAP) {
         PropertyRecord p;
-        if (Read(DBT_PROPERTY, e->property, &p) && p.optionA != 0) {
+        if (ReadOrientRecord(DBT_PROPERTY, e->property, &p) && p.optionA != 0) {
             double dir[3] = {0, 1, 0};
             Csys_VectorFromGlobal(p.csys, base, dir);
             return Sym_VectorArrow(ds, base, dir, false, percent, showY ? yc : oc, showY ? ys : os, 1, true, end);
@@ -138,12 +138,12 @@ bool Gdi_DrawElementOrientation(ViewDrawState* ds, ElementRecord* e, const doubl
     double v[3];
     if (e->orientNode > 0) {
         double o[3], n1[3];
-        if (!NodeAt(e->orientNode, o) || !NodeAt(e->node[0], n1)) return false;
+        if (!OrientNodeAt(e->orientNode, o) || !OrientNodeAt(e->node[0], n1)) return false;
         Sub(o, n1, v);
     } else {
         std::memcpy(v, e->orient, sizeof v);
     }
-    Unit(v);
+    OrientUnit(v);
     std::memcpy(e->orient, v, sizeof v);
     if (showOrient && !Sym_VectorArrow(ds, base, v, false, percent, oc, os, 1, true, end)) return false;
     if (showY) {
@@ -153,9 +153,9 @@ bool Gdi_DrawElementOrientation(ViewDrawState* ds, ElementRecord* e, const doubl
         View_ViewToModel(ds, pf, &mf[0], &mf[1], &mf[2]);
         Sub(mb, base, d1);
         Sub(mf, base, d2);
-        Cross(d1, v, t);
-        Cross(t, d2, y);
-        Unit(y);
+        OrientCross(d1, v, t);
+        OrientCross(t, d2, y);
+        OrientUnit(y);
         if (!Sym_VectorArrow(ds, base, y, false, percent, yc, ys, 1, true, end)) return false;
     }
     return true;
@@ -165,7 +165,7 @@ bool Gdi_DrawCurvedBeamArc(ViewDrawState* ds, const ElementRecord* e, const doub
                            int32_t style, double labelPoint[3], int32_t labelWindow[2], double refA[3], double refB[3])
 {
     PropertyRecord p;
-    if (!Read(DBT_PROPERTY, e->property, &p)) return false;
+    if (!ReadOrientRecord(DBT_PROPERTY, e->property, &p)) return false;
     const double R = p.value[17];
     const double* A = ends[0];
     const double* B = ends[1];
@@ -179,13 +179,13 @@ bool Gdi_DrawCurvedBeamArc(ViewDrawState* ds, const ElementRecord* e, const doub
         if (!View_ProjectEntity(ds, DBT_NODE, e->orientNode, Q, nullptr, nullptr, nullptr)) return false;
     } else {
         double n1[3];
-        if (!NodeAt(e->node[0], n1)) return false;
+        if (!OrientNodeAt(e->node[0], n1)) return false;
         for (int32_t i = 0; i < 3; i++) n1[i] += e->orient[i];
         if (!ProjectModel(ds, n1, Q)) return false;
     }
     double qp[3], n[3];
     Sub(Q, P, qp);
-    Cross(qp, k, n);
+    OrientCross(qp, k, n);
     if (!(Len(n) > 1e-15)) return false;  // an orientation along the chord gives no arc plane
     const double theta = std::asin(std::min(1.0, L / 2 / R)) * RAD_TO_DEG, phi = 90 - theta;
     double start[3], centre[3], M[3];
@@ -205,8 +205,8 @@ bool Gdi_DrawCurvedBeamArc(ViewDrawState* ds, const ElementRecord* e, const doub
     Curve_ArcPointAtAngle(0.999, angle, radius, axes, pos, b1);
     Sub(a1, A, u);
     Sub(b1, B, w);
-    Unit(u);
-    Unit(w);
+    OrientUnit(u);
+    OrientUnit(w);
     for (int32_t i = 0; i < 3; i++) refA[i] = A[i] + L * u[i], refB[i] = B[i] + L * w[i];
     return true;
 }
@@ -224,43 +224,43 @@ void Gdi_LineElementAxes(const ViewDrawState* ds, int32_t code, const ElementRec
         if (deformed) {
             double n2[3], n1[3];
             // The undeformed axis needs both nodes; with either missing the given axis stays.
-            if (NodeAt(e->node[1], n2) && NodeAt(e->node[0], n1)) Sub(n2, n1, X);
+            if (OrientNodeAt(e->node[1], n2) && OrientNodeAt(e->node[0], n1)) Sub(n2, n1, X);
         }
         if (WithoutOrientation(e->elemType)) {
             out[0] = out[1] = out[2] = 0;
             double ref[3] = {0, 0, 1};
             if (std::fabs(X[0]) < 1e-8 && std::fabs(X[1]) < 1e-8) ref[0] = 1, ref[2] = 0;
-            Cross(ref, X, V);
-            Unit(V);
+            OrientCross(ref, X, V);
+            OrientUnit(V);
             if (Len(V) < 1e-8) return;
         } else if (e->orientNode > 0) {
             double o[3], n1[3];
-            if (!NodeAt(e->orientNode, o) || !NodeAt(e->node[0], n1)) return;
+            if (!OrientNodeAt(e->orientNode, o) || !OrientNodeAt(e->node[0], n1)) return;
             Sub(o, n1, V);
         }
-        Cross(X, V, out);
+        OrientCross(X, V, out);
         if (code == 0 || code == 5) {
             double y[3];
-            Cross(out, X, y);
+            OrientCross(out, X, y);
             std::memcpy(out, y, sizeof y);
         }
         if (deformed) {
             double axis[3];
-            Cross(X, Xd, axis);
+            OrientCross(X, Xd, axis);
             const double zero[3] = {0, 0, 0};
             const double turned[3] = {out[0], out[1], out[2]};
             if (Len(axis) > 1e-15)
                 Vec_RotateAboutAxis(Vec_AngleBetween(X, Xd), zero, axis, turned, &out[0], &out[1], &out[2]);
         }
     }
-    Unit(out);
+    OrientUnit(out);
 }
 
 bool Gdi_DrawCurveBeamSection(ViewDrawState* ds, const CurveRecord* c, const BsplineRecord* b, uint32_t color,
                               int32_t style)
 {
     PropertyRecord p;
-    if (!Read(DBT_PROPERTY, c->meshProperty, &p)) return false;
+    if (!ReadOrientRecord(DBT_PROPERTY, c->meshProperty, &p)) return false;
     double A[3], B[3], A2[3], B2[3];
     if (!Curve_EvalPoint(c, b, 0.1, A) || !Curve_EvalPoint(c, b, 0.9, B) || !Curve_EvalPoint(c, b, 0.101, A2) ||
         !Curve_EvalPoint(c, b, 0.899, B2))
@@ -278,15 +278,15 @@ bool Gdi_DrawCurveBeamSection(ViewDrawState* ds, const CurveRecord* c, const Bsp
         for (double* q : {A, A2, B, B2}) {
             double d[3];
             Sub(q, c->meshOffsetA, d);
-            Unit(d);
+            OrientUnit(d);
             for (int32_t i = 0; i < 3; i++) q[i] += r * d[i];
         }
     }
     double tA[3], tB[3];
     Sub(A2, A, tA);
     Sub(B, B2, tB);
-    Unit(tA);
-    Unit(tB);
+    OrientUnit(tA);
+    OrientUnit(tB);
     if (omode >= 2)
         for (int32_t i = 0; i < 3; i++) tA[i] = -tA[i], tB[i] = -tB[i];
     double oA[3], oB[3];
@@ -305,14 +305,14 @@ bool Gdi_DrawCurveBeamSection(ViewDrawState* ds, const CurveRecord* c, const Bsp
         std::memcpy(oB, std::fabs(tB[1]) > 0.9 ? gz : gy, sizeof oB);
     }
     double zA[3], yA[3], zB[3], yB[3];
-    Cross(tA, oA, zA);
-    Unit(zA);
-    Cross(zA, tA, yA);
-    Unit(yA);
-    Cross(tB, oB, zB);
-    Unit(zB);
-    Cross(zB, tB, yB);
-    Unit(yB);
+    OrientCross(tA, oA, zA);
+    OrientUnit(zA);
+    OrientCross(zA, tA, yA);
+    OrientUnit(yA);
+    OrientCross(tB, oB, zB);
+    OrientUnit(zB);
+    OrientCross(zB, tB, yB);
+    OrientUnit(yB);
     if (beamLike && c->offsetMode == 2) {
         // The curve keeps no local offsets of its own: the property's apply.
         for (int32_t i = 0; i < 3; i++) {

@@ -16,6 +16,7 @@
 #include "render_gdi/gdi_axes.h"
 #include "render_gdi/gdi_elements.h"
 #include "render_gdi/gdi_primitives.h"
+#include "render_gdi/gdi_record_read.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
@@ -28,31 +29,24 @@ namespace {
 constexpr int32_t ENTRY_CURVE = 4, ENTRY_SURFACE = 5, ENTRY_NODE = 7, ENTRY_ELEMENT = 8, ENTRY_PROPERTY = 11;
 constexpr double BOX_TOLERANCE = 1e-8;
 
-template <typename Record>
-bool Read(int32_t type, int32_t set, int32_t id, Record* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, DB_ALL_RECORD);
-}
-
 // The centre of an entry: a node's position, the mean of an element's nodes; curves and surfaces
 // have none here.
 bool EntryCentre(int32_t type, int32_t id, double out[3])
 {
     if (type == ENTRY_NODE) {
         NodeRecord n;
-        if (!Read(DBT_NODE, SET_MAIN, id, &n)) return false;
+        if (!Gdi_ReadRecord(DBT_NODE, SET_MAIN, id, &n)) return false;
         out[0] = n.x, out[1] = n.y, out[2] = n.z;
         return std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z);
     }
     if (type != ENTRY_ELEMENT) return false;
     ElementRecord e;
-    if (!Read(DBT_ELEMENT, SET_MAIN, id, &e)) return false;
+    if (!Gdi_ReadRecord(DBT_ELEMENT, SET_MAIN, id, &e)) return false;
     double sum[3] = {0, 0, 0};
     int32_t count = 0;
     for (int32_t slot : e.node) {
         NodeRecord n;
-        if (slot == 0 || !Read(DBT_NODE, SET_MAIN, slot, &n)) continue;
+        if (slot == 0 || !Gdi_ReadRecord(DBT_NODE, SET_MAIN, slot, &n)) continue;
         sum[0] += n.x, sum[1] += n.y, sum[2] += n.z;
         count++;
     }
@@ -61,7 +55,7 @@ bool EntryCentre(int32_t type, int32_t id, double out[3])
     return std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2]);
 }
 
-void Label(ViewDrawState* ds, int32_t segment, const double p[3], uint16_t word)
+void DrawSegmentLabel(ViewDrawState* ds, int32_t segment, const double p[3], uint16_t word)
 {
     double v[3];
     if (!View_ProjectEntity(ds, DBT_CONTACT_SEGMENT, 0, v, &p[0], &p[1], &p[2])) return;
@@ -113,7 +107,7 @@ void DrawBox(ViewDrawState* ds, const ContactSegmentRecord& s)
 bool Gdi_DrawContactSegment(ViewDrawState* ds, int32_t id, int32_t)
 {
     ContactSegmentRecord s;
-    if (!Read(DBT_CONTACT_SEGMENT, SET_MAIN, id, &s) || !Gdi_LayerVisible(ds, s.layer)) return true;
+    if (!Gdi_ReadRecord(DBT_CONTACT_SEGMENT, SET_MAIN, id, &s) || !Gdi_LayerVisible(ds, s.layer)) return true;
     ViewRecord* v = const_cast<ViewRecord*>(ds->view);
     uint16_t word = s.color;
     const int32_t mode = v->item_color_mode[VIEW_ITEM_CONTACT_SEGMENT];
@@ -135,7 +129,7 @@ bool Gdi_DrawContactSegment(ViewDrawState* ds, int32_t id, int32_t)
     for (int32_t n = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, id, ID_MIN, 1); ok && !Id_IsNone(n);
          n = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, id, n, 1)) {
         ContactSegmentEntry e;
-        if (!Read(DBT_CONTACT_ENTRY, id, n, &e)) continue;
+        if (!Gdi_ReadRecord(DBT_CONTACT_ENTRY, id, n, &e)) continue;
         switch (e.entityType) {
         case ENTRY_CURVE:
         case ENTRY_SURFACE: break;  // drawn once curves and surfaces have their drawings
@@ -148,7 +142,7 @@ bool Gdi_DrawContactSegment(ViewDrawState* ds, int32_t id, int32_t)
         default: continue;
         }
         double c[3];
-        if (ok && labels && EntryCentre(e.entityType, e.entity, c)) Label(ds, id, c, word);
+        if (ok && labels && EntryCentre(e.entityType, e.entity, c)) DrawSegmentLabel(ds, id, c, word);
     }
     if (ok && properties > 0) {
         double sum[3] = {0, 0, 0};
@@ -156,7 +150,7 @@ bool Gdi_DrawContactSegment(ViewDrawState* ds, int32_t id, int32_t)
         for (int32_t el = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(el);
              el = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, el, 1)) {
             ElementRecord e;
-            if (!Read(DBT_ELEMENT, SET_MAIN, el, &e) || !IdList_Contains(DBT_ID_BITS, properties, e.property))
+            if (!Gdi_ReadRecord(DBT_ELEMENT, SET_MAIN, el, &e) || !IdList_Contains(DBT_ID_BITS, properties, e.property))
                 continue;
             if (!DrawElementFace(ds, v, el, 0)) break;
             double c[3];
@@ -167,7 +161,7 @@ bool Gdi_DrawContactSegment(ViewDrawState* ds, int32_t id, int32_t)
         }
         if (labels && count > 0) {
             const double c[3] = {sum[0] / count, sum[1] / count, sum[2] / count};
-            Label(ds, id, c, word);
+            DrawSegmentLabel(ds, id, c, word);
         }
         DrawBox(ds, s);
     }

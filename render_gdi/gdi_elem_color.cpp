@@ -14,18 +14,12 @@
 #include "render_gdi/gdi_elem_points.h"
 #include "render_gdi/gdi_post_hooks.h"
 #include "render_gdi/gdi_primitives.h"
+#include "render_gdi/gdi_record_read.h"
 #include "render_gdi/gdi_shading.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "views/view_projection.h"
 
 namespace {
-
-template <typename Record>
-bool Read(int32_t type, int32_t set, int32_t id, Record* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, DB_ALL_RECORD);
-}
 
 int32_t PatternOf(uint16_t w) { return ((w >> 8) & 0xF) % 15; }
 
@@ -66,13 +60,13 @@ uint16_t Gdi_ElementColor(const ViewDrawState* ds, int32_t elementId, const Elem
     case 2: w = Gdi_LayerColor(e->layer, e->color); break;
     case 3: {
         PropertyRecord p;
-        if (Read(DBT_PROPERTY, SET_MAIN, e->property, &p)) w = p.color;
+        if (Gdi_ReadRecord(DBT_PROPERTY, SET_MAIN, e->property, &p)) w = p.color;
         break;
     }
     case 4: {
         PropertyRecord p;
         MaterialRecord m;
-        if (Read(DBT_PROPERTY, SET_MAIN, e->property, &p) && Read(DBT_MATERIAL, SET_MAIN, p.material, &m)) w = m.color;
+        if (Gdi_ReadRecord(DBT_PROPERTY, SET_MAIN, e->property, &p) && Gdi_ReadRecord(DBT_MATERIAL, SET_MAIN, p.material, &m)) w = m.color;
         break;
     }
     default: break;

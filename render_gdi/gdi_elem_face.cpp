@@ -25,7 +25,7 @@ struct ElemContourValues {
 };
 static_assert(sizeof(ElemContourValues) == 40);
 
-bool NodePoint(const ViewDrawState* ds, int32_t node, double p[3])
+bool FaceNodePoint(const ViewDrawState* ds, int32_t node, double p[3])
 {
     NodeRecord n;
     int32_t key = node;
@@ -67,7 +67,7 @@ bool Gdi_ClipFaceAtSection(const ViewDrawState* ds, int32_t* count, const int32_
         cut[k] = false;
         const int32_t slot = faceList != nullptr ? faceList[k] : -1;
         const int32_t node = slot >= 0 && slot < ELEM_NODE_SLOTS ? nodeIds[slot] : 0;
-        if (node != 0 && NodePoint(ds, node, model[k])) {
+        if (node != 0 && FaceNodePoint(ds, node, model[k])) {
             const double* nn = ds->view->section_normal;
             const double sd = (model[k][0] - ds->view->section_origin[0]) * nn[0] +
                               (model[k][1] - ds->view->section_origin[1]) * nn[1] +

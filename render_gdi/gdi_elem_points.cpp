@@ -14,6 +14,7 @@
 #include "core/util/vec_math.h"
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_primitives.h"
+#include "render_gdi/gdi_record_read.h"
 #include "views/view_projection.h"
 
 namespace {
@@ -23,18 +24,11 @@ struct Mid {
 };
 const Mid kTria6[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 0}};
 const Mid kQuad8[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
-const Mid kTetra10[] = {{8, 0, 1}, {9, 1, 2}, {10, 2, 0}, {12, 0, 4}, {13, 1, 4}, {14, 2, 4}};
-const Mid kWedge15[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 0}, {16, 4, 5}, {17, 5, 6},
+const Mid kTetra10Mids[] = {{8, 0, 1}, {9, 1, 2}, {10, 2, 0}, {12, 0, 4}, {13, 1, 4}, {14, 2, 4}};
+const Mid kWedge15Mids[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 0}, {16, 4, 5}, {17, 5, 6},
                         {18, 6, 4}, {12, 0, 4}, {13, 1, 5}, {14, 2, 6}};
-const Mid kBrick20[] = {{8, 0, 1},   {9, 1, 2},   {10, 2, 3}, {11, 3, 0}, {16, 4, 5}, {17, 5, 6},
+const Mid kBrick20Mids[] = {{8, 0, 1},   {9, 1, 2},   {10, 2, 3}, {11, 3, 0}, {16, 4, 5}, {17, 5, 6},
                         {18, 6, 7}, {19, 7, 4}, {12, 0, 4}, {13, 1, 5}, {14, 2, 6}, {15, 3, 7}};
-
-template <typename Record>
-bool Read(int32_t type, int32_t set, int32_t id, Record* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, DB_ALL_RECORD);
-}
 
 void Screen(const ViewDrawState* ds, const double p[3], int32_t* x, int32_t* y) { View_ModelToScreen(ds, p[0], p[1], x, y); }
 
@@ -43,7 +37,7 @@ void Screen(const ViewDrawState* ds, const double p[3], int32_t* x, int32_t* y) 
 bool Gdi_ProjectNode(const ViewDrawState* ds, int32_t node, double out[3])
 {
     NodeRecord n;
-    if (node <= 0 || !Read(DBT_NODE, SET_MAIN, node, &n)) return false;
+    if (node <= 0 || !Gdi_ReadRecord(DBT_NODE, SET_MAIN, node, &n)) return false;
     return View_ProjectEntity(ds, DBT_NODE, -node, out, &n.x, &n.y, &n.z);
 }
 
@@ -72,9 +66,9 @@ bool Gdi_ProjectElementNodes(const ViewDrawState* ds, const int32_t* nodes, int3
     switch (topology) {
     case TOPO_TRIA6: table = kTria6, n = 3; break;
     case TOPO_QUAD8: table = kQuad8, n = 4; break;
-    case TOPO_TETRA10: table = kTetra10, n = 6; break;
-    case TOPO_WEDGE15: table = kWedge15, n = 9; break;
-    case TOPO_BRICK20: table = kBrick20, n = 12; break;
+    case TOPO_TETRA10: table = kTetra10Mids, n = 6; break;
+    case TOPO_WEDGE15: table = kWedge15Mids, n = 9; break;
+    case TOPO_BRICK20: table = kBrick20Mids, n = 12; break;
     default: break;
     }
     for (int32_t i = 0; i < n; i++)
@@ -101,7 +95,7 @@ bool Gdi_ElementCentroid(const ViewDrawState* ds, const int32_t* nodes, int32_t 
                  id >= ID_MIN && id <= ID_MAX; id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, list, id, 1)) {
                 NodeListEntry e;
                 double p[3];
-                if (!Read(DBT_ID_TABLE, list, id, &e)) break;
+                if (!Gdi_ReadRecord(DBT_ID_TABLE, list, id, &e)) break;
                 // A node that does not project ends the walk; the centroid keeps what was found.
                 if (!Gdi_ProjectNode(ds, e.node, p)) {
                     stop = true;
@@ -137,7 +131,7 @@ bool Gdi_DrawElementOffsets(ViewDrawState* ds, ElementRecord* element, double (*
     bool neutral = false;
     if (element->elemType == ELEM_BEAM) {
         PropertyRecord p;
-        if (Read(DBT_PROPERTY, SET_MAIN, element->property, &p)) {
+        if (Gdi_ReadRecord(DBT_PROPERTY, SET_MAIN, element->property, &p)) {
             na[0] = p.value[16], na[1] = p.value[17], na[2] = p.value[36], na[3] = p.value[37];
             neutral = na[0] != 0 || na[1] != 0 || na[2] != 0 || na[3] != 0;
         }
@@ -153,7 +147,7 @@ bool Gdi_DrawElementOffsets(ViewDrawState* ds, ElementRecord* element, double (*
         if (off[0] == 0 && off[1] == 0 && off[2] == 0) continue;
         NodeRecord n;
         const int32_t id = element->node[end];
-        if (!Read(DBT_NODE, SET_MAIN, id, &n)) continue;
+        if (!Gdi_ReadRecord(DBT_NODE, SET_MAIN, id, &n)) continue;
         double m[3] = {n.x + off[0], n.y + off[1], n.z + off[2]};
         if (Gdi_Deformed(ds)) View_DeformedPosition(ds, id, &m[0], &m[1], &m[2]);
         double r[3], q[3];
@@ -175,7 +169,7 @@ bool Gdi_DrawElementOffsets(ViewDrawState* ds, ElementRecord* element, double (*
     double d[3];
     if (element->orientNode != 0) {
         NodeRecord o, a;
-        if (!Read(DBT_NODE, SET_MAIN, element->orientNode, &o) || !Read(DBT_NODE, SET_MAIN, element->node[0], &a))
+        if (!Gdi_ReadRecord(DBT_NODE, SET_MAIN, element->orientNode, &o) || !Gdi_ReadRecord(DBT_NODE, SET_MAIN, element->node[0], &a))
             return false;
         element->orient[0] = o.x - a.x, element->orient[1] = o.y - a.y, element->orient[2] = o.z - a.z;
     }

@@ -44,29 +44,29 @@ const SolidFace kTetra4[] = {{{0, 1, 2}, 3}, {{0, 4, 1}, 3}, {{1, 4, 2}, 3}, {{2
 const SolidFace kWedge6[] = {{{0, 1, 2}, 3}, {{6, 5, 4}, 3}, {{0, 4, 5, 1}, 4}, {{1, 5, 6, 2}, 4}, {{2, 6, 4, 0}, 4}};
 const SolidFace kBrick8[] = {{{0, 1, 2, 3}, 4}, {{7, 6, 5, 4}, 4}, {{0, 4, 5, 1}, 4},
                              {{1, 5, 6, 2}, 4}, {{2, 6, 7, 3}, 4}, {{3, 7, 4, 0}, 4}};
-const SolidFace kTetra10[] = {{{0, 8, 1, 9, 2, 10}, 6},
+const SolidFace kTetra10Faces[] = {{{0, 8, 1, 9, 2, 10}, 6},
                               {{0, 12, 4, 13, 1, 8}, 6},
                               {{1, 13, 4, 14, 2, 9}, 6},
                               {{2, 14, 4, 12, 0, 10}, 6}};
-const SolidFace kWedge15[] = {{{0, 8, 1, 9, 2, 10}, 6},
+const SolidFace kWedge15Faces[] = {{{0, 8, 1, 9, 2, 10}, 6},
                               {{6, 17, 5, 16, 4, 18}, 6},
                               {{0, 12, 4, 16, 5, 13, 1, 8}, 8},
                               {{1, 13, 5, 17, 6, 14, 2, 9}, 8},
                               {{2, 14, 6, 18, 4, 12, 0, 10}, 8}};
-const SolidFace kBrick20[] = {{{0, 8, 1, 9, 2, 10, 3, 11}, 8},  {{7, 18, 6, 17, 5, 16, 4, 19}, 8},
+const SolidFace kBrick20Faces[] = {{{0, 8, 1, 9, 2, 10, 3, 11}, 8},  {{7, 18, 6, 17, 5, 16, 4, 19}, 8},
                               {{0, 12, 4, 16, 5, 13, 1, 8}, 8}, {{1, 13, 5, 17, 6, 14, 2, 9}, 8},
                               {{2, 14, 6, 18, 7, 15, 3, 10}, 8}, {{3, 15, 7, 19, 4, 12, 0, 11}, 8}};
 
-const SolidFace* SolidFaces(int32_t topo, int32_t* count, bool* parabolic)
+const SolidFace* ElementSolidFaces(int32_t topo, int32_t* count, bool* parabolic)
 {
     *parabolic = topo == TOPO_TETRA10 || topo == TOPO_WEDGE15 || topo == TOPO_BRICK20;
     switch (topo) {
     case TOPO_TETRA4: *count = 4; return kTetra4;
     case TOPO_WEDGE6: *count = 5; return kWedge6;
     case TOPO_BRICK8: *count = 6; return kBrick8;
-    case TOPO_TETRA10: *count = 4; return kTetra10;
-    case TOPO_WEDGE15: *count = 5; return kWedge15;
-    case TOPO_BRICK20: *count = 6; return kBrick20;
+    case TOPO_TETRA10: *count = 4; return kTetra10Faces;
+    case TOPO_WEDGE15: *count = 5; return kWedge15Faces;
+    case TOPO_BRICK20: *count = 6; return kBrick20Faces;
     default: *count = 0; return nullptr;
     }
 }
@@ -122,7 +122,7 @@ void Line(Draw& d, int32_t a, int32_t b)
     Gdi_Line(d.ds, d.pos[a][0], d.pos[a][1], d.pos[b][0], d.pos[b][1], d.look.edgeColor, d.look.edgeStyle);
 }
 
-void Arrow(Draw& d, int32_t from, int32_t to)
+void DrawDirectionArrow(Draw& d, int32_t from, int32_t to)
 {
     Sym_Arrow3D(d.ds, d.pts[from], d.pts[to], d.dirColor, d.dirStyle, 1, 0);
 }
@@ -133,7 +133,7 @@ void DrawSolid(Draw& d, int32_t topo, bool box)
     ViewDrawState* ds = d.ds;
     int32_t count = 0;
     bool parabolic = false;
-    const SolidFace* faces = SolidFaces(topo, &count, &parabolic);
+    const SolidFace* faces = ElementSolidFaces(topo, &count, &parabolic);
     if (faces == nullptr) return;
     const int32_t style = ds->view->display_style;
     const bool asFaces =
@@ -154,7 +154,7 @@ void DrawSolid(Draw& d, int32_t topo, bool box)
                 Gdi_FillElementFace(ds, d.id, facing, topo, d.nodes, sf.count, d.pts, d.pos, nullptr, d.list.slot,
                                     d.look.edgeColor, d.look.edgeStyle, d.look.faceColor, d.look.fillPattern,
                                     d.look.fillFlags, d.look.contour, 1);
-            if (f == 1 && arrow) Arrow(d, sf.slot[sf.count - 1], 0);
+            if (f == 1 && arrow) DrawDirectionArrow(d, sf.slot[sf.count - 1], 0);
         }
         return;
     }
@@ -172,7 +172,7 @@ void DrawSolid(Draw& d, int32_t topo, bool box)
     case TOPO_BRICK20: for (const auto& l : kEdgesBrick20) Line(d, l[0], l[1]); break;
     default: break;
     }
-    if (arrow) Arrow(d, faces[0].slot[faces[0].count - 1], 0);
+    if (arrow) DrawDirectionArrow(d, faces[0].slot[faces[0].count - 1], 0);
 }
 
 bool DrawLineElement(Draw& d)
@@ -282,7 +282,7 @@ bool DrawPlanar(Draw& d)
                         d.look.edgeStyle, d.look.faceColor, d.look.fillPattern, d.look.fillFlags, d.look.contour, 0);
     if (d.showDirection) {
         const int32_t normalStyle = Gdi_ItemOption(ds, GDI_ITEM_ELEM_DIRECTIONS);
-        if (normalStyle == 0) Arrow(d, d.list.slot[n - 1], 0);
+        if (normalStyle == 0) DrawDirectionArrow(d, d.list.slot[n - 1], 0);
         else if (normalStyle == 1) Gdi_DrawElementNormal(ds, e, d.centroid, d.dirColor, d.dirStyle);
     }
     if (Gdi_ItemOn(ds, GDI_ITEM_ELEM_SHAPE) &&
@@ -337,7 +337,7 @@ void DrawContactPair(Draw& d)
     View_ModelToScreen(d.ds, d.centroid[0], d.centroid[1], &d.cx, &d.cy);
     Gdi_Line3D(d.ds, d.pts[0][0], d.pts[0][1], d.pts[0][2], d.pts[1][0], d.pts[1][1], d.pts[1][2], d.look.edgeColor,
                d.look.edgeStyle);
-    if (d.showDirection) Arrow(d, 0, 1);
+    if (d.showDirection) DrawDirectionArrow(d, 0, 1);
 }
 
 }  // namespace

@@ -18,16 +18,17 @@
 #include "core/records/free_edge_record.h"
 #include "core/records/view_record.h"
 #include "entities/elements/elem_faces.h"
+#include "render_gdi/gdi_record_read.h"
 #include "views/view_caches.h"
 #include "views/view_draw.h"
 
 namespace {
 
-constexpr int32_t FREE_POLL_EVERY = 100;
+constexpr int32_t FREE_EDGE_POLL_EVERY = 100;
 constexpr int32_t FREE_FACE_RECORD = 69;   // scratch face records of the database method
 
 bool s_failMemory = false;
-int32_t s_writeLimit = -1;   // tests: writes allowed before they fail, -1 no limit
+int32_t s_freeWriteLimit = -1;   // tests: writes allowed before they fail, -1 no limit
 
 bool ReadElement(int32_t id, ElementRecord* e)
 {
@@ -35,7 +36,7 @@ bool ReadElement(int32_t id, ElementRecord* e)
     return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
 }
 
-bool IsSolid(int32_t topology)
+bool IsSolidTopology(int32_t topology)
 {
     return topology == TOPO_TETRA4 || topology == TOPO_TETRA10 || topology == TOPO_WEDGE6 ||
            topology == TOPO_WEDGE15 || topology == TOPO_BRICK8 || topology == TOPO_BRICK20;
@@ -43,16 +44,10 @@ bool IsSolid(int32_t topology)
 
 bool Write(int32_t type, int32_t set, int32_t id, const void* r, int32_t size)
 {
-    if (s_writeLimit == 0) return false;
-    if (s_writeLimit > 0) s_writeLimit--;
+    if (s_freeWriteLimit == 0) return false;
+    if (s_freeWriteLimit > 0) s_freeWriteLimit--;
     int32_t key = id;
     return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &key, const_cast<void*>(r), size);
-}
-
-bool Read(int32_t type, int32_t set, int32_t id, void* r, int32_t size)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, size);
 }
 
 void EmptyType(int32_t type)
@@ -121,7 +116,7 @@ bool CountEdge(const GdiFreeSelection& s, EdgeCounter* c, int32_t a, int32_t b, 
         IdOrderEntryRecord head{};
         static_assert(sizeof(IdOrderEntryRecord) == 16);
         int32_t r[4] = {hi, element, 1, 1};
-        if (Read(DBT_ID_ORDER, 1, lo, &head, sizeof head)) {
+        if (Gdi_ReadRecordBytes(DBT_ID_ORDER, 1, lo, &head, sizeof head)) {
             int32_t first[4];
             std::memcpy(first, &head, sizeof first);
             first[3]++;
@@ -138,13 +133,13 @@ bool CountEdge(const GdiFreeSelection& s, EdgeCounter* c, int32_t a, int32_t b, 
 bool CountElementEdges(const GdiFreeSelection& s, EdgeCounter* c, int32_t id, const ElementRecord& e)
 {
     const int32_t topo = e.topology;
-    if (topo == TOPO_LINE3 || topo == TOPO_POINT1 || (s.noSolidEdges && IsSolid(topo))) return true;
+    if (topo == TOPO_LINE3 || topo == TOPO_POINT1 || (s.noSolidEdges && IsSolidTopology(topo))) return true;
     if ((topo == TOPO_LINE2 || topo == TOPO_RIGID) && !s.allElements) return true;
     if (topo == TOPO_RIGID) {
         for (int32_t k = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, e.nodeListA, ID_MIN, 1);
              e.nodeListA != 0 && Id_IsValid(k); k = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, e.nodeListA, k, 1)) {
             IdTableRecord r;
-            if (!Read(DBT_ID_TABLE, e.nodeListA, k, &r, sizeof r)) continue;
+            if (!Gdi_ReadRecordBytes(DBT_ID_TABLE, e.nodeListA, k, &r, sizeof r)) continue;
             if (r.node != 0 && e.node[0] != 0 && !CountEdge(s, c, e.node[0], r.node, id)) return false;
         }
         return true;
@@ -181,7 +176,7 @@ bool FaceNodes(const GdiFreeSelection& s, const ElementRecord& e, int32_t k, int
 
 bool TakesFaces(const GdiFreeSelection& s, int32_t topo)
 {
-    if (IsSolid(topo)) return true;
+    if (IsSolidTopology(topo)) return true;
     return s.allElements && (topo == TOPO_TRIA3 || topo == TOPO_TRIA6 || topo == TOPO_QUAD4 || topo == TOPO_QUAD8);
 }
 
@@ -206,7 +201,7 @@ int32_t FacesInMemory(const GdiFreeSelection& s)
     int64_t next = 1, records = 0;
     bool outOfMemory = false;
     bool aborted = false;
-    ForEachSelected(s, FREE_POLL_EVERY, &aborted, [&](int32_t id, const ElementRecord& e) {
+    ForEachSelected(s, FREE_EDGE_POLL_EVERY, &aborted, [&](int32_t id, const ElementRecord& e) {
         if (!TakesFaces(s, e.topology)) return true;
         int32_t nodes[8], n = 0;
         for (int32_t k = 1; FaceNodes(s, e, k, nodes, &n); k++) {
@@ -286,7 +281,7 @@ bool FacesInDatabase(const GdiFreeSelection& s)
     if (Id_IsNone(keySet) || Id_IsNone(faceSet)) return false;
     int32_t nextId = 1;
     bool aborted = false;
-    bool ok = ForEachSelected(s, FREE_POLL_EVERY, &aborted, [&](int32_t id, const ElementRecord& e) {
+    bool ok = ForEachSelected(s, FREE_EDGE_POLL_EVERY, &aborted, [&](int32_t id, const ElementRecord& e) {
         if (!TakesFaces(s, e.topology)) return true;
         int32_t nodes[8], n = 0;
         for (int32_t k = 1; FaceNodes(s, e, k, nodes, &n); k++) {
@@ -298,7 +293,7 @@ bool FacesInDatabase(const GdiFreeSelection& s)
             FaceScratchRecord fresh{id, k, 1, n, 0, sumKey, {}};
             std::memcpy(fresh.node, nodes, sizeof fresh.node);
             int32_t key[4] = {};
-            if (!Read(DBT_ID_ORDER, keySet, nodes[0], key, sizeof key)) {
+            if (!Gdi_ReadRecordBytes(DBT_ID_ORDER, keySet, nodes[0], key, sizeof key)) {
                 key[0] = nextId;
                 if (!Write(DBT_ID_ORDER, keySet, nodes[0], key, sizeof key) ||
                     !Write(FREE_FACE_RECORD, faceSet, nextId, &fresh, sizeof fresh))
@@ -309,7 +304,7 @@ bool FacesInDatabase(const GdiFreeSelection& s)
             int32_t at = key[0];
             for (int32_t guard = 0; guard < nextId; guard++) {
                 FaceScratchRecord r;
-                if (!Read(FREE_FACE_RECORD, faceSet, at, &r, sizeof r)) return false;
+                if (!Gdi_ReadRecordBytes(FREE_FACE_RECORD, faceSet, at, &r, sizeof r)) return false;
                 if (r.sumKey == sumKey && r.nodeCount == n && std::memcmp(r.node, nodes, n * sizeof(int32_t)) == 0) {
                     r.count++;
                     if (!Write(FREE_FACE_RECORD, faceSet, at, &r, sizeof r)) return false;
@@ -331,7 +326,7 @@ bool FacesInDatabase(const GdiFreeSelection& s)
     int32_t written = 0;
     for (int32_t at = 1; ok && !aborted && at < nextId; at++) {
         FaceScratchRecord r;
-        if (!Read(FREE_FACE_RECORD, faceSet, at, &r, sizeof r) || r.count != 1) continue;
+        if (!Gdi_ReadRecordBytes(FREE_FACE_RECORD, faceSet, at, &r, sizeof r) || r.count != 1) continue;
         FreeFaceRecord f{r.element, static_cast<int16_t>(r.face), 0};
         ok = Write(DBT_FREE_FACE, s.targetSet, ++written, &f, sizeof f);
     }
@@ -357,7 +352,7 @@ bool Gdi_BuildFreeEdges(const GdiFreeSelection& s)
     EdgeCounter c;
     bool aborted = false;
     // Polls before elements 102, 204, ...; faces before 101, 202, ...
-    const bool ok = ForEachSelected(s, FREE_POLL_EVERY + 1, &aborted, [&](int32_t id, const ElementRecord& e) {
+    const bool ok = ForEachSelected(s, FREE_EDGE_POLL_EVERY + 1, &aborted, [&](int32_t id, const ElementRecord& e) {
         return CountElementEdges(s, &c, id, e);
     });
     if (!ok) return false;
@@ -430,4 +425,4 @@ int32_t Gdi_BuildFreeFaces(int32_t elementList, int32_t tableSet)
 }
 
 void Gdi_SetFreeFaceMemoryFailure(bool fail) { s_failMemory = fail; }
-void Gdi_SetFreeWriteLimit(int32_t writes) { s_writeLimit = writes; }
+void Gdi_SetFreeWriteLimit(int32_t writes) { s_freeWriteLimit = writes; }

@@ -27,9 +27,7 @@
 
 namespace {
 
-constexpr int32_t FREE_POLL_EVERY = 100;
-
-bool Drawn(const ViewDrawState* ds, int32_t item) { return ds->view->item_draw[item] != 0; }
+constexpr int32_t FREE_VIEW_POLL_EVERY = 100;
 
 bool HasRecords(int32_t type, int32_t set)
 {
@@ -106,7 +104,7 @@ bool Gdi_DrawFreeEdge(ViewDrawState* ds, int32_t recordId, int32_t)
         color = Gdi_DeviceColor(ds, word);
         style = Gdi_StyleOf(word);
     }
-    if (Drawn(ds, VIEW_ITEM_NODE) && (!Gdi_DrawNode(ds, r.node[0], 0) || !Gdi_DrawNode(ds, r.node[1], 0)))
+    if (Gdi_ItemOn(ds, VIEW_ITEM_NODE) && (!Gdi_DrawNode(ds, r.node[0], 0) || !Gdi_DrawNode(ds, r.node[1], 0)))
         return false;
     double a[3], b[3];
     if (!View_ProjectEntity(ds, DBT_NODE, r.node[0], a, nullptr, nullptr, nullptr) ||
@@ -136,13 +134,13 @@ bool Gdi_DrawFreeFaceView(HWND, ViewDrawState* ds)
     if (!Gdi_EnsureFreeTable(ds, true, &aborted)) return false;
     if (aborted) return true;
     const ViewRecord* v = ds->view;
-    const bool nodes = Drawn(ds, VIEW_ITEM_NODE);
-    const bool constraints = Drawn(ds, VIEW_ITEM_CONSTRAINT) && v->constraint_set > 0;
+    const bool nodes = Gdi_ItemOn(ds, VIEW_ITEM_NODE);
+    const bool constraints = Gdi_ItemOn(ds, VIEW_ITEM_CONSTRAINT) && v->constraint_set > 0;
     for (int32_t id = 1;; id++) {
         FreeFaceRecord f;
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, ds->viewId, &key, &f, sizeof f)) break;
-        if (id > 1 && (id - 1) % FREE_POLL_EVERY == 0 && View_PollAbort(&ds->abortFlag, ds->pollMode)) return true;
+        if (id > 1 && (id - 1) % FREE_VIEW_POLL_EVERY == 0 && View_PollAbort(&ds->abortFlag, ds->pollMode)) return true;
         if (!Gdi_DrawElement(ds, f.element, f.face)) return false;
         if (ds->facesTried != 0 && ds->facesTried == ds->facesCulled) continue;
         if (!nodes && !constraints) continue;

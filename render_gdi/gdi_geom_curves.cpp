@@ -47,13 +47,13 @@ CurveModule s_curves;
 
 bool ShowArrows(const ViewDrawState* ds) { return Gdi_ItemMode(ds, GDI_ITEM_ACCURACY) == 1; }
 
-bool Read(int32_t type, int32_t id, void* r)
+bool ReadCurveEntity(int32_t type, int32_t id, void* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
 }
 
-bool Project(const ViewDrawState* ds, const double p[3], double out[3])
+bool ProjectCurvePoint(const ViewDrawState* ds, const double p[3], double out[3])
 {
     return View_ProjectEntity(ds, DBT_POINT, 0, out, &p[0], &p[1], &p[2]) && std::isfinite(out[0]) &&
            std::isfinite(out[1]) && std::isfinite(out[2]);
@@ -62,7 +62,7 @@ bool Project(const ViewDrawState* ds, const double p[3], double out[3])
 bool ProjectPointId(const ViewDrawState* ds, int32_t pointId, double out[3])
 {
     double p[3];
-    return Curve_ReadPoint(pointId, p) && Project(ds, p, out);
+    return Curve_ReadPoint(pointId, p) && ProjectCurvePoint(ds, p, out);
 }
 
 int32_t FullTurnChords(const ViewDrawState* ds)
@@ -230,7 +230,7 @@ void Gdi_DrawCurveSolidEdge(ViewDrawState* ds, const CurveRecord*, int32_t curve
         const int32_t n = std::clamp(record->count, 0, EDGE_POLYLINE_POINTS);
         for (int32_t i = 0; i < n; i++) {
             double q[3];
-            if (!Project(ds, record->point[i], q)) return;
+            if (!ProjectCurvePoint(ds, record->point[i], q)) return;
             if (used == ds->pointBufferSize) {
                 Gdi_Polyline(ds, ds->pointBuffer, used, color, style);
                 ds->pointBuffer[0] = ds->pointBuffer[2 * (used - 1)];
@@ -322,10 +322,10 @@ bool Gdi_DrawCurve(ViewDrawState* ds, int32_t curveId, int32_t colourWord)
 bool Gdi_DrawBoundary(ViewDrawState* ds, int32_t surfaceId, int32_t)
 {
     SurfaceRecord s;
-    if (!Read(DBT_SURFACE, surfaceId, &s)) return false;
+    if (!ReadCurveEntity(DBT_SURFACE, surfaceId, &s)) return false;
     if (s.kind != SURF_BOUNDARY) return true;
     auto bnd = std::make_unique<BoundaryRecord>();
-    if (!Read(DBT_BOUNDARY, surfaceId, bnd.get())) return false;
+    if (!ReadCurveEntity(DBT_BOUNDARY, surfaceId, bnd.get())) return false;
     if (!Gdi_LayerVisible(ds, s.layer)) return true;
     const uint16_t word = LayerWord(ds, VIEW_ITEM_BOUNDARY, s.color, s.layer);
     const int32_t labelMode = Gdi_ItemOption(ds, VIEW_ITEM_BOUNDARY);
@@ -345,7 +345,7 @@ bool Gdi_DrawBoundary(ViewDrawState* ds, int32_t surfaceId, int32_t)
         auto b = std::make_unique<BsplineRecord>();
         if (!Curve_ReadById(curveId, &c, b.get())) continue;
         double p[3], q[3];
-        if (!Curve_EvalPoint(&c, b.get(), (bnd->curveFlags[i] & BND_REVERSED) ? 0.75 : 0.25, p) || !Project(ds, p, q))
+        if (!Curve_EvalPoint(&c, b.get(), (bnd->curveFlags[i] & BND_REVERSED) ? 0.75 : 0.25, p) || !ProjectCurvePoint(ds, p, q))
             continue;
         int32_t x, y;
         View_ModelToScreen(ds, q[0], q[1], &x, &y);
@@ -361,7 +361,7 @@ bool Gdi_DrawBoundary(ViewDrawState* ds, int32_t surfaceId, int32_t)
 bool Gdi_DrawVolume(ViewDrawState* ds, int32_t volumeId, int32_t)
 {
     VolumeRecord v;
-    if (!Read(DBT_VOLUME, volumeId, &v)) return false;
+    if (!ReadCurveEntity(DBT_VOLUME, volumeId, &v)) return false;
     if (!Gdi_LayerVisible(ds, v.layer)) return true;
     const uint16_t word = LayerWord(ds, VIEW_ITEM_VOLUME, v.color, v.layer);
     int32_t engine = 0, count = 0;
@@ -379,14 +379,14 @@ bool Gdi_DrawVolume(ViewDrawState* ds, int32_t volumeId, int32_t)
     double p[3], q[3];
     Vol_EvalPoint(def.get(), 0.5, 0.5, 0.5, p);
     Vol_FreeDefinition(def.get());
-    if (!Project(ds, p, q)) return true;
+    if (!ProjectCurvePoint(ds, p, q)) return true;
     int32_t x, y;
     View_ModelToScreen(ds, q[0], q[1], &x, &y);
     const int32_t font = Gdi_ItemOption(ds, VIEW_ITEM_LABELS);
     const uint16_t labelWord = Gdi_ItemWord(ds, VIEW_ITEM_LABELS);
     if (labelMode == 1) View_DrawIdLabel(ds, 'V', volumeId, x, y, labelWord, word, font, 0, 0);
     SolidVolumeEntry entry;
-    if (labelMode == 2 && Read(DBT_SOLID_VOLUME, volumeId, &entry) && entry.meshProperty != 0)
+    if (labelMode == 2 && ReadCurveEntity(DBT_SOLID_VOLUME, volumeId, &entry) && entry.meshProperty != 0)
         View_DrawIdLabel(ds, 'A', entry.meshProperty, x, y, labelWord, word, font, 0, 0);
     return true;
 }

@@ -36,20 +36,20 @@
 namespace {
 
 constexpr double DEPTH_FACING = 1e-7;
-constexpr int32_t DEPTH_POLL_EVERY = 100;
+constexpr int32_t HIDDEN_POLL_EVERY = 100;
 constexpr int32_t DEPTH_CALLBACKS = 128;
 
 GdiDepthCallback s_callbacks[DEPTH_CALLBACKS] = {};
 int32_t s_writes = 0;
-int32_t s_writeLimit = -1;
+int32_t s_depthWriteLimit = -1;
 
 bool FullMode(const ViewDrawState* ds) { return ds->view->display_style == VIEW_STYLE_FULL_HIDDEN; }
 
 bool WriteRecord(int32_t type, int32_t set, int32_t id, const void* r, int32_t size)
 {
     int32_t key = id;
-    if (s_writeLimit == 0) return false;
-    if (s_writeLimit > 0) s_writeLimit--;
+    if (s_depthWriteLimit == 0) return false;
+    if (s_depthWriteLimit > 0) s_depthWriteLimit--;
     s_writes++;
     return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &key, const_cast<void*>(r), size);
 }
@@ -125,7 +125,7 @@ bool AddUntested(ViewDrawState* ds, int32_t* counter, int32_t type, int32_t id, 
     return Store(ds, counter, type, id, piece, &r, full);
 }
 
-bool Aborted(ViewDrawState* ds) { return View_PollAbort(&ds->abortFlag, ds->pollMode); }
+bool HiddenAborted(ViewDrawState* ds) { return View_PollAbort(&ds->abortFlag, ds->pollMode); }
 
 // Whether records 1 to n of the view's list are all there.
 bool WholeList(int32_t view, int32_t n)
@@ -333,7 +333,7 @@ bool Gdi_DrawHiddenView(HWND, ViewDrawState* ds)
             Gdi_DropDepthList(ds);
             return false;
         }
-        if (Aborted(ds)) {
+        if (HiddenAborted(ds)) {
             Gdi_DropDepthList(ds);
             return true;
         }
@@ -346,7 +346,7 @@ bool Gdi_DrawHiddenView(HWND, ViewDrawState* ds)
             Gdi_DropDepthList(ds);
             return false;
         }
-        if (Aborted(ds)) {
+        if (HiddenAborted(ds)) {
             Gdi_DropDepthList(ds);
             return true;
         }
@@ -358,9 +358,9 @@ bool Gdi_DrawHiddenView(HWND, ViewDrawState* ds)
         DepthEntryRecord e;
         int32_t key = k;
         if (!Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, view, &key, &e, sizeof e)) continue;
-        if (++read >= DEPTH_POLL_EVERY) {
+        if (++read >= HIDDEN_POLL_EVERY) {
             read = 0;
-            if (Aborted(ds)) return true;   // the complete list stays for the next paint
+            if (HiddenAborted(ds)) return true;   // the complete list stays for the next paint
         }
         if (!Dispatch(ds, e)) return false;
     }
@@ -374,4 +374,4 @@ void Gdi_SetDepthCallback(int32_t entityType, GdiDepthCallback callback)
 
 int32_t Gdi_DepthWrites() { return s_writes; }
 void Gdi_ResetDepthWrites() { s_writes = 0; }
-void Gdi_SetDepthWriteLimit(int32_t writes) { s_writeLimit = writes; }
+void Gdi_SetDepthWriteLimit(int32_t writes) { s_depthWriteLimit = writes; }

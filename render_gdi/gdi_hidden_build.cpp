@@ -24,6 +24,7 @@
 #include "geometry/surf_definition.h"
 #include "loads/loads/load_direction.h"
 #include "loads/contact/contact_segments.h"
+#include "render_gdi/gdi_record_read.h"
 #include "results/post_tables.h"
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_elem_segments.h"
@@ -53,7 +54,7 @@ constexpr int8_t TETRA_FACES[4][4] = {{0, 1, 2, -1}, {0, 4, 1, -1}, {1, 4, 2, -1
 constexpr int8_t WEDGE_FACES[5][4] = {{0, 1, 2, -1}, {4, 6, 5, -1}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 4, 0}};
 constexpr int8_t BRICK_FACES[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
 
-const int8_t (*SolidFaces(int32_t topology, int32_t* count))[4]
+const int8_t (*SolidFaceCorners(int32_t topology, int32_t* count))[4]
 {
     switch (topology) {
     case TOPO_TETRA4:
@@ -66,10 +67,10 @@ const int8_t (*SolidFaces(int32_t topology, int32_t* count))[4]
     }
 }
 
-bool IsSolid(int32_t topology)
+bool HasSolidFaces(int32_t topology)
 {
     int32_t n = 0;
-    SolidFaces(topology, &n);
+    SolidFaceCorners(topology, &n);
     return n > 0;
 }
 
@@ -87,14 +88,6 @@ bool Poll(Build* b)
     b->polled = 0;
     b->aborted = View_PollAbort(&b->ds->abortFlag, b->ds->pollMode);
     return b->aborted;
-}
-
-bool Drawn(const ViewDrawState* ds, int32_t item) { return ds->view->item_draw[item] != 0; }
-
-bool ReadRecord(int32_t type, int32_t set, int32_t id, void* r, int32_t size)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, size);
 }
 
 // Walks the IDs of a type in a set, or the shown group's list of the category. visit gives false
@@ -123,7 +116,7 @@ bool ForEach(Build* b, int32_t type, int32_t set, int32_t category, bool poll, V
 bool AddSolidFace(Build* b, int32_t id, const ElementRecord& e, int32_t face, bool backface)
 {
     int32_t faces = 0;
-    const int8_t(*table)[4] = SolidFaces(e.topology, &faces);
+    const int8_t(*table)[4] = SolidFaceCorners(e.topology, &faces);
     if (table == nullptr || face < 1 || face > faces) return true;
     const int8_t* s = table[face - 1];
     return Gdi_AddDepthNodes(b->ds, &b->counter, GDI_DEPTH_ELEMENT, id, static_cast<int16_t>(face), e.node[s[0]],
@@ -140,7 +133,7 @@ bool AddElement(Build* b, int32_t id, bool* solidMet)
 {
     ViewDrawState* ds = b->ds;
     ElementRecord e;
-    if (!ReadRecord(DBT_ELEMENT, SET_MAIN, id, &e, sizeof e)) return true;
+    if (!Gdi_ReadRecordBytes(DBT_ELEMENT, SET_MAIN, id, &e, sizeof e)) return true;
     if (!Gdi_LayerVisible(ds, e.layer)) return true;
     const int32_t* N = e.node;
     const bool shape = Gdi_ItemOption(ds, GDI_ITEM_ELEM_SHAPE) != 0;
@@ -163,7 +156,7 @@ bool AddElement(Build* b, int32_t id, bool* solidMet)
                                           : ID_NONE_UP;
              Id_IsValid(k); k = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, e.nodeListA, k, 1)) {
             IdTableRecord r;
-            if (!ReadRecord(DBT_ID_TABLE, e.nodeListA, k, &r, sizeof r) || r.node == 0) continue;
+            if (!Gdi_ReadRecordBytes(DBT_ID_TABLE, e.nodeListA, k, &r, sizeof r) || r.node == 0) continue;
             // The record ID is the piece as it is; cut to 8 bits, record 256 would paint the
             // whole element.
             if (!Gdi_AddDepthNodes(ds, c, GDI_DEPTH_ELEMENT, id, static_cast<int16_t>(k), N[0], r.node, 0, 0, false))
@@ -190,11 +183,11 @@ bool AddElement(Build* b, int32_t id, bool* solidMet)
         return true;
     default: break;
     }
-    if (IsSolid(e.topology)) {
+    if (HasSolidFaces(e.topology)) {
         *solidMet = true;
         if (Gdi_ItemMode(ds, GDI_ITEM_FILL) != HIDDEN_ALL_FACES) return true;
         int32_t faces = 0;
-        SolidFaces(e.topology, &faces);
+        SolidFaceCorners(e.topology, &faces);
         for (int32_t f = 1; f <= faces; f++)
             if (!AddSolidFace(b, id, e, f, SolidBackface(ds->view))) return false;
     }
@@ -213,9 +206,9 @@ bool AddFreeFaces(Build* b, bool* handled)
     const bool backface = SolidBackface(ds->view);
     for (int32_t k = 1;; k++) {
         FreeFaceRecord f;
-        if (!ReadRecord(DBT_FREE_FACE, ds->viewId, k, &f, sizeof f)) break;
+        if (!Gdi_ReadRecordBytes(DBT_FREE_FACE, ds->viewId, k, &f, sizeof f)) break;
         ElementRecord e;
-        if (!ReadRecord(DBT_ELEMENT, SET_MAIN, f.element, &e, sizeof e)) continue;
+        if (!Gdi_ReadRecordBytes(DBT_ELEMENT, SET_MAIN, f.element, &e, sizeof e)) continue;
         if (!AddSolidFace(b, f.element, e, f.face, backface)) return false;
     }
     *handled = true;
@@ -226,7 +219,7 @@ bool AddConstraintEquation(Build* b, int32_t set, int32_t id)
 {
     ViewDrawState* ds = b->ds;
     ConstraintEquationRecord r;
-    if (!ReadRecord(DBT_CONSTRAINT_EQ, set, id, &r, sizeof r)) return true;
+    if (!Gdi_ReadRecordBytes(DBT_CONSTRAINT_EQ, set, id, &r, sizeof r)) return true;
     if (!Gdi_LayerVisible(ds, r.layer)) return true;
     if (ds->groupShown != 0 && !Sym_ConstraintEqnInGroup(set, id, ds)) return true;
     double p[CONSTRAINT_EQ_TERMS][3], centre[3] = {0, 0, 0};
@@ -234,7 +227,7 @@ bool AddConstraintEquation(Build* b, int32_t set, int32_t id)
     int32_t read = 0;
     for (int32_t s = 0; s < CONSTRAINT_EQ_TERMS && r.node[s] != 0; s++) {
         NodeRecord n;
-        if (!ReadRecord(DBT_NODE, SET_MAIN, r.node[s], &n, sizeof n)) continue;
+        if (!Gdi_ReadRecordBytes(DBT_NODE, SET_MAIN, r.node[s], &n, sizeof n)) continue;
         p[s][0] = n.x, p[s][1] = n.y, p[s][2] = n.z;
         for (int32_t i = 0; i < 3; i++) centre[i] += p[s][i];
         present[s] = true;
@@ -261,12 +254,12 @@ void AddGeomConstraint(Build* b, int32_t set, int32_t id)
 {
     ViewDrawState* ds = b->ds;
     GeometryConstraintRecord r;
-    if (!ReadRecord(DBT_GEOM_CONSTRAINT, set, id, &r, sizeof r) || r.expanded != 0) return;
+    if (!Gdi_ReadRecordBytes(DBT_GEOM_CONSTRAINT, set, id, &r, sizeof r) || r.expanded != 0) return;
     if (!Gdi_LayerVisible(ds, r.layer)) return;
     if (ds->groupShown != 0 && !Sym_GeomConstraintInGroup(set, id, ds)) return;
     if (r.entityType == DBT_POINT) {
         PointRecord p;
-        if (!ReadRecord(DBT_POINT, SET_MAIN, r.entity, &p, sizeof p)) return;
+        if (!Gdi_ReadRecordBytes(DBT_POINT, SET_MAIN, r.entity, &p, sizeof p)) return;
         const double at[3] = {p.x, p.y, p.z};
         Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_GEOM_CONSTRAINT, id, 1, at);
     } else if (r.entityType == DBT_CURVE) {
@@ -284,7 +277,7 @@ bool AnyLoadItem(const ViewDrawState* ds)
     constexpr int32_t kFluidItems[] = {81, 82, 83, 84, 85};
     if (Sym_AnyMeshLoadDrawn(ds)) return true;
     for (int32_t item : kFluidItems)
-        if (Drawn(ds, item)) return true;
+        if (Gdi_ItemOn(ds, item)) return true;
     return false;
 }
 
@@ -311,10 +304,10 @@ int32_t MeshLoadItem(int32_t kind)
     }
 }
 
-bool NodePoint(const ViewDrawState* ds, int32_t id, double p[3])
+bool DepthNodePoint(const ViewDrawState* ds, int32_t id, double p[3])
 {
     NodeRecord n;
-    if (id == 0 || !ReadRecord(DBT_NODE, SET_MAIN, id, &n, sizeof n)) return false;
+    if (id == 0 || !Gdi_ReadRecordBytes(DBT_NODE, SET_MAIN, id, &n, sizeof n)) return false;
     p[0] = n.x, p[1] = n.y, p[2] = n.z;
     if (Gdi_Deformed(ds)) View_DeformedPosition(ds, id, &p[0], &p[1], &p[2]);
     return true;
@@ -324,20 +317,20 @@ bool AddMeshLoad(Build* b, int32_t set, int32_t id)
 {
     ViewDrawState* ds = b->ds;
     LoadRecord l;
-    if (!ReadRecord(DBT_LOAD, set, id, &l, sizeof l) || !Gdi_LayerVisible(ds, l.layer)) return true;
+    if (!Gdi_ReadRecordBytes(DBT_LOAD, set, id, &l, sizeof l) || !Gdi_LayerVisible(ds, l.layer)) return true;
     if (ds->groupShown != 0 && !Sym_LoadInGroup(set, id, ds->group)) return true;
     const int32_t item = MeshLoadItem(l.kind);
-    if (item < 0 || !Drawn(ds, item)) return true;
+    if (item < 0 || !Gdi_ItemOn(ds, item)) return true;
     double p[3];
     if (l.kind >= 1 && l.kind <= 8) {
-        if ((l.dir[0] == 0 && l.dir[1] == 0 && l.dir[2] == 0) || !NodePoint(ds, l.entity, p)) return true;
+        if ((l.dir[0] == 0 && l.dir[1] == 0 && l.dir[2] == 0) || !DepthNodePoint(ds, l.entity, p)) return true;
         const double d[3] = {l.value[0], l.value[1], l.value[2]};
         return Gdi_AddDepthVector(ds, &b->counter, GDI_DEPTH_LOAD, id, 1, p, d);
     }
     if (l.kind >= 42 && l.kind <= 46) {
         ElementRecord e;
         double n[3];
-        if (l.kind == 43 || !ReadRecord(DBT_ELEMENT, SET_MAIN, l.entity, &e, sizeof e) ||
+        if (l.kind == 43 || !Gdi_ReadRecordBytes(DBT_ELEMENT, SET_MAIN, l.entity, &e, sizeof e) ||
             !Sym_LoadFaceNodes(ds, e, l.dir[0], p, n, nullptr, nullptr))
             return true;
         const double d[3] = {-n[0], -n[1], -n[2]};
@@ -347,7 +340,7 @@ bool AddMeshLoad(Build* b, int32_t set, int32_t id)
         if (!Sym_ElementCenter(ds, l.entity, &p[0], &p[1], &p[2])) return true;
         return Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_LOAD, id, 0, p);
     }
-    if (!NodePoint(ds, l.entity, p)) return true;
+    if (!DepthNodePoint(ds, l.entity, p)) return true;
     return Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_LOAD, id, 0, p);
 }
 
@@ -382,13 +375,13 @@ bool AddGeomLoad(Build* b, int32_t set, int32_t id)
 {
     ViewDrawState* ds = b->ds;
     GeometryLoadRecord g;
-    if (!ReadRecord(DBT_GEOM_LOAD, set, id, &g, sizeof g) || g.expanded != 0 || !Gdi_LayerVisible(ds, g.load.layer))
+    if (!Gdi_ReadRecordBytes(DBT_GEOM_LOAD, set, id, &g, sizeof g) || g.expanded != 0 || !Gdi_LayerVisible(ds, g.load.layer))
         return true;
     if (ds->groupShown != 0 && !Sym_GeomLoadInGroup(set, id, ds->group)) return true;
     const int32_t kind = g.load.kind;
     if (kind >= 81 && kind <= 101) {
         PointRecord pt;
-        if (!ReadRecord(DBT_POINT, SET_MAIN, g.load.entity, &pt, sizeof pt)) return true;
+        if (!Gdi_ReadRecordBytes(DBT_POINT, SET_MAIN, g.load.entity, &pt, sizeof pt)) return true;
         const double p[3] = {pt.x, pt.y, pt.z};
         return AddGeomLoadPlace(b, id, g, 0, p);
     }
@@ -414,7 +407,7 @@ bool AddLoads(Build* b)
 {
     ViewDrawState* ds = b->ds;
     const int32_t set = ds->view->load_set;
-    const bool loads = AnyLoadItem(ds), thermal = Drawn(ds, SYM_ITEM_THERMAL);
+    const bool loads = AnyLoadItem(ds), thermal = Gdi_ItemOn(ds, SYM_ITEM_THERMAL);
     if (loads && !ForEach(b, DBT_LOAD, set, -1, true, [&](int32_t id) { return AddMeshLoad(b, set, id); })) return false;
     if (b->aborted) return true;
     if ((loads || thermal) &&
@@ -424,8 +417,8 @@ bool AddLoads(Build* b)
     const bool nodal = ForEach(b, DBT_NODAL_TEMP, set, GCAT_NODAL_LOAD, true, [&](int32_t id) {
         TemperatureRecord t;
         double p[3];
-        if (!ReadRecord(DBT_NODAL_TEMP, set, id, &t, sizeof t) || !Gdi_LayerVisible(ds, t.layer) ||
-            !NodePoint(ds, id, p))
+        if (!Gdi_ReadRecordBytes(DBT_NODAL_TEMP, set, id, &t, sizeof t) || !Gdi_LayerVisible(ds, t.layer) ||
+            !DepthNodePoint(ds, id, p))
             return true;
         return Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_NODAL_TEMP, id, 0, p);
     });
@@ -434,7 +427,7 @@ bool AddLoads(Build* b)
     return ForEach(b, DBT_ELEM_TEMP, set, GCAT_ELEM_LOAD, true, [&](int32_t id) {
         TemperatureRecord t;
         double p[3];
-        if (!ReadRecord(DBT_ELEM_TEMP, set, id, &t, sizeof t) || !Gdi_LayerVisible(ds, t.layer) ||
+        if (!Gdi_ReadRecordBytes(DBT_ELEM_TEMP, set, id, &t, sizeof t) || !Gdi_LayerVisible(ds, t.layer) ||
             !Sym_ElementCenter(ds, id, &p[0], &p[1], &p[2]))
             return true;
         return Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_ELEM_TEMP, id, 0, p);
@@ -447,7 +440,7 @@ bool AddSectionPolygons(Build* b)
     for (int32_t id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); Id_IsValid(id);
          id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_NEXT, ds->viewId, id, 1)) {
         SectionCutRecord r;
-        if (!ReadRecord(DBT_POST_SECTION, ds->viewId, id, &r, sizeof r)) continue;
+        if (!Gdi_ReadRecordBytes(DBT_POST_SECTION, ds->viewId, id, &r, sizeof r)) continue;
         double corners[4][3];
         int32_t n = 0;
         if (!Gdi_SectionPolygon(ds, r.elementId, r.plane, corners, nullptr, 4, &n) || n < 3) continue;
@@ -464,7 +457,7 @@ bool AddIsoPolygons(Build* b)
     for (int32_t id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); Id_IsValid(id);
          id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_NEXT, ds->viewId, id, 1)) {
         IsoFacetRecord r;
-        if (!ReadRecord(DBT_POST_ISO, ds->viewId, id, &r, sizeof r)) continue;
+        if (!Gdi_ReadRecordBytes(DBT_POST_ISO, ds->viewId, id, &r, sizeof r)) continue;
         const int32_t n = r.vertexCode == 2 ? 3 : 4;
         double p[4][3];
         for (int32_t i = 0; i < n; i++) {
@@ -489,7 +482,7 @@ bool AddFreeEdges(Build* b)
     }
     for (int32_t k = 1;; k++) {
         FreeEdgeRecord r;
-        if (!ReadRecord(DBT_FREE_EDGE, ds->viewId, k, &r, sizeof r)) break;
+        if (!Gdi_ReadRecordBytes(DBT_FREE_EDGE, ds->viewId, k, &r, sizeof r)) break;
         if (!Gdi_AddDepthNodes(ds, &b->counter, GDI_DEPTH_FREE_EDGE, k, 0, r.node[0], r.node[1], 0, 0, false))
             return false;
     }
@@ -514,7 +507,7 @@ bool Gdi_AddShapeFaces(ViewDrawState* ds, int32_t* counter, int32_t elementId, c
                                                 element->topology == TOPO_LINE2 ? lineEnds : nullptr);
     if (solid == element->topology) return false;
     int32_t faces = 0;
-    const int8_t(*table)[4] = SolidFaces(solid, &faces);
+    const int8_t(*table)[4] = SolidFaceCorners(solid, &faces);
     if (solid != TOPO_WEDGE6 && solid != TOPO_WEDGE15 && solid != TOPO_BRICK8 && solid != TOPO_BRICK20) return true;
     for (int32_t f = 0; f < faces; f++) {
         const int8_t* s = table[f];
@@ -533,7 +526,7 @@ bool Gdi_BuildDepthList(ViewDrawState* ds)
     const int32_t hidden = Gdi_ItemMode(ds, GDI_ITEM_FILL);
     bool solidMet = false;
     // Surfaces join here when their facet drawing is installed.
-    if (Drawn(ds, VIEW_ITEM_ELEMENT) && hidden != HIDDEN_FREE_FACES_ONLY) {
+    if (Gdi_ItemOn(ds, VIEW_ITEM_ELEMENT) && hidden != HIDDEN_FREE_FACES_ONLY) {
         if (!ForEach(&b, DBT_ELEMENT, SET_MAIN, GCAT_ELEMENT, true, [&](int32_t id) { return AddElement(&b, id, &solidMet); }))
             return false;
         if (b.aborted) return true;
@@ -543,23 +536,23 @@ bool Gdi_BuildDepthList(ViewDrawState* ds)
         if (!AddFreeFaces(&b, &handled)) return false;
         if (b.aborted) return true;
     }
-    if (Drawn(ds, VIEW_ITEM_CSYS)) {
+    if (Gdi_ItemOn(ds, VIEW_ITEM_CSYS)) {
         const bool ok = ForEach(&b, DBT_CSYS, SET_MAIN, GCAT_CSYS, true, [&](int32_t id) {
             if (id < 3) return true;
             CsysRecord r;
-            if (!ReadRecord(DBT_CSYS, SET_MAIN, id, &r, sizeof r)) return true;
+            if (!Gdi_ReadRecordBytes(DBT_CSYS, SET_MAIN, id, &r, sizeof r)) return true;
             if (!Gdi_LayerVisible(ds, r.layer)) return true;
             return Gdi_AddDepthPoint(ds, &b.counter, GDI_DEPTH_CSYS, id, 0, r.origin);
         });
         if (!ok) return false;
         if (b.aborted) return true;
     }
-    if (Drawn(ds, VIEW_ITEM_CONSTRAINT_EQ) && v->constraint_set > 0) {
+    if (Gdi_ItemOn(ds, VIEW_ITEM_CONSTRAINT_EQ) && v->constraint_set > 0) {
         const int32_t set = v->constraint_set;
         if (!ForEach(&b, DBT_CONSTRAINT_EQ, set, -1, false, [&](int32_t id) { return AddConstraintEquation(&b, set, id); }))
             return false;
     }
-    if (Drawn(ds, VIEW_ITEM_CONSTRAINT) && v->constraint_set > 0) {
+    if (Gdi_ItemOn(ds, VIEW_ITEM_CONSTRAINT) && v->constraint_set > 0) {
         const int32_t set = v->constraint_set;
         ForEach(&b, DBT_GEOM_CONSTRAINT, set, -1, false, [&](int32_t id) {
             AddGeomConstraint(&b, set, id);

@@ -25,7 +25,7 @@ namespace {
 constexpr double DEPTH_EPS = 1e-7;
 constexpr int32_t SERIES_EXCHANGES = 20;
 constexpr int32_t SERIES_LIMIT = 20;
-constexpr int32_t DEPTH_POLL_EVERY = 100;
+constexpr int32_t ORDER_POLL_EVERY = 100;
 constexpr size_t ENTRY_SLOT = 32;
 constexpr size_t PLANE_SLOT = 128;
 
@@ -200,7 +200,7 @@ bool Gdi_OrderDepthList(ViewDrawState* ds, IdSortBlock* sortBlock)
         int32_t exchanges = 0, series = 0, rememberedA = 0, rememberedB = 0;
         for (bool restart = true; restart && !stop;) {
             restart = false;
-            if (++poll >= DEPTH_POLL_EVERY) {
+            if (++poll >= ORDER_POLL_EVERY) {
                 poll = 0;
                 if (View_PollAbort(&ds->abortFlag, ds->pollMode)) {
                     stop = true;

@@ -27,14 +27,14 @@ namespace {
 
 constexpr int32_t ITEM_LABELS = 0;
 constexpr int32_t ITEM_FILLED_EDGES = 26;
-constexpr int32_t ITEM_VECTOR_STYLE = 42;
+constexpr int32_t ITEM_DEFORM_VECTOR_STYLE = 42;
 constexpr int32_t ITEM_CONTOUR_LEVELS = 47;
 constexpr int32_t ITEM_BEAM_DIAGRAMS = 49;
 
-void Label(ViewDrawState* ds, const double tip[3], double value, bool component)
+void DrawVectorLabel(ViewDrawState* ds, const double tip[3], double value, bool component)
 {
     const ViewRecord* v = ds->view;
-    const int32_t mode = v->item_label_mode[ITEM_VECTOR_STYLE];
+    const int32_t mode = v->item_label_mode[ITEM_DEFORM_VECTOR_STYLE];
     if (mode == 0) return;
     if (mode == 1 && component && !(value > 1e-15)) return;
     if (mode == 2) {
@@ -46,14 +46,14 @@ void Label(ViewDrawState* ds, const double tip[3], double value, bool component)
     View_ModelToScreen(ds, tip[0], tip[1], &x, &y);
     View_DrawValueLabel(ds, value, 8, 5, x + ds->symbolSize, y + ds->symbolSize,
                         static_cast<uint16_t>(v->item_color[ITEM_LABELS]),
-                        static_cast<uint16_t>(v->item_color[ITEM_VECTOR_STYLE]), v->item_label_mode[ITEM_LABELS], 1,
+                        static_cast<uint16_t>(v->item_color[ITEM_DEFORM_VECTOR_STYLE]), v->item_label_mode[ITEM_LABELS], 1,
                         2);
 }
 
-void Arrow(ViewDrawState* ds, const double u[3], const double tip[3], uint32_t color, int32_t style)
+void DrawVectorArrow(ViewDrawState* ds, const double u[3], const double tip[3], uint32_t color, int32_t style)
 {
     Gdi_Line3D(ds, u[0], u[1], u[2], tip[0], tip[1], tip[2], color, style);
-    if (ds->view->item_draw[ITEM_VECTOR_STYLE] != 0) Sym_Arrow3D(ds, u, tip, color, style, 1, 0.0);
+    if (ds->view->item_draw[ITEM_DEFORM_VECTOR_STYLE] != 0) Sym_Arrow3D(ds, u, tip, color, style, 1, 0.0);
 }
 
 void NodeArrows(ViewDrawState* ds, int32_t node, uint32_t color, int32_t style)
@@ -68,18 +68,18 @@ void NodeArrows(ViewDrawState* ds, int32_t node, uint32_t color, int32_t style)
     const double d[3] = {readOk ? rec.x : 0.0, readOk ? rec.y : 0.0, readOk ? rec.z : 0.0};
     const int32_t* comp = ds->deformVector.component;
     auto* view = const_cast<ViewRecord*>(ds->view);
-    if (view->item_color_mode[ITEM_VECTOR_STYLE] == 0) {
+    if (view->item_color_mode[ITEM_DEFORM_VECTOR_STYLE] == 0) {
         // The deformed point comes from projecting the node as in the Deform style.
         view->deform_style = DEFORM_STYLE_DEFORM;
         double t[3];
         const bool ok = View_ProjectEntity(ds, DBT_NODE, node, t, nullptr, nullptr, nullptr);
         view->deform_style = DEFORM_STYLE_VECTOR;
         if (!ok) return;
-        Arrow(ds, u, t, color, style);
+        DrawVectorArrow(ds, u, t, color, style);
         double sum = 0;
         for (int i = 0; i < 3; i++)
             if (comp[i] > 0) sum += d[i] * d[i];
-        Label(ds, t, std::sqrt(sum), false);
+        DrawVectorLabel(ds, t, std::sqrt(sum), false);
         return;
     }
     NodeRecord n;
@@ -94,8 +94,8 @@ void NodeArrows(ViewDrawState* ds, int32_t node, uint32_t color, int32_t style)
         p[i] = dp[i];
         double tip[3];
         if (!View_ProjectEntity(ds, 0, 0, tip, &p[0], &p[1], &p[2])) continue;
-        Arrow(ds, u, tip, color, style);
-        Label(ds, tip, comp[i] > 0 ? std::fabs(d[i]) : 0.0, true);
+        DrawVectorArrow(ds, u, tip, color, style);
+        DrawVectorLabel(ds, tip, comp[i] > 0 ? std::fabs(d[i]) : 0.0, true);
     }
     ds->frameFactor /= 1.5;
 }
@@ -106,7 +106,7 @@ void Gdi_DrawDeformationArrows(ViewDrawState* ds, const int32_t* nodes, const Gd
 {
     // Without any deformation there is nothing to point at (and no scale to divide by).
     if (ds == nullptr || ds->view == nullptr || nodes == nullptr || !(ds->deformVector.absMax > 0)) return;
-    const uint16_t word = static_cast<uint16_t>(ds->view->item_color[ITEM_VECTOR_STYLE]);
+    const uint16_t word = static_cast<uint16_t>(ds->view->item_color[ITEM_DEFORM_VECTOR_STYLE]);
     const uint32_t color = Gdi_DeviceColor(ds, word);
     const int32_t style = Gdi_StyleOf(word);
     if (faces == 1 && face != nullptr) {

@@ -19,7 +19,7 @@
 namespace {
 
 template <typename Record>
-bool Read(int32_t type, int32_t id, Record* r)
+bool ReadThickRecord(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
@@ -53,7 +53,7 @@ bool Gdi_BeamSectionBox(const ViewDrawState* ds, const ElementRecord* element, c
                         double extentsB[4])
 {
     PropertyRecord p;
-    if (!Read(DBT_PROPERTY, element->property, &p)) return false;
+    if (!ReadThickRecord(DBT_PROPERTY, element->property, &p)) return false;
     const int32_t type = element->elemType;
     if (type == ELEM_ROD || type == ELEM_TUBE || type == ELEM_CURVED_TUBE) {
         // A negative size is as unusable as a zero one: no box.
@@ -73,11 +73,11 @@ bool Gdi_BeamSectionBox(const ViewDrawState* ds, const ElementRecord* element, c
     }
     if (type != ELEM_BAR && type != ELEM_BEAM && type != ELEM_CURVED_BEAM) return false;
     NodeRecord first;
-    if (!Read(DBT_NODE, element->node[0], &first)) return false;
+    if (!ReadThickRecord(DBT_NODE, element->node[0], &first)) return false;
     double q[3];
     if (element->orientNode != 0) {
         NodeRecord o;
-        if (!Read(DBT_NODE, element->orientNode, &o)) return false;
+        if (!ReadThickRecord(DBT_NODE, element->orientNode, &o)) return false;
         if (!View_ProjectEntity(ds, DBT_POINT, 0, q, &o.x, &o.y, &o.z)) return false;
     } else {
         double x = first.x + element->orient[0], y = first.y + element->orient[1], z = first.z + element->orient[2];
@@ -117,7 +117,7 @@ bool Gdi_BeamSectionBox(const ViewDrawState* ds, const ElementRecord* element, c
 bool Gdi_PlateFiberDistances(const ElementRecord* element, double upper[8], double lower[8])
 {
     PropertyRecord p;
-    if (!Read(DBT_PROPERTY, element->property, &p)) return false;
+    if (!ReadThickRecord(DBT_PROPERTY, element->property, &p)) return false;
     const int32_t type = element->elemType;
     const double* v = p.value;
     bool perCorner = false;

@@ -18,6 +18,7 @@
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_elements.h"
 #include "render_gdi/gdi_primitives.h"
+#include "render_gdi/gdi_record_read.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "render_gdi/sym_arrows.h"
 #include "render_gdi/sym_load_scale.h"
@@ -30,15 +31,8 @@
 
 namespace {
 
-constexpr int32_t ITEM_VECTOR_STYLE = 75;   // "Contour Vector Style"
+constexpr int32_t ITEM_CONTOUR_VECTOR_STYLE = 75;   // "Contour Vector Style"
 constexpr double TINY = 1e-15;
-
-template <typename Record>
-bool Read(int32_t type, int32_t set, int32_t id, Record* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, static_cast<int32_t>(sizeof *r));
-}
 
 bool Nodal() { return Post_DrawData()->contour.entityKind == OUT_KIND_NODAL; }
 
@@ -66,11 +60,11 @@ bool LayerShown(const ViewDrawState* ds, bool nodal, int32_t id)
     int32_t layer = 0;
     if (nodal) {
         NodeRecord n;
-        if (!Read(DBT_NODE, SET_MAIN, id, &n)) return true;
+        if (!Gdi_ReadRecordSized(DBT_NODE, SET_MAIN, id, &n)) return true;
         layer = n.layer;
     } else {
         ElementRecord e;
-        if (!Read(DBT_ELEMENT, SET_MAIN, id, &e)) return true;
+        if (!Gdi_ReadRecordSized(DBT_ELEMENT, SET_MAIN, id, &e)) return true;
         layer = e.layer;
     }
     return Gdi_LayerVisible(ds, layer);
@@ -94,19 +88,19 @@ bool PlotOne(ViewDrawState* ds, bool nodal, int32_t id, ContourVectorRecord r)
     return true;
 }
 
-void Unit(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
+void VectorUnit(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
 
-void Cross(const double a[3], const double b[3], double out[3])
+void VectorCross(const double a[3], const double b[3], double out[3])
 {
     out[0] = a[1] * b[2] - a[2] * b[1];
     out[1] = a[2] * b[0] - a[0] * b[2];
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-bool NodeAt(int32_t id, double p[3])
+bool VectorNodeAt(int32_t id, double p[3])
 {
     NodeRecord n;
-    if (id == 0 || !Read(DBT_NODE, SET_MAIN, id, &n)) return false;
+    if (id == 0 || !Gdi_ReadRecordSized(DBT_NODE, SET_MAIN, id, &n)) return false;
     p[0] = n.x, p[1] = n.y, p[2] = n.z;
     return true;
 }
@@ -119,17 +113,17 @@ bool IsQuad(int32_t topology) { return topology == TOPO_QUAD4 || topology == TOP
 bool PlanarAxes(const ElementRecord& e, int32_t relative, int32_t ply, double x[3], double y[3], double n[3])
 {
     double p0[3], p1[3], p2[3];
-    if (!NodeAt(e.node[0], p0) || !NodeAt(e.node[1], p1) || !NodeAt(e.node[2], p2)) return false;
+    if (!VectorNodeAt(e.node[0], p0) || !VectorNodeAt(e.node[1], p1) || !VectorNodeAt(e.node[2], p2)) return false;
     const double a[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
     const double b[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
     double normal[3];
-    Cross(a, b, normal);
+    VectorCross(a, b, normal);
     double angle = 0;
     if (relative == -2) {
         double q[3];
         if (IsTria(e.topology)) {
             for (int i = 0; i < 3; i++) q[i] = p2[i];
-        } else if (!IsQuad(e.topology) || !NodeAt(e.node[3], q)) {
+        } else if (!IsQuad(e.topology) || !VectorNodeAt(e.node[3], q)) {
             return false;   // midsides are defined for triangles and quadrilaterals only
         }
         for (int i = 0; i < 3; i++) {
@@ -138,18 +132,18 @@ bool PlanarAxes(const ElementRecord& e, int32_t relative, int32_t ply, double x[
         }
     } else if (relative == -3 && IsQuad(e.topology)) {
         double p3[3];
-        if (!NodeAt(e.node[3], p3)) return false;
+        if (!VectorNodeAt(e.node[3], p3)) return false;
         double d1[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
         double d2[3] = {p1[0] - p3[0], p1[1] - p3[1], p1[2] - p3[2]};
-        Unit(d1), Unit(d2);
+        VectorUnit(d1), VectorUnit(d2);
         double d[3] = {d1[0] + d2[0], d1[1] + d2[1], d1[2] + d2[2]};
-        Unit(d);
+        VectorUnit(d);
         for (int i = 0; i < 3; i++) p1[i] = p0[i] + d[i];
     } else if (relative == -4) {
         if (e.materialAngleSet != 0) angle = e.orient[0];
         PropertyRecord prop;
         if (ply > 0 && (e.elemType == ELEM_LAMINATE || e.elemType == ELEM_LAMINATE_PARABOLIC) &&
-            Read(DBT_PROPERTY, SET_MAIN, e.property, &prop)) {
+            Gdi_ReadRecordSized(DBT_PROPERTY, SET_MAIN, e.property, &prop)) {
             const int32_t slot = 9 + 2 * ply;
             if (slot < PROP_VALUES) angle += prop.value[slot];
         }
@@ -160,10 +154,10 @@ bool PlanarAxes(const ElementRecord& e, int32_t relative, int32_t ply, double x[
         for (int i = 0; i < 3; i++) p1[i] = r[i];
     }
     for (int i = 0; i < 3; i++) x[i] = p1[i] - p0[i], n[i] = normal[i];
-    Unit(x);
-    Cross(normal, x, y);
-    Unit(y);
-    Unit(n);
+    VectorUnit(x);
+    VectorCross(normal, x, y);
+    VectorUnit(y);
+    VectorUnit(n);
     return true;
 }
 
@@ -171,7 +165,7 @@ bool PlanarAxes(const ElementRecord& e, int32_t relative, int32_t ply, double x[
 void DrawArrow(ViewDrawState* ds, const double base[3], const double v[3], double value, double length, uint32_t color,
                int32_t style)
 {
-    const int32_t option = ds->view->item_label_mode[ITEM_VECTOR_STYLE];
+    const int32_t option = ds->view->item_label_mode[ITEM_CONTOUR_VECTOR_STYLE];
     double tip[3];
     for (int i = 0; i < 3; i++) tip[i] = base[i] + v[i] * length;
     double s[3], e[3];
@@ -206,7 +200,7 @@ bool Gdi_ElementVectorToGlobal(const ViewDrawState* ds, int32_t elementId, int32
 {
     if (ds == nullptr || ds->view == nullptr || v == nullptr || k < 0 || k > 2) return false;
     ElementRecord e;
-    if (!Read(DBT_ELEMENT, SET_MAIN, elementId, &e)) return false;
+    if (!Gdi_ReadRecordSized(DBT_ELEMENT, SET_MAIN, elementId, &e)) return false;
     const int32_t type = e.elemType;
     if ((type >= ELEM_SHEAR && type <= ELEM_AXISYMMETRIC_PARABOLIC) || type == ELEM_PLOT_PLANAR) {
         double x[3], y[3], n[3];
@@ -217,7 +211,7 @@ bool Gdi_ElementVectorToGlobal(const ViewDrawState* ds, int32_t elementId, int32
     }
     if (type == ELEM_SOLID || type == ELEM_SOLID_PARABOLIC) {
         PropertyRecord prop;
-        if (!Read(DBT_PROPERTY, SET_MAIN, e.property, &prop) || prop.optionA != 0) return false;
+        if (!Gdi_ReadRecordSized(DBT_PROPERTY, SET_MAIN, e.property, &prop) || prop.optionA != 0) return false;
         if (prop.csys == 0) return true;
         double centre[3];
         if (!Sym_ElementCenter(ds, elementId, &centre[0], &centre[1], &centre[2])) return false;
@@ -234,7 +228,7 @@ void Gdi_DrawVectorsAtPoint(ViewDrawState* ds, const double base[3], const Conto
     if (ds == nullptr || ds->view == nullptr || base == nullptr) return;
     const ViewRecord* view = ds->view;
     const double length = view->other_vector_length * ds->symbolLength / 100.0;
-    const bool adjust = view->item_draw[ITEM_VECTOR_STYLE] != 0;
+    const bool adjust = view->item_draw[ITEM_CONTOUR_VECTOR_STYLE] != 0;
     const double vmax = Post_DrawData()->contour.absMax;
     const double* m = ds->matrix;
     for (int32_t k = 0; k < 3; k++) {
@@ -247,8 +241,8 @@ void Gdi_DrawVectorsAtPoint(ViewDrawState* ds, const double base[3], const Conto
                              m[6] * c[0] + m[7] * c[1] + m[8] * c[2]};
         uint32_t color = 0;
         int32_t style = 0;
-        if (view->item_color_mode[ITEM_VECTOR_STYLE] == 1) {
-            const uint16_t word = static_cast<uint16_t>(k == 0   ? view->item_color[ITEM_VECTOR_STYLE]
+        if (view->item_color_mode[ITEM_CONTOUR_VECTOR_STYLE] == 1) {
+            const uint16_t word = static_cast<uint16_t>(k == 0   ? view->item_color[ITEM_CONTOUR_VECTOR_STYLE]
                                                         : k == 1 ? view->contour_vector2_color
                                                                  : view->contour_vector3_color);
             color = Gdi_DeviceColor(ds, word);
@@ -271,12 +265,12 @@ bool Gdi_DrawVectorPlot(ViewDrawState* ds)
         const int32_t list = ds->group->listSet[nodal ? GCAT_NODE : GCAT_ELEMENT];
         if (list <= 0) return true;
         for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_GROUP_LIST, list, id))
-            if (Read(DBT_POST_CONTOUR_VECTOR, set, id, &r) && !PlotOne(ds, nodal, id, r)) return false;
+            if (Gdi_ReadRecordSized(DBT_POST_CONTOUR_VECTOR, set, id, &r) && !PlotOne(ds, nodal, id, r)) return false;
         return true;
     }
     for (int32_t id = Db_NextId(0, DBT_POST_CONTOUR_VECTOR, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_POST_CONTOUR_VECTOR, DB_SEEK_NEXT, set, id, 1))
-        if (Read(DBT_POST_CONTOUR_VECTOR, set, id, &r) && !PlotOne(ds, nodal, id, r)) return false;
+        if (Gdi_ReadRecordSized(DBT_POST_CONTOUR_VECTOR, set, id, &r) && !PlotOne(ds, nodal, id, r)) return false;
     return true;
 }
 
@@ -289,7 +283,7 @@ void Gdi_DrawElementVectors(ViewDrawState* ds, int32_t id, const int32_t* nodes,
         if (nodes == nullptr) return;
         auto one = [&](int32_t node) {
             double at[3];
-            if (node <= 0 || !Read(DBT_POST_CONTOUR_VECTOR, ds->viewId, node, &r) ||
+            if (node <= 0 || !Gdi_ReadRecordSized(DBT_POST_CONTOUR_VECTOR, ds->viewId, node, &r) ||
                 !View_ProjectEntity(ds, DBT_NODE, node, at, nullptr, nullptr, nullptr))
                 return;
             SingleValue(ds, &r);
@@ -303,7 +297,7 @@ void Gdi_DrawElementVectors(ViewDrawState* ds, int32_t id, const int32_t* nodes,
         }
         return;
     }
-    if (centroid == nullptr || !Read(DBT_POST_CONTOUR_VECTOR, ds->viewId, id, &r)) return;
+    if (centroid == nullptr || !Gdi_ReadRecordSized(DBT_POST_CONTOUR_VECTOR, ds->viewId, id, &r)) return;
     SingleValue(ds, &r);
     if (ElementRelative(ds) && !AllToGlobal(ds, id, &r)) return;
     Gdi_DrawVectorsAtPoint(ds, centroid, r);

@@ -15,6 +15,7 @@
 #include "editing/groups/group_codes.h"
 #include "render_gdi/gdi_axes.h"
 #include "render_gdi/gdi_beam_orient.h"
+#include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_geom_curves.h"
 #include "render_gdi/gdi_geom_surface.h"
 #include "render_gdi/gdi_geom_text.h"
@@ -22,6 +23,7 @@
 #include "render_gdi/gdi_free_views.h"
 #include "render_gdi/gdi_hidden.h"
 #include "render_gdi/gdi_post_overlays.h"
+#include "render_gdi/gdi_record_read.h"
 #include "render_gdi/gdi_vector_plot.h"
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/gdi_section_cut.h"
@@ -45,9 +47,6 @@ namespace {
 // Group categories of the kinds drawn here.
 enum : int32_t { CAT_CSYS = 0, CAT_POINT = 1, CAT_CURVE = 2, CAT_SURFACE = 3, CAT_VOLUME = 4, CAT_NODE = 7, CAT_ELEMENT = 8, CAT_CONSTRAINT = 13, CAT_CONTACT = 22 };
 
-uint32_t Device(const ViewDrawState* ds, uint16_t word) { return Color_ToDevice(ds->deviceKind, ds->palette, word); }
-uint16_t ItemColor(const ViewDrawState* ds, int32_t item) { return static_cast<uint16_t>(ds->view->item_color[item]); }
-bool Drawn(const ViewDrawState* ds, int32_t item) { return ds->view->item_draw[item] != 0; }
 bool ShowDots(const ViewDrawState* ds) { return ds->view->item_color_mode[VIEW_ITEM_SYMBOLS] == 1; }
 int32_t LabelFont(const ViewDrawState* ds) { return ds->view->item_label_mode[VIEW_ITEM_LABELS]; }
 
@@ -66,14 +65,7 @@ bool Walk(ViewDrawState* ds, int32_t type, int32_t set, int32_t category, ViewDr
 // The walk's extra argument is no colour: curves drawn for themselves keep their own.
 bool DrawOwnCurve(ViewDrawState* ds, int32_t id, int32_t) { return Gdi_DrawCurve(ds, id, 0); }
 
-bool Aborted(ViewDrawState* ds) { return View_PollAbort(&ds->abortFlag, ds->pollMode); }
-
-template <typename Record>
-bool Read(int32_t type, int32_t set, int32_t id, Record* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, DB_ALL_RECORD);
-}
+bool WireframeAborted(ViewDrawState* ds) { return View_PollAbort(&ds->abortFlag, ds->pollMode); }
 
 bool LoadInShownGroup(int32_t set, int32_t id, const ViewDrawState* ds) { return Sym_LoadInGroup(set, id, ds->group); }
 bool GeomLoadInShownGroup(int32_t set, int32_t id, const ViewDrawState* ds)
@@ -92,7 +84,7 @@ bool Gdi_LayerVisible(const ViewDrawState* ds, int32_t layer)
 uint16_t Gdi_LayerColor(int32_t layer, uint16_t fallback)
 {
     LayerRecord r;
-    return Read(DBT_LAYER, SET_MAIN, layer, &r) ? r.color : fallback;
+    return Gdi_ReadRecord(DBT_LAYER, SET_MAIN, layer, &r) ? r.color : fallback;
 }
 
 bool Gdi_DrawWireframe(HWND window, ViewDrawState* ds)
@@ -100,67 +92,67 @@ bool Gdi_DrawWireframe(HWND window, ViewDrawState* ds)
     (void)window;
     const ViewRecord* v = ds->view;
     // Volumes, boundaries, curves, surfaces and (in a drawing of changes) solids come first.
-    if (Drawn(ds, VIEW_ITEM_VOLUME)) {
+    if (Gdi_ItemOn(ds, VIEW_ITEM_VOLUME)) {
         if (!Walk(ds, DBT_VOLUME, SET_MAIN, CAT_VOLUME, Gdi_DrawVolume)) return false;
-        if (Aborted(ds)) return true;
+        if (WireframeAborted(ds)) return true;
     }
-    if (Drawn(ds, VIEW_ITEM_BOUNDARY)) {
+    if (Gdi_ItemOn(ds, VIEW_ITEM_BOUNDARY)) {
         if (!Walk(ds, DBT_SURFACE, SET_MAIN, CAT_SURFACE, Gdi_DrawBoundary)) return false;
-        if (Aborted(ds)) return true;
+        if (WireframeAborted(ds)) return true;
     }
-    if (Drawn(ds, VIEW_ITEM_CURVE)) {
+    if (Gdi_ItemOn(ds, VIEW_ITEM_CURVE)) {
         if (!Walk(ds, DBT_CURVE, SET_MAIN, CAT_CURVE, DrawOwnCurve)) return false;
-        if (Aborted(ds)) return true;
+        if (WireframeAborted(ds)) return true;
     }
-    if (Drawn(ds, VIEW_ITEM_SURFACE)) {
+    if (Gdi_ItemOn(ds, VIEW_ITEM_SURFACE)) {
         if (!Walk(ds, DBT_SURFACE, SET_MAIN, CAT_SURFACE, Gdi_DrawSurface)) return false;
-        if (Aborted(ds)) return true;
+        if (WireframeAborted(ds)) return true;
     }
-    if (ds->changesOnly && (Drawn(ds, VIEW_ITEM_VOLUME) || Drawn(ds, VIEW_ITEM_CURVE))) {
+    if (ds->changesOnly && (Gdi_ItemOn(ds, VIEW_ITEM_VOLUME) || Gdi_ItemOn(ds, VIEW_ITEM_CURVE))) {
         if (!View_ForEachChanged(ds, DBT_SOLID_VOLUME, SET_MAIN, Gdi_DrawSolidEntry)) return false;
-        if (Aborted(ds)) return true;
+        if (WireframeAborted(ds)) return true;
     }
-    if (Drawn(ds, VIEW_ITEM_CONTACT_SEGMENT)) {
+    if (Gdi_ItemOn(ds, VIEW_ITEM_CONTACT_SEGMENT)) {
         if (!Walk(ds, DBT_CONTACT_SEGMENT, SET_MAIN, CAT_CONTACT, Gdi_DrawContactSegment)) return false;
-        if (Aborted(ds)) return true;
+        if (WireframeAborted(ds)) return true;
     }
-    if (Drawn(ds, VIEW_ITEM_ELEMENT)) {
+    if (Gdi_ItemOn(ds, VIEW_ITEM_ELEMENT)) {
         if (!Walk(ds, DBT_ELEMENT, SET_MAIN, CAT_ELEMENT, Gdi_DrawElement)) return false;
-        if (Aborted(ds)) return true;
+        if (WireframeAborted(ds)) return true;
     }
-    if (Drawn(ds, VIEW_ITEM_CSYS)) {
+    if (Gdi_ItemOn(ds, VIEW_ITEM_CSYS)) {
         if (!Walk(ds, DBT_CSYS, SET_MAIN, CAT_CSYS, Gdi_DrawCsys)) return false;
-        if (Aborted(ds)) return true;
+        if (WireframeAborted(ds)) return true;
     }
-    if (Drawn(ds, VIEW_ITEM_POINT)) {
+    if (Gdi_ItemOn(ds, VIEW_ITEM_POINT)) {
         if (!Walk(ds, DBT_POINT, SET_MAIN, CAT_POINT, Gdi_DrawPoint)) return false;
-        if (Aborted(ds)) return true;
+        if (WireframeAborted(ds)) return true;
     }
-    if (Drawn(ds, VIEW_ITEM_NODE)) {
+    if (Gdi_ItemOn(ds, VIEW_ITEM_NODE)) {
         if (!Walk(ds, DBT_NODE, SET_MAIN, CAT_NODE, Gdi_DrawNode)) return false;
-        if (Aborted(ds)) return true;
+        if (WireframeAborted(ds)) return true;
     }
     const int32_t cset = v->constraint_set;
-    if (Drawn(ds, VIEW_ITEM_CONSTRAINT) && cset > 0) {
+    if (Gdi_ItemOn(ds, VIEW_ITEM_CONSTRAINT) && cset > 0) {
         if (!Walk(ds, DBT_CONSTRAINT, cset, CAT_CONSTRAINT, Gdi_DrawNodalConstraint)) return false;
-        if (Aborted(ds)) return true;
+        if (WireframeAborted(ds)) return true;
         if (!Walk(ds, DBT_GEOM_CONSTRAINT, cset, -1, Sym_DrawGeomConstraint, Sym_GeomConstraintInGroup)) return false;
-        if (Aborted(ds)) return true;
+        if (WireframeAborted(ds)) return true;
     }
-    if (Drawn(ds, VIEW_ITEM_CONSTRAINT_EQ) && cset > 0) {
+    if (Gdi_ItemOn(ds, VIEW_ITEM_CONSTRAINT_EQ) && cset > 0) {
         if (!Walk(ds, DBT_CONSTRAINT_EQ, cset, -1, Gdi_DrawConstraintEquation, Sym_ConstraintEqnInGroup)) return false;
-        if (Aborted(ds)) return true;
+        if (WireframeAborted(ds)) return true;
     }
     const int32_t lset = v->load_set;
-    if (lset > 0 && Drawn(ds, SYM_ITEM_THERMAL)) {
+    if (lset > 0 && Gdi_ItemOn(ds, SYM_ITEM_THERMAL)) {
         if (Walk(ds, DBT_NODAL_TEMP, lset, GCAT_NODAL_LOAD, Sym_DrawNodalTemperature))
             Walk(ds, DBT_ELEM_TEMP, lset, GCAT_ELEM_LOAD, Sym_DrawElementTemperature);
-        if (Aborted(ds)) return true;
+        if (WireframeAborted(ds)) return true;
     }
     if (lset > 0 && Sym_AnyMeshLoadDrawn(ds)) {
         if (Walk(ds, DBT_LOAD, lset, -1, Sym_DrawLoad, LoadInShownGroup))
             Walk(ds, DBT_GEOM_LOAD, lset, -1, Sym_DrawGeomLoad, GeomLoadInShownGroup);
-        if (Aborted(ds)) return true;
+        if (WireframeAborted(ds)) return true;
     }
     if (v->contour_style == CONTOUR_STYLE_SECTION_CUT) return Gdi_DrawSectionCuts(ds);
     return true;
@@ -169,22 +161,22 @@ bool Gdi_DrawWireframe(HWND window, ViewDrawState* ds)
 bool Gdi_DrawNode(ViewDrawState* ds, int32_t id, int32_t)
 {
     NodeRecord n;
-    if (!Read(DBT_NODE, SET_MAIN, id, &n)) return false;
+    if (!Gdi_ReadRecord(DBT_NODE, SET_MAIN, id, &n)) return false;
     if (!Gdi_LayerVisible(ds, n.layer)) return true;
     bool permanent = false;
     for (uint8_t d : n.permConstraint) permanent = permanent || d != 0;
-    const bool mark = (Drawn(ds, VIEW_ITEM_CONSTRAINT) && n.refCount[2] > 0) ||
-                      (Drawn(ds, VIEW_ITEM_NODE_PERM) && permanent);
+    const bool mark = (Gdi_ItemOn(ds, VIEW_ITEM_CONSTRAINT) && n.refCount[2] > 0) ||
+                      (Gdi_ItemOn(ds, VIEW_ITEM_NODE_PERM) && permanent);
     uint16_t word = n.color;
     switch (ds->view->item_color_mode[VIEW_ITEM_NODE]) {
-    case 1: word = ItemColor(ds, VIEW_ITEM_NODE); break;
+    case 1: word = Gdi_ItemWord(ds, VIEW_ITEM_NODE); break;
     case 2: word = Gdi_LayerColor(n.layer, n.color); break;
     case 3:
     case 4: {
         const int32_t csys = ds->view->item_color_mode[VIEW_ITEM_NODE] == 3 ? n.defCsys : n.outCsys;
         CsysRecord c;
-        if (csys >= 0 && csys <= 2) word = ItemColor(ds, VIEW_ITEM_NODE);
-        else if (Read(DBT_CSYS, SET_MAIN, csys, &c)) word = c.color;
+        if (csys >= 0 && csys <= 2) word = Gdi_ItemWord(ds, VIEW_ITEM_NODE);
+        else if (Gdi_ReadRecord(DBT_CSYS, SET_MAIN, csys, &c)) word = c.color;
         break;
     }
     default: break;
@@ -195,13 +187,13 @@ bool Gdi_DrawNode(ViewDrawState* ds, int32_t id, int32_t)
         return true;  // outside the window (NaN coordinates land here too)
     int32_t x, y;
     View_ModelToScreen(ds, p[0], p[1], &x, &y);
-    return Gdi_DrawNodeMark(ds, &n, id, x, y, mark, permanent, word, Device(ds, word), Gdi_StyleOf(word));
+    return Gdi_DrawNodeMark(ds, &n, id, x, y, mark, permanent, word, Gdi_DeviceColor(ds, word), Gdi_StyleOf(word));
 }
 
 bool Gdi_DrawNodeMark(ViewDrawState* ds, const NodeRecord* node, int32_t id, int32_t x, int32_t y, bool constraintMark,
                       bool permanent, uint16_t word, uint32_t color, int32_t style)
 {
-    if (!Drawn(ds, VIEW_ITEM_NODE)) return true;
+    if (!Gdi_ItemOn(ds, VIEW_ITEM_NODE)) return true;
     const int32_t r = ds->symbolSize, d = ds->deviceScale;
     const bool scaledDevice = ds->deviceKind == 1 || ds->deviceKind == 3;
     if (!constraintMark) {
@@ -236,7 +228,7 @@ bool Gdi_DrawNodeMark(ViewDrawState* ds, const NodeRecord* node, int32_t id, int
         } else {
             for (int32_t i = 0; i <= 2 * r; i++) Gdi_Line(ds, x - r, y - r + i, x + r, y - r + i, color, style);
         }
-        if (permanent && Drawn(ds, VIEW_ITEM_NODE_PERM)) Gdi_DrawNodalConstraint(ds, id, 0);
+        if (permanent && Gdi_ItemOn(ds, VIEW_ITEM_NODE_PERM)) Gdi_DrawNodalConstraint(ds, id, 0);
     }
     const int32_t mode = ds->view->item_label_mode[VIEW_ITEM_NODE];
     char prefix = 0;
@@ -245,12 +237,12 @@ bool Gdi_DrawNodeMark(ViewDrawState* ds, const NodeRecord* node, int32_t id, int
     if (mode == 2 || mode == 3) {
         NodeRecord again;
         const NodeRecord* n = node;
-        if (n == nullptr && Read(DBT_NODE, SET_MAIN, id, &again)) n = &again;
+        if (n == nullptr && Gdi_ReadRecord(DBT_NODE, SET_MAIN, id, &again)) n = &again;
         prefix = mode == 2 ? 'D' : 'O';
         value = n == nullptr ? 0 : (mode == 2 ? n->defCsys : n->outCsys);
     }
     if (prefix != 0)
-        View_DrawIdLabel(ds, prefix, value, x + r, y - r, ItemColor(ds, VIEW_ITEM_LABELS), word, LabelFont(ds), 1, 2);
+        View_DrawIdLabel(ds, prefix, value, x + r, y - r, Gdi_ItemWord(ds, VIEW_ITEM_LABELS), word, LabelFont(ds), 1, 2);
     return true;
 }
 
@@ -264,14 +256,14 @@ bool Gdi_DrawNodalConstraint(ViewDrawState* ds, int32_t id, int32_t)
     int32_t x, y;
     View_ModelToScreen(ds, p[0], p[1], &x, &y);
     uint8_t perm[6] = {0, 0, 0, 0, 0, 0}, cons[6] = {0, 0, 0, 0, 0, 0};
-    const bool permItem = Drawn(ds, VIEW_ITEM_NODE_PERM), consItem = Drawn(ds, VIEW_ITEM_CONSTRAINT);
+    const bool permItem = Gdi_ItemOn(ds, VIEW_ITEM_NODE_PERM), consItem = Gdi_ItemOn(ds, VIEW_ITEM_CONSTRAINT);
     if (permItem) {
         NodeRecord n;
-        if (Read(DBT_NODE, SET_MAIN, id, &n) && Gdi_LayerVisible(ds, n.layer)) {
+        if (Gdi_ReadRecord(DBT_NODE, SET_MAIN, id, &n) && Gdi_LayerVisible(ds, n.layer)) {
             for (int32_t i = 0; i < 6; i++) perm[i] = n.permConstraint[i];
             switch (ds->view->item_color_mode[VIEW_ITEM_NODE_PERM]) {
             case 0: word = n.color; break;
-            case 1: word = ItemColor(ds, VIEW_ITEM_NODE_PERM); break;
+            case 1: word = Gdi_ItemWord(ds, VIEW_ITEM_NODE_PERM); break;
             case 2: word = Gdi_LayerColor(n.layer, word); break;
             default: break;
             }
@@ -279,10 +271,10 @@ bool Gdi_DrawNodalConstraint(ViewDrawState* ds, int32_t id, int32_t)
     }
     if (consItem && ds->view->constraint_set > 0) {
         NodalConstraintRecord c;
-        if (Read(DBT_CONSTRAINT, ds->view->constraint_set, id, &c)) {
+        if (Gdi_ReadRecord(DBT_CONSTRAINT, ds->view->constraint_set, id, &c)) {
             switch (ds->view->item_color_mode[VIEW_ITEM_CONSTRAINT]) {
             case 0: word = c.color; break;
-            case 1: word = ItemColor(ds, VIEW_ITEM_CONSTRAINT); break;
+            case 1: word = Gdi_ItemWord(ds, VIEW_ITEM_CONSTRAINT); break;
             case 2: word = Gdi_LayerColor(c.layer, word); break;
             default: break;
             }
@@ -293,7 +285,7 @@ bool Gdi_DrawNodalConstraint(ViewDrawState* ds, int32_t id, int32_t)
     bool any = false;
     for (int32_t i = 0; i < 6; i++) any = any || (cons[i] && consItem) || (perm[i] && permItem);
     if (!any) return true;
-    const uint32_t color = Device(ds, word);
+    const uint32_t color = Gdi_DeviceColor(ds, word);
     const int32_t style = Gdi_StyleOf(word), R = 4 * ds->symbolSize;
     Gdi_Line(ds, x - R, y, x, y - R, color, style);
     Gdi_Line(ds, x, y - R, x + R, y, color, style);
@@ -304,18 +296,18 @@ bool Gdi_DrawNodalConstraint(ViewDrawState* ds, int32_t id, int32_t)
         const bool fromPerm = perm[i] && permItem && ds->view->item_label_mode[VIEW_ITEM_NODE_PERM] != 0;
         if (fromCons || fromPerm) n = 10 * n + i + 1;
     }
-    if (n > 0) View_DrawIdLabel(ds, 'F', n, x, y + R, ItemColor(ds, VIEW_ITEM_LABELS), word, LabelFont(ds), 0, 1);
+    if (n > 0) View_DrawIdLabel(ds, 'F', n, x, y + R, Gdi_ItemWord(ds, VIEW_ITEM_LABELS), word, LabelFont(ds), 0, 1);
     return true;
 }
 
 bool Gdi_DrawConstraintEquation(ViewDrawState* ds, int32_t id, int32_t entry)
 {
     ConstraintEquationRecord r;
-    if (!Read(DBT_CONSTRAINT_EQ, ds->view->constraint_set, id, &r) || !Gdi_LayerVisible(ds, r.layer)) return true;
+    if (!Gdi_ReadRecord(DBT_CONSTRAINT_EQ, ds->view->constraint_set, id, &r) || !Gdi_LayerVisible(ds, r.layer)) return true;
     uint16_t word = r.color;
-    if (ds->view->item_color_mode[VIEW_ITEM_CONSTRAINT_EQ] == 1) word = ItemColor(ds, VIEW_ITEM_CONSTRAINT_EQ);
+    if (ds->view->item_color_mode[VIEW_ITEM_CONSTRAINT_EQ] == 1) word = Gdi_ItemWord(ds, VIEW_ITEM_CONSTRAINT_EQ);
     if (ds->view->item_color_mode[VIEW_ITEM_CONSTRAINT_EQ] == 2) word = Gdi_LayerColor(r.layer, r.color);
-    const uint32_t color = Device(ds, word);
+    const uint32_t color = Gdi_DeviceColor(ds, word);
     const int32_t style = Gdi_StyleOf(word);
     double c[3] = {0, 0, 0}, pts[CONSTRAINT_EQ_TERMS][3];
     int32_t count = 0;
@@ -338,10 +330,10 @@ bool Gdi_DrawConstraintEquation(ViewDrawState* ds, int32_t id, int32_t entry)
         int32_t x, y;
         View_ModelToScreen(ds, pts[i][0], pts[i][1], &x, &y);
         if (mode == 1 || mode == 3)
-            View_DrawIdLabel(ds, 'D', r.dof[i], x - rr, y - rr, ItemColor(ds, VIEW_ITEM_LABELS), word, LabelFont(ds),
+            View_DrawIdLabel(ds, 'D', r.dof[i], x - rr, y - rr, Gdi_ItemWord(ds, VIEW_ITEM_LABELS), word, LabelFont(ds),
                              2, 2);
         if (mode == 2 || mode == 3)
-            View_DrawValueLabel(ds, r.coefficient[i], 8, 5, x + rr, y + rr, ItemColor(ds, VIEW_ITEM_LABELS), word,
+            View_DrawValueLabel(ds, r.coefficient[i], 8, 5, x + rr, y + rr, Gdi_ItemWord(ds, VIEW_ITEM_LABELS), word,
                                 LabelFont(ds), 1, 1);
     }
     return true;
@@ -350,7 +342,7 @@ bool Gdi_DrawConstraintEquation(ViewDrawState* ds, int32_t id, int32_t entry)
 bool Gdi_DrawPoint(ViewDrawState* ds, int32_t id, int32_t)
 {
     PointRecord r;
-    if (!Read(DBT_POINT, SET_MAIN, id, &r)) return false;
+    if (!Gdi_ReadRecord(DBT_POINT, SET_MAIN, id, &r)) return false;
     if (!Gdi_LayerVisible(ds, r.layer)) return true;
     double p[3];
     if (!View_ProjectEntity(ds, DBT_POINT, 0, p, &r.x, &r.y, &r.z)) return false;
@@ -358,9 +350,9 @@ bool Gdi_DrawPoint(ViewDrawState* ds, int32_t id, int32_t)
     int32_t x, y;
     View_ModelToScreen(ds, p[0], p[1], &x, &y);
     uint16_t word = r.color;
-    if (ds->view->item_color_mode[VIEW_ITEM_POINT] == 1) word = ItemColor(ds, VIEW_ITEM_POINT);
+    if (ds->view->item_color_mode[VIEW_ITEM_POINT] == 1) word = Gdi_ItemWord(ds, VIEW_ITEM_POINT);
     if (ds->view->item_color_mode[VIEW_ITEM_POINT] == 2) word = Gdi_LayerColor(r.layer, r.color);
-    const uint32_t color = Device(ds, word);
+    const uint32_t color = Gdi_DeviceColor(ds, word);
     const int32_t style = Gdi_StyleOf(word), rr = ds->symbolSize, d = ds->deviceScale;
     if ((!ShowDots(ds) && r.pointKind != POINT_SOLID_VERTEX) || ds->pollMode != 0) {
         if (ds->deviceKind == 1 || ds->deviceKind == 3) {
@@ -375,7 +367,7 @@ bool Gdi_DrawPoint(ViewDrawState* ds, int32_t id, int32_t)
     } else {
         Gdi_SetPixel(ds, x, y, color);
     }
-    const uint16_t lw = ItemColor(ds, VIEW_ITEM_LABELS);
+    const uint16_t lw = Gdi_ItemWord(ds, VIEW_ITEM_LABELS);
     const int32_t lx = x + rr, ly = y - rr;
     switch (ds->view->item_label_mode[VIEW_ITEM_POINT]) {
     case 1: View_DrawIdLabel(ds, 'P', id, lx, ly, lw, word, LabelFont(ds), 1, 2); break;

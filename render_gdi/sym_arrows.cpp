@@ -20,7 +20,7 @@ constexpr int32_t ITEM_LOAD_VECTORS = 78;
 double BoxWidth(const ViewDrawState* ds) { return ds->clipBox[1] - ds->clipBox[0]; }
 double BoxHeight(const ViewDrawState* ds) { return ds->clipBox[3] - ds->clipBox[2]; }
 
-bool Project(const ViewDrawState* ds, const double p[3], double out[3])
+bool ProjectArrowPoint(const ViewDrawState* ds, const double p[3], double out[3])
 {
     return View_ProjectEntity(ds, 0, 0, out, &p[0], &p[1], &p[2]);
 }
@@ -155,10 +155,10 @@ bool Sym_VectorArrow(ViewDrawState* ds, const double base[3], const double direc
 {
     const double k = absolute ? percent / 100 : percent / 100 * 2.5 * ds->symbolLength;
     double pb[3], pe[3];
-    if (!Project(ds, base, pb)) return false;
+    if (!ProjectArrowPoint(ds, base, pb)) return false;
     for (int32_t i = 0; i < 3; i++) endOut[i] = base[i] + k * direction[i];
     const double end[3] = {endOut[0], endOut[1], endOut[2]};
-    if (!Project(ds, end, pe)) return false;
+    if (!ProjectArrowPoint(ds, end, pe)) return false;
     Gdi_Line3D(ds, pb[0], pb[1], pb[2], pe[0], pe[1], pe[2], color, style);
     std::memcpy(endOut, pe, sizeof pe);
     if (head != 0) {
@@ -192,13 +192,13 @@ bool Sym_DistributedArrows(ViewDrawState* ds, const double a[3], const double b[
     double* outs[2] = {endA, endB};
     for (int32_t e = 0; e < 2; e++) {
         double pp[3];
-        if (!Project(ds, pts[e], pp)) return false;
+        if (!ProjectArrowPoint(ds, pts[e], pp)) return false;
         double pe[3];
         std::memcpy(pe, pp, sizeof pe);
         if (std::fabs(ks[e]) > 1e-8) {
             const double end[3] = {pts[e][0] + ks[e] * direction[0], pts[e][1] + ks[e] * direction[1],
                                    pts[e][2] + ks[e] * direction[2]};
-            if (!Project(ds, end, pe)) return false;
+            if (!ProjectArrowPoint(ds, end, pe)) return false;
             if (headAtEnd) ShaftAndHead(ds, pp, pe, color, style, head);
             else ShaftAndHead(ds, pe, pp, color, style, head);
         }
@@ -244,7 +244,7 @@ bool Sym_PlaneSymbol(ViewDrawState* ds, const double point[3], const double norm
     const double su[4] = {1, 1, -1, -1}, sv[4] = {1, -1, -1, 1};
     for (int32_t c = 0; c < 4; c++) {
         for (int32_t i = 0; i < 3; i++) k[c][i] = q[i] + su[c] * s * u[i] + sv[c] * s * v[i];
-        if (!Project(ds, k[c], p[c])) return false;
+        if (!ProjectArrowPoint(ds, k[c], p[c])) return false;
     }
     for (int32_t c = 0; c < 4; c++) {
         const double* a = p[c];

@@ -17,6 +17,7 @@
 #include "loads/loads/load_direction.h"
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_primitives.h"
+#include "render_gdi/gdi_record_read.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "render_gdi/sym_arrows.h"
 #include "render_gdi/sym_load_figures.h"
@@ -31,34 +32,25 @@ namespace {
 
 constexpr int32_t ELEM_TYPE_SOLID_FIRST = 25, ELEM_TYPE_SOLID_LAST = 26;
 
-template <typename Record>
-bool Read(int32_t type, int32_t set, int32_t id, Record* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, static_cast<int32_t>(sizeof *r));
-}
-
-bool Drawn(const ViewDrawState* ds, int32_t item) { return ds->view->item_draw[item] != 0; }
-
 // First point's value of a function; 0 when it has none.
 double FirstFunctionValue(int32_t function)
 {
     if (function == 0) return 0;
     const int32_t first = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, function, ID_MIN, 1);
     FunctionPointRecord fp;
-    return !Id_IsNone(first) && Read(DBT_FUNCTION_POINT, function, first, &fp) ? fp.y : 0.0;
+    return !Id_IsNone(first) && Gdi_ReadRecordSized(DBT_FUNCTION_POINT, function, first, &fp) ? fp.y : 0.0;
 }
 
-bool NodePosition(const ViewDrawState* ds, int32_t id, double p[3])
+bool LoadNodePosition(const ViewDrawState* ds, int32_t id, double p[3])
 {
     NodeRecord n;
-    if (id == 0 || !Read(DBT_NODE, SET_MAIN, id, &n)) return false;
+    if (id == 0 || !Gdi_ReadRecordSized(DBT_NODE, SET_MAIN, id, &n)) return false;
     p[0] = n.x, p[1] = n.y, p[2] = n.z;
     if (Gdi_Deformed(ds)) View_DeformedPosition(ds, id, &p[0], &p[1], &p[2]);
     return true;
 }
 
-bool Project(const ViewDrawState* ds, const double p[3], double out[3])
+bool ProjectLoadPoint(const ViewDrawState* ds, const double p[3], double out[3])
 {
     return View_ProjectEntity(ds, 0, 0, out, &p[0], &p[1], &p[2]);
 }
@@ -118,7 +110,7 @@ bool DrawNonlinearForce(ViewDrawState* ds, const LoadRecord& l)
     double p[3][3];
     for (int32_t k = 0; k < count; k++) {
         double m[3];
-        if (!NodePosition(ds, ids[k], m) || !Project(ds, m, p[k])) return false;
+        if (!LoadNodePosition(ds, ids[k], m) || !ProjectLoadPoint(ds, m, p[k])) return false;
     }
     double s[3];
     if (count == 3) {
@@ -176,7 +168,7 @@ void GeomLoadAt(ViewDrawState* ds, const GeometryLoadRecord& g, const double p[3
     }
     switch (kind) {
     case 89: case 133: case 139: case 173: case 179: {
-        if (!Drawn(ds, SYM_ITEM_THERMAL)) return;
+        if (!Gdi_ItemOn(ds, SYM_ITEM_THERMAL)) return;
         TemperatureRecord t{};
         t.temperature = g.load.value[2];
         t.color = g.load.color, t.layer = g.load.layer, t.function = g.load.function[2];
@@ -192,7 +184,7 @@ void GeomLoadAt(ViewDrawState* ds, const GeometryLoadRecord& g, const double p[3
                              : kind == 181 ? SYM_ITEM_CONVECTION
                                            : SYM_ITEM_RADIATION;
         double n[3];
-        if (!Drawn(ds, item) || !Surf_NormalNearPoint(g.load.entity, false, p, n)) return;
+        if (!Gdi_ItemOn(ds, item) || !Surf_NormalNearPoint(g.load.entity, false, p, n)) return;
         if (kind == 178) Sym_DrawPressure(ds, p, n, g.load);
         else if (kind == 180) Sym_DrawHeatFlux(ds, p, n, g.load);
         else {
@@ -206,7 +198,7 @@ void GeomLoadAt(ViewDrawState* ds, const GeometryLoadRecord& g, const double p[3
     default: break;
     }
     const int32_t item = Sym_FluidItem(kind);
-    if (item >= 0 && Drawn(ds, item)) Sym_DrawFluidLoad(ds, item, p, g.load);
+    if (item >= 0 && Gdi_ItemOn(ds, item)) Sym_DrawFluidLoad(ds, item, p, g.load);
 }
 
 }  // namespace
@@ -214,13 +206,13 @@ void GeomLoadAt(ViewDrawState* ds, const GeometryLoadRecord& g, const double p[3
 int32_t Sym_FirstSurfacePlace(int32_t surfaceId)
 {
     int32_t head[4] = {};   // record 1: [1] the record ID of the first place
-    return Read(DBT_SURFACE_POINTS_HEAD, surfaceId, 1, &head) && head[1] > 0 ? head[1] : 0;
+    return Gdi_ReadRecordSized(DBT_SURFACE_POINTS_HEAD, surfaceId, 1, &head) && head[1] > 0 ? head[1] : 0;
 }
 
 bool Sym_SurfacePlace(int32_t surfaceId, int32_t place, double p[3])
 {
     double rec[6];   // position first
-    if (!Read(DBT_SURFACE_POINTS, surfaceId, place, &rec)) return false;
+    if (!Gdi_ReadRecordSized(DBT_SURFACE_POINTS, surfaceId, place, &rec)) return false;
     p[0] = rec[0], p[1] = rec[1], p[2] = rec[2];
     return true;
 }
@@ -230,42 +222,42 @@ bool Sym_AnyMeshLoadDrawn(const ViewDrawState* ds)
     for (int32_t item : {SYM_ITEM_FORCE, SYM_ITEM_MOMENT, SYM_ITEM_PRESSURE, SYM_ITEM_ACCELERATION, SYM_ITEM_VELOCITY,
                          SYM_ITEM_NONLINEAR, SYM_ITEM_ENFORCED, SYM_ITEM_HEAT_GENERATION, SYM_ITEM_HEAT_FLUX,
                          SYM_ITEM_CONVECTION, SYM_ITEM_RADIATION})
-        if (Drawn(ds, item)) return true;
+        if (Gdi_ItemOn(ds, item)) return true;
     return false;
 }
 
 bool Sym_DrawLoad(ViewDrawState* ds, int32_t loadId, int32_t)
 {
     LoadRecord l;
-    if (ds == nullptr || ds->view == nullptr || !Read(DBT_LOAD, ds->view->load_set, loadId, &l)) return true;
+    if (ds == nullptr || ds->view == nullptr || !Gdi_ReadRecordSized(DBT_LOAD, ds->view->load_set, loadId, &l)) return true;
     if (!Gdi_LayerVisible(ds, l.layer)) return true;
     double p[3];
     ElementRecord e;
     const int32_t kind = l.kind;
     if (kind >= 1 && kind <= 8) {
-        if (NodePosition(ds, l.entity, p)) Sym_DrawVectorLoad(ds, p, l);
+        if (LoadNodePosition(ds, l.entity, p)) Sym_DrawVectorLoad(ds, p, l);
     } else if (kind == 10) {
         const double none[3] = {0, 0, 0};
-        if (Drawn(ds, SYM_ITEM_HEAT_FLUX) && NodePosition(ds, l.entity, p)) Sym_DrawHeatFlux(ds, p, none, l);
+        if (Gdi_ItemOn(ds, SYM_ITEM_HEAT_FLUX) && LoadNodePosition(ds, l.entity, p)) Sym_DrawHeatFlux(ds, p, none, l);
     } else if (kind == 11) {
-        if (Drawn(ds, SYM_ITEM_HEAT_GENERATION) && NodePosition(ds, l.entity, p)) Sym_DrawHeatGeneration(ds, p, l);
+        if (Gdi_ItemOn(ds, SYM_ITEM_HEAT_GENERATION) && LoadNodePosition(ds, l.entity, p)) Sym_DrawHeatGeneration(ds, p, l);
     } else if (kind == 47) {
-        if (Drawn(ds, SYM_ITEM_HEAT_GENERATION) && Sym_ElementCenter(ds, l.entity, &p[0], &p[1], &p[2]))
+        if (Gdi_ItemOn(ds, SYM_ITEM_HEAT_GENERATION) && Sym_ElementCenter(ds, l.entity, &p[0], &p[1], &p[2]))
             Sym_DrawHeatGeneration(ds, p, l);
     } else if (kind == 12) {
-        if (Drawn(ds, SYM_ITEM_NONLINEAR)) return DrawNonlinearForce(ds, l);
+        if (Gdi_ItemOn(ds, SYM_ITEM_NONLINEAR)) return DrawNonlinearForce(ds, l);
     } else if (kind >= 13 && kind <= 22) {
         const int32_t item = Sym_FluidItem(kind);
-        if (item >= 0 && Drawn(ds, item) && NodePosition(ds, l.entity, p)) Sym_DrawFluidLoad(ds, item, p, l);
+        if (item >= 0 && Gdi_ItemOn(ds, item) && LoadNodePosition(ds, l.entity, p)) Sym_DrawFluidLoad(ds, item, p, l);
     } else if (kind == 41) {
         double ea[3], eb[3];
-        if (Drawn(ds, SYM_ITEM_DISTRIBUTED) && Read(DBT_ELEMENT, SET_MAIN, l.entity, &e) &&
+        if (Gdi_ItemOn(ds, SYM_ITEM_DISTRIBUTED) && Gdi_ReadRecordSized(DBT_ELEMENT, SET_MAIN, l.entity, &e) &&
             Sym_DrawDistributedLoad(ds, e, l, ea, eb))
             DistributedLabels(ds, l, ea, eb);
     } else if (kind == 42) {
         double n[3], corners[4][3];
         int32_t count = 0;
-        if (!Drawn(ds, SYM_ITEM_PRESSURE) || !Read(DBT_ELEMENT, SET_MAIN, l.entity, &e) ||
+        if (!Gdi_ItemOn(ds, SYM_ITEM_PRESSURE) || !Gdi_ReadRecordSized(DBT_ELEMENT, SET_MAIN, l.entity, &e) ||
             !Sym_LoadFaceNodes(ds, e, l.dir[0], p, n, corners, &count))
             return true;
         if (l.option[0] != 0) {
@@ -276,7 +268,7 @@ bool Sym_DrawLoad(ViewDrawState* ds, int32_t loadId, int32_t)
         }
     } else if (kind >= 44 && kind <= 46) {
         const int32_t item = kind == 44 ? SYM_ITEM_HEAT_FLUX : kind == 45 ? SYM_ITEM_CONVECTION : SYM_ITEM_RADIATION;
-        if (Drawn(ds, item) && Read(DBT_ELEMENT, SET_MAIN, l.entity, &e)) DrawFaceThermal(ds, e, l);
+        if (Gdi_ItemOn(ds, item) && Gdi_ReadRecordSized(DBT_ELEMENT, SET_MAIN, l.entity, &e)) DrawFaceThermal(ds, e, l);
     }
     return true;
 }
@@ -284,12 +276,12 @@ bool Sym_DrawLoad(ViewDrawState* ds, int32_t loadId, int32_t)
 bool Sym_DrawGeomLoad(ViewDrawState* ds, int32_t loadId, int32_t piece)
 {
     GeometryLoadRecord g;
-    if (ds == nullptr || ds->view == nullptr || !Read(DBT_GEOM_LOAD, ds->view->load_set, loadId, &g)) return true;
+    if (ds == nullptr || ds->view == nullptr || !Gdi_ReadRecordSized(DBT_GEOM_LOAD, ds->view->load_set, loadId, &g)) return true;
     if (!Gdi_LayerVisible(ds, g.load.layer) || g.expanded != 0) return true;
     const int32_t kind = g.load.kind;
     if (kind >= 81 && kind <= 101) {
         PointRecord pt;
-        if (!Read(DBT_POINT, SET_MAIN, g.load.entity, &pt)) return true;
+        if (!Gdi_ReadRecordSized(DBT_POINT, SET_MAIN, g.load.entity, &pt)) return true;
         const double p[3] = {pt.x, pt.y, pt.z};
         GeomLoadAt(ds, g, p);
     } else if (kind >= 121 && kind <= 153) {
@@ -315,16 +307,16 @@ bool Sym_DrawGeomLoad(ViewDrawState* ds, int32_t loadId, int32_t piece)
 bool Sym_DrawNodalTemperature(ViewDrawState* ds, int32_t nodeId, int32_t)
 {
     TemperatureRecord t;
-    if (ds == nullptr || ds->view == nullptr || !Read(DBT_NODAL_TEMP, ds->view->load_set, nodeId, &t)) return true;
+    if (ds == nullptr || ds->view == nullptr || !Gdi_ReadRecordSized(DBT_NODAL_TEMP, ds->view->load_set, nodeId, &t)) return true;
     double p[3];
-    if (Gdi_LayerVisible(ds, t.layer) && NodePosition(ds, nodeId, p)) Sym_DrawTemperature(ds, p, t);
+    if (Gdi_LayerVisible(ds, t.layer) && LoadNodePosition(ds, nodeId, p)) Sym_DrawTemperature(ds, p, t);
     return true;
 }
 
 bool Sym_DrawElementTemperature(ViewDrawState* ds, int32_t elementId, int32_t)
 {
     TemperatureRecord t;
-    if (ds == nullptr || ds->view == nullptr || !Read(DBT_ELEM_TEMP, ds->view->load_set, elementId, &t)) return true;
+    if (ds == nullptr || ds->view == nullptr || !Gdi_ReadRecordSized(DBT_ELEM_TEMP, ds->view->load_set, elementId, &t)) return true;
     double p[3];
     if (Gdi_LayerVisible(ds, t.layer) && Sym_ElementCenter(ds, elementId, &p[0], &p[1], &p[2]))
         Sym_DrawTemperature(ds, p, t);

@@ -56,9 +56,7 @@ int32_t VectorPlace(int32_t kind)
     return -1;
 }
 
-bool Drawn(const ViewDrawState* ds, int32_t item) { return ds->view->item_draw[item] != 0; }
-
-bool Project(const ViewDrawState* ds, const double p[3], double out[3])
+bool ProjectFigurePoint(const ViewDrawState* ds, const double p[3], double out[3])
 {
     return View_ProjectEntity(ds, 0, 0, out, &p[0], &p[1], &p[2]);
 }
@@ -68,9 +66,9 @@ void WindowOf(const ViewDrawState* ds, const double projected[3], int32_t* x, in
     View_ModelToScreen(ds, projected[0], projected[1], x, y);
 }
 
-// The value label (Label Mode 1) or phase label (Label Mode 2, where the figure allows it) of a
+// The value label (DrawLoadLabel Mode 1) or phase label (DrawLoadLabel Mode 2, where the figure allows it) of a
 // figure at a projected point, shifted by the symbol size.
-void Label(ViewDrawState* ds, int32_t item, const double projected[3], double value, const LoadRecord& load,
+void DrawLoadLabel(ViewDrawState* ds, int32_t item, const double projected[3], double value, const LoadRecord& load,
            uint16_t word, bool phase, int32_t alignH, int32_t alignV, bool shift = true)
 {
     const int32_t mode = ds->view->item_label_mode[item];
@@ -96,7 +94,7 @@ void LoadArrow(ViewDrawState* ds, int32_t item, const double point[3], const dou
     if (!Sym_VectorArrow(ds, point, direction, false, percent, Gdi_DeviceColor(ds, word), Gdi_StyleOf(word), head,
                          headAtEnd, end))
         return;
-    Label(ds, item, end, value, load, word, phase, 1, 2);
+    DrawLoadLabel(ds, item, end, value, load, word, phase, 1, 2);
 }
 
 // Heat flux, convection and radiation arrows: half the load length, sized by the first value.
@@ -119,7 +117,7 @@ struct Glyph {
 
 bool GlyphAt(ViewDrawState* ds, int32_t item, const double point[3], const LoadRecord& load, Glyph* g)
 {
-    if (!Project(ds, point, g->p)) return false;
+    if (!ProjectFigurePoint(ds, point, g->p)) return false;
     WindowOf(ds, g->p, &g->x, &g->y);
     g->word = Sym_LoadColorWord(ds, item, load.color, load.layer);
     g->color = Gdi_DeviceColor(ds, g->word);
@@ -144,7 +142,7 @@ void Sym_DrawVectorLoad(ViewDrawState* ds, const double point[3], const LoadReco
     const int32_t place = VectorPlace(load.kind);
     if (place < 0 || (load.dir[0] == 0 && load.dir[1] == 0 && load.dir[2] == 0)) return;
     const VectorKind& vk = kVectorKinds[place];
-    if (!Drawn(ds, vk.item)) return;
+    if (!Gdi_ItemOn(ds, vk.item)) return;
     // Only flagged components take part, as in the scaling of the symbols.
     double v[3];
     for (int k = 0; k < 3; k++) v[k] = load.dir[k] != 0 ? load.value[k] : 0.0;
@@ -173,32 +171,32 @@ void Sym_DrawVectorLoad(ViewDrawState* ds, const double point[3], const LoadReco
             d[j] = (v[j] > 0 ? 1.0 : -1.0) * vk.length * k * (byMagnitude ? std::fabs(v[j]) : 1.0);
             double end[3];
             if (!Sym_VectorArrow(ds, point, d, false, percent, color, style, vk.head, true, end)) continue;
-            Label(ds, vk.item, end, load.value[j], load, word, true, 1, vk.alignV);
+            DrawLoadLabel(ds, vk.item, end, load.value[j], load, word, true, 1, vk.alignV);
         }
         return;
     }
     const double d[3] = {v[0] * vk.length * k, v[1] * vk.length * k, v[2] * vk.length * k};
     double end[3];
     if (!Sym_VectorArrow(ds, point, d, false, percent, color, style, vk.head, true, end)) return;
-    Label(ds, vk.item, end, m, load, word, true, 1, vk.alignV);
+    DrawLoadLabel(ds, vk.item, end, m, load, word, true, 1, vk.alignV);
 }
 
 void Sym_DrawHeatGeneration(ViewDrawState* ds, const double point[3], const LoadRecord& load)
 {
     Glyph g;
-    if (!Drawn(ds, SYM_ITEM_HEAT_GENERATION) || !GlyphAt(ds, SYM_ITEM_HEAT_GENERATION, point, load, &g)) return;
+    if (!Gdi_ItemOn(ds, SYM_ITEM_HEAT_GENERATION) || !GlyphAt(ds, SYM_ITEM_HEAT_GENERATION, point, load, &g)) return;
     const int32_t x = g.x, y = g.y, s = ds->symbolSize;
     const int32_t square[8] = {x - 2 * s, y - 2 * s, x + 2 * s, y - 2 * s, x + 2 * s, y + 2 * s, x - 2 * s, y + 2 * s};
     Gdi_Polygon(ds, 4, square, g.color, g.style, g.color, g.fill, true, true, false);
     Gdi_Line(ds, x - 3 * s, y - 3 * s, x + 3 * s, y + 3 * s, g.color, g.style);
     Gdi_Line(ds, x - 3 * s, y + 3 * s, x + 3 * s, y - 3 * s, g.color, g.style);
     if (ds->view->item_label_mode[SYM_ITEM_HEAT_GENERATION] == 1)
-        Label(ds, SYM_ITEM_HEAT_GENERATION, g.p, load.value[0], load, g.word, false, 1, 2, false);
+        DrawLoadLabel(ds, SYM_ITEM_HEAT_GENERATION, g.p, load.value[0], load, g.word, false, 1, 2, false);
 }
 
 void Sym_DrawHeatFlux(ViewDrawState* ds, const double point[3], const double direction[3], const LoadRecord& load)
 {
-    if (!Drawn(ds, SYM_ITEM_HEAT_FLUX)) return;
+    if (!Gdi_ItemOn(ds, SYM_ITEM_HEAT_FLUX)) return;
     if (load.kind == 44 || load.kind == 180) {
         ThermalArrow(ds, SYM_ITEM_HEAT_FLUX, 9, point, direction, load);
         return;
@@ -208,22 +206,22 @@ void Sym_DrawHeatFlux(ViewDrawState* ds, const double point[3], const double dir
     const int32_t x = g.x, y = g.y, s = ds->symbolSize;
     const int32_t diamond[8] = {x, y - 3 * s, x + 3 * s, y, x, y + 3 * s, x - 3 * s, y};
     Gdi_Polygon(ds, 4, diamond, g.color, g.style, g.color, g.fill, true, true, false);
-    Label(ds, SYM_ITEM_HEAT_FLUX, g.p, load.value[0], load, g.word, false, 1, 2);
+    DrawLoadLabel(ds, SYM_ITEM_HEAT_FLUX, g.p, load.value[0], load, g.word, false, 1, 2);
 }
 
 void Sym_DrawConvection(ViewDrawState* ds, const double point[3], const double direction[3], const LoadRecord& load)
 {
-    if (Drawn(ds, SYM_ITEM_CONVECTION)) ThermalArrow(ds, SYM_ITEM_CONVECTION, 7, point, direction, load);
+    if (Gdi_ItemOn(ds, SYM_ITEM_CONVECTION)) ThermalArrow(ds, SYM_ITEM_CONVECTION, 7, point, direction, load);
 }
 
 void Sym_DrawRadiation(ViewDrawState* ds, const double point[3], const double direction[3], const LoadRecord& load)
 {
-    if (Drawn(ds, SYM_ITEM_RADIATION)) ThermalArrow(ds, SYM_ITEM_RADIATION, 8, point, direction, load);
+    if (Gdi_ItemOn(ds, SYM_ITEM_RADIATION)) ThermalArrow(ds, SYM_ITEM_RADIATION, 8, point, direction, load);
 }
 
 void Sym_DrawPressure(ViewDrawState* ds, const double point[3], const double direction[3], const LoadRecord& load)
 {
-    if (!Drawn(ds, SYM_ITEM_PRESSURE)) return;
+    if (!Gdi_ItemOn(ds, SYM_ITEM_PRESSURE)) return;
     const double k = Sym_LoadScaleFactor(ds, load.kind, load.value[0]);
     // A positive pressure pushes on the face: the head sits at the point.
     LoadArrow(ds, SYM_ITEM_PRESSURE, point, direction, ds->view->load_vector_length * k, 1, !(load.value[0] > 0),
@@ -233,7 +231,7 @@ void Sym_DrawPressure(ViewDrawState* ds, const double point[3], const double dir
 void Sym_DrawCornerPressures(ViewDrawState* ds, const double center[3], const double normal[3],
                              const double (*corners)[3], int32_t count, const LoadRecord& load)
 {
-    if (!Drawn(ds, SYM_ITEM_PRESSURE)) return;
+    if (!Gdi_ItemOn(ds, SYM_ITEM_PRESSURE)) return;
     const double shrink = ds->view->shrink_percent / 100.0;
     const double d[3] = {-normal[0], -normal[1], -normal[2]};
     for (int32_t j = 0; j < count && j < 4; j++) {
@@ -256,20 +254,20 @@ void Sym_DrawLineThermalLoad(ViewDrawState* ds, const double point[3], const Loa
     case 138: item = SYM_ITEM_PRESSURE, head = 1; break;
     default: return;
     }
-    if (!Drawn(ds, item)) return;
+    if (!Gdi_ItemOn(ds, item)) return;
     double p[3];
-    if (!Project(ds, point, p)) return;
+    if (!ProjectFigurePoint(ds, point, p)) return;
     const double h = load.kind == 138 ? 2.5 * ds->symbolLength : ds->symbolLength;
     const double from[3] = {p[0], p[1] + h, p[2]};
     const uint16_t word = Sym_LoadColorWord(ds, item, load.color, load.layer);
     Sym_Arrow3D(ds, from, p, Gdi_DeviceColor(ds, word), Gdi_StyleOf(word), head, 0.0);
-    Label(ds, item, p, load.value[0], load, word, true, 1, 2);
+    DrawLoadLabel(ds, item, p, load.value[0], load, word, true, 1, 2);
 }
 
 bool Sym_DrawDistributedLoad(ViewDrawState* ds, const ElementRecord& element, const LoadRecord& load, double endA[3],
                              double endB[3])
 {
-    if (!Drawn(ds, SYM_ITEM_DISTRIBUTED)) return false;
+    if (!Gdi_ItemOn(ds, SYM_ITEM_DISTRIBUTED)) return false;
     double a[3], b[3];
     NodeRecord n;
     for (int32_t k = 0; k < 2; k++) {
@@ -281,20 +279,20 @@ bool Sym_DrawDistributedLoad(ViewDrawState* ds, const ElementRecord& element, co
         p[0] = n.x, p[1] = n.y, p[2] = n.z;
         if (Gdi_Deformed(ds)) View_DeformedPosition(ds, element.node[k], &p[0], &p[1], &p[2]);
     }
-    if (Drawn(ds, SYM_ITEM_SHRINK)) {
+    if (Gdi_ItemOn(ds, SYM_ITEM_SHRINK)) {
         const double f = ds->view->shrink_percent / 100.0;
         for (int i = 0; i < 3; i++) {
             const double mid = (a[i] + b[i]) / 2;
             a[i] = mid + (a[i] - mid) * f, b[i] = mid + (b[i] - mid) * f;
         }
     }
-    if (Drawn(ds, GDI_ITEM_ELEM_OFFSETS)) {
+    if (Gdi_ItemOn(ds, GDI_ITEM_ELEM_OFFSETS)) {
         // Offset ends: where the element is drawn, back in model coordinates.
         bool offset = false;
         for (int i = 0; i < 3; i++) offset = offset || element.offsetA[i] != 0 || element.offsetB[i] != 0;
         double pts[ELEM_NODE_SLOTS][3] = {}, ends[2][3];
         ElementRecord copy = element;
-        if (offset && Project(ds, a, pts[0]) && Project(ds, b, pts[1]) &&
+        if (offset && ProjectFigurePoint(ds, a, pts[0]) && ProjectFigurePoint(ds, b, pts[1]) &&
             Gdi_DrawElementOffsets(ds, &copy, pts, ends, 0, 0, false)) {
             View_ViewToModel(ds, ends[0], &a[0], &a[1], &a[2]);
             View_ViewToModel(ds, ends[1], &b[0], &b[1], &b[2]);
@@ -322,7 +320,7 @@ bool Sym_DrawDistributedLoad(ViewDrawState* ds, const ElementRecord& element, co
 void Sym_DrawTemperature(ViewDrawState* ds, const double point[3], const TemperatureRecord& temperature)
 {
     double p[3];
-    if (!Project(ds, point, p) || !Gdi_PointInViewBox(ds, p[0], p[1], p[2])) return;
+    if (!ProjectFigurePoint(ds, point, p) || !Gdi_PointInViewBox(ds, p[0], p[1], p[2])) return;
     int32_t x = 0, y = 0;
     WindowOf(ds, p, &x, &y);
     const int32_t r = 4 * ds->symbolSize;
@@ -426,7 +424,7 @@ void Sym_DrawFluidLoad(ViewDrawState* ds, int32_t item, const double point[3], c
 void Sym_DrawElementFaceLoad(ViewDrawState* ds, const ElementRecord& element, const double center[3],
                              const LoadRecord& load)
 {
-    if (!Drawn(ds, SYM_ITEM_CONVECTION)) return;
+    if (!Gdi_ItemOn(ds, SYM_ITEM_CONVECTION)) return;
     const uint16_t word = Sym_LoadColorWord(ds, SYM_ITEM_CONVECTION, load.color, load.layer);
     const uint32_t color = Gdi_DeviceColor(ds, word);
     const int32_t style = Gdi_StyleOf(word);
@@ -438,7 +436,7 @@ void Sym_DrawElementFaceLoad(ViewDrawState* ds, const ElementRecord& element, co
             if (!Gdi_ProjectNode(ds, element.node[k], p[k])) return;
             WindowOf(ds, p[k], &w[k][0], &w[k][1]);
         }
-        if (Drawn(ds, SYM_ITEM_SHRINK)) {
+        if (Gdi_ItemOn(ds, SYM_ITEM_SHRINK)) {
             const double mid[3] = {(p[0][0] + p[1][0]) / 2, (p[0][1] + p[1][1]) / 2, (p[0][2] + p[1][2]) / 2};
             Gdi_ShrinkElement(ds, 1, mid, p, w);
         }
@@ -450,7 +448,7 @@ void Sym_DrawElementFaceLoad(ViewDrawState* ds, const ElementRecord& element, co
         else dy = e1y > e0y ? -3 * u : 3 * u;
         Gdi_Line(ds, e0x + dx, e0y + dy, e1x + dx, e1y + dy, color, style);
         Gdi_Line(ds, e1x + dx, e1y + dy, fx + 2 * dx, fy + 2 * dy, color, style);
-        Label(ds, SYM_ITEM_CONVECTION, p[1], load.value[0], load, word, false, 1, 2);
+        DrawLoadLabel(ds, SYM_ITEM_CONVECTION, p[1], load.value[0], load, word, false, 1, 2);
         return;
     }
     double n[4][3];
@@ -479,5 +477,5 @@ void Sym_DrawElementFaceLoad(ViewDrawState* ds, const ElementRecord& element, co
     const double k = Sym_LoadScaleFactor(ds, load.kind, load.value[0]);
     double end[3];
     if (!Sym_VectorArrow(ds, base, d, true, ds->view->load_vector_length * k, color, style, 1, true, end)) return;
-    Label(ds, SYM_ITEM_CONVECTION, end, load.value[0], load, word, false, 1, 2);
+    DrawLoadLabel(ds, SYM_ITEM_CONVECTION, end, load.value[0], load, word, false, 1, 2);
 }

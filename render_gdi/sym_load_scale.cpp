@@ -19,16 +19,11 @@
 #include "entities/elements/elem_faces.h"
 #include "entities/elements/elem_types.h"
 #include "render_gdi/gdi_elem_items.h"
+#include "render_gdi/gdi_record_read.h"
 #include "views/view_draw_state.h"
 #include "views/view_projection.h"
 
 namespace {
-
-bool ReadRecord(int32_t type, int32_t set, int32_t id, void* r, int32_t size)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, size);
-}
 
 bool IsVectorKind(int32_t kind)
 {
@@ -64,10 +59,10 @@ void TakeLoad(ViewDrawState* ds, const LoadRecord& l)
     if (m > ds->loadMaxMagnitude[slot]) ds->loadMaxMagnitude[slot] = static_cast<float>(m);
 }
 
-bool NodePosition(const ViewDrawState* ds, int32_t id, double p[3])
+bool ScaleNodePosition(const ViewDrawState* ds, int32_t id, double p[3])
 {
     NodeRecord n;
-    if (id == 0 || !ReadRecord(DBT_NODE, SET_MAIN, id, &n, static_cast<int32_t>(sizeof n))) return false;
+    if (id == 0 || !Gdi_ReadRecordBytes(DBT_NODE, SET_MAIN, id, &n, static_cast<int32_t>(sizeof n))) return false;
     p[0] = n.x, p[1] = n.y, p[2] = n.z;
     if (ds != nullptr && ds->view != nullptr && Gdi_Deformed(ds)) View_DeformedPosition(ds, id, &p[0], &p[1], &p[2]);
     return true;
@@ -104,11 +99,11 @@ void Sym_LoadScales(ViewDrawState* ds)
     LoadRecord l;
     for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, set, id, 1))
-        if (ReadRecord(DBT_LOAD, set, id, &l, static_cast<int32_t>(sizeof l))) TakeLoad(ds, l);
+        if (Gdi_ReadRecordBytes(DBT_LOAD, set, id, &l, static_cast<int32_t>(sizeof l))) TakeLoad(ds, l);
     GeometryLoadRecord g;
     for (int32_t id = Db_NextId(0, DBT_GEOM_LOAD, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
          id = Db_NextId(0, DBT_GEOM_LOAD, DB_SEEK_NEXT, set, id, 1))
-        if (ReadRecord(DBT_GEOM_LOAD, set, id, &g, static_cast<int32_t>(sizeof g))) TakeLoad(ds, g.load);
+        if (Gdi_ReadRecordBytes(DBT_GEOM_LOAD, set, id, &g, static_cast<int32_t>(sizeof g))) TakeLoad(ds, g.load);
 }
 
 double Sym_LoadScaleFactor(const ViewDrawState* ds, int32_t kind, double value)
@@ -125,14 +120,14 @@ double Sym_LoadScaleFactor(const ViewDrawState* ds, int32_t kind, double value)
 bool Sym_ElementCenter(const ViewDrawState* ds, int32_t elementId, double* x, double* y, double* z)
 {
     ElementRecord e;
-    if (!ReadRecord(DBT_ELEMENT, SET_MAIN, elementId, &e, static_cast<int32_t>(sizeof e))) return false;
+    if (!Gdi_ReadRecordBytes(DBT_ELEMENT, SET_MAIN, elementId, &e, static_cast<int32_t>(sizeof e))) return false;
     uint8_t gap = 0;
     const int32_t slots = std::min<int32_t>(Elem_CornerSlots(e.topology, &gap), ELEM_NODE_SLOTS);
     double sum[3] = {0, 0, 0};
     int32_t count = 0;
     for (int32_t k = 0; k < slots; k++) {
         double p[3];
-        if (!NodePosition(ds, e.node[k], p)) continue;
+        if (!ScaleNodePosition(ds, e.node[k], p)) continue;
         for (int i = 0; i < 3; i++) sum[i] += p[i];
         count++;
     }
@@ -157,7 +152,7 @@ bool Sym_LoadFaceNodes(const ViewDrawState* ds, const ElementRecord& element, ui
         const int32_t ring = triangle ? 3 : 4;
         const int32_t slots[3] = {f.slot[0], f.slot[1], (f.slot[1] + 1) % ring};
         for (int i = 0; i < 3; i++)
-            if (!NodePosition(ds, element.node[slots[i]], k[i])) return false;
+            if (!ScaleNodePosition(ds, element.node[slots[i]], k[i])) return false;
         double u[3], w[3], n[3], c[3];
         for (int i = 0; i < 3; i++) u[i] = k[0][i] - k[1][i], w[i] = k[2][i] - k[1][i];
         Vec_Cross(w, u, &n[0], &n[1], &n[2]);
@@ -172,7 +167,7 @@ bool Sym_LoadFaceNodes(const ViewDrawState* ds, const ElementRecord& element, ui
     }
     const int32_t n = f.triangle != 0 ? 3 : 4;
     for (int j = 0; j < n; j++)
-        if (!NodePosition(ds, element.node[f.slot[j]], k[j])) return false;
+        if (!ScaleNodePosition(ds, element.node[f.slot[j]], k[j])) return false;
     double a[3], b[3], c[3];
     for (int i = 0; i < 3; i++) {
         a[i] = k[2][i] - k[1][i], b[i] = k[0][i] - k[1][i];
@@ -193,7 +188,7 @@ bool Sym_LoadFaceNodes(const ViewDrawState* ds, const ElementRecord& element, ui
 bool Sym_LoadInGroup(int32_t loadSet, int32_t loadId, const GroupRecord* group)
 {
     LoadRecord l;
-    if (group == nullptr || !ReadRecord(DBT_LOAD, loadSet, loadId, &l, static_cast<int32_t>(sizeof l))) return false;
+    if (group == nullptr || !Gdi_ReadRecordBytes(DBT_LOAD, loadSet, loadId, &l, static_cast<int32_t>(sizeof l))) return false;
     if ((l.kind >= 1 && l.kind <= 8) || l.kind == 10 || l.kind == 11) return InGroupList(group, GCAT_NODAL_LOAD, l.entity);
     if (l.kind == 41 || l.kind == 42 || (l.kind >= 44 && l.kind <= 47))
         return InGroupList(group, GCAT_ELEM_LOAD, l.entity);
@@ -203,7 +198,7 @@ bool Sym_LoadInGroup(int32_t loadSet, int32_t loadId, const GroupRecord* group)
 bool Sym_GeomLoadInGroup(int32_t loadSet, int32_t loadId, const GroupRecord* group)
 {
     GeometryLoadRecord g;
-    if (group == nullptr || !ReadRecord(DBT_GEOM_LOAD, loadSet, loadId, &g, static_cast<int32_t>(sizeof g)))
+    if (group == nullptr || !Gdi_ReadRecordBytes(DBT_GEOM_LOAD, loadSet, loadId, &g, static_cast<int32_t>(sizeof g)))
         return false;
     const int32_t kind = g.load.kind;
     if (kind >= 81 && kind <= 101) return InGroupList(group, GCAT_POINT_LOAD, g.load.entity);

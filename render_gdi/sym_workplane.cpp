@@ -11,6 +11,7 @@
 #include "core/records/view_record.h"
 #include "core/util/csys_transform.h"
 #include "geometry/surf_definition.h"
+#include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_primitives.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
@@ -40,7 +41,7 @@ void Grow(double u, double v)
 void ToGlobal(double u, double v, double out[3]) { Csys_WorkplaneToGlobal(u, v, 0.0, &out[0], &out[1], &out[2]); }
 
 // Model point to view plane without deformation; false when it cannot be projected.
-bool Project(const ViewDrawState* ds, const double p[3], double out[3])
+bool ProjectPlanePoint(const ViewDrawState* ds, const double p[3], double out[3])
 {
     return View_ProjectEntity(ds, DBT_CSYS, 0, out, &p[0], &p[1], &p[2]) && std::isfinite(out[0]) &&
            std::isfinite(out[1]);
@@ -52,7 +53,6 @@ bool InClip(const ViewDrawState* ds, const double p[3])
 }
 
 uint16_t Word(const ViewDrawState* ds, int32_t item) { return static_cast<uint16_t>(ds->view->item_color[item]); }
-uint32_t Device(const ViewDrawState* ds, uint16_t word) { return Color_ToDevice(ds->deviceKind, ds->palette, word); }
 
 // A grid bound taken to a whole multiple of the spacing towards zero.
 double TowardZero(double value, double spacing)
@@ -111,7 +111,7 @@ bool Sym_DrawWorkplane(ViewDrawState* ds, uint32_t color, int32_t style)
     ToGlobal(x1, y1, k[2]);
     ToGlobal(x0, y1, k[3]);
     for (int32_t i = 0; i < 4; i++)
-        if (!Project(ds, k[i], p[i])) return false;
+        if (!ProjectPlanePoint(ds, k[i], p[i])) return false;
     for (int32_t i = 0; i < 4; i++) {
         const double* a = p[i];
         const double* b = p[(i + 1) % 4];
@@ -151,11 +151,11 @@ bool Sym_DrawRuler(ViewDrawState* ds, const double start[3], const double end[3]
         half[k] = major[k] * 0.75;
     }
     const uint16_t word = Word(ds, VIEW_ITEM_WORKPLANE);
-    const uint32_t color = Device(ds, word);
+    const uint32_t color = Gdi_DeviceColor(ds, word);
     const int32_t style = Gdi_StyleOf(word);
     double e[3], ps[3], pe[3];
     for (int32_t k = 0; k < 3; k++) e[k] = start[k] + (hi - lo) * d[k];
-    if (!Project(ds, start, ps) || !Project(ds, e, pe)) return false;
+    if (!ProjectPlanePoint(ds, start, ps) || !ProjectPlanePoint(ds, e, pe)) return false;
     Gdi_Line3D(ds, ps[0], ps[1], ps[2], pe[0], pe[1], pe[2], color, style);
     const uint16_t label = Word(ds, VIEW_ITEM_LABELS);
     const int32_t font = ds->view->item_label_mode[VIEW_ITEM_LABELS];
@@ -163,7 +163,7 @@ bool Sym_DrawRuler(ViewDrawState* ds, const double start[3], const double end[3]
     if (InClip(ds, at)) {
         int32_t x, y;
         View_ModelToScreen(ds, at[0], at[1], &x, &y);
-        View_DrawText(ds, xRuler ? "X" : "Y", x, y, Device(ds, label), Device(ds, label), font, 1, 2);
+        View_DrawText(ds, xRuler ? "X" : "Y", x, y, Gdi_DeviceColor(ds, label), Gdi_DeviceColor(ds, label), font, 1, 2);
     }
     const double labels = wp.rulerSpacing > 0 ? wp.rulerSpacing : 1.0;
     const int32_t divisions = std::clamp(wp.rulerDivisions, 1, 255);
@@ -182,7 +182,7 @@ bool Sym_DrawRuler(ViewDrawState* ds, const double start[3], const double end[3]
         const double* tick = isMajor ? major : (isHalf ? half : minor);
         double b[3], te[3], pb[3], pt[3];
         for (int32_t k = 0; k < 3; k++) b[k] = start[k] + (t - lo) * d[k], te[k] = b[k] + tick[k];
-        if (!Project(ds, b, pb) || !Project(ds, te, pt)) return false;
+        if (!ProjectPlanePoint(ds, b, pb) || !ProjectPlanePoint(ds, te, pt)) return false;
         Gdi_Line3D(ds, pb[0], pb[1], pb[2], pt[0], pt[1], pt[2], color, style);
         if (!aligned) {
             // The labels sit beyond the tick ends, away from the workplane.
@@ -218,7 +218,7 @@ bool Sym_DrawSnapGrid(ViewDrawState* ds)
     double gx0 = TowardZero(s_wp.extents[0], sx), gx1 = TowardZero(s_wp.extents[1], sx);
     double gy0 = TowardZero(s_wp.extents[2], sy), gy1 = TowardZero(s_wp.extents[3], sy);
     const uint16_t word = Word(ds, VIEW_ITEM_GRID);
-    const uint32_t color = Device(ds, word);
+    const uint32_t color = Gdi_DeviceColor(ds, word);
     const bool perspective = ds->view->item_draw[VIEW_ITEM_PERSPECTIVE] != 0;
     auto rotate = [&](double x, double y, double out[3]) {
         double g[3];

@@ -36,12 +36,12 @@
 namespace {
 
 enum : int32_t {
-    ITEM_FILL = 25,
-    ITEM_FILLED_EDGES = 26,
-    ITEM_SHADING = 28,
-    ITEM_UNDEFORMED = 45,
-    ITEM_ANIMATE_CONTOURS = 47,  // draw: contours follow the frames; colour: isosurface count
-    ITEM_ISOSURFACE = 76,        // label: the isosurface sweeps through the value range
+    ANIM_ITEM_FILL = 25,
+    ANIM_ITEM_FILLED_EDGES = 26,
+    ANIM_ITEM_SHADING = 28,
+    ANIM_ITEM_UNDEFORMED = 45,
+    ANIM_ITEM_ANIMATE_CONTOURS = 47,  // draw: contours follow the frames; colour: isosurface count
+    ANIM_ITEM_ISOSURFACE = 76,        // label: the isosurface sweeps through the value range
 };
 
 struct FramePass {
@@ -55,7 +55,7 @@ struct FramePass {
     double sectionHigh, sectionLow, sectionCurrent;
 };
 
-void Color(const ViewDrawState* ds, int32_t word)
+void AnimColor(const ViewDrawState* ds, int32_t word)
 {
     float r, g, b;
     Gl_ColorRgb(ds, static_cast<uint32_t>(word), &r, &g, &b);
@@ -75,7 +75,7 @@ void EdgePass(const FramePass& p, int32_t colorWord, float at)
     gl.GL_PushMatrix();
     gl.GL_Translatef(0, 0, at);
     gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
-    Color(p.ds, colorWord);
+    AnimColor(p.ds, colorWord);
     Gl_DrawElementsFlat(p.ds, 1);
     gl.GL_PopMatrix();
 }
@@ -109,13 +109,13 @@ void DeformedFaces(const FramePass& p, int32_t a, double f, double contourFactor
     case CONTOUR_STYLE_ISOSURFACE: {
         Background();
         Gl_DrawElementsFlat(ds, 0);
-        if (v.item_label_mode[ITEM_ISOSURFACE] != 0) {
+        if (v.item_label_mode[ANIM_ITEM_ISOSURFACE] != 0) {
             Gl_DrawIsoTriangles(ds, a);
         } else {
-            if (v.item_draw[ITEM_ANIMATE_CONTOURS] != 0)
-                Gl_PrepareIsoSurface(ds, v.item_draw[ITEM_ISOSURFACE] != 0 ? v.deform_vector : v.contour_vector);
+            if (v.item_draw[ANIM_ITEM_ANIMATE_CONTOURS] != 0)
+                Gl_PrepareIsoSurface(ds, v.item_draw[ANIM_ITEM_ISOSURFACE] != 0 ? v.deform_vector : v.contour_vector);
             ds->frameFactor = f;
-            const int32_t count = static_cast<uint16_t>(v.item_color[ITEM_ANIMATE_CONTOURS]);
+            const int32_t count = static_cast<uint16_t>(v.item_color[ANIM_ITEM_ANIMATE_CONTOURS]);
             for (int32_t k = 1; k <= count; k++) Gl_DrawIsoTriangles(ds, k);
         }
         break;
@@ -125,7 +125,7 @@ void DeformedFaces(const FramePass& p, int32_t a, double f, double contourFactor
         Gl_DrawElementsFlat(ds, 0);
         // With both Animate Contours and Skip Deformation the plane itself sweeps through the
         // model: the clip plane is off for the frame.
-        const bool sweep = v.item_draw[ITEM_ANIMATE_CONTOURS] != 0 && v.skip_deformation != 0;
+        const bool sweep = v.item_draw[ANIM_ITEM_ANIMATE_CONTOURS] != 0 && v.skip_deformation != 0;
         if (sweep) gl.GL_Disable(GLC_CLIP_PLANE0);
         Gl_DrawSectionTriangles(ds, a, p.sectionHigh, p.sectionLow, contourFactor, p.sectionCurrent);
         if (sweep) gl.GL_Enable(GLC_CLIP_PLANE0);
@@ -163,7 +163,7 @@ void EndFrame(const FramePass& p, int32_t a)
     // Titles, legend and vector plot are drawn by GDI over the shown picture.
     if (View_Renderer().postOverlays != nullptr) View_Renderer().postOverlays(p.window, p.ds);
     if (!p.frameLists) Anim_StoreFrame(p.window, p.dc, a);
-    if (p.ds->view->item_draw[ITEM_SHADING] != 0) gl.GL_Enable(GLC_LIGHTING);
+    if (p.ds->view->item_draw[ANIM_ITEM_SHADING] != 0) gl.GL_Enable(GLC_LIGHTING);
 }
 
 // One frame's picture: the undeformed model under it when asked, then the deformed model by the
@@ -175,16 +175,16 @@ void DrawFrame(const FramePass& p, int32_t a, double f, double contourFactor)
     GlRenderSwitches& sw = *Gl_Switches();
     const GlModuleTable& gl = g_glModule;
     const float o = p.slot->depthOffset, u = p.slot->depthUnit;
-    const bool fill = v.item_draw[ITEM_FILL] != 0;
-    if (v.item_draw[ITEM_UNDEFORMED] != 0) {
+    const bool fill = v.item_draw[ANIM_ITEM_FILL] != 0;
+    if (v.item_draw[ANIM_ITEM_UNDEFORMED] != 0) {
         const int32_t deformStyle = sw.deformStyle, contourStyle = sw.contourStyle;
         sw.deformStyle = 0;
         sw.contourStyle = 0;
         gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
-        if (fill) Color(ds, v.item_color[ITEM_UNDEFORMED]);
+        if (fill) AnimColor(ds, v.item_color[ANIM_ITEM_UNDEFORMED]);
         else Background();
         Gl_DrawElementsFlat(ds, 0);
-        if (p.edgesWanted) EdgePass(p, fill ? p.edgeWord : v.item_color[ITEM_UNDEFORMED], o / 250.0f);
+        if (p.edgesWanted) EdgePass(p, fill ? p.edgeWord : v.item_color[ANIM_ITEM_UNDEFORMED], o / 250.0f);
         sw.deformStyle = deformStyle;
         sw.contourStyle = contourStyle;
     }
@@ -221,10 +221,10 @@ FramePass MakePass(ViewDrawState* ds, HWND window, bool frameLists)
         if (Gl_Slot(k)->viewId == ds->viewId) p.slot = Gl_Slot(k);
     p.frameLists = frameLists;
     const ViewRecord& v = *ds->view;
-    p.edgeWord = v.item_color_mode[ITEM_FILLED_EDGES] == 2
+    p.edgeWord = v.item_color_mode[ANIM_ITEM_FILLED_EDGES] == 2
                      ? Color_Complement(static_cast<uint16_t>(v.item_color[VIEW_ITEM_ELEMENT]))
-                     : v.item_color[ITEM_FILLED_EDGES];
-    p.edgesWanted = v.item_draw[ITEM_FILL] == 0 || v.item_draw[ITEM_FILLED_EDGES] != 0;
+                     : v.item_color[ANIM_ITEM_FILLED_EDGES];
+    p.edgesWanted = v.item_draw[ANIM_ITEM_FILL] == 0 || v.item_draw[ANIM_ITEM_FILLED_EDGES] != 0;
     return p;
 }
 
@@ -235,14 +235,14 @@ void PrepareCuts(FramePass* p)
     const ViewRecord& v = *ds->view;
     const int32_t style = Gl_Switches()->contourStyle;
     if (style == CONTOUR_STYLE_ISOSURFACE)
-        Gl_PrepareIsoSurface(ds, v.item_draw[ITEM_ISOSURFACE] != 0 ? v.deform_vector : v.contour_vector);
+        Gl_PrepareIsoSurface(ds, v.item_draw[ANIM_ITEM_ISOSURFACE] != 0 ? v.deform_vector : v.contour_vector);
     if (style == CONTOUR_STYLE_SECTION_CUT) {
         Gl_PrepareSectionCut(ds);
         Gl_SectionRange(ds, &p->sectionHigh, &p->sectionLow, &p->sectionCurrent);
     }
 }
 
-bool Aborted(ViewDrawState* ds) { return View_PollAbort(&ds->abortFlag, ds->pollMode); }
+bool AnimAborted(ViewDrawState* ds) { return View_PollAbort(&ds->abortFlag, ds->pollMode); }
 
 }  // namespace
 
@@ -260,12 +260,12 @@ void Gl_BuildAnimationFrames(ViewDrawState* ds, HWND window, bool frameLists)
     if (sw.contourStyle == CONTOUR_STYLE_BEAM_DIAGRAM && !Post_BuildBeamDiagramData(ds)) sw.contourStyle = CONTOUR_STYLE_NONE;
     PrepareCuts(&p);
     const int32_t frames = std::max<int32_t>(static_cast<uint16_t>(v.anim_frames), 2);
-    const bool animateContours = v.item_draw[ITEM_ANIMATE_CONTOURS] != 0;
+    const bool animateContours = v.item_draw[ANIM_ITEM_ANIMATE_CONTOURS] != 0;
     for (int32_t a = 0; a < frames; a++) {
         const double f = Gl_AnimFrameFactor(&v, a);
         // With Skip Deformation the shape keeps its factor while the contours animate.
         if (v.skip_deformation == 0) ds->frameFactor = f;
-        if (Aborted(ds)) break;
+        if (AnimAborted(ds)) break;
         BeginFrame(p, a);
         DrawFrame(p, a, f, animateContours ? std::fabs(f) : 1.0);
         EndFrame(p, a);
@@ -288,7 +288,7 @@ bool Gl_BuildMultiSetFrames(ViewDrawState* ds, HWND window, bool frameLists)
                            style == CONTOUR_STYLE_SECTION_CUT;
     ds->frameFactor = 1.0;
     for (int32_t a = 0; a < frames; a++) {
-        if (Aborted(ds)) return false;
+        if (AnimAborted(ds)) return false;
         const int32_t set = a < static_cast<int32_t>(sets.size()) ? sets[static_cast<size_t>(a)] : 0;
         OutputVectorRecord r{};
         const bool hasContour = set > 0 && v.contour_vector != 0 && Out_ReadVector(set, v.contour_vector, &r);

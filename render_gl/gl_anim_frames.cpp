@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int32_t ITEM_ANIMATED_STYLE = 43;  // label mode: animation mode 0..7
-constexpr int32_t ITEM_SHADING = 28;         // draw: lighting
+constexpr int32_t FRAME_ITEM_SHADING = 28;         // draw: lighting
 constexpr int32_t FONT_LIST_LAST = GL_FONT_LIST_BASE + 254;
 
 }  // namespace
@@ -49,5 +49,5 @@ void Gl_DrawValueTriangles(ViewDrawState* ds)
     gl.GL_Disable(GLC_LIGHTING);
     Gl_EmitCutTriangles(ds, false);
     if (Gl_Switches()->cullBackFaces) gl.GL_Enable(GLC_CULL_FACE);
-    if (ds->view != nullptr && ds->view->item_draw[ITEM_SHADING] != 0) gl.GL_Enable(GLC_LIGHTING);
+    if (ds->view != nullptr && ds->view->item_draw[FRAME_ITEM_SHADING] != 0) gl.GL_Enable(GLC_LIGHTING);
 }

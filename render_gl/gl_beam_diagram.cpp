@@ -26,10 +26,10 @@
 
 namespace {
 
-constexpr int32_t ITEM_BEAM_DIAGRAMS = 49;    // colour mode: the diagram direction
-constexpr int32_t ITEM_ANIMATE_CONTOURS = 47;  // draw: contour values follow the frames
+constexpr int32_t BEAM_ITEM_BEAM_DIAGRAMS = 49;    // colour mode: the diagram direction
+constexpr int32_t BEAM_ITEM_ANIMATE_CONTOURS = 47;  // draw: contour values follow the frames
 
-bool NodePosition(const ViewDrawState* ds, int32_t node, bool deformed, double scale, double p[3])
+bool DiagramNodePosition(const ViewDrawState* ds, int32_t node, bool deformed, double scale, double p[3])
 {
     const int32_t index = Gl_NodeIndex(node);
     if (index <= 0) return false;
@@ -44,7 +44,7 @@ bool NodePosition(const ViewDrawState* ds, int32_t node, bool deformed, double s
     return true;
 }
 
-void Append(GlFloatTable& t, const double p[3], const float n[3], double level)
+void AppendBandVertex(GlFloatTable& t, const double p[3], const float n[3], double level)
 {
     if (t.data == nullptr || t.count + GL_TRI_VERTEX_FLOATS > t.capacity) return;
     float* f = t.data + t.count;
@@ -91,7 +91,7 @@ bool Gl_BuildBeamDiagrams(ViewDrawState* ds, bool frame, int32_t outputSet)
     const bool deformed = Gl_Switches()->deformStyle != 0;
     const double scale = deformed ? Gl_DeformScale(ds) : 0.0;
     const double s = largest > 0 && std::isfinite(largest) ? ds->deformLength / largest : 0.0;
-    const double k = v->item_draw[ITEM_ANIMATE_CONTOURS] != 0 ? std::fabs(ds->frameFactor) : 1.0;
+    const double k = v->item_draw[BEAM_ITEM_ANIMATE_CONTOURS] != 0 ? std::fabs(ds->frameFactor) : 1.0;
     const bool animated = v->deform_style == DEFORM_STYLE_ANIMATE || v->deform_style == DEFORM_STYLE_ANIMATE_MULTISET ||
                           v->deform_style == DEFORM_STYLE_TRACE;
     auto level = [&](double value) { return Gl_CutColorLevel(value, low, high, k); };
@@ -99,17 +99,17 @@ bool Gl_BuildBeamDiagrams(ViewDrawState* ds, bool frame, int32_t outputSet)
         const ElementRecord& e = lines[i];
         if (e.topology != TOPO_LINE2 || !(s > 0)) continue;  // a Line3 is counted but gets no diagram
         double a[3], b[3];
-        if (!NodePosition(ds, e.node[0], deformed, scale, a) || !NodePosition(ds, e.node[1], deformed, scale, b))
+        if (!DiagramNodePosition(ds, e.node[0], deformed, scale, a) || !DiagramNodePosition(ds, e.node[1], deformed, scale, b))
             continue;
         double axis[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         double u[3] = {0, 0, 0};
-        Gdi_LineElementAxes(ds, v->item_color_mode[ITEM_BEAM_DIAGRAMS], &e, axis, u);
+        Gdi_LineElementAxes(ds, v->item_color_mode[BEAM_ITEM_BEAM_DIAGRAMS], &e, axis, u);
         for (double& c : u) c *= s;
         BeamEndRecord ends{};
         int32_t key = ids[i];
         if (!Db_AccessRecord(DB_OP_READ, DBT_POST_BEAM, 0, ds->viewId, &key, &ends, sizeof ends)) continue;
         double va = ends.endA, vb = ends.endB;
-        if (animated && v->item_draw[ITEM_ANIMATE_CONTOURS] != 0)
+        if (animated && v->item_draw[BEAM_ITEM_ANIMATE_CONTOURS] != 0)
             va = Post_ScaleContourValue(ds, va), vb = Post_ScaleContourValue(ds, vb);
         if (!std::isfinite(va) || !std::isfinite(vb) || (va == 0 && vb == 0)) continue;
         double da[3], db[3];
@@ -120,15 +120,15 @@ bool Gl_BuildBeamDiagrams(ViewDrawState* ds, bool frame, int32_t outputSet)
                             static_cast<float>(ab[2] * ad[0] - ab[0] * ad[2]),
                             static_cast<float>(ab[0] * ad[1] - ab[1] * ad[0])};
         if ((va >= 0 && vb >= 0) || (va <= 0 && vb <= 0)) {
-            Append(t, a, n, level(va)), Append(t, b, n, level(vb)), Append(t, da, n, level(va));
-            Append(t, b, n, level(vb)), Append(t, db, n, level(vb)), Append(t, da, n, level(va));
+            AppendBandVertex(t, a, n, level(va)), AppendBandVertex(t, b, n, level(vb)), AppendBandVertex(t, da, n, level(va));
+            AppendBandVertex(t, b, n, level(vb)), AppendBandVertex(t, db, n, level(vb)), AppendBandVertex(t, da, n, level(va));
         } else {
             // Opposite signs: the band crosses the element at its zero point.
             const double f = std::fabs(va) / (std::fabs(va) + std::fabs(vb));
             double z[3];
             for (int c = 0; c < 3; ++c) z[c] = a[c] + f * ab[c];
-            Append(t, a, n, level(va)), Append(t, da, n, level(va)), Append(t, z, n, level(0));
-            Append(t, b, n, level(vb)), Append(t, db, n, level(vb)), Append(t, z, n, level(0));
+            AppendBandVertex(t, a, n, level(va)), AppendBandVertex(t, da, n, level(va)), AppendBandVertex(t, z, n, level(0));
+            AppendBandVertex(t, b, n, level(vb)), AppendBandVertex(t, db, n, level(vb)), AppendBandVertex(t, z, n, level(0));
         }
     }
     return true;

@@ -21,8 +21,8 @@
 
 namespace {
 
-enum : int32_t { CAT_ELEMENT = 8 };
-constexpr int32_t IDS_GL_NO_MEMORY = 10633;
+enum : int32_t { FACES_CAT_ELEMENT = 8 };
+constexpr int32_t IDS_GL_FACES_NO_MEMORY = 10633;
 constexpr int32_t BUCKET_START_ROOM = 8;  // pending faces a bucket gets room for at first
 
 int64_t s_memoryBound = GL_FACE_MEMORY_BOUND;
@@ -51,10 +51,10 @@ const int32_t* Row(const GlModelCache& c, int32_t r) { return c.rows + static_ca
 
 bool RowVisible(const ViewDrawState* ds, const int32_t* row)
 {
-    return Id_IsValid(row[GL_ROW_ID]) && Gl_EntityVisible(ds, CAT_ELEMENT, row[GL_ROW_ID]);
+    return Id_IsValid(row[GL_ROW_ID]) && Gl_EntityVisible(ds, FACES_CAT_ELEMENT, row[GL_ROW_ID]);
 }
 
-void Append(GlModelCache& c, int32_t row, int32_t face)
+void AppendFace(GlModelCache& c, int32_t row, int32_t face)
 {
     c.faceRows[c.faceCount] = row;
     c.faceNumbers[c.faceCount] = static_cast<int16_t>(face);
@@ -120,7 +120,7 @@ void BuildInMemory(ViewDrawState* ds, GlModelCache& c)
     auto fail = [&]() {
         FreeBuckets(b);
         FreeFaceList(c);
-        Msg_Print(MSGF_ERROR, IDS_GL_NO_MEMORY);
+        Msg_Print(MSGF_ERROR, IDS_GL_FACES_NO_MEMORY);
     };
     if (b.entries == nullptr || b.counts == nullptr || b.room == nullptr) return fail();
     for (int32_t r = 0; r < c.rowCount; r++) {
@@ -132,7 +132,7 @@ void BuildInMemory(ViewDrawState* ds, GlModelCache& c)
         if (!nonSolid && table == nullptr) continue;
         if (!RowVisible(ds, row)) continue;
         if (nonSolid) {
-            Append(c, r, 0);
+            AppendFace(c, r, 0);
             continue;
         }
         for (int32_t f = 0; f < faces; f++) {
@@ -145,7 +145,7 @@ void BuildInMemory(ViewDrawState* ds, GlModelCache& c)
     for (int32_t n = 1; n <= b.nodes; n++)
         for (int32_t k = 0; k < b.counts[n]; k++) {
             const int32_t code = b.entries[n][3 * k + 1];
-            Append(c, code / 6, code % 6);
+            AppendFace(c, code / 6, code % 6);
         }
     FreeBuckets(b);
     ShrinkFaceList(c);
@@ -155,7 +155,7 @@ void BuildFromDatabase(ViewDrawState* ds, GlModelCache& c)
 {
     for (int32_t r = 0; r < c.rowCount; r++) {
         const int32_t* row = Row(c, r);
-        if (Gl_CodeIsNonSolid(row[GL_ROW_CODE]) && RowVisible(ds, row)) Append(c, r, 0);
+        if (Gl_CodeIsNonSolid(row[GL_ROW_CODE]) && RowVisible(ds, row)) AppendFace(c, r, 0);
     }
     const int32_t table = ds->viewId;
     if (Id_IsNone(Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, table, ID_MIN, 1))) {
@@ -175,7 +175,7 @@ void BuildFromDatabase(ViewDrawState* ds, GlModelCache& c)
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, table, &key, &f, sizeof f)) break;
         if (c.faceCount >= (static_cast<int64_t>(c.rowCount) + 1) * 6) break;
-        Append(c, f.element, f.face - 1);
+        AppendFace(c, f.element, f.face - 1);
     }
     // Element IDs to rows; a face of an element the cache does not hold is dropped.
     int32_t kept = firstSolid;
@@ -276,8 +276,8 @@ void Gl_BuildAllFacesList(ViewDrawState* ds)
         SolidFaces(code, &faces);
         const bool nonSolid = Gl_CodeIsNonSolid(code);
         if ((!nonSolid && faces == 0) || !RowVisible(ds, row)) continue;
-        if (nonSolid) Append(c, r, 0);
-        for (int32_t f = 0; f < faces; f++) Append(c, r, f);
+        if (nonSolid) AppendFace(c, r, 0);
+        for (int32_t f = 0; f < faces; f++) AppendFace(c, r, f);
     }
     ShrinkFaceList(c);
     c.faceListBuilt = 0;  // not the exterior faces: the next render that needs them rebuilds

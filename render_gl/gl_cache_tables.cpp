@@ -23,12 +23,12 @@
 
 namespace {
 
-enum : int32_t { CAT_NODE = 7, CAT_ELEMENT = 8 };
+enum : int32_t { TABLES_CAT_NODE = 7, TABLES_CAT_ELEMENT = 8 };
 constexpr int32_t CORNERS_ONLY_OFFSET = 100;
-constexpr int32_t PALETTE_ENTRIES = 150;
+constexpr int32_t TABLES_PALETTE_ENTRIES = 150;
 
 template <typename Record>
-bool Read(int32_t type, int32_t id, Record* r)
+bool ReadTableRecord(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
     return Id_IsValid(id) && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
@@ -41,13 +41,13 @@ uint16_t NodeColor(const ViewRecord* v, const NodeRecord& n)
     case 1: word = static_cast<uint16_t>(v->item_color[VIEW_ITEM_NODE]); break;
     case 2: {
         LayerRecord l;
-        if (Read(DBT_LAYER, n.layer, &l)) word = l.color;
+        if (ReadTableRecord(DBT_LAYER, n.layer, &l)) word = l.color;
         break;
     }
     case 3:
     case 4: {
         CsysRecord c;
-        if (Read(DBT_CSYS, v->item_color_mode[VIEW_ITEM_NODE] == 3 ? n.defCsys : n.outCsys, &c)) word = c.color;
+        if (ReadTableRecord(DBT_CSYS, v->item_color_mode[VIEW_ITEM_NODE] == 3 ? n.defCsys : n.outCsys, &c)) word = c.color;
         break;
     }
     default: break;
@@ -62,19 +62,19 @@ uint16_t ElementColor(const ViewRecord* v, const ElementRecord& e)
     case 1: word = static_cast<uint16_t>(v->item_color[VIEW_ITEM_ELEMENT]); break;
     case 2: {
         LayerRecord l;
-        if (Read(DBT_LAYER, e.layer, &l)) word = l.color;
+        if (ReadTableRecord(DBT_LAYER, e.layer, &l)) word = l.color;
         break;
     }
     case 3:
     case 4: {
         PropertyRecord p;
-        if (!Read(DBT_PROPERTY, e.property, &p)) break;
+        if (!ReadTableRecord(DBT_PROPERTY, e.property, &p)) break;
         if (v->item_color_mode[VIEW_ITEM_ELEMENT] == 3) {
             word = p.color;
             break;
         }
         MaterialRecord m;
-        if (Read(DBT_MATERIAL, p.material, &m)) word = m.color;
+        if (ReadTableRecord(DBT_MATERIAL, p.material, &m)) word = m.color;
         break;
     }
     default: break;
@@ -208,13 +208,13 @@ bool Gl_EntityVisible(const ViewDrawState* ds, int32_t category, int32_t id)
     }
     if (ds->view == nullptr || ds->view->show_all_layers != 0) return true;
     int32_t layer = 0;
-    if (category == CAT_ELEMENT) {
+    if (category == TABLES_CAT_ELEMENT) {
         ElementRecord e;
-        if (!Read(DBT_ELEMENT, id, &e)) return false;
+        if (!ReadTableRecord(DBT_ELEMENT, id, &e)) return false;
         layer = e.layer;
-    } else if (category == CAT_NODE) {
+    } else if (category == TABLES_CAT_NODE) {
         NodeRecord n;
-        if (!Read(DBT_NODE, id, &n)) return false;
+        if (!ReadTableRecord(DBT_NODE, id, &n)) return false;
         layer = n.layer;
     }
     return ds->viewId > 0 && IdList_Contains(DBT_VIEW_LAYER_LIST, ds->viewId, layer);
@@ -243,12 +243,12 @@ bool Gl_BuildNodeTable(ViewDrawState* ds)
     for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord n;
-        if (!Read(DBT_NODE, id, &n)) continue;
+        if (!ReadTableRecord(DBT_NODE, id, &n)) continue;
         if (next > count) break;  // more records than the header counts: the tables have no room
         c.x[next] = static_cast<float>(n.x);
         c.y[next] = static_cast<float>(n.y);
         c.z[next] = static_cast<float>(n.z);
-        c.colorIndex[next] = static_cast<float>((NodeColor(ds->view, n) & 0xFF) % PALETTE_ENTRIES);
+        c.colorIndex[next] = static_cast<float>((NodeColor(ds->view, n) & 0xFF) % TABLES_PALETTE_ENTRIES);
         c.nodeId[next] = id;
         const int64_t offset = static_cast<int64_t>(id) - c.lowestNodeId;
         if (offset >= 0 && offset < c.directSize) c.direct[offset] = next;
@@ -279,7 +279,7 @@ bool Gl_BuildElementTable(ViewDrawState* ds)
         int32_t* row = c.rows + static_cast<int64_t>(c.rowCount) * GL_ROW_CELLS;
         c.rowCount++;
         ElementRecord e;
-        if (!Read(DBT_ELEMENT, id, &e)) continue;
+        if (!ReadTableRecord(DBT_ELEMENT, id, &e)) continue;
         row[GL_ROW_COLOR] = ElementColor(ds->view, e);
         row[GL_ROW_ID] = id;
         FillRow(c, row, e, offset);
@@ -301,7 +301,7 @@ void Gl_RefreshElementColors(ViewDrawState* ds)
             continue;
         }
         ElementRecord e;
-        if (Read(DBT_ELEMENT, row[GL_ROW_ID], &e)) row[GL_ROW_COLOR] = ElementColor(ds->view, e);
+        if (ReadTableRecord(DBT_ELEMENT, row[GL_ROW_ID], &e)) row[GL_ROW_COLOR] = ElementColor(ds->view, e);
     }
 }
 

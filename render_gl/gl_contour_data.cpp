@@ -28,18 +28,18 @@
 namespace {
 
 constexpr int32_t IDS_LOADING_CONTOUR = 10526;
-constexpr int32_t ITEM_CONTOUR_TYPE = 80;  // label mode: data at element corners
-constexpr int32_t ENTITY_NODAL = 7, ENTITY_ELEMENTAL = 8;
+constexpr int32_t CONTOUR_ITEM_CONTOUR_TYPE = 80;  // label mode: data at element corners
+constexpr int32_t CONTOUR_ENTITY_NODAL = 7, CONTOUR_ENTITY_ELEMENTAL = 8;
 constexpr int32_t LEVEL_AUTOMATIC = 0, LEVEL_AUTO_GROUP = 1, LEVEL_MAX_MIN = 2, LEVEL_USER = 3;
 constexpr float UNDEFINED = static_cast<float>(OUTPUT_UNDEFINED);
 
-ViewRecord* Writable(ViewDrawState* ds) { return const_cast<ViewRecord*>(ds->view); }
+ViewRecord* WritableView(ViewDrawState* ds) { return const_cast<ViewRecord*>(ds->view); }
 
 double& ViewMax(ViewRecord* v) { return v->contour_level_values[0]; }
 double& ViewMin(ViewRecord* v) { return v->contour_level_values[11]; }
 
 // A stored value; one that is no number counts as the undefined value, never as a level.
-bool Value(int32_t dataSet, int32_t id, float* v)
+bool ContourValue(int32_t dataSet, int32_t id, float* v)
 {
     if (dataSet <= 0 || !Out_GetValue(dataSet, id, v)) return false;
     if (!std::isfinite(*v)) *v = UNDEFINED;
@@ -94,12 +94,12 @@ Spread SpreadOf(int32_t code)
     }
 }
 
-const GlMidEdge kTria6[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 0}};
-const GlMidEdge kQuad8[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
-const GlMidEdge kTetra10[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 0}, {7, 0, 3}, {8, 1, 3}, {9, 2, 3}};
-const GlMidEdge kWedge15[] = {{6, 0, 1},  {7, 1, 2},  {8, 2, 0},  {10, 0, 3}, {11, 1, 4},
+const GlMidEdge kTria6Corners[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 0}};
+const GlMidEdge kQuad8Corners[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
+const GlMidEdge kTetra10Corners[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 0}, {7, 0, 3}, {8, 1, 3}, {9, 2, 3}};
+const GlMidEdge kWedge15Corners[] = {{6, 0, 1},  {7, 1, 2},  {8, 2, 0},  {10, 0, 3}, {11, 1, 4},
                               {12, 2, 5}, {13, 3, 4}, {14, 4, 5}, {15, 5, 3}};
-const GlMidEdge kBrick20[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 3}, {11, 3, 0}, {12, 0, 4}, {13, 1, 5},
+const GlMidEdge kBrick20Corners[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 3}, {11, 3, 0}, {12, 0, 4}, {13, 1, 5},
                               {14, 2, 6}, {15, 3, 7}, {16, 4, 5}, {17, 5, 6}, {18, 6, 7}, {19, 7, 4}};
 
 // Every mid-side node takes the mean of its edge's two corner values.
@@ -129,7 +129,7 @@ void WriteNodeTable(const GlModelCache& c, int32_t viewId)
 }
 
 // Maximum and minimum of the contour vector over the animated output sets, into the view.
-void MultiSetRange(ViewDrawState* ds, ViewRecord* v)
+void ContourMultiSetRange(ViewDrawState* ds, ViewRecord* v)
 {
     ViewMax(v) = -OUTPUT_UNDEFINED, ViewMin(v) = OUTPUT_UNDEFINED;
     std::vector<int32_t> sets;
@@ -144,7 +144,7 @@ void MultiSetRange(ViewDrawState* ds, ViewRecord* v)
 
 // The range over the rows of the group's elements (corner cells 0..cells-1) or over the nodes of
 // those elements.
-Range GroupRange(const GlModelCache& c, const std::vector<int32_t>& elements, bool rowCells, int32_t cells)
+Range ContourGroupRange(const GlModelCache& c, const std::vector<int32_t>& elements, bool rowCells, int32_t cells)
 {
     Range range;
     if (rowCells) {
@@ -193,11 +193,11 @@ void DecideRange(ViewDrawState* ds, ViewRecord* v, const OutputVectorRecord& wor
     std::vector<int32_t> elements;
     if (groupRange && ds->groupShown != 0 && v->group > 0) {
         if (GroupElements(v->group, &elements)) {
-            Range r = GroupRange(c, elements, corners, GL_CORNER_CELLS);
-            if (criteria) r = GroupRange(c, elements, true, 1);
+            Range r = ContourGroupRange(c, elements, corners, GL_CORNER_CELLS);
+            if (criteria) r = ContourGroupRange(c, elements, true, 1);
             ViewMax(v) = r.mx, ViewMin(v) = r.mn;
         }
-        if (multiSet) MultiSetRange(ds, v);
+        if (multiSet) ContourMultiSetRange(ds, v);
         copy->maxValue = static_cast<float>(ViewMax(v));
         copy->minValue = static_cast<float>(ViewMin(v));
         copy->absMax = std::fmax(std::fabs(copy->maxValue), std::fabs(copy->minValue));
@@ -205,7 +205,7 @@ void DecideRange(ViewDrawState* ds, ViewRecord* v, const OutputVectorRecord& wor
     }
     if (mode != LEVEL_AUTOMATIC && mode != LEVEL_AUTO_GROUP) return;
     if (multiSet) {
-        MultiSetRange(ds, v);
+        ContourMultiSetRange(ds, v);
         return;
     }
     Range r;
@@ -235,11 +235,11 @@ const GlMidEdge* Gl_MidsideEdges(int32_t code, int32_t* count)
         return t;
     };
     switch (code) {
-    case TOPO_TRIA6: case GL_CODE_TRIA6_CORNERS: return give(kTria6, std::size(kTria6));
-    case TOPO_QUAD8: case GL_CODE_QUAD8_CORNERS: return give(kQuad8, std::size(kQuad8));
-    case TOPO_TETRA10: case GL_CODE_TETRA10_CORNERS: return give(kTetra10, std::size(kTetra10));
-    case TOPO_WEDGE15: case GL_CODE_WEDGE15_CORNERS: return give(kWedge15, std::size(kWedge15));
-    case TOPO_BRICK20: case GL_CODE_BRICK20_CORNERS: return give(kBrick20, std::size(kBrick20));
+    case TOPO_TRIA6: case GL_CODE_TRIA6_CORNERS: return give(kTria6Corners, std::size(kTria6Corners));
+    case TOPO_QUAD8: case GL_CODE_QUAD8_CORNERS: return give(kQuad8Corners, std::size(kQuad8Corners));
+    case TOPO_TETRA10: case GL_CODE_TETRA10_CORNERS: return give(kTetra10Corners, std::size(kTetra10Corners));
+    case TOPO_WEDGE15: case GL_CODE_WEDGE15_CORNERS: return give(kWedge15Corners, std::size(kWedge15Corners));
+    case TOPO_BRICK20: case GL_CODE_BRICK20_CORNERS: return give(kBrick20Corners, std::size(kBrick20Corners));
     default: *count = 0; return nullptr;
     }
 }
@@ -299,13 +299,13 @@ bool Gl_SpreadElementValues(int32_t outputSet, int32_t viewId, int32_t groupId, 
         const int32_t id = row[GL_ROW_ID];
         if (groupId > 0 && !InSorted(members, id)) continue;
         float value = 0;
-        if (!Value(vector->dataSet, id, &value)) continue;
+        if (!ContourValue(vector->dataSet, id, &value)) continue;
         float corner[8];
         for (float& v : corner) v = value;
         if (cornersUsed)
             for (int32_t k = 0; k < 8; k++) {
                 float cv = 0;
-                if (cornerSets[k] != 0 && Value(cornerSets[k], id, &cv)) corner[k] = cv;
+                if (cornerSets[k] != 0 && ContourValue(cornerSets[k], id, &cv)) corner[k] = cv;
             }
         const int32_t code = row[GL_ROW_CODE];
         const Spread s = SpreadOf(code);
@@ -331,7 +331,7 @@ bool Gl_BuildContourData(ViewDrawState* ds, double, int32_t outputSet)
 {
     GlModelCache& c = *Gl_Cache();
     GlRenderSwitches& sw = *Gl_Switches();
-    ViewRecord* v = Writable(ds);
+    ViewRecord* v = WritableView(ds);
     if (v == nullptr) return false;
     sw.contourStyle = v->contour_style;
     if (!Gl_AllocNodeValues(c.nodeCount + 1)) return false;
@@ -339,7 +339,7 @@ bool Gl_BuildContourData(ViewDrawState* ds, double, int32_t outputSet)
     OutputVectorRecord working{};
     OutputVectorRecord* copy = &Post_DrawData()->contour;
     if (!Out_ReadVector(outputSet, v->contour_vector, &working) ||
-        (working.entityKind != ENTITY_NODAL && working.entityKind != ENTITY_ELEMENTAL)) {
+        (working.entityKind != CONTOUR_ENTITY_NODAL && working.entityKind != CONTOUR_ENTITY_ELEMENTAL)) {
         sw.contourStyle = 0;
         v->contour_style = 0;
         return false;
@@ -347,7 +347,7 @@ bool Gl_BuildContourData(ViewDrawState* ds, double, int32_t outputSet)
     *copy = working;
     Msg_Print(MSGF_WARNING, IDS_LOADING_CONTOUR);
     const int32_t style = v->contour_style;
-    const bool corners = v->item_label_mode[ITEM_CONTOUR_TYPE] != 0;
+    const bool corners = v->item_label_mode[CONTOUR_ITEM_CONTOUR_TYPE] != 0;
     const int32_t conversion = v->item_color_mode[VIEW_ITEM_CONTOUR_STYLE];
     int32_t temporarySet = 0;
     switch (style) {
@@ -364,12 +364,12 @@ bool Gl_BuildContourData(ViewDrawState* ds, double, int32_t outputSet)
                     c.cornerValues[static_cast<int64_t>(r) * GL_CORNER_CELLS + k] =
                         std::isfinite(rec.corner[k]) ? rec.corner[k] : UNDEFINED;
             }
-        } else if (working.entityKind == ENTITY_ELEMENTAL) {
+        } else if (working.entityKind == CONTOUR_ENTITY_ELEMENTAL) {
             if (!Gl_SpreadElementValues(outputSet, ds->viewId, v->group, &working, conversion)) v->contour_style = 0;
         } else {
             for (int32_t i = 1; i <= c.nodeCount; i++) {
                 float value = 0;
-                if (!Value(working.dataSet, c.nodeId[i], &value)) value = 0;
+                if (!ContourValue(working.dataSet, c.nodeId[i], &value)) value = 0;
                 c.nodeValues[i] = value;
                 const ContourValueRecord rec{value};
                 WriteTable(DBT_POST_CONTOUR, ds->viewId, c.nodeId[i], &rec, sizeof rec);
@@ -378,14 +378,14 @@ bool Gl_BuildContourData(ViewDrawState* ds, double, int32_t outputSet)
         break;
     case CONTOUR_STYLE_CRITERIA: {
         bool ok = true;
-        if (working.entityKind == ENTITY_NODAL) {
+        if (working.entityKind == CONTOUR_ENTITY_NODAL) {
             ok = Out_ConvertNodalToElemental(false, outputSet, v->contour_vector, v->group, &working, conversion);
             if (ok) temporarySet = working.dataSet;
             else v->contour_style = 0;
         }
         for (int32_t r = 0; ok && r < c.rowCount && c.cornerValues != nullptr; r++) {
             float value = 0;
-            if (Value(working.dataSet, c.rows[static_cast<int64_t>(r) * GL_ROW_CELLS + GL_ROW_ID], &value))
+            if (ContourValue(working.dataSet, c.rows[static_cast<int64_t>(r) * GL_ROW_CELLS + GL_ROW_ID], &value))
                 c.cornerValues[static_cast<int64_t>(r) * GL_CORNER_CELLS] = value;
         }
         break;

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int32_t ITEM_CONTOUR_TYPE = 80;  // label mode: data at element corners
-constexpr int32_t ITEM_BEAM_DIAGRAMS = 49;  // label mode: criteria limit mode
+constexpr int32_t CRIT_ITEM_CONTOUR_TYPE = 80;  // label mode: data at element corners
+constexpr int32_t CRIT_ITEM_BEAM_DIAGRAMS = 49;  // label mode: criteria limit mode
 
 enum : int32_t { LIMIT_NONE = 0, LIMIT_ABOVE = 1, LIMIT_BELOW = 2, LIMIT_BETWEEN = 3, LIMIT_OUTSIDE = 4 };
 
@@ -70,7 +70,7 @@ void Gl_FilterCriteria(ViewDrawState* ds, double factor)
     case CONTOUR_STYLE_BEAM_DIAGRAM:
     case CONTOUR_STYLE_ISOSURFACE:
     case CONTOUR_STYLE_SECTION_CUT: {
-        const bool corners = v->item_label_mode[ITEM_CONTOUR_TYPE] != 0;
+        const bool corners = v->item_label_mode[CRIT_ITEM_CONTOUR_TYPE] != 0;
         for (int32_t e = 0; e < c.rowCount; e++) {
             const int32_t* row = c.rows + static_cast<int64_t>(e) * GL_ROW_CELLS;
             const int64_t at = static_cast<int64_t>(e) * GL_CORNER_CELLS;
@@ -89,7 +89,7 @@ void Gl_FilterCriteria(ViewDrawState* ds, double factor)
         break;
     }
     case CONTOUR_STYLE_CRITERIA: {
-        const int32_t mode = v->item_label_mode[ITEM_BEAM_DIAGRAMS];
+        const int32_t mode = v->item_label_mode[CRIT_ITEM_BEAM_DIAGRAMS];
         if (mode < LIMIT_NONE || mode > LIMIT_OUTSIDE) break;
         const double hi = v->criteria_max, lo = v->criteria_min;
         const int32_t highest = Db_Header()->highestId[DBT_ELEMENT];

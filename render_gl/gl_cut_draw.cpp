@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int32_t ITEM_ISOSURFACE = 76;        // colour: single-colour switch; draw: override; label: sweep
-constexpr int32_t ITEM_ANIMATE_CONTOURS = 47;  // draw: animate contours; colour: isosurface count
-constexpr int32_t ITEM_LIGHTING = 28;          // draw: lighting
-constexpr int32_t ITEM_CONTOUR_TYPE = 80;      // colour mode: texture contours
+constexpr int32_t CUT_ITEM_ISOSURFACE = 76;        // colour: single-colour switch; draw: override; label: sweep
+constexpr int32_t CUT_ITEM_ANIMATE_CONTOURS = 47;  // draw: animate contours; colour: isosurface count
+constexpr int32_t CUT_ITEM_LIGHTING = 28;          // draw: lighting
+constexpr int32_t CUT_ITEM_CONTOUR_TYPE = 80;      // colour mode: texture contours
 
 // Frames of an animation: a damaged record with fewer than two is taken as two.
 int32_t Frames(const ViewRecord& v) { return std::max<int32_t>(v.anim_frames, 2); }
@@ -31,7 +31,7 @@ void StateBefore(const ViewRecord& v)
     const GlModuleTable& gl = g_glModule;
     gl.GL_Disable(GLC_CULL_FACE);
     gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
-    if (v.item_draw[ITEM_LIGHTING] != 0) gl.GL_Enable(GLC_LIGHTING);
+    if (v.item_draw[CUT_ITEM_LIGHTING] != 0) gl.GL_Enable(GLC_LIGHTING);
 }
 
 void StateAfter()
@@ -78,7 +78,7 @@ void Gl_EmitCutTriangles(const ViewDrawState* ds, bool single)
     GlFloatTable& t = *Gl_TriangleList();
     if (t.data == nullptr || t.count < 3 * GL_TRI_VERTEX_FLOATS) return;
     const GlModuleTable& gl = g_glModule;
-    const bool texture = !single && ds->view != nullptr && ds->view->item_color_mode[ITEM_CONTOUR_TYPE] != 0;
+    const bool texture = !single && ds->view != nullptr && ds->view->item_color_mode[CUT_ITEM_CONTOUR_TYPE] != 0;
     const uint8_t* table = Gl_ColorTable();
     if (texture) {
         gl.GL_Enable(GLC_TEXTURE_1D);
@@ -107,7 +107,7 @@ void Gl_DrawSectionTriangles(ViewDrawState* ds, int32_t a, double high, double l
     if (ds->view == nullptr) return;
     const ViewRecord& v = *ds->view;
     double level = current;
-    if (v.item_draw[ITEM_ANIMATE_CONTOURS] != 0 && v.skip_deformation != 0)
+    if (v.item_draw[CUT_ITEM_ANIMATE_CONTOURS] != 0 && v.skip_deformation != 0)
         level = low + a * (high - low) / (Frames(v) - 1);
     Gl_DrawSectionCut(ds, level, factor);
     StateBefore(v);
@@ -120,8 +120,8 @@ void Gl_DrawIsoTriangles(ViewDrawState* ds, int32_t a)
     if (ds->view == nullptr) return;
     const ViewRecord& v = *ds->view;
     const double lo = v.contour_level_values[11], hi = v.contour_level_values[0];
-    const bool sweep = v.item_label_mode[ITEM_ISOSURFACE] != 0;
-    const int32_t count = static_cast<uint16_t>(v.item_color[ITEM_ANIMATE_CONTOURS]);
+    const bool sweep = v.item_label_mode[CUT_ITEM_ISOSURFACE] != 0;
+    const int32_t count = static_cast<uint16_t>(v.item_color[CUT_ITEM_ANIMATE_CONTOURS]);
     // An isosurface count of 0 draws nothing (and divides by nothing).
     if (!sweep && count == 0) {
         Gl_TriangleList()->count = 0;
@@ -130,13 +130,13 @@ void Gl_DrawIsoTriangles(ViewDrawState* ds, int32_t a)
         return;
     }
     const double step = sweep ? (hi - lo) / (Frames(v) - 1) : (hi - lo) / count;
-    const double value = v.item_draw[ITEM_ANIMATE_CONTOURS] != 0 || !sweep ? lo + a * step : v.isosurface_value;
+    const double value = v.item_draw[CUT_ITEM_ANIMATE_CONTOURS] != 0 || !sweep ? lo + a * step : v.isosurface_value;
     Gl_DrawIsoSurface(ds, value);
     StateBefore(v);
-    const bool single = v.item_draw[ITEM_ISOSURFACE] == 0 && v.item_color_mode[ITEM_ISOSURFACE] != 0;
+    const bool single = v.item_draw[CUT_ITEM_ISOSURFACE] == 0 && v.item_color_mode[CUT_ITEM_ISOSURFACE] != 0;
     if (single) {
         float r, g, b;
-        Gl_ColorRgb(ds, static_cast<uint16_t>(v.item_color[ITEM_ISOSURFACE]), &r, &g, &b);
+        Gl_ColorRgb(ds, static_cast<uint16_t>(v.item_color[CUT_ITEM_ISOSURFACE]), &r, &g, &b);
         g_glModule.GL_Color3f(r, g, b);
     }
     Gl_EmitCutTriangles(ds, single);

@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr int32_t ITEM_FILLED_EDGES = 26;
-constexpr int32_t ITEM_CURVE = 3;
-constexpr int32_t ITEM_LIGHTING = 28;
-constexpr int32_t ITEM_ISOSURFACE = 76;
+constexpr int32_t DYNCUT_ITEM_FILLED_EDGES = 26;
+constexpr int32_t DYNCUT_ITEM_CURVE = 3;
+constexpr int32_t DYNCUT_ITEM_LIGHTING = 28;
+constexpr int32_t DYNCUT_ITEM_ISOSURFACE = 76;
 
-int32_t SlotOfView(int32_t viewId)
+int32_t CutSlotOf(int32_t viewId)
 {
     for (int32_t s = 0; s < GL_WINDOW_SLOTS; s++) {
         const GlSlotState* st = Gl_Slot(s);
@@ -33,9 +33,9 @@ int32_t SlotOfView(int32_t viewId)
     return -1;
 }
 
-bool Frame(ViewDrawState* ds, double value, bool section)
+bool DrawCutFrame(ViewDrawState* ds, double value, bool section)
 {
-    const int32_t slot = ds->view != nullptr && Gl_ModuleLoaded() ? SlotOfView(ds->viewId) : -1;
+    const int32_t slot = ds->view != nullptr && Gl_ModuleLoaded() ? CutSlotOf(ds->viewId) : -1;
     if (slot < 0 || ds->dc == nullptr) return false;
     const GlModuleTable& gl = g_glModule;
     GlSlotState* s = Gl_Slot(slot);
@@ -66,11 +66,11 @@ bool Frame(ViewDrawState* ds, double value, bool section)
     gl.GL_Disable(GLC_CULL_FACE);
     gl.GL_NewList(static_cast<uint32_t>(list), GLC_COMPILE_AND_EXECUTE);
     gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
-    if (v.item_draw[ITEM_LIGHTING] != 0) gl.GL_Enable(GLC_LIGHTING);
-    const bool single = !section && v.item_draw[ITEM_ISOSURFACE] == 0 && v.item_color_mode[ITEM_ISOSURFACE] != 0;
+    if (v.item_draw[DYNCUT_ITEM_LIGHTING] != 0) gl.GL_Enable(GLC_LIGHTING);
+    const bool single = !section && v.item_draw[DYNCUT_ITEM_ISOSURFACE] == 0 && v.item_color_mode[DYNCUT_ITEM_ISOSURFACE] != 0;
     if (single) {
         float r, g, b;
-        Gl_ColorRgb(ds, static_cast<uint16_t>(v.item_color[ITEM_ISOSURFACE]), &r, &g, &b);
+        Gl_ColorRgb(ds, static_cast<uint16_t>(v.item_color[DYNCUT_ITEM_ISOSURFACE]), &r, &g, &b);
         gl.GL_Color3f(r, g, b);
     }
     Gl_EmitCutTriangles(ds, single);
@@ -79,9 +79,9 @@ bool Frame(ViewDrawState* ds, double value, bool section)
     gl.GL_Disable(GLC_LIGHTING);
 
     const bool undeformed = v.deform_style == 0;
-    const int32_t edges = v.item_draw[ITEM_FILLED_EDGES] != 0
+    const int32_t edges = v.item_draw[DYNCUT_ITEM_FILLED_EDGES] != 0
                               ? s->lists[undeformed ? GL_LIST_EDGES : GL_LIST_DEFORMED_EDGES] : 0;
-    const int32_t curves = v.item_draw[ITEM_CURVE] != 0 ? s->lists[undeformed ? GL_LIST_CURVES : GL_LIST_NODE_CURVES] : 0;
+    const int32_t curves = v.item_draw[DYNCUT_ITEM_CURVE] != 0 ? s->lists[undeformed ? GL_LIST_CURVES : GL_LIST_NODE_CURVES] : 0;
     if (edges != 0) gl.GL_CallList(static_cast<uint32_t>(edges));
     if (curves != 0) gl.GL_CallList(static_cast<uint32_t>(curves));
     s->currentLists[0] = edges, s->currentLists[1] = curves, s->currentLists[2] = list, s->currentLists[3] = 0;
@@ -93,8 +93,8 @@ bool Frame(ViewDrawState* ds, double value, bool section)
 
 }  // namespace
 
-bool Gl_DynamicSectionFrame(ViewDrawState* ds, double level) { return Frame(ds, level, true); }
-bool Gl_DynamicIsoSurfaceFrame(ViewDrawState* ds, double value) { return Frame(ds, value, false); }
+bool Gl_DynamicSectionFrame(ViewDrawState* ds, double level) { return DrawCutFrame(ds, level, true); }
+bool Gl_DynamicIsoSurfaceFrame(ViewDrawState* ds, double value) { return DrawCutFrame(ds, value, false); }
 
 // The dynamic commands' entries: each sets up a drawing of the view's window around its step.
 
@@ -105,7 +105,7 @@ ViewRecord s_dynamicView;  // the record the command works on, from its last pre
 template <typename Step>
 bool InWindow(int32_t viewId, ViewRecord* record, Step step)
 {
-    const int32_t slot = SlotOfView(viewId);
+    const int32_t slot = CutSlotOf(viewId);
     const HWND window = slot >= 0 ? View_WindowOfSlot(slot) : HWND{};
     if (!window || record == nullptr) return false;
     HDC dc = View_WindowDC(window);
@@ -170,7 +170,7 @@ double s_zoom = 1.0;
 bool ReplayFrame(int32_t viewId, const double centre[3], const double angles[3], double zoom, bool final,
                  const double shift[3] = nullptr)
 {
-    const int32_t slot = Gl_ModuleLoaded() ? SlotOfView(viewId) : -1;
+    const int32_t slot = Gl_ModuleLoaded() ? CutSlotOf(viewId) : -1;
     const HWND window = slot >= 0 ? View_WindowOfSlot(slot) : HWND{};
     HDC dc = window ? View_WindowDC(window) : nullptr;
     if (dc == nullptr || !(zoom > 0.0) || !std::isfinite(zoom)) return false;
@@ -236,7 +236,7 @@ bool Gl_DynamicZoomFrame(int32_t viewId, const double centre[3], const double an
     if (final) {
         s_zoom = zoom;
         if (finish) {
-            GlSlotState* s = Gl_Slot(SlotOfView(viewId));
+            GlSlotState* s = Gl_Slot(CutSlotOf(viewId));
             s->halfWidth /= zoom;
             s->halfHeight /= zoom;
             s_zoom = 1.0;

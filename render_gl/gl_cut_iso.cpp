@@ -22,11 +22,11 @@
 
 namespace {
 
-constexpr int32_t ITEM_CONTOUR_TYPE = 80;    // label mode: data at element corners
-constexpr int32_t ITEM_ISOSURFACE = 76;      // draw switch: colour by the deformation vector
+constexpr int32_t ISO_ITEM_CONTOUR_TYPE = 80;    // label mode: data at element corners
+constexpr int32_t ISO_ITEM_ISOSURFACE = 76;      // draw switch: colour by the deformation vector
 constexpr int32_t ITEM_CONVERSION = 46;      // colour mode: elemental to nodal conversion
-constexpr int32_t GROUP_ELEMENTS = 8;
-constexpr int32_t DBT_VIEW_LAYERS = 23;
+constexpr int32_t ISO_GROUP_ELEMENTS = 8;
+constexpr int32_t ISO_DBT_VIEW_LAYERS = 23;
 
 // Element corner values of a view: both centre values, then the values by node slot.
 struct CornerValuesRecord {
@@ -54,13 +54,13 @@ int32_t CornerSlot(int32_t corners, int32_t k)
 bool Candidate(const ViewDrawState* ds, const int32_t* row, ElementRecord* e)
 {
     if (ds->groupShown && ds->group != nullptr) {
-        const int32_t list = ds->group->listSet[GROUP_ELEMENTS];
+        const int32_t list = ds->group->listSet[ISO_GROUP_ELEMENTS];
         if (list <= 0 || !IdList_Contains(DBT_GROUP_LIST, list, row[GL_ROW_ID])) return false;
     }
     int32_t id = row[GL_ROW_ID];
     if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, sizeof *e)) return false;
     if (ds->view->show_all_layers == 0 &&
-        (ds->viewId <= 0 || !IdList_Contains(DBT_VIEW_LAYERS, ds->viewId, e->layer)))
+        (ds->viewId <= 0 || !IdList_Contains(ISO_DBT_VIEW_LAYERS, ds->viewId, e->layer)))
         return false;
     return Gl_SolidCorners(e->topology) != 0;
 }
@@ -107,7 +107,7 @@ void Gl_PrepareIsoSurface(ViewDrawState* ds, int32_t colorVector)
         ranges.count += GL_SLICE_FLOATS;
     }
 
-    s_color.cornerMode = v->item_label_mode[ITEM_CONTOUR_TYPE] != 0 && v->item_draw[ITEM_ISOSURFACE] == 0;
+    s_color.cornerMode = v->item_label_mode[ISO_ITEM_CONTOUR_TYPE] != 0 && v->item_draw[ISO_ITEM_ISOSURFACE] == 0;
     if (s_color.cornerMode) {
         s_color.valid = true;
         return;
@@ -134,7 +134,7 @@ void Gl_DrawIsoSurface(ViewDrawState* ds, double value)
     const ViewRecord& v = *ds->view;
     const double f = std::isfinite(ds->frameFactor) ? ds->frameFactor : 1.0;
     const double s = Gl_DeformScale(ds);
-    const bool atCorners = v.item_label_mode[ITEM_CONTOUR_TYPE] != 0;
+    const bool atCorners = v.item_label_mode[ISO_ITEM_CONTOUR_TYPE] != 0;
     const double mx = v.contour_level_values[0], mn = v.contour_level_values[11];
     for (int64_t i = 0; i + GL_SLICE_FLOATS <= ranges.count; i += GL_SLICE_FLOATS) {
         const float* entry = ranges.data + i;

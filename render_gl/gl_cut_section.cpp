@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr int32_t ITEM_CONTOUR_TYPE = 80;  // label mode: data at element corners
-constexpr int32_t GROUP_ELEMENTS = 8;      // group list category of elements
+constexpr int32_t SECTION_ITEM_CONTOUR_TYPE = 80;  // label mode: data at element corners
+constexpr int32_t SECTION_GROUP_ELEMENTS = 8;      // group list category of elements
 
 bool InGroup(const ViewDrawState* ds, const int32_t* row)
 {
     if (!ds->groupShown || ds->group == nullptr) return true;
-    const int32_t list = ds->group->listSet[GROUP_ELEMENTS];
+    const int32_t list = ds->group->listSet[SECTION_GROUP_ELEMENTS];
     return list > 0 && IdList_Contains(DBT_GROUP_LIST, list, row[GL_ROW_ID]);
 }
 
@@ -78,7 +78,7 @@ void Gl_DrawSectionCut(ViewDrawState* ds, double level, double factor)
     const ViewRecord& v = *ds->view;
     const double s = Gl_DeformScale(ds);
     const GlCutFrame frame = Gl_CutFrameOf(v.section_normal);
-    const bool atCorners = v.item_label_mode[ITEM_CONTOUR_TYPE] != 0;
+    const bool atCorners = v.item_label_mode[SECTION_ITEM_CONTOUR_TYPE] != 0;
     const double mx = v.contour_level_values[0], mn = v.contour_level_values[11];
 
     // Candidates: the frame's u range of each solid row.

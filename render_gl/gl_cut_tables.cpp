@@ -51,7 +51,7 @@ constexpr int8_t HEX_TETS[24][4] = {
 constexpr int8_t TET_TETS[1][4] = {{0, 1, 2, 3}};
 
 // Appends one vertex; the normal cells are written when its triangle is complete.
-void Append(const double p[3], double level)
+void AppendCutVertex(const double p[3], double level)
 {
     GlFloatTable& t = s_triangles;
     if (t.data == nullptr || t.count + GL_TRI_VERTEX_FLOATS > t.capacity) return;
@@ -108,11 +108,11 @@ void CutTetra(double value, const GlCutPoint p[4], int key, const GlCutFrame* fr
             float* v2 = t4.data + t4.count - 2 * GL_TRI_VERTEX_FLOATS;
             for (int i = 0; i < 2 * GL_TRI_VERTEX_FLOATS; i++) t4.data[t4.count + i] = v2[i];
             t4.count += 2 * GL_TRI_VERTEX_FLOATS;
-            Append(xyz, level);
+            AppendCutVertex(xyz, level);
             CloseTriangle();
             return;
         }
-        Append(xyz, level);
+        AppendCutVertex(xyz, level);
         if (++found == 3) CloseTriangle();
     }
     if (found > 0 && found < 3) s_triangles.count -= found * GL_TRI_VERTEX_FLOATS;  // no polygon

@@ -24,20 +24,20 @@
 namespace {
 
 constexpr int32_t IDS_LOADING_DEFORMED = 10525;
-constexpr int32_t ENTITY_NODAL = 7, ENTITY_ELEMENTAL = 8;
+constexpr int32_t DEFORM_ENTITY_NODAL = 7, DEFORM_ENTITY_ELEMENTAL = 8;
 
 int32_t s_deformCells;  // cells of the allocated deformation tables, 0 when none
 
-ViewRecord* Writable(ViewDrawState* ds) { return const_cast<ViewRecord*>(ds->view); }
+ViewRecord* WritableDeformView(ViewDrawState* ds) { return const_cast<ViewRecord*>(ds->view); }
 
 // An output value usable as a deformation: stored and finite.
-bool Value(int32_t dataSet, int32_t id, float* v)
+bool DeformValue(int32_t dataSet, int32_t id, float* v)
 {
     return dataSet > 0 && Out_GetValue(dataSet, id, v) && std::isfinite(*v);
 }
 
 // Largest absolute value of the vector over the nodes of the group's elements and its own nodes.
-void GroupRange(const ViewDrawState* ds, OutputVectorRecord* copy, int32_t dataSet)
+void DeformGroupRange(const ViewDrawState* ds, OutputVectorRecord* copy, int32_t dataSet)
 {
     const GlModelCache& c = *Gl_Cache();
     std::vector<int32_t> elements;
@@ -54,7 +54,7 @@ void GroupRange(const ViewDrawState* ds, OutputVectorRecord* copy, int32_t dataS
     int32_t mxId = 0, mnId = 0;
     for (int32_t i = 1; i <= c.nodeCount; i++) {
         float v = 0;
-        if (!mark[static_cast<size_t>(i)] || !Value(dataSet, c.nodeId[i], &v)) continue;
+        if (!mark[static_cast<size_t>(i)] || !DeformValue(dataSet, c.nodeId[i], &v)) continue;
         if (v > mx) mx = v, mxId = c.nodeId[i];
         if (v < mn) mn = v, mnId = c.nodeId[i];
     }
@@ -64,7 +64,7 @@ void GroupRange(const ViewDrawState* ds, OutputVectorRecord* copy, int32_t dataS
 }
 
 // Largest absolute value of the vector over the animated output sets.
-void MultiSetRange(const ViewDrawState* ds, OutputVectorRecord* copy)
+void DeformMultiSetRange(const ViewDrawState* ds, OutputVectorRecord* copy)
 {
     const ViewRecord* v = ds->view;
     std::vector<int32_t> sets;
@@ -98,7 +98,7 @@ bool Gl_BuildDeformData(ViewDrawState* ds, int32_t outputSet)
 {
     GlModelCache& c = *Gl_Cache();
     GlRenderSwitches& sw = *Gl_Switches();
-    ViewRecord* v = Writable(ds);
+    ViewRecord* v = WritableDeformView(ds);
     if (v == nullptr) return false;
     const int32_t n = c.nodeCount;
     if (c.deformX == nullptr || s_deformCells != n + 1 || sw.deformBuilt == 0) {
@@ -113,12 +113,12 @@ bool Gl_BuildDeformData(ViewDrawState* ds, int32_t outputSet)
     if (!Out_ReadVector(outputSet, v->deform_vector, &w)) return false;
     Msg_Print(MSGF_WARNING, IDS_LOADING_DEFORMED);
     const int32_t axis = v->item_color_mode[VIEW_ITEM_DEFORMED_STYLE];
-    if (w.entityKind == ENTITY_ELEMENTAL) {
+    if (w.entityKind == DEFORM_ENTITY_ELEMENTAL) {
         if (!Gl_SpreadElementValues(outputSet, ds->viewId, v->group, &w, v->item_color_mode[VIEW_ITEM_CONTOUR_STYLE]))
             v->deform_style = 0;
         float* target = axis == 0 ? c.deformX : axis == 1 ? c.deformY : c.deformZ;
         if (c.nodeValues != nullptr) std::memcpy(target + 1, c.nodeValues + 1, sizeof(float) * static_cast<size_t>(n));
-    } else if (w.entityKind == ENTITY_NODAL) {
+    } else if (w.entityKind == DEFORM_ENTITY_NODAL) {
         // Each axis reads its component's data set; a component that names no vector of this
         // output set contributes nothing.
         int32_t sets[3] = {0, 0, 0};
@@ -135,22 +135,22 @@ bool Gl_BuildDeformData(ViewDrawState* ds, int32_t outputSet)
         for (int32_t i = 1; i <= n; i++) {
             const int32_t id = c.nodeId[i];
             float own = 0;
-            if (!Value(w.dataSet, id, &own)) continue;
+            if (!DeformValue(w.dataSet, id, &own)) continue;
             DeformValueRecord rec{own, 0, 0, 0};
             float* parts[3] = {&rec.x, &rec.y, &rec.z};
             for (int32_t a = 0; a < 3; a++) {
                 float value = 0;
                 if (sets[a] == w.dataSet) table[a][i] = own;
-                else if (sets[a] != 0 && Value(sets[a], id, &value)) table[a][i] = value, *parts[a] = value;
+                else if (sets[a] != 0 && DeformValue(sets[a], id, &value)) table[a][i] = value, *parts[a] = value;
             }
             int32_t key = id;
             Db_AccessRecord(DB_OP_WRITE, DBT_POST_DEFORM, DB_SEEK_NONE, ds->viewId, &key, &rec, sizeof rec);
         }
     }
     if (v->item_label_mode[VIEW_ITEM_DEFORMED_STYLE] == 1) {
-        if (ds->groupShown != 0) GroupRange(ds, &ds->deformVector, w.dataSet);
+        if (ds->groupShown != 0) DeformGroupRange(ds, &ds->deformVector, w.dataSet);
     } else if (sw.deformStyle == DEFORM_STYLE_ANIMATE_MULTISET && v->item_draw[VIEW_ITEM_DEFORMED_STYLE] != 0) {
-        MultiSetRange(ds, &ds->deformVector);
+        DeformMultiSetRange(ds, &ds->deformVector);
     }
     return true;
 }

@@ -22,10 +22,10 @@
 namespace {
 
 enum : int32_t {
-    ITEM_OFFSETS = 11,
-    ITEM_SHRINK = 23,
-    ITEM_SHADING = 28,
-    ITEM_CONTOUR_TYPE = 80,  // label mode: elemental contours
+    LEVEL_ITEM_OFFSETS = 11,
+    LEVEL_ITEM_SHRINK = 23,
+    LEVEL_ITEM_SHADING = 28,
+    LEVEL_ITEM_CONTOUR_TYPE = 80,  // label mode: elemental contours
 };
 constexpr int32_t TOP_LEVEL = 1000;
 constexpr int32_t SLOTS = GL_SLAB_TOP_SLOT + 20;  // face slots, then a slab's top surface
@@ -53,7 +53,7 @@ void SendVertexColor(int32_t slot, void* context)
     gl.GL_Color3b(rgb[0], rgb[1], rgb[2]);
 }
 
-bool IsShellCode(int32_t code)
+bool IsContourShellCode(int32_t code)
 {
     return (code >= TOPO_TRIA3 && code <= TOPO_QUAD8) || code == GL_CODE_TRIA6_CORNERS || code == GL_CODE_QUAD8_CORNERS;
 }
@@ -95,16 +95,16 @@ void DrawAll(ViewDrawState* ds, bool texture)
     GlFlatFlags f{};
     f.deformed = sw.deformStyle >= DEFORM_STYLE_DEFORM && sw.deformStyle <= DEFORM_STYLE_ANIMATE_MULTISET;
     f.deformScale = Gl_DeformScale(ds);
-    f.shrink = v->item_draw[ITEM_SHRINK] != 0;
+    f.shrink = v->item_draw[LEVEL_ITEM_SHRINK] != 0;
     f.shrinkFactor = v->shrink_percent / 100.0f;
     if (!std::isfinite(f.shrinkFactor)) f.shrink = false;
-    f.showOffsets = v->item_draw[ITEM_OFFSETS] != 0;
-    f.shading = v->item_draw[ITEM_SHADING] != 0;
+    f.showOffsets = v->item_draw[LEVEL_ITEM_OFFSETS] != 0;
+    f.shading = v->item_draw[LEVEL_ITEM_SHADING] != 0;
     f.criteria = sw.contourStyle == CONTOUR_STYLE_CRITERIA;
     f.elementColors = true;
     f.lineWork = true;
     f.colorKey = -1;
-    const bool elemental = v->item_label_mode[ITEM_CONTOUR_TYPE] != 0;
+    const bool elemental = v->item_label_mode[LEVEL_ITEM_CONTOUR_TYPE] != 0;
     const double factor = v->item_draw[VIEW_ITEM_CONTOUR_LEVELS] != 0 && std::isfinite(ds->frameFactor)
                               ? std::fabs(ds->frameFactor)
                               : 1.0;
@@ -136,7 +136,7 @@ void DrawAll(ViewDrawState* ds, bool texture)
             continue;
         }
         if (texture) gl.GL_Color4f(1, 1, 1, 1);
-        if (IsShellCode(code) && f.showOffsets) {
+        if (IsContourShellCode(code) && f.showOffsets) {
             Gl_OffsetShell(ds, r, &f, x, y, z);
             if (texture) gl.GL_Color4f(1, 1, 1, 1);
         }
@@ -159,7 +159,7 @@ void DrawAll(ViewDrawState* ds, bool texture)
                 }
             }
         }
-        if (IsShellCode(code)) {
+        if (IsContourShellCode(code)) {
             // A slab's top surface: the top-side corner entries with elemental contours, the
             // bottom's otherwise; its mid-sides follow their corners on the same surface.
             for (int32_t k = 0; k < GL_CORNER_CELLS; k++) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t ITEM_ELEMENT_SHAPE = 12;
+constexpr int32_t FACE_ITEM_ELEMENT_SHAPE = 12;
 
 struct LinearFace {
     uint32_t mode;
@@ -43,18 +43,18 @@ const LinearFace kBrick[] = {{GLC_QUADS, 4, {0, 3, 2, 1}, {0, 3, 1}}, {GLC_QUADS
                              {GLC_QUADS, 4, {5, 4, 0, 1}, {5, 4, 1}}, {GLC_QUADS, 4, {1, 2, 6, 5}, {1, 2, 5}},
                              {GLC_QUADS, 4, {2, 3, 7, 6}, {2, 3, 6}}, {GLC_QUADS, 4, {3, 0, 4, 7}, {3, 0, 7}}};
 
-const ParabolicFace kTria6 = {6, {6, 0, 4, 1, 5, 2}, {6, 4, 5}};
-const ParabolicFace kQuad8 = {8, {7, 0, 4, 1, 5, 2, 6, 3}, {4, 5, 6}};
-const ParabolicFace kTetra10[] = {{6, {4, 0, 6, 2, 5, 1}, {4, 6, 5}},
+const ParabolicFace kTria6Face = {6, {6, 0, 4, 1, 5, 2}, {6, 4, 5}};
+const ParabolicFace kQuad8Face = {8, {7, 0, 4, 1, 5, 2, 6, 3}, {4, 5, 6}};
+const ParabolicFace kTetra10Faces[] = {{6, {4, 0, 6, 2, 5, 1}, {4, 6, 5}},
                                   {6, {7, 0, 4, 1, 8, 3}, {7, 4, 8}},
                                   {6, {8, 1, 5, 2, 9, 3}, {8, 5, 9}},
                                   {6, {9, 2, 6, 0, 7, 3}, {9, 6, 7}}};
-const ParabolicFace kWedge15[] = {{6, {6, 0, 8, 2, 7, 1}, {8, 7, 6}},
+const ParabolicFace kWedge15Faces[] = {{6, {6, 0, 8, 2, 7, 1}, {8, 7, 6}},
                                   {6, {15, 3, 13, 4, 14, 5}, {13, 14, 15}},
                                   {8, {10, 0, 6, 1, 11, 4, 13, 3}, {6, 11, 13}},
                                   {8, {11, 1, 7, 2, 12, 5, 14, 4}, {7, 12, 14}},
                                   {8, {8, 0, 10, 3, 15, 5, 12, 2}, {10, 15, 12}}};
-const ParabolicFace kBrick20[] = {{8, {8, 0, 11, 3, 10, 2, 9, 1}, {8, 11, 10}},
+const ParabolicFace kBrick20Faces[] = {{8, {8, 0, 11, 3, 10, 2, 9, 1}, {8, 11, 10}},
                                   {8, {19, 4, 16, 5, 17, 6, 18, 7}, {19, 16, 17}},
                                   {8, {13, 5, 16, 4, 12, 0, 8, 1}, {13, 16, 12}},
                                   {8, {13, 1, 9, 2, 14, 6, 17, 5}, {13, 9, 14}},
@@ -82,7 +82,7 @@ void Vertex(int32_t slot, const float* x, const float* y, const float* z)
     g_glModule.GL_Vertex3f(x[slot], y[slot], z[slot]);
 }
 
-void Normal(const float* x, const float* y, const float* z, int32_t a, int32_t b, int32_t c)
+void FaceNormal(const float* x, const float* y, const float* z, int32_t a, int32_t b, int32_t c)
 {
     const float u[3] = {x[b] - x[a], y[b] - y[a], z[b] - z[a]};
     const float v[3] = {x[c] - x[a], y[c] - y[a], z[c] - z[a]};
@@ -93,7 +93,7 @@ void DrawLinear(const LinearFace& f, const float* x, const float* y, const float
 {
     const GlModuleTable& gl = g_glModule;
     gl.GL_Begin(f.mode);
-    Normal(x, y, z, f.n[0], f.n[1], f.n[2]);
+    FaceNormal(x, y, z, f.n[0], f.n[1], f.n[2]);
     for (int32_t k = 0; k < f.count; k++) Vertex(f.v[k], x, y, z);
     gl.GL_End();
 }
@@ -105,10 +105,10 @@ void DrawParabolic(const ParabolicFace& f, const float* x, const float* y, const
     for (int32_t k = 0; k < f.count; k++) {
         const int32_t s = f.v[k];
         if (k % 2 == 0) {
-            Normal(x, y, z, f.n[0], f.n[1], f.n[2]);  // mid-side vertices start the polygon
+            FaceNormal(x, y, z, f.n[0], f.n[1], f.n[2]);  // mid-side vertices start the polygon
         } else {
             const int32_t p = f.v[k - 1], q = f.v[(k + 1) % f.count];
-            Normal(x, y, z, s, q, p);
+            FaceNormal(x, y, z, s, q, p);
         }
         Vertex(s, x, y, z);
     }
@@ -151,7 +151,7 @@ void Gl_DrawElementFace(const ViewDrawState* ds, int32_t row, int32_t code, int3
         c.extra != nullptr && link > 0 && link < c.extraRows ? c.extra + static_cast<int64_t>(link) * GL_EXTRA_CELLS
                                                              : nullptr;
     // Shells with a thickness row are drawn as slabs (Tria6 and Quad8 after their mid-sides).
-    const bool slab = ds != nullptr && ds->view != nullptr && ds->view->item_label_mode[ITEM_ELEMENT_SHAPE] != 0 &&
+    const bool slab = ds != nullptr && ds->view != nullptr && ds->view->item_label_mode[FACE_ITEM_ELEMENT_SHAPE] != 0 &&
                       c.shellThicknessPresent;
     if (slab && (code == TOPO_TRIA6 || code == TOPO_QUAD8))
         code == TOPO_TRIA6 ? Complete(kMidTria6, r, nullptr, x, y, z) : Complete(kMidQuad8, r, nullptr, x, y, z);
@@ -163,8 +163,8 @@ void Gl_DrawElementFace(const ViewDrawState* ds, int32_t row, int32_t code, int3
     switch (code) {
     case TOPO_TRIA3: case GL_CODE_TRIA6_CORNERS: DrawLinear(kTria, x, y, z); break;
     case TOPO_QUAD4: case GL_CODE_QUAD8_CORNERS: DrawLinear(kQuad, x, y, z); break;
-    case TOPO_TRIA6: Complete(kMidTria6, r, nullptr, x, y, z); DrawParabolic(kTria6, x, y, z); break;
-    case TOPO_QUAD8: Complete(kMidQuad8, r, nullptr, x, y, z); DrawParabolic(kQuad8, x, y, z); break;
+    case TOPO_TRIA6: Complete(kMidTria6, r, nullptr, x, y, z); DrawParabolic(kTria6Face, x, y, z); break;
+    case TOPO_QUAD8: Complete(kMidQuad8, r, nullptr, x, y, z); DrawParabolic(kQuad8Face, x, y, z); break;
     case TOPO_TETRA4: case GL_CODE_TETRA10_CORNERS:
         if (face >= 0 && face < 4) DrawLinear(kTetra[face], x, y, z);
         break;
@@ -177,17 +177,17 @@ void Gl_DrawElementFace(const ViewDrawState* ds, int32_t row, int32_t code, int3
     case TOPO_TETRA10:
         if (face < 0 || face >= 4) break;
         Complete(kMidTetra10, r, nullptr, x, y, z);
-        DrawParabolic(kTetra10[face], x, y, z);
+        DrawParabolic(kTetra10Faces[face], x, y, z);
         break;
     case TOPO_WEDGE15:
         if (face < 0 || face >= 5) break;
         Complete(kMidWedge15, r, extra, x, y, z);
-        DrawParabolic(kWedge15[face], x, y, z);
+        DrawParabolic(kWedge15Faces[face], x, y, z);
         break;
     case TOPO_BRICK20:
         if (face < 0 || face >= 6) break;
         Complete(kMidBrick20, r, extra, x, y, z);
-        DrawParabolic(kBrick20[face], x, y, z);
+        DrawParabolic(kBrick20Faces[face], x, y, z);
         break;
     default: break;
     }

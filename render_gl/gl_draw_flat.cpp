@@ -21,18 +21,18 @@
 namespace {
 
 enum : int32_t {
-    ITEM_OFFSETS = 11,
-    ITEM_ELEMENT_SHAPE = 12,
-    ITEM_SHRINK = 23,
-    ITEM_FILL = 25,
-    ITEM_SHADING = 28,
+    FLAT_ITEM_OFFSETS = 11,
+    FLAT_ITEM_ELEMENT_SHAPE = 12,
+    FLAT_ITEM_SHRINK = 23,
+    FLAT_ITEM_FILL = 25,
+    FLAT_ITEM_SHADING = 28,
 };
 constexpr uint32_t GLC_TRUE = 1, GLC_FALSE = 0;
 
 // Fill pattern of a colour word: bits 8..11 modulo 15; 0 is solid.
 int32_t Pattern(int32_t word) { return ((word >> 8) & 0xF) % 15; }
 
-bool IsShellCode(int32_t code)
+bool IsFlatShellCode(int32_t code)
 {
     return (code >= TOPO_TRIA3 && code <= TOPO_QUAD8) || code == GL_CODE_TRIA6_CORNERS ||
            code == GL_CODE_QUAD8_CORNERS;
@@ -116,16 +116,16 @@ void Gl_DrawElementsFlat(ViewDrawState* ds, uint8_t edgePass)
     GlFlatFlags f{};
     f.deformed = sw.deformStyle >= DEFORM_STYLE_DEFORM && sw.deformStyle <= DEFORM_STYLE_ANIMATE_MULTISET &&
                  v->skip_deformation == 0;
-    f.shrink = v->item_draw[ITEM_SHRINK] != 0;
+    f.shrink = v->item_draw[FLAT_ITEM_SHRINK] != 0;
     f.shrinkFactor = v->shrink_percent / 100.0f;
     // A factor that is no number would turn every vertex into one; such a view draws unshrunk.
     if (!std::isfinite(f.shrinkFactor)) f.shrink = false;
-    f.showOffsets = v->item_draw[ITEM_OFFSETS] != 0;
-    f.sectionMode = v->item_label_mode[ITEM_ELEMENT_SHAPE] > 1;
+    f.showOffsets = v->item_draw[FLAT_ITEM_OFFSETS] != 0;
+    f.sectionMode = v->item_label_mode[FLAT_ITEM_ELEMENT_SHAPE] > 1;
     f.deformScale = Gl_DeformScale(ds);
-    f.shading = v->item_draw[ITEM_SHADING] != 0;
+    f.shading = v->item_draw[FLAT_ITEM_SHADING] != 0;
     f.criteria = sw.contourStyle == CONTOUR_STYLE_CRITERIA;
-    const bool fill = v->item_draw[ITEM_FILL] != 0;
+    const bool fill = v->item_draw[FLAT_ITEM_FILL] != 0;
     const bool plain = v->display_style != VIEW_STYLE_DRAW_MODEL && ((!fill && edgePass == 0) || (fill && edgePass == 1));
     f.elementColors = (!plain && (v->deform_style == DEFORM_STYLE_NONE || f.deformed)) || (f.criteria && edgePass == 0);
     f.lineWork = !plain;
@@ -164,7 +164,7 @@ void Gl_DrawElementsFlat(ViewDrawState* ds, uint8_t edgePass)
         if (f.shrink && code == TOPO_LINE3) ShrinkLine3(c, row, f, x, y, z);
         else if (f.shrink) Gl_ElementTopology(ds, r, x, y, z, f.shrinkFactor, f.deformed ? 1 : 0);
         else PlaceSlots(c, row, f, x, y, z);
-        if (IsShellCode(code) && f.showOffsets) Gl_OffsetShell(ds, r, &f, x, y, z);
+        if (IsFlatShellCode(code) && f.showOffsets) Gl_OffsetShell(ds, r, &f, x, y, z);
         if (f.elementColors) Gl_IssueRowColor(ds, row, &f, true);
         switch (code) {
         case TOPO_LINE2: case TOPO_LINE3: case TOPO_POINT1: case TOPO_RIGID: case TOPO_MASTER_SLAVE: case TOPO_CONTACT:

@@ -25,10 +25,10 @@
 
 namespace {
 
-enum : int32_t { ITEM_OFFSETS = 11, ITEM_UNDEFORMED = 45 };
+enum : int32_t { LINE_ITEM_OFFSETS = 11, LINE_ITEM_UNDEFORMED = 45 };
 
 template <typename Record>
-bool Read(int32_t type, int32_t id, Record* r)
+bool ReadLineRecord(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
     return Id_IsValid(id) && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
@@ -48,7 +48,7 @@ void OffsetColor(const ViewDrawState* ds)
 {
     HGDIOBJ palette = ds->palette != nullptr ? ds->palette : Color_Palette();
     const uint32_t device =
-        Color_ToDevice(ds->deviceKind, palette, static_cast<uint16_t>(ds->view->item_color[ITEM_OFFSETS]));
+        Color_ToDevice(ds->deviceKind, palette, static_cast<uint16_t>(ds->view->item_color[LINE_ITEM_OFFSETS]));
     const uint32_t rgb = Color_ToRgb(palette, device);
     g_glModule.GL_Color3f((rgb & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, ((rgb >> 16) & 0xFF) / 255.0f);
 }
@@ -56,13 +56,13 @@ void OffsetColor(const ViewDrawState* ds)
 void RestoreColor(const ViewDrawState* ds, GlFlatFlags* f)
 {
     float r, g, b;
-    Gl_ColorRgb(ds, static_cast<uint32_t>(ds->view->item_color[ITEM_UNDEFORMED]), &r, &g, &b);
+    Gl_ColorRgb(ds, static_cast<uint32_t>(ds->view->item_color[LINE_ITEM_UNDEFORMED]), &r, &g, &b);
     g_glModule.GL_Color3f(r, g, b);
     f->colorKey = -1;
 }
 
 // Node position of index i, deformed when the picture is.
-void NodePosition(int32_t i, const GlFlatFlags* f, double p[3])
+void LineNodePosition(int32_t i, const GlFlatFlags* f, double p[3])
 {
     const GlModelCache& c = *Gl_Cache();
     if (i < 0 || i > c.nodeCount) i = 0;
@@ -93,7 +93,7 @@ void DrawLineElement(const ViewDrawState* ds, const int32_t* row, GlFlatFlags* f
     if (row[0] == 0) return;
     double a[3] = {x[0], y[0], z[0]}, b[3] = {x[1], y[1], z[1]};
     ElementRecord e;
-    const bool haveElement = f->showOffsets && Read(DBT_ELEMENT, row[GL_ROW_ID], &e);
+    const bool haveElement = f->showOffsets && ReadLineRecord(DBT_ELEMENT, row[GL_ROW_ID], &e);
     if (haveElement && Finite3(e.offsetA) && Finite3(e.offsetB))
         for (int32_t k = 0; k < 3; k++) a[k] += e.offsetA[k], b[k] += e.offsetB[k];
     if (f->showOffsets && f->lineWork) {
@@ -111,7 +111,7 @@ void DrawLineElement(const ViewDrawState* ds, const int32_t* row, GlFlatFlags* f
         LightingOn(f);
         if (f->elementColors) Gl_IssueRowColor(ds, row, f, false);
         f->colorKey = -1;
-        if (haveElement || Read(DBT_ELEMENT, row[GL_ROW_ID], &e)) {
+        if (haveElement || ReadLineRecord(DBT_ELEMENT, row[GL_ROW_ID], &e)) {
             const double ends[6] = {a[0], a[1], a[2], b[0], b[1], b[2]};
             const float base[3] = {x[0], y[0], z[0]};
             Gl_DrawLineElementSection(ds, &e, ends, base, f->lineWork ? 1 : 0);
@@ -123,10 +123,10 @@ void DrawLineElement(const ViewDrawState* ds, const int32_t* row, GlFlatFlags* f
         return;
     }
     PropertyRecord p;
-    if (haveElement && Read(DBT_PROPERTY, e.property, &p)) {
+    if (haveElement && ReadLineRecord(DBT_PROPERTY, e.property, &p)) {
         double o[3];
         NodeRecord n;
-        if (e.orientNode != 0 && Read(DBT_NODE, e.orientNode, &n)) o[0] = n.x, o[1] = n.y, o[2] = n.z;
+        if (e.orientNode != 0 && ReadLineRecord(DBT_NODE, e.orientNode, &n)) o[0] = n.x, o[1] = n.y, o[2] = n.z;
         else for (int32_t k = 0; k < 3; k++) o[k] = (k == 0 ? x[0] : k == 1 ? y[0] : z[0]) + e.orient[k];
         double ax[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         double vv[3] = {o[0] - x[0], o[1] - y[0], o[2] - z[0]};
@@ -175,15 +175,15 @@ void DrawRigid(const int32_t* row, GlFlatFlags* f)
     const GlModuleTable& gl = g_glModule;
     LightingOff();
     ElementRecord e;
-    if (Read(DBT_ELEMENT, row[GL_ROW_ID], &e) && e.nodeListA > 0) {
+    if (ReadLineRecord(DBT_ELEMENT, row[GL_ROW_ID], &e) && e.nodeListA > 0) {
         double pa[3], pb[3];
-        NodePosition(row[0], f, pa);
+        LineNodePosition(row[0], f, pa);
         for (int32_t id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, e.nodeListA, ID_MIN, 1);
              id >= ID_MIN && id <= ID_MAX; id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, e.nodeListA, id, 1)) {
             IdTableRecord t;
             int32_t key = id;
             if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, e.nodeListA, &key, &t, DB_ALL_RECORD)) break;
-            NodePosition(Gl_NodeIndex(t.node), f, pb);
+            LineNodePosition(Gl_NodeIndex(t.node), f, pb);
             gl.GL_Begin(GLC_LINES);
             Segment(pa, pb, f);
             gl.GL_End();
@@ -197,12 +197,12 @@ void DrawListSegments(const int32_t* row, GlFlatFlags* f)
     const GlModuleTable& gl = g_glModule;
     LightingOff();
     ElementRecord e;
-    if (Read(DBT_ELEMENT, row[GL_ROW_ID], &e)) {
+    if (ReadLineRecord(DBT_ELEMENT, row[GL_ROW_ID], &e)) {
         int32_t a = 0, b = 0;
         for (int32_t k = 1; Gdi_ListElementSegment(k, e.nodeListA, e.nodeListB, &a, &b); k++) {
             double pa[3], pb[3];
-            NodePosition(Gl_NodeIndex(a), f, pa);
-            NodePosition(Gl_NodeIndex(b), f, pb);
+            LineNodePosition(Gl_NodeIndex(a), f, pa);
+            LineNodePosition(Gl_NodeIndex(b), f, pb);
             gl.GL_Begin(GLC_LINES);
             Segment(pa, pb, f);
             gl.GL_End();
@@ -238,7 +238,7 @@ void Gl_OffsetShell(const ViewDrawState* ds, int32_t row, GlFlatFlags* f, float*
     Vec_Cross(u, w, &n[0], &n[1], &n[2]);
     Vec_Normalize(&n[0], &n[1], &n[2], true);
     ElementRecord e;
-    if (!Read(DBT_ELEMENT, r[GL_ROW_ID], &e)) return;
+    if (!ReadLineRecord(DBT_ELEMENT, r[GL_ROW_ID], &e)) return;
     const double offset = e.offsetA[0];
     if (offset == 0 || !std::isfinite(offset)) return;
     for (double& c : n) c *= offset;

@@ -26,10 +26,10 @@
 
 namespace {
 
-enum : int32_t { CAT_NODE = 7, ITEM_SHADING = 28 };
+enum : int32_t { NODE_CAT_NODE = 7, NODE_ITEM_SHADING = 28 };
 
 template <typename Record>
-bool Read(int32_t type, int32_t id, Record* r)
+bool ReadNodeRecord(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
     return Id_IsValid(id) && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
@@ -152,7 +152,7 @@ void Gl_DrawNodes(ViewDrawState* ds)
         const double k = Gl_DeformScale(ds);
         gl.GL_Begin(GLC_POINTS);
         for (int32_t i = 1; i <= c.nodeCount; i++) {
-            if (!Gl_EntityVisible(ds, CAT_NODE, c.nodeId[i])) continue;
+            if (!Gl_EntityVisible(ds, NODE_CAT_NODE, c.nodeId[i])) continue;
             const int32_t index = static_cast<int32_t>(c.colorIndex[i]) % GL_PALETTE_ENTRIES;
             float r, g, b;
             if (pal != nullptr) r = pal[3 * index], g = pal[3 * index + 1], b = pal[3 * index + 2];
@@ -165,7 +165,7 @@ void Gl_DrawNodes(ViewDrawState* ds)
         gl.GL_End();
     }
     gl.GL_PointSize(0.5);
-    if (ds->view->item_draw[ITEM_SHADING] != 0) gl.GL_Enable(GLC_LIGHTING);
+    if (ds->view->item_draw[NODE_ITEM_SHADING] != 0) gl.GL_Enable(GLC_LIGHTING);
 }
 
 void Gl_DrawFreeEdges(ViewDrawState* ds, bool setColor)
@@ -189,7 +189,7 @@ void Gl_DrawFreeEdges(ViewDrawState* ds, bool setColor)
         if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, table, &key, &f, sizeof f)) break;
         ElementRecord e;
         NodeRecord a, b;
-        if (!Read(DBT_ELEMENT, f.element, &e) || !Read(DBT_NODE, f.node[0], &a) || !Read(DBT_NODE, f.node[1], &b))
+        if (!ReadNodeRecord(DBT_ELEMENT, f.element, &e) || !ReadNodeRecord(DBT_NODE, f.node[0], &a) || !ReadNodeRecord(DBT_NODE, f.node[1], &b))
             continue;
         if (setColor) {
             const uint32_t word = v->item_color_mode[VIEW_ITEM_FREE_EDGE] == 0

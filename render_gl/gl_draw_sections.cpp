@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr int32_t IDS_GL_NO_MEMORY = 10633;
+constexpr int32_t IDS_GL_PRISM_NO_MEMORY = 10633;
 constexpr double PI = 3.14159265358979323846;
-enum : int32_t { ITEM_OFFSETS = 11, ITEM_ELEMENT = 9, ITEM_ELEMENT_SHAPE = 12, ITEM_FILLED_EDGES = 26, ITEM_SHADING = 28 };
+enum : int32_t { PRISM_ITEM_OFFSETS = 11, PRISM_ITEM_ELEMENT = 9, PRISM_ITEM_ELEMENT_SHAPE = 12, PRISM_ITEM_FILLED_EDGES = 26, PRISM_ITEM_SHADING = 28 };
 
 struct Pt {
     double u, v;
@@ -59,7 +59,7 @@ void Recovery(const double* v, int32_t first, double nu, double nv, Outline& o, 
     for (int32_t k = 0; k < 4; k++) o.push_back({v[first + 2 * k] - nu, v[first + 2 * k + 1] - nv, close ? k == 3 : true});
 }
 
-void Frame(const ViewDrawState* ds, const double a[3], const double b[3], const double o[3], double y[3], double z[3])
+void SectionAxes(const ViewDrawState* ds, const double a[3], const double b[3], const double o[3], double y[3], double z[3])
 {
     double x[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     Vec_Normalize(&x[0], &x[1], &x[2], true);
@@ -88,7 +88,7 @@ bool Gl_DrawLineElementSection(const ViewDrawState* ds, const ElementRecord* e, 
 {
     const GlModuleTable& gl = g_glModule;
     const ViewRecord* view = ds->view;
-    const int32_t shape = view->item_label_mode[ITEM_ELEMENT_SHAPE];
+    const int32_t shape = view->item_label_mode[PRISM_ITEM_ELEMENT_SHAPE];
     PropertyRecord p;
     int32_t key = e->property;
     if (Id_IsNone(key) || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD))
@@ -145,7 +145,7 @@ bool Gl_DrawLineElementSection(const ViewDrawState* ds, const ElementRecord* e, 
             }
         }
     } catch (const std::bad_alloc&) {
-        Msg_Print(MSGF_ERROR, IDS_GL_NO_MEMORY);
+        Msg_Print(MSGF_ERROR, IDS_GL_PRISM_NO_MEMORY);
         return true;
     }
     const size_t markers = beamLike || shape != 2 ? 8 : 0;
@@ -164,17 +164,17 @@ bool Gl_DrawLineElementSection(const ViewDrawState* ds, const ElementRecord* e, 
     const double* a = ends;
     const double* b = ends + 3;
     double ya[3], za[3], yb[3], zb[3];
-    Frame(ds, a, b, od, ya, za);
-    Frame(ds, a, b, od, yb, zb);
+    SectionAxes(ds, a, b, od, ya, za);
+    SectionAxes(ds, a, b, od, yb, zb);
     double pa[3] = {a[0], a[1], a[2]}, pb[3] = {b[0], b[1], b[2]};
-    if (view->item_draw[ITEM_OFFSETS] != 0)
+    if (view->item_draw[PRISM_ITEM_OFFSETS] != 0)
         for (int32_t k = 0; k < 3; k++) pa[k] += na[0] * ya[k] + na[1] * za[k], pb[k] += nb[0] * yb[k] + nb[1] * zb[k];
     std::vector<double> A, B;
     try {
         A.resize(3 * o.size());
         B.resize(3 * o.size());
     } catch (const std::bad_alloc&) {
-        Msg_Print(MSGF_ERROR, IDS_GL_NO_MEMORY);
+        Msg_Print(MSGF_ERROR, IDS_GL_PRISM_NO_MEMORY);
         return true;
     }
     for (size_t k = 0; k < o.size(); k++)
@@ -186,14 +186,14 @@ bool Gl_DrawLineElementSection(const ViewDrawState* ds, const ElementRecord* e, 
     if (!Finite(A.data(), A.size()) || !Finite(B.data(), B.size())) return true;
 
     if (fillPass == 0) {
-        const int32_t word = view->item_color_mode[ITEM_FILLED_EDGES] == 2
-                                 ? Color_Complement(static_cast<uint16_t>(view->item_color[ITEM_ELEMENT]))
-                                 : view->item_color[ITEM_FILLED_EDGES];
+        const int32_t word = view->item_color_mode[PRISM_ITEM_FILLED_EDGES] == 2
+                                 ? Color_Complement(static_cast<uint16_t>(view->item_color[PRISM_ITEM_ELEMENT]))
+                                 : view->item_color[PRISM_ITEM_FILLED_EDGES];
         float r, g, bl;
         Gl_ColorRgb(ds, static_cast<uint32_t>(word), &r, &g, &bl);
         gl.GL_Color3f(r, g, bl);
     }
-    if (view->item_draw[ITEM_SHADING] != 0) gl.GL_Enable(GLC_LIGHTING);
+    if (view->item_draw[PRISM_ITEM_SHADING] != 0) gl.GL_Enable(GLC_LIGHTING);
     gl.GL_Begin(GLC_QUADS);
     size_t loopStart = 0;
     for (size_t k = 0; k < n; k++) {

@@ -16,14 +16,14 @@ struct P {
     float x, y, z;
 };
 
-void Normal(const P& a, const P& b, const P& c, const P& d)  // (b - a) x (d - c)
+void SlabNormal(const P& a, const P& b, const P& c, const P& d)  // (b - a) x (d - c)
 {
     const float u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {d.x - c.x, d.y - c.y, d.z - c.z};
     g_glModule.GL_Normal3f(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]);
 }
 // A vertex of the bottom (L) or top (U) surface; the contour drawers colour it by its slot.
 const P* s_bottom = nullptr;
-void V(const P& p)
+void SlabVertex(const P& p)
 {
     const int32_t k = static_cast<int32_t>(&p - s_bottom);
     const int32_t slot = k >= 0 && k < 8 ? k : GL_SLAB_TOP_SLOT + (k - 8);
@@ -33,8 +33,8 @@ void V(const P& p)
 // Side walls between corners i and j of L (bottom) and U (top), as the Quad4 walls run.
 void Wall(const P* L, const P* U, int32_t i, int32_t j)
 {
-    Normal(L[i], L[j], L[i], U[i]);
-    V(L[i]), V(L[j]), V(U[j]), V(U[i]);
+    SlabNormal(L[i], L[j], L[i], U[i]);
+    SlabVertex(L[i]), SlabVertex(L[j]), SlabVertex(U[j]), SlabVertex(U[i]);
 }
 
 }  // namespace
@@ -73,30 +73,30 @@ void Gl_DrawShellThickness(int32_t row, const float* x, const float* y, const fl
     const bool tri = code == TOPO_TRIA3 || code == TOPO_TRIA6;
     if (code == TOPO_TRIA3) {
         gl.GL_Begin(GLC_TRIANGLES);
-        Normal(L[0], L[2], L[0], L[1]), V(L[0]), V(L[2]), V(L[1]);
-        Normal(U[0], U[1], U[0], U[2]), V(U[0]), V(U[1]), V(U[2]);
+        SlabNormal(L[0], L[2], L[0], L[1]), SlabVertex(L[0]), SlabVertex(L[2]), SlabVertex(L[1]);
+        SlabNormal(U[0], U[1], U[0], U[2]), SlabVertex(U[0]), SlabVertex(U[1]), SlabVertex(U[2]);
         gl.GL_End();
     } else if (code == TOPO_QUAD4) {
         gl.GL_Begin(GLC_QUADS);
-        Normal(L[0], L[3], L[0], L[1]), V(L[0]), V(L[3]), V(L[2]), V(L[1]);
-        Normal(U[0], U[1], U[0], U[3]), V(U[0]), V(U[1]), V(U[2]), V(U[3]);
+        SlabNormal(L[0], L[3], L[0], L[1]), SlabVertex(L[0]), SlabVertex(L[3]), SlabVertex(L[2]), SlabVertex(L[1]);
+        SlabNormal(U[0], U[1], U[0], U[3]), SlabVertex(U[0]), SlabVertex(U[1]), SlabVertex(U[2]), SlabVertex(U[3]);
     } else if (code == TOPO_TRIA6) {
         gl.GL_Begin(GLC_POLYGON);
-        Normal(L[0], L[2], L[0], L[1]);
-        for (int32_t k : {4, 0, 6, 2, 5, 1}) V(L[k]);
+        SlabNormal(L[0], L[2], L[0], L[1]);
+        for (int32_t k : {4, 0, 6, 2, 5, 1}) SlabVertex(L[k]);
         gl.GL_End();
         gl.GL_Begin(GLC_POLYGON);
-        Normal(U[0], U[1], U[0], U[2]);
-        for (int32_t k : {6, 0, 4, 1, 5, 2}) V(U[k]);
+        SlabNormal(U[0], U[1], U[0], U[2]);
+        for (int32_t k : {6, 0, 4, 1, 5, 2}) SlabVertex(U[k]);
         gl.GL_End();
     } else {
         gl.GL_Begin(GLC_POLYGON);
-        Normal(L[0], L[3], L[0], L[1]);
-        for (int32_t k : {4, 0, 7, 3, 6, 2, 5, 1}) V(L[k]);
+        SlabNormal(L[0], L[3], L[0], L[1]);
+        for (int32_t k : {4, 0, 7, 3, 6, 2, 5, 1}) SlabVertex(L[k]);
         gl.GL_End();
         gl.GL_Begin(GLC_POLYGON);
-        Normal(U[0], U[1], U[0], U[3]);
-        for (int32_t k : {7, 0, 4, 1, 5, 2, 6, 3}) V(U[k]);
+        SlabNormal(U[0], U[1], U[0], U[3]);
+        for (int32_t k : {7, 0, 4, 1, 5, 2, 6, 3}) SlabVertex(U[k]);
         gl.GL_End();
     }
     if (code != TOPO_QUAD4) gl.GL_Begin(GLC_QUADS);

@@ -14,7 +14,7 @@ namespace {
 
 bool IsSolidCode(int32_t code) { return Gl_SolidCorners(code) > 0; }
 
-bool IsShellCode(int32_t code)
+bool IsLayoutShellCode(int32_t code)
 {
     return (code >= TOPO_TRIA3 && code <= TOPO_QUAD8) || code == GL_CODE_TRIA6_CORNERS ||
            code == GL_CODE_QUAD8_CORNERS;
@@ -130,7 +130,7 @@ void Gl_BuildShellThickness(const ViewDrawState* ds)
     for (int32_t r = 0; r < c.rowCount && counter < c.nonSolidCount; r++) {
         int32_t* row = c.rows + static_cast<int64_t>(r) * GL_ROW_CELLS;
         const int32_t code = row[GL_ROW_CODE];
-        if (!IsShellCode(code)) continue;
+        if (!IsLayoutShellCode(code)) continue;
         const int32_t* slots = kQuad4;
         int32_t n = 4;
         switch (code) {

@@ -35,8 +35,8 @@ constexpr uint32_t GLU_SAMPLING_TOLERANCE = 100203;
 // Longest chord of a NURBS curve on the screen, in pixels: the renderer's own default (50) lets a
 // tight bend stray pixels off the curve.
 constexpr float NURBS_CHORD_PIXELS = 4.0f;
-constexpr int32_t GROUP_CSYS = 0, GROUP_CURVES = 2;
-enum : int32_t { ITEM_DIVISION_POINTS = 24, ITEM_LIGHTING = 28, ITEM_DIVISION_COLOR = 24, ITEM_ELEMENT_SHAPE = 12 };
+constexpr int32_t GROUP_CSYS = 0, CURVE_GROUP_CURVES = 2;
+enum : int32_t { ITEM_DIVISION_POINTS = 24, CURVE_ITEM_LIGHTING = 28, ITEM_DIVISION_COLOR = 24, CURVE_ITEM_ELEMENT_SHAPE = 12 };
 enum : int32_t { SHAPE_CROSS_SECTION = 3, SHAPE_STRESS_RECOVERY = 4 };
 constexpr int32_t FIXED_CSYS = 2;   // systems 0, 1 and 2 are built in and have no records
 
@@ -172,7 +172,7 @@ void Gl_DrawCurves(ViewDrawState* ds)
     const int32_t rows = g.curves != nullptr ? g.curveCells / GL_CURVE_CELLS : 0;
     const bool divisions = v != nullptr && v->item_draw[ITEM_DIVISION_POINTS] != 0 && g.divisionPoints != nullptr &&
                            g.divisionCount > 0;
-    const int32_t shape = v != nullptr ? v->item_label_mode[ITEM_ELEMENT_SHAPE] : 0;
+    const int32_t shape = v != nullptr ? v->item_label_mode[CURVE_ITEM_ELEMENT_SHAPE] : 0;
     const bool sections = shape == SHAPE_CROSS_SECTION || shape == SHAPE_STRESS_RECOVERY;
     auto b = std::make_unique<BsplineRecord>();
     int32_t cursor = 0;   // division points are stored in ascending curve ID order, like the rows
@@ -181,7 +181,7 @@ void Gl_DrawCurves(ViewDrawState* ds)
         const int32_t id = row[GL_CURVE_ID];
         CurveRecord c;
         const bool read = Curve_ReadById(id, &c, b.get());
-        if (!read || !Gl_GeometryVisible(ds, GROUP_CURVES, id, c.layer)) continue;
+        if (!read || !Gl_GeometryVisible(ds, CURVE_GROUP_CURVES, id, c.layer)) continue;
         CurveColor(ds, row[GL_CURVE_COLOR]);
         switch (row[GL_CURVE_KIND]) {
         case CURVE_LINE: {
@@ -220,7 +220,7 @@ void Gl_DrawCurves(ViewDrawState* ds)
             gl.GL_PointSize(0.5);
         }
     }
-    if (v != nullptr && v->item_draw[ITEM_LIGHTING] != 0) gl.GL_Enable(GLC_LIGHTING);
+    if (v != nullptr && v->item_draw[CURVE_ITEM_LIGHTING] != 0) gl.GL_Enable(GLC_LIGHTING);
 }
 
 bool Gl_DrawCoordSystems(const ViewDrawState* ds)
@@ -246,6 +246,6 @@ bool Gl_DrawCoordSystems(const ViewDrawState* ds)
             gl.GL_End();
         }
     }
-    if (ds->view != nullptr && ds->view->item_draw[ITEM_LIGHTING] != 0) gl.GL_Enable(GLC_LIGHTING);
+    if (ds->view != nullptr && ds->view->item_draw[CURVE_ITEM_LIGHTING] != 0) gl.GL_Enable(GLC_LIGHTING);
     return true;
 }

@@ -15,7 +15,7 @@
 
 namespace {
 constexpr int32_t GROUP_POINTS = 1;
-constexpr int32_t ITEM_LIGHTING = 28;
+constexpr int32_t POINT_ITEM_LIGHTING = 28;
 }  // namespace
 
 bool Gl_GeometryVisible(const ViewDrawState* ds, int32_t groupCategory, int32_t id, int32_t layer)
@@ -50,5 +50,5 @@ void Gl_DrawPoints(const ViewDrawState* ds)
         }
         gl.GL_End();
     }
-    if (ds->view != nullptr && ds->view->item_draw[ITEM_LIGHTING] != 0) gl.GL_Enable(GLC_LIGHTING);
+    if (ds->view != nullptr && ds->view->item_draw[POINT_ITEM_LIGHTING] != 0) gl.GL_Enable(GLC_LIGHTING);
 }

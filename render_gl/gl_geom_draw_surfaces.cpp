@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int32_t ITEM_COLOR_SURFACES = 25, ITEM_FACET_EDGES = 26, ITEM_LIGHTING = 28;
-constexpr int32_t ITEM_RENDER_OPTIONS = 77;   // label mode: boundaries hidden in shaded styles
+constexpr int32_t ITEM_COLOR_SURFACES = 25, ITEM_FACET_EDGES = 26, FACET_ITEM_LIGHTING = 28;
+constexpr int32_t FACET_ITEM_RENDER_OPTIONS = 77;   // label mode: boundaries hidden in shaded styles
 constexpr int32_t TRIANGLE_FLOATS = 12;       // three vertices of 4 floats
 
 struct Run {
@@ -55,7 +55,7 @@ void Gl_DrawSurfaces(const ViewDrawState* ds)
     const GlGeomCache& g = *Gl_GeomCache();
     const GlModuleTable& gl = g_glModule;
     if (g.facetVertices == nullptr || g.facetNormals == nullptr || g.facetColors == nullptr) return;
-    const bool lit = Draws(ds, ITEM_LIGHTING), colored = Draws(ds, ITEM_COLOR_SURFACES);
+    const bool lit = Draws(ds, FACET_ITEM_LIGHTING), colored = Draws(ds, ITEM_COLOR_SURFACES);
     gl.GL_EnableClientState(GLC_VERTEX_ARRAY);
     gl.GL_EnableClientState(GLC_NORMAL_ARRAY);
     if (lit) gl.GL_Enable(GLC_LIGHTING);
@@ -94,7 +94,7 @@ void Gl_DrawSurfaceEdges(const ViewDrawState* ds)
     gl.GL_EnableClientState(GLC_COLOR_ARRAY);
     const int32_t style = ds->view->display_style;
     const bool flaggedOn = style != 0 && Draws(ds, ITEM_FACET_EDGES);
-    const bool boundaryOn = style == 0 || ds->view->item_label_mode[ITEM_RENDER_OPTIONS] == 0;
+    const bool boundaryOn = style == 0 || ds->view->item_label_mode[FACET_ITEM_RENDER_OPTIONS] == 0;
     const int32_t flagged = std::clamp(g.flaggedVertices, 0, g.edgeRoom);
     const int32_t poly = std::clamp(g.polylineVertices, 0, g.edgeRoom - flagged);
     const bool arrays = Gl_Switches()->vertexArrays != 0;

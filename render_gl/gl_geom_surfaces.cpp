@@ -25,8 +25,8 @@
 namespace {
 
 constexpr int32_t GROUP_SURFACES = 3;     // group category of surfaces
-constexpr int32_t ITEM_SURFACE = 4;       // view option: surface colour mode and word
-constexpr int32_t ITEM_FILLED_EDGES = 26; // view option: colour of the facet edges
+constexpr int32_t SURFACE_ITEM_SURFACE = 4;       // view option: surface colour mode and word
+constexpr int32_t SURFACE_ITEM_FILLED_EDGES = 26; // view option: colour of the facet edges
 constexpr double NORMAL_FLOOR = 1e-6;     // normal components below this are drawn as 0
 
 GlGeomCache s_geom;
@@ -71,7 +71,7 @@ struct FacetRun {
     bool ok = false;
 };
 
-FacetRun Head(int32_t set)
+FacetRun FirstFacetRun(int32_t set)
 {
     FacetRun r;
     SurfaceFacetRecord h;
@@ -105,7 +105,7 @@ bool PolylineSound(const SurfaceFacetRecord& f, int32_t highest)
 
 void Count(int32_t set, int64_t* facet, int64_t* flagged, int64_t* polyline)
 {
-    const FacetRun run = Head(set);
+    const FacetRun run = FirstFacetRun(set);
     if (!run.ok) return;
     EachFacetRecord(set, 2, run.first - 1, [&](const SurfaceFacetRecord& f) {
         *facet += 3;
@@ -127,7 +127,7 @@ void Put4(float* table, int64_t entry, const double v[3], int32_t id, bool floor
 void FillTriangles(int32_t surfaceId, int64_t* facet, int64_t* flagged)
 {
     GlGeomCache& g = s_geom;
-    const FacetRun run = Head(surfaceId);
+    const FacetRun run = FirstFacetRun(surfaceId);
     if (!run.ok) return;
     EachFacetRecord(surfaceId, 2, run.first - 1, [&](const SurfaceFacetRecord& f) {
         SurfaceGridPoint v[3];
@@ -151,7 +151,7 @@ void FillTriangles(int32_t surfaceId, int64_t* facet, int64_t* flagged)
 void FillPolylines(int32_t surfaceId, int64_t flagged, int64_t* polyline)
 {
     GlGeomCache& g = s_geom;
-    const FacetRun run = Head(surfaceId);
+    const FacetRun run = FirstFacetRun(surfaceId);
     if (!run.ok) return;
     const int32_t highest = HighestVertex(surfaceId);
     EachFacetRecord(surfaceId, run.first, ID_MAX, [&](const SurfaceFacetRecord& f) {
@@ -267,8 +267,8 @@ struct SurfaceColorCursor {
         if (surfaceId == id) return word;
         id = surfaceId;
         const ViewRecord* v = ds->view;
-        const uint16_t viewWord = v != nullptr ? static_cast<uint16_t>(v->item_color[ITEM_SURFACE]) : 0;
-        const int32_t mode = v != nullptr ? v->item_color_mode[ITEM_SURFACE] : 0;
+        const uint16_t viewWord = v != nullptr ? static_cast<uint16_t>(v->item_color[SURFACE_ITEM_SURFACE]) : 0;
+        const int32_t mode = v != nullptr ? v->item_color_mode[SURFACE_ITEM_SURFACE] : 0;
         SurfaceRecord s;
         int32_t key = surfaceId;
         if (mode == 1 || !Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s))
@@ -302,8 +302,8 @@ void Gl_ColorFacets(ViewDrawState* ds)
     if (g.edgeColors != nullptr && g.edgeVertices != nullptr) {
         SurfaceColorCursor cursor{ds};
         const ViewRecord* v = ds->view;
-        const int32_t mode = v != nullptr ? v->item_color_mode[ITEM_FILLED_EDGES] : 0;
-        const uint16_t edgeWord = v != nullptr ? static_cast<uint16_t>(v->item_color[ITEM_FILLED_EDGES]) : 0;
+        const int32_t mode = v != nullptr ? v->item_color_mode[SURFACE_ITEM_FILLED_EDGES] : 0;
+        const uint16_t edgeWord = v != nullptr ? static_cast<uint16_t>(v->item_color[SURFACE_ITEM_FILLED_EDGES]) : 0;
         int32_t last = -1;
         uint8_t rgb[3] = {0, 0, 0};
         const int32_t used = std::min(g.flaggedVertices + g.polylineVertices, g.edgeRoom);

@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr int32_t PALETTE_ENTRIES = 150;
-constexpr int32_t ITEM_POINT = 2, ITEM_CURVE = 3, ITEM_CURVE_MESH_SIZE = 24;
+constexpr int32_t GEOM_PALETTE_ENTRIES = 150;
+constexpr int32_t GEOM_ITEM_POINT = 2, GEOM_ITEM_CURVE = 3, ITEM_CURVE_MESH_SIZE = 24;
 constexpr int32_t DIVISIONS_MAX = 100000;   // division points kept per curve
 
-int32_t ColorIndex(uint16_t word) { return (word & 0xFF) % PALETTE_ENTRIES; }
+int32_t ColorIndex(uint16_t word) { return (word & 0xFF) % GEOM_PALETTE_ENTRIES; }
 
 uint16_t ItemWord(const ViewDrawState* ds, int32_t item, uint16_t own, int32_t layer)
 {
@@ -82,7 +82,7 @@ void Gl_BuildPointTable(ViewDrawState* ds)
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) continue;
         g.px[n] = static_cast<float>(p.x), g.py[n] = static_cast<float>(p.y), g.pz[n] = static_cast<float>(p.z);
-        g.pointColor[n] = ColorIndex(ItemWord(ds, ITEM_POINT, p.color, p.layer));
+        g.pointColor[n] = ColorIndex(ItemWord(ds, GEOM_ITEM_POINT, p.color, p.layer));
         g.pointId[n] = id;
         if (id < g.pointMapSize) g.pointMap[id] = n;   // a header that undercounts leaves the ID unmapped
         n++;
@@ -150,7 +150,7 @@ void Gl_BuildCurveTable(ViewDrawState* ds)
             for (int32_t i = 0; i < 5; i++) r[i] = c.point[i] != 0 ? PointIndex(g, c.point[i]) : 0;
             break;
         }
-        r[GL_CURVE_COLOR] = ColorIndex(ItemWord(ds, ITEM_CURVE, c.color, c.layer));
+        r[GL_CURVE_COLOR] = ColorIndex(ItemWord(ds, GEOM_ITEM_CURVE, c.color, c.layer));
         r[GL_CURVE_KIND] = c.kind;
         r[GL_CURVE_ID] = id;
         row++;

@@ -21,10 +21,10 @@ constexpr double TICK_EPS = 1e-15;
 constexpr double END_EPS = 1e-8;
 constexpr int32_t TICKS_MAX = 100000;         // a ruler never draws more ticks than this
 constexpr int32_t ITEM_LABEL_COLOR = 0;       // view colour word +742: letters, ticks' labels
-constexpr int32_t ITEM_WORKPLANE = 34;        // view colour word +810: the axis line and ticks
+constexpr int32_t RULER_ITEM_WORKPLANE = 34;        // view colour word +810: the axis line and ticks
 constexpr int32_t LABEL_CHARS = 30;
 
-void Color(const ViewDrawState* ds, uint32_t word)
+void RulerColor(const ViewDrawState* ds, uint32_t word)
 {
     float r, g, b;
     Gl_ColorRgb(ds, word, &r, &g, &b);
@@ -87,30 +87,30 @@ bool Gl_DrawWorkplaneRuler(const ViewDrawState* ds, const double start[3], const
     Vec_Normalize(&d[0], &d[1], &d[2], true);
     // Tick lengths in model units, from the window's symbol length.
     const double longLen = 0.5 * ds->symbolLength, shortLen = longLen / 2, middleLen = (longLen + shortLen) / 2;
-    const uint32_t axisWord = ds->view != nullptr ? static_cast<uint16_t>(ds->view->item_color[ITEM_WORKPLANE]) : 0;
+    const uint32_t axisWord = ds->view != nullptr ? static_cast<uint16_t>(ds->view->item_color[RULER_ITEM_WORKPLANE]) : 0;
     const uint32_t labelWord = ds->view != nullptr ? static_cast<uint16_t>(ds->view->item_color[ITEM_LABEL_COLOR]) : 0;
 
     double tip[3];
     for (int i = 0; i < 3; i++) tip[i] = start[i] + (tmax - tmin) * d[i];
-    Color(ds, axisWord);
+    RulerColor(ds, axisWord);
     gl.GL_Begin(GLC_LINES);
     gl.GL_Vertex3d(start[0], start[1], start[2]);
     gl.GL_Vertex3d(tip[0], tip[1], tip[2]);
     gl.GL_End();
-    Color(ds, labelWord);
+    RulerColor(ds, labelWord);
     Text(labelAtEnd ? tip : start, xRuler ? "X" : "Y");
 
     for (const GlRulerTick& t : Gl_WorkplaneTicks(tmin, tmax, spacing, divisions)) {
         const double len = t.kind == GL_TICK_LABELLED ? longLen : t.kind == GL_TICK_MIDDLE ? middleLen : shortLen;
         double foot[3], top[3];
         for (int i = 0; i < 3; i++) foot[i] = start[i] + (t.value - tmin) * d[i], top[i] = foot[i] + len * a[i];
-        Color(ds, axisWord);
+        RulerColor(ds, axisWord);
         gl.GL_Begin(GLC_LINES);
         gl.GL_Vertex3d(foot[0], foot[1], foot[2]);
         gl.GL_Vertex3d(top[0], top[1], top[2]);
         gl.GL_End();
         if (t.kind == GL_TICK_LABELLED) {
-            Color(ds, labelWord);
+            RulerColor(ds, labelWord);
             Text(top, t.label);
         }
     }
@@ -120,18 +120,18 @@ bool Gl_DrawWorkplaneRuler(const ViewDrawState* ds, const double start[3], const
 bool Gl_DrawWorkplane(const ViewDrawState* ds, int32_t colorIndex)
 {
     Sym_ComputeWorkplaneExtents();
-    if (ds->view == nullptr || ds->view->item_draw[ITEM_WORKPLANE] == 0) return true;
+    if (ds->view == nullptr || ds->view->item_draw[RULER_ITEM_WORKPLANE] == 0) return true;
     double e[4];
     Sym_WorkplaneExtents(e);
     const double uv[4][2] = {{e[0], e[2]}, {e[1], e[2]}, {e[1], e[3]}, {e[0], e[3]}};
     double c[4][3];
     for (int i = 0; i < 4; i++) Csys_WorkplaneToGlobal(uv[i][0], uv[i][1], 0.0, &c[i][0], &c[i][1], &c[i][2]);
     const GlModuleTable& gl = g_glModule;
-    Color(ds, static_cast<uint32_t>(colorIndex));
+    RulerColor(ds, static_cast<uint32_t>(colorIndex));
     gl.GL_Begin(GLC_LINE_LOOP);
     for (const double* p : c) gl.GL_Vertex3d(p[0], p[1], p[2]);
     gl.GL_End();
-    if (ds->view->item_label_mode[ITEM_WORKPLANE] != 0) return true;   // rulers skipped
+    if (ds->view->item_label_mode[RULER_ITEM_WORKPLANE] != 0) return true;   // rulers skipped
     ViewWorkplane wp;
     View_GetWorkplane(&wp);
     const double spacing = wp.rulerSpacing;

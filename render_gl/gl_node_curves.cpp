@@ -24,20 +24,20 @@
 
 namespace {
 
-constexpr int32_t GROUP_CURVES = 2;     // group list category of curves
-constexpr int32_t DBT_VIEW_LAYERS = 23;
-constexpr int32_t ITEM_LIGHTING = 28;
+constexpr int32_t NODE_CURVE_GROUP_CURVES = 2;     // group list category of curves
+constexpr int32_t NODE_CURVE_DBT_VIEW_LAYERS = 23;
+constexpr int32_t NODE_CURVE_ITEM_LIGHTING = 28;
 
 bool CurveShown(const ViewDrawState* ds, int32_t id, CurveRecord* c)
 {
     if (ds->groupShown && ds->group != nullptr) {
-        const int32_t list = ds->group->listSet[GROUP_CURVES];
+        const int32_t list = ds->group->listSet[NODE_CURVE_GROUP_CURVES];
         if (list <= 0 || !IdList_Contains(DBT_GROUP_LIST, list, id)) return false;
     }
     int32_t key = id;
     if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, c, sizeof *c)) return false;
     if (ds->view != nullptr && ds->view->show_all_layers == 0 &&
-        (ds->viewId <= 0 || !IdList_Contains(DBT_VIEW_LAYERS, ds->viewId, c->layer)))
+        (ds->viewId <= 0 || !IdList_Contains(NODE_CURVE_DBT_VIEW_LAYERS, ds->viewId, c->layer)))
         return false;
     return true;
 }
@@ -96,6 +96,6 @@ void Gl_DrawCurvesThroughNodes(ViewDrawState* ds)
         for (size_t k = 0; k + 2 < xyz.size(); k += 3) gl.GL_Vertex3d(xyz[k], xyz[k + 1], xyz[k + 2]);
         gl.GL_End();
     }
-    if (ds->view != nullptr && ds->view->item_draw[ITEM_LIGHTING] != 0) gl.GL_Enable(GLC_LIGHTING);
+    if (ds->view != nullptr && ds->view->item_draw[NODE_CURVE_ITEM_LIGHTING] != 0) gl.GL_Enable(GLC_LIGHTING);
     Db_DeleteSet(DBT_ID_BITS, list);
 }

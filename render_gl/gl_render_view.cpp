@@ -53,33 +53,33 @@ namespace {
 
 enum : int32_t {
     ITEM_CSYS = 1,
-    ITEM_POINT = 2,
-    ITEM_CURVE = 3,
-    ITEM_SURFACE = 4,
-    ITEM_ELEMENT = 9,
-    ITEM_ELEMENT_SHAPE = 12,
-    ITEM_FILL = 25,
-    ITEM_FILLED_EDGES = 26,
-    ITEM_SHADING = 28,
+    RENDER_ITEM_POINT = 2,
+    RENDER_ITEM_CURVE = 3,
+    RENDER_ITEM_SURFACE = 4,
+    RENDER_ITEM_ELEMENT = 9,
+    RENDER_ITEM_ELEMENT_SHAPE = 12,
+    RENDER_ITEM_FILL = 25,
+    RENDER_ITEM_FILLED_EDGES = 26,
+    RENDER_ITEM_SHADING = 28,
     ITEM_VIEW_AXES = 32,
-    ITEM_UNDEFORMED = 45,
-    ITEM_WORKPLANE = 34,
+    RENDER_ITEM_UNDEFORMED = 45,
+    RENDER_ITEM_WORKPLANE = 34,
     ITEM_GRID = 35,
-    ITEM_ISOSURFACE = 76,
-    ITEM_RENDER_OPTIONS = 77,
-    ITEM_CONTOUR_TYPE = 80,
+    RENDER_ITEM_ISOSURFACE = 76,
+    RENDER_ITEM_RENDER_OPTIONS = 77,
+    RENDER_ITEM_CONTOUR_TYPE = 80,
 };
 
 int32_t s_lastContour[GL_WINDOW_SLOTS];
 
-int32_t SlotOfView(int32_t viewId)
+int32_t ViewSlotOf(int32_t viewId)
 {
     for (int32_t s = 0; s < GL_WINDOW_SLOTS; s++)
         if (Gl_Slot(s)->viewId == viewId && viewId > 0) return s;
     return -1;
 }
 
-void Color(const ViewDrawState* ds, int32_t word)
+void ViewColor(const ViewDrawState* ds, int32_t word)
 {
     float r, g, b;
     Gl_ColorRgb(ds, static_cast<uint32_t>(word), &r, &g, &b);
@@ -166,7 +166,7 @@ void CompileEdges(ViewDrawState* ds, int32_t list, int32_t edgeWord)
     const GlModuleTable& gl = g_glModule;
     gl.GL_NewList(static_cast<uint32_t>(list), GLC_COMPILE);
     gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
-    Color(ds, edgeWord);
+    ViewColor(ds, edgeWord);
     Gl_DrawElementsFlat(ds, 1);
     gl.GL_EndList();
 }
@@ -182,10 +182,10 @@ void DrawOutlines(ViewDrawState* ds, GlSlotState* s, int32_t edgeWord)
     gl.GL_Disable(GLC_LIGHTING);
     gl.GL_Color3f(1, 1, 1);
     if (drawModel) Gl_BuildAllFacesList(ds);
-    if (drawModel && v->item_draw[ITEM_FILL] != 0) {
+    if (drawModel && v->item_draw[RENDER_ITEM_FILL] != 0) {
         gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
         Gl_DrawElementsFlat(ds, 0);
-        Color(ds, edgeWord);
+        ViewColor(ds, edgeWord);
         gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
         gl.GL_PushMatrix();
         gl.GL_Translatef(0, 0, s->depthOffset / 250.0f);
@@ -204,10 +204,10 @@ void DrawOutlines(ViewDrawState* ds, GlSlotState* s, int32_t edgeWord)
     gl.GL_EndList();
     s->currentLists[0] = list;
     s->currentLists[1] = 0;
-    if (v->item_draw[ITEM_SHADING] != 0) gl.GL_Enable(GLC_LIGHTING);
+    if (v->item_draw[RENDER_ITEM_SHADING] != 0) gl.GL_Enable(GLC_LIGHTING);
 }
 
-bool Aborted(ViewDrawState* ds) { return View_PollAbort(&ds->abortFlag, ds->pollMode); }
+bool ViewAborted(ViewDrawState* ds) { return View_PollAbort(&ds->abortFlag, ds->pollMode); }
 
 // Any load item whose symbols replay the load lists (the fluid items do not count).
 bool AnyLoadShown(const ViewRecord* v)
@@ -320,7 +320,7 @@ int32_t Gl_LastContourStyle(int32_t slot) { return slot >= 0 && slot < GL_WINDOW
 bool Gl_RenderView(HWND window, ViewDrawState* ds)
 {
     // Phase 1: set-up.
-    const int32_t slot = SlotOfView(ds->viewId);
+    const int32_t slot = ViewSlotOf(ds->viewId);
     if (!Gl_ModuleLoaded() || slot < 0 || ds->view == nullptr) return false;
     const GlModuleTable& gl = g_glModule;
     GlSlotState* s = Gl_Slot(slot);
@@ -328,7 +328,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
     GlRenderSwitches& sw = *Gl_Switches();
     ds->frameFactor = 1.0;
     *Gl_DynamicZoom() = 1.0;
-    sw.cullBackFaces = v->item_label_mode[ITEM_FILL] != 0;
+    sw.cullBackFaces = v->item_label_mode[RENDER_ITEM_FILL] != 0;
     FloatEnvironment fpu;
     const bool offscreen = ds->deviceKind == 2;
     ViewDrawState* saved = nullptr;
@@ -363,21 +363,21 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
         if (s->context == nullptr) return fail();
     }
     gl.GL_MakeCurrent(dc, s->context);
-    sw.surfaceBoundary = v->item_label_mode[ITEM_RENDER_OPTIONS] == 0;
-    const bool elementsDrawn = v->item_draw[ITEM_ELEMENT] != 0 && Db_Header()->recordCount[DBT_ELEMENT] > 0;
+    sw.surfaceBoundary = v->item_label_mode[RENDER_ITEM_RENDER_OPTIONS] == 0;
+    const bool elementsDrawn = v->item_draw[RENDER_ITEM_ELEMENT] != 0 && Db_Header()->recordCount[DBT_ELEMENT] > 0;
     if (rebuild) {
         Gl_LoadViewColors(ds);
         Gl_BuildColorTable(ds);
     }
     gl.GL_DrawBuffer(GLC_BACK);
-    sw.textureContours = v->item_color_mode[ITEM_CONTOUR_TYPE] != 0;
+    sw.textureContours = v->item_color_mode[RENDER_ITEM_CONTOUR_TYPE] != 0;
     sw.dynamicEdges = 1;
     Gl_SetupProjection(window, ds, slot);
     gl.GL_Disable(GLC_CULL_FACE);
     gl.GL_Disable(GLC_LINE_STIPPLE);
     gl.GL_MatrixMode(GLC_MODELVIEW);
     gl.GL_LoadIdentity();
-    const bool shading = v->item_draw[ITEM_SHADING] != 0;
+    const bool shading = v->item_draw[RENDER_ITEM_SHADING] != 0;
     if (shading) Gl_SetupLighting(ds);
     else gl.GL_Disable(GLC_LIGHTING);
     sw.deformStyle = v->deform_style;
@@ -391,7 +391,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
         gl.GL_ColorMaterial(GLC_FRONT_AND_BACK, GLC_AMBIENT_AND_DIFFUSE);
         gl.GL_Enable(GLC_BLEND);
         gl.GL_BlendFunc(GLC_SRC_ALPHA, GLC_ONE_MINUS_SRC_ALPHA);
-        if (Aborted(ds)) return abandon();
+        if (ViewAborted(ds)) return abandon();
     }
     sw.vertexArrays = 0;
     if (sw.cullBackFaces) gl.GL_Enable(GLC_CULL_FACE);
@@ -402,10 +402,10 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
     if (rebuild) {
         if (nodeElem) {
             if (!Gl_BuildNodeTable(ds) || !Gl_BuildElementTable(ds)) return fail();
-            if (Aborted(ds)) return abandon();
-            if (v->item_label_mode[ITEM_ELEMENT_SHAPE] != 0) Gl_BuildShellThickness(ds);
+            if (ViewAborted(ds)) return abandon();
+            if (v->item_label_mode[RENDER_ITEM_ELEMENT_SHAPE] != 0) Gl_BuildShellThickness(ds);
             else Gl_FreeShellThickness(ds);
-            if (Aborted(ds)) return abandon();
+            if (ViewAborted(ds)) return abandon();
         }
         // Load and constraint symbols: compiled here, replayed by every later paint. A rebuild
         // makes a new context, whose lists start empty, so they are compiled on every rebuild.
@@ -414,26 +414,26 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
             ds->loadMinFraction = std::max(static_cast<double>(v->load_vector_min_scale) / 100.0, 0.01);
         }
         Gl_DrawLoadSymbols(ds);
-        if (Aborted(ds)) return abandon();
+        if (ViewAborted(ds)) return abandon();
         Gl_DrawGeomLoadSymbols(ds);
-        if (Aborted(ds)) return abandon();
+        if (ViewAborted(ds)) return abandon();
         Gl_DrawConstraintSymbols(ds);
         // Geometry caches: the surface facets when surfaces changed, points and curves always.
         if (s->rebuild.surface != 0 || Gl_GeomCache()->facetVertices == nullptr) {
             Gl_BuildSurfaceTable(ds);
-            if (Aborted(ds)) return abandon();
+            if (ViewAborted(ds)) return abandon();
         }
         Gl_BuildPointTable(ds);
         Gl_BuildCurveTable(ds);
-        if (Aborted(ds)) return abandon();
+        if (ViewAborted(ds)) return abandon();
         Gl_RefreshElementColors(ds);
-        if (Aborted(ds)) return abandon();
+        if (ViewAborted(ds)) return abandon();
         Gl_ColorFacets(ds);
-        if (Aborted(ds)) return abandon();
+        if (ViewAborted(ds)) return abandon();
         // Deformation of the picture's output set, before its contour data (phase 6).
         if (nodeElem) sw.deformBuilt = 0;
         sw.deformBuilt = Gl_BuildDeformData(ds, v->output_set) ? 1 : 0;
-        if (Aborted(ds)) return abandon();
+        if (ViewAborted(ds)) return abandon();
     }
 
     // Phase 3: the model transformation.
@@ -443,7 +443,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
     gl.GL_Rotated(v->rotation[1], 0, 1, 0);
     gl.GL_Rotated(v->rotation[2], 0, 0, 1);
     sw.pointLight = 0;
-    if (shading && v->item_color_mode[ITEM_SHADING] == 1) {
+    if (shading && v->item_color_mode[RENDER_ITEM_SHADING] == 1) {
         const float at[4] = {v->light_position[0], v->light_position[1], v->light_position[2], 1};
         const float none[4] = {0, 0, 0, 0};
         gl.GL_Lightfv(GLC_LIGHT0, GLC_POSITION, at);
@@ -457,11 +457,11 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
     if (s->rebuild.faceList != 0 || nodeElem || !cache.faceListBuilt) Gl_BuildFaceList(ds);
 
     const float* bg = Gl_ViewColors()->background;
-    const int32_t edgeWord = v->item_color_mode[ITEM_FILLED_EDGES] == 2
-                                 ? Color_Complement(static_cast<uint16_t>(v->item_color[ITEM_ELEMENT]))
-                                 : v->item_color[ITEM_FILLED_EDGES];
-    const bool fill = v->item_draw[ITEM_FILL] != 0;
-    const bool edgesWanted = !fill || v->item_draw[ITEM_FILLED_EDGES] != 0;
+    const int32_t edgeWord = v->item_color_mode[RENDER_ITEM_FILLED_EDGES] == 2
+                                 ? Color_Complement(static_cast<uint16_t>(v->item_color[RENDER_ITEM_ELEMENT]))
+                                 : v->item_color[RENDER_ITEM_FILLED_EDGES];
+    const bool fill = v->item_draw[RENDER_ITEM_FILL] != 0;
+    const bool edgesWanted = !fill || v->item_draw[RENDER_ITEM_FILLED_EDGES] != 0;
     const bool deformedLists = v->deform_vector != 0 && sw.deformStyle != 0;
     const int32_t style = v->display_style;
 
@@ -475,7 +475,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
         gl.GL_ClearColor(bg[0], bg[1], bg[2], 0);
         gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
         gl.GL_Enable(GLC_DEPTH_TEST);
-        if (v->item_draw[ITEM_FILLED_EDGES] != 0 && s->currentLists[0] != 0)
+        if (v->item_draw[RENDER_ITEM_FILLED_EDGES] != 0 && s->currentLists[0] != 0)
             gl.GL_CallList(static_cast<uint32_t>(s->currentLists[0]));
         if (v->item_draw[VIEW_ITEM_CURVE] != 0 && s->currentLists[1] != 0)
             gl.GL_CallList(static_cast<uint32_t>(s->currentLists[1]));
@@ -497,7 +497,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
             Gl_DrawFreeEdges(ds, true);
             gl.GL_End();
             if (nodesShown) {
-                Color(ds, v->item_color[VIEW_ITEM_NODE]);
+                ViewColor(ds, v->item_color[VIEW_ITEM_NODE]);
                 gl.GL_PointSize(2.0 * ds->deviceScale);
                 gl.GL_Begin(GLC_POINTS);
                 Gl_DrawFreeEdges(ds, false);
@@ -509,7 +509,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
             s->currentLists[1] = s->currentLists[2] = s->currentLists[3] = 0;
             gl.GL_Flush();
             if (shading) gl.GL_Enable(GLC_LIGHTING);
-            if (Aborted(ds)) return abandon();
+            if (ViewAborted(ds)) return abandon();
         }
 
         // Shade model and depth test on every render: phase 8 turns the depth test off, and a replay
@@ -537,7 +537,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
                 const int32_t deformStyle = sw.deformStyle;
                 if (deformStyle == DEFORM_STYLE_DEFORM) sw.deformStyle = 0;  // the undeformed model first
                 CompileEdges(ds, s->lists[GL_LIST_EDGES],
-                             deformStyle == DEFORM_STYLE_DEFORM && !fill ? v->item_color[ITEM_UNDEFORMED] : edgeWord);
+                             deformStyle == DEFORM_STYLE_DEFORM && !fill ? v->item_color[RENDER_ITEM_UNDEFORMED] : edgeWord);
                 sw.deformStyle = deformStyle;
                 if (deformedLists) {
                     CompileEdges(ds, s->lists[GL_LIST_DEFORMED_EDGES], edgeWord);
@@ -546,7 +546,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
                     CompileFaces(ds, s->lists[GL_LIST_MODEL], bg);
                 } else if (deformStyle == DEFORM_STYLE_DEFORM) {
                     float under[3];
-                    Gl_ColorRgb(ds, static_cast<uint32_t>(v->item_color[ITEM_UNDEFORMED]), &under[0], &under[1], &under[2]);
+                    Gl_ColorRgb(ds, static_cast<uint32_t>(v->item_color[RENDER_ITEM_UNDEFORMED]), &under[0], &under[1], &under[2]);
                     sw.deformStyle = 0;
                     const int32_t contour = sw.contourStyle;
                     sw.contourStyle = 0;
@@ -559,7 +559,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
                 }
                 if (deformedLists) CompileFaces(ds, s->lists[GL_LIST_DEFORMED], bg);
             }
-            if (v->item_draw[ITEM_CURVE] != 0) {
+            if (v->item_draw[RENDER_ITEM_CURVE] != 0) {
                 gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_NODE_CURVES]), GLC_COMPILE);
                 Gl_DrawCurvesThroughNodes(ds);
                 gl.GL_EndList();
@@ -569,10 +569,10 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
         // Phase 6, step 5: with the dynamic-isosurface mode an IsoSurface picture is the live
         // frame alone, drawn over the edge and curve lists at the view's stored value.
         const bool dynamicIso = style != VIEW_STYLE_FREE_EDGE && style != VIEW_STYLE_DRAW_MODEL &&
-                                sw.contourStyle == CONTOUR_STYLE_ISOSURFACE && v->item_label_mode[ITEM_ISOSURFACE] != 0 &&
+                                sw.contourStyle == CONTOUR_STYLE_ISOSURFACE && v->item_label_mode[RENDER_ITEM_ISOSURFACE] != 0 &&
                                 sw.deformStyle != DEFORM_STYLE_ANIMATE && sw.deformStyle != DEFORM_STYLE_ANIMATE_MULTISET;
         if (dynamicIso) {
-            Gl_PrepareIsoSurface(ds, v->item_draw[ITEM_ISOSURFACE] != 0 ? v->deform_vector : v->contour_vector);
+            Gl_PrepareIsoSurface(ds, v->item_draw[RENDER_ITEM_ISOSURFACE] != 0 ? v->deform_vector : v->contour_vector);
             HDC keep = ds->dc;
             ds->dc = dc;
             const bool drawn = Gl_DynamicIsoSurfaceFrame(ds, v->isosurface_value);
@@ -605,8 +605,8 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
             gl.GL_Translatef(0, 0, s->depthUnit / 100.0f);
             const float edgeAt = s->depthOffset / 250.0f;
             if (sw.deformStyle == DEFORM_STYLE_DEFORM) {
-                if (v->item_draw[ITEM_UNDEFORMED] != 0) {
-                    Color(ds, v->item_color[ITEM_UNDEFORMED]);
+                if (v->item_draw[RENDER_ITEM_UNDEFORMED] != 0) {
+                    ViewColor(ds, v->item_color[RENDER_ITEM_UNDEFORMED]);
                     gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_MODEL]));
                     if (edgesWanted) CallAt(s->lists[GL_LIST_EDGES], edgeAt);
                 }
@@ -634,15 +634,15 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
             // otherwise, curves over both.
             gl.GL_MatrixMode(GLC_PROJECTION);
             const bool drawModel = style == VIEW_STYLE_DRAW_MODEL;
-            const bool surfaces = v->item_draw[ITEM_SURFACE] != 0;
-            const bool overDepth = v->item_draw[ITEM_RENDER_OPTIONS] != 0;
+            const bool surfaces = v->item_draw[RENDER_ITEM_SURFACE] != 0;
+            const bool overDepth = v->item_draw[RENDER_ITEM_RENDER_OPTIONS] != 0;
             const float nodeSize = static_cast<float>(2.0 * (ds->deviceScale > 1 ? ds->deviceScale : 1));
             int32_t first = 0, second = 0;
             if (surfaces && drawModel) {
                 gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_FACET_EDGES]));
                 first = s->lists[GL_LIST_FACET_EDGES];
             }
-            if (v->item_draw[ITEM_POINT] != 0 && drawModel) {
+            if (v->item_draw[RENDER_ITEM_POINT] != 0 && drawModel) {
                 gl.GL_PointSize(nodeSize);
                 gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_POINTS]));
                 gl.GL_PointSize(0.5);
@@ -655,7 +655,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
                 if (overDepth) gl.GL_Enable(GLC_DEPTH_TEST);
                 second = s->lists[GL_LIST_FACET_EDGES];
             }
-            if (v->item_draw[ITEM_CURVE] != 0) {
+            if (v->item_draw[RENDER_ITEM_CURVE] != 0) {
                 if (overDepth) gl.GL_Disable(GLC_DEPTH_TEST);
                 CallAt(s->lists[GL_LIST_CURVES], s->depthUnit / (elementsDrawn ? 50.0f : 500.0f));
                 if (overDepth) gl.GL_Enable(GLC_DEPTH_TEST);
@@ -694,8 +694,8 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
 
     // Phase 8: overlays and completion.
     gl.GL_Disable(GLC_LIGHTING);
-    const bool workplane = v->item_draw[ITEM_WORKPLANE] != 0 || v->item_draw[ITEM_GRID] != 0;
-    if (workplane) Gl_DrawWorkplane(ds, static_cast<uint16_t>(v->item_color[ITEM_WORKPLANE]));
+    const bool workplane = v->item_draw[RENDER_ITEM_WORKPLANE] != 0 || v->item_draw[ITEM_GRID] != 0;
+    if (workplane) Gl_DrawWorkplane(ds, static_cast<uint16_t>(v->item_color[RENDER_ITEM_WORKPLANE]));
     const bool axes = v->item_draw[ITEM_VIEW_AXES] != 0 || Win_IsIconic(window);
     // On screen the axes are drawn through OpenGL before the swap; into a picture they are drawn
     // by GDI, so after the flush that copies the OpenGL picture into the bitmap.
@@ -711,7 +711,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
     if (axes && offscreen) Gdi_DrawViewAxes(window, ds);
     if (workplane) {
         // The workplane once more over the finished picture, with its ruler labels.
-        const uint16_t word = static_cast<uint16_t>(v->item_color[ITEM_WORKPLANE]);
+        const uint16_t word = static_cast<uint16_t>(v->item_color[RENDER_ITEM_WORKPLANE]);
         Sym_DrawWorkplane(ds, Gdi_DeviceColor(ds, word), (word >> 12) & 7);
     }
     gl.GL_PointSize(0.5);

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int32_t IDS_GL_NO_MEMORY = 10633;
-constexpr int32_t ITEM_SHADING = 28;
+constexpr int32_t IDS_GL_SETUP_NO_MEMORY = 10633;
+constexpr int32_t SETUP_ITEM_SHADING = 28;
 
 struct OffscreenState {
     HDC memDc = nullptr;
@@ -229,10 +229,10 @@ void Gl_SetDefaultLight0()
 
 void Gl_SetupLighting(const ViewDrawState* ds)
 {
-    if (!ds || !ds->view || !Gl_ModuleLoaded() || !ds->view->item_draw[ITEM_SHADING]) return;
+    if (!ds || !ds->view || !Gl_ModuleLoaded() || !ds->view->item_draw[SETUP_ITEM_SHADING]) return;
     const GlModuleTable& gl = g_glModule;
     float light[4] = {0, 0, 0, 1};
-    Rgb(ds, ds->view->item_color[ITEM_SHADING], light);
+    Rgb(ds, ds->view->item_color[SETUP_ITEM_SHADING], light);
     const float a = ds->view->ambient_percent / 100.0f;
     Gl_SetDefaultLight0();
     gl.GL_Lightfv(GLC_LIGHT0, GLC_DIFFUSE, light);
@@ -243,7 +243,7 @@ void Gl_SetupLighting(const ViewDrawState* ds)
     gl.GL_LightModeli(GLC_LIGHT_MODEL_TWO_SIDE, 1);
     gl.GL_Enable(GLC_LIGHTING);
     gl.GL_Enable(GLC_NORMALIZE);
-    const uint8_t mode = ds->view->item_color_mode[ITEM_SHADING];
+    const uint8_t mode = ds->view->item_color_mode[SETUP_ITEM_SHADING];
     if (mode == 0) {
         const float none[4] = {0, 0, 0, 0}, axis[4] = {0, 0, 1, 0};
         gl.GL_Materialfv(GLC_FRONT_AND_BACK, GLC_SPECULAR, none);
@@ -320,7 +320,7 @@ bool Gl_AllocByteArray(void** pointer, void** handle, int32_t count, int32_t wid
     Gl_FreeArray(pointer, handle);
     void* block = count > 0 && width > 0 ? std::calloc(static_cast<size_t>(count), static_cast<size_t>(width)) : nullptr;
     if (!block) {
-        Msg_Print(MSGF_ERROR, IDS_GL_NO_MEMORY);
+        Msg_Print(MSGF_ERROR, IDS_GL_SETUP_NO_MEMORY);
         return false;
     }
     *handle = block;
@@ -380,7 +380,7 @@ bool Gl_BeginOffscreen(HWND window, ViewDrawState* ds, ViewDrawState** saved)
     if (ls.swapBlackWhite && ds->view) {
         // The view record outlives this drawing: the swap is undone when the drawing ends.
         auto* view = const_cast<ViewRecord*>(ds->view);
-        int16_t& word = view->item_color[ITEM_SHADING];
+        int16_t& word = view->item_color[SETUP_ITEM_SHADING];
         const int32_t index = word & 0xFF;
         if (index == 124 || index == 0) {
             word = static_cast<int16_t>((word & ~0xFF) | (index == 124 ? 0 : 124));
@@ -404,7 +404,7 @@ bool Gl_EndOffscreen(HWND, ViewDrawState* ds, ViewDrawState* saved)
     DeleteDC(off.memDc);
     if (off.shadingSwapped && saved->view) {
         auto* view = const_cast<ViewRecord*>(saved->view);
-        int16_t& word = view->item_color[ITEM_SHADING];
+        int16_t& word = view->item_color[SETUP_ITEM_SHADING];
         word = static_cast<int16_t>((word & ~0xFF) | ((word & 0xFF) == 124 ? 0 : 124));
     }
     off = OffscreenState{};

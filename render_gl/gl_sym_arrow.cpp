@@ -72,7 +72,7 @@ const ArrowClass* ClassOf(int32_t kind, bool* shaftOnly)
     }
 }
 
-void V(const double p[3]) { g_glModule.GL_Vertex3d(p[0], p[1], p[2]); }
+void ArrowVertex(const double p[3]) { g_glModule.GL_Vertex3d(p[0], p[1], p[2]); }
 
 struct HeadShape {
     double tip[3], waist[3], middle[3];
@@ -90,27 +90,27 @@ void FillHead(const HeadShape& s)
     switch (s.head) {
     case HEAD_PYRAMID:
         gl.GL_Begin(GL_SYM_TRIANGLE_STRIP);
-        V(s.tip), V(P[0]), V(P[1]), V(P[2]), V(s.tip), V(P[0]);
+        ArrowVertex(s.tip), ArrowVertex(P[0]), ArrowVertex(P[1]), ArrowVertex(P[2]), ArrowVertex(s.tip), ArrowVertex(P[0]);
         gl.GL_End();
         break;
     case HEAD_CLAMP:
         gl.GL_Begin(GLC_QUADS);
-        V(P[0]), V(P[1]), V(P[2]), V(P[3]);
-        V(P[0]), V(L[0]), V(L[1]), V(P[1]);
-        V(P[2]), V(L[2]), V(L[3]), V(P[3]);
+        ArrowVertex(P[0]), ArrowVertex(P[1]), ArrowVertex(P[2]), ArrowVertex(P[3]);
+        ArrowVertex(P[0]), ArrowVertex(L[0]), ArrowVertex(L[1]), ArrowVertex(P[1]);
+        ArrowVertex(P[2]), ArrowVertex(L[2]), ArrowVertex(L[3]), ArrowVertex(P[3]);
         gl.GL_End();
         break;
     case HEAD_DOUBLE_PYRAMID:
         for (const double* apex : {s.waist, s.tip}) {
             gl.GL_Begin(GL_SYM_TRIANGLE_FAN);
-            V(apex), V(P[0]), V(P[1]), V(P[2]), V(P[3]), V(P[0]);
+            ArrowVertex(apex), ArrowVertex(P[0]), ArrowVertex(P[1]), ArrowVertex(P[2]), ArrowVertex(P[3]), ArrowVertex(P[0]);
             gl.GL_End();
         }
         break;
     case HEAD_SLAB:
         gl.GL_Begin(GLC_QUADS);
-        V(P[0]), V(P[1]), V(P[2]), V(P[3]);
-        V(L[0]), V(L[1]), V(L[2]), V(L[3]);
+        ArrowVertex(P[0]), ArrowVertex(P[1]), ArrowVertex(P[2]), ArrowVertex(P[3]);
+        ArrowVertex(L[0]), ArrowVertex(L[1]), ArrowVertex(L[2]), ArrowVertex(L[3]);
         gl.GL_End();
         break;
     default: break;
@@ -128,10 +128,10 @@ void OutlineHead(const void* arg)
     const auto& P = s.base;
     const auto& L = s.lifted;
     gl.GL_Begin(GLC_QUADS);
-    V(P[0]), V(P[1]), V(P[2]), V(P[3]);
-    V(P[0]), V(L[0]), V(L[1]), V(P[1]);
-    V(P[2]), V(L[2]), V(L[3]), V(P[3]);
-    V(L[0]), V(L[1]), V(L[2]), V(L[3]);
+    ArrowVertex(P[0]), ArrowVertex(P[1]), ArrowVertex(P[2]), ArrowVertex(P[3]);
+    ArrowVertex(P[0]), ArrowVertex(L[0]), ArrowVertex(L[1]), ArrowVertex(P[1]);
+    ArrowVertex(P[2]), ArrowVertex(L[2]), ArrowVertex(L[3]), ArrowVertex(P[3]);
+    ArrowVertex(L[0]), ArrowVertex(L[1]), ArrowVertex(L[2]), ArrowVertex(L[3]);
     gl.GL_End();
 }
 
@@ -241,7 +241,7 @@ void Gl_DrawLoadArrow(const ViewDrawState* ds, const double a[3], LoadRecord* lo
     }
 
     gl.GL_Begin(GLC_LINES);
-    V(P), V(s.tip);
+    ArrowVertex(P), ArrowVertex(s.tip);
     gl.GL_End();
     if (shaftOnly) return;
 
@@ -257,15 +257,15 @@ void Gl_DrawLoadArrow(const ViewDrawState* ds, const double a[3], LoadRecord* lo
     case HEAD_SQUARES:
         gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
         gl.GL_Begin(GLC_QUADS);
-        for (const auto& q : s.base) V(q);
-        for (const auto& q : s.raised) V(q);
+        for (const auto& q : s.base) ArrowVertex(q);
+        for (const auto& q : s.raised) ArrowVertex(q);
         gl.GL_End();
         return;
     case HEAD_FAN:
         gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
         gl.GL_Begin(GL_SYM_TRIANGLE_FAN);
-        V(s.middle), V(s.base[0]), V(s.base[1]), V(s.base[2]), V(s.base[3]), V(s.base[0]);
-        V(s.middle), V(s.raised[0]), V(s.raised[1]), V(s.raised[2]), V(s.raised[3]), V(s.raised[0]);
+        ArrowVertex(s.middle), ArrowVertex(s.base[0]), ArrowVertex(s.base[1]), ArrowVertex(s.base[2]), ArrowVertex(s.base[3]), ArrowVertex(s.base[0]);
+        ArrowVertex(s.middle), ArrowVertex(s.raised[0]), ArrowVertex(s.raised[1]), ArrowVertex(s.raised[2]), ArrowVertex(s.raised[3]), ArrowVertex(s.raised[0]);
         gl.GL_End();
         return;
     default: break;

@@ -21,7 +21,7 @@
 
 namespace {
 
-const GlSlotState* SlotOfView(int32_t viewId)
+const GlSlotState* SlotStateOf(int32_t viewId)
 {
     for (int32_t s = 0; s < GL_WINDOW_SLOTS; s++) {
         const GlSlotState* slot = Gl_Slot(s);
@@ -32,7 +32,7 @@ const GlSlotState* SlotOfView(int32_t viewId)
 
 float DepthOffsetOfView(int32_t viewId)
 {
-    const GlSlotState* slot = SlotOfView(viewId);
+    const GlSlotState* slot = SlotStateOf(viewId);
     return slot != nullptr ? slot->depthOffset : 0.0f;
 }
 
@@ -84,7 +84,7 @@ bool Gl_SymNodePosition(const ViewDrawState* ds, int32_t nodeId, bool deformed, 
 
 int32_t Gl_SymSlotList(const ViewDrawState* ds, int32_t kind)
 {
-    const GlSlotState* slot = SlotOfView(ds->viewId);
+    const GlSlotState* slot = SlotStateOf(ds->viewId);
     return slot != nullptr && kind >= 0 && kind < GL_LIST_KINDS ? slot->lists[kind] : 0;
 }
 

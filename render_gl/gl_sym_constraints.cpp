@@ -25,13 +25,13 @@ namespace {
 constexpr int32_t OPTION_CONSTRAINT = 20, OPTION_EQUATION = 21;
 
 template <typename Record>
-bool Read(int32_t type, int32_t set, int32_t id, Record* r)
+bool ReadConstraintRecord(int32_t type, int32_t set, int32_t id, Record* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, static_cast<int32_t>(sizeof *r));
 }
 
-bool GroupShown(const ViewDrawState* ds) { return ds->groupShown != 0 && ds->group != nullptr; }
+bool ConstraintGroupShown(const ViewDrawState* ds) { return ds->groupShown != 0 && ds->group != nullptr; }
 
 bool InCategory(const ViewDrawState* ds, int32_t category, int32_t id)
 {
@@ -71,7 +71,7 @@ void DrawTetra(const ViewDrawState* ds, const double P[3], double size, bool cen
 }
 
 template <typename Fn>
-void ForEachId(int32_t type, int32_t set, Fn fn)
+void ForEachConstraintId(int32_t type, int32_t set, Fn fn)
 {
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
@@ -81,12 +81,12 @@ void ForEachId(int32_t type, int32_t set, Fn fn)
 void NodalConstraints(const ViewDrawState* ds, int32_t set, double size)
 {
     const bool deformed = Gl_SymDeformed(ds);
-    ForEachId(DBT_CONSTRAINT, set, [&](int32_t id) {
+    ForEachConstraintId(DBT_CONSTRAINT, set, [&](int32_t id) {
         NodalConstraintRecord r;
         double P[3];
-        if (!Read(DBT_CONSTRAINT, set, id, &r) || !Gl_SymLayerShown(ds, r.layer)) return;
+        if (!ReadConstraintRecord(DBT_CONSTRAINT, set, id, &r) || !Gl_SymLayerShown(ds, r.layer)) return;
         if (!Gl_SymNodePosition(ds, id, deformed, P)) return;
-        if (GroupShown(ds) && !InCategory(ds, GCAT_NODAL_CONSTRAINT, id)) return;
+        if (ConstraintGroupShown(ds) && !InCategory(ds, GCAT_NODAL_CONSTRAINT, id)) return;
         Gl_SymColor(ds, OPTION_CONSTRAINT, r.color, r.layer);
         DrawTetra(ds, P, size, false);
     });
@@ -94,16 +94,16 @@ void NodalConstraints(const ViewDrawState* ds, int32_t set, double size)
 
 void GeometryConstraints(const ViewDrawState* ds, int32_t set, double size)
 {
-    ForEachId(DBT_GEOM_CONSTRAINT, set, [&](int32_t id) {
+    ForEachConstraintId(DBT_GEOM_CONSTRAINT, set, [&](int32_t id) {
         GeometryConstraintRecord r;
-        if (!Read(DBT_GEOM_CONSTRAINT, set, id, &r) || r.expanded != 0) return;
-        if (GroupShown(ds) && !Sym_GeomConstraintInGroup(set, id, ds)) return;
+        if (!ReadConstraintRecord(DBT_GEOM_CONSTRAINT, set, id, &r) || r.expanded != 0) return;
+        if (ConstraintGroupShown(ds) && !Sym_GeomConstraintInGroup(set, id, ds)) return;
         if (!Gl_SymLayerShown(ds, r.layer)) return;
         double places[GL_SYM_SURFACE_ROOM][3];
         int32_t count = 0;
         if (r.entityType == DBT_POINT) {
             PointRecord pt;
-            if (!Read(DBT_POINT, SET_MAIN, r.entity, &pt)) return;
+            if (!ReadConstraintRecord(DBT_POINT, SET_MAIN, r.entity, &pt)) return;
             places[0][0] = pt.x, places[0][1] = pt.y, places[0][2] = pt.z;
             count = 1;
         } else if (r.entityType == DBT_CURVE) {
@@ -123,10 +123,10 @@ void Equations(const ViewDrawState* ds, int32_t set)
     const GlModuleTable& gl = g_glModule;
     gl.GL_Enable(GLC_LINE_STIPPLE);
     gl.GL_LineStipple(4, 0xAAAA);
-    ForEachId(DBT_CONSTRAINT_EQ, set, [&](int32_t id) {
+    ForEachConstraintId(DBT_CONSTRAINT_EQ, set, [&](int32_t id) {
         ConstraintEquationRecord r;
-        if (!Read(DBT_CONSTRAINT_EQ, set, id, &r) || !Gl_SymLayerShown(ds, r.layer)) return;
-        if (GroupShown(ds) && !Sym_ConstraintEqnInGroup(set, id, ds)) return;
+        if (!ReadConstraintRecord(DBT_CONSTRAINT_EQ, set, id, &r) || !Gl_SymLayerShown(ds, r.layer)) return;
+        if (ConstraintGroupShown(ds) && !Sym_ConstraintEqnInGroup(set, id, ds)) return;
         // The spider stays on the undeformed nodes.
         double at[CONSTRAINT_EQ_TERMS][3], c[3] = {0, 0, 0};
         int32_t count = 0;

@@ -17,22 +17,22 @@
 
 namespace {
 
-constexpr int32_t OPTION_DISTRIBUTED = 71;
+constexpr int32_t DIST_OPTION_DISTRIBUTED = 71;
 constexpr int32_t OPTION_SHRINK = 23;
 constexpr double ARROW_MIN = 1e-8;
 
-void V(const double p[3]) { g_glModule.GL_Vertex3d(p[0], p[1], p[2]); }
+void DistVertex(const double p[3]) { g_glModule.GL_Vertex3d(p[0], p[1], p[2]); }
 
-struct Head {
+struct ArrowHead {
     double s[3], q[3][3];
 };
 
 void HeadStrip(const void* arg)
 {
-    const Head& h = *static_cast<const Head*>(arg);
+    const ArrowHead& h = *static_cast<const ArrowHead*>(arg);
     const GlModuleTable& gl = g_glModule;
     gl.GL_Begin(GL_SYM_TRIANGLE_STRIP);
-    V(h.s), V(h.q[0]), V(h.q[1]), V(h.q[2]), V(h.s), V(h.q[0]);
+    DistVertex(h.s), DistVertex(h.q[0]), DistVertex(h.q[1]), DistVertex(h.q[2]), DistVertex(h.s), DistVertex(h.q[0]);
     gl.GL_End();
 }
 
@@ -95,7 +95,7 @@ void Gl_DrawDistributedLoad(const ViewDrawState* ds, const ElementRecord& elemen
     double tails[4][3];
     const GlModuleTable& gl = g_glModule;
     for (int32_t k = 0; k < 4; k++) {
-        Head h{};
+        ArrowHead h{};
         double U[3];
         const double l = lA + (lB - lA) * k / 3.0;
         for (int i = 0; i < 3; i++) {
@@ -103,9 +103,9 @@ void Gl_DrawDistributedLoad(const ViewDrawState* ds, const ElementRecord& elemen
             U[i] = -d[i] * l;
             tails[k][i] = h.s[i] + U[i];
         }
-        Gl_SymColor(ds, OPTION_DISTRIBUTED, load.color, load.layer);
+        Gl_SymColor(ds, DIST_OPTION_DISTRIBUTED, load.color, load.layer);
         gl.GL_Begin(GLC_LINES);
-        V(h.s), V(tails[k]);
+        DistVertex(h.s), DistVertex(tails[k]);
         gl.GL_End();
         const double ul = std::sqrt(U[0] * U[0] + U[1] * U[1] + U[2] * U[2]);
         if (!(ul > 0)) continue;  // a station of zero length has no head
@@ -125,8 +125,8 @@ void Gl_DrawDistributedLoad(const ViewDrawState* ds, const ElementRecord& elemen
         HeadStrip(&h);
         Gl_SymOutline(ds, HeadStrip, &h);
     }
-    Gl_SymColor(ds, OPTION_DISTRIBUTED, load.color, load.layer);
+    Gl_SymColor(ds, DIST_OPTION_DISTRIBUTED, load.color, load.layer);
     gl.GL_Begin(GLC_LINE_STRIP);
-    for (const auto& t : tails) V(t);
+    for (const auto& t : tails) DistVertex(t);
     gl.GL_End();
 }

@@ -30,20 +30,20 @@ namespace {
 
 enum : int32_t {
     OPTION_PRESSURE = 17, OPTION_HEAT_GENERATION = 66, OPTION_HEAT_FLUX = 67, OPTION_CONVECTION = 68,
-    OPTION_RADIATION = 69, OPTION_DISTRIBUTED = 71,
+    OPTION_RADIATION = 69, PASS_OPTION_DISTRIBUTED = 71,
 };
 constexpr int32_t ELEM_TYPE_SOLID_FIRST = 25, ELEM_TYPE_SOLID_LAST = 26;
 constexpr int32_t CURVE_PLACES = 10;
 
 template <typename Record>
-bool Read(int32_t type, int32_t set, int32_t id, Record* r)
+bool ReadLoadRecord(int32_t type, int32_t set, int32_t id, Record* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, static_cast<int32_t>(sizeof *r));
 }
 
 template <typename Fn>
-void ForEachId(int32_t type, int32_t set, Fn fn)
+void ForEachLoadId(int32_t type, int32_t set, Fn fn)
 {
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
@@ -51,14 +51,14 @@ void ForEachId(int32_t type, int32_t set, Fn fn)
 }
 
 bool Drawn(const ViewDrawState* ds, int32_t option) { return ds->view->item_draw[option] != 0; }
-bool GroupShown(const ViewDrawState* ds) { return ds->groupShown != 0 && ds->group != nullptr; }
+bool LoadGroupShown(const ViewDrawState* ds) { return ds->groupShown != 0 && ds->group != nullptr; }
 
 // The y value of the function's first point; 0 when it has none.
 double FirstFunctionValue(int32_t function)
 {
     const int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, function, ID_MIN, 1);
     FunctionPointRecord p;
-    if (Id_IsNone(id) || !Read(DBT_FUNCTION_POINT, function, id, &p) || !std::isfinite(p.y)) return 0.0;
+    if (Id_IsNone(id) || !ReadLoadRecord(DBT_FUNCTION_POINT, function, id, &p) || !std::isfinite(p.y)) return 0.0;
     return p.y;
 }
 
@@ -111,10 +111,10 @@ void DrawLoad(const ViewDrawState* ds, LoadRecord* l)
         if (Drawn(ds, OPTION_HEAT_GENERATION) && Sym_ElementCenter(ds, l->entity, &p[0], &p[1], &p[2]))
             Gl_DrawLoadGlyph(ds, p[0], p[1], p[2], *l);
     } else if (kind == 41) {
-        if (Drawn(ds, OPTION_DISTRIBUTED) && Read(DBT_ELEMENT, SET_MAIN, l->entity, &e)) Gl_DrawDistributedLoad(ds, e, *l);
+        if (Drawn(ds, PASS_OPTION_DISTRIBUTED) && ReadLoadRecord(DBT_ELEMENT, SET_MAIN, l->entity, &e)) Gl_DrawDistributedLoad(ds, e, *l);
     } else if (kind == 42) {
         double n[3];
-        if (!Drawn(ds, OPTION_PRESSURE) || !Read(DBT_ELEMENT, SET_MAIN, l->entity, &e) ||
+        if (!Drawn(ds, OPTION_PRESSURE) || !ReadLoadRecord(DBT_ELEMENT, SET_MAIN, l->entity, &e) ||
             !Sym_LoadFaceNodes(ds, e, l->dir[0], p, n, nullptr, nullptr))
             return;
         const double sign = l->value[0] > 0 ? -1.0 : 1.0;
@@ -122,7 +122,7 @@ void DrawLoad(const ViewDrawState* ds, LoadRecord* l)
         Gl_DrawLoadArrow(ds, d, l, p);
     } else if (kind >= 44 && kind <= 46) {
         const int32_t option = kind == 44 ? OPTION_HEAT_FLUX : kind == 45 ? OPTION_CONVECTION : OPTION_RADIATION;
-        if (Drawn(ds, option) && Read(DBT_ELEMENT, SET_MAIN, l->entity, &e)) FaceThermal(ds, e, l);
+        if (Drawn(ds, option) && ReadLoadRecord(DBT_ELEMENT, SET_MAIN, l->entity, &e)) FaceThermal(ds, e, l);
     }
 }
 
@@ -137,20 +137,20 @@ void Temperatures(const ViewDrawState* ds, int32_t type, int32_t category, int32
     auto draw = [&](int32_t id) {
         TemperatureRecord t;
         double p[3];
-        if (!Read(type, set, id, &t)) return;
+        if (!ReadLoadRecord(type, set, id, &t)) return;
         scratch.color = t.color;
         scratch.layer = t.layer;
         const bool placed = type == DBT_NODAL_TEMP ? Gl_SymNodePosition(ds, id, deformed, p)
                                                    : Sym_ElementCenter(ds, id, &p[0], &p[1], &p[2]);
         if (placed) Gl_DrawLoadGlyph(ds, p[0], p[1], p[2], scratch);
     };
-    if (GroupShown(ds)) {
+    if (LoadGroupShown(ds)) {
         const int32_t list = ds->group->listSet[category];
         if (list <= 0) return;
         for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); Id_IsValid(id); id = IdList_Next(DBT_GROUP_LIST, list, id))
             draw(id);
     } else {
-        ForEachId(type, set, draw);
+        ForEachLoadId(type, set, draw);
     }
 }
 
@@ -199,7 +199,7 @@ void DrawGeomLoad(const ViewDrawState* ds, const GeometryLoadRecord& copy)
     const int32_t kind = copy.load.kind;
     if ((kind >= 81 && kind <= 101)) {
         PointRecord pt;
-        if (!Read(DBT_POINT, SET_MAIN, copy.load.entity, &pt)) return;
+        if (!ReadLoadRecord(DBT_POINT, SET_MAIN, copy.load.entity, &pt)) return;
         const double p[3] = {pt.x, pt.y, pt.z};
         GeomPlace(ds, copy, p, 88);
     } else if (kind >= 121 && kind <= 153) {
@@ -225,10 +225,10 @@ void Gl_DrawLoadSymbols(ViewDrawState* ds)
     gl.GL_NewList(static_cast<uint32_t>(list), GLC_COMPILE);
     const int32_t set = ds->view->load_set;
     if (set > 0) {
-        ForEachId(DBT_LOAD, set, [&](int32_t id) {
+        ForEachLoadId(DBT_LOAD, set, [&](int32_t id) {
             LoadRecord l;
-            if (!Read(DBT_LOAD, set, id, &l) || !Gl_SymLayerShown(ds, l.layer)) return;
-            if (GroupShown(ds) && !Sym_LoadInGroup(set, id, ds->group)) return;
+            if (!ReadLoadRecord(DBT_LOAD, set, id, &l) || !Gl_SymLayerShown(ds, l.layer)) return;
+            if (LoadGroupShown(ds) && !Sym_LoadInGroup(set, id, ds->group)) return;
             DrawLoad(ds, &l);
         });
         Temperatures(ds, DBT_NODAL_TEMP, GCAT_NODAL_LOAD, 9);
@@ -246,10 +246,10 @@ void Gl_DrawGeomLoadSymbols(ViewDrawState* ds)
     gl.GL_NewList(static_cast<uint32_t>(list), GLC_COMPILE);
     const int32_t set = ds->view->load_set;
     if (set > 0) {
-        ForEachId(DBT_GEOM_LOAD, set, [&](int32_t id) {
+        ForEachLoadId(DBT_GEOM_LOAD, set, [&](int32_t id) {
             GeometryLoadRecord g;
-            if (!Read(DBT_GEOM_LOAD, set, id, &g) || !Gl_SymLayerShown(ds, g.load.layer) || g.expanded != 0) return;
-            if (GroupShown(ds) && !Sym_GeomLoadInGroup(set, id, ds->group)) return;
+            if (!ReadLoadRecord(DBT_GEOM_LOAD, set, id, &g) || !Gl_SymLayerShown(ds, g.load.layer) || g.expanded != 0) return;
+            if (LoadGroupShown(ds) && !Sym_GeomLoadInGroup(set, id, ds->group)) return;
             DrawGeomLoad(ds, g);
         });
     }

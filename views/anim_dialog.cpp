@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int32_t IDD_ANIMATION = 144;
-constexpr int32_t IDC_VIEW_ID = 30000, IDC_VIEW_TITLE = 30001, IDC_ALL_VIEWS = 13500, IDC_DELAY = 10501;
+constexpr int32_t IDC_ANIM_VIEW_ID = 30000, IDC_ANIM_VIEW_TITLE = 30001, IDC_ANIM_ALL_VIEWS = 13500, IDC_DELAY = 10501;
 constexpr int32_t IDC_HALF = 14001, IDC_FULL = 14002, IDC_PREV = 12001, IDC_NEXT = 12002, IDC_FASTER = 12003;
 constexpr int32_t IDC_SLOWER = 12004, IDC_FAST = 12504, IDC_PLAY = 12505, IDC_PAUSE = 12512;
 
@@ -31,15 +31,15 @@ struct AnimDialogState {
     int32_t viewId;
     ViewRecord work;  // the active view as the dialog edits it
 };
-AnimDialogState s_dlg;
+AnimDialogState s_animDlg;
 
-bool ReadView(int32_t id, ViewRecord* v)
+bool ReadAnimView(int32_t id, ViewRecord* v)
 {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, v, DB_ALL_RECORD);
 }
 
-bool WriteView(int32_t id, ViewRecord* v)
+bool WriteAnimView(int32_t id, ViewRecord* v)
 {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, v, DB_ALL_RECORD);
@@ -55,7 +55,7 @@ uint8_t ModeForCycle(uint8_t mode, bool full)
     return mode;
 }
 
-bool AllViews(HWND dlg) { return Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0; }
+bool IsAllViewsChecked(HWND dlg) { return Win_IsDlgButtonChecked(dlg, IDC_ANIM_ALL_VIEWS) != 0; }
 
 bool ApplyControls(HWND dlg, bool save)
 {
@@ -63,7 +63,7 @@ bool ApplyControls(HWND dlg, bool save)
     AnimFrameStore* s = Anim_MutableStore(active);
     if (s == nullptr || s->frame_count <= 1) return true;
     const bool full = Win_IsDlgButtonChecked(dlg, IDC_FULL) != 0;
-    uint8_t& mode = s_dlg.work.item_label_mode[VIEW_ITEM_ANIMATED_STYLE];
+    uint8_t& mode = s_animDlg.work.item_label_mode[VIEW_ITEM_ANIMATED_STYLE];
     if (full != (s->full_cycle != 0)) {
         s->full_cycle = full;
         s->position = 0;
@@ -72,9 +72,9 @@ bool ApplyControls(HWND dlg, bool save)
     int32_t delay = 0;
     if (!Dlg_GetIntInRange(1, 65535, dlg, IDC_DELAY, &delay)) return false;
     s->delay_ms = static_cast<uint32_t>(delay);
-    s_dlg.work.anim_delay = static_cast<int16_t>(static_cast<uint16_t>(delay));
-    if (save) WriteView(s_dlg.viewId, &s_dlg.work);
-    if (AllViews(dlg)) {
+    s_animDlg.work.anim_delay = static_cast<int16_t>(static_cast<uint16_t>(delay));
+    if (save) WriteAnimView(s_animDlg.viewId, &s_animDlg.work);
+    if (IsAllViewsChecked(dlg)) {
         for (int32_t slot = View_WindowCount() - 1; slot >= 1; slot--) {
             HWND h = View_WindowOfSlot(slot);
             AnimFrameStore* o = Anim_MutableStore(h);
@@ -85,21 +85,21 @@ bool ApplyControls(HWND dlg, bool save)
                 o->position = 0;
             }
             ViewRecord v;
-            if (save && ReadView(View_IdOfSlot(slot), &v)) {
-                v.anim_delay = s_dlg.work.anim_delay;
+            if (save && ReadAnimView(View_IdOfSlot(slot), &v)) {
+                v.anim_delay = s_animDlg.work.anim_delay;
                 v.item_label_mode[VIEW_ITEM_ANIMATED_STYLE] =
                     ModeForCycle(v.item_label_mode[VIEW_ITEM_ANIMATED_STYLE], o->full_cycle != 0);
-                WriteView(View_IdOfSlot(slot), &v);
+                WriteAnimView(View_IdOfSlot(slot), &v);
             }
         }
     }
-    if (save) ReadView(s_dlg.viewId, &s_dlg.work);
+    if (save) ReadAnimView(s_animDlg.viewId, &s_animDlg.work);
     return true;
 }
 
-void Step(HWND dlg, bool forward)
+void StepFrame(HWND dlg, bool forward)
 {
-    if (AllViews(dlg)) {
+    if (IsAllViewsChecked(dlg)) {
         Anim_StopTimer(true);
         Anim_Tick(true, forward, false);
     } else if (Anim_Store(View_ActiveWindow()) != nullptr) {
@@ -125,14 +125,14 @@ intptr_t AnimProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
-        Win_SetDlgItemInt(dlg, IDC_VIEW_ID, s_dlg.viewId, false);
-        Win_SetDlgItemText(dlg, IDC_VIEW_TITLE, s_dlg.work.title[0] ? s_dlg.work.title : "Untitled");
-        HWND all = Win_GetDlgItem(dlg, IDC_ALL_VIEWS);
-        Win_CheckDlgButton(dlg, IDC_ALL_VIEWS, Anim_AllViews() ? 1 : 0);
+        Win_SetDlgItemInt(dlg, IDC_ANIM_VIEW_ID, s_animDlg.viewId, false);
+        Win_SetDlgItemText(dlg, IDC_ANIM_VIEW_TITLE, s_animDlg.work.title[0] ? s_animDlg.work.title : "Untitled");
+        HWND all = Win_GetDlgItem(dlg, IDC_ANIM_ALL_VIEWS);
+        Win_CheckDlgButton(dlg, IDC_ANIM_ALL_VIEWS, Anim_AllViews() ? 1 : 0);
         Win_ShowWindow(all, View_WindowCount() > 1 ? SW_SHOW : SW_HIDE);
         Win_EnableWindow(all, View_WindowCount() > 1);
-        Win_SetDlgItemInt(dlg, IDC_DELAY, static_cast<uint16_t>(s_dlg.work.anim_delay), false);
-        const bool full = FullMode(s_dlg.work.item_label_mode[VIEW_ITEM_ANIMATED_STYLE]);
+        Win_SetDlgItemInt(dlg, IDC_DELAY, static_cast<uint16_t>(s_animDlg.work.anim_delay), false);
+        const bool full = FullMode(s_animDlg.work.item_label_mode[VIEW_ITEM_ANIMATED_STYLE]);
         Win_CheckRadioButton(dlg, IDC_HALF, IDC_FULL, full ? IDC_FULL : IDC_HALF);
         Anim_StartTimer(false);
         return 1;
@@ -143,8 +143,8 @@ intptr_t AnimProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (ApplyControls(dlg, true)) Win_EndDialog(dlg, IDOK);
             return 1;
         case IDCANCEL: Win_EndDialog(dlg, IDCANCEL); return 1;
-        case IDC_PREV: Step(dlg, false); return 1;
-        case IDC_NEXT: Step(dlg, true); return 1;
+        case IDC_PREV: StepFrame(dlg, false); return 1;
+        case IDC_NEXT: StepFrame(dlg, true); return 1;
         case IDC_FASTER:
         case IDC_SLOWER:
         case IDC_FAST: ChangeDelay(dlg, LOWORD(w)); return 1;
@@ -152,10 +152,10 @@ intptr_t AnimProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (ApplyControls(dlg, false)) Anim_Play(true);
             return 1;
         case IDC_PAUSE:
-            if (AllViews(dlg)) Anim_StopTimer(true);
+            if (IsAllViewsChecked(dlg)) Anim_StopTimer(true);
             else Anim_SetPaused(View_ActiveWindow(), true);
             return 1;
-        case IDC_ALL_VIEWS: Anim_SetAllViews(AllViews(dlg)); return 1;
+        case IDC_ANIM_ALL_VIEWS: Anim_SetAllViews(IsAllViewsChecked(dlg)); return 1;
         case IDC_HALF:
         case IDC_FULL: ApplyControls(dlg, false); return 1;
         default: return 0;
@@ -170,17 +170,17 @@ void Anim_ControlDialog(HWND parent)
 {
     HWND active = View_ActiveWindow();
     if (active == 0) return;
-    s_dlg.viewId = View_IdOfSlot(View_SlotOfWindow(active));
+    s_animDlg.viewId = View_IdOfSlot(View_SlotOfWindow(active));
     std::vector<SavedView> saved;
     for (int32_t slot = 0; slot < View_WindowCount(); slot++) {
         SavedView v{View_IdOfSlot(slot), {}};
-        if (ReadView(v.id, &v.record)) saved.push_back(v);
+        if (ReadAnimView(v.id, &v.record)) saved.push_back(v);
     }
-    if (!ReadView(s_dlg.viewId, &s_dlg.work)) return;
+    if (!ReadAnimView(s_animDlg.viewId, &s_animDlg.work)) return;
     if (Dlg_Modal(parent, IDD_ANIMATION, AnimProc) != IDCANCEL) return;
     Anim_StopTimer(false);
     for (SavedView& v : saved) {
-        WriteView(v.id, &v.record);
+        WriteAnimView(v.id, &v.record);
         HWND h = View_WindowOfSlot(View_SlotOfView(v.id));
         AnimFrameStore* s = Anim_MutableStore(h);
         if (s == nullptr || s->frame_count <= 1) continue;

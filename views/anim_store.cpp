@@ -63,7 +63,7 @@ AnimWindow* WithStore(HWND window)
     return a != nullptr && a->has ? a : nullptr;
 }
 
-bool AllViews() { return s_anim.allViews != nullptr && s_anim.allViews(); }
+bool AnimateAllViews() { return s_anim.allViews != nullptr && s_anim.allViews(); }
 
 bool FullCycleMode(int32_t mode) { return mode == 0 || mode == 1 || mode == 4 || mode == 5; }
 
@@ -286,7 +286,7 @@ void Anim_SetPaused(HWND window, bool paused)
 
 void Anim_Play(bool unpause)
 {
-    if (AllViews()) {
+    if (AnimateAllViews()) {
         Anim_StopTimer(false);
         Anim_StartTimer(unpause);
         return;
@@ -361,11 +361,11 @@ AnimFrameStore* Anim_MutableStore(HWND window)
     return a ? &a->store : nullptr;
 }
 
-bool Anim_AllViews() { return AllViews(); }
+bool Anim_AllViews() { return AnimateAllViews(); }
 
 void Anim_SetAllViews(bool on)
 {
-    if (on != AllViews() && s_anim.toggleAllViews != nullptr) s_anim.toggleAllViews();
+    if (on != AnimateAllViews() && s_anim.toggleAllViews != nullptr) s_anim.toggleAllViews();
 }
 
 const AnimFrameStore* Anim_Store(HWND window)

@@ -16,8 +16,8 @@ namespace {
 
 constexpr int32_t IDD_COLOR = 61, IDD_CONTOUR = 225;
 constexpr int32_t IDC_RED_BAR = 20001, IDC_RED = 11401, IDC_NUMBER = 30000;
-constexpr int32_t IDC_RESET = 12504, IDC_LOAD = 12507, IDC_SAVE = 12509;
-constexpr int32_t IDC_ADD = 12505, IDC_DELETE = 12506, IDC_REVERSE = 12503;
+constexpr int32_t IDC_RESET = 12504, IDC_PALETTE_LOAD = 12507, IDC_PALETTE_SAVE = 12509;
+constexpr int32_t IDC_ADD = 12505, IDC_PALETTE_DELETE = 12506, IDC_PALETTE_REVERSE = 12503;
 constexpr int32_t IDS_LOAD_TITLE = 21650, IDS_SAVE_TITLE = 21651, IDS_PAL_FILTER = 21652, IDS_CNT_FILTER = 21653;
 constexpr uint16_t COLOR_START_WORD = 124;
 
@@ -27,9 +27,9 @@ struct ColorDialogState {
     bool started;
     ColorContourEdit list;
 };
-ColorDialogState s_dlg;
+ColorDialogState s_colorDlg;
 
-int32_t Entry() { return (s_dlg.word & 0xFF) % COLOR_PALETTE_SIZE; }
+int32_t Entry() { return (s_colorDlg.word & 0xFF) % COLOR_PALETTE_SIZE; }
 
 void ShowEntry(HWND dlg)
 {
@@ -41,7 +41,7 @@ void ShowEntry(HWND dlg)
         Win_SetScrollPos(Win_GetDlgItem(dlg, IDC_RED_BAR + k), SB_CTL, rgb[k], true);
         Dlg_SetInt(dlg, IDC_RED + k, rgb[k]);
     }
-    Dlg_SetInt(dlg, IDC_NUMBER, s_dlg.word);
+    Dlg_SetInt(dlg, IDC_NUMBER, s_colorDlg.word);
     Win_InvalidateRect(dlg, nullptr, false);
 }
 
@@ -95,13 +95,13 @@ void ChooseFile(HWND dlg, bool save, bool contour)
         return;
     if (contour) {
         if (save) {
-            Color_SetContourEntries(s_dlg.list.words, s_dlg.list.count);
+            Color_SetContourEntries(s_colorDlg.list.words, s_colorDlg.list.count);
             Color_SaveContourPalette(path);
         } else {
             Color_LoadContourPalette(dlg, path);
-            std::memcpy(s_dlg.list.words, Color_ContourEntries(), sizeof(uint16_t) * COLOR_CONTOUR_MAX);
-            s_dlg.list.count = Color_ContourCount();
-            s_dlg.list.position = 0;
+            std::memcpy(s_colorDlg.list.words, Color_ContourEntries(), sizeof(uint16_t) * COLOR_CONTOUR_MAX);
+            s_colorDlg.list.count = Color_ContourCount();
+            s_colorDlg.list.position = 0;
         }
     } else if (save) {
         Color_SavePaletteFile(path);
@@ -126,7 +126,7 @@ intptr_t ColorProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         const UINT code = HIWORD(w);
         if (IsWordButton(id)) {
-            s_dlg.word = Color_SelectButton(s_dlg.word, id);
+            s_colorDlg.word = Color_SelectButton(s_colorDlg.word, id);
             ShowEntry(dlg);
             if (code == BN_DOUBLECLICKED && ReadChannels(dlg)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDC_RESET) {
@@ -134,8 +134,8 @@ intptr_t ColorProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Color_DefaultRgb(Entry(), &r, &g, &b);
             Color_SetEntry(Entry(), r, g, b);
             ShowEntry(dlg);
-        } else if (id == IDC_LOAD || id == IDC_SAVE) {
-            ChooseFile(dlg, id == IDC_SAVE, false);
+        } else if (id == IDC_PALETTE_LOAD || id == IDC_PALETTE_SAVE) {
+            ChooseFile(dlg, id == IDC_PALETTE_SAVE, false);
         } else if (id == IDOK) {
             if (ReadChannels(dlg)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
@@ -154,10 +154,10 @@ intptr_t ColorProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 void EnableContourControls(HWND dlg)
 {
-    for (int32_t id : {IDC_ADD, IDC_REVERSE, IDC_RESET, IDC_DELETE})
-        Dlg_Enable(dlg, id, Color_ContourControlEnabled(s_dlg.list.count, id));
+    for (int32_t id : {IDC_ADD, IDC_PALETTE_REVERSE, IDC_RESET, IDC_PALETTE_DELETE})
+        Dlg_Enable(dlg, id, Color_ContourControlEnabled(s_colorDlg.list.count, id));
     for (int32_t k = 0; k < COLOR_CONTOUR_MAX; k++)
-        Dlg_Enable(dlg, COLOR_SLOT_FIRST + k, Color_ContourControlEnabled(s_dlg.list.count, COLOR_SLOT_FIRST + k));
+        Dlg_Enable(dlg, COLOR_SLOT_FIRST + k, Color_ContourControlEnabled(s_colorDlg.list.count, COLOR_SLOT_FIRST + k));
     Win_InvalidateRect(dlg, nullptr, false);
 }
 
@@ -172,24 +172,24 @@ intptr_t ContourProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         const UINT code = HIWORD(w);
-        ColorContourEdit& list = s_dlg.list;
+        ColorContourEdit& list = s_colorDlg.list;
         if (IsWordButton(id)) {
-            s_dlg.word = Color_SelectButton(s_dlg.word, id);
-            if (code == BN_DOUBLECLICKED && id < COLOR_BTN_PATTERN_FIRST) Color_ContourInsert(&list, s_dlg.word);
+            s_colorDlg.word = Color_SelectButton(s_colorDlg.word, id);
+            if (code == BN_DOUBLECLICKED && id < COLOR_BTN_PATTERN_FIRST) Color_ContourInsert(&list, s_colorDlg.word);
         } else if (id >= COLOR_SLOT_FIRST && id < COLOR_SLOT_FIRST + COLOR_CONTOUR_MAX) {
             list.position = id - COLOR_SLOT_FIRST;
             if (code == BN_DOUBLECLICKED) Color_ContourRemove(&list);
         } else if (id == IDC_ADD) {
-            Color_ContourInsert(&list, s_dlg.word);
-        } else if (id == IDC_DELETE) {
+            Color_ContourInsert(&list, s_colorDlg.word);
+        } else if (id == IDC_PALETTE_DELETE) {
             Color_ContourRemove(&list);
         } else if (id == IDC_RESET) {
             list.count = 0;
             list.position = 0;
-        } else if (id == IDC_REVERSE) {
+        } else if (id == IDC_PALETTE_REVERSE) {
             Color_ContourReverse(&list);
-        } else if (id == IDC_LOAD || id == IDC_SAVE) {
-            ChooseFile(dlg, id == IDC_SAVE, true);
+        } else if (id == IDC_PALETTE_LOAD || id == IDC_PALETTE_SAVE) {
+            ChooseFile(dlg, id == IDC_PALETTE_SAVE, true);
         } else if (id == IDOK || id == IDCANCEL) {
             Win_EndDialog(dlg, id);
         }
@@ -204,8 +204,8 @@ intptr_t ContourProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 void StartWord()
 {
-    if (!s_dlg.started) s_dlg.word = COLOR_START_WORD;
-    s_dlg.started = true;
+    if (!s_colorDlg.started) s_colorDlg.word = COLOR_START_WORD;
+    s_colorDlg.started = true;
 }
 
 }  // namespace
@@ -256,8 +256,8 @@ void Color_ContourReverse(ColorContourEdit* list)
 bool Color_ContourControlEnabled(int32_t count, int32_t id)
 {
     if (id == IDC_ADD) return count < COLOR_CONTOUR_MAX;
-    if (id == IDC_REVERSE) return count > 1;
-    if (id == IDC_RESET || id == IDC_DELETE) return count > 0;
+    if (id == IDC_PALETTE_REVERSE) return count > 1;
+    if (id == IDC_RESET || id == IDC_PALETTE_DELETE) return count > 0;
     if (id >= COLOR_SLOT_FIRST && id < COLOR_SLOT_FIRST + COLOR_CONTOUR_MAX) return id - COLOR_SLOT_FIRST <= count;
     return true;
 }
@@ -265,25 +265,25 @@ bool Color_ContourControlEnabled(int32_t count, int32_t id)
 uint16_t Color_Pick(HWND parent, uint16_t word)
 {
     StartWord();
-    s_dlg.word = word;
-    return Dlg_Modal(parent, IDD_COLOR, ColorProc) == IDOK ? s_dlg.word : word;
+    s_colorDlg.word = word;
+    return Dlg_Modal(parent, IDD_COLOR, ColorProc) == IDOK ? s_colorDlg.word : word;
 }
 
 uint16_t Color_PickOrNone(HWND parent, uint16_t word)
 {
     StartWord();
-    s_dlg.word = word;
-    return Dlg_Modal(parent, IDD_COLOR, ColorProc) == IDOK ? s_dlg.word : COLOR_NONE;
+    s_colorDlg.word = word;
+    return Dlg_Modal(parent, IDD_COLOR, ColorProc) == IDOK ? s_colorDlg.word : COLOR_NONE;
 }
 
 bool Color_ContourPaletteDialog(HWND parent)
 {
     StartWord();
-    std::memcpy(s_dlg.list.words, Color_ContourEntries(), sizeof(uint16_t) * COLOR_CONTOUR_MAX);
-    s_dlg.list.count = Color_ContourCount();
-    s_dlg.list.position = 0;
+    std::memcpy(s_colorDlg.list.words, Color_ContourEntries(), sizeof(uint16_t) * COLOR_CONTOUR_MAX);
+    s_colorDlg.list.count = Color_ContourCount();
+    s_colorDlg.list.position = 0;
     // Everything but OK leaves the list as it was.
-    if (Dlg_Modal(parent, IDD_CONTOUR, ContourProc) == IDOK) Color_SetContourEntries(s_dlg.list.words, s_dlg.list.count);
+    if (Dlg_Modal(parent, IDD_CONTOUR, ContourProc) == IDOK) Color_SetContourEntries(s_colorDlg.list.words, s_colorDlg.list.count);
     return true;
 }
 

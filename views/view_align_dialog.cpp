@@ -51,7 +51,7 @@ void SetCentre(const double centre[3], const double* axis, bool allViews)
     View_Redraw(viewId, allViews, false);
 }
 
-bool ReadActive(ViewRecord* v)
+bool ReadActiveForAlign(ViewRecord* v)
 {
     return View_WindowCount() > 0 && View_IdOfSlot(0) > 0 && View_ReadRecord(View_IdOfSlot(0), v);
 }
@@ -61,7 +61,7 @@ bool ReadActive(ViewRecord* v)
 bool View_SetRotationCenter(HWND parent, bool allViews)
 {
     ViewRecord v;
-    if (!ReadActive(&v)) return false;
+    if (!ReadActiveForAlign(&v)) return false;
     double p[3] = {v.rotation_center[0], v.rotation_center[1], v.rotation_center[2]};
     if (!Dlg_Locate(parent, 0, STR_ROTATION_CENTER, &p[0], &p[1], &p[2], nullptr)) return false;
     SetCentre(p, nullptr, allViews);
@@ -71,7 +71,7 @@ bool View_SetRotationCenter(HWND parent, bool allViews)
 bool View_SetRotationAxis(HWND parent, bool allViews)
 {
     ViewRecord v;
-    if (!ReadActive(&v)) return false;
+    if (!ReadActiveForAlign(&v)) return false;
     double base[3] = {v.rotation_center[0], v.rotation_center[1], v.rotation_center[2]};
     double dir[3] = {v.rotation_axis[0], v.rotation_axis[1], v.rotation_axis[2]};
     if (std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]) < 1e-15) dir[0] = 1, dir[1] = 0, dir[2] = 0;

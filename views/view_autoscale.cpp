@@ -38,19 +38,19 @@ namespace {
 // One record buffer for the table copy; the program has one thread.
 ViewRecord s_copyBuffer;
 
-bool ReadView(int32_t set, int32_t viewId, ViewRecord* out)
+bool ReadSetView(int32_t set, int32_t viewId, ViewRecord* out)
 {
     int32_t key = viewId;
     return Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, set, &key, out, DB_ALL_RECORD);
 }
 
-bool WriteView(int32_t set, int32_t viewId, ViewRecord* view)
+bool WriteSetView(int32_t set, int32_t viewId, ViewRecord* view)
 {
     int32_t key = viewId;
     return Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, set, &key, view, DB_ALL_RECORD);
 }
 
-bool IsXyPlot(const ViewRecord& v) { return v.display_style >= VIEW_STYLE_XY_VS_ID; }
+bool AutoscaleIsXyPlot(const ViewRecord& v) { return v.display_style >= VIEW_STYLE_XY_VS_ID; }
 
 template <typename Record>
 bool ReadEntity(int32_t type, int32_t id, Record* r)
@@ -59,7 +59,7 @@ bool ReadEntity(int32_t type, int32_t id, Record* r)
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
 }
 
-bool LayerShown(const ViewDrawState* ds, int32_t layer)
+bool AutoscaleLayerShown(const ViewDrawState* ds, int32_t layer)
 {
     if (ds->view->show_all_layers != 0) return true;
     return ds->viewId > 0 && IdList_Contains(DBT_VIEW_LAYER_LIST, ds->viewId, layer);
@@ -113,7 +113,7 @@ bool SlotView(int32_t slot, HWND* window, int32_t* viewId, ViewRecord* view)
     *window = View_WindowOfSlot(slot);
     *viewId = View_IdOfSlot(slot);
     if (*window == 0 || *viewId <= 0 || Win_IsIconic(*window)) return false;
-    return ReadView(SET_MAIN, *viewId, view);
+    return ReadSetView(SET_MAIN, *viewId, view);
 }
 
 int32_t FirstSlot() { return View_AllViews() ? View_WindowCount() - 1 : 0; }
@@ -126,8 +126,8 @@ bool View_CopyViewTable(int32_t destinationSet, int32_t sourceSet)
     for (int32_t slot = 0; slot < count; slot++) {
         const int32_t viewId = View_IdOfSlot(slot);
         if (viewId <= 0) continue;
-        if (!ReadView(sourceSet, viewId, &s_copyBuffer)) return false;
-        if (!WriteView(destinationSet, viewId, &s_copyBuffer)) return false;
+        if (!ReadSetView(sourceSet, viewId, &s_copyBuffer)) return false;
+        if (!WriteSetView(destinationSet, viewId, &s_copyBuffer)) return false;
     }
     return true;
 }
@@ -149,20 +149,20 @@ bool View_Autoscale(bool regenerate)
         View_InvalidateAllCaches(false, true, false, false, false, false);
     }
     ViewRecord active;
-    const bool xyTouched = ReadView(SET_MAIN, View_IdOfSlot(0), &active) && IsXyPlot(active);
+    const bool xyTouched = ReadSetView(SET_MAIN, View_IdOfSlot(0), &active) && AutoscaleIsXyPlot(active);
     for (int32_t slot = FirstSlot(); slot >= 0; slot--) {
         HWND window;
         int32_t viewId;
         ViewRecord v;
         if (!SlotView(slot, &window, &viewId, &v)) continue;
-        if (!IsXyPlot(v) && !xyTouched) {
+        if (!AutoscaleIsXyPlot(v) && !xyTouched) {
             View_CenterOnModel(&v);
             View_DropPerspectiveCaches(&v, viewId);
-        } else if (IsXyPlot(v) && xyTouched) {
+        } else if (AutoscaleIsXyPlot(v) && xyTouched) {
             v.item_label_mode[VIEW_ITEM_XY_X_RANGE] = XY_RANGE_AUTOMATIC;
             v.item_label_mode[VIEW_ITEM_XY_Y_RANGE] = XY_RANGE_AUTOMATIC;
         }
-        WriteView(SET_MAIN, viewId, &v);
+        WriteSetView(SET_MAIN, viewId, &v);
     }
     View_Redraw(View_IdOfSlot(0), View_AllViews(), false);
     return true;
@@ -175,14 +175,14 @@ void View_AutoscaleVisible()
         int32_t viewId;
         ViewRecord v;
         if (!SlotView(slot, &window, &viewId, &v)) continue;
-        if (IsXyPlot(v)) {
+        if (AutoscaleIsXyPlot(v)) {
             v.item_label_mode[VIEW_ITEM_XY_X_RANGE] = XY_RANGE_AUTO_GROUP;
             v.item_label_mode[VIEW_ITEM_XY_Y_RANGE] = XY_RANGE_AUTO_GROUP;
         } else {
             View_FitVisible(slot, &v);
             View_DropPerspectiveCaches(&v, viewId);
         }
-        WriteView(SET_MAIN, viewId, &v);
+        WriteSetView(SET_MAIN, viewId, &v);
     }
     if (View_WindowCount() > 0) View_Redraw(View_IdOfSlot(0), View_AllViews(), false);
 }
@@ -233,7 +233,7 @@ void View_VisibleExtents(const ViewDrawState* ds, double box[6])
         if (v->item_draw[VIEW_ITEM_ELEMENT] != 0) {
             ForEachCandidate(ds, DBT_ELEMENT, GCAT_ELEMENT, [&](int32_t id) {
                 ElementRecord e;
-                if (!ReadEntity(DBT_ELEMENT, id, &e) || !LayerShown(ds, e.layer)) return;
+                if (!ReadEntity(DBT_ELEMENT, id, &e) || !AutoscaleLayerShown(ds, e.layer)) return;
                 anyElement = true;
                 uint8_t gap = 0;
                 int32_t corners = Elem_CornerSlots(e.topology, &gap);
@@ -247,7 +247,7 @@ void View_VisibleExtents(const ViewDrawState* ds, double box[6])
         if (!anyElement && v->item_draw[VIEW_ITEM_NODE] != 0) {
             ForEachCandidate(ds, DBT_NODE, GCAT_NODE, [&](int32_t id) {
                 NodeRecord n;
-                if (ReadEntity(DBT_NODE, id, &n) && LayerShown(ds, n.layer)) IdList_Add(DBT_ID_BITS, list, id);
+                if (ReadEntity(DBT_NODE, id, &n) && AutoscaleLayerShown(ds, n.layer)) IdList_Add(DBT_ID_BITS, list, id);
             });
         }
         for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
@@ -262,21 +262,21 @@ void View_VisibleExtents(const ViewDrawState* ds, double box[6])
         if (v->item_draw[VIEW_ITEM_SURFACE] != 0) {
             ForEachCandidate(ds, DBT_SURFACE, GCAT_SURFACE, [&](int32_t id) {
                 SurfaceRecord s;
-                if (ReadEntity(DBT_SURFACE, id, &s) && LayerShown(ds, s.layer))
+                if (ReadEntity(DBT_SURFACE, id, &s) && AutoscaleLayerShown(ds, s.layer))
                     anyGeometry = AddPoints(points, id, Surf_GetPoints, Surf_FreePoints) || anyGeometry;
             });
         }
         if (v->item_draw[VIEW_ITEM_CURVE] != 0) {
             ForEachCandidate(ds, DBT_CURVE, GCAT_CURVE, [&](int32_t id) {
                 CurveRecord c;
-                if (ReadEntity(DBT_CURVE, id, &c) && LayerShown(ds, c.layer))
+                if (ReadEntity(DBT_CURVE, id, &c) && AutoscaleLayerShown(ds, c.layer))
                     anyGeometry = AddPoints(points, id, Curve_GetPoints, Curve_FreePoints) || anyGeometry;
             });
         }
         if (!anyGeometry && v->item_draw[VIEW_ITEM_POINT] != 0) {
             ForEachCandidate(ds, DBT_POINT, GCAT_POINT, [&](int32_t id) {
                 PointRecord p;
-                if (ReadEntity(DBT_POINT, id, &p) && LayerShown(ds, p.layer)) IdList_Add(DBT_ID_BITS, points, id);
+                if (ReadEntity(DBT_POINT, id, &p) && AutoscaleLayerShown(ds, p.layer)) IdList_Add(DBT_ID_BITS, points, id);
             });
         }
         for (int32_t id = IdList_Next(DBT_ID_BITS, points, -1); !Id_IsNone(id);

@@ -20,11 +20,11 @@
 namespace {
 
 constexpr int32_t IDD_NEW_VIEW = 91, IDD_ACTIVATE_VIEW = 85;
-constexpr int32_t IDC_ID = 11500, IDC_TITLE = 11401, IDC_DEFAULT = 14101, IDC_COPY = 14102, IDC_VIEWS = 19000;
+constexpr int32_t IDC_NEW_ID = 11500, IDC_NEW_TITLE = 11401, IDC_DEFAULT = 14101, IDC_COPY = 14102, IDC_VIEWS = 19000;
 constexpr int32_t IDC_LAYOUT_FIRST = 14001, IDC_LAYOUT_LAST = 14006, IDC_CLOSE_ALL = 12503;
-constexpr int32_t IDC_INACTIVE = 18000, IDC_ACTIVE = 18001, IDC_ACTIVATE = 12508, IDC_CLOSE = 12506;
+constexpr int32_t IDC_INACTIVE = 18000, IDC_ACTIVATE_ACTIVE = 18001, IDC_ACTIVATE = 12508, IDC_CLOSE = 12506;
 constexpr int32_t MSG_CANNOT_CLOSE = 10041;
-constexpr int32_t ENTITY_MUST_BE_NEW = 1, ENTITY_MUST_EXIST = 0;
+constexpr int32_t ENTITY_MUST_BE_NEW = 1, DIALOGS_ENTITY_MUST_EXIST = 0;
 
 struct NewViewState {
     int32_t nextId;
@@ -44,20 +44,20 @@ int32_t FirstFreeView(int32_t id)
 void ReadTitle(HWND dlg)
 {
     char text[VIEW_TITLE_SIZE];
-    Dlg_GetText(dlg, IDC_TITLE, text, sizeof text);
+    Dlg_GetText(dlg, IDC_NEW_TITLE, text, sizeof text);
     std::snprintf(s_new.title, sizeof s_new.title, "%s", text);
 }
 
 bool ReadNewView(HWND dlg, bool full)
 {
     int32_t id = 0;
-    if (!Dlg_GetEntityId(ENTITY_MUST_BE_NEW, DBT_VIEW, SET_MAIN, dlg, IDC_ID, &id)) return false;
+    if (!Dlg_GetEntityId(ENTITY_MUST_BE_NEW, DBT_VIEW, SET_MAIN, dlg, IDC_NEW_ID, &id)) return false;
     s_new.nextId = id;
     if (full) {
         s_new.copySource = 0;
         if (Win_IsDlgButtonChecked(dlg, IDC_COPY)) {
             int32_t src = 0;
-            if (!Dlg_GetEntityId(ENTITY_MUST_EXIST, DBT_VIEW, SET_MAIN, dlg, IDC_VIEWS, &src)) return false;
+            if (!Dlg_GetEntityId(DIALOGS_ENTITY_MUST_EXIST, DBT_VIEW, SET_MAIN, dlg, IDC_VIEWS, &src)) return false;
             s_new.copySource = src;
         }
     }
@@ -71,14 +71,14 @@ intptr_t NewViewProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        Dlg_SetInt(dlg, IDC_ID, s_new.nextId);
+        Dlg_SetInt(dlg, IDC_NEW_ID, s_new.nextId);
         Dlg_FillEntityCombo(dlg, IDC_VIEWS, DBT_VIEW);
         if (View_WindowCount() > 0) Dlg_SetEntityTitle(dlg, IDC_VIEWS, DBT_VIEW, SET_MAIN, View_IdOfSlot(0));
         Win_CheckRadioButton(dlg, IDC_DEFAULT, IDC_COPY, IDC_DEFAULT);
         Win_CheckRadioButton(dlg, IDC_LAYOUT_FIRST, IDC_LAYOUT_LAST, IDC_LAYOUT_FIRST);
         Dlg_Enable(dlg, IDC_VIEWS, false);
-        Dlg_LimitText(dlg, IDC_TITLE, VIEW_TITLE_SIZE);
-        Win_SetFocus(Win_GetDlgItem(dlg, IDC_TITLE));
+        Dlg_LimitText(dlg, IDC_NEW_TITLE, VIEW_TITLE_SIZE);
+        Win_SetFocus(Win_GetDlgItem(dlg, IDC_NEW_TITLE));
         return 0;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
@@ -124,7 +124,7 @@ int32_t ListCount(HWND dlg, int32_t list)
 
 void EnableActivateButtons(HWND dlg)
 {
-    const bool left = ListCount(dlg, IDC_INACTIVE) > 0, right = ListCount(dlg, IDC_ACTIVE) > 0;
+    const bool left = ListCount(dlg, IDC_INACTIVE) > 0, right = ListCount(dlg, IDC_ACTIVATE_ACTIVE) > 0;
     Dlg_Enable(dlg, IDC_ACTIVATE, left);
     Dlg_Enable(dlg, IDC_CLOSE, right);
     Dlg_Enable(dlg, IDC_CLOSE_ALL, right);
@@ -141,9 +141,9 @@ void FillActivateLists(HWND dlg)
     }
     for (int32_t i = View_WindowCount() - 1; i >= 0; i--) {
         if (!Dlg_FormatEntityTitle(line, DBT_VIEW, SET_MAIN, View_IdOfSlot(i))) continue;
-        if (Win_SendDlgItemMessage(dlg, IDC_ACTIVE, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line)) < 0) break;
+        if (Win_SendDlgItemMessage(dlg, IDC_ACTIVATE_ACTIVE, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line)) < 0) break;
     }
-    for (int32_t list : {IDC_INACTIVE, IDC_ACTIVE}) {
+    for (int32_t list : {IDC_INACTIVE, IDC_ACTIVATE_ACTIVE}) {
         const int32_t n = ListCount(dlg, list);
         if (n > 0) Win_SendDlgItemMessage(dlg, list, LB_SETCURSEL, static_cast<WPARAM>(n - 1), 0);
     }
@@ -154,15 +154,15 @@ void ActivateSelected(HWND dlg)
     const int32_t index = static_cast<int32_t>(Win_SendDlgItemMessage(dlg, IDC_INACTIVE, LB_GETCURSEL, 0, 0));
     if (index < 0) return;
     const int32_t id = ItemId(dlg, IDC_INACTIVE, index);
-    if (!Dlg_MoveListItem(dlg, IDC_INACTIVE, IDC_ACTIVE, index, true)) return;
+    if (!Dlg_MoveListItem(dlg, IDC_INACTIVE, IDC_ACTIVATE_ACTIVE, index, true)) return;
     View_OpenStoredView(Shell_MainWindow(), id);
 }
 
 bool CloseSelected(HWND dlg)
 {
-    const int32_t index = static_cast<int32_t>(Win_SendDlgItemMessage(dlg, IDC_ACTIVE, LB_GETCURSEL, 0, 0));
-    const int32_t id = index >= 0 ? ItemId(dlg, IDC_ACTIVE, index) : 0;
-    if (index < 0 || !Dlg_MoveListItem(dlg, IDC_ACTIVE, IDC_INACTIVE, index, true)) {
+    const int32_t index = static_cast<int32_t>(Win_SendDlgItemMessage(dlg, IDC_ACTIVATE_ACTIVE, LB_GETCURSEL, 0, 0));
+    const int32_t id = index >= 0 ? ItemId(dlg, IDC_ACTIVATE_ACTIVE, index) : 0;
+    if (index < 0 || !Dlg_MoveListItem(dlg, IDC_ACTIVATE_ACTIVE, IDC_INACTIVE, index, true)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_CLOSE);
         return false;
     }
@@ -188,12 +188,12 @@ intptr_t ActivateViewProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             ActivateSelected(dlg);
             EnableActivateButtons(dlg);
             Win_SetActiveWindow(dlg);
-        } else if (id == IDC_CLOSE || (id == IDC_ACTIVE && code == LBN_DBLCLK)) {
+        } else if (id == IDC_CLOSE || (id == IDC_ACTIVATE_ACTIVE && code == LBN_DBLCLK)) {
             CloseSelected(dlg);
             EnableActivateButtons(dlg);
         } else if (id == IDC_CLOSE_ALL) {
-            while (View_WindowCount() > 0 && ListCount(dlg, IDC_ACTIVE) > 0) {
-                Win_SendDlgItemMessage(dlg, IDC_ACTIVE, LB_SETCURSEL, 0, 0);
+            while (View_WindowCount() > 0 && ListCount(dlg, IDC_ACTIVATE_ACTIVE) > 0) {
+                Win_SendDlgItemMessage(dlg, IDC_ACTIVATE_ACTIVE, LB_SETCURSEL, 0, 0);
                 if (!CloseSelected(dlg)) break;
             }
             EnableActivateButtons(dlg);

@@ -37,15 +37,15 @@ namespace {
 constexpr int32_t IDD_DYNAMIC = 244, IDC_MODE_FIRST = 14001, IDC_MODE_LAST = 14005, IDC_OPTIONS = 12001;
 constexpr int32_t IDM_OPTIONS = 3121, CMD_SINGLE_AXIS = 2290, CMD_MODEL_AXES = 2291, CMD_AUTO_CENTER = 2292;
 constexpr int32_t CMD_USE_CENTER = 2036, CMD_SET_CENTER = 2037, CMD_SET_AXIS = 2038;
-constexpr double DEG = 0.017453292519943295;
+constexpr double DYNAMIC_DEG_TO_RAD = 0.017453292519943295;
 constexpr UINT MSG_NC_LBUTTONUP = 0x00A2;
 constexpr uint32_t DYN_FRAME_MS = 10;
 // Radio buttons 14001..14005 in the order rotate XY, rotate Z, pan, zoom, rotate about the axis.
 constexpr int32_t kModeOfButton[5] = {DYN_MODE_ROTATE_XY, DYN_MODE_ROTATE_Z, DYN_MODE_PAN, DYN_MODE_ZOOM,
                                       DYN_MODE_ROTATE_AXIS};
 
-DynamicSettings s_settings;
-bool s_settingsSet = false;
+DynamicSettings s_dynamicSettings;
+bool s_dynamicSettingsSet = false;
 
 struct DynamicRun {
     int32_t viewId;
@@ -80,7 +80,7 @@ void Mul(const double a[3][3], const double b[3][3], double out[3][3])
 // Right-handed rotation by angle degrees about unit vector u.
 void AxisMatrix(const double u[3], double angle, double q[3][3])
 {
-    const double g = std::cos(angle * DEG), s = std::sin(angle * DEG), c = 1 - g;
+    const double g = std::cos(angle * DYNAMIC_DEG_TO_RAD), s = std::sin(angle * DYNAMIC_DEG_TO_RAD), c = 1 - g;
     q[0][0] = g + u[0] * u[0] * c;
     q[1][1] = g + u[1] * u[1] * c;
     q[2][2] = g + u[2] * u[2] * c;
@@ -355,14 +355,14 @@ void Dyn_EndDragGl()
 
 DynamicSettings* View_DynamicSettings()
 {
-    if (!s_settingsSet) View_DynamicSettingsReset();
-    return &s_settings;
+    if (!s_dynamicSettingsSet) View_DynamicSettingsReset();
+    return &s_dynamicSettings;
 }
 
 void View_DynamicSettingsReset()
 {
-    s_settings = DynamicSettings{DYN_MODE_ROTATE_XY, 1, 2.0};
-    s_settingsSet = true;
+    s_dynamicSettings = DynamicSettings{DYN_MODE_ROTATE_XY, 1, 2.0};
+    s_dynamicSettingsSet = true;
 }
 
 int32_t View_DynamicModeForKeys(bool shift, bool ctrl, bool alt, int32_t chosen)

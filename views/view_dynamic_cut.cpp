@@ -21,9 +21,9 @@
 namespace {
 
 constexpr int32_t IDD_SECTION = 337, IDD_ISOSURFACE = 338;
-constexpr int32_t IDC_MIN = 17000, IDC_MAX = 17001, IDC_SCROLL = 20001, IDC_VALUE = 10501, IDC_DELTA = 10502;
-constexpr int32_t IDC_PLANE = 12001, IDC_APPLY = 12505, IDS_PLANE_TITLE = 21202;
-constexpr double BIG = 9.99e30, TINY = 1e-15;
+constexpr int32_t IDC_MIN = 17000, IDC_MAX = 17001, IDC_SCROLL = 20001, IDC_CUT_VALUE = 10501, IDC_CUT_DELTA = 10502;
+constexpr int32_t IDC_PLANE = 12001, IDC_CUT_APPLY = 12505, IDS_PLANE_TITLE = 21202;
+constexpr double CUT_BIG = 9.99e30, TINY = 1e-15;
 
 struct DynState {
     DynamicCutState cut;
@@ -48,7 +48,7 @@ void ShowRange(HWND dlg)
     Dlg_SetReal(dlg, IDC_MAX, s_dyn.cut.maximum, 10, 7);
 }
 
-void Show(HWND dlg, int32_t id, bool on) { Win_ShowWindow(Win_GetDlgItem(dlg, id), on ? SW_SHOWNA : SW_HIDE); }
+void ShowCutControl(HWND dlg, int32_t id, bool on) { Win_ShowWindow(Win_GetDlgItem(dlg, id), on ? SW_SHOWNA : SW_HIDE); }
 
 double Clamp(double v) { return v < s_dyn.cut.minimum ? s_dyn.cut.minimum : (v > s_dyn.cut.maximum ? s_dyn.cut.maximum : v); }
 
@@ -83,7 +83,7 @@ void Dyn_SectionRange(const ViewRecord* v, const double box[6], double* minimum,
     const double* o = v->section_origin;
     const double* nn = v->section_normal;
     const double length = std::sqrt(nn[0] * nn[0] + nn[1] * nn[1] + nn[2] * nn[2]);
-    double lo = BIG, hi = -BIG, cmin[3] = {}, cmax[3] = {};
+    double lo = CUT_BIG, hi = -CUT_BIG, cmin[3] = {}, cmax[3] = {};
     for (int32_t ix = 0; ix < 2; ix++)
         for (int32_t iy = 0; iy < 2; iy++)
             for (int32_t iz = 0; iz < 2; iz++) {
@@ -113,7 +113,7 @@ void Dyn_SectionRange(const ViewRecord* v, const double box[6], double* minimum,
 void Dyn_ApplyCutValue(HWND dlg, bool move)
 {
     double v = 0;
-    if (!Dlg_GetReal(dlg, IDC_VALUE, &v)) return;
+    if (!Dlg_GetReal(dlg, IDC_CUT_VALUE, &v)) return;
     v = Clamp(v);
     s_dyn.cut.value = v;
     const double span = s_dyn.cut.maximum - s_dyn.cut.minimum;
@@ -138,14 +138,14 @@ void Dyn_CutScroll(HWND dlg, int32_t code, int32_t thumb, bool step)
     int32_t position = ScrollPosition(dlg);
     if (step) {
         double delta = 0;
-        if (!Dlg_GetRealInRange(0, BIG, dlg, IDC_DELTA, &delta)) return;
+        if (!Dlg_GetRealInRange(0, CUT_BIG, dlg, IDC_CUT_DELTA, &delta)) return;
         c.delta = delta;
         const bool right = code == SB_LINERIGHT || code == SB_PAGERIGHT;
         const bool page = code == SB_PAGELEFT || code == SB_PAGERIGHT;
         if (delta != 0) {
             if (std::fabs(span) < TINY) return;
             double v = 0;
-            if (!Dlg_GetReal(dlg, IDC_VALUE, &v)) return;
+            if (!Dlg_GetReal(dlg, IDC_CUT_VALUE, &v)) return;
             v = Clamp(v) + (right ? 1 : -1) * (page ? 10 : 1) * delta;
             c.value = v;
             position = Vec_Round((v - c.minimum) * DYN_SCROLL_RANGE / span);
@@ -159,7 +159,7 @@ void Dyn_CutScroll(HWND dlg, int32_t code, int32_t thumb, bool step)
         c.value = c.minimum + position / static_cast<double>(DYN_SCROLL_RANGE) * span;
     }
     SetScroll(dlg, position < 0 ? 0 : (position > DYN_SCROLL_RANGE ? DYN_SCROLL_RANGE : position));
-    Dlg_SetReal(dlg, IDC_VALUE, c.value, 10, 7);
+    Dlg_SetReal(dlg, IDC_CUT_VALUE, c.value, 10, 7);
     Dyn_ApplyCutValue(dlg, false);
 }
 
@@ -171,9 +171,9 @@ intptr_t View_DynamicCutDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_InitPlacement(dlg, 0, 0);
         Win_SendDlgItemMessage(dlg, IDC_SCROLL, SBM_SETRANGE, 0, DYN_SCROLL_RANGE);
         ShowRange(dlg);
-        Dlg_SetReal(dlg, IDC_VALUE, c.value, 10, 7);
-        Dlg_SetReal(dlg, IDC_DELTA, c.delta, 10, 7);
-        Show(dlg, IDC_APPLY, false);
+        Dlg_SetReal(dlg, IDC_CUT_VALUE, c.value, 10, 7);
+        Dlg_SetReal(dlg, IDC_CUT_DELTA, c.delta, 10, 7);
+        ShowCutControl(dlg, IDC_CUT_APPLY, false);
         Dyn_ApplyCutValue(dlg, false);
         return 1;
     case WM_COMMAND: {
@@ -181,14 +181,14 @@ intptr_t View_DynamicCutDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w), code = HIWORD(w);
         if (id == IDOK || id == IDCANCEL) {
             Win_EndDialog(dlg, id);
-        } else if (id == IDC_VALUE && code == EN_SETFOCUS) {
-            Show(dlg, IDOK, false);
-            Show(dlg, IDCANCEL, false);
-            Show(dlg, IDC_APPLY, true);
-        } else if (id == IDC_VALUE && code == EN_KILLFOCUS) {
-            Show(dlg, IDOK, true);
-            Show(dlg, IDCANCEL, true);
-            Show(dlg, IDC_APPLY, false);
+        } else if (id == IDC_CUT_VALUE && code == EN_SETFOCUS) {
+            ShowCutControl(dlg, IDOK, false);
+            ShowCutControl(dlg, IDCANCEL, false);
+            ShowCutControl(dlg, IDC_CUT_APPLY, true);
+        } else if (id == IDC_CUT_VALUE && code == EN_KILLFOCUS) {
+            ShowCutControl(dlg, IDOK, true);
+            ShowCutControl(dlg, IDCANCEL, true);
+            ShowCutControl(dlg, IDC_CUT_APPLY, false);
             Dyn_ApplyCutValue(dlg, true);
         } else if (id == IDC_PLANE && c.section) {
             // The plane is edited in the working copy; an in-plane direction starts the dialog.
@@ -204,7 +204,7 @@ intptr_t View_DynamicCutDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_ShowWindow(dlg, SW_SHOW);
             ResetSectionRange();
             ShowRange(dlg);
-            Dlg_SetReal(dlg, IDC_VALUE, c.value, 10, 7);
+            Dlg_SetReal(dlg, IDC_CUT_VALUE, c.value, 10, 7);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
@@ -218,7 +218,7 @@ intptr_t View_DynamicCutDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (code == SB_LEFT || code == SB_RIGHT) {
             const bool left = code == SB_LEFT;
             SetScroll(dlg, left ? 0 : DYN_SCROLL_RANGE);
-            Dlg_SetReal(dlg, IDC_VALUE, left ? c.minimum : c.maximum, 10, 7);
+            Dlg_SetReal(dlg, IDC_CUT_VALUE, left ? c.minimum : c.maximum, 10, 7);
             Dyn_ApplyCutValue(dlg, false);
         }
         return 1;

@@ -42,14 +42,14 @@ bool Read(int32_t type, int32_t set, int32_t id, Record* r)
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, DB_ALL_RECORD);
 }
 
-bool InList(const ViewDrawState* ds, int32_t category, int32_t id)
+bool InGroupList(const ViewDrawState* ds, int32_t category, int32_t id)
 {
     if (ds->group == nullptr) return false;
     const int32_t list = ds->group->listSet[category];
     return list > 0 && IdList_Contains(DBT_GROUP_LIST, list, id);
 }
 
-bool LayerShown(const ViewDrawState* ds, int32_t layer)
+bool ConstraintLayerShown(const ViewDrawState* ds, int32_t layer)
 {
     if (ds->view->show_all_layers != 0) return true;
     return ds->viewId > 0 && IdList_Contains(DBT_VIEW_LAYER_LIST, ds->viewId, layer);
@@ -62,7 +62,7 @@ bool Sym_GeomConstraintInGroup(int32_t set, int32_t id, const ViewDrawState* ds)
     GeometryConstraintRecord r;
     if (!Read(DBT_GEOM_CONSTRAINT, set, id, &r)) return false;
     if (r.entityType < DBT_POINT || r.entityType > DBT_SURFACE) return false;
-    return InList(ds, CAT_POINT_CONSTRAINTS + r.entityType - DBT_POINT, r.entity);
+    return InGroupList(ds, CAT_POINT_CONSTRAINTS + r.entityType - DBT_POINT, r.entity);
 }
 
 bool Sym_ConstraintEqnInGroup(int32_t set, int32_t id, const ViewDrawState* ds)
@@ -70,7 +70,7 @@ bool Sym_ConstraintEqnInGroup(int32_t set, int32_t id, const ViewDrawState* ds)
     ConstraintEquationRecord r;
     if (!Read(DBT_CONSTRAINT_EQ, set, id, &r)) return false;
     for (int32_t i = 0; i < CONSTRAINT_EQ_TERMS; i++)
-        if (r.node[i] != 0 && InList(ds, CAT_EQUATIONS, r.node[i])) return true;
+        if (r.node[i] != 0 && InGroupList(ds, CAT_EQUATIONS, r.node[i])) return true;
     return false;
 }
 
@@ -204,7 +204,7 @@ bool Sym_DrawGeomConstraint(ViewDrawState* ds, int32_t id, int32_t which)
     const ViewRecord* v = ds->view;
     GeometryConstraintRecord r;
     if (!Read(DBT_GEOM_CONSTRAINT, v->constraint_set, id, &r) || r.expanded != 0 ||
-        !v->item_draw[VIEW_ITEM_CONSTRAINT] || !LayerShown(ds, r.layer))
+        !v->item_draw[VIEW_ITEM_CONSTRAINT] || !ConstraintLayerShown(ds, r.layer))
         return true;
     uint16_t word = r.color;
     if (v->item_color_mode[VIEW_ITEM_CONSTRAINT] == 1) word = static_cast<uint16_t>(v->item_color[VIEW_ITEM_CONSTRAINT]);

@@ -25,11 +25,11 @@
 namespace {
 
 constexpr int32_t IDD_LAYERS = 231;
-constexpr int32_t IDC_ALL_VIEWS = 13500;
-constexpr int32_t IDC_SHOW_ALL = 14001, IDC_SHOW_VISIBLE = 14002, IDC_HIDDEN = 18000, IDC_VISIBLE = 18001;
-constexpr int32_t IDC_ACTIVE = 19000, IDC_NOPICK = 19001, IDC_SHOW = 12001, IDC_SHOW_EVERY = 12002;
-constexpr int32_t IDC_HIDE = 12003, IDC_HIDE_EVERY = 12004, IDC_NEW_LAYER = 12005;
-constexpr int32_t IDS_NONE = 20409, ENTITY_MUST_EXIST = 0;
+constexpr int32_t IDC_LAYERS_ALL_VIEWS = 13500;
+constexpr int32_t IDC_SHOW_ALL = 14001, IDC_SHOW_VISIBLE = 14002, IDC_LAYERS_HIDDEN = 18000, IDC_VISIBLE = 18001;
+constexpr int32_t IDC_LAYERS_ACTIVE = 19000, IDC_NOPICK = 19001, IDC_LAYERS_SHOW = 12001, IDC_SHOW_EVERY = 12002;
+constexpr int32_t IDC_LAYERS_HIDE = 12003, IDC_HIDE_EVERY = 12004, IDC_NEW_LAYER = 12005;
+constexpr int32_t IDS_NONE = 20409, LAYERS_ENTITY_MUST_EXIST = 0;
 
 struct LayersState {
     int32_t viewId;
@@ -44,32 +44,32 @@ int32_t Count(HWND dlg, int32_t list) { return static_cast<int32_t>(Win_SendDlgI
 
 void EnableButtons(HWND dlg)
 {
-    const bool hidden = Count(dlg, IDC_HIDDEN) > 0, visible = Count(dlg, IDC_VISIBLE) > 0;
-    Dlg_Enable(dlg, IDC_SHOW, hidden);
+    const bool hidden = Count(dlg, IDC_LAYERS_HIDDEN) > 0, visible = Count(dlg, IDC_VISIBLE) > 0;
+    Dlg_Enable(dlg, IDC_LAYERS_SHOW, hidden);
     Dlg_Enable(dlg, IDC_SHOW_EVERY, hidden);
-    Dlg_Enable(dlg, IDC_HIDE, visible);
+    Dlg_Enable(dlg, IDC_LAYERS_HIDE, visible);
     Dlg_Enable(dlg, IDC_HIDE_EVERY, visible);
 }
 
 void FillLists(HWND dlg)
 {
-    for (int32_t id : {IDC_HIDDEN, IDC_VISIBLE}) Win_SendDlgItemMessage(dlg, id, LB_RESETCONTENT, 0, 0);
-    Dlg_FillEntityCombo(dlg, IDC_ACTIVE, DBT_LAYER);
+    for (int32_t id : {IDC_LAYERS_HIDDEN, IDC_VISIBLE}) Win_SendDlgItemMessage(dlg, id, LB_RESETCONTENT, 0, 0);
+    Dlg_FillEntityCombo(dlg, IDC_LAYERS_ACTIVE, DBT_LAYER);
     // Without an active layer that exists the first layer is offered, so OK always has one.
     const ModelHeader* h = Db_Header();
     int32_t active = h != nullptr ? h->activeId[DBT_LAYER] : 0;
     if (active <= 0 || !Db_RecordExists(DBT_LAYER, SET_MAIN, active))
         active = Db_NextId(0, DBT_LAYER, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
-    if (!Id_IsNone(active)) Dlg_SetEntityTitle(dlg, IDC_ACTIVE, DBT_LAYER, SET_MAIN, active);
+    if (!Id_IsNone(active)) Dlg_SetEntityTitle(dlg, IDC_LAYERS_ACTIVE, DBT_LAYER, SET_MAIN, active);
     Dlg_FillEntityComboNone(dlg, IDC_NOPICK, DBT_LAYER, IDS_NONE, s_layers.noPick);
     char line[DLG_TEXT_SIZE];
     for (int32_t id = Db_NextId(0, DBT_LAYER, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_LAYER, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         if (!Dlg_FormatEntityTitle(line, DBT_LAYER, SET_MAIN, id)) continue;
-        const int32_t list = IdList_Contains(DBT_VIEW_LAYER_LIST, s_layers.workList, id) ? IDC_VISIBLE : IDC_HIDDEN;
+        const int32_t list = IdList_Contains(DBT_VIEW_LAYER_LIST, s_layers.workList, id) ? IDC_VISIBLE : IDC_LAYERS_HIDDEN;
         if (Win_SendDlgItemMessage(dlg, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line)) < 0) break;
     }
-    for (int32_t list : {IDC_HIDDEN, IDC_VISIBLE}) {
+    for (int32_t list : {IDC_LAYERS_HIDDEN, IDC_VISIBLE}) {
         const int32_t n = Count(dlg, list);
         if (n > 0) Win_SendDlgItemMessage(dlg, list, LB_SETCURSEL, static_cast<WPARAM>(n - 1), 0);
     }
@@ -78,7 +78,7 @@ void FillLists(HWND dlg)
 // Moves the selected entry of `from` to the other list and updates the working list.
 bool MoveSelected(HWND dlg, int32_t from)
 {
-    const int32_t to = from == IDC_HIDDEN ? IDC_VISIBLE : IDC_HIDDEN;
+    const int32_t to = from == IDC_LAYERS_HIDDEN ? IDC_VISIBLE : IDC_LAYERS_HIDDEN;
     int32_t index = static_cast<int32_t>(Win_SendDlgItemMessage(dlg, from, LB_GETCURSEL, 0, 0));
     if (index < 0) index = 0;
     if (Count(dlg, from) <= 0) return false;
@@ -95,11 +95,11 @@ bool MoveSelected(HWND dlg, int32_t from)
 
 bool StoreLayers(HWND dlg)
 {
-    View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0);
+    View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_LAYERS_ALL_VIEWS) != 0);
     int32_t active = 0, noPick = 0;
-    if (!Dlg_GetEntityId(ENTITY_MUST_EXIST, DBT_LAYER, SET_MAIN, dlg, IDC_ACTIVE, &active)) return false;
+    if (!Dlg_GetEntityId(LAYERS_ENTITY_MUST_EXIST, DBT_LAYER, SET_MAIN, dlg, IDC_LAYERS_ACTIVE, &active)) return false;
     if (!Dlg_GetInt(dlg, IDC_NOPICK, &noPick)) return false;
-    if (noPick != 0 && !Dlg_GetEntityId(ENTITY_MUST_EXIST, DBT_LAYER, SET_MAIN, dlg, IDC_NOPICK, &noPick)) return false;
+    if (noPick != 0 && !Dlg_GetEntityId(LAYERS_ENTITY_MUST_EXIST, DBT_LAYER, SET_MAIN, dlg, IDC_NOPICK, &noPick)) return false;
     ModelHeader* h = Db_Header();
     if (h != nullptr) h->activeId[DBT_LAYER] = active;
     s_layers.noPick = noPick;
@@ -126,7 +126,7 @@ intptr_t View_LayersDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                              s_layers.view.show_all_layers == 1 ? IDC_SHOW_ALL : IDC_SHOW_VISIBLE);
         FillLists(dlg);
         EnableButtons(dlg);
-        Win_SetFocus(Win_GetDlgItem(dlg, IDC_HIDDEN));
+        Win_SetFocus(Win_GetDlgItem(dlg, IDC_LAYERS_HIDDEN));
         return 0;
     }
     case WM_COMMAND: {
@@ -136,21 +136,21 @@ intptr_t View_LayersDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (StoreLayers(dlg)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
-        } else if (id == IDC_SHOW || (id == IDC_HIDDEN && code == LBN_DBLCLK)) {
-            MoveSelected(dlg, IDC_HIDDEN);
+        } else if (id == IDC_LAYERS_SHOW || (id == IDC_LAYERS_HIDDEN && code == LBN_DBLCLK)) {
+            MoveSelected(dlg, IDC_LAYERS_HIDDEN);
             EnableButtons(dlg);
-        } else if (id == IDC_HIDE || (id == IDC_VISIBLE && code == LBN_DBLCLK)) {
+        } else if (id == IDC_LAYERS_HIDE || (id == IDC_VISIBLE && code == LBN_DBLCLK)) {
             MoveSelected(dlg, IDC_VISIBLE);
             EnableButtons(dlg);
         } else if (id == IDC_SHOW_EVERY || id == IDC_HIDE_EVERY) {
-            const int32_t from = id == IDC_SHOW_EVERY ? IDC_HIDDEN : IDC_VISIBLE;
+            const int32_t from = id == IDC_SHOW_EVERY ? IDC_LAYERS_HIDDEN : IDC_VISIBLE;
             while (Count(dlg, from) > 0 && MoveSelected(dlg, from)) {}
             EnableButtons(dlg);
         } else if (id == IDC_NEW_LAYER) {
             Set_CreateActivateDlg(dlg, DBT_LAYER);
             FillLists(dlg);
             EnableButtons(dlg);
-            Win_SetFocus(Win_GetDlgItem(dlg, IDC_HIDDEN));
+            Win_SetFocus(Win_GetDlgItem(dlg, IDC_LAYERS_HIDDEN));
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;

@@ -22,18 +22,18 @@
 namespace {
 
 constexpr int32_t IDD_LEVELS = 143, IDD_CONTOUR_OPTIONS = 391, IDD_XY_TITLES = 145;
-constexpr int32_t IDC_ALL_VIEWS = 13500;
-constexpr int32_t IDC_MAX_LEVEL = 17003, IDC_MIN_LEVEL = 17004, IDC_MAX_VALUE = 30009, IDC_MIN_VALUE = 30010;
-constexpr int32_t IDC_LEVEL = 11000, IDC_VALUE = 10500, IDC_KEY_COLOR = 11401, IDC_KEY_PALETTE = 12001;
+constexpr int32_t IDC_LEVELS_ALL_VIEWS = 13500;
+constexpr int32_t IDC_MAX_LEVEL = 17003, IDC_MIN_LEVEL = 17004, IDC_MAX_VALUE = 30009, IDC_LEVELS_MIN_VALUE = 30010;
+constexpr int32_t IDC_LEVEL = 11000, IDC_LEVELS_VALUE = 10500, IDC_KEY_COLOR = 11401, IDC_KEY_PALETTE = 12001;
 constexpr int32_t IDC_USER_PALETTE = 12007, IDC_RESET_COLOR = 12504, IDC_ALT_COLOR = 12008;
-constexpr int32_t IDC_RESET_GRAY = 12503, IDC_REVERSE = 12516;
+constexpr int32_t IDC_RESET_GRAY = 12503, IDC_LEVELS_REVERSE = 12516;
 constexpr int32_t IDS_LEVEL_TWICE = 21713, IDS_LEVEL_ORDER = 21705;
 constexpr int32_t IDC_NODAL = 14001, IDC_ELEMENTAL = 14002, IDC_AVERAGE = 14101, IDC_MINIMUM = 14103;
 constexpr int32_t IDC_CORNER = 13001, IDC_DOUBLE_SIDED = 13002, IDC_BREAK_FIRST = 13009, IDC_ANGLE_BETWEEN = 13014;
 constexpr int32_t IDC_ANGLE = 10501, IDC_ADDITIONAL = 19516, IDC_ADDITIONAL_CAPTION = 30516;
 constexpr int32_t IDC_CONTINUOUS = 14201, IDC_LEVEL_COLORS = 14202, IDC_OTHER_GROUP = 16003, IDC_BREAK_GROUP = 16002;
-constexpr int32_t IDC_TITLE = 11401, IDC_SUBTITLE = 11402;
-constexpr int32_t ENTITY_MUST_EXIST = 0;
+constexpr int32_t IDC_LEVELS_TITLE = 11401, IDC_SUBTITLE = 11402;
+constexpr int32_t LEVELS_ENTITY_MUST_EXIST = 0;
 constexpr int32_t XY_TITLE_CHARS = 25;
 
 struct LevelsState {
@@ -69,11 +69,11 @@ void ShowLevels(HWND dlg)
     Dlg_SetInt(dlg, IDC_MAX_LEVEL, 1);
     Dlg_SetReal(dlg, IDC_MAX_VALUE, w->contour_level_values[0], 10, 7);
     Dlg_SetInt(dlg, IDC_MIN_LEVEL, w->item_color[VIEW_ITEM_CONTOUR_LEVELS] + 1);
-    Dlg_SetReal(dlg, IDC_MIN_VALUE, w->contour_level_values[11], 10, 7);
+    Dlg_SetReal(dlg, IDC_LEVELS_MIN_VALUE, w->contour_level_values[11], 10, 7);
     for (int32_t k = 1; k <= 10; k++) {
         if (w->contour_level_numbers[k] == 0) continue;
         Dlg_SetInt(dlg, IDC_LEVEL + k, w->contour_level_numbers[k]);
-        Dlg_SetReal(dlg, IDC_VALUE + k, w->contour_level_values[k], 10, 7);
+        Dlg_SetReal(dlg, IDC_LEVELS_VALUE + k, w->contour_level_values[k], 10, 7);
     }
     ShowKeyColors(dlg, w);
     Win_SetFocus(Win_GetDlgItem(dlg, IDC_LEVEL + 1));
@@ -138,7 +138,7 @@ int32_t View_PlaceContourLevels(ViewRecord* v, const int32_t numbers[10], const 
 
 bool View_StoreContourLevels(HWND dlg, bool fullCheck)
 {
-    View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0);
+    View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_LEVELS_ALL_VIEWS) != 0);
     ViewRecord* w = View_WorkingCopy();
     for (int32_t k = 0; k < 6; k++) {
         int32_t c = 0;
@@ -150,7 +150,7 @@ bool View_StoreContourLevels(HWND dlg, bool fullCheck)
     for (int32_t k = 1; k <= 10; k++) {
         if (Dlg_IsBlank(dlg, IDC_LEVEL + k)) continue;
         if (!Dlg_GetIntInRange(2, 255, dlg, IDC_LEVEL + k, &numbers[k - 1])) return false;
-        if (!Dlg_GetReal(dlg, IDC_VALUE + k, &values[k - 1])) return false;
+        if (!Dlg_GetReal(dlg, IDC_LEVELS_VALUE + k, &values[k - 1])) return false;
     }
     if (fullCheck) {
         for (int32_t a = 0; a < 10; a++)
@@ -195,7 +195,7 @@ intptr_t View_ContourLevelsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_SetInt(dlg, IDC_KEY_COLOR + k, static_cast<uint16_t>(wk->contour_key_colors[k]));
         } else if (id == IDC_USER_PALETTE) {
             Color_ContourPaletteDialog(dlg);
-        } else if (id == IDC_RESET_COLOR || id == IDC_ALT_COLOR || id == IDC_RESET_GRAY || id == IDC_REVERSE) {
+        } else if (id == IDC_RESET_COLOR || id == IDC_ALT_COLOR || id == IDC_RESET_GRAY || id == IDC_LEVELS_REVERSE) {
             FillColorFields(dlg, id);
             View_StoreContourLevels(dlg, false);
         }
@@ -259,7 +259,7 @@ void View_EnableElementalOptions(HWND dlg)
 
 bool View_StoreContourOptions(HWND dlg)
 {
-    View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0);
+    View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_LEVELS_ALL_VIEWS) != 0);
     ViewRecord* v = s_lv.options;
     ContourOptions o;
     View_CopyContourOptions(&o, v, true);
@@ -275,7 +275,7 @@ bool View_StoreContourOptions(HWND dlg)
     int32_t vector = 0;
     if (!Dlg_GetInt(dlg, IDC_ADDITIONAL, &vector)) return false;
     if (vector != 0 &&
-        !Dlg_GetEntityId(ENTITY_MUST_EXIST, DBT_OUTPUT_VECTOR, v->output_set, dlg, IDC_ADDITIONAL, &vector))
+        !Dlg_GetEntityId(LEVELS_ENTITY_MUST_EXIST, DBT_OUTPUT_VECTOR, v->output_set, dlg, IDC_ADDITIONAL, &vector))
         return false;
     o.additionalVector = vector;
     o.doubleSided = Win_IsDlgButtonChecked(dlg, IDC_DOUBLE_SIDED) ? 1 : 0;
@@ -359,17 +359,17 @@ intptr_t View_XYTitlesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
         View_ShowDialogHeader(dlg, View_WorkingViewId(), v);
-        Win_SetDlgItemText(dlg, IDC_TITLE, v->xy_title);
+        Win_SetDlgItemText(dlg, IDC_LEVELS_TITLE, v->xy_title);
         Win_SetDlgItemText(dlg, IDC_SUBTITLE, v->xy_subtitle);
-        Win_SetFocus(Win_GetDlgItem(dlg, IDC_TITLE));
+        Win_SetFocus(Win_GetDlgItem(dlg, IDC_LEVELS_TITLE));
         return 0;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
-            View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0);
+            View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_LEVELS_ALL_VIEWS) != 0);
             char text[DLG_TEXT_SIZE];
-            Dlg_GetText(dlg, IDC_TITLE, text, sizeof text);
+            Dlg_GetText(dlg, IDC_LEVELS_TITLE, text, sizeof text);
             std::snprintf(v->xy_title, sizeof v->xy_title, "%.*s", XY_TITLE_CHARS, text);
             Dlg_GetText(dlg, IDC_SUBTITLE, text, sizeof text);
             std::snprintf(v->xy_subtitle, sizeof v->xy_subtitle, "%.*s", XY_TITLE_CHARS, text);

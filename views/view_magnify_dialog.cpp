@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int32_t IDD_MAGNIFY = 88, IDC_FACTOR = 10501, IDC_FACTOR_LABEL = 10502, IDC_ALL_VIEWS = 13500;
+constexpr int32_t IDD_MAGNIFY = 88, IDC_FACTOR = 10501, IDC_FACTOR_LABEL = 10502, IDC_MAGNIFY_ALL_VIEWS = 13500;
 constexpr int32_t IDC_UP10 = 12001, IDC_DOWN10 = 12002, IDC_UP50 = 12003, IDC_DOWN50 = 12004, IDC_FILL = 12005;
-constexpr int32_t IDC_CHAIN_ROTATE = 12516, IDC_CHAIN_ZOOM = 12518, IDC_CHAIN_PAN = 12519;
+constexpr int32_t IDC_MAGNIFY_CHAIN_ROTATE = 12516, IDC_MAGNIFY_CHAIN_ZOOM = 12518, IDC_MAGNIFY_CHAIN_PAN = 12519;
 constexpr int32_t MSG_DB_WRITE = 10003;  // "Unable to Write to Database: %s."
 constexpr double FACTOR_MIN = 1e-15, FACTOR_MAX = 999999999999999.9;
 
@@ -36,7 +36,7 @@ struct MagnifyState {
 };
 MagnifyState s_mag;
 
-bool AllViewsBox(HWND dlg) { return Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0; }
+bool AllViewsBox(HWND dlg) { return Win_IsDlgButtonChecked(dlg, IDC_MAGNIFY_ALL_VIEWS) != 0; }
 
 // Applies the field as it reads back (its 7 significant digits); false on a bad value. A value
 // already applied is not applied again, so the saved position stays one change back.
@@ -51,7 +51,7 @@ bool ApplyField(HWND dlg, bool savePosition)
     return true;
 }
 
-void Step(HWND dlg, int32_t id)
+void StepFactor(HWND dlg, int32_t id)
 {
     if (s_mag.xy) {
         static const double kXy[5] = {0.9090909090909091, 1.1, 0.6666666666666666, 1.5, 0.0};
@@ -87,7 +87,7 @@ intptr_t MagnifyProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if (s_mag.xy) {
             Win_ShowWindow(Win_GetDlgItem(dlg, IDC_FACTOR), SW_HIDE);
             Win_ShowWindow(Win_GetDlgItem(dlg, IDC_FACTOR_LABEL), SW_HIDE);
-            Win_EnableWindow(Win_GetDlgItem(dlg, IDC_CHAIN_ROTATE), false);
+            Win_EnableWindow(Win_GetDlgItem(dlg, IDC_MAGNIFY_CHAIN_ROTATE), false);
         }
         return 1;
     case WM_COMMAND: {
@@ -98,11 +98,11 @@ intptr_t MagnifyProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         case IDC_DOWN10:
         case IDC_UP50:
         case IDC_DOWN50:
-        case IDC_FILL: Step(dlg, id); break;
+        case IDC_FILL: StepFactor(dlg, id); break;
         case IDOK:
-        case IDC_CHAIN_ROTATE:
-        case IDC_CHAIN_ZOOM:
-        case IDC_CHAIN_PAN:
+        case IDC_MAGNIFY_CHAIN_ROTATE:
+        case IDC_MAGNIFY_CHAIN_ZOOM:
+        case IDC_MAGNIFY_CHAIN_PAN:
             if (s_mag.xy || ApplyField(dlg, true)) Win_EndDialog(dlg, id);
             break;
         case IDCANCEL: Win_EndDialog(dlg, IDCANCEL); break;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double BIG = 9.99e30;
+constexpr double ITEM_BIG = 9.99e30;
 
 #define L(...) \
     { __VA_ARGS__, nullptr }
@@ -186,13 +186,13 @@ bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
         l->colorCaption = "Light Color";
         l->button = "Light...";
         l->fields[0] = RealIn("% Ambient", F(ambient_percent), R4, 0, 100);
-        l->fields[1] = RealIn("Distance", F(light_distance), R4, 0, BIG);
+        l->fields[1] = RealIn("Distance", F(light_distance), R4, 0, ITEM_BIG);
         break;
     case 29:
         l->checkCaption = "Option On";
         l->labelCaption = l->modeCaption = nullptr;
         l->colorCaption = "Left Stereo Color";
-        l->fields[0] = RealIn("Distance", F(perspective_distance), R4, 0, BIG);
+        l->fields[0] = RealIn("Distance", F(perspective_distance), R4, 0, ITEM_BIG);
         break;
     case 30:
         l->checkCaption = "Option On";
@@ -240,7 +240,7 @@ bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
         Modes(l, "Default Direction", kGlobalXyz);
         l->colorCaption = nullptr;
         l->fields[0] = RealIn("Scale %", F(deform_relative_percent), R4, 0, 100);
-        l->fields[1] = RealIn("Scale Act", F(deform_absolute_scale), R4, 0, BIG);
+        l->fields[1] = RealIn("Scale Act", F(deform_absolute_scale), R4, 0, ITEM_BIG);
         break;
     case 42:
         l->checkCaption = "Arrowheads";

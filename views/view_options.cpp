@@ -28,12 +28,12 @@
 namespace {
 
 constexpr int32_t IDD_VIEW_OPTIONS = 96;
-constexpr int32_t IDC_VIEW_ID = 30000, IDC_VIEW_TITLE = 30001, IDC_ALL_VIEWS = 13500;
+constexpr int32_t IDC_OPTIONS_VIEW_ID = 30000, IDC_OPTIONS_VIEW_TITLE = 30001, IDC_OPTIONS_ALL_VIEWS = 13500;
 constexpr int32_t IDC_CATEGORY_FIRST = 14001, IDC_CATEGORY_LAST = 14003, IDC_LIST = 18000;
 constexpr int32_t IDC_QUICK = 12503, IDC_CHECK = 13001, IDC_LABEL_CAPTION = 30002, IDC_LABEL_LIST = 18501;
-constexpr int32_t IDC_MODE_CAPTION = 30003, IDC_MODE_LIST = 18502, IDC_COLOR_CAPTION = 30004, IDC_COLOR = 11501;
-constexpr int32_t IDC_PALETTE = 12502, IDC_VALUE1_CAPTION = 30005, IDC_VALUE2_CAPTION = 30006;
-constexpr int32_t IDC_VALUE1 = 10501, IDC_VALUE2 = 10502, IDC_ACTION = 12500, IDC_APPLY = 12505;
+constexpr int32_t IDC_MODE_CAPTION = 30003, IDC_MODE_LIST = 18502, IDC_COLOR_CAPTION = 30004, IDC_OPTIONS_COLOR = 11501;
+constexpr int32_t IDC_OPTIONS_PALETTE = 12502, IDC_VALUE1_CAPTION = 30005, IDC_VALUE2_CAPTION = 30006;
+constexpr int32_t IDC_VALUE1 = 10501, IDC_VALUE2 = 10502, IDC_ACTION = 12500, IDC_OPTIONS_APPLY = 12505;
 constexpr int32_t IDS_LIGHT_SUFFIX = 21706, IDS_AXES_SUFFIX = 21707;
 constexpr int32_t LOCATE_NO_ID_KIND = 0;
 
@@ -92,7 +92,7 @@ bool WriteField(ViewRecord* v, const ViewOptionField& f, double value)
 
 bool IsField(const ViewOptionField& f, size_t offset) { return f.caption != nullptr && f.offset == offset; }
 
-void Show(HWND dlg, int32_t id, bool on)
+void ShowOptionControl(HWND dlg, int32_t id, bool on)
 {
     HWND c = Win_GetDlgItem(dlg, id);
     if (c == 0) return;
@@ -109,8 +109,8 @@ void ShowGroup(HWND dlg, int32_t caption, int32_t control, const char* text, boo
     } else {
         Win_SetDlgItemText(dlg, control, "");
     }
-    if (caption != 0) Show(dlg, caption, text != nullptr);
-    Show(dlg, control, text != nullptr);
+    if (caption != 0) ShowOptionControl(dlg, caption, text != nullptr);
+    ShowOptionControl(dlg, control, text != nullptr);
 }
 
 void FillList(HWND dlg, int32_t id, const char* const* entries, int32_t selected)
@@ -179,7 +179,7 @@ void ShowNumber(HWND dlg, int32_t control, const ViewOptionField& f, const ViewR
 // Calls apply for the working view and, with All Views, for every other open view window that
 // is not minimised, from the last slot down; each view is read, changed and written back.
 template <typename F>
-void ForOtherViews(F apply)
+void ForOtherOptionViews(F apply)
 {
     if (!s_opt.allViews) return;
     for (int32_t slot = View_WindowCount() - 1; slot >= 1; slot--) {
@@ -220,7 +220,7 @@ void RunActionButton(HWND dlg)
     }
     if (!ok) return;
     View_WriteRecord(s_opt.workId, w);
-    ForOtherViews([&](int32_t, ViewRecord* v) {
+    ForOtherOptionViews([&](int32_t, ViewRecord* v) {
         if (item == 28) std::memcpy(v->light_position, w->light_position, sizeof v->light_position);
         if (item == 32) {
             v->axes_x_percent = w->axes_x_percent;
@@ -276,12 +276,12 @@ bool View_WriteRecord(int32_t viewId, const ViewRecord* view)
 
 void View_ShowDialogHeader(HWND dlg, int32_t viewId, const ViewRecord* view)
 {
-    Dlg_SetInt(dlg, IDC_VIEW_ID, viewId);
+    Dlg_SetInt(dlg, IDC_OPTIONS_VIEW_ID, viewId);
     char title[sizeof view->title];
     std::snprintf(title, sizeof title, "%.*s", static_cast<int>(sizeof title - 1), view->title);
-    Dlg_SetTitle(dlg, IDC_VIEW_TITLE, title);
-    Win_CheckDlgButton(dlg, IDC_ALL_VIEWS, s_opt.allViews);
-    Dlg_Enable(dlg, IDC_ALL_VIEWS, View_WindowCount() > 1);
+    Dlg_SetTitle(dlg, IDC_OPTIONS_VIEW_TITLE, title);
+    Win_CheckDlgButton(dlg, IDC_OPTIONS_ALL_VIEWS, s_opt.allViews);
+    Dlg_Enable(dlg, IDC_OPTIONS_ALL_VIEWS, View_WindowCount() > 1);
 }
 
 uint32_t View_OptionGroups(int32_t item)
@@ -389,7 +389,7 @@ void View_ShowOptionControls(HWND dlg)
         Win_SetDlgItemText(dlg, IDC_CHECK, l.checkCaption);
         Win_CheckDlgButton(dlg, IDC_CHECK, w->item_draw[item] != 0);
     }
-    Show(dlg, IDC_CHECK, any && l.checkCaption != nullptr);
+    ShowOptionControl(dlg, IDC_CHECK, any && l.checkCaption != nullptr);
     ShowGroup(dlg, IDC_LABEL_CAPTION, IDC_LABEL_LIST, any ? l.labelCaption : nullptr, true);
     if (any && l.labelCaption != nullptr) {
         if (l.fontList) FillFonts(dlg, w->item_label_mode[item]);
@@ -398,12 +398,12 @@ void View_ShowOptionControls(HWND dlg)
     }
     ShowGroup(dlg, IDC_MODE_CAPTION, IDC_MODE_LIST, any ? l.modeCaption : nullptr, true);
     if (any && l.modeCaption != nullptr) FillList(dlg, IDC_MODE_LIST, l.modeEntries, w->item_color_mode[item]);
-    ShowGroup(dlg, IDC_COLOR_CAPTION, IDC_COLOR, any ? l.colorCaption : nullptr, false);
+    ShowGroup(dlg, IDC_COLOR_CAPTION, IDC_OPTIONS_COLOR, any ? l.colorCaption : nullptr, false);
     if (any && l.colorCaption != nullptr)
-        Dlg_SetInt(dlg, IDC_COLOR, static_cast<uint16_t>(w->item_color[item]));
-    Show(dlg, IDC_PALETTE, any && l.colorCaption != nullptr && l.colorPalette);
+        Dlg_SetInt(dlg, IDC_OPTIONS_COLOR, static_cast<uint16_t>(w->item_color[item]));
+    ShowOptionControl(dlg, IDC_OPTIONS_PALETTE, any && l.colorCaption != nullptr && l.colorPalette);
     if (any && l.button != nullptr) Win_SetDlgItemText(dlg, IDC_ACTION, l.button);
-    Show(dlg, IDC_ACTION, any && l.button != nullptr);
+    ShowOptionControl(dlg, IDC_ACTION, any && l.button != nullptr);
     const int32_t captions[2] = {IDC_VALUE1_CAPTION, IDC_VALUE2_CAPTION}, fields[2] = {IDC_VALUE1, IDC_VALUE2};
     for (int32_t k = 0; k < 2; k++) {
         const ViewOptionField& f = l.fields[k];
@@ -414,7 +414,7 @@ void View_ShowOptionControls(HWND dlg)
 
 bool View_ApplyOptionControls(HWND dlg, bool redraw, bool store)
 {
-    s_opt.allViews = Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0;
+    s_opt.allViews = Win_IsDlgButtonChecked(dlg, IDC_OPTIONS_ALL_VIEWS) != 0;
     const int32_t item = s_opt.shownItem;
     ViewOptionLayout l;
     if (item < 0 || s_opt.work == nullptr || !View_OptionLayout(item, &l)) return redraw;
@@ -423,14 +423,14 @@ bool View_ApplyOptionControls(HWND dlg, bool redraw, bool store)
     if (mask & VIEW_OPT_CHECK) in.draw = Win_IsDlgButtonChecked(dlg, IDC_CHECK) ? 1 : 0;
     if (mask & VIEW_OPT_LABEL) in.labelMode = ListSelection(dlg, IDC_LABEL_LIST);
     if (mask & VIEW_OPT_COLOR_MODE) in.colorMode = ListSelection(dlg, IDC_MODE_LIST);
-    if ((mask & VIEW_OPT_COLOR) && !Dlg_GetIntInRange(l.colorMin, l.colorMax, dlg, IDC_COLOR, &in.color)) return false;
+    if ((mask & VIEW_OPT_COLOR) && !Dlg_GetIntInRange(l.colorMin, l.colorMax, dlg, IDC_OPTIONS_COLOR, &in.color)) return false;
     if ((mask & VIEW_OPT_VALUE1) && !ReadNumber(dlg, IDC_VALUE1, l.fields[0], &in.value1)) return false;
     if ((mask & VIEW_OPT_VALUE2) && !ReadNumber(dlg, IDC_VALUE2, l.fields[1], &in.value2)) return false;
     if (!redraw && !store) return true;
 
     View_StoreOptionItem(s_opt.workId, s_opt.work, item, &in, mask);
     View_WriteRecord(s_opt.workId, s_opt.work);
-    ForOtherViews([&](int32_t id, ViewRecord* v) { View_StoreOptionItem(id, v, item, &in, mask); });
+    ForOtherOptionViews([&](int32_t id, ViewRecord* v) { View_StoreOptionItem(id, v, item, &in, mask); });
     Gl_MarkDirty(s_opt.workId, false, true, GL_DIRTY_DEPTH);
     View_ReadRecord(s_opt.workId, s_opt.work);
     if (redraw) View_Redraw(s_opt.workId, s_opt.allViews, false);
@@ -461,7 +461,7 @@ intptr_t View_OptionsDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w), code = HIWORD(w);
         if (id == IDOK) {
             if (View_ApplyOptionControls(dlg, true, true)) Win_EndDialog(dlg, IDOK);
-        } else if (id == IDC_APPLY) {
+        } else if (id == IDC_OPTIONS_APPLY) {
             View_ApplyOptionControls(dlg, true, true);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
@@ -480,12 +480,12 @@ intptr_t View_OptionsDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                 View_ShowOptionControls(dlg);
             }
             Win_CheckDlgButton(dlg, IDC_CHECK, !Win_IsDlgButtonChecked(dlg, IDC_CHECK));
-        } else if (id == IDC_PALETTE) {
+        } else if (id == IDC_OPTIONS_PALETTE) {
             const int32_t item = View_SelectedOptionItem(dlg, false);
             if (item >= 0 && s_opt.work != nullptr) {
                 ViewRecord* wk = s_opt.work;
                 wk->item_color[item] = static_cast<int16_t>(Color_Pick(dlg, static_cast<uint16_t>(wk->item_color[item])));
-                Dlg_SetInt(dlg, IDC_COLOR, static_cast<uint16_t>(wk->item_color[item]));
+                Dlg_SetInt(dlg, IDC_OPTIONS_COLOR, static_cast<uint16_t>(wk->item_color[item]));
             }
         } else if (id == IDC_QUICK) {
             View_RunQuickOptions(dlg);

@@ -21,7 +21,7 @@ namespace {
 int32_t (*s_analysisName)(int32_t) = nullptr;
 
 constexpr int32_t SOURCE_THIS_PROGRAM = 1, SOURCE_NEUTRAL = 9;
-constexpr int32_t IDC_CATEGORY = 19000, IDC_TYPE = 19001, IDC_CORNERS = 13001;
+constexpr int32_t IDC_INFO_CATEGORY = 19000, IDC_INFO_TYPE = 19001, IDC_INFO_CORNERS = 13001;
 
 int32_t Selection(HWND dlg, int32_t combo)
 {
@@ -92,16 +92,16 @@ void View_FillVectorFilters(HWND dlg)
 {
     static const char* const CATEGORIES[7] = {"Any Output", "Displacement", "Velocity/Accel", "Force", "Stress", "Strain", "Temperature"};
     static const char* const TYPES[4] = {"Value or Magnitude", "Phase", "Real Component", "Imaginary Component"};
-    for (int32_t k = 0; k < 7; k++) Dlg_AddListItem(dlg, IDC_CATEGORY, -1, CATEGORIES[k], k == 0, false);
-    for (int32_t k = 0; k < 4; k++) Dlg_AddListItem(dlg, IDC_TYPE, -1, TYPES[k], k == 0, false);
-    Win_SendDlgItemMessage(dlg, IDC_CATEGORY, CB_SETCURSEL, 0, 0);
-    Win_SendDlgItemMessage(dlg, IDC_TYPE, CB_SETCURSEL, 0, 0);
+    for (int32_t k = 0; k < 7; k++) Dlg_AddListItem(dlg, IDC_INFO_CATEGORY, -1, CATEGORIES[k], k == 0, false);
+    for (int32_t k = 0; k < 4; k++) Dlg_AddListItem(dlg, IDC_INFO_TYPE, -1, TYPES[k], k == 0, false);
+    Win_SendDlgItemMessage(dlg, IDC_INFO_CATEGORY, CB_SETCURSEL, 0, 0);
+    Win_SendDlgItemMessage(dlg, IDC_INFO_TYPE, CB_SETCURSEL, 0, 0);
 }
 
 void View_FillFilteredVectors(HWND dlg, const int32_t* combos, int32_t count, int32_t outputSet)
 {
-    const int32_t category = Selection(dlg, IDC_CATEGORY), idClass = Selection(dlg, IDC_TYPE);
-    const bool corners = Win_IsDlgButtonChecked(dlg, IDC_CORNERS) != 0;
+    const int32_t category = Selection(dlg, IDC_INFO_CATEGORY), idClass = Selection(dlg, IDC_INFO_TYPE);
+    const bool corners = Win_IsDlgButtonChecked(dlg, IDC_INFO_CORNERS) != 0;
     for (int32_t k = 0; k < count; k++) {
         // the chosen vector stays in the field while the list changes
         char text[DLG_TEXT_SIZE] = "";

@@ -19,9 +19,9 @@
 
 namespace {
 
-bool IsXyPlot(const ViewRecord& v) { return v.display_style >= VIEW_STYLE_XY_VS_ID; }
+bool PanIsXyPlot(const ViewRecord& v) { return v.display_style >= VIEW_STYLE_XY_VS_ID; }
 // The toolbar steps reach beyond the window (Alt: a whole width), so only finite positions are asked.
-bool Usable(double percent) { return std::isfinite(percent) && std::fabs(percent) <= 1e6; }
+bool UsablePanPercent(double percent) { return std::isfinite(percent) && std::fabs(percent) <= 1e6; }
 
 template <typename Visit>
 void ForViews(int32_t fromSlot, int32_t toSlot, Visit visit)
@@ -73,19 +73,19 @@ void CenterXy(ViewRecord* v, double xPercent, double yPercent)
 
 bool View_PanBetween(const double from[2], const double to[2], bool snap, bool allViews)
 {
-    if (!Usable(from[0]) || !Usable(from[1]) || !Usable(to[0]) || !Usable(to[1])) return false;
+    if (!UsablePanPercent(from[0]) || !UsablePanPercent(from[1]) || !UsablePanPercent(to[0]) || !UsablePanPercent(to[1])) return false;
     if (View_WindowCount() <= 0) return false;
     const HWND window = View_WindowOfSlot(0);
     const int32_t viewId = View_IdOfSlot(0);
     ViewRecord v;
     if (window == 0 || viewId <= 0 || !View_ReadRecord(viewId, &v)) return false;
     const int32_t last = View_WindowCount() - 1;
-    if (IsXyPlot(v)) {
+    if (PanIsXyPlot(v)) {
         ShiftXy(&v, from, to);
         View_WriteRecord(viewId, &v);
         if (allViews && last >= 1)
             ForViews(last, 1, [&](int32_t, ViewRecord* o) {
-                if (!IsXyPlot(*o)) return false;
+                if (!PanIsXyPlot(*o)) return false;
                 ShiftXy(o, from, to);
                 return true;
             });
@@ -111,7 +111,7 @@ bool View_PanBetween(const double from[2], const double to[2], bool snap, bool a
     View_WriteRecord(viewId, &v);
     if (allViews && last >= 1)
         ForViews(last, 1, [&](int32_t otherId, ViewRecord* o) {
-            if (IsXyPlot(*o)) return false;
+            if (PanIsXyPlot(*o)) return false;
             View_SavePosition(o);
             for (int32_t k = 0; k < 3; k++) o->center[k] = v.center[k];
             View_DropPerspectiveCaches(o, otherId);
@@ -143,9 +143,9 @@ void View_CenterAt(const double point[3], double xPercent, double yPercent, bool
     const int32_t viewId = View_IdOfSlot(0);
     ViewRecord v;
     if (viewId <= 0 || !View_ReadRecord(viewId, &v)) return;
-    const bool xy = IsXyPlot(v);
+    const bool xy = PanIsXyPlot(v);
     const auto apply = [&](int32_t id, ViewRecord* r) {
-        if (IsXyPlot(*r) != xy) return false;
+        if (PanIsXyPlot(*r) != xy) return false;
         if (xy) {
             CenterXy(r, xPercent, yPercent);
         } else {
@@ -169,7 +169,7 @@ void View_Center(HWND parent)
     double p[3] = {v.center[0], v.center[1], v.center[2]};
     double xp = (static_cast<double>(v.xy_plot_ranges[0]) + v.xy_plot_ranges[2]) / 2.0;
     double yp = (static_cast<double>(v.xy_plot_ranges[1]) + v.xy_plot_ranges[3]) / 2.0;
-    if (IsXyPlot(v)) {
+    if (PanIsXyPlot(v)) {
         if (!View_SelectPositionDialog(parent, &xp, &yp, VIEW_STR_XY_CENTER_SUFFIX)) return;
     } else if (!Dlg_Locate(parent, 0, VIEW_STR_CENTER_SUFFIX, &p[0], &p[1], &p[2], nullptr)) {
         return;

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int32_t SHAPE_ARROW = 2;
-constexpr int32_t IDD_PAN = 90, IDC_PERCENT = 11401, IDC_ALL_VIEWS = 13500, IDC_APPLY = 12505;
+constexpr int32_t PAN_SHAPE_ARROW = 2;
+constexpr int32_t IDD_PAN = 90, IDC_PERCENT = 11401, IDC_PAN_ALL_VIEWS = 13500, IDC_PAN_APPLY = 12505;
 constexpr int32_t IDC_RIGHT = 12001, IDC_LEFT = 12002, IDC_UP = 12003, IDC_DOWN = 12004;
-constexpr int32_t IDC_CHAIN_ROTATE = 12516, IDC_CHAIN_MAG = 12517, IDC_CHAIN_ZOOM = 12518;
+constexpr int32_t IDC_PAN_CHAIN_ROTATE = 12516, IDC_PAN_CHAIN_MAG = 12517, IDC_PAN_CHAIN_ZOOM = 12518;
 
 struct PanState {
     int32_t viewId;
@@ -26,7 +26,7 @@ struct PanState {
 };
 PanState s_pan;
 
-void SetAllViewsFromBox(HWND dlg) { View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0); }
+void SetAllViewsFromBox(HWND dlg) { View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_PAN_ALL_VIEWS) != 0); }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ bool View_PanApply(HWND dlg, int32_t source, bool apply, bool snap)
         double c[4];
         if (!View_ReadCorners(dlg, c)) return false;
         if (!apply) {
-            View_RestartCornerFeedback(dlg, SHAPE_ARROW);
+            View_RestartCornerFeedback(dlg, PAN_SHAPE_ARROW);
             return true;
         }
         from[0] = c[0], from[1] = c[1], to[0] = c[2], to[1] = c[3];
@@ -71,7 +71,7 @@ intptr_t PanProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             const float* f = s_pan.view.xy_plot_ranges;
             c[0] = c[2] = (f[0] + f[2]) / 2.0;
             c[1] = c[3] = (f[1] + f[3]) / 2.0;
-            Dlg_Enable(dlg, IDC_CHAIN_ROTATE, false);
+            Dlg_Enable(dlg, IDC_PAN_CHAIN_ROTATE, false);
         }
         for (int32_t k = 0; k < 4; k++) s_pan.start[k] = c[k];
         View_SetCorners(dlg, c);
@@ -80,23 +80,23 @@ intptr_t PanProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
-        if (View_CornerFocus(dlg, w, SHAPE_ARROW)) return 1;
+        if (View_CornerFocus(dlg, w, PAN_SHAPE_ARROW)) return 1;
         const int32_t id = LOWORD(w);
         switch (id) {
         case IDC_RIGHT:
         case IDC_LEFT:
         case IDC_UP:
         case IDC_DOWN: View_PanApply(dlg, id, true, false); break;
-        case IDC_APPLY:
+        case IDC_PAN_APPLY:
             if (View_PanApply(dlg, 1, true, true)) {
                 View_SetCorners(dlg, s_pan.start);
                 View_FocusCornerFirst(dlg);
             }
             break;
         case IDOK:
-        case IDC_CHAIN_ROTATE:
-        case IDC_CHAIN_MAG:
-        case IDC_CHAIN_ZOOM:
+        case IDC_PAN_CHAIN_ROTATE:
+        case IDC_PAN_CHAIN_MAG:
+        case IDC_PAN_CHAIN_ZOOM:
             if (View_PanApply(dlg, 1, true, true)) Win_EndDialog(dlg, id);
             break;
         case IDCANCEL: Win_EndDialog(dlg, IDCANCEL); break;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t IDD_POSITION = 95, IDC_X = 11601, IDC_Y = 11602;
+constexpr int32_t IDD_POSITION = 95, IDC_POSITION_X = 11601, IDC_Y = 11602;
 
 struct PositionState {
     double x, y;
@@ -31,9 +31,9 @@ intptr_t PositionProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         char full[256];
         std::snprintf(full, sizeof full, "%s%s", caption, suffix);
         Win_SetWindowText(dlg, full);
-        Dlg_SetReal(dlg, IDC_X, s_pos.x, 10, 7);
+        Dlg_SetReal(dlg, IDC_POSITION_X, s_pos.x, 10, 7);
         Dlg_SetReal(dlg, IDC_Y, s_pos.y, 10, 7);
-        Win_SetFocus(Win_GetDlgItem(dlg, IDC_X));
+        Win_SetFocus(Win_GetDlgItem(dlg, IDC_POSITION_X));
         return 0;
     }
     case WM_COMMAND: {
@@ -41,7 +41,7 @@ intptr_t PositionProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
             double x = 0, y = 0;
-            if (Dlg_GetRealInRange(0, 100, dlg, IDC_X, &x) && Dlg_GetRealInRange(0, 100, dlg, IDC_Y, &y)) {
+            if (Dlg_GetRealInRange(0, 100, dlg, IDC_POSITION_X, &x) && Dlg_GetRealInRange(0, 100, dlg, IDC_Y, &y)) {
                 s_pos.x = x;
                 s_pos.y = y;
                 Win_EndDialog(dlg, IDOK);

@@ -21,13 +21,13 @@ constexpr int32_t VIEW_PREFERRED_CONTOUR = 7033, VIEW_FALLBACK_CONTOUR = 60031, 
 
 int32_t ActiveOutputSet() { return Db_Header()->activeId[DBT_OUTPUT_SET]; }
 
-bool SetExists(int32_t set) { return set >= ID_MIN && set <= ID_MAX && Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, set); }
+bool QuickSetExists(int32_t set) { return set >= ID_MIN && set <= ID_MAX && Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, set); }
 bool VectorExists(int32_t set, int32_t vector)
 {
-    return SetExists(set) && vector >= ID_MIN && vector <= ID_MAX && Out_VectorExists(set, vector);
+    return QuickSetExists(set) && vector >= ID_MIN && vector <= ID_MAX && Out_VectorExists(set, vector);
 }
 
-void Fail(int32_t msg) { Msg_Print(MSGF_ERROR | MSGF_BOX, msg); }
+void PrintFailure(int32_t msg) { Msg_Print(MSGF_ERROR | MSGF_BOX, msg); }
 
 // Walks the window slots from 0 while they hold views (after slot 0 only with All Views). change
 // returns false to stop the command: that view is not written and nothing is regenerated.
@@ -56,7 +56,7 @@ void Regenerate(bool all)
 
 int32_t View_DefaultContourVector(int32_t outputSet)
 {
-    if (!SetExists(outputSet)) return 0;
+    if (!QuickSetExists(outputSet)) return 0;
     if (Out_VectorExists(outputSet, VIEW_PREFERRED_CONTOUR)) return VIEW_PREFERRED_CONTOUR;
     if (Out_VectorExists(outputSet, VIEW_FALLBACK_CONTOUR)) return VIEW_FALLBACK_CONTOUR;
     const int32_t first = Out_FirstVectorFrom(outputSet, VIEW_FIRST_CONTOUR);
@@ -72,7 +72,7 @@ void View_SetDeformedStyle(int32_t style)
             if (!VectorExists(v->output_set, v->deform_vector)) {
                 // the replacements are kept with the view even when its data is missing
                 View_WriteRecord(View_IdOfSlot(slot), v);
-                Fail(VIEW_MSG_NO_POST_DATA);
+                PrintFailure(VIEW_MSG_NO_POST_DATA);
                 return false;
             }
         }
@@ -96,7 +96,7 @@ void View_SetContourStyle(int32_t style)
             }
             if (!VectorExists(v->output_set, v->contour_vector)) {
                 View_WriteRecord(View_IdOfSlot(slot), v);
-                Fail(VIEW_MSG_NO_POST_DATA);
+                PrintFailure(VIEW_MSG_NO_POST_DATA);
                 return false;
             }
         }
@@ -113,7 +113,7 @@ void View_StepOutput(int32_t setStep, int32_t vectorStep)
         if (setStep != 0) {
             set = Db_NextId(0, DBT_OUTPUT_SET, setStep > 0 ? DB_SEEK_NEXT : DB_SEEK_PREV, SET_MAIN, set, 1);
             if (set < ID_MIN || set > ID_MAX) {
-                Fail(VIEW_MSG_NO_REQUESTED);
+                PrintFailure(VIEW_MSG_NO_REQUESTED);
                 return false;
             }
         }
@@ -121,7 +121,7 @@ void View_StepOutput(int32_t setStep, int32_t vectorStep)
             if (set != 0)
                 vector = Db_NextId(0, DBT_OUTPUT_VECTOR, vectorStep > 0 ? DB_SEEK_NEXT : DB_SEEK_PREV, set, vector, 1);
             if (vector < ID_MIN || vector > ID_MAX) {
-                Fail(VIEW_MSG_NO_REQUESTED);
+                PrintFailure(VIEW_MSG_NO_REQUESTED);
                 return false;
             }
         }

@@ -14,11 +14,11 @@ bool Exists(int32_t type, int32_t set, int32_t id)
 {
     return id >= ID_MIN && id <= ID_MAX && Db_RecordExists(type, set, id);
 }
-bool SetExists(int32_t set) { return Exists(DBT_OUTPUT_SET, SET_MAIN, set); }
-bool VectorIn(int32_t set, int32_t vector) { return SetExists(set) && Exists(DBT_OUTPUT_VECTOR, set, vector); }
+bool SelectSetExists(int32_t set) { return Exists(DBT_OUTPUT_SET, SET_MAIN, set); }
+bool VectorIn(int32_t set, int32_t vector) { return SelectSetExists(set) && Exists(DBT_OUTPUT_VECTOR, set, vector); }
 
 ViewSelectCheck Ok() { return {true, 0, 0}; }
-ViewSelectCheck Fail(int32_t message, int32_t hint) { return {false, message, hint}; }
+ViewSelectCheck FailedCheck(int32_t message, int32_t hint) { return {false, message, hint}; }
 
 bool DeformationSatisfied(const ViewRecord* v)
 {
@@ -31,7 +31,7 @@ bool DeformationSatisfied(const ViewRecord* v)
 bool ContourSatisfied(const ViewRecord* v)
 {
     if (v->contour_style == CONTOUR_STYLE_NONE) return true;
-    if (!SetExists(v->output_set)) return false;
+    if (!SelectSetExists(v->output_set)) return false;
     if (v->contour_style != CONTOUR_STYLE_VECTOR) return VectorIn(v->output_set, v->contour_vector);
     // vector contours: the components of the first contour vector that its type uses
     const int32_t components = v->contour_vector_type == 3 ? 3 : v->contour_vector_type == 2 ? 2 : 1;
@@ -50,10 +50,10 @@ ViewSelectCheck CheckCurves(const ViewRecord* v)
         OutputVectorRecord vector;
         if (byLocation && Out_ReadVector(v->xy_output_set[i], v->xy_vector[i], &vector)) {
             const int32_t kind = vector.entityKind == OUT_KIND_ELEMENTAL ? DBT_ELEMENT : DBT_NODE;
-            if (!Exists(kind, SET_MAIN, v->xy_entity[i])) return Fail(VIEW_MSG_SELECT_XY, VIEW_HINT_XY_DATA);
+            if (!Exists(kind, SET_MAIN, v->xy_entity[i])) return FailedCheck(VIEW_MSG_SELECT_XY, VIEW_HINT_XY_DATA);
         }
     }
-    return counted ? Ok() : Fail(VIEW_MSG_SELECT_OUTPUT, VIEW_HINT_XY_DATA);
+    return counted ? Ok() : FailedCheck(VIEW_MSG_SELECT_OUTPUT, VIEW_HINT_XY_DATA);
 }
 
 }  // namespace
@@ -62,17 +62,17 @@ ViewSelectCheck View_CheckSelect(const ViewRecord* v)
 {
     switch (v->display_style) {
     case VIEW_STYLE_XY_OF_FUNCTION:
-        return Exists(DBT_FUNCTION, SET_MAIN, v->function_id) ? Ok() : Fail(VIEW_MSG_SELECT_XY, VIEW_HINT_FUNCTION);
+        return Exists(DBT_FUNCTION, SET_MAIN, v->function_id) ? Ok() : FailedCheck(VIEW_MSG_SELECT_XY, VIEW_HINT_FUNCTION);
     case VIEW_STYLE_XY_VS_POSITION:
         // the three basic systems always exist
         if (v->xy_csys < 0 || (v->xy_csys > 2 && !Exists(DBT_CSYS, SET_MAIN, v->xy_csys)))
-            return Fail(VIEW_MSG_SELECT_XY, VIEW_HINT_XY_DATA);
+            return FailedCheck(VIEW_MSG_SELECT_XY, VIEW_HINT_XY_DATA);
         return CheckCurves(v);
     case VIEW_STYLE_XY_VS_ID:
     case VIEW_STYLE_XY_VS_SET:
     case VIEW_STYLE_XY_VS_SET_VALUE: return CheckCurves(v);
     default:
         if (DeformationSatisfied(v) && ContourSatisfied(v)) return Ok();
-        return Fail(VIEW_MSG_SELECT_OUTPUT, VIEW_HINT_POST_DATA);
+        return FailedCheck(VIEW_MSG_SELECT_OUTPUT, VIEW_HINT_POST_DATA);
     }
 }

@@ -24,13 +24,13 @@
 
 namespace {
 
-constexpr int32_t IDD_VECTOR_OPTIONS = 294, IDC_HIDE = 13001, IDC_ALL_VIEWS = 13500, IDC_CSYS = 19501;
+constexpr int32_t IDD_VECTOR_OPTIONS = 294, IDC_VECTOR_HIDE = 13001, IDC_VECTOR_ALL_VIEWS = 13500, IDC_VECTOR_CSYS = 19501;
 constexpr int32_t IDC_TYPE_FIRST = 14001, IDC_AXES_FIRST = 14101, IDC_AXES_CSYS = 14105;
 constexpr int32_t IDC_COMPONENT_FIRST = 19101;  // column c (vector 1-3), row r: first + 3 c + r
-constexpr int32_t MSG_NO_COMPONENT = 27704, MSG_NO_DIRECTION = 27705, MSG_MIXED_KINDS = 27706;
+constexpr int32_t MSG_NO_COMPONENT = 27704, MSG_VECTOR_NO_DIRECTION = 27705, MSG_MIXED_KINDS = 27706;
 constexpr int32_t TYPE_STANDARD = 0, TYPE_SINGLE_VALUE = 1, TYPE_2D = 2, TYPE_3D = 3;
 constexpr int32_t IDC_COLOR_FIRST = 11501, IDC_PALETTE_FIRST = 12501, IDC_DIRECTION = 12504;
-constexpr int32_t STR_NONE_IGNORE = 21191, COLOR_MAX = 30588, ITEM_CONTOUR_VECTOR = 75;
+constexpr int32_t STR_NONE_IGNORE = 21191, VECTOR_COLOR_MAX = 30588, ITEM_CONTOUR_VECTOR = 75;
 // Standard elemental vectors offered for a Standard Vectors contour, in list order.
 constexpr int32_t STANDARD_VECTORS[15] = {1, 5, 11, 15, 21, 25, 32, 36, 41, 45, 51, 55, 106, 151, 155};
 constexpr int32_t STANDARD_TAIL[6] = {60016, 60017, 60018, 60056, 60057, 60058};
@@ -101,13 +101,13 @@ void FillRowOne(HWND dlg, int32_t type)
     for (int32_t c = 0; c < 3; c++) FillComponent(dlg, Component(c, 0), type == TYPE_STANDARD);
 }
 
-void ApplyRules(HWND dlg)
+void ApplyVectorRules(HWND dlg)
 {
     const int32_t type = CheckedIndex(dlg, IDC_TYPE_FIRST, 4);
     for (int32_t c = 0; c < 3; c++)
         for (int32_t r = 0; r < 3; r++) Dlg_Enable(dlg, Component(c, r), r < RowsOf(type));
     for (int32_t k = 0; k < 5; k++) Dlg_Enable(dlg, IDC_AXES_FIRST + k, type != TYPE_SINGLE_VALUE);
-    Dlg_Enable(dlg, IDC_CSYS, type != TYPE_SINGLE_VALUE && Win_IsDlgButtonChecked(dlg, IDC_AXES_CSYS) != 0);
+    Dlg_Enable(dlg, IDC_VECTOR_CSYS, type != TYPE_SINGLE_VALUE && Win_IsDlgButtonChecked(dlg, IDC_AXES_CSYS) != 0);
     Dlg_Enable(dlg, IDC_DIRECTION, type == TYPE_SINGLE_VALUE);
 }
 
@@ -133,11 +133,11 @@ void PickColor(HWND dlg, int32_t c)
     char text[DLG_TEXT_SIZE] = "";
     Dlg_GetText(dlg, IDC_COLOR_FIRST + c, text, sizeof text);
     color = std::atoi(text);
-    if (color < 0 || color > COLOR_MAX) color = 0;
+    if (color < 0 || color > VECTOR_COLOR_MAX) color = 0;
     Dlg_SetInt(dlg, IDC_COLOR_FIRST + c, Color_Pick(dlg, static_cast<uint16_t>(color)));
 }
 
-void Init(HWND dlg)
+void InitVectorDialog(HWND dlg)
 {
     Dlg_InitPlacement(dlg, 0, 2);
     View_ShowDialogHeader(dlg, s_vo.viewId, s_vo.view);
@@ -146,9 +146,9 @@ void Init(HWND dlg)
     Win_CheckRadioButton(dlg, IDC_TYPE_FIRST, IDC_TYPE_FIRST + 3, IDC_TYPE_FIRST + type);
     const int32_t axes = v->contour_vector_axes;
     Win_CheckRadioButton(dlg, IDC_AXES_FIRST, IDC_AXES_CSYS, axes >= 0 ? IDC_AXES_CSYS : axes >= -4 ? IDC_AXES_FIRST - axes - 1 : IDC_AXES_FIRST);
-    Dlg_FillEntityCombo(dlg, IDC_CSYS, DBT_CSYS);
-    if (axes >= 0) Dlg_SetInt(dlg, IDC_CSYS, axes);
-    Win_CheckDlgButton(dlg, IDC_HIDE, v->contour_vector_hide != 0);
+    Dlg_FillEntityCombo(dlg, IDC_VECTOR_CSYS, DBT_CSYS);
+    if (axes >= 0) Dlg_SetInt(dlg, IDC_VECTOR_CSYS, axes);
+    Win_CheckDlgButton(dlg, IDC_VECTOR_HIDE, v->contour_vector_hide != 0);
     for (int32_t c = 0; c < 3; c++) {
         for (int32_t r = 0; r < 3; r++) {
             FillComponent(dlg, Component(c, r), r == 0 && type == TYPE_STANDARD);
@@ -157,7 +157,7 @@ void Init(HWND dlg)
         }
         Dlg_SetInt(dlg, IDC_COLOR_FIRST + c, *ColorOf(v, c));
     }
-    ApplyRules(dlg);
+    ApplyVectorRules(dlg);
 }
 
 bool ReadComponent(HWND dlg, int32_t control, int32_t* id)
@@ -168,15 +168,15 @@ bool ReadComponent(HWND dlg, int32_t control, int32_t* id)
     return *id == 0 || Dlg_GetEntityId(0, DBT_OUTPUT_VECTOR, s_vo.outputSet > 0 ? s_vo.outputSet : ID_MAX, dlg, control, id);
 }
 
-bool ReadAndStore(HWND dlg)
+bool ReadAndStoreVector(HWND dlg)
 {
     int32_t colors[3] = {};
     for (int32_t c = 0; c < 3; c++)
-        if (!Dlg_GetIntInRange(0, COLOR_MAX, dlg, IDC_COLOR_FIRST + c, &colors[c])) return false;
+        if (!Dlg_GetIntInRange(0, VECTOR_COLOR_MAX, dlg, IDC_COLOR_FIRST + c, &colors[c])) return false;
     const int32_t type = CheckedIndex(dlg, IDC_TYPE_FIRST, 4);
     int32_t axes = -1 - CheckedIndex(dlg, IDC_AXES_FIRST, 4);
     if (type != TYPE_SINGLE_VALUE && Win_IsDlgButtonChecked(dlg, IDC_AXES_CSYS) != 0 &&
-        !Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_CSYS, &axes))
+        !Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_VECTOR_CSYS, &axes))
         return false;
     int32_t ids[3][3] = {};
     for (int32_t c = 0; c < 3; c++)
@@ -188,7 +188,7 @@ bool ReadAndStore(HWND dlg)
     }
     const double* d = s_vo.view->contour_vector_direction;
     if (type == TYPE_SINGLE_VALUE && Length(d) < 1e-8) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_DIRECTION);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_VECTOR_NO_DIRECTION);
         return false;
     }
     // arrows are placed at nodes or at elements: every chosen vector must be of one kind
@@ -203,7 +203,7 @@ bool ReadAndStore(HWND dlg)
             }
             kind = vector.entityKind;
         }
-    const bool hide = Win_IsDlgButtonChecked(dlg, IDC_HIDE) != 0;
+    const bool hide = Win_IsDlgButtonChecked(dlg, IDC_VECTOR_HIDE) != 0;
     const double direction[3] = {d[0], d[1], d[2]};
     View_SelectStoreAll(s_vo.viewId, s_vo.view, [&](ViewRecord* v) {
         for (int32_t k = 0; k < 3; k++) v->contour_vector_direction[k] = direction[k];
@@ -221,22 +221,22 @@ bool ReadAndStore(HWND dlg)
 intptr_t VectorOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
-    case WM_INITDIALOG: Init(dlg); return 1;
+    case WM_INITDIALOG: InitVectorDialog(dlg); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
-        if (id == IDC_ALL_VIEWS) {
-            View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0);
+        if (id == IDC_VECTOR_ALL_VIEWS) {
+            View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_VECTOR_ALL_VIEWS) != 0);
         } else if (id == IDOK) {
-            View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0);
-            if (ReadAndStore(dlg)) Win_EndDialog(dlg, IDOK);
+            View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_VECTOR_ALL_VIEWS) != 0);
+            if (ReadAndStoreVector(dlg)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id >= IDC_TYPE_FIRST && id < IDC_TYPE_FIRST + 4) {
             FillRowOne(dlg, CheckedIndex(dlg, IDC_TYPE_FIRST, 4));
-            ApplyRules(dlg);
+            ApplyVectorRules(dlg);
         } else if (id >= IDC_AXES_FIRST && id <= IDC_AXES_CSYS) {
-            ApplyRules(dlg);
+            ApplyVectorRules(dlg);
         } else if (id == IDC_DIRECTION) {
             EditDirection(dlg);
         } else if (id >= IDC_PALETTE_FIRST && id < IDC_PALETTE_FIRST + 3) {

@@ -26,9 +26,9 @@
 namespace {
 
 constexpr int32_t IDD_QUICK = 97;
-constexpr int32_t IDC_ALL_VIEWS = 13500;
-constexpr int32_t IDC_BOX_FIRST = 13001, IDC_BOX_LAST = 13031, IDC_LOAD = 12507, IDC_SAVE = 12509;
-constexpr int32_t IDC_GROUP_FIRST = 12001, IDC_GROUP_LAST = 12014, IDC_RESET_VIEW = 12011, IDC_DONE = IDOK;
+constexpr int32_t IDC_QUICK_ALL_VIEWS = 13500;
+constexpr int32_t IDC_BOX_FIRST = 13001, IDC_BOX_LAST = 13031, IDC_QUICK_LOAD = 12507, IDC_QUICK_SAVE = 12509;
+constexpr int32_t IDC_QUICK_GROUP_FIRST = 12001, IDC_GROUP_LAST = 12014, IDC_RESET_VIEW = 12011, IDC_DONE = IDOK;
 constexpr int32_t MSG_UNTITLED = 10237;
 constexpr int32_t IDS_DEFORM_TITLE = 21708, IDS_DEFORM_PCT = 21709, IDS_DEFORM_ACTUAL = 21710;
 constexpr int32_t IDS_FRAMES_TITLE = 21711, IDS_FRAMES_PROMPT = 21712;
@@ -42,7 +42,7 @@ struct QuickState {
 };
 QuickState s_quick = {{nullptr, nullptr}};
 
-bool InList(int32_t item, std::initializer_list<int32_t> ranges)
+bool InRanges(int32_t item, std::initializer_list<int32_t> ranges)
 {
     // ranges: pairs of first and last item
     const int32_t* p = ranges.begin();
@@ -51,10 +51,10 @@ bool InList(int32_t item, std::initializer_list<int32_t> ranges)
     return false;
 }
 
-bool AllEntities(int32_t i) { return InList(i, {1, 9, 14, 21, 27, 27, 66, 69, 71, 73, 79, 79, 81, 85}); }
-bool Geometry(int32_t i) { return InList(i, {2, 6, 27, 27}); }
-bool Analysis(int32_t i) { return InList(i, {1, 1, 7, 9, 14, 21, 66, 69, 71, 73, 79, 79, 81, 85}); }
-bool LoadsConstraints(int32_t i) { return InList(i, {14, 21, 66, 69, 71, 73, 81, 85}); }
+bool AllEntities(int32_t i) { return InRanges(i, {1, 9, 14, 21, 27, 27, 66, 69, 71, 73, 79, 79, 81, 85}); }
+bool Geometry(int32_t i) { return InRanges(i, {2, 6, 27, 27}); }
+bool Analysis(int32_t i) { return InRanges(i, {1, 1, 7, 9, 14, 21, 66, 69, 71, 73, 79, 79, 81, 85}); }
+bool LoadsConstraints(int32_t i) { return InRanges(i, {14, 21, 66, 69, 71, 73, 81, 85}); }
 
 void DropAll(int32_t viewId) { View_InvalidateCaches(viewId, true, true, true, true, true, true); }
 
@@ -84,7 +84,7 @@ void ForViews(bool skipMinimised, F change)
     }
 }
 
-bool ReadActive(ViewRecord* v)
+bool ReadActiveForQuick(ViewRecord* v)
 {
     return View_WindowCount() > 0 && View_ReadRecord(View_IdOfSlot(0), v);
 }
@@ -100,7 +100,7 @@ void PostCommand(F change)
 template <typename F>
 void QuickWalk(HWND dlg, F change)
 {
-    View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0);
+    View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_QUICK_ALL_VIEWS) != 0);
     ViewRecord* w = View_WorkingCopy();
     const int32_t count = View_WindowCount();
     for (int32_t slot = 0; slot < count; slot++) {
@@ -167,7 +167,7 @@ void View_EmptyHook(HWND, int32_t) {}
 void View_QuickStyle(int32_t style)
 {
     ViewRecord active;
-    if (!ReadActive(&active)) return;
+    if (!ReadActiveForQuick(&active)) return;
     const uint8_t fill = !active.item_draw[25], shading = !active.item_draw[28], shrink = !active.item_draw[23];
     const uint8_t offsets = !active.item_draw[11], orientation = !active.item_draw[12], mesh = !active.item_draw[24];
     const uint8_t render = !active.render_mode;
@@ -241,7 +241,7 @@ void View_AnimLoadUnload()
 void View_SetDeformScale()
 {
     ViewRecord active;
-    if (!ReadActive(&active)) return;
+    if (!ReadActiveForQuick(&active)) return;
     const bool relative = active.item_draw[41] == 1;
     double value = relative ? active.deform_relative_percent : active.deform_absolute_scale;
     const bool ok = relative ? Dlg_EnterRealInRange(Shell_MainWindow(), IDS_DEFORM_TITLE, IDS_DEFORM_PCT, 0, 100, &value)
@@ -257,7 +257,7 @@ void View_SetDeformScale()
 void View_SetAnimationFrames()
 {
     ViewRecord active;
-    if (!ReadActive(&active)) return;
+    if (!ReadActiveForQuick(&active)) return;
     int32_t frames = static_cast<uint16_t>(active.anim_frames);
     if (!Dlg_EnterIntInRange(Shell_MainWindow(), 2, 65535, IDS_FRAMES_TITLE, IDS_FRAMES_PROMPT, &frames)) return;
     PostCommand([&](ViewRecord* v) { v->anim_frames = static_cast<int16_t>(static_cast<uint16_t>(frames)); });
@@ -266,7 +266,7 @@ void View_SetAnimationFrames()
 void View_ContourOptionsDialog()
 {
     ViewRecord active;
-    if (!ReadActive(&active)) return;
+    if (!ReadActiveForQuick(&active)) return;
     const int32_t activeId = View_IdOfSlot(0);
     ViewRecord* savedWork = View_WorkingCopy();
     const int32_t savedId = View_WorkingViewId();
@@ -287,7 +287,7 @@ void View_QuickGroupButton(ViewRecord* v, int32_t viewId, int32_t button)
         DropAll(viewId);
         return;
     }
-    const int32_t on = (button - IDC_GROUP_FIRST) % 2 == 0 ? 1 : 0;  // odd buttons switch on
+    const int32_t on = (button - IDC_QUICK_GROUP_FIRST) % 2 == 0 ? 1 : 0;  // odd buttons switch on
     const char* label = nullptr;
     for (int32_t p = 0;; p++) {
         const int32_t i = View_OptionItem(0, p, &label);
@@ -328,16 +328,16 @@ intptr_t View_QuickOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         if (id == IDC_DONE || id == IDCANCEL) {
             Win_EndDialog(dlg, id);
-        } else if (id >= IDC_GROUP_FIRST && id <= IDC_GROUP_LAST && id != 12012) {
+        } else if (id >= IDC_QUICK_GROUP_FIRST && id <= IDC_GROUP_LAST && id != 12012) {
             QuickWalk(dlg, [&](ViewRecord* v, int32_t viewId) { View_QuickGroupButton(v, viewId, id); });
             View_QuickOptionsShow(dlg, View_WorkingCopy());
         } else if (id >= IDC_BOX_FIRST && id <= IDC_BOX_LAST) {
             const uint8_t on = Win_IsDlgButtonChecked(dlg, id) ? 1 : 0;
             const int32_t item = kBoxItems[id - IDC_BOX_FIRST];
             QuickWalk(dlg, [&](ViewRecord* v, int32_t) { v->item_draw[item] = on; });
-        } else if (id == IDC_LOAD) {
+        } else if (id == IDC_QUICK_LOAD) {
             LoadView(dlg);
-        } else if (id == IDC_SAVE) {
+        } else if (id == IDC_QUICK_SAVE) {
             SaveView();
         }
         Dlg_DefaultHandler(dlg, w, l);

@@ -25,7 +25,7 @@ constexpr int32_t IDS_DEFAULT_VIEW_TITLE = 20062;
 // Categories of the View Options dialog.
 constexpr int8_t C0 = 0, C1 = 1, C2 = 2, CN = -1;
 
-const ViewDrawItem kItems[VIEW_DRAW_ITEMS] = {
+const ViewDrawItem kDrawItems[VIEW_DRAW_ITEMS] = {
     {"Label Parameters", C0, 0, 0, 1, 1, 124},
     {"Coordinate System", C0, 1, 1, 1, 0, 60},
     {"Point", C0, 2, 1, 0, 0, 24},
@@ -180,7 +180,7 @@ void View_SetLibraryReader(ViewLibraryReader reader) { s_viewSettings.reader = r
 
 const ViewDrawItem* View_DrawItem(int32_t item)
 {
-    return item >= 0 && item < VIEW_DRAW_ITEMS ? &kItems[item] : nullptr;
+    return item >= 0 && item < VIEW_DRAW_ITEMS ? &kDrawItems[item] : nullptr;
 }
 
 void View_InitDefault(ViewRecord* v, int32_t fromLibrary)
@@ -254,15 +254,15 @@ void View_InitDefault(ViewRecord* v, int32_t fromLibrary)
     const int32_t colors = ScreenColors();
     const bool few = colors >= 1 && colors <= 15;
     for (int32_t i = 0; i < VIEW_DRAW_ITEMS; i++)
-        v->item_color[i] = few ? (i == VIEW_ITEM_ORIGIN ? 0 : 124) : static_cast<int16_t>(kItems[i].color);
+        v->item_color[i] = few ? (i == VIEW_ITEM_ORIGIN ? 0 : 124) : static_cast<int16_t>(kDrawItems[i].color);
     v->contour_vector2_color = 14;
     v->contour_vector3_color = 110;
     v->item_color[VIEW_ITEM_CONTOUR_LEVELS] = 16;
 
     for (int32_t i = 0; i < VIEW_DRAW_ITEMS; i++) {
-        v->item_draw[i] = kItems[i].draw;
-        v->item_label_mode[i] = kItems[i].labelMode;
-        v->item_color_mode[i] = kItems[i].colorMode;
+        v->item_draw[i] = kDrawItems[i].draw;
+        v->item_label_mode[i] = kDrawItems[i].labelMode;
+        v->item_color_mode[i] = kDrawItems[i].colorMode;
     }
     if (set.WPNewView) v->item_draw[VIEW_ITEM_WORKPLANE] = 0;
     v->item_color_mode[VIEW_ITEM_RENDER_OPTIONS] = set.RenMidside ? 0 : 1;

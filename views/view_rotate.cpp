@@ -20,15 +20,15 @@
 
 namespace {
 
-constexpr double DEG = 0.017453292519943295;
+constexpr double ROTATE_DEG_TO_RAD = 0.017453292519943295;
 
-ViewRotateSettings s_settings;
-bool s_settingsSet = false;
+ViewRotateSettings s_rotateSettings;
+bool s_rotateSettingsSet = false;
 
 // Right-handed rotation by t degrees about unit axis a.
 void AxisRotation(const double a[3], double t, double r[3][3])
 {
-    const double c = std::cos(t * DEG), s = std::sin(t * DEG);
+    const double c = std::cos(t * ROTATE_DEG_TO_RAD), s = std::sin(t * ROTATE_DEG_TO_RAD);
     const double k[3][3] = {{0, -a[2], a[1]}, {a[2], 0, -a[0]}, {-a[1], a[0], 0}};
     for (int32_t i = 0; i < 3; i++)
         for (int32_t j = 0; j < 3; j++) r[i][j] = (i == j ? c : 0.0) + (1 - c) * a[i] * a[j] + s * k[i][j];
@@ -40,7 +40,7 @@ void Transpose(const double m[3][3], double t[3][3])
         for (int32_t j = 0; j < 3; j++) t[i][j] = m[j][i];
 }
 
-bool ReadActive(int32_t* viewId, ViewRecord* v)
+bool ReadActiveForRotate(int32_t* viewId, ViewRecord* v)
 {
     if (View_WindowCount() <= 0) return false;
     *viewId = View_IdOfSlot(0);
@@ -51,15 +51,15 @@ bool ReadActive(int32_t* viewId, ViewRecord* v)
 
 ViewRotateSettings* View_RotateSettings()
 {
-    if (!s_settingsSet) View_RotateSettingsReset();
-    return &s_settings;
+    if (!s_rotateSettingsSet) View_RotateSettingsReset();
+    return &s_rotateSettings;
 }
 
 void View_RotateSettingsReset()
 {
-    s_settings = ViewRotateSettings{10.0, {{35.26439, -45, 0}, {-60, 0, -54.73561}, {30, 30, 0}},
+    s_rotateSettings = ViewRotateSettings{10.0, {{35.26439, -45, 0}, {-60, 0, -54.73561}, {30, 30, 0}},
                                     {"&Isometric", "Dim&etric", "Trimetri&c"}};
-    s_settingsSet = true;
+    s_rotateSettingsSet = true;
 }
 
 void View_RotateAboutAxis(int32_t viewId, ViewRecord* v, bool modelAxes, int32_t axis, double angle, bool quick)
@@ -102,7 +102,7 @@ bool View_SetRotationAngles(const double angles[3], bool quick)
 {
     int32_t viewId;
     ViewRecord v;
-    if (!ReadActive(&viewId, &v)) return false;
+    if (!ReadActiveForRotate(&viewId, &v)) return false;
     bool changed = false;
     for (int32_t k = 0; k < 3; k++) {
         const double a = Vec_WrapAngle(angles[k]);
@@ -120,7 +120,7 @@ void View_ToolbarRotate(int32_t command, int32_t modifier, bool reverse)
     if (axis < 0 || axis > 2) return;
     int32_t viewId;
     ViewRecord v;
-    if (!ReadActive(&viewId, &v)) return;
+    if (!ReadActiveForRotate(&viewId, &v)) return;
     const double delta = View_RotateSettings()->deltaAngle;
     double angle = 0.0;
     bool model = true;
@@ -160,7 +160,7 @@ void View_AlignToAngles(const double angles[3], bool allViews)
 {
     int32_t viewId;
     ViewRecord v;
-    if (!ReadActive(&viewId, &v)) return;
+    if (!ReadActiveForRotate(&viewId, &v)) return;
     const auto set = [&](int32_t id, ViewRecord* r) {
         std::memcpy(r->rotation, angles, 3 * sizeof(double));
         View_InvalidateCaches(id, false, true, false, false, false, false);

@@ -18,9 +18,9 @@
 namespace {
 
 constexpr int32_t IDD_ROTATE = 87;
-constexpr int32_t IDC_BAR_X = 20001, IDC_ANGLE_X = 11401, IDC_DELTA = 11404;
+constexpr int32_t IDC_BAR_X = 20001, IDC_ANGLE_X = 11401, IDC_ROTATE_DELTA = 11404;
 constexpr int32_t IDC_MODEL_AXES = 14001, IDC_SCREEN_AXES = 14002, IDC_REDRAW = 13001;
-constexpr int32_t IDC_ORIENT_LAST = 12009, IDC_CHAIN_MAG = 12517, IDC_CHAIN_ZOOM = 12518, IDC_CHAIN_PAN = 12519;
+constexpr int32_t IDC_ORIENT_LAST = 12009, IDC_ROTATE_CHAIN_MAG = 12517, IDC_ROTATE_CHAIN_ZOOM = 12518, IDC_ROTATE_CHAIN_PAN = 12519;
 constexpr int32_t IDC_ORIENT_PREF = 12007;
 constexpr int32_t PREF_NAME_CHARS = 11;
 
@@ -49,7 +49,7 @@ void ShowAngles(HWND dlg)
 // Delta and the axes choice; with angles also the three typed angles, wrapped into -180..180.
 bool ReadFields(HWND dlg, bool angles, double* delta, bool* modelAxes, double typed[3])
 {
-    if (!Dlg_GetReal(dlg, IDC_DELTA, delta)) return false;
+    if (!Dlg_GetReal(dlg, IDC_ROTATE_DELTA, delta)) return false;
     *modelAxes = Win_IsDlgButtonChecked(dlg, IDC_SCREEN_AXES) == 0;
     if (!angles) return true;
     for (int32_t k = 0; k < 3; k++) {
@@ -108,7 +108,7 @@ void Orientation(HWND dlg, int32_t button)
 {
     if (!View_OrientationAngles(button, s_edit.view.rotation)) return;
     const ViewRotateSettings* rs = View_RotateSettings();
-    Dlg_SetReal(dlg, IDC_DELTA, button >= IDC_ORIENT_PREF ? 90.0 : rs->deltaAngle, 10, 7);
+    Dlg_SetReal(dlg, IDC_ROTATE_DELTA, button >= IDC_ORIENT_PREF ? 90.0 : rs->deltaAngle, 10, 7);
     View_RotateApply(s_edit.viewId, &s_edit.view, false);
     ShowAngles(dlg);
 }
@@ -121,7 +121,7 @@ intptr_t RotateProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         View_ShowDialogHeader(dlg, s_edit.viewId, &s_edit.view);
         for (int32_t k = 0; k < 3; k++) Win_SetScrollRange(Win_GetDlgItem(dlg, IDC_BAR_X + k), SB_CTL, -180, 180, false);
         const ViewRotateSettings* rs = View_RotateSettings();
-        Dlg_SetReal(dlg, IDC_DELTA, rs->deltaAngle, 10, 7);
+        Dlg_SetReal(dlg, IDC_ROTATE_DELTA, rs->deltaAngle, 10, 7);
         for (int32_t k = 0; k < 3; k++) {
             char name[PREF_NAME_CHARS + 1];
             std::strncpy(name, rs->names[k], PREF_NAME_CHARS);
@@ -138,7 +138,7 @@ intptr_t RotateProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         if (id >= VIEW_ORIENT_TOP && id <= IDC_ORIENT_LAST) {
             Orientation(dlg, id);
-        } else if (id == IDOK || id == IDC_CHAIN_MAG || id == IDC_CHAIN_ZOOM || id == IDC_CHAIN_PAN) {
+        } else if (id == IDOK || id == IDC_ROTATE_CHAIN_MAG || id == IDC_ROTATE_CHAIN_ZOOM || id == IDC_ROTATE_CHAIN_PAN) {
             if (ApplyTyped(dlg)) Win_EndDialog(dlg, id);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);

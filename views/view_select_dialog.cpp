@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int32_t IDD_SELECT = 92;
-constexpr int32_t IDC_SKIP = 13001, IDC_RENDER = 13002, IDC_ALL_VIEWS = 13500;
+constexpr int32_t IDC_SKIP = 13001, IDC_RENDER = 13002, IDC_SELECT_ALL_VIEWS = 13500;
 constexpr int32_t IDC_STYLE_FIRST = 14001, IDC_STYLE_LAST = 14011;
 constexpr int32_t IDC_DEFORM_FIRST = 14101, IDC_DEFORM_LAST = 14106;
 constexpr int32_t IDC_CONTOUR_FIRST = 14201, IDC_CONTOUR_LAST = 14207;
@@ -85,7 +85,7 @@ void ShowControls(HWND dlg, const ViewRecord* v)
 }
 
 // The style rules on the controls: fixes the buffer and enables what may be chosen.
-void ApplyRules(HWND dlg)
+void ApplySelectRules(HWND dlg)
 {
     ReadControls(dlg, &s_sel.view);
     const bool output = HaveOutput(), function = HaveFunction();
@@ -131,9 +131,9 @@ void RunDataDialog(HWND dlg, int32_t button)
     s_sel.view.contour_style = chosen.contour_style;
     s_sel.view.skip_deformation = chosen.skip_deformation;
     s_sel.view.render_mode = chosen.render_mode;
-    Win_CheckDlgButton(dlg, IDC_ALL_VIEWS, View_AllViews());
+    Win_CheckDlgButton(dlg, IDC_SELECT_ALL_VIEWS, View_AllViews());
     ShowControls(dlg, &s_sel.view);
-    ApplyRules(dlg);
+    ApplySelectRules(dlg);
     Check(dlg, false);
     Win_ShowWindow(dlg, SW_SHOW);
 }
@@ -248,7 +248,7 @@ intptr_t View_SelectDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         View_ShowDialogHeader(dlg, s_sel.viewId, &s_sel.view);
         if (!Gl_ModuleLoaded()) s_sel.view.render_mode = 0;
         ShowControls(dlg, &s_sel.view);
-        ApplyRules(dlg);
+        ApplySelectRules(dlg);
         Check(dlg, false);
         s_sel.modelChanged = s_sel.postDataChanged = s_sel.postSettingsChanged = s_sel.isoSection = false;
         return 1;
@@ -262,23 +262,23 @@ intptr_t View_SelectDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                               RadioValue(dlg, IDC_CONTOUR_FIRST, IDC_CONTOUR_LAST) != 0;
             if (Wireframe(style) && post)
                 Win_CheckRadioButton(dlg, IDC_STYLE_FIRST, IDC_STYLE_LAST, IDC_STYLE_FIRST + VIEW_STYLE_QUICK_HIDDEN);
-            ApplyRules(dlg);
+            ApplySelectRules(dlg);
             Check(dlg, false);
         } else if (id == IDC_RENDER || (id >= IDC_STYLE_FIRST && id <= IDC_STYLE_LAST)) {
             Check(dlg, false);
-            ApplyRules(dlg);
+            ApplySelectRules(dlg);
         } else if ((id >= IDC_DEFORM_FIRST && id <= IDC_DEFORM_LAST) || (id >= IDC_CONTOUR_FIRST && id <= IDC_CONTOUR_LAST) ||
                    id == IDC_SKIP) {
-            ApplyRules(dlg);
+            ApplySelectRules(dlg);
             s_sel.postSettingsChanged = true;
             Check(dlg, false);
         } else if (id == IDC_MODEL_DATA || id == IDC_XY_DATA || id == IDC_POST_DATA) {
             RunDataDialog(dlg, id);
-        } else if (id == IDC_ALL_VIEWS) {
-            View_SetAllViews(Checked(dlg, IDC_ALL_VIEWS));
+        } else if (id == IDC_SELECT_ALL_VIEWS) {
+            View_SetAllViews(Checked(dlg, IDC_SELECT_ALL_VIEWS));
         } else if (id == IDOK) {
-            View_SetAllViews(Checked(dlg, IDC_ALL_VIEWS));
-            ApplyRules(dlg);
+            View_SetAllViews(Checked(dlg, IDC_SELECT_ALL_VIEWS));
+            ApplySelectRules(dlg);
             if (Check(dlg, true)) {
                 Store();
                 Win_EndDialog(dlg, IDOK);

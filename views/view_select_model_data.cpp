@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t IDD_MODEL_DATA = 94, IDC_ALL_VIEWS = 13500, IDC_FUNCTION = 19003;
+constexpr int32_t IDD_MODEL_DATA = 94, IDC_MODEL_ALL_VIEWS = 13500, IDC_FUNCTION = 19003;
 // Per choice: its radios Active, None, Select and its combo.
 struct Choice {
     int32_t firstRadio, combo, type;
@@ -39,7 +39,7 @@ void EnableCombos(HWND dlg)
     for (const Choice& c : CHOICES) Dlg_Enable(dlg, c.combo, Win_IsDlgButtonChecked(dlg, c.firstRadio + 2) != 0);
 }
 
-void Init(HWND dlg)
+void InitModelDataDialog(HWND dlg)
 {
     Dlg_InitPlacement(dlg, 0, 2);
     View_ShowDialogHeader(dlg, s_md.viewId, s_md.view);
@@ -83,14 +83,14 @@ void Put(ViewRecord* v, const int32_t values[4])
 intptr_t ModelDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
-    case WM_INITDIALOG: Init(dlg); return 1;
+    case WM_INITDIALOG: InitModelDataDialog(dlg); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
-        if (id == IDC_ALL_VIEWS) {
-            View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0);
+        if (id == IDC_MODEL_ALL_VIEWS) {
+            View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_MODEL_ALL_VIEWS) != 0);
         } else if (id == IDOK) {
-            View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0);
+            View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_MODEL_ALL_VIEWS) != 0);
             int32_t values[4];
             if (Read(dlg, values)) {
                 View_SelectStoreAll(s_md.viewId, s_md.view, [values](ViewRecord* v) { Put(v, values); });

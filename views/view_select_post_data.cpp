@@ -25,14 +25,14 @@
 
 namespace {
 
-constexpr int32_t IDD_POST_DATA = 93, IDC_ALL_VIEWS = 13500, IDC_INCREMENT = 11402;
-constexpr int32_t IDC_TRACE = 12001, IDC_VECTORS = 12002, IDC_FREEBODY = 12003, IDC_DEFINE_SECTION = 12004;
+constexpr int32_t IDD_POST_DATA = 93, IDC_POST_ALL_VIEWS = 13500, IDC_INCREMENT = 11402;
+constexpr int32_t IDC_TRACE = 12001, IDC_VECTORS = 12002, IDC_POST_FREEBODY = 12003, IDC_DEFINE_SECTION = 12004;
 constexpr int32_t IDC_CONTOUR_OPTIONS = 12005, IDC_CUT_MODEL = 14001, IDC_CONTOUR_SECTIONS = 14002;
 constexpr int32_t IDC_SECTION_COUNT = 11403, IDC_SECTION_SPACING = 11404;
 constexpr int32_t STR_CUTTING_PLANE_TITLE = 21202;  // " - Define Primary Cutting Plane"
 constexpr int32_t VECTOR_COMBOS[2] = {19004, 19005};
-constexpr int32_t IDC_CATEGORY = 19000, IDC_TYPE = 19001, IDC_CORNERS = 13001;
-constexpr int32_t IDC_OUTPUT_SET = 19002, IDC_FINAL_SET = 19003, IDC_DEFORM_VECTOR = 19004, IDC_CONTOUR_VECTOR = 19005;
+constexpr int32_t IDC_POST_CATEGORY = 19000, IDC_POST_TYPE = 19001, IDC_POST_CORNERS = 13001;
+constexpr int32_t IDC_POST_OUTPUT_SET = 19002, IDC_FINAL_SET = 19003, IDC_DEFORM_VECTOR = 19004, IDC_CONTOUR_VECTOR = 19005;
 
 struct PostDataState {
     int32_t viewId;
@@ -45,7 +45,7 @@ PostDataState s_pd;
 
 bool MultiSet() { return s_pd.deformStyle == DEFORM_STYLE_ANIMATE_MULTISET || s_pd.deformStyle == DEFORM_STYLE_TRACE; }
 
-void ShowEntity(HWND dlg, int32_t combo, int32_t type, int32_t set, int32_t id)
+void ShowPostEntity(HWND dlg, int32_t combo, int32_t type, int32_t set, int32_t id)
 {
     if (id > 0) Dlg_SetEntityTitle(dlg, combo, type, set, id);
     else Win_SetDlgItemText(dlg, combo, "");
@@ -53,7 +53,7 @@ void ShowEntity(HWND dlg, int32_t combo, int32_t type, int32_t set, int32_t id)
 
 bool SectionCut() { return s_pd.contourStyle == CONTOUR_STYLE_SECTION_CUT; }
 
-void FillVectors(HWND dlg) { View_FillFilteredVectors(dlg, VECTOR_COMBOS, 2, s_pd.outputSet); }
+void FillPostVectors(HWND dlg) { View_FillFilteredVectors(dlg, VECTOR_COMBOS, 2, s_pd.outputSet); }
 
 // The number of a combo's text (0 when blank or not a number), without a message.
 int32_t TypedId(HWND dlg, int32_t combo)
@@ -85,7 +85,7 @@ void DefineSection(HWND dlg)
     Win_ShowWindow(dlg, SW_SHOW);
 }
 
-void Init(HWND dlg)
+void InitPostDataDialog(HWND dlg)
 {
     Dlg_InitPlacement(dlg, 0, 2);
     View_ShowDialogHeader(dlg, s_pd.viewId, s_pd.view);
@@ -94,14 +94,14 @@ void Init(HWND dlg)
     int32_t deform = v->deform_vector, contour = v->contour_vector;
     if (deform == 0 && v->output_set == 0) deform = 1;
     if (contour == 0 && v->output_set == 0) contour = View_DefaultContourVector(s_pd.outputSet);
-    Dlg_FillEntityCombo(dlg, IDC_OUTPUT_SET, DBT_OUTPUT_SET);
+    Dlg_FillEntityCombo(dlg, IDC_POST_OUTPUT_SET, DBT_OUTPUT_SET);
     Dlg_FillEntityCombo(dlg, IDC_FINAL_SET, DBT_OUTPUT_SET);
     View_FillVectorFilters(dlg);
-    FillVectors(dlg);
-    ShowEntity(dlg, IDC_OUTPUT_SET, DBT_OUTPUT_SET, SET_MAIN, s_pd.outputSet);
-    ShowEntity(dlg, IDC_FINAL_SET, DBT_OUTPUT_SET, SET_MAIN, v->anim_final_set);
-    ShowEntity(dlg, IDC_DEFORM_VECTOR, DBT_OUTPUT_VECTOR, s_pd.outputSet, deform);
-    ShowEntity(dlg, IDC_CONTOUR_VECTOR, DBT_OUTPUT_VECTOR, s_pd.outputSet, contour);
+    FillPostVectors(dlg);
+    ShowPostEntity(dlg, IDC_POST_OUTPUT_SET, DBT_OUTPUT_SET, SET_MAIN, s_pd.outputSet);
+    ShowPostEntity(dlg, IDC_FINAL_SET, DBT_OUTPUT_SET, SET_MAIN, v->anim_final_set);
+    ShowPostEntity(dlg, IDC_DEFORM_VECTOR, DBT_OUTPUT_VECTOR, s_pd.outputSet, deform);
+    ShowPostEntity(dlg, IDC_CONTOUR_VECTOR, DBT_OUTPUT_VECTOR, s_pd.outputSet, contour);
     Dlg_SetInt(dlg, IDC_INCREMENT, v->anim_set_step > 0 ? v->anim_set_step : 1);
     Dlg_Enable(dlg, IDC_FINAL_SET, MultiSet());
     Dlg_Enable(dlg, IDC_INCREMENT, MultiSet());
@@ -113,16 +113,16 @@ void Init(HWND dlg)
     View_ShowOutputInfo(dlg, s_pd.outputSet);
     View_ShowVectorInfo(dlg, VIEW_INFO_VECTOR_ROW, s_pd.outputSet, deform);
     View_ShowVectorInfo(dlg, VIEW_INFO_CONTOUR_ROW, s_pd.outputSet, contour);
-    Win_SetFocus(Win_GetDlgItem(dlg, IDC_OUTPUT_SET));
+    Win_SetFocus(Win_GetDlgItem(dlg, IDC_POST_OUTPUT_SET));
 }
 
-void OutputSetChosen(HWND dlg)
+void PostOutputSetChosen(HWND dlg)
 {
     s_pd.changed = true;
     int32_t set = 0;
-    if (!Dlg_IsBlank(dlg, IDC_OUTPUT_SET) && Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_OUTPUT_SET, &set)) {
+    if (!Dlg_IsBlank(dlg, IDC_POST_OUTPUT_SET) && Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_POST_OUTPUT_SET, &set)) {
         s_pd.outputSet = set;
-        FillVectors(dlg);
+        FillPostVectors(dlg);
         View_ShowOutputInfo(dlg, set);
         View_ShowVectorInfo(dlg, VIEW_INFO_VECTOR_ROW, set, TypedId(dlg, IDC_DEFORM_VECTOR));
         View_ShowVectorInfo(dlg, VIEW_INFO_CONTOUR_ROW, set, TypedId(dlg, IDC_CONTOUR_VECTOR));
@@ -130,10 +130,10 @@ void OutputSetChosen(HWND dlg)
     Dlg_Enable(dlg, IDC_VECTORS, s_pd.outputSet > 0);
 }
 
-bool ReadAndStore(HWND dlg)
+bool ReadAndStorePostData(HWND dlg)
 {
     int32_t set = 0, final = 0, deform = 0, contour = 0, step = s_pd.view->anim_set_step;
-    if (!View_ReadOptionalEntity(dlg, IDC_OUTPUT_SET, DBT_OUTPUT_SET, SET_MAIN, &set)) return false;
+    if (!View_ReadOptionalEntity(dlg, IDC_POST_OUTPUT_SET, DBT_OUTPUT_SET, SET_MAIN, &set)) return false;
     if (!View_ReadOptionalEntity(dlg, IDC_FINAL_SET, DBT_OUTPUT_SET, SET_MAIN, &final)) return false;
     // the vectors belong to the set just read: with none, any vector is refused
     const int32_t vectorSet = set > 0 ? set : ID_MAX;
@@ -180,16 +180,16 @@ bool ReadAndStore(HWND dlg)
 intptr_t PostDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
-    case WM_INITDIALOG: Init(dlg); return 0;  // the output-set combo has the focus
+    case WM_INITDIALOG: InitPostDataDialog(dlg); return 0;  // the output-set combo has the focus
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         const uint32_t code = HIWORD(w);
-        if (id == IDC_OUTPUT_SET && (code == CBN_SELCHANGE || code == CBN_EDITCHANGE)) {
-            if (code == CBN_SELCHANGE) Dlg_ComboSelToText(dlg, IDC_OUTPUT_SET);
-            OutputSetChosen(dlg);
-        } else if (((id == IDC_CATEGORY || id == IDC_TYPE) && code == CBN_SELCHANGE) || id == IDC_CORNERS) {
-            FillVectors(dlg);
+        if (id == IDC_POST_OUTPUT_SET && (code == CBN_SELCHANGE || code == CBN_EDITCHANGE)) {
+            if (code == CBN_SELCHANGE) Dlg_ComboSelToText(dlg, IDC_POST_OUTPUT_SET);
+            PostOutputSetChosen(dlg);
+        } else if (((id == IDC_POST_CATEGORY || id == IDC_POST_TYPE) && code == CBN_SELCHANGE) || id == IDC_POST_CORNERS) {
+            FillPostVectors(dlg);
         } else if (id == IDC_DEFORM_VECTOR && code == CBN_SELCHANGE) {
             s_pd.changed = true;
             Dlg_ComboSelToText(dlg, IDC_DEFORM_VECTOR);
@@ -203,7 +203,7 @@ intptr_t PostDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             DefineSection(dlg);
         } else if (id == IDC_CONTOUR_OPTIONS) {
             // the options look at the output set typed here
-            if (!Dlg_IsBlank(dlg, IDC_OUTPUT_SET)) s_pd.view->output_set = TypedId(dlg, IDC_OUTPUT_SET);
+            if (!Dlg_IsBlank(dlg, IDC_POST_OUTPUT_SET)) s_pd.view->output_set = TypedId(dlg, IDC_POST_OUTPUT_SET);
             Win_ShowWindow(dlg, SW_HIDE);
             View_EditContourOptions(dlg, s_pd.view);
             Win_ShowWindow(dlg, SW_SHOW);
@@ -211,9 +211,9 @@ intptr_t PostDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_ShowWindow(dlg, SW_HIDE);
             View_ContourVectorOptionsDialog(dlg, s_pd.viewId, s_pd.view, s_pd.outputSet);
             Win_ShowWindow(dlg, SW_SHOW);
-        } else if (id == IDC_FREEBODY) {
+        } else if (id == IDC_POST_FREEBODY) {
             // the freebody options look at the output set typed here
-            if (!Dlg_IsBlank(dlg, IDC_OUTPUT_SET)) s_pd.view->output_set = TypedId(dlg, IDC_OUTPUT_SET);
+            if (!Dlg_IsBlank(dlg, IDC_POST_OUTPUT_SET)) s_pd.view->output_set = TypedId(dlg, IDC_POST_OUTPUT_SET);
             Win_ShowWindow(dlg, SW_HIDE);
             View_FreebodyOptionsDialog(dlg, s_pd.viewId, s_pd.view);
             Win_ShowWindow(dlg, SW_SHOW);
@@ -221,11 +221,11 @@ intptr_t PostDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_ShowWindow(dlg, SW_HIDE);
             View_TraceLocationsDialog(dlg, s_pd.viewId, s_pd.view);
             Win_ShowWindow(dlg, SW_SHOW);
-        } else if (id == IDC_ALL_VIEWS) {
-            View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0);
+        } else if (id == IDC_POST_ALL_VIEWS) {
+            View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_POST_ALL_VIEWS) != 0);
         } else if (id == IDOK) {
-            View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0);
-            if (ReadAndStore(dlg)) Win_EndDialog(dlg, IDOK);
+            View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_POST_ALL_VIEWS) != 0);
+            if (ReadAndStorePostData(dlg)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         }

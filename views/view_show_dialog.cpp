@@ -26,11 +26,11 @@
 namespace {
 
 constexpr int32_t IDD_SHOW = 219, IDC_KIND_FIRST = 14001, IDC_ENTITY_COLOR = 14101, IDC_SHOW_COLOR = 14102;
-constexpr int32_t IDC_COLOR = 11501, IDC_PALETTE = 12502, IDC_ERASE = 13001, IDC_LABEL = 13002, IDC_ALL_VIEWS = 13500;
+constexpr int32_t IDC_SHOWDLG_COLOR = 11501, IDC_SHOWDLG_PALETTE = 12502, IDC_ERASE = 13001, IDC_LABEL = 13002, IDC_SHOWDLG_ALL_VIEWS = 13500;
 constexpr int32_t STR_SELECT_TO_SHOW = 25800;  // " - Select %s(s) to Show"
 
 constexpr int32_t kTypes[VIEW_SHOW_KINDS] = {DBT_CSYS, DBT_POINT, DBT_CURVE, DBT_SURFACE, DBT_SOLID_VOLUME, DBT_NODE, DBT_ELEMENT};
-constexpr int32_t kItems[VIEW_SHOW_KINDS] = {VIEW_ITEM_CSYS, VIEW_ITEM_POINT, VIEW_ITEM_CURVE, VIEW_ITEM_SURFACE,
+constexpr int32_t kKindItems[VIEW_SHOW_KINDS] = {VIEW_ITEM_CSYS, VIEW_ITEM_POINT, VIEW_ITEM_CURVE, VIEW_ITEM_SURFACE,
                                              VIEW_ITEM_VOLUME, VIEW_ITEM_NODE, VIEW_ITEM_ELEMENT};
 
 ViewShowSettings s_show;
@@ -39,15 +39,15 @@ bool s_showSet = false;
 bool Available(int32_t kind) { return Db_Header()->recordCount[kTypes[kind]] > 0; }
 
 // Reads the dialog into the settings as it goes; false on a bad colour (the dialog stays open).
-bool ReadDialog(HWND dlg)
+bool ReadShowDialog(HWND dlg)
 {
     ViewShowSettings& s = *View_ShowSettings();
-    View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0);
+    View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_SHOWDLG_ALL_VIEWS) != 0);
     s.kind = static_cast<int16_t>(Dlg_GetRadio(dlg, IDC_KIND_FIRST, IDC_KIND_FIRST + VIEW_SHOW_KINDS - 1, 0));
     s.eraseFirst = Win_IsDlgButtonChecked(dlg, IDC_ERASE) != 0;
     s.labelWithId = Win_IsDlgButtonChecked(dlg, IDC_LABEL) != 0;
     int32_t color = 0;
-    if (!Dlg_GetIntInRange(0, VIEW_COLOR_WORD_MAX, dlg, IDC_COLOR, &color)) return false;
+    if (!Dlg_GetIntInRange(0, VIEW_COLOR_WORD_MAX, dlg, IDC_SHOWDLG_COLOR, &color)) return false;
     s.color = static_cast<int16_t>(color);
     s.colorMode = Win_IsDlgButtonChecked(dlg, IDC_SHOW_COLOR) != 0 ? 1 : 0;
     return true;
@@ -62,13 +62,13 @@ intptr_t ShowProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         ViewRecord v;
         const int32_t viewId = View_IdOfSlot(0);
         if (View_WindowCount() > 0 && View_ReadRecord(viewId, &v)) View_ShowDialogHeader(dlg, viewId, &v);
-        else Dlg_Enable(dlg, IDC_ALL_VIEWS, View_WindowCount() > 1);
+        else Dlg_Enable(dlg, IDC_SHOWDLG_ALL_VIEWS, View_WindowCount() > 1);
         for (int32_t k = 0; k < VIEW_SHOW_KINDS; k++) {
             Dlg_Enable(dlg, IDC_KIND_FIRST + k, Available(k));
             Win_CheckDlgButton(dlg, IDC_KIND_FIRST + k, k == s.kind && Available(k));
         }
         Win_CheckRadioButton(dlg, IDC_ENTITY_COLOR, IDC_SHOW_COLOR, s.colorMode == 1 ? IDC_SHOW_COLOR : IDC_ENTITY_COLOR);
-        Dlg_SetInt(dlg, IDC_COLOR, s.color);
+        Dlg_SetInt(dlg, IDC_SHOWDLG_COLOR, s.color);
         Win_CheckDlgButton(dlg, IDC_ERASE, s.eraseFirst != 0);
         Win_CheckDlgButton(dlg, IDC_LABEL, s.labelWithId != 0);
         return 1;
@@ -76,12 +76,12 @@ intptr_t ShowProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         switch (LOWORD(w)) {
-        case IDC_PALETTE:
+        case IDC_SHOWDLG_PALETTE:
             s.color = static_cast<int16_t>(Color_Pick(dlg, static_cast<uint16_t>(s.color)));
-            Dlg_SetInt(dlg, IDC_COLOR, s.color);
+            Dlg_SetInt(dlg, IDC_SHOWDLG_COLOR, s.color);
             break;
         case IDOK:
-            if (ReadDialog(dlg)) Win_EndDialog(dlg, IDOK);
+            if (ReadShowDialog(dlg)) Win_EndDialog(dlg, IDOK);
             break;
         case IDCANCEL: Win_EndDialog(dlg, IDCANCEL); break;
         default: break;
@@ -93,7 +93,7 @@ intptr_t ShowProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
         return 1;
     case DLG_CHECK_REQUEST:
-        if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ReadDialog(dlg);
+        if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ReadShowDialog(dlg);
         return 1;
     default: return 0;
     }
@@ -111,7 +111,7 @@ void Paint(int32_t entityType, int32_t list)
     if (record == 0 || View_WindowCount() <= 0) return;
     const ViewShowSettings& s = *View_ShowSettings();
     ViewShowOptions& o = View_ShowOptions();
-    o.item = kItems[s.kind];
+    o.item = kKindItems[s.kind];
     o.showColor = s.colorMode == 1 ? 1 : 0;
     o.labelWithId = s.labelWithId;
     o.eraseBackground = s.eraseFirst != 0 ? 1 : 0;

@@ -1,6 +1,7 @@
 // The View Window dialog, window re-creation and the title-bar toggle.
 #include "views/view_window_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/records/view_record.h"
@@ -17,9 +18,9 @@
 
 namespace {
 
-constexpr int32_t IDD_WINDOW = 86, IDC_TITLE_BAR = 13001, IDC_TITLE = 11401, IDC_COLOR = 11501;
+constexpr int32_t IDD_WINDOW = 86, IDC_TITLE_BAR = 13001, IDC_WINDOW_TITLE = 11401, IDC_WINDOW_COLOR = 11501;
 constexpr int32_t IDC_BORDER_NONE = 14001, IDC_BORDER_THICK = 14003, IDC_TRANSPARENT = 14101, IDC_SOLID = 14102;
-constexpr int32_t IDC_PALETTE = 12502, IDC_ALL_VIEWS = 13500;
+constexpr int32_t IDC_WINDOW_PALETTE = 12502, IDC_WINDOW_ALL_VIEWS = 13500;
 
 struct WindowEdit {
     int32_t viewId;
@@ -28,18 +29,18 @@ struct WindowEdit {
 WindowEdit s_win;
 
 // Reads the dialog into the working copy; false (the dialog stays open) on a bad colour.
-bool ReadDialog(HWND dlg)
+bool ReadWindowDialog(HWND dlg)
 {
     int32_t color = 0;
-    if (!Dlg_GetIntInRange(0, VIEW_COLOR_WORD_MAX, dlg, IDC_COLOR, &color)) return false;
+    if (!Dlg_GetIntInRange(0, VIEW_COLOR_WORD_MAX, dlg, IDC_WINDOW_COLOR, &color)) return false;
     s_win.view.background_color = static_cast<int16_t>(color);
     char title[VIEW_TITLE_SIZE] = "";
-    Win_GetDlgItemText(dlg, IDC_TITLE, title, sizeof title);  // at most 25 characters
+    Win_GetDlgItemText(dlg, IDC_WINDOW_TITLE, title, sizeof title);  // at most 25 characters
     Txt_Trim(title);
     std::memset(s_win.view.title, 0, sizeof s_win.view.title);
     std::memcpy(s_win.view.title, title, std::strlen(title));
     s_win.view.window_titlebar = Win_IsDlgButtonChecked(dlg, IDC_TITLE_BAR) != 0 ? 1 : 0;
-    View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0);
+    View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_WINDOW_ALL_VIEWS) != 0);
     const int32_t border = Dlg_GetRadio(dlg, IDC_BORDER_NONE, IDC_BORDER_THICK, 99);
     if (border != 99) s_win.view.window_border = static_cast<int16_t>(border);
     s_win.view.background_solid = Win_IsDlgButtonChecked(dlg, IDC_TRANSPARENT) != 0 ? 0 : 1;
@@ -55,26 +56,26 @@ intptr_t WindowProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         char title[VIEW_TITLE_SIZE];
         std::memcpy(title, s_win.view.title, VIEW_TITLE_SIZE - 1);
         title[VIEW_TITLE_SIZE - 1] = '\0';
-        Win_SetDlgItemText(dlg, IDC_TITLE, title);  // as stored: an empty title stays empty
+        Win_SetDlgItemText(dlg, IDC_WINDOW_TITLE, title);  // as stored: an empty title stays empty
         Win_CheckDlgButton(dlg, IDC_TITLE_BAR, s_win.view.window_titlebar != 0);
         const int32_t border = s_win.view.window_border;
         if (border >= 0 && border <= 2) Win_CheckRadioButton(dlg, IDC_BORDER_NONE, IDC_BORDER_THICK, IDC_BORDER_NONE + border);
         Win_CheckRadioButton(dlg, IDC_TRANSPARENT, IDC_SOLID, s_win.view.background_solid != 0 ? IDC_SOLID : IDC_TRANSPARENT);
-        Dlg_SetInt(dlg, IDC_COLOR, s_win.view.background_color);
+        Dlg_SetInt(dlg, IDC_WINDOW_COLOR, s_win.view.background_color);
         return 1;
     }
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         switch (LOWORD(w)) {
-        case IDC_PALETTE: {
+        case IDC_WINDOW_PALETTE: {
             int32_t color = s_win.view.background_color;
-            Dlg_GetIntInRange(0, VIEW_COLOR_WORD_MAX, dlg, IDC_COLOR, &color);
+            Dlg_GetIntInRange(0, VIEW_COLOR_WORD_MAX, dlg, IDC_WINDOW_COLOR, &color);
             s_win.view.background_color = static_cast<int16_t>(Color_Pick(dlg, static_cast<uint16_t>(color)));
-            Dlg_SetInt(dlg, IDC_COLOR, s_win.view.background_color);
+            Dlg_SetInt(dlg, IDC_WINDOW_COLOR, s_win.view.background_color);
             break;
         }
         case IDOK:
-            if (ReadDialog(dlg)) Win_EndDialog(dlg, IDOK);
+            if (ReadWindowDialog(dlg)) Win_EndDialog(dlg, IDOK);
             break;
         case IDCANCEL: Win_EndDialog(dlg, IDCANCEL); break;
         default: break;
@@ -86,7 +87,7 @@ intptr_t WindowProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
         return 1;
     case DLG_CHECK_REQUEST:
-        if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ReadDialog(dlg);
+        if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ReadWindowDialog(dlg);
         return 1;
     default: return 0;
     }
@@ -137,7 +138,9 @@ void View_WindowDialog(HWND parent)
     }
     // Every window open now is visited once, from the last down; each re-created one moves to the
     // front, so the list of windows is taken first and the active one activated again at the end.
-    const int32_t count = View_WindowCount();
+    // The table never holds more than VIEW_MAX_WINDOWS; the bound is spelled out for the compiler,
+    // which otherwise warns when it sees the count's source.
+    const int32_t count = std::min(View_WindowCount(), VIEW_MAX_WINDOWS);
     HWND windows[VIEW_MAX_WINDOWS];
     int32_t ids[VIEW_MAX_WINDOWS];
     for (int32_t slot = 0; slot < count; slot++) windows[slot] = View_WindowOfSlot(slot), ids[slot] = View_IdOfSlot(slot);

@@ -78,7 +78,7 @@ bool StartsAndEnds(const char* s, size_t n)
     return n >= 4 && std::strncmp(s, "->", 2) == 0 && std::strcmp(s + n - 2, "<-") == 0;
 }
 
-bool ReadView(int32_t id, ViewRecord* v)
+bool ReadWindowView(int32_t id, ViewRecord* v)
 {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, v, DB_ALL_RECORD);
@@ -296,7 +296,7 @@ void View_StoreWindowPlacement(HWND window)
     if (slot < 0) return;
     const int32_t id = s_views.slots[slot].viewId;
     ViewRecord v;
-    if (!ReadView(id, &v)) return;
+    if (!ReadWindowView(id, &v)) return;
     RECT r;
     if (!Win_GetWindowRect(window, &r)) return;
     v.window_place[0] = static_cast<float>(View_PixelsToFraction(r.left, false));
@@ -376,7 +376,7 @@ void View_RelayoutWindows()
     for (int32_t i = s_views.count - 1; i >= 0; i--) {
         HWND h = s_views.slots[i].window;
         ViewRecord v;
-        if (!Placeable(h) || !ReadView(s_views.slots[i].viewId, &v)) continue;
+        if (!Placeable(h) || !ReadWindowView(s_views.slots[i].viewId, &v)) continue;
         RECT r{View_FractionToPixels(v.window_place[0], false), View_FractionToPixels(v.window_place[1], true),
                View_FractionToPixels(v.window_place[2], false), View_FractionToPixels(v.window_place[3], true)};
         if (r.left < area.left) r.left = area.left;
@@ -399,7 +399,7 @@ void View_RelayoutWindows()
 bool View_OpenStoredView(HWND owner, int32_t viewId)
 {
     ViewRecord v;
-    if (!ReadView(viewId, &v)) return false;
+    if (!ReadWindowView(viewId, &v)) return false;
     View_SanitizeRecord(&v);
     return View_CreateWindow(owner, false, View_FractionToPixels(v.window_place[0], false),
                              View_FractionToPixels(v.window_place[1], true),

@@ -24,7 +24,7 @@
 
 namespace {
 
-bool IsXyPlot(const ViewRecord& v) { return v.display_style >= VIEW_STYLE_XY_VS_ID; }
+bool ZoomIsXyPlot(const ViewRecord& v) { return v.display_style >= VIEW_STYLE_XY_VS_ID; }
 int32_t PlotType(const ViewRecord& v) { return v.item_label_mode[VIEW_ITEM_XY_AXES_STYLE]; }
 
 void SetMaxMin(ViewRecord* v)
@@ -36,7 +36,7 @@ void SetMaxMin(ViewRecord* v)
 // Calls visit(viewId, record) for every other open, non-minimised window's view (last slot down
 // to 1) and stores the record when visit returns true.
 template <typename Visit>
-void ForOtherViews(Visit visit)
+void ForOtherZoomViews(Visit visit)
 {
     for (int32_t slot = View_WindowCount() - 1; slot >= 1; slot--) {
         const HWND window = View_WindowOfSlot(slot);
@@ -47,14 +47,14 @@ void ForOtherViews(Visit visit)
     }
 }
 
-bool ReadActive(int32_t* viewId, ViewRecord* v)
+bool ReadActiveForZoom(int32_t* viewId, ViewRecord* v)
 {
     if (View_WindowCount() <= 0) return false;
     *viewId = View_IdOfSlot(0);
     return *viewId > 0 && View_ReadRecord(*viewId, v);
 }
 
-bool Usable(double percent) { return std::isfinite(percent) && percent >= 0.0 && percent <= 100.0; }
+bool UsableZoomPercent(double percent) { return std::isfinite(percent) && percent >= 0.0 && percent <= 100.0; }
 
 // The XY ranges of a zoom rectangle: in, the values at its corners; out, the values that put the
 // plot's present frame into the rectangle.
@@ -100,13 +100,13 @@ void View_MagnifyApply(double magnification, bool allViews, bool savePosition)
 {
     int32_t viewId;
     ViewRecord v;
-    if (!ReadActive(&viewId, &v)) return;
+    if (!ReadActiveForZoom(&viewId, &v)) return;
     View_SetAllViews(allViews);
     if (savePosition) View_SavePosition(&v);
     v.scale = magnification;
     View_WriteRecord(viewId, &v);
     if (allViews)
-        ForOtherViews([&](int32_t, ViewRecord* o) {
+        ForOtherZoomViews([&](int32_t, ViewRecord* o) {
             View_SavePosition(o);
             o->scale = magnification;
             return true;
@@ -118,7 +118,7 @@ void View_MagnifyXyPlot(double factor, bool allViews)
 {
     int32_t viewId;
     ViewRecord v;
-    if (!ReadActive(&viewId, &v) || !IsXyPlot(v)) return;
+    if (!ReadActiveForZoom(&viewId, &v) || !ZoomIsXyPlot(v)) return;
     const auto apply = [factor](ViewRecord* r) {
         if (factor == 0.0) {
             r->item_label_mode[VIEW_ITEM_XY_X_RANGE] = XY_RANGE_AUTO_GROUP;
@@ -130,8 +130,8 @@ void View_MagnifyXyPlot(double factor, bool allViews)
     apply(&v);
     View_WriteRecord(viewId, &v);
     if (allViews)
-        ForOtherViews([&](int32_t, ViewRecord* o) {
-            if (!IsXyPlot(*o)) return false;
+        ForOtherZoomViews([&](int32_t, ViewRecord* o) {
+            if (!ZoomIsXyPlot(*o)) return false;
             apply(o);
             return true;
         });
@@ -141,10 +141,10 @@ void View_MagnifyXyPlot(double factor, bool allViews)
 bool View_ZoomApply(const double c[4], bool zoomIn, bool allViews)
 {
     for (int32_t i = 0; i < 4; i++)
-        if (!Usable(c[i])) return false;
+        if (!UsableZoomPercent(c[i])) return false;
     int32_t viewId;
     ViewRecord v;
-    if (!ReadActive(&viewId, &v)) return false;
+    if (!ReadActiveForZoom(&viewId, &v)) return false;
     const HWND window = View_WindowOfSlot(0);
     int32_t x1, y1, x2, y2;
     View_PercentToClient(window, c[0], c[1], &x1, &y1);
@@ -154,12 +154,12 @@ bool View_ZoomApply(const double c[4], bool zoomIn, bool allViews)
         Msg_Print(MSGF_ERROR | MSGF_BOX, VIEW_MSG_INVALID_AREA);
         return false;
     }
-    if (IsXyPlot(v)) {
+    if (ZoomIsXyPlot(v)) {
         ZoomXy(&v, c, zoomIn);
         View_WriteRecord(viewId, &v);
         if (allViews)
-            ForOtherViews([&](int32_t, ViewRecord* o) {
-                if (!IsXyPlot(*o)) return false;
+            ForOtherZoomViews([&](int32_t, ViewRecord* o) {
+                if (!ZoomIsXyPlot(*o)) return false;
                 ZoomXy(o, c, zoomIn);
                 return true;
             });
@@ -193,8 +193,8 @@ bool View_ZoomApply(const double c[4], bool zoomIn, bool allViews)
     View_DropPerspectiveCaches(&v, viewId);
     View_WriteRecord(viewId, &v);
     if (allViews)
-        ForOtherViews([&](int32_t otherId, ViewRecord* o) {
-            if (IsXyPlot(*o)) return false;
+        ForOtherZoomViews([&](int32_t otherId, ViewRecord* o) {
+            if (ZoomIsXyPlot(*o)) return false;
             View_SavePosition(o);
             for (int32_t k = 0; k < 3; k++) o->center[k] = v.center[k];
             o->scale = v.scale;
@@ -216,12 +216,12 @@ void View_ToolbarZoom(int32_t command, int32_t modifier)
     }
     int32_t viewId;
     ViewRecord v;
-    if (!ReadActive(&viewId, &v)) return;
+    if (!ReadActiveForZoom(&viewId, &v)) return;
     if (modifier < 0 || modifier > 2) return;
     const bool in = command == VIEW_CMD_TOOLBAR_ZOOM_IN;
     static const double kIn[3] = {1.1, 1.5, 2.0};
     static const double kOut[3] = {0.9090909090909091, 0.6666666666666666, 0.5};
-    if (IsXyPlot(v)) {
+    if (ZoomIsXyPlot(v)) {
         View_ScaleXyRanges(&v, in ? kOut[modifier] : kIn[modifier]);
     } else {
         View_SavePosition(&v);
@@ -242,12 +242,12 @@ void View_UnZoom(bool allViews)
         std::swap(r->scale, r->saved_scale);
     };
     ViewRecord v;
-    if (View_ReadRecord(viewId, &v) && !IsXyPlot(v)) {
+    if (View_ReadRecord(viewId, &v) && !ZoomIsXyPlot(v)) {
         swap(&v);
         View_WriteRecord(viewId, &v);
     }
     if (allViews)
-        ForOtherViews([&](int32_t, ViewRecord* o) {
+        ForOtherZoomViews([&](int32_t, ViewRecord* o) {
             swap(o);
             return true;
         });

@@ -15,8 +15,8 @@
 namespace {
 
 constexpr int32_t IDD_ZOOM = 89, IDD_TOOLBAR_ZOOM = 230;
-constexpr int32_t IDC_ZOOM_IN = 14001, IDC_ZOOM_OUT = 14002, IDC_ALL_VIEWS = 13500, IDC_APPLY = 12505;
-constexpr int32_t IDC_HIDDEN = 10501, IDC_CHAIN_ROTATE = 12516, IDC_CHAIN_MAG = 12517, IDC_CHAIN_PAN = 12519;
+constexpr int32_t IDC_ZOOM_IN = 14001, IDC_ZOOM_OUT = 14002, IDC_ZOOM_ALL_VIEWS = 13500, IDC_ZOOM_APPLY = 12505;
+constexpr int32_t IDC_ZOOM_HIDDEN = 10501, IDC_ZOOM_CHAIN_ROTATE = 12516, IDC_ZOOM_CHAIN_MAG = 12517, IDC_ZOOM_CHAIN_PAN = 12519;
 constexpr int32_t SHAPE_BOX = 1;
 constexpr const char* TOOLBAR_SECOND_CAPTION = "Toolbar Zoom - Pick Opposite Corner";
 
@@ -42,7 +42,7 @@ bool Zoom(HWND dlg, bool apply)
     bool allViews = false;
     if (!s_zoom.toolbar) {
         zoomIn = Dlg_GetRadio(dlg, IDC_ZOOM_IN, IDC_ZOOM_OUT, 0) != 1;
-        View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0);
+        View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ZOOM_ALL_VIEWS) != 0);
         allViews = View_AllViews();
     }
     return View_ZoomApply(c, zoomIn, allViews);
@@ -61,7 +61,7 @@ intptr_t ZoomProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if (!s_zoom.toolbar) {
             View_ShowDialogHeader(dlg, s_zoom.viewId, &s_zoom.view);
             Win_CheckRadioButton(dlg, IDC_ZOOM_IN, IDC_ZOOM_OUT, IDC_ZOOM_IN);
-            if (s_zoom.view.display_style >= VIEW_STYLE_XY_VS_ID) Dlg_Enable(dlg, IDC_CHAIN_ROTATE, false);
+            if (s_zoom.view.display_style >= VIEW_STYLE_XY_VS_ID) Dlg_Enable(dlg, IDC_ZOOM_CHAIN_ROTATE, false);
         }
         for (int32_t k = 0; k < 4; k++) s_zoom.start[k] = c[k];
         View_SetCorners(dlg, c);
@@ -73,7 +73,7 @@ intptr_t ZoomProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         if (s_zoom.toolbar && HIWORD(w) == EN_KILLFOCUS && (id == VIEW_IDC_CORNER1_X || id == VIEW_IDC_CORNER1_X + 1))
             Win_SetWindowText(dlg, TOOLBAR_SECOND_CAPTION);
-        if (s_zoom.toolbar && id == IDC_HIDDEN && HIWORD(w) == EN_SETFOCUS) {
+        if (s_zoom.toolbar && id == IDC_ZOOM_HIDDEN && HIWORD(w) == EN_SETFOCUS) {
             Win_EndDialog(dlg, Zoom(dlg, true) ? IDOK : IDCANCEL);
             return 1;
         }
@@ -81,16 +81,16 @@ intptr_t ZoomProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         switch (id) {
         case IDC_ZOOM_IN:
         case IDC_ZOOM_OUT: View_FocusCornerFirst(dlg); break;
-        case IDC_APPLY:
+        case IDC_ZOOM_APPLY:
             if (Zoom(dlg, true)) {
                 View_SetCorners(dlg, s_zoom.start);
                 View_FocusCornerFirst(dlg);
             }
             break;
         case IDOK:
-        case IDC_CHAIN_ROTATE:
-        case IDC_CHAIN_MAG:
-        case IDC_CHAIN_PAN:
+        case IDC_ZOOM_CHAIN_ROTATE:
+        case IDC_ZOOM_CHAIN_MAG:
+        case IDC_ZOOM_CHAIN_PAN:
             if (id != IDOK && s_zoom.toolbar) break;
             if (Zoom(dlg, true)) Win_EndDialog(dlg, id);
             break;

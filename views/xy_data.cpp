@@ -26,12 +26,12 @@
 namespace {
 
 // The abort poll looks at the message queue; once every few candidates is enough to stay responsive.
-constexpr int32_t XY_POLL_EVERY = 64;
+constexpr int32_t XY_DATA_POLL_EVERY = 64;
 // Values at or beyond this size are the store's markers of an undefined value.
 constexpr float XY_UNDEFINED_VALUE = 9.98e30f;
 constexpr int32_t XY_LAST_SET = 99999999;
 
-int32_t PlotTypeOf(const ViewDrawState* ds) { return ds->view->item_label_mode[VIEW_ITEM_XY_AXES_STYLE]; }
+int32_t XyDataPlotTypeOf(const ViewDrawState* ds) { return ds->view->item_label_mode[VIEW_ITEM_XY_AXES_STYLE]; }
 
 // A user bound as an entity ID, kept where ID arithmetic cannot overflow.
 int32_t BoundToId(double v)
@@ -74,7 +74,7 @@ struct Gather {
     bool Poll()
     {
         if (ds->abortFlag != 0) return true;
-        if (visited++ % XY_POLL_EVERY != 0) return false;
+        if (visited++ % XY_DATA_POLL_EVERY != 0) return false;
         return View_PollAbort(&ds->abortFlag, ds->pollMode);
     }
     // False when the write failed.
@@ -245,12 +245,12 @@ bool View_XyLogAxis(int32_t plotType, bool xAxis)
 bool View_XyPlottable(const ViewDrawState* ds, double value, bool xAxis)
 {
     if (!std::isfinite(value)) return false;
-    return !View_XyLogAxis(PlotTypeOf(ds), xAxis) || value > 0.0;
+    return !View_XyLogAxis(XyDataPlotTypeOf(ds), xAxis) || value > 0.0;
 }
 
 double View_XyToAxis(const ViewDrawState* ds, double value, bool xAxis)
 {
-    if (!View_XyLogAxis(PlotTypeOf(ds), xAxis)) return value;
+    if (!View_XyLogAxis(XyDataPlotTypeOf(ds), xAxis)) return value;
     return value > 0.0 ? std::log10(value) : 1e-15;
 }
 
@@ -285,7 +285,7 @@ void View_XyToPixel(int32_t left, int32_t top, int32_t right, int32_t bottom, co
 
 double View_XyTickValue(const ViewDrawState* ds, double start, int32_t k, double step, bool xAxis)
 {
-    const int32_t plotType = PlotTypeOf(ds);
+    const int32_t plotType = XyDataPlotTypeOf(ds);
     if (plotType < XY_PLOT_LINEAR || plotType > XY_PLOT_SEMILOG_X) return 0.0;
     if (!View_XyLogAxis(plotType, xAxis)) return start + k * step;
     const double d = std::trunc(start) + k / 10;

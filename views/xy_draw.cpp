@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int32_t XY_LEGEND_LINE_CHARS = 105;
-constexpr int32_t XY_POLL_EVERY = 64;
+constexpr int32_t XY_DRAW_POLL_EVERY = 64;
 // The widest tick label the X axis keeps room for.
 const char* const XY_WIDEST_LABEL = "+0.000E+0";
 
@@ -42,7 +42,7 @@ uint32_t Device(const ViewDrawState* ds, int16_t word)
     return Color_ToDevice(ds->deviceKind, ds->palette, static_cast<uint16_t>(word));
 }
 int32_t StyleOf(int16_t word) { return (static_cast<uint16_t>(word) >> 12) & 7; }
-int32_t PlotTypeOf(const ViewDrawState* ds) { return ds->view->item_label_mode[VIEW_ITEM_XY_AXES_STYLE]; }
+int32_t XyDrawPlotTypeOf(const ViewDrawState* ds) { return ds->view->item_label_mode[VIEW_ITEM_XY_AXES_STYLE]; }
 int32_t FontOf(const ViewDrawState* ds) { return ds->view->item_label_mode[VIEW_ITEM_LABELS]; }
 int32_t DigitsOf(const ViewDrawState* ds) { return ds->view->legend_digits > 0 ? ds->view->legend_digits : 4; }
 bool CurveShown(const ViewRecord* v, int32_t c) { return v->item_draw[VIEW_ITEM_XY_CURVE_1 + c] != 0; }
@@ -70,7 +70,7 @@ SIZE Extent(ViewDrawState* ds, const std::string& text)
 bool Aborted(ViewDrawState* ds, int32_t* visited)
 {
     if (ds->abortFlag != 0) return true;
-    if ((*visited)++ % XY_POLL_EVERY != 0) return false;
+    if ((*visited)++ % XY_DRAW_POLL_EVERY != 0) return false;
     return View_PollAbort(&ds->abortFlag, ds->pollMode);
 }
 
@@ -246,7 +246,7 @@ void View_DrawXyLegend(HWND window, ViewDrawState* ds, RECT* plot)
 void View_DrawXyAxes(ViewDrawState* ds, RECT* p, const XyRanges& r, bool nodeFlag, bool elementFlag)
 {
     const ViewRecord* v = ds->view;
-    const int32_t plotType = PlotTypeOf(ds), font = FontOf(ds), digits = DigitsOf(ds);
+    const int32_t plotType = XyDrawPlotTypeOf(ds), font = FontOf(ds), digits = DigitsOf(ds);
     const int32_t sc = std::max(1, ds->deviceScale);
     const bool logX = View_XyLogAxis(plotType, true), logY = View_XyLogAxis(plotType, false);
     const int16_t axesWord = v->item_color[VIEW_ITEM_XY_AXES_STYLE];
@@ -407,7 +407,7 @@ void View_DrawXyPointLabel(ViewDrawState* ds, int32_t curve, int32_t tableSet, i
     const double scale = v->xy_curve_factor[curve];
     if (scale == 0.0) return;
     const int32_t digits = DigitsOf(ds);
-    View_DrawValueLabel(ds, View_XyAxisValue(ds, PlotTypeOf(ds), py, false) / scale, digits + 6, digits, x, y, word,
+    View_DrawValueLabel(ds, View_XyAxisValue(ds, XyDrawPlotTypeOf(ds), py, false) / scale, digits + 6, digits, x, y, word,
                         word, FontOf(ds), alignH, alignV);
 }
 
@@ -464,7 +464,7 @@ bool View_DrawXyPlot(HWND window, ViewDrawState* ds)
     }
     if (v->item_draw[VIEW_ITEM_XY_TITLES]) View_DrawXyTitles(window, ds, &plot);
     if (v->item_draw[VIEW_ITEM_XY_LEGEND] && !function) View_DrawXyLegend(window, ds, &plot);
-    View_XyCheckRanges(v->display_style, PlotTypeOf(ds), &r.xMin, &r.xMax, &r.yMin, &r.yMax);
+    View_XyCheckRanges(v->display_style, XyDrawPlotTypeOf(ds), &r.xMin, &r.xMax, &r.yMin, &r.yMax);
     View_DrawXyAxes(ds, &plot, r, nodeFlag, elementFlag);
 
     const RECT area{ds->winLeft, ds->winTop, ds->winRight, ds->winBottom};
