@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int32_t MSG_ZERO_LENGTH = 27101, MSG_COINCIDENT = 27102, MSG_CSYS_CHANGED = 27105;
+constexpr int32_t MSG_DEF_ZERO_LENGTH = 27101, MSG_COINCIDENT = 27102, MSG_CSYS_CHANGED = 27105;
 constexpr int32_t STR_ENTER_COORDS = 20029, STR_ENTER_IDS = 20030;
 constexpr int32_t ERR_BOX = MSGF_ERROR | MSGF_BOX;
 
@@ -41,7 +41,7 @@ const DefFeedbackHooks& Dlg_FeedbackHooks() { return s_def.hooks; }
 bool Dlg_IsZeroVector(double x, double y, double z, bool report)
 {
     const bool zero = x == 0.0 && y == 0.0 && z == 0.0;
-    if (zero && report) Msg_Print(ERR_BOX, MSG_ZERO_LENGTH);
+    if (zero && report) Msg_Print(ERR_BOX, MSG_DEF_ZERO_LENGTH);
     return zero;
 }
 

@@ -40,7 +40,7 @@ namespace {
 
 enum : int32_t {
     MSG_ALREADY_EXISTS = 10012,
-    MSG_NOT_EXIST = 10013,
+    MSG_FIELD_NOT_EXIST = 10013,
     MSG_REAL_RANGE = 10014,
     MSG_INT_RANGE = 10031,
     MSG_BLANK = 10197,
@@ -51,7 +51,7 @@ enum : int32_t {
     STR_GLOBAL_RECT = 20002,
     STR_UNTITLED = 20110,
 };
-constexpr int32_t ERR = MSGF_ERROR | MSGF_BOX;
+constexpr int32_t FIELD_ERR = MSGF_ERROR | MSGF_BOX;
 
 // Where the title of each titled entity type lies in its record.
 struct TitleField {
@@ -253,7 +253,7 @@ int32_t Dlg_GetText(HWND dlg, int32_t id, char* buf, int32_t size) {
 
 bool Dlg_GetTextNonBlank(HWND dlg, int32_t id, char* buf, int32_t size) {
     if (Dlg_GetText(dlg, id, buf, size) > 0) return true;
-    Msg_Print(ERR, MSG_BLANK);
+    Msg_Print(FIELD_ERR, MSG_BLANK);
     Refuse(dlg, id);
     return false;
 }
@@ -273,7 +273,7 @@ int32_t Dlg_GetRadio(HWND dlg, int32_t first, int32_t last, int32_t fallback) {
         if (c && Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED && Win_IsWindowEnabled(c)) return id - first;
     }
     if (fallback < 0) {
-        Msg_Print(ERR, MSG_SELECT_OPTION);
+        Msg_Print(FIELD_ERR, MSG_SELECT_OPTION);
         Refuse(dlg, first);
     }
     return fallback;
@@ -291,7 +291,7 @@ bool Dlg_GetReal(HWND dlg, int32_t id, double* value) {
         return false;
     }
     if (!(v >= -DLG_REAL_LIMIT && v <= DLG_REAL_LIMIT)) {
-        Msg_Print(ERR, MSG_REAL_RANGE, v, -DLG_REAL_LIMIT, DLG_REAL_LIMIT);
+        Msg_Print(FIELD_ERR, MSG_REAL_RANGE, v, -DLG_REAL_LIMIT, DLG_REAL_LIMIT);
         Refuse(dlg, id);
         return false;
     }
@@ -303,7 +303,7 @@ bool Dlg_GetRealNonZero(HWND dlg, int32_t id, double* value) {
     double v = 0.0;
     if (!Dlg_GetReal(dlg, id, &v)) return false;
     if (v == 0.0) {
-        Msg_Print(ERR, MSG_ZERO);
+        Msg_Print(FIELD_ERR, MSG_ZERO);
         Refuse(dlg, id);
         return false;
     }
@@ -315,7 +315,7 @@ bool Dlg_GetRealInRange(double lowest, double highest, HWND dlg, int32_t id, dou
     double v = 0.0;
     if (!Dlg_GetReal(dlg, id, &v)) return false;
     if (v < lowest || v > highest) {
-        Msg_Print(ERR, MSG_REAL_RANGE, v, lowest, highest);
+        Msg_Print(FIELD_ERR, MSG_REAL_RANGE, v, lowest, highest);
         Refuse(dlg, id);
         return false;
     }
@@ -353,7 +353,7 @@ bool Dlg_GetIntInRange(int32_t lowest, int32_t highest, HWND dlg, int32_t id, in
     int32_t v = 0;
     if (!Dlg_GetInt(dlg, id, &v)) return false;
     if (v < lowest || v > highest) {
-        Msg_Print(ERR, MSG_INT_RANGE, static_cast<long>(v), static_cast<long>(lowest), static_cast<long>(highest));
+        Msg_Print(FIELD_ERR, MSG_INT_RANGE, static_cast<long>(v), static_cast<long>(lowest), static_cast<long>(highest));
         Refuse(dlg, id);
         return false;
     }
@@ -366,7 +366,7 @@ bool Dlg_GetEntityId(int32_t mode, int32_t type, int32_t set, HWND dlg, int32_t 
     if (!Dlg_GetIntInRange(type == DBT_CSYS ? 0 : ID_MIN, ID_MAX, dlg, id, &v)) return false;
     const bool exists = (type == DBT_CSYS && v <= 2) || Db_RecordExists(type, set, v);
     if ((mode == 0) != exists) {
-        Msg_Print(ERR, exists ? MSG_ALREADY_EXISTS : MSG_NOT_EXIST, Shell_EntityTypeName(type), static_cast<long>(v));
+        Msg_Print(FIELD_ERR, exists ? MSG_ALREADY_EXISTS : MSG_FIELD_NOT_EXIST, Shell_EntityTypeName(type), static_cast<long>(v));
         Refuse(dlg, id);
         return false;
     }
@@ -409,7 +409,7 @@ bool Dlg_FindComboItem(HWND dlg, int32_t id, char* text) {
         std::snprintf(text, DLG_TEXT_SIZE, "%s", item.data());
         return true;
     }
-    if (matches == 0) Msg_Print(ERR, MSG_NO_TITLE_MATCH, want);
-    else Msg_Print(ERR, MSG_TITLE_NOT_UNIQUE, static_cast<int>(matches), want);
+    if (matches == 0) Msg_Print(FIELD_ERR, MSG_NO_TITLE_MATCH, want);
+    else Msg_Print(FIELD_ERR, MSG_TITLE_NOT_UNIQUE, static_cast<int>(matches), want);
     return false;
 }

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int32_t MSG_ENGINE_ON = 28406, MSG_ENGINE_OFF = 28407, STR_PICK_TITLE = 28408, MSG_NO_DIALOG = 10030,
+constexpr int32_t MSG_ENGINE_ON = 28406, MSG_ENGINE_OFF = 28407, STR_PICK_TITLE = 28408, MSG_SKETCH_NO_DIALOG = 10030,
                   MSG_BOUNDARY_FAILED = 15137, MSG_UNAVAILABLE = 10883;
 constexpr int32_t ENGINE_DIALOG = 331, SKETCH_DIALOG = 329, SOLID_SKETCH_DIALOG = 339;
 constexpr int32_t BTN_EXTRUDE = 31901, BTN_REVOLVE = 31902, BTN_FINISH = 31903, BTN_CANCEL = 31904;
@@ -230,7 +230,7 @@ void Pick_ShowSketchDialog(HWND owner, bool solidLayout)
     if (s_sketch.hooks.sketchMode != nullptr) s_sketch.hooks.sketchMode(true);
     HWND dlg = Win_CreateDialog(owner, Res_FindDialog(solidLayout ? SOLID_SKETCH_DIALOG : SKETCH_DIALOG), SketchProc, 0);
     if (dlg == 0) {
-        Msg_Print(0x240, MSG_NO_DIALOG);
+        Msg_Print(0x240, MSG_SKETCH_NO_DIALOG);
         if (s_sketch.hooks.sketchMode != nullptr) s_sketch.hooks.sketchMode(false);
         return;
     }

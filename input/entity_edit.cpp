@@ -67,7 +67,7 @@ int32_t StartId(int32_t type, int32_t id, bool* exists)
 }
 
 template <typename Rec>
-bool ReadRecord(int32_t type, int32_t id, Rec* r)
+bool ReadEntityRecord(int32_t type, int32_t id, Rec* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &key, r, sizeof *r);
@@ -82,7 +82,7 @@ bool EditEntity(HWND owner, int32_t type, int32_t id, int32_t* outId, Swap swapI
     bool exists = false;
     int32_t editId = StartId(type, id, &exists);
     Rec old{};
-    if (exists && !ReadRecord(type, editId, &old)) return false;
+    if (exists && !ReadEntityRecord(type, editId, &old)) return false;
     const SavedDefaults saved = SaveDefaults(type);
     double x = 0, y = 0, z = 0;
     if (exists) {

@@ -39,16 +39,16 @@
 
 namespace {
 
-constexpr int32_t STR_ENTER_COORDS = 20029, STR_ENTER_IDS = 20030, MSG_CSYS_UPDATED = 20028;
+constexpr int32_t STR_LOC_ENTER_COORDS = 20029, STR_LOC_ENTER_IDS = 20030, MSG_LOC_CSYS_UPDATED = 20028;
 constexpr int32_t MSG_NOT_ARC = 27130, MSG_SAME_TWICE = 27131, MSG_NO_INTERSECTION = 27132,
                   MSG_NO_SURFACE_INTERSECTION = 27133, MSG_NO_CG = 11231;
-constexpr int32_t ERR_BOX = MSGF_ERROR | MSGF_BOX;
+constexpr int32_t LOC_ERR_BOX = MSGF_ERROR | MSGF_BOX;
 constexpr int32_t LOCATE_MENU = 3100, NODE_PARAMS = 19, GEOM_PARAMS = 152;
 constexpr int32_t F_ID = 11500, L_ID = 21500, F_CSYS = 19501, B_PARAMS = 12500, B_METHODS = 12501, B_PREVIEW = 12521,
-                  B_POLAR = 13001, F_BASE = 10011, F_SECOND = 10021, F_DELTA = 10301, F_DISTANCE = 10501,
-                  F_PERCENT = 10901, F_WP = 10171, F_POINT = 11151, F_NODE = 11101, F_CURVE = 11201,
-                  F_CURVE2 = 11202, F_NEAR = 10201, F_NEAREST = 10204, F_SURF_ONTO = 11241, F_SURF = 11251,
-                  F_U = 11401, F_V = 11402, F_LENGTH = 10502;
+                  B_POLAR = 13001, F_LOC_BASE = 10011, F_SECOND = 10021, F_LOC_DELTA = 10301, F_DISTANCE = 10501,
+                  F_PERCENT = 10901, F_WP = 10171, F_LOC_POINT = 11151, F_LOC_NODE = 11101, F_LOC_CURVE = 11201,
+                  F_CURVE2 = 11202, F_LOC_NEAR = 10201, F_NEAREST = 10204, F_SURF_ONTO = 11241, F_LOC_SURF = 11251,
+                  F_U = 11401, F_V = 11402, F_LOC_LENGTH = 10502;
 
 struct LocateContext {
     int32_t idKind;
@@ -79,13 +79,13 @@ void SetActiveCsys(int32_t id)
     if (ModelHeader* h = Db_Header()) h->activeId[DBT_CSYS] = id;
 }
 
-int32_t Method()
+int32_t LocateMethod()
 {
     const int32_t m = s_loc.method.locateMethod;
     return m >= LOC_LOCATE && m <= LOC_LENGTH_ALONG ? m : LOC_LOCATE;
 }
 
-int32_t TemplateOf(int32_t m)
+int32_t LocateTemplateOf(int32_t m)
 {
     switch (m) {
     case LOC_IN_WORKPLANE: return 325;
@@ -137,7 +137,7 @@ void Locate_SetLabels(HWND dlg)
         const int32_t id = atoi(text);
         if ((id >= 0 && id <= 2) || Db_RecordExists(DBT_CSYS, SET_MAIN, id)) csys = id;
     }
-    const int32_t kind = Method() == LOC_IN_WORKPLANE ? (s_loc.method.polar ? 1 : 0) : std::max<int32_t>(Csys_Type(csys), 0);
+    const int32_t kind = LocateMethod() == LOC_IN_WORKPLANE ? (s_loc.method.polar ? 1 : 0) : std::max<int32_t>(Csys_Type(csys), 0);
     Dlg_SetCoordLabels(dlg, 30000, 30001, 30002, kind, false);
     Dlg_SetCoordLabels(dlg, 30003, 30004, 30005, kind, false);
     Dlg_SetCoordLabels(dlg, 30006, 30007, 30008, kind, false);
@@ -153,7 +153,7 @@ void Locate_FillFields(HWND dlg)
     Dlg_Enable(dlg, F_ID, !idLocked);
     Dlg_Enable(dlg, B_PARAMS, c.idKind != 1);
     Dlg_SetEntityTitle(dlg, F_CSYS, DBT_CSYS, SET_MAIN, ActiveCsys());
-    const int32_t m = Method();
+    const int32_t m = LocateMethod();
     if (m == LOC_IN_WORKPLANE) {
         double u = 0, v = 0, w = 0;
         Csys_GlobalToWorkplane(*c.loc[0], *c.loc[1], *c.loc[2], &u, &v, &w);
@@ -165,28 +165,28 @@ void Locate_FillFields(HWND dlg)
     double p[3] = {*c.loc[0], *c.loc[1], *c.loc[2]};
     Csys_PointFromGlobal(ActiveCsys(), &p[0], &p[1], &p[2]);
     const double zero[3] = {0, 0, 0};
-    if (HasControl(dlg, F_BASE)) SetTriple(dlg, F_BASE, p);
+    if (HasControl(dlg, F_LOC_BASE)) SetTriple(dlg, F_LOC_BASE, p);
     if (HasControl(dlg, F_SECOND)) SetTriple(dlg, F_SECOND, p);
-    if (HasControl(dlg, F_DELTA)) SetTriple(dlg, F_DELTA, zero);
+    if (HasControl(dlg, F_LOC_DELTA)) SetTriple(dlg, F_LOC_DELTA, zero);
     if (HasControl(dlg, F_PERCENT)) Dlg_SetReal(dlg, F_PERCENT, s_loc.method.percentage, 10, 7);
     if (m == LOC_ON_POINT) {
         if (c.point == 0) c.point = HighestUsed(DBT_POINT);
-        if (c.point != 0) Dlg_SetInt(dlg, F_POINT, c.point);
+        if (c.point != 0) Dlg_SetInt(dlg, F_LOC_POINT, c.point);
     } else if (m == LOC_ON_NODE) {
         if (c.node == 0) c.node = HighestUsed(DBT_NODE);
-        if (c.node != 0) Dlg_SetInt(dlg, F_NODE, c.node);
+        if (c.node != 0) Dlg_SetInt(dlg, F_LOC_NODE, c.node);
     }
     if (m == LOC_INTERSECT_CURVE_SURFACE) {
         if (c.secondCurve == 0) c.secondCurve = HighestUsed(DBT_CURVE);
-    } else if (HasControl(dlg, F_CURVE)) {
+    } else if (HasControl(dlg, F_LOC_CURVE)) {
         if (c.curve == 0) c.curve = HighestUsed(DBT_CURVE);
         if (c.secondCurve == 0 && c.curve != 0) c.secondCurve = Def_UsedBefore(DBT_CURVE, c.curve);
     }
-    if (c.curve != 0 && HasControl(dlg, F_CURVE)) Dlg_SetInt(dlg, F_CURVE, c.curve);
+    if (c.curve != 0 && HasControl(dlg, F_LOC_CURVE)) Dlg_SetInt(dlg, F_LOC_CURVE, c.curve);
     if (c.secondCurve != 0 && HasControl(dlg, F_CURVE2)) Dlg_SetInt(dlg, F_CURVE2, c.secondCurve);
-    if (HasControl(dlg, F_SURF) || HasControl(dlg, F_SURF_ONTO)) {
+    if (HasControl(dlg, F_LOC_SURF) || HasControl(dlg, F_SURF_ONTO)) {
         if (c.surface == 0) c.surface = HighestUsed(DBT_SURFACE);
-        if (c.surface != 0) Dlg_SetInt(dlg, HasControl(dlg, F_SURF) ? F_SURF : F_SURF_ONTO, c.surface);
+        if (c.surface != 0) Dlg_SetInt(dlg, HasControl(dlg, F_LOC_SURF) ? F_LOC_SURF : F_SURF_ONTO, c.surface);
     }
     if (m == LOC_IN_SURFACE) {
         Dlg_SetReal(dlg, F_U, c.u, 10, 7);
@@ -225,8 +225,8 @@ void SetLocation(const double p[3])
 
 bool NotArc(HWND dlg, int32_t curve)
 {
-    Msg_Print(ERR_BOX, MSG_NOT_ARC, Shell_EntityTypeName(DBT_CURVE), static_cast<long>(curve));
-    Dlg_RequestFocus(dlg, F_CURVE);
+    Msg_Print(LOC_ERR_BOX, MSG_NOT_ARC, Shell_EntityTypeName(DBT_CURVE), static_cast<long>(curve));
+    Dlg_RequestFocus(dlg, F_LOC_CURVE);
     return false;
 }
 
@@ -267,7 +267,7 @@ bool ArcPoint(const CurveRecord* c, bool fromEnd, double fraction, double out[3]
 bool GeometryMethod(HWND dlg, bool validate, int32_t csys)
 {
     LocateContext& c = *s_loc.current;
-    const int32_t m = Method();
+    const int32_t m = LocateMethod();
     double nearPoint[3] = {0, 0, 0};
     int32_t curve = 0, surface = 0;
     CurveRecord cr{};
@@ -275,7 +275,7 @@ bool GeometryMethod(HWND dlg, bool validate, int32_t csys)
     switch (m) {
     case LOC_CENTER: {
         if (!validate) return true;
-        if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE, &curve)) return false;
+        if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_LOC_CURVE, &curve)) return false;
         c.curve = curve;
         if (!ReadCurve(curve, &cr, &br)) return true;
         double p[3];
@@ -293,12 +293,12 @@ bool GeometryMethod(HWND dlg, bool validate, int32_t csys)
     case LOC_MESH_LOCATION:
     case LOC_LENGTH_ALONG: {
         double pct = s_loc.method.percentage, length = 0;
-        if (!Def_GetTriple(dlg, F_NEAR, nearPoint)) return false;
+        if (!Def_GetTriple(dlg, F_LOC_NEAR, nearPoint)) return false;
         if (m == LOC_ALONG_CURVE && !Dlg_GetRealInRange(0.0, 100.0, dlg, F_PERCENT, &pct)) return false;
-        if (m == LOC_LENGTH_ALONG && !Dlg_GetReal(dlg, F_LENGTH, &length)) return false;
+        if (m == LOC_LENGTH_ALONG && !Dlg_GetReal(dlg, F_LOC_LENGTH, &length)) return false;
         if (!validate) return true;
         if (m == LOC_ALONG_CURVE) s_loc.method.percentage = pct;
-        if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE, &curve)) return false;
+        if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_LOC_CURVE, &curve)) return false;
         c.curve = curve;
         Csys_PointToGlobal(csys, &nearPoint[0], &nearPoint[1], &nearPoint[2]);
         if (!ReadCurve(curve, &cr, &br)) return true;
@@ -348,19 +348,19 @@ bool GeometryMethod(HWND dlg, bool validate, int32_t csys)
         int32_t second = 0;
         if (!Def_GetTriple(dlg, F_NEAREST, nearPoint)) return false;
         Csys_PointToGlobal(csys, &nearPoint[0], &nearPoint[1], &nearPoint[2]);
-        if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE, &curve) ||
+        if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_LOC_CURVE, &curve) ||
             !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE2, &second))
             return false;
         c.curve = curve;
         c.secondCurve = second;
         const char* name = Shell_EntityTypeName(DBT_CURVE);
         if (curve == second) {
-            Msg_Print(ERR_BOX, MSG_SAME_TWICE, name);
+            Msg_Print(LOC_ERR_BOX, MSG_SAME_TWICE, name);
             return false;
         }
         double r1[3], r2[3];
         if (!Curve_IntersectCurves(curve, second, nearPoint, r1, r2)) {
-            Msg_Print(ERR_BOX, MSG_NO_INTERSECTION, name, static_cast<long>(curve), static_cast<long>(second));
+            Msg_Print(LOC_ERR_BOX, MSG_NO_INTERSECTION, name, static_cast<long>(curve), static_cast<long>(second));
             return false;
         }
         SetLocation(r1);
@@ -368,7 +368,7 @@ bool GeometryMethod(HWND dlg, bool validate, int32_t csys)
     }
     case LOC_MIDPOINT: {
         if (!validate) return true;
-        if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE, &curve)) return false;
+        if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_LOC_CURVE, &curve)) return false;
         c.curve = curve;
         if (!ReadCurve(curve, &cr, &br)) return true;
         double p[3];
@@ -389,14 +389,14 @@ bool GeometryMethod(HWND dlg, bool validate, int32_t csys)
     case LOC_ONTO_CURVE:
     case LOC_ONTO_SURFACE: {
         double base[3];
-        if (!Def_GetTriple(dlg, F_BASE, base)) return false;
+        if (!Def_GetTriple(dlg, F_LOC_BASE, base)) return false;
         if (!validate) {
             Csys_PointToGlobal(csys, &base[0], &base[1], &base[2]);
             SetLocation(base);
             return true;
         }
         const bool onCurve = m == LOC_ONTO_CURVE;
-        if (onCurve ? !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE, &curve)
+        if (onCurve ? !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_LOC_CURVE, &curve)
                     : !Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_SURF_ONTO, &surface))
             return false;
         Csys_PointToGlobal(csys, &base[0], &base[1], &base[2]);
@@ -421,7 +421,7 @@ bool GeometryMethod(HWND dlg, bool validate, int32_t csys)
         c.u = u;
         c.v = v;
         if (!validate) return true;
-        if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_SURF, &surface)) return false;
+        if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_LOC_SURF, &surface)) return false;
         c.surface = surface;
         double p[3];
         if (!Surf_EvalPoint(surface, true, u, v, p)) return false;
@@ -432,14 +432,14 @@ bool GeometryMethod(HWND dlg, bool validate, int32_t csys)
         if (!validate) return true;
         if (!Def_GetTriple(dlg, F_NEAREST, nearPoint)) return false;
         Csys_PointToGlobal(csys, &nearPoint[0], &nearPoint[1], &nearPoint[2]);
-        if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_SURF, &surface) ||
+        if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_LOC_SURF, &surface) ||
             !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE2, &curve))
             return false;
         c.surface = surface;
         c.secondCurve = curve;
         double p[3];
         if (!Surf_IntersectCurve(surface, curve, nearPoint, p)) {
-            Msg_Print(ERR_BOX, MSG_NO_SURFACE_INTERSECTION, Shell_EntityTypeName(DBT_SURFACE), static_cast<long>(surface),
+            Msg_Print(LOC_ERR_BOX, MSG_NO_SURFACE_INTERSECTION, Shell_EntityTypeName(DBT_SURFACE), static_cast<long>(surface),
                       Shell_EntityTypeName(DBT_CURVE), static_cast<long>(curve));
             return false;
         }
@@ -448,11 +448,11 @@ bool GeometryMethod(HWND dlg, bool validate, int32_t csys)
     }
     case LOC_CG_OF_SURFACE: {
         if (!validate) return true;
-        if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_SURF, &surface)) return false;
+        if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_LOC_SURF, &surface)) return false;
         c.surface = surface;
         double p[3];
         if (!Surf_FaceCentroid(surface, p)) {
-            Msg_Print(ERR_BOX, MSG_NO_CG, Shell_EntityTypeName(DBT_SURFACE), static_cast<long>(surface));
+            Msg_Print(LOC_ERR_BOX, MSG_NO_CG, Shell_EntityTypeName(DBT_SURFACE), static_cast<long>(surface));
             return false;
         }
         SetLocation(p);
@@ -473,7 +473,7 @@ bool Locate_Compute(HWND dlg, bool validate)
         return false;
     const int32_t old = ActiveCsys();
     double* const* loc = c.loc;
-    switch (Method()) {
+    switch (LocateMethod()) {
     case LOC_IN_WORKPLANE: {
         double u = 0, v = 0;
         if (!Dlg_GetReal(dlg, F_WP, &u) || !Dlg_GetReal(dlg, F_WP + 1, &v)) return false;
@@ -483,9 +483,9 @@ bool Locate_Compute(HWND dlg, bool validate)
     }
     case LOC_ON_POINT:
     case LOC_ON_NODE: {
-        const bool point = Method() == LOC_ON_POINT;
+        const bool point = LocateMethod() == LOC_ON_POINT;
         const int32_t type = point ? DBT_POINT : DBT_NODE;
-        const int32_t field = point ? F_POINT : F_NODE;
+        const int32_t field = point ? F_LOC_POINT : F_LOC_NODE;
         int32_t id = 0;
         if (validate) {
             if (!Dlg_GetEntityId(0, type, SET_MAIN, dlg, field, &id)) return false;
@@ -499,7 +499,7 @@ bool Locate_Compute(HWND dlg, bool validate)
     }
     case LOC_OFFSET: {
         double d[3];
-        if (!GetTriple(dlg, F_BASE, loc[0], loc[1], loc[2]) || !GetTriple(dlg, F_DELTA, &d[0], &d[1], &d[2]))
+        if (!GetTriple(dlg, F_LOC_BASE, loc[0], loc[1], loc[2]) || !GetTriple(dlg, F_LOC_DELTA, &d[0], &d[1], &d[2]))
             return false;
         for (int32_t i = 0; i < 3; i++) *loc[i] += d[i];
         Csys_PointToGlobal(old, loc[0], loc[1], loc[2]);
@@ -507,7 +507,7 @@ bool Locate_Compute(HWND dlg, bool validate)
     }
     case LOC_AT_DISTANCE: {
         double v[3], distance = 0;
-        if (!GetTriple(dlg, F_BASE, loc[0], loc[1], loc[2]) || !GetTriple(dlg, F_DELTA, &v[0], &v[1], &v[2]) ||
+        if (!GetTriple(dlg, F_LOC_BASE, loc[0], loc[1], loc[2]) || !GetTriple(dlg, F_LOC_DELTA, &v[0], &v[1], &v[2]) ||
             !Dlg_GetReal(dlg, F_DISTANCE, &distance))
             return false;
         Csys_PointToGlobal(old, loc[0], loc[1], loc[2]);
@@ -519,7 +519,7 @@ bool Locate_Compute(HWND dlg, bool validate)
     }
     case LOC_BETWEEN: {
         double q[3], pct = 0;
-        if (!GetTriple(dlg, F_BASE, loc[0], loc[1], loc[2]) || !GetTriple(dlg, F_SECOND, &q[0], &q[1], &q[2]) ||
+        if (!GetTriple(dlg, F_LOC_BASE, loc[0], loc[1], loc[2]) || !GetTriple(dlg, F_SECOND, &q[0], &q[1], &q[2]) ||
             !Dlg_GetRealInRange(0.0, 100.0, dlg, F_PERCENT, &pct))
             return false;
         s_loc.method.percentage = pct;
@@ -541,7 +541,7 @@ bool Locate_Compute(HWND dlg, bool validate)
         if (!GeometryMethod(dlg, validate, old)) return false;
         break;
     default:  // LOC_LOCATE
-        if (!GetTriple(dlg, F_BASE, loc[0], loc[1], loc[2])) return false;
+        if (!GetTriple(dlg, F_LOC_BASE, loc[0], loc[1], loc[2])) return false;
         Csys_PointToGlobal(old, loc[0], loc[1], loc[2]);
         break;
     }
@@ -570,7 +570,7 @@ void SetCaption(HWND dlg)
         std::snprintf(suffix, sizeof suffix, "%s", s_loc.customTitle);
     } else {
         if (c.titleNumber <= 0)
-            c.titleNumber = (Method() == LOC_ON_POINT || Method() == LOC_ON_NODE) ? STR_ENTER_IDS : STR_ENTER_COORDS;
+            c.titleNumber = (LocateMethod() == LOC_ON_POINT || LocateMethod() == LOC_ON_NODE) ? STR_LOC_ENTER_IDS : STR_LOC_ENTER_COORDS;
         Res_LoadString(c.titleNumber, suffix, sizeof suffix);
     }
     char text[DLG_TEXT_SIZE];
@@ -589,22 +589,22 @@ void ShowMethods(HWND dlg)
     if (chosen != 0) Win_PostMessage(dlg, WM_COMMAND, static_cast<WPARAM>(chosen), 0);
 }
 
-int32_t FirstField()
+int32_t FirstLocateField()
 {
-    switch (Method()) {
+    switch (LocateMethod()) {
     case LOC_IN_WORKPLANE: return F_WP;
-    case LOC_ON_POINT: return F_POINT;
-    case LOC_ON_NODE: return F_NODE;
+    case LOC_ON_POINT: return F_LOC_POINT;
+    case LOC_ON_NODE: return F_LOC_NODE;
     case LOC_ONTO_CURVE:
     case LOC_ONTO_SURFACE:
     case LOC_LOCATE:
     case LOC_OFFSET:
     case LOC_AT_DISTANCE:
-    case LOC_BETWEEN: return F_BASE;
+    case LOC_BETWEEN: return F_LOC_BASE;
     case LOC_IN_SURFACE:
     case LOC_INTERSECT_CURVE_SURFACE:
-    case LOC_CG_OF_SURFACE: return F_SURF;
-    default: return F_CURVE;
+    case LOC_CG_OF_SURFACE: return F_LOC_SURF;
+    default: return F_LOC_CURVE;
     }
 }
 
@@ -622,10 +622,10 @@ intptr_t Locate_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_InitPlacement(dlg, 0, 2);
         SetCaption(dlg);
         Dlg_FillEntityCombo(dlg, F_CSYS, DBT_CSYS);
-        if (Method() == LOC_IN_WORKPLANE && s_loc.method.polar) Win_CheckDlgButton(dlg, B_POLAR, BST_CHECKED);
+        if (LocateMethod() == LOC_IN_WORKPLANE && s_loc.method.polar) Win_CheckDlgButton(dlg, B_POLAR, BST_CHECKED);
         Locate_FillFields(dlg);
         Locate_SetLabels(dlg);
-        Dlg_FocusControl(dlg, FirstField());
+        Dlg_FocusControl(dlg, FirstLocateField());
         return 0;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
@@ -636,7 +636,7 @@ intptr_t Locate_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             DrawMarker();
             if (ActiveCsys() == before) {
                 Win_EndDialog(dlg, IDOK);
-            } else if (Msg_Ask(MB_YESNO, MSG_CSYS_UPDATED) == 1) {
+            } else if (Msg_Ask(MB_YESNO, MSG_LOC_CSYS_UPDATED) == 1) {
                 if (Locate_Compute(dlg, true)) Win_EndDialog(dlg, IDOK);
             }
         } else if (id == IDCANCEL) {
@@ -708,7 +708,7 @@ bool Dlg_Locate(HWND owner, int32_t idKind, int32_t titleMessage, double* x, dou
     for (;;) {
         c.titleNumber = titleMessage;
         s_loc.method.locateOpen = true;
-        const intptr_t r = Dlg_Modal(owner, TemplateOf(Method()), Locate_DialogProc);
+        const intptr_t r = Dlg_Modal(owner, LocateTemplateOf(LocateMethod()), Locate_DialogProc);
         s_loc.method.locateOpen = false;
         if (r == IDOK) {
             if (c.idKind != 1) *id = c.id;

@@ -37,7 +37,7 @@ namespace {
 constexpr int32_t DBT_FACET_VERTEX = 42, DBT_FACET_TRIANGLE = 43;
 
 template <typename Record>
-bool Read(int32_t type, int32_t set, int32_t id, Record* r)
+bool ReadSetRecord(int32_t type, int32_t set, int32_t id, Record* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, sizeof *r);
@@ -49,10 +49,10 @@ void Project(const ViewDrawState* ds, const double p[3], double out[3])
     View_ProjectEntity(ds, DBT_POINT, 0, out, &x, &y, &z);
 }
 
-bool ProjectPoint(const ViewDrawState* ds, int32_t pointId, double out[3])
+bool ProjectSurfacePoint(const ViewDrawState* ds, int32_t pointId, double out[3])
 {
     PointRecord p;
-    if (pointId <= 0 || !Read(DBT_POINT, SET_MAIN, pointId, &p)) return false;
+    if (pointId <= 0 || !ReadSetRecord(DBT_POINT, SET_MAIN, pointId, &p)) return false;
     const double m[3] = {p.x, p.y, p.z};
     Project(ds, m, out);
     return true;
@@ -62,15 +62,15 @@ bool ProjectPoint(const ViewDrawState* ds, int32_t pointId, double out[3])
 bool Facets(const ViewDrawState* ds, int32_t surfaceId, std::vector<std::array<std::array<double, 3>, 3>>* out)
 {
     int32_t head[4] = {};
-    if (!Read(DBT_FACET_TRIANGLE, surfaceId, 1, &head)) return false;
+    if (!ReadSetRecord(DBT_FACET_TRIANGLE, surfaceId, 1, &head)) return false;
     const int32_t n = head[0];
     for (int32_t r = 2; r <= n - 1 && r < 1000000; r++) {
         int32_t tri[4] = {};
-        if (!Read(DBT_FACET_TRIANGLE, surfaceId, r, &tri)) return false;
+        if (!ReadSetRecord(DBT_FACET_TRIANGLE, surfaceId, r, &tri)) return false;
         std::array<std::array<double, 3>, 3> t{};
         for (int k = 0; k < 3; k++) {
             double v[3];
-            if (!Read(DBT_FACET_VERTEX, surfaceId, tri[k], &v)) return false;
+            if (!ReadSetRecord(DBT_FACET_VERTEX, surfaceId, tri[k], &v)) return false;
             Project(ds, v, t[k].data());
         }
         out->push_back(t);
@@ -97,7 +97,7 @@ bool ForEachSurface(const ViewDrawState* ds, int32_t groupLimit, int32_t restric
          id = list > 0 ? IdList_Next(listType, list, id) : Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         if (hover && ++walked % 100 == 0 && Pick_ShouldAbort(ds)) return false;
         SurfaceRecord s;
-        if (!Read(DBT_SURFACE, SET_MAIN, id, &s) || !Pick_LayerPickable(ds, s.layer)) continue;
+        if (!ReadSetRecord(DBT_SURFACE, SET_MAIN, id, &s) || !Pick_LayerPickable(ds, s.layer)) continue;
         visit(id, s);
     }
     return true;
@@ -128,7 +128,7 @@ void SurfaceRegionPoints(const ViewDrawState* ds, int32_t id, const SurfaceRecor
         for (int32_t k = 0; k <= last && k < CURVE_POINT_SLOTS; k++) {
             if (c.point[k] <= 0) continue;
             std::array<double, 3> p{};
-            if (ProjectPoint(ds, c.point[k], p.data()))
+            if (ProjectSurfacePoint(ds, c.point[k], p.data()))
                 pts->push_back(p);
             else
                 *all = false;
@@ -149,7 +149,7 @@ bool Pick_SurfaceScreenCentre(const ViewDrawState* ds, int32_t surfaceId, double
 bool Pick_SurfaceUnderCursor(const ViewDrawState* ds, int32_t surfaceId, double x, double y, double* key)
 {
     SurfaceRecord s;
-    if (!Read(DBT_SURFACE, SET_MAIN, surfaceId, &s)) return false;
+    if (!ReadSetRecord(DBT_SURFACE, SET_MAIN, surfaceId, &s)) return false;
     const double tol = Pick_Tolerance(ds);
     auto cell = [&](const double (*q)[3], int32_t n) {
         double minX = q[0][0], maxX = q[0][0], minY = q[0][1], maxY = q[0][1];
@@ -259,7 +259,7 @@ int32_t Pick_VolumeOfSurface(int32_t surfaceId, int32_t shape)
     for (int32_t v = Db_NextId(0, DBT_VOLUME, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(v);
          v = Db_NextId(0, DBT_VOLUME, DB_SEEK_NEXT, SET_MAIN, v, 1)) {
         VolumeRecord r;
-        if (!Read(DBT_VOLUME, SET_MAIN, v, &r)) continue;
+        if (!ReadSetRecord(DBT_VOLUME, SET_MAIN, v, &r)) continue;
         for (int32_t f : r.surface)
             if (f == surfaceId && Pick_PassesSelectionState(v, sel.rangeType, sel.rangeList, sel.addMode, shape))
                 return v;
@@ -270,7 +270,7 @@ int32_t Pick_VolumeOfSurface(int32_t surfaceId, int32_t shape)
 int32_t Pick_SolidOfSurface(int32_t surfaceId, int32_t shape)
 {
     SurfaceRecord s;
-    if (!Read(DBT_SURFACE, SET_MAIN, surfaceId, &s) || s.kind != SURF_SOLID_FACE) return -1;
+    if (!ReadSetRecord(DBT_SURFACE, SET_MAIN, surfaceId, &s) || s.kind != SURF_SOLID_FACE) return -1;
     const SolidEngine* engine = Kernel_EngineTable(s.engineIndex);
     if (engine == nullptr || engine->getBodyUsing == nullptr) return -1;
     const int32_t solid = engine->getBodyUsing(s.faceHandle);
@@ -280,7 +280,7 @@ int32_t Pick_SolidOfSurface(int32_t surfaceId, int32_t shape)
     if (Pick_SolidFilter()) {
         // a solid body is neither a sheet nor a wire
         SolidRecord r;
-        if (!Read(DBT_SOLID, SET_MAIN, solid, &r)) return -1;
+        if (!ReadSetRecord(DBT_SOLID, SET_MAIN, solid, &r)) return -1;
         if ((engine->isBodySheet != nullptr && engine->isBodySheet(r.bodyHandle)) ||
             (engine->isBodyWire != nullptr && engine->isBodyWire(r.bodyHandle)))
             return -1;
@@ -319,7 +319,7 @@ int32_t Pick_CollectSolidSurfaces(const ViewDrawState* ds, int32_t groupLimit, i
          id = group > 0 ? IdList_Next(DBT_GROUP_LIST, group, id)
                         : Db_NextId(0, DBT_SOLID_VOLUME, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         SolidVolumeEntry e;
-        if (!Read(DBT_SOLID_VOLUME, SET_MAIN, id, &e)) continue;
+        if (!ReadSetRecord(DBT_SOLID_VOLUME, SET_MAIN, id, &e)) continue;
         if (ownerType != DBT_SOLID_VOLUME && e.ownerType != ownerType) continue;
         if (shape == 0 && !Pick_PassesSelectionState(id, sel.rangeType, sel.rangeList, sel.addMode, 0)) continue;
         addFaces(id);
@@ -391,7 +391,7 @@ bool Pick_SegmentEntryCentre(const ViewDrawState* ds, const ContactSegmentEntry*
         return Surf_EvalPoint(entry->entity, true, 0.5, 0.5, out);
     case DBT_NODE: {
         NodeRecord n;
-        if (!Read(DBT_NODE, SET_MAIN, entry->entity, &n)) return false;
+        if (!ReadSetRecord(DBT_NODE, SET_MAIN, entry->entity, &n)) return false;
         out[0] = n.x;
         out[1] = n.y;
         out[2] = n.z;
@@ -400,14 +400,14 @@ bool Pick_SegmentEntryCentre(const ViewDrawState* ds, const ContactSegmentEntry*
     }
     case DBT_ELEMENT: {
         ElementRecord e;
-        if (!Read(DBT_ELEMENT, SET_MAIN, entry->entity, &e)) return false;
+        if (!ReadSetRecord(DBT_ELEMENT, SET_MAIN, entry->entity, &e)) return false;
         int32_t slots[4];
         const int32_t n = Pick_ElementFaceSlots(e.topology, entry->side, slots);
         double sum[3] = {0, 0, 0};
         int32_t count = 0;
         for (int32_t i = 0; i < n; i++) {
             NodeRecord nd;
-            if (slots[i] < 0 || slots[i] >= ELEM_NODE_SLOTS || !Read(DBT_NODE, SET_MAIN, e.node[slots[i]], &nd)) continue;
+            if (slots[i] < 0 || slots[i] >= ELEM_NODE_SLOTS || !ReadSetRecord(DBT_NODE, SET_MAIN, e.node[slots[i]], &nd)) continue;
             sum[0] += nd.x;
             sum[1] += nd.y;
             sum[2] += nd.z;
@@ -430,7 +430,7 @@ bool Pick_SegmentCentroid(const ViewDrawState* ds, int32_t segmentId, double out
          e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, segmentId, e, 1)) {
         ContactSegmentEntry entry;
         double c[3];
-        if (!Read(DBT_CONTACT_ENTRY, segmentId, e, &entry) || !Pick_SegmentEntryCentre(ds, &entry, c)) continue;
+        if (!ReadSetRecord(DBT_CONTACT_ENTRY, segmentId, e, &entry) || !Pick_SegmentEntryCentre(ds, &entry, c)) continue;
         for (int k = 0; k < 3; k++) sum[k] += c[k];
         count++;
     }
@@ -449,14 +449,14 @@ int32_t Pick_ContactSegment(ViewDrawState* ds, double x, double y, int32_t shape
     for (int32_t id = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ContactSegmentRecord seg;
-        if (!Read(DBT_CONTACT_SEGMENT, SET_MAIN, id, &seg) || !Pick_LayerPickable(ds, seg.layer)) continue;
+        if (!ReadSetRecord(DBT_CONTACT_SEGMENT, SET_MAIN, id, &seg) || !Pick_LayerPickable(ds, seg.layer)) continue;
         int32_t in = 0, total = 0;
         for (int32_t e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, id, ID_MIN, 1); !Id_IsNone(e);
              e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, id, e, 1)) {
             ContactSegmentEntry entry;
             double c[3], uvw[3];
             total++;
-            if (!Read(DBT_CONTACT_ENTRY, id, e, &entry) || !Pick_SegmentEntryCentre(ds, &entry, c)) continue;
+            if (!ReadSetRecord(DBT_CONTACT_ENTRY, id, e, &entry) || !Pick_SegmentEntryCentre(ds, &entry, c)) continue;
             Project(ds, c, uvw);
             if (shape != 0) {
                 if (Pick_InsideShape(shape, uvw[0], uvw[1])) {
@@ -497,7 +497,7 @@ bool BoundaryPoints(const ViewDrawState* ds, const BoundaryRecord& b, bool regio
         if (!Curve_ReadById(b.curve[i], &c, &bs)) return false;
         auto add = [&](int32_t pointId) {
             std::array<double, 3> p{};
-            if (!ProjectPoint(ds, pointId, p.data())) return false;
+            if (!ProjectSurfacePoint(ds, pointId, p.data())) return false;
             pts->push_back(p);
             return true;
         };
@@ -531,7 +531,7 @@ void MarkBoundaryCurves(const ViewDrawState* ds, const std::vector<int32_t>& cur
 bool Pick_BoundaryUnderCursor(const ViewDrawState* ds, int32_t boundaryId, double x, double y, double* key)
 {
     BoundaryRecord b;
-    if (!Read(DBT_BOUNDARY, SET_MAIN, boundaryId, &b)) return false;
+    if (!ReadSetRecord(DBT_BOUNDARY, SET_MAIN, boundaryId, &b)) return false;
     const int32_t free = Db_NextSet(1, DBT_POINT_LIST, DB_SEEK_NEXT, PICK_SET_RESULT);
     const int32_t set = Id_IsNone(free) ? PICK_SET_RESULT + 1 : free;
     bool under = false;
@@ -542,7 +542,7 @@ bool Pick_BoundaryUnderCursor(const ViewDrawState* ds, int32_t boundaryId, doubl
         for (int32_t e = Db_NextId(0, DBT_POINT_LIST, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(e);
              e = Db_NextId(0, DBT_POINT_LIST, DB_SEEK_NEXT, set, e, 1)) {
             BoundarySample smp;
-            if (!Read(DBT_POINT_LIST, set, e, &smp)) continue;
+            if (!ReadSetRecord(DBT_POINT_LIST, set, e, &smp)) continue;
             const double m[3] = {smp.x, smp.y, smp.z};
             std::array<double, 3> p{};
             Project(ds, m, p.data());
@@ -577,7 +577,7 @@ bool Pick_BoundaryUnderCursor(const ViewDrawState* ds, int32_t boundaryId, doubl
 bool Pick_BoundaryDistance(const ViewDrawState* ds, int32_t boundaryId, double x, double y, double* distance)
 {
     BoundaryRecord b;
-    if (!Read(DBT_BOUNDARY, SET_MAIN, boundaryId, &b)) return false;
+    if (!ReadSetRecord(DBT_BOUNDARY, SET_MAIN, boundaryId, &b)) return false;
     std::vector<std::array<double, 3>> pts;
     std::vector<int32_t> curves;
     if (!BoundaryPoints(ds, b, false, &pts, &curves)) return false;
@@ -607,7 +607,7 @@ int32_t Pick_Boundary(ViewDrawState* ds, int32_t groupLimit, double x, double y,
          id = Db_NextId(0, DBT_BOUNDARY, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         if (hover && ++walked % 100 == 0 && Pick_ShouldAbort(ds)) return -1;
         BoundaryRecord b;
-        if (!Read(DBT_BOUNDARY, SET_MAIN, id, &b)) continue;
+        if (!ReadSetRecord(DBT_BOUNDARY, SET_MAIN, id, &b)) continue;
         std::vector<std::array<double, 3>> pts;
         std::vector<int32_t> curves;
         if (shape != 0) {
@@ -642,7 +642,7 @@ int32_t Pick_Boundary(ViewDrawState* ds, int32_t groupLimit, double x, double y,
         result = Pick_CandidateCount() > 0 ? Pick_ChooseCandidate(DBT_BOUNDARY, nullptr, hover) : -1;
         BoundaryRecord b;
         std::vector<std::array<double, 3>> pts;
-        if (result > 0 && Read(DBT_BOUNDARY, SET_MAIN, result, &b)) BoundaryPoints(ds, b, false, &pts, &resultCurves);
+        if (result > 0 && ReadSetRecord(DBT_BOUNDARY, SET_MAIN, result, &b)) BoundaryPoints(ds, b, false, &pts, &resultCurves);
     }
     if (shape == 0 && result > 0 && !hover) MarkBoundaryCurves(ds, resultCurves);
     return result;

@@ -64,7 +64,7 @@ bool ReadPosition(int32_t type, int32_t id, double p[3], int32_t* layer)
     return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
 }
 
-bool Pending(HWND view, UINT msg)
+bool ViewMessagePending(HWND view, UINT msg)
 {
     MSG m;
     return Win_PeekMessage(&m, view, msg, msg, PM_NOREMOVE);
@@ -334,7 +334,7 @@ bool Pick_ShouldAbort(const ViewDrawState* ds)
 {
     HWND view = ds->window;
     if (view == 0) return false;
-    if (Pending(view, WM_MOUSEMOVE) || Pending(view, WM_LBUTTONDOWN)) return true;
+    if (ViewMessagePending(view, WM_MOUSEMOVE) || ViewMessagePending(view, WM_LBUTTONDOWN)) return true;
     POINT p;
     Win_GetCursorPos(&p);
     Win_ScreenToClient(view, &p);

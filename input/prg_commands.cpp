@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int32_t STR_PLAIN = 20210;  // "%s"
+constexpr int32_t STR_CMD_PLAIN = 20210;  // "%s"
 constexpr int32_t ASK_DIALOG = 164, ASK_FIELD = 11001, ASK_LABEL = 17000;
 
 struct AskState {
@@ -392,7 +392,7 @@ PrgResult Prg_RunLanguageCommand(const char* name, int32_t nameOffset, HWND)
     if (std::strcmp(name, "ASK") == 0) return AskCommand(arg, nameOffset);
     if (std::strcmp(name, "ECHO") == 0 || std::strcmp(name, "ECHOE") == 0 || std::strcmp(name, "ECHOH") == 0) {
         Txt_StripQuotes(arg);
-        Msg_PrintId(MSGF_NEWLINE | ColourOf(name, 4), 0, STR_PLAIN, arg);
+        Msg_PrintId(MSGF_NEWLINE | ColourOf(name, 4), 0, STR_CMD_PLAIN, arg);
         return PRG_GO_ON;
     }
     if (std::strcmp(name, "ECHOV") == 0 || std::strcmp(name, "ECHOVE") == 0 || std::strcmp(name, "ECHOVH") == 0)
@@ -400,7 +400,7 @@ PrgResult Prg_RunLanguageCommand(const char* name, int32_t nameOffset, HWND)
     if (std::strcmp(name, "MSG") == 0) {
         Txt_StripQuotes(arg);
         Txt_Unescape(arg);
-        Msg_Print(MSGF_BOX, STR_PLAIN, arg);
+        Msg_Print(MSGF_BOX, STR_CMD_PLAIN, arg);
         return S().generation == generation ? PRG_GO_ON : PRG_END;
     }
     if (std::strcmp(name, "EXEC") == 0) {

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int32_t STR_RECORD_TITLE = 21481, STR_PRG_FILTER = 21482;
-constexpr int32_t STR_PLAIN = 20210;
+constexpr int32_t STR_RECORD_TITLE = 21481, STR_RECORD_PRG_FILTER = 21482;
+constexpr int32_t STR_RECORD_PLAIN = 20210;
 constexpr int32_t MENU_LEVELS = 3;
 constexpr int32_t TEXT_CHARS = 159;
 
@@ -105,14 +105,14 @@ bool Prg_RecordToFile(const char* path)
     if (s_rec.file != nullptr) std::fclose(s_rec.file);
     s_rec.file = f;
     s_rec.on = true;
-    Msg_Print(MSGF_HILITE, STR_PLAIN, "Recording...");
+    Msg_Print(MSGF_HILITE, STR_RECORD_PLAIN, "Recording...");
     return true;
 }
 
 bool Prg_RecordCommand(HWND owner)
 {
     char path[FILE_MAX_PATH] = "";
-    if (!Dlg_ChooseFile(owner, path, "*.PRG", STR_RECORD_TITLE, 0, STR_PRG_FILTER, 2, nullptr, nullptr)) return false;
+    if (!Dlg_ChooseFile(owner, path, "*.PRG", STR_RECORD_TITLE, 0, STR_RECORD_PRG_FILTER, 2, nullptr, nullptr)) return false;
     return Prg_RecordToFile(path);
 }
 
@@ -122,7 +122,7 @@ void Prg_CloseRecording()
     s_rec.file = nullptr;
     const bool was = s_rec.on;
     s_rec.on = false;
-    if (was) Msg_Print(MSGF_HILITE, STR_PLAIN, "Recording Stopped.");
+    if (was) Msg_Print(MSGF_HILITE, STR_RECORD_PLAIN, "Recording Stopped.");
 }
 
 void Prg_StopRecording() { Prg_CloseRecording(); }

@@ -47,7 +47,7 @@ int32_t FirstField()
     return IdMode(s.mode) ? ID_FIELD : KindControl(s.mode);
 }
 
-bool MethodActive()
+bool SelectMethodActive()
 {
     const SelectionState& s = Sel_State();
     return s.methodsOffered && s.currentMethod != s.idMethod;
@@ -106,7 +106,7 @@ void ClearFields(HWND dlg)
 }
 
 // The dialog fails (a line or record that cannot be stored): the driver takes it as Cancel.
-void Fail(HWND dlg)
+void FailSelection(HWND dlg)
 {
     Sel_State().open = 0;
     Win_EndDialog(dlg, IDCANCEL);
@@ -211,7 +211,7 @@ bool AddGroup(HWND dlg, int32_t groupId, bool* failed)
     GroupRecord g{};
     if (!Grp_Read(groupId, &g)) return true;
     // A method reads its entries as values (colours, layers ...): group members are not such values.
-    if (MethodActive() || (s.category == GCAT_NONE && s.rule == GRULE_NONE)) {
+    if (SelectMethodActive() || (s.category == GCAT_NONE && s.rule == GRULE_NONE)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_GROUPS_NOT_ALLOWED, groupName);
         return true;
     }
@@ -249,12 +249,12 @@ void AddEntry(HWND dlg, bool more)
     if (e.group != 0) {
         bool failed = false;
         if (!AddGroup(dlg, e.group, &failed)) return;
-        if (failed) return Fail(dlg);
-        if (more && !ListFrom(dlg, before + 1)) return Fail(dlg);
+        if (failed) return FailSelection(dlg);
+        if (more && !ListFrom(dlg, before + 1)) return FailSelection(dlg);
     } else if (!e.blank) {
         int32_t id = -1;
-        if (!IdList_Append(s.rangeType, s.rangeList, &id, &e.range)) return Fail(dlg);
-        if (more && !ListRecord(dlg, e.range)) return Fail(dlg);
+        if (!IdList_Append(s.rangeType, s.rangeList, &id, &e.range)) return FailSelection(dlg);
+        if (more && !ListRecord(dlg, e.range)) return FailSelection(dlg);
     }
     if (more) {
         EnableEditing(dlg, true);
@@ -271,7 +271,7 @@ void AddEntry(HWND dlg, bool more)
     Win_EndDialog(dlg, IDOK);
 }
 
-void SelectAll(HWND dlg)
+void SelectAllEntities(HWND dlg)
 {
     const SelectionState& s = Sel_State();
     IdRangeRecord r{0, 0, 1, IDRANGE_ADD, 0};
@@ -288,7 +288,7 @@ void SelectAll(HWND dlg)
         r.to = Sel_KindSelectAllLast(s.mode);
     }
     int32_t id = -1;
-    if (!IdList_Append(s.rangeType, s.rangeList, &id, &r) || !ListRecord(dlg, r)) return Fail(dlg);
+    if (!IdList_Append(s.rangeType, s.rangeList, &id, &r) || !ListRecord(dlg, r)) return FailSelection(dlg);
     EnableEditing(dlg, true);
     ClearFields(dlg);
 }
@@ -314,7 +314,7 @@ void DeleteEntry(HWND dlg)
         int32_t from = id + 1, to = id;
         if (!Db_AccessRecord(DB_OP_READ, s.rangeType, 0, s.rangeList, &from, &r, sizeof r) ||
             !Db_AccessRecord(DB_OP_WRITE, s.rangeType, 0, s.rangeList, &to, &r, sizeof r))
-            return Fail(dlg);
+            return FailSelection(dlg);
     }
     int32_t gone = last;
     if (last >= 1) Db_AccessRecord(DB_OP_DELETE, s.rangeType, 0, s.rangeList, &gone, nullptr, 0);
@@ -333,7 +333,7 @@ void RecallPrevious(HWND dlg)
     int32_t first = 0;
     if (!Sel_CopyRanges(DBT_PREV_SELECTION, s.entityType, s.rangeType, s.rangeList, false, &first) ||
         !ListFrom(dlg, before + 1))
-        return Fail(dlg);
+        return FailSelection(dlg);
     EnableEditing(dlg, LastRecord() > 0);
     ClearFields(dlg);
 }
@@ -346,7 +346,7 @@ void RebuildList(HWND dlg)
     Win_SendDlgItemMessage(dlg, ENTRY_LIST, LB_RESETCONTENT, 0, 0);
     const bool listed = ListFrom(dlg, ID_MIN);
     Win_SendDlgItemMessage(dlg, ENTRY_LIST, WM_SETREDRAW, 1, 0);
-    if (!listed) Fail(dlg);
+    if (!listed) FailSelection(dlg);
 }
 
 // Region pick (Box, Circle, Polygon, Freehand): the picking dialog, then the region selection.
@@ -445,7 +445,7 @@ void PickButton(HWND dlg)
     }
 }
 
-void SetTitle(HWND dlg)
+void SetSelectTitle(HWND dlg)
 {
     const SelectionState& s = Sel_State();
     char caption[DLG_TEXT_SIZE * 3] = "";
@@ -474,7 +474,7 @@ bool InitDialog(HWND dlg)
 {
     SelectionState& s = Sel_State();
     Dlg_InitPlacement(dlg, 0, 2);
-    SetTitle(dlg);
+    SetSelectTitle(dlg);
     if (s.entityType == 0) Dlg_Enable(dlg, BTN_SELECT_ALL, false);
     Win_CheckRadioButton(dlg, 14001, 14003, 14001);
     s.addMode = IDRANGE_ADD;
@@ -525,7 +525,7 @@ intptr_t Sel_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     SelectionState& s = Sel_State();
     switch (msg) {
     case WM_INITDIALOG:
-        if (!InitDialog(dlg)) Fail(dlg);
+        if (!InitDialog(dlg)) FailSelection(dlg);
         return 0;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
@@ -538,7 +538,7 @@ intptr_t Sel_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             s.open = 0;
             Win_EndDialog(dlg, IDCANCEL);
             return 1;
-        case BTN_SELECT_ALL: SelectAll(dlg); return 1;
+        case BTN_SELECT_ALL: SelectAllEntities(dlg); return 1;
         case BTN_RESET: ResetEntries(dlg); return 1;
         case BTN_DELETE: DeleteEntry(dlg); return 1;
         case BTN_PREVIOUS: RecallPrevious(dlg); return 1;

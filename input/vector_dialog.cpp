@@ -21,6 +21,7 @@
 #include "input/locate_dialog.h"
 #include "input/msg_ask.h"
 #include "input/select_entities.h"
+#include "input/vec3_helpers.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "views/view_temp_draw.h"
@@ -32,7 +33,7 @@ constexpr int32_t VECTOR_MENU = 3101;
 constexpr int32_t F_BASE = 10011, F_T1 = 10021, F_T2 = 10031, F_NEAR = 10211, F_DELTA = 10301, F_LENGTH = 10501,
                   L_LENGTH = 17015, F_POINT = 11151, F_NODE = 11101, F_CURVE = 11201, F_SURF = 11251,
                   B_REVERSE = 13001, R_POSITIVE = 14001, R_NEGATIVE = 14002, R_AXIS = 14101;
-constexpr int32_t ERR_BOX = MSGF_ERROR | MSGF_BOX;
+constexpr int32_t VEC_ERR_BOX = MSGF_ERROR | MSGF_BOX;
 
 struct VectorContext {
     double* base;
@@ -64,10 +65,7 @@ int32_t TemplateOf(int32_t m)
 }
 
 bool Has(HWND dlg, int32_t id) { return Win_GetDlgItem(dlg, id) != 0; }
-void Copy(double d[3], const double s[3]) { d[0] = s[0], d[1] = s[1], d[2] = s[2]; }
 bool ExactZero(const double v[3]) { return v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0; }
-void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
-void Unit(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
 double Size(const double v[3]) { return Vec_Length(v[0], v[1], v[2]); }
 
 void ShowPoint(HWND dlg, int32_t first, const double global[3])
@@ -93,15 +91,15 @@ void Vector_FillFields(HWND dlg)
     const double tip[3] = {c.base[0] + d[0] * *c.length, c.base[1] + d[1] * *c.length, c.base[2] + d[2] * *c.length};
     Dlg_SetEntityTitle(dlg, DEF_CSYS, DBT_CSYS, SET_MAIN, Def_ActiveCsys());
     double h[3] = {0, 0, 1}, zd[3];
-    Cross(h, d, zd);
+    Vec3_Cross(h, d, zd);
     if (ExactZero(zd)) h[0] = -1, h[2] = 0;
     switch (Method()) {
     case VEC_POINTS: DefaultPair(dlg, DBT_POINT, &c.basePoint, &c.tipPoint, F_POINT); break;
     case VEC_NODES: DefaultPair(dlg, DBT_NODE, &c.baseNode, &c.tipNode, F_NODE); break;
     case VEC_COMPONENTS: {
         double b[3], t[3];
-        Copy(b, c.base);
-        Copy(t, tip);
+        Vec3_Copy(b, c.base);
+        Vec3_Copy(t, tip);
         Csys_PointFromGlobal(Def_ActiveCsys(), &b[0], &b[1], &b[2]);
         Csys_PointFromGlobal(Def_ActiveCsys(), &t[0], &t[1], &t[2]);
         const double delta[3] = {t[0] - b[0], t[1] - b[1], t[2] - b[2]};
@@ -110,7 +108,7 @@ void Vector_FillFields(HWND dlg)
     }
     case VEC_DIRECTION: {
         double v[3];
-        Copy(v, d);
+        Vec3_Copy(v, d);
         Csys_VectorFromGlobal(Def_ActiveCsys(), c.base, v);
         Def_SetTriple(dlg, F_DELTA, v);
         break;
@@ -135,8 +133,8 @@ void Vector_FillFields(HWND dlg)
     }
     case VEC_NORMAL: {
         double t1[3], t2[3];
-        Cross(h, d, t1);
-        Cross(d, t1, t2);
+        Vec3_Cross(h, d, t1);
+        Vec3_Cross(d, t1, t2);
         for (int32_t i = 0; i < 3; i++) t1[i] += c.base[i], t2[i] += c.base[i];
         ShowPoint(dlg, F_T1, t1);
         ShowPoint(dlg, F_T2, t2);
@@ -176,7 +174,7 @@ bool ReadLength(HWND dlg, bool validate, double* length)
     if (!Dlg_GetReal(dlg, F_LENGTH, length)) return false;
     if (*length == 0.0) {
         if (validate) {
-            Msg_Print(ERR_BOX, MSG_ZERO_LENGTH);
+            Msg_Print(VEC_ERR_BOX, MSG_ZERO_LENGTH);
             Dlg_RequestFocus(dlg, F_LENGTH);
         }
         return false;
@@ -192,8 +190,8 @@ bool Vector_Compute(HWND dlg, bool validate)
     const int32_t old = Def_ActiveCsys();
     const int32_t m = Method();
     double base[3], dir[3], length = *c.length;
-    Copy(base, c.base);
-    Copy(dir, c.direction);
+    Vec3_Copy(base, c.base);
+    Vec3_Copy(dir, c.direction);
     auto fail = [&](bool track) {
         if (track) Vector_TrackFeedback(dlg, m);
         Def_FailCsys(true, csys);
@@ -202,7 +200,7 @@ bool Vector_Compute(HWND dlg, bool validate)
     };
     if (m != VEC_POINTS && m != VEC_NODES && m != VEC_TANGENT && m != VEC_NORMAL_TO_SURFACE) {
         if (!ReadPoint(dlg, F_BASE, old, base)) return fail(false);
-        Copy(c.base, base);
+        Vec3_Copy(c.base, base);
     }
     if (c.directionOnly) length = 1.0;
     switch (m) {
@@ -216,7 +214,7 @@ bool Vector_Compute(HWND dlg, bool validate)
             if (m == VEC_LOCATE) length = Size(dir);
             else if (!ReadLength(dlg, validate, &length)) return fail(true);
         }
-        Unit(dir);
+        Vec3_Unit(dir);
         break;
     }
     case VEC_POINTS:
@@ -230,12 +228,12 @@ bool Vector_Compute(HWND dlg, bool validate)
         if (!Dlg_GetEntityId(0, type, SET_MAIN, dlg, field + 1, &t) || !Def_EntityPosition(type, t, pt))
             return fail(true);
         (points ? c.tipPoint : c.tipNode) = t;
-        Copy(base, pb);
-        Copy(c.base, base);
+        Vec3_Copy(base, pb);
+        Vec3_Copy(c.base, base);
         if (Dlg_AreCoincident(pb, pt, validate)) return fail(true);
         for (int32_t i = 0; i < 3; i++) dir[i] = pt[i] - pb[i];
         if (!c.directionOnly) length = Size(dir);
-        Unit(dir);
+        Vec3_Unit(dir);
         break;
     }
     case VEC_COMPONENTS:
@@ -248,21 +246,21 @@ bool Vector_Compute(HWND dlg, bool validate)
             if (m == VEC_COMPONENTS) length = Size(v);
             else if (!ReadLength(dlg, validate, &length)) return fail(true);
         }
-        Copy(dir, v);
-        Unit(dir);
+        Vec3_Copy(dir, v);
+        Vec3_Unit(dir);
         break;
     }
     case VEC_TANGENT: {
         if (!c.directionOnly && !ReadLength(dlg, validate, &length)) return fail(false);
         double nearPoint[3];
         if (!ReadPoint(dlg, F_NEAR, old, nearPoint)) return fail(false);
-        Copy(base, nearPoint);
+        Vec3_Copy(base, nearPoint);
         int32_t curve = 0;
         if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE, &curve)) return fail(false);
         c.curve = curve;
         double t[3];
         if (!Curve_TangentById(false, curve, base, t)) return fail(false);
-        Copy(dir, t);
+        Vec3_Copy(dir, t);
         c.reverse = Win_IsDlgButtonChecked(dlg, B_REVERSE) == BST_CHECKED;
         if (c.reverse) dir[0] = -dir[0], dir[1] = -dir[1], dir[2] = -dir[2];
         break;
@@ -278,8 +276,8 @@ bool Vector_Compute(HWND dlg, bool validate)
             return fail(false);
         c.basePoint = point;
         if (!Surf_NormalNearPoint(surface, false, p, n)) return fail(false);
-        Copy(base, p);
-        Copy(dir, n);
+        Vec3_Copy(base, p);
+        Vec3_Copy(dir, n);
         c.reverse = Win_IsDlgButtonChecked(dlg, B_REVERSE) == BST_CHECKED;
         if (c.reverse) dir[0] = -dir[0], dir[1] = -dir[1], dir[2] = -dir[2];
         break;
@@ -296,21 +294,21 @@ bool Vector_Compute(HWND dlg, bool validate)
         double d1[3] = {t1[0] - base[0], t1[1] - base[1], t1[2] - base[2]};
         double d2[3] = {t2[0] - base[0], t2[1] - base[1], t2[2] - base[2]};
         if (m == VEC_BISECT) {
-            Unit(d1);
-            Unit(d2);
+            Vec3_Unit(d1);
+            Vec3_Unit(d2);
             for (int32_t i = 0; i < 3; i++) dir[i] = d1[i] + d2[i];
         } else {
-            Cross(d1, d2, dir);
+            Vec3_Cross(d1, d2, dir);
         }
         if (ExactZero(dir)) {
-            if (validate) Msg_Print(ERR_BOX, MSG_COLINEAR);
+            if (validate) Msg_Print(VEC_ERR_BOX, MSG_COLINEAR);
             return fail(true);
         }
-        Unit(dir);
+        Vec3_Unit(dir);
         if (!c.directionOnly) {
             if (wanted == 0.0) {
                 if (validate) {
-                    Msg_Print(ERR_BOX, MSG_ZERO_LENGTH);
+                    Msg_Print(VEC_ERR_BOX, MSG_ZERO_LENGTH);
                     Dlg_RequestFocus(dlg, F_LENGTH);
                 }
                 return fail(true);
@@ -330,19 +328,19 @@ bool Vector_Compute(HWND dlg, bool validate)
             if (Win_IsDlgButtonChecked(dlg, R_AXIS + i) == BST_CHECKED) dir[i] = s, any = true;
         if (!any) {
             if (validate) {
-                Msg_Print(ERR_BOX, MSG_NO_DIRECTION);
+                Msg_Print(VEC_ERR_BOX, MSG_NO_DIRECTION);
                 Dlg_RequestFocus(dlg, R_AXIS);
             }
             return fail(false);
         }
         if (m == VEC_AXIS) {
             Csys_VectorToGlobal(old, base, dir);
-            Unit(dir);
+            Vec3_Unit(dir);
         }
         if (!c.directionOnly) {
             if (wanted == 0.0) {
                 if (validate) {
-                    Msg_Print(ERR_BOX, MSG_ZERO_LENGTH);
+                    Msg_Print(VEC_ERR_BOX, MSG_ZERO_LENGTH);
                     Dlg_RequestFocus(dlg, F_LENGTH);
                 }
                 return fail(true);
@@ -362,7 +360,7 @@ bool Vector_Compute(HWND dlg, bool validate)
         if (!c.directionOnly) {
             if (wanted == 0.0) {
                 if (validate) {
-                    Msg_Print(ERR_BOX, MSG_ZERO_LENGTH);
+                    Msg_Print(VEC_ERR_BOX, MSG_ZERO_LENGTH);
                     Dlg_RequestFocus(dlg, F_LENGTH);
                 }
                 return fail(false);
@@ -374,8 +372,8 @@ bool Vector_Compute(HWND dlg, bool validate)
     default: break;
     }
     Def_SetActiveCsys(csys);
-    Copy(c.base, base);
-    Copy(c.direction, dir);
+    Vec3_Copy(c.base, base);
+    Vec3_Copy(c.direction, dir);
     *c.length = c.directionOnly ? 1.0 : length;
     Vector_TrackFeedback(dlg, m);
     return true;
@@ -549,8 +547,8 @@ bool Dlg_DefineVector(HWND owner, int32_t titleNumber, bool directionOnly, doubl
                       double direction[3])
 {
     double keptBase[3], keptDir[3];
-    Copy(keptBase, base);
-    Copy(keptDir, direction);
+    Vec3_Copy(keptBase, base);
+    Vec3_Copy(keptDir, direction);
     const double keptLength = *length;
     const int32_t keptCsys = Def_ActiveCsys();
     VectorContext c{};
@@ -575,8 +573,8 @@ bool Dlg_DefineVector(HWND owner, int32_t titleNumber, bool directionOnly, doubl
             break;
         }
         if (r == DLG_REOPEN) continue;
-        Copy(base, keptBase);
-        Copy(direction, keptDir);
+        Vec3_Copy(base, keptBase);
+        Vec3_Copy(direction, keptDir);
         *length = keptLength;
         Def_SetActiveCsys(keptCsys);
         break;

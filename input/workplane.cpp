@@ -23,6 +23,7 @@
 #include "input/entity_dialogs.h"
 #include "input/locate_dialog.h"
 #include "input/plane_dialog.h"
+#include "input/vec3_helpers.h"
 #include "input/vector_dialog.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
@@ -85,10 +86,6 @@ WorkplaneState DefaultWorkplane()
 }
 
 WorkplaneModule s_wp = {DefaultWorkplane(), {1, 1, 1, 0}, {}, 0, 0, 0, false, false};
-
-void Copy(double d[3], const double s[3]) { d[0] = s[0], d[1] = s[1], d[2] = s[2]; }
-void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
-void Unit(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
 
 // ---- Snap To dialog
 
@@ -347,18 +344,18 @@ bool DefinePlane(HWND owner, int32_t forcedMethod)
     const int32_t keptMethod = ims.planeMethod;
     if (forcedMethod >= 0) ims.planeMethod = forcedMethod;
     double o[3], n[3], x[3];
-    Copy(o, wp.origin);
-    Copy(n, wp.normal);
-    Copy(x, wp.x_axis);
+    Vec3_Copy(o, wp.origin);
+    Vec3_Copy(n, wp.normal);
+    Vec3_Copy(x, wp.x_axis);
     s_wp.defining = true;
     const bool ok = Dlg_DefinePlane(owner, STR_DEFINE_WORKPLANE, o, n, x);
     s_wp.defining = false;
     if (forcedMethod >= 0 && ims.planeMethod == forcedMethod) ims.planeMethod = keptMethod;
     if (!ok) return false;
-    Copy(wp.origin, o);
-    Copy(wp.normal, n);
-    Copy(wp.x_axis, x);
-    Cross(wp.normal, wp.x_axis, wp.y_axis);
+    Vec3_Copy(wp.origin, o);
+    Vec3_Copy(wp.normal, n);
+    Vec3_Copy(wp.x_axis, x);
+    Vec3_Cross(wp.normal, wp.x_axis, wp.y_axis);
     return true;
 }
 
@@ -371,7 +368,7 @@ bool OffsetDistance(HWND owner)
     s_wp.defining = false;
     if (!ok) return false;
     if (std::fabs(offset) > 1e-15) {
-        Unit(wp.normal);
+        Vec3_Unit(wp.normal);
         for (int32_t i = 0; i < 3; i++) wp.origin[i] += offset * wp.normal[i];
     }
     if (std::fabs(rotation) > 1e-15) {
@@ -380,15 +377,15 @@ bool OffsetDistance(HWND owner)
         Vec_RotateAboutAxis(rotation, wp.origin, wp.normal, tx, &rx[0], &rx[1], &rx[2]);
         Vec_RotateAboutAxis(rotation, wp.origin, wp.normal, ty, &ry[0], &ry[1], &ry[2]);
         for (int32_t i = 0; i < 3; i++) wp.x_axis[i] = rx[i] - wp.origin[i], wp.y_axis[i] = ry[i] - wp.origin[i];
-        Unit(wp.x_axis);
-        Unit(wp.y_axis);
+        Vec3_Unit(wp.x_axis);
+        Vec3_Unit(wp.y_axis);
     }
     return true;
 }
 
 bool AskLocation(HWND owner, double out[3])
 {
-    Copy(out, s_wp.wp.origin);
+    Vec3_Copy(out, s_wp.wp.origin);
     return Dlg_Locate(owner, 1, STR_MOVE_TO, &out[0], &out[1], &out[2], nullptr);
 }
 
@@ -396,8 +393,8 @@ bool Rotate(HWND owner)
 {
     WorkplaneState& wp = s_wp.wp;
     double base[3], dir[3], length = 1.0;
-    Copy(base, wp.origin);
-    Copy(dir, wp.x_axis);
+    Vec3_Copy(base, wp.origin);
+    Vec3_Copy(dir, wp.x_axis);
     if (!Dlg_DefineVector(owner, STR_AXIS_OF_ROTATION, false, &length, base, dir)) return false;
     double angle = 90.0;
     if (!Dlg_EnterReal(owner, STR_ROTATE_WORKPLANE, STR_ROTATION_ANGLE, &angle)) return false;
@@ -407,12 +404,12 @@ bool Rotate(HWND owner)
     Vec_RotateAboutAxis(angle, base, dir, wp.origin, &o[0], &o[1], &o[2]);
     Vec_RotateAboutAxis(angle, base, dir, px, &tx[0], &tx[1], &tx[2]);
     Vec_RotateAboutAxis(angle, base, dir, pn, &tn[0], &tn[1], &tn[2]);
-    Copy(wp.origin, o);
+    Vec3_Copy(wp.origin, o);
     for (int32_t i = 0; i < 3; i++) wp.x_axis[i] = tx[i] - o[i], wp.normal[i] = tn[i] - o[i];
-    Cross(wp.normal, wp.x_axis, wp.y_axis);
-    Unit(wp.x_axis);
-    Unit(wp.y_axis);
-    Unit(wp.normal);
+    Vec3_Cross(wp.normal, wp.x_axis, wp.y_axis);
+    Vec3_Unit(wp.x_axis);
+    Vec3_Unit(wp.y_axis);
+    Vec3_Unit(wp.normal);
     return true;
 }
 
@@ -431,13 +428,13 @@ bool AlignAxis(HWND owner, bool xAxis)
 {
     WorkplaneState& wp = s_wp.wp;
     double base[3], dir[3], length = 1.0;
-    Copy(base, wp.origin);
-    Copy(dir, xAxis ? wp.x_axis : wp.y_axis);
+    Vec3_Copy(base, wp.origin);
+    Vec3_Copy(dir, xAxis ? wp.x_axis : wp.y_axis);
     for (;;) {
         if (!Dlg_DefineVector(owner, xAxis ? STR_ALIGN_X : STR_ALIGN_Y, false, &length, base, dir)) return false;
         double d[3];
-        Copy(d, dir);
-        Unit(d);
+        Vec3_Copy(d, dir);
+        Vec3_Unit(d);
         if (std::fabs(Vec_Dot(wp.normal, d)) <= 0.99) break;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_NORMAL);
     }
@@ -447,14 +444,14 @@ bool AlignAxis(HWND owner, bool xAxis)
     ProjectOnPlane(tip, pt);
     for (int32_t i = 0; i < 3; i++) a[i] = pt[i] - pb[i];
     if (xAxis) {
-        Copy(wp.x_axis, a);
-        Cross(wp.normal, wp.x_axis, wp.y_axis);
+        Vec3_Copy(wp.x_axis, a);
+        Vec3_Cross(wp.normal, wp.x_axis, wp.y_axis);
     } else {
-        Copy(wp.y_axis, a);
-        Cross(wp.y_axis, wp.normal, wp.x_axis);
+        Vec3_Copy(wp.y_axis, a);
+        Vec3_Cross(wp.y_axis, wp.normal, wp.x_axis);
     }
-    Unit(wp.x_axis);
-    Unit(wp.y_axis);
+    Vec3_Unit(wp.x_axis);
+    Vec3_Unit(wp.y_axis);
     return true;
 }
 
@@ -469,15 +466,15 @@ bool RunAction(HWND owner, int32_t action)
     case 12005: {
         double p[3];
         if (!AskLocation(owner, p)) return false;
-        Copy(wp.origin, p);
+        Vec3_Copy(wp.origin, p);
         return true;
     }
     case 12006: return Rotate(owner);
     case 12007:
-        Copy(wp.origin, wp.prev_origin);
-        Copy(wp.x_axis, wp.prev_x_axis);
-        Copy(wp.y_axis, wp.prev_y_axis);
-        Copy(wp.normal, wp.prev_normal);
+        Vec3_Copy(wp.origin, wp.prev_origin);
+        Vec3_Copy(wp.x_axis, wp.prev_x_axis);
+        Vec3_Copy(wp.y_axis, wp.prev_y_axis);
+        Vec3_Copy(wp.normal, wp.prev_normal);
         wp.surface_id = wp.prev_surface_id;
         return true;
     case 12008: {
@@ -489,7 +486,7 @@ bool RunAction(HWND owner, int32_t action)
     case 12009: {
         double p[3], q[3];
         if (!AskLocation(owner, p)) return false;
-        if (Vec_IntersectLinePlane(p, wp.normal, wp.origin, wp.normal, &q[0], &q[1], &q[2])) Copy(wp.origin, q);
+        if (Vec_IntersectLinePlane(p, wp.normal, wp.origin, wp.normal, &q[0], &q[1], &q[2])) Vec3_Copy(wp.origin, q);
         return true;
     }
     case 12010: return AlignAxis(owner, true);
@@ -585,16 +582,16 @@ void Pick_WorkplaneCmd(HWND owner, int32_t action)
     if (action != 0) {
         WorkplaneState& wp = s_wp.wp;
         double o[3], x[3], y[3], n[3];
-        Copy(o, wp.origin);
-        Copy(x, wp.x_axis);
-        Copy(y, wp.y_axis);
-        Copy(n, wp.normal);
+        Vec3_Copy(o, wp.origin);
+        Vec3_Copy(x, wp.x_axis);
+        Vec3_Copy(y, wp.y_axis);
+        Vec3_Copy(n, wp.normal);
         const int32_t surface = wp.surface_id;
         if (RunAction(owner, action)) {
-            Copy(wp.prev_origin, o);
-            Copy(wp.prev_x_axis, x);
-            Copy(wp.prev_y_axis, y);
-            Copy(wp.prev_normal, n);
+            Vec3_Copy(wp.prev_origin, o);
+            Vec3_Copy(wp.prev_x_axis, x);
+            Vec3_Copy(wp.prev_y_axis, y);
+            Vec3_Copy(wp.prev_normal, n);
             wp.prev_surface_id = surface;
             if (action >= 12001 && action <= 12003) wp.surface_id = Dlg_InputMethodState()->lastPlaneSurface;
         }
@@ -607,10 +604,10 @@ bool Pick_WorkplaneDefining() { return s_wp.defining; }
 void Pick_ReadWorkplane(CsysWorkplane* out)
 {
     const WorkplaneState& w = s_wp.wp;
-    Copy(out->origin, w.origin);
-    Copy(out->xAxis, w.x_axis);
-    Copy(out->yAxis, w.y_axis);
-    Copy(out->zAxis, w.normal);
+    Vec3_Copy(out->origin, w.origin);
+    Vec3_Copy(out->xAxis, w.x_axis);
+    Vec3_Copy(out->yAxis, w.y_axis);
+    Vec3_Copy(out->zAxis, w.normal);
 }
 
 namespace {
@@ -625,9 +622,9 @@ void Copy4(double out[4], const double in[4])
 void Pick_ReadViewWorkplane(ViewWorkplane* out)
 {
     const WorkplaneState& w = s_wp.wp;
-    Copy(out->origin, w.origin);
-    Copy(out->xAxis, w.x_axis);
-    Copy(out->normal, w.normal);
+    Vec3_Copy(out->origin, w.origin);
+    Vec3_Copy(out->xAxis, w.x_axis);
+    Vec3_Copy(out->normal, w.normal);
     out->snapMode = w.snap_mode >= 1 && w.snap_mode <= 3 ? static_cast<int32_t>(w.snap_mode) : 0;
     out->xSpacing = w.x_grid;
     out->ySpacing = w.y_grid;

@@ -33,13 +33,13 @@ namespace {
 
 enum : int32_t {
     IDD_CALCULATE = 133, IDD_DEFINE = 135,
-    IDC_SET_TEXT = 30000, IDC_VECTOR_TEXT = 30001, IDC_SET_LABEL = 17000, IDC_VECTOR_LABEL = 17001,
-    IDC_TITLE = 11401, IDC_TITLE_LABEL = 17005, IDC_NODAL = 14001, IDC_ELEMENTAL = 14002, IDC_ID_VAR = 11001,
+    IDC_SET_TEXT = 30000, IDC_VECTOR_TEXT = 30001, IDC_SET_LABEL = 17000, IDC_CALC_VECTOR_LABEL = 17001,
+    IDC_TITLE = 11401, IDC_TITLE_LABEL = 17005, IDC_CALC_NODAL = 14001, IDC_CALC_ELEMENTAL = 14002, IDC_ID_VAR = 11001,
     IDC_SET_VAR = 11002, IDC_SET_VAR_LABEL = 17006, IDC_EQUATION = 10501, IDC_ELEMENT_ID = 11131, IDC_NODE_ID = 11101,
-    IDC_VALUE = 10501, IDC_MORE = 12505,
+    IDC_VALUE = 10501, IDC_CALC_MORE = 12505,
 };
 constexpr int32_t ID_LIMIT = 100000000;
-constexpr int32_t SELECT_LIST = 1;
+constexpr int32_t CALC_SELECT_LIST = 1;
 
 struct CalcDialogState {
     bool calculateForm;
@@ -104,9 +104,9 @@ std::vector<int32_t> SelectedIds(int32_t list)
 bool SelectEntities(int32_t type, std::vector<int32_t>* ids)
 {
     if (Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(type), type,
-                           OUTCMD_TITLE_SELECT, DBT_ID_RANGES, SELECT_LIST, 1, DBT_ID_BITS, SELECT_LIST, 1, 1) <= 0)
+                           OUTCMD_TITLE_SELECT, DBT_ID_RANGES, CALC_SELECT_LIST, 1, DBT_ID_BITS, CALC_SELECT_LIST, 1, 1) <= 0)
         return false;
-    *ids = SelectedIds(SELECT_LIST);
+    *ids = SelectedIds(CALC_SELECT_LIST);
     return !ids->empty();
 }
 
@@ -196,7 +196,7 @@ bool Out_CalculateDlgRead(HWND dlg, bool final)
 {
     if (!final) return true;
     if (s_calc.calculateForm) {
-        s_calc.kind = OutCmd_Checked(dlg, IDC_ELEMENTAL) ? OUT_KIND_ELEMENTAL : OUT_KIND_NODAL;
+        s_calc.kind = OutCmd_Checked(dlg, IDC_CALC_ELEMENTAL) ? OUT_KIND_ELEMENTAL : OUT_KIND_NODAL;
         char title[DLG_TEXT_SIZE] = "";
         Dlg_GetText(dlg, IDC_TITLE, title, sizeof title);
         OutCmd_SetTitle(s_calc.title, title);
@@ -238,17 +238,17 @@ intptr_t Out_CalculateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
         const bool calc = s_calc.calculateForm;
-        for (int32_t id : {IDC_TITLE, IDC_TITLE_LABEL, IDC_NODAL, IDC_ELEMENTAL, IDC_SET_VAR, IDC_SET_VAR_LABEL})
+        for (int32_t id : {IDC_TITLE, IDC_TITLE_LABEL, IDC_CALC_NODAL, IDC_CALC_ELEMENTAL, IDC_SET_VAR, IDC_SET_VAR_LABEL})
             Dlg_ShowEnable(dlg, id, calc);
         Dlg_ShowEnable(dlg, IDC_SET_LABEL, !calc);
-        Dlg_ShowEnable(dlg, IDC_VECTOR_LABEL, !calc);
+        Dlg_ShowEnable(dlg, IDC_CALC_VECTOR_LABEL, !calc);
         if (!calc) {
             const ModelHeader* h = Db_Header();
             const int32_t set = h->activeId[DBT_OUTPUT_SET];
             Dlg_SetEntityTitle(dlg, IDC_SET_TEXT, DBT_OUTPUT_SET, SET_MAIN, set);
             Dlg_SetEntityTitle(dlg, IDC_VECTOR_TEXT, DBT_OUTPUT_VECTOR, set, h->activeId[DBT_OUTPUT_VECTOR]);
         }
-        Win_CheckRadioButton(dlg, IDC_NODAL, IDC_ELEMENTAL, IDC_NODAL);
+        Win_CheckRadioButton(dlg, IDC_CALC_NODAL, IDC_CALC_ELEMENTAL, IDC_CALC_NODAL);
         Win_SetDlgItemText(dlg, IDC_ID_VAR, "i");
         Win_SetDlgItemText(dlg, IDC_SET_VAR, "case");
         Dlg_RequestFocus(dlg, IDC_EQUATION);
@@ -336,7 +336,7 @@ intptr_t Out_DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
-        if (id == IDOK || id == IDC_MORE) {
+        if (id == IDOK || id == IDC_CALC_MORE) {
             int32_t ds = 0, entity = 0;
             double value = 0;
             if (Out_DefineDlgRead(dlg, true, &ds, &entity, &value)) {

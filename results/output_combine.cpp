@@ -25,10 +25,10 @@ namespace {
 
 enum : int32_t {
     IDD_COPY = 134, IDD_ENVELOPE = 136, IDD_LINEAR = 137,
-    IDC_ENTIRE = 13501, IDC_SET = 19514, IDC_VECTOR = 19516, IDC_TARGET = 19515, IDC_FACTOR = 10501,
+    IDC_ENTIRE = 13501, IDC_COMB_SET = 19514, IDC_COMB_VECTOR = 19516, IDC_TARGET = 19515, IDC_FACTOR = 10501,
     IDC_MAX = 14001, IDC_MIN = 14002, IDC_ABSMAX = 14003, IDC_PLY = 13001, IDC_SETINFO = 13002,
     IDC_OVERWRITE = 14101, IDC_SKIP = 14102, IDC_DUP_GROUP = 16003, IDC_MORE_TEXT = 30000,
-    IDC_MORE = 12505, IDC_ALL_SETS = 12503, IDC_VECTOR_LABEL = 17001, IDC_TARGET_LABEL = 17002,
+    IDC_COMB_MORE = 12505, IDC_COMB_ALL_SETS = 12503, IDC_COMB_VECTOR_LABEL = 17001, IDC_TARGET_LABEL = 17002,
     IDC_TARGET_GROUP = 16002,
 };
 constexpr int32_t PLY_FIRST = 7000, PLY_LAST = 49999, PLY_SPAN = 200;
@@ -79,7 +79,7 @@ void ShowPassControls(HWND dlg, bool later)
     Dlg_Enable(dlg, IDC_SETINFO, !later && OutCmd_Checked(dlg, IDC_ENTIRE));
     Dlg_Enable(dlg, IDC_TARGET_LABEL, !later);
     Dlg_Enable(dlg, IDC_TARGET, !later);
-    Dlg_ShowEnable(dlg, IDC_ALL_SETS, !later && OutCmd_Checked(dlg, IDC_ENTIRE));
+    Dlg_ShowEnable(dlg, IDC_COMB_ALL_SETS, !later && OutCmd_Checked(dlg, IDC_ENTIRE));
     Dlg_ShowEnable(dlg, IDC_DUP_GROUP, later);
     Dlg_ShowEnable(dlg, IDC_OVERWRITE, later);
     Dlg_ShowEnable(dlg, IDC_SKIP, later);
@@ -89,10 +89,10 @@ void ShowPassControls(HWND dlg, bool later)
 void EnableForEntire(HWND dlg)
 {
     const bool entire = OutCmd_Checked(dlg, IDC_ENTIRE);
-    Dlg_Enable(dlg, IDC_VECTOR_LABEL, !entire);
-    Dlg_Enable(dlg, IDC_VECTOR, !entire);
+    Dlg_Enable(dlg, IDC_COMB_VECTOR_LABEL, !entire);
+    Dlg_Enable(dlg, IDC_COMB_VECTOR, !entire);
     if (s_options == nullptr || s_options->passes == 0) {
-        Dlg_Enable(dlg, IDC_ALL_SETS, entire);
+        Dlg_Enable(dlg, IDC_COMB_ALL_SETS, entire);
         Dlg_Enable(dlg, IDC_SETINFO, entire);
     }
 }
@@ -257,7 +257,7 @@ bool Out_CombineDlgRead(HWND dlg, bool final)
 {
     CombineOptions* o = s_options;
     int32_t sourceSet = 0;
-    if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_SET, &sourceSet)) return false;
+    if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_COMB_SET, &sourceSet)) return false;
     if (!final) {
         o->sourceSet = sourceSet;
         return true;
@@ -276,11 +276,11 @@ bool Out_CombineDlgRead(HWND dlg, bool final)
     }
     o->sourceSet = sourceSet;
     if (!o->entireSet) {
-        if (!Dlg_GetInt(dlg, IDC_VECTOR, &o->sourceVector)) return false;
+        if (!Dlg_GetInt(dlg, IDC_COMB_VECTOR, &o->sourceVector)) return false;
         if (!Out_VectorExists(sourceSet, o->sourceVector)) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_MISSING, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
                       (long)o->sourceVector);
-            Dlg_RequestFocus(dlg, IDC_VECTOR);
+            Dlg_RequestFocus(dlg, IDC_COMB_VECTOR);
             return false;
         }
     }
@@ -298,7 +298,7 @@ bool Out_CombineDlgRead(HWND dlg, bool final)
         o->plySummary = OutCmd_Checked(dlg, IDC_PLY) ? 1 : 0;
         if (o->plySummary && !o->entireSet && (o->sourceVector < PLY_FIRST || o->sourceVector > PLY_LAST)) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_RANGE_INT, (long)o->sourceVector, (long)PLY_FIRST, (long)PLY_LAST);
-            Dlg_RequestFocus(dlg, IDC_VECTOR);
+            Dlg_RequestFocus(dlg, IDC_COMB_VECTOR);
             return false;
         }
         break;
@@ -313,7 +313,7 @@ intptr_t Out_CombineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        OutCmd_FillSetAndVector(dlg, IDC_SET, IDC_VECTOR);
+        OutCmd_FillSetAndVector(dlg, IDC_COMB_SET, IDC_COMB_VECTOR);
         Dlg_FillEntityCombo(dlg, IDC_TARGET, DBT_OUTPUT_SET);
         Dlg_ClearField(dlg, IDC_TARGET);
         OutCmd_Check(dlg, IDC_ENTIRE, true);
@@ -326,7 +326,7 @@ intptr_t Out_CombineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
-        if (id == IDOK || id == IDC_MORE) {
+        if (id == IDOK || id == IDC_COMB_MORE) {
             if (Out_CombineDlgRead(dlg, true)) {
                 const bool ok = RunPass(dlg);
                 if (id == IDOK && ok) {
@@ -335,17 +335,17 @@ intptr_t Out_CombineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                 } else if (s_options->passes > 0) {
                     ShowPassControls(dlg, true);
                     EnableForEntire(dlg);
-                    Dlg_RequestFocus(dlg, IDC_SET);
+                    Dlg_RequestFocus(dlg, IDC_COMB_SET);
                 }
             }
-        } else if (id == IDC_ALL_SETS) {
+        } else if (id == IDC_COMB_ALL_SETS) {
             if (Out_CombineDlgRead(dlg, true)) RunAllSets(dlg);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id == IDC_ENTIRE) {
             EnableForEntire(dlg);
-        } else if (id == IDC_SET && OutCmd_SetChanged(w)) {
-            OutCmd_RefillVectors(dlg, IDC_SET, IDC_VECTOR);
+        } else if (id == IDC_COMB_SET && OutCmd_SetChanged(w)) {
+            OutCmd_RefillVectors(dlg, IDC_COMB_SET, IDC_COMB_VECTOR);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;

@@ -23,7 +23,7 @@ namespace {
 
 enum : int32_t {
     IDD_COMPARE = 138,
-    IDC_ENTIRE = 13501, IDC_DETAILS = 13001, IDC_PERCENT = 10501, IDC_SET1 = 19514, IDC_VECTOR1 = 19516,
+    IDC_CMP_ENTIRE = 13501, IDC_DETAILS = 13001, IDC_PERCENT = 10501, IDC_SET1 = 19514, IDC_VECTOR1 = 19516,
     IDC_SET2 = 19515, IDC_VECTOR2 = 19517, IDC_VECTOR1_LABEL = 17001, IDC_VECTOR2_LABEL = 17003,
 };
 constexpr double TINY = 1e-15;
@@ -39,7 +39,7 @@ void SetTitleOf(int32_t set, char title[26])
 
 void EnableVectors(HWND dlg)
 {
-    const bool on = !OutCmd_Checked(dlg, IDC_ENTIRE);
+    const bool on = !OutCmd_Checked(dlg, IDC_CMP_ENTIRE);
     for (int32_t id : {IDC_VECTOR1_LABEL, IDC_VECTOR2_LABEL, IDC_VECTOR1, IDC_VECTOR2}) Dlg_Enable(dlg, id, on);
 }
 
@@ -179,7 +179,7 @@ bool Out_CompareDlgRead(HWND dlg, bool final)
     if (!Dlg_IsBlank(dlg, IDC_SET2) && !Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_SET2, &o->set2))
         return false;
     if (!final) return true;
-    o->entireSet = OutCmd_Checked(dlg, IDC_ENTIRE) ? 1 : 0;
+    o->entireSet = OutCmd_Checked(dlg, IDC_CMP_ENTIRE) ? 1 : 0;
     o->listDetails = OutCmd_Checked(dlg, IDC_DETAILS) ? 1 : 0;
     if (!Dlg_GetRealInRange(-DLG_REAL_LIMIT, DLG_REAL_LIMIT, dlg, IDC_PERCENT, &o->maxPercent)) return false;
     if (!o->entireSet && !ReadTwoVectors(dlg, o)) return false;
@@ -200,7 +200,7 @@ intptr_t Out_CompareDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         OutCmd_FillSetAndVector(dlg, IDC_SET1, IDC_VECTOR1);
         OutCmd_FillSetAndVector(dlg, IDC_SET2, IDC_VECTOR2);
         Dlg_ClearField(dlg, IDC_SET2);
-        OutCmd_Check(dlg, IDC_ENTIRE, true);
+        OutCmd_Check(dlg, IDC_CMP_ENTIRE, true);
         Dlg_SetReal(dlg, IDC_PERCENT, 1.0, 12, 6);
         EnableVectors(dlg);
         Dlg_RequestFocus(dlg, IDC_SET2);
@@ -212,7 +212,7 @@ intptr_t Out_CompareDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (Out_CompareDlgRead(dlg, true)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
-        } else if (id == IDC_ENTIRE) {
+        } else if (id == IDC_CMP_ENTIRE) {
             EnableVectors(dlg);
         } else if (id == IDC_SET1 && OutCmd_SetChanged(w)) {
             OutCmd_RefillVectors(dlg, IDC_SET1, IDC_VECTOR1);

@@ -27,14 +27,14 @@ namespace {
 
 enum : int32_t {
     IDD_CONVERT = 287, IDD_EXPAND = 288,
-    IDC_ALL_SETS = 13001, IDC_ENTIRE_287 = 13002, IDC_ENTIRE_288 = 13501, IDC_SET = 19514, IDC_VECTOR = 19516,
+    IDC_ALL_SETS = 13001, IDC_ENTIRE_287 = 13002, IDC_ENTIRE_288 = 13501, IDC_SET = 19514, IDC_CPLX_VECTOR = 19516,
     IDC_VECTOR_LABEL = 17001, IDC_MORE = 12505, IDC_SINGLE = 14001, IDC_RANGE = 14002, IDC_FIRST = 10501,
     IDC_LAST = 10502, IDC_INCREMENT = 10503, IDC_LAST_LABEL = 17003, IDC_INCREMENT_LABEL = 17004,
 };
 constexpr int32_t BLOCK = OUT_ID_BLOCK;
 constexpr double DEG = 3.14159265358979323846 / 180.0;
 
-ComplexConvertOptions* s_convert = nullptr;
+ComplexConvertOptions* s_complexConvert = nullptr;
 ComplexExpandOptions* s_expand = nullptr;
 
 bool WriteValues(const OutputVectorRecord& a, const OutputVectorRecord& b, bool toRealImag, int32_t dsA, int32_t dsB)
@@ -245,17 +245,17 @@ bool Output_ExpandComplexSets(ComplexExpandOptions* o)
 
 bool Out_ConvertComplexDlgRead(HWND dlg, bool final)
 {
-    ComplexConvertOptions* o = s_convert;
+    ComplexConvertOptions* o = s_complexConvert;
     if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_SET, &o->outputSet)) return false;
     if (!final) return true;
     o->entireSet = OutCmd_Checked(dlg, IDC_ENTIRE_287) ? 1 : 0;
     o->allSets = OutCmd_Checked(dlg, IDC_ALL_SETS) ? 1 : 0;
     if (!o->entireSet) {
-        if (!Dlg_GetInt(dlg, IDC_VECTOR, &o->outputVector)) return false;
+        if (!Dlg_GetInt(dlg, IDC_CPLX_VECTOR, &o->outputVector)) return false;
         if (!Out_VectorExists(o->outputSet, o->outputVector)) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_MISSING, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
                       (long)o->outputVector);
-            Dlg_RequestFocus(dlg, IDC_VECTOR);
+            Dlg_RequestFocus(dlg, IDC_CPLX_VECTOR);
             return false;
         }
     }
@@ -268,7 +268,7 @@ void EnableVector(HWND dlg, int32_t entireId)
 {
     const bool on = !OutCmd_Checked(dlg, entireId);
     Dlg_Enable(dlg, IDC_VECTOR_LABEL, on);
-    Dlg_Enable(dlg, IDC_VECTOR, on);
+    Dlg_Enable(dlg, IDC_CPLX_VECTOR, on);
 }
 
 intptr_t ConvertDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
@@ -276,7 +276,7 @@ intptr_t ConvertDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        OutCmd_FillSetAndVector(dlg, IDC_SET, IDC_VECTOR);
+        OutCmd_FillSetAndVector(dlg, IDC_SET, IDC_CPLX_VECTOR);
         OutCmd_Check(dlg, IDC_ENTIRE_287, true);
         EnableVector(dlg, IDC_ENTIRE_287);
         Dlg_RequestFocus(dlg, IDC_ALL_SETS);
@@ -287,7 +287,7 @@ intptr_t ConvertDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if (id == IDOK || id == IDC_MORE) {
             if (Out_ConvertComplexDlgRead(dlg, true)) {
                 const int32_t old = Win_SetCursor(IDC_WAIT);
-                const bool ok = Output_ConvertComplexSets(s_convert);
+                const bool ok = Output_ConvertComplexSets(s_complexConvert);
                 Win_SetCursor(old);
                 if (ok && id == IDOK) Win_EndDialog(dlg, IDOK);
             }
@@ -296,7 +296,7 @@ intptr_t ConvertDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDC_ENTIRE_287) {
             EnableVector(dlg, IDC_ENTIRE_287);
         } else if (id == IDC_SET && OutCmd_SetChanged(w)) {
-            OutCmd_RefillVectors(dlg, IDC_SET, IDC_VECTOR);
+            OutCmd_RefillVectors(dlg, IDC_SET, IDC_CPLX_VECTOR);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
@@ -317,7 +317,7 @@ intptr_t ExpandDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        OutCmd_FillSetAndVector(dlg, IDC_SET, IDC_VECTOR);
+        OutCmd_FillSetAndVector(dlg, IDC_SET, IDC_CPLX_VECTOR);
         OutCmd_Check(dlg, IDC_ENTIRE_288, true);
         Win_CheckRadioButton(dlg, IDC_SINGLE, IDC_RANGE, IDC_RANGE);
         Dlg_SetReal(dlg, IDC_FIRST, 0.0, 12, 6);
@@ -339,7 +339,7 @@ intptr_t ExpandDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDC_SINGLE || id == IDC_RANGE) {
             EnableRange(dlg);
         } else if (id == IDC_SET && OutCmd_SetChanged(w)) {
-            OutCmd_RefillVectors(dlg, IDC_SET, IDC_VECTOR);
+            OutCmd_RefillVectors(dlg, IDC_SET, IDC_CPLX_VECTOR);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
@@ -358,11 +358,11 @@ bool Out_ExpandComplexDlgRead(HWND dlg, bool final)
     if (!final) return true;
     o->entireSet = OutCmd_Checked(dlg, IDC_ENTIRE_288) ? 1 : 0;
     if (!o->entireSet) {
-        if (!Dlg_GetInt(dlg, IDC_VECTOR, &o->outputVector)) return false;
+        if (!Dlg_GetInt(dlg, IDC_CPLX_VECTOR, &o->outputVector)) return false;
         if (!Out_VectorExists(o->outputSet, o->outputVector)) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_MISSING, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
                       (long)o->outputVector);
-            Dlg_RequestFocus(dlg, IDC_VECTOR);
+            Dlg_RequestFocus(dlg, IDC_CPLX_VECTOR);
             return false;
         }
     }
@@ -379,9 +379,9 @@ bool Out_ExpandComplexDlgRead(HWND dlg, bool final)
 bool Out_ConvertComplexCmd(HWND owner)
 {
     ComplexConvertOptions options{};
-    s_convert = &options;
+    s_complexConvert = &options;
     const intptr_t end = Dlg_Modal(owner, IDD_CONVERT, ConvertDlgProc);
-    s_convert = nullptr;
+    s_complexConvert = nullptr;
     return end != -1;
 }
 

@@ -31,8 +31,8 @@ constexpr int32_t STR_MAX_CONVERTED = 21186;
 constexpr int32_t STR_MIN_CONVERTED = 22458;
 constexpr int32_t ENTITY_KIND_NODAL = 7;
 constexpr int32_t ENTITY_KIND_ELEMENTAL = 8;
-constexpr int32_t TITLE_CHARS = 25;
-static_assert(TITLE_CHARS < static_cast<int32_t>(sizeof(OutputVectorRecord::title)));
+constexpr int32_t CONV_TITLE_CHARS = 25;
+static_assert(CONV_TITLE_CHARS < static_cast<int32_t>(sizeof(OutputVectorRecord::title)));
 constexpr double NO_MINIMUM = 9.99e30;
 
 // Scratch of one conversion: contributions per node and the end nodes of each midside node.
@@ -102,7 +102,7 @@ bool UsesCorners(int32_t method)
     return method == OUT_CONVERT_AVERAGE || method == OUT_CONVERT_MAXIMUM || method == OUT_CONVERT_MINIMUM;
 }
 
-bool PutValue(int32_t dataSet, int32_t id, double value)
+bool PutConvertedValue(int32_t dataSet, int32_t id, double value)
 {
     return Out_PutValueRange(1, id, dataSet, &value);
 }
@@ -127,7 +127,7 @@ bool CollectElements(int32_t groupId, std::vector<int32_t>* ids)
     return true;
 }
 
-bool ReadElement(int32_t id, ElementRecord* element)
+bool ReadConvertElement(int32_t id, ElementRecord* element)
 {
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, element, DB_ALL_RECORD);
@@ -157,7 +157,7 @@ bool FinishConversion(bool store, int32_t setId, int32_t vectorId, int32_t newId
         char title[160] = "";
         Msg_LoadString(strId, format, sizeof format);
         std::snprintf(title, sizeof title, format, static_cast<long>(vectorId));
-        title[TITLE_CHARS] = '\0';
+        title[CONV_TITLE_CHARS] = '\0';
         std::memset(record->title, 0, sizeof record->title);
         std::memcpy(record->title, title, std::strlen(title));  // at most 25 characters, NUL after
     }
@@ -188,7 +188,7 @@ bool ElementalToNodal(int32_t setId, int32_t groupId, const OutputVectorRecord& 
     for (int32_t id : elements) {
         ElementRecord element;
         float v = 0.0f;
-        if (!ReadElement(id, &element) || !Out_GetValue(source.dataSet, id, &v)) continue;
+        if (!ReadConvertElement(id, &element) || !Out_GetValue(source.dataSet, id, &v)) continue;
         for (int32_t k = 0; k < ELEM_NODE_SLOTS; k++) {
             const int32_t node = element.node[k];
             if (node <= 0) continue;
@@ -214,13 +214,13 @@ bool ElementalToNodal(int32_t setId, int32_t groupId, const OutputVectorRecord& 
             } else {
                 s_convert.counts[node] = 1;
             }
-            if (!PutValue(dataSet, node, value)) return false;
+            if (!PutConvertedValue(dataSet, node, value)) return false;
         }
     }
     for (const auto& [midside, ends] : s_convert.pairs) {
         float a = 0.0f, b = 0.0f;
         if (!Out_GetValue(dataSet, ends.first, &a) || !Out_GetValue(dataSet, ends.second, &b)) continue;
-        if (!PutValue(dataSet, midside, (static_cast<double>(a) + b) / 2.0)) return false;
+        if (!PutConvertedValue(dataSet, midside, (static_cast<double>(a) + b) / 2.0)) return false;
     }
     return true;
 }
@@ -232,7 +232,7 @@ bool NodalToElemental(int32_t groupId, const OutputVectorRecord& source, int32_t
     const Combine combine = CombineOf(method);
     for (int32_t id : elements) {
         ElementRecord element;
-        if (!ReadElement(id, &element)) continue;
+        if (!ReadConvertElement(id, &element)) continue;
         double current = combine == Combine::Smallest ? NO_MINIMUM : 0.0;
         int32_t n = 0;
         for (int32_t k = 0; k < ELEM_NODE_SLOTS; k++) {
@@ -249,7 +249,7 @@ bool NodalToElemental(int32_t groupId, const OutputVectorRecord& source, int32_t
                 n = 1;
             }
         }
-        if (n > 0 && !PutValue(dataSet, id, current / n)) return false;
+        if (n > 0 && !PutConvertedValue(dataSet, id, current / n)) return false;
     }
     return true;
 }

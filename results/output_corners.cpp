@@ -36,11 +36,11 @@ namespace {
 
 enum : int32_t {
     IDD_CORNERS = 242,
-    IDC_ALL_SETS = 13501, IDC_ALL_VECTORS = 13502, IDC_SET = 19514, IDC_VECTOR = 19516, IDC_VECTOR_LABEL = 17001,
+    IDC_CORNER_ALL_SETS = 13501, IDC_CORNER_ALL_VECTORS = 13502, IDC_CORNER_SET = 19514, IDC_CORNER_VECTOR = 19516, IDC_CORNER_VECTOR_LABEL = 17001,
     IDC_ACROSS = 14001, IDC_SEGMENT = 14002, IDC_PROJECT = 14101, IDC_MIDPOINT = 14102,
 };
 constexpr int32_t LIST_ALL = 1, LIST_ACROSS = 3;
-constexpr double TINY = 1e-15;
+constexpr double CORNER_TINY = 1e-15;
 
 CornerOptions* s_corner = nullptr;
 int32_t s_lastReadSet = 0;
@@ -48,7 +48,7 @@ int32_t s_lastReadSet = 0;
 bool IsPlanarType(int32_t t) { return Post_IsPlanarType(t); }
 bool IsSolidType(int32_t t) { return Post_IsCornerType(t) && !Post_IsPlanarType(t); }
 bool ReadElement(int32_t id, ElementRecord* e) { return Post_ReadElement(id, e); }
-bool NodePosition(int32_t id, double p[3]) { return id > 0 && Post_ReadNodePosition(id, p); }
+bool CornerNodePosition(int32_t id, double p[3]) { return id > 0 && Post_ReadNodePosition(id, p); }
 
 double Distance(const double a[3], const double b[3])
 {
@@ -113,7 +113,7 @@ void Output_ExtrapolateCorner(const int32_t neighbours[3], int32_t corner, const
             u[i] = centre[i] - position[n][i];
         }
         const double t = e[0] * u[0] + e[1] * u[1] + e[2] * u[2];
-        if (std::fabs(t) <= TINY) return;
+        if (std::fabs(t) <= CORNER_TINY) return;
         const double ee = e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
         sum += value[n] + ee / t * (centreValue - value[n]);
         count++;
@@ -147,7 +147,7 @@ bool Output_ExtrapolateToCorners(const OutputVectorRecord* source, const int32_t
         bool have[8] = {};
         int32_t n = 0;
         for (int32_t k = 0; k < 8; k++)
-            if (NodePosition(rec.node[k], p[k])) {
+            if (CornerNodePosition(rec.node[k], p[k])) {
                 have[k] = true;
                 for (int32_t i = 0; i < 3; i++) c[i] += p[k][i];
                 n++;
@@ -163,7 +163,7 @@ bool Output_ExtrapolateToCorners(const OutputVectorRecord* source, const int32_t
             if (it == nodes.end()) {
                 it = nodes.emplace(rec.node[k], NodeSum{0, 0, d, {p[k][0], p[k][1], p[k][2]}}).first;
             } else {
-                w = d > TINY ? it->second.firstDistance / d : 1000.0;
+                w = d > CORNER_TINY ? it->second.firstDistance / d : 1000.0;
             }
             it->second.sum += v * w;
             it->second.weights += w;
@@ -182,13 +182,13 @@ bool Output_ExtrapolateToCorners(const OutputVectorRecord* source, const int32_t
             if (node == 0) continue;
             if (IdList_Contains(DBT_ID_BITS, boundaryList, node)) {
                 s.boundary[k] = 1;
-                NodePosition(node, s.position[k]);
+                CornerNodePosition(node, s.position[k]);
                 anyBoundary = true;
                 continue;
             }
             auto it = nodes.find(node);
             if (it == nodes.end()) continue;
-            const double avg = std::fabs(it->second.weights) > TINY ? it->second.sum / it->second.weights : 0.0;
+            const double avg = std::fabs(it->second.weights) > CORNER_TINY ? it->second.sum / it->second.weights : 0.0;
             s.value[k] = avg;
             std::memcpy(s.position[k], it->second.xyz, sizeof s.position[k]);
             if (k < stored && !OutCmd_PutValue(cornerDataSets[k], e, avg)) return false;
@@ -364,22 +364,22 @@ bool Output_CornerRun(const CornerOptions* o, SegmentOptions* seg, int32_t overw
 bool Out_CornerDlgRead(HWND dlg, bool final)
 {
     CornerOptions* o = s_corner;
-    o->allSets = OutCmd_Checked(dlg, IDC_ALL_SETS) ? 1 : 0;
-    o->allVectors = OutCmd_Checked(dlg, IDC_ALL_VECTORS) ? 1 : 0;
+    o->allSets = OutCmd_Checked(dlg, IDC_CORNER_ALL_SETS) ? 1 : 0;
+    o->allVectors = OutCmd_Checked(dlg, IDC_CORNER_ALL_VECTORS) ? 1 : 0;
     o->acrossAll = OutCmd_Checked(dlg, IDC_ACROSS) ? 1 : 0;
     o->projectCentroid = OutCmd_Checked(dlg, IDC_PROJECT) ? 1 : 0;
     if (!o->allSets) {
-        if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_SET, &o->outputSet)) return false;
+        if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_CORNER_SET, &o->outputSet)) return false;
         s_lastReadSet = o->outputSet;
     }
     if (o->allVectors) return true;
-    if (!Dlg_GetInt(dlg, IDC_VECTOR, &o->outputVector)) return false;
+    if (!Dlg_GetInt(dlg, IDC_CORNER_VECTOR, &o->outputVector)) return false;
     if (!final) return true;
     OutputVectorRecord r{};
     const int32_t set = o->allSets ? s_lastReadSet : o->outputSet;
     if (!Out_ReadVector(set, o->outputVector, &r) || r.entityKind != OUT_KIND_ELEMENTAL || r.centroid != 1) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_CORNER_INVALID);
-        Dlg_RequestFocus(dlg, IDC_VECTOR);
+        Dlg_RequestFocus(dlg, IDC_CORNER_VECTOR);
         return false;
     }
     return true;
@@ -387,11 +387,11 @@ bool Out_CornerDlgRead(HWND dlg, bool final)
 
 namespace {
 
-void EnableVector(HWND dlg)
+void EnableCornerVector(HWND dlg)
 {
-    const bool on = !OutCmd_Checked(dlg, IDC_ALL_VECTORS);
-    Dlg_Enable(dlg, IDC_VECTOR_LABEL, on);
-    Dlg_Enable(dlg, IDC_VECTOR, on);
+    const bool on = !OutCmd_Checked(dlg, IDC_CORNER_ALL_VECTORS);
+    Dlg_Enable(dlg, IDC_CORNER_VECTOR_LABEL, on);
+    Dlg_Enable(dlg, IDC_CORNER_VECTOR, on);
 }
 
 }  // namespace
@@ -401,13 +401,13 @@ intptr_t Out_CornerDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        s_lastReadSet = OutCmd_FillSetAndVector(dlg, IDC_SET, IDC_VECTOR);
-        OutCmd_Check(dlg, IDC_ALL_SETS, s_corner->allSets != 0);
-        OutCmd_Check(dlg, IDC_ALL_VECTORS, s_corner->allVectors != 0);
+        s_lastReadSet = OutCmd_FillSetAndVector(dlg, IDC_CORNER_SET, IDC_CORNER_VECTOR);
+        OutCmd_Check(dlg, IDC_CORNER_ALL_SETS, s_corner->allSets != 0);
+        OutCmd_Check(dlg, IDC_CORNER_ALL_VECTORS, s_corner->allVectors != 0);
         Win_CheckRadioButton(dlg, IDC_ACROSS, IDC_SEGMENT, IDC_SEGMENT);
         Win_CheckRadioButton(dlg, IDC_PROJECT, IDC_MIDPOINT, IDC_MIDPOINT);
-        EnableVector(dlg);
-        Dlg_RequestFocus(dlg, IDC_ALL_SETS);
+        EnableCornerVector(dlg);
+        Dlg_RequestFocus(dlg, IDC_CORNER_ALL_SETS);
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
@@ -416,10 +416,10 @@ intptr_t Out_CornerDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (Out_CornerDlgRead(dlg, true)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
-        } else if (id == IDC_ALL_VECTORS) {
-            EnableVector(dlg);
-        } else if (id == IDC_SET && OutCmd_SetChanged(w)) {
-            OutCmd_RefillVectors(dlg, IDC_SET, IDC_VECTOR);
+        } else if (id == IDC_CORNER_ALL_VECTORS) {
+            EnableCornerVector(dlg);
+        } else if (id == IDC_CORNER_SET && OutCmd_SetChanged(w)) {
+            OutCmd_RefillVectors(dlg, IDC_CORNER_SET, IDC_CORNER_VECTOR);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;

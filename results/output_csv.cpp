@@ -37,7 +37,7 @@ enum : int32_t {
     IDD_READ_TABLE = 223, IDD_WRITE_TABLE = 224,
     IDC_TITLES = 13001, IDC_IDS = 13002, IDC_XYZ = 13003, IDC_NODAL = 14001, IDC_ELEMENTAL = 14002,
     IDC_NEW_SET = 14101, IDC_ACTIVE_SET = 14102, IDC_FIRST_ID = 11401,
-    IDC_SET = 19514, IDC_FIRST = 19516, IDC_LAST = 19517, IDC_DIGITS = 11401,
+    IDC_CSV_SET = 19514, IDC_CSV_FIRST = 19516, IDC_CSV_LAST = 19517, IDC_DIGITS = 11401,
 };
 
 enum : int32_t {
@@ -270,19 +270,19 @@ OutCsvWriteOptions* s_write = nullptr;
 
 void RefillWriteVectors(HWND dlg)
 {
-    const int32_t set = OutCmd_ComboId(dlg, IDC_SET);
-    Dlg_FillOutputVectorCombo(dlg, IDC_FIRST, set, 0, -1, true);
-    Dlg_FillOutputVectorCombo(dlg, IDC_LAST, set, 0, -1, true);
+    const int32_t set = OutCmd_ComboId(dlg, IDC_CSV_SET);
+    Dlg_FillOutputVectorCombo(dlg, IDC_CSV_FIRST, set, 0, -1, true);
+    Dlg_FillOutputVectorCombo(dlg, IDC_CSV_LAST, set, 0, -1, true);
 }
 
 bool ReadWriteDialog(HWND dlg, OutCsvWriteOptions* o)
 {
-    if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_SET, &o->outputSet)) return false;
-    if (!Dlg_GetEntityId(0, DBT_OUTPUT_VECTOR, o->outputSet, dlg, IDC_FIRST, &o->firstVector)) return false;
-    if (!Dlg_GetEntityId(0, DBT_OUTPUT_VECTOR, o->outputSet, dlg, IDC_LAST, &o->lastVector)) return false;
+    if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_CSV_SET, &o->outputSet)) return false;
+    if (!Dlg_GetEntityId(0, DBT_OUTPUT_VECTOR, o->outputSet, dlg, IDC_CSV_FIRST, &o->firstVector)) return false;
+    if (!Dlg_GetEntityId(0, DBT_OUTPUT_VECTOR, o->outputSet, dlg, IDC_CSV_LAST, &o->lastVector)) return false;
     if (o->lastVector < o->firstVector) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_RANGE_STOP, (long)o->lastVector, (long)o->firstVector);
-        Dlg_RequestFocus(dlg, IDC_LAST);
+        Dlg_RequestFocus(dlg, IDC_CSV_LAST);
         return false;
     }
     OutputVectorRecord first{};
@@ -292,7 +292,7 @@ bool ReadWriteDialog(HWND dlg, OutCsvWriteOptions* o)
         OutputVectorRecord r{};
         if (Out_ReadVector(o->outputSet, v, &r) && r.entityKind != first.entityKind) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MIXED_KINDS);
-            Dlg_RequestFocus(dlg, IDC_FIRST);
+            Dlg_RequestFocus(dlg, IDC_CSV_FIRST);
             return false;
         }
     }
@@ -307,14 +307,14 @@ intptr_t WriteDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
         const OutCsvWriteOptions* o = s_write;
-        Dlg_FillEntityCombo(dlg, IDC_SET, DBT_OUTPUT_SET);
-        if (o->outputSet > 0) Dlg_SetEntityTitle(dlg, IDC_SET, DBT_OUTPUT_SET, SET_MAIN, o->outputSet);
-        Dlg_FillOutputVectorCombo(dlg, IDC_FIRST, o->outputSet, 0, -1, true);
-        Dlg_FillOutputVectorCombo(dlg, IDC_LAST, o->outputSet, 0, -1, true);
+        Dlg_FillEntityCombo(dlg, IDC_CSV_SET, DBT_OUTPUT_SET);
+        if (o->outputSet > 0) Dlg_SetEntityTitle(dlg, IDC_CSV_SET, DBT_OUTPUT_SET, SET_MAIN, o->outputSet);
+        Dlg_FillOutputVectorCombo(dlg, IDC_CSV_FIRST, o->outputSet, 0, -1, true);
+        Dlg_FillOutputVectorCombo(dlg, IDC_CSV_LAST, o->outputSet, 0, -1, true);
         if (Out_VectorExists(o->outputSet, o->firstVector))
-            Dlg_SetEntityTitle(dlg, IDC_FIRST, DBT_OUTPUT_VECTOR, o->outputSet, o->firstVector);
+            Dlg_SetEntityTitle(dlg, IDC_CSV_FIRST, DBT_OUTPUT_VECTOR, o->outputSet, o->firstVector);
         if (Out_VectorExists(o->outputSet, o->lastVector))
-            Dlg_SetEntityTitle(dlg, IDC_LAST, DBT_OUTPUT_VECTOR, o->outputSet, o->lastVector);
+            Dlg_SetEntityTitle(dlg, IDC_CSV_LAST, DBT_OUTPUT_VECTOR, o->outputSet, o->lastVector);
         OutCmd_Check(dlg, IDC_TITLES, true);
         OutCmd_Check(dlg, IDC_IDS, true);
         Dlg_SetInt(dlg, IDC_DIGITS, o->digits);
@@ -327,7 +327,7 @@ intptr_t WriteDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (ReadWriteDialog(dlg, s_write)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
-        } else if (id == IDC_SET && OutCmd_SetChanged(w)) {
+        } else if (id == IDC_CSV_SET && OutCmd_SetChanged(w)) {
             RefillWriteVectors(dlg);
         }
         Dlg_DefaultHandler(dlg, w, l);

@@ -40,7 +40,7 @@ inline int32_t NextUsed(int32_t type, int32_t set, int32_t after) {
 inline int32_t LastUsed(int32_t type, int32_t set) {
     return Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
 }
-inline bool Exists(int32_t setId, int32_t vectorId) { return vectorId > 0 && Out_VectorExists(setId, vectorId); }
+inline bool HasVector(int32_t setId, int32_t vectorId) { return vectorId > 0 && Out_VectorExists(setId, vectorId); }
 
 bool FinishStored(int32_t setId, int32_t vectorId) {
     OutputVectorRecord rec;
@@ -199,7 +199,7 @@ void Out_TensorMeasures(bool plane, bool strain, const double t[6], const double
 
 bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outputType, int32_t totalId, int32_t c1,
                                 int32_t c2, int32_t c3, const char* title, OutWorkTable* table) {
-    if (Exists(setId, totalId)) return true;
+    if (HasVector(setId, totalId)) return true;
     const int32_t comps[3] = {c1, c2, c3};
     int32_t ds[3], hi[3], np = 0;
     int32_t lo = ID_NONE_UP, top = 0;
@@ -254,7 +254,7 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
 bool Out_ComputeAverageVector(int32_t setId, int32_t entityKind, int32_t outputType, int32_t averageId,
                               const char* title, const int32_t sources[4]) {
     // An average that the results already hold is theirs: it is not replaced.
-    if (Exists(setId, averageId)) return true;
+    if (HasVector(setId, averageId)) return true;
     const int32_t avgDs = Out_CreateVectorOfKind(setId, averageId, outputType, entityKind, title);
     if (avgDs == 0) return false;
     int32_t ds[4];
@@ -280,14 +280,14 @@ bool Out_ComputeAverageVector(int32_t setId, int32_t entityKind, int32_t outputT
 
 bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, int32_t outputType,
                                 const OutTensorFamily* f, OutWorkTable* table) {
-    if (!Exists(setId, f->x) || !Exists(setId, f->y) || !Exists(setId, f->xy)) return true;
-    if (!plane && !Exists(setId, f->z)) return true;
+    if (!HasVector(setId, f->x) || !HasVector(setId, f->y) || !HasVector(setId, f->xy)) return true;
+    if (!plane && !HasVector(setId, f->z)) return true;
     const bool strain = outputType == OTYPE_STRAIN;
-    const bool principalNeeded = !Exists(setId, f->major) || !Exists(setId, f->second) ||
-                                 (!plane && !Exists(setId, f->third));
-    const bool meanNeeded = !Exists(setId, f->mean);
-    const bool shearNeeded = !Exists(setId, f->maxShear);
-    const bool vmNeeded = !Exists(setId, f->vonMises);
+    const bool principalNeeded = !HasVector(setId, f->major) || !HasVector(setId, f->second) ||
+                                 (!plane && !HasVector(setId, f->third));
+    const bool meanNeeded = !HasVector(setId, f->mean);
+    const bool shearNeeded = !HasVector(setId, f->maxShear);
+    const bool vmNeeded = !HasVector(setId, f->vonMises);
     if (!principalNeeded && !meanNeeded && !shearNeeded && !vmNeeded) return true;
 
     // Create what is missing; principal vectors that exist are given new values when needed.
@@ -519,13 +519,13 @@ bool PlateLayers(int32_t setId, int32_t corner, OutWorkTable* table) {
     for (int32_t layer = -2; layer <= OUT_PLATE_PLIES; layer++) {
         const int32_t b = corner == 0 ? Out_LayerBase(layer) : Out_PlateCornerLayerBase(corner, layer);
         const bool ply = layer > 0;
-        if (!Exists(setId, b + 20) && !Exists(setId, b + 65)) {
+        if (!HasVector(setId, b + 20) && !HasVector(setId, b + 65)) {
             if (ply) break;   // plies are numbered without gaps
             continue;
         }
-        const bool top = ply && Exists(setId, b + 50);
-        const bool stress3D = !ply && ((Exists(setId, b + 24) && Exists(setId, b + 25)) || Exists(setId, b + 22));
-        const bool strain3D = !ply && ((Exists(setId, b + 69) && Exists(setId, b + 70)) || Exists(setId, b + 67));
+        const bool top = ply && HasVector(setId, b + 50);
+        const bool stress3D = !ply && ((HasVector(setId, b + 24) && HasVector(setId, b + 25)) || HasVector(setId, b + 22));
+        const bool strain3D = !ply && ((HasVector(setId, b + 69) && HasVector(setId, b + 70)) || HasVector(setId, b + 67));
         char prefix[32], topPrefix[32];
         if (!ply) {
             if (corner == 0) snprintf(prefix, sizeof prefix, "Plate %s", kLayerNames[layer + 2]);
@@ -631,7 +631,7 @@ bool Out_ComputeDerivedVectors(int32_t setId, bool displacementTotals, bool dyna
     if (Out_HasVectorIn(setId, 6000, 59999)) {
         const int32_t panel[4] = {6015, 6016, 6017, 6018};
         bool allPanel = true;
-        for (int32_t v : panel) allPanel = allPanel && Exists(setId, v);
+        for (int32_t v : panel) allPanel = allPanel && HasVector(setId, v);
         if (allPanel &&
             !Out_ComputeAverageVector(setId, OUT_KIND_ELEMENTAL, OTYPE_FORCE, 6083, "ShearPan Shear ForceAvg", panel))
             return false;

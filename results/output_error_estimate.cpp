@@ -27,10 +27,10 @@ namespace {
 
 enum : int32_t {
     IDD_ESTIMATE = 189,
-    IDC_METHOD_FIRST = 14101, IDC_METHOD_LAST = 14106, IDC_SKIP = 10501, IDC_SET = 19514, IDC_VECTOR = 19516,
+    IDC_METHOD_FIRST = 14101, IDC_METHOD_LAST = 14106, IDC_ESTIMATE_SKIP = 10501, IDC_ESTIMATE_SET = 19514, IDC_ESTIMATE_VECTOR = 19516,
     IDC_ENTIRE_MODEL = 14001, IDC_IN_GROUP = 14002, IDC_GROUP = 19503,
 };
-constexpr double TINY = 1e-15;
+constexpr double ESTIMATE_TINY = 1e-15;
 
 ErrorEstimateOptions* s_estimate = nullptr;
 
@@ -47,7 +47,7 @@ void Take(OutValueStats* s, double v)
     s->count += 1;
 }
 
-bool ReadElement(int32_t id, ElementRecord* e) { return Post_ReadElement(id, e); }
+bool ReadEstimateElement(int32_t id, ElementRecord* e) { return Post_ReadElement(id, e); }
 
 void EnableGroup(HWND dlg)
 {
@@ -57,19 +57,19 @@ void EnableGroup(HWND dlg)
 bool ReadDialog(HWND dlg)
 {
     ErrorEstimateOptions o{};
-    if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_SET, &o.outputSet)) return false;
-    if (!Dlg_GetInt(dlg, IDC_VECTOR, &o.outputVector)) return false;
+    if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_ESTIMATE_SET, &o.outputSet)) return false;
+    if (!Dlg_GetInt(dlg, IDC_ESTIMATE_VECTOR, &o.outputVector)) return false;
     OutputVectorRecord r{};
     if (!Out_ReadVector(o.outputSet, o.outputVector, &r)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_MISSING, Shell_EntityTypeName(DBT_OUTPUT_VECTOR), (long)o.outputVector);
-        Dlg_RequestFocus(dlg, IDC_VECTOR);
+        Dlg_RequestFocus(dlg, IDC_ESTIMATE_VECTOR);
         return false;
     }
     o.skipBelow = 0;
-    if (!Dlg_GetRealInRange(0.0, DLG_REAL_LIMIT, dlg, IDC_SKIP, &o.skipBelow)) return false;
+    if (!Dlg_GetRealInRange(0.0, DLG_REAL_LIMIT, dlg, IDC_ESTIMATE_SKIP, &o.skipBelow)) return false;
     if (r.entityKind == OUT_KIND_ELEMENTAL && !r.centroid) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_ESTIMATE_CORNER);
-        Dlg_RequestFocus(dlg, IDC_VECTOR);
+        Dlg_RequestFocus(dlg, IDC_ESTIMATE_VECTOR);
         return false;
     }
     if (OutCmd_Checked(dlg, IDC_IN_GROUP) && !Dlg_GetEntityId(0, DBT_GROUP, SET_MAIN, dlg, IDC_GROUP, &o.group))
@@ -83,7 +83,7 @@ bool ReadDialog(HWND dlg)
 
 double Output_ErrorMeasure(int32_t method, double skipBelow, double absMax, const OutValueStats* s)
 {
-    const bool valid = std::fabs(s->count) > TINY && std::fabs(s->sum) > TINY;
+    const bool valid = std::fabs(s->count) > ESTIMATE_TINY && std::fabs(s->sum) > ESTIMATE_TINY;
     const double a = valid ? s->sum / s->count : 0.0;
     const double d = std::fmax(std::fabs(s->maximum - a), std::fabs(s->minimum - a));
     double m = 0;
@@ -92,8 +92,8 @@ double Output_ErrorMeasure(int32_t method, double skipBelow, double absMax, cons
     case 1: m = d; break;
     case 2: m = valid ? std::fabs((s->maximum - s->minimum) / a) * 100.0 : 0.0; break;
     case 3: m = valid ? d * 100.0 / std::fabs(a) : 0.0; break;
-    case 4: m = std::fabs(absMax) > TINY ? std::fabs((s->maximum - s->minimum) / absMax) * 100.0 : 0.0; break;
-    case 5: m = std::fabs(absMax) > TINY ? d * 100.0 / absMax : 0.0; break;
+    case 4: m = std::fabs(absMax) > ESTIMATE_TINY ? std::fabs((s->maximum - s->minimum) / absMax) * 100.0 : 0.0; break;
+    case 5: m = std::fabs(absMax) > ESTIMATE_TINY ? d * 100.0 / absMax : 0.0; break;
     default: break;
     }
     return m >= skipBelow ? m : 0.0;
@@ -125,7 +125,7 @@ int32_t Output_ErrorEstimate(const ErrorEstimateOptions* o)
     if (nodal) {
         for (int32_t e : elements) {
             ElementRecord rec{};
-            if (!ReadElement(e, &rec)) continue;
+            if (!ReadEstimateElement(e, &rec)) continue;
             OutValueStats s{};
             for (int32_t k = 0; k < ELEM_NODE_SLOTS; k++) {
                 float v = 0;
@@ -140,7 +140,7 @@ int32_t Output_ErrorEstimate(const ErrorEstimateOptions* o)
         for (int32_t e : elements) {
             float v = 0;
             ElementRecord rec{};
-            if (!Out_GetValue(source.dataSet, e, &v) || !ReadElement(e, &rec)) continue;
+            if (!Out_GetValue(source.dataSet, e, &v) || !ReadEstimateElement(e, &rec)) continue;
             for (int32_t k = 0; k < ELEM_NODE_SLOTS; k++)
                 if (rec.node[k] > 0) Take(&nodes[rec.node[k]], v);
         }
@@ -157,7 +157,7 @@ intptr_t Out_ErrorEstimateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
         Win_CheckRadioButton(dlg, IDC_METHOD_FIRST, IDC_METHOD_LAST, IDC_METHOD_FIRST + 4);
-        OutCmd_FillSetAndVector(dlg, IDC_SET, IDC_VECTOR);
+        OutCmd_FillSetAndVector(dlg, IDC_ESTIMATE_SET, IDC_ESTIMATE_VECTOR);
         Win_CheckRadioButton(dlg, IDC_ENTIRE_MODEL, IDC_IN_GROUP, IDC_ENTIRE_MODEL);
         Dlg_FillEntityCombo(dlg, IDC_GROUP, DBT_GROUP);
         const ModelHeader* h = Db_Header();
@@ -179,8 +179,8 @@ intptr_t Out_ErrorEstimateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id == IDC_ENTIRE_MODEL || id == IDC_IN_GROUP) {
             EnableGroup(dlg);
-        } else if (id == IDC_SET && OutCmd_SetChanged(w)) {
-            OutCmd_RefillVectors(dlg, IDC_SET, IDC_VECTOR);
+        } else if (id == IDC_ESTIMATE_SET && OutCmd_SetChanged(w)) {
+            OutCmd_RefillVectors(dlg, IDC_ESTIMATE_SET, IDC_ESTIMATE_VECTOR);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;

@@ -30,9 +30,9 @@ enum : int32_t {
     MSG_MIXED = 10173,          // "Mixed %s and %s fields in same format. Field %i, line %i."
     MSG_NO_DATA_FIELDS = 10175, // "No Data Fields found in format."
     MSG_NO_DATA_LINES = 10176,  // "Invalid Format. All Data Lines are Blank."
-    MSG_SET_HEADER = 20046,     // "%s %ld - %s"
-    STR_UNTITLED = 20110,
-    STR_PLAIN = 20210,          // "%s"
+    MSG_FMT_SET_HEADER = 20046,     // "%s %ld - %s"
+    STR_FMT_UNTITLED = 20110,
+    STR_FMT_PLAIN = 20210,          // "%s"
     MSG_TITLE_FLAGS = 20584,
     MSG_COLUMN_TITLE = 20585,   // "Column Title Format"
     MSG_DATA_FORMATS = 20586,   // "Data Formats"
@@ -215,10 +215,10 @@ void Lst_PrintOutputFormat(int32_t formatId)
     std::string title(f.title, strnlen(f.title, sizeof f.title));
     if (title.empty()) {
         char buf[64] = "";
-        Msg_LoadString(STR_UNTITLED, buf, sizeof buf);
+        Msg_LoadString(STR_FMT_UNTITLED, buf, sizeof buf);
         title = buf;
     }
-    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_SET_HEADER, Shell_EntityTypeName(DBT_OUTPUT_FORMAT), (long)formatId,
+    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_FMT_SET_HEADER, Shell_EntityTypeName(DBT_OUTPUT_FORMAT), (long)formatId,
                 title.c_str());
     auto yn = [](uint8_t b) { return b ? 'Y' : 'N'; };
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_TITLE_FLAGS, yn(f.title1Centered), yn(f.title1Blank),
@@ -226,7 +226,7 @@ void Lst_PrintOutputFormat(int32_t formatId)
     for (int32_t i = 0; i < OUTPUT_FORMAT_LINES; i++) {
         if (i == 2) Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_COLUMN_TITLE);
         if (i == 3) Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_DATA_FORMATS);
-        Msg_PrintId(MSGF_NEWLINE, 0, STR_PLAIN, LineOf(&f, i).c_str());
+        Msg_PrintId(MSGF_NEWLINE, 0, STR_FMT_PLAIN, LineOf(&f, i).c_str());
     }
 }
 

@@ -60,7 +60,7 @@ const LoadRow kRows[] = {
     {2097152, FORM_BY_KIND, {21, 0, 0}, "", {"Fan Curve", nullptr, nullptr}, OTYPE_ANY, false},
 };
 
-const LoadRow* FindRow(uint32_t bit)
+const LoadRow* FindLoadRow(uint32_t bit)
 {
     for (const LoadRow& r : kRows)
         if (r.bit == bit) return &r;
@@ -108,13 +108,13 @@ bool HasLoadKind(const LoadRow& row, int32_t kind)
 
 bool Output_FromLoadsElemental(uint32_t typeBit)
 {
-    const LoadRow* row = FindRow(typeBit);
+    const LoadRow* row = FindLoadRow(typeBit);
     return row != nullptr && row->elemental;
 }
 
 int32_t Output_FromLoads(int32_t outputSet, int32_t loadSet, uint32_t typeBit, const std::vector<int32_t>& entities)
 {
-    const LoadRow* row = FindRow(typeBit);
+    const LoadRow* row = FindLoadRow(typeBit);
     if (row == nullptr) return -1;
     // Without the output set the vectors would belong to no set.
     if (outputSet <= 0 || !Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, outputSet)) {

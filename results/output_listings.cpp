@@ -368,7 +368,7 @@ intptr_t QueryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 // ---------------------------------------------------------------- force balance
 
-struct CornerEntry {
+struct ListedCornerEntry {
     int32_t node;
     int32_t corner;
     int32_t element;
@@ -379,9 +379,9 @@ constexpr int32_t FB_SOURCES = 4;  // applied, constraint, MPC, total
 constexpr int32_t FB_NODE_BASE[FB_SOURCES] = {172, 182, 192, 162};
 constexpr int32_t FB_OFFSETS[6] = {0, 1, 2, 4, 5, 6};
 
-std::vector<CornerEntry> BuildCornerIndex(const std::vector<int32_t>& nodes)
+std::vector<ListedCornerEntry> BuildCornerIndex(const std::vector<int32_t>& nodes)
 {
-    std::vector<CornerEntry> index;
+    std::vector<ListedCornerEntry> index;
     if (nodes.empty()) return index;
     for (int32_t e = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(e);
          e = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, e, 1)) {
@@ -393,7 +393,7 @@ std::vector<CornerEntry> BuildCornerIndex(const std::vector<int32_t>& nodes)
             if (r.node[c] != 0 && std::binary_search(nodes.begin(), nodes.end(), r.node[c]))
                 index.push_back({r.node[c], c, e});
     }
-    std::stable_sort(index.begin(), index.end(), [](const CornerEntry& a, const CornerEntry& b) {
+    std::stable_sort(index.begin(), index.end(), [](const ListedCornerEntry& a, const ListedCornerEntry& b) {
         return a.node != b.node ? a.node < b.node : a.corner < b.corner;
     });
     return index;
@@ -472,7 +472,7 @@ void Lst_ListForceBalance(const std::vector<int32_t>& sets, const std::vector<in
 {
     std::vector<int32_t> sorted = nodes;
     std::sort(sorted.begin(), sorted.end());
-    const std::vector<CornerEntry> index = BuildCornerIndex(sorted);
+    const std::vector<ListedCornerEntry> index = BuildCornerIndex(sorted);
     const std::string labels[FB_SOURCES] = {String(STR_APPLIED), String(STR_CONSTRAINT), String(STR_MPC),
                                             String(STR_TOTAL)};
     const std::string elemRow = String(STR_ELEM_ROW);
@@ -499,7 +499,7 @@ void Lst_ListForceBalance(const std::vector<int32_t>& sets, const std::vector<in
             if (List_CheckAbort()) return;
             while (at < index.size() && index[at].node < node) at++;
             for (; at < index.size() && index[at].node == node; at++) {
-                const CornerEntry& e = index[at];
+                const ListedCornerEntry& e = index[at];
                 double v[6];
                 for (int32_t k = 0; k < 6; k++) v[k] = ValueOf(cornerSets[e.corner][k], e.element);
                 char label[40];

@@ -32,12 +32,12 @@
 namespace {
 
 enum : int32_t {
-    MSG_SET_HEADER = 20046,
-    STR_UNTITLED = 20110,
-    STR_PLAIN = 20210,
+    MSG_REPORT_SET_HEADER = 20046,
+    STR_REPORT_UNTITLED = 20110,
+    STR_REPORT_PLAIN = 20210,
     MSG_SUMMARY_HEAD = 20581,
-    MSG_SUMMARY_MIN = 20582,
-    MSG_SUMMARY_MAX = 20583,
+    MSG_REPORT_SUMMARY_MIN = 20582,
+    MSG_REPORT_SUMMARY_MAX = 20583,
     MSG_VERSION = 21111,
     MSG_MODEL = 21112,
     MSG_TITLE = 21113,
@@ -47,11 +47,11 @@ enum : int32_t {
     MSG_INCLUDES = 21117,
     MSG_LIMIT_TWO = 21118,
     MSG_LIMIT_ONE = 21119,
-    STR_SELECT_TO_LIST = 20045,
+    STR_REPORT_SELECT_TO_LIST = 20045,
     MSG_MISSING = 10013,
 };
 constexpr double UNSET = 9.99e30;
-constexpr int32_t LIST_SETS = 1, LIST_ENTITIES = 2;
+constexpr int32_t REPORT_LIST_SETS = 1, LIST_ENTITIES = 2;
 
 struct FieldState {
     ListFmtField field;
@@ -87,9 +87,9 @@ ReportOptions StartOptions()
     o.reportHeader = true;
     return o;
 }
-ReportOptions s_options = StartOptions();
+ReportOptions s_reportOptions = StartOptions();
 
-std::string String(int32_t id)
+std::string ReportString(int32_t id)
 {
     char buf[256] = "";
     Msg_LoadString(id, buf, sizeof buf);
@@ -109,7 +109,7 @@ std::string VectorTitle(int32_t set, int32_t vector, bool idWhenEmpty)
     OutputVectorRecord r{};
     std::string t;
     if (Out_ReadVector(set, vector, &r)) t.assign(r.title, strnlen(r.title, sizeof r.title));
-    if (t.empty()) t = idWhenEmpty ? std::to_string(vector) : String(STR_UNTITLED);
+    if (t.empty()) t = idWhenEmpty ? std::to_string(vector) : ReportString(STR_REPORT_UNTITLED);
     return t;
 }
 
@@ -173,7 +173,7 @@ std::string FormatLine(ReportRun* r, int32_t lineIndex, bool centred, int32_t se
 
 void PrintLine(const std::string& text)
 {
-    if (s_run->options->details) Msg_PrintId(MSGF_NEWLINE, 0, STR_PLAIN, text.c_str());
+    if (s_run->options->details) Msg_PrintId(MSGF_NEWLINE, 0, STR_REPORT_PLAIN, text.c_str());
 }
 
 void ReportHeading(int32_t set, int32_t)
@@ -202,14 +202,14 @@ void ReportHeading(int32_t set, int32_t)
         if (o->limitMode == LIMIT_BELOW) Msg_PrintId(MSGF_NEWLINE, 0, MSG_LIMIT_ONE, "Below", a, abs);
         if (o->limitMode == LIMIT_BETWEEN || o->limitMode == LIMIT_OUTSIDE)
             Msg_PrintId(MSGF_NEWLINE, 0, MSG_LIMIT_TWO, o->limitMode == LIMIT_BETWEEN ? "Between" : "Outside", a, b, abs);
-        Msg_PrintId(MSGF_NEWLINE, 0, STR_PLAIN, "");
+        Msg_PrintId(MSGF_NEWLINE, 0, STR_REPORT_PLAIN, "");
     }
     if (o->title[0] != '\0') Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_TITLE, o->title);
     OutputSetRecord s{};
     if (set > 0 && Out_ReadSet(set, &s)) {
         std::string t(s.title, strnlen(s.title, sizeof s.title));
-        if (t.empty()) t = String(STR_UNTITLED);
-        Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_SET_HEADER, Shell_EntityTypeName(DBT_OUTPUT_SET), (long)set,
+        if (t.empty()) t = ReportString(STR_REPORT_UNTITLED);
+        Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_REPORT_SET_HEADER, Shell_EntityTypeName(DBT_OUTPUT_SET), (long)set,
                     t.c_str());
     }
 }
@@ -246,7 +246,7 @@ void PrintData(ReportRun* r, int32_t set, int32_t entity)
         if (r->used[i]) PrintLine(FormatLine(r, i, false, set, entity));
 }
 
-void PrintSummary(const ReportRun* r, int32_t set, bool final)
+void PrintReportSummary(const ReportRun* r, int32_t set, bool final)
 {
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_SUMMARY_HEAD, final ? "Final" : "Set");
     for (const FieldState& fs : r->fields) {
@@ -257,9 +257,9 @@ void PrintSummary(const ReportRun* r, int32_t set, bool final)
         char a[32], b[32];
         Txt_FormatRealTo(final ? fs.allMin : fs.setMin, 12, 6, a);
         Txt_FormatRealTo(final ? fs.allMax : fs.setMax, 12, 6, b);
-        Msg_PrintId(MSGF_NEWLINE, 0, MSG_SUMMARY_MIN, VectorTitle(minSet, fs.field.code, true).c_str(), (long)minSet,
+        Msg_PrintId(MSGF_NEWLINE, 0, MSG_REPORT_SUMMARY_MIN, VectorTitle(minSet, fs.field.code, true).c_str(), (long)minSet,
                     (long)minId, a);
-        Msg_PrintId(MSGF_NEWLINE, 0, MSG_SUMMARY_MAX, (long)(final ? fs.allMaxSet : set),
+        Msg_PrintId(MSGF_NEWLINE, 0, MSG_REPORT_SUMMARY_MAX, (long)(final ? fs.allMaxSet : set),
                     (long)(final ? fs.allMaxId : fs.setMaxId), b);
     }
 }
@@ -287,20 +287,20 @@ void PrintEntityList(const std::vector<int32_t>& entities)
         const std::string text = std::to_string(id);
         column += static_cast<int32_t>(text.size()) + 1;
         if (column > 80) {
-            if (!line.empty()) Msg_PrintId(MSGF_NEWLINE, 0, STR_PLAIN, line.c_str());
+            if (!line.empty()) Msg_PrintId(MSGF_NEWLINE, 0, STR_REPORT_PLAIN, line.c_str());
             line = "          " + text + ",";
             column = static_cast<int32_t>(text.size()) + 11;
         } else {
             line += text + ",";
         }
     }
-    if (!line.empty()) Msg_PrintId(MSGF_NEWLINE, 0, STR_PLAIN, line.c_str());
+    if (!line.empty()) Msg_PrintId(MSGF_NEWLINE, 0, STR_REPORT_PLAIN, line.c_str());
 }
 
 }  // namespace
 
-ReportOptions& Lst_ReportOptions() { return s_options; }
-void Lst_ResetReportOptions() { s_options = StartOptions(); }
+ReportOptions& Lst_ReportOptions() { return s_reportOptions; }
+void Lst_ResetReportOptions() { s_reportOptions = StartOptions(); }
 
 bool Lst_FormattedReport(const ReportOptions& options, const OutputFormatRecord& format,
                          const std::vector<int32_t>& sets, const std::vector<int32_t>& entities)
@@ -403,7 +403,7 @@ bool Lst_FormattedReport(const ReportOptions& options, const OutputFormatRecord&
             List_PageCheck(SummaryHeading, 1, set, 0);
             run.reportBlock = true;
             run.firstPage = false;
-            PrintSummary(&run, set, false);
+            PrintReportSummary(&run, set, false);
         }
     }
     if (!ended && options.summaries) {
@@ -411,7 +411,7 @@ bool Lst_FormattedReport(const ReportOptions& options, const OutputFormatRecord&
         List_PageCheck(SummaryHeading, 1, stoppedAt, 0);
         run.reportBlock = true;
         run.firstPage = false;
-        PrintSummary(&run, 0, true);
+        PrintReportSummary(&run, 0, true);
     }
     s_run = outer;
     return !ended;
@@ -425,11 +425,11 @@ namespace {
 
 enum : int32_t {
     IDD_REPORT = 141,
-    IDC_TITLE = 11404, IDC_SORT = 19000, IDC_ASCENDING = 13001, IDC_ABS_SORT = 13002,
+    IDC_REPORT_TITLE = 11404, IDC_SORT = 19000, IDC_ASCENDING = 13001, IDC_ABS_SORT = 13002,
     IDC_ALL = 14001, IDC_BOTTOM = 14002, IDC_TOP = 14003, IDC_NUMBER = 11401, IDC_NUMBER_LABEL = 17003,
     IDC_NONE = 14101, IDC_ABOVE = 14102, IDC_BELOW = 14103, IDC_BETWEEN = 14104, IDC_OUTSIDE = 14105,
     IDC_MINIMUM = 11402, IDC_MAXIMUM = 11403, IDC_MIN_LABEL = 17001, IDC_MAX_LABEL = 17002, IDC_ABS_LIMITS = 13003,
-    IDC_FULL = 14201, IDC_SUMMARIES = 14202, IDC_DETAILS = 14203,
+    IDC_FULL = 14201, IDC_SUMMARIES = 14202, IDC_REPORT_DETAILS = 14203,
     IDC_SKIP_EMPTY = 13004, IDC_REPORT_HEADER = 13005, IDC_ENTITY_LIST = 13006,
     IDC_FORMATS = 18000, IDC_MODIFY = 12001, IDC_NEW = 12002,
 };
@@ -483,7 +483,7 @@ int32_t SelectedNumber(HWND dlg)
 bool ReadReportDialog(HWND dlg)
 {
     ReportOptions o = s_dialog->options;
-    Dlg_GetText(dlg, IDC_TITLE, o.title, sizeof o.title);
+    Dlg_GetText(dlg, IDC_REPORT_TITLE, o.title, sizeof o.title);
     if (!Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_SORT, &o.sortVector)) return false;
     o.ascending = OutCmd_Checked(dlg, IDC_ASCENDING);
     o.absoluteSort = OutCmd_Checked(dlg, IDC_ABS_SORT);
@@ -495,7 +495,7 @@ bool ReadReportDialog(HWND dlg)
     if ((o.limitMode == LIMIT_ABOVE || o.limitMode >= LIMIT_BETWEEN) && !Dlg_GetReal(dlg, IDC_MAXIMUM, &o.maximum))
         return false;
     o.absoluteLimits = OutCmd_Checked(dlg, IDC_ABS_LIMITS);
-    const int32_t kind = Dlg_GetRadio(dlg, IDC_FULL, IDC_DETAILS, 0);  // 0 full, 1 summaries, 2 details
+    const int32_t kind = Dlg_GetRadio(dlg, IDC_FULL, IDC_REPORT_DETAILS, 0);  // 0 full, 1 summaries, 2 details
     o.summaries = kind != 2;
     o.details = kind != 1;
     o.skipEmpty = OutCmd_Checked(dlg, IDC_SKIP_EMPTY);
@@ -513,7 +513,7 @@ bool ReadReportDialog(HWND dlg)
             return false;
         }
     }
-    if (!ListFmt_Parse(&f, LIST_SETS, &f.entityKind)) return false;
+    if (!ListFmt_Parse(&f, REPORT_LIST_SETS, &f.entityKind)) return false;
     s_dialog->format = f;
     s_dialog->options = o;
     return true;
@@ -558,7 +558,7 @@ intptr_t ReportDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
         const ReportOptions& o = s_dialog->options;
-        Win_SetDlgItemText(dlg, IDC_TITLE, o.title);
+        Win_SetDlgItemText(dlg, IDC_REPORT_TITLE, o.title);
         Dlg_FillOutputVectorCombo(dlg, IDC_SORT, s_dialog->firstSet, 0, -1, true);
         if (o.sortVector > 0 && Out_VectorExists(s_dialog->firstSet, o.sortVector))
             Dlg_SetEntityTitle(dlg, IDC_SORT, DBT_OUTPUT_VECTOR, s_dialog->firstSet, o.sortVector);
@@ -572,8 +572,8 @@ intptr_t ReportDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_SetReal(dlg, IDC_MINIMUM, o.minimum, 10, 7);
         Dlg_SetReal(dlg, IDC_MAXIMUM, o.maximum, 10, 7);
         OutCmd_Check(dlg, IDC_ABS_LIMITS, o.absoluteLimits);
-        Win_CheckRadioButton(dlg, IDC_FULL, IDC_DETAILS,
-                             o.summaries && o.details ? IDC_FULL : o.summaries ? IDC_SUMMARIES : IDC_DETAILS);
+        Win_CheckRadioButton(dlg, IDC_FULL, IDC_REPORT_DETAILS,
+                             o.summaries && o.details ? IDC_FULL : o.summaries ? IDC_SUMMARIES : IDC_REPORT_DETAILS);
         OutCmd_Check(dlg, IDC_SKIP_EMPTY, o.skipEmpty);
         OutCmd_Check(dlg, IDC_REPORT_HEADER, o.reportHeader);
         OutCmd_Check(dlg, IDC_ENTITY_LIST, o.entityList);
@@ -614,7 +614,7 @@ intptr_t ReportDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 // ---------------------------------------------------------------- dialog 142
 
 enum : int32_t {
-    IDD_DEFINE = 142, IDC_FMT_TITLE = 11401, IDC_FMT_LINE1 = 11402, IDC_FMT_LINE2 = 11403, IDC_FMT_COLUMNS = 11404,
+    IDD_REPORT_DEFINE = 142, IDC_FMT_TITLE = 11401, IDC_FMT_LINE1 = 11402, IDC_FMT_LINE2 = 11403, IDC_FMT_COLUMNS = 11404,
     IDC_FMT_DATA = 11405, IDC_CENTER1 = 13001, IDC_BLANK1 = 13002, IDC_CENTER2 = 13003, IDC_BLANK2 = 13004,
     IDC_LOAD = 12507, IDC_COPY = 12508, IDC_SAVE = 12509,
     STR_SELECT_TO_COPY = 20057, MSG_UNTITLED_SAVE = 10237,
@@ -652,7 +652,7 @@ bool ReadFormat(HWND dlg, OutputFormatRecord* f)
     r.title1Blank = OutCmd_Checked(dlg, IDC_BLANK1);
     r.title2Centered = OutCmd_Checked(dlg, IDC_CENTER2);
     r.title2Blank = OutCmd_Checked(dlg, IDC_BLANK2);
-    if (!ListFmt_Parse(&r, LIST_SETS, &r.entityKind)) return false;
+    if (!ListFmt_Parse(&r, REPORT_LIST_SETS, &r.entityKind)) return false;
     *f = r;
     return true;
 }
@@ -713,7 +713,7 @@ intptr_t DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 bool DefineFormat(HWND owner, int32_t id, OutputFormatRecord* f)
 {
     s_editing = f;
-    const intptr_t end = Dlg_Modal(owner, IDD_DEFINE, DefineDlgProc);
+    const intptr_t end = Dlg_Modal(owner, IDD_REPORT_DEFINE, DefineDlgProc);
     s_editing = nullptr;
     if (end != IDOK) return false;
     int32_t key = id;
@@ -725,19 +725,19 @@ bool DefineFormat(HWND owner, int32_t id, OutputFormatRecord* f)
 void Lst_FormattedOutputCmd(int32_t library)
 {
     std::vector<int32_t> sets;
-    if (!OutCmd_SelectIds(DBT_OUTPUT_SET, STR_SELECT_TO_LIST, LIST_SETS, &sets)) return;
+    if (!OutCmd_SelectIds(DBT_OUTPUT_SET, STR_REPORT_SELECT_TO_LIST, REPORT_LIST_SETS, &sets)) return;
     ReportDialog d{};
     d.library = library;
     d.firstSet = sets.front();
-    d.options = s_options;
+    d.options = s_reportOptions;
     s_dialog = &d;
     const intptr_t end = Dlg_Modal(Shell_MainWindow(), IDD_REPORT, ReportDlgProc);
     s_dialog = nullptr;
     if (end != IDOK) return;
-    s_options = d.options;
+    s_reportOptions = d.options;
     const int32_t kind = d.format.entityKind == DBT_NODE ? DBT_NODE : DBT_ELEMENT;
     std::vector<int32_t> entities;
-    if (!OutCmd_SelectIds(kind, STR_SELECT_TO_LIST, LIST_ENTITIES, &entities)) return;
+    if (!OutCmd_SelectIds(kind, STR_REPORT_SELECT_TO_LIST, LIST_ENTITIES, &entities)) return;
     if (!List_Begin(nullptr, 0, 0, 0)) return;
     Lst_FormattedReport(d.options, d.format, sets, entities);
     List_End();

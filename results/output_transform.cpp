@@ -37,11 +37,11 @@ namespace {
 
 enum : int32_t {
     IDD_TRANSFORM = 240, IDD_ORIENTATION = 347,
-    IDC_ALL_SETS = 13501, IDC_CSYS = 19502, IDC_VECTOR_MODE = 14001, IDC_PLATE_MODE = 14002, IDC_SET = 19514,
-    IDC_VECTOR = 19516, IDC_SET_LABEL = 17000, IDC_VECTOR_LABEL = 17001, IDC_CSYS_LABEL = 17002,
+    IDC_XFORM_ALL_SETS = 13501, IDC_CSYS = 19502, IDC_VECTOR_MODE = 14001, IDC_PLATE_MODE = 14002, IDC_XFORM_SET = 19514,
+    IDC_XFORM_VECTOR = 19516, IDC_XFORM_SET_LABEL = 17000, IDC_XFORM_VECTOR_LABEL = 17001, IDC_CSYS_LABEL = 17002,
     IDC_FIRST_EDGE = 14001, IDC_MIDSIDE = 14002, IDC_BISECTOR = 14003,
 };
-constexpr double DEG = 3.14159265358979323846 / 180.0;
+constexpr double XFORM_DEG = 3.14159265358979323846 / 180.0;
 
 TransformOptions* s_transform = nullptr;
 
@@ -70,7 +70,7 @@ struct TransformState {
 };
 TransformState s_state;
 
-bool ReadElement(int32_t id, ElementRecord* e) { return Post_ReadElement(id, e); }
+bool ReadTransformElement(int32_t id, ElementRecord* e) { return Post_ReadElement(id, e); }
 bool NodePosition(int32_t id, double p[3]) { return id > 0 && Post_ReadNodePosition(id, p); }
 
 // The centre of an element: the mean of its corner positions.
@@ -157,7 +157,7 @@ bool TransformOneSet(const TransformOptions* o, int32_t set)
 
 void Output_RotatePlaneTensor(double angle, double* sx, double* sy, double* sxy)
 {
-    const double a = (*sx + *sy) / 2, b = (*sx - *sy) / 2, t = 2 * angle * DEG;
+    const double a = (*sx + *sy) / 2, b = (*sx - *sy) / 2, t = 2 * angle * XFORM_DEG;
     const double c = std::cos(t), s = std::sin(t);
     const double x = a + b * c + *sxy * s;
     const double y = a - b * c - *sxy * s;
@@ -352,7 +352,7 @@ bool Output_TransformPlate(const std::vector<int32_t>& elements, bool plate, boo
         bool shapes[4] = {}, anyPlanar = false, laminate = false;
         for (int32_t e : elements) {
             ElementRecord rec{};
-            if (!ReadElement(e, &rec)) continue;
+            if (!ReadTransformElement(e, &rec)) continue;
             if (rec.elemType >= 11 && rec.elemType <= 24) anyPlanar = true;
             if (rec.elemType == 21 || rec.elemType == 22) laminate = true;
             const int32_t s = ShapeClass(rec);
@@ -376,7 +376,7 @@ bool Output_TransformPlate(const std::vector<int32_t>& elements, bool plate, boo
                 if (!shapes[shape]) continue;
                 for (int32_t e : elements) {
                     ElementRecord rec{};
-                    if (!ReadElement(e, &rec) || ShapeClass(rec) != shape) continue;
+                    if (!ReadTransformElement(e, &rec) || ShapeClass(rec) != shape) continue;
                     const int32_t orientation = AskOrientation(q.cls, shape);
                     double theta = 0;
                     if (!MaterialAngle(rec, shape, orientation, &theta)) continue;
@@ -409,27 +409,27 @@ bool Output_TransformPlate(const std::vector<int32_t>& elements, bool plate, boo
 void Out_TransformDlgEnable(HWND dlg)
 {
     const bool vector = !OutCmd_Checked(dlg, IDC_PLATE_MODE);
-    for (int32_t id : {IDC_VECTOR_LABEL, IDC_VECTOR, IDC_CSYS_LABEL, IDC_CSYS}) Dlg_Enable(dlg, id, vector);
-    const bool oneSet = !OutCmd_Checked(dlg, IDC_ALL_SETS);
-    Dlg_Enable(dlg, IDC_SET_LABEL, oneSet);
-    Dlg_Enable(dlg, IDC_SET, oneSet);
+    for (int32_t id : {IDC_XFORM_VECTOR_LABEL, IDC_XFORM_VECTOR, IDC_CSYS_LABEL, IDC_CSYS}) Dlg_Enable(dlg, id, vector);
+    const bool oneSet = !OutCmd_Checked(dlg, IDC_XFORM_ALL_SETS);
+    Dlg_Enable(dlg, IDC_XFORM_SET_LABEL, oneSet);
+    Dlg_Enable(dlg, IDC_XFORM_SET, oneSet);
 }
 
 bool Out_TransformDlgRead(HWND dlg, bool final)
 {
     TransformOptions* o = s_transform;
-    o->allSets = OutCmd_Checked(dlg, IDC_ALL_SETS) ? 1 : 0;
+    o->allSets = OutCmd_Checked(dlg, IDC_XFORM_ALL_SETS) ? 1 : 0;
     o->type = OutCmd_Checked(dlg, IDC_PLATE_MODE) ? 1 : 0;
-    if (o->allSets) o->outputSet = OutCmd_ComboId(dlg, IDC_SET);
-    else if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_SET, &o->outputSet)) return false;
+    if (o->allSets) o->outputSet = OutCmd_ComboId(dlg, IDC_XFORM_SET);
+    else if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_XFORM_SET, &o->outputSet)) return false;
     if (o->type == 1) return true;
-    if (!Dlg_GetInt(dlg, IDC_VECTOR, &o->outputVector)) return false;
+    if (!Dlg_GetInt(dlg, IDC_XFORM_VECTOR, &o->outputVector)) return false;
     if (!final) return true;
     OutputVectorRecord r{};
     if (!Out_ReadVector(o->outputSet, o->outputVector, &r) || r.compLayout == 0 || r.component[0] <= 0 ||
         r.component[1] <= 0 || r.component[2] <= 0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_TRANSFORM_INVALID);
-        Dlg_RequestFocus(dlg, IDC_VECTOR);
+        Dlg_RequestFocus(dlg, IDC_XFORM_VECTOR);
         return false;
     }
     if (!Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_CSYS, &o->csys)) return false;
@@ -446,14 +446,14 @@ intptr_t Out_TransformDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
-        OutCmd_FillSetAndVector(dlg, IDC_SET, IDC_VECTOR);
+        OutCmd_FillSetAndVector(dlg, IDC_XFORM_SET, IDC_XFORM_VECTOR);
         Dlg_FillEntityCombo(dlg, IDC_CSYS, DBT_CSYS);
         const ModelHeader* h = Db_Header();
         const int32_t csys = h != nullptr ? h->activeId[DBT_CSYS] : 0;
         if (csys > 0) Dlg_SetEntityTitle(dlg, IDC_CSYS, DBT_CSYS, SET_MAIN, csys);
         Win_CheckRadioButton(dlg, IDC_VECTOR_MODE, IDC_PLATE_MODE, IDC_VECTOR_MODE);
         Out_TransformDlgEnable(dlg);
-        Dlg_RequestFocus(dlg, IDC_ALL_SETS);
+        Dlg_RequestFocus(dlg, IDC_XFORM_ALL_SETS);
         return 1;
     }
     case WM_COMMAND: {
@@ -463,10 +463,10 @@ intptr_t Out_TransformDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (Out_TransformDlgRead(dlg, true)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
-        } else if (id == IDC_ALL_SETS || id == IDC_VECTOR_MODE || id == IDC_PLATE_MODE) {
+        } else if (id == IDC_XFORM_ALL_SETS || id == IDC_VECTOR_MODE || id == IDC_PLATE_MODE) {
             Out_TransformDlgEnable(dlg);
-        } else if (id == IDC_SET && OutCmd_SetChanged(w)) {
-            OutCmd_RefillVectors(dlg, IDC_SET, IDC_VECTOR);
+        } else if (id == IDC_XFORM_SET && OutCmd_SetChanged(w)) {
+            OutCmd_RefillVectors(dlg, IDC_XFORM_SET, IDC_XFORM_VECTOR);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int32_t LABELS_ID = 1;  // "Contour/Criteria Style" Label mode "ID"
+constexpr int32_t FILL_LABELS_ID = 1;  // "Contour/Criteria Style" Label mode "ID"
 constexpr int32_t MAX_POINTS = 6;
 
-struct Polygon {
+struct FillPolygon {
     int32_t xy[MAX_POINTS * 2];
     int32_t n = 0;
     void Add(int32_t x, int32_t y)
@@ -39,7 +39,7 @@ void BandColor(const ViewDrawState* ds, int32_t band, double intensity, uint32_t
     if (ds->view->item_draw[POST_ITEM_SHADING] != 0) *color = Gdi_ShadeColor(ds->palette, *color, intensity);
 }
 
-void Fill(ViewDrawState* ds, const Polygon& p, int32_t band, double intensity)
+void Fill(ViewDrawState* ds, const FillPolygon& p, int32_t band, double intensity)
 {
     if (p.n < 3) return;
     uint32_t color = 0;
@@ -69,7 +69,7 @@ void Post_FillContourPolygon(ViewDrawState* ds, int32_t count, const int32_t* pt
     const int32_t every = v->contour_label_freq < 1 ? 1 : v->contour_label_freq;
     if (bands[0] == bands[1] && bands[1] == bands[2]) {
         if (filled) {
-            Polygon p;
+            FillPolygon p;
             for (int32_t i = 0; i < 3; i++) p.Add(pts[2 * i], pts[2 * i + 1]);
             Fill(ds, p, bands[0], intensity);
         }
@@ -83,7 +83,7 @@ void Post_FillContourPolygon(ViewDrawState* ds, int32_t count, const int32_t* pt
     const int32_t hi = bands[o2] < bands[o1] ? o2 : o1;
     const int32_t mid = hi == o1 ? o2 : o1;
 
-    Polygon poly;
+    FillPolygon poly;
     poly.Add(pts[2 * lo], pts[2 * lo + 1]);
     bool midAdded = false;
     int32_t shortA = lo, shortB = mid;
@@ -101,7 +101,7 @@ void Post_FillContourPolygon(ViewDrawState* ds, int32_t count, const int32_t* pt
             poly.Add(sx, sy);
             poly.Add(lx, ly);
             Fill(ds, poly, level, intensity);
-            poly = Polygon{};
+            poly = FillPolygon{};
             poly.Add(lx, ly);
             poly.Add(sx, sy);
             continue;
@@ -110,7 +110,7 @@ void Post_FillContourPolygon(ViewDrawState* ds, int32_t count, const int32_t* pt
         int32_t style = 0, pattern = 0;
         Post_GetLevelColor(ds, level, &color, &style, &pattern);
         Gdi_Line(ds, sx, sy, lx, ly, color, style);
-        if (v->item_label_mode[POST_ITEM_CONTOUR_STYLE] == LABELS_ID && (level + 1) % every == 0) {
+        if (v->item_label_mode[POST_ITEM_CONTOUR_STYLE] == FILL_LABELS_ID && (level + 1) % every == 0) {
             char text[8];
             Post_LevelLabel(level, text, sizeof text);
             View_DrawText(ds, text, (sx + lx) / 2, (sy + ly) / 2, color, color, v->item_label_mode[POST_ITEM_LABELS],

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr double TINY = 1e-15;
+constexpr double VECPLOT_TINY = 1e-15;
 
 bool EngineeringShear(int32_t outputType) { return outputType == OTYPE_STRAIN && Core_Settings().EngrShrStrn; }
 
@@ -87,7 +87,7 @@ bool ResolveAutomatic(int32_t setId, int32_t own, Category* c, int32_t* mode)
     return false;
 }
 
-bool ElementCentre(int32_t elementId, double centre[3])
+bool VectorElementCentre(int32_t elementId, double centre[3])
 {
     ElementRecord e;
     if (!Post_ReadElement(elementId, &e)) return false;
@@ -112,7 +112,7 @@ void ToGlobal(int32_t csys, bool nodal, int32_t id, double v[3])
             Csys_NodeVectorToGlobal(csys, id, v);
         } else {
             double centre[3];
-            if (ElementCentre(id, centre)) Csys_VectorToGlobal(csys, centre, v);
+            if (VectorElementCentre(id, centre)) Csys_VectorToGlobal(csys, centre, v);
         }
     } else if (csys < 0 && nodal) {
         NodeRecord n;
@@ -173,21 +173,21 @@ bool Post_TensorPrincipalDirection(int32_t outputType, const float t[7], float d
     const double d2 = szx * syz - sxy * dz;
     const double d3 = syz * dx - sxy * szx;
     bool found = true;
-    if (std::fabs(d1) > TINY) {
+    if (std::fabs(d1) > VECPLOT_TINY) {
         d[0] = 1, d[1] = (dx * syz - sxy * szx) / d1, d[2] = (sxy * sxy - dx * dy) / d1;
-    } else if (std::fabs(d2) > TINY) {
+    } else if (std::fabs(d2) > VECPLOT_TINY) {
         d[0] = (dy * dz - syz * syz) / d2, d[1] = 1, d[2] = (sxy * syz - szx * dy) / d2;
-    } else if (std::fabs(d3) > TINY) {
+    } else if (std::fabs(d3) > VECPLOT_TINY) {
         d[0] = (sxy * dz - szx * syz) / d3, d[1] = (szx * szx - dx * dz) / d3, d[2] = 1;
     } else {
         found = false;
     }
     if (found) {
         Vec_Normalize(&d[0], &d[1], &d[2], true);
-    } else if (std::fabs(sxy) < TINY && std::fabs(syz) < TINY && std::fabs(szx) < TINY) {
+    } else if (std::fabs(sxy) < VECPLOT_TINY && std::fabs(syz) < VECPLOT_TINY && std::fabs(szx) < VECPLOT_TINY) {
         const double terms[3] = {dx, dy, dz};
         for (int32_t k = 0; k < 3; k++)
-            if (std::fabs(terms[k]) < TINY) {
+            if (std::fabs(terms[k]) < VECPLOT_TINY) {
                 d[k] = 1;
                 break;
             }
@@ -266,7 +266,7 @@ bool Post_BuildContourVectorData(ViewDrawState* ds)
             if (cat.kind == 4) {
                 const double sx = in[0], sy = in[1], sxy = in[2], p = in[3];
                 const double d = EngineeringShear(cat.outputType) ? sx - sy : (sx - sy) / 2;
-                const double angle = (std::fabs(d) <= TINY ? (sxy >= 0 ? 45.0 : -45.0) : Vec_AngleOf(sxy, d) / 2) +
+                const double angle = (std::fabs(d) <= VECPLOT_TINY ? (sxy >= 0 ? 45.0 : -45.0) : Vec_AngleOf(sxy, d) / 2) +
                                      cat.angleOffset;
                 const double rad = angle * M_PI / 180.0;
                 xyz[0] = p * std::cos(rad), xyz[1] = p * std::sin(rad);

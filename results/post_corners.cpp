@@ -27,15 +27,16 @@
 #include "results/post_view_internal.h"
 #include "views/view_draw_state.h"
 
-namespace {
-
-// What two corners must share to be averaged: element type and the break option keys.
+// What two corners must share to be averaged: element type and the break option keys. Outside the
+// unnamed namespace, as the table type the header declares holds it.
 struct CornerClass {
     int32_t elementType;
     int32_t propertyKey;  // property or material ID by option, else 0
     int32_t layerKey;     // layer or colour by option, else 0
     bool operator==(const CornerClass&) const = default;
 };
+
+namespace {
 
 // One corner slot of a visited element at a node, for sparse node IDs: the node in the high word
 // of the key, so that the pairs sort by node and then by element.

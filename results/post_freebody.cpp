@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr double TINY = 1e-15;
+constexpr double FREEBODY_TINY = 1e-15;
 constexpr int32_t ELEMENT_LOAD_FIRST = 85000;
 constexpr int32_t ELEMENT_LOAD_SLOTS = 20;
 
@@ -127,7 +127,7 @@ void DrawArrow(ViewDrawState* ds, const double base[3], const double v[3], bool 
     const uint32_t labelColor = Color_ToDevice(ds->deviceKind, ds->palette, ItemColor(ds, POST_ITEM_LABELS));
     auto one = [&](const double w[3]) {
         const double m = Vec_Length(w[0], w[1], w[2]);
-        if (m <= TINY) return;
+        if (m <= FREEBODY_TINY) return;
         if (Option(ds, POST_FBO_MIN_MAGNITUDE) && m < view->freebody_min_magnitude) return;
         const double dir[3] = {w[0] / m, w[1] / m, w[2] / m};
         double tip[3];
@@ -204,7 +204,7 @@ double Post_FreebodyArrowLength(const ViewDrawState* ds, double magnitude, doubl
 {
     const ViewRecord* v = View(ds);
     const double largest = Post_DrawData()->freebodyLargest;
-    if (Option(ds, POST_FBO_SCALE) && largest > TINY)
+    if (Option(ds, POST_FBO_SCALE) && largest > FREEBODY_TINY)
         return (v->freebody_length_min + (v->freebody_length_max - v->freebody_length_min) * magnitude / largest) *
                factor / 2;
     return v->freebody_length_max * factor / 2;
@@ -356,11 +356,11 @@ void Post_DrawVectorArrows(ViewDrawState* ds, int32_t elementId, const int32_t* 
             const double f[3] = {r.force[0], r.force[1], r.force[2]};
             const double m[3] = {r.moment[0], r.moment[1], r.moment[2]};
             const double fl = Vec_Length(f[0], f[1], f[2]), ml = Vec_Length(m[0], m[1], m[2]);
-            if (fl <= TINY && ml <= TINY) continue;
+            if (fl <= FREEBODY_TINY && ml <= FREEBODY_TINY) continue;
             double base[3];
             if (!NodeBase(ds, node, base)) continue;
-            if (Option(ds, POST_FBO_FORCES) && fl > TINY) DrawArrow(ds, base, f, false, r.color, 0, node);
-            if (Option(ds, POST_FBO_MOMENTS) && ml > TINY) DrawArrow(ds, base, m, true, r.color, 0, node);
+            if (Option(ds, POST_FBO_FORCES) && fl > FREEBODY_TINY) DrawArrow(ds, base, f, false, r.color, 0, node);
+            if (Option(ds, POST_FBO_MOMENTS) && ml > FREEBODY_TINY) DrawArrow(ds, base, m, true, r.color, 0, node);
             continue;
         }
         for (int32_t kind : {POST_FB_APPLIED, POST_FB_REACTION, POST_FB_MPC_REACTION, POST_FB_INTERNAL,
@@ -454,7 +454,7 @@ void Post_DrawNodeMarks(ViewDrawState* ds, bool sumOnly)
         const double* vec = half == 0 ? f : m;
         const double factor = half == 0 ? 1.0 : 0.75;
         const double mag = Vec_Length(vec[0], vec[1], vec[2]);
-        if (mag <= TINY || (Option(ds, POST_FBO_MIN_MAGNITUDE) && mag < v->freebody_min_magnitude)) continue;
+        if (mag <= FREEBODY_TINY || (Option(ds, POST_FBO_MIN_MAGNITUDE) && mag < v->freebody_min_magnitude)) continue;
         const double dir[3] = {vec[0] / mag, vec[1] / mag, vec[2] / mag};
         double tip[3];
         if (!Sym_VectorArrow(ds, l, dir, false, length * factor, color, (word >> 12) & 7, half == 0 ? 1 : 2, true, tip))

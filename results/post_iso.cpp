@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr double TINY = 1e-15;
+constexpr double ISO_TINY = 1e-15;
 constexpr int32_t POLL_EVERY = 100;
 
 const int32_t kWedgeFaces[3][4] = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 0, 4, 6}};
@@ -63,7 +63,7 @@ void Post_IsoEdgePoint(int32_t a, int32_t b, int32_t* count, double (*points)[3]
                        const double (*positions)[3])
 {
     const double va = values[a], vb = values[b];
-    if (*count >= 4 || std::fabs(va - vb) <= TINY) return;
+    if (*count >= 4 || std::fabs(va - vb) <= ISO_TINY) return;
     if (!((va < iso && iso < vb) || (vb < iso && iso < va))) return;
     const double t = (iso - va) / (vb - va);
     for (int32_t k = 0; k < 3; k++) points[*count][k] = positions[a][k] + t * (positions[b][k] - positions[a][k]);

@@ -25,7 +25,7 @@ namespace {
 constexpr int32_t LABELS_ID = 1;
 constexpr size_t LABEL_CUT = 30;
 
-int32_t LevelCount(const ViewRecord* v)
+int32_t LegendLevelCount(const ViewRecord* v)
 {
     const int32_t n = v->item_color[POST_ITEM_CONTOUR_LEVELS];
     return n < 1 ? 1 : n;
@@ -78,7 +78,7 @@ bool EntityPixel(const ViewDrawState* ds, bool element, int32_t id, int32_t* x, 
 void Post_DrawContourLegend(ViewDrawState* ds)
 {
     const ViewRecord* v = ds->view;
-    const int32_t n = LevelCount(v);
+    const int32_t n = LegendLevelCount(v);
     const int32_t font = v->item_label_mode[POST_ITEM_LABELS];
     const bool ids = v->item_label_mode[POST_ITEM_CONTOUR_STYLE] == LABELS_ID;
     const bool filled = v->item_draw[POST_ITEM_CONTOUR_STYLE] != 0;
@@ -213,7 +213,7 @@ void Post_DrawMaxMinMarkers(ViewDrawState* ds)
         int32_t id;
         double value;
         int32_t level;
-    } marks[2] = {{c.maxId, c.maxValue, 1}, {c.minId, c.minValue, LevelCount(v)}};
+    } marks[2] = {{c.maxId, c.maxValue, 1}, {c.minId, c.minValue, LegendLevelCount(v)}};
     for (const auto& m : marks) {
         int32_t x = 0, y = 0;
         if (!EntityPixel(ds, element, m.id, &x, &y)) continue;

@@ -24,7 +24,7 @@ namespace {
 
 constexpr size_t LEGEND_ENTRY = 28;
 
-std::string Title(const char* text, size_t size)
+std::string PostTitle(const char* text, size_t size)
 {
     std::string s(text, strnlen(text, size));
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -58,7 +58,7 @@ std::string VectorEntry(int32_t setId, int32_t vectorId, bool titles)
 {
     OutputVectorRecord r;
     if (vectorId == 0 || !Out_ReadVector(setId, vectorId, &r)) return "";
-    const std::string t = Title(r.title, sizeof r.title);
+    const std::string t = PostTitle(r.title, sizeof r.title);
     return titles && !t.empty() ? ", " + t + Suffix(vectorId) : ", " + IdForm('C', vectorId);
 }
 
@@ -138,13 +138,13 @@ std::vector<std::string> Post_ViewLegendEntries(const ViewDrawState* ds)
     const ViewRecord* v = ds->view;
     const bool titles = v->item_color_mode[POST_ITEM_VIEW_LEGEND] == 1;
     std::vector<std::string> out;
-    out.push_back(NamedEntry('V', ds->viewId, Title(v->title, sizeof v->title), titles));
+    out.push_back(NamedEntry('V', ds->viewId, PostTitle(v->title, sizeof v->title), titles));
     const int32_t load = Active(v->load_set, DBT_LOAD_SET);
     if (load > 0) {
         LoadSetRecord r;
         int32_t at = load;
         const bool ok = Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &r, DB_ALL_RECORD);
-        out.push_back(NamedEntry('L', load, ok ? Title(r.title, sizeof r.title) : "", titles));
+        out.push_back(NamedEntry('L', load, ok ? PostTitle(r.title, sizeof r.title) : "", titles));
     }
     const int32_t constraint = Active(v->constraint_set, DBT_CONSTRAINT_SET);
     if (constraint > 0) {
@@ -152,11 +152,11 @@ std::vector<std::string> Post_ViewLegendEntries(const ViewDrawState* ds)
         int32_t at = constraint;
         const bool ok =
             Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, DB_SEEK_NONE, SET_MAIN, &at, &r, DB_ALL_RECORD);
-        out.push_back(NamedEntry('C', constraint, ok ? Title(r.title, sizeof r.title) : "", titles));
+        out.push_back(NamedEntry('C', constraint, ok ? PostTitle(r.title, sizeof r.title) : "", titles));
     }
     const int32_t group = Active(v->group, DBT_GROUP);
     if (group > 0 && ds->groupShown != 0) {
-        const std::string t = ds->group != nullptr ? Title(ds->group->title, sizeof ds->group->title) : "";
+        const std::string t = ds->group != nullptr ? PostTitle(ds->group->title, sizeof ds->group->title) : "";
         out.push_back(NamedEntry('G', group, t, titles));
     }
     return out;
@@ -171,7 +171,7 @@ std::vector<std::string> Post_TitleEntries(const ViewDrawState* ds)
     const int32_t deform = v->deform_style, contour = v->contour_style;
     if (deform != DEFORM_STYLE_NONE || contour != CONTOUR_STYLE_NONE) {
         OutputSetRecord s;
-        const std::string t = Out_ReadSet(v->output_set, &s) ? Title(s.title, sizeof s.title) : "";
+        const std::string t = Out_ReadSet(v->output_set, &s) ? PostTitle(s.title, sizeof s.title) : "";
         out.push_back(titles && !t.empty() ? "Output Set: " + t : IdForm('O', v->output_set));
     }
     if (deform != DEFORM_STYLE_NONE || ds->traceData != 0) {
@@ -185,7 +185,7 @@ std::vector<std::string> Post_TitleEntries(const ViewDrawState* ds)
         else if (v->skip_deformation == 0)
             kind = "Animate";
         if (kind != nullptr) {
-            const std::string t = Title(ds->deformVector.title, sizeof ds->deformVector.title);
+            const std::string t = PostTitle(ds->deformVector.title, sizeof ds->deformVector.title);
             if (titles && !t.empty()) {
                 std::string value = Txt_FormatRealFirst(ds->deformVector.absMax, 10, 4, true);
                 while (!value.empty() && value.front() == ' ') value.erase(0, 1);
@@ -204,7 +204,7 @@ std::vector<std::string> Post_TitleEntries(const ViewDrawState* ds)
         if (contour == CONTOUR_STYLE_VECTOR)
             kind = std::string(mode == 0 ? "Std" : (mode == 2 ? "2D" : (mode == 3 ? "3D" : ""))) + "ContourVec";
         const int32_t id = contour == CONTOUR_STYLE_VECTOR ? v->contour_vector1[0] : v->contour_vector;
-        const std::string t = Title(pd->contour.title, sizeof pd->contour.title);
+        const std::string t = PostTitle(pd->contour.title, sizeof pd->contour.title);
         std::string entry = titles && !t.empty() ? Format("%s: %s%s", kind, t, Suffix(id)) : IdForm('C', id);
         if (contour == CONTOUR_STYLE_VECTOR) {
             if (more) entry += "...";

@@ -23,7 +23,7 @@ enum : int32_t {
     IDD_REVIEW = 277, IDD_DETAILS = 272,
     IDC_FATAL_LABEL = 17000, IDC_WARNING_LABEL = 17001, IDC_INFO_LABEL = 17002,
     IDC_FATAL_COUNT = 17003, IDC_WARNING_COUNT = 17004, IDC_INFO_COUNT = 17005,
-    IDC_MESSAGES = 18000, IDC_DETAILS = 18001, IDC_LINES = 11401, IDC_HELP = 12001,
+    IDC_MESSAGES = 18000, IDC_SOLVER_DETAILS = 18001, IDC_LINES = 11401, IDC_HELP = 12001,
 };
 constexpr int32_t MSG_NO_MESSAGES = 10716;  // "No Errors or Messages Found in File."
 constexpr UINT LB_SET_HORIZONTAL_EXTENT = 0x0194;
@@ -96,14 +96,14 @@ intptr_t ReviewDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 void ShowDetails(HWND dlg)
 {
-    Win_SendDlgItemMessage(dlg, IDC_DETAILS, LB_RESETCONTENT, 0, 0);
+    Win_SendDlgItemMessage(dlg, IDC_SOLVER_DETAILS, LB_RESETCONTENT, 0, 0);
     int32_t lines = 0;
     if (!Dlg_GetIntInRange(2, 99999999, dlg, IDC_LINES, &lines)) return;
     const auto selected = static_cast<int32_t>(Win_SendDlgItemMessage(dlg, IDC_MESSAGES, LB_GETCURSEL, 0, 0));
     std::vector<std::string> text;
     Out_MessageDetails(selected, lines, &text);
     for (const std::string& t : text)
-        Win_SendDlgItemMessage(dlg, IDC_DETAILS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
+        Win_SendDlgItemMessage(dlg, IDC_SOLVER_DETAILS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
 }
 
 void ShowHelp(HWND dlg)
@@ -133,7 +133,7 @@ intptr_t DetailsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Win_GetWindowRect(dlg, &rc);
         const WPARAM extent = static_cast<WPARAM>(2 * (rc.right - rc.left));
         Win_SendDlgItemMessage(dlg, IDC_MESSAGES, LB_SET_HORIZONTAL_EXTENT, extent, 0);
-        Win_SendDlgItemMessage(dlg, IDC_DETAILS, LB_SET_HORIZONTAL_EXTENT, extent, 0);
+        Win_SendDlgItemMessage(dlg, IDC_SOLVER_DETAILS, LB_SET_HORIZONTAL_EXTENT, extent, 0);
         Dlg_SetInt(dlg, IDC_LINES, DEFAULT_DETAIL_LINES);
         Dlg_Enable(dlg, IDC_HELP, false);
         if (s_review.hideHelp) Win_ShowWindow(Win_GetDlgItem(dlg, IDC_HELP), SW_HIDE);

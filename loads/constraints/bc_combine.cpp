@@ -24,17 +24,17 @@
 
 namespace {
 
-constexpr int32_t MSG_COMBINE_INTO_ITSELF = 26731;
-constexpr int32_t STR_COMBINED_SET = 21703;
+constexpr int32_t MSG_BC_COMBINE_INTO_ITSELF = 26731;
+constexpr int32_t STR_BC_COMBINED_SET = 21703;
 constexpr int32_t STR_CAPTION = 21704;
-constexpr int32_t IDD_COMBINE = 298;
-constexpr int32_t IDC_FACTOR = 10501, IDC_FACTOR_LABEL = 17003, IDC_FROM = 19000, IDC_TO = 19001;
-constexpr int32_t IDC_MORE_TEXT = 30000, IDC_MORE = 12505, IDC_TO_GROUP = 16001, IDC_TO_LABEL = 17002;
+constexpr int32_t IDD_BC_COMBINE = 298;
+constexpr int32_t IDC_BC_FACTOR = 10501, IDC_FACTOR_LABEL = 17003, IDC_BC_FROM = 19000, IDC_BC_TO = 19001;
+constexpr int32_t IDC_BC_MORE_TEXT = 30000, IDC_BC_MORE = 12505, IDC_BC_TO_GROUP = 16001, IDC_BC_TO_LABEL = 17002;
 constexpr int32_t IDC_COMBINE = 14001, IDC_OVERWRITE = 14002, IDC_FACTOR_TEXT = 16000;
 
-std::vector<int32_t> IdsOf(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
+std::vector<int32_t> BcSetIds(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
 
-int32_t LastId(int32_t type, int32_t set) {
+int32_t LastSetId(int32_t type, int32_t set) {
     const int32_t last = Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
     return Id_IsNone(last) ? 0 : last;
 }
@@ -44,10 +44,10 @@ int32_t LastId(int32_t type, int32_t set) {
 bool Bc_CombineSets(int32_t source, int32_t target, bool overwrite) {
     if (source == target) {
         // The walks below would meet the members they append.
-        Msg_Print(MSGF_ERROR, MSG_COMBINE_INTO_ITSELF, static_cast<long>(source));
+        Msg_Print(MSGF_ERROR, MSG_BC_COMBINE_INTO_ITSELF, static_cast<long>(source));
         return false;
     }
-    for (int32_t node : IdsOf(DBT_CONSTRAINT, source)) {
+    for (int32_t node : BcSetIds(DBT_CONSTRAINT, source)) {
         NodalConstraintRecord c, t;
         if (!LoadSet_Read(DBT_CONSTRAINT, source, node, &c)) continue;
         const bool existed = LoadSet_Read(DBT_CONSTRAINT, target, node, &t);
@@ -57,11 +57,11 @@ bool Bc_CombineSets(int32_t source, int32_t target, bool overwrite) {
         if (!Loads_WriteRecord(DBT_CONSTRAINT, target, node, &c)) return false;
         if (!existed) Bc_CountMember(DBT_CONSTRAINT, node, &c, 1);
     }
-    for (int32_t id : IdsOf(DBT_GEOM_CONSTRAINT, source)) {
+    for (int32_t id : BcSetIds(DBT_GEOM_CONSTRAINT, source)) {
         GeometryConstraintRecord g;
         if (!LoadSet_Read(DBT_GEOM_CONSTRAINT, source, id, &g)) continue;
         int32_t found = 0;
-        for (int32_t tid : IdsOf(DBT_GEOM_CONSTRAINT, target)) {
+        for (int32_t tid : BcSetIds(DBT_GEOM_CONSTRAINT, target)) {
             GeometryConstraintRecord t;
             if (LoadSet_Read(DBT_GEOM_CONSTRAINT, target, tid, &t) && t.entity == g.entity &&
                 t.entityType == g.entityType) {
@@ -72,7 +72,7 @@ bool Bc_CombineSets(int32_t source, int32_t target, bool overwrite) {
                 break;
             }
         }
-        const int32_t at = found != 0 ? found : LastId(DBT_GEOM_CONSTRAINT, target) + 1;
+        const int32_t at = found != 0 ? found : LastSetId(DBT_GEOM_CONSTRAINT, target) + 1;
         if (!Loads_WriteRecord(DBT_GEOM_CONSTRAINT, target, at, &g)) return false;
         if (found == 0) Bc_CountMember(DBT_GEOM_CONSTRAINT, at, &g, 1);
     }
@@ -80,10 +80,10 @@ bool Bc_CombineSets(int32_t source, int32_t target, bool overwrite) {
     const int32_t active = Db_Header()->activeId[DBT_CONSTRAINT_SET];
     Db_Header()->activeId[DBT_CONSTRAINT_SET] = target;
     bool ok = true;
-    for (int32_t id : IdsOf(DBT_CONSTRAINT_EQ, source)) {
+    for (int32_t id : BcSetIds(DBT_CONSTRAINT_EQ, source)) {
         ConstraintEquationRecord e;
         if (!LoadSet_Read(DBT_CONSTRAINT_EQ, source, id, &e)) continue;
-        if (!Bc_StoreEquation(LastId(DBT_CONSTRAINT_EQ, target) + 1, &e, false)) {
+        if (!Bc_StoreEquation(LastSetId(DBT_CONSTRAINT_EQ, target) + 1, &e, false)) {
             ok = false;
             break;
         }
@@ -94,20 +94,20 @@ bool Bc_CombineSets(int32_t source, int32_t target, bool overwrite) {
 
 namespace {
 
-struct CombineState {
+struct ConstraintCombineState {
     int32_t source, target, passes;
 };
-CombineState s_combine;
+ConstraintCombineState s_bcCombine;
 
-void Init(HWND dlg) {
+void InitBcCombine(HWND dlg) {
     Dlg_InitPlacement(dlg, 0, 0);
     char caption[DLG_TEXT_SIZE];
     if (Msg_LoadString(STR_CAPTION, caption, sizeof caption)) Win_SetWindowText(dlg, caption);
-    for (int32_t c : {IDC_FACTOR, IDC_FACTOR_LABEL, IDC_FACTOR_TEXT, IDC_MORE_TEXT}) Dlg_ShowEnable(dlg, c, false);
+    for (int32_t c : {IDC_BC_FACTOR, IDC_FACTOR_LABEL, IDC_FACTOR_TEXT, IDC_BC_MORE_TEXT}) Dlg_ShowEnable(dlg, c, false);
     for (int32_t c : {IDC_COMBINE, IDC_OVERWRITE}) Dlg_ShowEnable(dlg, c, true);
-    Dlg_FillEntityCombo(dlg, IDC_FROM, DBT_CONSTRAINT_SET);
-    Dlg_FillEntityCombo(dlg, IDC_TO, DBT_CONSTRAINT_SET);
-    Win_SetWindowText(Win_GetDlgItem(dlg, IDC_TO), "");
+    Dlg_FillEntityCombo(dlg, IDC_BC_FROM, DBT_CONSTRAINT_SET);
+    Dlg_FillEntityCombo(dlg, IDC_BC_TO, DBT_CONSTRAINT_SET);
+    Win_SetWindowText(Win_GetDlgItem(dlg, IDC_BC_TO), "");
     Win_CheckRadioButton(dlg, IDC_COMBINE, IDC_OVERWRITE, IDC_COMBINE);
     int32_t active = Db_Header()->activeId[DBT_CONSTRAINT_SET];
     if (!Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, active)) {
@@ -116,34 +116,34 @@ void Init(HWND dlg) {
     }
     char text[DLG_TEXT_SIZE];
     if (active > 0 && Dlg_FormatEntityTitle(text, DBT_CONSTRAINT_SET, SET_MAIN, active))
-        Dlg_SelectComboString(dlg, IDC_FROM, text);
-    Dlg_FocusControl(dlg, IDC_FROM);
+        Dlg_SelectComboString(dlg, IDC_BC_FROM, text);
+    Dlg_FocusControl(dlg, IDC_BC_FROM);
 }
 
 // One pass of More... or Last One; false leaves the dialog open.
-bool Combine(HWND dlg) {
-    if (!Dlg_GetEntityId(0, DBT_CONSTRAINT_SET, SET_MAIN, dlg, IDC_FROM, &s_combine.source)) return false;
+bool CombineConstraintSets(HWND dlg) {
+    if (!Dlg_GetEntityId(0, DBT_CONSTRAINT_SET, SET_MAIN, dlg, IDC_BC_FROM, &s_bcCombine.source)) return false;
     const bool overwrite = Win_IsDlgButtonChecked(dlg, IDC_OVERWRITE) != 0;
-    if (s_combine.passes == 0) {
-        if (Dlg_IsBlank(dlg, IDC_TO))
-            s_combine.target = Db_NextId(1, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
-        else if (!Dlg_GetEntityId(1, DBT_CONSTRAINT_SET, SET_MAIN, dlg, IDC_TO, &s_combine.target))
+    if (s_bcCombine.passes == 0) {
+        if (Dlg_IsBlank(dlg, IDC_BC_TO))
+            s_bcCombine.target = Db_NextId(1, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+        else if (!Dlg_GetEntityId(1, DBT_CONSTRAINT_SET, SET_MAIN, dlg, IDC_BC_TO, &s_bcCombine.target))
             return false;
-        Db_Header()->activeId[DBT_CONSTRAINT_SET] = s_combine.target;
+        Db_Header()->activeId[DBT_CONSTRAINT_SET] = s_bcCombine.target;
         ConstraintSetRecord r;
-        if (LoadSet_Read(DBT_CONSTRAINT_SET, SET_MAIN, s_combine.source, &r)) {
+        if (LoadSet_Read(DBT_CONSTRAINT_SET, SET_MAIN, s_bcCombine.source, &r)) {
             std::memset(r.title, 0, sizeof r.title);
-            Msg_LoadString(STR_COMBINED_SET, r.title, sizeof r.title);
-            if (!Loads_WriteRecord(DBT_CONSTRAINT_SET, SET_MAIN, s_combine.target, &r)) return false;
+            Msg_LoadString(STR_BC_COMBINED_SET, r.title, sizeof r.title);
+            if (!Loads_WriteRecord(DBT_CONSTRAINT_SET, SET_MAIN, s_bcCombine.target, &r)) return false;
         }
     }
-    return Bc_CombineSets(s_combine.source, s_combine.target, overwrite);
+    return Bc_CombineSets(s_bcCombine.source, s_bcCombine.target, overwrite);
 }
 
-intptr_t CombineProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t BcCombineProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG:
-        Init(dlg);
+        InitBcCombine(dlg);
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
@@ -151,14 +151,14 @@ intptr_t CombineProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id == IDOK) {
-            if (Combine(dlg)) Win_EndDialog(dlg, IDOK);
-        } else if (id == IDC_MORE) {
-            if (Combine(dlg)) {
-                ++s_combine.passes;
-                for (int32_t c : {IDC_TO_GROUP, IDC_TO_LABEL, IDC_TO}) Dlg_ShowEnable(dlg, c, false);
-                Dlg_ShowEnable(dlg, IDC_MORE_TEXT, true);
-                Dlg_FillEntityCombo(dlg, IDC_FROM, DBT_CONSTRAINT_SET);   // the target is a set now
-                Dlg_FocusControl(dlg, IDC_FROM);
+            if (CombineConstraintSets(dlg)) Win_EndDialog(dlg, IDOK);
+        } else if (id == IDC_BC_MORE) {
+            if (CombineConstraintSets(dlg)) {
+                ++s_bcCombine.passes;
+                for (int32_t c : {IDC_BC_TO_GROUP, IDC_BC_TO_LABEL, IDC_BC_TO}) Dlg_ShowEnable(dlg, c, false);
+                Dlg_ShowEnable(dlg, IDC_BC_MORE_TEXT, true);
+                Dlg_FillEntityCombo(dlg, IDC_BC_FROM, DBT_CONSTRAINT_SET);   // the target is a set now
+                Dlg_FocusControl(dlg, IDC_BC_FROM);
             }
         }
         Dlg_DefaultHandler(dlg, w, l);
@@ -176,6 +176,6 @@ intptr_t CombineProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 
 bool Bc_CombineSetsCmd(HWND parent) {
     if (!Bc_EnsureActiveSet(parent)) return false;
-    s_combine = CombineState{};
-    return Dlg_Modal(parent, IDD_COMBINE, CombineProc) == IDOK || s_combine.passes > 0;
+    s_bcCombine = ConstraintCombineState{};
+    return Dlg_Modal(parent, IDD_BC_COMBINE, BcCombineProc) == IDOK || s_bcCombine.passes > 0;
 }

@@ -37,10 +37,10 @@ constexpr int32_t STR_DOF_NAMES = 21892;
 constexpr int32_t COLOR_LAST = 30588;
 constexpr double VALUE_LIMIT = 9.99e30;
 constexpr int32_t IDD_EQUATION = 129;
-constexpr int32_t IDC_SET_ID = 30000, IDC_SET_TITLE = 30001, IDC_ID = 11500, IDC_ID_LABEL = 17034;
+constexpr int32_t IDC_EQN_SET_ID = 30000, IDC_EQN_SET_TITLE = 30001, IDC_ID = 11500, IDC_ID_LABEL = 17034;
 constexpr int32_t IDC_COEFFICIENT = 10501, IDC_NODE = 11101, IDC_FIRST_DOF = 13001;
 constexpr int32_t IDC_ADD = 12001, IDC_MULTIPLE = 12002, IDC_REPLACE = 12003, IDC_DELETE = 12004;
-constexpr int32_t IDC_COLOR = 11501, IDC_PALETTE = 12502, IDC_LAYER = 11503, IDC_LIST = 18000;
+constexpr int32_t IDC_EQN_COLOR = 11501, IDC_EQN_PALETTE = 12502, IDC_EQN_LAYER = 11503, IDC_LIST = 18000;
 
 BcEquationState s_state;
 ConstraintEquationRecord s_record;
@@ -228,8 +228,8 @@ bool Bc_ReadEquationDialog(HWND dlg) {
     const int32_t set = Db_Header()->activeId[DBT_CONSTRAINT_SET];
     if (!s_state.edit && !Dlg_GetEntityId(1, DBT_CONSTRAINT_EQ, set, dlg, IDC_ID, &s_state.id)) return false;
     int32_t color = 0, layer = 0;
-    if (!Dlg_GetIntInRange(0, COLOR_LAST, dlg, IDC_COLOR, &color)) return false;
-    if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, dlg, IDC_LAYER, &layer)) return false;
+    if (!Dlg_GetIntInRange(0, COLOR_LAST, dlg, IDC_EQN_COLOR, &color)) return false;
+    if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, dlg, IDC_EQN_LAYER, &layer)) return false;
     Db_EnsureLayer(layer);
     if (Bc_EquationTermCount(s_record) < 2) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TWO_TERMS);
@@ -255,8 +255,8 @@ intptr_t Bc_EquationDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             Dlg_Enable(dlg, IDC_ID_LABEL, false);
             Dlg_Enable(dlg, IDC_ID, false);
         }
-        Dlg_SetInt(dlg, IDC_COLOR, s_record.color);
-        Dlg_SetInt(dlg, IDC_LAYER, s_record.layer);
+        Dlg_SetInt(dlg, IDC_EQN_COLOR, s_record.color);
+        Dlg_SetInt(dlg, IDC_EQN_LAYER, s_record.layer);
         Dlg_SetReal(dlg, IDC_COEFFICIENT, 1.0, 10, 7);
         Bc_ShowEquationTerms(dlg, -1, true);
         Dlg_FocusControl(dlg, IDC_COEFFICIENT);
@@ -272,9 +272,9 @@ intptr_t Bc_EquationDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             Bc_ReplaceEquationTerm(dlg);
         } else if (id == IDC_DELETE) {
             Bc_DeleteEquationTerm(dlg);
-        } else if (id == IDC_PALETTE) {
+        } else if (id == IDC_EQN_PALETTE) {
             s_record.color = Color_Pick(dlg, s_record.color);
-            Dlg_SetInt(dlg, IDC_COLOR, s_record.color);
+            Dlg_SetInt(dlg, IDC_EQN_COLOR, s_record.color);
         } else if (id == IDC_LIST && HIWORD(w) == LBN_SELCHANGE) {
             const auto row = static_cast<int32_t>(Win_SendDlgItemMessage(dlg, IDC_LIST, LB_GETCURSEL, 0, 0));
             Bc_ShowEquationTerms(dlg, row, false);

@@ -32,14 +32,14 @@
 
 namespace {
 
-constexpr int32_t STR_SELECT = 20272;
+constexpr int32_t STR_GEOM_SELECT = 20272;
 constexpr int32_t STR_SELECT_TO_EDIT = 20821;
-constexpr int32_t MSG_CONVERT = 15134;
-constexpr int32_t COLOR_LAST = 30588;
-constexpr int32_t IDD_GEOMETRY = 321, IDD_EXPAND = 322, IDD_NODAL = 128, IDD_EQUATION = 129;
-constexpr int32_t IDC_SET_ID = 30000, IDC_SET_TITLE = 30001, IDC_COLOR = 11501, IDC_PALETTE = 12502;
-constexpr int32_t IDC_LAYER = 11503, IDC_FIXED = 14001, IDC_PINNED = 14002, IDC_NO_ROTATION = 14003;
-constexpr int32_t IDC_EXPAND = 14001, IDC_COMPRESS = 14002, IDC_CONVERT = 13001, IDC_ALL = 14101;
+constexpr int32_t MSG_GEOM_CONVERT = 15134;
+constexpr int32_t GEOM_COLOR_LAST = 30588;
+constexpr int32_t IDD_GEOMETRY = 321, IDD_EXPAND = 322, IDD_NODAL = 128, IDD_GEOM_EQUATION = 129;
+constexpr int32_t IDC_GEOM_SET_ID = 30000, IDC_GEOM_SET_TITLE = 30001, IDC_GEOM_COLOR = 11501, IDC_GEOM_PALETTE = 12502;
+constexpr int32_t IDC_GEOM_LAYER = 11503, IDC_FIXED = 14001, IDC_PINNED = 14002, IDC_NO_ROTATION = 14003;
+constexpr int32_t IDC_GEOM_EXPAND = 14001, IDC_GEOM_COMPRESS = 14002, IDC_GEOM_CONVERT = 13001, IDC_ALL = 14101;
 constexpr int32_t IDC_POINTS = 14102, IDC_CURVES = 14103, IDC_SURFACES = 14104;
 
 BcGeometryState s_geometry;
@@ -52,7 +52,7 @@ ExpandChoice s_expand;
 
 int32_t ActiveSet() { return Db_Header()->activeId[DBT_CONSTRAINT_SET]; }
 
-std::vector<int32_t> IdsOf(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
+std::vector<int32_t> GeometrySetIds(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
 
 
 bool AllSet(const uint8_t* dof, int32_t first) { return dof[first] && dof[first + 1] && dof[first + 2]; }
@@ -64,7 +64,7 @@ BcGeometryState& Bc_GeometryState() { return s_geometry; }
 bool Bc_ApplyGeometry(int32_t entityType, const std::vector<int32_t>& entities) {
     const int32_t set = ActiveSet();
     const std::set<int32_t> chosen(entities.begin(), entities.end());
-    for (int32_t id : IdsOf(DBT_GEOM_CONSTRAINT, set)) {
+    for (int32_t id : GeometrySetIds(DBT_GEOM_CONSTRAINT, set)) {
         GeometryConstraintRecord g;
         if (!LoadSet_Read(DBT_GEOM_CONSTRAINT, set, id, &g) || g.entityType != entityType || !chosen.count(g.entity))
             continue;
@@ -94,15 +94,15 @@ bool Bc_OnGeometryCmd(HWND parent, int32_t entityType) {
     s_geometry.color = h->defaultColor[DBT_CONSTRAINT];
     s_geometry.layer = h->activeId[DBT_LAYER];
     std::vector<int32_t> entities;
-    if (CmdInput_SelectEntities(parent, entityType, STR_SELECT, &entities) < 1) return false;
+    if (CmdInput_SelectEntities(parent, entityType, STR_GEOM_SELECT, &entities) < 1) return false;
     if (Dlg_Modal(parent, IDD_GEOMETRY, Bc_GeometryDialog) != IDOK) return false;
     return Bc_ApplyGeometry(entityType, entities);
 }
 
 bool Bc_ReadGeometryDialog(HWND dlg, bool store) {
     int32_t color = 0, layer = 0;
-    if (!Dlg_GetIntInRange(0, COLOR_LAST, dlg, IDC_COLOR, &color)) return false;
-    if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, dlg, IDC_LAYER, &layer)) return false;
+    if (!Dlg_GetIntInRange(0, GEOM_COLOR_LAST, dlg, IDC_GEOM_COLOR, &color)) return false;
+    if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, dlg, IDC_GEOM_LAYER, &layer)) return false;
     if (store) Db_EnsureLayer(layer);
     if (!s_geometry.edit) {
         ModelHeader* h = Db_Header();
@@ -130,17 +130,17 @@ intptr_t Bc_GeometryDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
                               : AllSet(d, 3)               ? IDC_NO_ROTATION
                                                            : IDC_FIXED;
         Win_CheckRadioButton(dlg, IDC_FIXED, IDC_NO_ROTATION, check);
-        Dlg_SetInt(dlg, IDC_COLOR, s_geometry.color);
-        Dlg_SetInt(dlg, IDC_LAYER, s_geometry.layer);
+        Dlg_SetInt(dlg, IDC_GEOM_COLOR, s_geometry.color);
+        Dlg_SetInt(dlg, IDC_GEOM_LAYER, s_geometry.layer);
         Dlg_FocusControl(dlg, IDC_FIXED);
         return 0;
     }
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
-        if (id == IDC_PALETTE) {
+        if (id == IDC_GEOM_PALETTE) {
             s_geometry.color = Color_Pick(dlg, s_geometry.color);
-            Dlg_SetInt(dlg, IDC_COLOR, s_geometry.color);
+            Dlg_SetInt(dlg, IDC_GEOM_COLOR, s_geometry.color);
         } else if (id == IDOK) {
             if (Bc_ReadGeometryDialog(dlg, true)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
@@ -163,7 +163,7 @@ bool Bc_ExpandGeometric(int32_t set, bool expand, bool convert, int32_t entityTy
     if (!expand) return Expand_RestoreConstraints(set);
     const std::set<int32_t> chosen(entities.begin(), entities.end());
     bool ok = true;
-    for (int32_t id : IdsOf(DBT_GEOM_CONSTRAINT, set)) {
+    for (int32_t id : GeometrySetIds(DBT_GEOM_CONSTRAINT, set)) {
         GeometryConstraintRecord g;
         if (!LoadSet_Read(DBT_GEOM_CONSTRAINT, set, id, &g)) continue;
         if (entityType != 0 && (g.entityType != entityType || !chosen.count(g.entity))) continue;
@@ -175,15 +175,15 @@ bool Bc_ExpandGeometric(int32_t set, bool expand, bool convert, int32_t entityTy
 
 intptr_t Bc_ExpandGeometricDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     auto enable = [dlg]() {
-        const bool expand = Win_IsDlgButtonChecked(dlg, IDC_EXPAND) != 0;
+        const bool expand = Win_IsDlgButtonChecked(dlg, IDC_GEOM_EXPAND) != 0;
         if (!expand) Win_CheckRadioButton(dlg, IDC_ALL, IDC_SURFACES, IDC_ALL);
-        for (int32_t c : {IDC_CONVERT, IDC_POINTS, IDC_CURVES, IDC_SURFACES}) Dlg_Enable(dlg, c, expand);
+        for (int32_t c : {IDC_GEOM_CONVERT, IDC_POINTS, IDC_CURVES, IDC_SURFACES}) Dlg_Enable(dlg, c, expand);
     };
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
         Bc_ShowActiveSet(dlg);
-        Win_CheckRadioButton(dlg, IDC_EXPAND, IDC_COMPRESS, IDC_EXPAND);
+        Win_CheckRadioButton(dlg, IDC_GEOM_EXPAND, IDC_GEOM_COMPRESS, IDC_GEOM_EXPAND);
         Win_CheckRadioButton(dlg, IDC_ALL, IDC_SURFACES, IDC_ALL);
         enable();
         Dlg_FocusControl(dlg, IDOK);
@@ -191,12 +191,12 @@ intptr_t Bc_ExpandGeometricDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
-        if (id == IDC_EXPAND || id == IDC_COMPRESS) {
+        if (id == IDC_GEOM_EXPAND || id == IDC_GEOM_COMPRESS) {
             Dlg_DefaultHandler(dlg, w, l);
             enable();
         } else if (id == IDOK) {
-            s_expand.expand = Win_IsDlgButtonChecked(dlg, IDC_EXPAND) != 0;
-            s_expand.convert = s_expand.expand && Win_IsDlgButtonChecked(dlg, IDC_CONVERT) != 0;
+            s_expand.expand = Win_IsDlgButtonChecked(dlg, IDC_GEOM_EXPAND) != 0;
+            s_expand.convert = s_expand.expand && Win_IsDlgButtonChecked(dlg, IDC_GEOM_CONVERT) != 0;
             const int32_t k = Dlg_GetRadio(dlg, IDC_ALL, IDC_SURFACES, 0);
             s_expand.type = k == 0 ? 0 : DBT_POINT + k - 1;
             Win_EndDialog(dlg, IDOK);
@@ -216,10 +216,10 @@ void Bc_ExpandGeometricCmd(HWND parent) {
     if (!Bc_EnsureActiveSet(parent)) return;
     s_expand = ExpandChoice{};
     if (Dlg_Modal(parent, IDD_EXPAND, Bc_ExpandGeometricDialog) != IDOK) return;
-    if (s_expand.expand && s_expand.convert && Entities_Ask(ENT_ASK_STYLE_YESNO, MSG_CONVERT) != ENT_ASK_YES) return;
+    if (s_expand.expand && s_expand.convert && Entities_Ask(ENT_ASK_STYLE_YESNO, MSG_GEOM_CONVERT) != ENT_ASK_YES) return;
     std::vector<int32_t> entities;
     if (s_expand.expand && s_expand.type != 0 &&
-        CmdInput_SelectEntities(parent, s_expand.type, STR_SELECT, &entities) < 1)
+        CmdInput_SelectEntities(parent, s_expand.type, STR_GEOM_SELECT, &entities) < 1)
         return;
     Bc_ExpandGeometric(ActiveSet(), s_expand.expand, s_expand.convert, s_expand.type, entities);
 }
@@ -262,7 +262,7 @@ void Bc_EditCmd(HWND parent) {
             if (!Loads_WriteRecord(DBT_CONSTRAINT, set, node, &c)) return;
         }
     } else if (bits & 16) {
-        for (int32_t id : IdsOf(DBT_CONSTRAINT_EQ, set)) {
+        for (int32_t id : GeometrySetIds(DBT_CONSTRAINT_EQ, set)) {
             ConstraintEquationRecord& e = Bc_EquationRecord();
             if (!LoadSet_Read(DBT_CONSTRAINT_EQ, set, id, &e)) continue;
             bool uses = false;
@@ -270,12 +270,12 @@ void Bc_EditCmd(HWND parent) {
             if (!uses) continue;
             const ConstraintEquationRecord old = e;
             Bc_EquationState() = BcEquationState{id, true, -1};
-            if (Dlg_Modal(parent, IDD_EQUATION, Bc_EquationDialog) != IDOK) return;
+            if (Dlg_Modal(parent, IDD_GEOM_EQUATION, Bc_EquationDialog) != IDOK) return;
             if (!Bc_StoreEquation(id, &e, false)) return;
             Bc_CountMember(DBT_CONSTRAINT_EQ, id, &old, -1);
         }
     } else {
-        for (int32_t id : IdsOf(DBT_GEOM_CONSTRAINT, set)) {
+        for (int32_t id : GeometrySetIds(DBT_GEOM_CONSTRAINT, set)) {
             GeometryConstraintRecord g;
             if (!LoadSet_Read(DBT_GEOM_CONSTRAINT, set, id, &g) || g.entityType != type || !chosen.count(g.entity))
                 continue;

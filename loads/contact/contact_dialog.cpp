@@ -31,16 +31,17 @@
 namespace {
 
 constexpr int32_t IDD_SEGMENT = 388;
-constexpr int32_t IDC_ID = 11500, IDC_TITLE = 30000, IDC_COLOR = 11501, IDC_PALETTE = 12502, IDC_LAYER = 11503;
+constexpr int32_t IDC_SEGMENT_ID = 11500, IDC_TITLE = 30000, IDC_SEGMENT_COLOR = 11501;
+constexpr int32_t IDC_SEGMENT_PALETTE = 12502, IDC_SEGMENT_LAYER = 11503;
 constexpr int32_t IDC_DEFORMABLE = 14001, IDC_RIGID = 14002, IDC_REF_LABEL = 17004, IDC_REF_NODE = 11102;
 constexpr int32_t IDC_OUT_NODES = 14101, IDC_OUT_ELEMENTS = 14102, IDC_TYPE_GROUP = 16000, IDC_OUT_GROUP = 16001;
 constexpr int32_t IDC_BY_FIRST = 14201, IDC_BY_PROPERTY = 14205, IDC_KIND_LABEL = 17002;
 constexpr int32_t IDC_FACE_LABEL = 17003, IDC_FACE = 11710, IDC_POSITIVE = 13001;
-constexpr int32_t IDC_ADD = 12505, IDC_MULTIPLE = 12001, IDC_BOX = 12002, IDC_BOX_DELETE = 12003;
-constexpr int32_t IDC_LIST = 18000, IDC_DELETE = 12506, IDC_RESET = 12504;
-constexpr int32_t MSG_SELECT_TO_EDIT = 22435, STR_ID = 20132, STR_SELECT = 20272;
+constexpr int32_t IDC_SEGMENT_ADD = 12505, IDC_SEGMENT_MULTIPLE = 12001, IDC_BOX = 12002, IDC_BOX_DELETE = 12003;
+constexpr int32_t IDC_SEGMENT_LIST = 18000, IDC_SEGMENT_DELETE = 12506, IDC_RESET = 12504;
+constexpr int32_t MSG_SELECT_TO_EDIT = 22435, STR_ID = 20132, STR_SEGMENT_SELECT = 20272;
 constexpr int32_t MSG_BOX_CORNER = 22459, MSG_BOX_OPPOSITE = 22460, MSG_DELETE_BOX = 15160;
-constexpr int32_t COLOR_LAST = 30588;
+constexpr int32_t SEGMENT_COLOR_LAST = 30588;
 // Defined By, in button order: surfaces, curves, elements, nodes, properties; and their ID fields.
 constexpr int32_t KIND_TYPE[5] = {DBT_SURFACE, DBT_CURVE, DBT_ELEMENT, DBT_NODE, DBT_PROPERTY};
 constexpr int32_t KIND_FIELD[5] = {11053, 11052, 11054, 11050, 11055};
@@ -52,9 +53,9 @@ struct SegmentState {
 };
 SegmentState s_segment;
 
-std::vector<int32_t> EntryIds(int32_t segment) { return Expand_RecordIds(DBT_CONTACT_ENTRY, segment); }
+std::vector<int32_t> SegmentEntryIds(int32_t segment) { return Expand_RecordIds(DBT_CONTACT_ENTRY, segment); }
 
-bool ReadEntry(int32_t segment, int32_t id, ContactSegmentEntry* e) {
+bool ReadSegmentEntry(int32_t segment, int32_t id, ContactSegmentEntry* e) {
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &at, e, sizeof *e);
 }
@@ -63,34 +64,34 @@ int32_t Kind(HWND dlg) { return Dlg_GetRadio(dlg, IDC_BY_FIRST, IDC_BY_PROPERTY,
 
 void SetKind(HWND dlg, int32_t k) { Win_CheckRadioButton(dlg, IDC_BY_FIRST, IDC_BY_PROPERTY, IDC_BY_FIRST + k); }
 
-int32_t ListRows(HWND dlg) { return static_cast<int32_t>(Win_SendDlgItemMessage(dlg, IDC_LIST, LB_GETCOUNT, 0, 0)); }
+int32_t ListRows(HWND dlg) { return static_cast<int32_t>(Win_SendDlgItemMessage(dlg, IDC_SEGMENT_LIST, LB_GETCOUNT, 0, 0)); }
 
 void RefillList(HWND dlg) {
-    Win_SendDlgItemMessage(dlg, IDC_LIST, LB_RESETCONTENT, 0, 0);
-    for (int32_t id : EntryIds(s_segment.current)) {
+    Win_SendDlgItemMessage(dlg, IDC_SEGMENT_LIST, LB_RESETCONTENT, 0, 0);
+    for (int32_t id : SegmentEntryIds(s_segment.current)) {
         ContactSegmentEntry e;
-        if (ReadEntry(s_segment.current, id, &e)) Bc_ListContactEntry(dlg, IDC_LIST, e, false);
+        if (ReadSegmentEntry(s_segment.current, id, &e)) Bc_ListContactEntry(dlg, IDC_SEGMENT_LIST, e, false);
     }
 }
 
 // Deletes list row `row` of the segment's listed entries: later entries move down one ID.
 void DeleteRow(HWND dlg, int32_t row) {
-    const std::vector<int32_t> ids = EntryIds(s_segment.current);
+    const std::vector<int32_t> ids = SegmentEntryIds(s_segment.current);
     if (row < 0 || row >= static_cast<int32_t>(ids.size())) return;
     for (size_t k = static_cast<size_t>(row); k + 1 < ids.size(); ++k) {
         ContactSegmentEntry e;
-        if (!ReadEntry(s_segment.current, ids[k + 1], &e)) continue;
+        if (!ReadSegmentEntry(s_segment.current, ids[k + 1], &e)) continue;
         int32_t at = ids[k];
         Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, s_segment.current, &at, &e, sizeof e);
     }
     int32_t last = ids.back();
     Db_AccessRecord(DB_OP_DELETE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, s_segment.current, &last, nullptr, DB_ALL_RECORD);
-    Win_SendDlgItemMessage(dlg, IDC_LIST, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
+    Win_SendDlgItemMessage(dlg, IDC_SEGMENT_LIST, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
     const int32_t rows = ListRows(dlg);
-    if (rows > 0) Win_SendDlgItemMessage(dlg, IDC_LIST, LB_SETCURSEL, static_cast<WPARAM>(row < rows ? row : rows - 1), 0);
+    if (rows > 0) Win_SendDlgItemMessage(dlg, IDC_SEGMENT_LIST, LB_SETCURSEL, static_cast<WPARAM>(row < rows ? row : rows - 1), 0);
 }
 
-void Init(HWND dlg) {
+void InitSegmentDialog(HWND dlg) {
     Dlg_InitPlacement(dlg, 0, 0);
     const ModelHeader* h = Db_Header();
     ContactSegmentRecord s{};
@@ -98,7 +99,7 @@ void Init(HWND dlg) {
     const bool exists = !s_segment.isNew &&
                         Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s);
     if (exists) {
-        Dlg_Enable(dlg, IDC_ID, false);
+        Dlg_Enable(dlg, IDC_SEGMENT_ID, false);
         std::memcpy(s_segment.box, s.boxMin, sizeof s.boxMin);
         std::memcpy(s_segment.box + 3, s.boxMax, sizeof s.boxMax);
     } else {
@@ -111,14 +112,14 @@ void Init(HWND dlg) {
             !Id_IsNone(Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, s_segment.current, ID_MIN, 1)))
             s_segment.current = Db_NextId(1, DBT_CONTACT_SEGMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     }
-    Dlg_SetInt(dlg, IDC_ID, s_segment.current);
+    Dlg_SetInt(dlg, IDC_SEGMENT_ID, s_segment.current);
     char title[26];
     std::memcpy(title, s.title, sizeof title);
     title[25] = '\0';
     Win_SetDlgItemText(dlg, IDC_TITLE, title);
     Dlg_LimitText(dlg, IDC_TITLE, 26);
-    Dlg_SetInt(dlg, IDC_COLOR, s.color);
-    Dlg_SetInt(dlg, IDC_LAYER, s.layer);
+    Dlg_SetInt(dlg, IDC_SEGMENT_COLOR, s.color);
+    Dlg_SetInt(dlg, IDC_SEGMENT_LAYER, s.layer);
     Win_CheckRadioButton(dlg, IDC_DEFORMABLE, IDC_RIGID, s.rigid ? IDC_RIGID : IDC_DEFORMABLE);
     Win_CheckRadioButton(dlg, IDC_OUT_NODES, IDC_OUT_ELEMENTS, s.outputType == DBT_NODE ? IDC_OUT_NODES : IDC_OUT_ELEMENTS);
     if (s.refNode != 0) Dlg_SetInt(dlg, IDC_REF_NODE, s.refNode);
@@ -131,11 +132,11 @@ void Init(HWND dlg) {
 // Stores the segment record from the fields; false keeps the dialog open.
 bool Store(HWND dlg) {
     int32_t id = s_segment.current, color = 0, layer = 0, refNode = 0;
-    if (s_segment.isNew && !Dlg_GetEntityId(1, DBT_CONTACT_SEGMENT, SET_MAIN, dlg, IDC_ID, &id)) return false;
+    if (s_segment.isNew && !Dlg_GetEntityId(1, DBT_CONTACT_SEGMENT, SET_MAIN, dlg, IDC_SEGMENT_ID, &id)) return false;
     const bool rigid = Win_IsDlgButtonChecked(dlg, IDC_RIGID) != 0;
     if (rigid && !Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_REF_NODE, &refNode)) return false;
-    if (!Dlg_GetIntInRange(0, COLOR_LAST, dlg, IDC_COLOR, &color)) return false;
-    if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, dlg, IDC_LAYER, &layer)) return false;
+    if (!Dlg_GetIntInRange(0, SEGMENT_COLOR_LAST, dlg, IDC_SEGMENT_COLOR, &color)) return false;
+    if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, dlg, IDC_SEGMENT_LAYER, &layer)) return false;
     ContactSegmentRecord s{};
     int32_t at = s_segment.current;
     if (!s_segment.isNew) Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s);
@@ -150,9 +151,9 @@ bool Store(HWND dlg) {
     std::memcpy(s.boxMax, s_segment.box + 3, sizeof s.boxMax);
     if (id != s_segment.current) {
         // A new segment takes the ID entered: its entries move with it.
-        for (int32_t e : EntryIds(s_segment.current)) {
+        for (int32_t e : SegmentEntryIds(s_segment.current)) {
             ContactSegmentEntry entry;
-            if (!ReadEntry(s_segment.current, e, &entry)) continue;
+            if (!ReadSegmentEntry(s_segment.current, e, &entry)) continue;
             int32_t to = e;
             Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, id, &to, &entry, sizeof entry);
         }
@@ -204,7 +205,7 @@ bool Bc_AddContactEntries(HWND dlg, bool multiple) {
             chosen = Load_SelectFaceList(dlg, true, &items);
         } else {
             std::vector<int32_t> ids;
-            chosen = CmdInput_SelectEntities(dlg, type, STR_SELECT, &ids) > 0;
+            chosen = CmdInput_SelectEntities(dlg, type, STR_SEGMENT_SELECT, &ids) > 0;
             std::sort(ids.begin(), ids.end());
             ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
             for (int32_t id : ids) items.push_back({id, 0});
@@ -218,7 +219,7 @@ bool Bc_AddContactEntries(HWND dlg, bool multiple) {
         e.entityType = type;
         e.entity = entity;
         e.side = type == DBT_CURVE || type == DBT_SURFACE ? side : type == DBT_ELEMENT ? face : 0;
-        if (!Bc_ListContactEntry(dlg, IDC_LIST, e, true)) return false;
+        if (!Bc_ListContactEntry(dlg, IDC_SEGMENT_LIST, e, true)) return false;
     }
     return true;
 }
@@ -232,14 +233,14 @@ void Bc_ContactSegmentControls(HWND dlg) {
     if (thermal)
         for (int32_t c : {IDC_DEFORMABLE, IDC_RIGID, IDC_TYPE_GROUP, IDC_REF_LABEL, IDC_REF_NODE, IDC_BY_PROPERTY})
             Dlg_Enable(dlg, c, false);
-    const std::vector<int32_t> ids = EntryIds(s_segment.current);
+    const std::vector<int32_t> ids = SegmentEntryIds(s_segment.current);
     bool anyNode = false;
     for (int32_t id : ids) {
         ContactSegmentEntry e;
-        if (ReadEntry(s_segment.current, id, &e) && e.entityType == DBT_NODE) anyNode = true;
+        if (ReadSegmentEntry(s_segment.current, id, &e) && e.entityType == DBT_NODE) anyNode = true;
     }
     ContactSegmentEntry first{};
-    if (!ids.empty() && ReadEntry(s_segment.current, ids.front(), &first) && first.entityType == DBT_PROPERTY) {
+    if (!ids.empty() && ReadSegmentEntry(s_segment.current, ids.front(), &first) && first.entityType == DBT_PROPERTY) {
         SetKind(dlg, 4);
         for (int32_t c = IDC_BY_FIRST; c < IDC_BY_PROPERTY; ++c) Dlg_Enable(dlg, c, false);
     } else if (!ids.empty() || thermal) {
@@ -268,14 +269,14 @@ void Bc_ContactSegmentControls(HWND dlg) {
     Dlg_ShowEnable(dlg, IDC_BOX, k == 4);
     Dlg_ShowEnable(dlg, IDC_BOX_DELETE, k == 4);
     const bool rows = ListRows(dlg) > 0;
-    Dlg_Enable(dlg, IDC_DELETE, rows);
+    Dlg_Enable(dlg, IDC_SEGMENT_DELETE, rows);
     Dlg_Enable(dlg, IDC_RESET, rows);
 }
 
 intptr_t Bc_ContactSegmentDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG:
-        Init(dlg);
+        InitSegmentDialog(dlg);
         return 0;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
@@ -284,25 +285,25 @@ intptr_t Bc_ContactSegmentDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             if (Store(dlg)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
-        } else if (id == IDC_ADD || id == IDC_MULTIPLE) {
-            Bc_AddContactEntries(dlg, id == IDC_MULTIPLE);
+        } else if (id == IDC_SEGMENT_ADD || id == IDC_SEGMENT_MULTIPLE) {
+            Bc_AddContactEntries(dlg, id == IDC_SEGMENT_MULTIPLE);
             Bc_ContactSegmentControls(dlg);
-        } else if (id == IDC_DELETE) {
-            DeleteRow(dlg, static_cast<int32_t>(Win_SendDlgItemMessage(dlg, IDC_LIST, LB_GETCURSEL, 0, 0)));
+        } else if (id == IDC_SEGMENT_DELETE) {
+            DeleteRow(dlg, static_cast<int32_t>(Win_SendDlgItemMessage(dlg, IDC_SEGMENT_LIST, LB_GETCURSEL, 0, 0)));
             Bc_ContactSegmentControls(dlg);
         } else if (id == IDC_RESET) {
             Db_DeleteSet(DBT_CONTACT_ENTRY, s_segment.current);
-            Win_SendDlgItemMessage(dlg, IDC_LIST, LB_RESETCONTENT, 0, 0);
+            Win_SendDlgItemMessage(dlg, IDC_SEGMENT_LIST, LB_RESETCONTENT, 0, 0);
             Bc_ContactSegmentControls(dlg);
         } else if (id == IDC_BOX) {
             ContactBox(dlg);
         } else if (id == IDC_BOX_DELETE) {
             if (Entities_Ask(ENT_ASK_STYLE_YESNO, MSG_DELETE_BOX) == ENT_ASK_YES)
                 for (double& v : s_segment.box) v = 0.0;
-        } else if (id == IDC_PALETTE) {
+        } else if (id == IDC_SEGMENT_PALETTE) {
             int32_t color = 0;
-            Dlg_GetIntInRange(0, COLOR_LAST, dlg, IDC_COLOR, &color);
-            Dlg_SetInt(dlg, IDC_COLOR, Color_Pick(dlg, static_cast<uint16_t>(color)));
+            Dlg_GetIntInRange(0, SEGMENT_COLOR_LAST, dlg, IDC_SEGMENT_COLOR, &color);
+            Dlg_SetInt(dlg, IDC_SEGMENT_COLOR, Color_Pick(dlg, static_cast<uint16_t>(color)));
         } else if ((id >= IDC_BY_FIRST && id <= IDC_BY_PROPERTY) || id == IDC_DEFORMABLE || id == IDC_RIGID ||
                    id == IDC_OUT_NODES || id == IDC_OUT_ELEMENTS) {
             Dlg_DefaultHandler(dlg, w, l);

@@ -22,7 +22,7 @@ constexpr int32_t MSG_WRITE_FAILED = 11008;
 std::vector<int32_t> IdsOf(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
 
 template <typename T>
-bool Read(int32_t type, int32_t set, int32_t id, T* out) {
+bool ReadConstraintRecord(int32_t type, int32_t set, int32_t id, T* out) {
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, out, sizeof *out);
 }
@@ -58,7 +58,7 @@ Outcome ExpandOne(int32_t set, int32_t id, GeometryConstraintRecord g, bool perm
     }
     for (int32_t node : nodes) {
         NodalConstraintRecord c;
-        const bool existed = Read(DBT_CONSTRAINT, set, node, &c);
+        const bool existed = ReadConstraintRecord(DBT_CONSTRAINT, set, node, &c);
         if (existed) {
             if (c.expansionMark == 0 && !permanent) c.expansionMark = Expand_MergedMark(c.dof);
             for (int k = 0; k < 6; ++k)
@@ -102,7 +102,7 @@ bool Expand_GeometricConstraints(int32_t constraintSet, int32_t geomConstraintId
     bool complete = true;
     for (int32_t id : ids) {
         GeometryConstraintRecord g;
-        if (!Read(DBT_GEOM_CONSTRAINT, constraintSet, id, &g)) continue;
+        if (!ReadConstraintRecord(DBT_GEOM_CONSTRAINT, constraintSet, id, &g)) continue;
         const Outcome o = ExpandOne(constraintSet, id, g, permanent);
         if (o == Outcome::Failed) return false;
         if (o == Outcome::NoNodes) complete = false;
@@ -113,7 +113,7 @@ bool Expand_GeometricConstraints(int32_t constraintSet, int32_t geomConstraintId
 bool Expand_RestoreConstraints(int32_t constraintSet) {
     for (int32_t node : IdsOf(DBT_CONSTRAINT, constraintSet)) {
         NodalConstraintRecord c;
-        if (!Read(DBT_CONSTRAINT, constraintSet, node, &c) || c.expansionMark == 0) continue;
+        if (!ReadConstraintRecord(DBT_CONSTRAINT, constraintSet, node, &c) || c.expansionMark == 0) continue;
         if (c.expansionMark == BC_MARK_CREATED) {
             Bc_CountMember(DBT_CONSTRAINT, node, &c, -1);
             Delete(DBT_CONSTRAINT, constraintSet, node);
@@ -126,7 +126,7 @@ bool Expand_RestoreConstraints(int32_t constraintSet) {
     }
     for (int32_t id : IdsOf(DBT_GEOM_CONSTRAINT, constraintSet)) {
         GeometryConstraintRecord g;
-        if (!Read(DBT_GEOM_CONSTRAINT, constraintSet, id, &g) || g.expanded == 0) continue;
+        if (!ReadConstraintRecord(DBT_GEOM_CONSTRAINT, constraintSet, id, &g) || g.expanded == 0) continue;
         g.expanded = 0;
         int32_t at = id;
         Db_AccessRecord(DB_OP_WRITE, DBT_GEOM_CONSTRAINT, DB_SEEK_NONE, constraintSet, &at, &g, sizeof g);

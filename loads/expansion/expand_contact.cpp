@@ -23,20 +23,20 @@
 
 namespace {
 
-constexpr int32_t MSG_GEOMETRY_MISSING = 11101;
+constexpr int32_t MSG_CONTACT_GEOMETRY_MISSING = 11101;
 constexpr int32_t MSG_NOTHING_ATTACHED = 11026;
 constexpr int32_t MSG_NODES_SKIPPED = 11166;
 constexpr int32_t MSG_AXISYMMETRIC_MIX = 13548;
 constexpr int32_t OUTPUT_NODES = 7, OUTPUT_FACES = 8, OUTPUT_PROPERTIES = 11;
 constexpr double BOX_MIN_SIZE = 1e-8;
 constexpr double BOX_WIDEN = 1e-15;
-constexpr double TINY = 1e-15;
+constexpr double CONTACT_TINY = 1e-15;
 constexpr double PI = 3.14159265358979323846;
 
-std::vector<int32_t> IdsOf(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
+std::vector<int32_t> ContactSetIds(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
 
 template <typename T>
-bool Read(int32_t type, int32_t set, int32_t id, T* out) {
+bool ReadContactRecord(int32_t type, int32_t set, int32_t id, T* out) {
     int32_t at = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, out, sizeof *out);
 }
@@ -61,7 +61,7 @@ bool SolidTopology(int32_t t) {
 void GeometryMessage(int32_t msg, int32_t geomType, int32_t geomId) {
     char g[21], n[21];
     Entities_TypeName(geomType, g);
-    if (msg == MSG_GEOMETRY_MISSING)
+    if (msg == MSG_CONTACT_GEOMETRY_MISSING)
         Msg_Print(MSGF_ERROR | MSGF_BOX, msg, g, static_cast<long>(geomId), g, static_cast<long>(geomId));
     else
         Msg_Print(MSGF_ERROR | MSGF_BOX, msg, g, static_cast<long>(geomId), Entities_TypeName(DBT_NODE, n));
@@ -81,7 +81,7 @@ struct Collected {
 void WalkOutputNodes(const ContactSegmentEntry& e, Collected* c, bool* drop) {
     if (e.entityType == DBT_CURVE || e.entityType == DBT_SURFACE) {
         if (!Db_RecordExists(e.entityType, SET_MAIN, e.entity)) {
-            GeometryMessage(MSG_GEOMETRY_MISSING, e.entityType, e.entity);
+            GeometryMessage(MSG_CONTACT_GEOMETRY_MISSING, e.entityType, e.entity);
             *drop = true;
             return;
         }
@@ -93,7 +93,7 @@ void WalkOutputNodes(const ContactSegmentEntry& e, Collected* c, bool* drop) {
         ElementRecord r;
         int32_t nodes[ELEM_FACE_NODES];
         uint8_t edge = 0, tri = 0, mid = 0;
-        if (Read(DBT_ELEMENT, SET_MAIN, e.entity, &r) && Gdi_ElementFaceNodes(r, e.side, nodes, 1, 1, &edge, &tri, &mid))
+        if (ReadContactRecord(DBT_ELEMENT, SET_MAIN, e.entity, &r) && Gdi_ElementFaceNodes(r, e.side, nodes, 1, 1, &edge, &tri, &mid))
             for (int32_t n : nodes)
                 if (n > 0) c->nodes.insert(n);
     } else if (e.entityType == DBT_NODE) {
@@ -112,7 +112,7 @@ void WalkOutputFaces(const ContactSegmentEntry& e, Collected* c, bool* warnedNod
         for (ExpandFace f : found) {
             ElementRecord r;
             // A planar element's side follows the entry's side.
-            if (f.face < 3 && Read(DBT_ELEMENT, SET_MAIN, f.element, &r) &&
+            if (f.face < 3 && ReadContactRecord(DBT_ELEMENT, SET_MAIN, f.element, &r) &&
                 (r.topology == TOPO_LINE2 || PlanarTopology(r.topology)))
                 f.face = e.side;
             c->AddFace(f.element, f.face);
@@ -137,9 +137,9 @@ bool Append(int32_t segment, int32_t* next, int32_t type, int32_t entity, int32_
 // Entries keep IDs 1, 2, 3 ... without gaps: after an entry was dropped the rest close up in order.
 bool Renumber(int32_t segment) {
     std::vector<ContactSegmentEntry> kept;
-    for (int32_t id : IdsOf(DBT_CONTACT_ENTRY, segment)) {
+    for (int32_t id : ContactSetIds(DBT_CONTACT_ENTRY, segment)) {
         ContactSegmentEntry e;
-        if (Read(DBT_CONTACT_ENTRY, segment, id, &e)) kept.push_back(e);
+        if (ReadContactRecord(DBT_CONTACT_ENTRY, segment, id, &e)) kept.push_back(e);
     }
     Db_DeleteSet(DBT_CONTACT_ENTRY, segment);
     int32_t next = 1;
@@ -150,12 +150,12 @@ bool Renumber(int32_t segment) {
 
 bool ExpandSegment(int32_t segment, bool properties) {
     ContactSegmentRecord s;
-    if (!Read(DBT_CONTACT_SEGMENT, SET_MAIN, segment, &s)) return true;
+    if (!ReadContactRecord(DBT_CONTACT_SEGMENT, SET_MAIN, segment, &s)) return true;
     Collected c;
     bool warnedNodes = false, dropped = false;
-    for (int32_t id : IdsOf(DBT_CONTACT_ENTRY, segment)) {
+    for (int32_t id : ContactSetIds(DBT_CONTACT_ENTRY, segment)) {
         ContactSegmentEntry e;
-        if (!Read(DBT_CONTACT_ENTRY, segment, id, &e) || e.expansionMark == CONTACT_ENTRY_ADDED) continue;
+        if (!ReadContactRecord(DBT_CONTACT_ENTRY, segment, id, &e) || e.expansionMark == CONTACT_ENTRY_ADDED) continue;
         bool drop = false;
         if (s.outputType == OUTPUT_NODES) {
             WalkOutputNodes(e, &c, &drop);
@@ -186,9 +186,9 @@ bool ExpandSegment(int32_t segment, bool properties) {
     } else if (s.outputType == OUTPUT_PROPERTIES && !c.properties.empty()) {
         double hi[3], lo[3];
         const bool box = Expand_ContactBoxBounds(s.boxMin, s.boxMax, true, hi, lo);
-        for (int32_t el : IdsOf(DBT_ELEMENT, SET_MAIN)) {
+        for (int32_t el : ContactSetIds(DBT_ELEMENT, SET_MAIN)) {
             ElementRecord r;
-            if (!Read(DBT_ELEMENT, SET_MAIN, el, &r) || !c.properties.count(r.property)) continue;
+            if (!ReadContactRecord(DBT_ELEMENT, SET_MAIN, el, &r) || !c.properties.count(r.property)) continue;
             if (box) {
                 ElementMeasures m;
                 if (!Elem_MassProperties(el, &m)) continue;
@@ -205,7 +205,7 @@ bool ExpandSegment(int32_t segment, bool properties) {
 
 double Distance(int32_t a, int32_t b) {
     NodeRecord p, q;
-    if (!Read(DBT_NODE, SET_MAIN, a, &p) || !Read(DBT_NODE, SET_MAIN, b, &q)) return 0.0;
+    if (!ReadContactRecord(DBT_NODE, SET_MAIN, a, &p) || !ReadContactRecord(DBT_NODE, SET_MAIN, b, &q)) return 0.0;
     return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z));
 }
 
@@ -224,19 +224,19 @@ bool EdgeSlots(int32_t topology, int32_t edge, int32_t* a, int32_t* b) {
 }  // namespace
 
 bool Expand_ContactSegmentOnMesh(int32_t segmentId, int32_t /*unused*/, bool all, bool properties) {
-    const std::vector<int32_t> segments = all ? IdsOf(DBT_CONTACT_SEGMENT, SET_MAIN) : std::vector<int32_t>{segmentId};
+    const std::vector<int32_t> segments = all ? ContactSetIds(DBT_CONTACT_SEGMENT, SET_MAIN) : std::vector<int32_t>{segmentId};
     for (int32_t s : segments)
         if (!ExpandSegment(s, properties)) return false;
     return true;
 }
 
 bool Expand_RestoreContactSegments(int32_t segmentId, bool all) {
-    const std::vector<int32_t> segments = all ? IdsOf(DBT_CONTACT_SEGMENT, SET_MAIN) : std::vector<int32_t>{segmentId};
+    const std::vector<int32_t> segments = all ? ContactSetIds(DBT_CONTACT_SEGMENT, SET_MAIN) : std::vector<int32_t>{segmentId};
     bool walked = false, ok = true;
     for (int32_t s : segments)
-        for (int32_t id : IdsOf(DBT_CONTACT_ENTRY, s)) {
+        for (int32_t id : ContactSetIds(DBT_CONTACT_ENTRY, s)) {
             ContactSegmentEntry e;
-            if (!Read(DBT_CONTACT_ENTRY, s, id, &e)) continue;
+            if (!ReadContactRecord(DBT_CONTACT_ENTRY, s, id, &e)) continue;
             if (e.expansionMark == CONTACT_ENTRY_ADDED) {
                 int32_t at = id;
                 Db_AccessRecord(DB_OP_DELETE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, s, &at, nullptr, DB_ALL_RECORD);
@@ -251,9 +251,9 @@ bool Expand_RestoreContactSegments(int32_t segmentId, bool all) {
 
 bool Expand_CopyContactEntries(int32_t segmentId, ExpandFaceMasks* masks) {
     masks->clear();
-    for (int32_t id : IdsOf(DBT_CONTACT_ENTRY, segmentId)) {
+    for (int32_t id : ContactSetIds(DBT_CONTACT_ENTRY, segmentId)) {
         ContactSegmentEntry e;
-        if (!Read(DBT_CONTACT_ENTRY, segmentId, id, &e) || e.entityType != DBT_ELEMENT) continue;
+        if (!ReadContactRecord(DBT_CONTACT_ENTRY, segmentId, id, &e) || e.entityType != DBT_ELEMENT) continue;
         auto& words = (*masks)[e.entity];
         if (e.side >= 1 && e.side <= 14) words[static_cast<size_t>(e.side)] = 1;
     }
@@ -264,7 +264,7 @@ void Expand_ClassifyContactElements(const ExpandFaceMasks& masks, ContactElement
     *out = ContactElementClasses{};
     for (const auto& [element, words] : masks) {
         ElementRecord r;
-        if (!Read(DBT_ELEMENT, SET_MAIN, element, &r)) continue;
+        if (!ReadContactRecord(DBT_ELEMENT, SET_MAIN, element, &r)) continue;
         const int32_t t = r.elemType;
         const bool linearType = t % 2 == 1;
         if ((t >= 11 && t <= 18) || t == 21 || t == 22) {
@@ -288,18 +288,18 @@ void Expand_ClassifyContactElements(const ExpandFaceMasks& masks, ContactElement
 }
 
 bool Expand_ContactSegmentIds(int32_t segmentId, std::set<int32_t>* ids, bool elements) {
-    for (int32_t id : IdsOf(DBT_CONTACT_ENTRY, segmentId)) {
+    for (int32_t id : ContactSetIds(DBT_CONTACT_ENTRY, segmentId)) {
         ContactSegmentEntry e;
-        if (Read(DBT_CONTACT_ENTRY, segmentId, id, &e) && e.entityType == (elements ? DBT_ELEMENT : DBT_PROPERTY))
+        if (ReadContactRecord(DBT_CONTACT_ENTRY, segmentId, id, &e) && e.entityType == (elements ? DBT_ELEMENT : DBT_PROPERTY))
             ids->insert(e.entity);
     }
     return !ids->empty();
 }
 
 bool Expand_ContactSegmentNodes(int32_t segmentId, std::set<int32_t>* nodes) {
-    for (int32_t id : IdsOf(DBT_CONTACT_ENTRY, segmentId)) {
+    for (int32_t id : ContactSetIds(DBT_CONTACT_ENTRY, segmentId)) {
         ContactSegmentEntry e;
-        if (Read(DBT_CONTACT_ENTRY, segmentId, id, &e) && e.entityType == DBT_NODE) nodes->insert(e.entity);
+        if (ReadContactRecord(DBT_CONTACT_ENTRY, segmentId, id, &e) && e.entityType == DBT_NODE) nodes->insert(e.entity);
     }
     return !nodes->empty();
 }
@@ -319,13 +319,13 @@ void Expand_EdgeThickness(int32_t edge, int32_t elementId, double* t1, double* t
     *tapered = false;
     ElementRecord r;
     PropertyRecord p;
-    if (!Read(DBT_ELEMENT, SET_MAIN, elementId, &r) || !Read(DBT_PROPERTY, SET_MAIN, r.property, &p)) return;
+    if (!ReadContactRecord(DBT_ELEMENT, SET_MAIN, elementId, &r) || !ReadContactRecord(DBT_PROPERTY, SET_MAIN, r.property, &p)) return;
     const int32_t t = r.elemType;
     if ((t >= 11 && t <= 16) || t == 19 || t == 20) {
-        *t1 = *t2 = p.value[0] < TINY ? 1.0 : p.value[0];
+        *t1 = *t2 = p.value[0] < CONTACT_TINY ? 1.0 : p.value[0];
     } else if (t == 17 || t == 18) {
         double corner[4];
-        for (int k = 0; k < 4; ++k) corner[k] = p.value[k] < TINY ? p.value[0] : p.value[k];
+        for (int k = 0; k < 4; ++k) corner[k] = p.value[k] < CONTACT_TINY ? p.value[0] : p.value[k];
         const int32_t a = edge - 3, b = edge == 6 ? 0 : edge - 2;
         if (a < 0 || a > 3) return;
         *t1 = corner[a];
@@ -358,13 +358,13 @@ std::map<int32_t, double> Expand_ContactNodeAreas(int32_t segmentId, bool* axisy
     };
     for (const auto& [element, words] : masks) {
         ElementRecord r;
-        if (!Read(DBT_ELEMENT, SET_MAIN, element, &r)) continue;
+        if (!ReadContactRecord(DBT_ELEMENT, SET_MAIN, element, &r)) continue;
         const int32_t t = r.elemType;
         for (int32_t f = 1; f <= 6; ++f) {
             if (!words[static_cast<size_t>(f)]) continue;
             if (r.topology == TOPO_LINE2) {
                 PropertyRecord p;
-                if (t < 1 || t > 3 || !Read(DBT_PROPERTY, SET_MAIN, r.property, &p) || !allowed(false)) continue;
+                if (t < 1 || t > 3 || !ReadContactRecord(DBT_PROPERTY, SET_MAIN, r.property, &p) || !allowed(false)) continue;
                 const double length = Distance(r.node[0], r.node[1]);
                 if (f == 3 || f == 4) {
                     const double end = t == ELEM_TUBE ? PI * (p.value[0] * p.value[0] - p.value[1] * p.value[1])
@@ -387,7 +387,7 @@ std::map<int32_t, double> Expand_ContactNodeAreas(int32_t segmentId, bool* axisy
                 if (axi) {
                     for (int32_t i = 0; i < 2; ++i) {
                         const double h = 0.5 * (mid ? Distance(ends[i], mid) : Distance(ends[0], ends[1]));
-                        if (h <= TINY) continue;
+                        if (h <= CONTACT_TINY) continue;
                         add(ends[i], h);
                         if (mid) add(mid, h);
                     }
@@ -398,7 +398,7 @@ std::map<int32_t, double> Expand_ContactNodeAreas(int32_t segmentId, bool* axisy
                 Expand_EdgeThickness(f, element, &th[0], &th[1], &tapered);
                 if (mid) {
                     const double l[2] = {0.5 * Distance(ends[0], mid), 0.5 * Distance(ends[1], mid)};
-                    const double s = std::max(l[0] + l[1], TINY);
+                    const double s = std::max(l[0] + l[1], CONTACT_TINY);
                     const double tm = th[0] + (l[0] / s) * (th[1] - th[0]);
                     for (int32_t i = 0; i < 2; ++i) {
                         add(ends[i], (0.75 * th[i] + 0.25 * tm) * l[i]);
@@ -421,7 +421,7 @@ std::map<int32_t, double> Expand_ContactNodeAreas(int32_t segmentId, bool* axisy
             ElementRecord r;
             int32_t fn[ELEM_FACE_NODES];
             uint8_t edge = 0, tri = 0, mid = 0;
-            if (Read(DBT_ELEMENT, SET_MAIN, f.element, &r) && Gdi_ElementFaceNodes(r, f.face, fn, 1, 0, &edge, &tri, &mid))
+            if (ReadContactRecord(DBT_ELEMENT, SET_MAIN, f.element, &r) && Gdi_ElementFaceNodes(r, f.face, fn, 1, 0, &edge, &tri, &mid))
                 for (int32_t n : fn)
                     if (n > 0) nodes.insert(n);
         }

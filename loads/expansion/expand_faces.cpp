@@ -44,12 +44,12 @@ std::vector<int32_t> SolidSlots(int32_t t) {
     return s;
 }
 
-bool ReadElement(int32_t id, ElementRecord* e) {
+bool ReadFaceElement(int32_t id, ElementRecord* e) {
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, sizeof *e);
 }
 
-const char* TypeName(int32_t type, char out[21]) { return Entities_TypeName(type, out); }
+const char* FaceTypeName(int32_t type, char out[21]) { return Entities_TypeName(type, out); }
 
 }  // namespace
 
@@ -68,9 +68,9 @@ bool Expand_FilterFaces(int32_t geomType, int32_t geomId, std::vector<int32_t>* 
     char name[21];
     for (size_t i = 0; i < faces->size(); ++i) {
         ElementRecord e;
-        if (!ReadElement((*faces)[i].element, &e)) continue;
+        if (!ReadFaceElement((*faces)[i].element, &e)) continue;
         if (e.elemType == ELEM_PLOT_PLANAR) {
-            Msg_Print(MSGF_ERROR, MSG_PLOT_ONLY, static_cast<long>((*faces)[i].element), TypeName(geomType, name),
+            Msg_Print(MSGF_ERROR, MSG_PLOT_ONLY, static_cast<long>((*faces)[i].element), FaceTypeName(geomType, name),
                       static_cast<long>(geomId));
             drop(i);
             continue;
@@ -81,11 +81,11 @@ bool Expand_FilterFaces(int32_t geomType, int32_t geomId, std::vector<int32_t>* 
             solids = true;
     }
     if (planar && solids) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SOLID_AND_PLANAR, TypeName(geomType, name), static_cast<long>(geomId));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SOLID_AND_PLANAR, FaceTypeName(geomType, name), static_cast<long>(geomId));
         // The nodes of the planar elements: their corners and midside nodes.
         for (size_t i = 0; i < faces->size(); ++i) {
             ElementRecord e;
-            if (dropped[i] || !ReadElement((*faces)[i].element, &e)) continue;
+            if (dropped[i] || !ReadFaceElement((*faces)[i].element, &e)) continue;
             const int32_t t = e.topology;
             const int32_t corners = t == TOPO_TRIA3 || t == TOPO_TRIA6 ? 3 : t == TOPO_QUAD4 || t == TOPO_QUAD8 ? 4 : 0;
             const int32_t mids = t == TOPO_TRIA6 ? 3 : t == TOPO_QUAD8 ? 4 : 0;
@@ -94,7 +94,7 @@ bool Expand_FilterFaces(int32_t geomType, int32_t geomId, std::vector<int32_t>* 
         }
         for (size_t i = 0; i < faces->size(); ++i) {
             ElementRecord e;
-            if (dropped[i] || !ReadElement((*faces)[i].element, &e)) continue;
+            if (dropped[i] || !ReadFaceElement((*faces)[i].element, &e)) continue;
             if (e.elemType != ELEM_SOLID && e.elemType != ELEM_SOLID_PARABOLIC) continue;
             int32_t nodes[ELEM_FACE_NODES] = {0};
             uint8_t edgeFlag = 0, triFlag = 0, midFlag = 0;
@@ -112,7 +112,7 @@ bool Expand_FilterFaces(int32_t geomType, int32_t geomId, std::vector<int32_t>* 
         const ExpandNodeSet on(onGeometry.begin(), onGeometry.end());
         for (size_t i = 0; i < faces->size(); ++i) {
             ElementRecord e;
-            if (dropped[i] || !ReadElement((*faces)[i].element, &e)) continue;
+            if (dropped[i] || !ReadFaceElement((*faces)[i].element, &e)) continue;
             bool all = true;
             if (IsSolid(e.topology))
                 for (int32_t s : SolidSlots(e.topology))

@@ -21,6 +21,7 @@
 #include "geometry/curve_eval.h"
 #include "input/expr_eval.h"
 #include "loads/expansion/expand_shares.h"
+#include "loads/kind_range.h"
 
 namespace {
 
@@ -29,12 +30,11 @@ constexpr int32_t MSG_EQUATION_FAILED = 11018;
 constexpr int32_t MSG_PLACE_FAILED = 11019;
 constexpr int32_t SET_VARIABLES = 1;
 
-bool In(int32_t k, int32_t lo, int32_t hi) { return k >= lo && k <= hi; }
 
 bool IsNodeKind(int32_t k) {
-    return In(k, 81, 101) || In(k, 121, 137) || In(k, 144, 153) || In(k, 161, 177) || In(k, 184, 193);
+    return KindIn(k, 81, 101) || KindIn(k, 121, 137) || KindIn(k, 144, 153) || KindIn(k, 161, 177) || KindIn(k, 184, 193);
 }
-bool IsFaceKind(int32_t k) { return k == 138 || In(k, 140, 142) || k == 178 || In(k, 180, 182); }
+bool IsFaceKind(int32_t k) { return k == 138 || KindIn(k, 140, 142) || k == 178 || KindIn(k, 180, 182); }
 bool IsElementKind(int32_t k) { return k == 139 || k == 143 || k == 179 || k == 183; }
 
 void PlaceError(int32_t type, int32_t id) {

@@ -21,6 +21,7 @@
 #include "loads/expansion/expand_faces.h"
 #include "loads/expansion/expand_lists.h"
 #include "loads/expansion/expand_shares.h"
+#include "loads/kind_range.h"
 #include "loads/loads/load_direction.h"
 #include "loads/loads/load_store.h"
 #include "loads/loads_hooks.h"
@@ -28,13 +29,12 @@
 namespace {
 
 constexpr int32_t MSG_UNABLE_TO_EXPAND = 10975;
-constexpr int32_t MSG_NOTHING_ATTACHED = 11026;
+constexpr int32_t MSG_LOAD_NOTHING_ATTACHED = 11026;
 constexpr int32_t MSG_DIRECTION_FAILED = 11028;
-constexpr int32_t MSG_GEOMETRY_MISSING = 11101;
+constexpr int32_t MSG_LOAD_GEOMETRY_MISSING = 11101;
 constexpr int32_t MSG_SENSOR_MISSING = 13549;
 constexpr int32_t MSG_SENSOR_UNREADABLE = 13550;
 
-bool In(int32_t k, int32_t lo, int32_t hi) { return k >= lo && k <= hi; }
 
 bool IsWeighted(int32_t k) {
     return k == 121 || k == 122 || k == 124 || k == 125 || k == 134 || k == 135 || k == 161 || k == 162 ||
@@ -42,38 +42,38 @@ bool IsWeighted(int32_t k) {
 }
 bool IsTotal(int32_t k) { return k == 121 || k == 124 || k == 134 || k == 161 || k == 164 || k == 174; }
 bool IsScalar(int32_t k) {
-    return k == 90 || k == 91 || In(k, 134, 137) || k == 140 || k == 143 || In(k, 174, 177) || k == 180 || k == 183;
+    return k == 90 || k == 91 || KindIn(k, 134, 137) || k == 140 || k == 143 || KindIn(k, 174, 177) || k == 180 || k == 183;
 }
-bool IsFluid(int32_t k) { return In(k, 92, 101) || In(k, 144, 153) || In(k, 184, 193); }
-bool IsDirectional(int32_t k) { return In(k, 81, 88) || In(k, 121, 132) || In(k, 161, 172); }
+bool IsFluid(int32_t k) { return KindIn(k, 92, 101) || KindIn(k, 144, 153) || KindIn(k, 184, 193); }
+bool IsDirectional(int32_t k) { return KindIn(k, 81, 88) || KindIn(k, 121, 132) || KindIn(k, 161, 172); }
 bool IsHeatFlux(int32_t k) { return k == 134 || k == 135 || k == 174 || k == 175; }
 bool IsNodalTemperature(int32_t k) { return k == 89 || k == 133 || k == 173; }
 bool IsElementTemperature(int32_t k) { return k == 139 || k == 179; }
-bool IsFaceKind(int32_t k) { return k == 138 || In(k, 140, 142) || k == 178 || In(k, 180, 182); }
+bool IsFaceLoad(int32_t k) { return k == 138 || KindIn(k, 140, 142) || k == 178 || KindIn(k, 180, 182); }
 bool IsThermostatKind(int32_t k) {
-    return k == 90 || k == 91 || In(k, 134, 137) || k == 140 || k == 143 || In(k, 174, 177) || k == 180 || k == 183;
+    return k == 90 || k == 91 || KindIn(k, 134, 137) || k == 140 || k == 143 || KindIn(k, 174, 177) || k == 180 || k == 183;
 }
 // Kinds whose value is an amount shared out among coincident nodes of a point (not a state such as
 // a displacement or a temperature, which each node takes whole).
 bool IsAdditivePointKind(int32_t k) { return k == 81 || k == 82 || k == 90 || k == 91; }
 // Kinds created even with a zero value when there is no multiplier.
 bool AlwaysCreated(int32_t k) {
-    return In(k, 83, 89) || In(k, 92, 101) || In(k, 127, 133) || In(k, 144, 153) || In(k, 167, 173) ||
-           In(k, 184, 193);
+    return KindIn(k, 83, 89) || KindIn(k, 92, 101) || KindIn(k, 127, 133) || KindIn(k, 144, 153) || KindIn(k, 167, 173) ||
+           KindIn(k, 184, 193);
 }
 
 // The kind created on the mesh, 0 for none (temperatures go to their own records).
 int32_t CreatedKind(int32_t k) {
-    if (k == 81 || In(k, 121, 123) || In(k, 161, 163)) return 1;
-    if (k == 82 || In(k, 124, 126) || In(k, 164, 166)) return 2;
-    if (In(k, 83, 88)) return k - 80;
-    if (In(k, 127, 132)) return k - 124;
-    if (In(k, 167, 172)) return k - 164;
-    if (k == 90 || In(k, 134, 136) || In(k, 174, 176)) return 10;
+    if (k == 81 || KindIn(k, 121, 123) || KindIn(k, 161, 163)) return 1;
+    if (k == 82 || KindIn(k, 124, 126) || KindIn(k, 164, 166)) return 2;
+    if (KindIn(k, 83, 88)) return k - 80;
+    if (KindIn(k, 127, 132)) return k - 124;
+    if (KindIn(k, 167, 172)) return k - 164;
+    if (k == 90 || KindIn(k, 134, 136) || KindIn(k, 174, 176)) return 10;
     if (k == 91 || k == 137 || k == 177) return 11;
-    if (In(k, 92, 101)) return k - 79;
-    if (In(k, 144, 153)) return k - 131;
-    if (In(k, 184, 193)) return k - 171;
+    if (KindIn(k, 92, 101)) return k - 79;
+    if (KindIn(k, 144, 153)) return k - 131;
+    if (KindIn(k, 184, 193)) return k - 171;
     if (k == 138 || k == 178) return 42;
     if (k == 140 || k == 180) return 44;
     if (k == 141 || k == 181) return 45;
@@ -87,12 +87,12 @@ bool ConversionFlag(int32_t k) {
     return !(c == 10 || c == 11 || c == 47);
 }
 
-const char* TypeName(int32_t type, char out[21]) { return Entities_TypeName(type, out); }
+const char* LoadTypeName(int32_t type, char out[21]) { return Entities_TypeName(type, out); }
 
 void NothingAttached(int32_t geomType, int32_t geomId, int32_t what, bool box) {
     char g[21], w[21];
-    Msg_Print(MSGF_ERROR | (box ? MSGF_BOX : 0), MSG_NOTHING_ATTACHED, TypeName(geomType, g),
-              static_cast<long>(geomId), TypeName(what, w));
+    Msg_Print(MSGF_ERROR | (box ? MSGF_BOX : 0), MSG_LOAD_NOTHING_ATTACHED, LoadTypeName(geomType, g),
+              static_cast<long>(geomId), LoadTypeName(what, w));
 }
 
 bool ReadGeomLoad(int32_t set, int32_t id, GeometryLoadRecord* g) {
@@ -109,7 +109,7 @@ void DeleteGeomLoad(int32_t set, int32_t id, const GeometryLoadRecord& g) {
     Db_AccessRecord(DB_OP_DELETE, DBT_GEOM_LOAD, DB_SEEK_NONE, set, &at, nullptr, DB_ALL_RECORD);
 }
 
-std::vector<int32_t> IdsOf(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
+std::vector<int32_t> LoadSetIds(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
 
 // One geometric load's expansion.
 class Expansion {
@@ -151,7 +151,7 @@ bool Expansion::Run() {
         sensorResolved_ = true;
     }
     if (!Entities()) return false;
-    return IsFaceKind(kind_) ? FaceLoop() : NodeLoop();
+    return IsFaceLoad(kind_) ? FaceLoop() : NodeLoop();
 }
 
 bool Expansion::Entities() {
@@ -168,7 +168,7 @@ bool Expansion::Entities() {
         return true;
     }
     if (geomType_ == DBT_CURVE) {
-        if (k == 138 || In(k, 140, 142)) {
+        if (k == 138 || KindIn(k, 140, 142)) {
             if (!Expand_GeometryFaces(DBT_CURVE, geomId_, true, false, 1, &faces_) || faces_.empty()) {
                 NothingAttached(geomType_, geomId_, DBT_ELEMENT, false);
                 return false;
@@ -198,7 +198,7 @@ bool Expansion::Entities() {
         return Expand_CurveNodeShares(&shares_, midside_, IsTotal(k), linear, adjust, geomId_);
     }
     // surfaces
-    if (IsFaceKind(k)) {
+    if (IsFaceLoad(k)) {
         if (!Expand_GeometryFaces(DBT_SURFACE, geomId_, true, true, k == 178 ? 2 : 1, &faces_) || faces_.empty()) {
             NothingAttached(geomType_, geomId_, DBT_NODE, true);
             return false;
@@ -409,7 +409,7 @@ int32_t Expand_SensorNode(int32_t pointId) {
 }
 
 bool Expand_GeometricLoads(int32_t loadSet, int32_t loadId, bool permanent, bool all) {
-    const std::vector<int32_t> ids = all ? IdsOf(DBT_GEOM_LOAD, loadSet) : std::vector<int32_t>{loadId};
+    const std::vector<int32_t> ids = all ? LoadSetIds(DBT_GEOM_LOAD, loadSet) : std::vector<int32_t>{loadId};
     std::vector<int32_t> expanded;   // the loads whose expansion succeeded
     bool result = true;
     for (int32_t id : ids) {
@@ -419,8 +419,8 @@ bool Expand_GeometricLoads(int32_t loadSet, int32_t loadId, bool permanent, bool
         const int32_t geomType = Load_KindEntityType(g.load.kind);
         char name[21];
         if (geomType != 0 && !Db_RecordExists(geomType, SET_MAIN, g.load.entity)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_GEOMETRY_MISSING, TypeName(geomType, name),
-                      static_cast<long>(g.load.entity), TypeName(geomType, name), static_cast<long>(g.load.entity));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LOAD_GEOMETRY_MISSING, LoadTypeName(geomType, name),
+                      static_cast<long>(g.load.entity), LoadTypeName(geomType, name), static_cast<long>(g.load.entity));
             DeleteGeomLoad(loadSet, id, g);
             continue;
         }
@@ -435,7 +435,7 @@ bool Expand_GeometricLoads(int32_t loadSet, int32_t loadId, bool permanent, bool
             result = false;
             if (all)
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNABLE_TO_EXPAND,
-                          TypeName(geomType != 0 ? geomType : DBT_GEOM_LOAD, name), static_cast<long>(g.load.entity));
+                          LoadTypeName(geomType != 0 ? geomType : DBT_GEOM_LOAD, name), static_cast<long>(g.load.entity));
         }
     }
     if (!permanent && !expanded.empty()) {
@@ -451,19 +451,19 @@ bool Expand_GeometricLoads(int32_t loadSet, int32_t loadId, bool permanent, bool
 }
 
 void Expand_RemoveExpanded(int32_t loadSet, bool full) {
-    for (int32_t id : IdsOf(DBT_LOAD, loadSet)) {
+    for (int32_t id : LoadSetIds(DBT_LOAD, loadSet)) {
         LoadRecord r;
         int32_t at = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, loadSet, &at, &r, sizeof r) || r.expanded == 0)
             continue;
-        if (!full && !(In(r.kind, 1, 8) || r.kind == 10 || r.kind == 11 || In(r.kind, 13, 20))) continue;
+        if (!full && !(KindIn(r.kind, 1, 8) || r.kind == 10 || r.kind == 11 || KindIn(r.kind, 13, 20))) continue;
         Del_ReleaseReferences(&r, false);
         at = id;
         Db_AccessRecord(DB_OP_DELETE, DBT_LOAD, DB_SEEK_NONE, loadSet, &at, nullptr, DB_ALL_RECORD);
     }
     if (!full) return;
     for (int32_t type : {DBT_NODAL_TEMP, DBT_ELEM_TEMP}) {
-        for (int32_t id : IdsOf(type, loadSet)) {
+        for (int32_t id : LoadSetIds(type, loadSet)) {
             TemperatureRecord t;
             int32_t at = id;
             if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, loadSet, &at, &t, sizeof t) || t.expanded == 0)
@@ -473,7 +473,7 @@ void Expand_RemoveExpanded(int32_t loadSet, bool full) {
             Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, loadSet, &at, nullptr, DB_ALL_RECORD);
         }
     }
-    for (int32_t id : IdsOf(DBT_GEOM_LOAD, loadSet)) {
+    for (int32_t id : LoadSetIds(DBT_GEOM_LOAD, loadSet)) {
         GeometryLoadRecord g;
         if (!ReadGeomLoad(loadSet, id, &g) || g.expanded == 0) continue;
         g.expanded = 0;

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int32_t LINE_CHARS = 260;   // longer lines are read up to this length
-constexpr int32_t MSG_CLEAR_OR_COMBINE = 15130;
+constexpr int32_t MSG_CLIP_CLEAR_OR_COMBINE = 15130;
 constexpr int32_t CLIP_WIDTH = 12, CLIP_DIGITS = 6;
 
 bool InsertWork(double x, double y, void*) {
@@ -102,7 +102,7 @@ void Func_PasteFromClipboard() {
     const int32_t got = Win_GetClipboardData(CF_TEXT, text, size);
     if (got > 0) {
         if (Func_WorkPointCount() > 0 &&
-            Entities_Ask(ENT_ASK_STYLE_YESNO, MSG_CLEAR_OR_COMBINE) == ENT_ASK_YES)
+            Entities_Ask(ENT_ASK_STYLE_YESNO, MSG_CLIP_CLEAR_OR_COMBINE) == ENT_ASK_YES)
             Func_ClearWorkList();
         Func_ParsePointText(text, got, InsertWork, nullptr);
     }

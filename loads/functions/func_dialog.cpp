@@ -32,17 +32,17 @@
 namespace {
 
 constexpr int32_t IDD_FUNCTION = 247;
-constexpr int32_t IDC_ID = 11500, IDC_TITLE = 11407, IDC_TYPE = 19000, IDC_X_AXIS = 30000, IDC_Y_AXIS = 30001;
-constexpr int32_t IDC_LIST = 18000, IDC_METHOD_FIRST = 14001, IDC_METHOD_LAST = 14006;
+constexpr int32_t IDC_FUNC_ID = 11500, IDC_FUNC_TITLE = 11407, IDC_TYPE = 19000, IDC_X_AXIS = 30000, IDC_Y_AXIS = 30001;
+constexpr int32_t IDC_FUNC_LIST = 18000, IDC_METHOD_FIRST = 14001, IDC_METHOD_LAST = 14006;
 constexpr int32_t IDC_X = 11401, IDC_Y = 11402, IDC_TO_X = 11403, IDC_TO_Y = 11404, IDC_DELTA_X = 11405;
 constexpr int32_t IDC_X_VARIABLE = 11406;
 constexpr int32_t IDC_LABEL_X = 17000, IDC_LABEL_Y = 17001, IDC_LABEL_TO_X = 17002, IDC_LABEL_TO_Y = 17003;
 constexpr int32_t IDC_LABEL_DELTA = 17004, IDC_LABEL_VARIABLE = 17005;
-constexpr int32_t IDC_MORE = 12505, IDC_GET = 12001, IDC_PUT = 12002, IDC_DELETE = 12506, IDC_RESET = 12504;
-constexpr int32_t IDC_LOAD = 12507, IDC_COPY = 12508, IDC_SAVE = 12509;
+constexpr int32_t IDC_FUNC_MORE = 12505, IDC_GET = 12001, IDC_PUT = 12002, IDC_FUNC_DELETE = 12506, IDC_FUNC_RESET = 12504;
+constexpr int32_t IDC_LOAD = 12507, IDC_FUNC_COPY = 12508, IDC_SAVE = 12509;
 constexpr int32_t MSG_CLEAR_OR_COMBINE = 15130, MSG_UNTITLED_FOR_LIBRARY = 10237, MSG_SELECT = 20148;
 constexpr int32_t STR_PLAIN = 20210, STR_FUNCTION = 21356;
-constexpr double TINY = 1e-15;
+constexpr double FUNC_TINY = 1e-15;
 constexpr int32_t COUNT_LIMIT = 99999999;
 
 enum Method : int32_t { M_SINGLE = 0, M_RAMP, M_EQUATION, M_PHASE, M_MAGNITUDE, M_PERIODIC };
@@ -64,7 +64,7 @@ void CheckMethod(HWND dlg, int32_t method) {
 
 void SetMore(HWND dlg, bool armed) {
     s_fd.moreArmed = armed;
-    Dlg_Enable(dlg, IDC_MORE, armed);
+    Dlg_Enable(dlg, IDC_FUNC_MORE, armed);
 }
 
 bool YIsFunction(int32_t type) { return type == 5 || type == 10 || type == 15; }
@@ -86,7 +86,7 @@ void MoveText(HWND dlg, int32_t from, int32_t to) {
 }
 
 bool ReadToX(HWND dlg, double from, double* toX) {
-    return Dlg_GetRealInRange(from + TINY, DLG_REAL_LIMIT, dlg, IDC_TO_X, toX);
+    return Dlg_GetRealInRange(from + FUNC_TINY, DLG_REAL_LIMIT, dlg, IDC_TO_X, toX);
 }
 
 bool ReadFunctionRef(HWND dlg, int32_t id, double* value) {
@@ -112,7 +112,7 @@ bool WriteVariable(const char* name, int32_t varId, double x) {
 bool AddEquation(HWND dlg, int32_t* last) {
     double x = 0.0, toX = 0.0, dx = 0.0;
     if (!Dlg_GetReal(dlg, IDC_X, &x) || !ReadToX(dlg, x, &toX)) return false;
-    if (!Dlg_GetRealInRange(TINY, DLG_REAL_LIMIT, dlg, IDC_DELTA_X, &dx)) return false;
+    if (!Dlg_GetRealInRange(FUNC_TINY, DLG_REAL_LIMIT, dlg, IDC_DELTA_X, &dx)) return false;
     char name[DLG_TEXT_SIZE] = "";
     Win_GetDlgItemText(dlg, IDC_X_VARIABLE, name, sizeof name);
     name[EXPR_VARIABLE_CHARS] = '\0';
@@ -183,7 +183,7 @@ bool DeleteFunctionPoints(int32_t funcId) {
 
 // Deletes the selected point; the points after it move down one ID.
 void DeleteSelected(HWND dlg) {
-    const LRESULT row = Win_SendDlgItemMessage(dlg, IDC_LIST, LB_GETCURSEL, 0, 0);
+    const LRESULT row = Win_SendDlgItemMessage(dlg, IDC_FUNC_LIST, LB_GETCURSEL, 0, 0);
     const int32_t count = Func_WorkPointCount();
     if (row < 0 || row >= count) return;
     for (int32_t id = static_cast<int32_t>(row) + 1; id < count; id++) {
@@ -217,13 +217,13 @@ void SaveToLibrary(HWND dlg) {
     if (!s_fd.moreArmed) Dlg_ClearField(dlg, IDC_X);
     const int32_t temp = s_fd.edit ? Db_NextId(1, DBT_FUNCTION, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) : s_fd.funcId;
     char title[DLG_TEXT_SIZE] = "";
-    Win_GetDlgItemText(dlg, IDC_TITLE, title, sizeof title);
+    Win_GetDlgItemText(dlg, IDC_FUNC_TITLE, title, sizeof title);
     Txt_Trim(title);
     if (title[0] == '\0') {
         char name[40] = "";
         Res_LoadString(STR_FUNCTION, name, sizeof name);
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNTITLED_FOR_LIBRARY, name);
-        Dlg_RequestFocus(dlg, IDC_TITLE);
+        Dlg_RequestFocus(dlg, IDC_FUNC_TITLE);
         return;
     }
     if (Id_IsNone(temp) || Db_RecordExists(DBT_FUNCTION, SET_MAIN, temp)) return;
@@ -249,16 +249,16 @@ void OnCommand(HWND dlg, int32_t id, int32_t code) {
         Func_FillPointList(dlg, 1);
     } else if (code != BN_CLICKED) {
         return;
-    } else if (id == IDC_MORE) {
+    } else if (id == IDC_FUNC_MORE) {
         if (Func_AddEntries(dlg)) SetMore(dlg, false);
     } else if (id == IDC_GET) {
         Func_PasteFromClipboard();
         Func_FillPointList(dlg, 1);
     } else if (id == IDC_PUT) {
         Func_CopyToClipboard();
-    } else if (id == IDC_DELETE) {
+    } else if (id == IDC_FUNC_DELETE) {
         DeleteSelected(dlg);
-    } else if (id == IDC_RESET) {
+    } else if (id == IDC_FUNC_RESET) {
         Func_ClearWorkList();
         Func_FillPointList(dlg, 0);
     } else if (id == IDC_LOAD) {
@@ -268,7 +268,7 @@ void OnCommand(HWND dlg, int32_t id, int32_t code) {
             Func_UpdateEntryControls(dlg);
             Func_FillPointList(dlg, 1);
         }
-    } else if (id == IDC_COPY) {
+    } else if (id == IDC_FUNC_COPY) {
         const int32_t other = Dlg_SelectEntity(dlg, DBT_FUNCTION, MSG_SELECT, 0, 0, 0);
         FunctionRecord rec;
         int32_t at = other;
@@ -305,15 +305,15 @@ void Func_AddListRow(HWND dlg, int32_t listId, double x, double y, bool select) 
 }
 
 void Func_FillPointList(HWND dlg, int32_t selectPoint) {
-    Win_SendDlgItemMessage(dlg, IDC_LIST, LB_RESETCONTENT, 0, 0);
+    Win_SendDlgItemMessage(dlg, IDC_FUNC_LIST, LB_RESETCONTENT, 0, 0);
     const int32_t count = Func_WorkPointCount();
     for (int32_t id = 1; id <= count; id++) {
         double x = 0.0, y = 0.0;
-        if (Func_ReadWorkPoint(id, &x, &y)) Func_AddListRow(dlg, IDC_LIST, x, y, id == selectPoint);
+        if (Func_ReadWorkPoint(id, &x, &y)) Func_AddListRow(dlg, IDC_FUNC_LIST, x, y, id == selectPoint);
     }
     const bool any = count > 0;
-    Dlg_Enable(dlg, IDC_DELETE, any);
-    Dlg_Enable(dlg, IDC_RESET, any);
+    Dlg_Enable(dlg, IDC_FUNC_DELETE, any);
+    Dlg_Enable(dlg, IDC_FUNC_RESET, any);
     const int32_t type = Func_DialogType(dlg);
     const bool ordinary = !(YIsFunction(type) || type == 16);
     if (!any && CheckedMethod(dlg) >= M_PHASE) {
@@ -364,12 +364,12 @@ void Func_UpdateEntryControls(HWND dlg) {
 }
 
 void Func_ShowFunction(HWND dlg, int32_t funcId, const FunctionRecord* rec, bool load, bool ask) {
-    Dlg_LimitText(dlg, IDC_TITLE, DLG_TITLE_CHARS + 1);
+    Dlg_LimitText(dlg, IDC_FUNC_TITLE, DLG_TITLE_CHARS + 1);
     char title[sizeof rec->title + 1];
     std::memcpy(title, rec->title, sizeof rec->title);
     title[sizeof rec->title] = '\0';
-    Win_SetDlgItemText(dlg, IDC_TITLE, title);
-    if (s_fd.edit) Dlg_Enable(dlg, IDC_ID, false);
+    Win_SetDlgItemText(dlg, IDC_FUNC_TITLE, title);
+    if (s_fd.edit) Dlg_Enable(dlg, IDC_FUNC_ID, false);
     ShowTypeList(dlg, rec->funcType);
     if (load) {
         if (ask) {
@@ -402,7 +402,7 @@ bool Func_AddEntries(HWND dlg) {
         double dx = 0.0;
         if (!Dlg_GetReal(dlg, IDC_X, &x) || !Dlg_GetReal(dlg, IDC_Y, &y) || !ReadToX(dlg, x, &toX)) return false;
         if (!Dlg_GetReal(dlg, IDC_TO_Y, &toY)) return false;
-        if (!Dlg_GetRealInRange(TINY, DLG_REAL_LIMIT, dlg, IDC_DELTA_X, &dx)) return false;
+        if (!Dlg_GetRealInRange(FUNC_TINY, DLG_REAL_LIMIT, dlg, IDC_DELTA_X, &dx)) return false;
         if (!Func_AddRamp(x, y, toX, toY, dx, &last)) return false;
         Func_FillPointList(dlg, last);
         MoveText(dlg, IDC_TO_X, IDC_X);
@@ -451,11 +451,11 @@ bool Func_StoreFromDialog(HWND dlg, int32_t* funcId, FunctionRecord* rec, bool s
     *rec = fresh;
     if (store && !s_fd.edit) {
         int32_t id = 0;
-        if (!Dlg_GetEntityId(1, DBT_FUNCTION, SET_MAIN, dlg, IDC_ID, &id)) return false;
+        if (!Dlg_GetEntityId(1, DBT_FUNCTION, SET_MAIN, dlg, IDC_FUNC_ID, &id)) return false;
         *funcId = id;
     }
     char title[DLG_TEXT_SIZE] = "";
-    Win_GetDlgItemText(dlg, IDC_TITLE, title, sizeof title);
+    Win_GetDlgItemText(dlg, IDC_FUNC_TITLE, title, sizeof title);
     Txt_Trim(title);
     std::snprintf(rec->title, sizeof rec->title, "%s", title);
     rec->funcType = Func_DialogType(dlg);
@@ -476,11 +476,11 @@ intptr_t Func_DefineDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
         RECT r{};
-        Win_GetClientRect(Win_GetDlgItem(dlg, IDC_LIST), &r);
+        Win_GetClientRect(Win_GetDlgItem(dlg, IDC_FUNC_LIST), &r);
         const int32_t units = LOWORD(Win_GetDialogBaseUnits());
         int32_t stop = units > 0 ? (r.right - r.left) / 2 * 4 / units : 60;
-        Win_SendDlgItemMessage(dlg, IDC_LIST, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
-        Dlg_SetInt(dlg, IDC_ID, s_fd.funcId);
+        Win_SendDlgItemMessage(dlg, IDC_FUNC_LIST, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
+        Dlg_SetInt(dlg, IDC_FUNC_ID, s_fd.funcId);
         Func_ShowFunction(dlg, s_fd.funcId, &s_fd.rec, true, false);
         CheckMethod(dlg, M_SINGLE);
         Func_UpdateEntryControls(dlg);

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int32_t IDD_FREQ_TABLE = 279;
-constexpr int32_t IDC_FIRST = 19514, IDC_LAST = 19515, IDC_POINTS = 11401, IDC_SPREAD = 11402;
+constexpr int32_t IDC_FIRST = 19514, IDC_LAST = 19515, IDC_FREQ_POINTS = 11401, IDC_FREQ_SPREAD = 11402;
 constexpr int32_t MSG_ODD_COUNT = 10729, STR_TABLE_TITLE = 21626;
 constexpr double FREQ_ZERO = 1e-15, FREQ_SAME = 1e-8;
 
@@ -34,23 +34,23 @@ struct FreqTableState {
 };
 FreqTableState s_freq;
 
-void SelectSet(HWND dlg, int32_t control, int32_t id) {
+void SelectOutputSet(HWND dlg, int32_t control, int32_t id) {
     char text[DLG_TEXT_SIZE];
     if (!Id_IsNone(id) && Dlg_FormatEntityTitle(text, DBT_OUTPUT_SET, SET_MAIN, id)) Dlg_SelectComboString(dlg, control, text);
 }
 
-bool Read(HWND dlg) {
+bool ReadFreqTableFields(HWND dlg) {
     FreqTableState s{};
     if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_FIRST, &s.first)) return false;
     if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_LAST, &s.last)) return false;
     if (s.last < s.first) std::swap(s.first, s.last);
-    if (!Dlg_GetIntInRange(1, 99, dlg, IDC_POINTS, &s.points)) return false;
+    if (!Dlg_GetIntInRange(1, 99, dlg, IDC_FREQ_POINTS, &s.points)) return false;
     if (s.points % 2 == 0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ODD_COUNT);
-        Dlg_RequestFocus(dlg, IDC_POINTS);
+        Dlg_RequestFocus(dlg, IDC_FREQ_POINTS);
         return false;
     }
-    if (!Dlg_GetRealInRange(1e-8, DLG_REAL_LIMIT, dlg, IDC_SPREAD, &s.spread)) return false;
+    if (!Dlg_GetRealInRange(1e-8, DLG_REAL_LIMIT, dlg, IDC_FREQ_SPREAD, &s.spread)) return false;
     s_freq = s;
     return true;
 }
@@ -63,16 +63,16 @@ intptr_t Func_FreqTableDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_InitPlacement(dlg, 0, 0);
         Dlg_FillEntityCombo(dlg, IDC_FIRST, DBT_OUTPUT_SET);
         Dlg_FillEntityCombo(dlg, IDC_LAST, DBT_OUTPUT_SET);
-        SelectSet(dlg, IDC_FIRST, Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
-        SelectSet(dlg, IDC_LAST, Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1));
-        Dlg_SetInt(dlg, IDC_POINTS, 5);
-        Dlg_SetReal(dlg, IDC_SPREAD, 10.0, 10, 7);
+        SelectOutputSet(dlg, IDC_FIRST, Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
+        SelectOutputSet(dlg, IDC_LAST, Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1));
+        Dlg_SetInt(dlg, IDC_FREQ_POINTS, 5);
+        Dlg_SetReal(dlg, IDC_FREQ_SPREAD, 10.0, 10, 7);
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDCANCEL) Win_EndDialog(dlg, IDCANCEL);
-        else if (id == IDOK && Read(dlg)) Win_EndDialog(dlg, IDOK);
+        else if (id == IDOK && ReadFreqTableFields(dlg)) Win_EndDialog(dlg, IDOK);
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }

@@ -13,7 +13,7 @@ namespace {
 
 constexpr double RANGE_TOLERANCE = 1e-15;
 constexpr double RAMP_END_TOLERANCE = 1e-9;   // relative to the ramp's length
-constexpr int32_t STR_PLAIN = 20210;   // "%s"
+constexpr int32_t STR_WORKLIST_PLAIN = 20210;   // "%s"
 
 struct WorkPoint {
     double x, y;
@@ -53,7 +53,7 @@ bool TakeRange(double from, double to, bool take, std::vector<WorkPoint>* inside
     }
     if (inside->empty()) {
         // The numbered message of this text is taken by the title search of the field readers.
-        Msg_Print(MSGF_ERROR | MSGF_BOX, STR_PLAIN, "No entries found within specified range.");
+        Msg_Print(MSGF_ERROR | MSGF_BOX, STR_WORKLIST_PLAIN, "No entries found within specified range.");
         return false;
     }
     return !take || WriteAll(rest);

@@ -19,21 +19,21 @@
 #include "editing/lists/lst_loads.h"
 #include "entities/entity_hooks.h"
 #include "input/msg_ask.h"
+#include "loads/kind_range.h"
 #include "loads/loads/load_store.h"
 #include "loads/loads_hooks.h"
 #include "loads/loadsets/load_set_walk.h"
 
 namespace {
 
-constexpr int32_t STR_SELECT = 20517, STR_LIST = 20519, STR_SET_LINE = 20046, STR_UNTITLED = 20110;
+constexpr int32_t STR_COINC_SELECT = 20517, STR_LIST = 20519, STR_SET_LINE = 20046, STR_UNTITLED = 20110;
 constexpr int32_t MSG_COINCIDENT = 22123, MSG_NONE = 10152, MSG_NOT_COMBINABLE = 11046, MSG_CANNOT_JOIN = 11047;
 constexpr int32_t MSG_SOME_FAILED = 11048, MSG_ASK_COMBINE = 15146;
 constexpr int32_t KIND_CODES = 201, NOT_ASKED = 55;
 
-bool In(int32_t k, int32_t lo, int32_t hi) { return k >= lo && k <= hi; }
-bool PointLike(int32_t k) { return In(k, 1, 8) || k == 10 || k == 11 || In(k, 13, 22) || k == 41 || k == 47; }
-bool FaceKind(int32_t k) { return k == 42 || In(k, 44, 46); }
-bool Combinable(int32_t k) { return In(k, 1, 8) || k == 10 || k == 11 || In(k, 13, 22) || k == 41 || k == 42; }
+bool PointLike(int32_t k) { return KindIn(k, 1, 8) || k == 10 || k == 11 || KindIn(k, 13, 22) || k == 41 || k == 47; }
+bool FaceKind(int32_t k) { return k == 42 || KindIn(k, 44, 46); }
+bool Combinable(int32_t k) { return KindIn(k, 1, 8) || k == 10 || k == 11 || KindIn(k, 13, 22) || k == 41 || k == 42; }
 
 std::string Text(int32_t msg) {
     char buf[160] = "";
@@ -77,7 +77,7 @@ std::vector<int32_t> Group(int32_t set, int32_t kind, int32_t entity, int32_t fa
 // Adds b to a when it can join; false when it cannot.
 bool Join(LoadRecord* a, const LoadRecord& b) {
     const int32_t k = a->kind;
-    if (In(k, 1, 8)) {
+    if (KindIn(k, 1, 8)) {
         if (a->function[0] != b.function[0] || a->value[4] != b.value[4] || a->function[4] != b.function[4]) return false;
         for (int32_t i = 0; i < 3; ++i) {
             if (b.dir[i] == 0) continue;
@@ -136,7 +136,7 @@ void Load_CombineCoincident(int32_t set, int32_t kind, int32_t entity, int32_t f
 
 void Load_CoincidentLoadsCmd() {
     std::vector<int32_t> sets;
-    if (CmdInput_SelectEntities(Shell_MainWindow(), DBT_LOAD_SET, STR_SELECT, &sets) < 1) return;
+    if (CmdInput_SelectEntities(Shell_MainWindow(), DBT_LOAD_SET, STR_COINC_SELECT, &sets) < 1) return;
     std::sort(sets.begin(), sets.end());
     sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
     std::array<int32_t, KIND_CODES> answer;

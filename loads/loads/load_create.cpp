@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int32_t STR_SELECT = 20272, MSG_CREATED = 10227, MSG_EXPANDED = 11083, MSG_SKIP_FORCED = 10649;
+constexpr int32_t STR_CREATE_SELECT = 20272, MSG_CREATE_CREATED = 10227, MSG_EXPANDED = 11083, MSG_SKIP_FORCED = 10649;
 constexpr int32_t CLASSES = 5;
 
 struct CreateState {
@@ -39,7 +39,7 @@ struct CreateState {
 };
 CreateState g_create;
 
-int32_t ClassOf(int32_t entityType) {
+int32_t ClassOfEntityType(int32_t entityType) {
     switch (entityType) {
     case DBT_NODE: return 0;
     case DBT_ELEMENT: return 1;
@@ -56,9 +56,9 @@ int32_t StartKind(int32_t cls) {
     return Loads_Settings().ThermOnly == 2 ? thermal[cls] : normal[cls];
 }
 
-bool ReadNode(int32_t id, double p[3]) { return Def_EntityPosition(DBT_NODE, id, p); }
+bool ReadNodePosition(int32_t id, double p[3]) { return Def_EntityPosition(DBT_NODE, id, p); }
 
-bool FaceKind(int32_t kind) { return kind == 41 || kind == 42 || (kind >= 44 && kind <= 46); }
+bool IsFaceLoadKind(int32_t kind) { return kind == 41 || kind == 42 || (kind >= 44 && kind <= 46); }
 
 // Forced convection: line elements take mark 0, planar elements mark 1, others are skipped.
 bool MarkForcedConvection(std::vector<int32_t>* ids, FaceMarks* marks) {
@@ -94,7 +94,7 @@ bool ReadEdited(LoadEntryState* b, int32_t set, int32_t recordType, int32_t load
         if (r.kind >= 1 && r.kind <= 8 && r.csys != 0) {
             // Shown back in the system the load was entered in.
             double p[3];
-            if (ReadNode(r.entity, p)) Csys_VectorFromGlobal(r.csys, p, r.value);
+            if (ReadNodePosition(r.entity, p)) Csys_VectorFromGlobal(r.csys, p, r.value);
         }
         ids->push_back(r.entity);
     } else if (recordType == DBT_GEOM_LOAD) {
@@ -129,7 +129,7 @@ LoadEntryState* Load_DialogBlock(HWND dlg) {
 }
 
 bool Load_InitEntryState(LoadEntryState* b, int32_t entityType) {
-    const int32_t cls = ClassOf(entityType);
+    const int32_t cls = ClassOfEntityType(entityType);
     if (cls < 0) return false;
     Load_ClearEntryState(b);
     Ent_InitRecord(DBT_GEOM_LOAD, &b->rec);
@@ -184,7 +184,7 @@ bool Load_StoreEntries(LoadEntryState* b, int32_t set, const std::vector<int32_t
         } else if (k == 10 || k == 11 || (k >= 13 && k <= 22) || k == 47) {
             stored = Load_StoreRecord(set, loadId, &r, true);
             *count += stored ? 1 : 0;
-        } else if (FaceKind(k)) {
+        } else if (IsFaceLoadKind(k)) {
             auto it = b->faceMarks.find(entity);
             if (it == b->faceMarks.end()) continue;
             for (uint8_t mark : it->second) {
@@ -207,12 +207,12 @@ bool Load_CreateCmd(HWND parent, const std::vector<int32_t>* given, int32_t enti
     const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
     LoadEntryState block;
     if (!Load_InitEntryState(&block, entityType)) return false;
-    const int32_t cls = ClassOf(entityType);
+    const int32_t cls = ClassOfEntityType(entityType);
     std::vector<int32_t> ids;
     if (given) ids = *given;
     if (loadId < 1) {
         loadId = -1;
-        if (!given && CmdInput_SelectEntities(parent, entityType, STR_SELECT, &ids) < 1) return false;
+        if (!given && CmdInput_SelectEntities(parent, entityType, STR_CREATE_SELECT, &ids) < 1) return false;
     } else {
         block.sameKindFlag = true;
         block.editedEntity = entityId;
@@ -240,7 +240,7 @@ bool Load_CreateCmd(HWND parent, const std::vector<int32_t>* given, int32_t enti
     if (Loads_Settings().ThermOnly == 2 && block.rec.load.option[2] != 0 && Load_IsThermostatKind(kind) &&
         Load_RunThermostatDlg(parent, &block) != IDOK)
         return false;
-    if (FaceKind(kind)) {
+    if (IsFaceLoadKind(kind)) {
         if (kind == 45 && block.rec.load.option[0] != 0) {
             if (!MarkForcedConvection(&ids, &block.faceMarks)) return false;
         } else if (kind == 41) {
@@ -255,7 +255,7 @@ bool Load_CreateCmd(HWND parent, const std::vector<int32_t>* given, int32_t enti
     int32_t count = 0;
     if (!Load_StoreEntries(&block, set, ids, loadId, &count)) return false;
     char name[21];
-    Msg_Print(MSGF_WARNING, MSG_CREATED, static_cast<long>(count), Entities_TypeName(DBT_LOAD, name));
+    Msg_Print(MSGF_WARNING, MSG_CREATE_CREATED, static_cast<long>(count), Entities_TypeName(DBT_LOAD, name));
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "input/expr_eval.h"
 #include "input/plane_dialog.h"
 #include "input/vector_dialog.h"
+#include "loads/kind_range.h"
 #include "loads/loads/load_entry_state.h"
 #include "loads/loads/load_kinds.h"
 #include "loads/loads/load_option_dlgs.h"
@@ -58,21 +59,20 @@ constexpr int32_t MSG_DOES_NOT_EXIST = 10013;
 constexpr double ZERO_LIMIT = 1e-15;
 
 bool Thermal() { return Loads_Settings().ThermOnly == 2; }
-bool In(int32_t k, int32_t lo, int32_t hi) { return k >= lo && k <= hi; }
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
+bool IsButtonSet(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
 // A control the user can work: shown and enabled.
 bool On(HWND dlg, int32_t id) {
     HWND h = Win_GetDlgItem(dlg, id);
     return h != 0 && Win_IsWindowVisible(h) && Win_IsWindowEnabled(h);
 }
-void Show(HWND dlg, int32_t id, bool show) {
+void ShowControl(HWND dlg, int32_t id, bool show) {
     HWND h = Win_GetDlgItem(dlg, id);
     if (h != 0) Win_ShowWindow(h, show ? SW_SHOW : SW_HIDE);
 }
 void Label(HWND dlg, int32_t id, int32_t msg) { Dlg_SetResText(dlg, id, msg); }
 
-bool Directional(int32_t twin) { return In(twin, 1, 8); }
-bool ConvectionOrRadiation(int32_t kind) { return kind == 45 || kind == 46 || In(kind, 141, 142) || In(kind, 181, 182); }
+bool Directional(int32_t twin) { return KindIn(twin, 1, 8); }
+bool ConvectionOrRadiation(int32_t kind) { return kind == 45 || kind == 46 || KindIn(kind, 141, 142) || KindIn(kind, 181, 182); }
 // Convection and radiation kinds whose options 2 and 3 carry a normal-mode bit.
 bool NormalModeBits(int32_t kind) { return kind == 45 || kind == 46 || kind == 142 || kind == 182; }
 bool ConstantOnly(int32_t kind) {
@@ -87,30 +87,30 @@ bool MidsideOffered(int32_t kind) {
         if (k == kind) return !Thermal();
     return false;
 }
-bool ElementTwin(int32_t kind) { return In(Load_KindTwin(kind), 41, 47); }
+bool ElementTwin(int32_t kind) { return KindIn(Load_KindTwin(kind), 41, 47); }
 
 bool ModelHas(int32_t type) { return Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) != 0 &&
                                      !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)); }
 
 // Row i (0..4): label, value field and, with fn, the function combo.
 void Row(HWND dlg, int32_t i, int32_t msg, bool fn) {
-    Show(dlg, IDC_LABEL + i, true);
+    ShowControl(dlg, IDC_LABEL + i, true);
     Label(dlg, IDC_LABEL + i, msg);
-    Show(dlg, IDC_VALUE + i, true);
+    ShowControl(dlg, IDC_VALUE + i, true);
     Dlg_Enable(dlg, IDC_VALUE + i, true);
-    Show(dlg, IDC_FUNCTION + i, fn);
+    ShowControl(dlg, IDC_FUNCTION + i, fn);
     Dlg_Enable(dlg, IDC_FUNCTION + i, fn);
 }
 
-void Option(HWND dlg, int32_t i, int32_t msg) {
-    Show(dlg, IDC_OPTION + i, true);
+void ShowOptionBox(HWND dlg, int32_t i, int32_t msg) {
+    ShowControl(dlg, IDC_OPTION + i, true);
     Dlg_Enable(dlg, IDC_OPTION + i, true);
     Label(dlg, IDC_OPTION + i, msg);
 }
 
 int32_t CheckedDirection(HWND dlg) {
     for (int32_t i = 0; i < 5; ++i)
-        if (Checked(dlg, IDC_DIR + i)) return i;
+        if (IsButtonSet(dlg, IDC_DIR + i)) return i;
     return 0;
 }
 
@@ -158,7 +158,7 @@ void InitDialog(HWND dlg, LoadEntryState* b) {
     const int32_t twin = Load_KindTwin(r.kind);
     for (int32_t i = 0; i < 3; ++i) {
         bool on = r.dir[i] != 0;
-        if (b->editedEntity == 0) on = twin == 1 || twin == 2 || In(twin, 5, 8);
+        if (b->editedEntity == 0) on = twin == 1 || twin == 2 || KindIn(twin, 5, 8);
         Win_CheckDlgButton(dlg, IDC_COMPONENT + i, on ? 1 : 0);
     }
     if (r.kind == 45 || r.kind == 46 || r.kind == 142 || r.kind == 182) {
@@ -233,14 +233,14 @@ bool Load_IsZero(const GeometryLoadRecord* g) {
     const LoadRecord& r = g->load;
     const int32_t k = r.kind;
     auto nz = [](double v) { return std::fabs(v) > ZERO_LIMIT; };
-    if (In(k, 1, 8) || In(k, 81, 88) || In(k, 121, 132) || In(k, 161, 172)) {
+    if (KindIn(k, 1, 8) || KindIn(k, 81, 88) || KindIn(k, 121, 132) || KindIn(k, 161, 172)) {
         if (g->dirMethod != LOAD_DIR_COMPONENTS) return !nz(r.value[0]);
         for (int32_t i = 0; i < 3; ++i)
             if (r.dir[i] != 0 && nz(r.value[i])) return false;
         return true;
     }
     if (k == 41) return !nz(r.value[1]) && !nz(r.value[0]);
-    if (k == 42 || In(k, 44, 47) || k == 138 || In(k, 140, 143) || k == 178 || In(k, 180, 183))
+    if (k == 42 || KindIn(k, 44, 47) || k == 138 || KindIn(k, 140, 143) || k == 178 || KindIn(k, 180, 183))
         return !nz(r.value[0]);
     return false;
 }
@@ -251,16 +251,16 @@ void Load_DefineDlgEnable(HWND dlg, int32_t entityType) {
     const bool thermal = Thermal();
     const bool geometry = entityType == DBT_POINT || entityType == DBT_CURVE || entityType == DBT_SURFACE;
     for (int32_t i = 0; i < LOAD_VALUE_ROWS; ++i) {
-        Show(dlg, IDC_LABEL + i, false);
-        Show(dlg, IDC_VALUE + i, false);
-        Show(dlg, IDC_FUNCTION + i, false);
+        ShowControl(dlg, IDC_LABEL + i, false);
+        ShowControl(dlg, IDC_VALUE + i, false);
+        ShowControl(dlg, IDC_FUNCTION + i, false);
     }
-    for (int32_t i = 0; i < 3; ++i) Show(dlg, IDC_COMPONENT + i, false);
+    for (int32_t i = 0; i < 3; ++i) ShowControl(dlg, IDC_COMPONENT + i, false);
     for (int32_t id : {IDC_OPTION, IDC_OPTION + 1, IDC_OPTION + 2, IDC_MIDSIDE, IDC_BACK_FACE, IDC_MATERIAL, IDC_MASTER,
                        IDC_SLAVE, IDC_AXIS, IDC_AXIS + 1, IDC_AXIS + 2})
-        Show(dlg, id, false);
-    Show(dlg, IDC_HEAD_VALUE, true);
-    Show(dlg, IDC_HEAD_FUNCTION, true);
+        ShowControl(dlg, id, false);
+    ShowControl(dlg, IDC_HEAD_VALUE, true);
+    ShowControl(dlg, IDC_HEAD_FUNCTION, true);
     Win_SetDlgItemText(dlg, IDC_HINT, "");
     const bool separator = kind == LOAD_KIND_SEPARATOR || kind < 0;
     Dlg_Enable(dlg, IDOK, !separator);
@@ -288,35 +288,35 @@ void Load_DefineDlgEnable(HWND dlg, int32_t entityType) {
     if (ConstantOnly(kind)) Win_CheckRadioButton(dlg, IDC_CONSTANT, IDC_VARIABLE, IDC_CONSTANT);
     Dlg_Enable(dlg, IDC_CONSTANT, !separator && !ConstantOnly(kind));
     Dlg_Enable(dlg, IDC_VARIABLE, !separator && !ConstantOnly(kind));
-    Dlg_Enable(dlg, IDC_ADVANCED, !separator && Checked(dlg, IDC_VARIABLE));
+    Dlg_Enable(dlg, IDC_ADVANCED, !separator && IsButtonSet(dlg, IDC_VARIABLE));
     if (MidsideOffered(kind)) {
-        Show(dlg, IDC_MIDSIDE, true);
+        ShowControl(dlg, IDC_MIDSIDE, true);
         Dlg_Enable(dlg, IDC_MIDSIDE, true);
     }
     if (separator) return;
 
-    const bool o1 = Checked(dlg, IDC_OPTION), o2 = Checked(dlg, IDC_OPTION + 1), o3 = Checked(dlg, IDC_OPTION + 2);
+    const bool o1 = IsButtonSet(dlg, IDC_OPTION), o2 = IsButtonSet(dlg, IDC_OPTION + 1), o3 = IsButtonSet(dlg, IDC_OPTION + 2);
     auto headingsOff = [&] {
-        Show(dlg, IDC_HEAD_VALUE, false);
-        Show(dlg, IDC_HEAD_FUNCTION, false);
+        ShowControl(dlg, IDC_HEAD_VALUE, false);
+        ShowControl(dlg, IDC_HEAD_FUNCTION, false);
     };
     // Periodic and thermostat of the thermal mode: each hides the other.
     auto periodicThermostat = [&] {
         if (!thermal) return;
-        if (!o3) Option(dlg, 1, STR_PERIODIC);
-        if (!o2) Option(dlg, 2, STR_THERMOSTAT);
+        if (!o3) ShowOptionBox(dlg, 1, STR_PERIODIC);
+        if (!o2) ShowOptionBox(dlg, 2, STR_THERMOSTAT);
         if (o2 && !o3) Row(dlg, 4, STR_PHASE, true);
     };
     if (Directional(twin)) {
         if (components) {
             for (int32_t i = 0; i < 3; ++i) {
-                Show(dlg, IDC_COMPONENT + i, true);
+                ShowControl(dlg, IDC_COMPONENT + i, true);
                 Dlg_Enable(dlg, IDC_COMPONENT + i, true);
                 Label(dlg, IDC_COMPONENT + i, STR_COMPONENT_LABELS + 3 * (twin - 1) + i);
-                Show(dlg, IDC_VALUE + i, true);
-                Dlg_Enable(dlg, IDC_VALUE + i, Checked(dlg, IDC_COMPONENT + i));
-                Show(dlg, IDC_FUNCTION + i, true);
-                Dlg_Enable(dlg, IDC_FUNCTION + i, Checked(dlg, IDC_COMPONENT + i));
+                ShowControl(dlg, IDC_VALUE + i, true);
+                Dlg_Enable(dlg, IDC_VALUE + i, IsButtonSet(dlg, IDC_COMPONENT + i));
+                ShowControl(dlg, IDC_FUNCTION + i, true);
+                Dlg_Enable(dlg, IDC_FUNCTION + i, IsButtonSet(dlg, IDC_COMPONENT + i));
             }
         } else {
             Row(dlg, 0, STR_MAGNITUDE, true);
@@ -325,7 +325,7 @@ void Load_DefineDlgEnable(HWND dlg, int32_t entityType) {
     } else if (twin == 9 || twin == 43) {
         Row(dlg, 2, STR_TEMPERATURE, true);
         if (twin == 9 && thermal) {
-            Option(dlg, 1, STR_PERIODIC);
+            ShowOptionBox(dlg, 1, STR_PERIODIC);
             if (o2) Row(dlg, 4, STR_PHASE, true);
         }
     } else if (twin == 10) {
@@ -333,19 +333,19 @@ void Load_DefineDlgEnable(HWND dlg, int32_t entityType) {
         periodicThermostat();
     } else if (twin == 11) {
         Row(dlg, 0, STR_GENERATION, true);
-    } else if (In(twin, 13, 15)) {
+    } else if (KindIn(twin, 13, 15)) {
         Row(dlg, 0, STR_VALUE, true);
     } else if (twin == 16 || twin == 17) {
         Row(dlg, 0, STR_VALUE, false);
         headingsOff();
-    } else if (In(twin, 18, 20)) {
+    } else if (KindIn(twin, 18, 20)) {
         headingsOff();
     } else if (twin == 21) {
         Row(dlg, 0, STR_CURVE_ID, false);
         headingsOff();
     } else if (twin == 22) {
         for (int32_t id : {IDC_MASTER, IDC_SLAVE, IDC_AXIS, IDC_AXIS + 1, IDC_AXIS + 2}) {
-            Show(dlg, id, true);
+            ShowControl(dlg, id, true);
             Dlg_Enable(dlg, id, true);
         }
         headingsOff();
@@ -354,7 +354,7 @@ void Load_DefineDlgEnable(HWND dlg, int32_t entityType) {
         Row(dlg, 1, STR_END_B, false);
         Row(dlg, 4, STR_PHASE, true);
     } else if (twin == 42) {
-        Option(dlg, 0, STR_AT_CORNERS);
+        ShowOptionBox(dlg, 0, STR_AT_CORNERS);
         if (kind == 42 && o1)
             for (int32_t i = 0; i < 4; ++i) Row(dlg, i, STR_CORNER + i, i == 0);
         else
@@ -362,26 +362,26 @@ void Load_DefineDlgEnable(HWND dlg, int32_t entityType) {
         Row(dlg, 4, STR_PHASE, true);
     } else if (twin == 44) {
         Row(dlg, 0, STR_FLUX, true);
-        if (!(thermal && o3)) Option(dlg, 0, STR_DIRECTIONAL);
+        if (!(thermal && o3)) ShowOptionBox(dlg, 0, STR_DIRECTIONAL);
         if (o1 && !(thermal && o3)) {
             Row(dlg, 1, STR_ABSORPTIVITY, true);
             Row(dlg, 2, STR_TEMPERATURE, false);
         }
         if (thermal) {
-            if (!o3) Option(dlg, 1, STR_PERIODIC);
-            if (!o1 && !o2) Option(dlg, 2, STR_THERMOSTAT);
+            if (!o3) ShowOptionBox(dlg, 1, STR_PERIODIC);
+            if (!o1 && !o2) ShowOptionBox(dlg, 2, STR_THERMOSTAT);
             if (o2 && !o3) Row(dlg, 4, STR_PHASE, true);
         }
     } else if (twin == 45) {
         if (!thermal && kind == 45) {
-            Option(dlg, 0, STR_FORCED);
+            ShowOptionBox(dlg, 0, STR_FORCED);
             if (o1) {
                 Row(dlg, 0, STR_FLOW_RATE, false);
                 Row(dlg, 1, STR_DIAMETER, false);
                 if (!o2) Row(dlg, 2, STR_TEMPERATURE, true);
                 else Row(dlg, 3, STR_AREA_FACTOR, false);
-                Option(dlg, 1, STR_NO_ADVECTION);
-                Option(dlg, 2, STR_NO_CONVECTION);
+                ShowOptionBox(dlg, 1, STR_NO_ADVECTION);
+                ShowOptionBox(dlg, 2, STR_NO_CONVECTION);
                 Dlg_SetResText(dlg, IDC_HINT, STR_FLOW_HINT);
             } else {
                 Row(dlg, 0, STR_COEFFICIENT, true);
@@ -391,18 +391,18 @@ void Load_DefineDlgEnable(HWND dlg, int32_t entityType) {
             Row(dlg, 0, STR_COEFFICIENT, true);
             Row(dlg, 2, STR_TEMPERATURE, true);
             if (thermal) {
-                Option(dlg, 1, STR_PERIODIC_TEMP);
-                Option(dlg, 2, STR_FLUID_MATERIAL);
+                ShowOptionBox(dlg, 1, STR_PERIODIC_TEMP);
+                ShowOptionBox(dlg, 2, STR_FLUID_MATERIAL);
                 if (o2) Row(dlg, 4, STR_PHASE, true);
                 if (o3) {
-                    Show(dlg, IDC_VALUE, false);
-                    Show(dlg, IDC_FUNCTION, false);
-                    Show(dlg, IDC_MATERIAL, true);
+                    ShowControl(dlg, IDC_VALUE, false);
+                    ShowControl(dlg, IDC_FUNCTION, false);
+                    ShowControl(dlg, IDC_MATERIAL, true);
                     Dlg_Enable(dlg, IDC_MATERIAL, true);
                     Label(dlg, IDC_LABEL, STR_FLUID_MATERIAL);
                 }
                 if (kind == 181) {
-                    Show(dlg, IDC_BACK_FACE, true);
+                    ShowControl(dlg, IDC_BACK_FACE, true);
                     Dlg_Enable(dlg, IDC_BACK_FACE, true);
                 }
             }
@@ -415,30 +415,30 @@ void Load_DefineDlgEnable(HWND dlg, int32_t entityType) {
             Row(dlg, 3, STR_VIEW_FACTOR, true);
         }
         if (!thermal) {
-            Option(dlg, 0, STR_ENCLOSURE);
+            ShowOptionBox(dlg, 0, STR_ENCLOSURE);
             if (o1) {
-                Option(dlg, 1, STR_CAN_SHADE);
-                Option(dlg, 2, STR_CAN_BE_SHADED);
+                ShowOptionBox(dlg, 1, STR_CAN_SHADE);
+                ShowOptionBox(dlg, 2, STR_CAN_BE_SHADED);
                 Dlg_SetResText(dlg, IDC_HINT, STR_CAVITY_HINT);
             }
         } else {
-            Option(dlg, 0, STR_SOLVE_RADIATION);
-            Option(dlg, 1, STR_PERIODIC_TEMP);
-            Option(dlg, 2, STR_COATING_MATERIAL);
+            ShowOptionBox(dlg, 0, STR_SOLVE_RADIATION);
+            ShowOptionBox(dlg, 1, STR_PERIODIC_TEMP);
+            ShowOptionBox(dlg, 2, STR_COATING_MATERIAL);
             if (o2) Row(dlg, 4, STR_PHASE, true);
             if (o3) {
                 for (int32_t i = 0; i < 2; ++i) {
-                    Show(dlg, IDC_VALUE + i, false);
-                    Show(dlg, IDC_FUNCTION + i, false);
-                    Show(dlg, IDC_LABEL + i, false);
+                    ShowControl(dlg, IDC_VALUE + i, false);
+                    ShowControl(dlg, IDC_FUNCTION + i, false);
+                    ShowControl(dlg, IDC_LABEL + i, false);
                 }
-                Show(dlg, IDC_LABEL, true);
+                ShowControl(dlg, IDC_LABEL, true);
                 Label(dlg, IDC_LABEL, STR_COATING);
-                Show(dlg, IDC_MATERIAL, true);
+                ShowControl(dlg, IDC_MATERIAL, true);
                 Dlg_Enable(dlg, IDC_MATERIAL, true);
             }
             if (kind == 182) {
-                Show(dlg, IDC_BACK_FACE, true);
+                ShowControl(dlg, IDC_BACK_FACE, true);
                 Dlg_Enable(dlg, IDC_BACK_FACE, true);
             }
         }
@@ -469,7 +469,7 @@ bool Load_ReadDefineDlg(HWND dlg) {
         if (own) g.dirEntity = 0;
     }
     g.dirMethod = method;
-    w.constant = Checked(dlg, IDC_CONSTANT);
+    w.constant = IsButtonSet(dlg, IDC_CONSTANT);
     if (!w.constant) Load_SetIdVariable(g.idVariable, w.firstId);
 
     int32_t color = 0, layer = 0;
@@ -490,11 +490,11 @@ bool Load_ReadDefineDlg(HWND dlg) {
     for (int32_t i = 0; i < LOAD_VALUE_ROWS; ++i) {
         bool clear = true;
         if (thermal && w.editedEntity != 0)
-            clear = On(dlg, IDC_OPTION + 2) && Checked(dlg, IDC_OPTION + 2) && !Load_IsThermostatKind(kind);
+            clear = On(dlg, IDC_OPTION + 2) && IsButtonSet(dlg, IDC_OPTION + 2) && !Load_IsThermostatKind(kind);
         if (clear) r.value[i] = 0.0;
         r.function[i] = 0;
         w.valueText[i][0] = '\0';
-        const bool boxOk = i > 2 || !On(dlg, IDC_COMPONENT + i) || Checked(dlg, IDC_COMPONENT + i);
+        const bool boxOk = i > 2 || !On(dlg, IDC_COMPONENT + i) || IsButtonSet(dlg, IDC_COMPONENT + i);
         if (On(dlg, IDC_VALUE + i) && boxOk) {
             char text[LOAD_VALUE_TEXT] = "";
             Dlg_GetText(dlg, IDC_VALUE + i, text, sizeof text);
@@ -503,17 +503,17 @@ bool Load_ReadDefineDlg(HWND dlg) {
         }
         if (On(dlg, IDC_FUNCTION + i) && !ReadFunction(dlg, IDC_FUNCTION + i, &r.function[i])) return false;
     }
-    if (On(dlg, IDC_MASTER)) r.option[0] = Checked(dlg, IDC_MASTER) ? 1 : 0;
+    if (On(dlg, IDC_MASTER)) r.option[0] = IsButtonSet(dlg, IDC_MASTER) ? 1 : 0;
     if (On(dlg, IDC_AXIS)) {
         for (int32_t i = 0; i < 3; ++i)
-            if (Checked(dlg, IDC_AXIS + i)) r.option[1] = static_cast<uint8_t>(i);
+            if (IsButtonSet(dlg, IDC_AXIS + i)) r.option[1] = static_cast<uint8_t>(i);
     }
     const uint8_t oldThermostat = r.option[2];
     for (int32_t i = 0; i < 3; ++i) {
-        if (On(dlg, IDC_COMPONENT + i)) r.dir[i] = Checked(dlg, IDC_COMPONENT + i) ? 1 : 0;
+        if (On(dlg, IDC_COMPONENT + i)) r.dir[i] = IsButtonSet(dlg, IDC_COMPONENT + i) ? 1 : 0;
         else if (method != LOAD_DIR_COMPONENTS) r.dir[i] = 1;
         if (!On(dlg, IDC_OPTION + i)) continue;   // a box not offered keeps its byte
-        const bool on = Checked(dlg, IDC_OPTION + i);
+        const bool on = IsButtonSet(dlg, IDC_OPTION + i);
         uint8_t& o = r.option[i];
         if (i > 0 && thermal && ConvectionOrRadiation(kind)) o = on ? static_cast<uint8_t>(o | 2) : static_cast<uint8_t>(o & 1);
         else if (i > 0 && !thermal && NormalModeBits(kind)) o = on ? static_cast<uint8_t>(o | 1) : static_cast<uint8_t>(o & 2);
@@ -529,7 +529,7 @@ bool Load_ReadDefineDlg(HWND dlg) {
         }
     }
     if (On(dlg, IDC_MIDSIDE)) {
-        g.midsideAdjust = Checked(dlg, IDC_MIDSIDE) ? 1 : 0;
+        g.midsideAdjust = IsButtonSet(dlg, IDC_MIDSIDE) ? 1 : 0;
         Loads_Settings().GeomLoadAdjMid = g.midsideAdjust != 0;
     } else {
         g.midsideAdjust = 0;
@@ -540,7 +540,7 @@ bool Load_ReadDefineDlg(HWND dlg) {
         Dlg_RequestFocus(dlg, IDC_OPTION + 1);
         return false;
     }
-    if (On(dlg, IDC_BACK_FACE) && Checked(dlg, IDC_BACK_FACE)) r.dir[0] = 2;
+    if (On(dlg, IDC_BACK_FACE) && IsButtonSet(dlg, IDC_BACK_FACE)) r.dir[0] = 2;
     if (Load_IsZero(&g)) {
         if (thermal && ConvectionOrRadiation(kind) && r.option[2] != 0) {
             r.value[0] = 1.0;

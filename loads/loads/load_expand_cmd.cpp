@@ -25,8 +25,10 @@
 
 namespace {
 
-constexpr int32_t DLG_EXPAND = 320, IDC_SET_ID = 30000, IDC_SET_TITLE = 30001, IDC_EXPAND = 14001, IDC_COMPRESS = 14002;
-constexpr int32_t IDC_CONVERT = 13001, IDC_FILTER = 14101, STR_SELECT = 20272, MSG_CONVERT = 15133, MSG_FAILED = 10975;
+constexpr int32_t DLG_EXPAND = 320, IDC_EXPAND_SET_ID = 30000, IDC_EXPAND_SET_TITLE = 30001;
+constexpr int32_t IDC_EXPAND = 14001, IDC_COMPRESS = 14002;
+constexpr int32_t IDC_CONVERT = 13001, IDC_FILTER = 14101, STR_EXPAND_SELECT = 20272;
+constexpr int32_t MSG_CONVERT = 15133, MSG_FAILED = 10975;
 
 void EnableExpand(HWND dlg) {
     const bool expand = Win_IsDlgButtonChecked(dlg, IDC_EXPAND) != 0;
@@ -43,9 +45,9 @@ intptr_t Load_ExpandDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Load_AttachBlock(dlg, l);
         Dlg_InitPlacement(dlg, 0, 0);
         const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
-        Dlg_SetInt(dlg, IDC_SET_ID, set);
+        Dlg_SetInt(dlg, IDC_EXPAND_SET_ID, set);
         LoadSetRecord ls{};
-        if (LoadSet_Read(DBT_LOAD_SET, SET_MAIN, set, &ls)) Dlg_SetTitle(dlg, IDC_SET_TITLE, ls.title);
+        if (LoadSet_Read(DBT_LOAD_SET, SET_MAIN, set, &ls)) Dlg_SetTitle(dlg, IDC_EXPAND_SET_TITLE, ls.title);
         Win_CheckRadioButton(dlg, IDC_EXPAND, IDC_COMPRESS, IDC_EXPAND);
         Win_CheckRadioButton(dlg, IDC_FILTER, IDC_FILTER + 3, IDC_FILTER);
         EnableExpand(dlg);
@@ -108,7 +110,7 @@ void Load_ExpandGeometricCmd(HWND parent) {
     if (block.expandOperation && block.expandConvert && Msg_Ask(MB_YESNO, MSG_CONVERT) != 1) return;
     std::vector<int32_t> entities;
     if (block.expandOperation && block.expandFilter != 0 &&
-        CmdInput_SelectEntities(parent, block.expandFilter, STR_SELECT, &entities) < 1)
+        CmdInput_SelectEntities(parent, block.expandFilter, STR_EXPAND_SELECT, &entities) < 1)
         return;
     Load_ExpandChosen(block, set, entities.data(), static_cast<int32_t>(entities.size()));
 }

@@ -31,10 +31,12 @@
 
 namespace {
 
-constexpr int32_t MSG_SELECTED = 10037, MSG_NO_FACE = 10214, MSG_NOT_LINE = 10665, STR_SELECT = 20272, STR_POSITION = 20297;
+constexpr int32_t MSG_SELECTED = 10037, MSG_NO_FACE = 10214, MSG_NOT_LINE = 10665;
+constexpr int32_t STR_FACES_SELECT = 20272, STR_POSITION = 20297;
 constexpr int32_t DLG_FACES = 257, DLG_DISTRIBUTED = 264;
 constexpr int32_t IDC_METHOD = 14001, IDC_ELEMENT = 11141, IDC_SURFACE = 11251, IDC_POSITION = 10502;
-constexpr int32_t IDC_FACE = 11710, IDC_TOLERANCE = 10501, IDC_CSYS = 19501, IDC_AXIS = 14101, IDC_ELEMENT_LABEL = 17000;
+constexpr int32_t IDC_FACES_FACE = 11710, IDC_TOLERANCE = 10501, IDC_FACES_CSYS = 19501;
+constexpr int32_t IDC_FACES_AXIS = 14101, IDC_ELEMENT_LABEL = 17000;
 constexpr double SURFACE_TOLERANCE = 1e-8;
 constexpr size_t MAX_MARKS = 6;
 
@@ -251,10 +253,10 @@ void EnableFaceDlg(HWND dlg, bool resetTolerance) {
     Dlg_Enable(dlg, IDC_ELEMENT, m == FACE_METHOD_ADJACENT);
     Dlg_Enable(dlg, IDC_SURFACE, m == FACE_METHOD_NEAR_SURFACE);
     Dlg_Enable(dlg, IDC_POSITION, m == FACE_METHOD_NEAR_COORDS);
-    Dlg_Enable(dlg, IDC_FACE, m == FACE_METHOD_ID || m == FACE_METHOD_ADJACENT);
+    Dlg_Enable(dlg, IDC_FACES_FACE, m == FACE_METHOD_ID || m == FACE_METHOD_ADJACENT);
     Dlg_Enable(dlg, IDC_TOLERANCE, m != FACE_METHOD_ID);
-    Dlg_Enable(dlg, IDC_CSYS, m == FACE_METHOD_NEAR_COORDS);
-    for (int32_t i = 0; i < 3; ++i) Dlg_Enable(dlg, IDC_AXIS + i, m == FACE_METHOD_NEAR_COORDS);
+    Dlg_Enable(dlg, IDC_FACES_CSYS, m == FACE_METHOD_NEAR_COORDS);
+    for (int32_t i = 0; i < 3; ++i) Dlg_Enable(dlg, IDC_FACES_AXIS + i, m == FACE_METHOD_NEAR_COORDS);
     if (resetTolerance) Dlg_SetReal(dlg, IDC_TOLERANCE, m == FACE_METHOD_ADJACENT ? 20.0 : 0.001, 0, 0);
 }
 
@@ -336,16 +338,16 @@ intptr_t Load_FaceSelectDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         LoadEntryState* b = Load_DialogBlock(dlg);
         Dlg_InitPlacement(dlg, 0, 0);
         Win_CheckRadioButton(dlg, IDC_METHOD, IDC_METHOD + 3, IDC_METHOD);
-        Win_CheckRadioButton(dlg, IDC_AXIS, IDC_AXIS + 2, IDC_AXIS);
-        Dlg_FillEntityCombo(dlg, IDC_CSYS, DBT_CSYS);
-        Dlg_SetEntityTitle(dlg, IDC_CSYS, DBT_CSYS, SET_MAIN, 0);
+        Win_CheckRadioButton(dlg, IDC_FACES_AXIS, IDC_FACES_AXIS + 2, IDC_FACES_AXIS);
+        Dlg_FillEntityCombo(dlg, IDC_FACES_CSYS, DBT_CSYS);
+        Dlg_SetEntityTitle(dlg, IDC_FACES_CSYS, DBT_CSYS, SET_MAIN, 0);
         Dlg_SetReal(dlg, IDC_TOLERANCE, 0.001, 0, 0);
         EnableFaceDlg(dlg, false);
         if (b->editedEntity != 0) {
-            Dlg_SetInt(dlg, IDC_FACE, b->rec.load.dir[0]);
+            Dlg_SetInt(dlg, IDC_FACES_FACE, b->rec.load.dir[0]);
             for (int32_t i = 1; i < 4; ++i) Dlg_Enable(dlg, IDC_METHOD + i, false);
         }
-        Dlg_FocusControl(dlg, IDC_FACE);
+        Dlg_FocusControl(dlg, IDC_FACES_FACE);
         return 0;
     }
     case WM_COMMAND: {
@@ -358,15 +360,15 @@ intptr_t Load_FaceSelectDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         } else if (id >= IDC_METHOD && id <= IDC_METHOD + 3) {
             EnableFaceDlg(dlg, true);
             Dlg_SetResText(dlg, IDC_ELEMENT_LABEL + 2, STR_POSITION);
-        } else if (id == IDC_CSYS && HIWORD(w) == CBN_SELCHANGE) {
+        } else if (id == IDC_FACES_CSYS && HIWORD(w) == CBN_SELCHANGE) {
             // The axis radios take the names of the chosen system's kind.
-            Dlg_ComboSelToText(dlg, IDC_CSYS);
+            Dlg_ComboSelToText(dlg, IDC_FACES_CSYS);
             char text[DLG_TEXT_SIZE] = "";
-            Dlg_GetText(dlg, IDC_CSYS, text, sizeof text);
+            Dlg_GetText(dlg, IDC_FACES_CSYS, text, sizeof text);
             CsysRecord c{};
             int32_t at = std::atoi(text);
             const int32_t kind = at > 0 && Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &at, &c, sizeof c) ? c.kind : 0;
-            Dlg_SetCoordLabels(dlg, IDC_AXIS, IDC_AXIS + 1, IDC_AXIS + 2, kind, false);
+            Dlg_SetCoordLabels(dlg, IDC_FACES_AXIS, IDC_FACES_AXIS + 1, IDC_FACES_AXIS + 2, kind, false);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
@@ -382,7 +384,7 @@ bool Load_ReadFaceSelectDlg(HWND dlg) {
     w.faceMethod = Dlg_GetRadio(dlg, IDC_METHOD, IDC_METHOD + 3, 0);
     switch (w.faceMethod) {
     case FACE_METHOD_ID:
-        if (!Dlg_GetIntInRange(1, 6, dlg, IDC_FACE, &w.faceCode)) return false;
+        if (!Dlg_GetIntInRange(1, 6, dlg, IDC_FACES_FACE, &w.faceCode)) return false;
         break;
     case FACE_METHOD_NEAR_SURFACE:
         if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, IDC_SURFACE, &w.nearSurface)) return false;
@@ -391,12 +393,12 @@ bool Load_ReadFaceSelectDlg(HWND dlg) {
     case FACE_METHOD_NEAR_COORDS:
         if (!Dlg_GetReal(dlg, IDC_POSITION, &w.nearValue)) return false;
         if (!Dlg_GetRealInRange(1e-15, DLG_REAL_LIMIT, dlg, IDC_TOLERANCE, &w.tolerance)) return false;
-        if (!Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_CSYS, &w.nearCsys)) return false;
-        w.nearAxis = Dlg_GetRadio(dlg, IDC_AXIS, IDC_AXIS + 2, 0);
+        if (!Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_FACES_CSYS, &w.nearCsys)) return false;
+        w.nearAxis = Dlg_GetRadio(dlg, IDC_FACES_AXIS, IDC_FACES_AXIS + 2, 0);
         break;
     default:
         if (!Dlg_GetEntityId(0, DBT_ELEMENT, SET_MAIN, dlg, IDC_ELEMENT, &w.startElement)) return false;
-        if (!Dlg_GetIntInRange(1, 6, dlg, IDC_FACE, &w.faceCode)) return false;
+        if (!Dlg_GetIntInRange(1, 6, dlg, IDC_FACES_FACE, &w.faceCode)) return false;
         if (!Dlg_GetRealInRange(1e-15, DLG_REAL_LIMIT, dlg, IDC_TOLERANCE, &w.tolerance)) return false;
         break;
     }
@@ -444,7 +446,7 @@ namespace {
 // Elements chosen by the user, dialog 257 and the search.
 bool ChooseFaces(HWND parent, bool lineFaces, FaceMarks* marks) {
     std::vector<int32_t> elements;
-    if (CmdInput_SelectEntities(parent, DBT_ELEMENT, STR_SELECT, &elements) < 1) return false;
+    if (CmdInput_SelectEntities(parent, DBT_ELEMENT, STR_FACES_SELECT, &elements) < 1) return false;
     std::sort(elements.begin(), elements.end());
     elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
     LoadEntryState block{};

@@ -36,10 +36,12 @@
 
 namespace {
 
-constexpr int32_t DLG_NONLINEAR = 286, IDC_SET_ID = 30000, IDC_SET_TITLE = 30001, IDC_COLOR = 11501;
-constexpr int32_t IDC_PALETTE = 12502, IDC_LAYER = 11503, IDC_RELATION = 14001, IDC_SCALE = 10501, IDC_POWER = 10502;
-constexpr int32_t IDC_TABLE = 19528, IDC_NODE = 11101, IDC_DOF = 19511, IDC_TYPE = 19000;
-constexpr int32_t COLOR_MAX = 30588, STR_NONE = 20409, STR_DISPLACEMENT = 20575, STR_VELOCITY = 21641;
+constexpr int32_t DLG_NONLINEAR = 286, IDC_NONLIN_SET_ID = 30000, IDC_NONLIN_SET_TITLE = 30001, IDC_NONLIN_COLOR = 11501;
+constexpr int32_t IDC_NONLIN_PALETTE = 12502, IDC_NONLIN_LAYER = 11503, IDC_RELATION = 14001;
+constexpr int32_t IDC_SCALE = 10501, IDC_POWER = 10502;
+constexpr int32_t IDC_TABLE = 19528, IDC_NONLIN_NODE = 11101, IDC_DOF = 19511, IDC_NONLIN_TYPE = 19000;
+constexpr int32_t NONLIN_COLOR_MAX = 30588, STR_NONLIN_NONE = 20409;
+constexpr int32_t STR_NONLIN_DISPLACEMENT = 20575, STR_NONLIN_VELOCITY = 21641;
 constexpr int32_t STR_BASE_MASS = 21630, STR_BASE_NODES = 21631, STR_SCALE_TITLE = 21632, STR_MASS = 21634;
 constexpr int32_t STR_FACTOR = 20974, PROP_MASS = 27;
 constexpr int32_t LABELS_POWER = 16003, LABELS_TABLE = 16004;
@@ -57,14 +59,14 @@ void SetIfNonZero(HWND dlg, int32_t id, int32_t v) {
 
 bool ReadNodeDof(HWND dlg, int32_t k, int32_t* node, uint8_t* dof) {
     int32_t d = 0;
-    if (!Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_NODE + k, node)) return false;
+    if (!Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_NONLIN_NODE + k, node)) return false;
     if (!Dlg_GetIntInRange(1, 6, dlg, IDC_DOF + k, &d)) return false;
     *dof = static_cast<uint8_t>(d);
     return true;
 }
 
 bool ReadType(HWND dlg, int32_t k, uint8_t* type) {
-    const intptr_t sel = Win_SendDlgItemMessage(dlg, IDC_TYPE + k - 1, CB_GETCURSEL, 0, 0);
+    const intptr_t sel = Win_SendDlgItemMessage(dlg, IDC_NONLIN_TYPE + k - 1, CB_GETCURSEL, 0, 0);
     *type = sel == 1 ? 1 : 0;
     return true;
 }
@@ -78,14 +80,14 @@ int32_t NextFree(int32_t type) {
 
 void Load_NonlinearDlgEnable(HWND dlg) {
     const int32_t rel = Relation(dlg);
-    for (int32_t id : {IDC_POWER, IDC_TABLE, IDC_NODE + 2, IDC_DOF + 2, IDC_TYPE + 1}) Dlg_Enable(dlg, id, true);
+    for (int32_t id : {IDC_POWER, IDC_TABLE, IDC_NONLIN_NODE + 2, IDC_DOF + 2, IDC_NONLIN_TYPE + 1}) Dlg_Enable(dlg, id, true);
     if (rel == 0) {
-        for (int32_t id : {IDC_POWER, IDC_NODE + 2, IDC_DOF + 2, IDC_TYPE + 1}) Dlg_Enable(dlg, id, false);
+        for (int32_t id : {IDC_POWER, IDC_NONLIN_NODE + 2, IDC_DOF + 2, IDC_NONLIN_TYPE + 1}) Dlg_Enable(dlg, id, false);
     } else if (rel == 1) {
         Dlg_Enable(dlg, IDC_POWER, false);
         Dlg_Enable(dlg, IDC_TABLE, false);
     } else {
-        for (int32_t id : {IDC_TABLE, IDC_NODE + 2, IDC_DOF + 2, IDC_TYPE + 1}) Dlg_Enable(dlg, id, false);
+        for (int32_t id : {IDC_TABLE, IDC_NONLIN_NODE + 2, IDC_DOF + 2, IDC_NONLIN_TYPE + 1}) Dlg_Enable(dlg, id, false);
     }
 }
 
@@ -93,8 +95,8 @@ bool Load_ReadNonlinearDlg(HWND dlg) {
     LoadEntryState* b = Load_DialogBlock(dlg);
     LoadRecord r = b->rec.load;
     int32_t color = 0;
-    if (!Dlg_GetIntInRange(0, COLOR_MAX, dlg, IDC_COLOR, &color)) return false;
-    if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, dlg, IDC_LAYER, &r.layer)) return false;
+    if (!Dlg_GetIntInRange(0, NONLIN_COLOR_MAX, dlg, IDC_NONLIN_COLOR, &color)) return false;
+    if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, dlg, IDC_NONLIN_LAYER, &r.layer)) return false;
     r.color = static_cast<uint16_t>(color);
     r.relationship = Relation(dlg);
     if (!Dlg_GetReal(dlg, IDC_SCALE, &r.value[0])) return false;
@@ -118,24 +120,24 @@ intptr_t Load_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         const LoadRecord& r = Load_DialogBlock(dlg)->rec.load;
         Dlg_InitPlacement(dlg, 0, 0);
         const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
-        Dlg_SetInt(dlg, IDC_SET_ID, set);
+        Dlg_SetInt(dlg, IDC_NONLIN_SET_ID, set);
         LoadSetRecord ls{};
-        if (LoadSet_Read(DBT_LOAD_SET, SET_MAIN, set, &ls)) Dlg_SetTitle(dlg, IDC_SET_TITLE, ls.title);
-        Dlg_SetInt(dlg, IDC_COLOR, r.color);
-        Dlg_SetInt(dlg, IDC_LAYER, r.layer);
-        Dlg_FillEntityComboNone(dlg, IDC_TABLE, DBT_FUNCTION, STR_NONE, r.function[0]);
+        if (LoadSet_Read(DBT_LOAD_SET, SET_MAIN, set, &ls)) Dlg_SetTitle(dlg, IDC_NONLIN_SET_TITLE, ls.title);
+        Dlg_SetInt(dlg, IDC_NONLIN_COLOR, r.color);
+        Dlg_SetInt(dlg, IDC_NONLIN_LAYER, r.layer);
+        Dlg_FillEntityComboNone(dlg, IDC_TABLE, DBT_FUNCTION, STR_NONLIN_NONE, r.function[0]);
         for (int32_t k = 0; k < 2; ++k) {
-            Dlg_AddListItemRes(dlg, IDC_TYPE + k, -1, STR_DISPLACEMENT, true, false);
-            Dlg_AddListItemRes(dlg, IDC_TYPE + k, -1, STR_VELOCITY, false, false);
-            Win_SendDlgItemMessage(dlg, IDC_TYPE + k, CB_SETCURSEL, r.option[k] != 0 ? 1 : 0, 0);
+            Dlg_AddListItemRes(dlg, IDC_NONLIN_TYPE + k, -1, STR_NONLIN_DISPLACEMENT, true, false);
+            Dlg_AddListItemRes(dlg, IDC_NONLIN_TYPE + k, -1, STR_NONLIN_VELOCITY, false, false);
+            Win_SendDlgItemMessage(dlg, IDC_NONLIN_TYPE + k, CB_SETCURSEL, r.option[k] != 0 ? 1 : 0, 0);
         }
         const int32_t rel = r.relationship >= 0 && r.relationship <= 3 ? r.relationship : 0;
         Win_CheckRadioButton(dlg, IDC_RELATION, IDC_RELATION + 3, IDC_RELATION + rel);
         if (r.value[0] != 0) Dlg_SetReal(dlg, IDC_SCALE, r.value[0], 0, 0);
         if (r.value[1] != 0) Dlg_SetReal(dlg, IDC_POWER, r.value[1], 0, 0);
-        SetIfNonZero(dlg, IDC_NODE, r.entity);
-        SetIfNonZero(dlg, IDC_NODE + 1, r.entity2);
-        SetIfNonZero(dlg, IDC_NODE + 2, r.entity3);
+        SetIfNonZero(dlg, IDC_NONLIN_NODE, r.entity);
+        SetIfNonZero(dlg, IDC_NONLIN_NODE + 1, r.entity2);
+        SetIfNonZero(dlg, IDC_NONLIN_NODE + 2, r.entity3);
         for (int32_t k = 0; k < 3; ++k) SetIfNonZero(dlg, IDC_DOF + k, r.dir[k]);
         Load_NonlinearDlgEnable(dlg);
         return 1;
@@ -149,10 +151,10 @@ intptr_t Load_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id >= IDC_RELATION && id <= IDC_RELATION + 3) {
             Load_NonlinearDlgEnable(dlg);
-        } else if (id == IDC_PALETTE) {
+        } else if (id == IDC_NONLIN_PALETTE) {
             int32_t color = Load_DialogBlock(dlg)->rec.load.color;
-            Dlg_GetInt(dlg, IDC_COLOR, &color);
-            Dlg_SetInt(dlg, IDC_COLOR, Color_Pick(dlg, static_cast<uint16_t>(color)));
+            Dlg_GetInt(dlg, IDC_NONLIN_COLOR, &color);
+            Dlg_SetInt(dlg, IDC_NONLIN_COLOR, Color_Pick(dlg, static_cast<uint16_t>(color)));
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;

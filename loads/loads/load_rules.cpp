@@ -11,15 +11,14 @@
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/util/csys_transform.h"
+#include "loads/kind_range.h"
 
 namespace {
 
-bool In(int32_t k, int32_t lo, int32_t hi) { return k >= lo && k <= hi; }
-
 int32_t ClassOf(int32_t kind) {
-    if (In(kind, 81, 101)) return DBT_POINT;
-    if (In(kind, 121, 153)) return DBT_CURVE;
-    if (In(kind, 161, 193)) return DBT_SURFACE;
+    if (KindIn(kind, 81, 101)) return DBT_POINT;
+    if (KindIn(kind, 121, 153)) return DBT_CURVE;
+    if (KindIn(kind, 161, 193)) return DBT_SURFACE;
     return DBT_NODE;
 }
 
@@ -29,7 +28,7 @@ struct Range {
 };
 bool InAny(int32_t k, std::initializer_list<Range> ranges) {
     for (const Range& r : ranges)
-        if (In(k, r.lo, r.hi)) return true;
+        if (KindIn(k, r.lo, r.hi)) return true;
     return false;
 }
 

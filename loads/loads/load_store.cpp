@@ -8,6 +8,7 @@
 #include "core/record_address.h"
 #include "core/records/load_record.h"
 #include "core/util/csys_transform.h"
+#include "loads/kind_range.h"
 #include "loads/loads_hooks.h"
 
 namespace {
@@ -18,12 +19,11 @@ void Adjust(int32_t type, int32_t id, int32_t refKind, int32_t delta) {
     if (id != 0) Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, refKind, delta);
 }
 
-bool In(int32_t k, int32_t lo, int32_t hi) { return k >= lo && k <= hi; }
 
 // The entities named by the kind: byte 0, byte 4 and byte 8 with their types and referencing kinds.
 void AdjustEntities(const LoadRecord& r, int32_t refKind, int32_t delta) {
     const int32_t k = r.kind;
-    if (In(k, 1, 8) || In(k, 13, 22)) {
+    if (KindIn(k, 1, 8) || KindIn(k, 13, 22)) {
         Adjust(DBT_NODE, r.entity, refKind, delta);
     } else if (k == 10 || k == 11) {
         Adjust(DBT_NODE, r.entity, refKind, delta);
@@ -40,16 +40,16 @@ void AdjustEntities(const LoadRecord& r, int32_t refKind, int32_t delta) {
     } else if (k == 45 || k == 46) {
         Adjust(DBT_ELEMENT, r.entity, refKind, delta);
         Adjust(DBT_MATERIAL, r.entity2, REF_PROPERTY, delta);
-    } else if (In(k, 81, 89) || In(k, 92, 101)) {
+    } else if (KindIn(k, 81, 89) || KindIn(k, 92, 101)) {
         Adjust(DBT_POINT, r.entity, refKind, delta);
     } else if (k == 90 || k == 91) {
         Adjust(DBT_POINT, r.entity, refKind, delta);
         Adjust(DBT_POINT, r.entity2, refKind, delta);
-    } else if (In(k, 121, 153) || In(k, 161, 193)) {
+    } else if (KindIn(k, 121, 153) || KindIn(k, 161, 193)) {
         const int32_t base = k >= 161 ? 161 : 121;   // curve kinds and their surface twins are 40 apart
         const int32_t c = k - base + 121;
         Adjust(k >= 161 ? DBT_SURFACE : DBT_CURVE, r.entity, refKind, delta);
-        if (In(c, 134, 136) || c == 140 || c == 143) Adjust(DBT_POINT, r.entity2, refKind, delta);
+        if (KindIn(c, 134, 136) || c == 140 || c == 143) Adjust(DBT_POINT, r.entity2, refKind, delta);
         if (c == 141 || c == 142) Adjust(DBT_MATERIAL, r.entity2, REF_PROPERTY, delta);
     }
 }
@@ -85,11 +85,11 @@ bool StoreLoad(int32_t type, int32_t set, int32_t id, T* rec, const LoadRecord& 
 }  // namespace
 
 int32_t Load_KindEntityType(int32_t kind) {
-    if (In(kind, 1, 22)) return DBT_NODE;
-    if (In(kind, 41, 47)) return DBT_ELEMENT;
-    if (In(kind, 81, 101)) return DBT_POINT;
-    if (In(kind, 121, 153)) return DBT_CURVE;
-    if (In(kind, 161, 193)) return DBT_SURFACE;
+    if (KindIn(kind, 1, 22)) return DBT_NODE;
+    if (KindIn(kind, 41, 47)) return DBT_ELEMENT;
+    if (KindIn(kind, 81, 101)) return DBT_POINT;
+    if (KindIn(kind, 121, 153)) return DBT_CURVE;
+    if (KindIn(kind, 161, 193)) return DBT_SURFACE;
     return 0;
 }
 
@@ -108,7 +108,7 @@ void Load_AdjustTemperatureRefs(int32_t type, int32_t entityId, const Temperatur
 bool Load_StoreRecord(int32_t loadSet, int32_t id, const LoadRecord* record, bool toGlobal) {
     LoadRecord rec;
     std::memcpy(&rec, record, sizeof rec);
-    if (toGlobal && In(rec.kind, 1, 8)) Csys_NodeVectorToGlobal(rec.csys, rec.entity, rec.value);
+    if (toGlobal && KindIn(rec.kind, 1, 8)) Csys_NodeVectorToGlobal(rec.csys, rec.entity, rec.value);
     return StoreLoad(DBT_LOAD, loadSet, id, &rec, rec);
 }
 

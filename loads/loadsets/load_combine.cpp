@@ -10,6 +10,7 @@
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/util/csys_transform.h"
+#include "loads/kind_range.h"
 #include "loads/loads/load_store.h"
 #include "loads/loads_hooks.h"
 #include "loads/loadsets/load_set_walk.h"
@@ -20,13 +21,12 @@ namespace {
 constexpr int32_t STR_COMBINED_SET = 21703;
 constexpr int32_t MSG_COMBINE_INTO_ITSELF = 26730;
 
-bool In(int32_t k, int32_t lo, int32_t hi) { return k >= lo && k <= hi; }
 
-bool VectorKind(int32_t k) { return In(k, 1, 8) || In(k, 81, 88) || In(k, 121, 132) || In(k, 161, 172); }
+bool VectorKind(int32_t k) { return KindIn(k, 1, 8) || KindIn(k, 81, 88) || KindIn(k, 121, 132) || KindIn(k, 161, 172); }
 
 bool FirstValueKind(int32_t k) {
-    return k == 10 || k == 11 || In(k, 13, 22) || In(k, 44, 47) || In(k, 90, 101) || In(k, 134, 137) ||
-           In(k, 140, 153) || In(k, 174, 177) || In(k, 180, 193);
+    return k == 10 || k == 11 || KindIn(k, 13, 22) || KindIn(k, 44, 47) || KindIn(k, 90, 101) || KindIn(k, 134, 137) ||
+           KindIn(k, 140, 153) || KindIn(k, 174, 177) || KindIn(k, 180, 193);
 }
 
 // Scales the values of a load by its kind; onGeometry for records of type 14.
@@ -104,7 +104,7 @@ bool Load_CombineSets(int32_t source, int32_t target, double factor) {
         if (!LoadSet_Read(DBT_LOAD, source, id, &load)) return false;
         // Vector components go back into the load's own system so that the store's conversion to
         // global gives the scaled global vector.
-        if (In(load.kind, 1, 8)) Csys_NodeVectorFromGlobal(load.csys, load.entity, load.value);
+        if (KindIn(load.kind, 1, 8)) Csys_NodeVectorFromGlobal(load.csys, load.entity, load.value);
         Scale(&load, factor, false);
         if (!Load_StoreRecord(target, 0, &load, true)) return false;
     }

@@ -25,7 +25,7 @@ constexpr int32_t IDC_G = 11401, IDC_W3 = 11402, IDC_W4 = 11403, IDC_MODES = 114
 constexpr int32_t IDC_HIGH = 11406, IDC_STEPS = 11408, IDC_TIME_STEP = 11409, IDC_OUTPUT_INTERVAL = 11410;
 constexpr int32_t IDC_MODES_FIRST = 14101, IDC_MODES_LAST = 14103;
 constexpr int32_t IDC_DAMPING_TABLE = 19000, IDC_FREQ_FUNCTION = 19001, IDC_PSD_FUNCTION = 19002;
-constexpr int32_t IDC_MODAL_FREQ = 12001, IDC_ENFORCED = 12002, IDC_ADVANCED = 12003, IDC_COPY = 12508;
+constexpr int32_t IDC_MODAL_FREQ = 12001, IDC_ENFORCED = 12002, IDC_DYN_ADVANCED = 12003, IDC_COPY = 12508;
 constexpr int32_t IDC_RESPONSE_GROUP = 16005, IDC_RANDOM_GROUP = 16007, IDC_PSD_LABEL = 17011;
 
 // 285
@@ -46,7 +46,7 @@ struct DynamicDialogState {
 };
 DynamicDialogState s_dyn;
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+bool IsDynamicBoxChecked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
 // Method button index 0..4 from formulation and kind, and back.
 int32_t MethodIndex(const LoadSetRecord* r) {
@@ -96,7 +96,7 @@ void ApplyEnabling(HWND dlg) {
     for (int32_t id = 17000; id <= 17011; id++) Dlg_Enable(dlg, id, on);
     for (int32_t id = IDC_MODES_FIRST; id <= IDC_MODES_LAST; id++) Dlg_Enable(dlg, id, on);
     for (int32_t id = 19000; id <= 19002; id++) Dlg_Enable(dlg, id, on && functions);
-    Dlg_Enable(dlg, IDC_ADVANCED, on);
+    Dlg_Enable(dlg, IDC_DYN_ADVANCED, on);
     Dlg_Enable(dlg, IDC_COPY, Lsd_SeveralSets());
     if (!modal) {
         for (int32_t id : {16003, 17003, 17004, 17005, IDC_MODES, IDC_LOW, IDC_HIGH, 17006, IDC_DAMPING_TABLE})
@@ -223,7 +223,7 @@ bool ReadAdvanced(HWND dlg) {
     if (!Dlg_GetIntInRange(0, ID_LIMIT, dlg, IDC_PER_MODE, &r->freqPerMode)) return false;
     if (!Dlg_GetRealInRange(0.0, REAL_LIMIT, dlg, IDC_FMIN, &r->freqMin)) return false;
     if (!Dlg_GetRealInRange(r->freqMin, REAL_LIMIT, dlg, IDC_FMAX, &r->freqMax)) return false;
-    if (type != 3) r->freqLogInterpolation = Checked(dlg, IDC_LOG) ? 1 : 0;
+    if (type != 3) r->freqLogInterpolation = IsDynamicBoxChecked(dlg, IDC_LOG) ? 1 : 0;
     return true;
 }
 
@@ -280,7 +280,7 @@ intptr_t DynamicProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             }
         } else if (id == IDC_ENFORCED && code == BN_CLICKED) {
             RunHidden(dlg, [](HWND h) { return Load_EnforcedMotion(h); });
-        } else if (id == IDC_ADVANCED && code == BN_CLICKED) {
+        } else if (id == IDC_DYN_ADVANCED && code == BN_CLICKED) {
             StoreMethod(s_dyn.rec, Dlg_GetRadio(dlg, IDC_OFF, IDC_MODAL_FREQUENCY, 0));
             RunHidden(dlg, [](HWND h) { return Dlg_Modal(h, IDD_DYNAMIC_ADVANCED, AdvancedProc) == IDOK; });
         } else if (id == IDC_COPY && code == BN_CLICKED) {

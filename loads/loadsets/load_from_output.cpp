@@ -35,14 +35,15 @@
 namespace {
 
 constexpr int32_t IDD_FROM_OUTPUT = 190;
-constexpr int32_t IDC_COLOR = 11501, IDC_PALETTE = 12502, IDC_LAYER = 11503, IDC_SET = 19514;
-constexpr int32_t IDC_VECTOR_FIRST = 19516, IDC_FACE = 11710, IDC_FACE_LABEL = 17007, IDC_VECTOR_LABEL_FIRST = 17001;
+constexpr int32_t IDC_OUTPUT_COLOR = 11501, IDC_OUTPUT_PALETTE = 12502, IDC_OUTPUT_LAYER = 11503, IDC_SET = 19514;
+constexpr int32_t IDC_VECTOR_FIRST = 19516, IDC_OUTPUT_FACE = 11710;
+constexpr int32_t IDC_OUTPUT_FACE_LABEL = 17007, IDC_VECTOR_LABEL_FIRST = 17001;
 constexpr int32_t MSG_NO_DATA = 10271, MSG_WRONG_KIND = 10272, MSG_SELECT_ONE = 10273, MSG_UPDATE_TEMPS = 15044;
 constexpr int32_t MSG_STATIC_PRESSURE = 15188, MSG_GENERAL_SCALAR = 15189, MSG_STEAM_QUALITY = 15190;
-constexpr int32_t MSG_ENTER_TO_SELECT = 20272;
-constexpr int32_t LIST_SET = 1;   // selection list of the command (bit-set and range lists)
-constexpr int32_t CATEGORY_PLAIN = 23, SELECT_RULE_NONE = 90;   // the selection dialog's plain ID mode
-constexpr int32_t COLOR_MAX = 30588, LAYER_MAX = 99999999;
+constexpr int32_t MSG_OUTPUT_ENTER_TO_SELECT = 20272;
+constexpr int32_t OUTPUT_LIST_SET = 1;   // selection list of the command (bit-set and range lists)
+constexpr int32_t OUTPUT_CATEGORY_PLAIN = 23, OUTPUT_SELECT_RULE_NONE = 90;   // the selection dialog's plain ID mode
+constexpr int32_t OUTPUT_COLOR_MAX = 30588, LAYER_MAX = 99999999;
 
 // Bits of the load-type chooser this command offers.
 enum : uint32_t {
@@ -115,14 +116,14 @@ void FillVectors(HWND dlg) {
     }
 }
 
-void Init(HWND dlg) {
+void InitFromOutput(HWND dlg) {
     const LoadFromOutputState* st = s_out.state;
     Dlg_InitPlacement(dlg, 0, 0);
     LoadSetRecord rec{};
     LoadSet_Read(DBT_LOAD_SET, SET_MAIN, s_out.setId, &rec);
     Lsd_ShowHeader(dlg, s_out.setId, &rec);
-    Dlg_SetInt(dlg, IDC_COLOR, st->color);
-    Dlg_SetInt(dlg, IDC_LAYER, st->layer);
+    Dlg_SetInt(dlg, IDC_OUTPUT_COLOR, st->color);
+    Dlg_SetInt(dlg, IDC_OUTPUT_LAYER, st->layer);
     Dlg_FillEntityCombo(dlg, IDC_SET, DBT_OUTPUT_SET);
     char text[DLG_TEXT_SIZE];
     const int32_t active = Db_Header()->activeId[DBT_OUTPUT_SET];
@@ -135,23 +136,23 @@ void Init(HWND dlg) {
         Dlg_Enable(dlg, IDC_VECTOR_LABEL_FIRST + i, !one);
     }
     const bool face = IsFaceType(st->loadType);
-    if (face) Dlg_SetInt(dlg, IDC_FACE, 1);
-    Dlg_Enable(dlg, IDC_FACE, face);
-    Dlg_Enable(dlg, IDC_FACE_LABEL, face);
+    if (face) Dlg_SetInt(dlg, IDC_OUTPUT_FACE, 1);
+    Dlg_Enable(dlg, IDC_OUTPUT_FACE, face);
+    Dlg_Enable(dlg, IDC_OUTPUT_FACE_LABEL, face);
 }
 
 bool ReadColorLayer(HWND dlg, int32_t* color, int32_t* layer) {
-    return Dlg_GetIntInRange(0, COLOR_MAX, dlg, IDC_COLOR, color) && Dlg_GetIntInRange(1, LAYER_MAX, dlg, IDC_LAYER, layer);
+    return Dlg_GetIntInRange(0, OUTPUT_COLOR_MAX, dlg, IDC_OUTPUT_COLOR, color) && Dlg_GetIntInRange(1, LAYER_MAX, dlg, IDC_OUTPUT_LAYER, layer);
 }
 
-bool Read(HWND dlg) {
+bool ReadFromOutputFields(HWND dlg) {
     LoadFromOutputState* st = s_out.state;
     int32_t color = 0, layer = 0;
     if (!ReadColorLayer(dlg, &color, &layer)) return false;
     int32_t set = 0;
     if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_SET, &set)) return false;
     int32_t face = 1;
-    if (IsFaceType(st->loadType) && !Dlg_GetIntInRange(1, 6, dlg, IDC_FACE, &face)) return false;
+    if (IsFaceType(st->loadType) && !Dlg_GetIntInRange(1, 6, dlg, IDC_OUTPUT_FACE, &face)) return false;
     const int32_t needKind = IsElementType(st->loadType) ? DBT_ELEMENT : DBT_NODE;
     int32_t dataSets[6] = {0};
     int32_t chosen = 0;
@@ -195,7 +196,7 @@ bool Read(HWND dlg) {
 intptr_t FromOutputProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG:
-        Init(dlg);
+        InitFromOutput(dlg);
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
@@ -204,11 +205,11 @@ intptr_t FromOutputProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id == IDOK) {
-            if (Read(dlg)) Win_EndDialog(dlg, IDOK);
-        } else if (id == IDC_PALETTE && code == BN_CLICKED) {
+            if (ReadFromOutputFields(dlg)) Win_EndDialog(dlg, IDOK);
+        } else if (id == IDC_OUTPUT_PALETTE && code == BN_CLICKED) {
             int32_t color = 0;
-            if (Dlg_GetIntInRange(0, COLOR_MAX, dlg, IDC_COLOR, &color))
-                Dlg_SetInt(dlg, IDC_COLOR, Color_Pick(dlg, static_cast<uint16_t>(color)));
+            if (Dlg_GetIntInRange(0, OUTPUT_COLOR_MAX, dlg, IDC_OUTPUT_COLOR, &color))
+                Dlg_SetInt(dlg, IDC_OUTPUT_COLOR, Color_Pick(dlg, static_cast<uint16_t>(color)));
         } else if (id == IDC_SET && (code == CBN_SELCHANGE || code == CBN_KILLFOCUS)) {
             if (code == CBN_SELCHANGE) Dlg_ComboSelToText(dlg, IDC_SET);
             FillVectors(dlg);
@@ -336,15 +337,15 @@ bool Load_FromOutputCmd(HWND parent) {
     s_out = FromOutputDialog{};
     if (result != IDOK) return true;
     const int32_t entityType = IsElementType(st.loadType) ? DBT_ELEMENT : DBT_NODE;
-    Db_DeleteSet(DBT_ID_BITS, LIST_SET);
+    Db_DeleteSet(DBT_ID_BITS, OUTPUT_LIST_SET);
     bool chosen = false;
-    if (all) chosen = IdList_AddAllOfType(DBT_ID_BITS, LIST_SET, entityType);
+    if (all) chosen = IdList_AddAllOfType(DBT_ID_BITS, OUTPUT_LIST_SET, entityType);
     else
-        chosen = Dlg_SelectEntities(parent, SEL_MODE_IDS, SELECT_RULE_NONE, CATEGORY_PLAIN, entityType, MSG_ENTER_TO_SELECT,
-                                    DBT_ID_RANGES, LIST_SET, 1, DBT_ID_BITS, LIST_SET, 1, 1) >= 1;
+        chosen = Dlg_SelectEntities(parent, SEL_MODE_IDS, OUTPUT_SELECT_RULE_NONE, OUTPUT_CATEGORY_PLAIN, entityType, MSG_OUTPUT_ENTER_TO_SELECT,
+                                    DBT_ID_RANGES, OUTPUT_LIST_SET, 1, DBT_ID_BITS, OUTPUT_LIST_SET, 1, 1) >= 1;
     bool ok = true;
-    if (chosen) ok = Load_FromOutputStore(st, loadSet, LIST_SET);
-    Db_DeleteSet(DBT_ID_BITS, LIST_SET);
-    Db_DeleteSet(DBT_ID_RANGES, LIST_SET);
+    if (chosen) ok = Load_FromOutputStore(st, loadSet, OUTPUT_LIST_SET);
+    Db_DeleteSet(DBT_ID_BITS, OUTPUT_LIST_SET);
+    Db_DeleteSet(DBT_ID_RANGES, OUTPUT_LIST_SET);
     return ok;
 }

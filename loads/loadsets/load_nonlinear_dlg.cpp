@@ -14,16 +14,16 @@
 namespace {
 
 constexpr int32_t IDD_NONLINEAR = 275, IDD_NONLINEAR_ADVANCED = 276;
-constexpr int32_t IDC_OFF = 14001, IDC_STATIC_TYPE = 14002, IDC_CREEP = 14003, IDC_TRANSIENT = 14004;
+constexpr int32_t IDC_NLSET_OFF = 14001, IDC_STATIC_TYPE = 14002, IDC_CREEP = 14003, IDC_TRANSIENT = 14004;
 constexpr int32_t IDC_INCREMENTS = 11401, IDC_TIME_INCREMENT = 11402, IDC_MAX_ITERATIONS = 11403;
 constexpr int32_t IDC_DISP_TOL = 11405, IDC_LOAD_TOL = 11406, IDC_WORK_TOL = 11407;
 constexpr int32_t IDC_USE_DISP = 13001, IDC_USE_LOAD = 13002, IDC_USE_WORK = 13003, IDC_ARC_LENGTH = 13004;
 constexpr int32_t IDC_LINE_SEARCH = 13005, IDC_QUASI_NEWTON = 13006, IDC_BISECTION = 13007;
 constexpr int32_t IDC_UPDATE_METHOD = 19000, IDC_INTERMEDIATE = 19001, IDC_UPDATE_ITERATIONS = 11408;
 constexpr int32_t IDC_EVERY_NTH = 11409, IDC_STRATEGY_FIRST = 14101, IDC_STRATEGY_MODIFIED = 14103;
-constexpr int32_t IDC_ADVANCED = 12001, IDC_DEFAULTS = 12002, IDC_COPY = 12508;
+constexpr int32_t IDC_NLSET_ADVANCED = 12001, IDC_DEFAULTS = 12002, IDC_NLSET_COPY = 12508;
 constexpr int32_t IDC_COUNT_LABEL = 17000, IDC_TIME_LABEL = 17001, IDC_EVERY_LABEL = 17006;
-constexpr int32_t ID_LIMIT = 99999999;
+constexpr int32_t NLSET_ID_LIMIT = 99999999;
 
 const char* const kUpdateMethods[] = {"Default", "AUTO", "ITER", "SEMI", "TSTEP", "ADAPT"};
 const char* const kIntermediate[] = {"Default", "YES", "NO", "ALL"};
@@ -78,7 +78,7 @@ void WriteDefaults(LoadSetRecord* r) {
 
 // Copy... takes the solution parameters of another set; the strategy override and the three
 // switched-off flags stay.
-void CopyFrom(LoadSetRecord* r, const LoadSetRecord& from) {
+void CopyNonlinearFrom(LoadSetRecord* r, const LoadSetRecord& from) {
     const size_t doubles = offsetof(LoadSetRecord, modesLowFreq);
     const size_t d0 = offsetof(LoadSetRecord, arcScale);
     std::memcpy(reinterpret_cast<uint8_t*>(r) + d0, reinterpret_cast<const uint8_t*>(&from) + d0, doubles - d0);
@@ -90,9 +90,9 @@ void CopyFrom(LoadSetRecord* r, const LoadSetRecord& from) {
     r->nlUseWorkTol = from.nlUseWorkTol;
 }
 
-void Show(HWND dlg) {
+void ShowNonlinearFields(HWND dlg) {
     const LoadSetRecord* r = s_nl.rec;
-    Win_CheckRadioButton(dlg, IDC_OFF, IDC_TRANSIENT, IDC_OFF + (r->nlSolutionType <= 3 ? r->nlSolutionType : 0));
+    Win_CheckRadioButton(dlg, IDC_NLSET_OFF, IDC_TRANSIENT, IDC_NLSET_OFF + (r->nlSolutionType <= 3 ? r->nlSolutionType : 0));
     Dlg_SetInt(dlg, IDC_INCREMENTS, r->nlIncrements);
     Lsd_ShowRealNonZero(dlg, IDC_TIME_INCREMENT, r->nlTimeIncrement);
     Lsd_ShowIntNonZero(dlg, IDC_MAX_ITERATIONS, r->nlMaxIterations);
@@ -114,29 +114,29 @@ void Show(HWND dlg) {
     Win_CheckDlgButton(dlg, IDC_BISECTION, r->nlBisectionOff ? BST_UNCHECKED : BST_CHECKED);
 }
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+bool IsNonlinearBoxChecked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
-void ApplyEnabling(HWND dlg) {
-    const bool off = Checked(dlg, IDC_OFF);
+void ApplyNonlinearEnabling(HWND dlg) {
+    const bool off = IsNonlinearBoxChecked(dlg, IDC_NLSET_OFF);
     const bool on = !off;
     for (int32_t id = 16000; id <= 16005; id++) Dlg_Enable(dlg, id, on);
     for (int32_t id = 11401; id <= 11409; id++) Dlg_Enable(dlg, id, on);
     for (int32_t id = 17000; id <= 17006; id++) Dlg_Enable(dlg, id, on);
-    for (int32_t id : {IDC_USE_DISP, IDC_USE_LOAD, IDC_USE_WORK, IDC_UPDATE_METHOD, IDC_INTERMEDIATE, IDC_ADVANCED})
+    for (int32_t id : {IDC_USE_DISP, IDC_USE_LOAD, IDC_USE_WORK, IDC_UPDATE_METHOD, IDC_INTERMEDIATE, IDC_NLSET_ADVANCED})
         Dlg_Enable(dlg, id, on);
     if (on) {
-        Dlg_Enable(dlg, IDC_DISP_TOL, Checked(dlg, IDC_USE_DISP));
-        Dlg_Enable(dlg, IDC_LOAD_TOL, Checked(dlg, IDC_USE_LOAD));
-        Dlg_Enable(dlg, IDC_WORK_TOL, Checked(dlg, IDC_USE_WORK));
+        Dlg_Enable(dlg, IDC_DISP_TOL, IsNonlinearBoxChecked(dlg, IDC_USE_DISP));
+        Dlg_Enable(dlg, IDC_LOAD_TOL, IsNonlinearBoxChecked(dlg, IDC_USE_LOAD));
+        Dlg_Enable(dlg, IDC_WORK_TOL, IsNonlinearBoxChecked(dlg, IDC_USE_WORK));
     }
-    Dlg_Enable(dlg, IDC_COPY, Lsd_SeveralSets());
-    const bool transient = Checked(dlg, IDC_TRANSIENT);
+    Dlg_Enable(dlg, IDC_NLSET_COPY, Lsd_SeveralSets());
+    const bool transient = IsNonlinearBoxChecked(dlg, IDC_TRANSIENT);
     Dlg_Enable(dlg, IDC_EVERY_LABEL, on && transient);
     Dlg_Enable(dlg, IDC_EVERY_NTH, on && transient);
-    const bool isStatic = Checked(dlg, IDC_STATIC_TYPE);
+    const bool isStatic = IsNonlinearBoxChecked(dlg, IDC_STATIC_TYPE);
     if (!isStatic) Win_CheckDlgButton(dlg, IDC_ARC_LENGTH, BST_UNCHECKED);
     Dlg_Enable(dlg, IDC_ARC_LENGTH, isStatic);
-    if (Checked(dlg, IDC_CREEP) || transient) {
+    if (IsNonlinearBoxChecked(dlg, IDC_CREEP) || transient) {
         Win_SetDlgItemText(dlg, IDC_COUNT_LABEL, "Number of Time Steps");
         Dlg_Enable(dlg, IDC_TIME_LABEL, on);
         Dlg_Enable(dlg, IDC_TIME_INCREMENT, on);
@@ -147,20 +147,20 @@ void ApplyEnabling(HWND dlg) {
         Dlg_Enable(dlg, IDC_TIME_INCREMENT, false);
     }
     for (int32_t id = IDC_STRATEGY_FIRST; id <= IDC_STRATEGY_MODIFIED; id++) Dlg_Enable(dlg, id, on);
-    const bool modified = on && Checked(dlg, IDC_STRATEGY_MODIFIED);
+    const bool modified = on && IsNonlinearBoxChecked(dlg, IDC_STRATEGY_MODIFIED);
     for (int32_t id : {IDC_LINE_SEARCH, IDC_QUASI_NEWTON, IDC_BISECTION}) Dlg_Enable(dlg, id, modified);
 }
 
 bool ReadTolerance(HWND dlg, int32_t box, int32_t field, uint8_t* use, double* value) {
-    *use = Checked(dlg, box) ? 1 : 0;
+    *use = IsNonlinearBoxChecked(dlg, box) ? 1 : 0;
     return *use == 0 || Dlg_GetReal(dlg, field, value);
 }
 
 // Reads the fields into the buffer in the dialog's order; false at the first failure (what was
 // read before it stays in the buffer).
-bool Read(HWND dlg) {
+bool ReadNonlinearFields(HWND dlg) {
     LoadSetRecord* r = s_nl.rec;
-    r->nlSolutionType = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDC_OFF, IDC_TRANSIENT, 0));
+    r->nlSolutionType = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDC_NLSET_OFF, IDC_TRANSIENT, 0));
     if (r->nlSolutionType == 0) return true;
     if (!Dlg_GetInt(dlg, IDC_INCREMENTS, &r->nlIncrements)) return false;
     if (!Dlg_GetReal(dlg, IDC_TIME_INCREMENT, &r->nlTimeIncrement)) return false;
@@ -171,18 +171,18 @@ bool Read(HWND dlg) {
     r->nlStiffnessMethod = Lsd_GetChoice(dlg, IDC_UPDATE_METHOD);
     const int32_t strategy = Dlg_GetRadio(dlg, IDC_STRATEGY_FIRST, IDC_STRATEGY_MODIFIED, 0);
     if (strategy == 2) {
-        if (!Dlg_GetIntInRange(1, ID_LIMIT, dlg, IDC_UPDATE_ITERATIONS, &r->nlStiffnessIterations)) return false;
+        if (!Dlg_GetIntInRange(1, NLSET_ID_LIMIT, dlg, IDC_UPDATE_ITERATIONS, &r->nlStiffnessIterations)) return false;
     } else if (!Dlg_GetInt(dlg, IDC_UPDATE_ITERATIONS, &r->nlStiffnessIterations)) {
         return false;
     }
     r->nlIntermediateOutput = Lsd_GetChoice(dlg, IDC_INTERMEDIATE);
     if (!Dlg_GetInt(dlg, IDC_EVERY_NTH, &r->nlOutputEvery)) return false;
-    r->nlArcLengthOn = Checked(dlg, IDC_ARC_LENGTH) ? 1 : 0;
+    r->nlArcLengthOn = IsNonlinearBoxChecked(dlg, IDC_ARC_LENGTH) ? 1 : 0;
     r->nlStrategy = strategy;
     if (strategy == 2) {
-        r->nlLineSearchOff = Checked(dlg, IDC_LINE_SEARCH) ? 0 : 1;
-        r->nlQuasiNewtonOff = Checked(dlg, IDC_QUASI_NEWTON) ? 0 : 1;
-        r->nlBisectionOff = Checked(dlg, IDC_BISECTION) ? 0 : 1;
+        r->nlLineSearchOff = IsNonlinearBoxChecked(dlg, IDC_LINE_SEARCH) ? 0 : 1;
+        r->nlQuasiNewtonOff = IsNonlinearBoxChecked(dlg, IDC_QUASI_NEWTON) ? 0 : 1;
+        r->nlBisectionOff = IsNonlinearBoxChecked(dlg, IDC_BISECTION) ? 0 : 1;
     }
     return true;
 }
@@ -234,7 +234,7 @@ void ShowAdvanced(HWND dlg) {
     }
 }
 
-bool ReadAdvanced(HWND dlg) {
+bool ReadNonlinearAdvanced(HWND dlg) {
     s_nl.rec->arcConstraintType = Lsd_GetChoice(dlg, 19000);
     uint8_t* base = reinterpret_cast<uint8_t*>(s_nl.rec);
     for (const AdvancedField& f : kAdvanced) {
@@ -251,7 +251,7 @@ bool ReadAdvanced(HWND dlg) {
     return true;
 }
 
-intptr_t AdvancedProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t NonlinearAdvancedProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -261,7 +261,7 @@ intptr_t AdvancedProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDCANCEL) Win_EndDialog(dlg, IDCANCEL);
-        else if (id == IDOK && ReadAdvanced(dlg)) Win_EndDialog(dlg, IDOK);
+        else if (id == IDOK && ReadNonlinearAdvanced(dlg)) Win_EndDialog(dlg, IDOK);
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
@@ -278,8 +278,8 @@ intptr_t NonlinearProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
         Lsd_ShowHeader(dlg, s_nl.setId, s_nl.rec);
-        Show(dlg);
-        ApplyEnabling(dlg);
+        ShowNonlinearFields(dlg);
+        ApplyNonlinearEnabling(dlg);
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
@@ -288,7 +288,7 @@ intptr_t NonlinearProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id == IDOK) {
-            if (Read(dlg)) {
+            if (ReadNonlinearFields(dlg)) {
                 LoadSetRecord* r = s_nl.rec;
                 if (r->nlSolutionType == 3 && r->dynFormulation == 0 && r->dynKind == 0) {
                     r->dynFormulation = 1;
@@ -296,22 +296,22 @@ intptr_t NonlinearProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
                 }
                 Win_EndDialog(dlg, IDOK);
             }
-        } else if (id == IDC_ADVANCED && code == BN_CLICKED) {
-            Dlg_Modal(dlg, IDD_NONLINEAR_ADVANCED, AdvancedProc);
+        } else if (id == IDC_NLSET_ADVANCED && code == BN_CLICKED) {
+            Dlg_Modal(dlg, IDD_NONLINEAR_ADVANCED, NonlinearAdvancedProc);
         } else if (id == IDC_DEFAULTS && code == BN_CLICKED) {
             WriteDefaults(s_nl.rec);
-            Show(dlg);
-            ApplyEnabling(dlg);
-        } else if (id == IDC_COPY && code == BN_CLICKED) {
+            ShowNonlinearFields(dlg);
+            ApplyNonlinearEnabling(dlg);
+        } else if (id == IDC_NLSET_COPY && code == BN_CLICKED) {
             LoadSetRecord from;
             if (Lsd_ChooseSetToCopy(dlg, &from)) {
-                CopyFrom(s_nl.rec, from);
-                Show(dlg);
-                ApplyEnabling(dlg);
+                CopyNonlinearFrom(s_nl.rec, from);
+                ShowNonlinearFields(dlg);
+                ApplyNonlinearEnabling(dlg);
             }
-        } else if ((id >= IDC_OFF && id <= IDC_TRANSIENT) || (id >= IDC_STRATEGY_FIRST && id <= IDC_STRATEGY_MODIFIED) ||
+        } else if ((id >= IDC_NLSET_OFF && id <= IDC_TRANSIENT) || (id >= IDC_STRATEGY_FIRST && id <= IDC_STRATEGY_MODIFIED) ||
                    id == IDC_USE_DISP || id == IDC_USE_LOAD || id == IDC_USE_WORK) {
-            if (code == BN_CLICKED) ApplyEnabling(dlg);
+            if (code == BN_CLICKED) ApplyNonlinearEnabling(dlg);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int32_t STR_NONE = 20409;
+constexpr int32_t STR_SETDLG_NONE = 20409;
 constexpr int32_t MSG_SELECT_TO_COPY = 20057;
 
 }  // namespace
@@ -63,7 +63,7 @@ int32_t Lsd_GetChoice(HWND dlg, int32_t id) {
 }
 
 void Lsd_FillFunctions(HWND dlg, int32_t id, int32_t function) {
-    Dlg_FillEntityComboNone(dlg, id, DBT_FUNCTION, STR_NONE,
+    Dlg_FillEntityComboNone(dlg, id, DBT_FUNCTION, STR_SETDLG_NONE,
                             Db_RecordExists(DBT_FUNCTION, SET_MAIN, function) ? function : 0);
     const int32_t first = Db_NextId(0, DBT_FUNCTION, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     Dlg_Enable(dlg, id, !Id_IsNone(first));

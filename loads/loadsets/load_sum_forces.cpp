@@ -30,9 +30,9 @@
 
 namespace {
 
-constexpr int32_t DLG_SUM_FORCES = 370, IDC_CSYS = 19000, IDC_EXPAND = 13001, IDC_PARTIAL = 13002;
+constexpr int32_t DLG_SUM_FORCES = 370, IDC_SUM_CSYS = 19000, IDC_SUM_EXPAND = 13001, IDC_PARTIAL = 13002;
 constexpr int32_t STR_LOCATE = 20551, STR_HEADER = 20552, STR_NODAL_FORCE = 20553, STR_TOTALS = 20556;
-constexpr int32_t STR_LOCATION = 20557, STR_FORCES = 20558, STR_SELECT = 22347;
+constexpr int32_t STR_LOCATION = 20557, STR_FORCES = 20558, STR_SUM_SELECT = 22347;
 constexpr int32_t DISTRIBUTED_SEGMENTS = 25;
 
 struct SumForcesState {
@@ -42,7 +42,7 @@ struct SumForcesState {
 };
 SumForcesState g_sum;
 
-bool ReadNode(int32_t id, double p[3]) {
+bool ReadNodeAt(int32_t id, double p[3]) {
     NodeRecord n;
     int32_t at = id;
     if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
@@ -65,7 +65,7 @@ void AddDistributed(const LoadRecord& r, const double l[3], SumForcesTotals* t) 
     int32_t at = r.entity;
     if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) return;
     double a[3], b[3], dir[3] = {0, 0, 0};
-    if (!ReadNode(e.node[0], a) || !ReadNode(e.node[1], b)) return;
+    if (!ReadNodeAt(e.node[0], a) || !ReadNodeAt(e.node[1], b)) return;
     const int32_t code = r.dir[0];
     if (code >= 1 && code <= 3) {
         double axis[3] = {0, 0, 0};
@@ -108,18 +108,18 @@ intptr_t SumForcesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        Dlg_FillEntityCombo(dlg, IDC_CSYS, DBT_CSYS);
-        Dlg_SetEntityTitle(dlg, IDC_CSYS, DBT_CSYS, SET_MAIN, 0);
-        Win_CheckDlgButton(dlg, IDC_EXPAND, 1);
+        Dlg_FillEntityCombo(dlg, IDC_SUM_CSYS, DBT_CSYS);
+        Dlg_SetEntityTitle(dlg, IDC_SUM_CSYS, DBT_CSYS, SET_MAIN, 0);
+        Win_CheckDlgButton(dlg, IDC_SUM_EXPAND, 1);
         Win_CheckDlgButton(dlg, IDC_PARTIAL, 0);
         return 1;
     case WM_COMMAND:
         Dlg_CommandHook(dlg, msg, w, l);
         if (LOWORD(w) == IDOK) {
             int32_t csys = 0;
-            if (Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_CSYS, &csys)) {
+            if (Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_SUM_CSYS, &csys)) {
                 g_sum.csys = csys;
-                g_sum.expand = Win_IsDlgButtonChecked(dlg, IDC_EXPAND) != 0;
+                g_sum.expand = Win_IsDlgButtonChecked(dlg, IDC_SUM_EXPAND) != 0;
                 g_sum.partial = Win_IsDlgButtonChecked(dlg, IDC_PARTIAL) != 0;
                 Win_EndDialog(dlg, IDOK);
             }
@@ -163,7 +163,7 @@ void Load_SumForces(int32_t loadSet, const double location[3], bool expand, cons
                 total[i] += f[i];
             }
             double p[3];
-            if (r.kind == 1 && ReadNode(r.entity, p)) AddMoment(p, location, f, t->totalMoment);
+            if (r.kind == 1 && ReadNodeAt(r.entity, p)) AddMoment(p, location, f, t->totalMoment);
         } else if (r.kind == 41) {
             AddDistributed(r, location, t);
         } else if (r.kind == 42) {
@@ -205,8 +205,8 @@ void Load_SumForcesCmd() {
     if (Dlg_Modal(window, DLG_SUM_FORCES, SumForcesProc) != IDOK) return;
     std::vector<int32_t> elements, nodes;
     if (g_sum.partial) {
-        CmdInput_SelectEntities(window, DBT_ELEMENT, STR_SELECT, &elements);
-        CmdInput_SelectEntities(window, DBT_NODE, STR_SELECT, &nodes);
+        CmdInput_SelectEntities(window, DBT_ELEMENT, STR_SUM_SELECT, &elements);
+        CmdInput_SelectEntities(window, DBT_NODE, STR_SUM_SELECT, &nodes);
     }
     const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
     SumForcesTotals t;
