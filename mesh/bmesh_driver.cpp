@@ -33,6 +33,7 @@
 #include "mesh/bmesh_map.h"
 #include "mesh/bmesh_prepare.h"
 #include "mesh/mesh_boundary_options.h"
+#include "mesh/mesh_element_read.h"
 #include "mesh/mesh_smooth.h"
 #include "mesh/tri2d_store.h"
 
@@ -48,12 +49,6 @@ constexpr double FLAT_QUAD_TOLERANCE = 0.03490658503988659;   // 2 degrees
 constexpr double DEG_TO_RAD = 0.017453292519943295;
 constexpr double HALF_PI = 1.5707963267948966;
 constexpr double PI = 3.14159265358979323846;
-
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
-}
 
 bool ReadNode(int32_t id, double p[3])
 {
@@ -191,14 +186,14 @@ void BMesh_MergeFlatQuads(double tolerance, int32_t elementList, int32_t nodeLis
         ElementRecord e;
         double angles[4];
         bool merged = false;
-        if (ReadElement(id, &e) && e.topology == TOPO_QUAD4 && QuadAngles(e, angles)) {
+        if (Mesh_ReadElement(id, &e) && e.topology == TOPO_QUAD4 && QuadAngles(e, angles)) {
             for (int c = 0; c < 4 && !merged; c++) {
                 if (!(angles[c] > PI - tolerance && angles[c] < PI + tolerance)) continue;
                 const int32_t corner = e.node[c];
                 for (int32_t other = IdList_Next(DBT_ID_BITS, elementList, id); Id_IsValid(other) && !merged;
                      other = IdList_Next(DBT_ID_BITS, elementList, other)) {
                     ElementRecord f;
-                    if (!ReadElement(other, &f) || f.topology != TOPO_QUAD4) continue;
+                    if (!Mesh_ReadElement(other, &f) || f.topology != TOPO_QUAD4) continue;
                     int shared = 0, usesCorner = 0, fourth = 0;
                     for (int i = 0; i < 4; i++) {
                         bool inE = false;
@@ -232,7 +227,7 @@ void Mesh_SplitBadQuads(double tolerance, int32_t elementList)
          id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
         double angles[4];
-        if (!ReadElement(id, &e) || e.topology != TOPO_QUAD4 || !QuadAngles(e, angles)) continue;
+        if (!Mesh_ReadElement(id, &e) || e.topology != TOPO_QUAD4 || !QuadAngles(e, angles)) continue;
         bool bad = false;
         for (double a : angles) bad = bad || std::fabs(a - HALF_PI) > tolerance;
         if (!bad) continue;

@@ -21,18 +21,18 @@
 
 namespace {
 
-constexpr int32_t MSG_NO_DECOMPOSITION = 10331;
+constexpr int32_t MSG_HOLE_NO_DECOMPOSITION = 10331;
 constexpr int32_t MSG_CONNECTING_HOLE = 10438;
 
-BoundaryPointRecord Read(int32_t loop, int32_t p)
+BoundaryPointRecord ReadLoopPoint(int32_t loop, int32_t p)
 {
     BoundaryPointRecord r{};
     BMesh_ReadPoint(loop, p, &r);
     return r;
 }
 
-int32_t Prev(int32_t p, int32_t first, int32_t last) { return p == first ? last : p - 1; }
-int32_t Next(int32_t p, int32_t first, int32_t last) { return p == last ? first : p + 1; }
+int32_t PrevOnLoop(int32_t p, int32_t first, int32_t last) { return p == first ? last : p - 1; }
+int32_t NextOnLoop(int32_t p, int32_t first, int32_t last) { return p == last ? first : p + 1; }
 
 double QuadEndQuality(const double dir[2], const BoundaryPointRecord& at, const BoundaryPointRecord& n1,
                       const BoundaryPointRecord& n2)
@@ -61,12 +61,12 @@ void DeleteNodes(int32_t nodeList)
 bool BMesh_InsideParity(int32_t loop, int32_t first, int32_t last, int32_t a, int32_t b)
 {
     const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
-    const BoundaryPointRecord pa = Read(loop, a), pb = Read(loop, b);
+    const BoundaryPointRecord pa = ReadLoopPoint(loop, a), pb = ReadLoopPoint(loop, b);
     const double T[2] = {pa.x + (pb.x - pa.x) * 0.01, pa.y + (pb.y - pa.y) * 0.01};
     const double R[2][2] = {{o->maxX + 1, o->maxY}, {o->maxX + 1, o->maxY + 1}};
     int32_t crossings[2] = {0, 0}, touches[2] = {0, 0};
     for (int32_t j = first; j <= last; j++) {
-        const BoundaryPointRecord p = Read(loop, j), q = Read(loop, Next(j, first, last));
+        const BoundaryPointRecord p = ReadLoopPoint(loop, j), q = ReadLoopPoint(loop, NextOnLoop(j, first, last));
         const double P[2] = {p.x, p.y}, Q[2] = {q.x, q.y};
         for (int r = 0; r < 2; r++) {
             int32_t touching = 0;
@@ -90,7 +90,7 @@ bool BMesh_LoopOrientation(int32_t loop, int32_t first, int32_t last)
         for (int32_t p = first; p + 2 <= last; p++) {
             if (BMesh_Collinear3(loop, p, p + 1, p + 2, tolerance)) continue;
             const bool inside = BMesh_InsideParity(loop, first, last, p, p + 2);
-            const BoundaryPointRecord p1 = Read(loop, p), p2 = Read(loop, p + 1), p3 = Read(loop, p + 2);
+            const BoundaryPointRecord p1 = ReadLoopPoint(loop, p), p2 = ReadLoopPoint(loop, p + 1), p3 = ReadLoopPoint(loop, p + 2);
             const double mx = (p1.x + p3.x) / 2, my = (p1.y + p3.y) / 2;
             const double turn = (p1.x - mx) * (p2.y - my) - (p1.y - my) * (p2.x - mx);
             return (turn > 0) == inside;
@@ -103,17 +103,17 @@ double BMesh_ScoreHoleCut(int32_t outerLoop, int32_t outerFirst, int32_t outerLa
                           int32_t holeFirst, int32_t holeLast, int32_t h, int32_t lastHoleLoop, double best)
 {
     const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
-    const BoundaryPointRecord P = Read(outerLoop, d), Q = Read(holeLoop, h);
+    const BoundaryPointRecord P = ReadLoopPoint(outerLoop, d), Q = ReadLoopPoint(holeLoop, h);
     if (std::fabs(Q.x - P.x) + std::fabs(Q.y - P.y) < 2e-15) return 0;
     const double s = (o->extentSum - std::fabs(P.x - Q.x) - std::fabs(P.y - Q.y)) / o->extentSum;
     double D[2] = {Q.x - P.x, Q.y - P.y};
     const double l = std::hypot(D[0], D[1]);
     D[0] /= l, D[1] /= l;
     const double minusD[2] = {-D[0], -D[1]};
-    const int32_t pPrev = Prev(d, outerFirst, outerLast), pNext = Next(d, outerFirst, outerLast);
-    const int32_t qPrev = Prev(h, holeFirst, holeLast), qNext = Next(h, holeFirst, holeLast);
-    const double X = QuadEndQuality(D, P, Read(outerLoop, pPrev), Read(outerLoop, pNext)) *
-                     QuadEndQuality(minusD, Q, Read(holeLoop, qPrev), Read(holeLoop, qNext)) * s;
+    const int32_t pPrev = PrevOnLoop(d, outerFirst, outerLast), pNext = NextOnLoop(d, outerFirst, outerLast);
+    const int32_t qPrev = PrevOnLoop(h, holeFirst, holeLast), qNext = NextOnLoop(h, holeFirst, holeLast);
+    const double X = QuadEndQuality(D, P, ReadLoopPoint(outerLoop, pPrev), ReadLoopPoint(outerLoop, pNext)) *
+                     QuadEndQuality(minusD, Q, ReadLoopPoint(holeLoop, qPrev), ReadLoopPoint(holeLoop, qNext)) * s;
     if (X < best) return 0;
     const double ratio = o->maxAspectRatio;
     const double M = std::min(P.size, Q.size);
@@ -124,8 +124,8 @@ double BMesh_ScoreHoleCut(int32_t outerLoop, int32_t outerFirst, int32_t outerLa
         const int32_t first = BMesh_FirstPoint(loop), last = BMesh_LastPoint(loop);
         if (first == BMESH_NONE_UP) continue;
         for (int32_t j = first; j <= last; j++) {
-            const int32_t j1 = Next(j, first, last);
-            const BoundaryPointRecord a = Read(loop, j), b = Read(loop, j1);
+            const int32_t j1 = NextOnLoop(j, first, last);
+            const BoundaryPointRecord a = ReadLoopPoint(loop, j), b = ReadLoopPoint(loop, j1);
             const double U[2] = {a.x, a.y}, W[2] = {b.x, b.y};
             if (Geom_SegmentsIntersect2D(A, B, U, W, true, true, nullptr)) return 0;
             if ((loop == outerLoop && j1 == d) || (loop == holeLoop && j1 == h)) continue;
@@ -166,12 +166,12 @@ bool BMesh_JoinHole(const BoundaryRecord* boundary, int32_t outerLoop, int32_t h
             }
     }
     if (best <= 0) {
-        Msg_Print(MSGF_ERROR, MSG_NO_DECOMPOSITION, static_cast<long>(boundary->mappingSurface));
+        Msg_Print(MSGF_ERROR, MSG_HOLE_NO_DECOMPOSITION, static_cast<long>(boundary->mappingSurface));
         return false;
     }
     const bool backwards = BMesh_LoopOrientation(holeLoop, 1, m) == outerOrientation;
     const uint8_t group = static_cast<uint8_t>(holeLoop - outerLoop);
-    BoundaryPointRecord S = Read(outerLoop, r), H = Read(holeLoop, q);
+    BoundaryPointRecord S = ReadLoopPoint(outerLoop, r), H = ReadLoopPoint(holeLoop, q);
     double len = 0;
     int32_t n = 1;
     std::vector<double> fractions;
@@ -181,18 +181,18 @@ bool BMesh_JoinHole(const BoundaryRecord* boundary, int32_t outerLoop, int32_t h
 
     const int32_t room = 2 * n + m;
     for (int32_t p = L; p > r; p--) {
-        const BoundaryPointRecord pt = Read(outerLoop, p);
+        const BoundaryPointRecord pt = ReadLoopPoint(outerLoop, p);
         if (!BMesh_WritePoint(outerLoop, p + room, &pt)) return false;
     }
     int32_t pos = r + 1;
     if (!BMesh_AddCutPoints(boundary, outerLoop, &pos, &S, &H, false, false, 1, n, &fractions, 0, group)) return false;
     for (int32_t i = 0, p = q; i < m; i++) {
-        const BoundaryPointRecord pt = Read(holeLoop, p);
+        const BoundaryPointRecord pt = ReadLoopPoint(holeLoop, p);
         if (!BMesh_WritePoint(outerLoop, r + n + i, &pt)) return false;
-        p = backwards ? Prev(p, 1, m) : Next(p, 1, m);
+        p = backwards ? PrevOnLoop(p, 1, m) : NextOnLoop(p, 1, m);
     }
     for (int32_t kk = 0; kk <= n; kk++) {
-        BoundaryPointRecord pt = Read(outerLoop, r + kk);
+        BoundaryPointRecord pt = ReadLoopPoint(outerLoop, r + kk);
         pt.group = group;
         if (!BMesh_WritePoint(outerLoop, r + room - kk, &pt)) return false;
     }

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int32_t MSG_COINCIDENT = 10380;
 constexpr int32_t MSG_INTERSECTION = 10229;
-constexpr double BMESH_TINY = 1e-15;
+constexpr double BMESH_PREPARE_TINY = 1e-15;
 
 double Dist2D(const BoundaryPointRecord& a, const BoundaryPointRecord& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -35,7 +35,7 @@ bool ReadTriple(int32_t loop, int32_t p, int32_t first, int32_t last, BoundaryPo
            BMesh_ReadPoint(loop, p == last ? first : p + 1, next);
 }
 
-bool ReadNode(int32_t id, double out[3])
+bool ReadPrepareNode(int32_t id, double out[3])
 {
     NodeRecord n;
     int32_t key = id;
@@ -71,7 +71,7 @@ void BMesh_NormaliseScale(int32_t loop)
     if (!o) return;
     const double ex = o->maxX - o->minX, ey = o->maxY - o->minY;
     const double e = ex < ey ? ex : ey;
-    if (!(e > BMESH_TINY && e < 1.0)) return;
+    if (!(e > BMESH_PREPARE_TINY && e < 1.0)) return;
     const double s = 1.0 / e;
     o->coordinateScale = s;
     o->scaled = 1;
@@ -99,8 +99,8 @@ bool BMesh_FitPointSizes(int32_t loop)
         BoundaryPointRecord prev, at, next;
         if (!ReadTriple(loop, p, first, last, &prev, &at, &next)) continue;
         const float g = static_cast<float>((Dist2D(prev, at) + Dist2D(at, next)) / 2);
-        if (g < at.size / ratio || g > at.size * ratio || std::fabs(at.size) <= BMESH_TINY) {
-            if (g <= BMESH_TINY) {
+        if (g < at.size / ratio || g > at.size * ratio || std::fabs(at.size) <= BMESH_PREPARE_TINY) {
+            if (g <= BMESH_PREPARE_TINY) {
                 ReportCoincident(prev.nodeId, next.nodeId);
                 return false;
             }
@@ -121,7 +121,7 @@ bool BMesh_CheckBoundary(int32_t loop)
         const int32_t j = BMesh_NextPoint(BMESH_NEXT_UP, loop, i);
         BoundaryPointRecord pi, pj;
         if (!BMesh_ReadPoint(loop, i, &pi) || !BMesh_ReadPoint(loop, j, &pj)) continue;
-        if (Dist2D(pi, pj) < BMESH_TINY) {
+        if (Dist2D(pi, pj) < BMESH_PREPARE_TINY) {
             ReportCoincident(pi.nodeId, pj.nodeId);
             return false;
         }
@@ -133,7 +133,7 @@ bool BMesh_CheckBoundary(int32_t loop)
             if (pi.group != 0 && pi.group == pj.group && pi.group == pk.group && pi.group == pm.group) continue;
             if (k == last && !closingChecked) {
                 closingChecked = true;
-                if (Dist2D(pk, pm) < BMESH_TINY) {
+                if (Dist2D(pk, pm) < BMESH_PREPARE_TINY) {
                     ReportCoincident(pk.nodeId, pm.nodeId);
                     return false;
                 }
@@ -160,7 +160,7 @@ void BMesh_BoundarySpacing(int32_t loop, double* largest, double* mean)
         BoundaryPointRecord prev, at, next;
         if (!ReadTriple(loop, p, first, last, &prev, &at, &next)) continue;
         double a[3], b[3], c[3];
-        if (!ReadNode(prev.nodeId, a) || !ReadNode(at.nodeId, b) || !ReadNode(next.nodeId, c)) continue;
+        if (!ReadPrepareNode(prev.nodeId, a) || !ReadPrepareNode(at.nodeId, b) || !ReadPrepareNode(next.nodeId, c)) continue;
         const double s = (std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]) + std::hypot(c[0] - b[0], c[1] - b[1], c[2] - b[2])) / 2;
         if (s > *largest) *largest = s;
         sum += s;

@@ -3,6 +3,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "mesh/mesh_autosize.h"
+#include "mesh/mesh_dialog_checks.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -43,16 +44,15 @@ struct Pair {
 const Pair PAIRS[] = {{IDC_MIN_ON, IDC_MIN},         {IDC_ANGLE_ON, IDC_ANGLE},   {IDC_FEATURE_ON, IDC_FEATURE_MAX},
                       {IDC_VERTEX_ON, IDC_VERTEX_RATIO}, {IDC_GROWTH_ON, IDC_GROWTH}, {IDC_RATIO_ON, IDC_RATIO}};
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
 bool HasSolidControls(HWND dlg) { return Win_GetDlgItem(dlg, IDC_TET) != 0; }
 
 void Enabling(HWND dlg)
 {
-    for (const Pair& p : PAIRS) Dlg_Enable(dlg, p.field, Checked(dlg, p.check));
-    Dlg_Enable(dlg, IDC_REFINE_SURFACE, Checked(dlg, IDC_RATIO_ON));
+    for (const Pair& p : PAIRS) Dlg_Enable(dlg, p.field, Mesh_IsChecked(dlg, p.check));
+    Dlg_Enable(dlg, IDC_REFINE_SURFACE, Mesh_IsChecked(dlg, IDC_RATIO_ON));
     if (!HasSolidControls(dlg)) return;
-    Dlg_Enable(dlg, IDC_COLOURS, Checked(dlg, IDC_MATCHING) || Checked(dlg, IDC_HEX));
-    Dlg_Enable(dlg, IDC_SLAVING, Checked(dlg, IDC_MATCHING));
+    Dlg_Enable(dlg, IDC_COLOURS, Mesh_IsChecked(dlg, IDC_MATCHING) || Mesh_IsChecked(dlg, IDC_HEX));
+    Dlg_Enable(dlg, IDC_SLAVING, Mesh_IsChecked(dlg, IDC_MATCHING));
 }
 
 void Init(HWND dlg, const AutoSizeOptions& o)
@@ -86,45 +86,45 @@ void Init(HWND dlg, const AutoSizeOptions& o)
 
 // Reads the fields in order; the first out of range keeps the dialog open (the options keep what
 // was read up to it).
-bool Read(HWND dlg, AutoSizeOptions* o)
+bool ReadAutoSizeDialog(HWND dlg, AutoSizeOptions* o)
 {
     if (!Dlg_GetRealInRange(1e-15, BIG, dlg, IDC_SIZE, &o->elementSize)) return false;
     if (!Dlg_GetRealInRange(1e-15, BIG, dlg, IDC_FEATURE_SIZE, &o->maxFeatureSize)) return false;
     o->minElements = 0;
     o->maxAngle = 0.0;
     o->maxFeatureElements = 0;
-    if (Checked(dlg, IDC_MIN_ON) && !Dlg_GetIntInRange(1, 99999999, dlg, IDC_MIN, &o->minElements)) return false;
-    if (Checked(dlg, IDC_ANGLE_ON) && !Dlg_GetRealInRange(1.0, BIG, dlg, IDC_ANGLE, &o->maxAngle)) return false;
-    if (Checked(dlg, IDC_FEATURE_ON) && !Dlg_GetIntInRange(3, 99999999, dlg, IDC_FEATURE_MAX, &o->maxFeatureElements))
+    if (Mesh_IsChecked(dlg, IDC_MIN_ON) && !Dlg_GetIntInRange(1, 99999999, dlg, IDC_MIN, &o->minElements)) return false;
+    if (Mesh_IsChecked(dlg, IDC_ANGLE_ON) && !Dlg_GetRealInRange(1.0, BIG, dlg, IDC_ANGLE, &o->maxAngle)) return false;
+    if (Mesh_IsChecked(dlg, IDC_FEATURE_ON) && !Dlg_GetIntInRange(3, 99999999, dlg, IDC_FEATURE_MAX, &o->maxFeatureElements))
         return false;
-    o->vertexRatioOn = Checked(dlg, IDC_VERTEX_ON);
+    o->vertexRatioOn = Mesh_IsChecked(dlg, IDC_VERTEX_ON);
     if (o->vertexRatioOn && !Dlg_GetRealInRange(1.01, BIG, dlg, IDC_VERTEX_RATIO, &o->vertexRatio)) return false;
-    o->replaceAll = Checked(dlg, IDC_REPLACE);
-    o->mappedRefinement = Checked(dlg, IDC_MAPPED);
-    o->refineSurfaceMesh = Checked(dlg, IDC_REFINE_SURFACE);
-    o->growthOn = Checked(dlg, IDC_GROWTH_ON);
-    o->refinementOn = Checked(dlg, IDC_RATIO_ON);
+    o->replaceAll = Mesh_IsChecked(dlg, IDC_REPLACE);
+    o->mappedRefinement = Mesh_IsChecked(dlg, IDC_MAPPED);
+    o->refineSurfaceMesh = Mesh_IsChecked(dlg, IDC_REFINE_SURFACE);
+    o->growthOn = Mesh_IsChecked(dlg, IDC_GROWTH_ON);
+    o->refinementOn = Mesh_IsChecked(dlg, IDC_RATIO_ON);
     o->surfaceRefinementOn = o->refinementOn && o->refineSurfaceMesh;
     if (o->growthOn && !Dlg_GetRealInRange(1e-8, BIG, dlg, IDC_GROWTH, &o->growthFactor)) return false;
     if (o->refinementOn && !Dlg_GetRealInRange(1e-8, BIG, dlg, IDC_RATIO, &o->refinementRatio)) return false;
     if (HasSolidControls(dlg)) {
-        o->adjacentMatching = Checked(dlg, IDC_MATCHING);
-        o->hexMeshing = Checked(dlg, IDC_HEX);
-        o->adjustColours = Checked(dlg, IDC_COLOURS);
-        o->removeSlaving = Checked(dlg, IDC_SLAVING);
+        o->adjacentMatching = Mesh_IsChecked(dlg, IDC_MATCHING);
+        o->hexMeshing = Mesh_IsChecked(dlg, IDC_HEX);
+        o->adjustColours = Mesh_IsChecked(dlg, IDC_COLOURS);
+        o->removeSlaving = Mesh_IsChecked(dlg, IDC_SLAVING);
     }
     return true;
 }
 
 void SizeForClicked(HWND dlg, int32_t id)
 {
-    if (id == IDC_HEX && Checked(dlg, IDC_HEX)) Win_CheckDlgButton(dlg, IDC_REPLACE, 1);
-    if (Checked(dlg, IDC_HEX)) {
+    if (id == IDC_HEX && Mesh_IsChecked(dlg, IDC_HEX)) Win_CheckDlgButton(dlg, IDC_REPLACE, 1);
+    if (Mesh_IsChecked(dlg, IDC_HEX)) {
         Win_CheckDlgButton(dlg, IDC_MATCHING, 1);
         Win_CheckDlgButton(dlg, IDC_COLOURS, 1);
     }
-    Dlg_Enable(dlg, IDC_MATCHING, Checked(dlg, IDC_TET));
-    if (Checked(dlg, IDC_MATCHING)) Win_CheckDlgButton(dlg, IDC_SLAVING, 1);
+    Dlg_Enable(dlg, IDC_MATCHING, Mesh_IsChecked(dlg, IDC_TET));
+    if (Mesh_IsChecked(dlg, IDC_MATCHING)) Win_CheckDlgButton(dlg, IDC_SLAVING, 1);
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ intptr_t Mesh_AutoSizeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         switch (id) {
         case IDOK:
-            if (o != nullptr && Read(dlg, o)) Win_EndDialog(dlg, IDOK);
+            if (o != nullptr && ReadAutoSizeDialog(dlg, o)) Win_EndDialog(dlg, IDOK);
             break;
         case IDCANCEL: Win_EndDialog(dlg, IDCANCEL); break;
         case IDC_TET:

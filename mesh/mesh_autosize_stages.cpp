@@ -30,9 +30,9 @@ namespace {
 
 constexpr double DEG = 0.017453292519943295;
 constexpr double NO_RADIUS = 9.99e30;
-constexpr int32_t KEPT_BITS = CURVE_MESH_BY_LENGTH | static_cast<int32_t>(CURVE_MESH_CENTER_MASK) | CURVE_MESH_KIND_MASK;
+constexpr int32_t STAGE_KEPT_BITS = CURVE_MESH_BY_LENGTH | static_cast<int32_t>(CURVE_MESH_CENTER_MASK) | CURVE_MESH_KIND_MASK;
 
-bool ReadSurface(int32_t id, SurfaceRecord* s)
+bool ReadStageSurface(int32_t id, SurfaceRecord* s)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
@@ -63,7 +63,7 @@ int32_t WordWithCount(int32_t oldWord, int64_t count)
 {
     int32_t n = 0;
     Mesh_ClampCount(count, &n);
-    return n | (oldWord & KEPT_BITS);
+    return n | (oldWord & STAGE_KEPT_BITS);
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void Mesh_SetSurfaceGrowth(int32_t surfaceSet, double growthFactor, double refin
 {
     for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, surfaceSet, id)) {
         SurfaceRecord s;
-        if (!ReadSurface(id, &s)) continue;
+        if (!ReadStageSurface(id, &s)) continue;
         s.meshSize = static_cast<float>(growthFactor);   // the growth factor field
         s.refineRatio = static_cast<float>(refinementRatio);
         int32_t key = id;
@@ -254,7 +254,7 @@ void Mesh_LimitSmallFeatures(int32_t surfaceSet, int32_t maxElements, double max
     if (maxElements <= 0) return;
     for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, surfaceSet, id)) {
         SurfaceRecord s;
-        if (!ReadSurface(id, &s) || s.kind != SURF_SOLID_FACE) continue;
+        if (!ReadStageSurface(id, &s) || s.kind != SURF_SOLID_FACE) continue;
         Kernel_Select(s.engineIndex);
         const SolidEngine* e = Kernel_Current();
         int32_t loops = 0, count = 0, *list = nullptr;
@@ -356,7 +356,7 @@ void Mesh_SetCurveCount(int32_t curveId, int32_t n)
         }
         const int32_t count = rec.word[slot] & CURVE_MESH_COUNT_MASK;
         if (count >= MESHSIZE_MAX_COUNT) return;
-        rec.word[slot] = (count + 1) | (rec.word[slot] & KEPT_BITS);
+        rec.word[slot] = (count + 1) | (rec.word[slot] & STAGE_KEPT_BITS);
         key = curveId;
         if (!Db_AccessRecord(DB_OP_WRITE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, &rec, DB_ALL_RECORD))
             return;
@@ -396,7 +396,7 @@ bool ThreeCornerExtras(Side* s)
 void BalanceSurface(int32_t surfaceId, double elementSize)
 {
     SurfaceRecord s;
-    if (!ReadSurface(surfaceId, &s)) return;
+    if (!ReadStageSurface(surfaceId, &s)) return;
     const bool mapped = Mesh_IsMappedApproach(&s);
     if (s.kind == SURF_BOUNDARY && !mapped) return;
     int32_t flag = 0, loops = 0, count = 0, *list = nullptr;

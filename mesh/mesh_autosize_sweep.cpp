@@ -25,7 +25,7 @@ namespace {
 
 constexpr double SWEEP_CORNER_DEGREES = 15.0;
 
-bool ReadSurface(int32_t id, SurfaceRecord* s)
+bool ReadSweepSurface(int32_t id, SurfaceRecord* s)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
@@ -323,7 +323,7 @@ bool FaceLoops(int32_t id, double degrees, std::vector<std::vector<int32_t>>* lo
     sides->clear();
     *outerGone = false;
     SurfaceRecord s;
-    if (!ReadSurface(id, &s)) return false;
+    if (!ReadSweepSurface(id, &s)) return false;
     int32_t flag = 0, nLoops = 0, count = 0, *raw = nullptr;
     if (!Surf_GetOrientedCurves(id, &flag, &nLoops, &count, &raw)) return false;
     std::vector<int32_t> list(raw, raw + count);
@@ -409,7 +409,7 @@ bool Mesh_FindSweepFaces(int32_t solid, const std::vector<int32_t>& pairs, bool 
     }
     // A top that already carries its own approach, or a link to another face, serves as base.
     SurfaceRecord t;
-    if (ReadSurface(*top, &t) && t.meshApproach != APPROACH_NOT_SPECIFIED &&
+    if (ReadSweepSurface(*top, &t) && t.meshApproach != APPROACH_NOT_SPECIFIED &&
         (t.meshApproach != APPROACH_LINK_TO_SURFACE || t.meshCorner[0] != *base))
         std::swap(*base, *top);
     return true;
@@ -423,7 +423,7 @@ bool Mesh_BuildSweepEdgeGroups(int32_t solid, int32_t base, int32_t top, EdgeGro
     std::vector<std::vector<int32_t>> loops5;
     std::vector<int32_t> sides5;
     int32_t approach = 0;
-    if (ReadSurface(base, &s)) {
+    if (ReadSweepSurface(base, &s)) {
         approach = s.meshApproach;
         bool gone = false;
         if (approach == APPROACH_MAPPED_FOUR_CORNER || approach == APPROACH_MAPPED_THREE_CORNER)
@@ -442,7 +442,7 @@ bool Mesh_CheckSweepMapping(const std::vector<SweepFaces>& records)
         // The edge chains walked from each base vertex to its top partner carry one total.
         SurfaceRecord bs, ts;
         std::map<int32_t, int32_t> pointMap, edgeMap;
-        if (ReadSurface(r.base, &bs) && ReadSurface(r.top, &ts) &&
+        if (ReadSweepSurface(r.base, &bs) && ReadSweepSurface(r.top, &ts) &&
             Link_MatchFaceVertices(r.solid, r.base, &bs, r.top, &ts, &pointMap, &edgeMap)) {
             std::map<int32_t, int32_t> totals;
             for (const auto& [edge, from] : edgeMap) totals[from] += Curve_DivisionCount(edge, true);
@@ -452,7 +452,7 @@ bool Mesh_CheckSweepMapping(const std::vector<SweepFaces>& records)
             if (!ok) break;
             if (f.surface == r.base || f.surface == r.top) continue;
             SurfaceRecord s;
-            if (ReadSurface(f.surface, &s) && s.underlying != 0) continue;
+            if (ReadSweepSurface(f.surface, &s) && s.underlying != 0) continue;
             if (f.outerGone) return false;
             if (!FourSided(f)) {
                 ok = false;

@@ -24,7 +24,7 @@ namespace {
 
 constexpr double END_MARGIN = 1e-5;
 
-double Distance(const double a[3], const double b[3])
+double TransferDistance(const double a[3], const double b[3])
 {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
@@ -58,7 +58,7 @@ bool AlignClosedChains(std::vector<CurveChainEntry>* f, std::vector<CurveChainEn
         for (size_t j = 0; j < e->size(); j++) {
             const int32_t w = StartOf((*e)[j]);
             double wx[3];
-            if (w != v && !(placed && Curve_ReadPoint(w, wx) && Distance(vx, wx) <= tol)) continue;
+            if (w != v && !(placed && Curve_ReadPoint(w, wx) && TransferDistance(vx, wx) <= tol)) continue;
             std::rotate(f->begin(), f->begin() + static_cast<std::ptrdiff_t>(k), f->end());
             std::rotate(e->begin(), e->begin() + static_cast<std::ptrdiff_t>(j), e->end());
             // The middle of F's first curve lies along E's first curve, or along its last when E
@@ -69,7 +69,7 @@ bool AlignClosedChains(std::vector<CurveChainEntry>* f, std::vector<CurveChainEn
             if (Curve_ReadById(f->front().curve, &fc, &fb) && Curve_PointAtFraction(&fc, &fb, 0.5, mid) &&
                 Curve_ReadById(e->front().curve, &first, &firstB) && Curve_ReadById(e->back().curve, &last, &lastB) &&
                 Curve_NearestPoint(mid, &first, &firstB, a) && Curve_NearestPoint(mid, &last, &lastB, b) &&
-                Distance(mid, b) < Distance(mid, a))
+                TransferDistance(mid, b) < TransferDistance(mid, a))
                 Mesh_ReverseCurveChain(e);
             return true;
         }
@@ -97,7 +97,7 @@ bool LiesAlong(int32_t source, int32_t curve, double tol)
     if (!Curve_ReadById(std::abs(source), &sc, &sb) || !Curve_ReadById(std::abs(curve), &c, &b)) return false;
     for (double q : {0.0, 0.5, 1.0}) {
         double p[3], on[3];
-        if (!Curve_PointAtFraction(&sc, &sb, q, p) || !Curve_NearestPoint(p, &c, &b, on) || Distance(p, on) > tol)
+        if (!Curve_PointAtFraction(&sc, &sb, q, p) || !Curve_NearestPoint(p, &c, &b, on) || TransferDistance(p, on) > tol)
             return false;
     }
     return true;
@@ -198,7 +198,7 @@ void TransferRuns(const std::vector<int32_t>& fCurves, const std::vector<int32_t
         if (!fClosed) {
             double f0[3], eFirst[3], eLast[3];
             if (Curve_ReadPoint(StartOf(f.front()), f0) && Curve_ReadPoint(StartOf(e.front()), eFirst) &&
-                Curve_ReadPoint(EndOf(e.back()), eLast) && Distance(f0, eLast) < Distance(f0, eFirst))
+                Curve_ReadPoint(EndOf(e.back()), eLast) && TransferDistance(f0, eLast) < TransferDistance(f0, eFirst))
                 Mesh_ReverseCurveChain(&e);
         } else if (split) {
             split = AlignClosedChains(&f, &e);
@@ -218,7 +218,7 @@ void TransferRuns(const std::vector<int32_t>& fCurves, const std::vector<int32_t
                     const int32_t ev = e[j].reversed ? e[j].start : e[j].end;
                     double evx[3], fvx[3];
                     const bool same = ev == v || (Curve_ReadPoint(ev, evx) && Curve_ReadPoint(v, fvx) &&
-                                                  Distance(evx, fvx) <= Merge_DefaultTolerance());
+                                                  TransferDistance(evx, fvx) <= Merge_DefaultTolerance());
                     if (!same) {
                         ReportBlocked(f[i].curve, e[j].curve);
                         atVertex = true;
@@ -264,14 +264,14 @@ void TransferSingle(int32_t a, int32_t b)
         !Curve_PointAtFraction(&cb, &bb, 0.0, b0) || !Curve_PointAtFraction(&cb, &bb, 1.0, b1))
         return;
     bool reversed;
-    if (Distance(a0, b0) <= tol && Distance(a1, b1) <= tol) reversed = false;
-    else if (Distance(a0, b1) <= tol && Distance(a1, b0) <= tol) reversed = true;
+    if (TransferDistance(a0, b0) <= tol && TransferDistance(a1, b1) <= tol) reversed = false;
+    else if (TransferDistance(a0, b1) <= tol && TransferDistance(a1, b0) <= tol) reversed = true;
     else return;
     bool agree = true;
     for (double q : {0.25, 0.5, 0.75}) {
         double pa[3], pb[3];
         if (!Curve_EvalPoint(&ca, &ba, q, pa) || !Curve_EvalPoint(&cb, &bb, reversed ? 1.0 - q : q, pb) ||
-            Distance(pa, pb) > tol) {
+            TransferDistance(pa, pb) > tol) {
             agree = false;
             break;
         }

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int32_t MSG_CREATED = 10227, MSG_WORKING = 10228, MSG_COINCIDENT = 10239, MSG_COUNT_MISMATCH = 10240;
+constexpr int32_t MSG_BETWEEN_CREATED = 10227, MSG_BETWEEN_WORKING = 10228, MSG_BETWEEN_COINCIDENT = 10239, MSG_COUNT_MISMATCH = 10240;
 constexpr int32_t GRID_SET = 1;
 constexpr double AXIS_TOL = 1e-8;
 constexpr int32_t ID_LIMIT = 99999999;
@@ -439,7 +439,7 @@ int32_t Mesh_BetweenExpectedNodes(const BetweenRequest& r)
 bool Mesh_BetweenGenerate(HWND window, BetweenRequest* r, int32_t boundaryList)
 {
     const int32_t cursor = Win_SetCursor(IDC_WAIT);
-    Msg_Print(MSGF_HILITE, MSG_WORKING);
+    Msg_Print(MSGF_HILITE, MSG_BETWEEN_WORKING);
     Db_DeleteSet(DBT_ID_ORDER, GRID_SET);
     for (int32_t d = 0; d < 3; d++)
         if (r->n[d] <= 0) r->n[d] = 1;
@@ -452,7 +452,7 @@ bool Mesh_BetweenGenerate(HWND window, BetweenRequest* r, int32_t boundaryList)
         c.kind = std::max(0, Csys_Type(c.csys));
         ok = PrepareCorners(*r, &c);
         if (ok && !CornersDistinct(*r, c)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COINCIDENT);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BETWEEN_COINCIDENT);
             ok = false;
         }
         if (ok) {
@@ -461,7 +461,7 @@ bool Mesh_BetweenGenerate(HWND window, BetweenRequest* r, int32_t boundaryList)
             int32_t made = 0;
             ok = GenerateNodes(*r, c, r->n, boundaryList, &made);
             char name[21];
-            Msg_Print(MSGF_WARNING, MSG_CREATED, static_cast<long>(made), Entities_TypeName(DBT_NODE, name));
+            Msg_Print(MSGF_WARNING, MSG_BETWEEN_CREATED, static_cast<long>(made), Entities_TypeName(DBT_NODE, name));
             const int32_t expected = Mesh_BetweenExpectedNodes(*r);
             if (ok && r->mode == BETWEEN_BOTH && made != expected) {
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COUNT_MISMATCH, static_cast<long>(made), static_cast<long>(expected));

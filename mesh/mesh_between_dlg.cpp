@@ -17,6 +17,7 @@
 #include "input/msg_ask.h"
 #include "mesh/mesh_between.h"
 #include "mesh/mesh_between_internal.h"
+#include "mesh/mesh_dialog_checks.h"
 #include "mesh/mesh_elem_params.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -32,7 +33,7 @@ constexpr int32_t IDC_LINE = 14101, IDC_TRI = 14102, IDC_QUAD = 14103, IDC_TETRA
                   IDC_BRICK = 14106, IDC_RIGHT = 14201, IDC_LEFT = 14202, IDC_ALTERNATE = 13001,
                   IDC_CLOCKWISE = 13002, IDC_CORNER1 = 11111;
 constexpr int32_t IDC_CORNER_TITLE = 17010, IDC_DIR2_LABEL = 17002, IDC_DIR3_LABEL = 17003,
-                  IDC_INC_LABEL = 17009, IDC_BIAS_LABEL = 17008;
+                  IDC_INC_LABEL = 17009, IDC_BETWEEN_DLG_BIAS_LABEL = 17008;
 constexpr int32_t STR_CORNERS_TITLE = 26600, STR_FIRST_CORNER = 26601;
 constexpr int32_t ASK_SPLIT = 15072, MSG_TYPE_UNSUPPORTED = 10234, MSG_PARABOLIC_ODD = 10231, ASK_CANCEL = 15070,
                   TITLE_CORNER_1 = 20990;
@@ -48,12 +49,11 @@ BetweenRequest* g_request = nullptr;
 bool MakesElements(int32_t type) { return (type >= 1 && type <= 26) || (type >= 30 && type <= 32); }
 bool PlaneType(int32_t type) { return (type >= 11 && type <= 24) || type == 32; }
 bool SolidType(int32_t type) { return type == 25 || type == 26; }
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
 
 int32_t CheckedIndex(HWND dlg, const int32_t* ids, int32_t count)
 {
     for (int32_t k = 0; k < count; k++)
-        if (Checked(dlg, ids[k])) return k;
+        if (Mesh_IsChecked(dlg, ids[k])) return k;
     return -1;
 }
 
@@ -73,16 +73,16 @@ void Arrange(HWND dlg)
     }
     Dlg_Enable(dlg, IDC_ELEMS, MakesElements(type) && Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1) > 0);
     Dlg_Enable(dlg, IDC_BOTH, MakesElements(type));
-    const bool nodes = Checked(dlg, IDC_NODES), elems = Checked(dlg, IDC_ELEMS);
+    const bool nodes = Mesh_IsChecked(dlg, IDC_NODES), elems = Mesh_IsChecked(dlg, IDC_ELEMS);
     if (!nodes) {
         if (PlaneType(type)) {
-            if (!(Checked(dlg, IDC_TRI) || Checked(dlg, IDC_QUAD)) || !(Checked(dlg, IDC_C3) || Checked(dlg, IDC_C4))) {
+            if (!(Mesh_IsChecked(dlg, IDC_TRI) || Mesh_IsChecked(dlg, IDC_QUAD)) || !(Mesh_IsChecked(dlg, IDC_C3) || Mesh_IsChecked(dlg, IDC_C4))) {
                 CheckOne(dlg, SHAPE_BUTTONS, 6, IDC_QUAD);
                 CheckOne(dlg, CORNER_BUTTONS, 7, IDC_C4);
             }
         } else if (SolidType(type)) {
-            const bool shape = Checked(dlg, IDC_TETRA) || Checked(dlg, IDC_WEDGE) || Checked(dlg, IDC_BRICK);
-            const bool count = Checked(dlg, IDC_C5) || Checked(dlg, IDC_C6) || Checked(dlg, IDC_C8) || Checked(dlg, IDC_C4T);
+            const bool shape = Mesh_IsChecked(dlg, IDC_TETRA) || Mesh_IsChecked(dlg, IDC_WEDGE) || Mesh_IsChecked(dlg, IDC_BRICK);
+            const bool count = Mesh_IsChecked(dlg, IDC_C5) || Mesh_IsChecked(dlg, IDC_C6) || Mesh_IsChecked(dlg, IDC_C8) || Mesh_IsChecked(dlg, IDC_C4T);
             if (!shape || !count) {
                 CheckOne(dlg, SHAPE_BUTTONS, 6, IDC_BRICK);
                 CheckOne(dlg, CORNER_BUTTONS, 7, IDC_C8);
@@ -110,7 +110,7 @@ void Arrange(HWND dlg)
     Dlg_Enable(dlg, IDC_INC_LABEL, elems && dim >= 2);
     Dlg_Enable(dlg, IDC_INC2, elems && dim >= 2);
     Dlg_Enable(dlg, IDC_INC2 + 1, elems && dim >= 3);
-    Dlg_Enable(dlg, IDC_BIAS_LABEL, !elems);
+    Dlg_Enable(dlg, IDC_BETWEEN_DLG_BIAS_LABEL, !elems);
     for (int32_t d = 0; d < 3; d++) Dlg_Enable(dlg, IDC_BIAS1 + d, !elems && d < dim);
     Dlg_Enable(dlg, IDC_GEOMETRIC, !elems);
     for (int32_t k = 0; k < 6; k++) {
@@ -129,9 +129,9 @@ void Arrange(HWND dlg)
         }
         Dlg_Enable(dlg, CORNER_BUTTONS[k], on);
     }
-    Dlg_Enable(dlg, IDC_ALTERNATE, !nodes && (Checked(dlg, IDC_TRI) || Checked(dlg, IDC_WEDGE)));
-    Dlg_Enable(dlg, IDC_RIGHT, !nodes && (Checked(dlg, IDC_TRI) || Checked(dlg, IDC_TETRA) || Checked(dlg, IDC_WEDGE)));
-    Dlg_Enable(dlg, IDC_LEFT, !nodes && (Checked(dlg, IDC_TRI) || Checked(dlg, IDC_TETRA) || Checked(dlg, IDC_WEDGE)));
+    Dlg_Enable(dlg, IDC_ALTERNATE, !nodes && (Mesh_IsChecked(dlg, IDC_TRI) || Mesh_IsChecked(dlg, IDC_WEDGE)));
+    Dlg_Enable(dlg, IDC_RIGHT, !nodes && (Mesh_IsChecked(dlg, IDC_TRI) || Mesh_IsChecked(dlg, IDC_TETRA) || Mesh_IsChecked(dlg, IDC_WEDGE)));
+    Dlg_Enable(dlg, IDC_LEFT, !nodes && (Mesh_IsChecked(dlg, IDC_TRI) || Mesh_IsChecked(dlg, IDC_TETRA) || Mesh_IsChecked(dlg, IDC_WEDGE)));
     Dlg_SetResText(dlg, IDC_CORNER_TITLE, elems ? STR_FIRST_CORNER : STR_CORNERS_TITLE);
     const int32_t shown = elems ? 1 : (ci == 6 ? 4 : corners);
     for (int32_t s = 0; s < 8; s++) {
@@ -156,16 +156,16 @@ void InitDialog(HWND dlg)
 // Reads the dialog into the request; with check the values are checked and refused with messages.
 bool ReadDialog(HWND dlg, BetweenRequest* r, bool check)
 {
-    r->mode = Checked(dlg, IDC_NODES) ? BETWEEN_NODES : Checked(dlg, IDC_ELEMS) ? BETWEEN_ELEMS : BETWEEN_BOTH;
+    r->mode = Mesh_IsChecked(dlg, IDC_NODES) ? BETWEEN_NODES : Mesh_IsChecked(dlg, IDC_ELEMS) ? BETWEEN_ELEMS : BETWEEN_BOTH;
     const int32_t ci = CheckedIndex(dlg, CORNER_BUTTONS, 7);
     r->corners = ci < 0 ? 2 : CORNER_COUNTS[ci];
     const bool tetra = ci == 6;
     const int32_t plotOnly = r->corners == 2 ? 10 : (r->corners <= 4 && !tetra) ? 32 : 0;
     if (!Mesh_ReadElemParamControls(dlg, check, plotOnly, check, false, nullptr)) return false;
-    Mesh_SetBetweenClockwise(Checked(dlg, IDC_CLOCKWISE));
-    r->geometric = Checked(dlg, IDC_GEOMETRIC) ? 1 : 0;
-    r->right = Checked(dlg, IDC_RIGHT) ? 1 : 0;
-    r->alternate = Checked(dlg, IDC_ALTERNATE) ? 1 : 0;
+    Mesh_SetBetweenClockwise(Mesh_IsChecked(dlg, IDC_CLOCKWISE));
+    r->geometric = Mesh_IsChecked(dlg, IDC_GEOMETRIC) ? 1 : 0;
+    r->right = Mesh_IsChecked(dlg, IDC_RIGHT) ? 1 : 0;
+    r->alternate = Mesh_IsChecked(dlg, IDC_ALTERNATE) ? 1 : 0;
     if (r->mode != BETWEEN_NODES) {
         const int32_t si = CheckedIndex(dlg, SHAPE_BUTTONS, 6);
         r->shape = si < 0 ? 0 : SHAPE_CODES[si];

@@ -23,6 +23,7 @@
 #include "input/dialog_runner.h"
 #include "input/select_entities.h"
 #include "mesh/mesh_between.h"
+#include "mesh/mesh_dialog_checks.h"
 #include "mesh/mesh_elem_params.h"
 #include "mesh/mesh_grid_elements.h"
 #include "platform/win/win.h"
@@ -31,74 +32,72 @@
 namespace {
 
 constexpr int32_t DLG_RULED = 180;
-constexpr int32_t MSG_WORKING = 10228, MSG_UNEQUAL = 10233, MSG_NO_SHAPE = 10888, MSG_TYPE_UNSUPPORTED = 10234,
-                  MSG_DIR_PRODUCT = 10232, MSG_PARABOLIC_ODD = 10231;
+constexpr int32_t MSG_RULED_WORKING = 10228, MSG_UNEQUAL = 10233, MSG_NO_SHAPE = 10888, MSG_RULED_TYPE_UNSUPPORTED = 10234,
+                  MSG_DIR_PRODUCT = 10232, MSG_RULED_PARABOLIC_ODD = 10231;
 constexpr int32_t TITLE_FIRST = 20840, TITLE_SECOND = 20841;
-constexpr int32_t IDC_CLOCKWISE = 13002, IDC_NODES = 14001, IDC_ELEMS = 14002, IDC_N = 11001, IDC_BIAS = 10501,
-                  IDC_TRI = 14102, IDC_QUAD = 14103, IDC_TETRA = 14104, IDC_WEDGE = 14105, IDC_BRICK = 14106,
-                  IDC_RIGHT = 14201, IDC_LEFT = 14202, IDC_ALTERNATE = 13001, IDC_DIR2 = 11002, IDC_DIR3 = 11003,
+constexpr int32_t IDC_RULED_CLOCKWISE = 13002, IDC_RULED_NODES = 14001, IDC_RULED_ELEMS = 14002, IDC_N = 11001, IDC_BIAS = 10501,
+                  IDC_RULED_TRI = 14102, IDC_RULED_QUAD = 14103, IDC_RULED_TETRA = 14104, IDC_RULED_WEDGE = 14105, IDC_RULED_BRICK = 14106,
+                  IDC_RULED_RIGHT = 14201, IDC_RULED_LEFT = 14202, IDC_RULED_ALTERNATE = 13001, IDC_DIR2 = 11002, IDC_DIR3 = 11003,
                   IDC_END_GROUP = 16010;
-constexpr int32_t ORDER_FIRST = 1, ORDER_SECOND = 2, GRID_SET = 3, SCRATCH = 4;
-constexpr int32_t SHAPE_BUTTONS[] = {IDC_TRI, IDC_QUAD, IDC_TETRA, IDC_WEDGE, IDC_BRICK};
-constexpr int32_t SHAPE_CODES[] = {2, 4, 6, 7, 8};
-constexpr int32_t ID_LIMIT = 99999999;
+constexpr int32_t ORDER_FIRST = 1, ORDER_SECOND = 2, GRID_RULED_SET = 3, SCRATCH = 4;
+constexpr int32_t SHAPE_RULED_BUTTONS[] = {IDC_RULED_TRI, IDC_RULED_QUAD, IDC_RULED_TETRA, IDC_RULED_WEDGE, IDC_RULED_BRICK};
+constexpr int32_t SHAPE_RULED_CODES[] = {2, 4, 6, 7, 8};
+constexpr int32_t ID_RULED_LIMIT = 99999999;
 
-RuledOptions* g_options = nullptr;
-
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
+RuledOptions* g_ruledOptions = nullptr;
 
 void UpdateControls(HWND dlg)
 {
     int32_t csys = 0;
     Dlg_GetInt(dlg, IDC_EP_CSYS, &csys);
-    Dlg_Enable(dlg, IDC_CLOCKWISE, Csys_Type(csys) == 1 || Csys_Type(csys) == 2);
-    const bool nodes = Checked(dlg, IDC_NODES);
+    Dlg_Enable(dlg, IDC_RULED_CLOCKWISE, Csys_Type(csys) == 1 || Csys_Type(csys) == 2);
+    const bool nodes = Mesh_IsChecked(dlg, IDC_RULED_NODES);
     for (int32_t id : {IDC_EP_ELEM_ID, IDC_EP_PROPERTY, IDC_EP_ELEM_PARAM, IDC_EP_NEW_PROP}) Dlg_Enable(dlg, id, !nodes);
     const int32_t type = Mesh_ActiveElementType();
     const bool plane = (type >= 11 && type <= 24) || type == 32, solid = type == 25 || type == 26;
-    if (!nodes && plane && !Checked(dlg, IDC_TRI) && !Checked(dlg, IDC_QUAD)) {
-        for (int32_t id : SHAPE_BUTTONS) Win_CheckDlgButton(dlg, id, id == IDC_QUAD ? 1 : 0);
-    } else if (!nodes && solid && !Checked(dlg, IDC_TETRA) && !Checked(dlg, IDC_WEDGE) && !Checked(dlg, IDC_BRICK)) {
-        for (int32_t id : SHAPE_BUTTONS) Win_CheckDlgButton(dlg, id, id == IDC_BRICK ? 1 : 0);
+    if (!nodes && plane && !Mesh_IsChecked(dlg, IDC_RULED_TRI) && !Mesh_IsChecked(dlg, IDC_RULED_QUAD)) {
+        for (int32_t id : SHAPE_RULED_BUTTONS) Win_CheckDlgButton(dlg, id, id == IDC_RULED_QUAD ? 1 : 0);
+    } else if (!nodes && solid && !Mesh_IsChecked(dlg, IDC_RULED_TETRA) && !Mesh_IsChecked(dlg, IDC_RULED_WEDGE) && !Mesh_IsChecked(dlg, IDC_RULED_BRICK)) {
+        for (int32_t id : SHAPE_RULED_BUTTONS) Win_CheckDlgButton(dlg, id, id == IDC_RULED_BRICK ? 1 : 0);
     }
-    Dlg_Enable(dlg, IDC_TRI, !nodes && plane);
-    Dlg_Enable(dlg, IDC_QUAD, !nodes && plane);
-    for (int32_t id : {IDC_TETRA, IDC_WEDGE, IDC_BRICK}) Dlg_Enable(dlg, id, !nodes && solid);
-    const bool tri = Checked(dlg, IDC_TRI), wedge = Checked(dlg, IDC_WEDGE), tetra = Checked(dlg, IDC_TETRA);
-    Dlg_Enable(dlg, IDC_ALTERNATE, !nodes && (tri || wedge));
-    Dlg_Enable(dlg, IDC_RIGHT, !nodes && (tri || tetra || wedge));
-    Dlg_Enable(dlg, IDC_LEFT, !nodes && (tri || tetra || wedge));
-    const bool ends = !nodes && (tetra || wedge || Checked(dlg, IDC_BRICK));
+    Dlg_Enable(dlg, IDC_RULED_TRI, !nodes && plane);
+    Dlg_Enable(dlg, IDC_RULED_QUAD, !nodes && plane);
+    for (int32_t id : {IDC_RULED_TETRA, IDC_RULED_WEDGE, IDC_RULED_BRICK}) Dlg_Enable(dlg, id, !nodes && solid);
+    const bool tri = Mesh_IsChecked(dlg, IDC_RULED_TRI), wedge = Mesh_IsChecked(dlg, IDC_RULED_WEDGE), tetra = Mesh_IsChecked(dlg, IDC_RULED_TETRA);
+    Dlg_Enable(dlg, IDC_RULED_ALTERNATE, !nodes && (tri || wedge));
+    Dlg_Enable(dlg, IDC_RULED_RIGHT, !nodes && (tri || tetra || wedge));
+    Dlg_Enable(dlg, IDC_RULED_LEFT, !nodes && (tri || tetra || wedge));
+    const bool ends = !nodes && (tetra || wedge || Mesh_IsChecked(dlg, IDC_RULED_BRICK));
     for (int32_t id : {IDC_END_GROUP, IDC_DIR2, IDC_DIR3}) Dlg_Enable(dlg, id, ends);
 }
 
 bool ReadOptions(HWND dlg, RuledOptions* o, bool final)
 {
-    const bool planeShape = Checked(dlg, IDC_TRI) || Checked(dlg, IDC_QUAD);
+    const bool planeShape = Mesh_IsChecked(dlg, IDC_RULED_TRI) || Mesh_IsChecked(dlg, IDC_RULED_QUAD);
     if (!Mesh_ReadElemParamControls(dlg, true, planeShape ? 32 : 0, final, false, nullptr)) return false;
-    Mesh_SetBetweenClockwise(Checked(dlg, IDC_CLOCKWISE));
-    o->generate = Checked(dlg, IDC_ELEMS) ? 1 : 0;
-    o->right = Checked(dlg, IDC_RIGHT) ? 1 : 0;
-    o->alternate = Checked(dlg, IDC_ALTERNATE) ? 1 : 0;
+    Mesh_SetBetweenClockwise(Mesh_IsChecked(dlg, IDC_RULED_CLOCKWISE));
+    o->generate = Mesh_IsChecked(dlg, IDC_RULED_ELEMS) ? 1 : 0;
+    o->right = Mesh_IsChecked(dlg, IDC_RULED_RIGHT) ? 1 : 0;
+    o->alternate = Mesh_IsChecked(dlg, IDC_RULED_ALTERNATE) ? 1 : 0;
     if (!final) return true;
     const int32_t type = Mesh_ActiveElementType();
     if (o->generate) {
         o->shape = 0;
         for (int32_t k = 0; k < 5; k++)
-            if (Checked(dlg, SHAPE_BUTTONS[k])) o->shape = SHAPE_CODES[k];
+            if (Mesh_IsChecked(dlg, SHAPE_RULED_BUTTONS[k])) o->shape = SHAPE_RULED_CODES[k];
         if (o->shape == 0) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SHAPE);
             return false;
         }
         if (!((type >= 11 && type <= 26) || type == 32)) {
             char element[21], property[21];
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TYPE_UNSUPPORTED, Entities_TypeName(DBT_ELEMENT, element),
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_RULED_TYPE_UNSUPPORTED, Entities_TypeName(DBT_ELEMENT, element),
                       Entities_TypeName(DBT_PROPERTY, property));
             Win_SetFocus(Win_GetDlgItem(dlg, IDC_EP_PROPERTY));
             return false;
         }
     }
-    if (!Dlg_GetIntInRange(2, ID_LIMIT, dlg, IDC_N, &o->nodesBetween)) return false;
+    if (!Dlg_GetIntInRange(2, ID_RULED_LIMIT, dlg, IDC_N, &o->nodesBetween)) return false;
     if (!Dlg_GetRealInRange(1e-15, 100.0, dlg, IDC_BIAS, &o->bias)) return false;
     const bool solid = o->generate && o->shape >= 6;
     if (solid) {
@@ -115,7 +114,7 @@ bool ReadOptions(HWND dlg, RuledOptions* o, bool final)
         const int32_t values[] = {o->nodesBetween, solid ? o->dir2 : 1, solid ? o->dir3 : 1};
         for (int32_t k = 0; k < 3; k++)
             if (values[k] != 0 && values[k] % 2 == 0) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PARABOLIC_ODD);
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_RULED_PARABOLIC_ODD);
                 Win_SetFocus(Win_GetDlgItem(dlg, fields[k]));
                 return false;
             }
@@ -149,14 +148,14 @@ bool NodeIn(int32_t id, int32_t csys, double p[3])
 bool Ruled_Generate(HWND window, RuledOptions* o, int32_t firstList, int32_t secondList)
 {
     const int32_t cursor = Win_SetCursor(IDC_WAIT);
-    Msg_Print(MSGF_HILITE, MSG_WORKING);
+    Msg_Print(MSGF_HILITE, MSG_RULED_WORKING);
     ModelHeader* h = Db_Header();
     const int32_t csys = h->activeId[DBT_CSYS];
     const int32_t kind = Csys_Type(csys);
     bool ok = kind >= 0;
     Db_DeleteSet(DBT_ID_ORDER, ORDER_FIRST);
     Db_DeleteSet(DBT_ID_ORDER, ORDER_SECOND);
-    Db_DeleteSet(DBT_ID_ORDER, GRID_SET);
+    Db_DeleteSet(DBT_ID_ORDER, GRID_RULED_SET);
     ok = ok && IdList_RangesToOrder(DBT_NODE, DBT_ID_RANGES, firstList, ORDER_FIRST, SCRATCH) &&
          IdList_RangesToOrder(DBT_NODE, DBT_ID_RANGES, secondList, ORDER_SECOND, SCRATCH);
     NodeRecord tmpl;
@@ -187,7 +186,7 @@ bool Ruled_Generate(HWND window, RuledOptions* o, int32_t firstList, int32_t sec
             Vec_BiasedPosition(kind, i, n, o->bias, &deg, p, q, &x, &y, &z, false);
             Csys_PointToGlobal(csys, &x, &y, &z);
             const int32_t id = Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, next, 1);
-            if (!Id_IsValid(id) || id > ID_LIMIT) {
+            if (!Id_IsValid(id) || id > ID_RULED_LIMIT) {
                 ok = false;
                 break;
             }
@@ -199,7 +198,7 @@ bool Ruled_Generate(HWND window, RuledOptions* o, int32_t firstList, int32_t sec
             g.entity = id;
             int32_t key = ++grid;
             ok = Ent_StoreNode(id, &node, false) &&
-                 Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, GRID_SET, &key, &g, sizeof g);
+                 Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, GRID_RULED_SET, &key, &g, sizeof g);
             next = id + step;
             h->nextFreeId[DBT_NODE] = next;
         }
@@ -215,10 +214,10 @@ bool Ruled_Generate(HWND window, RuledOptions* o, int32_t firstList, int32_t sec
             region = GRID_QUAD;
         }
         ok = dir2 * dir3 == pairs && pairs == o->nodesPerEnd &&
-             Mesh_GenerateGridElements(window, GRID_SET, o->shape, o->right, o->alternate, region, n, dir2, dir3, 0, 0,
+             Mesh_GenerateGridElements(window, GRID_RULED_SET, o->shape, o->right, o->alternate, region, n, dir2, dir3, 0, 0,
                                        true, true);
     }
-    Db_DeleteSet(DBT_ID_ORDER, GRID_SET);
+    Db_DeleteSet(DBT_ID_ORDER, GRID_RULED_SET);
     Win_SetCursor(cursor);
     return ok;
 }
@@ -229,11 +228,11 @@ intptr_t Ruled_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
         Mesh_InitElemParamControls(dlg, false);
-        Win_CheckDlgButton(dlg, IDC_CLOCKWISE, Mesh_BetweenClockwise() ? 1 : 0);
-        Win_CheckRadioButton(dlg, IDC_NODES, IDC_ELEMS, IDC_ELEMS);
+        Win_CheckDlgButton(dlg, IDC_RULED_CLOCKWISE, Mesh_BetweenClockwise() ? 1 : 0);
+        Win_CheckRadioButton(dlg, IDC_RULED_NODES, IDC_RULED_ELEMS, IDC_RULED_ELEMS);
         Dlg_SetReal(dlg, IDC_BIAS, 1.0, 0, 10);
-        Win_CheckRadioButton(dlg, IDC_RIGHT, IDC_LEFT, IDC_RIGHT);
-        Win_CheckDlgButton(dlg, IDC_ALTERNATE, 1);
+        Win_CheckRadioButton(dlg, IDC_RULED_RIGHT, IDC_RULED_LEFT, IDC_RULED_RIGHT);
+        Win_CheckDlgButton(dlg, IDC_RULED_ALTERNATE, 1);
         UpdateControls(dlg);
         Win_SetFocus(Win_GetDlgItem(dlg, IDC_N));
         return 1;
@@ -241,13 +240,13 @@ intptr_t Ruled_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
-            if (ReadOptions(dlg, g_options, true)) Win_EndDialog(dlg, IDOK);
+            if (ReadOptions(dlg, g_ruledOptions, true)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id == IDC_EP_PROPERTY) {
-            ReadOptions(dlg, g_options, false);
+            ReadOptions(dlg, g_ruledOptions, false);
             UpdateControls(dlg);
-        } else if (id == IDC_NODES || id == IDC_ELEMS || (id >= IDC_TRI && id <= IDC_BRICK) || id == IDC_EP_CSYS) {
+        } else if (id == IDC_RULED_NODES || id == IDC_RULED_ELEMS || (id >= IDC_RULED_TRI && id <= IDC_RULED_BRICK) || id == IDC_EP_CSYS) {
             UpdateControls(dlg);
         } else if (Mesh_ElemParamButton(dlg, id)) {
             UpdateControls(dlg);
@@ -256,7 +255,7 @@ intptr_t Ruled_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         return 1;
     }
     case DLG_CHECK_REQUEST:
-        ReadOptions(dlg, g_options, false);
+        ReadOptions(dlg, g_ruledOptions, false);
         return 1;
     case DLG_FOCUS_REQUEST:
         Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
@@ -286,9 +285,9 @@ bool Mesh_RuledRegionCmd(HWND parent)
         clear = 0;   // select again from the previous entries
     }
     options.nodesPerEnd = first;
-    RuledOptions* previous = g_options;
-    g_options = &options;
+    RuledOptions* previous = g_ruledOptions;
+    g_ruledOptions = &options;
     const bool ok = Dlg_Modal(parent, DLG_RULED, Ruled_OptionsProc) == IDOK && Ruled_Generate(parent, &options, 1, 2);
-    g_options = previous;
+    g_ruledOptions = previous;
     return ok;
 }

@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
+#include "mesh/mesh_dialog_checks.h"
 #include "mesh/mesh_elem_params.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
@@ -34,8 +35,6 @@ struct BoundaryState {
     BoundaryMeshOptions* editing;
 };
 BoundaryState s_boundary;
-
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
 
 bool ParabolicPlanar(int32_t type)
 {
@@ -61,22 +60,22 @@ int32_t ChosenPropertyType(HWND dlg, bool* none)
 
 void Enable(HWND dlg)
 {
-    const bool quads = Checked(dlg, IDC_QUADS);
-    const bool decomposition = quads || !Checked(dlg, IDC_FAST_TRI);
+    const bool quads = Mesh_IsChecked(dlg, IDC_QUADS);
+    const bool decomposition = quads || !Mesh_IsChecked(dlg, IDC_FAST_TRI);
     for (int32_t id : {17005, IDC_MIN_BETWEEN, 17006, IDC_ASPECT, 17007, IDC_QUICK_CUT, 17008})
         Dlg_Enable(dlg, id, decomposition);
-    Dlg_Enable(dlg, IDC_QUICK_NODES, decomposition && Checked(dlg, IDC_QUICK_CUT));
+    Dlg_Enable(dlg, IDC_QUICK_NODES, decomposition && Mesh_IsChecked(dlg, IDC_QUICK_CUT));
     Dlg_Enable(dlg, IDC_QUAD_ANGLE, quads);
     Dlg_Enable(dlg, IDC_FAST_TRI, !quads);
     bool none = false;
     const int32_t type = ChosenPropertyType(dlg, &none);
     const bool parabolic = ParabolicPlanar(type) || (none && s_boundary.editing->offerAttributes);
     Dlg_Enable(dlg, IDC_MIDSIDE, parabolic);
-    Dlg_Enable(dlg, IDC_LIMIT_DISTORTION, parabolic && Checked(dlg, IDC_MIDSIDE));
-    Dlg_Enable(dlg, IDC_DISTORTION, parabolic && Checked(dlg, IDC_MIDSIDE) && Checked(dlg, IDC_LIMIT_DISTORTION));
+    Dlg_Enable(dlg, IDC_LIMIT_DISTORTION, parabolic && Mesh_IsChecked(dlg, IDC_MIDSIDE));
+    Dlg_Enable(dlg, IDC_DISTORTION, parabolic && Mesh_IsChecked(dlg, IDC_MIDSIDE) && Mesh_IsChecked(dlg, IDC_LIMIT_DISTORTION));
 }
 
-void Init(HWND dlg)
+void InitBoundaryOptions(HWND dlg)
 {
     const BoundaryMeshOptions& o = *s_boundary.editing;
     Dlg_InitPlacement(dlg, 0, 0);
@@ -101,27 +100,27 @@ void Init(HWND dlg)
     Enable(dlg);
 }
 
-bool Read(HWND dlg)
+bool ReadBoundaryOptions(HWND dlg)
 {
     BoundaryMeshOptions o = *s_boundary.editing;
-    o.laplacian = Checked(dlg, IDC_LAPLACIAN) ? 1 : 0;
+    o.laplacian = Mesh_IsChecked(dlg, IDC_LAPLACIAN) ? 1 : 0;
     if (!Dlg_GetIntInRange(0, 1000, dlg, IDC_ITERATIONS, &o.smoothIterations)) return false;
     if (!Dlg_GetRealInRange(0.0, DBL_MAX, dlg, IDC_SMOOTH_TO, &o.smoothTolerance)) return false;
     if (!Dlg_GetIntInRange(1, 65535, dlg, IDC_MIN_BETWEEN, &o.minElementsBetween)) return false;
     if (!Dlg_GetRealInRange(1.0, 100.0, dlg, IDC_ASPECT, &o.maxAspectRatio)) return false;
     o.quickCutNodes = QUICK_CUT_OFF;
-    if (Checked(dlg, IDC_QUICK_CUT) && !Dlg_GetIntInRange(1, QUICK_CUT_OFF, dlg, IDC_QUICK_NODES, &o.quickCutNodes))
+    if (Mesh_IsChecked(dlg, IDC_QUICK_CUT) && !Dlg_GetIntInRange(1, QUICK_CUT_OFF, dlg, IDC_QUICK_NODES, &o.quickCutNodes))
         return false;
-    if (Checked(dlg, IDC_TRIANGLES)) {
+    if (Mesh_IsChecked(dlg, IDC_TRIANGLES)) {
         o.elementShape = 3;
-        o.fastTri = Checked(dlg, IDC_FAST_TRI) ? 1 : 0;
+        o.fastTri = Mesh_IsChecked(dlg, IDC_FAST_TRI) ? 1 : 0;
     } else {
         o.elementShape = 4;
         o.fastTri = 0;
         if (!Dlg_GetRealInRange(0.0, 90.0, dlg, IDC_QUAD_ANGLE, &o.quadAngleTolerance)) return false;
     }
-    o.midsideOnGeometry = Checked(dlg, IDC_MIDSIDE) ? 1 : 0;
-    o.limitDistortion = Checked(dlg, IDC_LIMIT_DISTORTION) ? 1 : 0;
+    o.midsideOnGeometry = Mesh_IsChecked(dlg, IDC_MIDSIDE) ? 1 : 0;
+    o.limitDistortion = Mesh_IsChecked(dlg, IDC_LIMIT_DISTORTION) ? 1 : 0;
     if (!Dlg_GetRealInRange(0.0, 90.0, dlg, IDC_DISTORTION, &o.maxDistortionAngle)) return false;
     uint8_t chosen = 0;
     if (!Mesh_ReadElemParamControls(dlg, true, PLOT_ONLY_PLANAR, true, o.offerAttributes != 0, &chosen)) return false;
@@ -142,13 +141,13 @@ intptr_t BoundaryProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        Init(dlg);
+        InitBoundaryOptions(dlg);
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
-            if (Read(dlg)) Win_EndDialog(dlg, IDOK);
+            if (ReadBoundaryOptions(dlg)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (Mesh_ElemParamButton(dlg, id)) {

@@ -31,17 +31,17 @@
 namespace {
 
 constexpr int32_t DLG_OPTIONS = 368, DLG_NODES = 369;
-constexpr int32_t MSG_CREATED = 11135, MSG_NOT_SPRING = 11133, MSG_NOT_GAP = 11134, MSG_NOT_LINE = 10193,
+constexpr int32_t MSG_CONNECT_CREATED = 11135, MSG_NOT_SPRING = 11133, MSG_NOT_GAP = 11134, MSG_NOT_LINE = 10193,
                   MSG_TWICE = 11136, STR_LINE_ELEMENTS = 22342;
 constexpr int32_t TITLE_FROM = 21804, TITLE_TO = 21805, TITLE_PRIMARY = 22343, TITLE_UNZIP = 22344,
                   TITLE_COINCIDENT = 22345, TITLE_TOLERANCE = 22346, LABEL_DISTANCE = 20366, TITLE_ORIENT = 20251;
 constexpr int32_t IDC_NONE = 14001, IDC_EQUATIONS = 14002, IDC_RIGID = 14003, IDC_SPRING = 14004, IDC_GAP = 14005,
                   IDC_TX = 13001, IDC_PROP_LABEL = 16003, IDC_FROM = 11101, IDC_TO = 11102;
 
-ConnectionOptions* g_options = nullptr;
+ConnectionOptions* g_connectOptions = nullptr;
 int32_t g_made = 0;   // connections stored by the dialog's pass
 
-bool ReadNode(int32_t id, NodeRecord* n)
+bool ReadConnectNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
@@ -49,7 +49,7 @@ bool ReadNode(int32_t id, NodeRecord* n)
 
 bool NeedsOrientation(int32_t type) { return type == 2 || type == 5 || type == 8 || type == 9 || type == 31; }
 
-int32_t NextFreeElement()
+int32_t NextConnectFreeElement()
 {
     const ModelHeader* h = Db_Header();
     const int32_t step = h->idIncrement[DBT_ELEMENT] > 0 ? h->idIncrement[DBT_ELEMENT] : 1;
@@ -59,7 +59,7 @@ int32_t NextFreeElement()
 
 bool StoreElement(ElementRecord* e)
 {
-    const int32_t id = NextFreeElement();
+    const int32_t id = NextConnectFreeElement();
     if (!Id_IsValid(id) || !Elem_Store(id, e, false, false)) return false;
     ModelHeader* h = Db_Header();
     h->nextFreeId[DBT_ELEMENT] = id + (h->idIncrement[DBT_ELEMENT] > 0 ? h->idIncrement[DBT_ELEMENT] : 1);
@@ -85,7 +85,7 @@ int32_t CheckedType(HWND dlg)
     return CONN_NONE;
 }
 
-void UpdateControls(HWND dlg)
+void UpdateConnectControls(HWND dlg)
 {
     const int32_t t = CheckedType(dlg);
     const bool property = t == CONN_SPRING || t == CONN_GAP;
@@ -106,7 +106,7 @@ bool AskOrientation(HWND dlg, ConnectionOptions* o)
     return ok;
 }
 
-bool ReadOptions(HWND dlg, ConnectionOptions* o)
+bool ReadConnectOptions(HWND dlg, ConnectionOptions* o)
 {
     const bool propertyOn = Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_EP_PROPERTY));
     if (!Mesh_ReadElemParamControls(dlg, propertyOn, 0, true, false, nullptr)) return false;
@@ -201,12 +201,12 @@ bool Conn_ClosestLink(const ConnectionOptions& o, int32_t* made)
     *made = 0;
     for (int32_t n = IdList_Next(DBT_ID_BITS, o.list1, -1); Id_IsValid(n); n = IdList_Next(DBT_ID_BITS, o.list1, n)) {
         NodeRecord a;
-        if (!ReadNode(n, &a)) continue;
+        if (!ReadConnectNode(n, &a)) continue;
         int32_t closest = 0;
         double best = 9.99e30;
         for (int32_t c = IdList_Next(DBT_ID_BITS, o.list2, -1); Id_IsValid(c); c = IdList_Next(DBT_ID_BITS, o.list2, c)) {
             NodeRecord b;
-            if (!ReadNode(c, &b)) continue;
+            if (!ReadConnectNode(c, &b)) continue;
             const double d = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
             if (d < best) {
                 best = d;
@@ -246,7 +246,7 @@ bool Conn_Unzip(const ConnectionOptions& o, int32_t* made)
     bool ok = true;
     for (int32_t n = IdList_Next(DBT_ID_BITS, o.list2, -1); Id_IsValid(n) && ok; n = IdList_Next(DBT_ID_BITS, o.list2, n)) {
         NodeRecord old;
-        if (!ReadNode(n, &old)) continue;
+        if (!ReadConnectNode(n, &old)) continue;
         NodeRecord copy;
         Ent_InitNewRecord(DBT_NODE, &copy);
         copy.outCsys = old.outCsys;
@@ -324,7 +324,7 @@ bool Conn_LinkPair(const ConnectionOptions& o, int32_t* made)
 
 intptr_t Conn_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
-    ConnectionOptions* o = g_options;
+    ConnectionOptions* o = g_connectOptions;
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
@@ -338,28 +338,28 @@ intptr_t Conn_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (o->mode == CONN_COINCIDENT) {
             Dlg_ShowEnable(dlg, IDC_NONE, false);
         }
-        UpdateControls(dlg);
+        UpdateConnectControls(dlg);
         return 1;
     }
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
-            if (ReadOptions(dlg, o)) {
+            if (ReadConnectOptions(dlg, o)) {
                 const int32_t was = Win_SetCursor(IDC_WAIT);
                 g_made = 0;
                 bool ok = true;
                 if (o->mode == CONN_CLOSEST) ok = Conn_ClosestLink(*o, &g_made);
                 else if (o->mode == CONN_UNZIP) ok = Conn_Unzip(*o, &g_made);
                 else if (o->mode == CONN_COINCIDENT) ok = Conn_CoincidentLink(*o, &g_made);
-                if (o->mode != CONN_MULTIPLE && ok) Msg_Print(MSGF_HILITE, MSG_CREATED, static_cast<long>(g_made));
+                if (o->mode != CONN_MULTIPLE && ok) Msg_Print(MSGF_HILITE, MSG_CONNECT_CREATED, static_cast<long>(g_made));
                 Win_SetCursor(was);
                 Win_EndDialog(dlg, IDOK);
             }
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id >= IDC_NONE && id <= IDC_GAP) {
-            UpdateControls(dlg);
+            UpdateConnectControls(dlg);
         } else {
             Mesh_ElemParamButton(dlg, id);
         }
@@ -376,7 +376,7 @@ intptr_t Conn_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 intptr_t Conn_NodesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
-    ConnectionOptions* o = g_options;
+    ConnectionOptions* o = g_connectOptions;
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -444,15 +444,15 @@ bool Mesh_ConnectionsCmd(HWND parent, int32_t mode, int32_t nodeId)
     default:
         break;
     }
-    ConnectionOptions* previous = g_options;
-    g_options = &o;
+    ConnectionOptions* previous = g_connectOptions;
+    g_connectOptions = &o;
     bool ok = Dlg_Modal(parent, DLG_OPTIONS, Conn_OptionsProc) == IDOK;
     if (ok && mode == CONN_MULTIPLE) {
         int32_t made = 0;
         while (Dlg_Modal(parent, DLG_NODES, Conn_NodesProc) == IDOK) Conn_LinkPair(o, &made);
         // Only the connections that were stored are counted.
-        Msg_Print(MSGF_HILITE, MSG_CREATED, static_cast<long>(made));
+        Msg_Print(MSGF_HILITE, MSG_CONNECT_CREATED, static_cast<long>(made));
     }
-    g_options = previous;
+    g_connectOptions = previous;
     return ok;
 }

@@ -40,7 +40,7 @@ struct CustomState {
 };
 CustomState s_custom;
 
-bool ReadCurve(CurveRecord* c)
+bool ReadCustomCurve(CurveRecord* c)
 {
     int32_t key = s_custom.curve;
     return Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, c, DB_ALL_RECORD);
@@ -50,7 +50,7 @@ bool ReadCurve(CurveRecord* c)
 bool Intervals(CurveMeshSegmentsRecord* rec, bool* exists)
 {
     CurveRecord c;
-    if (!ReadCurve(&c)) return false;
+    if (!ReadCustomCurve(&c)) return false;
     *exists = (c.meshDivisions & CURVE_MESH_CUSTOM) != 0 && Mesh_ReadCustomMesh(s_custom.curve, rec);
     if (!*exists) {
         std::memset(rec, 0, sizeof *rec);
@@ -159,7 +159,7 @@ void Match(HWND dlg)
 void Equal(HWND dlg)
 {
     CurveRecord c;
-    if (!ReadCurve(&c)) return;
+    if (!ReadCustomCurve(&c)) return;
     int32_t n = Curve_DivisionCount(s_custom.curve, true);
     if (n < 2) n = 2;
     if (n > CURVE_MESH_SEGMENTS_MAX) n = CURVE_MESH_SEGMENTS_MAX;
@@ -180,7 +180,7 @@ void Fill(HWND dlg)
     Refill(dlg, 0);
 }
 
-void Init(HWND dlg)
+void InitCustom(HWND dlg)
 {
     Dlg_InitPlacement(dlg, 0, 0);
     RECT r{};
@@ -195,7 +195,7 @@ intptr_t CustomProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        Init(dlg);
+        InitCustom(dlg);
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);

@@ -24,6 +24,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/select_entities.h"
+#include "mesh/mesh_element_read.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -34,16 +35,10 @@ constexpr int32_t MSG_CHECKING = 10783, MSG_REMOVING = 10745, TITLE_SELECT = 221
 constexpr int32_t IDC_ANGLE_MIN = 30000, IDC_ANGLE_MAX = 30001, IDC_LEN_MIN = 30002, IDC_LEN_AVG = 30003,
                   IDC_LEN_MAX = 30004, IDC_BY_ANGLE = 13001, IDC_BY_LENGTH = 13002, IDC_MIN_ANGLE = 10501,
                   IDC_MIN_LENGTH = 10502;
-constexpr double BIG = 9.99e30;
+constexpr double SLIVER_BIG = 9.99e30;
 constexpr int32_t MAX_PASSES = 7;
 
-SliverOptions* g_options = nullptr;
-
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
-}
+SliverOptions* g_sliverOptions = nullptr;
 
 bool WriteElement(int32_t id, const ElementRecord& e)
 {
@@ -116,7 +111,7 @@ double CornerAngle(const double p[4][3], int32_t corners, int32_t k)
     return std::acos(std::clamp(Dot(a, b), -1.0, 1.0)) * 180.0 / M_PI;
 }
 
-bool Corners(const ElementRecord& e, const int32_t* nodes, double p[4][3])
+bool SliverCorners(const ElementRecord& e, const int32_t* nodes, double p[4][3])
 {
     for (int32_t k = 0; k < CornerCount(e); k++)
         if (!NodePos(nodes[k], p[k])) return false;
@@ -143,10 +138,10 @@ int32_t Weight(int32_t set, int32_t node, bool* has)
 bool Sliver_ElementShape(int32_t elementId, int32_t* corners, double lengths[4], double angles[4])
 {
     ElementRecord e;
-    if (!ReadElement(elementId, &e) || !IsShell(e)) return false;
+    if (!Mesh_ReadElement(elementId, &e) || !IsShell(e)) return false;
     double p[4][3];
     const int32_t n = CornerCount(e);
-    if (!Corners(e, e.node, p)) return false;
+    if (!SliverCorners(e, e.node, p)) return false;
     *corners = n;
     for (int32_t k = 0; k < n; k++) {
         double d[3];
@@ -165,7 +160,7 @@ bool Mesh_FeatureNodeWeights(HWND, int32_t elementList, int32_t* weightSet)
     for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
         double p[4][3];
-        if (!ReadElement(id, &e) || !IsShell(e) || !Corners(e, e.node, p)) continue;
+        if (!Mesh_ReadElement(id, &e) || !IsShell(e) || !SliverCorners(e, e.node, p)) continue;
         const int32_t n = CornerCount(e);
         std::array<double, 3> normal;
         Normal(p, n, normal.data());
@@ -198,8 +193,8 @@ bool Mesh_FeatureNodeWeights(HWND, int32_t elementList, int32_t* weightSet)
 bool Sliver_Statistics(int32_t elementList, double* longest, double* average, double* shortest, double* largest,
                        double* smallest)
 {
-    *longest = *largest = -BIG;
-    *shortest = *smallest = BIG;
+    *longest = *largest = -SLIVER_BIG;
+    *shortest = *smallest = SLIVER_BIG;
     double sum = 0;
     int32_t count = 0;
     for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, elementList, id)) {
@@ -226,7 +221,7 @@ bool Mesh_CollapseEdge(int32_t elementList, int32_t weightSet, int32_t elementId
 {
     (void)elementList;   // every element of the model that uses the nodes takes part
     ElementRecord e;
-    if (!ReadElement(elementId, &e) || !IsShell(e)) return false;
+    if (!Mesh_ReadElement(elementId, &e) || !IsShell(e)) return false;
     const int32_t n = CornerCount(e);
     if (edge < 0 || edge >= n) return false;
     const int32_t nodeA = e.node[edge], nodeB = e.node[(edge + 1) % n];
@@ -236,7 +231,7 @@ bool Mesh_CollapseEdge(int32_t elementList, int32_t weightSet, int32_t elementId
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, id + 1, 1)) {
         ElementRecord r;
-        if (!ReadElement(id, &r)) continue;
+        if (!Mesh_ReadElement(id, &r)) continue;
         bool hasA = false, hasB = false;
         for (int32_t k = 0; k < 20; k++) {
             hasA = hasA || r.node[k] == nodeA;
@@ -259,7 +254,7 @@ bool Mesh_CollapseEdge(int32_t elementList, int32_t weightSet, int32_t elementId
                 if (r.topology == TOPO_LINE2 || r.topology == TOPO_LINE3 || r.topology == TOPO_POINT1 ||
                     r.topology == TOPO_RIGID)
                     continue;
-                return BIG;
+                return SLIVER_BIG;
             }
             const int32_t c = CornerCount(r);
             int32_t changed[4];
@@ -269,17 +264,17 @@ bool Mesh_CollapseEdge(int32_t elementList, int32_t weightSet, int32_t elementId
                 if (r.node[k] == from) corner = k;
             }
             double before[4][3], after[4][3], n0[3], n1[3];
-            if (!Corners(r, r.node, before) || !Corners(r, changed, after)) return BIG;
+            if (!SliverCorners(r, r.node, before) || !SliverCorners(r, changed, after)) return SLIVER_BIG;
             Normal(before, c, n0);
             Normal(after, c, n1);
-            if (Dot(n0, n1) <= 0) return BIG;
+            if (Dot(n0, n1) <= 0) return SLIVER_BIG;
             sum += CornerAngle(after, c, corner) + CornerAngle(after, c, (corner + c - 1) % c);
             count += 2;
         }
         return count > 0 ? sum / count : 0.0;
     };
     const double rateA = rate(onlyA, nodeA, nodeB), rateB = rate(onlyB, nodeB, nodeA);
-    if (rateA >= BIG && rateB >= BIG) return false;
+    if (rateA >= SLIVER_BIG && rateB >= SLIVER_BIG) return false;
     int32_t going = rateA < rateB ? nodeA : nodeB;
     bool hasGoing = false, hasStaying = false;
     const int32_t wGoing = Weight(weightSet, going, &hasGoing);
@@ -292,7 +287,7 @@ bool Mesh_CollapseEdge(int32_t elementList, int32_t weightSet, int32_t elementId
     if (hasGoing && hasStaying && wGoing >= 6 && wStaying >= 6) return false;
     const int32_t staying = going == nodeA ? nodeB : nodeA;
     // The direction chosen by weight must not turn an element over either.
-    if ((going == nodeA ? rateA : rateB) >= BIG) return false;
+    if ((going == nodeA ? rateA : rateB) >= SLIVER_BIG) return false;
     for (auto& [id, r] : both) {
         if (r.topology == TOPO_TRIA3) {
             if (Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, 0, id, false, false) > 0) ++*deleted;
@@ -358,7 +353,7 @@ int32_t Sliver_RemovePasses(HWND, int32_t elementList, int32_t weightSet, bool b
 
 intptr_t Sliver_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
-    SliverOptions* o = g_options;
+    SliverOptions* o = g_sliverOptions;
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
@@ -408,10 +403,10 @@ bool Mesh_RemoveSliversCmd(HWND parent)
     bool ok = Mesh_FeatureNodeWeights(parent, o.elementList, &o.weightSet) &&
               Sliver_Statistics(o.elementList, &o.longest, &o.average, &o.shortest, &o.largestAngle, &o.smallestAngle);
     if (ok) {
-        SliverOptions* previous = g_options;
-        g_options = &o;
+        SliverOptions* previous = g_sliverOptions;
+        g_sliverOptions = &o;
         ok = Dlg_Modal(parent, DLG_SLIVERS, Sliver_OptionsProc) == IDOK;
-        g_options = previous;
+        g_sliverOptions = previous;
     }
     if (ok)
         Sliver_RemovePasses(parent, o.elementList, o.weightSet, o.byLength != 0, o.byAngle != 0, o.minLength, o.minAngle);
@@ -434,7 +429,7 @@ bool FindEdge(int32_t list, int32_t a, int32_t b, int32_t* element, int32_t* edg
 {
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
         ElementRecord e;
-        if (!ReadElement(id, &e) || !IsShell(e)) continue;
+        if (!Mesh_ReadElement(id, &e) || !IsShell(e)) continue;
         const int32_t n = CornerCount(e);
         for (int32_t k = 0; k < n; k++) {
             const int32_t p = e.node[k], q = e.node[(k + 1) % n];

@@ -34,7 +34,7 @@
 namespace {
 
 constexpr int32_t DLG_TRANSITION = 177;
-constexpr int32_t IDC_FROM = 11101, IDC_TO = 11102, IDC_COUNT = 11001, IDC_BIAS = 10501, IDC_SIZE = 10502,
+constexpr int32_t IDC_TRANSITION_FROM = 11101, IDC_TRANSITION_TO = 11102, IDC_TRANSITION_COUNT = 11001, IDC_TRANSITION_BIAS = 10501, IDC_TRANSITION_SIZE = 10502,
                   IDC_CLOSE = 12513, IDC_FROM_LABEL = 16000;
 constexpr int32_t MSG_NEED_COUNT = 10225, MSG_NOT_START = 10226, MSG_NO_PLANE = 10430;
 constexpr int32_t EDGE_LIST = 1, CORNER_LIST = 2, LOOP = 1;
@@ -164,16 +164,16 @@ bool PlaneFrame(BoundaryRecord* rec, const double normal[3], int32_t points)
     return true;
 }
 
-void InitDialog(HWND dlg, const TransitionState& s)
+void InitTransitionDialog(HWND dlg, const TransitionState& s)
 {
     Dlg_InitPlacement(dlg, 0, 0);
-    SetOptionalInt(dlg, IDC_FROM, s.fromNode);
-    SetOptionalInt(dlg, IDC_TO, s.toNode);
-    SetOptionalInt(dlg, IDC_COUNT, s.count);
-    Dlg_SetReal(dlg, IDC_BIAS, s.bias, 0, 10);
-    if (s.size > 1e-15) Dlg_SetReal(dlg, IDC_SIZE, s.size, 0, 10);
-    else Win_SetDlgItemText(dlg, IDC_SIZE, "");
-    Dlg_Enable(dlg, IDC_FROM, s.edge < 2);
+    SetOptionalInt(dlg, IDC_TRANSITION_FROM, s.fromNode);
+    SetOptionalInt(dlg, IDC_TRANSITION_TO, s.toNode);
+    SetOptionalInt(dlg, IDC_TRANSITION_COUNT, s.count);
+    Dlg_SetReal(dlg, IDC_TRANSITION_BIAS, s.bias, 0, 10);
+    if (s.size > 1e-15) Dlg_SetReal(dlg, IDC_TRANSITION_SIZE, s.size, 0, 10);
+    else Win_SetDlgItemText(dlg, IDC_TRANSITION_SIZE, "");
+    Dlg_Enable(dlg, IDC_TRANSITION_FROM, s.edge < 2);
     Dlg_Enable(dlg, IDC_FROM_LABEL, s.edge < 2);
     Dlg_Enable(dlg, IDC_CLOSE, s.edge >= 3);
 }
@@ -193,20 +193,20 @@ int32_t Mesh_TransitionEdgeCount(double length, int32_t count, double size, doub
 
 bool Mesh_ReadTransitionDlg(HWND dlg, TransitionState* s, int32_t button)
 {
-    if (Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_FROM)) && !OptionalInt(dlg, IDC_FROM, &s->fromNode)) return false;
-    if (!OptionalInt(dlg, IDC_TO, &s->toNode)) return false;
+    if (Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_TRANSITION_FROM)) && !OptionalInt(dlg, IDC_TRANSITION_FROM, &s->fromNode)) return false;
+    if (!OptionalInt(dlg, IDC_TRANSITION_TO, &s->toNode)) return false;
     char text[32];
     s->count = 0;
-    if (Dlg_GetText(dlg, IDC_COUNT, text, sizeof text) > 0 && !Dlg_GetIntInRange(0, 65535, dlg, IDC_COUNT, &s->count))
+    if (Dlg_GetText(dlg, IDC_TRANSITION_COUNT, text, sizeof text) > 0 && !Dlg_GetIntInRange(0, 65535, dlg, IDC_TRANSITION_COUNT, &s->count))
         return false;
-    if (!Dlg_GetRealInRange(1e-15, REAL_MAX, dlg, IDC_BIAS, &s->bias)) return false;
+    if (!Dlg_GetRealInRange(1e-15, REAL_MAX, dlg, IDC_TRANSITION_BIAS, &s->bias)) return false;
     s->size = 0.0;
-    if (Dlg_GetText(dlg, IDC_SIZE, text, sizeof text) > 0 && !Dlg_GetRealInRange(0.0, REAL_MAX, dlg, IDC_SIZE, &s->size))
+    if (Dlg_GetText(dlg, IDC_TRANSITION_SIZE, text, sizeof text) > 0 && !Dlg_GetRealInRange(0.0, REAL_MAX, dlg, IDC_TRANSITION_SIZE, &s->size))
         return false;
     if (button != IDOK && button != IDC_CLOSE) return true;
     if (s->count == 0 && s->size <= 0.0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEED_COUNT);
-        Win_SetFocus(Win_GetDlgItem(dlg, IDC_COUNT));
+        Win_SetFocus(Win_GetDlgItem(dlg, IDC_TRANSITION_COUNT));
         return false;
     }
     if (button == IDOK) {
@@ -215,18 +215,18 @@ bool Mesh_ReadTransitionDlg(HWND dlg, TransitionState* s, int32_t button)
                 int32_t made = 0;
                 if (!Ent_EditNode(dlg, -1, &made)) return false;
                 s->fromNode = made;
-                Dlg_SetInt(dlg, IDC_FROM, made);
+                Dlg_SetInt(dlg, IDC_TRANSITION_FROM, made);
             } else if (!NodeExists(s->fromNode)) {
-                return Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_FROM, &s->fromNode);
+                return Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_TRANSITION_FROM, &s->fromNode);
             }
         }
         if (s->toNode == 0) {
             int32_t made = 0;
             if (!Ent_EditNode(dlg, -1, &made)) return false;
             s->toNode = made;
-            Dlg_SetInt(dlg, IDC_TO, made);
+            Dlg_SetInt(dlg, IDC_TRANSITION_TO, made);
         } else if (!NodeExists(s->toNode)) {
-            return Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_TO, &s->toNode);
+            return Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_TRANSITION_TO, &s->toNode);
         }
         return true;
     }
@@ -234,8 +234,8 @@ bool Mesh_ReadTransitionDlg(HWND dlg, TransitionState* s, int32_t button)
         char name[21];
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_START, Entities_TypeName(DBT_NODE, name), static_cast<long>(s->toNode));
         s->toNode = s->startNode;
-        Dlg_SetInt(dlg, IDC_TO, s->startNode);
-        Win_SetFocus(Win_GetDlgItem(dlg, IDC_TO));
+        Dlg_SetInt(dlg, IDC_TRANSITION_TO, s->startNode);
+        Win_SetFocus(Win_GetDlgItem(dlg, IDC_TRANSITION_TO));
         return false;
     }
     return true;
@@ -245,7 +245,7 @@ intptr_t Mesh_TransitionDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        InitDialog(dlg, *g_state);
+        InitTransitionDialog(dlg, *g_state);
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);

@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t STR_USE_ATTRIBUTES = 22368, ASK_PLOT_ONLY = 15186;
 constexpr int32_t DLG_NODE_PARAMS = 19, DLG_ELEM_PARAMS = 182;
 constexpr int32_t IDC_INCREMENT = 11502, IDC_COLOUR = 11501, IDC_PALETTE = 12502, IDC_LAYER = 11503;
-constexpr int32_t ID_LIMIT = 99999999, COLOUR_MAX = 30588;
+constexpr int32_t ID_ELEM_PARAM_LIMIT = 99999999, COLOUR_MAX = 30588;
 
 int32_t PropertyType(int32_t id)
 {
@@ -124,9 +124,9 @@ bool Mesh_ElemParamButton(HWND dlg, int32_t id)
 bool Mesh_ReadElemParamDlg(HWND dlg, bool store)
 {
     int32_t increment = 0, colour = 0, layer = 0;
-    if (!Dlg_GetIntInRange(1, ID_LIMIT, dlg, IDC_INCREMENT, &increment)) return false;
+    if (!Dlg_GetIntInRange(1, ID_ELEM_PARAM_LIMIT, dlg, IDC_INCREMENT, &increment)) return false;
     if (!Dlg_GetIntInRange(0, COLOUR_MAX, dlg, IDC_COLOUR, &colour)) return false;
-    if (!Dlg_GetIntInRange(1, ID_LIMIT, dlg, IDC_LAYER, &layer)) return false;
+    if (!Dlg_GetIntInRange(1, ID_ELEM_PARAM_LIMIT, dlg, IDC_LAYER, &layer)) return false;
     if (store) {
         ModelHeader* h = Db_Header();
         h->idIncrement[DBT_ELEMENT] = increment;

@@ -34,9 +34,9 @@
 
 namespace {
 
-constexpr int32_t MSG_CREATED = 10227;
+constexpr int32_t MSG_GEOM_CREATED = 10227;
 constexpr int32_t TITLE_POINTS = 22401, TITLE_CURVES = 22402, TITLE_ORIENTATION = 20251;
-constexpr int32_t ID_LIMIT = 99999999;
+constexpr int32_t ID_GEOM_LIMIT = 99999999;
 
 // Free IDs from the header's next IDs on; each search starts where the last one ended.
 struct IdSource {
@@ -57,13 +57,13 @@ struct IdSource {
     int32_t Element()
     {
         const int32_t id = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, nextElement, step);
-        if (!Id_IsValid(id) || id >= ID_LIMIT) return ID_NONE_UP;
+        if (!Id_IsValid(id) || id >= ID_GEOM_LIMIT) return ID_NONE_UP;
         nextElement = id;
         return id;
     }
 };
 
-int32_t PropertyType(int32_t property)
+int32_t GeomPropertyType(int32_t property)
 {
     PropertyRecord p;
     int32_t key = property;
@@ -72,13 +72,13 @@ int32_t PropertyType(int32_t property)
     return p.propType & 0xff;
 }
 
-bool NeedsOrientation(int32_t type)
+bool NeedsGeomOrientation(int32_t type)
 {
     return type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_CURVED_BEAM || type == ELEM_GAP ||
            type == ELEM_CURVED_TUBE;
 }
 
-bool AskOrientation(HWND parent, double v[3])
+bool AskGeomOrientation(HWND parent, double v[3])
 {
     const int32_t was = Win_SetCursor(IDC_ARROW);
     double length = 1.0, base[3] = {0, 0, 0};
@@ -95,7 +95,7 @@ void ActiveTemplate(ElementRecord* e, int32_t topology)
     Ent_InitRecord(DBT_ELEMENT, e);
     const ModelHeader* h = Db_Header();
     e->property = h ? h->activeId[DBT_PROPERTY] : 0;
-    const int32_t type = PropertyType(e->property);
+    const int32_t type = GeomPropertyType(e->property);
     e->elemType = type >= 0 ? type : (h ? h->defaultSubKind[DBT_ELEMENT] : 0);
     if (e->elemType == ELEM_PLOT_ONLY || e->elemType == ELEM_RIGID || e->elemType == ELEM_PLOT_PLANAR) e->property = 0;
     e->topology = topology;
@@ -116,7 +116,7 @@ bool StoreTiedNode(IdSource& ids, const double p[3], int32_t geomType, int32_t g
     return true;
 }
 
-bool NodeAt(int32_t id, double p[3])
+bool GeomNodeAt(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
@@ -134,7 +134,7 @@ void Normalise(double v[3])
         for (int32_t d = 0; d < 3; d++) v[d] /= l;
 }
 
-void Cross(const double a[3], const double b[3], double out[3])
+void GeomCross(const double a[3], const double b[3], double out[3])
 {
     out[0] = a[1] * b[2] - a[2] * b[1];
     out[1] = a[2] * b[0] - a[0] * b[2];
@@ -146,8 +146,8 @@ void ApplyCurveAttributes(ElementRecord* e, const CurveRecord& c, const BsplineR
 {
     const int32_t type = e->elemType;
     double p1[3] = {0, 0, 0}, p2[3] = {0, 0, 0};
-    NodeAt(e->node[0], p1);
-    NodeAt(e->node[1], p2);
+    GeomNodeAt(e->node[0], p1);
+    GeomNodeAt(e->node[1], p2);
     if (type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_CURVED_BEAM) {
         if (c.offsetMode == 0) {
             const bool equal = std::memcmp(c.meshOffsetA, c.meshOffsetB, sizeof c.meshOffsetA) == 0;
@@ -174,8 +174,8 @@ void ApplyCurveAttributes(ElementRecord* e, const CurveRecord& c, const BsplineR
                 x[d] = p2[d] - p1[d];
                 v[d] = (c.orientMode & 1) != 0 ? c.meshOrient[d] - p1[d] : c.meshOrient[d];
             }
-            Cross(x, v, z);
-            Cross(z, x, y);
+            GeomCross(x, v, z);
+            GeomCross(z, x, y);
             Normalise(y);
             Normalise(z);
             // An unreadable property counts as all zeros.
@@ -192,7 +192,7 @@ void ApplyCurveAttributes(ElementRecord* e, const CurveRecord& c, const BsplineR
             }
         }
     }
-    if (NeedsOrientation(type)) {
+    if (NeedsGeomOrientation(type)) {
         if ((c.orientMode & 1) != 0) {
             for (int32_t d = 0; d < 3; d++) e->orient[d] = c.meshOrient[d] - (p1[d] + e->offsetA[d]);
             Normalise(e->orient);
@@ -238,7 +238,7 @@ void MeshOneCurve(CurveRun& run, int32_t curveId, bool reversed, bool skipFirst,
     if (run.attributes) {
         Ent_InitRecord(DBT_ELEMENT, &e);
         e.property = c.meshProperty;
-        e.elemType = PropertyType(c.meshProperty) >= 0 ? PropertyType(c.meshProperty) : 0;
+        e.elemType = GeomPropertyType(c.meshProperty) >= 0 ? GeomPropertyType(c.meshProperty) : 0;
         e.topology = TOPO_LINE2;
     }
     e.attachTo = curveId;
@@ -323,7 +323,7 @@ bool Mesh_PointsCmd(HWND parent)
         if (o.useAttributes) {
             Ent_InitRecord(DBT_ELEMENT, &e);
             e.property = p.meshProperty;
-            e.elemType = PropertyType(p.meshProperty) >= 0 ? PropertyType(p.meshProperty) : 0;
+            e.elemType = GeomPropertyType(p.meshProperty) >= 0 ? GeomPropertyType(p.meshProperty) : 0;
             e.topology = TOPO_POINT1;
         }
         e.node[0] = node;
@@ -342,7 +342,7 @@ bool Mesh_PointsCmd(HWND parent)
     }
     if (made > 0) {
         char name[21];
-        Msg_Print(MSGF_HILITE, MSG_CREATED, made, Entities_TypeName(DBT_ELEMENT, name));
+        Msg_Print(MSGF_HILITE, MSG_GEOM_CREATED, made, Entities_TypeName(DBT_ELEMENT, name));
     }
     return true;
 }
@@ -393,7 +393,7 @@ bool RunCurves(const std::vector<int32_t>& curves, int32_t orderSet, bool elemen
     }
     if (run.made > 0) {
         char name[21];
-        Msg_Print(MSGF_HILITE, MSG_CREATED, run.made, Entities_TypeName(DBT_ELEMENT, name));
+        Msg_Print(MSGF_HILITE, MSG_GEOM_CREATED, run.made, Entities_TypeName(DBT_ELEMENT, name));
     }
     return true;
 }
@@ -427,8 +427,8 @@ bool Mesh_CurvesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t ord
         ElementRecord active;
         ActiveTemplate(&active, TOPO_LINE2);
         // One orientation vector serves every element made with the active property.
-        if (!o.useAttributes && o.generateElements && NeedsOrientation(active.elemType) &&
-            !AskOrientation(parent, active.orient))
+        if (!o.useAttributes && o.generateElements && NeedsGeomOrientation(active.elemType) &&
+            !AskGeomOrientation(parent, active.orient))
             return false;
         return RunCurves(curves, orderSet, o.generateElements != 0, o.useAttributes != 0, active);
     }

@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int32_t MSG_CREATED = 10227;
-constexpr int32_t TITLE_ORIENTATION = 20251;
+constexpr int32_t MSG_GRID_CREATED = 10227;
+constexpr int32_t TITLE_GRID_ORIENTATION = 20251;
 constexpr int32_t ELEMENT_ID_LIMIT = 99999999;
 
 // A corner of an element: a grid position, or the apex of a collapsed row or layer, whose midside
@@ -64,7 +64,7 @@ int32_t CornerIndex(const Grid& g, const Corner& c)
     return Index(g, c.i, c.j, c.k);
 }
 
-struct Run {
+struct GridRun {
     Grid g;
     ElementRecord rec;
     int32_t elementList, geometryId, count;
@@ -82,7 +82,7 @@ bool ReadGrid(const Grid& g, int32_t index, int32_t* node)
     return true;
 }
 
-bool NodePos(int32_t id, double p[3])
+bool GridNodePos(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
@@ -106,7 +106,7 @@ double SolidSign(const int32_t* node, int32_t corners)
     double p[8][3];
     for (int32_t c = 0; c < corners; c++) {
         const int32_t slot = per == 3 && c >= 3 ? c + 1 : c;
-        if (!NodePos(node[slot], p[c])) return 1.0;
+        if (!GridNodePos(node[slot], p[c])) return 1.0;
     }
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0}, e1[3], e2[3], up[3];
     for (int32_t c = 0; c < per; c++)
@@ -139,7 +139,7 @@ void FlipSolid(int32_t* node, int32_t topology)
 }
 
 // One element of the corners given (the corner count and whether the grid is solid fix the shape).
-bool MakeElement(Run& run, const Corner* c, int32_t corners)
+bool MakeElement(GridRun& run, const Corner* c, int32_t corners)
 {
     const Grid& g = run.g;
     const bool para = g.s == 2;
@@ -203,7 +203,7 @@ bool MakeElement(Run& run, const Corner* c, int32_t corners)
     return true;
 }
 
-bool StoreElement(Run& run)
+bool StoreGridElement(GridRun& run)
 {
     const ModelHeader* h = Db_Header();
     const int32_t step = h && h->idIncrement[DBT_ELEMENT] > 0 ? h->idIncrement[DBT_ELEMENT] : 1;
@@ -218,7 +218,7 @@ bool StoreElement(Run& run)
     return true;
 }
 
-bool Emit(Run& run, std::initializer_list<Corner> corners, bool collapse)
+bool Emit(GridRun& run, std::initializer_list<Corner> corners, bool collapse)
 {
     Corner c[8];
     int32_t n = 0;
@@ -228,7 +228,7 @@ bool Emit(Run& run, std::initializer_list<Corner> corners, bool collapse)
         run.rec.node[3] = 0;
         run.rec.topology = TOPO_TRIA3;
     }
-    return StoreElement(run);
+    return StoreGridElement(run);
 }
 
 // Set while a mapper generates a parabolic mesh in its linear twin, converted afterwards.
@@ -263,7 +263,7 @@ bool Mesh_GenerateGridElements(HWND parent, int32_t gridSet, int32_t shape, uint
                                int32_t geometryId, bool report, bool check, int32_t* created)
 {
     if (created) *created = 0;
-    Run run{};
+    GridRun run{};
     run.parent = parent;
     run.elementList = elementList;
     run.geometryId = geometryId;
@@ -280,7 +280,7 @@ bool Mesh_GenerateGridElements(HWND parent, int32_t gridSet, int32_t shape, uint
         elemType == ELEM_CURVED_TUBE) {
         const int32_t was = Win_SetCursor(IDC_ARROW);
         double length = 1.0, base[3] = {0, 0, 0}, dir[3] = {1, 0, 0};
-        const bool ok = Dlg_DefineVector(parent, TITLE_ORIENTATION, true, &length, base, dir);
+        const bool ok = Dlg_DefineVector(parent, TITLE_GRID_ORIENTATION, true, &length, base, dir);
         Win_SetCursor(was);
         if (!ok) return false;
         for (int32_t d = 0; d < 3; d++) run.rec.orient[d] = dir[d];
@@ -360,7 +360,7 @@ bool Mesh_GenerateGridElements(HWND parent, int32_t gridSet, int32_t shape, uint
     if (!ok) return false;
     if (report) {
         char name[21];
-        Msg_Print(MSGF_HILITE, MSG_CREATED, static_cast<long>(run.count), Entities_TypeName(DBT_ELEMENT, name));
+        Msg_Print(MSGF_HILITE, MSG_GRID_CREATED, static_cast<long>(run.count), Entities_TypeName(DBT_ELEMENT, name));
     }
     return true;
 }

@@ -27,13 +27,14 @@
 #include "entities/entity_hooks.h"
 #include "geometry/surf_definition.h"
 #include "mesh/bmesh_driver.h"
+#include "mesh/mesh_element_read.h"
 #include "mesh/mesh_tri_cleanup.h"
 
 namespace {
 
 constexpr int32_t MSG_NOT_ALL = 11122;
 constexpr double FAR = 9.99e30, TINY = 1e-8, EDGE_ANGLE = 5.0, MIN_ANGLE = 10.0, ANGLE_SHARE = 0.2;
-constexpr double DEG_TO_RAD = 0.017453292519943295;
+constexpr double HARD_POINT_DEG_TO_RAD = 0.017453292519943295;
 
 bool Pos(int32_t node, double p[3])
 {
@@ -46,13 +47,7 @@ bool Pos(int32_t node, double p[3])
     return true;
 }
 
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
-}
-
-int32_t Corners(const ElementRecord& e)
+int32_t HardPointCorners(const ElementRecord& e)
 {
     if (e.topology == TOPO_QUAD4 && e.node[3] != 0) return 4;
     if (e.topology == TOPO_TRIA3) return 3;
@@ -67,25 +62,25 @@ std::vector<int32_t> ListIds(int32_t list)
     return ids;
 }
 
-void Sub(const double a[3], const double b[3], double out[3])
+void HardPointSub(const double a[3], const double b[3], double out[3])
 {
     for (int32_t d = 0; d < 3; d++) out[d] = a[d] - b[d];
 }
 
-void Cross(const double a[3], const double b[3], double out[3])
+void HardPointCross(const double a[3], const double b[3], double out[3])
 {
     out[0] = a[1] * b[2] - a[2] * b[1];
     out[1] = a[2] * b[0] - a[0] * b[2];
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double HardPointDot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-double Dist(const double a[3], const double b[3])
+double HardPointDist(const double a[3], const double b[3])
 {
     double d[3];
-    Sub(a, b, d);
-    return std::sqrt(Dot(d, d));
+    HardPointSub(a, b, d);
+    return std::sqrt(HardPointDot(d, d));
 }
 
 // The point lies in the polygon of corners (or on its boundary): every edge sees it on the same side.
@@ -100,19 +95,19 @@ bool PointInElement(const double p[3], const double c[][3], int32_t n)
         if (hi - lo > TINY && (p[axis] < lo - TINY || p[axis] > hi + TINY)) return false;
     }
     for (int32_t k = 0; k < n; k++)
-        if (Dist(p, c[k]) < TINY) return true;
+        if (HardPointDist(p, c[k]) < TINY) return true;
     double first[3] = {0, 0, 0};
     bool have = false;
     for (int32_t k = 0; k < n; k++) {
         double e[3], q[3], x[3];
-        Sub(c[(k + 1) % n], c[k], e);
-        Sub(p, c[k], q);
-        Cross(e, q, x);
-        if (std::sqrt(Dot(x, x)) < 1e-15) continue;   // on the edge's line: the box test decided
+        HardPointSub(c[(k + 1) % n], c[k], e);
+        HardPointSub(p, c[k], q);
+        HardPointCross(e, q, x);
+        if (std::sqrt(HardPointDot(x, x)) < 1e-15) continue;   // on the edge's line: the box test decided
         if (!have) {
             std::copy(x, x + 3, first);
             have = true;
-        } else if (Dot(first, x) < 0) {
+        } else if (HardPointDot(first, x) < 0) {
             return false;
         }
     }
@@ -122,15 +117,15 @@ bool PointInElement(const double p[3], const double c[][3], int32_t n)
 double Angle(const double at[3], const double a[3], const double b[3])
 {
     double u[3], v[3];
-    Sub(a, at, u);
-    Sub(b, at, v);
+    HardPointSub(a, at, u);
+    HardPointSub(b, at, v);
     return Vec_AngleBetween(u, v);
 }
 
 // Smallest corner angle of an element with node moved to p (node 0: as it is).
 double SmallestAngle(const ElementRecord& e, int32_t node, const double p[3])
 {
-    const int32_t n = Corners(e);
+    const int32_t n = HardPointCorners(e);
     double c[4][3];
     for (int32_t k = 0; k < n; k++) {
         if (e.node[k] == node) std::copy(p, p + 3, c[k]);
@@ -147,8 +142,8 @@ bool CanMoveNode(int32_t elementList, int32_t node, const double p[3])
     if (!Pos(node, here)) return false;
     for (int32_t id : ListIds(elementList)) {
         ElementRecord e;
-        if (!ReadElement(id, &e) || Corners(e) == 0) continue;
-        if (std::find(e.node, e.node + Corners(e), node) == e.node + Corners(e)) continue;
+        if (!Mesh_ReadElement(id, &e) || HardPointCorners(e) == 0) continue;
+        if (std::find(e.node, e.node + HardPointCorners(e), node) == e.node + HardPointCorners(e)) continue;
         const double before = SmallestAngle(e, 0, here), after = SmallestAngle(e, node, p);
         if (before < 0 || after < 0) continue;
         if (after < ANGLE_SHARE * before || after < MIN_ANGLE) return false;
@@ -174,8 +169,8 @@ bool NewNode(int32_t surfaceId, const double p[3], int32_t fixed, int32_t* id)
 bool SplitAtPoint(int32_t id, int32_t node, int32_t elementList)
 {
     ElementRecord e;
-    if (!ReadElement(id, &e)) return false;
-    const int32_t n = Corners(e);
+    if (!Mesh_ReadElement(id, &e)) return false;
+    const int32_t n = HardPointCorners(e);
     if (n == 0) return false;
     const ElementRecord base = e;
     Del_DeleteSelected(DBT_ELEMENT, 0, 0, id, false, false);
@@ -200,8 +195,8 @@ bool SplitAtPoint(int32_t id, int32_t node, int32_t elementList)
 bool InsertInElement(int32_t surfaceId, int32_t id, const double p[3], int32_t elementList, int32_t fixed)
 {
     ElementRecord e;
-    if (!ReadElement(id, &e)) return false;
-    const int32_t n = Corners(e);
+    if (!Mesh_ReadElement(id, &e)) return false;
+    const int32_t n = HardPointCorners(e);
     if (n == 0) return false;
     double c[4][3];
     for (int32_t k = 0; k < n; k++)
@@ -212,8 +207,8 @@ bool InsertInElement(int32_t surfaceId, int32_t id, const double p[3], int32_t e
         if (smallest >= EDGE_ANGLE) continue;
         for (int32_t other : ListIds(elementList)) {
             ElementRecord o;
-            if (other == id || !ReadElement(other, &o) || Corners(o) == 0) continue;
-            const int32_t m = Corners(o);
+            if (other == id || !Mesh_ReadElement(other, &o) || HardPointCorners(o) == 0) continue;
+            const int32_t m = HardPointCorners(o);
             int32_t oslot = -1;
             for (int32_t s = 0; s < m; s++) {
                 const int32_t x = o.node[s], y = o.node[(s + 1) % m];
@@ -260,8 +255,8 @@ bool Mesh_InsertHardPoints(HWND parent, int32_t surfaceId, int32_t elementList, 
         std::map<std::pair<int32_t, int32_t>, int32_t> edges;
         for (int32_t id : ListIds(elementList)) {
             ElementRecord e;
-            if (!ReadElement(id, &e)) continue;
-            const int32_t n = Corners(e);
+            if (!Mesh_ReadElement(id, &e)) continue;
+            const int32_t n = HardPointCorners(e);
             for (int32_t k = 0; k < n; k++) {
                 const int32_t a = e.node[k], b = e.node[(k + 1) % n];
                 edges[{std::min(a, b), std::max(a, b)}]++;
@@ -298,11 +293,11 @@ bool Mesh_InsertHardPoints(HWND parent, int32_t surfaceId, int32_t elementList, 
         int32_t holder = 0;
         for (int32_t id : ListIds(elementList)) {
             ElementRecord e;
-            if (!ReadElement(id, &e) || Corners(e) == 0) continue;
+            if (!Mesh_ReadElement(id, &e) || HardPointCorners(e) == 0) continue;
             double c[4][3];
             bool readable = true;
-            for (int32_t k = 0; k < Corners(e); k++) readable = readable && Pos(e.node[k], c[k]);
-            if (readable && PointInElement(p, c, Corners(e))) {
+            for (int32_t k = 0; k < HardPointCorners(e); k++) readable = readable && Pos(e.node[k], c[k]);
+            if (readable && PointInElement(p, c, HardPointCorners(e))) {
                 holder = id;
                 break;
             }
@@ -312,14 +307,14 @@ bool Mesh_InsertHardPoints(HWND parent, int32_t surfaceId, int32_t elementList, 
             continue;
         }
         ElementRecord e;
-        ReadElement(holder, &e);
+        Mesh_ReadElement(holder, &e);
         int32_t candidate = 0;
         double best = FAR;
-        for (int32_t k = 0; k < Corners(e); k++) {
+        for (int32_t k = 0; k < HardPointCorners(e); k++) {
             double c[3];
             if (IdList_Contains(DBT_ID_BITS, fixed, e.node[k]) || !Pos(e.node[k], c)) continue;
-            if (Dist(c, p) < best) {
-                best = Dist(c, p);
+            if (HardPointDist(c, p) < best) {
+                best = HardPointDist(c, p);
                 candidate = e.node[k];
             }
         }
@@ -345,7 +340,7 @@ bool Mesh_InsertHardPoints(HWND parent, int32_t surfaceId, int32_t elementList, 
         Msg_Print(MSGF_ERROR, MSG_NOT_ALL, Entities_TypeName(DBT_SURFACE, name), static_cast<long>(surfaceId));
     }
     if (elementShape == 4) Mesh_AbsorbFlatTriangles(elementList);
-    Mesh_SplitBadQuads(quadSplitDegrees * DEG_TO_RAD, elementList);
+    Mesh_SplitBadQuads(quadSplitDegrees * HARD_POINT_DEG_TO_RAD, elementList);
     Mesh_SwapObtuseTriangles(0, elementList);
     return true;
 }

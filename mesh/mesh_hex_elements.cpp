@@ -26,6 +26,7 @@
 #include "input/entity_dialogs.h"
 #include "input/msg_ask.h"
 #include "input/select_entities.h"
+#include "mesh/mesh_element_read.h"
 #include "mesh/mesh_hex_sweep.h"
 #include "platform/win/win_defs.h"
 
@@ -35,19 +36,13 @@ namespace {
 constexpr int32_t SET_BASE = 1, SET_BOUND = 2, SET_UNION = 3, SET_TEMP = 4, SET_FACE_NODES = 5, SET_MERGE = 6,
                   SET_RING_NODES = 7;
 constexpr int32_t PROMPT_BASE = 22722, PROMPT_BOUND = 22723, PROMPT_FACE_NODES = 22724, PROMPT_BASE_NODE = 22725,
-                  PROMPT_TOP_NODE = 22726, PROMPT_LAYERS = 22727, LABEL_LAYERS = 22728, LABEL_ID = 20132;
+                  PROMPT_TOP_NODE = 22726, PROMPT_LAYERS = 22727, LABEL_LAYERS = 22728, LABEL_HEX_ID = 20132;
 constexpr int32_t MSG_NO_MEMORY = 11188, MSG_HEX_MESHING = 11218, MSG_INVALID = 11212, ASK_KEEP = 15180, ASK_AUTO_MATCH = 15193,
                   MSG_NOT_CLOSED = 11256, MSG_HOLES = 11257, MSG_NO_MATCH = 11258, MSG_NODE_NOT_ON_LOOP = 11259,
                   MSG_PICK_AGAIN = 11260;
 constexpr int32_t RULE_IDS = 90;
 
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
-}
-
-bool NodePos(int32_t id, double p[3])
+bool HexNodePos(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
@@ -99,7 +94,7 @@ bool Hex_FacesFromSolidElements(HWND parent, int32_t selection)
     bool asked = false;
     for (int32_t id : ListMembers(selection)) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Mesh_ReadElement(id, &e)) continue;
         const int32_t type = e.elemType & 0xff;
         if ((type >= 11 && type <= 24) || type == ELEM_PLOT_PLANAR) continue;
         IdList_Remove(DBT_ID_BITS, selection, id);
@@ -138,7 +133,7 @@ void Hex_MergeAndDedupElements(int32_t list)
     Db_DeleteSet(DBT_ID_BITS, SET_MERGE);
     for (int32_t id : ListMembers(list)) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Mesh_ReadElement(id, &e)) continue;
         for (int32_t k = 0; k < 4; k++)
             if (e.node[k] != 0) IdList_Add(DBT_ID_BITS, SET_MERGE, e.node[k]);
     }
@@ -149,7 +144,7 @@ void Hex_MergeAndDedupElements(int32_t list)
     std::map<std::vector<int32_t>, int32_t> seen;
     for (int32_t id : ListMembers(list)) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Mesh_ReadElement(id, &e)) continue;
         std::vector<int32_t> key(e.node, e.node + 4);
         std::sort(key.begin(), key.end());
         if (!seen.emplace(key, id).second) IdList_Remove(DBT_ID_BITS, list, id);
@@ -165,7 +160,7 @@ std::vector<HexFreeEdge> Hex_FreeEdges(const std::vector<int32_t>& elements)
     std::sort(sorted.begin(), sorted.end());
     for (int32_t id : sorted) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Mesh_ReadElement(id, &e)) continue;
         const int32_t n = e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8 ? 4
                           : e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 ? 3 : 0;
         for (int32_t k = 0; k < n; k++) {
@@ -245,7 +240,7 @@ bool Hex_AlignLoops(const std::vector<HexLoopNode>& base, std::vector<HexLoopNod
             for (size_t p = 0; p < count && agree; p++) {
                 agree = base[p].flag == (*top)[p].flag;
                 double a[3], b[3];
-                if (agree && NodePos(base[p].node, a) && NodePos((*top)[p].node, b))
+                if (agree && HexNodePos(base[p].node, a) && HexNodePos((*top)[p].node, b))
                     sum += std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
             }
             if (agree && (bestPass < 0 || sum <= best)) {
@@ -280,7 +275,7 @@ bool Hex_BuildSideMesh(const std::vector<HexLoopNode>& base, const std::vector<H
                 continue;
             }
             double a[3], b[3];
-            if (!NodePos(base[p].node, a) || !NodePos(top[p].node, b)) return false;
+            if (!HexNodePos(base[p].node, a) || !HexNodePos(top[p].node, b)) return false;
             NodeRecord n;
             Ent_InitNewRecord(DBT_NODE, &n);
             const double f = static_cast<double>(s) / layers;
@@ -315,9 +310,9 @@ bool Hex_CloseBaseAndTop(HWND parent, int32_t baseList, int32_t boundList)
             if (!Hex_ChainFreeEdges(fb, &lb) || !Hex_ChainFreeEdges(ft, &lt) || !Hex_AlignLoops(lb, &lt)) return false;
             if (Msg_Ask(MB_YESNO, ASK_AUTO_MATCH) != 1) {
                 for (;;) {
-                    const int32_t b = Dlg_SelectEntity(parent, DBT_NODE, PROMPT_BASE_NODE, LABEL_ID, lb[0].node, 0);
+                    const int32_t b = Dlg_SelectEntity(parent, DBT_NODE, PROMPT_BASE_NODE, LABEL_HEX_ID, lb[0].node, 0);
                     if (b < 0) return false;
-                    const int32_t t = Dlg_SelectEntity(parent, DBT_NODE, PROMPT_TOP_NODE, LABEL_ID, lt[0].node, 0);
+                    const int32_t t = Dlg_SelectEntity(parent, DBT_NODE, PROMPT_TOP_NODE, LABEL_HEX_ID, lt[0].node, 0);
                     if (t < 0) return false;
                     if (!Hex_RotateLoopTo(&lb, b) || !Hex_RotateLoopTo(&lt, t)) return false;
                     bool same = true;
@@ -334,7 +329,7 @@ bool Hex_CloseBaseAndTop(HWND parent, int32_t baseList, int32_t boundList)
             Db_DeleteSet(DBT_ID_BITS, SET_MERGE);
             for (int32_t id : both) {
                 ElementRecord e;
-                if (!ReadElement(id, &e)) continue;
+                if (!Mesh_ReadElement(id, &e)) continue;
                 for (int32_t k = 0; k < 4; k++)
                     if (e.node[k] != 0) IdList_Add(DBT_ID_BITS, SET_MERGE, e.node[k]);
             }

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int32_t DLG_HEX_OPTIONS = 295;
-constexpr int32_t IDC_MIDSIDE = 13001, IDC_MERGE_SLAVED = 13002, IDC_ALTERNATE = 13003, IDC_SURFACE_ONLY = 13010,
+constexpr int32_t IDC_HEX_OPTIONS_MIDSIDE = 13001, IDC_MERGE_SLAVED = 13002, IDC_HEX_OPTIONS_ALTERNATE = 13003, IDC_SURFACE_ONLY = 13010,
                   IDC_OPTIONS = 12004;
 constexpr int32_t MSG_BAD_PROPERTY_TYPE = 10191;
 
@@ -33,20 +33,20 @@ bool ActiveTypeIsSolid()
     return type == ELEM_SOLID || type == ELEM_SOLID_PARABOLIC;
 }
 
-void InitDialog(HWND dlg, const HexMeshOptions& o)
+void InitHexOptionsDialog(HWND dlg, const HexMeshOptions& o)
 {
     Dlg_InitPlacement(dlg, 0, 0);
     Mesh_InitElemParamControls(dlg, o.attributesOffered != 0);
-    Win_CheckDlgButton(dlg, IDC_MIDSIDE, o.midsideNodes);
+    Win_CheckDlgButton(dlg, IDC_HEX_OPTIONS_MIDSIDE, o.midsideNodes);
     Win_CheckDlgButton(dlg, IDC_MERGE_SLAVED, o.mergeSlavedNodes);
-    Win_CheckDlgButton(dlg, IDC_ALTERNATE, o.alternateSmoothing);
+    Win_CheckDlgButton(dlg, IDC_HEX_OPTIONS_ALTERNATE, o.alternateSmoothing);
     Win_CheckDlgButton(dlg, IDC_SURFACE_ONLY, o.surfaceMeshOnly);
     Dlg_Enable(dlg, IDC_SURFACE_ONLY, o.surfaceMeshOnlyOffered != 0);
-    Dlg_Enable(dlg, IDC_MIDSIDE, o.surfaceMeshOnly == 0);
+    Dlg_Enable(dlg, IDC_HEX_OPTIONS_MIDSIDE, o.surfaceMeshOnly == 0);
     Win_SetFocus(Win_GetDlgItem(dlg, o.surfaceMeshOnlyOffered != 0 ? IDC_SURFACE_ONLY : IDOK));
 }
 
-bool ReadDialog(HWND dlg, HexMeshOptions* o, bool store)
+bool ReadHexOptionsDialog(HWND dlg, HexMeshOptions* o, bool store)
 {
     uint8_t attributes = 0;
     if (!Mesh_ReadElemParamControls(dlg, true, 0, store, o->attributesOffered != 0, &attributes)) return false;
@@ -58,9 +58,9 @@ bool ReadDialog(HWND dlg, HexMeshOptions* o, bool store)
     }
     o->useAttributes = attributes;
     o->surfaceMeshOnly = Win_IsDlgButtonChecked(dlg, IDC_SURFACE_ONLY) != 0 ? 1 : 0;
-    o->midsideNodes = Win_IsDlgButtonChecked(dlg, IDC_MIDSIDE) != 0 ? 1 : 0;
+    o->midsideNodes = Win_IsDlgButtonChecked(dlg, IDC_HEX_OPTIONS_MIDSIDE) != 0 ? 1 : 0;
     o->mergeSlavedNodes = Win_IsDlgButtonChecked(dlg, IDC_MERGE_SLAVED) != 0 ? 1 : 0;
-    o->alternateSmoothing = Win_IsDlgButtonChecked(dlg, IDC_ALTERNATE) != 0 ? 1 : 0;
+    o->alternateSmoothing = Win_IsDlgButtonChecked(dlg, IDC_HEX_OPTIONS_ALTERNATE) != 0 ? 1 : 0;
     return true;
 }
 
@@ -71,17 +71,17 @@ intptr_t Hex_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     HexMeshOptions* o = Hex_Options();
     switch (msg) {
     case WM_INITDIALOG:
-        InitDialog(dlg, *o);
+        InitHexOptionsDialog(dlg, *o);
         return 0;   // the focus was set here
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
-            if (ReadDialog(dlg, o, true)) Win_EndDialog(dlg, IDOK);
+            if (ReadHexOptionsDialog(dlg, o, true)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id == IDC_SURFACE_ONLY) {
-            Dlg_Enable(dlg, IDC_MIDSIDE, Win_IsDlgButtonChecked(dlg, IDC_SURFACE_ONLY) == 0);
+            Dlg_Enable(dlg, IDC_HEX_OPTIONS_MIDSIDE, Win_IsDlgButtonChecked(dlg, IDC_SURFACE_ONLY) == 0);
         } else if (id == IDC_OPTIONS) {
             Win_ShowWindow(dlg, SW_HIDE);
             Hex_RunAdvancedOptions(dlg);
@@ -93,7 +93,7 @@ intptr_t Hex_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         return 1;
     }
     case DLG_CHECK_REQUEST:
-        ReadDialog(dlg, o, false);
+        ReadHexOptionsDialog(dlg, o, false);
         return 1;
     case DLG_FOCUS_REQUEST:
         Dlg_FocusField(dlg, static_cast<int32_t>(w), l);

@@ -23,14 +23,14 @@ namespace {
 
 constexpr int32_t MSG_ADDING_MIDSIDE = 10762;
 
-struct P3 {
+struct HexP3 {
     double v[3];
 };
 
 // All L x H grid positions, read once and written back once.
 struct GridPositions {
     HexSweepGrid* g;
-    std::vector<P3> p;
+    std::vector<HexP3> p;
     std::vector<std::vector<int32_t>> columnElems;   // base elements using each column
 
     bool Read()
@@ -65,7 +65,7 @@ struct GridPositions {
                 Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n);
             }
     }
-    P3& At(int32_t r, int32_t c) { return p[static_cast<size_t>(r) * g->H + c]; }
+    HexP3& At(int32_t r, int32_t c) { return p[static_cast<size_t>(r) * g->H + c]; }
     // Smallest corner Jacobian of element (layer r, base element s) as the positions stand.
     double Jacobian(int32_t r, int32_t s)
     {
@@ -82,9 +82,9 @@ struct GridPositions {
     }
     // Moves node (r, c) to q unless an element around it would be left with a corner Jacobian
     // at or below zero that it did not have worse before; true when moved.
-    bool TryMove(int32_t r, int32_t c, const P3& q)
+    bool TryMove(int32_t r, int32_t c, const HexP3& q)
     {
-        const P3 old = At(r, c);
+        const HexP3 old = At(r, c);
         for (int32_t s : columnElems[c])
             for (int32_t layer : {r - 1, r}) {
                 if (layer < 0 || layer >= g->L - 1) continue;
@@ -116,7 +116,7 @@ bool Hex_CheckElements(const HexSweepGrid& g)
 bool Hex_ColumnsStraight(const HexSweepGrid& g)
 {
     if (g.L < 3) return true;
-    std::vector<P3> col(g.L);
+    std::vector<HexP3> col(g.L);
     for (int32_t c = 0; c < g.G; c++) {
         for (int32_t r = 0; r < g.L; r++) {
             NodeRecord n;
@@ -204,8 +204,8 @@ void Hex_SmoothStructured(bool stencil, HexSweepGrid* g, const std::vector<int32
             for (int32_t k = g->G; k < g->H; k++) {
                 const int32_t* n = &nb[static_cast<size_t>(k) * 8];
                 if (n[0] < 0 || n[3] < 0) continue;   // not an interior column of the grid
-                P3 q{};
-                const P3 old = gp.At(r, k);
+                HexP3 q{};
+                const HexP3 old = gp.At(r, k);
                 for (int32_t d = 0; d < 3; d++) {
                     double v;
                     if (stencil) {
@@ -262,19 +262,19 @@ void Hex_SmoothLayers(bool alternate, HexSweepGrid* g)
                 hi[d] = std::max(hi[d], gp.At(r, c).v[d]);
             }
         const double tol = 1e-4 * std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
-        std::vector<P3> next(g->H);
+        std::vector<HexP3> next(g->H);
         for (int32_t pass = 0; pass < 1000; pass++) {
             for (int32_t c = g->G; c < g->H; c++) {
                 next[c] = gp.At(r, c);
                 if (neighbours[c].empty()) continue;
-                P3 m{};
+                HexP3 m{};
                 for (int32_t n : neighbours[c])
                     for (int32_t d = 0; d < 3; d++) m.v[d] += gp.At(r, n).v[d] / neighbours[c].size();
                 next[c] = m;
             }
             bool converged = true;
             for (int32_t c = g->G; c < g->H; c++) {
-                const P3 old = gp.At(r, c);
+                const HexP3 old = gp.At(r, c);
                 bool changed = false;
                 for (int32_t d = 0; d < 3; d++) changed = changed || std::fabs(next[c].v[d] - old.v[d]) > tol;
                 if (gp.TryMove(r, c, next[c]) && changed) converged = false;

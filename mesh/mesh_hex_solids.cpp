@@ -46,16 +46,16 @@ namespace {
 
 // Scratch lists of the command: the solids, one solid's faces, and the base, bounding and all
 // surface elements of the solid being swept; the merge list of linked faces.
-constexpr int32_t SET_SOLIDS = 3, SET_FACES = 4, SET_BASE = 5, SET_BOUND = 6, SET_UNION = 7, SET_MERGE = 8;
-constexpr int32_t PROMPT_SOLIDS = 22032, MSG_NOT_TRUE_SOLID = 11211, MSG_SPLIT = 11186, MSG_HEX_MESHING = 11218,
-                  MSG_MERGING = 10493, MSG_NO_MEMORY = 11188, MSG_MOVING_MIDSIDE = 10763;
-constexpr int32_t DLG_SOLID_OPTIONS = 284, IDC_ADJUST_PRECISION = 13012, RULE_IDS = 90;
+constexpr int32_t SET_SOLIDS = 3, SET_FACES = 4, SET_HEX_SOLID_BASE = 5, SET_HEX_SOLID_BOUND = 6, SET_HEX_SOLID_UNION = 7, SET_HEX_SOLID_MERGE = 8;
+constexpr int32_t PROMPT_SOLIDS = 22032, MSG_NOT_TRUE_SOLID = 11211, MSG_SPLIT = 11186, MSG_HEX_SOLID_HEX_MESHING = 11218,
+                  MSG_MERGING = 10493, MSG_HEX_SOLID_NO_MEMORY = 11188, MSG_MOVING_MIDSIDE = 10763;
+constexpr int32_t DLG_SOLID_OPTIONS = 284, IDC_ADJUST_PRECISION = 13012, RULE_HEX_SOLID_IDS = 90;
 constexpr int32_t SHAPE_QUADS = 4;
 
 using AttachedFacesFn = bool (*)(int32_t entity, int32_t* count, uint8_t* twoSided, int32_t** ids);
 
 bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
-bool ReadSurface(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s); }
+bool ReadHexSolidSurface(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s); }
 
 // Reads a solid and makes its engine current and loaded; false when either fails.
 bool SelectSolidEngine(int32_t solidId, SolidRecord* r)
@@ -98,7 +98,7 @@ bool LinkedTo(const SurfaceRecord& s, int32_t* master)
 
 void ClearLists()
 {
-    for (int32_t s = SET_SOLIDS; s <= SET_MERGE; s++) {
+    for (int32_t s = SET_SOLIDS; s <= SET_HEX_SOLID_MERGE; s++) {
         Db_DeleteSet(DBT_ID_BITS, s);
         Db_DeleteSet(DBT_ID_RANGES, s);
     }
@@ -120,12 +120,12 @@ bool SweepSolid(HWND window, int32_t solid)
     if (o != nullptr && o->useAttributes != 0 && Mesh_EntityProperty(DBT_SOLID_VOLUME, solid, &property) && property > 0)
         if (ModelHeader* h = Db_Header()) h->activeId[DBT_PROPERTY] = property;
     bool kept = false;
-    if (Hex_CollectBaseFromFaces(solid, base, SET_BASE, SET_BOUND, SET_UNION)) {
+    if (Hex_CollectBaseFromFaces(solid, base, SET_HEX_SOLID_BASE, SET_HEX_SOLID_BOUND, SET_HEX_SOLID_UNION)) {
         HexSweepGrid g;
-        kept = Hex_SweepBetween(window, solid, SET_BASE, SET_BOUND, SET_UNION, &g);
+        kept = Hex_SweepBetween(window, solid, SET_HEX_SOLID_BASE, SET_HEX_SOLID_BOUND, SET_HEX_SOLID_UNION, &g);
     }
     if (!kept) Hex_FinishSurfaceElements(solid, 0, false);
-    for (int32_t s : {SET_BASE, SET_BOUND, SET_UNION}) Db_DeleteSet(DBT_ID_BITS, s);
+    for (int32_t s : {SET_HEX_SOLID_BASE, SET_HEX_SOLID_BOUND, SET_HEX_SOLID_UNION}) Db_DeleteSet(DBT_ID_BITS, s);
     return kept;
 }
 
@@ -154,7 +154,7 @@ bool Hex_FindBaseFaces(int32_t solidId, std::vector<int32_t>* baseFaces)
     for (int32_t id : ids) {
         SurfaceRecord s;
         int32_t master = 0;
-        if (ReadSurface(id, &s) && LinkedTo(s, &master) && std::find(ids.begin(), ids.end(), master) != ids.end()) {
+        if (ReadHexSolidSurface(id, &s) && LinkedTo(s, &master) && std::find(ids.begin(), ids.end(), master) != ids.end()) {
             linked = id;
             linkedCount++;
         }
@@ -175,7 +175,7 @@ bool Hex_FindBaseFaces(int32_t solidId, std::vector<int32_t>* baseFaces)
         f.normal[0] = f.normal[1] = f.normal[2] = 0;
         f.mark = HEX_FACE_NONE;
         SurfaceRecord s;
-        if (!ReadSurface(ids[k], &s)) return false;
+        if (!ReadHexSolidSurface(ids[k], &s)) return false;
         int32_t count = 0, *list = nullptr;
         if (e->getOrderedFaceCurveList != nullptr && e->getOrderedFaceCurveList(s.faceHandle, &loops[k], &count, &list))
             TakeList(e, count, list);
@@ -263,7 +263,7 @@ bool Hex_CollectBaseFromFaces(int32_t solidId, const std::vector<int32_t>& baseF
 void Hex_MergeLinkedFaces(const std::vector<int32_t>& solids)
 {
     Msg_Print(MSGF_HILITE, MSG_MERGING);
-    Db_DeleteSet(DBT_ID_BITS, SET_MERGE);
+    Db_DeleteSet(DBT_ID_BITS, SET_HEX_SOLID_MERGE);
     bool any = false;
     for (int32_t solid : solids) {
         std::vector<int32_t> faces;
@@ -271,20 +271,20 @@ void Hex_MergeLinkedFaces(const std::vector<int32_t>& solids)
         for (int32_t f : faces) {
             SurfaceRecord s;
             int32_t master = 0;
-            if (!ReadSurface(f, &s) || !LinkedTo(s, &master) ||
+            if (!ReadHexSolidSurface(f, &s) || !LinkedTo(s, &master) ||
                 std::find(faces.begin(), faces.end(), master) != faces.end())
                 continue;
             for (int32_t id : {f, master}) {
-                IdList_CollectGeomLinks(DBT_SURFACE, id, DBT_ID_BITS, SET_MERGE, false, true, false);
-                Mesh_AddFaceEdgeNodes(id, SET_MERGE);
+                IdList_CollectGeomLinks(DBT_SURFACE, id, DBT_ID_BITS, SET_HEX_SOLID_MERGE, false, true, false);
+                Mesh_AddFaceEdgeNodes(id, SET_HEX_SOLID_MERGE);
             }
             any = true;
         }
     }
     if (any)
-        Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, SET_MERGE, SET_MERGE, Merge_DefaultTolerance(), true, false, false,
+        Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, SET_HEX_SOLID_MERGE, SET_HEX_SOLID_MERGE, Merge_DefaultTolerance(), true, false, false,
                               false, false, false);
-    Db_DeleteSet(DBT_ID_BITS, SET_MERGE);
+    Db_DeleteSet(DBT_ID_BITS, SET_HEX_SOLID_MERGE);
 }
 
 void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside>& midsides)
@@ -311,7 +311,7 @@ void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside
         auto [it, fresh] = faceCurves.insert({face, {}});
         SurfaceRecord s;
         int32_t count = 0, *list = nullptr;
-        if (fresh && engine != nullptr && engine->getCurveList != nullptr && ReadSurface(face, &s) &&
+        if (fresh && engine != nullptr && engine->getCurveList != nullptr && ReadHexSolidSurface(face, &s) &&
             engine->getCurveList(s.faceHandle, &count, &list))
             it->second = TakeList(engine, count, list);
         return it->second;
@@ -404,7 +404,7 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         attributes = Mesh_EntityProperty(DBT_SOLID_VOLUME, only, &property) && property > 0 ? 1 : 0;
     } else {
         Pick_SetSolidFilter(true);
-        const int32_t n = Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, RULE_IDS, Grp_TypeToCategory(DBT_SOLID), DBT_SOLID,
+        const int32_t n = Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, RULE_HEX_SOLID_IDS, Grp_TypeToCategory(DBT_SOLID), DBT_SOLID,
                                              PROMPT_SOLIDS, DBT_ID_RANGES, SET_SOLIDS, 1, DBT_ID_BITS, SET_SOLIDS, 1, 1);
         Pick_SetSolidFilter(false);
         if (n < 1) return false;
@@ -464,7 +464,7 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
     }
     Db_DeleteSet(DBT_ID_BITS, SET_FACES);
     if (kept.empty() || options.surfaceMeshOnly != 0) return finish(false);
-    Msg_Print(MSGF_HILITE, MSG_HEX_MESHING);
+    Msg_Print(MSGF_HILITE, MSG_HEX_SOLID_HEX_MESHING);
     done = selected;
     for (int32_t solid : kept) {
         Status_UpdateProgress(++done);
@@ -474,7 +474,7 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         try {
             SweepSolid(window, solid);
         } catch (const std::bad_alloc&) {
-            Msg_Print(MSGF_ERROR, MSG_NO_MEMORY);
+            Msg_Print(MSGF_ERROR, MSG_HEX_SOLID_NO_MEMORY);
         }
     }
     if (options.mergeSlavedNodes != 0 && selected > 1) Hex_MergeLinkedFaces(kept);

@@ -23,27 +23,22 @@
 #include "core/records/property_record.h"
 #include "editing/delete/del_delete.h"
 #include "entities/elements/elem_store.h"
+#include "mesh/mesh_element_read.h"
 #include "mesh/mesh_hex_solids.h"
 
 namespace {
 
-constexpr int32_t MSG_NOT_MAPPED = 11187, MSG_NO_MEMORY = 11188, MSG_TOP_MISMATCH = 11189, MSG_LAYERS = 11190;
+constexpr int32_t MSG_NOT_MAPPED = 11187, MSG_HEX_SWEEP_NO_MEMORY = 11188, MSG_TOP_MISMATCH = 11189, MSG_LAYERS = 11190;
 // Bit set of the elements and nodes a discarded mesh removes.
 constexpr int32_t HEX_DELETE_SET = 61;
 constexpr uint16_t HEX_FAILED_COLOR = 4;
 
-HexMeshOptions* g_options = nullptr;
+HexMeshOptions* g_hexSweepOptions = nullptr;
 
-bool ReadNode(int32_t id, NodeRecord* n)
+bool ReadHexSweepNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
-}
-
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
 }
 
 // The corners of a planar element (3 or 4), empty for any other topology.
@@ -54,7 +49,7 @@ std::vector<int32_t> PlanarCorners(const ElementRecord& e)
     return {};
 }
 
-double Det3(const double a[3], const double b[3], const double c[3])
+double HexSweepDet3(const double a[3], const double b[3], const double c[3])
 {
     return a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0]);
 }
@@ -68,12 +63,12 @@ int32_t NextFree(int32_t type, int32_t* next)
     return id;
 }
 
-bool SolidType(int32_t type) { return type == ELEM_SOLID || type == ELEM_SOLID_PARABOLIC; }
+bool HexSweepSolidType(int32_t type) { return type == ELEM_SOLID || type == ELEM_SOLID_PARABOLIC; }
 
 }  // namespace
 
-HexMeshOptions* Hex_Options() { return g_options; }
-void Hex_SetOptions(HexMeshOptions* options) { g_options = options; }
+HexMeshOptions* Hex_Options() { return g_hexSweepOptions; }
+void Hex_SetOptions(HexMeshOptions* options) { g_hexSweepOptions = options; }
 
 void Hex_DefaultOptions(HexMeshOptions* o, int32_t firstSolid, bool attributesOffered)
 {
@@ -100,13 +95,13 @@ double Hex_MinCornerJacobian(const double (*p)[3], int32_t corners)
             b[d] = p[prev][d] - p[i][d];
             c[d] = p[i + per][d] - p[i][d];
         }
-        best = std::min(best, Det3(a, b, c));
+        best = std::min(best, HexSweepDet3(a, b, c));
         for (int32_t d = 0; d < 3; d++) {
             a[d] = p[prev + per][d] - p[i + per][d];
             b[d] = p[next + per][d] - p[i + per][d];
             c[d] = p[i][d] - p[i + per][d];
         }
-        best = std::min(best, Det3(a, b, c));
+        best = std::min(best, HexSweepDet3(a, b, c));
     }
     return best;
 }
@@ -235,13 +230,13 @@ bool Hex_BuildSweepGridFromElements(int32_t solidId, const std::vector<int32_t>&
     std::vector<std::vector<int32_t>> baseElems, boundElems;
     for (int32_t id : base) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Mesh_ReadElement(id, &e)) continue;
         std::vector<int32_t> c = PlanarCorners(e);
         if (!c.empty()) baseElems.push_back(std::move(c));
     }
     for (int32_t id : bounding) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Mesh_ReadElement(id, &e)) continue;
         std::vector<int32_t> c = PlanarCorners(e);
         if (!c.empty()) boundElems.push_back(std::move(c));
     }
@@ -350,7 +345,7 @@ bool Hex_CreateLayers(int32_t solidId, HexSweepGrid* g)
     for (int32_t r = 0; r < L; r++)
         for (int32_t c = 0; c < H; c++) {
             const size_t i = static_cast<size_t>(r) * H + c;
-            if ((r == 0 || r == L - 1 || c < G) && !ReadNode(g->grid[i], &pos[i])) return false;
+            if ((r == 0 || r == L - 1 || c < G) && !ReadHexSweepNode(g->grid[i], &pos[i])) return false;
         }
     for (int32_t r = 1; r < L - 1; r++) {
         const double f = static_cast<double>(r) / (L - 1);
@@ -359,7 +354,7 @@ bool Hex_CreateLayers(int32_t solidId, HexSweepGrid* g)
             const NodeRecord& t = pos[static_cast<size_t>(L - 1) * H + c];
             const int32_t id = NextFree(DBT_NODE, &nextNode);
             if (!Id_IsValid(id)) {
-                Msg_Print(MSGF_ERROR, MSG_NO_MEMORY);
+                Msg_Print(MSGF_ERROR, MSG_HEX_SWEEP_NO_MEMORY);
                 return false;
             }
             NodeRecord& n = pos[static_cast<size_t>(r) * H + c];
@@ -380,7 +375,7 @@ bool Hex_CreateLayers(int32_t solidId, HexSweepGrid* g)
     PropertyRecord prop;
     int32_t key = tmpl.property;
     if (tmpl.property != 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop) &&
-        SolidType(prop.propType & 0xff))
+        HexSweepSolidType(prop.propType & 0xff))
         type = ELEM_SOLID;   // linear until the midside nodes are added
     tmpl.elemType = type;
     tmpl.attachTo = solidId;
@@ -450,7 +445,7 @@ void Hex_DeleteMesh(HexSweepGrid* g)
 
 void Hex_FinishSurfaceElements(int32_t solidId, int32_t elementList, bool success)
 {
-    if (g_options == nullptr || g_options->deleteSurfaceElements == 0) return;
+    if (g_hexSweepOptions == nullptr || g_hexSweepOptions->deleteSurfaceElements == 0) return;
     if (elementList != 0) {
         if (success) Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, elementList, 0, false, false);
         return;
@@ -467,7 +462,7 @@ void Hex_FinishSurfaceElements(int32_t solidId, int32_t elementList, bool succes
              id = IdList_Next(DBT_ID_BITS, HEX_DELETE_SET, id)) {
             ElementRecord e;
             int32_t key = id;
-            if (!ReadElement(id, &e) || e.topology < TOPO_TRIA3 || e.topology > TOPO_QUAD8) continue;
+            if (!Mesh_ReadElement(id, &e) || e.topology < TOPO_TRIA3 || e.topology > TOPO_QUAD8) continue;
             e.color = HEX_FAILED_COLOR;
             Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e);
         }

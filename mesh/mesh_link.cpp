@@ -37,19 +37,19 @@
 namespace {
 
 constexpr int32_t MSG_NO_MASTER = 11196;
-constexpr int32_t MSG_CIRCULAR = 11215;
+constexpr int32_t MSG_LINK_CIRCULAR = 11215;
 constexpr int32_t MSG_CANNOT_MATCH = 11254;
 constexpr int32_t MSG_UNTAKEN = 11216;
 constexpr int32_t MAX_CHAIN = 1000;
 constexpr double NOWHERE = 9.99e30;
 
-bool ReadSurface(int32_t id, SurfaceRecord* s)
+bool ReadLinkSurface(int32_t id, SurfaceRecord* s)
 {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
 }
 
-double Dist(const double a[3], const double b[3])
+double LinkDist(const double a[3], const double b[3])
 {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
@@ -72,7 +72,7 @@ double DistanceToCurve(const CurveRecord& c, const BsplineRecord& b, const doubl
     constexpr int32_t N = 64;
     auto at = [&](double t) {
         double q[3];
-        return Curve_EvalPoint(&c, &b, t, q) ? Dist(p, q) : NOWHERE;
+        return Curve_EvalPoint(&c, &b, t, q) ? LinkDist(p, q) : NOWHERE;
     };
     int32_t best = 0;
     double bestDist = NOWHERE;
@@ -99,7 +99,7 @@ bool LinksAreAcyclic(int32_t slaveId, int32_t masterId)
     for (int32_t step = 0; step < MAX_CHAIN; step++) {
         if (at == slaveId) return false;
         SurfaceRecord s;
-        if (!ReadSurface(at, &s) || s.meshApproach != 6) return true;
+        if (!ReadLinkSurface(at, &s) || s.meshApproach != 6) return true;
         at = s.meshCorner[0];
     }
     return false;
@@ -158,7 +158,7 @@ bool DivisionTable(const std::vector<int32_t>& curves, std::vector<Division>* ta
             bool seen = false;
             for (const Division& e : *table)
                 seen = seen || ((i == 0 || i == n - 1) && (d.kind == DBT_POINT && e.kind == DBT_POINT && e.id == d.id)) ||
-                       ((i == 0 || i == n - 1) && Dist(e.xyz, d.xyz) <= tol);
+                       ((i == 0 || i == n - 1) && LinkDist(e.xyz, d.xyz) <= tol);
             if (!seen) table->push_back(d);
         }
         Curve_FreeDivisions(&params);
@@ -166,7 +166,7 @@ bool DivisionTable(const std::vector<int32_t>& curves, std::vector<Division>* ta
     return !table->empty();
 }
 
-bool ReadNode(int32_t id, NodeRecord* n)
+bool ReadLinkNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, DB_ALL_RECORD);
@@ -182,7 +182,7 @@ void OrientElements(int32_t surfaceId, int32_t elements)
     if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD)) return;
     NodeRecord n[3];
     for (int i = 0; i < 3; i++)
-        if (!ReadNode(e.node[i], &n[i])) return;
+        if (!ReadLinkNode(e.node[i], &n[i])) return;
     const double p0[3] = {n[0].x, n[0].y, n[0].z};
     double normal[3];
     if (!Surf_NormalNearPoint(surfaceId, false, p0, normal)) return;
@@ -206,7 +206,7 @@ bool ProjectNodes(int32_t nodes, int32_t excluded, int32_t surfaceId, const Surf
     for (int32_t id = IdList_Next(DBT_ID_BITS, nodes, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, nodes, id)) {
         if (IdList_Contains(DBT_ID_BITS, excluded, id)) continue;
         NodeRecord n;
-        if (!ReadNode(id, &n)) continue;
+        if (!ReadLinkNode(id, &n)) continue;
         const double p[3] = {n.x, n.y, n.z};
         double q[3];
         if (!Surf_ProjectPoint(p, 1e-8, surfaceId, surface, q)) return false;
@@ -310,7 +310,7 @@ static bool CopyInterior(int32_t masterId, int32_t slaveId, const SurfaceRecord*
     for (int32_t n = IdList_Next(DBT_ID_BITS, masterNodes, -1); n != ID_NONE_UP; n = IdList_Next(DBT_ID_BITS, masterNodes, n)) {
         if (nodeMap->count(n)) continue;
         NodeRecord mn;
-        if (!ReadNode(n, &mn)) return false;
+        if (!ReadLinkNode(n, &mn)) return false;
         const double p[3] = {mn.x, mn.y, mn.z};
         const int32_t id = Link_CopyNode(mn, p);
         if (id == 0) return false;
@@ -349,13 +349,13 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
 {
     const int32_t masterId = slave->meshCorner[0];
     SurfaceRecord master;
-    if (!ReadSurface(masterId, &master)) {
+    if (!ReadLinkSurface(masterId, &master)) {
         Msg_Print(MSGF_ERROR, MSG_NO_MASTER, Sel_TypeName(DBT_SURFACE), static_cast<long>(masterId), Sel_TypeName(DBT_SURFACE),
                   static_cast<long>(slaveId));
         return false;
     }
     if (!LinksAreAcyclic(slaveId, masterId)) {
-        Msg_Print(MSGF_ERROR, MSG_CIRCULAR, static_cast<long>(slaveId), static_cast<long>(masterId));
+        Msg_Print(MSGF_ERROR, MSG_LINK_CIRCULAR, static_cast<long>(slaveId), static_cast<long>(masterId));
         return false;
     }
     int32_t solid = 0;
@@ -406,13 +406,13 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
         const double tol = GroupTolerance(masterRun);
         for (int32_t n : boundary) {
             NodeRecord mn;
-            if (!ReadNode(n, &mn)) return false;
+            if (!ReadLinkNode(n, &mn)) return false;
             const double p[3] = {mn.x, mn.y, mn.z};
             if (Link_DistanceToCurves(masterRun, p) > tol) continue;
             Division* best = nullptr;
             double bestDist = NOWHERE;
             for (Division& d : table) {
-                const double dd = Dist(p, d.xyz);
+                const double dd = LinkDist(p, d.xyz);
                 if (dd < bestDist) {
                     bestDist = dd;
                     best = &d;
@@ -422,9 +422,9 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
             best->taken = true;
             const auto placed = nodeMap.find(n);
             NodeRecord sn;
-            if (placed != nodeMap.end() && ReadNode(placed->second, &sn)) {
+            if (placed != nodeMap.end() && ReadLinkNode(placed->second, &sn)) {
                 const double q[3] = {sn.x, sn.y, sn.z};
-                if (Dist(q, best->xyz) <= GroupTolerance(slaveRun)) continue;
+                if (LinkDist(q, best->xyz) <= GroupTolerance(slaveRun)) continue;
             }
             const int32_t id = Link_CopyNode(mn, best->xyz);
             if (id == 0) return false;

@@ -35,7 +35,7 @@ struct VertexMatch {
     double xyz[3];
 };
 
-struct FaceLoops {
+struct LinkGroupFaceLoops {
     int32_t id = 0;
     SurfaceRecord rec{};
     std::vector<int32_t> list;   // signed curve IDs, each loop ended by a 0
@@ -43,7 +43,7 @@ struct FaceLoops {
     std::vector<VertexMatch> vertices;   // ascending point ID
 };
 
-double Dist(const double a[3], const double b[3])
+double LinkGroupDist(const double a[3], const double b[3])
 {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
@@ -95,7 +95,7 @@ bool JoinSigns(std::vector<int32_t>* list)
     return true;
 }
 
-bool LoadLoops(int32_t id, FaceLoops* f)
+bool LoadLoops(int32_t id, LinkGroupFaceLoops* f)
 {
     f->id = id;
     int32_t key = id;
@@ -104,7 +104,7 @@ bool LoadLoops(int32_t id, FaceLoops* f)
 }
 
 // The vertices at the ends of both faces' curves (see g_curveEnds) and their positions.
-bool GatherVertices(const FaceLoops& a, const FaceLoops& b, double tol, std::map<int32_t, std::array<int32_t, 2>>* ends,
+bool GatherVertices(const LinkGroupFaceLoops& a, const LinkGroupFaceLoops& b, double tol, std::map<int32_t, std::array<int32_t, 2>>* ends,
                     std::map<int32_t, std::array<double, 3>>* where)
 {
     struct End {
@@ -113,7 +113,7 @@ bool GatherVertices(const FaceLoops& a, const FaceLoops& b, double tol, std::map
     };
     std::vector<End> all;
     int32_t standIn = 0;
-    for (const FaceLoops* f : {&a, &b})
+    for (const LinkGroupFaceLoops* f : {&a, &b})
         for (int32_t c : f->list) {
             if (c == 0 || ends->count(std::abs(c)) != 0) continue;
             (*ends)[std::abs(c)] = {0, 0};
@@ -139,7 +139,7 @@ bool GatherVertices(const FaceLoops& a, const FaceLoops& b, double tol, std::map
     for (const End& e : all) {
         int32_t v = 0;
         for (const auto& [name, xyz] : named)
-            if (v == 0 && Dist(e.xyz.data(), xyz.data()) <= tol) v = name;
+            if (v == 0 && LinkGroupDist(e.xyz.data(), xyz.data()) <= tol) v = name;
         if (v == 0) {
             v = e.name;
             named.push_back({v, e.xyz});
@@ -151,7 +151,7 @@ bool GatherVertices(const FaceLoops& a, const FaceLoops& b, double tol, std::map
 }
 
 // The face's vertices (ascending) with their positions.
-void FaceVertices(FaceLoops* f, const std::map<int32_t, std::array<double, 3>>& where)
+void FaceVertices(LinkGroupFaceLoops* f, const std::map<int32_t, std::array<double, 3>>& where)
 {
     std::vector<int32_t> points;
     for (int32_t c : f->list) {
@@ -180,7 +180,7 @@ void NearestPartners(std::vector<VertexMatch>* side, const std::vector<VertexMat
 {
     for (VertexMatch& v : *side)
         for (const VertexMatch& o : other) {
-            const double d = Dist(v.xyz, o.xyz);
+            const double d = LinkGroupDist(v.xyz, o.xyz);
             if (d < v.dist) {
                 v.dist = d;
                 v.partner = o.point;
@@ -200,7 +200,7 @@ void NearestPartners(std::vector<VertexMatch>* side, const std::vector<VertexMat
 // A vertex farther than the tolerance from its partner is kept only when it projects onto the
 // other face at the partner. A projection that lands off the surface normal was held at the face's
 // edge rather than dropped onto it: the vertex lies beside the face, not over it, and goes too.
-void DropFarPartners(std::vector<VertexMatch>* side, const FaceLoops& other, double tol)
+void DropFarPartners(std::vector<VertexMatch>* side, const LinkGroupFaceLoops& other, double tol)
 {
     for (VertexMatch& v : *side) {
         if (v.partner == 0 || v.dist <= tol) continue;
@@ -215,7 +215,7 @@ void DropFarPartners(std::vector<VertexMatch>* side, const FaceLoops& other, dou
             const double nl = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
             beside = nl > 0.0 && std::fabs(off[0] * n[0] + off[1] * n[1] + off[2] * n[2]) < FOOT_COSINE * len * nl;
         }
-        if (beside || Dist(foot, partner->xyz) > tol) v.partner = 0;
+        if (beside || LinkGroupDist(foot, partner->xyz) > tol) v.partner = 0;
     }
 }
 
@@ -280,7 +280,7 @@ bool WalkRuns(std::vector<int32_t> a, std::vector<int32_t> b, const PointMap& aT
 // The runs of one face pair; false (nothing added) when the faces cannot be matched.
 bool MatchPair(int32_t aId, int32_t bId, double tol, int32_t* group, EdgeGroupList* out)
 {
-    FaceLoops a, b;
+    LinkGroupFaceLoops a, b;
     if (!LoadLoops(aId, &a) || !LoadLoops(bId, &b) || a.loops != b.loops) return false;
     std::map<int32_t, std::array<int32_t, 2>> ends;
     std::map<int32_t, std::array<double, 3>> where;

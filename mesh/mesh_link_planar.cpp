@@ -17,14 +17,14 @@ namespace {
 constexpr double SHORT_AXIS = 1e-8;
 constexpr double CHECK_TOLERANCE = 1e-4;
 
-struct Pair {
+struct PlanarPair {
     bool paired;
     int32_t masterId, slaveId;
     double master[3], slave[3];
     double masterLocal[3], slaveLocal[3];
 };
 
-void Cross(const double a[3], const double b[3], double out[3])
+void PlanarCross(const double a[3], const double b[3], double out[3])
 {
     out[0] = a[1] * b[2] - a[2] * b[1];
     out[1] = a[2] * b[0] - a[0] * b[2];
@@ -33,7 +33,7 @@ void Cross(const double a[3], const double b[3], double out[3])
 
 double Length(const double a[3]) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 
-bool Unit(double a[3])
+bool PlanarUnit(double a[3])
 {
     const double l = Length(a);
     if (!(l > 0.0)) return false;
@@ -41,7 +41,7 @@ bool Unit(double a[3])
     return true;
 }
 
-bool ReadNode(int32_t id, NodeRecord* n)
+bool ReadPlanarNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, DB_ALL_RECORD);
@@ -59,37 +59,37 @@ bool Link_MapPlanarNodes(const std::map<int32_t, int32_t>& nodeMap, int32_t pair
 {
     double corners[4][3];
     if (!Surf_IsPlanar(masterId, corners) || !Surf_IsPlanar(slaveId, corners) || nodeMap.empty()) return false;
-    std::vector<Pair> pairs;
+    std::vector<PlanarPair> pairs;
     for (const auto& [m, s] : nodeMap) {
         NodeRecord a, b;
-        if (!ReadNode(m, &a) || !ReadNode(s, &b)) return false;
+        if (!ReadPlanarNode(m, &a) || !ReadPlanarNode(s, &b)) return false;
         pairs.push_back({IdList_Contains(DBT_ID_BITS, pairedSet, m), m, s, {a.x, a.y, a.z}, {b.x, b.y, b.z}, {}, {}});
     }
     double nA[3], nB[3], x[3];
-    if (!Surf_NormalAtParam(masterId, 0.0, 0.0, nA) || !Surf_NormalAtParam(slaveId, 0.0, 0.0, nB) || !Unit(nA) || !Unit(nB))
+    if (!Surf_NormalAtParam(masterId, 0.0, 0.0, nA) || !Surf_NormalAtParam(slaveId, 0.0, 0.0, nB) || !PlanarUnit(nA) || !PlanarUnit(nB))
         return false;
-    Cross(nA, nB, x);
+    PlanarCross(nA, nB, x);
     if (Length(x) < SHORT_AXIS) {
         const double ex[3] = {1, 0, 0}, ey[3] = {0, 1, 0};
-        Cross(nA, ex, x);
-        if (Length(x) < SHORT_AXIS) Cross(nA, ey, x);
+        PlanarCross(nA, ex, x);
+        if (Length(x) < SHORT_AXIS) PlanarCross(nA, ey, x);
         if (Length(x) < SHORT_AXIS) return false;
     }
-    Unit(x);
+    PlanarUnit(x);
     double masterFrame[3][3], slaveFrame[3][3];
     for (int c = 0; c < 3; c++) masterFrame[0][c] = slaveFrame[0][c] = x[c];
-    Cross(nA, x, masterFrame[1]);
-    Cross(nB, x, slaveFrame[1]);
-    Unit(masterFrame[1]);
-    Unit(slaveFrame[1]);
+    PlanarCross(nA, x, masterFrame[1]);
+    PlanarCross(nB, x, slaveFrame[1]);
+    PlanarUnit(masterFrame[1]);
+    PlanarUnit(slaveFrame[1]);
     for (int c = 0; c < 3; c++) {
         masterFrame[2][c] = nA[c];
         slaveFrame[2][c] = nB[c];
     }
 
     // Both origins at the first boundary pair: an interior slave node has no place of its own yet.
-    const Pair* origin = nullptr;
-    for (const Pair& p : pairs)
+    const PlanarPair* origin = nullptr;
+    for (const PlanarPair& p : pairs)
         if (p.paired) {
             origin = &p;
             break;
@@ -98,8 +98,8 @@ bool Link_MapPlanarNodes(const std::map<int32_t, int32_t>& nodeMap, int32_t pair
     const double masterOrigin[3] = {origin->master[0], origin->master[1], origin->master[2]};
     const double slaveOrigin[3] = {origin->slave[0], origin->slave[1], origin->slave[2]};
     double largest[3] = {0, 0, 0}, extent = 0.0;
-    const Pair* at[3] = {nullptr, nullptr, nullptr};
-    for (Pair& p : pairs) {
+    const PlanarPair* at[3] = {nullptr, nullptr, nullptr};
+    for (PlanarPair& p : pairs) {
         Local(masterFrame, masterOrigin, p.master, p.masterLocal);
         if (!p.paired) continue;
         Local(slaveFrame, slaveOrigin, p.slave, p.slaveLocal);
@@ -118,16 +118,16 @@ bool Link_MapPlanarNodes(const std::map<int32_t, int32_t>& nodeMap, int32_t pair
         if (at[k] == nullptr || at[k] == origin) return false;
         scale[k] = at[k]->slaveLocal[k] / at[k]->masterLocal[k];
     }
-    for (const Pair& p : pairs)
+    for (const PlanarPair& p : pairs)
         if (p.paired)
             for (int k = 0; k < 3; k++)
                 if (std::fabs(p.slaveLocal[k] - scale[k] * p.masterLocal[k]) > CHECK_TOLERANCE * extent) return false;
 
-    for (const Pair& p : pairs) {
+    for (const PlanarPair& p : pairs) {
         if (p.paired) continue;
         const double local[3] = {scale[0] * p.masterLocal[0], scale[1] * p.masterLocal[1], p.masterLocal[2]};
         NodeRecord n;
-        if (!ReadNode(p.slaveId, &n)) continue;
+        if (!ReadPlanarNode(p.slaveId, &n)) continue;
         double xyz[3];
         for (int c = 0; c < 3; c++)
             xyz[c] = slaveOrigin[c] + slaveFrame[0][c] * local[0] + slaveFrame[1][c] * local[1] + slaveFrame[2][c] * local[2];

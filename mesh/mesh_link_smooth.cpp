@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr double NOWHERE = 9.99e30;
+constexpr double LINK_SMOOTH_NOWHERE = 9.99e30;
 constexpr double PARAM_TOLERANCE = 0.001;
 
 // The corners of one element by table index (-1 where a corner is not in the table).
@@ -111,7 +111,7 @@ void SmoothStage(std::vector<LinkSmoothNode>* nodes, const std::vector<LinkSmoot
     }
 }
 
-bool ReadNode(int32_t id, NodeRecord* n)
+bool ReadLinkSmoothNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, DB_ALL_RECORD);
@@ -120,7 +120,7 @@ bool ReadNode(int32_t id, NodeRecord* n)
 void WriteNode(int32_t id, const double xyz[3])
 {
     NodeRecord n;
-    if (!ReadNode(id, &n)) return;
+    if (!ReadLinkSmoothNode(id, &n)) return;
     n.x = xyz[0];
     n.y = xyz[1];
     n.z = xyz[2];
@@ -137,7 +137,7 @@ void Link_UnwrapParams(const bool closed[2], const double period[2], std::vector
     for (int d = 0; d < 2; d++) {
         const double p = std::fabs(period[d]);
         if (!closed[d] || !(p > 0.0)) continue;
-        double lo = NOWHERE, hi = -NOWHERE;
+        double lo = LINK_SMOOTH_NOWHERE, hi = -LINK_SMOOTH_NOWHERE;
         for (const LinkSmoothNode& n : *nodes) {
             lo = std::min(lo, n.pos[d]);
             hi = std::max(hi, n.pos[d]);
@@ -203,11 +203,11 @@ bool Link_SmoothSlaveMesh(const LinkSmoothParams* params)
 
     std::vector<LinkSmoothNode> nodes;
     std::map<int32_t, int32_t> index;
-    double lo[3] = {NOWHERE, NOWHERE, NOWHERE}, hi[3] = {-NOWHERE, -NOWHERE, -NOWHERE};
+    double lo[3] = {LINK_SMOOTH_NOWHERE, LINK_SMOOTH_NOWHERE, LINK_SMOOTH_NOWHERE}, hi[3] = {-LINK_SMOOTH_NOWHERE, -LINK_SMOOTH_NOWHERE, -LINK_SMOOTH_NOWHERE};
     for (int32_t id = IdList_Next(DBT_ID_BITS, params->nodes, -1); id != ID_NONE_UP;
          id = IdList_Next(DBT_ID_BITS, params->nodes, id)) {
         NodeRecord r;
-        if (!ReadNode(id, &r)) continue;
+        if (!ReadLinkSmoothNode(id, &r)) continue;
         LinkSmoothNode n{IdList_Contains(DBT_ID_BITS, fixedSet, id), {r.x, r.y, r.z}, {r.x, r.y, r.z}, id};
         for (int c = 0; c < 3; c++) {
             lo[c] = std::min(lo[c], n.pos[c]);

@@ -48,7 +48,7 @@ bool EngineList(const SolidEngine* e, ListFn SolidEngine::* fn, int32_t handle, 
     return true;
 }
 
-bool ReadCurve(int32_t id, CurveRecord* c)
+bool ReadLinkSolidCurve(int32_t id, CurveRecord* c)
 {
     static BsplineRecord b;
     return Curve_ReadById(std::abs(id), c, &b);
@@ -60,16 +60,16 @@ bool ReadPoint(int32_t id, PointRecord* p)
     return Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, p, DB_ALL_RECORD);
 }
 
-bool EndPointsOf(int32_t curve, int32_t* first, int32_t* second)
+bool LinkSolidEndPointsOf(int32_t curve, int32_t* first, int32_t* second)
 {
     return Curve_EndPoints(std::abs(curve), first, second);
 }
 
 // Start and end vertex of an oriented edge (a negative ID runs against its curve).
-bool OrientedEnds(int32_t edge, int32_t* start, int32_t* end)
+bool LinkSolidOrientedEnds(int32_t edge, int32_t* start, int32_t* end)
 {
     int32_t a = 0, b = 0;
-    if (!EndPointsOf(edge, &a, &b)) return false;
+    if (!LinkSolidEndPointsOf(edge, &a, &b)) return false;
     *start = edge > 0 ? a : b;
     *end = edge > 0 ? b : a;
     return true;
@@ -136,7 +136,7 @@ bool Link_FollowFaceSide(int32_t vertex, int32_t* edge, const int32_t faces[2])
         for (int32_t neighbour : {at - 1, at + 1}) {
             if (neighbour < 0 || neighbour > runEnd) continue;
             int32_t a = 0, b = 0;
-            if (!EndPointsOf(loop[neighbour], &a, &b)) return false;
+            if (!LinkSolidEndPointsOf(loop[neighbour], &a, &b)) return false;
             if (a == vertex || b == vertex) {
                 *edge = std::abs(loop[neighbour]);
                 return true;
@@ -164,7 +164,7 @@ bool Link_MatchFaceVertices(int32_t solid, int32_t masterId, const SurfaceRecord
     for (int32_t c : mList)
         if (c != 0) {
             int32_t a = 0, b = 0;
-            if (!EndPointsOf(c, &a, &b)) return false;
+            if (!LinkSolidEndPointsOf(c, &a, &b)) return false;
             masterEdges.insert(std::abs(c));
             if (a != 0) masterVerts.insert(a);
             if (b != 0) masterVerts.insert(b);
@@ -172,7 +172,7 @@ bool Link_MatchFaceVertices(int32_t solid, int32_t masterId, const SurfaceRecord
     for (int32_t c : sList)
         if (c != 0) {
             int32_t a = 0, b = 0;
-            if (!EndPointsOf(c, &a, &b)) return false;
+            if (!LinkSolidEndPointsOf(c, &a, &b)) return false;
             if (a != 0) slaveVerts.insert(a);
             if (b != 0) slaveVerts.insert(b);
         }
@@ -201,7 +201,7 @@ bool Link_MatchFaceVertices(int32_t solid, int32_t masterId, const SurfaceRecord
                 if (++steps > MAX_WALK_STEPS) return false;
                 if (edgeMap != nullptr) (*edgeMap)[edge] = p;
                 CurveRecord c;
-                if (!ReadCurve(edge, &c)) return false;
+                if (!ReadLinkSolidCurve(edge, &c)) return false;
                 std::vector<int32_t> faces, points;
                 if (!EngineList(e, &SolidEngine::getFaceList, c.edgeHandle, &faces) ||
                     !EngineList(e, &SolidEngine::getPointList, c.edgeHandle, &points))
@@ -284,7 +284,7 @@ bool Link_MapBoundaryNodes(int32_t masterId, int32_t slaveId, const std::map<int
     std::vector<int32_t> m, s;
     int32_t mLoops = 0, sLoops = 0;
     if (!Link_OrientedLoops(masterId, &m, &mLoops) || !Link_OrientedLoops(slaveId, &s, &sLoops) || mLoops != sLoops) return false;
-    Link_AlignLoops(m, &s, pointMap, &EndPointsOf);
+    Link_AlignLoops(m, &s, pointMap, &LinkSolidEndPointsOf);
     Link_ReverseLoops(&s);
     const int32_t scratch =
         ScratchSet(std::max({masterNodes, newNodes, slaveNodes, paired}));
@@ -306,13 +306,13 @@ bool Link_MapBoundaryNodes(int32_t masterId, int32_t slaveId, const std::map<int
             int32_t start = 0, end = 0, partner = 0;
             for (size_t turns = 0;; turns++) {
                 if (turns > limit) return false;
-                if (!OrientedEnds(m[g], &start, &end)) return false;
+                if (!LinkSolidOrientedEnds(m[g], &start, &end)) return false;
                 if ((partner = mapped(start)) != 0) break;
                 Link_RotateLoop(&m, g);
             }
             for (size_t turns = 0;; turns++) {
                 if (turns > limit || h >= hEnd) return false;
-                if (!OrientedEnds(s[h], &start, &end)) return false;
+                if (!LinkSolidOrientedEnds(s[h], &start, &end)) return false;
                 if (start == partner) break;
                 Link_RotateLoop(&s, h);
             }
@@ -320,13 +320,13 @@ bool Link_MapBoundaryNodes(int32_t masterId, int32_t slaveId, const std::map<int
             std::vector<int32_t> mChain, sChain;
             int32_t t = 0;
             while (g < gEnd) {
-                if (!OrientedEnds(m[g], &start, &end)) return false;
+                if (!LinkSolidOrientedEnds(m[g], &start, &end)) return false;
                 mChain.push_back(m[g++]);
                 if ((t = mapped(end)) != 0) break;
             }
             if (t == 0) return false;
             while (h < hEnd) {
-                if (!OrientedEnds(s[h], &start, &end)) return false;
+                if (!LinkSolidOrientedEnds(s[h], &start, &end)) return false;
                 sChain.push_back(s[h++]);
                 if (end == t) break;
             }
@@ -367,7 +367,7 @@ bool Link_MapBoundaryNodes(int32_t masterId, int32_t slaveId, const std::map<int
                 if (!Curve_ReadById(std::abs(edge), &c, &b)) return false;
                 int32_t n = 0, centre = 0, kind = 0, first = 0, second = 0;
                 double bias = 1.0, *params = nullptr;
-                if (!EndPointsOf(edge, &first, &second) ||
+                if (!LinkSolidEndPointsOf(edge, &first, &second) ||
                     !Curve_MeshDivisions(std::abs(edge), &c, &b, true, &n, &bias, &centre, &kind, &params)) {
                     Curve_FreeDivisions(&params);
                     return false;

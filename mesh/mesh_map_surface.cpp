@@ -27,6 +27,7 @@
 #include "editing/modify/elem_order.h"
 #include "editing/modify/mod_update_frame.h"
 #include "mesh/mesh_boundary_options.h"
+#include "mesh/mesh_element_read.h"
 #include "mesh/mesh_grid_elements.h"
 #include "mesh/mesh_hard_points.h"
 #include "solids/solid_bodies.h"
@@ -44,14 +45,14 @@ struct GridEntry {
     int32_t node = 0;
 };
 
-struct Grid {
+struct MappedGrid {
     int32_t w, h;
     std::vector<GridEntry> e;
-    Grid(int32_t w_, int32_t h_) : w(w_), h(h_), e(static_cast<size_t>((w_ + 1) * (h_ + 1))) {}
+    MappedGrid(int32_t w_, int32_t h_) : w(w_), h(h_), e(static_cast<size_t>((w_ + 1) * (h_ + 1))) {}
     GridEntry& at(int32_t i, int32_t j) { return e[static_cast<size_t>(j * (w + 1) + i)]; }
 };
 
-bool ReadPoint(int32_t key, BoundaryPointRecord* p)
+bool ReadMappedPoint(int32_t key, BoundaryPointRecord* p)
 {
     return Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY_POINT, DB_SEEK_NONE, OUTER_LOOP, &key, p, sizeof *p);
 }
@@ -67,23 +68,17 @@ bool WriteNodePosition(int32_t id, const double p[3])
     return Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n);
 }
 
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
-}
-
-void Sub(const double a[3], const double b[3], double out[3])
+void MappedSub(const double a[3], const double b[3], double out[3])
 {
     for (int i = 0; i < 3; i++) out[i] = a[i] - b[i];
 }
-void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
+void MappedCross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
 double Norm(const double a[3]) { return std::sqrt(Vec_Dot(a, a)); }
 
 bool IsSolidFace(const SurfaceRecord* s) { return s != nullptr && s->kind == SURF_SOLID_FACE; }
 
 // Transfinite interpolation of the interior from the four sides.
-void FillInterior(Grid& g)
+void FillInterior(MappedGrid& g)
 {
     for (int32_t j = 1; j < g.h; j++)
         for (int32_t i = 1; i < g.w; i++) {
@@ -100,7 +95,7 @@ void FillInterior(Grid& g)
 }
 
 // Nodes for every grid entry that has none yet (the interior and interpolated sides).
-bool MakeMissingNodes(Grid& g, int32_t surfaceId, const SurfaceRecord* s, BoundaryMeshOptions* o,
+bool MakeMissingNodes(MappedGrid& g, int32_t surfaceId, const SurfaceRecord* s, BoundaryMeshOptions* o,
                       const BoundaryRecord* image)
 {
     for (int32_t j = 0; j <= g.h; j++)
@@ -112,7 +107,7 @@ bool MakeMissingNodes(Grid& g, int32_t surfaceId, const SurfaceRecord* s, Bounda
 }
 
 // The grid's elements through the generator: order list entry k holds the node of grid index k.
-bool GenerateRegion(HWND parent, Grid& g, int32_t orderSet, int32_t kind, int32_t surfaceId,
+bool GenerateRegion(HWND parent, MappedGrid& g, int32_t orderSet, int32_t kind, int32_t surfaceId,
                     const BoundaryMeshOptions* o)
 {
     Db_DeleteSet(DBT_ID_ORDER, orderSet);
@@ -132,7 +127,7 @@ bool GenerateRegion(HWND parent, Grid& g, int32_t orderSet, int32_t kind, int32_
     return ok;
 }
 
-void WriteParams(const Grid& g, int32_t set)
+void WriteParams(const MappedGrid& g, int32_t set)
 {
     for (const GridEntry& e : g.e) {
         PointListRecord r{};
@@ -245,7 +240,7 @@ bool Mesh_MapFourCorner(HWND parent, int32_t mainSet, int32_t orderSet, int32_t 
     if (w < 1 || h < 1) return false;
     MapLists lists;
     if (!lists.Open(o)) return false;
-    Grid g(w, h);
+    MappedGrid g(w, h);
     // A pole of a face mapped to its parameters: its point's other parameter is taken between
     // its neighbours', so that the elements at the pole do not fold.
     double pole = 0;
@@ -259,7 +254,7 @@ bool Mesh_MapFourCorner(HWND parent, int32_t mainSet, int32_t orderSet, int32_t 
     const int32_t count = threeSided ? 2 * w + h : 2 * (w + h);
     std::vector<BoundaryPointRecord> pts(static_cast<size_t>(count) + 1);
     for (int32_t k = 1; k <= count; k++)
-        if (!ReadPoint(k, &pts[static_cast<size_t>(k)])) return false;
+        if (!ReadMappedPoint(k, &pts[static_cast<size_t>(k)])) return false;
     if (hasPole) {
         auto c = [&](const BoundaryPointRecord& p) { return poleInU ? p.x : p.y; };
         auto other = [&](BoundaryPointRecord& p) -> double& { return poleInU ? p.y : p.x; };
@@ -321,7 +316,7 @@ bool Mesh_MapThreeCorner(HWND parent, int32_t mainSet, int32_t orderSet, int32_t
     const int32_t count = c + d + e;
     std::vector<BoundaryPointRecord> pts(static_cast<size_t>(count) + 2);
     for (int32_t k = 1; k <= count; k++)
-        if (!ReadPoint(k, &pts[static_cast<size_t>(k)])) return false;
+        if (!ReadMappedPoint(k, &pts[static_cast<size_t>(k)])) return false;
     pts[static_cast<size_t>(count) + 1] = pts[1];   // the loop closes on its first point
     auto at = [&](int32_t k) {
         const BoundaryPointRecord& b = pts[static_cast<size_t>(k)];
@@ -338,7 +333,7 @@ bool Mesh_MapThreeCorner(HWND parent, int32_t mainSet, int32_t orderSet, int32_t
         return GridEntry{a.u + t * (b.u - a.u), a.v + t * (b.v - a.v), 0};
     };
     // Region 1 (m by q) at corner 0, region 2 (p by q) at corner 1, region 3 (p by m) at corner 2.
-    Grid r1(m, q), r2(p, q), r3(p, m);
+    MappedGrid r1(m, q), r2(p, q), r3(p, m);
     for (int32_t i = 0; i <= m; i++) r1.at(i, 0) = at(1 + i);
     for (int32_t j = 0; j <= q; j++) r1.at(0, j) = at(j == 0 ? 1 : count + 1 - j);
     for (int32_t j = 1; j <= q; j++) r1.at(m, j) = j == q ? centre : lerp(s0, centre, static_cast<double>(j) / q);
@@ -361,7 +356,7 @@ bool Mesh_MapThreeCorner(HWND parent, int32_t mainSet, int32_t orderSet, int32_t
         for (int32_t j = 0; j <= m; j++) r3.at(0, j) = r1.at(m - j, q);
     }
     const int32_t parameterSet = o->parameterSet != 0 ? o->parameterSet : 1;
-    for (Grid* g : {&r1, &r2, &r3}) {
+    for (MappedGrid* g : {&r1, &r2, &r3}) {
         if (!ok) break;
         FillInterior(*g);
         ok = MakeMissingNodes(*g, surfaceId, s, o, image) && GenerateRegion(parent, *g, orderSet, GRID_QUAD, surfaceId, o);
@@ -379,19 +374,19 @@ bool Mesh_AllQuadsConvex(int32_t elementList)
 {
     for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
-        if (!ReadElement(id, &e) || e.topology != TOPO_QUAD4) continue;
+        if (!Mesh_ReadElement(id, &e) || e.topology != TOPO_QUAD4) continue;
         double p[4][3];
         for (int i = 0; i < 4; i++)
             if (!Mod_NodePosition(e.node[i], p[i])) return false;
         double d1[3], d2[3], n[3];
-        Sub(p[2], p[0], d1);
-        Sub(p[3], p[1], d2);
-        Cross(d1, d2, n);
+        MappedSub(p[2], p[0], d1);
+        MappedSub(p[3], p[1], d2);
+        MappedCross(d1, d2, n);
         for (int i = 0; i < 4; i++) {
             double a[3], b[3], c[3];
-            Sub(p[(i + 1) % 4], p[i], a);
-            Sub(p[(i + 2) % 4], p[(i + 1) % 4], b);
-            Cross(a, b, c);
+            MappedSub(p[(i + 1) % 4], p[i], a);
+            MappedSub(p[(i + 2) % 4], p[(i + 1) % 4], b);
+            MappedCross(a, b, c);
             if (Vec_Dot(c, n) <= 0) return false;
         }
     }
@@ -402,15 +397,15 @@ bool Mesh_TrianglesWithinRatio(int32_t elementList, double limit)
 {
     for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
-        if (!ReadElement(id, &e) || e.topology != TOPO_TRIA3) continue;
+        if (!Mesh_ReadElement(id, &e) || e.topology != TOPO_TRIA3) continue;
         double p[3][3];
         for (int i = 0; i < 3; i++)
             if (!Mod_NodePosition(e.node[i], p[i])) return false;
         double a[3], b[3], c[3], n[3];
-        Sub(p[1], p[0], a);
-        Sub(p[2], p[1], b);
-        Sub(p[0], p[2], c);
-        Cross(a, b, n);
+        MappedSub(p[1], p[0], a);
+        MappedSub(p[2], p[1], b);
+        MappedSub(p[0], p[2], c);
+        MappedCross(a, b, n);
         const double la = Norm(a), lb = Norm(b), lc = Norm(c), area = 0.5 * Norm(n);
         const double half = 0.5 * (la + lb + lc);
         // R / r = (abc / 4A) / (A / s).
@@ -447,7 +442,7 @@ bool Mesh_SmoothMappedMesh(int32_t nodeList, int32_t elementList, int32_t surfac
     std::vector<std::vector<size_t>> faces;
     for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
-        if (!ReadElement(id, &e) || (e.topology != TOPO_QUAD4 && e.topology != TOPO_TRIA3)) continue;
+        if (!Mesh_ReadElement(id, &e) || (e.topology != TOPO_QUAD4 && e.topology != TOPO_TRIA3)) continue;
         const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
         std::vector<size_t> f;
         for (int k = 0; k < corners; k++) {
@@ -476,7 +471,7 @@ bool Mesh_SmoothMappedMesh(int32_t nodeList, int32_t elementList, int32_t surfac
         for (const auto& f : faces)
             for (size_t o = 0; o < f.size(); o++) {
                 double e[3];
-                Sub(nodes[f[(o + 1) % f.size()]].p, nodes[f[o]].p, e);
+                MappedSub(nodes[f[(o + 1) % f.size()]].p, nodes[f[o]].p, e);
                 shortest = std::min(shortest, Norm(e));
             }
         const double step = 0.15 * shortest;
@@ -485,7 +480,7 @@ bool Mesh_SmoothMappedMesh(int32_t nodeList, int32_t elementList, int32_t surfac
             std::vector<std::array<double, 3>> unit(nc);
             for (size_t o = 0; o < nc; o++) {
                 double e[3];
-                Sub(nodes[f[(o + 1) % nc]].p, nodes[f[o]].p, e);
+                MappedSub(nodes[f[(o + 1) % nc]].p, nodes[f[o]].p, e);
                 const double l = Norm(e);
                 for (int i = 0; i < 3; i++) unit[o][i] = l > 0 ? e[i] / l : 0;
             }

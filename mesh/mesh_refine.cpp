@@ -38,32 +38,32 @@ namespace {
 
 constexpr int32_t DLG_REFINE = 178;
 constexpr int32_t DBT_FREE_EDGE_TABLE = 65;
-constexpr int32_t MSG_NOT_CLOSED = 26603, MSG_NOT_FLAT = 26602;
+constexpr int32_t MSG_REFINE_NOT_CLOSED = 26603, MSG_NOT_FLAT = 26602;
 constexpr int32_t TITLE_ELEMENTS = 20894, TITLE_REFINE_NODES = 20895, TITLE_UNREFINE_NODES = 21595,
                   TITLE_EXCLUDE = 20896;
-constexpr int32_t IDC_REFINE = 14001, IDC_REMESH = 14002, IDC_UNREFINE = 14003, IDC_RATIO = 11401,
-                  IDC_ANGLE = 11402, IDC_DELETE = 13001, IDC_EXCLUDE = 12001, IDC_RATIO_LABEL = 17000,
+constexpr int32_t IDC_REFINE = 14001, IDC_REMESH = 14002, IDC_UNREFINE = 14003, IDC_REFINE_RATIO = 11401,
+                  IDC_REFINE_ANGLE = 11402, IDC_REFINE_DELETE = 13001, IDC_EXCLUDE = 12001, IDC_RATIO_LABEL = 17000,
                   IDC_RATIO_TAIL = 17001, IDC_ANGLE_LABEL = 17002;
 // The patch counts as flat when no boundary node lies farther from the fitted plane than this
 // fraction of the patch's extent.
 constexpr double FLAT_TOLERANCE = 1e-4;
 
-RefineOptions* g_options = nullptr;
+RefineOptions* g_refineOptions = nullptr;
 
 struct Edge {
     int32_t p, q, loop;
 };
 
-bool ReadNode(int32_t id, NodeRecord* n)
+bool ReadRefineNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
 }
 
-bool NodePos(int32_t id, double p[3])
+bool RefineNodePos(int32_t id, double p[3])
 {
     NodeRecord n;
-    if (!ReadNode(id, &n)) return false;
+    if (!ReadRefineNode(id, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -104,7 +104,7 @@ bool ChainEdges(int32_t set, std::vector<Edge>* chain)
         while (current != first.p) {
             auto it = std::find_if(left.begin(), left.end(), [&](const Edge& e) { return e.p == current || e.q == current; });
             if (it == left.end()) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_CLOSED);
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_REFINE_NOT_CLOSED);
                 return false;
             }
             Edge e = *it;
@@ -126,7 +126,7 @@ bool OrderLoops(std::vector<Edge>* chain)
     int32_t loLoop[3] = {0, 0, 0}, hiLoop[3] = {0, 0, 0};
     for (const Edge& e : *chain) {
         double p[3];
-        if (!NodePos(e.p, p)) continue;
+        if (!RefineNodePos(e.p, p)) continue;
         for (int32_t k = 0; k < 3; k++) {
             if (p[k] < lo[k]) {
                 lo[k] = p[k];
@@ -144,7 +144,7 @@ bool OrderLoops(std::vector<Edge>* chain)
     const int32_t outer = hiLoop[axis];
     for (int32_t k = 0; k < 3; k++)
         if (hi[k] - lo[k] > 1e-8 && (hiLoop[k] != outer || loLoop[k] != outer)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_CLOSED);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_REFINE_NOT_CLOSED);
             return false;
         }
     std::stable_partition(chain->begin(), chain->end(), [&](const Edge& e) { return e.loop == outer; });
@@ -161,7 +161,7 @@ struct PointWriter {
     bool Add(int32_t node)
     {
         double p[3];
-        if (!NodePos(node, p)) return false;
+        if (!RefineNodePos(node, p)) return false;
         BoundaryPointRecord b{};
         b.x = p[0] * plane.x[0] + p[1] * plane.x[1] + p[2] * plane.x[2];
         b.y = p[0] * plane.y[0] + p[1] * plane.y[1] + p[2] * plane.y[2];
@@ -175,7 +175,7 @@ struct PointWriter {
 bool InsertNode(int32_t p, int32_t q, int32_t k, int32_t ratio, int32_t* id)
 {
     NodeRecord a, b;
-    if (!ReadNode(p, &a) || !ReadNode(q, &b)) return false;
+    if (!ReadRefineNode(p, &a) || !ReadRefineNode(q, &b)) return false;
     NodeRecord n = a;
     std::memset(n.refCount, 0, sizeof n.refCount);
     const double t = static_cast<double>(k) / ratio;
@@ -204,7 +204,7 @@ bool WritePoints(const RefineOptions& o, const std::vector<Edge>& chain, const P
             previous = 0;
         }
         NodeRecord pn;
-        if (IdList_Contains(DBT_ID_BITS, REFINE_EXCLUDED, e.p) || !ReadNode(e.p, &pn)) continue;
+        if (IdList_Contains(DBT_ID_BITS, REFINE_EXCLUDED, e.p) || !ReadRefineNode(e.p, &pn)) continue;
         if (o.mode == REFINE_UNREFINE) {
             count++;
             bool add = true;
@@ -261,7 +261,7 @@ bool FindPlane(const std::vector<Edge>& chain, Plane* plane)
     int32_t count = 0;
     for (const Edge& e : chain) {
         double p[3];
-        if (!NodePos(e.p, p)) continue;
+        if (!RefineNodePos(e.p, p)) continue;
         const double h = p[0] * n[0] + p[1] * n[1] + p[2] * n[2];
         sum += h;
         lo = std::min(lo, h);
@@ -303,8 +303,8 @@ void ArrangeDialog(HWND dlg)
 {
     const bool remesh = Win_IsDlgButtonChecked(dlg, IDC_REMESH) != 0;
     const bool unrefine = Win_IsDlgButtonChecked(dlg, IDC_UNREFINE) != 0;
-    for (int32_t id : {IDC_RATIO_LABEL, IDC_RATIO, IDC_RATIO_TAIL}) Dlg_Enable(dlg, id, !remesh);
-    for (int32_t id : {IDC_ANGLE_LABEL, IDC_ANGLE}) Dlg_Enable(dlg, id, unrefine);
+    for (int32_t id : {IDC_RATIO_LABEL, IDC_REFINE_RATIO, IDC_RATIO_TAIL}) Dlg_Enable(dlg, id, !remesh);
+    for (int32_t id : {IDC_ANGLE_LABEL, IDC_REFINE_ANGLE}) Dlg_Enable(dlg, id, unrefine);
 }
 
 }  // namespace
@@ -323,7 +323,7 @@ void Refine_DefaultOptions(RefineOptions* o, int32_t mode)
 bool Refine_IsCorner(double breakAngle, int32_t previous, int32_t node, int32_t next)
 {
     double a[3], b[3], c[3];
-    if (!NodePos(previous, a) || !NodePos(node, b) || !NodePos(next, c)) return true;
+    if (!RefineNodePos(previous, a) || !RefineNodePos(node, b) || !RefineNodePos(next, c)) return true;
     const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - b[0], c[1] - b[1], c[2] - b[2]};
     return Vec_AngleBetween(u, v) > breakAngle;
 }
@@ -385,14 +385,14 @@ bool Refine_Remesh(HWND window, const RefineOptions& o, BoundaryMeshOptions* mes
 
 intptr_t Refine_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
-    RefineOptions* o = g_options;
+    RefineOptions* o = g_refineOptions;
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
         Win_CheckRadioButton(dlg, IDC_REFINE, IDC_UNREFINE, IDC_REFINE + o->mode);
-        Dlg_SetInt(dlg, IDC_RATIO, o->ratio);
-        Dlg_SetReal(dlg, IDC_ANGLE, o->breakAngle, 10, 7);
-        Win_CheckDlgButton(dlg, IDC_DELETE, o->deleteOld);
+        Dlg_SetInt(dlg, IDC_REFINE_RATIO, o->ratio);
+        Dlg_SetReal(dlg, IDC_REFINE_ANGLE, o->breakAngle, 10, 7);
+        Win_CheckDlgButton(dlg, IDC_REFINE_DELETE, o->deleteOld);
         ArrangeDialog(dlg);
         return 1;
     case WM_COMMAND: {
@@ -403,9 +403,9 @@ intptr_t Refine_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                       : Win_IsDlgButtonChecked(dlg, IDC_UNREFINE) ? REFINE_UNREFINE : REFINE_REFINE;
             o->useBoundarySelection = o->mode != REFINE_REMESH;
             o->unrefine = o->mode == REFINE_UNREFINE;
-            o->deleteOld = Win_IsDlgButtonChecked(dlg, IDC_DELETE) ? 1 : 0;
-            if ((o->mode == REFINE_REMESH || Dlg_GetIntInRange(2, 1000, dlg, IDC_RATIO, &o->ratio)) &&
-                (o->mode != REFINE_UNREFINE || Dlg_GetRealInRange(0.0, 180.0, dlg, IDC_ANGLE, &o->breakAngle)))
+            o->deleteOld = Win_IsDlgButtonChecked(dlg, IDC_REFINE_DELETE) ? 1 : 0;
+            if ((o->mode == REFINE_REMESH || Dlg_GetIntInRange(2, 1000, dlg, IDC_REFINE_RATIO, &o->ratio)) &&
+                (o->mode != REFINE_UNREFINE || Dlg_GetRealInRange(0.0, 180.0, dlg, IDC_REFINE_ANGLE, &o->breakAngle)))
                 Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
@@ -449,10 +449,10 @@ uint8_t Mesh_RefineCmd(HWND parent, int32_t mode)
             return Refine_SplitLineElements(parent, DBT_ID_BITS, REFINE_ELEMENTS, 0) ? 1 : 0;
         if ((type >= 11 && type <= 24) || type == 32) break;
     }
-    RefineOptions* previous = g_options;
-    g_options = &o;
+    RefineOptions* previous = g_refineOptions;
+    g_refineOptions = &o;
     const bool run = Dlg_Modal(parent, DLG_REFINE, Refine_OptionsProc) == IDOK;
-    g_options = previous;
+    g_refineOptions = previous;
     if (!run) return 1;
     if (o.mode != REFINE_REMESH &&
         Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_NODE), DBT_NODE,

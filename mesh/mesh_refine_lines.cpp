@@ -23,7 +23,7 @@ constexpr int32_t TITLE_RATIO = 21842, LABEL_PER_ELEM = 21843, MSG_LOADS = 26604
 
 bool IsLineType(int32_t type) { return (type >= 1 && type <= 10) || type == 30 || type == 31; }
 
-bool ReadNode(int32_t id, NodeRecord* n)
+bool ReadRefineLineNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
@@ -42,7 +42,7 @@ bool VaryingOffsets(int32_t property)
     return a[0] != b[0] || a[1] != b[1];
 }
 
-int32_t NextFree(int32_t type)
+int32_t RefineLineNextFree(int32_t type)
 {
     ModelHeader* h = Db_Header();
     const int32_t step = type == DBT_ELEMENT && h->idIncrement[type] > 0 ? h->idIncrement[type] : 1;
@@ -70,7 +70,7 @@ bool Refine_SplitLineElements(HWND window, int32_t listType, int32_t list, int32
         if (e.refCount[0] != 0) Msg_Print(MSGF_ERROR, MSG_LOADS, name, static_cast<long>(id));
         if (e.elemType == ELEM_BEAM && VaryingOffsets(e.property)) Msg_Print(MSGF_ERROR, MSG_OFFSETS, name, static_cast<long>(id));
         NodeRecord n1, n2;
-        if (!ReadNode(e.node[0], &n1) || !ReadNode(e.node[1], &n2)) continue;
+        if (!ReadRefineLineNode(e.node[0], &n1) || !ReadRefineLineNode(e.node[1], &n2)) continue;
         // Every stored segment counts its references again.
         if (e.elemType != 10 && e.property > 0) Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, e.property, e.property, 1, DBT_ELEMENT, -1);
         if (e.orientNode > 0) Db_AdjustRefCounts(DBT_NODE, SET_MAIN, e.orientNode, e.orientNode, 1, DBT_ELEMENT, -1);
@@ -91,11 +91,11 @@ bool Refine_SplitLineElements(HWND window, int32_t listType, int32_t list, int32
             mid.x = n1.x + t * (n2.x - n1.x);
             mid.y = n1.y + t * (n2.y - n1.y);
             mid.z = n1.z + t * (n2.z - n1.z);
-            const int32_t nodeId = NextFree(DBT_NODE);
+            const int32_t nodeId = RefineLineNextFree(DBT_NODE);
             if (!Id_IsValid(nodeId) || !Ent_StoreNode(nodeId, &mid, false)) return false;
             work.node[1] = nodeId;
             for (int32_t d = 0; d < 3; d++) work.offsetB[d] = a0[d] + t * (b0[d] - a0[d]);
-            const int32_t elemId = k == 1 ? id : NextFree(DBT_ELEMENT);
+            const int32_t elemId = k == 1 ? id : RefineLineNextFree(DBT_ELEMENT);
             ElementRecord stored = work;
             if (!Id_IsValid(elemId) || !Elem_Store(elemId, &stored, false, false)) return false;
             work.refCount[0] = 0;
@@ -106,7 +106,7 @@ bool Refine_SplitLineElements(HWND window, int32_t listType, int32_t list, int32
         work.node[1] = lastNode;
         std::memcpy(work.offsetB, b0, sizeof b0);
         std::memcpy(work.releaseB, releaseB, sizeof releaseB);
-        const int32_t elemId = NextFree(DBT_ELEMENT);
+        const int32_t elemId = RefineLineNextFree(DBT_ELEMENT);
         if (!Id_IsValid(elemId) || !Elem_Store(elemId, &work, false, false)) return false;
     }
     return true;

@@ -36,10 +36,10 @@
 namespace {
 
 constexpr int32_t MSG_NO_REGIONS = 11239, MSG_REGION_FAILED = 26606, MSG_REFERENCED = 26607;
-constexpr int32_t TITLE_OPTIONS = 21657, LABEL_SIZE = 21659;
+constexpr int32_t TITLE_OPTIONS = 21657, LABEL_REMESH_SIZE = 21659;
 constexpr int32_t LIST_BOUNDARY = 41, LIST_OLD = 42;
 
-bool NodePos(int32_t id, double p[3])
+bool RemeshNodePos(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
@@ -62,7 +62,7 @@ bool CutEdge(int32_t a, int32_t b, double length, double h, EdgeNodes* cache, st
         if (length > h) {
             const int32_t n = static_cast<int32_t>(length / h) + 1;
             double p[3], q[3];
-            if (!NodePos(key.first, p) || !NodePos(key.second, q)) return false;
+            if (!RemeshNodePos(key.first, p) || !RemeshNodePos(key.second, q)) return false;
             ModelHeader* hd = Db_Header();
             for (int32_t k = 1; k < n; k++) {
                 NodeRecord node;
@@ -120,7 +120,7 @@ bool ChainLoops(const std::vector<std::pair<int32_t, int32_t>>& segments, std::v
         double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
         for (int32_t n : loop) {
             double p[3];
-            if (!NodePos(n, p)) continue;
+            if (!RemeshNodePos(n, p)) continue;
             for (int32_t k = 0; k < 3; k++) {
                 lo[k] = std::min(lo[k], p[k]);
                 hi[k] = std::max(hi[k], p[k]);
@@ -154,10 +154,10 @@ bool MeshRegion(HWND window, const std::vector<RemeshFaceRecord>& faces, double 
     if (!Mesh_FindBoundarySurface(0, DBT_NODE, LIST_BOUNDARY, &normal[0], &normal[1], &normal[2])) return false;
     // Axes: the normal and a direction in the plane from the first boundary node.
     double p0[3], q[3];
-    if (!NodePos(loops[0][0], p0)) return false;
+    if (!RemeshNodePos(loops[0][0], p0)) return false;
     bool found = false;
     for (size_t k = 1; k < loops[0].size() && !found; k++) {
-        if (!NodePos(loops[0][k], q)) continue;
+        if (!RemeshNodePos(loops[0][k], q)) continue;
         double d[3] = {q[0] - p0[0], q[1] - p0[1], q[2] - p0[2]};
         const double along = d[0] * normal[0] + d[1] * normal[1] + d[2] * normal[2];
         for (int32_t i = 0; i < 3; i++) d[i] -= along * normal[i];
@@ -182,7 +182,7 @@ bool MeshRegion(HWND window, const std::vector<RemeshFaceRecord>& faces, double 
         for (size_t l = 0; l < loops.size(); l++)
             for (size_t k = 0; k < loops[l].size(); k++) {
                 double p[3];
-                if (!NodePos(loops[l][k], p)) return false;
+                if (!RemeshNodePos(loops[l][k], p)) return false;
                 BoundaryPointRecord b{};
                 b.x = rec.planeX[0] * p[0] + rec.planeX[1] * p[1] + rec.planeX[2] * p[2];
                 b.y = rec.planeY[0] * p[0] + rec.planeY[1] * p[1] + rec.planeY[2] * p[2];
@@ -290,7 +290,7 @@ bool Mesh_RemeshRegionsCmd(HWND parent)
         return false;
     }
     double h = Remesh_DefaultMeshSize();
-    if (!Dlg_EnterRealInRange(parent, TITLE_OPTIONS, LABEL_SIZE, 1e-15, 9.99e30, &h)) return false;
+    if (!Dlg_EnterRealInRange(parent, TITLE_OPTIONS, LABEL_REMESH_SIZE, 1e-15, 9.99e30, &h)) return false;
     BoundaryMeshOptions* const current = Mesh_CurrentBoundaryOptions();
     BoundaryMeshOptions options{};
     bool ok = Mesh_BoundaryMeshDialog(parent, &options, 2, 0, true, false, nullptr);

@@ -41,15 +41,15 @@
 namespace {
 
 constexpr int32_t DLG_EDIT_REGIONS = 292;
-constexpr int32_t TITLE_SELECT = 22176, TITLE_OPTIONS = 21657, LABEL_TOLERANCE = 21677, ASK_FREE_EDGES = 15114,
-                  MSG_LOADING = 10746, MSG_PROPERTIES = 10743, MSG_FOUND = 10748, MSG_NO_REGIONS = 11239,
-                  MSG_SAME_TWICE = 10793, MSG_NOT_ADJACENT = 10795;
-constexpr int32_t IDC_MOVE = 11131, IDC_TARGET = 11132;
+constexpr int32_t TITLE_REGION_SELECT = 22176, TITLE_REGION_OPTIONS = 21657, LABEL_TOLERANCE = 21677, ASK_FREE_EDGES = 15114,
+                  MSG_LOADING = 10746, MSG_PROPERTIES = 10743, MSG_FOUND = 10748, MSG_REGION_NO_REGIONS = 11239,
+                  MSG_REGION_SAME_TWICE = 10793, MSG_NOT_ADJACENT = 10795;
+constexpr int32_t IDC_REGION_MOVE = 11131, IDC_TARGET = 11132;
 constexpr int32_t LIST = 1;
 
 using Faces = std::map<int32_t, RemeshFaceRecord>;
 
-bool NodePos(int32_t id, double p[3])
+bool RegionNodePos(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
@@ -116,7 +116,7 @@ bool Remesh_FaceGeometry(RemeshFaceRecord* f)
 {
     double p[3][3];
     for (int32_t k = 0; k < 3; k++)
-        if (!NodePos(f->corner[k], p[k])) return false;
+        if (!RegionNodePos(f->corner[k], p[k])) return false;
     double u[3], v[3];
     for (int32_t k = 0; k < 3; k++) {
         const double* a = p[k];
@@ -176,8 +176,8 @@ void Remesh_ClassifyEdge(RemeshFaceRecord* f, int32_t p, RemeshFaceRecord* g, in
         return;
     }
     double a[3], b[3];
-    NodePos(f->corner[p], a);
-    NodePos(f->corner[(p + 1) % 3], b);
+    RegionNodePos(f->corner[p], a);
+    RegionNodePos(f->corner[(p + 1) % 3], b);
     double d = 0;
     for (int32_t k = 0; k < 3; k++) d += (f->centre[k] + g->centre[k] - a[k] - b[k]) * f->normal[k];
     f->edgeKind[p] = g->edgeKind[q] = d > 1e-8 ? REMESH_EDGE_FOLD_OUT : REMESH_EDGE_FOLD_IN;
@@ -198,7 +198,7 @@ bool Remesh_LoadFaces(int32_t elementList, int32_t* freeEdges)
         f.element = id;
         for (int32_t k = 0; k < 3; k++) f.corner[k] = e.node[k];
         double p[3][3];
-        if (!NodePos(e.node[0], p[0]) || !NodePos(e.node[1], p[1]) || !NodePos(e.node[2], p[2])) continue;
+        if (!RegionNodePos(e.node[0], p[0]) || !RegionNodePos(e.node[1], p[1]) || !RegionNodePos(e.node[2], p[2])) continue;
         double u[3], v[3];
         for (int32_t d = 0; d < 3; d++) {
             f.centre[d] = (p[0][d] + p[1][d] + p[2][d]) / 3.0;
@@ -350,10 +350,10 @@ bool Mesh_AutoRemeshCmd(HWND parent)
 {
     for (int32_t type : {DBT_REMESH_FACE, DBT_ID_BITS, DBT_ID_ORDER, 74}) Db_DeleteAllSets(type);
     if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT,
-                           TITLE_SELECT, DBT_ID_RANGES, LIST, 1, DBT_ID_BITS, LIST, 1, 1) < 1)
+                           TITLE_REGION_SELECT, DBT_ID_RANGES, LIST, 1, DBT_ID_BITS, LIST, 1, 1) < 1)
         return false;
     double tolerance = 15.0;
-    bool ok = Dlg_EnterRealInRange(parent, TITLE_OPTIONS, LABEL_TOLERANCE, 1.0, 25.0, &tolerance);
+    bool ok = Dlg_EnterRealInRange(parent, TITLE_REGION_OPTIONS, LABEL_TOLERANCE, 1.0, 25.0, &tolerance);
     // The split triangles join the selection.
     ok = ok && Elem_SplitQuads(parent, LIST, LIST, true);
     int32_t freeEdges = 0;
@@ -381,14 +381,14 @@ intptr_t EditRegionProcImpl(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             int32_t move = 0, target = 0;
             char name[21];
             Entities_TypeName(DBT_ELEMENT, name);
-            if (Dlg_GetEntityId(0, DBT_ELEMENT, SET_MAIN, dlg, IDC_MOVE, &move) &&
+            if (Dlg_GetEntityId(0, DBT_ELEMENT, SET_MAIN, dlg, IDC_REGION_MOVE, &move) &&
                 Dlg_GetEntityId(0, DBT_ELEMENT, SET_MAIN, dlg, IDC_TARGET, &target)) {
                 RemeshFaceRecord f, g;
                 ElementRecord te;
                 int32_t k1 = move, k2 = target, k3 = target;
                 if (move == target) {
-                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SAME_TWICE, name);
-                    Win_SetFocus(Win_GetDlgItem(dlg, IDC_MOVE));
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_REGION_SAME_TWICE, name);
+                    Win_SetFocus(Win_GetDlgItem(dlg, IDC_REGION_MOVE));
                 } else if (Db_AccessRecord(DB_OP_READ, DBT_REMESH_FACE, DB_SEEK_NONE, SET_MAIN, &k1, &f, sizeof f) &&
                            Db_AccessRecord(DB_OP_READ, DBT_REMESH_FACE, DB_SEEK_NONE, SET_MAIN, &k2, &g, sizeof g) &&
                            Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &k3, &te, sizeof te)) {
@@ -436,7 +436,7 @@ intptr_t Remesh_EditRegionProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) { return 
 bool Mesh_EditRegionsCmd(HWND parent)
 {
     if (!Id_IsValid(Db_NextId(0, DBT_REMESH_FACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1))) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_REGIONS);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_REGION_NO_REGIONS);
         return false;
     }
     return Dlg_Modal(parent, DLG_EDIT_REGIONS, Remesh_EditRegionProc) == IDOK;

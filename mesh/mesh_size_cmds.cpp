@@ -36,14 +36,14 @@
 
 namespace {
 
-constexpr int32_t TITLE_SET_SIZE = 20835, TITLE_POINT_SIZE = 20836, LABEL_POINT_SIZE = 20837;
-constexpr int32_t TITLE_DEFAULT = 20957, LABEL_SIZE = 20958, LABEL_MIN_ELEM = 20177;
+constexpr int32_t TITLE_SIZE_CMD_SET_SIZE = 20835, TITLE_POINT_SIZE = 20836, LABEL_POINT_SIZE = 20837;
+constexpr int32_t TITLE_DEFAULT = 20957, LABEL_SIZE_CMD_SIZE = 20958, LABEL_MIN_ELEM = 20177;
 constexpr int32_t TITLE_ONE_SURFACE = 22046, TITLE_SURFACE_POINTS = 22065, TITLE_SURFACE_NODES = 22797;
 constexpr int32_t ASK_SAVE_CUSTOM = 15177, MSG_NOT_MAPPABLE = 11054, MSG_SKIP_MAPPED = 11055, MSG_TOO_MANY_POINTS = 11030;
 constexpr int32_t DLG_SIZE_ALONG = 176, DLG_INTERACTIVE = 383, DLG_MAPPED = 213, DLG_SURFACE_POINTS = 438;
-constexpr int32_t IDC_BY_COUNT = 14001, IDC_BY_SIZE = 14002, IDC_COUNT = 11401, IDC_SIZE = 11402;
+constexpr int32_t IDC_BY_COUNT = 14001, IDC_BY_SIZE = 14002, IDC_SIZE_CMD_COUNT = 11401, IDC_SIZE_CMD_SIZE = 11402;
 constexpr int32_t IDC_MIN_FIRST_BOX = 13001, IDC_MIN_FIRST_FIELD = 11403, IDC_RESET = 12504;
-constexpr int32_t IDC_STEP = 11001, IDC_SET_TO = 11002, IDC_ADD = 14001, IDC_SUBTRACT = 14002, IDC_SET = 14003,
+constexpr int32_t IDC_STEP = 11001, IDC_SET_TO = 11002, IDC_SIZE_CMD_ADD = 14001, IDC_SUBTRACT = 14002, IDC_SET = 14003,
                   IDC_CURVE = 11201;
 constexpr int32_t IDC_S_COUNT = 11001, IDC_S_BIAS = 10501, IDC_T_COUNT = 11002, IDC_T_BIAS = 10502;
 constexpr int32_t IDC_USE_POINTS = 14001, IDC_USE_NODES = 14002, IDC_CREATE_POINTS = 14003, IDC_REMOVE_ALL = 14004;
@@ -71,8 +71,8 @@ intptr_t FocusOrZero(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 void SizeEnable(HWND dlg)
 {
     const bool bySize = Win_IsDlgButtonChecked(dlg, IDC_BY_SIZE) != 0;
-    Dlg_Enable(dlg, IDC_COUNT, !bySize);
-    Dlg_Enable(dlg, IDC_SIZE, bySize);
+    Dlg_Enable(dlg, IDC_SIZE_CMD_COUNT, !bySize);
+    Dlg_Enable(dlg, IDC_SIZE_CMD_SIZE, bySize);
     for (int32_t k = 0; k < 3; k++) {
         Dlg_Enable(dlg, IDC_MIN_FIRST_BOX + k, bySize);
         Dlg_Enable(dlg, IDC_MIN_FIRST_FIELD + k, bySize && Win_IsDlgButtonChecked(dlg, IDC_MIN_FIRST_BOX + k) != 0);
@@ -86,10 +86,10 @@ void SizeInit(HWND dlg)
     Dlg_InitPlacement(dlg, 0, 0);
     if (r.count == 0 && r.elementSize > 0.0) {
         Win_CheckRadioButton(dlg, IDC_BY_COUNT, IDC_BY_SIZE, IDC_BY_SIZE);
-        Dlg_SetReal(dlg, IDC_SIZE, r.elementSize, 0, 10);
+        Dlg_SetReal(dlg, IDC_SIZE_CMD_SIZE, r.elementSize, 0, 10);
     } else {
         Win_CheckRadioButton(dlg, IDC_BY_COUNT, IDC_BY_SIZE, IDC_BY_COUNT);
-        if ((r.count & CURVE_MESH_COUNT_MASK) > 0) Dlg_SetInt(dlg, IDC_COUNT, r.count & CURVE_MESH_COUNT_MASK);
+        if ((r.count & CURVE_MESH_COUNT_MASK) > 0) Dlg_SetInt(dlg, IDC_SIZE_CMD_COUNT, r.count & CURVE_MESH_COUNT_MASK);
     }
     const int32_t minimums[3] = {1, 12, 2};
     for (int32_t k = 0; k < 3; k++) {
@@ -100,7 +100,7 @@ void SizeInit(HWND dlg)
                          (r.count & CURVE_MESH_BY_LENGTH) != 0 ? IDC_SPACING_LENGTH : IDC_SPACING_PARAM);
     MeshBias_Show(dlg, r.count, r.bias);
     SizeEnable(dlg);
-    Dlg_FocusControl(dlg, Win_IsDlgButtonChecked(dlg, IDC_BY_SIZE) != 0 ? IDC_SIZE : IDC_COUNT);
+    Dlg_FocusControl(dlg, Win_IsDlgButtonChecked(dlg, IDC_BY_SIZE) != 0 ? IDC_SIZE_CMD_SIZE : IDC_SIZE_CMD_COUNT);
 }
 
 bool SizeRead(HWND dlg)
@@ -110,12 +110,12 @@ bool SizeRead(HWND dlg)
     double size = 0.0;
     int32_t minimums[3] = {1, 1, 1};
     if (Win_IsDlgButtonChecked(dlg, IDC_BY_SIZE) != 0) {
-        if (!Dlg_GetRealInRange(1e-15, DLG_REAL_LIMIT, dlg, IDC_SIZE, &size)) return false;
+        if (!Dlg_GetRealInRange(1e-15, DLG_REAL_LIMIT, dlg, IDC_SIZE_CMD_SIZE, &size)) return false;
         for (int32_t k = 0; k < 3; k++)
             if (Win_IsDlgButtonChecked(dlg, IDC_MIN_FIRST_BOX + k) != 0 &&
                 !Dlg_GetIntInRange(1, MESHSIZE_MAX_COUNT, dlg, IDC_MIN_FIRST_FIELD + k, &minimums[k]))
                 return false;
-    } else if (!Dlg_GetIntInRange(1, MESHSIZE_MAX_COUNT, dlg, IDC_COUNT, &count)) {
+    } else if (!Dlg_GetIntInRange(1, MESHSIZE_MAX_COUNT, dlg, IDC_SIZE_CMD_COUNT, &count)) {
         return false;
     }
     double bias;
@@ -208,7 +208,7 @@ intptr_t InteractiveProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
         Dlg_SetInt(dlg, IDC_STEP, 1);
-        Win_CheckRadioButton(dlg, IDC_ADD, IDC_SET, IDC_ADD);
+        Win_CheckRadioButton(dlg, IDC_SIZE_CMD_ADD, IDC_SET, IDC_SIZE_CMD_ADD);
         Dlg_FocusControl(dlg, IDC_CURVE);
         return 0;
     case WM_COMMAND: {
@@ -219,7 +219,7 @@ intptr_t InteractiveProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDC_CURVE && HIWORD(w) == EN_KILLFOCUS) {
             InteractiveStep(dlg);
-        } else if (id >= IDC_ADD && id <= IDC_SET && HIWORD(w) == BN_CLICKED) {
+        } else if (id >= IDC_SIZE_CMD_ADD && id <= IDC_SET && HIWORD(w) == BN_CLICKED) {
             Dlg_FocusControl(dlg, IDC_CURVE);
         }
         Dlg_DefaultHandler(dlg, w, l);
@@ -336,7 +336,7 @@ bool Mesh_DefaultSizeCmd(HWND parent)
     double size;
     int32_t minimum;
     Mesh_GetDefaultSize(&size, &minimum);
-    if (!Dlg_EnterTwoValues(parent, 1e-15, DLG_REAL_LIMIT, TITLE_DEFAULT, LABEL_SIZE, &size, LABEL_MIN_ELEM, &minimum))
+    if (!Dlg_EnterTwoValues(parent, 1e-15, DLG_REAL_LIMIT, TITLE_DEFAULT, LABEL_SIZE_CMD_SIZE, &size, LABEL_MIN_ELEM, &minimum))
         return false;
     Mesh_SetDefaultSize(size, minimum);
     return true;
@@ -345,7 +345,7 @@ bool Mesh_DefaultSizeCmd(HWND parent)
 bool Mesh_SizeAtPointCmd(HWND parent)
 {
     std::vector<int32_t> ids;
-    if (!MeshAttr_SelectIds(parent, DBT_POINT, TITLE_SET_SIZE, &ids)) return false;
+    if (!MeshAttr_SelectIds(parent, DBT_POINT, TITLE_SIZE_CMD_SET_SIZE, &ids)) return false;
     PointRecord first;
     double size = MeshAttr_ReadMain(DBT_POINT, ids[0], &first) ? first.meshSize : 0.1;
     if (!Dlg_EnterRealInRange(parent, TITLE_POINT_SIZE, LABEL_POINT_SIZE, 0.0, DLG_REAL_LIMIT, &size)) return false;
@@ -376,7 +376,7 @@ bool Mesh_ApplySizeRequest(int32_t curveId, const MeshSizeRequest& r)
 bool Mesh_SizeAlongCurveCmd(HWND parent)
 {
     std::vector<int32_t> ids;
-    if (!MeshAttr_SelectIds(parent, DBT_CURVE, TITLE_SET_SIZE, &ids)) return false;
+    if (!MeshAttr_SelectIds(parent, DBT_CURVE, TITLE_SIZE_CMD_SET_SIZE, &ids)) return false;
     std::memset(&s_size, 0, sizeof s_size);
     MeshSizeRequest& r = s_size.request;
     r.entityType = DBT_CURVE;
@@ -435,7 +435,7 @@ bool Mesh_SetMappedDivisions(int32_t surfaceId, const MeshSizeRequest& r)
 bool Mesh_MappedDivisionsCmd(HWND parent)
 {
     std::vector<int32_t> ids;
-    if (!MeshAttr_SelectIds(parent, DBT_SURFACE, TITLE_SET_SIZE, &ids)) return false;
+    if (!MeshAttr_SelectIds(parent, DBT_SURFACE, TITLE_SIZE_CMD_SET_SIZE, &ids)) return false;
     std::memset(&s_size, 0, sizeof s_size);
     MeshSizeRequest& r = s_size.request;
     r.entityType = DBT_SURFACE;

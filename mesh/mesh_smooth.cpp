@@ -27,6 +27,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/select_entities.h"
+#include "mesh/mesh_element_read.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "render_gdi/gdi_free_edges.h"
@@ -42,14 +43,14 @@ constexpr int32_t PROMPT_SELECT_SMOOTH = 20834;
 constexpr int32_t PROMPT_SELECT_FIXED = 20833;
 constexpr int32_t DLG_SMOOTH = 179;
 constexpr int32_t SELECT_METHOD_IDS = 90;   // selection by IDs
-constexpr int32_t IDC_LAPLACIAN = 14001;
-constexpr int32_t IDC_CENTROIDAL = 14002;
-constexpr int32_t IDC_ITERATIONS = 11001;
+constexpr int32_t IDC_SMOOTH_LAPLACIAN = 14001;
+constexpr int32_t IDC_SMOOTH_CENTROIDAL = 14002;
+constexpr int32_t IDC_SMOOTH_ITERATIONS = 11001;
 constexpr int32_t IDC_TOLERANCE = 10502;
 constexpr int32_t IDC_FIX_NODES = 12001;
 constexpr int32_t SMOOTH_SET = 1;
 constexpr int32_t VIEW_RECORD = 22;
-constexpr int32_t PARAM_RECORD = 71;
+constexpr int32_t PARAM_SMOOTH_RECORD = 71;
 
 enum SmoothKind { KIND_NONE, KIND_PLANAR, KIND_SOLID };
 
@@ -59,22 +60,16 @@ struct SmoothModule {
 };
 SmoothModule g_smooth;
 
-bool ReadNode(int32_t id, NodeRecord* n)
+bool ReadSmoothNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
 }
 
-bool WriteNode(int32_t id, NodeRecord* n)
+bool WriteSmoothNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
-}
-
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
 }
 
 bool Record(int32_t op, int32_t type, int32_t set, int32_t id, void* buffer, int32_t size)
@@ -94,13 +89,13 @@ int32_t FirstUnusedBits(int32_t from)
 
 // ---- the inversion guard: corner triples whose orientation a move may not flip
 
-struct Corners {
+struct SmoothCorners {
     int32_t corner, a, b, c;   // c -1 for planar corners (cross product of the two edges)
 };
 
-std::vector<Corners> BuildCornerTriples(int32_t topology)
+std::vector<SmoothCorners> BuildCornerTriples(int32_t topology)
 {
-    std::vector<Corners> out;
+    std::vector<SmoothCorners> out;
     switch (topology) {
     case TOPO_TRIA3:
     case TOPO_TRIA6:
@@ -134,14 +129,14 @@ std::vector<Corners> BuildCornerTriples(int32_t topology)
 }
 
 // The corner triples of a topology, built once: the guard asks for them at every node move.
-const std::vector<Corners>& CornerTriples(int32_t topology)
+const std::vector<SmoothCorners>& CornerTriples(int32_t topology)
 {
-    static const std::vector<std::vector<Corners>> tables = [] {
-        std::vector<std::vector<Corners>> t;
+    static const std::vector<std::vector<SmoothCorners>> tables = [] {
+        std::vector<std::vector<SmoothCorners>> t;
         for (int32_t k = 0; k <= TOPO_NONE; k++) t.push_back(BuildCornerTriples(k));
         return t;
     }();
-    static const std::vector<Corners> none;
+    static const std::vector<SmoothCorners> none;
     return topology >= 0 && topology <= TOPO_NONE ? tables[static_cast<size_t>(topology)] : none;
 }
 
@@ -149,19 +144,19 @@ struct Guard {
     std::map<int32_t, std::vector<int32_t>> elementsOf;   // node -> elements of the guard list
 };
 
-void Sub(const double* p, const double* q, double* out)
+void SmoothSub(const double* p, const double* q, double* out)
 {
     for (int i = 0; i < 3; i++) out[i] = p[i] - q[i];
 }
 
-void Cross(const double* u, const double* v, double* out)
+void SmoothCross(const double* u, const double* v, double* out)
 {
     out[0] = u[1] * v[2] - u[2] * v[1];
     out[1] = u[2] * v[0] - u[0] * v[2];
     out[2] = u[0] * v[1] - u[1] * v[0];
 }
 
-double Dot(const double* u, const double* v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
+double SmoothDot(const double* u, const double* v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
 
 // An element of the guard with the positions of its first eight node slots, read once per move.
 struct GuardElement {
@@ -175,7 +170,7 @@ bool ReadPositions(GuardElement* g)
         g->pos[s][0] = g->pos[s][1] = g->pos[s][2] = 0;
         if (g->e.node[s] == 0) continue;
         NodeRecord n;
-        if (!ReadNode(g->e.node[s], &n)) return false;
+        if (!ReadSmoothNode(g->e.node[s], &n)) return false;
         g->pos[s][0] = n.x;
         g->pos[s][1] = n.y;
         g->pos[s][2] = n.z;
@@ -192,19 +187,19 @@ int32_t Orientations(const GuardElement& g, int32_t moved, const double* at, con
     auto position = [&](int32_t slot) { return g.e.node[slot] == moved && at ? at : g.pos[slot]; };
     if (sumNormal) sumNormal[0] = sumNormal[1] = sumNormal[2] = 0;
     int32_t count = 0;
-    for (const Corners& c : CornerTriples(g.e.topology)) {
+    for (const SmoothCorners& c : CornerTriples(g.e.topology)) {
         if (count == 8) break;
         double u[3], v[3], w[3], x[3];
-        Sub(position(c.a), position(c.corner), u);
-        Sub(position(c.b), position(c.corner), v);
-        Cross(u, v, x);
+        SmoothSub(position(c.a), position(c.corner), u);
+        SmoothSub(position(c.b), position(c.corner), v);
+        SmoothCross(u, v, x);
         if (c.c < 0) {
             if (sumNormal)
                 for (int i = 0; i < 3; i++) sumNormal[i] += x[i];
-            out[count++] = normal ? Dot(x, normal) : 0;
+            out[count++] = normal ? SmoothDot(x, normal) : 0;
         } else {
-            Sub(position(c.c), position(c.corner), w);
-            out[count++] = Dot(x, w);
+            SmoothSub(position(c.c), position(c.corner), w);
+            out[count++] = SmoothDot(x, w);
         }
     }
     return count;
@@ -223,7 +218,7 @@ bool MoveKeepsOrientation(const Guard& guard, int32_t node, const double to[3])
     double patch[3] = {0, 0, 0};
     for (int32_t id : it->second) {
         GuardElement g;
-        if (!ReadElement(id, &g.e) || !ReadPositions(&g)) continue;
+        if (!Mesh_ReadElement(id, &g.e) || !ReadPositions(&g)) continue;
         double values[8], normal[3];
         Orientations(g, node, nullptr, nullptr, values, normal);
         for (int i = 0; i < 3; i++) patch[i] += normal[i];
@@ -249,8 +244,8 @@ Guard BuildGuard(int32_t elementList)
     for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
          id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
-        for (const Corners& c : CornerTriples(e.topology))
+        if (!Mesh_ReadElement(id, &e)) continue;
+        for (const SmoothCorners& c : CornerTriples(e.topology))
             if (e.node[c.corner] != 0) g.elementsOf[e.node[c.corner]].push_back(id);
     }
     return g;
@@ -258,7 +253,7 @@ Guard BuildGuard(int32_t elementList)
 
 // ---- dialog 179
 
-intptr_t FocusOrZero(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+intptr_t SmoothFocusOrZero(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     if (msg == DLG_FOCUS_REQUEST) {
         Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
@@ -292,13 +287,13 @@ bool Mesh_BuildSmoothingNeighbours(int32_t set, int32_t elementList, uint8_t met
     for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
          id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Mesh_ReadElement(id, &e)) continue;
         const int32_t t = e.topology;
         if (hasMidside && (t == TOPO_TRIA6 || t == TOPO_QUAD8 || t == TOPO_TETRA10 || t == TOPO_WEDGE15 || t == TOPO_BRICK20))
             *hasMidside = true;
         if (method == 1) {
             // Each corner gets its edge neighbours; for planar corners the two adjacent corners.
-            for (const Corners& c : CornerTriples(t)) {
+            for (const SmoothCorners& c : CornerTriples(t)) {
                 const int32_t n = e.node[c.corner];
                 if (n == 0) continue;
                 const int32_t others[3] = {c.a, c.b, c.c};
@@ -333,7 +328,7 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, int32_t set, int32_t fixe
             for (int32_t k = 0; k < SMOOTH_MAX_NEIGHBOURS && r.neighbour[k] != 0; k++) {
                 if (options->method == 1) {
                     NodeRecord n;
-                    if (!ReadNode(r.neighbour[k], &n)) continue;
+                    if (!ReadSmoothNode(r.neighbour[k], &n)) continue;
                     sum[0] += n.x;
                     sum[1] += n.y;
                     sum[2] += n.z;
@@ -352,7 +347,7 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, int32_t set, int32_t fixe
             if (!(weight > 0)) {
                 // No new position: the node keeps its own.
                 NodeRecord n;
-                if (!ReadNode(id, &n)) continue;
+                if (!ReadSmoothNode(id, &n)) continue;
                 r.position[0] = n.x;
                 r.position[1] = n.y;
                 r.position[2] = n.z;
@@ -368,7 +363,7 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, int32_t set, int32_t fixe
             if (fixed(id)) continue;
             SmoothNodeRecord r;
             NodeRecord n;
-            if (!Record(DB_OP_READ, DBT_SMOOTH_NODE, set, id, &r, sizeof r) || !ReadNode(id, &n)) continue;
+            if (!Record(DB_OP_READ, DBT_SMOOTH_NODE, set, id, &r, sizeof r) || !ReadSmoothNode(id, &n)) continue;
             if (!MoveKeepsOrientation(guard, id, r.position)) continue;
             if (largest <= options->tolerance) {
                 const double d = std::sqrt((n.x - r.position[0]) * (n.x - r.position[0]) +
@@ -379,7 +374,7 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, int32_t set, int32_t fixe
             n.x = r.position[0];
             n.y = r.position[1];
             n.z = r.position[2];
-            if (!WriteNode(id, &n)) return false;
+            if (!WriteSmoothNode(id, &n)) return false;
         }
         if (largest <= options->tolerance) {
             if (detailed)
@@ -396,9 +391,9 @@ bool Mesh_SmoothDlgRead(HWND dlg, SmoothingOptions* options)
 {
     int32_t iterations;
     double tolerance;
-    if (!Dlg_GetIntInRange(1, 1000, dlg, IDC_ITERATIONS, &iterations)) return false;
+    if (!Dlg_GetIntInRange(1, 1000, dlg, IDC_SMOOTH_ITERATIONS, &iterations)) return false;
     if (!Dlg_GetRealInRange(0.0, DLG_REAL_LIMIT, dlg, IDC_TOLERANCE, &tolerance)) return false;
-    options->method = Dlg_GetRadio(dlg, IDC_LAPLACIAN, IDC_CENTROIDAL, IDC_LAPLACIAN) == IDC_LAPLACIAN ? 1 : 0;
+    options->method = Dlg_GetRadio(dlg, IDC_SMOOTH_LAPLACIAN, IDC_SMOOTH_CENTROIDAL, IDC_SMOOTH_LAPLACIAN) == IDC_SMOOTH_LAPLACIAN ? 1 : 0;
     options->iterations = iterations;
     options->tolerance = tolerance;
     return true;
@@ -409,8 +404,8 @@ intptr_t Mesh_SmoothDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     SmoothingOptions* o = g_smooth.current;
     switch (msg) {
     case WM_INITDIALOG:
-        Win_CheckRadioButton(dlg, IDC_LAPLACIAN, IDC_CENTROIDAL, IDC_LAPLACIAN);
-        Dlg_SetInt(dlg, IDC_ITERATIONS, 10);
+        Win_CheckRadioButton(dlg, IDC_SMOOTH_LAPLACIAN, IDC_SMOOTH_CENTROIDAL, IDC_SMOOTH_LAPLACIAN);
+        Dlg_SetInt(dlg, IDC_SMOOTH_ITERATIONS, 10);
         Dlg_SetReal(dlg, IDC_TOLERANCE, 0.001, 10, 7);
         return 0;
     case WM_COMMAND: {
@@ -430,7 +425,7 @@ intptr_t Mesh_SmoothDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         return 1;
     }
     default:
-        return FocusOrZero(dlg, msg, w, l);
+        return SmoothFocusOrZero(dlg, msg, w, l);
     }
 }
 
@@ -452,7 +447,7 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
             bool planar = false, solid = false;
             for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 1, id)) {
                 ElementRecord e;
-                if (!ReadElement(id, &e)) continue;
+                if (!Mesh_ReadElement(id, &e)) continue;
                 planar = planar || IsPlanarType(e.elemType);
                 solid = solid || IsSolidType(e.elemType);
             }
@@ -489,7 +484,7 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
                 FreeFaceRecord r;
                 ElementRecord e;
                 if (!Record(DB_OP_READ, DBT_FREE_FACE, table, id, &r, sizeof r)) break;
-                if (!ReadElement(r.element, &e)) continue;
+                if (!Mesh_ReadElement(r.element, &e)) continue;
                 int32_t nodes[ELEM_FACE_NODES];
                 uint8_t edge, tri, mid;
                 if (!Gdi_ElementFaceNodes(e, r.face, nodes, 0, 0, &edge, &tri, &mid)) continue;
@@ -533,17 +528,17 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
                  ok && Id_IsValid(id); id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, SMOOTH_SET, id, 1)) {
                 NodeRecord n;
                 PointListRecord p;
-                if (!ReadNode(id, &n) || !Record(DB_OP_READ, PARAM_RECORD, paramSet, id, &p, sizeof p)) continue;
+                if (!ReadSmoothNode(id, &n) || !Record(DB_OP_READ, PARAM_SMOOTH_RECORD, paramSet, id, &p, sizeof p)) continue;
                 original[id] = n;
                 if (IdList_Contains(DBT_ID_BITS, fixedList, id)) {
                     double xyz[3] = {n.x, n.y, n.z};
                     std::memcpy(p.unused24, xyz, sizeof xyz);
-                    ok = Record(DB_OP_WRITE, PARAM_RECORD, paramSet, id, &p, sizeof p);
+                    ok = Record(DB_OP_WRITE, PARAM_SMOOTH_RECORD, paramSet, id, &p, sizeof p);
                 }
                 n.x = p.x;
                 n.y = p.y;
                 n.z = 0;
-                ok = ok && WriteNode(id, &n);
+                ok = ok && WriteSmoothNode(id, &n);
             }
         }
         const int32_t guard = g_smooth.guardList;
@@ -556,14 +551,14 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
             SurfaceDefinition* def = nullptr;
             if (!Surf_LoadDefinition(nullptr, surfaceId, surface, &def, false, false, false)) {
                 // Without the surface the nodes cannot be mapped back: they return where they were.
-                for (auto& [id, n] : original) WriteNode(id, &n);
+                for (auto& [id, n] : original) WriteSmoothNode(id, &n);
                 result = false;
             } else {
                 for (int32_t id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_AT_OR_AFTER, SMOOTH_SET, ID_MIN, 1);
                      Id_IsValid(id); id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, SMOOTH_SET, id, 1)) {
                     NodeRecord n;
                     PointListRecord p;
-                    if (!ReadNode(id, &n) || !Record(DB_OP_READ, PARAM_RECORD, paramSet, id, &p, sizeof p)) continue;
+                    if (!ReadSmoothNode(id, &n) || !Record(DB_OP_READ, PARAM_SMOOTH_RECORD, paramSet, id, &p, sizeof p)) continue;
                     if (IdList_Contains(DBT_ID_BITS, fixedList, id)) {
                         double xyz[3];
                         std::memcpy(xyz, p.unused24, sizeof xyz);
@@ -574,14 +569,14 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
                         PointListRecord q{};
                         q.x = n.x;
                         q.y = n.y;
-                        Record(DB_OP_WRITE, PARAM_RECORD, paramSet, id, &q, sizeof q);
+                        Record(DB_OP_WRITE, PARAM_SMOOTH_RECORD, paramSet, id, &q, sizeof q);
                         double xyz[3];
                         Surf_EvalDefinition(def, true, n.x, n.y, xyz);
                         n.x = xyz[0];
                         n.y = xyz[1];
                         n.z = xyz[2];
                     }
-                    if (!WriteNode(id, &n)) {
+                    if (!WriteSmoothNode(id, &n)) {
                         result = false;
                         break;
                     }

@@ -62,13 +62,13 @@ bool FaceList(const SolidEngine* e, int32_t body, std::vector<int32_t>* out)
     return true;
 }
 
-bool ReadCurve(int32_t id, CurveRecord* c)
+bool ReadSuppressCurve(int32_t id, CurveRecord* c)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, c, DB_ALL_RECORD);
 }
 
-bool ReadSurface(int32_t id, SurfaceRecord* s)
+bool ReadSuppressSurface(int32_t id, SurfaceRecord* s)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
@@ -88,7 +88,7 @@ int32_t MarkFeature(const int32_t* table, const FeatureSuppressionOptions& o)
 bool Mesh_MarkCurve(int32_t curveId, const FeatureSuppressionOptions& o)
 {
     CurveRecord c;
-    if (!ReadCurve(curveId, &c) || c.fileFlag == o.mode) return false;
+    if (!ReadSuppressCurve(curveId, &c) || c.fileFlag == o.mode) return false;
     c.fileFlag = o.mode;
     if (o.colourCurves) c.color = o.curveColour;
     int32_t key = curveId;
@@ -98,7 +98,7 @@ bool Mesh_MarkCurve(int32_t curveId, const FeatureSuppressionOptions& o)
 bool Mesh_MarkSurface(int32_t surfaceId, const FeatureSuppressionOptions& o)
 {
     SurfaceRecord s;
-    if (!ReadSurface(surfaceId, &s) || s.underlying == o.mode) return false;
+    if (!ReadSuppressSurface(surfaceId, &s) || s.underlying == o.mode) return false;
     s.underlying = o.mode;
     if (o.colourSurfaces) s.color = o.surfaceColour;
     int32_t key = surfaceId;
@@ -159,7 +159,7 @@ int32_t Mesh_SuppressAutomatic(int32_t solidId, const FeatureSuppressionOptions&
         if (e != nullptr && e->areaFace != nullptr && FaceList(e, body, &faces)) {
             for (int32_t id : faces) {
                 SurfaceRecord s;
-                if (!ReadSurface(id, &s) || s.underlying == o.mode) continue;
+                if (!ReadSuppressSurface(id, &s) || s.underlying == o.mode) continue;
                 if (e->areaFace(s.faceHandle, 0) < o.faceArea && Mesh_MarkSurface(id, o)) surfaces++;
             }
         }
@@ -171,7 +171,7 @@ int32_t Mesh_SuppressAutomatic(int32_t solidId, const FeatureSuppressionOptions&
         if (e != nullptr && e->lengthCurve != nullptr && CurveList(e, body, &curves)) {
             for (int32_t id : curves) {
                 CurveRecord c;
-                if (!ReadCurve(id, &c) || c.fileFlag == o.mode) continue;
+                if (!ReadSuppressCurve(id, &c) || c.fileFlag == o.mode) continue;
                 if (e->lengthCurve(c.edgeHandle) < o.edgeLength && Mesh_MarkCurve(id, o)) edges++;
             }
         }
@@ -214,7 +214,7 @@ int32_t Mesh_SuppressSelected(int32_t solidId, const FeatureSuppressionOptions& 
         (void)solidId;
         for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
             CurveRecord c;
-            if (!ReadCurve(id, &c)) continue;
+            if (!ReadSuppressCurve(id, &c)) continue;
             Kernel_Select(c.engineIndex);
             const SolidEngine* e = Kernel_Current();
             int32_t loop = 0;

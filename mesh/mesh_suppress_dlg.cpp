@@ -13,6 +13,7 @@
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
 #include "input/select_entities.h"
+#include "mesh/mesh_dialog_checks.h"
 #include "mesh/mesh_suppress.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -21,15 +22,15 @@
 
 namespace {
 
-constexpr int32_t DLG_SUPPRESS = 335, TITLE_SOLID = 22051, TITLE_EDGES = 22052, TITLE_LOOPS = 22053,
+constexpr int32_t DLG_SUPPRESS = 335, TITLE_SOLID = 22051, TITLE_SUPPRESSION_EDGES = 22052, TITLE_LOOPS = 22053,
                   TITLE_SURFACES = 22064;
-constexpr int32_t IDC_AUTOMATIC = 14001, IDC_MANUAL = 14002, IDC_BY_SIZE = 13001, IDC_BY_AREA = 13002,
-                  IDC_BY_LENGTH = 13003, IDC_SIZE = 10501, IDC_AREA = 10502, IDC_LENGTH = 10503;
+constexpr int32_t IDC_AUTOMATIC = 14001, IDC_MANUAL = 14002, IDC_SUPPRESSION_BY_SIZE = 13001, IDC_BY_AREA = 13002,
+                  IDC_SUPPRESSION_BY_LENGTH = 13003, IDC_SUPPRESSION_SIZE = 10501, IDC_AREA = 10502, IDC_LENGTH = 10503;
 constexpr int32_t IDC_REMOVE = 14101, IDC_RESTORE = 14102, IDC_EDGES = 12003, IDC_LOOPS = 12004, IDC_SURFACES = 12005;
 constexpr int32_t IDC_COLOUR_CURVES = 13004, IDC_CURVE_COLOUR = 11001, IDC_CURVE_PALETTE = 12001,
                   IDC_COLOUR_SURFACES = 13005, IDC_SURFACE_COLOUR = 11002, IDC_SURFACE_PALETTE = 12002,
                   IDC_RESTORE_ALL = 12503;
-constexpr int32_t COLOUR_MAX = 30588;
+constexpr int32_t COLOUR_SUPPRESSION_MAX = 30588;
 
 struct SuppressDlgState {
     FeatureSuppressionOptions* options;   // reached while the command runs
@@ -37,77 +38,75 @@ struct SuppressDlgState {
 };
 SuppressDlgState s_dlg;
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
-
 uint16_t DefaultColour(int32_t type) { return Db_Header()->defaultColor[type]; }
 
 void ShowColours(HWND dlg)
 {
-    const bool remove = Checked(dlg, IDC_REMOVE);
+    const bool remove = Mesh_IsChecked(dlg, IDC_REMOVE);
     const FeatureSuppressionOptions& o = *s_dlg.options;
     Dlg_SetInt(dlg, IDC_CURVE_COLOUR, remove ? o.curveColour : DefaultColour(DBT_CURVE));
     Dlg_SetInt(dlg, IDC_SURFACE_COLOUR, remove ? o.surfaceColour : DefaultColour(DBT_SURFACE));
 }
 
-void Enable(HWND dlg)
+void EnableSuppression(HWND dlg)
 {
-    const bool automatic = Checked(dlg, IDC_AUTOMATIC);
+    const bool automatic = Mesh_IsChecked(dlg, IDC_AUTOMATIC);
     for (int32_t id : {IDC_REMOVE, IDC_RESTORE, IDC_EDGES, IDC_LOOPS, IDC_SURFACES}) Dlg_Enable(dlg, id, !automatic);
     for (int32_t k = 0; k < 3; k++) {
-        Dlg_Enable(dlg, IDC_BY_SIZE + k, automatic);
-        Dlg_Enable(dlg, IDC_SIZE + k, automatic && Checked(dlg, IDC_BY_SIZE + k));
+        Dlg_Enable(dlg, IDC_SUPPRESSION_BY_SIZE + k, automatic);
+        Dlg_Enable(dlg, IDC_SUPPRESSION_SIZE + k, automatic && Mesh_IsChecked(dlg, IDC_SUPPRESSION_BY_SIZE + k));
     }
-    const bool curves = Checked(dlg, IDC_COLOUR_CURVES), surfaces = Checked(dlg, IDC_COLOUR_SURFACES);
+    const bool curves = Mesh_IsChecked(dlg, IDC_COLOUR_CURVES), surfaces = Mesh_IsChecked(dlg, IDC_COLOUR_SURFACES);
     Dlg_Enable(dlg, IDC_CURVE_COLOUR, curves);
     Dlg_Enable(dlg, IDC_CURVE_PALETTE, curves);
     Dlg_Enable(dlg, IDC_SURFACE_COLOUR, surfaces);
     Dlg_Enable(dlg, IDC_SURFACE_PALETTE, surfaces);
 }
 
-void Init(HWND dlg)
+void InitSuppression(HWND dlg)
 {
     const FeatureSuppressionOptions& o = *s_dlg.options;
     Dlg_InitPlacement(dlg, 0, 0);
     Win_CheckRadioButton(dlg, IDC_AUTOMATIC, IDC_MANUAL, o.automatic ? IDC_AUTOMATIC : IDC_MANUAL);
-    Win_CheckDlgButton(dlg, IDC_BY_SIZE, o.byFeatureSize);
+    Win_CheckDlgButton(dlg, IDC_SUPPRESSION_BY_SIZE, o.byFeatureSize);
     Win_CheckDlgButton(dlg, IDC_BY_AREA, o.byFaceArea);
-    Win_CheckDlgButton(dlg, IDC_BY_LENGTH, o.byEdgeLength);
-    Dlg_SetReal(dlg, IDC_SIZE, o.featureSize, 10, 7);
+    Win_CheckDlgButton(dlg, IDC_SUPPRESSION_BY_LENGTH, o.byEdgeLength);
+    Dlg_SetReal(dlg, IDC_SUPPRESSION_SIZE, o.featureSize, 10, 7);
     Dlg_SetReal(dlg, IDC_AREA, o.faceArea, 10, 7);
     Dlg_SetReal(dlg, IDC_LENGTH, o.edgeLength, 10, 7);
     Win_CheckRadioButton(dlg, IDC_REMOVE, IDC_RESTORE, o.mode ? IDC_REMOVE : IDC_RESTORE);
     Win_CheckDlgButton(dlg, IDC_COLOUR_CURVES, o.colourCurves);
     Win_CheckDlgButton(dlg, IDC_COLOUR_SURFACES, o.colourSurfaces);
     ShowColours(dlg);
-    Enable(dlg);
+    EnableSuppression(dlg);
 }
 
-bool Read(HWND dlg, bool coloursOnly)
+bool ReadSuppression(HWND dlg, bool coloursOnly)
 {
     FeatureSuppressionOptions& o = *s_dlg.options;
     if (!coloursOnly) {
-        o.automatic = Checked(dlg, IDC_AUTOMATIC) ? 1 : 0;
+        o.automatic = Mesh_IsChecked(dlg, IDC_AUTOMATIC) ? 1 : 0;
         if (o.automatic) {
-            o.byFeatureSize = Checked(dlg, IDC_BY_SIZE);
-            o.byFaceArea = Checked(dlg, IDC_BY_AREA);
-            o.byEdgeLength = Checked(dlg, IDC_BY_LENGTH);
-            if (o.byFeatureSize && !Dlg_GetRealInRange(1e-15, DLG_REAL_LIMIT, dlg, IDC_SIZE, &o.featureSize)) return false;
+            o.byFeatureSize = Mesh_IsChecked(dlg, IDC_SUPPRESSION_BY_SIZE);
+            o.byFaceArea = Mesh_IsChecked(dlg, IDC_BY_AREA);
+            o.byEdgeLength = Mesh_IsChecked(dlg, IDC_SUPPRESSION_BY_LENGTH);
+            if (o.byFeatureSize && !Dlg_GetRealInRange(1e-15, DLG_REAL_LIMIT, dlg, IDC_SUPPRESSION_SIZE, &o.featureSize)) return false;
             if (o.byFaceArea && !Dlg_GetRealInRange(1e-15, DLG_REAL_LIMIT, dlg, IDC_AREA, &o.faceArea)) return false;
             if (o.byEdgeLength && !Dlg_GetRealInRange(1e-15, DLG_REAL_LIMIT, dlg, IDC_LENGTH, &o.edgeLength))
                 return false;
         } else {
-            o.mode = Checked(dlg, IDC_REMOVE) ? 1 : 0;
+            o.mode = Mesh_IsChecked(dlg, IDC_REMOVE) ? 1 : 0;
         }
     }
-    o.colourCurves = Checked(dlg, IDC_COLOUR_CURVES);
-    o.colourSurfaces = Checked(dlg, IDC_COLOUR_SURFACES);
+    o.colourCurves = Mesh_IsChecked(dlg, IDC_COLOUR_CURVES);
+    o.colourSurfaces = Mesh_IsChecked(dlg, IDC_COLOUR_SURFACES);
     int32_t v = 0;
     if (o.colourCurves) {
-        if (!Dlg_GetIntInRange(0, COLOUR_MAX, dlg, IDC_CURVE_COLOUR, &v)) return false;
+        if (!Dlg_GetIntInRange(0, COLOUR_SUPPRESSION_MAX, dlg, IDC_CURVE_COLOUR, &v)) return false;
         o.curveColour = static_cast<uint16_t>(v);
     }
     if (o.colourSurfaces) {
-        if (!Dlg_GetIntInRange(0, COLOUR_MAX, dlg, IDC_SURFACE_COLOUR, &v)) return false;
+        if (!Dlg_GetIntInRange(0, COLOUR_SUPPRESSION_MAX, dlg, IDC_SURFACE_COLOUR, &v)) return false;
         o.surfaceColour = static_cast<uint16_t>(v);
     }
     return true;
@@ -116,7 +115,7 @@ bool Read(HWND dlg, bool coloursOnly)
 void Palette(HWND dlg, bool curves)
 {
     const FeatureSuppressionOptions& o = *s_dlg.options;
-    const bool remove = Checked(dlg, IDC_REMOVE);
+    const bool remove = Mesh_IsChecked(dlg, IDC_REMOVE);
     const int32_t type = curves ? DBT_CURVE : DBT_SURFACE;
     const uint16_t from = remove ? (curves ? o.curveColour : o.surfaceColour) : DefaultColour(type);
     Dlg_SetInt(dlg, curves ? IDC_CURVE_COLOUR : IDC_SURFACE_COLOUR, Color_Pick(dlg, from));
@@ -126,9 +125,9 @@ void Pick(HWND dlg, int32_t button)
 {
     FeatureSuppressionOptions& o = *s_dlg.options;
     Win_ShowWindow(dlg, SW_HIDE);
-    if (Read(dlg, false)) {
+    if (ReadSuppression(dlg, false)) {
         const int32_t type = button == IDC_SURFACES ? DBT_SURFACE : DBT_CURVE;
-        const int32_t title = button == IDC_EDGES ? TITLE_EDGES : button == IDC_LOOPS ? TITLE_LOOPS : TITLE_SURFACES;
+        const int32_t title = button == IDC_EDGES ? TITLE_SUPPRESSION_EDGES : button == IDC_LOOPS ? TITLE_LOOPS : TITLE_SURFACES;
         // Picking limited to the remembered solid's loops waits for the graphic pickers' filter.
         const int32_t n = Dlg_SelectEntities(dlg, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(type), type, title,
                                              DBT_ID_RANGES, o.selectionList, 1, DBT_ID_BITS, o.selectionList, 1, 1);
@@ -147,14 +146,14 @@ intptr_t SuppressProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        Init(dlg);
+        InitSuppression(dlg);
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         switch (id) {
         case IDOK:
-            if (Read(dlg, false)) Win_EndDialog(dlg, IDOK);
+            if (ReadSuppression(dlg, false)) Win_EndDialog(dlg, IDOK);
             break;
         case IDCANCEL: Win_EndDialog(dlg, IDCANCEL); break;
         case IDC_EDGES:
@@ -166,7 +165,7 @@ intptr_t SuppressProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         case IDC_RESTORE: ShowColours(dlg); break;
         case IDC_RESTORE_ALL: {
             FeatureSuppressionOptions& o = *s_dlg.options;
-            if (!Read(dlg, true)) break;
+            if (!ReadSuppression(dlg, true)) break;
             if (o.automatic || o.mode != 0) {
                 o.curveColour = DefaultColour(DBT_CURVE);
                 o.surfaceColour = DefaultColour(DBT_SURFACE);
@@ -177,7 +176,7 @@ intptr_t SuppressProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             break;
         }
         default:
-            if ((id >= IDC_BY_SIZE && id <= IDC_COLOUR_SURFACES) || id == IDC_AUTOMATIC || id == IDC_MANUAL) Enable(dlg);
+            if ((id >= IDC_SUPPRESSION_BY_SIZE && id <= IDC_COLOUR_SURFACES) || id == IDC_AUTOMATIC || id == IDC_MANUAL) EnableSuppression(dlg);
             break;
         }
         Dlg_DefaultHandler(dlg, w, l);

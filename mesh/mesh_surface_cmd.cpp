@@ -42,14 +42,14 @@
 
 namespace {
 
-constexpr int32_t TITLE_SURFACES = 22403;
+constexpr int32_t TITLE_SURFACE_CMD_SURFACES = 22403;
 constexpr int32_t MSG_FAILED_SURFACE = 22406;
-constexpr int32_t MSG_MERGING = 22405;
-constexpr double QUAD_SPLIT_DEGREES = 60.0;   // the boundary mesher's default quad angle tolerance
+constexpr int32_t MSG_SURFACE_CMD_MERGING = 22405;
+constexpr double QUAD_SURFACE_CMD_SPLIT_DEGREES = 60.0;   // the boundary mesher's default quad angle tolerance
 constexpr int32_t TITLE_AUTOMESH = 24503;
 constexpr int32_t ASK_SKIP_BOUNDARIES = 24504;
 constexpr int32_t ASK_FREE_MESH = 24505;
-constexpr int32_t PARAM_RECORD = 71;
+constexpr int32_t PARAM_SURFACE_CMD_RECORD = 71;
 
 struct SurfaceRun {
     GeomMeshOptions o;
@@ -174,7 +174,7 @@ bool MeshGrid(HWND parent, SurfaceRun& run, int32_t surfaceId, const SurfaceDefi
                                        nv + 1, 1, Id_IsValid(elements) ? elements : 0, surfaceId, false, true);
     Db_DeleteSet(DBT_ID_ORDER, run.orderSet);
     if (ok && hardPoints && Id_IsValid(elements)) {
-        Mesh_InsertHardPoints(parent, surfaceId, elements, 0, QUAD_SPLIT_DEGREES, run.o.elementShape);
+        Mesh_InsertHardPoints(parent, surfaceId, elements, 0, QUAD_SURFACE_CMD_SPLIT_DEGREES, run.o.elementShape);
         Db_DeleteSet(DBT_ID_BITS, elements);
     }
     return ok;
@@ -201,7 +201,7 @@ bool MeshBoundarySurface(HWND parent, SurfaceRun& run, int32_t surfaceId)
 bool MeshEdgeBoundary(HWND parent, SurfaceRun& run, int32_t surfaceId, const SurfaceDefinition* d)
 {
     const bool three = d->sideCode == 2;
-    Db_DeleteSet(PARAM_RECORD, 1);
+    Db_DeleteSet(PARAM_SURFACE_CMD_RECORD, 1);
     Db_DeleteAllSets(DBT_BOUNDARY_POINT);
     const int32_t boundaryNodes = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, run.nodeSet + 1);
     if (!Id_IsValid(boundaryNodes)) return false;
@@ -257,7 +257,7 @@ bool MeshEdgeBoundary(HWND parent, SurfaceRun& run, int32_t surfaceId, const Sur
             r.x = u;
             r.y = v;
             int32_t key = node;
-            ok = Db_AccessRecord(DB_OP_WRITE, PARAM_RECORD, DB_SEEK_NONE, 1, &key, &r, sizeof r) &&
+            ok = Db_AccessRecord(DB_OP_WRITE, PARAM_SURFACE_CMD_RECORD, DB_SEEK_NONE, 1, &key, &r, sizeof r) &&
                  IdList_Add(DBT_ID_BITS, boundaryNodes, node);
             BoundaryPointRecord b{};
             b.x = u;
@@ -282,7 +282,7 @@ bool MeshEdgeBoundary(HWND parent, SurfaceRun& run, int32_t surfaceId, const Sur
     o.lengthMapping = 0;
     TakeRunLists(run, ok);
     Db_DeleteAllSets(DBT_BOUNDARY_POINT);
-    Db_DeleteSet(PARAM_RECORD, 1);
+    Db_DeleteSet(PARAM_SURFACE_CMD_RECORD, 1);
     Db_DeleteSet(DBT_ID_BITS, boundaryNodes);
     delete image;
     return ok;
@@ -441,7 +441,7 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
     run.o.elementShape = defaultShape == 2 ? TOPO_TRIA3 : TOPO_QUAD4;
     std::vector<int32_t> surfaces;
     if (listSet == 0) {
-        if (CmdInput_SelectEntities(parent, DBT_SURFACE, TITLE_SURFACES, &surfaces) < 1) return false;
+        if (CmdInput_SelectEntities(parent, DBT_SURFACE, TITLE_SURFACE_CMD_SURFACES, &surfaces) < 1) return false;
     } else {
         for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
             surfaces.push_back(id);
@@ -523,7 +523,7 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
     if (progress) Status_ShowProgress(false, 0);
     if (!stopped && (counted > 1 || extraNodes != 0) && run.o.mergeNodes) {
         if (extraNodes != 0) IdList_AddList(DBT_ID_BITS, extraNodes, run.nodeSet);
-        Msg_Print(MSGF_HILITE, MSG_MERGING);
+        Msg_Print(MSGF_HILITE, MSG_SURFACE_CMD_MERGING);
         Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, run.nodeSet, run.nodeSet, Merge_DefaultTolerance(), true, false,
                               false, false, false, false);
     }

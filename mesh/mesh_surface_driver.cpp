@@ -37,21 +37,21 @@
 
 namespace {
 
-constexpr int32_t MSG_FAILED_SURFACE = 22406;
+constexpr int32_t MSG_SURFACE_FAILED_SURFACE = 22406;
 constexpr int32_t MSG_THREE_CORNER = 24500;
 constexpr int32_t MSG_NO_UV = 24501;
 constexpr int32_t MSG_SKIP_APPROACH = 24502;
 constexpr int32_t PARAM_SET = 1;
-constexpr double PI = 3.14159265358979323846;
+constexpr double SURFACE_PI = 3.14159265358979323846;
 constexpr double END_STEP = 1e-4;   // length fraction of the difference tangent of program curves
 
-bool ReadCurve(int32_t id, CurveRecord* c, BsplineRecord* b) { return Curve_ReadById(id, c, b); }
+bool ReadSurfaceCurve(int32_t id, CurveRecord* c, BsplineRecord* b) { return Curve_ReadById(id, c, b); }
 
-double Dot(const double a[3], const double b[3]) { return Vec_Dot(a, b); }
-void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
-bool Normalise(double a[3])
+double SurfaceDot(const double a[3], const double b[3]) { return Vec_Dot(a, b); }
+void SurfaceCross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
+bool SurfaceNormalise(double a[3])
 {
-    const double l = std::sqrt(Dot(a, a));
+    const double l = std::sqrt(SurfaceDot(a, a));
     if (l <= 1e-300) return false;
     for (int i = 0; i < 3; i++) a[i] /= l;
     return true;
@@ -62,17 +62,17 @@ bool CurveEndTangent(int32_t curveId, bool atStart, double d[3])
 {
     CurveRecord c;
     static BsplineRecord b;
-    if (!ReadCurve(curveId, &c, &b)) return false;
+    if (!ReadSurfaceCurve(curveId, &c, &b)) return false;
     if (c.kind == CURVE_SOLID_EDGE) {
         const SolidEngine* e = Kernel_Current();
         if (e != nullptr && e->evalCurveEndTangent != nullptr && e->evalCurveEndTangent(c.edgeHandle, atStart, d))
-            return Normalise(d);
+            return SurfaceNormalise(d);
     }
     double p[3], q[3];
     const double f0 = atStart ? 0.0 : 1.0 - END_STEP, f1 = atStart ? END_STEP : 1.0;
     if (!Curve_PointAtFraction(&c, &b, f0, p) || !Curve_PointAtFraction(&c, &b, f1, q)) return false;
     for (int i = 0; i < 3; i++) d[i] = q[i] - p[i];
-    return Normalise(d);
+    return SurfaceNormalise(d);
 }
 
 // Travel direction of a loop entry at the start or end of its walk.
@@ -90,7 +90,7 @@ int32_t WalkStartPoint(int32_t entry)
 {
     CurveRecord c;
     static BsplineRecord b;
-    if (!ReadCurve(std::abs(entry), &c, &b)) return 0;
+    if (!ReadSurfaceCurve(std::abs(entry), &c, &b)) return 0;
     return Curve_EndPointsOfRecord(&c, &b, entry > 0);
 }
 
@@ -106,7 +106,7 @@ bool WritePoint(int32_t loop, int32_t key, const BoundaryPointRecord& p)
     BoundaryPointRecord r = p;
     return Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY_POINT, DB_SEEK_NONE, loop, &key, &r, sizeof r);
 }
-bool ReadPoint(int32_t loop, int32_t key, BoundaryPointRecord* p)
+bool ReadSurfacePoint(int32_t loop, int32_t key, BoundaryPointRecord* p)
 {
     return Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY_POINT, DB_SEEK_NONE, loop, &key, p, sizeof *p);
 }
@@ -139,14 +139,14 @@ bool RecordBoundaryNode(DriverRun& r, int32_t node, const double p[3], int32_t l
             return false;
         }
         BoundaryPointRecord previous;
-        if (*points > 0 && r.engine->adjustClosedParam != nullptr && ReadPoint(loop, *points, &previous)) {
+        if (*points > 0 && r.engine->adjustClosedParam != nullptr && ReadSurfacePoint(loop, *points, &previous)) {
             int32_t changed = 0;
             r.engine->adjustClosedParam(r.surface->faceHandle, previous.x, previous.y, &u, &v, &changed);
             *seam = changed != 0;
         }
     } else {
-        u = Dot(p, r.image->planeX);
-        v = Dot(p, r.image->planeY);
+        u = SurfaceDot(p, r.image->planeX);
+        v = SurfaceDot(p, r.image->planeY);
     }
     ++*points;
     BoundaryPointRecord b{};
@@ -165,10 +165,10 @@ void CloseLoopParams(DriverRun& r, int32_t loop, int32_t last)
 {
     if (r.engine == nullptr || r.engine->adjustClosedParam == nullptr || last < 2) return;
     BoundaryPointRecord previous;
-    if (!ReadPoint(loop, last, &previous)) return;
+    if (!ReadSurfacePoint(loop, last, &previous)) return;
     for (int32_t k = 1; k < last; k++) {
         BoundaryPointRecord p;
-        if (!ReadPoint(loop, k, &p)) return;
+        if (!ReadSurfacePoint(loop, k, &p)) return;
         int32_t changed = 0;
         r.engine->adjustClosedParam(r.surface->faceHandle, previous.x, previous.y, &p.x, &p.y, &changed);
         if (!changed) return;
@@ -191,7 +191,7 @@ void ShiftInnerLoops(DriverRun& r, int32_t loops, const std::vector<int32_t>& po
         *hi = -9.99e30;
         for (int32_t k = 1; k <= pointCounts[static_cast<size_t>(loop)]; k++) {
             BoundaryPointRecord p;
-            if (!ReadPoint(loop, k, &p)) continue;
+            if (!ReadSurfacePoint(loop, k, &p)) continue;
             const double x = axis == 0 ? p.x : p.y;
             *lo = std::fmin(*lo, x);
             *hi = std::fmax(*hi, x);
@@ -208,7 +208,7 @@ void ShiftInnerLoops(DriverRun& r, int32_t loops, const std::vector<int32_t>& po
             if (shift == 0) continue;
             for (int32_t k = 1; k <= pointCounts[static_cast<size_t>(loop)]; k++) {
                 BoundaryPointRecord p;
-                if (!ReadPoint(loop, k, &p)) continue;
+                if (!ReadSurfacePoint(loop, k, &p)) continue;
                 (axis == 0 ? p.x : p.y) += shift;
                 WritePoint(loop, k, p);
                 WriteParam(p.nodeId, p.x, p.y);
@@ -221,23 +221,23 @@ void ShiftInnerLoops(DriverRun& r, int32_t loops, const std::vector<int32_t>& po
 void SetProjectionFrame(const double at[3], const double normalIn[3], BoundaryRecord* image)
 {
     double n[3] = {normalIn[0], normalIn[1], normalIn[2]};
-    Normalise(n);
+    SurfaceNormalise(n);
     double x[3] = {1, 0, 0};
-    if (std::fabs(Dot(n, x)) > 0.9) {
+    if (std::fabs(SurfaceDot(n, x)) > 0.9) {
         x[0] = 0;
         x[1] = 1;
     }
     double y[3];
-    Cross(n, x, y);
-    Normalise(y);
-    Cross(y, n, x);
-    Normalise(x);
+    SurfaceCross(n, x, y);
+    SurfaceNormalise(y);
+    SurfaceCross(y, n, x);
+    SurfaceNormalise(x);
     for (int i = 0; i < 3; i++) {
         image->planeX[i] = x[i];
         image->planeY[i] = y[i];
         image->planeNormal[i] = n[i];
     }
-    image->planeOffset = Dot(at, n);
+    image->planeOffset = SurfaceDot(at, n);
 }
 
 bool PlanarElementType()
@@ -264,7 +264,7 @@ bool AverageNormal(int32_t surfaceId, const SurfaceRecord* s, double n[3])
             for (int i = 0; i < 3; i++) n[i] += m[i];
         }
     Surf_FreeDefinition(&d);
-    return Normalise(n);
+    return SurfaceNormalise(n);
 }
 
 // The plane of a boundary surface from its definition's axes.
@@ -272,9 +272,9 @@ bool BoundaryNormal(int32_t surfaceId, const SurfaceRecord* s, double n[3])
 {
     SurfaceDefinition* d = nullptr;
     if (!Surf_LoadDefinition(nullptr, surfaceId, s, &d, false, false, false)) return false;
-    Cross(d->xAxis, d->yAxis, n);
+    SurfaceCross(d->xAxis, d->yAxis, n);
     Surf_FreeDefinition(&d);
-    return Normalise(n);
+    return SurfaceNormalise(n);
 }
 
 // A face whose boundary points are stretched in its parameters (the length in space per unit of
@@ -294,7 +294,7 @@ bool Mesh_ReparamFaceForAspect(DriverRun& r, int32_t loops, double aspect, const
         std::vector<BoundaryPointRecord> p(static_cast<size_t>(n));
         double lo[2] = {9.99e30, 9.99e30}, hi[2] = {-9.99e30, -9.99e30};
         for (int32_t k = 0; k < n; k++) {
-            if (!ReadPoint(loop, k + 1, &p[static_cast<size_t>(k)])) return false;
+            if (!ReadSurfacePoint(loop, k + 1, &p[static_cast<size_t>(k)])) return false;
             const double uv[2] = {p[static_cast<size_t>(k)].x, p[static_cast<size_t>(k)].y};
             for (int a = 0; a < 2; a++) {
                 lo[a] = std::fmin(lo[a], uv[a]);
@@ -357,7 +357,7 @@ bool Mesh_DropSuppressedLoops(int32_t* loops, int32_t* count, int32_t* list)
         for (int32_t j = start; j < k && !keep; j++) {
             CurveRecord c;
             static BsplineRecord b;
-            keep = ReadCurve(std::abs(list[j]), &c, &b) && c.fileFlag == 0;
+            keep = ReadSurfaceCurve(std::abs(list[j]), &c, &b) && c.fileFlag == 0;
         }
         if (keep) {
             for (int32_t j = start; j <= k; j++) list[out++] = list[j];
@@ -401,7 +401,7 @@ bool Mesh_AssignLoopSides(int32_t surfaceId, const SurfaceRecord* s, int32_t cou
             Msg_Print(MSGF_ERROR, MSG_SKIP_APPROACH, word, static_cast<long>(surfaceId));
         }
     }
-    const double cosine = std::cos(cornerDegrees * PI / 180.0);
+    const double cosine = std::cos(cornerDegrees * SURFACE_PI / 180.0);
     double largest = 0;
     auto isPointCorner = [&](int32_t entry) {
         const int32_t p = WalkStartPoint(entry);
@@ -417,7 +417,7 @@ bool Mesh_AssignLoopSides(int32_t surfaceId, const SurfaceRecord* s, int32_t cou
             *dot = -1;
             return true;
         }
-        *dot = Dot(a, b);
+        *dot = SurfaceDot(a, b);
         return *dot <= cosine;
     };
     double dot = 0;
@@ -457,7 +457,7 @@ bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, Bounda
     }
     // Only solid faces and boundary surfaces come here; program surfaces have their own road.
     if (s->kind != SURF_SOLID_FACE && s->kind != SURF_BOUNDARY) {
-        Msg_Print(MSGF_ERROR, MSG_FAILED_SURFACE, static_cast<long>(surfaceId));
+        Msg_Print(MSGF_ERROR, MSG_SURFACE_FAILED_SURFACE, static_cast<long>(surfaceId));
         return false;
     }
     DriverRun r;
@@ -491,7 +491,7 @@ bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, Bounda
             o->smoothIterations = savedSmooth;
         }
         delete image;
-        if (!result) Msg_Print(MSGF_ERROR, MSG_FAILED_SURFACE, static_cast<long>(surfaceId));
+        if (!result) Msg_Print(MSGF_ERROR, MSG_SURFACE_FAILED_SURFACE, static_cast<long>(surfaceId));
         return result;
     };
     if (face) {
@@ -544,7 +544,7 @@ bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, Bounda
     for (int32_t entry : list) {
         CurveRecord c;
         static BsplineRecord b;
-        if (entry != 0 && ReadCurve(std::abs(entry), &c, &b)) total += Curve_Length(&c, &b, false);
+        if (entry != 0 && ReadSurfaceCurve(std::abs(entry), &c, &b)) total += Curve_Length(&c, &b, false);
     }
 
     // The boundary walk, loop by loop; a face given a parameter scale for a better aspect is
@@ -586,7 +586,7 @@ bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, Bounda
             const int32_t curveId = std::abs(entry);
             CurveRecord c;
             static BsplineRecord b;
-            if (!ReadCurve(curveId, &c, &b)) return finish(false);
+            if (!ReadSurfaceCurve(curveId, &c, &b)) return finish(false);
             if (c.fileFlag != 0 || Curve_Length(&c, &b, false) < 1e-6 * total) {
                 // A degenerate or suppressed curve makes no nodes; the loop is no longer a mapped region.
                 mappable = false;

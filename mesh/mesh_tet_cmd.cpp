@@ -40,13 +40,13 @@
 
 namespace {
 
-constexpr int32_t MAIN_LIST = 1, SHELL_BASE = 1000000, SELECT_METHOD_IDS = 90;
+constexpr int32_t MAIN_LIST = 1, SHELL_BASE = 1000000, SELECT_TET_CMD_METHOD_IDS = 90;
 constexpr int32_t PROMPT_SURFACES = 22031, PROMPT_ELEMENTS = 21496, MSG_MESHING_SURFACES = 11076,
-                  MSG_MERGING = 10493, MSG_CHECKING = 10707, MSG_LOADING = 10710, MSG_SMOOTHING = 10442;
+                  MSG_TET_CMD_MERGING = 10493, MSG_TET_CMD_CHECKING = 10707, MSG_TET_CMD_LOADING = 10710, MSG_TET_CMD_SMOOTHING = 10442;
 
 TetMeshOptions g_run;
 
-bool IsPlanarType(int32_t t) { return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR; }
+bool IsTetCmdPlanarType(int32_t t) { return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR; }
 
 bool ReadProperty(int32_t id, PropertyRecord* p)
 {
@@ -72,7 +72,7 @@ int32_t CopyScriptList(int32_t from, int32_t to)
 int32_t Select(HWND window, int32_t fromList, int32_t entityType, int32_t prompt)
 {
     if (fromList != 0) return CopyScriptList(fromList, MAIN_LIST);
-    const int32_t n = Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(entityType),
+    const int32_t n = Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_TET_CMD_METHOD_IDS, Grp_TypeToCategory(entityType),
                                          entityType, prompt, DBT_ID_RANGES, MAIN_LIST, 1, DBT_ID_BITS, MAIN_LIST, 1, 1);
     return n;
 }
@@ -83,7 +83,7 @@ void EnsurePlanarProperty()
     ModelHeader* h = Db_Header();
     if (!h) return;
     PropertyRecord p;
-    if (ReadProperty(h->activeId[DBT_PROPERTY], &p) && IsPlanarType(p.propType & 0xff)) {
+    if (ReadProperty(h->activeId[DBT_PROPERTY], &p) && IsTetCmdPlanarType(p.propType & 0xff)) {
         SetActiveElementType(p.propType & 0xff);
         return;
     }
@@ -102,7 +102,7 @@ bool TetSmooth(HWND window, int32_t elementList)
 {
     const TetMeshOptions& o = *Mesh_TetOptions();
     if (!o.smoothSolidElements || elementList == 0 || !Id_IsValid(IdList_Next(DBT_ID_BITS, elementList, -1))) return true;
-    Msg_Print(MSGF_HILITE, MSG_SMOOTHING);
+    Msg_Print(MSGF_HILITE, MSG_TET_CMD_SMOOTHING);
     uint8_t method = 0;
     double tolerance = o.smoothTolerance;
     int32_t iterations = 6;
@@ -131,7 +131,7 @@ std::set<int32_t> FacesCarryingElements()
         ElementRecord e;
         int32_t key = id;
         if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) && e.attachTo > 0 &&
-            IsPlanarType(e.elemType))
+            IsTetCmdPlanarType(e.elemType))
             faces.insert(e.attachTo);
     }
     return faces;
@@ -193,7 +193,7 @@ bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShap
     }
     if (ok && !unmeshed) {
         if (listC != 0) {
-            Msg_Print(MSGF_HILITE, MSG_MERGING);
+            Msg_Print(MSGF_HILITE, MSG_TET_CMD_MERGING);
             Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, listC, listC, Merge_DefaultTolerance(), true, false, false,
                                   false, false, false);
         }
@@ -261,7 +261,7 @@ bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode,
 namespace {
 
 constexpr int32_t SOLID_LIST = MAIN_LIST + 2, FACE_LIST = MAIN_LIST + 3, ELEMENT_LIST = MAIN_LIST + 5,
-                  PROMPT_SOLIDS = 22032;
+                  PROMPT_TET_CMD_SOLIDS = 22032;
 
 // The faces of a solid (surface IDs from its engine) added to bit-set list `list`; false when the
 // solid record, its engine or the face list cannot be reached.
@@ -339,7 +339,7 @@ bool MeshElementList(HWND window, bool several, uint8_t list)
     if (!Elem_SplitQuads(window, ELEMENT_LIST, ELEMENT_LIST, !list)) return false;
     std::vector<int32_t> shells;
     if (o->checkSurfaceElements || several) {
-        Msg_Print(MSGF_HILITE, MSG_CHECKING);
+        Msg_Print(MSGF_HILITE, MSG_TET_CMD_CHECKING);
         Db_DeleteSetsAfter(DBT_ID_BITS, ELEMENT_LIST);
         uint8_t freeEdges = 0;
         if (!Elem_FindClosedSurfaces(window, ELEMENT_LIST, 1, &freeEdges, SHELL_BASE, 0, 1) || freeEdges) return false;
@@ -379,7 +379,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
             ElementRecord e;
             int32_t key = id;
             if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) ||
-                !IsPlanarType(e.elemType))
+                !IsTetCmdPlanarType(e.elemType))
                 drop.push_back(id);
         }
         for (int32_t id : drop) IdList_Remove(DBT_ID_BITS, MAIN_LIST, id);
@@ -405,8 +405,8 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
             for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, fromList, -1); Id_IsValid(id);
                  id = IdList_Next(DBT_SCRIPT_LIST, fromList, id))
                 IdList_Add(DBT_ID_BITS, SOLID_LIST, id);
-        } else if (Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(DBT_SOLID),
-                                      DBT_SOLID, PROMPT_SOLIDS, DBT_ID_RANGES, SOLID_LIST, 1, DBT_ID_BITS, SOLID_LIST,
+        } else if (Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_TET_CMD_METHOD_IDS, Grp_TypeToCategory(DBT_SOLID),
+                                      DBT_SOLID, PROMPT_TET_CMD_SOLIDS, DBT_ID_RANGES, SOLID_LIST, 1, DBT_ID_BITS, SOLID_LIST,
                                       1, 1) < 1) {
             return false;
         }
@@ -454,7 +454,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         if (!meshed) return finish(false);
         if (o->surfaceMeshOnly) return finish(true);
     }
-    Msg_Print(MSGF_HILITE, MSG_LOADING);
+    Msg_Print(MSGF_HILITE, MSG_TET_CMD_LOADING);
     bool ok = true;
     if (perSolid) {
         // One solid after another: a failure stops that solid's shells, the next solid still runs.

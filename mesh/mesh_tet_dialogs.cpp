@@ -11,6 +11,7 @@
 #include "core/records/element_record.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
+#include "mesh/mesh_dialog_checks.h"
 #include "mesh/mesh_elem_params.h"
 #include "mesh/mesh_tet_options.h"
 #include "platform/win/win.h"
@@ -19,20 +20,19 @@
 namespace {
 
 constexpr int32_t DLG_TET_MESH = 283, DLG_TET_OPTIONS = 284;
-constexpr int32_t IDC_SURFACE_ONLY = 13010, IDC_MIDSIDE = 13001, IDC_GROWTH = 10502, IDC_GROWTH_LABEL = 16006,
-                  IDC_GROWTH_TO = 16007, IDC_OPTIONS = 12004, IDC_PROPERTY = 19507;
-constexpr int32_t IDC_CHECK = 13007, IDC_DELETE = 13008, IDC_PRECISION = 13012, IDC_SMOOTH = 13009,
-                  IDC_TOLERANCE = 10501, IDC_TOLERANCE_LABEL = 16008, IDC_ON_SURFACES = 13011, IDC_LIMIT = 13010,
-                  IDC_ANGLE = 10502, IDC_ANGLE_LABEL = 16009, IDC_ALLOCATE = 11401, IDC_DETAILED = 13001;
+constexpr int32_t IDC_TET_DLG_SURFACE_ONLY = 13010, IDC_TET_DLG_MIDSIDE = 13001, IDC_TET_DLG_GROWTH = 10502, IDC_GROWTH_LABEL = 16006,
+                  IDC_GROWTH_TO = 16007, IDC_TET_DLG_OPTIONS = 12004, IDC_TET_DLG_PROPERTY = 19507;
+constexpr int32_t IDC_CHECK = 13007, IDC_TET_DLG_DELETE = 13008, IDC_PRECISION = 13012, IDC_SMOOTH = 13009,
+                  IDC_TET_DLG_TOLERANCE = 10501, IDC_TOLERANCE_LABEL = 16008, IDC_ON_SURFACES = 13011, IDC_LIMIT = 13010,
+                  IDC_TET_DLG_ANGLE = 10502, IDC_TET_DLG_ANGLE_LABEL = 16009, IDC_ALLOCATE = 11401, IDC_DETAILED = 13001;
 constexpr int32_t MSG_NOT_SOLID = 10191;
 
-void Enable(HWND dlg, int32_t id, bool on) { Win_EnableWindow(Win_GetDlgItem(dlg, id), on); }
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
+void EnableTetDlg(HWND dlg, int32_t id, bool on) { Win_EnableWindow(Win_GetDlgItem(dlg, id), on); }
 
 void EnableMeshControls(HWND dlg)
 {
-    const bool volume = !Checked(dlg, IDC_SURFACE_ONLY);
-    for (int32_t id : {IDC_MIDSIDE, IDC_GROWTH_LABEL, IDC_GROWTH, IDC_GROWTH_TO}) Enable(dlg, id, volume);
+    const bool volume = !Mesh_IsChecked(dlg, IDC_TET_DLG_SURFACE_ONLY);
+    for (int32_t id : {IDC_TET_DLG_MIDSIDE, IDC_GROWTH_LABEL, IDC_TET_DLG_GROWTH, IDC_GROWTH_TO}) EnableTetDlg(dlg, id, volume);
 }
 
 bool ReadMeshDialog(HWND dlg, TetMeshOptions* o, bool store)
@@ -45,48 +45,48 @@ bool ReadMeshDialog(HWND dlg, TetMeshOptions* o, bool store)
     const int32_t type = h ? h->defaultSubKind[DBT_ELEMENT] : 0;
     if (!attributes && type != ELEM_SOLID && type != ELEM_SOLID_PARABOLIC) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_SOLID);
-        Win_SetFocus(Win_GetDlgItem(dlg, IDC_PROPERTY));
+        Win_SetFocus(Win_GetDlgItem(dlg, IDC_TET_DLG_PROPERTY));
         return false;
     }
     double growth = o->growthRatio;
-    if (!Dlg_GetRealInRange(0.5, 100.0, dlg, IDC_GROWTH, &growth)) return false;
-    o->surfaceMeshOnly = Checked(dlg, IDC_SURFACE_ONLY) ? 1 : 0;
-    o->midsideNodes = Checked(dlg, IDC_MIDSIDE) ? 1 : 0;
+    if (!Dlg_GetRealInRange(0.5, 100.0, dlg, IDC_TET_DLG_GROWTH, &growth)) return false;
+    o->surfaceMeshOnly = Mesh_IsChecked(dlg, IDC_TET_DLG_SURFACE_ONLY) ? 1 : 0;
+    o->midsideNodes = Mesh_IsChecked(dlg, IDC_TET_DLG_MIDSIDE) ? 1 : 0;
     o->growthRatio = growth;
     return true;
 }
 
 void EnableOptionControls(HWND dlg)
 {
-    const bool smooth = Checked(dlg, IDC_SMOOTH), onSurfaces = Checked(dlg, IDC_ON_SURFACES);
-    Enable(dlg, IDC_TOLERANCE, smooth);
-    Enable(dlg, IDC_TOLERANCE_LABEL, smooth);
-    Enable(dlg, IDC_LIMIT, onSurfaces);
-    const bool angle = onSurfaces && Checked(dlg, IDC_LIMIT);
-    Enable(dlg, IDC_ANGLE, angle);
-    Enable(dlg, IDC_ANGLE_LABEL, angle);
+    const bool smooth = Mesh_IsChecked(dlg, IDC_SMOOTH), onSurfaces = Mesh_IsChecked(dlg, IDC_ON_SURFACES);
+    EnableTetDlg(dlg, IDC_TET_DLG_TOLERANCE, smooth);
+    EnableTetDlg(dlg, IDC_TOLERANCE_LABEL, smooth);
+    EnableTetDlg(dlg, IDC_LIMIT, onSurfaces);
+    const bool angle = onSurfaces && Mesh_IsChecked(dlg, IDC_LIMIT);
+    EnableTetDlg(dlg, IDC_TET_DLG_ANGLE, angle);
+    EnableTetDlg(dlg, IDC_TET_DLG_ANGLE_LABEL, angle);
 }
 
 bool ReadOptionsDialog(HWND dlg, TetMeshOptions* o)
 {
     double tolerance = o->smoothTolerance, angle = o->maxMidsideAngle;
     int32_t allocate = o->maxElements;
-    const bool smooth = Checked(dlg, IDC_SMOOTH), onSurfaces = Checked(dlg, IDC_ON_SURFACES),
-               limit = Checked(dlg, IDC_LIMIT);
-    if (smooth && !Dlg_GetRealInRange(0.0, 9.99e30, dlg, IDC_TOLERANCE, &tolerance)) return false;
-    if (onSurfaces && limit && !Dlg_GetRealInRange(0.0, 90.0, dlg, IDC_ANGLE, &angle)) return false;
+    const bool smooth = Mesh_IsChecked(dlg, IDC_SMOOTH), onSurfaces = Mesh_IsChecked(dlg, IDC_ON_SURFACES),
+               limit = Mesh_IsChecked(dlg, IDC_LIMIT);
+    if (smooth && !Dlg_GetRealInRange(0.0, 9.99e30, dlg, IDC_TET_DLG_TOLERANCE, &tolerance)) return false;
+    if (onSurfaces && limit && !Dlg_GetRealInRange(0.0, 90.0, dlg, IDC_TET_DLG_ANGLE, &angle)) return false;
     if (!Dlg_GetInt(dlg, IDC_ALLOCATE, &allocate)) return false;
     if (allocate != 0 && !Dlg_GetIntInRange(5000, 99999999, dlg, IDC_ALLOCATE, &allocate)) return false;
-    o->checkSurfaceElements = Checked(dlg, IDC_CHECK) ? 1 : 0;
-    o->deleteSurfaceElements = Checked(dlg, IDC_DELETE) ? 1 : 0;
-    o->adjustNodalPrecision = Checked(dlg, IDC_PRECISION) ? 1 : 0;
+    o->checkSurfaceElements = Mesh_IsChecked(dlg, IDC_CHECK) ? 1 : 0;
+    o->deleteSurfaceElements = Mesh_IsChecked(dlg, IDC_TET_DLG_DELETE) ? 1 : 0;
+    o->adjustNodalPrecision = Mesh_IsChecked(dlg, IDC_PRECISION) ? 1 : 0;
     o->smoothSolidElements = smooth ? 1 : 0;
     o->smoothTolerance = tolerance;
     o->midsideOnSurfaces = onSurfaces ? 1 : 0;
     o->limitMidsideDistortion = limit ? 1 : 0;
     o->maxMidsideAngle = angle;
     o->maxElements = allocate;
-    o->detailedStatus = Checked(dlg, IDC_DETAILED) ? 1 : 0;
+    o->detailedStatus = Mesh_IsChecked(dlg, IDC_DETAILED) ? 1 : 0;
     return true;
 }
 
@@ -99,13 +99,13 @@ intptr_t Mesh_TetOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
         Win_CheckDlgButton(dlg, IDC_CHECK, o->checkSurfaceElements);
-        Win_CheckDlgButton(dlg, IDC_DELETE, o->deleteSurfaceElements);
+        Win_CheckDlgButton(dlg, IDC_TET_DLG_DELETE, o->deleteSurfaceElements);
         Win_CheckDlgButton(dlg, IDC_PRECISION, o->adjustNodalPrecision);
         Win_CheckDlgButton(dlg, IDC_SMOOTH, o->smoothSolidElements);
-        Dlg_SetReal(dlg, IDC_TOLERANCE, o->smoothTolerance, 10, 7);
+        Dlg_SetReal(dlg, IDC_TET_DLG_TOLERANCE, o->smoothTolerance, 10, 7);
         Win_CheckDlgButton(dlg, IDC_ON_SURFACES, o->midsideOnSurfaces);
         Win_CheckDlgButton(dlg, IDC_LIMIT, o->limitMidsideDistortion);
-        Dlg_SetReal(dlg, IDC_ANGLE, o->maxMidsideAngle, 10, 7);
+        Dlg_SetReal(dlg, IDC_TET_DLG_ANGLE, o->maxMidsideAngle, 10, 7);
         Dlg_SetInt(dlg, IDC_ALLOCATE, o->maxElements);
         Win_CheckDlgButton(dlg, IDC_DETAILED, o->detailedStatus);
         EnableOptionControls(dlg);
@@ -138,12 +138,12 @@ intptr_t Mesh_TetMeshDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
         Mesh_InitElemParamControls(dlg, o->attributesAvailable != 0);
-        Win_CheckDlgButton(dlg, IDC_SURFACE_ONLY, o->surfaceMeshOnly);
-        Enable(dlg, IDC_SURFACE_ONLY, o->surfaceOnlyAllowed != 0);
-        Win_CheckDlgButton(dlg, IDC_MIDSIDE, o->midsideNodes);
-        Dlg_SetReal(dlg, IDC_GROWTH, o->growthRatio, 10, 7);
+        Win_CheckDlgButton(dlg, IDC_TET_DLG_SURFACE_ONLY, o->surfaceMeshOnly);
+        EnableTetDlg(dlg, IDC_TET_DLG_SURFACE_ONLY, o->surfaceOnlyAllowed != 0);
+        Win_CheckDlgButton(dlg, IDC_TET_DLG_MIDSIDE, o->midsideNodes);
+        Dlg_SetReal(dlg, IDC_TET_DLG_GROWTH, o->growthRatio, 10, 7);
         EnableMeshControls(dlg);
-        Win_SetFocus(Win_GetDlgItem(dlg, o->surfaceOnlyAllowed ? IDC_SURFACE_ONLY : IDOK));
+        Win_SetFocus(Win_GetDlgItem(dlg, o->surfaceOnlyAllowed ? IDC_TET_DLG_SURFACE_ONLY : IDOK));
         return 0;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
@@ -152,9 +152,9 @@ intptr_t Mesh_TetMeshDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (ReadMeshDialog(dlg, o, true)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
-        } else if (id == IDC_SURFACE_ONLY) {
+        } else if (id == IDC_TET_DLG_SURFACE_ONLY) {
             EnableMeshControls(dlg);
-        } else if (id == IDC_OPTIONS) {
+        } else if (id == IDC_TET_DLG_OPTIONS) {
             Win_ShowWindow(dlg, SW_HIDE);
             Dlg_Modal(dlg, DLG_TET_OPTIONS, Mesh_TetOptionsDlgProc);
             Win_ShowWindow(dlg, SW_SHOW);

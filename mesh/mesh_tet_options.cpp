@@ -4,12 +4,12 @@
 #include <cstring>
 
 namespace {
-TetMeshOptions* g_options = nullptr;
+TetMeshOptions* g_tetOptions = nullptr;
 }
 
-TetMeshOptions* Mesh_TetOptions() { return g_options; }
+TetMeshOptions* Mesh_TetOptions() { return g_tetOptions; }
 
-void Mesh_SetTetOptions(TetMeshOptions* options) { g_options = options; }
+void Mesh_SetTetOptions(TetMeshOptions* options) { g_tetOptions = options; }
 
 void Mesh_InitTetOptions(TetMeshOptions* o, int32_t solid, bool elementsMode, bool surfacesMode)
 {

@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr int32_t MSG_NO_LIBRARY = 10758, MSG_NO_ENTRY = 10948, MSG_OLD_LIBRARY = 10827, MSG_LOADING = 10760,
+constexpr int32_t MSG_NO_LIBRARY = 10758, MSG_NO_ENTRY = 10948, MSG_OLD_LIBRARY = 10827, MSG_TET_RUN_LOADING = 10760,
                   MSG_ABORTED = 11081, MSG_LOW_MEMORY = 11053, MSG_RESTART = 11052, MSG_BAD_NODE = 11082,
                   MSG_REPEATED = 11061, MSG_FINISHING = 10713, MSG_SAVING = 11077, MSG_MIDSIDE = 10762,
                   MSG_MIDSIDE_MOVE = 10763, MSG_BAD_COUNTS = 26300, MSG_BAD_TET_NODE = 26301,
@@ -95,7 +95,7 @@ int32_t NextFreeId(int32_t type, int32_t from)
 
 int32_t FirstUnusedList(int32_t from) { return Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, from); }
 
-bool ReadNode(int32_t id, NodeRecord* n)
+bool ReadTetRunNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
@@ -340,7 +340,7 @@ void Mesh_SetTetMesherPath(const char* absolutePath)
 bool Mesh_LoadTetMesher()
 {
     if (g_tetmesh.handle) return true;
-    Msg_Print(MSGF_HILITE, MSG_LOADING);
+    Msg_Print(MSGF_HILITE, MSG_TET_RUN_LOADING);
     char path[4096];
     // Only the program's own folder: a bare name would let the search path choose what runs.
     LibHandle lib = nullptr;
@@ -422,7 +422,7 @@ bool Mesh_BuildSurfaceTriangulation(uint8_t adjustPrecision, int32_t shell, uint
     present.reserve(nodes.size());
     for (int32_t id : nodes) {
         NodeRecord n;
-        if (id > 0 && ReadNode(id, &n)) {
+        if (id > 0 && ReadTetRunNode(id, &n)) {
             present.push_back(id);
             records.push_back(n);
         }

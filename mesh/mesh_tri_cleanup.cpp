@@ -15,25 +15,20 @@
 #include "core/util/vec_math.h"
 #include "editing/delete/del_delete.h"
 #include "entities/elements/elem_store.h"
+#include "mesh/mesh_element_read.h"
 
 namespace {
 
 constexpr double FLAT_ANGLE = 140.0;
-constexpr int32_t MAX_PASSES = 3;
+constexpr int32_t MAX_CLEANUP_PASSES = 3;
 
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
-}
-
-bool WriteElement(int32_t id, ElementRecord* e)
+bool WriteCleanupElement(int32_t id, ElementRecord* e)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
 }
 
-bool Pos(int32_t node, double p[3])
+bool CleanupPos(int32_t node, double p[3])
 {
     NodeRecord n;
     int32_t key = node;
@@ -51,12 +46,12 @@ bool IsQuad(const ElementRecord& e)
 }
 
 // Normal (not unit) of the polygon through the nodes: twice its vector area.
-bool Normal(const int32_t* nodes, int32_t count, double n[3])
+bool CleanupNormal(const int32_t* nodes, int32_t count, double n[3])
 {
     n[0] = n[1] = n[2] = 0;
     double p[4][3];
     for (int32_t k = 0; k < count; k++)
-        if (!Pos(nodes[k], p[k])) return false;
+        if (!CleanupPos(nodes[k], p[k])) return false;
     for (int32_t k = 0; k < count; k++) {
         const double* a = p[k];
         const double* b = p[(k + 1) % count];
@@ -67,14 +62,14 @@ bool Normal(const int32_t* nodes, int32_t count, double n[3])
     return true;
 }
 
-double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double CleanupDot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // The triangle a, b, c has positive area measured against reference.
 bool KeepsOrientation(int32_t a, int32_t b, int32_t c, const double reference[3])
 {
     const int32_t t[3] = {a, b, c};
     double n[3];
-    return Normal(t, 3, n) && Dot(n, reference) > 0;
+    return CleanupNormal(t, 3, n) && CleanupDot(n, reference) > 0;
 }
 
 // Every corner of the polygon turns the same way as reference: convex, not folded.
@@ -85,15 +80,15 @@ bool Convex(const int32_t* nodes, int32_t count, const double reference[3])
     return true;
 }
 
-double CornerAngle(int32_t at, int32_t a, int32_t b)
+double CleanupCornerAngle(int32_t at, int32_t a, int32_t b)
 {
     double p[3], q[3], r[3];
-    if (!Pos(at, p) || !Pos(a, q) || !Pos(b, r)) return -1;
+    if (!CleanupPos(at, p) || !CleanupPos(a, q) || !CleanupPos(b, r)) return -1;
     const double u[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]}, v[3] = {r[0] - p[0], r[1] - p[1], r[2] - p[2]};
     return Vec_AngleBetween(u, v);
 }
 
-std::vector<int32_t> ListIds(int32_t list)
+std::vector<int32_t> ListCleanupIds(int32_t list)
 {
     std::vector<int32_t> ids;
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, list, id))
@@ -134,7 +129,7 @@ void EdgeSplitPattern(bool quad, int32_t slot, int32_t out[3][3], int32_t* count
 bool Mesh_SplitElementEdge(int32_t id, int32_t slot, int32_t node, int32_t elementList)
 {
     ElementRecord e;
-    if (!ReadElement(id, &e) || (!IsTriangle(e) && !IsQuad(e))) return false;
+    if (!Mesh_ReadElement(id, &e) || (!IsTriangle(e) && !IsQuad(e))) return false;
     const bool quad = IsQuad(e);
     int32_t pattern[3][3], count = 0;
     EdgeSplitPattern(quad, slot, pattern, &count);
@@ -150,16 +145,16 @@ bool Mesh_SplitElementEdge(int32_t id, int32_t slot, int32_t node, int32_t eleme
 
 void Mesh_AbsorbFlatTriangles(int32_t elementList)
 {
-    for (int32_t triId : ListIds(elementList)) {
+    for (int32_t triId : ListCleanupIds(elementList)) {
         ElementRecord t;
-        if (!ReadElement(triId, &t) || !IsTriangle(t)) continue;
+        if (!Mesh_ReadElement(triId, &t) || !IsTriangle(t)) continue;
         for (int32_t k = 0; k < 3; k++) {
             const int32_t wide = t.node[k], a = t.node[(k + 1) % 3], b = t.node[(k + 2) % 3];
-            if (CornerAngle(wide, a, b) <= FLAT_ANGLE) continue;
+            if (CleanupCornerAngle(wide, a, b) <= FLAT_ANGLE) continue;
             int32_t other = 0;
             ElementRecord q;
-            for (int32_t id : ListIds(elementList)) {
-                if (id == triId || !ReadElement(id, &q)) continue;
+            for (int32_t id : ListCleanupIds(elementList)) {
+                if (id == triId || !Mesh_ReadElement(id, &q)) continue;
                 const int32_t corners = IsQuad(q) ? 4 : 3;
                 if (std::count(q.node, q.node + corners, a) && std::count(q.node, q.node + corners, b)) {
                     other = id;
@@ -175,7 +170,7 @@ void Mesh_AbsorbFlatTriangles(int32_t elementList)
             if (slot < 0) continue;
             // Only a convex quad is split, and only into triangles that keep its orientation.
             double normal[3];
-            if (!Normal(q.node, 4, normal) || !Convex(q.node, 4, normal)) continue;
+            if (!CleanupNormal(q.node, 4, normal) || !Convex(q.node, 4, normal)) continue;
             int32_t pattern[3][3], count = 0;
             EdgeSplitPattern(true, slot, pattern, &count);
             const int32_t corner[5] = {q.node[0], q.node[1], q.node[2], q.node[3], wide};
@@ -207,16 +202,16 @@ bool Mesh_SwapObtuseTriangles(HWND parent, int32_t elementList)
 {
     (void)parent;
     bool swapped = true;
-    for (int32_t pass = 0; pass < MAX_PASSES && swapped; pass++) {
+    for (int32_t pass = 0; pass < MAX_CLEANUP_PASSES && swapped; pass++) {
         swapped = false;
         std::vector<SwapEntry> table;
-        for (int32_t id : ListIds(elementList)) {
+        for (int32_t id : ListCleanupIds(elementList)) {
             ElementRecord e;
-            if (!ReadElement(id, &e) || !IsTriangle(e)) continue;
+            if (!Mesh_ReadElement(id, &e) || !IsTriangle(e)) continue;
             SwapEntry s{id, {e.node[0], e.node[1], e.node[2]}, {}, false};
             bool readable = true;
             for (int32_t k = 0; k < 3; k++) {
-                s.angle[k] = CornerAngle(s.node[k], s.node[(k + 1) % 3], s.node[(k + 2) % 3]);
+                s.angle[k] = CleanupCornerAngle(s.node[k], s.node[(k + 1) % 3], s.node[(k + 2) % 3]);
                 readable = readable && s.angle[k] >= 0;
             }
             if (readable) table.push_back(s);
@@ -246,23 +241,23 @@ bool Mesh_SwapObtuseTriangles(HWND parent, int32_t elementList)
             // the orientation of the old ones.
             const int32_t quad[4] = {C, A, D, B};
             double normal[3];
-            if (!Normal(s.node, 3, normal) || !Convex(quad, 4, normal) || !KeepsOrientation(C, A, D, normal) ||
+            if (!CleanupNormal(s.node, 3, normal) || !Convex(quad, 4, normal) || !KeepsOrientation(C, A, D, normal) ||
                 !KeepsOrientation(C, D, B, normal))
                 continue;
-            const double angles[6] = {CornerAngle(C, A, D), CornerAngle(A, D, C), CornerAngle(D, C, A),
-                                      CornerAngle(C, D, B), CornerAngle(D, B, C), CornerAngle(B, C, D)};
+            const double angles[6] = {CleanupCornerAngle(C, A, D), CleanupCornerAngle(A, D, C), CleanupCornerAngle(D, C, A),
+                                      CleanupCornerAngle(C, D, B), CleanupCornerAngle(D, B, C), CleanupCornerAngle(B, C, D)};
             double w = 0;
             for (double x : angles) w = std::max(w, std::fabs(x - 60.0));
             if (std::fabs(a - 60.0) <= w) continue;
             ElementRecord e1, e2;
-            if (!ReadElement(s.id, &e1) || !ReadElement(partner->id, &e2)) continue;
+            if (!Mesh_ReadElement(s.id, &e1) || !Mesh_ReadElement(partner->id, &e2)) continue;
             e1.node[0] = C;
             e1.node[1] = A;
             e1.node[2] = D;
             e2.node[0] = C;
             e2.node[1] = D;
             e2.node[2] = B;
-            if (!WriteElement(s.id, &e1) || !WriteElement(partner->id, &e2)) continue;
+            if (!WriteCleanupElement(s.id, &e1) || !WriteCleanupElement(partner->id, &e2)) continue;
             s.marked = partner->marked = true;
             swapped = true;
         }

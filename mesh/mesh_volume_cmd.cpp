@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int32_t TITLE_VOLUMES = 22404;
-constexpr int32_t MSG_MERGING = 22405;
+constexpr int32_t MSG_VOLUME_MERGING = 22405;
 constexpr int32_t MSG_BAD_VOLUME = 22407;
 constexpr int32_t ORDER_SET = 1, NODE_SET = 1;
 
@@ -49,7 +49,7 @@ int32_t FaceDivisions(int32_t surfaceId, int32_t edge)
     return n;
 }
 
-double Distance(const double a[3], const double b[3])
+double VolumeDistance(const double a[3], const double b[3])
 {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
@@ -75,7 +75,7 @@ bool MeshVolume(HWND parent, int32_t volumeId, const VolumeRecord& rec, const Ge
     Vol_EvalPoint(&d, 1, 0, 0, c100);
     Vol_EvalPoint(&d, 0, 1, 0, c010);
     Vol_EvalPoint(&d, 1, 1, 1, c111);
-    if (Distance(c000, c100) < 1e-12 || Distance(c000, c010) < 1e-12 || Distance(c000, c111) < 1e-12) {
+    if (VolumeDistance(c000, c100) < 1e-12 || VolumeDistance(c000, c010) < 1e-12 || VolumeDistance(c000, c111) < 1e-12) {
         *degenerate = true;
         Vol_FreeDefinition(&d);
         return false;
@@ -170,7 +170,7 @@ bool Mesh_VolumesCmd(HWND parent, int32_t rangeType, int32_t listSet)
         }
     }
     if (ok && counted > 1 && o.mergeNodes) {
-        Msg_Print(MSGF_HILITE, MSG_MERGING);
+        Msg_Print(MSGF_HILITE, MSG_VOLUME_MERGING);
         Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, NODE_SET, NODE_SET, Merge_DefaultTolerance(), true, false, false,
                               false, false, false);
     }

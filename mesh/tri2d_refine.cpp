@@ -38,19 +38,19 @@ RefineModule g_refine;
 constexpr double REFINE_NONE = -9.99e30;
 constexpr double REFINE_QUALITY_LIMIT = 3.0;
 
-TriMeshState& S() { return *Mesh_TriState(); }
+TriMeshState& TriState() { return *Mesh_TriState(); }
 
 double ModelDistance(int32_t a, int32_t b)
 {
-    const double* A = S().vertices[a].model;
-    const double* B = S().vertices[b].model;
+    const double* A = TriState().vertices[a].model;
+    const double* B = TriState().vertices[b].model;
     return std::sqrt((A[0] - B[0]) * (A[0] - B[0]) + (A[1] - B[1]) * (A[1] - B[1]) + (A[2] - B[2]) * (A[2] - B[2]));
 }
 
 // The candidate value of triangle t for the current pass and, for edges, its slot.
 double Value(int32_t t, int32_t* slot)
 {
-    const TriMeshTriangle& tr = S().triangles[t];
+    const TriMeshTriangle& tr = TriState().triangles[t];
     *slot = -1;
     if (g_refine.kind == TRI_HEAP_QUALITY) return tr.quality;
     double best = REFINE_NONE;
@@ -62,8 +62,8 @@ double Value(int32_t t, int32_t* slot)
         if (g_refine.kind == TRI_HEAP_SIZE) {
             v = L;
         } else {
-            const TriMeshVertex& A = S().vertices[a];
-            const TriMeshVertex& B = S().vertices[b];
+            const TriMeshVertex& A = TriState().vertices[a];
+            const TriMeshVertex& B = TriState().vertices[b];
             double P[3];
             Mesh_MapLocation((A.x + B.x) / 2, (A.y + B.y) / 2, P);
             double h = 0;
@@ -98,7 +98,7 @@ const HeapEntry* Top()
     auto& h = g_refine.heap;
     while (!h.empty()) {
         const HeapEntry& e = h.front();
-        if (e.t < S().triangleCount && S().triangles[e.t].state == TRISTATE_INSIDE &&
+        if (e.t < TriState().triangleCount && TriState().triangles[e.t].state == TRISTATE_INSIDE &&
             g_refine.stamp[static_cast<size_t>(e.t)] == e.stamp)
             return &h.front();
         std::pop_heap(h.begin(), h.end(), HeapOrder{});
@@ -109,7 +109,7 @@ const HeapEntry* Top()
 
 void StartSweep(int32_t kind)
 {
-    TriMeshState& s = S();
+    TriMeshState& s = TriState();
     for (int32_t t = 0; t < s.triangleCount; t++)
         if (s.triangles[t].state == TRISTATE_DONE) s.triangles[t].state = TRISTATE_INSIDE;
     Mesh_TriHeapStart(kind);
@@ -118,7 +118,7 @@ void StartSweep(int32_t kind)
 // Writes an inserted refinement point through the sink, if any.
 void StorePoint(int32_t v)
 {
-    TriMeshState& s = S();
+    TriMeshState& s = TriState();
     TriMeshVertex& vx = s.vertices[v];
     vx.recordSet = s.firstLoopSet;
     if (!s.pointSink) return;
@@ -129,7 +129,7 @@ void StorePoint(int32_t v)
 // A new interior vertex at (x, y) in the next free slot, counted.
 int32_t NewInterior(double x, double y, bool withModel)
 {
-    TriMeshState& s = S();
+    TriMeshState& s = TriState();
     TriMeshVertex* v = Mesh_NextVertexSlot();
     *v = TriMeshVertex{};
     v->x = x;
@@ -153,7 +153,7 @@ int32_t NewInterior(double x, double y, bool withModel)
 
 void GiveModelPositions()
 {
-    TriMeshState& s = S();
+    TriMeshState& s = TriState();
     for (int32_t i = 0; i < s.vertexCount; i++) {
         double* m = s.vertices[i].model;
         if (s.planar) {
@@ -169,7 +169,7 @@ void GiveModelPositions()
 // The edge passes: split the worst edge at its plane midpoint while it exceeds the threshold.
 void EdgePass(int32_t kind, int32_t sweeps, double threshold)
 {
-    TriMeshState& s = S();
+    TriMeshState& s = TriState();
     GiveModelPositions();
     for (int32_t sweep = 0; sweep < sweeps; sweep++) {
         StartSweep(kind);
@@ -206,7 +206,7 @@ void Mesh_TriHeapStart(int32_t kind)
     g_refine.kind = kind;
     g_refine.heap.clear();
     if (kind == TRI_HEAP_NONE) return;
-    TriMeshState& s = S();
+    TriMeshState& s = TriState();
     if (g_refine.stamp.size() < s.triangles.size()) g_refine.stamp.resize(s.triangles.size(), 0);
     for (int32_t t = 0; t < s.triangleCount; t++) {
         if (s.triangles[t].state != TRISTATE_INSIDE) continue;
@@ -220,9 +220,9 @@ void Mesh_TriHeapStart(int32_t kind)
 void Mesh_TriHeapTouch(int32_t t)
 {
     if (g_refine.kind == TRI_HEAP_NONE) return;
-    if (g_refine.stamp.size() <= static_cast<size_t>(t)) g_refine.stamp.resize(S().triangles.size() + 1, 0);
+    if (g_refine.stamp.size() <= static_cast<size_t>(t)) g_refine.stamp.resize(TriState().triangles.size() + 1, 0);
     g_refine.stamp[static_cast<size_t>(t)]++;
-    if (S().triangles[t].state == TRISTATE_INSIDE) Push(t);
+    if (TriState().triangles[t].state == TRISTATE_INSIDE) Push(t);
 }
 
 int32_t Mesh_FindWorstTriangle(double* quality)
@@ -247,7 +247,7 @@ int32_t Mesh_FindMostCurvedEdge(int32_t* slot, double* ratio)
 
 bool Mesh_PlaceQualityPoint(int32_t t)
 {
-    TriMeshState& s = S();
+    TriMeshState& s = TriState();
     const TriMeshTriangle& tr = s.triangles[t];
     int32_t outside = 0, outsideSlot = -1;
     for (int32_t k = 0; k < 3; k++) {
@@ -290,7 +290,7 @@ bool Mesh_PlaceQualityPoint(int32_t t)
 
 void Mesh_RefineByQuality()
 {
-    TriMeshState& s = S();
+    TriMeshState& s = TriState();
     for (int32_t sweep = 0; sweep < 2; sweep++) {
         StartSweep(TRI_HEAP_QUALITY);
         for (;;) {
@@ -330,14 +330,14 @@ void Mesh_RefineByQuality()
 
 void Mesh_RefineByCurvature()
 {
-    TriMeshState& s = S();
+    TriMeshState& s = TriState();
     if (s.planar || !(s.maxDeviationRatio > 0)) return;
     EdgePass(TRI_HEAP_CURVATURE, 2, s.maxDeviationRatio);
 }
 
 void Mesh_RefineBySize()
 {
-    TriMeshState& s = S();
+    TriMeshState& s = TriState();
     if (!(s.maxEdgeSize > 0)) return;
     EdgePass(TRI_HEAP_SIZE, 4, 1.5 * s.maxEdgeSize * (s.planar ? s.scale : 1.0));
 }

@@ -37,7 +37,7 @@ static void Push(BasContext* c, TokKind k, int32_t unit, int32_t line, int32_t i
     c->toks.push_back(t);
 }
 
-static bool Fail(BasContext* c, int32_t unit, int32_t line, const char* why)
+static bool FailAtLine(BasContext* c, int32_t unit, int32_t line, const char* why)
 {
     c->error = c->units[unit].name + ":" + std::to_string(line) + ": " + why;
     return false;
@@ -78,7 +78,7 @@ bool Bas_Lex(BasContext* c, int32_t unit)
             // Continuation: the rest of the line must be blank; the line end is skipped.
             size_t j = i + 1;
             while (j < n && (s[j] == ' ' || s[j] == '\t' || s[j] == '\r')) ++j;
-            if (j < n && s[j] != '\n') return Fail(c, unit, line, "text after a line continuation");
+            if (j < n && s[j] != '\n') return FailAtLine(c, unit, line, "text after a line continuation");
             if (j < n) ++line;
             i = j + 1;
             continue;
@@ -87,7 +87,7 @@ bool Bas_Lex(BasContext* c, int32_t unit)
             std::string str;
             ++i;
             for (;;) {
-                if (i >= n || s[i] == '\n') return Fail(c, unit, line, "string without its closing quote");
+                if (i >= n || s[i] == '\n') return FailAtLine(c, unit, line, "string without its closing quote");
                 if (s[i] == '"') {
                     if (i + 1 < n && s[i + 1] == '"') {
                         str += '"';
@@ -124,7 +124,7 @@ bool Bas_Lex(BasContext* c, int32_t unit)
             for (char& x : txt)
                 if (x == 'd' || x == 'D') x = 'e';
             const double v = std::strtod(txt.c_str(), nullptr);
-            if (!std::isfinite(v)) return Fail(c, unit, line, "number out of range");
+            if (!std::isfinite(v)) return FailAtLine(c, unit, line, "number out of range");
             char suffix = 0;
             if (j < n && std::strchr("%&!#", s[j])) suffix = s[j++];
             if (!real && !suffix && v <= 2147483647.0) Push(c, TK_INT, unit, line, (int32_t)v, v);
@@ -140,7 +140,7 @@ bool Bas_Lex(BasContext* c, int32_t unit)
                                                                           : (std::tolower((unsigned char)s[j]) - 'a' + 10));
                 ++j;
             }
-            if (j == i + 2 || v > 0xffffffffu) return Fail(c, unit, line, "bad hexadecimal number");
+            if (j == i + 2 || v > 0xffffffffu) return FailAtLine(c, unit, line, "bad hexadecimal number");
             if (j < n && s[j] == '&') ++j;
             Push(c, TK_INT, unit, line, (int32_t)(uint32_t)v, (double)(int32_t)(uint32_t)v);
             i = j;
@@ -152,7 +152,7 @@ bool Bas_Lex(BasContext* c, int32_t unit)
             const std::string spelled = s.substr(i, j - i);
             std::string name = spelled;
             for (char& x : name) x = (char)std::tolower((unsigned char)x);
-            if (name.size() > 255) return Fail(c, unit, line, "name too long");
+            if (name.size() > 255) return FailAtLine(c, unit, line, "name too long");
             i = j;
             if (name == "rem") {
                 while (i < n && s[i] != '\n') ++i;
@@ -185,7 +185,7 @@ bool Bas_Lex(BasContext* c, int32_t unit)
             ++i;
             continue;
         }
-        return Fail(c, unit, line, "unexpected character");
+        return FailAtLine(c, unit, line, "unexpected character");
     }
     if (!lastIsEol()) Push(c, TK_EOL, unit, line, 2);
     else if (!c->toks.empty()) c->toks.back().ival |= 2;

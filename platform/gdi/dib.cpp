@@ -8,12 +8,11 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/gdi/gdi_bytes.h"
 #include "platform/gdi/gdi_internal.h"
 
 namespace {
 
-uint16_t U16(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24); }
 void Put16(std::vector<uint8_t>& v, uint32_t x) {
   v.push_back((uint8_t)x);
   v.push_back((uint8_t)(x >> 8));

@@ -7,17 +7,16 @@
 #include <vector>
 
 #include "platform/gdi/dib.h"
+#include "platform/gdi/gdi_bytes.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/metafile.h"
 
 namespace {
 
-uint32_t U32(const uint8_t* p) { return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24); }
 int32_t S32(const uint8_t* p) { return (int32_t)U32(p); }
-uint16_t U16(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
 
 // Bytes a record needs at least (with its own counts and offsets checked), -1 to skip it.
-int64_t NeedBytes(DWORD type, const uint8_t* r, size_t n) {
+int64_t EmfRecordBytes(DWORD type, const uint8_t* r, size_t n) {
   switch (type) {
     case EMR_EOF: case EMR_SAVEDC: case EMR_REALIZEPALETTE: return 8;
     case EMR_SETMAPMODE: case EMR_SETBKMODE: case EMR_SETPOLYFILLMODE: case EMR_SETROP2:
@@ -96,7 +95,7 @@ bool CheckEmf(const uint8_t* d, size_t len, ENHMETAHEADER* out) {
     if (off + 8 > end) return false;
     DWORD type = U32(d + off), size = U32(d + off + 4);
     if (size < 8 || size % 4 || size > end - off) return false;
-    int64_t need = NeedBytes(type, d + off, size);
+    int64_t need = EmfRecordBytes(type, d + off, size);
     if (need > (int64_t)size) return false;
     // Object numbers must lie in the header's table (0 is the picture itself), or name a stock object.
     switch (type) {
@@ -184,7 +183,7 @@ void SelectRegion(HDC hdc, const BaseClip& base, const uint8_t* r) {
 
 void PlayRecord(HDC hdc, std::vector<HGDIOBJ>& t, const uint8_t* r, size_t n, const BaseClip& base) {
   DWORD type = U32(r);
-  int64_t need = NeedBytes(type, r, n);
+  int64_t need = EmfRecordBytes(type, r, n);
   if (need < 0 || need > (int64_t)n) return;
   const uint8_t* p = r + 8;
   switch (type) {

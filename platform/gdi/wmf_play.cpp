@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "platform/gdi/dib.h"
+#include "platform/gdi/gdi_bytes.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/metafile.h"
 
 namespace {
 
-uint16_t U16(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
 int16_t S16(const uint8_t* p) { return (int16_t)U16(p); }
-uint32_t U32(const uint8_t* p) { return (uint32_t)U16(p) | ((uint32_t)U16(p + 2) << 16); }
+uint32_t ReadDword(const uint8_t* p) { return (uint32_t)U16(p) | ((uint32_t)U16(p + 2) << 16); }
 
 // Bytes of parameters a record of this function needs at least, given its parameter bytes
 // (so that counts inside the record are checked too); -1 for functions we skip.
-long NeedBytes(WORD func, const uint8_t* p, size_t n) {
+long WmfParamBytes(WORD func, const uint8_t* p, size_t n) {
   switch (func) {
     case META_EOF: case META_SAVEDC: case META_REALIZEPALETTE: return 0;
     case META_SETBKMODE: case META_SETMAPMODE: case META_SETROP2: case META_SETPOLYFILLMODE:
@@ -71,7 +71,7 @@ struct MetaFileView {
 bool CheckWmf(const uint8_t* d, size_t len, MetaFileView* v) {
   if (!d || len < sizeof(METAHEADER)) return false;
   WORD type = U16(d), hs = U16(d + 2), ver = U16(d + 4);
-  uint32_t size = U32(d + 6);
+  uint32_t size = ReadDword(d + 6);
   if ((type != 1 && type != 2) || hs != 9 || (ver != 0x300 && ver != 0x100)) return false;
   if ((uint64_t)size * 2 > len || (uint64_t)size * 2 < sizeof(METAHEADER) + 6) return false;
   size_t end = (size_t)size * 2, off = sizeof(METAHEADER);
@@ -81,11 +81,11 @@ bool CheckWmf(const uint8_t* d, size_t len, MetaFileView* v) {
   std::vector<bool> live(objects, false);
   while (true) {
     if (off + 6 > end) return false;
-    uint32_t words = U32(d + off);
+    uint32_t words = ReadDword(d + off);
     WORD func = U16(d + off + 4);
     if (words < 3 || (uint64_t)words * 2 > end - off) return false;
     size_t n = (size_t)words * 2 - 6;
-    long need = NeedBytes(func, d + off + 6, n);
+    long need = WmfParamBytes(func, d + off + 6, n);
     if (need > 0 && (size_t)need > n) return false;
     if (func == META_EOF) break;
     switch (func) {
@@ -210,7 +210,7 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* t, const METARECORD* rec, UINT) {
   const uint8_t* p = (const uint8_t*)rec + 6;
   size_t n = (size_t)rec->rdSize * 2 - 6;
   WORD f = rec->rdFunction;
-  long need = NeedBytes(f, p, n);
+  long need = WmfParamBytes(f, p, n);
   if (need < 0) return TRUE;  // a record we do not draw
   if ((size_t)need > n) return FALSE;
   switch (f) {
@@ -224,8 +224,8 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* t, const METARECORD* rec, UINT) {
     case META_SETPOLYFILLMODE: SetPolyFillMode(hdc, U16(p)); break;
     case META_SETSTRETCHBLTMODE: SetStretchBltMode(hdc, U16(p)); break;
     case META_SETTEXTALIGN: SetTextAlign(hdc, U16(p)); break;
-    case META_SETBKCOLOR: SetBkColor(hdc, U32(p)); break;
-    case META_SETTEXTCOLOR: SetTextColor(hdc, U32(p)); break;
+    case META_SETBKCOLOR: SetBkColor(hdc, ReadDword(p)); break;
+    case META_SETTEXTCOLOR: SetTextColor(hdc, ReadDword(p)); break;
     case META_SETWINDOWORG: SetWindowOrgEx(hdc, S16(p + 2), S16(p), nullptr); break;
     case META_SETWINDOWEXT: SetWindowExtEx(hdc, S16(p + 2), S16(p), nullptr); break;
     case META_SETVIEWPORTORG: SetViewportOrgEx(hdc, S16(p + 2), S16(p), nullptr); break;
@@ -237,8 +237,8 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* t, const METARECORD* rec, UINT) {
     case META_RECTANGLE: Rectangle(hdc, S16(p + 6), S16(p + 4), S16(p + 2), S16(p)); break;
     case META_ELLIPSE: Ellipse(hdc, S16(p + 6), S16(p + 4), S16(p + 2), S16(p)); break;
     case META_INTERSECTCLIPRECT: IntersectClipRect(hdc, S16(p + 6), S16(p + 4), S16(p + 2), S16(p)); break;
-    case META_SETPIXEL: SetPixel(hdc, S16(p + 6), S16(p + 4), U32(p)); break;
-    case META_PATBLT: PatBlt(hdc, S16(p + 10), S16(p + 8), S16(p + 6), S16(p + 4), U32(p)); break;
+    case META_SETPIXEL: SetPixel(hdc, S16(p + 6), S16(p + 4), ReadDword(p)); break;
+    case META_PATBLT: PatBlt(hdc, S16(p + 10), S16(p + 8), S16(p + 6), S16(p + 4), ReadDword(p)); break;
     case META_POLYGON:
     case META_POLYLINE:
     case META_POLYPOLYGON: {
@@ -274,9 +274,9 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* t, const METARECORD* rec, UINT) {
       TextOut(hdc, S16(p + 2), S16(p), (const char*)p + 8 + ((opts & 6) ? 8 : 0), count);
       break;
     }
-    case META_CREATEPENINDIRECT: Keep(t, CreatePen(U16(p), S16(p + 2), U32(p + 6))); break;
+    case META_CREATEPENINDIRECT: Keep(t, CreatePen(U16(p), S16(p + 2), ReadDword(p + 6))); break;
     case META_CREATEBRUSHINDIRECT: {
-      LOGBRUSH lb{U16(p), U32(p + 2), U16(p + 6)};
+      LOGBRUSH lb{U16(p), ReadDword(p + 2), U16(p + 6)};
       HBRUSH b = CreateBrushIndirect(&lb);
       Keep(t, b ? b : CreateSolidBrush(lb.lbColor));
       break;
@@ -343,15 +343,15 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* t, const METARECORD* rec, UINT) {
     }
     case META_STRETCHDIB:
       DrawDib(hdc, p + 22, n - 22, S16(p + 20), S16(p + 18), S16(p + 16), S16(p + 14), S16(p + 12), S16(p + 10),
-              S16(p + 8), S16(p + 6), U32(p));
+              S16(p + 8), S16(p + 6), ReadDword(p));
       break;
     case META_DIBSTRETCHBLT:
       DrawDib(hdc, p + 20, n - 20, S16(p + 18), S16(p + 16), S16(p + 14), S16(p + 12), S16(p + 10), S16(p + 8),
-              S16(p + 6), S16(p + 4), U32(p));
+              S16(p + 6), S16(p + 4), ReadDword(p));
       break;
     case META_DIBBITBLT:
       DrawDib(hdc, p + 16, n - 16, S16(p + 14), S16(p + 12), S16(p + 10), S16(p + 8), S16(p + 6), S16(p + 4),
-              S16(p + 10), S16(p + 8), U32(p));
+              S16(p + 10), S16(p + 8), ReadDword(p));
       break;
   }
   return TRUE;

@@ -20,15 +20,15 @@ struct NullState {
 };
 NullState ns;
 
-void Created(HWND) {}
-void Destroyed(HWND) {}
-void Changed(HWND, uint32_t) {}
-uint32_t Now() { return ns.clock; }
-void Screen(int32_t* w, int32_t* h) { *w = 1280; *h = 1024; }
-void Cursor(int32_t) {}
-void Beep(uint32_t) {}
+void NullCreated(HWND) {}
+void NullDestroyed(HWND) {}
+void NullChanged(HWND, uint32_t) {}
+uint32_t NullNow() { return ns.clock; }
+void NullScreen(int32_t* w, int32_t* h) { *w = 1280; *h = 1024; }
+void NullCursor(int32_t) {}
+void NullBeep(uint32_t) {}
 
-bool Wait(int32_t timeoutMs) {
+bool NullWait(int32_t timeoutMs) {
     while (!ns.input.empty()) {
         NullInput e = ns.input.front();
         ns.input.pop_front();
@@ -47,9 +47,10 @@ bool Wait(int32_t timeoutMs) {
     return true;
 }
 
-const WinBackend NULL_BACKEND = {"null", Created, Destroyed, Changed, Now, Wait, Screen, Cursor, Beep};
+const WinBackend NULL_BACKEND = {"null",  NullCreated, NullDestroyed, NullChanged, NullNow,
+                                 NullWait, NullScreen,  NullCursor,    NullBeep};
 
-LPARAM KeyParam(uint32_t vk, bool down, bool alt) {
+LPARAM NullKeyParam(uint32_t vk, bool down, bool alt) {
     uint32_t flags;
     if (vk == VK_SHIFT || vk == VK_CONTROL) flags = down ? 0 : 0xC000;
     else if (alt) flags = down ? 0x2000 : 0xE000;
@@ -67,7 +68,7 @@ void Win_AdvanceClock(uint32_t ms) { ns.clock += ms; }
 
 void WinNull_InputKey(uint32_t vk, bool down, bool alt) {
     UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    ns.input.push_back({0, msg, vk, KeyParam(vk, down, alt)});
+    ns.input.push_back({0, msg, vk, NullKeyParam(vk, down, alt)});
 }
 
 void WinNull_InputKeystroke(uint32_t vk, uint32_t modifiers) {

@@ -2,6 +2,7 @@
 // the registration of every built-in class.
 #include <unordered_map>
 
+#include "platform/win/win_control_notify.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_internal.h"
 
@@ -29,10 +30,6 @@ struct ControlState {
 ControlState cs;
 
 uint32_t Type(HWND h) { return (uint32_t)Win_GetWindowLong(h, GWL_STYLE) & BS_TYPEMASK; }
-
-void Notify(HWND h, UINT code) {
-    Win_SendMessage(Win_GetParent(h), WM_COMMAND, MAKEWPARAM((uint32_t)Win_GetDlgCtrlID(h), code), (LPARAM)h);
-}
 
 LRESULT StaticProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     if (msg == WM_GETDLGCODE) return DLGC_STATIC;
@@ -114,7 +111,7 @@ LRESULT ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             bool was = cs.buttons[h].pushed;
             cs.buttons[h].pushed = false;
             Win_Changed(h, WINCHG_STATE);
-            RECT r;
+            RECT r{};
             Win_GetClientRect(h, &r);
             int32_t x = (int16_t)LOWORD((uintptr_t)l), y = (int16_t)HIWORD((uintptr_t)l);
             if (was && x >= 0 && y >= 0 && x < r.right && y < r.bottom) Win_ButtonClick(h);
@@ -122,14 +119,14 @@ LRESULT ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         }
         case WM_SETFOCUS:
             Win_Changed(h, WINCHG_FOCUS);
-            if (Win_GetWindowLong(h, GWL_STYLE) & BS_NOTIFY) Notify(h, BN_SETFOCUS);
+            if (Win_GetWindowLong(h, GWL_STYLE) & BS_NOTIFY) Win_NotifyParent(h, BN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             if (cs.buttons[h].pushed) {
                 cs.buttons[h].pushed = false;
                 Win_Changed(h, WINCHG_STATE);
             }
-            if (Win_GetWindowLong(h, GWL_STYLE) & BS_NOTIFY) Notify(h, BN_KILLFOCUS);
+            if (Win_GetWindowLong(h, GWL_STYLE) & BS_NOTIFY) Win_NotifyParent(h, BN_KILLFOCUS);
             return 0;
         case WM_SETTEXT: {
             LRESULT r = Win_DefWindowProc(h, msg, w, l);
@@ -217,7 +214,7 @@ void Win_ButtonClick(HWND h) {
             break;
         }
     }
-    Notify(h, BN_CLICKED);
+    Win_NotifyParent(h, BN_CLICKED);
 }
 
 void Win_ControlsRegister() {

@@ -6,10 +6,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/win/win_control_notify.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_internal.h"
 
-constexpr UINT WIN_CBX_EDITFOCUS = 0x03F0;  // edit to combo box: wParam gained, lParam the other window
 constexpr int32_t EDIT_DEFAULT_LIMIT = 32767;
 
 namespace {
@@ -25,14 +25,9 @@ struct EditState {
 };
 EditState es;
 
-std::string& Text(HWND h) { return Win_Ptr(h)->text; }
-int32_t Len(HWND h) { return (int32_t)Text(h).size(); }
-uint32_t Style(HWND h) { return (uint32_t)Win_GetWindowLong(h, GWL_STYLE); }
+std::string& EditText(HWND h) { return Win_Ptr(h)->text; }
+int32_t Len(HWND h) { return (int32_t)EditText(h).size(); }
 bool InCombo(HWND h) { return Win_ClassIs(Win_GetParent(h), "ComboBox"); }
-
-void Notify(HWND h, UINT code) {
-    Win_SendMessage(Win_GetParent(h), WM_COMMAND, MAKEWPARAM((uint32_t)Win_GetDlgCtrlID(h), code), (LPARAM)h);
-}
 
 void Clamp(HWND h, EditModel& m) {
     int32_t n = Len(h);
@@ -42,11 +37,11 @@ void Clamp(HWND h, EditModel& m) {
     if (m.caret > n) m.caret = n;
 }
 
-void Changed(HWND h, EditModel& m) {
+void TextEdited(HWND h, EditModel& m) {
     m.modified = true;
     Win_Changed(h, WINCHG_TEXT);
-    Notify(h, EN_UPDATE);
-    if (Win_IsWindow(h)) Notify(h, EN_CHANGE);
+    Win_NotifyParent(h, EN_UPDATE);
+    if (Win_IsWindow(h)) Win_NotifyParent(h, EN_CHANGE);
 }
 
 // Replaces the selection with text, within the limit; false (with EN_MAXTEXT) when it does not fit.
@@ -54,7 +49,7 @@ bool Replace(HWND h, const std::string& in, bool notify) {
     EditModel& m = es.edits[h];
     Clamp(h, m);
     std::string text = in;
-    uint32_t st = Style(h);
+    uint32_t st = Win_StyleBits(h);
     if (!(st & ES_MULTILINE)) {
         size_t cut = text.find_first_of("\r\n");
         if (cut != std::string::npos) text.resize(cut);
@@ -69,23 +64,23 @@ bool Replace(HWND h, const std::string& in, bool notify) {
     if (newLen > m.limit) {
         int64_t room = m.limit - ((int64_t)Len(h) - (b - a));
         if (room <= 0 || in.size() == 1) {
-            Notify(h, EN_MAXTEXT);
+            Win_NotifyParent(h, EN_MAXTEXT);
             return false;
         }
         text.resize((size_t)room);
     }
-    Text(h).replace((size_t)a, (size_t)(b - a), text);
+    EditText(h).replace((size_t)a, (size_t)(b - a), text);
     m.anchor = m.caret = a + (int32_t)text.size();
-    if (notify) Changed(h, m);
+    if (notify) TextEdited(h, m);
     return true;
 }
 
 void Copy(HWND h) {
     EditModel& m = es.edits[h];
-    if (Style(h) & ES_PASSWORD) return;
+    if (Win_StyleBits(h) & ES_PASSWORD) return;
     int32_t a = m.anchor < m.caret ? m.anchor : m.caret, b = m.anchor < m.caret ? m.caret : m.anchor;
     if (a == b) return;
-    Win_SetClipboardText(Text(h).substr((size_t)a, (size_t)(b - a)).c_str());
+    Win_SetClipboardText(EditText(h).substr((size_t)a, (size_t)(b - a)).c_str());
 }
 
 void Paste(HWND h) {
@@ -108,19 +103,19 @@ LRESULT Win_EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         case WM_GETDLGCODE: {
             int32_t code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
             MSG* m = (MSG*)l;
-            if ((Style(h) & ES_MULTILINE) && (Style(h) & ES_WANTRETURN) && m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN)
+            if ((Win_StyleBits(h) & ES_MULTILINE) && (Win_StyleBits(h) & ES_WANTRETURN) && m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN)
                 code |= DLGC_WANTMESSAGE;
             return code;
         }
         case WM_SETTEXT: {
             const char* t = (const char*)l;
-            Text(h) = t ? t : "";
+            EditText(h) = t ? t : "";
             EditModel& m = es.edits[h];
             m.anchor = m.caret = 0;
             m.modified = false;
             Win_Changed(h, WINCHG_TEXT);
-            Notify(h, EN_UPDATE);
-            if (Win_IsWindow(h)) Notify(h, EN_CHANGE);
+            Win_NotifyParent(h, EN_UPDATE);
+            if (Win_IsWindow(h)) Win_NotifyParent(h, EN_CHANGE);
             return 1;
         }
         case EM_SETSEL: {
@@ -151,21 +146,21 @@ LRESULT Win_EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         case EM_GETMODIFY: return es.edits[h].modified;
         case EM_SETMODIFY: es.edits[h].modified = w != 0; return 0;
         case EM_SETREADONLY:
-            Win_SetWindowLong(h, GWL_STYLE, w ? (Style(h) | ES_READONLY) : (Style(h) & ~ES_READONLY));
+            Win_SetWindowLong(h, GWL_STYLE, w ? (Win_StyleBits(h) | ES_READONLY) : (Win_StyleBits(h) & ~ES_READONLY));
             return 1;
         case EM_GETLINECOUNT: {
             int32_t n = 1;
-            for (char c : Text(h)) n += c == '\n';
+            for (char c : EditText(h)) n += c == '\n';
             return n;
         }
         case EM_CANUNDO: return 0;
-        case WM_CUT: if (!(Style(h) & ES_READONLY)) { Copy(h); DeleteSelection(h); } return 0;
+        case WM_CUT: if (!(Win_StyleBits(h) & ES_READONLY)) { Copy(h); DeleteSelection(h); } return 0;
         case WM_COPY: Copy(h); return 0;
-        case WM_PASTE: if (!(Style(h) & ES_READONLY)) Paste(h); return 0;
-        case WM_CLEAR: if (!(Style(h) & ES_READONLY)) DeleteSelection(h); return 0;
+        case WM_PASTE: if (!(Win_StyleBits(h) & ES_READONLY)) Paste(h); return 0;
+        case WM_CLEAR: if (!(Win_StyleBits(h) & ES_READONLY)) DeleteSelection(h); return 0;
         case WM_CHAR: {
             uint32_t ch = (uint32_t)w & 0xFF;
-            bool ro = (Style(h) & ES_READONLY) != 0;
+            bool ro = (Win_StyleBits(h) & ES_READONLY) != 0;
             if (ch == 3) { Copy(h); return 0; }
             if (ro) { Win_MessageBeep(0); return 0; }
             if (ch == 22) { Paste(h); return 0; }
@@ -180,11 +175,11 @@ LRESULT Win_EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
                 return 0;
             }
             if (ch == 13) {
-                if (Style(h) & ES_MULTILINE) Replace(h, "\r\n", true);
+                if (Win_StyleBits(h) & ES_MULTILINE) Replace(h, "\r\n", true);
                 return 0;
             }
             if (ch < 32 || ch == 127) return 0;
-            if ((Style(h) & ES_NUMBER) && !isdigit((int)ch)) { Win_MessageBeep(0); return 0; }
+            if ((Win_StyleBits(h) & ES_NUMBER) && !isdigit((int)ch)) { Win_MessageBeep(0); return 0; }
             if (!Replace(h, std::string(1, (char)ch), true)) Win_MessageBeep(0);
             return 0;
         }
@@ -205,7 +200,7 @@ LRESULT Win_EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
                 case VK_HOME: m.caret = 0; break;
                 case VK_END: m.caret = Len(h); break;
                 case VK_DELETE:
-                    if (Style(h) & ES_READONLY) return 0;
+                    if (Win_StyleBits(h) & ES_READONLY) return 0;
                     if (shift) { Copy(h); DeleteSelection(h); return 0; }
                     if (m.anchor == m.caret) {
                         if (m.caret >= Len(h)) return 0;
@@ -215,7 +210,7 @@ LRESULT Win_EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
                     return 0;
                 case VK_INSERT:
                     if (ctrl) Copy(h);
-                    else if (shift && !(Style(h) & ES_READONLY)) Paste(h);
+                    else if (shift && !(Win_StyleBits(h) & ES_READONLY)) Paste(h);
                     return 0;
                 default: return 0;
             }
@@ -226,12 +221,12 @@ LRESULT Win_EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         case WM_SETFOCUS:
             Win_Changed(h, WINCHG_FOCUS);
             if (InCombo(h)) Win_SendMessage(Win_GetParent(h), WIN_CBX_EDITFOCUS, 1, (LPARAM)w);
-            else Notify(h, EN_SETFOCUS);
+            else Win_NotifyParent(h, EN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             Win_Changed(h, WINCHG_FOCUS);
             if (InCombo(h)) Win_SendMessage(Win_GetParent(h), WIN_CBX_EDITFOCUS, 0, (LPARAM)w);
-            else Notify(h, EN_KILLFOCUS);
+            else Win_NotifyParent(h, EN_KILLFOCUS);
             return 0;
         case WM_LBUTTONDOWN: Win_SetFocus(h); return 0;
     }

@@ -58,7 +58,7 @@ bool Matches(const std::string& name, const std::string& patterns) {
     return false;
 }
 
-void Fill(HWND dlg, FileRun* run) {
+void FillFileLists(HWND dlg, FileRun* run) {
     Win_SendDlgItemMessage(dlg, ID_FILES, LB_RESETCONTENT, 0, 0);
     Win_SendDlgItemMessage(dlg, ID_FOLDERS, LB_RESETCONTENT, 0, 0);
     Win_SetDlgItemText(dlg, ID_FOLDER, run->dir.c_str());
@@ -91,7 +91,7 @@ void ChangeDir(HWND dlg, FileRun* run, const std::string& sub) {
     }
     if (!IsDir(next)) return;
     run->dir = next;
-    Fill(dlg, run);
+    FillFileLists(dlg, run);
 }
 
 std::string ItemText(HWND dlg, int32_t id, int32_t i) {
@@ -125,14 +125,14 @@ void Ok(HWND dlg, FileRun* run) {
     if (name.find_first_of("*?") != std::string::npos) {
         int32_t sel = (int32_t)Win_SendDlgItemMessage(dlg, ID_TYPE, CB_GETCURSEL, 0, 0);
         if (sel >= 0 && (size_t)sel < run->patterns.size()) run->patterns[(size_t)sel] = name;
-        Fill(dlg, run);
+        FillFileLists(dlg, run);
         return;
     }
     std::string path = Join(run->dir, name);
     if (IsDir(path)) {
         run->dir = path;
         Win_SetDlgItemText(dlg, ID_NAME, "");
-        Fill(dlg, run);
+        FillFileLists(dlg, run);
         return;
     }
     size_t slash = path.find_last_of('/');
@@ -194,7 +194,7 @@ intptr_t FileProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
                 std::string init(ofn->file, strnlen(ofn->file, (size_t)ofn->fileSize));
                 Win_SetDlgItemText(dlg, ID_NAME, init.c_str());
             }
-            Fill(dlg, run);
+            FillFileLists(dlg, run);
             Win_SetFocus(Win_GetDlgItem(dlg, ID_NAME));
             Win_SendDlgItemMessage(dlg, ID_NAME, EM_SETSEL, 0, -1);
             CallHook(run, dlg, WM_INITDIALOG, 0, (LPARAM)ofn);
@@ -205,7 +205,7 @@ intptr_t FileProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             int32_t id = LOWORD(w), code = HIWORD(w);
             if (id == IDOK) Ok(dlg, run);
             else if (id == IDCANCEL) Win_EndDialog(dlg, IDCANCEL);
-            else if (id == ID_TYPE && code == CBN_SELCHANGE) Fill(dlg, run);
+            else if (id == ID_TYPE && code == CBN_SELCHANGE) FillFileLists(dlg, run);
             else if (id == ID_FILES && code == LBN_SELCHANGE) {
                 int32_t i = (int32_t)Win_SendDlgItemMessage(dlg, ID_FILES, LB_GETCURSEL, 0, 0);
                 if (i >= 0) Win_SetDlgItemText(dlg, ID_NAME, ItemText(dlg, ID_FILES, i).c_str());

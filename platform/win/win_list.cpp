@@ -8,15 +8,15 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/win/win_control_notify.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_internal.h"
 
-constexpr UINT WIN_CBX_EDITFOCUS = 0x03F0;
 constexpr int32_t LIST_MAX_ITEMS = 32767;
 constexpr int32_t LIST_ITEM_HEIGHT = 13;
 constexpr int32_t COMBO_EDIT_ID = 1001;
 constexpr int32_t COMBO_CLOSED_HEIGHT = 21;  // pixels
-constexpr int32_t COMBO_BUTTON_WIDTH = 17;
+constexpr int32_t COMBO_BUTTON_ROOM = 17;
 
 namespace {
 
@@ -43,11 +43,6 @@ struct ListState {
 };
 ListState ls;
 
-uint32_t Style(HWND h) { return (uint32_t)Win_GetWindowLong(h, GWL_STYLE); }
-
-void Notify(HWND h, UINT code) {
-    Win_SendMessage(Win_GetParent(h), WM_COMMAND, MAKEWPARAM((uint32_t)Win_GetDlgCtrlID(h), code), (LPARAM)h);
-}
 
 int32_t Count(const ListModel& m) { return (int32_t)m.items.size(); }
 
@@ -100,7 +95,7 @@ int32_t CopyText(const ListModel& m, int32_t i, char* buf) {
 }
 
 int32_t PageRows(HWND h) {
-    RECT r;
+    RECT r{};
     Win_GetClientRect(h, &r);
     int32_t rows = (r.bottom - r.top) / LIST_ITEM_HEIGHT;
     return rows > 1 ? rows : 1;
@@ -130,13 +125,13 @@ int32_t KeyTarget(HWND h, const ListModel& m, WPARAM key) {
 
 // Messages the list box and the combo box share.
 bool ItemMessage(ListModel& m, HWND h, UINT msg, WPARAM w, LPARAM l, bool combo, LRESULT* r) {
-    bool sorted = combo ? (Style(h) & CBS_SORT) != 0 : (Style(h) & LBS_SORT) != 0;
+    bool sorted = combo ? (Win_StyleBits(h) & CBS_SORT) != 0 : (Win_StyleBits(h) & LBS_SORT) != 0;
     switch (msg) {
         case LB_ADDSTRING: case CB_ADDSTRING:
         case LB_INSERTSTRING: case CB_INSERTSTRING: {
             bool insert = msg == LB_INSERTSTRING || msg == CB_INSERTSTRING;
             *r = Add(m, (const char*)l, insert ? (int32_t)(intptr_t)w : -1, !insert && sorted);
-            if (*r == LB_ERRSPACE) Notify(h, combo ? CBN_ERRSPACE : LBN_ERRSPACE);
+            if (*r == LB_ERRSPACE) Win_NotifyParent(h, combo ? CBN_ERRSPACE : LBN_ERRSPACE);
             Win_Changed(h, WINCHG_STATE);
             return true;
         }
@@ -172,13 +167,13 @@ bool ItemMessage(ListModel& m, HWND h, UINT msg, WPARAM w, LPARAM l, bool combo,
 void ListSelect(HWND h, ListModel& m, int32_t i, bool notify) {
     if (i == m.cur) return;
     m.cur = i;
-    if (Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) {
+    if (Win_StyleBits(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) {
         for (auto& it : m.items) it.selected = false;
         if (i >= 0) m.items[(size_t)i].selected = true;
     }
     EnsureVisible(h, m);
     Win_Changed(h, WINCHG_STATE);
-    if (notify && (Style(h) & LBS_NOTIFY)) Notify(h, LBN_SELCHANGE);
+    if (notify && (Win_StyleBits(h) & LBS_NOTIFY)) Win_NotifyParent(h, LBN_SELCHANGE);
 }
 
 }  // namespace
@@ -217,17 +212,17 @@ LRESULT Win_ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         case LB_GETSEL: {
             int32_t i = (int32_t)(intptr_t)w;
             if (i < 0 || i >= Count(m)) return LB_ERR;
-            if (Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) return m.items[(size_t)i].selected;
+            if (Win_StyleBits(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) return m.items[(size_t)i].selected;
             return i == m.cur;
         }
         case LB_GETSELCOUNT: {
-            if (!(Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))) return LB_ERR;
+            if (!(Win_StyleBits(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))) return LB_ERR;
             int32_t n = 0;
             for (auto& it : m.items) n += it.selected;
             return n;
         }
         case LB_GETSELITEMS: {
-            if (!(Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))) return LB_ERR;
+            if (!(Win_StyleBits(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))) return LB_ERR;
             int32_t* out = (int32_t*)l;
             int32_t max = (int32_t)(intptr_t)w, n = 0;
             for (int32_t i = 0; i < Count(m) && n < max; i++)
@@ -249,10 +244,10 @@ LRESULT Win_ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             return 0;
         }
         case WM_KEYDOWN: {
-            if ((Style(h) & LBS_MULTIPLESEL) && w == VK_SPACE && m.cur >= 0) {
+            if ((Win_StyleBits(h) & LBS_MULTIPLESEL) && w == VK_SPACE && m.cur >= 0) {
                 m.items[(size_t)m.cur].selected = !m.items[(size_t)m.cur].selected;
                 Win_Changed(h, WINCHG_STATE);
-                if (Style(h) & LBS_NOTIFY) Notify(h, LBN_SELCHANGE);
+                if (Win_StyleBits(h) & LBS_NOTIFY) Win_NotifyParent(h, LBN_SELCHANGE);
                 return 0;
             }
             int32_t t = KeyTarget(h, m, w);
@@ -271,12 +266,12 @@ LRESULT Win_ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             int32_t i = m.top + (int16_t)HIWORD((uintptr_t)l) / LIST_ITEM_HEIGHT;
             if (i >= 0 && i < Count(m)) {
                 ListSelect(h, m, i, true);
-                if (msg == WM_LBUTTONDBLCLK && (Style(h) & LBS_NOTIFY)) Notify(h, LBN_DBLCLK);
+                if (msg == WM_LBUTTONDBLCLK && (Win_StyleBits(h) & LBS_NOTIFY)) Win_NotifyParent(h, LBN_DBLCLK);
             }
             return 0;
         }
-        case WM_SETFOCUS: Win_Changed(h, WINCHG_FOCUS); Notify(h, LBN_SETFOCUS); return 0;
-        case WM_KILLFOCUS: Win_Changed(h, WINCHG_FOCUS); Notify(h, LBN_KILLFOCUS); return 0;
+        case WM_SETFOCUS: Win_Changed(h, WINCHG_FOCUS); Win_NotifyParent(h, LBN_SETFOCUS); return 0;
+        case WM_KILLFOCUS: Win_Changed(h, WINCHG_FOCUS); Win_NotifyParent(h, LBN_KILLFOCUS); return 0;
     }
     return Win_DefWindowProc(h, msg, w, l);
 }
@@ -285,7 +280,7 @@ LRESULT Win_ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 
 namespace {
 
-uint32_t ComboType(HWND h) { return Style(h) & 0x3; }
+uint32_t ComboType(HWND h) { return Win_StyleBits(h) & 0x3; }
 
 void ComboShowSelection(HWND h, ListModel& m) {
     const char* t = m.cur >= 0 ? m.items[(size_t)m.cur].text.c_str() : "";
@@ -308,18 +303,18 @@ void ComboSelect(HWND h, ListModel& m, int32_t i, bool notify) {
     m.cur = i;
     ComboShowSelection(h, m);
     Win_Changed(h, WINCHG_STATE);
-    if (notify && changed) Notify(h, CBN_SELCHANGE);
+    if (notify && changed) Win_NotifyParent(h, CBN_SELCHANGE);
 }
 
 void ComboDrop(HWND h, ListModel& m, bool drop, bool accept) {
     if (m.dropped == drop) return;
     if (drop) {
-        Notify(h, CBN_DROPDOWN);
+        Win_NotifyParent(h, CBN_DROPDOWN);
         m.dropped = true;
     } else {
         m.dropped = false;
-        Notify(h, CBN_CLOSEUP);
-        Notify(h, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
+        Win_NotifyParent(h, CBN_CLOSEUP);
+        Win_NotifyParent(h, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     }
     Win_Changed(h, WINCHG_STATE);
 }
@@ -331,7 +326,7 @@ bool Inside(HWND combo, HWND other) { return other == combo || Win_IsChild(combo
 LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     if (msg == WM_CREATE) {
         ListModel m;
-        RECT r;
+        RECT r{};
         Win_GetClientRect(h, &r);
         if (ComboType(h) != CBS_SIMPLE && r.bottom > COMBO_CLOSED_HEIGHT) {
             // The template's height includes the dropped list; the window is the closed box.
@@ -341,7 +336,7 @@ LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (ComboType(h) != CBS_DROPDOWNLIST) {
             int32_t ht = r.bottom < COMBO_CLOSED_HEIGHT ? r.bottom : COMBO_CLOSED_HEIGHT;
             // A drop-down combo keeps room for its button at the right of the field.
-            int32_t wd = ComboType(h) == CBS_DROPDOWN && r.right > COMBO_BUTTON_WIDTH * 2 ? r.right - COMBO_BUTTON_WIDTH : r.right;
+            int32_t wd = ComboType(h) == CBS_DROPDOWN && r.right > COMBO_BUTTON_ROOM * 2 ? r.right - COMBO_BUTTON_ROOM : r.right;
             ls.lists[h] = m;
             HWND e = Win_CreateWindow(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, wd, ht, h, COMBO_EDIT_ID, nullptr);
             if (!e) return -1;
@@ -413,21 +408,21 @@ LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         case WM_COMMAND:
             // Notifications of the edit field become the combo box's own.
             if ((HWND)l == m.edit && m.edit && !m.settingText) {
-                if (HIWORD(w) == EN_CHANGE) Notify(h, CBN_EDITCHANGE);
-                else if (HIWORD(w) == EN_UPDATE) Notify(h, CBN_EDITUPDATE);
+                if (HIWORD(w) == EN_CHANGE) Win_NotifyParent(h, CBN_EDITCHANGE);
+                else if (HIWORD(w) == EN_UPDATE) Win_NotifyParent(h, CBN_EDITUPDATE);
             }
             return 0;
         case WIN_CBX_EDITFOCUS:
             if (w) {
                 if (!m.hasFocus) {
                     m.hasFocus = true;
-                    Notify(h, CBN_SETFOCUS);
+                    Win_NotifyParent(h, CBN_SETFOCUS);
                 }
             } else if (!Inside(h, (HWND)l)) {
                 ComboDrop(h, m, false, false);
                 if (m.hasFocus) {
                     m.hasFocus = false;
-                    Notify(h, CBN_KILLFOCUS);
+                    Win_NotifyParent(h, CBN_KILLFOCUS);
                 }
             }
             return 0;
@@ -439,7 +434,7 @@ LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             Win_Changed(h, WINCHG_FOCUS);
             if (!m.hasFocus) {
                 m.hasFocus = true;
-                Notify(h, CBN_SETFOCUS);
+                Win_NotifyParent(h, CBN_SETFOCUS);
             }
             return 0;
         case WM_KILLFOCUS:
@@ -448,7 +443,7 @@ LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             ComboDrop(h, m, false, false);
             if (m.hasFocus) {
                 m.hasFocus = false;
-                Notify(h, CBN_KILLFOCUS);
+                Win_NotifyParent(h, CBN_KILLFOCUS);
             }
             return 0;
         case WM_SYSKEYDOWN:

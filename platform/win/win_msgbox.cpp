@@ -109,7 +109,10 @@ int32_t Win_MessageBox(HWND owner, const char* text, const char* caption, uint32
     std::string body = text ? text : "";
     std::string cap = caption ? caption : "Error";
     std::string first = body.substr(0, body.find_first_of("\r\n"));
-    if (first.size() > 60) first = first.substr(0, 57) + "...";
+    if (first.size() > 60) {
+        first.resize(57);
+        first += "...";
+    }
     run.label = "message box \"" + cap + "\" (\"" + first + "\")";
     if ((type & MB_TASKMODAL) && !owner) owner = Win_GetActiveWindow();
 
