@@ -3,9 +3,8 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "mesh/mesh_autosize.h"
-#include "mesh/mesh_dialog_checks.h"
-#include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "platform/win/win.h"
 
 namespace {
 
@@ -48,11 +47,11 @@ bool HasSolidControls(HWND dlg) { return Win_GetDlgItem(dlg, IDC_TET) != 0; }
 
 void Enabling(HWND dlg)
 {
-    for (const Pair& p : PAIRS) Dlg_Enable(dlg, p.field, Mesh_IsChecked(dlg, p.check));
-    Dlg_Enable(dlg, IDC_REFINE_SURFACE, Mesh_IsChecked(dlg, IDC_RATIO_ON));
+    for (const Pair& p : PAIRS) Dlg_Enable(dlg, p.field, Win_IsChecked(dlg, p.check));
+    Dlg_Enable(dlg, IDC_REFINE_SURFACE, Win_IsChecked(dlg, IDC_RATIO_ON));
     if (!HasSolidControls(dlg)) return;
-    Dlg_Enable(dlg, IDC_COLOURS, Mesh_IsChecked(dlg, IDC_MATCHING) || Mesh_IsChecked(dlg, IDC_HEX));
-    Dlg_Enable(dlg, IDC_SLAVING, Mesh_IsChecked(dlg, IDC_MATCHING));
+    Dlg_Enable(dlg, IDC_COLOURS, Win_IsChecked(dlg, IDC_MATCHING) || Win_IsChecked(dlg, IDC_HEX));
+    Dlg_Enable(dlg, IDC_SLAVING, Win_IsChecked(dlg, IDC_MATCHING));
 }
 
 void Init(HWND dlg, const AutoSizeOptions& o)
@@ -93,38 +92,38 @@ bool ReadAutoSizeDialog(HWND dlg, AutoSizeOptions* o)
     o->minElements = 0;
     o->maxAngle = 0.0;
     o->maxFeatureElements = 0;
-    if (Mesh_IsChecked(dlg, IDC_MIN_ON) && !Dlg_GetIntInRange(1, 99999999, dlg, IDC_MIN, &o->minElements)) return false;
-    if (Mesh_IsChecked(dlg, IDC_ANGLE_ON) && !Dlg_GetRealInRange(1.0, BIG, dlg, IDC_ANGLE, &o->maxAngle)) return false;
-    if (Mesh_IsChecked(dlg, IDC_FEATURE_ON) && !Dlg_GetIntInRange(3, 99999999, dlg, IDC_FEATURE_MAX, &o->maxFeatureElements))
+    if (Win_IsChecked(dlg, IDC_MIN_ON) && !Dlg_GetIntInRange(1, 99999999, dlg, IDC_MIN, &o->minElements)) return false;
+    if (Win_IsChecked(dlg, IDC_ANGLE_ON) && !Dlg_GetRealInRange(1.0, BIG, dlg, IDC_ANGLE, &o->maxAngle)) return false;
+    if (Win_IsChecked(dlg, IDC_FEATURE_ON) && !Dlg_GetIntInRange(3, 99999999, dlg, IDC_FEATURE_MAX, &o->maxFeatureElements))
         return false;
-    o->vertexRatioOn = Mesh_IsChecked(dlg, IDC_VERTEX_ON);
+    o->vertexRatioOn = Win_IsChecked(dlg, IDC_VERTEX_ON);
     if (o->vertexRatioOn && !Dlg_GetRealInRange(1.01, BIG, dlg, IDC_VERTEX_RATIO, &o->vertexRatio)) return false;
-    o->replaceAll = Mesh_IsChecked(dlg, IDC_REPLACE);
-    o->mappedRefinement = Mesh_IsChecked(dlg, IDC_MAPPED);
-    o->refineSurfaceMesh = Mesh_IsChecked(dlg, IDC_REFINE_SURFACE);
-    o->growthOn = Mesh_IsChecked(dlg, IDC_GROWTH_ON);
-    o->refinementOn = Mesh_IsChecked(dlg, IDC_RATIO_ON);
+    o->replaceAll = Win_IsChecked(dlg, IDC_REPLACE);
+    o->mappedRefinement = Win_IsChecked(dlg, IDC_MAPPED);
+    o->refineSurfaceMesh = Win_IsChecked(dlg, IDC_REFINE_SURFACE);
+    o->growthOn = Win_IsChecked(dlg, IDC_GROWTH_ON);
+    o->refinementOn = Win_IsChecked(dlg, IDC_RATIO_ON);
     o->surfaceRefinementOn = o->refinementOn && o->refineSurfaceMesh;
     if (o->growthOn && !Dlg_GetRealInRange(1e-8, BIG, dlg, IDC_GROWTH, &o->growthFactor)) return false;
     if (o->refinementOn && !Dlg_GetRealInRange(1e-8, BIG, dlg, IDC_RATIO, &o->refinementRatio)) return false;
     if (HasSolidControls(dlg)) {
-        o->adjacentMatching = Mesh_IsChecked(dlg, IDC_MATCHING);
-        o->hexMeshing = Mesh_IsChecked(dlg, IDC_HEX);
-        o->adjustColours = Mesh_IsChecked(dlg, IDC_COLOURS);
-        o->removeSlaving = Mesh_IsChecked(dlg, IDC_SLAVING);
+        o->adjacentMatching = Win_IsChecked(dlg, IDC_MATCHING);
+        o->hexMeshing = Win_IsChecked(dlg, IDC_HEX);
+        o->adjustColours = Win_IsChecked(dlg, IDC_COLOURS);
+        o->removeSlaving = Win_IsChecked(dlg, IDC_SLAVING);
     }
     return true;
 }
 
 void SizeForClicked(HWND dlg, int32_t id)
 {
-    if (id == IDC_HEX && Mesh_IsChecked(dlg, IDC_HEX)) Win_CheckDlgButton(dlg, IDC_REPLACE, 1);
-    if (Mesh_IsChecked(dlg, IDC_HEX)) {
+    if (id == IDC_HEX && Win_IsChecked(dlg, IDC_HEX)) Win_CheckDlgButton(dlg, IDC_REPLACE, 1);
+    if (Win_IsChecked(dlg, IDC_HEX)) {
         Win_CheckDlgButton(dlg, IDC_MATCHING, 1);
         Win_CheckDlgButton(dlg, IDC_COLOURS, 1);
     }
-    Dlg_Enable(dlg, IDC_MATCHING, Mesh_IsChecked(dlg, IDC_TET));
-    if (Mesh_IsChecked(dlg, IDC_MATCHING)) Win_CheckDlgButton(dlg, IDC_SLAVING, 1);
+    Dlg_Enable(dlg, IDC_MATCHING, Win_IsChecked(dlg, IDC_TET));
+    if (Win_IsChecked(dlg, IDC_MATCHING)) Win_CheckDlgButton(dlg, IDC_SLAVING, 1);
 }
 
 }  // namespace

@@ -17,10 +17,9 @@
 #include "input/msg_ask.h"
 #include "mesh/mesh_between.h"
 #include "mesh/mesh_between_internal.h"
-#include "mesh/mesh_dialog_checks.h"
+#include "platform/win/win_dialog.h"
 #include "mesh/mesh_elem_params.h"
 #include "platform/win/win.h"
-#include "platform/win/win_dialog.h"
 
 namespace {
 
@@ -53,7 +52,7 @@ bool SolidType(int32_t type) { return type == 25 || type == 26; }
 int32_t CheckedIndex(HWND dlg, const int32_t* ids, int32_t count)
 {
     for (int32_t k = 0; k < count; k++)
-        if (Mesh_IsChecked(dlg, ids[k])) return k;
+        if (Win_IsChecked(dlg, ids[k])) return k;
     return -1;
 }
 
@@ -73,16 +72,16 @@ void Arrange(HWND dlg)
     }
     Dlg_Enable(dlg, IDC_ELEMS, MakesElements(type) && Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1) > 0);
     Dlg_Enable(dlg, IDC_BOTH, MakesElements(type));
-    const bool nodes = Mesh_IsChecked(dlg, IDC_NODES), elems = Mesh_IsChecked(dlg, IDC_ELEMS);
+    const bool nodes = Win_IsChecked(dlg, IDC_NODES), elems = Win_IsChecked(dlg, IDC_ELEMS);
     if (!nodes) {
         if (PlaneType(type)) {
-            if (!(Mesh_IsChecked(dlg, IDC_TRI) || Mesh_IsChecked(dlg, IDC_QUAD)) || !(Mesh_IsChecked(dlg, IDC_C3) || Mesh_IsChecked(dlg, IDC_C4))) {
+            if (!(Win_IsChecked(dlg, IDC_TRI) || Win_IsChecked(dlg, IDC_QUAD)) || !(Win_IsChecked(dlg, IDC_C3) || Win_IsChecked(dlg, IDC_C4))) {
                 CheckOne(dlg, SHAPE_BUTTONS, 6, IDC_QUAD);
                 CheckOne(dlg, CORNER_BUTTONS, 7, IDC_C4);
             }
         } else if (SolidType(type)) {
-            const bool shape = Mesh_IsChecked(dlg, IDC_TETRA) || Mesh_IsChecked(dlg, IDC_WEDGE) || Mesh_IsChecked(dlg, IDC_BRICK);
-            const bool count = Mesh_IsChecked(dlg, IDC_C5) || Mesh_IsChecked(dlg, IDC_C6) || Mesh_IsChecked(dlg, IDC_C8) || Mesh_IsChecked(dlg, IDC_C4T);
+            const bool shape = Win_IsChecked(dlg, IDC_TETRA) || Win_IsChecked(dlg, IDC_WEDGE) || Win_IsChecked(dlg, IDC_BRICK);
+            const bool count = Win_IsChecked(dlg, IDC_C5) || Win_IsChecked(dlg, IDC_C6) || Win_IsChecked(dlg, IDC_C8) || Win_IsChecked(dlg, IDC_C4T);
             if (!shape || !count) {
                 CheckOne(dlg, SHAPE_BUTTONS, 6, IDC_BRICK);
                 CheckOne(dlg, CORNER_BUTTONS, 7, IDC_C8);
@@ -129,9 +128,9 @@ void Arrange(HWND dlg)
         }
         Dlg_Enable(dlg, CORNER_BUTTONS[k], on);
     }
-    Dlg_Enable(dlg, IDC_ALTERNATE, !nodes && (Mesh_IsChecked(dlg, IDC_TRI) || Mesh_IsChecked(dlg, IDC_WEDGE)));
-    Dlg_Enable(dlg, IDC_RIGHT, !nodes && (Mesh_IsChecked(dlg, IDC_TRI) || Mesh_IsChecked(dlg, IDC_TETRA) || Mesh_IsChecked(dlg, IDC_WEDGE)));
-    Dlg_Enable(dlg, IDC_LEFT, !nodes && (Mesh_IsChecked(dlg, IDC_TRI) || Mesh_IsChecked(dlg, IDC_TETRA) || Mesh_IsChecked(dlg, IDC_WEDGE)));
+    Dlg_Enable(dlg, IDC_ALTERNATE, !nodes && (Win_IsChecked(dlg, IDC_TRI) || Win_IsChecked(dlg, IDC_WEDGE)));
+    Dlg_Enable(dlg, IDC_RIGHT, !nodes && (Win_IsChecked(dlg, IDC_TRI) || Win_IsChecked(dlg, IDC_TETRA) || Win_IsChecked(dlg, IDC_WEDGE)));
+    Dlg_Enable(dlg, IDC_LEFT, !nodes && (Win_IsChecked(dlg, IDC_TRI) || Win_IsChecked(dlg, IDC_TETRA) || Win_IsChecked(dlg, IDC_WEDGE)));
     Dlg_SetResText(dlg, IDC_CORNER_TITLE, elems ? STR_FIRST_CORNER : STR_CORNERS_TITLE);
     const int32_t shown = elems ? 1 : (ci == 6 ? 4 : corners);
     for (int32_t s = 0; s < 8; s++) {
@@ -156,16 +155,16 @@ void InitDialog(HWND dlg)
 // Reads the dialog into the request; with check the values are checked and refused with messages.
 bool ReadDialog(HWND dlg, BetweenRequest* r, bool check)
 {
-    r->mode = Mesh_IsChecked(dlg, IDC_NODES) ? BETWEEN_NODES : Mesh_IsChecked(dlg, IDC_ELEMS) ? BETWEEN_ELEMS : BETWEEN_BOTH;
+    r->mode = Win_IsChecked(dlg, IDC_NODES) ? BETWEEN_NODES : Win_IsChecked(dlg, IDC_ELEMS) ? BETWEEN_ELEMS : BETWEEN_BOTH;
     const int32_t ci = CheckedIndex(dlg, CORNER_BUTTONS, 7);
     r->corners = ci < 0 ? 2 : CORNER_COUNTS[ci];
     const bool tetra = ci == 6;
     const int32_t plotOnly = r->corners == 2 ? 10 : (r->corners <= 4 && !tetra) ? 32 : 0;
     if (!Mesh_ReadElemParamControls(dlg, check, plotOnly, check, false, nullptr)) return false;
-    Mesh_SetBetweenClockwise(Mesh_IsChecked(dlg, IDC_CLOCKWISE));
-    r->geometric = Mesh_IsChecked(dlg, IDC_GEOMETRIC) ? 1 : 0;
-    r->right = Mesh_IsChecked(dlg, IDC_RIGHT) ? 1 : 0;
-    r->alternate = Mesh_IsChecked(dlg, IDC_ALTERNATE) ? 1 : 0;
+    Mesh_SetBetweenClockwise(Win_IsChecked(dlg, IDC_CLOCKWISE));
+    r->geometric = Win_IsChecked(dlg, IDC_GEOMETRIC) ? 1 : 0;
+    r->right = Win_IsChecked(dlg, IDC_RIGHT) ? 1 : 0;
+    r->alternate = Win_IsChecked(dlg, IDC_ALTERNATE) ? 1 : 0;
     if (r->mode != BETWEEN_NODES) {
         const int32_t si = CheckedIndex(dlg, SHAPE_BUTTONS, 6);
         r->shape = si < 0 ? 0 : SHAPE_CODES[si];

@@ -23,11 +23,10 @@
 #include "input/dialog_runner.h"
 #include "input/select_entities.h"
 #include "mesh/mesh_between.h"
-#include "mesh/mesh_dialog_checks.h"
+#include "platform/win/win_dialog.h"
 #include "mesh/mesh_elem_params.h"
 #include "mesh/mesh_grid_elements.h"
 #include "platform/win/win.h"
-#include "platform/win/win_dialog.h"
 
 namespace {
 
@@ -51,40 +50,40 @@ void UpdateControls(HWND dlg)
     int32_t csys = 0;
     Dlg_GetInt(dlg, IDC_EP_CSYS, &csys);
     Dlg_Enable(dlg, IDC_RULED_CLOCKWISE, Csys_Type(csys) == 1 || Csys_Type(csys) == 2);
-    const bool nodes = Mesh_IsChecked(dlg, IDC_RULED_NODES);
+    const bool nodes = Win_IsChecked(dlg, IDC_RULED_NODES);
     for (int32_t id : {IDC_EP_ELEM_ID, IDC_EP_PROPERTY, IDC_EP_ELEM_PARAM, IDC_EP_NEW_PROP}) Dlg_Enable(dlg, id, !nodes);
     const int32_t type = Mesh_ActiveElementType();
     const bool plane = (type >= 11 && type <= 24) || type == 32, solid = type == 25 || type == 26;
-    if (!nodes && plane && !Mesh_IsChecked(dlg, IDC_RULED_TRI) && !Mesh_IsChecked(dlg, IDC_RULED_QUAD)) {
+    if (!nodes && plane && !Win_IsChecked(dlg, IDC_RULED_TRI) && !Win_IsChecked(dlg, IDC_RULED_QUAD)) {
         for (int32_t id : SHAPE_RULED_BUTTONS) Win_CheckDlgButton(dlg, id, id == IDC_RULED_QUAD ? 1 : 0);
-    } else if (!nodes && solid && !Mesh_IsChecked(dlg, IDC_RULED_TETRA) && !Mesh_IsChecked(dlg, IDC_RULED_WEDGE) && !Mesh_IsChecked(dlg, IDC_RULED_BRICK)) {
+    } else if (!nodes && solid && !Win_IsChecked(dlg, IDC_RULED_TETRA) && !Win_IsChecked(dlg, IDC_RULED_WEDGE) && !Win_IsChecked(dlg, IDC_RULED_BRICK)) {
         for (int32_t id : SHAPE_RULED_BUTTONS) Win_CheckDlgButton(dlg, id, id == IDC_RULED_BRICK ? 1 : 0);
     }
     Dlg_Enable(dlg, IDC_RULED_TRI, !nodes && plane);
     Dlg_Enable(dlg, IDC_RULED_QUAD, !nodes && plane);
     for (int32_t id : {IDC_RULED_TETRA, IDC_RULED_WEDGE, IDC_RULED_BRICK}) Dlg_Enable(dlg, id, !nodes && solid);
-    const bool tri = Mesh_IsChecked(dlg, IDC_RULED_TRI), wedge = Mesh_IsChecked(dlg, IDC_RULED_WEDGE), tetra = Mesh_IsChecked(dlg, IDC_RULED_TETRA);
+    const bool tri = Win_IsChecked(dlg, IDC_RULED_TRI), wedge = Win_IsChecked(dlg, IDC_RULED_WEDGE), tetra = Win_IsChecked(dlg, IDC_RULED_TETRA);
     Dlg_Enable(dlg, IDC_RULED_ALTERNATE, !nodes && (tri || wedge));
     Dlg_Enable(dlg, IDC_RULED_RIGHT, !nodes && (tri || tetra || wedge));
     Dlg_Enable(dlg, IDC_RULED_LEFT, !nodes && (tri || tetra || wedge));
-    const bool ends = !nodes && (tetra || wedge || Mesh_IsChecked(dlg, IDC_RULED_BRICK));
+    const bool ends = !nodes && (tetra || wedge || Win_IsChecked(dlg, IDC_RULED_BRICK));
     for (int32_t id : {IDC_END_GROUP, IDC_DIR2, IDC_DIR3}) Dlg_Enable(dlg, id, ends);
 }
 
 bool ReadOptions(HWND dlg, RuledOptions* o, bool final)
 {
-    const bool planeShape = Mesh_IsChecked(dlg, IDC_RULED_TRI) || Mesh_IsChecked(dlg, IDC_RULED_QUAD);
+    const bool planeShape = Win_IsChecked(dlg, IDC_RULED_TRI) || Win_IsChecked(dlg, IDC_RULED_QUAD);
     if (!Mesh_ReadElemParamControls(dlg, true, planeShape ? 32 : 0, final, false, nullptr)) return false;
-    Mesh_SetBetweenClockwise(Mesh_IsChecked(dlg, IDC_RULED_CLOCKWISE));
-    o->generate = Mesh_IsChecked(dlg, IDC_RULED_ELEMS) ? 1 : 0;
-    o->right = Mesh_IsChecked(dlg, IDC_RULED_RIGHT) ? 1 : 0;
-    o->alternate = Mesh_IsChecked(dlg, IDC_RULED_ALTERNATE) ? 1 : 0;
+    Mesh_SetBetweenClockwise(Win_IsChecked(dlg, IDC_RULED_CLOCKWISE));
+    o->generate = Win_IsChecked(dlg, IDC_RULED_ELEMS) ? 1 : 0;
+    o->right = Win_IsChecked(dlg, IDC_RULED_RIGHT) ? 1 : 0;
+    o->alternate = Win_IsChecked(dlg, IDC_RULED_ALTERNATE) ? 1 : 0;
     if (!final) return true;
     const int32_t type = Mesh_ActiveElementType();
     if (o->generate) {
         o->shape = 0;
         for (int32_t k = 0; k < 5; k++)
-            if (Mesh_IsChecked(dlg, SHAPE_RULED_BUTTONS[k])) o->shape = SHAPE_RULED_CODES[k];
+            if (Win_IsChecked(dlg, SHAPE_RULED_BUTTONS[k])) o->shape = SHAPE_RULED_CODES[k];
         if (o->shape == 0) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SHAPE);
             return false;

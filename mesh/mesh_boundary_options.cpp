@@ -15,11 +15,10 @@
 #include "core/settings.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "mesh/mesh_dialog_checks.h"
+#include "platform/win/win_dialog.h"
 #include "mesh/mesh_elem_params.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
-#include "platform/win/win_dialog.h"
 
 namespace {
 
@@ -60,19 +59,19 @@ int32_t ChosenPropertyType(HWND dlg, bool* none)
 
 void Enable(HWND dlg)
 {
-    const bool quads = Mesh_IsChecked(dlg, IDC_QUADS);
-    const bool decomposition = quads || !Mesh_IsChecked(dlg, IDC_FAST_TRI);
+    const bool quads = Win_IsChecked(dlg, IDC_QUADS);
+    const bool decomposition = quads || !Win_IsChecked(dlg, IDC_FAST_TRI);
     for (int32_t id : {17005, IDC_MIN_BETWEEN, 17006, IDC_ASPECT, 17007, IDC_QUICK_CUT, 17008})
         Dlg_Enable(dlg, id, decomposition);
-    Dlg_Enable(dlg, IDC_QUICK_NODES, decomposition && Mesh_IsChecked(dlg, IDC_QUICK_CUT));
+    Dlg_Enable(dlg, IDC_QUICK_NODES, decomposition && Win_IsChecked(dlg, IDC_QUICK_CUT));
     Dlg_Enable(dlg, IDC_QUAD_ANGLE, quads);
     Dlg_Enable(dlg, IDC_FAST_TRI, !quads);
     bool none = false;
     const int32_t type = ChosenPropertyType(dlg, &none);
     const bool parabolic = ParabolicPlanar(type) || (none && s_boundary.editing->offerAttributes);
     Dlg_Enable(dlg, IDC_MIDSIDE, parabolic);
-    Dlg_Enable(dlg, IDC_LIMIT_DISTORTION, parabolic && Mesh_IsChecked(dlg, IDC_MIDSIDE));
-    Dlg_Enable(dlg, IDC_DISTORTION, parabolic && Mesh_IsChecked(dlg, IDC_MIDSIDE) && Mesh_IsChecked(dlg, IDC_LIMIT_DISTORTION));
+    Dlg_Enable(dlg, IDC_LIMIT_DISTORTION, parabolic && Win_IsChecked(dlg, IDC_MIDSIDE));
+    Dlg_Enable(dlg, IDC_DISTORTION, parabolic && Win_IsChecked(dlg, IDC_MIDSIDE) && Win_IsChecked(dlg, IDC_LIMIT_DISTORTION));
 }
 
 void InitBoundaryOptions(HWND dlg)
@@ -103,24 +102,24 @@ void InitBoundaryOptions(HWND dlg)
 bool ReadBoundaryOptions(HWND dlg)
 {
     BoundaryMeshOptions o = *s_boundary.editing;
-    o.laplacian = Mesh_IsChecked(dlg, IDC_LAPLACIAN) ? 1 : 0;
+    o.laplacian = Win_IsChecked(dlg, IDC_LAPLACIAN) ? 1 : 0;
     if (!Dlg_GetIntInRange(0, 1000, dlg, IDC_ITERATIONS, &o.smoothIterations)) return false;
     if (!Dlg_GetRealInRange(0.0, DBL_MAX, dlg, IDC_SMOOTH_TO, &o.smoothTolerance)) return false;
     if (!Dlg_GetIntInRange(1, 65535, dlg, IDC_MIN_BETWEEN, &o.minElementsBetween)) return false;
     if (!Dlg_GetRealInRange(1.0, 100.0, dlg, IDC_ASPECT, &o.maxAspectRatio)) return false;
     o.quickCutNodes = QUICK_CUT_OFF;
-    if (Mesh_IsChecked(dlg, IDC_QUICK_CUT) && !Dlg_GetIntInRange(1, QUICK_CUT_OFF, dlg, IDC_QUICK_NODES, &o.quickCutNodes))
+    if (Win_IsChecked(dlg, IDC_QUICK_CUT) && !Dlg_GetIntInRange(1, QUICK_CUT_OFF, dlg, IDC_QUICK_NODES, &o.quickCutNodes))
         return false;
-    if (Mesh_IsChecked(dlg, IDC_TRIANGLES)) {
+    if (Win_IsChecked(dlg, IDC_TRIANGLES)) {
         o.elementShape = 3;
-        o.fastTri = Mesh_IsChecked(dlg, IDC_FAST_TRI) ? 1 : 0;
+        o.fastTri = Win_IsChecked(dlg, IDC_FAST_TRI) ? 1 : 0;
     } else {
         o.elementShape = 4;
         o.fastTri = 0;
         if (!Dlg_GetRealInRange(0.0, 90.0, dlg, IDC_QUAD_ANGLE, &o.quadAngleTolerance)) return false;
     }
-    o.midsideOnGeometry = Mesh_IsChecked(dlg, IDC_MIDSIDE) ? 1 : 0;
-    o.limitDistortion = Mesh_IsChecked(dlg, IDC_LIMIT_DISTORTION) ? 1 : 0;
+    o.midsideOnGeometry = Win_IsChecked(dlg, IDC_MIDSIDE) ? 1 : 0;
+    o.limitDistortion = Win_IsChecked(dlg, IDC_LIMIT_DISTORTION) ? 1 : 0;
     if (!Dlg_GetRealInRange(0.0, 90.0, dlg, IDC_DISTORTION, &o.maxDistortionAngle)) return false;
     uint8_t chosen = 0;
     if (!Mesh_ReadElemParamControls(dlg, true, PLOT_ONLY_PLANAR, true, o.offerAttributes != 0, &chosen)) return false;

@@ -13,10 +13,9 @@
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
 #include "input/select_entities.h"
-#include "mesh/mesh_dialog_checks.h"
+#include "platform/win/win_dialog.h"
 #include "mesh/mesh_suppress.h"
 #include "platform/win/win.h"
-#include "platform/win/win_dialog.h"
 #include "views/color_palette.h"
 
 
@@ -42,7 +41,7 @@ uint16_t DefaultColour(int32_t type) { return Db_Header()->defaultColor[type]; }
 
 void ShowColours(HWND dlg)
 {
-    const bool remove = Mesh_IsChecked(dlg, IDC_REMOVE);
+    const bool remove = Win_IsChecked(dlg, IDC_REMOVE);
     const FeatureSuppressionOptions& o = *s_dlg.options;
     Dlg_SetInt(dlg, IDC_CURVE_COLOUR, remove ? o.curveColour : DefaultColour(DBT_CURVE));
     Dlg_SetInt(dlg, IDC_SURFACE_COLOUR, remove ? o.surfaceColour : DefaultColour(DBT_SURFACE));
@@ -50,13 +49,13 @@ void ShowColours(HWND dlg)
 
 void EnableSuppression(HWND dlg)
 {
-    const bool automatic = Mesh_IsChecked(dlg, IDC_AUTOMATIC);
+    const bool automatic = Win_IsChecked(dlg, IDC_AUTOMATIC);
     for (int32_t id : {IDC_REMOVE, IDC_RESTORE, IDC_EDGES, IDC_LOOPS, IDC_SURFACES}) Dlg_Enable(dlg, id, !automatic);
     for (int32_t k = 0; k < 3; k++) {
         Dlg_Enable(dlg, IDC_SUPPRESSION_BY_SIZE + k, automatic);
-        Dlg_Enable(dlg, IDC_SUPPRESSION_SIZE + k, automatic && Mesh_IsChecked(dlg, IDC_SUPPRESSION_BY_SIZE + k));
+        Dlg_Enable(dlg, IDC_SUPPRESSION_SIZE + k, automatic && Win_IsChecked(dlg, IDC_SUPPRESSION_BY_SIZE + k));
     }
-    const bool curves = Mesh_IsChecked(dlg, IDC_COLOUR_CURVES), surfaces = Mesh_IsChecked(dlg, IDC_COLOUR_SURFACES);
+    const bool curves = Win_IsChecked(dlg, IDC_COLOUR_CURVES), surfaces = Win_IsChecked(dlg, IDC_COLOUR_SURFACES);
     Dlg_Enable(dlg, IDC_CURVE_COLOUR, curves);
     Dlg_Enable(dlg, IDC_CURVE_PALETTE, curves);
     Dlg_Enable(dlg, IDC_SURFACE_COLOUR, surfaces);
@@ -85,21 +84,21 @@ bool ReadSuppression(HWND dlg, bool coloursOnly)
 {
     FeatureSuppressionOptions& o = *s_dlg.options;
     if (!coloursOnly) {
-        o.automatic = Mesh_IsChecked(dlg, IDC_AUTOMATIC) ? 1 : 0;
+        o.automatic = Win_IsChecked(dlg, IDC_AUTOMATIC) ? 1 : 0;
         if (o.automatic) {
-            o.byFeatureSize = Mesh_IsChecked(dlg, IDC_SUPPRESSION_BY_SIZE);
-            o.byFaceArea = Mesh_IsChecked(dlg, IDC_BY_AREA);
-            o.byEdgeLength = Mesh_IsChecked(dlg, IDC_SUPPRESSION_BY_LENGTH);
+            o.byFeatureSize = Win_IsChecked(dlg, IDC_SUPPRESSION_BY_SIZE);
+            o.byFaceArea = Win_IsChecked(dlg, IDC_BY_AREA);
+            o.byEdgeLength = Win_IsChecked(dlg, IDC_SUPPRESSION_BY_LENGTH);
             if (o.byFeatureSize && !Dlg_GetRealInRange(1e-15, DLG_REAL_LIMIT, dlg, IDC_SUPPRESSION_SIZE, &o.featureSize)) return false;
             if (o.byFaceArea && !Dlg_GetRealInRange(1e-15, DLG_REAL_LIMIT, dlg, IDC_AREA, &o.faceArea)) return false;
             if (o.byEdgeLength && !Dlg_GetRealInRange(1e-15, DLG_REAL_LIMIT, dlg, IDC_LENGTH, &o.edgeLength))
                 return false;
         } else {
-            o.mode = Mesh_IsChecked(dlg, IDC_REMOVE) ? 1 : 0;
+            o.mode = Win_IsChecked(dlg, IDC_REMOVE) ? 1 : 0;
         }
     }
-    o.colourCurves = Mesh_IsChecked(dlg, IDC_COLOUR_CURVES);
-    o.colourSurfaces = Mesh_IsChecked(dlg, IDC_COLOUR_SURFACES);
+    o.colourCurves = Win_IsChecked(dlg, IDC_COLOUR_CURVES);
+    o.colourSurfaces = Win_IsChecked(dlg, IDC_COLOUR_SURFACES);
     int32_t v = 0;
     if (o.colourCurves) {
         if (!Dlg_GetIntInRange(0, COLOUR_SUPPRESSION_MAX, dlg, IDC_CURVE_COLOUR, &v)) return false;
@@ -115,7 +114,7 @@ bool ReadSuppression(HWND dlg, bool coloursOnly)
 void Palette(HWND dlg, bool curves)
 {
     const FeatureSuppressionOptions& o = *s_dlg.options;
-    const bool remove = Mesh_IsChecked(dlg, IDC_REMOVE);
+    const bool remove = Win_IsChecked(dlg, IDC_REMOVE);
     const int32_t type = curves ? DBT_CURVE : DBT_SURFACE;
     const uint16_t from = remove ? (curves ? o.curveColour : o.surfaceColour) : DefaultColour(type);
     Dlg_SetInt(dlg, curves ? IDC_CURVE_COLOUR : IDC_SURFACE_COLOUR, Color_Pick(dlg, from));

@@ -11,11 +11,10 @@
 #include "core/records/element_record.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "mesh/mesh_dialog_checks.h"
+#include "platform/win/win_dialog.h"
 #include "mesh/mesh_elem_params.h"
 #include "mesh/mesh_tet_options.h"
 #include "platform/win/win.h"
-#include "platform/win/win_dialog.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ void EnableTetDlg(HWND dlg, int32_t id, bool on) { Win_EnableWindow(Win_GetDlgIt
 
 void EnableMeshControls(HWND dlg)
 {
-    const bool volume = !Mesh_IsChecked(dlg, IDC_TET_DLG_SURFACE_ONLY);
+    const bool volume = !Win_IsChecked(dlg, IDC_TET_DLG_SURFACE_ONLY);
     for (int32_t id : {IDC_TET_DLG_MIDSIDE, IDC_GROWTH_LABEL, IDC_TET_DLG_GROWTH, IDC_GROWTH_TO}) EnableTetDlg(dlg, id, volume);
 }
 
@@ -50,19 +49,19 @@ bool ReadMeshDialog(HWND dlg, TetMeshOptions* o, bool store)
     }
     double growth = o->growthRatio;
     if (!Dlg_GetRealInRange(0.5, 100.0, dlg, IDC_TET_DLG_GROWTH, &growth)) return false;
-    o->surfaceMeshOnly = Mesh_IsChecked(dlg, IDC_TET_DLG_SURFACE_ONLY) ? 1 : 0;
-    o->midsideNodes = Mesh_IsChecked(dlg, IDC_TET_DLG_MIDSIDE) ? 1 : 0;
+    o->surfaceMeshOnly = Win_IsChecked(dlg, IDC_TET_DLG_SURFACE_ONLY) ? 1 : 0;
+    o->midsideNodes = Win_IsChecked(dlg, IDC_TET_DLG_MIDSIDE) ? 1 : 0;
     o->growthRatio = growth;
     return true;
 }
 
 void EnableOptionControls(HWND dlg)
 {
-    const bool smooth = Mesh_IsChecked(dlg, IDC_SMOOTH), onSurfaces = Mesh_IsChecked(dlg, IDC_ON_SURFACES);
+    const bool smooth = Win_IsChecked(dlg, IDC_SMOOTH), onSurfaces = Win_IsChecked(dlg, IDC_ON_SURFACES);
     EnableTetDlg(dlg, IDC_TET_DLG_TOLERANCE, smooth);
     EnableTetDlg(dlg, IDC_TOLERANCE_LABEL, smooth);
     EnableTetDlg(dlg, IDC_LIMIT, onSurfaces);
-    const bool angle = onSurfaces && Mesh_IsChecked(dlg, IDC_LIMIT);
+    const bool angle = onSurfaces && Win_IsChecked(dlg, IDC_LIMIT);
     EnableTetDlg(dlg, IDC_TET_DLG_ANGLE, angle);
     EnableTetDlg(dlg, IDC_TET_DLG_ANGLE_LABEL, angle);
 }
@@ -71,22 +70,22 @@ bool ReadOptionsDialog(HWND dlg, TetMeshOptions* o)
 {
     double tolerance = o->smoothTolerance, angle = o->maxMidsideAngle;
     int32_t allocate = o->maxElements;
-    const bool smooth = Mesh_IsChecked(dlg, IDC_SMOOTH), onSurfaces = Mesh_IsChecked(dlg, IDC_ON_SURFACES),
-               limit = Mesh_IsChecked(dlg, IDC_LIMIT);
+    const bool smooth = Win_IsChecked(dlg, IDC_SMOOTH), onSurfaces = Win_IsChecked(dlg, IDC_ON_SURFACES),
+               limit = Win_IsChecked(dlg, IDC_LIMIT);
     if (smooth && !Dlg_GetRealInRange(0.0, 9.99e30, dlg, IDC_TET_DLG_TOLERANCE, &tolerance)) return false;
     if (onSurfaces && limit && !Dlg_GetRealInRange(0.0, 90.0, dlg, IDC_TET_DLG_ANGLE, &angle)) return false;
     if (!Dlg_GetInt(dlg, IDC_ALLOCATE, &allocate)) return false;
     if (allocate != 0 && !Dlg_GetIntInRange(5000, 99999999, dlg, IDC_ALLOCATE, &allocate)) return false;
-    o->checkSurfaceElements = Mesh_IsChecked(dlg, IDC_CHECK) ? 1 : 0;
-    o->deleteSurfaceElements = Mesh_IsChecked(dlg, IDC_TET_DLG_DELETE) ? 1 : 0;
-    o->adjustNodalPrecision = Mesh_IsChecked(dlg, IDC_PRECISION) ? 1 : 0;
+    o->checkSurfaceElements = Win_IsChecked(dlg, IDC_CHECK) ? 1 : 0;
+    o->deleteSurfaceElements = Win_IsChecked(dlg, IDC_TET_DLG_DELETE) ? 1 : 0;
+    o->adjustNodalPrecision = Win_IsChecked(dlg, IDC_PRECISION) ? 1 : 0;
     o->smoothSolidElements = smooth ? 1 : 0;
     o->smoothTolerance = tolerance;
     o->midsideOnSurfaces = onSurfaces ? 1 : 0;
     o->limitMidsideDistortion = limit ? 1 : 0;
     o->maxMidsideAngle = angle;
     o->maxElements = allocate;
-    o->detailedStatus = Mesh_IsChecked(dlg, IDC_DETAILED) ? 1 : 0;
+    o->detailedStatus = Win_IsChecked(dlg, IDC_DETAILED) ? 1 : 0;
     return true;
 }
 

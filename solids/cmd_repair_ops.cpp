@@ -25,7 +25,6 @@
 #include "platform/win/win_dialog.h"
 #include "solids/cmd_repair.h"
 #include "solids/cmd_repair_sheet.h"
-#include "solids/dialog_checks.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_engine.h"
 #include "views/view_redraw.h"
@@ -132,9 +131,9 @@ intptr_t Kernel_CleanupDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
         Dlg_CommandHook(dlg, msg, w, 0);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
-            s_cleanup.removeRedundant = SolidDlg_IsChecked(dlg, IDC_REDUNDANT) ? 1 : 0;
-            s_cleanup.removeSlivers = SolidDlg_IsChecked(dlg, IDC_SLIVERS) ? 1 : 0;
-            s_cleanup.checkGeometry = SolidDlg_IsChecked(dlg, IDC_CHECK) ? 1 : 0;
+            s_cleanup.removeRedundant = Win_IsChecked(dlg, IDC_REDUNDANT) ? 1 : 0;
+            s_cleanup.removeSlivers = Win_IsChecked(dlg, IDC_SLIVERS) ? 1 : 0;
+            s_cleanup.checkGeometry = Win_IsChecked(dlg, IDC_CHECK) ? 1 : 0;
         }
         if (id == IDOK || id == IDCANCEL) Win_EndDialog(dlg, id);
         return 1;
@@ -228,8 +227,8 @@ intptr_t Kernel_EmbedFaceDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
             for (int32_t k = EMBED_AUTOMATIC; k <= EMBED_OFFSET; ++k)
-                if (SolidDlg_IsChecked(dlg, IDC_AUTOMATIC + k)) s_embed.method = k;
-            s_embed.curves = SolidDlg_IsChecked(dlg, IDC_ALL_CURVES) ? 1 : 0;
+                if (Win_IsChecked(dlg, IDC_AUTOMATIC + k)) s_embed.method = k;
+            s_embed.curves = Win_IsChecked(dlg, IDC_ALL_CURVES) ? 1 : 0;
         }
         if (id == IDOK || id == IDCANCEL) Win_EndDialog(dlg, id);
         return 1;

@@ -12,7 +12,6 @@
 #include "input/msg_ask.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/dialog_checks.h"
 #include "solids/kernel_binding.h"
 #include "solids/part_import.h"
 #include "views/color_palette.h"
@@ -49,7 +48,7 @@ struct PartDialogState {
 PartDialogState s_dialogs;
 
 void EnableColor(HWND dlg) {
-    const bool single = SolidDlg_IsChecked(dlg, IDC_SINGLE_COLOR);
+    const bool single = Win_IsChecked(dlg, IDC_SINGLE_COLOR);
     Dlg_Enable(dlg, IDC_COLOR, single);
     Dlg_Enable(dlg, IDC_PALETTE, single);
 }
@@ -93,11 +92,11 @@ bool ReadReadOptions(HWND dlg, SolidReadOptions* o) {
     std::strncpy(o->title, title, sizeof o->title - 1);
     o->layer = layer;
     o->color = static_cast<uint16_t>(color);
-    o->singleColor = SolidDlg_IsChecked(dlg, IDC_SINGLE_COLOR);
-    o->incrementLayer = SolidDlg_IsChecked(dlg, IDC_INCREMENT_LAYER);
-    o->incrementColor = SolidDlg_IsChecked(dlg, IDC_INCREMENT_COLOR);
-    if (Kernel_IsCurrent(1)) o->toBsplines = SolidDlg_IsChecked(dlg, IDC_BSPLINES);
-    if (!o->conversionNotOffered) o->convert = SolidDlg_IsChecked(dlg, IDC_CONVERT);
+    o->singleColor = Win_IsChecked(dlg, IDC_SINGLE_COLOR);
+    o->incrementLayer = Win_IsChecked(dlg, IDC_INCREMENT_LAYER);
+    o->incrementColor = Win_IsChecked(dlg, IDC_INCREMENT_COLOR);
+    if (Kernel_IsCurrent(1)) o->toBsplines = Win_IsChecked(dlg, IDC_BSPLINES);
+    if (!o->conversionNotOffered) o->convert = Win_IsChecked(dlg, IDC_CONVERT);
     return true;
 }
 
@@ -151,7 +150,7 @@ intptr_t Xlate_StepOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         const int32_t id = LOWORD(w);
         if (id == IDOK && s_dialogs.options != nullptr) {
             for (int32_t k = 0; k < STEP_ADVANCED_OPTIONS; ++k)
-                s_dialogs.options->stepOptions[k] = SolidDlg_IsChecked(dlg, IDC_STEP_FIRST + k) ? 1 : 0;
+                s_dialogs.options->stepOptions[k] = Win_IsChecked(dlg, IDC_STEP_FIRST + k) ? 1 : 0;
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDOK || id == IDCANCEL) {
             Win_EndDialog(dlg, id);
@@ -183,7 +182,7 @@ intptr_t Xlate_ConversionDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             AcisParams& p = s_dialogs.options->conversion;
             p.scale = scale;
             uint8_t* flags[6] = {&p.cleanup, &p.heal, &p.check, &p.fullCheck, &p.deleteInvalid, &p.facesIfNoSolid};
-            for (int32_t k = 0; k < 6; ++k) *flags[k] = SolidDlg_IsChecked(dlg, IDC_CONVERSION_FIRST + k) ? 1 : 0;
+            for (int32_t k = 0; k < 6; ++k) *flags[k] = Win_IsChecked(dlg, IDC_CONVERSION_FIRST + k) ? 1 : 0;
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDOK || id == IDCANCEL) {
             Win_EndDialog(dlg, id);

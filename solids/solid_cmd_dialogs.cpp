@@ -14,7 +14,6 @@
 #include "input/dialog_runner.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/dialog_checks.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_cmd.h"
 #include "solids/solid_cmd_dialogs.h"
@@ -56,7 +55,7 @@ enum : int32_t {
 
 int32_t CheckedOf(HWND dlg, int32_t first, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
-        if (SolidDlg_IsChecked(dlg, first + i)) return i;
+        if (Win_IsChecked(dlg, first + i)) return i;
     return 0;
 }
 
@@ -171,7 +170,7 @@ void Kernel_PrimitiveUpdateControls(HWND dlg, const PrimitiveOptions& o) {
     for (int32_t i = 1; i < 4; ++i) Dlg_Enable(dlg, IDC_OP_FIRST + i, active);
     if (!active) Win_CheckRadioButton(dlg, IDC_OP_FIRST, IDC_OP_FIRST + 3, IDC_OP_FIRST);
     Dlg_Enable(dlg, IDC_ACTIVE_SOLID, !Id_IsNone(Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)));
-    const bool fresh = SolidDlg_IsChecked(dlg, IDC_OP_FIRST);
+    const bool fresh = Win_IsChecked(dlg, IDC_OP_FIRST);
     Dlg_Enable(dlg, IDC_TITLE, fresh);
     Dlg_Enable(dlg, IDC_SOLID_LABEL, !fresh);
     Dlg_Enable(dlg, IDC_SOLID_TITLE, !fresh);
@@ -191,7 +190,7 @@ bool Kernel_PrimitiveReadControls(HWND dlg, PrimitiveOptions* o) {
         const double low = r.kind == PRIM_CONE && i == 1 ? 0.0 : SOLID_SIZE_MIN;
         if (!Dlg_GetRealInRange(low, SOLID_SIZE_MAX, dlg, IDC_SIZE_FIRST + i, &r.size[i])) return false;
     }
-    if (SolidDlg_IsChecked(dlg, IDC_NEGATIVE)) r.size[2] = -std::fabs(r.size[2]);
+    if (Win_IsChecked(dlg, IDC_NEGATIVE)) r.size[2] = -std::fabs(r.size[2]);
     Dlg_GetText(dlg, IDC_TITLE, r.title, sizeof r.title);
     *o = r;
     return true;

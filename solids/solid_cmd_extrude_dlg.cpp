@@ -21,7 +21,6 @@
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/dialog_checks.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_cmd.h"
 #include "solids/solid_cmd_dialogs.h"
@@ -93,11 +92,11 @@ void ShowLabels(HWND dlg, const ExtrudeOptions& o)
 // The dialog's direction and mode choices into the options (no field is read).
 void TakeChoices(HWND dlg, ExtrudeOptions* o)
 {
-    const bool both = SolidDlg_IsChecked(dlg, IDC_BOTH);
-    o->positive = both || SolidDlg_IsChecked(dlg, IDC_EXTRUDE_POSITIVE) ? 1 : 0;
-    o->negative = both || SolidDlg_IsChecked(dlg, IDC_EXTRUDE_NEGATIVE) ? 1 : 0;
-    o->lengthMode = SolidDlg_IsChecked(dlg, IDC_TO_LOCATION) ? EXTRUDE_TO_LOCATION
-                    : SolidDlg_IsChecked(dlg, IDC_THRU_ALL)  ? EXTRUDE_THRU_ALL
+    const bool both = Win_IsChecked(dlg, IDC_BOTH);
+    o->positive = both || Win_IsChecked(dlg, IDC_EXTRUDE_POSITIVE) ? 1 : 0;
+    o->negative = both || Win_IsChecked(dlg, IDC_EXTRUDE_NEGATIVE) ? 1 : 0;
+    o->lengthMode = Win_IsChecked(dlg, IDC_TO_LOCATION) ? EXTRUDE_TO_LOCATION
+                    : Win_IsChecked(dlg, IDC_THRU_ALL)  ? EXTRUDE_THRU_ALL
                                                   : EXTRUDE_TO_DEPTH;
 }
 
@@ -117,8 +116,8 @@ bool ReadControls(HWND dlg, ExtrudeOptions* o)
         const double high = r.revolve ? (r.positive && r.negative ? 180.0 : 360.0) : 9.99e30;
         if (!Dlg_GetRealInRange(EXTRUDE_MIN_LENGTH, high, dlg, IDC_LENGTH, &r.length)) return false;
     }
-    r.newSolid = SolidDlg_IsChecked(dlg, IDC_NEW) ? 1 : 0;
-    if (SolidDlg_IsChecked(dlg, IDC_NEW) || SolidDlg_IsChecked(dlg, IDC_ADD)) {
+    r.newSolid = Win_IsChecked(dlg, IDC_NEW) ? 1 : 0;
+    if (Win_IsChecked(dlg, IDC_NEW) || Win_IsChecked(dlg, IDC_ADD)) {
         if (!Kernel_AddMaterial()) Kernel_ToggleRemoveMaterial();
     } else if (Kernel_AddMaterial()) {
         Kernel_ToggleRemoveMaterial();
@@ -136,18 +135,18 @@ void Kernel_ExtrudeUpdateControls(HWND dlg, const ExtrudeOptions& o)
     Dlg_Enable(dlg, IDC_ADD, active);
     Dlg_Enable(dlg, IDC_REMOVE, active);
     if (!active) Win_CheckRadioButton(dlg, IDC_NEW, IDC_REMOVE, IDC_NEW);
-    const bool fresh = SolidDlg_IsChecked(dlg, IDC_NEW);
+    const bool fresh = Win_IsChecked(dlg, IDC_NEW);
     Dlg_Enable(dlg, IDC_EXTRUDE_SOLID_LABEL, !fresh);
     Dlg_Enable(dlg, IDC_EXTRUDE_SOLID_TITLE, !fresh);
-    const bool sided = !SolidDlg_IsChecked(dlg, IDC_BOTH) && !SolidDlg_IsChecked(dlg, IDC_TO_LOCATION);
+    const bool sided = !Win_IsChecked(dlg, IDC_BOTH) && !Win_IsChecked(dlg, IDC_TO_LOCATION);
     Dlg_Enable(dlg, IDC_EXTRUDE_POSITIVE, sided);
     Dlg_Enable(dlg, IDC_EXTRUDE_NEGATIVE, sided);
     if (!o.revolve) {
-        const bool removing = SolidDlg_IsChecked(dlg, IDC_REMOVE);
+        const bool removing = Win_IsChecked(dlg, IDC_REMOVE);
         Dlg_Enable(dlg, IDC_THRU_ALL, removing);
-        if (!removing && SolidDlg_IsChecked(dlg, IDC_THRU_ALL)) Win_CheckRadioButton(dlg, IDC_TO_DEPTH, IDC_THRU_ALL, IDC_TO_DEPTH);
+        if (!removing && Win_IsChecked(dlg, IDC_THRU_ALL)) Win_CheckRadioButton(dlg, IDC_TO_DEPTH, IDC_THRU_ALL, IDC_TO_DEPTH);
     }
-    Dlg_Enable(dlg, IDC_LENGTH, SolidDlg_IsChecked(dlg, IDC_TO_DEPTH));
+    Dlg_Enable(dlg, IDC_LENGTH, Win_IsChecked(dlg, IDC_TO_DEPTH));
     Dlg_Enable(dlg, IDC_BOUNDARY, AnyOf(DBT_BOUNDARY));
     Dlg_Enable(dlg, IDC_SURFACE, AnyOf(DBT_SURFACE));
     Dlg_Enable(dlg, IDC_EXTRUDE_ACTIVE_SOLID, AnyOf(DBT_SOLID));

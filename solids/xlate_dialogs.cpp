@@ -7,7 +7,6 @@
 #include "input/dialog_runner.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/dialog_checks.h"
 #include "solids/xlate_launch.h"
 
 namespace {
@@ -45,7 +44,7 @@ intptr_t FlagsDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l, int32_t offset, int
         const int32_t id = LOWORD(w);
         if (id == IDOK && s_xdlg.record != nullptr) {
             uint8_t* bytes = static_cast<uint8_t*>(s_xdlg.record) + offset;
-            for (int32_t k = 0; k < count; ++k) bytes[k] = SolidDlg_IsChecked(dlg, IDC_XLATE_FIRST + k) ? 1 : 0;
+            for (int32_t k = 0; k < count; ++k) bytes[k] = Win_IsChecked(dlg, IDC_XLATE_FIRST + k) ? 1 : 0;
             if (extra != nullptr) extra(dlg, s_xdlg.record, false);
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDOK || id == IDCANCEL) {
@@ -65,10 +64,10 @@ void IgesExtra(HWND dlg, void* record, bool load) {
         Win_CheckDlgButton(dlg, IDC_IGES_TRIM_FIRST + trim, 1);
         return;
     }
-    p->customization = SolidDlg_IsChecked(dlg, IDC_IGES_AUTOCAD) ? 1 : 0;
+    p->customization = Win_IsChecked(dlg, IDC_IGES_AUTOCAD) ? 1 : 0;
     p->trimCurves = 0;
     for (int32_t k = 0; k < IGES_TRIM_CHOICES; ++k)
-        if (SolidDlg_IsChecked(dlg, IDC_IGES_TRIM_FIRST + k)) p->trimCurves = k;
+        if (Win_IsChecked(dlg, IDC_IGES_TRIM_FIRST + k)) p->trimCurves = k;
 }
 }  // namespace
 

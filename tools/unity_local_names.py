@@ -51,10 +51,9 @@ for target in targets:
             base = re.sub(r"\(.*", "", name)
             base = re.sub(r"<.*", "", base).strip()
             base = base.split(" ")[-1]
-            if not base or "::" in base and not base.startswith(anon):
-                # A member of a file-local type is kept apart by its type's own name.
-                if "::" in base:
-                    continue
+            # A member of a file-local type is kept apart by its type's own name.
+            if not base or "::" in base:
+                continue
             if base in header_words:
                 continue
             owners[base].add(os.path.relpath(obj, build))

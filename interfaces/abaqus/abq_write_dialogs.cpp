@@ -57,7 +57,7 @@ void SelectSet(HWND dlg, int32_t combo, int32_t type, int32_t id)
 // A check box with its set combo: the set read only when the box is on, then it must exist.
 bool ReadDialogSet(HWND dlg, bool validate, int32_t box, int32_t combo, int32_t type, uint8_t* on, int32_t* id)
 {
-    *on = DlgButton_IsChecked(dlg, box) ? 1 : 0;
+    *on = Win_IsChecked(dlg, box) ? 1 : 0;
     if (!*on || !validate) return true;
     return Dlg_GetEntityId(0, type, SET_MAIN, dlg, combo, id);
 }
@@ -161,9 +161,9 @@ intptr_t ElementOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDE_CONTACT_PAIRS) {
             ChooseContactPair(dlg);
         } else if (id == IDE_KINEMATIC) {
-            Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, DlgButton_IsChecked(dlg, IDE_KINEMATIC));
+            Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, Win_IsChecked(dlg, IDE_KINEMATIC));
         } else if (id == IDE_INITIAL) {
-            Dlg_Enable(dlg, IDC_LOAD_SETS, DlgButton_IsChecked(dlg, IDE_INITIAL));
+            Dlg_Enable(dlg, IDC_LOAD_SETS, Win_IsChecked(dlg, IDE_INITIAL));
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
@@ -209,9 +209,9 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id == IDC_KINEMATIC) {
-            Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, DlgButton_IsChecked(dlg, IDC_KINEMATIC));
+            Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, Win_IsChecked(dlg, IDC_KINEMATIC));
         } else if (id == IDC_ABQ_INITIAL) {
-            Dlg_Enable(dlg, IDC_LOAD_SETS, DlgButton_IsChecked(dlg, IDC_ABQ_INITIAL));
+            Dlg_Enable(dlg, IDC_LOAD_SETS, Win_IsChecked(dlg, IDC_ABQ_INITIAL));
         } else if (id == IDC_RIGID_SURFACES) {
             const int32_t group = Dlg_SelectEntity(dlg, DBT_GROUP, PROMPT_RIGID_SURFACE, 0, 0, 1);
             if (group > 0 && Abq_CheckCurveRigidSurface(group))
@@ -360,13 +360,13 @@ intptr_t StepProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if ((id == IDS_TYPE && HIWORD(w) == CBN_SELCHANGE) || id == IDS_PERTURBATION) {
             Abq_UpdateStepFields(dlg);
         } else if (id == IDS_CONSTRAINT) {
-            Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, DlgButton_IsChecked(dlg, IDS_CONSTRAINT));
+            Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, Win_IsChecked(dlg, IDS_CONSTRAINT));
         } else if (id >= IDS_LOAD && id <= IDS_NO_LOADS) {
-            Dlg_Enable(dlg, IDC_LOAD_SETS, DlgButton_IsChecked(dlg, IDS_LOAD));
+            Dlg_Enable(dlg, IDC_LOAD_SETS, Win_IsChecked(dlg, IDS_LOAD));
         } else if (id == IDS_AUTO_CONTACT) {
-            Dlg_Enable(dlg, IDS_STABILIZE, !DlgButton_IsChecked(dlg, IDS_AUTO_CONTACT));
+            Dlg_Enable(dlg, IDS_STABILIZE, !Win_IsChecked(dlg, IDS_AUTO_CONTACT));
         } else if (id == IDS_STABILIZE) {
-            Dlg_Enable(dlg, IDS_AUTO_CONTACT, !DlgButton_IsChecked(dlg, IDS_STABILIZE));
+            Dlg_Enable(dlg, IDS_AUTO_CONTACT, !Win_IsChecked(dlg, IDS_STABILIZE));
         } else if (id == IDS_INCLUDE) {
             Abq_CopyIncludeFile(dlg);
         }
@@ -390,8 +390,8 @@ bool Abq_ReadOptions(HWND dlg, bool validate)
     if (!ReadDialogSet(dlg, validate, IDC_ABQ_INITIAL, IDC_LOAD_SETS, DBT_LOAD_SET, &o->writeInitialConditions,
                  &o->initialConditionLoadSet))
         return false;
-    o->groupsAsSets = DlgButton_IsChecked(dlg, IDC_GROUPS) ? 1 : 0;
-    o->titlesAsSetNames = DlgButton_IsChecked(dlg, IDC_TITLES) ? 1 : 0;
+    o->groupsAsSets = Win_IsChecked(dlg, IDC_GROUPS) ? 1 : 0;
+    o->titlesAsSetNames = Win_IsChecked(dlg, IDC_TITLES) ? 1 : 0;
     return true;
 }
 
@@ -409,7 +409,7 @@ bool Abq_ReadElementOptions(HWND dlg, bool validate)
                  {IDE_CONTACT, &AbqWriteOptions::contactElements},
                  {IDE_PLANE_STRESS, &AbqWriteOptions::planeStrainAsStress}, {IDE_GROUPS, &AbqWriteOptions::groupsAsSets},
                  {IDE_PRE54, &AbqWriteOptions::pre54Format}};
-    for (const auto& b : boxes) o->*b.field = DlgButton_IsChecked(dlg, b.id) ? 1 : 0;
+    for (const auto& b : boxes) o->*b.field = Win_IsChecked(dlg, b.id) ? 1 : 0;
     int32_t points = 0;
     if (!Dlg_IsBlank(dlg, IDE_POINTS)) {
         if (!Dlg_GetInt(dlg, IDE_POINTS, &points)) return false;
@@ -420,8 +420,8 @@ bool Abq_ReadElementOptions(HWND dlg, bool validate)
         }
     }
     o->integrationPoints = points;
-    o->solidIncompatibleModes = DlgButton_IsChecked(dlg, IDE_INCOMPATIBLE) ? 1 : 0;
-    o->solidReducedIntegration = DlgButton_IsChecked(dlg, IDE_REDUCED_SOLID) ? 1 : 0;
+    o->solidIncompatibleModes = Win_IsChecked(dlg, IDE_INCOMPATIBLE) ? 1 : 0;
+    o->solidReducedIntegration = Win_IsChecked(dlg, IDE_REDUCED_SOLID) ? 1 : 0;
     if (!ReadDialogSet(dlg, validate, IDE_KINEMATIC, IDC_CONSTRAINT_SETS, DBT_CONSTRAINT_SET, &o->writeKinematicSet,
                  &o->kinematicConstraintSet))
         return false;
@@ -458,7 +458,7 @@ void Abq_UpdateStepFields(HWND dlg)
     };
     switch (t) {
     case 1:
-        if (DlgButton_IsChecked(dlg, IDS_PERTURBATION))
+        if (Win_IsChecked(dlg, IDS_PERTURBATION))
             for (int32_t f : fields) Dlg_Enable(dlg, f, false);
         break;
     case 2:
@@ -501,14 +501,14 @@ void Abq_UpdateStepFields(HWND dlg)
 bool Abq_ReadStepDialog(HWND dlg, bool validate)
 {
     AbqWriteOptions* o = ActiveWriterOptions;
-    o->stepConstraints = DlgButton_IsChecked(dlg, IDS_CONSTRAINT) ? 1 : 0;
+    o->stepConstraints = Win_IsChecked(dlg, IDS_CONSTRAINT) ? 1 : 0;
     const int32_t type = SelectedType(dlg);
     if (type == 0) return false;
     o->analysisType = type;
     if (validate && o->stepConstraints &&
         !Dlg_GetEntityId(0, DBT_CONSTRAINT_SET, SET_MAIN, dlg, IDC_CONSTRAINT_SETS, &o->stepConstraintSet))
         return false;
-    o->loadSelection = static_cast<uint8_t>(DlgButton_IsChecked(dlg, IDS_ALL_LOADS) ? 1 : DlgButton_IsChecked(dlg, IDS_NO_LOADS) ? 2 : 0);
+    o->loadSelection = static_cast<uint8_t>(Win_IsChecked(dlg, IDS_ALL_LOADS) ? 1 : Win_IsChecked(dlg, IDS_NO_LOADS) ? 2 : 0);
     if (validate) {
         if (o->loadSelection != 0) o->stepLoadSet = 0;
         else if (!Dlg_GetEntityId(0, DBT_LOAD_SET, SET_MAIN, dlg, IDC_LOAD_SETS, &o->stepLoadSet)) return false;
@@ -517,7 +517,7 @@ bool Abq_ReadStepDialog(HWND dlg, bool validate)
     o->loadOp = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDS_LOADS_NEW, IDS_LOADS_NEW + 1, 0));
     o->constraintOp = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDS_CONSTRAINTS_NEW, IDS_CONSTRAINTS_NEW + 1, 0));
     o->outputDestination = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDS_DEST_FIRST, IDS_DEST_FIRST + 2, 0));
-    for (const StepBox& b : STEP_BOXES) o->*b.field = DlgButton_IsChecked(dlg, b.id) ? 1 : 0;
+    for (const StepBox& b : STEP_BOXES) o->*b.field = Win_IsChecked(dlg, b.id) ? 1 : 0;
     if (!validate) return true;
     if (o->outSectionForces || o->outStress || o->outStrain || o->outEnergyDensity || o->outElementTemperature ||
         o->outElementHeatFlux)

@@ -73,8 +73,8 @@ void EnableDynamic(HWND dlg)
 {
     const AnsysWriterState* s = AnsysActiveWriter;
     const bool modal = s->analysisType == 2;
-    Dlg_Enable(dlg, IDD_SET, modal && DlgButton_IsChecked(dlg, IDD_MASTER));
-    const bool autoOn = modal && DlgButton_IsChecked(dlg, IDD_AUTO);
+    Dlg_Enable(dlg, IDD_SET, modal && Win_IsChecked(dlg, IDD_MASTER));
+    const bool autoOn = modal && Win_IsChecked(dlg, IDD_AUTO);
     for (int32_t id : {IDD_COUNT_LABEL, IDD_COUNT, IDD_EXCLUDE}) Dlg_Enable(dlg, id, autoOn);
 }
 
@@ -135,8 +135,8 @@ const int32_t RANDOM_ROWS[3][3] = {{IDR_DISP, IDR_DISP_REL, IDR_DISP_ABS},
 void EnableRandom(HWND dlg)
 {
     for (const auto& row : RANDOM_ROWS) {
-        Dlg_Enable(dlg, row[1], DlgButton_IsChecked(dlg, row[0]));
-        Dlg_Enable(dlg, row[2], DlgButton_IsChecked(dlg, row[0]));
+        Dlg_Enable(dlg, row[1], Win_IsChecked(dlg, row[0]));
+        Dlg_Enable(dlg, row[2], Win_IsChecked(dlg, row[0]));
     }
 }
 
@@ -160,8 +160,8 @@ intptr_t RandomProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
             for (int k = 0; k < 3; ++k) {
-                *requests[k] = DlgButton_IsChecked(dlg, RANDOM_ROWS[k][0]) ? 1 : 0;
-                *relative[k] = DlgButton_IsChecked(dlg, RANDOM_ROWS[k][1]) ? 1 : 0;
+                *requests[k] = Win_IsChecked(dlg, RANDOM_ROWS[k][0]) ? 1 : 0;
+                *relative[k] = Win_IsChecked(dlg, RANDOM_ROWS[k][1]) ? 1 : 0;
             }
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
@@ -181,31 +181,31 @@ intptr_t RandomProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 bool Ans_ReadOptions(HWND dlg)
 {
     AnsysWriterState* s = AnsysActiveWriter;
-    const int32_t revision = DlgButton_IsChecked(dlg, IDO_REV4) ? 4 : 5;
+    const int32_t revision = Win_IsChecked(dlg, IDO_REV4) ? 4 : 5;
     int32_t memory = 0;
     if (!Dlg_IsBlank(dlg, IDO_MEMORY) && !Dlg_GetIntInRange(0, INT_HIGHEST, dlg, IDO_MEMORY, &memory)) return false;
     s->revision = revision;
-    s->autoSolve = DlgButton_IsChecked(dlg, IDO_AUTO_SOLVE) ? 1 : 0;
-    s->iterativeSolver = DlgButton_IsChecked(dlg, IDO_ITERATIVE) ? 1 : 0;
+    s->autoSolve = Win_IsChecked(dlg, IDO_AUTO_SOLVE) ? 1 : 0;
+    s->iterativeSolver = Win_IsChecked(dlg, IDO_ITERATIVE) ? 1 : 0;
     s->memoryMb = memory;
     char title[ANS_TITLE_SIZE + 1] = "";
     Dlg_GetText(dlg, IDO_TITLE, title, sizeof title);
     Txt_CopyBounded(s->title, title, ANS_TITLE_SIZE);
-    if (s->nonlinear) s->largeDeformation = DlgButton_IsChecked(dlg, IDO_LARGE_DEFORMATION) ? 1 : 0;
+    if (s->nonlinear) s->largeDeformation = Win_IsChecked(dlg, IDO_LARGE_DEFORMATION) ? 1 : 0;
     return true;
 }
 
 bool Ans_ReadDynamicOptions(HWND dlg, bool validate)
 {
     AnsysWriterState* s = AnsysActiveWriter;
-    s->masterDofEnabled = DlgButton_IsChecked(dlg, IDD_MASTER) ? 1 : 0;
-    s->autoDofEnabled = DlgButton_IsChecked(dlg, IDD_AUTO) ? 1 : 0;
+    s->masterDofEnabled = Win_IsChecked(dlg, IDD_MASTER) ? 1 : 0;
+    s->autoDofEnabled = Win_IsChecked(dlg, IDD_AUTO) ? 1 : 0;
     if (!validate) return true;
     if (s->masterDofEnabled && !Dlg_GetEntityId(0, DBT_CONSTRAINT_SET, SET_MAIN, dlg, IDD_SET, &s->masterDofSet))
         return false;
     if (s->autoDofEnabled) {
         if (!Dlg_GetIntInRange(1, INT_HIGHEST, dlg, IDD_COUNT, &s->masterDofCount)) return false;
-        s->excludeRotationalDof = DlgButton_IsChecked(dlg, IDD_EXCLUDE) ? 1 : 0;
+        s->excludeRotationalDof = Win_IsChecked(dlg, IDD_EXCLUDE) ? 1 : 0;
     }
     if (s->revision == 4) return true;
     if (s->analysisType == 4) {
@@ -223,7 +223,7 @@ bool Ans_ReadDynamicOptions(HWND dlg, bool validate)
         if (!Dlg_GetRealInRange(0.0, 9.99e30, dlg, IDD_LOW, &s->lowFrequency)) return false;
         if (!Dlg_GetRealInRange(s->lowFrequency, 9.99e30, dlg, IDD_HIGH, &s->highFrequency)) return false;
     }
-    s->elementResults = DlgButton_IsChecked(dlg, IDD_ELEMENT_RESULTS) ? 1 : 0;
+    s->elementResults = Win_IsChecked(dlg, IDD_ELEMENT_RESULTS) ? 1 : 0;
     return true;
 }
 

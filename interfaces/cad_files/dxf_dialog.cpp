@@ -37,7 +37,7 @@ enum : int32_t {
 
 void UpdateControls(HWND dlg)
 {
-    const bool colors = DlgButton_IsChecked(dlg, IDC_COLORS), merge = DlgButton_IsChecked(dlg, IDC_MERGE);
+    const bool colors = Win_IsChecked(dlg, IDC_COLORS), merge = Win_IsChecked(dlg, IDC_MERGE);
     Dlg_Enable(dlg, IDC_FIRST_LAYER, colors);
     Dlg_Enable(dlg, IDC_FIRST_LAYER_LABEL, colors);
     Dlg_Enable(dlg, IDC_DISTANCE, merge);
@@ -72,14 +72,14 @@ intptr_t Dxf_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             UpdateControls(dlg);
         } else if (id == IDOK) {
             DxfReadOptions o;
-            o.readText = DlgButton_IsChecked(dlg, IDC_TEXT);
-            o.facesAsElements = DlgButton_IsChecked(dlg, IDC_FACES);
-            o.meshesAsElements = DlgButton_IsChecked(dlg, IDC_MESHES);
-            o.readBlocks = DlgButton_IsChecked(dlg, IDC_BLOCKS);
-            o.traceBoundaries = DlgButton_IsChecked(dlg, IDC_TRACE_BOUNDARY);
-            o.traceCenterlines = DlgButton_IsChecked(dlg, IDC_TRACE_CENTER);
-            o.colorsAndLayers = DlgButton_IsChecked(dlg, IDC_COLORS);
-            o.mergePoints = DlgButton_IsChecked(dlg, IDC_MERGE);
+            o.readText = Win_IsChecked(dlg, IDC_TEXT);
+            o.facesAsElements = Win_IsChecked(dlg, IDC_FACES);
+            o.meshesAsElements = Win_IsChecked(dlg, IDC_MESHES);
+            o.readBlocks = Win_IsChecked(dlg, IDC_BLOCKS);
+            o.traceBoundaries = Win_IsChecked(dlg, IDC_TRACE_BOUNDARY);
+            o.traceCenterlines = Win_IsChecked(dlg, IDC_TRACE_CENTER);
+            o.colorsAndLayers = Win_IsChecked(dlg, IDC_COLORS);
+            o.mergePoints = Win_IsChecked(dlg, IDC_MERGE);
             if (o.colorsAndLayers && !Dlg_GetIntInRange(1, 99999999, dlg, IDC_FIRST_LAYER, &o.firstLayer)) return 1;
             if (o.mergePoints && !Dlg_GetReal(dlg, IDC_DISTANCE, &o.minDistance)) return 1;
             Dxf_Options() = o;

@@ -27,10 +27,10 @@ enum : int32_t {
 
 void UpdateStlControls(HWND dlg)
 {
-    const bool skip = DlgButton_IsChecked(dlg, IDC_SKIP_SHORT);
+    const bool skip = Win_IsChecked(dlg, IDC_SKIP_SHORT);
     Dlg_Enable(dlg, IDC_MIN_LENGTH_LABEL, skip);
     Dlg_Enable(dlg, IDC_MIN_LENGTH, skip);
-    Dlg_Enable(dlg, IDC_CLOSE_GAPS, DlgButton_IsChecked(dlg, IDC_STL_MERGE));
+    Dlg_Enable(dlg, IDC_CLOSE_GAPS, Win_IsChecked(dlg, IDC_STL_MERGE));
 }
 
 }  // namespace
@@ -55,9 +55,9 @@ intptr_t Stl_ImportDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDOK) {
             double minLength = o.minLength;
             if (!Dlg_GetRealInRange(1e-15, 9.99e30, dlg, IDC_MIN_LENGTH, &minLength)) return 1;
-            o.skipShortEdges = DlgButton_IsChecked(dlg, IDC_SKIP_SHORT);
-            o.mergeNodes = DlgButton_IsChecked(dlg, IDC_STL_MERGE);
-            o.closeGaps = DlgButton_IsChecked(dlg, IDC_CLOSE_GAPS);
+            o.skipShortEdges = Win_IsChecked(dlg, IDC_SKIP_SHORT);
+            o.mergeNodes = Win_IsChecked(dlg, IDC_STL_MERGE);
+            o.closeGaps = Win_IsChecked(dlg, IDC_CLOSE_GAPS);
             o.minLength = minLength;
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {

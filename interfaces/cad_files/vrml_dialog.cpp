@@ -70,17 +70,17 @@ void Vrml_Reset()
 void Vrml_UpdateOptionControls(HWND dlg)
 {
     const ViewRecord* view = ActiveView();
-    const bool mesh = DlgButton_IsChecked(dlg, IDC_MESH);
+    const bool mesh = Win_IsChecked(dlg, IDC_MESH);
     const bool deformed = mesh && view && view->deform_style == 1;
     const bool contour = mesh && view && view->contour_style == 1;
     if (!deformed) Win_CheckDlgButton(dlg, IDC_DEFORMED, 0);
     if (!contour) Win_CheckDlgButton(dlg, IDC_CONTOUR, 0);
     Dlg_Enable(dlg, IDC_DEFORMED, deformed);
     Dlg_Enable(dlg, IDC_CONTOUR, contour);
-    const bool single = DlgButton_IsChecked(dlg, IDC_SINGLE_COLOR);
+    const bool single = Win_IsChecked(dlg, IDC_SINGLE_COLOR);
     Dlg_Enable(dlg, IDC_SINGLE_FIELD, single);
     Dlg_Enable(dlg, IDC_SINGLE_PALETTE, single);
-    const bool background = DlgButton_IsChecked(dlg, IDC_BACKGROUND);
+    const bool background = Win_IsChecked(dlg, IDC_BACKGROUND);
     Dlg_Enable(dlg, IDC_BACKGROUND_FIELD, background);
     Dlg_Enable(dlg, IDC_BACKGROUND_PALETTE, background);
 }
@@ -122,9 +122,9 @@ intptr_t Vrml_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_SetInt(dlg, field, Color_Pick(dlg, uint16_t(word)));
         } else if (id == IDOK) {
             int32_t single = o->singleColorWord, background = o->backgroundColor;
-            const bool solids = DlgButton_IsChecked(dlg, IDC_SOLID);
-            const bool singleColor = DlgButton_IsChecked(dlg, IDC_SINGLE_COLOR);
-            const bool withBackground = DlgButton_IsChecked(dlg, IDC_BACKGROUND);
+            const bool solids = Win_IsChecked(dlg, IDC_SOLID);
+            const bool singleColor = Win_IsChecked(dlg, IDC_SINGLE_COLOR);
+            const bool withBackground = Win_IsChecked(dlg, IDC_BACKGROUND);
             if (singleColor && !Dlg_GetIntInRange(0, COLOR_WORD_MAX, dlg, IDC_SINGLE_FIELD, &single)) return 1;
             if (withBackground && !Dlg_GetIntInRange(0, COLOR_WORD_MAX, dlg, IDC_BACKGROUND_FIELD, &background))
                 return 1;
@@ -133,8 +133,8 @@ intptr_t Vrml_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             o->background = withBackground;
             o->singleColorWord = uint16_t(single);
             o->backgroundColor = uint16_t(background);
-            o->deformed = !solids && DlgButton_IsChecked(dlg, IDC_DEFORMED);
-            o->contour = !solids && DlgButton_IsChecked(dlg, IDC_CONTOUR);
+            o->deformed = !solids && Win_IsChecked(dlg, IDC_DEFORMED);
+            o->contour = !solids && Win_IsChecked(dlg, IDC_CONTOUR);
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);

@@ -248,7 +248,7 @@ namespace {
 bool ReadAnalysisSet(HWND dlg, int32_t box, int32_t combo, int32_t type, int32_t* out)
 {
     *out = 0;
-    if (!DlgButton_IsChecked(dlg, box))
+    if (!Win_IsChecked(dlg, box))
         return true;
     return Dlg_GetEntityId(0, type, SET_MAIN, dlg, combo, out);
 }
@@ -263,9 +263,9 @@ bool WriteFromDialog(HWND dlg, uint8_t* hidden)
         return false;
     const LRESULT ot = Win_SendDlgItemMessage(dlg, IDC_OUTPUT, CB_GETCURSEL, 0, 0);
     c.outputType = (ot >= 0 && ot <= 3) ? static_cast<int32_t>(ot) : 0;
-    c.runAnalysis = DlgButton_IsChecked(dlg, IDC_RUN);
-    c.largeDisp = Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_LARGE_DISP)) && DlgButton_IsChecked(dlg, IDC_LARGE_DISP);
-    c.iterativeSolver = Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_ITERATIVE)) && DlgButton_IsChecked(dlg, IDC_ITERATIVE);
+    c.runAnalysis = Win_IsChecked(dlg, IDC_RUN);
+    c.largeDisp = Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_LARGE_DISP)) && Win_IsChecked(dlg, IDC_LARGE_DISP);
+    c.iterativeSolver = Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_ITERATIVE)) && Win_IsChecked(dlg, IDC_ITERATIVE);
     const int32_t at = s->analysisType;
     if (at == 20 || at == 21) {
         if (!Dlg_GetIntInRange(4, 99999999, dlg, IDC_COUNT, &c.count) ||
@@ -325,7 +325,7 @@ intptr_t AnalysisControlProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == NAS_ADVANCED) {
             if (Nas_ReadAnalysisType(dlg)) {
                 if (s)
-                    s->runAnalysis = DlgButton_IsChecked(dlg, IDC_RUN) ? 1 : 0;
+                    s->runAnalysis = Win_IsChecked(dlg, IDC_RUN) ? 1 : 0;
                 Win_EndDialog(dlg, NAS_ADVANCED);
             }
         } else if (id == IDC_RESTARTS) {
@@ -333,11 +333,11 @@ intptr_t AnalysisControlProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDC_ESTIMATE) {
             Nas_EstimateTimeSteps(dlg, IDC_COUNT, IDC_FROM, IDC_TO);
         } else if (id == IDC_LOADS_BOX) {
-            Dlg_Enable(dlg, IDC_LOADS, DlgButton_IsChecked(dlg, IDC_LOADS_BOX));
+            Dlg_Enable(dlg, IDC_LOADS, Win_IsChecked(dlg, IDC_LOADS_BOX));
         } else if (id == IDC_CONSTR_BOX) {
-            Dlg_Enable(dlg, IDC_CONSTR, DlgButton_IsChecked(dlg, IDC_CONSTR_BOX));
+            Dlg_Enable(dlg, IDC_CONSTR, Win_IsChecked(dlg, IDC_CONSTR_BOX));
         } else if (id == IDC_INITIAL_BOX) {
-            Dlg_Enable(dlg, IDC_INITIAL, DlgButton_IsChecked(dlg, IDC_INITIAL_BOX));
+            Dlg_Enable(dlg, IDC_INITIAL, Win_IsChecked(dlg, IDC_INITIAL_BOX));
         } else if (id == IDC_TYPE && HIWORD(w) == CBN_SELCHANGE) {
             if (Nas_ReadAnalysisType(dlg))
                 Nas_SetupAnalysisControlDlg(dlg, true);

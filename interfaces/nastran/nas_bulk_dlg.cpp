@@ -110,9 +110,9 @@ void InitBulk(HWND dlg)
     Dlg_SetInt(dlg, IDC_GRDPNT_NODE, s->grdpntNode);
     const double values[] = {s->wtmass, s->k6rot, s->maxratio, s->ndamp};
     for (int32_t i = 0; i < 4; ++i) Dlg_SetReal(dlg, IDC_VALUE + i, values[i], s->fieldWidth, s->fieldPrecision);
-    Dlg_Enable(dlg, IDC_GRDPNT_NODE, DlgButton_IsChecked(dlg, IDC_GRDPNT));
+    Dlg_Enable(dlg, IDC_GRDPNT_NODE, Win_IsChecked(dlg, IDC_GRDPNT));
     for (int32_t i = 0; i < 4; ++i)
-        Dlg_Enable(dlg, IDC_VALUE + i, DlgButton_IsChecked(dlg, IDC_WTMASS + i) && DlgButton_IsEnabled(dlg, IDC_WTMASS + i));
+        Dlg_Enable(dlg, IDC_VALUE + i, Win_IsChecked(dlg, IDC_WTMASS + i) && DlgButton_IsEnabled(dlg, IDC_WTMASS + i));
     Dlg_FocusControl(dlg, IDC_PLATE);
 }
 
@@ -122,7 +122,7 @@ bool Nas_StoreBulkOptions(HWND dlg)
 {
     NastranWriterState* s = Nas_State();
     const int32_t code = s->programCode;
-    const uint8_t autoSpc = DlgButton_IsChecked(dlg, IDC_AUTOSPC) ? 1 : 0;
+    const uint8_t autoSpc = Win_IsChecked(dlg, IDC_AUTOSPC) ? 1 : 0;
     if (code == PROG_GENESIS) {
         s->autoSpc = autoSpc;
         s->plateRForm = 0;
@@ -135,7 +135,7 @@ bool Nas_StoreBulkOptions(HWND dlg)
     }
     // Every field is read before anything is stored, so that a refusal changes nothing.
     int32_t node = s->grdpntNode;
-    const bool grdpnt = DlgButton_IsChecked(dlg, IDC_GRDPNT);
+    const bool grdpnt = Win_IsChecked(dlg, IDC_GRDPNT);
     if (grdpnt) {
         if (!Dlg_GetIntInRange(0, 99999999, dlg, IDC_GRDPNT_NODE, &node)) return false;
         if (node != 0 && !Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_GRDPNT_NODE, &node)) return false;
@@ -143,13 +143,13 @@ bool Nas_StoreBulkOptions(HWND dlg)
     double values[4] = {s->wtmass, s->k6rot, s->maxratio, s->ndamp};
     bool valueOn[4];
     for (int32_t i = 0; i < 4; ++i) {
-        valueOn[i] = DlgButton_IsChecked(dlg, IDC_WTMASS + i) && DlgButton_IsEnabled(dlg, IDC_WTMASS + i);
+        valueOn[i] = Win_IsChecked(dlg, IDC_WTMASS + i) && DlgButton_IsEnabled(dlg, IDC_WTMASS + i);
         if (valueOn[i] && !Dlg_GetReal(dlg, IDC_VALUE + i, &values[i])) return false;
     }
     uint8_t flags[6];
     int32_t ids[6];
     for (int32_t i = 0; i < 6; ++i) {
-        flags[i] = DlgButton_IsChecked(dlg, IDC_SET_BOX + i) ? 1 : 0;
+        flags[i] = Win_IsChecked(dlg, IDC_SET_BOX + i) ? 1 : 0;
         ids[i] = 0;
         if (flags[i] && !Dlg_GetEntityId(0, DBT_CONSTRAINT_SET, SET_MAIN, dlg, IDC_SET_COMBO + i, &ids[i]))
             return false;
@@ -164,7 +164,7 @@ bool Nas_StoreBulkOptions(HWND dlg)
     if (code == PROG_COSMIC_NASTRAN) {
         s->cosmicSolidType = Dlg_GetRadio(dlg, IDC_PLATE, IDC_PLATE + 2, 0);
         s->plateRForm = 0;
-    } else if (DlgButton_IsChecked(dlg, IDC_PLATE + 1)) {
+    } else if (Win_IsChecked(dlg, IDC_PLATE + 1)) {
         s->plateRForm = 1;
     }
     s->fieldWidthSetting = Dlg_GetRadio(dlg, IDC_FORMAT, IDC_FORMAT + 3, 0);
@@ -177,15 +177,15 @@ bool Nas_StoreBulkOptions(HWND dlg)
         *on[i] = valueOn[i] ? 1 : 0;
         if (valueOn[i]) *value[i] = values[i];
     }
-    s->inrelOn = DlgButton_IsChecked(dlg, IDC_INREL) && DlgButton_IsEnabled(dlg, IDC_INREL);
-    s->langleOn = DlgButton_IsChecked(dlg, IDC_LANGLE) && DlgButton_IsEnabled(dlg, IDC_LANGLE);
-    s->lgdispOn = DlgButton_IsChecked(dlg, IDC_LGDISP) && DlgButton_IsEnabled(dlg, IDC_LGDISP);
-    s->prgpstOn = DlgButton_IsChecked(dlg, IDC_PRGPST) && DlgButton_IsEnabled(dlg, IDC_PRGPST);
-    s->zytPostFiles = DlgButton_IsChecked(dlg, IDC_POST_FILES);
-    s->zytOutFiles = DlgButton_IsChecked(dlg, IDC_OUT_FILE);
+    s->inrelOn = Win_IsChecked(dlg, IDC_INREL) && DlgButton_IsEnabled(dlg, IDC_INREL);
+    s->langleOn = Win_IsChecked(dlg, IDC_LANGLE) && DlgButton_IsEnabled(dlg, IDC_LANGLE);
+    s->lgdispOn = Win_IsChecked(dlg, IDC_LGDISP) && DlgButton_IsEnabled(dlg, IDC_LGDISP);
+    s->prgpstOn = Win_IsChecked(dlg, IDC_PRGPST) && DlgButton_IsEnabled(dlg, IDC_PRGPST);
+    s->zytPostFiles = Win_IsChecked(dlg, IDC_POST_FILES);
+    s->zytOutFiles = Win_IsChecked(dlg, IDC_OUT_FILE);
     if (Nas_KzwEdition()) {
         uint8_t* kzw[] = {&s->multbcOn, &s->bodyloadOn, &s->gpforceOn, &s->mpcforceOn};
-        for (int32_t i = 0; i < 4; ++i) *kzw[i] = DlgButton_IsChecked(dlg, IDC_MULTBC + i);
+        for (int32_t i = 0; i < 4; ++i) *kzw[i] = Win_IsChecked(dlg, IDC_MULTBC + i);
     }
     std::memcpy(s->setFlags, flags, sizeof flags);
     std::memcpy(s->setIds, ids, sizeof ids);
@@ -231,14 +231,14 @@ intptr_t Nas_BulkOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == NAS_BTN_TYPE_INPUT) {
             Dlg_Modal(dlg, NAS_IDD_TYPE_INPUT, Nas_TypeInputDlgProc);
         } else if (id >= IDC_SET_BOX && id < IDC_SET_BOX + 6 && !genesis) {
-            Dlg_Enable(dlg, IDC_SET_COMBO + (id - IDC_SET_BOX), DlgButton_IsChecked(dlg, id));
+            Dlg_Enable(dlg, IDC_SET_COMBO + (id - IDC_SET_BOX), Win_IsChecked(dlg, id));
         } else if (id == IDC_AUTOSPC && !genesis && s->programCode != PROG_ZYT_NASTRAN) {
-            Dlg_Enable(dlg, IDC_SPC_FORM, DlgButton_IsChecked(dlg, id));
-            Dlg_Enable(dlg, IDC_SPC_FORM + 1, DlgButton_IsChecked(dlg, id));
+            Dlg_Enable(dlg, IDC_SPC_FORM, Win_IsChecked(dlg, id));
+            Dlg_Enable(dlg, IDC_SPC_FORM + 1, Win_IsChecked(dlg, id));
         } else if (id == IDC_GRDPNT) {
-            Dlg_Enable(dlg, IDC_GRDPNT_NODE, DlgButton_IsChecked(dlg, id));
+            Dlg_Enable(dlg, IDC_GRDPNT_NODE, Win_IsChecked(dlg, id));
         } else if (id >= IDC_WTMASS && id <= IDC_NDAMP) {
-            Dlg_Enable(dlg, IDC_VALUE + (id - IDC_WTMASS), DlgButton_IsChecked(dlg, id));
+            Dlg_Enable(dlg, IDC_VALUE + (id - IDC_WTMASS), Win_IsChecked(dlg, id));
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;

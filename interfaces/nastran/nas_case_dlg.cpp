@@ -81,9 +81,9 @@ bool SetHolds(int32_t type, int32_t set)
 // Enables a request row's radios and set field from its box and radio.
 void EnableRequest(HWND dlg, const Request& r)
 {
-    const bool on = DlgButton_IsChecked(dlg, r.box) && DlgButton_IsEnabled(dlg, r.box);
+    const bool on = Win_IsChecked(dlg, r.box) && DlgButton_IsEnabled(dlg, r.box);
     for (int32_t k = 0; k < 3; ++k) Dlg_Enable(dlg, r.radio + k, on);
-    Dlg_Enable(dlg, r.field, on && DlgButton_IsChecked(dlg, r.radio + 2));
+    Dlg_Enable(dlg, r.field, on && Win_IsChecked(dlg, r.radio + 2));
 }
 
 void SetRequestRow(HWND dlg, const Request& r, bool on, bool enabled)
@@ -187,7 +187,7 @@ void InitCase(HWND dlg)
 bool ReadCaseSet(HWND dlg, int32_t box, int32_t combo, int32_t type, int32_t* out)
 {
     *out = 0;
-    if (!DlgButton_IsChecked(dlg, box) || !DlgButton_IsEnabled(dlg, box)) return true;
+    if (!Win_IsChecked(dlg, box) || !DlgButton_IsEnabled(dlg, box)) return true;
     return Dlg_GetEntityId(0, type, SET_MAIN, dlg, combo, out);
 }
 
@@ -221,12 +221,12 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
     if (DlgButton_IsEnabled(dlg, IDC_SUBCASE) && !Dlg_GetInt(dlg, IDC_SUBCASE, &subcase)) return false;
     char echo[160] = "", title[160] = "", subtitle[160] = "", label[160] = "";
     Dlg_GetText(dlg, IDC_ECHO, echo, sizeof echo);
-    if (DlgButton_IsChecked(dlg, IDC_TITLE_BOX)) Dlg_GetText(dlg, IDC_TITLE, title, sizeof title);
-    if (DlgButton_IsChecked(dlg, IDC_SUBTITLE_BOX)) Dlg_GetText(dlg, IDC_SUBTITLE, subtitle, sizeof subtitle);
-    if (DlgButton_IsChecked(dlg, IDC_LABEL_BOX) && DlgButton_IsEnabled(dlg, IDC_LABEL_BOX)) Dlg_GetText(dlg, IDC_LABEL, label, sizeof label);
+    if (Win_IsChecked(dlg, IDC_TITLE_BOX)) Dlg_GetText(dlg, IDC_TITLE, title, sizeof title);
+    if (Win_IsChecked(dlg, IDC_SUBTITLE_BOX)) Dlg_GetText(dlg, IDC_SUBTITLE, subtitle, sizeof subtitle);
+    if (Win_IsChecked(dlg, IDC_LABEL_BOX) && DlgButton_IsEnabled(dlg, IDC_LABEL_BOX)) Dlg_GetText(dlg, IDC_LABEL, label, sizeof label);
 
     int32_t loadSet = 0;
-    const bool loadsBox = DlgButton_IsChecked(dlg, IDC_CASE_LOADS_BOX) && DlgButton_IsEnabled(dlg, IDC_CASE_LOADS_BOX);
+    const bool loadsBox = Win_IsChecked(dlg, IDC_CASE_LOADS_BOX) && DlgButton_IsEnabled(dlg, IDC_CASE_LOADS_BOX);
     if (!ReadCaseSet(dlg, IDC_CASE_LOADS_BOX, IDC_CASE_LOADS, DBT_LOAD_SET, &loadSet)) return false;
     if (!loadsBox && at == ATYPE_RANDOM) {
         loadSet = FirstSelectedLoadSet();
@@ -254,7 +254,7 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
     for (int32_t i = 0; i < 11; ++i) {
         const Request& r = REQUESTS[i];
         setIds[i] = 0;
-        modes[i] = (DlgButton_IsChecked(dlg, r.box) && DlgButton_IsEnabled(dlg, r.box)) ? 1 + Dlg_GetRadio(dlg, r.radio, r.radio + 2, 1) : 0;
+        modes[i] = (Win_IsChecked(dlg, r.box) && DlgButton_IsEnabled(dlg, r.box)) ? 1 + Dlg_GetRadio(dlg, r.radio, r.radio + 2, 1) : 0;
         if (modes[i] == 3 && !Dlg_GetInt(dlg, r.field, &setIds[i])) return false;
     }
     // Every field was read: store and write.
@@ -262,15 +262,15 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
     if (s->kzwStatics && (ls.accelBodyLoad || ls.velocityBodyLoad)) s->bodyloadOn = 1;
     if (heat) {
         if (loadsBox) s->heatLoadSetId = loadSet;
-        if (DlgButton_IsChecked(dlg, IDC_SECOND_BOX)) s->heatInitialSetId = second;
-        if (DlgButton_IsChecked(dlg, IDC_MPC_BOX)) s->heatConstraintSetId = mpc;
+        if (Win_IsChecked(dlg, IDC_SECOND_BOX)) s->heatInitialSetId = second;
+        if (Win_IsChecked(dlg, IDC_MPC_BOX)) s->heatConstraintSetId = mpc;
     } else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) {
         if (loadsBox) s->dynLoadSetId = loadSet;
-        if (DlgButton_IsChecked(dlg, IDC_SECOND_BOX)) s->dynSpcSetId = second;
-        if (DlgButton_IsChecked(dlg, IDC_CASE_INITIAL_BOX)) s->initialCondSetId = initial;
+        if (Win_IsChecked(dlg, IDC_SECOND_BOX)) s->dynSpcSetId = second;
+        if (Win_IsChecked(dlg, IDC_CASE_INITIAL_BOX)) s->initialCondSetId = initial;
     }
-    s->cornerOutput = (code == PROG_ZYT_NASTRAN || code == PROG_COSMIC_NASTRAN) ? 0 : DlgButton_IsChecked(dlg, IDC_CORNER);
-    s->complexForm = DlgButton_IsChecked(dlg, IDC_REAL_IMAG) ? 1 : 0;
+    s->cornerOutput = (code == PROG_ZYT_NASTRAN || code == PROG_COSMIC_NASTRAN) ? 0 : Win_IsChecked(dlg, IDC_CORNER);
+    s->complexForm = Win_IsChecked(dlg, IDC_REAL_IMAG) ? 1 : 0;
     const LRESULT dest = Win_SendDlgItemMessage(dlg, IDC_DEST, CB_GETCURSEL, 0, 0);
     if (dest >= 0 && dest <= 4) s->outputDest = static_cast<int32_t>(dest);
 
@@ -295,7 +295,7 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
     if (at == ATYPE_DESIGN_OPT) Nas_Printf(subcase ? "  DESSUB = 1\n" : "  DESGLB = 1\n");
     if (code == PROG_VYR_NASTRAN && at != 7) Nas_WritePostNoGeometry();
 
-    const bool post = code == PROG_GENESIS && DlgButton_IsChecked(dlg, IDC_POST);
+    const bool post = code == PROG_GENESIS && Win_IsChecked(dlg, IDC_POST);
     const bool corner = s->cornerOutput != 0;
     auto req = [&](const char* name, int32_t row, bool fiber, bool withCorner, int32_t psd) {
         Nas_WriteOutputRequest(name, modes[row], setIds[row], post, fiber, withCorner && corner, psd);
@@ -510,15 +510,15 @@ intptr_t Nas_CaseControlDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == NAS_BTN_TYPE_INPUT) {
             Dlg_Modal(dlg, NAS_IDD_TYPE_INPUT, Nas_TypeInputDlgProc);
         } else if (id == IDC_CASE_LOADS_BOX) {
-            Dlg_Enable(dlg, IDC_CASE_LOADS, DlgButton_IsChecked(dlg, id));
+            Dlg_Enable(dlg, IDC_CASE_LOADS, Win_IsChecked(dlg, id));
         } else if (id == IDC_SECOND_BOX) {
-            Dlg_Enable(dlg, IDC_SECOND, DlgButton_IsChecked(dlg, id));
+            Dlg_Enable(dlg, IDC_SECOND, Win_IsChecked(dlg, id));
         } else if (id == IDC_MPC_BOX) {
-            Dlg_Enable(dlg, IDC_MPC, DlgButton_IsChecked(dlg, id));
+            Dlg_Enable(dlg, IDC_MPC, Win_IsChecked(dlg, id));
         } else if (id == IDC_CASE_INITIAL_BOX) {
-            Dlg_Enable(dlg, IDC_CASE_INITIAL, DlgButton_IsChecked(dlg, id));
+            Dlg_Enable(dlg, IDC_CASE_INITIAL, Win_IsChecked(dlg, id));
         } else if (id >= IDC_TITLE_BOX && id <= IDC_LABEL_BOX) {
-            Dlg_Enable(dlg, IDC_TITLE + (id - IDC_TITLE_BOX), DlgButton_IsChecked(dlg, id));
+            Dlg_Enable(dlg, IDC_TITLE + (id - IDC_TITLE_BOX), Win_IsChecked(dlg, id));
         } else {
             for (const Request& r : REQUESTS)
                 if (id == r.box || (id >= r.radio && id <= r.radio + 2)) EnableRequest(dlg, r);

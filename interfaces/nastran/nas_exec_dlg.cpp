@@ -84,7 +84,7 @@ bool WriteExec(HWND dlg)
     NastranWriterState* s = Nas_State();
     const int32_t code = s->programCode;
     int32_t processors = 0;
-    if (DlgButton_IsChecked(dlg, IDC_PROCS_BOX) && !Dlg_GetInt(dlg, IDC_PROCS, &processors))
+    if (Win_IsChecked(dlg, IDC_PROCS_BOX) && !Dlg_GetInt(dlg, IDC_PROCS, &processors))
         return false;
     double maxTime = 0.0;
     char solution[160] = "";
@@ -97,7 +97,7 @@ bool WriteExec(HWND dlg)
     Dlg_GetText(dlg, IDC_OUTPUT_TO, s->outputPath, sizeof s->outputPath);
     Dlg_GetText(dlg, IDC_DIAG, s->diagText, sizeof s->diagText);
     if (DlgButton_IsEnabled(dlg, IDC_EXEC_ITERATIVE))
-        s->iterativeSolver = DlgButton_IsChecked(dlg, IDC_EXEC_ITERATIVE) ? 1 : 0;
+        s->iterativeSolver = Win_IsChecked(dlg, IDC_EXEC_ITERATIVE) ? 1 : 0;
     s->processors = processors;
     if (s->iterativeSolver || s->processors) {
         Nas_Printf("NASTRAN");
@@ -260,7 +260,7 @@ intptr_t Nas_ExecDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == NAS_BTN_SKIP || id == IDCANCEL) {
             Win_EndDialog(dlg, id);
         } else if (id == IDC_PROCS_BOX) {
-            Dlg_Enable(dlg, IDC_PROCS, DlgButton_IsChecked(dlg, IDC_PROCS_BOX));
+            Dlg_Enable(dlg, IDC_PROCS, Win_IsChecked(dlg, IDC_PROCS_BOX));
         } else if (id == IDC_EXEC_RESTARTS) {
             Dlg_Modal(dlg, NAS_IDD_RESTART, Nas_RestartDlgProc);
         } else if (id == NAS_BTN_INCLUDE) {

@@ -73,19 +73,19 @@ void MethodRadioRule(HWND dlg)
     const NastranWriterState* s = Nas_State();
     const int32_t code = s->programCode;
     const bool buckling = s->analysisType == ATYPE_BUCKLING;
-    const bool feer = CosmicOrJel() && DlgButton_IsChecked(dlg, IDC_METHOD + 1);
+    const bool feer = CosmicOrJel() && Win_IsChecked(dlg, IDC_METHOD + 1);
     SetMethodLabel(dlg, IDC_METHOD_FROM_LABEL, feer ? "Cente&r" : "F&rom");
     SetMethodLabel(dlg, IDC_METHOD_TO_LABEL, feer ? "&Tolerance" : "&To");
     bool estimated = false;
     if (CosmicOrJel()) {
-        for (int32_t k = 2; k <= 5; ++k) estimated = estimated || DlgButton_IsChecked(dlg, IDC_METHOD + k);
+        for (int32_t k = 2; k <= 5; ++k) estimated = estimated || Win_IsChecked(dlg, IDC_METHOD + k);
     } else {
-        estimated = DlgButton_IsChecked(dlg, IDC_METHOD + 2);
+        estimated = Win_IsChecked(dlg, IDC_METHOD + 2);
     }
     const bool methodsOn = DlgButton_IsEnabled(dlg, IDC_METHOD_ID);
     Dlg_Enable(dlg, IDC_ESTIMATED, estimated && methodsOn);
     Dlg_Enable(dlg, IDC_ESTIMATED_LABEL, estimated && methodsOn);
-    const bool point = (code == PROG_VYR_NASTRAN || !DlgButton_IsChecked(dlg, IDC_METHOD + LANCZOS)) && methodsOn &&
+    const bool point = (code == PROG_VYR_NASTRAN || !Win_IsChecked(dlg, IDC_METHOD + LANCZOS)) && methodsOn &&
                        code != PROG_JEL_NASTRAN;
     Dlg_Enable(dlg, IDC_NORM + 2, point);
     const bool group = (point || code == PROG_KZW_NASTRAN || code == PROG_VYR_NASTRAN) && methodsOn &&
@@ -93,7 +93,7 @@ void MethodRadioRule(HWND dlg)
     Dlg_Enable(dlg, IDC_NORM_GROUP, group);
     Dlg_Enable(dlg, IDC_NORM + 1, group);
     Dlg_Enable(dlg, IDC_NORM, group && !buckling);
-    const bool nodeOn = group && point && DlgButton_IsChecked(dlg, IDC_NORM + 2);
+    const bool nodeOn = group && point && Win_IsChecked(dlg, IDC_NORM + 2);
     for (int32_t id : {IDC_NODE, IDC_DOF, IDC_NODE_LABEL, IDC_DOF_LABEL}) Dlg_Enable(dlg, id, nodeOn);
 }
 
@@ -168,7 +168,7 @@ void InitMethod(HWND dlg)
 
 void Nas_EnableMethodControls(HWND dlg)
 {
-    const bool modal = DlgButton_IsChecked(dlg, IDC_MODAL);
+    const bool modal = Win_IsChecked(dlg, IDC_MODAL);
     Dlg_Enable(dlg, IDC_METHOD_ID, modal);
     for (int32_t k = 0; k <= LANCZOS; ++k) Dlg_Enable(dlg, IDC_METHOD + k, modal);
     for (int32_t id : {IDC_METHOD_FROM, IDC_METHOD_TO, IDC_METHOD_FROM_LABEL, IDC_METHOD_TO_LABEL, IDC_DESIRED, IDC_ESTIMATED,
@@ -184,7 +184,7 @@ bool Nas_StoreMethodOptions(HWND dlg, bool full)
     const bool genesis = Genesis();
     int32_t methodId = 0, estimated = s->rootsEstimated, desired = s->rootsDesired;
     double from = 0.0, to = 0.0;
-    const bool modal = !(at == 3 || at == 4 || at == 5) || genesis || DlgButton_IsChecked(dlg, IDC_MODAL);
+    const bool modal = !(at == 3 || at == 4 || at == 5) || genesis || Win_IsChecked(dlg, IDC_MODAL);
     if (modal) {
         if (!Dlg_GetIntInRange(1, 99999999, dlg, IDC_METHOD_ID, &methodId)) return false;
         if (!Dlg_IsBlank(dlg, IDC_METHOD_FROM) && !Dlg_GetReal(dlg, IDC_METHOD_FROM, &from)) return false;
@@ -200,14 +200,14 @@ bool Nas_StoreMethodOptions(HWND dlg, bool full)
         if (!Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_NODE, &node)) return false;
         if (!Dlg_GetIntInRange(1, 6, dlg, IDC_DOF, &dof)) return false;
     }
-    if (at == 3 || at == 4 || at == 5) s->dynMethod = DlgButton_IsChecked(dlg, IDC_DIRECT) ? 1 : 2;
+    if (at == 3 || at == 4 || at == 5) s->dynMethod = Win_IsChecked(dlg, IDC_DIRECT) ? 1 : 2;
     if (at == 2 || at == 7) s->massForm = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDC_MASS, IDC_MASS + 2, 0));
     s->eigenMethod = 0;
     if (modal) {
         s->methodId = methodId;
         const int32_t last = genesis ? 1 : LANCZOS;
         for (int32_t k = 0; k <= last; ++k)
-            if (DlgButton_IsChecked(dlg, IDC_METHOD + k) && DlgButton_IsEnabled(dlg, IDC_METHOD + k)) {
+            if (Win_IsChecked(dlg, IDC_METHOD + k) && DlgButton_IsEnabled(dlg, IDC_METHOD + k)) {
                 s->eigenMethod = k;
                 break;
             }
@@ -265,7 +265,7 @@ intptr_t Nas_MethodDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 void Nas_EnableSpectrumControls(HWND dlg)
 {
-    const bool on = !DlgButton_IsChecked(dlg, IDC_KIND);
+    const bool on = !Win_IsChecked(dlg, IDC_KIND);
     for (int32_t id : {IDC_SPEC_FUNC, IDC_SCALE, IDC_SUPORT, IDC_DAMP_FUNC}) Dlg_Enable(dlg, id, on);
 }
 
@@ -397,15 +397,15 @@ intptr_t Nas_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                      Dlg_GetInt(dlg, IDC_ITERATIONS, &iterations);
             double eps[3] = {s->epsU, s->epsP, s->epsW};
             for (int32_t i = 0; ok && i < 3; ++i)
-                if (DlgButton_IsChecked(dlg, IDC_CONV + i)) ok = Dlg_GetRealInRange(0.0, 9.99e30, dlg, IDC_EPS + i, &eps[i]);
+                if (Win_IsChecked(dlg, IDC_CONV + i)) ok = Dlg_GetRealInRange(0.0, 9.99e30, dlg, IDC_EPS + i, &eps[i]);
             if (ok) {
                 s->nlSteps = steps;
                 s->nlTimeIncrement = increment;
                 s->nlOutputInterval = interval;
                 s->nlMaxIterations = iterations;
-                s->convU = DlgButton_IsChecked(dlg, IDC_CONV);
-                s->convP = DlgButton_IsChecked(dlg, IDC_CONV + 1);
-                s->convW = DlgButton_IsChecked(dlg, IDC_CONV + 2);
+                s->convU = Win_IsChecked(dlg, IDC_CONV);
+                s->convP = Win_IsChecked(dlg, IDC_CONV + 1);
+                s->convW = Win_IsChecked(dlg, IDC_CONV + 2);
                 s->epsU = eps[0];
                 s->epsP = eps[1];
                 s->epsW = eps[2];
@@ -414,7 +414,7 @@ intptr_t Nas_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id >= IDC_CONV && id <= IDC_CONV + 2) {
-            Dlg_Enable(dlg, IDC_EPS + (id - IDC_CONV), DlgButton_IsChecked(dlg, id));
+            Dlg_Enable(dlg, IDC_EPS + (id - IDC_CONV), Win_IsChecked(dlg, id));
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;

@@ -187,8 +187,8 @@ intptr_t Nas_RandomOutputDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
     return FinishCommand(dlg, msg, w, l, [](HWND d) {
         NastranWriterState* s = Nas_State();
-        for (int32_t i = 0; i < 48; ++i) s->randomXyFlags[i] = DlgButton_IsChecked(d, 13001 + i) ? 1 : 0;
-        if (KzwOrJel()) s->randomPeak = DlgButton_IsChecked(d, IDC_SUMMARY) ? 1 : 0;
+        for (int32_t i = 0; i < 48; ++i) s->randomXyFlags[i] = Win_IsChecked(d, 13001 + i) ? 1 : 0;
+        if (KzwOrJel()) s->randomPeak = Win_IsChecked(d, IDC_SUMMARY) ? 1 : 0;
         return true;
     });
 }
@@ -205,7 +205,7 @@ intptr_t Nas_RandomOutputFormDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         NastranWriterState* s = Nas_State();
         s->randomNodalOutput = Dlg_GetRadio(d, IDC_NODAL, IDC_NODAL + 3, 3);
         s->randomElemOutput = Dlg_GetRadio(d, IDC_ELEMENTAL, IDC_ELEMENTAL + 3, 3);
-        s->randomXyPlot = DlgButton_IsChecked(d, IDC_XY_PLOT) ? 1 : 0;
+        s->randomXyPlot = Win_IsChecked(d, IDC_XY_PLOT) ? 1 : 0;
         return true;
     });
 }
@@ -219,8 +219,8 @@ intptr_t Nas_SpectrumOutputDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
     return FinishCommand(dlg, msg, w, l, [](HWND d) {
         NastranWriterState* s = Nas_State();
-        for (int32_t i = 0; i < 18; ++i) s->spectrumXyFlags[i] = DlgButton_IsChecked(d, 13001 + i) ? 1 : 0;
-        s->spectrumAbsolute = DlgButton_IsChecked(d, IDC_ABSOLUTE) ? 1 : 0;
+        for (int32_t i = 0; i < 18; ++i) s->spectrumXyFlags[i] = Win_IsChecked(d, 13001 + i) ? 1 : 0;
+        s->spectrumAbsolute = Win_IsChecked(d, IDC_ABSOLUTE) ? 1 : 0;
         return true;
     });
 }

@@ -79,10 +79,10 @@ intptr_t ReadDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
             NeutralReadOptions* o = g_dlg.read;
-            o->geometry = DlgButton_IsChecked(dlg, IDC_GEOMETRY);
-            o->analysis = DlgButton_IsChecked(dlg, IDC_ANALYSIS);
-            o->output = DlgButton_IsChecked(dlg, IDC_NEU_OUTPUT);
-            o->statusMessages = DlgButton_IsChecked(dlg, IDC_STATUS_OR_INFO);
+            o->geometry = Win_IsChecked(dlg, IDC_GEOMETRY);
+            o->analysis = Win_IsChecked(dlg, IDC_ANALYSIS);
+            o->output = Win_IsChecked(dlg, IDC_NEU_OUTPUT);
+            o->statusMessages = Win_IsChecked(dlg, IDC_STATUS_OR_INFO);
             int32_t offset = 0;
             if (Dlg_IsBlank(dlg, IDC_FIELD)) {
                 o->idOffset = 0;
@@ -116,9 +116,9 @@ double SelectedVersion(HWND dlg)
 // The enabling rules of the write options.
 void UpdateWriteControls(HWND dlg, bool expandRule)
 {
-    const bool analysis = DlgButton_IsChecked(dlg, IDC_ANALYSIS);
-    const bool full = DlgButton_IsChecked(dlg, IDC_FULL);
-    const bool formatted = DlgButton_IsChecked(dlg, IDC_FORMATTED);
+    const bool analysis = Win_IsChecked(dlg, IDC_ANALYSIS);
+    const bool full = Win_IsChecked(dlg, IDC_FULL);
+    const bool formatted = Win_IsChecked(dlg, IDC_FORMATTED);
     Dlg_Enable(dlg, IDC_NEU_OUTPUT, full);
     if (!full) DlgButton_SetChecked(dlg, IDC_NEU_OUTPUT, false);
     Dlg_Enable(dlg, IDC_NEU_GROUP, !full);
@@ -127,7 +127,7 @@ void UpdateWriteControls(HWND dlg, bool expandRule)
     Dlg_Enable(dlg, IDC_MINIMIZE, formatted);
     if (g_dlg.programCode == 9) {
         if (expandRule)
-            DlgButton_SetChecked(dlg, IDC_EXPAND, analysis && (SelectedVersion(dlg) < 5.0 - 1e-6 || !DlgButton_IsChecked(dlg, IDC_GEOMETRY)));
+            DlgButton_SetChecked(dlg, IDC_EXPAND, analysis && (SelectedVersion(dlg) < 5.0 - 1e-6 || !Win_IsChecked(dlg, IDC_GEOMETRY)));
         Dlg_Enable(dlg, IDC_EXPAND, analysis);
     }
 }
@@ -136,13 +136,13 @@ bool ReadWriteDialog(HWND dlg)
 {
     NeutralWriteOptions* o = g_dlg.write;
     NeutralWriteOptions r = *o;
-    r.geometry = DlgButton_IsChecked(dlg, IDC_GEOMETRY);
-    r.analysis = DlgButton_IsChecked(dlg, IDC_ANALYSIS);
-    r.output = DlgButton_IsChecked(dlg, IDC_NEU_OUTPUT);
-    r.additionalInfo = DlgButton_IsChecked(dlg, IDC_STATUS_OR_INFO);
-    r.expandGeometricLoads = DlgButton_IsChecked(dlg, IDC_EXPAND);
+    r.geometry = Win_IsChecked(dlg, IDC_GEOMETRY);
+    r.analysis = Win_IsChecked(dlg, IDC_ANALYSIS);
+    r.output = Win_IsChecked(dlg, IDC_NEU_OUTPUT);
+    r.additionalInfo = Win_IsChecked(dlg, IDC_STATUS_OR_INFO);
+    r.expandGeometricLoads = Win_IsChecked(dlg, IDC_EXPAND);
     r.group = 0;
-    if (DlgButton_IsChecked(dlg, IDC_GROUP_ONLY)) {
+    if (Win_IsChecked(dlg, IDC_GROUP_ONLY)) {
         int32_t group = 0;
         if (!Dlg_GetEntityId(0, DBT_GROUP, SET_MAIN, dlg, IDC_NEU_GROUP, &group)) {
             Dlg_RequestFocus(dlg, IDC_NEU_GROUP);
@@ -155,7 +155,7 @@ bool ReadWriteDialog(HWND dlg)
         r.group = group;
         r.output = 0;
     }
-    r.binary = DlgButton_IsChecked(dlg, IDC_BINARY);
+    r.binary = Win_IsChecked(dlg, IDC_BINARY);
     if (!r.binary) {
         int32_t digits = 0;
         if (!Dlg_GetIntInRange(2, 20, dlg, IDC_FIELD, &digits)) {
@@ -163,7 +163,7 @@ bool ReadWriteDialog(HWND dlg)
             return false;
         }
         r.digits = digits;
-        r.minimizeSize = DlgButton_IsChecked(dlg, IDC_MINIMIZE);
+        r.minimizeSize = Win_IsChecked(dlg, IDC_MINIMIZE);
     }
     char text[16] = "";
     Win_GetDlgItemText(dlg, IDC_VERSION, text, sizeof text);

@@ -36,6 +36,8 @@ bool Win_SetDlgItemInt(HWND dlg, int32_t id, int32_t value, bool isSigned);
 int32_t Win_GetDlgItemInt(HWND dlg, int32_t id, bool* ok, bool isSigned);
 bool Win_CheckDlgButton(HWND dlg, int32_t id, int32_t state);
 int32_t Win_IsDlgButtonChecked(HWND dlg, int32_t id);
+// Whether a check box or radio button is set (checked or in its third state).
+inline bool Win_IsChecked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
 bool Win_CheckRadioButton(HWND dlg, int32_t first, int32_t last, int32_t check);
 
 // ---- message boxes

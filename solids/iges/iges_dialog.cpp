@@ -9,7 +9,6 @@
 #include "input/file_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/dialog_checks.h"
 #include "solids/iges/iges_state.h"
 
 namespace {
@@ -36,7 +35,7 @@ double g_dialogResolution = 1e-15;
 
 void UpdateControls(HWND dlg)
 {
-    const bool surfaces = SolidDlg_IsChecked(dlg, IDC_SURFACES);
+    const bool surfaces = Win_IsChecked(dlg, IDC_SURFACES);
     for (int32_t id : {IDC_TRIM_DEFAULT, IDC_TRIM_2D, IDC_TRIM_3D}) Dlg_Enable(dlg, id, surfaces);
 }
 
@@ -62,11 +61,11 @@ intptr_t OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             UpdateControls(dlg);
         } else if (id == IDOK) {
             IgesReadOptions o;
-            o.colorsAndLayers = SolidDlg_IsChecked(dlg, IDC_COLORS);
-            o.geometryOnly = SolidDlg_IsChecked(dlg, IDC_GEOMETRY_ONLY);
-            o.surfaces = SolidDlg_IsChecked(dlg, IDC_SURFACES);
-            o.mergePoints = SolidDlg_IsChecked(dlg, IDC_MERGE);
-            o.trimCurves = SolidDlg_IsChecked(dlg, IDC_TRIM_2D) ? 1 : SolidDlg_IsChecked(dlg, IDC_TRIM_3D) ? 2 : 0;
+            o.colorsAndLayers = Win_IsChecked(dlg, IDC_COLORS);
+            o.geometryOnly = Win_IsChecked(dlg, IDC_GEOMETRY_ONLY);
+            o.surfaces = Win_IsChecked(dlg, IDC_SURFACES);
+            o.mergePoints = Win_IsChecked(dlg, IDC_MERGE);
+            o.trimCurves = Win_IsChecked(dlg, IDC_TRIM_2D) ? 1 : Win_IsChecked(dlg, IDC_TRIM_3D) ? 2 : 0;
             if (!Dlg_GetReal(dlg, IDC_TOLERANCE, &o.tolerance) || !(o.tolerance >= 0)) return 1;
             g_dialogOptions = o;
             Win_EndDialog(dlg, IDOK);
