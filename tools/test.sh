@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer (built with clang, which also builds the fuzz targets), and the fuzz
 # targets within one shared time budget. Each phase's time is printed at the end.
 #   TARKO_QUICK=1 tools/test.sh     only the release build's tests
-#   TARKO_FUZZ_TOTAL_SECONDS=N      the whole fuzz phase's budget (default 300)
+#   TARKO_FUZZ_TOTAL_SECONDS=N      the whole fuzz phase's budget of fuzzing time (default 300),
+#                                   spread over TARKO_JOBS targets at a time
 #   TARKO_FUZZ_MIN_SECONDS=N        no target runs shorter (default 10); when the budget cannot give
 #                                   every target that much, each run takes the next share of the
 #                                   targets in turn (TARKO_FUZZ_ROUND picks the share; default: the
@@ -57,10 +58,21 @@ report() {
 }
 trap report EXIT
 
+# A build folder whose tests have never run gets the long tests' known times, so that ctest starts
+# them first (tools/test_costs.txt).
+seed_test_costs() {
+  local costs=$1/Testing/Temporary/CTestCostData.txt
+  if [ ! -s "$costs" ]; then
+    mkdir -p "$(dirname "$costs")"
+    grep -v '^#' tools/test_costs.txt >"$costs"
+  fi
+}
+
 phase "release build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 phase "release tests"
+seed_test_costs build
 ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error
 
 if [ "${TARKO_QUICK:-0}" = "1" ]; then exit 0; fi
@@ -71,38 +83,70 @@ phase "sanitizer build (clang)"
 configure_sanitizer_build
 cmake --build build-asan -j "$jobs"
 phase "sanitizer tests"
+seed_test_costs build-asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure --no-tests=error
 
-phase "fuzz targets (${fuzz_total}s in all)"
+phase "fuzz targets (${fuzz_total}s in all, ${jobs} at a time)"
 targets=()
 for f in build-asan/fuzz_*; do [ -x "$f" ] && targets+=("$f"); done
 count=${#targets[@]}
+# One fuzz run of TARGET for SECONDS, its last lines (all of them up to 80 on a fault) printed.
+fuzz_one() {
+  local f=$1 seconds=$2 name work seeds log status=0
+  name=$(basename "$f")
+  name=${name#fuzz_}
+  work=$(mktemp -d)
+  log=$(mktemp)
+  seeds=fuzz/corpus/$name
+  [ -d "$seeds" ] || seeds=""
+  # The fuzzer stops itself at its time; the outer limit only catches a target that will not stop.
+  env "${fuzz_env[@]}" timeout -k 10 $((seconds + 30)) "$f" -max_total_time="$seconds" \
+    "${fuzz_options[@]}" -print_final_stats=0 "$work" $seeds >"$log" 2>&1 || status=$?
+  echo "-- $name for ${seconds}s"
+  if [ "$status" -eq 0 ]; then tail -n 3 "$log"; else tail -n 80 "$log"; echo "-- $name: FAILED ($status)"; fi
+  rm -rf "$work" "$log"
+  return "$status"
+}
+# Lane LANE of LANES: every LANES-th of the RUNS targets from FIRST, each taking an even share of
+# what is left of the lane's budget when its turn comes.
+fuzz_lane() {
+  local lane=$1 lanes=$2 runs=$3 first=$4 lane_end=$5 mine=() i seconds status=0
+  for ((i = lane; i < runs; i += lanes)); do mine+=("${targets[$(((first + i) % count))]}"); done
+  for ((i = 0; i < ${#mine[@]}; i++)); do
+    seconds=$(((lane_end - $(date +%s)) / (${#mine[@]} - i) - allowance))
+    [ "$seconds" -lt 1 ] && seconds=1
+    fuzz_one "${mine[$i]}" "$seconds" || status=1
+  done
+  return "$status"
+}
 if [ "$count" -gt 0 ]; then
-  # As many targets as the budget gives their least time (plus a start and stop allowance each);
-  # each takes an even share of what is left of the budget when its turn comes.
+  # As many targets as the budget gives their least time (plus a start and stop allowance each),
+  # run in as many lanes as there are jobs: the budget is fuzzing time, so on N processors the phase
+  # takes about 1/N of it.
   allowance=2
   runs=$((fuzz_total / (fuzz_min + allowance)))
   [ "$runs" -lt 1 ] && runs=1
   [ "$runs" -gt "$count" ] && runs=$count
+  lanes=$jobs
+  [ "$lanes" -gt "$runs" ] && lanes=$runs
   round=${TARKO_FUZZ_ROUND:-$((10#$(date +%j)))}
   first=$(((round * runs) % count))
   [ "$runs" -lt "$count" ] && echo "-- $runs of $count targets this run (round $round), the others in later rounds"
-  fuzz_end=$(($(date +%s) + fuzz_total))
-  for ((i = 0; i < runs; i++)); do
-    seconds=$(((fuzz_end - $(date +%s)) / (runs - i) - allowance))
-    [ "$seconds" -lt 1 ] && seconds=1
-    f=${targets[$(((first + i) % count))]}
-    name=$(basename "$f")
-    name=${name#fuzz_}
-    work=$(mktemp -d)
-    seeds=fuzz/corpus/$name
-    [ -d "$seeds" ] || seeds=""
-    echo "-- $name for ${seconds}s"
-    # The fuzzer stops itself at its time; the outer limit only catches a target that will not stop.
-    env "${fuzz_env[@]}" timeout -k 10 $((seconds + 30)) "$f" -max_total_time="$seconds" \
-      "${fuzz_options[@]}" -print_final_stats=0 "$work" $seeds 2>&1 | tail -n 3
-    rm -rf "$work"
+  lane_end=$(($(date +%s) + fuzz_total / lanes))
+  lane_logs=()
+  pids=()
+  for ((l = 0; l < lanes; l++)); do
+    lane_logs+=("$(mktemp)")
+    fuzz_lane "$l" "$lanes" "$runs" "$first" "$lane_end" >"${lane_logs[$l]}" 2>&1 &
+    pids+=($!)
   done
+  failed=0
+  for ((l = 0; l < lanes; l++)); do
+    wait "${pids[$l]}" || failed=1
+    cat "${lane_logs[$l]}"
+    rm -f "${lane_logs[$l]}"
+  done
+  [ "$failed" -eq 0 ] || { echo "fuzzing found a fault (see above)" >&2; exit 1; }
 fi
 echo "all tests passed"
