@@ -141,6 +141,8 @@ function(tarko_mark_unity_alone)
   get_property(targets GLOBAL PROPERTY TARKO_UNITY_TARGETS)
   get_property(test_targets GLOBAL PROPERTY TARKO_UNITY_TEST_TARGETS)
   file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/unity_alone.txt alone REGEX "^[^#]")
+  # An edit of the list configures the build again.
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/unity_alone.txt)
   list(TRANSFORM alone PREPEND ${CMAKE_SOURCE_DIR}/)
   foreach(t ${targets})
     get_target_property(srcs ${t} SOURCES)
