@@ -22,6 +22,15 @@ function(tarko_share_pch TARGET LIST)
   endif()
 endfunction()
 
+# The target compiles its files in batches (TARKO_UNITY_LIBS): the folder libraries, and the
+# libraries and programs of several files outside them.
+function(tarko_batch_target NAME)
+  if(TARKO_UNITY_LIBS)
+    set_target_properties(${NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARKO_UNITY_BATCH})
+    set_property(GLOBAL APPEND PROPERTY TARKO_UNITY_TARGETS ${NAME})
+  endif()
+endfunction()
+
 # A static library of every .cpp under DIR, except program entry files (*_main.cpp) and the files
 # an optional third argument (a regular expression) leaves out.
 function(tarko_folder_library NAME DIR)
@@ -38,10 +47,7 @@ function(tarko_folder_library NAME DIR)
   if(TARKO_PCH)
     tarko_share_pch(${NAME} TARKO_LIBRARY_PCH)
   endif()
-  if(TARKO_UNITY_LIBS)
-    set_target_properties(${NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARKO_UNITY_BATCH})
-    set_property(GLOBAL APPEND PROPERTY TARKO_UNITY_TARGETS ${NAME})
-  endif()
+  tarko_batch_target(${NAME})
   set(TARKO_FOLDER_LIBRARIES ${TARKO_FOLDER_LIBRARIES} ${NAME} PARENT_SCOPE)
 endfunction()
 
@@ -135,6 +141,8 @@ function(tarko_mark_unity_alone)
   get_property(targets GLOBAL PROPERTY TARKO_UNITY_TARGETS)
   get_property(test_targets GLOBAL PROPERTY TARKO_UNITY_TEST_TARGETS)
   file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/unity_alone.txt alone REGEX "^[^#]")
+  # An edit of the list configures the build again.
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/unity_alone.txt)
   list(TRANSFORM alone PREPEND ${CMAKE_SOURCE_DIR}/)
   foreach(t ${targets})
     get_target_property(srcs ${t} SOURCES)

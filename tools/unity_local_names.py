@@ -12,7 +12,8 @@ if len(sys.argv) < 3:
 build, targets = sys.argv[1], sys.argv[2:]
 anon = "(anonymous namespace)::"
 # Constants and inline helpers a header defines are emitted by every file that includes it, and
-# are the one definition a batch sees: names that occur in a header are not counted.
+# are the one definition a batch sees: a definition the debug information places in a header is not
+# counted, nor, in objects without that information, a name that occurs in a header of the tree.
 source = ""
 for line in open(os.path.join(build, "CMakeCache.txt"), errors="replace"):
     if line.startswith("CMAKE_HOME_DIRECTORY:"):
@@ -33,8 +34,14 @@ for target in targets:
         continue
     owners = collections.defaultdict(set)
     for obj in objects:
-        out = subprocess.run(["nm", "-C", "--defined-only", obj], capture_output=True, text=True).stdout
+        out = subprocess.run(["nm", "-C", "-l", "--defined-only", obj], capture_output=True, text=True).stdout
         for line in out.splitlines():
+            # Where the debug information places the definition: a header's helper is one
+            # definition in a batch, a source file's is the file's own whatever words a header uses.
+            line, _, where = line.partition("\t")
+            where = re.sub(r":\d+$", "", where)
+            if where and not where.endswith((".cpp", ".cc", ".cxx")):
+                continue
             parts = line.split(" ", 2)
             if len(parts) < 3:
                 continue
@@ -54,7 +61,7 @@ for target in targets:
             # A member of a file-local type is kept apart by its type's own name.
             if not base or "::" in base:
                 continue
-            if base in header_words:
+            if not where and base in header_words:
                 continue
             owners[base].add(os.path.relpath(obj, build))
     for name, files in sorted(owners.items()):

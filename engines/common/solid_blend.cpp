@@ -16,9 +16,9 @@ extern const SolidIdRules SOLID_ENGINE_ID_RULES;
 
 namespace {
 
-bool IsBody(int32_t h) { return Kn_Class(h) == KN_CLASS_BODY; }
+bool IsBodyHandle(int32_t h) { return Kn_Class(h) == KN_CLASS_BODY; }
 
-void DeleteAll(const std::vector<int32_t>& bodies) {
+void DeleteBodies(const std::vector<int32_t>& bodies) {
     for (int32_t b : bodies)
         if (b != 0) Kn_Delete(b);
 }
@@ -37,14 +37,14 @@ void KeepBodyAttributes(int32_t from, int32_t to) {
     }
 }
 
-void SplitSeams(int32_t body) {
+void SplitClosedFaces(int32_t body) {
     int32_t split = 0, warnings = 0;
     if (Kn_HasSeams(body) && Kn_SplitClosedFaces(body, &split, &warnings) == KN_OK) Kn_Adopt(body, split);
 }
 
 // The body takes over result inside the bracket on body (and tool when it goes with it); the
 // records of vanished parts are deleted and the kept parts keep their IDs.
-bool Commit(int32_t body, int32_t result, int32_t tool = 0) {
+bool CommitBlend(int32_t body, int32_t result, int32_t tool = 0) {
     KeepBodyAttributes(body, result);
     SolidIds_Snapshot(body, tool != 0 && SolidIds_Get(tool) != -1 ? tool : 0);
     if (Kn_Adopt(body, result) != KN_OK) {
@@ -52,7 +52,7 @@ bool Commit(int32_t body, int32_t result, int32_t tool = 0) {
         Kn_Delete(result);
         return false;
     }
-    SplitSeams(body);
+    SplitClosedFaces(body);
     if (tool != 0) Kn_Delete(tool);
     SolidIds_Reconcile(SOLID_ENGINE_ID_RULES, 1, &body);
     return true;
@@ -96,7 +96,7 @@ int32_t SewingCopy(int32_t body) {
 int32_t OwnerOfAll(const int32_t* parts, int32_t n, int32_t cls) {
     if (parts == nullptr || n < 1) return 0;
     const int32_t body = Kn_OwningBody(parts[0]);
-    if (!IsBody(body)) return 0;
+    if (!IsBodyHandle(body)) return 0;
     for (int32_t i = 0; i < n; ++i)
         if (Kn_Class(parts[i]) != cls || Kn_OwningBody(parts[i]) != body) return 0;
     return body;
@@ -123,13 +123,13 @@ bool SolidBlend_BlendEdges(const SolidBlendRules& r, const int32_t* edges, int32
     const int32_t rc = corner != 0 ? Kn_BlendSheetCorner(corner, size, &result)
                                    : Kn_BlendEdges(body, edges, n, size, chamfer, &result);
     if (rc != KN_OK) return false;
-    if (!Commit(body, result)) return false;
+    if (!CommitBlend(body, result)) return false;
     SolidPrims_Report(body, nullptr);
     return true;
 }
 
 bool SolidBlend_Hollow(const SolidBlendRules& r, int32_t body, const int32_t* faces, int32_t n, double thickness) {
-    if (!IsBody(body) || n < 0 || (n > 0 && OwnerOfAll(faces, n, KN_CLASS_FACE) != body)) return false;
+    if (!IsBodyHandle(body) || n < 0 || (n > 0 && OwnerOfAll(faces, n, KN_CLASS_FACE) != body)) return false;
     const double s = r.shellByBodyScale ? SolidPrims_ScaleOf(body) : SolidPrims_ModelScale();
     if (!std::isfinite(thickness) || !(std::fabs(thickness) > 0.0)) {
         Refused(r, KN_FAILED);
@@ -137,7 +137,7 @@ bool SolidBlend_Hollow(const SolidBlendRules& r, int32_t body, const int32_t* fa
     }
     int32_t result = 0;
     const int32_t rc = Kn_Hollow(body, faces, n, -(thickness / s), &result);
-    if (rc != KN_OK || !Commit(body, result)) {
+    if (rc != KN_OK || !CommitBlend(body, result)) {
         Refused(r, rc);
         return false;
     }
@@ -170,24 +170,24 @@ bool SolidBlend_OffsetFace(const SolidBlendRules& r, int32_t face, double distan
 }
 
 bool SolidBlend_StitchTwo(const SolidBlendRules& r, int32_t a, int32_t b, int32_t* out, double tolerance) {
-    if (!IsBody(a) || !IsBody(b) || a == b || out == nullptr) return false;
+    if (!IsBodyHandle(a) || !IsBodyHandle(b) || a == b || out == nullptr) return false;
     const double tol = r.stitchUsesTolerance && std::isfinite(tolerance) && tolerance > 0.0 ? tolerance
                                                                                              : SOLID_SEW_TOLERANCE;
     // Copies are sewn: both bodies stand until the result is known.
     const std::vector<int32_t> copies = {SewingCopy(a), SewingCopy(b)};
     if (copies[0] == 0 || copies[1] == 0) {
-        DeleteAll(copies);
+        DeleteBodies(copies);
         return false;
     }
     std::vector<int32_t> sewn, unsewn;
     const int32_t rc = Kn_Sew(copies.data(), 2, tol, true, &sewn, &unsewn);
-    DeleteAll(copies);
+    DeleteBodies(copies);
     if (rc != KN_OK || sewn.size() != 1 || !unsewn.empty() || !Kn_Check(sewn[0])) {
-        DeleteAll(sewn);
-        DeleteAll(unsewn);
+        DeleteBodies(sewn);
+        DeleteBodies(unsewn);
         return false;
     }
-    if (!Commit(a, sewn[0], b)) return false;
+    if (!CommitBlend(a, sewn[0], b)) return false;
     Kn_AttrSetReal(a, KN_ATTR_SC, SolidPrims_ScaleOf(a), true);
     *out = a;
     return true;
@@ -202,8 +202,8 @@ bool SolidBlend_StitchSurfaces(const int32_t* faces, int32_t n, uint8_t* sewn, u
     std::vector<int32_t> owners, copies;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t body = Kn_Class(faces[i]) == KN_CLASS_FACE ? Kn_OwningBody(faces[i]) : 0;
-        if (!IsBody(body)) {
-            DeleteAll(copies);
+        if (!IsBodyHandle(body)) {
+            DeleteBodies(copies);
             return false;
         }
         bool known = false;
@@ -212,17 +212,17 @@ bool SolidBlend_StitchSurfaces(const int32_t* faces, int32_t n, uint8_t* sewn, u
         owners.push_back(body);
         copies.push_back(SewingCopy(body));
         if (copies.back() == 0) {
-            DeleteAll(copies);
+            DeleteBodies(copies);
             return false;
         }
     }
     std::vector<int32_t> joined, loose;
     const int32_t rc = Kn_Sew(copies.data(), static_cast<int32_t>(copies.size()), tolerance, true, &joined, &loose);
-    DeleteAll(copies);
+    DeleteBodies(copies);
     // Nothing sewn: the owners stay as they were.
     if (rc != KN_OK || joined.empty()) {
-        DeleteAll(joined);
-        DeleteAll(loose);
+        DeleteBodies(joined);
+        DeleteBodies(loose);
         return false;
     }
     *sewn = 1;
@@ -240,12 +240,12 @@ bool SolidBlend_StitchSurfaces(const int32_t* faces, int32_t n, uint8_t* sewn, u
         const int32_t body = joined[i];
         const bool closed = Kn_BodyType(body) == KN_BODY_SOLID;
         if (i == 0 && closed) *mended = 1;
-        SplitSeams(body);
+        SplitClosedFaces(body);
         Kn_AttrSetReal(body, KN_ATTR_SC, g, true);
         any = SolidPrims_Report(body, i == 0 && closed ? "Stitched/Mended Body" : "Stitched Body") || any;
     }
     for (int32_t body : loose) {
-        SplitSeams(body);
+        SplitClosedFaces(body);
         if (!Kn_Check(body)) {
             Kn_Delete(body);
             continue;
@@ -261,7 +261,7 @@ bool SolidBlend_DeleteFaces(const int32_t* faces, int32_t n) {
     if (body == 0) return false;
     int32_t result = 0;
     if (Kn_DeleteFaces(body, faces, n, &result) != KN_OK) return false;
-    if (!Commit(body, result)) return false;
+    if (!CommitBlend(body, result)) return false;
     return SolidPrims_Report(body, "DELFAS Body");
 }
 
@@ -269,7 +269,7 @@ bool SolidBlend_DeleteSheetFace(const SolidBlendRules& r, int32_t face) {
     if (Kn_Class(face) != KN_CLASS_FACE) return false;
     const int32_t body = Kn_OwningBody(face);
     std::vector<int32_t> all;
-    if (!IsBody(body) || Kn_Parts(body, KN_CLASS_FACE, &all) != KN_OK) {
+    if (!IsBodyHandle(body) || Kn_Parts(body, KN_CLASS_FACE, &all) != KN_OK) {
         Refused(r, KN_BAD_HANDLE);
         return false;
     }
@@ -280,7 +280,7 @@ bool SolidBlend_DeleteSheetFace(const SolidBlendRules& r, int32_t face) {
     }
     int32_t result = 0;
     const int32_t rc = Kn_RemoveSheetFace(face, &result);
-    if (rc != KN_OK || !Commit(body, result)) {
+    if (rc != KN_OK || !CommitBlend(body, result)) {
         Refused(r, rc);
         return false;
     }

@@ -16,12 +16,12 @@ extern "C" bool Solid_Free(void* block);
 
 namespace {
 
-const SolidCurveRules& R() { return SOLID_ENGINE_CURVE_RULES; }
+const SolidCurveRules& CurveRules() { return SOLID_ENGINE_CURVE_RULES; }
 
 constexpr double SOLID_JOIN_GAP = 1e-8;        // ends farther apart than this are not joined
 constexpr int32_t SOLID_REFIT_POINTS = 50;      // points of the re-fit of a long edge
 
-bool Finite(const double* p, int n) {
+bool FiniteValues(const double* p, int n) {
     if (p == nullptr) return false;
     for (int i = 0; i < n; ++i)
         if (!std::isfinite(p[i])) return false;
@@ -44,7 +44,7 @@ T* EngineCopy(const std::vector<T>& values) {
 SOLID_CURVE_EXPORT bool Solid_MakeBCurve(const BCurveData* data, int32_t* curve) {
     if (data == nullptr || curve == nullptr) return false;
     BCurveData d = *data;
-    if (R().dimFromFlag) d.vertexDim = d.rational ? 4 : 3;
+    if (CurveRules().dimFromFlag) d.vertexDim = d.rational ? 4 : 3;
     if (!SolidCurve_CheckBCurve(d)) return false;
     std::vector<double> knots;
     std::vector<int32_t> mult;
@@ -61,7 +61,7 @@ SOLID_CURVE_EXPORT bool Solid_MakeBCurve(const BCurveData* data, int32_t* curve)
     int32_t made = 0;
     if (Kn_MakeBCurve(form, &made) != KN_OK) return false;
     const bool whole = std::fabs(d.start) <= 1e-8 && std::fabs(d.end - 1.0) <= 1e-8;
-    if (R().readsRange && !whole) {
+    if (CurveRules().readsRange && !whole) {
         // The wanted range as a curve of its own; the whole curve stays in the session.
         int32_t cut = 0;
         if (!std::isfinite(d.start) || !std::isfinite(d.end) || Kn_CurveToBCurve(made, d.start, d.end, &cut) != KN_OK)
@@ -79,7 +79,7 @@ SOLID_CURVE_EXPORT bool Solid_ReverseBCurve(int32_t curve) {
 
 SOLID_CURVE_EXPORT bool Solid_BCurveGetInterval(int32_t curve, double* t0, double* t1) {
     if (t0 == nullptr || t1 == nullptr) return false;
-    if (R().unitInterval) {
+    if (CurveRules().unitInterval) {
         *t0 = 0.0;
         *t1 = 1.0;
         return true;
@@ -88,9 +88,9 @@ SOLID_CURVE_EXPORT bool Solid_BCurveGetInterval(int32_t curve, double* t0, doubl
 }
 
 SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromLine(const double points[6], int32_t* curve) {
-    if (curve == nullptr || !Finite(points, 6)) return false;
+    if (curve == nullptr || !FiniteValues(points, 6)) return false;
     int32_t made = 0;
-    const int32_t rc = R().straightLine ? Kn_MakeLineCurve(points, points + 3, &made)
+    const int32_t rc = CurveRules().straightLine ? Kn_MakeLineCurve(points, points + 3, &made)
                                         : Kn_MakeLineBCurve(points, points + 3, &made);
     if (rc != KN_OK) return false;
     *curve = made;
@@ -100,10 +100,10 @@ SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromLine(const double points[6], int32_t
 SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromArc(const double centre[3], const double normal[3], double radius,
                                                 const double start[3], const double end[3], double* t0, double* t1,
                                                 int32_t* curve) {
-    if (curve == nullptr || t0 == nullptr || t1 == nullptr || !Finite(centre, 3) || !Finite(normal, 3) ||
-        !Finite(start, 3) || !Finite(end, 3))
+    if (curve == nullptr || t0 == nullptr || t1 == nullptr || !FiniteValues(centre, 3) || !FiniteValues(normal, 3) ||
+        !FiniteValues(start, 3) || !FiniteValues(end, 3))
         return false;
-    if (R().arcFromPoints) {
+    if (CurveRules().arcFromPoints) {
         // The arc is given by its centre and points alone: the radius is the start point's distance.
         radius = std::sqrt((start[0] - centre[0]) * (start[0] - centre[0]) + (start[1] - centre[1]) * (start[1] - centre[1]) +
                            (start[2] - centre[2]) * (start[2] - centre[2]));
@@ -119,7 +119,7 @@ SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromArc(const double centre[3], const do
 
 SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromCircle(const double centre[3], double normal[3], const double point[3],
                                                    int32_t* curve) {
-    if (curve == nullptr || !Finite(centre, 3) || !Finite(normal, 3) || !Finite(point, 3)) return false;
+    if (curve == nullptr || !FiniteValues(centre, 3) || !FiniteValues(normal, 3) || !FiniteValues(point, 3)) return false;
     const double len = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
     if (!(len > 0.0)) return false;
     for (int i = 0; i < 3; ++i) normal[i] /= len;   // normalised in the caller's array
@@ -134,7 +134,7 @@ SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromCircle(const double centre[3], doubl
 
 SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromBezier(const double p0[3], const double p1[3], const double p2[3],
                                                    const double p3[3], int32_t* curve) {
-    if (curve == nullptr || !Finite(p0, 3) || !Finite(p1, 3) || !Finite(p2, 3) || !Finite(p3, 3)) return false;
+    if (curve == nullptr || !FiniteValues(p0, 3) || !FiniteValues(p1, 3) || !FiniteValues(p2, 3) || !FiniteValues(p3, 3)) return false;
     double pts[12];
     const double* ps[4] = {p0, p1, p2, p3};
     for (int i = 0; i < 4; ++i)
@@ -151,7 +151,7 @@ SOLID_CURVE_EXPORT bool Solid_CopyBCurve(int32_t source, int32_t* bcurve, double
     double a = 0.0, b = 0.0;
     int32_t made = 0;
     if (Kn_CurveInterval(source, &a, &b) != KN_OK || Kn_CurveToBCurve(source, a, b, &made) != KN_OK) return false;
-    if (R().unitInterval) {
+    if (CurveRules().unitInterval) {
         a = 0.0;
         b = 1.0;
     } else if (Kn_Class(source) == KN_CLASS_EDGE && Kn_CurveInterval(made, &a, &b) != KN_OK) {
@@ -175,7 +175,7 @@ SOLID_CURVE_EXPORT bool Solid_JoinBCurves(int32_t a, int32_t b, int32_t* curve) 
 SOLID_CURVE_EXPORT bool Solid_ConvertEdgeToTARKOCurve(int32_t edge, BCurveData* out) {
     if (out == nullptr) return false;
     KnBCurveOut c;
-    if (Kn_CurveToNurbs(edge, R().maxPoles, R().refitLarger ? SOLID_REFIT_POINTS : 0, &c) != KN_OK) return false;
+    if (Kn_CurveToNurbs(edge, CurveRules().maxPoles, CurveRules().refitLarger ? SOLID_REFIT_POINTS : 0, &c) != KN_OK) return false;
     if (c.line) {
         double* v = EngineCopy(c.vertices);
         if (v == nullptr) return false;

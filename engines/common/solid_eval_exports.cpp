@@ -9,50 +9,50 @@ extern const SolidEvalRules SOLID_ENGINE_EVAL_RULES;
 #define SOLID_EVAL_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
-const SolidEvalRules& R() { return SOLID_ENGINE_EVAL_RULES; }
+const SolidEvalRules& EvalRules() { return SOLID_ENGINE_EVAL_RULES; }
 }  // namespace
 
 SOLID_EVAL_EXPORT bool Solid_UVtoXYZ(int32_t face, const double uv[2], double xyz[3]) {
-    return SolidEval_UVtoXYZ(R(), face, uv, xyz);
+    return SolidEval_UVtoXYZ(EvalRules(), face, uv, xyz);
 }
 SOLID_EVAL_EXPORT bool Solid_SurfaceXYZtoUV(int32_t face, const double xyz[3], double uv[2]) {
-    return SolidEval_SurfaceXYZtoUV(R(), face, xyz, uv);
+    return SolidEval_SurfaceXYZtoUV(EvalRules(), face, xyz, uv);
 }
 SOLID_EVAL_EXPORT bool Solid_XYZtoUV(int32_t face, const double xyz[3], double uv[2]) {
-    return SolidEval_XYZtoUV(R(), face, xyz, uv);
+    return SolidEval_XYZtoUV(EvalRules(), face, xyz, uv);
 }
 SOLID_EVAL_EXPORT bool Solid_RationalUVtoUV(int32_t face, const double f[2], double uv[2]) {
-    return SolidEval_RationalUVtoUV(R(), face, f, uv);
+    return SolidEval_RationalUVtoUV(EvalRules(), face, f, uv);
 }
 SOLID_EVAL_EXPORT bool Solid_RationalUVtoXYZ(int32_t face, const double f[2], double xyz[3]) {
-    return SolidEval_RationalUVtoXYZ(R(), face, f, xyz);
+    return SolidEval_RationalUVtoXYZ(EvalRules(), face, f, xyz);
 }
 SOLID_EVAL_EXPORT bool Solid_EvalFaceNormal(int32_t face, const double uv[2], double n[3]) {
-    return SolidEval_FaceNormal(R(), face, uv, n);
+    return SolidEval_FaceNormal(EvalRules(), face, uv, n);
 }
 SOLID_EVAL_EXPORT bool Solid_EvalFaceTangents(int32_t face, const double uv[2], double du[3], double dv[3]) {
-    return SolidEval_FaceTangents(R(), face, uv, du, dv);
+    return SolidEval_FaceTangents(EvalRules(), face, uv, du, dv);
 }
 SOLID_EVAL_EXPORT bool Solid_EvalFaceContainment(int32_t face, int32_t n, const double* f, uint8_t* inside,
                                                  double* xyz) {
-    return SolidEval_FaceContainment(R(), face, n, f, inside, xyz);
+    return SolidEval_FaceContainment(EvalRules(), face, n, f, inside, xyz);
 }
 SOLID_EVAL_EXPORT void Solid_AdjustClosedParam(int32_t face, double uref, double vref, double* u, double* v,
                                                int32_t* changed) {
-    SolidEval_AdjustClosedParam(R(), face, uref, vref, u, v, changed);
+    SolidEval_AdjustClosedParam(EvalRules(), face, uref, vref, u, v, changed);
 }
 SOLID_EVAL_EXPORT bool Solid_FaceHasPole(int32_t face, double* pole, uint8_t* poleInU) {
-    return SolidEval_FaceHasPole(R(), face, pole, poleInU);
+    return SolidEval_FaceHasPole(EvalRules(), face, pole, poleInU);
 }
 SOLID_EVAL_EXPORT bool Solid_FaceIsFourSided(int32_t face, int32_t ids[4]) { return SolidEval_FaceIsFourSided(face, ids); }
 SOLID_EVAL_EXPORT bool Solid_FaceIsClosed(int32_t face, uint8_t* uClosed, uint8_t* vClosed, double* uPeriod,
                                           double* vPeriod) {
-    return SolidEval_FaceIsClosed(R(), face, uClosed, vClosed, uPeriod, vPeriod);
+    return SolidEval_FaceIsClosed(EvalRules(), face, uClosed, vClosed, uPeriod, vPeriod);
 }
 SOLID_EVAL_EXPORT bool Solid_FaceIsPlanar(int32_t face, double normal[3]) { return SolidEval_FaceIsPlanar(face, normal); }
 
 SOLID_EVAL_EXPORT bool Solid_EvalCurve(int32_t edge, double t, double xyz[3]) {
-    return SolidEval_EvalCurve(R(), edge, t, xyz);
+    return SolidEval_EvalCurve(EvalRules(), edge, t, xyz);
 }
 SOLID_EVAL_EXPORT bool Solid_EvalCurveTangent(int32_t edge, double t, double dir[3]) {
     return SolidEval_EvalCurveTangent(edge, t, dir);
@@ -61,7 +61,7 @@ SOLID_EVAL_EXPORT bool Solid_EvalCurveEndTangent(int32_t edge, uint8_t atStart, 
     return SolidEval_EvalCurveEndTangent(edge, atStart, dir);
 }
 SOLID_EVAL_EXPORT bool Solid_XYZtoS(int32_t edge, const double xyz[3], double* t) {
-    return SolidEval_XYZtoS(R(), edge, xyz, t);
+    return SolidEval_XYZtoS(EvalRules(), edge, xyz, t);
 }
 // A line curve; an edge without a curve (a pole's) is not straight.
 SOLID_EVAL_EXPORT bool Solid_EdgeIsStraight(int32_t edge) {

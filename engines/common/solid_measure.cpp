@@ -14,7 +14,7 @@ bool Finite3(const double p[3]) {
     return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
 }
 
-void Scaled(const double in[3], double s, double out[3]) {
+void ScaleVector(const double in[3], double s, double out[3]) {
     for (int32_t i = 0; i < 3; ++i) out[i] = in[i] * s;
 }
 
@@ -52,7 +52,7 @@ bool SolidMeasure_MassProp(const SolidMeasureRules& r, int32_t entity, double* a
         double n[3];
         if (!r.massPropFaces || !Kn_FacePlanar(entity, n) || !Kn_MassProps(entity, 2, &p)) return false;
         *amount = 0.0;
-        Scaled(p.centre, s, cog);
+        ScaleVector(p.centre, s, cog);
         for (int32_t i = 0; i < 9; ++i) inertia[i] = 0.0;
         *periphery = p.amount * s2;
         return true;
@@ -77,7 +77,7 @@ bool SolidMeasure_MassProp(const SolidMeasureRules& r, int32_t entity, double* a
     }
     *amount = volume;
     *periphery = surface;
-    Scaled(p.centre, s, cog);
+    ScaleVector(p.centre, s, cog);
     for (int32_t i = 0; i < 9; ++i) inertia[i] = p.inertia[i] * power;
     return true;
 }
@@ -90,9 +90,9 @@ bool SolidMeasure_ProjectOntoSurfaces(int32_t n, const int32_t* faces, const dou
         if (Kn_Class(faces[k]) != KN_CLASS_FACE) return false;
     const double s = SolidEval_Scale(faces[0]);
     double p[3], q[3];
-    Scaled(xyz, 1.0 / s, p);
+    ScaleVector(xyz, 1.0 / s, p);
     if (!Kn_NearestPoint(faces, n, p, q, nullptr)) return false;
-    Scaled(q, s, out);
+    ScaleVector(q, s, out);
     return true;
 }
 
@@ -105,9 +105,9 @@ bool SolidMeasure_ProjectOntoSolid(const SolidMeasureRules& r, int32_t body, con
     }
     const double s = SolidEval_Scale(body);
     double p[3], q[3];
-    Scaled(xyz, 1.0 / s, p);
+    ScaleVector(xyz, 1.0 / s, p);
     if (!Kn_NearestPoint(&body, 1, p, q, nullptr)) return false;
-    Scaled(q, s, out);
+    ScaleVector(q, s, out);
     return true;
 }
 
@@ -115,14 +115,14 @@ bool SolidMeasure_ProjectOntoCurve(const SolidMeasureRules& r, int32_t edge, con
     if (Kn_Class(edge) != KN_CLASS_EDGE || !Finite3(xyz)) return false;
     const double s = SolidEval_Scale(edge);
     double p[3], q[3];
-    Scaled(xyz, 1.0 / s, p);
+    ScaleVector(xyz, 1.0 / s, p);
     if (r.curveFootUnclipped) {
         double t = 0, period = 0;
         if (!Kn_EdgeNearest(edge, p, &t, &period) || !Kn_EdgeCurveEval(edge, t, q, nullptr)) return false;
     } else if (!Kn_NearestPoint(&edge, 1, p, q, nullptr)) {
         return false;
     }
-    Scaled(q, s, out);
+    ScaleVector(q, s, out);
     return true;
 }
 

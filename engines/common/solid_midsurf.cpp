@@ -19,21 +19,21 @@ namespace {
 const double PI = std::acos(-1.0);
 constexpr double FAR_AWAY = 9.99e30;
 
-double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-void Cross(const double a[3], const double b[3], double out[3]) {
+double DotProduct(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+void CrossInto(const double a[3], const double b[3], double out[3]) {
     out[0] = a[1] * b[2] - a[2] * b[1];
     out[1] = a[2] * b[0] - a[0] * b[2];
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 bool Unit(double v[3]) {
-    const double len = std::sqrt(Dot(v, v));
+    const double len = std::sqrt(DotProduct(v, v));
     if (!(len > 1e-14) || !std::isfinite(len)) return false;
     for (int k = 0; k < 3; ++k) v[k] /= len;
     return true;
 }
 double Dist(const double a[3], const double b[3]) {
     const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(Dot(d, d));
+    return std::sqrt(DotProduct(d, d));
 }
 // Every component within tol.
 bool Near3(const double a[3], const double b[3], double tol) {
@@ -46,12 +46,12 @@ bool SameOrOpposite(const double a[3], const double b[3], double tol) {
 // Foot of p on the line through o along unit d.
 void Foot(const double p[3], const double o[3], const double d[3], double out[3]) {
     const double w[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
-    const double t = Dot(w, d);
+    const double t = DotProduct(w, d);
     for (int k = 0; k < 3; ++k) out[k] = o[k] + t * d[k];
 }
 void AnyPerpendicular(const double n[3], double out[3]) {
     const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
-    Cross(n, std::fabs(n[0]) < 0.9 ? x : y, out);
+    CrossInto(n, std::fabs(n[0]) < 0.9 ? x : y, out);
     Unit(out);
 }
 
@@ -114,7 +114,7 @@ double FaceArea(int32_t face) {
 // A square of side the body box's diagonal on the plane midway between two planes (their
 // bisector when they meet), centred on the box centre's projection.
 int32_t MidPlaneSheet(int32_t body, const double pA[3], const double nA[3], const double pB[3], double nB[3]) {
-    if (Dot(nA, nB) < 0)
+    if (DotProduct(nA, nB) < 0)
         for (int k = 0; k < 3; ++k) nB[k] = -nB[k];
     double s[3] = {nA[0] + nB[0], nA[1] + nB[1], nA[2] + nB[2]};
     double box[6];
@@ -126,25 +126,25 @@ int32_t MidPlaneSheet(int32_t body, const double pA[3], const double nA[3], cons
     if (SameOrOpposite(nA, nB, 1e-8)) {
         double w[3] = {o[0] - pA[0], o[1] - pA[1], o[2] - pA[2]};
         double o1[3], q[3];
-        double t = Dot(w, nA);
+        double t = DotProduct(w, nA);
         for (int k = 0; k < 3; ++k) o1[k] = o[k] - t * nA[k];
         for (int k = 0; k < 3; ++k) w[k] = o1[k] - pB[k];
-        t = Dot(w, nA);
+        t = DotProduct(w, nA);
         for (int k = 0; k < 3; ++k) q[k] = o1[k] - t * nA[k];
         for (int k = 0; k < 3; ++k) m[k] = 0.5 * (o1[k] + q[k]);
     } else {
         // A point x on both planes, then the box centre projected on the bisector through it.
         double e[3], c1[3], c2[3];
-        Cross(nA, nB, e);
-        const double ee = Dot(e, e);
+        CrossInto(nA, nB, e);
+        const double ee = DotProduct(e, e);
         if (!(ee > 1e-16)) return 0;
-        Cross(nB, e, c1);
-        Cross(e, nA, c2);
-        const double dA = Dot(nA, pA), dB = Dot(nB, pB);
+        CrossInto(nB, e, c1);
+        CrossInto(e, nA, c2);
+        const double dA = DotProduct(nA, pA), dB = DotProduct(nB, pB);
         double x[3];
         for (int k = 0; k < 3; ++k) x[k] = (dA * c1[k] + dB * c2[k]) / ee;
         const double w[3] = {o[0] - x[0], o[1] - x[1], o[2] - x[2]};
-        const double t = Dot(w, s);
+        const double t = DotProduct(w, s);
         for (int k = 0; k < 3; ++k) m[k] = o[k] - t * s[k];
     }
     double ref[3];
@@ -158,10 +158,10 @@ int32_t MidPlaneSheet(int32_t body, const double pA[3], const double nA[3], cons
 void AxialAngle(const double p[3], const double g[3], const double d[3], const double ref[3], double* z,
                 double* angle) {
     const double w[3] = {p[0] - g[0], p[1] - g[1], p[2] - g[2]};
-    *z = Dot(w, d);
+    *z = DotProduct(w, d);
     double side[3];
-    Cross(d, ref, side);
-    *angle = std::atan2(Dot(w, side), Dot(w, ref));
+    CrossInto(d, ref, side);
+    *angle = std::atan2(DotProduct(w, side), DotProduct(w, ref));
 }
 
 // The axial and angular extent of faces about the axis (g, d) with the angle measured from ref.
@@ -211,7 +211,7 @@ int32_t MidRevolvedSheet(int32_t a, int32_t b, const double g[3], const double d
     // reversed axis that is the faces' last angle.
     const double turn = slope < -1e-9 ? aHi : aLo;
     double side[3], start[3];
-    Cross(d, ref, side);
+    CrossInto(d, ref, side);
     for (int k = 0; k < 3; ++k) start[k] = std::cos(turn) * ref[k] + std::sin(turn) * side[k];
     double box[4] = {0, 0, aHi - aLo, 0};
     if (std::fabs(slope) <= 1e-9) {
@@ -251,12 +251,12 @@ Made PlanePair(int32_t body, int32_t a, int32_t b) {
     if (!InteriorPoint(a, pA) || !InteriorPoint(b, pB)) return m;
     // The two sides of a wall face away from each other, B behind A.
     const double w[3] = {pB[0] - pA[0], pB[1] - pA[1], pB[2] - pA[2]};
-    if (!(Dot(nA, nB) < 0) || !(Dot(w, nA) < 0) || !(Dot(w, nB) > 0)) {
+    if (!(DotProduct(nA, nB) < 0) || !(DotProduct(w, nA) < 0) || !(DotProduct(w, nB) > 0)) {
         m.refused = true;
         return m;
     }
     m.sheet = MidPlaneSheet(body, pA, nA, pB, nB);
-    if (m.sheet != 0 && SameOrOpposite(nA, nB, 1e-8)) m.thick = std::fabs(Dot(w, nA));
+    if (m.sheet != 0 && SameOrOpposite(nA, nB, 1e-8)) m.thick = std::fabs(DotProduct(w, nA));
     return m;
 }
 
@@ -282,8 +282,8 @@ Made CylinderPair(int32_t a, int32_t b) {
 double ConeRadius(const double p[3], const double dc[3], double r, double half, const double g[3], const double d[3],
                   double z) {
     const double w[3] = {p[0] - g[0], p[1] - g[1], p[2] - g[2]};
-    const double zp = Dot(w, d);
-    const double grow = Dot(dc, d) > 0 ? 1.0 : -1.0;   // the cone widens along d or against it
+    const double zp = DotProduct(w, d);
+    const double grow = DotProduct(dc, d) > 0 ? 1.0 : -1.0;   // the cone widens along d or against it
     return r + grow * std::tan(half) * (z - zp);
 }
 
@@ -488,7 +488,7 @@ bool SolidMid_IsFaceMidSheet(const SolidMidRules& r, int32_t face) {
             if (!Kn_FacePlanar(j, n) || !SameOrOpposite(n, desc[k].n, 1e-8)) return false;
             if (!Kn_FaceUVBox(j, uv) || !Kn_FaceEval(j, uv[0], uv[2], q, nullptr, nullptr)) return false;
             const double w[3] = {q[0] - desc[k].p[0], q[1] - desc[k].p[1], q[2] - desc[k].p[2]};
-            return std::fabs(Dot(w, desc[k].n)) <= 1e-8;
+            return std::fabs(DotProduct(w, desc[k].n)) <= 1e-8;
         }
         if (desc[0].round && desc[1].round) {
             double p[3], d[3], rr;

@@ -8,18 +8,18 @@
 
 namespace {
 
-double Dist(const double a[3], const double b[3]) {
+double DistanceBetween(const double a[3], const double b[3]) {
     const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
     return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
 }
 // Unit vector from a to b; false when they coincide.
 bool UnitFromTo(const double a[3], const double b[3], double out[3]) {
-    const double len = Dist(a, b);
+    const double len = DistanceBetween(a, b);
     if (!(len > 1e-12)) return false;
     for (int k = 0; k < 3; ++k) out[k] = (b[k] - a[k]) / len;
     return true;
 }
-double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Ten circles at stations along one direction; swap puts the stations along v. stationDiv is the
 // divisor of the station spacing, acrossDiv of the three points' spacing, shift of their drift.
@@ -49,7 +49,7 @@ bool Aligned(const double c[10][3], int segments, double axis[3]) {
     for (int i = 0; i < segments; ++i) {
         double e[3];
         if (!UnitFromTo(c[i], c[i + 1], e)) return false;
-        if (1.0 - std::fabs(Dot(axis, e)) > 0.001) return false;
+        if (1.0 - std::fabs(Dot3(axis, e)) > 0.001) return false;
     }
     return true;
 }
@@ -67,7 +67,7 @@ int CylinderPass(const SolidMidSampler& eval, const double box[4], bool swap, do
     double axis[3];
     if (!Aligned(c, 9, axis)) return 0;
     double f[3], g[3];
-    if (!UnitFromTo(c[8], c[9], f) || !UnitFromTo(c[0], c[1], g) || 1.0 - std::fabs(Dot(f, g)) > 0.001) return -1;
+    if (!UnitFromTo(c[8], c[9], f) || !UnitFromTo(c[0], c[1], g) || 1.0 - std::fabs(Dot3(f, g)) > 0.001) return -1;
     for (int k = 0; k < 3; ++k) point[k] = c[0][k], dir[k] = g[k];
     *radius = mean;
     return 1;
@@ -83,7 +83,7 @@ int ConePass(const SolidMidSampler& eval, const double box[4], bool swap, double
     if (!Aligned(c, swap ? 9 : 8, axis)) return 0;
     double slope[9], mean = 0;
     for (int i = 0; i < 9; ++i) {
-        const double step = Dist(c[i], c[i + 1]);
+        const double step = DistanceBetween(c[i], c[i + 1]);
         if (!(step > 0.0)) return 0;
         slope[i] = (r[i + 1] - r[i]) / step;
         mean += slope[i] / 9.0;
@@ -98,7 +98,7 @@ int ConePass(const SolidMidSampler& eval, const double box[4], bool swap, double
     if (!UnitFromTo(c[start], c[end], dir)) return 0;
     for (int k = 0; k < 3; ++k) point[k] = c[end][k];
     *radius = r[end];
-    *halfAngle = std::atan(std::fabs(r[0] - r[9]) / Dist(c[0], c[9]));
+    *halfAngle = std::atan(std::fabs(r[0] - r[9]) / DistanceBetween(c[0], c[9]));
     return 1;
 }
 
@@ -115,10 +115,10 @@ bool SolidMid_CircleOf(const double a[3], const double b[3], const double c[3], 
     double ab[3], ac[3];
     for (int k = 0; k < 3; ++k) ab[k] = b[k] - a[k], ac[k] = c[k] - a[k];
     const double cr[3] = {ab[1] * ac[2] - ab[2] * ac[1], ab[2] * ac[0] - ab[0] * ac[2], ab[0] * ac[1] - ab[1] * ac[0]};
-    const double area2 = std::sqrt(Dot(cr, cr)), spread = std::fmax(Dot(ab, ab), Dot(ac, ac));
+    const double area2 = std::sqrt(Dot3(cr, cr)), spread = std::fmax(Dot3(ab, ab), Dot3(ac, ac));
     if (!(spread > 0.0) || area2 <= 1e-12 * spread) return false;
     if (!Vec_Circumcenter(a, b, c, centre)) return false;
-    *radius = (Dist(centre, a) + Dist(centre, b) + Dist(centre, c)) / 3.0;
+    *radius = (DistanceBetween(centre, a) + DistanceBetween(centre, b) + DistanceBetween(centre, c)) / 3.0;
     return std::isfinite(*radius);
 }
 

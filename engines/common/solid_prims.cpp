@@ -17,7 +17,7 @@ extern "C" bool Solid_FacetBody(int32_t entity, double quality, const void* hatc
 
 namespace {
 
-bool Finite3(const double v[3]) {
+bool FiniteVector(const double v[3]) {
     return v != nullptr && std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
 double Norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
@@ -175,7 +175,7 @@ bool SolidPrims_Report(int32_t body, const char* title) {
 
 bool SolidPrims_MakePrimitive(const SolidPrimsRules& r, int32_t kind, const double d[3], const double origin[3],
                               const double xdir[3], const double ydir[3], int32_t* body) {
-    if (body == nullptr || !Finite3(d) || !Finite3(origin) || !Finite3(xdir) || !Finite3(ydir)) return false;
+    if (body == nullptr || !FiniteVector(d) || !FiniteVector(origin) || !FiniteVector(xdir) || !FiniteVector(ydir)) return false;
     if (kind < KN_PRIM_BLOCK_CENTRED || kind > KN_PRIM_SPHERE) {
         if (!r.otherKindCentredBlock) return false;
         kind = KN_PRIM_BLOCK_CENTRED;
@@ -252,7 +252,7 @@ bool SolidPrims_Boolean(const SolidPrimsRules& r, int32_t target, int32_t tool, 
 
 bool SolidPrims_CutWithPlane(const SolidPrimsRules& r, int32_t body, const double point[3], const double normal[3],
                              const double xdir[3], double size) {
-    if (!IsBody(body) || !Finite3(point) || !Finite3(normal) || !std::isfinite(size) || !(size > 0.0)) return false;
+    if (!IsBody(body) || !FiniteVector(point) || !FiniteVector(normal) || !std::isfinite(size) || !(size > 0.0)) return false;
     const double len = Norm(normal);
     if (len < 1e-12) return false;
     const double s = SolidPrims_ScaleOf(body);
@@ -276,13 +276,13 @@ bool SolidPrims_CutWithFace(const SolidPrimsRules& r, int32_t body, int32_t face
 }
 
 bool SolidPrims_Translate(int32_t body, const double v[3]) {
-    if (!IsBody(body) || !Finite3(v)) return false;
+    if (!IsBody(body) || !FiniteVector(v)) return false;
     const double m[12] = {1, 0, 0, v[0], 0, 1, 0, v[1], 0, 0, 1, v[2]};
     return Apply(body, m);
 }
 
 bool SolidPrims_Rotate(int32_t body, const double point[3], const double axis[3], double degrees) {
-    if (!IsBody(body) || !Finite3(point) || !Finite3(axis) || !std::isfinite(degrees)) return false;
+    if (!IsBody(body) || !FiniteVector(point) || !FiniteVector(axis) || !std::isfinite(degrees)) return false;
     const double len = Norm(axis);
     if (len < 1e-12) return false;
     const double k[3] = {axis[0] / len, axis[1] / len, axis[2] / len};
@@ -301,7 +301,7 @@ bool SolidPrims_Rotate(int32_t body, const double point[3], const double axis[3]
 }
 
 bool SolidPrims_Reflect(const SolidPrimsRules& r, int32_t body, const double point[3], double normal[3]) {
-    if (!IsBody(body) || !Finite3(point) || !Finite3(normal)) return false;
+    if (!IsBody(body) || !FiniteVector(point) || !FiniteVector(normal)) return false;
     const double len = Norm(normal);
     if (len < 1e-12) return false;
     const double n[3] = {normal[0] / len, normal[1] / len, normal[2] / len};
@@ -318,7 +318,7 @@ bool SolidPrims_Reflect(const SolidPrimsRules& r, int32_t body, const double poi
 }
 
 bool SolidPrims_Scale(int32_t body, const double centre[3], double factor) {
-    if (!IsBody(body) || !Finite3(centre) || !std::isfinite(factor) || std::fabs(factor) < 1e-12) return false;
+    if (!IsBody(body) || !FiniteVector(centre) || !std::isfinite(factor) || std::fabs(factor) < 1e-12) return false;
     const double f = factor;
     const double m[12] = {f, 0, 0, (1 - f) * centre[0], 0, f, 0, (1 - f) * centre[1], 0, 0, f, (1 - f) * centre[2]};
     return Apply(body, m);
@@ -326,7 +326,7 @@ bool SolidPrims_Scale(int32_t body, const double centre[3], double factor) {
 
 bool SolidPrims_Revolve(const SolidPrimsRules& r, int32_t body, const double point[3], const double axis[3],
                         double angle) {
-    if (!IsBody(body) || Kn_BodyType(body) != KN_BODY_SHEET || !Finite3(point) || !Finite3(axis)) return false;
+    if (!IsBody(body) || Kn_BodyType(body) != KN_BODY_SHEET || !FiniteVector(point) || !FiniteVector(axis)) return false;
     if (r.revolvePlanarOnly) {
         std::vector<int32_t> faces;
         if (Kn_Parts(body, KN_CLASS_FACE, &faces) != KN_OK || faces.empty() || Kn_FaceSurfaceKind(faces[0]) != 1)
@@ -348,7 +348,7 @@ bool SolidPrims_Revolve(const SolidPrimsRules& r, int32_t body, const double poi
 }
 
 bool SolidPrims_Extrude(int32_t body, const double v[3]) {
-    if (!IsBody(body) || Kn_BodyType(body) != KN_BODY_SHEET || !Finite3(v)) return false;
+    if (!IsBody(body) || Kn_BodyType(body) != KN_BODY_SHEET || !FiniteVector(v)) return false;
     const double scale = SolidPrims_ScaleOf(body);
     int32_t result = 0;
     if (Kn_Extrude(body, v, &result) != KN_OK) return false;

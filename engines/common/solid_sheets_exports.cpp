@@ -17,17 +17,17 @@ extern "C" int32_t Solid_SetScale(int32_t body, double scale);
 
 namespace {
 
-const SolidSheetRules& R() { return SOLID_ENGINE_SHEET_RULES; }
+const SolidSheetRules& SheetRules() { return SOLID_ENGINE_SHEET_RULES; }
 
 constexpr double SHEET_KNIT_TOLERANCE = 1e-6;
 constexpr double SHEET_SEW_TOLERANCE = 1e-3;
 constexpr int32_t SHEET_MAX_PROJECTED = 50;
 
-void Cross(const double a[3], const double b[3], double out[3]) {
+void CrossProduct(const double a[3], const double b[3], double out[3]) {
     const double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
     out[0] = c[0], out[1] = c[1], out[2] = c[2];
 }
-double BodyScale(int32_t body) {
+double PositiveBodyScale(int32_t body) {
     double s = 1.0;
     return Kn_AttrGetReal(body, KN_ATTR_SC, &s) && s > 0.0 ? s : 1.0;
 }
@@ -93,7 +93,7 @@ bool SweepProfile(int32_t profile, double start, double end, bool closedCurve, c
     closed = closed || closedCurve;
     std::vector<int32_t> sheets;
     bool ok = false;
-    if (closed && R().closedInHalves) {
+    if (closed && SheetRules().closedInHalves) {
         const double mid = (t0 + t1) / 2;
         int32_t a = 0, b = 0;
         if (maker(copy, t0, mid, &a) == KN_OK && maker(copy, mid, t1, &b) == KN_OK) {
@@ -182,7 +182,7 @@ SOLID_SHEET_EXPORT bool Solid_MakePlanarSurface(double origin[3], double normal[
     size /= g;
     double n[3] = {normal[0], normal[1], normal[2]};
     if (!SolidSheet_Unit(n)) return false;
-    if (!R().planeFromNormal) {
+    if (!SheetRules().planeFromNormal) {
         if (!SolidSheet_Finite(dir, 3)) return false;
         if (sheet) {
             if (!std::isfinite(width) || !std::isfinite(height)) return false;
@@ -195,8 +195,8 @@ SOLID_SHEET_EXPORT bool Solid_MakePlanarSurface(double origin[3], double normal[
         }
         if (plane == nullptr) return false;
         double across[3], ref[3];
-        Cross(normal, dir, across);
-        Cross(across, normal, ref);   // the part of dir across the normal
+        CrossProduct(normal, dir, across);
+        CrossProduct(across, normal, ref);   // the part of dir across the normal
         return Kn_MakePlaneSurface(origin, normal, ref, plane) == KN_OK;
     }
     // In-plane directions u and v derived from the normal alone.
@@ -208,8 +208,8 @@ SOLID_SHEET_EXPORT bool Solid_MakePlanarSurface(double origin[3], double normal[
         u[0] = 0, u[1] = 1, u[2] = 0, v[0] = 0, v[1] = 0, v[2] = 1;
     } else {
         const double x[3] = {1, 0, 0};
-        Cross(n, x, u);
-        Cross(u, n, v);
+        CrossProduct(n, x, u);
+        CrossProduct(u, n, v);
         if (!SolidSheet_Unit(u) || !SolidSheet_Unit(v)) return false;
     }
     double centre[3], w = 0, h = 0;
@@ -269,7 +269,7 @@ SOLID_SHEET_EXPORT bool Solid_MakeSphericalSurface(const double centre[3], const
                                                    double radius) {
     if (!SolidSheet_Finite(centre, 3) || !SolidSheet_Finite(axis, 3) || !SolidSheet_Finite(ref, 3) || !std::isfinite(radius)) return false;
     double c[3] = {centre[0], centre[1], centre[2]}, r = radius;
-    if (R().sphereScaled) {
+    if (SheetRules().sphereScaled) {
         const double g = SolidSheet_ModelScale();
         for (double& x : c) x /= g;
         r /= g;
@@ -278,7 +278,7 @@ SOLID_SHEET_EXPORT bool Solid_MakeSphericalSurface(const double centre[3], const
     // of one patch about the third direction the caps.
     double a[3] = {axis[0], axis[1], axis[2]}, b[3] = {ref[0], ref[1], ref[2]}, third[3];
     if (!SolidSheet_Unit(a) || !SolidSheet_Unit(b)) return false;
-    Cross(b, a, third);
+    CrossProduct(b, a, third);
     if (!SolidSheet_Unit(third)) return false;
     int32_t patches[6] = {0, 0, 0, 0, 0, 0};
     auto fail = [&]() {
@@ -295,7 +295,7 @@ SOLID_SHEET_EXPORT bool Solid_MakeSphericalSurface(const double centre[3], const
     bool closed = false;
     if (Kn_SewSheets(patches, 6, SHEET_SEW_TOLERANCE * r, &sphere, &closed) != KN_OK || !closed) return fail();
     SolidSheet_DeleteAll(std::vector<int32_t>(patches, patches + 6));
-    if (R().sphereEnclosed) {
+    if (SheetRules().sphereEnclosed) {
         int32_t solid = 0;
         if (Kn_EncloseVolume(sphere, &solid) != KN_OK) {
             Kn_Delete(sphere);
@@ -304,7 +304,7 @@ SOLID_SHEET_EXPORT bool Solid_MakeSphericalSurface(const double centre[3], const
         Kn_Delete(sphere);
         sphere = solid;
     }
-    SolidSheet_HandOver(sphere, "Spherical Surface", R().sphereScaled);
+    SolidSheet_HandOver(sphere, "Spherical Surface", SheetRules().sphereScaled);
     return true;
 }
 
@@ -313,8 +313,8 @@ SOLID_SHEET_EXPORT bool Solid_MakeExtrudedFace(int32_t profile, double start, do
     if (!SolidSheet_Finite(dir, 3) || !std::isfinite(length) || !std::isfinite(start) || !std::isfinite(end)) return false;
     const double l = length / SolidSheet_ModelScale();
     bool closedCurve = false;
-    if (R().closedInHalves) closedCurve = EndsMeet(profile);
-    return SweepProfile(profile, start, end, closedCurve, R().extrudedTitle,
+    if (SheetRules().closedInHalves) closedCurve = EndsMeet(profile);
+    return SweepProfile(profile, start, end, closedCurve, SheetRules().extrudedTitle,
                         [&](int32_t c, double t0, double t1, int32_t* body) {
                             return Kn_MakeSweptSheet(c, t0, t1, dir, l, body);
                         });
@@ -384,7 +384,7 @@ SOLID_SHEET_EXPORT bool Solid_MakeLoftedFace(const CurveSpan* spans, int32_t cou
     SolidSheet_DeleteAll(curves);
     if (!lofted) return false;
     std::vector<int32_t> sheets;
-    const bool ok = SheetsOfSurface(surface, closed && R().closedInHalves, false, &sheets);
+    const bool ok = SheetsOfSurface(surface, closed && SheetRules().closedInHalves, false, &sheets);
     Kn_Delete(surface);
     for (int32_t s : sheets) SolidSheet_HandOver(s, "Lofted Surface", true);
     return ok;
@@ -394,9 +394,9 @@ SOLID_SHEET_EXPORT bool Solid_MakeLoftedFace(const CurveSpan* spans, int32_t cou
 // or new wire bodies of the intersection curves.
 SOLID_SHEET_EXPORT bool Solid_FindFaceFaceIntersectionCurves(int32_t a, int32_t b, int32_t, uint8_t inPlace) {
     if (a == b || Kn_Class(a) != KN_CLASS_BODY || Kn_Class(b) != KN_CLASS_BODY) return false;
-    if (R().imprintOnly && !inPlace) return false;
+    if (SheetRules().imprintOnly && !inPlace) return false;
     Ps_MatchBodyScales(a, b);
-    const double s = BodyScale(a);
+    const double s = PositiveBodyScale(a);
     if (inPlace) {
         auto imprint = [](int32_t body, int32_t tool) {
             // The tool is a copy: the imprint reads it while the body changes.
@@ -409,7 +409,7 @@ SOLID_SHEET_EXPORT bool Solid_FindFaceFaceIntersectionCurves(int32_t a, int32_t 
             return ok;
         };
         const bool first = imprint(a, b);
-        if (R().imprintOnly) {
+        if (SheetRules().imprintOnly) {
             // Each body imprinted with the other and reported when its imprint succeeded.
             if (first) SolidSheet_HandOver(a, nullptr, false);
             const bool second = imprint(b, a);
@@ -442,13 +442,13 @@ SOLID_SHEET_EXPORT bool Solid_FindFaceFaceIntersectionCurves(int32_t a, int32_t 
 SOLID_SHEET_EXPORT bool Solid_ProjectCurvesOntoFace(const int32_t* curves, int32_t body, int32_t count, uint8_t inPlace,
                                                     uint8_t alongVector, const double vec[3]) {
     if (curves == nullptr || count < 1 || Kn_Class(body) != KN_CLASS_BODY) return false;
-    if (R().imprintOnly) {
+    if (SheetRules().imprintOnly) {
         if (count > SHEET_MAX_PROJECTED) return false;
         inPlace = 1;
         alongVector = 1;
     }
     if (alongVector && !SolidSheet_Finite(vec, 3)) return false;
-    const double s = BodyScale(body);
+    const double s = PositiveBodyScale(body);
     const double tolerance = 1e-4 / s;
     std::vector<int32_t> copies;
     for (int32_t i = 0; i < count; ++i) {
@@ -468,7 +468,7 @@ SOLID_SHEET_EXPORT bool Solid_ProjectCurvesOntoFace(const int32_t* curves, int32
         ok = ImprintInPlace(body, [&](int32_t* r, std::vector<int32_t>* e) {
             return Kn_ImprintProjected(body, copies.data(), count, along, tolerance, r, e);
         }, &edges);
-        if (ok && !R().imprintOnly) {
+        if (ok && !SheetRules().imprintOnly) {
             SolidIds_Snapshot(body, 0);
             SolidSheet_SplitRings(body, edges);
             SolidIds_Reconcile(SOLID_ENGINE_ID_RULES, 1, &body);
@@ -492,8 +492,8 @@ SOLID_SHEET_EXPORT bool Solid_ProjectCurvesOntoFace(const int32_t* curves, int32
 SOLID_SHEET_EXPORT bool Solid_CutSurfaceWithPlane(int32_t body, const double point[3], const double normal[3],
                                                   const double*, uint8_t inPlace) {
     if (Kn_Class(body) != KN_CLASS_BODY || !SolidSheet_Finite(point, 3) || !SolidSheet_Finite(normal, 3)) return false;
-    if (R().imprintOnly && !inPlace) return false;
-    const double s = BodyScale(body);
+    if (SheetRules().imprintOnly && !inPlace) return false;
+    const double s = PositiveBodyScale(body);
     const double p[3] = {point[0] / s, point[1] / s, point[2] / s};
     if (inPlace) {
         const bool ok = ImprintInPlace(body, [&](int32_t* r, std::vector<int32_t>* e) {

@@ -10,7 +10,7 @@ namespace {
 // How far a split point may lie from its edge (kernel units).
 constexpr double PARA_SPLIT_TOLERANCE = 1e-6;
 
-bool Finite3(const double* p) {
+bool FinitePoint(const double* p) {
     return p != nullptr && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
 }
 }  // namespace
@@ -19,7 +19,7 @@ bool Finite3(const double* p) {
 // the body changes in place inside the program-ID bracket and is reported again. A point off
 // the edge is refused and the body stays as it was.
 PARA_EXPORT bool Solid_SplitEdge(int32_t edge, const double xyz[3]) {
-    if (!Finite3(xyz) || Kn_Class(edge) != KN_CLASS_EDGE) return false;
+    if (!FinitePoint(xyz) || Kn_Class(edge) != KN_CLASS_EDGE) return false;
     const int32_t body = Kn_OwningBody(edge);
     if (Kn_Class(body) != KN_CLASS_BODY) return false;
     const double s = Para_BodyScale(body);

@@ -34,7 +34,7 @@
 namespace {
 
 template <class F>
-int32_t Guard(F work) {
+int32_t GuardBlend(F work) {
     try {
         return work();
     } catch (const Standard_Failure&) {
@@ -110,7 +110,7 @@ TopoDS_Shape SolidOfShell(const TopoDS_Shell& shell) {
 int32_t Kn_BlendEdges(int32_t body, const int32_t* edges, int32_t n, double size, bool chamfer, int32_t* result) {
     if (Kn_Class(body) != KN_CLASS_BODY || edges == nullptr || n < 1 || result == nullptr) return KN_BAD_HANDLE;
     if (!std::isfinite(size) || !(size > 0.0)) return KN_FAILED;
-    return Guard([&]() -> int32_t {
+    return GuardBlend([&]() -> int32_t {
         const TopoDS_Shape a = Kn_Shape(body);
         WorkCopy work(a);
         std::vector<TopoDS_Edge> list;
@@ -151,7 +151,7 @@ int32_t Kn_Hollow(int32_t body, const int32_t* faces, int32_t n, double offset, 
     if (Kn_Class(body) != KN_CLASS_BODY || (n > 0 && faces == nullptr) || n < 0 || result == nullptr)
         return KN_BAD_HANDLE;
     if (!std::isfinite(offset) || std::fabs(offset) < 1e-12) return KN_FAILED;
-    return Guard([&]() -> int32_t {
+    return GuardBlend([&]() -> int32_t {
         const TopoDS_Shape a = Kn_Shape(body);
         if (Count(a, TopAbs_SOLID) != 1) return KN_FAILED;
         WorkCopy work(a);
@@ -211,7 +211,7 @@ int32_t Kn_Hollow(int32_t body, const int32_t* faces, int32_t n, double offset, 
 int32_t Kn_OffsetFace(int32_t face, double distance, int32_t* sheet) {
     if (Kn_Class(face) != KN_CLASS_FACE || sheet == nullptr) return KN_BAD_HANDLE;
     if (!std::isfinite(distance)) return KN_FAILED;
-    return Guard([&]() -> int32_t {
+    return GuardBlend([&]() -> int32_t {
         const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
         BRepBuilderAPI_Copy cp(f, Standard_True);
         if (!cp.IsDone()) return KN_FAILED;
@@ -243,7 +243,7 @@ int32_t Kn_Sew(const int32_t* bodies, int32_t n, double tolerance, bool makeSoli
     for (int32_t i = 0; i < n; ++i)
         if (Kn_Class(bodies[i]) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     if (!std::isfinite(tolerance) || !(tolerance > 0.0)) return KN_FAILED;
-    return Guard([&]() -> int32_t {
+    return GuardBlend([&]() -> int32_t {
         BRepBuilderAPI_Sewing sew(tolerance);
         std::vector<TopoDS_Shape> inputs;
         for (int32_t i = 0; i < n; ++i) {
@@ -314,7 +314,7 @@ int32_t Kn_Sew(const int32_t* bodies, int32_t n, double tolerance, bool makeSoli
 
 int32_t Kn_DeleteFaces(int32_t body, const int32_t* faces, int32_t n, int32_t* result) {
     if (Kn_Class(body) != KN_CLASS_BODY || faces == nullptr || n < 1 || result == nullptr) return KN_BAD_HANDLE;
-    return Guard([&]() -> int32_t {
+    return GuardBlend([&]() -> int32_t {
         const TopoDS_Shape a = Kn_Shape(body);
         WorkCopy work(a);
         std::vector<TopoDS_Face> list;
@@ -337,7 +337,7 @@ int32_t Kn_RemoveSheetFace(int32_t face, int32_t* result) {
     if (Kn_Class(face) != KN_CLASS_FACE || result == nullptr) return KN_BAD_HANDLE;
     const int32_t body = Kn_OwningBody(face);
     if (Kn_BodyType(body) != KN_BODY_SHEET) return KN_FAILED;
-    return Guard([&]() -> int32_t {
+    return GuardBlend([&]() -> int32_t {
         const TopoDS_Shape a = Kn_Shape(body);
         if (Count(a, TopAbs_FACE) < 2) return KN_FAILED;
         Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape();
@@ -356,7 +356,7 @@ int32_t Kn_BlendSheetCorner(int32_t vertex, double radius, int32_t* result) {
     const int32_t body = Kn_OwningBody(vertex);
     if (Kn_BodyType(body) != KN_BODY_SHEET) return KN_FAILED;
     if (!std::isfinite(radius) || !(radius > 0.0)) return KN_FAILED;
-    return Guard([&]() -> int32_t {
+    return GuardBlend([&]() -> int32_t {
         const TopoDS_Shape a = Kn_Shape(body);
         WorkCopy work(a);
         // The copy's vertex at the same place in the shapes' fixed enumeration order.

@@ -34,7 +34,7 @@ namespace {
 constexpr double KN_LOOP_GAP = 1e-5;
 
 template <class F>
-int32_t Guard(F work) {
+int32_t GuardFaceBlend(F work) {
     try {
         return work();
     } catch (const Standard_Failure&) {
@@ -107,7 +107,7 @@ TopoDS_Wire Loop(const std::vector<TopoDS_Edge>& edges) {
     return fix.Wire();
 }
 
-bool Valid(const TopoDS_Shape& s) { return !s.IsNull() && BRepCheck_Analyzer(s).IsValid() == Standard_True; }
+bool ShapeChecksValid(const TopoDS_Shape& s) { return !s.IsNull() && BRepCheck_Analyzer(s).IsValid() == Standard_True; }
 
 // Every span lies on the face within tol.
 bool OnFace(const TopoDS_Face& face, const std::vector<TopoDS_Edge>& edges, double tol) {
@@ -123,7 +123,7 @@ bool OnFace(const TopoDS_Face& face, const std::vector<TopoDS_Edge>& edges, doub
 int32_t Kn_PlanarFaceFromLoops(const KnCurveSpan* spans, const int32_t* loopOf, int32_t n, double tolerance,
                                int32_t* sheet) {
     if (spans == nullptr || loopOf == nullptr || n < 1 || sheet == nullptr) return KN_BAD_HANDLE;
-    return Guard([&]() -> int32_t {
+    return GuardFaceBlend([&]() -> int32_t {
         // Loops in order of their numbers; the first the outer boundary.
         std::vector<std::vector<TopoDS_Edge>> loops;
         for (int32_t i = 0; i < n; ++i) {
@@ -150,14 +150,14 @@ int32_t Kn_PlanarFaceFromLoops(const KnCurveSpan* spans, const int32_t* loopOf, 
             if (!f.IsNull()) return KN_FAILED;
             f = TopoDS::Face(ex.Current());
         }
-        if (!Valid(f)) return KN_FAILED;
+        if (!ShapeChecksValid(f)) return KN_FAILED;
         return Kn_Finish(Kn_SheetOfFace(f), sheet);
     });
 }
 
 int32_t Kn_FaceThroughLoop(const KnCurveSpan* spans, int32_t n, int32_t surface, int32_t* sheet) {
     if (spans == nullptr || n < 1 || sheet == nullptr) return KN_BAD_HANDLE;
-    return Guard([&]() -> int32_t {
+    return GuardFaceBlend([&]() -> int32_t {
         std::vector<TopoDS_Edge> edges;
         for (int32_t i = 0; i < n; ++i) edges.push_back(SpanEdge(spans[i]));
         const TopoDS_Wire w = Loop(edges);
@@ -184,7 +184,7 @@ int32_t Kn_FaceThroughLoop(const KnCurveSpan* spans, int32_t n, int32_t surface,
             f = TopoDS::Face(fill.Shape());
         }
         // The face must keep to its curves.
-        if (!Valid(f) || !OnFace(f, edges, 1e-4)) return KN_FAILED;
+        if (!ShapeChecksValid(f) || !OnFace(f, edges, 1e-4)) return KN_FAILED;
         return Kn_Finish(Kn_SheetOfFace(f), sheet);
     });
 }

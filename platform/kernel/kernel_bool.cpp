@@ -31,7 +31,7 @@
 
 namespace {
 
-bool Finite3(const double v[3]) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+bool FiniteVec(const double v[3]) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
 double Norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 // Copies of result parts that two bodies would otherwise share: the attribute and handle tables
@@ -168,13 +168,13 @@ int32_t Kn_Split(int32_t body, int32_t tool, double fuzzy, std::vector<int32_t>*
 
 int32_t Kn_MakeCutSheet(const double point[3], const double normal[3], const double xdir[3], double half, bool disc,
                         int32_t* body) {
-    if (!Finite3(point) || !Finite3(normal) || !std::isfinite(half) || !(half > 0.0) || Norm(normal) < 1e-12)
+    if (!FiniteVec(point) || !FiniteVec(normal) || !std::isfinite(half) || !(half > 0.0) || Norm(normal) < 1e-12)
         return KN_FAILED;
     try {
         const gp_Pnt p(point[0], point[1], point[2]);
         const gp_Dir n(normal[0], normal[1], normal[2]);
         gp_Ax2 frame(p, n);
-        if (xdir != nullptr && Finite3(xdir)) {
+        if (xdir != nullptr && FiniteVec(xdir)) {
             gp_Vec x(xdir[0], xdir[1], xdir[2]);
             x -= gp_Vec(n) * x.Dot(gp_Vec(n));
             if (x.Magnitude() > 1e-12) frame.SetXDirection(gp_Dir(x));

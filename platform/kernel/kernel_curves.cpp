@@ -50,7 +50,7 @@ namespace {
 
 constexpr double KN_CURVE_POINT_TOL = 1e-10;   // points closer than this are one point
 
-bool Finite3(const double* p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+bool FinitePoint(const double* p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
 
 // Registers a bounded curve as a new curve handle; KN_FAILED when the kit makes no edge of it.
 int32_t Hold(const Handle(Geom_Curve)& c, double t0, double t1, int32_t* curve) {
@@ -69,7 +69,7 @@ Handle(Geom_Curve) Get(int32_t curve, double* t0, double* t1) {
 }
 
 template <class F>
-int32_t Guard(int32_t* curve, F&& body) {
+int32_t GuardCurve(int32_t* curve, F&& body) {
     if (curve != nullptr) *curve = 0;
     if (!Kn_Running()) return KN_NOT_STARTED;
     try {
@@ -84,7 +84,7 @@ int32_t Guard(int32_t* curve, F&& body) {
 }  // namespace
 
 int32_t Kn_MakeBCurve(const KnNurbsForm& f, int32_t* curve) {
-    return Guard(curve, [&]() -> int32_t {
+    return GuardCurve(curve, [&]() -> int32_t {
         const int32_t n = f.count[0], p = f.degree[0];
         if (p < 1 || p > Geom_BSplineCurve::MaxDegree() || n < p + 1 || f.dim != (f.rational ? 4 : 3) ||
             f.vertices == nullptr || f.knots[0] < 2 || f.knot[0] == nullptr || f.mult[0] == nullptr)
@@ -108,7 +108,7 @@ int32_t Kn_MakeBCurve(const KnNurbsForm& f, int32_t* curve) {
         for (int32_t i = 0; i < n; ++i) {
             const double* v = f.vertices + static_cast<size_t>(f.dim) * i;
             const double w = f.rational ? v[3] : 1.0;
-            if (!Finite3(v) || !std::isfinite(w) || !(w > 0.0)) return KN_FAILED;
+            if (!FinitePoint(v) || !std::isfinite(w) || !(w > 0.0)) return KN_FAILED;
             poles.SetValue(i + 1, gp_Pnt(v[0] / w, v[1] / w, v[2] / w));
             weights.SetValue(i + 1, w);
         }
@@ -119,7 +119,7 @@ int32_t Kn_MakeBCurve(const KnNurbsForm& f, int32_t* curve) {
 }
 
 int32_t Kn_CurveInterval(int32_t curve, double* t0, double* t1) {
-    return Guard(nullptr, [&]() -> int32_t {
+    return GuardCurve(nullptr, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         if (Get(curve, &a, &b).IsNull()) return KN_BAD_HANDLE;
         *t0 = a;
@@ -129,7 +129,7 @@ int32_t Kn_CurveInterval(int32_t curve, double* t0, double* t1) {
 }
 
 int32_t Kn_CurveEval(int32_t curve, double t, double xyz[3]) {
-    return Guard(nullptr, [&]() -> int32_t {
+    return GuardCurve(nullptr, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
         if (c.IsNull()) return KN_BAD_HANDLE;
@@ -143,7 +143,7 @@ int32_t Kn_CurveEval(int32_t curve, double t, double xyz[3]) {
 }
 
 int32_t Kn_CurveToBCurve(int32_t curve, double t0, double t1, int32_t* out) {
-    return Guard(out, [&]() -> int32_t {
+    return GuardCurve(out, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
         if (c.IsNull()) return KN_BAD_HANDLE;
@@ -157,7 +157,7 @@ int32_t Kn_CurveToBCurve(int32_t curve, double t0, double t1, int32_t* out) {
 }
 
 int32_t Kn_CurveReverse(int32_t curve) {
-    return Guard(nullptr, [&]() -> int32_t {
+    return GuardCurve(nullptr, [&]() -> int32_t {
         if (Kn_Class(curve) != KN_CLASS_CURVE) return KN_BAD_HANDLE;   // an edge stays in its body
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
@@ -175,8 +175,8 @@ int32_t Kn_CurveReverse(int32_t curve) {
 }
 
 int32_t Kn_MakeLineCurve(const double start[3], const double end[3], int32_t* curve) {
-    return Guard(curve, [&]() -> int32_t {
-        if (!Finite3(start) || !Finite3(end)) return KN_FAILED;
+    return GuardCurve(curve, [&]() -> int32_t {
+        if (!FinitePoint(start) || !FinitePoint(end)) return KN_FAILED;
         const gp_Pnt s(start[0], start[1], start[2]), e(end[0], end[1], end[2]);
         const double len = s.Distance(e);
         if (!(len > KN_CURVE_POINT_TOL)) return KN_FAILED;
@@ -189,8 +189,8 @@ int32_t Kn_MakeLineCurve(const double start[3], const double end[3], int32_t* cu
 }
 
 int32_t Kn_MakeLineBCurve(const double start[3], const double end[3], int32_t* curve) {
-    return Guard(curve, [&]() -> int32_t {
-        if (!Finite3(start) || !Finite3(end)) return KN_FAILED;
+    return GuardCurve(curve, [&]() -> int32_t {
+        if (!FinitePoint(start) || !FinitePoint(end)) return KN_FAILED;
         const gp_Pnt s(start[0], start[1], start[2]), e(end[0], end[1], end[2]);
         if (!(s.Distance(e) > KN_CURVE_POINT_TOL)) return KN_FAILED;
         TColgp_Array1OfPnt poles(1, 2);
@@ -208,8 +208,8 @@ int32_t Kn_MakeLineBCurve(const double start[3], const double end[3], int32_t* c
 
 namespace {
 // The circle's frame; false for a zero or non-finite axis, a reference along the axis or a bad radius.
-bool Frame(const double centre[3], const double axis[3], const double ref[3], double radius, gp_Circ* circ) {
-    if (!Finite3(centre) || !Finite3(axis) || !Finite3(ref) || !std::isfinite(radius) || !(radius > KN_CURVE_POINT_TOL))
+bool CircleFrame(const double centre[3], const double axis[3], const double ref[3], double radius, gp_Circ* circ) {
+    if (!FinitePoint(centre) || !FinitePoint(axis) || !FinitePoint(ref) || !std::isfinite(radius) || !(radius > KN_CURVE_POINT_TOL))
         return false;
     const gp_Vec n(axis[0], axis[1], axis[2]), x(ref[0], ref[1], ref[2]);
     if (n.Magnitude() < 1e-300 || x.Magnitude() < 1e-300) return false;
@@ -230,9 +230,9 @@ void Across(const double axis[3], double out[3]) {
 
 int32_t Kn_MakeCircleCurve(const double centre[3], const double axis[3], const double ref[3], double radius,
                            int32_t* curve) {
-    return Guard(curve, [&]() -> int32_t {
+    return GuardCurve(curve, [&]() -> int32_t {
         gp_Circ circ;
-        if (!Frame(centre, axis, ref, radius, &circ)) return KN_FAILED;
+        if (!CircleFrame(centre, axis, ref, radius, &circ)) return KN_FAILED;
         Handle(Geom_Circle) c = new Geom_Circle(circ);
         return Hold(c, 0.0, 2.0 * M_PI, curve);
     });
@@ -240,13 +240,13 @@ int32_t Kn_MakeCircleCurve(const double centre[3], const double axis[3], const d
 
 int32_t Kn_MakeArcBCurve(const double centre[3], const double normal[3], double radius, const double start[3],
                          const double end[3], double* t0, double* t1, int32_t* curve) {
-    return Guard(curve, [&]() -> int32_t {
-        if (!Finite3(start) || !Finite3(end) || !Finite3(normal)) return KN_FAILED;
+    return GuardCurve(curve, [&]() -> int32_t {
+        if (!FinitePoint(start) || !FinitePoint(end) || !FinitePoint(normal)) return KN_FAILED;
         if (gp_Vec(normal[0], normal[1], normal[2]).Magnitude() < 1e-300) return KN_FAILED;
         double ref[3];
         Across(normal, ref);
         gp_Circ circ;
-        if (!Frame(centre, normal, ref, radius, &circ)) return KN_FAILED;
+        if (!CircleFrame(centre, normal, ref, radius, &circ)) return KN_FAILED;
         // Both points pulled onto the circle.
         const gp_Pnt s = ElCLib::Value(ElCLib::Parameter(circ, gp_Pnt(start[0], start[1], start[2])), circ);
         const gp_Pnt e = ElCLib::Value(ElCLib::Parameter(circ, gp_Pnt(end[0], end[1], end[2])), circ);
@@ -265,10 +265,10 @@ int32_t Kn_MakeArcBCurve(const double centre[3], const double normal[3], double 
 }
 
 int32_t Kn_MakeBezierCurve(const double points[12], int32_t* curve) {
-    return Guard(curve, [&]() -> int32_t {
+    return GuardCurve(curve, [&]() -> int32_t {
         TColgp_Array1OfPnt poles(1, 4);
         for (int i = 0; i < 4; ++i) {
-            if (!Finite3(points + 3 * i)) return KN_FAILED;
+            if (!FinitePoint(points + 3 * i)) return KN_FAILED;
             poles.SetValue(i + 1, gp_Pnt(points[3 * i], points[3 * i + 1], points[3 * i + 2]));
         }
         if (poles(1).Distance(poles(4)) <= KN_CURVE_POINT_TOL && poles(1).Distance(poles(2)) <= KN_CURVE_POINT_TOL &&
@@ -301,7 +301,7 @@ Handle(Geom_BSplineCurve) AsBSpline(int32_t handle, bool* straight) {
 }  // namespace
 
 int32_t Kn_CurveToNurbs(int32_t handle, int32_t maxPoles, int32_t fitPoints, KnBCurveOut* out) {
-    return Guard(nullptr, [&]() -> int32_t {
+    return GuardCurve(nullptr, [&]() -> int32_t {
         if (Kn_Class(handle) == KN_CLASS_NONE) return KN_BAD_HANDLE;
         bool straight = false;
         Handle(Geom_BSplineCurve) bs = AsBSpline(handle, &straight);
@@ -349,7 +349,7 @@ int32_t Kn_CurveToNurbs(int32_t handle, int32_t maxPoles, int32_t fitPoints, KnB
 }
 
 int32_t Kn_JoinCurves(int32_t a, int32_t b, double gap, int32_t* curve) {
-    return Guard(curve, [&]() -> int32_t {
+    return GuardCurve(curve, [&]() -> int32_t {
         if (!std::isfinite(gap) || gap < 0.0) return KN_FAILED;
         Handle(Geom_BSplineCurve) ca = AsBSpline(a, nullptr), cb = AsBSpline(b, nullptr);
         if (ca.IsNull() || cb.IsNull()) return KN_FAILED;
@@ -377,11 +377,11 @@ int32_t Kn_JoinCurves(int32_t a, int32_t b, double gap, int32_t* curve) {
 }
 
 int32_t Kn_CurveParameter(int32_t curve, const double xyz[3], double* t) {
-    return Guard(nullptr, [&]() -> int32_t {
+    return GuardCurve(nullptr, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
         if (c.IsNull()) return KN_BAD_HANDLE;
-        if (!Finite3(xyz)) return KN_FAILED;
+        if (!FinitePoint(xyz)) return KN_FAILED;
         GeomAPI_ProjectPointOnCurve proj(gp_Pnt(xyz[0], xyz[1], xyz[2]), c, a, b);
         if (proj.NbPoints() < 1) return KN_FAILED;
         *t = proj.LowerDistanceParameter();
@@ -390,7 +390,7 @@ int32_t Kn_CurveParameter(int32_t curve, const double xyz[3], double* t) {
 }
 
 int32_t Kn_CurveTrim(int32_t curve, double t0, double t1, int32_t* out) {
-    return Guard(out, [&]() -> int32_t {
+    return GuardCurve(out, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
         if (c.IsNull()) return KN_BAD_HANDLE;
@@ -403,7 +403,7 @@ int32_t Kn_CurveTrim(int32_t curve, double t0, double t1, int32_t* out) {
 }
 
 int32_t Kn_CurveScale(int32_t curve, double factor, int32_t* out) {
-    return Guard(out, [&]() -> int32_t {
+    return GuardCurve(out, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
         if (c.IsNull()) return KN_BAD_HANDLE;
@@ -419,19 +419,19 @@ int32_t Kn_CurveScale(int32_t curve, double factor, int32_t* out) {
 
 int32_t Kn_MakeEllipseCurve(const double centre[3], const double axis[3], const double major[3], double majorRadius,
                             double minorRadius, int32_t* curve) {
-    return Guard(curve, [&]() -> int32_t {
-        if (!Finite3(centre) || !Finite3(axis) || !Finite3(major) || !std::isfinite(majorRadius) ||
+    return GuardCurve(curve, [&]() -> int32_t {
+        if (!FinitePoint(centre) || !FinitePoint(axis) || !FinitePoint(major) || !std::isfinite(majorRadius) ||
             !std::isfinite(minorRadius) || !(minorRadius > KN_CURVE_POINT_TOL) || majorRadius < minorRadius)
             return KN_FAILED;
         gp_Circ frame;
-        if (!Frame(centre, axis, major, majorRadius, &frame)) return KN_FAILED;
+        if (!CircleFrame(centre, axis, major, majorRadius, &frame)) return KN_FAILED;
         Handle(Geom_Ellipse) e = new Geom_Ellipse(gp_Elips(frame.Position(), majorRadius, minorRadius));
         return Hold(e, 0.0, 2.0 * M_PI, curve);
     });
 }
 
 int32_t Kn_MakeBSurface(const KnNurbsForm& form, int32_t* surface) {
-    return Guard(surface, [&]() -> int32_t {
+    return GuardCurve(surface, [&]() -> int32_t {
         if (form.degree[0] < 1 || form.degree[1] < 1 || form.degree[0] > Geom_BSplineSurface::MaxDegree() ||
             form.degree[1] > Geom_BSplineSurface::MaxDegree())
             return KN_FAILED;
@@ -448,7 +448,7 @@ int32_t Kn_MakeBSurface(const KnNurbsForm& form, int32_t* surface) {
 }
 
 int32_t Kn_SurfaceSheet(int32_t surface, const double box[4], int32_t* body) {
-    return Guard(body, [&]() -> int32_t {
+    return GuardCurve(body, [&]() -> int32_t {
         if (Kn_Class(surface) != KN_CLASS_SURFACE) return KN_BAD_HANDLE;
         for (int i = 0; i < 4; ++i)
             if (!std::isfinite(box[i])) return KN_FAILED;
@@ -467,10 +467,10 @@ int32_t Kn_SurfaceSheet(int32_t surface, const double box[4], int32_t* body) {
 }
 
 int32_t Kn_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_t* result) {
-    return Guard(result, [&]() -> int32_t {
+    return GuardCurve(result, [&]() -> int32_t {
         if (Kn_Class(edge) != KN_CLASS_EDGE) return KN_BAD_HANDLE;
         const int32_t body = Kn_OwningBody(edge);
-        if (Kn_Class(body) != KN_CLASS_BODY || !Finite3(xyz) || !(tolerance >= 0.0)) return KN_FAILED;
+        if (Kn_Class(body) != KN_CLASS_BODY || !FinitePoint(xyz) || !(tolerance >= 0.0)) return KN_FAILED;
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(edge, &a, &b);
         if (c.IsNull()) return KN_FAILED;
@@ -503,7 +503,7 @@ int32_t Kn_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_
 }
 
 int32_t Kn_FaceIsoCurve(int32_t face, bool constantU, double value, int32_t* curve) {
-    return Guard(curve, [&]() -> int32_t {
+    return GuardCurve(curve, [&]() -> int32_t {
         if (Kn_Class(face) != KN_CLASS_FACE && Kn_Class(face) != KN_CLASS_SURFACE) return KN_BAD_HANDLE;
         if (!std::isfinite(value)) return KN_FAILED;
         const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
@@ -524,7 +524,7 @@ int32_t Kn_FaceIsoCurve(int32_t face, bool constantU, double value, int32_t* cur
 }
 
 int32_t Kn_ImprintCurve(int32_t body, int32_t curve, int32_t* result) {
-    return Guard(result, [&]() -> int32_t {
+    return GuardCurve(result, [&]() -> int32_t {
         if (Kn_Class(body) != KN_CLASS_BODY || Kn_Class(curve) != KN_CLASS_CURVE) return KN_BAD_HANDLE;
         const TopoDS_Shape whole = Kn_Shape(body);
         TopTools_ListOfShape args, tools;
@@ -549,7 +549,7 @@ int32_t Kn_ImprintCurve(int32_t body, int32_t curve, int32_t* result) {
 }
 
 int32_t Kn_MakeWireBody(int32_t curve, int32_t* body) {
-    return Guard(body, [&]() -> int32_t {
+    return GuardCurve(body, [&]() -> int32_t {
         if (Kn_Class(curve) != KN_CLASS_CURVE) return KN_BAD_HANDLE;
         // A copy: the wire body does not share its edge with the free curve.
         const TopoDS_Shape edge = BRepBuilderAPI_Copy(Kn_Shape(curve)).Shape();

@@ -22,7 +22,7 @@
 
 namespace {
 
-bool Finite(double a) { return std::isfinite(a) && a > 0.0 && a < 1e100; }
+bool PositiveTol(double a) { return std::isfinite(a) && a > 0.0 && a < 1e100; }
 
 // Samples per iso-parameter line before its ends are refined at the face's boundary.
 constexpr int32_t KN_ISO_SAMPLES = 64;
@@ -37,7 +37,7 @@ bool Inside(const TopoDS_Face& f, double u, double v, double tol) {
 
 bool Kn_Facet(int32_t entity, double angular, double linear) {
     const int32_t cls = Kn_Class(entity);
-    if ((cls != KN_CLASS_BODY && cls != KN_CLASS_FACE) || !Finite(angular) || !Finite(linear)) return false;
+    if ((cls != KN_CLASS_BODY && cls != KN_CLASS_FACE) || !PositiveTol(angular) || !PositiveTol(linear)) return false;
     try {
         const TopoDS_Shape s = Kn_Shape(entity);
         BRepTools::Clean(s);
@@ -129,7 +129,7 @@ bool Kn_FaceMesh(int32_t face, KnFaceMesh* out) {
 
 bool Kn_EdgePolyline(int32_t edge, double angular, double chord, int32_t max, std::vector<double>* xyz,
                      std::vector<double>* params) {
-    if (Kn_Class(edge) != KN_CLASS_EDGE || !Finite(angular) || !Finite(chord) || max < 2) return false;
+    if (Kn_Class(edge) != KN_CLASS_EDGE || !PositiveTol(angular) || !PositiveTol(chord) || max < 2) return false;
     try {
         const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
         double t0 = 0, t1 = 0;

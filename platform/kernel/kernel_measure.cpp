@@ -24,7 +24,7 @@
 
 namespace {
 
-bool Finite(double a) { return std::isfinite(a) && std::fabs(a) < 1e100; }
+bool Bounded(double a) { return std::isfinite(a) && std::fabs(a) < 1e100; }
 
 // Relative accuracy of the adaptive integrations (the finest the program's measures ask for).
 constexpr double KN_MEASURE_EPS = 1e-9;
@@ -34,7 +34,7 @@ bool HasSub(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) { return TopExp_Explor
 }  // namespace
 
 bool Kn_CurveLength(int32_t edge, double f0, double f1, double* length) {
-    if (!Finite(f0) || !Finite(f1) || (Kn_Class(edge) != KN_CLASS_EDGE && Kn_Class(edge) != KN_CLASS_CURVE)) return false;
+    if (!Bounded(f0) || !Bounded(f1) || (Kn_Class(edge) != KN_CLASS_EDGE && Kn_Class(edge) != KN_CLASS_CURVE)) return false;
     try {
         const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
         double t0 = 0, t1 = 0;
@@ -106,7 +106,7 @@ bool Kn_Box(int32_t entity, double box[6]) {
 }
 
 bool Kn_NearestPoint(const int32_t* entities, int32_t n, const double xyz[3], double out[3], double* distance) {
-    if (entities == nullptr || n < 1 || !Finite(xyz[0]) || !Finite(xyz[1]) || !Finite(xyz[2])) return false;
+    if (entities == nullptr || n < 1 || !Bounded(xyz[0]) || !Bounded(xyz[1]) || !Bounded(xyz[2])) return false;
     bool found = false;
     double best = 0;
     try {
@@ -138,7 +138,7 @@ bool Kn_NearestPoint(const int32_t* entities, int32_t n, const double xyz[3], do
 }
 
 bool Kn_FaceCurveIntersect(int32_t face, int32_t curve, double t0, double t1, std::vector<double>* points) {
-    if (Kn_Class(face) != KN_CLASS_FACE || !Finite(t0) || !Finite(t1)) return false;
+    if (Kn_Class(face) != KN_CLASS_FACE || !Bounded(t0) || !Bounded(t1)) return false;
     try {
         const TopoDS_Shape c = Kn_Shape(curve);
         if (c.IsNull() || c.ShapeType() != TopAbs_EDGE) return false;

@@ -34,11 +34,11 @@
 
 namespace {
 
-bool Finite3(const double v[3]) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+bool FiniteXyz(const double v[3]) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
 
 // The frame of a primitive: z = x cross y; x and y made square to it. False when degenerate.
-bool Frame(const double origin[3], const double xdir[3], const double ydir[3], gp_Ax2* frame) {
-    if (!Finite3(origin) || !Finite3(xdir) || !Finite3(ydir)) return false;
+bool PrimitiveFrame(const double origin[3], const double xdir[3], const double ydir[3], gp_Ax2* frame) {
+    if (!FiniteXyz(origin) || !FiniteXyz(xdir) || !FiniteXyz(ydir)) return false;
     const gp_Vec x(xdir[0], xdir[1], xdir[2]), y(ydir[0], ydir[1], ydir[2]);
     if (x.Magnitude() < 1e-12 || y.Magnitude() < 1e-12) return false;
     const gp_Vec z = x.Crossed(y);
@@ -57,7 +57,7 @@ TopoDS_Edge EdgeOf(int32_t handle) {
 }
 
 template <class F>
-int32_t Guard(F work) {
+int32_t GuardPrimitive(F work) {
     try {
         return work();
     } catch (const Standard_Failure&) {
@@ -79,12 +79,12 @@ void CarrySwept(const TopoDS_Shape& from, const TopoDS_Shape& to, Algo& algo) {
 int32_t Kn_MakePrimitive(int32_t kind, const double d[3], const double origin[3], const double xdir[3],
                          const double ydir[3], int32_t* body) {
     if (d == nullptr || origin == nullptr || xdir == nullptr || ydir == nullptr || body == nullptr) return KN_FAILED;
-    if (!Finite3(d)) return KN_FAILED;
+    if (!FiniteXyz(d)) return KN_FAILED;
     gp_Ax2 frame;
-    if (!Frame(origin, xdir, ydir, &frame)) return KN_FAILED;
+    if (!PrimitiveFrame(origin, xdir, ydir, &frame)) return KN_FAILED;
     const double a0 = std::fabs(d[0]), a1 = std::fabs(d[1]), h = std::fabs(d[2]);
     const bool down = d[2] < 0.0;
-    return Guard([&]() -> int32_t {
+    return GuardPrimitive([&]() -> int32_t {
         // Built in the local frame (z up from the origin), then placed.
         TopoDS_Shape s;
         const gp_Ax2 local;
@@ -126,7 +126,7 @@ int32_t Kn_MakePrimitive(int32_t kind, const double d[3], const double origin[3]
 
 int32_t Kn_FaceToSheet(int32_t face, bool outlineOnly, int32_t* body) {
     if (Kn_Class(face) != KN_CLASS_FACE) return KN_BAD_HANDLE;
-    return Guard([&]() -> int32_t {
+    return GuardPrimitive([&]() -> int32_t {
         const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
         BRepBuilderAPI_Copy cp(f, Standard_True);
         if (!cp.IsDone()) return KN_FAILED;
@@ -149,8 +149,8 @@ int32_t Kn_FaceToSheet(int32_t face, bool outlineOnly, int32_t* body) {
 
 int32_t Kn_Extrude(int32_t body, const double v[3], int32_t* result) {
     if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
-    if (!Finite3(v) || gp_Vec(v[0], v[1], v[2]).Magnitude() < 1e-12) return KN_FAILED;
-    return Guard([&]() -> int32_t {
+    if (!FiniteXyz(v) || gp_Vec(v[0], v[1], v[2]).Magnitude() < 1e-12) return KN_FAILED;
+    return GuardPrimitive([&]() -> int32_t {
         const TopoDS_Shape a = Kn_Shape(body);
         BRepPrimAPI_MakePrism prism(a, gp_Vec(v[0], v[1], v[2]), Standard_True);
         if (!prism.IsDone()) return KN_FAILED;
@@ -162,11 +162,11 @@ int32_t Kn_Extrude(int32_t body, const double v[3], int32_t* result) {
 
 int32_t Kn_Revolve(int32_t body, const double point[3], const double axis[3], double angle, int32_t* result) {
     if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
-    if (!Finite3(point) || !Finite3(axis) || !std::isfinite(angle) ||
+    if (!FiniteXyz(point) || !FiniteXyz(axis) || !std::isfinite(angle) ||
         gp_Vec(axis[0], axis[1], axis[2]).Magnitude() < 1e-12)
         return KN_FAILED;
     if (std::fabs(angle) < 1e-12 || std::fabs(angle) > 2 * M_PI + 1e-9) return KN_FAILED;
-    return Guard([&]() -> int32_t {
+    return GuardPrimitive([&]() -> int32_t {
         const TopoDS_Shape a = Kn_Shape(body);
         const gp_Ax1 ax(gp_Pnt(point[0], point[1], point[2]), gp_Dir(axis[0], axis[1], axis[2]));
         BRepPrimAPI_MakeRevol revol(a, ax, std::fmin(std::fabs(angle), 2 * M_PI) * (angle < 0 ? -1 : 1), Standard_True);
@@ -178,7 +178,7 @@ int32_t Kn_Revolve(int32_t body, const double point[3], const double axis[3], do
 }
 
 int32_t Kn_Sweep(int32_t profile, int32_t path, bool reversePath, bool nearStart, int32_t* body) {
-    return Guard([&]() -> int32_t {
+    return GuardPrimitive([&]() -> int32_t {
         const TopoDS_Edge p = EdgeOf(profile);
         TopoDS_Edge q = EdgeOf(path);
         if (p.IsNull() || q.IsNull()) return KN_BAD_HANDLE;
@@ -212,7 +212,7 @@ int32_t Kn_Sweep(int32_t profile, int32_t path, bool reversePath, bool nearStart
 int32_t Kn_Thicken(int32_t sheet, double offset, int32_t* result) {
     if (Kn_Class(sheet) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     if (!std::isfinite(offset) || std::fabs(offset) < 1e-12) return KN_FAILED;
-    return Guard([&]() -> int32_t {
+    return GuardPrimitive([&]() -> int32_t {
         const TopoDS_Shape a = Kn_Shape(sheet);
         BRepOffsetAPI_MakeThickSolid thick;
         thick.MakeThickSolidBySimple(a, offset);

@@ -73,7 +73,7 @@ gp_Pnt Pnt(const double* p) { return gp_Pnt(p[0], p[1], p[2]); }
 
 // A frame on loc with main direction axis and x direction the part of ref across it (any
 // direction across when ref is parallel or missing).
-bool Frame(const double* loc, const double* axis, const double* ref, gp_Ax3* out) {
+bool SheetFrame(const double* loc, const double* axis, const double* ref, gp_Ax3* out) {
     gp_Dir n;
     if (!KnSheet_Finite3(loc) || !Dir(axis, &n)) return false;
     gp_Dir x;
@@ -138,7 +138,7 @@ TopoDS_Face FaceOfWires(const Handle(Geom_Surface)& s, const std::vector<TopoDS_
 int32_t Kn_MakePlaneSurface(const double origin[3], const double normal[3], const double ref[3], int32_t* surface) {
     return KnSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
-        if (!Frame(origin, normal, ref, &ax)) return KN_FAILED;
+        if (!SheetFrame(origin, normal, ref, &ax)) return KN_FAILED;
         return HoldSurface(new Geom_Plane(ax), surface);
     });
 }
@@ -147,7 +147,7 @@ int32_t Kn_MakeCylinderSurface(const double base[3], const double axis[3], const
                                int32_t* surface) {
     return KnSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
-        if (!Frame(base, axis, ref, &ax) || !(radius > 0.0) || !std::isfinite(radius)) return KN_FAILED;
+        if (!SheetFrame(base, axis, ref, &ax) || !(radius > 0.0) || !std::isfinite(radius)) return KN_FAILED;
         return HoldSurface(new Geom_CylindricalSurface(ax, radius), surface);
     });
 }
@@ -156,7 +156,7 @@ int32_t Kn_MakeConeSurface(const double base[3], const double axis[3], const dou
                            double halfAngle, int32_t* surface) {
     return KnSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
-        if (!Frame(base, axis, ref, &ax) || !(radius >= 0.0) || !std::isfinite(radius)) return KN_FAILED;
+        if (!SheetFrame(base, axis, ref, &ax) || !(radius >= 0.0) || !std::isfinite(radius)) return KN_FAILED;
         if (!(halfAngle > 1e-9) || !(halfAngle < M_PI / 2 - 1e-9)) return KN_FAILED;
         return HoldSurface(new Geom_ConicalSurface(ax, halfAngle, radius), surface);
     });
@@ -166,7 +166,7 @@ int32_t Kn_MakeSphereSurface(const double centre[3], const double axis[3], const
                              int32_t* surface) {
     return KnSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
-        if (!Frame(centre, axis, ref, &ax) || !(radius > 0.0) || !std::isfinite(radius)) return KN_FAILED;
+        if (!SheetFrame(centre, axis, ref, &ax) || !(radius > 0.0) || !std::isfinite(radius)) return KN_FAILED;
         return HoldSurface(new Geom_SphericalSurface(ax, radius), surface);
     });
 }
@@ -175,7 +175,7 @@ int32_t Kn_MakeTorusSurface(const double centre[3], const double axis[3], double
                             int32_t* surface) {
     return KnSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
-        if (!Frame(centre, axis, nullptr, &ax) || !(minor > 0.0) || !(major > minor) || !std::isfinite(major))
+        if (!SheetFrame(centre, axis, nullptr, &ax) || !(minor > 0.0) || !(major > minor) || !std::isfinite(major))
             return KN_FAILED;
         return HoldSurface(new Geom_ToroidalSurface(ax, major, minor), surface);
     });
@@ -350,7 +350,7 @@ int32_t Kn_MakeRectangleSheet(const double origin[3], const double normal[3], co
                               double height, int32_t* body) {
     return KnSheet_Run(body, [&]() -> int32_t {
         gp_Ax3 ax;
-        if (!Frame(origin, normal, ref, &ax) || !(width > 0.0) || !(height > 0.0) || !std::isfinite(width) ||
+        if (!SheetFrame(origin, normal, ref, &ax) || !(width > 0.0) || !(height > 0.0) || !std::isfinite(width) ||
             !std::isfinite(height))
             return KN_FAILED;
         return SheetOver(new Geom_Plane(ax), -width / 2, width / 2, -height / 2, height / 2, body);
