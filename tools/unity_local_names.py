@@ -25,7 +25,8 @@ for root, dirs, names in os.walk(source):
             header_words.update(re.findall(r"[A-Za-z_][A-Za-z_0-9]*", open(os.path.join(root, n), errors="replace").read()))
 shared = 0
 for target in targets:
-    objects = sorted(glob.glob(os.path.join(build, "CMakeFiles", target + ".dir", "**", "*.o"), recursive=True))
+    # A target defined in a subfolder's CMakeLists.txt keeps its objects under that folder.
+    objects = sorted(glob.glob(os.path.join(build, "**", "CMakeFiles", target + ".dir", "**", "*.o"), recursive=True))
     objects = [o for o in objects if "/Unity/" not in o]
     if not objects:
         print(f"{target}: no objects under {build}/CMakeFiles/{target}.dir", file=sys.stderr)
@@ -33,8 +34,13 @@ for target in targets:
         continue
     owners = collections.defaultdict(set)
     for obj in objects:
-        out = subprocess.run(["nm", "-C", "--defined-only", obj], capture_output=True, text=True).stdout
+        out = subprocess.run(["nm", "-C", "-l", "--defined-only", obj], capture_output=True, text=True).stdout
         for line in out.splitlines():
+            # A static helper of a header outside the tree (a kit's) is one definition a batch
+            # sees, like the tree's own headers' names: its debug line is in the header.
+            line, _, where = line.partition("\t")
+            if where and not re.search(r"\.(cpp|cc|cxx|c):\d+$", where):
+                continue
             parts = line.split(" ", 2)
             if len(parts) < 3:
                 continue
@@ -62,7 +68,7 @@ for target in targets:
             shared = 1
             print(f"{target}: {name}")
             for f in sorted(files):
-                src = re.sub(r"^CMakeFiles/[^/]+\.dir/", "", f)[:-2]
+                src = re.sub(r"^(.*/)?CMakeFiles/[^/]+\.dir/", "", f)[:-2]
                 print(f"    {src}")
 sys.stdout.flush()
 sys.exit(shared)
