@@ -26,7 +26,8 @@ for root, dirs, names in os.walk(source):
             header_words.update(re.findall(r"[A-Za-z_][A-Za-z_0-9]*", open(os.path.join(root, n), errors="replace").read()))
 shared = 0
 for target in targets:
-    objects = sorted(glob.glob(os.path.join(build, "CMakeFiles", target + ".dir", "**", "*.o"), recursive=True))
+    # A target defined in a subfolder's CMakeLists.txt keeps its objects under that folder.
+    objects = sorted(glob.glob(os.path.join(build, "**", "CMakeFiles", target + ".dir", "**", "*.o"), recursive=True))
     objects = [o for o in objects if "/Unity/" not in o]
     if not objects:
         print(f"{target}: no objects under {build}/CMakeFiles/{target}.dir", file=sys.stderr)
@@ -40,7 +41,7 @@ for target in targets:
             # definition in a batch, a source file's is the file's own whatever words a header uses.
             line, _, where = line.partition("\t")
             where = re.sub(r":\d+$", "", where)
-            if where and not where.endswith((".cpp", ".cc", ".cxx")):
+            if where and not where.endswith((".cpp", ".cc", ".cxx", ".c")):
                 continue
             parts = line.split(" ", 2)
             if len(parts) < 3:
@@ -69,7 +70,7 @@ for target in targets:
             shared = 1
             print(f"{target}: {name}")
             for f in sorted(files):
-                src = re.sub(r"^CMakeFiles/[^/]+\.dir/", "", f)[:-2]
+                src = re.sub(r"^(.*/)?CMakeFiles/[^/]+\.dir/", "", f)[:-2]
                 print(f"    {src}")
 sys.stdout.flush()
 sys.exit(shared)

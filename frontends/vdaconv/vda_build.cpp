@@ -22,6 +22,7 @@
 #include <cmath>
 #include <set>
 
+#include "frontends/vdaconv/vda_binomial.h"
 #include "frontends/xchg/fe_parts.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_internal.h"
@@ -29,12 +30,6 @@
 namespace {
 
 constexpr double VDA_SEW_TOLERANCE = 1e-4;
-
-double Binomial(int n, int k) {
-    double r = 1;
-    for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
-    return r;
-}
 
 // Raises Bezier control values (n, each dim values) by one degree.
 std::vector<double> Elevate(const std::vector<double>& p, int n, int dim) {
@@ -54,7 +49,7 @@ std::vector<double> Restrict(const double* a, int n, double ua, double ub) {
     std::vector<double> c(static_cast<size_t>(n), 0.0);
     const double h = ub - ua;
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j <= i; ++j) c[j] += a[i] * Binomial(i, j) * std::pow(ua, i - j) * std::pow(h, j);
+        for (int j = 0; j <= i; ++j) c[j] += a[i] * Vda_Binomial(i, j) * std::pow(ua, i - j) * std::pow(h, j);
     return c;
 }
 
@@ -291,7 +286,7 @@ void Vda_PowerToBezier(const double* a, int n, int stride, double* b) {
     const int p = n - 1;
     for (int j = 0; j <= p; ++j) {
         double v = 0;
-        for (int i = 0; i <= j; ++i) v += Binomial(j, i) / Binomial(p, i) * a[static_cast<size_t>(i) * stride];
+        for (int i = 0; i <= j; ++i) v += Vda_Binomial(j, i) / Vda_Binomial(p, i) * a[static_cast<size_t>(i) * stride];
         b[static_cast<size_t>(j) * stride] = v;
     }
 }

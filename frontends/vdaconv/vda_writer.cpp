@@ -33,25 +33,20 @@
 #include <cstdio>
 #include <map>
 
+#include "frontends/vdaconv/vda_binomial.h"
 #include "frontends/vdaconv/vda_reader.h"
 
 namespace {
 
 constexpr double VDA_APPROX_TOLERANCE = 1e-8;
 
-double Binomial(int n, int k) {
-    double r = 1;
-    for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
-    return r;
-}
-
 // Power-basis coefficients of Bernstein values b (n of them, stride apart).
 void BezierToPower(const double* b, int n, int stride, double* a) {
     const int p = n - 1;
     for (int i = 0; i <= p; ++i) {
         double v = 0;
-        for (int j = 0; j <= i; ++j) v += ((i - j) % 2 ? -1.0 : 1.0) * Binomial(i, j) * b[static_cast<size_t>(j) * stride];
-        a[static_cast<size_t>(i) * stride] = v * Binomial(p, i);
+        for (int j = 0; j <= i; ++j) v += ((i - j) % 2 ? -1.0 : 1.0) * Vda_Binomial(i, j) * b[static_cast<size_t>(j) * stride];
+        a[static_cast<size_t>(i) * stride] = v * Vda_Binomial(p, i);
     }
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool IsTag(const char* w)
+bool IsBracketedWord(const char* w)
 {
     size_t n = std::strlen(w);
     return n >= 2 && w[0] == '<' && w[n - 1] == '>';
@@ -103,7 +103,7 @@ csr_RqlEvent* csr_util_RqlReader::readStream(int* err)
                 return rec;
             }
         }
-        if (IsTag(word)) {
+        if (IsBracketedWord(word)) {
             char end[RQL_WORD_CHARS + 3];
             std::snprintf(end, sizeof end, "</%s", word + 1);
             skipRemainder(word, end, m_skipTrace, &e);

@@ -27,7 +27,7 @@ void ReadNote(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err)
     }
 }
 
-const RqlClassDesc CLASSES[] = {
+const RqlClassDesc AI_CLASSES[] = {
     RQL_GROUP_N(csr_ai_AuxInfoData, "AiPkg", 1801, "csr_util_RqlReader::readBoolean"),
     RQL_REC(csr_ai_AuxInfoEntity, "Ai", 1803, "i2"),
     RQL_GROUP(csr_ai_AuxInfoGraphics, "AiGr", 1805),
@@ -61,5 +61,5 @@ const RqlClassDesc CLASSES[] = {
 
 RqlClassList Rql_AiClasses()
 {
-    return {CLASSES, static_cast<int>(sizeof CLASSES / sizeof CLASSES[0])};
+    return {AI_CLASSES, static_cast<int>(sizeof AI_CLASSES / sizeof AI_CLASSES[0])};
 }

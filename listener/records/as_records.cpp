@@ -4,7 +4,7 @@
 
 namespace {
 
-const RqlClassDesc CLASSES[] = {
+const RqlClassDesc AS_CLASSES[] = {
     RQL_GROUP_N(csr_as_Assemblies, "Assemblies", 1091, "::csr_as_Assemblies"),
     RQL_REC_N(csr_as_AssemblyData, "AsPkg", 1101, "::csr_as_AssemblyData", "s i2 s3 i s"),
     RQL_GROUP_N(csr_as_AssemblyConfigurationData, "AsCfPkg", 1201, "::csr_as_AssemblyConfigurationData"),
@@ -27,5 +27,5 @@ const RqlClassDesc CLASSES[] = {
 
 RqlClassList Rql_AsClasses()
 {
-    return {CLASSES, static_cast<int>(sizeof CLASSES / sizeof CLASSES[0])};
+    return {AS_CLASSES, static_cast<int>(sizeof AS_CLASSES / sizeof AS_CLASSES[0])};
 }

@@ -28,7 +28,7 @@ void ReadAttrSymbol(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err)
 const RqlClassDesc ASSOCIATION = RQL_ELEMENT(csr_assoc_AssociationInstance, 1603, 1603, 1603,
                                              "::csr_assoc_AssociationInstance", "i7");
 
-const RqlClassDesc CLASSES[] = {
+const RqlClassDesc ASSOC_ATTR_CLASSES[] = {
     RQL_WITH_ELEMENTS(csr_assoc_AssociationData, "AssocPkg", 1601, "E", ASSOCIATION),
     ASSOCIATION,
     RQL_REC(csr_attr_Attr2dFrame, "Attr2dFrame", 3401, "f9"),
@@ -46,5 +46,5 @@ const RqlClassDesc CLASSES[] = {
 
 RqlClassList Rql_AssocAttrClasses()
 {
-    return {CLASSES, static_cast<int>(sizeof CLASSES / sizeof CLASSES[0])};
+    return {ASSOC_ATTR_CLASSES, static_cast<int>(sizeof ASSOC_ATTR_CLASSES / sizeof ASSOC_ATTR_CLASSES[0])};
 }

@@ -14,7 +14,7 @@ void ReadDgValue(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err)
         rec->readText(RQL_V_STRING, rd, err);
 }
 
-const RqlClassDesc CLASSES[] = {
+const RqlClassDesc DG_CLASSES[] = {
     RQL_GROUP(csr_dg_DesignGroupData, "DgPkg", 1701),
     RQL_REC(csr_dg_DesignGroup, "Dg", 1703, "i3 s"),
     RQL_HOOKED(csr_dg_DesignGroupAttr, "DgAttr", 1705, "csr_dg_DesignGroupAttr::csr_dg_DesignGroupAttr", "i s2 H",
@@ -25,5 +25,5 @@ const RqlClassDesc CLASSES[] = {
 
 RqlClassList Rql_DgClasses()
 {
-    return {CLASSES, static_cast<int>(sizeof CLASSES / sizeof CLASSES[0])};
+    return {DG_CLASSES, static_cast<int>(sizeof DG_CLASSES / sizeof DG_CLASSES[0])};
 }

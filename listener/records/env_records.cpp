@@ -3,7 +3,7 @@
 
 namespace {
 
-const RqlClassDesc CLASSES[] = {
+const RqlClassDesc ENV_CLASSES[] = {
     RQL_REC(csr_env_ColorTable, "Ct", 3501, "i"),
     RQL_REC(csr_env_ColorTableColor, "CtColor", 3503, "i2 f3"),
     RQL_GROUP(csr_env_LightData, "LtPkg", 3701),
@@ -18,5 +18,5 @@ const RqlClassDesc CLASSES[] = {
 
 RqlClassList Rql_EnvClasses()
 {
-    return {CLASSES, static_cast<int>(sizeof CLASSES / sizeof CLASSES[0])};
+    return {ENV_CLASSES, static_cast<int>(sizeof ENV_CLASSES / sizeof ENV_CLASSES[0])};
 }

@@ -3,7 +3,7 @@
 
 namespace {
 
-const RqlClassDesc CLASSES[] = {
+const RqlClassDesc EXPORT_CLASSES[] = {
     RQL_REC_N(csr_ExportData, "ExportPkg", 3601, "::csr_ExportData", "i s i s3 i s f6 X i3 d4 s3"),
 };
 
@@ -11,5 +11,5 @@ const RqlClassDesc CLASSES[] = {
 
 RqlClassList Rql_ExportClasses()
 {
-    return {CLASSES, static_cast<int>(sizeof CLASSES / sizeof CLASSES[0])};
+    return {EXPORT_CLASSES, static_cast<int>(sizeof EXPORT_CLASSES / sizeof EXPORT_CLASSES[0])};
 }

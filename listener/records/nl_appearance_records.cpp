@@ -11,7 +11,7 @@ void ReadAuxLists(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err)
         rec->readArray(KINDS[k], rec->intAt(4 + k), 1, rd, err);
 }
 
-const RqlClassDesc CLASSES[] = {
+const RqlClassDesc NL_APPEARANCE_CLASSES[] = {
     RQL_REC(csr_nl_FaceAppearances, "FaApps", 2907, "i"),
     RQL_REC(csr_nl_FaceAppearance, "FaApp", 2909, "i3 f4"),
     RQL_REC(csr_nl_Normal3fs, "Normalfs", 2905, "[f3]"),
@@ -25,5 +25,5 @@ const RqlClassDesc CLASSES[] = {
 
 RqlClassList Rql_NlAppearanceClasses()
 {
-    return {CLASSES, static_cast<int>(sizeof CLASSES / sizeof CLASSES[0])};
+    return {NL_APPEARANCE_CLASSES, static_cast<int>(sizeof NL_APPEARANCE_CLASSES / sizeof NL_APPEARANCE_CLASSES[0])};
 }

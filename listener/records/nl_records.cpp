@@ -4,20 +4,20 @@
 
 namespace {
 
-const RqlClassDesc VERTEX = RQL_ELEMENT(csr_nl_ptrep_GVertexInstance, 2045, 2045, 2045,
+const RqlClassDesc NL_VERTEX = RQL_ELEMENT(csr_nl_ptrep_GVertexInstance, 2045, 2045, 2045,
                                         "csr_nl_ptrep_GVertexInstance::csr_nl_ptrep_GVertexInstance", "i d3");
 const RqlClassDesc FACE_USE = RQL_ELEMENT(csr_nl_ptrep_TFaceUseInstance, 2025, 2025, 2026,
                                           "::csr_nl_ptrep_TFaceUseInstance", "i4");
 
-const RqlClassDesc CLASSES[] = {
+const RqlClassDesc NL_CLASSES[] = {
     RQL_REC_N(csr_nl_NodeLeafData, "NlPkg", 2901, "::csr_nl_NodeLeafData", "i s i3 s d5 f6 i X X X"),
     RQL_REC(csr_nl_ptrep_PTrep, "PrTr", 2001, "i2"),
     RQL_GROUP(csr_nl_ptrep_Geometry, "Geom", 2003),
     {"csr_nl_ptrep_GFaces", "<GFaces>", "</GFaces>", 2005, 2005, 2056, "csr_nl_ptrep_GFaces::csr_nl_ptrep_GFaces", "i",
      true, true, nullptr, nullptr, nullptr, nullptr},
     RQL_REC(csr_nl_ptrep_GFace, "GFa", 2007, "i8"),
-    RQL_WITH_ELEMENTS(csr_nl_ptrep_GVertices, "GVertices", 2043, "E", VERTEX),
-    VERTEX,
+    RQL_WITH_ELEMENTS(csr_nl_ptrep_GVertices, "GVertices", 2043, "E", NL_VERTEX),
+    NL_VERTEX,
     RQL_REC(csr_nl_ptrep_GEdges, "GEdges", 2009, "i"),
     RQL_REC(csr_nl_ptrep_GEdge, "GEd", 2011, "i3 f i3"),
     RQL_REC(csr_nl_ptrep_GEdgeUses, "GEdgeUses", 2013, "i"),
@@ -41,5 +41,5 @@ const RqlClassDesc CLASSES[] = {
 
 RqlClassList Rql_NlClasses()
 {
-    return {CLASSES, static_cast<int>(sizeof CLASSES / sizeof CLASSES[0])};
+    return {NL_CLASSES, static_cast<int>(sizeof NL_CLASSES / sizeof NL_CLASSES[0])};
 }

@@ -67,7 +67,7 @@ void ReadSymbolTriples(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err)
 
 const char* POLYLINE_NAME = "csr_prim_PrimPolyline::readData";
 
-const RqlClassDesc CLASSES[] = {
+const RqlClassDesc PRIM_CLASSES[] = {
     RQL_GROUP(csr_prim_Expand2dText, "Ex2dTx", 3201),
     RQL_GROUP(csr_prim_ExpandCs, "ExCs", 3203),
     RQL_GROUP(csr_prim_ExpandMk, "ExMk", 3205),
@@ -94,5 +94,5 @@ const RqlClassDesc CLASSES[] = {
 
 RqlClassList Rql_PrimClasses()
 {
-    return {CLASSES, static_cast<int>(sizeof CLASSES / sizeof CLASSES[0])};
+    return {PRIM_CLASSES, static_cast<int>(sizeof PRIM_CLASSES / sizeof PRIM_CLASSES[0])};
 }

@@ -3,7 +3,7 @@
 
 namespace {
 
-const RqlClassDesc CLASSES[] = {
+const RqlClassDesc PT_CLASSES[] = {
     RQL_GROUP_N(csr_pt_Parts, "Parts", 3091, "::csr_pt_Parts"),
     RQL_REC_N(csr_pt_PartData, "PtPkg", 3101, "::csr_pt_PartData", "s i2 s3 i s f6 X"),
 };
@@ -12,5 +12,5 @@ const RqlClassDesc CLASSES[] = {
 
 RqlClassList Rql_PtClasses()
 {
-    return {CLASSES, static_cast<int>(sizeof CLASSES / sizeof CLASSES[0])};
+    return {PT_CLASSES, static_cast<int>(sizeof PT_CLASSES / sizeof PT_CLASSES[0])};
 }

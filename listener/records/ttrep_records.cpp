@@ -17,10 +17,10 @@ void ReadFanOrStrip(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err)
         rec->readArray(RQL_V_INTS, count, 1, rd, err);
 }
 
-const RqlClassDesc VERTEX = RQL_ELEMENT(csr_nl_ttrep_TTrepVertex, -1, -1, -1,
+const RqlClassDesc TTREP_VERTEX = RQL_ELEMENT(csr_nl_ttrep_TTrepVertex, -1, -1, -1,
                                         "csr_nl_ttrep_TTrepVertex::csr_nl_ttrep_TTrepVertex", "i2");
 
-const RqlClassDesc CLASSES[] = {
+const RqlClassDesc TTREP_CLASSES[] = {
     RQL_GROUP(csr_nl_ttrep_TTrep, "TsTr", 2101),
     RQL_REC(csr_nl_ttrep_TTrepIsolines, "TsFaIso", 2201, "i2"),
     RQL_REC(csr_nl_ttrep_TTrepIsolinesUserFace, "IsoUf", 2203, "i2"),
@@ -38,12 +38,12 @@ const RqlClassDesc CLASSES[] = {
     RQL_REC(csr_nl_ttrep_TTrepUserEdge, "TsUe", 2403, "i d i"),
     RQL_REC(csr_nl_ttrep_TTrepEdge, "TsEd", 2405, "i"),
     RQL_REC(csr_nl_ttrep_TTrepUserEdgePolyline, "TsEdPl", 2407, "[i]"),
-    RQL_WITH_ELEMENTS(csr_nl_ttrep_TTrepVertices, "TsTrVt", 2501, "E", VERTEX),
+    RQL_WITH_ELEMENTS(csr_nl_ttrep_TTrepVertices, "TsTrVt", 2501, "E", TTREP_VERTEX),
 };
 
 }  // namespace
 
 RqlClassList Rql_TtrepClasses()
 {
-    return {CLASSES, static_cast<int>(sizeof CLASSES / sizeof CLASSES[0])};
+    return {TTREP_CLASSES, static_cast<int>(sizeof TTREP_CLASSES / sizeof TTREP_CLASSES[0])};
 }

@@ -21,7 +21,7 @@ void ReadUserValue(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err)
     }
 }
 
-const RqlClassDesc CLASSES[] = {
+const RqlClassDesc UA_CLASSES[] = {
     RQL_GROUP(csr_ua_UserAttrData, "UaPkg", 3001),
     RQL_HOOKED(csr_ua_UserAttr, "UaInst", 3003, "csr_ua_UserAttr::csr_ua_UserAttr", "i i s H", ReadUserValue),
 };
@@ -30,5 +30,5 @@ const RqlClassDesc CLASSES[] = {
 
 RqlClassList Rql_UaClasses()
 {
-    return {CLASSES, static_cast<int>(sizeof CLASSES / sizeof CLASSES[0])};
+    return {UA_CLASSES, static_cast<int>(sizeof UA_CLASSES / sizeof UA_CLASSES[0])};
 }

@@ -6,7 +6,7 @@ namespace {
 const RqlClassDesc VISIBLE = RQL_ELEMENT(csr_vw_ViewVisibleInstance, -1, -1, -1,
                                          "csr_vw_ViewVisibleInstance::csr_vw_ViewVisibleInstance", "i3");
 
-const RqlClassDesc CLASSES[] = {
+const RqlClassDesc VW_CLASSES[] = {
     RQL_GROUP(csr_vw_ViewData, "VwPkg", 4501),
     RQL_REC(csr_vw_ViewEntity, "VwEnt", 4503, "s i3"),
     RQL_REC(csr_vw_ViewFolder, "VwFld", 4505, "s"),
@@ -25,5 +25,5 @@ const RqlClassDesc CLASSES[] = {
 
 RqlClassList Rql_VwClasses()
 {
-    return {CLASSES, static_cast<int>(sizeof CLASSES / sizeof CLASSES[0])};
+    return {VW_CLASSES, static_cast<int>(sizeof VW_CLASSES / sizeof VW_CLASSES[0])};
 }
