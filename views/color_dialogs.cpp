@@ -57,7 +57,7 @@ void SetChannel(HWND dlg, int32_t channel, int32_t value)
     ShowEntry(dlg);
 }
 
-void Scroll(HWND dlg, HWND bar, UINT code, int32_t thumb)
+void ScrollColor(HWND dlg, HWND bar, UINT code, int32_t thumb)
 {
     const int32_t channel = Win_GetDlgCtrlID(bar) - IDC_RED_BAR;
     if (channel < 0 || channel > 2) return;
@@ -119,7 +119,7 @@ intptr_t ColorProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         ShowEntry(dlg);
         return 1;
     case WM_HSCROLL:
-        Scroll(dlg, static_cast<HWND>(l), LOWORD(w), static_cast<int16_t>(HIWORD(w)));
+        ScrollColor(dlg, static_cast<HWND>(l), LOWORD(w), static_cast<int16_t>(HIWORD(w)));
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);

@@ -50,7 +50,7 @@ void ShowRange(HWND dlg)
 
 void ShowCutControl(HWND dlg, int32_t id, bool on) { Win_ShowWindow(Win_GetDlgItem(dlg, id), on ? SW_SHOWNA : SW_HIDE); }
 
-double Clamp(double v) { return v < s_dyn.cut.minimum ? s_dyn.cut.minimum : (v > s_dyn.cut.maximum ? s_dyn.cut.maximum : v); }
+double ClampToCut(double v) { return v < s_dyn.cut.minimum ? s_dyn.cut.minimum : (v > s_dyn.cut.maximum ? s_dyn.cut.maximum : v); }
 
 void ResetSectionRange()
 {
@@ -114,7 +114,7 @@ void Dyn_ApplyCutValue(HWND dlg, bool move)
 {
     double v = 0;
     if (!Dlg_GetReal(dlg, IDC_CUT_VALUE, &v)) return;
-    v = Clamp(v);
+    v = ClampToCut(v);
     s_dyn.cut.value = v;
     const double span = s_dyn.cut.maximum - s_dyn.cut.minimum;
     if (move) SetScroll(dlg, span != 0 ? Vec_Round((v - s_dyn.cut.minimum) / span * DYN_SCROLL_RANGE) : 0);
@@ -146,7 +146,7 @@ void Dyn_CutScroll(HWND dlg, int32_t code, int32_t thumb, bool step)
             if (std::fabs(span) < TINY) return;
             double v = 0;
             if (!Dlg_GetReal(dlg, IDC_CUT_VALUE, &v)) return;
-            v = Clamp(v) + (right ? 1 : -1) * (page ? 10 : 1) * delta;
+            v = ClampToCut(v) + (right ? 1 : -1) * (page ? 10 : 1) * delta;
             c.value = v;
             position = Vec_Round((v - c.minimum) * DYN_SCROLL_RANGE / span);
         } else {

@@ -145,7 +145,7 @@ bool FileExists(const char* path)
 }
 
 template <typename T>
-bool Clamp(T* v, T lo, T hi)
+bool ClampField(T* v, T lo, T hi)
 {
     if (*v < lo) { *v = lo; return false; }
     if (*v > hi) { *v = hi; return false; }
@@ -274,7 +274,7 @@ bool View_SanitizeRecord(ViewRecord* v)
     ok &= Terminate(v->title, sizeof v->title, 25);
     ok &= Terminate(v->xy_title, sizeof v->xy_title, 25);
     ok &= Terminate(v->xy_subtitle, sizeof v->xy_subtitle, 25);
-    ok &= Clamp<int16_t>(&v->contour_level_count, 0, VIEW_MAX_CONTOUR_LEVELS);
+    ok &= ClampField<int16_t>(&v->contour_level_count, 0, VIEW_MAX_CONTOUR_LEVELS);
     uint8_t& font = v->item_label_mode[VIEW_ITEM_LABELS];
     if (font >= VIEW_LABEL_FONT_CODES) { font = 1; ok = false; }
     uint8_t& symbol = v->item_label_mode[VIEW_ITEM_SYMBOLS];
@@ -282,10 +282,10 @@ bool View_SanitizeRecord(ViewRecord* v)
     if (symbol > 100) { symbol = 100; ok = false; }
     // Frames count from 2; the field is read as a 16-bit unsigned count.
     if (v->anim_frames >= 0 && v->anim_frames < 2) { v->anim_frames = 2; ok = false; }
-    ok &= Clamp<int32_t>(&v->display_style, 0, VIEW_STYLE_XY_OF_FUNCTION);
-    ok &= Clamp<int32_t>(&v->deform_style, 0, DEFORM_STYLE_TRACE);
-    ok &= Clamp<int32_t>(&v->contour_style, 0, CONTOUR_STYLE_VECTOR);
-    ok &= Clamp<int16_t>(&v->section_count, 1, 99);
+    ok &= ClampField<int32_t>(&v->display_style, 0, VIEW_STYLE_XY_OF_FUNCTION);
+    ok &= ClampField<int32_t>(&v->deform_style, 0, DEFORM_STYLE_TRACE);
+    ok &= ClampField<int32_t>(&v->contour_style, 0, CONTOUR_STYLE_VECTOR);
+    ok &= ClampField<int16_t>(&v->section_count, 1, 99);
     for (int32_t i = 0; i < VIEW_DRAW_ITEMS; i++)
         if (v->item_draw[i] > 1) { v->item_draw[i] = 1; ok = false; }
     return ok;

@@ -81,7 +81,7 @@ bool ApplyTyped(HWND dlg)
     return true;
 }
 
-void Scroll(HWND dlg, HWND bar, int32_t code, int32_t thumb)
+void ScrollRotation(HWND dlg, HWND bar, int32_t code, int32_t thumb)
 {
     const int32_t axis = Win_GetDlgCtrlID(bar) - IDC_BAR_X;
     if (axis < 0 || axis > 2) return;
@@ -148,7 +148,7 @@ intptr_t RotateProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
     case WM_HSCROLL:
         Dlg_CommandHook(dlg, msg, w, l);
-        Scroll(dlg, static_cast<HWND>(l), LOWORD(w), static_cast<int16_t>(HIWORD(w)));
+        ScrollRotation(dlg, static_cast<HWND>(l), LOWORD(w), static_cast<int16_t>(HIWORD(w)));
         return 1;
     case DLG_FOCUS_REQUEST:
         Dlg_FocusField(dlg, static_cast<int32_t>(w), l);

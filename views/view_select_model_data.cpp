@@ -57,7 +57,7 @@ void InitModelDataDialog(HWND dlg)
 }
 
 // Reads every field; false (nothing stored) at the first that fails.
-bool Read(HWND dlg, int32_t values[4])
+bool ReadDialogValues(HWND dlg, int32_t values[4])
 {
     for (int32_t k = 0; k < 3; k++) {
         const Choice& c = CHOICES[k];
@@ -92,7 +92,7 @@ intptr_t ModelDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDOK) {
             View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_MODEL_ALL_VIEWS) != 0);
             int32_t values[4];
-            if (Read(dlg, values)) {
+            if (ReadDialogValues(dlg, values)) {
                 View_SelectStoreAll(s_md.viewId, s_md.view, [values](ViewRecord* v) { Put(v, values); });
                 Gl_MarkDirty(s_md.viewId, false, false, GL_DIRTY_SURFACE | GL_DIRTY_NODE_ELEM);
                 Win_EndDialog(dlg, IDOK);

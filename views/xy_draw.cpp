@@ -37,7 +37,7 @@ struct Line {
     uint32_t color;
 };
 
-uint32_t Device(const ViewDrawState* ds, int16_t word)
+uint32_t XyDeviceColor(const ViewDrawState* ds, int16_t word)
 {
     return Color_ToDevice(ds->deviceKind, ds->palette, static_cast<uint16_t>(word));
 }
@@ -76,7 +76,7 @@ bool Aborted(ViewDrawState* ds, int32_t* visited)
 
 void DrawLine(ViewDrawState* ds, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int16_t word)
 {
-    if (auto line = View_Renderer().line) line(ds, x0, y0, x1, y1, Device(ds, word), StyleOf(word));
+    if (auto line = View_Renderer().line) line(ds, x0, y0, x1, y1, XyDeviceColor(ds, word), StyleOf(word));
 }
 
 // A block of lines placed like the post titles, taken out of the plot rectangle.
@@ -225,7 +225,7 @@ void View_DrawXyTitles(HWND window, ViewDrawState* ds, RECT* plot)
 {
     (void)window;
     const ViewRecord* v = ds->view;
-    const uint32_t color = Device(ds, v->item_color[VIEW_ITEM_XY_TITLES]);
+    const uint32_t color = XyDeviceColor(ds, v->item_color[VIEW_ITEM_XY_TITLES]);
     std::vector<Line> lines;
     for (const std::string& t : {Bounded(v->xy_title, sizeof v->xy_title), Bounded(v->xy_subtitle, sizeof v->xy_subtitle)})
         if (!t.empty()) lines.push_back({t, color});
@@ -239,7 +239,7 @@ void View_DrawXyLegend(HWND window, ViewDrawState* ds, RECT* plot)
     std::vector<Line> lines;
     for (int32_t c = 0; c < VIEW_XY_CURVES; c++)
         if (v->xy_vector[c] != 0 && CurveShown(v, c))
-            lines.push_back({View_XyLegendLine(ds, c), Device(ds, v->item_color[VIEW_ITEM_XY_CURVE_1 + c])});
+            lines.push_back({View_XyLegendLine(ds, c), XyDeviceColor(ds, v->item_color[VIEW_ITEM_XY_CURVE_1 + c])});
     DrawBlock(ds, plot, lines, v->item_label_mode[VIEW_ITEM_XY_LEGEND]);
 }
 
@@ -252,7 +252,7 @@ void View_DrawXyAxes(ViewDrawState* ds, RECT* p, const XyRanges& r, bool nodeFla
     const int16_t axesWord = v->item_color[VIEW_ITEM_XY_AXES_STYLE];
     const int16_t xGridWord = v->item_color[VIEW_ITEM_XY_X_RANGE], yGridWord = v->item_color[VIEW_ITEM_XY_Y_RANGE];
     const bool xGrid = v->item_draw[VIEW_ITEM_XY_X_RANGE] != 0, yGrid = v->item_draw[VIEW_ITEM_XY_Y_RANGE] != 0;
-    const uint32_t titleColor = Device(ds, v->item_color[VIEW_ITEM_XY_TITLES]);
+    const uint32_t titleColor = XyDeviceColor(ds, v->item_color[VIEW_ITEM_XY_TITLES]);
     View_SelectFont(ds, font);
     const int32_t h = std::max(1, static_cast<int32_t>(Extent(ds, "0").cy));
     const int32_t g = (h + 1) / 2;
@@ -366,8 +366,8 @@ void View_DrawXyMarkers(ViewDrawState* ds, int32_t curve, int32_t tableSet, cons
 {
     auto polygon = View_Renderer().polygon;
     if (polygon == nullptr) return;
-    const uint32_t fill = Device(ds, ds->view->item_color[VIEW_ITEM_XY_CURVE_1 + curve]);
-    const uint32_t edge = Device(ds, ds->view->background_color);
+    const uint32_t fill = XyDeviceColor(ds, ds->view->item_color[VIEW_ITEM_XY_CURVE_1 + curve]);
+    const uint32_t edge = XyDeviceColor(ds, ds->view->background_color);
     const int32_t s = ds->symbolSize;
     ForEachPoint(ds, tableSet, plot, r, [&](int32_t, double, double, int32_t px, int32_t py) {
         const int32_t pts[8] = {px - s, py - s, px + s, py - s, px + s, py + s, px - s, py + s};
