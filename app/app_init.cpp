@@ -383,8 +383,9 @@ void App_InitListingSettings(bool reset)
 {
     if (reset) Pref_ReadPageSetup(&s_init.pageSetup, true, true);
     if (reset) Print_SettingsFromPageSetup(s_init.pageSetup);
-    // Whether a printer is there: the printer state the File menu's printing items follow.
-    if (reset) Print_DeleteDC(Print_GetPrinterDC());
+    // Whether a printer is there: the printer state the File menu's printing items follow. Only
+    // the printer's description is checked: a context would hold a whole page of pixels.
+    if (reset) Print_ProbePrinter();
 }
 
 void App_RegisterFileTypes() {}

@@ -311,6 +311,15 @@ HDC Print_GetPrinterDC()
     return dc;
 }
 
+void Print_ProbePrinter()
+{
+    int32_t old = Win_SetCursor(CURSOR_WAIT);
+    if (!s_print.choice.kept) Print_SetupCmd(0);
+    PRINTERSPEC spec = DefaultPrinter();
+    List_Settings().printerState = Prn_SpecIsUsable(&spec) ? 2 : 0;
+    Win_SetCursor(old);
+}
+
 void Print_DeleteDC(HDC dc)
 {
     if (dc != nullptr) DeleteDC(dc);

@@ -19,6 +19,8 @@ void Print_SetupCmd(HWND owner);
 intptr_t Print_PageSetupCmd(HWND owner);
 bool Print_ReadPageSetupFields(HWND dialog, bool store);
 HDC Print_GetPrinterDC();
+// Sets the printer state as Print_GetPrinterDC does, without making a context and its page.
+void Print_ProbePrinter();
 void Print_DeleteDC(HDC dc);
 bool Print_GetPrinterNames(char* device, char* driver, char* port, int32_t size);
 bool Print_ComputePageLayout(const RECT* source, const RECT* sub, HDC dc, bool listing, PrintPageLayout* out);

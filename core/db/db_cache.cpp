@@ -35,6 +35,7 @@ int32_t Db_MaxCacheBlocks(const DbCacheSettings* settings) {
 void Db_ClearRemembered() {
     for (DbTypeEntry& t : g_db.types) t.cacheBlock = t.cacheSlot = 0;
     for (DbRememberedPage& r : g_db.remembered) r = DbRememberedPage{-1, 0, 0, 0};
+    for (int32_t& h : g_db.pageHints) h = -1;
 }
 
 bool Db_AddCacheBlock() {

@@ -31,6 +31,11 @@ struct DbRememberedPage {
     uint16_t slot;
 };
 
+// The page a lookup last found for a page position of a (type, set): a memory-only hint, used only
+// when that page is cached and its image is still the live page of the position, so that reads
+// that jump about a set of many pages (the nodes of elements) need no walk of its page list.
+constexpr int32_t DB_PAGE_HINTS = 8192;
+
 struct DbDirectIndex {
     bool wanted;
     int32_t set;
@@ -80,6 +85,7 @@ struct DbState {
     int32_t lookupCap;
     DbDirectIndex direct[DBT_TABLE_SIZE];
     DbRememberedPage remembered[DB_REMEMBERED_SETS];
+    int32_t pageHints[DB_PAGE_HINTS];   // page number, -1 for none
 
     // record interface
     bool tracking;
@@ -126,9 +132,13 @@ int32_t Db_EvictCacheBlock();
 bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot);
 bool Db_TestBit(int32_t block, int32_t slot, int32_t recordIndex);
 int32_t Db_ScanBits(int32_t block, int32_t slot, int32_t from, int32_t bound, bool up, bool wanted);
-void Db_ClearRemembered();   // the type table's hints and the per-set ones
+void Db_ClearRemembered();   // the type table's hints, the per-set ones and the per-page ones
 inline DbRememberedPage& Db_RememberedOfSet(int32_t type, int32_t set) {
     return g_db.remembered[((uint32_t)set * 31u + (uint32_t)type) % DB_REMEMBERED_SETS];
+}
+inline int32_t& Db_PageHint(int32_t type, int32_t set, int32_t first) {
+    const uint32_t position = (uint32_t)(first - 1) / (uint32_t)g_db.recordsPerPage[type];
+    return g_db.pageHints[(position + (uint32_t)set * 2654435761u + (uint32_t)type * 40503u) % DB_PAGE_HINTS];
 }
 
 // Pages (db_record.cpp)

@@ -171,6 +171,18 @@ bool Db_LocatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_
     const int32_t ri = (id - 1) % rpp;
     first = id - ri;
     *recordIndex = ri;
+    int32_t& hint = Db_PageHint(type, set, first);
+    if (hint >= 0 && hint < g_db.pageCount && hint < g_db.lookupCap && (g_db.lookup[hint] >> 16) != DB_NO_BLOCK) {
+        const uint16_t hb = (uint16_t)(g_db.lookup[hint] >> 16), hs = (uint16_t)(g_db.lookup[hint] & 0xFFFF);
+        int32_t hintFirst;
+        if (PageHolds(hb, hs, type, set, id, rpp, &hintFirst)) {
+            Db_TouchCacheBlock(hb);
+            Remember(type, set, hb, hs);
+            *block = hb;
+            *slot = hs;
+            return true;
+        }
+    }
     int32_t page = -1;
     const DbDirectIndex& d = g_db.direct[type];
     if (d.pages && d.set == set && first >= d.first && first <= d.last) page = d.pages[(first - d.first) / rpp];
@@ -180,6 +192,7 @@ bool Db_LocatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_
     if (!Db_LoadBlock(page, &b, &s)) return false;
     Db_TouchCacheBlock(b);
     Remember(type, set, b, s);
+    hint = page;
     *block = b;
     *slot = s;
     return true;

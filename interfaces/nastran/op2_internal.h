@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -68,7 +69,7 @@ struct Op2ReaderState {
     FileHandle file = FILE_INVALID_HANDLE;
     int64_t fileSize = 0;
     int64_t filePos = 0;
-    std::vector<uint8_t> io;
+    std::unique_ptr<uint8_t[]> io;   // OP2_IO_BYTES, only its first ioFill bytes ever read
     int64_t ioStart = 0;       // file position of io[0]
     int32_t ioFill = 0;        // valid bytes in io
     std::vector<int32_t> recordBuffer;

@@ -93,7 +93,9 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode) {
     Op2ReaderState* s = g_Op2;
     s->recordBuffer.assign(OP2_RECORD_WORDS, 0);
     s->tableBuffer.assign(OP2_PIECE_WORDS, 0);
-    s->io.assign(OP2_IO_BYTES, 0);
+    // The read-ahead buffer is filled before any of it is read: it needs no clearing, and a read
+    // of a small file touches only the little of it that the file fills.
+    s->io.reset(new uint8_t[OP2_IO_BYTES]);
     s->programCode = programCode;
     Op2_UpdateVectorRanges(0, nullptr);
     if (path) {

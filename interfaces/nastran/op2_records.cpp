@@ -88,7 +88,7 @@ bool Op2_ReadBytes(int64_t count, void* buffer) {
         if (s->filePos >= s->ioStart && s->filePos < s->ioStart + s->ioFill) {
             const int64_t at = s->filePos - s->ioStart;
             const int64_t take = std::min<int64_t>(count, s->ioFill - at);
-            memcpy(out, s->io.data() + at, (size_t)take);
+            memcpy(out, s->io.get() + at, (size_t)take);
             out += take;
             count -= take;
             s->filePos += take;
@@ -105,7 +105,7 @@ bool Op2_ReadBytes(int64_t count, void* buffer) {
             s->bytesRead += got;
             return true;
         }
-        const int64_t got = File_Read(s->file, s->io.data(), OP2_IO_BYTES);
+        const int64_t got = File_Read(s->file, s->io.get(), OP2_IO_BYTES);
         s->ioStart = s->filePos;
         s->ioFill = got > 0 ? (int32_t)got : 0;
         if (got <= 0) return false;

@@ -39,11 +39,16 @@ static PrintJob* Job(HDC hdc, Dc** out = nullptr) {
   return dc->job;
 }
 
-HDC Prn_CreateDC(const PRINTERSPEC* spec) {
-  if (!spec || spec->dpi <= 0 || spec->offsetX < 0 || spec->offsetY < 0) return nullptr;
+bool Prn_SpecIsUsable(const PRINTERSPEC* spec) {
+  if (!spec || spec->dpi <= 0 || spec->offsetX < 0 || spec->offsetY < 0) return false;
   int w = spec->pageWidth - 2 * spec->offsetX, h = spec->pageHeight - 2 * spec->offsetY;
-  if (w <= 0 || h <= 0 || w > 20000 || h > 20000) return nullptr;
-  if (spec->technology != DT_RASPRINTER && spec->technology != DT_PLOTTER) return nullptr;
+  if (w <= 0 || h <= 0 || w > 20000 || h > 20000) return false;
+  return spec->technology == DT_RASPRINTER || spec->technology == DT_PLOTTER;
+}
+
+HDC Prn_CreateDC(const PRINTERSPEC* spec) {
+  if (!Prn_SpecIsUsable(spec)) return nullptr;
+  int w = spec->pageWidth - 2 * spec->offsetX, h = spec->pageHeight - 2 * spec->offsetY;
   Dc* dc;
   HDC hdc = Dc_New(DCK_PRINTER, &dc);
   if (!hdc) return nullptr;

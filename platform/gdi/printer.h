@@ -35,6 +35,8 @@ int SetAbortProc(HDC hdc, ABORTPROC proc);
 // A US letter page at 300 dpi with quarter-inch margins, pages to `output`.
 PRINTERSPEC Prn_DefaultSpec(const char* output);
 HDC Prn_CreateDC(const PRINTERSPEC* spec);
+// Whether Prn_CreateDC takes spec: the same checks, without the page's pixels.
+bool Prn_SpecIsUsable(const PRINTERSPEC* spec);
 int StartDoc(HDC hdc, const DOCINFO* doc);
 int StartPage(HDC hdc);
 int EndPage(HDC hdc);

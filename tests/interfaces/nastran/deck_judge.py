@@ -1,6 +1,7 @@
 """Outside checks of a NASTRAN deck written by the program (none of the program's code is used).
 
     deck_judge.py DECK EXPECTED.json [gmsh]
+    deck_judge.py --batch LIST
 
 EXPECTED holds "nodes" {id: [x, y, z]}, "elements" [[card, [node ids]], ...] of the cards both
 outside readers know, and "digits" (significant digits asked of reals). Checks, each failure a
@@ -9,6 +10,10 @@ line on standard output and exit status 1:
      their labels; every line at most 80 columns, no overrun marker, every real re-parses;
   2. meshio's NASTRAN reader: node and element counts per type, coordinates within precision;
   3. with "gmsh": gmsh reads a copy named .bdf; counts and connectivity compared by coordinates.
+With --batch, LIST names one deck a line, as DECK<tab>EXPECTED.json[<tab>gmsh]; each is judged as
+above on its own, and its result printed as a line "== DECK" followed by its failure lines, each
+opened by "!! " (what else the readers print is not a failure, as in a single run); the exit
+status is 0. One run spares the start of Python and meshio for every deck.
 """
 import json
 import os
@@ -359,8 +364,8 @@ def check_gmsh(deck, expected, digits):
         shutil.rmtree(tmp, ignore_errors=True)
 
 
-def main():
-    deck, exp_path = sys.argv[1], sys.argv[2]
+def judge(deck, exp_path, gmsh):
+    """Runs every check of one deck; the failures are left in errors."""
     with open(exp_path) as f:
         expected = json.load(f)
     digits = expected.get("digits", 6)
@@ -386,8 +391,28 @@ def main():
             fail(f"own reader: {names.get(card, 0)} {card} cards, expected {count}")
     if expected.get("meshio", True):
         check_meshio(deck, expected, digits)
-    if len(sys.argv) > 3 and sys.argv[3] == "gmsh":
+    if gmsh:
         check_gmsh(deck, expected, digits)
+
+
+def main():
+    if sys.argv[1] == "--batch":
+        import traceback
+        with open(sys.argv[2]) as f:
+            cases = [line.rstrip("\n").split("\t") for line in f if line.strip()]
+        for case in cases:
+            errors.clear()
+            try:
+                judge(case[0], case[1], len(case) > 2 and case[2] == "gmsh")
+            except Exception:
+                fail(traceback.format_exc())
+            print("== " + case[0])
+            for e in errors[:30]:
+                for line in e.splitlines():
+                    print("!! " + line)
+            sys.stdout.flush()
+        sys.exit(0)
+    judge(sys.argv[1], sys.argv[2], len(sys.argv) > 3 and sys.argv[3] == "gmsh")
     for e in errors[:30]:
         print(e)
     sys.exit(1 if errors else 0)

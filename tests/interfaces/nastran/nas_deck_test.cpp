@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/entity_types.h"
 #include "core/record_address.h"
@@ -16,6 +17,7 @@
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "tests/interfaces/nastran/deck_judge_batch.h"
 #include "tests/interfaces/nastran/nas_deck_helpers.h"
 #include "tests/interfaces/nastran/nas_fixture.h"
 
@@ -101,39 +103,36 @@ std::string WriteExpectation(const std::string& path, int code, int setting)
     return path;
 }
 
-std::string RunJudge(const std::string& deck, const std::string& expectation, bool gmsh, bool meshio)
-{
-    std::string exp = expectation;
-    if (!meshio) {
-        std::string text = NasModelTest::ReadText(expectation);
-        text.insert(1, "\"meshio\": false, ");
-        std::ofstream(expectation) << text;
-    }
-    const std::string cmd = "/usr/bin/python3 " + Judge() + " " + deck + " " + exp + (gmsh ? " gmsh" : "") + " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return "cannot run the judge";
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
-    return status == 0 ? "" : out + " (status " + std::to_string(status) + ")";
-}
-
 TEST_F(NasDeckTest, EveryDialectIsReadByOutsideReaders)
 {
+    std::vector<JudgedDeck> decks;
     for (int code : {0, 1, 13, 14, 22, 24, 26, 35}) {
         for (int setting : {0, 1, 2, 3}) {
             SCOPED_TRACE("dialect " + std::to_string(code) + " setting " + std::to_string(setting));
-            const std::string deck = dir + "/d" + std::to_string(code) + "_" + std::to_string(setting) + ".nas";
+            const std::string name = "d" + std::to_string(code) + "_" + std::to_string(setting);
+            const std::string deck = dir + "/" + name + ".nas";
             Msg_SetErrorOccurred(false);
             ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, code, setting, 0, 0));
             // Large element fields (setting 3) are beyond both outside readers: the own card reader
             // of the judge checks those decks alone.
-            const bool gmsh = setting != 3;
-            const std::string exp = WriteExpectation(dir + "/exp.json", code, setting);
-            EXPECT_EQ(RunJudge(deck, exp, gmsh, setting != 3), "");
+            const bool outside = setting != 3;
+            const std::string exp = WriteExpectation(dir + "/" + name + ".json", code, setting);
+            if (!outside) {
+                std::string text = ReadText(exp);
+                text.insert(1, "\"meshio\": false, ");
+                std::ofstream(exp) << text;
+            }
+            decks.push_back({deck, exp, outside});
         }
     }
+    const std::map<std::string, std::string> judged = JudgeDecks(Judge(), decks, dir + "/decks.txt");
+    for (const JudgedDeck& d : decks) {
+        SCOPED_TRACE(d.deck);
+        const auto it = judged.find(d.deck);
+        ASSERT_NE(it, judged.end()) << "the judge did not reach this deck: " << judged.at("");
+        EXPECT_EQ(it->second, "");
+    }
+    EXPECT_NE(judged.at("").find("(status 0)"), std::string::npos) << judged.at("");
 }
 
 TEST_F(NasDeckTest, GridAndSystemCardsSmallAndLarge)

@@ -7,9 +7,12 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/interfaces/nastran/deck_judge_batch.h"
 #include "tests/interfaces/nastran/nas_judge.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -73,9 +76,12 @@ TEST(NasStepExport, EveryDialectWritesItsSectionsInOrder)
         {"NE", "N", "<@12001><PUSH>\n", "<@14103><SP><OK>\n", "SOL SESTATICS"},
         {"GENESIS", "G", "", "<OK>\n", "POST=FORMAT"},
     };
+    // The decks are judged together at the end, each in its own folder.
+    std::vector<std::unique_ptr<TempFolder>> folders;
+    std::vector<JudgedDeck> decks;
     for (const Dialect& d : dialects) {
         SCOPED_TRACE(d.name);
-        TempFolder dir;
+        const TempFolder& dir = *folders.emplace_back(std::make_unique<TempFolder>());
         ASSERT_EQ(BuildModelFromFixture("bracket.txt", dir.File("bracket.mod")), "");
         const bool genesis = std::string(d.name) == "GENESIS";
         const std::string translate = genesis ? "{FTM}<@14024><SP><OK>\n"
@@ -100,11 +106,17 @@ TEST(NasStepExport, EveryDialectWritesItsSectionsInOrder)
                                  "SUBCASE 1", "LOAD = 2", "BEGIN BULK", "GRID*", "ENDDATA"});
         const bool cosmic = std::string(d.name) == "COSMIC" || std::string(d.name) == "ME";
         std::ofstream(dir.File("expected.json")) << ExpectationFromFixture("bracket.txt", cosmic ? "CHEXA1" : "CHEXA");
-        const std::string judge = std::string(TARKO_FIXTURES) + "/../interfaces/nastran/deck_judge.py";
-        const TarkoRun judged =
-            RunBuiltProgram("/usr/bin/python3", dir.path, {judge, "bracket.nas", "expected.json", "gmsh"});
-        EXPECT_EQ(judged.status, 0) << judged.out << judged.err;
+        decks.push_back({dir.File("bracket.nas"), dir.File("expected.json"), true});
     }
+    const std::string judge = std::string(TARKO_FIXTURES) + "/../interfaces/nastran/deck_judge.py";
+    const std::map<std::string, std::string> judged = JudgeDecks(judge, decks, folders.front()->File("decks.txt"));
+    for (size_t i = 0; i < decks.size(); i++) {
+        SCOPED_TRACE(dialects[i].name);
+        const auto it = judged.find(decks[i].deck);
+        ASSERT_NE(it, judged.end()) << "the judge did not reach this deck: " << judged.at("");
+        EXPECT_EQ(it->second, "");
+    }
+    EXPECT_NE(judged.at("").find("(status 0)"), std::string::npos) << judged.at("");
 }
 
 // Normal modes: the dynamic analysis dialog comes first (POINT normalization refuses DOF 7, takes

@@ -66,7 +66,7 @@ protected:
         g_Op2 = new Op2ReaderState;
         g_Op2->recordBuffer.assign(OP2_RECORD_WORDS, 0);
         g_Op2->tableBuffer.assign(OP2_PIECE_WORDS, 0);
-        g_Op2->io.assign(OP2_IO_BYTES, 0);
+        g_Op2->io.reset(new uint8_t[OP2_IO_BYTES]);
         int64_t size = 0;
         File_Size(path.c_str(), &size);
         g_Op2->fileSize = size;
