@@ -125,11 +125,11 @@ if [ "$count" -gt 0 ]; then
   # run in as many lanes as there are jobs: the budget is fuzzing time, so on N processors the phase
   # takes about 1/N of it.
   allowance=2
-  runs=$((fuzz_total / (fuzz_min + allowance)))
-  [ "$runs" -lt 1 ] && runs=1
-  [ "$runs" -gt "$count" ] && runs=$count
   lanes=$jobs
-  [ "$lanes" -gt "$runs" ] && lanes=$runs
+  [ "$lanes" -gt "$count" ] && lanes=$count
+  runs=$((fuzz_total / lanes / (fuzz_min + allowance) * lanes))
+  [ "$runs" -lt "$lanes" ] && runs=$lanes
+  [ "$runs" -gt "$count" ] && runs=$count
   round=${TARKO_FUZZ_ROUND:-$((10#$(date +%j)))}
   first=$(((round * runs) % count))
   [ "$runs" -lt "$count" ] && echo "-- $runs of $count targets this run (round $round), the others in later rounds"
