@@ -5,8 +5,9 @@ usage: check_tiers.py [ROOT] [--layers FILE]
 
 ROOT is the project root (default: the folder above this script's folder); FILE is the tier file
 (default: ROOT/tools/layers.txt). Every `#include "..."` (and `#include <...>`) line of the .cpp and .h files under the
-folders the tier file lists is read; an include whose first path component names a folder the
-including file's folder may not include is printed as
+folders the tier file lists is read. A listed folder may be a sub-folder (geometry/cmd): a file, and
+an included path, belong to the longest listed folder their path starts with. An include of a folder
+the including file's folder may not include is printed as
     file:line: <folder> may not include <folder> ("path")
 Exit 0 when there is none, 1 when there are breaks, 2 when the tier file or the arguments are bad.
 """
@@ -67,7 +68,7 @@ def read_tiers(path):
     allowed = {}
     for num, left, _ in rules:
         for folder in expand(num, left):
-            if not re.fullmatch(r'[\w.-]+', folder):
+            if not re.fullmatch(r'[\w.-]+(/[\w.-]+)*', folder):
                 raise TierFileError('%s:%d: bad folder name "%s"' % (path, num, folder))
             if folder in allowed:
                 raise TierFileError('%s:%d: folder %s listed twice' % (path, num, folder))
@@ -93,7 +94,18 @@ def read_tiers(path):
     return allowed
 
 
-def source_files(root, folder):
+def tier_of(path, allowed):
+    """The longest listed folder the /-separated path lies in, or None."""
+    parts = path.split('/')
+    for n in range(len(parts) - 1, 0, -1):
+        folder = '/'.join(parts[:n])
+        if folder in allowed:
+            return folder
+    return None
+
+
+def source_files(root, folder, allowed):
+    """The sources of folder, less those of a listed sub-folder of it (they are its own tier's)."""
     top = os.path.join(root, folder)
     if not os.path.isdir(top):
         return
@@ -101,19 +113,20 @@ def source_files(root, folder):
         dirnames.sort()
         for name in sorted(filenames):
             if name.endswith(SOURCE_EXTS):
-                yield os.path.join(dirpath, name)
+                path = os.path.join(dirpath, name)
+                if tier_of(os.path.relpath(path, root).replace(os.sep, '/'), allowed) == folder:
+                    yield path
 
 
-def included_folder(root, file_path, inc):
-    """The top folder an include names, or None when it names a path outside the tree's folders."""
+def included_folder(root, file_path, inc, allowed):
+    """The listed folder an include names, or None when it names a path outside the listed folders."""
     if inc.startswith('./') or inc.startswith('../'):
         full = os.path.normpath(os.path.join(os.path.dirname(file_path), inc))
         rel = os.path.relpath(full, root)
         if rel.startswith('..'):
             return None
         inc = rel.replace(os.sep, '/')
-    first, sep, _ = inc.partition('/')
-    return first if sep else None
+    return tier_of(inc, allowed)
 
 
 def check(root, allowed):
@@ -122,7 +135,7 @@ def check(root, allowed):
     files = 0
     checked = 0
     for folder in sorted(allowed):
-        for path in source_files(root, folder):
+        for path in source_files(root, folder, allowed):
             files += 1
             rel = os.path.relpath(path, root).replace(os.sep, '/')
             with open(path, encoding='utf-8', errors='replace') as f:
@@ -131,7 +144,7 @@ def check(root, allowed):
                     if not m:
                         continue
                     inc = m.group(1) or m.group(2)
-                    target = included_folder(root, path, inc)
+                    target = included_folder(root, path, inc, allowed)
                     if target is None or target not in allowed:
                         continue
                     checked += 1

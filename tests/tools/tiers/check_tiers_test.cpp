@@ -88,6 +88,35 @@ TEST(CheckTiers, PlantedIncludeIsNamedWithFileLineAndFolders)
     }
 }
 
+// A listed sub-folder is a tier of its own: its parent may not include it unless told, it may
+// include its parent, and an unlisted sub-folder still belongs to its parent.
+TEST(CheckTiers, ListedSubFolderIsATierOfItsOwn)
+{
+    fs::path root = CopyOfGoodTree("subfolder");
+    fs::create_directories(root / "views" / "cmd");
+    fs::create_directories(root / "views" / "draw");
+    {
+        std::ofstream(root / "views" / "cmd" / "menu.h") << "#include \"views/dialog_base.h\"\n";
+        std::ofstream(root / "views" / "dialog_base.h") << "#include \"views/draw/pen.h\"\n";
+        std::ofstream(root / "views" / "draw" / "pen.h") << "#include \"platform/geom_types.h\"\n";
+        std::ofstream(root / "views" / "planted.cpp") << "// planted\n\n#include \"views/cmd/menu.h\"\n";
+        std::ifstream in(kSource + "/tools/layers.txt");
+        std::ofstream out(root / "layers.txt");
+        out << in.rdbuf() << "views/cmd : *\n";
+    }
+    CheckRun r = CheckTiers(root.string(), (root / "layers.txt").string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out.rfind("views/planted.cpp:3: views may not include views/cmd (\"views/cmd/menu.h\")\n"
+                          "tiers: 1 break in 1 file (",
+                          0),
+              0u)
+        << r.out;
+    fs::remove(root / "views" / "planted.cpp");
+    r = CheckTiers(root.string(), (root / "layers.txt").string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    fs::remove_all(root);
+}
+
 TEST(CheckTiers, BadTierFileIsAnErrorNotAPass)
 {
     fs::path root = CopyOfGoodTree("badfile");
