@@ -28,7 +28,7 @@
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
 #include "core/version.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/proc/process.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"

@@ -64,7 +64,7 @@
 #include "input/entity_dialogs.h"
 #include "app/abaqus_hooks.h"
 #include "app/ansys_hooks.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "input/pick_feedback.h"
 #include "input/pick_nearest.h"

@@ -34,7 +34,7 @@
 #include "core/util/file_util.h"
 #include "core/version.h"
 #include "input/workplane.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/program_file.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/proc/process.h"

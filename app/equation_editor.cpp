@@ -26,7 +26,7 @@
 #include "input/entity_dialogs.h"
 #include "input/expr_eval.h"
 #include "input/locate_dialog.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "input/workplane.h"
 #include "platform/win/win.h"

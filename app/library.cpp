@@ -27,7 +27,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "core/util/line_reader.h"

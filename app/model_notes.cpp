@@ -11,7 +11,7 @@
 #include "core/records/notes_record.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

@@ -22,7 +22,7 @@
 #include "core/util/txt_format.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/win_paint.h"
 #include "platform/win/win.h"

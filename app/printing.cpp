@@ -14,7 +14,7 @@
 #include "core/msg/message_output.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/ini/ini_file.h"
 #include "platform/gdi/printer.h"
 #include "platform/res/res.h"

@@ -15,7 +15,7 @@
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
 #include "geometry/spline_math.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/program_file.h"
 #include "core/msg/unattended_answer.h"
 #include "interfaces/neutral/neutral_file.h"

@@ -6,7 +6,7 @@
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "core/db/model_file.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

@@ -30,7 +30,7 @@
 #include "core/util/file_util.h"
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/basic/basic.h"
 #include "platform/proc/process.h"
 #include "platform/win/win.h"

@@ -19,7 +19,7 @@
 #include "geometry/topology.h"
 #include "input/engine_picklist_sketch.h"
 #include "input/entity_dialogs.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "platform/win/win.h"
 #include "solids/kernel_layer.h"

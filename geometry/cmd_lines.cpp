@@ -15,7 +15,7 @@
 #include "geometry/curve_eval.h"
 #include "geometry/point_vectors.h"
 #include "input/locate_dialog.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/param_dialogs.h"
 #include "input/vector_dialog.h"
 #include "input/workplane.h"

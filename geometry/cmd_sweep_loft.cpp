@@ -10,7 +10,7 @@
 #include "core/msg/message_output.h"
 #include "core/util/vec_math.h"
 #include "core/lists/id_list.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 
 #include "core/db/db.h"
 #include "core/entity_types.h"

@@ -17,7 +17,7 @@
 #include "editing/delete/del_delete.h"
 #include "engines/common/solid_sheets.h"
 #include "input/entity_dialogs.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "solids/kernel_binding.h"
 #include "solids/kernel_layer.h"
 #include "solids/solid_cmd_helpers.h"

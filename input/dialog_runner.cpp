@@ -1,6 +1,8 @@
 // The shared dialog runner, placement, command hook and refocus protocol.
 #include "input/dialog_runner.h"
 
+#include "core/msg/message_ask.h"
+
 #include <cstring>
 #include <strings.h>
 
@@ -65,7 +67,13 @@ int32_t Ui_ControlKind(HWND h) {
     return CTL_OTHER;
 }
 
-const DialogHookState* Dlg_HookState() { return &s_dlg.hook; }
+const DialogHookState* Dlg_HookState() {
+    static DialogHookState seen;
+    seen = s_dlg.hook;
+    seen.boxDepth += Msg_AskDepth();
+    seen.boxUp = Msg_AskUp();
+    return &seen;
+}
 
 void Dlg_SetProgramHooks(const DlgProgramHooks* hooks) {
     s_dlg.program = hooks ? *hooks : DlgProgramHooks{};
@@ -222,7 +230,7 @@ void Dlg_CommandHook(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     } else if (event == CHANGED) {
         if (control == s_dlg.hook.activeControl) s_dlg.hook.changed = true;
     } else if (event == COMMIT) {
-        if (s_dlg.hook.boxDepth <= 0 && s_dlg.hook.commitNotice) Win_PostMessage(dlg, WM_DLG_FIELD_LEFT, w, l);
+        if (s_dlg.hook.boxDepth + Msg_AskDepth() <= 0 && s_dlg.hook.commitNotice) Win_PostMessage(dlg, WM_DLG_FIELD_LEFT, w, l);
         if (Dlg_Recording() && s_dlg.program.recordCommit) {
             s_dlg.program.recordCommit(dlg, control, kind, msg, w, l);
             if (kind == CTL_BUTTON || kind == CTL_SCROLLBAR) s_dlg.hook.activeControl = control;
@@ -243,7 +251,7 @@ void Dlg_FocusField(HWND dlg, int32_t id, LPARAM parameter) {
         s_dlg.hook.commitNotice = true;
         return;
     }
-    if (s_dlg.hook.boxDepth > 0) return;
+    if (s_dlg.hook.boxDepth + Msg_AskDepth() > 0) return;
     HWND control = Win_GetDlgItem(dlg, id);
     if (!control) return;
     s_dlg.hook.commitNotice = false;
@@ -318,9 +326,6 @@ void Dlg_ToggleTitleBar(HWND h, bool mode) {
     Win_ShowWindow(h, SW_SHOWNA);
 }
 
-void Dlg_BeginBox() { s_dlg.hook.boxDepth++; }
-void Dlg_EndBox() { s_dlg.hook.boxDepth--; }
-void Dlg_SetBoxUp(bool up) { s_dlg.hook.boxUp = up; }
 
 void Dlg_Reset() {
     s_dlg = DialogRunnerState{};

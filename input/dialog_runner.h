@@ -24,9 +24,10 @@ struct DialogHookState {
     HWND activeControl;   // the control that last gained the focus
     bool changed;         // its content changed since
     bool commitNotice;    // post WM_DLG_FIELD_LEFT on commits (off while refocusing)
-    int32_t boxDepth;     // message boxes and refocus operations in progress
+    int32_t boxDepth;     // questions (Msg_Ask) and refocus operations in progress
     bool boxUp;           // a question box is on the screen
 };
+// The state as of the call: the questions' part comes from the message service.
 const DialogHookState* Dlg_HookState();
 
 // Program files meet the runner here; the player and the recorder install their functions.
@@ -85,10 +86,5 @@ void Dlg_RectToScreen(HWND h, RECT* r);
 void Dlg_ToggleTitleBar(HWND h, bool mode);
 // Work area: the main window's client rectangle (screen coordinates).
 void App_GetWindowArea(RECT* r, HWND toolbar, HWND statusBar);
-
-// Raised and lowered around message boxes (Msg_Ask and others).
-void Dlg_BeginBox();
-void Dlg_EndBox();
-void Dlg_SetBoxUp(bool up);  // a question box is shown (the player answers only then)
 
 void Dlg_Reset();

@@ -19,7 +19,7 @@
 #include "core/util/file_util.h"
 #include "editing/groups/group_codes.h"
 #include "input/dialog_runner.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"

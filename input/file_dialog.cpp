@@ -8,7 +8,7 @@
 #include "core/msg/message_strings.h"
 #include "core/util/file_util.h"
 #include "input/dialog_runner.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

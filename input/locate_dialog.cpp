@@ -29,7 +29,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/param_dialogs.h"
 #include "input/select_entities.h"
 #include "platform/res/res.h"

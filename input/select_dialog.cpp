@@ -16,7 +16,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "input/pick_feedback.h"
 #include "input/pick_highlight.h"

@@ -19,7 +19,7 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "input/locate_dialog.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "input/vec3_helpers.h"
 #include "platform/win/win.h"

@@ -10,7 +10,7 @@
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "platform/win/win_defs.h"
 

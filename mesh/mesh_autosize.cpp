@@ -19,7 +19,7 @@
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/topology.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_link.h"
 #include "mesh/mesh_size_word.h"

@@ -14,7 +14,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/locate_dialog.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "mesh/mesh_between.h"
 #include "mesh/mesh_between_internal.h"
 #include "platform/win/win_dialog.h"

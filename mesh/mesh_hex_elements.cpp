@@ -24,7 +24,7 @@
 #include "editing/merge/merge_coincident.h"
 #include "entities/elements/elem_store.h"
 #include "input/entity_dialogs.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "mesh/mesh_element_read.h"
 #include "mesh/mesh_hex_sweep.h"

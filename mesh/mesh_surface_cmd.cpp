@@ -27,7 +27,7 @@
 #include "core/records/surface_record.h"
 #include "editing/merge/merge_coincident.h"
 #include "entities/entity_cmd_input.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 #include "geometry/topology.h"

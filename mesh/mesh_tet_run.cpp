@@ -32,7 +32,7 @@
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 #include "input/entity_dialogs.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "mesh/mesh_tet_abi.h"
 #include "mesh/mesh_tet_options.h"
 #include "platform/lib/library.h"

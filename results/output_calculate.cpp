@@ -21,7 +21,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/expr_eval.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"

@@ -23,7 +23,7 @@
 #include "entities/elements/elem_faces.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/win/win_dialog.h"
 #include "render_gdi/gdi_free_edges.h"
 #include "results/output_cmd_common.h"

@@ -18,7 +18,7 @@
 #include "editing/delete/del_commands.h"
 #include "editing/groups/group_codes.h"
 #include "input/entity_dialogs.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "platform/win/win_defs.h"
 #include "results/output_cmd_common.h"

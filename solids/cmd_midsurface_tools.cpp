@@ -15,7 +15,7 @@
 #include "core/records/surface_record.h"
 #include "editing/groups/group_codes.h"
 #include "engines/common/solid_engine.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "platform/win/win_defs.h"
 #include "solids/cmd_midsurface.h"

@@ -9,7 +9,7 @@
 #include "core/msg/message_output.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "solids/kernel_binding.h"

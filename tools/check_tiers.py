@@ -12,6 +12,7 @@ the including file's folder may not include is printed as
 Exit 0 when there is none, 1 when there are breaks, 2 when the tier file or the arguments are bad.
 """
 
+import glob
 import os
 import re
 import sys
@@ -27,8 +28,9 @@ class TierFileError(Exception):
     pass
 
 
-def read_tiers(path):
-    """Returns {folder: set of folders it may include}, from the tier file at path."""
+def read_tiers(path, root=None):
+    """Returns {folder: set of folders it may include}, from the tier file at path. A folder name
+    with `*` in it (*/cmd, interfaces/*/cmd) stands for every folder under root it matches."""
     groups = {}
     rules = []  # (line number, left names, right names)
     try:
@@ -60,7 +62,11 @@ def read_tiers(path):
             if n.startswith('@'):
                 if n not in groups:
                     raise TierFileError('%s:%d: unknown group %s' % (path, num, n))
-                out.extend(groups[n])
+                out.extend(expand(num, groups[n]))
+            elif '*' in n:
+                if root is not None:
+                    out.extend(sorted(os.path.relpath(d, root).replace(os.sep, '/')
+                                      for d in glob.glob(os.path.join(root, n)) if os.path.isdir(d)))
             else:
                 out.append(n)
         return out
@@ -172,7 +178,7 @@ def main(argv):
     if layers is None:
         layers = os.path.join(root, 'tools', 'layers.txt')
     try:
-        allowed = read_tiers(layers)
+        allowed = read_tiers(layers, root)
     except TierFileError as e:
         sys.stderr.write('check_tiers: %s\n' % e)
         return 2
@@ -183,10 +189,10 @@ def main(argv):
         pairs = Counter((b[2], b[3]) for b in breaks)
         detail = ', '.join('%s->%s %d' % (a, b, n) for (a, b), n in sorted(pairs.items()))
         nfiles = len({b[0] for b in breaks})
-        print('tiers: %d break%s in %d file%s (%s)' % (len(breaks), '' if len(breaks) == 1 else 's',
-                                                    nfiles, '' if nfiles == 1 else 's', detail))
+        print('tiers: %d include%s against the order in %d file%s (%s)'
+              % (len(breaks), '' if len(breaks) == 1 else 's', nfiles, '' if nfiles == 1 else 's', detail))
         return 1
-    print('tiers: clean (%d files, %d includes between folders)' % (files, checked))
+    print('tiers: clean (%d files, %d includes between folders, 0 against the order)' % (files, checked))
     return 0
 
 

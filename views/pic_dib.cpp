@@ -8,7 +8,7 @@
 
 #include "core/msg/message_output.h"
 #include "core/util/file_util.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/avi/avi_writer.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/jpeg_io.h"

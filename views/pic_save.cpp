@@ -15,7 +15,7 @@
 #include "core/util/file_util.h"
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/avi/avi_writer.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/jpeg_io.h"

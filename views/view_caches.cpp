@@ -8,6 +8,8 @@
 #include "core/records/view_record.h"
 #include "render_gl/gl_module.h"
 #include "views/view_record_ops.h"
+#include "views/view_redraw.h"
+#include "core/display.h"
 
 namespace {
 
@@ -38,6 +40,22 @@ void DropSurface(int32_t surface)
         if (!Db_AccessRecord(DB_OP_DELETE, DBT_SURFACE_POINTS, DB_SEEK_NONE, surface, &key, nullptr, 0)) break;
     }
 }
+
+// The views answer the model's display calls wherever they are linked into a program: the model
+// itself includes none of them.
+struct DisplayHooksInstaller {
+    DisplayHooksInstaller()
+    {
+        DisplayHooks hooks{};
+        hooks.invalidateCaches = View_InvalidateCaches;
+        hooks.invalidateAllCaches = View_InvalidateAllCaches;
+        hooks.dropSurfaceSymbolPoints = View_DropSurfaceSymbolPoints;
+        hooks.regenerate = View_Regenerate;
+        hooks.redraw = View_Redraw;
+        hooks.growModelExtents = View_GrowModelExtents;
+        Display_InstallHooks(hooks);
+    }
+} s_displayHooksInstaller;
 
 }  // namespace
 

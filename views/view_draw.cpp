@@ -17,7 +17,7 @@
 #include "core/util/vec_math.h"
 #include "core/record_address.h"
 #include "geometry/topology.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/win.h"
 #include "render_gl/gl_module.h"

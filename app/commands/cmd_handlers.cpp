@@ -37,7 +37,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "editing/update/update_database.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "core/db/journal.h"
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"

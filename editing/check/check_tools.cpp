@@ -33,7 +33,7 @@
 #include "geometry/curve_length.h"
 #include "input/entity_dialogs.h"
 #include "input/locate_dialog.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/pick_solid_filter.h"
 #include "input/select_entities.h"
 #include "loads/loads_hooks.h"

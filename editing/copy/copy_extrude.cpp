@@ -32,7 +32,7 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "input/vector_dialog.h"
 #include "mesh/mesh_geom_cmds.h"

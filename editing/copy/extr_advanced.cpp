@@ -36,7 +36,7 @@
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
 #include "input/locate_dialog.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/vector_dialog.h"
 #include "mesh/mesh_geom_cmds.h"
 #include "platform/win/win.h"

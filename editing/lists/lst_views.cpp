@@ -17,7 +17,7 @@
 #include "core/util/txt_format.h"
 #include "editing/lists/lst_frame.h"
 #include "editing/lists/lst_model.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/win/win_defs.h"
 #include "views/view_options.h"
 

@@ -11,7 +11,7 @@
 #include "editing/modify/mod_update_frame.h"
 #include "entities/elements/elem_midside.h"
 #include "entities/elements/elem_types.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "editing/update/update_refs.h"
 #include "entities/elements/elem_quad_shape.h"
 #include "entities/elements/elem_store.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 
 namespace {
 

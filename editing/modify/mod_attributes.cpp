@@ -23,7 +23,7 @@
 #include "entities/entity_hooks.h"
 #include "geometry/topology.h"
 #include "input/entity_dialogs.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "solids/solid_bodies.h"
 #include "solids/solid_engine.h"

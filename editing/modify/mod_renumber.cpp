@@ -14,7 +14,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/shell.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/win/win.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "loads/loads/load_rules.h"
 #include "loads/loads_hooks.h"
 #include "platform/win/win.h"

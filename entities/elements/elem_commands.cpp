@@ -30,7 +30,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "loads/contact/contact_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"

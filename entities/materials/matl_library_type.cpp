@@ -18,7 +18,7 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/ini/ini_file.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"

@@ -29,7 +29,7 @@
 #include "geometry/surf_definition.h"
 #include "geometry/topology.h"
 #include "input/entity_dialogs.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "mesh/mesh_size_word.h"
 #include "mesh/mesh_surface_cmd.h"
 #include "platform/win/win.h"

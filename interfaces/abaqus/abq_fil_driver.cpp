@@ -17,7 +17,7 @@
 #include "core/util/txt_format.h"
 #include "editing/update/update_database.h"
 #include "input/file_dialog.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/abaqus/abq_fil_internal.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "platform/win/win_defs.h"

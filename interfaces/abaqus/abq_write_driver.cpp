@@ -23,7 +23,7 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "interfaces/deck/deck_file.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "platform/win/win_defs.h"

@@ -16,7 +16,7 @@
 #include "core/shell.h"
 #include "core/util/fields.h"
 #include "input/file_dialog.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/ansys/ans44_internal.h"
 #include "interfaces/ansys/ans5_internal.h"
 #include "interfaces/ansys/ans_res_reader.h"

@@ -16,7 +16,7 @@
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "input/entity_dialogs.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/ansys/ans_write_internal.h"
 #include "loads/expansion/expand_constraints.h"
 #include "platform/win/win_defs.h"

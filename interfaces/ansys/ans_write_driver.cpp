@@ -29,7 +29,7 @@
 #include "editing/modify/mod_renumber.h"
 #include "interfaces/deck/deck_file.h"
 #include "input/entity_dialogs.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/ansys/ans_write_dialogs.h"
 #include "interfaces/ansys/ans_write_internal.h"
 #include "interfaces/nastran/nas_planar.h"

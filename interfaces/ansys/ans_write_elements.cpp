@@ -13,7 +13,7 @@
 #include "core/util/deck_line.h"
 #include "core/util/deck_output.h"
 #include "core/util/vec_math.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/ansys/ans_write_internal.h"
 #include "platform/win/win_defs.h"
 

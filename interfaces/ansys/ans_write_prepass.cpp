@@ -12,7 +12,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/node_record.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/ansys/ans_write_internal.h"
 #include "platform/win/win_defs.h"
 

@@ -14,7 +14,7 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "input/file_dialog.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/win/win_defs.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "core/analysis_codes.h"
 #include "core/analysis_job.h"
 #include "core/msg/message_output.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/win/win_defs.h"

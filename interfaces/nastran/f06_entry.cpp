@@ -16,7 +16,7 @@
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "input/file_dialog.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/nastran/f06_internal.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/op2_reader.h"

@@ -21,7 +21,7 @@
 #include "core/records/property_record.h"
 #include "core/shell.h"
 #include "editing/delete/del_delete.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "entities/elements/elem_faces.h"
 #include "entities/elements/elem_store.h"
 #include "interfaces/nastran/nas_heat.h"

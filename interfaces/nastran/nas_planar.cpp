@@ -21,7 +21,7 @@
 #include "editing/check/check_elements.h"
 #include "entities/elements/elem_reverse.h"
 #include "input/entity_dialogs.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "views/view_caches.h"

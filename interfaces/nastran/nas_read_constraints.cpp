@@ -15,7 +15,7 @@
 #include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/txt_format.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/nastran/nas_read_elements.h"
 #include "interfaces/nastran/nas_read_internal.h"
 #include "platform/win/win_defs.h"

@@ -10,7 +10,7 @@
 #include "core/record_address.h"
 #include "core/records/node_record.h"
 #include "core/util/txt_format.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/nastran/nas_read_internal.h"
 #include "platform/win/win_defs.h"

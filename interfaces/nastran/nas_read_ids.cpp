@@ -10,7 +10,7 @@
 #include "core/records/element_record.h"
 #include "core/records/property_record.h"
 #include "core/shell.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/nastran/nas_read_internal.h"
 #include "platform/win/win_defs.h"
 

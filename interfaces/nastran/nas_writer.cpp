@@ -20,7 +20,7 @@
 #include "input/file_dialog.h"
 #include "editing/modify/elem_order.h"
 #include "editing/modify/elem_split.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/nastran/nas_analysis_dlg.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nas_launch.h"

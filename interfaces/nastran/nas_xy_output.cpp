@@ -12,7 +12,7 @@
 #include "editing/groups/group_codes.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "interfaces/dialog_buttons.h"
 #include "interfaces/nastran/nas_internal.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/msg/message_output.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/nastran/op2_internal.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "platform/win/win_defs.h"

@@ -14,7 +14,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
 #include "input/file_dialog.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "platform/ini/ini_file.h"
 #include "platform/win/win_defs.h"
 

@@ -7,7 +7,7 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/shell.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/nastran/nas_result_ids.h"
 #include "interfaces/nastran/zyt_internal.h"
 #include "platform/res/res.h"

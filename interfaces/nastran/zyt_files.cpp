@@ -19,7 +19,7 @@
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "input/file_dialog.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/nastran/zyt_internal.h"
 #include "interfaces/nastran/zyt_reader.h"
 #include "platform/win/win_defs.h"

@@ -13,7 +13,7 @@
 #include "core/record_address.h"
 #include "core/util/line_reader.h"
 #include "editing/update/update_database.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_dialogs.h"
 #include "interfaces/neutral/neu_fields.h"

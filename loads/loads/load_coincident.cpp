@@ -18,7 +18,7 @@
 #include "entities/entity_cmd_input.h"
 #include "editing/lists/lst_loads.h"
 #include "entities/entity_hooks.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "loads/kind_range.h"
 #include "loads/loads/load_store.h"
 #include "loads/loads_hooks.h"

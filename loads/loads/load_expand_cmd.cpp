@@ -14,7 +14,7 @@
 #include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "loads/expansion/expand_loads.h"
 #include "loads/loads/load_entry_state.h"
 #include "loads/loads/load_store.h"

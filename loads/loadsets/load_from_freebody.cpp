@@ -17,7 +17,7 @@
 #include "core/records/post_display_tables.h"
 #include "core/records/view_record.h"
 #include "core/util/csys_transform.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "loads/loads/load_store.h"
 #include "loads/loadsets/load_from_output.h"

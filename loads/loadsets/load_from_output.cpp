@@ -21,7 +21,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "loads/loads/load_store.h"
 #include "loads/loadsets/load_set_dlg.h"

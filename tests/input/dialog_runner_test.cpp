@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/app_entry.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input_fixture.h"
 
 namespace {

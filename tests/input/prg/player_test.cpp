@@ -12,7 +12,7 @@
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "core/records/variable_record.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/prg_recorder.h"
 #include "platform/win/win_backend.h"
 #include "tests/input/prg/prg_fixture.h"

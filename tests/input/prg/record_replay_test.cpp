@@ -10,7 +10,7 @@
 #include "core/records/variable_record.h"
 #include "input/dialog_runner.h"
 #include "input/expr_eval.h"
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 #include "input/prg_recorder.h"
 #include "platform/win/win_backend.h"
 #include "platform/win/win_dialog.h"

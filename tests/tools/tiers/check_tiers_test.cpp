@@ -83,7 +83,7 @@ TEST(CheckTiers, PlantedIncludeIsNamedWithFileLineAndFolders)
         CheckRun r = CheckTiers(root.string());
         EXPECT_EQ(r.status, 1) << r.out;
         // Exactly the one break, then the summary line.
-        EXPECT_EQ(r.out.rfind(std::string(c.expect) + "\ntiers: 1 break in 1 file (", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.rfind(std::string(c.expect) + "\ntiers: 1 include against the order in 1 file (", 0), 0u) << r.out;
         fs::remove_all(root);
     }
 }
@@ -102,12 +102,12 @@ TEST(CheckTiers, ListedSubFolderIsATierOfItsOwn)
         std::ofstream(root / "views" / "planted.cpp") << "// planted\n\n#include \"views/cmd/menu.h\"\n";
         std::ifstream in(kSource + "/tools/layers.txt");
         std::ofstream out(root / "layers.txt");
-        out << in.rdbuf() << "views/cmd : *\n";
+        out << in.rdbuf() << "@commands = */cmd\n@commands : *\n";   // a pattern names every cmd folder
     }
     CheckRun r = CheckTiers(root.string(), (root / "layers.txt").string());
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_EQ(r.out.rfind("views/planted.cpp:3: views may not include views/cmd (\"views/cmd/menu.h\")\n"
-                          "tiers: 1 break in 1 file (",
+                          "tiers: 1 include against the order in 1 file (",
                           0),
               0u)
         << r.out;

@@ -1,5 +1,5 @@
 // Questions to the user through message boxes.
-#include "input/msg_ask.h"
+#include "core/msg/message_ask.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "core/shell.h"
 #include "core/msg/app_services.h"
 #include "core/msg/message_strings.h"
-#include "input/dialog_runner.h"
+#include "core/msg/message_output.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -35,7 +35,13 @@ void EnableToolWindows(bool enable)
     }
 }
 
+int32_t s_askDepth = 0;   // questions being asked (a box may ask another from its owner's message)
+bool s_askUp = false;     // a question box is on the screen
+
 }  // namespace
+
+int32_t Msg_AskDepth() { return s_askDepth; }
+bool Msg_AskUp() { return s_askUp; }
 
 int32_t Msg_Ask(uint32_t style, int32_t msgId, ...)
 {
@@ -55,10 +61,10 @@ int32_t Msg_Ask(uint32_t style, int32_t msgId, ...)
 
 int32_t Msg_AskText(uint32_t style, const char* title, const char* text)
 {
-    Dlg_BeginBox();
+    s_askDepth++;
     HWND owner = MessageOwner();
     EnableToolWindows(false);
-    Dlg_SetBoxUp(true);
+    s_askUp = true;
     const int32_t previous = Win_SetCursor(IDC_ARROW);
     char caption[64] = "";
     if (title && title[0]) std::snprintf(caption, sizeof caption, "%s", title);
@@ -74,10 +80,10 @@ int32_t Msg_AskText(uint32_t style, const char* title, const char* text)
     // A box without Cancel ignores Escape: Retry and Ignore are replayed by their hot keys.
     else if (answer == IDRETRY) token = "#OPT(R)";
     else if (answer == IDIGNORE) token = "#OPT(I)";
-    if (token) Dlg_RecordText(token);
-    Dlg_SetBoxUp(false);
+    if (token) Msg_RecordAnswer(token);
+    s_askUp = false;
     if (previous) Win_SetCursor(previous);
     EnableToolWindows(true);
-    Dlg_EndBox();
+    s_askDepth--;
     return result;
 }

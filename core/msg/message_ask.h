@@ -10,3 +10,8 @@
 int32_t Msg_Ask(uint32_t style, int32_t msgId, ...);
 // The same for a ready text under a caption of the caller's (null or empty: the program caption).
 int32_t Msg_AskText(uint32_t style, const char* caption, const char* text);
+
+// Questions being asked, and whether a question box is on the screen (a program file's player
+// answers only then).
+int32_t Msg_AskDepth();
+bool Msg_AskUp();
