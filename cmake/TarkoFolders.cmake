@@ -110,6 +110,8 @@ function(tarko_add_test_folders ROOT)
     # Tests of the bottom tiers link only those tiers, so a call upward fails to link.
     if(rel MATCHES "^(core|platform)(/|$)")
       set(links tarko_core)
+    elseif(rel MATCHES "^model(/|$)")
+      set(links tarko_model)  # the model side without the user interface
     elseif(rel MATCHES "^listener(/|$)")
       set(links "")  # the listener's libraries alone, added where they are defined
     else()
