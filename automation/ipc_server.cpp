@@ -23,7 +23,7 @@
 #include "core/settings.h"
 #include "core/shell.h"
 #include "core/util/fields.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "input/program_file.h"
 #include "platform/ipc/ipc_frame.h"

@@ -26,7 +26,7 @@
 #include "core/records/property_record.h"
 #include "entities/entity_hooks.h"
 #include "entities/properties/prop_store.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_commands.h"
 #include "editing/groups/group_eval.h"
 #include "loads/functions/func_points.h"

@@ -7,7 +7,7 @@
 #include "core/record_address.h"
 #include "core/lists/id_list.h"
 #include "core/msg/listing.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "input/locate_dialog.h"
 #include "input/select_entities.h"
 #include "input/vector_dialog.h"

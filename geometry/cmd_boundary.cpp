@@ -15,7 +15,7 @@
 #include "core/record_address.h"
 #include "core/records/function_record.h"
 #include "core/util/vec_math.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/merge/merge_coincident.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_store.h"

@@ -13,7 +13,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/shell.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
 #include "geometry/topology.h"

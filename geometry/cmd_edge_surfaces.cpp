@@ -19,7 +19,7 @@
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
 #include "geometry/topology.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/locate_dialog.h"

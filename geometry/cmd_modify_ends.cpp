@@ -16,7 +16,7 @@
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"

@@ -15,7 +15,7 @@
 #include "core/record_address.h"
 #include "core/records/point_record.h"
 #include "core/util/vec_math.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
 #include "geometry/point_vectors.h"

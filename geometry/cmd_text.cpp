@@ -12,7 +12,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/text_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "geometry/surface_commands.h"
 #include "geometry/text_variable_commands.h"
 #include "input/dialog_fields.h"

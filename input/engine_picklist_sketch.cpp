@@ -17,7 +17,7 @@
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "input/dialog_runner.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"

@@ -14,7 +14,7 @@
 #include "core/record_address.h"
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "input/locate_dialog.h"
 #include "input/select_entities.h"
 

@@ -14,7 +14,7 @@
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/records/view_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "entities/elements/elem_types.h"
 #include "input/pick_nearest.h"
 #include "input/pick_region.h"

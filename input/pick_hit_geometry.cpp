@@ -18,7 +18,7 @@
 #include "solids/solid_engine.h"
 #include "core/records/text_record.h"
 #include "core/records/view_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "geometry/curve_eval.h"
 #include "input/pick_hit.h"
 #include "input/pick_nearest.h"

@@ -17,7 +17,7 @@
 #include "core/records/point_record.h"
 #include "core/records/surface_record.h"
 #include "core/records/view_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 #include "geometry/topology.h"

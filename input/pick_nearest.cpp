@@ -13,7 +13,7 @@
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
 #include "core/records/view_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "input/dialog_runner.h"
 #include "input/pick_feedback.h"
 #include "input/pick_highlight.h"

@@ -11,7 +11,7 @@
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
 #include "core/records/group_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"

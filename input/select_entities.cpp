@@ -13,7 +13,7 @@
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
 #include "core/shell.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "input/dialog_runner.h"
 

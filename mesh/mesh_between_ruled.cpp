@@ -17,7 +17,7 @@
 #include "core/records/property_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"

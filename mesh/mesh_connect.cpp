@@ -15,7 +15,7 @@
 #include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/merge/merge_coincident.h"
 #include "entities/elements/elem_store.h"
 #include "input/dialog_fields.h"

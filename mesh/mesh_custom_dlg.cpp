@@ -10,7 +10,7 @@
 #include "core/lists/id_list.h"
 #include "core/record_address.h"
 #include "core/records/curve_mesh_segments_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "input/dialog_fields.h"

@@ -19,7 +19,7 @@
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "editing/delete/del_delete.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"

@@ -20,7 +20,7 @@
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "editing/delete/del_delete.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/merge/merge_coincident.h"
 #include "entities/elements/elem_store.h"
 #include "input/entity_dialogs.h"

@@ -21,7 +21,7 @@
 #include "core/records/node_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_commands.h"
 #include "editing/merge/merge_coincident.h"
 #include "input/dialog_fields.h"

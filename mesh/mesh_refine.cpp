@@ -22,7 +22,7 @@
 #include "core/records/surface_record.h"
 #include "core/util/vec_math.h"
 #include "editing/delete/del_delete.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/select_entities.h"

@@ -25,7 +25,7 @@
 #include "core/records/remesh_face_record.h"
 #include "core/records/view_record.h"
 #include "core/util/vec_math.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/modify/elem_split.h"
 #include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"

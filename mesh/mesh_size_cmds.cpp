@@ -17,7 +17,7 @@
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
 #include "core/records/surface_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/topology.h"

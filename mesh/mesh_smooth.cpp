@@ -18,7 +18,7 @@
 #include "core/records/smooth_node_record.h"
 #include "core/records/surface_record.h"
 #include "core/util/txt_format.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "entities/elements/elem_midside.h"
 #include "entities/elements/elem_faces.h"
 #include "entities/elements/elem_mass.h"

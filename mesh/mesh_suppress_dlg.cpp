@@ -8,7 +8,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"

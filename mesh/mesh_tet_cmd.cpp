@@ -19,7 +19,7 @@
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "editing/delete/del_delete.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_commands.h"
 #include "editing/merge/merge_coincident.h"
 #include "editing/modify/elem_split.h"

@@ -10,7 +10,7 @@
 #include "core/records/element_record.h"
 #include "core/records/free_edge_record.h"
 #include "core/records/group_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "entities/elements/elem_faces.h"
 #include "render_gdi/gdi_elem_color.h"
 #include "render_gdi/gdi_elem_items.h"

@@ -16,7 +16,7 @@
 #include "core/records/group_record.h"
 #include "core/records/view_record.h"
 #include "core/util/vec_math.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "entities/elements/elem_types.h"
 #include "render_gdi/gdi_axes.h"
 #include "render_gdi/gdi_elements.h"

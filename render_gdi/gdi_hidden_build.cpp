@@ -20,7 +20,7 @@
 #include "core/records/point_record.h"
 #include "core/records/section_cut_record.h"
 #include "core/records/view_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "geometry/surf_definition.h"
 #include "loads/loads/load_direction.h"
 #include "loads/contact/contact_segments.h"

@@ -15,7 +15,7 @@
 #include "core/records/section_cut_record.h"
 #include "core/records/view_record.h"
 #include "core/util/vec_math.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_post_hooks.h"
 #include "render_gdi/gdi_primitives.h"

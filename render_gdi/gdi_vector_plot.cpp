@@ -14,7 +14,7 @@
 #include "core/records/view_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_elements.h"
 #include "render_gdi/gdi_primitives.h"

@@ -12,7 +12,7 @@
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
 #include "core/records/view_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "render_gdi/gdi_axes.h"
 #include "render_gdi/gdi_beam_orient.h"
 #include "render_gdi/gdi_elem_items.h"

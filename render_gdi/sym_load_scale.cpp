@@ -15,7 +15,7 @@
 #include "core/records/view_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "entities/elements/elem_faces.h"
 #include "entities/elements/elem_types.h"
 #include "render_gdi/gdi_elem_items.h"

@@ -12,7 +12,7 @@
 #include "core/records/point_record.h"
 #include "core/records/view_record.h"
 #include "core/lists/id_list.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "render_gl/gl_consts.h"
 #include "render_gl/gl_module.h"
 #include "render_gl/gl_slots.h"

@@ -15,7 +15,7 @@
 #include "core/records/load_record.h"
 #include "core/records/point_record.h"
 #include "core/records/view_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "geometry/surf_definition.h"
 #include "loads/loads/load_direction.h"
 #include "render_gdi/sym_load_scale.h"

@@ -16,7 +16,7 @@
 #include "core/record_address.h"
 #include "core/records/variable_record.h"
 #include "core/shell.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "geometry/text_variable_commands.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"

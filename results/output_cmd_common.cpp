@@ -12,7 +12,7 @@
 #include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
 #include "core/shell.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "input/select_entities.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"

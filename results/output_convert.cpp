@@ -19,7 +19,7 @@
 #include "core/records/group_record.h"
 #include "core/records/output_record.h"
 #include "core/shell.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "results/output_store.h"
 

@@ -16,7 +16,7 @@
 #include "core/records/load_set_record.h"
 #include "core/shell.h"
 #include "editing/delete/del_commands.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "input/entity_dialogs.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"

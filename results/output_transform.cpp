@@ -24,7 +24,7 @@
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "core/lists/id_list.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "core/model_header.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"

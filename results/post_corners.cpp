@@ -20,7 +20,7 @@
 #include "core/records/property_record.h"
 #include "core/records/view_record.h"
 #include "core/util/vec_math.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "results/output_store.h"
 #include "results/post_tables.h"
 #include "results/post_view_data.h"

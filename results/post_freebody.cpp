@@ -15,7 +15,7 @@
 #include "core/util/csys_transform.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/sym_arrows.h"

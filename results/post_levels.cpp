@@ -15,7 +15,7 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/group_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "results/output_store.h"
 #include "results/post_tables.h"
 #include "results/post_view_internal.h"

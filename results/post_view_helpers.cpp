@@ -8,7 +8,7 @@
 #include "core/record_address.h"
 #include "core/records/group_record.h"
 #include "core/records/node_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "results/output_store.h"
 #include "results/post_view_internal.h"
 #include "views/view_draw_state.h"

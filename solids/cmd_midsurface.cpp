@@ -19,7 +19,7 @@
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "editing/delete/del_delete.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "engines/common/solid_engine.h"
 #include "entities/materials/matl_edit.h"
 #include "entities/properties/prop_store.h"

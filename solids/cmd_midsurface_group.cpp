@@ -10,7 +10,7 @@
 #include "core/lists/id_list.h"
 #include "core/record_address.h"
 #include "core/records/group_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "solids/cmd_midsurface.h"
 

@@ -13,7 +13,7 @@
 #include "core/records/layer_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "engines/common/solid_engine.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"

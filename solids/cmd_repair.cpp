@@ -13,7 +13,7 @@
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "editing/delete/del_delete.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "engines/common/solid_engine.h"
 #include "geometry/curve_eval.h"
 #include "input/entity_dialogs.h"

@@ -14,7 +14,7 @@
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "core/shell.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "engines/common/solid_engine.h"
 #include "geometry/surf_definition.h"
 #include "input/dialog_runner.h"

@@ -4,7 +4,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "input/select_entities.h"
 #include "core/model_header.h"
 #include "core/record_address.h"

@@ -15,7 +15,7 @@
 #include "core/records/surface_record.h"
 #include "core/shell.h"
 #include "editing/delete/del_delete.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "engines/common/solid_engine.h"
 #include "input/entity_dialogs.h"
 #include "input/select_entities.h"

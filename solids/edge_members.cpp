@@ -15,7 +15,7 @@
 #include "core/records/free_edge_record.h"
 #include "core/records/property_record.h"
 #include "core/shell.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "entities/elements/elem_faces.h"
 #include "entities/elements/elem_store.h"
 #include "input/entity_dialogs.h"

@@ -10,7 +10,7 @@
 #include "core/msg/app_services.h"
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "input/file_dialog.h"
 #include "input/select_entities.h"
 #include "solids/kernel_binding.h"

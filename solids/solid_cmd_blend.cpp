@@ -12,7 +12,7 @@
 #include "core/records/curve_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "engines/common/solid_engine.h"
 #include "input/pick_solid_filter.h"
 #include "input/entity_dialogs.h"

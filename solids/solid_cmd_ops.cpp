@@ -10,7 +10,7 @@
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
 #include "engines/common/solid_engine.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "input/pick_solid_filter.h"
 #include "input/entity_dialogs.h"
 #include "input/select_entities.h"

@@ -8,7 +8,7 @@
 #include "core/lists/id_list.h"
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "engines/common/solid_engine.h"
 #include "input/pick_solid_filter.h"
 #include "input/plane_dialog.h"

@@ -21,7 +21,7 @@
 #include "core/settings.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
 #include "input/pick_solid_filter.h"

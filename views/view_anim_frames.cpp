@@ -9,7 +9,7 @@
 #include "core/record_address.h"
 #include "core/records/group_record.h"
 #include "core/records/view_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "views/view_draw_state.h"
 #include "views/view_projection.h"

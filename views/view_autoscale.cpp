@@ -19,7 +19,7 @@
 #include "core/records/point_record.h"
 #include "core/records/surface_record.h"
 #include "core/records/view_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "entities/elements/elem_types.h"
 #include "geometry/topology.h"
 #include "platform/win/win.h"

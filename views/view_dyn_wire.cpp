@@ -15,7 +15,7 @@
 #include "core/records/point_record.h"
 #include "core/records/view_record.h"
 #include "core/util/vec_math.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "geometry/curve_eval.h"
 #include "platform/win/win.h"
 #include "core/lists/id_list.h"

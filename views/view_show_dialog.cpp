@@ -9,7 +9,7 @@
 #include "core/record_address.h"
 #include "core/records/view_record.h"
 #include "core/shell.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/select_entities.h"

@@ -15,7 +15,7 @@
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
 #include "core/util/csys_transform.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "entities/elements/elem_check.h"
 #include "results/output_store.h"
 #include "views/view_draw.h"

@@ -24,7 +24,7 @@
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "editing/check/check_elements.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/merge/merge_coincident.h"
 #include "editing/merge/merge_curves.h"
 #include "entities/elements/elem_store.h"

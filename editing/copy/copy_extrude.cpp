@@ -23,7 +23,7 @@
 #include "editing/copy/extr_layers.h"
 #include "editing/copy/extr_normals.h"
 #include "editing/delete/del_delete.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/merge/merge_coincident.h"
 #include "editing/select_method.h"
 #include "entities/elements/elem_types.h"

@@ -28,7 +28,7 @@
 #include "editing/copy/copy_extrude.h"
 #include "editing/copy/copy_workers.h"
 #include "editing/delete/del_delete.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/modify/mod_move.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"

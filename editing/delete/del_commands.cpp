@@ -19,7 +19,7 @@
 #include "core/shell.h"
 #include "editing/delete/del_delete.h"
 #include "editing/delete/del_internal.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "editing/select_method.h"
 #include "entities/entity_hooks.h"

@@ -32,7 +32,7 @@
 #include "core/records/view_record.h"
 #include "core/shell.h"
 #include "editing/delete/del_internal.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/select_method.h"
 #include "editing/update/update_database.h"
 #include "editing/update/update_refs.h"

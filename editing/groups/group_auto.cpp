@@ -10,7 +10,7 @@
 #include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
 #include "core/shell.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_commands.h"
 #include "editing/groups/group_commands_internal.h"
 #include "editing/groups/group_eval.h"

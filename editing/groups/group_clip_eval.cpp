@@ -11,7 +11,7 @@
 #include "core/records/text_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "editing/groups/group_internal.h"
 

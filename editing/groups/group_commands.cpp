@@ -9,7 +9,7 @@
 #include "core/lists/id_list.h"
 #include "core/msg/unattended_answer.h"
 #include "core/shell.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_commands_internal.h"
 #include "editing/groups/group_eval.h"
 #include "editing/groups/group_generate_internal.h"

@@ -19,7 +19,7 @@
 #include "core/records/property_record.h"
 #include "core/records/surface_record.h"
 #include "core/shell.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_generate_internal.h"
 #include "editing/groups/group_internal.h"
 

@@ -24,7 +24,7 @@
 #include "core/records/surface_record.h"
 #include "core/shell.h"
 #include "core/util/vec_math.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_commands.h"
 #include "editing/groups/group_commands_internal.h"
 #include "editing/groups/group_eval.h"

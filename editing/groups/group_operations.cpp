@@ -11,7 +11,7 @@
 #include "core/records/contact_record.h"
 #include "core/shell.h"
 #include "core/msg/message_strings.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_commands.h"
 #include "editing/groups/group_commands_internal.h"
 #include "editing/groups/group_eval.h"

@@ -17,7 +17,7 @@
 #include "core/shell.h"
 #include "core/util/txt_format.h"
 #include "editing/delete/del_commands.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/lists/lst_frame.h"
 #include "editing/lists/lst_model.h"
 #include "input/select_entities.h"

@@ -17,7 +17,7 @@
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "input/select_entities.h"
 
 namespace {

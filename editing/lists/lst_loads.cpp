@@ -26,7 +26,7 @@
 #include "core/util/csys_transform.h"
 #include "core/util/txt_format.h"
 #include "editing/delete/del_commands.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/lists/lst_frame.h"
 #include "editing/lists/lst_materials.h"
 #include "geometry/curve_eval.h"

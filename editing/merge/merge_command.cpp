@@ -12,7 +12,7 @@
 #include "core/record_address.h"
 #include "core/records/group_record.h"
 #include "core/shell.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "editing/merge/merge_coincident.h"
 #include "editing/merge/merge_internal.h"

@@ -12,7 +12,7 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/shell.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/select_method.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"

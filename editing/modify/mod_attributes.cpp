@@ -18,7 +18,7 @@
 #include "core/records/view_record.h"
 #include "core/util/vec_math.h"
 #include "editing/delete/del_commands.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/select_method.h"
 #include "entities/entity_hooks.h"
 #include "geometry/topology.h"

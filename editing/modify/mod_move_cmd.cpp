@@ -22,7 +22,7 @@
 #include "editing/copy/copy_curves.h"
 #include "editing/copy/copy_solids.h"
 #include "editing/copy/copy_workers.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/modify/mod_move.h"
 #include "editing/modify/mod_project.h"
 #include "core/util/csys_transform.h"

@@ -15,7 +15,7 @@
 #include "core/records/element_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "editing/modify/mod_move.h"
 #include "editing/modify/mod_project.h"

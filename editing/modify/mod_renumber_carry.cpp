@@ -10,7 +10,7 @@
 #include "core/record_address.h"
 #include "core/records/group_record.h"
 #include "core/records/output_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/modify/mod_renumber.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/modify/mod_renumber.h"
 #include "editing/select_method.h"
 #include "input/dialog_fields.h"

@@ -5,7 +5,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/record_address.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "core/records/node_record.h"
 #include "input/dialog_runner.h"
 #include "input/select_entities.h"

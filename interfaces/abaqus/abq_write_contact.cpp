@@ -18,7 +18,7 @@
 #include "core/records/group_record.h"
 #include "core/records/property_record.h"
 #include "core/util/deck_output.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/abaqus/abq_write_internal.h"
 #include "loads/expansion/expand_contact.h"

@@ -12,7 +12,7 @@
 #include "core/records/group_record.h"
 #include "core/records/property_record.h"
 #include "core/shell.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/abaqus/abq_write_internal.h"

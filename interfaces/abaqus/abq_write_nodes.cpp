@@ -19,7 +19,7 @@
 #include "core/util/deck_line.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 

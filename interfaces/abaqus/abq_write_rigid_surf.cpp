@@ -21,7 +21,7 @@
 #include "core/records/surface_record.h"
 #include "core/util/deck_output.h"
 #include "core/util/vec_math.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 #include "geometry/surface_commands.h"

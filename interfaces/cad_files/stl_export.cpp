@@ -19,7 +19,7 @@
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "entities/elements/elem_faces.h"
 #include "input/file_dialog.h"
 #include "input/select_entities.h"

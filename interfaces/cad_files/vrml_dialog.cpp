@@ -11,7 +11,7 @@
 #include "core/records/view_record.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "geometry/topology.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"

@@ -11,7 +11,7 @@
 #include "core/records/property_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "input/dialog_runner.h"
 #include "input/select_entities.h"
 #include "interfaces/nastran/nas_internal.h"

@@ -8,7 +8,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 

@@ -16,7 +16,7 @@
 #include "core/records/load_set_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/txt_format.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neu_loads.h"

@@ -15,7 +15,7 @@
 #include "core/records/contact_record.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "loads/expansion/expand_contact.h"

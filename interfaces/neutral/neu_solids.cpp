@@ -16,7 +16,7 @@
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "core/util/line_reader.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "platform/cfb/cfb.h"

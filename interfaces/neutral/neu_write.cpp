@@ -14,7 +14,7 @@
 #include "core/util/file_util.h"
 #include "core/lists/id_list.h"
 #include "core/records/group_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_dialogs.h"

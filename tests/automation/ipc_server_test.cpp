@@ -27,7 +27,7 @@
 #include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/lists/id_list.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "platform/ipc/ipc_client.h"
 #include "platform/ipc/ipc_frame.h"
 #include "platform/ipc/ipc_socket.h"

@@ -6,7 +6,7 @@
 
 #include "core/lists/id_list.h"
 #include "core/records/group_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "input/entity_dialogs.h"
 #include "input/select_entities.h"

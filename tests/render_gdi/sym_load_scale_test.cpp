@@ -19,7 +19,7 @@
 #include "core/records/load_record.h"
 #include "core/records/node_record.h"
 #include "core/records/view_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "render_gdi/sym_load_scale.h"
 #include "tests/views/views_fixture.h"
 #include "views/view_draw_state.h"

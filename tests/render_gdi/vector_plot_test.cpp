@@ -15,7 +15,7 @@
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/records/view_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "platform/gdi/gdi.h"
 #include "render_gdi/gdi_vector_plot.h"
 #include "render_gdi/gdi_wireframe.h"

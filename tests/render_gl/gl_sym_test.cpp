@@ -24,7 +24,7 @@
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
 #include "core/records/view_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "platform/gdi/png_io.h"
 #include "render_gl/gl_consts.h"
 #include "render_gl/gl_slots.h"

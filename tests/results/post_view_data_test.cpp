@@ -15,7 +15,7 @@
 #include "core/lists/id_list.h"
 #include "core/records/element_record.h"
 #include "core/records/group_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "core/records/node_record.h"
 #include "core/records/view_record.h"
 #include "results/post_levels.h"

@@ -10,7 +10,7 @@
 #include "core/records/element_record.h"
 #include "core/records/group_record.h"
 #include "core/records/node_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "tests/views/views_fixture.h"
 #include "views/view_autoscale.h"
 #include "views/view_options.h"

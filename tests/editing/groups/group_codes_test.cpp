@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 
 namespace {
 

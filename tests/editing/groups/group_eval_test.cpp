@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "core/records/csys_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "tests/editing/groups/group_fixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "core/records/element_record.h"
 #include "core/records/group_record.h"
 #include "core/records/node_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_commands.h"
 #include "editing/groups/group_eval.h"
 #include "editing/update/update_check.h"

@@ -26,7 +26,7 @@
 #include "core/records/load_set_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/modify/mod_renumber.h"
 #include "editing/update/update_check.h"
 #include "platform/cfb/cfb.h"

@@ -9,7 +9,7 @@
 
 #include "core/records/group_record.h"
 #include "core/records/surface_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "tests/interfaces/abaqus/abq_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/records/group_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "tests/interfaces/abaqus/abq_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/records/point_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "tests/interfaces/neutral/neutral_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "core/records/text_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/view_record.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "platform/cfb/cfb.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_bodies.h"

@@ -7,7 +7,7 @@
 #include "core/records/curve_record.h"
 #include "core/records/group_record.h"
 #include "geometry/curve_eval.h"
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "solids/kernel_group_topology.h"
 #include "solids/kernel_layer.h"

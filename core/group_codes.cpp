@@ -1,5 +1,5 @@
 // Maps between group categories, rule codes and entity types.
-#include "editing/groups/group_codes.h"
+#include "core/group_codes.h"
 
 #include "core/entity_types.h"
 
