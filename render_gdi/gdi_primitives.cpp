@@ -8,7 +8,7 @@
 
 #include "core/records/view_record.h"
 #include "platform/gdi/gdi.h"
-#include "render_gl/gl_module.h"
+#include "views/view_gl_hooks.h"
 #include "views/color_palette.h"
 #include "views/view_draw_state.h"
 #include "views/view_projection.h"
@@ -21,7 +21,7 @@ enum : uint32_t { OUT_RIGHT = 1, OUT_LEFT = 2, OUT_BOTTOM = 4, OUT_TOP = 8, OUT_
 // geometry is dropped here rather than drawn twice.
 bool ThroughGl(const ViewDrawState* ds)
 {
-    return ds->view != nullptr && ds->view->render_mode != 0 && ds->deviceKind != 2 && Gl_DrawsViews();
+    return ds->view != nullptr && ds->view->render_mode != 0 && ds->deviceKind != 2 && View_GlDrawsViews();
 }
 
 uint32_t Outcode3(const ViewDrawState* ds, double u, double v, double w)

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "views/view_gl_hooks.h"
+
 struct ViewDrawState;
 
 // A float table of the cut: cells in use and cells allocated.
@@ -102,8 +104,7 @@ double* Gl_DynamicZoom();
 // Rotation frames: the angles (degrees, read and written) turned about the view's z axis, about x
 // then y (each increment only when not zero), or only passed through the orientation matrix (the
 // caller turned them about its axis); with a rotation centre (first coordinate not
-// GL_NO_ROTATION_CENTRE) the model turns about that point.
-constexpr double GL_NO_ROTATION_CENTRE = 99999999.0;
+// GL_NO_ROTATION_CENTRE, views/view_gl_hooks.h) the model turns about that point.
 bool Gl_DynamicRotateZFrame(int32_t viewId, float degrees, const double centre[3], double angles[3],
                             const double rotationCentre[3], bool final);
 bool Gl_DynamicRotateXYFrame(int32_t viewId, const float degrees[2], const double centre[3], double angles[3],

@@ -131,15 +131,6 @@ bool Gl_BindEntry(void** slot, int32_t ordinal, const char* name);
 // Tests: load the module from this absolute path instead (null: the program's folder).
 void Gl_SetModulePath(const char* path);
 
-// The live frames of the dynamic section cut and isosurface: entry points of the module, none
-// while no module is loaded (the frames are then not drawn). record is the ViewRecord the
-// command works on.
-struct GlDynamicEntries {
-    bool (*prepareSectionCut)(int32_t viewId, const void* record);
-    bool (*buildContourData)(int32_t viewId, void* record, double factor);
-    bool (*prepareIsoSurface)(int32_t viewId, const void* record, int32_t vector);
-    void (*sectionFrame)(int32_t viewId, double value);
-    void (*isoSurfaceFrame)(int32_t viewId, double value);
-};
+// The live frames of the dynamic section cut and isosurface (GlDynamicEntries, views/view_gl_hooks.h).
 const GlDynamicEntries* Gl_DynamicEntries();
 void Gl_SetDynamicEntries(const GlDynamicEntries* entries);  // null: none

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "render_gl/gl_cut.h"
 #include "render_gl/gl_module.h"
 #include "views/anim_store.h"
 #include "views/color_palette.h"
@@ -167,3 +168,31 @@ void Gl_Reset()
 {
     s_slots = SlotsState{};
 }
+
+namespace {
+
+// The views reach the OpenGL renderer only through their hooks: installed wherever the slots are
+// linked into a program (the module, every OpenGL drawer and the view renderer use them).
+struct GlViewHooksInstaller {
+    GlViewHooksInstaller()
+    {
+        ViewGlHooks h{};
+        h.drawsViews = Gl_DrawsViews;
+        h.moduleLoaded = Gl_ModuleLoaded;
+        h.markDirty = Gl_MarkDirty;
+        h.insertSlot = Gl_InsertSlot;
+        h.removeSlot = Gl_RemoveSlot;
+        h.moveSlotToFront = Gl_MoveSlotToFront;
+        h.setSlotView = Gl_SetSlotView;
+        h.selectSlotState = Gl_SelectSlotState;
+        h.dynamicEntries = Gl_DynamicEntries;
+        h.panFrame = Gl_DynamicPanFrame;
+        h.zoomFrame = Gl_DynamicZoomFrame;
+        h.rotateZFrame = Gl_DynamicRotateZFrame;
+        h.rotateXYFrame = Gl_DynamicRotateXYFrame;
+        h.rotateAxisFrame = Gl_DynamicRotateAxisFrame;
+        View_InstallGlHooks(h);
+    }
+} s_glViewHooksInstaller;
+
+}  // namespace

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "views/view_gl_hooks.h"
+
 struct ViewDrawState;
 
 constexpr int32_t GL_WINDOW_SLOTS = 20;
@@ -34,24 +36,11 @@ enum : int32_t {
     GL_LIST_NODE_CURVES,
 };
 
-// The rebuild flags of a window, and their bits in the flag argument of Gl_MarkDirty (in the
-// order the cache invalidation passes its own five classes on).
+// The rebuild flags of a window; their bits in the flag argument of Gl_MarkDirty are the
+// GL_DIRTY_* classes of views/view_gl_hooks.h (in the order the cache invalidation passes its own
+// five classes on).
 struct GlRebuildFlags {
     uint8_t nodeElem, surface, faceList, spare1, spare2;
-};
-enum : uint8_t {
-    GL_DIRTY_SURFACE = 1,
-    GL_DIRTY_NODE_ELEM = 2,
-    GL_DIRTY_SPARE1 = 4,
-    GL_DIRTY_FACE_LIST = 8,
-    GL_DIRTY_SPARE2 = 16,
-    GL_DIRTY_ALL = 31,
-    // The view caches' classes, passed through in the same positions.
-    GL_DIRTY_MODEL = GL_DIRTY_SURFACE,
-    GL_DIRTY_DEPTH = GL_DIRTY_NODE_ELEM,
-    GL_DIRTY_POST = GL_DIRTY_SPARE1,
-    GL_DIRTY_FREE = GL_DIRTY_FACE_LIST,
-    GL_DIRTY_SECTION = GL_DIRTY_SPARE2,
 };
 
 struct GlSlotState {

@@ -6,7 +6,7 @@
 #include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
 #include "core/records/view_record.h"
-#include "render_gl/gl_module.h"
+#include "views/view_gl_hooks.h"
 #include "views/view_record_ops.h"
 #include "views/view_redraw.h"
 #include "core/display.h"
@@ -85,7 +85,7 @@ void View_InvalidateCaches(int32_t viewId, bool model, bool depth, bool post, bo
         const uint8_t marks = static_cast<uint8_t>((model ? GL_DIRTY_MODEL : 0) | (depth ? GL_DIRTY_DEPTH : 0) |
                                                    (post ? GL_DIRTY_POST : 0) | (free ? GL_DIRTY_FREE : 0) |
                                                    (sectionCut ? GL_DIRTY_SECTION : 0));
-        Gl_MarkDirty(viewId, false, true, marks);
+        View_GlMarkDirty(viewId, false, true, marks);
     }
 }
 

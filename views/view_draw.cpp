@@ -20,7 +20,7 @@
 #include "core/msg/message_ask.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/win.h"
-#include "render_gl/gl_module.h"
+#include "views/view_gl_hooks.h"
 #include "views/color_palette.h"
 #include "views/view_caches.h"
 #include "views/view_draw_state.h"
@@ -125,7 +125,7 @@ void View_SetupDrawState(HWND window, HDC dc, ViewDrawState* ds, int32_t viewId,
         ds->viewId = Db_NextId(1, DBT_VIEW, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
         if (!Id_IsNone(ds->viewId)) View_InvalidateCaches(ds->viewId, true, true, true, true, true, true);
     }
-    if (!Gl_DrawsViews()) record->render_mode = 0;
+    if (!View_GlDrawsViews()) record->render_mode = 0;
     if (record->contour_digits == 0) record->contour_digits = 5;
     if (record->legend_digits == 0) record->legend_digits = 4;
     double aspect = 1.0;

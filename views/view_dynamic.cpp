@@ -15,9 +15,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_menu.h"
-#include "render_gl/gl_cut.h"
-#include "render_gl/gl_module.h"
-#include "render_gl/gl_slots.h"
+#include "views/view_gl_hooks.h"
 #include "views/anim_store.h"
 #include "views/view_autoscale.h"
 #include "views/view_caches.h"
@@ -223,7 +221,7 @@ void Dyn_StoreView()
     const HWND active = View_WindowOfSlot(0);
     if (active == 0) return;
     if (Anim_IsAnimating(false) && Anim_HasGlFrames(active))
-        Gl_SelectSlotState(0);
+        View_GlSelectSlotState(0);
     else
         View_DrawWindow(active, nullptr, nullptr, nullptr, false, 0);
 }
@@ -291,7 +289,7 @@ void Dyn_DragStepGl(bool final)
         // Only the larger of the two moves turns (the horizontal one on a tie).
         const float deg[2] = {std::abs(dx) >= std::abs(dy) ? 0.0f : static_cast<float>(dy * 140.0 * k / w),
                               std::abs(dx) >= std::abs(dy) ? static_cast<float>(dx * 140.0 * k / w) : 0.0f};
-        Gl_DynamicRotateXYFrame(s_run.viewId, deg, s_run.ds.center, s_run.glAngles, rc, final);
+        View_GlRotateXYFrame(s_run.viewId, deg, s_run.ds.center, s_run.glAngles, rc, final);
         break;
     }
     case DYN_MODE_ROTATE_Z: {
@@ -304,13 +302,13 @@ void Dyn_DragStepGl(bool final)
             if (c[0] * p[1] - c[1] * p[0] > 0) angle = -angle;
         }
         if (std::fabs(angle) <= 1e-8) angle = 0;
-        Gl_DynamicRotateZFrame(s_run.viewId, static_cast<float>(angle), s_run.ds.center, s_run.glAngles, rc, final);
+        View_GlRotateZFrame(s_run.viewId, static_cast<float>(angle), s_run.ds.center, s_run.glAngles, rc, final);
         break;
     }
     case DYN_MODE_ROTATE_AXIS:
         s_run.rotated = true;
         Dyn_RotateAboutAxisGl(larger * 140.0 * k / w);
-        Gl_DynamicRotateAxisFrame(s_run.viewId, s_run.ds.center, s_run.glAngles, rc, final);
+        View_GlRotateAxisFrame(s_run.viewId, s_run.ds.center, s_run.glAngles, rc, final);
         break;
     case DYN_MODE_PAN: {
         s_run.panned = true;
@@ -320,14 +318,14 @@ void Dyn_DragStepGl(bool final)
         View_ScreenToModel3D(&s_run.ds, false, s_run.cur[0], s_run.cur[1], 0, &b[0], &b[1], &b[2], &picked);
         for (int32_t i = 0; i < 3; i++) v.center[i] = s_run.savedCenter[i] + a[i] - b[i];
         View_ProjectEntity(&s_run.ds, 0, 0, centre, &v.center[0], &v.center[1], &v.center[2]);
-        Gl_DynamicPanFrame(s_run.viewId, centre, s_run.glAngles, final);
+        View_GlPanFrame(s_run.viewId, centre, s_run.glAngles, final);
         break;
     }
     case DYN_MODE_ZOOM:
         s_run.zoomed = true;
         v.scale = View_DynamicZoomScale(s_run.savedScale, s_run.cur[1] - s_run.press[1], s_run.ds.winHeight,
                                         View_DynamicSettings()->speed);
-        Gl_DynamicZoomFrame(s_run.viewId, s_run.ds.center, s_run.glAngles,
+        View_GlZoomFrame(s_run.viewId, s_run.ds.center, s_run.glAngles,
                             static_cast<float>(s_run.savedScale > 0 ? v.scale / s_run.savedScale : 1.0), final, final);
         break;
     default: break;
@@ -389,7 +387,7 @@ bool View_DynamicDragGl(HWND window, UINT msg, WPARAM keys, LPARAM position, boo
 {
     if (start) {
         // A drag of an OpenGL view outside the dialog: a run of its own from the active view.
-        if (s_run.routing || s_run.dragging || !Gl_DrawsViews() || View_WindowCount() <= 0) return false;
+        if (s_run.routing || s_run.dragging || !View_GlDrawsViews() || View_WindowCount() <= 0) return false;
         ViewRecord v;
         const int32_t id = View_IdOfSlot(0);
         if (id <= 0 || View_WindowOfSlot(0) != window || !View_ReadRecord(id, &v) || v.render_mode != 1) return false;
@@ -630,7 +628,7 @@ int32_t View_DynamicDisplayDialog(HWND parent)
                      h->recordCount[DBT_CURVE], elements, curves, &vertexCap, &polylineCap);
         Dyn_Reset(&s_run.wire, vertexCap, polylineCap);
         // An OpenGL view turns through the renderer's frames and needs no quick wireframe.
-        s_run.gl = s_run.view.render_mode == 1 && Gl_DrawsViews();
+        s_run.gl = s_run.view.render_mode == 1 && View_GlDrawsViews();
         if (s_run.gl || (Dyn_CreateSurface(&s_run.wire, s_run.window, &s_run.ds, View_DynamicSettings()->redraw) &&
                          Dyn_Build(&s_run.wire, &s_run.ds, elements, curves)))
             result = Dlg_Modal(parent, IDD_DYNAMIC, DynamicProc), ran = true;

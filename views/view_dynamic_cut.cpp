@@ -13,7 +13,7 @@
 #include "input/plane_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "render_gl/gl_module.h"
+#include "views/view_gl_hooks.h"
 #include "views/view_options.h"
 #include "views/view_record_ops.h"
 #include "views/view_windows.h"
@@ -59,7 +59,7 @@ void ResetSectionRange()
     if (h != nullptr) std::memcpy(box, h->extents, sizeof box);
     Dyn_SectionRange(&s_dyn.work, box, &s_dyn.cut.minimum, &s_dyn.cut.maximum);
     s_dyn.cut.value = s_dyn.cut.minimum;
-    const GlDynamicEntries* gl = Gl_DynamicEntries();
+    const GlDynamicEntries* gl = View_GlDynamicEntries();
     if (gl->prepareSectionCut != nullptr) gl->prepareSectionCut(s_dyn.viewId, &s_dyn.work);
 }
 
@@ -118,7 +118,7 @@ void Dyn_ApplyCutValue(HWND dlg, bool move)
     s_dyn.cut.value = v;
     const double span = s_dyn.cut.maximum - s_dyn.cut.minimum;
     if (move) SetScroll(dlg, span != 0 ? Vec_Round((v - s_dyn.cut.minimum) / span * DYN_SCROLL_RANGE) : 0);
-    const GlDynamicEntries* gl = Gl_DynamicEntries();
+    const GlDynamicEntries* gl = View_GlDynamicEntries();
     if (s_dyn.cut.section) {
         if (gl->sectionFrame != nullptr) gl->sectionFrame(s_dyn.viewId, v);
         return;
@@ -243,7 +243,7 @@ intptr_t View_DynamicCutDialog(HWND parent, bool section)
     if (section) {
         ResetSectionRange();
     } else {
-        const GlDynamicEntries* gl = Gl_DynamicEntries();
+        const GlDynamicEntries* gl = View_GlDynamicEntries();
         if (gl->buildContourData != nullptr) gl->buildContourData(id, &s_dyn.work, 1.0);
         s_dyn.cut.minimum = s_dyn.work.contour_level_values[11];
         s_dyn.cut.maximum = s_dyn.work.contour_level_values[0];

@@ -16,7 +16,7 @@
 #include "input/dialog_runner.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "render_gl/gl_module.h"
+#include "views/view_gl_hooks.h"
 #include "views/view_caches.h"
 #include "views/view_options.h"
 #include "views/view_redraw.h"
@@ -104,7 +104,7 @@ bool StoreLayers(HWND dlg)
     if (h != nullptr) h->activeId[DBT_LAYER] = active;
     s_layers.noPick = noPick;
     s_layers.view.show_all_layers = Win_IsDlgButtonChecked(dlg, IDC_SHOW_ALL) ? 1 : 0;
-    if (s_layers.view.render_mode) Gl_MarkDirty(s_layers.viewId, false, true, GL_DIRTY_ALL);
+    if (s_layers.view.render_mode) View_GlMarkDirty(s_layers.viewId, false, true, GL_DIRTY_ALL);
     return true;
 }
 

@@ -14,7 +14,7 @@
 #include "input/locate_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "render_gl/gl_module.h"
+#include "views/view_gl_hooks.h"
 #include "views/color_palette.h"
 #include "views/view_caches.h"
 #include "views/view_levels.h"
@@ -431,7 +431,7 @@ bool View_ApplyOptionControls(HWND dlg, bool redraw, bool store)
     View_StoreOptionItem(s_opt.workId, s_opt.work, item, &in, mask);
     View_WriteRecord(s_opt.workId, s_opt.work);
     ForOtherOptionViews([&](int32_t id, ViewRecord* v) { View_StoreOptionItem(id, v, item, &in, mask); });
-    Gl_MarkDirty(s_opt.workId, false, true, GL_DIRTY_DEPTH);
+    View_GlMarkDirty(s_opt.workId, false, true, GL_DIRTY_DEPTH);
     View_ReadRecord(s_opt.workId, s_opt.work);
     if (redraw) View_Redraw(s_opt.workId, s_opt.allViews, false);
     return true;

@@ -15,7 +15,7 @@
 #include "input/vector_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "render_gl/gl_slots.h"
+#include "views/view_gl_hooks.h"
 #include "results/output_store.h"
 #include "views/color_palette.h"
 #include "views/view_output_info.h"
@@ -214,7 +214,7 @@ bool ReadAndStoreVector(HWND dlg)
         for (int32_t c = 0; c < 3; c++)
             for (int32_t r = 0; r < 3; r++) Column(v, c)[r] = ids[c][r];
     });
-    Gl_MarkDirty(s_vo.viewId, false, false, GL_DIRTY_SPARE1);
+    View_GlMarkDirty(s_vo.viewId, false, false, GL_DIRTY_SPARE1);
     return true;
 }
 

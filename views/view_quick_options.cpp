@@ -15,7 +15,7 @@
 #include "input/entity_dialogs.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "render_gl/gl_module.h"
+#include "views/view_gl_hooks.h"
 #include "views/view_caches.h"
 #include "views/view_levels.h"
 #include "views/view_options.h"
@@ -131,7 +131,7 @@ void LoadView(HWND dlg)
     const int32_t id = View_WorkingViewId();
     View_WriteRecord(id, w);
     DropAll(id);
-    Gl_MarkDirty(id, false, true, GL_DIRTY_ALL);
+    View_GlMarkDirty(id, false, true, GL_DIRTY_ALL);
     const int32_t slot = View_SlotOfView(id);
     HWND window = slot >= 0 ? View_WindowOfSlot(slot) : 0;
     if (window != 0) {
@@ -189,7 +189,7 @@ void View_QuickStyle(int32_t style)
             DropAll(id);
             break;
         case VIEW_QUICK_RENDER:
-            if (v->render_mode != render) Gl_MarkDirty(id, false, true, GL_DIRTY_ALL);
+            if (v->render_mode != render) View_GlMarkDirty(id, false, true, GL_DIRTY_ALL);
             v->render_mode = render;
             break;
         case VIEW_QUICK_FILL:
@@ -210,12 +210,12 @@ void View_QuickStyle(int32_t style)
         case VIEW_QUICK_RENDERED_SOLID:
             ApplySolid(v);
             DropAll(id);
-            if (v->render_mode != 1) Gl_MarkDirty(id, false, true, GL_DIRTY_ALL);
+            if (v->render_mode != 1) View_GlMarkDirty(id, false, true, GL_DIRTY_ALL);
             v->render_mode = 1;
             break;
         case VIEW_QUICK_MESH_SIZE:
             v->item_draw[24] = mesh;
-            Gl_MarkDirty(id, false, true, GL_DIRTY_MODEL);
+            View_GlMarkDirty(id, false, true, GL_DIRTY_MODEL);
             break;
         default: break;
         }

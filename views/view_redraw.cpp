@@ -15,7 +15,7 @@
 #include "views/view_passes.h"
 #include "views/view_post_hooks.h"
 #include "views/view_record_ops.h"
-#include "render_gl/gl_module.h"
+#include "views/view_gl_hooks.h"
 #include "views/view_renderer.h"
 #include "views/xy_draw.h"
 #include "views/view_windows.h"
@@ -91,7 +91,7 @@ bool DrawsThroughGl(const ViewRecord* v, bool changesOnly)
 {
     const ViewRendererEntries& r = View_Renderer();
     const bool modelStyle = v->display_style >= VIEW_STYLE_DRAW_MODEL && v->display_style <= VIEW_STYLE_FREE_FACE;
-    return modelStyle && v->render_mode != 0 && r.glView != nullptr && Gl_DrawsViews() &&
+    return modelStyle && v->render_mode != 0 && r.glView != nullptr && View_GlDrawsViews() &&
            (v->display_style > VIEW_STYLE_FEATURES || !changesOnly);
 }
 

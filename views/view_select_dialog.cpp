@@ -12,8 +12,7 @@
 #include "input/dialog_runner.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "render_gl/gl_module.h"
-#include "render_gl/gl_slots.h"
+#include "views/view_gl_hooks.h"
 #include "views/anim_store.h"
 #include "views/view_autoscale.h"
 #include "views/view_options.h"
@@ -103,7 +102,7 @@ void ApplySelectRules(HWND dlg)
         Dlg_Enable(dlg, IDC_DEFORM_FIRST + DEFORM_STYLE_TRACE, false);
     }
     Dlg_Enable(dlg, IDC_SKIP, SkipAllowed(&s_sel.view));
-    Dlg_Enable(dlg, IDC_RENDER, Gl_ModuleLoaded());
+    Dlg_Enable(dlg, IDC_RENDER, View_GlModuleLoaded());
     Dlg_Enable(dlg, IDC_XY_DATA, post);
     Dlg_Enable(dlg, IDC_POST_DATA, post);
 }
@@ -152,11 +151,11 @@ bool Check(HWND dlg, bool report)
 void StoreInto(int32_t slot, int32_t id, ViewRecord* target, const ViewRecord* chosen)
 {
     const bool renderChanged = target->render_mode != chosen->render_mode;
-    if (renderChanged) Gl_MarkDirty(id, false, true, GL_DIRTY_ALL);
+    if (renderChanged) View_GlMarkDirty(id, false, true, GL_DIRTY_ALL);
     if (target->render_mode != 0) {
         if (target->deform_style != chosen->deform_style || target->contour_style != chosen->contour_style)
-            Gl_MarkDirty(id, false, false, GL_CLASSES_POST);
-        if (target->display_style != chosen->display_style) Gl_MarkDirty(id, false, false, GL_CLASSES_STYLE);
+            View_GlMarkDirty(id, false, false, GL_CLASSES_POST);
+        if (target->display_style != chosen->display_style) View_GlMarkDirty(id, false, false, GL_CLASSES_STYLE);
     }
     target->display_style = chosen->display_style;
     target->deform_style = chosen->deform_style;
@@ -246,7 +245,7 @@ intptr_t View_SelectDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 2);
         View_ShowDialogHeader(dlg, s_sel.viewId, &s_sel.view);
-        if (!Gl_ModuleLoaded()) s_sel.view.render_mode = 0;
+        if (!View_GlModuleLoaded()) s_sel.view.render_mode = 0;
         ShowControls(dlg, &s_sel.view);
         ApplySelectRules(dlg);
         Check(dlg, false);

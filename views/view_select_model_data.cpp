@@ -10,7 +10,7 @@
 #include "input/dialog_runner.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "render_gl/gl_slots.h"
+#include "views/view_gl_hooks.h"
 #include "views/view_autoscale.h"
 #include "views/view_options.h"
 #include "views/view_record_ops.h"
@@ -94,7 +94,7 @@ intptr_t ModelDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             int32_t values[4];
             if (ReadDialogValues(dlg, values)) {
                 View_SelectStoreAll(s_md.viewId, s_md.view, [values](ViewRecord* v) { Put(v, values); });
-                Gl_MarkDirty(s_md.viewId, false, false, GL_DIRTY_SURFACE | GL_DIRTY_NODE_ELEM);
+                View_GlMarkDirty(s_md.viewId, false, false, GL_DIRTY_SURFACE | GL_DIRTY_NODE_ELEM);
                 Win_EndDialog(dlg, IDOK);
             }
         } else if (id == IDCANCEL) {
@@ -124,7 +124,7 @@ bool View_ModelDataDialog(HWND owner, bool forActiveView)
     }
     const intptr_t result = Dlg_Modal(owner, IDD_MODEL_DATA, ModelDataProc);
     if (result != IDOK) View_CopyViewTable(SET_MAIN, VIEW_SUB_SCRATCH_SET);
-    else Gl_MarkDirty(s_md.viewId, false, false, GL_DIRTY_ALL);
+    else View_GlMarkDirty(s_md.viewId, false, false, GL_DIRTY_ALL);
     View_DropViewTableCopy(VIEW_SUB_SCRATCH_SET);
     return result == IDOK;
 }

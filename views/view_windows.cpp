@@ -22,7 +22,7 @@
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_menu.h"
-#include "render_gl/gl_module.h"
+#include "views/view_gl_hooks.h"
 #include "views/view_caches.h"
 #include "views/view_draw.h"
 #include "views/view_projection.h"
@@ -60,7 +60,7 @@ void SyncHeader()
 {
     if (ModelHeader* h = Db_Header())
         for (int32_t i = 0; i < VIEW_MAX_WINDOWS; i++) h->windowViews[i] = s_views.slots[i].viewId;
-    for (int32_t i = 0; i < VIEW_MAX_WINDOWS; i++) Gl_SetSlotView(i, s_views.slots[i].viewId);
+    for (int32_t i = 0; i < VIEW_MAX_WINDOWS; i++) View_GlSetSlotView(i, s_views.slots[i].viewId);
 }
 
 bool Placeable(HWND h) { return h != 0 && !Win_IsIconic(h) && !Win_IsZoomed(h); }
@@ -235,7 +235,7 @@ bool View_CreateWindow(HWND owner, bool computePlacement, int32_t left, int32_t 
     s_views.slots[0] = ViewSlot{};
     s_views.slots[0].window = h;
     s_views.slots[0].viewId = viewId;
-    Gl_InsertSlot(oldCount);
+    View_GlInsertSlot(oldCount);
     s_views.count = oldCount + 1;
     SyncHeader();
     View_MarkActiveTitle();
@@ -253,10 +253,10 @@ void View_CloseWindow(HWND window)
     const int32_t viewId = s_views.slots[slot].viewId;
     Anim_FreeFrames(window);
     View_InvalidateCaches(viewId, true, true, true, true, true, false);
-    Gl_MarkDirty(viewId, true, true, GL_DIRTY_ALL);
+    View_GlMarkDirty(viewId, true, true, GL_DIRTY_ALL);
     for (int32_t i = slot; i < VIEW_MAX_WINDOWS - 1; i++) s_views.slots[i] = s_views.slots[i + 1];
     s_views.slots[VIEW_MAX_WINDOWS - 1] = ViewSlot{};
-    Gl_RemoveSlot(slot);
+    View_GlRemoveSlot(slot);
     s_views.count--;
     SyncHeader();
     View_MarkActiveTitle();
@@ -269,7 +269,7 @@ void View_ActivateWindow(HWND window)
         const ViewSlot kept = s_views.slots[slot];
         for (int32_t i = slot; i > 0; i--) s_views.slots[i] = s_views.slots[i - 1];
         s_views.slots[0] = kept;
-        Gl_MoveSlotToFront(slot);
+        View_GlMoveSlotToFront(slot);
         SyncHeader();
     }
     View_MarkActiveTitle();
@@ -442,7 +442,7 @@ void View_ActivateNext(int32_t step)
         const ViewSlot kept = s_views.slots[last];
         for (int32_t i = last; i > 0; i--) s_views.slots[i] = s_views.slots[i - 1];
         s_views.slots[0] = kept;
-        Gl_MoveSlotToFront(last);
+        View_GlMoveSlotToFront(last);
     }
     SyncHeader();
     Win_SetActiveWindow(s_views.slots[0].window);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "tests/render_gl/gl_fixture.h"
+#include "views/view_gl_hooks.h"
 
 namespace {
 
@@ -80,6 +81,30 @@ TEST_F(GlTest, SlotsFollowTheWindowsAndTheLastOneFreesTheCache)
     Gl_MarkDirty(10, true, true, GL_DIRTY_ALL);
     EXPECT_EQ(g_cacheFrees, 1);
     Gl_SetModelCacheFree(nullptr);
+}
+
+// The views reach the slots and the module only through their hooks: a program that links the
+// renderer has them installed, and the views' calls land in the slots.
+TEST_F(GlTest, TheViewsCallsReachTheRenderer)
+{
+    EXPECT_FALSE(View_GlModuleLoaded());
+    ASSERT_TRUE(Load());
+    EXPECT_TRUE(View_GlModuleLoaded());
+    EXPECT_EQ(View_GlDrawsViews(), Gl_DrawsViews());
+    EXPECT_EQ(View_GlDynamicEntries(), Gl_DynamicEntries());
+    View_GlInsertSlot(0);
+    View_GlSetSlotView(0, 21);
+    View_GlInsertSlot(1);
+    View_GlSetSlotView(0, 22);
+    EXPECT_EQ(Gl_Slot(1)->viewId, 21);
+    View_GlMoveSlotToFront(1);
+    EXPECT_EQ(Gl_Slot(0)->viewId, 21);
+    Gl_Slot(0)->listsValid = 1;
+    View_GlMarkDirty(21, false, true, GL_DIRTY_FACE_LIST);
+    EXPECT_EQ(Gl_DirtyMarks(0), GL_DIRTY_FACE_LIST);
+    EXPECT_EQ(Gl_Slot(0)->listsValid, 0);
+    View_GlRemoveSlot(0);
+    EXPECT_EQ(Gl_Slot(0)->viewId, 22);
 }
 
 TEST_F(GlTest, PaletteColoursWrapAtTheirCount)
