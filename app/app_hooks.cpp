@@ -57,6 +57,7 @@
 #include "input/engine_picklist_sketch.h"
 #include "input/locate_dialog.h"
 #include "input/plane_dialog.h"
+#include "input/program_file.h"
 #include "input/workplane.h"
 #include "core/util/csys_transform.h"
 #include "core/util/expr_eval.h"
@@ -160,6 +161,7 @@ void App_InstallWorkplaneHooks()
     shell.showTitleBar = App_ShowTitleBar;
     shell.registerCursorDialog = [](HWND dlg) { App_SetModelessWindow(APP_MODELESS_CURSOR, dlg); };
     Pick_SetWorkplaneHooks(&shell);
+    Prg_SetScriptRunner(Basic_RunScript);   // #RUN of program files
     GroupUiHooks groups{};
     groups.definePlane = [](int32_t prompt, double point[3], double normal[3]) {
         double axis[3] = {0, 0, 0};

@@ -20,7 +20,7 @@
 #include "input/select_entities.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
-#include "views/view_windows.h"
+#include "input/dialog_view_hooks.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ bool Def_EntityPosition(int32_t type, int32_t id, double out[3])
 
 bool Def_FrontViewMatrix(double m[3][3])
 {
-    const int32_t viewId = View_IdOfSlot(0);
+    const int32_t viewId = Dlg_ViewIdOfSlot(0);
     if (viewId <= 0) return false;
     ViewRecord v{};
     int32_t key = viewId;

@@ -35,7 +35,7 @@
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "views/view_temp_draw.h"
+#include "input/dialog_view_hooks.h"
 
 namespace {
 
@@ -612,7 +612,7 @@ void DrawMarker()
 {
     const LocateContext& c = *s_loc.current;
     const double p[3] = {*c.loc[0], *c.loc[1], *c.loc[2]};
-    View_TempDrawPoint(p);
+    Dlg_TempDrawPoint(p);
 }
 
 intptr_t Locate_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)

@@ -13,7 +13,7 @@
 #include "input/dialog_runner.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "views/color_palette.h"
+#include "input/dialog_view_hooks.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ bool PaletteButton(HWND dlg, int32_t button, int32_t field, int32_t type)
     (void)button;
     ModelHeader* h = Db_Header();
     if (h == nullptr) return false;
-    const uint16_t word = Color_Pick(dlg, h->defaultColor[type]);
+    const uint16_t word = Dlg_PickColor(dlg, h->defaultColor[type]);
     h->defaultColor[type] = word;
     Db_SetModified(true);
     Dlg_SetInt(dlg, field, word);

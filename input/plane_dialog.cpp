@@ -28,7 +28,7 @@
 #include "input/vec3_helpers.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "views/view_temp_draw.h"
+#include "input/dialog_view_hooks.h"
 
 namespace {
 
@@ -509,7 +509,7 @@ void DrawPlane()
     Vec3_Cross(c.normal, c.axis, second);
     const double p1[3] = {c.origin[0] + c.axis[0], c.origin[1] + c.axis[1], c.origin[2] + c.axis[2]};
     const double p2[3] = {c.origin[0] + second[0], c.origin[1] + second[1], c.origin[2] + second[2]};
-    View_TempDrawPlane(c.origin, p1, p2);
+    Dlg_TempDrawPlane(c.origin, p1, p2);
 }
 
 void EndPlaneTemplate(HWND dlg, intptr_t code)

@@ -44,6 +44,10 @@ int32_t Prg_ReadOffset();
 const char* Prg_LastFile();    // the last program file started
 bool Prg_LogOpen();
 
+// The runner of the #RUN command's script files (the automation's script engine); the shell
+// installs it at start-up. Without one a script is not run.
+void Prg_SetScriptRunner(int32_t (*run)(const char* path));
+
 void Prg_Reset();
 // Test hook: the most constructs one step takes (0 restores the default of 1000).
 void Prg_SetStepSlice(int32_t constructs);

@@ -24,7 +24,7 @@
 #include "input/vec3_helpers.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "views/view_temp_draw.h"
+#include "input/dialog_view_hooks.h"
 
 namespace {
 
@@ -454,7 +454,7 @@ bool Vector_Update(HWND dlg, bool validate)
 void DrawVector()
 {
     const VectorContext& c = *s_vec.current;
-    View_TempDrawVector(c.base, c.direction, *c.length, c.directionOnly, false);
+    Dlg_TempDrawVector(c.base, c.direction, *c.length, c.directionOnly, false);
 }
 
 void EndTemplate(HWND dlg, intptr_t code)

@@ -4,6 +4,7 @@
 #include "views/view_dynamic.h"
 
 #include "views/anim_store.h"
+#include "views/color_palette.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "core/shell.h"
 #include "core/util/vec_math.h"
 #include "input/dialog_runner.h"
+#include "input/dialog_view_hooks.h"
 #include "input/pick_feedback.h"
 #include "input/pick_highlight.h"
 #include "input/prg_recorder.h"
@@ -28,6 +30,7 @@
 #include "views/view_projection.h"
 #include "views/view_record_ops.h"
 #include "views/view_redraw.h"
+#include "views/view_temp_draw.h"
 
 namespace {
 
@@ -88,6 +91,21 @@ void Place(HWND h, const RECT& r, UINT flags)
 {
     Win_SetWindowPos(h, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, flags | SWP_NOZORDER);
 }
+
+// The definition dialogs reach the views only through their hooks: installed wherever the window
+// table is linked into a program (every view window and drawing uses it).
+struct DlgViewHooksInstaller {
+    DlgViewHooksInstaller()
+    {
+        DlgViewHooks h{};
+        h.tempDrawPoint = View_TempDrawPoint;
+        h.tempDrawVector = View_TempDrawVector;
+        h.tempDrawPlane = View_TempDrawPlane;
+        h.pickColor = Color_Pick;
+        h.viewIdOfSlot = View_IdOfSlot;
+        Dlg_InstallViewHooks(h);
+    }
+} s_dlgViewHooksInstaller;
 
 }  // namespace
 

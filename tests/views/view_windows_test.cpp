@@ -5,6 +5,7 @@
 
 #include "core/entity_types.h"
 #include "core/shell.h"
+#include "input/dialog_view_hooks.h"
 #include "tests/views/views_fixture.h"
 
 namespace {
@@ -184,4 +185,13 @@ TEST_F(ViewWindowsTest, NewViewLayoutsCreateTheirStandardViews)
     ASSERT_TRUE(View_NewViews(20, 6, 0, ""));
     ASSERT_TRUE(Get(DBT_VIEW, SET_MAIN, 20, &v));
     EXPECT_EQ(v.rotation[0], -90);
+}
+
+// The definition dialogs ask the window table through the hooks the views install: the same
+// answers as the table itself.
+TEST_F(ViewWindowsTest, TheDialogsSeeTheActiveViewThroughTheirHooks)
+{
+    ASSERT_TRUE(View_NewViews(5, 0, 4, "Mine"));
+    EXPECT_EQ(Dlg_ViewIdOfSlot(0), 5);
+    for (int32_t slot = 1; slot < 4; slot++) EXPECT_EQ(Dlg_ViewIdOfSlot(slot), View_IdOfSlot(slot));
 }

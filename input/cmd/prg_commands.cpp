@@ -11,7 +11,6 @@
 
 #include "core/shell.h"
 #include "core/msg/message_output.h"
-#include "automation/basic_script.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
@@ -26,6 +25,9 @@
 #include "views/view_windows.h"
 
 namespace {
+
+// Installed once by the shell; Prg_Reset keeps it.
+int32_t (*s_scriptRunner)(const char* path) = nullptr;
 
 constexpr int32_t STR_CMD_PLAIN = 20210;  // "%s"
 constexpr int32_t ASK_DIALOG = 164, ASK_FIELD = 11001, ASK_LABEL = 17000;
@@ -431,7 +433,7 @@ PrgResult Prg_RunLanguageCommand(const char* name, int32_t nameOffset, HWND)
         Prg_Stop(false);
         const bool wasRunning = Shell_CommandRunning();
         Shell_SetCommandRunning(true);
-        Basic_RunScript(arg);
+        if (s_scriptRunner) s_scriptRunner(arg);
         Shell_SetCommandRunning(wasRunning);
         // The script may have stopped playback or loaded another program file: the old text is gone.
         if (S().generation != generation || S().text == nullptr) return PRG_END;
@@ -490,3 +492,5 @@ PrgResult Prg_RunLanguageCommand(const char* name, int32_t nameOffset, HWND)
     Prg_Fail("Invalid Program File Command %s. ( Offset=%ld ).", name, static_cast<long>(nameOffset));
     return PRG_END;
 }
+
+void Prg_SetScriptRunner(int32_t (*run)(const char* path)) { s_scriptRunner = run; }
