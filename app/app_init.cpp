@@ -33,7 +33,7 @@
 #include "core/record_address.h"
 #include "core/util/file_util.h"
 #include "core/version.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "core/msg/message_ask.h"
 #include "input/program_file.h"
 #include "interfaces/neutral/neutral_file.h"

@@ -28,7 +28,7 @@
 #include "input/locate_dialog.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_help.h"

@@ -28,7 +28,7 @@
 #include "core/analysis_job.h"
 #include "core/db/journal.h"
 #include "core/util/file_util.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "input/program_file.h"
 #include "input/prg_recorder.h"
 #include "platform/win/win.h"

@@ -17,7 +17,7 @@
 #include "core/records/point_record.h"
 #include "core/util/vec_math.h"
 #include "geometry/curve_commands.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 
 namespace {
 

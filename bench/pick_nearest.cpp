@@ -15,7 +15,7 @@
 #include "core/entity_types.h"
 #include "core/records/node_record.h"
 #include "core/records/view_record.h"
-#include "input/pick_nearest.h"
+#include "views/pick_nearest.h"
 #include "platform/cfb/cfb.h"
 #include "platform/gdi/gdi.h"
 #include "views/view_draw.h"

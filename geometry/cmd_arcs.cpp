@@ -17,7 +17,7 @@
 #include "input/entity_dialogs.h"
 #include "input/locate_dialog.h"
 #include "input/vector_dialog.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "views/view_temp_draw.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "input/entity_dialogs.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "mesh/mesh_boundary_surface.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"

@@ -26,7 +26,7 @@
 #include "input/locate_dialog.h"
 #include "input/param_dialogs.h"
 #include "input/vector_dialog.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

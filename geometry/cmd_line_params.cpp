@@ -15,7 +15,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/param_dialogs.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"

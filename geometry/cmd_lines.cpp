@@ -18,7 +18,7 @@
 #include "core/msg/message_ask.h"
 #include "input/param_dialogs.h"
 #include "input/vector_dialog.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "platform/win/win_dialog.h"
 #include "views/view_temp_draw.h"
 

@@ -3,7 +3,6 @@
 // ranges, shows previews and evaluates the entries into the caller's bit set at OK.
 #include "input/select_entities.h"
 
-#include "input/pick_highlight.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,6 +15,13 @@
 #include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "input/dialog_runner.h"
+
+namespace {
+
+// The pick filters' owner installs this (Sel_SetPickFilterReset).
+void (*s_pickFilterReset)() = nullptr;
+
+}  // namespace
 
 namespace {
 
@@ -164,6 +170,7 @@ SelectionState& Sel_State() { return s_select.sel; }
 
 void Sel_SetUiHooks(const SelectUiHooks* hooks) { s_select.hooks = hooks != nullptr ? *hooks : SelectUiHooks{}; }
 const SelectUiHooks& Sel_UiHooks() { return s_select.hooks; }
+void Sel_SetPickFilterReset(void (*reset)()) { s_pickFilterReset = reset; }
 
 void Sel_SetCustomTitle(const char* text)
 {
@@ -286,10 +293,7 @@ int32_t Dlg_SelectEntities(HWND owner, int32_t mode, int32_t rule, int32_t categ
         const intptr_t result = Dlg_Modal(owner, templateId, Sel_DialogProc);
         s.open = 0;
         // the pick filters of the ID variants end with the dialog
-        Pick_SetFreeEdgeFilter(false);
-        Pick_SetFreeFaceFilter(false);
-        Pick_SetConstraintFilter(0, false);
-        Pick_SetLoadFilter(0, DBT_NODE, false);
+        if (s_pickFilterReset) s_pickFilterReset();
         const bool methodWasActive = MethodActive();
         const bool proceed = result == IDOK || result == SEL_RESULT_METHOD || result == SEL_RESULT_PREVIEW;
         if (!proceed) {

@@ -95,6 +95,10 @@ struct SelectUiHooks {
     void (*finishRegion)(HWND dlg, int32_t shape);
 };
 void Sel_SetUiHooks(const SelectUiHooks* hooks);  // null: none
+// Turns the graphic pick filters off (free edge, free face, constraint, load) when a selection
+// dialog ends: installed by their owner (views/pick_highlight.h) wherever it is linked; without it
+// there are no filters to turn off. Sel_SetUiHooks keeps it.
+void Sel_SetPickFilterReset(void (*reset)());
 const SelectUiHooks& Sel_UiHooks();
 
 // The title text that script functions set before they call with SEL_CUSTOM_TITLE.

@@ -21,6 +21,7 @@
 #include "render_gdi/gdi_section_cut.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "views/view_caches.h"
+#include "views/view_dyn_wire.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_projection.h"
@@ -163,3 +164,13 @@ bool Gdi_DrawFreeFaceView(HWND, ViewDrawState* ds)
     }
     return true;
 }
+
+namespace {
+
+// The quick wireframe of the dynamic display builds the same tables: installed wherever the free
+// views are linked into a program (the GDI renderer's styles use them).
+struct DynFreeTableInstaller {
+    DynFreeTableInstaller() { Dyn_SetFreeTableBuilder(Gdi_EnsureFreeTable); }
+} s_dynFreeTableInstaller;
+
+}  // namespace

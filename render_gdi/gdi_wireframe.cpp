@@ -33,6 +33,7 @@
 #include "render_gdi/sym_load_figures.h"
 #include "render_gdi/sym_load_scale.h"
 #include "render_gdi/sym_workplane.h"
+#include "views/view_layers.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
@@ -75,11 +76,7 @@ bool GeomLoadInShownGroup(int32_t set, int32_t id, const ViewDrawState* ds)
 
 }  // namespace
 
-bool Gdi_LayerVisible(const ViewDrawState* ds, int32_t layer)
-{
-    if (ds->view->show_all_layers != 0) return true;
-    return ds->viewId > 0 && IdList_Contains(DBT_VIEW_LAYER_LIST, ds->viewId, layer);
-}
+bool Gdi_LayerVisible(const ViewDrawState* ds, int32_t layer) { return View_LayerVisible(ds, layer); }
 
 uint16_t Gdi_LayerColor(int32_t layer, uint16_t fallback)
 {
@@ -395,6 +392,7 @@ void Gdi_InstallRenderer()
     e.line3D = Gdi_Line3D;
     e.polygon = Gdi_Polygon;
     e.setPixel = Gdi_SetPixel;
+    e.polygon3D = Gdi_Polygon3D;
     e.vectorArrow = Sym_VectorArrow;
     e.planeSymbol = Sym_PlaneSymbol;
     e.releaseCache = Gdi_ReleaseCache;

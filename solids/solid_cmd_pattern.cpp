@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engines/common/solid_engine.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "solids/kernel_binding.h"
 #include "solids/kernel_entries.h"
 

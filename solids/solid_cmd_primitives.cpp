@@ -10,7 +10,7 @@
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
 #include "engines/common/solid_engine.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "solids/kernel_binding.h"
 #include "solids/kernel_entries.h"
 #include "solids/solid_cmd.h"

@@ -8,7 +8,7 @@
 #include "core/records/view_record.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "input/pick_feedback.h"
+#include "views/pick_feedback.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "views/view_autoscale.h"

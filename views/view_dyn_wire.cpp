@@ -21,16 +21,24 @@
 #include "core/lists/id_list.h"
 #include "core/record_address.h"
 #include "core/records/free_edge_record.h"
-#include "render_gdi/gdi_free_views.h"
-#include "render_gdi/gdi_wireframe.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
 #include "views/view_caches.h"
 #include "views/view_draw_state.h"
+#include "views/view_layers.h"
 #include "views/view_projection.h"
 #include "views/view_redraw.h"
 
 namespace {
+
+// Installed by the renderer's free views (Dyn_SetFreeTableBuilder).
+DynFreeTableBuilder s_dynFreeTableBuilder = nullptr;
+
+bool DynEnsureFreeTable(ViewDrawState* ds, bool faces, bool* aborted)
+{
+    *aborted = false;
+    return s_dynFreeTableBuilder != nullptr && s_dynFreeTableBuilder(ds, faces, aborted);
+}
 
 // The wireframe the entity walkers fill (their callbacks carry no user pointer).
 DynamicWireframe* s_building = nullptr;
@@ -59,7 +67,7 @@ bool AddElement(ViewDrawState* ds, int32_t id, int32_t)
     ElementRecord e;
     int32_t key = id;
     if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD)) return true;
-    if (!Gdi_LayerVisible(ds, e.layer)) return true;
+    if (!View_LayerVisible(ds, e.layer)) return true;
     static constexpr int32_t kSlots[4] = {0, 1, 2, 3};
     int32_t count = 0;
     switch (e.topology) {
@@ -122,7 +130,7 @@ bool AddElementFace(DynamicWireframe* w, const ViewDrawState* ds, int32_t elemen
 bool AddFreeFaces(DynamicWireframe* w, ViewDrawState* ds)
 {
     bool aborted = false;
-    if (!Gdi_EnsureFreeTable(ds, true, &aborted)) return false;
+    if (!DynEnsureFreeTable(ds, true, &aborted)) return false;
     if (aborted) return true;
     for (int32_t id = 1;; id++) {
         FreeFaceRecord f;
@@ -137,7 +145,7 @@ bool AddFreeFaces(DynamicWireframe* w, ViewDrawState* ds)
 bool AddFreeEdges(DynamicWireframe* w, ViewDrawState* ds)
 {
     bool aborted = false;
-    if (!Gdi_EnsureFreeTable(ds, false, &aborted)) return false;
+    if (!DynEnsureFreeTable(ds, false, &aborted)) return false;
     if (aborted) return true;
     for (int32_t id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); Id_IsValid(id);
          id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, ds->viewId, id, 1)) {
@@ -163,7 +171,7 @@ bool AddCurve(ViewDrawState* ds, int32_t id, int32_t)
     CurveRecord c;
     BsplineRecord b;
     if (!Curve_ReadById(id, &c, &b)) return true;
-    if (!Gdi_LayerVisible(ds, c.layer)) return true;
+    if (!View_LayerVisible(ds, c.layer)) return true;
     if (c.kind == CURVE_LINE || (c.kind == CURVE_SOLID_EDGE && c.point[0] > 0 && c.point[1] > 0)) {
         const int32_t ends[2] = {c.point[0], c.point[1]};
         if (ends[0] <= 0 || ends[1] <= 0) return true;
@@ -466,3 +474,5 @@ void Dyn_Draw(DynamicWireframe* w, HWND window, const ViewDrawState* ds)
         BitBlt(windowDc, 0, 0, w->clientWidth, w->clientHeight, w->memDc, 0, 0, SRCCOPY);
     }
 }
+
+void Dyn_SetFreeTableBuilder(DynFreeTableBuilder fn) { s_dynFreeTableBuilder = fn; }

@@ -61,3 +61,9 @@ void Dyn_Project(DynamicWireframe* w);
 bool Dyn_CreateSurface(DynamicWireframe* w, HWND window, const ViewDrawState* ds, int32_t redraw);
 void Dyn_Draw(DynamicWireframe* w, HWND window, const ViewDrawState* ds);
 void Dyn_DeleteSurface(DynamicWireframe* w);
+
+// Builds the view's free-edge (faces false) or free-face table when it holds none, as the free
+// view styles do: the renderer installs it wherever its free views are linked. False when the
+// table could not be built (so without a builder), aborted set when the user stopped it.
+typedef bool (*DynFreeTableBuilder)(ViewDrawState* ds, bool faces, bool* aborted);
+void Dyn_SetFreeTableBuilder(DynFreeTableBuilder fn);

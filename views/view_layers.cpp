@@ -18,6 +18,7 @@
 #include "platform/win/win_dialog.h"
 #include "views/view_gl_hooks.h"
 #include "views/view_caches.h"
+#include "views/view_draw_state.h"
 #include "views/view_options.h"
 #include "views/view_redraw.h"
 #include "views/view_windows.h"
@@ -208,3 +209,9 @@ bool View_LayersDialog(HWND parent)
 int32_t View_NoPickLayer() { return s_layers.noPick; }
 void View_SetNoPickLayer(int32_t layer) { s_layers.noPick = layer; }
 void View_LayersReset() { s_layers = LayersState{0, 0, {}, false, 0}; }
+
+bool View_LayerVisible(const ViewDrawState* ds, int32_t layer)
+{
+    if (ds->view->show_all_layers != 0) return true;
+    return ds->viewId > 0 && IdList_Contains(DBT_VIEW_LAYER_LIST, ds->viewId, layer);
+}

@@ -12,3 +12,8 @@ intptr_t View_LayersDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 int32_t View_NoPickLayer();  // 0 none
 void View_SetNoPickLayer(int32_t layer);
 void View_LayersReset();
+
+struct ViewDrawState;
+// Whether the view being drawn shows entities of the layer: every layer with Show All Layers,
+// else the layers of the view's visible list.
+bool View_LayerVisible(const ViewDrawState* ds, int32_t layer);

@@ -21,6 +21,9 @@ struct ViewRendererEntries {
     void (*polygon)(ViewDrawState* ds, int32_t count, const int32_t* points, uint32_t edgeColor, int32_t edgeStyle,
                     uint32_t fillColor, int32_t fillType, bool drawEdge, bool fill, bool noCheck);
     void (*setPixel)(ViewDrawState* ds, int32_t x, int32_t y, uint32_t color);
+    // A polygon of model points (count triples), projected and drawn as polygon does.
+    void (*polygon3D)(ViewDrawState* ds, int32_t count, const double* points, uint32_t edgeColor, int32_t edgeStyle,
+                      uint32_t fillColor, int32_t fillType, bool drawEdge, bool fill);
     bool (*vectorArrow)(ViewDrawState* ds, const double base[3], const double direction[3], bool absolute,
                         double percent, uint32_t color, int32_t style, int32_t head, bool headAtEnd, double endOut[3]);
     bool (*planeSymbol)(ViewDrawState* ds, const double point[3], const double normal[3], const double axis[3],

@@ -1,7 +1,7 @@
 // The messages-and-lists window: drawing of message lines, repaint from the history, scrolling,
 // selection, clipboard and listing-file copies, docking and placement.
 #include "app/messages/message_window.h"
-#include "input/pick_field.h"
+#include "views/pick_field.h"
 
 #include <cmath>
 #include <cstdio>

@@ -14,7 +14,7 @@
 #include "core/msg/message_strings.h"
 #include "core/record_address.h"
 #include "core/util/txt_format.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 
 namespace {
 

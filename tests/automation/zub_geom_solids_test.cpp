@@ -22,7 +22,7 @@
 #include "core/records/surface_record.h"
 #include "engines/common/solid_engine.h"
 #include "geometry/spline_math.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "solids/kernel_binding.h"
 #include "solids/part_import.h"
 #include "solids/solid_bodies.h"

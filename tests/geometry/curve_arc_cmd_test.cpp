@@ -6,7 +6,7 @@
 #include <string>
 
 #include "geometry/curve_commands.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "tests/geometry/geometry_fixture.h"
 
 namespace {

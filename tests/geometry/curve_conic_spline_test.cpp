@@ -8,7 +8,7 @@
 #include "core/records/point_record.h"
 #include "geometry/curve_commands.h"
 #include "input/param_dialogs.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "tests/geometry/geometry_fixture.h"
 
 namespace {

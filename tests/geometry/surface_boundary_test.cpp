@@ -8,7 +8,7 @@
 
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "tests/geometry/geometry_fixture.h"
 
 namespace {

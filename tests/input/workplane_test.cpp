@@ -6,7 +6,7 @@
 #include "input/locate_dialog.h"
 #include "input/plane_dialog.h"
 #include "input/vector_dialog.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "tests/input/select_fixture.h"
 #include "views/view_projection.h"
 

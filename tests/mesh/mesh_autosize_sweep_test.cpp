@@ -21,7 +21,7 @@
 #include "core/record_address.h"
 #include "core/records/surface_record.h"
 #include "geometry/curve_length.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "mesh/mesh_attributes.h"
 #include "mesh/mesh_autosize.h"
 #include "mesh/mesh_autosize_sweep.h"

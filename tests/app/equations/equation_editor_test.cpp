@@ -17,7 +17,7 @@
 #include "core/records/function_record.h"
 #include "core/records/layer_record.h"
 #include "input/dialog_runner.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "platform/res/res.h"
 #include "platform/win/win_backend.h"
 #include "platform/win/win.h"

@@ -24,7 +24,7 @@
 #include "editing/copy/copy_workers.h"
 #include "editing/modify/mod_move.h"
 #include "engines/common/solid_engine.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "solids/cmd_repair.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_bodies.h"

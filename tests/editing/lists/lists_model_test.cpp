@@ -23,7 +23,7 @@
 #include "editing/lists/lst_model.h"
 #include "editing/lists/lst_model_info.h"
 #include "core/model_header.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "engines/common/solid_curves.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_offset.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_surface_cmd.h"
 #include "platform/kernel/frustrum.h"

@@ -20,7 +20,7 @@
 #include "engines/common/solid_engine.h"
 #include "geometry/spline_math.h"
 #include "geometry/surface_commands.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "solids/kernel_binding.h"
 #include "solids/kernel_layer.h"
 #include "solids/solid_bodies.h"

@@ -17,7 +17,7 @@
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "engines/common/solid_engine.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_bodies.h"
 #include "solids/solid_cmd.h"

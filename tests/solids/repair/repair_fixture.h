@@ -16,7 +16,7 @@
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "geometry/surf_definition.h"
 #include "solids/cmd_repair.h"
 #include "solids/cmd_repair_ops.h"

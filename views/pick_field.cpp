@@ -1,5 +1,5 @@
 // What a click in a view writes into the focused field of the waiting dialog.
-#include "input/pick_field.h"
+#include "views/pick_field.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,15 +15,15 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/pick_controls.h"
-#include "input/pick_feedback.h"
-#include "input/pick_highlight.h"
-#include "input/pick_hit.h"
-#include "input/pick_nearest.h"
-#include "input/pick_region.h"
+#include "views/pick_feedback.h"
+#include "views/pick_highlight.h"
+#include "views/pick_hit.h"
+#include "views/pick_nearest.h"
+#include "views/pick_region.h"
 #include "input/pick_solid_filter.h"
 #include "input/prg_recorder.h"
 #include "input/select_entities.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"

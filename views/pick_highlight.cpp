@@ -1,5 +1,7 @@
 // The pre-highlight of the entity under the cursor and the node and element pick filters.
-#include "input/pick_highlight.h"
+#include "views/pick_highlight.h"
+
+#include "input/select_entities.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -17,10 +19,10 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
-#include "input/pick_feedback.h"
-#include "input/pick_field.h"
-#include "input/pick_hit.h"
-#include "input/pick_nearest.h"
+#include "views/pick_feedback.h"
+#include "views/pick_field.h"
+#include "views/pick_hit.h"
+#include "views/pick_nearest.h"
 #include "loads/loads/load_kinds.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
@@ -410,3 +412,20 @@ void Pick_HighlightReset()
     s_hl.paint = paint;
     s_hl.quickInfoTimer = timer;
 }
+
+namespace {
+
+// A selection dialog turns the filters off as it ends: installed wherever the filters are linked.
+void ResetPickFilters()
+{
+    Pick_SetFreeEdgeFilter(false);
+    Pick_SetFreeFaceFilter(false);
+    Pick_SetConstraintFilter(0, false);
+    Pick_SetLoadFilter(0, DBT_NODE, false);
+}
+
+struct PickFilterResetInstaller {
+    PickFilterResetInstaller() { Sel_SetPickFilterReset(ResetPickFilters); }
+} s_pickFilterResetInstaller;
+
+}  // namespace

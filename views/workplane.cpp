@@ -2,7 +2,7 @@
 // for the whole run; the views read them through Pick_ReadViewWorkplane, the coordinate
 // transforms through Pick_ReadWorkplane, and the popup check marks from the model header's copy
 // of the snap mode.
-#include "input/workplane.h"
+#include "views/workplane.h"
 
 #include <cmath>
 #include <cstdio>
@@ -122,7 +122,7 @@ void FillSnapDialog(HWND dlg)
     ApplySpacingRule(dlg, spacing);
 }
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+bool WpChecked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
 // Reads and checks every field; with store the values are taken.
 bool ReadSnapDialog(HWND dlg, bool store)
@@ -153,20 +153,20 @@ bool ReadSnapDialog(HWND dlg, bool store)
         return false;
     if (!store) return true;
     Pick_SetSnapMode(static_cast<int16_t>(snap), false);
-    w.full_precision = Checked(dlg, S_FULL_PRECISION);
+    w.full_precision = WpChecked(dlg, S_FULL_PRECISION);
     w.grid_style = static_cast<int16_t>(style);
     w.x_grid = xg;
     w.y_grid = yg;
     w.snap_angle = 0;
     w.spacing_mode = static_cast<int16_t>(spacing);
     std::memcpy(w.size, size, sizeof size);
-    w.adjust_to_model = Checked(dlg, S_ADJUST_MODEL);
-    w.adjust_to_surfaces = Checked(dlg, S_ADJUST_SURFACES);
+    w.adjust_to_model = WpChecked(dlg, S_ADJUST_MODEL);
+    w.adjust_to_surfaces = WpChecked(dlg, S_ADJUST_SURFACES);
     w.ruler_spacing = ruler;
     w.ruler_divisions = static_cast<int16_t>(divisions);
-    w.draw_x_ruler = Checked(dlg, S_X_RULER);
-    w.draw_y_ruler = Checked(dlg, S_Y_RULER);
-    w.coord_only = Checked(dlg, S_COORD_ONLY);
+    w.draw_x_ruler = WpChecked(dlg, S_X_RULER);
+    w.draw_y_ruler = WpChecked(dlg, S_Y_RULER);
+    w.coord_only = WpChecked(dlg, S_COORD_ONLY);
     return true;
 }
 

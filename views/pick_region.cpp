@@ -1,13 +1,13 @@
 // Inside tests, selection state and the finish of an outline.
-#include "input/pick_region.h"
+#include "views/pick_region.h"
 
 #include <algorithm>
 
 #include "core/db/db.h"
 #include "core/lists/id_list.h"
 #include "core/records/view_record.h"
-#include "input/pick_feedback.h"
-#include "input/pick_field.h"
+#include "views/pick_feedback.h"
+#include "views/pick_field.h"
 #include "input/select_entities.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"

@@ -1,5 +1,5 @@
 // Cursor tracking, the exclusive-or shapes and the region points.
-#include "input/pick_feedback.h"
+#include "views/pick_feedback.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -12,13 +12,13 @@
 #include "core/util/vec_math.h"
 #include "geometry/curve_eval.h"
 #include "input/definition_common.h"
-#include "input/workplane.h"
+#include "views/workplane.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/win.h"
-#include "render_gdi/sym_arrows.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_projection.h"
+#include "views/view_renderer.h"
 #include "views/view_windows.h"
 
 namespace {
@@ -111,12 +111,15 @@ bool DrawModelShape(int32_t code, HWND view, int32_t px, int32_t py)
         d0[i] = p[i] - a0[i];
         d1[i] = a1[i] - a0[i];
     }
+    // The renderer's arrow and plane symbols (installed with it at start-up).
+    const ViewRendererEntries& r = View_Renderer();
     auto arrow = [&](const double base[3], const double dir[3], bool guide) {
-        Sym_VectorArrow(&ds, base, dir, guide ? true : absolute, 100.0, WHITE, guide ? PS_DOT : PS_SOLID,
+        if (r.vectorArrow == nullptr) return;
+        r.vectorArrow(&ds, base, dir, guide ? true : absolute, 100.0, WHITE, guide ? PS_DOT : PS_SOLID,
                         guide ? 0 : 1, true, nullptr);
     };
     auto plane = [&](const double at[3], const double n[3], const double axis[3]) {
-        Sym_PlaneSymbol(&ds, at, n, axis, WHITE, PS_SOLID, true);
+        if (r.planeSymbol != nullptr) r.planeSymbol(&ds, at, n, axis, WHITE, PS_SOLID, true);
     };
     const double zero[3] = {0, 0, 0};
     switch (c) {

@@ -1,5 +1,5 @@
 // Element hit tests, element faces and the attributes of the Type fields.
-#include "input/pick_hit.h"
+#include "views/pick_hit.h"
 
 #include <cmath>
 #include <cstring>
@@ -16,15 +16,15 @@
 #include "core/records/view_record.h"
 #include "core/group_codes.h"
 #include "entities/elements/elem_types.h"
-#include "input/pick_nearest.h"
-#include "input/pick_region.h"
+#include "views/pick_nearest.h"
+#include "views/pick_region.h"
 #include "input/pick_types.h"
 #include "core/model_header.h"
-#include "render_gdi/gdi_primitives.h"
 #include "views/color_palette.h"
 #include "input/select_entities.h"
 #include "views/view_draw_state.h"
 #include "views/view_projection.h"
+#include "views/view_renderer.h"
 
 namespace {
 
@@ -425,7 +425,8 @@ int32_t Pick_ElementFace(ViewDrawState* ds, int32_t groupLimit, double x, double
         if (const ModelHeader* h = Db_Header())
             std::memcpy(&word, reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_SHOW_COLOR, sizeof word);
         const uint32_t color = Color_ToDevice(ds->deviceKind, ds->palette, word);
-        Gdi_Polygon3D(ds, cornerCount, &corners[0][0], color, (word >> 12) & 7, color, ((word >> 8) & 15) % 15, true,
+        if (View_Renderer().polygon3D != nullptr)
+            View_Renderer().polygon3D(ds, cornerCount, &corners[0][0], color, (word >> 12) & 7, color, ((word >> 8) & 15) % 15, true,
                       cornerCount > 2);
     }
     *element = resultElement;

@@ -1,5 +1,5 @@
 // Points and nodes nearest the cursor, candidates and the Select list.
-#include "input/pick_nearest.h"
+#include "views/pick_nearest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +15,9 @@
 #include "core/records/view_record.h"
 #include "core/group_codes.h"
 #include "input/dialog_runner.h"
-#include "input/pick_feedback.h"
-#include "input/pick_highlight.h"
-#include "input/pick_region.h"
+#include "views/pick_feedback.h"
+#include "views/pick_highlight.h"
+#include "views/pick_region.h"
 #include "input/select_entities.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/win.h"
