@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "app/commands/cmd_handlers.h"
 #include "app/timed_save.h"
@@ -236,6 +237,22 @@ TEST_F(PlayerTest, ExecwStartsProgramsWithoutAShell)
     EXPECT_EQ(stat(dir.File("y").c_str(), &st), 0);
     EXPECT_NE(stat(dir.File("touch").c_str(), &st), 0);
     EXPECT_NE(Lines().find("waited"), std::string::npos);
+}
+
+// #RUN hands the script to the script engine the shell installs, then playback goes on.
+TEST_F(PlayerTest, RunPlaysAScriptThroughTheShellsEngine)
+{
+    Start({});
+    const std::string script = dir.File("say.bas");
+    {
+        std::ofstream out(script);
+        out << "Print \"from the script\"\n";
+    }
+    Play("#RUN(" + script + ")#ECHO(after the script)");
+    const std::string lines = Lines();
+    const size_t said = lines.find("from the script");
+    ASSERT_NE(said, std::string::npos) << lines;
+    EXPECT_NE(lines.find("after the script", said), std::string::npos) << lines;
 }
 
 }  // namespace
