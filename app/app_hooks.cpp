@@ -83,6 +83,7 @@
 #include "platform/win/win_help.h"
 #include "core/msg/message_strings.h"
 #include "interfaces/nastran/nastran_writer.h"
+#include "interfaces/cmd/iface_prompt_dialogs.h"
 #include "loads/contact/contact_segments.h"
 #include "loads/expansion/expand_lists.h"
 #include "loads/loads_hooks.h"
@@ -100,6 +101,7 @@
 #include "editing/lists/lst_texts.h"
 #include "interfaces/nastran/xdb_handoff.h"
 #include "mesh/mesh_hard_points.h"
+#include "automation/dde_server.h"
 
 namespace {
 
@@ -387,7 +389,9 @@ void App_InstallHooks()
     nas.skipComments = App_SkipDeckComments;
     nas.writeModelNotes = App_WriteModelNotesLines;
     nas.postAnalysisExit = App_PostOwnAnalysisExit;
+    nas.noteHandOver = Dde_NoteHandOver;
     Nas_InstallHooks(nas);
+    IfacePrompt_InstallDialogs();
     XdbHooks xdb{};
     xdb.userString = Pref_GetUserString;
     xdb.takeDeckText = App_TakeDeckText;

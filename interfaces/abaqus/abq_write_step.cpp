@@ -17,7 +17,7 @@
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
-#include "input/file_dialog.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/abaqus/abq_write_internal.h"
 #include "loads/expansion/expand_loads.h"
@@ -430,7 +430,7 @@ void Abq_CopyIncludeFile(HWND parent)
 {
     char path[260] = "";
     bool append = false;
-    if (!Dlg_ChooseFile(parent, path, "*.inp", STR_INCLUDE_TITLE, 0, STR_STEP_FILTER_INP, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, &append))
+    if (!IfacePrompt_ChooseFile(parent, path, "*.inp", STR_INCLUDE_TITLE, 0, STR_STEP_FILTER_INP, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, &append))
         return;
     FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return;

@@ -1,5 +1,6 @@
 // STL export: face 1 of the selected planar elements, or the free faces of the selection when it
 // holds solid elements, as ASCII facets with unit normals ("solid TARKO", LF line ends).
+#include "interfaces/iface_prompts.h"
 #include "interfaces/cad_files/stl_file.h"
 
 #include <cerrno>
@@ -21,8 +22,6 @@
 #include "core/util/txt_format.h"
 #include "core/group_codes.h"
 #include "entities/elements/elem_faces.h"
-#include "input/file_dialog.h"
-#include "input/select_entities.h"
 #include "render_gdi/gdi_free_edges.h"
 #include "views/view_caches.h"
 
@@ -165,10 +164,10 @@ bool Stl_Export()
 {
     char path[FILE_MAX_PATH] = "";
     bool append = false;
-    if (!Dlg_ChooseFile(Shell_MainWindow(), path, "*.stl", STR_WRITE_TO, STR_STL_EXPORT_TITLE, STR_STL_EXPORT_FILTER, 0x104,
+    if (!IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.stl", STR_WRITE_TO, STR_STL_EXPORT_TITLE, STR_STL_EXPORT_FILTER, 0x104,
                         nullptr, &append))
         return false;
-    const int32_t n = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, GRULE_NONE, STL_CATEGORY_PLAIN, DBT_ELEMENT,
+    const int32_t n = IfacePrompt_SelectEntities(Shell_MainWindow(), IFACE_SELECT_IDS, GRULE_NONE, STL_CATEGORY_PLAIN, DBT_ELEMENT,
                                          STR_SELECT_TO_TRANSLATE, DBT_ID_RANGES, EXPORT_LIST, 1, DBT_ID_BITS,
                                          EXPORT_LIST, 1, 1);
     if (n <= 0) {

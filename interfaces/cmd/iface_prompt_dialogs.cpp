@@ -1,0 +1,60 @@
+// The dialogs that answer the interfaces' questions; see iface_prompt_dialogs.h.
+#include "interfaces/cmd/iface_prompt_dialogs.h"
+
+#include "input/entity_dialogs.h"
+#include "input/file_dialog.h"
+#include "input/select_entities.h"
+#include "interfaces/abaqus/cmd/abq_write_dialogs.h"
+#include "interfaces/ansys/cmd/ans_write_dialogs.h"
+#include "interfaces/iface_prompts.h"
+#include "interfaces/nastran/cmd/nas_psd_dlg.h"
+#include "interfaces/nastran/nastran_writer.h"
+#include "interfaces/neutral/cmd/neu_dialogs.h"
+#include "interfaces/neutral/neutral_file.h"
+#include "platform/win/win_defs.h"
+
+static_assert(IFACE_FILE_OPEN == DLG_FILE_OPEN && IFACE_FILE_SAVE == DLG_FILE_SAVE &&
+              IFACE_FILE_WRITE == DLG_FILE_WRITE && IFACE_FILE_NEW_MODEL == DLG_FILE_NEW_MODEL &&
+              IFACE_FILE_MUST_EXIST == DLG_FILE_MUST_EXIST && IFACE_FILE_APPEND == DLG_FILE_APPEND,
+              "the interfaces pass the file dialog's own flags");
+static_assert(IFACE_SELECT_IDS == SEL_MODE_IDS, "the interfaces pass the selection dialog's own mode");
+
+namespace {
+
+intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
+{
+    switch (dialogId) {
+    case NAS_IDD_PSD_FACTORS: return Nas_PsdFactorsDialog(owner);
+    case ANS_IDD_OPTIONS: return Ans_OptionsDialog(owner);
+    case ANS_IDD_DYNAMIC: return Ans_DynamicOptionsDialog(owner);
+    case ANS_IDD_RANDOM_OUTPUT: return Ans_RandomOutputDialog(owner);
+    case ABQ_IDD_OPTIONS: return Abq_OptionsDialog(owner);
+    case ABQ_IDD_ELEMENT_OPTIONS: return Abq_ElementOptionsDialog(owner);
+    case ABQ_IDD_STEP: return Abq_StepDialog(owner);
+    default: return IDCANCEL;
+    }
+}
+
+struct IfacePromptDialogsInstaller {
+    IfacePromptDialogsInstaller() { IfacePrompt_InstallDialogs(); }
+} s_ifacePromptDialogsInstaller;
+
+}  // namespace
+
+void IfacePrompt_InstallDialogs()
+{
+    IfacePromptHooks prompts{};
+    prompts.chooseFile = Dlg_ChooseFile;
+    prompts.enterReal = Dlg_EnterReal;
+    prompts.selectEntity = Dlg_SelectEntity;
+    prompts.selectEntities = Dlg_SelectEntities;
+    prompts.runDialog = RunWriterDialog;
+    IfacePrompt_InstallHooks(prompts);
+
+    NeuDialogHooks neutral{};
+    neutral.chooseReadFile = Neu_ChooseReadFile;
+    neutral.chooseWriteFile = Neu_ChooseWriteFile;
+    neutral.readOptions = Neu_ReadOptionsDialog;
+    neutral.writeOptions = Neu_WriteOptionsDialog;
+    Neu_InstallDialogHooks(neutral);
+}
