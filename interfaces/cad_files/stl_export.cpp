@@ -1,6 +1,5 @@
 // STL export: face 1 of the selected planar elements, or the free faces of the selection when it
 // holds solid elements, as ASCII facets with unit normals ("solid TARKO", LF line ends).
-#include "interfaces/iface_prompts.h"
 #include "interfaces/cad_files/stl_file.h"
 
 #include <cerrno>
@@ -20,7 +19,6 @@
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
-#include "core/group_codes.h"
 #include "entities/elements/elem_faces.h"
 #include "render_gdi/gdi_free_edges.h"
 #include "views/view_caches.h"
@@ -29,12 +27,6 @@ namespace {
 
 enum : int32_t {
     MSG_STL_CANNOT_OPEN = 10004,
-    STR_WRITE_TO = 21126,
-    STR_STL_EXPORT_TITLE = 21492,
-    STR_STL_EXPORT_FILTER = 21493,
-    STR_SELECT_TO_TRANSLATE = 21728,
-    EXPORT_LIST = 1,
-    STL_CATEGORY_PLAIN = 23,
 };
 
 // Facets of a face by positions in its node list (corners first, then midside nodes).
@@ -158,24 +150,4 @@ bool Stl_WriteFile(const char* path, int32_t elementList, bool append)
         return false;
     }
     return true;
-}
-
-bool Stl_Export()
-{
-    char path[FILE_MAX_PATH] = "";
-    bool append = false;
-    if (!IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.stl", STR_WRITE_TO, STR_STL_EXPORT_TITLE, STR_STL_EXPORT_FILTER, 0x104,
-                        nullptr, &append))
-        return false;
-    const int32_t n = IfacePrompt_SelectEntities(Shell_MainWindow(), IFACE_SELECT_IDS, GRULE_NONE, STL_CATEGORY_PLAIN, DBT_ELEMENT,
-                                         STR_SELECT_TO_TRANSLATE, DBT_ID_RANGES, EXPORT_LIST, 1, DBT_ID_BITS,
-                                         EXPORT_LIST, 1, 1);
-    if (n <= 0) {
-        Db_DeleteSet(DBT_ID_BITS, EXPORT_LIST);
-        return true;
-    }
-    const bool ok = Stl_WriteFile(path, EXPORT_LIST, append);
-    Db_DeleteSet(DBT_ID_BITS, EXPORT_LIST);
-    Db_DeleteSet(DBT_ID_RANGES, EXPORT_LIST);
-    return ok;
 }

@@ -22,15 +22,6 @@ struct VrmlExportOptions {
     ViewDrawState* ds;
 };
 
-// The options of the running export (the dialog fills them).
-VrmlExportOptions* Vrml_Options();
-
-// File, Export, Geometry, VRML.
-void Vrml_Export();
 // Writes path (always a new file) with the options; solids read the surfaces of bit-set list 3
 // (DBT_ID_BITS). False (message 10004) when the file cannot be opened or written.
 bool Vrml_WriteFile(const char* path, const VrmlExportOptions& options);
-
-intptr_t Vrml_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-void Vrml_UpdateOptionControls(HWND dlg);
-void Vrml_Reset();

@@ -10,8 +10,10 @@
 #include "interfaces/nastran/cmd/nas_psd_dlg.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "interfaces/neutral/cmd/neu_dialogs.h"
+#include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/win/win_defs.h"
+#include "views/view_record_ops.h"
 
 static_assert(IFACE_FILE_OPEN == DLG_FILE_OPEN && IFACE_FILE_SAVE == DLG_FILE_SAVE &&
               IFACE_FILE_WRITE == DLG_FILE_WRITE && IFACE_FILE_NEW_MODEL == DLG_FILE_NEW_MODEL &&
@@ -57,4 +59,8 @@ void IfacePrompt_InstallDialogs()
     neutral.readOptions = Neu_ReadOptionsDialog;
     neutral.writeOptions = Neu_WriteOptionsDialog;
     Neu_InstallDialogHooks(neutral);
+
+    NeuViewHooks views{};
+    views.initDefault = View_InitDefault;
+    Neu_InstallViewHooks(views);
 }

@@ -1,6 +1,7 @@
 // The dialogs that answer the interfaces' questions (iface_prompts.h, and the neutral file's
 // choosers and options): the program's file, entity and selection dialogs and the writers' option
-// dialogs. Linking this file installs them; the shell also installs them at start-up.
+// dialogs; with them the views' defaults of a view record the neutral file reads. Linking this
+// file installs them; the shell also installs them at start-up.
 #pragma once
 
 // Installs the dialogs; calling it again changes nothing.

@@ -8,6 +8,7 @@
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
 #include "interfaces/cad_files/dxf_file.h"
+#include "interfaces/cad_files/cmd/dxf_dialog.h"
 #include "interfaces/cmd/dialog_buttons.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"

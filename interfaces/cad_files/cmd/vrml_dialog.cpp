@@ -18,6 +18,7 @@
 #include "input/file_dialog.h"
 #include "input/select_entities.h"
 #include "interfaces/cad_files/vrml_export.h"
+#include "interfaces/cad_files/cmd/vrml_dialog.h"
 #include "interfaces/cmd/dialog_buttons.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
