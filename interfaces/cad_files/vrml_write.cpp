@@ -30,10 +30,12 @@
 #include "render_gdi/gdi_free_edges.h"
 #include "views/color_palette.h"
 #include "views/view_caches.h"
-#include "views/view_draw_state.h"
-#include "views/view_projection.h"
 
 namespace {
+
+VrmlViewHooks g_vrmlView{};
+
+int32_t DrawnViewId(const ViewDrawState* ds) { return g_vrmlView.viewId ? g_vrmlView.viewId(ds) : 0; }
 
 enum : int32_t { MSG_VRML_CANNOT_OPEN = 10004, VRML_SURFACE_LIST = 3, PALETTE_COLORS = 150 };
 
@@ -60,8 +62,8 @@ void Triple(const char* format, double a, double b, double c)
 void Rgb(const VrmlRun& r, uint16_t word, double rgb[3])
 {
     uint8_t c[3] = {0, 0, 0};
-    if (r.o->ds && r.o->ds->palette) {
-        const uint32_t v = Color_ToRgb(r.o->ds->palette, Color_ToDevice(r.o->ds->deviceKind, r.o->ds->palette, word));
+    uint32_t v = 0;
+    if (r.o->ds && g_vrmlView.rgb && g_vrmlView.rgb(r.o->ds, word, &v)) {
         c[0] = v & 0xFF;
         c[1] = (v >> 8) & 0xFF;
         c[2] = (v >> 16) & 0xFF;
@@ -210,7 +212,8 @@ void WriteNodeCoords(VrmlRun& r)
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) continue;
         double p[3] = {n.x, n.y, n.z};
-        if (r.o->deformed && r.o->ds) View_DeformedPosition(r.o->ds, id, &p[0], &p[1], &p[2]);
+        if (r.o->deformed && r.o->ds && g_vrmlView.deformedPosition)
+            g_vrmlView.deformedPosition(r.o->ds, id, &p[0], &p[1], &p[2]);
         r.nodeIndex[id] = int32_t(r.nodes.size());
         r.nodes.push_back(id);
         Triple("      %s %s %s,\n", p[0], p[1], p[2]);
@@ -232,7 +235,7 @@ void WriteTextureCoords(const VrmlRun& r)
 {
     OutFile_Printf("    TextureCoordinate2 {\n");
     OutFile_Printf("      point [\n");
-    const ViewRecord* view = r.o->ds ? r.o->ds->view : nullptr;
+    const ViewRecord* view = r.o->ds && g_vrmlView.view ? g_vrmlView.view(r.o->ds) : nullptr;
     const double low = view ? view->contour_level_values[0] : 0.0;
     const double high = view ? view->contour_level_values[11] : 0.0;
     for (int32_t id : r.nodes) {
@@ -240,7 +243,7 @@ void WriteTextureCoords(const VrmlRun& r)
         if (r.o->ds) {
             std::vector<unsigned char> rec(size_t(std::max<int32_t>(Db_RecordSize(DBT_POST_CONTOUR), 4)), 0);
             int32_t key = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_POST_CONTOUR, DB_SEEK_NONE, r.o->ds->viewId, &key, rec.data(),
+            if (Db_AccessRecord(DB_OP_READ, DBT_POST_CONTOUR, DB_SEEK_NONE, DrawnViewId(r.o->ds), &key, rec.data(),
                                 DB_ALL_RECORD))
                 memcpy(&v, rec.data(), sizeof v);
         }
@@ -303,7 +306,7 @@ void WriteElements(VrmlRun& r)
     int32_t faceSet = 0;
     bool scratchFaces = false, facesOk = false;
     if (solid) {
-        faceSet = r.o->ds ? r.o->ds->viewId : Db_NextSet(1, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, 1);
+        faceSet = r.o->ds ? DrawnViewId(r.o->ds) : Db_NextSet(1, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, 1);
         scratchFaces = r.o->ds == nullptr;
         facesOk = true;
         if (Id_IsNone(Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, faceSet, 1, 1))) {
@@ -418,4 +421,12 @@ bool Vrml_WriteFile(const char* path, const VrmlExportOptions& options)
         return false;
     }
     return true;
+}
+
+void Vrml_InstallViewHooks(const VrmlViewHooks& hooks)
+{
+    if (hooks.rgb) g_vrmlView.rgb = hooks.rgb;
+    if (hooks.deformedPosition) g_vrmlView.deformedPosition = hooks.deformedPosition;
+    if (hooks.view) g_vrmlView.view = hooks.view;
+    if (hooks.viewId) g_vrmlView.viewId = hooks.viewId;
 }

@@ -5,6 +5,7 @@
 #include "input/file_dialog.h"
 #include "input/select_entities.h"
 #include "interfaces/abaqus/cmd/abq_write_dialogs.h"
+#include "interfaces/cad_files/vrml_export.h"
 #include "interfaces/ansys/cmd/ans_write_dialogs.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/nastran/cmd/nas_psd_dlg.h"
@@ -13,6 +14,9 @@
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/win/win_defs.h"
+#include "views/color_palette.h"
+#include "views/view_draw_state.h"
+#include "views/view_projection.h"
 #include "views/view_record_ops.h"
 
 static_assert(IFACE_FILE_OPEN == DLG_FILE_OPEN && IFACE_FILE_SAVE == DLG_FILE_SAVE &&
@@ -36,6 +40,16 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     default: return IDCANCEL;
     }
 }
+
+bool DrawStateRgb(const ViewDrawState* ds, uint16_t word, uint32_t* rgb)
+{
+    if (!ds->palette) return false;
+    *rgb = Color_ToRgb(ds->palette, Color_ToDevice(ds->deviceKind, ds->palette, word));
+    return true;
+}
+
+const ViewRecord* DrawStateView(const ViewDrawState* ds) { return ds->view; }
+int32_t DrawStateViewId(const ViewDrawState* ds) { return ds->viewId; }
 
 struct IfacePromptDialogsInstaller {
     IfacePromptDialogsInstaller() { IfacePrompt_InstallDialogs(); }
@@ -63,4 +77,11 @@ void IfacePrompt_InstallDialogs()
     NeuViewHooks views{};
     views.initDefault = View_InitDefault;
     Neu_InstallViewHooks(views);
+
+    VrmlViewHooks vrml{};
+    vrml.rgb = DrawStateRgb;
+    vrml.deformedPosition = View_DeformedPosition;
+    vrml.view = DrawStateView;
+    vrml.viewId = DrawStateViewId;
+    Vrml_InstallViewHooks(vrml);
 }

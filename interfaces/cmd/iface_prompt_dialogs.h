@@ -1,7 +1,8 @@
 // The dialogs that answer the interfaces' questions (iface_prompts.h, and the neutral file's
 // choosers and options): the program's file, entity and selection dialogs and the writers' option
-// dialogs; with them the views' defaults of a view record the neutral file reads. Linking this
-// file installs them; the shell also installs them at start-up.
+// dialogs; with them what the views answer the neutral file (a view record's defaults) and the
+// VRML writer (a drawing state's colours, deformation and view). Linking this file installs them;
+// the shell also installs them at start-up.
 #pragma once
 
 // Installs the dialogs; calling it again changes nothing.
