@@ -313,7 +313,7 @@ bool ChooseDeck(char* path)
 {
     path[0] = '\0';
     return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.inp", ABQ_STR_READ_FROM, ABQ_STR_ABAQUS, ABQ_STR_FILTER,
-                          IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
+                                  IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
 }  // namespace

@@ -430,7 +430,8 @@ void Abq_CopyIncludeFile(HWND parent)
 {
     char path[260] = "";
     bool append = false;
-    if (!IfacePrompt_ChooseFile(parent, path, "*.inp", STR_INCLUDE_TITLE, 0, STR_STEP_FILTER_INP, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, &append))
+    if (!IfacePrompt_ChooseFile(parent, path, "*.inp", STR_INCLUDE_TITLE, 0, STR_STEP_FILTER_INP,
+                                IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, &append))
         return;
     FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return;

@@ -224,7 +224,7 @@ bool Ans_ReadAnfSimple()
 {
     char path[FILE_MAX_PATH] = "";
     if (!IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.anf", ANF_STR_READ_FROM, ANF_STR_TITLE, ANF_STR_FILTER,
-                        IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr))
+                                IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr))
         return false;
     return Ans_ReadAnfSimpleFrom(path);
 }

@@ -199,7 +199,7 @@ bool ChooseAnsReadDeck(char* path)
 {
     path[0] = '\0';
     return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.ans", ANS_STR_READ_FROM, ANS_STR_ANSYS, ANS_STR_FILTER,
-                          IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
+                                  IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
 // One pass over the deck; false when the file cannot be opened.

@@ -69,7 +69,10 @@ int32_t CountOf(int32_t type)
 
 bool ContinueCheck() { return AnsysActiveWriter->continueFlag && OutFile_Error() == 0; }
 
-bool DynamicOptions(bool dialogs) { return !dialogs || IfacePrompt_RunDialog(Shell_MainWindow(), ANS_IDD_DYNAMIC) == IDOK; }
+bool DynamicOptions(bool dialogs)
+{
+    return !dialogs || IfacePrompt_RunDialog(Shell_MainWindow(), ANS_IDD_DYNAMIC) == IDOK;
+}
 
 bool NeedsNewId(int32_t type, int32_t id, int32_t maxCsys)
 {

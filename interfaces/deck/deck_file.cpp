@@ -64,5 +64,5 @@ bool Deck_ChooseFile(bool run, const char* prefix, const char* ext, const char* 
     }
     path[0] = '\0';
     return IfacePrompt_ChooseFile(Shell_MainWindow(), path, pattern, STR_TITLE_WRITE_MODEL, suffixId, filterId,
-                          IFACE_FILE_WRITE | IFACE_FILE_APPEND, nullptr, append);
+                                  IFACE_FILE_WRITE | IFACE_FILE_APPEND, nullptr, append);
 }

@@ -522,7 +522,7 @@ bool ChooseFile(int32_t code, bool me, char* path)
     }
     path[0] = '\0';
     return IfacePrompt_ChooseFile(Shell_MainWindow(), path, pattern, STR_READ_OUTPUT_FROM, name, filter,
-                          IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
+                                  IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
 bool HasAnyOf(const char* path, std::initializer_list<const char*> words)

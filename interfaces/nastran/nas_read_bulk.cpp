@@ -420,7 +420,7 @@ bool ChooseBulkDeck(int32_t callerCode, int32_t code, char* path)
     }
     path[0] = '\0';
     return IfacePrompt_ChooseFile(Shell_MainWindow(), path, pattern, BULK_STR_READ_FROM, title, filter,
-                          IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
+                                  IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
 void EndBulkSteps(BulkReaderState* s)

@@ -86,7 +86,7 @@ void Xdb_StartReader(const char* path)
         if (!File_Exists(deck, nullptr, nullptr)) {
             deck[0] = '\0';
             if (!IfacePrompt_ChooseFile(Shell_MainWindow(), deck, "*.dat", STR_SELECT_DECK, STR_XDB_KZW, STR_DECK_FILTER,
-                                IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr))
+                                        IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr))
                 return;
         }
     }

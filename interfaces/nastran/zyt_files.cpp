@@ -103,7 +103,7 @@ bool ChooseZytDeck(char* path)
 {
     path[0] = '\0';
     return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.nas", STR_CHOOSE_DECK, 0, STR_ZYT_DECK_FILTER,
-                          IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
+                                  IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
 bool ZytCompanion(const char* deck, const char* extension, char* out)

@@ -315,7 +315,8 @@ bool Neu_Read(const char* path, bool outputOnly, int32_t programCode, bool noDia
         // everything, no status messages, no offset
     } else {
         if (path == nullptr || path[0] == '\0') {
-            if (!(Neu_DialogHooks().chooseReadFile && Neu_DialogHooks().chooseReadFile(programCode, chosen))) return false;
+            const NeuDialogHooks& ask = Neu_DialogHooks();
+            if (!(ask.chooseReadFile && ask.chooseReadFile(programCode, chosen))) return false;
             path = chosen;
         } else if (std::FILE* f = std::fopen(path, "rb")) {
             std::fclose(f);
@@ -324,7 +325,8 @@ bool Neu_Read(const char* path, bool outputOnly, int32_t programCode, bool noDia
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_READ_OPEN_FAILED, path, std::strerror(errno));
             return false;
         }
-        if (!(Neu_DialogHooks().readOptions && Neu_DialogHooks().readOptions(&o))) return false;
+        const NeuDialogHooks& ask = Neu_DialogHooks();
+        if (!(ask.readOptions && ask.readOptions(&o))) return false;
     }
     return Neu_ReadFile(path, &o);
 }

@@ -23,6 +23,7 @@
 #include "interfaces/cmd/dialog_buttons.h"
 #include "loads/expansion/expand_loads.h"
 #include "interfaces/nastran/nas_internal.h"
+#include "interfaces/nastran/cmd/nas_analysis_dlg.h"
 #include "interfaces/nastran/cmd/nas_step_dlg.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "platform/win/win.h"

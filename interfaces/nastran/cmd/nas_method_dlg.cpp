@@ -11,6 +11,7 @@
 #include "input/dialog_runner.h"
 #include "interfaces/cmd/dialog_buttons.h"
 #include "interfaces/nastran/nas_internal.h"
+#include "interfaces/nastran/cmd/nas_analysis_dlg.h"
 #include "interfaces/nastran/cmd/nas_step_dlg.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "platform/win/win.h"
