@@ -6,6 +6,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/group_codes.h"
+#include "core/lists/id_list_records.h"
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
