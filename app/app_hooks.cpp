@@ -85,7 +85,7 @@
 #include "platform/win/win_help.h"
 #include "core/msg/message_strings.h"
 #include "interfaces/nastran/nastran_writer.h"
-#include "interfaces/cmd/iface_prompt_dialogs.h"
+#include "interfaces/cmd/iface_ui_services.h"
 #include "loads/contact/contact_segments.h"
 #include "loads/expansion/expand_lists.h"
 #include "loads/loads_hooks.h"
@@ -394,7 +394,7 @@ void App_InstallHooks()
     nas.postAnalysisExit = App_PostOwnAnalysisExit;
     nas.noteHandOver = Dde_NoteHandOver;
     Nas_InstallHooks(nas);
-    IfacePrompt_InstallDialogs();
+    Iface_InstallUiServices();
     XdbHooks xdb{};
     xdb.userString = Pref_GetUserString;
     xdb.takeDeckText = App_TakeDeckText;

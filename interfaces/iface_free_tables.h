@@ -1,7 +1,7 @@
 // The free-edge and free-face tables (core/records/free_edge_record.h) that the readers and writers
 // build over their own elements in a scratch set, and the builder they use: the drawing layer's
-// (render_gdi/gdi_free_edges.h), installed with the interfaces' dialogs
-// (cmd/iface_prompt_dialogs.cpp). Without it no table is built (-1, as a failed build).
+// (render_gdi/gdi_free_edges.h), installed with the interfaces' user-interface services
+// (cmd/iface_ui_services.cpp). Without it no table is built (-1, as a failed build).
 #pragma once
 #include <cstdint>
 

@@ -1,8 +1,7 @@
 // The questions the readers and writers of the interfaces put to the user while they work: a file
 // to read or write, a number, one entity or a selection of entities, and the option dialogs of the
-// writers (by their dialog resource numbers). The commands install the
-// dialogs that answer them (interfaces/cmd/iface_prompt_dialogs.cpp); without them every question
-// is answered Cancel.
+// writers (by their dialog resource numbers). The commands install the dialogs that answer them
+// (interfaces/cmd/iface_ui_services.cpp); without them every question is answered Cancel.
 #pragma once
 #include <cstdint>
 

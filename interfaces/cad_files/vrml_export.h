@@ -30,7 +30,7 @@ bool Vrml_WriteFile(const char* path, const VrmlExportOptions& options);
 // What the writer reads of the prepared drawing state of a view (ds of the options, which only the
 // command sets): the device colour of a colour word as RGB (false without a palette), a node's
 // deformed position, the view record and its ID. The views' answers are installed with the
-// interfaces' dialogs (cmd/iface_prompt_dialogs.cpp); without them a drawing state is read as
+// interfaces' user-interface services (cmd/iface_ui_services.cpp); without them a drawing state is read as
 // having no palette, no deformation, no view and view ID 0.
 struct VrmlViewHooks {
     bool (*rgb)(const ViewDrawState* ds, uint16_t word, uint32_t* rgb);

@@ -33,7 +33,7 @@ bool Neu_ReadViewRecord(ViewRecord* view, int32_t* id, int32_t layerSet);
 void Neu_WriteViews(const ViewRecord* view, int32_t layerSet);
 bool Neu_ReadViews(ViewRecord* destination, int32_t layerSet);
 // The view defaults a record is read over come from the views (installed with the interfaces'
-// dialogs, cmd/iface_prompt_dialogs.cpp); without them the record starts zeroed.
+// user-interface services, cmd/iface_ui_services.cpp); without them the record starts zeroed.
 struct NeuViewHooks {
     void (*initDefault)(ViewRecord* view, int32_t fromLibrary);
 };

@@ -1,5 +1,5 @@
-// The dialogs that answer the interfaces' questions; see iface_prompt_dialogs.h.
-#include "interfaces/cmd/iface_prompt_dialogs.h"
+// The user-interface services of the interfaces' model side; see iface_ui_services.h.
+#include "interfaces/cmd/iface_ui_services.h"
 
 #include "input/entity_dialogs.h"
 #include "input/file_dialog.h"
@@ -56,13 +56,13 @@ bool DrawStateRgb(const ViewDrawState* ds, uint16_t word, uint32_t* rgb)
 const ViewRecord* DrawStateView(const ViewDrawState* ds) { return ds->view; }
 int32_t DrawStateViewId(const ViewDrawState* ds) { return ds->viewId; }
 
-struct IfacePromptDialogsInstaller {
-    IfacePromptDialogsInstaller() { IfacePrompt_InstallDialogs(); }
-} s_ifacePromptDialogsInstaller;
+struct IfaceUiServicesInstaller {
+    IfaceUiServicesInstaller() { Iface_InstallUiServices(); }
+} s_ifaceUiServicesInstaller;
 
 }  // namespace
 
-void IfacePrompt_InstallDialogs()
+void Iface_InstallUiServices()
 {
     IfacePromptHooks prompts{};
     prompts.chooseFile = Dlg_ChooseFile;
