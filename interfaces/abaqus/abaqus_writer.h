@@ -197,8 +197,6 @@ enum : int32_t {
     ABQ_SET_RIGID_SURFACE_GROUPS = 2, ABQ_SET_SLIDE_LINE_GROUPS = 3, ABQ_SET_RIGID_BODY_GROUPS = 7,
     ABQ_SET_SMALL_SLIDING_PAIRS = 21, ABQ_SET_CURVE_RIGID_SURFACES = 25, ABQ_ORDER_CONTACT_PAIRS = 3,
 };
-// Copies a chosen text file into the deck where it is being written.
-void Abq_CopyIncludeFile(HWND parent);
 // Materials: one *MATERIAL block per material, with plasticity, creep, hyperelastic, hyperfoam and
 // cap-plasticity data.
 void Abq_WriteMaterials();

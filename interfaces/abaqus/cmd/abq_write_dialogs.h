@@ -14,3 +14,5 @@ bool Abq_ReadOptions(HWND dlg, bool validate);
 bool Abq_ReadElementOptions(HWND dlg, bool validate);
 bool Abq_ReadStepDialog(HWND dlg, bool validate);
 void Abq_UpdateStepFields(HWND dlg);
+// Copies a chosen text file into the deck where it is being written.
+void Abq_CopyIncludeFile(HWND parent);
