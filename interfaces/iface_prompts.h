@@ -17,7 +17,7 @@ enum : uint32_t {
     IFACE_FILE_APPEND = 0x100,      // the overwrite question offers appending
 };
 
-// Selection modes and list types the callers pass on to the selection dialog.
+// The selection dialog's mode of plain ID lists (rules and categories: core/group_codes.h).
 constexpr int32_t IFACE_SELECT_IDS = 16;
 
 struct IfacePromptHooks {
