@@ -28,7 +28,6 @@
 #include "app/app_init.h"
 #include "app/commands/cmd_status.h"
 #include "app/crash_save.h"
-#include "app/commands/cmd_dispatch.h"
 #include "app/main_window.h"
 #include "app/model_notes.h"
 #include "app/messages/message_window.h"
@@ -83,9 +82,9 @@
 #include "app/commands/cmd_menu_state.h"
 #include "app/commands/cmd_menu_path.h"
 #include "app/commands/cmd_table.h"
-#include "platform/win/win_help.h"
 #include "core/msg/message_strings.h"
 #include "interfaces/nastran/nastran_writer.h"
+#include "interfaces/cmd/iface_ui_services.h"
 #include "loads/contact/contact_segments.h"
 #include "loads/expansion/expand_lists.h"
 #include "loads/loads_hooks.h"
@@ -103,6 +102,7 @@
 #include "editing/lists/lst_texts.h"
 #include "interfaces/nastran/xdb_handoff.h"
 #include "mesh/mesh_hard_points.h"
+#include "automation/dde_server.h"
 
 namespace {
 
@@ -392,7 +392,9 @@ void App_InstallHooks()
     nas.skipComments = App_SkipDeckComments;
     nas.writeModelNotes = App_WriteModelNotesLines;
     nas.postAnalysisExit = App_PostOwnAnalysisExit;
+    nas.noteHandOver = Dde_NoteHandOver;
     Nas_InstallHooks(nas);
+    Iface_InstallUiServices();
     XdbHooks xdb{};
     xdb.userString = Pref_GetUserString;
     xdb.takeDeckText = App_TakeDeckText;

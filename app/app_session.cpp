@@ -36,6 +36,7 @@
 #include "editing/merge/merge_coincident.h"
 #include "interfaces/cad_files/stl_file.h"
 #include "interfaces/cad_files/vrml_export.h"
+#include "interfaces/cad_files/cmd/vrml_dialog.h"
 #include "platform/win/win.h"
 #include "views/color_palette.h"
 #include "views/view_layers.h"

@@ -5,7 +5,10 @@
 
 #include "app/dispatch_tables.h"
 #include "interfaces/cad_files/stl_file.h"
+#include "interfaces/cad_files/cmd/stl_dialog.h"
+#include "interfaces/cad_files/cmd/stl_export_cmd.h"
 #include "interfaces/cad_files/vrml_export.h"
+#include "interfaces/cad_files/cmd/vrml_dialog.h"
 #include "solids/geometry_import.h"
 // Part files of the solid engines.
 #include "app/preferences.h"

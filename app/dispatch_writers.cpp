@@ -7,6 +7,7 @@
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/ansys/ansys_writer.h"
 #include "interfaces/nastran/nastran_writer.h"
+#include "interfaces/nastran/cmd/nas_write_cmd.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "results/output_csv.h"
 

@@ -21,6 +21,7 @@
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/nastran/nastran_writer.h"
+#include "interfaces/nastran/cmd/nas_write_cmd.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/win/win.h"
 #include "views/pic_export.h"

@@ -182,15 +182,9 @@ void Abq_WriteAmplitudes();
 // load writers leave AMPLITUDE= out for any other.
 bool Abq_AmplitudeWritten(int32_t functionId);
 
-// The option dialogs (each ends with IDOK or IDCANCEL) and their readers.
+// The option dialogs (IfacePrompt_RunDialog; each ends with IDOK or IDCANCEL): they fill the
+// running writer's options.
 constexpr int32_t ABQ_IDD_OPTIONS = 393, ABQ_IDD_ELEMENT_OPTIONS = 235, ABQ_IDD_STEP = 236;
-intptr_t Abq_OptionsDialog(HWND owner);
-intptr_t Abq_ElementOptionsDialog(HWND owner);
-intptr_t Abq_StepDialog(HWND owner);
-bool Abq_ReadOptions(HWND dlg, bool validate);
-bool Abq_ReadElementOptions(HWND dlg, bool validate);
-bool Abq_ReadStepDialog(HWND dlg, bool validate);
-void Abq_UpdateStepFields(HWND dlg);
 // Group checks of the dialogs' contact buttons: true when the group may serve.
 bool Abq_CheckCurveRigidSurface(int32_t groupId);
 bool Abq_CheckRigidSurfaceGroup(int32_t groupId);
@@ -203,8 +197,6 @@ enum : int32_t {
     ABQ_SET_RIGID_SURFACE_GROUPS = 2, ABQ_SET_SLIDE_LINE_GROUPS = 3, ABQ_SET_RIGID_BODY_GROUPS = 7,
     ABQ_SET_SMALL_SLIDING_PAIRS = 21, ABQ_SET_CURVE_RIGID_SURFACES = 25, ABQ_ORDER_CONTACT_PAIRS = 3,
 };
-// Copies a chosen text file into the deck where it is being written.
-void Abq_CopyIncludeFile(HWND parent);
 // Materials: one *MATERIAL block per material, with plasticity, creep, hyperelastic, hyperfoam and
 // cap-plasticity data.
 void Abq_WriteMaterials();

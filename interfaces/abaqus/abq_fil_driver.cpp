@@ -16,8 +16,8 @@
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "editing/update/update_database.h"
-#include "input/file_dialog.h"
 #include "core/msg/message_ask.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/abaqus/abq_fil_internal.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "platform/win/win_defs.h"
@@ -307,8 +307,9 @@ void ClearScratch()
 bool ChoosePath(bool modelMode, char* path)
 {
     path[0] = '\0';
-    return Dlg_ChooseFile(Shell_MainWindow(), path, "*.fil", modelMode ? ABQ_STR_READ_MODEL : ABQ_STR_READ_OUTPUT,
-                          ABQ_STR_PROGRAM, ABQ_FIL_STR_FILTER, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
+    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.fil",
+                                  modelMode ? ABQ_STR_READ_MODEL : ABQ_STR_READ_OUTPUT, ABQ_STR_PROGRAM,
+                                  ABQ_FIL_STR_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
 void Finish(AbqResultsState* s)

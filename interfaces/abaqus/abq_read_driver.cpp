@@ -13,7 +13,7 @@
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "editing/update/update_database.h"
-#include "input/file_dialog.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/abaqus/abaqus_reader.h"
 #include "interfaces/abaqus/abq_read_internal.h"
 
@@ -312,8 +312,8 @@ void EndSteps(AbqInputReader* r)
 bool ChooseDeck(char* path)
 {
     path[0] = '\0';
-    return Dlg_ChooseFile(Shell_MainWindow(), path, "*.inp", ABQ_STR_READ_FROM, ABQ_STR_ABAQUS, ABQ_STR_FILTER,
-                          DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
+    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.inp", ABQ_STR_READ_FROM, ABQ_STR_ABAQUS, ABQ_STR_FILTER,
+                                  IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
 }  // namespace

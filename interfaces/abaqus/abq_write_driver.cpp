@@ -25,6 +25,7 @@
 #include "interfaces/deck/deck_file.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "platform/win/win_defs.h"
 
@@ -118,7 +119,7 @@ bool WriteSteps()
         firstStep = 0;
         return o->keepGoing && OutFile_Error() == 0;
     };
-    while (ok && Abq_StepDialog(Shell_MainWindow()) == IDOK) {
+    while (ok && IfacePrompt_RunDialog(Shell_MainWindow(), ABQ_IDD_STEP) == IDOK) {
         if (o->loadSelection == 1) {
             for (int32_t set = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
                  ok && !Id_IsNone(set); set = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
@@ -259,7 +260,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     go = go && ChooseWriteDeck(run != 0, path, &append);
     if (go) {
         Abq_ScanElementKinds();
-        go = Abq_OptionsDialog(Shell_MainWindow()) == IDOK;
+        go = IfacePrompt_RunDialog(Shell_MainWindow(), ABQ_IDD_OPTIONS) == IDOK;
     }
     if (!go) {
         ClearWriteScratch();

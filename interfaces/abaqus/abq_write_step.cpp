@@ -1,7 +1,7 @@
 // One analysis step of the ABAQUS deck: the step line and title, the procedure of the step's
 // analysis type, the output requests, the contact of an explicit deck, the step's constraints and
 // loads (with loads on geometry expanded for the step), and the OP=NEW blocks that end the loads of
-// the step before. Also the include-file copy of the step dialog.
+// the step before.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,7 +17,6 @@
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
-#include "input/file_dialog.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/abaqus/abq_write_internal.h"
 #include "loads/expansion/expand_loads.h"
@@ -25,8 +24,6 @@
 namespace {
 
 constexpr int32_t STR_STEP_UNTITLED = 20110;
-constexpr int32_t STR_INCLUDE_TITLE = 20744;
-constexpr int32_t STR_STEP_FILTER_INP = 21331;
 const char* const OUTPUT_SETS[ABQ_OUTPUT_SETS] = {"OUT_ROD", "OUT_BEAM", "OUT_PIPE", "OUT_SPRG", "OUT_PLT", "OUT_CONT"};
 
 const char* StepReal(double v) { return Txt_FormatReal(v, 10, 6); }
@@ -424,28 +421,4 @@ void Abq_WriteLoadStep(uint8_t* firstStep)
     }
     if (o->stepNumber > 1 && o->constraintOp == 0 && boundary && !o->modalStep) OutFile_Printf("*BOUNDARY, OP=NEW\n");
     ++o->stepNumber;
-}
-
-void Abq_CopyIncludeFile(HWND parent)
-{
-    char path[260] = "";
-    bool append = false;
-    if (!Dlg_ChooseFile(parent, path, "*.inp", STR_INCLUDE_TITLE, 0, STR_STEP_FILTER_INP, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, &append))
-        return;
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return;
-    // Whole lines are copied, however long; control characters become blanks so that no tab, form
-    // feed or stray carriage return reaches the deck.
-    std::string line;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) {
-        if (c == '\n') {
-            OutFile_Printf("%s\n", line.c_str());
-            line.clear();
-        } else {
-            line += (c == 0 || (c >= 1 && c <= 31) || c == 127) ? ' ' : static_cast<char>(c);
-        }
-    }
-    if (!line.empty()) OutFile_Printf("%s\n", line.c_str());
-    std::fclose(f);
 }

@@ -17,7 +17,7 @@
 #include "core/util/fields.h"
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
-#include "input/file_dialog.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/ansys/ans44_internal.h"
 #include "interfaces/ansys/ans5_internal.h"
 #include "interfaces/ansys/ans_res_reader.h"
@@ -326,8 +326,9 @@ int32_t Ans_ReadResults44(uint8_t* confirmed, const char* path)
     for (;;) {
         if (given) {
             std::snprintf(s->path, sizeof s->path, "%s", path);
-        } else if (!Dlg_ChooseFile(Shell_MainWindow(), s->path, "*.dat", ANS_STR_READ_OUTPUT, ANS44_STR_PROGRAM,
-                                   ANS44_STR_FILTER, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr)) {
+        } else if (!IfacePrompt_ChooseFile(Shell_MainWindow(), s->path, "*.dat", ANS_STR_READ_OUTPUT,
+                                           ANS44_STR_PROGRAM, ANS44_STR_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST,
+                                           nullptr, nullptr)) {
             result = 0;
             break;
         }

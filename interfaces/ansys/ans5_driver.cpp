@@ -15,8 +15,8 @@
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/fields.h"
-#include "input/file_dialog.h"
 #include "core/msg/message_ask.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/ansys/ans44_internal.h"
 #include "interfaces/ansys/ans5_internal.h"
 #include "interfaces/ansys/ans_res_reader.h"
@@ -64,8 +64,8 @@ void ClearAns5Scratch()
 bool ChooseAns5Path(char* path)
 {
     path[0] = '\0';
-    return Dlg_ChooseFile(Shell_MainWindow(), path, "*.rst", ANS_STR_READ_OUTPUT, ANS_STR_PROGRAM5,
-                          ANS_STR_FILTER5, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
+    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.rst", ANS_STR_READ_OUTPUT, ANS_STR_PROGRAM5,
+                                  ANS_STR_FILTER5, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
 // n words, item by item, from the word after the record's N (word position + 2).

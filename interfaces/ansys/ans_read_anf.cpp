@@ -16,7 +16,7 @@
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "editing/update/update_database.h"
-#include "input/file_dialog.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/ansys/ansys_reader.h"
 
 namespace {
@@ -223,8 +223,8 @@ bool Ans_ReadAnfSimpleFrom(const char* path)
 bool Ans_ReadAnfSimple()
 {
     char path[FILE_MAX_PATH] = "";
-    if (!Dlg_ChooseFile(Shell_MainWindow(), path, "*.anf", ANF_STR_READ_FROM, ANF_STR_TITLE, ANF_STR_FILTER,
-                        DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr))
+    if (!IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.anf", ANF_STR_READ_FROM, ANF_STR_TITLE, ANF_STR_FILTER,
+                                IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr))
         return false;
     return Ans_ReadAnfSimpleFrom(path);
 }

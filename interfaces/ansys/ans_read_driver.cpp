@@ -11,7 +11,7 @@
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "editing/update/update_database.h"
-#include "input/file_dialog.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/ansys/ans_read_internal.h"
 #include "interfaces/ansys/ansys_reader.h"
 
@@ -198,8 +198,8 @@ void DispatchCommand(int32_t pass)
 bool ChooseAnsReadDeck(char* path)
 {
     path[0] = '\0';
-    return Dlg_ChooseFile(Shell_MainWindow(), path, "*.ans", ANS_STR_READ_FROM, ANS_STR_ANSYS, ANS_STR_FILTER,
-                          DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
+    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.ans", ANS_STR_READ_FROM, ANS_STR_ANSYS, ANS_STR_FILTER,
+                                  IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
 // One pass over the deck; false when the file cannot be opened.

@@ -15,8 +15,8 @@
 #include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
-#include "input/entity_dialogs.h"
 #include "core/msg/message_ask.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/ansys/ans_write_internal.h"
 #include "loads/expansion/expand_constraints.h"
 #include "platform/win/win_defs.h"
@@ -142,7 +142,7 @@ bool Ans_WriteConstraintSet(bool select, int32_t set)
     }
     if (select && g_stepDialogs) {
         const int32_t chosen =
-            Dlg_SelectEntity(Shell_MainWindow(), DBT_CONSTRAINT_SET, ANS_STR_SELECT_ONE, 0, set, 1);
+            IfacePrompt_SelectEntity(Shell_MainWindow(), DBT_CONSTRAINT_SET, ANS_STR_SELECT_ONE, 0, set, 1);
         if (chosen < 0) return false;
         set = chosen;
     }

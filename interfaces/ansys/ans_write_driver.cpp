@@ -27,10 +27,9 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "editing/modify/mod_renumber.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/deck/deck_file.h"
-#include "input/entity_dialogs.h"
 #include "core/msg/message_ask.h"
-#include "interfaces/ansys/ans_write_dialogs.h"
 #include "interfaces/ansys/ans_write_internal.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "platform/win/win_defs.h"
@@ -70,7 +69,10 @@ int32_t CountOf(int32_t type)
 
 bool ContinueCheck() { return AnsysActiveWriter->continueFlag && OutFile_Error() == 0; }
 
-bool DynamicOptions(bool dialogs) { return !dialogs || Ans_DynamicOptionsDialog(Shell_MainWindow()) == IDOK; }
+bool DynamicOptions(bool dialogs)
+{
+    return !dialogs || IfacePrompt_RunDialog(Shell_MainWindow(), ANS_IDD_DYNAMIC) == IDOK;
+}
 
 bool NeedsNewId(int32_t type, int32_t id, int32_t maxCsys)
 {
@@ -220,7 +222,7 @@ bool WriteBoundaryConditions(const DeckRun& run)
         int32_t set = ActiveSetOrZero(DBT_LOAD_SET);
         if (CountOf(DBT_LOAD_SET) == 0) return true;
         if (run.dialogs) {
-            set = Dlg_SelectEntity(Shell_MainWindow(), DBT_LOAD_SET, STR_SELECT_TEMPERATURES, 0, set, 1);
+            set = IfacePrompt_SelectEntity(Shell_MainWindow(), DBT_LOAD_SET, STR_SELECT_TEMPERATURES, 0, set, 1);
             if (set < 0) return false;
         }
         return Ans_WriteTemperatureConstraints(set);
@@ -305,7 +307,7 @@ bool WriteClosing(DeckRun& run, bool* again)
         OutFile_Printf("/EXIT,SOLU\n");
         return true;
     case 6:
-        if (!run.dialogs || Ans_RandomOutputDialog(Shell_MainWindow()) == IDOK) {
+        if (!run.dialogs || IfacePrompt_RunDialog(Shell_MainWindow(), ANS_IDD_RANDOM_OUTPUT) == IDOK) {
             auto psd = [](uint8_t on, uint8_t relative) { return !on ? "NONE" : relative ? "REL" : "ABS"; };
             OutFile_Printf("PSDRES,DISP,%s\n", psd(s->psdDisplacement, s->psdDisplacementRelative));
             OutFile_Printf("PSDRES,VELO,%s\n", psd(s->psdVelocity, s->psdVelocityRelative));
@@ -397,7 +399,7 @@ bool ChooseLoadSet(DeckRun& run, bool dialogs)
     }
     if (dialogs) {
         const int32_t chosen =
-            Dlg_SelectEntity(Shell_MainWindow(), DBT_LOAD_SET, ANS_STR_SELECT_ONE, 0, run.loadSetId, 1);
+            IfacePrompt_SelectEntity(Shell_MainWindow(), DBT_LOAD_SET, ANS_STR_SELECT_ONE, 0, run.loadSetId, 1);
         if (chosen < 0) return false;
         run.loadSetId = chosen;
     }
@@ -578,7 +580,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     const bool planar = Nas_CheckPlanarModel(Shell_MainWindow(), &flipped, true, true, true, true, 3, 3, false);
     if (flipped && modelChanged != nullptr) *modelChanged = 1;
     if (!planar) return stop();
-    if (Ans_OptionsDialog(Shell_MainWindow()) != IDOK) return stop();
+    if (IfacePrompt_RunDialog(Shell_MainWindow(), ANS_IDD_OPTIONS) != IDOK) return stop();
     if (state.revision == 4 && state.dynamic) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_REVISION4_TYPES);
         return stop();

@@ -16,7 +16,7 @@
 #include "core/records/load_set_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
-#include "input/select_entities.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/ansys/ans_write_internal.h"
 #include "loads/expansion/expand_loads.h"
 
@@ -49,8 +49,9 @@ std::vector<int32_t> ChooseSets(int32_t loadSet)
         Db_DeleteSet(DBT_ID_BITS, SELECT_LIST);
         Db_DeleteSet(DBT_ID_RANGES, SELECT_LIST);
         const int32_t chosen =
-            Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, SELECT_RULE_NONE, CATEGORY_PLAIN, DBT_LOAD_SET,
-                               ANS_STR_SELECT_MANY, DBT_ID_RANGES, SELECT_LIST, 1, DBT_ID_BITS, SELECT_LIST, 1, 1);
+            IfacePrompt_SelectEntities(Shell_MainWindow(), IFACE_SELECT_IDS, SELECT_RULE_NONE, CATEGORY_PLAIN,
+                                       DBT_LOAD_SET, ANS_STR_SELECT_MANY, DBT_ID_RANGES, SELECT_LIST, 1, DBT_ID_BITS,
+                                       SELECT_LIST, 1, 1);
         Db_DeleteSet(DBT_ID_RANGES, SELECT_LIST);
         if (chosen <= 0) return sets;
         for (int32_t id = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);

@@ -66,6 +66,10 @@ struct AnsWriterHooks {
 void Ans_InstallWriterHooks(const AnsWriterHooks& hooks);
 void AnsysWriter_Reset();   // no write running, hooks and tables cleared
 
+// The writer's option dialogs (IfacePrompt_RunDialog): 192 revision, title, solve options and
+// memory; 99 master DOF and modes; 422 random-analysis output. Each fills the running writer state.
+constexpr int32_t ANS_IDD_OPTIONS = 192, ANS_IDD_DYNAMIC = 99, ANS_IDD_RANDOM_OUTPUT = 422;
+
 // Clears the record and sets the defaults of the analysis type.
 void Ans_InitWriterState(AnsysWriterState* s, uint8_t restricted, int32_t analysisType, int32_t activeConstraintSet);
 

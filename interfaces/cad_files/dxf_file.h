@@ -55,6 +55,6 @@ struct DxfReadCounts {
 // The import after the dialog. False when the file cannot be read.
 bool Dxf_ReadFile(const char* path, const DxfReadOptions& options, DxfReadCounts* counts);
 
-intptr_t Dxf_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// The options of the import (the dialog fills them).
 DxfReadOptions& Dxf_Options();
 void Dxf_Reset();

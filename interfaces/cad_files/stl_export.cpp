@@ -19,23 +19,13 @@
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
-#include "core/group_codes.h"
 #include "entities/elements/elem_faces.h"
-#include "input/file_dialog.h"
-#include "input/select_entities.h"
-#include "render_gdi/gdi_free_edges.h"
-#include "views/view_caches.h"
+#include "interfaces/iface_free_tables.h"
 
 namespace {
 
 enum : int32_t {
     MSG_STL_CANNOT_OPEN = 10004,
-    STR_WRITE_TO = 21126,
-    STR_STL_EXPORT_TITLE = 21492,
-    STR_STL_EXPORT_FILTER = 21493,
-    STR_SELECT_TO_TRANSLATE = 21728,
-    EXPORT_LIST = 1,
-    STL_CATEGORY_PLAIN = 23,
 };
 
 // Facets of a face by positions in its node list (corners first, then midside nodes).
@@ -128,17 +118,17 @@ bool Stl_WriteFile(const char* path, int32_t elementList, bool append)
             solid = IsSolidType(e.elemType);
     }
     if (solid) {
-        const int32_t table = Db_NextSet(1, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, 1);
-        if (Gdi_BuildFreeFaces(elementList, table) >= 0) {
-            for (int32_t id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, table, 1, 1); Id_IsValid(id);
-                 id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_NEXT, table, id, 1)) {
+        const int32_t table = Db_NextSet(1, IFACE_FREE_FACE_TABLE, DB_SEEK_AT_OR_AFTER, 1);
+        if (IfaceFree_BuildFaces(elementList, table) >= 0) {
+            for (int32_t id = Db_NextId(0, IFACE_FREE_FACE_TABLE, DB_SEEK_AT_OR_AFTER, table, 1, 1); Id_IsValid(id);
+                 id = Db_NextId(0, IFACE_FREE_FACE_TABLE, DB_SEEK_NEXT, table, id, 1)) {
                 FreeFaceRecord r;
                 int32_t key = id;
-                if (Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, table, &key, &r, sizeof r))
+                if (Db_AccessRecord(DB_OP_READ, IFACE_FREE_FACE_TABLE, DB_SEEK_NONE, table, &key, &r, sizeof r))
                     WriteElementFace(r.element, r.face, true);
             }
         }
-        Db_DeleteSet(DBT_FREE_FACE, table);
+        Db_DeleteSet(IFACE_FREE_FACE_TABLE, table);
     } else {
         for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
              id = IdList_Next(DBT_ID_BITS, elementList, id)) {
@@ -159,24 +149,4 @@ bool Stl_WriteFile(const char* path, int32_t elementList, bool append)
         return false;
     }
     return true;
-}
-
-bool Stl_Export()
-{
-    char path[FILE_MAX_PATH] = "";
-    bool append = false;
-    if (!Dlg_ChooseFile(Shell_MainWindow(), path, "*.stl", STR_WRITE_TO, STR_STL_EXPORT_TITLE, STR_STL_EXPORT_FILTER, 0x104,
-                        nullptr, &append))
-        return false;
-    const int32_t n = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, GRULE_NONE, STL_CATEGORY_PLAIN, DBT_ELEMENT,
-                                         STR_SELECT_TO_TRANSLATE, DBT_ID_RANGES, EXPORT_LIST, 1, DBT_ID_BITS,
-                                         EXPORT_LIST, 1, 1);
-    if (n <= 0) {
-        Db_DeleteSet(DBT_ID_BITS, EXPORT_LIST);
-        return true;
-    }
-    const bool ok = Stl_WriteFile(path, EXPORT_LIST, append);
-    Db_DeleteSet(DBT_ID_BITS, EXPORT_LIST);
-    Db_DeleteSet(DBT_ID_RANGES, EXPORT_LIST);
-    return ok;
 }

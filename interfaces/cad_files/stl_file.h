@@ -25,8 +25,6 @@ struct StlImportCounts {
     double tolerance;    // merge tolerance used (0 without merging)
 };
 
-// File, Import, Geometry for STL: path, or null to ask; then dialog 302.
-void Stl_Import(const char* path);
 // The import after the dialog: reads the file into the model with the given options. False when
 // the file could not be opened or read (nothing is made).
 bool Stl_ReadFile(const char* path, const StlImportOptions& options, StlImportCounts* counts);
@@ -42,14 +40,11 @@ int32_t Stl_CloseGaps(int32_t tableSet);
 // Index of value among the first count entries of array, 0 when absent.
 int32_t Stl_SlotOf(const int32_t* array, int32_t value, int32_t count);
 
-// File, Export, Geometry for STL: asks for the file and the elements. False when the file dialog
-// was cancelled or the file cannot be opened.
-bool Stl_Export();
 // Writes the elements of bit-set list elementList (DBT_ID_BITS) as facets into path. Solid
 // elements in the list: the free faces of the list; otherwise face 1 of the planar elements.
 // False (message 10004) when the file cannot be opened or written.
 bool Stl_WriteFile(const char* path, int32_t elementList, bool append);
 
-intptr_t Stl_ImportDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// The options of the import (the dialog fills them).
 StlImportOptions& Stl_Options();
 void Stl_Reset();

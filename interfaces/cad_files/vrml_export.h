@@ -8,6 +8,7 @@
 #include "platform/win/win_defs.h"
 
 struct ViewDrawState;
+struct ViewRecord;
 
 struct VrmlExportOptions {
     uint8_t solids;          // 1 the solids' facets, 0 the mesh
@@ -22,15 +23,19 @@ struct VrmlExportOptions {
     ViewDrawState* ds;
 };
 
-// The options of the running export (the dialog fills them).
-VrmlExportOptions* Vrml_Options();
-
-// File, Export, Geometry, VRML.
-void Vrml_Export();
 // Writes path (always a new file) with the options; solids read the surfaces of bit-set list 3
 // (DBT_ID_BITS). False (message 10004) when the file cannot be opened or written.
 bool Vrml_WriteFile(const char* path, const VrmlExportOptions& options);
 
-intptr_t Vrml_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-void Vrml_UpdateOptionControls(HWND dlg);
-void Vrml_Reset();
+// What the writer reads of the prepared drawing state of a view (ds of the options, which only the
+// command sets): the device colour of a colour word as RGB (false without a palette), a node's
+// deformed position, the view record and its ID. The views' answers are installed with the
+// interfaces' user-interface services (cmd/iface_ui_services.cpp); without them a drawing state is read as
+// having no palette, no deformation, no view and view ID 0.
+struct VrmlViewHooks {
+    bool (*rgb)(const ViewDrawState* ds, uint16_t word, uint32_t* rgb);
+    void (*deformedPosition)(const ViewDrawState* ds, int32_t nodeId, double* x, double* y, double* z);
+    const ViewRecord* (*view)(const ViewDrawState* ds);
+    int32_t (*viewId)(const ViewDrawState* ds);
+};
+void Vrml_InstallViewHooks(const VrmlViewHooks& hooks);

@@ -27,13 +27,15 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "entities/elements/elem_faces.h"
-#include "render_gdi/gdi_free_edges.h"
+#include "core/records/surface_facet_record.h"
+#include "interfaces/iface_free_tables.h"
 #include "core/util/color_words.h"
-#include "views/view_caches.h"
-#include "views/view_draw_state.h"
-#include "views/view_projection.h"
 
 namespace {
+
+VrmlViewHooks g_vrmlView{};
+
+int32_t DrawnViewId(const ViewDrawState* ds) { return g_vrmlView.viewId ? g_vrmlView.viewId(ds) : 0; }
 
 enum : int32_t { MSG_VRML_CANNOT_OPEN = 10004, VRML_SURFACE_LIST = 3, PALETTE_COLORS = 150 };
 
@@ -60,8 +62,8 @@ void Triple(const char* format, double a, double b, double c)
 void Rgb(const VrmlRun& r, uint16_t word, double rgb[3])
 {
     uint8_t c[3] = {0, 0, 0};
-    if (r.o->ds && r.o->ds->palette) {
-        const uint32_t v = Color_ToRgb(r.o->ds->palette, Color_ToDevice(r.o->ds->deviceKind, r.o->ds->palette, word));
+    uint32_t v = 0;
+    if (r.o->ds && g_vrmlView.rgb && g_vrmlView.rgb(r.o->ds, word, &v)) {
         c[0] = v & 0xFF;
         c[1] = (v >> 8) & 0xFF;
         c[2] = (v >> 16) & 0xFF;
@@ -128,7 +130,7 @@ bool ReadHead(int32_t surface, int32_t head[4])
 {
     int32_t one = 1;
     memset(head, 0, 16);
-    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE_POINTS_HEAD, DB_SEEK_NONE, surface, &one, head, 16);
+    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE_FACET, DB_SEEK_NONE, surface, &one, head, 16);
 }
 
 void WriteFacetCoords(VrmlRun& r)
@@ -139,12 +141,12 @@ void WriteFacetCoords(VrmlRun& r)
         int32_t head[4];
         if (!ReadHead(s, head)) continue;
         std::vector<int32_t>& index = r.surfaceIndex[s];
-        for (int32_t v = Db_NextId(0, DBT_SURFACE_POINTS, DB_SEEK_AT_OR_AFTER, s, 1, 1); Id_IsValid(v);
-             v = Db_NextId(0, DBT_SURFACE_POINTS, DB_SEEK_NEXT, s, v, 1)) {
+        for (int32_t v = Db_NextId(0, DBT_SURFACE_GRID_POINT, DB_SEEK_AT_OR_AFTER, s, 1, 1); Id_IsValid(v);
+             v = Db_NextId(0, DBT_SURFACE_GRID_POINT, DB_SEEK_NEXT, s, v, 1)) {
             if (head[1] > 0 && v > head[1]) break;
             double p[6];
             int32_t key = v;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_POINTS, DB_SEEK_NONE, s, &key, p, sizeof p)) continue;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_GRID_POINT, DB_SEEK_NONE, s, &key, p, sizeof p)) continue;
             if (index.size() <= size_t(v)) index.resize(size_t(v) + 1, -1);
             index[v] = int32_t(r.facetVertex.size() / 6);
             r.facetVertex.insert(r.facetVertex.end(), p, p + 6);
@@ -181,7 +183,7 @@ void WriteFacetFaces(VrmlRun& r)
         for (int32_t t = 2; t < head[0]; t++) {
             int32_t tri[4];
             int32_t tk = t;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_POINTS_HEAD, DB_SEEK_NONE, s, &tk, tri, sizeof tri)) continue;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_FACET, DB_SEEK_NONE, s, &tk, tri, sizeof tri)) continue;
             int32_t out[3];
             bool ok = true;
             for (int k = 0; k < 3 && ok; k++) {
@@ -210,7 +212,8 @@ void WriteNodeCoords(VrmlRun& r)
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) continue;
         double p[3] = {n.x, n.y, n.z};
-        if (r.o->deformed && r.o->ds) View_DeformedPosition(r.o->ds, id, &p[0], &p[1], &p[2]);
+        if (r.o->deformed && r.o->ds && g_vrmlView.deformedPosition)
+            g_vrmlView.deformedPosition(r.o->ds, id, &p[0], &p[1], &p[2]);
         r.nodeIndex[id] = int32_t(r.nodes.size());
         r.nodes.push_back(id);
         Triple("      %s %s %s,\n", p[0], p[1], p[2]);
@@ -232,7 +235,7 @@ void WriteTextureCoords(const VrmlRun& r)
 {
     OutFile_Printf("    TextureCoordinate2 {\n");
     OutFile_Printf("      point [\n");
-    const ViewRecord* view = r.o->ds ? r.o->ds->view : nullptr;
+    const ViewRecord* view = r.o->ds && g_vrmlView.view ? g_vrmlView.view(r.o->ds) : nullptr;
     const double low = view ? view->contour_level_values[0] : 0.0;
     const double high = view ? view->contour_level_values[11] : 0.0;
     for (int32_t id : r.nodes) {
@@ -240,7 +243,7 @@ void WriteTextureCoords(const VrmlRun& r)
         if (r.o->ds) {
             std::vector<unsigned char> rec(size_t(std::max<int32_t>(Db_RecordSize(DBT_POST_CONTOUR), 4)), 0);
             int32_t key = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_POST_CONTOUR, DB_SEEK_NONE, r.o->ds->viewId, &key, rec.data(),
+            if (Db_AccessRecord(DB_OP_READ, DBT_POST_CONTOUR, DB_SEEK_NONE, DrawnViewId(r.o->ds), &key, rec.data(),
                                 DB_ALL_RECORD))
                 memcpy(&v, rec.data(), sizeof v);
         }
@@ -303,14 +306,14 @@ void WriteElements(VrmlRun& r)
     int32_t faceSet = 0;
     bool scratchFaces = false, facesOk = false;
     if (solid) {
-        faceSet = r.o->ds ? r.o->ds->viewId : Db_NextSet(1, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, 1);
+        faceSet = r.o->ds ? DrawnViewId(r.o->ds) : Db_NextSet(1, IFACE_FREE_FACE_TABLE, DB_SEEK_AT_OR_AFTER, 1);
         scratchFaces = r.o->ds == nullptr;
         facesOk = true;
-        if (Id_IsNone(Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, faceSet, 1, 1))) {
+        if (Id_IsNone(Db_NextId(0, IFACE_FREE_FACE_TABLE, DB_SEEK_AT_OR_AFTER, faceSet, 1, 1))) {
             const int32_t all = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
-            facesOk = IdList_AddAllOfType(DBT_ID_BITS, all, DBT_ELEMENT) && Gdi_BuildFreeFaces(all, faceSet) >= 0;
+            facesOk = IdList_AddAllOfType(DBT_ID_BITS, all, DBT_ELEMENT) && IfaceFree_BuildFaces(all, faceSet) >= 0;
             Db_DeleteSet(DBT_ID_BITS, all);
-            if (!facesOk) Db_DeleteSet(DBT_FREE_FACE, faceSet);
+            if (!facesOk) Db_DeleteSet(IFACE_FREE_FACE_TABLE, faceSet);
         }
     }
     if (planar || solid) {
@@ -331,12 +334,12 @@ void WriteElements(VrmlRun& r)
                 WriteIndexLine(idx, count);
                 if (pass == 0) AddMaterialIndex(r, e.color);
             }
-            for (int32_t f = facesOk ? Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, faceSet, 1, 1) : ID_NONE_UP;
-                 Id_IsValid(f); f = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_NEXT, faceSet, f, 1)) {
+            for (int32_t f = facesOk ? Db_NextId(0, IFACE_FREE_FACE_TABLE, DB_SEEK_AT_OR_AFTER, faceSet, 1, 1) : ID_NONE_UP;
+                 Id_IsValid(f); f = Db_NextId(0, IFACE_FREE_FACE_TABLE, DB_SEEK_NEXT, faceSet, f, 1)) {
                 FreeFaceRecord ff;
                 int32_t key = f;
                 ElementRecord e;
-                if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, faceSet, &key, &ff, sizeof ff) ||
+                if (!Db_AccessRecord(DB_OP_READ, IFACE_FREE_FACE_TABLE, DB_SEEK_NONE, faceSet, &key, &ff, sizeof ff) ||
                     !ReadVrmlElement(ff.element, &e) || !IsSolidTopology(e.topology))
                     continue;
                 int32_t faces = 0;
@@ -357,7 +360,7 @@ void WriteElements(VrmlRun& r)
         WriteMaterialIndex(r);
         OutFile_Printf("    }\n");
     }
-    if (scratchFaces) Db_DeleteSet(DBT_FREE_FACE, faceSet);
+    if (scratchFaces) Db_DeleteSet(IFACE_FREE_FACE_TABLE, faceSet);
     if (lines) {
         OutFile_Printf("    IndexedLineSet {\n");
         OutFile_Printf("      coordIndex [\n");
@@ -418,4 +421,12 @@ bool Vrml_WriteFile(const char* path, const VrmlExportOptions& options)
         return false;
     }
     return true;
+}
+
+void Vrml_InstallViewHooks(const VrmlViewHooks& hooks)
+{
+    if (hooks.rgb) g_vrmlView.rgb = hooks.rgb;
+    if (hooks.deformedPosition) g_vrmlView.deformedPosition = hooks.deformedPosition;
+    if (hooks.view) g_vrmlView.view = hooks.view;
+    if (hooks.viewId) g_vrmlView.viewId = hooks.viewId;
 }

@@ -1,4 +1,5 @@
 // Where a deck writer puts its deck; see deck_file.h.
+#include "interfaces/iface_prompts.h"
 #include "interfaces/deck/deck_file.h"
 
 #include <fcntl.h>
@@ -13,7 +14,6 @@
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
-#include "input/file_dialog.h"
 #include "core/msg/message_ask.h"
 #include "platform/win/win_defs.h"
 
@@ -63,6 +63,6 @@ bool Deck_ChooseFile(bool run, const char* prefix, const char* ext, const char* 
         }
     }
     path[0] = '\0';
-    return Dlg_ChooseFile(Shell_MainWindow(), path, pattern, STR_TITLE_WRITE_MODEL, suffixId, filterId,
-                          DLG_FILE_WRITE | DLG_FILE_APPEND, nullptr, append);
+    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, pattern, STR_TITLE_WRITE_MODEL, suffixId, filterId,
+                                  IFACE_FILE_WRITE | IFACE_FILE_APPEND, nullptr, append);
 }

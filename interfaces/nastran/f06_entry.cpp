@@ -15,8 +15,8 @@
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
-#include "input/file_dialog.h"
 #include "core/msg/message_ask.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/nastran/f06_internal.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/op2_reader.h"
@@ -521,8 +521,8 @@ bool ChooseFile(int32_t code, bool me, char* path)
         break;
     }
     path[0] = '\0';
-    return Dlg_ChooseFile(Shell_MainWindow(), path, pattern, STR_READ_OUTPUT_FROM, name, filter,
-                          DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
+    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, pattern, STR_READ_OUTPUT_FROM, name, filter,
+                                  IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
 bool HasAnyOf(const char* path, std::initializer_list<const char*> words)

@@ -22,7 +22,7 @@
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
-#include "input/entity_dialogs.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/nastran/nas_heat.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -162,7 +162,7 @@ void WriteConvection(int32_t sid, int32_t setId, LoadRecord l)
     if (forced) {
         if (s->advancedPath && s->askConvectionFactor && (l.option[1] || l.option[2])) {
             double f = s->convectionFactor;
-            if (Dlg_EnterReal(Shell_MainWindow(), NAS_STR_FACTOR_TITLE, NAS_STR_FACTOR_LABEL, &f))
+            if (IfacePrompt_EnterReal(Shell_MainWindow(), NAS_STR_FACTOR_TITLE, NAS_STR_FACTOR_LABEL, &f))
                 s->convectionFactor = f;
             s->askConvectionFactor = 0;
         }

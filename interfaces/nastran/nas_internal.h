@@ -55,10 +55,6 @@ inline bool Nas_IsOneOf(int32_t v, std::initializer_list<int32_t> set)
         if (x == v) return true;
     return false;
 }
-// The model's active set of a type when it exists, else 0.
-int32_t Nas_ActiveSetOrZero(int32_t type);
-// Shows entity id of type in a combo of entity titles (nothing for 0 or a missing entity).
-void Nas_SelectEntityInCombo(HWND dlg, int32_t control, int32_t type, int32_t id);
 // The deck was damaged or cut short: it must not be handed to a solver.
 bool Nas_DeckComplete();
 

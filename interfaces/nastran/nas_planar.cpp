@@ -20,11 +20,11 @@
 #include "core/util/vec_math.h"
 #include "editing/check/check_elements.h"
 #include "entities/elements/elem_reverse.h"
-#include "input/entity_dialogs.h"
 #include "core/msg/message_ask.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "interfaces/nastran/nastran_writer.h"
-#include "views/view_caches.h"
+#include "core/display.h"
 
 namespace {
 
@@ -211,7 +211,7 @@ bool Nas_CheckPlanarModel(HWND owner, bool* flipped, bool axiLinear, bool axiPar
     // Nodal forces of an axisymmetric model may need scaling for the program's convention (per
     // radian or per full circle); Cancel abandons the translation.
     double factor = 1.0;
-    if (axi && !Dlg_EnterReal(owner, NAS_STR_AXISYM_FACTOR_TITLE, NAS_STR_FACTOR, &factor))
+    if (axi && !IfacePrompt_EnterReal(owner, NAS_STR_AXISYM_FACTOR_TITLE, NAS_STR_FACTOR, &factor))
         return false;
     if (other)
         Msg_Print(MSGF_WARNING, NAS_MSG_OTHER_TYPES_FLIPPED);
@@ -334,7 +334,7 @@ bool Nas_FlipModel(int32_t from, int32_t to, bool forceNormals, bool strainNorma
     if (h && h->highestOutputSet > 0 &&
         !Id_IsNone(Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)))
         Msg_Print(MSGF_WARNING, NAS_MSG_OUTPUT_NOT_FLIPPED);
-    View_InvalidateAllCaches(true, true, true, true, true, true);
+    Display_InvalidateAllCaches(true, true, true, true, true, true);
     return true;
 }
 

@@ -18,7 +18,7 @@
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "editing/update/update_database.h"
-#include "input/file_dialog.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/nastran/nas_read_internal.h"
@@ -419,8 +419,8 @@ bool ChooseBulkDeck(int32_t callerCode, int32_t code, char* path)
         break;
     }
     path[0] = '\0';
-    return Dlg_ChooseFile(Shell_MainWindow(), path, pattern, BULK_STR_READ_FROM, title, filter,
-                          DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
+    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, pattern, BULK_STR_READ_FROM, title, filter,
+                                  IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
 void EndBulkSteps(BulkReaderState* s)

@@ -1,5 +1,6 @@
-// The writer's entry and the state of one export: dialect folding, start values, the ini keys, the
-// choice of the deck file, the one-go path and the hand-over to the solver of a complete deck.
+// The state of one export: dialect folding, start values, the ini keys, the axisymmetric
+// preparation and the one-go path of a deck written without dialogs (the command that asks for the
+// file and runs the dialogs is in cmd/nas_write_cmd.cpp).
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -17,14 +18,10 @@
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
-#include "input/file_dialog.h"
 #include "editing/modify/elem_order.h"
 #include "editing/modify/elem_split.h"
 #include "core/msg/message_ask.h"
-#include "interfaces/nastran/nas_analysis_dlg.h"
 #include "interfaces/nastran/nas_internal.h"
-#include "interfaces/nastran/nas_launch.h"
-#include "interfaces/nastran/nas_step_dlg.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "interfaces/nastran/nastran_writer.h"
 
@@ -50,62 +47,6 @@ bool UserInt(int32_t keyId, int32_t* out)
     return true;
 }
 
-const char* DeckPattern(int32_t code)
-{
-    switch (code) {
-    case PROG_VYR_NASTRAN: return "*.d";
-    case PROG_COSMIC_NASTRAN: return "*.nid";
-    case PROG_GENESIS:
-    case PROG_JEL_NASTRAN: return "*.dat";
-    default: return Nas_KzwEdition() ? "*.dat" : "*.nas";
-    }
-}
-
-// String numbers of the file dialog's filter per dialect.
-int32_t FilterId(int32_t code)
-{
-    switch (code) {
-    case PROG_VYR_NASTRAN: return 28122;
-    case PROG_COSMIC_NASTRAN: return 28123;
-    case PROG_GENESIS: return 28124;
-    case PROG_JEL_NASTRAN: return 28125;
-    default: return Nas_KzwEdition() ? 28125 : 28121;
-    }
-}
-
-// The numbered deck name of the KZW edition's analysis command: the first five characters of the
-// model file's name (up to its first '.'), or MODEL, then 000 to 999 and ".dat".
-bool NumberedDeckName(char* out)
-{
-    char base[NAS_PATH_SIZE] = "MODEL";
-    const char* model = Model_FileName();
-    if (model && *model) {
-        const char* name = std::strrchr(model, '/');
-        name = name ? name + 1 : model;
-        int n = 0;
-        char tmp[8];
-        while (name[n] && name[n] != '.' && n < 5) {
-            tmp[n] = name[n];
-            ++n;
-        }
-        tmp[n] = '\0';
-        if (n > 0) {
-            char folder[NAS_PATH_SIZE];
-            Txt_CopyBounded(folder, model, sizeof folder);
-            char* slash = std::strrchr(folder, '/');
-            if (slash)
-                slash[1] = '\0';
-            else
-                folder[0] = '\0';
-            std::snprintf(base, sizeof base, "%s%s", folder, tmp);
-        }
-    }
-    if (!File_NumberedName(base, ".dat", out))
-        return false;
-    File_FullPath(out);
-    return true;
-}
-
 }  // namespace
 
 // ---- hooks ----
@@ -117,6 +58,7 @@ void Nas_InstallHooks(const NasWriterHooks& hooks)
     if (hooks.kzwEdition) g_nas.hooks.kzwEdition = hooks.kzwEdition;
     if (hooks.writeModelNotes) g_nas.hooks.writeModelNotes = hooks.writeModelNotes;
     if (hooks.postAnalysisExit) g_nas.hooks.postAnalysisExit = hooks.postAnalysisExit;
+    if (hooks.noteHandOver) g_nas.hooks.noteHandOver = hooks.noteHandOver;
 }
 
 const NasWriterHooks& Nas_Hooks() { return g_nas.hooks; }
@@ -342,58 +284,6 @@ bool WriteOneGo(const char* path, bool append, const NasControlChoices* choices)
     return Nas_DeckComplete();
 }
 
-// Opens the deck and writes it: the Analysis Control dialog first for the KZW and JEL dialects,
-// whose OK writes the whole deck, and the step-by-step dialogs after its Advanced... and for
-// every other dialect.
-bool WriteThroughDialog(const char* path, bool append)
-{
-    NastranWriterState* s = Nas_State();
-    Txt_CopyBounded(s->deckPath, path, sizeof s->deckPath);
-    if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
-        return false;
-    }
-    Txt_CopyBounded(s->outputPath, path, sizeof s->outputPath);
-    char* dot = std::strrchr(s->outputPath, '.');
-    char* slash = std::strrchr(s->outputPath, '/');
-    if (dot && (!slash || dot > slash))
-        *dot = '\0';
-    s->advancedPath = 0;
-    intptr_t result = IDOK;
-    if (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN) {
-        result = Nas_RunAnalysisControl(Shell_MainWindow());
-        if (result == IDCANCEL)
-            s->runAnalysis = 0;
-    }
-    if (result == NAS_ADVANCED || (s->programCode != PROG_KZW_NASTRAN && s->programCode != PROG_JEL_NASTRAN)) {
-        // The deck is written section by section; its dialogs end it with ENDDATA.
-        s->advancedPath = 1;
-        if (!Nas_RunStepDialogs(Shell_MainWindow()))
-            s->sectionCancelled = 1;
-    } else if (result != IDOK) {
-        s->sectionCancelled = 1;
-    }
-    const int32_t err = OutFile_Error();
-    if (err != 0)
-        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_WRITE_FAILED, path, std::strerror(errno ? errno : EIO));
-    if (OutFile_Close() != 0 && err == 0)
-        s->deckDamaged = 1;
-    return Nas_DeckComplete();
-}
-
-// Starts the solver of the dialect on the complete deck at its full path.
-void RunSolver(const char* deck, uint8_t* changeFlags, uint8_t* handedToShell)
-{
-    const NastranWriterState* s = Nas_State();
-    if (s->programCode == PROG_JEL_NASTRAN)
-        Nas_RunJelNastran(deck, s->runRequested);
-    else if (s->neDialect)
-        Nas_RunNeNastran(deck, s->runRequested);
-    else
-        Nas_RunKzwNastran(deck, s->outputPath, changeFlags, handedToShell, s->runRequested, s->saveDatabases,
-                          s->restartPrevious);
-}
-
 void DefaultChoices(NasControlChoices* c, int32_t analysisType, int32_t loadSet, int32_t constraintSet)
 {
     std::memset(c, 0, sizeof *c);
@@ -431,62 +321,3 @@ bool Nas_WriteDeckFile(const char* path, int32_t analysisType, int32_t programCo
     return ok;
 }
 
-namespace {
-bool s_nasLastDeckComplete = false;  // the outcome of the last Nas_WriteModel
-}  // namespace
-
-bool Nas_LastDeckComplete() { return s_nasLastDeckComplete; }
-
-void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFlags, bool runRequested,
-                    uint8_t* handedToShell)
-{
-    s_nasLastDeckComplete = false;
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
-    NastranWriterState* s = Nas_BeginState(analysisType, programCode, changeFlags, runRequested);
-    ModelHeader* h = Db_Header();
-    if (h && h->notRebuilt && Msg_Ask(MB_YESNO, NAS_MSG_REBUILD_QUESTION) != 1) {
-        Nas_EndState();
-        return;
-    }
-    bool flipped = false;
-    if (!Nas_CheckPlanarModel(Shell_MainWindow(), &flipped, true, true, false, false, 2, 3, false)) {
-        Nas_EndState();
-        return;
-    }
-    if (flipped && changeFlags)
-        *changeFlags = 1;
-    if (s->programCode == PROG_KZW_NASTRAN)
-        Nas_PrepareAxisymmetric(Shell_MainWindow());
-
-    char path[FILE_MAX_PATH] = "";
-    bool append = false;
-    if (Nas_KzwEdition() && runRequested) {
-        if (!NumberedDeckName(path)) {
-            Nas_EndState();
-            return;
-        }
-        Msg_Print(MSGF_HILITE, NAS_MSG_OPENING_FILE, path);
-    } else {
-        if (!Dlg_ChooseFile(Shell_MainWindow(), path, DeckPattern(s->programCode), NAS_STR_TITLE_WRITE_MODEL, 0,
-                            FilterId(s->programCode), DLG_FILE_WRITE | DLG_FILE_APPEND, nullptr, &append)) {
-            Nas_EndState();
-            return;
-        }
-    }
-    const bool complete = WriteThroughDialog(path, append);
-    s_nasLastDeckComplete = complete;
-    if (Msg_ErrorOccurred())
-        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_ERRORS_OCCURRED);
-    if (s->runAnalysis && (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN)) {
-        // Only a deck written to its end goes to the solver.
-        char full[FILE_MAX_PATH] = "";
-        if (!complete)
-            Msg_Print(MSGF_ERROR, NAS_MSG_NOT_RUN, path);
-        else if (File_Exists(path, nullptr, full))
-            RunSolver(full, changeFlags, handedToShell);
-    }
-    if (errorsBefore)
-        Msg_SetErrorOccurred(true);
-    Nas_EndState();
-}

@@ -1,5 +1,5 @@
 // The NASTRAN deck writer: the state of one export (NastranWriterState, reached through one module
-// pointer), the writer's entry, and the card layout every card writer uses (small and large fields,
+// pointer), the one-go deck writer, and the card layout every card writer uses (small and large fields,
 // card names, continuation labels, breaks and pairs). Owns the deck text that goes to the deck file.
 #pragma once
 #include <cstdint>
@@ -155,6 +155,9 @@ struct NasWriterHooks {
     void (*writeModelNotes)(void (*print)(const char* line));
     // Posts "ANALYSIS_EXIT_CODE" to the main window after a solver run left its results.
     void (*postAnalysisExit)(int32_t code);
+    // Notes that a run went to the KZW solver shell (the program then closes without telling the
+    // shell to shut down).
+    void (*noteHandOver)();
 };
 void Nas_InstallHooks(const NasWriterHooks& hooks);
 void Nas_ResetHooks();
@@ -177,13 +180,6 @@ void Nas_EndState();
 void NastranWriter_Reset();  // tests: no state, no hooks
 
 // ---- entry ----
-// The one entry of the writer: prepares the state, asks for the deck file, writes the deck through
-// the Analysis Control dialog (KZW and JEL) or in one go, closes it and starts the solver when
-// asked and the deck is complete. Outcome is reported in the messages window.
-void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFlags, bool runRequested,
-                    uint8_t* handedToShell);
-// Whether the last Nas_WriteModel wrote its deck to the end (false when it was cancelled or failed).
-bool Nas_LastDeckComplete();
 // Writes the whole deck (executive, case control, bulk data, ENDDATA) to path without dialogs, as
 // the OK of the Analysis Control dialog does with its defaults; for program files and tools.
 // loadSet and constraintSet 0 take the active sets. True when the deck was written to its end.
@@ -340,20 +336,12 @@ int32_t Nas_WriteFluidMaterial(const LoadSetRecord* record, const LoadRecord* lo
 
 // ---- random response ----
 // RANDPS pairs of a random deck and the TABRND1 tables they name; false when the user cancelled
-// the correlation dialog (the bulk data then ends).
+// the correlation dialog NAS_IDD_PSD_FACTORS (the bulk data then ends).
 bool Nas_WriteRandomPsd();
 void Nas_WriteRandpsPair(int32_t j, int32_t k, double realFactor, int32_t realFunc, double imagFactor,
                          int32_t imagFunc, int32_t excitedSet, int32_t appliedSet);
-// Dialog 301 "NASTRAN Power Spectral Density Factors": one line per load-set pair in the list box,
-// "excited=>applied    factor(function) + factor(function)i"; OK writes the pairs.
-intptr_t Nas_PsdFactorsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-// Appends the line of a pair, or replaces the selected line.
-void Nas_PsdFormatLine(HWND dlg, int32_t excited, int32_t applied, double realFactor, int32_t realFunc,
-                       double imagFactor, int32_t imagFunc);
-bool Nas_PsdStoreLine(HWND dlg);  // the fields into the selected line; false on a bad field
-// The pair of line index; false when there is no such line or it does not read.
-bool Nas_PsdParseLine(HWND dlg, int32_t index, int32_t* excited, int32_t* applied, double* realFactor,
-                      int32_t* realFunc, double* imagFactor, int32_t* imagFunc);
+// The dialog of several random load sets' correlation (IfacePrompt_RunDialog), whose OK writes the pairs.
+constexpr int32_t NAS_IDD_PSD_FACTORS = 301;
 
 // ---- design optimisation ----
 struct DesignOptRecord;

@@ -1,6 +1,7 @@
 // The XDB reader hand-off: the database beside the deck, the user's question, the service command
 // and its parameter text from section "StartProcess" of the solver shell's ini file, the deck, a
 // uniquely named assignment file with its one line, and the service started without a shell.
+#include "interfaces/iface_prompts.h"
 #include "interfaces/nastran/xdb_handoff.h"
 
 #include <unistd.h>
@@ -13,7 +14,6 @@
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
-#include "input/file_dialog.h"
 #include "core/msg/message_ask.h"
 #include "platform/ini/ini_file.h"
 #include "platform/win/win_defs.h"
@@ -85,8 +85,8 @@ void Xdb_StartReader(const char* path)
         if (!File_SetExtension(deck, ".dat", true)) return;
         if (!File_Exists(deck, nullptr, nullptr)) {
             deck[0] = '\0';
-            if (!Dlg_ChooseFile(Shell_MainWindow(), deck, "*.dat", STR_SELECT_DECK, STR_XDB_KZW, STR_DECK_FILTER,
-                                DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr))
+            if (!IfacePrompt_ChooseFile(Shell_MainWindow(), deck, "*.dat", STR_SELECT_DECK, STR_XDB_KZW, STR_DECK_FILTER,
+                                        IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr))
                 return;
         }
     }

@@ -18,8 +18,8 @@
 #include "core/util/fields.h"
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
-#include "input/file_dialog.h"
 #include "core/msg/message_ask.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/nastran/zyt_internal.h"
 #include "interfaces/nastran/zyt_reader.h"
 #include "platform/win/win_defs.h"
@@ -102,8 +102,8 @@ const ElementKind ELEMENT_KINDS[2] = {{".elf", "Element Force", false}, {".str",
 bool ChooseZytDeck(char* path)
 {
     path[0] = '\0';
-    return Dlg_ChooseFile(Shell_MainWindow(), path, "*.nas", STR_CHOOSE_DECK, 0, STR_ZYT_DECK_FILTER,
-                          DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
+    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.nas", STR_CHOOSE_DECK, 0, STR_ZYT_DECK_FILTER,
+                                  IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
 bool ZytCompanion(const char* deck, const char* extension, char* out)

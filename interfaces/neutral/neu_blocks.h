@@ -32,6 +32,12 @@ bool Neu_ReadViewRecord(ViewRecord* view, int32_t* id, int32_t layerSet);
 // without a destination: every record of the block stored under its offset ID.
 void Neu_WriteViews(const ViewRecord* view, int32_t layerSet);
 bool Neu_ReadViews(ViewRecord* destination, int32_t layerSet);
+// The view defaults a record is read over come from the views (installed with the interfaces'
+// user-interface services, cmd/iface_ui_services.cpp); without them the record starts zeroed.
+struct NeuViewHooks {
+    void (*initDefault)(ViewRecord* view, int32_t fromLibrary);
+};
+void Neu_InstallViewHooks(const NeuViewHooks& hooks);
 
 // Materials and functions. With a buffer the readers read one library entry.
 bool Neu_ReadMaterials(MaterialRecord* material, MaterialFunctionRecord* extra, int32_t* fileId);

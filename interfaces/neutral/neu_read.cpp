@@ -15,7 +15,6 @@
 #include "editing/update/update_database.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/neutral/neu_blocks.h"
-#include "interfaces/neutral/neu_dialogs.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/nastran/nas_f06.h"
@@ -316,7 +315,8 @@ bool Neu_Read(const char* path, bool outputOnly, int32_t programCode, bool noDia
         // everything, no status messages, no offset
     } else {
         if (path == nullptr || path[0] == '\0') {
-            if (!Neu_ChooseReadFile(programCode, chosen)) return false;
+            const NeuDialogHooks& ask = Neu_DialogHooks();
+            if (!(ask.chooseReadFile && ask.chooseReadFile(programCode, chosen))) return false;
             path = chosen;
         } else if (std::FILE* f = std::fopen(path, "rb")) {
             std::fclose(f);
@@ -325,7 +325,8 @@ bool Neu_Read(const char* path, bool outputOnly, int32_t programCode, bool noDia
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_READ_OPEN_FAILED, path, std::strerror(errno));
             return false;
         }
-        if (!Neu_ReadOptionsDialog(&o)) return false;
+        const NeuDialogHooks& ask = Neu_DialogHooks();
+        if (!(ask.readOptions && ask.readOptions(&o))) return false;
     }
     return Neu_ReadFile(path, &o);
 }

@@ -10,12 +10,21 @@
 #include "core/records/view_record.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
-#include "views/view_record_ops.h"
 
 namespace {
 
 constexpr int32_t BLOCK_VIEWS = 409;
 constexpr int32_t SLOTS = 9, VALUES = 12, FACTORS = 9, TEXTS = 2;
+
+NeuViewHooks g_neuViewHooks{};
+
+void InitDefaultView(ViewRecord* view)
+{
+    if (g_neuViewHooks.initDefault)
+        g_neuViewHooks.initDefault(view, 0);
+    else
+        std::memset(view, 0, sizeof *view);
+}
 
 // Field accessors over the record image by byte position.
 struct Image {
@@ -219,9 +228,14 @@ void Neu_WriteViewRecord(int32_t id, const ViewRecord* view, int32_t layerSet)
     }
 }
 
+void Neu_InstallViewHooks(const NeuViewHooks& hooks)
+{
+    if (hooks.initDefault) g_neuViewHooks.initDefault = hooks.initDefault;
+}
+
 bool Neu_ReadViewRecord(ViewRecord* view, int32_t* id, int32_t layerSet)
 {
-    View_InitDefault(view, 0);
+    InitDefaultView(view);
     Reader r{Image{reinterpret_cast<uint8_t*>(view)}};
     r.ok &= Neu_ReadInt(id);
     if (layerSet < 0) {

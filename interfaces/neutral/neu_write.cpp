@@ -17,7 +17,6 @@
 #include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "interfaces/neutral/neu_blocks.h"
-#include "interfaces/neutral/neu_dialogs.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "loads/expansion/expand_constraints.h"
@@ -274,14 +273,15 @@ bool Neu_Write(int32_t, int32_t programCode, const uint8_t* options, bool automa
         if (programCode != 19 && programCode != 20) ReplaceExtension(file, ".neu");
     } else {
         bool append = false;
-        if (!Neu_ChooseWriteFile(programCode, file, &append)) return false;
+        const NeuDialogHooks& ask = Neu_DialogHooks();
+        if (!(ask.chooseWriteFile && ask.chooseWriteFile(programCode, file, &append))) return false;
         o.geometry = 1;
         o.analysis = 1;
         o.output = 1;
         o.minimizeSize = 1;
         o.digits = LinkDigits();
         o.version = IsLinkCode(programCode) ? g_write.linkVersion : Db_Header()->version;
-        if (!Neu_WriteOptionsDialog(programCode, &o)) return false;
+        if (!(ask.writeOptions && ask.writeOptions(programCode, &o))) return false;
         o.append = append;
     }
     return Neu_WriteFile(file, programCode, &o);

@@ -51,4 +51,17 @@ void Neu_SetBinaryResultsReader(NeuBinaryResultsReader reader);
 // The written-for-other-programs version ("NeuVer"); the digits come from core's settings.
 void Neu_SetLinkVersion(double version);
 
+// The dialogs of the interactive read and write, installed by the commands (cmd/neu_dialogs.cpp):
+// the file choosers and the options dialogs. Without them every one answers Cancel (false).
+constexpr int32_t NEU_PATH_CHARS = 260;   // FILE_MAX_PATH: the paths the choosers fill
+struct NeuDialogHooks {
+    bool (*chooseReadFile)(int32_t programCode, char* path);
+    bool (*chooseWriteFile)(int32_t programCode, char* path, bool* append);
+    bool (*readOptions)(NeutralReadOptions* options);
+    bool (*writeOptions)(int32_t programCode, NeutralWriteOptions* options);
+};
+// Installs the entries of hooks that are not null, keeping the others.
+void Neu_InstallDialogHooks(const NeuDialogHooks& hooks);
+const NeuDialogHooks& Neu_DialogHooks();
+
 void Neu_Reset();

@@ -7,6 +7,7 @@
 #include "core/records/surface_record.h"
 #include "core/util/deck_output.h"
 #include "interfaces/cad_files/vrml_export.h"
+#include "interfaces/cad_files/cmd/vrml_dialog.h"
 #include "tests/interfaces/cad_files/stl_fixture.h"
 #include "tests/support/tarko_child.h"
 #include "views/view_caches.h"

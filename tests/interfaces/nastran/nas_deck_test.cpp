@@ -13,13 +13,14 @@
 #include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
-#include "interfaces/nastran/nas_analysis_dlg.h"
+#include "interfaces/nastran/cmd/nas_analysis_dlg.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "tests/interfaces/nastran/deck_judge_batch.h"
 #include "tests/interfaces/nastran/nas_deck_helpers.h"
 #include "tests/interfaces/nastran/nas_fixture.h"
+#include "interfaces/nastran/cmd/nas_write_cmd.h"
 
 namespace {
 

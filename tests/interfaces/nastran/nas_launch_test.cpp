@@ -20,7 +20,7 @@
 #include "core/db/model_file.h"
 #include "core/msg/message_output.h"
 #include "interfaces/deck/deck_run.h"
-#include "interfaces/nastran/nas_launch.h"
+#include "interfaces/nastran/cmd/nas_launch.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "platform/ipc/ipc_frame.h"
 #include "platform/ipc/ipc_socket.h"

@@ -1,6 +1,6 @@
 // The read and write options dialogs answered by keys, and the version item they start on.
 #include "input/dialog_runner.h"
-#include "interfaces/neutral/neu_dialogs.h"
+#include "interfaces/neutral/cmd/neu_dialogs.h"
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 #include "tests/interfaces/neutral/neutral_fixture.h"

@@ -15,7 +15,7 @@
 #include "input/dialog_runner.h"
 #include "input/select_entities.h"
 #include "interfaces/nastran/nas_internal.h"
-#include "interfaces/nastran/nas_step_dlg.h"
+#include "interfaces/nastran/cmd/nas_step_dlg.h"
 #include "interfaces/nastran/nastran_writer.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The neutral file's dialogs: file choosers and the read (195) and write (194) options.
-#include "interfaces/neutral/neu_dialogs.h"
+#include "interfaces/neutral/cmd/neu_dialogs.h"
 
 #include <cstring>
 
@@ -13,7 +13,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
-#include "interfaces/dialog_buttons.h"
+#include "interfaces/cmd/dialog_buttons.h"
 #include "platform/win/win_dialog.h"
 
 namespace {

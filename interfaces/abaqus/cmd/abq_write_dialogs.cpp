@@ -15,8 +15,9 @@
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
 #include "core/lists/id_list.h"
+#include "interfaces/abaqus/cmd/abq_write_dialogs.h"
 #include "interfaces/abaqus/abaqus_writer.h"
-#include "interfaces/dialog_buttons.h"
+#include "interfaces/cmd/dialog_buttons.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/win/win_defs.h"
 
-constexpr int32_t ANS_IDD_OPTIONS = 192, ANS_IDD_DYNAMIC = 99, ANS_IDD_RANDOM_OUTPUT = 422;
+#include "interfaces/ansys/ansys_writer.h"
 
 intptr_t Ans_OptionsDialog(HWND owner);
 intptr_t Ans_DynamicOptionsDialog(HWND owner);

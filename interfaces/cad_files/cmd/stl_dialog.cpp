@@ -7,7 +7,8 @@
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
 #include "interfaces/cad_files/stl_file.h"
-#include "interfaces/dialog_buttons.h"
+#include "interfaces/cad_files/cmd/stl_dialog.h"
+#include "interfaces/cmd/dialog_buttons.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

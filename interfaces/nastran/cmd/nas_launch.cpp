@@ -1,5 +1,5 @@
 // Starting the solver on a finished NASTRAN deck; see nas_launch.h.
-#include "interfaces/nastran/nas_launch.h"
+#include "interfaces/nastran/cmd/nas_launch.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "automation/dde_server.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/msg/message_output.h"
@@ -305,7 +304,7 @@ bool Nas_RunKzwNastran(const char* deckPath, const char* outputPath, uint8_t* ch
     IpcClient_Close(&client);
     // The program closes only after the shell took both requests; otherwise the session stays.
     if (!ok) return false;
-    Dde_NoteHandOver();
+    if (Nas_Hooks().noteHandOver) Nas_Hooks().noteHandOver();
     Win_PostMessage(Shell_MainWindow(), WM_CLOSE, 0, 0);
     if (handedToShell) *handedToShell = 1;
     return true;

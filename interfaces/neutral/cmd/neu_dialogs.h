@@ -5,8 +5,6 @@
 
 #include "interfaces/neutral/neutral_file.h"
 
-constexpr int32_t NEU_PATH_CHARS = 260;   // FILE_MAX_PATH
-
 bool Neu_ChooseReadFile(int32_t programCode, char* path);
 // append receives whether the user chose to append to an existing file.
 bool Neu_ChooseWriteFile(int32_t programCode, char* path, bool* append);

@@ -10,9 +10,9 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
-#include "interfaces/ansys/ans_write_dialogs.h"
+#include "interfaces/ansys/cmd/ans_write_dialogs.h"
 #include "interfaces/ansys/ans_write_internal.h"
-#include "interfaces/dialog_buttons.h"
+#include "interfaces/cmd/dialog_buttons.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

@@ -1,0 +1,97 @@
+// The user-interface services of the interfaces' model side; see iface_ui_services.h.
+#include "interfaces/cmd/iface_ui_services.h"
+
+#include "input/entity_dialogs.h"
+#include "input/file_dialog.h"
+#include "input/select_entities.h"
+#include "interfaces/abaqus/cmd/abq_write_dialogs.h"
+#include "interfaces/cad_files/vrml_export.h"
+#include "interfaces/ansys/cmd/ans_write_dialogs.h"
+#include "interfaces/iface_free_tables.h"
+#include "interfaces/iface_prompts.h"
+#include "interfaces/nastran/cmd/nas_psd_dlg.h"
+#include "interfaces/nastran/nastran_writer.h"
+#include "interfaces/neutral/cmd/neu_dialogs.h"
+#include "interfaces/neutral/neu_blocks.h"
+#include "interfaces/neutral/neutral_file.h"
+#include "platform/win/win_defs.h"
+#include "render_gdi/gdi_free_edges.h"
+#include "views/color_palette.h"
+#include "views/view_draw_state.h"
+#include "views/view_caches.h"
+#include "views/view_projection.h"
+#include "views/view_record_ops.h"
+
+static_assert(IFACE_FILE_OPEN == DLG_FILE_OPEN && IFACE_FILE_SAVE == DLG_FILE_SAVE &&
+              IFACE_FILE_WRITE == DLG_FILE_WRITE && IFACE_FILE_NEW_MODEL == DLG_FILE_NEW_MODEL &&
+              IFACE_FILE_MUST_EXIST == DLG_FILE_MUST_EXIST && IFACE_FILE_APPEND == DLG_FILE_APPEND,
+              "the interfaces pass the file dialog's own flags");
+static_assert(IFACE_SELECT_IDS == SEL_MODE_IDS, "the interfaces pass the selection dialog's own mode");
+static_assert(IFACE_FREE_EDGE_TABLE == DBT_FREE_EDGE && IFACE_FREE_FACE_TABLE == DBT_FREE_FACE,
+              "the interfaces build the views' own free-edge and free-face tables");
+
+namespace {
+
+intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
+{
+    switch (dialogId) {
+    case NAS_IDD_PSD_FACTORS: return Nas_PsdFactorsDialog(owner);
+    case ANS_IDD_OPTIONS: return Ans_OptionsDialog(owner);
+    case ANS_IDD_DYNAMIC: return Ans_DynamicOptionsDialog(owner);
+    case ANS_IDD_RANDOM_OUTPUT: return Ans_RandomOutputDialog(owner);
+    case ABQ_IDD_OPTIONS: return Abq_OptionsDialog(owner);
+    case ABQ_IDD_ELEMENT_OPTIONS: return Abq_ElementOptionsDialog(owner);
+    case ABQ_IDD_STEP: return Abq_StepDialog(owner);
+    default: return IDCANCEL;
+    }
+}
+
+bool DrawStateRgb(const ViewDrawState* ds, uint16_t word, uint32_t* rgb)
+{
+    if (!ds->palette) return false;
+    *rgb = Color_ToRgb(ds->palette, Color_ToDevice(ds->deviceKind, ds->palette, word));
+    return true;
+}
+
+const ViewRecord* DrawStateView(const ViewDrawState* ds) { return ds->view; }
+int32_t DrawStateViewId(const ViewDrawState* ds) { return ds->viewId; }
+
+struct IfaceUiServicesInstaller {
+    IfaceUiServicesInstaller() { Iface_InstallUiServices(); }
+} s_ifaceUiServicesInstaller;
+
+}  // namespace
+
+void Iface_InstallUiServices()
+{
+    IfacePromptHooks prompts{};
+    prompts.chooseFile = Dlg_ChooseFile;
+    prompts.enterReal = Dlg_EnterReal;
+    prompts.selectEntity = Dlg_SelectEntity;
+    prompts.selectEntities = Dlg_SelectEntities;
+    prompts.runDialog = RunWriterDialog;
+    IfacePrompt_InstallHooks(prompts);
+
+    NeuDialogHooks neutral{};
+    neutral.chooseReadFile = Neu_ChooseReadFile;
+    neutral.chooseWriteFile = Neu_ChooseWriteFile;
+    neutral.readOptions = Neu_ReadOptionsDialog;
+    neutral.writeOptions = Neu_WriteOptionsDialog;
+    Neu_InstallDialogHooks(neutral);
+
+    NeuViewHooks views{};
+    views.initDefault = View_InitDefault;
+    Neu_InstallViewHooks(views);
+
+    VrmlViewHooks vrml{};
+    vrml.rgb = DrawStateRgb;
+    vrml.deformedPosition = View_DeformedPosition;
+    vrml.view = DrawStateView;
+    vrml.viewId = DrawStateViewId;
+    Vrml_InstallViewHooks(vrml);
+
+    IfaceFreeTableHooks freeTables{};
+    freeTables.buildFreeEdges = Gdi_BuildFreeEdges;
+    freeTables.buildFreeFaces = Gdi_BuildFreeFaces;
+    IfaceFree_InstallHooks(freeTables);
+}

@@ -1,0 +1,51 @@
+// The questions of the readers and writers; see iface_prompts.h.
+#include "interfaces/iface_prompts.h"
+
+#include "platform/win/win_defs.h"
+
+namespace {
+IfacePromptHooks g_prompts{};
+}  // namespace
+
+void IfacePrompt_InstallHooks(const IfacePromptHooks& hooks)
+{
+    if (hooks.chooseFile) g_prompts.chooseFile = hooks.chooseFile;
+    if (hooks.enterReal) g_prompts.enterReal = hooks.enterReal;
+    if (hooks.selectEntity) g_prompts.selectEntity = hooks.selectEntity;
+    if (hooks.selectEntities) g_prompts.selectEntities = hooks.selectEntities;
+    if (hooks.runDialog) g_prompts.runDialog = hooks.runDialog;
+}
+
+bool IfacePrompt_ChooseFile(HWND owner, char* path, const char* defaultPattern, int32_t titleId, int32_t suffixId,
+                            int32_t filterId, uint32_t flags, int32_t* filterIndex, bool* append)
+{
+    if (!g_prompts.chooseFile) return false;
+    return g_prompts.chooseFile(owner, path, defaultPattern, titleId, suffixId, filterId, flags, filterIndex, append);
+}
+
+bool IfacePrompt_EnterReal(HWND owner, int32_t titleMessage, int32_t labelMessage, double* value)
+{
+    return g_prompts.enterReal && g_prompts.enterReal(owner, titleMessage, labelMessage, value);
+}
+
+int32_t IfacePrompt_SelectEntity(HWND owner, int32_t entityType, int32_t titleMessage, int32_t labelMessage,
+                                 int32_t defaultId, uint8_t listFlag)
+{
+    if (!g_prompts.selectEntity) return -1;
+    return g_prompts.selectEntity(owner, entityType, titleMessage, labelMessage, defaultId, listFlag);
+}
+
+int32_t IfacePrompt_SelectEntities(HWND owner, int32_t mode, int32_t rule, int32_t category, int32_t entityType,
+                                   int32_t titleMessage, int32_t rangeType, int32_t rangeSet, int32_t clearRanges,
+                                   int32_t bitsType, int32_t bitsSet, int32_t clearBits, int32_t convert)
+{
+    if (!g_prompts.selectEntities) return -1;
+    return g_prompts.selectEntities(owner, mode, rule, category, entityType, titleMessage, rangeType, rangeSet,
+                                    clearRanges, bitsType, bitsSet, clearBits, convert);
+}
+
+intptr_t IfacePrompt_RunDialog(HWND owner, int32_t dialogId)
+{
+    if (!g_prompts.runDialog) return IDCANCEL;
+    return g_prompts.runDialog(owner, dialogId);
+}
