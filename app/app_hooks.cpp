@@ -89,7 +89,7 @@
 #include "results/post_contour_fill.h"
 #include "solids/cmd_surface_curves.h"
 #include "solids/kernel_group_topology.h"
-#include "solids/solid_bodies.h"
+#include "solids/kernel/solid_bodies.h"
 #include "views/view_redraw.h"
 #include "views/view_options.h"
 #include "views/view_settings.h"

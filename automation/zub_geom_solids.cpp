@@ -21,7 +21,7 @@
 #include "core/shell.h"
 #include "core/util/vec_math.h"
 #include "engines/common/solid_engine.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 #include "solids/cmd_repair.h"
 #include "solids/cmd_repair_ops.h"
 #include "solids/cmd_stitch.h"

@@ -22,8 +22,8 @@
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "platform/win/win.h"
-#include "solids/kernel_layer.h"
-#include "solids/solid_engine.h"
+#include "geometry/kernel_layer.h"
+#include "solids/kernel/solid_engine.h"
 
 namespace {
 

@@ -32,8 +32,8 @@
 #include "mesh/mesh_curve_sizes.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/solid_bodies.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_bodies.h"
+#include "solids/kernel/solid_engine.h"
 #include "views/view_redraw.h"
 
 namespace {

@@ -18,10 +18,10 @@
 #include "engines/common/solid_sheets.h"
 #include "input/entity_dialogs.h"
 #include "core/msg/message_ask.h"
-#include "solids/kernel_binding.h"
-#include "solids/kernel_layer.h"
+#include "solids/kernel/kernel_binding.h"
+#include "geometry/kernel_layer.h"
 #include "solids/solid_cmd_helpers.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_engine.h"
 #include "views/view_redraw.h"
 
 namespace {

@@ -28,9 +28,9 @@
 #include "input/select_entities.h"
 #include "mesh/mesh_attributes.h"
 #include "solids/cmd_repair_sheet.h"
-#include "solids/kernel_binding.h"
-#include "solids/kernel_layer.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/kernel_binding.h"
+#include "geometry/kernel_layer.h"
+#include "solids/kernel/solid_engine.h"
 #include "views/view_redraw.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/win/win_defs.h"
 #include "solids/cmd_midsurface.h"
 #include "solids/cmd_repair_sheet.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 #include "views/view_redraw.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "input/entity_dialogs.h"
 #include "input/select_entities.h"
 #include "solids/cmd_repair_sheet.h"
-#include "solids/kernel_binding.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/solid_engine.h"
 #include "views/view_redraw.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "core/group_codes.h"
 #include "input/file_dialog.h"
 #include "input/select_entities.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 #include "solids/part_import.h"
 
 namespace {

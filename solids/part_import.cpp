@@ -19,8 +19,8 @@
 #include "core/util/file_util.h"
 #include "input/file_dialog.h"
 #include "input/dialog_runner.h"
-#include "solids/kernel_binding.h"
-#include "solids/kernel_entries.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/kernel_entries.h"
 #include "solids/translator_params.h"
 
 namespace {

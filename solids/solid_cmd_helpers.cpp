@@ -23,8 +23,8 @@
 #include "geometry/curve_eval.h"
 #include "geometry/topology.h"
 #include "views/view_show_dialog.h"
-#include "solids/kernel_binding.h"
-#include "solids/kernel_entries.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/kernel_entries.h"
 
 namespace {
 

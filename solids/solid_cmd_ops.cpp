@@ -14,7 +14,7 @@
 #include "input/pick_solid_filter.h"
 #include "input/entity_dialogs.h"
 #include "input/select_entities.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 #include "solids/selection_args.h"
 #include "solids/solid_cmd.h"
 #include "views/view_redraw.h"

@@ -11,8 +11,8 @@
 #include "core/records/solid_record.h"
 #include "engines/common/solid_engine.h"
 #include "input/workplane.h"
-#include "solids/kernel_binding.h"
-#include "solids/kernel_entries.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/kernel_entries.h"
 #include "solids/solid_cmd.h"
 #include "views/view_redraw.h"
 

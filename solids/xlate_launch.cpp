@@ -26,7 +26,7 @@
 #include "input/file_dialog.h"
 #include "input/pick_solid_filter.h"
 #include "input/select_entities.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 #include "solids/part_import.h"
 #include "solids/translator_params.h"
 

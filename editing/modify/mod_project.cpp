@@ -30,8 +30,8 @@
 #include "mesh/mesh_smooth.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/solid_bodies.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_bodies.h"
+#include "solids/kernel/solid_engine.h"
 #include "views/view_caches.h"
 
 namespace {

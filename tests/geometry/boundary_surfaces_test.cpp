@@ -11,9 +11,9 @@
 #include "geometry/surface_commands.h"
 #include "input/engine_picklist_sketch.h"
 #include "platform/win/win.h"
-#include "solids/kernel_binding.h"
-#include "solids/kernel_layer.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/kernel_binding.h"
+#include "geometry/kernel_layer.h"
+#include "solids/kernel/solid_engine.h"
 #include "tests/geometry/surface_fixture.h"
 
 namespace {

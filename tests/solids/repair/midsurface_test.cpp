@@ -10,7 +10,7 @@
 #include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "solids/kernel_group_topology.h"
-#include "solids/kernel_layer.h"
+#include "geometry/kernel_layer.h"
 #include "tests/solids/repair/repair_fixture.h"
 
 namespace {

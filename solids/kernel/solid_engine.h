@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 
 struct CurveRecord;
 struct BsplineRecord;

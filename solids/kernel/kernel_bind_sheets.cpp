@@ -10,9 +10,9 @@
 #include "core/model_header.h"
 #include "engines/common/solid_engine.h"
 #include "engines/common/solid_sheets.h"
-#include "solids/kernel_bind_thunks.h"
-#include "solids/kernel_binding.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/kernel_bind_thunks.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/solid_engine.h"
 
 namespace {
 

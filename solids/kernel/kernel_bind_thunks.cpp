@@ -1,10 +1,10 @@
 // Adapters from the program-side solid-engine table to the engine libraries' exports, one set per
 // engine (each calls its own engine's entry by ordinal), and the curve makers only the first engine has.
-#include "solids/kernel_bind_thunks.h"
+#include "solids/kernel/kernel_bind_thunks.h"
 
 #include "engines/common/solid_engine.h"
-#include "solids/kernel_binding.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/solid_engine.h"
 
 namespace {
 

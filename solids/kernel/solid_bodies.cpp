@@ -1,7 +1,7 @@
 // Solid bodies of the model: loaded into their engines when a model opens, written back into their
 // streams when it is saved, unloaded and the engines ended when it closes. A solid whose engine
 // cannot be loaded keeps its records (engine handle 0) and its stream exactly as they were.
-#include "solids/solid_bodies.h"
+#include "solids/kernel/solid_bodies.h"
 
 #include <cstring>
 #include <new>
@@ -20,8 +20,8 @@
 #include "core/records/point_record.h"
 #include "core/records/surface_record.h"
 #include "engines/common/solid_engine.h"
-#include "solids/kernel_binding.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/solid_engine.h"
 
 namespace {
 struct SolidBodiesState {

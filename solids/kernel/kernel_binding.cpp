@@ -1,6 +1,6 @@
 // Engine libraries: selection, loading from the program's folder, binding by ordinal, version
 // check, start and end; the geometry-engine switch.
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -12,8 +12,8 @@
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "core/settings.h"
-#include "solids/kernel_bind_thunks.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/kernel_bind_thunks.h"
+#include "solids/kernel/solid_engine.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // In-place moves of solid bodies through their engines.
-#include "solids/solid_move.h"
+#include "solids/kernel/solid_move.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
 #include "engines/common/solid_engine.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Moving curves, surfaces and their points between the construction layer and the active layer.
-#include "solids/kernel_layer.h"
+#include "geometry/kernel_layer.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Registry of the solid engines' entry tables and the current engine.
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_engine.h"
 
-#include "solids/solid_bodies.h"
+#include "solids/kernel/solid_bodies.h"
 
 namespace {
 struct SolidEngineState {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 
 // The current engine's entry of an ordinal as its function type; null when not bound.
 template <class F>

@@ -1,11 +1,11 @@
 // Solid bodies of the model as the model database and the model file see them: the solid record
 // (type 39) and the saving of the loaded bodies into their streams before a model is saved.
-// Bodies live in the engines loaded by solids/kernel_binding.h.
+// Bodies live in the engines loaded by solids/kernel/kernel_binding.h.
 #pragma once
 #include <cstdint>
 
 #include "core/records/solid_record.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 
 // Whether any solid engine library is loaded.
 bool Kernel_AnyEngineLoaded();
