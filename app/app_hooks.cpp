@@ -87,7 +87,7 @@
 #include "loads/expansion/expand_lists.h"
 #include "loads/loads_hooks.h"
 #include "results/post_contour_fill.h"
-#include "solids/cmd_surface_curves.h"
+#include "solids/cmd/cmd_surface_curves.h"
 #include "solids/kernel_group_topology.h"
 #include "solids/kernel/solid_bodies.h"
 #include "views/view_redraw.h"

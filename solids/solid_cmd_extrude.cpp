@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
@@ -25,7 +26,6 @@
 #include "solids/kernel/kernel_entries.h"
 #include "geometry/kernel_layer.h"
 #include "solids/solid_cmd.h"
-#include "views/view_redraw.h"
 #include "views/view_temp_draw.h"
 
 namespace {
@@ -280,7 +280,7 @@ bool Kernel_ExtrudeRevolve(ExtrudeOptions* o)
     int32_t active = o->activeSolid;
     const bool changed = Kernel_PatternSaveOrCombine(&o->pattern, body, operation, &active, title);
     o->activeSolid = active;
-    if (changed) View_Regenerate();
+    if (changed) Display_Regenerate();
     return changed;
 }
 

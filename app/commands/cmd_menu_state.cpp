@@ -3,7 +3,7 @@
 // expression: kinds ("curve", "2curve" for at least two), "&", "|" and parentheses.
 #include "app/commands/cmd_menu_state.h"
 #include "solids/kernel/kernel_binding.h"
-#include "solids/cmd_surface_curves.h"
+#include "solids/cmd/cmd_surface_curves.h"
 #include "solids/solid_cmd.h"
 
 #include <cstring>

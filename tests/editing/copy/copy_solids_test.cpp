@@ -25,7 +25,7 @@
 #include "editing/modify/mod_move.h"
 #include "engines/common/solid_engine.h"
 #include "input/workplane.h"
-#include "solids/cmd_repair.h"
+#include "solids/cmd/cmd_repair.h"
 #include "solids/kernel/kernel_binding.h"
 #include "solids/kernel/solid_bodies.h"
 #include "solids/solid_cmd.h"

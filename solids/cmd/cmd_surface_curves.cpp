@@ -1,6 +1,6 @@
 // The curve-from-surface commands: each picks its body, selects the body's engine, calls the
 // engine with the Update Surfaces switch and regenerates the view after a success.
-#include "solids/cmd_surface_curves.h"
+#include "solids/cmd/cmd_surface_curves.h"
 
 #include <cmath>
 #include <vector>

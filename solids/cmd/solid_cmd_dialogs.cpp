@@ -16,7 +16,8 @@
 #include "platform/win/win_dialog.h"
 #include "solids/kernel/kernel_binding.h"
 #include "solids/solid_cmd.h"
-#include "solids/solid_cmd_dialogs.h"
+#include "solids/cmd/solid_body_cmd.h"
+#include "solids/cmd/solid_cmd_dialogs.h"
 
 namespace {
 

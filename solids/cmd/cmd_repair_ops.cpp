@@ -1,6 +1,6 @@
 // Cleanup, Slice Along Face, Embed and Embed Face: the repair and division commands that work on
 // a body in place through its own engine.
-#include "solids/cmd_repair_ops.h"
+#include "solids/cmd/cmd_repair_ops.h"
 
 #include <cmath>
 #include <vector>
@@ -23,7 +23,7 @@
 #include "input/vector_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/cmd_repair.h"
+#include "solids/cmd/cmd_repair.h"
 #include "solids/cmd_repair_sheet.h"
 #include "solids/kernel/kernel_binding.h"
 #include "solids/kernel/solid_engine.h"

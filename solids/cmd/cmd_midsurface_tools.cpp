@@ -18,7 +18,7 @@
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "platform/win/win_defs.h"
-#include "solids/cmd_midsurface.h"
+#include "solids/cmd/cmd_midsurface.h"
 #include "solids/cmd_repair_sheet.h"
 #include "solids/kernel/kernel_binding.h"
 #include "views/view_redraw.h"

@@ -1,5 +1,5 @@
 // Exploding solids into face sheets and re-stitching solids without their sliver faces.
-#include "solids/cmd_repair.h"
+#include "solids/cmd/cmd_repair.h"
 
 #include <cmath>
 #include <vector>

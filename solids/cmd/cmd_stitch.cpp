@@ -1,6 +1,6 @@
 // Stitching surfaces into solids, with the clean-up that keeps a failed stitch from changing the
 // model.
-#include "solids/cmd_stitch.h"
+#include "solids/cmd/cmd_stitch.h"
 
 #include <cmath>
 #include <cstring>

@@ -23,7 +23,7 @@
 #include "platform/win/win_dialog.h"
 #include "solids/kernel/kernel_binding.h"
 #include "solids/solid_cmd.h"
-#include "solids/solid_cmd_dialogs.h"
+#include "solids/cmd/solid_cmd_dialogs.h"
 #include "solids/solid_cmd_extrude.h"
 #include "views/view_temp_draw.h"
 

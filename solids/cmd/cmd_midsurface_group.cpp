@@ -12,7 +12,7 @@
 #include "core/records/group_record.h"
 #include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
-#include "solids/cmd_midsurface.h"
+#include "solids/cmd/cmd_midsurface.h"
 
 namespace {
 

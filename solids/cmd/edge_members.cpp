@@ -1,7 +1,7 @@
 // Edge members: the free edges of the selected elements become Line2 elements running with the
 // circulation of the element that owns each edge; the free faces of selected solids become
 // Tria3/Tria6/Quad4/Quad8 elements. A node selection limits both.
-#include "solids/edge_members.h"
+#include "solids/cmd/edge_members.h"
 #include "solids/selection_args.h"
 
 #include "core/db/db.h"

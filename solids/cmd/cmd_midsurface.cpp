@@ -1,6 +1,6 @@
 // Mid-surface and offset commands: picks, checks and the loops over faces; the sheets themselves
 // come from the engine that owns the faces.
-#include "solids/cmd_midsurface.h"
+#include "solids/cmd/cmd_midsurface.h"
 
 #include <algorithm>
 #include <cmath>
