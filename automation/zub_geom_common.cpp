@@ -17,6 +17,7 @@
 #include "core/records/point_record.h"
 #include "core/util/vec_math.h"
 #include "geometry/curve_commands.h"
+#include "geometry/cmd/curve_cmd.h"
 #include "input/workplane.h"
 
 namespace {

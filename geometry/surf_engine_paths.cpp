@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
@@ -16,18 +17,15 @@
 #include "geometry/topology.h"
 #include "editing/delete/del_delete.h"
 #include "engines/common/solid_sheets.h"
-#include "input/entity_dialogs.h"
 #include "core/msg/message_ask.h"
 #include "solids/kernel/kernel_binding.h"
 #include "geometry/kernel_layer.h"
 #include "solids/solid_cmd_helpers.h"
 #include "solids/kernel/solid_engine.h"
-#include "views/view_redraw.h"
 
 namespace {
 
 constexpr int32_t MSG_EXTRUDE_FAILED = 13003, MSG_REVOLVE_FAILED = 13004;
-constexpr int32_t P_PATHS_SECTION = 21076, T_SWEEP_PATH = 26800;
 constexpr int32_t MSG_EDGE_FAILED = 13000, MSG_TRIANGLE_FAILED = 13001, MSG_RULED_FAILED = 13002, MSG_LOFT_FAILED = 13005, MSG_POINT_LOFT_FAILED = 13006;
 constexpr int32_t ASK_POINT_LOFT = 18000;
 constexpr int32_t MSG_PLANE_FAILED = 13007, MSG_SPHERE_FAILED = 13008;
@@ -244,16 +242,6 @@ bool Surf_ApplyEngineSweep(const std::vector<int32_t>& sections, int32_t pathId)
     return made > 0;
 }
 
-bool Surf_EngineSweep(HWND owner, int32_t sectionList, int32_t pathList)
-{
-    (void)sectionList, (void)pathList;   // the engine form always asks
-    std::vector<int32_t> sections;
-    if (!Surf_SelectIds(owner, DBT_CURVE, P_PATHS_SECTION, &sections)) return false;
-    const int32_t path = Dlg_SelectEntity(owner, DBT_CURVE, T_SWEEP_PATH, 0, 0, 0);
-    if (path <= 0) return false;
-    return Surf_ApplyEngineSweep(sections, path);
-}
-
 bool Surf_EngineRuled(int32_t curve1, int32_t curve2, uint8_t flag1, uint8_t flag2, int32_t line1, int32_t line2)
 {
     const SolidEngine* e = Kernel_Current();
@@ -269,7 +257,7 @@ bool Surf_EngineRuled(int32_t curve1, int32_t curve2, uint8_t flag1, uint8_t fla
     if (line2 != 0) Del_DeleteCurveWithPoints(line2);
     Kernel_SetCurveLayer(curve1, true);
     Kernel_SetCurveLayer(curve2, true);
-    View_Regenerate(0, true);
+    Display_Regenerate(0, true);
     return true;
 }
 
@@ -396,7 +384,7 @@ bool Surf_EngineCorners(const int32_t lines[4])
     const bool made = e->makeRuledFace(h1, h3, 0, 1, 0.0, 1.0, 0.0, 1.0);
     for (int i = 0; i < 4; i++)
         if (lines[i] != 0) Del_DeleteCurveWithPoints(lines[i]);
-    if (made) View_Regenerate(0, true);
+    if (made) Display_Regenerate(0, true);
     return made;
 }
 
@@ -540,6 +528,6 @@ bool Surf_EngineTriangle(const int32_t lines[3])
     }
     if (!made) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TRIANGLE_FAILED);
     for (int i = 0; i < 3; i++) Del_DeleteCurveWithPoints(lines[i]);
-    if (made) View_Regenerate(0, true);
+    if (made) Display_Regenerate(0, true);
     return made;
 }

@@ -21,6 +21,7 @@
 #include "editing/modify/mod_project.h"
 #include "editing/select_method.h"
 #include "geometry/curve_commands.h"
+#include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 #include "input/dialog_fields.h"

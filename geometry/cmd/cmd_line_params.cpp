@@ -11,6 +11,7 @@
 #include "core/shell.h"
 #include "core/util/vec_math.h"
 #include "geometry/curve_commands.h"
+#include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_eval.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
@@ -117,29 +118,6 @@ void InitParams(HWND dlg, const LineParamsBlock* p)
 CurveCmdSettings* Curve_CmdSettings() { return &s_params.settings; }
 
 void Curve_CmdReset() { s_params = {{90.0, 1.0, 1.0}, nullptr, 0, 0}; }
-
-int32_t Curve_SplineOrderSetting()
-{
-    GeomDefaults d;
-    GeomParams_GetDefaults(&d);
-    // A header from a file may hold anything: outside 3 to 10 the default order serves.
-    return d.splineOrder >= 3 && d.splineOrder <= 10 ? d.splineOrder : 3;
-}
-
-double Curve_LineLengthSetting()
-{
-    GeomDefaults d;
-    GeomParams_GetDefaults(&d);
-    return std::isfinite(d.lineLength) && d.lineLength >= 0 && d.lineLength <= DLG_REAL_LIMIT ? d.lineLength : 1.0;
-}
-
-void Curve_ProjectToWorkplane(const double in[3], double out[3])
-{
-    const WorkplaneState* w = Pick_Workplane();
-    const double p[3] = {in[0], in[1], in[2]};   // in and out may be the same array
-    if (!Vec_IntersectLinePlane(p, w->normal, w->origin, w->normal, &out[0], &out[1], &out[2]))
-        std::memcpy(out, p, sizeof p);
-}
 
 intptr_t Curve_LineParamsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {

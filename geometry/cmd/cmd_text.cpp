@@ -14,7 +14,9 @@
 #include "core/records/text_record.h"
 #include "core/group_codes.h"
 #include "geometry/surface_commands.h"
+#include "geometry/cmd/surface_cmd.h"
 #include "geometry/text_variable_commands.h"
+#include "geometry/cmd/text_variable_cmd.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
@@ -51,8 +53,6 @@ struct TextDialog {
 };
 TextDialog g_text;
 
-int32_t ActiveView() { return Db_Header()->windowViews[0]; }
-
 // H justification 1, 0, 2 for Left, Centre, Right; V 1, 0, 2 for Top, Centre, Bottom.
 constexpr uint8_t JUSTIFY_OF_BUTTON[3] = {TEXT_JUSTIFY_LEFT, TEXT_JUSTIFY_CENTER, TEXT_JUSTIFY_RIGHT};
 int32_t ButtonOfJustify(uint8_t j) { return j == TEXT_JUSTIFY_LEFT ? 0 : (j == TEXT_JUSTIFY_RIGHT ? 2 : 1); }
@@ -75,48 +75,6 @@ bool ReadColour(HWND dlg, int32_t id, uint16_t* out)
 }
 
 }  // namespace
-
-void Geom_NewText(TextRecord* r, const char* initial)
-{
-    std::memset(r, 0, sizeof *r);
-    r->modelText = g_defaults.modelText;
-    r->justifyH = g_defaults.justifyH;
-    r->justifyV = g_defaults.justifyV;
-    r->drawPointer = g_defaults.drawPointer;
-    r->drawBorder = g_defaults.drawBorder;
-    r->font = g_defaults.font;
-    r->backgroundColor = g_defaults.backgroundColor;
-    r->allViews = ActiveView() != 0 ? g_defaults.allViews : 1;
-    r->view = ActiveView();
-    r->textColor = Db_Header()->defaultColor[DBT_TEXT];
-    r->borderColor = g_defaults.borderColor;
-    r->layer = Db_Header()->activeId[DBT_LAYER] > 0 ? Db_Header()->activeId[DBT_LAYER] : 1;
-    if (initial != nullptr) std::snprintf(r->text, sizeof r->text, "%s", initial);
-}
-
-bool Geom_StoreText(int32_t id, const TextRecord* r, bool isNew)
-{
-    if (r->modelText) {
-        View_GrowModelExtents(r->origin[0], r->origin[1], r->origin[2]);
-        if (r->drawPointer) View_GrowModelExtents(r->pointer[0], r->pointer[1], r->pointer[2]);
-    }
-    int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_TEXT, DB_SEEK_NONE, SET_MAIN, &key, const_cast<TextRecord*>(r), DB_ALL_RECORD))
-        return false;
-    if (isNew) {
-        g_defaults.modelText = r->modelText;
-        g_defaults.justifyH = r->justifyH;
-        g_defaults.justifyV = r->justifyV;
-        g_defaults.drawPointer = r->drawPointer;
-        g_defaults.drawBorder = r->drawBorder;
-        g_defaults.font = r->font;
-        g_defaults.backgroundColor = r->backgroundColor;
-        if (ActiveView() != 0) g_defaults.allViews = r->allViews;
-    }
-    return true;
-}
-
-void Geom_TextResetDefaults() { g_defaults = TextDefaults{}; }
 
 bool Geom_TextReadFields(HWND dlg, bool full)
 {
@@ -167,7 +125,7 @@ bool Geom_TextReadFields(HWND dlg, bool full)
     std::snprintf(r->text, sizeof r->text, "%s", text);
     Db_EnsureLayer(r->layer);
     Db_Header()->defaultColor[DBT_TEXT] = r->textColor;
-    g_defaults.borderColor = r->borderColor;
+    Geom_TextSetBorderDefault(r->borderColor);
     Db_Header()->activeId[DBT_LAYER] = r->layer;
     return true;
 }
@@ -280,21 +238,6 @@ void Geom_EditTextCmd(HWND owner)
     if (!Surf_SelectIds(owner, DBT_TEXT, P_TEXT_EDIT, &ids)) return;
     for (int32_t id : ids)
         if (!Geom_TextCmd(owner, id, nullptr)) break;
-}
-
-namespace {
-GeomFontNamer g_fontNamer = nullptr;
-}
-
-void Geom_SetFontNamer(GeomFontNamer namer) { g_fontNamer = namer; }
-
-void Geom_FontLabel(int32_t font, char* out, size_t size)
-{
-    if (g_fontNamer != nullptr) {
-        g_fontNamer(font, out, size);
-        return;
-    }
-    std::snprintf(out, size, "Font %d", static_cast<int>(font));
 }
 
 bool Geom_RunTextVariableCommand(int32_t id, HWND owner, bool* created)

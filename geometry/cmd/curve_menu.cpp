@@ -1,5 +1,6 @@
 // Menu command IDs of the Geometry and Modify menus to the curve commands that run them.
 #include "geometry/curve_commands.h"
+#include "geometry/cmd/curve_cmd.h"
 
 bool Curve_RunMenuCommand(int32_t id, HWND owner, bool* created)
 {

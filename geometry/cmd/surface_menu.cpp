@@ -1,7 +1,10 @@
 // Menu command IDs of the Geometry and Modify menus to the surface commands that run them.
 #include "geometry/surface_commands.h"
+#include "geometry/cmd/surface_cmd.h"
 #include "geometry/text_variable_commands.h"
+#include "geometry/cmd/text_variable_cmd.h"
 #include "geometry/volume_commands.h"
+#include "geometry/cmd/volume_cmd.h"
 
 bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created)
 {

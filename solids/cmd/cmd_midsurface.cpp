@@ -24,6 +24,7 @@
 #include "entities/materials/matl_edit.h"
 #include "entities/properties/prop_store.h"
 #include "geometry/surface_commands.h"
+#include "geometry/cmd/surface_cmd.h"
 #include "input/entity_dialogs.h"
 #include "input/select_entities.h"
 #include "mesh/mesh_attributes.h"

@@ -9,6 +9,7 @@
 
 #include "core/lists/entity_store.h"
 #include "geometry/surface_commands.h"
+#include "geometry/cmd/surface_cmd.h"
 #include "input/engine_picklist_sketch.h"
 #include "platform/win/win.h"
 #include "solids/kernel/kernel_binding.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "geometry/curve_commands.h"
+#include "geometry/cmd/curve_cmd.h"
 #include "input/workplane.h"
 #include "tests/geometry/geometry_fixture.h"
 

@@ -8,6 +8,7 @@
 
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
+#include "geometry/cmd/surface_cmd.h"
 #include "input/workplane.h"
 #include "tests/geometry/geometry_fixture.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/surface_commands.h"
+#include "geometry/cmd/surface_cmd.h"
 #include "platform/win/win_backend.h"
 #include "solids/kernel/kernel_binding.h"
 #include "geometry/kernel_layer.h"

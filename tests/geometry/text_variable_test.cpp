@@ -5,6 +5,7 @@
 #include <string>
 
 #include "geometry/text_variable_commands.h"
+#include "geometry/cmd/text_variable_cmd.h"
 #include "input/expr_eval.h"
 #include "tests/geometry/geometry_fixture.h"
 

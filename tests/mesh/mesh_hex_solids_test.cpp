@@ -29,6 +29,7 @@
 #include "geometry/curve_eval.h"
 #include "geometry/spline_math.h"
 #include "geometry/surface_commands.h"
+#include "geometry/cmd/surface_cmd.h"
 #include "mesh/mesh_attributes.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_hex_solids.h"

@@ -11,6 +11,7 @@
 #include "core/model_header.h"
 #include "core/records/solid_record.h"
 #include "geometry/surface_commands.h"
+#include "geometry/cmd/surface_cmd.h"
 #include "solids/kernel/kernel_binding.h"
 #include "solids/kernel/solid_bodies.h"
 #include "solids/solid_cmd_helpers.h"

@@ -20,6 +20,7 @@
 #include "engines/common/solid_engine.h"
 #include "geometry/spline_math.h"
 #include "geometry/surface_commands.h"
+#include "geometry/cmd/surface_cmd.h"
 #include "input/workplane.h"
 #include "solids/kernel/kernel_binding.h"
 #include "geometry/kernel_layer.h"
