@@ -36,15 +36,6 @@ constexpr int32_t P_TANGENT_START = 22470, P_TANGENT_END = 22471, T_OFFSET = 224
                   P_PARABOLA_END = 22481, P_HYPERBOLA_VERTEX = 22482, P_HYPERBOLA_FOCUS = 22483,
                   T_HYPERBOLA = 22484, L_ASYMPTOTE = 22485, L_VERTEX_HEIGHT = 22486, P_HYPERBOLA_END = 22487;
 
-struct ConicState {
-    // blend input block
-    int32_t curve[2] = {0, 0};
-    double near[2][3] = {{0, 0, 0}, {0, 0, 0}};
-    double factor = 1.0;
-    double coef[12] = {0};   // equation input block
-};
-ConicState s_con;
-
 const double* WorkplaneNormal() { return Pick_Workplane()->normal; }
 
 // Control points of the cubic whose ends are s and e with the tangent lines meeting at k, the

@@ -13,11 +13,11 @@
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
-#include "editing/delete/del_delete.h"
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/curve_offset.h"
+#include "geometry/geom_hooks.h"
 #include "geometry/point_vectors.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
@@ -32,17 +32,6 @@ constexpr int32_t MSG_FILLET_RANGE = 10014, MSG_FILLET_NOT_LINE = 10381, MSG_OFF
 constexpr int32_t DLG_FILLET = 199, DLG_CHAMFER = 200, DLG_FILLET_GEOM_PARAMS = 152, STR_TANGENT_CIRCLE = 20956;
 constexpr int32_t F_FILLET_CURVE1 = 11201, F_FILLET_CURVE2 = 11202, F_FILLET_NEAR_X = 10204, F_VALUE1 = 10501, F_VALUE2 = 10502,
                   B_TRIM1 = 13001, B_TRIM2 = 13002, F_FILLET_CSYS = 19501, B_FILLET_PARAMS = 12500;
-
-struct FilletState {
-    bool filletTrim[2] = {true, true};
-    double radius = 1.0;
-    bool chamferTrim[2] = {true, true};
-    double length[2] = {1.0, 1.0};
-    bool tangentForm = false;   // dialog 199 opened for the tangent circle
-    int32_t curve[2] = {0, 0};
-    double location[3] = {0, 0, 0};
-};
-FilletState s_fil;
 
 const char* CurveName() { return Shell_EntityTypeName(DBT_CURVE); }
 
@@ -231,7 +220,7 @@ bool Curve_ApplyFillet(int32_t curve1, int32_t curve2, const double location[3],
         CurveRecord c;
         BsplineRecord bs;
         if (Curve_ReadById(id, &c, &bs) && Curve_Length(&c, &bs, false) < 1e-8)
-            Del_DeleteSelected(DBT_CURVE, 0, 0, id, false, false);
+            Geom_DeleteEntity(DBT_CURVE, id);
     }
     return true;
 }

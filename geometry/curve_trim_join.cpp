@@ -22,8 +22,8 @@
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/curve_offset.h"
+#include "geometry/geom_hooks.h"
 #include "geometry/point_vectors.h"
-#include "mesh/mesh_curve_sizes.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "solids/kernel/solid_bodies.h"
@@ -38,15 +38,6 @@ constexpr int32_t DLG_TRIM = 201, DLG_JOIN = 202, DLG_TRIM_GEOM_PARAMS = 152;
 constexpr int32_t F_TRIM_CURVE1 = 11201, F_TRIM_CURVE2 = 11202, F_TRIM_X = 10201, F_TRIM_NEAR_X = 10204, B_OPTION1 = 13001,
                   B_OPTION2 = 13002, F_TRIM_CSYS = 19501, B_MORE = 12505, B_TRIM_PARAMS = 12500;
 constexpr int32_t P_CUTTING = 22488, P_EXTEND = 22489, P_EXTEND_TO = 22490, P_BREAK = 22491, P_BREAK_AT = 22492;
-
-struct ModifyState {
-    bool extendedTrim = true;
-    bool update1 = true, update2 = true;
-    // the command input block of the open dialog
-    int32_t curve1 = 0, curve2 = 0;
-    double location[3] = {0, 0, 0};
-};
-ModifyState s_mod;
 
 const char* CurveTypeName() { return Shell_EntityTypeName(DBT_CURVE); }
 
@@ -113,8 +104,7 @@ void ShareDivisions(int32_t id, int32_t next, const std::vector<std::vector<doub
             if (!p.have) continue;
             const double t = Curve_NearestParam(p.c, p.b, pts[i].data());
             if (t > 1e-5 && t < 0.99999) {
-                int32_t slot = 0;
-                Mesh_AddMeshPoint(p.id, t, 1, 0, 1.0, 0, 0, &slot);
+                Geom_AddCurveMeshPoint(p.id, t);
             }
         }
     }

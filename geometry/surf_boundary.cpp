@@ -16,14 +16,13 @@
 #include "core/records/function_record.h"
 #include "core/util/vec_math.h"
 #include "core/group_codes.h"
-#include "editing/merge/merge_coincident.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_hooks.h"
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
 #include "geometry/topology.h"
 #include "core/msg/message_ask.h"
 #include "input/workplane.h"
-#include "mesh/mesh_boundary_surface.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -260,7 +259,7 @@ bool Surf_BoundaryPlane(const BoundaryRecord* record, double origin[3], double n
     }
     const double d[3] = {box.hi[0] - box.lo[0], box.hi[1] - box.lo[1], box.hi[2] - box.lo[2]};
     const double tolerance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) / 100;
-    const bool fitted = Mesh_FindBoundarySurface(0, DBT_POINT_LIST, set, &normal[0], &normal[1], &normal[2]);
+    const bool fitted = Geom_FitPlane(set, normal);
     Db_DeleteSet(DBT_POINT_LIST, set);
     if (!fitted) return false;
     std::memcpy(origin, all[0].data(), 3 * sizeof(double));
@@ -349,8 +348,7 @@ BoundaryBuild Surf_ApplyBoundary(int32_t id, const std::vector<std::vector<int32
             if (s > 0) IdList_Add(DBT_ID_BITS, set, s);
             if (e > 0) IdList_Add(DBT_ID_BITS, set, e);
         }
-        Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, set, set, Merge_DefaultTolerance(), true, false, false, false,
-                              false, false);
+        Geom_MergeCoincidentPoints(set);
         Db_DeleteSet(DBT_ID_BITS, set);
     }
 

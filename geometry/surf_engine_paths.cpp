@@ -13,9 +13,9 @@
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_hooks.h"
 #include "geometry/surface_commands.h"
 #include "geometry/topology.h"
-#include "editing/delete/del_delete.h"
 #include "engines/common/solid_sheets.h"
 #include "core/msg/message_ask.h"
 #include "solids/kernel/kernel_binding.h"
@@ -185,7 +185,7 @@ bool Surf_ApplyEngineSweep(const std::vector<int32_t>& sections, int32_t pathId)
         const int32_t temporary = Db_Header()->nextFreeId[DBT_CURVE];
         if (!Kernel_IsCurrent(path.engineIndex) || !Kernel_EdgeToCurve(pathId, 0)) return false;
         const bool made = Db_RecordExists(DBT_CURVE, SET_MAIN, temporary) && Surf_ApplyEngineSweep(sections, temporary);
-        Del_DeleteCurveWithPoints(temporary);
+        Geom_DeleteCurveWithPoints(temporary);
         return made;
     }
     if (path.kind < CURVE_LINE || path.kind > CURVE_BSPLINE) return false;
@@ -253,8 +253,8 @@ bool Surf_EngineRuled(int32_t curve1, int32_t curve2, uint8_t flag1, uint8_t fla
         return false;
     }
     // The joining lines only served to orient the curves.
-    if (line1 != 0) Del_DeleteCurveWithPoints(line1);
-    if (line2 != 0) Del_DeleteCurveWithPoints(line2);
+    if (line1 != 0) Geom_DeleteCurveWithPoints(line1);
+    if (line2 != 0) Geom_DeleteCurveWithPoints(line2);
     Kernel_SetCurveLayer(curve1, true);
     Kernel_SetCurveLayer(curve2, true);
     Display_Regenerate(0, true);
@@ -383,7 +383,7 @@ bool Surf_EngineCorners(const int32_t lines[4])
     // Lines 1 and 3 both run from the first side to the third: neither is reversed.
     const bool made = e->makeRuledFace(h1, h3, 0, 1, 0.0, 1.0, 0.0, 1.0);
     for (int i = 0; i < 4; i++)
-        if (lines[i] != 0) Del_DeleteCurveWithPoints(lines[i]);
+        if (lines[i] != 0) Geom_DeleteCurveWithPoints(lines[i]);
     if (made) Display_Regenerate(0, true);
     return made;
 }
@@ -527,7 +527,7 @@ bool Surf_EngineTriangle(const int32_t lines[3])
                                   "Triangular Face");
     }
     if (!made) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TRIANGLE_FAILED);
-    for (int i = 0; i < 3; i++) Del_DeleteCurveWithPoints(lines[i]);
+    for (int i = 0; i < 3; i++) Geom_DeleteCurveWithPoints(lines[i]);
     if (made) Display_Regenerate(0, true);
     return made;
 }

@@ -12,8 +12,8 @@
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "core/shell.h"
-#include "editing/merge/merge_coincident.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_hooks.h"
 
 namespace {
 
@@ -106,8 +106,7 @@ bool Surf_Store(int32_t id, const SurfaceRecord* record, int32_t pointListSet, b
             for (int32_t p : cr.point)
                 if (p != 0) IdList_Add(DBT_ID_BITS, pointListSet, p);
         }
-        Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, pointListSet, pointListSet, Merge_DefaultTolerance(), true,
-                              false, false, false, false, false);
+        Geom_MergeCoincidentPoints(pointListSet);
         Db_DeleteSet(DBT_ID_BITS, pointListSet);
     }
     if (announce) Announce(DBT_SURFACE, id);

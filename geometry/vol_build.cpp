@@ -17,9 +17,8 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
-#include "editing/merge/merge_coincident.h"
-#include "editing/merge/merge_curves.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_hooks.h"
 #include "geometry/surf_definition.h"
 #include "geometry/surf_store.h"
 #include "geometry/topology.h"
@@ -116,8 +115,7 @@ bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
                 if (p != 0) IdList_Add(DBT_ID_BITS, set, p);
         }
     }
-    Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, set, set, Merge_DefaultTolerance(), true, false, false, false, false,
-                          false);
+    Geom_MergeCoincidentPoints(set);
     Db_DeleteSet(DBT_ID_BITS, set);
     for (int32_t f : v->surface) {
         SurfaceRecord s;
@@ -125,7 +123,7 @@ bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
         for (int32_t c : s.curve)
             if (c != 0) IdList_Add(DBT_ID_BITS, set, c);
     }
-    Merge_CoincidentCurvesCmd(true, set);
+    Geom_MergeCoincidentCurves(set);
     Db_DeleteSet(DBT_ID_BITS, set);
 
     bool questionAsked = noQuestion;
