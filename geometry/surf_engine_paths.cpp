@@ -20,7 +20,7 @@
 #include "core/msg/message_ask.h"
 #include "solids/kernel/kernel_binding.h"
 #include "geometry/kernel_layer.h"
-#include "solids/solid_cmd_helpers.h"
+#include "geometry/kernel_curves.h"
 #include "solids/kernel/solid_engine.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include "solids/kernel_boundary_face.h"
 #include "solids/solid_cmd.h"
 #include "solids/solid_cmd_helpers.h"
+#include "solids/cmd/free_edges_cmd.h"
 #include "solids/kernel/solid_engine.h"
 #include "views/view_redraw.h"
 

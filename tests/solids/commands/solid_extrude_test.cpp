@@ -29,6 +29,7 @@
 #include "solids/solid_cmd_extrude.h"
 #include "solids/kernel_boundary_face.h"
 #include "solids/solid_cmd_helpers.h"
+#include "solids/cmd/free_edges_cmd.h"
 #include "views/view_show_dialog.h"
 #include "geometry/curve_eval.h"
 #include "solids/kernel/solid_engine.h"
