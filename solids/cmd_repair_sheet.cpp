@@ -5,7 +5,6 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/group_codes.h"
-#include "input/select_entities.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
@@ -39,14 +38,6 @@ std::vector<int32_t> Kernel_SelectedIds(int32_t type) {
         if (IdList_Contains(DBT_ID_BITS, SOLIDS_SELECTION_LIST, id)) ids.push_back(id);
     return ids;
 }
-bool Kernel_SelectIds(HWND owner, int32_t type, int32_t title, std::vector<int32_t>* ids) {
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, type, title, DBT_ID_RANGES,
-                           SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1) <= 0)
-        return false;
-    *ids = Kernel_SelectedIds(type);
-    return !ids->empty();
-}
-
 int32_t Kernel_SaveFacetedBody(int32_t body, const char* title) {
     auto save = KernelEntry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
     auto del = KernelEntry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);

@@ -26,7 +26,6 @@
 #include "solids/kernel/kernel_entries.h"
 #include "geometry/kernel_layer.h"
 #include "solids/solid_cmd.h"
-#include "views/view_temp_draw.h"
 
 namespace {
 
@@ -282,15 +281,6 @@ bool Kernel_ExtrudeRevolve(ExtrudeOptions* o)
     o->activeSolid = active;
     if (changed) Display_Regenerate();
     return changed;
-}
-
-void Kernel_ExtrudePreview(const ExtrudeOptions& o)
-{
-    const bool both = o.positive && o.negative;
-    double v[3];
-    const double sign = (o.negative && !o.positive) ? -1.0 : 1.0;
-    for (int k = 0; k < 3; ++k) v[k] = sign * o.direction[k];
-    View_SetXorOverlay(true, true, both, o.origin, v);
 }
 
 int32_t Kernel_LastLengthMode() { return s_lastLengthMode; }

@@ -28,6 +28,7 @@
 #include "solids/solid_cmd.h"
 #include "solids/cmd/solid_body_cmd.h"
 #include "solids/solid_cmd_extrude.h"
+#include "solids/cmd/solid_extrude_cmd.h"
 #include "solids/cmd/cmd_midsurface.h"
 #include "solids/cmd/cmd_repair.h"
 #include "solids/cmd/cmd_repair_ops.h"

@@ -29,6 +29,7 @@
 #include "input/select_entities.h"
 #include "mesh/mesh_attributes.h"
 #include "solids/cmd_repair_sheet.h"
+#include "solids/cmd/select_ids_cmd.h"
 #include "solids/kernel/kernel_binding.h"
 #include "geometry/kernel_layer.h"
 #include "solids/kernel/solid_engine.h"

@@ -20,6 +20,7 @@
 #include "platform/win/win_defs.h"
 #include "solids/cmd/cmd_midsurface.h"
 #include "solids/cmd_repair_sheet.h"
+#include "solids/cmd/select_ids_cmd.h"
 #include "solids/kernel/kernel_binding.h"
 #include "views/view_redraw.h"
 

@@ -25,6 +25,7 @@
 #include "platform/win/win_dialog.h"
 #include "solids/cmd/cmd_repair.h"
 #include "solids/cmd_repair_sheet.h"
+#include "solids/cmd/select_ids_cmd.h"
 #include "solids/kernel/kernel_binding.h"
 #include "solids/kernel/solid_engine.h"
 #include "views/view_redraw.h"

@@ -20,6 +20,7 @@
 #include "input/entity_dialogs.h"
 #include "input/select_entities.h"
 #include "solids/cmd_repair_sheet.h"
+#include "solids/cmd/select_ids_cmd.h"
 #include "solids/kernel/kernel_binding.h"
 #include "solids/kernel_boundary_face.h"
 #include "solids/solid_cmd.h"

@@ -30,6 +30,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "solids/cmd_repair_sheet.h"
+#include "solids/cmd/select_ids_cmd.h"
 #include "solids/kernel/kernel_binding.h"
 #include "geometry/kernel_layer.h"
 #include "solids/selection_args.h"

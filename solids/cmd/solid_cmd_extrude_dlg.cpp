@@ -25,6 +25,7 @@
 #include "solids/solid_cmd.h"
 #include "solids/cmd/solid_cmd_dialogs.h"
 #include "solids/solid_cmd_extrude.h"
+#include "solids/cmd/solid_extrude_cmd.h"
 #include "views/view_temp_draw.h"
 
 namespace {
@@ -278,4 +279,13 @@ bool Kernel_ExtrudeRevolveCmd(HWND owner, bool revolve)
         }
     }
     return Kernel_ExtrudeRevolve(&o);
+}
+
+void Kernel_ExtrudePreview(const ExtrudeOptions& o)
+{
+    const bool both = o.positive && o.negative;
+    double v[3];
+    const double sign = (o.negative && !o.positive) ? -1.0 : 1.0;
+    for (int k = 0; k < 3; ++k) v[k] = sign * o.direction[k];
+    View_SetXorOverlay(true, true, both, o.origin, v);
 }
