@@ -22,11 +22,6 @@ constexpr double ZERO = 1e-15;
 constexpr double RAD_TO_DEG = 57.29577951308232;
 constexpr int32_t MSG_RADIUS_SMALL = 10386, MSG_ANGLE_LARGE = 10387, MSG_COLLINEAR = 10388, MSG_TANGENT = 10389,
                   MSG_CHORD_LARGE = 10390, MSG_COINCIDENT = 10391;
-constexpr int32_t P_ARC_CENTRE = 20922, P_ARC_START = 20923, P_ARC_END = 20924, P_ARC_OTHER = 20931,
-                  P_ARC_TANGENT = 20932, P_CIRCLE_CENTRE = 20933, P_ON_CIRCLE = 20934, P_DIAMETER_START = 20935,
-                  P_DIAMETER_END = 20936, P_CIRCLE_OTHER = 20938, P_CIRCLE_FINAL = 20940;
-constexpr int32_t T_RADIUS = 20925, L_RADIUS = 20926, T_ANGLE = 20927, L_ANGLE = 20928, T_CHORD = 20929,
-                  L_CHORD = 20930, T_CIRCLE_RADIUS = 20937, T_TANGENT_CURVE = 20941;
 
 const double* Normal() { return Pick_Workplane()->normal; }
 void Refuse(int32_t msg) { Msg_Print(MSGF_ERROR | MSGF_BOX, msg); }

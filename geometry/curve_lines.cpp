@@ -23,14 +23,7 @@ namespace {
 constexpr double LINES_ZERO = 1e-15;
 constexpr double LINES_RAD_TO_DEG = 57.29577951308232;
 constexpr double FAR = 9.99e30;
-constexpr int32_t MSG_ZERO_LINE = 10382, MSG_TANGENT_INSIDE = 10384, MSG_TOO_CLOSE = 10385, MSG_CLOSE_LINES = 15061;
-constexpr int32_t P_HORIZONTAL = 20732, P_VERTICAL = 20733, P_FIRST_PROJ = 20734, P_SECOND_PROJ = 20735,
-                  P_FIRST = 20944, P_SECOND = 20945, P_START = 20946, P_NEXT = 20947, P_VECTOR = 20736,
-                  P_ANGLE_ORIGIN = 20737, T_ANGLE_X = 20738, T_ANGLE_CURVE = 20739, T_PERPENDICULAR = 20910,
-                  P_PERP_ORIGIN = 20911, P_SIDE = 22469, T_PARALLEL = 20913, P_PARALLEL_SIDE = 20914,
-                  T_LINES_OFFSET = 20915, P_OFFSET_VECTOR = 20916, T_LINES_MIDWAY = 20912, T_TANGENT_POINT = 20917,
-                  P_LINES_TANGENT_END = 20918, P_TANGENT_SIDE = 20919, T_TANGENT_TWO = 20920, P_TANGENT_NEAR = 20921,
-                  P_CORNER1 = 21016, P_CORNER2 = 21017;
+constexpr int32_t MSG_ZERO_LINE = 10382, MSG_TANGENT_INSIDE = 10384, MSG_TOO_CLOSE = 10385;
 
 bool CreateLine(const double a[3], const double b[3]) { return Ent_CreateLine(a[0], a[1], a[2], b[0], b[1], b[2], true); }
 

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int32_t SAMPLES = 20;
-constexpr int32_t T_MIDSPLINE_MIDWAY = 20912;
 constexpr double KNOT_TOLERANCE = 1e-3;
 
 bool IsStraight(const CurveRecord& c)

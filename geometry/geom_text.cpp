@@ -21,16 +21,6 @@
 
 namespace {
 
-constexpr int32_t MSG_BLANK = 10197, MSG_NONE = 10039;
-constexpr int32_t P_ORIGIN = 20657, P_POINTER = 20658, P_TEXT_EDIT = 20056;
-constexpr int32_t DLG_TEXT = 36;
-constexpr int32_t F_ID = 11500, F_COLOR = 11501, F_BORDER = 11001, F_BACKGROUND = 11002, F_LAYER = 11503;
-constexpr int32_t F_FONT = 19001, F_VIEWS = 19522, F_TEXT = 11401;
-constexpr int32_t B_LEFT = 14001, B_HCENTER = 14002, B_RIGHT = 14003, B_TOP = 14101, B_VCENTER = 14102, B_BOTTOM = 14103;
-constexpr int32_t B_VIEW = 14201, B_MODEL = 14202, B_SINGLE = 14301, B_ALL = 14302, B_POINTER = 13001, B_BORDER = 13002;
-constexpr int32_t COLOR_MAX = 30588;
-constexpr int32_t TEXT_TAKEN = 254;
-
 struct TextDefaults {
     uint8_t modelText = 1, justifyH = TEXT_JUSTIFY_LEFT, justifyV = TEXT_VJUSTIFY_CENTER, drawPointer = 0,
             drawBorder = 0, font = 0, allViews = 1;

@@ -20,8 +20,6 @@ namespace {
 
 constexpr int32_t MSG_VARIABLE_BLANK = 10197, MSG_BAD_NAME = 10020, MSG_NO_VALUE = 10195, MSG_WRITE = 10024;
 constexpr int32_t ASK_REPLACE = 15002;
-constexpr int32_t DLG_VARIABLES = 39;
-constexpr int32_t F_NAME = 19000, F_DEFINITION = 11401, F_RESULT = 30000, B_RESULT = 12001;
 constexpr int32_t VARIABLE_SET = 1;
 constexpr int32_t BASE = 36;
 

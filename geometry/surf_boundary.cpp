@@ -29,11 +29,7 @@
 namespace {
 
 constexpr int32_t MSG_TOO_MANY = 10436, MSG_NOT_LOOP = 10437, MSG_MAP_BOUNDARY = 11191;
-constexpr int32_t ASK_MORE_HOLES = 15074, ASK_FIRST_HOLE = 15076, ASK_MAP = 15135, ASK_HOLES_OUTSIDE = 15136;
-constexpr int32_t P_BOUNDARY = 20838, P_EDIT_HOLE = 21063, P_NEW_HOLE = 21064, P_EDIT = 20056;
-constexpr int32_t P_MAP = 22012, T_MAP_SURFACE = 22013;
-constexpr int32_t DLG_BOUNDARY_MAPPING = 181;
-constexpr int32_t ID_MAP_PLANAR = 14001, ID_MAP_SURFACE = 14002, ID_MAP_LABEL = 17003, ID_MAP_FIELD = 11251;
+constexpr int32_t ASK_HOLES_OUTSIDE = 15136;
 constexpr double CLOSE_GAP = 1e-8;
 constexpr double SAMPLE_STEP = 0.05;
 constexpr double THIN_BOX = 1e-15, WIDEN = 1e-8;
@@ -365,7 +361,6 @@ BoundaryBuild Surf_ApplyBoundary(int32_t id, const std::vector<std::vector<int32
 // ---- commands
 
 namespace {
-
 
 }  // namespace
 

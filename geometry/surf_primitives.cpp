@@ -21,16 +21,9 @@
 
 namespace {
 
-constexpr int32_t MSG_NOT_ARC = 10383, MSG_COLINEAR = 10026;
-constexpr int32_t P_PLANE = 21055, T_PLANE_SIZE = 21056, L_WIDTH = 21057, L_HEIGHT = 21058, T_FROM_ARC = 21059;
-constexpr int32_t P_CYLINDER = 21060, P_START_SURFACE = 21061, P_START_VOLUME = 21092, P_SPHERE = 21062;
-constexpr int32_t DLG_CYLINDER = 214, DLG_SPHERE = 215;
-constexpr int32_t B_CYLINDER = 14001, B_CONE = 14002, B_TUBE = 14003, B_CAPS = 13001;
-constexpr int32_t F_1 = 10501, F_2 = 10502, F_3 = 10503, F_4 = 10504, F_5 = 10505;
-constexpr int32_t L_TOP = 17001, L_BOTTOM_INNER = 17002, L_TOP_INNER = 17003;
+constexpr int32_t MSG_NOT_ARC = 10383;
 constexpr double FULL_TURN = 359.99999999;
 constexpr double SMALL = 1e-8;
-constexpr double HUGE_VALUE = 9.99e30;
 
 void CrossProduct(const double a[3], const double b[3], double out[3])
 {
@@ -357,6 +350,5 @@ bool Surf_ApplySphere(const double centre[3], const double polar[3], const doubl
 }
 
 // ---- dialogs
-
 
 // ---- commands

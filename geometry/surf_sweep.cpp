@@ -83,7 +83,6 @@ namespace {
 constexpr double TURN_MIN = 0.1, TURN_MAX = 179.9;
 constexpr int32_t MSG_SOLID_PATH = 22974;   // 11034 holds the renumber message
 constexpr int32_t ASK_NOT_TANGENT = 15077;
-constexpr int32_t P_SECTION = 21076, P_PATH = 21077;
 
 // A path piece in path direction: its start, end, and unit tangents (travel direction) at both.
 struct Piece {

@@ -38,10 +38,6 @@ constexpr int32_t MSG_NOT_CLOSED = 10459, MSG_TRI_BRICK = 10460, MSG_COUNTS = 10
 constexpr int32_t MSG_TRI_JOINED = 10463, MSG_IN_USE = 10464, MSG_DECLINED = 10465, MSG_NO_SHAPE = 10467;
 constexpr int32_t MSG_FACE_UNMATCHED = 10472;
 constexpr int32_t ASK_UPDATE_TRIANGLES = 15079;
-constexpr int32_t DLG_BY_SURFACES = 217;
-constexpr int32_t B_BRICK = 14001, B_TETRA = 14004, F_BOTTOM = 11251, L_VOLUME_TOP = 17001;
-constexpr int32_t P_CORNER_FIRST = 21083;
-constexpr int32_t ASK_CANCEL = 15070, ASK_CREATE_WITH = 15080;
 constexpr double MATCH = 0.0004;
 
 bool ReadSurfaceIfAny(int32_t id, SurfaceRecord* s)
@@ -436,15 +432,9 @@ bool Vol_ApplyCorners(int32_t count, const double corners[][3])
     return Vol_BuildFromSurfaces(&v, true) && Vol_Store(&v);
 }
 
-
 // ---- volumes between two surfaces or a surface and a point
 
 namespace {
-
-constexpr int32_t DLG_BETWEEN = 220;
-constexpr int32_t MSG_SAME_TWICE = 10793, MSG_SHAPES_DISAGREE = 10466;
-constexpr int32_t B_TWO = 14001, B_POINT = 14002, F_FROM = 11251, F_TO = 11252, L_TO = 17001, L_POINT = 17002,
-                  F_POINT = 11152;
 
 struct BetweenInput {
     int32_t from = 0, to = 0, point = 0;

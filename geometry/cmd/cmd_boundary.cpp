@@ -34,16 +34,12 @@
 
 namespace {
 
-constexpr int32_t MSG_TOO_MANY = 10436, MSG_NOT_LOOP = 10437, MSG_MAP_BOUNDARY = 11191;
-constexpr int32_t ASK_MORE_HOLES = 15074, ASK_FIRST_HOLE = 15076, ASK_MAP = 15135, ASK_HOLES_OUTSIDE = 15136;
+constexpr int32_t MSG_MAP_BOUNDARY = 11191;
+constexpr int32_t ASK_MORE_HOLES = 15074, ASK_FIRST_HOLE = 15076, ASK_MAP = 15135;
 constexpr int32_t P_BOUNDARY = 20838, P_EDIT_HOLE = 21063, P_NEW_HOLE = 21064, P_EDIT = 20056;
 constexpr int32_t P_MAP = 22012, T_MAP_SURFACE = 22013;
 constexpr int32_t DLG_BOUNDARY_MAPPING = 181;
 constexpr int32_t ID_MAP_PLANAR = 14001, ID_MAP_SURFACE = 14002, ID_MAP_LABEL = 17003, ID_MAP_FIELD = 11251;
-constexpr double CLOSE_GAP = 1e-8;
-constexpr double SAMPLE_STEP = 0.05;
-constexpr double THIN_BOX = 1e-15, WIDEN = 1e-8;
-constexpr double FACE_WORKPLANE = 0.9;
 
 struct Box {
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
@@ -99,7 +95,6 @@ std::vector<std::vector<int32_t>> LoopsOf(const BoundaryRecord* r)
 }
 
 BoundaryRecord g_dialogRecord;
-
 
 }  // namespace
 

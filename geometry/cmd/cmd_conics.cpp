@@ -33,9 +33,8 @@
 
 namespace {
 
-constexpr double LOW = 1e-15, HIGH = 9.99e30, DEG_TO_RAD = 0.017453292519943295;
-constexpr int32_t MSG_RANGE = 10014, MSG_NORMAL = 10042, MSG_BAD_ANGLE = 10186, MSG_BLEND_ZERO = 10431,
-                  MSG_NURB_USE = 10887;
+constexpr double LOW = 1e-15, HIGH = 9.99e30;
+constexpr int32_t MSG_RANGE = 10014, MSG_BLEND_ZERO = 10431;
 constexpr int32_t DLG_BLEND = 209, DLG_EQUATION = 210, DLG_GEOM_PARAMS = 152;
 constexpr int32_t F_CURVE1 = 11201, F_CURVE2 = 11202, F_NEAR1 = 10201, F_NEAR2 = 10204, F_FACTOR = 10501,
                   F_COEF = 10501, F_CSYS = 19501, B_PARAMS = 12500;

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int32_t MSG_EDGE_NOT_LOOP = 10432, MSG_TWICE = 10433, ASK_THREE_CORNERS = 15073;
+constexpr int32_t ASK_THREE_CORNERS = 15073;
 constexpr int32_t DLG_EDGE = 211;
 constexpr int32_t F_EDGE_CURVE1 = 11201, L_CURVE4 = 17003, F_CURVE4 = 11204, B_THREE = 14001, B_FOUR = 14002, G_SHAPE = 16000;
 constexpr int32_t P_EDGE_CORNER1 = 22970;

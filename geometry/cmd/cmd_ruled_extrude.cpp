@@ -31,14 +31,8 @@
 
 namespace {
 
-constexpr int32_t MSG_RULED_CLOSED = 10468, MSG_BOTH_ON_AXIS = 10435;
-constexpr int32_t MSG_SOLID_STANDARD = 11106, MSG_SOLID_INDIVIDUAL = 11107;
 constexpr int32_t T_RULED = 21044, P_EXTRUDE = 21045, P_REVOLVE = 21052, P_EXTRUDE_VECTOR = 20828, P_AXIS = 20152;
 constexpr int32_t T_RULED_ANGLE = 21091, L_RULED_ANGLE = 20156;
-constexpr double COINCIDENT = 1e-8;
-constexpr double RULED_DEG_TO_RAD = 3.14159265358979323846 / 180.0;
-constexpr double ON_AXIS = 1e-15;
-constexpr double FULL_TURN_END = 359.99999999, FULL_TURN_START = 360.0;
 
 }  // namespace
 

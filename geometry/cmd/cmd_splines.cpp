@@ -32,8 +32,7 @@
 
 namespace {
 
-constexpr double SPLINE_FAR = 9.99e30;
-constexpr int32_t MSG_SPLINE_TOO_MANY = 10849, MSG_SPLINE_COINCIDENT = 10850, MSG_NOT_CHAIN = 10437;
+constexpr int32_t MSG_SPLINE_TOO_MANY = 10849, MSG_SPLINE_COINCIDENT = 10850;
 // Prompts by (project, control points), to abort and, from four locations on, to create.
 constexpr int32_t P_ABORT[2][2] = {{22496, 22495}, {22494, 22493}};
 constexpr int32_t P_CREATE[2][2] = {{22500, 22499}, {22498, 22497}};

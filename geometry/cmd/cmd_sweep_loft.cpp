@@ -25,16 +25,11 @@
 
 namespace {
 
-constexpr double PIECE_DEGREES = 90.0;
-constexpr double DEG = 3.14159265358979323846 / 180.0;
-
 }  // namespace
 
 namespace {
 
-constexpr double TURN_MIN = 0.1, TURN_MAX = 179.9;
 constexpr int32_t MSG_SOLID_PATH = 22974;   // 11034 holds the renumber message
-constexpr int32_t ASK_NOT_TANGENT = 15077;
 constexpr int32_t P_SECTION = 21076, P_PATH = 21077;
 
 // A path piece in path direction: its start, end, and unit tangents (travel direction) at both.

@@ -41,15 +41,10 @@
 
 namespace {
 
-constexpr int32_t MSG_NOT_CLOSED = 10459, MSG_TRI_BRICK = 10460, MSG_COUNTS = 10461, MSG_QUAD_TETRA = 10462;
-constexpr int32_t MSG_TRI_JOINED = 10463, MSG_IN_USE = 10464, MSG_DECLINED = 10465, MSG_NO_SHAPE = 10467;
-constexpr int32_t MSG_FACE_UNMATCHED = 10472;
-constexpr int32_t ASK_UPDATE_TRIANGLES = 15079;
 constexpr int32_t DLG_BY_SURFACES = 217;
 constexpr int32_t B_BRICK = 14001, B_TETRA = 14004, F_BOTTOM = 11251, L_VOLUME_TOP = 17001;
 constexpr int32_t P_CORNER_FIRST = 21083;
 constexpr int32_t ASK_CANCEL = 15070, ASK_CREATE_WITH = 15080;
-constexpr double MATCH = 0.0004;
 
 bool ReadSurfaceIfAny(int32_t id, SurfaceRecord* s)
 {
@@ -252,8 +247,6 @@ bool Vol_BetweenSurfacesCmd(HWND owner)
 // ---- volumes by extruding or revolving surfaces
 
 namespace {
-
-constexpr double FULL_REVOLUTION = 359.99999999, VOLUME_ON_AXIS = 1e-8;
 
 struct Sweep {
     bool extrude = true, full = false;
