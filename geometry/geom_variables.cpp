@@ -9,10 +9,10 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/variable_record.h"
+#include "core/util/expr_eval.h"
 #include "core/util/txt_format.h"
 #include "geometry/text_variable_commands.h"
 #include "core/msg/message_ask.h"
-#include "input/expr_eval.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

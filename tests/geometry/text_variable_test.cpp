@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/util/expr_eval.h"
 #include "geometry/text_variable_commands.h"
 #include "geometry/cmd/text_variable_cmd.h"
-#include "input/expr_eval.h"
 #include "tests/geometry/geometry_fixture.h"
 
 namespace {
