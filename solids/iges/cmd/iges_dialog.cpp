@@ -10,6 +10,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "solids/iges/iges_state.h"
+#include "solids/iges/cmd/iges_dialog.h"
 
 namespace {
 enum : int32_t {
@@ -105,4 +106,12 @@ bool Iges_ChooseFile(char* path, int32_t size)
     if (int32_t(strlen(chosen)) >= size) return false;
     strcpy(path, chosen);
     return true;
+}
+
+void Iges_InstallImportDialogs()
+{
+    IgesDialogs dialogs{};
+    dialogs.askOptions = Iges_OptionsDialog;
+    dialogs.chooseFile = Iges_ChooseFile;
+    Iges_InstallDialogs(dialogs);
 }
