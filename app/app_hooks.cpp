@@ -94,6 +94,7 @@
 #include "solids/cmd/cmd_surface_curves.h"
 #include "solids/kernel_group_topology.h"
 #include "solids/kernel/solid_bodies.h"
+#include "solids/cmd/xlate_dialogs.h"
 #include "views/view_redraw.h"
 #include "views/view_options.h"
 #include "views/view_settings.h"
@@ -400,6 +401,7 @@ void App_InstallHooks()
     App_InstallAbaqusHooks();
     App_InstallAnsysHooks();
     App_InstallIgesHooks();
+    Xlate_InstallDialogs();   // file, options and solid questions of the part and translator imports
     View_SetAnalysisNameHook([](int32_t t) { return App_AnalysisTypeNameId(t, true); });
     Elem_InstallMaterialOrientation();
     Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);

@@ -14,6 +14,7 @@
 #include "platform/win/win_dialog.h"
 #include "solids/kernel/kernel_binding.h"
 #include "solids/part_import.h"
+#include "solids/cmd/xlate_dialogs.h"
 #include "views/color_palette.h"
 
 namespace {

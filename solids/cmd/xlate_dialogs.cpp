@@ -3,11 +3,19 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/entity_types.h"
+#include "core/group_codes.h"
 #include "core/records/translator_params_record.h"
+#include "core/shell.h"
 #include "input/dialog_runner.h"
+#include "input/file_dialog.h"
+#include "input/pick_solid_filter.h"
+#include "input/select_entities.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "solids/xlate_launch.h"
+#include "solids/cmd/xlate_dialogs.h"
+#include "solids/xlate_dialog_hooks.h"
 
 namespace {
 enum : int32_t {
@@ -79,4 +87,48 @@ intptr_t Xlate_UgOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 }
 intptr_t Xlate_AltIgesOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     return FlagsDialog(dlg, msg, w, l, offsetof(IgesParams, readFreeCurves), IGES_FLAGS, IgesExtra);
+}
+
+namespace {
+
+bool ChooseFile(HWND owner, char* path, const char* pattern, int32_t titleId, int32_t suffixId, int32_t filterId,
+                bool save)
+{
+    return Dlg_ChooseFile(owner, path, pattern, titleId, suffixId, filterId,
+                          save ? DLG_FILE_SAVE : DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
+}
+
+bool EditOptions(int32_t dialog, void* record)
+{
+    DLGPROC proc = nullptr;
+    switch (dialog) {
+    case XLATE_DLG_READ_OPTIONS:
+    case XLATE_DLG_STEP_READ_OPTIONS: proc = Xlate_ReadOptionsDlgProc; break;
+    case XLATE_DLG_ALT_IGES_OPTIONS: proc = Xlate_AltIgesOptionsDlgProc; break;
+    case XLATE_DLG_VDA_OPTIONS: proc = Xlate_VdaOptionsDlgProc; break;
+    case XLATE_DLG_UG_OPTIONS: proc = Xlate_UgOptionsDlgProc; break;
+    default: return false;
+    }
+    return Dlg_ModalParam(Shell_MainWindow(), dialog, proc, reinterpret_cast<LPARAM>(record)) == IDOK;
+}
+
+int32_t SelectSolids(HWND owner, int32_t titleId, int32_t listSet, bool solidFilter)
+{
+    if (solidFilter) Pick_SetSolidFilter(true);
+    const int32_t selected =
+        Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_SOLID), DBT_SOLID, titleId,
+                           DBT_ID_RANGES, listSet, 1, DBT_ID_BITS, listSet, 1, 1);
+    if (solidFilter) Pick_SetSolidFilter(false);
+    return selected;
+}
+
+}  // namespace
+
+void Xlate_InstallDialogs()
+{
+    XlateDialogHooks hooks{};
+    hooks.chooseFile = ChooseFile;
+    hooks.editOptions = EditOptions;
+    hooks.selectSolids = SelectSolids;
+    Xlate_InstallDialogHooks(hooks);
 }
