@@ -17,7 +17,6 @@
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
 #include "geometry/curve_commands.h"
-#include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_eval.h"
 #include "geometry/spline_math.h"
 #include "platform/win/win.h"
