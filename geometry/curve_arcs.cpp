@@ -1,5 +1,6 @@
-// The arc and circle commands of the Geometry menu and the three constructors that turn positions
-// into stored arcs and circles (also used by surface commands and readers).
+// Arcs and circles from positions and curves: the three constructors that turn positions into
+// stored arcs and circles (also used by surface constructions and readers) and the apply
+// functions behind the arc and circle commands.
 #include <cmath>
 #include <cstring>
 

@@ -1,6 +1,6 @@
-// Fillet, chamfer and the circle tangent to two curves: the working plane of two curves, the
-// fillet centre from offset curves (corrected once for B-splines), the Fillet (199) and Chamfer
-// (200) dialogs, and the commands. The end changes go through Curve_ModifyEnds.
+// Fillet, chamfer and the circle tangent to two curves: the working plane of two curves and the
+// fillet centre from offset curves (corrected once for B-splines). The end changes go through
+// Curve_ModifyEnds.
 #include <cmath>
 #include <cstring>
 

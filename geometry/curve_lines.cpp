@@ -1,5 +1,5 @@
-// The line commands of the Geometry menu: each gathers its positions and curves through the
-// standard dialogs and hands them to its apply function, which builds and stores the line.
+// Lines from positions and curves: the apply functions behind the line commands, each of which
+// builds and stores its line.
 #include <cmath>
 #include <cstring>
 

@@ -1,5 +1,5 @@
-// Trim, Extend, Break and Join of the Modify menu: the apply functions that change stored curves
-// through Curve_ModifyEnds, the Trim (201) and Join (202) dialogs, and the commands.
+// Trim, Extend, Break and Join: the apply functions that change stored curves through
+// Curve_ModifyEnds.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

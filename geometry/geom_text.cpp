@@ -1,5 +1,5 @@
-// Text annotations: the defaults of a new text, the Define Text dialog (36) with its field reader,
-// the positions of model and view texts, and the create and edit commands.
+// Text annotations: the defaults of a new text, kept while the program runs, and the storing of
+// texts; the font list's names.
 #include <cstdio>
 #include <cstring>
 #include <vector>

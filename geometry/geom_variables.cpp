@@ -1,5 +1,5 @@
-// Named variables: the reading of a name and its value or equation into a variable record, the
-// proposal of the next free name, and the Define Variables dialog (39) and command.
+// Named variables: the reading of a name and its value or equation into a variable record, its
+// store, and the proposal of the next free name.
 #include <cctype>
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Boundary surfaces from loops of curves: ordering a chain head to tail, splitting a selection
-// into loops, the hole and plane tests, reversal, the build and store of a boundary, the New,
-// Edit and Map commands with the mapping dialog (181).
+// into loops, the hole and plane tests, reversal, the build and store of a boundary and of its
+// mapping.
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -1,6 +1,5 @@
-// Boundary surfaces over underlying surfaces (the outer curves of a set of surfaces, built into a
-// boundary that keeps the surfaces beneath it, rebuilt when they change) and the sketch's curve
-// collection into its scratch boundary.
+// Boundary surfaces over underlying surfaces: the outer curves of a set of surfaces, built into a
+// boundary that keeps the surfaces beneath it, rebuilt when they change.
 #include <cstring>
 #include <map>
 #include <vector>

@@ -1,6 +1,5 @@
-// Surfaces on three or four edge curves that close a loop, and on three or four located corners:
-// the loop check that gives each edge's direction, the Edge Surface dialog (211) and its reader,
-// and the two commands on the program's own records.
+// Surfaces on three or four edge curves that close a loop, and on three or four corners: the loop
+// check that gives each edge's direction, and the surfaces on the program's own records.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

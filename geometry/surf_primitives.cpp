@@ -1,6 +1,6 @@
 // Planes, surfaces bounded by an arc, cylinders, cones, tubes and spheres on the program's own
-// records, with the cylinder (214) and sphere (215) dialogs; the cylinder and sphere also fill the
-// faces and kind of a volume record when a volume command asks.
+// records; the cylinder and sphere also fill the faces and kind of a volume record when a volume
+// is built.
 #include <cmath>
 #include <cstring>
 

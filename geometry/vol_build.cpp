@@ -1,7 +1,6 @@
 // Volumes: the builder that checks that faces close a brick, wedge, pyramid or tetra, orders them
 // into the slots the volume evaluation expects, aligns triangles and finds each face's
-// orientation; the faces made from corners; the volume commands by corners, by surfaces, and as
-// cylinders and spheres.
+// orientation; the faces made from corners; volumes between surfaces, extruded and revolved.
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -1,5 +1,5 @@
-// Booleans of picked solids: Add unites the solids that touch, Remove and Common apply each tool
-// to one base solid.
+// Booleans of solids: Add unites the solids that touch, Remove and Common apply each tool to one
+// base solid; and the add-material switch of extrude and revolve.
 #include <vector>
 
 #include "core/db/db.h"

@@ -1,5 +1,5 @@
-// Slicing picked solids by one plane: each body's cutting sheet is sized and placed by its box so
-// that it spans the body wherever the plane was defined.
+// Slicing solids by one plane: each body's cutting sheet is sized and placed by its box so that it
+// spans the body wherever the plane was defined.
 #include <cmath>
 #include <vector>
 

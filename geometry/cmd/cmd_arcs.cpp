@@ -1,5 +1,5 @@
-// The arc and circle commands of the Geometry menu and the three constructors that turn positions
-// into stored arcs and circles (also used by surface commands and readers).
+// The arc and circle commands of the Geometry menu: each locates its positions and curves and
+// hands them to its apply function in geometry/curve_arcs.cpp.
 #include <cmath>
 #include <cstring>
 

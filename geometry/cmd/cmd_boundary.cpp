@@ -1,6 +1,5 @@
-// Boundary surfaces from loops of curves: ordering a chain head to tail, splitting a selection
-// into loops, the hole and plane tests, reversal, the build and store of a boundary, the New,
-// Edit and Map commands with the mapping dialog (181).
+// The boundary surface commands: New, Edit and Map with the mapping dialog (181); the loops and
+// the build are in geometry/surf_boundary.cpp.
 #include <algorithm>
 #include <array>
 #include <cmath>

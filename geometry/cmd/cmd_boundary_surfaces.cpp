@@ -1,6 +1,5 @@
-// Boundary surfaces over underlying surfaces (the outer curves of a set of surfaces, built into a
-// boundary that keeps the surfaces beneath it, rebuilt when they change) and the sketch's curve
-// collection into its scratch boundary.
+// The commands of boundaries over underlying surfaces (from surfaces, update, edit the surfaces)
+// and the sketch: its curve collection into a scratch boundary and the boundary built from it.
 #include <cstring>
 #include <map>
 #include <vector>

@@ -1,6 +1,6 @@
 // The single-spline commands of the Geometry menu: from end tangents, from equation coefficients
 // (dialog 210), a blend between two curve ends (dialog 209), an offset spline, and the ellipse,
-// parabola and hyperbola approximated by cubic Bezier splines in the workplane.
+// parabola and hyperbola; the constructions are in geometry/curve_conics.cpp.
 #include <cmath>
 #include <cstring>
 

@@ -1,6 +1,5 @@
-// Fillet, chamfer and the circle tangent to two curves: the working plane of two curves, the
-// fillet centre from offset curves (corrected once for B-splines), the Fillet (199) and Chamfer
-// (200) dialogs, and the commands. The end changes go through Curve_ModifyEnds.
+// The Fillet (199), tangent circle and Chamfer (200) dialogs and commands, with the values they
+// keep between uses; the constructions are in geometry/curve_fillet.cpp.
 #include <cmath>
 #include <cstring>
 

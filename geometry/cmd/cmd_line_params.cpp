@@ -1,6 +1,6 @@
 // The curve-parameters dialog (154) that many curve commands use to pick one or two curves with an
-// angle, an offset or a radius, the line-from-points dialog (153), the workplane projection and
-// the program-wide values that these dialogs keep between uses.
+// angle, an offset or a radius, the line-from-points dialog (153), and the program-wide values
+// that these dialogs keep between uses.
 #include <cmath>
 #include <cstring>
 

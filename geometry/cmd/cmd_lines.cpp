@@ -1,5 +1,5 @@
 // The line commands of the Geometry menu: each gathers its positions and curves through the
-// standard dialogs and hands them to its apply function, which builds and stores the line.
+// standard dialogs and hands them to its apply function in geometry/curve_lines.cpp.
 #include <cmath>
 #include <cstring>
 

@@ -1,5 +1,5 @@
-// Midspline: the curve midway between two curves. Two straight curves give the line through the
-// midpoints of their paired ends; any other pair a B-spline fitted through 20 sampled midpoints.
+// The Midspline command: two curves picked, then the curve midway between them
+// (geometry/curve_midspline.cpp).
 #include <cmath>
 #include <cstring>
 

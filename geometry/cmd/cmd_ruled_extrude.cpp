@@ -1,6 +1,5 @@
-// Ruled, extruded and revolved surfaces on the program's own records: the ruled surface between
-// two curves with its joining lines, the head-to-tail orientation of an edge chain, the refusal of
-// solid-edge curves, and extrusion and revolution of curve chains that share their generators.
+// The ruled, extruded and revolved surface commands: the selections and the extrusion and
+// revolution questions; the surfaces are in geometry/surf_ruled_extrude.cpp.
 #include <cmath>
 #include <cstring>
 #include <vector>

@@ -1,6 +1,5 @@
-// Splines through located positions (as points on the curve or as its control points, projected
-// onto the workplane or not) and the spline along a chain of curves: a cubic Bezier for four
-// positions, else a B-spline of the model's spline order whose control points are new points.
+// The spline commands through located positions and along a chain of curves; the splines are in
+// geometry/curve_splines.cpp.
 #include <algorithm>
 #include <array>
 #include <cmath>

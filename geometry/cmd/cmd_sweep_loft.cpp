@@ -1,7 +1,5 @@
-// Swept surfaces: the cubic spline pieces that stand for an arc or circle of a cross-section
-// while it is carried along a path, and the sweep on the program's own records: every straight
-// piece of the path extrudes the cross-section, every arc revolves it, and the moved copy is
-// trimmed to the mitre plane of the joint before it becomes the next piece's cross-section.
+// The sweep commands: the cross-section and path picked for the sweep on the program's own records
+// (geometry/surf_sweep.cpp) or for the solid engine's form.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

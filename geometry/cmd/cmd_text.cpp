@@ -1,5 +1,5 @@
-// Text annotations: the defaults of a new text, the Define Text dialog (36) with its field reader,
-// the positions of model and view texts, and the create and edit commands.
+// The Define Text dialog (36) with its field reader, the positions of model and view texts, and
+// the commands that create and edit texts and variables.
 #include <cstdio>
 #include <cstring>
 #include <vector>

@@ -1,5 +1,5 @@
-// Named variables: the reading of a name and its value or equation into a variable record, the
-// proposal of the next free name, and the Define Variables dialog (39) and command.
+// The Define Variables dialog (39) with its field reader, and its command; reading and storing
+// variables is in geometry/geom_variables.cpp.
 #include <cctype>
 #include <cstdio>
 #include <cstring>

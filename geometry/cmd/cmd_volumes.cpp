@@ -1,7 +1,5 @@
-// Volumes: the builder that checks that faces close a brick, wedge, pyramid or tetra, orders them
-// into the slots the volume evaluation expects, aligns triangles and finds each face's
-// orientation; the faces made from corners; the volume commands by corners, by surfaces, and as
-// cylinders and spheres.
+// The volume commands by corners, by surfaces (dialog 217), between surfaces, extruded or
+// revolved, and as cylinders and spheres; the builder is in geometry/vol_build.cpp.
 #include <algorithm>
 #include <array>
 #include <cmath>
