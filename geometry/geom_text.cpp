@@ -28,13 +28,6 @@ struct TextDefaults {
 };
 TextDefaults g_defaults;
 
-struct TextDialog {
-    TextRecord record;
-    int32_t id = 0;
-    bool editing = false;
-};
-TextDialog g_text;
-
 int32_t ActiveView() { return Db_Header()->windowViews[0]; }
 
 // H justification 1, 0, 2 for Left, Centre, Right; V 1, 0, 2 for Top, Centre, Bottom.
@@ -84,10 +77,6 @@ bool Geom_StoreText(int32_t id, const TextRecord* r, bool isNew)
 void Geom_TextResetDefaults() { g_defaults = TextDefaults{}; }
 
 void Geom_TextSetBorderDefault(uint16_t colour) { g_defaults.borderColor = colour; }
-
-namespace {
-
-}  // namespace
 
 namespace {
 GeomFontNamer g_fontNamer = nullptr;

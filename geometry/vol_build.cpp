@@ -435,11 +435,6 @@ bool Vol_ApplyCorners(int32_t count, const double corners[][3])
 
 namespace {
 
-struct BetweenInput {
-    int32_t from = 0, to = 0, point = 0;
-};
-BetweenInput g_between;
-
 // Corners of a surface in the order (0,0), (1,0), (1,1), (0,1); a Bezier surface's second and
 // fourth are (0,1) and (1,0).
 bool Corners(int32_t id, double c[4][3])

@@ -39,13 +39,6 @@ constexpr int32_t B_VIEW = 14201, B_MODEL = 14202, B_SINGLE = 14301, B_ALL = 143
 constexpr int32_t COLOR_MAX = 30588;
 constexpr int32_t TEXT_TAKEN = 254;
 
-struct TextDefaults {
-    uint8_t modelText = 1, justifyH = TEXT_JUSTIFY_LEFT, justifyV = TEXT_VJUSTIFY_CENTER, drawPointer = 0,
-            drawBorder = 0, font = 0, allViews = 1;
-    uint16_t backgroundColor = 0, borderColor = 0;
-};
-TextDefaults g_defaults;
-
 struct TextDialog {
     TextRecord record;
     int32_t id = 0;
