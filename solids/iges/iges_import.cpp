@@ -124,9 +124,9 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
     if (ok) {
         if (options == nullptr) {
             IgesReadOptions asked;
-            const int32_t answer = g_ask != nullptr               ? g_ask(&asked, s.resolution)
-                                   : g_dialogs.askOptions != nullptr ? g_dialogs.askOptions(&asked, s.resolution)
-                                                                     : ASK_CANCEL;
+            int32_t answer = ASK_CANCEL;   // nothing to ask with: nothing is read
+            if (g_ask != nullptr) answer = g_ask(&asked, s.resolution);
+            else if (g_dialogs.askOptions != nullptr) answer = g_dialogs.askOptions(&asked, s.resolution);
             if (answer == ASK_CANCEL) return true;
             if (answer == ASK_ALTERNATE) {
                 Txt_Close();
