@@ -49,7 +49,9 @@
 #include "entities/elements/elem_orientation.h"
 #include "entities/entity_hooks.h"
 #include "geometry/surface_commands.h"
+#include "geometry/cmd/surface_cmd.h"
 #include "geometry/text_variable_commands.h"
+#include "geometry/cmd/text_variable_cmd.h"
 #include "entities/sections/sect_outline.h"
 #include "entities/sets/set_dialog.h"
 #include "entities/units/units_convert.h"
@@ -89,9 +91,10 @@
 #include "loads/expansion/expand_lists.h"
 #include "loads/loads_hooks.h"
 #include "results/post_contour_fill.h"
-#include "solids/cmd_surface_curves.h"
+#include "solids/cmd/cmd_surface_curves.h"
 #include "solids/kernel_group_topology.h"
-#include "solids/solid_bodies.h"
+#include "solids/kernel/solid_bodies.h"
+#include "solids/cmd/xlate_dialogs.h"
 #include "views/view_redraw.h"
 #include "views/view_options.h"
 #include "views/view_settings.h"
@@ -402,6 +405,7 @@ void App_InstallHooks()
     App_InstallAbaqusHooks();
     App_InstallAnsysHooks();
     App_InstallIgesHooks();
+    Xlate_InstallDialogs();   // file, options and solid questions of the part and translator imports
     View_SetAnalysisNameHook([](int32_t t) { return App_AnalysisTypeNameId(t, true); });
     Elem_InstallMaterialOrientation();
     Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);

@@ -2,6 +2,7 @@
 // reader's tier may not call the library directly.
 #include "app/iges_hooks.h"
 
+#include "solids/iges/cmd/iges_dialog.h"
 #include "solids/iges/iges_reader.h"
 #include "wrappers/arcspline/arcspline.h"
 
@@ -13,6 +14,7 @@
 
 void App_InstallIgesHooks()
 {
+    Iges_InstallImportDialogs();
     if (&NLIB_ConvertArcToBSpline == nullptr || &NLIB_GetInteriorBSpline == nullptr || &NLIB_FreeArray == nullptr)
         return;
     IgesSplineLibrary library{};

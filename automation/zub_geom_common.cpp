@@ -18,6 +18,7 @@
 #include "core/util/vec_math.h"
 #include "geometry/curve_commands.h"
 #include "views/workplane.h"
+#include "geometry/cmd/curve_cmd.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "engines/common/solid_engine.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
-#include "solids/kernel_binding.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/solid_engine.h"
 
 namespace {
 

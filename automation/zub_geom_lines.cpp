@@ -16,6 +16,7 @@
 #include "core/shell.h"
 #include "core/util/vec_math.h"
 #include "geometry/curve_commands.h"
+#include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_eval.h"
 
 namespace {

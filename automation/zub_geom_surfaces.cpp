@@ -20,7 +20,8 @@
 #include "core/shell.h"
 #include "engines/common/solid_engine.h"
 #include "geometry/surface_commands.h"
-#include "solids/kernel_binding.h"
+#include "geometry/cmd/surface_cmd.h"
+#include "solids/kernel/kernel_binding.h"
 #include "views/view_redraw.h"
 
 namespace {

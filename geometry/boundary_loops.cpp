@@ -9,8 +9,8 @@
 #include "core/records/function_record.h"
 #include "core/util/vec_math.h"
 #include "geometry/point_vectors.h"
+#include "geometry/geom_hooks.h"
 #include "geometry/surf_definition.h"
-#include "mesh/mesh_boundary_surface.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ bool Surf_LoadPlanarBoundary(const BoundaryRecord* boundary, BoundaryFrame* fram
     if (Id_IsNone(set)) return false;
     bool ok = Surf_SampleBoundaryLoops(boundary, set, false);
     double n[3] = {0, 0, 1};
-    ok = ok && Mesh_FindBoundarySurface(0, DBT_POINT_LIST, set, &n[0], &n[1], &n[2]);
+    ok = ok && Geom_FitPlane(set, n);
     BoundarySample s1, s2;
     ok = ok && ReadSample(1, set, &s1) && ReadSample(2, set, &s2);
     if (!ok) {

@@ -1,7 +1,6 @@
-// Curve commands of the Geometry menu: each command gathers its input through the standard
-// dialogs and hands it to an apply function that tests call directly. Owns the curve-parameters
-// dialog (154) and its block, the line-from-points dialog (153), and the program-wide last
-// angle and last parallel offset.
+// The curves the Geometry and Modify menus make and change: lines, arcs, circles, splines and
+// conics, trims, joins, fillets and chamfers, each an apply function on global positions and
+// curve IDs that the commands (geometry/cmd/curve_cmd.h), program files and tests call.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -9,45 +8,7 @@
 #include "core/records/curve_record.h"
 #include "platform/win/win_defs.h"
 
-// What dialog 154 shows and checks.
-enum : uint32_t {
-    LPF_CURVE1 = 0x0001,
-    LPF_LINE = 0x0002,
-    LPF_ARC = 0x0004,
-    LPF_SPLINE = 0x0008,
-    LPF_CURVE2 = 0x0010,
-    LPF_NO_SPLINE = 0x0020,
-    LPF_ANGLE = 0x0100,
-    LPF_OFFSET = 0x1000,
-    LPF_RADIUS = 0x2000,
-    LPF_PRESET = 0x8000,
-};
 
-struct LineParamsBlock {
-    uint32_t flags;
-    int32_t titleId;
-    int32_t curve1;
-    int32_t curve2;
-    double value1;   // angle in degrees
-    double value2;   // offset or radius
-};
-
-// The values kept from one use of the dialogs to the next while the program runs.
-struct CurveCmdSettings {
-    double lastAngle;            // 90.0 at start-up
-    double lastParallelOffset;   // 1.0 at start-up; also the chord length of arcs
-    double lastRadius;           // 1.0 at start-up: arcs by radius, circles by radius
-};
-CurveCmdSettings* Curve_CmdSettings();
-void Curve_CmdReset();
-
-// Dialog 154 on the block; IDOK or IDCANCEL.
-intptr_t Curve_LineParamsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-intptr_t Curve_RunLineParams(HWND owner, LineParamsBlock* block);
-bool Curve_LineParamsDialog(HWND owner, int32_t titleId, bool noSplines, bool splinesWithOffset, bool arcsOnly,
-                            int32_t* curve1, int32_t* curve2, double* offset);
-bool Curve_ConcentricParamsDialog(HWND owner, int32_t* curve, double* radius);
-intptr_t Curve_LineFromPointsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 
 // The model's spline order (3 to 10) and horizontal/vertical line length, their defaults when the
 // header holds something else.
@@ -115,11 +76,6 @@ bool Curve_ApplyTrim(int32_t curveId, const int32_t* cutting, int32_t count, con
 bool Curve_ApplyExtend(const int32_t* ids, int32_t count, const double location[3]);
 bool Curve_ApplyBreak(const int32_t* ids, int32_t count, const double location[3]);
 bool Curve_ApplyJoin(int32_t curve1, int32_t curve2, const double near[3], bool update1, bool update2);
-intptr_t Curve_TrimDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Curve_TrimDlgRead(HWND dlg, bool full);
-intptr_t Curve_JoinDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Curve_JoinDlgRead(HWND dlg, bool full);
-void Curve_ModifyReset();
 
 // ---- fillet, chamfer and tangent circle
 // The plane of two curves: an arc's or circle's own, else through the first curve's ends and a
@@ -140,14 +96,6 @@ bool Curve_ApplyCircleTangent(int32_t curve1, int32_t curve2, const double locat
 // A line between the points set back by the lengths from the lines' corner towards near.
 bool Curve_ApplyChamfer(int32_t line1, int32_t line2, const double near[3], double length1, double length2,
                         bool trim1, bool trim2);
-intptr_t Curve_FilletDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Curve_FilletDlgRead(HWND dlg, bool readTrim, bool full);
-intptr_t Curve_TangentCircleDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-intptr_t Curve_ChamferDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Curve_ChamferDlgRead(HWND dlg, bool full);
-void Curve_FilletReset();
-double* Curve_FilletRadius();   // shared by the fillet, the tangent circle and the ellipse radii
-
 // ---- single splines and conics (cubic Bezier splines)
 // The inner control points of the cubic through p0..p3 at chord-length parameters.
 void Curve_BezierInnerPoints(const double p0[3], const double p1[3], const double p2[3], const double p3[3],
@@ -161,10 +109,6 @@ bool Curve_ApplyEllipse(const double centre[3], const double axis[3], double r1,
 bool Curve_ApplyParabola(const double vertex[3], const double focus[3], const double endNear[3]);
 bool Curve_ApplyHyperbola(const double vertex[3], const double toFocus[3], double angle, double h,
                           const double endNear[3]);
-intptr_t Curve_SplineBlendDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Curve_SplineBlendDlgRead(HWND dlg, bool all);
-void Curve_SplineBlendDlgLabels(HWND dlg);
-intptr_t Curve_SplineEquationDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 
 // ---- splines through positions and along curves
 // Four positions: a cubic Bezier (through them, or on them as control points); five to 110: a
@@ -177,52 +121,4 @@ bool Curve_ChainCurves(const int32_t* ids, int32_t count, std::vector<int32_t>* 
 // the samples would exceed a B-spline's 110 control points.
 bool Curve_ApplySplineAlongCurves(const int32_t* ids, int32_t count);
 
-// ---- commands (owner: the window that owns their dialogs)
-bool Curve_LineCmd(HWND owner, bool horizontal);
-bool Curve_LinePointsCmd(HWND owner, bool projected);
-bool Curve_LineAngleCmd(HWND owner, bool fromWorkplaneX, bool perpendicular);
-bool Curve_LineParallelCmd(HWND owner);
-bool Curve_LineOffsetCmd(HWND owner);
-bool Curve_LineMidwayCmd(HWND owner);
-bool Curve_LineTangentPointCmd(HWND owner);
-bool Curve_LineTangentTwoCmd(HWND owner);
-bool Curve_RectangleCmd(HWND owner);
-bool Curve_ContinuousLinesCmd(HWND owner);
-bool Curve_LineFromPointsCmd(HWND owner);
-bool Curve_LineVectorCmd(HWND owner);
-bool Curve_MidsplineCmd(HWND owner);
-bool Curve_ArcCenterStartEndCmd(HWND owner);
-bool Curve_ArcRadiusCmd(HWND owner);
-bool Curve_ArcAngleCmd(HWND owner);
-bool Curve_ArcChordCmd(HWND owner, bool chord);
-bool Curve_ArcThreePointsCmd(HWND owner);
-bool Curve_ArcCenterPointsCmd(HWND owner);
-bool Curve_ArcTangentCmd(HWND owner);
-bool Curve_CircleCenterPointCmd(HWND owner);
-bool Curve_CircleDiameterCmd(HWND owner);
-bool Curve_CircleRadiusCmd(HWND owner);
-bool Curve_CircleRadiusPointsCmd(HWND owner);
-bool Curve_CircleTangentCurveCmd(HWND owner);
-bool Curve_CircleConcentricCmd(HWND owner);
-bool Curve_CircleThreePointsCmd(HWND owner);
-bool Curve_CircleCenterTwoPointsCmd(HWND owner);
-bool Curve_TrimCmd(HWND owner);
-bool Curve_ExtendCmd(HWND owner);
-bool Curve_BreakCmd(HWND owner);
-bool Curve_JoinCmd(HWND owner);
-bool Curve_FilletCmd(HWND owner);
-bool Curve_ChamferCmd(HWND owner);
-bool Curve_CircleTangentCmd(HWND owner);
-bool Curve_SplineTangentsCmd(HWND owner);
-bool Curve_SplineEquationCmd(HWND owner);
-bool Curve_SplineBlendCmd(HWND owner);
-bool Curve_SplineOffsetCmd(HWND owner);
-bool Curve_EllipseCmd(HWND owner);
-bool Curve_ParabolaCmd(HWND owner);
-bool Curve_HyperbolaCmd(HWND owner);
-bool Curve_SplineThroughPointsCmd(HWND owner, bool project, bool controlPoints);
-bool Curve_SplineAlongCurvesCmd(HWND owner);
 
-// Runs the curve command of a Geometry or Modify menu ID; false when id is none of them.
-// created: the command's result (what the dispatcher's repetition keeps).
-bool Curve_RunMenuCommand(int32_t id, HWND owner, bool* created);

@@ -11,9 +11,9 @@
 #include "core/record_address.h"
 #include "core/records/point_record.h"
 #include "core/util/vec_math.h"
-#include "editing/delete/del_delete.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
+#include "geometry/geom_hooks.h"
 #include "geometry/point_vectors.h"
 #include "geometry/spline_math.h"
 
@@ -38,7 +38,7 @@ int32_t StoreNewPoint(const double p[3])
 
 void DeletePoint(int32_t id)
 {
-    if (id != 0) Del_DeleteSelected(DBT_POINT, 0, 0, id, false, 0);
+    if (id != 0) Geom_DeleteEntity(DBT_POINT, id);
 }
 
 bool OffsetLine(const double side[3], double d, double (*pos)[3])

@@ -12,8 +12,8 @@
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
-#include "editing/delete/del_delete.h"
 #include "geometry/spline_math.h"
+#include "geometry/geom_hooks.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void ReleaseControlPoint(int32_t id)
 {
     if (id == 0) return;
     Db_AdjustRefCounts(DBT_POINT, SET_MAIN, id, 0, 1, DBT_CURVE, -1);
-    Del_DeleteSelected(DBT_POINT, 0, 0, id, false, 0);
+    Geom_DeleteEntity(DBT_POINT, id);
 }
 
 // Removes a point stored by an edit that is being abandoned.
@@ -41,7 +41,7 @@ void DiscardControlPoint(int32_t id)
 {
     if (id == 0) return;
     Db_AdjustRefCounts(DBT_POINT, SET_MAIN, id, 0, 1, DBT_CURVE, -1);
-    Del_DeleteSelected(DBT_POINT, 0, 0, id, false, 0);
+    Geom_DeleteEntity(DBT_POINT, id);
 }
 
 void NormaliseKnots(BsplineRecord* b)

@@ -12,8 +12,8 @@
 #include "core/util/vec_math.h"
 #include "geometry/curve_length.h"
 #include "geometry/spline_math.h"
-#include "solids/solid_bodies.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_bodies.h"
+#include "solids/kernel/solid_engine.h"
 #include "views/view_projection.h"
 
 namespace {

@@ -6,28 +6,26 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_hooks.h"
 #include "geometry/surface_commands.h"
 #include "geometry/topology.h"
-#include "editing/delete/del_delete.h"
 #include "engines/common/solid_sheets.h"
-#include "input/entity_dialogs.h"
 #include "core/msg/message_ask.h"
-#include "solids/kernel_binding.h"
-#include "solids/kernel_layer.h"
-#include "solids/solid_cmd_helpers.h"
-#include "solids/solid_engine.h"
-#include "views/view_redraw.h"
+#include "solids/kernel/kernel_binding.h"
+#include "geometry/kernel_layer.h"
+#include "geometry/kernel_curves.h"
+#include "solids/kernel/solid_engine.h"
 
 namespace {
 
 constexpr int32_t MSG_EXTRUDE_FAILED = 13003, MSG_REVOLVE_FAILED = 13004;
-constexpr int32_t P_PATHS_SECTION = 21076, T_SWEEP_PATH = 26800;
 constexpr int32_t MSG_EDGE_FAILED = 13000, MSG_TRIANGLE_FAILED = 13001, MSG_RULED_FAILED = 13002, MSG_LOFT_FAILED = 13005, MSG_POINT_LOFT_FAILED = 13006;
 constexpr int32_t ASK_POINT_LOFT = 18000;
 constexpr int32_t MSG_PLANE_FAILED = 13007, MSG_SPHERE_FAILED = 13008;
@@ -187,7 +185,7 @@ bool Surf_ApplyEngineSweep(const std::vector<int32_t>& sections, int32_t pathId)
         const int32_t temporary = Db_Header()->nextFreeId[DBT_CURVE];
         if (!Kernel_IsCurrent(path.engineIndex) || !Kernel_EdgeToCurve(pathId, 0)) return false;
         const bool made = Db_RecordExists(DBT_CURVE, SET_MAIN, temporary) && Surf_ApplyEngineSweep(sections, temporary);
-        Del_DeleteCurveWithPoints(temporary);
+        Geom_DeleteCurveWithPoints(temporary);
         return made;
     }
     if (path.kind < CURVE_LINE || path.kind > CURVE_BSPLINE) return false;
@@ -244,16 +242,6 @@ bool Surf_ApplyEngineSweep(const std::vector<int32_t>& sections, int32_t pathId)
     return made > 0;
 }
 
-bool Surf_EngineSweep(HWND owner, int32_t sectionList, int32_t pathList)
-{
-    (void)sectionList, (void)pathList;   // the engine form always asks
-    std::vector<int32_t> sections;
-    if (!Surf_SelectIds(owner, DBT_CURVE, P_PATHS_SECTION, &sections)) return false;
-    const int32_t path = Dlg_SelectEntity(owner, DBT_CURVE, T_SWEEP_PATH, 0, 0, 0);
-    if (path <= 0) return false;
-    return Surf_ApplyEngineSweep(sections, path);
-}
-
 bool Surf_EngineRuled(int32_t curve1, int32_t curve2, uint8_t flag1, uint8_t flag2, int32_t line1, int32_t line2)
 {
     const SolidEngine* e = Kernel_Current();
@@ -265,11 +253,11 @@ bool Surf_EngineRuled(int32_t curve1, int32_t curve2, uint8_t flag1, uint8_t fla
         return false;
     }
     // The joining lines only served to orient the curves.
-    if (line1 != 0) Del_DeleteCurveWithPoints(line1);
-    if (line2 != 0) Del_DeleteCurveWithPoints(line2);
+    if (line1 != 0) Geom_DeleteCurveWithPoints(line1);
+    if (line2 != 0) Geom_DeleteCurveWithPoints(line2);
     Kernel_SetCurveLayer(curve1, true);
     Kernel_SetCurveLayer(curve2, true);
-    View_Regenerate(0, true);
+    Display_Regenerate(0, true);
     return true;
 }
 
@@ -395,8 +383,8 @@ bool Surf_EngineCorners(const int32_t lines[4])
     // Lines 1 and 3 both run from the first side to the third: neither is reversed.
     const bool made = e->makeRuledFace(h1, h3, 0, 1, 0.0, 1.0, 0.0, 1.0);
     for (int i = 0; i < 4; i++)
-        if (lines[i] != 0) Del_DeleteCurveWithPoints(lines[i]);
-    if (made) View_Regenerate(0, true);
+        if (lines[i] != 0) Geom_DeleteCurveWithPoints(lines[i]);
+    if (made) Display_Regenerate(0, true);
     return made;
 }
 
@@ -539,7 +527,7 @@ bool Surf_EngineTriangle(const int32_t lines[3])
                                   "Triangular Face");
     }
     if (!made) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TRIANGLE_FAILED);
-    for (int i = 0; i < 3; i++) Del_DeleteCurveWithPoints(lines[i]);
-    if (made) View_Regenerate(0, true);
+    for (int i = 0; i < 3; i++) Geom_DeleteCurveWithPoints(lines[i]);
+    if (made) Display_Regenerate(0, true);
     return made;
 }

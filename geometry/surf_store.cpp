@@ -12,17 +12,13 @@
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "core/shell.h"
-#include "editing/merge/merge_coincident.h"
 #include "geometry/curve_eval.h"
-#include "input/dialog_fields.h"
+#include "geometry/geom_hooks.h"
 
 namespace {
 
 constexpr int32_t MSG_CREATED = 10029;
 constexpr int32_t MSG_BAD_VOLUME_FACE = 10992;
-constexpr int32_t ID_STORE_MAP_PLANAR = 14001;
-constexpr int32_t ID_STORE_MAP_SURFACE = 14002;
-constexpr int32_t ID_MAP_SURFACE_ID = 11251;
 constexpr int32_t DIVISIONS_MAX = 255;   // the byte field's largest value
 
 void Announce(int32_t type, int32_t id)
@@ -110,8 +106,7 @@ bool Surf_Store(int32_t id, const SurfaceRecord* record, int32_t pointListSet, b
             for (int32_t p : cr.point)
                 if (p != 0) IdList_Add(DBT_ID_BITS, pointListSet, p);
         }
-        Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, pointListSet, pointListSet, Merge_DefaultTolerance(), true,
-                              false, false, false, false, false);
+        Geom_MergeCoincidentPoints(pointListSet);
         Db_DeleteSet(DBT_ID_BITS, pointListSet);
     }
     if (announce) Announce(DBT_SURFACE, id);
@@ -149,22 +144,6 @@ void Surf_ReleaseBoundary(const BoundaryRecord* record)
     if (record->mappingSurface != 0)
         Db_AdjustRefCounts(DBT_SURFACE, SET_MAIN, record->mappingSurface, record->mappingSurface, 1, DBT_BOUNDARY,
                            -1);
-}
-
-bool Surf_ReadBoundaryMapping(HWND dialog, BoundaryRecord* record, bool store)
-{
-    const int32_t choice = Dlg_GetRadio(dialog, ID_STORE_MAP_PLANAR, ID_STORE_MAP_SURFACE, 0);
-    if (!store) return true;
-    if (choice == 0) {
-        record->mappingKind = BND_MAP_PLANAR;
-        record->mappingSurface = 0;
-        return true;
-    }
-    int32_t surface = 0;
-    if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dialog, ID_MAP_SURFACE_ID, &surface)) return false;
-    record->mappingKind = BND_MAP_SURFACE;
-    record->mappingSurface = surface;
-    return true;
 }
 
 bool Vol_StoreVolume(int32_t id, const VolumeRecord* record, bool announce)

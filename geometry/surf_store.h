@@ -16,7 +16,6 @@ int32_t Surf_DisplayDivisions(int32_t edgeA, int32_t edgeB, int32_t linear, int3
 bool Surf_Store(int32_t id, const SurfaceRecord* record, int32_t pointListSet, bool announce);
 bool Surf_StoreBoundary(int32_t id, const BoundaryRecord* record, bool announce);
 void Surf_ReleaseBoundary(const BoundaryRecord* record);
-bool Surf_ReadBoundaryMapping(HWND dialog, BoundaryRecord* record, bool store);
 bool Vol_StoreVolume(int32_t id, const VolumeRecord* record, bool announce);
 bool Vol_CheckSurfaceKind(int32_t surfaceId, int32_t kind, bool box);
 bool Surf_RotateEdges(int32_t surfaceId);

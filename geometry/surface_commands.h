@@ -1,7 +1,7 @@
-// Surface commands of the Geometry and Modify menus: boundary surfaces built from loops of curves
-// (the loop ordering, the split of a selection into loops, the hole and plane tests) and the arc
-// to spline conversion of swept cross-sections. Each command gathers its input through the
-// standard dialogs and hands it to functions that tests call directly.
+// The surfaces the Geometry and Modify menus make: boundary surfaces built from loops of curves
+// (the loop ordering, the split of a selection into loops, the hole and plane tests), edge, ruled,
+// extruded, revolved, swept and primitive surfaces, and their solid-engine forms. The commands
+// that gather the input are in geometry/cmd/surface_cmd.h.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -45,14 +45,9 @@ enum BoundaryBuild : int32_t { BOUNDARY_STORED = 0, BOUNDARY_RESELECT = 1, BOUND
 BoundaryBuild Surf_ApplyBoundary(int32_t id, const std::vector<std::vector<int32_t>>& loops, bool split,
                                  BoundaryRecord* record);
 
-// The commands.
-bool Surf_BoundaryCmd(HWND owner, int32_t editId, int32_t scratchId);
-void Surf_EditBoundaryCmd(HWND owner);
-void Surf_MapBoundaryCmd(HWND owner);
 // Maps the boundaries onto a surface (0: planar again), moving their references; refuses a
 // boundary surface with 11191.
 bool Surf_ApplyBoundaryMapping(const std::vector<int32_t>& boundaries, int32_t surfaceId);
-intptr_t Surf_BoundaryMappingDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 
 // ---- ruled, extruded and revolved surfaces on the program's own records.
 // p turned by degrees about the unit axis through base; exact to rounding however small the turn.
@@ -67,22 +62,13 @@ bool Surf_ApplyRuled(int32_t curve1, int32_t curve2);
 // As Surf_ApplyRuled; with engine the current engine makes the sheet from the two curves in the
 // directions the joining lines give (Surf_EngineRuled).
 bool Surf_ApplyRuledWith(int32_t curve1, int32_t curve2, bool engine);
-bool Surf_RuledCmd(HWND owner, int32_t curve1, int32_t curve2, bool engineAllowed);
 // One surface per curve, moved along direction by value or turned about the axis through base by
 // value degrees; connected curves share their generators. moved (may be null) receives the moved
 // copies in curve order. A curve with both ends on the axis is refused with 10435.
 bool Surf_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves, const double base[3],
                               const double direction[3], double value, std::vector<int32_t>* moved);
-bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude);
 // The curves of a range list in the order they were entered; false when the order cannot be made.
 bool Surf_CurvesInEntryOrder(int32_t rangeSet, std::vector<int32_t>* curves);
-// The entities chosen in the selection dialog, in ascending ID order; false on Cancel or none.
-bool Surf_SelectIds(HWND owner, int32_t entityType, int32_t prompt, std::vector<int32_t>* out);
-// The same opening with the entities of start chosen; Cancel gives false, an empty choice true.
-bool Surf_SelectWithStart(HWND owner, int32_t entityType, int32_t prompt, const std::vector<int32_t>& start,
-                          std::vector<int32_t>* out);
-// The extrusion vector (base, direction, its length in value) or the revolution axis and angle.
-bool Surf_AskExtrudeRevolve(HWND owner, bool extrude, double base[3], double dir[3], double* value);
 
 // ---- surfaces on edge curves and on corners.
 // The block of the Edge Surface dialog (211): slots 0 to 3 the curves of fields 11201 to 11204.
@@ -94,24 +80,22 @@ struct EdgeCurvesInput {
 };
 // The edges' reversed flags when the three or four curves close a loop head to tail.
 bool Surf_EdgeLoopFlags(bool fourSided, const CurveRecord* curves, const int32_t* ids, uint8_t* reversed);
-// Reads (or with given, checks) the block's curves; 10433 for a curve named twice, 10432 for
-// curves that do not close a loop.
-bool Surf_ReadEdgeCurves(HWND dlg, bool readCurves, bool given);
-intptr_t Surf_EdgeCurvesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// Reads each curve of the block (readId gives curve i when not null: the dialog's fields), refuses
+// a curve named twice (10433; *twiceAt, when not null, gets its slot, else -1) or curves that do
+// not close a loop (10432), and sets the reversed flags of the block's mode.
+typedef bool (*EdgeCurveReader)(void* context, int32_t i, int32_t* id);
+bool Surf_CheckEdgeCurves(EdgeCurvesInput* input, EdgeCurveReader readId, void* context, int32_t* twiceAt);
 // The surface on checked edge curves: bilinear on lines, ruled on two opposite lines, else Coons.
 bool Surf_ApplyEdgeSurface(const EdgeCurvesInput* input);
 bool Surf_ApplyEdgeCurves(int32_t count, const int32_t* ids);
-bool Surf_EdgeSurfaceCmd(HWND owner, int32_t listSet);
 // The Bezier surface (kind 4) through four aligned curves, with splines through their ends and
 // through their starts; the block comes from the aligned reading of the edge-curves dialog.
 bool Surf_LoftEdgeCurves(const EdgeCurvesInput* input);
 bool Surf_ApplyAlignedLoft(const int32_t ids[4]);
-bool Surf_AlignedLoftCmd(HWND owner, int32_t listSet);
 // Half the perimeters of the surface's display facets added up; 0 when it has none.
 double Surf_FacetPerimeterSum(int32_t surfaceId);
 // A bilinear surface on new lines joining three or four corners.
 bool Surf_ApplyCorners(int32_t count, const double corners[4][3]);
-bool Surf_CornersCmd(HWND owner, const double* block);
 
 // ---- planes, cylinders, cones, tubes and spheres.
 // The block of dialogs 214 and 215. angle is the cylinder's angle or the sphere's longitude from.
@@ -140,14 +124,6 @@ bool Surf_ApplyCylinder(const double base[3], const double axis[3], double heigh
                         const SurfPrimitiveParams* p, VolumeRecord* volume);
 bool Surf_ApplySphere(const double centre[3], const double polar[3], const double x[3], const SurfPrimitiveParams* p,
                       VolumeRecord* first, VolumeRecord* second);
-bool Surf_CylinderDlgRead(HWND dlg, bool check);
-intptr_t Surf_CylinderDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Surf_SphereDlgRead(HWND dlg, bool check);
-intptr_t Surf_SphereDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Surf_PlaneCmd(HWND owner);
-bool Surf_FromArcCmd(HWND owner, int32_t curveId);
-bool Surf_CylinderCmd(HWND owner, VolumeRecord* volume);
-bool Surf_SphereCmd(HWND owner, VolumeRecord* first, VolumeRecord* second);
 
 // Replaces the arc or circle at position index of the list by cubic splines of at most about
 // 90 degrees each (an arc under 45 degrees stays); the arc itself stays in the model.
@@ -158,7 +134,6 @@ bool Curve_ArcToSplines(const CurveRecord* arc, std::vector<int32_t>* entries, s
 // trimmed to the mitre plane of its joint or square at the path's end. askTangency asks 15077
 // once when pieces meet at an angle.
 bool Surf_ApplySweep(const std::vector<int32_t>& section, const std::vector<int32_t>& path, bool askTangency);
-bool Surf_SweepCmd(HWND owner, int32_t sectionList, int32_t pathList);
 
 // ---- boundaries over underlying surfaces, and the sketch.
 // Builds the boundary of a scratch boundary's curves (any order; split into loops) under the
@@ -181,15 +156,6 @@ bool Surf_ApplyBoundaryFromSurfaces(const std::vector<int32_t>& surfaces, int32_
 bool Surf_ApplyUpdateBoundary(int32_t boundaryId);
 // Replaces the boundary's underlying surfaces by the given ones.
 bool Surf_ApplyBoundarySurfaces(int32_t boundaryId, const std::vector<int32_t>& surfaces);
-bool Surf_BoundaryFromSurfacesCmd(HWND owner);
-bool Surf_UpdateBoundaryCmd(HWND owner, int32_t boundaryId);
-void Surf_EditBoundarySurfacesCmd(HWND owner);
-// Collects a curve stored while the sketch is open into the sketch's scratch boundary; the 750th
-// finishes the sketch (10983).
-void Surf_SketchAddCurve(int32_t curveId);
-bool Surf_SketchBoundaryCmd(HWND owner, int32_t scratchId);
-// Installs the sketch's curve collection in the curve store and its boundary build in the sketch.
-void Surf_InstallSketchHooks();
 
 // ---- the solid-engine forms (the current engine makes the sheets).
 enum SurfEngineSheet : int32_t {
@@ -220,8 +186,6 @@ bool Surf_EngineExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves,
 // circle, swept along a spline; the path runs from its end nearer the first section; a solid edge
 // as the path is a temporary program curve while the sweep runs. False when no sheet was made.
 bool Surf_ApplyEngineSweep(const std::vector<int32_t>& sections, int32_t pathId);
-// The sweep command's engine form: always asks for the sections and the path.
-bool Surf_EngineSweep(HWND owner, int32_t sectionList, int32_t pathList);
 // The ruled sheet between two curves with their loop flags; on success the joining lines (0 none)
 // are deleted with their points and both curves go to the construction layer; 13002 when the
 // engine refuses.
@@ -251,4 +215,3 @@ bool Surf_EngineCylinder(const double base[3], const double axis[3], double heig
                          const SurfPrimitiveParams* p);
 bool Surf_EngineSphere(const double centre[3], const double polar[3], const double x[3], double radius);
 
-bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created);

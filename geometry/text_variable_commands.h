@@ -1,6 +1,6 @@
-// Text annotations and named variables: the text defaults kept while the program runs, the Define
-// Text (36) and Define Variables (39) dialogs, the reading of a variable's name and equation, and
-// the commands that create and edit both.
+// Text annotations and named variables: the text defaults kept while the program runs, the
+// storing of texts and variables and the reading of a variable's name and equation. The dialogs
+// and commands that create and edit both are in geometry/cmd/text_variable_cmd.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -26,11 +26,8 @@ void Geom_NewText(TextRecord* record, const char* initial);
 // Writes the text (a model text grows the model extents); a new text's settings become the defaults.
 bool Geom_StoreText(int32_t id, const TextRecord* record, bool isNew);
 void Geom_TextResetDefaults();
-bool Geom_TextReadFields(HWND dlg, bool full);
-intptr_t Geom_TextDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-// Edits the text of textId when it exists, else creates one preset with initial (may be null).
-bool Geom_TextCmd(HWND owner, int32_t textId, const char* initial);
-void Geom_EditTextCmd(HWND owner);
+// The border colour the next new text takes (the dialog's last answer).
+void Geom_TextSetBorderDefault(uint16_t colour);
 
 // ---- variables
 enum GeomVariableRead : int32_t { GEOM_VAR_OK = 0, GEOM_VAR_BAD_NAME, GEOM_VAR_DECLINED, GEOM_VAR_BAD_VALUE };
@@ -42,8 +39,4 @@ GeomVariableRead Geom_ReadVariable(const char* name, const char* definition, boo
 bool Geom_StoreVariable(int32_t id, const VariableRecord* record);
 // The next free name: "A" in an empty model, "A0" once A to Z exist.
 void Geom_ProposeVariableName(char out[VARIABLE_NAME_CHARS]);
-bool Geom_VariableReadFields(HWND dlg, bool askReplace, bool full);
-intptr_t Geom_VariablesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Geom_VariablesCmd(HWND owner);
 
-bool Geom_RunTextVariableCommand(int32_t id, HWND owner, bool* created);

@@ -1,6 +1,6 @@
-// Volume commands: the builder that checks, orders, aligns and orients the faces of a brick, wedge,
-// pyramid or tetra; faces from corners; the commands by corners, by surfaces, and as cylinders
-// and spheres. Volumes take their IDs from the shared solid and volume counter.
+// Volumes: the builder that checks, orders, aligns and orients the faces of a brick, wedge,
+// pyramid or tetra; faces from corners, volumes between surfaces and extruded or revolved ones.
+// Volumes take their IDs from the shared solid and volume counter. Commands: geometry/cmd/volume_cmd.h.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -21,9 +21,6 @@ void Vol_NewRecord(VolumeRecord* volume, int32_t kind);
 bool Vol_Store(const VolumeRecord* volume);
 // A tetra, pyramid, wedge or brick from 4, 5, 6 or 8 corners (bottom first, then top or apex).
 bool Vol_ApplyCorners(int32_t count, const double corners[][3]);
-bool Vol_ByCornersCmd(HWND owner);
-intptr_t Vol_BySurfacesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Vol_BySurfacesCmd(HWND owner);
 // Of the cyclic pairings of the far corners with the near ones, the one with the smallest sum of
 // distances (the first on a tie): order[i] is the far corner paired with near corner i.
 void Vol_PairCorners(const double from[4][3], const double to[4][3], int32_t count, int32_t order[4]);
@@ -31,14 +28,8 @@ void Vol_PairCorners(const double from[4][3], const double to[4][3], int32_t cou
 bool Vol_SideSurface(const int32_t curves[4], int32_t* surfaceId);
 // The volume between two surfaces (to nonzero) or from a surface to a point.
 bool Vol_ApplyBetween(int32_t from, int32_t to, int32_t pointId);
-bool Vol_BetweenRead(HWND dlg);
-intptr_t Vol_BetweenDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Vol_BetweenSurfacesCmd(HWND owner);
 // One volume per surface: the surface, its moved copy (itself for a full revolution) and a side
 // face on each edge, shared between surfaces that share the edge; revolutions leave out sides
 // of edges on the axis.
 bool Vol_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& surfaces, const double base[3],
                              const double direction[3], double value);
-bool Vol_ExtrudeRevolveCmd(HWND owner, bool extrude);
-bool Vol_CylinderCmd(HWND owner);
-bool Vol_SphereCmd(HWND owner);

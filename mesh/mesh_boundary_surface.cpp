@@ -13,6 +13,8 @@
 #include "core/records/function_record.h"
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
+#include "geometry/geom_hooks.h"
+#include "mesh/mesh_curve_sizes.h"
 
 namespace {
 
@@ -156,3 +158,24 @@ bool Mesh_FindBoundarySurface(int32_t method, int32_t entityType, int32_t listOr
     *nz = sign * v[2] / len;
     return true;
 }
+
+namespace {
+
+// Geometry fits the planes of boundaries and splits the mesh sizes of curves it cuts through
+// these entries.
+struct GeomMeshInstaller {
+    GeomMeshInstaller()
+    {
+        GeomMeshHooks hooks{};
+        hooks.fitPlane = [](int32_t set, double n[3]) {
+            return Mesh_FindBoundarySurface(0, DBT_POINT_LIST, set, &n[0], &n[1], &n[2]);
+        };
+        hooks.addCurveMeshPoint = [](int32_t curveId, double t) {
+            int32_t slot = 0;
+            return Mesh_AddMeshPoint(curveId, t, 1, 0, 1.0, 0, 0, &slot);
+        };
+        Geom_InstallMeshHooks(hooks);
+    }
+} s_geomMeshInstaller;
+
+}  // namespace

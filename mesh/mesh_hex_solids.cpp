@@ -38,8 +38,8 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "solids/cmd_repair_sheet.h"
-#include "solids/kernel_binding.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/solid_engine.h"
 #include "views/view_redraw.h"
 
 namespace {

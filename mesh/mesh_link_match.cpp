@@ -21,8 +21,8 @@
 #include "mesh/mesh_autosize_sweep.h"
 #include "mesh/mesh_autosize_transfer.h"
 #include "mesh/mesh_link.h"
-#include "solids/kernel_binding.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/solid_engine.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "mesh/mesh_smooth.h"
 #include "mesh/mesh_suppress.h"
 #include "mesh/mesh_tet_cmd.h"
-#include "solids/edge_members.h"
+#include "solids/cmd/edge_members.h"
 
 bool Mesh_RunMenuCommand(int32_t id, HWND owner)
 {

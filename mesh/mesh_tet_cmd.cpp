@@ -34,8 +34,8 @@
 #include "mesh/mesh_tet_options.h"
 #include "mesh/mesh_tet_run.h"
 #include "platform/win/win.h"
-#include "solids/kernel_binding.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/solid_engine.h"
 #include "views/view_redraw.h"
 
 namespace {

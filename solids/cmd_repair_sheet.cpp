@@ -5,17 +5,16 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/group_codes.h"
-#include "input/select_entities.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "editing/delete/del_delete.h"
 #include "engines/common/solid_engine.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 #include "solids/selection_args.h"
 #include "solids/solid_cmd.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_engine.h"
 
 namespace {
 
@@ -39,14 +38,6 @@ std::vector<int32_t> Kernel_SelectedIds(int32_t type) {
         if (IdList_Contains(DBT_ID_BITS, SOLIDS_SELECTION_LIST, id)) ids.push_back(id);
     return ids;
 }
-bool Kernel_SelectIds(HWND owner, int32_t type, int32_t title, std::vector<int32_t>* ids) {
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, type, title, DBT_ID_RANGES,
-                           SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1) <= 0)
-        return false;
-    *ids = Kernel_SelectedIds(type);
-    return !ids->empty();
-}
-
 int32_t Kernel_SaveFacetedBody(int32_t body, const char* title) {
     auto save = KernelEntry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
     auto del = KernelEntry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/win/win_defs.h"
-#include "solids/kernel_binding.h"
-#include "solids/kernel_entries.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/kernel_entries.h"
 
 struct SolidRecord;
 struct SurfaceRecord;
@@ -17,8 +17,6 @@ bool Kernel_ReadSolidRecord(int32_t id, SolidRecord* r);
 bool Kernel_ReadSurfaceRecord(int32_t id, SurfaceRecord* s);
 // The members of bit-set list 1 of an entity type after a selection, in ID order.
 std::vector<int32_t> Kernel_SelectedIds(int32_t type);
-// Selects entities of a type into list 1 under the title; false on Cancel or an empty selection.
-bool Kernel_SelectIds(HWND owner, int32_t type, int32_t title, std::vector<int32_t>* ids);
 
 // Copies a face of the current engine into a one-face sheet with the scale, saved under title and
 // faceted. *solid gets the new sheet's solid ID and *sheetFace its face handle (0 when the copy

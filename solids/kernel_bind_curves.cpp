@@ -9,9 +9,9 @@
 #include "engines/common/solid_curves.h"
 #include "engines/common/solid_engine.h"
 #include "geometry/curve_eval.h"
-#include "solids/kernel_bind_thunks.h"
-#include "solids/kernel_binding.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/kernel_bind_thunks.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/solid_engine.h"
 
 namespace {
 

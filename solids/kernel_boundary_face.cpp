@@ -17,9 +17,9 @@
 #include "engines/common/solid_sheets.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surface_commands.h"
-#include "solids/kernel_entries.h"
-#include "solids/solid_engine.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_entries.h"
+#include "solids/kernel/solid_engine.h"
+#include "solids/kernel/kernel_binding.h"
 #include "solids/solid_cmd_helpers.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/lists/geom_links.h"
@@ -16,8 +17,7 @@
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "editing/delete/del_delete.h"
-#include "solids/kernel_binding.h"
-#include "views/view_record_ops.h"
+#include "solids/kernel/kernel_binding.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ bool Store(int32_t kind, int32_t handle, int32_t set, int32_t id, const void* da
             r.y = p->xyz[1];
             r.z = p->xyz[2];
         }
-        View_GrowModelExtents(r.x, r.y, r.z);
+        Display_GrowModelExtents(r.x, r.y, r.z);
         return Write(DBT_POINT, set, id, &r);
     }
     case SOLID_KIND_CURVE: {
@@ -159,7 +159,7 @@ bool Store(int32_t kind, int32_t handle, int32_t set, int32_t id, const void* da
     case SOLID_KIND_FACET_VERTEX: {
         if (data == nullptr) return false;
         const auto* v = static_cast<const SolidFacetVertexPayload*>(data);
-        View_GrowModelExtents(v->xyz[0], v->xyz[1], v->xyz[2]);
+        Display_GrowModelExtents(v->xyz[0], v->xyz[1], v->xyz[2]);
         return Write(DBT_FACET_VERTEX, set, id, v);
     }
     case SOLID_KIND_FACET:

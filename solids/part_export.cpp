@@ -11,10 +11,9 @@
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
 #include "core/group_codes.h"
-#include "input/file_dialog.h"
-#include "input/select_entities.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 #include "solids/part_import.h"
+#include "solids/xlate_dialog_hooks.h"
 
 namespace {
 enum : int32_t {
@@ -29,9 +28,7 @@ constexpr int32_t EXPORT_LIST = SET_SCRATCH_FIRST;
 bool Xlate_ExportBodies(HWND owner, int32_t, double version, const char* path) {
     Db_DeleteSet(DBT_ID_BITS, EXPORT_LIST);
     Db_DeleteSet(DBT_ID_RANGES, EXPORT_LIST);
-    const int32_t selected =
-        Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_SOLID), DBT_SOLID,
-                           STR_EXPORT_SELECT_SOLIDS, DBT_ID_RANGES, EXPORT_LIST, 1, DBT_ID_BITS, EXPORT_LIST, 1, 1);
+    const int32_t selected = Xlate_SelectSolids(owner, STR_EXPORT_SELECT_SOLIDS, EXPORT_LIST, false);
     std::vector<int32_t> bodies;
     for (int32_t id = selected > 0 ? IdList_Next(DBT_ID_BITS, EXPORT_LIST, -1) : ID_NONE_UP; !Id_IsNone(id);
          id = IdList_Next(DBT_ID_BITS, EXPORT_LIST, id)) {
@@ -46,8 +43,8 @@ bool Xlate_ExportBodies(HWND owner, int32_t, double version, const char* path) {
     char chosen[APP_MAX_PATH] = "";
     if (path == nullptr || path[0] == '\0') {
         const bool acis = Kernel_IsCurrent(1);
-        if (!Dlg_ChooseFile(owner, chosen, acis ? "*.sat" : "*.x_t", STR_EXPORT_WRITE_TITLE, 0,
-                            acis ? STR_EXPORT_ACIS_FILTER : STR_EXPORT_PARASOLID_FILTER, DLG_FILE_SAVE, nullptr, nullptr))
+        if (!Xlate_ChooseFile(owner, chosen, acis ? "*.sat" : "*.x_t", STR_EXPORT_WRITE_TITLE, 0,
+                            acis ? STR_EXPORT_ACIS_FILTER : STR_EXPORT_PARASOLID_FILTER, true))
             return false;
         path = chosen;
     }

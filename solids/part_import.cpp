@@ -17,16 +17,14 @@
 #include "core/settings.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
-#include "input/file_dialog.h"
-#include "input/dialog_runner.h"
-#include "solids/kernel_binding.h"
-#include "solids/kernel_entries.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/kernel_entries.h"
 #include "solids/translator_params.h"
+#include "solids/xlate_dialog_hooks.h"
 
 namespace {
 
 enum : int32_t {
-    IDD_READ_OPTIONS = 315,
     STR_ACIS_FILTER = 21847,
     STR_PARASOLID_FILTER = 21848,
     STR_READ_TITLE = 21849,
@@ -136,9 +134,8 @@ bool Xlate_ImportBody(int32_t kind, const char* path, bool quiet, const SolidRea
     Kernel_Select(acis ? 1 : 0);
     char chosen[APP_MAX_PATH] = "";
     if (path == nullptr || path[0] == '\0') {
-        if (!Dlg_ChooseFile(Shell_MainWindow(), chosen, acis ? "*.sat" : "*.x_t", STR_READ_TITLE, 0,
-                            acis ? STR_ACIS_FILTER : STR_PARASOLID_FILTER, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST,
-                            nullptr, nullptr))
+        if (!Xlate_ChooseFile(Shell_MainWindow(), chosen, acis ? "*.sat" : "*.x_t", STR_READ_TITLE, 0,
+                            acis ? STR_ACIS_FILTER : STR_PARASOLID_FILTER, false))
             return false;
         path = chosen;
     }
@@ -148,8 +145,7 @@ bool Xlate_ImportBody(int32_t kind, const char* path, bool quiet, const SolidRea
     c.cleanup = c.heal = c.check = 1;
     c.fullCheck = c.deleteInvalid = 0;
     c.facesIfNoSolid = 1;
-    if (!quiet && Dlg_ModalParam(Shell_MainWindow(), IDD_READ_OPTIONS, Xlate_ReadOptionsDlgProc,
-                                 reinterpret_cast<LPARAM>(&o)) != IDOK)
+    if (!quiet && !Xlate_EditOptions(XLATE_DLG_READ_OPTIONS, &o))
         return false;
 
     char converted[APP_MAX_PATH] = "";

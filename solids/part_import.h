@@ -53,6 +53,3 @@ bool Xlate_ExportBodies(HWND owner, int32_t kind, double version, const char* pa
 // stripped), several as an assembly. The engine's result.
 bool Xlate_WriteBodies(const char* path, const int32_t* bodies, int32_t count, double version);
 
-intptr_t Xlate_ReadOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-intptr_t Xlate_StepOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-intptr_t Xlate_ConversionDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);

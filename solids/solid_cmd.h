@@ -1,6 +1,6 @@
-// The Solid menu commands that build and combine bodies: primitives, Booleans of picked solids,
-// and the save-or-combine loop every body-making command runs over its pattern instances. Each
-// command has a form driven by its dialog and a plain form the program-file and test paths call.
+// The operations of the Solid menu that build and combine bodies: primitives, Booleans of solids,
+// fillets, shells and slices, and the save-or-combine loop every body-making operation runs over
+// its pattern instances. Their commands (picks, prompts, dialogs) are in solids/cmd/solid_body_cmd.h.
 #pragma once
 #include <cstdint>
 
@@ -37,8 +37,6 @@ bool Kernel_PrimitiveSizesValid(const PrimitiveOptions& o, int32_t* field);
 // Makes the primitive in the workplane and saves or combines its pattern instances; true when
 // the model changed. Remembers kind, operation and sizes.
 bool Kernel_MakePrimitives(PrimitiveOptions* o);
-// Geometry / Solid / Primitives...: the dialog, then Kernel_MakePrimitives.
-bool Kernel_PrimitivesCmd(HWND owner);
 
 // Saves each pattern instance of body as a new solid (the next free solid ID, made active, with
 // title) or combines it into *activeSolid with operation. The first failure ends the loop and no
@@ -50,30 +48,23 @@ bool Kernel_PatternSaveOrCombine(BodyPattern* pattern, int32_t body, int32_t ope
 // first); Remove and Common apply each tool to base (11000 on a failed one, then the next).
 // True when the model changed.
 bool Kernel_BooleanSolids(int32_t operation, int32_t base, const int32_t* tools, int32_t count);
-// Geometry / Solid / Add, Remove, Common: the selections, then Kernel_BooleanSolids.
-bool Kernel_BooleanCmd(HWND owner, int32_t operation);
 
 // Fillets (radius) or chamfers (length) the solid edges among the curves; every edge must belong
 // to one solid (else 10994, nothing changed); 10990 when the engine refuses. The value is
 // remembered as the last blend value. True when the model changed.
 bool Kernel_FilletChamferEdges(bool chamfer, const int32_t* curves, int32_t count, double value);
-// Geometry / Solid / Fillet, Chamfer: with curves the automation form (no dialogs).
-bool Kernel_FilletChamferCmd(HWND owner, bool chamfer, const int32_t* curves, int32_t count, double value);
 double Kernel_LastBlendValue();
 // Hollows a solid to walls of thickness, open at the solid faces among the surfaces (none: false
 // without a message); 11103 when the engine refuses.
 bool Kernel_ShellSolid(int32_t solid, const int32_t* surfaces, int32_t count, double thickness);
-bool Kernel_ShellCmd(HWND owner);
 
 // Cuts each solid by the plane (model units): the solid keeps the side behind it, the pieces in
 // front become new solids. A solid without a box ends the run. True when the model changed.
 bool Kernel_SliceSolids(const int32_t* solids, int32_t count, const double origin[3], const double normal[3],
                         const double axis[3]);
-bool Kernel_SliceSolidCmd(HWND owner);
 // Slice Match: the same with the engine's matching cut, in the current engine.
 bool Kernel_SliceSolidsMatching(const int32_t* solids, int32_t count, const double origin[3], const double normal[3],
                                 const double axis[3]);
-bool Kernel_SliceMatchCmd(HWND owner);
 
 // The add-material switch of the extrude and revolve commands (initially on) and command 1281,
 // which inverts it and reports the new state (10978 add, 10979 remove).

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
@@ -14,14 +15,10 @@
 #include "core/records/surface_record.h"
 #include "core/group_codes.h"
 #include "engines/common/solid_engine.h"
-#include "input/pick_solid_filter.h"
-#include "input/entity_dialogs.h"
-#include "input/select_entities.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 #include "solids/selection_args.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_engine.h"
 #include "solids/solid_cmd.h"
-#include "views/view_redraw.h"
 
 namespace {
 
@@ -29,16 +26,6 @@ enum : int32_t {
     MSG_BLEND_FAILED = 10990,
     MSG_EDGES_OF_TWO_SOLIDS = 10994,
     MSG_SHELL_FAILED = 11103,
-    STR_SELECT_TO_FILLET = 22030,
-    STR_SELECT_TO_CHAMFER = 22034,
-    STR_FILLET_TITLE = 22015,
-    STR_CHAMFER_TITLE = 22033,
-    STR_BLEND_RADIUS = 20926,
-    STR_LENGTH = 20930,
-    STR_SELECT_BASE = 22060,
-    STR_SELECT_TO_PIERCE = 22090,
-    STR_SHELL_TITLE = 22091,
-    STR_THICKNESS = 22092,
 };
 
 typedef bool (*BlendFn)(const int32_t*, int32_t, double, uint8_t);
@@ -73,15 +60,6 @@ struct EngineArray {
 };
 
 bool ValidLength(double v) { return std::isfinite(v) && v >= SOLID_LENGTH_MIN && v <= SOLID_LENGTH_MAX; }
-
-// The IDs of a type in the selection list, in ID order.
-std::vector<int32_t> Selected(int32_t type) {
-    std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        if (IdList_Contains(DBT_ID_BITS, SOLIDS_SELECTION_LIST, id)) ids.push_back(id);
-    return ids;
-}
 
 }  // namespace
 
@@ -122,7 +100,7 @@ bool Kernel_FilletChamferEdges(bool chamfer, const int32_t* curves, int32_t coun
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BLEND_FAILED);
         return false;
     }
-    View_Regenerate();
+    Display_Regenerate();
     return true;
 }
 
@@ -145,41 +123,6 @@ bool Kernel_ShellSolid(int32_t solidId, const int32_t* surfaces, int32_t count, 
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SHELL_FAILED);
         return false;
     }
-    View_Regenerate();
+    Display_Regenerate();
     return true;
-}
-
-bool Kernel_FilletChamferCmd(HWND owner, bool chamfer, const int32_t* curves, int32_t count, double value) {
-    if (!Kernel_Ensure(true)) return false;
-    if (curves != nullptr) return Kernel_FilletChamferEdges(chamfer, curves, count, value);
-    Pick_SetSolidFilter(true);   // picks offer solid edges only
-    const int32_t picked = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_CURVE,
-                                              chamfer ? STR_SELECT_TO_CHAMFER : STR_SELECT_TO_FILLET, DBT_ID_RANGES,
-                                              SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1);
-    Pick_SetSolidFilter(false);
-    if (picked <= 0) return false;
-    const std::vector<int32_t> ids = Selected(DBT_CURVE);
-    if (ids.empty()) return false;
-    double v = s_lastBlend;
-    if (!Dlg_EnterRealInRange(owner, chamfer ? STR_CHAMFER_TITLE : STR_FILLET_TITLE, chamfer ? STR_LENGTH : STR_BLEND_RADIUS,
-                              SOLID_LENGTH_MIN, SOLID_LENGTH_MAX, &v))
-        return false;
-    return Kernel_FilletChamferEdges(chamfer, ids.data(), static_cast<int32_t>(ids.size()), v);
-}
-
-bool Kernel_ShellCmd(HWND owner) {
-    if (!Kernel_Ensure(true)) return false;
-    Pick_SetSolidFilter(true);
-    const int32_t solid = Dlg_SelectEntity(owner, DBT_SOLID, STR_SELECT_BASE, 0, Db_Header()->activeId[DBT_SOLID], 0);
-    const int32_t picked = solid <= 0 ? 0
-                                      : Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_SURFACE,
-                                                           STR_SELECT_TO_PIERCE, DBT_ID_RANGES, SOLIDS_SELECTION_LIST, 1,
-                                                           DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1);
-    Pick_SetSolidFilter(false);
-    if (picked <= 0) return false;
-    const std::vector<int32_t> ids = Selected(DBT_SURFACE);
-    double thickness = s_lastBlend;   // the shell offers the blend value but does not change it
-    if (!Dlg_EnterRealInRange(owner, STR_SHELL_TITLE, STR_THICKNESS, SOLID_LENGTH_MIN, SOLID_LENGTH_MAX, &thickness))
-        return false;
-    return Kernel_ShellSolid(solid, ids.data(), static_cast<int32_t>(ids.size()), thickness);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
@@ -20,13 +21,11 @@
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 #include "geometry/surface_commands.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 #include "solids/kernel_boundary_face.h"
-#include "solids/kernel_entries.h"
-#include "solids/kernel_layer.h"
+#include "solids/kernel/kernel_entries.h"
+#include "geometry/kernel_layer.h"
 #include "solids/solid_cmd.h"
-#include "views/view_redraw.h"
-#include "views/view_temp_draw.h"
 
 namespace {
 
@@ -34,7 +33,6 @@ enum : int32_t {
     MSG_NOT_PLANAR = 10980,
     MSG_NO_PROFILE = 10981,
     MSG_NEED_DIRECTION = 10982,
-    MSG_ZERO_LENGTH = 10988,
     MSG_REVOLVE_PLANAR = 13010,
     MSG_EXTRUDE_OTHER_ENGINE = 13011,
 };
@@ -280,17 +278,8 @@ bool Kernel_ExtrudeRevolve(ExtrudeOptions* o)
     int32_t active = o->activeSolid;
     const bool changed = Kernel_PatternSaveOrCombine(&o->pattern, body, operation, &active, title);
     o->activeSolid = active;
-    if (changed) View_Regenerate();
+    if (changed) Display_Regenerate();
     return changed;
-}
-
-void Kernel_ExtrudePreview(const ExtrudeOptions& o)
-{
-    const bool both = o.positive && o.negative;
-    double v[3];
-    const double sign = (o.negative && !o.positive) ? -1.0 : 1.0;
-    for (int k = 0; k < 3; ++k) v[k] = sign * o.direction[k];
-    View_SetXorOverlay(true, true, both, o.origin, v);
 }
 
 int32_t Kernel_LastLengthMode() { return s_lastLengthMode; }

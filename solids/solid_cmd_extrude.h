@@ -34,12 +34,6 @@ bool Kernel_ExtrudeCheckProfile(HWND dlg, ExtrudeOptions* o, bool report);
 // Sweeps the profile by the options (length already resolved; Thru All measured here) and saves or
 // combines the pattern instances. True when the model changed.
 bool Kernel_ExtrudeRevolve(ExtrudeOptions* o);
-// Geometry / Solid / Extrude... and Revolve...: axis, dialog 328, location, then the sweep.
-bool Kernel_ExtrudeRevolveCmd(HWND owner, bool revolve);
 // The length mode the dialog starts with (the one last used).
 int32_t Kernel_LastLengthMode();
 void Kernel_SetLastLengthMode(int32_t mode);
-intptr_t Kernel_ExtrudeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-void Kernel_ExtrudeUpdateControls(HWND dlg, const ExtrudeOptions& o);
-// Draws the direction arrow in the overlay from the profile origin (both ways with both directions).
-void Kernel_ExtrudePreview(const ExtrudeOptions& o);

@@ -1,8 +1,9 @@
-// Booleans of picked solids: Add unites the solids that touch, Remove and Common apply each tool
-// to one base solid.
+// Booleans of solids: Add unites the solids that touch, Remove and Common apply each tool to one
+// base solid; and the add-material switch of extrude and revolve.
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/entity_types.h"
@@ -11,13 +12,9 @@
 #include "core/records/solid_record.h"
 #include "engines/common/solid_engine.h"
 #include "core/group_codes.h"
-#include "input/pick_solid_filter.h"
-#include "input/entity_dialogs.h"
-#include "input/select_entities.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 #include "solids/selection_args.h"
 #include "solids/solid_cmd.h"
-#include "views/view_redraw.h"
 
 namespace {
 
@@ -25,10 +22,6 @@ enum : int32_t {
     MSG_BOOLEAN_FAILED = 11000,
     MSG_WILL_ADD = 10978,
     MSG_WILL_REMOVE = 10979,
-    STR_SELECT_BASE_SOLID = 22060,
-    STR_SELECT_TO_ADD = 22061,
-    STR_SELECT_TO_REMOVE = 22062,
-    STR_SELECT_TO_INTERSECT = 22063,
 };
 
 typedef bool (*BooleanFn)(int32_t, int32_t, int32_t);
@@ -111,40 +104,8 @@ bool Kernel_BooleanSolids(int32_t operation, int32_t base, const int32_t* tools,
             BodyOf(base, &target);
         }
     }
-    if (changed) View_Regenerate();
+    if (changed) Display_Regenerate();
     return changed;
-}
-
-bool Kernel_BooleanCmd(HWND owner, int32_t operation) {
-    if (operation < SOLID_OP_ADD || operation > SOLID_OP_COMMON || !Kernel_Ensure(true)) return false;
-    const int32_t active = Db_Header()->activeId[DBT_SOLID];
-    int32_t base = 0;
-    if (operation != SOLID_OP_ADD) {
-        Pick_SetSolidFilter(true);
-        base = Dlg_SelectEntity(owner, DBT_SOLID, STR_SELECT_BASE_SOLID, 0, active, 0);
-        Pick_SetSolidFilter(false);
-        if (base <= 0) return false;
-    }
-    std::vector<int32_t> tools;
-    if (operation == SOLID_OP_COMMON) {
-        Pick_SetSolidFilter(true);
-        const int32_t tool = Dlg_SelectEntity(owner, DBT_SOLID, STR_SELECT_TO_INTERSECT, 0, active, 0);
-        Pick_SetSolidFilter(false);
-        if (tool <= 0) return false;
-        tools.push_back(tool);
-    } else {
-        const int32_t title = operation == SOLID_OP_ADD ? STR_SELECT_TO_ADD : STR_SELECT_TO_REMOVE;
-        Pick_SetSolidFilter(true);
-        const int32_t picked = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_SOLID, title,
-                                                  DBT_ID_RANGES, SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1);
-        Pick_SetSolidFilter(false);
-        if (picked <= 0) return false;
-        for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            if (IdList_Contains(DBT_ID_BITS, SOLIDS_SELECTION_LIST, id)) tools.push_back(id);
-    }
-    if (tools.empty()) return false;
-    return Kernel_BooleanSolids(operation, base, tools.data(), static_cast<int32_t>(tools.size()));
 }
 
 bool Kernel_AddMaterial() { return s_addMaterial; }

@@ -5,8 +5,8 @@
 
 #include "engines/common/solid_engine.h"
 #include "views/workplane.h"
-#include "solids/kernel_binding.h"
-#include "solids/kernel_entries.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/kernel_entries.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <cstring>
 
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
 #include "engines/common/solid_engine.h"
 #include "views/workplane.h"
-#include "solids/kernel_binding.h"
-#include "solids/kernel_entries.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/kernel_entries.h"
 #include "solids/solid_cmd.h"
-#include "views/view_redraw.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ bool Kernel_PatternSaveOrCombine(BodyPattern* pattern, int32_t body, int32_t ope
             break;
         }
         changed = true;
-        View_Regenerate();
+        Display_Regenerate();
     }
     return changed;
 }

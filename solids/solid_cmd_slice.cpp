@@ -1,29 +1,21 @@
-// Slicing picked solids by one plane: each body's cutting sheet is sized and placed by its box so
-// that it spans the body wherever the plane was defined.
+// Slicing solids by one plane: each body's cutting sheet is sized and placed by its box so that it
+// spans the body wherever the plane was defined.
 #include <cmath>
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
 #include "core/group_codes.h"
 #include "engines/common/solid_engine.h"
-#include "input/pick_solid_filter.h"
-#include "input/plane_dialog.h"
-#include "input/select_entities.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 #include "solids/selection_args.h"
 #include "solids/solid_cmd.h"
-#include "views/view_redraw.h"
 
 namespace {
-
-enum : int32_t {
-    STR_SELECT_TO_SLICE = 22557,
-    STR_SLICE_PLANE = 22002,
-};
 
 typedef bool (*BoxFn)(int32_t, double*);
 typedef bool (*CutFn)(int32_t, const double*, const double*, const double*, double);
@@ -64,26 +56,8 @@ bool SliceWith(bool matching, const int32_t* solids, int32_t count, const double
         for (int a = 0; a < 3; ++a) point[a] = centre[a] - along * n[a];
         if (cut(r.bodyHandle, point, n, axis, size)) changed = true;
     }
-    if (changed) View_Regenerate();
+    if (changed) Display_Regenerate();
     return changed;
-}
-
-bool PickAndSlice(HWND owner, bool matching) {
-    if (!Kernel_Ensure(true)) return false;
-    Pick_SetSolidFilter(true);
-    const int32_t picked = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_SOLID,
-                                              STR_SELECT_TO_SLICE, DBT_ID_RANGES, SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS,
-                                              SOLIDS_SELECTION_LIST, 1, 1);
-    Pick_SetSolidFilter(false);
-    if (picked <= 0) return false;
-    std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        if (IdList_Contains(DBT_ID_BITS, SOLIDS_SELECTION_LIST, id)) ids.push_back(id);
-    if (ids.empty()) return false;
-    double origin[3] = {0, 0, 0}, normal[3] = {0, 0, 1}, axis[3] = {1, 0, 0};
-    if (!Dlg_DefinePlane(owner, STR_SLICE_PLANE, origin, normal, axis)) return false;
-    return SliceWith(matching, ids.data(), static_cast<int32_t>(ids.size()), origin, normal, axis);
 }
 
 }  // namespace
@@ -96,5 +70,3 @@ bool Kernel_SliceSolidsMatching(const int32_t* solids, int32_t count, const doub
                                 const double axis[3]) {
     return SliceWith(true, solids, count, origin, normal, axis);
 }
-bool Kernel_SliceSolidCmd(HWND owner) { return PickAndSlice(owner, false); }
-bool Kernel_SliceMatchCmd(HWND owner) { return PickAndSlice(owner, true); }

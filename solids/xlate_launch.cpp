@@ -22,13 +22,10 @@
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "core/group_codes.h"
-#include "input/dialog_runner.h"
-#include "input/file_dialog.h"
-#include "input/pick_solid_filter.h"
-#include "input/select_entities.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 #include "solids/part_import.h"
 #include "solids/translator_params.h"
+#include "solids/xlate_dialog_hooks.h"
 
 namespace {
 
@@ -52,10 +49,6 @@ enum : int32_t {
     STR_IGES = 20425,
     STR_XLATE_IGES_FILTER = 21329,
     STR_SELECT_SOLIDS = 25014,
-    IDD_STEP_READ_OPTIONS = 411,
-    IDD_ALT_IGES_OPTIONS = 432,
-    IDD_VDA_OPTIONS = 434,
-    IDD_UG_OPTIONS = 436,
 };
 constexpr int32_t XLATE_EXPORT_LIST = SET_SCRATCH_FIRST;
 constexpr double STEP_TOLERANCE = 1e-8;
@@ -128,13 +121,13 @@ bool ReadTransmit(const char* path, const SolidReadOptions* options) {
 // then the run and the read.
 template <class Params>
 bool ImportWithRecord(const char* path, const char* program, int32_t missingMsg, const char* title,
-                      int32_t dialog, DLGPROC proc, Params* p) {
+                      int32_t dialog, Params* p) {
     char exe[APP_MAX_PATH];
     if (!Xlate_FindFrontEnd(program, missingMsg, exe)) return false;
     Kernel_Select(0);
     if (path == nullptr || path[0] == '\0') return false;
     if (!Kernel_EnsureInterface()) return false;
-    if (Dlg_ModalParam(Shell_MainWindow(), dialog, proc, reinterpret_cast<LPARAM>(p)) != IDOK) return false;
+    if (!Xlate_EditOptions(dialog, p)) return false;
     char transmit[APP_MAX_PATH], log[APP_MAX_PATH], params[APP_MAX_PATH];
     if (!TempName("XMT", ".x_t", transmit) || !WithSuffix(transmit, ".log", log)) return false;
     File_Delete(log);
@@ -203,14 +196,13 @@ bool Xlate_ImportStep(HWND window, const char* path, bool quiet) {
     Kernel_Select(0);
     char chosen[APP_MAX_PATH] = "";
     if (path == nullptr || path[0] == '\0') {
-        if (!Dlg_ChooseFile(window != 0 ? window : Shell_MainWindow(), chosen, "*.step", STR_XLATE_READ_TITLE, 0,
-                            STR_STEP_FILTER, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr))
+        if (!Xlate_ChooseFile(window != 0 ? window : Shell_MainWindow(), chosen, "*.step", STR_XLATE_READ_TITLE, 0,
+                            STR_STEP_FILTER, false))
             return false;
         path = chosen;
     }
     Xlate_TitleFromPath(path, o.title);
-    if (!quiet && Dlg_ModalParam(Shell_MainWindow(), IDD_STEP_READ_OPTIONS, Xlate_ReadOptionsDlgProc,
-                                 reinterpret_cast<LPARAM>(&o)) != IDOK)
+    if (!quiet && !Xlate_EditOptions(XLATE_DLG_STEP_READ_OPTIONS, &o))
         return false;
     if (!Kernel_EnsureInterface()) return false;
 
@@ -242,15 +234,14 @@ bool Xlate_ImportVda(HWND, const char* path, int32_t) {
     VdaParams p;
     Xlate_DefaultVdaParams(&p);
     p.head.direction = 1;
-    return ImportWithRecord(path, "vdaconv", MSG_NO_VDA, "VDA Import", IDD_VDA_OPTIONS, Xlate_VdaOptionsDlgProc, &p);
+    return ImportWithRecord(path, "vdaconv", MSG_NO_VDA, "VDA Import", XLATE_DLG_VDA_OPTIONS, &p);
 }
 
 bool Xlate_ImportUg(HWND, const char* path, int32_t) {
     UgParams p;
     Xlate_DefaultUgParams(&p);
     p.head.direction = 1;
-    return ImportWithRecord(path, "ugextract", MSG_NO_UG, "Unigraphcis Import", IDD_UG_OPTIONS,
-                            Xlate_UgOptionsDlgProc, &p);
+    return ImportWithRecord(path, "ugextract", MSG_NO_UG, "Unigraphcis Import", XLATE_DLG_UG_OPTIONS, &p);
 }
 
 bool Xlate_ImportProE(HWND, const char* path, int32_t) {
@@ -274,8 +265,7 @@ bool Iges_ImportViaTranslator(const char* path) {
     char exe[APP_MAX_PATH];
     if (!Xlate_FindFrontEnd("igesconv", MSG_NO_IGES, exe)) return false;
     if (path == nullptr || path[0] == '\0') return false;
-    if (Dlg_ModalParam(Shell_MainWindow(), IDD_ALT_IGES_OPTIONS, Xlate_AltIgesOptionsDlgProc,
-                       reinterpret_cast<LPARAM>(&p)) != IDOK)
+    if (!Xlate_EditOptions(XLATE_DLG_ALT_IGES_OPTIONS, &p))
         return false;
     // The reserved names are empty files: they are removed so that only the front end's own
     // output can be read afterwards.
@@ -303,8 +293,7 @@ bool Iges_ExportViaTranslator(HWND window, IgesParams* p) {
     char exe[APP_MAX_PATH];
     if (p == nullptr || !Xlate_FindFrontEnd("igesconv", MSG_NO_IGES, exe)) return false;
     char iges[APP_MAX_PATH] = "";
-    if (!Dlg_ChooseFile(window, iges, "*.igs", STR_WRITE_MODEL_TO, STR_IGES, STR_XLATE_IGES_FILTER, DLG_FILE_SAVE, nullptr,
-                        nullptr))
+    if (!Xlate_ChooseFile(window, iges, "*.igs", STR_WRITE_MODEL_TO, STR_IGES, STR_XLATE_IGES_FILTER, true))
         return false;
     char transmit[APP_MAX_PATH], log[APP_MAX_PATH], params[APP_MAX_PATH];
     if (!TempName("IGI", nullptr, transmit) || !TempName("IGL", nullptr, log)) return false;
@@ -338,11 +327,7 @@ bool Xlate_ExportStep(HWND window, int32_t) {
     if (!Xlate_FindFrontEnd("stepconv", MSG_NO_STEP, exe)) return false;
     Db_DeleteSet(DBT_ID_BITS, XLATE_EXPORT_LIST);
     Db_DeleteSet(DBT_ID_RANGES, XLATE_EXPORT_LIST);
-    Pick_SetSolidFilter(true);
-    const int32_t selected =
-        Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_SOLID), DBT_SOLID,
-                           STR_SELECT_SOLIDS, DBT_ID_RANGES, XLATE_EXPORT_LIST, 1, DBT_ID_BITS, XLATE_EXPORT_LIST, 1, 1);
-    Pick_SetSolidFilter(false);
+    const int32_t selected = Xlate_SelectSolids(window, STR_SELECT_SOLIDS, XLATE_EXPORT_LIST, true);
     std::vector<int32_t> bodies;
     for (int32_t id = selected > 0 ? IdList_Next(DBT_ID_BITS, XLATE_EXPORT_LIST, -1) : ID_NONE_UP; !Id_IsNone(id);
          id = IdList_Next(DBT_ID_BITS, XLATE_EXPORT_LIST, id)) {
@@ -364,7 +349,7 @@ bool Xlate_ExportStep(HWND window, int32_t) {
     }
     Kernel_Select(0);
     char step[APP_MAX_PATH] = "";
-    if (!Dlg_ChooseFile(window, step, "*.stp", STR_WRITE_TITLE, 0, STR_STEP_FILTER, DLG_FILE_SAVE, nullptr, nullptr))
+    if (!Xlate_ChooseFile(window, step, "*.stp", STR_WRITE_TITLE, 0, STR_STEP_FILTER, true))
         return false;
     if (!Kernel_EnsureInterface()) return false;
 

@@ -26,6 +26,3 @@ bool Iges_ExportViaTranslator(HWND window, IgesParams* p);
 // missing or not executable. out holds 260 bytes.
 bool Xlate_FindFrontEnd(const char* name, int32_t missingMsg, char* out);
 
-intptr_t Xlate_VdaOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-intptr_t Xlate_UgOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-intptr_t Xlate_AltIgesOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);

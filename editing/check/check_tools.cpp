@@ -38,8 +38,8 @@
 #include "input/select_entities.h"
 #include "loads/loads_hooks.h"
 #include "platform/win/win.h"
-#include "solids/solid_bodies.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_bodies.h"
+#include "solids/kernel/solid_engine.h"
 
 namespace {
 

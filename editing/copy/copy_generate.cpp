@@ -3,7 +3,7 @@
 #include "editing/copy/copy_generate.h"
 #include "editing/copy/copy_solids.h"
 #include "editing/select_method.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,7 @@
 #include "platform/win/win_dialog.h"
 #include "solids/cmd_repair_sheet.h"
 #include "solids/solid_cmd_helpers.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_engine.h"
 #include "views/view_caches.h"
 
 namespace {

@@ -39,9 +39,10 @@
 #include "entities/elements/elem_store.h"
 #include "entities/entity_hooks.h"
 #include "entities/materials/matl_store.h"
+#include "geometry/geom_hooks.h"
 #include "input/select_entities.h"
-#include "solids/solid_bodies.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_bodies.h"
+#include "solids/kernel/solid_engine.h"
 #include "views/view_caches.h"
 #include "views/view_windows.h"
 #include "render_gl/gl_slots.h"
@@ -458,5 +459,20 @@ void Del_InstallStoreHook() {
     hooks.clearElementGeometryRefs = Del_ClearElementGeometryRefs;
     Model_SetUpdateHooks(&hooks);
 }
+
+namespace {
+
+// Geometry's constructions delete the entities and curves they replace through these entries.
+struct GeomDeleteInstaller {
+    GeomDeleteInstaller()
+    {
+        GeomDeleteHooks hooks{};
+        hooks.deleteEntity = [](int32_t type, int32_t id) { return Del_DeleteSelected(type, 0, 0, id, false, false); };
+        hooks.deleteCurveWithPoints = Del_DeleteCurveWithPoints;
+        Geom_InstallDeleteHooks(hooks);
+    }
+} s_geomDeleteInstaller;
+
+}  // namespace
 
 #undef FOR_EACH

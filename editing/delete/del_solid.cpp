@@ -15,8 +15,8 @@
 #include "editing/delete/del_delete.h"
 #include "editing/delete/del_internal.h"
 #include "geometry/topology.h"
-#include "solids/solid_bodies.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_bodies.h"
+#include "solids/kernel/solid_engine.h"
 #include "views/view_caches.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "editing/merge/merge_curves.h"
 #include "editing/merge/merge_internal.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/plane_dialog.h"
@@ -392,3 +393,21 @@ void Merge_PlanarityCheckCmd()
     if (moved) View_InvalidateAllCaches(false, true, true, true, true, true);
     finish();
 }
+
+namespace {
+
+// Geometry's surfaces and volumes merge the points and curves they share through these entries.
+struct GeomMergeInstaller {
+    GeomMergeInstaller()
+    {
+        GeomMergeHooks hooks{};
+        hooks.mergeCoincidentPoints = [](int32_t set) {
+            return Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, set, set, Merge_DefaultTolerance(), true, false,
+                                         false, false, false, false);
+        };
+        hooks.mergeCoincidentCurves = [](int32_t set) { Merge_CoincidentCurvesCmd(true, set); };
+        Geom_InstallMergeHooks(hooks);
+    }
+} s_geomMergeInstaller;
+
+}  // namespace

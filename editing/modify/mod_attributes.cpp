@@ -25,8 +25,8 @@
 #include "input/entity_dialogs.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
-#include "solids/solid_bodies.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_bodies.h"
+#include "solids/kernel/solid_engine.h"
 #include "views/color_palette.h"
 
 namespace {

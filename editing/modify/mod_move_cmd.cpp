@@ -37,9 +37,9 @@
 #include "input/vector_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/kernel_binding.h"
-#include "solids/solid_engine.h"
-#include "solids/solid_move.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/solid_engine.h"
+#include "solids/kernel/solid_move.h"
 #include "views/view_caches.h"
 
 namespace {

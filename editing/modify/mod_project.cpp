@@ -21,6 +21,7 @@
 #include "editing/modify/mod_project.h"
 #include "editing/select_method.h"
 #include "geometry/curve_commands.h"
+#include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 #include "input/dialog_fields.h"
@@ -30,8 +31,8 @@
 #include "mesh/mesh_smooth.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/solid_bodies.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_bodies.h"
+#include "solids/kernel/solid_engine.h"
 #include "views/view_caches.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "engines/common/solid_curves.h"
 #include "engines/common/solid_engine.h"
 #include "solids/iges/iges_state.h"
-#include "solids/kernel_binding.h"
-#include "solids/kernel_entries.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/kernel_entries.h"
 
 namespace {
 // Engine coordinates beyond this (after the geometry scale factor) are outside the engine's box.

@@ -42,6 +42,7 @@ constexpr SummaryRow SUMMARY[IGES_CNT_KINDS] = {
     {"B-Splines", 126}, {"B-Spline Surface", 128}, {"Trimmed Surface", 144}};
 
 IgesAskOptions g_ask = nullptr;
+IgesDialogs g_dialogs{};
 
 bool OpenFile(const char* path) { return Txt_Open(path, 0, 0, IGES_LINE_MAX); }
 
@@ -123,7 +124,9 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
     if (ok) {
         if (options == nullptr) {
             IgesReadOptions asked;
-            const int32_t answer = g_ask != nullptr ? g_ask(&asked, s.resolution) : Iges_OptionsDialog(&asked, s.resolution);
+            int32_t answer = ASK_CANCEL;   // nothing to ask with: nothing is read
+            if (g_ask != nullptr) answer = g_ask(&asked, s.resolution);
+            else if (g_dialogs.askOptions != nullptr) answer = g_dialogs.askOptions(&asked, s.resolution);
             if (answer == ASK_CANCEL) return true;
             if (answer == ASK_ALTERNATE) {
                 Txt_Close();
@@ -162,12 +165,18 @@ bool Iges_Import(const char* path)
 {
     char chosen[4096] = "";
     if (path == nullptr || *path == '\0') {
-        if (!Iges_ChooseFile(chosen, sizeof chosen)) return true;
+        if (g_dialogs.chooseFile == nullptr || !g_dialogs.chooseFile(chosen, sizeof chosen)) return true;
         path = chosen;
     }
     return Run(path, nullptr, nullptr);
 }
 
 void Iges_SetOptionsAsker(IgesAskOptions ask) { g_ask = ask; }
+
+void Iges_InstallDialogs(const IgesDialogs& dialogs)
+{
+    if (dialogs.askOptions) g_dialogs.askOptions = dialogs.askOptions;
+    if (dialogs.chooseFile) g_dialogs.chooseFile = dialogs.chooseFile;
+}
 
 void Iges_Reset() { g_ask = nullptr; }

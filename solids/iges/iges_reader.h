@@ -35,8 +35,15 @@ bool Iges_ReadFile(const char* path, const IgesReadOptions& options, IgesReadCou
 // The options dialog's answer: the options, the file's resolution shown as the Geometric Tolerance.
 // Result: 1 read, 0 cancel, 12001 the alternate translator. Installed for headless runs and tests.
 using IgesAskOptions = int32_t (*)(IgesReadOptions* options, double resolution);
-void Iges_SetOptionsAsker(IgesAskOptions ask);  // null: dialog 221
+void Iges_SetOptionsAsker(IgesAskOptions ask);  // null: the installed dialog 221
 void Iges_Reset();
+// The dialogs of the interactive import, which its commands install: dialog 221 (asked when no
+// asker is set) and the file chooser. Without them nothing is asked: the import reads nothing.
+struct IgesDialogs {
+    IgesAskOptions askOptions;
+    bool (*chooseFile)(char* path, int32_t size);
+};
+void Iges_InstallDialogs(const IgesDialogs& dialogs);
 
 // The arc and B-spline approximation library, which the program links and installs: arcs of the
 // edge-loop trimming become B-spline curves through it, and B-spline curves read with a range

@@ -190,6 +190,3 @@ bool Iges_CutToRange(CurveRecord* curve, BsplineRecord* bspline);
 // not an arc or the library cannot convert it.
 bool Iges_ArcToBspline(int32_t curveId);
 
-// Dialog 221 and the file chooser (the interactive import).
-int32_t Iges_OptionsDialog(IgesReadOptions* options, double resolution);
-bool Iges_ChooseFile(char* path, int32_t size);

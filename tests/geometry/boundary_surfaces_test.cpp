@@ -9,11 +9,12 @@
 
 #include "core/lists/entity_store.h"
 #include "geometry/surface_commands.h"
+#include "geometry/cmd/surface_cmd.h"
 #include "input/engine_picklist_sketch.h"
 #include "platform/win/win.h"
-#include "solids/kernel_binding.h"
-#include "solids/kernel_layer.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/kernel_binding.h"
+#include "geometry/kernel_layer.h"
+#include "solids/kernel/solid_engine.h"
 #include "tests/geometry/surface_fixture.h"
 
 namespace {

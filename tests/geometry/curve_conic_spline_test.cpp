@@ -7,6 +7,7 @@
 
 #include "core/records/point_record.h"
 #include "geometry/curve_commands.h"
+#include "geometry/cmd/curve_cmd.h"
 #include "input/param_dialogs.h"
 #include "views/workplane.h"
 #include "tests/geometry/geometry_fixture.h"

@@ -6,6 +6,7 @@
 
 #include "geometry/curve_commands.h"
 #include "views/workplane.h"
+#include "geometry/cmd/curve_cmd.h"
 #include "tests/geometry/geometry_fixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "core/records/curve_mesh_segments_record.h"
 #include "core/records/point_record.h"
 #include "geometry/curve_commands.h"
+#include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_length.h"
 #include "views/workplane.h"
 #include "tests/geometry/geometry_fixture.h"

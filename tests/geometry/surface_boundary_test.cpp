@@ -9,6 +9,7 @@
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
 #include "views/workplane.h"
+#include "geometry/cmd/surface_cmd.h"
 #include "tests/geometry/geometry_fixture.h"
 
 namespace {

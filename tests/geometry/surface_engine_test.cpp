@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "geometry/surface_commands.h"
+#include "geometry/cmd/surface_cmd.h"
 #include "platform/win/win_backend.h"
-#include "solids/kernel_binding.h"
-#include "solids/kernel_layer.h"
+#include "solids/kernel/kernel_binding.h"
+#include "geometry/kernel_layer.h"
 #include "tests/geometry/surface_fixture.h"
 #include "tests/support/fake_engine.h"
 

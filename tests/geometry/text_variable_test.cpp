@@ -4,8 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "geometry/text_variable_commands.h"
 #include "core/util/expr_eval.h"
+#include "geometry/text_variable_commands.h"
+#include "geometry/cmd/text_variable_cmd.h"
 #include "tests/geometry/geometry_fixture.h"
 
 namespace {

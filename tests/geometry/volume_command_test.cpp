@@ -8,8 +8,10 @@
 
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
+#include "geometry/cmd/surface_cmd.h"
 #include "geometry/vol_definition.h"
 #include "geometry/volume_commands.h"
+#include "geometry/cmd/volume_cmd.h"
 #include "tests/geometry/geometry_fixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "geometry/surf_definition.h"
 #include "geometry/surface_commands.h"
+#include "geometry/cmd/surface_cmd.h"
 #include "tests/geometry/geometry_fixture.h"
 
 namespace {

@@ -33,10 +33,10 @@
 #include "geometry/topology.h"
 #include "tests/mesh/mesh_readback.h"
 #include "platform/kernel/kernel.h"
-#include "solids/kernel_binding.h"
-#include "solids/solid_bodies.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/solid_bodies.h"
 #include "solids/solid_cmd.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_engine.h"
 #include "tests/support/scratch_model.h"
 
 namespace {

@@ -25,12 +25,12 @@
 #include "editing/modify/mod_move.h"
 #include "engines/common/solid_engine.h"
 #include "views/workplane.h"
-#include "solids/cmd_repair.h"
-#include "solids/kernel_binding.h"
-#include "solids/solid_bodies.h"
+#include "solids/cmd/cmd_repair.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/solid_bodies.h"
 #include "solids/solid_cmd.h"
-#include "solids/solid_engine.h"
-#include "solids/solid_move.h"
+#include "solids/kernel/solid_engine.h"
+#include "solids/kernel/solid_move.h"
 #include "tests/support/scratch_model.h"
 
 namespace {

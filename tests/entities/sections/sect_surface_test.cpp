@@ -11,6 +11,7 @@
 #include "entities/sections/sect_outline.h"
 #include "entities/sections/sect_shapes.h"
 #include "geometry/surface_commands.h"
+#include "geometry/cmd/surface_cmd.h"
 #include "tests/geometry/geometry_fixture.h"
 
 namespace {

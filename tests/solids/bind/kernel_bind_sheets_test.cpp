@@ -11,10 +11,11 @@
 #include "core/model_header.h"
 #include "core/records/solid_record.h"
 #include "geometry/surface_commands.h"
-#include "solids/kernel_binding.h"
-#include "solids/solid_bodies.h"
+#include "geometry/cmd/surface_cmd.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel/solid_bodies.h"
 #include "solids/solid_cmd_helpers.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_engine.h"
 #include "tests/geometry/surface_fixture.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/settings.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 #include "solids/part_import.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_engine.h"
 #include "tests/support/scratch_model.h"
 
 namespace {

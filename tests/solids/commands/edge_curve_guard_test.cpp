@@ -10,9 +10,9 @@
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "geometry/curve_eval.h"
-#include "solids/kernel_binding.h"
+#include "solids/kernel/kernel_binding.h"
 #include "solids/solid_cmd_helpers.h"
-#include "solids/solid_engine.h"
+#include "solids/kernel/solid_engine.h"
 #include "tests/support/scratch_model.h"
 
 class EdgeCurveGuard : public ScratchModelTest {

@@ -1,6 +1,7 @@
 // Primitives, patterns and Booleans of the Solid menu with the real first engine loaded: volumes
 // and extents against closed forms, pattern placement, and no unsaved body left after a failure.
 #include "tests/solids/commands/solid_fixture.h"
+#include "solids/cmd/solid_body_cmd.h"
 
 TEST_F(SolidBuilding, PrimitivesHaveTheirVolumesAndPlaces) {
     const struct {

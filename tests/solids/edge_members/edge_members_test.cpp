@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/records/element_record.h"
-#include "solids/edge_members.h"
+#include "solids/cmd/edge_members.h"
 #include "tests/interfaces/cad_files/stl_fixture.h"
 #include "views/view_caches.h"
 

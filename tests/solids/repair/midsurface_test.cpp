@@ -1,7 +1,7 @@
 // Mid-surfaces on the real engines: a 100 x 50 x 2 plate gives by Automatic one sheet at z = 1 of
 // area 5000 and thickness 2, which Assign Mesh Attributes turns into a plate property of
 // thickness 2; bad picks and thicknesses change nothing.
-#include "solids/cmd_midsurface.h"
+#include "solids/cmd/cmd_midsurface.h"
 #include "core/records/property_record.h"
 #include "core/records/element_record.h"
 #include "core/records/curve_record.h"
@@ -10,7 +10,7 @@
 #include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "solids/kernel_group_topology.h"
-#include "solids/kernel_layer.h"
+#include "geometry/kernel_layer.h"
 #include "tests/solids/repair/repair_fixture.h"
 
 namespace {

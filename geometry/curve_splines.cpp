@@ -1,0 +1,246 @@
+// Splines through located positions (as points on the curve or as its control points, projected
+// onto the workplane or not) and the spline along a chain of curves: a cubic Bezier for four
+// positions, else a B-spline of the model's spline order whose control points are new points.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/util/vec_math.h"
+#include "core/msg/message_output.h"
+#include "core/records/curve_record.h"
+#include "core/records/function_record.h"
+#include "core/records/point_record.h"
+#include "core/group_codes.h"
+#include "geometry/curve_commands.h"
+#include "geometry/curve_eval.h"
+#include "geometry/curve_length.h"
+#include "geometry/spline_math.h"
+#include "geometry/topology.h"
+#include "platform/win/win_dialog.h"
+
+namespace {
+
+constexpr double SPLINE_FAR = 9.99e30;
+constexpr int32_t MSG_NOT_CHAIN = 10437;
+// Prompts by (project, control points), to abort and, from four locations on, to create.
+constexpr int32_t P_ABORT[2][2] = {{22496, 22495}, {22494, 22493}};
+constexpr int32_t P_CREATE[2][2] = {{22500, 22499}, {22498, 22497}};
+
+int32_t SplineOrder() { return Curve_SplineOrderSetting(); }
+
+int32_t NewListSet() { return Db_NextSet(1, DBT_POINT_LIST, DB_SEEK_AT_OR_AFTER, 1); }
+
+bool WriteEntry(int32_t set, int32_t entry, const double p[3])
+{
+    PointListRecord r{};
+    r.x = p[0], r.y = p[1], r.z = p[2];
+    return Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, set, &entry, &r, 0);
+}
+
+bool ReadEntry(int32_t set, int32_t entry, double p[3])
+{
+    PointListRecord r;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, DB_SEEK_NONE, set, &entry, &r, 0)) return false;
+    p[0] = r.x, p[1] = r.y, p[2] = r.z;
+    return true;
+}
+
+// Stores the count list entries as the B-spline's control points and the curve. Anything
+// stored is removed again when a later store fails.
+bool StoreFromList(int32_t set, int32_t count, BsplineRecord* b)
+{
+    if (count > BSPLINE_MAX_POINTS) return false;
+    bool ok = true;
+    int32_t stored = 0;
+    for (int32_t k = 0; k < count && ok; k++) {
+        double p[3] = {0, 0, 0};
+        PointRecord pt;
+        ok = ReadEntry(set, k + 1, p);
+        Ent_InitPoint(&pt, p[0], p[1], p[2]);
+        const int32_t id = Db_Header()->nextFreeId[DBT_POINT];
+        ok = ok && Ent_StorePoint(id, &pt, false, false);
+        if (ok) b->point[stored++] = id;
+    }
+    b->count = count;
+    b->domainStart = b->knot[0];
+    b->domainEnd = b->knot[count + b->order - 1];
+    CurveRecord c;
+    Ent_InitCurve(&c, CURVE_BSPLINE, 0, 0, 0, 0, 0);
+    c.kind = CURVE_BSPLINE;
+    ok = ok && Ent_StoreCurve(Db_Header()->nextFreeId[DBT_CURVE], &c, b, true);
+    if (!ok)
+        for (int32_t k = 0; k < stored; k++) {
+            int32_t id = b->point[k];
+            if (Db_IsUnreferenced(DBT_POINT, SET_MAIN, id))
+                Db_AccessRecord(DB_OP_DELETE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
+        }
+    return ok;
+}
+
+// A B-spline through (or on) the count list entries. An order above the count is lowered to it
+// for this curve: a B-spline needs at least as many control points as its order.
+bool BsplineFromList(int32_t set, int32_t count, bool controlPoints)
+{
+    if (count < 2 || count > BSPLINE_MAX_POINTS) return false;
+    BsplineRecord b{};
+    b.order = std::min(SplineOrder(), count);
+    b.count = count;
+    if (controlPoints) Spline_UniformKnots(true, &b);
+    else if (!Spline_FitThroughPoints(count, count, &b, set)) return false;
+    return StoreFromList(set, count, &b);
+}
+
+}  // namespace
+
+bool Curve_ApplySplineThroughPoints(const double (*pts)[3], int32_t count, bool project, bool controlPoints)
+{
+    if (count < 4 || count > BSPLINE_MAX_POINTS) return false;
+    const int32_t set = NewListSet();
+    if (Id_IsNone(set)) return false;
+    std::vector<std::array<double, 3>> p(count);
+    for (int32_t i = 0; i < count; i++) {
+        if (project) Curve_ProjectToWorkplane(pts[i], p[i].data());
+        else std::memcpy(p[i].data(), pts[i], sizeof p[i]);
+        if (!WriteEntry(set, i + 1, p[i].data())) {
+            Db_DeleteSet(DBT_POINT_LIST, set);
+            return false;
+        }
+    }
+    bool ok;
+    if (count == 4) {
+        double q1[3], q2[3];
+        if (controlPoints) {
+            std::memcpy(q1, p[1].data(), sizeof q1);
+            std::memcpy(q2, p[2].data(), sizeof q2);
+        } else {
+            Curve_BezierInnerPoints(p[0].data(), p[1].data(), p[2].data(), p[3].data(), q1, q2);
+        }
+        ok = Ent_CreateSpline(p[0].data(), q1, q2, p[3].data(), true);
+    } else {
+        ok = BsplineFromList(set, count, controlPoints);
+    }
+    Db_DeleteSet(DBT_POINT_LIST, set);
+    return ok;
+}
+
+// ---- along a chain of curves
+
+namespace {
+
+bool Joined(int32_t a, int32_t b)
+{
+    CurveRecord ca, cb;
+    BsplineRecord ba, bb;
+    if (!Curve_ReadById(a, &ca, &ba) || !Curve_ReadById(b, &cb, &bb)) return false;
+    bool aStart = false, bEnd = false, closed = false;
+    return Curve_JoinEnds(&ca, &cb, &aStart, &bEnd, 0, nullptr, a, b, false, &closed);
+}
+
+bool Close(const double a[3], const double b[3], double tol)
+{
+    return std::fabs(a[0] - b[0]) < tol && std::fabs(a[1] - b[1]) < tol && std::fabs(a[2] - b[2]) < tol;
+}
+
+bool ReadEndPoints(int32_t id, double s[3], double e[3])
+{
+    CurveRecord c;
+    BsplineRecord b;
+    return Curve_ReadById(id, &c, &b) && Curve_EvalPoint(&c, &b, 0.0, s) && Curve_EvalPoint(&c, &b, 1.0, e);
+}
+
+}  // namespace
+
+bool Curve_ChainCurves(const int32_t* ids, int32_t count, std::vector<int32_t>* chain)
+{
+    chain->clear();
+    std::vector<int32_t> rest(ids, ids + count);
+    std::sort(rest.begin(), rest.end());
+    if (rest.empty()) return false;
+    chain->push_back(rest.front());
+    rest.erase(rest.begin());
+    for (;;) {
+        int32_t found = -1, candidates = 0;
+        for (size_t i = 0; i < rest.size(); i++)
+            if (Joined(chain->back(), rest[i])) {
+                if (found < 0) found = static_cast<int32_t>(i);
+                candidates++;
+            }
+        if (found < 0) break;
+        // Two curves leaving one end make a branch, not a chain.
+        if (candidates > 1 && chain->size() > 1) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_CHAIN, static_cast<long>(chain->back()),
+                      static_cast<long>(rest[found]));
+            return false;
+        }
+        chain->push_back(rest[found]);
+        rest.erase(rest.begin() + found);
+    }
+    return true;
+}
+
+bool Curve_ApplySplineAlongCurves(const int32_t* ids, int32_t count)
+{
+    std::vector<int32_t> chain;
+    if (!Curve_ChainCurves(ids, count, &chain)) return false;
+    double lmax = -SPLINE_FAR, lmin = SPLINE_FAR;
+    std::vector<double> lengths;
+    for (int32_t id : chain) {
+        CurveRecord c;
+        BsplineRecord b;
+        if (!Curve_ReadById(id, &c, &b)) return false;
+        const double l = Curve_Length(&c, &b, false);
+        lengths.push_back(l);
+        lmax = std::max(lmax, l);
+        lmin = std::min(lmin, l);
+    }
+    if (!(lmin > 0)) return false;
+    const double lmid = (lmax + lmin) / 4, tol = 1e-4 * lmin;
+    // The samples first, so a chain that needs more points than a B-spline can hold is refused
+    // before anything is stored.
+    std::vector<std::array<double, 3>> samples;
+    const size_t last = chain.size() - 1;
+    for (size_t i = 0; i < chain.size(); i++) {
+        CurveRecord c;
+        BsplineRecord b;
+        if (!Curve_ReadById(chain[i], &c, &b)) return false;
+        const double l = lengths[i];
+        int32_t n = static_cast<int32_t>(l > lmid ? 10 * l / lmax : l / lmin);
+        int32_t divisions = 0, centre = 0, kind = 0;
+        double bias = 1.0, *params = nullptr;
+        if (Curve_MeshDivisions(chain[i], &c, &b, true, &divisions, &bias, &centre, &kind, &params)) n = divisions;
+        Curve_FreeDivisions(&params);
+        n = n + 1;
+        const double step = 1.0 / n;
+        double s[3], e[3], os[3], oe[3];
+        if (!ReadEndPoints(chain[i], s, e)) return false;
+        bool forward = true;
+        if (i < last) {
+            if (!ReadEndPoints(chain[i + 1], os, oe)) return false;
+            forward = Close(e, os, tol) || Close(e, oe, tol);
+        } else if (i > 0) {
+            if (!ReadEndPoints(chain[i - 1], os, oe)) return false;
+            forward = Close(s, os, tol) || Close(s, oe, tol);
+        }
+        const int32_t samplesHere = i == last ? n + 1 : n;
+        for (int32_t k = 0; k < samplesHere; k++) {
+            std::array<double, 3> p;
+            if (!Curve_EvalPoint(&c, &b, forward ? k * step : 1.0 - k * step, p.data())) return false;
+            samples.push_back(p);
+            if (samples.size() > static_cast<size_t>(BSPLINE_MAX_POINTS)) return false;
+        }
+    }
+    const int32_t set = NewListSet();
+    if (Id_IsNone(set)) return false;
+    bool ok = true;
+    for (size_t k = 0; k < samples.size() && ok; k++) ok = WriteEntry(set, static_cast<int32_t>(k + 1), samples[k].data());
+    ok = ok && BsplineFromList(set, static_cast<int32_t>(samples.size()), false);
+    Db_DeleteSet(DBT_POINT_LIST, set);
+    return ok;
+}

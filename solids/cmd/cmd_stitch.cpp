@@ -1,0 +1,217 @@
+// Stitching surfaces into solids, with the clean-up that keeps a failed stitch from changing the
+// model.
+#include "solids/cmd/cmd_stitch.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/solid_record.h"
+#include "core/records/surface_record.h"
+#include "core/shell.h"
+#include "editing/delete/del_delete.h"
+#include "core/group_codes.h"
+#include "engines/common/solid_engine.h"
+#include "input/entity_dialogs.h"
+#include "input/select_entities.h"
+#include "solids/cmd_repair_sheet.h"
+#include "solids/cmd/select_ids_cmd.h"
+#include "solids/kernel/kernel_binding.h"
+#include "solids/kernel_boundary_face.h"
+#include "solids/solid_cmd.h"
+#include "solids/solid_cmd_helpers.h"
+#include "solids/cmd/free_edges_cmd.h"
+#include "solids/kernel/solid_engine.h"
+#include "views/view_redraw.h"
+
+namespace {
+
+enum : int32_t {
+    STR_SELECT_SURFACES = 22095,
+    STR_STITCH_TITLE = 22302,
+    STR_GAP_TOLERANCE = 22303,
+    MSG_OTHER_ENGINE = 13011,
+    MSG_BOUNDARY_FAILED = 11085,
+    MSG_STITCH_FAILED = 11086,
+    MSG_TOO_FEW = 11087,
+};
+
+typedef bool (*StitchAllFn)(const int32_t* faces, int32_t n, uint8_t* sewn, uint8_t* mended, int32_t* count,
+                            double tolerance);
+typedef int32_t (*BodyUsingFn)(int32_t handle);
+typedef bool (*StitchTwoFn)(int32_t a, int32_t b, int32_t* out, double tolerance);
+
+
+bool HasMember(const std::vector<int32_t>& v, int32_t x) {
+    for (int32_t y : v)
+        if (y == x) return true;
+    return false;
+}
+
+// The free edges of one new solid take the highlight colour; then its created line and its body
+// check.
+void ReportNewSolid(int32_t id) {
+    SolidRecord r;
+    if (!Kernel_ReadSolidRecord(id, &r)) return;
+    Kernel_MarkFreeEdges(id);
+    auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
+    auto check = KernelEntry<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY);
+    const bool sheet = isSheet != nullptr && isSheet(r.bodyHandle);
+    Msg_PrintText(MSGF_NEWLINE, 0, sheet ? "Created Sheet Solid %ld." : "Created Solid %ld.", (long)id);
+    const bool passed = check != nullptr && check(r.bodyHandle);
+    Msg_PrintText(MSGF_NEWLINE, 0, passed ? "Solid %ld passes Body Checking" : "Solid %ld failed Body Checking",
+                  (long)id);
+}
+
+// The first engine: every face in one call.
+bool StitchAll(const std::vector<int32_t>& faces, double tolerance, const std::vector<int32_t>& before) {
+    auto stitch = KernelEntry<StitchAllFn>(SOLID_ORD_STITCH_SURFACES);
+    uint8_t sewn = 0, mended = 0;
+    int32_t regions = 0;
+    if (stitch == nullptr ||
+        !stitch(faces.data(), static_cast<int32_t>(faces.size()), &sewn, &mended, &regions, tolerance) || !sewn) {
+        Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_STITCH_FAILED);
+        return false;
+    }
+    Msg_PrintText(MSGF_NEWLINE, 0, "Surfaces successfully stitched.");
+    if (mended) Msg_PrintText(MSGF_NEWLINE, 0, "New solid conforms to Parasolid modeling tolerances.");
+    Msg_PrintText(MSGF_NEWLINE, 0, "Created %ld connected region.", (long)regions);
+    View_Regenerate();
+    for (int32_t id : Kernel_SolidsOfEngine(Kernel_Selected()))
+        if (!HasMember(before, id)) ReportNewSolid(id);
+    return true;
+}
+
+// The second engine: the first body of the list takes each later one that joins it; a body that
+// joins none leaves the list. True when any pair joined.
+bool StitchPairwise(const std::vector<int32_t>& faces, double tolerance) {
+    auto stitchTwo = KernelEntry<StitchTwoFn>(SOLID_ORD_STITCH_TWO_BODIES);
+    auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
+    if (stitchTwo == nullptr || bodyUsing == nullptr) return false;
+    std::vector<int32_t> bodies, results;
+    for (int32_t f : faces) {
+        SolidRecord r;
+        const int32_t solid = bodyUsing(f);
+        if (Kernel_ReadSolidRecord(solid, &r) && !HasMember(bodies, r.bodyHandle)) bodies.push_back(r.bodyHandle);
+    }
+    while (!bodies.empty()) {
+        const int32_t first = bodies.front();
+        bool joined = false;
+        for (size_t i = 1; i < bodies.size();) {
+            int32_t out = 0;
+            if (stitchTwo(first, bodies[i], &out, tolerance)) {
+                bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(i));
+                joined = true;
+                if (!HasMember(results, first)) results.push_back(first);
+            } else {
+                ++i;
+            }
+        }
+        if (!joined) bodies.erase(bodies.begin());
+    }
+    if (results.empty()) return false;
+    // The engine keeps a joined body's handle without reporting it: saving it again brings its
+    // faces and edges into the model.
+    for (int32_t body : results) {
+        SolidRecord r;
+        if (Kernel_ReadSolidRecord(Kernel_SolidOfBody(Kernel_Selected(), body), &r)) {
+            char title[SOLID_TITLE_SIZE];
+            std::memcpy(title, r.title, sizeof title);
+            title[sizeof title - 1] = 0;
+            Kernel_SaveFacetedBody(body, title);
+        }
+    }
+    View_Regenerate();
+    for (int32_t body : results) ReportNewSolid(Kernel_SolidOfBody(Kernel_Selected(), body));
+    return true;
+}
+
+}  // namespace
+
+bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tolerance) {
+    if (surfaces == nullptr || count <= 0) return false;
+    if (!std::isfinite(tolerance) || !(tolerance > 0.0)) tolerance = KERNEL_STITCH_TOLERANCE;
+    const int32_t engine = Kernel_Selected();
+    std::vector<int32_t> usable;
+    for (int32_t i = 0; i < count; ++i) {
+        SurfaceRecord s;
+        if (!Kernel_ReadSurfaceRecord(surfaces[i], &s) || HasMember(usable, surfaces[i])) continue;
+        if (s.kind == SURF_BOUNDARY || (s.kind == SURF_SOLID_FACE && s.engineIndex == engine))
+            usable.push_back(surfaces[i]);
+        else
+            Msg_PrintId(MSGF_ERROR | MSGF_NEWLINE, 0, MSG_OTHER_ENGINE, (long)surfaces[i]);
+    }
+    const std::vector<int32_t> before = Kernel_SolidsOfEngine(engine);
+    if (usable.size() < 2) {
+        Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_TOO_FEW);
+        return false;
+    }
+    auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
+    auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
+    auto scaleOf = KernelEntry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
+    std::vector<int32_t> faces, made, boundaries;
+    bool ok = true;
+    for (int32_t id : usable) {
+        SurfaceRecord s;
+        Kernel_ReadSurfaceRecord(id, &s);
+        if (s.kind == SURF_BOUNDARY) {
+            int32_t sheet = 0, face = 0;
+            const int32_t solid = Kernel_BoundaryToFace(id, &sheet, &face) ? Kernel_SaveFacetedBody(sheet, "Boundary Face") : 0;
+            if (solid == 0) {
+                Msg_PrintId(MSGF_ERROR | MSGF_NEWLINE, 0, MSG_BOUNDARY_FAILED);
+                ok = false;
+                break;
+            }
+            made.push_back(solid);
+            boundaries.push_back(id);
+            faces.push_back(face);
+            continue;
+        }
+        SolidRecord owner;
+        const int32_t ownerId = bodyUsing != nullptr ? bodyUsing(s.faceHandle) : 0;
+        if (!Kernel_ReadSolidRecord(ownerId, &owner)) continue;
+        if (isSheet != nullptr && isSheet(owner.bodyHandle)) {
+            faces.push_back(s.faceHandle);
+            continue;
+        }
+        double scale = scaleOf != nullptr ? scaleOf(owner.bodyHandle, SOLID_SCALE_BODY) : 1.0;
+        if (!std::isfinite(scale) || scale <= 0.0) scale = 1.0;
+        int32_t solid = 0, face = 0;
+        if (Kernel_FaceToSheet(s.faceHandle, scale, "Stitching Body", &solid, &face)) made.push_back(solid);
+        if (face != 0) faces.push_back(face);
+    }
+    if (ok) ok = faces.size() >= 2;
+    if (ok) {
+        ok = engine == 0 ? StitchAll(faces, tolerance, before) : StitchPairwise(faces, tolerance);
+        if (!ok && engine != 0) Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_STITCH_FAILED);
+    } else if (faces.size() < 2 && !made.empty()) {
+        Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_STITCH_FAILED);
+    }
+    if (!ok) {
+        // Nothing was sewn: the sheets made here go again and the boundary surfaces stay.
+        Kernel_DeleteSolids(made);
+        View_Regenerate();
+        return false;
+    }
+    for (int32_t id : boundaries) Del_DeleteSelected(DBT_SURFACE, 0, 0, id, false, false);
+    return true;
+}
+
+bool Kernel_StitchCmd(HWND owner, const int32_t* surfaces, int32_t count) {
+    if (!Kernel_Ensure(true)) return false;
+    if (surfaces != nullptr) return Kernel_StitchSurfaceList(surfaces, count, KERNEL_STITCH_TOLERANCE);
+    std::vector<int32_t> ids;
+    if (!Kernel_SelectIds(owner, DBT_SURFACE, STR_SELECT_SURFACES, &ids)) return false;
+    if (ids.empty()) return false;
+    double tolerance = KERNEL_STITCH_TOLERANCE;
+    if (Kernel_Selected() == 0) {
+        if (!Dlg_EnterReal(owner, STR_STITCH_TITLE, STR_GAP_TOLERANCE, &tolerance)) return false;
+        if (!std::isfinite(tolerance) || !(tolerance > 0.0)) tolerance = KERNEL_STITCH_TOLERANCE;
+    }
+    return Kernel_StitchSurfaceList(ids.data(), static_cast<int32_t>(ids.size()), tolerance);
+}
