@@ -15,7 +15,7 @@
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
 #include "geometry/point_vectors.h"
-#include "views/workplane.h"
+#include "core/workplane_state.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "geometry/curve_eval.h"
 #include "geometry/curve_offset.h"
 #include "geometry/point_vectors.h"
-#include "views/workplane.h"
+#include "core/workplane_state.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

@@ -13,7 +13,6 @@
 #include "geometry/spline_math.h"
 #include "solids/kernel/solid_bodies.h"
 #include "solids/kernel/solid_engine.h"
-#include "views/view_draw_state.h"
 
 namespace {
 
@@ -175,8 +174,8 @@ bool Curve_EvalPoint(const CurveRecord* c, const BsplineRecord* b, double t, dou
     }
 }
 
-void Curve_ArcSetup(const ViewDrawState* view, int32_t kind, const double (*pos)[3], int32_t* segments,
-                    double* angleRad, double* radius, double axes[3][3])
+void Curve_ArcSetupForChords(double segmentAngle, int32_t kind, const double (*pos)[3], int32_t* segments,
+                             double* angleRad, double* radius, double axes[3][3])
 {
     if (kind != CURVE_ARC && kind != CURVE_CIRCLE) return;
     double n[3];
@@ -185,8 +184,8 @@ void Curve_ArcSetup(const ViewDrawState* view, int32_t kind, const double (*pos)
     double a = 360.0;
     if (kind == CURVE_ARC) ArcAngle(pos[0], pos[1], pos[2], pos[3], fallback, n, &a);
     *segments = 1;
-    if (view != nullptr && view->segmentAngle > 0) {
-        const int32_t k = Vec_Round(a / view->segmentAngle);
+    if (segmentAngle > 0) {
+        const int32_t k = Vec_Round(a / segmentAngle);
         if (k >= 2) *segments = k;
     }
     *angleRad = a * VEC_DEG_TO_RAD;

@@ -36,8 +36,10 @@ void Curve_ArcPlaneNormal(int32_t kind, const double pc[3], const double s[3], c
                           double n[3], bool* fallback);
 bool Curve_ArcGeometry(const CurveRecord* c, double n[3], double pc[3], double s[3], double e[3], double* angle,
                        double* radius);
-void Curve_ArcSetup(const ViewDrawState* view, int32_t kind, const double (*pos)[3], int32_t* segments,
-                    double* angleRad, double* radius, double axes[3][3]);
+// The chords, angle, radius and axes of an arc or circle drawn with chords of segmentAngle degrees
+// (0 or less: one chord). views/view_geom_sampling.h takes the angle from a view.
+void Curve_ArcSetupForChords(double segmentAngle, int32_t kind, const double (*pos)[3], int32_t* segments,
+                             double* angleRad, double* radius, double axes[3][3]);
 void Curve_ArcPointAtAngle(double t, double angleRad, double radius, const double axes[3][3],
                            const double (*pos)[3], double out[3]);
 void Curve_LinePointInBlock(double t, const double (*pos)[3], double out[3]);

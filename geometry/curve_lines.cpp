@@ -15,7 +15,7 @@
 #include "geometry/curve_eval.h"
 #include "geometry/point_vectors.h"
 #include "core/msg/message_ask.h"
-#include "views/workplane.h"
+#include "core/workplane_state.h"
 #include "platform/win/win_dialog.h"
 
 namespace {

@@ -12,8 +12,6 @@
 #include "core/records/point_record.h"
 #include "core/util/vec_math.h"
 #include "geometry/spline_math.h"
-#include "views/view_draw_state.h"
-#include "views/view_projection.h"
 
 namespace {
 
@@ -225,12 +223,11 @@ void Spline_EvalTangent(const BsplineRecord* b, double t, const double (*ctrl)[3
     for (int32_t a = 0; a < 3; a++) out[a] = v[a];
 }
 
-void Spline_SamplePolyline(const BsplineRecord* b, int32_t m, ViewDrawState* view, const double (*ctrl)[3])
+bool Spline_SamplePlane(const BsplineRecord* b, int32_t m, const double (*ctrl)[3], double (*xy)[2])
 {
-    // The point buffer holds pointBufferSize pairs of window coordinates.
-    if (view == nullptr || view->pointBuffer == nullptr || m < 1 || m > view->pointBufferSize) return;
-    if (!Lockable(b)) return;
-    View_ModelToScreen(view, ctrl[0][0], ctrl[0][1], &view->pointBuffer[0], &view->pointBuffer[1]);
+    if (m < 1 || !Lockable(b)) return false;
+    xy[0][0] = ctrl[0][0];
+    xy[0][1] = ctrl[0][1];
     double* N = s_spline.work.values;
     for (int32_t i = 1; i < m; i++) {
         double u = static_cast<double>(i) / m;
@@ -241,8 +238,10 @@ void Spline_SamplePolyline(const BsplineRecord* b, int32_t m, ViewDrawState* vie
             x += ctrl[l][0] * N[l];
             y += ctrl[l][1] * N[l];
         }
-        View_ModelToScreen(view, x, y, &view->pointBuffer[2 * i], &view->pointBuffer[2 * i + 1]);
+        xy[i][0] = x;
+        xy[i][1] = y;
     }
+    return true;
 }
 
 void Spline_UniformKnots(bool normalise, BsplineRecord* b)

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 struct BsplineRecord;
-struct ViewDrawState;
 
 constexpr int32_t SPLINE_WORK_SIZE = 121;   // doubles in each work array
 
@@ -34,8 +33,9 @@ void Spline_MapParameter(const BsplineRecord* b, double* t);
 void Spline_BasisFunctions(const BsplineRecord* b, double u, double* values, double* derivatives);
 void Spline_EvalPoint(const BsplineRecord* b, const double (*ctrl)[3], double t, double out[3]);
 void Spline_EvalTangent(const BsplineRecord* b, double t, const double (*ctrl)[3], double out[3]);
-// Window pixel points 0 .. m - 1 into the view's point buffer (view-plane X and Y of the positions).
-void Spline_SamplePolyline(const BsplineRecord* b, int32_t m, ViewDrawState* view, const double (*ctrl)[3]);
+// The X and Y of the spline at parameters 0, 1/m, ..., (m - 1)/m (points 0 .. m - 1), for drawing in
+// a view plane (views/view_geom_sampling.h maps them to the window); false when the spline is unusable.
+bool Spline_SamplePlane(const BsplineRecord* b, int32_t m, const double (*ctrl)[3], double (*xy)[2]);
 
 void Spline_UniformKnots(bool normalise, BsplineRecord* b);
 void Spline_AveragedKnots(BsplineRecord* b, const double (*points)[3]);

@@ -22,7 +22,7 @@
 #include "geometry/surface_commands.h"
 #include "geometry/topology.h"
 #include "core/msg/message_ask.h"
-#include "views/workplane.h"
+#include "core/workplane_state.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

@@ -14,7 +14,6 @@
 #include "geometry/spline_math.h"
 #include "solids/kernel/solid_bodies.h"
 #include "solids/kernel/solid_engine.h"
-#include "views/view_projection.h"
 
 namespace {
 
@@ -28,13 +27,12 @@ bool ReadCurveAndSpline(int32_t id, CurveRecord* c, BsplineRecord* b)
     return c->kind != CURVE_BSPLINE || b->count == 0 || Spline_IsUsable(b);
 }
 
+SurfViewProjector s_projector = nullptr;
+
 bool ProjectPos(const ViewDrawState* view, double p[3])
 {
     if (view == nullptr) return true;
-    double out[3];
-    if (!View_ProjectEntity(view, DBT_POINT, 0, out, &p[0], &p[1], &p[2])) return false;
-    std::memcpy(p, out, sizeof out);
-    return true;
+    return s_projector != nullptr && s_projector(view, p);
 }
 
 // Reads an edge curve into its evaluation block; kinds 0 to 3 refuse solid edges.
@@ -61,7 +59,7 @@ bool LoadEdge(SurfaceDefinition* d, int32_t slot, int32_t curveId, bool reversed
     if (c.kind == CURVE_ARC || c.kind == CURVE_CIRCLE) {
         int32_t segments = 1;
         double angleRad = 0;
-        Curve_ArcSetup(nullptr, c.kind, e->pos, &segments, &angleRad, &e->radius, e->axes);
+        Curve_ArcSetupForChords(0.0, c.kind, e->pos, &segments, &angleRad, &e->radius, e->axes);
         e->angle = angleRad * SURFDEF_RAD_TO_DEG;
     }
     if (divisions && slot < 4) {
@@ -297,6 +295,8 @@ void Surf_FreeDefinition(SurfaceDefinition** definition)
     std::free(d->memory);
     *definition = nullptr;
 }
+
+void Surf_SetViewProjector(SurfViewProjector projector) { s_projector = projector; }
 
 bool Surf_LoadDefinition(const ViewDrawState* view, int32_t surfaceId, const SurfaceRecord* record,
                          SurfaceDefinition** definition, bool meshDivisions, bool equalise, bool project)

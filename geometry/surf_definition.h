@@ -37,6 +37,11 @@ using BoundaryFrame = SurfaceDefinition;
 constexpr double SURF_TOL_COARSE = 1e-3;
 constexpr double SURF_TOL_FINE = 1e-8;
 
+// Projects a defining point into a view's plane in place (false when it cannot); the views install
+// it. Without one, a surface loads in model space only (a load for a view fails).
+using SurfViewProjector = bool (*)(const ViewDrawState* view, double p[3]);
+void Surf_SetViewProjector(SurfViewProjector projector);
+
 bool Surf_LoadDefinition(const ViewDrawState* view, int32_t surfaceId, const SurfaceRecord* record,
                          SurfaceDefinition** definition, bool meshDivisions, bool equalise, bool project);
 void Surf_EvalDefinition(const SurfaceDefinition* d, bool normalised, double u, double v, double out[3]);

@@ -17,8 +17,6 @@
 
 namespace {
 
-// Header offsets of the defaults that have no named field.
-constexpr size_t OFFSET_LINE_LENGTH = 4360, OFFSET_DIVISIONS = 4600, OFFSET_SPLINE_ORDER = 4648;
 constexpr int32_t COLOR_LAST = 30588;
 constexpr int32_t STR_NODE = 20009, STR_SCALAR_POINT = 21628, STR_EXTRA_POINT = 21629;
 
@@ -39,7 +37,6 @@ const int32_t kDivisionFields[4] = {11401, 11402, 11403, 11404};
 constexpr int32_t NODE_CSYS = 19502, NODE_INCREMENT = 11502, NODE_COLOR = 11501, NODE_PALETTE = 12502,
                   NODE_LAYER = 11503, NODE_KIND = 19000, NODE_FIRST_DOF = 13001;
 
-uint8_t* HeaderBytes() { return reinterpret_cast<uint8_t*>(Db_Header()); }
 
 void FillGeom(HWND dlg)
 {
@@ -69,26 +66,6 @@ bool PaletteButton(HWND dlg, int32_t button, int32_t field, int32_t type)
 }
 
 }  // namespace
-
-void GeomParams_GetDefaults(GeomDefaults* out)
-{
-    *out = GeomDefaults{};
-    const uint8_t* b = HeaderBytes();
-    if (b == nullptr) return;
-    std::memcpy(&out->lineLength, b + OFFSET_LINE_LENGTH, sizeof out->lineLength);
-    out->splineOrder = b[OFFSET_SPLINE_ORDER];
-    std::memcpy(out->divisions, b + OFFSET_DIVISIONS, sizeof out->divisions);
-}
-
-void GeomParams_SetDefaults(const GeomDefaults& in)
-{
-    uint8_t* b = HeaderBytes();
-    if (b == nullptr) return;
-    std::memcpy(b + OFFSET_LINE_LENGTH, &in.lineLength, sizeof in.lineLength);
-    b[OFFSET_SPLINE_ORDER] = in.splineOrder;
-    std::memcpy(b + OFFSET_DIVISIONS, in.divisions, sizeof in.divisions);
-    Db_SetModified(true);
-}
 
 bool GeomParams_Read(HWND dlg, bool apply)
 {

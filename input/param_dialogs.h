@@ -1,9 +1,10 @@
 // The Geometry Parameters (152) and Node Parameters (19) dialogs: the defaults that new geometry
 // and new nodes take, kept in the model header and saved with the model. Owns no state; the
-// header offsets of the defaults that have no named field are kept here.
+// defaults without a named header field are read and written by geometry/geom_defaults.h.
 #pragma once
 #include <cstdint>
 
+#include "geometry/geom_defaults.h"
 #include "platform/win/win_defs.h"
 
 intptr_t GeomParams_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
@@ -14,12 +15,3 @@ bool GeomParams_Read(HWND dlg, bool apply);
 // Reads and checks every field and stores them when all are accepted; with apply also creates
 // the layer when missing.
 bool NodeParams_Read(HWND dlg, bool apply);
-
-// Model defaults without a named header field.
-struct GeomDefaults {
-    double lineLength;        // horizontal and vertical lines
-    uint8_t splineOrder;
-    uint8_t divisions[4];     // linear s, linear t, curved per revolution s, t
-};
-void GeomParams_GetDefaults(GeomDefaults* out);
-void GeomParams_SetDefaults(const GeomDefaults& in);

@@ -14,6 +14,7 @@
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
 #include "geometry/curve_eval.h"
+#include "views/view_geom_sampling.h"
 #include "render_gdi/gdi_beam_section.h"
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_elements.h"

@@ -19,6 +19,7 @@
 #include "core/util/vec_math.h"
 #include "editing/delete/del_delete.h"
 #include "geometry/curve_eval.h"
+#include "views/view_geom_sampling.h"
 #include "geometry/spline_math.h"
 #include "geometry/topology.h"
 #include "geometry/vol_definition.h"

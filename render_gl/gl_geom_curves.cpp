@@ -16,6 +16,7 @@
 #include "core/records/view_record.h"
 #include "core/util/vec_math.h"
 #include "geometry/curve_eval.h"
+#include "views/view_geom_sampling.h"
 #include "render_gdi/gdi_beam_orient.h"
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_primitives.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engines/common/solid_engine.h"
-#include "views/workplane.h"
+#include "core/workplane_state.h"
 #include "solids/kernel/kernel_binding.h"
 #include "solids/kernel/kernel_entries.h"
 

@@ -11,7 +11,7 @@
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
 #include "engines/common/solid_engine.h"
-#include "views/workplane.h"
+#include "core/workplane_state.h"
 #include "solids/kernel/kernel_binding.h"
 #include "solids/kernel/kernel_entries.h"
 #include "solids/solid_cmd.h"

@@ -12,6 +12,7 @@
 #include "core/records/view_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
+#include "geometry/surf_definition.h"
 #include "platform/win/win.h"
 #include "views/view_draw_state.h"
 #include "views/view_record_ops.h"
@@ -368,3 +369,20 @@ RECT View_FreeAreaBeside(RECT a, RECT o)
     }
     return a;
 }
+
+namespace {
+
+// Surfaces loaded for drawing project their defining points through this view's projection.
+bool ProjectSurfacePoint(const ViewDrawState* view, double p[3])
+{
+    double out[3];
+    if (!View_ProjectEntity(view, DBT_POINT, 0, out, &p[0], &p[1], &p[2])) return false;
+    std::memcpy(p, out, sizeof out);
+    return true;
+}
+
+struct SurfaceProjectorInstaller {
+    SurfaceProjectorInstaller() { Surf_SetViewProjector(ProjectSurfacePoint); }
+} s_surfaceProjectorInstaller;
+
+}  // namespace

@@ -57,8 +57,6 @@ constexpr int32_t C_CHECK = 13001, C_TEXT = 5000;
 constexpr double REAL_MIN = 1e-15, REAL_MAX = 9.99e30;
 
 struct WorkplaneModule {
-    WorkplaneState wp;
-    CoordPickFlags flags;
     WorkplaneShellHooks hooks;
     HWND cursorDialog;
     int32_t cursorCsys;
@@ -67,25 +65,7 @@ struct WorkplaneModule {
     bool defining;
 };
 
-WorkplaneState DefaultWorkplane()
-{
-    WorkplaneState w{};
-    w.x_axis[0] = w.prev_x_axis[0] = 1;
-    w.y_axis[1] = w.prev_y_axis[1] = 1;
-    w.normal[2] = w.prev_normal[2] = 1;
-    w.x_grid = w.y_grid = 1.0;
-    w.size[1] = w.size[3] = 12.0;
-    std::memcpy(w.drawn_rect, w.size, sizeof w.size);
-    w.adjust_to_surfaces = w.adjust_to_model = 1;
-    w.ruler_spacing = 1.0;
-    w.ruler_divisions = 4;
-    w.draw_x_ruler = w.draw_y_ruler = 1;
-    w.full_precision = 1;
-    w.coord_only = 1;
-    return w;
-}
-
-WorkplaneModule s_wp = {DefaultWorkplane(), {1, 1, 1, 0}, {}, 0, 0, 0, false, false};
+WorkplaneModule s_wp = {{}, 0, 0, 0, false, false};
 
 // ---- Snap To dialog
 
@@ -98,7 +78,7 @@ void ApplySpacingRule(HWND dlg, int32_t mode)
 
 void FillSnapDialog(HWND dlg)
 {
-    const WorkplaneState& w = s_wp.wp;
+    const WorkplaneState& w = (*Pick_Workplane());
     const int32_t spacing = w.spacing_mode >= 0 && w.spacing_mode <= 2 ? w.spacing_mode : 0;
     Win_CheckRadioButton(dlg, S_SPACING, S_SPACING + 2, S_SPACING + spacing);
     Dlg_SetReal(dlg, S_X_GRID, w.x_grid, 10, 7);
@@ -133,7 +113,7 @@ bool ReadSnapDialog(HWND dlg, bool store)
     if (style < 0) return false;
     const int32_t spacing = Dlg_GetRadio(dlg, S_SPACING, S_SPACING + 2, -1);
     if (spacing < 0) return false;
-    WorkplaneState& w = s_wp.wp;
+    WorkplaneState& w = (*Pick_Workplane());
     double xg = w.x_grid, yg = w.y_grid, ruler = w.ruler_spacing;
     if (spacing == 1) {
         if (!Dlg_GetRealInRange(REAL_MIN, REAL_MAX, dlg, S_X_GRID, &xg)) return false;
@@ -203,7 +183,7 @@ intptr_t SnapDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 void SetCursorChecks(HWND dlg)
 {
-    const uint8_t f[3] = {s_wp.flags.x, s_wp.flags.y, s_wp.flags.z};
+    const uint8_t f[3] = {(*Pick_CoordFlags()).x, (*Pick_CoordFlags()).y, (*Pick_CoordFlags()).z};
     for (int32_t i = 0; i < 3; i++)
         if ((Win_IsDlgButtonChecked(dlg, C_CHECK + i) == BST_CHECKED) != (f[i] != 0))
             Win_CheckDlgButton(dlg, C_CHECK + i, f[i] ? BST_CHECKED : BST_UNCHECKED);
@@ -229,7 +209,7 @@ void CursorMouseMove(HWND dlg)
     int32_t picked = 0;
     View_ScreenToModel3D(&ds, true, p.x, p.y, csys, &c[0], &c[1], &c[2], &picked);
     View_EndDraw(under, &ds);
-    const uint8_t f[3] = {s_wp.flags.x, s_wp.flags.y, s_wp.flags.z};
+    const uint8_t f[3] = {(*Pick_CoordFlags()).x, (*Pick_CoordFlags()).y, (*Pick_CoordFlags()).z};
     for (int32_t i = 0; i < 3; i++) {
         if (f[i]) Dlg_SetReal(dlg, C_TEXT + i, c[i], 10, 7);
         else Win_SetDlgItemText(dlg, C_TEXT + i, "");
@@ -261,7 +241,7 @@ intptr_t CursorDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         if (id >= C_CHECK && id <= C_CHECK + 2) {
             const uint8_t on = Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED ? 1 : 0;
-            (id == C_CHECK ? s_wp.flags.x : id == C_CHECK + 1 ? s_wp.flags.y : s_wp.flags.z) = on;
+            (id == C_CHECK ? (*Pick_CoordFlags()).x : id == C_CHECK + 1 ? (*Pick_CoordFlags()).y : (*Pick_CoordFlags()).z) = on;
             if (s_wp.focusBack != 0 && Win_IsWindow(s_wp.focusBack)) Win_SetFocus(s_wp.focusBack);
         } else if (id == IDCANCEL) {
             CloseCursorDialog(dlg);
@@ -278,7 +258,7 @@ intptr_t CursorDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             return 1;
         }
         if (id == SYS_SINGLE) {
-            CoordPickFlags& f = s_wp.flags;
+            CoordPickFlags& f = (*Pick_CoordFlags());
             f.singleCoordinate = f.singleCoordinate ? 0 : 1;
             Win_CheckMenuItem(menu, SYS_SINGLE, MF_BYCOMMAND | (f.singleCoordinate ? MF_CHECKED : MF_UNCHECKED));
             f.x = 1;
@@ -339,7 +319,7 @@ intptr_t WorkplaneDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 bool DefinePlane(HWND owner, int32_t forcedMethod)
 {
-    WorkplaneState& wp = s_wp.wp;
+    WorkplaneState& wp = (*Pick_Workplane());
     InputMethodState& ims = *Dlg_InputMethodState();
     const int32_t keptMethod = ims.planeMethod;
     if (forcedMethod >= 0) ims.planeMethod = forcedMethod;
@@ -361,7 +341,7 @@ bool DefinePlane(HWND owner, int32_t forcedMethod)
 
 bool OffsetDistance(HWND owner)
 {
-    WorkplaneState& wp = s_wp.wp;
+    WorkplaneState& wp = (*Pick_Workplane());
     double offset = 0, rotation = 0;
     s_wp.defining = true;
     const bool ok = Dlg_EnterTwoReals(owner, STR_MOVE_WORKPLANE, STR_Z_OFFSET, &offset, STR_ROTATION, &rotation);
@@ -385,13 +365,13 @@ bool OffsetDistance(HWND owner)
 
 bool AskLocation(HWND owner, double out[3])
 {
-    Vec3_Copy(out, s_wp.wp.origin);
+    Vec3_Copy(out, (*Pick_Workplane()).origin);
     return Dlg_Locate(owner, 1, STR_MOVE_TO, &out[0], &out[1], &out[2], nullptr);
 }
 
 bool Rotate(HWND owner)
 {
-    WorkplaneState& wp = s_wp.wp;
+    WorkplaneState& wp = (*Pick_Workplane());
     double base[3], dir[3], length = 1.0;
     Vec3_Copy(base, wp.origin);
     Vec3_Copy(dir, wp.x_axis);
@@ -416,7 +396,7 @@ bool Rotate(HWND owner)
 // A point moved onto the workplane along its normal.
 void ProjectOnPlane(const double p[3], double out[3])
 {
-    const WorkplaneState& wp = s_wp.wp;
+    const WorkplaneState& wp = (*Pick_Workplane());
     const double d[3] = {p[0] - wp.origin[0], p[1] - wp.origin[1], p[2] - wp.origin[2]};
     const double t = Vec_Dot(d, wp.normal);
     for (int32_t i = 0; i < 3; i++) out[i] = p[i] - t * wp.normal[i];
@@ -426,7 +406,7 @@ void ProjectOnPlane(const double p[3], double out[3])
 // it is refused and asked for again.
 bool AlignAxis(HWND owner, bool xAxis)
 {
-    WorkplaneState& wp = s_wp.wp;
+    WorkplaneState& wp = (*Pick_Workplane());
     double base[3], dir[3], length = 1.0;
     Vec3_Copy(base, wp.origin);
     Vec3_Copy(dir, xAxis ? wp.x_axis : wp.y_axis);
@@ -457,7 +437,7 @@ bool AlignAxis(HWND owner, bool xAxis)
 
 bool RunAction(HWND owner, int32_t action)
 {
-    WorkplaneState& wp = s_wp.wp;
+    WorkplaneState& wp = (*Pick_Workplane());
     switch (action) {
     case 12001: return DefinePlane(owner, -1);
     case 12002: return DefinePlane(owner, PLANE_GLOBAL_PLANE);
@@ -498,8 +478,6 @@ bool RunAction(HWND owner, int32_t action)
 
 }  // namespace
 
-WorkplaneState* Pick_Workplane() { return &s_wp.wp; }
-CoordPickFlags* Pick_CoordFlags() { return &s_wp.flags; }
 
 void Pick_SetWorkplaneHooks(const WorkplaneShellHooks* hooks)
 {
@@ -509,7 +487,7 @@ void Pick_SetWorkplaneHooks(const WorkplaneShellHooks* hooks)
 void Pick_SetSnapMode(int16_t mode, bool announce)
 {
     if (mode < SNAP_SCREEN || mode > SNAP_NODE) mode = SNAP_SCREEN;
-    s_wp.wp.snap_mode = mode;
+    (*Pick_Workplane()).snap_mode = mode;
     if (ModelHeader* h = Db_Header()) h->displayInput[SNAP_MODE_OFFSET] = static_cast<uint8_t>(mode);
     if (View_ActiveWindow() != 0) {
         if (s_wp.hooks.setViewCursor != nullptr) s_wp.hooks.setViewCursor(kCursors[mode]);
@@ -538,7 +516,7 @@ void Pick_ShowCursorDialog(HWND owner)
     s_wp.cursorDialog = dlg;
     if (HMENU menu = Win_GetSystemMenu(dlg, false)) {
         Win_InsertMenu(menu, 0, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
-        Win_InsertMenu(menu, 0, MF_BYPOSITION | MF_STRING | (s_wp.flags.singleCoordinate ? MF_CHECKED : MF_UNCHECKED),
+        Win_InsertMenu(menu, 0, MF_BYPOSITION | MF_STRING | ((*Pick_CoordFlags()).singleCoordinate ? MF_CHECKED : MF_UNCHECKED),
                        SYS_SINGLE, "Single &Coordinate");
         Win_InsertMenu(menu, 0, MF_BYPOSITION | MF_STRING | MF_CHECKED, SYS_TOPMOST, "Always on &Top");
     }
@@ -565,9 +543,9 @@ HWND Pick_CursorDialog() { return s_wp.cursorDialog; }
 
 void Pick_SetCoordLocks(uint8_t x, uint8_t y, uint8_t z)
 {
-    s_wp.flags.x = x;
-    s_wp.flags.y = y;
-    s_wp.flags.z = z;
+    (*Pick_CoordFlags()).x = x;
+    (*Pick_CoordFlags()).y = y;
+    (*Pick_CoordFlags()).z = z;
     if (s_wp.cursorDialog != 0 && Win_IsWindow(s_wp.cursorDialog)) SetCursorChecks(s_wp.cursorDialog);
 }
 
@@ -580,7 +558,7 @@ void Pick_WorkplaneCmd(HWND owner, int32_t action)
         action = r >= W_FIRST && r <= W_LAST ? static_cast<int32_t>(r) : 0;
     }
     if (action != 0) {
-        WorkplaneState& wp = s_wp.wp;
+        WorkplaneState& wp = (*Pick_Workplane());
         double o[3], x[3], y[3], n[3];
         Vec3_Copy(o, wp.origin);
         Vec3_Copy(x, wp.x_axis);
@@ -603,7 +581,7 @@ bool Pick_WorkplaneDefining() { return s_wp.defining; }
 
 void Pick_ReadWorkplane(CsysWorkplane* out)
 {
-    const WorkplaneState& w = s_wp.wp;
+    const WorkplaneState& w = (*Pick_Workplane());
     Vec3_Copy(out->origin, w.origin);
     Vec3_Copy(out->xAxis, w.x_axis);
     Vec3_Copy(out->yAxis, w.y_axis);
@@ -621,7 +599,7 @@ void Copy4(double out[4], const double in[4])
 
 void Pick_ReadViewWorkplane(ViewWorkplane* out)
 {
-    const WorkplaneState& w = s_wp.wp;
+    const WorkplaneState& w = (*Pick_Workplane());
     Vec3_Copy(out->origin, w.origin);
     Vec3_Copy(out->xAxis, w.x_axis);
     Vec3_Copy(out->normal, w.normal);
@@ -643,5 +621,6 @@ void Pick_ReadViewWorkplane(ViewWorkplane* out)
 void Workplane_Reset()
 {
     if (s_wp.cursorDialog != 0 && Win_IsWindow(s_wp.cursorDialog)) Win_DestroyWindow(s_wp.cursorDialog);
-    s_wp = WorkplaneModule{DefaultWorkplane(), {1, 1, 1, 0}, {}, 0, 0, 0, false, false};
+    s_wp = WorkplaneModule{{}, 0, 0, 0, false, false};
+    Workplane_ResetState();
 }

@@ -6,6 +6,7 @@
 #include "tests/geometry/geometry_fixture.h"
 #include "tests/support/fake_engine.h"
 #include "views/view_draw_state.h"
+#include "views/view_geom_sampling.h"
 
 namespace {
 
