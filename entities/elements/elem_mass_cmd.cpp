@@ -17,7 +17,7 @@
 #include "core/util/csys_transform.h"
 #include "core/util/txt_format.h"
 #include "entities/elements/elem_mass.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"

@@ -15,7 +15,7 @@
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
 #include "entities/elements/elem_check.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"

@@ -13,7 +13,7 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "entities/entity_hooks.h"
-#include "entities/materials/matl_edit.h"
+#include "entities/materials/cmd/matl_edit.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"

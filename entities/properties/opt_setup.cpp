@@ -14,7 +14,7 @@
 #include "core/records/element_record.h"
 #include "core/records/property_record.h"
 #include "core/util/txt_format.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 #include "entities/properties/prop_store.h"
 #include "input/dialog_fields.h"

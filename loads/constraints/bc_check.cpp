@@ -15,7 +15,7 @@
 #include "core/records/node_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/txt_format.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
 #include "core/util/txt_format.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"

@@ -15,7 +15,7 @@
 #include "core/records/constraint_record.h"
 #include "core/records/node_record.h"
 #include "editing/delete/del_commands.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"

@@ -15,7 +15,7 @@
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/shell.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "editing/lists/lst_loads.h"
 #include "entities/entity_hooks.h"
 #include "core/msg/message_ask.h"

@@ -5,7 +5,7 @@
 #include "loads/loads/load_coincident.h"
 #include "loads/loads/load_create.h"
 #include "loads/loads/load_edit.h"
-#include "loads/loads/load_expand_cmd.h"
+#include "loads/loads/cmd/load_expand_cmd.h"
 #include "loads/loads/load_nonlinear.h"
 
 bool Load_MenuCmd(HWND parent, int32_t id) {

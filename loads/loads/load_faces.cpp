@@ -17,7 +17,7 @@
 #include "core/util/csys_transform.h"
 #include "entities/elements/elem_face_geometry.h"
 #include "entities/elements/elem_faces.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 #include "geometry/surf_definition.h"
 #include "input/dialog_fields.h"

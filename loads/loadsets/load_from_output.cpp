@@ -24,7 +24,7 @@
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "loads/loads/load_store.h"
-#include "loads/loadsets/load_set_dlg.h"
+#include "loads/loadsets/cmd/load_set_dlg.h"
 #include "loads/loadsets/load_set_walk.h"
 #include "loads/loadsets/load_sets.h"
 #include "results/output_store.h"

@@ -11,7 +11,7 @@
 
 #include "core/model_header.h"
 #include "core/records/material_record.h"
-#include "entities/materials/matl_edit.h"
+#include "entities/materials/cmd/matl_edit.h"
 #include "entities/materials/matl_library_type.h"
 #include "platform/res/res.h"
 #include "tests/input/input_fixture.h"

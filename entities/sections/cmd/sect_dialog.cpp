@@ -1,5 +1,5 @@
 // The cross-section definition dialog.
-#include "entities/sections/sect_dialog.h"
+#include "entities/sections/cmd/sect_dialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "core/msg/message_strings.h"
 #include "core/records/element_record.h"
 #include "core/util/vec_math.h"
-#include "entities/properties/prop_edit.h"
-#include "entities/properties/prop_values.h"
+#include "entities/properties/cmd/prop_edit.h"
+#include "entities/properties/cmd/prop_values.h"
 #include "entities/sections/sect_general.h"
 #include "entities/sections/sect_outline.h"
 #include "entities/sections/sect_shapes.h"

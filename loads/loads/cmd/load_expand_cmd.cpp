@@ -1,5 +1,5 @@
 // The expand command of loads on geometry.
-#include "loads/loads/load_expand_cmd.h"
+#include "loads/loads/cmd/load_expand_cmd.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,7 +10,7 @@
 #include "core/msg/message_output.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"

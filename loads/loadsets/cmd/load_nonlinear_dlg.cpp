@@ -6,8 +6,8 @@
 #include "core/records/load_set_record.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "loads/loadsets/load_set_dlg.h"
-#include "loads/loadsets/load_set_options.h"
+#include "loads/loadsets/cmd/load_set_dlg.h"
+#include "loads/loadsets/cmd/load_set_options.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

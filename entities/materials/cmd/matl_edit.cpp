@@ -1,5 +1,5 @@
 // Material editor: pages by type, the type dialog, Load, Copy and Save, and the commands.
-#include "entities/materials/matl_edit.h"
+#include "entities/materials/cmd/matl_edit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,11 +12,11 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/util/txt_format.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 #include "entities/materials/matl_constants.h"
 #include "entities/materials/matl_library_type.h"
-#include "entities/materials/matl_options.h"
+#include "entities/materials/cmd/matl_options.h"
 #include "entities/materials/matl_store.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"

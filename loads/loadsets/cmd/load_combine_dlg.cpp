@@ -9,7 +9,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
-#include "loads/loadsets/load_combine_cmd.h"
+#include "loads/loadsets/cmd/load_combine_cmd.h"
 #include "loads/loadsets/load_sets.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"

@@ -1,5 +1,5 @@
 // The load definition dialog.
-#include "loads/loads/load_define_dlg.h"
+#include "loads/loads/cmd/load_define_dlg.h"
 
 #include <cmath>
 #include <cstdio>
@@ -26,7 +26,7 @@
 #include "loads/kind_range.h"
 #include "loads/loads/load_entry_state.h"
 #include "loads/loads/load_kinds.h"
-#include "loads/loads/load_option_dlgs.h"
+#include "loads/loads/cmd/load_option_dlgs.h"
 #include "loads/loads_hooks.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"

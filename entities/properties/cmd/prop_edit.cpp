@@ -1,5 +1,5 @@
 // Property commands, the shared values page procedure and the Element / Property Type dialog.
-#include "entities/properties/prop_edit.h"
+#include "entities/properties/cmd/prop_edit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,12 +16,12 @@
 #include "core/util/vec_math.h"
 #include "entities/elements/elem_formulation.h"
 #include "entities/elements/elem_orientation.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
-#include "entities/properties/prop_contact.h"
+#include "entities/properties/cmd/prop_contact.h"
 #include "entities/properties/prop_store.h"
-#include "entities/properties/prop_values.h"
-#include "entities/sections/sect_dialog.h"
+#include "entities/properties/cmd/prop_values.h"
+#include "entities/sections/cmd/sect_dialog.h"
 #include "entities/sections/sect_outline.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"

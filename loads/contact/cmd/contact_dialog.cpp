@@ -1,5 +1,5 @@
 // Dialog 388 for contact segments: backup on open, entries written while it runs, restore on Cancel.
-#include "loads/contact/contact_dialog.h"
+#include "loads/contact/cmd/contact_dialog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +15,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/contact_record.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"

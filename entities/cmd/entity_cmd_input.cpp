@@ -1,6 +1,6 @@
 // Requests of the entity commands: entities through the selection dialog, listings through the
 // listing session; locations through the Locate dialog; vectors through the vector dialog.
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 
 #include "core/db/db.h"
 #include "core/entity_types.h"

@@ -1,5 +1,5 @@
 // Values pages of the property types: fields by type, checks, enabling, LINK and LAMINATE rules.
-#include "entities/properties/prop_values.h"
+#include "entities/properties/cmd/prop_values.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,9 +15,9 @@
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "entities/entity_hooks.h"
-#include "entities/materials/matl_edit.h"
-#include "entities/properties/prop_contact.h"
-#include "entities/properties/prop_edit.h"
+#include "entities/materials/cmd/matl_edit.h"
+#include "entities/properties/cmd/prop_contact.h"
+#include "entities/properties/cmd/prop_edit.h"
 #include "entities/properties/prop_store.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"

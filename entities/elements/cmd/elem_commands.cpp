@@ -1,7 +1,7 @@
 // Element create and edit commands with their dialogs, and the node lists of rigid and
 // slide-line elements.
-#include "entities/elements/elem_commands.h"
-#include "entities/properties/prop_edit.h"
+#include "entities/elements/cmd/elem_commands.h"
+#include "entities/properties/cmd/prop_edit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,13 +25,13 @@
 #include "entities/elements/elem_check.h"
 #include "entities/elements/elem_store.h"
 #include "entities/elements/elem_types.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "core/msg/message_ask.h"
-#include "loads/contact/contact_dialog.h"
+#include "loads/contact/cmd/contact_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

@@ -11,7 +11,7 @@
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
 #include "core/util/txt_format.h"
-#include "entities/sets/set_dialog.h"
+#include "entities/sets/cmd/set_dialog.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"

@@ -7,8 +7,8 @@
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
 #include "loads/loads_hooks.h"
-#include "loads/loadsets/load_set_dlg.h"
-#include "loads/loadsets/load_set_options.h"
+#include "loads/loadsets/cmd/load_set_dlg.h"
+#include "loads/loadsets/cmd/load_set_options.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

@@ -1,5 +1,5 @@
 // Coordinate-system define and edit commands with dialogs 42 and 38.
-#include "entities/csys/csys_commands.h"
+#include "entities/csys/cmd/csys_commands.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +14,7 @@
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "entities/csys/csys_store.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"

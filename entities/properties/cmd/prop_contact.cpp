@@ -1,5 +1,5 @@
 // CONTACT PAIR pages and the solver option dialogs over their working block.
-#include "entities/properties/prop_contact.h"
+#include "entities/properties/cmd/prop_contact.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 #include "core/record_address.h"
 #include "core/util/vec_math.h"
 #include "entities/entity_hooks.h"
-#include "entities/properties/prop_edit.h"
+#include "entities/properties/cmd/prop_edit.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"

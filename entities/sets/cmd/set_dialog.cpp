@@ -1,6 +1,6 @@
 // Set creation and activation dialog (127 create or activate, 191 output sets, 226 constraint
 // sets with the restraint-title buttons, 232 layers, 346 solids).
-#include "entities/sets/set_dialog.h"
+#include "entities/sets/cmd/set_dialog.h"
 
 #include <cstddef>
 #include <cstdio>

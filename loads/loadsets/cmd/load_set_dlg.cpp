@@ -1,5 +1,5 @@
 // Shared pieces of the load-set option dialogs.
-#include "loads/loadsets/load_set_dlg.h"
+#include "loads/loadsets/cmd/load_set_dlg.h"
 
 #include <cstdio>
 #include <cstdlib>

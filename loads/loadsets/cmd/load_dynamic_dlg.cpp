@@ -12,8 +12,8 @@
 #include "input/dialog_runner.h"
 #include "loads/functions/func_dialog.h"
 #include "loads/loads/load_nonlinear.h"
-#include "loads/loadsets/load_set_dlg.h"
-#include "loads/loadsets/load_set_options.h"
+#include "loads/loadsets/cmd/load_set_dlg.h"
+#include "loads/loadsets/cmd/load_set_options.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

@@ -1,5 +1,5 @@
 // Material option dialogs and the copy routines of Load and Copy.
-#include "entities/materials/matl_options.h"
+#include "entities/materials/cmd/matl_options.h"
 
 #include <cmath>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/function_record.h"
-#include "entities/materials/matl_edit.h"
+#include "entities/materials/cmd/matl_edit.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"

@@ -1,5 +1,5 @@
 // Option dialogs of the load command.
-#include "loads/loads/load_option_dlgs.h"
+#include "loads/loads/cmd/load_option_dlgs.h"
 
 #include <cmath>
 #include <cstdio>
