@@ -77,7 +77,7 @@
 #include "loads/constraints/bc_nodal.h"
 #include "loads/constraints/cmd/bc_nodal_cmd.h"
 #include "loads/constraints/bc_sets.h"
-#include "loads/loads/load_commands.h"
+#include "loads/loads/cmd/load_commands.h"
 #include "loads/loadsets/cmd/load_combine_cmd.h"
 #include "loads/loadsets/load_from_output.h"
 #include "loads/loadsets/cmd/load_set_options.h"

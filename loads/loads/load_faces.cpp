@@ -25,6 +25,7 @@
 #include "input/definition_common.h"
 #include "input/dialog_runner.h"
 #include "loads/loads/load_entry_state.h"
+#include "loads/loads/cmd/load_create_cmd.h"
 #include "loads/loads_hooks.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"

@@ -25,6 +25,7 @@
 #include "input/entity_dialogs.h"
 #include "input/locate_dialog.h"
 #include "loads/loads/load_create.h"
+#include "loads/loads/cmd/load_create_cmd.h"
 #include "loads/loads/cmd/load_define_dlg.h"
 #include "loads/loads/load_entry_state.h"
 #include "loads/loads/load_store.h"

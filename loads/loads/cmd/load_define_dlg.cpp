@@ -25,6 +25,7 @@
 #include "input/vector_dialog.h"
 #include "loads/kind_range.h"
 #include "loads/loads/load_entry_state.h"
+#include "loads/loads/cmd/load_create_cmd.h"
 #include "loads/loads/load_kinds.h"
 #include "loads/loads/cmd/load_option_dlgs.h"
 #include "loads/loads_hooks.h"
@@ -56,7 +57,6 @@ constexpr int32_t STR_COATING = 26257, STR_NONE = 20409, STR_VECTOR_PROMPT = 219
 constexpr int32_t STR_CURVE_PROMPT = 21921, STR_SURFACE_PROMPT = 21922;
 constexpr int32_t MSG_NO_DIRECTION = 10957, MSG_NO_KIND = 10958, MSG_ZERO = 10061, MSG_BOTH_DISABLED = 10898;
 constexpr int32_t MSG_DOES_NOT_EXIST = 10013;
-constexpr double ZERO_LIMIT = 1e-15;
 
 bool Thermal() { return Loads_Settings().ThermOnly == 2; }
 bool IsButtonSet(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
@@ -210,40 +210,6 @@ bool ReadFunction(HWND dlg, int32_t id, int32_t* function) {
 }
 
 }  // namespace
-
-void Load_SetIdVariable(const char* variableName, int32_t id) {
-    char name[VARIABLE_NAME_CHARS] = "";
-    std::snprintf(name, sizeof name, "%s", variableName);
-    int32_t key = 0;
-    if (!Expr_VariableId(name, &key)) return;
-    VariableRecord v{};
-    v.value = id;
-    std::snprintf(v.name, sizeof v.name, "%s", name);
-    std::snprintf(v.definition, sizeof v.definition, "%ld", static_cast<long>(id));
-    Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &key, &v, sizeof v);
-}
-
-bool Load_IsThermostatKind(int32_t k) {
-    for (int32_t t : {10, 44, 47, 90, 134, 135, 136, 140, 143, 174, 175, 176, 180, 183})
-        if (t == k) return true;
-    return false;
-}
-
-bool Load_IsZero(const GeometryLoadRecord* g) {
-    const LoadRecord& r = g->load;
-    const int32_t k = r.kind;
-    auto nz = [](double v) { return std::fabs(v) > ZERO_LIMIT; };
-    if (KindIn(k, 1, 8) || KindIn(k, 81, 88) || KindIn(k, 121, 132) || KindIn(k, 161, 172)) {
-        if (g->dirMethod != LOAD_DIR_COMPONENTS) return !nz(r.value[0]);
-        for (int32_t i = 0; i < 3; ++i)
-            if (r.dir[i] != 0 && nz(r.value[i])) return false;
-        return true;
-    }
-    if (k == 41) return !nz(r.value[1]) && !nz(r.value[0]);
-    if (k == 42 || KindIn(k, 44, 47) || k == 138 || KindIn(k, 140, 143) || k == 178 || KindIn(k, 180, 183))
-        return !nz(r.value[0]);
-    return false;
-}
 
 void Load_DefineDlgEnable(HWND dlg, int32_t entityType) {
     const int32_t kind = Load_SelectedKind(dlg);

@@ -1,6 +1,8 @@
 // The load definition dialog (317): the kind list, direction and value methods, the five value
 // rows with their functions and the options of the kind, all on the command's working block.
 #pragma once
+#include "loads/loads/load_entry_values.h"
+
 #include <cstdint>
 
 #include "platform/win/win_defs.h"
@@ -17,10 +19,3 @@ intptr_t Load_DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 void Load_DefineDlgEnable(HWND dlg, int32_t entityType);
 // OK: reads the dialog into the block; false (with the message and the field refocused) when refused.
 bool Load_ReadDefineDlg(HWND dlg);
-// True when the load carries no value above 1e-15 that matters for its kind.
-bool Load_IsZero(const GeometryLoadRecord* record);
-// The model variable named variableName (the ID variable) takes the value and text of id, so that
-// value texts can be evaluated for that entity.
-void Load_SetIdVariable(const char* variableName, int32_t id);
-// The kind's thermostat option applies (heat flux and generation kinds).
-bool Load_IsThermostatKind(int32_t kind);

@@ -17,6 +17,7 @@
 #include "core/msg/message_ask.h"
 #include "loads/expansion/expand_loads.h"
 #include "loads/loads/load_entry_state.h"
+#include "loads/loads/cmd/load_create_cmd.h"
 #include "loads/loads/load_store.h"
 #include "loads/loadsets/load_set_walk.h"
 #include "loads/loadsets/load_sets.h"

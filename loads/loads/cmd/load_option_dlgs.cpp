@@ -17,6 +17,7 @@
 #include "input/locate_dialog.h"
 #include "input/vector_dialog.h"
 #include "loads/loads/load_entry_state.h"
+#include "loads/loads/cmd/load_create_cmd.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

@@ -1,10 +1,13 @@
 // The load menu's commands by their command IDs.
-#include "loads/loads/load_commands.h"
+#include "loads/loads/cmd/load_commands.h"
 
 #include "core/entity_types.h"
 #include "loads/loads/load_coincident.h"
+#include "loads/loads/cmd/load_coincident_cmd.h"
 #include "loads/loads/load_create.h"
+#include "loads/loads/cmd/load_create_cmd.h"
 #include "loads/loads/load_edit.h"
+#include "loads/loads/cmd/load_edit_cmd.h"
 #include "loads/loads/cmd/load_expand_cmd.h"
 #include "loads/loads/load_nonlinear.h"
 
