@@ -22,6 +22,7 @@
 #include "input/dialog_runner.h"
 #include "loads/constraints/bc_sets.h"
 #include "loads/loads/load_faces.h"
+#include "loads/loads/cmd/load_faces_dlg.h"
 #include "loads/loads_hooks.h"
 #include "loads/loadsets/load_set_walk.h"
 #include "platform/win/win.h"

@@ -23,6 +23,7 @@
 #include "loads/contact/contact_segments.h"
 #include "loads/expansion/expand_lists.h"
 #include "loads/loads/load_faces.h"
+#include "loads/loads/cmd/load_faces_dlg.h"
 #include "loads/loads_hooks.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"

@@ -24,6 +24,7 @@
 #include "loads/loads/load_direction.h"
 #include "loads/loads/load_entry_state.h"
 #include "loads/loads/load_faces.h"
+#include "loads/loads/cmd/load_faces_dlg.h"
 #include "loads/loads/cmd/load_option_dlgs.h"
 #include "loads/loads/load_store.h"
 #include "loads/loads_hooks.h"
