@@ -10,6 +10,7 @@
 #include "loads/loads/cmd/load_edit_cmd.h"
 #include "loads/loads/cmd/load_expand_cmd.h"
 #include "loads/loads/load_nonlinear.h"
+#include "loads/loads/cmd/load_nonlinear_cmd.h"
 
 bool Load_MenuCmd(HWND parent, int32_t id) {
     switch (id) {

@@ -14,6 +14,7 @@
 #include "loads/loads/load_create.h"
 #include "loads/loads/cmd/load_create_cmd.h"
 #include "loads/loads/load_nonlinear.h"
+#include "loads/loads/cmd/load_nonlinear_cmd.h"
 #include "loads/loads/load_rules.h"
 #include "loads/loads_hooks.h"
 #include "loads/loadsets/load_set_walk.h"

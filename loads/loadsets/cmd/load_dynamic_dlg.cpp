@@ -12,6 +12,7 @@
 #include "input/dialog_runner.h"
 #include "loads/functions/func_dialog.h"
 #include "loads/loads/load_nonlinear.h"
+#include "loads/loads/cmd/load_nonlinear_cmd.h"
 #include "loads/loadsets/cmd/load_set_dlg.h"
 #include "loads/loadsets/cmd/load_set_options.h"
 #include "platform/win/win.h"
