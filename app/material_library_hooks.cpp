@@ -7,7 +7,7 @@
 #include "app/preferences.h"
 #include "entities/materials/cmd/matl_edit.h"
 #include "entities/properties/cmd/prop_edit.h"
-#include "loads/functions/func_dialog.h"
+#include "loads/functions/cmd/func_dialog.h"
 
 namespace {
 

@@ -83,7 +83,7 @@
 #include "loads/loadsets/cmd/load_from_output_cmd.h"
 #include "loads/loadsets/cmd/load_set_options.h"
 #include "loads/loadsets/load_sets.h"
-#include "loads/functions/func_dialog.h"
+#include "loads/functions/cmd/func_dialog.h"
 #include "loads/loadsets/load_sum_forces.h"
 #include "loads/loadsets/cmd/load_sum_forces_cmd.h"
 #include "mesh/mesh_menu.h"

@@ -10,7 +10,7 @@
 #include "core/records/load_set_record.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "loads/functions/func_dialog.h"
+#include "loads/functions/cmd/func_dialog.h"
 #include "loads/loads/load_nonlinear.h"
 #include "loads/loads/cmd/load_nonlinear_cmd.h"
 #include "loads/loadsets/cmd/load_set_dlg.h"

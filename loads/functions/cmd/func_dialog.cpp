@@ -1,7 +1,7 @@
 // Dialog 247, Function Definition: the title, type and points of a function, built in the
 // working list by single values, ramps, equations, range edits, the clipboard, another function
 // or the library; OK stores the function with the working list as its points.
-#include "loads/functions/func_dialog.h"
+#include "loads/functions/cmd/func_dialog.h"
 
 #include <cmath>
 #include <cstdio>
