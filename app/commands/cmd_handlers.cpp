@@ -62,6 +62,7 @@
 #include "input/select_entities.h"
 #include "input/pick_nearest.h"
 #include "entities/units/units_convert.h"
+#include "entities/units/cmd/units_convert_cmd.h"
 #include "geometry/curve_commands.h"
 #include "geometry/surface_commands.h"
 #include "input/prg_recorder.h"
