@@ -50,6 +50,7 @@
 #include "entities/csys/cmd/csys_commands.h"
 #include "entities/elements/cmd/elem_commands.h"
 #include "entities/elements/elem_mass.h"
+#include "entities/elements/cmd/elem_mass_cmd.h"
 #include "entities/materials/cmd/matl_edit.h"
 #include "entities/properties/opt_setup.h"
 #include "entities/properties/cmd/prop_edit.h"

@@ -18,6 +18,7 @@
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "entities/elements/elem_mass.h"
+#include "entities/elements/cmd/elem_mass_cmd.h"
 #include "entities/elements/elem_store.h"
 #include "entities/cmd/entity_cmd_input.h"
 #include "input/dialog_fields.h"
