@@ -53,6 +53,7 @@
 #include "entities/elements/cmd/elem_mass_cmd.h"
 #include "entities/materials/cmd/matl_edit.h"
 #include "entities/properties/opt_setup.h"
+#include "entities/properties/cmd/opt_setup_dlg.h"
 #include "entities/properties/cmd/prop_edit.h"
 #include "entities/sections/sect_general.h"
 #include "entities/sets/cmd/set_dialog.h"
