@@ -16,6 +16,7 @@
 #include "entities/entity_hooks.h"
 #include "entities/materials/matl_constants.h"
 #include "entities/materials/matl_library_type.h"
+#include "entities/materials/cmd/matl_library_page.h"
 #include "entities/materials/cmd/matl_options.h"
 #include "entities/materials/matl_store.h"
 #include "input/dialog_fields.h"
@@ -60,7 +61,6 @@ constexpr FieldSlot kPlane[] = {{11329, 30}, {11330, 31}, {11332, 32}, {11335, 3
 
 struct MatlEditModule {
     MatlEditState state;
-    MatlEditSettings settings;
     MatlLibraryHooks hooks;
     bool hooksSet;
 };
@@ -239,7 +239,6 @@ void SaveToLibrary(HWND dlg) {
 
 }  // namespace
 
-MatlEditSettings& Matl_EditSettings() { return g_matl.settings; }
 MatlEditState& Matl_EditState() { return g_matl.state; }
 
 void Matl_SetLibraryHooks(const MatlLibraryHooks* hooks) {
@@ -513,4 +512,7 @@ bool Matl_EditCmd(HWND window) {
     return ok;
 }
 
-void Matl_EditReset() { g_matl = MatlEditModule{}; }
+void Matl_EditReset() {
+    g_matl = MatlEditModule{};
+    Matl_SettingsReset();
+}

@@ -2,6 +2,8 @@
 // dialog, Load, Copy and Save through the material library, and the create and edit commands.
 // Owns the editor state (the record and function record being edited) and its settings.
 #pragma once
+#include "entities/materials/matl_settings.h"
+
 #include <cstdint>
 
 #include "core/records/material_record.h"
@@ -9,13 +11,6 @@
 
 constexpr int32_t MATL_DLG_TYPE = 55;
 constexpr int32_t MATL_DLG_LIBRARY = 392;
-
-// Preferences the editor reads; the shell fills them after reading the preferences.
-struct MatlEditSettings {
-    int32_t ThermOnly;        // 0 full pages; else thermal-only pages; 2 also new materials start as type 6
-    char MatlDefLib[260];     // the material definition file
-};
-MatlEditSettings& Matl_EditSettings();
 
 // The material library, installed by the shell: an entry chosen by the user read into rec and
 // func (id: the ID the entry carried, 0 none), and rec with func appended. Both report their own
