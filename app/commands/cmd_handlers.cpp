@@ -56,6 +56,7 @@
 #include "entities/properties/cmd/opt_setup_dlg.h"
 #include "entities/properties/cmd/prop_edit.h"
 #include "entities/sections/sect_general.h"
+#include "entities/sections/cmd/sect_general_cmd.h"
 #include "entities/sets/cmd/set_dialog.h"
 #include "input/entity_edit.h"
 #include "input/workplane.h"

@@ -12,6 +12,7 @@
 #include "entities/properties/cmd/prop_edit.h"
 #include "entities/properties/cmd/prop_values.h"
 #include "entities/sections/sect_general.h"
+#include "entities/sections/cmd/sect_general_cmd.h"
 #include "entities/sections/sect_outline.h"
 #include "entities/sections/sect_shapes.h"
 #include "entities/sections/sect_sketch.h"
