@@ -12,6 +12,7 @@
 #include "entities/properties/cmd/prop_edit.h"
 #include "entities/properties/cmd/prop_values.h"
 #include "entities/sections/sect_general.h"
+#include "entities/sections/sect_hooks.h"
 #include "entities/sections/cmd/sect_general_cmd.h"
 #include "entities/sections/sect_outline.h"
 #include "entities/sections/sect_shapes.h"
@@ -24,6 +25,14 @@
 #include "platform/win/win_paint.h"
 
 namespace {
+
+// The section values show on the open page as the property fields do; installed with this file,
+// the only one that hands the values a page.
+void ShowSectionValue(HWND page, int32_t field, double value) { Dlg_SetReal(page, field, value, 10, 7); }
+
+struct SectionHooksInstaller {
+    SectionHooksInstaller() { Section_InstallHooks(SectionHooks{ShowSectionValue}); }
+} s_sectionHooksInstaller;
 
 constexpr int32_t IDC_SHAPE_LIST = 19000, IDC_SHAPE_LABEL = 17009, IDC_SIZE_GROUP = 16000;
 constexpr int32_t IDC_LABEL = 17000, IDC_DIM = 10501, IDC_NO_SHAPE = 30000, IDC_SURFACE = 12007;
