@@ -131,7 +131,6 @@ bool Load_StoreEntries(LoadEntryState* b, int32_t set, const std::vector<int32_t
     return true;
 }
 
-
 void Load_RememberKind(int32_t entityType, int32_t kind) {
     const int32_t cls = ClassOfEntityType(entityType);
     if (cls >= 0) g_create.lastKind[cls] = kind;

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 struct BitCategory {
     uint32_t bit;
     int32_t category;

@@ -169,7 +169,6 @@ SectionMesh BuildMesh(std::vector<int32_t> elements, const double o[3], const do
     return m;
 }
 
-
 int32_t FreeId(int32_t type, int32_t from)
 {
     const int32_t id = Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, from > 0 ? from : 1, 1);
@@ -303,6 +302,7 @@ struct TempMesh {
 };
 
 }  // namespace
+
 bool Sect_ComputeGeneral(HWND owner, int32_t kind, bool quiet, int32_t* outlineSet, int32_t surfaceId,
                          const double* origin, const double* yAxis, bool keepSize, double* result)
 {

@@ -44,12 +44,12 @@ constexpr int32_t IDC_EQN_COLOR = 11501, IDC_EQN_PALETTE = 12502, IDC_EQN_LAYER 
 BcEquationState s_state;
 ConstraintEquationRecord s_record;
 
-
 bool ReadCoefficient(HWND dlg, double* c) { return Dlg_GetRealInRange(-VALUE_LIMIT, VALUE_LIMIT, dlg, IDC_COEFFICIENT, c); }
 
 void UpdateOk(HWND dlg) { Dlg_Enable(dlg, IDOK, Dlg_IsBlank(dlg, IDC_NODE)); }
 
 }  // namespace
+
 BcEquationState& Bc_EquationState() { return s_state; }
 ConstraintEquationRecord& Bc_EquationRecord() { return s_record; }
 

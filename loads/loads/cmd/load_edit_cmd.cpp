@@ -25,6 +25,7 @@ constexpr int32_t STR_SELECT_EDIT = 20819;
 constexpr uint32_t ELEMENTAL_BITS = 0xE780;
 
 }  // namespace
+
 bool Load_EditCmd(HWND parent) {
     LoadTypeMask mask = Loads_Settings().ThermOnly == 2 ? 0x1000 : 0x10;
     LoadDefinedOnMask on = DEFINED_ON_NODE_ELEM;
