@@ -10,7 +10,7 @@
 #include "core/record_address.h"
 #include "core/records/load_record.h"
 #include "core/records/variable_record.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "loads/kind_range.h"
 
 namespace {

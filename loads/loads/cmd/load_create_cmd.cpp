@@ -19,7 +19,6 @@
 #include "entities/entity_hooks.h"
 #include "input/definition_common.h"
 #include "input/dialog_runner.h"
-#include "input/expr_eval.h"
 #include "loads/loads/cmd/load_define_dlg.h"
 #include "loads/loads/load_direction.h"
 #include "loads/loads/load_entry_state.h"
