@@ -22,9 +22,6 @@
 #include "core/util/vec_math.h"
 #include "entities/sections/sect_outline.h"
 #include "entities/sections/sect_shapes.h"
-#include "geometry/curve_length.h"
-#include "geometry/surf_definition.h"
-#include "geometry/topology.h"
 #include "platform/win/win.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
 #include "core/records/node_record.h"
-#include "editing/delete/del_commands.h"
 #include "entities/entity_hooks.h"
 #include "loads/constraints/bc_equation.h"
 #include "loads/constraints/bc_nodal.h"
