@@ -6,6 +6,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
+#include "core/records/element_record.h"
 #include "entities/elements/elem_store.h"
 
 int32_t Elem_FormulationWord(int32_t type) {

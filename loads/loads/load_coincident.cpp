@@ -21,6 +21,7 @@
 #include "loads/loads/load_store.h"
 #include "loads/loads_hooks.h"
 #include "loads/loadsets/load_set_walk.h"
+#include "platform/win/win_defs.h"
 
 namespace {
 
