@@ -5,9 +5,9 @@
 
 #include "app/library.h"
 #include "app/preferences.h"
-#include "entities/materials/matl_edit.h"
-#include "entities/properties/prop_edit.h"
-#include "loads/functions/func_dialog.h"
+#include "entities/materials/cmd/matl_edit.h"
+#include "entities/properties/cmd/prop_edit.h"
+#include "loads/functions/cmd/func_dialog.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "core/records/section_outline_record.h"
 #include "entities/properties/prop_store.h"
 #include "entities/sections/sect_general.h"
+#include "entities/sections/cmd/sect_general_cmd.h"
 #include "entities/sections/sect_shapes.h"
 #include "views/pic_print.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "loads/functions/func_dialog.h"
+#include "loads/functions/cmd/func_dialog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

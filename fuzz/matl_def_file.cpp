@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/msg/message_output.h"
-#include "entities/materials/matl_edit.h"
+#include "entities/materials/cmd/matl_edit.h"
 #include "entities/materials/matl_library_type.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -12,7 +12,7 @@
 #include "core/records/point_record.h"
 #include "core/records/property_record.h"
 #include "core/records/surface_record.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "geometry/topology.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"

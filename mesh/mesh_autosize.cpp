@@ -15,7 +15,7 @@
 #include "core/records/curve_record.h"
 #include "core/records/solid_record.h"
 #include "core/util/vec_math.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/topology.h"

@@ -11,7 +11,7 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"

@@ -22,7 +22,7 @@
 #include "core/records/property_record.h"
 #include "entities/elements/elem_check.h"
 #include "entities/elements/elem_store.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"

@@ -26,7 +26,7 @@
 #include "core/records/property_record.h"
 #include "core/records/surface_record.h"
 #include "editing/merge/merge_coincident.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "core/msg/message_ask.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"

@@ -24,7 +24,7 @@
 #include "editing/merge/merge_coincident.h"
 #include "editing/modify/elem_split.h"
 #include "entities/elements/elem_closed_surfaces.h"
-#include "entities/materials/matl_edit.h"
+#include "entities/materials/cmd/matl_edit.h"
 #include "entities/properties/prop_store.h"
 #include "input/select_entities.h"
 #include "mesh/mesh_autosize.h"

@@ -20,7 +20,7 @@
 #include "core/records/property_record.h"
 #include "core/records/surface_record.h"
 #include "editing/merge/merge_coincident.h"
-#include "entities/entity_cmd_input.h"
+#include "entities/cmd/entity_cmd_input.h"
 #include "geometry/surf_definition.h"
 #include "geometry/vol_definition.h"
 #include "mesh/mesh_geom_options.h"

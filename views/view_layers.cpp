@@ -10,7 +10,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/records/view_record.h"
-#include "entities/sets/set_dialog.h"
+#include "entities/sets/cmd/set_dialog.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"

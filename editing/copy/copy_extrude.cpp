@@ -27,7 +27,7 @@
 #include "editing/merge/merge_coincident.h"
 #include "editing/select_method.h"
 #include "entities/elements/elem_types.h"
-#include "entities/properties/prop_edit.h"
+#include "entities/properties/cmd/prop_edit.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"

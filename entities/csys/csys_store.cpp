@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/csys_record.h"
 #include "core/util/vec_math.h"
 #include "entities/entity_hooks.h"
-#include "views/view_record_ops.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr int32_t REF_KIND_CSYS = 9;   // raises counter 3: systems defined in t
 bool Csys_Store(int32_t id, CsysRecord* record, bool announce) {
     if (!Entities_WriteRecord(DBT_CSYS, id, record)) return false;
     Db_AdjustRefCounts(DBT_CSYS, SET_MAIN, record->refCsys, 0, 1, REF_KIND_CSYS, 1);
-    View_GrowModelExtents(record->origin[0], record->origin[1], record->origin[2]);
+    Display_GrowModelExtents(record->origin[0], record->origin[1], record->origin[2]);
     if (announce) {
         char name[21];
         Msg_Print(MSGF_HILITE, MSG_CREATED, Entities_TypeName(DBT_CSYS, name), static_cast<long>(id));

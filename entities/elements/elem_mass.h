@@ -1,6 +1,6 @@
 // Element measures (length, area, volume, centroid) from nodes, offsets and property, the
-// structural and non-structural mass with an element's own inertia, and the Tools Mass Properties
-// command that sums them over elements into totals, centres of gravity and inertias.
+// structural and non-structural mass with an element's own inertia, and their sums over elements
+// into totals, centres of gravity and inertias.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -61,7 +61,3 @@ struct MassTotals {
 // listLines prints the element line of each element; abort (may be null) is polled per element.
 void Elem_SumMassProperties(const std::vector<int32_t>& ids, int32_t csys, bool listLines, bool (*abort)(),
                             MassTotals* out);
-
-// Tools Mass Properties: interactive (select elements, dialog 121, listing) or every element of the
-// model in system 0 with no listing. The total mass.
-double Elem_MassPropertiesCmd(bool interactive);

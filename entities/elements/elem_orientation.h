@@ -1,9 +1,7 @@
 // Material orientation of planar elements: the model's one orientation setting (in the model
-// header), the angle it gives an element from its first edge, and dialog 197 that edits it.
+// header) and the angle it gives an element from its first edge.
 #pragma once
 #include <cstdint>
-
-#include "platform/win/win_defs.h"
 
 struct ElementRecord;
 
@@ -27,6 +25,3 @@ bool Elem_MaterialOrientation(int32_t elemId, ElementRecord* record, bool announ
 
 // Makes the element store apply the setting to new planar elements.
 void Elem_InstallMaterialOrientation();
-
-// Dialog 197 on the model's setting; false (setting unchanged) when cancelled.
-bool Elem_MaterialOrientationDlg(HWND window);

@@ -1,13 +1,11 @@
 // Library material types (material type 6): the material definition file, one section per type
-// that places labelled fields on slots of the material record, and the page built from it.
-// Owns the page state (the first entry shown).
+// that places labelled fields on slots of the material record.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/records/material_record.h"
-#include "platform/win/win_defs.h"
 
 constexpr int32_t MATL_DEF_BUFFER = 32000;   // a section or the list of type labels
 constexpr int32_t MATL_DEF_ROWS = 24;        // rows of the page
@@ -27,10 +25,3 @@ bool Matl_ParseLibraryEntry(const char* text, bool real, int32_t bound, int32_t*
 int32_t Matl_LibraryTypeLabel(const char* file, const char* section, std::string* label);
 // The definition file's full name, or "" when it cannot be found.
 std::string Matl_DefinitionFile();
-
-// Page 392: head fields (id -1: none), the rows from page start.
-void Matl_FillLibraryPage(HWND dlg, int32_t id, int32_t pageStart);
-bool Matl_ReadLibraryPage(HWND dlg, int32_t* id, int32_t pageStart, bool finishing);
-intptr_t Matl_LibraryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-
-void Matl_LibraryReset();

@@ -1,17 +1,17 @@
-// The sizing optimization setup: the Design Optimization dialog over the goal, design variable and
-// design constraint records, their type checks, and the names of design variables for results.
+// The sizing optimization setup: the goal, design variable and design constraint records' type
+// checks, their list lines and attribute and response names, and the names of design variables
+// for results.
 #pragma once
 #include <cstdint>
 
 #include "core/records/design_opt_record.h"
-#include "platform/win/win_defs.h"
 
-constexpr int32_t OPT_DLG = 360;
-constexpr int32_t OPT_BACKUP_SET = 99999999;
+constexpr int32_t OPT_ATTRIBUTE_COUNT = 7, OPT_RESPONSE_COUNT = 28;
 
-// Edits the optimization records; Cancel restores every one of them as it was. True after OK.
-bool Opt_SetupCmd(HWND window);
-intptr_t Opt_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// The list string of variable attribute 1 .. OPT_ATTRIBUTE_COUNT and of response 1 ..
+// OPT_RESPONSE_COUNT.
+int32_t Opt_AttributeText(int32_t attribute);
+int32_t Opt_ResponseText(int32_t response);
 // A variable's property must have the attribute's type; a constraint on a property the response's
 // type. False (reported, 11090) otherwise.
 bool Opt_CheckItem(const DesignOptRecord* record);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/msg/message_output.h"
+#include "entities/sections/sect_hooks.h"
 #include "entities/sections/sect_integrate.h"
-#include "input/dialog_fields.h"
 #include "mesh/tri2d.h"
 #include "platform/win/win.h"
 
@@ -69,7 +69,7 @@ void AddShapeTriangles(SectionWork* w, int32_t shape)
 
 void Out(HWND dlg, PropertyRecord* p, int32_t field, int32_t value, double v)
 {
-    if (dlg) Dlg_SetReal(dlg, field, v, 10, 7);
+    if (dlg) Section_ShowValue(dlg, field, v);
     else p->value[value] = v;
 }
 
@@ -365,8 +365,8 @@ void Section_FinishValues(SectionWork* w, HWND dlg, bool full, int32_t shape, Pr
     if (dlg) {
         HWND taper = Win_GetDlgItem(dlg, FIELD_TAPER);
         if (taper && !Win_IsWindowEnabled(taper)) {
-            Dlg_SetReal(dlg, FIELD_NA_BY, -r[SR_SCY_C], 10, 7);
-            Dlg_SetReal(dlg, FIELD_NA_BZ, -r[SR_SCZ_C], 10, 7);
+            Section_ShowValue(dlg, FIELD_NA_BY, -r[SR_SCY_C]);
+            Section_ShowValue(dlg, FIELD_NA_BZ, -r[SR_SCZ_C]);
         }
     }
     p->value[V_NA_B] = -r[SR_SCY_C];
@@ -390,8 +390,8 @@ void Section_FinishValues(SectionWork* w, HWND dlg, bool full, int32_t shape, Pr
             *refY = ey;
             *refZ = ez;
         } else if (dlg) {
-            Dlg_SetReal(dlg, 10509 + 2 * k, ey, 10, 7);
-            Dlg_SetReal(dlg, 10510 + 2 * k, ez, 10, 7);
+            Section_ShowValue(dlg, 10509 + 2 * k, ey);
+            Section_ShowValue(dlg, 10510 + 2 * k, ez);
         } else {
             p->value[8 + 2 * k] = ey;
             p->value[9 + 2 * k] = ez;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
@@ -24,7 +25,6 @@
 #include "core/util/csys_transform.h"
 #include "entities/entity_hooks.h"
 #include "entities/units/units_factors.h"
-#include "views/view_caches.h"
 
 namespace {
 
@@ -451,15 +451,7 @@ void Units_Convert(UnitFactorTable* table) {
         return true;
     });
     ConvertFunctions(c);
-    for (int32_t view : Ids(DBT_VIEW, SET_MAIN)) View_InvalidateCaches(view, true, true, true, true, true, false);
+    for (int32_t view : Ids(DBT_VIEW, SET_MAIN)) Display_InvalidateCaches(view, true, true, true, true, true, false);
     ConvertThermalData(c);
     ConvertHeader(c);
-}
-
-bool Units_ConvertCmd(HWND window) {
-    UnitFactorTable table;
-    Units_Reset(&table);
-    if (!Units_FactorsDialog(window, &table)) return false;
-    Units_Convert(&table);
-    return true;
 }

@@ -1,5 +1,5 @@
-// Unit conversion of the whole model: the Tools Convert Units command and the walk over every
-// record family that carries a dimensional quantity. Solid bodies and their faces belong to the
+// Unit conversion of the whole model: the walk over every record family that carries a
+// dimensional quantity. Solid bodies and their faces belong to the
 // solid engines; their rescaling goes through hooks that the solid layer installs.
 #pragma once
 #include <cstdint>
@@ -16,8 +16,6 @@ struct UnitsHooks {
 };
 void Units_SetHooks(const UnitsHooks* hooks);   // null: none
 
-// Dialog 83 on a table of its own; on OK the model is converted. False (nothing changed) on Cancel.
-bool Units_ConvertCmd(HWND window);
 void Units_Convert(UnitFactorTable* table);
 
 void Units_Reset();   // tests: no hooks

@@ -1,6 +1,6 @@
 // Unit conversion factors: the table of six base factors and 26 derived ones (each a multiplier
-// and an offset), their derivation, inversion, the conversion factor file (*.CF) and dialog 83
-// that edits the table. The table lives only while the conversion command runs.
+// and an offset), their derivation, inversion and the conversion factor file (*.CF). The table
+// lives only while the conversion command runs.
 #pragma once
 #include <cstdint>
 
@@ -33,9 +33,3 @@ void Units_Invert(UnitFactorTable* t);
 // the table left reset. False in those cases.
 bool Units_LoadFactors(const char* path, UnitFactorTable* t);
 bool Units_SaveFactors(const char* path, UnitFactorTable* t);
-
-void Units_FillDlg(HWND dlg, bool base, bool derived, UnitFactorTable* t);
-bool Units_ReadDlg(HWND dlg, bool base, bool derived, UnitFactorTable* t);
-intptr_t Units_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-// Runs dialog 83 on the table (reset at the start); true on OK.
-bool Units_FactorsDialog(HWND window, UnitFactorTable* t);

@@ -15,18 +15,10 @@
 #include "core/records/node_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/txt_format.h"
-#include "entities/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 
 namespace {
 
-constexpr int32_t MSG_INCLUDE_PERMANENT = 15021;
-constexpr int32_t MSG_NONE_AVAILABLE = 10147;
-constexpr int32_t STR_FACTORS = 20547;
-constexpr int32_t STR_TRANSLATION = 20548;
-constexpr int32_t STR_ROTATION = 20549;
-constexpr int32_t STR_SEPARATION = 20550;
-constexpr int32_t ASK_YES_NO_CANCEL = 3;
 constexpr double BOX_EMPTY = 9.99e30;
 constexpr double SMALL_COMPONENT = 1e-8;
 
@@ -111,29 +103,4 @@ bool Bc_ConstraintFactors(int32_t constraintSet, bool permanent, BcCheckFactors*
             out->separation[d][c] = spread > 0.0 ? spread : 0.0;
         }
     return true;
-}
-
-void Bc_CheckConstraintsCmd() {
-    const int32_t answer = Entities_Ask(ASK_YES_NO_CANCEL, MSG_INCLUDE_PERMANENT);
-    if (answer == ENT_ASK_CANCEL) return;
-    const int32_t set = Db_Header()->activeId[DBT_CONSTRAINT_SET];
-    BcCheckFactors f;
-    if (!Bc_ConstraintFactors(set, answer == ENT_ASK_YES, &f)) return;
-    if (!f.found) {
-        char what[21], setName[21];
-        Msg_Print(MSGF_WARNING, MSG_NONE_AVAILABLE, Entities_TypeName(DBT_CONSTRAINT, what),
-                  Entities_TypeName(DBT_CONSTRAINT_SET, setName), static_cast<long>(set));
-        return;
-    }
-    if (!CmdInput_ListBegin()) return;
-    auto real = [](double v, int32_t width, int32_t digits) { return Txt_FormatReal(v, width, digits); };
-    Msg_PrintText(MSGF_NEWLINE, 0, "%s", "");
-    Msg_Print(MSGF_HILITE, STR_FACTORS, static_cast<long>(set));
-    Msg_Print(0, STR_TRANSLATION, real(f.sum[0], 12, 6), real(f.sum[1], 12, 6), real(f.sum[2], 12, 6));
-    Msg_Print(0, STR_ROTATION, real(f.sum[3], 12, 6), real(f.sum[4], 12, 6), real(f.sum[5], 12, 6));
-    Msg_PrintText(MSGF_NEWLINE, 0, "%s", "");
-    for (int d = 0; d < 3; ++d)
-        Msg_Print(0, STR_SEPARATION, "XYZ"[d], real(f.separation[d][0], 10, 7), real(f.separation[d][1], 10, 7),
-                  real(f.separation[d][2], 10, 7));
-    CmdInput_ListEnd();
 }

@@ -13,6 +13,3 @@ struct BcCheckFactors {
 // constraints in the set and, with permanent, their permanent constraints. False when no element
 // uses a node (nothing to check).
 bool Bc_ConstraintFactors(int32_t constraintSet, bool permanent, BcCheckFactors* out);
-
-// Asks whether permanent constraints count, computes the factors of the active set and lists them.
-void Bc_CheckConstraintsCmd();

@@ -8,6 +8,3 @@
 // (Combine: the target's DOFs kept as well; overwrite: the source's replace them), equations added
 // after the target's last. False for a source equal to the target or at the first failed write.
 bool Bc_CombineSets(int32_t source, int32_t target, bool overwrite);
-
-// Runs dialog 298 on constraint sets after making sure one is active; true when any was combined.
-bool Bc_CombineSetsCmd(HWND parent);

@@ -1,5 +1,7 @@
 // Function points through the clipboard as plain text: one line per point, x, a TAB and y, ended
 // by a line feed.
+#include "loads/functions/func_clipboard.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,8 +10,8 @@
 #include "core/util/fields.h"
 #include "core/util/txt_format.h"
 #include "entities/entity_hooks.h"
-#include "loads/functions/func_dialog.h"
 #include "loads/functions/func_points.h"
+#include "loads/functions/func_worklist.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

@@ -1,4 +1,6 @@
 // The working list of the function dialog (type 71, main set) and the range edits on it.
+#include "loads/functions/func_worklist.h"
+
 #include <cmath>
 #include <vector>
 
@@ -6,7 +8,6 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/function_record.h"
-#include "loads/functions/func_dialog.h"
 #include "loads/functions/func_points.h"
 
 namespace {

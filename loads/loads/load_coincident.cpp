@@ -1,4 +1,4 @@
-// The coincident-load check.
+// The coincident-load check over chosen load sets.
 #include "loads/loads/load_coincident.h"
 
 #include <algorithm>
@@ -14,8 +14,6 @@
 #include "core/msg/message_strings.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
-#include "core/shell.h"
-#include "entities/entity_cmd_input.h"
 #include "editing/lists/lst_loads.h"
 #include "entities/entity_hooks.h"
 #include "core/msg/message_ask.h"
@@ -23,10 +21,11 @@
 #include "loads/loads/load_store.h"
 #include "loads/loads_hooks.h"
 #include "loads/loadsets/load_set_walk.h"
+#include "platform/win/win_defs.h"
 
 namespace {
 
-constexpr int32_t STR_COINC_SELECT = 20517, STR_LIST = 20519, STR_SET_LINE = 20046, STR_UNTITLED = 20110;
+constexpr int32_t STR_LIST = 20519, STR_SET_LINE = 20046, STR_UNTITLED = 20110;
 constexpr int32_t MSG_COINCIDENT = 22123, MSG_NONE = 10152, MSG_NOT_COMBINABLE = 11046, MSG_CANNOT_JOIN = 11047;
 constexpr int32_t MSG_SOME_FAILED = 11048, MSG_ASK_COMBINE = 15146;
 constexpr int32_t KIND_CODES = 201, NOT_ASKED = 55;
@@ -134,9 +133,7 @@ void Load_CombineCoincident(int32_t set, int32_t kind, int32_t entity, int32_t f
     }
 }
 
-void Load_CoincidentLoadsCmd() {
-    std::vector<int32_t> sets;
-    if (CmdInput_SelectEntities(Shell_MainWindow(), DBT_LOAD_SET, STR_COINC_SELECT, &sets) < 1) return;
+void Load_CheckCoincident(std::vector<int32_t> sets) {
     std::sort(sets.begin(), sets.end());
     sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
     std::array<int32_t, KIND_CODES> answer;

@@ -1,5 +1,5 @@
-// Modify > Edit > Load: every load of one type on chosen entities of the active load set, opened
-// one after another in the create command in edit mode (nonlinear forces in their own command).
+// The targets of Modify > Edit > Load: the category of a load-type bit and the records of a load
+// set that the edit opens one after another.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -12,4 +12,3 @@ int32_t Load_CategoryOfBit(uint32_t bit);
 // for category on the entities, ascending.
 std::vector<int32_t> Load_EditTargets(int32_t loadSet, int32_t recordType, int32_t category, int32_t entityType,
                                       const std::vector<int32_t>& entities);
-bool Load_EditCmd(HWND parent);

@@ -44,7 +44,3 @@ struct LoadEntryState {
 
 // Zeroes the block (value-initialised) with no faces marked.
 void Load_ClearEntryState(LoadEntryState* block);
-// The block a load dialog was opened on: its dialog procedure keeps the WM_INITDIALOG parameter
-// in the window's user data.
-void Load_AttachBlock(HWND dlg, LPARAM block);
-LoadEntryState* Load_DialogBlock(HWND dlg);

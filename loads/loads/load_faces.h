@@ -1,6 +1,6 @@
 // Element faces of elemental loads: which faces of the selected elements a load goes on (by face
-// number, near a surface, near a coordinate value, or grown over adjacent faces), the distributed
-// direction of line elements, and the nodes or element/face pairs of chosen faces for other commands.
+// number, near a surface, near a coordinate value, or grown over adjacent faces), and the search
+// settings of a load block.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -36,16 +36,3 @@ struct FaceSearch {
 bool Load_SelectElementFaces(const std::vector<int32_t>& elements, const FaceSearch& search, FaceMarks* marks);
 // The search settings of a block.
 FaceSearch Load_FaceSearchOf(const LoadEntryState& block, bool lineFaces);
-
-// Dialog 257 on the block (1 OK) and dialog 264 (the direction code into the block).
-intptr_t Load_RunFaceSelectDlg(HWND parent, LoadEntryState* block);
-intptr_t Load_FaceSelectDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Load_ReadFaceSelectDlg(HWND dlg);
-intptr_t Load_RunDistributedDirDlg(HWND parent, LoadEntryState* block);
-intptr_t Load_DistributedDirDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-
-// Elements chosen by the user, dialog 257 and the search; the nodes of every chosen face (sorted,
-// once each) into nodes. False when nothing was chosen or cancelled.
-bool Load_SelectFaceNodes(HWND parent, std::vector<int32_t>* nodes);
-// The same giving element/face pairs in the order found.
-bool Load_SelectFaceList(HWND parent, bool lineFaces, std::vector<std::pair<int32_t, int32_t>>* pairs);

@@ -1,6 +1,7 @@
-// Model > Load > From Freebody...: what the active view's freebody display shows (its resultant
-// about the summation location, and the summed force and moment per node) turned into nodal
-// force and moment loads of the active set.
+// Loads from a freebody display: its resultant about the summation location and the summed force
+// and moment per node turned into nodal force and moment loads, as the view's options filter them.
+#include "loads/loadsets/load_from_output.h"
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -17,59 +18,22 @@
 #include "core/records/post_display_tables.h"
 #include "core/records/view_record.h"
 #include "core/util/csys_transform.h"
-#include "core/msg/message_ask.h"
-#include "input/select_entities.h"
 #include "loads/loads/load_store.h"
-#include "loads/loadsets/load_from_output.h"
 #include "loads/loadsets/load_sets.h"
-#include "results/post_freebody.h"
-#include "results/post_tables.h"
-#include "results/post_view_data.h"
-#include "views/view_draw.h"
-#include "views/view_draw_state.h"
-#include "views/view_windows.h"
-#include "platform/win/win_dialog.h"
 
 namespace {
 
-constexpr int32_t MSG_NEED_SUMMATION = 11145, MSG_RESULTANT = 15155, MSG_INDIVIDUAL = 15156;
-constexpr int32_t MSG_ENTER_TO_SELECT = 20272;
-constexpr int32_t LIST_SET = 1;
-constexpr int32_t CATEGORY_PLAIN = 23, SELECT_RULE_NONE = 90;
 constexpr double TINY = 1e-15;
 
 bool Option(const ViewRecord& v, int32_t k) { return v.freebody_options[k] != 0; }
 
 double Length(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
-// The display tables of the view prepared as for drawing: the resultant about the summation
-// location and the per-node table (ascending node ID). False when the view cannot be drawn.
-bool ReadDisplay(int32_t viewId, ViewRecord* view, double total[6], std::vector<FreebodyNodeLoad>* nodes) {
-    const HWND window = View_ActiveWindow();
-    ViewDrawState ds;
-    if (window == 0 || View_BeginDraw(window, &ds, view, true) < 0) return false;
-    bool ok = Post_PrepareViewData(&ds, view, 0);
-    if (ok) {
-        Post_DrawNodeMarks(&ds, true);
-        std::memcpy(total, Post_DrawData()->freebodyTotal, 6 * sizeof(double));
-        for (int32_t node = Db_NextId(0, DBT_POST_ARROWS, DB_SEEK_AT_OR_AFTER, viewId, ID_MIN, 1); !Id_IsNone(node);
-             node = Db_NextId(0, DBT_POST_ARROWS, DB_SEEK_NEXT, viewId, node, 1)) {
-            FreebodyNodeRecord r;
-            int32_t at = node;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_POST_ARROWS, DB_SEEK_NONE, viewId, &at, &r, sizeof r)) continue;
-            FreebodyNodeLoad n{node, {r.force[0], r.force[1], r.force[2]}, {r.moment[0], r.moment[1], r.moment[2]}};
-            nodes->push_back(n);
-        }
-    }
-    View_EndDraw(window, &ds);
-    return ok;
-}
-
 // Stored when above 1e-15 and above the view's minimum magnitude (while that filter is on).
 bool StoreIfLargeEnough(const ViewRecord& v, int32_t loadSet, const LoadRecord& r) {
     const double mag = Length(r.value);
     if (mag <= TINY) return true;
-    if (Option(v, POST_FBO_MIN_MAGNITUDE) && mag <= v.freebody_min_magnitude) return true;
+    if (Option(v, LOAD_FBO_MIN_MAGNITUDE) && mag <= v.freebody_min_magnitude) return true;
     const int32_t id = Db_NextId(1, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1);
     if (Id_IsNone(id)) return false;
     return Load_StoreRecord(loadSet, id, &r, false);
@@ -112,19 +76,19 @@ int32_t NodeAt(const double p[3]) {
 bool Load_FreebodyResultant(const ViewRecord& view, const double total[6], int32_t loadSet) {
     const int32_t node = NodeAt(view.freebody_interface_point);
     if (node == 0) return false;
-    if (Option(view, POST_FBO_FORCES) && !StoreIfLargeEnough(view, loadSet, NodalLoad(1, node, total))) return false;
-    return !Option(view, POST_FBO_MOMENTS) || StoreIfLargeEnough(view, loadSet, NodalLoad(2, node, total + 3));
+    if (Option(view, LOAD_FBO_FORCES) && !StoreIfLargeEnough(view, loadSet, NodalLoad(1, node, total))) return false;
+    return !Option(view, LOAD_FBO_MOMENTS) || StoreIfLargeEnough(view, loadSet, NodalLoad(2, node, total + 3));
 }
 
 bool Load_FreebodyIndividual(const ViewRecord& view, const FreebodyNodeLoad* nodes, int32_t count, int32_t loadSet,
                              int32_t listSet) {
-    const bool filter = Option(view, POST_FBO_COMPONENTS);
+    const bool filter = Option(view, LOAD_FBO_COMPONENTS);
     const int32_t csys = view.freebody_component_csys;
     for (int32_t i = 0; i < count; i++) {
         const FreebodyNodeLoad& n = nodes[i];
         if (!IdList_Contains(DBT_ID_BITS, listSet, n.node)) continue;
         for (int32_t half = 0; half < 2; half++) {
-            if (!Option(view, half == 0 ? POST_FBO_FORCES : POST_FBO_MOMENTS)) continue;
+            if (!Option(view, half == 0 ? LOAD_FBO_FORCES : LOAD_FBO_MOMENTS)) continue;
             double w[3];
             std::memcpy(w, half == 0 ? n.force : n.moment, sizeof w);
             LoadRecord r = NodalLoad(half == 0 ? 1 : 2, n.node, w);
@@ -133,11 +97,11 @@ bool Load_FreebodyIndividual(const ViewRecord& view, const FreebodyNodeLoad* nod
                 // values stay global.
                 if (csys != 0) Csys_NodeVectorFromGlobal(csys, n.node, w);
                 for (int32_t k = 0; k < 3; k++)
-                    if (!Option(view, POST_FBO_X + k)) w[k] = 0;
+                    if (!Option(view, LOAD_FBO_X + k)) w[k] = 0;
                 if (csys != 0) Csys_NodeVectorToGlobal(csys, n.node, w);
                 for (int32_t k = 0; k < 3; k++) {
                     r.value[k] = w[k];
-                    r.dir[k] = Option(view, POST_FBO_X + k) ? 1 : 0;
+                    r.dir[k] = Option(view, LOAD_FBO_X + k) ? 1 : 0;
                 }
                 r.csys = csys;
             }
@@ -145,34 +109,4 @@ bool Load_FreebodyIndividual(const ViewRecord& view, const FreebodyNodeLoad* nod
         }
     }
     return true;
-}
-
-bool Load_FromFreebodyCmd(HWND parent) {
-    if (!Load_EnsureActiveSet(parent)) return false;
-    const int32_t loadSet = Db_Header()->activeId[DBT_LOAD_SET];
-    int32_t viewId = Db_Header()->windowViews[0];
-    ViewRecord view;
-    if (loadSet == 0 || viewId <= 0 ||
-        !Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &viewId, &view, sizeof view))
-        return false;
-    if (view.freebody_flags[POST_FB_SHOW] == 0) return false;
-    if (!Option(view, POST_FBO_SUMMATION)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEED_SUMMATION);
-        return false;
-    }
-    double total[6] = {0};
-    std::vector<FreebodyNodeLoad> nodes;
-    if (!ReadDisplay(viewId, &view, total, &nodes)) return false;
-    if (Option(view, POST_FBO_INTERFACE)) {
-        if (Msg_Ask(MB_YESNO, MSG_RESULTANT) == IDYES && !Load_FreebodyResultant(view, total, loadSet)) return false;
-        if (Msg_Ask(MB_YESNO, MSG_INDIVIDUAL) != IDYES) return true;
-    }
-    Db_DeleteSet(DBT_ID_BITS, LIST_SET);
-    const bool chosen = Dlg_SelectEntities(parent, SEL_MODE_IDS, SELECT_RULE_NONE, CATEGORY_PLAIN, DBT_NODE, MSG_ENTER_TO_SELECT,
-                                           DBT_ID_RANGES, LIST_SET, 1, DBT_ID_BITS, LIST_SET, 1, 1) >= 1;
-    const bool ok = !chosen || Load_FreebodyIndividual(view, nodes.data(), static_cast<int32_t>(nodes.size()), loadSet,
-                                                       LIST_SET);
-    Db_DeleteSet(DBT_ID_BITS, LIST_SET);
-    Db_DeleteSet(DBT_ID_RANGES, LIST_SET);
-    return ok;
 }

@@ -1,6 +1,5 @@
 // Tools > Check > Sum Forces: the resultant of the nodal forces and moments, distributed loads and
-// pressures of a load set, and its moment about a location, listed in a coordinate system. The
-// command keeps its dialog's choices between runs.
+// pressures of a load set, and its moment about a location, listed in a coordinate system.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -20,7 +19,3 @@ void Load_SumForces(int32_t loadSet, const double location[3], bool expand, cons
                     const std::vector<int32_t>* nodes, SumForcesTotals* out);
 // Lists the sums, every vector in system csys at the location.
 void Load_ListSumForces(int32_t loadSet, int32_t csys, const double location[3], const SumForcesTotals& t);
-
-// The menu command (location, dialog 370, optional selections, listing).
-void Load_SumForcesCmd();
-void Load_SumForcesReset();   // tests: the dialog's defaults

@@ -21,7 +21,7 @@
 #include "editing/delete/del_delete.h"
 #include "core/group_codes.h"
 #include "engines/common/solid_engine.h"
-#include "entities/materials/matl_edit.h"
+#include "entities/materials/cmd/matl_edit.h"
 #include "entities/properties/prop_store.h"
 #include "geometry/surface_commands.h"
 #include "geometry/cmd/surface_cmd.h"

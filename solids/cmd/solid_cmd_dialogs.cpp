@@ -9,7 +9,7 @@
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
 #include "core/model_header.h"
-#include "entities/sets/set_dialog.h"
+#include "entities/sets/cmd/set_dialog.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "platform/win/win.h"

@@ -12,7 +12,7 @@
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "core/shell.h"
-#include "entities/sets/set_dialog.h"
+#include "entities/sets/cmd/set_dialog.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"

@@ -6,7 +6,7 @@
 #include "core/model_header.h"
 #include "core/records/csys_record.h"
 #include "core/util/vec_math.h"
-#include "entities/csys/csys_commands.h"
+#include "entities/csys/cmd/csys_commands.h"
 #include "tests/input/input_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
-#include "entities/elements/elem_commands.h"
+#include "entities/elements/cmd/elem_commands.h"
 #include "entities/entity_hooks.h"
 #include "tests/input/input_fixture.h"
 

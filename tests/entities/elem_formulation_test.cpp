@@ -3,6 +3,7 @@
 #include "core/model_header.h"
 #include "core/records/element_record.h"
 #include "entities/elements/elem_formulation.h"
+#include "entities/elements/cmd/elem_formulation_dlg.h"
 #include "tests/input/input_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "core/records/material_record.h"
 #include "entities/entity_hooks.h"
 #include "entities/materials/matl_constants.h"
-#include "entities/materials/matl_edit.h"
+#include "entities/materials/cmd/matl_edit.h"
 #include "entities/materials/matl_store.h"
 #include "platform/res/res.h"
 #include "tests/input/input_fixture.h"

@@ -11,8 +11,9 @@
 
 #include "core/model_header.h"
 #include "core/records/material_record.h"
-#include "entities/materials/matl_edit.h"
+#include "entities/materials/cmd/matl_edit.h"
 #include "entities/materials/matl_library_type.h"
+#include "entities/materials/cmd/matl_library_page.h"
 #include "platform/res/res.h"
 #include "tests/input/input_fixture.h"
 

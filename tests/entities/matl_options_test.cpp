@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/records/function_record.h"
-#include "entities/materials/matl_edit.h"
-#include "entities/materials/matl_options.h"
+#include "entities/materials/cmd/matl_edit.h"
+#include "entities/materials/cmd/matl_options.h"
 #include "platform/res/res.h"
 #include "tests/input/input_fixture.h"
 

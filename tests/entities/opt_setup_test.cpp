@@ -9,6 +9,7 @@
 #include "core/records/element_record.h"
 #include "core/records/property_record.h"
 #include "entities/properties/opt_setup.h"
+#include "entities/properties/cmd/opt_setup_dlg.h"
 #include "tests/input/input_fixture.h"
 
 namespace {

@@ -18,11 +18,11 @@
 #include "core/records/material_record.h"
 #include "core/records/property_record.h"
 #include "entities/entity_hooks.h"
-#include "entities/materials/matl_edit.h"
-#include "entities/properties/prop_contact.h"
-#include "entities/properties/prop_edit.h"
+#include "entities/materials/cmd/matl_edit.h"
+#include "entities/properties/cmd/prop_contact.h"
+#include "entities/properties/cmd/prop_edit.h"
 #include "entities/properties/prop_store.h"
-#include "entities/properties/prop_values.h"
+#include "entities/properties/cmd/prop_values.h"
 #include "tests/input/input_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/model_header.h"
 #include "core/records/constraint_record.h"
 #include "core/records/solid_record.h"
-#include "entities/sets/set_dialog.h"
+#include "entities/sets/cmd/set_dialog.h"
 #include "input/pick_solid_filter.h"
 #include "solids/kernel/solid_bodies.h"
 #include "tests/input/input_fixture.h"

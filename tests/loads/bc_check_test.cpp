@@ -5,7 +5,7 @@
 
 #include "core/records/constraint_record.h"
 #include "core/records/csys_record.h"
-#include "loads/constraints/bc_check.h"
+#include "loads/constraints/cmd/bc_check_cmd.h"
 #include "tests/loads/load_fixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "core/record_address.h"
 #include "core/records/function_record.h"
 #include "core/records/output_record.h"
-#include "loads/functions/func_dialog.h"
+#include "loads/functions/cmd/func_dialog.h"
 #include "loads/functions/func_points.h"
 #include "platform/cfb/cfb.h"
 #include "platform/win/win_dialog.h"

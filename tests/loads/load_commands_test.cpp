@@ -8,7 +8,7 @@
 #include "core/records/variable_record.h"
 #include "loads/loads/load_coincident.h"
 #include "loads/loads/load_create.h"
-#include "loads/loads/load_define_dlg.h"
+#include "loads/loads/cmd/load_define_dlg.h"
 #include "loads/loads/load_edit.h"
 #include "loads/loads/load_entry_state.h"
 #include "loads/loads/load_nonlinear.h"

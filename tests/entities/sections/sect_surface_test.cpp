@@ -6,8 +6,9 @@
 
 #include "core/records/curve_record.h"
 #include "core/records/surface_record.h"
-#include "entities/properties/prop_edit.h"
+#include "entities/properties/cmd/prop_edit.h"
 #include "entities/sections/sect_general.h"
+#include "entities/sections/cmd/sect_general_cmd.h"
 #include "entities/sections/sect_outline.h"
 #include "entities/sections/sect_shapes.h"
 #include "geometry/surface_commands.h"

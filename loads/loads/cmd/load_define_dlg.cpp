@@ -1,0 +1,559 @@
+// The load definition dialog.
+#include "loads/loads/cmd/load_define_dlg.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
+#include "core/record_address.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
+#include "core/records/variable_record.h"
+#include "entities/entity_hooks.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_lists.h"
+#include "input/dialog_runner.h"
+#include "input/entity_dialogs.h"
+#include "core/util/expr_eval.h"
+#include "input/plane_dialog.h"
+#include "input/vector_dialog.h"
+#include "loads/kind_range.h"
+#include "loads/loads/load_entry_state.h"
+#include "loads/loads/cmd/load_create_cmd.h"
+#include "loads/loads/load_kinds.h"
+#include "loads/loads/cmd/load_option_dlgs.h"
+#include "loads/loads_hooks.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+#include "views/color_palette.h"
+
+namespace {
+
+constexpr int32_t IDC_SET_ID = 30000, IDC_SET_TITLE = 30001, IDC_HINT = 30003, IDC_COLOR = 11501;
+constexpr int32_t IDC_PALETTE = 12502, IDC_LAYER = 11503, IDC_CSYS = 19501, IDC_DIR = 14001, IDC_SPECIFY = 12001;
+constexpr int32_t IDC_CONSTANT = 14101, IDC_VARIABLE = 14102, IDC_ADVANCED = 12002, IDC_COMPONENT = 13101;
+constexpr int32_t IDC_LABEL = 17000, IDC_VALUE = 10501, IDC_FUNCTION = 19528, IDC_MATERIAL = 19506;
+constexpr int32_t IDC_MASTER = 14201, IDC_SLAVE = 14202, IDC_AXIS = 14301, IDC_OPTION = 13001;
+constexpr int32_t IDC_MIDSIDE = 13004, IDC_BACK_FACE = 13005, IDC_HEAD_VALUE = 16005, IDC_HEAD_FUNCTION = 16006;
+constexpr int32_t COLOR_MAX = 30588;
+constexpr int32_t STR_COMPONENT_LABELS = 21886, STR_MAGNITUDE = 21910, STR_PHASE = 21672, STR_MAG_ONLY = 21911;
+constexpr int32_t STR_NORMAL_FACE = 21912, STR_COMPONENTS = 21913, STR_ON_ELEMENT = 21920, STR_TEMPERATURE = 20580;
+constexpr int32_t STR_PERIODIC = 26175, STR_THERMOSTAT = 26176, STR_FLUX = 21272, STR_GENERATION = 21271;
+constexpr int32_t STR_VALUE = 22527, STR_CURVE_ID = 22704, STR_END_A = 21445, STR_END_B = 21446;
+constexpr int32_t STR_PRESSURE = 21870, STR_CORNER = 21915, STR_AT_CORNERS = 21919, STR_ABSORPTIVITY = 21421;
+constexpr int32_t STR_DIRECTIONAL = 21418, STR_COEFFICIENT = 20816, STR_FORCED = 21419, STR_FLOW_RATE = 21422;
+constexpr int32_t STR_DIAMETER = 21436, STR_AREA_FACTOR = 21799, STR_NO_ADVECTION = 21808;
+constexpr int32_t STR_NO_CONVECTION = 21809, STR_FLOW_HINT = 21926, STR_PERIODIC_TEMP = 26187;
+constexpr int32_t STR_FLUID_MATERIAL = 26179, STR_EMISSIVITY = 21289, STR_VIEW_FACTOR = 21291;
+constexpr int32_t STR_ENCLOSURE = 21420, STR_CAN_SHADE = 21806, STR_CAN_BE_SHADED = 21807;
+constexpr int32_t STR_CAVITY_HINT = 21927, STR_SOLVE_RADIATION = 26256, STR_COATING_MATERIAL = 26178;
+constexpr int32_t STR_COATING = 26257, STR_NONE = 20409, STR_VECTOR_PROMPT = 21925, STR_PLANE_PROMPT = 21923;
+constexpr int32_t STR_CURVE_PROMPT = 21921, STR_SURFACE_PROMPT = 21922;
+constexpr int32_t MSG_NO_DIRECTION = 10957, MSG_NO_KIND = 10958, MSG_ZERO = 10061, MSG_BOTH_DISABLED = 10898;
+constexpr int32_t MSG_DOES_NOT_EXIST = 10013;
+
+bool Thermal() { return Loads_Settings().ThermOnly == 2; }
+bool IsButtonSet(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
+// A control the user can work: shown and enabled.
+bool On(HWND dlg, int32_t id) {
+    HWND h = Win_GetDlgItem(dlg, id);
+    return h != 0 && Win_IsWindowVisible(h) && Win_IsWindowEnabled(h);
+}
+void ShowControl(HWND dlg, int32_t id, bool show) {
+    HWND h = Win_GetDlgItem(dlg, id);
+    if (h != 0) Win_ShowWindow(h, show ? SW_SHOW : SW_HIDE);
+}
+void Label(HWND dlg, int32_t id, int32_t msg) { Dlg_SetResText(dlg, id, msg); }
+
+bool Directional(int32_t twin) { return KindIn(twin, 1, 8); }
+bool ConvectionOrRadiation(int32_t kind) { return kind == 45 || kind == 46 || KindIn(kind, 141, 142) || KindIn(kind, 181, 182); }
+// Convection and radiation kinds whose options 2 and 3 carry a normal-mode bit.
+bool NormalModeBits(int32_t kind) { return kind == 45 || kind == 46 || kind == 142 || kind == 182; }
+bool ConstantOnly(int32_t kind) {
+    for (int32_t k : {121, 122, 124, 125, 134, 135, 161, 162, 164, 165, 174, 175})
+        if (k == kind) return true;
+    return false;
+}
+bool MidsideOffered(int32_t kind) {
+    for (int32_t k : {121, 122, 124, 125, 161, 162, 164, 165})
+        if (k == kind) return true;
+    for (int32_t k : {134, 135, 174, 175})
+        if (k == kind) return !Thermal();
+    return false;
+}
+bool ElementTwin(int32_t kind) { return KindIn(Load_KindTwin(kind), 41, 47); }
+
+bool ModelHas(int32_t type) { return Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) != 0 &&
+                                     !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)); }
+
+// Row i (0..4): label, value field and, with fn, the function combo.
+void Row(HWND dlg, int32_t i, int32_t msg, bool fn) {
+    ShowControl(dlg, IDC_LABEL + i, true);
+    Label(dlg, IDC_LABEL + i, msg);
+    ShowControl(dlg, IDC_VALUE + i, true);
+    Dlg_Enable(dlg, IDC_VALUE + i, true);
+    ShowControl(dlg, IDC_FUNCTION + i, fn);
+    Dlg_Enable(dlg, IDC_FUNCTION + i, fn);
+}
+
+void ShowOptionBox(HWND dlg, int32_t i, int32_t msg) {
+    ShowControl(dlg, IDC_OPTION + i, true);
+    Dlg_Enable(dlg, IDC_OPTION + i, true);
+    Label(dlg, IDC_OPTION + i, msg);
+}
+
+int32_t CheckedDirection(HWND dlg) {
+    for (int32_t i = 0; i < 5; ++i)
+        if (IsButtonSet(dlg, IDC_DIR + i)) return i;
+    return 0;
+}
+
+void FillFunctions(HWND dlg, const LoadEntryState* b) {
+    for (int32_t i = 0; i < LOAD_VALUE_ROWS; ++i)
+        Dlg_FillEntityComboNone(dlg, IDC_FUNCTION + i, DBT_FUNCTION, STR_NONE, b->rec.load.function[i]);
+}
+
+void InitDialog(HWND dlg, LoadEntryState* b) {
+    Load_AttachBlock(dlg, reinterpret_cast<LPARAM>(b));
+    Dlg_InitPlacement(dlg, 0, 0);
+    LoadRecord& r = b->rec.load;
+    // The caption names the entity type, and in edit mode the edited entity.
+    char templ[160] = "", name[21] = "", caption[240] = "";
+    Win_GetWindowText(dlg, templ, sizeof templ);
+    Entities_TypeName(b->entityType, name);
+    char base[200];
+    std::snprintf(base, sizeof base, templ, name);
+    if (b->editedEntity != 0)
+        std::snprintf(caption, sizeof caption, "%s (%s %ld)", base, name, static_cast<long>(b->editedEntity));
+    else
+        std::snprintf(caption, sizeof caption, "%s", base);
+    Win_SetWindowText(dlg, caption);
+    const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
+    Dlg_SetInt(dlg, IDC_SET_ID, set);
+    LoadSetRecord ls{};
+    int32_t at = set;
+    if (Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &ls, sizeof ls)) Dlg_SetTitle(dlg, IDC_SET_TITLE, ls.title);
+    Dlg_FillEntityCombo(dlg, IDC_CSYS, DBT_CSYS);
+    Dlg_SetEntityTitle(dlg, IDC_CSYS, DBT_CSYS, SET_MAIN, r.csys);
+    FillFunctions(dlg, b);
+    for (int32_t i = 0; i < LOAD_VALUE_ROWS; ++i) {
+        if (!b->constant && b->valueText[i][0] != '\0') Win_SetDlgItemText(dlg, IDC_VALUE + i, b->valueText[i]);
+        else Dlg_SetReal(dlg, IDC_VALUE + i, r.value[i], 0, 0);
+    }
+    Dlg_FillEntityCombo(dlg, IDC_MATERIAL, DBT_MATERIAL);
+    Dlg_SetInt(dlg, IDC_COLOR, r.color);
+    Dlg_SetInt(dlg, IDC_LAYER, r.layer);
+    b->enteredDirMethod = b->rec.dirMethod;
+    const int32_t dm = b->rec.dirMethod >= 0 && b->rec.dirMethod <= 4 ? b->rec.dirMethod : 0;
+    Win_CheckRadioButton(dlg, IDC_DIR, IDC_DIR + 4, IDC_DIR + dm);
+    Win_CheckRadioButton(dlg, IDC_CONSTANT, IDC_VARIABLE, b->rec.multMethod != 0 || !b->constant ? IDC_VARIABLE : IDC_CONSTANT);
+    Win_CheckRadioButton(dlg, IDC_MASTER, IDC_SLAVE, r.option[0] != 0 ? IDC_MASTER : IDC_SLAVE);
+    Win_CheckRadioButton(dlg, IDC_AXIS, IDC_AXIS + 2, IDC_AXIS + (r.option[1] <= 2 ? r.option[1] : 0));
+    const int32_t twin = Load_KindTwin(r.kind);
+    for (int32_t i = 0; i < 3; ++i) {
+        bool on = r.dir[i] != 0;
+        if (b->editedEntity == 0) on = twin == 1 || twin == 2 || KindIn(twin, 5, 8);
+        Win_CheckDlgButton(dlg, IDC_COMPONENT + i, on ? 1 : 0);
+    }
+    if (r.kind == 45 || r.kind == 46 || r.kind == 142 || r.kind == 182) {
+        if (r.kind == 45 && Thermal()) r.option[0] = 0;
+        Win_CheckDlgButton(dlg, IDC_OPTION, r.option[0] != 0);
+        const uint8_t bit = Thermal() ? 2 : 1;
+        Win_CheckDlgButton(dlg, IDC_OPTION + 1, (r.option[1] & bit) != 0);
+        Win_CheckDlgButton(dlg, IDC_OPTION + 2, (r.option[2] & bit) != 0);
+    } else {
+        for (int32_t i = 0; i < 3; ++i) Win_CheckDlgButton(dlg, IDC_OPTION + i, r.option[i] != 0);
+    }
+    if (Thermal() && ConvectionOrRadiation(r.kind) && r.option[2] != 0)
+        Dlg_SetEntityTitle(dlg, IDC_MATERIAL, DBT_MATERIAL, SET_MAIN, r.entity2);
+    Win_CheckDlgButton(dlg, IDC_MIDSIDE, b->rec.midsideAdjust != 0);
+    Win_CheckDlgButton(dlg, IDC_BACK_FACE, r.dir[0] == 2 && (r.kind == 181 || r.kind == 182));
+    Load_FillKindList(dlg, b->entityType, r.kind, b);
+    Load_DefineDlgEnable(dlg, b->entityType);
+    Dlg_FocusControl(dlg, LOAD_KIND_LIST);
+}
+
+// The direction data of the checked method, asked with the dialog hidden.
+void SpecifyDirection(HWND dlg, LoadEntryState* b) {
+    const int32_t method = CheckedDirection(dlg);
+    b->enteredDirMethod = method;
+    Win_ShowWindow(dlg, SW_HIDE);
+    GeometryLoadRecord& g = b->rec;
+    if (method == LOAD_DIR_VECTOR) {
+        double length = 1.0;
+        Dlg_DefineVector(dlg, STR_VECTOR_PROMPT, true, &length, g.dirBase, g.dirVector);
+    } else if (method == LOAD_DIR_PLANE) {
+        double axis[3] = {1, 0, 0};
+        Dlg_DefinePlane(dlg, STR_PLANE_PROMPT, g.dirBase, g.dirVector, axis);
+    } else if (method == LOAD_DIR_CURVE || method == LOAD_DIR_SURFACE) {
+        const int32_t type = method == LOAD_DIR_CURVE ? DBT_CURVE : DBT_SURFACE;
+        const int32_t id = Dlg_SelectEntity(dlg, type, method == LOAD_DIR_CURVE ? STR_CURVE_PROMPT : STR_SURFACE_PROMPT,
+                                            0, g.dirEntity, 0);
+        if (id > 0) g.dirEntity = id;
+    }
+    Win_ShowWindow(dlg, SW_SHOW);
+}
+
+// A function combo: 0 (None) or an existing function.
+bool ReadFunction(HWND dlg, int32_t id, int32_t* function) {
+    char text[DLG_TEXT_SIZE] = "";
+    Dlg_GetText(dlg, id, text, sizeof text);
+    *function = std::atoi(text);
+    if (*function == 0) return true;
+    return Dlg_GetEntityId(0, DBT_FUNCTION, SET_MAIN, dlg, id, function);
+}
+
+}  // namespace
+
+void Load_DefineDlgEnable(HWND dlg, int32_t entityType) {
+    const int32_t kind = Load_SelectedKind(dlg);
+    const int32_t twin = Load_KindTwin(kind);
+    const bool thermal = Thermal();
+    const bool geometry = entityType == DBT_POINT || entityType == DBT_CURVE || entityType == DBT_SURFACE;
+    for (int32_t i = 0; i < LOAD_VALUE_ROWS; ++i) {
+        ShowControl(dlg, IDC_LABEL + i, false);
+        ShowControl(dlg, IDC_VALUE + i, false);
+        ShowControl(dlg, IDC_FUNCTION + i, false);
+    }
+    for (int32_t i = 0; i < 3; ++i) ShowControl(dlg, IDC_COMPONENT + i, false);
+    for (int32_t id : {IDC_OPTION, IDC_OPTION + 1, IDC_OPTION + 2, IDC_MIDSIDE, IDC_BACK_FACE, IDC_MATERIAL, IDC_MASTER,
+                       IDC_SLAVE, IDC_AXIS, IDC_AXIS + 1, IDC_AXIS + 2})
+        ShowControl(dlg, id, false);
+    ShowControl(dlg, IDC_HEAD_VALUE, true);
+    ShowControl(dlg, IDC_HEAD_FUNCTION, true);
+    Win_SetDlgItemText(dlg, IDC_HINT, "");
+    const bool separator = kind == LOAD_KIND_SEPARATOR || kind < 0;
+    Dlg_Enable(dlg, IDOK, !separator);
+
+    // Direction: components or a method for directional kinds, one fixed choice for the others.
+    if (Directional(twin)) {
+        Label(dlg, IDC_DIR, STR_COMPONENTS);
+        Dlg_Enable(dlg, IDC_DIR, true);
+        Dlg_Enable(dlg, IDC_DIR + 1, true);
+        Dlg_Enable(dlg, IDC_DIR + 2, ModelHas(DBT_CURVE));
+        Dlg_Enable(dlg, IDC_DIR + 3, true);
+        Dlg_Enable(dlg, IDC_DIR + 4, ModelHas(DBT_SURFACE));
+    } else {
+        Label(dlg, IDC_DIR, kind == 42 || kind == 138 || kind == 178 ? STR_NORMAL_FACE
+                            : ElementTwin(kind)                       ? STR_ON_ELEMENT
+                                                                      : STR_MAG_ONLY);
+        Win_CheckRadioButton(dlg, IDC_DIR, IDC_DIR + 4, IDC_DIR);
+        for (int32_t i = 1; i < 5; ++i) Dlg_Enable(dlg, IDC_DIR + i, false);
+    }
+    const int32_t method = CheckedDirection(dlg);
+    const bool components = method == LOAD_DIR_COMPONENTS;
+    Dlg_Enable(dlg, IDC_SPECIFY, !separator && !components && !(entityType == DBT_CURVE && method == LOAD_DIR_CURVE) &&
+                                     !(entityType == DBT_SURFACE && method == LOAD_DIR_SURFACE));
+    Dlg_Enable(dlg, IDC_CSYS, !separator && (components || geometry));
+    if (ConstantOnly(kind)) Win_CheckRadioButton(dlg, IDC_CONSTANT, IDC_VARIABLE, IDC_CONSTANT);
+    Dlg_Enable(dlg, IDC_CONSTANT, !separator && !ConstantOnly(kind));
+    Dlg_Enable(dlg, IDC_VARIABLE, !separator && !ConstantOnly(kind));
+    Dlg_Enable(dlg, IDC_ADVANCED, !separator && IsButtonSet(dlg, IDC_VARIABLE));
+    if (MidsideOffered(kind)) {
+        ShowControl(dlg, IDC_MIDSIDE, true);
+        Dlg_Enable(dlg, IDC_MIDSIDE, true);
+    }
+    if (separator) return;
+
+    const bool o1 = IsButtonSet(dlg, IDC_OPTION), o2 = IsButtonSet(dlg, IDC_OPTION + 1), o3 = IsButtonSet(dlg, IDC_OPTION + 2);
+    auto headingsOff = [&] {
+        ShowControl(dlg, IDC_HEAD_VALUE, false);
+        ShowControl(dlg, IDC_HEAD_FUNCTION, false);
+    };
+    // Periodic and thermostat of the thermal mode: each hides the other.
+    auto periodicThermostat = [&] {
+        if (!thermal) return;
+        if (!o3) ShowOptionBox(dlg, 1, STR_PERIODIC);
+        if (!o2) ShowOptionBox(dlg, 2, STR_THERMOSTAT);
+        if (o2 && !o3) Row(dlg, 4, STR_PHASE, true);
+    };
+    if (Directional(twin)) {
+        if (components) {
+            for (int32_t i = 0; i < 3; ++i) {
+                ShowControl(dlg, IDC_COMPONENT + i, true);
+                Dlg_Enable(dlg, IDC_COMPONENT + i, true);
+                Label(dlg, IDC_COMPONENT + i, STR_COMPONENT_LABELS + 3 * (twin - 1) + i);
+                ShowControl(dlg, IDC_VALUE + i, true);
+                Dlg_Enable(dlg, IDC_VALUE + i, IsButtonSet(dlg, IDC_COMPONENT + i));
+                ShowControl(dlg, IDC_FUNCTION + i, true);
+                Dlg_Enable(dlg, IDC_FUNCTION + i, IsButtonSet(dlg, IDC_COMPONENT + i));
+            }
+        } else {
+            Row(dlg, 0, STR_MAGNITUDE, true);
+        }
+        Row(dlg, 4, STR_PHASE, true);
+    } else if (twin == 9 || twin == 43) {
+        Row(dlg, 2, STR_TEMPERATURE, true);
+        if (twin == 9 && thermal) {
+            ShowOptionBox(dlg, 1, STR_PERIODIC);
+            if (o2) Row(dlg, 4, STR_PHASE, true);
+        }
+    } else if (twin == 10) {
+        Row(dlg, 0, STR_FLUX, true);
+        periodicThermostat();
+    } else if (twin == 11) {
+        Row(dlg, 0, STR_GENERATION, true);
+    } else if (KindIn(twin, 13, 15)) {
+        Row(dlg, 0, STR_VALUE, true);
+    } else if (twin == 16 || twin == 17) {
+        Row(dlg, 0, STR_VALUE, false);
+        headingsOff();
+    } else if (KindIn(twin, 18, 20)) {
+        headingsOff();
+    } else if (twin == 21) {
+        Row(dlg, 0, STR_CURVE_ID, false);
+        headingsOff();
+    } else if (twin == 22) {
+        for (int32_t id : {IDC_MASTER, IDC_SLAVE, IDC_AXIS, IDC_AXIS + 1, IDC_AXIS + 2}) {
+            ShowControl(dlg, id, true);
+            Dlg_Enable(dlg, id, true);
+        }
+        headingsOff();
+    } else if (twin == 41) {
+        Row(dlg, 0, STR_END_A, true);
+        Row(dlg, 1, STR_END_B, false);
+        Row(dlg, 4, STR_PHASE, true);
+    } else if (twin == 42) {
+        ShowOptionBox(dlg, 0, STR_AT_CORNERS);
+        if (kind == 42 && o1)
+            for (int32_t i = 0; i < 4; ++i) Row(dlg, i, STR_CORNER + i, i == 0);
+        else
+            Row(dlg, 0, STR_PRESSURE, true);
+        Row(dlg, 4, STR_PHASE, true);
+    } else if (twin == 44) {
+        Row(dlg, 0, STR_FLUX, true);
+        if (!(thermal && o3)) ShowOptionBox(dlg, 0, STR_DIRECTIONAL);
+        if (o1 && !(thermal && o3)) {
+            Row(dlg, 1, STR_ABSORPTIVITY, true);
+            Row(dlg, 2, STR_TEMPERATURE, false);
+        }
+        if (thermal) {
+            if (!o3) ShowOptionBox(dlg, 1, STR_PERIODIC);
+            if (!o1 && !o2) ShowOptionBox(dlg, 2, STR_THERMOSTAT);
+            if (o2 && !o3) Row(dlg, 4, STR_PHASE, true);
+        }
+    } else if (twin == 45) {
+        if (!thermal && kind == 45) {
+            ShowOptionBox(dlg, 0, STR_FORCED);
+            if (o1) {
+                Row(dlg, 0, STR_FLOW_RATE, false);
+                Row(dlg, 1, STR_DIAMETER, false);
+                if (!o2) Row(dlg, 2, STR_TEMPERATURE, true);
+                else Row(dlg, 3, STR_AREA_FACTOR, false);
+                ShowOptionBox(dlg, 1, STR_NO_ADVECTION);
+                ShowOptionBox(dlg, 2, STR_NO_CONVECTION);
+                Dlg_SetResText(dlg, IDC_HINT, STR_FLOW_HINT);
+            } else {
+                Row(dlg, 0, STR_COEFFICIENT, true);
+                Row(dlg, 2, STR_TEMPERATURE, true);
+            }
+        } else {
+            Row(dlg, 0, STR_COEFFICIENT, true);
+            Row(dlg, 2, STR_TEMPERATURE, true);
+            if (thermal) {
+                ShowOptionBox(dlg, 1, STR_PERIODIC_TEMP);
+                ShowOptionBox(dlg, 2, STR_FLUID_MATERIAL);
+                if (o2) Row(dlg, 4, STR_PHASE, true);
+                if (o3) {
+                    ShowControl(dlg, IDC_VALUE, false);
+                    ShowControl(dlg, IDC_FUNCTION, false);
+                    ShowControl(dlg, IDC_MATERIAL, true);
+                    Dlg_Enable(dlg, IDC_MATERIAL, true);
+                    Label(dlg, IDC_LABEL, STR_FLUID_MATERIAL);
+                }
+                if (kind == 181) {
+                    ShowControl(dlg, IDC_BACK_FACE, true);
+                    Dlg_Enable(dlg, IDC_BACK_FACE, true);
+                }
+            }
+        }
+    } else if (twin == 46) {
+        Row(dlg, 0, STR_EMISSIVITY, true);
+        if (!o1 || thermal) Row(dlg, 1, STR_ABSORPTIVITY, !thermal);
+        if (!o1) {
+            Row(dlg, 2, STR_TEMPERATURE, true);
+            Row(dlg, 3, STR_VIEW_FACTOR, true);
+        }
+        if (!thermal) {
+            ShowOptionBox(dlg, 0, STR_ENCLOSURE);
+            if (o1) {
+                ShowOptionBox(dlg, 1, STR_CAN_SHADE);
+                ShowOptionBox(dlg, 2, STR_CAN_BE_SHADED);
+                Dlg_SetResText(dlg, IDC_HINT, STR_CAVITY_HINT);
+            }
+        } else {
+            ShowOptionBox(dlg, 0, STR_SOLVE_RADIATION);
+            ShowOptionBox(dlg, 1, STR_PERIODIC_TEMP);
+            ShowOptionBox(dlg, 2, STR_COATING_MATERIAL);
+            if (o2) Row(dlg, 4, STR_PHASE, true);
+            if (o3) {
+                for (int32_t i = 0; i < 2; ++i) {
+                    ShowControl(dlg, IDC_VALUE + i, false);
+                    ShowControl(dlg, IDC_FUNCTION + i, false);
+                    ShowControl(dlg, IDC_LABEL + i, false);
+                }
+                ShowControl(dlg, IDC_LABEL, true);
+                Label(dlg, IDC_LABEL, STR_COATING);
+                ShowControl(dlg, IDC_MATERIAL, true);
+                Dlg_Enable(dlg, IDC_MATERIAL, true);
+            }
+            if (kind == 182) {
+                ShowControl(dlg, IDC_BACK_FACE, true);
+                Dlg_Enable(dlg, IDC_BACK_FACE, true);
+            }
+        }
+    } else if (twin == 47) {
+        Row(dlg, 0, STR_GENERATION, true);
+        periodicThermostat();
+    }
+}
+
+bool Load_ReadDefineDlg(HWND dlg) {
+    LoadEntryState* b = Load_DialogBlock(dlg);
+    if (b == nullptr) return false;
+    // Every field is read into a copy; the block changes only when all of them are accepted.
+    LoadEntryState w = *b;
+    GeometryLoadRecord& g = w.rec;
+    LoadRecord& r = g.load;
+    const bool thermal = Thermal();
+
+    const int32_t method = CheckedDirection(dlg);
+    if (method != w.enteredDirMethod) {
+        const bool own = (w.entityType == DBT_CURVE && method == LOAD_DIR_CURVE) ||
+                         (w.entityType == DBT_SURFACE && method == LOAD_DIR_SURFACE);
+        if (method != LOAD_DIR_COMPONENTS && !own) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_DIRECTION);
+            Dlg_RequestFocus(dlg, IDC_SPECIFY);
+            return false;
+        }
+        if (own) g.dirEntity = 0;
+    }
+    g.dirMethod = method;
+    w.constant = IsButtonSet(dlg, IDC_CONSTANT);
+    if (!w.constant) Load_SetIdVariable(g.idVariable, w.firstId);
+
+    int32_t color = 0, layer = 0;
+    if (!Dlg_GetIntInRange(0, COLOR_MAX, dlg, IDC_COLOR, &color)) return false;
+    if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, dlg, IDC_LAYER, &layer)) return false;
+    r.color = static_cast<uint16_t>(color);
+    r.layer = layer;
+    if (On(dlg, IDC_CSYS) && !Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_CSYS, &r.csys)) return false;
+
+    const int32_t kind = Load_SelectedKind(dlg);
+    if (kind < 0 || kind == LOAD_KIND_SEPARATOR) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_KIND);
+        Dlg_RequestFocus(dlg, LOAD_KIND_LIST);
+        return false;
+    }
+    r.kind = kind;
+
+    for (int32_t i = 0; i < LOAD_VALUE_ROWS; ++i) {
+        bool clear = true;
+        if (thermal && w.editedEntity != 0)
+            clear = On(dlg, IDC_OPTION + 2) && IsButtonSet(dlg, IDC_OPTION + 2) && !Load_IsThermostatKind(kind);
+        if (clear) r.value[i] = 0.0;
+        r.function[i] = 0;
+        w.valueText[i][0] = '\0';
+        const bool boxOk = i > 2 || !On(dlg, IDC_COMPONENT + i) || IsButtonSet(dlg, IDC_COMPONENT + i);
+        if (On(dlg, IDC_VALUE + i) && boxOk) {
+            char text[LOAD_VALUE_TEXT] = "";
+            Dlg_GetText(dlg, IDC_VALUE + i, text, sizeof text);
+            if (!Dlg_GetReal(dlg, IDC_VALUE + i, &r.value[i])) return false;
+            std::snprintf(w.valueText[i], LOAD_VALUE_TEXT, "%s", text);
+        }
+        if (On(dlg, IDC_FUNCTION + i) && !ReadFunction(dlg, IDC_FUNCTION + i, &r.function[i])) return false;
+    }
+    if (On(dlg, IDC_MASTER)) r.option[0] = IsButtonSet(dlg, IDC_MASTER) ? 1 : 0;
+    if (On(dlg, IDC_AXIS)) {
+        for (int32_t i = 0; i < 3; ++i)
+            if (IsButtonSet(dlg, IDC_AXIS + i)) r.option[1] = static_cast<uint8_t>(i);
+    }
+    const uint8_t oldThermostat = r.option[2];
+    for (int32_t i = 0; i < 3; ++i) {
+        if (On(dlg, IDC_COMPONENT + i)) r.dir[i] = IsButtonSet(dlg, IDC_COMPONENT + i) ? 1 : 0;
+        else if (method != LOAD_DIR_COMPONENTS) r.dir[i] = 1;
+        if (!On(dlg, IDC_OPTION + i)) continue;   // a box not offered keeps its byte
+        const bool on = IsButtonSet(dlg, IDC_OPTION + i);
+        uint8_t& o = r.option[i];
+        if (i > 0 && thermal && ConvectionOrRadiation(kind)) o = on ? static_cast<uint8_t>(o | 2) : static_cast<uint8_t>(o & 1);
+        else if (i > 0 && !thermal && NormalModeBits(kind)) o = on ? static_cast<uint8_t>(o | 1) : static_cast<uint8_t>(o & 2);
+        else o = on ? 1 : 0;
+    }
+    if (thermal) {
+        if (Load_IsThermostatKind(kind) && r.option[2] != 0)
+            r.option[2] = oldThermostat == 1 || oldThermostat == 2 || oldThermostat == 4 ? oldThermostat : 1;
+        if (ConvectionOrRadiation(kind)) {
+            r.entity2 = 0;
+            if ((r.option[2] & 2) != 0 && !Dlg_GetEntityId(0, DBT_MATERIAL, SET_MAIN, dlg, IDC_MATERIAL, &r.entity2))
+                return false;
+        }
+    }
+    if (On(dlg, IDC_MIDSIDE)) {
+        g.midsideAdjust = IsButtonSet(dlg, IDC_MIDSIDE) ? 1 : 0;
+        Loads_Settings().GeomLoadAdjMid = g.midsideAdjust != 0;
+    } else {
+        g.midsideAdjust = 0;
+    }
+    if (!thermal && (kind == 45 || kind == 141 || kind == 181) && r.option[0] != 0 && (r.option[1] & 1) != 0 &&
+        (r.option[2] & 1) != 0) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BOTH_DISABLED);
+        Dlg_RequestFocus(dlg, IDC_OPTION + 1);
+        return false;
+    }
+    if (On(dlg, IDC_BACK_FACE) && IsButtonSet(dlg, IDC_BACK_FACE)) r.dir[0] = 2;
+    if (Load_IsZero(&g)) {
+        if (thermal && ConvectionOrRadiation(kind) && r.option[2] != 0) {
+            r.value[0] = 1.0;
+        } else {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ZERO);
+            return false;
+        }
+    }
+    *b = w;
+    return true;
+}
+
+intptr_t Load_DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+    switch (msg) {
+    case WM_INITDIALOG: InitDialog(dlg, reinterpret_cast<LoadEntryState*>(l)); return 0;
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        LoadEntryState* b = Load_DialogBlock(dlg);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            if (Load_ReadDefineDlg(dlg)) Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        } else if (b != nullptr && id == IDC_SPECIFY) {
+            SpecifyDirection(dlg, b);
+            Load_DefineDlgEnable(dlg, b->entityType);
+        } else if (b != nullptr && id == IDC_ADVANCED) {
+            Win_ShowWindow(dlg, SW_HIDE);
+            Load_RunAdvancedDlg(dlg, b);
+            Win_ShowWindow(dlg, SW_SHOW);
+        } else if (b != nullptr && id == IDC_PALETTE) {
+            int32_t color = b->rec.load.color;
+            Dlg_GetInt(dlg, IDC_COLOR, &color);
+            Dlg_SetInt(dlg, IDC_COLOR, Color_Pick(dlg, static_cast<uint16_t>(color)));
+        } else if (b != nullptr && ((id == LOAD_KIND_LIST && HIWORD(w) == LBN_SELCHANGE) || (id >= IDC_OPTION && id <= IDC_BACK_FACE) ||
+                                    (id >= IDC_COMPONENT && id <= IDC_COMPONENT + 2) || (id >= IDC_DIR && id <= IDC_DIR + 4) ||
+                                    id == IDC_CONSTANT || id == IDC_VARIABLE)) {
+            Load_DefineDlgEnable(dlg, b->entityType);
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+intptr_t Load_RunDefineDlg(HWND parent, LoadEntryState* block) {
+    return Dlg_ModalParam(parent, DLG_LOAD_DEFINE, Load_DefineDlgProc, reinterpret_cast<LPARAM>(block));
+}

@@ -1,0 +1,54 @@
+// Values of a load entry: the zero test, the ID variable and the thermostat kinds.
+#include "loads/loads/load_entry_values.h"
+
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/load_record.h"
+#include "core/records/variable_record.h"
+#include "core/util/expr_eval.h"
+#include "loads/kind_range.h"
+
+namespace {
+
+constexpr double ZERO_LIMIT = 1e-15;
+
+}  // namespace
+
+void Load_SetIdVariable(const char* variableName, int32_t id) {
+    char name[VARIABLE_NAME_CHARS] = "";
+    std::snprintf(name, sizeof name, "%s", variableName);
+    int32_t key = 0;
+    if (!Expr_VariableId(name, &key)) return;
+    VariableRecord v{};
+    v.value = id;
+    std::snprintf(v.name, sizeof v.name, "%s", name);
+    std::snprintf(v.definition, sizeof v.definition, "%ld", static_cast<long>(id));
+    Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &key, &v, sizeof v);
+}
+
+bool Load_IsThermostatKind(int32_t k) {
+    for (int32_t t : {10, 44, 47, 90, 134, 135, 136, 140, 143, 174, 175, 176, 180, 183})
+        if (t == k) return true;
+    return false;
+}
+
+bool Load_IsZero(const GeometryLoadRecord* g) {
+    const LoadRecord& r = g->load;
+    const int32_t k = r.kind;
+    auto nz = [](double v) { return std::fabs(v) > ZERO_LIMIT; };
+    if (KindIn(k, 1, 8) || KindIn(k, 81, 88) || KindIn(k, 121, 132) || KindIn(k, 161, 172)) {
+        if (g->dirMethod != LOAD_DIR_COMPONENTS) return !nz(r.value[0]);
+        for (int32_t i = 0; i < 3; ++i)
+            if (r.dir[i] != 0 && nz(r.value[i])) return false;
+        return true;
+    }
+    if (k == 41) return !nz(r.value[1]) && !nz(r.value[0]);
+    if (k == 42 || KindIn(k, 44, 47) || k == 138 || KindIn(k, 140, 143) || k == 178 || KindIn(k, 180, 183))
+        return !nz(r.value[0]);
+    return false;
+}
