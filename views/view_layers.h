@@ -1,14 +1,9 @@
-// The Layer Management dialog (231): which layers the front view shows, the moves between its
-// hidden and visible lists, the model's active and no-pick layers, new layers, and the copy of
-// the result to every view window. Owns the no-pick layer until the model header keeps it.
+// The layers of the views: the no-pick layer that picking skips and whether the view being drawn
+// shows a layer. The Layer Management dialog that sets them is views/cmd/view_layers_dlg.h. Owns the
+// no-pick layer until the model header keeps it.
 #pragma once
 #include <cstdint>
 
-#include "platform/win/win_defs.h"
-
-// True after OK; false when it did not open or was cancelled.
-bool View_LayersDialog(HWND parent);
-intptr_t View_LayersDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 int32_t View_NoPickLayer();  // 0 none
 void View_SetNoPickLayer(int32_t layer);
 void View_LayersReset();

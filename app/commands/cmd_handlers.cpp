@@ -104,6 +104,7 @@
 #include "views/view_show_dialog.h"
 #include "views/view_window_dialog.h"
 #include "views/view_dynamic_cut.h"
+#include "views/cmd/view_layers_dlg.h"
 #include "views/view_layers.h"
 #include "views/view_options.h"
 #include "views/view_quick_options.h"

@@ -15,6 +15,7 @@
 #include "platform/win/win_dialog.h"
 #include "tests/views/views_fixture.h"
 #include "views/view_dynamic_cut.h"
+#include "views/cmd/view_layers_dlg.h"
 #include "views/view_layers.h"
 #include "views/view_levels.h"
 #include "views/view_option_items.h"
