@@ -80,7 +80,7 @@
 #include "loads/functions/func_dialog.h"
 #include "loads/loadsets/load_sum_forces.h"
 #include "mesh/mesh_menu.h"
-#include "results/output_menu.h"
+#include "results/cmd/output_menu.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
 #include "views/view_autoscale.h"

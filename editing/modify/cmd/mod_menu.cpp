@@ -5,7 +5,7 @@
 #include "editing/modify/mod_attributes.h"
 #include "editing/modify/mod_move.h"
 #include "editing/modify/mod_renumber.h"
-#include "editing/modify/mod_update_menu.h"
+#include "editing/modify/cmd/mod_update_menu.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The output commands reached from their menu rows.
-#include "results/output_menu.h"
+#include "results/cmd/output_menu.h"
 
 #include "results/output_combine.h"
 #include "results/output_compare.h"

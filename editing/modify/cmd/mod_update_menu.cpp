@@ -1,5 +1,5 @@
 // Update Elements and Update Other rows.
-#include "editing/modify/mod_update_menu.h"
+#include "editing/modify/cmd/mod_update_menu.h"
 
 #include "core/entity_types.h"
 #include "editing/modify/elem_order.h"
