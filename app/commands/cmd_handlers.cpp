@@ -42,6 +42,7 @@
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
 #include "editing/check/check_tools.h"
+#include "editing/check/cmd/check_tools_cmd.h"
 #include "editing/copy/copy_generate.h"
 #include "editing/delete/del_commands.h"
 #include "editing/modify/mod_attributes.h"
