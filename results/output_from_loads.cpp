@@ -16,6 +16,7 @@
 #include "core/records/load_set_record.h"
 #include "core/shell.h"
 #include "editing/delete/del_commands.h"
+#include "editing/delete/cmd/del_commands_cmd.h"
 #include "core/group_codes.h"
 #include "input/entity_dialogs.h"
 #include "core/msg/message_ask.h"

@@ -45,6 +45,7 @@
 #include "editing/check/cmd/check_tools_cmd.h"
 #include "editing/copy/copy_generate.h"
 #include "editing/delete/del_commands.h"
+#include "editing/delete/cmd/del_commands_cmd.h"
 #include "editing/modify/mod_attributes.h"
 #include "editing/groups/group_commands.h"
 #include "editing/lists/lst_frame.h"

@@ -17,6 +17,7 @@
 #include "core/shell.h"
 #include "core/util/txt_format.h"
 #include "editing/delete/del_commands.h"
+#include "editing/delete/cmd/del_commands_cmd.h"
 #include "core/group_codes.h"
 #include "editing/lists/lst_frame.h"
 #include "editing/lists/lst_model.h"

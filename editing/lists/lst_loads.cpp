@@ -26,6 +26,7 @@
 #include "core/util/csys_transform.h"
 #include "core/util/txt_format.h"
 #include "editing/delete/del_commands.h"
+#include "editing/delete/cmd/del_commands_cmd.h"
 #include "core/group_codes.h"
 #include "editing/lists/lst_frame.h"
 #include "editing/lists/lst_materials.h"

@@ -18,6 +18,7 @@
 #include "core/records/view_record.h"
 #include "core/util/vec_math.h"
 #include "editing/delete/del_commands.h"
+#include "editing/delete/cmd/del_commands_cmd.h"
 #include "core/group_codes.h"
 #include "editing/select_method.h"
 #include "entities/entity_hooks.h"

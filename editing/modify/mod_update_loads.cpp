@@ -14,6 +14,7 @@
 #include "core/records/load_record.h"
 #include "core/util/csys_transform.h"
 #include "editing/delete/del_commands.h"
+#include "editing/delete/cmd/del_commands_cmd.h"
 #include "editing/modify/mod_update_frame.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"

@@ -9,6 +9,7 @@
 #include "core/record_address.h"
 #include "core/records/load_record.h"
 #include "editing/delete/del_commands.h"
+#include "editing/delete/cmd/del_commands_cmd.h"
 #include "entities/entity_cmd_input.h"
 #include "loads/loads/load_create.h"
 #include "loads/loads/load_nonlinear.h"

@@ -1,5 +1,6 @@
 // The Delete menu: command IDs to the deletion commands with their constant arguments.
 #include "editing/delete/del_commands.h"
+#include "editing/delete/cmd/del_commands_cmd.h"
 #include "editing/delete/del_delete.h"
 
 namespace {

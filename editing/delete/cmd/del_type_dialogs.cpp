@@ -13,6 +13,7 @@
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "editing/delete/del_commands.h"
+#include "editing/delete/cmd/del_commands_cmd.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
