@@ -46,6 +46,7 @@
 #include "core/shell.h"
 #include "platform/win/win.h"
 #include "editing/delete/del_delete.h"
+#include "editing/delete/cmd/del_hooks_cmd.h"
 #include "entities/elements/elem_commands.h"
 #include "entities/elements/elem_orientation.h"
 #include "entities/entity_hooks.h"
@@ -364,6 +365,7 @@ void App_InstallHooks()
     Print_InstallListingHooks();
     Print_InstallPictureHooks();
     Del_InstallStoreHook();
+    Del_InstallCommandHooks();
     Mesh_InstallHardPoints();
 
     App_InstallInputHooks();

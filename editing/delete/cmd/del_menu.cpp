@@ -2,6 +2,7 @@
 #include "editing/delete/del_commands.h"
 #include "editing/delete/cmd/del_commands_cmd.h"
 #include "editing/delete/del_delete.h"
+#include "editing/delete/cmd/del_hooks_cmd.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr TypeRow kTypeRows[] = {
 }  // namespace
 
 bool Del_RunMenuCommand(int32_t id) {
+    Del_InstallCommandHooks();
     for (const TypeRow& r : kTypeRows)
         if (r.command == id) {
             Del_DeleteSelected(r.entityType, 0, 0, 0, true, true);
