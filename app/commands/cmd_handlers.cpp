@@ -49,6 +49,7 @@
 #include "editing/modify/mod_attributes.h"
 #include "editing/groups/group_commands.h"
 #include "editing/lists/lst_frame.h"
+#include "editing/lists/cmd/lst_commands.h"
 #include "entities/csys/csys_commands.h"
 #include "entities/elements/elem_commands.h"
 #include "entities/elements/elem_mass.h"

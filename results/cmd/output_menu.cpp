@@ -5,6 +5,7 @@
 #include "results/output_compare.h"
 #include "results/output_commands.h"
 #include "results/output_format.h"
+#include "results/cmd/output_format_cmd.h"
 #include "results/output_listings.h"
 #include "results/output_report.h"
 

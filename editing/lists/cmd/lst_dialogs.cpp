@@ -10,6 +10,7 @@
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "editing/lists/lst_frame.h"
+#include "editing/lists/cmd/lst_commands.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"

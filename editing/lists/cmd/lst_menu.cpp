@@ -11,9 +11,10 @@
 #include "editing/lists/lst_solids.h"
 #include "editing/lists/lst_surfaces.h"
 #include "editing/lists/lst_texts.h"
-#include "editing/lists/lst_views.h"
+#include "editing/lists/cmd/lst_views.h"
 #include "editing/lists/lst_volumes.h"
-#include "editing/lists/lst_xy_data.h"
+#include "editing/lists/cmd/lst_xy_data.h"
+#include "editing/lists/cmd/lst_commands.h"
 
 bool Lst_RunMenuCommand(int32_t id, HWND owner)
 {

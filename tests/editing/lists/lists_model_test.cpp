@@ -14,7 +14,7 @@
 #include "core/records/point_record.h"
 #include "core/records/variable_record.h"
 #include "core/records/view_record.h"
-#include "editing/lists/lst_views.h"
+#include "editing/lists/cmd/lst_views.h"
 #include "editing/lists/lst_texts.h"
 #include "core/records/text_record.h"
 #include "editing/lists/lst_volumes.h"
@@ -22,6 +22,7 @@
 #include "editing/delete/del_commands.h"
 #include "editing/lists/lst_model.h"
 #include "editing/lists/lst_model_info.h"
+#include "editing/lists/cmd/lst_commands.h"
 #include "core/model_header.h"
 #include "input/workplane.h"
 

@@ -1,5 +1,5 @@
 // The view listing: title lines, and the settings dump of the detailed choice.
-#include "editing/lists/lst_views.h"
+#include "editing/lists/cmd/lst_views.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The XY data listing.
-#include "editing/lists/lst_xy_data.h"
+#include "editing/lists/cmd/lst_xy_data.h"
 
 #include <cstring>
 
@@ -16,6 +16,7 @@
 #include "core/util/txt_format.h"
 #include "editing/lists/lst_frame.h"
 #include "editing/lists/lst_model.h"
+#include "editing/lists/cmd/lst_commands.h"
 #include "results/output_store.h"
 #include "results/post_view_data.h"
 #include "views/view_draw.h"
