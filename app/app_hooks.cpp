@@ -47,6 +47,7 @@
 #include "platform/win/win.h"
 #include "editing/delete/del_delete.h"
 #include "editing/delete/cmd/del_hooks_cmd.h"
+#include "editing/modify/cmd/mod_update_dialogs.h"
 #include "entities/elements/elem_commands.h"
 #include "entities/elements/elem_orientation.h"
 #include "entities/entity_hooks.h"
@@ -366,6 +367,7 @@ void App_InstallHooks()
     Print_InstallPictureHooks();
     Del_InstallStoreHook();
     Del_InstallCommandHooks();
+    Mod_InstallUpdateHooks();
     Mesh_InstallHardPoints();
 
     App_InstallInputHooks();

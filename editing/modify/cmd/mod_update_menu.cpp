@@ -2,6 +2,7 @@
 #include "editing/modify/cmd/mod_update_menu.h"
 
 #include "core/entity_types.h"
+#include "editing/modify/cmd/mod_update_dialogs.h"
 #include "editing/modify/elem_order.h"
 #include "editing/modify/elem_split.h"
 #include "editing/modify/mod_update_curves.h"
@@ -14,6 +15,7 @@
 
 bool Mod_RunUpdateCommand(int32_t id, HWND owner)
 {
+    Mod_InstallUpdateHooks();
     switch (id) {
     case 1492: Mod_UpdateReferenceCmd(owner, DBT_CSYS, MOD_REF_DEFINITION, 20799); return true;
     case 1493: Mod_UpdateReferenceCmd(owner, DBT_POINT, MOD_REF_DEFINITION, 20799); return true;
