@@ -19,6 +19,7 @@
 #include "core/record_address.h"
 #include "editing/merge/merge_coincident.h"
 #include "editing/merge/merge_curves.h"
+#include "editing/merge/cmd/merge_curves_cmd.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 #include "geometry/surf_store.h"

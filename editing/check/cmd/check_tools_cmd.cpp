@@ -22,6 +22,7 @@
 #include "core/group_codes.h"
 #include "editing/merge/merge_coincident.h"
 #include "editing/merge/merge_curves.h"
+#include "editing/merge/cmd/merge_curves_cmd.h"
 #include "entities/entity_hooks.h"
 #include "geometry/curve_length.h"
 #include "input/entity_dialogs.h"
