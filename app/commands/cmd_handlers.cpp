@@ -44,6 +44,7 @@
 #include "editing/check/check_tools.h"
 #include "editing/check/cmd/check_tools_cmd.h"
 #include "editing/copy/copy_generate.h"
+#include "editing/copy/cmd/copy_generate_cmd.h"
 #include "editing/delete/del_commands.h"
 #include "editing/delete/cmd/del_commands_cmd.h"
 #include "editing/modify/mod_attributes.h"

@@ -4,6 +4,7 @@
 #include "editing/modify/mod_assoc.h"
 #include "editing/modify/mod_attributes.h"
 #include "editing/modify/mod_move.h"
+#include "editing/modify/cmd/mod_move_cmd.h"
 #include "editing/modify/mod_renumber.h"
 #include "editing/modify/cmd/mod_update_menu.h"
 

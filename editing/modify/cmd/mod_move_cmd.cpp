@@ -24,6 +24,7 @@
 #include "editing/copy/copy_workers.h"
 #include "core/group_codes.h"
 #include "editing/modify/mod_move.h"
+#include "editing/modify/cmd/mod_move_cmd.h"
 #include "editing/modify/mod_project.h"
 #include "core/util/csys_transform.h"
 #include "editing/select_method.h"

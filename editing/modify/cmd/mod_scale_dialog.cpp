@@ -7,6 +7,7 @@
 #include "core/model_header.h"
 #include "core/util/csys_transform.h"
 #include "editing/modify/mod_move.h"
+#include "editing/modify/cmd/mod_move_cmd.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"

@@ -24,7 +24,7 @@
 #include "core/records/sweep_records.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
-#include "editing/copy/copy_extrude.h"
+#include "editing/copy/cmd/copy_extrude.h"
 #include "editing/copy/copy_workers.h"
 #include "editing/copy/extr_layers.h"
 #include "editing/delete/del_delete.h"

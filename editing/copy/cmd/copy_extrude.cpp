@@ -1,7 +1,7 @@
 // Mesh Extrude and Revolve of elements and curves, and Offset Element: selection and its shape
 // class, the options, the sweep input (vector, normals or axis), the node layers, the new elements
 // or moved nodes, and the merge of the nodes collapsed on the axis.
-#include "editing/copy/copy_extrude.h"
+#include "editing/copy/cmd/copy_extrude.h"
 
 #include <cmath>
 #include <cstdlib>
