@@ -3,6 +3,8 @@
 
 #include "core/db/db.h"
 #include "core/msg/unattended_answer.h"
+#include "editing/edit_hooks.h"
+#include "loads/loads/load_rules.h"
 #include "loads/loads/load_create.h"
 #include "loads/loads/load_nonlinear.h"
 
@@ -13,6 +15,18 @@ struct LoadsHookState {
     LoadsSettings settings;
 };
 LoadsHookState g_loadsHooks{};
+
+// Editing, below the loads, asks for the thermal mode and the kind rules through its hooks.
+bool ThermalModeOn() { return g_loadsHooks.settings.ThermOnly == 2; }
+struct EditingHooksInstaller {
+    EditingHooksInstaller()
+    {
+        EditingHooks hooks{};
+        hooks.thermalMode = ThermalModeOn;
+        hooks.loadKindMatches = Load_KindMatches;
+        Edit_InstallHooks(hooks);
+    }
+} s_editingHooksInstaller;
 
 }  // namespace
 

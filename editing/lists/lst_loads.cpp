@@ -29,9 +29,9 @@
 #include "core/group_codes.h"
 #include "editing/lists/lst_frame.h"
 #include "editing/lists/lst_materials.h"
+#include "editing/edit_hooks.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
-#include "loads/loads_hooks.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ int32_t SelectionListOfKind(int32_t kind)
 
 bool ThermalMode()
 {
-    return Loads_Settings().ThermOnly == 2;
+    return Edit_ThermalMode();
 }
 
 // A load or geometry load record of the set; a load record leaves the geometric part zero.

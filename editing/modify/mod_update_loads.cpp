@@ -15,9 +15,8 @@
 #include "core/util/csys_transform.h"
 #include "editing/delete/del_commands.h"
 #include "editing/modify/mod_update_frame.h"
+#include "editing/edit_hooks.h"
 #include "core/msg/message_ask.h"
-#include "loads/loads/load_rules.h"
-#include "loads/loads_hooks.h"
 #include "platform/win/win.h"
 
 namespace {
@@ -68,7 +67,7 @@ bool ForEachLoad(int32_t categoryKind, int32_t entityType, Visit visit)
         int32_t key = id;
         const int32_t size = type == DBT_GEOM_LOAD ? sizeof g : sizeof g.load;
         if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, &g, size)) continue;
-        if (!Load_KindMatches(g.load.kind, categoryKind, entityType)) continue;
+        if (!Edit_LoadKindMatches(g.load.kind, categoryKind, entityType)) continue;
         if (!IdList_Contains(DBT_ID_BITS, MOD_SELECTION, g.load.entity)) continue;
         const bool expanded = type == DBT_GEOM_LOAD ? g.expanded != 0 : g.load.expanded != 0;
         if (!visit(type, id, &g, expanded)) return false;
