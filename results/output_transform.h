@@ -29,3 +29,9 @@ void Output_RotatePlaneTensor(double angle, double* sx, double* sy, double* sxy)
 // 1 Tria6, 2 Quad4, 3 Quad8); tests preset them. A preset answer is not asked again.
 void Output_PresetPlateOrientation(int32_t quantityClass, int32_t shape, int32_t orientation);
 void Output_TransformReset();
+// The orientation answered for a plate quantity class and shape (0: not asked yet).
+int32_t Output_PlateOrientation(int32_t quantityClass, int32_t shape);
+// The question asked when a plate transform meets a class and shape not yet answered: it answers
+// through Output_PresetPlateOrientation. The transform command installs its dialog; without one
+// the default (first edge, bisector for quadrilaterals) stays.
+void Output_SetOrientationAsk(void (*ask)(int32_t quantityClass, int32_t shape));
