@@ -16,7 +16,7 @@
 #include "results/post_tables.h"
 #include "results/post_view_data.h"
 #include "results/post_view_internal.h"
-#include "views/color_palette.h"
+#include "core/util/color_words.h"
 #include "views/view_caches.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"

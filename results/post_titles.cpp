@@ -16,7 +16,7 @@
 #include "core/util/txt_format.h"
 #include "results/output_store.h"
 #include "results/post_view_data.h"
-#include "views/color_palette.h"
+#include "core/util/color_words.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 

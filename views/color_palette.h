@@ -1,23 +1,16 @@
-// The program palette: 150 colours for the whole run, colour words (palette index, fill pattern,
-// line style) and the device colours they become, pattern brushes, the print adjustment, the
-// palette file (*.PAL), the user contour palette with its file (*.CNT) and contour level colours.
+// The program palette: 150 colours for the whole run (its layout and the colour words' device
+// colours are in core/util/color_words.h), pattern brushes, the print adjustment, the palette file
+// (*.PAL), the user contour palette with its file (*.CNT) and contour level colours, and the dialogs.
 #pragma once
 #include <cstdint>
 
+#include "core/util/color_words.h"
 #include "platform/win/win_defs.h"
 
 // Drawing-layer handles (platform/gdi/gdi.h), named here so that the header does not pull in both
 // layers' constants.
 typedef struct HGDIOBJ__* HGDIOBJ;
 typedef struct HDC__* HDC;
-
-constexpr int32_t COLOR_PALETTE_SIZE = 150;
-constexpr int32_t COLOR_CONTOUR_MAX = 64;
-constexpr uint16_t COLOR_NONE = 0xFFFF;
-constexpr uint32_t COLOR_INDEX_FLAG = 0x01000000u;
-constexpr uint32_t COLOR_RELATIVE_FLAG = 0x02000000u;
-
-enum : int32_t { COLOR_DEVICE_SCREEN = 0, COLOR_DEVICE_METAFILE = 1, COLOR_DEVICE_PRINTER = 2, COLOR_DEVICE_CLIPBOARD = 3 };
 
 struct ViewDrawState;
 
@@ -26,11 +19,6 @@ void Color_DestroyPalette();
 bool Color_PaletteExists();
 HGDIOBJ Color_Palette();  // 0 before Color_CreatePalette
 
-void Color_DefaultRgb(int32_t index, uint8_t* red, uint8_t* green, uint8_t* blue);
-uint32_t Color_ToDevice(int32_t deviceKind, HGDIOBJ palette, uint16_t word);
-uint32_t Color_ToRgb(HGDIOBJ palette, uint32_t deviceColor);
-uint32_t Color_ContrastBW(int32_t deviceKind, HGDIOBJ palette, uint16_t word);
-int32_t Color_Complement(uint16_t word);
 HGDIOBJ Color_PatternBrush(HDC dc, HGDIOBJ palette, uint32_t deviceColor, int32_t pattern);
 void Color_AdjustPaletteForPrint(HGDIOBJ palette, bool swapBlackWhite, bool monochrome);
 // Sets one entry of the program palette (dialogs and the palette file).

@@ -31,7 +31,7 @@
 #include "entities/elements/elem_store.h"
 #include "geometry/text_variable_commands.h"
 #include "interfaces/cad_files/dxf_file.h"
-#include "views/color_palette.h"
+#include "core/util/color_words.h"
 
 namespace {
 

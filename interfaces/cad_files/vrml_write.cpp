@@ -28,7 +28,7 @@
 #include "core/util/txt_format.h"
 #include "entities/elements/elem_faces.h"
 #include "render_gdi/gdi_free_edges.h"
-#include "views/color_palette.h"
+#include "core/util/color_words.h"
 #include "views/view_caches.h"
 #include "views/view_draw_state.h"
 #include "views/view_projection.h"
