@@ -61,6 +61,8 @@
 #include "input/plane_dialog.h"
 #include "input/workplane.h"
 #include "core/util/csys_transform.h"
+#include "core/util/expr_eval.h"
+#include "entities/elements/elem_check.h"
 #include "editing/groups/group_commands.h"
 #include "views/view_projection.h"
 #include "input/entity_dialogs.h"
@@ -352,6 +354,7 @@ void App_InstallHooks()
     shell.viewWindowClosing = Status_KeepQuickInfo;
     shell.syncOutputSet = Status_SyncOutputSet;
     Shell_InstallHooks(shell);
+    Expr_SetElementLocator(Elem_Centroid);   // XEL, YEL and ZEL of the evaluator
 
     ModelHooks model{};
     model.addRecentFile = App_AddRecentFile;

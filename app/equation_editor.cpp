@@ -25,7 +25,7 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "input/locate_dialog.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"

@@ -23,7 +23,7 @@
 #include "editing/merge/merge_coincident.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "input/locate_dialog.h"
 #include "input/vector_dialog.h"
 

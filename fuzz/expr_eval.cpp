@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/msg/message_output.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "platform/win/win.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -25,7 +25,7 @@
 #include "core/records/property_record.h"
 #include "core/records/text_record.h"
 #include "input/dialog_runner.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "core/records/constraint_record.h"
 #include "core/records/contact_record.h"
 #include "core/records/function_record.h"

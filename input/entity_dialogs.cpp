@@ -15,7 +15,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "input/select_entities.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"

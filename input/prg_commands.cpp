@@ -19,7 +19,7 @@
 #include "core/records/variable_record.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "input/prg_internal.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"

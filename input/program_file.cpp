@@ -12,7 +12,7 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "input/dialog_runner.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "input/file_dialog.h"
 #include "input/prg_internal.h"
 #include "input/prg_recorder.h"

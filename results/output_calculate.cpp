@@ -23,7 +23,7 @@
 #include "results/output_cmd_common.h"
 #include "results/output_commands.h"
 #include "results/output_store.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "editing/update/update_refs.h"
 #include "entities/elements/elem_check.h"
 #include "platform/win/win.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 
 namespace {
 

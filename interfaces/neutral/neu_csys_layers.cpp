@@ -10,7 +10,7 @@
 #include "core/records/csys_record.h"
 #include "core/records/layer_record.h"
 #include "core/records/variable_record.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 

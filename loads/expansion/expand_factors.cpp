@@ -19,7 +19,7 @@
 #include "entities/elements/elem_mass.h"
 #include "entities/entity_hooks.h"
 #include "geometry/curve_eval.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "loads/expansion/expand_shares.h"
 #include "loads/kind_range.h"
 

@@ -22,7 +22,7 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "loads/functions/func_points.h"
 #include "loads/loads_hooks.h"
 #include "platform/res/res.h"

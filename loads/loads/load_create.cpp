@@ -18,7 +18,7 @@
 #include "entities/entity_hooks.h"
 #include "input/definition_common.h"
 #include "input/dialog_runner.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "loads/loads/load_define_dlg.h"
 #include "loads/loads/load_direction.h"
 #include "loads/loads/load_entry_state.h"

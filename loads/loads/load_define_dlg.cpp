@@ -20,7 +20,7 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "input/plane_dialog.h"
 #include "input/vector_dialog.h"
 #include "loads/kind_range.h"

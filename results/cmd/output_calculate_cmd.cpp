@@ -20,7 +20,7 @@
 #include "geometry/text_variable_commands.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "platform/win/win.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "geometry/text_variable_commands.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "tests/geometry/geometry_fixture.h"
 
 namespace {

@@ -12,6 +12,8 @@
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/records/variable_record.h"
+#include "core/util/expr_eval.h"
+#include "entities/elements/elem_check.h"
 #include "input_fixture.h"
 #include "core/records/output_record.h"
 
@@ -338,6 +340,36 @@ TEST_F(ExprTest, ModelQueries) {
         EXPECT_FALSE(Expr_Evaluate(c.expr, &v)) << c.expr;
         EXPECT_EQ(LastLine(), c.message) << c.expr;
     }
+}
+
+// XEL, YEL and ZEL read the element centroid through the locator the program installs at start-up
+// (the evaluator lies below the element code); without a locator the element is reported missing.
+TEST_F(ExprTest, ElementCoordinatesUseTheInstalledLocator) {
+    NodeRecord n{};
+    n.x = 1.0, n.y = 2.0, n.z = 3.0;
+    ASSERT_TRUE(Put(DBT_NODE, 1, 1, &n));
+    n.x = 5.0, n.y = -6.0, n.z = 11.0;
+    ASSERT_TRUE(Put(DBT_NODE, 1, 2, &n));
+    ElementRecord e{};
+    e.property = 1;
+    e.node[0] = 1;
+    e.node[1] = 2;
+    ASSERT_TRUE(Put(DBT_ELEMENT, 1, 4, &e));
+    double want[3] = {0, 0, 0};
+    ASSERT_TRUE(Elem_Centroid(4, &e, &want[0], &want[1], &want[2]));
+    const char* exprs[3] = {"XEL(4)", "YEL(4)", "ZEL(4)"};
+    for (int32_t axis = 0; axis < 3; axis++) {
+        double v = -1;
+        EXPECT_TRUE(Expr_Evaluate(exprs[axis], &v)) << exprs[axis] << ": " << LastLine();
+        EXPECT_DOUBLE_EQ(v, want[axis]) << exprs[axis];
+    }
+    double v = 0;
+    EXPECT_FALSE(Expr_Evaluate("XEL(7)", &v));
+    EXPECT_EQ(LastLine(), "Element 7 Does Not Exist.");
+    Expr_SetElementLocator(nullptr);
+    EXPECT_FALSE(Expr_Evaluate("XEL(4)", &v));
+    EXPECT_EQ(LastLine(), "Element 4 Does Not Exist.");
+    Expr_SetElementLocator(Elem_Centroid);
 }
 
 TEST_F(ExprTest, EntityCodes) {

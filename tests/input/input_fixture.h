@@ -17,7 +17,7 @@
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
 #include "input/dialog_runner.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "core/util/file_util.h"
 #include "input/file_dialog.h"
 #include "platform/cfb/cfb.h"

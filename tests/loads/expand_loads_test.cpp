@@ -5,7 +5,7 @@
 
 #include "core/records/function_record.h"
 #include "core/records/variable_record.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "loads/expansion/expand_combine.h"
 #include "loads/expansion/expand_factors.h"
 #include "loads/expansion/expand_shares.h"

@@ -19,7 +19,7 @@
 #include "entities/elements/elem_check.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "input/locate_dialog.h"
 #include "input/vector_dialog.h"
 #include "platform/win/win.h"

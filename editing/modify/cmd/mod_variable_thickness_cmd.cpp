@@ -25,7 +25,7 @@
 #include "entities/elements/elem_check.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

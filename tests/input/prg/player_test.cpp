@@ -6,7 +6,7 @@
 
 #include "app/commands/cmd_handlers.h"
 #include "app/timed_save.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"

@@ -9,7 +9,7 @@
 #include "core/record_address.h"
 #include "core/records/variable_record.h"
 #include "input/dialog_runner.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "core/msg/message_ask.h"
 #include "input/prg_recorder.h"
 #include "platform/win/win_backend.h"

@@ -31,7 +31,7 @@
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/records/variable_record.h"
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "tests/support/scratch_model.h"
 

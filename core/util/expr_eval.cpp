@@ -2,7 +2,7 @@
 // parenthesis group is evaluated flat, its value goes into a numbered slot and the group is
 // replaced by a slot reference ("#" and one character whose code is the slot number), until no
 // parenthesis is left. Function names stay in front of the slot references of their arguments.
-#include "input/expr_eval.h"
+#include "core/util/expr_eval.h"
 
 #include <cctype>
 #include <cmath>
@@ -20,7 +20,6 @@
 #include "core/util/fields.h"
 #include "core/util/vec_math.h"
 #include "core/records/element_record.h"
-#include "entities/elements/elem_check.h"
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
@@ -62,6 +61,8 @@ struct ExprState {
     ExprFaceLocator faceLocator;
 };
 ExprState s_expr;
+// Installed once by the program; Expr_Reset keeps it.
+ExprElementLocator s_elementLocator = nullptr;
 
 // One top-level (or nested) evaluation: its slots.
 struct ExprRun {
@@ -239,7 +240,7 @@ bool Coordinate(int32_t type, double arg, int32_t axis, double* out) {
     } else {
         ElementRecord e;
         if (!ReadRecord(DBT_ELEMENT, id, &e, sizeof e)) return false;
-        if (!Elem_Centroid(id, &e, &xyz[0], &xyz[1], &xyz[2])) return Missing(DBT_ELEMENT, id);
+        if (!s_elementLocator || !s_elementLocator(id, &e, &xyz[0], &xyz[1], &xyz[2])) return Missing(DBT_ELEMENT, id);
     }
     ToActiveCsys(xyz);
     *out = xyz[axis];
@@ -629,6 +630,7 @@ int32_t Expr_EntityTypeOfCode(int32_t code) {
 
 int32_t Expr_Depth() { return s_expr.depth; }
 void Expr_SetFaceLocator(ExprFaceLocator fn) { s_expr.faceLocator = fn; }
+void Expr_SetElementLocator(ExprElementLocator fn) { s_elementLocator = fn; }
 
 void Txt_ToLocaleDecimal(char* text) {
     const char decimal = Shell_DecimalSeparator();
