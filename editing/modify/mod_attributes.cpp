@@ -25,7 +25,7 @@
 #include "core/msg/message_ask.h"
 #include "solids/solid_bodies.h"
 #include "solids/solid_engine.h"
-#include "views/color_palette.h"
+#include "core/util/color_words.h"
 
 namespace {
 
