@@ -5,7 +5,7 @@
 #include "editing/lists/lst_loads.h"
 #include "editing/lists/lst_materials.h"
 #include "editing/lists/lst_model.h"
-#include "editing/lists/lst_model_info.h"
+#include "editing/lists/cmd/lst_model_info.h"
 #include "editing/lists/lst_nodes.h"
 #include "editing/lists/lst_points.h"
 #include "editing/lists/lst_solids.h"

@@ -21,7 +21,7 @@
 #include "core/records/surface_record.h"
 #include "editing/delete/del_commands.h"
 #include "editing/lists/lst_model.h"
-#include "editing/lists/lst_model_info.h"
+#include "editing/lists/cmd/lst_model_info.h"
 #include "editing/lists/cmd/lst_commands.h"
 #include "core/model_header.h"
 #include "input/workplane.h"

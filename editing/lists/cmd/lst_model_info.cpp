@@ -1,6 +1,6 @@
 // Model Info: the model's file names and sizes, a statistics row a kind of entity, the workplane,
 // snap, model extents and the views of the open windows.
-#include "editing/lists/lst_model_info.h"
+#include "editing/lists/cmd/lst_model_info.h"
 
 #include <cstdint>
 
