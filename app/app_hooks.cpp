@@ -48,6 +48,8 @@
 #include "editing/delete/del_delete.h"
 #include "editing/delete/cmd/del_hooks_cmd.h"
 #include "editing/modify/cmd/mod_update_dialogs.h"
+#include "editing/modify/cmd/mod_renumber_cmd.h"
+#include "results/cmd/output_transform_cmd.h"
 #include "entities/elements/elem_commands.h"
 #include "entities/elements/elem_orientation.h"
 #include "entities/entity_hooks.h"
@@ -371,6 +373,8 @@ void App_InstallHooks()
     Del_InstallStoreHook();
     Del_InstallCommandHooks();
     Mod_InstallUpdateHooks();
+    Mod_InstallRenumberHooks();
+    Out_InstallTransformHooks();
     Mesh_InstallHardPoints();
 
     App_InstallInputHooks();

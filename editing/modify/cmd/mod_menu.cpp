@@ -7,6 +7,7 @@
 #include "editing/modify/cmd/mod_move_cmd.h"
 #include "editing/modify/mod_renumber.h"
 #include "editing/modify/cmd/mod_update_menu.h"
+#include "editing/modify/cmd/mod_renumber_cmd.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ constexpr RenumberRow kRenumberRows[] = {
 }  // namespace
 
 bool Mod_RunMenuCommand(int32_t id, HWND owner) {
+    Mod_InstallRenumberHooks();
     if (Mod_RunMoveMenuCommand(id, owner)) return true;
     for (const AttributeRow& r : kAttributeRows) {
         if (r.command != id) continue;

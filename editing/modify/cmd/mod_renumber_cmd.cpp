@@ -12,6 +12,7 @@
 #include "core/util/csys_transform.h"
 #include "core/group_codes.h"
 #include "editing/modify/mod_renumber.h"
+#include "editing/modify/cmd/mod_renumber_cmd.h"
 #include "editing/select_method.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
@@ -164,32 +165,12 @@ intptr_t Renum_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
 }
 
-RenumberFixup Renum_FixupOf(int32_t entityType)
-{
-    switch (entityType) {
-    case DBT_CSYS: return Renum_FixCsysRefs;
-    case DBT_NODE: return Renum_FixNodeRefs;
-    case DBT_ELEMENT: return Renum_FixElementRefs;
-    case DBT_MATERIAL: return Renum_FixMaterialRefs;
-    case DBT_PROPERTY: return Renum_FixPropertyRefs;
-    case DBT_LOAD_SET: return Renum_FixLoadSetRefs;
-    case DBT_CONSTRAINT_SET: return Renum_FixConstraintSetRefs;
-    case DBT_GROUP: return Renum_FixGroupRefs;
-    case DBT_OUTPUT_SET: return Renum_FixOutputSetRefs;
-    default: return nullptr;
-    }
-}
+namespace {
 
-bool Mod_RenumberCmd(HWND owner, int32_t entityType, RenumberFixup fixup, int32_t listSet, int32_t startId)
+// The interactive form of Mod_RenumberCmd: the output question, the selection into list 1 and
+// dialog 168, then the run.
+bool RenumberInteractively(HWND owner, int32_t entityType, RenumberFixup fixup)
 {
-    if (listSet > 0) {
-        RenumberOptions o{};
-        o.entityType = entityType;
-        o.startId = startId;
-        o.increment = 1;
-        o.ascending = 1;
-        return Renum_Run(&o, fixup, listSet);
-    }
     const HWND window = owner != 0 ? owner : Shell_MainWindow();
     if ((entityType == DBT_NODE || entityType == DBT_ELEMENT) &&
         !Id_IsNone(Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)) &&
@@ -220,3 +201,7 @@ bool Mod_RenumberCmd(HWND owner, int32_t entityType, RenumberFixup fixup, int32_
     endSelection();
     return ok;
 }
+
+}  // namespace
+
+void Mod_InstallRenumberHooks() { Mod_SetRenumberDialog(RenumberInteractively); }
