@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 #include "results/solver_messages.h"
+#include "results/cmd/solver_messages_cmd.h"
 #include "app/app_init.h"
 #include "app/commands/cmd_status.h"
 #include "app/crash_save.h"

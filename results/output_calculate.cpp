@@ -21,7 +21,6 @@
 #include "core/msg/message_ask.h"
 #include "platform/win/win.h"
 #include "results/output_cmd_common.h"
-#include "results/output_commands.h"
 #include "results/output_store.h"
 #include "core/util/expr_eval.h"
 

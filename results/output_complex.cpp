@@ -17,7 +17,6 @@
 #include "platform/win/win.h"
 #include "results/output_cleanup.h"
 #include "results/output_cmd_common.h"
-#include "results/output_commands.h"
 #include "results/output_store.h"
 
 namespace {

@@ -23,7 +23,6 @@
 #include "entities/elements/elem_faces.h"
 #include "core/msg/message_ask.h"
 #include "results/output_cmd_common.h"
-#include "results/output_commands.h"
 #include "results/output_store.h"
 #include "results/post_view_internal.h"
 #include "render_gdi/gdi_free_edges.h"

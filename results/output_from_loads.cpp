@@ -20,7 +20,6 @@
 #include "core/msg/message_ask.h"
 #include "platform/win/win_defs.h"
 #include "results/output_cmd_common.h"
-#include "results/output_commands.h"
 #include "results/output_convert.h"
 #include "results/output_store.h"
 

@@ -24,7 +24,6 @@
 #include "core/model_header.h"
 #include "platform/win/win.h"
 #include "results/output_cmd_common.h"
-#include "results/output_commands.h"
 #include "results/output_store.h"
 #include "results/post_view_internal.h"
 

@@ -13,10 +13,6 @@ struct TransformOptions {
     int32_t type;  // 0 vector output, 1 plate output
 };
 
-bool Out_TransformDlgRead(HWND dlg, bool final);
-void Out_TransformDlgEnable(HWND dlg);
-intptr_t Out_TransformDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-intptr_t Out_PlateOrientationDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 // The vector mode over the chosen sets; false when a new vector record cannot be written.
 bool Output_TransformVector(const TransformOptions* options);
 // The plate mode over the selected elements.

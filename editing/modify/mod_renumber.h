@@ -86,8 +86,6 @@ bool Renum_RestoreFromScratch(int32_t entityType, int32_t set, int32_t scratchSe
 
 // The fix-up routine of a renumberable type (nullptr for any other type).
 RenumberFixup Renum_FixupOf(int32_t entityType);
-// Dialog 168 "Renumber To".
-intptr_t Renum_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 
 // The option block of the renumbering that is running, or nullptr.
 const RenumberOptions* Renum_Options();

@@ -1,5 +1,6 @@
 // Define, Fill and Calculate of output vectors.
 #include "results/output_calculate.h"
+#include "results/cmd/output_calculate_cmd.h"
 
 #include <cctype>
 #include <cmath>
@@ -27,7 +28,7 @@
 #include "platform/win/win_dialog.h"
 #include "results/cmd/output_dialog_common.h"
 #include "results/output_cmd_common.h"
-#include "results/output_commands.h"
+#include "results/cmd/output_commands.h"
 #include "results/output_store.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Copy, linear combination and envelope of output vectors and sets.
 #include "results/output_combine.h"
+#include "results/cmd/output_combine_cmd.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -1,5 +1,6 @@
 // Compare: the listing of the entities whose values differ between two vectors or two sets.
 #include "results/output_compare.h"
+#include "results/cmd/output_compare_cmd.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -1,5 +1,6 @@
 // Complex output conversion and expansion.
 #include "results/output_complex.h"
+#include "results/cmd/output_complex_cmd.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -21,7 +22,7 @@
 #include "results/output_cleanup.h"
 #include "results/cmd/output_dialog_common.h"
 #include "results/output_cmd_common.h"
-#include "results/output_commands.h"
+#include "results/cmd/output_commands.h"
 #include "results/output_store.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Output at element corners.
 #include "results/output_corners.h"
+#include "results/cmd/output_corners_cmd.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -20,6 +21,7 @@
 #include "core/records/node_record.h"
 #include "core/shell.h"
 #include "editing/groups/group_generate.h"
+#include "editing/groups/cmd/group_generate_cmd.h"
 #include "entities/elements/elem_faces.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
@@ -28,7 +30,7 @@
 #include "render_gdi/gdi_free_edges.h"
 #include "results/cmd/output_dialog_common.h"
 #include "results/output_cmd_common.h"
-#include "results/output_commands.h"
+#include "results/cmd/output_commands.h"
 #include "results/output_store.h"
 #include "results/post_view_internal.h"
 #include "views/view_caches.h"

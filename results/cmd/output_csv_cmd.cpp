@@ -1,6 +1,7 @@
 // Comma-separated tables of output: the reader (file choice, dialog 223, columns, rows, the XYZ
 // magnitudes) and the writer (file choice, dialog 224, the selection, titles row and value rows).
 #include "results/output_csv.h"
+#include "results/cmd/output_csv_cmd.h"
 
 #include <cerrno>
 #include <cmath>

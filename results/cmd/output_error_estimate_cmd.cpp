@@ -20,6 +20,7 @@
 #include "results/cmd/output_dialog_common.h"
 #include "results/output_cmd_common.h"
 #include "results/output_compare.h"
+#include "results/cmd/output_compare_cmd.h"
 #include "results/output_convert.h"
 #include "results/output_store.h"
 #include "results/post_view_internal.h"

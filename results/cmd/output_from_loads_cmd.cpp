@@ -24,7 +24,7 @@
 #include "platform/win/win_defs.h"
 #include "results/cmd/output_dialog_common.h"
 #include "results/output_cmd_common.h"
-#include "results/output_commands.h"
+#include "results/cmd/output_commands.h"
 #include "results/output_convert.h"
 #include "results/output_store.h"
 

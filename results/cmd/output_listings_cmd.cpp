@@ -1,5 +1,6 @@
 // List, Output, Unformatted and List, Output, Force Balance: plain listings of the output store.
 #include "results/output_listings.h"
+#include "results/cmd/output_listings_cmd.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,12 +2,16 @@
 #include "results/cmd/output_menu.h"
 
 #include "results/output_combine.h"
+#include "results/cmd/output_combine_cmd.h"
 #include "results/output_compare.h"
-#include "results/output_commands.h"
+#include "results/cmd/output_compare_cmd.h"
+#include "results/cmd/output_commands.h"
 #include "results/output_format.h"
 #include "results/cmd/output_format_cmd.h"
 #include "results/output_listings.h"
+#include "results/cmd/output_listings_cmd.h"
 #include "results/output_report.h"
+#include "results/cmd/output_report_cmd.h"
 
 bool Out_RunMenuCommand(int32_t id, HWND owner)
 {

@@ -1,6 +1,7 @@
 // The formatted output report: the walk of sets and entities, formatted lines, summaries and
 // the report dialog 141.
 #include "results/output_report.h"
+#include "results/cmd/output_report_cmd.h"
 
 #include <algorithm>
 #include <cmath>

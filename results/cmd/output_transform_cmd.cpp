@@ -31,7 +31,7 @@
 #include "platform/win/win_dialog.h"
 #include "results/cmd/output_dialog_common.h"
 #include "results/output_cmd_common.h"
-#include "results/output_commands.h"
+#include "results/cmd/output_commands.h"
 #include "results/output_store.h"
 #include "results/post_view_internal.h"
 

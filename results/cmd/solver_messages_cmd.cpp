@@ -1,5 +1,6 @@
 // Solver messages of a results read: message records of type 93 and the two review dialogs.
 #include "results/solver_messages.h"
+#include "results/cmd/solver_messages_cmd.h"
 
 #include <cctype>
 #include <cstdio>

@@ -21,6 +21,7 @@
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "editing/check/check_elements.h"
+#include "editing/check/cmd/check_elements_cmd.h"
 #include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "editing/merge/merge_coincident.h"

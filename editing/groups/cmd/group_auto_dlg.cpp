@@ -4,6 +4,7 @@
 #include "core/group_codes.h"
 #include "core/msg/message_ask.h"
 #include "editing/groups/group_commands.h"
+#include "editing/groups/cmd/group_commands_cmd.h"
 #include "editing/groups/group_eval.h"
 #include "editing/groups/group_internal.h"
 #include "input/dialog_fields.h"

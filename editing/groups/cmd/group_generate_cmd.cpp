@@ -1,6 +1,7 @@
 // The group generation commands: the element selection, the segmentation dialog (241) and the peel
 // dialog (258), then the generators.
 #include "editing/groups/group_generate.h"
+#include "editing/groups/cmd/group_generate_cmd.h"
 
 #include "core/db/db.h"
 #include "core/entity_types.h"

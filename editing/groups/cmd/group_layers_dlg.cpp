@@ -2,6 +2,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "editing/groups/group_commands.h"
+#include "editing/groups/cmd/group_commands_cmd.h"
 #include "editing/groups/group_commands_internal.h"
 #include "editing/groups/group_internal.h"
 #include "input/dialog_fields.h"

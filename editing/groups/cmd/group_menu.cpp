@@ -1,7 +1,9 @@
 // The Group menu: command IDs to the group commands, with the rule entries' constants.
 #include "editing/groups/group_commands.h"
+#include "editing/groups/cmd/group_commands_cmd.h"
 
 #include "editing/groups/group_generate.h"
+#include "editing/groups/cmd/group_generate_cmd.h"
 
 namespace {
 

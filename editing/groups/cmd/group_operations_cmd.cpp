@@ -10,6 +10,7 @@
 #include "core/shell.h"
 #include "core/group_codes.h"
 #include "editing/groups/group_commands.h"
+#include "editing/groups/cmd/group_commands_cmd.h"
 #include "editing/groups/group_commands_internal.h"
 #include "editing/groups/group_eval.h"
 #include "editing/groups/group_internal.h"

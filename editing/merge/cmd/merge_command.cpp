@@ -15,6 +15,7 @@
 #include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "editing/merge/merge_coincident.h"
+#include "editing/merge/cmd/merge_coincident_cmd.h"
 #include "editing/merge/merge_internal.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"

@@ -23,6 +23,7 @@
 #include "editing/delete/del_delete.h"
 #include "core/group_codes.h"
 #include "editing/merge/merge_coincident.h"
+#include "editing/merge/cmd/merge_coincident_cmd.h"
 #include "editing/merge/merge_curves.h"
 #include "editing/merge/cmd/merge_curves_cmd.h"
 #include "editing/merge/merge_internal.h"

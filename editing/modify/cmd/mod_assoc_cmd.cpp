@@ -1,5 +1,6 @@
 // Modify/Associativity: dialog 358 and the attaching and detaching of nodes and elements.
 #include "editing/modify/mod_assoc.h"
+#include "editing/modify/cmd/mod_assoc_cmd.h"
 
 #include <vector>
 

@@ -2,6 +2,7 @@
 // from the background, the transparency nibble, solids moved to a layer, and the walks that find
 // the loads and constraints lying on selected entities.
 #include "editing/modify/mod_attributes.h"
+#include "editing/modify/cmd/mod_attributes_cmd.h"
 
 #include <cstddef>
 #include <cstring>

@@ -2,7 +2,9 @@
 // with the entity type, the record field and the prompt of each row, and to the other commands.
 #include "core/entity_types.h"
 #include "editing/modify/mod_assoc.h"
+#include "editing/modify/cmd/mod_assoc_cmd.h"
 #include "editing/modify/mod_attributes.h"
+#include "editing/modify/cmd/mod_attributes_cmd.h"
 #include "editing/modify/mod_move.h"
 #include "editing/modify/cmd/mod_move_cmd.h"
 #include "editing/modify/mod_renumber.h"

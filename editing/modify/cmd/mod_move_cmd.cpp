@@ -26,6 +26,7 @@
 #include "editing/modify/mod_move.h"
 #include "editing/modify/cmd/mod_move_cmd.h"
 #include "editing/modify/mod_project.h"
+#include "editing/modify/cmd/mod_project_cmd.h"
 #include "core/util/csys_transform.h"
 #include "editing/select_method.h"
 #include "input/dialog_fields.h"

@@ -19,6 +19,7 @@
 #include "editing/groups/group_eval.h"
 #include "editing/modify/mod_move.h"
 #include "editing/modify/mod_project.h"
+#include "editing/modify/cmd/mod_project_cmd.h"
 #include "editing/select_method.h"
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"

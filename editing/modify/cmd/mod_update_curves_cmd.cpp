@@ -1,5 +1,6 @@
 // Curve and surface updates.
 #include "editing/modify/mod_update_curves.h"
+#include "editing/modify/cmd/mod_update_curves_cmd.h"
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 // Element direction updates.
 #include "editing/modify/mod_update_direction.h"
+#include "editing/modify/cmd/mod_update_direction_cmd.h"
 
 #include <algorithm>
 #include <cstdint>

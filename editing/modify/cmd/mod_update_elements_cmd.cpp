@@ -1,5 +1,6 @@
 // Element type, formulation and material angle updates.
 #include "editing/modify/mod_update_elements.h"
+#include "editing/modify/cmd/mod_update_elements_cmd.h"
 
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/shell.h"
 #include "editing/modify/mod_update_frame.h"
 #include "editing/modify/mod_update_line.h"
+#include "editing/modify/cmd/mod_update_line_cmd.h"
 #include "editing/modify/cmd/mod_update_dialogs.h"
 #include "entities/elements/elem_formulation.h"
 #include "entities/elements/elem_orientation.h"

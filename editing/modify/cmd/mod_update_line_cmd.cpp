@@ -1,5 +1,6 @@
 // Line element orientation, offsets and releases.
 #include "editing/modify/mod_update_line.h"
+#include "editing/modify/cmd/mod_update_line_cmd.h"
 
 #include <cmath>
 #include <cstring>

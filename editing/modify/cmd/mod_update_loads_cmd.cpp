@@ -1,5 +1,6 @@
 // Load phase, load scaling and load function updates.
 #include "editing/modify/mod_update_loads.h"
+#include "editing/modify/cmd/mod_update_loads_cmd.h"
 
 #include <cmath>
 #include <cstring>

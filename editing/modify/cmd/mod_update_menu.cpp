@@ -6,12 +6,19 @@
 #include "editing/modify/elem_order.h"
 #include "editing/modify/elem_split.h"
 #include "editing/modify/mod_update_curves.h"
+#include "editing/modify/cmd/mod_update_curves_cmd.h"
 #include "editing/modify/mod_update_direction.h"
+#include "editing/modify/cmd/mod_update_direction_cmd.h"
 #include "editing/modify/mod_update_elements.h"
+#include "editing/modify/cmd/mod_update_elements_cmd.h"
 #include "editing/modify/mod_update_line.h"
+#include "editing/modify/cmd/mod_update_line_cmd.h"
 #include "editing/modify/mod_update_loads.h"
+#include "editing/modify/cmd/mod_update_loads_cmd.h"
 #include "editing/modify/mod_update_refs.h"
+#include "editing/modify/cmd/mod_update_refs_cmd.h"
 #include "editing/modify/mod_variable_thickness.h"
+#include "editing/modify/cmd/mod_variable_thickness_cmd.h"
 
 bool Mod_RunUpdateCommand(int32_t id, HWND owner)
 {

@@ -1,5 +1,6 @@
 // Reference, permanent constraint, property and material updates.
 #include "editing/modify/mod_update_refs.h"
+#include "editing/modify/cmd/mod_update_refs_cmd.h"
 
 #include <cstring>
 #include <vector>

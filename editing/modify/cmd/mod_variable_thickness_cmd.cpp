@@ -1,5 +1,6 @@
 // Variable plate thickness and offset.
 #include "editing/modify/mod_variable_thickness.h"
+#include "editing/modify/cmd/mod_variable_thickness_cmd.h"
 
 #include <cmath>
 #include <cstdio>

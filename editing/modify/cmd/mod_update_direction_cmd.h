@@ -1,0 +1,9 @@
+// The commands and dialogs of editing/modify/mod_update_direction.h: the declarations whose code runs the dialogs, menus and
+// selections of that module (in this folder).
+#pragma once
+#include <cstdint>
+
+#include "editing/modify/mod_update_direction.h"
+#include "platform/win/win_defs.h"
+
+bool Mod_UpdateDirectionCmd(HWND window);

@@ -1,0 +1,12 @@
+// The commands and dialogs of results/output_calculate.h: the declarations whose code runs the dialogs, menus and
+// selections of that module (in this folder).
+#pragma once
+#include <cstdint>
+
+#include "results/output_calculate.h"
+#include "platform/win/win_defs.h"
+
+intptr_t Out_DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+bool Out_DefineDlgRead(HWND dlg, bool final, int32_t* dataSet, int32_t* entityId, double* value);
+intptr_t Out_CalculateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+bool Out_CalculateDlgRead(HWND dlg, bool final);
