@@ -1,5 +1,5 @@
-// The commands and dialogs of editing/modify/mod_update_line.h: the declarations whose code runs the dialogs, menus and
-// selections of that module (in this folder).
+// Commands and dialogs declared apart from the model header
+// editing/modify/mod_update_line.h: menu commands, selections and dialog procedures of this folder.
 #pragma once
 #include <cstdint>
 
