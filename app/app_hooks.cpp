@@ -19,6 +19,7 @@
 #include "platform/win/win_help.h"
 #include "results/output_listings.h"
 #include "results/output_report.h"
+#include "results/cmd/output_report_cmd.h"
 #include "app/library.h"
 #include "core/util/file_util.h"
 #include <fstream>

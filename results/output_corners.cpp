@@ -38,7 +38,6 @@ enum : int32_t {
 constexpr int32_t LIST_ALL = 1, LIST_ACROSS = 3;
 constexpr double CORNER_TINY = 1e-15;
 
-CornerOptions* s_corner = nullptr;
 
 bool IsPlanarType(int32_t t) { return Post_IsPlanarType(t); }
 bool IsSolidType(int32_t t) { return Post_IsCornerType(t) && !Post_IsPlanarType(t); }

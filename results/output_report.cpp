@@ -71,7 +71,6 @@ struct ReportRun {
 };
 
 ReportRun* s_run = nullptr;
-ReportLibraryHooks s_library{};
 
 ReportOptions StartOptions()
 {
@@ -412,5 +411,4 @@ bool Lst_FormattedReport(const ReportOptions& options, const OutputFormatRecord&
     return !ended;
 }
 
-void Lst_SetReportLibraryHooks(const ReportLibraryHooks& hooks) { s_library = hooks; }
 

@@ -38,11 +38,3 @@ void Lst_ResetReportOptions();
 bool Lst_FormattedReport(const ReportOptions& options, const OutputFormatRecord& format,
                          const std::vector<int32_t>& sets, const std::vector<int32_t>& entities);
 
-// The report-format library as the shell reaches it: the rows of its entry list and the reading
-// of entry number into a record (false with its message when it cannot be read).
-struct ReportLibraryHooks {
-    std::vector<std::string> (*entryTitles)();
-    bool (*readEntry)(int32_t number, OutputFormatRecord* format);  // number -1: the user picks
-    bool (*writeEntry)(const OutputFormatRecord* format);          // appends after asking
-};
-void Lst_SetReportLibraryHooks(const ReportLibraryHooks& hooks);

@@ -37,7 +37,6 @@ enum : int32_t {
 };
 constexpr double XFORM_DEG = 3.14159265358979323846 / 180.0;
 
-TransformOptions* s_transform = nullptr;
 
 struct PlateQuantity {
     int32_t x, y, xy;

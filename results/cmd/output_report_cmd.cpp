@@ -77,18 +77,7 @@ struct ReportRun {
     bool firstPage;
 };
 
-ReportRun* s_run = nullptr;
 ReportLibraryHooks s_library{};
-
-ReportOptions StartOptions()
-{
-    ReportOptions o{};
-    o.ascending = true;
-    o.summaries = true;
-    o.details = true;
-    o.reportHeader = true;
-    return o;
-}
 
 std::string Trim(const char* text)
 {
@@ -427,3 +416,5 @@ void Lst_FormattedOutputCmd(int32_t library)
     Lst_FormattedReport(d.options, d.format, sets, entities);
     List_End();
 }
+
+void Lst_SetReportLibraryHooks(const ReportLibraryHooks& hooks) { s_library = hooks; }

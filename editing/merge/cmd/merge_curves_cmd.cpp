@@ -50,24 +50,6 @@ void DropLists(int32_t first, int32_t last)
     }
 }
 
-// The points of the listed curves into the bit list pointSet.
-bool CollectCurvePoints(int32_t curveSet, int32_t pointSet)
-{
-    Db_DeleteSet(DBT_ID_BITS, pointSet);
-    for (int32_t id = IdList_Next(DBT_ID_BITS, curveSet, -1); Id_IsValid(id);
-         id = IdList_Next(DBT_ID_BITS, curveSet, id)) {
-        CurveRecord c;
-        if (!Merge_Read(DBT_CURVE, SET_MAIN, id, &c)) continue;
-        for (int32_t p : c.point)
-            if (p > 0 && !IdList_Add(DBT_ID_BITS, pointSet, p)) return false;
-        BsplineRecord b;
-        if (c.kind == CURVE_BSPLINE && Merge_Read(DBT_ENGINE_CURVE, SET_MAIN, id, &b))
-            for (int32_t p : b.point)
-                if (p > 0 && !IdList_Add(DBT_ID_BITS, pointSet, p)) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 namespace {
