@@ -22,6 +22,7 @@
 #include "editing/copy/copy_curves.h"
 #include "editing/copy/copy_solids.h"
 #include "editing/copy/copy_workers.h"
+#include "editing/copy/move_runs.h"
 #include "core/group_codes.h"
 #include "editing/modify/mod_move.h"
 #include "editing/modify/cmd/mod_move_cmd.h"
@@ -55,202 +56,21 @@ constexpr int32_t PROMPT_MOVE_BY = 20157, TITLE_MOVE_VECTOR = 20861, TITLE_RADIA
 constexpr int32_t L_MOVE_SEL = 1, L_SYSTEMS = 2, L_POINTS = 3, L_MOVE_NODES = 4, L_SCRATCH1 = 5, L_SCRATCH2 = 6, L_POS = 7,
                   L_CURVES = 8, L_SURFACES = 9, L_SOLIDS = 10;
 
-void ClearMoveLists()
-{
-    for (int32_t set = 1; set <= 10; ++set) Db_DeleteSet(DBT_ID_BITS, set);
-    Db_DeleteSet(DBT_ID_RANGES, L_MOVE_SEL);
-}
 
 int32_t SelectToMove(HWND owner, int32_t type, int32_t prompt)
 {
-    ClearMoveLists();
+    Move_ClearLists();
     return Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(type), type, prompt,
                               DBT_ID_RANGES, L_MOVE_SEL, 1, DBT_ID_BITS, L_MOVE_SEL, 1, 1);
 }
 
-template <typename R>
-bool ReadMovedRecord(int32_t type, int32_t id, R* r)
-{
-    std::memset(r, 0, sizeof *r);
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &key, r, sizeof *r);
-}
 
-// An edge or face of a solid body leaves the selection when it is expanded: dropped with a line,
-// or its whole body goes on the solid list and moves in its engine. face: a surface (else a
-// curve). An edge of a sheet body is dropped and a face of one moves its body; an edge or face of a
-// solid body is dropped; an edge of a wire body moves its body. Bodies of the second engine cannot
-// be asked and are dropped (their vertex points never move without their body). False only when
-// the solid list cannot be written.
-bool SolidOwned(bool face, int32_t id, uint8_t engine, int32_t handle, const char* verb)
-{
-    const char* what = face ? "Surface" : "Curve";
-    Kernel_Select(engine);
-    if (!Kernel_RequireParasolid()) return true;
-    const SolidEngine* e = Kernel_Current();
-    const int32_t solid = handle != 0 && e != nullptr && e->getBodyUsing != nullptr ? e->getBodyUsing(handle) : -1;
-    SolidRecord body;
-    if (solid < ID_MIN || !ReadMovedRecord(DBT_SOLID, solid, &body)) {
-        Msg_PrintText(0x100, 0, "%s %ld cannot be %s: no solid engine holds its body.", what, static_cast<long>(id),
-                      verb);
-        return true;
-    }
-    const bool sheet = e->isBodySheet != nullptr && e->isBodySheet(body.bodyHandle);
-    const bool wire = !sheet && e->isBodyWire != nullptr && e->isBodyWire(body.bodyHandle);
-    if ((face && sheet) || wire) return IdList_Add(DBT_ID_BITS, L_SOLIDS, solid);
-    Msg_PrintText(0x100, 0, "%s %ld from %s %ld cannot be %s.", what, static_cast<long>(id), sheet ? "Surface" : "Solid",
-                  static_cast<long>(solid), verb);
-    return true;
-}
 
-// The selection as the points or nodes that carry its coordinates, in L_POS. Solid vertices are
-// dropped with a line each; edges and faces of solid bodies are dropped or put their bodies on the
-// solid list (SolidOwned). elementOrient: add the orientation nodes of beam-type elements.
-// False: refused or unreadable.
-bool ExpandToPositions(int32_t type, bool elementOrient, const char* verb)
-{
-    Db_DeleteSet(DBT_ID_BITS, L_POS);
-    auto each = [](int32_t list, auto fn) {
-        for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id))
-            if (!fn(id)) return false;
-        return true;
-    };
-    switch (type) {
-    case DBT_POINT:
-        return each(L_MOVE_SEL, [](int32_t id) {
-            PointRecord p;
-            if (!ReadMovedRecord(DBT_POINT, id, &p)) return false;
-            if (p.pointKind == POINT_SOLID_VERTEX) {
-                Msg_PrintText(0x100, 0, "Solid Point %ld cannot be moved.", static_cast<long>(id));
-                return true;
-            }
-            return IdList_Add(DBT_ID_BITS, L_POS, id);
-        });
-    case DBT_VOLUME:
-        if (!each(L_MOVE_SEL, [](int32_t id) {
-                VolumeRecord v;
-                if (!ReadMovedRecord(DBT_VOLUME, id, &v)) return false;
-                for (int32_t s : v.surface)
-                    if (s > 0 && !IdList_Add(DBT_ID_BITS, L_SURFACES, s)) return false;
-                return true;
-            }))
-            return false;
-        [[fallthrough]];
-    case DBT_SURFACE: {
-        const int32_t surfaces = type == DBT_VOLUME ? L_SURFACES : L_MOVE_SEL;
-        if (!each(surfaces, [&](int32_t id) {
-                SurfaceRecord s;
-                if (!ReadMovedRecord(DBT_SURFACE, id, &s)) return false;
-                if (s.kind == SURF_SOLID_FACE) return SolidOwned(true, id, s.engineIndex, s.faceHandle, verb);
-                if (s.kind == SURF_BOUNDARY) {
-                    BoundaryRecord b;
-                    if (!ReadMovedRecord(DBT_BOUNDARY, id, &b)) return false;
-                    for (int32_t c : b.curve) {
-                        if (c == 0) break;
-                        if (!IdList_Add(DBT_ID_BITS, L_CURVES, c)) return false;
-                    }
-                    return true;
-                }
-                for (int32_t c : s.curve)
-                    if (c > 0 && !IdList_Add(DBT_ID_BITS, L_CURVES, c)) return false;
-                return true;
-            }))
-            return false;
-        [[fallthrough]];
-    }
-    case DBT_CURVE: {
-        const int32_t curves = type == DBT_CURVE ? L_MOVE_SEL : L_CURVES;
-        return each(curves, [&](int32_t id) {
-            CurveRecord c;
-            if (!ReadMovedRecord(DBT_CURVE, id, &c)) return false;
-            if (c.kind == CURVE_SOLID_EDGE) return SolidOwned(false, id, c.engineIndex, c.edgeHandle, verb);
-            return Copy_AddCurvePoints(id, L_POS);
-        });
-    }
-    case DBT_NODE: return IdList_AddList(DBT_ID_BITS, L_MOVE_SEL, L_POS);
-    case DBT_ELEMENT:
-        if (Copy_HasUnsupportedElements(L_MOVE_SEL, true)) return false;
-        if (!each(L_MOVE_SEL, [](int32_t id) {
-                ElementRecord e;
-                if (!ReadMovedRecord(DBT_ELEMENT, id, &e)) return false;
-                for (int32_t n : e.node)
-                    if (n > 0 && !IdList_Add(DBT_ID_BITS, L_POS, n)) return false;
-                return true;
-            }))
-            return false;
-        return !elementOrient || Copy_AddOrientationNodes(DBT_ID_BITS, L_MOVE_SEL, DBT_ID_BITS, L_POS);
-    case DBT_CSYS: return IdList_AddList(DBT_ID_BITS, L_MOVE_SEL, L_POS);
-    default: return false;
-    }
-}
 
-int32_t PositionType(int32_t type)
-{
-    if (type == DBT_NODE || type == DBT_ELEMENT) return DBT_NODE;
-    if (type == DBT_CSYS) return DBT_CSYS;
-    return DBT_POINT;
-}
 
-// Runs the move on the positions; moved systems carry their dependents along.
-template <typename Move>
-void MovePositions(int32_t type, Move move)
-{
-    const int32_t pt = PositionType(type);
-    if (pt != DBT_CSYS) {
-        move(pt, L_POS);
-    } else if (Mod_ExpandMoveSelection(L_POS, L_SYSTEMS, L_POINTS, L_MOVE_NODES, L_SCRATCH1, L_SCRATCH2)) {
-        Mod_TransformCoords(true, L_POS, DBT_POINT, L_POINTS);
-        Mod_TransformCoords(true, L_POS, DBT_NODE, L_MOVE_NODES);
-        Mod_TransformCoords(true, L_POS, DBT_CSYS, L_SYSTEMS);
-        move(DBT_CSYS, L_POS);
-        Mod_TransformCoords(false, L_POS, DBT_CSYS, L_SYSTEMS);
-        Mod_TransformCoords(false, L_POS, DBT_POINT, L_POINTS);
-        Mod_TransformCoords(false, L_POS, DBT_NODE, L_MOVE_NODES);
-    }
-    const bool mesh = pt == DBT_NODE || pt == DBT_CSYS;
-    View_InvalidateAllCaches(pt != DBT_NODE, mesh, mesh, mesh, mesh, mesh);
-}
 
-// Solids move in their engines: each listed solid's engine is made current and loaded; a
-// failure ends the command.
-bool EnsureSolidEngines(int32_t list)
-{
-    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
-        SolidRecord r;
-        if (!ReadMovedRecord(DBT_SOLID, id, &r)) return false;
-        Kernel_Select(r.engineIndex);
-        if (!Kernel_Ensure(true)) return false;
-    }
-    return true;
-}
 
-// Runs the engine move, move(list), on the listed solids and drops every view's display data.
-template <typename Move>
-bool MoveSolids(int32_t list, Move move)
-{
-    const bool ok = EnsureSolidEngines(list) && move(list);
-    View_InvalidateAllCaches(true, true, true, true, true, true);
-    return ok;
-}
 
-// One move of the selection: selected solids move in their engines (moveBodies(list)); any other
-// type moves the positions it expands to (movePositions()), then the bodies the expansion put on
-// the solid list. The lists are cleared afterwards.
-template <typename MovePositionsFn, typename MoveBodiesFn>
-bool RunMove(int32_t type, bool elementOrient, const char* verb, MovePositionsFn movePositions,
-             MoveBodiesFn moveBodies)
-{
-    bool ok = false;
-    if (type == DBT_SOLID) {
-        ok = MoveSolids(L_MOVE_SEL, moveBodies);
-    } else {
-        ok = ExpandToPositions(type, elementOrient, verb);
-        if (ok) movePositions();
-        if (ok && Id_IsValid(IdList_Next(DBT_ID_BITS, L_SOLIDS, -1))) ok = MoveSolids(L_SOLIDS, moveBodies);
-    }
-    ClearMoveLists();
-    return ok;
-}
 
 double* LastPosition() { return Db_Header()->lastPosition; }
 
@@ -280,18 +100,7 @@ bool AskAxis(HWND owner, double base[3], double axis[3])
     return true;
 }
 
-// Bodies turned about the axis, then moved by distance along it.
-bool TurnAndShiftBodies(int32_t list, const double base[3], const double axis[3], double angle, double distance)
-{
-    const bool turned = Kernel_RotateSolid(list, base, axis, angle);
-    return distance == 0 ? turned : Kernel_TranslateSolid(list, axis[0], axis[1], axis[2], distance) && turned;
-}
 
-void RotateSelection(int32_t type, const double base[3], const double axis[3], double angle, double distance)
-{
-    MovePositions(type, [&](int32_t pt, int32_t list) { Mod_RotateCoords(pt, list, base, axis, angle, distance); });
-    if (type == DBT_ELEMENT) Mod_RotateOrientations(L_MOVE_SEL, axis, angle);
-}
 
 }  // namespace
 
@@ -367,21 +176,21 @@ bool Mod_MoveToCmd(HWND owner, int32_t type)
                     Dlg_Modal(owner, IDD_MOVE_TO, MoveToDlgProc) == IDOK;
     g_moveTo = nullptr;
     if (!go) {
-        ClearMoveLists();
+        Move_ClearLists();
         return true;
     }
     Csys_PointFromGlobal(options.csys, &target[0], &target[1], &target[2]);
     const bool update[3] = {options.update[0] != 0, options.update[1] != 0, options.update[2] != 0};
-    const bool ok = ExpandToPositions(type, false, "moved");
+    const bool ok = Move_ExpandToPositions(type, false, "moved");
     if (ok) {
         if (type == DBT_CSYS && !options.dependents) {
             Mod_SetCoords(DBT_CSYS, L_POS, options.csys, update, target);
             View_InvalidateAllCaches(false, true, true, true, true, true);
         } else {
-            MovePositions(type, [&](int32_t pt, int32_t list) { Mod_SetCoords(pt, list, options.csys, update, target); });
+            Move_Positions(type, [&](int32_t pt, int32_t list) { Mod_SetCoords(pt, list, options.csys, update, target); });
         }
     }
-    ClearMoveLists();
+    Move_ClearLists();
     return ok;
 }
 
@@ -394,18 +203,18 @@ bool Mod_MoveByCmd(HWND owner, int32_t type, bool radial)
                                     Dlg_EnterReal(owner, TITLE_MOVE_RADIAL, LABEL_MOVE_LENGTH, &length)
                               : Dlg_DefineVector(owner, TITLE_MOVE_VECTOR, false, &length, base, dir);
     if (!asked) {
-        ClearMoveLists();
+        Move_ClearLists();
         return !radial;
     }
     if (type == DBT_SOLID && radial) {
-        ClearMoveLists();
+        Move_ClearLists();
         return false;
     }
     // A radial move has no body form: bodies listed by the expansion stay where they are.
-    return RunMove(
+    return Move_Run(
         type, true, "moved",
         [&] {
-            MovePositions(type, [&](int32_t pt, int32_t list) {
+            Move_Positions(type, [&](int32_t pt, int32_t list) {
                 if (radial) Mod_MoveRadially(pt, list, base[0], base[1], base[2], length);
                 else Mod_MoveAlongVector(pt, list, dir[0], dir[1], dir[2], length);
             });
@@ -419,15 +228,15 @@ bool Mod_RotateToCmd(HWND owner, int32_t type)
     double base[3], axis[3], r1[3], r2[3];
     if (!AskAxis(owner, base, axis) || !LocateOffAxis(owner, TITLE_FROM, base, axis, r1) ||
         !LocateOffAxis(owner, TITLE_TO, base, axis, r2)) {
-        ClearMoveLists();
+        Move_ClearLists();
         return true;
     }
     // The turn from r1 to r2 about the axis; both are perpendicular to it, as cross products with it.
     double angle = Vec_AngleBetween(r1, r2), c[3];
     Vec_Cross(r1, r2, &c[0], &c[1], &c[2]);
     if (Vec_Dot(c, axis) < 0) angle = -angle;
-    return RunMove(
-        type, true, "moved", [&] { RotateSelection(type, base, axis, angle, 0); },
+    return Move_Run(
+        type, true, "moved", [&] { Move_RotateSelection(type, base, axis, angle, 0); },
         [&](int32_t list) { return Kernel_RotateSolid(list, base, axis, angle); });
 }
 
@@ -438,12 +247,12 @@ bool Mod_RotateByCmd(HWND owner, int32_t type)
     if (!AskAxis(owner, base, axis) ||
         !Dlg_EnterTwoReals(owner, TITLE_ROTATE_BY, LABEL_MOVE_ANGLE, &angle, LABEL_MOVE_DISTANCE, &distance) ||
         (std::fabs(Vec_WrapAngle(angle)) < 1e-15 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_MOVE_FULL_TURN) != 1)) {
-        ClearMoveLists();
+        Move_ClearLists();
         return true;
     }
-    return RunMove(
-        type, true, "moved", [&] { RotateSelection(type, base, axis, angle, distance); },
-        [&](int32_t list) { return TurnAndShiftBodies(list, base, axis, angle, distance); });
+    return Move_Run(
+        type, true, "moved", [&] { Move_RotateSelection(type, base, axis, angle, distance); },
+        [&](int32_t list) { return Move_TurnAndShiftBodies(list, base, axis, angle, distance); });
 }
 
 bool Mod_AlignCmd(HWND owner, int32_t type)
@@ -452,26 +261,26 @@ bool Mod_AlignCmd(HWND owner, int32_t type)
     double p1[3], d1[3] = {1, 0, 0}, l1 = 1.0;
     std::memcpy(p1, LastPosition(), sizeof p1);
     if (!Dlg_DefineVector(owner, TITLE_ALIGN_FROM, true, &l1, p1, d1)) {
-        ClearMoveLists();
+        Move_ClearLists();
         return true;
     }
     double p2[3] = {p1[0], p1[1], p1[2]}, d2[3] = {d1[0], d1[1], d1[2]}, l2 = 1.0;
     if (!Dlg_DefineVector(owner, TITLE_ALIGN_TO, true, &l2, p2, d2)) {
-        ClearMoveLists();
+        Move_ClearLists();
         return true;
     }
     if (Vec_Length(d1[0], d1[1], d1[2]) <= 1e-15 || Vec_Length(d2[0], d2[1], d2[2]) <= 1e-15) {
         Msg_PrintText(0x140, 0, "The vectors to align need a direction.");
-        ClearMoveLists();
+        Move_ClearLists();
         return false;
     }
     double axis[3], angle;
     Mod_AlignRotation(d1, d2, axis, &angle);
     const double t[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
-    return RunMove(
+    return Move_Run(
         type, true, "moved",
         [&] {
-            MovePositions(type, [&](int32_t pt, int32_t list) {
+            Move_Positions(type, [&](int32_t pt, int32_t list) {
                 Mod_MoveAlongVector(pt, list, t[0], t[1], t[2], Vec_Length(t[0], t[1], t[2]));
                 if (angle != 0) Mod_RotateCoords(pt, list, p2, axis, angle, 0);
             });
@@ -494,73 +303,22 @@ bool Mod_ScaleCmd(HWND owner, int32_t type)
     double factors[3] = {1, 1, 1};
     if (!Dlg_Locate(owner, 0, TITLE_MOVE_SCALE_ABOUT, &centre[0], &centre[1], &centre[2], nullptr) ||
         !Mod_AskScale(owner, type, &csys, &factors[0], &factors[1], &factors[2])) {
-        ClearMoveLists();
+        Move_ClearLists();
         return true;
     }
-    return RunMove(
+    return Move_Run(
         type, false, "scaled",
-        [&] { MovePositions(type, [&](int32_t pt, int32_t list) { Mod_ScaleCoords(pt, list, csys, centre, factors); }); },
+        [&] { Move_Positions(type, [&](int32_t pt, int32_t list) { Mod_ScaleCoords(pt, list, csys, centre, factors); }); },
         [&](int32_t list) { return Copy_ScaleSolids(list, false, false, centre, factors[0], factors[1], factors[2]); });
 }
 
 namespace {
 
-// The selection list filled from a caller's list (read before the command's lists are cleared,
-// since it may be one of them); false when it is empty or a list write fails.
-bool SelectMoveList(int32_t listType, int32_t listSet)
-{
-    std::vector<int32_t> ids;
-    for (int32_t id = IdList_Next(listType, listSet, -1); !Id_IsNone(id); id = IdList_Next(listType, listSet, id))
-        ids.push_back(id);
-    ClearMoveLists();
-    for (int32_t id : ids)
-        if (!IdList_Add(DBT_ID_BITS, L_MOVE_SEL, id)) return false;
-    return !ids.empty() && IdList_ToRanges(DBT_ID_BITS, L_MOVE_SEL, DBT_ID_RANGES, L_MOVE_SEL, 0);
-}
 
 }  // namespace
 
-bool Mod_MoveListBy(int32_t listType, int32_t listSet, int32_t type, const double direction[3], double length)
-{
-    if (!SelectMoveList(listType, listSet)) {
-        ClearMoveLists();
-        return false;
-    }
-    return RunMove(
-        type, true, "moved",
-        [&] {
-            MovePositions(type, [&](int32_t pt, int32_t list) {
-                Mod_MoveAlongVector(pt, list, direction[0], direction[1], direction[2], length);
-            });
-        },
-        [&](int32_t list) { return Kernel_TranslateSolid(list, direction[0], direction[1], direction[2], length); });
-}
 
-bool Mod_RotateListBy(int32_t listType, int32_t listSet, int32_t type, const double base[3], const double axis[3],
-                      double angle, double distance)
-{
-    if (!SelectMoveList(listType, listSet)) {
-        ClearMoveLists();
-        return false;
-    }
-    return RunMove(
-        type, true, "moved", [&] { RotateSelection(type, base, axis, angle, distance); },
-        [&](int32_t list) { return TurnAndShiftBodies(list, base, axis, angle, distance); });
-}
 
-bool Mod_ScaleList(int32_t listType, int32_t listSet, int32_t type, int32_t csys, const double base[3],
-                   const double factors[3])
-{
-    if (!SelectMoveList(listType, listSet)) {
-        ClearMoveLists();
-        return false;
-    }
-    // A body scales uniformly, by the first factor, about the base point.
-    return RunMove(
-        type, false, "scaled",
-        [&] { MovePositions(type, [&](int32_t pt, int32_t list) { Mod_ScaleCoords(pt, list, csys, base, factors); }); },
-        [&](int32_t list) { return Copy_ScaleSolids(list, false, false, base, factors[0], factors[0], factors[0]); });
-}
 
 bool Mod_RunMoveMenuCommand(int32_t id, HWND owner)
 {

@@ -1,5 +1,5 @@
 // The move commands (Move To, Move By, Rotate To, Rotate By, Align, Scale) with their menu rows,
-// the Scale dialog they share with Copy Scale, and the list forms of the moves that scripts call.
+// and the Scale dialog they share with Copy Scale; the script forms are in editing/copy/move_runs.h.
 #pragma once
 #include <cstdint>
 
@@ -29,11 +29,3 @@ bool Mod_ScaleCmd(HWND owner, int32_t type);
 // Menu IDs of the Move By, Rotate To, Rotate By, Align and Scale rows; false for any other ID.
 bool Mod_RunMoveMenuCommand(int32_t id, HWND owner);
 
-// The Move By, Rotate By and Scale moves without dialogs (scripts): the members of the bit list
-// (listType, listSet) of the entity type, expanded and moved as the commands do. False when the
-// selection is refused or a listed record cannot be read (nothing moved); solids move in their engines.
-bool Mod_MoveListBy(int32_t listType, int32_t listSet, int32_t type, const double direction[3], double length);
-bool Mod_RotateListBy(int32_t listType, int32_t listSet, int32_t type, const double base[3], const double axis[3],
-                      double angle, double distance);
-bool Mod_ScaleList(int32_t listType, int32_t listSet, int32_t type, int32_t csys, const double base[3],
-                   const double factors[3]);

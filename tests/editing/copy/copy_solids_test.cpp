@@ -24,6 +24,7 @@
 #include "editing/copy/copy_workers.h"
 #include "editing/modify/mod_move.h"
 #include "editing/modify/cmd/mod_move_cmd.h"
+#include "editing/copy/move_runs.h"
 #include "engines/common/solid_engine.h"
 #include "input/workplane.h"
 #include "solids/cmd_repair.h"
