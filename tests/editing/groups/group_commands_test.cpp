@@ -2,7 +2,6 @@
 // screen and volume clipping planes, and automatic add from the change log.
 #include "core/records/constraint_record.h"
 #include "editing/groups/group_commands_internal.h"
-#include "editing/groups/cmd/group_commands_internal_cmd.h"
 #include "tests/editing/groups/group_fixture.h"
 #include "editing/groups/cmd/group_commands_cmd.h"
 
