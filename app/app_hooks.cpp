@@ -19,12 +19,14 @@
 #include "platform/win/win_help.h"
 #include "results/output_listings.h"
 #include "results/output_report.h"
+#include "results/cmd/output_report_cmd.h"
 #include "app/library.h"
 #include "core/util/file_util.h"
 #include <fstream>
 #include <string>
 #include <vector>
 #include "results/solver_messages.h"
+#include "results/cmd/solver_messages_cmd.h"
 #include "app/app_init.h"
 #include "app/commands/cmd_status.h"
 #include "app/crash_save.h"
@@ -46,6 +48,10 @@
 #include "platform/win/win.h"
 #include "editing/delete/del_delete.h"
 #include "entities/elements/cmd/elem_commands.h"
+#include "editing/delete/cmd/del_hooks_cmd.h"
+#include "editing/modify/cmd/mod_update_dialogs.h"
+#include "editing/modify/cmd/mod_renumber_cmd.h"
+#include "results/cmd/output_transform_cmd.h"
 #include "entities/elements/elem_orientation.h"
 #include "entities/entity_hooks.h"
 #include "geometry/surface_commands.h"
@@ -372,6 +378,10 @@ void App_InstallHooks()
     Print_InstallListingHooks();
     Print_InstallPictureHooks();
     Del_InstallStoreHook();
+    Del_InstallCommandHooks();
+    Mod_InstallUpdateHooks();
+    Mod_InstallRenumberHooks();
+    Out_InstallTransformHooks();
     Mesh_InstallHardPoints();
 
     App_InstallInputHooks();

@@ -10,6 +10,7 @@
 #include "interfaces/nastran/zyt_reader.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "results/output_csv.h"
+#include "results/cmd/output_csv_cmd.h"
 
 AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     [](const AppTranslateCall* c) {

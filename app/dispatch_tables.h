@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/win/win_defs.h"
+#include "results/cmd/output_csv_cmd.h"
 
 // Everything an entry may be handed; each slot below names the fields it reads.
 struct AppTranslateCall {

@@ -10,6 +10,7 @@
 #include "interfaces/nastran/cmd/nas_write_cmd.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "results/output_csv.h"
+#include "results/cmd/output_csv_cmd.h"
 
 AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
     [](const AppTranslateCall* c) {

@@ -12,6 +12,7 @@
 #include "app/commands/cmd_dispatch.h"
 #include "app/help.h"
 #include "editing/check/check_tools.h"
+#include "editing/check/cmd/check_tools_cmd.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"

@@ -5,6 +5,7 @@
 #include "automation/api_resolve.h"
 #include "core/entity_types.h"
 #include "editing/merge/merge_coincident.h"
+#include "editing/merge/cmd/merge_coincident_cmd.h"
 
 namespace {
 

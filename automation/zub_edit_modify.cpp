@@ -28,6 +28,8 @@
 #include "geometry/curve_eval.h"
 #include "geometry/spline_math.h"
 #include "editing/modify/mod_move.h"
+#include "editing/modify/cmd/mod_move_cmd.h"
+#include "editing/copy/move_runs.h"
 #include "editing/modify/mod_project.h"
 #include "editing/modify/mod_renumber.h"
 

@@ -21,6 +21,7 @@
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
 #include "editing/merge/merge_coincident.h"
+#include "editing/merge/cmd/merge_coincident_cmd.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 #include "core/util/expr_eval.h"

@@ -14,6 +14,7 @@
 #include "platform/cfb/cfb.h"
 #include "platform/win/win.h"
 #include "results/solver_messages.h"
+#include "results/cmd/solver_messages_cmd.h"
 
 namespace {
 char g_model[64];

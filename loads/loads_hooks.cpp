@@ -3,8 +3,11 @@
 
 #include "core/db/db.h"
 #include "core/msg/unattended_answer.h"
+#include "editing/edit_hooks.h"
+#include "loads/loads/load_rules.h"
 #include "loads/loads/load_create.h"
 #include "loads/loads/load_nonlinear.h"
+#include "core/link_anchor.h"
 
 namespace {
 
@@ -13,6 +16,18 @@ struct LoadsHookState {
     LoadsSettings settings;
 };
 LoadsHookState g_loadsHooks{};
+
+// Editing, below the loads, asks for the thermal mode and the kind rules through its hooks.
+bool ThermalModeOn() { return g_loadsHooks.settings.ThermOnly == 2; }
+struct EditingHooksInstaller {
+    EditingHooksInstaller()
+    {
+        EditingHooks hooks{};
+        hooks.thermalMode = ThermalModeOn;
+        hooks.loadKindMatches = Load_KindMatches;
+        Edit_InstallHooks(hooks);
+    }
+} s_editingHooksInstaller;
 
 }  // namespace
 
@@ -42,3 +57,5 @@ void Loads_Reset() {
     Load_CreateReset();
     Load_NonlinearReset();
 }
+
+TARKO_LINK_ANCHOR(EditingLoadHooks)

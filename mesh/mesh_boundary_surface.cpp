@@ -15,6 +15,7 @@
 #include "core/records/point_record.h"
 #include "geometry/geom_hooks.h"
 #include "mesh/mesh_curve_sizes.h"
+#include "core/link_anchor.h"
 
 namespace {
 
@@ -179,3 +180,5 @@ struct GeomMeshInstaller {
 } s_geomMeshInstaller;
 
 }  // namespace
+
+TARKO_LINK_ANCHOR(GeomMeshHooks)

@@ -25,6 +25,7 @@
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_projection.h"
+#include "core/link_anchor.h"
 
 namespace {
 
@@ -174,3 +175,5 @@ struct DynFreeTableInstaller {
 } s_dynFreeTableInstaller;
 
 }  // namespace
+
+TARKO_LINK_ANCHOR(DynFreeTables)

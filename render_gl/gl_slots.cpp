@@ -11,6 +11,7 @@
 #include "views/view_draw_state.h"
 #include "views/view_windows.h"
 #include "platform/gdi/gdi.h"
+#include "core/link_anchor.h"
 
 namespace {
 
@@ -196,3 +197,5 @@ struct GlViewHooksInstaller {
 } s_glViewHooksInstaller;
 
 }  // namespace
+
+TARKO_LINK_ANCHOR(GlViewHooks)

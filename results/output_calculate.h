@@ -7,11 +7,6 @@
 
 #include "platform/win/win_defs.h"
 
-intptr_t Out_DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Out_DefineDlgRead(HWND dlg, bool final, int32_t* dataSet, int32_t* entityId, double* value);
-intptr_t Out_CalculateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Out_CalculateDlgRead(HWND dlg, bool final);
-
 // Stores the variable name with value and its decimal text as equation; false for a bad name.
 bool Output_StoreIdVariable(const char* name, double value);
 // Fill: the equation at every ID (ascending) into the vector. overwrite: 1 replaces existing

@@ -1,11 +1,11 @@
-// Helpers shared by the commands that make new output from existing output: set and vector
-// combos of their dialogs, new output sets, titles and single values.
+// Helpers shared by the commands that make new output from existing output: new output sets,
+// titles, single values and the message strings; the selection and the dialog combos are in
+// cmd/output_dialog_common.h.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "core/records/output_record.h"
-#include "platform/win/win_defs.h"
 
 // The first output set ID at or above fromId that no set uses; 0 when none is left.
 int32_t OutCmd_FreeSetId(int32_t fromId);
@@ -25,22 +25,6 @@ const char* OutCmd_String(int32_t id);
 // ---- selections
 // The IDs of bit-set list `list` in ascending order.
 std::vector<int32_t> OutCmd_ListIds(int32_t list);
-// The entity selection dialog for type (title message `title`) into range and bit-set list
-// `list`; the chosen IDs in *ids. False when cancelled or nothing was chosen.
-bool OutCmd_SelectIds(int32_t type, int32_t title, int32_t list, std::vector<int32_t>* ids);
-
-// ---- dialogs
-bool OutCmd_Checked(HWND dlg, int32_t id);
-void OutCmd_Check(HWND dlg, int32_t id, bool on);
-// The number at the start of a combo's text (ID..title), 0 when none.
-int32_t OutCmd_ComboId(HWND dlg, int32_t id);
-// Fills setCombo with every output set and shows the active one (else the first), then the
-// vectors of that set in vectorCombo (when not 0) with the active vector shown. Returns the set.
-int32_t OutCmd_FillSetAndVector(HWND dlg, int32_t setCombo, int32_t vectorCombo);
-// Refills vectorCombo with the vectors of the set named in setCombo.
-void OutCmd_RefillVectors(HWND dlg, int32_t setCombo, int32_t vectorCombo);
-// WM_COMMAND of a set combo: a new selection, or the field left with another text.
-bool OutCmd_SetChanged(WPARAM w);
 
 // Messages of the output commands (string table).
 enum : int32_t {

@@ -24,11 +24,6 @@ struct CombineOptions {
     uint8_t plySummary, setInfo;
 };
 
-// The command of mode 0, 1 or 2 (dialogs 134, 137, 136); any other mode does nothing.
-void Out_CombineCmd(int32_t mode);
-intptr_t Out_CombineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-// final 0 reads the source set only; 1 reads and checks the whole dialog into the options.
-bool Out_CombineDlgRead(HWND dlg, bool final);
 // One pass for the options; the first pass fixes the target (and summary) set and vector.
 bool Output_CombineVectors(CombineOptions* options);
 // Combines one vector (with components, their component vectors too) into the target.

@@ -25,9 +25,6 @@ struct OutValueStats {
     double minimum, maximum, sum, count;
 };
 
-void Out_CompareCmd();
-intptr_t Out_CompareDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Out_CompareDlgRead(HWND dlg, bool final);
 // Lists one pair; true when no entity differs by more than maxPercent. A vector missing from
 // one side is reported and counts as a difference.
 bool Output_CompareVectors(bool listDetails, double maxPercent, int32_t set1, int32_t vector1, int32_t set2,
@@ -35,8 +32,6 @@ bool Output_CompareVectors(bool listDetails, double maxPercent, int32_t set1, in
 // The listing of a whole run (an open listing is the caller's); true when nothing differed.
 bool Output_CompareRun(const CompareOptions* options, bool* aborted);
 
-bool Out_ErrorEstimateCmd(HWND owner);
-intptr_t Out_ErrorEstimateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 double Output_ErrorMeasure(int32_t method, double skipBelow, double absMax, const OutValueStats* stats);
 // The estimate vector of the options (written into the source set); its ID, 0 on failure.
 int32_t Output_ErrorEstimate(const ErrorEstimateOptions* options);

@@ -20,13 +20,11 @@ struct ComplexExpandOptions {
     int32_t firstNewSet;                      // 0 until the first set is made
 };
 
-bool Out_ConvertComplexDlgRead(HWND dlg, bool final);
 bool Output_ConvertComplexSets(const ComplexConvertOptions* options);
 // Converts the pair of vectorId; pending (may be null) loses the ID; count rises per conversion.
 bool Output_ConvertComplex(bool components, int32_t setId, int32_t vectorId, std::set<int32_t>* pending,
                            int32_t* count);
 
-bool Out_ExpandComplexDlgRead(HWND dlg, bool final);
 bool Output_ExpandComplexSets(ComplexExpandOptions* options);
 bool Output_ExpandComplex(bool components, int32_t setId, int32_t vectorId, std::set<int32_t>* pending,
                           int32_t* firstNewSet, double firstPhase, double lastPhase, double increment,

@@ -19,8 +19,6 @@ struct CornerOptions {
     int32_t outputVector;
 };
 
-intptr_t Out_CornerDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Out_CornerDlgRead(HWND dlg, bool final);
 // The corner values of one segment (element list segmentList, its boundary nodes in
 // boundaryList, both bit-set lists) into the data sets of the corner vectors.
 bool Output_ExtrapolateToCorners(const OutputVectorRecord* source, const int32_t cornerDataSets[8],

@@ -39,8 +39,6 @@ int32_t Out_CsvCountFields(const char* line);
 // Reads a table file into the store with the options; the cleanup's result, or false when the
 // file cannot be opened. The set used is left in *setId (0 when none was made).
 bool Out_ReadCsvFile(const char* path, const OutCsvReadOptions* options, int32_t* setId);
-// The import command: file choice, the options dialog, the read. fileName is emptied.
-bool Out_ReadCsvTable(char* fileName);
 
 // Writes the table of the vectors of options for the entities (ascending) to an open deck-output
 // file; false at the first write error.
@@ -48,6 +46,3 @@ bool Out_WriteCsvRows(const OutCsvWriteOptions* options, const std::vector<int32
 // Opens path (new or appended), writes, closes; false with its message when opening or writing failed.
 bool Out_WriteCsvFile(const char* path, bool append, const OutCsvWriteOptions* options,
                       const std::vector<int32_t>& entities);
-// The export command: file choice, the options dialog, the selection, the write. 0 when cancelled
-// or failed before writing.
-int32_t Out_WriteCsvTable();

@@ -38,7 +38,6 @@ enum : int32_t {
     MSG_DATA_FORMATS = 20586,   // "Data Formats"
 };
 constexpr int32_t CHECK_FLAGS = MSGF_ERROR | MSGF_BOX;
-constexpr int32_t LIST_FORMATS = LST_SCRATCH;
 
 std::string LineOf(const OutputFormatRecord* f, int32_t i)
 {
@@ -228,17 +227,4 @@ void Lst_PrintOutputFormat(int32_t formatId)
         if (i == 3) Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_DATA_FORMATS);
         Msg_PrintId(MSGF_NEWLINE, 0, STR_FMT_PLAIN, LineOf(&f, i).c_str());
     }
-}
-
-void Lst_OutputFormatsCmd()
-{
-    if (Lst_SelectEntities(DBT_OUTPUT_FORMAT, false) <= 0) return;
-    if (!List_Begin(nullptr, 0, 0, 0)) return;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, LIST_FORMATS, -1); !Id_IsNone(id);
-         id = IdList_Next(DBT_ID_BITS, LIST_FORMATS, id)) {
-        if (List_CheckAbort()) break;
-        Lst_PrintOutputFormat(id);
-        if (List_PollAbort()) break;
-    }
-    List_End();
 }

@@ -1,6 +1,6 @@
 // Output formats: report layouts of literal text with <code,digits,E,L> fields (record type 31).
 // The field splitting and the format check shared by the report, the format dialog and the
-// format listing (Lst_OutputFormatsCmd).
+// format listing.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -34,7 +34,5 @@ bool ListFmt_CheckForSets(const OutputFormatRecord* format, const std::vector<in
 // kind field when the caller passes it).
 bool ListFmt_Parse(OutputFormatRecord* format, int32_t setList, int32_t* entityKind);
 
-// List, Output, Format definitions.
-void Lst_OutputFormatsCmd();
 // Prints one format's lines inside an open listing (nothing when it cannot be read).
 void Lst_PrintOutputFormat(int32_t formatId);

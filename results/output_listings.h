@@ -27,19 +27,15 @@ struct UnformattedOutputOptions {
 UnformattedOutputOptions Lst_DefaultUnformattedOptions();
 // Prints the sets (ascending) inside an open listing; false when the user ended it.
 bool Lst_ListUnformattedOutput(const std::vector<int32_t>& sets, UnformattedOutputOptions* options);
-void Lst_UnformattedOutputCmd();
 
 // Prints the force balance of the nodes for the sets in coordinate system csys (0: global)
 // inside an open listing.
 void Lst_ListForceBalance(const std::vector<int32_t>& sets, const std::vector<int32_t>& nodes, int32_t csys);
-void Lst_ForceBalanceCmd();
 
 // Lists the values of one node or element (entityKind 7 or 8) in every vector of its kind and of
 // the category (output type, 0 any) in one set or all sets, inside an open listing; false when
 // the user ended it.
 bool Lst_ListOutputQuery(int32_t category, bool allSets, int32_t setId, int32_t entityKind, int32_t entityId);
-// Dialog 188: one query after another until OK or Cancel.
-void Lst_OutputQueryCmd();
 
 // The string number of an analysis type's short name; installed by the shell.
 void Lst_SetAnalysisTypeNameHook(int32_t (*shortNameId)(int32_t analysisType));

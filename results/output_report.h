@@ -37,14 +37,4 @@ void Lst_ResetReportOptions();
 // False when the user ended the listing at once.
 bool Lst_FormattedReport(const ReportOptions& options, const OutputFormatRecord& format,
                          const std::vector<int32_t>& sets, const std::vector<int32_t>& entities);
-// library 0: a format of the model (Use Format); 1: an entry of the report-format library.
-void Lst_FormattedOutputCmd(int32_t library);
 
-// The report-format library as the shell reaches it: the rows of its entry list and the reading
-// of entry number into a record (false with its message when it cannot be read).
-struct ReportLibraryHooks {
-    std::vector<std::string> (*entryTitles)();
-    bool (*readEntry)(int32_t number, OutputFormatRecord* format);  // number -1: the user picks
-    bool (*writeEntry)(const OutputFormatRecord* format);          // appends after asking
-};
-void Lst_SetReportLibraryHooks(const ReportLibraryHooks& hooks);

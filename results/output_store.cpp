@@ -14,8 +14,10 @@
 #include "core/record_address.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "editing/edit_hooks.h"
 #include "results/output_ids.h"
 #include "results/output_messages.h"
+#include "core/link_anchor.h"
 
 namespace {
 
@@ -307,3 +309,19 @@ bool Out_HasVectorIn(int32_t setId, int32_t fromId, int32_t toId) {
     int32_t id = Out_FirstVectorFrom(setId, fromId);
     return !Id_IsNone(id) && id <= toId;
 }
+
+namespace {
+
+// Update Database, in editing below the results, finishes the output vectors through its hook.
+struct EditingOutputHookInstaller {
+    EditingOutputHookInstaller()
+    {
+        EditingHooks hooks{};
+        hooks.finishOutputVector = Out_FinishVector;
+        Edit_InstallHooks(hooks);
+    }
+} s_editingOutputHookInstaller;
+
+}  // namespace
+
+TARKO_LINK_ANCHOR(EditingOutputHooks)

@@ -18,18 +18,12 @@
 #include "core/util/vec_math.h"
 #include "entities/elements/elem_check.h"
 #include "entities/elements/elem_face_geometry.h"
-#include "input/dialog_fields.h"
-#include "input/dialog_lists.h"
-#include "input/dialog_runner.h"
 #include "core/msg/message_ask.h"
-#include "input/select_entities.h"
 #include "core/lists/id_list.h"
 #include "core/group_codes.h"
 #include "core/model_header.h"
 #include "platform/win/win.h"
-#include "platform/win/win_dialog.h"
 #include "results/output_cmd_common.h"
-#include "results/output_commands.h"
 #include "results/output_store.h"
 #include "results/post_view_internal.h"
 
@@ -43,7 +37,6 @@ enum : int32_t {
 };
 constexpr double XFORM_DEG = 3.14159265358979323846 / 180.0;
 
-TransformOptions* s_transform = nullptr;
 
 struct PlateQuantity {
     int32_t x, y, xy;
@@ -69,6 +62,8 @@ struct TransformState {
     int32_t askClass, askShape;
 };
 TransformState s_state;
+// The question of a plate orientation that the command installs; without it the default stays.
+void (*s_askOrientation)(int32_t quantityClass, int32_t shape) = nullptr;
 
 bool ReadTransformElement(int32_t id, ElementRecord* e) { return Post_ReadElement(id, e); }
 bool NodePosition(int32_t id, double p[3]) { return id > 0 && Post_ReadNodePosition(id, p); }
@@ -248,7 +243,7 @@ int32_t AskOrientation(int32_t cls, int32_t shape)
     o = shape < 2 ? -1 : -3;
     s_state.askClass = cls;
     s_state.askShape = shape;
-    Dlg_Modal(Shell_MainWindow(), IDD_ORIENTATION, Out_PlateOrientationDlgProc);
+    if (s_askOrientation != nullptr) s_askOrientation(cls, shape);
     return o;
 }
 
@@ -331,6 +326,13 @@ void Output_PresetPlateOrientation(int32_t cls, int32_t shape, int32_t orientati
 
 void Output_TransformReset() { s_state = TransformState{}; }
 
+int32_t Output_PlateOrientation(int32_t cls, int32_t shape)
+{
+    return cls >= 0 && cls < 3 && shape >= 0 && shape < 4 ? s_state.orientation[cls][shape] : 0;
+}
+
+void Output_SetOrientationAsk(void (*ask)(int32_t quantityClass, int32_t shape)) { s_askOrientation = ask; }
+
 bool Output_TransformPlate(const std::vector<int32_t>& elements, bool plate, bool allSets, int32_t outputSet,
                            int32_t csys)
 {
@@ -405,128 +407,3 @@ bool Output_TransformPlate(const std::vector<int32_t>& elements, bool plate, boo
 }
 
 // ---- dialogs
-
-void Out_TransformDlgEnable(HWND dlg)
-{
-    const bool vector = !OutCmd_Checked(dlg, IDC_PLATE_MODE);
-    for (int32_t id : {IDC_XFORM_VECTOR_LABEL, IDC_XFORM_VECTOR, IDC_CSYS_LABEL, IDC_CSYS}) Dlg_Enable(dlg, id, vector);
-    const bool oneSet = !OutCmd_Checked(dlg, IDC_XFORM_ALL_SETS);
-    Dlg_Enable(dlg, IDC_XFORM_SET_LABEL, oneSet);
-    Dlg_Enable(dlg, IDC_XFORM_SET, oneSet);
-}
-
-bool Out_TransformDlgRead(HWND dlg, bool final)
-{
-    TransformOptions* o = s_transform;
-    o->allSets = OutCmd_Checked(dlg, IDC_XFORM_ALL_SETS) ? 1 : 0;
-    o->type = OutCmd_Checked(dlg, IDC_PLATE_MODE) ? 1 : 0;
-    if (o->allSets) o->outputSet = OutCmd_ComboId(dlg, IDC_XFORM_SET);
-    else if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_XFORM_SET, &o->outputSet)) return false;
-    if (o->type == 1) return true;
-    if (!Dlg_GetInt(dlg, IDC_XFORM_VECTOR, &o->outputVector)) return false;
-    if (!final) return true;
-    OutputVectorRecord r{};
-    if (!Out_ReadVector(o->outputSet, o->outputVector, &r) || r.compLayout == 0 || r.component[0] <= 0 ||
-        r.component[1] <= 0 || r.component[2] <= 0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_TRANSFORM_INVALID);
-        Dlg_RequestFocus(dlg, IDC_XFORM_VECTOR);
-        return false;
-    }
-    if (!Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_CSYS, &o->csys)) return false;
-    if (o->csys == 0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_TRANSFORM_GLOBAL);
-        Dlg_RequestFocus(dlg, IDC_CSYS);
-        return false;
-    }
-    return true;
-}
-
-intptr_t Out_TransformDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
-{
-    switch (msg) {
-    case WM_INITDIALOG: {
-        Dlg_InitPlacement(dlg, 0, 0);
-        OutCmd_FillSetAndVector(dlg, IDC_XFORM_SET, IDC_XFORM_VECTOR);
-        Dlg_FillEntityCombo(dlg, IDC_CSYS, DBT_CSYS);
-        const ModelHeader* h = Db_Header();
-        const int32_t csys = h != nullptr ? h->activeId[DBT_CSYS] : 0;
-        if (csys > 0) Dlg_SetEntityTitle(dlg, IDC_CSYS, DBT_CSYS, SET_MAIN, csys);
-        Win_CheckRadioButton(dlg, IDC_VECTOR_MODE, IDC_PLATE_MODE, IDC_VECTOR_MODE);
-        Out_TransformDlgEnable(dlg);
-        Dlg_RequestFocus(dlg, IDC_XFORM_ALL_SETS);
-        return 1;
-    }
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDOK) {
-            if (Out_TransformDlgRead(dlg, true)) Win_EndDialog(dlg, IDOK);
-        } else if (id == IDCANCEL) {
-            Win_EndDialog(dlg, IDCANCEL);
-        } else if (id == IDC_XFORM_ALL_SETS || id == IDC_VECTOR_MODE || id == IDC_PLATE_MODE) {
-            Out_TransformDlgEnable(dlg);
-        } else if (id == IDC_XFORM_SET && OutCmd_SetChanged(w)) {
-            OutCmd_RefillVectors(dlg, IDC_XFORM_SET, IDC_XFORM_VECTOR);
-        }
-        Dlg_DefaultHandler(dlg, w, l);
-        return 1;
-    }
-    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    default: return 0;
-    }
-}
-
-intptr_t Out_PlateOrientationDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
-{
-    switch (msg) {
-    case WM_INITDIALOG: {
-        Dlg_InitPlacement(dlg, 0, 0);
-        char caption[64];
-        std::snprintf(caption, sizeof caption, "Transform %s %s", kShapeNames[s_state.askShape],
-                      kClassNames[s_state.askClass]);
-        Win_SetWindowText(dlg, caption);
-        const int32_t current = s_state.orientation[s_state.askClass][s_state.askShape];
-        Win_CheckRadioButton(dlg, IDC_FIRST_EDGE, IDC_BISECTOR, IDC_FIRST_EDGE - 1 - current);
-        Dlg_Enable(dlg, IDC_BISECTOR, s_state.askShape >= 2);
-        return 1;
-    }
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDOK || id == IDCANCEL) {
-            const int32_t k = Dlg_GetRadio(dlg, IDC_FIRST_EDGE, IDC_BISECTOR, 0);
-            s_state.orientation[s_state.askClass][s_state.askShape] = -1 - k;
-            Win_EndDialog(dlg, id);
-        }
-        Dlg_DefaultHandler(dlg, w, l);
-        return 1;
-    }
-    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    default: return 0;
-    }
-}
-
-bool Out_TransformCmd(HWND owner)
-{
-    TransformOptions options{};
-    s_transform = &options;
-    const intptr_t end = Dlg_Modal(owner, IDD_TRANSFORM, Out_TransformDlgProc);
-    s_transform = nullptr;
-    if (end != IDOK) return true;
-    if (options.type == 0) {
-        const int32_t old = Win_SetCursor(IDC_WAIT);
-        const bool ok = Output_TransformVector(&options);
-        Win_SetCursor(old);
-        return ok;
-    }
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT,
-                           OUTCMD_TITLE_TRANSFORM_ELEMENTS, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1) <= 0)
-        return true;
-    std::vector<int32_t> elements;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, 1, id))
-        elements.push_back(id);
-    Output_TransformReset();
-    Output_TransformPlate(elements, true, options.allSets != 0, options.outputSet, options.csys);
-    Output_TransformReset();
-    return true;
-}

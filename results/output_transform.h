@@ -13,10 +13,6 @@ struct TransformOptions {
     int32_t type;  // 0 vector output, 1 plate output
 };
 
-bool Out_TransformDlgRead(HWND dlg, bool final);
-void Out_TransformDlgEnable(HWND dlg);
-intptr_t Out_TransformDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-intptr_t Out_PlateOrientationDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 // The vector mode over the chosen sets; false when a new vector record cannot be written.
 bool Output_TransformVector(const TransformOptions* options);
 // The plate mode over the selected elements.
@@ -29,3 +25,9 @@ void Output_RotatePlaneTensor(double angle, double* sx, double* sy, double* sxy)
 // 1 Tria6, 2 Quad4, 3 Quad8); tests preset them. A preset answer is not asked again.
 void Output_PresetPlateOrientation(int32_t quantityClass, int32_t shape, int32_t orientation);
 void Output_TransformReset();
+// The orientation answered for a plate quantity class and shape (0: not asked yet).
+int32_t Output_PlateOrientation(int32_t quantityClass, int32_t shape);
+// The question asked when a plate transform meets a class and shape not yet answered: it answers
+// through Output_PresetPlateOrientation. The transform command installs its dialog; without one
+// the default (first edge, bisector for quadrilaterals) stays.
+void Output_SetOrientationAsk(void (*ask)(int32_t quantityClass, int32_t shape));

@@ -15,10 +15,6 @@ void Out_ClearMessages();
 // Stores the line the line reader delivered last under its category, with the file offset where
 // that line began. The result is the record write's.
 bool Out_StoreMessage(int32_t category, const char* line);
-// With no message: message 10716. Otherwise the summary dialog 277 and, on "Sh&ow Details...",
-// the details dialog 272 over the file still open in the line reader. Every message record is
-// dropped at the end. A non-zero hideHelp hides the details dialog's "&Help".
-void Out_ReviewMessagesCmd(HWND parent, int32_t hideHelp);
 
 // The number of messages stored in a category (the highest key of its set).
 int32_t Out_MessageCount(int32_t category);
@@ -30,6 +26,3 @@ bool Out_GetMessage(int32_t i, int32_t* category, int64_t* offset, char* text);
 bool Out_MessageDetails(int32_t index, int32_t lines, std::vector<std::string>* out);
 // The help context of a message text: the number of its first run of decimal digits, 0 when none.
 int32_t Out_MessageHelpContext(const char* text);
-// Installed by the shell: opens the analysis help at a context number.
-void Out_SetHelpHook(int32_t (*showAnalysisHelp)(int32_t context));
-void Out_SolverMessagesReset();

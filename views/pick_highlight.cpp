@@ -29,6 +29,7 @@
 #include "platform/win/win_dialog.h"
 #include "views/view_redraw.h"
 #include "views/view_windows.h"
+#include "core/link_anchor.h"
 
 namespace {
 
@@ -429,3 +430,5 @@ struct PickFilterResetInstaller {
 } s_pickFilterResetInstaller;
 
 }  // namespace
+
+TARKO_LINK_ANCHOR(PickFilterReset)

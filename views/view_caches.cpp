@@ -10,6 +10,7 @@
 #include "views/view_record_ops.h"
 #include "views/view_redraw.h"
 #include "core/display.h"
+#include "core/link_anchor.h"
 
 namespace {
 
@@ -117,3 +118,5 @@ void View_DropPerspectiveCaches(const ViewRecord* view, int32_t viewId)
     if (view != nullptr && view->item_draw[VIEW_ITEM_PERSPECTIVE] != 0)
         View_InvalidateCaches(viewId, true, true, false, false, false, false);
 }
+
+TARKO_LINK_ANCHOR(DisplayHooks)

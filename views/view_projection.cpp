@@ -16,6 +16,7 @@
 #include "platform/win/win.h"
 #include "views/view_draw_state.h"
 #include "views/view_record_ops.h"
+#include "core/link_anchor.h"
 
 namespace {
 
@@ -386,3 +387,5 @@ struct SurfaceProjectorInstaller {
 } s_surfaceProjectorInstaller;
 
 }  // namespace
+
+TARKO_LINK_ANCHOR(SurfaceProjector)

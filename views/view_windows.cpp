@@ -31,6 +31,7 @@
 #include "views/view_record_ops.h"
 #include "views/view_redraw.h"
 #include "views/view_temp_draw.h"
+#include "core/link_anchor.h"
 
 namespace {
 
@@ -657,3 +658,5 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 }
 
 void View_WindowsReset() { s_views = ViewWindowState{}; }
+
+TARKO_LINK_ANCHOR(DialogViewHooks)

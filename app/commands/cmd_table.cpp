@@ -3,6 +3,24 @@
 #include "app/commands/cmd_table.h"
 
 #include <cstring>
+#include "editing/check/cmd/check_elements_cmd.h"
+#include "editing/groups/cmd/group_commands_cmd.h"
+#include "editing/groups/cmd/group_generate_cmd.h"
+#include "editing/merge/cmd/merge_coincident_cmd.h"
+#include "editing/modify/cmd/mod_assoc_cmd.h"
+#include "editing/modify/cmd/mod_attributes_cmd.h"
+#include "editing/modify/cmd/mod_project_cmd.h"
+#include "editing/modify/cmd/mod_update_curves_cmd.h"
+#include "editing/modify/cmd/mod_update_direction_cmd.h"
+#include "editing/modify/cmd/mod_update_elements_cmd.h"
+#include "editing/modify/cmd/mod_update_line_cmd.h"
+#include "editing/modify/cmd/mod_update_loads_cmd.h"
+#include "editing/modify/cmd/mod_update_refs_cmd.h"
+#include "editing/modify/cmd/mod_variable_thickness_cmd.h"
+#include "results/cmd/output_combine_cmd.h"
+#include "results/cmd/output_compare_cmd.h"
+#include "results/cmd/output_listings_cmd.h"
+#include "results/cmd/output_report_cmd.h"
 
 namespace {
 

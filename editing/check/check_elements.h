@@ -43,15 +43,3 @@ void Elem_ReverseNormal(ElementRecord* e);
 // record's node order is reversed.
 bool Elem_AlignNormal(ElementRecord* e, const double direction[3], int32_t csys, bool reverse);
 
-// Tools, Check, Midside Nodes: the selected elements' midside nodes back to the middle of their
-// corners (Elem_UpdateMidsideNodes of elem_midside.h), with the count reported.
-void Check_MidsideNodesCmd();
-
-// The Tools, Check commands.
-void Check_DistortionCmd();
-void Check_NormalsCmd();
-void Check_CoincidentElementsCmd();
-intptr_t Check_DistortionDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-intptr_t Check_NormalsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-intptr_t Check_CoincidentDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-void Check_Reset();

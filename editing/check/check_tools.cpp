@@ -22,22 +22,9 @@
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "core/util/txt_format.h"
-#include "core/util/vec_math.h"
-#include "editing/check/check_elements.h"
-#include "core/group_codes.h"
-#include "editing/merge/merge_coincident.h"
-#include "editing/merge/merge_curves.h"
 #include "entities/elements/elem_store.h"
 #include "entities/entity_hooks.h"
 #include "entities/properties/prop_store.h"
-#include "geometry/curve_length.h"
-#include "input/entity_dialogs.h"
-#include "input/locate_dialog.h"
-#include "core/msg/message_ask.h"
-#include "input/pick_solid_filter.h"
-#include "input/select_entities.h"
-#include "loads/loads_hooks.h"
-#include "platform/win/win.h"
 #include "solids/kernel/solid_bodies.h"
 #include "solids/kernel/solid_engine.h"
 
@@ -71,19 +58,6 @@ bool ReadToolRecord(int32_t type, int32_t id, T* out)
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, out, sizeof *out);
 }
 
-int32_t SelectToolList(HWND parent, int32_t category, int32_t type, int32_t prompt)
-{
-    Db_DeleteSet(DBT_ID_BITS, 1);
-    return Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, SELECT_TOOL_BY_ID, category, type, prompt, DBT_ID_RANGES, 1, 1,
-                              DBT_ID_BITS, 1, 1, 1);
-}
-
-void DropList()
-{
-    Db_DeleteSet(DBT_ID_BITS, 1);
-    Db_DeleteSet(DBT_ID_RANGES, 1);
-}
-
 const char* ToolReal(double v) { return Txt_FormatReal(v, 12, 6); }
 
 // The face area and the mass properties through the current engine; false when there is no
@@ -108,74 +82,6 @@ int32_t FirstFree(int32_t type)
 }
 
 }  // namespace
-
-void Check_DistanceCmd(HWND parent, double* result)
-{
-    double from[3] = {0, 0, 0};
-    for (;;) {
-        if (!Dlg_Locate(parent, 0, PROMPT_FROM, &from[0], &from[1], &from[2], nullptr)) return;
-        double to[3] = {from[0], from[1], from[2]};
-        if (!Dlg_Locate(parent, 0, PROMPT_TO, &to[0], &to[1], &to[2], nullptr)) return;
-        const double d[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
-        const double distance = Vec_Length(d[0], d[1], d[2]);
-        if (result != nullptr) {
-            *result = distance;
-            return;
-        }
-        Txt_ResetRing();
-        Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_DISTANCE, ToolReal(distance), ToolReal(d[0]), ToolReal(d[1]), ToolReal(d[2]));
-        for (int i = 0; i < 3; ++i) from[i] = to[i];
-    }
-}
-
-void Check_AngleCmd(HWND parent, double* result)
-{
-    double vertex[3] = {0, 0, 0};
-    for (;;) {
-        if (!Dlg_Locate(parent, 0, PROMPT_VERTEX, &vertex[0], &vertex[1], &vertex[2], nullptr)) return;
-        double from[3] = {vertex[0], vertex[1], vertex[2]}, to[3] = {vertex[0], vertex[1], vertex[2]};
-        if (!Dlg_Locate(parent, 0, PROMPT_FROM, &from[0], &from[1], &from[2], nullptr)) return;
-        if (!Dlg_Locate(parent, 0, PROMPT_TO, &to[0], &to[1], &to[2], nullptr)) return;
-        const double a[3] = {from[0] - vertex[0], from[1] - vertex[1], from[2] - vertex[2]};
-        const double b[3] = {to[0] - vertex[0], to[1] - vertex[1], to[2] - vertex[2]};
-        const double angle = Vec_AngleBetween(a, b);
-        if (result != nullptr) {
-            *result = angle;
-            return;
-        }
-        Txt_ResetRing();
-        Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_ANGLE, ToolReal(angle));
-    }
-}
-
-void Check_MeasureCurvesCmd(HWND parent)
-{
-    if (SelectToolList(parent, GCAT_CURVE, DBT_CURVE, PROMPT_CURVES) <= 0 || !List_Begin(nullptr, 0, 0, 0)) {
-        DropList();
-        return;
-    }
-    double total = 0;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 1, id)) {
-        CurveRecord c;
-        if (!ReadToolRecord(DBT_CURVE, id, &c)) continue;
-        BsplineRecord b;
-        ReadToolRecord(DBT_ENGINE_CURVE, id, &b);   // empty when missing
-        const double length = Curve_Length(&c, &b, false);
-        total += length;
-        const char* kind = c.kind == CURVE_LINE     ? "Line"
-                           : c.kind == CURVE_ARC    ? "Arc"
-                           : c.kind == CURVE_CIRCLE ? "Circle"
-                           : c.kind == CURVE_SOLID_EDGE ? "Solid"
-                                                        : "Spline";
-        Txt_ResetRing();
-        Msg_PrintId(MSGF_NEWLINE, 0, STR_CURVE_LENGTH, static_cast<long>(id), kind, ToolReal(length));
-        if (List_PollAbort()) break;
-    }
-    Txt_ResetRing();
-    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_TOTAL_LENGTH, ToolReal(total));
-    List_End();
-    DropList();
-}
 
 double Check_ListSurfaceAreas(int32_t listSet)
 {
@@ -204,17 +110,6 @@ double Check_ListSurfaceAreas(int32_t listSet)
     Txt_ResetRing();
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_TOTAL_AREA, ToolReal(total));
     return total;
-}
-
-void Check_SurfaceAreaCmd(HWND parent)
-{
-    if (SelectToolList(parent, GCAT_SURFACE, DBT_SURFACE, PROMPT_SURFACES) <= 0 || !List_Begin(nullptr, 0, 0, 0)) {
-        DropList();
-        return;
-    }
-    Check_ListSurfaceAreas(1);
-    List_End();
-    DropList();
 }
 
 bool Check_PrintSolidProperties(int32_t solidId, SolidMassProperties* out)
@@ -282,49 +177,4 @@ int32_t Check_MakeMassElement(const SolidMassProperties& m, double density, int3
     const int32_t elementId = FirstFree(DBT_ELEMENT);
     if (Id_IsNone(elementId) || !Elem_Store(elementId, &e, false, false)) return 0;
     return elementId;
-}
-
-void Check_SolidPropertiesCmd(HWND parent)
-{
-    Pick_SetSolidFilter(true);
-    const int32_t solidId = Dlg_SelectEntity(parent, DBT_SOLID, TITLE_SOLID, 0, Db_Header()->activeId[DBT_SOLID], 0);
-    Pick_SetSolidFilter(false);
-    if (solidId <= 0 || !List_Begin(nullptr, 0, 0, 0)) return;
-    SolidMassProperties m{};
-    if (!Check_PrintSolidProperties(solidId, &m) ||
-        Msg_Ask(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, ASK_MASS_ELEMENT) != 1) {
-        List_End();
-        return;
-    }
-    double density = Check_SolidDensity(solidId);
-    if (!Dlg_EnterReal(parent, TITLE_DENSITY, LABEL_DENSITY, &density)) {
-        List_End();
-        return;
-    }
-    int32_t material = 0;
-    if (density != 0.0 && Loads_Settings().ThermOnly == 2 &&
-        Id_IsValid(Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1)))
-        material = std::max(0, Dlg_SelectEntity(parent, DBT_MATERIAL, TITLE_MATERIAL, 0, 0, 0));
-    Check_MakeMassElement(m, density, material);
-    List_End();
-}
-
-bool Check_RunMenuCommand(int32_t id, HWND window)
-{
-    switch (id) {
-    case 1701: Check_DistanceCmd(window, nullptr); return true;
-    case 1702: Check_AngleCmd(window, nullptr); return true;
-    case 1703: Check_MeasureCurvesCmd(window); return true;
-    case 1719: Check_SurfaceAreaCmd(window); return true;
-    case 1720: Check_SolidPropertiesCmd(window); return true;
-    case 1707: Merge_CoincidentNodesCmd(DBT_POINT, false, 0, 0, 0); return true;
-    case 1708: Merge_CoincidentCurvesCmd(false, 0); return true;
-    case 1709: Merge_CoincidentNodesCmd(DBT_NODE, false, 0, 0, 0); return true;
-    case 1710: Merge_PlanarityCheckCmd(); return true;
-    case 1712: Check_CoincidentElementsCmd(); return true;
-    case 1713: Check_DistortionCmd(); return true;
-    case 1714: Check_NormalsCmd(); return true;
-    case 1507: Check_MidsideNodesCmd(); return true;
-    default: return false;
-    }
 }

@@ -1,17 +1,8 @@
-// Measuring tools of the Tools menu: distance and angle between located points (also one
-// measurement for the equation editor), curve lengths, solid-face areas and the mass properties
-// of a solid, with a mass element at its centre of gravity on request. Owns no state.
+// Measuring tools of the Tools menu, their model side: the areas of solid faces and the mass
+// properties of a solid, with a mass element at its centre of gravity on request. The commands
+// are in cmd/check_tools_cmd.h. Owns no state.
 #pragma once
 #include <cstdint>
-
-#include "platform/win/win_defs.h"
-
-// With result: one measurement stored there, no message; without: measures until Cancel.
-void Check_DistanceCmd(HWND parent, double* result);
-void Check_AngleCmd(HWND parent, double* result);
-void Check_MeasureCurvesCmd(HWND parent);
-void Check_SurfaceAreaCmd(HWND parent);
-void Check_SolidPropertiesCmd(HWND parent);
 
 // The steps of the area and mass-property commands after their selections. The area listing of
 // the surfaces of a bit-set list (faces measured by the solid engine) gives the total.
@@ -28,6 +19,3 @@ double Check_SolidDensity(int32_t solidId);
 // A node at the centre of gravity and, with a density other than 0, a MASS property (mass =
 // density x volume, inertia scaled by the density) and element on it; the element ID, 0 for none.
 int32_t Check_MakeMassElement(const SolidMassProperties& m, double density, int32_t material);
-
-// The Tools rows of the check and measure commands; false for any other command ID.
-bool Check_RunMenuCommand(int32_t id, HWND window);

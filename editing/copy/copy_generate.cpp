@@ -1,8 +1,8 @@
 // Copy, Rotate, Reflect, Scale and Radial Copy of points, curves, nodes and elements: selection,
 // options, the dependents that travel with the selection, the transformation and the repetitions.
 #include "editing/copy/copy_generate.h"
+#include "editing/copy/copy_generate_internal.h"
 #include "editing/copy/copy_solids.h"
-#include "editing/select_method.h"
 #include "solids/kernel/kernel_binding.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
@@ -25,25 +26,15 @@
 #include "core/util/vec_math.h"
 #include "engines/common/solid_engine.h"
 #include "editing/copy/copy_curves.h"
-#include "editing/copy/copy_extrude.h"
 #include "editing/copy/copy_workers.h"
 #include "editing/delete/del_delete.h"
 #include "core/group_codes.h"
 #include "editing/modify/mod_move.h"
-#include "input/dialog_fields.h"
-#include "input/dialog_runner.h"
-#include "input/entity_dialogs.h"
-#include "input/locate_dialog.h"
 #include "core/msg/message_ask.h"
-#include "input/plane_dialog.h"
-#include "input/select_entities.h"
-#include "input/vector_dialog.h"
 #include "platform/win/win.h"
-#include "platform/win/win_dialog.h"
 #include "solids/cmd_repair_sheet.h"
 #include "solids/solid_cmd_helpers.h"
 #include "solids/kernel/solid_engine.h"
-#include "views/view_caches.h"
 
 namespace {
 
@@ -54,35 +45,11 @@ constexpr int32_t TITLE_COPY_VECTOR = 20824, TITLE_AXIS = 20152, TITLE_PER_REPET
                   LABEL_ANGLE = 20856, LABEL_DISTANCE = 20853, TITLE_PLANE = 20825, TITLE_SCALE_ABOUT = 20159,
                   TITLE_RADIAL_ABOUT = 21613, TITLE_RADIAL = 21614, LABEL_LENGTH = 20930, ASK_FULL_TURN = 15059,
                   ASK_ZERO_INCREMENT = 15106;
-constexpr int32_t LIST_SELECTION = 1, LIST_GEN_NODES = 2, LIST_GEN_CURVES = 3, LIST_GEN_SURFACES = 4;
-// Bodies copied in their engines (solids, and sheets made of solid faces); the temporary sheets and
-// program curves made for this run, deleted when it ends; the curves made of solid edges.
-constexpr int32_t LIST_BODIES = 5, LIST_TEMP_SOLIDS = 6, LIST_TEMP_CURVES = 7, LIST_CONVERTED = 8;
-constexpr int32_t DBT_GENERATE_ARC_OFFSET = 71;
 
 GenerateOptions* g_options = nullptr;
 
-// Values the transformation dialogs open with: the last ones entered in this session.
-struct Transformation {
-    double base[3];
-    double vector[3] = {1, 0, 0};
-    double length = 1.0;
-    double angle = 0;
-    double distance = 0;
-    int32_t csys = 0;
-    double planeAxis[3] = {0, 0, 1};
-    bool baseSet = false;
-};
+using Transformation = CopyLastTransformation;
 Transformation g_last;
-
-bool IsGenerateOptionChecked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
-
-void EnableNodeFields(HWND dlg, bool existing)
-{
-    Dlg_Enable(dlg, IDC_GENERATE_INCREMENT, existing);
-    Dlg_Enable(dlg, IDC_GENERATE_OFFSET, existing);
-    Dlg_Enable(dlg, IDC_UPDATE_EVERY, !existing && g_options != nullptr && !g_options->reflect);
-}
 
 // The nodes of the listed elements and their orientation nodes, into the node list.
 bool CollectElementNodes(int32_t elements, int32_t nodes)
@@ -104,43 +71,6 @@ bool CollectGeneratedCurvePoints(int32_t curves, int32_t points)
         if (!Copy_AddCurvePoints(id, points)) return false;
     }
     return true;
-}
-
-// Asks for the transformation of one repetition; false when a dialog is cancelled or refused.
-bool AskTransformation(int32_t operation, int32_t kind)
-{
-    HWND owner = Shell_MainWindow();
-    Transformation& t = g_last;
-    if (!t.baseSet) {
-        std::memcpy(t.base, Db_Header()->lastPosition, sizeof t.base);
-        t.baseSet = true;
-    }
-    switch (operation) {
-    case COPY_COPY: return Dlg_DefineVector(owner, TITLE_COPY_VECTOR, false, &t.length, t.base, t.vector);
-    case COPY_ROTATE: {
-        double one = 1.0;
-        if (!Dlg_DefineVector(owner, TITLE_AXIS, true, &one, t.base, t.vector)) return false;
-        if (!Dlg_EnterTwoReals(owner, TITLE_PER_REPETITION, LABEL_ANGLE, &t.angle, LABEL_DISTANCE, &t.distance))
-            return false;
-        if (std::fabs(Vec_WrapAngle(t.angle)) < 1e-15 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_FULL_TURN) != 1)
-            return false;
-        return true;
-    }
-    case COPY_REFLECT: {
-        const double y[3] = {0, 1, 0};
-        Vec_Cross(y, t.vector, &t.planeAxis[0], &t.planeAxis[1], &t.planeAxis[2]);
-        return Dlg_DefinePlane(owner, TITLE_PLANE, t.base, t.vector, t.planeAxis);
-    }
-    case COPY_SCALE: {
-        if (!Dlg_Locate(owner, 0, TITLE_SCALE_ABOUT, &t.base[0], &t.base[1], &t.base[2], nullptr)) return false;
-        // The coordinate system the factors apply in and the three factors.
-        return Mod_AskScale(owner, kind, &t.csys, &t.vector[0], &t.vector[1], &t.vector[2]);
-    }
-    case COPY_RADIAL:
-        if (!Dlg_Locate(owner, 0, TITLE_RADIAL_ABOUT, &t.base[0], &t.base[1], &t.base[2], nullptr)) return false;
-        return Dlg_EnterReal(owner, TITLE_RADIAL, LABEL_LENGTH, &t.length);
-    default: return false;
-    }
 }
 
 // One body worker call for the solids of the list.
@@ -296,10 +226,7 @@ bool PrepareSelection(int32_t operation, int32_t kind)
     return ListEmpty(LIST_SELECTION) || IdList_ToRanges(DBT_ID_BITS, LIST_SELECTION, DBT_ID_RANGES, LIST_SELECTION, 0);
 }
 
-struct OptionsScope {
-    explicit OptionsScope(GenerateOptions* o) { g_options = o; }
-    ~OptionsScope() { g_options = nullptr; }
-};
+using OptionsScope = CopyOptionsScope;
 
 // The dependents that travel with the selection: the nodes of elements, the surfaces, curves and
 // points of geometry.
@@ -354,143 +281,16 @@ bool CopyOnce(int32_t operation, int32_t kind, const GenerateOptions& options, i
 }  // namespace
 
 GenerateOptions* Copy_CurrentOptions() { return g_options; }
-
-intptr_t Copy_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+void Copy_PublishOptions(GenerateOptions* options) { g_options = options; }
+CopyLastTransformation& Copy_LastTransformation() { return g_last; }
+void Copy_ClearLists() { ClearLists(); }
+void Copy_FinishRun() { FinishRun(); }
+bool Copy_ListEmpty(int32_t list) { return ListEmpty(list); }
+bool Copy_PrepareSelection(int32_t operation, int32_t kind) { return PrepareSelection(operation, kind); }
+bool Copy_CollectRelated(int32_t kind) { return CollectRelated(kind); }
+bool Copy_CopyOnce(int32_t operation, int32_t kind, const GenerateOptions& options, int32_t j, int32_t f, int32_t arcSet)
 {
-    GenerateOptions* o = g_options;
-    switch (msg) {
-    case WM_INITDIALOG: {
-        Dlg_InitPlacement(dlg, 0, 0);
-        Win_CheckDlgButton(dlg, IDC_MATCH, BST_CHECKED);
-        Win_CheckDlgButton(dlg, IDC_USE_CURRENT, BST_UNCHECKED);
-        const bool reflect = o != nullptr && o->reflect;
-        const bool nodes = o != nullptr && o->kind == DBT_NODE;
-        const int32_t step = Db_Header()->idIncrement[DBT_NODE];
-        Dlg_SetInt(dlg, IDC_GENERATE_INCREMENT, step > 0 ? step : 1);
-        Dlg_SetInt(dlg, IDC_GENERATE_OFFSET, 0);
-        Dlg_SetInt(dlg, IDC_REPETITIONS, 1);
-        Dlg_Enable(dlg, IDC_REPETITIONS, !reflect);
-        Dlg_SetReal(dlg, IDC_TRAP, 0.0, 10, 7);
-        Dlg_Enable(dlg, IDC_TRAP, reflect);
-        Win_CheckDlgButton(dlg, IDC_EXISTING_NODES, BST_UNCHECKED);
-        Dlg_Enable(dlg, IDC_EXISTING_NODES, !nodes);
-        EnableNodeFields(dlg, false);
-        return 1;
-    }
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDC_EXISTING_NODES) {
-            EnableNodeFields(dlg, IsGenerateOptionChecked(dlg, IDC_EXISTING_NODES));
-        } else if (id == IDOK) {
-            const bool existing = o != nullptr && o->kind == DBT_ELEMENT && IsGenerateOptionChecked(dlg, IDC_EXISTING_NODES);
-            int32_t increment = 0, offset = 0, repetitions = 1;
-            double trap = 0;
-            if (existing) {
-                if (!Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_GENERATE_INCREMENT, &increment)) return 1;
-                if (increment == 0 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_ZERO_INCREMENT) != 1) {
-                    Dlg_FocusField(dlg, IDC_GENERATE_INCREMENT, 0);
-                    return 1;
-                }
-                if (!Dlg_GetIntInRange(-ID_MAX, ID_MAX, dlg, IDC_GENERATE_OFFSET, &offset)) return 1;
-            }
-            if (!Dlg_GetIntInRange(1, ID_MAX, dlg, IDC_REPETITIONS, &repetitions)) return 1;
-            if (o != nullptr && o->reflect && !Dlg_GetReal(dlg, IDC_TRAP, &trap)) return 1;
-            if (o != nullptr) {
-                o->useCurrent = IsGenerateOptionChecked(dlg, IDC_USE_CURRENT);
-                if (o->kind == DBT_ELEMENT) o->copyRelated = !existing;
-                o->nodeIncrement = increment;
-                o->nodeOffset = offset;
-                o->repetitions = o->reflect ? 1 : repetitions;
-                o->updateEvery = !existing && !o->reflect && IsGenerateOptionChecked(dlg, IDC_UPDATE_EVERY);
-                o->trapWidth = trap;
-            }
-            Win_EndDialog(dlg, IDOK);
-        } else if (id == IDCANCEL) {
-            Win_EndDialog(dlg, IDCANCEL);
-        } else {
-            Dlg_DefaultHandler(dlg, w, l);
-        }
-        return 1;
-    }
-    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    default: return 0;
-    }
-}
-
-bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titleId)
-{
-    // Solid bodies are copied in their engine; without one loaded there is nothing to copy with.
-    if (kind == DBT_SOLID && !Kernel_Ensure(true)) return false;
-    GenerateOptions options{};
-    OptionsScope scope(&options);
-    options.kind = kind;
-    options.reflect = operation == COPY_REFLECT;
-    options.copyRelated = kind == DBT_CURVE || kind == DBT_SURFACE || kind == DBT_VOLUME;
-    ClearLists();
-    const int32_t count =
-        Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(kind), kind, titleId,
-                           DBT_ID_RANGES, LIST_SELECTION, 1, DBT_ID_BITS, LIST_SELECTION, 1, 1);
-    if (count < 1) {
-        ClearLists();
-        return true;
-    }
-    if (kind == DBT_ELEMENT && Copy_HasUnsupportedElements(LIST_SELECTION, true)) {
-        ClearLists();
-        return false;
-    }
-    if (!PrepareSelection(operation, kind)) {
-        FinishRun();
-        return false;
-    }
-    const int32_t dialog = kind == DBT_NODE || kind == DBT_ELEMENT ? IDD_OPTIONS_MESH : IDD_OPTIONS_GEOMETRY;
-    if (Dlg_Modal(parent, dialog, Copy_OptionsDlgProc) != IDOK) {
-        FinishRun();
-        return true;
-    }
-    bool ok = !options.copyRelated || ListEmpty(LIST_SELECTION) || CollectRelated(kind);
-    const bool mesh = kind == DBT_NODE || kind == DBT_ELEMENT;
-    const int32_t arcSet = std::max<int32_t>(1, Db_NextSet(1, DBT_GENERATE_ARC_OFFSET, DB_SEEK_AT_OR_AFTER, 1));
-    for (int32_t j = 1; ok && options.repetitions > 0; ++j, --options.repetitions) {
-        const int32_t f = options.updateEvery ? 1 : j;
-        const bool asks = kind == DBT_POINT || kind == DBT_NODE || kind == DBT_SOLID || options.copyRelated;
-        if (asks && (j == 1 || options.updateEvery) && !AskTransformation(operation, kind)) {
-            ok = false;
-            break;
-        }
-        ok = CopyOnce(operation, kind, options, j, f, arcSet);
-    }
-    FinishRun();
-    Db_DeleteSet(DBT_GENERATE_ARC_OFFSET, arcSet);
-    View_InvalidateAllCaches(!mesh, mesh, mesh, mesh, mesh, mesh);
-    return ok;
-}
-
-bool Copy_RunMenuCommand(int32_t id, HWND window)
-{
-    if (Copy_RunSweepMenuCommand(id, window)) return true;
-    // Per operation: the geometry rows (point, curve, surface, volume), then node and element.
-    static constexpr struct {
-        int16_t geometry, mesh, solid;
-        int8_t operation;
-        int16_t title;
-    } kRows[] = {
-        {1301, 1305, 1355, COPY_COPY, 20823},   {1307, 1311, 1358, COPY_ROTATE, 20826},
-        {1313, 1317, 1359, COPY_REFLECT, 20827}, {1342, 1346, 1357, COPY_SCALE, 21611},
-        {1348, 1352, 0, COPY_RADIAL, 21612},
-    };
-    static constexpr int32_t kGeometry[] = {DBT_POINT, DBT_CURVE, DBT_SURFACE, DBT_VOLUME};
-    for (const auto& r : kRows) {
-        int32_t kind = 0;
-        if (id >= r.geometry && id < r.geometry + 4) kind = kGeometry[id - r.geometry];
-        else if (id == r.mesh) kind = DBT_NODE;
-        else if (id == r.mesh + 1) kind = DBT_ELEMENT;
-        else if (r.solid != 0 && id == r.solid) kind = DBT_SOLID;
-        if (kind == 0) continue;
-        Copy_GenerateCmd(window, r.operation, kind, r.title);
-        return true;
-    }
-    return false;
+    return CopyOnce(operation, kind, options, j, f, arcSet);
 }
 
 bool Copy_GenerateList(int32_t operation, int32_t kind, int32_t listType, int32_t listSet, const CopyTransform& t)
@@ -531,6 +331,6 @@ bool Copy_GenerateList(int32_t operation, int32_t kind, int32_t listType, int32_
     Db_DeleteSet(DBT_GENERATE_ARC_OFFSET, arcSet);
     g_last = saved;
     const bool mesh = kind == DBT_NODE || kind == DBT_ELEMENT;
-    View_InvalidateAllCaches(!mesh, mesh, mesh, mesh, mesh, mesh);
+    Display_InvalidateAllCaches(!mesh, mesh, mesh, mesh, mesh, mesh);
     return ok;
 }

@@ -16,7 +16,7 @@
 #include "editing/update/update_database.h"
 #include "entities/entity_hooks.h"
 #include "solids/kernel/solid_bodies.h"
-#include "views/view_caches.h"
+#include "core/display.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ void Del_DeleteAllCmd(bool geometry, bool model, bool quiet) {
         h->nextFreeId[type] = 1;
     }
     if (model && !geometry) ClearGeometryProperties();
-    View_InvalidateAllCaches(geometry, model, model, model, model, true);
+    Display_InvalidateAllCaches(geometry, model, model, model, model, true);
     if (!csys) Model_UpdateDatabase(false);
 }
 

@@ -1,6 +1,6 @@
-// The Delete menu commands for output, loads and constraints by kind, body loads, variables and
-// Delete Mesh: each selects what it works on, then removes the records with every counter their
-// references hold.
+// The deletions behind the Delete menu commands for loads and constraints by kind, output vector
+// categories and Delete Mesh: they remove the records of the lists the commands filled, with every
+// counter their references hold.
 #include "editing/delete/del_commands.h"
 
 #include <cstring>
@@ -16,17 +16,11 @@
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/records/output_record.h"
-#include "core/shell.h"
 #include "editing/delete/del_delete.h"
 #include "editing/delete/del_internal.h"
 #include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
-#include "editing/select_method.h"
 #include "entities/entity_hooks.h"
-#include "input/entity_dialogs.h"
-#include "input/select_entities.h"
-#include "results/output_store.h"
-#include "views/view_caches.h"
 
 namespace {
 
@@ -139,15 +133,6 @@ void DeleteEquationsUsing(int32_t set, int32_t nodeList) {
     for (int32_t id : doomed) DeleteRecord(DBT_CONSTRAINT_EQ, set, id);
 }
 
-// Fills a scratch list with every entity of the type, or with what the user selects; false when
-// the selection was cancelled.
-bool FillDeleteList(int32_t set, int32_t entityType, bool all, int32_t prompt) {
-    Db_DeleteSet(DBT_ID_BITS, set);
-    if (all) return IdList_AddAllOfType(DBT_ID_BITS, set, entityType);
-    return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(entityType),
-                              entityType, prompt, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) > 0;
-}
-
 void DeleteLists(int32_t first, int32_t last) {
     for (int32_t set = first; set <= last; ++set) {
         Db_DeleteSet(DBT_ID_BITS, set);
@@ -245,58 +230,6 @@ void Del_ConstraintsByType(ConstraintTypeMask mask) {
     DeleteLists(CLIST_NODES, CLIST_SURFACES);
 }
 
-int32_t Del_OutputVectors(const OutputVectorDeleteChoice& c) {
-    int32_t count = 0;
-    auto one = [&](int32_t set) {
-        std::vector<int32_t> vectors;
-        if (c.byVector)
-            vectors.push_back(c.vector);
-        else
-            FOR_EACH(v, DBT_OUTPUT_VECTOR, set) vectors.push_back(v);
-        for (int32_t v : vectors) {
-            OutputVectorRecord r;
-            if (!ReadRecord(DBT_OUTPUT_VECTOR, set, v, &r)) continue;
-            bool doomed = c.byVector != 0;
-            if (!doomed) {
-                switch (r.outputType) {
-                case 1: doomed = c.category[0]; break;
-                case 2: doomed = c.category[1]; break;
-                case 3: doomed = c.category[2]; break;
-                case 6: doomed = c.category[3]; break;
-                case 4: doomed = c.category[5] || (c.category[6] && !Del_IsNonComponentVector(v)); break;
-                case 5: doomed = c.category[7] || (c.category[8] && !Del_IsNonComponentVector(v)); break;
-                default: doomed = c.category[4]; break;
-                }
-            }
-            if (!doomed) continue;
-            if (r.dataSet > 0) Db_DeleteSet(DBT_OUTPUT_DATA, r.dataSet);
-            if (DeleteRecord(DBT_OUTPUT_VECTOR, set, v)) ++count;
-        }
-    };
-    if (c.allSets) {
-        FOR_EACH(set, DBT_OUTPUT_SET, SET_MAIN) one(set);
-    } else if (Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, c.outputSet)) {
-        one(c.outputSet);
-    }
-    return count;
-}
-
-void Del_OutputEntries(int32_t listSet) {
-    const ModelHeader* h = Db_Header();
-    const int32_t set = h->activeId[DBT_OUTPUT_SET], vector = h->activeId[DBT_OUTPUT_VECTOR];
-    OutputVectorRecord r;
-    if (!ReadRecord(DBT_OUTPUT_VECTOR, set, vector, &r)) return;
-    if (r.dataSet > 0) {
-        for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
-            if (Db_RecordExists(DBT_OUTPUT_DATA, r.dataSet, id)) DeleteRecord(DBT_OUTPUT_DATA, r.dataSet, id);
-    }
-    if (r.dataSet <= 0 || Id_IsNone(Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, r.dataSet, ID_MIN, 1)))
-        DeleteRecord(DBT_OUTPUT_VECTOR, set, vector);
-    else
-        Out_FinishVector(set, vector, true, &r);   // the range no longer holds the deleted values
-    View_InvalidateAllCaches(true, true, true, true, true, true);
-}
-
 void Del_Mesh(int32_t elements, bool propertiesAndMaterials) {
     const int32_t nodes = MESH_LIST_NODES, csys = MESH_LIST_CSYS;
     Db_DeleteSet(DBT_ID_BITS, nodes);
@@ -358,113 +291,6 @@ void Del_Mesh(int32_t elements, bool propertiesAndMaterials) {
     }
     Db_DeleteSet(DBT_ID_BITS, nodes);
     Db_DeleteSet(DBT_ID_BITS, csys);
-}
-
-// ---- the commands ----
-
-void Del_LoadsByTypeCmd() {
-    LoadTypeMask mask = LOAD_MASK_ALL;
-    LoadDefinedOnMask definedOn = DEFINED_ON_NODE_ELEM;
-    const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
-    const bool geometryLoads = set > 0 && !Id_IsNone(Db_NextId(0, DBT_GEOM_LOAD, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1));
-    bool all = false;
-    if (!Del_ChooseLoadTypes(false, &mask, 0x1, &definedOn,
-                             geometryLoads ? 0 : (DEFINED_ON_POINT | DEFINED_ON_CURVE | DEFINED_ON_SURFACE), &all))
-        return;
-    DeleteLists(LIST_DEL_NODES, LIST_DEL_SURFACES);
-    bool ok = true;
-    if (definedOn & DEFINED_ON_NODE_ELEM) {
-        if (mask & (0x2 | 0x4 | 0x10 | 0x20 | 0x40 | 0x800 | 0x1000 | 0x10000 | 0x7E0000))
-            ok = FillDeleteList(LIST_DEL_NODES, DBT_NODE, all, PROMPT_LOADS_TO_DELETE);
-        if (ok && (mask & (0x80 | 0x100 | 0x200 | 0x400 | 0x2000 | 0x4000 | 0x8000)))
-            ok = FillDeleteList(LIST_ELEMENTS, DBT_ELEMENT, all, PROMPT_LOADS_TO_DELETE);
-    }
-    if (ok && (definedOn & DEFINED_ON_POINT)) ok = FillDeleteList(LIST_DEL_POINTS, DBT_POINT, all, PROMPT_LOADS_TO_DELETE);
-    if (ok && (definedOn & DEFINED_ON_CURVE)) ok = FillDeleteList(LIST_DEL_CURVES, DBT_CURVE, all, PROMPT_LOADS_TO_DELETE);
-    if (ok && (definedOn & DEFINED_ON_SURFACE)) ok = FillDeleteList(LIST_DEL_SURFACES, DBT_SURFACE, all, PROMPT_LOADS_TO_DELETE);
-    if (!ok) {
-        DeleteLists(LIST_DEL_NODES, LIST_DEL_SURFACES);
-        return;
-    }
-    Del_LoadsByType(mask, definedOn);
-}
-
-void Del_ConstraintsByTypeCmd() {
-    DeleteLists(CLIST_NODES, CLIST_SURFACES);
-    ConstraintTypeMask mask = CONSTRAINT_MASK_NODAL;
-    bool all = false;
-    if (!Del_ChooseConstraintTypes(false, &mask, &all)) {
-        DeleteLists(CLIST_NODES, CLIST_SURFACES);
-        return;
-    }
-    bool ok = true;
-    if (mask & (CONSTRAINT_MASK_NODAL | CONSTRAINT_MASK_EQUATION))
-        ok = FillDeleteList(CLIST_NODES, DBT_NODE, all, PROMPT_CONSTRAINTS_TO_DELETE);
-    if (ok && (mask & CONSTRAINT_MASK_POINT)) ok = FillDeleteList(CLIST_POINTS, DBT_POINT, all, PROMPT_CONSTRAINTS_TO_DELETE);
-    if (ok && (mask & CONSTRAINT_MASK_CURVE)) ok = FillDeleteList(CLIST_CURVES, DBT_CURVE, all, PROMPT_CONSTRAINTS_TO_DELETE);
-    if (ok && (mask & CONSTRAINT_MASK_SURFACE))
-        ok = FillDeleteList(CLIST_SURFACES, DBT_SURFACE, all, PROMPT_CONSTRAINTS_TO_DELETE);
-    if (!ok) {
-        DeleteLists(CLIST_NODES, CLIST_SURFACES);
-        return;
-    }
-    Del_ConstraintsByType(mask);
-}
-
-void Del_BodyLoadsCmd() {
-    const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
-    char name[21];
-    Entities_TypeName(DBT_LOAD_SET, name);
-    if (Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_BODY_LOADS, name, static_cast<long>(set)) != ENT_ASK_YES) return;
-    std::vector<uint8_t> buffer(sizeof(LoadSetRecord));
-    LoadSetRecord* r = reinterpret_cast<LoadSetRecord*>(buffer.data());
-    if (!ReadRecord(DBT_LOAD_SET, SET_MAIN, set, r)) return;
-    r->thermalBodyLoad = 0;
-    r->accelBodyLoad = 0;
-    r->velocityBodyLoad = 0;
-    int32_t at = set;
-    Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, r, DB_ALL_RECORD);
-}
-
-void Del_VariableCmd() {
-    const int32_t id = Dlg_SelectEntity(Shell_MainWindow(), DBT_VARIABLE, PROMPT_VARIABLE_TO_DELETE, 0, 0, 1);
-    if (id >= ID_MIN) DeleteRecord(DBT_VARIABLE, SET_MAIN, id);
-}
-
-void Del_OutputVectorsCmd() {
-    OutputVectorDeleteChoice choice{};
-    int32_t count = 0;
-    if (Del_ChooseOutputVectors(&choice)) count = Del_OutputVectors(choice);
-    View_InvalidateAllCaches(true, true, true, true, true, true);
-    char name[21];
-    Entities_TypeName(DBT_OUTPUT_VECTOR, name);
-    Msg_Print(MSGF_HILITE, MSG_DELETED_SKIPPED, static_cast<long>(count), name, 0L, name);
-}
-
-void Del_OutputEntriesCmd() {
-    const ModelHeader* h = Db_Header();
-    OutputVectorRecord r;
-    if (!ReadRecord(DBT_OUTPUT_VECTOR, h->activeId[DBT_OUTPUT_SET], h->activeId[DBT_OUTPUT_VECTOR], &r)) return;
-    const int32_t type = r.entityKind == DBT_NODE ? DBT_NODE : DBT_ELEMENT;
-    const int32_t count = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS,
-                                             Grp_TypeToCategory(type), type, PROMPT_ENTER_TO_SELECT, DBT_ID_RANGES, 1,
-                                             1, DBT_ID_BITS, 1, 1, 1);
-    char name[21];
-    Entities_TypeName(DBT_OUTPUT_DATA, name);
-    if (count > 0 && Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_SELECTED, static_cast<long>(count), name) == ENT_ASK_YES)
-        Del_OutputEntries(1);
-    DeleteLists(1, 1);
-}
-
-void Del_MeshCmd() {
-    const int32_t count = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS,
-                                             Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT, PROMPT_SELECT_TO_DELETE,
-                                             DBT_ID_RANGES, MESH_LIST_ELEMENTS, 1, DBT_ID_BITS, MESH_LIST_ELEMENTS, 1, 1);
-    if (count > 0) {
-        const bool properties = Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_PROPERTIES) == ENT_ASK_YES;
-        Del_Mesh(MESH_LIST_ELEMENTS, properties);
-    }
-    DeleteLists(MESH_LIST_ELEMENTS, MESH_LIST_ELEMENTS);
 }
 
 #undef FOR_EACH

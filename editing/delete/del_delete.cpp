@@ -30,24 +30,25 @@
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "core/records/view_record.h"
-#include "core/shell.h"
 #include "editing/delete/del_internal.h"
 #include "core/group_codes.h"
-#include "editing/select_method.h"
 #include "editing/update/update_database.h"
 #include "editing/update/update_refs.h"
 #include "entities/elements/elem_store.h"
 #include "entities/entity_hooks.h"
 #include "entities/materials/matl_store.h"
-#include "geometry/geom_hooks.h"
-#include "input/select_entities.h"
 #include "solids/kernel/solid_bodies.h"
 #include "solids/kernel/solid_engine.h"
-#include "views/view_caches.h"
-#include "views/view_windows.h"
-#include "render_gl/gl_slots.h"
+#include "core/display.h"
+#include "geometry/geom_hooks.h"
+#include "core/link_anchor.h"
 
 namespace {
+
+// Without the commands nothing is selected and no window is open to close.
+int32_t NoSelection(int32_t, bool, int32_t) { return 0; }
+void NoWindow(int32_t) {}
+DelHooks s_hooks{NoSelection, NoWindow};
 
 constexpr int32_t MSG_ENTITIES_DELETED_SKIPPED = 10038;
 constexpr int32_t ASK_DELETE_SELECTED_ENTITIES = 15003;
@@ -193,7 +194,7 @@ void DeleteOutputSetContents(int32_t id) {
         if (ReadEntityRecord(DBT_OUTPUT_VECTOR, id, v, &r) && r.dataSet > 0) Db_DeleteSet(DBT_OUTPUT_DATA, r.dataSet);
     }
     Db_DeleteSet(DBT_OUTPUT_VECTOR, id);
-    View_InvalidateAllCaches(true, true, true, true, true, true);
+    Display_InvalidateAllCaches(true, true, true, true, true, true);
 }
 
 void RemoveLayerFromViews(int32_t layer) {
@@ -221,11 +222,7 @@ void BeforeDelete(int32_t type, int32_t id) {
         Matl_AdjustExtraFunctionRefs(id, -1);
         break;
     case DBT_VIEW: {
-        const int32_t slot = View_SlotOfView(id);
-        if (slot >= 0) {
-            HWND window = View_WindowOfSlot(slot);
-            if (window != 0) View_CloseWindow(window);
-        }
+        s_hooks.closeViewWindow(id);
         break;
     }
     default: break;
@@ -265,7 +262,7 @@ bool AfterDelete(int32_t type, int32_t id, const uint8_t* record, int32_t nodeLi
     case DBT_LOAD_SET: DeleteLoadSetContents(id, *reinterpret_cast<const LoadSetRecord*>(record)); return true;
     case DBT_CONSTRAINT_SET: DeleteConstraintSetContents(id); return true;
     case DBT_VIEW:
-        View_InvalidateCaches(id, true, true, true, true, true, true);
+        Display_InvalidateCaches(id, true, true, true, true, true, true);
         Db_DeleteSet(DBT_VIEW_LAYER_LIST, id);
         return true;
     case DBT_GROUP: {
@@ -342,16 +339,16 @@ void AfterLoop(int32_t type, int32_t nodeList) {
     ModelHeader* h = Db_Header();
     switch (type) {
     case DBT_POINT:
-        View_InvalidateAllCaches(true, false, false, false, false, true);
+        Display_InvalidateAllCaches(true, false, false, false, false, true);
         h->extentsStale = 1;
         break;
     case DBT_CURVE: case DBT_SURFACE: case DBT_VOLUME: case DBT_SOLID: Del_ClearElementGeometryRefs(); break;
     case DBT_NODE:
         IdList_PurgeGeomLinks(DBT_ID_BITS, nodeList, 0);
-        View_InvalidateAllCaches(false, true, true, true, true, true);
+        Display_InvalidateAllCaches(false, true, true, true, true, true);
         h->extentsStale = 1;
         break;
-    case DBT_ELEMENT: View_InvalidateAllCaches(false, true, true, true, true, true); break;
+    case DBT_ELEMENT: Display_InvalidateAllCaches(false, true, true, true, true, true); break;
     default: break;
     }
 }
@@ -400,9 +397,7 @@ int32_t Del_DeleteSelected(int32_t type, int32_t listType, int32_t listSet, int3
         listType = DBT_ID_BITS;
         listSet = 1;
         ownSelection = true;
-        selected = Dlg_SelectEntities(Shell_MainWindow(), PlainSelection(type) ? SEL_MODE_IDS : SEL_MODE_IDS_GROUPS,
-                                      SELECT_METHOD_IDS, Grp_TypeToCategory(type), type, PROMPT_SELECT_ENTITIES_TO_DELETE,
-                                      DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1);
+        selected = s_hooks.selectEntities(type, PlainSelection(type), PROMPT_SELECT_ENTITIES_TO_DELETE);
         if (selected <= 0) {
             Db_DeleteSet(DBT_ID_BITS, 1);
             Db_DeleteSet(DBT_ID_RANGES, 1);
@@ -431,7 +426,6 @@ int32_t Del_DeleteSelected(int32_t type, int32_t listType, int32_t listSet, int3
             ids.push_back(m);
     }
     for (int32_t m : ids) {
-        Gl_EmptyHook(type, m);
         switch (DeleteOne(type, m, nodeList, &record)) {
         case DELETED: ++deleted; break;
         case SKIPPED: ++skipped; break;
@@ -448,6 +442,11 @@ int32_t Del_DeleteSelected(int32_t type, int32_t listType, int32_t listSet, int3
     if (report)
         Msg_Print(MSGF_HILITE, MSG_ENTITIES_DELETED_SKIPPED, static_cast<long>(deleted), name, static_cast<long>(skipped), name);
     return deleted;
+}
+
+void Del_InstallHooks(const DelHooks& hooks) {
+    if (hooks.selectEntities) s_hooks.selectEntities = hooks.selectEntities;
+    if (hooks.closeViewWindow) s_hooks.closeViewWindow = hooks.closeViewWindow;
 }
 
 void Del_InstallStoreHook() {
@@ -476,3 +475,5 @@ struct GeomDeleteInstaller {
 }  // namespace
 
 #undef FOR_EACH
+
+TARKO_LINK_ANCHOR(GeomDeleteHooks)

@@ -31,6 +31,17 @@ void Del_DeleteElementsWithDependents(int32_t elementListSet, bool nodes, bool p
 // Deletes a curve, then each of its points that no other entity uses.
 void Del_DeleteCurveWithPoints(int32_t curveId);
 
+// What deletion asks of the user interface: the selection of Del_DeleteSelected when it is given
+// neither a list nor an ID (filling bit-set list 1 and range list 1, giving the count selected; plain:
+// by ID only, without groups), and the closing of the window that shows a deleted view. The
+// commands install them (Del_InstallCommandHooks); without them nothing is selected and no window closed.
+struct DelHooks {
+    int32_t (*selectEntities)(int32_t entityType, bool plain, int32_t prompt);
+    void (*closeViewWindow)(int32_t viewId);
+};
+// Installs the entries of hooks that are not null, keeping the others.
+void Del_InstallHooks(const DelHooks& hooks);
+
 // Installs Del_DeleteSelected as the stores' deletion service and the element clean-up as Update
 // Database's hook.
 void Del_InstallStoreHook();

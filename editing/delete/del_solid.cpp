@@ -17,7 +17,7 @@
 #include "geometry/topology.h"
 #include "solids/kernel/solid_bodies.h"
 #include "solids/kernel/solid_engine.h"
-#include "views/view_caches.h"
+#include "core/display.h"
 
 namespace {
 
@@ -127,6 +127,6 @@ void Del_DeleteSolid(int32_t solidId) {
         Vol_FreeSurfaces(flag, list);
         FinishSolid(solidId, solid);
     }
-    View_InvalidateAllCaches(true, false, false, false, false, true);
+    Display_InvalidateAllCaches(true, false, false, false, false, true);
     Db_Header()->extentsStale = 1;
 }

@@ -1,6 +1,6 @@
 // Automatic add to group: after each command the entities it created become ID ranges of the
-// target group (and members too while the group counts as evaluated). Dialog 243 chooses the
-// target. Owns the target setting.
+// target group (and members too while the group counts as evaluated). The command
+// Grp_AutoGroupCmd chooses the target. Owns the target setting.
 #include <cstring>
 
 #include "core/db/db.h"
@@ -9,29 +9,13 @@
 #include "core/lists/id_list.h"
 #include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
-#include "core/shell.h"
 #include "core/group_codes.h"
 #include "editing/groups/group_commands.h"
 #include "editing/groups/group_commands_internal.h"
 #include "editing/groups/group_eval.h"
 #include "editing/groups/group_internal.h"
-#include "input/dialog_fields.h"
-#include "input/dialog_lists.h"
-#include "input/dialog_runner.h"
-#include "core/msg/message_ask.h"
-#include "platform/win/win.h"
-#include "platform/win/win_dialog.h"
 
 namespace {
-
-enum : int32_t {
-    IDD_AUTO_GROUP = 243,
-    IDC_AUTO_ACTIVE = 14001,
-    IDC_AUTO_NONE = 14002,
-    IDC_AUTO_SELECT = 14003,
-    IDC_AUTO_GROUP = 19000,
-    ASK_NO_ACTIVE = 15153,
-};
 
 struct AutoState {
     int32_t target;   // -1 the active group, 0 none, else a group ID
@@ -74,62 +58,6 @@ bool AddRange(GroupRecord* g, int32_t category, int32_t from, int32_t to, bool e
     return true;
 }
 
-void AutoEnable(HWND dlg)
-{
-    Dlg_Enable(dlg, IDC_AUTO_GROUP, Win_IsDlgButtonChecked(dlg, IDC_AUTO_SELECT) != 0);
-}
-
-bool AutoRead(HWND dlg)
-{
-    if (Win_IsDlgButtonChecked(dlg, IDC_AUTO_SELECT) != 0) {
-        int32_t id = 0;
-        if (!Dlg_GetEntityId(0, DBT_GROUP, 1, dlg, IDC_AUTO_GROUP, &id)) return false;
-        s_auto.target = id;
-    } else if (Win_IsDlgButtonChecked(dlg, IDC_AUTO_ACTIVE) != 0) {
-        if (!Grp_IdValid(Grp_ActiveGroup()) && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_NO_ACTIVE) != 1) return false;
-        s_auto.target = -1;
-    } else {
-        s_auto.target = 0;
-    }
-    return true;
-}
-
-intptr_t AutoDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
-{
-    switch (msg) {
-    case WM_INITDIALOG: {
-        Dlg_InitPlacement(dlg, 0, 0);
-        const bool groups = Grp_IdValid(Grp_FirstEntity(DBT_GROUP));
-        if (groups) {
-            Dlg_FillEntityCombo(dlg, IDC_AUTO_GROUP, DBT_GROUP);
-            if (s_auto.target > 0) Dlg_SetEntityTitle(dlg, IDC_AUTO_GROUP, DBT_GROUP, 1, s_auto.target);
-        } else {
-            Dlg_Enable(dlg, IDC_AUTO_SELECT, false);
-        }
-        int32_t check = IDC_AUTO_NONE;
-        if (s_auto.target == -1) check = IDC_AUTO_ACTIVE;
-        else if (s_auto.target > 0 && groups) check = IDC_AUTO_SELECT;
-        Win_CheckRadioButton(dlg, IDC_AUTO_ACTIVE, IDC_AUTO_SELECT, check);
-        AutoEnable(dlg);
-        return 1;
-    }
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDOK) {
-            if (AutoRead(dlg)) Win_EndDialog(dlg, IDOK);
-        } else if (id == IDCANCEL) {
-            Win_EndDialog(dlg, IDCANCEL);
-        } else if (id >= IDC_AUTO_ACTIVE && id <= IDC_AUTO_SELECT) {
-            AutoEnable(dlg);
-        }
-        Dlg_DefaultHandler(dlg, w, l);
-        return 1;
-    }
-    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    default: return 0;
-    }
-}
 
 }  // namespace
 
@@ -137,11 +65,6 @@ void Grp_AutoReset() { s_auto = AutoState{}; }
 int32_t Grp_AutoAddTarget() { return s_auto.target; }
 void Grp_SetAutoAddTarget(int32_t target) { s_auto.target = target; }
 
-bool Grp_AutoGroupCmd(HWND owner)
-{
-    Dlg_Modal(owner, IDD_AUTO_GROUP, AutoDlgProc);
-    return true;
-}
 
 int32_t Grp_AutoAddNewEntities(int32_t value)
 {

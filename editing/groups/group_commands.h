@@ -46,32 +46,15 @@ bool Grp_SelectModelCmd();
 bool Grp_EvaluateCmd();
 bool Grp_EvaluateAlwaysCmd();
 bool Grp_RenumberOptionCmd();
-bool Grp_LayersCmd(HWND owner);
-bool Grp_CopyCmd();
-bool Grp_NotCmd();
-bool Grp_AndCmd();
-bool Grp_OrCmd(bool unionFlag);
-bool Grp_CondenseCmd();
 bool Grp_AddByEntityCmd();
 bool Grp_AndLists(int32_t typeA, int32_t setA, int32_t typeB, int32_t setB, int32_t outType, int32_t outSet);
 bool Grp_CombineLists(int32_t typeA, int32_t setA, int32_t typeB, int32_t setB, int32_t outType, int32_t outSet,
                       bool unionFlag);
 bool Grp_NotList(int32_t entityType, int32_t listType, int32_t listSet, int32_t outType, int32_t outSet);
 
-// 16.104 clipping
-bool Grp_ClipResetCmd(bool planes, bool coordinate);
-bool Grp_ClipCoordinateCmd();
-bool Grp_ClipScreenCmd();
-bool Grp_ClipPlaneCmd();
-bool Grp_ClipVolumeCmd();
-
 // 16.106 automatic add
 int32_t Grp_AutoAddTarget();          // -1 active group, 0 none, else a group ID
 void Grp_SetAutoAddTarget(int32_t target);
-bool Grp_AutoGroupCmd(HWND owner);
 int32_t Grp_AutoAddNewEntities(int32_t value);
-
-// The Group menu: runs the command with that ID; false for an ID that is not a group command.
-bool Grp_RunMenuCommand(int32_t id, HWND owner);
 
 void Grp_CommandsReset();

@@ -15,12 +15,8 @@ struct SegmentOptions {
     int32_t seedElement;      // 0: every segment
 };
 
-// The segmentation dialog (241) started from options; true on OK with them rewritten.
-bool Grp_SegmentDialog(SegmentOptions* options);
 bool Grp_ExtractSegments(const SegmentOptions* options, int32_t list, int32_t* first, int32_t* last);
 void Grp_MoveListMember(int32_t toType, int32_t toSet, int32_t fromType, int32_t fromSet, int32_t id);
 bool Grp_SegmentToNewLayer(int32_t list);
-bool Grp_GenerateSegmentsCmd();
 bool Grp_GenerateByElemTypeCmd(int32_t entityType);
 bool Grp_GenerateBySolidCmd();
-bool Grp_PeelCmd();

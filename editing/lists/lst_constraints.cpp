@@ -20,7 +20,6 @@
 #include "core/group_codes.h"
 #include "editing/lists/lst_frame.h"
 #include "editing/lists/lst_model.h"
-#include "input/select_entities.h"
 
 namespace {
 
@@ -43,15 +42,6 @@ bool NoDofs(const uint8_t dof[6])
     return true;
 }
 
-// Fills bit-set list with every entity of the type or through the selection dialog; false on Cancel.
-bool FillConstraintList(int32_t list, int32_t entityType, bool all)
-{
-    Db_DeleteSet(DBT_ID_BITS, list);
-    Db_DeleteSet(DBT_ID_RANGES, list);
-    if (all) return IdList_AddAllOfType(DBT_ID_BITS, list, entityType);
-    return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(entityType),
-                              entityType, MSG_SELECT_CONSTRAINTS_TO_LIST, DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1) != -1;
-}
 
 // Walks the set's records of type in ascending ID with the abort check before and the poll after
 // each; false when the user stopped.
@@ -176,33 +166,6 @@ void Lst_ListConstraints(uint32_t kinds)
     List_End();
 }
 
-int32_t Lst_ConstraintsCmd()
-{
-    if (Lst_SelectEntities(DBT_CONSTRAINT_SET, false) < 1) return 0;
-    ConstraintTypeMask kinds = CONSTRAINT_MASK_NODAL | CONSTRAINT_MASK_EQUATION;
-    bool all = true;
-    const int32_t* count = Db_Header()->recordCount;
-    if (count[DBT_NODE] == 0 && count[DBT_POINT] == 0 && count[DBT_CURVE] == 0 && count[DBT_SURFACE] == 0) {
-        kinds = 0;
-    } else {
-        for (int32_t set = IdList_Next(DBT_ID_BITS, LST_CON_SETS, -1); !Id_IsNone(set);
-             set = IdList_Next(DBT_ID_BITS, LST_CON_SETS, set))
-            if (!Id_IsNone(Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1))) {
-                kinds = CONSTRAINT_MASK_NODAL | CONSTRAINT_MASK_POINT | CONSTRAINT_MASK_CURVE |
-                        CONSTRAINT_MASK_SURFACE | CONSTRAINT_MASK_EQUATION;
-                break;
-            }
-        if (!Del_ChooseConstraintTypes(false, &kinds, &all)) return 0;
-    }
-    bool ok = true;
-    if (kinds & (CONSTRAINT_MASK_NODAL | CONSTRAINT_MASK_EQUATION)) ok = FillConstraintList(LST_CON_NODES, DBT_NODE, all);
-    if (ok && (kinds & CONSTRAINT_MASK_POINT)) ok = FillConstraintList(LST_CON_POINTS, DBT_POINT, all);
-    if (ok && (kinds & CONSTRAINT_MASK_CURVE)) ok = FillConstraintList(LST_CON_CURVES, DBT_CURVE, all);
-    if (ok && (kinds & CONSTRAINT_MASK_SURFACE)) ok = FillConstraintList(LST_CON_SURFACES, DBT_SURFACE, all);
-    if (ok) Lst_ListConstraints(kinds);
-    return 0;
-}
-
 void Lst_ContactSegmentBlock(int32_t set, int32_t id)
 {
     ContactSegmentRecord r;
@@ -236,11 +199,4 @@ void Lst_ListContactSegments()
     if (!List_Begin(nullptr, 0, 0, 0)) return;
     Lst_WalkSorted([](int32_t id, int32_t) { Lst_ContactSegmentBlock(1, id); }, 0);
     List_End();
-}
-
-int32_t Lst_ContactSegmentsCmd()
-{
-    if (Lst_SelectEntities(DBT_CONTACT_SEGMENT, true) < 1) return 0;
-    Lst_ListContactSegments();
-    return 0;
 }

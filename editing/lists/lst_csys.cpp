@@ -92,11 +92,3 @@ void Lst_ListCoordSys()
     Lst_WalkSorted([](int32_t id, int32_t csys) { Lst_CoordSysBlock(1, id, csys); }, listCsys);
     List_End();
 }
-
-int32_t Lst_CoordSysCmd()
-{
-    if (Lst_SelectEntities(DBT_CSYS, true) < 1) return 0;
-    if (!Lst_RunOptionsDialog(IDD_OPTIONS)) return 0;
-    Lst_ListCoordSys();
-    return 0;
-}

@@ -256,11 +256,3 @@ void Lst_ListCurves()
     Lst_WalkSorted([](int32_t id, int32_t) { Lst_CurveBlock(1, id); }, 0);
     List_End();
 }
-
-int32_t Lst_CurvesCmd()
-{
-    if (Lst_SelectEntities(DBT_CURVE, true) < 1) return 0;
-    if (!Lst_RunOptionsDialog(IDD_CURVE_OPTIONS)) return 0;
-    Lst_ListCurves();
-    return 0;
-}

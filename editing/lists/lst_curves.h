@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 
-int32_t Lst_CurvesCmd();
 // Lists the curves of bit-set list 1 by the sort options.
 void Lst_ListCurves();
 void Lst_CurveHeading(int32_t first, int32_t second);

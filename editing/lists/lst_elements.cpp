@@ -246,11 +246,3 @@ void Lst_ListElements()
     Lst_WalkSorted([](int32_t id, int32_t) { Lst_ElementBlock(1, id); }, 0);
     List_End();
 }
-
-int32_t Lst_ElementsCmd()
-{
-    if (Lst_SelectEntities(DBT_ELEMENT, true) < 1) return 0;
-    if (!Lst_RunOptionsDialog(IDD_ELEMENT_OPTIONS)) return 0;
-    Lst_ListElements();
-    return 0;
-}

@@ -18,7 +18,6 @@
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "core/group_codes.h"
-#include "input/select_entities.h"
 
 namespace {
 
@@ -36,14 +35,6 @@ ListFrameState s_listFrame;
 ListSortOptions& Lst_SortOptions()
 {
     return s_listFrame.options;
-}
-
-int32_t Lst_SelectEntities(int32_t entityType, bool groupCategory)
-{
-    const int32_t mode = groupCategory ? SEL_MODE_IDS_GROUPS : SEL_MODE_IDS;
-    const int32_t category = groupCategory ? Grp_TypeToCategory(entityType) : CATEGORY_PLAIN;
-    return Dlg_SelectEntities(Shell_MainWindow(), mode, GRULE_NONE, category, entityType, MSG_SELECT_TO_LIST,
-                              DBT_ID_RANGES, LST_SCRATCH, 1, DBT_ID_BITS, LST_SCRATCH, 1, 1);
 }
 
 bool Lst_BuildSortList(int32_t entityType, LstKeyFunc keyFunc)

@@ -1,6 +1,6 @@
-// The List menu's shared frame: the listing sort options and their dialogs, the destination
-// dialog, the selection and the sorted walk every listing runs, and the small line helpers.
-// Owns ListSortOptions (one set of values for the program run) and the destination dialog's state.
+// The List menu's shared frame: the listing sort options, the sorted walk every listing runs and
+// the small line helpers. The selection, the options and destination dialogs are in
+// cmd/lst_commands.h. Owns ListSortOptions (one set of values for the program run).
 #pragma once
 #include <cstdint>
 
@@ -44,10 +44,6 @@ struct LstKey {
 // Computes key (SORT_COLOR and above) of one entity.
 using LstKeyFunc = void (*)(int32_t entityId, int32_t key, LstKey* out);
 
-// The selection of a listing into bit-set list 1 (range list 1 holds the user's entries). Full
-// mode with groups for the group categories, plain mode otherwise. The count chosen; 0 or -1 end
-// the command.
-int32_t Lst_SelectEntities(int32_t entityType, bool groupCategory);
 // Builds sort list 1 from bit-set list 1 by the options' key (selection order from range list 1).
 // False when the list cannot be built.
 bool Lst_BuildSortList(int32_t entityType, LstKeyFunc keyFunc);
@@ -61,16 +57,6 @@ void Lst_WalkSorted(void (*block)(int32_t id, int32_t arg), int32_t arg);
 // the absolute-value flag.
 double Lst_CoordinateKey(double x, double y, double z, int32_t csys, int32_t key);
 
-// Dialogs.
-intptr_t Lst_DestinationCmd(HWND parent);
-intptr_t Lst_DestinationDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-intptr_t Lst_SortOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Lst_ReadSortOptions(HWND dlg);
-intptr_t Lst_SortOptionsExDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Lst_ReadSortOptionsEx(HWND dlg);
-// Runs options dialog id (41 with Lst_SortOptionsDlgProc, else the per-entity procedure); true on OK.
-bool Lst_RunOptionsDialog(int32_t dialogId);
-
 // Line helpers: the six-character freedom string ("1-3---"), and an entity header
 // "%s %ld - %s" with the type's name and "Untitled" for an empty title (title need not end in NUL
 // within titleSize).
@@ -81,7 +67,5 @@ void Lst_PrintEntityHeader(int32_t entityType, int32_t id, const char* title, in
 // System %8ld" in the error colour and tailWidth "_".
 void Lst_PrintCoordinateTableHeading(const char* columns, int32_t ruleWidth, int32_t listCsys, int32_t tailWidth);
 
-// The List menu's commands; false for an ID that is not one of them.
-bool Lst_RunMenuCommand(int32_t id, HWND owner);
 
 void Lst_Reset();

@@ -17,9 +17,7 @@
 #include "core/util/txt_format.h"
 #include "editing/groups/group_eval.h"
 #include "editing/lists/lst_frame.h"
-#include "input/dialog_runner.h"
 #include "platform/win/win.h"
-#include "platform/win/win_dialog.h"
 
 namespace {
 
@@ -326,43 +324,6 @@ void Lst_ListGroups()
         if (o.entities && !Lst_GroupEntities(id)) break;
     }
     List_End();
-}
-
-intptr_t Lst_GroupOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
-{
-    switch (msg) {
-    case WM_INITDIALOG:
-        Dlg_InitPlacement(dlg, 0, 0);
-        Win_CheckDlgButton(dlg, 13001, BST_CHECKED);
-        Win_CheckDlgButton(dlg, 13002, BST_CHECKED);
-        Win_CheckDlgButton(dlg, 13003, BST_UNCHECKED);
-        return 1;
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDOK) {
-            s_groups.options = {Win_IsDlgButtonChecked(dlg, 13001) == BST_CHECKED,
-                                Win_IsDlgButtonChecked(dlg, 13002) == BST_CHECKED,
-                                Win_IsDlgButtonChecked(dlg, 13003) == BST_CHECKED};
-            Win_EndDialog(dlg, IDOK);
-        } else if (id == IDCANCEL) {
-            Win_EndDialog(dlg, IDCANCEL);
-        } else {
-            Dlg_DefaultHandler(dlg, w, l);
-        }
-        return 1;
-    }
-    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    default: return 0;
-    }
-}
-
-int32_t Lst_GroupsCmd()
-{
-    if (Lst_SelectEntities(DBT_GROUP, false) < 1) return 0;
-    if (Dlg_Modal(Shell_MainWindow(), IDD_GROUP_OPTIONS, Lst_GroupOptionsDlgProc) == IDCANCEL) return 0;
-    Lst_ListGroups();
-    return 0;
 }
 
 void Lst_GroupsReset()

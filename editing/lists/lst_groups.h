@@ -12,10 +12,8 @@ struct GroupListOptions {
 };
 GroupListOptions& Lst_GroupOptions();
 
-int32_t Lst_GroupsCmd();
 // Evaluates and lists the groups of bit-set list 1 in ascending ID by the options.
 void Lst_ListGroups();
-intptr_t Lst_GroupOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 void Lst_GroupHeader(int32_t groupId);
 void Lst_GroupClipping(int32_t groupId);
 bool Lst_GroupRules(int32_t groupId);

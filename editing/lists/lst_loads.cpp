@@ -29,10 +29,9 @@
 #include "core/group_codes.h"
 #include "editing/lists/lst_frame.h"
 #include "editing/lists/lst_materials.h"
+#include "editing/edit_hooks.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
-#include "input/select_entities.h"
-#include "loads/loads_hooks.h"
 
 namespace {
 
@@ -42,8 +41,6 @@ constexpr int32_t HDR_F = 26740, HDR_D = 26741, HDR_V = 26742, HDR_TEMP = 26743,
                   HDR_ELEM_FLUX = 26749, HDR_CONVECTION = 26750, HDR_RADIATION = 26751;
 constexpr int32_t CATEGORY_PLAIN_LOADS = 23;
 constexpr int32_t REF_WIDE = 40, REF_NARROW = 12;
-constexpr uint32_t NODAL_OPTIONS = 0x2 | 0x4 | 0x10 | 0x20 | 0x40 | 0x800 | 0x1000 | 0x10000 | 0x7E0000;
-constexpr uint32_t ELEMENTAL_LOAD_OPTIONS = 0x80 | 0x100 | 0x200 | 0x400 | 0x2000 | 0x4000 | 0x8000;
 // The options that carry a present flag: all but body loads, analysis options and temperatures.
 constexpr uint32_t FLAGGED_OPTIONS = 0x7FFFFF & ~(0x1u | 0x8u | 0x1000u | 0x2000u);
 constexpr const char* FUNCTIONS_LINE = "                                           %-12s  %-12s %-12s";
@@ -151,7 +148,7 @@ int32_t SelectionListOfKind(int32_t kind)
 
 bool ThermalMode()
 {
-    return Loads_Settings().ThermOnly == 2;
+    return Edit_ThermalMode();
 }
 
 // A load or geometry load record of the set; a load record leaves the geometric part zero.
@@ -494,18 +491,7 @@ void PageHeaderCallback(int32_t set, int32_t kind)
     Lst_LoadPageHeader(set, kind);
 }
 
-bool AnyNodalOption(uint32_t options)
-{
-    return (options & NODAL_OPTIONS) != 0;
-}
 
-// Fills selection list from every entity of the type ("Select All") or from the user's choice.
-bool FillLoadSelection(int32_t list, int32_t entityType, bool all)
-{
-    if (all) return IdList_AddAllOfType(DBT_ID_BITS, list, entityType);
-    return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN_LOADS, entityType, MSG_SELECT_LOADS_TO_LIST,
-                              DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1) >= 1;
-}
 
 }  // namespace
 
@@ -787,36 +773,4 @@ void Lst_ListLoads(uint32_t options)
         }
     }
     List_End();
-}
-
-int32_t Lst_LoadsCmd()
-{
-    if (Lst_SelectEntities(DBT_LOAD_SET, false) < 1) return 0;
-    LoadTypeMask options = LOAD_MASK_ALL;
-    LoadDefinedOnMask definedOn = DEFINED_ON_NODE_ELEM;
-    LoadDefinedOnMask disabled = DEFINED_ON_POINT | DEFINED_ON_CURVE | DEFINED_ON_SURFACE;
-    for (int32_t set = IdList_Next(DBT_ID_BITS, LST_LOAD_SETS, -1); !Id_IsNone(set);
-         set = IdList_Next(DBT_ID_BITS, LST_LOAD_SETS, set)) {
-        if (!Id_IsNone(Db_NextId(0, DBT_GEOM_LOAD, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1))) {
-            definedOn = DEFINED_ON_NODE_ELEM | DEFINED_ON_POINT | DEFINED_ON_CURVE | DEFINED_ON_SURFACE;
-            disabled = 0;
-            break;
-        }
-    }
-    bool all = true;
-    if (!Del_ChooseLoadTypes(false, &options, 0, &definedOn, disabled, &all)) return 0;
-    for (int32_t list = LST_LOAD_NODES; list <= LST_LOAD_SURFACES; ++list) {
-        Db_DeleteSet(DBT_ID_BITS, list);
-        Db_DeleteSet(DBT_ID_RANGES, list);
-    }
-    bool ok = true;
-    if (definedOn & DEFINED_ON_NODE_ELEM) {
-        if (AnyNodalOption(options)) ok = FillLoadSelection(LST_LOAD_NODES, DBT_NODE, all);
-        if (ok && (options & ELEMENTAL_LOAD_OPTIONS)) ok = FillLoadSelection(LST_LOAD_ELEMENTS, DBT_ELEMENT, all);
-    }
-    if (ok && (definedOn & DEFINED_ON_POINT)) ok = FillLoadSelection(LST_LOAD_POINTS, DBT_POINT, all);
-    if (ok && (definedOn & DEFINED_ON_CURVE)) ok = FillLoadSelection(LST_LOAD_CURVES, DBT_CURVE, all);
-    if (ok && (definedOn & DEFINED_ON_SURFACE)) ok = FillLoadSelection(LST_LOAD_SURFACES, DBT_SURFACE, all);
-    if (ok) Lst_ListLoads(options);
-    return 0;
 }

@@ -20,7 +20,6 @@ enum : int32_t {
 // lies on; false and the results untouched for an unknown kind.
 bool Lst_LoadKindInfo(int32_t kind, int32_t* titleMsg, int32_t* headerMsg, int32_t* entityType);
 
-int32_t Lst_LoadsCmd();
 // The listing of the load sets in list 1 after the choices: the load-type options (LoadTypeMask
 // bits) and the entity lists 2 to 6 filled for the "Defined On" boxes.
 void Lst_ListLoads(uint32_t options);

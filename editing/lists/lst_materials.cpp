@@ -317,11 +317,3 @@ void Lst_ListMaterials()
     Lst_WalkSorted([](int32_t id, int32_t) { Lst_Material(1, id); }, 0);
     List_End();
 }
-
-int32_t Lst_MaterialsCmd()
-{
-    if (Lst_SelectEntities(DBT_MATERIAL, false) < 1) return 0;
-    if (!Lst_RunOptionsDialog(IDD_MATERIAL_OPTIONS)) return 0;
-    Lst_ListMaterials();
-    return 0;
-}

@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 
-int32_t Lst_MaterialsCmd();
 // Lists the materials of bit-set list 1 by the sort options.
 void Lst_ListMaterials();
 void Lst_Material(int32_t set, int32_t id);

@@ -13,10 +13,6 @@ enum : int32_t {
     LST_CON_SURFACES = 5,
 };
 
-int32_t Lst_CoordSysCmd();
-int32_t Lst_ConstraintsCmd();
-int32_t Lst_ContactSegmentsCmd();
-int32_t Lst_FunctionsCmd(int32_t id);  // id of 0 or less asks for the functions
 int32_t Lst_LayersCmd();
 int32_t Lst_VariablesCmd();
 

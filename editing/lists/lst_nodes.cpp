@@ -80,11 +80,3 @@ void Lst_ListNodes()
     Lst_WalkSorted([](int32_t id, int32_t csys) { Lst_NodeLine(1, id, csys); }, listCsys);
     List_End();
 }
-
-int32_t Lst_NodesCmd()
-{
-    if (Lst_SelectEntities(DBT_NODE, true) < 1) return 0;
-    if (!Lst_RunOptionsDialog(IDD_NODE_OPTIONS)) return 0;
-    Lst_ListNodes();
-    return 0;
-}

@@ -3,13 +3,11 @@
 #pragma once
 #include <cstdint>
 
-int32_t Lst_NodesCmd();
 // Lists the nodes of bit-set list 1 (range list 1 the user's entries) by the sort options.
 void Lst_ListNodes();
 void Lst_NodePageHeader(int32_t set, int32_t listCsys);
 void Lst_NodeLine(int32_t set, int32_t nodeId, int32_t listCsys);
 
-int32_t Lst_ElementsCmd();
 // Lists the elements of bit-set list 1 by the sort options.
 void Lst_ListElements();
 void Lst_ElementBlock(int32_t set, int32_t id);

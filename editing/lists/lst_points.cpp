@@ -76,11 +76,3 @@ void Lst_ListPoints()
     Lst_WalkSorted([](int32_t id, int32_t csys) { Lst_PointLine(id, csys); }, listCsys);
     List_End();
 }
-
-int32_t Lst_PointsCmd()
-{
-    if (Lst_SelectEntities(DBT_POINT, true) < 1) return 0;
-    if (!Lst_RunOptionsDialog(IDD_POINT_OPTIONS)) return 0;
-    Lst_ListPoints();
-    return 0;
-}

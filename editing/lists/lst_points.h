@@ -3,13 +3,11 @@
 #pragma once
 #include <cstdint>
 
-int32_t Lst_PointsCmd();
 // Lists the points of bit-set list 1 by the sort options (dialog 41).
 void Lst_ListPoints();
 void Lst_PointPageHeader(int32_t set, int32_t listCsys);
 void Lst_PointLine(int32_t pointId, int32_t listCsys);
 
-int32_t Lst_PropertiesCmd();
 // Lists the properties of bit-set list 1 by the sort options (dialog 150).
 void Lst_ListProperties();
 void Lst_PropertyBlock(int32_t propertyId);

@@ -478,11 +478,3 @@ void Lst_ListProperties()
     Lst_WalkSorted([](int32_t id, int32_t) { Lst_PropertyBlock(id); }, 0);
     List_End();
 }
-
-int32_t Lst_PropertiesCmd()
-{
-    if (Lst_SelectEntities(DBT_PROPERTY, true) < 1) return 0;
-    if (!Lst_RunOptionsDialog(IDD_PROPERTY_OPTIONS)) return 0;
-    Lst_ListProperties();
-    return 0;
-}

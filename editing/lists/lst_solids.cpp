@@ -69,10 +69,3 @@ void Lst_ListSolids()
     }
     List_End();
 }
-
-int32_t Lst_SolidsCmd()
-{
-    if (Lst_SelectEntities(DBT_SOLID, true) < 1) return 0;
-    Lst_ListSolids();
-    return 0;
-}

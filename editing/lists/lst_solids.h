@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 
-int32_t Lst_SolidsCmd();
 // Lists the solids of bit-set list 1.
 void Lst_ListSolids();
 void Lst_SolidHeading(int32_t first, int32_t second);  // the listing has no heading

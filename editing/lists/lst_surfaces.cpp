@@ -270,11 +270,3 @@ void Lst_ListSurfaces()
     Lst_WalkSorted([](int32_t id, int32_t) { Lst_SurfaceBlock(1, id); }, 0);
     List_End();
 }
-
-int32_t Lst_SurfacesCmd()
-{
-    if (Lst_SelectEntities(DBT_SURFACE, true) < 1) return 0;
-    if (!Lst_RunOptionsDialog(IDD_SURFACE_OPTIONS)) return 0;
-    Lst_ListSurfaces();
-    return 0;
-}

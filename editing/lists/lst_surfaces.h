@@ -5,7 +5,6 @@
 
 #include "core/records/surface_record.h"
 
-int32_t Lst_SurfacesCmd();
 // Lists the surfaces of bit-set list 1 by the sort options.
 void Lst_ListSurfaces();
 void Lst_SurfaceHeading(int32_t first, int32_t second);

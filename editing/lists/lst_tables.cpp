@@ -118,13 +118,6 @@ void Lst_ListFunctions(int32_t id)
     List_End();
 }
 
-int32_t Lst_FunctionsCmd(int32_t id)
-{
-    if (id <= 0 && Lst_SelectEntities(DBT_FUNCTION, false) < 1) return 0;
-    Lst_ListFunctions(id);
-    return 0;
-}
-
 void Lst_LayerLine(int32_t id)
 {
     LayerRecord r;

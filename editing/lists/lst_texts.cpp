@@ -119,10 +119,3 @@ void Lst_ListTexts()
     }
     List_End();
 }
-
-int32_t Lst_TextCmd()
-{
-    if (Lst_SelectEntities(DBT_TEXT, true) < 1) return 0;
-    Lst_ListTexts();
-    return 0;
-}

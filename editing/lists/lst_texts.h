@@ -8,7 +8,6 @@
 using LstFontFaceHook = bool (*)(int32_t font, char* face, int32_t faceSize, int32_t* points);
 void Lst_SetFontFaceHook(LstFontFaceHook hook);  // null: fonts print as their number
 
-int32_t Lst_TextCmd();
 // Lists the texts of bit-set list 1 in ascending ID.
 void Lst_ListTexts();
 void Lst_TextBlock(int32_t set, int32_t textId);

@@ -110,11 +110,3 @@ void Lst_ListVolumes()
     Lst_WalkSorted([](int32_t id, int32_t) { Lst_VolumeBlock(1, id); }, 0);
     List_End();
 }
-
-int32_t Lst_VolumesCmd()
-{
-    if (Lst_SelectEntities(DBT_VOLUME, true) < 1) return 0;
-    if (!Lst_RunOptionsDialog(IDD_VOLUME_OPTIONS)) return 0;
-    Lst_ListVolumes();
-    return 0;
-}

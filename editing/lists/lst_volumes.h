@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 
-int32_t Lst_VolumesCmd();
 // Lists the volumes of bit-set list 1 by the sort options.
 void Lst_ListVolumes();
 void Lst_VolumeHeading(int32_t first, int32_t second);

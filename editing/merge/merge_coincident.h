@@ -40,11 +40,6 @@ bool Merge_CheckCoincident(int32_t type, int32_t listType, int32_t checkSet, int
 int32_t Merge_ApplyNodePairs(int32_t pairSet);
 int32_t Merge_ApplyPointPairs(int32_t pairSet);
 
-// The Tools, Check command for nodes or points; fromScript runs the automation form on the given
-// bit-set lists (mergeSet <= 0: the check list) with the given tolerance (negative: 1e-8).
-void Merge_CoincidentNodesCmd(int32_t type, bool fromScript, int32_t checkSet, int32_t mergeSet, double tolerance);
-intptr_t Merge_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-
 // Groups "Coincident <type> - <word>" of the members of the keep and merge bit lists
 // (DBT_GROUP_LIST); points, curves, nodes and elements only.
 void Merge_MakeCoincidentGroups(int32_t type, bool keep, const char* keepWord, int32_t keepList, bool merge,

@@ -17,7 +17,6 @@
 #include "core/records/load_record.h"
 #include "core/records/node_record.h"
 #include "core/records/surface_record.h"
-#include "core/shell.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "editing/delete/del_delete.h"
@@ -27,35 +26,13 @@
 #include "editing/merge/merge_internal.h"
 #include "geometry/curve_eval.h"
 #include "geometry/geom_hooks.h"
-#include "input/dialog_fields.h"
-#include "input/dialog_runner.h"
-#include "input/plane_dialog.h"
-#include "input/select_entities.h"
-#include "mesh/mesh_boundary_surface.h"
 #include "platform/win/win.h"
-#include "platform/win/win_dialog.h"
-#include "views/view_caches.h"
-#include "views/view_record_ops.h"
+#include "core/link_anchor.h"
 
 namespace {
 
 constexpr int32_t REF_CURVE_MESH_ATTRIBUTE = 74;
 constexpr int32_t IDC_CURVE_DISTANCE = 10501, IDC_MOVE = 13001, IDC_MANUAL = 13002;
-
-int32_t SelectInto(int32_t type, int32_t prompt, int32_t set)
-{
-    Db_DeleteSet(DBT_ID_BITS, set);
-    return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, MERGE_SELECT_BY_ID, Grp_TypeToCategory(type),
-                              type, prompt, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1);
-}
-
-void DropLists(int32_t first, int32_t last)
-{
-    for (int32_t set = first; set <= last; ++set) {
-        Db_DeleteSet(DBT_ID_BITS, set);
-        Db_DeleteSet(DBT_ID_RANGES, set);
-    }
-}
 
 template <typename Visit>
 void ForEachCurveMergeId(int32_t type, int32_t set, Visit visit)
@@ -70,6 +47,14 @@ void MoveCount(int32_t kept, int32_t removed, int32_t kind, int32_t count)
     if (count == 0) return;
     Db_AdjustRefCounts(DBT_CURVE, SET_MAIN, kept, kept, 1, kind, count);
     Db_AdjustRefCounts(DBT_CURVE, SET_MAIN, removed, removed, 1, kind, -count);
+}
+
+void DropLists(int32_t first, int32_t last)
+{
+    for (int32_t set = first; set <= last; ++set) {
+        Db_DeleteSet(DBT_ID_BITS, set);
+        Db_DeleteSet(DBT_ID_RANGES, set);
+    }
 }
 
 // The points of the listed curves into the bit list pointSet.
@@ -201,23 +186,8 @@ bool Merge_ReplaceCurve(int32_t kept, int32_t removed, bool reversed)
     return Del_DeleteSelected(DBT_CURVE, 0, 0, removed, false, false) > 0;
 }
 
-void Merge_CoincidentCurvesCmd(bool silent, int32_t curveSet)
+void Merge_CoincidentCurvesOfList(int32_t list, const MergeOptions& options, bool silent)
 {
-    MergeOptions options{};
-    Merge_PublishOptions(&options);
-    int32_t list = curveSet;
-    if (silent) {
-        options.merge = 1;
-        options.tolerance = MERGE_SCRIPT_TOLERANCE;
-    } else {
-        list = 1;
-        if (SelectInto(DBT_CURVE, PROMPT_MERGE, list) <= 0 ||
-            Dlg_Modal(Shell_MainWindow(), IDD_MERGE_OPTIONS, Merge_OptionsDlgProc) != IDOK) {
-            DropLists(1, 2);
-            Merge_PublishOptions(nullptr);
-            return;
-        }
-    }
     const int32_t pointSet = list + 1;
     auto finish = [&]() {
         Db_DeleteSet(DBT_ID_BITS, pointSet);
@@ -284,119 +254,10 @@ void Merge_CoincidentCurvesCmd(bool silent, int32_t curveSet)
     finish();
 }
 
-intptr_t Merge_PlanarityDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
-{
-    MergeOptions* o = Merge_CurrentOptions();
-    switch (msg) {
-    case WM_INITDIALOG:
-        Dlg_InitPlacement(dlg, 0, 0);
-        Dlg_SetReal(dlg, IDC_CURVE_DISTANCE, 0.001, 10, 7);
-        Win_CheckDlgButton(dlg, IDC_MOVE, BST_UNCHECKED);
-        Win_CheckDlgButton(dlg, IDC_MANUAL, BST_UNCHECKED);
-        return 1;
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDOK) {
-            double distance = 0;
-            if (!Dlg_GetReal(dlg, IDC_CURVE_DISTANCE, &distance)) return 1;
-            if (o != nullptr) {
-                o->tolerance = distance;
-                o->merge = Win_IsDlgButtonChecked(dlg, IDC_MOVE) == BST_CHECKED;
-                o->manualPlane = Win_IsDlgButtonChecked(dlg, IDC_MANUAL) == BST_CHECKED;
-            }
-            Win_EndDialog(dlg, IDOK);
-        } else if (id == IDCANCEL) {
-            Win_EndDialog(dlg, IDCANCEL);
-        } else {
-            Dlg_DefaultHandler(dlg, w, l);
-        }
-        return 1;
-    }
-    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    default: return 0;
-    }
-}
-
-void Merge_PlanarityCheckCmd()
-{
-    MergeOptions options{};
-    Merge_PublishOptions(&options);
-    auto finish = [&]() {
-        DropLists(1, 1);
-        Merge_PublishOptions(nullptr);
-    };
-    if (SelectInto(DBT_NODE, PROMPT_CHECK, 1) <= 0 ||
-        Dlg_Modal(Shell_MainWindow(), IDD_PLANARITY, Merge_PlanarityDlgProc) != IDOK) {
-        finish();
-        return;
-    }
-    double normal[3] = {0, 0, 1}, base[3] = {0, 0, 0};
-    const bool formed = Mesh_FindBoundarySurface(0, DBT_NODE, 1, &normal[0], &normal[1], &normal[2]);
-    if (!formed && !options.manualPlane) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COLINEAR);
-        finish();
-        return;
-    }
-    const int32_t first = IdList_Next(DBT_ID_BITS, 1, -1);
-    Merge_GetEntityXYZ(DBT_NODE, first, &base[0], &base[1], &base[2]);
-    Vec_Normalize(&normal[0], &normal[1], &normal[2], true);
-    if (options.manualPlane) {
-        double axis[3] = {1, 0, 0};
-        if (!Dlg_DefinePlane(Shell_MainWindow(), STR_PLANE_TITLE, base, normal, axis)) {
-            finish();
-            return;
-        }
-        Vec_Normalize(&normal[0], &normal[1], &normal[2], true);
-    }
-    if (!List_Begin(nullptr, 0, 0, 0)) {
-        finish();
-        return;
-    }
-    const std::string name = Merge_TypeName(DBT_NODE);
-    Msg_PrintText(MSGF_NEWLINE, 0, "");
-    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_PLANARITY, name.c_str());
-    Txt_ResetRing();
-    Msg_PrintId(MSGF_NEWLINE, 0, STR_PLANE_BASE, Txt_FormatReal(base[0], 12, 6), Txt_FormatReal(base[1], 12, 6),
-                Txt_FormatReal(base[2], 12, 6));
-    Txt_ResetRing();
-    Msg_PrintId(MSGF_NEWLINE, 0, STR_PLANE_NORMAL, Txt_FormatReal(normal[0], 12, 6), Txt_FormatReal(normal[1], 12, 6),
-                Txt_FormatReal(normal[2], 12, 6));
-    int32_t outside = 0;
-    bool completed = true, moved = false;
-    for (int32_t id = first; Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 1, id)) {
-        if (List_PollAbort()) {
-            completed = false;
-            break;
-        }
-        NodeRecord n;
-        if (!Merge_Read(DBT_NODE, SET_MAIN, id, &n)) continue;
-        const double p[3] = {n.x, n.y, n.z};
-        const double d = std::fabs(Vec_PlaneDistance(p, base, normal));
-        Txt_ResetRing();
-        if (d > options.tolerance) {
-            ++outside;
-            Msg_PrintId(MSGF_NEWLINE, 0, STR_OUT_OF_PLANE, name.c_str(), static_cast<long>(id), Txt_FormatReal(d, 12, 6));
-        } else if (options.merge && d != 0.0) {
-            if (!Vec_IntersectLinePlane(p, normal, base, normal, &n.x, &n.y, &n.z)) continue;
-            if (!Merge_Write(DBT_NODE, SET_MAIN, id, n)) {
-                completed = false;
-                break;
-            }
-            moved = true;
-            View_GrowModelExtents(n.x, n.y, n.z);
-            Msg_Print(MSGF_WARNING, MSG_MOVED_ONTO_PLANE, name.c_str(), static_cast<long>(id), Txt_FormatReal(d, 12, 6));
-        }
-    }
-    if (completed && outside == 0) Msg_Print(MSGF_WARNING, MSG_OUTSIDE_LIMIT, name.c_str());
-    List_End();
-    if (moved) View_InvalidateAllCaches(false, true, true, true, true, true);
-    finish();
-}
-
 namespace {
 
-// Geometry's surfaces and volumes merge the points and curves they share through these entries.
+// Geometry's surfaces and volumes merge the points and curves they share through these entries,
+// silently and at the tolerance of program files, as the silent form of the command does.
 struct GeomMergeInstaller {
     GeomMergeInstaller()
     {
@@ -405,9 +266,17 @@ struct GeomMergeInstaller {
             return Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, set, set, Merge_DefaultTolerance(), true, false,
                                          false, false, false, false);
         };
-        hooks.mergeCoincidentCurves = [](int32_t set) { Merge_CoincidentCurvesCmd(true, set); };
+        hooks.mergeCoincidentCurves = [](int32_t set) {
+            MergeOptions options{};
+            Merge_PublishOptions(&options);
+            options.merge = 1;
+            options.tolerance = MERGE_SCRIPT_TOLERANCE;
+            Merge_CoincidentCurvesOfList(set, options, true);
+        };
         Geom_InstallMergeHooks(hooks);
     }
 } s_geomMergeInstaller;
 
 }  // namespace
+
+TARKO_LINK_ANCHOR(GeomMergeHooks)

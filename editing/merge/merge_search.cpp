@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/model_header.h"
 #include "core/entity_type_names.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -25,9 +26,20 @@
 #include "editing/merge/merge_internal.h"
 #include "entities/entity_hooks.h"
 #include "platform/win/win.h"
-#include "render_gdi/gdi_axes.h"
 
 namespace {
+
+// The diagonal of the model's extents (the square root of 3 for an empty or degenerate box), as
+// the drawing of the view axes measures the model.
+double ModelDiagonal()
+{
+    const ModelHeader* h = Db_Header();
+    if (h == nullptr) return std::sqrt(3.0);
+    const double dx = h->extents[1] - h->extents[0], dy = h->extents[3] - h->extents[2],
+                 dz = h->extents[5] - h->extents[4];
+    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    return d == 0.0 || !std::isfinite(d) ? std::sqrt(3.0) : d;
+}
 
 // Relative rounding of a 32-bit float key, with room to spare: two keys that stand for distances
 // closer than the tolerance never lie further apart than the tolerance plus this share.
@@ -402,7 +414,7 @@ void Merge_PublishOptions(MergeOptions* options) { s_merge.current = options; }
 double Merge_DefaultTolerance()
 {
     double& held = Core_Settings().MergeTolerance;
-    if (!(held > 0) || !std::isfinite(held)) held = Gdi_ModelDiagonal() / 10000.0;
+    if (!(held > 0) || !std::isfinite(held)) held = ModelDiagonal() / 10000.0;
     return held;
 }
 

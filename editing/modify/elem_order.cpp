@@ -91,7 +91,7 @@ bool Elem_ConvertOrder(HWND window, bool toParabolic, bool moveToGeometry, doubl
         if (answer < 0) return false;
         toParabolic = answer == 1;
         if (toParabolic) withMidside = Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_MIDSIDE) == 1;
-        const std::vector<int32_t> ids = Mod_SelectForUpdate(window, DBT_ELEMENT, TITLE_ORDER);
+        const std::vector<int32_t> ids = Mod_SelectThroughHook(window, DBT_ELEMENT, TITLE_ORDER);
         if (ids.empty()) {
             Mod_EndUpdate();
             return false;

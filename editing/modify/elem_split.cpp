@@ -187,7 +187,7 @@ bool Elem_SplitQuads(HWND window, int32_t elementList, int32_t newElementList, b
     Db_DeleteSet(DBT_QUAD_SPLIT, SET_MAIN);
     int32_t list = elementList;
     if (list == 0) {
-        if (Mod_SelectForUpdate(window, DBT_ELEMENT, TITLE_SPLIT).empty()) {
+        if (Mod_SelectThroughHook(window, DBT_ELEMENT, TITLE_SPLIT).empty()) {
             Mod_EndUpdate();
             return true;
         }

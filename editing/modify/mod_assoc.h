@@ -21,8 +21,3 @@ bool Mod_AssocAccepts(int32_t geometryType, int32_t elemType);
 // prints the attached or detached count and gives it. attachNodes: elements also attach their nodes.
 int32_t Mod_ApplyAssociativity(const AssocOptions& options, int32_t listSet, bool attachNodes);
 
-// Modify/Associativity/Node (7) and Element (8): selection, dialog 358, the question for the nodes
-// of attached elements, then Mod_ApplyAssociativity.
-void Mod_AssociativityCmd(int32_t entityType);
-intptr_t Mod_AssocDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-void Mod_AssocDlgEnable(HWND dlg);

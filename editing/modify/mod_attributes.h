@@ -35,18 +35,3 @@ int32_t Mod_NextLoadOfKind(int32_t recordType, int32_t listSet, int32_t after, i
 int32_t Mod_NextGeomConstraint(int32_t entityType, int32_t listSet, int32_t after);
 int32_t Mod_NextConstraintEquation(int32_t listSet, int32_t after);
 
-// Modify/Color and Modify/Layer for one entity type: select, choose the colour or the layer, write.
-// Colouring materials, properties or boundary surfaces asks whether all take the same colour (No
-// randomises against the active view's background); boundary surfaces pass their colour on to
-// their listed solid faces. Loads (12) and constraints (17) of the active sets are chosen by one
-// type (dialogs 162 and 163) and the entities they lie on. False on Cancel.
-bool Mod_ColorCmd(HWND window, int32_t mode, int32_t entityType, void* buffer, int32_t field, int32_t prompt);
-// Modify/Color/Transparency of surfaces (5) or elements (8): select, enter the percentage, write
-// the nibble. Other types and Cancel change nothing.
-void Mod_TransparencyCmd(HWND window, int32_t entityType);
-// Modify/Layer/Solid: select solids and a layer, then Mod_SetSolidLayer.
-void Mod_LayerCmd(HWND window);
-
-// Runs the Modify Color, Layer, Renumber or Associativity command with this ID; false when the ID
-// is not one of them.
-bool Mod_RunMenuCommand(int32_t id, HWND owner);

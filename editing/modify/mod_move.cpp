@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
@@ -16,10 +17,16 @@
 #include "core/records/point_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
-#include "editing/copy/copy_workers.h"
-#include "views/view_record_ops.h"
 
 namespace {
+
+// A direction turned by angle about axis through the origin (the copy workers' rotation).
+void RotateVector(double angle, const double axis[3], double& x, double& y, double& z)
+{
+    const double origin[3] = {0, 0, 0};
+    const double v[3] = {x, y, z};
+    Vec_RotateAboutAxis(angle, origin, axis, v, &x, &y, &z);
+}
 
 union RecordBuffer {
     PointRecord point;
@@ -51,7 +58,7 @@ void ForEachPosition(int32_t type, int32_t list, Change change)
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, recordType, 0, SET_MAIN, &key, rec, 0)) continue;
         change(id, x, y, z);
-        View_GrowModelExtents(*x, *y, *z);
+        Display_GrowModelExtents(*x, *y, *z);
         key = id;
         Db_AccessRecord(DB_OP_WRITE, recordType, 0, SET_MAIN, &key, rec, 0);
     }
@@ -205,7 +212,7 @@ void Mod_RotateCoords(int32_t type, int32_t list, const double base[3], const do
             // The axes turn with the origin: rotate each axis row as a direction and re-derive the angles.
             double m[3][3];
             Vec_RotationFromAngles(g_record.csys.angles[0], g_record.csys.angles[1], g_record.csys.angles[2], m);
-            for (auto& row : m) Copy_RotateVector(angle, a, row[0], row[1], row[2]);
+            for (auto& row : m) RotateVector(angle, a, row[0], row[1], row[2]);
             for (auto& row : m) Vec_Unit(&row[0], &row[1], &row[2]);
             Vec_AnglesFromRotation(m, &g_record.csys.angles[0], &g_record.csys.angles[1], &g_record.csys.angles[2]);
         }
@@ -249,10 +256,10 @@ void Mod_RotateOrientations(int32_t elementList, const double axis[3], double an
         const bool line = t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM || t == ELEM_GAP ||
                           t == ELEM_CURVED_TUBE;
         if (!line || e.orientNode != 0) continue;
-        Copy_RotateVector(angle, axis, e.orient[0], e.orient[1], e.orient[2]);
+        RotateVector(angle, axis, e.orient[0], e.orient[1], e.orient[2]);
         if (t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM)
             for (double* off : {e.offsetA, e.offsetB})
-                if (off[0] != 0 || off[1] != 0 || off[2] != 0) Copy_RotateVector(angle, axis, off[0], off[1], off[2]);
+                if (off[0] != 0 || off[1] != 0 || off[2] != 0) RotateVector(angle, axis, off[0], off[1], off[2]);
         key = id;
         Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0);
     }

@@ -1,10 +1,9 @@
 // Moving entities in place: the coordinate fields of each entity type, the gathering of what depends
 // on moved coordinate systems, and the point and node moves (along a vector, radially, rotated,
-// scaled) that the Move By, Rotate To, Rotate By, Align and Scale commands share.
+// scaled) that the Move By, Rotate To, Rotate By, Align and Scale commands share; the commands
+// and the Scale dialog are in cmd/mod_move_cmd.h.
 #pragma once
 #include <cstdint>
-
-#include "platform/win/win_defs.h"
 
 // Pointers into the module's record buffer for the type's layout: types 3-6 the point layout, 7-8
 // the node layout, 9 the coordinate-system layout (origin and reference system); others unchanged.
@@ -39,34 +38,3 @@ void Mod_RotateOrientations(int32_t elementList, const double axis[3], double an
 // axis perpendicular to d1.
 void Mod_AlignRotation(const double d1[3], const double d2[3], double axis[3], double* angle);
 
-// The Move By, Rotate By and Scale moves without dialogs (scripts): the members of the bit list
-// (listType, listSet) of the entity type, expanded and moved as the commands do. False when the
-// selection is refused or a listed record cannot be read (nothing moved); solids move in their engines.
-bool Mod_MoveListBy(int32_t listType, int32_t listSet, int32_t type, const double direction[3], double length);
-bool Mod_RotateListBy(int32_t listType, int32_t listSet, int32_t type, const double base[3], const double axis[3],
-                      double angle, double distance);
-bool Mod_ScaleList(int32_t listType, int32_t listSet, int32_t type, int32_t csys, const double base[3],
-                   const double factors[3]);
-
-// What the Scale dialog (167) shows and answers: with the single-factor flag (solids) only X is
-// offered and Y and Z take its value.
-struct ScaleOptions {
-    uint8_t singleFactor;
-    uint8_t unused1[3];
-    int32_t csys;
-    double factor[3];
-};
-// The dialog's procedure; WM_INITDIALOG carries the options, filled on OK.
-intptr_t Mod_ScaleDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-// The Scale dialog: the coordinate system (starting at the active one) and the three factors
-// (starting at 1). For solids only the X factor is asked and Y and Z take it. False on Cancel.
-bool Mod_AskScale(HWND owner, int32_t kind, int32_t* csys, double* fx, double* fy, double* fz);
-
-bool Mod_MoveToCmd(HWND owner, int32_t type);
-bool Mod_MoveByCmd(HWND owner, int32_t type, bool radial);
-bool Mod_RotateToCmd(HWND owner, int32_t type);
-bool Mod_RotateByCmd(HWND owner, int32_t type);
-bool Mod_AlignCmd(HWND owner, int32_t type);
-bool Mod_ScaleCmd(HWND owner, int32_t type);
-// Menu IDs of the Move By, Rotate To, Rotate By, Align and Scale rows; false for any other ID.
-bool Mod_RunMoveMenuCommand(int32_t id, HWND owner);

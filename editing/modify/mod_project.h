@@ -11,13 +11,6 @@
 bool Mod_ProjectListOntoCurve(int32_t listType, int32_t listSet, int32_t type, int32_t curve);
 bool Mod_ProjectListOntoSurface(int32_t listType, int32_t listSet, int32_t type, int32_t surface);
 
-bool Mod_ProjectOntoCurveCmd(HWND owner, int32_t type);
-bool Mod_ProjectOntoSurfaceCmd(HWND owner, int32_t type);
-// listSet 0: the menu's selection and dialog 437. Otherwise the nodes of bit list listSet onto the
-// faceCount engine faces (solidId 0) or the solid, smoothing elementSet with fixedSet held; three
-// smoothing passes. A request of n passes projects n + 1 times and smooths n times.
-bool Mod_ProjectOntoSolidCmd(HWND owner, int32_t type, int32_t listSet, int32_t elementSet, int32_t fixedSet,
-                             int32_t solidId, int32_t faceCount, const int32_t* faceHandles, bool progress);
 // Iterations of smoothing pass k (from 0) of n passes: max(11, 2n - 3), two fewer each later pass,
 // never below 1.
 int32_t Mod_SmoothingIterations(int32_t pass, int32_t passes);

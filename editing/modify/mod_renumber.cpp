@@ -351,3 +351,44 @@ void Renum_MoveKeyedRecords(int32_t type)
         Db_DeleteSet(type, scratch);
     }
 }
+
+namespace {
+
+bool (*s_renumberDialog)(HWND owner, int32_t entityType, RenumberFixup fixup) = nullptr;
+
+}  // namespace
+
+void Mod_SetRenumberDialog(bool (*dialog)(HWND owner, int32_t entityType, RenumberFixup fixup))
+{
+    s_renumberDialog = dialog;
+}
+
+RenumberFixup Renum_FixupOf(int32_t entityType)
+{
+    switch (entityType) {
+    case DBT_CSYS: return Renum_FixCsysRefs;
+    case DBT_NODE: return Renum_FixNodeRefs;
+    case DBT_ELEMENT: return Renum_FixElementRefs;
+    case DBT_MATERIAL: return Renum_FixMaterialRefs;
+    case DBT_PROPERTY: return Renum_FixPropertyRefs;
+    case DBT_LOAD_SET: return Renum_FixLoadSetRefs;
+    case DBT_CONSTRAINT_SET: return Renum_FixConstraintSetRefs;
+    case DBT_GROUP: return Renum_FixGroupRefs;
+    case DBT_OUTPUT_SET: return Renum_FixOutputSetRefs;
+    default: return nullptr;
+    }
+}
+
+bool Mod_RenumberCmd(HWND owner, int32_t entityType, RenumberFixup fixup, int32_t listSet, int32_t startId)
+{
+    if (listSet > 0) {
+        RenumberOptions o{};
+        o.entityType = entityType;
+        o.startId = startId;
+        o.increment = 1;
+        o.ascending = 1;
+        return Renum_Run(&o, fixup, listSet);
+    }
+    // Without the commands there is no one to ask.
+    return s_renumberDialog != nullptr && s_renumberDialog(owner, entityType, fixup);
+}

@@ -40,6 +40,9 @@ typedef void (*RenumberFixup)();
 // the selection into list 1 (nothing selected: true), dialog 168 (anything but OK: true), then
 // the renumbering with the dialog's options; the selection's entry order serves "Selection Order".
 bool Mod_RenumberCmd(HWND owner, int32_t entityType, RenumberFixup fixup, int32_t listSet, int32_t startId);
+// The interactive form of Mod_RenumberCmd (listSet 0), installed by the commands
+// (Mod_InstallRenumberHooks); without it that form renumbers nothing and answers false.
+void Mod_SetRenumberDialog(bool (*dialog)(HWND owner, int32_t entityType, RenumberFixup fixup));
 
 // Renumbers the entities of options->entityType named in the bit-set list listSet with the given
 // options: sort method and order, start and increment or a constant offset (start - lowest ID),
@@ -83,8 +86,6 @@ bool Renum_RestoreFromScratch(int32_t entityType, int32_t set, int32_t scratchSe
 
 // The fix-up routine of a renumberable type (nullptr for any other type).
 RenumberFixup Renum_FixupOf(int32_t entityType);
-// Dialog 168 "Renumber To".
-intptr_t Renum_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 
 // The option block of the renumbering that is running, or nullptr.
 const RenumberOptions* Renum_Options();

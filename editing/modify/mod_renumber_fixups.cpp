@@ -14,7 +14,7 @@
 #include "core/records/material_record.h"
 #include "core/records/property_record.h"
 #include "editing/modify/mod_renumber.h"
-#include "views/view_caches.h"
+#include "core/display.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ void Renum_FixNodeRefs()
     Renum_MapIdFields(DBT_CONTACT_ENTRY, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_CONTACT_ENTRY_ID, 1, OFF_CONTACT_ENTRY_TYPE,
                       DBT_NODE, DBT_NODE);
     Renum_MapOutputData(DBT_NODE);
-    View_InvalidateAllCaches(true, true, true, true, true, true);
+    Display_InvalidateAllCaches(true, true, true, true, true, true);
     Renum_FixGroupRules(DBT_NODE);
 }
 
@@ -75,7 +75,7 @@ void Renum_FixElementRefs()
     Renum_MapIdFields(DBT_CONTACT_ENTRY, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_CONTACT_ENTRY_ID, 1, OFF_CONTACT_ENTRY_TYPE,
                       DBT_ELEMENT, DBT_ELEMENT);
     Renum_MapOutputData(DBT_ELEMENT);
-    View_InvalidateAllCaches(true, true, true, true, true, true);
+    Display_InvalidateAllCaches(true, true, true, true, true, true);
     Renum_FixGroupRules(DBT_ELEMENT);
 }
 

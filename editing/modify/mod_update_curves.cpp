@@ -14,12 +14,7 @@
 #include "geometry/curve_eval.h"
 #include "geometry/spline_math.h"
 #include "geometry/topology.h"
-#include "input/dialog_fields.h"
-#include "input/dialog_runner.h"
-#include "input/entity_dialogs.h"
-#include "input/locate_dialog.h"
 #include "platform/win/win.h"
-#include "platform/win/win_dialog.h"
 
 namespace {
 
@@ -28,39 +23,9 @@ constexpr int32_t TITLE_KNOTS = 21031, TITLE_KNOT_LOCATION = 21032, TITLE_REVERS
 constexpr int32_t MSG_ORDER_LIMITED = 10884, MSG_CURVES_UPDATED = 10156, MSG_SOLID_CURVE = 11197, MSG_CURVE_USED = 11198;
 constexpr int32_t IDD_DIVISIONS = 323, IDC_S = 11401, IDC_T = 11402, IDC_ERROR = 11403;
 
-struct CurveState {
-    int32_t s = 1, t = 1;
-    double error = 1.0;
-};
-CurveState s_curves;
 
 bool WriteCurve(int32_t id, CurveRecord* c) { return Mod_WriteRecord(DBT_CURVE, id, c, sizeof *c); }
 bool WriteSpline(int32_t id, BsplineRecord* b) { return Mod_WriteRecord(DBT_ENGINE_CURVE, id, b, sizeof *b); }
-
-void DivisionsInit(HWND dlg)
-{
-    Dlg_SetInt(dlg, IDC_S, s_curves.s);
-    Dlg_SetInt(dlg, IDC_T, s_curves.t);
-    Dlg_SetReal(dlg, IDC_ERROR, s_curves.error, 0, 0);
-}
-
-bool DivisionsOk(HWND dlg)
-{
-    int32_t s = 0, t = 0;
-    double e = 0;
-    if (!Dlg_GetIntInRange(1, 254, dlg, IDC_S, &s) || !Dlg_GetIntInRange(1, 254, dlg, IDC_T, &t) ||
-        !Dlg_GetRealInRange(1e-8, 100, dlg, IDC_ERROR, &e))
-        return false;
-    s_curves.s = s;
-    s_curves.t = t;
-    s_curves.error = e;
-    return true;
-}
-
-void ReportUpdated(int32_t count)
-{
-    Msg_Print(MSGF_HILITE, MSG_CURVES_UPDATED, static_cast<long>(count), Shell_EntityTypeName(DBT_CURVE));
-}
 
 }  // namespace
 
@@ -138,63 +103,4 @@ int32_t Mod_ReverseCurves(const int32_t* ids, int32_t count)
         ++n;
     }
     return n;
-}
-
-bool Mod_UpdateDivisionsCmd(HWND window)
-{
-    const std::vector<int32_t> ids = Mod_SelectForUpdate(window, DBT_SURFACE, TITLE_DIVISIONS);
-    SurfaceRecord first;
-    if (ids.empty() || !Mod_ReadRecord(DBT_SURFACE, ids.front(), &first, sizeof first)) {
-        Mod_EndUpdate();
-        return false;
-    }
-    s_curves.s = first.divisionsS > 0 ? first.divisionsS : 1;
-    s_curves.t = first.divisionsT > 0 ? first.divisionsT : 1;
-    if (Mod_RunDialog(window, IDD_DIVISIONS, {DivisionsInit, DivisionsOk, nullptr, IDC_S}))
-        Mod_SetSurfaceDivisions(ids.data(), static_cast<int32_t>(ids.size()), s_curves.s, s_curves.t);
-    Mod_EndUpdate();
-    return true;
-}
-
-bool Mod_SplineOrderCmd(HWND window)
-{
-    const std::vector<int32_t> ids = Mod_SelectForUpdate(window, DBT_CURVE, TITLE_SPLINE_ORDER);
-    if (ids.empty()) {
-        Mod_EndUpdate();
-        return false;
-    }
-    CurveRecord c;
-    BsplineRecord b;
-    int32_t order = Curve_ReadById(ids.front(), &c, &b) && c.kind == CURVE_BSPLINE ? b.order : 3;
-    if (Dlg_EnterIntInRange(window, 3, 10, TITLE_ORDER_DIALOG, LABEL_ORDER, &order))
-        ReportUpdated(Mod_SetSplineOrder(ids.data(), static_cast<int32_t>(ids.size()), order));
-    Mod_EndUpdate();
-    return true;
-}
-
-bool Mod_InsertKnotsCmd(HWND window)
-{
-    const std::vector<int32_t> ids = Mod_SelectForUpdate(window, DBT_CURVE, TITLE_KNOTS);
-    if (ids.empty()) {
-        Mod_EndUpdate();
-        return false;
-    }
-    double p[3] = {0, 0, 0};
-    int32_t none = 0;
-    if (Dlg_Locate(window, 0, TITLE_KNOT_LOCATION, &p[0], &p[1], &p[2], &none))
-        ReportUpdated(Mod_InsertKnotAt(ids.data(), static_cast<int32_t>(ids.size()), p));
-    Mod_EndUpdate();
-    return true;
-}
-
-bool Mod_ReverseCurvesCmd(HWND window)
-{
-    const std::vector<int32_t> ids = Mod_SelectForUpdate(window, DBT_CURVE, TITLE_REVERSE);
-    if (ids.empty()) {
-        Mod_EndUpdate();
-        return false;
-    }
-    Mod_ReverseCurves(ids.data(), static_cast<int32_t>(ids.size()));
-    Mod_EndUpdate();
-    return true;
 }

@@ -5,11 +5,6 @@
 
 #include "platform/win/win_defs.h"
 
-bool Mod_UpdateDivisionsCmd(HWND window);
-bool Mod_SplineOrderCmd(HWND window);
-bool Mod_InsertKnotsCmd(HWND window);
-bool Mod_ReverseCurvesCmd(HWND window);
-
 // The cores over curve or surface IDs; each gives the number updated.
 int32_t Mod_SetSurfaceDivisions(const int32_t* ids, int32_t count, int32_t s, int32_t t);
 int32_t Mod_SetSplineOrder(const int32_t* ids, int32_t count, int32_t order);

@@ -6,8 +6,6 @@
 
 #include "platform/win/win_defs.h"
 
-bool Mod_UpdateDirectionCmd(HWND window);
-
 // Orients the planar elements of bit list `list` consistently across shared edges, each connected
 // shell so that its normals point outward (or inward) of the volume it encloses. Gives the number
 // of elements reversed.

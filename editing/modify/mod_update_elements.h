@@ -5,11 +5,6 @@
 
 #include "platform/win/win_defs.h"
 
-// 0 when no property was chosen or it cannot be read, else the orientation step's result or 1.
-int32_t Mod_UpdateElemTypeCmd(HWND window);
-bool Mod_UpdateFormulationCmd(HWND window);
-bool Mod_UpdateMaterialAngleCmd(HWND window);
-
 // The record-level form of the type update: the element takes property `property` of type
 // propType, keeping its order; false (and the message) when the topologies do not agree. Sets
 // *needsOrientation when a line element now needs an orientation.

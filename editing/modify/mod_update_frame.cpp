@@ -1,4 +1,5 @@
-// The update frame shared by the Modify > Update commands.
+// The update frame shared by the Modify > Update commands: record access, the walk of the
+// selection list and the reference moves.
 #include "editing/modify/mod_update_frame.h"
 
 #include "core/db/db.h"
@@ -7,57 +8,19 @@
 #include "core/record_address.h"
 #include "core/group_codes.h"
 #include "core/records/node_record.h"
-#include "input/dialog_runner.h"
-#include "input/select_entities.h"
-#include "platform/win/win.h"
-#include "platform/win/win_dialog.h"
 
 namespace {
 
-constexpr int32_t SELECT_BY_IDS = 90;
-
-// The handlers of the dialog that is up (one update dialog is open at a time).
-struct UpdateFrameState {
-    const ModDialogHandlers* dialog = nullptr;
-};
-UpdateFrameState s_updateFrame;
-
-intptr_t UpdateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
-{
-    const ModDialogHandlers* h = s_updateFrame.dialog;
-    switch (msg) {
-    case WM_INITDIALOG:
-        Dlg_InitPlacement(dlg, 2, 2);
-        if (h && h->focus) Dlg_RequestFocus(dlg, h->focus);
-        if (h && h->init) h->init(dlg);   // may ask for another focus
-        return 1;
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDOK) {
-            if (!h || !h->ok || h->ok(dlg)) Win_EndDialog(dlg, IDOK);
-        } else if (id == IDCANCEL) {
-            Win_EndDialog(dlg, IDCANCEL);
-        } else if (h && h->changed) {
-            h->changed(dlg, id);
-        }
-        Dlg_DefaultHandler(dlg, w, l);
-        return 1;
-    }
-    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    default: return 0;
-    }
-}
+ModSelectHook s_select = nullptr;
 
 }  // namespace
 
-bool Mod_RunDialog(HWND window, int32_t dialogId, const ModDialogHandlers& handlers)
+void Mod_SetSelectHook(ModSelectHook select) { s_select = select; }
+
+std::vector<int32_t> Mod_SelectThroughHook(HWND window, int32_t entityType, int32_t title)
 {
-    const ModDialogHandlers* outer = s_updateFrame.dialog;
-    s_updateFrame.dialog = &handlers;
-    const bool ok = Dlg_Modal(window, dialogId, UpdateDlgProc) == IDOK;
-    s_updateFrame.dialog = outer;
-    return ok;
+    if (s_select == nullptr) return {};
+    return s_select(window, entityType, title);
 }
 
 bool Mod_NodePosition(int32_t node, double p[3])
@@ -68,15 +31,6 @@ bool Mod_NodePosition(int32_t node, double p[3])
     p[1] = n.y;
     p[2] = n.z;
     return true;
-}
-
-std::vector<int32_t> Mod_SelectForUpdate(HWND window, int32_t entityType, int32_t title)
-{
-    const int32_t n = Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_BY_IDS, Grp_TypeToCategory(entityType),
-                                         entityType, title, DBT_ID_RANGES, MOD_SELECTION, 1, DBT_ID_BITS,
-                                         MOD_SELECTION, 1, 1);
-    if (n <= 0) return {};
-    return Mod_ListMembers(MOD_SELECTION);
 }
 
 std::vector<int32_t> Mod_ListMembers(int32_t list)

@@ -7,13 +7,6 @@
 
 struct ElementRecord;
 
-// flag 0: the menu command (elements are selected). flag 1: the element type update hands over
-// bit list `list` of line elements that now need an orientation; a cancel gives them their
-// default orientation. False when a question was cancelled.
-bool Mod_UpdateOrientationCmd(HWND window, int32_t flag, int32_t list);
-bool Mod_UpdateOffsetsCmd(HWND window);
-bool Mod_UpdateReleasesCmd(HWND window);
-
 enum : int32_t { MOD_ORIENT_NODE = 0, MOD_ORIENT_VECTOR = 1, MOD_ORIENT_EQUIVALENT = 2, MOD_ORIENT_PERPENDICULAR = 3 };
 // The orientation of one record by a method (node for MOD_ORIENT_NODE, vector for
 // MOD_ORIENT_VECTOR); false for element types without an orientation.

@@ -15,14 +15,9 @@
 #include "core/util/csys_transform.h"
 #include "editing/delete/del_commands.h"
 #include "editing/modify/mod_update_frame.h"
-#include "input/dialog_fields.h"
-#include "input/dialog_runner.h"
-#include "input/entity_dialogs.h"
+#include "editing/edit_hooks.h"
 #include "core/msg/message_ask.h"
-#include "loads/loads/load_rules.h"
-#include "loads/loads_hooks.h"
 #include "platform/win/win.h"
-#include "platform/win/win_dialog.h"
 
 namespace {
 
@@ -43,11 +38,6 @@ constexpr CategoryRow kCategories[] = {
     {0x40000, 15, false}, {0x80000, 19, false}, {0x100000, 20, false}, {0x200000, 21, false}, {0x400000, 22, false},
 };
 
-struct PhaseState {
-    int32_t entityChoice = 0;
-    double phase = 0;
-};
-PhaseState s_phase;
 
 int32_t ActiveLoadSet() { return Db_Header()->activeId[DBT_LOAD_SET]; }
 
@@ -77,7 +67,7 @@ bool ForEachLoad(int32_t categoryKind, int32_t entityType, Visit visit)
         int32_t key = id;
         const int32_t size = type == DBT_GEOM_LOAD ? sizeof g : sizeof g.load;
         if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, &g, size)) continue;
-        if (!Load_KindMatches(g.load.kind, categoryKind, entityType)) continue;
+        if (!Edit_LoadKindMatches(g.load.kind, categoryKind, entityType)) continue;
         if (!IdList_Contains(DBT_ID_BITS, MOD_SELECTION, g.load.entity)) continue;
         const bool expanded = type == DBT_GEOM_LOAD ? g.expanded != 0 : g.load.expanded != 0;
         if (!visit(type, id, &g, expanded)) return false;
@@ -118,28 +108,6 @@ bool TemperatureCategory(int32_t kind, int32_t entityType)
     return (kind == 9 && entityType == DBT_NODE) || (kind == 43 && entityType == DBT_ELEMENT);
 }
 
-// The category and the entities of selection list 1; false when cancelled or nothing chosen.
-bool ChooseLoadKind(HWND window, LoadTypeMask hidden, int32_t* kind, int32_t* entityType)
-{
-    LoadTypeMask mask = 0x10;
-    LoadDefinedOnMask on = DEFINED_ON_NODE_ELEM;
-    bool all = false;
-    if (!Del_ChooseLoadTypes(true, &mask, hidden, &on, 0, &all)) return false;
-    const CategoryRow* row = nullptr;
-    for (const CategoryRow& r : kCategories)
-        if (r.bit == mask) row = &r;
-    if (row == nullptr) return false;
-    *kind = row->kind;
-    *entityType = on == DEFINED_ON_POINT     ? DBT_POINT
-                  : on == DEFINED_ON_CURVE   ? DBT_CURVE
-                  : on == DEFINED_ON_SURFACE ? DBT_SURFACE
-                  : row->elemental           ? DBT_ELEMENT
-                                             : DBT_NODE;
-    Mod_EndUpdate();
-    if (all) return IdList_AddAllOfType(DBT_ID_BITS, MOD_SELECTION, *entityType);
-    return !Mod_SelectForUpdate(window, *entityType, TITLE_ENTER).empty();
-}
-
 // Kinds whose phase may be set: dynamic loads, thermal ones only in thermal mode.
 bool PhaseKind(int32_t k, int32_t entityType, bool thermal)
 {
@@ -153,32 +121,6 @@ bool PhaseKind(int32_t k, int32_t entityType, bool thermal)
         return (k >= 161 && k <= 172) || k == 178 || (thermal && ((k >= 174 && k <= 177) || (k >= 180 && k <= 183)));
     default: return false;
     }
-}
-
-void LoadOnInit(HWND dlg)
-{
-    Win_CheckRadioButton(dlg, IDC_LOAD_NODE, IDC_LOAD_SURFACE, IDC_LOAD_NODE);
-}
-
-bool LoadOnOk(HWND dlg)
-{
-    s_phase.entityChoice = Dlg_GetRadio(dlg, IDC_LOAD_NODE, IDC_LOAD_SURFACE, 0);
-    return true;
-}
-
-void ValueInit(HWND dlg)
-{
-    Dlg_SetReal(dlg, IDC_VALUE, s_phase.phase, 0, 0);
-}
-
-bool ValueOk(HWND dlg)
-{
-    return Dlg_GetReal(dlg, IDC_VALUE, &s_phase.phase);
-}
-
-void ReportSkipped(bool skipped)
-{
-    if (skipped) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_EXPANDED);
 }
 
 // Scales the length of a vector load along its unchanged direction, in its own system at its node;
@@ -285,95 +227,4 @@ bool Mod_SetLoadPhase(int32_t entityType, double phase, bool thermal)
         WriteLoad(type, id, &g);
     }
     return skipped;
-}
-
-bool Mod_UpdateLoadPhaseCmd(HWND window)
-{
-    if (!Mod_RunDialog(window, IDD_LOAD_ON, {LoadOnInit, LoadOnOk, nullptr, IDC_LOAD_NODE})) return true;
-    static const int32_t kTypes[] = {DBT_NODE, DBT_ELEMENT, DBT_POINT, DBT_CURVE, DBT_SURFACE};
-    const int32_t entityType = kTypes[s_phase.entityChoice];
-    if (Mod_SelectForUpdate(window, entityType, TITLE_PHASE).empty()) {
-        Mod_EndUpdate();
-        return true;
-    }
-    s_phase.phase = 0;
-    if (!Mod_RunDialog(window, IDD_VALUE, {ValueInit, ValueOk, nullptr, IDC_VALUE})) {
-        Mod_EndUpdate();
-        return false;
-    }
-    ReportSkipped(Mod_SetLoadPhase(entityType, s_phase.phase, Loads_Settings().ThermOnly == 2));
-    Mod_EndUpdate();
-    return true;
-}
-
-namespace {
-
-// One pass of a load update: the value or function slot it changes and the question that offers
-// it (0: none).
-struct LoadPass {
-    int32_t index, question;
-};
-
-// Chooses the loads, then runs each pass the user accepts; apply asks its own value and changes the
-// loads (false when a record cannot be written back, which ends the command).
-template <typename Apply>
-bool RunLoadPasses(HWND window, LoadTypeMask hidden, std::vector<LoadPass> (*passesOf)(int32_t kind), Apply apply)
-{
-    int32_t kind = 0, entityType = 0;
-    if (!ChooseLoadKind(window, hidden, &kind, &entityType)) {
-        Mod_EndUpdate();
-        return true;
-    }
-    bool ok = true;
-    for (const LoadPass& p : passesOf(kind)) {
-        if (p.question != 0 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, p.question) != 1) continue;
-        bool skipped = false, asked = false;
-        ok = apply(kind, entityType, p.index, &asked, &skipped);
-        if (asked) ReportSkipped(skipped);
-        if (!ok) break;
-    }
-    Mod_EndUpdate();
-    return ok;
-}
-
-std::vector<LoadPass> ScalePasses(int32_t kind)
-{
-    if (kind == 44) return {{0, 15169}, {1, 15170}, {2, 15171}};
-    if (kind == 45) return {{0, 15172}, {2, 15171}};
-    if (kind == 46) return {{0, 15173}, {1, 15170}, {2, 15171}, {3, 15174}};
-    return {{-1, 0}};
-}
-
-std::vector<LoadPass> FunctionPasses(int32_t kind)
-{
-    const int32_t f = Family(kind);
-    if (f == 1 || f == 3 || f == 5 || f == 7) return {{0, 15162}, {4, 15165}};
-    if (kind == 45) return {{0, 15163}, {2, 15164}};
-    if (kind == 46) return {{0, 15166}, {1, 15167}, {2, 15164}, {3, 15168}};
-    return {{0, 0}};
-}
-
-}  // namespace
-
-bool Mod_ScaleLoadCmd(HWND window)
-{
-    return RunLoadPasses(window, HIDE_SCALE, ScalePasses,
-                         [&](int32_t kind, int32_t entityType, int32_t value, bool* asked, bool* skipped) {
-                             double m = 1, a = 0;
-                             if (!Dlg_EnterTwoReals(window, TITLE_SCALE, LABEL_MULTIPLY, &m, LABEL_ADD, &a)) return true;
-                             *asked = true;
-                             return Mod_ScaleLoads(kind, entityType, value, m, a, skipped);
-                         });
-}
-
-bool Mod_UpdateLoadFunctionsCmd(HWND window)
-{
-    return RunLoadPasses(window, HIDE_FUNCTIONS, FunctionPasses,
-                         [&](int32_t kind, int32_t entityType, int32_t slot, bool* asked, bool* skipped) {
-                             const int32_t function = Dlg_SelectEntityOrNone(window, DBT_FUNCTION, PROMPT_FUNCTION, 0,
-                                                                             Db_Header()->activeId[DBT_FUNCTION]);
-                             if (function < 0) return true;
-                             *asked = true;
-                             return Mod_SetLoadFunctions(kind, entityType, slot, function, skipped);
-                         });
 }

@@ -6,10 +6,6 @@
 
 #include "platform/win/win_defs.h"
 
-bool Mod_UpdateLoadPhaseCmd(HWND window);
-bool Mod_ScaleLoadCmd(HWND window);
-bool Mod_UpdateLoadFunctionsCmd(HWND window);
-
 // The cores over the entities of selection list 1 and the active load set. categoryKind is the
 // category's load kind (1 forces, 9 nodal temperatures, 42 pressures ...), entityType 7, 8, 3, 4
 // or 5. valueIndex picks the value of heat flux, convection and radiation; slot the function

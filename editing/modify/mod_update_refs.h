@@ -8,13 +8,6 @@
 
 enum : int32_t { MOD_REF_DEFINITION = 0, MOD_REF_OUTPUT = 1 };
 
-// entityType 9, 3 or 7; field MOD_REF_OUTPUT only for nodes. A coordinate system never takes a
-// reference that leads back to itself. False when the first selected record cannot be read.
-bool Mod_UpdateReferenceCmd(HWND window, int32_t entityType, int32_t field, int32_t title);
-bool Mod_UpdateConstraintsCmd(HWND window);
-// (DBT_ELEMENT, DBT_PROPERTY) or (DBT_PROPERTY, DBT_MATERIAL).
-bool Mod_UpdatePropertyCmd(HWND window, int32_t entityType, int32_t referencedType, int32_t title);
-
 // The record-level forms the commands apply to each selected record; true when it was changed.
 bool Mod_SetCsysReference(int32_t entityType, int32_t field, int32_t id, int32_t csys);
 bool Mod_SetPropertyReference(int32_t entityType, int32_t id, int32_t newId, int32_t referencedPropType);

@@ -22,11 +22,8 @@
 #include "editing/modify/mod_update_frame.h"
 #include "editing/update/update_refs.h"
 #include "entities/elements/elem_check.h"
-#include "input/dialog_fields.h"
-#include "input/dialog_runner.h"
-#include "core/util/expr_eval.h"
 #include "platform/win/win.h"
-#include "platform/win/win_dialog.h"
+#include "core/util/expr_eval.h"
 
 namespace {
 
@@ -38,7 +35,6 @@ constexpr int32_t IDC_VARIABLE = 11401, IDC_EXPRESSION = 11402, IDC_AVERAGE = 13
 constexpr int32_t IDC_THICK_TOLERANCE = 10503, IDC_MIN = 10504, IDC_MAX = 10505;
 constexpr double BIG = 9.99e30;
 
-VariableThicknessParams s_params;
 
 bool SetVariable(const char* name, double value)
 {
@@ -83,75 +79,6 @@ void RaiseProperty(void*, int32_t type, int32_t id, int32_t kind, bool)
 {
     if (type == DBT_CSYS && id < CSYS_FIRST_USER) return;
     if (Id_IsValid(id)) Db_AdjustRefCounts(type, SET_MAIN, id, id, 1, kind, 1);
-}
-
-bool ReadDialog(HWND dlg)
-{
-    VariableThicknessParams p = s_params;
-    p.betweenNodes = Win_IsDlgButtonChecked(dlg, IDC_BETWEEN) != 0;
-    p.thickness = Win_IsDlgButtonChecked(dlg, IDC_THICK) != 0;
-    p.average = Win_IsDlgButtonChecked(dlg, IDC_AVERAGE) != 0;
-    if (!Dlg_GetRealNonZero(dlg, IDC_THICK_TOLERANCE, &p.tolerance)) return false;
-    p.minimum = 0;
-    p.maximum = 0;
-    if (!Dlg_IsBlank(dlg, IDC_MIN) &&
-        !Dlg_GetRealInRange(p.thickness ? 1e-15 : -BIG, BIG, dlg, IDC_MIN, &p.minimum))
-        return false;
-    if (Dlg_IsBlank(dlg, IDC_MIN)) p.minimum = p.thickness ? p.tolerance : -BIG;
-    if (!Dlg_IsBlank(dlg, IDC_MAX) && !Dlg_GetRealInRange(p.minimum + 1e-15, BIG, dlg, IDC_MAX, &p.maximum)) return false;
-    if (Dlg_IsBlank(dlg, IDC_MAX)) p.maximum = BIG;
-    if (p.betweenNodes) {
-        if (!Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_FROM, &p.fromNode) ||
-            !Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_TO, &p.toNode) ||
-            !Dlg_GetRealNonZero(dlg, IDC_FROM_VALUE, &p.fromValue) || !Dlg_GetRealNonZero(dlg, IDC_TO_VALUE, &p.toValue))
-            return false;
-    } else {
-        char name[VARIABLE_NAME_CHARS] = "";
-        Dlg_GetText(dlg, IDC_VARIABLE, name, sizeof name);
-        char key[VARIABLE_NAME_CHARS];
-        std::snprintf(key, sizeof key, "%s", name);
-        int32_t id = 0;
-        if (!Expr_VariableId(key, &id)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_VARIABLE, name);
-            Dlg_RequestFocus(dlg, IDC_VARIABLE);
-            return false;
-        }
-        std::snprintf(p.variable, sizeof p.variable, "%s", key);
-        SetVariable(p.variable, 1);
-        Dlg_GetText(dlg, IDC_EXPRESSION, p.equation, sizeof p.equation);
-        double probe = 0;
-        char text[161];
-        std::snprintf(text, sizeof text, "%s", p.equation);
-        if (char* dots = std::strstr(text, "..")) *dots = 0;
-        if (!Expr_Evaluate(text, &probe)) {
-            Dlg_RequestFocus(dlg, IDC_EXPRESSION);
-            return false;
-        }
-    }
-    s_params = p;
-    return true;
-}
-
-void EnableFields(HWND dlg)
-{
-    const bool between = Win_IsDlgButtonChecked(dlg, IDC_BETWEEN) != 0;
-    for (int32_t id : {IDC_FROM, IDC_TO, IDC_FROM_VALUE, IDC_TO_VALUE}) Dlg_Enable(dlg, id, between);
-    for (int32_t id : {IDC_VARIABLE, IDC_EXPRESSION}) Dlg_Enable(dlg, id, !between);
-    Dlg_Enable(dlg, IDC_AVERAGE, !between && Win_IsDlgButtonChecked(dlg, IDC_THICK) != 0);
-}
-
-void ThicknessInit(HWND dlg)
-{
-    Win_CheckRadioButton(dlg, IDC_BETWEEN, IDC_EQUATION, IDC_BETWEEN);
-    Win_CheckRadioButton(dlg, IDC_THICK, IDC_THICK_OFFSET, IDC_THICK);
-    Dlg_SetTitle(dlg, IDC_VARIABLE, s_params.variable);
-    Dlg_SetReal(dlg, IDC_THICK_TOLERANCE, 1e-8, 0, 0);
-    EnableFields(dlg);
-}
-
-void ThicknessChanged(HWND dlg, int32_t id)
-{
-    if (id == IDC_BETWEEN || id == IDC_EQUATION || id == IDC_THICK || id == IDC_THICK_OFFSET) EnableFields(dlg);
 }
 
 }  // namespace
@@ -300,17 +227,4 @@ bool Mod_ApplyVariableThickness(const VariableThicknessParams& p)
         Mod_WriteRecord(DBT_ELEMENT, id, &e, sizeof e);
     }
     return true;
-}
-
-bool Mod_VariableThicknessCmd(HWND window)
-{
-    Db_DeleteSet(DBT_CORNER_THICKNESS, 1);
-    if (Mod_SelectForUpdate(window, DBT_ELEMENT, TITLE_THICKNESS).empty() ||
-        !Mod_RunDialog(window, IDD_THICKNESS, {ThicknessInit, ReadDialog, ThicknessChanged, IDC_FROM})) {
-        Mod_EndUpdate();
-        return true;
-    }
-    const bool ok = Mod_ApplyVariableThickness(s_params);
-    Mod_EndUpdate();
-    return ok;
 }

@@ -18,8 +18,6 @@ struct VariableThicknessParams {
     double tolerance = 1e-8, minimum = 0, maximum = 0;
 };
 
-// False when the two nodes coincide or a node cannot be read, else true.
-bool Mod_VariableThicknessCmd(HWND window);
 // The command after its selection (bit list 1) and dialog.
 bool Mod_ApplyVariableThickness(const VariableThicknessParams& params);
 // Turns the per-corner thickness records of set `set` (type 71, keyed by element) into properties:

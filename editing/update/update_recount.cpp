@@ -8,6 +8,7 @@
 #include "editing/update/update_database.h"
 #include "editing/update/update_internal.h"
 #include "editing/update/update_refs.h"
+#include "editing/edit_hooks.h"
 #include "core/model_header.h"
 #include "core/util/vec_math.h"
 #include "core/records/csys_record.h"
@@ -26,7 +27,6 @@
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/records/output_record.h"
-#include "results/output_store.h"
 #include "core/records/solid_record.h"
 
 namespace {
@@ -522,7 +522,7 @@ void Update_FinishOutput() {
         FOR_EACH(id, DBT_OUTPUT_VECTOR, os) {
             if (!Update_Read(DBT_OUTPUT_VECTOR, os, id, v)) continue;
             if (v->dataSet > highest) highest = v->dataSet;
-            Out_FinishVector(os, id, true, v);
+            Edit_FinishOutputVector(os, id, true, v);
         }
     }
     Db_Header()->highestOutputSet = highest;

@@ -21,6 +21,7 @@
 #include "views/view_caches.h"
 #include "views/view_projection.h"
 #include "views/view_record_ops.h"
+#include "core/link_anchor.h"
 
 static_assert(IFACE_FILE_OPEN == DLG_FILE_OPEN && IFACE_FILE_SAVE == DLG_FILE_SAVE &&
               IFACE_FILE_WRITE == DLG_FILE_WRITE && IFACE_FILE_NEW_MODEL == DLG_FILE_NEW_MODEL &&
@@ -95,3 +96,5 @@ void Iface_InstallUiServices()
     freeTables.buildFreeFaces = Gdi_BuildFreeFaces;
     IfaceFree_InstallHooks(freeTables);
 }
+
+TARKO_LINK_ANCHOR(IfaceUiServices)

@@ -24,6 +24,7 @@
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
 #include "results/solver_messages.h"
+#include "results/cmd/solver_messages_cmd.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "core/util/line_reader.h"
 #include "results/solver_messages.h"
+#include "results/cmd/solver_messages_cmd.h"
 #include "tests/results/out_fixture.h"
 
 namespace {

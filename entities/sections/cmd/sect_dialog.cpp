@@ -23,6 +23,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_paint.h"
+#include "core/link_anchor.h"
 
 namespace {
 
@@ -359,3 +360,5 @@ void Section_DefineCmd(HWND page)
     }
     g_dlg = SectionDialog{};
 }
+
+TARKO_LINK_ANCHOR(SectionHooks)

@@ -31,6 +31,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "views/color_palette.h"
+#include "editing/delete/cmd/del_commands_cmd.h"
 
 namespace {
 

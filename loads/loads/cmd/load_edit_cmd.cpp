@@ -18,6 +18,7 @@
 #include "loads/loads/load_rules.h"
 #include "loads/loads_hooks.h"
 #include "loads/loadsets/load_set_walk.h"
+#include "editing/delete/cmd/del_commands_cmd.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "editing/check/check_elements.h"
 #include "editing/merge/merge_coincident.h"
 #include "editing/merge/merge_curves.h"
+#include "editing/merge/cmd/merge_curves_cmd.h"
 #include "editing/update/update_check.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"

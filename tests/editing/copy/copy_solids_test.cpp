@@ -23,6 +23,8 @@
 #include "editing/copy/copy_solids.h"
 #include "editing/copy/copy_workers.h"
 #include "editing/modify/mod_move.h"
+#include "editing/modify/cmd/mod_move_cmd.h"
+#include "editing/copy/move_runs.h"
 #include "engines/common/solid_engine.h"
 #include "views/workplane.h"
 #include "solids/cmd/cmd_repair.h"

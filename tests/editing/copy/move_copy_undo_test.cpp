@@ -13,6 +13,8 @@
 #include "editing/copy/copy_workers.h"
 #include "editing/copy/extr_layers.h"
 #include "editing/modify/mod_move.h"
+#include "editing/modify/cmd/mod_move_cmd.h"
+#include "editing/copy/move_runs.h"
 #include "tests/support/undo_model.h"
 
 namespace {

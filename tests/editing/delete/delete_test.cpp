@@ -26,6 +26,7 @@
 #include "core/records/surface_record.h"
 #include "core/records/view_record.h"
 #include "editing/delete/del_commands.h"
+#include "results/output_delete.h"
 #include "editing/delete/del_delete.h"
 #include "editing/update/update_check.h"
 #include "platform/cfb/cfb.h"

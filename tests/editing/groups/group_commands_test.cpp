@@ -3,6 +3,7 @@
 #include "core/records/constraint_record.h"
 #include "editing/groups/group_commands_internal.h"
 #include "tests/editing/groups/group_fixture.h"
+#include "editing/groups/cmd/group_commands_cmd.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "tests/editing/lists/lists_fixture.h"
 
 #include "core/util/file_util.h"
+#include "editing/lists/cmd/lst_commands.h"
 
 namespace {
 

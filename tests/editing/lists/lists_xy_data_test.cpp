@@ -6,7 +6,7 @@
 
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
-#include "editing/lists/lst_xy_data.h"
+#include "editing/lists/cmd/lst_xy_data.h"
 #include "loads/functions/func_points.h"
 #include "results/output_store.h"
 #include "tests/editing/lists/lists_fixture.h"

@@ -22,6 +22,7 @@
 #include "platform/win/win_backend.h"
 #include "results/output_store.h"
 #include "results/solver_messages.h"
+#include "results/cmd/solver_messages_cmd.h"
 #include "tests/support/scratch_model.h"
 
 class F06ReadTest : public ScratchModelTest {
