@@ -14,6 +14,7 @@ void IfacePrompt_InstallHooks(const IfacePromptHooks& hooks)
     if (hooks.selectEntity) g_prompts.selectEntity = hooks.selectEntity;
     if (hooks.selectEntities) g_prompts.selectEntities = hooks.selectEntities;
     if (hooks.runDialog) g_prompts.runDialog = hooks.runDialog;
+    if (hooks.reviewSolverMessages) g_prompts.reviewSolverMessages = hooks.reviewSolverMessages;
 }
 
 bool IfacePrompt_ChooseFile(HWND owner, char* path, const char* defaultPattern, int32_t titleId, int32_t suffixId,
@@ -48,4 +49,9 @@ intptr_t IfacePrompt_RunDialog(HWND owner, int32_t dialogId)
 {
     if (!g_prompts.runDialog) return IDCANCEL;
     return g_prompts.runDialog(owner, dialogId);
+}
+
+void IfacePrompt_ReviewSolverMessages(HWND owner, int32_t hideHelp)
+{
+    if (g_prompts.reviewSolverMessages) g_prompts.reviewSolverMessages(owner, hideHelp);
 }

@@ -30,6 +30,7 @@ struct IfacePromptHooks {
                               int32_t titleMessage, int32_t rangeType, int32_t rangeSet, int32_t clearRanges,
                               int32_t bitsType, int32_t bitsSet, int32_t clearBits, int32_t convert);
     intptr_t (*runDialog)(HWND owner, int32_t dialogId);
+    void (*reviewSolverMessages)(HWND owner, int32_t hideHelp);
 };
 
 // Installs the entries of hooks that are not null, keeping the others.
@@ -50,3 +51,6 @@ int32_t IfacePrompt_SelectEntities(HWND owner, int32_t mode, int32_t rule, int32
 // The option dialog of a writer by its resource number: IDOK, IDCANCEL or the dialog's own result;
 // IDCANCEL when no dialog of that number is installed.
 intptr_t IfacePrompt_RunDialog(HWND owner, int32_t dialogId);
+// The review of the solver messages a results reader gathered (summary and details dialogs); the
+// message records are dropped at its end. Nothing happens when no review is installed.
+void IfacePrompt_ReviewSolverMessages(HWND owner, int32_t hideHelp);

@@ -15,9 +15,7 @@
 #include "editing/modify/mod_update_frame.h"
 #include "editing/modify/mod_update_line.h"
 #include "entities/elements/elem_formulation.h"
-#include "entities/elements/cmd/elem_formulation_dlg.h"
 #include "entities/elements/elem_orientation.h"
-#include "entities/elements/cmd/elem_orientation_dlg.h"
 #include "entities/elements/elem_types.h"
 
 namespace {

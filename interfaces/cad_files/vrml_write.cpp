@@ -30,10 +30,6 @@
 #include "core/records/surface_facet_record.h"
 #include "interfaces/iface_free_tables.h"
 #include "core/util/color_words.h"
-#include "render_gdi/gdi_free_edges.h"
-#include "views/view_caches.h"
-#include "views/view_draw_state.h"
-#include "views/view_projection.h"
 
 namespace {
 

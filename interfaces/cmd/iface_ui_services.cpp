@@ -15,6 +15,7 @@
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/win/win_defs.h"
+#include "results/cmd/solver_messages_cmd.h"
 #include "render_gdi/gdi_free_edges.h"
 #include "views/color_palette.h"
 #include "views/view_draw_state.h"
@@ -71,6 +72,7 @@ void Iface_InstallUiServices()
     prompts.selectEntity = Dlg_SelectEntity;
     prompts.selectEntities = Dlg_SelectEntities;
     prompts.runDialog = RunWriterDialog;
+    prompts.reviewSolverMessages = Out_ReviewMessagesCmd;
     IfacePrompt_InstallHooks(prompts);
 
     NeuDialogHooks neutral{};

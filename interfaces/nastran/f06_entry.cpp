@@ -24,7 +24,6 @@
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
 #include "results/solver_messages.h"
-#include "results/cmd/solver_messages_cmd.h"
 
 namespace {
 
@@ -565,7 +564,7 @@ bool FinishF06()
         finished = true;
     }
     if (s->extraSetId != 0) Out_RunCleanup(s->extraSetId, true, true, true);
-    Out_ReviewMessagesCmd(Shell_MainWindow(), s->programCode);
+    IfacePrompt_ReviewSolverMessages(Shell_MainWindow(), s->programCode);
     Txt_Close();
     s->cases.clear();
     s->caseSets.clear();

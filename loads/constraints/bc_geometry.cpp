@@ -15,8 +15,6 @@
 #include "core/records/constraint_record.h"
 #include "core/records/node_record.h"
 #include "editing/delete/del_commands.h"
-#include "editing/delete/cmd/del_commands_cmd.h"
-#include "entities/cmd/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 #include "loads/constraints/bc_equation.h"
 #include "loads/constraints/bc_nodal.h"

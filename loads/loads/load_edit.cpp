@@ -10,8 +10,6 @@
 #include "core/record_address.h"
 #include "core/records/load_record.h"
 #include "editing/delete/del_commands.h"
-#include "editing/delete/cmd/del_commands_cmd.h"
-#include "entities/cmd/entity_cmd_input.h"
 #include "loads/loads/load_create.h"
 #include "loads/loads/load_nonlinear.h"
 #include "loads/loads/load_rules.h"
