@@ -96,7 +96,7 @@
 #include "loads/contact/contact_segments.h"
 #include "loads/expansion/expand_lists.h"
 #include "loads/loads_hooks.h"
-#include "results/post_contour_fill.h"
+#include "render_gdi/post_contour_fill.h"
 #include "solids/cmd/cmd_surface_curves.h"
 #include "solids/kernel_group_topology.h"
 #include "solids/kernel/solid_bodies.h"

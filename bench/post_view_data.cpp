@@ -28,7 +28,7 @@
 #include "core/records/view_record.h"
 #include "results/output_store.h"
 #include "results/post_tables.h"
-#include "results/post_view_data.h"
+#include "render_gdi/post_view_data.h"
 #include "views/color_palette.h"
 #include "views/view_draw_state.h"
 #include "views/view_record_ops.h"

@@ -17,7 +17,9 @@
 #include "core/records/element_record.h"
 #include "core/records/free_edge_record.h"
 #include "core/records/view_record.h"
+#include "core/link_anchor.h"
 #include "entities/elements/elem_faces.h"
+#include "entities/elements/elem_free_tables.h"
 #include "render_gdi/gdi_record_read.h"
 #include "views/view_caches.h"
 #include "views/view_draw.h"
@@ -426,3 +428,20 @@ int32_t Gdi_BuildFreeFaces(int32_t elementList, int32_t tableSet)
 
 void Gdi_SetFreeFaceMemoryFailure(bool fail) { s_failMemory = fail; }
 void Gdi_SetFreeWriteLimit(int32_t writes) { s_freeWriteLimit = writes; }
+
+namespace {
+
+// Readers, writers and output commands build their free tables with this builder.
+struct ElemFreeTablesInstaller {
+    ElemFreeTablesInstaller()
+    {
+        ElemFreeTableHooks hooks{};
+        hooks.buildFreeEdges = Gdi_BuildFreeEdges;
+        hooks.buildFreeFaces = Gdi_BuildFreeFaces;
+        ElemFree_InstallHooks(hooks);
+    }
+} s_elemFreeTablesInstaller;
+
+}  // namespace
+
+TARKO_LINK_ANCHOR(ElemFreeTables)

@@ -25,7 +25,7 @@
 #include "render_gdi/gdi_wireframe.h"
 #include "render_gdi/sym_load_draw.h"
 #include "render_gdi/sym_load_figures.h"
-#include "results/post_view_data.h"
+#include "render_gdi/post_view_data.h"
 #include "views/view_caches.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"

@@ -24,7 +24,7 @@
 #include "render_gl/gl_setup.h"
 #include "render_gl/gl_slots.h"
 #include "results/output_store.h"
-#include "results/post_view_data.h"
+#include "render_gdi/post_view_data.h"
 #include "views/anim_store.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"

@@ -20,7 +20,7 @@
 #include "render_gl/gl_model_cache.h"
 #include "render_gl/gl_render_state.h"
 #include "results/output_store.h"
-#include "results/post_levels.h"
+#include "render_gdi/post_levels.h"
 #include "results/post_tables.h"
 #include "views/view_draw_state.h"
 

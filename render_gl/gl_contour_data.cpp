@@ -21,7 +21,7 @@
 #include "results/output_convert.h"
 #include "results/output_store.h"
 #include "results/post_tables.h"
-#include "results/post_view_data.h"
+#include "render_gdi/post_view_data.h"
 #include "views/view_draw_state.h"
 #include "views/view_record_ops.h"
 

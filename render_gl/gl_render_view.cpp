@@ -38,7 +38,7 @@
 #include "render_gl/gl_setup.h"
 #include "render_gl/gl_slots.h"
 #include "render_gl/gl_sym.h"
-#include "results/post_view_data.h"
+#include "render_gdi/post_view_data.h"
 #include "views/anim_store.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"

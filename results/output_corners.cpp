@@ -25,8 +25,8 @@
 #include "results/output_cmd_common.h"
 #include "results/output_store.h"
 #include "results/post_view_internal.h"
-#include "render_gdi/gdi_free_edges.h"
-#include "views/view_caches.h"
+#include "entities/elements/elem_free_tables.h"
+#include "core/records/display_table_types.h"
 
 namespace {
 
@@ -212,7 +212,7 @@ bool BuildBoundary(bool planar, int32_t segmentList, int32_t boundaryList, int32
 {
     bool ok = true;
     if (planar) {
-        if (Gdi_BuildFreeEdges(segmentList, tableSet) < 0) ok = false;
+        if (ElemFree_BuildEdges(segmentList, tableSet) < 0) ok = false;
         for (int32_t k = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, tableSet, ID_MIN, 1); ok && !Id_IsNone(k);
              k = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, tableSet, k, 1)) {
             FreeEdgeRecord r{};
@@ -223,7 +223,7 @@ bool BuildBoundary(bool planar, int32_t segmentList, int32_t boundaryList, int32
         Db_DeleteSet(DBT_FREE_EDGE, tableSet);
         return ok;
     }
-    if (Gdi_BuildFreeFaces(segmentList, tableSet) < 0) ok = false;
+    if (ElemFree_BuildFaces(segmentList, tableSet) < 0) ok = false;
     for (int32_t k = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, tableSet, ID_MIN, 1); ok && !Id_IsNone(k);
          k = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_NEXT, tableSet, k, 1)) {
         FreeFaceRecord r{};

@@ -11,22 +11,6 @@
 #include "core/group_codes.h"
 #include "results/output_store.h"
 #include "results/post_view_internal.h"
-#include "views/view_draw_state.h"
-
-void Post_VisitedElements(const ViewDrawState* ds, std::vector<int32_t>* ids)
-{
-    ids->clear();
-    if (ds->groupShown != 0 && ds->group != nullptr) {
-        const int32_t list = ds->group->listSet[GCAT_ELEMENT];
-        if (list == 0) return;
-        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_GROUP_LIST, list, id))
-            ids->push_back(id);
-        return;
-    }
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        ids->push_back(id);
-}
 
 void Post_GroupNodes(const GroupRecord* group, std::vector<int32_t>* ids)
 {

@@ -7,13 +7,9 @@
 #include "core/records/element_record.h"
 #include "core/records/output_record.h"
 
-struct ViewDrawState;
 
 constexpr double POST_RANGE_UNSET = 9.99e30;
 
-// Elements visited by the view: the group's element members when the group is shown, else all,
-// in ascending ID.
-void Post_VisitedElements(const ViewDrawState* ds, std::vector<int32_t>* ids);
 // Nodes of the group's member elements and the group's own nodes, ascending, each once.
 void Post_GroupNodes(const struct GroupRecord* group, std::vector<int32_t>* ids);
 bool Post_ReadElement(int32_t id, ElementRecord* element);

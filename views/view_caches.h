@@ -4,15 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/records/display_table_types.h"
 #include "core/records/post_display_tables.h"
-
-enum : int32_t {
-    DBT_SURFACE_POINTS = 42,
-    DBT_SURFACE_POINTS_HEAD = 43,
-    DBT_DEPTH_LIST = 63,
-    DBT_FREE_EDGE = 65,
-    DBT_FREE_FACE = 66,
-};
 
 void View_InvalidateCaches(int32_t viewId, bool model, bool depth, bool post, bool free, bool sectionCut, bool gl);
 void View_InvalidateAllCaches(bool model, bool depth, bool post, bool free, bool sectionCut, bool gl);

@@ -17,7 +17,7 @@
 #include "core/shell.h"
 #include "core/util/txt_format.h"
 #include "results/output_store.h"
-#include "results/post_titles.h"
+#include "views/view_title_place.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"

@@ -22,7 +22,7 @@
 #include "core/records/property_record.h"
 #include "entities/properties/prop_section.h"
 #include "interfaces/abaqus/abq_read_internal.h"
-#include "interfaces/iface_free_tables.h"
+#include "entities/elements/elem_free_tables.h"
 
 namespace {
 
@@ -172,15 +172,15 @@ void Abq_FixSurfaceEdges()
     AbqInputReader* r = Abq_Reader();
     const int32_t list = ElementsReadList();
     if (list == 0) return;
-    const int32_t table = Db_NextSet(1, IFACE_FREE_EDGE_TABLE, DB_SEEK_AT_OR_AFTER, 1);
+    const int32_t table = Db_NextSet(1, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, 1);
     std::map<int32_t, std::vector<int32_t>> freeEdges;
-    if (!Id_IsNone(table) && IfaceFree_BuildEdges(list, table) > 0) {
-        for (int32_t id = Db_NextId(0, IFACE_FREE_EDGE_TABLE, DB_SEEK_AT_OR_AFTER, table, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, IFACE_FREE_EDGE_TABLE, DB_SEEK_NEXT, table, id, 1)) {
+    if (!Id_IsNone(table) && ElemFree_BuildEdges(list, table) > 0) {
+        for (int32_t id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, table, 1, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, table, id, 1)) {
             FreeEdgeRecord fe;
             int32_t key = id;
             ElementRecord e;
-            if (!Db_AccessRecord(DB_OP_READ, IFACE_FREE_EDGE_TABLE, DB_SEEK_NONE, table, &key, &fe, sizeof fe) ||
+            if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, table, &key, &fe, sizeof fe) ||
                 !Abq_ReadElementRecord(fe.element, &e))
                 continue;
             // Edge k (1 to F) runs from corner k - 1 to corner k (F back to corner 0): face k + 2.
@@ -198,7 +198,7 @@ void Abq_FixSurfaceEdges()
         }
         for (auto& f : freeEdges) std::sort(f.second.begin(), f.second.end());
     }
-    if (!Id_IsNone(table)) Db_DeleteSet(IFACE_FREE_EDGE_TABLE, table);
+    if (!Id_IsNone(table)) Db_DeleteSet(DBT_FREE_EDGE, table);
     Db_DeleteSet(DBT_ID_BITS, list);
     ExpandWholeElements(r->edgeSurfaces, 7, freeEdges);
 }
@@ -208,19 +208,19 @@ void Abq_FixSurfaceFaces()
     AbqInputReader* r = Abq_Reader();
     const int32_t list = ElementsReadList();
     if (list == 0) return;
-    const int32_t table = Db_NextSet(1, IFACE_FREE_FACE_TABLE, DB_SEEK_AT_OR_AFTER, 1);
+    const int32_t table = Db_NextSet(1, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, 1);
     std::map<int32_t, std::vector<int32_t>> freeFaces;
-    if (!Id_IsNone(table) && IfaceFree_BuildFaces(list, table) > 0) {
-        for (int32_t id = Db_NextId(0, IFACE_FREE_FACE_TABLE, DB_SEEK_AT_OR_AFTER, table, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, IFACE_FREE_FACE_TABLE, DB_SEEK_NEXT, table, id, 1)) {
+    if (!Id_IsNone(table) && ElemFree_BuildFaces(list, table) > 0) {
+        for (int32_t id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, table, 1, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_NEXT, table, id, 1)) {
             FreeFaceRecord ff;
             int32_t key = id;
-            if (Db_AccessRecord(DB_OP_READ, IFACE_FREE_FACE_TABLE, DB_SEEK_NONE, table, &key, &ff, sizeof ff))
+            if (Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, table, &key, &ff, sizeof ff))
                 freeFaces[ff.element].push_back(ff.face);
         }
         for (auto& f : freeFaces) std::sort(f.second.begin(), f.second.end());
     }
-    if (!Id_IsNone(table)) Db_DeleteSet(IFACE_FREE_FACE_TABLE, table);
+    if (!Id_IsNone(table)) Db_DeleteSet(DBT_FREE_FACE, table);
     Db_DeleteSet(DBT_ID_BITS, list);
     ExpandWholeElements(r->faceSurfaces, 0, freeFaces);
 }

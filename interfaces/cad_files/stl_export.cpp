@@ -20,7 +20,7 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "entities/elements/elem_faces.h"
-#include "interfaces/iface_free_tables.h"
+#include "entities/elements/elem_free_tables.h"
 
 namespace {
 
@@ -118,17 +118,17 @@ bool Stl_WriteFile(const char* path, int32_t elementList, bool append)
             solid = IsSolidType(e.elemType);
     }
     if (solid) {
-        const int32_t table = Db_NextSet(1, IFACE_FREE_FACE_TABLE, DB_SEEK_AT_OR_AFTER, 1);
-        if (IfaceFree_BuildFaces(elementList, table) >= 0) {
-            for (int32_t id = Db_NextId(0, IFACE_FREE_FACE_TABLE, DB_SEEK_AT_OR_AFTER, table, 1, 1); Id_IsValid(id);
-                 id = Db_NextId(0, IFACE_FREE_FACE_TABLE, DB_SEEK_NEXT, table, id, 1)) {
+        const int32_t table = Db_NextSet(1, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, 1);
+        if (ElemFree_BuildFaces(elementList, table) >= 0) {
+            for (int32_t id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, table, 1, 1); Id_IsValid(id);
+                 id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_NEXT, table, id, 1)) {
                 FreeFaceRecord r;
                 int32_t key = id;
-                if (Db_AccessRecord(DB_OP_READ, IFACE_FREE_FACE_TABLE, DB_SEEK_NONE, table, &key, &r, sizeof r))
+                if (Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, table, &key, &r, sizeof r))
                     WriteElementFace(r.element, r.face, true);
             }
         }
-        Db_DeleteSet(IFACE_FREE_FACE_TABLE, table);
+        Db_DeleteSet(DBT_FREE_FACE, table);
     } else {
         for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
              id = IdList_Next(DBT_ID_BITS, elementList, id)) {

@@ -14,7 +14,7 @@
 #include "core/records/element_record.h"
 #include "core/records/free_edge_record.h"
 #include "core/records/node_record.h"
-#include "interfaces/iface_free_tables.h"
+#include "entities/elements/elem_free_tables.h"
 
 namespace {
 
@@ -110,11 +110,11 @@ int32_t Stl_CloseGaps(int32_t tableSet)
 {
     GapTable t;
     std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, IFACE_FREE_EDGE_TABLE, DB_SEEK_AT_OR_AFTER, tableSet, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, IFACE_FREE_EDGE_TABLE, DB_SEEK_NEXT, tableSet, id, 1)) {
+    for (int32_t id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, tableSet, 1, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, tableSet, id, 1)) {
         GapEdge g{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, IFACE_FREE_EDGE_TABLE, DB_SEEK_NONE, tableSet, &key, &g.r, sizeof g.r)) continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, tableSet, &key, &g.r, sizeof g.r)) continue;
         g.alive = true;
         ids.push_back(id);
         t.edges.push_back(g);
@@ -176,9 +176,9 @@ int32_t Stl_CloseGaps(int32_t tableSet)
     for (size_t k = 0; k < t.edges.size(); k++) {
         int32_t key = ids[k];
         if (!t.edges[k].alive)
-            Db_AccessRecord(DB_OP_DELETE, IFACE_FREE_EDGE_TABLE, DB_SEEK_NONE, tableSet, &key, nullptr, 0);
+            Db_AccessRecord(DB_OP_DELETE, DBT_FREE_EDGE, DB_SEEK_NONE, tableSet, &key, nullptr, 0);
         else
-            Db_AccessRecord(DB_OP_WRITE, IFACE_FREE_EDGE_TABLE, DB_SEEK_NONE, tableSet, &key, &t.edges[k].r, sizeof t.edges[k].r);
+            Db_AccessRecord(DB_OP_WRITE, DBT_FREE_EDGE, DB_SEEK_NONE, tableSet, &key, &t.edges[k].r, sizeof t.edges[k].r);
     }
     return splits;
 }

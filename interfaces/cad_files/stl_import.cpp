@@ -18,7 +18,7 @@
 #include "core/util/line_reader.h"
 #include "editing/merge/merge_coincident.h"
 #include "editing/update/update_database.h"
-#include "interfaces/iface_free_tables.h"
+#include "entities/elements/elem_free_tables.h"
 
 namespace {
 
@@ -214,8 +214,8 @@ bool Stl_ReadFile(const char* path, const StlImportOptions& options, StlImportCo
             Msg_Print(MSGF_HILITE, MSG_CHECKING);
             int32_t table = 1;
             while (Db_RecordExists(VIEW_RECORD, SET_MAIN, table)) table++;
-            if (IfaceFree_BuildEdges(ELEMENT_LIST, table) >= 0) s.counts.splits = Stl_CloseGaps(table);
-            Db_DeleteSet(IFACE_FREE_EDGE_TABLE, table);
+            if (ElemFree_BuildEdges(ELEMENT_LIST, table) >= 0) s.counts.splits = Stl_CloseGaps(table);
+            Db_DeleteSet(DBT_FREE_EDGE, table);
         }
     }
     ClearLists();

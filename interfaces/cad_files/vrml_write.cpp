@@ -28,7 +28,7 @@
 #include "core/util/txt_format.h"
 #include "entities/elements/elem_faces.h"
 #include "core/records/surface_facet_record.h"
-#include "interfaces/iface_free_tables.h"
+#include "entities/elements/elem_free_tables.h"
 #include "core/util/color_words.h"
 
 namespace {
@@ -306,14 +306,14 @@ void WriteElements(VrmlRun& r)
     int32_t faceSet = 0;
     bool scratchFaces = false, facesOk = false;
     if (solid) {
-        faceSet = r.o->ds ? DrawnViewId(r.o->ds) : Db_NextSet(1, IFACE_FREE_FACE_TABLE, DB_SEEK_AT_OR_AFTER, 1);
+        faceSet = r.o->ds ? DrawnViewId(r.o->ds) : Db_NextSet(1, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, 1);
         scratchFaces = r.o->ds == nullptr;
         facesOk = true;
-        if (Id_IsNone(Db_NextId(0, IFACE_FREE_FACE_TABLE, DB_SEEK_AT_OR_AFTER, faceSet, 1, 1))) {
+        if (Id_IsNone(Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, faceSet, 1, 1))) {
             const int32_t all = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
-            facesOk = IdList_AddAllOfType(DBT_ID_BITS, all, DBT_ELEMENT) && IfaceFree_BuildFaces(all, faceSet) >= 0;
+            facesOk = IdList_AddAllOfType(DBT_ID_BITS, all, DBT_ELEMENT) && ElemFree_BuildFaces(all, faceSet) >= 0;
             Db_DeleteSet(DBT_ID_BITS, all);
-            if (!facesOk) Db_DeleteSet(IFACE_FREE_FACE_TABLE, faceSet);
+            if (!facesOk) Db_DeleteSet(DBT_FREE_FACE, faceSet);
         }
     }
     if (planar || solid) {
@@ -334,12 +334,12 @@ void WriteElements(VrmlRun& r)
                 WriteIndexLine(idx, count);
                 if (pass == 0) AddMaterialIndex(r, e.color);
             }
-            for (int32_t f = facesOk ? Db_NextId(0, IFACE_FREE_FACE_TABLE, DB_SEEK_AT_OR_AFTER, faceSet, 1, 1) : ID_NONE_UP;
-                 Id_IsValid(f); f = Db_NextId(0, IFACE_FREE_FACE_TABLE, DB_SEEK_NEXT, faceSet, f, 1)) {
+            for (int32_t f = facesOk ? Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, faceSet, 1, 1) : ID_NONE_UP;
+                 Id_IsValid(f); f = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_NEXT, faceSet, f, 1)) {
                 FreeFaceRecord ff;
                 int32_t key = f;
                 ElementRecord e;
-                if (!Db_AccessRecord(DB_OP_READ, IFACE_FREE_FACE_TABLE, DB_SEEK_NONE, faceSet, &key, &ff, sizeof ff) ||
+                if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, faceSet, &key, &ff, sizeof ff) ||
                     !ReadVrmlElement(ff.element, &e) || !IsSolidTopology(e.topology))
                     continue;
                 int32_t faces = 0;
@@ -360,7 +360,7 @@ void WriteElements(VrmlRun& r)
         WriteMaterialIndex(r);
         OutFile_Printf("    }\n");
     }
-    if (scratchFaces) Db_DeleteSet(IFACE_FREE_FACE_TABLE, faceSet);
+    if (scratchFaces) Db_DeleteSet(DBT_FREE_FACE, faceSet);
     if (lines) {
         OutFile_Printf("    IndexedLineSet {\n");
         OutFile_Printf("      coordIndex [\n");

@@ -7,7 +7,6 @@
 #include "interfaces/abaqus/cmd/abq_write_dialogs.h"
 #include "interfaces/cad_files/vrml_export.h"
 #include "interfaces/ansys/cmd/ans_write_dialogs.h"
-#include "interfaces/iface_free_tables.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/nastran/cmd/nas_psd_dlg.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -16,7 +15,6 @@
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/win/win_defs.h"
 #include "results/cmd/solver_messages_cmd.h"
-#include "render_gdi/gdi_free_edges.h"
 #include "views/color_palette.h"
 #include "views/view_draw_state.h"
 #include "views/view_caches.h"
@@ -29,8 +27,6 @@ static_assert(IFACE_FILE_OPEN == DLG_FILE_OPEN && IFACE_FILE_SAVE == DLG_FILE_SA
               IFACE_FILE_MUST_EXIST == DLG_FILE_MUST_EXIST && IFACE_FILE_APPEND == DLG_FILE_APPEND,
               "the interfaces pass the file dialog's own flags");
 static_assert(IFACE_SELECT_IDS == SEL_MODE_IDS, "the interfaces pass the selection dialog's own mode");
-static_assert(IFACE_FREE_EDGE_TABLE == DBT_FREE_EDGE && IFACE_FREE_FACE_TABLE == DBT_FREE_FACE,
-              "the interfaces build the views' own free-edge and free-face tables");
 
 namespace {
 
@@ -92,11 +88,6 @@ void Iface_InstallUiServices()
     vrml.view = DrawStateView;
     vrml.viewId = DrawStateViewId;
     Vrml_InstallViewHooks(vrml);
-
-    IfaceFreeTableHooks freeTables{};
-    freeTables.buildFreeEdges = Gdi_BuildFreeEdges;
-    freeTables.buildFreeFaces = Gdi_BuildFreeFaces;
-    IfaceFree_InstallHooks(freeTables);
 }
 
 TARKO_LINK_ANCHOR(IfaceUiServices)

@@ -7,7 +7,7 @@
 #include "core/records/load_record.h"
 #include "core/records/view_record.h"
 #include "loads/loadsets/load_from_output.h"
-#include "results/post_freebody.h"
+#include "render_gdi/post_freebody.h"
 #include "tests/loads/load_fixture.h"
 
 namespace {

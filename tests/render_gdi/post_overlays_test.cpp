@@ -15,7 +15,7 @@
 #include "render_gdi/gdi_elements.h"
 #include "render_gdi/gdi_post_overlays.h"
 #include "results/post_tables.h"
-#include "results/post_view_data.h"
+#include "render_gdi/post_view_data.h"
 #include "tests/views/views_fixture.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"

@@ -20,7 +20,7 @@
 #include "render_gdi/gdi_vector_plot.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "results/post_tables.h"
-#include "results/post_view_data.h"
+#include "render_gdi/post_view_data.h"
 #include "tests/render_gdi/picture_compare.h"
 #include "tests/views/views_fixture.h"
 #include "views/color_palette.h"

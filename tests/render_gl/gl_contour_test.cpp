@@ -27,7 +27,7 @@
 #include "render_gl/gl_slots.h"
 #include "results/output_store.h"
 #include "results/post_tables.h"
-#include "results/post_view_data.h"
+#include "render_gdi/post_view_data.h"
 #include "core/group_codes.h"
 #include "views/color_palette.h"
 #include "views/view_draw_state.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/records/view_record.h"
-#include "results/post_levels.h"
+#include "render_gdi/post_levels.h"
 #include "tests/results/out_fixture.h"
 #include "views/color_palette.h"
 #include "views/view_draw_state.h"

@@ -18,7 +18,7 @@
 #include "editing/lists/lst_model.h"
 #include "editing/lists/cmd/lst_commands.h"
 #include "results/output_store.h"
-#include "results/post_view_data.h"
+#include "render_gdi/post_view_data.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_windows.h"

@@ -22,7 +22,7 @@
 #include "interfaces/cmd/dialog_buttons.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "results/post_view_data.h"
+#include "render_gdi/post_view_data.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"

@@ -1,10 +1,8 @@
-// Titles of a results view: the post titles (output set, deformation, contour) and the view
-// legend (view, load set, constraint set, group), placed in one of eight positions of the view.
+// Placed text of a view: where a block of title lines goes at one of eight placement codes, and the
+// suffix that names the complex block of an output vector. The post titles and the XY plots use both.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 struct ViewDrawState;
 
@@ -20,8 +18,3 @@ void Post_ComplexSuffix(int32_t vectorId, char* text, size_t size);
 // Other codes leave the outputs unset.
 int32_t Post_PlaceTitleText(const ViewDrawState* ds, int32_t lines, int32_t code, int32_t* alignH, int32_t* alignV,
                             int32_t* x, int32_t* y);
-// The texts the two blocks draw, in drawing order.
-std::vector<std::string> Post_TitleEntries(const ViewDrawState* ds);
-std::vector<std::string> Post_ViewLegendEntries(const ViewDrawState* ds);
-void Post_DrawViewLegend(ViewDrawState* ds);
-void Post_DrawTitles(ViewDrawState* ds);

@@ -1,5 +1,5 @@
 // Freebody node table, arrows, interface marks and the interface total.
-#include "results/post_freebody.h"
+#include "render_gdi/post_freebody.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,7 +21,7 @@
 #include "render_gdi/sym_arrows.h"
 #include "results/output_store.h"
 #include "results/post_tables.h"
-#include "results/post_view_data.h"
+#include "render_gdi/post_view_data.h"
 #include "results/post_view_internal.h"
 #include "core/util/color_words.h"
 #include "views/view_draw.h"

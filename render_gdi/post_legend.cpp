@@ -1,5 +1,5 @@
 // Contour legend and maximum/minimum labels.
-#include "results/post_legend.h"
+#include "render_gdi/post_legend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@
 #include "core/records/view_record.h"
 #include "core/util/txt_format.h"
 #include "render_gdi/gdi_primitives.h"
-#include "results/post_levels.h"
-#include "results/post_titles.h"
-#include "results/post_view_data.h"
+#include "render_gdi/post_levels.h"
+#include "render_gdi/post_titles.h"
+#include "render_gdi/post_view_data.h"
 #include "results/post_view_internal.h"
 #include "core/util/color_words.h"
 #include "views/view_draw.h"

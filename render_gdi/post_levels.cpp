@@ -1,5 +1,5 @@
 // Contour levels, level colours and the colour cache of the view being drawn.
-#include "results/post_levels.h"
+#include "render_gdi/post_levels.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Banded fill and contour lines of one contour triangle between the level values it spans.
-#include "results/post_contour_fill.h"
+#include "render_gdi/post_contour_fill.h"
 
 #include <cmath>
 
@@ -7,11 +7,11 @@
 #include "render_gdi/gdi_post_hooks.h"
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/gdi_shading.h"
-#include "results/post_freebody.h"
-#include "results/post_legend.h"
-#include "results/post_levels.h"
-#include "results/post_view_data.h"
-#include "results/post_titles.h"
+#include "render_gdi/post_freebody.h"
+#include "render_gdi/post_legend.h"
+#include "render_gdi/post_levels.h"
+#include "render_gdi/post_view_data.h"
+#include "render_gdi/post_titles.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_post_hooks.h"

@@ -23,7 +23,7 @@
 #include "core/group_codes.h"
 #include "results/output_store.h"
 #include "results/post_tables.h"
-#include "results/post_view_data.h"
+#include "render_gdi/post_view_data.h"
 #include "results/post_view_internal.h"
 #include "views/view_draw_state.h"
 

@@ -1,6 +1,6 @@
 // Preparing a results view for drawing: the deformation and contour tables of the view, built once
 // and kept until the view drops them, and the contour copy with the range found in them.
-#include "results/post_view_data.h"
+#include "render_gdi/post_view_data.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +18,8 @@
 #include "render_gdi/sym_load_scale.h"
 #include "results/output_convert.h"
 #include "results/output_store.h"
-#include "results/post_freebody.h"
-#include "results/post_levels.h"
+#include "render_gdi/post_freebody.h"
+#include "render_gdi/post_levels.h"
 #include "results/post_tables.h"
 #include "results/post_view_internal.h"
 #include "views/view_anim_frames.h"

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "core/group_codes.h"
+#include "core/lists/id_list.h"
+#include "core/records/group_record.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -12,9 +15,9 @@
 #include "core/util/vec_math.h"
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/gdi_shading.h"
-#include "results/post_levels.h"
+#include "render_gdi/post_levels.h"
 #include "results/post_tables.h"
-#include "results/post_view_data.h"
+#include "render_gdi/post_view_data.h"
 #include "results/post_view_internal.h"
 #include "core/util/color_words.h"
 #include "views/view_caches.h"
@@ -23,6 +26,23 @@
 #include "views/view_projection.h"
 
 namespace {
+
+// Elements visited by the view: the group's element members when the group is shown, else all,
+// in ascending ID.
+void VisitedElements(const ViewDrawState* ds, std::vector<int32_t>* ids)
+{
+    ids->clear();
+    if (ds->groupShown != 0 && ds->group != nullptr) {
+        const int32_t list = ds->group->listSet[GCAT_ELEMENT];
+        if (list == 0) return;
+        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_GROUP_LIST, list, id))
+            ids->push_back(id);
+        return;
+    }
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        ids->push_back(id);
+}
 
 constexpr double ISO_TINY = 1e-15;
 constexpr int32_t POLL_EVERY = 100;
@@ -131,7 +151,7 @@ bool Post_BuildIsoSurfaces(ViewDrawState* ds)
     for (int32_t L = 1; L <= levels; L++) isoValues[static_cast<size_t>(L)] = single ? v->isosurface_value : Post_LevelValue(ds, L);
     int32_t facet = 1;
     std::vector<int32_t> ids;
-    Post_VisitedElements(ds, &ids);
+    VisitedElements(ds, &ids);
     int32_t visited = 0;
     for (int32_t id : ids) {
         if (++visited % POLL_EVERY == 0 && View_PollAbort(&ds->abortFlag, ds->pollMode)) {
