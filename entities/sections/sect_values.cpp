@@ -9,7 +9,7 @@
 #include "core/msg/message_output.h"
 #include "entities/sections/sect_hooks.h"
 #include "entities/sections/sect_integrate.h"
-#include "mesh/tri2d.h"
+#include "entities/sections/sect_triangulate.h"
 #include "platform/win/win.h"
 
 namespace {
@@ -120,7 +120,7 @@ int32_t Divisions(double length, double q)
 // Triangulates the curves at element size q into mesh (triangles only); false on failure.
 bool MeshCurves(const std::vector<Curve>& curves, double q, SectionMesh* mesh)
 {
-    std::vector<std::vector<TriInputPoint>> loops;
+    std::vector<std::vector<double>> loops;
     for (const Curve& c : curves) {
         if (static_cast<size_t>(c.loop) >= loops.size()) loops.resize(static_cast<size_t>(c.loop) + 1);
         auto& loop = loops[static_cast<size_t>(c.loop)];
@@ -136,35 +136,31 @@ bool MeshCurves(const std::vector<Curve>& curves, double q, SectionMesh* mesh)
                 x = c.x0 + (c.x1 - c.x0) * u;
                 y = c.y0 + (c.y1 - c.y0) * u;
             }
-            loop.push_back({x, y, static_cast<int32_t>(loop.size()) + 1, 0});
+            loop.push_back(x);
+            loop.push_back(y);
         }
     }
     // The triangulator splits edges beyond 1.5 times its size: ask for q as the longest edge.
-    const bool ok = Mesh_TriBegin(loops, 1, nullptr, true, q / 1.5, 0) && Mesh_TriRun();
-    if (!ok) {
-        Mesh_TriReset();
-        return false;
-    }
-    const TriMeshState* s = Mesh_TriState();
-    std::vector<int32_t> index(static_cast<size_t>(s->vertexCount), 0);
+    std::vector<double> xy;
+    std::vector<int32_t> triangles;
+    if (!Section_Triangulate(loops, q / 1.5, &xy, &triangles)) return false;
+    std::vector<int32_t> index(xy.size() / 2, 0);
     *mesh = SectionMesh{};
-    for (int32_t t = 0; t < s->triangleCount; t++) {
-        const TriMeshTriangle& tr = s->triangles[static_cast<size_t>(t)];
-        if (tr.state != TRISTATE_INSIDE && tr.state != TRISTATE_DONE) continue;
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
         int32_t c[3];
-        for (int32_t k = 0; k < 3; k++) {
-            int32_t& id = index[static_cast<size_t>(tr.corner[k])];
+        for (size_t k = 0; k < 3; k++) {
+            const size_t v = static_cast<size_t>(triangles[t + k]);
+            int32_t& id = index[v];
             if (id == 0) {
                 id = ++mesh->nodes;
-                mesh->yz.push_back(s->vertices[static_cast<size_t>(tr.corner[k])].x);
-                mesh->yz.push_back(s->vertices[static_cast<size_t>(tr.corner[k])].y);
+                mesh->yz.push_back(xy[2 * v]);
+                mesh->yz.push_back(xy[2 * v + 1]);
             }
             c[k] = id;
         }
         mesh->corners.insert(mesh->corners.end(), {c[0], c[1], c[2], c[0]});
         mesh->elements++;
     }
-    Mesh_TriReset();
     return mesh->elements > 0;
 }
 
