@@ -24,7 +24,7 @@
 #include "input/select_entities.h"
 #include "mesh/mesh_between.h"
 #include "platform/win/win_dialog.h"
-#include "mesh/mesh_elem_params.h"
+#include "mesh/cmd/mesh_elem_params.h"
 #include "mesh/mesh_grid_elements.h"
 #include "platform/win/win.h"
 

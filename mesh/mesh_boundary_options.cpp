@@ -16,7 +16,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "platform/win/win_dialog.h"
-#include "mesh/mesh_elem_params.h"
+#include "mesh/cmd/mesh_elem_params.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 

@@ -24,7 +24,7 @@
 #include "input/select_entities.h"
 #include "input/vector_dialog.h"
 #include "loads/constraints/bc_sets.h"
-#include "mesh/mesh_elem_params.h"
+#include "mesh/cmd/mesh_elem_params.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

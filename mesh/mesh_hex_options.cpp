@@ -8,7 +8,7 @@
 #include "core/records/property_record.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
-#include "mesh/mesh_elem_params.h"
+#include "mesh/cmd/mesh_elem_params.h"
 #include "mesh/mesh_hex_solids.h"
 #include "mesh/mesh_hex_sweep.h"
 #include "mesh/mesh_tet_cmd.h"

@@ -32,7 +32,7 @@
 #include "mesh/mesh_hex_elements.h"
 #include "mesh/mesh_hex_sweep.h"
 #include "mesh/mesh_tet_cmd.h"
-#include "mesh/mesh_tet_dialogs.h"
+#include "mesh/cmd/mesh_tet_dialogs.h"
 #include "mesh/mesh_tet_options.h"
 #include "mesh/mesh_tet_run.h"
 #include "platform/win/win.h"

@@ -30,7 +30,7 @@
 #include "mesh/mesh_autosize.h"
 #include "mesh/mesh_smooth.h"
 #include "mesh/mesh_surface_cmd.h"
-#include "mesh/mesh_tet_dialogs.h"
+#include "mesh/cmd/mesh_tet_dialogs.h"
 #include "mesh/mesh_tet_options.h"
 #include "mesh/mesh_tet_run.h"
 #include "platform/win/win.h"

@@ -79,7 +79,7 @@
 #include "loads/loadsets/load_sets.h"
 #include "loads/functions/func_dialog.h"
 #include "loads/loadsets/load_sum_forces.h"
-#include "mesh/mesh_menu.h"
+#include "mesh/cmd/mesh_menu.h"
 #include "results/output_menu.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"

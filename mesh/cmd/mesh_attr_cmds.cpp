@@ -1,6 +1,6 @@
 // Attribute and approach commands: selection, the first record as the dialog's copy, and the walk
 // that writes the edited fields into every selected entity (moving the property counters first).
-#include "mesh/mesh_attr_cmds.h"
+#include "mesh/cmd/mesh_attr_cmds.h"
 
 #include <cstring>
 #include <vector>
@@ -18,7 +18,7 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
-#include "mesh/mesh_attr_internal.h"
+#include "mesh/cmd/mesh_attr_internal.h"
 #include "mesh/mesh_attributes.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"

@@ -1,8 +1,8 @@
 // Command IDs of Mesh > Mesh Control and Mesh > Geometry and the commands they run.
-#include "mesh/mesh_menu.h"
+#include "mesh/cmd/mesh_menu.h"
 
 #include "core/entity_types.h"
-#include "mesh/mesh_attr_cmds.h"
+#include "mesh/cmd/mesh_attr_cmds.h"
 #include "mesh/mesh_between.h"
 #include "mesh/mesh_between_ruled.h"
 #include "mesh/mesh_edit_transition.h"
@@ -16,7 +16,7 @@
 #include "mesh/mesh_hex_solids.h"
 #include "mesh/mesh_surface_cmd.h"
 #include "mesh/mesh_volume_cmd.h"
-#include "mesh/mesh_size_cmds.h"
+#include "mesh/cmd/mesh_size_cmds.h"
 #include "mesh/mesh_smooth.h"
 #include "mesh/mesh_suppress.h"
 #include "mesh/mesh_tet_cmd.h"

@@ -1,6 +1,6 @@
 // Size commands: default size, sizes at points, sizes along curves (dialog 176), interactive
 // sizing (dialog 383), mapped divisions (dialog 213) and mesh points on surfaces (dialog 438).
-#include "mesh/mesh_size_cmds.h"
+#include "mesh/cmd/mesh_size_cmds.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -26,8 +26,8 @@
 #include "input/entity_dialogs.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
-#include "mesh/mesh_attr_internal.h"
-#include "mesh/mesh_bias_controls.h"
+#include "mesh/cmd/mesh_attr_internal.h"
+#include "mesh/cmd/mesh_bias_controls.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_size_word.h"
 #include "platform/win/win.h"

@@ -18,7 +18,7 @@
 #include "mesh/mesh_between.h"
 #include "mesh/mesh_between_internal.h"
 #include "platform/win/win_dialog.h"
-#include "mesh/mesh_elem_params.h"
+#include "mesh/cmd/mesh_elem_params.h"
 #include "platform/win/win.h"
 
 namespace {
