@@ -100,6 +100,7 @@
 #include "editing/lists/lst_texts.h"
 #include "interfaces/nastran/xdb_handoff.h"
 #include "mesh/mesh_hard_points.h"
+#include "mesh/cmd/mesh_ui_install.h"
 
 namespace {
 
@@ -365,6 +366,7 @@ void App_InstallHooks()
     Print_InstallPictureHooks();
     Del_InstallStoreHook();
     Mesh_InstallHardPoints();
+    Mesh_InstallCommandHooks();   // the dialogs the meshers ask for
 
     App_InstallInputHooks();
 

@@ -27,7 +27,7 @@
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/topology.h"
-#include "input/vector_dialog.h"
+#include "mesh/mesh_ui_hooks.h"
 #include "mesh/mesh_attributes.h"
 #include "mesh/mesh_geom_options.h"
 #include "platform/win/win.h"
@@ -84,7 +84,7 @@ bool AskGeomOrientation(HWND parent, double v[3])
     double length = 1.0, base[3] = {0, 0, 0};
     v[0] = 1;
     v[1] = v[2] = 0;
-    const bool ok = Dlg_DefineVector(parent, TITLE_ORIENTATION, true, &length, base, v);
+    const bool ok = MeshUi_DefineVector(parent, TITLE_ORIENTATION, true, &length, base, v);
     Win_SetCursor(was);
     return ok;
 }

@@ -25,7 +25,7 @@
 #include "core/util/vec_math.h"
 #include "editing/delete/del_delete.h"
 #include "editing/modify/mod_pairs.h"
-#include "input/entity_dialogs.h"
+#include "mesh/mesh_ui_hooks.h"
 #include "mesh/bmesh_driver.h"
 #include "mesh/bmesh_loops.h"
 #include "mesh/mesh_boundary_options.h"
@@ -290,7 +290,7 @@ bool Mesh_RemeshRegionsCmd(HWND parent)
         return false;
     }
     double h = Remesh_DefaultMeshSize();
-    if (!Dlg_EnterRealInRange(parent, TITLE_OPTIONS, LABEL_REMESH_SIZE, 1e-15, 9.99e30, &h)) return false;
+    if (!MeshUi_EnterRealInRange(parent, TITLE_OPTIONS, LABEL_REMESH_SIZE, 1e-15, 9.99e30, &h)) return false;
     BoundaryMeshOptions* const current = Mesh_CurrentBoundaryOptions();
     BoundaryMeshOptions options{};
     bool ok = Mesh_BoundaryMeshDialog(parent, &options, 2, 0, true, false, nullptr);

@@ -8,6 +8,7 @@
 #include "mesh/mesh_edit_transition.h"
 #include "mesh/mesh_refine.h"
 #include "mesh/mesh_connect.h"
+#include "mesh/cmd/mesh_connect_cmd.h"
 #include "mesh/mesh_edit_slivers.h"
 #include "mesh/mesh_remesh_regions.h"
 #include "mesh/mesh_autosize.h"

@@ -1,0 +1,57 @@
+// What the meshers ask of the user: entity selections, a number or a vector, and the option
+// dialogs of the mesh runs. The mesh commands install the answers (Mesh_InstallUiHooks); without
+// them (a program of the model alone) every request is cancelled and the runs stop where they
+// would have asked.
+#pragma once
+#include <cstdint>
+
+#include "platform/win/win_defs.h"
+
+struct BoundaryMeshOptions;
+struct GeomMeshOptions;
+struct SmoothingOptions;
+
+// The selection dialog's mode for entities by ID or by group.
+constexpr int32_t MESH_SELECT_IDS_GROUPS = 17;
+
+struct MeshUiHooks {
+    // The selection dialog: the count selected, 0 or -1 (Cancel) as it reports.
+    int32_t (*selectEntities)(HWND owner, int32_t mode, int32_t rule, int32_t category, int32_t entityType,
+                              int32_t title, int32_t rangeType, int32_t rangeList, int32_t clearRanges,
+                              int32_t bitsType, int32_t bitsList, int32_t clearBits, int32_t convert);
+    // One existing entity: its ID, -1 on Cancel.
+    int32_t (*selectEntity)(HWND owner, int32_t entityType, int32_t titleMessage, int32_t labelMessage,
+                            int32_t defaultId, uint8_t listFlag);
+    bool (*enterIntInRange)(HWND owner, int32_t lower, int32_t upper, int32_t titleMessage, int32_t labelMessage,
+                            int32_t* value);
+    bool (*enterRealInRange)(HWND owner, int32_t titleMessage, int32_t labelMessage, double lower, double upper,
+                             double* value);
+    bool (*defineVector)(HWND owner, int32_t titleNumber, bool directionOnly, double* length, double base[3],
+                         double direction[3]);
+    // Dialog 175 on the boundary mesher's block; true on OK.
+    bool (*boundaryOptions)(HWND parent, BoundaryMeshOptions* options);
+    // Dialog 207 on a geometry meshing command's options; true on OK.
+    bool (*geomOptions)(HWND parent, GeomMeshOptions* options);
+    // Dialog 179 on the smoothing options; true on OK.
+    bool (*smoothOptions)(HWND parent, SmoothingOptions* options);
+};
+
+// Installs the entries of hooks that are not null, keeping the others.
+void Mesh_InstallUiHooks(const MeshUiHooks& hooks);
+
+// The requests, each answered by its hook or, without one, cancelled (-1 for the selections,
+// false for the others).
+int32_t MeshUi_SelectEntities(HWND owner, int32_t mode, int32_t rule, int32_t category, int32_t entityType,
+                              int32_t title, int32_t rangeType, int32_t rangeList, int32_t clearRanges,
+                              int32_t bitsType, int32_t bitsList, int32_t clearBits, int32_t convert);
+int32_t MeshUi_SelectEntity(HWND owner, int32_t entityType, int32_t titleMessage, int32_t labelMessage,
+                            int32_t defaultId, uint8_t listFlag);
+bool MeshUi_EnterIntInRange(HWND owner, int32_t lower, int32_t upper, int32_t titleMessage, int32_t labelMessage,
+                            int32_t* value);
+bool MeshUi_EnterRealInRange(HWND owner, int32_t titleMessage, int32_t labelMessage, double lower, double upper,
+                             double* value);
+bool MeshUi_DefineVector(HWND owner, int32_t titleNumber, bool directionOnly, double* length, double base[3],
+                         double direction[3]);
+bool MeshUi_BoundaryOptions(HWND parent, BoundaryMeshOptions* options);
+bool MeshUi_GeomOptions(HWND parent, GeomMeshOptions* options);
+bool MeshUi_SmoothOptions(HWND parent, SmoothingOptions* options);
