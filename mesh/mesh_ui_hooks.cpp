@@ -8,6 +8,7 @@ MeshUiHooks s_meshUi{};
 void Mesh_InstallUiHooks(const MeshUiHooks& hooks)
 {
     if (hooks.selectEntities) s_meshUi.selectEntities = hooks.selectEntities;
+    if (hooks.selectSolids) s_meshUi.selectSolids = hooks.selectSolids;
     if (hooks.selectEntity) s_meshUi.selectEntity = hooks.selectEntity;
     if (hooks.enterIntInRange) s_meshUi.enterIntInRange = hooks.enterIntInRange;
     if (hooks.enterRealInRange) s_meshUi.enterRealInRange = hooks.enterRealInRange;
@@ -15,6 +16,7 @@ void Mesh_InstallUiHooks(const MeshUiHooks& hooks)
     if (hooks.boundaryOptions) s_meshUi.boundaryOptions = hooks.boundaryOptions;
     if (hooks.geomOptions) s_meshUi.geomOptions = hooks.geomOptions;
     if (hooks.smoothOptions) s_meshUi.smoothOptions = hooks.smoothOptions;
+    if (hooks.hexOptions) s_meshUi.hexOptions = hooks.hexOptions;
 }
 
 int32_t MeshUi_SelectEntities(HWND owner, int32_t mode, int32_t rule, int32_t category, int32_t entityType,
@@ -24,6 +26,11 @@ int32_t MeshUi_SelectEntities(HWND owner, int32_t mode, int32_t rule, int32_t ca
     if (!s_meshUi.selectEntities) return -1;
     return s_meshUi.selectEntities(owner, mode, rule, category, entityType, title, rangeType, rangeList, clearRanges,
                                    bitsType, bitsList, clearBits, convert);
+}
+
+int32_t MeshUi_SelectSolids(HWND owner, int32_t rule, int32_t title, int32_t list)
+{
+    return s_meshUi.selectSolids ? s_meshUi.selectSolids(owner, rule, title, list) : -1;
 }
 
 int32_t MeshUi_SelectEntity(HWND owner, int32_t entityType, int32_t titleMessage, int32_t labelMessage,
@@ -66,3 +73,5 @@ bool MeshUi_SmoothOptions(HWND parent, SmoothingOptions* options)
 {
     return s_meshUi.smoothOptions && s_meshUi.smoothOptions(parent, options);
 }
+
+bool MeshUi_HexOptions(HWND parent) { return s_meshUi.hexOptions && s_meshUi.hexOptions(parent); }

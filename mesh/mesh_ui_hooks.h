@@ -20,6 +20,9 @@ struct MeshUiHooks {
                               int32_t title, int32_t rangeType, int32_t rangeList, int32_t clearRanges,
                               int32_t bitsType, int32_t bitsList, int32_t clearBits, int32_t convert);
     // One existing entity: its ID, -1 on Cancel.
+    // Solids into the bit-set and range lists list (both cleared first) with picking limited to
+    // solids: the count selected, -1 on Cancel.
+    int32_t (*selectSolids)(HWND owner, int32_t rule, int32_t title, int32_t list);
     int32_t (*selectEntity)(HWND owner, int32_t entityType, int32_t titleMessage, int32_t labelMessage,
                             int32_t defaultId, uint8_t listFlag);
     bool (*enterIntInRange)(HWND owner, int32_t lower, int32_t upper, int32_t titleMessage, int32_t labelMessage,
@@ -34,6 +37,8 @@ struct MeshUiHooks {
     bool (*geomOptions)(HWND parent, GeomMeshOptions* options);
     // Dialog 179 on the smoothing options; true on OK.
     bool (*smoothOptions)(HWND parent, SmoothingOptions* options);
+    // Dialog 295 on the hex meshing run's options (Hex_SetOptions); true on OK.
+    bool (*hexOptions)(HWND parent);
 };
 
 // Installs the entries of hooks that are not null, keeping the others.
@@ -44,6 +49,7 @@ void Mesh_InstallUiHooks(const MeshUiHooks& hooks);
 int32_t MeshUi_SelectEntities(HWND owner, int32_t mode, int32_t rule, int32_t category, int32_t entityType,
                               int32_t title, int32_t rangeType, int32_t rangeList, int32_t clearRanges,
                               int32_t bitsType, int32_t bitsList, int32_t clearBits, int32_t convert);
+int32_t MeshUi_SelectSolids(HWND owner, int32_t rule, int32_t title, int32_t list);
 int32_t MeshUi_SelectEntity(HWND owner, int32_t entityType, int32_t titleMessage, int32_t labelMessage,
                             int32_t defaultId, uint8_t listFlag);
 bool MeshUi_EnterIntInRange(HWND owner, int32_t lower, int32_t upper, int32_t titleMessage, int32_t labelMessage,
@@ -55,3 +61,4 @@ bool MeshUi_DefineVector(HWND owner, int32_t titleNumber, bool directionOnly, do
 bool MeshUi_BoundaryOptions(HWND parent, BoundaryMeshOptions* options);
 bool MeshUi_GeomOptions(HWND parent, GeomMeshOptions* options);
 bool MeshUi_SmoothOptions(HWND parent, SmoothingOptions* options);
+bool MeshUi_HexOptions(HWND parent);
