@@ -17,6 +17,8 @@ void Mesh_InstallUiHooks(const MeshUiHooks& hooks)
     if (hooks.geomOptions) s_meshUi.geomOptions = hooks.geomOptions;
     if (hooks.smoothOptions) s_meshUi.smoothOptions = hooks.smoothOptions;
     if (hooks.hexOptions) s_meshUi.hexOptions = hooks.hexOptions;
+    if (hooks.tetMesh) s_meshUi.tetMesh = hooks.tetMesh;
+    if (hooks.createMaterial) s_meshUi.createMaterial = hooks.createMaterial;
 }
 
 int32_t MeshUi_SelectEntities(HWND owner, int32_t mode, int32_t rule, int32_t category, int32_t entityType,
@@ -75,3 +77,10 @@ bool MeshUi_SmoothOptions(HWND parent, SmoothingOptions* options)
 }
 
 bool MeshUi_HexOptions(HWND parent) { return s_meshUi.hexOptions && s_meshUi.hexOptions(parent); }
+
+bool MeshUi_TetMesh(HWND window) { return s_meshUi.tetMesh && s_meshUi.tetMesh(window); }
+
+bool MeshUi_CreateMaterial(HWND window, int32_t* made)
+{
+    return s_meshUi.createMaterial && s_meshUi.createMaterial(window, made);
+}

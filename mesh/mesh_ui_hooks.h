@@ -37,6 +37,10 @@ struct MeshUiHooks {
     bool (*geomOptions)(HWND parent, GeomMeshOptions* options);
     // Dialog 179 on the smoothing options; true on OK.
     bool (*smoothOptions)(HWND parent, SmoothingOptions* options);
+    // A new material from the material dialog: true with its ID in *made, false on Cancel.
+    bool (*createMaterial)(HWND window, int32_t* made);
+    // Dialog 283 on the tetrahedral meshing run's options (Mesh_SetTetOptions); true on OK.
+    bool (*tetMesh)(HWND window);
     // Dialog 295 on the hex meshing run's options (Hex_SetOptions); true on OK.
     bool (*hexOptions)(HWND parent);
 };
@@ -62,3 +66,5 @@ bool MeshUi_BoundaryOptions(HWND parent, BoundaryMeshOptions* options);
 bool MeshUi_GeomOptions(HWND parent, GeomMeshOptions* options);
 bool MeshUi_SmoothOptions(HWND parent, SmoothingOptions* options);
 bool MeshUi_HexOptions(HWND parent);
+bool MeshUi_TetMesh(HWND window);
+bool MeshUi_CreateMaterial(HWND window, int32_t* made);

@@ -4,11 +4,13 @@
 #include "core/entity_types.h"
 #include "core/group_codes.h"
 #include "core/lists/id_list.h"
+#include "entities/materials/matl_edit.h"
 #include "input/entity_dialogs.h"
 #include "input/pick_solid_filter.h"
 #include "input/select_entities.h"
 #include "input/vector_dialog.h"
 #include "mesh/cmd/mesh_option_dialogs.h"
+#include "mesh/cmd/mesh_tet_dialogs.h"
 #include "mesh/mesh_ui_hooks.h"
 
 static_assert(MESH_SELECT_IDS_GROUPS == SEL_MODE_IDS_GROUPS, "the meshers' selection mode is the dialog's");
@@ -23,6 +25,8 @@ int32_t SelectSolids(HWND owner, int32_t rule, int32_t title, int32_t list)
     Pick_SetSolidFilter(false);
     return n;
 }
+
+bool CreateMaterial(HWND window, int32_t* made) { return Matl_CreateEditCmd(window, 0, made); }
 
 }  // namespace
 
@@ -39,6 +43,8 @@ void Mesh_InstallCommandHooks()
     hooks.geomOptions = Mesh_RunGeomOptionsDialog;
     hooks.smoothOptions = Mesh_RunSmoothOptionsDialog;
     hooks.hexOptions = Mesh_RunHexOptionsDialog;
+    hooks.tetMesh = Mesh_RunTetMeshDialog;
+    hooks.createMaterial = CreateMaterial;
     Mesh_InstallUiHooks(hooks);
 }
 
