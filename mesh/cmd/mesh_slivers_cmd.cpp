@@ -7,6 +7,7 @@
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
 #include "core/group_codes.h"
+#include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/select_entities.h"
