@@ -18,6 +18,7 @@ void Mesh_InstallUiHooks(const MeshUiHooks& hooks)
     if (hooks.smoothOptions) s_meshUi.smoothOptions = hooks.smoothOptions;
     if (hooks.hexOptions) s_meshUi.hexOptions = hooks.hexOptions;
     if (hooks.tetMesh) s_meshUi.tetMesh = hooks.tetMesh;
+    if (hooks.autoSizeOptions) s_meshUi.autoSizeOptions = hooks.autoSizeOptions;
     if (hooks.createMaterial) s_meshUi.createMaterial = hooks.createMaterial;
 }
 
@@ -83,4 +84,9 @@ bool MeshUi_TetMesh(HWND window) { return s_meshUi.tetMesh && s_meshUi.tetMesh(w
 bool MeshUi_CreateMaterial(HWND window, int32_t* made)
 {
     return s_meshUi.createMaterial && s_meshUi.createMaterial(window, made);
+}
+
+bool MeshUi_AutoSizeOptions(HWND parent, bool forSurfaces, AutoSizeOptions* options)
+{
+    return s_meshUi.autoSizeOptions && s_meshUi.autoSizeOptions(parent, forSurfaces, options);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/win/win_defs.h"
 
+struct AutoSizeOptions;
 struct BoundaryMeshOptions;
 struct GeomMeshOptions;
 struct SmoothingOptions;
@@ -39,6 +40,8 @@ struct MeshUiHooks {
     bool (*smoothOptions)(HWND parent, SmoothingOptions* options);
     // A new material from the material dialog: true with its ID in *made, false on Cancel.
     bool (*createMaterial)(HWND window, int32_t* made);
+    // Dialog 405 (surfaces) or 333 (solids) on an automatic sizing run's options; true on OK.
+    bool (*autoSizeOptions)(HWND parent, bool forSurfaces, AutoSizeOptions* options);
     // Dialog 283 on the tetrahedral meshing run's options (Mesh_SetTetOptions); true on OK.
     bool (*tetMesh)(HWND window);
     // Dialog 295 on the hex meshing run's options (Hex_SetOptions); true on OK.
@@ -67,4 +70,5 @@ bool MeshUi_GeomOptions(HWND parent, GeomMeshOptions* options);
 bool MeshUi_SmoothOptions(HWND parent, SmoothingOptions* options);
 bool MeshUi_HexOptions(HWND parent);
 bool MeshUi_TetMesh(HWND window);
+bool MeshUi_AutoSizeOptions(HWND parent, bool forSurfaces, AutoSizeOptions* options);
 bool MeshUi_CreateMaterial(HWND window, int32_t* made);

@@ -17,6 +17,7 @@
 #include "mesh/mesh_remesh_regions.h"
 #include "mesh/cmd/mesh_regions_cmd.h"
 #include "mesh/mesh_autosize.h"
+#include "mesh/cmd/mesh_autosize_cmd.h"
 #include "mesh/mesh_geom_cmds.h"
 #include "mesh/mesh_hex_elements.h"
 #include "mesh/mesh_hex_solids.h"

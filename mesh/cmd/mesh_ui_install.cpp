@@ -9,6 +9,7 @@
 #include "input/pick_solid_filter.h"
 #include "input/select_entities.h"
 #include "input/vector_dialog.h"
+#include "mesh/cmd/mesh_autosize_cmd.h"
 #include "mesh/cmd/mesh_option_dialogs.h"
 #include "mesh/cmd/mesh_tet_dialogs.h"
 #include "mesh/mesh_ui_hooks.h"
@@ -44,6 +45,7 @@ void Mesh_InstallCommandHooks()
     hooks.smoothOptions = Mesh_RunSmoothOptionsDialog;
     hooks.hexOptions = Mesh_RunHexOptionsDialog;
     hooks.tetMesh = Mesh_RunTetMeshDialog;
+    hooks.autoSizeOptions = Mesh_RunAutoSizeDialog;
     hooks.createMaterial = CreateMaterial;
     Mesh_InstallUiHooks(hooks);
 }
