@@ -4,6 +4,7 @@
 #include "core/entity_types.h"
 #include "mesh/cmd/mesh_attr_cmds.h"
 #include "mesh/mesh_between.h"
+#include "mesh/cmd/mesh_between_cmd.h"
 #include "mesh/mesh_between_ruled.h"
 #include "mesh/cmd/mesh_ruled_cmd.h"
 #include "mesh/mesh_edit_transition.h"
@@ -26,6 +27,7 @@
 #include "mesh/cmd/mesh_size_cmds.h"
 #include "mesh/mesh_smooth.h"
 #include "mesh/mesh_suppress.h"
+#include "mesh/cmd/mesh_suppress_cmd.h"
 #include "mesh/mesh_tet_cmd.h"
 #include "solids/edge_members.h"
 
