@@ -22,7 +22,6 @@
 #include "core/records/property_record.h"
 #include "entities/elements/elem_check.h"
 #include "entities/elements/elem_store.h"
-#include "entities/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
@@ -294,7 +293,7 @@ bool EndsMeet(int32_t a, int32_t b) { return a != 0 && a == b; }
 bool Mesh_PointsCmd(HWND parent)
 {
     std::vector<int32_t> points;
-    if (CmdInput_SelectEntities(parent, DBT_POINT, TITLE_POINTS, &points) < 1) return false;
+    if (MeshUi_SelectIds(parent, DBT_POINT, TITLE_POINTS, &points) < 1) return false;
     GeomMeshOptions o;
     Mesh_DefaultGeomOptions(&o, TOPO_POINT1);
     bool all = true;
@@ -413,7 +412,7 @@ bool Mesh_CurvesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t ord
     (void)rangeType;
     std::vector<int32_t> curves;
     if (listSet == 0) {
-        if (CmdInput_SelectEntities(parent, DBT_CURVE, TITLE_CURVES, &curves) < 1) return false;
+        if (MeshUi_SelectIds(parent, DBT_CURVE, TITLE_CURVES, &curves) < 1) return false;
         GeomMeshOptions o;
         Mesh_DefaultGeomOptions(&o, TOPO_LINE2);
         bool all = true;

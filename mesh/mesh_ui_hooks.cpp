@@ -9,6 +9,7 @@ void Mesh_InstallUiHooks(const MeshUiHooks& hooks)
 {
     if (hooks.selectEntities) s_meshUi.selectEntities = hooks.selectEntities;
     if (hooks.selectSolids) s_meshUi.selectSolids = hooks.selectSolids;
+    if (hooks.selectIds) s_meshUi.selectIds = hooks.selectIds;
     if (hooks.selectEntity) s_meshUi.selectEntity = hooks.selectEntity;
     if (hooks.enterIntInRange) s_meshUi.enterIntInRange = hooks.enterIntInRange;
     if (hooks.enterRealInRange) s_meshUi.enterRealInRange = hooks.enterRealInRange;
@@ -34,6 +35,11 @@ int32_t MeshUi_SelectEntities(HWND owner, int32_t mode, int32_t rule, int32_t ca
 int32_t MeshUi_SelectSolids(HWND owner, int32_t rule, int32_t title, int32_t list)
 {
     return s_meshUi.selectSolids ? s_meshUi.selectSolids(owner, rule, title, list) : -1;
+}
+
+int32_t MeshUi_SelectIds(HWND parent, int32_t entityType, int32_t titleId, std::vector<int32_t>* ids)
+{
+    return s_meshUi.selectIds ? s_meshUi.selectIds(parent, entityType, titleId, ids) : -1;
 }
 
 int32_t MeshUi_SelectEntity(HWND owner, int32_t entityType, int32_t titleMessage, int32_t labelMessage,

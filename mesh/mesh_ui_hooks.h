@@ -4,6 +4,7 @@
 // would have asked.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/win/win_defs.h"
 
@@ -20,6 +21,9 @@ struct MeshUiHooks {
     int32_t (*selectEntities)(HWND owner, int32_t mode, int32_t rule, int32_t category, int32_t entityType,
                               int32_t title, int32_t rangeType, int32_t rangeList, int32_t clearRanges,
                               int32_t bitsType, int32_t bitsList, int32_t clearBits, int32_t convert);
+    // Entities of a type chosen by the user under title titleId, in the order entered (ids holds
+    // those offered at the start): their count, below 1 when none or cancelled.
+    int32_t (*selectIds)(HWND parent, int32_t entityType, int32_t titleId, std::vector<int32_t>* ids);
     // One existing entity: its ID, -1 on Cancel.
     // Solids into the bit-set and range lists list (both cleared first) with picking limited to
     // solids: the count selected, -1 on Cancel.
@@ -57,6 +61,7 @@ int32_t MeshUi_SelectEntities(HWND owner, int32_t mode, int32_t rule, int32_t ca
                               int32_t title, int32_t rangeType, int32_t rangeList, int32_t clearRanges,
                               int32_t bitsType, int32_t bitsList, int32_t clearBits, int32_t convert);
 int32_t MeshUi_SelectSolids(HWND owner, int32_t rule, int32_t title, int32_t list);
+int32_t MeshUi_SelectIds(HWND parent, int32_t entityType, int32_t titleId, std::vector<int32_t>* ids);
 int32_t MeshUi_SelectEntity(HWND owner, int32_t entityType, int32_t titleMessage, int32_t labelMessage,
                             int32_t defaultId, uint8_t listFlag);
 bool MeshUi_EnterIntInRange(HWND owner, int32_t lower, int32_t upper, int32_t titleMessage, int32_t labelMessage,

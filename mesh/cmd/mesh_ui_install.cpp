@@ -4,6 +4,7 @@
 #include "core/entity_types.h"
 #include "core/group_codes.h"
 #include "core/lists/id_list.h"
+#include "entities/entity_cmd_input.h"
 #include "entities/materials/matl_edit.h"
 #include "input/entity_dialogs.h"
 #include "input/pick_solid_filter.h"
@@ -36,6 +37,7 @@ void Mesh_InstallCommandHooks()
     MeshUiHooks hooks{};
     hooks.selectEntities = Dlg_SelectEntities;
     hooks.selectSolids = SelectSolids;
+    hooks.selectIds = CmdInput_SelectEntities;
     hooks.selectEntity = Dlg_SelectEntity;
     hooks.enterIntInRange = Dlg_EnterIntInRange;
     hooks.enterRealInRange = Dlg_EnterRealInRange;
