@@ -29,7 +29,6 @@
 #include "mesh/mesh_ui_hooks.h"
 #include "platform/win/win.h"
 #include "render_gdi/gdi_free_edges.h"
-#include "views/view_caches.h"
 
 namespace {
 
@@ -41,6 +40,7 @@ constexpr int32_t PROMPT_SELECT_SMOOTH = 20834;
 constexpr int32_t SELECT_METHOD_IDS = 90;   // selection by IDs
 constexpr int32_t SMOOTH_SET = 1;
 constexpr int32_t VIEW_RECORD = 22;
+constexpr int32_t SMOOTH_FREE_EDGES = 65, SMOOTH_FREE_FACES = 66;   // the free-edge and free-face tables
 constexpr int32_t PARAM_SMOOTH_RECORD = 71;
 
 enum SmoothKind { KIND_NONE, KIND_PLANAR, KIND_SOLID };
@@ -411,16 +411,16 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
             ok = Gdi_BuildFreeEdges(elementList, table) >= 0;
             for (int32_t id = 1; ok; id++) {
                 FreeEdgeRecord r;
-                if (!Record(DB_OP_READ, DBT_FREE_EDGE, table, id, &r, sizeof r)) break;
+                if (!Record(DB_OP_READ, SMOOTH_FREE_EDGES, table, id, &r, sizeof r)) break;
                 ok = IdList_Add(DBT_ID_BITS, fixedList, r.node[0]) && IdList_Add(DBT_ID_BITS, fixedList, r.node[1]);
             }
-            Db_DeleteSet(DBT_FREE_EDGE, table);
+            Db_DeleteSet(SMOOTH_FREE_EDGES, table);
         } else {
             ok = Gdi_BuildFreeFaces(elementList, table) >= 0;
             for (int32_t id = 1; ok; id++) {
                 FreeFaceRecord r;
                 ElementRecord e;
-                if (!Record(DB_OP_READ, DBT_FREE_FACE, table, id, &r, sizeof r)) break;
+                if (!Record(DB_OP_READ, SMOOTH_FREE_FACES, table, id, &r, sizeof r)) break;
                 if (!Mesh_ReadElement(r.element, &e)) continue;
                 int32_t nodes[ELEM_FACE_NODES];
                 uint8_t edge, tri, mid;
@@ -428,7 +428,7 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
                 for (int32_t k = 0; ok && k < ELEM_FACE_NODES; k++)
                     if (nodes[k] != 0) ok = IdList_Add(DBT_ID_BITS, fixedList, nodes[k]);
             }
-            Db_DeleteSet(DBT_FREE_FACE, table);
+            Db_DeleteSet(SMOOTH_FREE_FACES, table);
         }
         if (!ok) {
             Db_DeleteSet(DBT_ID_BITS, fixedList);
