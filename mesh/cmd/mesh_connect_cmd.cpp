@@ -5,6 +5,8 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/records/element_record.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/group_codes.h"

@@ -11,6 +11,8 @@
 #include "core/msg/message_output.h"
 #include "core/util/csys_transform.h"
 #include "core/group_codes.h"
+#include "core/lists/id_list_records.h"
+#include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/select_entities.h"

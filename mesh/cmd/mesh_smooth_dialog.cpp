@@ -3,6 +3,7 @@
 
 #include "core/entity_types.h"
 #include "core/group_codes.h"
+#include "core/lists/id_list_records.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/select_entities.h"
