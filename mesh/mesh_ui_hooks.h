@@ -1,7 +1,7 @@
 // What the meshers ask of the user: entity selections, a number or a vector, and the option
-// dialogs of the mesh runs. The mesh commands install the answers (Mesh_InstallUiHooks); without
-// them (a program of the model alone) every request is cancelled and the runs stop where they
-// would have asked.
+// dialogs of the mesh runs, and a new material. The mesh commands install the answers
+// (Mesh_InstallUiHooks, from Mesh_InstallCommandHooks at start-up); without them (a program of
+// the model alone) every request is cancelled and the runs stop where they would have asked.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -24,10 +24,10 @@ struct MeshUiHooks {
     // Entities of a type chosen by the user under title titleId, in the order entered (ids holds
     // those offered at the start): their count, below 1 when none or cancelled.
     int32_t (*selectIds)(HWND parent, int32_t entityType, int32_t titleId, std::vector<int32_t>* ids);
-    // One existing entity: its ID, -1 on Cancel.
     // Solids into the bit-set and range lists list (both cleared first) with picking limited to
     // solids: the count selected, -1 on Cancel.
     int32_t (*selectSolids)(HWND owner, int32_t rule, int32_t title, int32_t list);
+    // One existing entity: its ID, -1 on Cancel.
     int32_t (*selectEntity)(HWND owner, int32_t entityType, int32_t titleMessage, int32_t labelMessage,
                             int32_t defaultId, uint8_t listFlag);
     bool (*enterIntInRange)(HWND owner, int32_t lower, int32_t upper, int32_t titleMessage, int32_t labelMessage,

@@ -4,6 +4,7 @@
 #include "core/entity_types.h"
 #include "core/group_codes.h"
 #include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
 #include "entities/entity_cmd_input.h"
 #include "entities/materials/matl_edit.h"
 #include "input/entity_dialogs.h"
@@ -22,8 +23,8 @@ namespace {
 int32_t SelectSolids(HWND owner, int32_t rule, int32_t title, int32_t list)
 {
     Pick_SetSolidFilter(true);
-    const int32_t n = Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, rule, Grp_TypeToCategory(DBT_SOLID), DBT_SOLID, title,
-                                         DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1);
+    const int32_t n = Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, rule, Grp_TypeToCategory(DBT_SOLID), DBT_SOLID,
+                                         title, DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1);
     Pick_SetSolidFilter(false);
     return n;
 }
