@@ -22,7 +22,6 @@
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "core/group_codes.h"
-#include "editing/groups/group_commands.h"
 #include "editing/merge/merge_coincident.h"
 #include "mesh/mesh_attributes.h"
 #include "mesh/mesh_hex_elements.h"
