@@ -170,7 +170,6 @@ intptr_t BoundaryProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
 }
 
-
 }  // namespace
 
 bool Mesh_RunBoundaryOptionsDialog(HWND parent, BoundaryMeshOptions* options)

@@ -36,10 +36,6 @@ int32_t g_made = 0;   // connections stored by the dialog's pass
 
 bool NeedsOrientation(int32_t type) { return type == 2 || type == 5 || type == 8 || type == 9 || type == 31; }
 
-}  // namespace
-
-namespace {
-
 void SetTypeRadio(HWND dlg, int32_t type)
 {
     Win_CheckRadioButton(dlg, IDC_NONE, IDC_GAP, IDC_NONE + type);
@@ -97,7 +93,6 @@ bool ReadConnectOptions(HWND dlg, ConnectionOptions* o)
     }
     return true;
 }
-
 
 }  // namespace
 

@@ -27,7 +27,6 @@ constexpr int32_t IDC_HEX_OPTIONS_MIDSIDE = 13001, IDC_MERGE_SLAVED = 13002, IDC
                   IDC_OPTIONS = 12004;
 constexpr int32_t MSG_BAD_PROPERTY_TYPE = 10191;
 
-
 void InitHexOptionsDialog(HWND dlg, const HexMeshOptions& o)
 {
     Dlg_InitPlacement(dlg, 0, 0);

@@ -29,10 +29,6 @@ constexpr int32_t IDC_REFINE = 14001, IDC_REMESH = 14002, IDC_UNREFINE = 14003, 
 
 RefineOptions* g_refineOptions = nullptr;
 
-}  // namespace
-
-namespace {
-
 void ArrangeDialog(HWND dlg)
 {
     const bool remesh = Win_IsDlgButtonChecked(dlg, IDC_REMESH) != 0;
@@ -40,7 +36,6 @@ void ArrangeDialog(HWND dlg)
     for (int32_t id : {IDC_RATIO_LABEL, IDC_REFINE_RATIO, IDC_RATIO_TAIL}) Dlg_Enable(dlg, id, !remesh);
     for (int32_t id : {IDC_ANGLE_LABEL, IDC_REFINE_ANGLE}) Dlg_Enable(dlg, id, unrefine);
 }
-
 
 }  // namespace
 

@@ -52,7 +52,6 @@ void Remesh_SetElementColourSource(uint8_t source)
     if (View_WriteRecord(view, &r)) View_QuickStyle(VIEW_QUICK_SOLID);
 }
 
-
 bool Mesh_AutoRemeshCmd(HWND parent)
 {
     for (int32_t type : {DBT_REMESH_FACE, DBT_ID_BITS, DBT_ID_ORDER, 74}) Db_DeleteAllSets(type);

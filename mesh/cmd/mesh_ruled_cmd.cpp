@@ -38,10 +38,6 @@ constexpr int32_t ID_RULED_LIMIT = 99999999;
 
 RuledOptions* g_ruledOptions = nullptr;
 
-}  // namespace
-
-namespace {
-
 void UpdateControls(HWND dlg)
 {
     int32_t csys = 0;
@@ -117,7 +113,6 @@ bool ReadOptions(HWND dlg, RuledOptions* o, bool final)
     }
     return true;
 }
-
 
 }  // namespace
 

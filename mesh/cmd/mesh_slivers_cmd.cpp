@@ -98,7 +98,6 @@ bool Mesh_RemoveSliversCmd(HWND parent)
 
 // ---- Edge removal: edges picked by their two nodes, collapsed one after another ----
 
-
 intptr_t Remesh_DeleteEdgeProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     SliverOptions* o = g_edgeOptions;

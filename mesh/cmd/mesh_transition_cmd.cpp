@@ -26,10 +26,6 @@ TransitionState* g_state = nullptr;
 
 bool NodeExists(int32_t id) { return Transition_NodeExists(id); }
 
-}  // namespace
-
-namespace {
-
 void SetOptionalInt(HWND dlg, int32_t id, int32_t value)
 {
     if (value != 0) Dlg_SetInt(dlg, id, value);
@@ -45,11 +41,6 @@ bool OptionalInt(HWND dlg, int32_t id, int32_t* value)
     return Dlg_GetInt(dlg, id, value);
 }
 
-
-}  // namespace
-
-namespace {
-
 void InitTransitionDialog(HWND dlg, const TransitionState& s)
 {
     Dlg_InitPlacement(dlg, 0, 0);
@@ -63,7 +54,6 @@ void InitTransitionDialog(HWND dlg, const TransitionState& s)
     Dlg_Enable(dlg, IDC_FROM_LABEL, s.edge < 2);
     Dlg_Enable(dlg, IDC_CLOSE, s.edge >= 3);
 }
-
 
 }  // namespace
 
