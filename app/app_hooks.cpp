@@ -112,6 +112,7 @@
 #include "interfaces/nastran/xdb_handoff.h"
 #include "mesh/mesh_hard_points.h"
 #include "automation/dde_server.h"
+#include "mesh/cmd/mesh_ui_install.h"
 
 namespace {
 
@@ -383,6 +384,7 @@ void App_InstallHooks()
     Mod_InstallRenumberHooks();
     Out_InstallTransformHooks();
     Mesh_InstallHardPoints();
+    Mesh_InstallCommandHooks();   // the dialogs the meshers ask for
 
     App_InstallInputHooks();
 

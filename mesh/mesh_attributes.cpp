@@ -11,7 +11,7 @@
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
 #include "core/msg/message_ask.h"
-#include "input/select_entities.h"
+#include "core/shell.h"
 #include "platform/win/win_defs.h"
 
 namespace {
@@ -122,7 +122,7 @@ bool Mesh_CheckAttributesPresent(int32_t listType, int32_t listSet, int32_t rang
     }
     // The name is kept: the question's formatting may reuse the buffer it came in.
     char name[64];
-    std::snprintf(name, sizeof name, "%s", Sel_TypeName(entityType == DBT_SOLID_VOLUME ? DBT_SOLID : entityType));
+    std::snprintf(name, sizeof name, "%s", Shell_EntityTypeName(entityType == DBT_SOLID_VOLUME ? DBT_SOLID : entityType));
     if (Msg_Ask(MB_YESNO, ASK_SKIP_WITHOUT, name) != 1) {
         *result = 0;
         return true;

@@ -15,7 +15,6 @@
 #include "core/records/curve_record.h"
 #include "core/records/solid_record.h"
 #include "core/util/vec_math.h"
-#include "entities/cmd/entity_cmd_input.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/topology.h"
@@ -23,6 +22,7 @@
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_link.h"
 #include "mesh/mesh_size_word.h"
+#include "mesh/mesh_ui_hooks.h"
 #include "solids/kernel/kernel_binding.h"
 #include "solids/kernel/solid_engine.h"
 
@@ -31,9 +31,6 @@ namespace {
 constexpr int32_t MSG_COMPUTING_SIZES = 11075;
 constexpr int32_t MSG_NO_LENGTH = 34000;
 constexpr int32_t MSG_NO_CURVES = 34001;
-constexpr int32_t MSG_NO_FACES = 34002;
-constexpr int32_t TITLE_SET_SIZE = 20835;
-constexpr int32_t SET_SELECTED_SOLID_FACES = 2;
 constexpr double DEFAULT_DIVISOR = 6.0;
 // The question when every curve already has a size (its text lives here: the message number the
 // layout names is taken by another question in the resources).
@@ -187,7 +184,7 @@ uint8_t Mesh_ComputeSolidSizes(HWND parent, int32_t surfaceSet, uint8_t forSurfa
         return 1;
     }
     if (!silent) {
-        const MeshAutoSizeDialogHook dialog = g_dialog != nullptr ? g_dialog : Mesh_RunAutoSizeDialog;
+        const MeshAutoSizeDialogHook dialog = g_dialog != nullptr ? g_dialog : MeshUi_AutoSizeOptions;
         if (!dialog(parent, forSurfaces != 0, &o)) return 0;
         Msg_Print(MSGF_HILITE, MSG_COMPUTING_SIZES);
     }
@@ -202,40 +199,4 @@ uint8_t Mesh_ComputeSolidSizes(HWND parent, int32_t surfaceSet, uint8_t forSurfa
     if (o.adjacentMatching || o.hexMeshing)
         Mesh_MatchAdjacentSolids(surfaceSet, o.adjacentMatching, o.hexMeshing, o.adjustColours, o.removeSlaving);
     return 1;
-}
-
-uint8_t Mesh_SizeOnSurfacesCmd(HWND parent)
-{
-    std::vector<int32_t> ids;
-    if (CmdInput_SelectEntities(parent, DBT_SURFACE, TITLE_SET_SIZE, &ids) < 1) return 0;
-    Db_DeleteSet(DBT_ID_BITS, 1);
-    for (int32_t id : ids) IdList_Add(DBT_ID_BITS, 1, id);
-    return Mesh_ComputeSolidSizes(parent, 1, 1, 0, 0);
-}
-
-uint8_t Mesh_SizeOnSolidsCmd(HWND parent)
-{
-    std::vector<int32_t> ids;
-    if (CmdInput_SelectEntities(parent, DBT_SOLID, TITLE_SET_SIZE, &ids) < 1) return 0;
-    Db_DeleteSet(DBT_ID_BITS, SET_SELECTED_SOLID_FACES);
-    int32_t read = 0;
-    for (int32_t id : ids) {
-        SolidRecord s;
-        int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD)) continue;
-        read++;
-        Kernel_Select(s.engineIndex);
-        if (!Kernel_EnsureInterface()) return 0;
-        const SolidEngine* e = Kernel_Current();
-        int32_t count = 0, *faces = nullptr;
-        if (e == nullptr || e->getFaceList == nullptr || !e->getFaceList(s.bodyHandle, &count, &faces) || count < 1) {
-            Msg_Print(MSGF_ERROR, MSG_NO_FACES, static_cast<long>(id));
-            continue;
-        }
-        for (int32_t i = 0; i < count; i++) {
-            if (faces[i] > 0) IdList_Add(DBT_ID_BITS, SET_SELECTED_SOLID_FACES, faces[i]);
-        }
-        if (e->free != nullptr) e->free(faces);
-    }
-    return Mesh_ComputeSolidSizes(parent, SET_SELECTED_SOLID_FACES, 0, read != 1 ? 1 : 0, 0);
 }

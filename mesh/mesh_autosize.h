@@ -38,15 +38,12 @@ AutoSizeOptions* Mesh_AutoSizeOptions();
 // Silent runs ask nothing and use the defaults (the solid meshing drivers call it this way).
 uint8_t Mesh_ComputeSolidSizes(HWND parent, int32_t surfaceSet, uint8_t forSurfaces, uint8_t multiSolid,
                                uint8_t silent);
-uint8_t Mesh_SizeOnSurfacesCmd(HWND parent);
-uint8_t Mesh_SizeOnSolidsCmd(HWND parent);
 
-// The dialog step of a run that is not silent (dialog 405 for surfaces, 333 for solids): true on
-// OK with the options edited. Tests replace it through the hook (null restores the dialog).
+// The dialog step of a run that is not silent (dialog 405 for surfaces, 333 for solids, asked
+// through the mesh hooks): true on OK with the options edited. Tests replace it through this hook
+// (null restores the dialog).
 using MeshAutoSizeDialogHook = bool (*)(HWND parent, bool forSurfaces, AutoSizeOptions* options);
 void Mesh_SetAutoSizeDialogHook(MeshAutoSizeDialogHook hook);
-bool Mesh_RunAutoSizeDialog(HWND parent, bool forSurfaces, AutoSizeOptions* options);
-intptr_t Mesh_AutoSizeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 
 // Count after the angle check of a curved solid edge; other curves keep n.
 int32_t Mesh_RefineCurveByAngle(const CurveRecord* curve, double maxAngle, int32_t n);

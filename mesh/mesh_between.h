@@ -39,8 +39,3 @@ int32_t Mesh_BetweenExpectedNodes(const BetweenRequest& r);
 // gets the nodes on the grid's boundary. True on success; coincident corners make nothing, a
 // count mismatch makes nodes only; a refused element stops the elements and keeps the nodes.
 bool Mesh_BetweenGenerate(HWND window, BetweenRequest* r, int32_t boundaryList);
-
-// The "&Between..." command: dialog 54, the corner locations, then the region (or its all-quad
-// split). False on cancel or failure.
-bool Mesh_Between(HWND parent);
-intptr_t Mesh_BetweenDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);

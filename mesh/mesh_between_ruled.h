@@ -22,6 +22,3 @@ struct RuledOptions {
 // taken in picking order and paired in step) in the active coordinate system. True on success.
 bool Ruled_Generate(HWND window, RuledOptions* o, int32_t firstList, int32_t secondList);
 
-// "Reg&ion...": two node selections of equal size, dialog 180, the region.
-bool Mesh_RuledRegionCmd(HWND parent);
-intptr_t Ruled_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);

@@ -1,5 +1,6 @@
-// The option block of one boundary-mesher run, its defaults and dialog 175 "Generate Boundary
-// Mesh" that edits it. The caller owns the block; the mesher reads the current one.
+// The option block of one boundary-mesher run and its defaults; dialog 175 "Generate Boundary
+// Mesh" that edits it is asked through the mesh hooks. The caller owns the block; the mesher
+// reads the current one.
 #pragma once
 #include <cstdint>
 

@@ -38,6 +38,3 @@ bool Conn_Unzip(const ConnectionOptions& o, int32_t* made);
 bool Conn_CoincidentLink(const ConnectionOptions& o, int32_t* made);
 bool Conn_LinkPair(const ConnectionOptions& o, int32_t* made);
 
-bool Mesh_ConnectionsCmd(HWND parent, int32_t mode, int32_t nodeId);
-intptr_t Conn_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-intptr_t Conn_NodesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);

@@ -44,9 +44,6 @@ bool Mesh_CollapseEdge(int32_t elementList, int32_t weightSet, int32_t elementId
 int32_t Sliver_RemovePasses(HWND window, int32_t elementList, int32_t weightSet, bool byLength, bool byAngle,
                             double minLength, double minAngle);
 
-bool Mesh_RemoveSliversCmd(HWND parent);
-// "E&dge Removal...": edges picked by their two nodes (dialog 290) collapsed until cancelled or
-// refused; false only when no element was selected.
-bool Mesh_DeleteEdgesCmd(HWND parent);
-intptr_t Remesh_DeleteEdgeProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-intptr_t Sliver_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// The element of the bit-set list with nodes a and b adjacent among its corners, and that edge's
+// index; false when no shell element of the list has that edge.
+bool Sliver_FindEdge(int32_t list, int32_t a, int32_t b, int32_t* element, int32_t* edge);

@@ -22,12 +22,11 @@
 #include "core/records/property_record.h"
 #include "entities/elements/elem_check.h"
 #include "entities/elements/elem_store.h"
-#include "entities/cmd/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/topology.h"
-#include "input/vector_dialog.h"
+#include "mesh/mesh_ui_hooks.h"
 #include "mesh/mesh_attributes.h"
 #include "mesh/mesh_geom_options.h"
 #include "platform/win/win.h"
@@ -84,7 +83,7 @@ bool AskGeomOrientation(HWND parent, double v[3])
     double length = 1.0, base[3] = {0, 0, 0};
     v[0] = 1;
     v[1] = v[2] = 0;
-    const bool ok = Dlg_DefineVector(parent, TITLE_ORIENTATION, true, &length, base, v);
+    const bool ok = MeshUi_DefineVector(parent, TITLE_ORIENTATION, true, &length, base, v);
     Win_SetCursor(was);
     return ok;
 }
@@ -294,7 +293,7 @@ bool EndsMeet(int32_t a, int32_t b) { return a != 0 && a == b; }
 bool Mesh_PointsCmd(HWND parent)
 {
     std::vector<int32_t> points;
-    if (CmdInput_SelectEntities(parent, DBT_POINT, TITLE_POINTS, &points) < 1) return false;
+    if (MeshUi_SelectIds(parent, DBT_POINT, TITLE_POINTS, &points) < 1) return false;
     GeomMeshOptions o;
     Mesh_DefaultGeomOptions(&o, TOPO_POINT1);
     bool all = true;
@@ -413,7 +412,7 @@ bool Mesh_CurvesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t ord
     (void)rangeType;
     std::vector<int32_t> curves;
     if (listSet == 0) {
-        if (CmdInput_SelectEntities(parent, DBT_CURVE, TITLE_CURVES, &curves) < 1) return false;
+        if (MeshUi_SelectIds(parent, DBT_CURVE, TITLE_CURVES, &curves) < 1) return false;
         GeomMeshOptions o;
         Mesh_DefaultGeomOptions(&o, TOPO_LINE2);
         bool all = true;

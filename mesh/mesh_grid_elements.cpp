@@ -20,7 +20,7 @@
 #include "entities/elements/elem_store.h"
 #include "entities/elements/elem_types.h"
 #include "entities/entity_hooks.h"
-#include "input/vector_dialog.h"
+#include "mesh/mesh_ui_hooks.h"
 #include "platform/win/win.h"
 
 namespace {
@@ -280,7 +280,7 @@ bool Mesh_GenerateGridElements(HWND parent, int32_t gridSet, int32_t shape, uint
         elemType == ELEM_CURVED_TUBE) {
         const int32_t was = Win_SetCursor(IDC_ARROW);
         double length = 1.0, base[3] = {0, 0, 0}, dir[3] = {1, 0, 0};
-        const bool ok = Dlg_DefineVector(parent, TITLE_GRID_ORIENTATION, true, &length, base, dir);
+        const bool ok = MeshUi_DefineVector(parent, TITLE_GRID_ORIENTATION, true, &length, base, dir);
         Win_SetCursor(was);
         if (!ok) return false;
         for (int32_t d = 0; d < 3; d++) run.rec.orient[d] = dir[d];

@@ -23,9 +23,8 @@
 #include "core/group_codes.h"
 #include "editing/merge/merge_coincident.h"
 #include "entities/elements/elem_store.h"
-#include "input/entity_dialogs.h"
+#include "mesh/mesh_ui_hooks.h"
 #include "core/msg/message_ask.h"
-#include "input/select_entities.h"
 #include "mesh/mesh_element_read.h"
 #include "mesh/mesh_hex_sweep.h"
 #include "platform/win/win_defs.h"
@@ -107,7 +106,7 @@ bool Hex_FacesFromSolidElements(HWND parent, int32_t selection)
         if (faces == nullptr) continue;
         if (!asked) {
             Db_DeleteSet(DBT_ID_BITS, SET_FACE_NODES);
-            if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, RULE_IDS, Grp_TypeToCategory(DBT_NODE), DBT_NODE,
+            if (MeshUi_SelectEntities(parent, MESH_SELECT_IDS_GROUPS, RULE_IDS, Grp_TypeToCategory(DBT_NODE), DBT_NODE,
                                    PROMPT_FACE_NODES, DBT_ID_RANGES, SET_FACE_NODES, 1, DBT_ID_BITS, SET_FACE_NODES,
                                    1, 1) < 0)
                 return false;
@@ -310,9 +309,9 @@ bool Hex_CloseBaseAndTop(HWND parent, int32_t baseList, int32_t boundList)
             if (!Hex_ChainFreeEdges(fb, &lb) || !Hex_ChainFreeEdges(ft, &lt) || !Hex_AlignLoops(lb, &lt)) return false;
             if (Msg_Ask(MB_YESNO, ASK_AUTO_MATCH) != 1) {
                 for (;;) {
-                    const int32_t b = Dlg_SelectEntity(parent, DBT_NODE, PROMPT_BASE_NODE, LABEL_HEX_ID, lb[0].node, 0);
+                    const int32_t b = MeshUi_SelectEntity(parent, DBT_NODE, PROMPT_BASE_NODE, LABEL_HEX_ID, lb[0].node, 0);
                     if (b < 0) return false;
-                    const int32_t t = Dlg_SelectEntity(parent, DBT_NODE, PROMPT_TOP_NODE, LABEL_HEX_ID, lt[0].node, 0);
+                    const int32_t t = MeshUi_SelectEntity(parent, DBT_NODE, PROMPT_TOP_NODE, LABEL_HEX_ID, lt[0].node, 0);
                     if (t < 0) return false;
                     if (!Hex_RotateLoopTo(&lb, b) || !Hex_RotateLoopTo(&lt, t)) return false;
                     bool same = true;
@@ -322,7 +321,7 @@ bool Hex_CloseBaseAndTop(HWND parent, int32_t baseList, int32_t boundList)
                 }
             }
             int32_t layers = 1;
-            if (!Dlg_EnterIntInRange(parent, 1, 99999999, PROMPT_LAYERS, LABEL_LAYERS, &layers)) return false;
+            if (!MeshUi_EnterIntInRange(parent, 1, 99999999, PROMPT_LAYERS, LABEL_LAYERS, &layers)) return false;
             return Hex_BuildSideMesh(lb, lt, layers, boundList);
         }
         if (base.size() < bound.size() && attempt == 0) {
@@ -395,7 +394,7 @@ bool Mesh_HexMeshFromElementsCmd(HWND parent)
     for (int32_t s = SET_BASE; s <= SET_RING_NODES; s++) Db_DeleteSet(DBT_ID_BITS, s);
     bool confirmed = false, kept = false;
     auto select = [&](int32_t set, int32_t prompt) {
-        return Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, RULE_IDS, Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT,
+        return MeshUi_SelectEntities(parent, MESH_SELECT_IDS_GROUPS, RULE_IDS, Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT,
                                   prompt, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) > 0 &&
                Hex_FacesFromSolidElements(parent, set) && IdList_Next(DBT_ID_BITS, set, -1) != ID_NONE_UP;
     };

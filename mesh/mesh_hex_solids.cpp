@@ -8,8 +8,8 @@
 #include <map>
 #include <new>
 
-#include "automation/api_lists.h"
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/entity_types.h"
 #include "core/lists/geom_links.h"
 #include "core/lists/id_list.h"
@@ -22,25 +22,19 @@
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "core/group_codes.h"
-#include "editing/groups/group_commands.h"
 #include "editing/merge/merge_coincident.h"
-#include "input/dialog_fields.h"
-#include "input/dialog_runner.h"
-#include "input/pick_solid_filter.h"
-#include "input/select_entities.h"
 #include "mesh/mesh_attributes.h"
 #include "mesh/mesh_hex_elements.h"
 #include "mesh/mesh_hex_sweep.h"
+#include "mesh/mesh_script_lists.h"
 #include "mesh/mesh_tet_cmd.h"
-#include "mesh/mesh_tet_dialogs.h"
 #include "mesh/mesh_tet_options.h"
 #include "mesh/mesh_tet_run.h"
+#include "mesh/mesh_ui_hooks.h"
 #include "platform/win/win.h"
-#include "platform/win/win_dialog.h"
 #include "solids/cmd_repair_sheet.h"
 #include "solids/kernel/kernel_binding.h"
 #include "solids/kernel/solid_engine.h"
-#include "views/view_redraw.h"
 
 namespace {
 
@@ -49,7 +43,7 @@ namespace {
 constexpr int32_t SET_SOLIDS = 3, SET_FACES = 4, SET_HEX_SOLID_BASE = 5, SET_HEX_SOLID_BOUND = 6, SET_HEX_SOLID_UNION = 7, SET_HEX_SOLID_MERGE = 8;
 constexpr int32_t PROMPT_SOLIDS = 22032, MSG_NOT_TRUE_SOLID = 11211, MSG_SPLIT = 11186, MSG_HEX_SOLID_HEX_MESHING = 11218,
                   MSG_MERGING = 10493, MSG_HEX_SOLID_NO_MEMORY = 11188, MSG_MOVING_MIDSIDE = 10763;
-constexpr int32_t DLG_SOLID_OPTIONS = 284, IDC_ADJUST_PRECISION = 13012, RULE_HEX_SOLID_IDS = 90;
+constexpr int32_t RULE_HEX_SOLID_IDS = 90;
 constexpr int32_t SHAPE_QUADS = 4;
 
 using AttachedFacesFn = bool (*)(int32_t entity, int32_t* count, uint8_t* twoSided, int32_t** ids);
@@ -348,45 +342,6 @@ void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside
     }
 }
 
-intptr_t Hex_AdvancedOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
-{
-    // The tetrahedral options dialog serves both meshers; the sweep has no nodal precision step.
-    const intptr_t r = Mesh_TetOptionsDlgProc(dlg, msg, w, l);
-    if (msg == WM_INITDIALOG) Dlg_Enable(dlg, IDC_ADJUST_PRECISION, false);
-    return r;
-}
-
-bool Hex_RunAdvancedOptions(HWND parent)
-{
-    HexMeshOptions* o = Hex_Options();
-    if (o == nullptr) return false;
-    TetMeshOptions t{};
-    t.checkSurfaceElements = o->checkSurfaceElements;
-    t.deleteSurfaceElements = o->deleteSurfaceElements;
-    t.smoothSolidElements = o->smoothSolidElements;
-    t.midsideOnSurfaces = o->midsideOnSurfaces;
-    t.detailedStatus = o->detailedStatus;
-    t.smoothTolerance = o->smoothTolerance;
-    t.limitMidsideDistortion = o->limitMidsideDistortion;
-    t.maxMidsideAngle = o->maxMidsideAngle;
-    t.maxElements = o->maxElements;
-    TetMeshOptions* was = Mesh_TetOptions();
-    Mesh_SetTetOptions(&t);
-    const bool ok = Dlg_Modal(parent, DLG_SOLID_OPTIONS, Hex_AdvancedOptionsDlgProc) == IDOK;
-    Mesh_SetTetOptions(was);
-    if (!ok) return false;
-    o->checkSurfaceElements = t.checkSurfaceElements;
-    o->deleteSurfaceElements = t.deleteSurfaceElements;
-    o->smoothSolidElements = t.smoothSolidElements;
-    o->midsideOnSurfaces = t.midsideOnSurfaces;
-    o->detailedStatus = t.detailedStatus;
-    o->smoothTolerance = t.smoothTolerance;
-    o->limitMidsideDistortion = t.limitMidsideDistortion;
-    o->maxMidsideAngle = t.maxMidsideAngle;
-    o->maxElements = t.maxElements;
-    return true;
-}
-
 bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* preset)
 {
     ClearLists();
@@ -394,7 +349,7 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
     const ModelHeader* header = Db_Header();
     if (header == nullptr) return false;
     if (fromList != 0) {
-        for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, fromList, -1); Id_IsValid(id); id = IdList_Next(DBT_SCRIPT_LIST, fromList, id))
+        for (int32_t id = IdList_Next(MESH_SCRIPT_LIST, fromList, -1); Id_IsValid(id); id = IdList_Next(MESH_SCRIPT_LIST, fromList, id))
             IdList_Add(DBT_ID_BITS, SET_SOLIDS, id);
         Mesh_CheckAttributesPresent(DBT_ID_BITS, SET_SOLIDS, 0, 0, DBT_SOLID_VOLUME, &attributes);
     } else if (header->recordCount[DBT_SOLID] == 1) {
@@ -403,10 +358,7 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         int32_t property = 0;
         attributes = Mesh_EntityProperty(DBT_SOLID_VOLUME, only, &property) && property > 0 ? 1 : 0;
     } else {
-        Pick_SetSolidFilter(true);
-        const int32_t n = Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, RULE_HEX_SOLID_IDS, Grp_TypeToCategory(DBT_SOLID), DBT_SOLID,
-                                             PROMPT_SOLIDS, DBT_ID_RANGES, SET_SOLIDS, 1, DBT_ID_BITS, SET_SOLIDS, 1, 1);
-        Pick_SetSolidFilter(false);
+        const int32_t n = MeshUi_SelectSolids(window, RULE_HEX_SOLID_IDS, PROMPT_SOLIDS, SET_SOLIDS);
         if (n < 1) return false;
         Mesh_CheckAttributesPresent(DBT_ID_BITS, SET_SOLIDS, DBT_ID_RANGES, SET_SOLIDS, DBT_SOLID_VOLUME, &attributes);
     }
@@ -438,7 +390,7 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         Win_SetCursor(was == 0 ? IDC_ARROW : was);
         Hex_SetOptions(nullptr);
         ClearLists();
-        View_Redraw(0, true);
+        Display_Redraw(0, true);
         return result;
     };
     // Surface stage: the faces of every true solid meshed with quadrilaterals; faces that carry

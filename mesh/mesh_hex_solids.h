@@ -44,6 +44,3 @@ struct HexMidside {
 // are left.
 void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside>& midsides);
 
-// Dialog 284 "Solid Automeshing Options" over the run's hexahedral options; the OK writes them.
-intptr_t Hex_AdvancedOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Hex_RunAdvancedOptions(HWND parent);

@@ -50,7 +50,8 @@ void Hex_DefaultOptions(HexMeshOptions* o, int32_t firstSolid, bool attributesOf
 // property is not solid, a new one when there is none), then runs dialog 295 unless noDialog;
 // true on OK (or without the dialog).
 bool Hex_InitOptions(HWND parent, int32_t firstSolid, bool attributesOffered, HexMeshOptions* o, bool noDialog);
-intptr_t Hex_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// Whether the active property is of a solid element type.
+bool Hex_ActiveTypeIsSolid();
 
 // The element form: base and bounding elements (top, or top and sides) given by ID. Fills the grid
 // (L, H, G, E, node grid, connectivity, adjacency); false with the sweep messages (solidId in them)

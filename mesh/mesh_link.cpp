@@ -28,7 +28,7 @@
 #include "geometry/curve_length.h"
 #include "geometry/surf_definition.h"
 #include "geometry/topology.h"
-#include "input/select_entities.h"
+#include "core/shell.h"
 #include "mesh/mesh_link_planar.h"
 #include "mesh/mesh_link_smooth.h"
 #include "mesh/mesh_link_solid.h"
@@ -350,7 +350,7 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
     const int32_t masterId = slave->meshCorner[0];
     SurfaceRecord master;
     if (!ReadLinkSurface(masterId, &master)) {
-        Msg_Print(MSGF_ERROR, MSG_NO_MASTER, Sel_TypeName(DBT_SURFACE), static_cast<long>(masterId), Sel_TypeName(DBT_SURFACE),
+        Msg_Print(MSGF_ERROR, MSG_NO_MASTER, Shell_EntityTypeName(DBT_SURFACE), static_cast<long>(masterId), Shell_EntityTypeName(DBT_SURFACE),
                   static_cast<long>(slaveId));
         return false;
     }

@@ -36,7 +36,3 @@ bool Refine_Remesh(HWND window, const RefineOptions& o, BoundaryMeshOptions* mes
 
 // Splits every line element of the list into equal segments (segments 0: asked with dialog 164).
 bool Refine_SplitLineElements(HWND window, int32_t listType, int32_t list, int32_t segments);
-
-// The Refine, Remesh (Update) and Unrefine commands; 1 when ended normally or cancelled, 0 on failure.
-uint8_t Mesh_RefineCmd(HWND parent, int32_t mode);
-intptr_t Refine_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);

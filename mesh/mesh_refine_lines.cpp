@@ -14,7 +14,7 @@
 #include "core/records/property_record.h"
 #include "entities/elements/elem_store.h"
 #include "entities/entity_hooks.h"
-#include "input/entity_dialogs.h"
+#include "mesh/mesh_ui_hooks.h"
 #include "mesh/mesh_refine.h"
 
 namespace {
@@ -58,7 +58,7 @@ bool Refine_SplitLineElements(HWND window, int32_t listType, int32_t list, int32
     int32_t n = segments;
     if (n <= 0) {
         n = 2;
-        if (!Dlg_EnterIntInRange(window, 2, 255, TITLE_RATIO, LABEL_PER_ELEM, &n)) return false;
+        if (!MeshUi_EnterIntInRange(window, 2, 255, TITLE_RATIO, LABEL_PER_ELEM, &n)) return false;
     }
     char name[21];
     Entities_TypeName(DBT_ELEMENT, name);

@@ -25,7 +25,6 @@
 #include "core/util/vec_math.h"
 #include "editing/delete/del_delete.h"
 #include "editing/modify/mod_pairs.h"
-#include "input/entity_dialogs.h"
 #include "mesh/bmesh_driver.h"
 #include "mesh/bmesh_loops.h"
 #include "mesh/mesh_boundary_options.h"
@@ -35,8 +34,7 @@
 
 namespace {
 
-constexpr int32_t MSG_NO_REGIONS = 11239, MSG_REGION_FAILED = 26606, MSG_REFERENCED = 26607;
-constexpr int32_t TITLE_OPTIONS = 21657, LABEL_REMESH_SIZE = 21659;
+constexpr int32_t MSG_REGION_FAILED = 26606, MSG_REFERENCED = 26607;
 constexpr int32_t LIST_BOUNDARY = 41, LIST_OLD = 42;
 
 bool RemeshNodePos(int32_t id, double p[3])
@@ -281,22 +279,4 @@ bool Remesh_MeshRegions(HWND window, double h, BoundaryMeshOptions* options, int
     }
     Db_DeleteSet(DBT_ID_BITS, LIST_BOUNDARY);
     return true;
-}
-
-bool Mesh_RemeshRegionsCmd(HWND parent)
-{
-    if (!Id_IsValid(Db_NextId(0, DBT_REMESH_FACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1))) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_REGIONS);
-        return false;
-    }
-    double h = Remesh_DefaultMeshSize();
-    if (!Dlg_EnterRealInRange(parent, TITLE_OPTIONS, LABEL_REMESH_SIZE, 1e-15, 9.99e30, &h)) return false;
-    BoundaryMeshOptions* const current = Mesh_CurrentBoundaryOptions();
-    BoundaryMeshOptions options{};
-    bool ok = Mesh_BoundaryMeshDialog(parent, &options, 2, 0, true, false, nullptr);
-    int32_t failed = 0;
-    ok = ok && Remesh_MeshRegions(parent, h, &options, &failed);
-    if (ok) Remesh_SetElementColourSource(0);
-    Mesh_SetCurrentBoundaryOptions(current);
-    return ok;
 }

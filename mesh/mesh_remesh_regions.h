@@ -30,10 +30,5 @@ double Remesh_DefaultMeshSize();
 // elements (*failed counts them). The face records of the regions meshed are deleted.
 bool Remesh_MeshRegions(HWND window, double h, BoundaryMeshOptions* options, int32_t* failed);
 
-// Colours the active view's elements by their own colour (0) or their layer's (2).
-void Remesh_SetElementColourSource(uint8_t source);
-
-bool Mesh_AutoRemeshCmd(HWND parent);
-bool Mesh_RemeshRegionsCmd(HWND parent);
-bool Mesh_EditRegionsCmd(HWND parent);
-intptr_t Remesh_EditRegionProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// Writes a face record (keyed by its element); false when the write fails.
+bool Remesh_WriteFace(const RemeshFaceRecord& f);

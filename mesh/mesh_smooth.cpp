@@ -1,4 +1,4 @@
-// Mesh smoothing: the command, its dialog 179, the neighbour records and the passes.
+// Mesh smoothing: the command (dialog 179 asked through the hooks), the neighbour records and the passes.
 #include "mesh/mesh_smooth.h"
 
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
@@ -24,14 +25,10 @@
 #include "entities/elements/elem_mass.h"
 #include "entities/elements/elem_types.h"
 #include "geometry/surf_definition.h"
-#include "input/dialog_fields.h"
-#include "input/dialog_runner.h"
-#include "input/select_entities.h"
 #include "mesh/mesh_element_read.h"
+#include "mesh/mesh_ui_hooks.h"
 #include "platform/win/win.h"
-#include "platform/win/win_dialog.h"
-#include "render_gdi/gdi_free_edges.h"
-#include "views/view_caches.h"
+#include "entities/elements/elem_free_tables.h"
 
 namespace {
 
@@ -40,22 +37,15 @@ constexpr int32_t MSG_NO_KIND = 10189;
 constexpr int32_t MSG_SMOOTH_CONVERGED = 10223;
 constexpr int32_t MSG_SMOOTH_STOPPED = 10224;
 constexpr int32_t PROMPT_SELECT_SMOOTH = 20834;
-constexpr int32_t PROMPT_SELECT_FIXED = 20833;
-constexpr int32_t DLG_SMOOTH = 179;
 constexpr int32_t SELECT_METHOD_IDS = 90;   // selection by IDs
-constexpr int32_t IDC_SMOOTH_LAPLACIAN = 14001;
-constexpr int32_t IDC_SMOOTH_CENTROIDAL = 14002;
-constexpr int32_t IDC_SMOOTH_ITERATIONS = 11001;
-constexpr int32_t IDC_TOLERANCE = 10502;
-constexpr int32_t IDC_FIX_NODES = 12001;
 constexpr int32_t SMOOTH_SET = 1;
 constexpr int32_t VIEW_RECORD = 22;
+constexpr int32_t SMOOTH_FREE_EDGES = DBT_FREE_EDGE, SMOOTH_FREE_FACES = DBT_FREE_FACE;
 constexpr int32_t PARAM_SMOOTH_RECORD = 71;
 
 enum SmoothKind { KIND_NONE, KIND_PLANAR, KIND_SOLID };
 
 struct SmoothModule {
-    SmoothingOptions* current = nullptr;   // the options of the running call (dialog 179 edits them)
     int32_t guardList = 0;                 // elements a move may not invert
 };
 SmoothModule g_smooth;
@@ -251,17 +241,6 @@ Guard BuildGuard(int32_t elementList)
     return g;
 }
 
-// ---- dialog 179
-
-intptr_t SmoothFocusOrZero(HWND dlg, UINT msg, WPARAM w, LPARAM l)
-{
-    if (msg == DLG_FOCUS_REQUEST) {
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    }
-    return 0;
-}
-
 }  // namespace
 
 void Mesh_SetSmoothingGuard(int32_t elementList) { g_smooth.guardList = elementList; }
@@ -387,48 +366,6 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, int32_t set, int32_t fixe
     return true;
 }
 
-bool Mesh_SmoothDlgRead(HWND dlg, SmoothingOptions* options)
-{
-    int32_t iterations;
-    double tolerance;
-    if (!Dlg_GetIntInRange(1, 1000, dlg, IDC_SMOOTH_ITERATIONS, &iterations)) return false;
-    if (!Dlg_GetRealInRange(0.0, DLG_REAL_LIMIT, dlg, IDC_TOLERANCE, &tolerance)) return false;
-    options->method = Dlg_GetRadio(dlg, IDC_SMOOTH_LAPLACIAN, IDC_SMOOTH_CENTROIDAL, IDC_SMOOTH_LAPLACIAN) == IDC_SMOOTH_LAPLACIAN ? 1 : 0;
-    options->iterations = iterations;
-    options->tolerance = tolerance;
-    return true;
-}
-
-intptr_t Mesh_SmoothDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
-{
-    SmoothingOptions* o = g_smooth.current;
-    switch (msg) {
-    case WM_INITDIALOG:
-        Win_CheckRadioButton(dlg, IDC_SMOOTH_LAPLACIAN, IDC_SMOOTH_CENTROIDAL, IDC_SMOOTH_LAPLACIAN);
-        Dlg_SetInt(dlg, IDC_SMOOTH_ITERATIONS, 10);
-        Dlg_SetReal(dlg, IDC_TOLERANCE, 0.001, 10, 7);
-        return 0;
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDOK) {
-            if (o && Mesh_SmoothDlgRead(dlg, o)) Win_EndDialog(dlg, IDOK);
-        } else if (id == IDCANCEL) {
-            Win_EndDialog(dlg, IDCANCEL);
-        } else if (id == IDC_FIX_NODES && o) {
-            const int32_t n = Dlg_SelectEntities(dlg, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS,
-                                                 Grp_TypeToCategory(DBT_NODE), DBT_NODE, PROMPT_SELECT_FIXED, DBT_ID_RANGES, o->fixedList, 0,
-                                                 DBT_ID_BITS, o->fixedList, 0, 1);
-            if (n <= 0) Win_EndDialog(dlg, IDCANCEL);
-        }
-        Dlg_DefaultHandler(dlg, w, l);
-        return 1;
-    }
-    default:
-        return SmoothFocusOrZero(dlg, msg, w, l);
-    }
-}
-
 bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t useGiven, uint8_t returnOptions,
                     uint8_t* method, double* tolerance, int32_t* iterations, int32_t surfaceId,
                     const SurfaceRecord* surface, int32_t /*unused*/, int32_t paramSet, uint8_t detailed)
@@ -439,7 +376,7 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
         if (elementList != 0) {
             kind = fixedList == 0 ? KIND_SOLID : KIND_PLANAR;
         } else {
-            if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(DBT_ELEMENT),
+            if (MeshUi_SelectEntities(parent, MESH_SELECT_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(DBT_ELEMENT),
                                    DBT_ELEMENT, PROMPT_SELECT_SMOOTH, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1,
                                    1, 1) <= 0)
                 return false;
@@ -471,19 +408,19 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
         while (Db_RecordExists(VIEW_RECORD, SET_MAIN, table)) table++;
         bool ok = true;
         if (kind == KIND_PLANAR) {
-            ok = Gdi_BuildFreeEdges(elementList, table) >= 0;
+            ok = ElemFree_BuildEdges(elementList, table) >= 0;
             for (int32_t id = 1; ok; id++) {
                 FreeEdgeRecord r;
-                if (!Record(DB_OP_READ, DBT_FREE_EDGE, table, id, &r, sizeof r)) break;
+                if (!Record(DB_OP_READ, SMOOTH_FREE_EDGES, table, id, &r, sizeof r)) break;
                 ok = IdList_Add(DBT_ID_BITS, fixedList, r.node[0]) && IdList_Add(DBT_ID_BITS, fixedList, r.node[1]);
             }
-            Db_DeleteSet(DBT_FREE_EDGE, table);
+            Db_DeleteSet(SMOOTH_FREE_EDGES, table);
         } else {
-            ok = Gdi_BuildFreeFaces(elementList, table) >= 0;
+            ok = ElemFree_BuildFaces(elementList, table) >= 0;
             for (int32_t id = 1; ok; id++) {
                 FreeFaceRecord r;
                 ElementRecord e;
-                if (!Record(DB_OP_READ, DBT_FREE_FACE, table, id, &r, sizeof r)) break;
+                if (!Record(DB_OP_READ, SMOOTH_FREE_FACES, table, id, &r, sizeof r)) break;
                 if (!Mesh_ReadElement(r.element, &e)) continue;
                 int32_t nodes[ELEM_FACE_NODES];
                 uint8_t edge, tri, mid;
@@ -491,7 +428,7 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
                 for (int32_t k = 0; ok && k < ELEM_FACE_NODES; k++)
                     if (nodes[k] != 0) ok = IdList_Add(DBT_ID_BITS, fixedList, nodes[k]);
             }
-            Db_DeleteSet(DBT_FREE_FACE, table);
+            Db_DeleteSet(SMOOTH_FREE_FACES, table);
         }
         if (!ok) {
             Db_DeleteSet(DBT_ID_BITS, fixedList);
@@ -509,9 +446,7 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
         options.tolerance = *tolerance;
         options.iterations = *iterations;
     } else {
-        g_smooth.current = &options;
-        proceed = Dlg_Modal(parent, DLG_SMOOTH, Mesh_SmoothDlgProc) == IDOK;
-        g_smooth.current = nullptr;
+        proceed = MeshUi_SmoothOptions(parent, &options);
     }
     if (proceed && returnOptions) {
         *method = options.method;
@@ -584,7 +519,7 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
                 Surf_FreeDefinition(&def);
             }
         }
-        View_InvalidateAllCaches(true, true, true, false, true, true);
+        Display_InvalidateAllCaches(true, true, true, false, true, true);
     }
     Db_DeleteSet(DBT_ID_RANGES, fixedList);
     Db_DeleteSet(DBT_SMOOTH_NODE, SMOOTH_SET);

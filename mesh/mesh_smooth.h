@@ -1,6 +1,6 @@
 // Mesh smoothing: Laplacian or centroidal moves of the free nodes of a planar or solid element
 // mesh while the boundary stays, for the command "&Smooth..." and for the mesh generators (also in
-// a surface's parameter plane). Owns the options of the running call and dialog 179.
+// a surface's parameter plane). Dialog 179 that asks for the options is in the commands.
 #pragma once
 #include <cstdint>
 
@@ -25,8 +25,6 @@ bool Mesh_BuildSmoothingNeighbours(int32_t set, int32_t elementList, uint8_t met
 bool Mesh_AddSmoothingNeighbour(int32_t set, int32_t nodeId, int32_t entry);
 // The passes; false only when a record operation failed.
 bool Mesh_SmoothNodes(const SmoothingOptions* options, int32_t set, int32_t fixedList, uint8_t detailed);
-intptr_t Mesh_SmoothDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-bool Mesh_SmoothDlgRead(HWND dlg, SmoothingOptions* options);
 
 // The element list whose elements a move may not invert (0: none); set by Mesh_SmoothCmd.
 void Mesh_SetSmoothingGuard(int32_t elementList);

@@ -15,7 +15,7 @@
 #include "core/records/surface_record.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
-#include "input/select_entities.h"
+#include "core/shell.h"
 #include "solids/kernel/solid_bodies.h"
 #include "solids/kernel/solid_engine.h"
 
@@ -219,12 +219,12 @@ int32_t Mesh_SuppressSelected(int32_t solidId, const FeatureSuppressionOptions& 
             const SolidEngine* e = Kernel_Current();
             int32_t loop = 0;
             if (e == nullptr || e->edgeFindInternalLoop == nullptr || !e->edgeFindInternalLoop(c.edgeHandle, &loop)) {
-                Msg_Print(MSGF_ERROR, MSG_NOT_ON_LOOP, Sel_TypeName(DBT_CURVE), static_cast<long>(id));
+                Msg_Print(MSGF_ERROR, MSG_NOT_ON_LOOP, Shell_EntityTypeName(DBT_CURVE), static_cast<long>(id));
                 continue;
             }
             int32_t table[SUPPRESS_FEATURE_MAX] = {};
             if (e->loopFindFeature == nullptr || !e->loopFindFeature(loop, SUPPRESS_FEATURE_MAX, table)) {
-                Msg_Print(MSGF_ERROR, MSG_NO_FEATURE, Sel_TypeName(DBT_CURVE), static_cast<long>(id));
+                Msg_Print(MSGF_ERROR, MSG_NO_FEATURE, Shell_EntityTypeName(DBT_CURVE), static_cast<long>(id));
                 continue;
             }
             changed += MarkFeature(table, o);

@@ -21,8 +21,6 @@ struct FeatureSuppressionOptions {
 constexpr uint16_t SUPPRESS_DEFAULT_COLOUR = 8254;   // palette index 62, line style 2
 constexpr int32_t SUPPRESS_FEATURE_MAX = 500;
 
-// The command; solidId 0 or less takes the remembered solid or asks for one.
-bool Mesh_SuppressFeatures(HWND parent, int32_t solidId);
 // Mean length of the solid's edges (at least 1), 0 when the solid or its curves cannot be read.
 double Mesh_SuppressMeanEdgeLength(int32_t solidId);
 // Options with their initial values for a solid: limits L/60, (L/60)^2 and L/600.

@@ -26,7 +26,6 @@
 #include "core/records/property_record.h"
 #include "core/records/surface_record.h"
 #include "editing/merge/merge_coincident.h"
-#include "entities/cmd/entity_cmd_input.h"
 #include "core/msg/message_ask.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
@@ -39,6 +38,7 @@
 #include "mesh/mesh_grid_elements.h"
 #include "mesh/mesh_hard_points.h"
 #include "mesh/mesh_surface_driver.h"
+#include "mesh/mesh_ui_hooks.h"
 
 namespace {
 
@@ -441,7 +441,7 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
     run.o.elementShape = defaultShape == 2 ? TOPO_TRIA3 : TOPO_QUAD4;
     std::vector<int32_t> surfaces;
     if (listSet == 0) {
-        if (CmdInput_SelectEntities(parent, DBT_SURFACE, TITLE_SURFACE_CMD_SURFACES, &surfaces) < 1) return false;
+        if (MeshUi_SelectIds(parent, DBT_SURFACE, TITLE_SURFACE_CMD_SURFACES, &surfaces) < 1) return false;
     } else {
         for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
             surfaces.push_back(id);

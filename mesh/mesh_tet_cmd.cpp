@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "automation/api_lists.h"
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/lists/geom_links.h"
@@ -24,19 +24,17 @@
 #include "editing/merge/merge_coincident.h"
 #include "editing/modify/elem_split.h"
 #include "entities/elements/elem_closed_surfaces.h"
-#include "entities/materials/cmd/matl_edit.h"
 #include "entities/properties/prop_store.h"
-#include "input/select_entities.h"
 #include "mesh/mesh_autosize.h"
 #include "mesh/mesh_smooth.h"
 #include "mesh/mesh_surface_cmd.h"
-#include "mesh/mesh_tet_dialogs.h"
 #include "mesh/mesh_tet_options.h"
+#include "mesh/mesh_script_lists.h"
 #include "mesh/mesh_tet_run.h"
+#include "mesh/mesh_ui_hooks.h"
 #include "platform/win/win.h"
 #include "solids/kernel/kernel_binding.h"
 #include "solids/kernel/solid_engine.h"
-#include "views/view_redraw.h"
 
 namespace {
 
@@ -64,7 +62,7 @@ int32_t CopyScriptList(int32_t from, int32_t to)
 {
     Db_DeleteSet(DBT_ID_BITS, to);
     int32_t n = 0;
-    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, from, -1); Id_IsValid(id); id = IdList_Next(DBT_SCRIPT_LIST, from, id))
+    for (int32_t id = IdList_Next(MESH_SCRIPT_LIST, from, -1); Id_IsValid(id); id = IdList_Next(MESH_SCRIPT_LIST, from, id))
         if (IdList_Add(DBT_ID_BITS, to, id)) n++;
     return n;
 }
@@ -72,7 +70,7 @@ int32_t CopyScriptList(int32_t from, int32_t to)
 int32_t Select(HWND window, int32_t fromList, int32_t entityType, int32_t prompt)
 {
     if (fromList != 0) return CopyScriptList(fromList, MAIN_LIST);
-    const int32_t n = Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_TET_CMD_METHOD_IDS, Grp_TypeToCategory(entityType),
+    const int32_t n = MeshUi_SelectEntities(window, MESH_SELECT_IDS_GROUPS, SELECT_TET_CMD_METHOD_IDS, Grp_TypeToCategory(entityType),
                                          entityType, prompt, DBT_ID_RANGES, MAIN_LIST, 1, DBT_ID_BITS, MAIN_LIST, 1, 1);
     return n;
 }
@@ -239,7 +237,7 @@ bool Mesh_EnsureSolidProperty(HWND window, bool reuseExisting)
     int32_t material = h->activeId[DBT_MATERIAL];
     if (material == 0) {
         int32_t made = 0;
-        if (!Matl_CreateEditCmd(window, 0, &made) || made == 0) return false;
+        if (!MeshUi_CreateMaterial(window, &made) || made == 0) return false;
         material = made;
     }
     p.material = material;
@@ -255,7 +253,7 @@ bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode,
     Mesh_InitTetOptions(o, solid, elementsMode != 0, surfacesMode != 0);
     o->attributesAvailable = attributesAvailable;
     if (!Mesh_EnsureSolidProperty(window, true)) return false;
-    return list != 0 || Mesh_RunTetMeshDialog(window);
+    return list != 0 || MeshUi_TetMesh(window);
 }
 
 namespace {
@@ -402,10 +400,10 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         if (hh && hh->recordCount[DBT_SOLID] == 1) {
             IdList_Add(DBT_ID_BITS, SOLID_LIST, Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
         } else if (fromList != 0) {
-            for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, fromList, -1); Id_IsValid(id);
-                 id = IdList_Next(DBT_SCRIPT_LIST, fromList, id))
+            for (int32_t id = IdList_Next(MESH_SCRIPT_LIST, fromList, -1); Id_IsValid(id);
+                 id = IdList_Next(MESH_SCRIPT_LIST, fromList, id))
                 IdList_Add(DBT_ID_BITS, SOLID_LIST, id);
-        } else if (Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_TET_CMD_METHOD_IDS, Grp_TypeToCategory(DBT_SOLID),
+        } else if (MeshUi_SelectEntities(window, MESH_SELECT_IDS_GROUPS, SELECT_TET_CMD_METHOD_IDS, Grp_TypeToCategory(DBT_SOLID),
                                       DBT_SOLID, PROMPT_TET_CMD_SOLIDS, DBT_ID_RANGES, SOLID_LIST, 1, DBT_ID_BITS, SOLID_LIST,
                                       1, 1) < 1) {
             return false;
@@ -482,7 +480,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         ok = MeshElementList(window, several, list);
     }
     if (Grp_AutoAddTarget() != 0) Grp_AutoAddNewEntities(0);
-    View_Redraw(0, true);
+    Display_Redraw(0, true);
     return finish(ok);
 }
 

@@ -31,7 +31,7 @@
 #include "entities/elements/elem_store.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
-#include "input/entity_dialogs.h"
+#include "mesh/mesh_ui_hooks.h"
 #include "core/msg/message_ask.h"
 #include "mesh/mesh_tet_abi.h"
 #include "mesh/mesh_tet_options.h"
@@ -672,7 +672,7 @@ bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList)
             if (o->maxElements != 0) {
                 if (Msg_Ask(MB_YESNO, ASK_RETRY) == 1) {
                     int32_t value = o->maxElements > 99999999 / 2 ? 99999999 : o->maxElements * 2;
-                    if (Dlg_EnterIntInRange(window, o->maxElements, 99999999, TITLE_ALLOCATE, LABEL_ALLOCATE, &value)) {
+                    if (MeshUi_EnterIntInRange(window, o->maxElements, 99999999, TITLE_ALLOCATE, LABEL_ALLOCATE, &value)) {
                         o->maxElements = value;
                         continue;
                     }

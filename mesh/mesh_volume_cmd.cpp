@@ -20,11 +20,11 @@
 #include "core/records/property_record.h"
 #include "core/records/surface_record.h"
 #include "editing/merge/merge_coincident.h"
-#include "entities/cmd/entity_cmd_input.h"
 #include "geometry/surf_definition.h"
 #include "geometry/vol_definition.h"
 #include "mesh/mesh_geom_options.h"
 #include "mesh/mesh_grid_elements.h"
+#include "mesh/mesh_ui_hooks.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ bool Mesh_VolumesCmd(HWND parent, int32_t rangeType, int32_t listSet)
     Mesh_DefaultGeomOptions(&o, TOPO_BRICK8);
     std::vector<int32_t> volumes;
     if (listSet == 0) {
-        if (CmdInput_SelectEntities(parent, DBT_VOLUME, TITLE_VOLUMES, &volumes) < 1) return false;
+        if (MeshUi_SelectIds(parent, DBT_VOLUME, TITLE_VOLUMES, &volumes) < 1) return false;
         if (!Mesh_GeomOptionsDlg(parent, &o)) return false;
     } else {
         for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, listSet, id))

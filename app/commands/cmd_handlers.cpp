@@ -100,7 +100,7 @@
 #include "loads/functions/cmd/func_dialog.h"
 #include "loads/loadsets/load_sum_forces.h"
 #include "loads/loadsets/cmd/load_sum_forces_cmd.h"
-#include "mesh/mesh_menu.h"
+#include "mesh/cmd/mesh_menu.h"
 #include "results/cmd/output_menu.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"

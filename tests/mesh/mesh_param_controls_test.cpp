@@ -7,7 +7,7 @@
 #include "core/records/property_record.h"
 #include "core/settings.h"
 #include "mesh/mesh_boundary_options.h"
-#include "mesh/mesh_elem_params.h"
+#include "mesh/cmd/mesh_elem_params.h"
 #include "tests/input/input_fixture.h"
 
 namespace {

@@ -102,7 +102,7 @@ TEST(CheckTiers, ListedSubFolderIsATierOfItsOwn)
         std::ofstream(root / "views" / "planted.cpp") << "// planted\n\n#include \"views/cmd/menu.h\"\n";
         std::ifstream in(kSource + "/tools/layers.txt");
         std::ofstream out(root / "layers.txt");
-        out << in.rdbuf() << "@commands = */cmd\n@commands : *\n";   // a pattern names every cmd folder
+        out << in.rdbuf();   // its */cmd pattern names views/cmd
     }
     CheckRun r = CheckTiers(root.string(), (root / "layers.txt").string());
     EXPECT_EQ(r.status, 1) << r.out;

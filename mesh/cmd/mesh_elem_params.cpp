@@ -1,5 +1,5 @@
 // Node and element parameter controls of the meshing dialogs and dialog 182.
-#include "mesh/mesh_elem_params.h"
+#include "mesh/cmd/mesh_elem_params.h"
 
 #include "core/db/db.h"
 #include "core/entity_types.h"

@@ -1,11 +1,10 @@
-// The Mesh Control commands that set mesh sizes: the model's default size, sizes at points, sizes
-// along curves (by count or element size, with bias and spacing), interactive sizing, custom
-// spacing along a curve, mapped divisions on three- and four-sided surfaces and mesh points on
-// surfaces. Each returns true when records were written.
+// The records the mesh-control commands write: sizes along curves (by count or element size, with
+// bias and spacing), mapped divisions of three- and four-sided surfaces, mesh points on surfaces
+// and the meshing approach of surfaces. The commands and their dialogs are in mesh/cmd.
 #pragma once
 #include <cstdint>
 
-#include "platform/win/win_defs.h"
+struct SurfaceRecord;
 
 // What the size dialogs edit: type 4 curves (first count and bias), 5 surfaces (first for the s
 // direction, second for t).
@@ -22,13 +21,9 @@ struct MeshSizeRequest {
     double bias2;
 };
 
-bool Mesh_DefaultSizeCmd(HWND parent);
-bool Mesh_SizeAtPointCmd(HWND parent);
-bool Mesh_SizeAlongCurveCmd(HWND parent);
-bool Mesh_InteractiveSizeCmd(HWND parent);
-bool Mesh_CustomSizeAlongCurveCmd(HWND parent);
-bool Mesh_MappedDivisionsCmd(HWND parent);
-bool Mesh_PointsOnSurfaceCmd(HWND parent);
+// One whole record of the main set, read or written by ID.
+bool MeshAttr_ReadMain(int32_t type, int32_t id, void* rec);
+bool MeshAttr_WriteMain(int32_t type, int32_t id, void* rec);
 
 // Writes a size request into one curve: an element size becomes a count by the curve's length and
 // kind; the word joins count and flags, the custom mesh is deleted. False when the curve cannot be
@@ -40,3 +35,10 @@ bool Mesh_SetMappedDivisions(int32_t surfaceId, const MeshSizeRequest& request);
 // Replaces a surface's mesh points (increasing IDs; none deletes the record); refused (11030)
 // above 150.
 bool Mesh_SetSurfaceMeshPoints(int32_t surfaceId, const int32_t* pointIds, int32_t count);
+// The three or four curves of a surface with their reversed flags; false when it has none such
+// (silent, may be null, set when a solid face's curve list could not be had at all).
+bool Mesh_MappedCurves(int32_t surfaceId, int32_t curves[4], bool reversed[4], int32_t* count, bool* silent = nullptr);
+
+// Writes the approach block of edited into the surface (corners moved onto its boundary points
+// for mapped approaches); skipped counts surfaces whose corners do not fit.
+bool Mesh_SetApproach(int32_t surfaceId, const SurfaceRecord& edited, int32_t* skipped);

@@ -1,6 +1,6 @@
 // Size commands: default size, sizes at points, sizes along curves (dialog 176), interactive
 // sizing (dialog 383), mapped divisions (dialog 213) and mesh points on surfaces (dialog 438).
-#include "mesh/mesh_size_cmds.h"
+#include "mesh/cmd/mesh_size_cmds.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -26,8 +26,8 @@
 #include "input/entity_dialogs.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
-#include "mesh/mesh_attr_internal.h"
-#include "mesh/mesh_bias_controls.h"
+#include "mesh/cmd/mesh_attr_internal.h"
+#include "mesh/cmd/mesh_bias_controls.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_size_word.h"
 #include "platform/win/win.h"
@@ -39,7 +39,7 @@ namespace {
 constexpr int32_t TITLE_SIZE_CMD_SET_SIZE = 20835, TITLE_POINT_SIZE = 20836, LABEL_POINT_SIZE = 20837;
 constexpr int32_t TITLE_DEFAULT = 20957, LABEL_SIZE_CMD_SIZE = 20958, LABEL_MIN_ELEM = 20177;
 constexpr int32_t TITLE_ONE_SURFACE = 22046, TITLE_SURFACE_POINTS = 22065, TITLE_SURFACE_NODES = 22797;
-constexpr int32_t ASK_SAVE_CUSTOM = 15177, MSG_NOT_MAPPABLE = 11054, MSG_SKIP_MAPPED = 11055, MSG_TOO_MANY_POINTS = 11030;
+constexpr int32_t ASK_SAVE_CUSTOM = 15177, MSG_NOT_MAPPABLE = 11054;
 constexpr int32_t DLG_SIZE_ALONG = 176, DLG_INTERACTIVE = 383, DLG_MAPPED = 213, DLG_SURFACE_POINTS = 438;
 constexpr int32_t IDC_BY_COUNT = 14001, IDC_BY_SIZE = 14002, IDC_SIZE_CMD_COUNT = 11401, IDC_SIZE_CMD_SIZE = 11402;
 constexpr int32_t IDC_MIN_FIRST_BOX = 13001, IDC_MIN_FIRST_FIELD = 11403, IDC_RESET = 12504;
@@ -47,7 +47,6 @@ constexpr int32_t IDC_STEP = 11001, IDC_SET_TO = 11002, IDC_SIZE_CMD_ADD = 14001
                   IDC_CURVE = 11201;
 constexpr int32_t IDC_S_COUNT = 11001, IDC_S_BIAS = 10501, IDC_T_COUNT = 11002, IDC_T_BIAS = 10502;
 constexpr int32_t IDC_USE_POINTS = 14001, IDC_USE_NODES = 14002, IDC_CREATE_POINTS = 14003, IDC_REMOVE_ALL = 14004;
-constexpr int32_t MAX_SURFACE_POINTS = 150;
 constexpr int32_t POINT_LIST = 1, NODE_LIST = 2;
 
 struct SizeState {
@@ -289,44 +288,6 @@ intptr_t MappedProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
 }
 
-// The three or four curves of a surface with their reversed flags; false when it has none such
-// (silent set when a solid face's curve list could not be had at all).
-bool MappedCurves(int32_t surfaceId, int32_t curves[4], bool reversed[4], int32_t* count, bool* silent = nullptr)
-{
-    if (silent != nullptr) *silent = false;
-    SurfaceRecord s;
-    if (!MeshAttr_ReadMain(DBT_SURFACE, surfaceId, &s) || s.kind == SURF_BOUNDARY) return false;
-    if (s.kind == SURF_SOLID_FACE) {
-        int32_t flag = 0, loops = 0, n = 0;
-        int32_t* list = nullptr;
-        if (!Surf_GetOrientedCurves(surfaceId, &flag, &loops, &n, &list)) {
-            if (silent != nullptr) *silent = true;
-            return false;
-        }
-        // One loop of three or four signed curves, closed by a 0 entry.
-        int32_t used = 0;
-        for (int32_t k = 0; k < n && list[k] != 0 && used < 5; k++) used++;
-        const bool ok = loops == 1 && (used == 3 || used == 4);
-        for (int32_t k = 0; ok && k < used; k++) {
-            curves[k] = list[k] < 0 ? -list[k] : list[k];
-            reversed[k] = list[k] < 0;
-        }
-        Surf_FreeCurves(flag, list);
-        if (!ok) return false;
-        *count = used;
-        for (int32_t k = used; k < 4; k++) curves[k] = 0, reversed[k] = false;
-        return true;
-    }
-    int32_t used = 0;
-    for (int32_t k = 0; k < 4; k++) {
-        curves[k] = s.curve[k];
-        reversed[k] = s.reversed[k] != 0;
-        if (s.curve[k] != 0) used++;
-    }
-    *count = used;
-    return used == 3 || used == 4;
-}
-
 bool ExistingPoint(int32_t id) { return id > 0 && Db_RecordExists(DBT_POINT, SET_MAIN, id); }
 
 }  // namespace
@@ -350,27 +311,6 @@ bool Mesh_SizeAtPointCmd(HWND parent)
     double size = MeshAttr_ReadMain(DBT_POINT, ids[0], &first) ? first.meshSize : 0.1;
     if (!Dlg_EnterRealInRange(parent, TITLE_POINT_SIZE, LABEL_POINT_SIZE, 0.0, DLG_REAL_LIMIT, &size)) return false;
     return Mesh_SetPointSizes(ids.data(), static_cast<int32_t>(ids.size()), size) > 0;
-}
-
-bool Mesh_ApplySizeRequest(int32_t curveId, const MeshSizeRequest& r)
-{
-    CurveRecord c;
-    BsplineRecord b;
-    if (!Curve_ReadById(curveId, &c, &b)) return false;
-    int32_t count = r.count & CURVE_MESH_COUNT_MASK;
-    if (r.count == 0 && r.elementSize > 0.0) {
-        const BsplineRecord* bp = c.kind == CURVE_BSPLINE ? &b : nullptr;
-        double angle = 0.0;
-        if (c.kind == CURVE_ARC) {
-            double n[3], pc[3], s[3], e[3], radius;
-            if (!Curve_ArcGeometry(&c, n, pc, s, e, &angle, &radius)) angle = 0.0;
-        }
-        const MeshSizeMinimums minimums{r.minLines, r.minClosed, r.minOther};
-        count = Mesh_CountForElementSize(c.kind, Curve_Length(&c, bp, false), angle, r.elementSize, minimums);
-    }
-    int32_t word = 0;
-    if (count > 0) Mesh_CombineOptionBits(count, r.spacing, r.symmetric, r.geometric, &word);
-    return Mesh_SetCurveSize(curveId, word, r.bias);
 }
 
 bool Mesh_SizeAlongCurveCmd(HWND parent)
@@ -407,31 +347,6 @@ bool Mesh_InteractiveSizeCmd(HWND parent)
     return true;
 }
 
-bool Mesh_SetMappedDivisions(int32_t surfaceId, const MeshSizeRequest& r)
-{
-    int32_t curves[4], count = 0;
-    bool reversed[4];
-    SurfaceRecord s;
-    if (!MeshAttr_ReadMain(DBT_SURFACE, surfaceId, &s)) return false;
-    bool silent = false;
-    if (!MappedCurves(surfaceId, curves, reversed, &count, &silent)) {
-        if (!silent && (s.kind == SURF_BOUNDARY || s.kind == SURF_SOLID_FACE))
-            Msg_Print(MSGF_ERROR, MSG_SKIP_MAPPED, Sel_TypeName(DBT_SURFACE), static_cast<long>(surfaceId));
-        return false;
-    }
-    const double b1 = r.bias < 1e-15 ? 1.0 : r.bias, b2 = r.bias2 < 1e-15 ? 1.0 : r.bias2;
-    const int32_t counts[4] = {r.count, r.count2, r.count, r.count2};
-    const double biases[4] = {b1, b2, 1.0 / b1, 1.0 / b2};
-    for (int32_t k = 0; k < 4; k++) {
-        CurveRecord c;
-        if (curves[k] == 0 || !MeshAttr_ReadMain(DBT_CURVE, curves[k], &c)) continue;
-        int32_t word = 0;
-        if (counts[k] > 0) Mesh_ClampCount(counts[k], &word);
-        Mesh_SetCurveSize(curves[k], word, reversed[k] ? 1.0 / biases[k] : biases[k]);
-    }
-    return true;
-}
-
 bool Mesh_MappedDivisionsCmd(HWND parent)
 {
     std::vector<int32_t> ids;
@@ -444,7 +359,7 @@ bool Mesh_MappedDivisionsCmd(HWND parent)
     for (int32_t id : ids) {
         int32_t curves[4], count = 0;
         bool reversed[4];
-        if (!MappedCurves(id, curves, reversed, &count)) continue;
+        if (!Mesh_MappedCurves(id, curves, reversed, &count)) continue;
         CurveRecord c;
         if (MeshAttr_ReadMain(DBT_CURVE, curves[0], &c)) {
             r.count = c.meshDivisions & CURVE_MESH_COUNT_MASK;
@@ -467,25 +382,6 @@ bool Mesh_MappedDivisionsCmd(HWND parent)
     if (Dlg_Modal(parent, DLG_MAPPED, MappedProc) != IDOK) return false;
     for (int32_t id : ids) Mesh_SetMappedDivisions(id, r);
     return true;
-}
-
-bool Mesh_SetSurfaceMeshPoints(int32_t surfaceId, const int32_t* pointIds, int32_t count)
-{
-    if (count > MAX_SURFACE_POINTS) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_MANY_POINTS, static_cast<long>(MAX_SURFACE_POINTS));
-        return false;
-    }
-    int32_t key = surfaceId;
-    if (count <= 0) {
-        if (Db_RecordExists(DBT_HARD_POINTS, SET_MAIN, surfaceId))
-            Db_AccessRecord(DB_OP_DELETE, DBT_HARD_POINTS, DB_SEEK_NONE, SET_MAIN, &key, nullptr, DB_ALL_RECORD);
-        return true;
-    }
-    HardPointsRecord rec;
-    std::memset(&rec, 0, sizeof rec);
-    std::copy(pointIds, pointIds + count, rec.point);
-    std::sort(rec.point, rec.point + count);
-    return Db_AccessRecord(DB_OP_WRITE, DBT_HARD_POINTS, DB_SEEK_NONE, SET_MAIN, &key, &rec, DB_ALL_RECORD);
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // Bias radios and factor of the size dialogs.
-#include "mesh/mesh_bias_controls.h"
+#include "mesh/cmd/mesh_bias_controls.h"
 
 #include "core/records/curve_mesh_segments_record.h"
 #include "input/dialog_fields.h"

@@ -15,6 +15,7 @@
 #include "input/select_entities.h"
 #include "platform/win/win_dialog.h"
 #include "mesh/mesh_suppress.h"
+#include "mesh/cmd/mesh_suppress_cmd.h"
 #include "platform/win/win.h"
 #include "views/color_palette.h"
 

@@ -16,9 +16,10 @@
 #include "input/locate_dialog.h"
 #include "core/msg/message_ask.h"
 #include "mesh/mesh_between.h"
+#include "mesh/cmd/mesh_between_cmd.h"
 #include "mesh/mesh_between_internal.h"
 #include "platform/win/win_dialog.h"
-#include "mesh/mesh_elem_params.h"
+#include "mesh/cmd/mesh_elem_params.h"
 #include "platform/win/win.h"
 
 namespace {

@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "core/records/surface_record.h"
+#include "mesh/mesh_control_records.h"
 #include "platform/win/win_defs.h"
 
-// One whole record of the main set, read or written by ID.
-bool MeshAttr_ReadMain(int32_t type, int32_t id, void* rec);
-bool MeshAttr_WriteMain(int32_t type, int32_t id, void* rec);
 
 extern const int32_t MESHATTR_PLANE_TYPES[];
 extern const int32_t MESHATTR_PLANE_TYPE_COUNT;
@@ -23,6 +21,3 @@ bool MeshAttr_ReadPropertyField(HWND dlg, int32_t control, int32_t* property);
 void MeshAttr_NewProperty(HWND dlg, int32_t combo, int32_t noneString);
 // Selection into IDs in increasing order; false when none was chosen.
 bool MeshAttr_SelectIds(HWND parent, int32_t entityType, int32_t titleId, std::vector<int32_t>* ids);
-// Writes the approach block of edited into the surface (corners moved onto its boundary points
-// for mapped approaches); skipped counts surfaces whose corners do not fit.
-bool Mesh_SetApproach(int32_t surfaceId, const SurfaceRecord& edited, int32_t* skipped);

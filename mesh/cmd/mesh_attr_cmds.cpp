@@ -1,6 +1,6 @@
 // Attribute and approach commands: selection, the first record as the dialog's copy, and the walk
 // that writes the edited fields into every selected entity (moving the property counters first).
-#include "mesh/mesh_attr_cmds.h"
+#include "mesh/cmd/mesh_attr_cmds.h"
 
 #include <cstring>
 #include <vector>
@@ -18,7 +18,7 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
-#include "mesh/mesh_attr_internal.h"
+#include "mesh/cmd/mesh_attr_internal.h"
 #include "mesh/mesh_attributes.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -204,16 +204,6 @@ intptr_t ApproachProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
 }
 
-bool PointXyz(int32_t id, double xyz[3])
-{
-    PointRecord p;
-    if (id == 0 || !MeshAttr_ReadMain(DBT_POINT, id, &p)) return false;
-    xyz[0] = p.x;
-    xyz[1] = p.y;
-    xyz[2] = p.z;
-    return true;
-}
-
 }  // namespace
 
 // ---- shared with the curve attribute dialog
@@ -322,57 +312,6 @@ bool Mesh_SurfaceAttributesCmd(HWND parent)
     return true;
 }
 
-bool Mesh_SetApproach(int32_t surfaceId, const SurfaceRecord& edited, int32_t* skipped)
-{
-    SurfaceRecord s;
-    if (!MeshAttr_ReadMain(DBT_SURFACE, surfaceId, &s)) return false;
-    const int32_t code = edited.meshApproach;
-    const bool link = code == APPROACH_LINK_TO_SURFACE;
-    if (!link || Mesh_CheckSlaveLinks(surfaceId, edited.meshCorner[0], true)) {
-        std::memcpy(reinterpret_cast<uint8_t*>(&s) + 56, reinterpret_cast<const uint8_t*>(&edited) + 56, 20);
-    }
-    if (code >= APPROACH_MAPPED_FOUR_CORNER && code <= APPROACH_MAPPED_THREE_CORNER_FAN) {
-        int32_t engineFlag = 0, count = 0;
-        int32_t* points = nullptr;
-        if (Surf_BoundaryPointList(surfaceId, &engineFlag, &count, &points)) {
-            bool anyGiven = false;
-            for (int32_t i = 0; i < 4; i++) {
-                if (s.meshCorner[i] == 0) continue;
-                anyGiven = true;
-                double at[3] = {0.0, 0.0, 0.0};
-                PointXyz(s.meshCorner[i], at);
-                double best = 9.99e30;
-                for (int32_t k = 0; k < count; k++) {
-                    double p[3];
-                    if (!PointXyz(points[k], p)) continue;
-                    const double d = (p[0] - at[0]) * (p[0] - at[0]) + (p[1] - at[1]) * (p[1] - at[1]) +
-                                     (p[2] - at[2]) * (p[2] - at[2]);
-                    if (d < best) {
-                        best = d;
-                        s.meshCorner[i] = points[k];
-                    }
-                }
-            }
-            const int32_t wanted = code == APPROACH_MAPPED_FOUR_CORNER ? 4 : 3;
-            bool fits = true;
-            if (!anyGiven) {
-                if (count == wanted) {
-                    for (int32_t i = 0; i < 4; i++) s.meshCorner[i] = i < count ? points[i] : 0;
-                } else {
-                    fits = false;
-                }
-            }
-            Surf_FreePoints(engineFlag, points);
-            if (!fits) {
-                ++*skipped;
-                return false;
-            }
-        }
-        // A solid face's pole would become the first corner; the engines do not report poles yet.
-    }
-    return MeshAttr_WriteMain(DBT_SURFACE, surfaceId, &s);
-}
-
 bool Mesh_ApproachCmd(HWND parent)
 {
     std::vector<int32_t> ids;
@@ -385,16 +324,4 @@ bool Mesh_ApproachCmd(HWND parent)
     for (int32_t id : ids) Mesh_SetApproach(id, edited, &skipped);
     if (skipped > 0) Msg_Print(MSGF_HILITE, MSG_APPROACH_SKIPPED, static_cast<long>(skipped));
     return true;
-}
-
-bool MeshAttr_ReadMain(int32_t type, int32_t id, void* rec)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, rec, DB_ALL_RECORD);
-}
-
-bool MeshAttr_WriteMain(int32_t type, int32_t id, void* rec)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &key, rec, DB_ALL_RECORD);
 }

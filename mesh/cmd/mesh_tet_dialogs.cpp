@@ -1,6 +1,6 @@
 // Dialogs 283 "Automesh Solids" and 284 "Solid Automeshing Options" of the tetrahedral meshing
 // run; both read and fill the run's options record.
-#include "mesh/mesh_tet_dialogs.h"
+#include "mesh/cmd/mesh_tet_dialogs.h"
 
 #include <initializer_list>
 
@@ -12,7 +12,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "platform/win/win_dialog.h"
-#include "mesh/mesh_elem_params.h"
+#include "mesh/cmd/mesh_elem_params.h"
 #include "mesh/mesh_tet_options.h"
 #include "platform/win/win.h"
 

@@ -3,6 +3,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "mesh/mesh_autosize.h"
+#include "mesh/cmd/mesh_autosize_cmd.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win.h"
 
