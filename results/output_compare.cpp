@@ -18,13 +18,7 @@
 
 namespace {
 
-enum : int32_t {
-    IDD_COMPARE = 138,
-    IDC_CMP_ENTIRE = 13501, IDC_DETAILS = 13001, IDC_PERCENT = 10501, IDC_SET1 = 19514, IDC_VECTOR1 = 19516,
-    IDC_SET2 = 19515, IDC_VECTOR2 = 19517, IDC_VECTOR1_LABEL = 17001, IDC_VECTOR2_LABEL = 17003,
-};
 constexpr double TINY = 1e-15;
-
 
 void SetTitleOf(int32_t set, char title[26])
 {

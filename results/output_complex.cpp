@@ -21,15 +21,8 @@
 
 namespace {
 
-enum : int32_t {
-    IDD_CONVERT = 287, IDD_EXPAND = 288,
-    IDC_ALL_SETS = 13001, IDC_ENTIRE_287 = 13002, IDC_ENTIRE_288 = 13501, IDC_SET = 19514, IDC_CPLX_VECTOR = 19516,
-    IDC_VECTOR_LABEL = 17001, IDC_MORE = 12505, IDC_SINGLE = 14001, IDC_RANGE = 14002, IDC_FIRST = 10501,
-    IDC_LAST = 10502, IDC_INCREMENT = 10503, IDC_LAST_LABEL = 17003, IDC_INCREMENT_LABEL = 17004,
-};
 constexpr int32_t BLOCK = OUT_ID_BLOCK;
 constexpr double DEG = 3.14159265358979323846 / 180.0;
-
 
 bool WriteValues(const OutputVectorRecord& a, const OutputVectorRecord& b, bool toRealImag, int32_t dsA, int32_t dsB)
 {

@@ -30,14 +30,8 @@
 
 namespace {
 
-enum : int32_t {
-    IDD_CORNERS = 242,
-    IDC_CORNER_ALL_SETS = 13501, IDC_CORNER_ALL_VECTORS = 13502, IDC_CORNER_SET = 19514, IDC_CORNER_VECTOR = 19516, IDC_CORNER_VECTOR_LABEL = 17001,
-    IDC_ACROSS = 14001, IDC_SEGMENT = 14002, IDC_PROJECT = 14101, IDC_MIDPOINT = 14102,
-};
 constexpr int32_t LIST_ALL = 1, LIST_ACROSS = 3;
 constexpr double CORNER_TINY = 1e-15;
-
 
 bool IsPlanarType(int32_t t) { return Post_IsPlanarType(t); }
 bool IsSolidType(int32_t t) { return Post_IsCornerType(t) && !Post_IsPlanarType(t); }

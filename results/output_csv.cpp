@@ -29,25 +29,10 @@
 namespace {
 
 enum : int32_t {
-    IDD_READ_TABLE = 223, IDD_WRITE_TABLE = 224,
-    IDC_TITLES = 13001, IDC_IDS = 13002, IDC_XYZ = 13003, IDC_NODAL = 14001, IDC_ELEMENTAL = 14002,
-    IDC_NEW_SET = 14101, IDC_ACTIVE_SET = 14102, IDC_FIRST_ID = 11401,
-    IDC_CSV_SET = 19514, IDC_CSV_FIRST = 19516, IDC_CSV_LAST = 19517, IDC_DIGITS = 11401,
-};
-
-enum : int32_t {
     MSG_UNABLE_TO_OPEN = 10004,   // "Unable to Open File %s: %s."
     MSG_WRITE_ERROR = 10011,      // "Error Writing File %s: %s."
-    MSG_RANGE_STOP = 10034,       // "Range Stop ( %ld ) must be greater than Start ( %ld )."
     MSG_READING = 10066,          // "Reading..."
-    MSG_ERRORS_OCCURRED = 10088,  // "Errors have Occurred. Check Message Window."
     MSG_MAGNITUDE_COLUMNS = 10510,
-    MSG_MIXED_KINDS = 10511,
-    STR_READ_FROM = 20746,        // "Read Output From "
-    STR_TABLE_NAME = 11900,       // "Comma-Separated Table"
-    STR_TABLE_FILTER = 11901,     // "Comma Separated (*.CSV)|*.CSV|"
-    STR_WRITE_TO = 11902,         // "Write Analysis Results To "
-    STR_SELECT_TITLE = 11903,     // " - Select %s(s) to Translate Analysis Results"
     MSG_TOO_MANY_COLUMNS = 11904, // "The Table has %ld Columns. At most %ld can be Read."
     STR_SET_TITLE = 11905,        // "Table Output"
     STR_COLUMN_TITLE = 11906,     // "Table Output Vector %i"
@@ -56,7 +41,6 @@ enum : int32_t {
 };
 constexpr int32_t SOURCE_TABLE = 12;
 constexpr int32_t TITLE_CHARS = 25;
-constexpr int32_t SELECT_LIST = 1;
 
 // ---------------------------------------------------------------- reading
 
@@ -192,7 +176,6 @@ void AddMagnitudes(CsvReader* r)
 
 // ---------------------------------------------------------------- the read dialog
 
-
 // ---------------------------------------------------------------- writing
 
 // A title between double quotes, a quote inside it doubled so that readers get it back whole.
@@ -215,7 +198,6 @@ std::vector<int32_t> VectorsOf(const OutCsvWriteOptions* o)
         out.push_back(v);
     return out;
 }
-
 
 }  // namespace
 
@@ -284,7 +266,6 @@ bool Out_ReadCsvFile(const char* path, const OutCsvReadOptions* options, int32_t
     if (set == 0) return false;
     return Out_RunCleanup(set, false, false, false);
 }
-
 
 bool Out_WriteCsvRows(const OutCsvWriteOptions* o, const std::vector<int32_t>& entities)
 {

@@ -21,13 +21,7 @@
 
 namespace {
 
-enum : int32_t {
-    IDD_ESTIMATE = 189,
-    IDC_METHOD_FIRST = 14101, IDC_METHOD_LAST = 14106, IDC_ESTIMATE_SKIP = 10501, IDC_ESTIMATE_SET = 19514, IDC_ESTIMATE_VECTOR = 19516,
-    IDC_ENTIRE_MODEL = 14001, IDC_IN_GROUP = 14002, IDC_GROUP = 19503,
-};
 constexpr double ESTIMATE_TINY = 1e-15;
-
 
 void Take(OutValueStats* s, double v)
 {

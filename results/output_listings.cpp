@@ -26,16 +26,6 @@
 namespace {
 
 enum : int32_t {
-    IDD_UNFORMATTED = 140,
-    IDC_SET_DATA = 13001, IDC_VECTOR_DATA = 13002, IDC_STATISTICS = 13003, IDC_OUTPUT_DATA = 13004,
-    IDC_ALL_VECTORS = 13005, IDC_SUMMARY = 13006, IDC_VECTOR = 19000, IDC_ONE_COLUMN = 14001,
-    IDC_THREE_COLUMNS = 14002, IDC_DATA_FORMAT = 16000,
-    IDD_QUERY = 188, IDC_QUERY_SET = 19514, IDC_QUERY_SET_LABEL = 17000, IDC_QUERY_ALL = 13001,
-    IDC_QUERY_CATEGORY = 19000, IDC_QUERY_NODE = 14101, IDC_QUERY_ELEM = 14102, IDC_QUERY_NODE_ID = 11101,
-    IDC_QUERY_ELEM_ID = 11131, IDC_QUERY_OK = 12513,
-};
-
-enum : int32_t {
     MSG_NO_FORCE_BALANCE = 11146,
     MSG_SET_HEADER = 20046,       // "%s %ld - %s"
     STR_UNTITLED = 20110,
@@ -59,18 +49,14 @@ enum : int32_t {
     MSG_FORCE_ROW = 22355,
     MSG_FORCE_TITLE = 22356,
     MSG_FORCE_COLUMNS = 22357,
-    STR_SELECT_CSYS = 22358,
-    STR_SELECT_TO_LIST = 20045,
     MSG_QUERY_ENTITY = 20863,      // "%s %ld"
     MSG_QUERY_SET = 20864,         // "  %s %ld - %s"
     MSG_QUERY_VALUE = 11946,       // "    %s %-8ld - %-25s = %-s"
-    STR_ANY_OUTPUT = 21670,
     STR_SOURCE_FIRST = 11910,      // source program names by source code, 11910 + code
     STR_APPLIED = 11940, STR_CONSTRAINT = 11941, STR_MPC = 11942, STR_TOTAL = 11943, STR_ELEM_ROW = 11944,
 };
 constexpr double SUMMARY_START = 9.99e30;
 constexpr int32_t COMPONENT_SLOTS = 20;
-constexpr int32_t LIST_SETS = 1, LIST_NODES = 2;
 
 int32_t (*s_typeNameHook)(int32_t) = nullptr;
 
@@ -244,7 +230,6 @@ void ResetSummary(UnformattedOutputOptions* o)
 }
 
 // ---------------------------------------------------------------- dialog 140
-
 
 // ---------------------------------------------------------------- dialog 188
 

@@ -42,11 +42,8 @@ enum : int32_t {
     MSG_INCLUDES = 21117,
     MSG_LIMIT_TWO = 21118,
     MSG_LIMIT_ONE = 21119,
-    STR_REPORT_SELECT_TO_LIST = 20045,
-    MSG_MISSING = 10013,
 };
 constexpr double UNSET = 9.99e30;
-constexpr int32_t REPORT_LIST_SETS = 1, LIST_ENTITIES = 2;
 
 struct FieldState {
     ListFmtField field;
@@ -410,5 +407,4 @@ bool Lst_FormattedReport(const ReportOptions& options, const OutputFormatRecord&
     s_run = outer;
     return !ended;
 }
-
 

@@ -16,17 +16,7 @@
 
 namespace {
 
-enum : int32_t {
-    IDD_REVIEW = 277, IDD_DETAILS = 272,
-    IDC_FATAL_LABEL = 17000, IDC_WARNING_LABEL = 17001, IDC_INFO_LABEL = 17002,
-    IDC_FATAL_COUNT = 17003, IDC_WARNING_COUNT = 17004, IDC_INFO_COUNT = 17005,
-    IDC_MESSAGES = 18000, IDC_SOLVER_DETAILS = 18001, IDC_LINES = 11401, IDC_HELP = 12001,
-};
-constexpr int32_t MSG_NO_MESSAGES = 10716;  // "No Errors or Messages Found in File."
-constexpr UINT LB_SET_HORIZONTAL_EXTENT = 0x0194;
 constexpr int32_t DETAIL_LINE_SIZE = 2048;
-constexpr int32_t DEFAULT_DETAIL_LINES = 10;
-
 
 int32_t HighestKey(int32_t category)
 {
@@ -114,5 +104,4 @@ int32_t Out_MessageHelpContext(const char* text)
     }
     return static_cast<int32_t>(n);
 }
-
 

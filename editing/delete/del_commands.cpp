@@ -24,15 +24,6 @@
 
 namespace {
 
-constexpr int32_t MSG_DELETED_SKIPPED = 10038;
-constexpr int32_t ASK_DELETE_SELECTED = 15003;
-constexpr int32_t ASK_DELETE_BODY_LOADS = 15038;
-constexpr int32_t ASK_DELETE_PROPERTIES = 15195;
-constexpr int32_t PROMPT_SELECT_TO_DELETE = 20055;
-constexpr int32_t PROMPT_ENTER_TO_SELECT = 20272;
-constexpr int32_t PROMPT_LOADS_TO_DELETE = 20813;
-constexpr int32_t PROMPT_CONSTRAINTS_TO_DELETE = 20814;
-constexpr int32_t PROMPT_VARIABLE_TO_DELETE = 20862;
 constexpr int32_t RULE_DEL_ELEMENT_NODES = 20;
 
 // Scratch lists of the commands (bit-set lists of DBT_ID_BITS).

@@ -23,10 +23,7 @@
 
 namespace {
 
-constexpr int32_t MSG_SELECT_CONSTRAINTS_TO_LIST = 20045, MSG_KIND_PLURAL = 20380, MSG_CONSTRAINTS_ON = 21995,
-                  MSG_NODAL = 20377, MSG_GEOMETRY = 21996, MSG_EQUATION = 20378, MSG_TERM = 20379,
-                  MSG_SEGMENT = 22447, MSG_ENTRY_FACE = 22443, MSG_ENTRY = 22444, MSG_ENTRY_POSITIVE = 22445,
-                  MSG_ENTRY_NEGATIVE = 22446;
+constexpr int32_t MSG_KIND_PLURAL = 20380, MSG_CONSTRAINTS_ON = 21995, MSG_NODAL = 20377, MSG_GEOMETRY = 21996, MSG_EQUATION = 20378, MSG_TERM = 20379, MSG_SEGMENT = 22447, MSG_ENTRY_FACE = 22443, MSG_ENTRY = 22444, MSG_ENTRY_POSITIVE = 22445, MSG_ENTRY_NEGATIVE = 22446;
 
 template <typename T>
 bool ReadConstraintRecord(int32_t type, int32_t set, int32_t id, T* r)
@@ -41,7 +38,6 @@ bool NoDofs(const uint8_t dof[6])
         if (dof[i] != 0) return false;
     return true;
 }
-
 
 // Walks the set's records of type in ascending ID with the abort check before and the poll after
 // each; false when the user stopped.

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t IDD_GROUP_OPTIONS = 116;
 constexpr int32_t LINE_WIDTH = 79;
 constexpr int32_t LINES_PER_POLL = 22;
 enum : int32_t {

@@ -35,11 +35,10 @@
 
 namespace {
 
-constexpr int32_t MSG_UNTITLED_LOAD_SET = 20110, MSG_SELECT_LOADS_TO_LIST = 20045;
+constexpr int32_t MSG_UNTITLED_LOAD_SET = 20110;
 constexpr int32_t HDR_F = 26740, HDR_D = 26741, HDR_V = 26742, HDR_TEMP = 26743, HDR_NODAL_FLUX = 26744,
                   HDR_HEAT_GEN = 26745, HDR_PLAIN = 26746, HDR_DISTRIBUTED = 26747, HDR_PRESSURE = 26748,
                   HDR_ELEM_FLUX = 26749, HDR_CONVECTION = 26750, HDR_RADIATION = 26751;
-constexpr int32_t CATEGORY_PLAIN_LOADS = 23;
 constexpr int32_t REF_WIDE = 40, REF_NARROW = 12;
 // The options that carry a present flag: all but body loads, analysis options and temperatures.
 constexpr uint32_t FLAGGED_OPTIONS = 0x7FFFFF & ~(0x1u | 0x8u | 0x1000u | 0x2000u);
@@ -490,8 +489,6 @@ void PageHeaderCallback(int32_t set, int32_t kind)
 {
     Lst_LoadPageHeader(set, kind);
 }
-
-
 
 }  // namespace
 

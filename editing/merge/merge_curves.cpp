@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int32_t REF_CURVE_MESH_ATTRIBUTE = 74;
-constexpr int32_t IDC_CURVE_DISTANCE = 10501, IDC_MOVE = 13001, IDC_MANUAL = 13002;
 
 template <typename Visit>
 void ForEachCurveMergeId(int32_t type, int32_t set, Visit visit)

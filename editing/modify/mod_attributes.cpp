@@ -31,11 +31,6 @@ namespace {
 
 constexpr int32_t RANDOM_TRIES = 30;
 constexpr uint32_t RANDOM_PALETTE = 124;
-constexpr int32_t PROMPT_SELECT_LAYER = 20148;
-constexpr int32_t PROMPT_ATTRIBUTE_LAYER = 20145;
-constexpr int32_t PROMPT_TRANSPARENCY = 20149;
-constexpr int32_t TITLE_TRANSPARENCY = 20155, LABEL_PERCENT = 20156;
-constexpr int32_t MSG_ASK_SAME_COLOR = 15139;
 constexpr int32_t MAX_RECORD = 4096;
 constexpr int32_t SURFACE_LAYER_AT = 88, CURVE_LAYER_AT = 148, POINT_LAYER_AT = 68;
 
@@ -83,8 +78,6 @@ struct ChosenRecords {
     int32_t recordType = 0, set = 0;
     std::vector<int32_t> ids;
 };
-
-constexpr uint32_t ELEMENTAL_ATTRIBUTE_OPTIONS = 0x80 | 0x100 | 0x200 | 0x400 | 0x2000 | 0x4000 | 0x8000;
 
 }  // namespace
 

@@ -30,12 +30,7 @@
 
 namespace {
 
-constexpr int32_t PROMPT_ONTO_CURVE = 20984, TITLE_CURVE = 20985, PROMPT_ONTO_SURFACE = 21073,
-                  TITLE_SURFACE = 21074, PROMPT_ONTO_SOLID = 22791, PROMPT_PROJECT_SURFACES = 22794;
-constexpr int32_t IDD_PROJECT_ONTO = 437, IDC_ONTO_SOLID = 14001, IDC_ONTO_SURFACES = 14002, IDC_PROJECT_SOLID = 11275,
-                  IDC_SMOOTH = 13001, IDC_ITERATIONS = 11001;
 constexpr int32_t L_PROJECT_SEL = 1;
-
 
 struct ProjectOntoOptions {
     int32_t solid;        // 0: onto the surfaces of surfaceSet

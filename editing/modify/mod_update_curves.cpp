@@ -18,11 +18,7 @@
 
 namespace {
 
-constexpr int32_t TITLE_DIVISIONS = 21049, TITLE_SPLINE_ORDER = 21739, TITLE_ORDER_DIALOG = 21740, LABEL_ORDER = 21741;
-constexpr int32_t TITLE_KNOTS = 21031, TITLE_KNOT_LOCATION = 21032, TITLE_REVERSE = 22555;
-constexpr int32_t MSG_ORDER_LIMITED = 10884, MSG_CURVES_UPDATED = 10156, MSG_SOLID_CURVE = 11197, MSG_CURVE_USED = 11198;
-constexpr int32_t IDD_DIVISIONS = 323, IDC_S = 11401, IDC_T = 11402, IDC_ERROR = 11403;
-
+constexpr int32_t MSG_ORDER_LIMITED = 10884, MSG_SOLID_CURVE = 11197, MSG_CURVE_USED = 11198;
 
 bool WriteCurve(int32_t id, CurveRecord* c) { return Mod_WriteRecord(DBT_CURVE, id, c, sizeof *c); }
 bool WriteSpline(int32_t id, BsplineRecord* b) { return Mod_WriteRecord(DBT_ENGINE_CURVE, id, b, sizeof *b); }

@@ -21,10 +21,6 @@
 
 namespace {
 
-constexpr int32_t IDD_DIRECTION = 266, IDC_REVERSE = 14001, IDC_ALIGN = 14004;
-constexpr int32_t TITLE_DIRECTION = 20805, TITLE_FIRST_EDGE = 21386, MSG_NON_PLANAR = 10890;
-
-
 bool IsPlanarTopology(int32_t topology)
 {
     return topology == TOPO_TRIA3 || topology == TOPO_TRIA6 || topology == TOPO_QUAD4 || topology == TOPO_QUAD8;

@@ -21,11 +21,6 @@
 
 namespace {
 
-constexpr int32_t MSG_EXPANDED = 11128, TITLE_PHASE = 20811, TITLE_ENTER = 20272, TITLE_SCALE = 20900;
-constexpr int32_t LABEL_MULTIPLY = 20901, LABEL_ADD = 20902, PROMPT_FUNCTION = 20148;
-constexpr int32_t IDD_LOAD_ON = 318, IDD_VALUE = 172, IDC_LOAD_NODE = 14001, IDC_LOAD_SURFACE = 14005, IDC_VALUE = 10501;
-constexpr LoadTypeMask HIDE_SCALE = 0x590000, HIDE_FUNCTIONS = 0x790000;
-
 struct CategoryRow {
     uint32_t bit;
     int32_t kind;
@@ -37,7 +32,6 @@ constexpr CategoryRow kCategories[] = {
     {0x2000, 43, true},  {0x200, 47, true},   {0x400, 44, true},   {0x4000, 45, true},  {0x8000, 46, true},
     {0x40000, 15, false}, {0x80000, 19, false}, {0x100000, 20, false}, {0x200000, 21, false}, {0x400000, 22, false},
 };
-
 
 int32_t ActiveLoadSet() { return Db_Header()->activeId[DBT_LOAD_SET]; }
 

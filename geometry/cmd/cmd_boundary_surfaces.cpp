@@ -30,7 +30,6 @@ namespace {
 constexpr int32_t MSG_SKETCH_FULL = 10983;
 constexpr int32_t ASK_REMOVE_UNDERLYING = 15199, ASK_UPDATE_FROM_UNDERLYING = 15200;
 constexpr int32_t P_COMBINE = 22793, P_UPDATE = 22795, P_COMBINE_OR_REMOVE = 22796, T_EDIT_ONE = 22435;
-constexpr uint16_t UNDERLYING_STYLE = 0x2000, COLOR_MASK = 0xFFF;
 
 bool ReadBoundary(int32_t set, int32_t id, BoundaryRecord* r)
 {

@@ -27,7 +27,6 @@ namespace {
 
 namespace {
 
-constexpr int32_t MSG_SOLID_PATH = 22974;   // 11034 holds the renumber message
 constexpr int32_t P_SECTION = 21076, P_PATH = 21077;
 
 // A path piece in path direction: its start, end, and unit tangents (travel direction) at both.

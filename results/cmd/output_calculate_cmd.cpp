@@ -40,7 +40,6 @@ enum : int32_t {
     IDC_SET_VAR = 11002, IDC_SET_VAR_LABEL = 17006, IDC_EQUATION = 10501, IDC_ELEMENT_ID = 11131, IDC_NODE_ID = 11101,
     IDC_VALUE = 10501, IDC_CALC_MORE = 12505,
 };
-constexpr int32_t ID_LIMIT = 100000000;
 constexpr int32_t CALC_SELECT_LIST = 1;
 
 struct CalcDialogState {

@@ -33,8 +33,6 @@ enum : int32_t {
     IDC_VECTOR_LABEL = 17001, IDC_MORE = 12505, IDC_SINGLE = 14001, IDC_RANGE = 14002, IDC_FIRST = 10501,
     IDC_LAST = 10502, IDC_INCREMENT = 10503, IDC_LAST_LABEL = 17003, IDC_INCREMENT_LABEL = 17004,
 };
-constexpr int32_t BLOCK = OUT_ID_BLOCK;
-constexpr double DEG = 3.14159265358979323846 / 180.0;
 
 ComplexConvertOptions* s_complexConvert = nullptr;
 ComplexExpandOptions* s_expand = nullptr;

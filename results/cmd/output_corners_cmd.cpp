@@ -42,8 +42,6 @@ enum : int32_t {
     IDC_CORNER_ALL_SETS = 13501, IDC_CORNER_ALL_VECTORS = 13502, IDC_CORNER_SET = 19514, IDC_CORNER_VECTOR = 19516, IDC_CORNER_VECTOR_LABEL = 17001,
     IDC_ACROSS = 14001, IDC_SEGMENT = 14002, IDC_PROJECT = 14101, IDC_MIDPOINT = 14102,
 };
-constexpr int32_t LIST_ALL = 1, LIST_ACROSS = 3;
-constexpr double CORNER_TINY = 1e-15;
 
 CornerOptions* s_corner = nullptr;
 int32_t s_lastReadSet = 0;

@@ -46,26 +46,15 @@ enum : int32_t {
 };
 
 enum : int32_t {
-    MSG_UNABLE_TO_OPEN = 10004,   // "Unable to Open File %s: %s."
-    MSG_WRITE_ERROR = 10011,      // "Error Writing File %s: %s."
     MSG_RANGE_STOP = 10034,       // "Range Stop ( %ld ) must be greater than Start ( %ld )."
-    MSG_READING = 10066,          // "Reading..."
     MSG_ERRORS_OCCURRED = 10088,  // "Errors have Occurred. Check Message Window."
-    MSG_MAGNITUDE_COLUMNS = 10510,
     MSG_MIXED_KINDS = 10511,
     STR_READ_FROM = 20746,        // "Read Output From "
     STR_TABLE_NAME = 11900,       // "Comma-Separated Table"
     STR_TABLE_FILTER = 11901,     // "Comma Separated (*.CSV)|*.CSV|"
     STR_WRITE_TO = 11902,         // "Write Analysis Results To "
     STR_SELECT_TITLE = 11903,     // " - Select %s(s) to Translate Analysis Results"
-    MSG_TOO_MANY_COLUMNS = 11904, // "The Table has %ld Columns. At most %ld can be Read."
-    STR_SET_TITLE = 11905,        // "Table Output"
-    STR_COLUMN_TITLE = 11906,     // "Table Output Vector %i"
-    STR_MAGNITUDE = 11907,        // "Table XYZ Magnitude"
-    STR_ROT_MAGNITUDE = 11908,    // "Table XYZ Rot Magnitude"
 };
-constexpr int32_t SOURCE_TABLE = 12;
-constexpr int32_t TITLE_CHARS = 25;
 constexpr int32_t SELECT_LIST = 1;
 
 // ---------------------------------------------------------------- reading
@@ -83,9 +72,7 @@ struct CsvReader {
 
 // ---------------------------------------------------------------- the read dialog
 
-
 // ---------------------------------------------------------------- writing
-
 
 std::vector<int32_t> VectorsOf(const OutCsvWriteOptions* o)
 {

@@ -43,42 +43,12 @@ enum : int32_t {
 };
 
 enum : int32_t {
-    MSG_NO_FORCE_BALANCE = 11146,
-    MSG_SET_HEADER = 20046,       // "%s %ld - %s"
-    STR_UNTITLED = 20110,
-    STR_PLAIN = 20210,            // "%s"
-    STR_UNKNOWN = 20561,
-    MSG_SET_DATA = 20567,
-    MSG_VECTOR_HEADER = 20568,
-    MSG_MAXIMUM = 20569,
-    MSG_MINIMUM = 20570,
-    MSG_TYPE_LINE = 20571,
-    MSG_COMPONENT = 20572,
-    MSG_THREE_PAIRS = 20573,
     STR_TYPE_ANY = 20574,          // 20574 to 20580: "Any" ... "Temperature"
-    MSG_SUM = 20590,
-    MSG_SUM_SQUARES = 20591,
-    MSG_ONE_PAIR = 20747,
-    MSG_NOTES = 20906,
-    MSG_SUMMARY = 21102,
-    MSG_SUMMARY_MAX = 21103,
-    MSG_SUMMARY_MIN = 21104,
-    MSG_FORCE_ROW = 22355,
-    MSG_FORCE_TITLE = 22356,
-    MSG_FORCE_COLUMNS = 22357,
     STR_SELECT_CSYS = 22358,
     STR_SELECT_TO_LIST = 20045,
-    MSG_QUERY_ENTITY = 20863,      // "%s %ld"
-    MSG_QUERY_SET = 20864,         // "  %s %ld - %s"
-    MSG_QUERY_VALUE = 11946,       // "    %s %-8ld - %-25s = %-s"
     STR_ANY_OUTPUT = 21670,
-    STR_SOURCE_FIRST = 11910,      // source program names by source code, 11910 + code
-    STR_APPLIED = 11940, STR_CONSTRAINT = 11941, STR_MPC = 11942, STR_TOTAL = 11943, STR_ELEM_ROW = 11944,
 };
-constexpr double SUMMARY_START = 9.99e30;
-constexpr int32_t COMPONENT_SLOTS = 20;
 constexpr int32_t LIST_SETS = 1, LIST_NODES = 2;
-
 
 // ---------------------------------------------------------------- dialog 140
 
@@ -94,7 +64,6 @@ struct ListedCornerEntry {
     int32_t element;
 };
 
-constexpr int32_t FB_ELEMENT_BASE = 85000;
 constexpr int32_t FB_SOURCES = 4;  // applied, constraint, MPC, total
 constexpr int32_t FB_NODE_BASE[FB_SOURCES] = {172, 182, 192, 162};
 constexpr int32_t FB_OFFSETS[6] = {0, 1, 2, 4, 5, 6};

@@ -41,9 +41,8 @@ enum : int32_t {
     IDD_TRANSFORM = 240, IDD_ORIENTATION = 347,
     IDC_XFORM_ALL_SETS = 13501, IDC_CSYS = 19502, IDC_VECTOR_MODE = 14001, IDC_PLATE_MODE = 14002, IDC_XFORM_SET = 19514,
     IDC_XFORM_VECTOR = 19516, IDC_XFORM_SET_LABEL = 17000, IDC_XFORM_VECTOR_LABEL = 17001, IDC_CSYS_LABEL = 17002,
-    IDC_FIRST_EDGE = 14001, IDC_MIDSIDE = 14002, IDC_BISECTOR = 14003,
+    IDC_FIRST_EDGE = 14001, IDC_BISECTOR = 14003,
 };
-constexpr double XFORM_DEG = 3.14159265358979323846 / 180.0;
 
 TransformOptions* s_transform = nullptr;
 
@@ -65,7 +64,6 @@ const PlateQuantity kQuantities[8] = {
 const int32_t kTransverseShear[] = {7025, 7225, 7425, 7009, 7209, 7409, 7070, 7270, 7470};
 const char* const kShapeNames[4] = {"Tria3", "Tria6", "Quad4", "Quad8"};
 const char* const kClassNames[3] = {"Force", "Stress", "Strain"};
-
 
 }  // namespace
 

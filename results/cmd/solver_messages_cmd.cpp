@@ -28,7 +28,6 @@ enum : int32_t {
 };
 constexpr int32_t MSG_NO_MESSAGES = 10716;  // "No Errors or Messages Found in File."
 constexpr UINT LB_SET_HORIZONTAL_EXTENT = 0x0194;
-constexpr int32_t DETAIL_LINE_SIZE = 2048;
 constexpr int32_t DEFAULT_DETAIL_LINES = 10;
 
 struct ReviewState {

@@ -37,17 +37,14 @@
 
 namespace {
 
-constexpr int32_t MSG_DISTANCE = 10150, MSG_ANGLE = 10151, MSG_NOT_SOLID_FACE = 11039, MSG_NO_MASS_PROPS = 11040;
+constexpr int32_t MSG_DISTANCE = 10150, MSG_ANGLE = 10151;
 constexpr int32_t ASK_MASS_ELEMENT = 15178;
 constexpr int32_t PROMPT_FROM = 20514, PROMPT_TO = 20515, PROMPT_VERTEX = 20516;
 constexpr int32_t PROMPT_CURVES = 20959, STR_CURVE_LENGTH = 20960, STR_TOTAL_LENGTH = 20961;
-constexpr int32_t PROMPT_SURFACES = 22104, STR_AREA = 22105, STR_TOTAL_AREA = 22106;
-constexpr int32_t TITLE_SOLID = 22107, STR_VOLUME = 22108, STR_SURFACE_AREA = 22109, STR_CG = 22110,
-                  STR_INERTIA = 22111, STR_INERTIA_ROW = 22112;
+constexpr int32_t PROMPT_SURFACES = 22104;
+constexpr int32_t TITLE_SOLID = 22107;
 constexpr int32_t TITLE_DENSITY = 22586, LABEL_DENSITY = 22587, TITLE_MATERIAL = 22602;
 constexpr int32_t SELECT_TOOL_BY_ID = 90;
-constexpr int32_t MATL_DENSITY = 49;
-constexpr int32_t MASS_VALUE = 7;   // MASS property: the mass; values 1 to 6 the inertia
 
 template <typename T>
 bool ReadToolRecord(int32_t type, int32_t id, T* out)

@@ -41,7 +41,6 @@ constexpr int32_t PROMPT_ENTER_TO_SELECT = 20272;
 constexpr int32_t PROMPT_LOADS_TO_DELETE = 20813;
 constexpr int32_t PROMPT_CONSTRAINTS_TO_DELETE = 20814;
 constexpr int32_t PROMPT_VARIABLE_TO_DELETE = 20862;
-constexpr int32_t RULE_DEL_ELEMENT_NODES = 20;
 
 // Scratch lists of the commands (bit-set lists of DBT_ID_BITS).
 enum : int32_t { LIST_DEL_NODES = 2, LIST_ELEMENTS = 3, LIST_DEL_POINTS = 4, LIST_DEL_CURVES = 5,

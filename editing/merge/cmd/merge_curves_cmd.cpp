@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr int32_t REF_CURVE_MESH_ATTRIBUTE = 74;
 constexpr int32_t IDC_CURVE_DISTANCE = 10501, IDC_MOVE = 13001, IDC_MANUAL = 13002;
 
 void DropLists(int32_t first, int32_t last)

@@ -32,7 +32,6 @@ enum : int32_t {
     IDC_INTERIOR = 13001,
 };
 constexpr int32_t PROMPT_ASSOCIATIVITY = 20150;
-constexpr int32_t MSG_ATTACHED = 11035, MSG_ATTACHED_OTHERS = 11036, MSG_DETACHED = 11037;
 constexpr int32_t MSG_ASK_ATTACH_NODES = 15140;
 
 struct GeometryButton {

@@ -53,9 +53,7 @@ constexpr int32_t PROMPT_MOVE_BY = 20157, TITLE_MOVE_VECTOR = 20861, TITLE_RADIA
                   LABEL_MOVE_DISTANCE = 20853, ASK_MOVE_FULL_TURN = 15059, MSG_ON_AXIS = 10211, PROMPT_ALIGN = 20884,
                   TITLE_ALIGN_FROM = 20885, TITLE_ALIGN_TO = 20886, PROMPT_SCALE = 20158, TITLE_MOVE_SCALE_ABOUT = 20159;
 // Bit lists: the selection, the dependents of moved systems, scratch, and the positions to move.
-constexpr int32_t L_MOVE_SEL = 1, L_SYSTEMS = 2, L_POINTS = 3, L_MOVE_NODES = 4, L_SCRATCH1 = 5, L_SCRATCH2 = 6, L_POS = 7,
-                  L_CURVES = 8, L_SURFACES = 9, L_SOLIDS = 10;
-
+constexpr int32_t L_MOVE_SEL = 1, L_POS = 7;
 
 int32_t SelectToMove(HWND owner, int32_t type, int32_t prompt)
 {
@@ -63,14 +61,6 @@ int32_t SelectToMove(HWND owner, int32_t type, int32_t prompt)
     return Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(type), type, prompt,
                               DBT_ID_RANGES, L_MOVE_SEL, 1, DBT_ID_BITS, L_MOVE_SEL, 1, 1);
 }
-
-
-
-
-
-
-
-
 
 double* LastPosition() { return Db_Header()->lastPosition; }
 
@@ -99,8 +89,6 @@ bool AskAxis(HWND owner, double base[3], double axis[3])
     }
     return true;
 }
-
-
 
 }  // namespace
 
@@ -314,11 +302,7 @@ bool Mod_ScaleCmd(HWND owner, int32_t type)
 
 namespace {
 
-
 }  // namespace
-
-
-
 
 bool Mod_RunMoveMenuCommand(int32_t id, HWND owner)
 {

@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int32_t TITLE_TYPE = 20809, PROMPT_NEW_TYPE = 20810, TITLE_FORMULATION = 22556, TITLE_ANGLE = 20858;
-constexpr int32_t MSG_NOT_COMPATIBLE = 10213, MSG_ONE_TYPE = 11199;
+constexpr int32_t MSG_ONE_TYPE = 11199;
 constexpr int32_t ORIENT_LIST = 2;
 
 }  // namespace

@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int32_t PROMPT_UPDATE = 20801, TITLE_CONSTRAINTS = 20802;
-constexpr int32_t MSG_SELF_REFERENCE = 10268, MSG_NO_MATERIAL = 10412, MSG_TYPE_MISMATCH = 10411;
 constexpr int32_t IDD_CONSTRAINTS = 169, IDC_FIRST_DOF = 13001;
 
 struct ConstraintState {

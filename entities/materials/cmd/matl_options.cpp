@@ -29,7 +29,7 @@ constexpr int32_t STR_EXT_MISES = 21774, STR_YIELD_FUNCTION = 21775;
 constexpr int32_t FUNCTION_SLOTS_EXTRA = 70;
 // Integer settings, function slots and values of the nonlinear data.
 constexpr int32_t SET_NONLINEAR = 2, SET_HARDENING = 3, SET_CRITERION = 4, SET_CREEP = 5, SET_LAW = 6, SET_EXT = 10;
-constexpr int32_t SLOT_STRESS_STRAIN = 5, SLOT_CREEP = 6, SLOT_YIELD = 9, SLOT_OPTICAL = 10;
+constexpr int32_t SLOT_STRESS_STRAIN = 5, SLOT_CREEP = 6, SLOT_YIELD = 9;
 constexpr int32_t V_H = 84, V_YIELD = 85, V_FRICTION = 86, V_DILATANCY = 87, V_CREEP = 90, V_COEFF = 93, V_PHASE = 101;
 
 // Nonlinear dialog controls.

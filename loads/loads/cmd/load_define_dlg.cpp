@@ -56,7 +56,6 @@ constexpr int32_t STR_CAVITY_HINT = 21927, STR_SOLVE_RADIATION = 26256, STR_COAT
 constexpr int32_t STR_COATING = 26257, STR_NONE = 20409, STR_VECTOR_PROMPT = 21925, STR_PLANE_PROMPT = 21923;
 constexpr int32_t STR_CURVE_PROMPT = 21921, STR_SURFACE_PROMPT = 21922;
 constexpr int32_t MSG_NO_DIRECTION = 10957, MSG_NO_KIND = 10958, MSG_ZERO = 10061, MSG_BOTH_DISABLED = 10898;
-constexpr int32_t MSG_DOES_NOT_EXIST = 10013;
 
 bool Thermal() { return Loads_Settings().ThermOnly == 2; }
 bool IsButtonSet(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
