@@ -21,18 +21,6 @@
 
 namespace {
 
-struct CategoryRow {
-    uint32_t bit;
-    int32_t kind;
-    bool elemental;
-};
-constexpr CategoryRow kCategories[] = {
-    {0x10, 1, false},    {0x20, 3, false},    {0x800, 5, false},   {0x40, 7, false},    {0x1000, 9, false},
-    {0x2, 11, false},    {0x4, 10, false},    {0x20000, 13, false}, {0x80, 41, true},   {0x100, 42, true},
-    {0x2000, 43, true},  {0x200, 47, true},   {0x400, 44, true},   {0x4000, 45, true},  {0x8000, 46, true},
-    {0x40000, 15, false}, {0x80000, 19, false}, {0x100000, 20, false}, {0x200000, 21, false}, {0x400000, 22, false},
-};
-
 int32_t ActiveLoadSet() { return Db_Header()->activeId[DBT_LOAD_SET]; }
 
 bool IsGeometry(int32_t entityType) { return entityType >= DBT_POINT && entityType <= DBT_SURFACE; }
