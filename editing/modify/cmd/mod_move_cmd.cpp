@@ -238,9 +238,7 @@ bool Mod_RotateByCmd(HWND owner, int32_t type)
         Move_ClearLists();
         return true;
     }
-    return Move_Run(
-        type, true, "moved", [&] { Move_RotateSelection(type, base, axis, angle, distance); },
-        [&](int32_t list) { return Move_TurnAndShiftBodies(list, base, axis, angle, distance); });
+    return Move_RotateSelectionBy(type, base, axis, angle, distance);
 }
 
 bool Mod_AlignCmd(HWND owner, int32_t type)
@@ -294,10 +292,7 @@ bool Mod_ScaleCmd(HWND owner, int32_t type)
         Move_ClearLists();
         return true;
     }
-    return Move_Run(
-        type, false, "scaled",
-        [&] { Move_Positions(type, [&](int32_t pt, int32_t list) { Mod_ScaleCoords(pt, list, csys, centre, factors); }); },
-        [&](int32_t list) { return Copy_ScaleSolids(list, false, false, centre, factors[0], factors[1], factors[2]); });
+    return Move_ScaleSelection(type, csys, centre, factors, factors);
 }
 
 namespace {
