@@ -192,6 +192,18 @@ bool Move_SelectList(int32_t listType, int32_t listSet)
     return !ids.empty() && IdList_ToRanges(DBT_ID_BITS, MOVE_SEL, DBT_ID_RANGES, MOVE_SEL, 0);
 }
 
+bool Move_ShiftSelection(int32_t type, const double direction[3], double length)
+{
+    return Move_Run(
+        type, true, "moved",
+        [&] {
+            Move_Positions(type, [&](int32_t pt, int32_t list) {
+                Mod_MoveAlongVector(pt, list, direction[0], direction[1], direction[2], length);
+            });
+        },
+        [&](int32_t list) { return Kernel_TranslateSolid(list, direction[0], direction[1], direction[2], length); });
+}
+
 bool Move_RotateSelectionBy(int32_t type, const double base[3], const double axis[3], double angle, double distance)
 {
     return Move_Run(
@@ -216,14 +228,7 @@ bool Mod_MoveListBy(int32_t listType, int32_t listSet, int32_t type, const doubl
         Move_ClearLists();
         return false;
     }
-    return Move_Run(
-        type, true, "moved",
-        [&] {
-            Move_Positions(type, [&](int32_t pt, int32_t list) {
-                Mod_MoveAlongVector(pt, list, direction[0], direction[1], direction[2], length);
-            });
-        },
-        [&](int32_t list) { return Kernel_TranslateSolid(list, direction[0], direction[1], direction[2], length); });
+    return Move_ShiftSelection(type, direction, length);
 }
 
 bool Mod_RotateListBy(int32_t listType, int32_t listSet, int32_t type, const double base[3], const double axis[3],

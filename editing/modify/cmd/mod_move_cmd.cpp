@@ -198,16 +198,16 @@ bool Mod_MoveByCmd(HWND owner, int32_t type, bool radial)
         Move_ClearLists();
         return false;
     }
+    if (!radial) return Move_ShiftSelection(type, dir, length);
     // A radial move has no body form: bodies listed by the expansion stay where they are.
     return Move_Run(
         type, true, "moved",
         [&] {
             Move_Positions(type, [&](int32_t pt, int32_t list) {
-                if (radial) Mod_MoveRadially(pt, list, base[0], base[1], base[2], length);
-                else Mod_MoveAlongVector(pt, list, dir[0], dir[1], dir[2], length);
+                Mod_MoveRadially(pt, list, base[0], base[1], base[2], length);
             });
         },
-        [&](int32_t list) { return radial || Kernel_TranslateSolid(list, dir[0], dir[1], dir[2], length); });
+        [](int32_t) { return true; });
 }
 
 bool Mod_RotateToCmd(HWND owner, int32_t type)
