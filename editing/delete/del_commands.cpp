@@ -105,14 +105,14 @@ void DeleteEquationsUsing(int32_t set, int32_t nodeList) {
     for (int32_t id : doomed) Del_DeleteRecord(DBT_CONSTRAINT_EQ, set, id);
 }
 
-void DeleteLists(int32_t first, int32_t last) {
+}  // namespace
+
+void Del_ClearLists(int32_t first, int32_t last) {
     for (int32_t set = first; set <= last; ++set) {
         Db_DeleteSet(DBT_ID_BITS, set);
         Db_DeleteSet(DBT_ID_RANGES, set);
     }
 }
-
-}  // namespace
 
 bool Del_DeleteRecord(int32_t type, int32_t set, int32_t id) {
     return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &id, nullptr, DB_ALL_RECORD);
@@ -175,7 +175,7 @@ void Del_LoadsByType(LoadTypeMask mask, LoadDefinedOnMask definedOn) {
                  e = IdList_Next(DBT_ID_BITS, DEL_LOADS_LIST_ELEMENTS, e))
                 DeleteTemperature(DBT_ELEM_TEMP, DBT_ELEMENT, set, e);
     }
-    DeleteLists(DEL_LOADS_LIST_NODES, DEL_LOADS_LIST_SURFACES);
+    Del_ClearLists(DEL_LOADS_LIST_NODES, DEL_LOADS_LIST_SURFACES);
 }
 
 void Del_ConstraintsByType(ConstraintTypeMask mask) {
@@ -203,7 +203,7 @@ void Del_ConstraintsByType(ConstraintTypeMask mask) {
         }
         for (int32_t id : doomed) Del_DeleteRecord(DBT_GEOM_CONSTRAINT, set, id);
     }
-    DeleteLists(DEL_CONSTRAINTS_LIST_NODES, DEL_CONSTRAINTS_LIST_SURFACES);
+    Del_ClearLists(DEL_CONSTRAINTS_LIST_NODES, DEL_CONSTRAINTS_LIST_SURFACES);
 }
 
 void Del_Mesh(int32_t elements, bool propertiesAndMaterials) {

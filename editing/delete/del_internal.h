@@ -26,3 +26,5 @@ bool Del_ReadRecord(int32_t type, int32_t set, int32_t id, T* record) {
 }
 // Deletes record (type, set, id); true when the store deleted it.
 bool Del_DeleteRecord(int32_t type, int32_t set, int32_t id);
+// Empties bit lists and range lists first to last.
+void Del_ClearLists(int32_t first, int32_t last);

@@ -25,13 +25,6 @@ int32_t ActiveLoadSet() { return Db_Header()->activeId[DBT_LOAD_SET]; }
 
 bool IsGeometry(int32_t entityType) { return entityType >= DBT_POINT && entityType <= DBT_SURFACE; }
 
-int32_t Family(int32_t kind)
-{
-    if (kind == 2) return 1;
-    if (kind == 4 || kind == 6 || kind == 8) return kind - 1;
-    return kind;
-}
-
 void AdjustLoadRefCount(int32_t type, int32_t id, int32_t kind, int32_t delta)
 {
     if (Id_IsValid(id)) Db_AdjustRefCounts(type, SET_MAIN, id, id, 1, kind, delta);
@@ -125,6 +118,13 @@ void ScaleVector(GeometryLoadRecord* g, bool transform, double m, double a)
 
 }  // namespace
 
+int32_t Mod_LoadKindFamily(int32_t kind)
+{
+    if (kind == 2) return 1;
+    if (kind == 4 || kind == 6 || kind == 8) return kind - 1;
+    return kind;
+}
+
 bool Mod_ScaleLoads(int32_t kind, int32_t entityType, int32_t valueIndex, double m, double a, bool* skipped)
 {
     if (TemperatureCategory(kind, entityType))
@@ -142,7 +142,7 @@ bool Mod_ScaleLoads(int32_t kind, int32_t entityType, int32_t valueIndex, double
             return true;
         }
         double* v = g->load.value;
-        const int32_t f = Family(kind);
+        const int32_t f = Mod_LoadKindFamily(kind);
         if (f == 9 || f == 43) {
             v[2] = v[2] * m + a;
         } else if (f == 41) {

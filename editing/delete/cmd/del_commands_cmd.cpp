@@ -51,13 +51,6 @@ bool FillDeleteList(int32_t set, int32_t entityType, bool all, int32_t prompt) {
                               entityType, prompt, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) > 0;
 }
 
-void DeleteLists(int32_t first, int32_t last) {
-    for (int32_t set = first; set <= last; ++set) {
-        Db_DeleteSet(DBT_ID_BITS, set);
-        Db_DeleteSet(DBT_ID_RANGES, set);
-    }
-}
-
 }  // namespace
 void Del_LoadsByTypeCmd() {
     LoadTypeMask mask = LOAD_MASK_ALL;
@@ -68,7 +61,7 @@ void Del_LoadsByTypeCmd() {
     if (!Del_ChooseLoadTypes(false, &mask, 0x1, &definedOn,
                              geometryLoads ? 0 : (DEFINED_ON_POINT | DEFINED_ON_CURVE | DEFINED_ON_SURFACE), &all))
         return;
-    DeleteLists(DEL_LOADS_LIST_NODES, DEL_LOADS_LIST_SURFACES);
+    Del_ClearLists(DEL_LOADS_LIST_NODES, DEL_LOADS_LIST_SURFACES);
     bool ok = true;
     if (definedOn & DEFINED_ON_NODE_ELEM) {
         if (mask & (0x2 | 0x4 | 0x10 | 0x20 | 0x40 | 0x800 | 0x1000 | 0x10000 | 0x7E0000))
@@ -80,18 +73,18 @@ void Del_LoadsByTypeCmd() {
     if (ok && (definedOn & DEFINED_ON_CURVE)) ok = FillDeleteList(DEL_LOADS_LIST_CURVES, DBT_CURVE, all, PROMPT_LOADS_TO_DELETE);
     if (ok && (definedOn & DEFINED_ON_SURFACE)) ok = FillDeleteList(DEL_LOADS_LIST_SURFACES, DBT_SURFACE, all, PROMPT_LOADS_TO_DELETE);
     if (!ok) {
-        DeleteLists(DEL_LOADS_LIST_NODES, DEL_LOADS_LIST_SURFACES);
+        Del_ClearLists(DEL_LOADS_LIST_NODES, DEL_LOADS_LIST_SURFACES);
         return;
     }
     Del_LoadsByType(mask, definedOn);
 }
 
 void Del_ConstraintsByTypeCmd() {
-    DeleteLists(DEL_CONSTRAINTS_LIST_NODES, DEL_CONSTRAINTS_LIST_SURFACES);
+    Del_ClearLists(DEL_CONSTRAINTS_LIST_NODES, DEL_CONSTRAINTS_LIST_SURFACES);
     ConstraintTypeMask mask = CONSTRAINT_MASK_NODAL;
     bool all = false;
     if (!Del_ChooseConstraintTypes(false, &mask, &all)) {
-        DeleteLists(DEL_CONSTRAINTS_LIST_NODES, DEL_CONSTRAINTS_LIST_SURFACES);
+        Del_ClearLists(DEL_CONSTRAINTS_LIST_NODES, DEL_CONSTRAINTS_LIST_SURFACES);
         return;
     }
     bool ok = true;
@@ -102,7 +95,7 @@ void Del_ConstraintsByTypeCmd() {
     if (ok && (mask & CONSTRAINT_MASK_SURFACE))
         ok = FillDeleteList(DEL_CONSTRAINTS_LIST_SURFACES, DBT_SURFACE, all, PROMPT_CONSTRAINTS_TO_DELETE);
     if (!ok) {
-        DeleteLists(DEL_CONSTRAINTS_LIST_NODES, DEL_CONSTRAINTS_LIST_SURFACES);
+        Del_ClearLists(DEL_CONSTRAINTS_LIST_NODES, DEL_CONSTRAINTS_LIST_SURFACES);
         return;
     }
     Del_ConstraintsByType(mask);
@@ -150,7 +143,7 @@ void Del_OutputEntriesCmd() {
     Entities_TypeName(DBT_OUTPUT_DATA, name);
     if (count > 0 && Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_SELECTED, static_cast<long>(count), name) == ENT_ASK_YES)
         Del_OutputEntries(1);
-    DeleteLists(1, 1);
+    Del_ClearLists(1, 1);
 }
 
 void Del_MeshCmd() {
@@ -161,6 +154,6 @@ void Del_MeshCmd() {
         const bool properties = Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_PROPERTIES) == ENT_ASK_YES;
         Del_Mesh(DEL_MESH_LIST_ELEMENTS, properties);
     }
-    DeleteLists(DEL_MESH_LIST_ELEMENTS, DEL_MESH_LIST_ELEMENTS);
+    Del_ClearLists(DEL_MESH_LIST_ELEMENTS, DEL_MESH_LIST_ELEMENTS);
 }
 
