@@ -14,6 +14,7 @@
 #include "core/util/vec_math.h"
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
+#include "geometry/point_vectors.h"
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
 #include "platform/win/win.h"
@@ -24,21 +25,6 @@ namespace {
 constexpr int32_t MSG_NOT_ARC = 10383;
 constexpr double FULL_TURN = 359.99999999;
 constexpr double SMALL = 1e-8;
-
-void CrossProduct(const double a[3], const double b[3], double out[3])
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-bool MakeUnit(double v[3])
-{
-    const double l = Vec_Length(v[0], v[1], v[2]);
-    if (!(l > 0)) return false;
-    for (int k = 0; k < 3; k++) v[k] /= l;
-    return true;
-}
 
 int32_t NextCurve() { return Db_Header()->nextFreeId[DBT_CURVE]; }
 int32_t NextSurface() { return Db_Header()->nextFreeId[DBT_SURFACE]; }
@@ -101,11 +87,11 @@ SurfPrimitiveParams Surf_DefaultPrimitiveParams(bool sphere, bool volume)
 bool Surf_ApplyPlane(const double o[3], const double normal[3], const double xAxis[3], double width, double height)
 {
     double x[3] = {xAxis[0], xAxis[1], xAxis[2]}, y[3];
-    CrossProduct(normal, x, y);
-    if (!MakeUnit(x) || !MakeUnit(y)) return false;
+    Pt_Cross(normal, x, y);
+    if (!Pt_MakeUnit(x) || !Pt_MakeUnit(y)) return false;
     if (Surf_UseEngine(SURF_SHEET_PLANE)) {
         double n[3] = {normal[0], normal[1], normal[2]};
-        if (!MakeUnit(n)) return false;
+        if (!Pt_MakeUnit(n)) return false;
         return Surf_EnginePlane(o, n, x, width, height);
     }
     double ow[3], oh[3], owh[3];
@@ -148,7 +134,7 @@ bool Surf_ApplyCylinder(const double base[3], const double axis[3], double heigh
                         const SurfPrimitiveParams* p, VolumeRecord* volume)
 {
     double a[3] = {axis[0], axis[1], axis[2]};
-    if (!MakeUnit(a)) return false;
+    if (!Pt_MakeUnit(a)) return false;
     if (volume == nullptr && Surf_UseEngine(SURF_SHEET_CYLINDER)) return Surf_EngineCylinder(base, a, height, x, p);
     const bool tube = p->tube != 0, full = p->angle >= FULL_TURN;
     const bool caps = p->caps != 0 || volume != nullptr;
@@ -231,9 +217,9 @@ bool Surf_ApplySphere(const double centre[3], const double polar[3], const doubl
                       VolumeRecord* first, VolumeRecord* second)
 {
     double P[3] = {polar[0], polar[1], polar[2]}, X[3] = {x[0], x[1], x[2]}, N[3];
-    if (!MakeUnit(P) || !MakeUnit(X)) return false;
-    CrossProduct(P, X, N);
-    if (!MakeUnit(N)) return false;
+    if (!Pt_MakeUnit(P) || !Pt_MakeUnit(X)) return false;
+    Pt_Cross(P, X, N);
+    if (!Pt_MakeUnit(N)) return false;
     if (first == nullptr && second == nullptr && Surf_UseEngine(SURF_SHEET_SPHERE))
         return Surf_EngineSphere(centre, P, X, p->radius);
     const double phi1 = p->angle, phi2 = p->longitudeTo, th1 = p->latitudeFrom, th2 = p->latitudeTo;

@@ -13,24 +13,9 @@
 #include "core/record_address.h"
 #include "core/records/output_record.h"
 #include "editing/delete/del_commands.h"
+#include "editing/delete/del_internal.h"
 #include "results/output_store.h"
 
-namespace {
-
-#define FOR_EACH(id, type, set)                                                                \
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id); \
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-
-template <typename T>
-bool ReadRecord(int32_t type, int32_t set, int32_t id, T* record) {
-    std::memset(record, 0, sizeof *record);
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
-}
-bool DeleteRecord(int32_t type, int32_t set, int32_t id) {
-    return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &id, nullptr, DB_ALL_RECORD);
-}
-
-}  // namespace
 int32_t Del_OutputVectors(const OutputVectorDeleteChoice& c) {
     int32_t count = 0;
     auto one = [&](int32_t set) {
@@ -38,10 +23,10 @@ int32_t Del_OutputVectors(const OutputVectorDeleteChoice& c) {
         if (c.byVector)
             vectors.push_back(c.vector);
         else
-            FOR_EACH(v, DBT_OUTPUT_VECTOR, set) vectors.push_back(v);
+            DEL_FOR_EACH(v, DBT_OUTPUT_VECTOR, set) vectors.push_back(v);
         for (int32_t v : vectors) {
             OutputVectorRecord r;
-            if (!ReadRecord(DBT_OUTPUT_VECTOR, set, v, &r)) continue;
+            if (!Del_ReadRecord(DBT_OUTPUT_VECTOR, set, v, &r)) continue;
             bool doomed = c.byVector != 0;
             if (!doomed) {
                 switch (r.outputType) {
@@ -56,11 +41,11 @@ int32_t Del_OutputVectors(const OutputVectorDeleteChoice& c) {
             }
             if (!doomed) continue;
             if (r.dataSet > 0) Db_DeleteSet(DBT_OUTPUT_DATA, r.dataSet);
-            if (DeleteRecord(DBT_OUTPUT_VECTOR, set, v)) ++count;
+            if (Del_DeleteRecord(DBT_OUTPUT_VECTOR, set, v)) ++count;
         }
     };
     if (c.allSets) {
-        FOR_EACH(set, DBT_OUTPUT_SET, SET_MAIN) one(set);
+        DEL_FOR_EACH(set, DBT_OUTPUT_SET, SET_MAIN) one(set);
     } else if (Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, c.outputSet)) {
         one(c.outputSet);
     }
@@ -71,16 +56,15 @@ void Del_OutputEntries(int32_t listSet) {
     const ModelHeader* h = Db_Header();
     const int32_t set = h->activeId[DBT_OUTPUT_SET], vector = h->activeId[DBT_OUTPUT_VECTOR];
     OutputVectorRecord r;
-    if (!ReadRecord(DBT_OUTPUT_VECTOR, set, vector, &r)) return;
+    if (!Del_ReadRecord(DBT_OUTPUT_VECTOR, set, vector, &r)) return;
     if (r.dataSet > 0) {
         for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
-            if (Db_RecordExists(DBT_OUTPUT_DATA, r.dataSet, id)) DeleteRecord(DBT_OUTPUT_DATA, r.dataSet, id);
+            if (Db_RecordExists(DBT_OUTPUT_DATA, r.dataSet, id)) Del_DeleteRecord(DBT_OUTPUT_DATA, r.dataSet, id);
     }
     if (r.dataSet <= 0 || Id_IsNone(Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, r.dataSet, ID_MIN, 1)))
-        DeleteRecord(DBT_OUTPUT_VECTOR, set, vector);
+        Del_DeleteRecord(DBT_OUTPUT_VECTOR, set, vector);
     else
         Out_FinishVector(set, vector, true, &r);   // the range no longer holds the deleted values
     Display_InvalidateAllCaches(true, true, true, true, true, true);
 }
 
-#undef FOR_EACH

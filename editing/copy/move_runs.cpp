@@ -192,12 +192,8 @@ bool Move_SelectList(int32_t listType, int32_t listSet)
     return !ids.empty() && IdList_ToRanges(DBT_ID_BITS, MOVE_SEL, DBT_ID_RANGES, MOVE_SEL, 0);
 }
 
-bool Mod_MoveListBy(int32_t listType, int32_t listSet, int32_t type, const double direction[3], double length)
+bool Move_ShiftSelection(int32_t type, const double direction[3], double length)
 {
-    if (!Move_SelectList(listType, listSet)) {
-        Move_ClearLists();
-        return false;
-    }
     return Move_Run(
         type, true, "moved",
         [&] {
@@ -208,6 +204,33 @@ bool Mod_MoveListBy(int32_t listType, int32_t listSet, int32_t type, const doubl
         [&](int32_t list) { return Kernel_TranslateSolid(list, direction[0], direction[1], direction[2], length); });
 }
 
+bool Move_RotateSelectionBy(int32_t type, const double base[3], const double axis[3], double angle, double distance)
+{
+    return Move_Run(
+        type, true, "moved", [&] { Move_RotateSelection(type, base, axis, angle, distance); },
+        [&](int32_t list) { return Move_TurnAndShiftBodies(list, base, axis, angle, distance); });
+}
+
+bool Move_ScaleSelection(int32_t type, int32_t csys, const double base[3], const double factors[3],
+                         const double bodyFactors[3])
+{
+    return Move_Run(
+        type, false, "scaled",
+        [&] { Move_Positions(type, [&](int32_t pt, int32_t list) { Mod_ScaleCoords(pt, list, csys, base, factors); }); },
+        [&](int32_t list) {
+            return Copy_ScaleSolids(list, false, false, base, bodyFactors[0], bodyFactors[1], bodyFactors[2]);
+        });
+}
+
+bool Mod_MoveListBy(int32_t listType, int32_t listSet, int32_t type, const double direction[3], double length)
+{
+    if (!Move_SelectList(listType, listSet)) {
+        Move_ClearLists();
+        return false;
+    }
+    return Move_ShiftSelection(type, direction, length);
+}
+
 bool Mod_RotateListBy(int32_t listType, int32_t listSet, int32_t type, const double base[3], const double axis[3],
                       double angle, double distance)
 {
@@ -215,9 +238,7 @@ bool Mod_RotateListBy(int32_t listType, int32_t listSet, int32_t type, const dou
         Move_ClearLists();
         return false;
     }
-    return Move_Run(
-        type, true, "moved", [&] { Move_RotateSelection(type, base, axis, angle, distance); },
-        [&](int32_t list) { return Move_TurnAndShiftBodies(list, base, axis, angle, distance); });
+    return Move_RotateSelectionBy(type, base, axis, angle, distance);
 }
 
 bool Mod_ScaleList(int32_t listType, int32_t listSet, int32_t type, int32_t csys, const double base[3],
@@ -228,8 +249,6 @@ bool Mod_ScaleList(int32_t listType, int32_t listSet, int32_t type, int32_t csys
         return false;
     }
     // A body scales uniformly, by the first factor, about the base point.
-    return Move_Run(
-        type, false, "scaled",
-        [&] { Move_Positions(type, [&](int32_t pt, int32_t list) { Mod_ScaleCoords(pt, list, csys, base, factors); }); },
-        [&](int32_t list) { return Copy_ScaleSolids(list, false, false, base, factors[0], factors[0], factors[0]); });
+    const double uniform[3] = {factors[0], factors[0], factors[0]};
+    return Move_ScaleSelection(type, csys, base, factors, uniform);
 }

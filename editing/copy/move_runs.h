@@ -40,6 +40,14 @@ void Move_RotateSelection(int32_t type, const double base[3], const double axis[
 // since it may be one of them); false when it is empty or a list write fails.
 bool Move_SelectList(int32_t listType, int32_t listSet);
 
+// The Move By, Rotate By and Scale moves of the selection, run by Move_Run: positions and bodies
+// moved length along direction; or turned about the axis through base, then moved distance along
+// it; or positions scaled about base by the factors in csys and bodies by bodyFactors about base.
+bool Move_ShiftSelection(int32_t type, const double direction[3], double length);
+bool Move_RotateSelectionBy(int32_t type, const double base[3], const double axis[3], double angle, double distance);
+bool Move_ScaleSelection(int32_t type, int32_t csys, const double base[3], const double factors[3],
+                         const double bodyFactors[3]);
+
 // Runs the move on the positions; moved systems carry their dependents along.
 template <typename Move>
 void Move_Positions(int32_t type, Move move)

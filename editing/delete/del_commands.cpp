@@ -26,25 +26,6 @@ namespace {
 
 constexpr int32_t RULE_DEL_ELEMENT_NODES = 20;
 
-// Scratch lists of the commands (bit-set lists of DBT_ID_BITS).
-enum : int32_t { LIST_DEL_NODES = 2, LIST_ELEMENTS = 3, LIST_DEL_POINTS = 4, LIST_DEL_CURVES = 5,
-                 LIST_DEL_SURFACES = 6 };
-enum : int32_t { CLIST_NODES = 2, CLIST_POINTS = 3, CLIST_CURVES = 4, CLIST_SURFACES = 5 };
-enum : int32_t { MESH_LIST_ELEMENTS = 1, MESH_LIST_NODES = 2, MESH_LIST_CSYS = 3 };
-
-#define FOR_EACH(id, type, set)                                                                \
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id); \
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-
-template <typename T>
-bool ReadRecord(int32_t type, int32_t set, int32_t id, T* record) {
-    std::memset(record, 0, sizeof *record);
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
-}
-bool DeleteRecord(int32_t type, int32_t set, int32_t id) {
-    return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &id, nullptr, DB_ALL_RECORD);
-}
-
 struct KindRange {
     int16_t first, last;
     uint32_t bit;
@@ -75,11 +56,11 @@ constexpr KindRange KIND_BITS[] = {
 
 // The list holding the entities a load kind may be applied to; 0 for none.
 int32_t DeleteListOfLoadKind(int32_t k) {
-    if ((k >= 1 && k <= 8) || (k >= 10 && k <= 22)) return LIST_DEL_NODES;
-    if (k == 41 || k == 42 || (k >= 44 && k <= 47)) return LIST_ELEMENTS;
-    if (k >= 81 && k <= 101) return LIST_DEL_POINTS;
-    if (k >= 121 && k <= 153) return LIST_DEL_CURVES;
-    if (k >= 161 && k <= 193) return LIST_DEL_SURFACES;
+    if ((k >= 1 && k <= 8) || (k >= 10 && k <= 22)) return DEL_LOADS_LIST_NODES;
+    if (k == 41 || k == 42 || (k >= 44 && k <= 47)) return DEL_LOADS_LIST_ELEMENTS;
+    if (k >= 81 && k <= 101) return DEL_LOADS_LIST_POINTS;
+    if (k >= 121 && k <= 153) return DEL_LOADS_LIST_CURVES;
+    if (k >= 161 && k <= 193) return DEL_LOADS_LIST_SURFACES;
     return 0;
 }
 
@@ -98,40 +79,44 @@ bool ComponentContinuation(int32_t m) {
 
 void DeleteLoadRecord(int32_t type, int32_t set, int32_t id, const GeometryLoadRecord& g) {
     Del_ReleaseReferences(&g.load, type == DBT_GEOM_LOAD);
-    DeleteRecord(type, set, id);
+    Del_DeleteRecord(type, set, id);
 }
 
 void DeleteTemperature(int32_t type, int32_t entityType, int32_t set, int32_t id) {
     TemperatureRecord t;
-    if (!ReadRecord(type, set, id, &t)) return;
+    if (!Del_ReadRecord(type, set, id, &t)) return;
     Del_Release(entityType, id, type);
     Del_Release(DBT_FUNCTION, t.function, type);
-    DeleteRecord(type, set, id);
+    Del_DeleteRecord(type, set, id);
 }
 
 void DeleteEquationsUsing(int32_t set, int32_t nodeList) {
     std::vector<uint8_t> buffer(sizeof(ConstraintEquationRecord));
     ConstraintEquationRecord* e = reinterpret_cast<ConstraintEquationRecord*>(buffer.data());
     std::vector<int32_t> doomed;
-    FOR_EACH(id, DBT_CONSTRAINT_EQ, set) {
-        if (!ReadRecord(DBT_CONSTRAINT_EQ, set, id, e)) continue;
+    DEL_FOR_EACH(id, DBT_CONSTRAINT_EQ, set) {
+        if (!Del_ReadRecord(DBT_CONSTRAINT_EQ, set, id, e)) continue;
         bool uses = false;
         for (int32_t n : e->node) uses = uses || (n != 0 && IdList_Contains(DBT_ID_BITS, nodeList, n));
         if (!uses) continue;
         for (int32_t n : e->node) Del_Release(DBT_NODE, n, DBT_CONSTRAINT_EQ);
         doomed.push_back(id);
     }
-    for (int32_t id : doomed) DeleteRecord(DBT_CONSTRAINT_EQ, set, id);
+    for (int32_t id : doomed) Del_DeleteRecord(DBT_CONSTRAINT_EQ, set, id);
 }
 
-void DeleteLists(int32_t first, int32_t last) {
+}  // namespace
+
+void Del_ClearLists(int32_t first, int32_t last) {
     for (int32_t set = first; set <= last; ++set) {
         Db_DeleteSet(DBT_ID_BITS, set);
         Db_DeleteSet(DBT_ID_RANGES, set);
     }
 }
 
-}  // namespace
+bool Del_DeleteRecord(int32_t type, int32_t set, int32_t id) {
+    return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &id, nullptr, DB_ALL_RECORD);
+}
 
 LoadTypeMask Del_LoadKindBit(int32_t kind) {
     for (const KindRange& r : KIND_BITS)
@@ -169,60 +154,60 @@ void Del_LoadsByType(LoadTypeMask mask, LoadDefinedOnMask definedOn) {
     GeometryLoadRecord* g = reinterpret_cast<GeometryLoadRecord*>(buffer.data());
     auto pass = [&](int32_t type) {
         std::vector<int32_t> doomed;
-        FOR_EACH(id, type, set) {
-            if (!ReadRecord(type, set, id, g)) continue;
+        DEL_FOR_EACH(id, type, set) {
+            if (!Del_ReadRecord(type, set, id, g)) continue;
             const int32_t list = DeleteListOfLoadKind(g->load.kind);
             if ((Del_LoadKindBit(g->load.kind) & mask) == 0 || list == 0) continue;
             if (IdList_Contains(DBT_ID_BITS, list, g->load.entity)) doomed.push_back(id);
         }
         for (int32_t id : doomed)
-            if (ReadRecord(type, set, id, g)) DeleteLoadRecord(type, set, id, *g);
+            if (Del_ReadRecord(type, set, id, g)) DeleteLoadRecord(type, set, id, *g);
     };
     if (set > 0) {
         if (nodeElem && (mask & ~(0x1u | 0x8u | 0x1000u | 0x2000u)) != 0) pass(DBT_LOAD);
         if (geometry && (mask & ~(0x1u | 0x8u)) != 0) pass(DBT_GEOM_LOAD);
         if (nodeElem && (mask & 0x1000u))
-            for (int32_t n = IdList_Next(DBT_ID_BITS, LIST_DEL_NODES, -1); !Id_IsNone(n);
-                 n = IdList_Next(DBT_ID_BITS, LIST_DEL_NODES, n))
+            for (int32_t n = IdList_Next(DBT_ID_BITS, DEL_LOADS_LIST_NODES, -1); !Id_IsNone(n);
+                 n = IdList_Next(DBT_ID_BITS, DEL_LOADS_LIST_NODES, n))
                 DeleteTemperature(DBT_NODAL_TEMP, DBT_NODE, set, n);
         if (nodeElem && (mask & 0x2000u))
-            for (int32_t e = IdList_Next(DBT_ID_BITS, LIST_ELEMENTS, -1); !Id_IsNone(e);
-                 e = IdList_Next(DBT_ID_BITS, LIST_ELEMENTS, e))
+            for (int32_t e = IdList_Next(DBT_ID_BITS, DEL_LOADS_LIST_ELEMENTS, -1); !Id_IsNone(e);
+                 e = IdList_Next(DBT_ID_BITS, DEL_LOADS_LIST_ELEMENTS, e))
                 DeleteTemperature(DBT_ELEM_TEMP, DBT_ELEMENT, set, e);
     }
-    DeleteLists(LIST_DEL_NODES, LIST_DEL_SURFACES);
+    Del_ClearLists(DEL_LOADS_LIST_NODES, DEL_LOADS_LIST_SURFACES);
 }
 
 void Del_ConstraintsByType(ConstraintTypeMask mask) {
     const int32_t set = Db_Header()->activeId[DBT_CONSTRAINT_SET];
     if (set > 0 && (mask & CONSTRAINT_MASK_NODAL)) {
-        for (int32_t n = IdList_Next(DBT_ID_BITS, CLIST_NODES, -1); !Id_IsNone(n); n = IdList_Next(DBT_ID_BITS, CLIST_NODES, n)) {
+        for (int32_t n = IdList_Next(DBT_ID_BITS, DEL_CONSTRAINTS_LIST_NODES, -1); !Id_IsNone(n); n = IdList_Next(DBT_ID_BITS, DEL_CONSTRAINTS_LIST_NODES, n)) {
             if (!Db_RecordExists(DBT_CONSTRAINT, set, n)) continue;
             Del_Release(DBT_NODE, n, DBT_CONSTRAINT);
-            DeleteRecord(DBT_CONSTRAINT, set, n);
+            Del_DeleteRecord(DBT_CONSTRAINT, set, n);
         }
     }
-    if (set > 0 && (mask & CONSTRAINT_MASK_EQUATION)) DeleteEquationsUsing(set, CLIST_NODES);
+    if (set > 0 && (mask & CONSTRAINT_MASK_EQUATION)) DeleteEquationsUsing(set, DEL_CONSTRAINTS_LIST_NODES);
     if (set > 0 && (mask & (CONSTRAINT_MASK_POINT | CONSTRAINT_MASK_CURVE | CONSTRAINT_MASK_SURFACE))) {
         std::vector<int32_t> doomed;
-        FOR_EACH(id, DBT_GEOM_CONSTRAINT, set) {
+        DEL_FOR_EACH(id, DBT_GEOM_CONSTRAINT, set) {
             GeometryConstraintRecord r;
-            if (!ReadRecord(DBT_GEOM_CONSTRAINT, set, id, &r)) continue;
+            if (!Del_ReadRecord(DBT_GEOM_CONSTRAINT, set, id, &r)) continue;
             int32_t list = 0;
-            if (r.entityType == DBT_POINT && (mask & CONSTRAINT_MASK_POINT)) list = CLIST_POINTS;
-            if (r.entityType == DBT_CURVE && (mask & CONSTRAINT_MASK_CURVE)) list = CLIST_CURVES;
-            if (r.entityType == DBT_SURFACE && (mask & CONSTRAINT_MASK_SURFACE)) list = CLIST_SURFACES;
+            if (r.entityType == DBT_POINT && (mask & CONSTRAINT_MASK_POINT)) list = DEL_CONSTRAINTS_LIST_POINTS;
+            if (r.entityType == DBT_CURVE && (mask & CONSTRAINT_MASK_CURVE)) list = DEL_CONSTRAINTS_LIST_CURVES;
+            if (r.entityType == DBT_SURFACE && (mask & CONSTRAINT_MASK_SURFACE)) list = DEL_CONSTRAINTS_LIST_SURFACES;
             if (list == 0 || !IdList_Contains(DBT_ID_BITS, list, r.entity)) continue;
             Del_ReleaseGeomConstraintRefs(&r);
             doomed.push_back(id);
         }
-        for (int32_t id : doomed) DeleteRecord(DBT_GEOM_CONSTRAINT, set, id);
+        for (int32_t id : doomed) Del_DeleteRecord(DBT_GEOM_CONSTRAINT, set, id);
     }
-    DeleteLists(CLIST_NODES, CLIST_SURFACES);
+    Del_ClearLists(DEL_CONSTRAINTS_LIST_NODES, DEL_CONSTRAINTS_LIST_SURFACES);
 }
 
 void Del_Mesh(int32_t elements, bool propertiesAndMaterials) {
-    const int32_t nodes = MESH_LIST_NODES, csys = MESH_LIST_CSYS;
+    const int32_t nodes = DEL_MESH_LIST_NODES, csys = DEL_MESH_LIST_CSYS;
     Db_DeleteSet(DBT_ID_BITS, nodes);
     Db_DeleteSet(DBT_ID_BITS, csys);
     const int32_t ranges = Db_NextSet(1, DBT_ID_RANGES, DB_SEEK_AT_OR_AFTER, 1);
@@ -234,7 +219,7 @@ void Del_Mesh(int32_t elements, bool propertiesAndMaterials) {
         Db_DeleteSet(DBT_ID_BITS, nodes);
         return;
     }
-    FOR_EACH(n, DBT_NODE, SET_MAIN) {
+    DEL_FOR_EACH(n, DBT_NODE, SET_MAIN) {
         int32_t head[7] = {};
         int32_t at = n;
         if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, head, sizeof head)) continue;
@@ -243,10 +228,10 @@ void Del_Mesh(int32_t elements, bool propertiesAndMaterials) {
     }
     std::vector<uint8_t> buffer(sizeof(GeometryLoadRecord));
     GeometryLoadRecord* g = reinterpret_cast<GeometryLoadRecord*>(buffer.data());
-    FOR_EACH(ls, DBT_LOAD_SET, SET_MAIN) {
+    DEL_FOR_EACH(ls, DBT_LOAD_SET, SET_MAIN) {
         std::vector<int32_t> doomed;
-        FOR_EACH(id, DBT_LOAD, ls) {
-            if (!ReadRecord(DBT_LOAD, ls, id, g)) continue;
+        DEL_FOR_EACH(id, DBT_LOAD, ls) {
+            if (!Del_ReadRecord(DBT_LOAD, ls, id, g)) continue;
             const int32_t k = g->load.kind;
             const bool onNode = (k >= 1 && k <= 8) || k == 10 || k == 11 || (k >= 13 && k <= 22);
             const bool onElement = k == 41 || k == 42 || (k >= 44 && k <= 47);
@@ -255,33 +240,32 @@ void Del_Mesh(int32_t elements, bool propertiesAndMaterials) {
                 doomed.push_back(id);
         }
         for (int32_t id : doomed)
-            if (ReadRecord(DBT_LOAD, ls, id, g)) DeleteLoadRecord(DBT_LOAD, ls, id, *g);
+            if (Del_ReadRecord(DBT_LOAD, ls, id, g)) DeleteLoadRecord(DBT_LOAD, ls, id, *g);
         for (int32_t n = IdList_Next(DBT_ID_BITS, nodes, -1); !Id_IsNone(n); n = IdList_Next(DBT_ID_BITS, nodes, n))
             DeleteTemperature(DBT_NODAL_TEMP, DBT_NODE, ls, n);
         for (int32_t e = IdList_Next(DBT_ID_BITS, elements, -1); !Id_IsNone(e); e = IdList_Next(DBT_ID_BITS, elements, e))
             DeleteTemperature(DBT_ELEM_TEMP, DBT_ELEMENT, ls, e);
     }
-    FOR_EACH(cs, DBT_CONSTRAINT_SET, SET_MAIN) {
+    DEL_FOR_EACH(cs, DBT_CONSTRAINT_SET, SET_MAIN) {
         for (int32_t n = IdList_Next(DBT_ID_BITS, nodes, -1); !Id_IsNone(n); n = IdList_Next(DBT_ID_BITS, nodes, n)) {
             if (!Db_RecordExists(DBT_CONSTRAINT, cs, n)) continue;
             Del_Release(DBT_NODE, n, DBT_CONSTRAINT);
-            DeleteRecord(DBT_CONSTRAINT, cs, n);
+            Del_DeleteRecord(DBT_CONSTRAINT, cs, n);
         }
         DeleteEquationsUsing(cs, nodes);
     }
     Del_DeleteElementsWithDependents(elements, true, propertiesAndMaterials, propertiesAndMaterials);
     Del_DeleteSelected(DBT_CSYS, DBT_ID_BITS, csys, 0, false, false);
-    FOR_EACH(os, DBT_OUTPUT_SET, SET_MAIN) {
-        FOR_EACH(v, DBT_OUTPUT_VECTOR, os) {
+    DEL_FOR_EACH(os, DBT_OUTPUT_SET, SET_MAIN) {
+        DEL_FOR_EACH(v, DBT_OUTPUT_VECTOR, os) {
             OutputVectorRecord r;
-            if (!ReadRecord(DBT_OUTPUT_VECTOR, os, v, &r) || r.dataSet <= 0) continue;
+            if (!Del_ReadRecord(DBT_OUTPUT_VECTOR, os, v, &r) || r.dataSet <= 0) continue;
             const int32_t list = r.entityKind == DBT_NODE ? nodes : elements;
             for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id))
-                if (Db_RecordExists(DBT_OUTPUT_DATA, r.dataSet, id)) DeleteRecord(DBT_OUTPUT_DATA, r.dataSet, id);
+                if (Db_RecordExists(DBT_OUTPUT_DATA, r.dataSet, id)) Del_DeleteRecord(DBT_OUTPUT_DATA, r.dataSet, id);
         }
     }
     Db_DeleteSet(DBT_ID_BITS, nodes);
     Db_DeleteSet(DBT_ID_BITS, csys);
 }
 
-#undef FOR_EACH

@@ -31,6 +31,14 @@ LoadTypeMask Del_LoadKindBit(int32_t kind);
 // True when output vector n is kept by "Components Only".
 bool Del_IsNonComponentVector(int32_t n);
 
+// The bit-set lists (DBT_ID_BITS) the commands fill and the deletions read: loads by the entities
+// they lie on, constraints likewise, and Delete Mesh's elements, nodes and coordinate systems.
+enum : int32_t { DEL_LOADS_LIST_NODES = 2, DEL_LOADS_LIST_ELEMENTS = 3, DEL_LOADS_LIST_POINTS = 4,
+                 DEL_LOADS_LIST_CURVES = 5, DEL_LOADS_LIST_SURFACES = 6 };
+enum : int32_t { DEL_CONSTRAINTS_LIST_NODES = 2, DEL_CONSTRAINTS_LIST_POINTS = 3, DEL_CONSTRAINTS_LIST_CURVES = 4,
+                 DEL_CONSTRAINTS_LIST_SURFACES = 5 };
+enum : int32_t { DEL_MESH_LIST_ELEMENTS = 1, DEL_MESH_LIST_NODES = 2, DEL_MESH_LIST_CSYS = 3 };
+
 // Cores of the commands, after their dialogs and selections. The load and constraint forms work on
 // the lists the commands fill (bit-set lists 2 to 6, 2 to 5) and delete them at the end.
 void Del_LoadsByType(LoadTypeMask mask, LoadDefinedOnMask definedOn);

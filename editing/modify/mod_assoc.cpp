@@ -18,21 +18,7 @@
 
 namespace {
 
-enum : int32_t {
- IDC_POINT = 14102, IDC_CURVE = 14103, IDC_ASSOC_SURFACE = 14104, IDC_ASSOC_SOLID = 14105,
-    IDC_POINT_ID = 11151, IDC_CURVE_ID = 11201, IDC_SURFACE_ID = 11241, IDC_SOLID_ID = 11291,
-};
 constexpr int32_t MSG_ATTACHED = 11035, MSG_ATTACHED_OTHERS = 11036, MSG_DETACHED = 11037;
-
-struct GeometryButton {
-    int32_t button, field, type;
-};
-constexpr GeometryButton kGeometry[] = {
-    {IDC_POINT, IDC_POINT_ID, DBT_POINT},
-    {IDC_CURVE, IDC_CURVE_ID, DBT_CURVE},
-    {IDC_ASSOC_SURFACE, IDC_SURFACE_ID, DBT_SURFACE},
-    {IDC_ASSOC_SOLID, IDC_SOLID_ID, DBT_SOLID_VOLUME},
-};
 
 std::vector<int32_t> Listed(int32_t listSet)
 {

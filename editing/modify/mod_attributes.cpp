@@ -31,7 +31,6 @@ namespace {
 
 constexpr int32_t RANDOM_TRIES = 30;
 constexpr uint32_t RANDOM_PALETTE = 124;
-constexpr int32_t MAX_RECORD = 4096;
 constexpr int32_t SURFACE_LAYER_AT = 88, CURVE_LAYER_AT = 148, POINT_LAYER_AT = 68;
 
 struct FieldRow {
@@ -45,19 +44,14 @@ constexpr FieldRow FIELDS[] = {
     {DBT_CONSTRAINT, 8, 12},     {DBT_GEOM_CONSTRAINT, 8, 12}, {DBT_CONSTRAINT_EQ, 910, 912},
 };
 
-bool ReadRaw(int32_t type, int32_t set, int32_t id, uint8_t* record) {
-    std::memset(record, 0, MAX_RECORD);
-    return Db_RecordSize(type) > 0 && Db_RecordSize(type) <= MAX_RECORD &&
-           Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
-}
 bool WriteRaw(int32_t type, int32_t set, int32_t id, uint8_t* record) {
     return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
 }
 
 // Rewrites the layer of one record of the main set.
 void SetLayerOf(int32_t type, int32_t id, int32_t at, int32_t layer) {
-    uint8_t record[MAX_RECORD];
-    if (!ReadRaw(type, SET_MAIN, id, record)) return;
+    uint8_t record[MOD_ATTR_MAX_RECORD];
+    if (!Mod_ReadRawRecord(type, SET_MAIN, id, record)) return;
     std::memcpy(record + at, &layer, sizeof layer);
     WriteRaw(type, SET_MAIN, id, record);
 }
@@ -80,6 +74,12 @@ struct ChosenRecords {
 };
 
 }  // namespace
+
+bool Mod_ReadRawRecord(int32_t type, int32_t set, int32_t id, uint8_t* record) {
+    std::memset(record, 0, MOD_ATTR_MAX_RECORD);
+    return Db_RecordSize(type) > 0 && Db_RecordSize(type) <= MOD_ATTR_MAX_RECORD &&
+           Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
+}
 
 bool Mod_AttributeFields(int32_t recordType, int32_t* colorAt, int32_t* layerAt) {
     for (const FieldRow& r : FIELDS)
@@ -124,9 +124,9 @@ int32_t Mod_ApplyAttribute(int32_t mode, int32_t recordType, int32_t set, const 
     const int32_t width = mode == MOD_ATTR_COLOR ? 2 : 4;
     if (field < 0 || field + width > Db_RecordSize(recordType)) return 0;
     int32_t written = 0;
-    uint8_t record[MAX_RECORD];
+    uint8_t record[MOD_ATTR_MAX_RECORD];
     for (int32_t id : ids) {
-        if (!ReadRaw(recordType, set, id, record)) continue;
+        if (!Mod_ReadRawRecord(recordType, set, id, record)) continue;
         if (mode == MOD_ATTR_COLOR) {
             const uint16_t word = randomize ? Mod_RandomColor(id, ids.front(), static_cast<uint16_t>(value), background)
                                             : static_cast<uint16_t>(value);
@@ -150,9 +150,9 @@ void Mod_SetTransparency(int32_t entityType, const std::vector<int32_t>& ids, do
     int32_t colorAt = 0, layerAt = 0;
     Mod_AttributeFields(entityType, &colorAt, &layerAt);
     const uint16_t nibble = static_cast<uint16_t>(Mod_TransparencyNibble(percent));
-    uint8_t record[MAX_RECORD];
+    uint8_t record[MOD_ATTR_MAX_RECORD];
     for (int32_t id : ids) {
-        if (!ReadRaw(entityType, SET_MAIN, id, record)) continue;
+        if (!Mod_ReadRawRecord(entityType, SET_MAIN, id, record)) continue;
         uint16_t word;
         std::memcpy(&word, record + colorAt, sizeof word);
         word = static_cast<uint16_t>((word & ~0x0F00u) | (nibble << 8));
@@ -197,10 +197,10 @@ void Mod_SetSolidLayer(const std::vector<int32_t>& solids, int32_t layer) {
 int32_t Mod_NextLoadOfKind(int32_t recordType, int32_t listSet, int32_t after, int32_t kind, int32_t entityType) {
     const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
     const LoadTypeMask option = Del_LoadKindBit(kind);
-    uint8_t record[MAX_RECORD];
+    uint8_t record[MOD_ATTR_MAX_RECORD];
     for (int32_t id = Db_NextId(0, recordType, DB_SEEK_NEXT, set, after < 0 ? 0 : after, 1); !Id_IsNone(id);
          id = Db_NextId(0, recordType, DB_SEEK_NEXT, set, id, 1)) {
-        if (!ReadRaw(recordType, set, id, record)) continue;
+        if (!Mod_ReadRawRecord(recordType, set, id, record)) continue;
         const LoadRecord* l = reinterpret_cast<const LoadRecord*>(record);
         int32_t on = DBT_NODE;
         if (l->kind >= 41 && l->kind <= 47) on = DBT_NODE;   // elements count with nodes
@@ -230,10 +230,10 @@ int32_t Mod_NextGeomConstraint(int32_t entityType, int32_t listSet, int32_t afte
 
 int32_t Mod_NextConstraintEquation(int32_t listSet, int32_t after) {
     const int32_t set = Db_Header()->activeId[DBT_CONSTRAINT_SET];
-    uint8_t record[MAX_RECORD];
+    uint8_t record[MOD_ATTR_MAX_RECORD];
     for (int32_t id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, set, after < 0 ? 0 : after, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, set, id, 1)) {
-        if (!ReadRaw(DBT_CONSTRAINT_EQ, set, id, record)) continue;
+        if (!Mod_ReadRawRecord(DBT_CONSTRAINT_EQ, set, id, record)) continue;
         const ConstraintEquationRecord* e = reinterpret_cast<const ConstraintEquationRecord*>(record);
         for (int32_t n : e->node)
             if (n != 0 && IdList_Contains(DBT_ID_BITS, listSet, n)) return id;

@@ -9,6 +9,12 @@
 
 enum : int32_t { MOD_ATTR_COLOR = 0, MOD_ATTR_LAYER = 1 };
 
+// The largest record the attribute edits read whole, in bytes.
+constexpr int32_t MOD_ATTR_MAX_RECORD = 4096;
+// Record (type, set, id) into record (MOD_ATTR_MAX_RECORD bytes, zeroed first); false when the
+// type's records are larger or the record cannot be read.
+bool Mod_ReadRawRecord(int32_t recordType, int32_t set, int32_t id, uint8_t* record);
+
 // Byte positions of the colour word and the layer in a record of the type; false for a type
 // without them.
 bool Mod_AttributeFields(int32_t recordType, int32_t* colorAt, int32_t* layerAt);

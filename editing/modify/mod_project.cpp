@@ -19,6 +19,7 @@
 #include "editing/groups/group_eval.h"
 #include "editing/modify/mod_move.h"
 #include "editing/modify/mod_project.h"
+#include "editing/modify/mod_project_internal.h"
 #include "editing/select_method.h"
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
@@ -30,57 +31,29 @@
 
 namespace {
 
-constexpr int32_t L_PROJECT_SEL = 1;
-
-struct ProjectOntoOptions {
-    int32_t solid;        // 0: onto the surfaces of surfaceSet
-    int32_t surfaceSet;
-    uint8_t smooth;
-    int32_t passes;
-};
-
-void ClearSelection()
-{
-    Db_DeleteSet(DBT_ID_BITS, L_PROJECT_SEL);
-    Db_DeleteSet(DBT_ID_RANGES, L_PROJECT_SEL);
-}
-
-// Every listed point or node moved to where place(at, out) puts it (false: it stays).
-template <typename Place>
-void ProjectEach(int32_t type, int32_t list, Place& place)
-{
-    Mod_MoveEach(
-        type, list,
-        [](void* context, int32_t, const double at[3], double d[3]) {
-            double out[3];
-            if (!(*static_cast<Place*>(context))(at, out)) return false;
-            for (int k = 0; k < 3; ++k) d[k] = out[k] - at[k];
-            return true;
-        },
-        &place);
-}
-
-bool ReadSurface(int32_t id, SurfaceRecord* s)
-{
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, s, sizeof *s);
-}
-
-}  // namespace
-
-namespace {
-
 bool ProjectableType(int32_t type) { return type == DBT_POINT || type == DBT_NODE || type == DBT_CSYS; }
 
 bool CopyToSelection(int32_t listType, int32_t listSet)
 {
-    ClearSelection();
+    ModProject_ClearSelection();
     for (int32_t id = IdList_Next(listType, listSet, -1); !Id_IsNone(id); id = IdList_Next(listType, listSet, id))
-        if (!IdList_Add(DBT_ID_BITS, L_PROJECT_SEL, id)) return false;
+        if (!IdList_Add(DBT_ID_BITS, MOD_PROJECT_LIST, id)) return false;
     return true;
 }
 
 }  // namespace
+
+void ModProject_ClearSelection()
+{
+    Db_DeleteSet(DBT_ID_BITS, MOD_PROJECT_LIST);
+    Db_DeleteSet(DBT_ID_RANGES, MOD_PROJECT_LIST);
+}
+
+bool ModProject_ReadSurface(int32_t id, SurfaceRecord* s)
+{
+    int32_t key = id;
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, s, sizeof *s);
+}
 
 bool Mod_ProjectListOntoCurve(int32_t listType, int32_t listSet, int32_t type, int32_t curve)
 {
@@ -89,11 +62,11 @@ bool Mod_ProjectListOntoCurve(int32_t listType, int32_t listSet, int32_t type, i
     if (curve <= 0 || !Curve_ReadById(curve, &c, &b)) return false;
     if (!ProjectableType(type)) return true;
     struct Scope {
-        ~Scope() { ClearSelection(); }
+        ~Scope() { ModProject_ClearSelection(); }
     } scope;
     if (!CopyToSelection(listType, listSet)) return false;
     auto place = [&](const double at[3], double out[3]) { return Curve_NearestPoint(at, &c, &b, out); };
-    ProjectEach(type, L_PROJECT_SEL, place);
+    ModProject_Each(type, MOD_PROJECT_LIST, place);
     Display_InvalidateAllCaches(false, true, true, true, true, true);
     return true;
 }
@@ -101,15 +74,15 @@ bool Mod_ProjectListOntoCurve(int32_t listType, int32_t listSet, int32_t type, i
 bool Mod_ProjectListOntoSurface(int32_t listType, int32_t listSet, int32_t type, int32_t surface)
 {
     SurfaceRecord s{};
-    if (surface <= 0 || !ReadSurface(surface, &s)) return false;
+    if (surface <= 0 || !ModProject_ReadSurface(surface, &s)) return false;
     if (!ProjectableType(type)) return true;
     struct Scope {
-        ~Scope() { ClearSelection(); }
+        ~Scope() { ModProject_ClearSelection(); }
     } scope;
     if (!CopyToSelection(listType, listSet)) return false;
     if (s.kind == SURF_SOLID_FACE) Kernel_Select(s.engineIndex);
     auto place = [&](const double at[3], double out[3]) { return Surf_ProjectPoint(at, 1e-8, surface, &s, out); };
-    ProjectEach(type, L_PROJECT_SEL, place);
+    ModProject_Each(type, MOD_PROJECT_LIST, place);
     Display_InvalidateAllCaches(false, true, true, true, true, true);
     return true;
 }

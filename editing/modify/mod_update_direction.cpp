@@ -21,11 +21,6 @@
 
 namespace {
 
-bool IsPlanarTopology(int32_t topology)
-{
-    return topology == TOPO_TRIA3 || topology == TOPO_TRIA6 || topology == TOPO_QUAD4 || topology == TOPO_QUAD8;
-}
-
 struct ShellElement {
     int32_t id;
     int32_t corners[4];
@@ -52,12 +47,17 @@ double SweptVolume(const ShellElement& e)
 
 }  // namespace
 
+bool Mod_IsPlanarTopology(int32_t topology)
+{
+    return topology == TOPO_TRIA3 || topology == TOPO_TRIA6 || topology == TOPO_QUAD4 || topology == TOPO_QUAD8;
+}
+
 int32_t Mod_OrientShells(int32_t list, bool outward)
 {
     std::vector<ShellElement> elems;
     for (int32_t id : Mod_ListMembers(list)) {
         ElementRecord e;
-        if (!Mod_ReadRecord(DBT_ELEMENT, id, &e, sizeof e) || !IsPlanarTopology(e.topology)) continue;
+        if (!Mod_ReadRecord(DBT_ELEMENT, id, &e, sizeof e) || !Mod_IsPlanarTopology(e.topology)) continue;
         ShellElement s{id, {e.node[0], e.node[1], e.node[2], e.node[3]}, e.topology <= TOPO_TRIA6 ? 3 : 4};
         elems.push_back(s);
     }

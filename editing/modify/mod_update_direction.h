@@ -6,6 +6,9 @@
 
 #include "platform/win/win_defs.h"
 
+// True for the planar element shapes: 3- and 6-node triangles, 4- and 8-node quadrilaterals.
+bool Mod_IsPlanarTopology(int32_t topology);
+
 // Orients the planar elements of bit list `list` consistently across shared edges, each connected
 // shell so that its normals point outward (or inward) of the volume it encloses. Gives the number
 // of elements reversed.

@@ -21,28 +21,9 @@
 
 namespace {
 
-struct CategoryRow {
-    uint32_t bit;
-    int32_t kind;
-    bool elemental;
-};
-constexpr CategoryRow kCategories[] = {
-    {0x10, 1, false},    {0x20, 3, false},    {0x800, 5, false},   {0x40, 7, false},    {0x1000, 9, false},
-    {0x2, 11, false},    {0x4, 10, false},    {0x20000, 13, false}, {0x80, 41, true},   {0x100, 42, true},
-    {0x2000, 43, true},  {0x200, 47, true},   {0x400, 44, true},   {0x4000, 45, true},  {0x8000, 46, true},
-    {0x40000, 15, false}, {0x80000, 19, false}, {0x100000, 20, false}, {0x200000, 21, false}, {0x400000, 22, false},
-};
-
 int32_t ActiveLoadSet() { return Db_Header()->activeId[DBT_LOAD_SET]; }
 
 bool IsGeometry(int32_t entityType) { return entityType >= DBT_POINT && entityType <= DBT_SURFACE; }
-
-int32_t Family(int32_t kind)
-{
-    if (kind == 2) return 1;
-    if (kind == 4 || kind == 6 || kind == 8) return kind - 1;
-    return kind;
-}
 
 void AdjustLoadRefCount(int32_t type, int32_t id, int32_t kind, int32_t delta)
 {
@@ -137,6 +118,13 @@ void ScaleVector(GeometryLoadRecord* g, bool transform, double m, double a)
 
 }  // namespace
 
+int32_t Mod_LoadKindFamily(int32_t kind)
+{
+    if (kind == 2) return 1;
+    if (kind == 4 || kind == 6 || kind == 8) return kind - 1;
+    return kind;
+}
+
 bool Mod_ScaleLoads(int32_t kind, int32_t entityType, int32_t valueIndex, double m, double a, bool* skipped)
 {
     if (TemperatureCategory(kind, entityType))
@@ -154,7 +142,7 @@ bool Mod_ScaleLoads(int32_t kind, int32_t entityType, int32_t valueIndex, double
             return true;
         }
         double* v = g->load.value;
-        const int32_t f = Family(kind);
+        const int32_t f = Mod_LoadKindFamily(kind);
         if (f == 9 || f == 43) {
             v[2] = v[2] * m + a;
         } else if (f == 41) {

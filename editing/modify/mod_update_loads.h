@@ -6,6 +6,10 @@
 
 #include "platform/win/win_defs.h"
 
+// The first kind of the pair a load kind belongs to (2 to 1; 4, 6 and 8 to 3, 5 and 7); any other
+// kind stands for itself.
+int32_t Mod_LoadKindFamily(int32_t kind);
+
 // The cores over the entities of selection list 1 and the active load set. categoryKind is the
 // category's load kind (1 forces, 9 nodal temperatures, 42 pressures ...), entityType 7, 8, 3, 4
 // or 5. valueIndex picks the value of heat flux, convection and radiation; slot the function

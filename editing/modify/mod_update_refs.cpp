@@ -22,25 +22,6 @@ namespace {
 
 constexpr int32_t MSG_SELF_REFERENCE = 10268, MSG_NO_MATERIAL = 10412, MSG_TYPE_MISMATCH = 10411;
 
-// The reference field's current value; false when the record cannot be read.
-bool ReadCsysField(int32_t type, int32_t field, int32_t id, int32_t* value)
-{
-    if (type == DBT_CSYS) {
-        CsysRecord c;
-        if (!Mod_ReadRecord(type, id, &c, sizeof c)) return false;
-        *value = c.refCsys;
-    } else if (type == DBT_POINT) {
-        PointRecord p;
-        if (!Mod_ReadRecord(type, id, &p, sizeof p)) return false;
-        *value = p.defCsys;
-    } else {
-        NodeRecord n;
-        if (!Mod_ReadRecord(type, id, &n, sizeof n)) return false;
-        *value = field == MOD_REF_OUTPUT ? n.outCsys : n.defCsys;
-    }
-    return true;
-}
-
 // True when system `from`, through its chain of reference systems, leads to `target`.
 bool LeadsTo(int32_t from, int32_t target)
 {
@@ -64,6 +45,24 @@ bool PropertyTakesNoMaterial(int32_t propType)
 
 }  // namespace
 
+bool Mod_ReadCsysReference(int32_t type, int32_t field, int32_t id, int32_t* value)
+{
+    if (type == DBT_CSYS) {
+        CsysRecord c;
+        if (!Mod_ReadRecord(type, id, &c, sizeof c)) return false;
+        *value = c.refCsys;
+    } else if (type == DBT_POINT) {
+        PointRecord p;
+        if (!Mod_ReadRecord(type, id, &p, sizeof p)) return false;
+        *value = p.defCsys;
+    } else {
+        NodeRecord n;
+        if (!Mod_ReadRecord(type, id, &n, sizeof n)) return false;
+        *value = field == MOD_REF_OUTPUT ? n.outCsys : n.defCsys;
+    }
+    return true;
+}
+
 bool Mod_SetCsysReference(int32_t type, int32_t field, int32_t id, int32_t csys)
 {
     if (type == DBT_CSYS && LeadsTo(csys, id)) {
@@ -73,7 +72,7 @@ bool Mod_SetCsysReference(int32_t type, int32_t field, int32_t id, int32_t csys)
         return false;
     }
     int32_t old = 0;
-    if (!ReadCsysField(type, field, id, &old) || old == csys) return false;
+    if (!Mod_ReadCsysReference(type, field, id, &old) || old == csys) return false;
     if (type == DBT_CSYS) {
         CsysRecord c;
         Mod_ReadRecord(type, id, &c, sizeof c);

@@ -29,19 +29,6 @@ namespace {
 
 constexpr int32_t MSG_COINCIDENT = 10033, MSG_EXPANDING = 10881, MSG_UPDATED_CREATED = 10859;
 
-bool SetVariable(const char* name, double value)
-{
-    VariableRecord v{};
-    std::snprintf(v.name, sizeof v.name, "%s", name);
-    char key[VARIABLE_NAME_CHARS];
-    std::snprintf(key, sizeof key, "%s", name);
-    int32_t id = 0;
-    if (!Expr_VariableId(key, &id)) return false;
-    v.value = value;
-    std::snprintf(v.definition, sizeof v.definition, "%.17g", value);
-    return Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &id, &v, sizeof v);
-}
-
 // The value a position or an ID gets from the parameters.
 struct ThicknessField {
     const VariableThicknessParams& p;
@@ -51,7 +38,7 @@ struct ThicknessField {
         char text[161];
         std::snprintf(text, sizeof text, "%s", p.equation);
         *value = 0;
-        return SetVariable(p.variable, id) && Expr_Evaluate(text, value) && std::isfinite(*value);
+        return Mod_SetThicknessVariable(p.variable, id) && Expr_Evaluate(text, value) && std::isfinite(*value);
     }
 };
 
@@ -75,6 +62,19 @@ void RaiseProperty(void*, int32_t type, int32_t id, int32_t kind, bool)
 }
 
 }  // namespace
+
+bool Mod_SetThicknessVariable(const char* name, double value)
+{
+    VariableRecord v{};
+    std::snprintf(v.name, sizeof v.name, "%s", name);
+    char key[VARIABLE_NAME_CHARS];
+    std::snprintf(key, sizeof key, "%s", name);
+    int32_t id = 0;
+    if (!Expr_VariableId(key, &id)) return false;
+    v.value = value;
+    std::snprintf(v.definition, sizeof v.definition, "%.17g", value);
+    return Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &id, &v, sizeof v);
+}
 
 void Mod_ExpandVariableThickness(int32_t set, double tolerance)
 {

@@ -18,6 +18,10 @@ struct VariableThicknessParams {
     double tolerance = 1e-8, minimum = 0, maximum = 0;
 };
 
+// Writes the variable `name` (the one the equation uses) with value and its text as definition;
+// false when `name` cannot name a variable.
+bool Mod_SetThicknessVariable(const char* name, double value);
+
 // The command after its selection (bit list 1) and dialog.
 bool Mod_ApplyVariableThickness(const VariableThicknessParams& params);
 // Turns the per-corner thickness records of set `set` (type 71, keyed by element) into properties:

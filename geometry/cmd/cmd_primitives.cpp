@@ -14,6 +14,7 @@
 #include "geometry/curve_commands.h"
 #include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_eval.h"
+#include "geometry/point_vectors.h"
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
 #include "geometry/cmd/surface_cmd.h"
@@ -39,21 +40,6 @@ constexpr double HUGE_VALUE = 9.99e30;
 
 SurfPrimitiveParams* g_params = nullptr;
 
-void CrossProduct(const double a[3], const double b[3], double out[3])
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-bool MakeUnit(double v[3])
-{
-    const double l = Vec_Length(v[0], v[1], v[2]);
-    if (!(l > 0)) return false;
-    for (int k = 0; k < 3; k++) v[k] /= l;
-    return true;
-}
-
 // The start direction, asked again while it is parallel to the axis: X = (A x d) x A, unit.
 bool StartDirection(HWND owner, bool volume, const double base[3], const double axis[3], double x[3], double n[3])
 {
@@ -61,16 +47,16 @@ bool StartDirection(HWND owner, bool volume, const double base[3], const double 
         double b[3] = {base[0], base[1], base[2]}, d[3] = {1, 0, 0}, length = 1.0;
         if (!Dlg_DefineVector(owner, volume ? P_START_VOLUME : P_START_SURFACE, true, &length, b, d)) return false;
         double ad[3];
-        CrossProduct(axis, d, ad);
+        Pt_Cross(axis, d, ad);
         if (Vec_Length(ad[0], ad[1], ad[2]) < SMALL) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COLINEAR);
             continue;
         }
-        CrossProduct(ad, axis, x);
-        MakeUnit(x);
+        Pt_Cross(ad, axis, x);
+        Pt_MakeUnit(x);
         if (n != nullptr) {
             std::memcpy(n, ad, sizeof ad);
-            MakeUnit(n);
+            Pt_MakeUnit(n);
         }
         return true;
     }

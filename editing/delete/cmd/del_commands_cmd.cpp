@@ -42,25 +42,6 @@ constexpr int32_t PROMPT_LOADS_TO_DELETE = 20813;
 constexpr int32_t PROMPT_CONSTRAINTS_TO_DELETE = 20814;
 constexpr int32_t PROMPT_VARIABLE_TO_DELETE = 20862;
 
-// Scratch lists of the commands (bit-set lists of DBT_ID_BITS).
-enum : int32_t { LIST_DEL_NODES = 2, LIST_ELEMENTS = 3, LIST_DEL_POINTS = 4, LIST_DEL_CURVES = 5,
-                 LIST_DEL_SURFACES = 6 };
-enum : int32_t { CLIST_NODES = 2, CLIST_POINTS = 3, CLIST_CURVES = 4, CLIST_SURFACES = 5 };
-enum : int32_t { MESH_LIST_ELEMENTS = 1, MESH_LIST_NODES = 2, MESH_LIST_CSYS = 3 };
-
-#define FOR_EACH(id, type, set)                                                                \
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id); \
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-
-template <typename T>
-bool ReadRecord(int32_t type, int32_t set, int32_t id, T* record) {
-    std::memset(record, 0, sizeof *record);
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
-}
-bool DeleteRecord(int32_t type, int32_t set, int32_t id) {
-    return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &id, nullptr, DB_ALL_RECORD);
-}
-
 // Fills a scratch list with every entity of the type, or with what the user selects; false when
 // the selection was cancelled.
 bool FillDeleteList(int32_t set, int32_t entityType, bool all, int32_t prompt) {
@@ -68,13 +49,6 @@ bool FillDeleteList(int32_t set, int32_t entityType, bool all, int32_t prompt) {
     if (all) return IdList_AddAllOfType(DBT_ID_BITS, set, entityType);
     return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(entityType),
                               entityType, prompt, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) > 0;
-}
-
-void DeleteLists(int32_t first, int32_t last) {
-    for (int32_t set = first; set <= last; ++set) {
-        Db_DeleteSet(DBT_ID_BITS, set);
-        Db_DeleteSet(DBT_ID_RANGES, set);
-    }
 }
 
 }  // namespace
@@ -87,41 +61,41 @@ void Del_LoadsByTypeCmd() {
     if (!Del_ChooseLoadTypes(false, &mask, 0x1, &definedOn,
                              geometryLoads ? 0 : (DEFINED_ON_POINT | DEFINED_ON_CURVE | DEFINED_ON_SURFACE), &all))
         return;
-    DeleteLists(LIST_DEL_NODES, LIST_DEL_SURFACES);
+    Del_ClearLists(DEL_LOADS_LIST_NODES, DEL_LOADS_LIST_SURFACES);
     bool ok = true;
     if (definedOn & DEFINED_ON_NODE_ELEM) {
         if (mask & (0x2 | 0x4 | 0x10 | 0x20 | 0x40 | 0x800 | 0x1000 | 0x10000 | 0x7E0000))
-            ok = FillDeleteList(LIST_DEL_NODES, DBT_NODE, all, PROMPT_LOADS_TO_DELETE);
+            ok = FillDeleteList(DEL_LOADS_LIST_NODES, DBT_NODE, all, PROMPT_LOADS_TO_DELETE);
         if (ok && (mask & (0x80 | 0x100 | 0x200 | 0x400 | 0x2000 | 0x4000 | 0x8000)))
-            ok = FillDeleteList(LIST_ELEMENTS, DBT_ELEMENT, all, PROMPT_LOADS_TO_DELETE);
+            ok = FillDeleteList(DEL_LOADS_LIST_ELEMENTS, DBT_ELEMENT, all, PROMPT_LOADS_TO_DELETE);
     }
-    if (ok && (definedOn & DEFINED_ON_POINT)) ok = FillDeleteList(LIST_DEL_POINTS, DBT_POINT, all, PROMPT_LOADS_TO_DELETE);
-    if (ok && (definedOn & DEFINED_ON_CURVE)) ok = FillDeleteList(LIST_DEL_CURVES, DBT_CURVE, all, PROMPT_LOADS_TO_DELETE);
-    if (ok && (definedOn & DEFINED_ON_SURFACE)) ok = FillDeleteList(LIST_DEL_SURFACES, DBT_SURFACE, all, PROMPT_LOADS_TO_DELETE);
+    if (ok && (definedOn & DEFINED_ON_POINT)) ok = FillDeleteList(DEL_LOADS_LIST_POINTS, DBT_POINT, all, PROMPT_LOADS_TO_DELETE);
+    if (ok && (definedOn & DEFINED_ON_CURVE)) ok = FillDeleteList(DEL_LOADS_LIST_CURVES, DBT_CURVE, all, PROMPT_LOADS_TO_DELETE);
+    if (ok && (definedOn & DEFINED_ON_SURFACE)) ok = FillDeleteList(DEL_LOADS_LIST_SURFACES, DBT_SURFACE, all, PROMPT_LOADS_TO_DELETE);
     if (!ok) {
-        DeleteLists(LIST_DEL_NODES, LIST_DEL_SURFACES);
+        Del_ClearLists(DEL_LOADS_LIST_NODES, DEL_LOADS_LIST_SURFACES);
         return;
     }
     Del_LoadsByType(mask, definedOn);
 }
 
 void Del_ConstraintsByTypeCmd() {
-    DeleteLists(CLIST_NODES, CLIST_SURFACES);
+    Del_ClearLists(DEL_CONSTRAINTS_LIST_NODES, DEL_CONSTRAINTS_LIST_SURFACES);
     ConstraintTypeMask mask = CONSTRAINT_MASK_NODAL;
     bool all = false;
     if (!Del_ChooseConstraintTypes(false, &mask, &all)) {
-        DeleteLists(CLIST_NODES, CLIST_SURFACES);
+        Del_ClearLists(DEL_CONSTRAINTS_LIST_NODES, DEL_CONSTRAINTS_LIST_SURFACES);
         return;
     }
     bool ok = true;
     if (mask & (CONSTRAINT_MASK_NODAL | CONSTRAINT_MASK_EQUATION))
-        ok = FillDeleteList(CLIST_NODES, DBT_NODE, all, PROMPT_CONSTRAINTS_TO_DELETE);
-    if (ok && (mask & CONSTRAINT_MASK_POINT)) ok = FillDeleteList(CLIST_POINTS, DBT_POINT, all, PROMPT_CONSTRAINTS_TO_DELETE);
-    if (ok && (mask & CONSTRAINT_MASK_CURVE)) ok = FillDeleteList(CLIST_CURVES, DBT_CURVE, all, PROMPT_CONSTRAINTS_TO_DELETE);
+        ok = FillDeleteList(DEL_CONSTRAINTS_LIST_NODES, DBT_NODE, all, PROMPT_CONSTRAINTS_TO_DELETE);
+    if (ok && (mask & CONSTRAINT_MASK_POINT)) ok = FillDeleteList(DEL_CONSTRAINTS_LIST_POINTS, DBT_POINT, all, PROMPT_CONSTRAINTS_TO_DELETE);
+    if (ok && (mask & CONSTRAINT_MASK_CURVE)) ok = FillDeleteList(DEL_CONSTRAINTS_LIST_CURVES, DBT_CURVE, all, PROMPT_CONSTRAINTS_TO_DELETE);
     if (ok && (mask & CONSTRAINT_MASK_SURFACE))
-        ok = FillDeleteList(CLIST_SURFACES, DBT_SURFACE, all, PROMPT_CONSTRAINTS_TO_DELETE);
+        ok = FillDeleteList(DEL_CONSTRAINTS_LIST_SURFACES, DBT_SURFACE, all, PROMPT_CONSTRAINTS_TO_DELETE);
     if (!ok) {
-        DeleteLists(CLIST_NODES, CLIST_SURFACES);
+        Del_ClearLists(DEL_CONSTRAINTS_LIST_NODES, DEL_CONSTRAINTS_LIST_SURFACES);
         return;
     }
     Del_ConstraintsByType(mask);
@@ -134,7 +108,7 @@ void Del_BodyLoadsCmd() {
     if (Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_BODY_LOADS, name, static_cast<long>(set)) != ENT_ASK_YES) return;
     std::vector<uint8_t> buffer(sizeof(LoadSetRecord));
     LoadSetRecord* r = reinterpret_cast<LoadSetRecord*>(buffer.data());
-    if (!ReadRecord(DBT_LOAD_SET, SET_MAIN, set, r)) return;
+    if (!Del_ReadRecord(DBT_LOAD_SET, SET_MAIN, set, r)) return;
     r->thermalBodyLoad = 0;
     r->accelBodyLoad = 0;
     r->velocityBodyLoad = 0;
@@ -144,7 +118,7 @@ void Del_BodyLoadsCmd() {
 
 void Del_VariableCmd() {
     const int32_t id = Dlg_SelectEntity(Shell_MainWindow(), DBT_VARIABLE, PROMPT_VARIABLE_TO_DELETE, 0, 0, 1);
-    if (id >= ID_MIN) DeleteRecord(DBT_VARIABLE, SET_MAIN, id);
+    if (id >= ID_MIN) Del_DeleteRecord(DBT_VARIABLE, SET_MAIN, id);
 }
 
 void Del_OutputVectorsCmd() {
@@ -160,7 +134,7 @@ void Del_OutputVectorsCmd() {
 void Del_OutputEntriesCmd() {
     const ModelHeader* h = Db_Header();
     OutputVectorRecord r;
-    if (!ReadRecord(DBT_OUTPUT_VECTOR, h->activeId[DBT_OUTPUT_SET], h->activeId[DBT_OUTPUT_VECTOR], &r)) return;
+    if (!Del_ReadRecord(DBT_OUTPUT_VECTOR, h->activeId[DBT_OUTPUT_SET], h->activeId[DBT_OUTPUT_VECTOR], &r)) return;
     const int32_t type = r.entityKind == DBT_NODE ? DBT_NODE : DBT_ELEMENT;
     const int32_t count = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS,
                                              Grp_TypeToCategory(type), type, PROMPT_ENTER_TO_SELECT, DBT_ID_RANGES, 1,
@@ -169,18 +143,17 @@ void Del_OutputEntriesCmd() {
     Entities_TypeName(DBT_OUTPUT_DATA, name);
     if (count > 0 && Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_SELECTED, static_cast<long>(count), name) == ENT_ASK_YES)
         Del_OutputEntries(1);
-    DeleteLists(1, 1);
+    Del_ClearLists(1, 1);
 }
 
 void Del_MeshCmd() {
     const int32_t count = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS,
                                              Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT, PROMPT_SELECT_TO_DELETE,
-                                             DBT_ID_RANGES, MESH_LIST_ELEMENTS, 1, DBT_ID_BITS, MESH_LIST_ELEMENTS, 1, 1);
+                                             DBT_ID_RANGES, DEL_MESH_LIST_ELEMENTS, 1, DBT_ID_BITS, DEL_MESH_LIST_ELEMENTS, 1, 1);
     if (count > 0) {
         const bool properties = Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_PROPERTIES) == ENT_ASK_YES;
-        Del_Mesh(MESH_LIST_ELEMENTS, properties);
+        Del_Mesh(DEL_MESH_LIST_ELEMENTS, properties);
     }
-    DeleteLists(MESH_LIST_ELEMENTS, MESH_LIST_ELEMENTS);
+    Del_ClearLists(DEL_MESH_LIST_ELEMENTS, DEL_MESH_LIST_ELEMENTS);
 }
 
-#undef FOR_EACH

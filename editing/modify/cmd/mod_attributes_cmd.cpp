@@ -38,24 +38,7 @@ constexpr int32_t PROMPT_ATTRIBUTE_LAYER = 20145;
 constexpr int32_t PROMPT_TRANSPARENCY = 20149;
 constexpr int32_t TITLE_TRANSPARENCY = 20155, LABEL_PERCENT = 20156;
 constexpr int32_t MSG_ASK_SAME_COLOR = 15139;
-constexpr int32_t MAX_RECORD = 4096;
 
-struct FieldRow {
-    int32_t type, colorAt, layerAt;
-};
-constexpr FieldRow FIELDS[] = {
-    {DBT_POINT, 64, 68},         {DBT_CURVE, 144, 148},       {DBT_SURFACE, 84, 88},   {DBT_VOLUME, 58, 60},
-    {DBT_CSYS, 172, 168},        {DBT_NODE, 68, 64},          {DBT_ELEMENT, 128, 132}, {DBT_MATERIAL, 1922, 1924},
-    {DBT_PROPERTY, 1904, 1908},  {DBT_CONTACT_SEGMENT, 18, 20}, {DBT_TEXT, 334, 324},
-    {DBT_LOAD, 136, 64},         {DBT_GEOM_LOAD, 136, 64},    {DBT_NODAL_TEMP, 16, 20}, {DBT_ELEM_TEMP, 16, 20},
-    {DBT_CONSTRAINT, 8, 12},     {DBT_GEOM_CONSTRAINT, 8, 12}, {DBT_CONSTRAINT_EQ, 910, 912},
-};
-
-bool ReadRaw(int32_t type, int32_t set, int32_t id, uint8_t* record) {
-    std::memset(record, 0, MAX_RECORD);
-    return Db_RecordSize(type) > 0 && Db_RecordSize(type) <= MAX_RECORD &&
-           Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
-}
 std::vector<int32_t> SelectedMembers(int32_t listSet) {
     std::vector<int32_t> ids;
     for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
@@ -78,8 +61,8 @@ uint16_t ActiveBackground() {
 // The solid faces listed for boundary surface id take its palette index and fill pattern with
 // line style 2.
 void PassColorToFaces(int32_t id, int32_t field) {
-    uint8_t record[MAX_RECORD];
-    if (!ReadRaw(DBT_SURFACE, SET_MAIN, id, record)) return;
+    uint8_t record[MOD_ATTR_MAX_RECORD];
+    if (!Mod_ReadRawRecord(DBT_SURFACE, SET_MAIN, id, record)) return;
     uint16_t word;
     std::memcpy(&word, record + field, sizeof word);
     const uint16_t faceWord = static_cast<uint16_t>((word & 0xFFFu) + 0x2000u);
@@ -218,8 +201,8 @@ bool ChooseConstraints(HWND window, int32_t prompt, ChosenRecords* out) {
 // false on Cancel.
 bool ChooseValue(HWND window, int32_t mode, int32_t recordType, int32_t set, int32_t firstId, int32_t field,
                  uint32_t* value) {
-    uint8_t record[MAX_RECORD];
-    if (!ReadRaw(recordType, set, firstId, record)) std::memset(record, 0, sizeof record);
+    uint8_t record[MOD_ATTR_MAX_RECORD];
+    if (!Mod_ReadRawRecord(recordType, set, firstId, record)) std::memset(record, 0, sizeof record);
     if (mode == MOD_ATTR_COLOR) {
         uint16_t current;
         std::memcpy(&current, record + field, sizeof current);
@@ -257,8 +240,8 @@ bool Mod_ColorCmd(HWND window, int32_t mode, int32_t entityType, void*, int32_t 
     }
     const std::vector<int32_t> ids = SelectIds(window, entityType, prompt);
     if (ids.empty()) return true;
-    uint8_t record[MAX_RECORD];
-    if (!ReadRaw(entityType, SET_MAIN, ids.front(), record)) return true;
+    uint8_t record[MOD_ATTR_MAX_RECORD];
+    if (!Mod_ReadRawRecord(entityType, SET_MAIN, ids.front(), record)) return true;
     // The first surface decides whether boundary surfaces are being coloured.
     bool boundary = false;
     if (entityType == DBT_SURFACE && mode == MOD_ATTR_COLOR) {

@@ -198,16 +198,16 @@ bool Mod_MoveByCmd(HWND owner, int32_t type, bool radial)
         Move_ClearLists();
         return false;
     }
+    if (!radial) return Move_ShiftSelection(type, dir, length);
     // A radial move has no body form: bodies listed by the expansion stay where they are.
     return Move_Run(
         type, true, "moved",
         [&] {
             Move_Positions(type, [&](int32_t pt, int32_t list) {
-                if (radial) Mod_MoveRadially(pt, list, base[0], base[1], base[2], length);
-                else Mod_MoveAlongVector(pt, list, dir[0], dir[1], dir[2], length);
+                Mod_MoveRadially(pt, list, base[0], base[1], base[2], length);
             });
         },
-        [&](int32_t list) { return radial || Kernel_TranslateSolid(list, dir[0], dir[1], dir[2], length); });
+        [](int32_t) { return true; });
 }
 
 bool Mod_RotateToCmd(HWND owner, int32_t type)
@@ -238,9 +238,7 @@ bool Mod_RotateByCmd(HWND owner, int32_t type)
         Move_ClearLists();
         return true;
     }
-    return Move_Run(
-        type, true, "moved", [&] { Move_RotateSelection(type, base, axis, angle, distance); },
-        [&](int32_t list) { return Move_TurnAndShiftBodies(list, base, axis, angle, distance); });
+    return Move_RotateSelectionBy(type, base, axis, angle, distance);
 }
 
 bool Mod_AlignCmd(HWND owner, int32_t type)
@@ -294,10 +292,7 @@ bool Mod_ScaleCmd(HWND owner, int32_t type)
         Move_ClearLists();
         return true;
     }
-    return Move_Run(
-        type, false, "scaled",
-        [&] { Move_Positions(type, [&](int32_t pt, int32_t list) { Mod_ScaleCoords(pt, list, csys, centre, factors); }); },
-        [&](int32_t list) { return Copy_ScaleSolids(list, false, false, centre, factors[0], factors[1], factors[2]); });
+    return Move_ScaleSelection(type, csys, centre, factors, factors);
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "editing/groups/group_eval.h"
 #include "editing/modify/mod_move.h"
 #include "editing/modify/mod_project.h"
+#include "editing/modify/mod_project_internal.h"
 #include "editing/modify/cmd/mod_project_cmd.h"
 #include "editing/select_method.h"
 #include "geometry/curve_commands.h"
@@ -42,7 +43,6 @@ constexpr int32_t PROMPT_ONTO_CURVE = 20984, TITLE_CURVE = 20985, PROMPT_ONTO_SU
                   TITLE_SURFACE = 21074, PROMPT_ONTO_SOLID = 22791, PROMPT_PROJECT_SURFACES = 22794;
 constexpr int32_t IDD_PROJECT_ONTO = 437, IDC_ONTO_SOLID = 14001, IDC_ONTO_SURFACES = 14002, IDC_PROJECT_SOLID = 11275,
                   IDC_SMOOTH = 13001, IDC_ITERATIONS = 11001;
-constexpr int32_t L_PROJECT_SEL = 1;
 
 int32_t s_lastSurface = 0;   // the surface the last projection went onto
 int32_t s_lastSolid = 0;     // the solid the solid commands last used
@@ -54,33 +54,6 @@ struct ProjectOntoOptions {
     int32_t passes;
 };
 ProjectOntoOptions* g_project = nullptr;
-
-void ClearSelection()
-{
-    Db_DeleteSet(DBT_ID_BITS, L_PROJECT_SEL);
-    Db_DeleteSet(DBT_ID_RANGES, L_PROJECT_SEL);
-}
-
-// Every listed point or node moved to where place(at, out) puts it (false: it stays).
-template <typename Place>
-void ProjectEach(int32_t type, int32_t list, Place& place)
-{
-    Mod_MoveEach(
-        type, list,
-        [](void* context, int32_t, const double at[3], double d[3]) {
-            double out[3];
-            if (!(*static_cast<Place*>(context))(at, out)) return false;
-            for (int k = 0; k < 3; ++k) d[k] = out[k] - at[k];
-            return true;
-        },
-        &place);
-}
-
-bool ReadSurface(int32_t id, SurfaceRecord* s)
-{
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, s, sizeof *s);
-}
 
 }  // namespace
 
@@ -101,14 +74,14 @@ std::vector<int32_t> FacesOf(int32_t surfaceSet)
     std::vector<int32_t> faces;
     auto add = [&](int32_t id) {
         SurfaceRecord s{};
-        if (!ReadSurface(id, &s) || s.kind != SURF_SOLID_FACE) return;
+        if (!ModProject_ReadSurface(id, &s) || s.kind != SURF_SOLID_FACE) return;
         Kernel_Select(s.engineIndex);
         faces.push_back(s.faceHandle);
     };
     for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); !Id_IsNone(id);
          id = IdList_Next(DBT_ID_BITS, surfaceSet, id)) {
         SurfaceRecord s{};
-        if (!ReadSurface(id, &s)) continue;
+        if (!ModProject_ReadSurface(id, &s)) continue;
         if (s.kind != SURF_BOUNDARY) {
             add(id);
             continue;
@@ -202,16 +175,16 @@ bool Mod_ProjectOntoCurveCmd(HWND owner, int32_t type)
 {
     if (type != DBT_POINT && type != DBT_NODE) return false;
     struct Scope {
-        ~Scope() { ClearSelection(); }
+        ~Scope() { ModProject_ClearSelection(); }
     } scope;
-    if (SelectToProject(owner, type, PROMPT_ONTO_CURVE, L_PROJECT_SEL) < 1) return true;
+    if (SelectToProject(owner, type, PROMPT_ONTO_CURVE, MOD_PROJECT_LIST) < 1) return true;
     int32_t curve = 0;
     if (!Curve_LineParamsDialog(owner, TITLE_CURVE, false, false, false, &curve, nullptr, nullptr)) return false;
     CurveRecord c{};
     BsplineRecord b{};
     if (!Curve_ReadById(curve, &c, &b)) return false;
     auto place = [&](const double at[3], double out[3]) { return Curve_NearestPoint(at, &c, &b, out); };
-    ProjectEach(type, L_PROJECT_SEL, place);
+    ModProject_Each(type, MOD_PROJECT_LIST, place);
     View_InvalidateAllCaches(false, true, true, true, true, true);
     return true;
 }
@@ -220,16 +193,16 @@ bool Mod_ProjectOntoSurfaceCmd(HWND owner, int32_t type)
 {
     if (type != DBT_POINT && type != DBT_NODE) return false;
     struct Scope {
-        ~Scope() { ClearSelection(); }
+        ~Scope() { ModProject_ClearSelection(); }
     } scope;
-    if (SelectToProject(owner, type, PROMPT_ONTO_SURFACE, L_PROJECT_SEL) < 1) return true;
+    if (SelectToProject(owner, type, PROMPT_ONTO_SURFACE, MOD_PROJECT_LIST) < 1) return true;
     const int32_t surface = Dlg_SelectEntity(owner, DBT_SURFACE, TITLE_SURFACE, 0, s_lastSurface, 0);
     SurfaceRecord s{};
-    if (surface <= 0 || !ReadSurface(surface, &s)) return false;
+    if (surface <= 0 || !ModProject_ReadSurface(surface, &s)) return false;
     s_lastSurface = surface;
     if (s.kind == SURF_SOLID_FACE) Kernel_Select(s.engineIndex);
     auto place = [&](const double at[3], double out[3]) { return Surf_ProjectPoint(at, 1e-8, surface, &s, out); };
-    ProjectEach(type, L_PROJECT_SEL, place);
+    ModProject_Each(type, MOD_PROJECT_LIST, place);
     View_InvalidateAllCaches(false, true, true, true, true, true);
     return true;
 }
@@ -298,7 +271,7 @@ bool Mod_ProjectOntoSolidCmd(HWND owner, int32_t type, int32_t listSet, int32_t 
                                                                           : done / std::max(1, count / 10)));
             return moved;
         };
-        ProjectEach(type, listSet, step);
+        ModProject_Each(type, listSet, step);
         if (pass == passes) break;
         if (menu) {
             Db_DeleteSet(DBT_ID_BITS, smoothList);

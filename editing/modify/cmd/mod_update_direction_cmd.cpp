@@ -35,19 +35,6 @@ struct DirectionState {
 };
 DirectionState s_direction;
 
-bool IsPlanarTopology(int32_t topology)
-{
-    return topology == TOPO_TRIA3 || topology == TOPO_TRIA6 || topology == TOPO_QUAD4 || topology == TOPO_QUAD8;
-}
-
-struct ShellElement {
-    int32_t id;
-    int32_t corners[4];
-    int32_t n;
-    bool flip = false;
-    bool seen = false;
-};
-
 }  // namespace
 
 namespace {
@@ -99,7 +86,7 @@ bool Mod_UpdateDirectionCmd(HWND window)
         int32_t removed = 0;
         for (int32_t id : ids) {
             ElementRecord e;
-            if (Mod_ReadRecord(DBT_ELEMENT, id, &e, sizeof e) && IsPlanarTopology(e.topology)) continue;
+            if (Mod_ReadRecord(DBT_ELEMENT, id, &e, sizeof e) && Mod_IsPlanarTopology(e.topology)) continue;
             IdList_Remove(DBT_ID_BITS, MOD_SELECTION, id);
             ++removed;
         }

@@ -52,13 +52,6 @@ struct PhaseState {
 };
 PhaseState s_phase;
 
-int32_t Family(int32_t kind)
-{
-    if (kind == 2) return 1;
-    if (kind == 4 || kind == 6 || kind == 8) return kind - 1;
-    return kind;
-}
-
 }  // namespace
 
 namespace {
@@ -149,7 +142,7 @@ std::vector<LoadPass> ScalePasses(int32_t kind)
 
 std::vector<LoadPass> FunctionPasses(int32_t kind)
 {
-    const int32_t f = Family(kind);
+    const int32_t f = Mod_LoadKindFamily(kind);
     if (f == 1 || f == 3 || f == 5 || f == 7) return {{0, 15162}, {4, 15165}};
     if (kind == 45) return {{0, 15163}, {2, 15164}};
     if (kind == 46) return {{0, 15166}, {1, 15167}, {2, 15164}, {3, 15168}};

@@ -34,25 +34,6 @@ struct ConstraintState {
 };
 ConstraintState s_constraints;
 
-// The reference field's current value; false when the record cannot be read.
-bool ReadCsysField(int32_t type, int32_t field, int32_t id, int32_t* value)
-{
-    if (type == DBT_CSYS) {
-        CsysRecord c;
-        if (!Mod_ReadRecord(type, id, &c, sizeof c)) return false;
-        *value = c.refCsys;
-    } else if (type == DBT_POINT) {
-        PointRecord p;
-        if (!Mod_ReadRecord(type, id, &p, sizeof p)) return false;
-        *value = p.defCsys;
-    } else {
-        NodeRecord n;
-        if (!Mod_ReadRecord(type, id, &n, sizeof n)) return false;
-        *value = field == MOD_REF_OUTPUT ? n.outCsys : n.defCsys;
-    }
-    return true;
-}
-
 }  // namespace
 
 namespace {
@@ -78,7 +59,7 @@ bool Mod_UpdateReferenceCmd(HWND window, int32_t type, int32_t field, int32_t ti
         return true;
     }
     int32_t current = 0;
-    if (!ReadCsysField(type, field, ids.front(), &current)) {
+    if (!Mod_ReadCsysReference(type, field, ids.front(), &current)) {
         Mod_EndUpdate();
         return false;
     }

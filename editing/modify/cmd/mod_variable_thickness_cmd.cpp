@@ -42,32 +42,6 @@ constexpr double BIG = 9.99e30;
 
 VariableThicknessParams s_params;
 
-bool SetVariable(const char* name, double value)
-{
-    VariableRecord v{};
-    std::snprintf(v.name, sizeof v.name, "%s", name);
-    char key[VARIABLE_NAME_CHARS];
-    std::snprintf(key, sizeof key, "%s", name);
-    int32_t id = 0;
-    if (!Expr_VariableId(key, &id)) return false;
-    v.value = value;
-    std::snprintf(v.definition, sizeof v.definition, "%.17g", value);
-    return Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &id, &v, sizeof v);
-}
-
-// The value a position or an ID gets from the parameters.
-struct ThicknessField {
-    const VariableThicknessParams& p;
-    double from[3] = {0, 0, 0}, dir[3] = {0, 0, 0}, length = 0, slope = 0;
-
-    bool ForId(int32_t id, double* value) const {
-        char text[161];
-        std::snprintf(text, sizeof text, "%s", p.equation);
-        *value = 0;
-        return SetVariable(p.variable, id) && Expr_Evaluate(text, value) && std::isfinite(*value);
-    }
-};
-
 }  // namespace
 
 namespace {
@@ -104,7 +78,7 @@ bool ReadDialog(HWND dlg)
             return false;
         }
         std::snprintf(p.variable, sizeof p.variable, "%s", key);
-        SetVariable(p.variable, 1);
+        Mod_SetThicknessVariable(p.variable, 1);
         Dlg_GetText(dlg, IDC_EXPRESSION, p.equation, sizeof p.equation);
         double probe = 0;
         char text[161];
