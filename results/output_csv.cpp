@@ -1,6 +1,7 @@
 // Comma-separated tables of output: the reader (file choice, dialog 223, columns, rows, the XYZ
 // magnitudes) and the writer (file choice, dialog 224, the selection, titles row and value rows).
 #include "results/output_csv.h"
+#include "results/output_csv_internal.h"
 
 #include <cerrno>
 #include <cmath>
@@ -190,7 +191,9 @@ void WriteQuotedTitle(const char* title, size_t size)
     OutFile_Write(text.data(), text.size());
 }
 
-std::vector<int32_t> VectorsOf(const OutCsvWriteOptions* o)
+}  // namespace
+
+std::vector<int32_t> OutCsv_VectorsOf(const OutCsvWriteOptions* o)
 {
     std::vector<int32_t> out;
     for (int32_t v = Out_FirstVectorFrom(o->outputSet, o->firstVector); !Id_IsNone(v) && v <= o->lastVector;
@@ -198,8 +201,6 @@ std::vector<int32_t> VectorsOf(const OutCsvWriteOptions* o)
         out.push_back(v);
     return out;
 }
-
-}  // namespace
 
 bool Out_CsvNextField(const char** cursor, char* out, size_t outSize)
 {
@@ -269,7 +270,7 @@ bool Out_ReadCsvFile(const char* path, const OutCsvReadOptions* options, int32_t
 
 bool Out_WriteCsvRows(const OutCsvWriteOptions* o, const std::vector<int32_t>& entities)
 {
-    const std::vector<int32_t> vectors = VectorsOf(o);
+    const std::vector<int32_t> vectors = OutCsv_VectorsOf(o);
     std::vector<int32_t> dataSets;
     for (int32_t v : vectors) dataSets.push_back(Out_GetVectorDataSet(o->outputSet, v));
     if (o->titles) {

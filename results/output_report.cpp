@@ -1,6 +1,7 @@
 // The formatted output report: the walk of sets and entities, formatted lines, summaries and
 // the report dialog 141.
 #include "results/output_report.h"
+#include "results/output_report_internal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,14 +88,6 @@ std::string ReportString(int32_t id)
     return buf;
 }
 
-std::string Trim(const char* text)
-{
-    std::string t = text;
-    const size_t a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
-
 std::string VectorTitle(int32_t set, int32_t vector, bool idWhenEmpty)
 {
     OutputVectorRecord r{};
@@ -140,7 +133,7 @@ std::string FormatLine(ReportRun* r, int32_t lineIndex, bool centred, int32_t se
         } else {
             float v = 0;
             if (fs.dataSet != 0 && Out_GetValue(fs.dataSet, entity, &v)) {
-                text = Trim(FormatReal(v, f).c_str());
+                text = OutReport_Trim(FormatReal(v, f).c_str());
                 if (v > fs.setMax) fs.setMax = v, fs.setMaxId = entity;
                 if (v < fs.setMin) fs.setMin = v, fs.setMinId = entity;
                 if (v > fs.allMax) fs.allMax = v, fs.allMaxId = entity, fs.allMaxSet = set;
@@ -289,6 +282,14 @@ void PrintEntityList(const std::vector<int32_t>& entities)
 }
 
 }  // namespace
+
+std::string OutReport_Trim(const char* text)
+{
+    std::string t = text;
+    const size_t a = t.find_first_not_of(' ');
+    if (a == std::string::npos) return "";
+    return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
 
 ReportOptions& Lst_ReportOptions() { return s_reportOptions; }
 void Lst_ResetReportOptions() { s_reportOptions = StartOptions(); }

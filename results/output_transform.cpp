@@ -47,8 +47,6 @@ const PlateQuantity kQuantities[8] = {
     {7465, 7466, 7468, 2, {"Bot Trans. X-Normal Strain ", "Bot Trans. Y-Normal Strain ", "Bot Trans. XY-Strain "}},
 };
 const int32_t kTransverseShear[] = {7025, 7225, 7425, 7009, 7209, 7409, 7070, 7270, 7470};
-const char* const kShapeNames[4] = {"Tria3", "Tria6", "Quad4", "Quad8"};
-const char* const kClassNames[3] = {"Force", "Stress", "Strain"};
 
 struct TransformState {
     int32_t orientation[3][4];  // 0 not asked yet

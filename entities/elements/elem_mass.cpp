@@ -1,5 +1,6 @@
 // Element measures, element mass and the mass-properties sums.
 #include "entities/elements/elem_mass.h"
+#include "entities/elements/elem_internal.h"
 
 #include <cmath>
 #include <cstdio>
@@ -22,16 +23,6 @@ constexpr double PI = 3.14159265358979323846;
 constexpr int32_t V_AREA = 0, V_TUBE_INNER = 1, V_NSM = 7, V_BEND_RADIUS = 17, V_AREA_B = 20, V_NSM_B = 27;
 constexpr int32_t V_MASS = 7, V_MASS_OFFSET = 8, V_LAMINATE_NSM = 1, MATL_DENSITY = 49;
 constexpr int32_t PLY_COUNT = 90;
-
-bool ReadNodeCoords(int32_t id, double p[3]) {
-    NodeRecord n;
-    int32_t at = id;
-    if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
-    p[0] = n.x;
-    p[1] = n.y;
-    p[2] = n.z;
-    return true;
-}
 
 bool ReadProperty(int32_t id, PropertyRecord* p) {
     int32_t at = id;
@@ -144,11 +135,21 @@ void SolidMeasures(const ElementRecord* r, ElementMeasures* m) {
 
 }  // namespace
 
+bool Elem_ReadNodeXyz(int32_t id, double p[3]) {
+    NodeRecord n;
+    int32_t at = id;
+    if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
+    p[0] = n.x;
+    p[1] = n.y;
+    p[2] = n.z;
+    return true;
+}
+
 void Elem_EdgeVector(const ElementRecord* record, int32_t i, int32_t j, double out[3]) {
     double a[3], b[3];
     out[0] = out[1] = out[2] = 0.0;
     if (i < 0 || j < 0 || i >= ELEM_NODE_SLOTS || j >= ELEM_NODE_SLOTS) return;
-    if (!ReadNodeCoords(record->node[i], a) || !ReadNodeCoords(record->node[j], b)) return;
+    if (!Elem_ReadNodeXyz(record->node[i], a) || !Elem_ReadNodeXyz(record->node[j], b)) return;
     for (int32_t k = 0; k < 3; ++k) out[k] = b[k] - a[k];
     if (i == 0 && j == 1 && HasBarOffsets(record->elemType))
         for (int32_t k = 0; k < 3; ++k) out[k] += record->offsetB[k] - record->offsetA[k];
@@ -214,7 +215,7 @@ void Elem_AddWeightedCentroid(const ElementRecord* record, const int32_t slots[4
     for (int32_t s = 0; s < 4; ++s) {
         if (slots[s] < 0 || slots[s] >= ELEM_NODE_SLOTS) continue;
         double p[3] = {0, 0, 0};
-        ReadNodeCoords(record->node[slots[s]], p);
+        Elem_ReadNodeXyz(record->node[slots[s]], p);
         for (int32_t k = 0; k < 3; ++k) mean[k] += p[k];
         ++n;
     }
@@ -281,7 +282,7 @@ bool Elem_MassProperties(int32_t elemId, ElementMeasures* m) {
     case ELEM_SOLID: case ELEM_SOLID_PARABOLIC: SolidMeasures(&r, m); break;
     case ELEM_MASS: {
         double c[3] = {0, 0, 0};
-        if (ReadNodeCoords(r.node[0], c)) {
+        if (Elem_ReadNodeXyz(r.node[0], c)) {
             Csys_PointFromGlobal(p.csys, &c[0], &c[1], &c[2]);
             for (int32_t k = 0; k < 3; ++k) c[k] += p.value[V_MASS_OFFSET + k];
             Csys_PointToGlobal(p.csys, &c[0], &c[1], &c[2]);
@@ -289,7 +290,7 @@ bool Elem_MassProperties(int32_t elemId, ElementMeasures* m) {
         std::memcpy(m->centroid, c, sizeof c);
         break;
     }
-    case ELEM_MASS_MATRIX: ReadNodeCoords(r.node[0], m->centroid); break;
+    case ELEM_MASS_MATRIX: Elem_ReadNodeXyz(r.node[0], m->centroid); break;
     default:
         if (IsPlanarElementType(r.elemType)) PlanarMeasures(&r, p, m);
         break;

@@ -1,5 +1,6 @@
 // Material orientation of planar elements and its dialog.
 #include "entities/elements/elem_orientation.h"
+#include "entities/elements/elem_internal.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -28,16 +29,6 @@ template <class T> void Get(int32_t at, T* v) {
 }
 template <class T> void Put(int32_t at, const T& v) {
     std::memcpy(reinterpret_cast<uint8_t*>(Db_Header()) + at, &v, sizeof v);
-}
-
-bool ReadNodeXyz(int32_t id, double p[3]) {
-    NodeRecord n;
-    int32_t at = id;
-    if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
-    p[0] = n.x;
-    p[1] = n.y;
-    p[2] = n.z;
-    return true;
 }
 
 bool Hook(int32_t elemId, ElementRecord* record, bool announce) {
@@ -77,7 +68,7 @@ bool Elem_MaterialOrientation(int32_t elemId, ElementRecord* record, bool announ
     if (s.mode != ORIENT_VECTOR && s.mode != ORIENT_COORD) return false;
     double c[3], p0[3], p1[3], p2[3];
     if (!Elem_Centroid(elemId, record, &c[0], &c[1], &c[2])) return false;
-    if (!ReadNodeXyz(record->node[0], p0) || !ReadNodeXyz(record->node[1], p1) || !ReadNodeXyz(record->node[2], p2))
+    if (!Elem_ReadNodeXyz(record->node[0], p0) || !Elem_ReadNodeXyz(record->node[1], p1) || !Elem_ReadNodeXyz(record->node[2], p2))
         return false;
     double d[3] = {s.vector[0], s.vector[1], s.vector[2]};
     if (s.mode == ORIENT_COORD) {

@@ -23,8 +23,9 @@ constexpr int32_t MSG_NO_LIBRARY = 10236;
 constexpr int32_t STR_UNTITLED = 20110;
 constexpr const char* DEFAULT_FILE = "matl_def.zub";
 
-// The lines of a NUL-separated buffer.
-std::vector<std::string> Lines(const std::vector<char>& buffer) {
+}  // namespace
+
+std::vector<std::string> Matl_DefLines(const std::vector<char>& buffer) {
     std::vector<std::string> out;
     size_t p = 0;
     while (p < buffer.size() && buffer[p] != '\0') {
@@ -35,8 +36,6 @@ std::vector<std::string> Lines(const std::vector<char>& buffer) {
     }
     return out;
 }
-
-}  // namespace
 
 std::string Matl_DefinitionFile() {
     const char* name = Matl_EditSettings().MatlDefLib[0] != '\0' ? Matl_EditSettings().MatlDefLib : DEFAULT_FILE;
@@ -116,7 +115,7 @@ bool Matl_ReadDefLibrary(int32_t subType, bool labelOnly, std::vector<char>* out
     std::vector<char> names(MATL_DEF_BUFFER, '\0');
     if (Ini_GetString(nullptr, nullptr, "", names.data(), MATL_DEF_BUFFER, file.c_str()) <= 0) return false;
     size_t used = 0;
-    for (const std::string& name : Lines(names)) {
+    for (const std::string& name : Matl_DefLines(names)) {
         std::string label;
         Matl_LibraryTypeLabel(file.c_str(), name.c_str(), &label);
         if (used + label.size() + 1 + 2 > static_cast<size_t>(MATL_DEF_BUFFER)) break;

@@ -16,6 +16,8 @@ constexpr int32_t MATL_DEF_STEP = 12;        // entries moved by Prev and Next
 // order. labelOnly: the label of section subType alone (as a string). A definition file that
 // cannot be found is reported (10236) and gives false.
 bool Matl_ReadDefLibrary(int32_t subType, bool labelOnly, std::vector<char>* out);
+// The lines of a NUL-separated buffer (as Matl_ReadDefLibrary fills it) up to the first empty one.
+std::vector<std::string> Matl_DefLines(const std::vector<char>& buffer);
 // One entry after its kind letter: "index[,min,max]=\"label\"". False when it has no "=", an
 // index outside 0 .. bound - 1, bounds that do not parse or a label not in double quotes.
 // hasBounds, low and high may be null: then no bounds are read.

@@ -57,6 +57,10 @@ inline bool Nas_IsOneOf(int32_t v, std::initializer_list<int32_t> set)
 }
 // The deck was damaged or cut short: it must not be handed to a solver.
 bool Nas_DeckComplete();
+// Opens path (new or appended) as the deck of the running export and notes it in the writer
+// state: the deck path, the output path (the deck's without its extension), and advancedPath
+// cleared. False, reported, when the file cannot be opened.
+bool Nas_OpenDeck(const char* path, bool append);
 
 // A bulk card composed field by field and written as logical lines of eight data fields, each
 // with its field-group break after the fourth field and, when another line follows, a label pair

@@ -253,11 +253,7 @@ void Nas_PrepareAxisymmetric(HWND window)
 
 // ---- writing a deck ----
 
-namespace {
-
-// Opens the deck file, writes it through the one-go path and closes it. Returns whether the deck
-// was written to its end.
-bool WriteOneGo(const char* path, bool append, const NasControlChoices* choices)
+bool Nas_OpenDeck(const char* path, bool append)
 {
     NastranWriterState* s = Nas_State();
     Txt_CopyBounded(s->deckPath, path, sizeof s->deckPath);
@@ -271,6 +267,18 @@ bool WriteOneGo(const char* path, bool append, const NasControlChoices* choices)
     if (dot && (!slash || dot > slash))
         *dot = '\0';
     s->advancedPath = 0;
+    return true;
+}
+
+namespace {
+
+// Opens the deck file, writes it through the one-go path and closes it. Returns whether the deck
+// was written to its end.
+bool WriteOneGo(const char* path, bool append, const NasControlChoices* choices)
+{
+    if (!Nas_OpenDeck(path, append))
+        return false;
+    NastranWriterState* s = Nas_State();
     const bool written = Nas_WriteControlChoices(choices);
     if (!written)
         s->sectionCancelled = 1;

@@ -57,19 +57,6 @@ struct DefineState {
 };
 DefineState s_define;
 
-bool StoreVariable(const char* name, double value, const char* text)
-{
-    char buf[EXPR_VARIABLE_CHARS + 8];
-    std::snprintf(buf, sizeof buf, "%s", name);
-    int32_t id = 0;
-    if (std::strlen(name) > EXPR_VARIABLE_CHARS || !Expr_VariableId(buf, &id)) return false;
-    VariableRecord r{};
-    r.value = value;
-    std::memcpy(r.name, buf, std::strlen(buf) < sizeof r.name ? std::strlen(buf) : sizeof r.name - 1);
-    std::snprintf(r.definition, sizeof r.definition, "%s", text);
-    return Geom_StoreVariable(id, &r);
-}
-
 bool ValidName(const char* name)
 {
     if (name[0] == '\0') return false;
@@ -125,7 +112,7 @@ bool Out_CalculateDlgRead(HWND dlg, bool final)
             return false;
         }
         std::snprintf(n.out, 20, "%s", text);
-        if (!StoreVariable(n.out, 1.0, "1")) return false;
+        if (!Output_StoreIdVariable(n.out, 1.0)) return false;
     }
     // The equation is checked before anything is computed: the text before "..", in upper case
     // and without blanks, with the variables at 1.

@@ -46,38 +46,6 @@ enum : int32_t {
 CornerOptions* s_corner = nullptr;
 int32_t s_lastReadSet = 0;
 
-bool IsPlanarType(int32_t t) { return Post_IsPlanarType(t); }
-bool IsSolidType(int32_t t) { return Post_IsCornerType(t) && !Post_IsPlanarType(t); }
-bool ReadElement(int32_t id, ElementRecord* e) { return Post_ReadElement(id, e); }
-struct NodeSum {
-    double sum, weights, firstDistance, xyz[3];
-};
-
-// Neighbour slots of each corner slot by topology; -1 fills.
-struct CornerNeighbours {
-    int32_t slot;
-    int32_t n[3];
-};
-const CornerNeighbours kTria[] = {{0, {1, 2, -1}}, {1, {0, 2, -1}}, {2, {0, 1, -1}}};
-const CornerNeighbours kQuad[] = {{0, {1, 3, -1}}, {1, {0, 2, -1}}, {2, {1, 3, -1}}, {3, {0, 2, -1}}};
-const CornerNeighbours kTetra[] = {{0, {1, 2, 4}}, {1, {0, 2, 4}}, {2, {0, 1, 4}}, {4, {0, 1, 2}}};
-const CornerNeighbours kWedge[] = {{0, {1, 2, 4}}, {1, {0, 2, 5}}, {2, {0, 1, 6}},
-                                   {4, {5, 6, 0}}, {5, {4, 6, 1}}, {6, {4, 5, 2}}};
-const CornerNeighbours kBrick[] = {{0, {1, 3, 4}}, {1, {0, 2, 5}}, {2, {1, 3, 6}}, {3, {0, 2, 7}},
-                                   {4, {5, 7, 0}}, {5, {4, 6, 1}}, {6, {5, 7, 2}}, {7, {4, 6, 3}}};
-
-// Slot values known in the second pass: interior corners with a node average.
-struct SlotState {
-    uint8_t boundary[8];
-    uint8_t known[8];
-    double position[8][3];
-    double value[8];
-};
-
-}  // namespace
-
-namespace {
-
 void EnableCornerVector(HWND dlg)
 {
     const bool on = !OutCmd_Checked(dlg, IDC_CORNER_ALL_VECTORS);
@@ -157,10 +125,10 @@ void Out_CornerOutputCmd(int32_t preset)
     for (int32_t e = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(e);
          e = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, e, 1)) {
         ElementRecord rec{};
-        if (!ReadElement(e, &rec)) continue;
+        if (!Post_ReadElement(e, &rec)) continue;
         const int32_t t = rec.elemType & 0xFF;
-        if (IsPlanarType(t) || IsSolidType(t)) {
-            seg.planar = IsPlanarType(t) ? 1 : 0;
+        if (Post_IsCornerType(t)) {
+            seg.planar = Post_IsPlanarType(t) ? 1 : 0;
             break;
         }
     }

@@ -2,6 +2,7 @@
 // magnitudes) and the writer (file choice, dialog 224, the selection, titles row and value rows).
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
+#include "results/output_csv_internal.h"
 
 #include <cerrno>
 #include <cmath>
@@ -57,32 +58,6 @@ enum : int32_t {
 };
 constexpr int32_t SELECT_LIST = 1;
 
-// ---------------------------------------------------------------- reading
-
-struct CsvReader {
-    const OutCsvReadOptions* options;
-    int32_t columns;
-    int32_t setId;
-    char line[OUT_CSV_LINE_SIZE];
-    int32_t vectorIds[OUT_CSV_MAX_COLUMNS];
-    int32_t dataSets[OUT_CSV_MAX_COLUMNS];
-    double values[OUT_CSV_MAX_COLUMNS];
-    int32_t firstValueColumn;
-};
-
-// ---------------------------------------------------------------- the read dialog
-
-// ---------------------------------------------------------------- writing
-
-std::vector<int32_t> VectorsOf(const OutCsvWriteOptions* o)
-{
-    std::vector<int32_t> out;
-    for (int32_t v = Out_FirstVectorFrom(o->outputSet, o->firstVector); !Id_IsNone(v) && v <= o->lastVector;
-         v = Out_FirstVectorFrom(o->outputSet, v + 1))
-        out.push_back(v);
-    return out;
-}
-
 void RefillWriteVectors(HWND dlg)
 {
     const int32_t set = OutCmd_ComboId(dlg, IDC_CSV_SET);
@@ -103,7 +78,7 @@ bool ReadWriteDialog(HWND dlg, OutCsvWriteOptions* o)
     OutputVectorRecord first{};
     if (!Out_ReadVector(o->outputSet, o->firstVector, &first)) return false;
     o->entityKind = first.entityKind;
-    for (int32_t v : VectorsOf(o)) {
+    for (int32_t v : OutCsv_VectorsOf(o)) {
         OutputVectorRecord r{};
         if (Out_ReadVector(o->outputSet, v, &r) && r.entityKind != first.entityKind) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MIXED_KINDS);

@@ -28,48 +28,6 @@
 #include "results/output_convert.h"
 #include "results/output_store.h"
 
-namespace {
-
-enum Form : int32_t { FORM_EIGHT, FORM_ONE, FORM_FACES, FORM_BY_KIND, FORM_TEMP_NODE, FORM_TEMP_ELEM };
-
-struct LoadRow {
-    uint32_t bit;
-    Form form;
-    int32_t kinds[3];
-    const char* name;      // word in the titles
-    const char* names[3];  // FORM_BY_KIND: the title of each kind's vector
-    int32_t outputType;
-    bool elemental;
-};
-
-const LoadRow kRows[] = {
-    {16, FORM_EIGHT, {1, 2, 0}, "FORCE", {}, OTYPE_FORCE, false},
-    {32, FORM_EIGHT, {3, 4, 0}, "DISP", {}, OTYPE_DISPLACEMENT, false},
-    {2048, FORM_EIGHT, {5, 6, 0}, "VEL", {}, OTYPE_ANY, false},
-    {64, FORM_EIGHT, {7, 8, 0}, "ACCEL", {}, OTYPE_VELOCITY_ACCEL, false},
-    {4096, FORM_TEMP_NODE, {0, 0, 0}, "Temp", {}, OTYPE_TEMPERATURE, false},
-    {8192, FORM_TEMP_ELEM, {0, 0, 0}, "Temp", {}, OTYPE_TEMPERATURE, true},
-    {2, FORM_ONE, {11, 0, 0}, "HeatGen", {}, OTYPE_TEMPERATURE, false},
-    {4, FORM_ONE, {10, 0, 0}, "HeatFlux", {}, OTYPE_TEMPERATURE, false},
-    {512, FORM_ONE, {47, 0, 0}, "HeatGen", {}, OTYPE_TEMPERATURE, true},
-    {128, FORM_FACES, {41, 0, 0}, "Distributed Load", {}, OTYPE_FORCE, true},
-    {256, FORM_FACES, {42, 0, 0}, "Pressure", {}, OTYPE_FORCE, true},
-    {1024, FORM_FACES, {44, 0, 0}, "HeatFlux", {}, OTYPE_TEMPERATURE, true},
-    {16384, FORM_FACES, {45, 0, 0}, "Convection", {}, OTYPE_TEMPERATURE, true},
-    {32768, FORM_FACES, {46, 0, 0}, "Radiation", {}, OTYPE_TEMPERATURE, true},
-    {131072, FORM_BY_KIND, {13, 14, 0}, "", {"Pressure", "Total Pressure", nullptr}, OTYPE_FORCE, false},
-    {262144, FORM_BY_KIND, {15, 16, 17}, "", {"Scalar", "Steam Quality", "Humidity"}, OTYPE_ANY, false},
-    {2097152, FORM_BY_KIND, {21, 0, 0}, "", {"Fan Curve", nullptr, nullptr}, OTYPE_ANY, false},
-};
-
-struct NewVector {
-    int32_t id = 0;
-    OutputVectorRecord rec{};
-    bool used = false;
-};
-
-}  // namespace
-
 bool Out_FromLoadsCmd(HWND owner)
 {
     (void)owner;

@@ -2,6 +2,7 @@
 // the report dialog 141.
 #include "results/output_report.h"
 #include "results/cmd/output_report_cmd.h"
+#include "results/output_report_internal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,37 +40,7 @@ enum : int32_t {
 };
 constexpr int32_t REPORT_LIST_SETS = 1, LIST_ENTITIES = 2;
 
-struct FieldState {
-    ListFmtField field;
-    int32_t dataSet;
-    double setMin, setMax;
-    int32_t setMinId, setMaxId;
-    double allMin, allMax;
-    int32_t allMinId, allMaxId, allMinSet, allMaxSet;
-};
-
-struct ReportRun {
-    const ReportOptions* options;
-    const OutputFormatRecord* format;
-    std::vector<FieldState> fields;
-    bool used[OUTPUT_FORMAT_LINES];
-    int32_t longest;
-    int32_t headerLines;
-    int32_t firstDataField;  // index of the first field of line 4 (or of the format)
-    int32_t sortDataSet;
-    bool reportBlock;
-    bool firstPage;
-};
-
 ReportLibraryHooks s_library{};
-
-std::string Trim(const char* text)
-{
-    std::string t = text;
-    const size_t a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
 
 }  // namespace
 
@@ -348,7 +319,7 @@ intptr_t DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDC_SAVE) {
             OutputFormatRecord f = *s_editing;
             if (ReadFormat(dlg, &f)) {
-                const std::string title = Trim(std::string(f.title, strnlen(f.title, sizeof f.title)).c_str());
+                const std::string title = OutReport_Trim(std::string(f.title, strnlen(f.title, sizeof f.title)).c_str());
                 if (title.empty()) {
                     Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNTITLED_SAVE, Shell_EntityTypeName(DBT_OUTPUT_FORMAT));
                     Dlg_RequestFocus(dlg, IDC_FMT_TITLE);

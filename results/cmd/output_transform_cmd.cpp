@@ -46,22 +46,6 @@ enum : int32_t {
 
 TransformOptions* s_transform = nullptr;
 
-struct PlateQuantity {
-    int32_t x, y, xy;
-    int32_t cls;  // 0 force, 1 stress, 2 strain
-    const char* titles[3];
-};
-const PlateQuantity kQuantities[8] = {
-    {7020, 7021, 7023, 1, {"Top Trans. X-Normal Stress", "Top Trans. Y-Normal Stress", "Top Trans. XY-Stress"}},
-    {7220, 7221, 7223, 1, {"Mid Trans. X-Normal Stress", "Mid Trans. Y-Normal Stress", "Mid Trans. XY-Stress"}},
-    {7420, 7421, 7423, 1, {"Bot Trans. X-Normal Stress", "Bot Trans. Y-Normal Stress", "Bot Trans. XY-Stress"}},
-    {7206, 7207, 7208, 0, {"Trans. X-Membrane Force", "Trans. Y-Membrane Force", "Trans. XY-Membrane Force"}},
-    {7211, 7212, 7213, 0, {"Trans. X-Bending Moment", "Trans. Y-Bending Moment", "Trans. XY-Bending Moment"}},
-    {7065, 7066, 7068, 2, {"Top Trans. X-Normal Strain ", "Top Trans. Y-Normal Strain ", "Top Trans. XY-Strain "}},
-    {7265, 7266, 7268, 2, {"Mid Trans. X-Normal Strain ", "Mid Trans. Y-Normal Strain ", "Mid Trans. XY-Strain "}},
-    {7465, 7466, 7468, 2, {"Bot Trans. X-Normal Strain ", "Bot Trans. Y-Normal Strain ", "Bot Trans. XY-Strain "}},
-};
-const int32_t kTransverseShear[] = {7025, 7225, 7425, 7009, 7209, 7409, 7070, 7270, 7470};
 const char* const kShapeNames[4] = {"Tria3", "Tria6", "Quad4", "Quad8"};
 const char* const kClassNames[3] = {"Force", "Stress", "Strain"};
 

@@ -36,41 +36,6 @@ struct ReviewState {
 };
 ReviewState s_review{};
 
-int32_t HighestKey(int32_t category)
-{
-    const int32_t id = Db_NextId(0, DBT_SOLVER_MESSAGE, DB_SEEK_AT_OR_BEFORE, category, ID_MAX, 1);
-    return Id_IsNone(id) ? 0 : id;
-}
-
-bool ReadMessage(int32_t category, int32_t key, SolverMessageRecord* r)
-{
-    std::memset(r, 0, sizeof *r);
-    int32_t id = key;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SOLVER_MESSAGE, 0, category, &id, r, sizeof *r)) return false;
-    r->text[SOLVER_MESSAGE_CHARS - 1] = '\0';
-    return true;
-}
-
-// Category and key of list position i, counted through the categories in the list's order.
-bool Locate(int32_t i, int32_t* category, int32_t* key)
-{
-    if (i < 0) return false;
-    for (int32_t c = OUT_SOLVER_WARNING; c <= OUT_SOLVER_FATAL; c++) {
-        const int32_t n = HighestKey(c);
-        if (i < n) {
-            *category = c;
-            *key = i + 1;
-            return true;
-        }
-        i -= n;
-    }
-    return false;
-}
-
-}  // namespace
-
-namespace {
-
 void ShowCount(HWND dlg, int32_t countId, int32_t labelId, int32_t count)
 {
     Dlg_SetInt(dlg, countId, count);
@@ -113,10 +78,9 @@ void ShowDetails(HWND dlg)
 void ShowHelp(HWND dlg)
 {
     const auto selected = static_cast<int32_t>(Win_SendDlgItemMessage(dlg, IDC_MESSAGES, LB_GETCURSEL, 0, 0));
-    int32_t category = 0, key = 0;
-    SolverMessageRecord r;
-    if (!Locate(selected, &category, &key) || !ReadMessage(category, key, &r)) return;
-    const int32_t context = Out_MessageHelpContext(r.text);
+    char text[SOLVER_MESSAGE_CHARS];
+    if (!Out_GetMessage(selected, nullptr, nullptr, text)) return;
+    const int32_t context = Out_MessageHelpContext(text);
     if (context > 0 && s_review.help != nullptr) s_review.help(context);
 }
 
@@ -125,13 +89,12 @@ intptr_t DetailsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
-        for (int32_t c = OUT_SOLVER_WARNING; c <= OUT_SOLVER_FATAL; c++) {
-            const int32_t n = HighestKey(c);
-            for (int32_t k = 1; k <= n; k++) {
-                SolverMessageRecord r;
-                if (!ReadMessage(c, k, &r)) r.text[0] = '\0';
-                Win_SendDlgItemMessage(dlg, IDC_MESSAGES, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(r.text));
-            }
+        const int32_t total = Out_MessageCount(OUT_SOLVER_WARNING) + Out_MessageCount(OUT_SOLVER_INFORMATION) +
+                              Out_MessageCount(OUT_SOLVER_FATAL);
+        for (int32_t i = 0; i < total; i++) {
+            char text[SOLVER_MESSAGE_CHARS];
+            if (!Out_GetMessage(i, nullptr, nullptr, text)) text[0] = '\0';
+            Win_SendDlgItemMessage(dlg, IDC_MESSAGES, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
         }
         RECT rc{};
         Win_GetWindowRect(dlg, &rc);

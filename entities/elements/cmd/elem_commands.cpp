@@ -1,6 +1,7 @@
 // Element create and edit commands with their dialogs, and the node lists of rigid and
 // slide-line elements.
 #include "entities/elements/cmd/elem_commands.h"
+#include "entities/elements/elem_internal.h"
 #include "entities/properties/cmd/prop_edit.h"
 
 #include <algorithm>
@@ -90,16 +91,6 @@ bool HasOffsets(int32_t t) { return t == ELEM_BAR || t == ELEM_BEAM || t == ELEM
 bool HasReleases(int32_t t) { return t == ELEM_BAR || t == ELEM_BEAM; }
 bool NamesProperty(int32_t t) { return t != ELEM_PLOT_ONLY && t != ELEM_RIGID && t != ELEM_PLOT_PLANAR; }
 bool IsZero(const double v[3]) { return v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0; }
-
-bool NodePosition(int32_t id, double p[3]) {
-    NodeRecord n;
-    int32_t at = id;
-    if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
-    p[0] = n.x;
-    p[1] = n.y;
-    p[2] = n.z;
-    return true;
-}
 
 int32_t ListOf(const ElementRecord* r, int32_t index) { return index == 0 ? r->nodeListA : r->nodeListB; }
 
@@ -330,7 +321,7 @@ void AskVector(HWND dlg, int32_t which) {
     Elem_ReadDialog(dlg, s_elem.id, &r, false);
     const int32_t slot = which == IDC_END_B ? 1 : 0;
     double base[3] = {0, 0, 0};
-    NodePosition(r.node[slot], base);
+    Elem_ReadNodeXyz(r.node[slot], base);
     double* target = which == IDC_VECTOR ? r.orient : which == IDC_END_A ? r.offsetA : r.offsetB;
     if (which == IDC_VECTOR)
         for (int32_t k = 0; k < 3; ++k) base[k] += r.offsetA[k];

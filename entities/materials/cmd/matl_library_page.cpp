@@ -42,19 +42,6 @@ LibraryPageModule g_lib{};
 
 MatlEditState& LibraryEditState() { return Matl_EditState(); }
 
-// The lines of a NUL-separated buffer.
-std::vector<std::string> Lines(const std::vector<char>& buffer) {
-    std::vector<std::string> out;
-    size_t p = 0;
-    while (p < buffer.size() && buffer[p] != '\0') {
-        const char* s = buffer.data() + p;
-        const size_t n = strnlen(s, buffer.size() - p);
-        out.emplace_back(s, n);
-        p += n + 1;
-    }
-    return out;
-}
-
 // One parsed entry of a section line; kind 0 when the line cannot be shown.
 struct Entry {
     char kind;
@@ -88,7 +75,7 @@ Entry ParseLine(const std::string& line) {
 bool SectionEntries(std::vector<Entry>* out) {
     std::vector<char> buffer;
     if (LibraryEditState().subType <= 0 || !Matl_ReadDefLibrary(LibraryEditState().subType, false, &buffer)) return false;
-    const std::vector<std::string> lines = Lines(buffer);
+    const std::vector<std::string> lines = Matl_DefLines(buffer);
     for (size_t k = 1; k < lines.size(); ++k) out->push_back(ParseLine(lines[k]));
     return true;
 }
@@ -110,7 +97,7 @@ void FillCombo(HWND dlg) {
     if (!Matl_ReadDefLibrary(0, false, &labels)) return;
     bool found = false;
     int32_t first = -1;
-    for (const std::string& label : Lines(labels)) {
+    for (const std::string& label : Matl_DefLines(labels)) {
         const int32_t number = std::atoi(label.c_str());
         Win_SendDlgItemMessage(dlg, IDC_COMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
         if (first < 0) first = number;

@@ -85,18 +85,9 @@ bool NumberedDeckName(char* out)
 // every other dialect.
 bool WriteThroughDialog(const char* path, bool append)
 {
-    NastranWriterState* s = Nas_State();
-    Txt_CopyBounded(s->deckPath, path, sizeof s->deckPath);
-    if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
+    if (!Nas_OpenDeck(path, append))
         return false;
-    }
-    Txt_CopyBounded(s->outputPath, path, sizeof s->outputPath);
-    char* dot = std::strrchr(s->outputPath, '.');
-    char* slash = std::strrchr(s->outputPath, '/');
-    if (dot && (!slash || dot > slash))
-        *dot = '\0';
-    s->advancedPath = 0;
+    NastranWriterState* s = Nas_State();
     intptr_t result = IDOK;
     if (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN) {
         result = Nas_RunAnalysisControl(Shell_MainWindow());
