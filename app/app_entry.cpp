@@ -40,11 +40,12 @@
 namespace {
 
 constexpr int32_t CLASS_COUNT = 7;
-const char* const kClassNames[CLASS_COUNT] = {"TARKO_Main",  "TARKO_Toolbar", "TARKO_Tray", "TARKO_ToolTip",
-                                              "TARKO_Splash", "TARKO_List",   "TARKO_Graph"};
+const char* const kClassNames[CLASS_COUNT] = {"TARKO_Main",   "TARKO_Toolbar", "TARKO_Tray", "TARKO_ToolTip",
+                                              "TARKO_Splash", "TARKO_List",    "TARKO_Graph"};
 const char* const kMessageNames[APP_MSG_COUNT] = {"commdlg_FileNameOK", "ANALYSIS_EXIT_CODE", "SCRIPT_EDIT_MSG",
                                                   "ANALYSIS_NOTIFY_MESSAGE"};
-constexpr int32_t CLASS_COLOR_APPWORKSPACE = 12, CLASS_COLOR_WINDOW = 5, CLASS_COLOR_BTNFACE = 15, CLASS_NULL_BRUSH = -1;
+constexpr int32_t CLASS_COLOR_APPWORKSPACE = 12, CLASS_COLOR_WINDOW = 5, CLASS_COLOR_BTNFACE = 15,
+                  CLASS_NULL_BRUSH = -1;
 constexpr int32_t RESOURCE_LIBRARY_LIMIT = 16 * 1024 * 1024;
 
 struct AppInstanceState {
@@ -74,7 +75,8 @@ void SetWindowTitle(const char* title)
 // Questions of the model file go through the message boxes of the window layer.
 int32_t AskThroughBox(int32_t buttons, int32_t, const char* text)
 {
-    int32_t answer = Win_MessageBox(Win_GetActiveWindow(), text, App_Caption(), static_cast<uint32_t>(buttons) | MB_ICONQUESTION);
+    int32_t answer =
+        Win_MessageBox(Win_GetActiveWindow(), text, App_Caption(), static_cast<uint32_t>(buttons) | MB_ICONQUESTION);
     if (answer == IDYES) return MODEL_ANSWER_YES;
     if (answer == IDNO) return MODEL_ANSWER_NO;
     return MODEL_ANSWER_CANCEL;
@@ -158,7 +160,8 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
     char self[APP_MAX_PATH] = "";
     if (Proc_ProgramPath(self, sizeof self) && File_FolderOf(self)) {
         size_t n = std::strlen(self);
-        if (n + 1 < sizeof s_app.programDir) std::snprintf(s_app.programDir, sizeof s_app.programDir, "%s%s", self, self[n - 1] == '/' ? "" : "/");
+        if (n + 1 < sizeof s_app.programDir)
+            std::snprintf(s_app.programDir, sizeof s_app.programDir, "%s%s", self, self[n - 1] == '/' ? "" : "/");
         File_SetProgramFolder(self);
     }
     LoadResourceLibrary();
@@ -171,8 +174,11 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
     char title[FILE_MAX_PATH + 64];
     Model_FormatTitle(title, sizeof title, req.modelFile);
 
-    HWND owner = (opt.ownerWindow != 0 && Win_IsWindow(static_cast<HWND>(opt.ownerWindow))) ? static_cast<HWND>(opt.ownerWindow) : 0;
-    s_app.mainWindow = Win_CreateWindow(0, "TARKO_Main", title, WS_OVERLAPPEDWINDOW, opt.x, opt.y, opt.w, opt.h, owner, 0, nullptr);
+    HWND owner = (opt.ownerWindow != 0 && Win_IsWindow(static_cast<HWND>(opt.ownerWindow)))
+                     ? static_cast<HWND>(opt.ownerWindow)
+                     : 0;
+    s_app.mainWindow =
+        Win_CreateWindow(0, "TARKO_Main", title, WS_OVERLAPPEDWINDOW, opt.x, opt.y, opt.w, opt.h, owner, 0, nullptr);
     if (s_app.mainWindow == 0) return false;
     Model_SetWindowTitleHook(SetWindowTitle);
     Model_SetAskHook(AskThroughBox);
@@ -195,8 +201,9 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
     char listTitle[APP_CAPTION_SIZE + 64], suffix[64];
     Msg_LoadString(20888, suffix, sizeof suffix);
     std::snprintf(listTitle, sizeof listTitle, "%s%s", s_app.caption, suffix);
-    s_app.messagesWindow = Win_CreateWindow(0, "TARKO_List", listTitle, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL,
-                                            r.left, r.bottom - height, r.right - r.left, height, s_app.mainWindow, 0, nullptr);
+    s_app.messagesWindow =
+        Win_CreateWindow(0, "TARKO_List", listTitle, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, r.left,
+                         r.bottom - height, r.right - r.left, height, s_app.mainWindow, 0, nullptr);
     if (s_app.messagesWindow == 0) return false;
     View_EmptyCommand(s_app.messagesWindow);
     if (HMENU sys = Win_GetSystemMenu(s_app.messagesWindow, false)) {
@@ -243,8 +250,8 @@ bool App_RegisterClasses()
         {CS_CLASSDC | CS_NOCLOSE, Toolbar_WndProc, 0, 0, 0, IDC_ARROW, CLASS_COLOR_BTNFACE + 1, kClassNames[1]},
         {CS_CLASSDC | CS_NOCLOSE | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, Status_WndProc, 0, 0, 0, IDC_ARROW,
          CLASS_COLOR_BTNFACE + 1, kClassNames[2]},
-        {CS_SAVEBITS | CS_NOCLOSE | CS_CLASSDC | CS_HREDRAW | CS_VREDRAW, Status_QuickInfoWndProc, 0, 0, 0, IDC_CROSS, 0,
-         kClassNames[3]},
+        {CS_SAVEBITS | CS_NOCLOSE | CS_CLASSDC | CS_HREDRAW | CS_VREDRAW, Status_QuickInfoWndProc, 0, 0, 0, IDC_CROSS,
+         0, kClassNames[3]},
         {CS_CLASSDC, Splash_WndProc, 0, 0, 0, IDC_ARROW, 0, kClassNames[4]},
         {CS_CLASSDC | CS_NOCLOSE | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, List_WndProc, 0, 0, 555, IDC_ARROW,
          CLASS_COLOR_WINDOW + 1, kClassNames[5]},
@@ -315,7 +322,8 @@ int32_t App_RunMessageLoop()
                 break;
             }
         }
-        if (!taken && s_app.mainAccel != 0 && Win_TranslateAccelerator(s_app.mainWindow, s_app.mainAccel, &m)) taken = true;
+        if (!taken && s_app.mainAccel != 0 && Win_TranslateAccelerator(s_app.mainWindow, s_app.mainAccel, &m))
+            taken = true;
         if (!taken && App_MessageFilterHook(&m, View_ActiveWindow())) taken = true;
         if (!taken) {
             Win_TranslateMessage(&m);
@@ -355,7 +363,10 @@ HMENU App_MainMenu() { return s_app.mainMenu; }
 HACCEL App_MainAccel() { return s_app.mainAccel; }
 UINT App_RegisteredMessage(int32_t kind) { return kind >= 0 && kind < APP_MSG_COUNT ? s_app.messages[kind] : 0; }
 const char* App_Caption() { return s_app.caption; }
-void App_SetCaption(const char* caption) { std::snprintf(s_app.caption, sizeof s_app.caption, "%s", caption ? caption : ""); }
+void App_SetCaption(const char* caption)
+{
+    std::snprintf(s_app.caption, sizeof s_app.caption, "%s", caption ? caption : "");
+}
 const char* App_ProgramDirectory() { return s_app.programDir; }
 bool App_TakeDeckText(char* out)
 {

@@ -116,10 +116,7 @@
 
 namespace {
 
-void App_AddRecentFile(const char* path)
-{
-    Pref_AddRecentFile(path);
-}
+void App_AddRecentFile(const char* path) { Pref_AddRecentFile(path); }
 
 void App_ExcludeBars(HWND toolbar, HWND statusBar, RECT* r)
 {
@@ -128,8 +125,8 @@ void App_ExcludeBars(HWND toolbar, HWND statusBar, RECT* r)
 }
 
 // The method and Pick popups of the selection dialog.
-int32_t App_TrackSelectionPopup(HWND dlg, int32_t x, int32_t y, int32_t menuId, int32_t currentMethod,
-                                int32_t pickMode, int32_t selectedType)
+int32_t App_TrackSelectionPopup(HWND dlg, int32_t x, int32_t y, int32_t menuId, int32_t currentMethod, int32_t pickMode,
+                                int32_t selectedType)
 {
     MethodPopupState state{};
     state.currentMethod = currentMethod;
@@ -171,7 +168,7 @@ void App_InstallWorkplaneHooks()
     shell.showTitleBar = App_ShowTitleBar;
     shell.registerCursorDialog = [](HWND dlg) { App_SetModelessWindow(APP_MODELESS_CURSOR, dlg); };
     Pick_SetWorkplaneHooks(&shell);
-    Prg_SetScriptRunner(Basic_RunScript);   // #RUN of program files
+    Prg_SetScriptRunner(Basic_RunScript);  // #RUN of program files
     GroupUiHooks groups{};
     groups.definePlane = [](int32_t prompt, double point[3], double normal[3]) {
         double axis[3] = {0, 0, 0};
@@ -212,10 +209,8 @@ void App_InstallViewWindowHooks()
         if (!Pref_Record().MenuHelp) return;
         const bool popupItem = LOWORD(w) > 2200 && Cmd_PopupShowing();
         const int32_t id = Cmd_MenuSelectId(popupItem ? Cmd_CurrentPopup() : App_MainMenu(), h, w, l);
-        if (id > 0)
-            Status_Update(h, false, popupItem, false, false, id, 0, 0, 0);
-        else if (id == 0)
-            Status_Update(h, false, false, false, false, -1, 0, 0, 0);
+        if (id > 0) Status_Update(h, false, popupItem, false, false, id, 0, 0, 0);
+        else if (id == 0) Status_Update(h, false, false, false, false, -1, 0, 0, 0);
     };
     v.helpContents = []() { Help_Show(false, HELP_FINDER, 0, true); };
     v.helpMode = Cmd_HelpMode;
@@ -290,10 +285,7 @@ int32_t App_EntityAsk(int32_t style, int32_t, const char* text)
     return Msg_Ask(static_cast<uint32_t>(style), STR_PLAIN, text);
 }
 
-bool App_SkipDeckComments()
-{
-    return Pref_Record().SkipCom;
-}
+bool App_SkipDeckComments() { return Pref_Record().SkipCom; }
 
 // The text listing names a text's font by the face and size the font table gives its number.
 bool App_ListFontFace(int32_t font, char* face, int32_t faceSize, int32_t* points)
@@ -364,15 +356,15 @@ void App_InstallHooks()
     shell.viewWindowClosing = Status_KeepQuickInfo;
     shell.syncOutputSet = Status_SyncOutputSet;
     Shell_InstallHooks(shell);
-    Expr_SetElementLocator(Elem_Centroid);   // XEL, YEL and ZEL of the evaluator
+    Expr_SetElementLocator(Elem_Centroid);  // XEL, YEL and ZEL of the evaluator
 
     ModelHooks model{};
     model.addRecentFile = App_AddRecentFile;
     Model_InstallHooks(model);
     Kernel_InstallModelHooks();
-    Kernel_SetSelectHook(Toolbar_RefreshSurfacePage);   // the second engine changes the surface page
-    Kernel_SetUpdateSurfacesHook(Toolbar_RefreshSurfacePage);   // so does the Update Surfaces switch
-    Kernel_InstallGroupTopology();   // group rules over solid faces and edges
+    Kernel_SetSelectHook(Toolbar_RefreshSurfacePage);          // the second engine changes the surface page
+    Kernel_SetUpdateSurfacesHook(Toolbar_RefreshSurfacePage);  // so does the Update Surfaces switch
+    Kernel_InstallGroupTopology();                             // group rules over solid faces and edges
     Status_InstallProgressSink();
     Msg_InstallWindowSink();
     Msg_SetHeightAsk(Dlg_EnterIntInRange);
@@ -384,7 +376,7 @@ void App_InstallHooks()
     Mod_InstallRenumberHooks();
     Out_InstallTransformHooks();
     Mesh_InstallHardPoints();
-    Mesh_InstallCommandHooks();   // the dialogs the meshers ask for
+    Mesh_InstallCommandHooks();  // the dialogs the meshers ask for
 
     App_InstallInputHooks();
 
@@ -417,7 +409,7 @@ void App_InstallHooks()
     App_InstallAbaqusHooks();
     App_InstallAnsysHooks();
     App_InstallIgesHooks();
-    Xlate_InstallDialogs();   // file, options and solid questions of the part and translator imports
+    Xlate_InstallDialogs();  // file, options and solid questions of the part and translator imports
     View_SetAnalysisNameHook([](int32_t t) { return App_AnalysisTypeNameId(t, true); });
     Elem_InstallMaterialOrientation();
     Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);
@@ -448,7 +440,8 @@ void App_InstallHooks()
     App_InstallLibraryBlocks();
     Lst_SetAnalysisTypeNameHook([](int32_t type) { return App_AnalysisTypeNameId(type, true); });
     Lst_SetReportLibraryHooks(ReportLibraryHooks{ReportLibraryTitles, ReadReportLibraryEntry, WriteReportLibraryEntry});
-    Out_SetHelpHook([](int32_t context) { return Help_Show(false, HELP_CONTEXT, static_cast<uintptr_t>(context), false); });
+    Out_SetHelpHook(
+        [](int32_t context) { return Help_Show(false, HELP_CONTEXT, static_cast<uintptr_t>(context), false); });
 }
 
 void App_PushViewSettings()
@@ -479,7 +472,7 @@ void App_PushViewSettings()
     DynamicSettings& d = *View_DynamicSettings();
     d.redraw = p.ViewDynamic;
     d.speed = std::fabs(p.ViewDynSpd) < 0.01 ? 1.0 : p.ViewDynSpd;  // a speed near zero reads as 1
-    Loads_Settings().ThermOnly = p.ThermOnly;   // the offered load kinds follow the same preference read
+    Loads_Settings().ThermOnly = p.ThermOnly;  // the offered load kinds follow the same preference read
     Loads_Settings().GeomLoadEdgeFact = p.GeomLoadEdgeFact;
     Loads_Settings().GeomLoadTriFact = p.GeomLoadTriFact;
     Loads_Settings().GeomLoadQuadFact = p.GeomLoadQuadFact;

@@ -374,7 +374,8 @@ void App_InitSessionDefaults(bool full)
 void App_ReadDecimalSeparator()
 {
     const std::lconv* lc = std::localeconv();
-    s_init.decimalSeparator = (lc != nullptr && lc->decimal_point != nullptr && lc->decimal_point[0] != '\0') ? lc->decimal_point[0] : '.';
+    s_init.decimalSeparator =
+        (lc != nullptr && lc->decimal_point != nullptr && lc->decimal_point[0] != '\0') ? lc->decimal_point[0] : '.';
 }
 
 char App_DecimalSeparator() { return s_init.decimalSeparator; }
@@ -390,15 +391,9 @@ void App_InitListingSettings(bool reset)
 
 void App_RegisterFileTypes() {}
 
-const char* App_EntityTypeName(int32_t type)
-{
-    return EntityType_Name(type);
-}
+const char* App_EntityTypeName(int32_t type) { return EntityType_Name(type); }
 
-const char* App_EntityTypeNameForFiles(int32_t type)
-{
-    return EntityType_NameForFiles(type);
-}
+const char* App_EntityTypeNameForFiles(int32_t type) { return EntityType_NameForFiles(type); }
 
 bool App_SolidsAvailable() { return s_init.solidsAvailable; }
 bool App_StartupProgramRan() { return s_init.programRan; }

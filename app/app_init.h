@@ -7,7 +7,6 @@
 
 struct StartupRequest;
 
-
 // False stops the program (full) or closes it (restart); causes are reported where they arise.
 bool App_Init(bool full, const StartupRequest* request);
 // The state of the run back to its start values (recording and playback flags only with full),

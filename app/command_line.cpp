@@ -22,10 +22,7 @@ void CopyText(char* out, size_t size, const char* text)
     out[n] = '\0';
 }
 
-int32_t Number(const char* text)
-{
-    return static_cast<int32_t>(std::strtol(text, nullptr, 10));
-}
+int32_t Number(const char* text) { return static_cast<int32_t>(std::strtol(text, nullptr, 10)); }
 
 void WorkArea(RECT* r)
 {
@@ -71,8 +68,8 @@ void Unquote(char* s)
     Trim(s);
 }
 
-const char* const kOptionNames[] = {"P",  "D",  "SAT",  "XMT",   "IGES",  "SCA", "N",  "PF", "PP", "PD", "RC",
-                                    "HWND", "R", "NOSPL", "TRANS", "NEU", "NOMENU", "SY", "SR", "ML", "TESTFAULT"};
+const char* const kOptionNames[] = {"P",    "D", "SAT",   "XMT",   "IGES", "SCA",    "N",  "PF", "PP", "PD",       "RC",
+                                    "HWND", "R", "NOSPL", "TRANS", "NEU",  "NOMENU", "SY", "SR", "ML", "TESTFAULT"};
 
 bool IsOptionName(const char* word)
 {

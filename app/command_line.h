@@ -23,19 +23,19 @@ struct StartupRequest {
 
 // Everything else the command line sets for the run.
 struct CommandLineOptions {
-    bool readOnly;        // -R
-    bool noSplash;        // -NOSPL
-    bool translatorOnly;  // -TRANS
-    bool neutralMode;     // -NEU
-    bool noMenu;          // -NOMENU
-    bool placed;          // -SY or -SR: shown normally, not maximised
-    bool placeY;          // -SY given (top edge y, the rest from the work area)
-    int32_t x, y, w, h;   // the window's placement; CW_USEDEFAULT where not given
-    int32_t srCount;      // how many of x, y, w, h -SR gave
-    int32_t ownerWindow;  // -HWND, 0 none
-    int32_t messageLines; // -ML, 0 none
+    bool readOnly;                   // -R
+    bool noSplash;                   // -NOSPL
+    bool translatorOnly;             // -TRANS
+    bool neutralMode;                // -NEU
+    bool noMenu;                     // -NOMENU
+    bool placed;                     // -SY or -SR: shown normally, not maximised
+    bool placeY;                     // -SY given (top edge y, the rest from the work area)
+    int32_t x, y, w, h;              // the window's placement; CW_USEDEFAULT where not given
+    int32_t srCount;                 // how many of x, y, w, h -SR gave
+    int32_t ownerWindow;             // -HWND, 0 none
+    int32_t messageLines;            // -ML, 0 none
     char description[APP_MAX_PATH];  // -PD, or -PF line 4
-    int32_t testFault;    // -TESTFAULT [MALLOC|CACHE]: fault there once a headless run's input is done (APP_TESTFAULT_*)
+    int32_t testFault;  // -TESTFAULT [MALLOC|CACHE]: fault there once a headless run's input is done (APP_TESTFAULT_*)
 };
 
 // Start values: every text empty, kinds and codes as documented above, window placement default.

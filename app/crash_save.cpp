@@ -31,7 +31,7 @@ constexpr int32_t BACKUP_NUMBERS = 1000;
 
 struct CrashSaveState {
     volatile sig_atomic_t armed;
-    volatile sig_atomic_t deferTermination;  // a script runs: a termination request stops it first
+    volatile sig_atomic_t deferTermination;   // a script runs: a termination request stops it first
     volatile sig_atomic_t terminationSignal;  // the deferred request's signal, 0 for none
     bool installed;
     char backupPrefix[FILE_MAX_PATH];   // "<folder>/back", "back" for the current folder, "" for none
@@ -66,8 +66,14 @@ void WriteAll(int fd, const char* text)
 // prefix + "000".."999" + ".mod" into out (FILE_MAX_PATH bytes).
 bool NumberedName(const char* prefix, int32_t number, char* out)
 {
-    char digits[8] = {(char)('0' + number / 100), (char)('0' + number / 10 % 10), (char)('0' + number % 10), '.',
-                      'm', 'o', 'd', '\0'};
+    char digits[8] = {(char)('0' + number / 100),
+                      (char)('0' + number / 10 % 10),
+                      (char)('0' + number % 10),
+                      '.',
+                      'm',
+                      'o',
+                      'd',
+                      '\0'};
     out[0] = '\0';
     return Append(out, FILE_MAX_PATH, prefix) && Append(out, FILE_MAX_PATH, digits);
 }
@@ -88,7 +94,7 @@ int OpenBackup(const char* prefix, char* name)
 
 void DefaultAction(int sig)
 {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = SIG_DFL;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
@@ -192,7 +198,7 @@ void App_InstallFaultHandlers()
     ss.ss_sp = s_crash.altStack;
     ss.ss_size = sizeof s_crash.altStack;
     sigaltstack(&ss, nullptr);
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigfillset(&sa.sa_mask);  // one signal at a time: a termination request waits for a fault's save
     sa.sa_flags = SA_ONSTACK;

@@ -9,14 +9,37 @@
 #include "interfaces/nastran/nas_f06.h"
 
 AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {
-    nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
     [](WPARAM status, LPARAM) { Nas_LoadKzwResultsAfterRun(static_cast<int32_t>(status)); },  // 4
-    [](WPARAM status, LPARAM) { Ans_ReadResultsAfterRun(static_cast<int32_t>(status)); },  // 5
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    [](WPARAM status, LPARAM) { Ans_ReadResultsAfterRun(static_cast<int32_t>(status)); },     // 5
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
     [](WPARAM status, LPARAM) { Abq_ReadResultsAfterRun(static_cast<int32_t>(status)); },  // 16
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
     [](WPARAM status, LPARAM) { Nas_LoadJelResultsAfterRun(static_cast<int32_t>(status)); },  // 26
-    nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
     [](WPARAM status, LPARAM) { Nas_LoadNeResultsAfterRun(static_cast<int32_t>(status)); },  // 31
 };
 
@@ -26,7 +49,10 @@ AppAfterRunEntry s_builtAfterRun[APP_RUN_KINDS];
     (std::copy(std::begin(g_App_AfterRunReaders), std::end(g_App_AfterRunReaders), s_builtAfterRun), true);
 }  // namespace
 
-void App_ResetAfterRunTable() { std::copy(std::begin(s_builtAfterRun), std::end(s_builtAfterRun), g_App_AfterRunReaders); }
+void App_ResetAfterRunTable()
+{
+    std::copy(std::begin(s_builtAfterRun), std::end(s_builtAfterRun), g_App_AfterRunReaders);
+}
 
 void App_ResetDispatchTables()
 {

@@ -41,8 +41,7 @@ bool ExportPart(const AppTranslateCall* c)
 }
 // Translator front ends: the import scale is the preference (the RQL listener is handed it).
 bool ImportStep(const AppTranslateCall* c) { return Xlate_ImportStep(c->parent, c->path, c->scaleGiven); }
-template <bool (*F)(HWND, const char*, int32_t)>
-bool ImportXlate(const AppTranslateCall* c)
+template <bool (*F)(HWND, const char*, int32_t)> bool ImportXlate(const AppTranslateCall* c)
 {
     Xlate_SetImportScale(Pref_Record().AMMGeomScale);
     return F(c->parent, c->path, 0);
@@ -61,22 +60,46 @@ bool ExportVrml(const AppTranslateCall*)
 }  // namespace
 
 AppTranslateEntry g_App_GeometryImporters[APP_GEOMETRY_CODES] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
     ImportDxf,   // 10 DXF
     ImportIges,  // 11 IGES
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
     ImportXlate<Xlate_ImportRql>,  // 21 Xlate_ImportRql (code, path, scaleGiven)
-    nullptr, nullptr, nullptr, nullptr, nullptr,
-    ImportStl,   // 27 Stl_Import (path)
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    ImportStl,  // 27 Stl_Import (path)
     nullptr,
     ImportPart,  // 29 Xlate_ImportBody (code, path, scaleGiven, none)
     ImportPart,  // 30 Xlate_ImportBody (code, path, scaleGiven, none)
-    nullptr, nullptr, nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
     ImportStep,  // 34 Xlate_ImportStep (code, path, scaleGiven)
-    nullptr, nullptr,
-    ImportXlate<Xlate_ImportCatia>,  // 37 Xlate_ImportCatia (code, path, scaleGiven)
-    ImportXlate<Xlate_ImportProE>,  // 38 Xlate_ImportProE (code, path, scaleGiven)
-    ImportXlate<Xlate_ImportVda>,  // 39 Xlate_ImportVda (code, path, scaleGiven)
+    nullptr,
+    nullptr,
+    ImportXlate<Xlate_ImportCatia>,      // 37 Xlate_ImportCatia (code, path, scaleGiven)
+    ImportXlate<Xlate_ImportProE>,       // 38 Xlate_ImportProE (code, path, scaleGiven)
+    ImportXlate<Xlate_ImportVda>,        // 39 Xlate_ImportVda (code, path, scaleGiven)
     ImportXlate<Xlate_ImportSolidEdge>,  // 40 Xlate_ImportSolidEdge (code, path, scaleGiven)
     nullptr,
     ImportXlate<Xlate_ImportUg>,  // 42 Xlate_ImportUg (code, path, scaleGiven)
@@ -84,7 +107,7 @@ AppTranslateEntry g_App_GeometryImporters[APP_GEOMETRY_CODES] = {
 AppTranslateEntry g_App_GeometryExporters[APP_GEOMETRY_FORMATS] = {
     ExportPart,  // 0 Xlate_ExportBodies (parent, 0, version, none)
     ExportPart,  // 1 Xlate_ExportBodies (parent, 1, version, none)
-    ExportStl,  // 2 Stl_Export ()
+    ExportStl,   // 2 Stl_Export ()
     ExportVrml,  // 3 Vrml_Export ()
     ExportStep,  // 4 Xlate_ExportStep (parent, 4)
     ExportIges,  // 5 Iges_ExportViaTranslator (parent, igesParams)

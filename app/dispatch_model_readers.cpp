@@ -13,22 +13,22 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
     [](const AppTranslateCall* c) {
         Nas_ReadBulk(c->code, c->path);
         return true;
-    },  // APP_MODEL_NASTRAN
+    },        // APP_MODEL_NASTRAN
     nullptr,  // APP_MODEL_TOVEL
     nullptr,  // APP_MODEL_BRANTOR
     [](const AppTranslateCall* c) {
         Ans_ReadModel(c->variant, c->path);
         return true;
-    },  // APP_MODEL_ANSYS
-    nullptr,  // APP_MODEL_ALGOR
-    nullptr,  // APP_MODEL_VANDOR
-    nullptr,  // APP_MODEL_LUMBRA
+    },                                                                                   // APP_MODEL_ANSYS
+    nullptr,                                                                             // APP_MODEL_ALGOR
+    nullptr,                                                                             // APP_MODEL_VANDOR
+    nullptr,                                                                             // APP_MODEL_LUMBRA
     [](const AppTranslateCall* c) { return Neu_Read(c->path, false, c->code, false); },  // APP_MODEL_NEUTRAL
-    nullptr,  // APP_MODEL_PONDREL
+    nullptr,                                                                             // APP_MODEL_PONDREL
     [](const AppTranslateCall* c) {
         Abq_ReadModel(c->path);
         return true;
-    },  // APP_MODEL_ABAQUS
+    },        // APP_MODEL_ABAQUS
     nullptr,  // APP_MODEL_SAP
     nullptr,  // APP_MODEL_ORVESSA
     nullptr,  // APP_MODEL_DYNA
@@ -37,7 +37,11 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
 
 namespace {
 AppTranslateEntry s_builtModelReaders[APP_MODEL_SLOTS];
-[[maybe_unused]] const bool s_modelReadersSaved = (std::copy(std::begin(g_App_ModelReaders), std::end(g_App_ModelReaders), s_builtModelReaders), true);
+[[maybe_unused]] const bool s_modelReadersSaved =
+    (std::copy(std::begin(g_App_ModelReaders), std::end(g_App_ModelReaders), s_builtModelReaders), true);
 }  // namespace
 
-void App_ResetModelReaderTable() { std::copy(std::begin(s_builtModelReaders), std::end(s_builtModelReaders), g_App_ModelReaders); }
+void App_ResetModelReaderTable()
+{
+    std::copy(std::begin(s_builtModelReaders), std::end(s_builtModelReaders), g_App_ModelReaders);
+}

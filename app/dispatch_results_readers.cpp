@@ -24,7 +24,7 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
         Nas_ReadZytResults(&given, c->path);
         *c->fileGiven = given != 0;
         return true;
-    },  // APP_RESULTS_ZYT
+    },        // APP_RESULTS_ZYT
     nullptr,  // APP_RESULTS_TOVEL
     nullptr,  // APP_RESULTS_BRANTOR
     [](const AppTranslateCall* c) {
@@ -38,17 +38,17 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
         Ans_ReadResults(given, given ? c->path : nullptr);
         return true;
-    },  // APP_RESULTS_ANSYS
-    nullptr,  // APP_RESULTS_ALGOR
-    nullptr,  // APP_RESULTS_VANDOR
-    nullptr,  // APP_RESULTS_LUMBRA
+    },                                                                                   // APP_RESULTS_ANSYS
+    nullptr,                                                                             // APP_RESULTS_ALGOR
+    nullptr,                                                                             // APP_RESULTS_VANDOR
+    nullptr,                                                                             // APP_RESULTS_LUMBRA
     [](const AppTranslateCall* c) { return Neu_Read(nullptr, false, c->code, false); },  // APP_RESULTS_NEUTRAL
-    [](const AppTranslateCall*) { return Out_ReadCsvTable(nullptr); },  // APP_RESULTS_CSV
-    nullptr,  // APP_RESULTS_PONDREL
+    [](const AppTranslateCall*) { return Out_ReadCsvTable(nullptr); },                   // APP_RESULTS_CSV
+    nullptr,                                                                             // APP_RESULTS_PONDREL
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
         return Abq_ReadResults(given, given ? c->path : nullptr, false);
-    },  // APP_RESULTS_ABAQUS
+    },        // APP_RESULTS_ABAQUS
     nullptr,  // APP_RESULTS_OLMID
     nullptr,  // APP_RESULTS_SAP
     nullptr,  // APP_RESULTS_GENESIS
@@ -58,7 +58,11 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
 
 namespace {
 AppTranslateEntry s_builtResultsReaders[APP_RESULTS_SLOTS];
-[[maybe_unused]] const bool s_resultsReadersSaved = (std::copy(std::begin(g_App_ResultsReaders), std::end(g_App_ResultsReaders), s_builtResultsReaders), true);
+[[maybe_unused]] const bool s_resultsReadersSaved =
+    (std::copy(std::begin(g_App_ResultsReaders), std::end(g_App_ResultsReaders), s_builtResultsReaders), true);
 }  // namespace
 
-void App_ResetResultsReaderTable() { std::copy(std::begin(s_builtResultsReaders), std::end(s_builtResultsReaders), g_App_ResultsReaders); }
+void App_ResetResultsReaderTable()
+{
+    std::copy(std::begin(s_builtResultsReaders), std::end(s_builtResultsReaders), g_App_ResultsReaders);
+}

@@ -18,23 +18,25 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
         Nas_WriteModel(c->type, c->code, c->outcome, c->given, &handed);
         if (c->handOver) *c->handOver = handed != 0;
         return true;
-    },  // APP_WRITE_NASTRAN
+    },        // APP_WRITE_NASTRAN
     nullptr,  // APP_WRITE_TOVEL
     nullptr,  // APP_WRITE_BRANTOR
     [](const AppTranslateCall* c) {
         Ans_WriteDeck(static_cast<uint8_t>(c->variant != 0), c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
         return true;
-    },  // APP_WRITE_ANSYS
+    },        // APP_WRITE_ANSYS
     nullptr,  // APP_WRITE_ALGOR
     nullptr,  // APP_WRITE_VANDOR
     nullptr,  // APP_WRITE_LUMBRA
-    [](const AppTranslateCall* c) { return Neu_Write(c->type, c->code, c->outcome, false, c->path); },  // APP_WRITE_NEUTRAL
+    [](const AppTranslateCall* c) {
+        return Neu_Write(c->type, c->code, c->outcome, false, c->path);
+    },                                                                 // APP_WRITE_NEUTRAL
     [](const AppTranslateCall*) { return Out_WriteCsvTable() != 0; },  // APP_WRITE_CSV
-    nullptr,  // APP_WRITE_PONDREL
+    nullptr,                                                           // APP_WRITE_PONDREL
     [](const AppTranslateCall* c) {
         Abq_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
         return true;
-    },  // APP_WRITE_ABAQUS
+    },        // APP_WRITE_ABAQUS
     nullptr,  // APP_WRITE_OLMID
     nullptr,  // APP_WRITE_SAP
     nullptr,  // APP_WRITE_CAEFEM
@@ -50,7 +52,8 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
 
 namespace {
 AppTranslateEntry s_builtWriters[APP_WRITER_SLOTS];
-[[maybe_unused]] const bool s_writersSaved = (std::copy(std::begin(g_App_DeckWriters), std::end(g_App_DeckWriters), s_builtWriters), true);
+[[maybe_unused]] const bool s_writersSaved =
+    (std::copy(std::begin(g_App_DeckWriters), std::end(g_App_DeckWriters), s_builtWriters), true);
 }  // namespace
 
 void App_ResetWriterTable() { std::copy(std::begin(s_builtWriters), std::end(s_builtWriters), g_App_DeckWriters); }

@@ -67,8 +67,18 @@ enum : int32_t {
 
 // The control characters of the field keys.
 enum : int32_t {
-    EQU_CTRL_A = 1, EQU_CTRL_D = 4, EQU_CTRL_E = 5, EQU_CTRL_F = 6, EQU_CTRL_G = 7, EQU_CTRL_L = 12,
-    EQU_CTRL_N = 14, EQU_CTRL_P = 16, EQU_CTRL_S = 19, EQU_CTRL_T = 20, EQU_CTRL_W = 23, EQU_CTRL_Z = 26,
+    EQU_CTRL_A = 1,
+    EQU_CTRL_D = 4,
+    EQU_CTRL_E = 5,
+    EQU_CTRL_F = 6,
+    EQU_CTRL_G = 7,
+    EQU_CTRL_L = 12,
+    EQU_CTRL_N = 14,
+    EQU_CTRL_P = 16,
+    EQU_CTRL_S = 19,
+    EQU_CTRL_T = 20,
+    EQU_CTRL_W = 23,
+    EQU_CTRL_Z = 26,
 };
 
 // Entity types whose IDs Ctrl+L picks into the ID field of the selection dialog.
@@ -76,10 +86,11 @@ const int32_t kPickableSelectionTypes[] = {9, 10, 11, 12, 17, 22, 24, 28, 33, 35
 
 const char* const kOperators[] = {"+", "-", "*", "/", "()"};
 const char* const kFunctions[] = {
-    "COS()", "SIN()", "TAN()", "LOG()", "LN()", "INT()", "RND()", "SQR()", "SQRT()", "ATAN()", "ASIN()",
-    "ACOS()", "ABS()", "EXP()", "POW(;)", "VEC(;;)", "XND()", "YND()", "ZND()", "XPT()", "YPT()", "ZPT()",
-    "XEL()", "YEL()", "ZEL()", "XEF(;)", "YEF(;)", "ZEF(;)", "ELND(;)", "MIN(;)", "MAX(;)", "ACTID(->)",
-    "MINID(->)", "MAXID(->)", "NEXTID(->)", "COUNT(->)", "PID()", "MID()", "MLAM(;)", "PROP(;)", "MAT(;)",
+    "COS()",  "SIN()",   "TAN()",   "LOG()",   "LN()",      "INT()",     "RND()",     "SQR()",      "SQRT()",
+    "ATAN()", "ASIN()",  "ACOS()",  "ABS()",   "EXP()",     "POW(;)",    "VEC(;;)",   "XND()",      "YND()",
+    "ZND()",  "XPT()",   "YPT()",   "ZPT()",   "XEL()",     "YEL()",     "ZEL()",     "XEF(;)",     "YEF(;)",
+    "ZEF(;)", "ELND(;)", "MIN(;)",  "MAX(;)",  "ACTID(->)", "MINID(->)", "MAXID(->)", "NEXTID(->)", "COUNT(->)",
+    "PID()",  "MID()",   "MLAM(;)", "PROP(;)", "MAT(;)",
 };
 
 struct EquState {
@@ -125,7 +136,8 @@ void InsertVariable(HWND dlg)
         std::snprintf(key, sizeof key, "%s", name.c_str());
         int32_t id = 0;
         VariableRecord v{};
-        if (Expr_VariableId(key, &id) && Db_AccessRecord(DB_OP_READ, DBT_VARIABLE, DB_SEEK_NONE, 1, &id, &v, DB_ALL_RECORD))
+        if (Expr_VariableId(key, &id) &&
+            Db_AccessRecord(DB_OP_READ, DBT_VARIABLE, DB_SEEK_NONE, 1, &id, &v, DB_ALL_RECORD))
             InsertAtCaret(dlg, v.definition, 0);
         return;
     }
@@ -189,8 +201,10 @@ bool StoreAndClose(HWND dlg)
 void FillLists(HWND dlg)
 {
     Dlg_FillVariableList(dlg, EQU_VARIABLES);
-    for (const char* op : kOperators) Win_SendDlgItemMessage(dlg, EQU_OPERATORS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(op));
-    for (const char* f : kFunctions) Win_SendDlgItemMessage(dlg, EQU_FUNCTIONS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f));
+    for (const char* op : kOperators)
+        Win_SendDlgItemMessage(dlg, EQU_OPERATORS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(op));
+    for (const char* f : kFunctions)
+        Win_SendDlgItemMessage(dlg, EQU_FUNCTIONS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f));
     for (int32_t code = 1;; ++code) {
         const int32_t type = Expr_EntityTypeOfCode(code);
         if (type == 0) break;
@@ -308,9 +322,7 @@ intptr_t Equ_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Win_SetFocus(Win_GetDlgItem(dlg, EQU_EXPRESSION));
         Win_SendDlgItemMessage(dlg, EQU_EXPRESSION, EM_SETSEL, 0, -1);
         return 0;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -338,8 +350,7 @@ intptr_t Equ_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

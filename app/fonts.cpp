@@ -60,7 +60,8 @@ const char* FamilyFace(const FontFamily& f, int32_t slot)
 bool StartsWithUpper(const char* s, const char* prefix)
 {
     for (; *prefix != '\0'; ++s, ++prefix)
-        if (std::toupper(static_cast<unsigned char>(*s)) != std::toupper(static_cast<unsigned char>(*prefix))) return false;
+        if (std::toupper(static_cast<unsigned char>(*s)) != std::toupper(static_cast<unsigned char>(*prefix)))
+            return false;
     return true;
 }
 
@@ -106,10 +107,7 @@ bool GuiFont(LOGFONT* lf)
 
 }  // namespace
 
-int32_t App_FontPoints(int32_t sizeIndex)
-{
-    return sizeIndex >= 0 && sizeIndex < 7 ? kPoints[sizeIndex] : 0;
-}
+int32_t App_FontPoints(int32_t sizeIndex) { return sizeIndex >= 0 && sizeIndex < 7 ? kPoints[sizeIndex] : 0; }
 
 bool App_FindInstalledFace(HDC dc, char* face, const char* face1, const char* face2, const char* face3)
 {
@@ -215,7 +213,9 @@ int App_FillFontCombo(const LOGFONT* lf, const TEXTMETRIC* tm, DWORD, intptr_t l
     case 19524:
     case 19527: std::snprintf(text, sizeof text, "%s", lf->lfFaceName); break;
     case 19525:
-    case 19526: std::snprintf(text, sizeof text, "%3i ", static_cast<int>(tm != nullptr ? tm->tmHeight : lf->lfHeight)); break;
+    case 19526:
+        std::snprintf(text, sizeof text, "%3i ", static_cast<int>(tm != nullptr ? tm->tmHeight : lf->lfHeight));
+        break;
     default: return 1;
     }
     if (Win_SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)) == CB_ERR)
@@ -223,7 +223,4 @@ int App_FillFontCombo(const LOGFONT* lf, const TEXTMETRIC* tm, DWORD, intptr_t l
     return 1;
 }
 
-void Fonts_Reset()
-{
-    s_fonts = FontsState{};
-}
+void Fonts_Reset() { s_fonts = FontsState{}; }

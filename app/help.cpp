@@ -43,15 +43,9 @@ long LeadingNumber(const char** p)
 
 }  // namespace
 
-bool Help_OnMenuArmed()
-{
-    return s_help.onMenuArmed;
-}
+bool Help_OnMenuArmed() { return s_help.onMenuArmed; }
 
-void Help_SetOnMenuArmed(bool armed)
-{
-    s_help.onMenuArmed = armed;
-}
+void Help_SetOnMenuArmed(bool armed) { s_help.onMenuArmed = armed; }
 
 int32_t Help_Show(bool noFile, UINT command, uintptr_t data, bool programHelp)
 {
@@ -98,13 +92,15 @@ void Help_SystemLine(char* out, int32_t size)
     const long minor = LeadingNumber(&r);
     const char* v = u.version;
     const long build = LeadingNumber(&v);
-    std::snprintf(out, static_cast<size_t>(size), "%s %ld.%ld (Build %ld) %s", u.sysname, major, minor, build, u.version);
+    std::snprintf(out, static_cast<size_t>(size), "%s %ld.%ld (Build %ld) %s", u.sysname, major, minor, build,
+                  u.version);
 }
 
 bool Help_DataSizeText(int64_t bytes, char* out, int32_t size)
 {
     if (bytes > DATA_MEGABYTES_ABOVE) {
-        std::snprintf(out, static_cast<size_t>(size), "%d", static_cast<int>(Vec_Round(static_cast<double>(bytes) / MEGABYTE)));
+        std::snprintf(out, static_cast<size_t>(size), "%d",
+                      static_cast<int>(Vec_Round(static_cast<double>(bytes) / MEGABYTE)));
         return true;
     }
     std::snprintf(out, static_cast<size_t>(size), "%lld", static_cast<long long>(bytes));
@@ -146,12 +142,6 @@ intptr_t SysInfo_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
 }
 
-void App_AboutCmd(HWND owner)
-{
-    Dlg_Modal(owner != 0 ? owner : App_MainWindow(), DLG_ABOUT, SysInfo_DlgProc);
-}
+void App_AboutCmd(HWND owner) { Dlg_Modal(owner != 0 ? owner : App_MainWindow(), DLG_ABOUT, SysInfo_DlgProc); }
 
-void Help_Reset()
-{
-    s_help = HelpState{};
-}
+void Help_Reset() { s_help = HelpState{}; }

@@ -60,14 +60,14 @@ constexpr int32_t ENGINE_INDEX_PARASOLID = 0, ENGINE_INDEX_ACIS = 1;
 constexpr int32_t kParasolidVersions[] = {22679, 22559, 22085, 22086};
 constexpr int32_t kAcisVersions[] = {22782, 22601, 22532, 22292, 22080, 22081, 22082, 22083, 22084};
 // Geometry kind of each file-type filter of list 21970 (index 1 decides by the extension).
-constexpr int32_t kFilterCodes[] = {PROG_IGES,       PROG_IGES,  PROG_ACIS,  PROG_PARASOLID, PROG_IGES,
-                                    PROG_STL,        PROG_DXF,   PROG_STEP,  PROG_VDA,       PROG_ORVESSA,
-                                    PROG_CATIA,      PROG_PROE,  PROG_SOLIDEDGE, PROG_UNIGRAPHICS};
+constexpr int32_t kFilterCodes[] = {PROG_IGES,  PROG_IGES, PROG_ACIS,      PROG_PARASOLID,  PROG_IGES,
+                                    PROG_STL,   PROG_DXF,  PROG_STEP,      PROG_VDA,        PROG_ORVESSA,
+                                    PROG_CATIA, PROG_PROE, PROG_SOLIDEDGE, PROG_UNIGRAPHICS};
 
 struct ImportDispatchState {
     int32_t exportFormat;  // kept from one geometry export to the next
     double exportVersion;
-    IgesParams* iges;      // the record dialog 433 edits during a geometry export
+    IgesParams* iges;  // the record dialog 433 edits during a geometry export
 };
 ImportDispatchState s_dispatch;
 
@@ -148,11 +148,17 @@ bool App_ReadResultsCmd(HWND parent, bool given, int32_t code, const char* path)
     call.fileGiven = &fileGiven;
     int32_t slot = -1;
     switch (code) {
-    case 0: case 13: case 14: case 22: case 26: slot = APP_RESULTS_NASTRAN; break;
+    case 0:
+    case 13:
+    case 14:
+    case 22:
+    case 26: slot = APP_RESULTS_NASTRAN; break;
     case 1: slot = APP_RESULTS_ZYT; break;
-    case 2: case 19: slot = APP_RESULTS_TOVEL; break;
+    case 2:
+    case 19: slot = APP_RESULTS_TOVEL; break;
     case 3: slot = APP_RESULTS_BRANTOR; break;
-    case 4: case 5: {
+    case 4:
+    case 5: {
         const int32_t revision = AskAnsysRevision();
         if (revision == 0) return false;
         slot = revision == 4 ? APP_RESULTS_ANSYS44 : APP_RESULTS_ANSYS;
@@ -161,7 +167,11 @@ bool App_ReadResultsCmd(HWND parent, bool given, int32_t code, const char* path)
     case 6: slot = APP_RESULTS_ALGOR; break;
     case 7: slot = APP_RESULTS_VANDOR; break;
     case 8: slot = APP_RESULTS_LUMBRA; break;
-    case 9: case 20: case 28: case 33: case 35: slot = APP_RESULTS_NEUTRAL; break;
+    case 9:
+    case 20:
+    case 28:
+    case 33:
+    case 35: slot = APP_RESULTS_NEUTRAL; break;
     case 12: slot = APP_RESULTS_CSV; break;
     case 15: slot = APP_RESULTS_PONDREL; break;
     case 16: slot = APP_RESULTS_ABAQUS; break;
@@ -191,10 +201,19 @@ bool App_ReadModelCmd(HWND parent, bool given, int32_t code, const char* path)
     call.path = path;
     int32_t slot = -1;
     switch (code) {
-    case 0: case 1: case 13: case 14: case 22: case 24: case 26: case 35: slot = APP_MODEL_NASTRAN; break;
-    case 2: case 19: slot = APP_MODEL_TOVEL; break;
+    case 0:
+    case 1:
+    case 13:
+    case 14:
+    case 22:
+    case 24:
+    case 26:
+    case 35: slot = APP_MODEL_NASTRAN; break;
+    case 2:
+    case 19: slot = APP_MODEL_TOVEL; break;
     case 3: slot = APP_MODEL_BRANTOR; break;
-    case 4: case 5:
+    case 4:
+    case 5:
         call.variant = AskAnsysRevision();
         if (call.variant == 0) return false;
         slot = APP_MODEL_ANSYS;
@@ -202,13 +221,22 @@ bool App_ReadModelCmd(HWND parent, bool given, int32_t code, const char* path)
     case 6: slot = APP_MODEL_ALGOR; break;
     case 7: slot = APP_MODEL_VANDOR; break;
     case 8: slot = APP_MODEL_LUMBRA; break;
-    case 9: case 20: case 28: case 33: slot = APP_MODEL_NEUTRAL; break;
+    case 9:
+    case 20:
+    case 28:
+    case 33: slot = APP_MODEL_NEUTRAL; break;
     case 15: slot = APP_MODEL_PONDREL; break;
     case 16: slot = APP_MODEL_ABAQUS; break;
     case 18: slot = APP_MODEL_SAP; break;
     case 21: slot = APP_MODEL_ORVESSA; break;
-    case 31: slot = APP_MODEL_DYNA; call.variant = 1; break;
-    case 32: slot = APP_MODEL_MARC; call.variant = 1; break;
+    case 31:
+        slot = APP_MODEL_DYNA;
+        call.variant = 1;
+        break;
+    case 32:
+        slot = APP_MODEL_MARC;
+        call.variant = 1;
+        break;
     default: return true;
     }
     Invoke(g_App_ModelReaders[slot], call);
@@ -228,12 +256,22 @@ bool App_WriteDeckCmd(HWND parent, bool given, bool* handOver)
     call.given = given;
     int32_t slot = -1;
     switch (code) {
-    case 0: case 1: case 13: case 14: case 22: case 24: case 26: case 35:
-        slot = code == PROG_KZW_NASTRAN && call.type == ATYPE_CFD ? APP_WRITE_FLOWRIN : APP_WRITE_NASTRAN;
-        break;
-    case 2: case 19: slot = APP_WRITE_TOVEL; break;
+    case 0:
+    case 1:
+    case 13:
+    case 14:
+    case 22:
+    case 24:
+    case 26:
+    case 35: slot = code == PROG_KZW_NASTRAN && call.type == ATYPE_CFD ? APP_WRITE_FLOWRIN : APP_WRITE_NASTRAN; break;
+    case 2:
+    case 19: slot = APP_WRITE_TOVEL; break;
     case 3: slot = APP_WRITE_BRANTOR; break;
-    case 4: case 5: slot = APP_WRITE_ANSYS; call.variant = code == PROG_ANSYS5 ? 1 : 0; break;
+    case 4:
+    case 5:
+        slot = APP_WRITE_ANSYS;
+        call.variant = code == PROG_ANSYS5 ? 1 : 0;
+        break;
     case 6: slot = APP_WRITE_ALGOR; break;
     case 7: slot = APP_WRITE_VANDOR; break;
     case 8: slot = APP_WRITE_LUMBRA; break;
@@ -270,12 +308,22 @@ bool App_RunAnalysisCmd(HWND parent, bool given, bool* handOver)
     call.run = 1;
     int32_t slot = -1;
     switch (code) {
-    case 0: case 26: case 35: slot = APP_WRITE_NASTRAN; call.run = 0; break;
-    case 4: case 5: slot = APP_WRITE_ANSYS; call.variant = code == PROG_ANSYS5 ? 1 : 0; break;
+    case 0:
+    case 26:
+    case 35:
+        slot = APP_WRITE_NASTRAN;
+        call.run = 0;
+        break;
+    case 4:
+    case 5:
+        slot = APP_WRITE_ANSYS;
+        call.variant = code == PROG_ANSYS5 ? 1 : 0;
+        break;
     case 16: slot = APP_WRITE_ABAQUS; break;
     case 17: slot = APP_RUN_OLMID; break;
     case 18: slot = APP_WRITE_SAP; break;
-    case 19: case 20: slot = APP_WRITE_CAEFEM; break;
+    case 19:
+    case 20: slot = APP_WRITE_CAEFEM; break;
     case 28: slot = APP_WRITE_FLOWRIN; break;
     case 31: slot = APP_WRITE_DYNA; break;
     case 32: slot = APP_WRITE_MARC; break;
@@ -427,7 +475,8 @@ intptr_t App_ExportGeometryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (format == 0 || format == 1) {
                 const LRESULT sel = Win_SendDlgItemMessage(dlg, IDC_VERSION_LIST, CB_GETCURSEL, 0, 0);
                 char text[DLG_TEXT_SIZE] = "";
-                if (sel < 0 || Win_SendDlgItemMessage(dlg, IDC_VERSION_LIST, CB_GETLBTEXTLEN, (WPARAM)sel, 0) >= DLG_TEXT_SIZE)
+                if (sel < 0 ||
+                    Win_SendDlgItemMessage(dlg, IDC_VERSION_LIST, CB_GETLBTEXTLEN, (WPARAM)sel, 0) >= DLG_TEXT_SIZE)
                     return 1;
                 Win_SendDlgItemMessage(dlg, IDC_VERSION_LIST, CB_GETLBTEXT, (WPARAM)sel, (LPARAM)text);
                 const char* blank = std::strchr(text, ' ');
@@ -447,11 +496,8 @@ intptr_t App_ExportGeometryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -487,11 +533,8 @@ intptr_t App_IgesOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_EndDialog(dlg, IDCANCEL);
         }
         return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -551,9 +594,18 @@ void App_PollAnalysisJob()
             call.fileGiven = &fileGiven;
             switch (job->runKind) {
             case 4: Invoke(g_App_ResultsReaders[APP_RESULTS_NASTRAN], call); break;
-            case 7: call.code = PROG_VANDOR; Invoke(g_App_ResultsReaders[APP_RESULTS_VANDOR], call); break;
-            case 11: call.code = PROG_ZYT_NASTRAN; Invoke(g_App_ResultsReaders[APP_RESULTS_ZYT], call); break;
-            case 17: call.code = PROG_OLMID; Invoke(g_App_ResultsReaders[APP_RESULTS_OLMID], call); break;
+            case 7:
+                call.code = PROG_VANDOR;
+                Invoke(g_App_ResultsReaders[APP_RESULTS_VANDOR], call);
+                break;
+            case 11:
+                call.code = PROG_ZYT_NASTRAN;
+                Invoke(g_App_ResultsReaders[APP_RESULTS_ZYT], call);
+                break;
+            case 17:
+                call.code = PROG_OLMID;
+                Invoke(g_App_ResultsReaders[APP_RESULTS_OLMID], call);
+                break;
             default: break;
             }
         } else {

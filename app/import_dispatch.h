@@ -30,7 +30,7 @@ bool App_ExportGeometryCmd(HWND parent);
 intptr_t App_ExportGeometryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 void App_FillExportVersions(HWND dlg);
 intptr_t App_IgesOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-int32_t App_ExportFormat();     // 0 Parasolid ... 5 IGES
+int32_t App_ExportFormat();  // 0 Parasolid ... 5 IGES
 double App_ExportVersion();
 
 // An analysis run has ended (registered message "ANALYSIS_EXIT_CODE"): wParam the completion

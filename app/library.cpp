@@ -38,7 +38,7 @@ constexpr int32_t LIB_STR_CAPTION = 20001;
 constexpr int32_t LIB_MSG_DELETE_FAILED = 10266;
 constexpr int32_t LIB_MSG_OPEN_FAILED = 10004;
 constexpr int32_t LIB_MSG_RENAME_FAILED = 10267;
-constexpr int32_t LIB_TITLE_COLUMN = 20;  // the title starts in column 21
+constexpr int32_t LIB_TITLE_COLUMN = 20;    // the title starts in column 21
 constexpr int32_t LIB_VERSION_COLUMN = 10;  // the version fills columns 11 to 15
 constexpr int32_t LIB_VERSION_WIDTH = 5;
 
@@ -80,10 +80,7 @@ std::string VersionPart(const char* line)
     return at == std::string::npos ? std::string() : s.substr(at);
 }
 
-bool IsTitleLine(const std::string& line)
-{
-    return line.compare(0, 4, "$COM") == 0;
-}
+bool IsTitleLine(const std::string& line) { return line.compare(0, 4, "$COM") == 0; }
 
 // The lines of text, each with its own line end, so a copy keeps every byte.
 std::vector<std::string> SplitKeepingEnds(const std::string& text)
@@ -188,10 +185,7 @@ double Lib_ParseEntryVersion(const char* line)
     return v;
 }
 
-double Lib_EntryVersion()
-{
-    return g_Lib.entryVersion;
-}
+double Lib_EntryVersion() { return g_Lib.entryVersion; }
 
 bool Lib_EntryPassesFilter(int32_t kind, int32_t filter, int32_t subType)
 {
@@ -256,10 +250,7 @@ std::string Lib_TextWithoutEntry(const std::string& text, int32_t entry)
     return out;
 }
 
-void Lib_FailNextCopyForTest()
-{
-    g_Lib.failNextCopy = true;
-}
+void Lib_FailNextCopyForTest() { g_Lib.failNextCopy = true; }
 
 bool Lib_DeleteEntryFromFile(const char* path, int32_t entry)
 {
@@ -400,7 +391,8 @@ std::string ListItem(HWND dlg, LRESULT index)
     const LRESULT len = Win_SendDlgItemMessage(dlg, LIB_LIST, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
     if (len < 0) return "";
     std::string text(static_cast<size_t>(len) + 1, '\0');
-    Win_SendDlgItemMessage(dlg, LIB_LIST, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    Win_SendDlgItemMessage(dlg, LIB_LIST, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                           reinterpret_cast<LPARAM>(text.data()));
     text.resize(std::strlen(text.c_str()));
     return text;
 }
@@ -412,7 +404,8 @@ bool ChooseSelected(HWND dlg)
         char typed[DLG_TEXT_SIZE] = "";
         Win_GetDlgItemText(dlg, LIB_LIST, typed, sizeof typed);
         if (typed[0] != '\0')
-            index = Win_SendDlgItemMessage(dlg, LIB_LIST, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed));
+            index = Win_SendDlgItemMessage(dlg, LIB_LIST, CB_FINDSTRING, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(typed));
     }
     const int32_t number = index >= 0 ? Lib_RowEntryNumber(ListItem(dlg, index)) : -1;
     if (number < 0) {
@@ -474,10 +467,7 @@ char* Lib_PreferenceName(int32_t kind)
     }
 }
 
-int32_t Lib_SelectedEntry()
-{
-    return g_Lib.selected;
-}
+int32_t Lib_SelectedEntry() { return g_Lib.selected; }
 
 bool Lib_OpenForDialog(int32_t kind, const char* path, int32_t filter)
 {
@@ -503,9 +493,7 @@ intptr_t Lib_SelectDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_SetResText(dlg, LIB_LABEL, LIB_STR_ENTRY);
         Lib_FillEntryList(dlg);
         return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -526,8 +514,7 @@ intptr_t Lib_SelectDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

@@ -19,7 +19,7 @@ constexpr int32_t LIB_KIND_FUNCTION = 35;
 constexpr double LIB_VERSION = 7.1;
 constexpr int32_t LIB_HEADER_SIZE = 256;
 constexpr int32_t LIB_ENTRY_LINE_CHARS = 1000;  // lines of an entry's block, terminator included
-constexpr int32_t LIB_LIST_PAD = 130;  // the entry list pads each title line to this width
+constexpr int32_t LIB_LIST_PAD = 130;           // the entry list pads each title line to this width
 constexpr int32_t LIB_NO_FILTER = -1;
 
 // "<caption> Version <version> <word> Library", the version in its shortest form (5.0 gives "5").

@@ -74,8 +74,7 @@ private:
     NeutralWriteContext* previous_;
 };
 
-template <size_t N>
-void CopyTitle(const char (&from)[N], char* title, int32_t titleSize)
+template <size_t N> void CopyTitle(const char (&from)[N], char* title, int32_t titleSize)
 {
     std::snprintf(title, static_cast<size_t>(titleSize), "%.*s", static_cast<int>(N), from);
 }
@@ -84,7 +83,8 @@ bool ReadMaterialBlock(void* record, void* companion, int32_t* value)
 {
     EntryReader reader;
     return reader.Start(BLOCK_MATERIAL, BLOCK_MATERIAL_OLD) &&
-           Neu_ReadMaterials(static_cast<MaterialRecord*>(record), static_cast<MaterialFunctionRecord*>(companion), value);
+           Neu_ReadMaterials(static_cast<MaterialRecord*>(record), static_cast<MaterialFunctionRecord*>(companion),
+                             value);
 }
 
 void DescribeMaterial(const void* record, int32_t* subType, char* title, int32_t titleSize)
@@ -97,14 +97,16 @@ void DescribeMaterial(const void* record, int32_t* subType, char* title, int32_t
 bool WriteMaterialBlock(const void* record, const void* companion, int32_t)
 {
     EntryWriter writer;
-    Neu_WriteMaterials(static_cast<const MaterialRecord*>(record), static_cast<const MaterialFunctionRecord*>(companion));
+    Neu_WriteMaterials(static_cast<const MaterialRecord*>(record),
+                       static_cast<const MaterialFunctionRecord*>(companion));
     return true;
 }
 
 bool ReadPropertyBlock(void* record, void*, int32_t* value)
 {
     EntryReader reader;
-    return reader.Start(BLOCK_PROPERTY, BLOCK_PROPERTY) && Neu_ReadProperties(static_cast<PropertyRecord*>(record), value);
+    return reader.Start(BLOCK_PROPERTY, BLOCK_PROPERTY) &&
+           Neu_ReadProperties(static_cast<PropertyRecord*>(record), value);
 }
 
 void DescribeProperty(const void* record, int32_t* subType, char* title, int32_t titleSize)

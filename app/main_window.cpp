@@ -185,8 +185,8 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_RBUTTONDOWN: {
         RECT area;
         const int32_t x = static_cast<int16_t>(LOWORD(l)), y = static_cast<int16_t>(HIWORD(l));
-        if (!Cmd_PopupShowing() && Win_GetClientRect(h, &area) && x >= area.left && x < area.right &&
-            y >= area.top && y < area.bottom)
+        if (!Cmd_PopupShowing() && Win_GetClientRect(h, &area) && x >= area.left && x < area.right && y >= area.top &&
+            y < area.bottom)
             Cmd_ShowWindowPopup(h, x, y, false);
         return 0;
     }
@@ -201,9 +201,7 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_CHAR:
         if (!Cmd_CommandRunning()) App_OnMainChar(h, msg, w, l);
         return 0;
-    case WM_DESTROY:
-        Win_PostQuitMessage(0);
-        return 0;
+    case WM_DESTROY: Win_PostQuitMessage(0); return 0;
     case WM_CLOSE:
         if (Cmd_CommandRunning()) return 0;
         if (App_CloseModel(true)) {
@@ -218,9 +216,7 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         Win_DestroyWindow(h);
         return 1;
     case WM_WININICHANGE:
-    case WM_DEVMODECHANGE:
-        App_InitListingSettings(false);
-        break;
+    case WM_DEVMODECHANGE: App_InitListingSettings(false); break;
     case WM_SETCURSOR:
         if (s_main.helpArmed) {
             Win_SetCursor(CURSOR_HELP);
@@ -242,8 +238,7 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         }
         return 0;
     }
-    default:
-        break;
+    default: break;
     }
     return Win_DefWindowProc(h, msg, w, l);
 }

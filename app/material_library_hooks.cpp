@@ -11,19 +11,22 @@
 
 namespace {
 
-bool ReadMaterial(HWND owner, MaterialRecord* rec, MaterialFunctionRecord* func, int32_t* id) {
+bool ReadMaterial(HWND owner, MaterialRecord* rec, MaterialFunctionRecord* func, int32_t* id)
+{
     int32_t carried = 0;
     if (!Lib_ReadEntry(owner, LIB_KIND_MATERIAL, rec, func, &carried, -1)) return false;
     *id = carried;
     return true;
 }
 
-bool WriteMaterial(const MaterialRecord* rec, const MaterialFunctionRecord* func) {
+bool WriteMaterial(const MaterialRecord* rec, const MaterialFunctionRecord* func)
+{
     return Lib_WriteEntry(LIB_KIND_MATERIAL, rec, func, 0);
 }
 
 // Entries are offered for the page's property type; a linear type takes its parabolic twin.
-bool ReadProperty(HWND owner, int32_t type, PropertyRecord* rec, int32_t* id) {
+bool ReadProperty(HWND owner, int32_t type, PropertyRecord* rec, int32_t* id)
+{
     int32_t carried = 0;
     if (!Lib_ReadEntryOfType(owner, LIB_KIND_PROPERTY, rec, nullptr, &carried, -1, type)) return false;
     *id = carried;
@@ -33,13 +36,20 @@ bool ReadProperty(HWND owner, int32_t type, PropertyRecord* rec, int32_t* id) {
 bool WriteProperty(const PropertyRecord* rec) { return Lib_WriteEntry(LIB_KIND_PROPERTY, rec, nullptr, 0); }
 
 // A function entry brings its points into the function dialog's working list.
-bool ReadFunction(HWND owner, FunctionRecord* rec) { return Lib_ReadEntry(owner, LIB_KIND_FUNCTION, rec, nullptr, nullptr, -1); }
+bool ReadFunction(HWND owner, FunctionRecord* rec)
+{
+    return Lib_ReadEntry(owner, LIB_KIND_FUNCTION, rec, nullptr, nullptr, -1);
+}
 
-bool WriteFunction(const FunctionRecord* rec, int32_t funcId) { return Lib_WriteEntry(LIB_KIND_FUNCTION, rec, nullptr, funcId); }
+bool WriteFunction(const FunctionRecord* rec, int32_t funcId)
+{
+    return Lib_WriteEntry(LIB_KIND_FUNCTION, rec, nullptr, funcId);
+}
 
 }  // namespace
 
-void App_InstallMaterialLibraryHooks() {
+void App_InstallMaterialLibraryHooks()
+{
     MatlLibraryHooks hooks{ReadMaterial, WriteMaterial};
     Matl_SetLibraryHooks(&hooks);
     PropLibraryHooks props{ReadProperty, WriteProperty};
@@ -48,7 +58,8 @@ void App_InstallMaterialLibraryHooks() {
     Func_SetLibraryHooks(&functions);
 }
 
-void App_PushMaterialSettings() {
+void App_PushMaterialSettings()
+{
     const PreferencesRecord& p = Pref_Record();
     MatlEditSettings& s = Matl_EditSettings();
     s.ThermOnly = p.ThermOnly;

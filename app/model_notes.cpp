@@ -42,8 +42,7 @@ bool WritePiece(int32_t set, int32_t id, NotesRecord* rec)
 }
 
 // The lines of a text: CRs removed, split at LF; a final empty line (after the last LF) is none.
-template <typename Print>
-void ForEachLine(const std::string& text, Print print)
+template <typename Print> void ForEachLine(const std::string& text, Print print)
 {
     std::string clean;
     clean.reserve(text.size());
@@ -168,11 +167,8 @@ intptr_t App_NotesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 

@@ -33,8 +33,8 @@ constexpr int32_t ID_LIMIT = 99999999;
 constexpr double MERGE_TOL_MAX = 9.99e30;
 
 constexpr int32_t kRowTypes[APP_PARAMETER_ROWS] = {
-    DBT_CSYS,     DBT_POINT,    DBT_CURVE,    DBT_SURFACE,  DBT_VOLUME,         DBT_TEXT,
-    DBT_BOUNDARY, DBT_NODE,     DBT_ELEMENT,  DBT_MATERIAL, DBT_PROPERTY,       DBT_LOAD_SET,
+    DBT_CSYS,           DBT_POINT, DBT_CURVE,      DBT_SURFACE,       DBT_VOLUME,   DBT_TEXT,
+    DBT_BOUNDARY,       DBT_NODE,  DBT_ELEMENT,    DBT_MATERIAL,      DBT_PROPERTY, DBT_LOAD_SET,
     DBT_CONSTRAINT_SET, DBT_GROUP, DBT_OUTPUT_SET, DBT_OUTPUT_FORMAT, DBT_VIEW,
 };
 
@@ -44,8 +44,8 @@ struct ActiveList {
     int32_t type;
 };
 constexpr ActiveList kActiveLists[] = {
-    {19508, DBT_LOAD_SET}, {19511, DBT_CONSTRAINT_SET}, {19503, DBT_GROUP},   {19514, DBT_OUTPUT_SET},
-    {19515, DBT_OUTPUT_FORMAT}, {19501, DBT_CSYS},     {19506, DBT_MATERIAL}, {19507, DBT_PROPERTY},
+    {19508, DBT_LOAD_SET},      {19511, DBT_CONSTRAINT_SET}, {19503, DBT_GROUP},    {19514, DBT_OUTPUT_SET},
+    {19515, DBT_OUTPUT_FORMAT}, {19501, DBT_CSYS},           {19506, DBT_MATERIAL}, {19507, DBT_PROPERTY},
 };
 
 bool HasColor(int32_t row) { return row <= ROW_COLORED_LAST; }
@@ -107,7 +107,8 @@ bool App_StoreParameters(HWND dlg, bool store)
         const ActiveList& list = kActiveLists[i];
         if (!Dlg_GetInt(dlg, list.control, &active[i])) return false;
         if (active[i] != 0 && !Db_RecordExists(list.type, 1, active[i])) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_EXIST, Shell_EntityTypeName(list.type), static_cast<long>(active[i]));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_EXIST, Shell_EntityTypeName(list.type),
+                      static_cast<long>(active[i]));
             Dlg_RequestFocus(dlg, list.control);
             return false;
         }
@@ -124,7 +125,8 @@ bool App_StoreParameters(HWND dlg, bool store)
     }
     h->activeId[DBT_LAYER] = layer;
     Db_EnsureLayer(layer);
-    for (size_t i = 0; i < sizeof kActiveLists / sizeof kActiveLists[0]; i++) h->activeId[kActiveLists[i].type] = active[i];
+    for (size_t i = 0; i < sizeof kActiveLists / sizeof kActiveLists[0]; i++)
+        h->activeId[kActiveLists[i].type] = active[i];
     const int32_t property = h->activeId[DBT_PROPERTY];
     PropertyRecord prop{};
     int32_t pid = property;
@@ -151,14 +153,11 @@ intptr_t App_ParametersDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_DefaultHandler(dlg, w, l);
         }
         return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case DLG_CHECK_REQUEST:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) App_StoreParameters(dlg, false);
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

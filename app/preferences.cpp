@@ -71,18 +71,12 @@ double Pref_DefaultNumber(const PrefKeyDesc& d)
 bool Pref_InRange(const PrefKeyDesc& d, double v)
 {
     switch (d.range) {
-    case PREF_RANGE_NONE:
-        return true;
-    case PREF_RANGE_SPAN:
-        return v >= d.low && v <= d.high;
-    case PREF_RANGE_REAL:
-        return v >= -9.99e30 && v <= 9.99e30;
-    case PREF_RANGE_SCROLL:
-        return v >= g_Pref.record.MWinHeight && v <= d.high;
-    case PREF_RANGE_CACHE:
-        return (v >= -100 && v <= -10) || (v >= 1 && v <= 15000);
-    case PREF_RANGE_ANALYSIS:
-        return (v >= 0 && v <= 10) || v == 12 || v == 17 || v == 19 || v == 20 || v == 21;
+    case PREF_RANGE_NONE: return true;
+    case PREF_RANGE_SPAN: return v >= d.low && v <= d.high;
+    case PREF_RANGE_REAL: return v >= -9.99e30 && v <= 9.99e30;
+    case PREF_RANGE_SCROLL: return v >= g_Pref.record.MWinHeight && v <= d.high;
+    case PREF_RANGE_CACHE: return (v >= -100 && v <= -10) || (v >= 1 && v <= 15000);
+    case PREF_RANGE_ANALYSIS: return (v >= 0 && v <= 10) || v == 12 || v == 17 || v == 19 || v == 20 || v == 21;
     }
     return true;
 }
@@ -91,24 +85,12 @@ void Pref_SetDefault(const PrefKeyDesc& d, unsigned char* base)
 {
     unsigned char* field = base + d.offset;
     switch (d.form) {
-    case PREF_BOOL:
-        *reinterpret_cast<bool*>(field) = d.defValue != 0;
-        break;
-    case PREF_INT:
-        *reinterpret_cast<int32_t*>(field) = static_cast<int32_t>(Pref_DefaultNumber(d));
-        break;
-    case PREF_BYTE:
-        *field = static_cast<uint8_t>(d.defValue);
-        break;
-    case PREF_REAL:
-        *reinterpret_cast<double*>(field) = d.defValue;
-        break;
-    case PREF_FLOAT:
-        *reinterpret_cast<float*>(field) = static_cast<float>(d.defValue);
-        break;
-    case PREF_TEXT:
-        std::snprintf(reinterpret_cast<char*>(field), static_cast<size_t>(d.size), "%s", d.defText);
-        break;
+    case PREF_BOOL: *reinterpret_cast<bool*>(field) = d.defValue != 0; break;
+    case PREF_INT: *reinterpret_cast<int32_t*>(field) = static_cast<int32_t>(Pref_DefaultNumber(d)); break;
+    case PREF_BYTE: *field = static_cast<uint8_t>(d.defValue); break;
+    case PREF_REAL: *reinterpret_cast<double*>(field) = d.defValue; break;
+    case PREF_FLOAT: *reinterpret_cast<float*>(field) = static_cast<float>(d.defValue); break;
+    case PREF_TEXT: std::snprintf(reinterpret_cast<char*>(field), static_cast<size_t>(d.size), "%s", d.defText); break;
     }
 }
 
@@ -155,18 +137,12 @@ std::string Pref_FieldText(const PrefKeyDesc& d, const unsigned char* base)
 {
     const unsigned char* field = base + d.offset;
     switch (d.form) {
-    case PREF_BOOL:
-        return *reinterpret_cast<const bool*>(field) ? "1" : "0";
-    case PREF_INT:
-        return std::to_string(*reinterpret_cast<const int32_t*>(field));
-    case PREF_BYTE:
-        return std::to_string(*field);
-    case PREF_REAL:
-        return Pref_FormatReal(*reinterpret_cast<const double*>(field));
-    case PREF_FLOAT:
-        return Pref_FormatReal(*reinterpret_cast<const float*>(field));
-    case PREF_TEXT:
-        return reinterpret_cast<const char*>(field);
+    case PREF_BOOL: return *reinterpret_cast<const bool*>(field) ? "1" : "0";
+    case PREF_INT: return std::to_string(*reinterpret_cast<const int32_t*>(field));
+    case PREF_BYTE: return std::to_string(*field);
+    case PREF_REAL: return Pref_FormatReal(*reinterpret_cast<const double*>(field));
+    case PREF_FLOAT: return Pref_FormatReal(*reinterpret_cast<const float*>(field));
+    case PREF_TEXT: return reinterpret_cast<const char*>(field);
     }
     return "";
 }
@@ -175,18 +151,12 @@ bool Pref_IsDefault(const PrefKeyDesc& d, const unsigned char* base)
 {
     const unsigned char* field = base + d.offset;
     switch (d.form) {
-    case PREF_BOOL:
-        return *reinterpret_cast<const bool*>(field) == (d.defValue != 0);
-    case PREF_INT:
-        return *reinterpret_cast<const int32_t*>(field) == static_cast<int32_t>(Pref_DefaultNumber(d));
-    case PREF_BYTE:
-        return *field == static_cast<uint8_t>(d.defValue);
-    case PREF_REAL:
-        return *reinterpret_cast<const double*>(field) == d.defValue;
-    case PREF_FLOAT:
-        return *reinterpret_cast<const float*>(field) == static_cast<float>(d.defValue);
-    case PREF_TEXT:
-        return std::strcmp(reinterpret_cast<const char*>(field), d.defText) == 0;
+    case PREF_BOOL: return *reinterpret_cast<const bool*>(field) == (d.defValue != 0);
+    case PREF_INT: return *reinterpret_cast<const int32_t*>(field) == static_cast<int32_t>(Pref_DefaultNumber(d));
+    case PREF_BYTE: return *field == static_cast<uint8_t>(d.defValue);
+    case PREF_REAL: return *reinterpret_cast<const double*>(field) == d.defValue;
+    case PREF_FLOAT: return *reinterpret_cast<const float*>(field) == static_cast<float>(d.defValue);
+    case PREF_TEXT: return std::strcmp(reinterpret_cast<const char*>(field), d.defText) == 0;
     }
     return true;
 }
@@ -238,10 +208,7 @@ bool Pref_WriteIn(const char* section, int32_t keyId, const char* value)
 
 }  // namespace
 
-PreferencesRecord& Pref_Record()
-{
-    return g_Pref.record;
-}
+PreferencesRecord& Pref_Record() { return g_Pref.record; }
 
 void Pref_LocateIniFile()
 {
@@ -259,20 +226,14 @@ void Pref_LocateIniFile()
     g_Pref.iniPath[0] = '\0';
 }
 
-const char* Pref_IniPath()
-{
-    return g_Pref.iniPath;
-}
+const char* Pref_IniPath() { return g_Pref.iniPath; }
 
 void Pref_SetIniPath(const char* path)
 {
     if (path == nullptr || !Pref_SetPath(path)) g_Pref.iniPath[0] = '\0';
 }
 
-void Pref_SetCommandLineLines(int32_t lines)
-{
-    g_Pref.commandLineLines = lines;
-}
+void Pref_SetCommandLineLines(int32_t lines) { g_Pref.commandLineLines = lines; }
 
 void Pref_ReadAll(bool setDefaults, bool readFile)
 {
@@ -346,10 +307,7 @@ bool Pref_WriteString(int32_t keyId, const char* value)
     return Pref_WriteIn(Pref_Caption(caption), keyId, value);
 }
 
-bool Pref_GetUserString(int32_t keyId, char* out)
-{
-    return Pref_GetIn(PREF_USER_SECTION, keyId, out, PREF_VALUE_SIZE);
-}
+bool Pref_GetUserString(int32_t keyId, char* out) { return Pref_GetIn(PREF_USER_SECTION, keyId, out, PREF_VALUE_SIZE); }
 
 char* Pref_PageSectionName(char* buf)
 {
@@ -439,10 +397,7 @@ bool Pref_AddRecentFile(const char* path)
     return ok;
 }
 
-void Pref_Reset()
-{
-    g_Pref = PrefState{};
-}
+void Pref_Reset() { g_Pref = PrefState{}; }
 
 // ---- saving the whole record ----------------------------------------------------------------
 
@@ -450,33 +405,34 @@ namespace {
 
 // The order in which a save writes the program's section.
 const int32_t kPrefWriteOrder[] = {
-    IDS_KEY_MWinOffScr, IDS_KEY_ShowTitleBar, IDS_KEY_SwitchListColor, IDS_KEY_MWinHeight,
-    IDS_KEY_ScrollBufferLines, IDS_KEY_MWinFontFace, IDS_KEY_MWinFontSize, IDS_KEY_MWinBkgndColor,
-    IDS_KEY_MWinTextColor, IDS_KEY_MWinHiliteColor, IDS_KEY_MWinWarnColor, IDS_KEY_MWinErrorColor,
-    IDS_KEY_AutoPlayNew, IDS_KEY_AutoPlayFile,
-    IDS_KEY_RenderHW, IDS_KEY_RenRotAnim, IDS_KEY_RenMidside, IDS_KEY_RenRotEdge, IDS_KEY_RenVertArr,
-    IDS_KEY_AltFillMode, IDS_KEY_AltContPal, IDS_KEY_WPNewView, IDS_KEY_MeshMem, IDS_KEY_MeshFastTri,
-    IDS_KEY_TrackPick, IDS_KEY_PickAllInside, IDS_KEY_AutoPlotOn, IDS_KEY_DeltaAngle, IDS_KEY_ViewDynamic,
-    IDS_KEY_ViewDynSpd, IDS_KEY_IsometricName, IDS_KEY_DimetricName, IDS_KEY_TrimetricName,
-    IDS_KEY_IsometricX, IDS_KEY_IsometricY, IDS_KEY_IsometricZ, IDS_KEY_DimetricX, IDS_KEY_DimetricY,
-    IDS_KEY_DimetricZ, IDS_KEY_TrimetricX, IDS_KEY_TrimetricY, IDS_KEY_TrimetricZ, IDS_KEY_AspectRatio,
-    IDS_KEY_AMMGeomScale,
-    IDS_KEY_Translator, IDS_KEY_DefAnalysis, IDS_KEY_NeuVer, IDS_KEY_NeuDig,
-    IDS_KEY_UndoLevels, IDS_KEY_AutoRepeatCreate, IDS_KEY_AutoPopupMenus, IDS_KEY_MenuHelp,
-    IDS_KEY_MakeModelBackup, IDS_KEY_UseScratchFile, IDS_KEY_KillScratchFile, IDS_KEY_ThermOnly,
-    IDS_KEY_SkipCom, IDS_KEY_ComputePrinStress, IDS_KEY_ReadDirCos, IDS_KEY_EngrShrStrn, IDS_KEY_LowDisk,
-    IDS_KEY_CacheBlocksPerPage, IDS_KEY_CachePages, IDS_KEY_MaxCachePages, IDS_KEY_MaxCacheLabel,
-    IDS_KEY_TimedSaveOn, IDS_KEY_TimedSaveNotify, IDS_KEY_TimedSaveTime, IDS_KEY_TimedSaveCmds,
-    IDS_KEY_RecentFiles, IDS_KEY_PosToolbar, IDS_KEY_PosCmdbar, IDS_KEY_ShowToolbar, IDS_KEY_ShowCmdbar,
-    IDS_KEY_ShowStatusBar, IDS_KEY_ClipBoardBitmap, IDS_KEY_ClipBoardDIB, IDS_KEY_ClipBoardMeta,
-    IDS_KEY_MatlDefLib, IDS_KEY_MaterialLib, IDS_KEY_PropertyLib, IDS_KEY_FunctionLib, IDS_KEY_ReportLib,
-    IDS_KEY_ToolboxLib, IDS_KEY_CommandLib, IDS_KEY_ContPalLib, IDS_KEY_ViewLib, IDS_KEY_ViewDefault,
-    IDS_KEY_DiskModelScr, IDS_KEY_DiskUndo, IDS_KEY_DiskListBuff,
-    IDS_KEY_GeomLoadEdgeFact, IDS_KEY_GeomLoadTriFact, IDS_KEY_GeomLoadQuadFact, IDS_KEY_GeomLoadAdjMid,
-    IDS_KEY_GeomEngine, IDS_KEY_GeomLogF,
-    IDS_KEY_ColorCSys, IDS_KEY_ColorPoint, IDS_KEY_ColorCurve, IDS_KEY_ColorSurface, IDS_KEY_ColorVolume,
-    IDS_KEY_ColorBoundary, IDS_KEY_ColorText, IDS_KEY_ColorNode, IDS_KEY_ColorElem, IDS_KEY_ColorMatl,
-    IDS_KEY_ColorProp, IDS_KEY_ColorLoad, IDS_KEY_ColorBCo, IDS_KEY_ColorBEq, IDS_KEY_ColorContact,
+    IDS_KEY_MWinOffScr,        IDS_KEY_ShowTitleBar,       IDS_KEY_SwitchListColor, IDS_KEY_MWinHeight,
+    IDS_KEY_ScrollBufferLines, IDS_KEY_MWinFontFace,       IDS_KEY_MWinFontSize,    IDS_KEY_MWinBkgndColor,
+    IDS_KEY_MWinTextColor,     IDS_KEY_MWinHiliteColor,    IDS_KEY_MWinWarnColor,   IDS_KEY_MWinErrorColor,
+    IDS_KEY_AutoPlayNew,       IDS_KEY_AutoPlayFile,       IDS_KEY_RenderHW,        IDS_KEY_RenRotAnim,
+    IDS_KEY_RenMidside,        IDS_KEY_RenRotEdge,         IDS_KEY_RenVertArr,      IDS_KEY_AltFillMode,
+    IDS_KEY_AltContPal,        IDS_KEY_WPNewView,          IDS_KEY_MeshMem,         IDS_KEY_MeshFastTri,
+    IDS_KEY_TrackPick,         IDS_KEY_PickAllInside,      IDS_KEY_AutoPlotOn,      IDS_KEY_DeltaAngle,
+    IDS_KEY_ViewDynamic,       IDS_KEY_ViewDynSpd,         IDS_KEY_IsometricName,   IDS_KEY_DimetricName,
+    IDS_KEY_TrimetricName,     IDS_KEY_IsometricX,         IDS_KEY_IsometricY,      IDS_KEY_IsometricZ,
+    IDS_KEY_DimetricX,         IDS_KEY_DimetricY,          IDS_KEY_DimetricZ,       IDS_KEY_TrimetricX,
+    IDS_KEY_TrimetricY,        IDS_KEY_TrimetricZ,         IDS_KEY_AspectRatio,     IDS_KEY_AMMGeomScale,
+    IDS_KEY_Translator,        IDS_KEY_DefAnalysis,        IDS_KEY_NeuVer,          IDS_KEY_NeuDig,
+    IDS_KEY_UndoLevels,        IDS_KEY_AutoRepeatCreate,   IDS_KEY_AutoPopupMenus,  IDS_KEY_MenuHelp,
+    IDS_KEY_MakeModelBackup,   IDS_KEY_UseScratchFile,     IDS_KEY_KillScratchFile, IDS_KEY_ThermOnly,
+    IDS_KEY_SkipCom,           IDS_KEY_ComputePrinStress,  IDS_KEY_ReadDirCos,      IDS_KEY_EngrShrStrn,
+    IDS_KEY_LowDisk,           IDS_KEY_CacheBlocksPerPage, IDS_KEY_CachePages,      IDS_KEY_MaxCachePages,
+    IDS_KEY_MaxCacheLabel,     IDS_KEY_TimedSaveOn,        IDS_KEY_TimedSaveNotify, IDS_KEY_TimedSaveTime,
+    IDS_KEY_TimedSaveCmds,     IDS_KEY_RecentFiles,        IDS_KEY_PosToolbar,      IDS_KEY_PosCmdbar,
+    IDS_KEY_ShowToolbar,       IDS_KEY_ShowCmdbar,         IDS_KEY_ShowStatusBar,   IDS_KEY_ClipBoardBitmap,
+    IDS_KEY_ClipBoardDIB,      IDS_KEY_ClipBoardMeta,      IDS_KEY_MatlDefLib,      IDS_KEY_MaterialLib,
+    IDS_KEY_PropertyLib,       IDS_KEY_FunctionLib,        IDS_KEY_ReportLib,       IDS_KEY_ToolboxLib,
+    IDS_KEY_CommandLib,        IDS_KEY_ContPalLib,         IDS_KEY_ViewLib,         IDS_KEY_ViewDefault,
+    IDS_KEY_DiskModelScr,      IDS_KEY_DiskUndo,           IDS_KEY_DiskListBuff,    IDS_KEY_GeomLoadEdgeFact,
+    IDS_KEY_GeomLoadTriFact,   IDS_KEY_GeomLoadQuadFact,   IDS_KEY_GeomLoadAdjMid,  IDS_KEY_GeomEngine,
+    IDS_KEY_GeomLogF,          IDS_KEY_ColorCSys,          IDS_KEY_ColorPoint,      IDS_KEY_ColorCurve,
+    IDS_KEY_ColorSurface,      IDS_KEY_ColorVolume,        IDS_KEY_ColorBoundary,   IDS_KEY_ColorText,
+    IDS_KEY_ColorNode,         IDS_KEY_ColorElem,          IDS_KEY_ColorMatl,       IDS_KEY_ColorProp,
+    IDS_KEY_ColorLoad,         IDS_KEY_ColorBCo,           IDS_KEY_ColorBEq,        IDS_KEY_ColorContact,
     IDS_KEY_PaletteLib,
 };
 static_assert(sizeof kPrefWriteOrder / sizeof kPrefWriteOrder[0] == PREF_KEY_COUNT,

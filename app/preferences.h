@@ -5,10 +5,10 @@
 
 #include "app/preferences_keys.h"
 
-constexpr int32_t PREF_COLOR_COUNT = 15;  // ColorCSys ... ColorContact, in that order
-constexpr int32_t PREF_RECENT_FILES = 9;  // keys "1" to "9" of the section "Files"
-constexpr int32_t PREF_VALUE_SIZE = 260;  // a value buffer: at most 259 characters
-constexpr int32_t PREF_CAPTION_SIZE = 25; // the program's section name: at most 24 characters
+constexpr int32_t PREF_COLOR_COUNT = 15;   // ColorCSys ... ColorContact, in that order
+constexpr int32_t PREF_RECENT_FILES = 9;   // keys "1" to "9" of the section "Files"
+constexpr int32_t PREF_VALUE_SIZE = 260;   // a value buffer: at most 259 characters
+constexpr int32_t PREF_CAPTION_SIZE = 25;  // the program's section name: at most 24 characters
 
 // One field per key of the program's section, defaults set before each full read.
 struct PreferencesRecord {

@@ -45,13 +45,13 @@ enum : int32_t {
     PREF_DLG_COLORS = 299,
     PREF_DLG_SHORTCUTS = 310,
     PREF_ID_RESET = 12504,
-    PREF_ID_PALETTE = 12001,          // the first "Palette..." button of a page
+    PREF_ID_PALETTE = 12001,  // the first "Palette..." button of a page
     PREF_FONT_FACE = 19527,
     PREF_FONT_SIZE = 19525,
-    PREF_MESSAGE_COLORS = 5,          // colour fields 11001 to 11005, palette indexes
+    PREF_MESSAGE_COLORS = 5,  // colour fields 11001 to 11005, palette indexes
     PREF_MESSAGE_COLOR_FIRST = 11001,
     PREF_MESSAGE_COLOR_MAX = 149,
-    PREF_MODEL_COLOR_FIRST = 11401,   // colour words 11401 to 11415
+    PREF_MODEL_COLOR_FIRST = 11401,  // colour words 11401 to 11415
     PREF_MODEL_COLOR_MAX = 30588,
     PREF_ID_ADD = 12505,
     PREF_ID_DELETE = 12506,
@@ -110,49 +110,29 @@ const PrefField kMessagesFields[] = {
 };
 
 const PrefField kViewsFields[] = {
-    {13002, IDS_KEY_AutoPlotOn, PF_CHECK, 0, 0},
-    {13010, IDS_KEY_RenderHW, PF_CHECK, 0, 0},
-    {13011, IDS_KEY_RenRotAnim, PF_CHECK, 0, 0},
-    {13012, IDS_KEY_RenMidside, PF_CHECK, 0, 0},
-    {13013, IDS_KEY_RenRotEdge, PF_CHECK, 0, 0},
-    {13014, IDS_KEY_RenVertArr, PF_CHECK, 0, 0},
-    {13009, IDS_KEY_AltFillMode, PF_CHECK, 0, 0},
-    {13006, IDS_KEY_AltContPal, PF_CHECK, 0, 0},
-    {13001, IDS_KEY_WPNewView, PF_CHECK, 0, 0},
-    {10510, IDS_KEY_AspectRatio, PF_REAL, 0, 0},
-    {13003, IDS_KEY_ClipBoardBitmap, PF_CHECK, 0, 0},
-    {13004, IDS_KEY_ClipBoardDIB, PF_CHECK, 0, 0},
-    {13005, IDS_KEY_ClipBoardMeta, PF_CHECK, 0, 0},
-    {10511, IDS_KEY_DeltaAngle, PF_REAL, 0, 0},
-    {19000, IDS_KEY_ViewDynamic, PF_LIST, 0, 0},
-    {10512, IDS_KEY_ViewDynSpd, PF_REAL, 0, 0},
-    {11402, IDS_KEY_IsometricName, PF_TEXT, 0, 0},
-    {11403, IDS_KEY_DimetricName, PF_TEXT, 0, 0},
-    {11404, IDS_KEY_TrimetricName, PF_TEXT, 0, 0},
-    {10501, IDS_KEY_IsometricX, PF_REAL, 0, 0},
-    {10502, IDS_KEY_IsometricY, PF_REAL, 0, 0},
-    {10503, IDS_KEY_IsometricZ, PF_REAL, 0, 0},
-    {10504, IDS_KEY_DimetricX, PF_REAL, 0, 0},
-    {10505, IDS_KEY_DimetricY, PF_REAL, 0, 0},
-    {10506, IDS_KEY_DimetricZ, PF_REAL, 0, 0},
-    {10507, IDS_KEY_TrimetricX, PF_REAL, 0, 0},
-    {10508, IDS_KEY_TrimetricY, PF_REAL, 0, 0},
-    {10509, IDS_KEY_TrimetricZ, PF_REAL, 0, 0},
-    {11410, IDS_KEY_ViewLib, PF_TEXT, 0, 0},
-    {11411, IDS_KEY_ViewDefault, PF_INT, 0, 32767},
+    {13002, IDS_KEY_AutoPlotOn, PF_CHECK, 0, 0},      {13010, IDS_KEY_RenderHW, PF_CHECK, 0, 0},
+    {13011, IDS_KEY_RenRotAnim, PF_CHECK, 0, 0},      {13012, IDS_KEY_RenMidside, PF_CHECK, 0, 0},
+    {13013, IDS_KEY_RenRotEdge, PF_CHECK, 0, 0},      {13014, IDS_KEY_RenVertArr, PF_CHECK, 0, 0},
+    {13009, IDS_KEY_AltFillMode, PF_CHECK, 0, 0},     {13006, IDS_KEY_AltContPal, PF_CHECK, 0, 0},
+    {13001, IDS_KEY_WPNewView, PF_CHECK, 0, 0},       {10510, IDS_KEY_AspectRatio, PF_REAL, 0, 0},
+    {13003, IDS_KEY_ClipBoardBitmap, PF_CHECK, 0, 0}, {13004, IDS_KEY_ClipBoardDIB, PF_CHECK, 0, 0},
+    {13005, IDS_KEY_ClipBoardMeta, PF_CHECK, 0, 0},   {10511, IDS_KEY_DeltaAngle, PF_REAL, 0, 0},
+    {19000, IDS_KEY_ViewDynamic, PF_LIST, 0, 0},      {10512, IDS_KEY_ViewDynSpd, PF_REAL, 0, 0},
+    {11402, IDS_KEY_IsometricName, PF_TEXT, 0, 0},    {11403, IDS_KEY_DimetricName, PF_TEXT, 0, 0},
+    {11404, IDS_KEY_TrimetricName, PF_TEXT, 0, 0},    {10501, IDS_KEY_IsometricX, PF_REAL, 0, 0},
+    {10502, IDS_KEY_IsometricY, PF_REAL, 0, 0},       {10503, IDS_KEY_IsometricZ, PF_REAL, 0, 0},
+    {10504, IDS_KEY_DimetricX, PF_REAL, 0, 0},        {10505, IDS_KEY_DimetricY, PF_REAL, 0, 0},
+    {10506, IDS_KEY_DimetricZ, PF_REAL, 0, 0},        {10507, IDS_KEY_TrimetricX, PF_REAL, 0, 0},
+    {10508, IDS_KEY_TrimetricY, PF_REAL, 0, 0},       {10509, IDS_KEY_TrimetricZ, PF_REAL, 0, 0},
+    {11410, IDS_KEY_ViewLib, PF_TEXT, 0, 0},          {11411, IDS_KEY_ViewDefault, PF_INT, 0, 32767},
 };
 
 const PrefField kMenusFields[] = {
-    {13001, IDS_KEY_AutoRepeatCreate, PF_CHECK, 0, 0},
-    {13006, IDS_KEY_AutoPopupMenus, PF_CHECK, 0, 0},
-    {13007, IDS_KEY_MenuHelp, PF_CHECK, 0, 0},
-    {13011, IDS_KEY_TrackPick, PF_CHECK, 0, 0},
-    {13012, IDS_KEY_PickAllInside, PF_CHECK, 0, 0},
-    {11401, IDS_KEY_RecentFiles, PF_INT, 0, 9},
-    {19002, IDS_KEY_PosToolbar, PF_LIST, 1, 0},
-    {19003, IDS_KEY_PosCmdbar, PF_LIST, 1, 0},
-    {13013, IDS_KEY_ShowToolbar, PF_CHECK, 0, 0},
-    {13015, IDS_KEY_ShowCmdbar, PF_CHECK, 0, 0},
+    {13001, IDS_KEY_AutoRepeatCreate, PF_CHECK, 0, 0}, {13006, IDS_KEY_AutoPopupMenus, PF_CHECK, 0, 0},
+    {13007, IDS_KEY_MenuHelp, PF_CHECK, 0, 0},         {13011, IDS_KEY_TrackPick, PF_CHECK, 0, 0},
+    {13012, IDS_KEY_PickAllInside, PF_CHECK, 0, 0},    {11401, IDS_KEY_RecentFiles, PF_INT, 0, 9},
+    {19002, IDS_KEY_PosToolbar, PF_LIST, 1, 0},        {19003, IDS_KEY_PosCmdbar, PF_LIST, 1, 0},
+    {13013, IDS_KEY_ShowToolbar, PF_CHECK, 0, 0},      {13015, IDS_KEY_ShowCmdbar, PF_CHECK, 0, 0},
     {13014, IDS_KEY_ShowStatusBar, PF_CHECK, 0, 0},
 };
 
@@ -189,25 +169,21 @@ const PrefField kInterfacesFields[] = {
 };
 
 const PrefField kLibrariesFields[] = {
-    {11410, IDS_KEY_MatlDefLib, PF_TEXT, 0, 0},
-    {11405, IDS_KEY_MaterialLib, PF_TEXT, 0, 0},
-    {11406, IDS_KEY_PropertyLib, PF_TEXT, 0, 0},
-    {11412, IDS_KEY_FunctionLib, PF_TEXT, 0, 0},
-    {11407, IDS_KEY_ReportLib, PF_TEXT, 0, 0},
-    {11408, IDS_KEY_ToolboxLib, PF_TEXT, 0, 0},
-    {11411, IDS_KEY_CommandLib, PF_TEXT, 0, 0},
-    {11409, IDS_KEY_ContPalLib, PF_TEXT, 0, 0},
+    {11410, IDS_KEY_MatlDefLib, PF_TEXT, 0, 0},  {11405, IDS_KEY_MaterialLib, PF_TEXT, 0, 0},
+    {11406, IDS_KEY_PropertyLib, PF_TEXT, 0, 0}, {11412, IDS_KEY_FunctionLib, PF_TEXT, 0, 0},
+    {11407, IDS_KEY_ReportLib, PF_TEXT, 0, 0},   {11408, IDS_KEY_ToolboxLib, PF_TEXT, 0, 0},
+    {11411, IDS_KEY_CommandLib, PF_TEXT, 0, 0},  {11409, IDS_KEY_ContPalLib, PF_TEXT, 0, 0},
 };
 
 const PrefField kColorsFields[] = {
-    {11401, IDS_KEY_ColorCSys, PF_INT, 0, 30588},     {11402, IDS_KEY_ColorPoint, PF_INT, 0, 30588},
-    {11403, IDS_KEY_ColorCurve, PF_INT, 0, 30588},    {11404, IDS_KEY_ColorSurface, PF_INT, 0, 30588},
-    {11405, IDS_KEY_ColorVolume, PF_INT, 0, 30588},   {11406, IDS_KEY_ColorBoundary, PF_INT, 0, 30588},
-    {11407, IDS_KEY_ColorText, PF_INT, 0, 30588},     {11408, IDS_KEY_ColorNode, PF_INT, 0, 30588},
-    {11409, IDS_KEY_ColorElem, PF_INT, 0, 30588},     {11410, IDS_KEY_ColorMatl, PF_INT, 0, 30588},
-    {11411, IDS_KEY_ColorProp, PF_INT, 0, 30588},     {11412, IDS_KEY_ColorLoad, PF_INT, 0, 30588},
-    {11413, IDS_KEY_ColorBCo, PF_INT, 0, 30588},      {11414, IDS_KEY_ColorBEq, PF_INT, 0, 30588},
-    {11415, IDS_KEY_ColorContact, PF_INT, 0, 30588},  {11420, IDS_KEY_PaletteLib, PF_TEXT_BLANK, 0, 0},
+    {11401, IDS_KEY_ColorCSys, PF_INT, 0, 30588},    {11402, IDS_KEY_ColorPoint, PF_INT, 0, 30588},
+    {11403, IDS_KEY_ColorCurve, PF_INT, 0, 30588},   {11404, IDS_KEY_ColorSurface, PF_INT, 0, 30588},
+    {11405, IDS_KEY_ColorVolume, PF_INT, 0, 30588},  {11406, IDS_KEY_ColorBoundary, PF_INT, 0, 30588},
+    {11407, IDS_KEY_ColorText, PF_INT, 0, 30588},    {11408, IDS_KEY_ColorNode, PF_INT, 0, 30588},
+    {11409, IDS_KEY_ColorElem, PF_INT, 0, 30588},    {11410, IDS_KEY_ColorMatl, PF_INT, 0, 30588},
+    {11411, IDS_KEY_ColorProp, PF_INT, 0, 30588},    {11412, IDS_KEY_ColorLoad, PF_INT, 0, 30588},
+    {11413, IDS_KEY_ColorBCo, PF_INT, 0, 30588},     {11414, IDS_KEY_ColorBEq, PF_INT, 0, 30588},
+    {11415, IDS_KEY_ColorContact, PF_INT, 0, 30588}, {11420, IDS_KEY_PaletteLib, PF_TEXT_BLANK, 0, 0},
 };
 
 const PrefField kGeometryFields[] = {
@@ -220,20 +196,23 @@ const PrefField kGeometryFields[] = {
     {10504, IDS_KEY_AMMGeomScale, PF_REAL_RANGE, 1e-15, 9.99e30},
 };
 
-#define PREF_PAGE(id, table, w, d) {id, table, static_cast<int32_t>(sizeof table / sizeof table[0]), w, d}
+#define PREF_PAGE(id, table, w, d)                                                                                     \
+    {                                                                                                                  \
+        id, table, static_cast<int32_t>(sizeof table / sizeof table[0]), w, d                                          \
+    }
 const PrefPage kPages[] = {
-    PREF_PAGE(PREF_DLG_MESSAGES, kMessagesFields, 10, 7),   PREF_PAGE(PREF_DLG_VIEWS, kViewsFields, 10, 7),
-    PREF_PAGE(PREF_DLG_MENUS, kMenusFields, 10, 7),         PREF_PAGE(PREF_DLG_DATABASE, kDatabaseFields, 10, 7),
+    PREF_PAGE(PREF_DLG_MESSAGES, kMessagesFields, 10, 7),     PREF_PAGE(PREF_DLG_VIEWS, kViewsFields, 10, 7),
+    PREF_PAGE(PREF_DLG_MENUS, kMenusFields, 10, 7),           PREF_PAGE(PREF_DLG_DATABASE, kDatabaseFields, 10, 7),
     PREF_PAGE(PREF_DLG_INTERFACES, kInterfacesFields, 10, 7), PREF_PAGE(PREF_DLG_LIBRARIES, kLibrariesFields, 10, 7),
-    PREF_PAGE(PREF_DLG_COLORS, kColorsFields, 10, 7),       PREF_PAGE(PREF_DLG_GEOMETRY, kGeometryFields, 12, 9),
+    PREF_PAGE(PREF_DLG_COLORS, kColorsFields, 10, 7),         PREF_PAGE(PREF_DLG_GEOMETRY, kGeometryFields, 12, 9),
 };
 #undef PREF_PAGE
 
 // Buttons of the main dialog and the page each opens.
 const int32_t kMainButtons[][2] = {
-    {12001, PREF_DLG_MESSAGES}, {12002, PREF_DLG_VIEWS},      {12003, PREF_DLG_MENUS},
-    {12004, PREF_DLG_SHORTCUTS}, {12005, PREF_DLG_DATABASE},  {12006, PREF_DLG_INTERFACES},
-    {12007, PREF_DLG_LIBRARIES}, {12008, PREF_DLG_COLORS},    {12009, PREF_DLG_GEOMETRY},
+    {12001, PREF_DLG_MESSAGES},  {12002, PREF_DLG_VIEWS},    {12003, PREF_DLG_MENUS},
+    {12004, PREF_DLG_SHORTCUTS}, {12005, PREF_DLG_DATABASE}, {12006, PREF_DLG_INTERFACES},
+    {12007, PREF_DLG_LIBRARIES}, {12008, PREF_DLG_COLORS},   {12009, PREF_DLG_GEOMETRY},
 };
 
 const char* const kDynamicNames[] = {"Fast Redraw", "Reduced Bitmap", "Full Bitmap"};
@@ -245,13 +224,45 @@ const double kNeutralThresholds[] = {7.0, 6.0, 5.0, 4.5, 4.41, 4.4, 4.3, 4.1};
 const int32_t kAnalysisTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 17, 19, 20, 21};
 // Names of the outside programs by program code 0..35.
 const char* const kProgramNames[] = {
-    "KZW.Nastran", "ZYT/NASTRAN", "KZW/TOVEL 2", "BRANTOR", "ANSYS", "ANSYS 5", "ALGOR", "VANDOR",
-    "LUMBRA", "TARKO Neutral", "DXF", "IGES", "Comma-Separated", "VYR/NASTRAN", "COSMIC NASTRAN",
-    "PONDREL", "ABAQUS", "OLMID", "TESSMAR*STRESS", "CDA/SPRINT", "CAEFEM", "ORVESSA", "ME/NASTRAN",
-    "", "GENESIS", "", "JEL/NASTRAN", "STL", "FLOWRIN", "ACIS", "Parasolid", "LS-DYNA3D", "MARC",
-    "HARNIK/G", "STEP", "NE/Nastran",
+    "KZW.Nastran",
+    "ZYT/NASTRAN",
+    "KZW/TOVEL 2",
+    "BRANTOR",
+    "ANSYS",
+    "ANSYS 5",
+    "ALGOR",
+    "VANDOR",
+    "LUMBRA",
+    "TARKO Neutral",
+    "DXF",
+    "IGES",
+    "Comma-Separated",
+    "VYR/NASTRAN",
+    "COSMIC NASTRAN",
+    "PONDREL",
+    "ABAQUS",
+    "OLMID",
+    "TESSMAR*STRESS",
+    "CDA/SPRINT",
+    "CAEFEM",
+    "ORVESSA",
+    "ME/NASTRAN",
+    "",
+    "GENESIS",
+    "",
+    "JEL/NASTRAN",
+    "STL",
+    "FLOWRIN",
+    "ACIS",
+    "Parasolid",
+    "LS-DYNA3D",
+    "MARC",
+    "HARNIK/G",
+    "STEP",
+    "NE/Nastran",
 };
-const int32_t kColorDefaults[PREF_COLOR_COUNT] = {60, 24, 120, 60, 24642, 24648, 124, 46, 124, 55, 110, 10, 120, 8312, 20499};
+const int32_t kColorDefaults[PREF_COLOR_COUNT] = {60,  24, 120, 60, 24642, 24648, 124,  46,
+                                                  124, 55, 110, 10, 120,   8312,  20499};
 
 struct PrefDialogState {
     PreferencesRecord work;
@@ -259,10 +270,7 @@ struct PrefDialogState {
 };
 PrefDialogState g_PrefDlg{};
 
-unsigned char* WorkBase()
-{
-    return reinterpret_cast<unsigned char*>(&g_PrefDlg.work);
-}
+unsigned char* WorkBase() { return reinterpret_cast<unsigned char*>(&g_PrefDlg.work); }
 
 const PrefPage* FindPage(int32_t dialogId)
 {
@@ -282,9 +290,7 @@ void AddItems(HWND dlg, int32_t id, const char* const* items, int32_t count)
 void FillPageLists(HWND dlg, int32_t dialogId)
 {
     switch (dialogId) {
-    case PREF_DLG_VIEWS:
-        AddItems(dlg, 19000, kDynamicNames, 3);
-        break;
+    case PREF_DLG_VIEWS: AddItems(dlg, 19000, kDynamicNames, 3); break;
     case PREF_DLG_MENUS:
         AddItems(dlg, 19002, kBarPlaces, 3);
         AddItems(dlg, 19003, kBarPlaces, 3);
@@ -301,11 +307,8 @@ void FillPageLists(HWND dlg, int32_t dialogId)
         AddItems(dlg, 19003, kInterfaceStyles, 3);
         break;
     }
-    case PREF_DLG_GEOMETRY:
-        AddItems(dlg, 19000, kGeometryEngines, 3);
-        break;
-    default:
-        break;
+    case PREF_DLG_GEOMETRY: AddItems(dlg, 19000, kGeometryEngines, 3); break;
+    default: break;
     }
 }
 
@@ -320,14 +323,10 @@ void ShowPage(HWND dlg, const PrefPage& page)
         if (d == nullptr) continue;
         const unsigned char* field = WorkBase() + d->offset;
         switch (f.kind) {
-        case PF_CHECK:
-            Win_CheckDlgButton(dlg, f.control, *reinterpret_cast<const bool*>(field) ? 1 : 0);
-            break;
+        case PF_CHECK: Win_CheckDlgButton(dlg, f.control, *reinterpret_cast<const bool*>(field) ? 1 : 0); break;
         case PF_INT:
         case PF_SCROLL:
-        case PF_CACHE:
-            Dlg_SetInt(dlg, f.control, *reinterpret_cast<const int32_t*>(field));
-            break;
+        case PF_CACHE: Dlg_SetInt(dlg, f.control, *reinterpret_cast<const int32_t*>(field)); break;
         case PF_REAL:
         case PF_REAL_RANGE:
             Dlg_SetReal(dlg, f.control, *reinterpret_cast<const double*>(field), page.realWidth, page.realDigits);
@@ -338,8 +337,9 @@ void ShowPage(HWND dlg, const PrefPage& page)
             Win_SetDlgItemText(dlg, f.control, reinterpret_cast<const char*>(field));
             break;
         case PF_LIST:
-            Win_SendDlgItemMessage(dlg, f.control, CB_SETCURSEL,
-                                   static_cast<WPARAM>(*reinterpret_cast<const int32_t*>(field) - static_cast<int32_t>(f.low)), 0);
+            Win_SendDlgItemMessage(
+                dlg, f.control, CB_SETCURSEL,
+                static_cast<WPARAM>(*reinterpret_cast<const int32_t*>(field) - static_cast<int32_t>(f.low)), 0);
             break;
         }
     }
@@ -372,9 +372,7 @@ bool ReadField(HWND dlg, const PrefPage& page, const PrefField& f, int32_t windo
     if (d == nullptr) return true;
     unsigned char* field = WorkBase() + d->offset;
     switch (f.kind) {
-    case PF_CHECK:
-        *reinterpret_cast<bool*>(field) = Win_IsDlgButtonChecked(dlg, f.control) == 1;
-        return true;
+    case PF_CHECK: *reinterpret_cast<bool*>(field) = Win_IsDlgButtonChecked(dlg, f.control) == 1; return true;
     case PF_INT:
     case PF_SCROLL: {
         const int32_t low = f.kind == PF_SCROLL ? windowLines : static_cast<int32_t>(f.low);
@@ -383,14 +381,13 @@ bool ReadField(HWND dlg, const PrefPage& page, const PrefField& f, int32_t windo
     case PF_CACHE: {
         int32_t v = 0;
         if (!Dlg_GetInt(dlg, f.control, &v)) return false;
-        const bool ok = v < 0 ? Dlg_GetIntInRange(-100, -10, dlg, f.control, &v) : Dlg_GetIntInRange(1, 15000, dlg, f.control, &v);
+        const bool ok =
+            v < 0 ? Dlg_GetIntInRange(-100, -10, dlg, f.control, &v) : Dlg_GetIntInRange(1, 15000, dlg, f.control, &v);
         if (ok) *reinterpret_cast<int32_t*>(field) = v;
         return ok;
     }
-    case PF_REAL:
-        return Dlg_GetReal(dlg, f.control, reinterpret_cast<double*>(field));
-    case PF_REAL_RANGE:
-        return Dlg_GetRealInRange(f.low, f.high, dlg, f.control, reinterpret_cast<double*>(field));
+    case PF_REAL: return Dlg_GetReal(dlg, f.control, reinterpret_cast<double*>(field));
+    case PF_REAL_RANGE: return Dlg_GetRealInRange(f.low, f.high, dlg, f.control, reinterpret_cast<double*>(field));
     case PF_TEXT:
     case PF_TEXT_BLANK: {
         char text[PREF_VALUE_SIZE] = "";
@@ -423,7 +420,8 @@ bool AcceptCacheShare(HWND dlg)
 {
     (void)dlg;
     const PreferencesRecord& w = g_PrefDlg.work;
-    const int64_t share = Pref_CacheSharePercent(PhysicalMemoryBytes(), w.MaxCachePages, w.MaxCacheLabel, w.CacheBlocksPerPage);
+    const int64_t share =
+        Pref_CacheSharePercent(PhysicalMemoryBytes(), w.MaxCachePages, w.MaxCacheLabel, w.CacheBlocksPerPage);
     if (share <= 50) return true;
     const int32_t msg = share <= 90 ? PREF_MSG_CACHE_HIGH : PREF_MSG_CACHE_TOO_HIGH;
     return Msg_Ask(MB_YESNO, msg, static_cast<long>(share)) == 1;
@@ -449,7 +447,8 @@ void ShortcutRow(int32_t slot, char* out, int32_t size)
 void ReplaceKeyRow(HWND dlg, int32_t slot, const char* text)
 {
     Win_SendDlgItemMessage(dlg, PREF_LIST_KEYS, LB_DELETESTRING, static_cast<WPARAM>(slot), 0);
-    Win_SendDlgItemMessage(dlg, PREF_LIST_KEYS, LB_INSERTSTRING, static_cast<WPARAM>(slot), reinterpret_cast<LPARAM>(text));
+    Win_SendDlgItemMessage(dlg, PREF_LIST_KEYS, LB_INSERTSTRING, static_cast<WPARAM>(slot),
+                           reinterpret_cast<LPARAM>(text));
     Win_SendDlgItemMessage(dlg, PREF_LIST_KEYS, LB_SETCURSEL, static_cast<WPARAM>(slot), 0);
 }
 
@@ -473,8 +472,11 @@ void AddShortcut(HWND dlg)
     const LRESULT slot = Win_SendDlgItemMessage(dlg, PREF_LIST_KEYS, LB_GETCURSEL, 0, 0);
     if (menuRow < 0 || slot < 0 || slot >= 52) return;
     char item[CMD_PATH_SIZE + 16] = "";
-    if (Win_SendDlgItemMessage(dlg, PREF_LIST_MENU, LB_GETTEXTLEN, static_cast<WPARAM>(menuRow), 0) >= static_cast<LRESULT>(sizeof item)) return;
-    Win_SendDlgItemMessage(dlg, PREF_LIST_MENU, LB_GETTEXT, static_cast<WPARAM>(menuRow), reinterpret_cast<LPARAM>(item));
+    if (Win_SendDlgItemMessage(dlg, PREF_LIST_MENU, LB_GETTEXTLEN, static_cast<WPARAM>(menuRow), 0) >=
+        static_cast<LRESULT>(sizeof item))
+        return;
+    Win_SendDlgItemMessage(dlg, PREF_LIST_MENU, LB_GETTEXT, static_cast<WPARAM>(menuRow),
+                           reinterpret_cast<LPARAM>(item));
     const char* tab = std::strrchr(item, '\t');
     if (tab == nullptr) return;
     const int32_t id = std::atoi(tab + 1);
@@ -622,17 +624,12 @@ intptr_t TablePageProc(int32_t dialogId, HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 }  // namespace
 
-PreferencesRecord& Pref_WorkingCopy()
-{
-    return g_PrefDlg.work;
-}
+PreferencesRecord& Pref_WorkingCopy() { return g_PrefDlg.work; }
 
-void Pref_DialogReset()
-{
-    std::memset(&g_PrefDlg, 0, sizeof g_PrefDlg);
-}
+void Pref_DialogReset() { std::memset(&g_PrefDlg, 0, sizeof g_PrefDlg); }
 
-int64_t Pref_CacheSharePercent(int64_t physicalBytes, int32_t maxCachePages, int32_t maxCacheLabel, int32_t blocksPerPage)
+int64_t Pref_CacheSharePercent(int64_t physicalBytes, int32_t maxCachePages, int32_t maxCacheLabel,
+                               int32_t blocksPerPage)
 {
     if (maxCachePages <= 0) return -static_cast<int64_t>(maxCachePages);
     const int64_t left = physicalBytes - 8 * static_cast<int64_t>(maxCacheLabel) - 32000000;

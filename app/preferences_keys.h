@@ -165,5 +165,5 @@ enum : int32_t {
     IDS_KEY_WKXINI = 23317,
 };
 
-constexpr int32_t PREF_KEY_COUNT = 113;       // keys of the program's section
+constexpr int32_t PREF_KEY_COUNT = 113;      // keys of the program's section
 constexpr int32_t PREF_PAGE_KEY_COUNT = 26;  // keys of the page-setup section

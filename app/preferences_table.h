@@ -20,7 +20,7 @@ enum PrefRange : uint8_t {
 #define PREF_DEFAULT_FONT_FACE "DejaVu Sans Mono"
 
 struct PrefKeyDesc {
-    int32_t keyId;        // string number of the key name
+    int32_t keyId;  // string number of the key name
     PrefForm form;
     size_t offset;        // field offset in its record
     int32_t size;         // text fields: bytes of the field

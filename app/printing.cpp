@@ -82,10 +82,8 @@ PRINTERSPEC DefaultPrinter()
 bool OutputWritable(const char* output)
 {
     char stem[260];
-    if (output != nullptr)
-        std::snprintf(stem, sizeof stem, "%s", output);
-    else
-        DefaultOutput(stem, sizeof stem);
+    if (output != nullptr) std::snprintf(stem, sizeof stem, "%s", output);
+    else DefaultOutput(stem, sizeof stem);
     char probe[280];
     std::snprintf(probe, sizeof probe, "%s-001.png", stem);
     std::FILE* f = std::fopen(probe, "ab");
@@ -116,30 +114,28 @@ void DrawHeaderFooter(HDC dc, const PrintPageLayout& l)
     SelectObject(dc, ls.pageFont);
     SetBkMode(dc, OPAQUE);
     HGDIOBJ pal = Color_Palette();
-    COLORREF text = pal != nullptr ? Color_ToRgb(pal, Color_ToDevice(0, pal, static_cast<uint16_t>(Pref_Record().MWinTextColor))) : 0;
+    COLORREF text = pal != nullptr
+                        ? Color_ToRgb(pal, Color_ToDevice(0, pal, static_cast<uint16_t>(Pref_Record().MWinTextColor)))
+                        : 0;
     SetTextColor(dc, text);
     if (ls.header[0] != '\0') {
         SetTextAlign(dc, TA_BOTTOM | TA_CENTER);
-        TextOut(dc, (l.header.left + l.header.right) / 2, l.header.bottom, ls.header, static_cast<int>(std::strlen(ls.header)));
+        TextOut(dc, (l.header.left + l.header.right) / 2, l.header.bottom, ls.header,
+                static_cast<int>(std::strlen(ls.header)));
     }
     if (ls.footer[0] != '\0') {
         SetTextAlign(dc, TA_TOP | TA_CENTER);
-        TextOut(dc, (l.footer.left + l.footer.right) / 2, l.footer.top, ls.footer, static_cast<int>(std::strlen(ls.footer)));
+        TextOut(dc, (l.footer.left + l.footer.right) / 2, l.footer.top, ls.footer,
+                static_cast<int>(std::strlen(ls.footer)));
     }
     SetTextAlign(dc, TA_LEFT);
     SelectObject(dc, ls.textFont);
 }
 
 // The listing's printer side: a new page, and a line drawn at the page's line counter.
-bool ListBeginJob()
-{
-    return Print_BeginJob(nullptr, Color_Palette(), true);
-}
+bool ListBeginJob() { return Print_BeginJob(nullptr, Color_Palette(), true); }
 
-bool ListStartPage()
-{
-    return Print_StartPage(Color_Palette(), nullptr, false, true);
-}
+bool ListStartPage() { return Print_StartPage(Color_Palette(), nullptr, false, true); }
 
 void ListPrintLine(int32_t flags, bool newLine, const char* text)
 {
@@ -148,25 +144,23 @@ void ListPrintLine(int32_t flags, bool newLine, const char* text)
     if (dc == nullptr) return;
     const PreferencesRecord& p = Pref_Record();
     HGDIOBJ pal = Color_Palette();
-    int32_t word = (flags & MSGF_ERROR) ? p.MWinErrorColor
+    int32_t word = (flags & MSGF_ERROR)     ? p.MWinErrorColor
                    : (flags & MSGF_WARNING) ? p.MWinWarnColor
-                   : (flags & MSGF_HILITE) ? p.MWinHiliteColor
-                                           : p.MWinTextColor;
+                   : (flags & MSGF_HILITE)  ? p.MWinHiliteColor
+                                            : p.MWinTextColor;
     SetTextAlign(dc, TA_TOP | TA_UPDATECP);
     SetTextColor(dc, pal != nullptr ? Color_ToRgb(pal, Color_ToDevice(0, pal, static_cast<uint16_t>(word))) : 0);
     SetBkMode(dc, TRANSPARENT);
     SelectObject(dc, ls.textFont);
     // The counter already holds this line: it goes in the row above the count, so the page's
     // first line stands at the top of the text rectangle and its last inside the bottom margin.
-    if (newLine) MoveToEx(dc, ls.textRect.left, (ls.pageLineCounter - 1) * ls.printerLineHeight + ls.textRect.top, nullptr);
+    if (newLine)
+        MoveToEx(dc, ls.textRect.left, (ls.pageLineCounter - 1) * ls.printerLineHeight + ls.textRect.top, nullptr);
     TextOut(dc, 0, 0, text, static_cast<int>(std::strlen(text)));
     SetTextAlign(dc, TA_LEFT | TA_TOP);
 }
 
-void ListEndJob(bool endDocument)
-{
-    Print_EndJob(endDocument);
-}
+void ListEndJob(bool endDocument) { Print_EndJob(endDocument); }
 
 bool AbortCheck()
 {
@@ -463,7 +457,8 @@ bool Print_StartPage(HGDIOBJ, const RECT* source, bool startDocument, bool listi
     Escape(dc, SET_BOUNDS, sizeof bounds, &bounds, nullptr);
     if (!listing && ls.copies > 1) {
         int32_t copies = ls.copies;
-        if (Escape(dc, SETCOPYCOUNT, sizeof copies, &copies, nullptr) <= 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_COPIES);
+        if (Escape(dc, SETCOPYCOUNT, sizeof copies, &copies, nullptr) <= 0)
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_COPIES);
     }
     bool ok;
     if (startDocument) {
@@ -567,7 +562,8 @@ bool Print_AbortDialog(HWND owner, bool listing)
         return true;
     }
     s_print.abortListing = listing;
-    s_print.abortDialog = Win_CreateDialog(owner, Res_FindDialog(listing ? DLG_ABORT_LIST : DLG_ABORT_PRINT), AbortDlgProc, 0);
+    s_print.abortDialog =
+        Win_CreateDialog(owner, Res_FindDialog(listing ? DLG_ABORT_LIST : DLG_ABORT_PRINT), AbortDlgProc, 0);
     if (s_print.abortDialog == 0) {
         Msg_Print(MSGF_ERROR | MSGF_SYSTEM_BOX, MSG_NO_DIALOG);
         return false;
@@ -577,10 +573,7 @@ bool Print_AbortDialog(HWND owner, bool listing)
     return true;
 }
 
-HWND Print_AbortWindow()
-{
-    return s_print.abortDialog;
-}
+HWND Print_AbortWindow() { return s_print.abortDialog; }
 
 void Print_InstallListingHooks()
 {
@@ -610,8 +603,8 @@ void PicPrinterSetup(HWND owner) { Print_SetupCmd(owner); }
 
 void Print_InstallPictureHooks()
 {
-    static const PicPrintHooks hooks{PicGetPrinterDC, PicDeleteDC,  PicComputePageLayout, PicBeginJob,
-                                     PicEndJob,       PicClipToPage, PicPageSetup,        PicPrinterSetup};
+    static const PicPrintHooks hooks{PicGetPrinterDC, PicDeleteDC,   PicComputePageLayout, PicBeginJob,
+                                     PicEndJob,       PicClipToPage, PicPageSetup,         PicPrinterSetup};
     Pic_SetPrintHooks(&hooks);
 }
 
@@ -631,7 +624,8 @@ constexpr int32_t ID_FILL = 14001, ID_CUSTOM = 14002, ID_VERT_TOP = 14003, ID_VE
                   ID_HORZ_RIGHT = 14008;
 constexpr int32_t ID_PAGE_DEFAULT = 14009, ID_PAGE_OTHER = 14010, ID_TEXT_DEFAULT = 14011, ID_TEXT_OTHER = 14012;
 constexpr int32_t ID_PAGE_FACE = 19523, ID_TEXT_FACE = 19524, ID_PAGE_SIZE = 19525, ID_TEXT_SIZE = 19526;
-constexpr int32_t ID_HEIGHT_LABEL = 17001, ID_WIDTH_LABEL = 17002, ID_PAGE_SIZE_LABEL = 17005, ID_TEXT_SIZE_LABEL = 17006;
+constexpr int32_t ID_HEIGHT_LABEL = 17001, ID_WIDTH_LABEL = 17002, ID_PAGE_SIZE_LABEL = 17005,
+                  ID_TEXT_SIZE_LABEL = 17006;
 constexpr int32_t ID_CHECKS = 13001;  // aspect, integer, border, swap, transparent, monochrome, reset clipping
 constexpr double REAL_LIMIT = 9.99e30;
 // Radio values of the positions: top/left 1, centre 0, bottom/right 2, in the buttons' order.
@@ -785,10 +779,7 @@ bool ReadFace(HWND dlg, int32_t otherId, int32_t faceId, char* face)
 
 }  // namespace
 
-intptr_t Print_PageSetupCmd(HWND owner)
-{
-    return Dlg_Modal(owner, DLG_PAGE_SETUP, PageSetupDlgProc);
-}
+intptr_t Print_PageSetupCmd(HWND owner) { return Dlg_Modal(owner, DLG_PAGE_SETUP, PageSetupDlgProc); }
 
 bool Print_ReadPageSetupFields(HWND dlg, bool store)
 {

@@ -88,8 +88,7 @@ const char* TitleOr(const char* title, int32_t size, char* out)
     return out;
 }
 
-template <typename R>
-bool Read(int32_t type, int32_t id, R* r)
+template <typename R> bool Read(int32_t type, int32_t id, R* r)
 {
     if (id <= 0) return false;
     int32_t at = id;
@@ -187,8 +186,7 @@ bool ReadView(int32_t viewId, ResultView* v)
     return Read(DBT_VIEW, viewId, &v->rec);
 }
 
-template <typename R>
-bool ReadTable(int32_t table, int32_t viewId, int32_t key, R* r)
+template <typename R> bool ReadTable(int32_t table, int32_t viewId, int32_t key, R* r)
 {
     if (key <= 0 || viewId <= 0) return false;
     int32_t at = key;
@@ -375,10 +373,7 @@ void NodeLines(char (*L)[QUICK_INFO_CHARS], int32_t id)
     NodeResultLines(L, id);
 }
 
-bool IsParabolic(int32_t elemType)
-{
-    return elemType >= 12 && elemType <= 26 && elemType % 2 == 0;
-}
+bool IsParabolic(int32_t elemType) { return elemType >= 12 && elemType <= 26 && elemType % 2 == 0; }
 
 bool NoProperty(int32_t elemType)
 {
@@ -388,11 +383,21 @@ bool NoProperty(int32_t elemType)
 bool NoMaterial(int32_t propType)
 {
     switch (propType) {
-    case 4: case 6: case 7: case 9: case 10: case 21: case 22: case 27: case 28: case 29: case 30: case 32:
-    case 33: case 34:
-        return true;
-    default:
-        return false;
+    case 4:
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+    case 21:
+    case 22:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 32:
+    case 33:
+    case 34: return true;
+    default: return false;
     }
 }
 
@@ -461,29 +466,31 @@ void MaterialLines(char (*L)[QUICK_INFO_CHARS], const ElementRecord& e)
         const char* label;
         int32_t index[3];  // -1: not used
     };
-    static const ValueLine ISO[] = {{"E", {0, -1, -1}},      {"G", {3, -1, -1}},  {"nu", {6, -1, -1}},
-                                    {"alpha", {36, -1, -1}}, {"k", {42, -1, -1}}, {"Cp", {48, -1, -1}},
+    static const ValueLine ISO[] = {{"E", {0, -1, -1}},       {"G", {3, -1, -1}},  {"nu", {6, -1, -1}},
+                                    {"alpha", {36, -1, -1}},  {"k", {42, -1, -1}}, {"Cp", {48, -1, -1}},
                                     {"density", {49, -1, -1}}};
-    static const ValueLine ORTHO[] = {{"E", {0, 1, 2}},        {"G", {3, 4, 5}},           {"nu", {6, 7, 8}},
-                                      {"alpha", {36, 37, 38}}, {"Cp", {48, -1, -1}},       {"density", {49, -1, -1}}};
+    static const ValueLine ORTHO[] = {{"E", {0, 1, 2}},        {"G", {3, 4, 5}},     {"nu", {6, 7, 8}},
+                                      {"alpha", {36, 37, 38}}, {"Cp", {48, -1, -1}}, {"density", {49, -1, -1}}};
     static const ValueLine ANISO[] = {{"density", {49, -1, -1}}};
-    static const ValueLine FLUID[] = {{"alpha", {36, -1, -1}},     {"k", {42, -1, -1}},        {"Cp", {48, -1, -1}},
-                                      {"density", {49, -1, -1}},   {"viscosity", {117, -1, -1}},
-                                      {"prandtl", {118, -1, -1}},  {"gas const", {116, -1, -1}}};
+    static const ValueLine FLUID[] = {{"alpha", {36, -1, -1}},      {"k", {42, -1, -1}},
+                                      {"Cp", {48, -1, -1}},         {"density", {49, -1, -1}},
+                                      {"viscosity", {117, -1, -1}}, {"prandtl", {118, -1, -1}},
+                                      {"gas const", {116, -1, -1}}};
     const ValueLine* table = nullptr;
     int32_t count = 0;
     switch (m.matlType) {
     case MATL_ISOTROPIC: table = ISO, count = 7; break;
-    case MATL_ORTHO_2D: case MATL_ORTHO_3D: table = ORTHO, count = 6; break;
-    case MATL_ANISO_2D: case MATL_ANISO_3D: table = ANISO, count = 1; break;
+    case MATL_ORTHO_2D:
+    case MATL_ORTHO_3D: table = ORTHO, count = 6; break;
+    case MATL_ANISO_2D:
+    case MATL_ANISO_3D: table = ANISO, count = 1; break;
     case MATL_FLUID: table = FLUID, count = m.flag[1] == 0 ? 7 : 6; break;
     default: break;
     }
     for (int32_t i = 0; i < count && i + 1 < QUICK_INFO_LINES; i++) {
         Txt_ResetRing();
         const ValueLine& v = table[i];
-        if (v.index[1] < 0)
-            std::snprintf(L[i + 1], QUICK_INFO_CHARS, "  %s = %s", v.label, Num(m.value[v.index[0]]));
+        if (v.index[1] < 0) std::snprintf(L[i + 1], QUICK_INFO_CHARS, "  %s = %s", v.label, Num(m.value[v.index[0]]));
         else
             std::snprintf(L[i + 1], QUICK_INFO_CHARS, "  %s = %s,%s,%s", v.label, Num(m.value[v.index[0]]),
                           Num(m.value[v.index[1]]), Num(m.value[v.index[2]]));
@@ -519,7 +526,8 @@ void PropertyLines(char (*L)[QUICK_INFO_CHARS], const ElementRecord& e, int32_t 
     int32_t count = 0, line = 1;
     switch (type) {
     case 1: table = ROD, count = 3; break;
-    case 2: case 5: table = BEAM, count = 5; break;
+    case 2:
+    case 5: table = BEAM, count = 5; break;
     case 8: table = BEAM, count = 6; break;
     case 3: table = TUBE, count = 2; break;
     case 31: table = TUBE, count = 3; break;
@@ -531,8 +539,16 @@ void PropertyLines(char (*L)[QUICK_INFO_CHARS], const ElementRecord& e, int32_t 
         std::snprintf(L[line++], QUICK_INFO_CHARS, "  DOF A = %i  DOF B = %i", p.optionC, p.optionD);
         table = SPRING, count = 2;
         break;
-    case 11: case 12: case 13: case 14: table = PLATE, count = 1; break;
-    case 15: case 16: case 17: case 18: case 19: case 20: table = PLATE, count = 3; break;
+    case 11:
+    case 12:
+    case 13:
+    case 14: table = PLATE, count = 1; break;
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20: table = PLATE, count = 3; break;
     case 27: table = MASS, count = 3; break;
     default: break;
     }
@@ -579,8 +595,7 @@ void BuildLines(char (*L)[QUICK_INFO_CHARS])
         else ElementLines(L, e, r.id);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -742,8 +757,7 @@ void Status_QuickInfoTimer()
     const HWND owner = OwnerWindow(s_qi.rec);
     MSG m{};
     if (owner != 0)
-        while (Win_PeekMessage(&m, owner, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
-        }
+        while (Win_PeekMessage(&m, owner, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {}
 }
 
 void Status_HideQuickInfo(HWND window, UINT msg, WPARAM, LPARAM l, bool force)
@@ -815,8 +829,7 @@ LRESULT Status_QuickInfoWndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_DESTROY:
         if (!s_qi.destroying && h == s_qi.tip) s_qi.tip = 0;
         return 0;
-    default:
-        return Win_DefWindowProc(h, msg, w, l);
+    default: return Win_DefWindowProc(h, msg, w, l);
     }
 }
 
@@ -832,7 +845,4 @@ HWND Status_QuickInfoWindow() { return s_qi.tip; }
 const QuickInfoRecord& Status_QuickInfoRecord() { return s_qi.rec; }
 void Status_SetQuickInfoRecord(const QuickInfoRecord& record) { s_qi.rec = record; }
 
-void Status_QuickInfoReset()
-{
-    s_qi = QuickInfoState{};
-}
+void Status_QuickInfoReset() { s_qi = QuickInfoState{}; }

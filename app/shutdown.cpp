@@ -85,10 +85,10 @@ bool CloseModel(bool exit, bool ask)
     if (App_TimedSave().TimedSaveOn) App_StopTimedSave();
     Dde_Stop(exit);
     Color_DestroyPalette();
-    Mesh_ForgetSuppressedSolid();   // its ID would name a solid of the next model
+    Mesh_ForgetSuppressedSolid();  // its ID would name a solid of the next model
     if (exit) {
         Spline_FreeWorkArrays();
-        Mesh_FreeMesherLibraries();   // loaded once, kept until the program ends
+        Mesh_FreeMesherLibraries();  // loaded once, kept until the program ends
         App_ExitHook();
         if (Win_HelpWindow() != 0) Win_Help(App_MainWindow(), nullptr, HELP_QUIT, 0);
         static const int32_t kClosed[] = {APP_MODELESS_TOOLBOX, APP_MODELESS_CURSOR, APP_MODELESS_SKETCH};

@@ -110,16 +110,13 @@ LRESULT Splash_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_DESTROY:
         if (s_splash.window == h) s_splash.window = 0;
         return 0;
-    case WM_PAINT:
-        Splash_Paint(h);
-        return 0;
+    case WM_PAINT: Splash_Paint(h); return 0;
     case WM_TIMER:
     case WM_LBUTTONDOWN:
         Win_KillTimer(h, SPLASH_TIMER);
         Win_DestroyWindow(h);
         return 0;
-    default:
-        return Win_DefWindowProc(h, msg, w, l);
+    default: return Win_DefWindowProc(h, msg, w, l);
     }
 }
 

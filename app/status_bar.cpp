@@ -39,8 +39,8 @@ constexpr int32_t BAR_BORDER = 2, FIELD_GAP = 6, FIELD_GAP_WIDE = 12;
 // What a plain click on each field posts to the main window.
 constexpr int32_t FIELD_COMMANDS[STATUS_FIELDS] = {2259, 2258, 2257, 2256, 2255, 2254};
 // The entity type of each field's active ID (field 0 has none).
-constexpr int32_t FIELD_TYPES[STATUS_FIELDS] = {0, DBT_OUTPUT_SET, DBT_GROUP, DBT_CONSTRAINT_SET, DBT_LOAD_SET,
-                                                 DBT_PROPERTY};
+constexpr int32_t FIELD_TYPES[STATUS_FIELDS] = {
+    0, DBT_OUTPUT_SET, DBT_GROUP, DBT_CONSTRAINT_SET, DBT_LOAD_SET, DBT_PROPERTY};
 constexpr const char* FIELD_FORMATS[STATUS_FIELDS] = {"", "Out: %ld", "Grp: %ld", "Con: %ld", "Ld: %ld", "Prop: %ld"};
 constexpr int32_t BAR_MOUSEACTIVATE_NOACTIVATE = 3;
 
@@ -96,10 +96,7 @@ void FieldText(int32_t field, char* out, int32_t size)
     std::snprintf(out, static_cast<size_t>(size), FIELD_FORMATS[field], static_cast<long>(id));
 }
 
-void FillBox(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, COLORREF c)
-{
-    Dc_FillSolid(dc, l, t, r, b, c);
-}
+void FillBox(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, COLORREF c) { Dc_FillSolid(dc, l, t, r, b, c); }
 
 void DrawLine(HDC dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, COLORREF c)
 {
@@ -206,9 +203,9 @@ constexpr int32_t FIELD_MENUS[STATUS_FIELDS] = {3117, 3116, 3115, 3114, 3113, 31
 constexpr int32_t FIELD_MENU_BASE[STATUS_FIELDS] = {0, 2730, 2720, 2710, 2700, 2740};
 constexpr int32_t CMD_VIEW_ACTIVE_GROUP = 2063, CMD_QUICK_INFO_OFF = 2775;
 // Commands 2776 to 2788 and the quick-info type each sets.
-constexpr int32_t QUICK_INFO_TYPES[] = {DBT_CSYS, DBT_POINT, DBT_CURVE, DBT_SURFACE, DBT_VOLUME, DBT_SOLID, DBT_TEXT,
-                                        DBT_NODE, DBT_ELEMENT, DBT_MATERIAL, DBT_PROPERTY, DBT_LOAD_SET,
-                                        DBT_CONSTRAINT_SET};
+constexpr int32_t QUICK_INFO_TYPES[] = {DBT_CSYS,     DBT_POINT,    DBT_CURVE,         DBT_SURFACE, DBT_VOLUME,
+                                        DBT_SOLID,    DBT_TEXT,     DBT_NODE,          DBT_ELEMENT, DBT_MATERIAL,
+                                        DBT_PROPERTY, DBT_LOAD_SET, DBT_CONSTRAINT_SET};
 
 bool ActiveViewShowsActiveGroup()
 {
@@ -229,9 +226,10 @@ void FieldMenu(HWND h, int32_t field)
     }
     if (field == 0) {
         for (int32_t cmd = CMD_QUICK_INFO_OFF + 1; cmd <= CMD_QUICK_INFO_OFF + 13; cmd++)
-            Win_EnableMenuItem(popup, cmd,
-                               MF_BYCOMMAND | (RecordCount(QUICK_INFO_TYPES[cmd - CMD_QUICK_INFO_OFF - 1]) > 0 ? MF_ENABLED
-                                                                                                             : MF_GRAYED));
+            Win_EnableMenuItem(
+                popup, cmd,
+                MF_BYCOMMAND |
+                    (RecordCount(QUICK_INFO_TYPES[cmd - CMD_QUICK_INFO_OFF - 1]) > 0 ? MF_ENABLED : MF_GRAYED));
     } else {
         const int32_t type = FIELD_TYPES[field];
         if (FIELD_MENUS[field] == 3115)
@@ -392,28 +390,16 @@ void Status_Repaint(HWND window)
 LRESULT Status_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
-    case WM_PAINT:
-        PaintBar(h);
-        return 0;
-    case WM_MOUSEACTIVATE:
-        return BAR_MOUSEACTIVATE_NOACTIVATE;
-    case WM_LBUTTONDOWN:
-        OnBarButtonDown(h, false, l);
-        return 0;
-    case WM_RBUTTONDOWN:
-        OnBarButtonDown(h, true, l);
-        return 0;
-    case WM_MOUSEMOVE:
-        OnBarMouseMove(h, l);
-        return 0;
-    case WM_COMMAND:
-        OnMenuCommand(h, w, l);
-        return 0;
+    case WM_PAINT: PaintBar(h); return 0;
+    case WM_MOUSEACTIVATE: return BAR_MOUSEACTIVATE_NOACTIVATE;
+    case WM_LBUTTONDOWN: OnBarButtonDown(h, false, l); return 0;
+    case WM_RBUTTONDOWN: OnBarButtonDown(h, true, l); return 0;
+    case WM_MOUSEMOVE: OnBarMouseMove(h, l); return 0;
+    case WM_COMMAND: OnMenuCommand(h, w, l); return 0;
     case WM_DESTROY:
         if (h == s_bar.window) s_bar.window = 0;
         return 0;
-    default:
-        return Win_DefWindowProc(h, msg, w, l);
+    default: return Win_DefWindowProc(h, msg, w, l);
     }
 }
 
@@ -449,7 +435,4 @@ void Status_FieldEdges(int32_t field, int32_t* left, int32_t* right)
 int32_t Status_QuickInfoType() { return s_bar.quickInfoType; }
 void Status_SetQuickInfoType(int32_t type) { s_bar.quickInfoType = type; }
 
-void Status_Reset()
-{
-    s_bar = StatusBarState{};
-}
+void Status_Reset() { s_bar = StatusBarState{}; }

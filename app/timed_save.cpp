@@ -37,10 +37,7 @@ void App_StartTimedSave()
     }
 }
 
-void App_StopTimedSave()
-{
-    Win_KillTimer(App_MainWindow(), APP_TIMER_TIMED_SAVE);
-}
+void App_StopTimedSave() { Win_KillTimer(App_MainWindow(), APP_TIMER_TIMED_SAVE); }
 
 void App_TimedSaveTick()
 {

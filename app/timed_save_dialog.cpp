@@ -64,7 +64,8 @@ intptr_t App_TimedSaveDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Win_SetDlgItemInt(dlg, IDC_TS_MINUTES, App_TimedSave().TimedSaveTime, true);
         Win_SetDlgItemInt(dlg, IDC_TS_COMMANDS, App_TimedSave().TimedSaveCmds, true);
         Win_CheckRadioButton(dlg, IDC_TS_ON, IDC_TS_OFF, App_TimedSave().TimedSaveOn ? IDC_TS_ON : IDC_TS_OFF);
-        Win_CheckRadioButton(dlg, IDC_TS_NOTIFY, IDC_TS_NO_NOTIFY, App_TimedSave().TimedSaveNotify ? IDC_TS_NOTIFY : IDC_TS_NO_NOTIFY);
+        Win_CheckRadioButton(dlg, IDC_TS_NOTIFY, IDC_TS_NO_NOTIFY,
+                             App_TimedSave().TimedSaveNotify ? IDC_TS_NOTIFY : IDC_TS_NO_NOTIFY);
         App_TimedSaveEnableFields(dlg);
         return 1;
     case WM_COMMAND: {
@@ -80,14 +81,10 @@ intptr_t App_TimedSaveDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case DLG_CHECK_REQUEST:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) App_TimedSaveReadDialog(dlg, false);
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
-

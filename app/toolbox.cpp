@@ -66,12 +66,16 @@ bool LoadBitmap(uint32_t offset, Picture* out)
     std::memcpy(&bits, p + 10, 4);
     if (total < BMP_FILE_HEADER + BMP_INFO_HEADER || static_cast<uint64_t>(offset) + total > size) return false;
     if (bits < BMP_FILE_HEADER + BMP_INFO_HEADER || bits >= total) return false;
-    if (!Dib_DecodePacked(p + BMP_FILE_HEADER, total - BMP_FILE_HEADER, bits - BMP_FILE_HEADER, &out->pic)) return false;
+    if (!Dib_DecodePacked(p + BMP_FILE_HEADER, total - BMP_FILE_HEADER, bits - BMP_FILE_HEADER, &out->pic))
+        return false;
     out->present = true;
     return true;
 }
 
-uint64_t PageSize() { return static_cast<uint64_t>(s_box.entries) * sizeof(ToolboxEntryRecord) + sizeof(ToolboxPageHeader); }
+uint64_t PageSize()
+{
+    return static_cast<uint64_t>(s_box.entries) * sizeof(ToolboxEntryRecord) + sizeof(ToolboxPageHeader);
+}
 
 // Reads page number into the current page; false leaves no entries.
 bool ReadPage(int32_t number)
@@ -86,7 +90,8 @@ bool ReadPage(int32_t number)
     std::memcpy(&header, s_box.file.data() + at, sizeof header);
     if (!Terminated(header.title, sizeof header.title)) return false;
     ToolboxEntryRecord entries[TOOLBOX_MAX_ENTRIES] = {};
-    std::memcpy(entries, s_box.file.data() + at + sizeof header, static_cast<size_t>(s_box.entries) * sizeof entries[0]);
+    std::memcpy(entries, s_box.file.data() + at + sizeof header,
+                static_cast<size_t>(s_box.entries) * sizeof entries[0]);
     Picture pictures[TOOLBOX_MAX_ENTRIES];
     for (int32_t i = 0; i < s_box.entries; i++) {
         ToolboxEntryRecord& e = entries[i];
@@ -106,8 +111,8 @@ void LayOut(HWND dlg)
     for (int32_t k = 0; k < TOOLBOX_MAX_ENTRIES; k++) {
         HWND b = Win_GetDlgItem(dlg, TOOLBOX_FIRST_BUTTON + k);
         if (b != 0)
-            Win_SetWindowPos(b, 0, (k % 3) * TOOLBOX_BUTTON_WIDTH, (k / 3) * TOOLBOX_BUTTON_HEIGHT, TOOLBOX_BUTTON_WIDTH,
-                             TOOLBOX_BUTTON_HEIGHT, SWP_NOZORDER | SWP_NOACTIVATE);
+            Win_SetWindowPos(b, 0, (k % 3) * TOOLBOX_BUTTON_WIDTH, (k / 3) * TOOLBOX_BUTTON_HEIGHT,
+                             TOOLBOX_BUTTON_WIDTH, TOOLBOX_BUTTON_HEIGHT, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     const int32_t rows = (s_box.entries - 1) / 3 + 1;
     HWND back = Win_GetDlgItem(dlg, TOOLBOX_BACK_BUTTON);
@@ -170,8 +175,8 @@ void DrawItem(const DRAWITEMSTRUCT& d)
                  w - 2 * STRETCH_MARGIN, h - 2 * STRETCH_MARGIN, pic, 0, 0, pic.width, pic.height, SRCCOPY);
         return;
     }
-    Dib_Draw(d.hDC, d.rcItem.left + (w - pic.width) / 2 + shift, d.rcItem.top + (h - pic.height) / 2 + shift,
-             pic.width, pic.height, pic, 0, 0, pic.width, pic.height, SRCCOPY);
+    Dib_Draw(d.hDC, d.rcItem.left + (w - pic.width) / 2 + shift, d.rcItem.top + (h - pic.height) / 2 + shift, pic.width,
+             pic.height, pic, 0, 0, pic.width, pic.height, SRCCOPY);
 }
 
 }  // namespace
@@ -305,8 +310,7 @@ void Toolbox_Reposition()
     Win_ClientToScreen(App_MainWindow(), &p);
     RECT r{};
     Win_GetWindowRect(s_box.window, &r);
-    Win_SetWindowPos(s_box.window, 0, p.x, p.y, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+    Win_SetWindowPos(s_box.window, 0, p.x, p.y, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Toolbox_Command()
@@ -362,7 +366,8 @@ intptr_t Toolbox_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if ((w & 0xFFF0) == ALWAYS_ON_TOP || w == ALWAYS_ON_TOP) {
             HMENU sys = Win_GetSystemMenu(dlg, false);
             const bool ticked = (Win_GetMenuState(sys, ALWAYS_ON_TOP, MF_BYCOMMAND) & MF_CHECKED) != 0;
-            Win_SetWindowPos(dlg, ticked ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            Win_SetWindowPos(dlg, ticked ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             Win_CheckMenuItem(sys, ALWAYS_ON_TOP, MF_BYCOMMAND | (ticked ? MF_UNCHECKED : MF_CHECKED));
             return 1;
         }
@@ -371,9 +376,7 @@ intptr_t Toolbox_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if (l == 0) return 0;
         DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
         return 1;
-    case WM_LBUTTONDBLCLK:
-        Win_PostMessage(dlg, WM_CLOSE, 0, 0);
-        return 1;
+    case WM_LBUTTONDBLCLK: Win_PostMessage(dlg, WM_CLOSE, 0, 0); return 1;
     case WM_CLOSE:
         Toolbox_Free(true);
         Win_DestroyWindow(dlg);
@@ -385,9 +388,7 @@ intptr_t Toolbox_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             App_SetModelessWindow(APP_MODELESS_TOOLBOX, 0);
         }
         return 0;
-    default:
-        (void)l;
-        return 0;
+    default: (void)l; return 0;
     }
 }
 

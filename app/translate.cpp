@@ -36,7 +36,7 @@ struct Dialect {
     int32_t nameId;
 };
 constexpr Dialect kDialects[APP_DIALECT_COUNT] = {
-    {PROG_KZW_NASTRAN, 20414}, {PROG_JEL_NASTRAN, 21387}, {PROG_VYR_NASTRAN, 21141}, {PROG_ME_NASTRAN, 21269},
+    {PROG_KZW_NASTRAN, 20414}, {PROG_JEL_NASTRAN, 21387},    {PROG_VYR_NASTRAN, 21141}, {PROG_ME_NASTRAN, 21269},
     {PROG_ZYT_NASTRAN, 20415}, {PROG_COSMIC_NASTRAN, 21142}, {PROG_NE_NASTRAN, 22558},
 };
 
@@ -46,10 +46,10 @@ struct AnalysisTypeName {
     int32_t shortId;
 };
 constexpr AnalysisTypeName kTypeNames[] = {
-    {1, 20562, 20562},  {2, 21342, 20563},  {3, 21343, 20564},  {4, 21344, 20565},  {5, 21345, 21367},
-    {6, 21346, 21368},  {7, 21347, 21347},  {8, 22187, 22186},  {9, 22463, 22464},  {10, 21534, 21533},
-    {12, 21536, 21535}, {17, 22607, 22607}, {18, 22289, 22288}, {19, 21833, 21832}, {20, 21348, 21369},
-    {21, 21349, 21370},
+    {1, 20562, 20562},  {2, 21342, 20563},  {3, 21343, 20564},  {4, 21344, 20565},
+    {5, 21345, 21367},  {6, 21346, 21368},  {7, 21347, 21347},  {8, 22187, 22186},
+    {9, 22463, 22464},  {10, 21534, 21533}, {12, 21536, 21535}, {17, 22607, 22607},
+    {18, 22289, 22288}, {19, 21833, 21832}, {20, 21348, 21369}, {21, 21349, 21370},
 };
 constexpr int32_t STR_TYPE_NONE = 20409, STR_TYPE_UNKNOWN = 20561;
 
@@ -113,10 +113,7 @@ void App_SetAnsysRevision(int32_t revision) { s_translate.ansysRevision = revisi
 int32_t App_AnsysRevision() { return s_translate.ansysRevision; }
 void App_TranslateReset() { s_translate = TranslateState{}; }
 
-int32_t App_DialectCode(int32_t entry)
-{
-    return entry >= 0 && entry < APP_DIALECT_COUNT ? kDialects[entry].code : -1;
-}
+int32_t App_DialectCode(int32_t entry) { return entry >= 0 && entry < APP_DIALECT_COUNT ? kDialects[entry].code : -1; }
 
 int32_t App_DialectEntry(int32_t code)
 {
@@ -262,7 +259,8 @@ intptr_t App_TranslateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_CheckDlgButton(dlg, IDC_NASTRAN, BST_CHECKED);
         } else {
             Win_SendDlgItemMessage(dlg, IDC_DIALECT, CB_SETCURSEL, (WPARAM)-1, 0);
-            if (code > 0 && code <= 36 && Item(dlg, 14000 + code) != 0) Win_CheckDlgButton(dlg, 14000 + code, BST_CHECKED);
+            if (code > 0 && code <= 36 && Item(dlg, 14000 + code) != 0)
+                Win_CheckDlgButton(dlg, 14000 + code, BST_CHECKED);
         }
         App_EnableProgramButtons(dlg);
         App_FillAnalysisTypes(dlg);
@@ -288,11 +286,8 @@ intptr_t App_TranslateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -312,10 +307,7 @@ intptr_t App_AnsysRevisionDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_EndDialog(dlg, IDCANCEL);
         }
         return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }

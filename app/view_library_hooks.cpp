@@ -73,10 +73,7 @@ bool ReadLibraryView(HWND owner, ViewRecord* out)
     return Lib_ReadEntry(owner, LIB_KIND_VIEW, out, nullptr, &value, -1);
 }
 
-bool WriteLibraryView(const ViewRecord* view)
-{
-    return Lib_WriteEntry(LIB_KIND_VIEW, view, nullptr, 0);
-}
+bool WriteLibraryView(const ViewRecord* view) { return Lib_WriteEntry(LIB_KIND_VIEW, view, nullptr, 0); }
 
 }  // namespace
 

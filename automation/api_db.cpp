@@ -39,8 +39,7 @@ int32_t ToInt(float f)
 
 float* Floats(BasArg* a) { return static_cast<float*>(a->ptr); }
 
-template <typename T>
-bool Read(int32_t type, int32_t set, int32_t id, T* rec)
+template <typename T> bool Read(int32_t type, int32_t set, int32_t id, T* rec)
 {
     if (!Api_ModelOpen() || !Api_IdOk(id) || !Api_IdOk(set)) return false;
     std::memset(rec, 0, sizeof *rec);
@@ -48,8 +47,7 @@ bool Read(int32_t type, int32_t set, int32_t id, T* rec)
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, rec, DB_ALL_RECORD);
 }
 
-template <typename T>
-bool Write(int32_t type, int32_t id, T* rec)
+template <typename T> bool Write(int32_t type, int32_t id, T* rec)
 {
     int32_t at = id;
     return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, rec, DB_ALL_RECORD);
@@ -161,13 +159,12 @@ const char* GetElement(BasArg* a, double* result)
 
 // The kinds of loads on points, curves and surfaces by the nodal or elemental kind they stand for.
 struct KindRange {
-    int32_t first, last;          // given kinds
+    int32_t first, last;            // given kinds
     int32_t point, curve, surface;  // the first translated kind, 0 for none
 };
 const KindRange KIND_RANGES[] = {
-    {1, 1, 81, 121, 161},   {2, 2, 82, 124, 164},    {3, 3, 83, 127, 167},   {4, 10, 84, 128, 168},
-    {11, 11, 91, 137, 177}, {13, 22, 92, 144, 184},  {42, 47, 0, 138, 178},  {123, 123, 0, 0, 163},
-    {126, 126, 0, 0, 166},  {136, 136, 0, 0, 176},
+    {1, 1, 81, 121, 161},   {2, 2, 82, 124, 164},  {3, 3, 83, 127, 167},  {4, 10, 84, 128, 168}, {11, 11, 91, 137, 177},
+    {13, 22, 92, 144, 184}, {42, 47, 0, 138, 178}, {123, 123, 0, 0, 163}, {126, 126, 0, 0, 166}, {136, 136, 0, 0, 176},
 };
 
 void PutFloat(int32_t* word, float f) { std::memcpy(word, &f, sizeof f); }
@@ -186,8 +183,7 @@ void FillLoadValues(const LoadRecord& l, int32_t* v, bool element, bool geometry
 }
 
 // The first record of a type in a set, from the lowest ID, that match accepts.
-template <typename T, typename Match>
-bool FindFirst(int32_t type, int32_t set, T* rec, Match match)
+template <typename T, typename Match> bool FindFirst(int32_t type, int32_t set, T* rec, Match match)
 {
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Api_IdOk(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
@@ -267,7 +263,7 @@ struct TitlePlace {
     int32_t type, offset, length;
 };
 const TitlePlace TITLES[] = {
-    {DBT_MATERIAL, 1928, 26}, {DBT_PROPERTY, 1912, 26}, {DBT_LOAD_SET, 400, 26}, {DBT_CONSTRAINT_SET, 8, 26},
+    {DBT_MATERIAL, 1928, 26}, {DBT_PROPERTY, 1912, 26}, {DBT_LOAD_SET, 400, 26},  {DBT_CONSTRAINT_SET, 8, 26},
     {DBT_VIEW, 0, 28},        {DBT_GROUP, 825, 26},     {DBT_OUTPUT_SET, 16, 26}, {DBT_LAYER, 8, 26},
 };
 
@@ -381,7 +377,10 @@ int32_t Api_GeometryLoadKind(int32_t type, int32_t kind)
 {
     for (const KindRange& r : KIND_RANGES) {
         if (kind < r.first || kind > r.last) continue;
-        const int32_t first = type == DBT_POINT ? r.point : type == DBT_CURVE ? r.curve : type == DBT_SURFACE ? r.surface : 0;
+        const int32_t first = type == DBT_POINT     ? r.point
+                              : type == DBT_CURVE   ? r.curve
+                              : type == DBT_SURFACE ? r.surface
+                                                    : 0;
         return first == 0 ? 0 : first + (kind - r.first);
     }
     return 0;

@@ -25,7 +25,6 @@ constexpr int32_t OUTP_COMPONENTS = 20;
 constexpr int32_t OUTP_METHOD_LAST = 4;
 constexpr size_t OUTP_TITLE_IN = 159;  // characters of a title argument looked at
 
-
 bool SetExists(int32_t set)
 {
     return Api_ModelOpen() && Api_IdOk(set) && Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, set);
@@ -79,8 +78,7 @@ const char* GetVector(BasArg* a, double* result)
 }
 
 // The three flag reads differ only in the byte they look at.
-template <uint8_t OutputVectorRecord::*Flag>
-const char* GetFlag(BasArg* a, double* result)
+template <uint8_t OutputVectorRecord::*Flag> const char* GetFlag(BasArg* a, double* result)
 {
     *result = 0;
     OutputVectorRecord v;
@@ -120,7 +118,8 @@ const char* GetData(BasArg* a, double* result)
     *result = 0;
     OutputVectorRecord v;
     float value = 0;
-    if (!ReadVector(a[0].l, a[1].l, &v) || !Api_IdOk(a[2].l) || !Out_GetValue(v.dataSet, a[2].l, &value)) return nullptr;
+    if (!ReadVector(a[0].l, a[1].l, &v) || !Api_IdOk(a[2].l) || !Out_GetValue(v.dataSet, a[2].l, &value))
+        return nullptr;
     *Double(&a[3]) = value;
     *result = -1;
     return nullptr;
@@ -160,8 +159,7 @@ const char* CreateVector(BasArg* a, double* result)
 }
 
 // Reads the vector, lets change() alter it (false refuses) and writes it back.
-template <typename Change>
-void ChangeVector(BasArg* a, double* result, Change change)
+template <typename Change> void ChangeVector(BasArg* a, double* result, Change change)
 {
     *result = 0;
     OutputVectorRecord v;
@@ -180,8 +178,7 @@ const char* SetComponentFlag(BasArg* a, double* result)
     return nullptr;
 }
 
-template <uint8_t OutputVectorRecord::*Flag>
-const char* SetFlag(BasArg* a, double* result)
+template <uint8_t OutputVectorRecord::*Flag> const char* SetFlag(BasArg* a, double* result)
 {
     const uint8_t flag = a[2].l != 0 ? 1 : 0;
     ChangeVector(a, result, [flag](OutputVectorRecord* v) {

@@ -43,7 +43,8 @@ const char* CheckArg(const ApiArg& want, const BasArg& got)
     case AK_LONG_REF: return got.kind == BAS_ARG_LONG_REF ? room((size_t)want.count) : "wrong argument type";
     case AK_FLOAT_REF: return got.kind == BAS_ARG_SINGLE_REF ? room((size_t)want.count) : "wrong argument type";
     case AK_DOUBLE_REF: return got.kind == BAS_ARG_DOUBLE_REF ? room((size_t)want.count) : "wrong argument type";
-    case AK_BYTE_OUT: case AK_TEXT_OUT: return got.kind == BAS_ARG_STRING_REF ? nullptr : "wrong argument type";
+    case AK_BYTE_OUT:
+    case AK_TEXT_OUT: return got.kind == BAS_ARG_STRING_REF ? nullptr : "wrong argument type";
     case AK_RECORD:
         if (got.kind == BAS_ARG_LONG_REF || got.kind == BAS_ARG_SINGLE_REF || got.kind == BAS_ARG_RECORD_REF)
             return room((size_t)want.count);
@@ -89,7 +90,8 @@ int32_t Api_FamilyOf(const char* name)
     case 'B': return API_FAM_BC;
     case 'G': return API_FAM_GRP;
     case 'I': return API_FAM_LIST_INFO;
-    case 'E': case 'N': return API_FAM_NODE_ELEM_LAYER;
+    case 'E':
+    case 'N': return API_FAM_NODE_ELEM_LAYER;
     case 'O': return API_FAM_OUTP;
     case 'T': return API_FAM_MATL_TMG;
     case 'X': return API_FAM_COORD;
@@ -219,10 +221,15 @@ std::string Api_HeaderText()
             if (Bas_IsKeyword(n.c_str())) n += "_";
             out += n;
             switch (a.kind) {
-            case AK_LONG: case AK_LONG_REF: out += " As Long"; break;
-            case AK_FLOAT: case AK_FLOAT_REF: out += " As Single"; break;
-            case AK_DOUBLE: case AK_DOUBLE_REF: out += " As Double"; break;
-            case AK_TEXT: case AK_BYTE_OUT: case AK_TEXT_OUT: out += " As String"; break;
+            case AK_LONG:
+            case AK_LONG_REF: out += " As Long"; break;
+            case AK_FLOAT:
+            case AK_FLOAT_REF: out += " As Single"; break;
+            case AK_DOUBLE:
+            case AK_DOUBLE_REF: out += " As Double"; break;
+            case AK_TEXT:
+            case AK_BYTE_OUT:
+            case AK_TEXT_OUT: out += " As String"; break;
             case AK_RECORD: out += " As Any"; break;
             }
         }

@@ -4,15 +4,27 @@
 
 namespace {
 
-const ApiArg A0[] = {{"free", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"mode", AK_LONG, 1, API_IN}, {"id", AK_LONG, 1, API_IN}};
+const ApiArg A0[] = {{"free", AK_LONG, 1, API_IN},
+                     {"type", AK_LONG, 1, API_IN},
+                     {"mode", AK_LONG, 1, API_IN},
+                     {"id", AK_LONG, 1, API_IN}};
 const ApiArg A1[] = {{"type", AK_LONG, 1, API_IN}, {"id", AK_LONG, 1, API_IN}};
 const ApiArg A2[] = {{"id", AK_LONG, 1, API_IN}, {"xyz", AK_FLOAT_REF, 3, API_OUT}};
 const ApiArg A3[] = {{"id", AK_LONG, 1, API_IN}, {"data", AK_FLOAT_REF, 9, API_OUT}};
 const ApiArg A4[] = {{"id", AK_LONG, 1, API_IN}, {"data", AK_FLOAT_REF, 9, API_OUT}};
 const ApiArg A5[] = {{"id", AK_LONG, 1, API_IN}, {"data", AK_FLOAT_REF, 9, API_OUT}};
 const ApiArg A6[] = {{"id", AK_LONG, 1, API_IN}, {"data", AK_FLOAT_REF, 27, API_OUT}};
-const ApiArg A7[] = {{"type", AK_LONG, 1, API_IN}, {"kind", AK_LONG, 1, API_IN}, {"id", AK_LONG, 1, API_IN}, {"set", AK_LONG, 1, API_IN}, {"values", AK_RECORD, 8, API_OUT}, {"ignored", AK_LONG, 1, API_IN}, {"variation", AK_LONG_REF, 16, API_OUT}};
-const ApiArg A8[] = {{"type", AK_LONG, 1, API_IN}, {"id", AK_LONG, 1, API_IN}, {"set", AK_LONG, 1, API_IN}, {"dof", AK_FLOAT_REF, 6, API_OUT}};
+const ApiArg A7[] = {{"type", AK_LONG, 1, API_IN},
+                     {"kind", AK_LONG, 1, API_IN},
+                     {"id", AK_LONG, 1, API_IN},
+                     {"set", AK_LONG, 1, API_IN},
+                     {"values", AK_RECORD, 8, API_OUT},
+                     {"ignored", AK_LONG, 1, API_IN},
+                     {"variation", AK_LONG_REF, 16, API_OUT}};
+const ApiArg A8[] = {{"type", AK_LONG, 1, API_IN},
+                     {"id", AK_LONG, 1, API_IN},
+                     {"set", AK_LONG, 1, API_IN},
+                     {"dof", AK_FLOAT_REF, 6, API_OUT}};
 const ApiArg A9[] = {{"id", AK_LONG, 1, API_IN}, {"data", AK_FLOAT_REF, 2, API_OUT}};
 const ApiArg A10[] = {{"type", AK_LONG, 1, API_IN}, {"id", AK_LONG, 1, API_IN}, {"title", AK_TEXT_OUT, 1, API_OUT}};
 const ApiArg A11[] = {{"id", AK_LONG, 1, API_IN}, {"xyz", AK_FLOAT_REF, 3, API_IN}};
@@ -47,8 +59,14 @@ const ApiArg A44[] = {{"list", AK_LONG, 1, API_IN}, {"id", AK_LONG, 1, API_IN}};
 const ApiArg A45[] = {{"list", AK_LONG, 1, API_IN}, {"id", AK_LONG, 1, API_IN}};
 const ApiArg A46[] = {{"list", AK_LONG, 1, API_IN}, {"id", AK_LONG, 1, API_IN}};
 const ApiArg A47[] = {{"list", AK_LONG, 1, API_IN}};
-const ApiArg A48[] = {{"list", AK_LONG, 1, API_IN}, {"target", AK_LONG, 1, API_IN}, {"id", AK_LONG, 1, API_IN}, {"source", AK_LONG, 1, API_IN}};
-const ApiArg A49[] = {{"list", AK_LONG, 1, API_IN}, {"target", AK_LONG, 1, API_IN}, {"sources", AK_LONG, 1, API_IN}, {"source", AK_LONG, 1, API_IN}};
+const ApiArg A48[] = {{"list", AK_LONG, 1, API_IN},
+                      {"target", AK_LONG, 1, API_IN},
+                      {"id", AK_LONG, 1, API_IN},
+                      {"source", AK_LONG, 1, API_IN}};
+const ApiArg A49[] = {{"list", AK_LONG, 1, API_IN},
+                      {"target", AK_LONG, 1, API_IN},
+                      {"sources", AK_LONG, 1, API_IN},
+                      {"source", AK_LONG, 1, API_IN}};
 const ApiArg A50[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}};
 const ApiArg A51[] = {{"type", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}};
 const ApiArg A52[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}};
@@ -66,98 +84,295 @@ const ApiArg A63[] = {{"field", AK_LONG, 1, API_IN}, {"value", AK_LONG_REF, 1, A
 const ApiArg A64[] = {{"field", AK_LONG, 1, API_IN}, {"value", AK_DOUBLE_REF, 1, API_OUT}};
 const ApiArg A65[] = {{"text", AK_TEXT, 1, API_IN}, {"append", AK_LONG, 1, API_IN}};
 const ApiArg A66[] = {{"notes", AK_TEXT_OUT, 1, API_OUT}};
-const ApiArg A67[] = {{"set", AK_LONG, 1, API_IN}, {"atype", AK_LONG_REF, 1, API_OUT}, {"program", AK_LONG_REF, 1, API_OUT}, {"value", AK_DOUBLE_REF, 1, API_OUT}, {"title", AK_TEXT_OUT, 1, API_OUT}};
-const ApiArg A68[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}, {"otype", AK_LONG_REF, 1, API_OUT}, {"kind", AK_LONG_REF, 1, API_OUT}, {"title", AK_TEXT_OUT, 1, API_OUT}};
+const ApiArg A67[] = {{"set", AK_LONG, 1, API_IN},
+                      {"atype", AK_LONG_REF, 1, API_OUT},
+                      {"program", AK_LONG_REF, 1, API_OUT},
+                      {"value", AK_DOUBLE_REF, 1, API_OUT},
+                      {"title", AK_TEXT_OUT, 1, API_OUT}};
+const ApiArg A68[] = {{"set", AK_LONG, 1, API_IN},
+                      {"vector", AK_LONG, 1, API_IN},
+                      {"otype", AK_LONG_REF, 1, API_OUT},
+                      {"kind", AK_LONG_REF, 1, API_OUT},
+                      {"title", AK_TEXT_OUT, 1, API_OUT}};
 const ApiArg A69[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}, {"flag", AK_LONG_REF, 1, API_OUT}};
 const ApiArg A70[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}, {"flag", AK_LONG_REF, 1, API_OUT}};
 const ApiArg A71[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}, {"flag", AK_LONG_REF, 1, API_OUT}};
-const ApiArg A72[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}, {"absmax", AK_DOUBLE_REF, 1, API_OUT}, {"max", AK_DOUBLE_REF, 1, API_OUT}, {"min", AK_DOUBLE_REF, 1, API_OUT}, {"maxid", AK_LONG_REF, 1, API_OUT}, {"minid", AK_LONG_REF, 1, API_OUT}};
-const ApiArg A73[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"component", AK_LONG_REF, 1, API_OUT}};
-const ApiArg A74[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}, {"id", AK_LONG, 1, API_IN}, {"value", AK_DOUBLE_REF, 1, API_OUT}};
-const ApiArg A75[] = {{"set", AK_LONG, 1, API_IN}, {"atype", AK_LONG_REF, 1, API_IN}, {"program", AK_LONG_REF, 1, API_IN}, {"value", AK_DOUBLE_REF, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}};
-const ApiArg A76[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}, {"otype", AK_LONG, 1, API_IN}, {"kind", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}};
+const ApiArg A72[] = {{"set", AK_LONG, 1, API_IN},           {"vector", AK_LONG, 1, API_IN},
+                      {"absmax", AK_DOUBLE_REF, 1, API_OUT}, {"max", AK_DOUBLE_REF, 1, API_OUT},
+                      {"min", AK_DOUBLE_REF, 1, API_OUT},    {"maxid", AK_LONG_REF, 1, API_OUT},
+                      {"minid", AK_LONG_REF, 1, API_OUT}};
+const ApiArg A73[] = {{"set", AK_LONG, 1, API_IN},
+                      {"vector", AK_LONG, 1, API_IN},
+                      {"index", AK_LONG, 1, API_IN},
+                      {"component", AK_LONG_REF, 1, API_OUT}};
+const ApiArg A74[] = {{"set", AK_LONG, 1, API_IN},
+                      {"vector", AK_LONG, 1, API_IN},
+                      {"id", AK_LONG, 1, API_IN},
+                      {"value", AK_DOUBLE_REF, 1, API_OUT}};
+const ApiArg A75[] = {{"set", AK_LONG, 1, API_IN},
+                      {"atype", AK_LONG_REF, 1, API_IN},
+                      {"program", AK_LONG_REF, 1, API_IN},
+                      {"value", AK_DOUBLE_REF, 1, API_IN},
+                      {"title", AK_TEXT, 1, API_IN}};
+const ApiArg A76[] = {{"set", AK_LONG, 1, API_IN},
+                      {"vector", AK_LONG, 1, API_IN},
+                      {"otype", AK_LONG, 1, API_IN},
+                      {"kind", AK_LONG, 1, API_IN},
+                      {"title", AK_TEXT, 1, API_IN}};
 const ApiArg A77[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}, {"flag", AK_LONG, 1, API_IN}};
 const ApiArg A78[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}, {"flag", AK_LONG, 1, API_IN}};
 const ApiArg A79[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}, {"flag", AK_LONG, 1, API_IN}};
-const ApiArg A80[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"component", AK_LONG, 1, API_IN}};
-const ApiArg A81[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}, {"id", AK_LONG, 1, API_IN}, {"value", AK_DOUBLE, 1, API_IN}};
-const ApiArg A82[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}, {"group", AK_LONG, 1, API_IN}, {"method", AK_LONG, 1, API_IN}, {"newvector", AK_LONG_REF, 1, API_OUT}};
-const ApiArg A83[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}, {"group", AK_LONG, 1, API_IN}, {"method", AK_LONG, 1, API_IN}, {"newvector", AK_LONG_REF, 1, API_OUT}};
+const ApiArg A80[] = {{"set", AK_LONG, 1, API_IN},
+                      {"vector", AK_LONG, 1, API_IN},
+                      {"index", AK_LONG, 1, API_IN},
+                      {"component", AK_LONG, 1, API_IN}};
+const ApiArg A81[] = {{"set", AK_LONG, 1, API_IN},
+                      {"vector", AK_LONG, 1, API_IN},
+                      {"id", AK_LONG, 1, API_IN},
+                      {"value", AK_DOUBLE, 1, API_IN}};
+const ApiArg A82[] = {{"set", AK_LONG, 1, API_IN},
+                      {"vector", AK_LONG, 1, API_IN},
+                      {"group", AK_LONG, 1, API_IN},
+                      {"method", AK_LONG, 1, API_IN},
+                      {"newvector", AK_LONG_REF, 1, API_OUT}};
+const ApiArg A83[] = {{"set", AK_LONG, 1, API_IN},
+                      {"vector", AK_LONG, 1, API_IN},
+                      {"group", AK_LONG, 1, API_IN},
+                      {"method", AK_LONG, 1, API_IN},
+                      {"newvector", AK_LONG_REF, 1, API_OUT}};
 const ApiArg A84[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}};
-const ApiArg A85[] = {{"set", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}, {"x", AK_LONG, 1, API_IN}, {"y", AK_LONG, 1, API_IN}, {"z", AK_LONG, 1, API_IN}, {"otype", AK_LONG, 1, API_IN}, {"kind", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}};
-const ApiArg A86[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"radius", AK_DOUBLE, 1, API_IN}, {"start", AK_DOUBLE_REF, 3, API_IN}, {"end", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A87[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"center", AK_DOUBLE_REF, 3, API_IN}, {"start", AK_DOUBLE_REF, 3, API_IN}, {"end", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A88[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"angle", AK_DOUBLE, 1, API_IN}, {"start", AK_DOUBLE_REF, 3, API_IN}, {"end", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A89[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"angle", AK_DOUBLE, 1, API_IN}, {"center", AK_DOUBLE_REF, 3, API_IN}, {"start", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A90[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"chord", AK_DOUBLE, 1, API_IN}, {"center", AK_DOUBLE_REF, 3, API_IN}, {"start", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A91[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"start", AK_DOUBLE_REF, 3, API_IN}, {"mid", AK_DOUBLE_REF, 3, API_IN}, {"end", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A92[] = {{"w1", AK_LONG, 1, API_IN}, {"w2", AK_LONG, 1, API_IN}, {"w3", AK_LONG, 1, API_IN}, {"w4", AK_LONG, 1, API_IN}, {"w5", AK_LONG, 1, API_IN}, {"w6", AK_LONG, 1, API_IN}, {"w7", AK_LONG, 1, API_IN}, {"w8", AK_LONG, 1, API_IN}, {"w9", AK_LONG, 1, API_IN}, {"w10", AK_LONG, 1, API_IN}, {"w11", AK_LONG, 1, API_IN}, {"w12", AK_LONG, 1, API_IN}, {"w13", AK_LONG, 1, API_IN}, {"w14", AK_LONG, 1, API_IN}, {"w15", AK_LONG, 1, API_IN}, {"w16", AK_LONG, 1, API_IN}};
-const ApiArg A93[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"start", AK_DOUBLE_REF, 3, API_IN}, {"end", AK_DOUBLE_REF, 3, API_IN}, {"tangent", AK_DOUBLE_REF, 6, API_IN}};
-const ApiArg A94[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"center", AK_DOUBLE_REF, 3, API_IN}, {"start", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A95[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"radius", AK_DOUBLE, 1, API_IN}, {"center", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A96[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"radius", AK_DOUBLE, 1, API_IN}, {"point1", AK_DOUBLE_REF, 3, API_IN}, {"point2", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A97[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"point1", AK_DOUBLE_REF, 3, API_IN}, {"point2", AK_DOUBLE_REF, 3, API_IN}, {"point3", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A98[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"curve", AK_LONG, 1, API_IN}, {"center", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A99[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"curve1", AK_LONG, 1, API_IN}, {"curve2", AK_LONG, 1, API_IN}, {"radius", AK_DOUBLE, 1, API_IN}, {"near", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A100[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"curve", AK_LONG, 1, API_IN}, {"radius", AK_DOUBLE, 1, API_IN}};
+const ApiArg A85[] = {{"set", AK_LONG, 1, API_IN},  {"vector", AK_LONG, 1, API_IN}, {"x", AK_LONG, 1, API_IN},
+                      {"y", AK_LONG, 1, API_IN},    {"z", AK_LONG, 1, API_IN},      {"otype", AK_LONG, 1, API_IN},
+                      {"kind", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}};
+const ApiArg A86[] = {{"colour", AK_LONG, 1, API_IN},
+                      {"layer", AK_LONG, 1, API_IN},
+                      {"radius", AK_DOUBLE, 1, API_IN},
+                      {"start", AK_DOUBLE_REF, 3, API_IN},
+                      {"end", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A87[] = {{"colour", AK_LONG, 1, API_IN},
+                      {"layer", AK_LONG, 1, API_IN},
+                      {"center", AK_DOUBLE_REF, 3, API_IN},
+                      {"start", AK_DOUBLE_REF, 3, API_IN},
+                      {"end", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A88[] = {{"colour", AK_LONG, 1, API_IN},
+                      {"layer", AK_LONG, 1, API_IN},
+                      {"angle", AK_DOUBLE, 1, API_IN},
+                      {"start", AK_DOUBLE_REF, 3, API_IN},
+                      {"end", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A89[] = {{"colour", AK_LONG, 1, API_IN},
+                      {"layer", AK_LONG, 1, API_IN},
+                      {"angle", AK_DOUBLE, 1, API_IN},
+                      {"center", AK_DOUBLE_REF, 3, API_IN},
+                      {"start", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A90[] = {{"colour", AK_LONG, 1, API_IN},
+                      {"layer", AK_LONG, 1, API_IN},
+                      {"chord", AK_DOUBLE, 1, API_IN},
+                      {"center", AK_DOUBLE_REF, 3, API_IN},
+                      {"start", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A91[] = {{"colour", AK_LONG, 1, API_IN},
+                      {"layer", AK_LONG, 1, API_IN},
+                      {"start", AK_DOUBLE_REF, 3, API_IN},
+                      {"mid", AK_DOUBLE_REF, 3, API_IN},
+                      {"end", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A92[] = {
+    {"w1", AK_LONG, 1, API_IN},  {"w2", AK_LONG, 1, API_IN},  {"w3", AK_LONG, 1, API_IN},  {"w4", AK_LONG, 1, API_IN},
+    {"w5", AK_LONG, 1, API_IN},  {"w6", AK_LONG, 1, API_IN},  {"w7", AK_LONG, 1, API_IN},  {"w8", AK_LONG, 1, API_IN},
+    {"w9", AK_LONG, 1, API_IN},  {"w10", AK_LONG, 1, API_IN}, {"w11", AK_LONG, 1, API_IN}, {"w12", AK_LONG, 1, API_IN},
+    {"w13", AK_LONG, 1, API_IN}, {"w14", AK_LONG, 1, API_IN}, {"w15", AK_LONG, 1, API_IN}, {"w16", AK_LONG, 1, API_IN}};
+const ApiArg A93[] = {{"colour", AK_LONG, 1, API_IN},
+                      {"layer", AK_LONG, 1, API_IN},
+                      {"start", AK_DOUBLE_REF, 3, API_IN},
+                      {"end", AK_DOUBLE_REF, 3, API_IN},
+                      {"tangent", AK_DOUBLE_REF, 6, API_IN}};
+const ApiArg A94[] = {{"colour", AK_LONG, 1, API_IN},
+                      {"layer", AK_LONG, 1, API_IN},
+                      {"center", AK_DOUBLE_REF, 3, API_IN},
+                      {"start", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A95[] = {{"colour", AK_LONG, 1, API_IN},
+                      {"layer", AK_LONG, 1, API_IN},
+                      {"radius", AK_DOUBLE, 1, API_IN},
+                      {"center", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A96[] = {{"colour", AK_LONG, 1, API_IN},
+                      {"layer", AK_LONG, 1, API_IN},
+                      {"radius", AK_DOUBLE, 1, API_IN},
+                      {"point1", AK_DOUBLE_REF, 3, API_IN},
+                      {"point2", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A97[] = {{"colour", AK_LONG, 1, API_IN},
+                      {"layer", AK_LONG, 1, API_IN},
+                      {"point1", AK_DOUBLE_REF, 3, API_IN},
+                      {"point2", AK_DOUBLE_REF, 3, API_IN},
+                      {"point3", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A98[] = {{"colour", AK_LONG, 1, API_IN},
+                      {"layer", AK_LONG, 1, API_IN},
+                      {"curve", AK_LONG, 1, API_IN},
+                      {"center", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A99[] = {{"colour", AK_LONG, 1, API_IN},   {"layer", AK_LONG, 1, API_IN},
+                      {"curve1", AK_LONG, 1, API_IN},   {"curve2", AK_LONG, 1, API_IN},
+                      {"radius", AK_DOUBLE, 1, API_IN}, {"near", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A100[] = {{"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"curve", AK_LONG, 1, API_IN},
+                       {"radius", AK_DOUBLE, 1, API_IN}};
 const ApiArg A101[] = {{"u", AK_DOUBLE, 1, API_IN}, {"v", AK_DOUBLE, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
-const ApiArg A102[] = {{"curve1", AK_LONG, 1, API_IN}, {"curve2", AK_LONG, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
-const ApiArg A103[] = {{"curve", AK_LONG, 1, API_IN}, {"near", AK_DOUBLE_REF, 3, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
-const ApiArg A104[] = {{"curve", AK_LONG, 1, API_IN}, {"percent", AK_FLOAT, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
+const ApiArg A102[] = {
+    {"curve1", AK_LONG, 1, API_IN}, {"curve2", AK_LONG, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
+const ApiArg A103[] = {
+    {"curve", AK_LONG, 1, API_IN}, {"near", AK_DOUBLE_REF, 3, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
+const ApiArg A104[] = {
+    {"curve", AK_LONG, 1, API_IN}, {"percent", AK_FLOAT, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
 const ApiArg A105[] = {{"curve", AK_LONG, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
 const ApiArg A106[] = {{"curve", AK_LONG, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
-const ApiArg A107[] = {{"surface", AK_LONG, 1, API_IN}, {"near", AK_DOUBLE_REF, 3, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
-const ApiArg A108[] = {{"surface", AK_LONG, 1, API_IN}, {"u", AK_DOUBLE, 1, API_IN}, {"v", AK_DOUBLE, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
-const ApiArg A109[] = {{"curve", AK_LONG, 1, API_IN}, {"surface", AK_LONG, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
+const ApiArg A107[] = {
+    {"surface", AK_LONG, 1, API_IN}, {"near", AK_DOUBLE_REF, 3, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
+const ApiArg A108[] = {{"surface", AK_LONG, 1, API_IN},
+                       {"u", AK_DOUBLE, 1, API_IN},
+                       {"v", AK_DOUBLE, 1, API_IN},
+                       {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
+const ApiArg A109[] = {
+    {"curve", AK_LONG, 1, API_IN}, {"surface", AK_LONG, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
 const ApiArg A110[] = {{"point", AK_LONG, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
 const ApiArg A111[] = {{"node", AK_LONG, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_OUT}};
 const ApiArg A112[] = {{"xyz", AK_DOUBLE_REF, 3, API_INOUT}, {"prompt", AK_TEXT, 1, API_IN}};
-const ApiArg A113[] = {{"origin", AK_DOUBLE_REF, 3, API_IN}, {"xaxis", AK_DOUBLE_REF, 6, API_IN}, {"xyplane", AK_DOUBLE_REF, 6, API_IN}};
-const ApiArg A114[] = {{"origin", AK_DOUBLE_REF, 3, API_IN}, {"xpoint", AK_DOUBLE_REF, 3, API_IN}, {"xypoint", AK_DOUBLE_REF, 3, API_IN}, {"kind", AK_LONG, 1, API_IN}};
+const ApiArg A113[] = {
+    {"origin", AK_DOUBLE_REF, 3, API_IN}, {"xaxis", AK_DOUBLE_REF, 6, API_IN}, {"xyplane", AK_DOUBLE_REF, 6, API_IN}};
+const ApiArg A114[] = {{"origin", AK_DOUBLE_REF, 3, API_IN},
+                       {"xpoint", AK_DOUBLE_REF, 3, API_IN},
+                       {"xypoint", AK_DOUBLE_REF, 3, API_IN},
+                       {"kind", AK_LONG, 1, API_IN}};
 const ApiArg A115[] = {{"csys", AK_LONG, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_INOUT}};
 const ApiArg A116[] = {{"csys", AK_LONG, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_INOUT}};
-const ApiArg A117[] = {{"fromcsys", AK_LONG, 1, API_IN}, {"tocsys", AK_LONG, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_INOUT}};
+const ApiArg A117[] = {
+    {"fromcsys", AK_LONG, 1, API_IN}, {"tocsys", AK_LONG, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_INOUT}};
 const ApiArg A118[] = {{"xyz", AK_DOUBLE_REF, 3, API_IN}, {"wp", AK_DOUBLE_REF, 3, API_OUT}};
-const ApiArg A119[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"x", AK_DOUBLE, 1, API_IN}, {"y", AK_DOUBLE, 1, API_IN}, {"z", AK_DOUBLE, 1, API_IN}};
-const ApiArg A120[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"from", AK_DOUBLE_REF, 3, API_IN}, {"to", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A121[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"point1", AK_LONG, 1, API_IN}, {"point2", AK_LONG, 1, API_IN}};
-const ApiArg A122[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_IN}, {"curve", AK_LONG, 1, API_IN}};
-const ApiArg A123[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"distance", AK_DOUBLE, 1, API_IN}, {"curve", AK_LONG, 1, API_IN}};
-const ApiArg A124[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"angle", AK_DOUBLE, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_IN}, {"curve", AK_LONG, 1, API_IN}};
-const ApiArg A125[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"base", AK_DOUBLE_REF, 6, API_IN}, {"distance", AK_DOUBLE, 1, API_IN}, {"curve", AK_LONG, 1, API_IN}};
-const ApiArg A126[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_IN}, {"curve", AK_LONG, 1, API_IN}, {"side", AK_LONG, 1, API_IN}};
-const ApiArg A127[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"curve1", AK_LONG, 1, API_IN}, {"curve2", AK_LONG, 1, API_IN}, {"near", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A128[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"angle", AK_DOUBLE, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A129[] = {{"reserved1", AK_LONG, 1, API_IN}, {"reserved2", AK_LONG, 1, API_IN}, {"solid1", AK_LONG, 1, API_IN}, {"solid2", AK_LONG, 1, API_IN}, {"flag", AK_LONG, 1, API_IN}};
-const ApiArg A130[] = {{"reserved1", AK_LONG, 1, API_IN}, {"reserved2", AK_LONG, 1, API_IN}, {"curve", AK_LONG, 1, API_IN}, {"solid", AK_LONG, 1, API_IN}, {"flag", AK_LONG, 1, API_IN}};
-const ApiArg A131[] = {{"reserved1", AK_LONG, 1, API_IN}, {"reserved2", AK_LONG, 1, API_IN}, {"curve", AK_LONG, 1, API_IN}, {"solid", AK_LONG, 1, API_IN}, {"vector", AK_DOUBLE_REF, 6, API_IN}, {"flag", AK_LONG, 1, API_IN}};
-const ApiArg A132[] = {{"reserved1", AK_LONG, 1, API_IN}, {"reserved2", AK_LONG, 1, API_IN}, {"surface", AK_LONG, 1, API_IN}, {"xyz", AK_DOUBLE_REF, 3, API_IN}, {"direction", AK_LONG, 1, API_IN}, {"flag", AK_LONG, 1, API_IN}};
-const ApiArg A133[] = {{"w1", AK_LONG, 1, API_IN}, {"w2", AK_LONG, 1, API_IN}, {"w3", AK_LONG, 1, API_IN}, {"w4", AK_LONG, 1, API_IN}, {"w5", AK_LONG, 1, API_IN}};
+const ApiArg A119[] = {{"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"x", AK_DOUBLE, 1, API_IN},
+                       {"y", AK_DOUBLE, 1, API_IN},
+                       {"z", AK_DOUBLE, 1, API_IN}};
+const ApiArg A120[] = {{"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"from", AK_DOUBLE_REF, 3, API_IN},
+                       {"to", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A121[] = {{"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"point1", AK_LONG, 1, API_IN},
+                       {"point2", AK_LONG, 1, API_IN}};
+const ApiArg A122[] = {{"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"xyz", AK_DOUBLE_REF, 3, API_IN},
+                       {"curve", AK_LONG, 1, API_IN}};
+const ApiArg A123[] = {{"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"distance", AK_DOUBLE, 1, API_IN},
+                       {"curve", AK_LONG, 1, API_IN}};
+const ApiArg A124[] = {{"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"angle", AK_DOUBLE, 1, API_IN},
+                       {"xyz", AK_DOUBLE_REF, 3, API_IN},
+                       {"curve", AK_LONG, 1, API_IN}};
+const ApiArg A125[] = {{"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"base", AK_DOUBLE_REF, 6, API_IN},
+                       {"distance", AK_DOUBLE, 1, API_IN},
+                       {"curve", AK_LONG, 1, API_IN}};
+const ApiArg A126[] = {{"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"xyz", AK_DOUBLE_REF, 3, API_IN},
+                       {"curve", AK_LONG, 1, API_IN},
+                       {"side", AK_LONG, 1, API_IN}};
+const ApiArg A127[] = {{"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"curve1", AK_LONG, 1, API_IN},
+                       {"curve2", AK_LONG, 1, API_IN},
+                       {"near", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A128[] = {{"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"angle", AK_DOUBLE, 1, API_IN},
+                       {"xyz", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A129[] = {{"reserved1", AK_LONG, 1, API_IN},
+                       {"reserved2", AK_LONG, 1, API_IN},
+                       {"solid1", AK_LONG, 1, API_IN},
+                       {"solid2", AK_LONG, 1, API_IN},
+                       {"flag", AK_LONG, 1, API_IN}};
+const ApiArg A130[] = {{"reserved1", AK_LONG, 1, API_IN},
+                       {"reserved2", AK_LONG, 1, API_IN},
+                       {"curve", AK_LONG, 1, API_IN},
+                       {"solid", AK_LONG, 1, API_IN},
+                       {"flag", AK_LONG, 1, API_IN}};
+const ApiArg A131[] = {{"reserved1", AK_LONG, 1, API_IN},    {"reserved2", AK_LONG, 1, API_IN},
+                       {"curve", AK_LONG, 1, API_IN},        {"solid", AK_LONG, 1, API_IN},
+                       {"vector", AK_DOUBLE_REF, 6, API_IN}, {"flag", AK_LONG, 1, API_IN}};
+const ApiArg A132[] = {{"reserved1", AK_LONG, 1, API_IN}, {"reserved2", AK_LONG, 1, API_IN},
+                       {"surface", AK_LONG, 1, API_IN},   {"xyz", AK_DOUBLE_REF, 3, API_IN},
+                       {"direction", AK_LONG, 1, API_IN}, {"flag", AK_LONG, 1, API_IN}};
+const ApiArg A133[] = {{"w1", AK_LONG, 1, API_IN},
+                       {"w2", AK_LONG, 1, API_IN},
+                       {"w3", AK_LONG, 1, API_IN},
+                       {"w4", AK_LONG, 1, API_IN},
+                       {"w5", AK_LONG, 1, API_IN}};
 const ApiArg A134[] = {{"curve", AK_LONG, 1, API_IN}};
 const ApiArg A135[] = {{"xyz", AK_DOUBLE_REF, 3, API_IN}, {"project", AK_LONG, 1, API_IN}};
 const ApiArg A136[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"asis", AK_LONG, 1, API_IN}};
-const ApiArg A137[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"vertex", AK_DOUBLE_REF, 3, API_IN}, {"focus", AK_DOUBLE_REF, 3, API_IN}, {"end", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A138[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"centre", AK_DOUBLE_REF, 3, API_IN}, {"axis", AK_DOUBLE_REF, 6, API_IN}, {"radius1", AK_DOUBLE, 1, API_IN}, {"radius2", AK_DOUBLE, 1, API_IN}};
-const ApiArg A139[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"vertex", AK_DOUBLE_REF, 3, API_IN}, {"axis", AK_DOUBLE_REF, 6, API_IN}, {"end", AK_DOUBLE_REF, 3, API_IN}, {"a", AK_DOUBLE, 1, API_IN}, {"angle", AK_DOUBLE, 1, API_IN}};
-const ApiArg A140[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"curve1", AK_LONG, 1, API_IN}, {"end1", AK_LONG, 1, API_IN}, {"curve2", AK_LONG, 1, API_IN}, {"end2", AK_LONG, 1, API_IN}, {"factor", AK_DOUBLE, 1, API_IN}};
-const ApiArg A141[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"start", AK_DOUBLE_REF, 6, API_IN}, {"end", AK_DOUBLE_REF, 7, API_IN}};
-const ApiArg A142[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"curve", AK_LONG, 1, API_IN}, {"distance", AK_DOUBLE, 1, API_IN}, {"side", AK_LONG, 1, API_IN}};
-const ApiArg A143[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"curve1", AK_LONG, 1, API_IN}, {"curve2", AK_LONG, 1, API_IN}};
-const ApiArg A144[] = {{"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"cubic", AK_DOUBLE_REF, 3, API_IN}, {"square", AK_DOUBLE_REF, 3, API_IN}, {"linear", AK_DOUBLE_REF, 3, API_IN}, {"constant", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A145[] = {{"free", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"mode", AK_LONG, 1, API_IN}, {"id", AK_LONG, 1, API_IN}};
+const ApiArg A137[] = {{"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"vertex", AK_DOUBLE_REF, 3, API_IN},
+                       {"focus", AK_DOUBLE_REF, 3, API_IN},
+                       {"end", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A138[] = {{"colour", AK_LONG, 1, API_IN},       {"layer", AK_LONG, 1, API_IN},
+                       {"centre", AK_DOUBLE_REF, 3, API_IN}, {"axis", AK_DOUBLE_REF, 6, API_IN},
+                       {"radius1", AK_DOUBLE, 1, API_IN},    {"radius2", AK_DOUBLE, 1, API_IN}};
+const ApiArg A139[] = {{"colour", AK_LONG, 1, API_IN},       {"layer", AK_LONG, 1, API_IN},
+                       {"vertex", AK_DOUBLE_REF, 3, API_IN}, {"axis", AK_DOUBLE_REF, 6, API_IN},
+                       {"end", AK_DOUBLE_REF, 3, API_IN},    {"a", AK_DOUBLE, 1, API_IN},
+                       {"angle", AK_DOUBLE, 1, API_IN}};
+const ApiArg A140[] = {{"colour", AK_LONG, 1, API_IN},  {"layer", AK_LONG, 1, API_IN},  {"curve1", AK_LONG, 1, API_IN},
+                       {"end1", AK_LONG, 1, API_IN},    {"curve2", AK_LONG, 1, API_IN}, {"end2", AK_LONG, 1, API_IN},
+                       {"factor", AK_DOUBLE, 1, API_IN}};
+const ApiArg A141[] = {{"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"start", AK_DOUBLE_REF, 6, API_IN},
+                       {"end", AK_DOUBLE_REF, 7, API_IN}};
+const ApiArg A142[] = {{"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"curve", AK_LONG, 1, API_IN},
+                       {"distance", AK_DOUBLE, 1, API_IN},
+                       {"side", AK_LONG, 1, API_IN}};
+const ApiArg A143[] = {{"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"curve1", AK_LONG, 1, API_IN},
+                       {"curve2", AK_LONG, 1, API_IN}};
+const ApiArg A144[] = {{"colour", AK_LONG, 1, API_IN},       {"layer", AK_LONG, 1, API_IN},
+                       {"cubic", AK_DOUBLE_REF, 3, API_IN},  {"square", AK_DOUBLE_REF, 3, API_IN},
+                       {"linear", AK_DOUBLE_REF, 3, API_IN}, {"constant", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A145[] = {{"free", AK_LONG, 1, API_IN},
+                       {"type", AK_LONG, 1, API_IN},
+                       {"mode", AK_LONG, 1, API_IN},
+                       {"id", AK_LONG, 1, API_IN}};
 const ApiArg A146[] = {{"list", AK_LONG, 1, API_IN}};
 const ApiArg A147[] = {{"curve1", AK_LONG, 1, API_IN}, {"curve2", AK_LONG, 1, API_IN}};
 const ApiArg A148[] = {{"list", AK_LONG, 1, API_IN}, {"vector", AK_DOUBLE_REF, 7, API_IN}};
-const ApiArg A149[] = {{"list", AK_LONG, 1, API_IN}, {"axis", AK_DOUBLE_REF, 6, API_IN}, {"angle", AK_DOUBLE, 1, API_IN}};
+const ApiArg A149[] = {
+    {"list", AK_LONG, 1, API_IN}, {"axis", AK_DOUBLE_REF, 6, API_IN}, {"angle", AK_DOUBLE, 1, API_IN}};
 const ApiArg A150[] = {{"profiles", AK_LONG, 1, API_IN}, {"path", AK_LONG, 1, API_IN}};
 const ApiArg A151[] = {{"list", AK_LONG, 1, API_IN}};
 const ApiArg A152[] = {{"list", AK_LONG, 1, API_IN}};
-const ApiArg A153[] = {{"four", AK_LONG, 1, API_IN}, {"c1", AK_DOUBLE_REF, 3, API_IN}, {"c2", AK_DOUBLE_REF, 3, API_IN}, {"c3", AK_DOUBLE_REF, 3, API_IN}, {"c4", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A153[] = {{"four", AK_LONG, 1, API_IN},
+                       {"c1", AK_DOUBLE_REF, 3, API_IN},
+                       {"c2", AK_DOUBLE_REF, 3, API_IN},
+                       {"c3", AK_DOUBLE_REF, 3, API_IN},
+                       {"c4", AK_DOUBLE_REF, 3, API_IN}};
 const ApiArg A154[] = {{"surface", AK_LONG, 1, API_IN}, {"distance", AK_DOUBLE, 1, API_IN}};
 const ApiArg A155[] = {{"surface", AK_LONG, 1, API_IN}};
-const ApiArg A156[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"kind", AK_LONG, 1, API_IN}, {"scale", AK_DOUBLE, 1, API_IN}, {"offset", AK_DOUBLE, 1, API_IN}};
+const ApiArg A156[] = {{"list", AK_LONG, 1, API_IN},
+                       {"type", AK_LONG, 1, API_IN},
+                       {"kind", AK_LONG, 1, API_IN},
+                       {"scale", AK_DOUBLE, 1, API_IN},
+                       {"offset", AK_DOUBLE, 1, API_IN}};
 const ApiArg A157[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"phase", AK_DOUBLE, 1, API_IN}};
-const ApiArg A158[] = {{"list", AK_LONG, 1, API_IN}, {"div1", AK_LONG, 1, API_IN}, {"div2", AK_LONG, 1, API_IN}, {"quality", AK_DOUBLE, 1, API_IN}};
+const ApiArg A158[] = {{"list", AK_LONG, 1, API_IN},
+                       {"div1", AK_LONG, 1, API_IN},
+                       {"div2", AK_LONG, 1, API_IN},
+                       {"quality", AK_DOUBLE, 1, API_IN}};
 const ApiArg A159[] = {{"list", AK_LONG, 1, API_IN}, {"order", AK_LONG, 1, API_IN}};
 const ApiArg A160[] = {{"list", AK_LONG, 1, API_IN}, {"at", AK_DOUBLE_REF, 3, API_IN}};
 const ApiArg A161[] = {{"list", AK_LONG, 1, API_IN}, {"dof", AK_FLOAT_REF, 6, API_IN}};
@@ -168,12 +383,26 @@ const ApiArg A165[] = {{"boundary", AK_LONG, 1, API_IN}, {"use", AK_LONG, 1, API
 const ApiArg A166[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"start", AK_LONG, 1, API_IN}};
 const ApiArg A167[] = {{"first", AK_LONG, 1, API_IN}, {"second", AK_LONG, 1, API_IN}};
 const ApiArg A168[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_IN}};
-const ApiArg A169[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"axis", AK_DOUBLE_REF, 6, API_IN}, {"from", AK_DOUBLE_REF, 3, API_IN}, {"to", AK_DOUBLE_REF, 3, API_IN}};
-const ApiArg A170[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"axis", AK_DOUBLE_REF, 6, API_IN}, {"angle", AK_DOUBLE, 1, API_IN}, {"dist", AK_DOUBLE, 1, API_IN}};
+const ApiArg A169[] = {{"list", AK_LONG, 1, API_IN},
+                       {"type", AK_LONG, 1, API_IN},
+                       {"axis", AK_DOUBLE_REF, 6, API_IN},
+                       {"from", AK_DOUBLE_REF, 3, API_IN},
+                       {"to", AK_DOUBLE_REF, 3, API_IN}};
+const ApiArg A170[] = {{"list", AK_LONG, 1, API_IN},
+                       {"type", AK_LONG, 1, API_IN},
+                       {"axis", AK_DOUBLE_REF, 6, API_IN},
+                       {"angle", AK_DOUBLE, 1, API_IN},
+                       {"dist", AK_DOUBLE, 1, API_IN}};
 const ApiArg A171[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"curve", AK_LONG, 1, API_IN}};
 const ApiArg A172[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"surface", AK_LONG, 1, API_IN}};
-const ApiArg A173[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"factors", AK_DOUBLE_REF, 3, API_IN}, {"base", AK_DOUBLE_REF, 3, API_IN}, {"csys", AK_LONG, 1, API_IN}};
-const ApiArg A174[] = {{"id", AK_LONG, 1, API_IN}, {"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"defcsys", AK_LONG, 1, API_IN}, {"outcsys", AK_LONG, 1, API_IN}, {"x", AK_DOUBLE, 1, API_IN}, {"y", AK_DOUBLE, 1, API_IN}, {"z", AK_DOUBLE, 1, API_IN}};
+const ApiArg A173[] = {{"list", AK_LONG, 1, API_IN},
+                       {"type", AK_LONG, 1, API_IN},
+                       {"factors", AK_DOUBLE_REF, 3, API_IN},
+                       {"base", AK_DOUBLE_REF, 3, API_IN},
+                       {"csys", AK_LONG, 1, API_IN}};
+const ApiArg A174[] = {{"id", AK_LONG, 1, API_IN},      {"colour", AK_LONG, 1, API_IN},  {"layer", AK_LONG, 1, API_IN},
+                       {"defcsys", AK_LONG, 1, API_IN}, {"outcsys", AK_LONG, 1, API_IN}, {"x", AK_DOUBLE, 1, API_IN},
+                       {"y", AK_DOUBLE, 1, API_IN},     {"z", AK_DOUBLE, 1, API_IN}};
 const ApiArg A175[] = {{"id", AK_LONG, 1, API_IN}, {"data", AK_FLOAT_REF, 27, API_IN}};
 const ApiArg A176[] = {{"id", AK_LONG, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_IN}};
 const ApiArg A177[] = {{"id", AK_LONG, 1, API_IN}};
@@ -181,29 +410,68 @@ const ApiArg A178[] = {{"id", AK_LONG, 1, API_IN}};
 const ApiArg A179[] = {{"id", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"geom", AK_LONG, 1, API_IN}};
 const ApiArg A180[] = {{"id", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"geom", AK_LONG, 1, API_IN}};
 const ApiArg A181[] = {{"id", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}, {"colour", AK_LONG, 1, API_IN}};
-const ApiArg A183[] = {{"id", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"matl", AK_LONG, 1, API_IN}, {"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"flags", AK_FLOAT_REF, 4, API_IN}, {"values", AK_FLOAT_REF, 39, API_IN}};
-const ApiArg A184[] = {{"id", AK_LONG, 1, API_IN}, {"ply", AK_LONG, 1, API_IN}, {"matl", AK_LONG, 1, API_IN}, {"thickness", AK_DOUBLE, 1, API_IN}, {"angle", AK_DOUBLE, 1, API_IN}};
-const ApiArg A185[] = {{"id", AK_LONG, 1, API_IN}, {"ply", AK_LONG, 1, API_IN}, {"matl", AK_LONG_REF, 1, API_OUT}, {"thickness", AK_DOUBLE_REF, 1, API_OUT}, {"angle", AK_DOUBLE_REF, 1, API_OUT}};
-const ApiArg A186[] = {{"id", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}, {"matl", AK_LONG, 1, API_IN}, {"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"surface", AK_LONG, 1, API_IN}, {"orient", AK_DOUBLE_REF, 6, API_IN}, {"sp1", AK_DOUBLE_REF, 2, API_IN}, {"sp2", AK_DOUBLE_REF, 2, API_IN}, {"sp3", AK_DOUBLE_REF, 2, API_IN}, {"sp4", AK_DOUBLE_REF, 2, API_IN}, {"extra", AK_DOUBLE_REF, 2, API_IN}};
-const ApiArg A187[] = {{"id", AK_LONG, 1, API_IN}, {"flags", AK_FLOAT_REF, 4, API_OUT}, {"values", AK_FLOAT_REF, 39, API_OUT}};
-const ApiArg A188[] = {{"id", AK_LONG, 1, API_IN}, {"flags", AK_FLOAT_REF, 4, API_IN}, {"values", AK_FLOAT_REF, 39, API_IN}};
-const ApiArg A189[] = {{"id", AK_LONG, 1, API_IN}, {"type", AK_LONG_REF, 1, API_OUT}, {"matl", AK_LONG_REF, 1, API_OUT}};
-const ApiArg A190[] = {{"id", AK_LONG, 1, API_IN}, {"m1", AK_LONG, 1, API_IN}, {"m2", AK_LONG, 1, API_IN}, {"m3", AK_LONG, 1, API_IN}};
-const ApiArg A191[] = {{"list", AK_LONG, 1, API_IN}, {"mode", AK_LONG, 1, API_IN}, {"csys", AK_LONG, 1, API_IN}, {"axis", AK_LONG, 1, API_IN}, {"angle", AK_FLOAT, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_IN}};
+const ApiArg A183[] = {{"id", AK_LONG, 1, API_IN},         {"title", AK_TEXT, 1, API_IN},
+                       {"type", AK_LONG, 1, API_IN},       {"matl", AK_LONG, 1, API_IN},
+                       {"colour", AK_LONG, 1, API_IN},     {"layer", AK_LONG, 1, API_IN},
+                       {"flags", AK_FLOAT_REF, 4, API_IN}, {"values", AK_FLOAT_REF, 39, API_IN}};
+const ApiArg A184[] = {{"id", AK_LONG, 1, API_IN},
+                       {"ply", AK_LONG, 1, API_IN},
+                       {"matl", AK_LONG, 1, API_IN},
+                       {"thickness", AK_DOUBLE, 1, API_IN},
+                       {"angle", AK_DOUBLE, 1, API_IN}};
+const ApiArg A185[] = {{"id", AK_LONG, 1, API_IN},
+                       {"ply", AK_LONG, 1, API_IN},
+                       {"matl", AK_LONG_REF, 1, API_OUT},
+                       {"thickness", AK_DOUBLE_REF, 1, API_OUT},
+                       {"angle", AK_DOUBLE_REF, 1, API_OUT}};
+const ApiArg A186[] = {
+    {"id", AK_LONG, 1, API_IN},           {"title", AK_TEXT, 1, API_IN},     {"matl", AK_LONG, 1, API_IN},
+    {"colour", AK_LONG, 1, API_IN},       {"layer", AK_LONG, 1, API_IN},     {"surface", AK_LONG, 1, API_IN},
+    {"orient", AK_DOUBLE_REF, 6, API_IN}, {"sp1", AK_DOUBLE_REF, 2, API_IN}, {"sp2", AK_DOUBLE_REF, 2, API_IN},
+    {"sp3", AK_DOUBLE_REF, 2, API_IN},    {"sp4", AK_DOUBLE_REF, 2, API_IN}, {"extra", AK_DOUBLE_REF, 2, API_IN}};
+const ApiArg A187[] = {
+    {"id", AK_LONG, 1, API_IN}, {"flags", AK_FLOAT_REF, 4, API_OUT}, {"values", AK_FLOAT_REF, 39, API_OUT}};
+const ApiArg A188[] = {
+    {"id", AK_LONG, 1, API_IN}, {"flags", AK_FLOAT_REF, 4, API_IN}, {"values", AK_FLOAT_REF, 39, API_IN}};
+const ApiArg A189[] = {
+    {"id", AK_LONG, 1, API_IN}, {"type", AK_LONG_REF, 1, API_OUT}, {"matl", AK_LONG_REF, 1, API_OUT}};
+const ApiArg A190[] = {
+    {"id", AK_LONG, 1, API_IN}, {"m1", AK_LONG, 1, API_IN}, {"m2", AK_LONG, 1, API_IN}, {"m3", AK_LONG, 1, API_IN}};
+const ApiArg A191[] = {{"list", AK_LONG, 1, API_IN}, {"mode", AK_LONG, 1, API_IN},   {"csys", AK_LONG, 1, API_IN},
+                       {"axis", AK_LONG, 1, API_IN}, {"angle", AK_FLOAT, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_IN}};
 const ApiArg A192[] = {{"list", AK_LONG, 1, API_IN}, {"prop", AK_LONG, 1, API_IN}};
 const ApiArg A193[] = {{"list", AK_LONG, 1, API_IN}, {"prop", AK_LONG, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_IN}};
-const ApiArg A194[] = {{"list", AK_LONG, 1, API_IN}, {"mode", AK_LONG, 1, API_IN}, {"node", AK_LONG, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_IN}};
-const ApiArg A195[] = {{"list", AK_LONG, 1, API_IN}, {"mode", AK_LONG, 1, API_IN}, {"vecA", AK_DOUBLE_REF, 7, API_IN}, {"vecB", AK_DOUBLE_REF, 7, API_IN}};
+const ApiArg A194[] = {{"list", AK_LONG, 1, API_IN},
+                       {"mode", AK_LONG, 1, API_IN},
+                       {"node", AK_LONG, 1, API_IN},
+                       {"vec", AK_DOUBLE_REF, 7, API_IN}};
+const ApiArg A195[] = {{"list", AK_LONG, 1, API_IN},
+                       {"mode", AK_LONG, 1, API_IN},
+                       {"vecA", AK_DOUBLE_REF, 7, API_IN},
+                       {"vecB", AK_DOUBLE_REF, 7, API_IN}};
 const ApiArg A196[] = {{"list", AK_LONG, 1, API_IN}, {"mode", AK_LONG, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_IN}};
-const ApiArg A197[] = {{"list", AK_LONG, 1, API_IN}, {"parabolic", AK_LONG, 1, API_IN}, {"midside", AK_LONG, 1, API_IN}};
+const ApiArg A197[] = {
+    {"list", AK_LONG, 1, API_IN}, {"parabolic", AK_LONG, 1, API_IN}, {"midside", AK_LONG, 1, API_IN}};
 const ApiArg A198[] = {{"list", AK_LONG, 1, API_IN}};
 const ApiArg A199[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}};
 const ApiArg A200[] = {{"id", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}};
-const ApiArg A201[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_INOUT}};
-const ApiArg A202[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"centre", AK_DOUBLE_REF, 3, API_IN}, {"dist", AK_DOUBLE, 1, API_IN}};
-const ApiArg A203[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"axis", AK_DOUBLE_REF, 7, API_INOUT}, {"angle", AK_DOUBLE, 1, API_IN}, {"dist", AK_DOUBLE, 1, API_IN}};
-const ApiArg A204[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"csys", AK_LONG, 1, API_IN}, {"base", AK_DOUBLE_REF, 3, API_IN}, {"sx", AK_DOUBLE, 1, API_IN}, {"sy", AK_DOUBLE, 1, API_IN}, {"sz", AK_DOUBLE, 1, API_IN}};
-const ApiArg A205[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"px", AK_DOUBLE, 1, API_IN}, {"py", AK_DOUBLE, 1, API_IN}, {"pz", AK_DOUBLE, 1, API_IN}, {"nx", AK_DOUBLE, 1, API_IN}, {"ny", AK_DOUBLE, 1, API_IN}, {"nz", AK_DOUBLE, 1, API_IN}};
+const ApiArg A201[] = {
+    {"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_INOUT}};
+const ApiArg A202[] = {{"list", AK_LONG, 1, API_IN},
+                       {"type", AK_LONG, 1, API_IN},
+                       {"centre", AK_DOUBLE_REF, 3, API_IN},
+                       {"dist", AK_DOUBLE, 1, API_IN}};
+const ApiArg A203[] = {{"list", AK_LONG, 1, API_IN},
+                       {"type", AK_LONG, 1, API_IN},
+                       {"axis", AK_DOUBLE_REF, 7, API_INOUT},
+                       {"angle", AK_DOUBLE, 1, API_IN},
+                       {"dist", AK_DOUBLE, 1, API_IN}};
+const ApiArg A204[] = {{"list", AK_LONG, 1, API_IN},       {"type", AK_LONG, 1, API_IN}, {"csys", AK_LONG, 1, API_IN},
+                       {"base", AK_DOUBLE_REF, 3, API_IN}, {"sx", AK_DOUBLE, 1, API_IN}, {"sy", AK_DOUBLE, 1, API_IN},
+                       {"sz", AK_DOUBLE, 1, API_IN}};
+const ApiArg A205[] = {{"list", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"px", AK_DOUBLE, 1, API_IN},
+                       {"py", AK_DOUBLE, 1, API_IN}, {"pz", AK_DOUBLE, 1, API_IN}, {"nx", AK_DOUBLE, 1, API_IN},
+                       {"ny", AK_DOUBLE, 1, API_IN}, {"nz", AK_DOUBLE, 1, API_IN}};
 const ApiArg A206[] = {{"id", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}, {"type", AK_LONG, 1, API_IN}};
 const ApiArg A207[] = {{"id", AK_LONG, 1, API_IN}, {"x", AK_DOUBLE, 1, API_IN}, {"y", AK_DOUBLE, 1, API_IN}};
 const ApiArg A208[] = {{"id", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}};
@@ -213,29 +481,55 @@ const ApiArg A211[] = {{"id", AK_LONG, 1, API_IN}};
 const ApiArg A212[] = {{"id", AK_LONG, 1, API_IN}, {"on", AK_LONG, 1, API_IN}};
 const ApiArg A215[] = {{"id", AK_LONG, 1, API_IN}, {"newid", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}};
 const ApiArg A216[] = {{"id", AK_LONG, 1, API_IN}, {"newid", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}};
-const ApiArg A217[] = {{"id1", AK_LONG, 1, API_IN}, {"id2", AK_LONG, 1, API_IN}, {"newid", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}};
-const ApiArg A218[] = {{"id1", AK_LONG, 1, API_IN}, {"id2", AK_LONG, 1, API_IN}, {"newid", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}};
-const ApiArg A219[] = {{"id1", AK_LONG, 1, API_IN}, {"id2", AK_LONG, 1, API_IN}, {"newid", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}};
+const ApiArg A217[] = {{"id1", AK_LONG, 1, API_IN},
+                       {"id2", AK_LONG, 1, API_IN},
+                       {"newid", AK_LONG, 1, API_IN},
+                       {"title", AK_TEXT, 1, API_IN}};
+const ApiArg A218[] = {{"id1", AK_LONG, 1, API_IN},
+                       {"id2", AK_LONG, 1, API_IN},
+                       {"newid", AK_LONG, 1, API_IN},
+                       {"title", AK_TEXT, 1, API_IN}};
+const ApiArg A219[] = {{"id1", AK_LONG, 1, API_IN},
+                       {"id2", AK_LONG, 1, API_IN},
+                       {"newid", AK_LONG, 1, API_IN},
+                       {"title", AK_TEXT, 1, API_IN}};
 const ApiArg A220[] = {{"id", AK_LONG, 1, API_IN}, {"newid", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}};
 const ApiArg A221[] = {{"list", AK_LONG, 1, API_IN}};
 const ApiArg A222[] = {{"list", AK_LONG, 1, API_IN}};
 const ApiArg A223[] = {{"list", AK_LONG, 1, API_IN}};
-const ApiArg A224[] = {{"list", AK_LONG, 1, API_IN}, {"layers", AK_LONG, 1, API_IN}, {"layergroups", AK_LONG, 1, API_IN}, {"coregroup", AK_LONG, 1, API_IN}};
+const ApiArg A224[] = {{"list", AK_LONG, 1, API_IN},
+                       {"layers", AK_LONG, 1, API_IN},
+                       {"layergroups", AK_LONG, 1, API_IN},
+                       {"coregroup", AK_LONG, 1, API_IN}};
 const ApiArg A225[] = {{"type", AK_LONG, 1, API_IN}, {"list", AK_LONG, 1, API_IN}, {"group", AK_LONG, 1, API_IN}};
-const ApiArg A226[] = {{"type", AK_LONG, 1, API_IN}, {"method", AK_LONG, 1, API_IN}, {"list", AK_LONG, 1, API_IN}, {"group", AK_LONG, 1, API_IN}};
+const ApiArg A226[] = {{"type", AK_LONG, 1, API_IN},
+                       {"method", AK_LONG, 1, API_IN},
+                       {"list", AK_LONG, 1, API_IN},
+                       {"group", AK_LONG, 1, API_IN}};
 const ApiArg A227[] = {{"id", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}};
-const ApiArg A228[] = {{"kind", AK_LONG, 1, API_IN}, {"list", AK_LONG, 1, API_IN}, {"csys", AK_LONG, 1, API_IN}, {"vals", AK_RECORD, 7, API_IN}, {"dirmode", AK_LONG, 1, API_IN}, {"dir", AK_RECORD, 16, API_IN}};
-const ApiArg A229[] = {{"kind", AK_LONG, 1, API_IN}, {"list", AK_LONG, 1, API_IN}, {"face", AK_LONG, 1, API_IN}, {"vals", AK_RECORD, 8, API_IN}};
-const ApiArg A230[] = {{"kind", AK_LONG, 1, API_IN}, {"list", AK_LONG, 1, API_IN}, {"csys", AK_LONG, 1, API_IN}, {"vals", AK_RECORD, 7, API_IN}, {"dirmode", AK_LONG, 1, API_IN}, {"dir", AK_RECORD, 16, API_IN}};
-const ApiArg A231[] = {{"kind", AK_LONG, 1, API_IN}, {"list", AK_LONG, 1, API_IN}, {"csys", AK_LONG, 1, API_IN}, {"vals", AK_RECORD, 7, API_IN}, {"dirmode", AK_LONG, 1, API_IN}, {"dir", AK_RECORD, 16, API_IN}};
-const ApiArg A232[] = {{"kind", AK_LONG, 1, API_IN}, {"list", AK_LONG, 1, API_IN}, {"csys", AK_LONG, 1, API_IN}, {"vals", AK_RECORD, 7, API_IN}, {"dirmode", AK_LONG, 1, API_IN}, {"dir", AK_RECORD, 16, API_IN}};
+const ApiArg A228[] = {{"kind", AK_LONG, 1, API_IN},   {"list", AK_LONG, 1, API_IN},    {"csys", AK_LONG, 1, API_IN},
+                       {"vals", AK_RECORD, 7, API_IN}, {"dirmode", AK_LONG, 1, API_IN}, {"dir", AK_RECORD, 16, API_IN}};
+const ApiArg A229[] = {{"kind", AK_LONG, 1, API_IN},
+                       {"list", AK_LONG, 1, API_IN},
+                       {"face", AK_LONG, 1, API_IN},
+                       {"vals", AK_RECORD, 8, API_IN}};
+const ApiArg A230[] = {{"kind", AK_LONG, 1, API_IN},   {"list", AK_LONG, 1, API_IN},    {"csys", AK_LONG, 1, API_IN},
+                       {"vals", AK_RECORD, 7, API_IN}, {"dirmode", AK_LONG, 1, API_IN}, {"dir", AK_RECORD, 16, API_IN}};
+const ApiArg A231[] = {{"kind", AK_LONG, 1, API_IN},   {"list", AK_LONG, 1, API_IN},    {"csys", AK_LONG, 1, API_IN},
+                       {"vals", AK_RECORD, 7, API_IN}, {"dirmode", AK_LONG, 1, API_IN}, {"dir", AK_RECORD, 16, API_IN}};
+const ApiArg A232[] = {{"kind", AK_LONG, 1, API_IN},   {"list", AK_LONG, 1, API_IN},    {"csys", AK_LONG, 1, API_IN},
+                       {"vals", AK_RECORD, 7, API_IN}, {"dirmode", AK_LONG, 1, API_IN}, {"dir", AK_RECORD, 16, API_IN}};
 const ApiArg A233[] = {{"id", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}};
 const ApiArg A234[] = {{"list", AK_LONG, 1, API_IN}, {"csys", AK_LONG, 1, API_IN}, {"dofs", AK_FLOAT_REF, 6, API_IN}};
 const ApiArg A235[] = {{"list", AK_LONG, 1, API_IN}, {"mode", AK_LONG, 1, API_IN}};
 const ApiArg A236[] = {{"list", AK_LONG, 1, API_IN}, {"mode", AK_LONG, 1, API_IN}};
 const ApiArg A237[] = {{"list", AK_LONG, 1, API_IN}, {"mode", AK_LONG, 1, API_IN}};
-const ApiArg A238[] = {{"surface", AK_LONG, 1, API_IN}, {"mode", AK_LONG, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_IN}};
-const ApiArg A239[] = {{"surface", AK_LONG, 1, API_IN}, {"angle", AK_DOUBLE, 1, API_IN}, {"mode", AK_LONG, 1, API_IN}, {"axis", AK_DOUBLE_REF, 7, API_INOUT}};
+const ApiArg A238[] = {
+    {"surface", AK_LONG, 1, API_IN}, {"mode", AK_LONG, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_IN}};
+const ApiArg A239[] = {{"surface", AK_LONG, 1, API_IN},
+                       {"angle", AK_DOUBLE, 1, API_IN},
+                       {"mode", AK_LONG, 1, API_IN},
+                       {"axis", AK_DOUBLE_REF, 7, API_INOUT}};
 const ApiArg A240[] = {{"target", AK_LONG, 1, API_IN}, {"list", AK_LONG, 1, API_IN}};
 const ApiArg A241[] = {{"target", AK_LONG, 1, API_IN}, {"list", AK_LONG, 1, API_IN}};
 const ApiArg A242[] = {{"target", AK_LONG, 1, API_IN}, {"list", AK_LONG, 1, API_IN}};
@@ -243,14 +537,45 @@ const ApiArg A243[] = {{"list", AK_LONG, 1, API_IN}, {"radius", AK_DOUBLE, 1, AP
 const ApiArg A244[] = {{"list", AK_LONG, 1, API_IN}, {"length", AK_DOUBLE, 1, API_IN}};
 const ApiArg A245[] = {{"list", AK_LONG, 1, API_IN}};
 const ApiArg A246[] = {{"id", AK_LONG, 1, API_IN}};
-const ApiArg A247[] = {{"id", AK_LONG, 1, API_IN}, {"cleanup", AK_LONG, 1, API_IN}, {"restitch", AK_LONG, 1, API_IN}, {"check", AK_LONG, 1, API_IN}};
-const ApiArg A248[] = {{"id", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}, {"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"values", AK_DOUBLE_REF, 12, API_IN}};
-const ApiArg A249[] = {{"id", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}, {"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"values", AK_DOUBLE_REF, 24, API_IN}};
-const ApiArg A250[] = {{"id", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}, {"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"values", AK_DOUBLE_REF, 25, API_IN}};
-const ApiArg A251[] = {{"id", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}, {"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"values", AK_DOUBLE_REF, 22, API_IN}};
-const ApiArg A252[] = {{"id", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}, {"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"values", AK_DOUBLE_REF, 37, API_IN}};
-const ApiArg A253[] = {{"id", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}, {"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"values", AK_DOUBLE_REF, 33, API_IN}};
-const ApiArg A254[] = {{"id", AK_LONG, 1, API_IN}, {"title", AK_TEXT, 1, API_IN}, {"colour", AK_LONG, 1, API_IN}, {"layer", AK_LONG, 1, API_IN}, {"subtype", AK_LONG, 1, API_IN}};
+const ApiArg A247[] = {{"id", AK_LONG, 1, API_IN},
+                       {"cleanup", AK_LONG, 1, API_IN},
+                       {"restitch", AK_LONG, 1, API_IN},
+                       {"check", AK_LONG, 1, API_IN}};
+const ApiArg A248[] = {{"id", AK_LONG, 1, API_IN},
+                       {"title", AK_TEXT, 1, API_IN},
+                       {"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"values", AK_DOUBLE_REF, 12, API_IN}};
+const ApiArg A249[] = {{"id", AK_LONG, 1, API_IN},
+                       {"title", AK_TEXT, 1, API_IN},
+                       {"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"values", AK_DOUBLE_REF, 24, API_IN}};
+const ApiArg A250[] = {{"id", AK_LONG, 1, API_IN},
+                       {"title", AK_TEXT, 1, API_IN},
+                       {"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"values", AK_DOUBLE_REF, 25, API_IN}};
+const ApiArg A251[] = {{"id", AK_LONG, 1, API_IN},
+                       {"title", AK_TEXT, 1, API_IN},
+                       {"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"values", AK_DOUBLE_REF, 22, API_IN}};
+const ApiArg A252[] = {{"id", AK_LONG, 1, API_IN},
+                       {"title", AK_TEXT, 1, API_IN},
+                       {"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"values", AK_DOUBLE_REF, 37, API_IN}};
+const ApiArg A253[] = {{"id", AK_LONG, 1, API_IN},
+                       {"title", AK_TEXT, 1, API_IN},
+                       {"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"values", AK_DOUBLE_REF, 33, API_IN}};
+const ApiArg A254[] = {{"id", AK_LONG, 1, API_IN},
+                       {"title", AK_TEXT, 1, API_IN},
+                       {"colour", AK_LONG, 1, API_IN},
+                       {"layer", AK_LONG, 1, API_IN},
+                       {"subtype", AK_LONG, 1, API_IN}};
 const ApiArg A255[] = {{"id", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"value", AK_DOUBLE, 1, API_IN}};
 const ApiArg A256[] = {{"id", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"value", AK_LONG, 1, API_IN}};
 const ApiArg A257[] = {{"id", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"value", AK_LONG, 1, API_IN}};
@@ -258,26 +583,60 @@ const ApiArg A258[] = {{"id", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}
 const ApiArg A259[] = {{"id", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"value", AK_DOUBLE_REF, 1, API_OUT}};
 const ApiArg A260[] = {{"id", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"value", AK_LONG_REF, 1, API_OUT}};
 const ApiArg A261[] = {{"id", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"value", AK_LONG_REF, 1, API_OUT}};
-const ApiArg A262[] = {{"id", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"function", AK_LONG_REF, 1, API_OUT}};
+const ApiArg A262[] = {
+    {"id", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"function", AK_LONG_REF, 1, API_OUT}};
 const ApiArg A263[] = {{"id", AK_LONG, 1, API_IN}, {"type", AK_LONG_REF, 1, API_OUT}};
 const ApiArg A264[] = {{"id", AK_LONG, 1, API_IN}, {"subtype", AK_LONG_REF, 1, API_OUT}};
-const ApiArg A265[] = {{"id", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"value", AK_LONG_REF, 1, API_OUT}};
-const ApiArg A266[] = {{"id", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"value", AK_DOUBLE_REF, 1, API_OUT}};
-const ApiArg A267[] = {{"id", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"value", AK_LONG_REF, 1, API_OUT}};
-const ApiArg A268[] = {{"id", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"value", AK_BYTE_OUT, 1, API_OUT}};
-const ApiArg A269[] = {{"id", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"value", AK_LONG, 1, API_IN}};
-const ApiArg A270[] = {{"id", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"value", AK_DOUBLE, 1, API_IN}};
-const ApiArg A271[] = {{"id", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"value", AK_LONG, 1, API_IN}};
-const ApiArg A272[] = {{"id", AK_LONG, 1, API_IN}, {"type", AK_LONG, 1, API_IN}, {"index", AK_LONG, 1, API_IN}, {"value", AK_LONG, 1, API_IN}};
+const ApiArg A265[] = {{"id", AK_LONG, 1, API_IN},
+                       {"type", AK_LONG, 1, API_IN},
+                       {"index", AK_LONG, 1, API_IN},
+                       {"value", AK_LONG_REF, 1, API_OUT}};
+const ApiArg A266[] = {{"id", AK_LONG, 1, API_IN},
+                       {"type", AK_LONG, 1, API_IN},
+                       {"index", AK_LONG, 1, API_IN},
+                       {"value", AK_DOUBLE_REF, 1, API_OUT}};
+const ApiArg A267[] = {{"id", AK_LONG, 1, API_IN},
+                       {"type", AK_LONG, 1, API_IN},
+                       {"index", AK_LONG, 1, API_IN},
+                       {"value", AK_LONG_REF, 1, API_OUT}};
+const ApiArg A268[] = {{"id", AK_LONG, 1, API_IN},
+                       {"type", AK_LONG, 1, API_IN},
+                       {"index", AK_LONG, 1, API_IN},
+                       {"value", AK_BYTE_OUT, 1, API_OUT}};
+const ApiArg A269[] = {{"id", AK_LONG, 1, API_IN},
+                       {"type", AK_LONG, 1, API_IN},
+                       {"index", AK_LONG, 1, API_IN},
+                       {"value", AK_LONG, 1, API_IN}};
+const ApiArg A270[] = {{"id", AK_LONG, 1, API_IN},
+                       {"type", AK_LONG, 1, API_IN},
+                       {"index", AK_LONG, 1, API_IN},
+                       {"value", AK_DOUBLE, 1, API_IN}};
+const ApiArg A271[] = {{"id", AK_LONG, 1, API_IN},
+                       {"type", AK_LONG, 1, API_IN},
+                       {"index", AK_LONG, 1, API_IN},
+                       {"value", AK_LONG, 1, API_IN}};
+const ApiArg A272[] = {{"id", AK_LONG, 1, API_IN},
+                       {"type", AK_LONG, 1, API_IN},
+                       {"index", AK_LONG, 1, API_IN},
+                       {"value", AK_LONG, 1, API_IN}};
 const ApiArg A273[] = {{"size", AK_DOUBLE, 1, API_IN}, {"minimum", AK_LONG, 1, API_IN}};
 const ApiArg A274[] = {{"point", AK_LONG, 1, API_IN}, {"size", AK_DOUBLE, 1, API_IN}};
-const ApiArg A275[] = {{"curve", AK_LONG, 1, API_IN}, {"bysize", AK_LONG, 1, API_IN}, {"value", AK_DOUBLE, 1, API_IN}, {"bias", AK_FLOAT, 1, API_IN}, {"kind", AK_LONG, 1, API_IN}, {"replace", AK_LONG, 1, API_IN}};
-const ApiArg A276[] = {{"surface", AK_LONG, 1, API_IN}, {"size", AK_DOUBLE, 1, API_IN}, {"replace", AK_LONG, 1, API_IN}};
+const ApiArg A275[] = {{"curve", AK_LONG, 1, API_IN}, {"bysize", AK_LONG, 1, API_IN}, {"value", AK_DOUBLE, 1, API_IN},
+                       {"bias", AK_FLOAT, 1, API_IN}, {"kind", AK_LONG, 1, API_IN},   {"replace", AK_LONG, 1, API_IN}};
+const ApiArg A276[] = {
+    {"surface", AK_LONG, 1, API_IN}, {"size", AK_DOUBLE, 1, API_IN}, {"replace", AK_LONG, 1, API_IN}};
 const ApiArg A277[] = {{"solid", AK_LONG, 1, API_IN}, {"size", AK_DOUBLE, 1, API_IN}, {"replace", AK_LONG, 1, API_IN}};
 const ApiArg A278[] = {{"point", AK_LONG, 1, API_IN}, {"property", AK_LONG, 1, API_IN}};
-const ApiArg A279[] = {{"curve", AK_LONG, 1, API_IN}, {"property", AK_LONG, 1, API_IN}, {"kind", AK_LONG, 1, API_IN}, {"orient", AK_DOUBLE_REF, 6, API_IN}};
-const ApiArg A280[] = {{"curve", AK_LONG, 1, API_IN}, {"kind", AK_LONG, 1, API_IN}, {"endA", AK_DOUBLE_REF, 7, API_IN}, {"endB", AK_DOUBLE_REF, 7, API_IN}};
-const ApiArg A281[] = {{"curve", AK_LONG, 1, API_IN}, {"releaseA", AK_FLOAT_REF, 6, API_IN}, {"releaseB", AK_FLOAT_REF, 6, API_IN}};
+const ApiArg A279[] = {{"curve", AK_LONG, 1, API_IN},
+                       {"property", AK_LONG, 1, API_IN},
+                       {"kind", AK_LONG, 1, API_IN},
+                       {"orient", AK_DOUBLE_REF, 6, API_IN}};
+const ApiArg A280[] = {{"curve", AK_LONG, 1, API_IN},
+                       {"kind", AK_LONG, 1, API_IN},
+                       {"endA", AK_DOUBLE_REF, 7, API_IN},
+                       {"endB", AK_DOUBLE_REF, 7, API_IN}};
+const ApiArg A281[] = {
+    {"curve", AK_LONG, 1, API_IN}, {"releaseA", AK_FLOAT_REF, 6, API_IN}, {"releaseB", AK_FLOAT_REF, 6, API_IN}};
 const ApiArg A282[] = {{"surface", AK_LONG, 1, API_IN}, {"property", AK_LONG, 1, API_IN}};
 const ApiArg A283[] = {{"solid", AK_LONG, 1, API_IN}, {"property", AK_LONG, 1, API_IN}};
 const ApiArg A284[] = {{"list", AK_LONG, 1, API_IN}, {"property", AK_LONG, 1, API_IN}};
@@ -285,21 +644,48 @@ const ApiArg A285[] = {{"list", AK_LONG, 1, API_IN}, {"property", AK_LONG, 1, AP
 const ApiArg A286[] = {{"list", AK_LONG, 1, API_IN}, {"property", AK_LONG, 1, API_IN}};
 const ApiArg A287[] = {{"list", AK_LONG, 1, API_IN}};
 const ApiArg A288[] = {{"list", AK_LONG, 1, API_IN}, {"shape", AK_LONG, 1, API_IN}};
-const ApiArg A289[] = {{"elements", AK_LONG, 1, API_IN}, {"nodes", AK_LONG, 1, API_IN}, {"property", AK_LONG, 1, API_IN}, {"orient", AK_DOUBLE_REF, 6, API_IN}};
-const ApiArg A290[] = {{"list", AK_LONG, 1, API_IN}, {"other", AK_LONG, 1, API_IN}, {"tolerance", AK_DOUBLE, 1, API_IN}};
-const ApiArg A291[] = {{"list", AK_LONG, 1, API_IN}, {"other", AK_LONG, 1, API_IN}, {"tolerance", AK_DOUBLE, 1, API_IN}};
+const ApiArg A289[] = {{"elements", AK_LONG, 1, API_IN},
+                       {"nodes", AK_LONG, 1, API_IN},
+                       {"property", AK_LONG, 1, API_IN},
+                       {"orient", AK_DOUBLE_REF, 6, API_IN}};
+const ApiArg A290[] = {
+    {"list", AK_LONG, 1, API_IN}, {"other", AK_LONG, 1, API_IN}, {"tolerance", AK_DOUBLE, 1, API_IN}};
+const ApiArg A291[] = {
+    {"list", AK_LONG, 1, API_IN}, {"other", AK_LONG, 1, API_IN}, {"tolerance", AK_DOUBLE, 1, API_IN}};
 const ApiArg A292[] = {{"name", AK_TEXT, 1, API_IN}, {"value", AK_DOUBLE, 1, API_IN}, {"equation", AK_TEXT, 1, API_IN}};
-const ApiArg A293[] = {{"name", AK_TEXT, 1, API_IN}, {"value", AK_DOUBLE_REF, 1, API_OUT}, {"equation", AK_TEXT_OUT, 1, API_OUT}};
+const ApiArg A293[] = {
+    {"name", AK_TEXT, 1, API_IN}, {"value", AK_DOUBLE_REF, 1, API_OUT}, {"equation", AK_TEXT_OUT, 1, API_OUT}};
 const ApiArg A294[] = {{"vec", AK_DOUBLE_REF, 7, API_INOUT}};
 const ApiArg A295[] = {{"vec", AK_DOUBLE_REF, 7, API_INOUT}};
 const ApiArg A296[] = {{"vec", AK_DOUBLE_REF, 7, API_INOUT}};
 const ApiArg A297[] = {{"vec", AK_DOUBLE_REF, 7, API_INOUT}};
-const ApiArg A298[] = {{"p1", AK_DOUBLE_REF, 3, API_IN}, {"p2", AK_DOUBLE_REF, 3, API_IN}, {"p3", AK_DOUBLE_REF, 3, API_IN}, {"length", AK_DOUBLE, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_OUT}};
-const ApiArg A299[] = {{"p1", AK_DOUBLE_REF, 3, API_IN}, {"p2", AK_DOUBLE_REF, 3, API_IN}, {"p3", AK_DOUBLE_REF, 3, API_IN}, {"length", AK_DOUBLE, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_OUT}};
-const ApiArg A300[] = {{"base", AK_DOUBLE_REF, 3, API_IN}, {"csys", AK_LONG, 1, API_IN}, {"axis", AK_LONG, 1, API_IN}, {"positive", AK_LONG, 1, API_IN}, {"length", AK_DOUBLE, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_OUT}};
-const ApiArg A301[] = {{"curve", AK_LONG, 1, API_IN}, {"near", AK_DOUBLE_REF, 3, API_IN}, {"positive", AK_LONG, 1, API_IN}, {"length", AK_DOUBLE, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_OUT}};
-const ApiArg A302[] = {{"point", AK_LONG, 1, API_IN}, {"surface", AK_LONG, 1, API_IN}, {"positive", AK_LONG, 1, API_IN}, {"length", AK_DOUBLE, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_OUT}};
-const ApiArg A303[] = {{"base", AK_DOUBLE_REF, 3, API_IN}, {"positive", AK_LONG, 1, API_IN}, {"length", AK_DOUBLE, 1, API_IN}, {"vec", AK_DOUBLE_REF, 7, API_OUT}};
+const ApiArg A298[] = {{"p1", AK_DOUBLE_REF, 3, API_IN},
+                       {"p2", AK_DOUBLE_REF, 3, API_IN},
+                       {"p3", AK_DOUBLE_REF, 3, API_IN},
+                       {"length", AK_DOUBLE, 1, API_IN},
+                       {"vec", AK_DOUBLE_REF, 7, API_OUT}};
+const ApiArg A299[] = {{"p1", AK_DOUBLE_REF, 3, API_IN},
+                       {"p2", AK_DOUBLE_REF, 3, API_IN},
+                       {"p3", AK_DOUBLE_REF, 3, API_IN},
+                       {"length", AK_DOUBLE, 1, API_IN},
+                       {"vec", AK_DOUBLE_REF, 7, API_OUT}};
+const ApiArg A300[] = {{"base", AK_DOUBLE_REF, 3, API_IN}, {"csys", AK_LONG, 1, API_IN},
+                       {"axis", AK_LONG, 1, API_IN},       {"positive", AK_LONG, 1, API_IN},
+                       {"length", AK_DOUBLE, 1, API_IN},   {"vec", AK_DOUBLE_REF, 7, API_OUT}};
+const ApiArg A301[] = {{"curve", AK_LONG, 1, API_IN},
+                       {"near", AK_DOUBLE_REF, 3, API_IN},
+                       {"positive", AK_LONG, 1, API_IN},
+                       {"length", AK_DOUBLE, 1, API_IN},
+                       {"vec", AK_DOUBLE_REF, 7, API_OUT}};
+const ApiArg A302[] = {{"point", AK_LONG, 1, API_IN},
+                       {"surface", AK_LONG, 1, API_IN},
+                       {"positive", AK_LONG, 1, API_IN},
+                       {"length", AK_DOUBLE, 1, API_IN},
+                       {"vec", AK_DOUBLE_REF, 7, API_OUT}};
+const ApiArg A303[] = {{"base", AK_DOUBLE_REF, 3, API_IN},
+                       {"positive", AK_LONG, 1, API_IN},
+                       {"length", AK_DOUBLE, 1, API_IN},
+                       {"vec", AK_DOUBLE_REF, 7, API_OUT}};
 const ApiArg A304[] = {{"vec", AK_DOUBLE_REF, 7, API_INOUT}, {"title", AK_TEXT, 1, API_IN}};
 const ApiArg A306[] = {{"item", AK_LONG, 1, API_IN}, {"mode", AK_LONG, 1, API_IN}};
 const ApiArg A307[] = {{"view", AK_LONG, 1, API_IN}, {"item", AK_LONG, 1, API_IN}, {"mode", AK_LONG, 1, API_IN}};
@@ -334,8 +720,14 @@ const ApiArg A337[] = {{"view", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_
 const ApiArg A338[] = {{"view", AK_LONG, 1, API_IN}, {"curve", AK_LONG, 1, API_IN}, {"set", AK_LONG, 1, API_IN}};
 const ApiArg A339[] = {{"view", AK_LONG, 1, API_IN}, {"curve", AK_LONG, 1, API_IN}, {"vector", AK_LONG, 1, API_IN}};
 const ApiArg A340[] = {{"view", AK_LONG, 1, API_IN}, {"curve", AK_LONG, 1, API_IN}, {"id", AK_LONG, 1, API_IN}};
-const ApiArg A341[] = {{"view", AK_LONG, 1, API_IN}, {"curve", AK_LONG, 1, API_IN}, {"first", AK_LONG, 1, API_IN}, {"last", AK_LONG, 1, API_IN}};
-const ApiArg A342[] = {{"view", AK_LONG, 1, API_IN}, {"rx", AK_DOUBLE, 1, API_IN}, {"ry", AK_DOUBLE, 1, API_IN}, {"rz", AK_DOUBLE, 1, API_IN}};
+const ApiArg A341[] = {{"view", AK_LONG, 1, API_IN},
+                       {"curve", AK_LONG, 1, API_IN},
+                       {"first", AK_LONG, 1, API_IN},
+                       {"last", AK_LONG, 1, API_IN}};
+const ApiArg A342[] = {{"view", AK_LONG, 1, API_IN},
+                       {"rx", AK_DOUBLE, 1, API_IN},
+                       {"ry", AK_DOUBLE, 1, API_IN},
+                       {"rz", AK_DOUBLE, 1, API_IN}};
 const ApiArg A343[] = {{"view", AK_LONG, 1, API_IN}, {"factor", AK_DOUBLE, 1, API_IN}};
 const ApiArg A344[] = {{"view", AK_LONG, 1, API_IN}};
 const ApiArg A345[] = {{"view", AK_LONG, 1, API_IN}};

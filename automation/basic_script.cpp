@@ -39,11 +39,11 @@
 namespace {
 
 constexpr int32_t MAX_INCLUDE_LEVELS = 10;
-constexpr int32_t MAX_NESTED_RUNS = 8;  // scripts running scripts
-constexpr size_t MAX_EXPANDED = 64u << 20; // bytes of an expanded script
+constexpr int32_t MAX_NESTED_RUNS = 8;      // scripts running scripts
+constexpr size_t MAX_EXPANDED = 64u << 20;  // bytes of an expanded script
 constexpr int32_t EDITOR_PATH = 260;
 constexpr int32_t CMD_RUN_SCRIPT = 1030;  // the undo step of a run outside a command
-constexpr int32_t IDD_INPUT_BOX = 922;     // InputBox: prompt, answer field, OK, Cancel
+constexpr int32_t IDD_INPUT_BOX = 922;    // InputBox: prompt, answer field, OK, Cancel
 constexpr int32_t IDC_INPUT_PROMPT = 17001;
 constexpr int32_t IDC_INPUT_ANSWER = 11401;
 constexpr size_t INPUT_ANSWER_CHARS = 1024;
@@ -84,7 +84,7 @@ void Install()
     Zub_InstallEditModify();
     Zub_InstallEditDup();
     Zub_InstallEditElements();
-    Api_InstallGeom();   // geometry-building families
+    Api_InstallGeom();  // geometry-building families
 }
 
 // A file as named, along the folders of an environment variable, or in the program folder.
@@ -190,7 +190,8 @@ BasContext* NewContext()
 {
     BasContext* c = nullptr;
     if (Bas_CreateContext("zub", &c) != BAS_OK) return nullptr;
-    if (Bas_SetOutput(c, Api_PrintOutput, nullptr) != BAS_OK || Bas_SetResolver(c, Api_ResolveName, nullptr) != BAS_OK) {
+    if (Bas_SetOutput(c, Api_PrintOutput, nullptr) != BAS_OK ||
+        Bas_SetResolver(c, Api_ResolveName, nullptr) != BAS_OK) {
         Bas_FreeContext(c);
         return nullptr;
     }

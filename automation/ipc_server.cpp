@@ -34,9 +34,9 @@
 
 namespace {
 
-constexpr int32_t IPC_ITEM_CHARS = 159;    // characters of an item or a text looked at
-constexpr int32_t IPC_PATH_BLOCK = 260;    // INFO 3 and 4
-constexpr int32_t IPC_TYPE_FIRST = 3;      // DB and DBNEXT: 2 < type < 128
+constexpr int32_t IPC_ITEM_CHARS = 159;  // characters of an item or a text looked at
+constexpr int32_t IPC_PATH_BLOCK = 260;  // INFO 3 and 4
+constexpr int32_t IPC_TYPE_FIRST = 3;    // DB and DBNEXT: 2 < type < 128
 constexpr int32_t IPC_TYPE_END = 128;
 constexpr int32_t IPC_DEL_TYPE_END = 112;  // DBDEL: types 112 to 127 are not registered
 constexpr int64_t IPC_DEFAULT_ANSWER_CAP = IPC_FRAME_MAX - 4;
@@ -45,10 +45,10 @@ constexpr int32_t IPC_STR_SERVICE = 20001;
 
 struct ServerState {
     uint32_t nextSession = 1;
-    int32_t connected = 0;      // sessions with an open conversation
-    bool waiting = false;       // SYNC WAIT
-    uint32_t waitOwner = 0;     // the session that set it
-    bool keptActive = false;    // a conversation ended while waiting: still active
+    int32_t connected = 0;    // sessions with an open conversation
+    bool waiting = false;     // SYNC WAIT
+    uint32_t waitOwner = 0;   // the session that set it
+    bool keptActive = false;  // a conversation ended while waiting: still active
     int32_t lastCreated = 0;
     int64_t answerCap = IPC_DEFAULT_ANSWER_CAP;
 };
@@ -304,8 +304,8 @@ bool PostPoke(const Item& it, const IpcFrame& f)
         bool& principal = Core_Settings().ComputePrinStress;
         const bool old = principal;
         if (it.Int(5) != 0) principal = false;
-        const bool ok = Out_RunCleanup(it.Int(1), (it.Int(2) & 0xff) != 0, (it.Int(3) & 0xff) != 0,
-                                       (it.Int(4) & 0xff) != 0);
+        const bool ok =
+            Out_RunCleanup(it.Int(1), (it.Int(2) & 0xff) != 0, (it.Int(3) & 0xff) != 0, (it.Int(4) & 0xff) != 0);
         principal = old;
         return ok;
     }
@@ -317,7 +317,8 @@ void PrgPoke(const Item& it, const IpcFrame& f)
 {
     const HWND main = Shell_MainWindow();
     if (main != 0 && Win_IsIconic(main)) Win_ShowWindow(main, SW_RESTORE);
-    const std::string text(reinterpret_cast<const char*>(f.data), strnlen(reinterpret_cast<const char*>(f.data), f.dataSize));
+    const std::string text(reinterpret_cast<const char*>(f.data),
+                           strnlen(reinterpret_cast<const char*>(f.data), f.dataSize));
     const int32_t mode = it.Int(0);
     if (mode == 0) {
         Prg_Load(1, text.c_str());

@@ -14,22 +14,21 @@
 inline std::vector<int32_t> Zub_ListMembers(int32_t list)
 {
     std::vector<int32_t> ids;
-    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_SCRIPT_LIST, list, id))
+    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, list, -1); !Id_IsNone(id);
+         id = IdList_Next(DBT_SCRIPT_LIST, list, id))
         ids.push_back(id);
     return ids;
 }
 
 // Record id of the type in the main set, cleared first; false for an ID below 1 or no record.
-template <typename R>
-bool Zub_ReadRecord(int32_t type, int32_t id, R* r)
+template <typename R> bool Zub_ReadRecord(int32_t type, int32_t id, R* r)
 {
     std::memset(r, 0, sizeof *r);
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
 }
 
-template <typename R>
-bool Zub_WriteRecord(int32_t type, int32_t id, R* r)
+template <typename R> bool Zub_WriteRecord(int32_t type, int32_t id, R* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);

@@ -53,9 +53,15 @@ const char* DeleteEntSingle(BasArg* a, double* r)
 bool Copyable(int32_t type, bool radial)
 {
     switch (type) {
-    case DBT_POINT: case DBT_CURVE: case DBT_SURFACE: case DBT_VOLUME: case DBT_NODE: case DBT_ELEMENT: return true;
+    case DBT_POINT:
+    case DBT_CURVE:
+    case DBT_SURFACE:
+    case DBT_VOLUME:
+    case DBT_NODE:
+    case DBT_ELEMENT: return true;
     case DBT_SOLID:
-        Msg_PrintText(MSGF_NEWLINE, 0, radial ? "Solids cannot be copied radially." : "Solid copies are not available.");
+        Msg_PrintText(MSGF_NEWLINE, 0,
+                      radial ? "Solids cannot be copied radially." : "Solid copies are not available.");
         return false;
     default: Msg_PrintText(MSGF_NEWLINE, 0, "Entity cannot be copied."); return false;
     }

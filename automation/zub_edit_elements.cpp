@@ -32,10 +32,10 @@
 
 namespace {
 
-constexpr int32_t ZUB_MSG_NOT_UPDATED = 10212;      // "%s %ld not Updated."
-constexpr int32_t ZUB_MSG_TYPE_MISMATCH = 10411;    // "%s %ld not Updated. Selected %s does not match the %s Type."
-constexpr int32_t MSG_NON_PLANAR_DESELECTED = 10890;   // "%ld Non-Planar Elements Deselected."
-constexpr int32_t ZUB_MSG_OFFSETS_ONLY = 11149;     // "%ld Element(s) removed from selection. ..."
+constexpr int32_t ZUB_MSG_NOT_UPDATED = 10212;        // "%s %ld not Updated."
+constexpr int32_t ZUB_MSG_TYPE_MISMATCH = 10411;      // "%s %ld not Updated. Selected %s does not match the %s Type."
+constexpr int32_t MSG_NON_PLANAR_DESELECTED = 10890;  // "%ld Non-Planar Elements Deselected."
+constexpr int32_t ZUB_MSG_OFFSETS_ONLY = 11149;       // "%ld Element(s) removed from selection. ..."
 
 void MoveElementRef(int32_t type, int32_t from, int32_t to)
 {
@@ -76,9 +76,19 @@ const char* MatlAngle(BasArg* a, double* r)
     const double* v = static_cast<const double*>(a[5].ptr);
     switch (a[1].l) {
     case 0: s.mode = ORIENT_NONE; break;
-    case 1: s.mode = ORIENT_VECTOR; std::memcpy(s.vector, v + 3, sizeof s.vector); break;
-    case 2: s.mode = ORIENT_COORD; s.csys = a[2].l; s.axis = (int16_t)a[3].l; break;
-    case 3: s.mode = ORIENT_ANGLE; s.angle = a[4].f; break;
+    case 1:
+        s.mode = ORIENT_VECTOR;
+        std::memcpy(s.vector, v + 3, sizeof s.vector);
+        break;
+    case 2:
+        s.mode = ORIENT_COORD;
+        s.csys = a[2].l;
+        s.axis = (int16_t)a[3].l;
+        break;
+    case 3:
+        s.mode = ORIENT_ANGLE;
+        s.angle = a[4].f;
+        break;
     default: break;
     }
     Elem_SetOrientationSetting(s);
@@ -100,7 +110,8 @@ const char* PropID(BasArg* a, double* r)
     ElementRecord e;
     PropertyRecord p;
     *r = NO;
-    if (ids.empty() || !Zub_ReadRecord(DBT_ELEMENT, ids[0], &e) || !Zub_ReadRecord(DBT_PROPERTY, a[1].l, &p)) return nullptr;
+    if (ids.empty() || !Zub_ReadRecord(DBT_ELEMENT, ids[0], &e) || !Zub_ReadRecord(DBT_PROPERTY, a[1].l, &p))
+        return nullptr;
     const int32_t prop = a[1].l;
     for (int32_t id : ids) {
         if (!Zub_ReadRecord(DBT_ELEMENT, id, &e)) continue;
@@ -163,7 +174,8 @@ const char* ElType(BasArg* a, double* r)
         bool needs = false;
         if (Mod_SetElementType(id, a[1].l, p.propType & 0xFF, &needs) && needs) needOrientation.push_back(id);
     }
-    *r = needOrientation.empty() ? YES : Orient(needOrientation, MOD_ORIENT_VECTOR, 0, static_cast<const double*>(a[2].ptr));
+    *r = needOrientation.empty() ? YES
+                                 : Orient(needOrientation, MOD_ORIENT_VECTOR, 0, static_cast<const double*>(a[2].ptr));
     return nullptr;
 }
 
@@ -208,7 +220,8 @@ const char* ElOffset(BasArg* a, double* r)
             std::memcpy(e.offsetA, oA, sizeof oA);
             std::memcpy(e.offsetB, oB, sizeof oB);
         }
-        if (Elem_CheckDefinition(0, id, &e, true, false, false, true, false, false)) Zub_WriteRecord(DBT_ELEMENT, id, &e);
+        if (Elem_CheckDefinition(0, id, &e, true, false, false, true, false, false))
+            Zub_WriteRecord(DBT_ELEMENT, id, &e);
         else Msg_Print(MSGF_WARNING, ZUB_MSG_NOT_UPDATED, ElementTitle(), (long)id);
     }
     *r = YES;

@@ -35,9 +35,9 @@
 
 namespace {
 
-constexpr int32_t ZUB_MSG_ON_AXIS = 10211;       // "Location must not lie along Vector."
-constexpr int32_t ZUB_MSG_NO_MATERIAL = 10412;   // "%s %ld not Updated. No %s is required for this %s."
-constexpr int32_t ZUB_MSG_EXPANDED = 11128;      // "Unable to modify expanded geometric loads."
+constexpr int32_t ZUB_MSG_ON_AXIS = 10211;         // "Location must not lie along Vector."
+constexpr int32_t ZUB_MSG_NO_MATERIAL = 10412;     // "%s %ld not Updated. No %s is required for this %s."
+constexpr int32_t ZUB_MSG_EXPANDED = 11128;        // "Unable to modify expanded geometric loads."
 constexpr int32_t ZUB_MSG_ORDER_TOO_HIGH = 10884;  // "Spline Order can not be higher than number of points. ..."
 
 // The record type behind a colour or layer type argument; 0 for one without the field. A load set
@@ -45,9 +45,18 @@ constexpr int32_t ZUB_MSG_ORDER_TOO_HIGH = 10884;  // "Spline Order can not be h
 int32_t AttributeRecordType(int32_t type)
 {
     switch (type) {
-    case DBT_POINT: case DBT_CURVE: case DBT_SURFACE: case DBT_VOLUME: case DBT_NODE: case DBT_ELEMENT:
-    case DBT_CSYS: case DBT_MATERIAL: case DBT_PROPERTY: case DBT_CONSTRAINT: case DBT_TEXT: case DBT_SOLID:
-        return type;
+    case DBT_POINT:
+    case DBT_CURVE:
+    case DBT_SURFACE:
+    case DBT_VOLUME:
+    case DBT_NODE:
+    case DBT_ELEMENT:
+    case DBT_CSYS:
+    case DBT_MATERIAL:
+    case DBT_PROPERTY:
+    case DBT_CONSTRAINT:
+    case DBT_TEXT:
+    case DBT_SOLID: return type;
     default: return 0;
     }
 }
@@ -73,8 +82,16 @@ double SetAttribute(int32_t mode, int32_t list, int32_t type, int32_t value)
     Mod_ApplyAttribute(mode, recordType, SET_MAIN, Zub_ListMembers(list), field, v, false, 0);
     return YES;
 }
-const char* Color(BasArg* a, double* r) { *r = SetAttribute(MOD_ATTR_COLOR, a[0].l, a[1].l, a[2].l); return nullptr; }
-const char* Layer(BasArg* a, double* r) { *r = SetAttribute(MOD_ATTR_LAYER, a[0].l, a[1].l, a[2].l); return nullptr; }
+const char* Color(BasArg* a, double* r)
+{
+    *r = SetAttribute(MOD_ATTR_COLOR, a[0].l, a[1].l, a[2].l);
+    return nullptr;
+}
+const char* Layer(BasArg* a, double* r)
+{
+    *r = SetAttribute(MOD_ATTR_LAYER, a[0].l, a[1].l, a[2].l);
+    return nullptr;
+}
 
 const char* PermBC(BasArg* a, double* r)
 {
@@ -96,7 +113,19 @@ const char* PermBC(BasArg* a, double* r)
 bool TakesNoMaterial(int32_t propType)
 {
     switch (propType & 0xFF) {
-    case 4: case 6: case 7: case 9: case 10: case 21: case 22: case 27: case 28: case 29: case 30: case 32: case 33:
+    case 4:
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+    case 21:
+    case 22:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 32:
+    case 33:
     case 34: return true;
     default: return false;
     }
@@ -175,8 +204,14 @@ const char* MoveTo(BasArg*, double* r)
 bool Movable(int32_t type)
 {
     switch (type) {
-    case DBT_POINT: case DBT_CURVE: case DBT_SURFACE: case DBT_VOLUME: case DBT_NODE: case DBT_ELEMENT:
-    case DBT_CSYS: case DBT_SOLID: return true;
+    case DBT_POINT:
+    case DBT_CURVE:
+    case DBT_SURFACE:
+    case DBT_VOLUME:
+    case DBT_NODE:
+    case DBT_ELEMENT:
+    case DBT_CSYS:
+    case DBT_SOLID: return true;
     default: return false;
     }
 }

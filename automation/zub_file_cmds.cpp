@@ -35,7 +35,6 @@ constexpr int32_t ZUB_STR_ALL_FILES = 21337;  // "All Files (*.*)|*.*|"
 
 ZubFileHooks s_hooks{};
 
-
 // Copies a path argument into buf (FILE_MAX_PATH bytes); false when empty or too long.
 bool TakePath(const char* text, char* buf)
 {

@@ -8,8 +8,8 @@
 
 // Services of the shell the family needs; a hook left empty makes its function answer 0.
 struct ZubFileHooks {
-    bool (*closeModel)(bool exit);   // false when the user cancelled
-    bool (*initNewModel)();          // application initialisation for a new, unnamed model
+    bool (*closeModel)(bool exit);  // false when the user cancelled
+    bool (*initNewModel)();         // application initialisation for a new, unnamed model
     // which 0: the command library ("CommandLib"), 1: the default material library ("MatlDefLib").
     bool (*writeLibrarySetting)(int32_t which, const char* path);
 };

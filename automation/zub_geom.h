@@ -15,8 +15,8 @@ void Api_InstallGeom();
 int32_t Api_CreateLineBetween(int32_t colour, int32_t layer, const double p[3], const double q[3]);
 // An arc by centre, start, a point on it and end: four new points and a kind-1 curve. 0 when two
 // of the locations coincide (message 10391 with announce) or a store fails, leaving nothing behind.
-int32_t Api_CreateArc(int32_t colour, int32_t layer, const double centre[3], const double start[3],
-                      const double on[3], const double end[3], bool announce);
+int32_t Api_CreateArc(int32_t colour, int32_t layer, const double centre[3], const double start[3], const double on[3],
+                      const double end[3], bool announce);
 
 // The three (or more) doubles a script passed by reference.
 inline const double* Geom_Loc(const BasArg& a) { return static_cast<const double*>(a.ptr); }
@@ -25,14 +25,14 @@ void Geom_Sub(const double a[3], const double b[3], double out[3]);
 double Geom_Len(const double v[3]);
 double Geom_Dist(const double a[3], const double b[3]);
 void Geom_Cross(const double a[3], const double b[3], double out[3]);
-void Geom_Normalize(double v[3]);   // unit length; a vector up to 1e-15 long stays as it is
+void Geom_Normalize(double v[3]);  // unit length; a vector up to 1e-15 long stays as it is
 // The centre of the circle through a, b and c from the bisectors of the chords a-b and b-c in
 // their plane; false when the bisectors do not meet.
 bool Geom_BisectorCentre(const double a[3], const double b[3], const double c[3], double out[3]);
-void Geom_Project(const double in[3], double out[3]);   // onto the workplane along its normal
+void Geom_Project(const double in[3], double out[3]);  // onto the workplane along its normal
 const double* Geom_WorkplaneNormal();
 const double* Geom_WorkplaneXAxis();
-bool Geom_Finite(const double* v, int32_t n);           // no NaN or infinity among n values
+bool Geom_Finite(const double* v, int32_t n);  // no NaN or infinity among n values
 void Geom_Rotate(const double point[3], const double base[3], const double axis[3], double degrees, double out[3]);
 // Stores points at the locations under the next free IDs; on a failed store the points already
 // stored are removed and false is returned.

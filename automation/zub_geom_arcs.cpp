@@ -55,7 +55,8 @@ const char* ArcRadiusSE(BasArg* a, double* result)
 const char* ArcCenterSE(BasArg* a, double* result)
 {
     *result = 0;
-    if (!Geom_Finite(Geom_Loc(a[2]), 3) || !Geom_Finite(Geom_Loc(a[3]), 3) || !Geom_Finite(Geom_Loc(a[4]), 3)) return nullptr;
+    if (!Geom_Finite(Geom_Loc(a[2]), 3) || !Geom_Finite(Geom_Loc(a[3]), 3) || !Geom_Finite(Geom_Loc(a[4]), 3))
+        return nullptr;
     double pc[3], s[3], e[3], cs[3], ce[3], k[3];
     Geom_Project(Geom_Loc(a[2]), pc);
     Geom_Project(Geom_Loc(a[3]), s);

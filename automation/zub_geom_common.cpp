@@ -27,10 +27,7 @@ constexpr int32_t MSG_ZERO_LINE = 10382;
 constexpr int32_t MSG_ARC_COINCIDENT = 10391;
 constexpr int32_t GEOM_ERROR_BOX = MSGF_ERROR | MSGF_BOX;
 
-double Dist(const double a[3], const double b[3])
-{
-    return Vec_Length(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-}
+double Dist(const double a[3], const double b[3]) { return Vec_Length(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 
 // Stores the curve under the next free curve ID, announced; its points go when the store fails.
 int32_t StoreCurveOnPoints(int32_t kind, int32_t colour, int32_t layer, const int32_t* ids, int32_t count,
@@ -159,8 +156,8 @@ int32_t Api_CreateLineBetween(int32_t colour, int32_t layer, const double p[3], 
     return StoreCurveOnPoints(CURVE_LINE, colour, layer, ids, 2, true);
 }
 
-int32_t Api_CreateArc(int32_t colour, int32_t layer, const double centre[3], const double start[3],
-                      const double on[3], const double end[3], bool announce)
+int32_t Api_CreateArc(int32_t colour, int32_t layer, const double centre[3], const double start[3], const double on[3],
+                      const double end[3], bool announce)
 {
     if (!Geom_Finite(centre, 3) || !Geom_Finite(start, 3) || !Geom_Finite(on, 3) || !Geom_Finite(end, 3)) return 0;
     if (!(Dist(start, centre) > 0) || !(Dist(start, end) > 0) || !(Dist(start, on) > 0) || !(Dist(end, on) > 0) ||

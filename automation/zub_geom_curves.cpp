@@ -44,8 +44,8 @@ const char* CurveFSIntersect(BasArg* a, double* result)
     if (!ReadSolidRecord(a[2].l, &s1)) return nullptr;
     Kernel_Select(s1.engineIndex);
     if (!ReadSolidRecord(a[3].l, &s2) || s2.engineIndex != s1.engineIndex) return nullptr;
-    auto fn = reinterpret_cast<IntersectFn>(
-        Kernel_EngineEntry(s1.engineIndex, SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES));
+    auto fn =
+        reinterpret_cast<IntersectFn>(Kernel_EngineEntry(s1.engineIndex, SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES));
     if (fn && fn(s1.bodyHandle, s2.bodyHandle, 0, (uint8_t)(a[4].l & 0xFF))) *result = -1;
     return nullptr;
 }

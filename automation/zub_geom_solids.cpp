@@ -45,8 +45,7 @@ typedef bool (*PrimitiveFn)(int32_t kind, const double d[3], const double origin
 constexpr int32_t PRIMITIVE_CYLINDER = 2;
 constexpr double SOLID_PERPENDICULAR = 1e-8;
 
-template <class F>
-F Entry(int32_t ordinal)
+template <class F> F Entry(int32_t ordinal)
 {
     return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
 }
@@ -115,8 +114,7 @@ int32_t SweepProfile(bool revolve, int32_t surfaceId, int32_t mode, const double
         if (!Kernel_BoundaryToFace(surfaceId, &sheet, &face)) return 0;
     } else {
         auto convert = Entry<ConvertFaceFn>(SOLID_ORD_CONVERT_FACE_TO_BODY);
-        if (s.kind != SURF_SOLID_FACE || !Kernel_IsCurrent(s.engineIndex) || !convert ||
-            !convert(s.faceHandle, &sheet))
+        if (s.kind != SURF_SOLID_FACE || !Kernel_IsCurrent(s.engineIndex) || !convert || !convert(s.faceHandle, &sheet))
             return 0;
     }
     double scale = ModelHeader_GeomScale(Db_Header());
@@ -179,7 +177,7 @@ const char* SolidExtrude(BasArg* a, double* result)
 const char* SolidRevolve(BasArg* a, double* result)
 {
     double* v = static_cast<double*>(a[3].ptr);
-    v[6] = a[1].d;   // the script reads the angle back from its axis array
+    v[6] = a[1].d;  // the script reads the angle back from its axis array
     *result = SweepProfile(true, a[0].l, a[2].l, v, v + 3, a[1].d);
     return nullptr;
 }
@@ -245,7 +243,8 @@ const char* SolidChamfer(BasArg* a, double* result)
 const char* SolidStitch(BasArg* a, double* result)
 {
     const std::vector<int32_t> ids = Geom_ListMembers(a[0].l);
-    *result = !ids.empty() && Kernel_StitchCmd(Shell_MainWindow(), ids.data(), static_cast<int32_t>(ids.size())) ? -1 : 0;
+    *result =
+        !ids.empty() && Kernel_StitchCmd(Shell_MainWindow(), ids.data(), static_cast<int32_t>(ids.size())) ? -1 : 0;
     return nullptr;
 }
 

@@ -94,8 +94,8 @@ const char* SplineAddPoint(BasArg* a, double* result)
     }
     double l[3] = {xyz[0], xyz[1], xyz[2]};
     if (a[1].l) Geom_Project(xyz, l);
-    if (s_input.count + 1 > 1 && Vec_Length(l[0] - s_input.last[0], l[1] - s_input.last[1], l[2] - s_input.last[2]) <
-                                     SPLINE_ZERO) {
+    if (s_input.count + 1 > 1 &&
+        Vec_Length(l[0] - s_input.last[0], l[1] - s_input.last[1], l[2] - s_input.last[2]) < SPLINE_ZERO) {
         Msg_Print(SPLINE_ERROR_BOX, MSG_COINCIDENT);
         return nullptr;
     }
@@ -198,7 +198,8 @@ const char* SplineCreate(BasArg* a, double* result)
 const char* SplineParabola(BasArg* a, double* result)
 {
     *result = 0;
-    if (!Geom_Finite(Geom_Loc(a[2]), 3) || !Geom_Finite(Geom_Loc(a[3]), 3) || !Geom_Finite(Geom_Loc(a[4]), 3)) return nullptr;
+    if (!Geom_Finite(Geom_Loc(a[2]), 3) || !Geom_Finite(Geom_Loc(a[3]), 3) || !Geom_Finite(Geom_Loc(a[4]), 3))
+        return nullptr;
     double v[3], f[3], e[3], u[3], w[3], ve[3];
     Geom_Project(Geom_Loc(a[2]), v);
     Geom_Project(Geom_Loc(a[3]), f);
@@ -240,7 +241,8 @@ const char* SplineEllipse(BasArg* a, double* result)
     *result = 0;
     const double r1 = a[4].d, r2 = a[5].d;
     const double* axis = Geom_Loc(a[3]);
-    if (!Geom_Finite(Geom_Loc(a[2]), 3) || !Geom_Finite(axis, 6) || !SplineValueInRange(r1) || !SplineValueInRange(r2)) return nullptr;
+    if (!Geom_Finite(Geom_Loc(a[2]), 3) || !Geom_Finite(axis, 6) || !SplineValueInRange(r1) || !SplineValueInRange(r2))
+        return nullptr;
     double o[3], tip[3], u[3], v[3];
     Geom_Project(Geom_Loc(a[2]), o);
     const double raw[3] = {Geom_Loc(a[2])[0] + axis[3] - axis[0], Geom_Loc(a[2])[1] + axis[4] - axis[1],
@@ -282,8 +284,8 @@ const char* SplineHyperbola(BasArg* a, double* result)
     *result = 0;
     const double* axis = Geom_Loc(a[3]);
     const double ha = a[5].d, angleDeg = a[6].d;
-    if (!Geom_Finite(Geom_Loc(a[2]), 3) || !Geom_Finite(axis, 6) || !Geom_Finite(Geom_Loc(a[4]), 3) || !std::isfinite(ha) ||
-        !std::isfinite(angleDeg))
+    if (!Geom_Finite(Geom_Loc(a[2]), 3) || !Geom_Finite(axis, 6) || !Geom_Finite(Geom_Loc(a[4]), 3) ||
+        !std::isfinite(ha) || !std::isfinite(angleDeg))
         return nullptr;
     double v[3], e[3], tip[3], u[3], w[3], ve[3];
     Geom_Project(Geom_Loc(a[2]), v);

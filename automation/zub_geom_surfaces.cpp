@@ -28,7 +28,7 @@ namespace {
 
 constexpr int32_t MSG_SURFACE_NOT_SOLID_FACE = 11084;
 constexpr int32_t SURF_SOLID_FACE = 5;
-constexpr int32_t SURF_SWEEP_PROFILES = 7;   // working lists the sweep reads
+constexpr int32_t SURF_SWEEP_PROFILES = 7;  // working lists the sweep reads
 constexpr int32_t SURF_SWEEP_PATH = 8;
 constexpr int32_t SURF_WORK_LIST = 1;
 

@@ -73,17 +73,14 @@ const char* FuncAdd(BasArg* a, double* result)
     return nullptr;
 }
 
-bool ReadGroup(int32_t id, GroupRecord* g)
-{
-    return ZubModel_Read(DBT_GROUP, id, g);
-}
+bool ReadGroup(int32_t id, GroupRecord* g) { return ZubModel_Read(DBT_GROUP, id, g); }
 
-bool WriteGroup(int32_t id, GroupRecord* g)
-{
-    return ZubModel_Write(DBT_GROUP, id, g);
-}
+bool WriteGroup(int32_t id, GroupRecord* g) { return ZubModel_Write(DBT_GROUP, id, g); }
 
-void MarkForEvaluation(GroupRecord* g) { g->evalFlags = (uint8_t)((g->evalFlags & GRP_EVAL_ALWAYS) | GRP_EVAL_PENDING); }
+void MarkForEvaluation(GroupRecord* g)
+{
+    g->evalFlags = (uint8_t)((g->evalFlags & GRP_EVAL_ALWAYS) | GRP_EVAL_PENDING);
+}
 
 // Deletes every rule and list set that a group names.
 void DeleteGroupSets(const GroupRecord& g)
@@ -145,7 +142,7 @@ const char* GrpEvaluate(BasArg* a, double* result)
         return nullptr;
     }
     g.evalFlags = a[1].l == 1 ? (uint8_t)GRP_EVAL_ALWAYS : (uint8_t)(g.evalFlags & ~GRP_EVAL_ALWAYS);
-    if (WriteGroup(id, &g)) *result = -1;   // a failed write is not reported as success
+    if (WriteGroup(id, &g)) *result = -1;  // a failed write is not reported as success
     return nullptr;
 }
 
@@ -187,7 +184,7 @@ const char* GrpSelectModel(BasArg*, double* result)
     *result = 0;
     const int32_t id = Api_ModelOpen() ? Db_Header()->activeId[DBT_GROUP] : 0;
     GroupRecord g;
-    if (!ReadGroup(id, &g)) return nullptr;   // no active group: nothing was selected
+    if (!ReadGroup(id, &g)) return nullptr;  // no active group: nothing was selected
     for (int32_t c = 0; c < GROUP_CATEGORIES; ++c) {
         const int32_t rule = Grp_CategoryFirstRule(c);
         if (rule < 0 || rule >= GROUP_RULES) continue;
@@ -231,7 +228,8 @@ bool StoreNewGroup(int32_t newid, GroupRecord* g, const char* title)
     if (!WriteGroup(newid, g)) return false;
     if (replaced) {
         for (int32_t k = 0; k < GROUP_RULES; ++k)
-            if (old.ruleSet[k] != 0 && std::find(g->ruleSet, g->ruleSet + GROUP_RULES, old.ruleSet[k]) == g->ruleSet + GROUP_RULES)
+            if (old.ruleSet[k] != 0 &&
+                std::find(g->ruleSet, g->ruleSet + GROUP_RULES, old.ruleSet[k]) == g->ruleSet + GROUP_RULES)
                 Db_DeleteSet(DBT_GROUP_RULE, old.ruleSet[k]);
         for (int32_t k = 0; k < GROUP_CATEGORIES; ++k)
             if (old.listSet[k] != 0 &&
@@ -290,7 +288,8 @@ const char* Combine(Algebra op, int32_t id1, int32_t id2, int32_t newid, const c
         case ALG_AND:
             have = la != 0 && lb != 0 && Grp_AndLists(DBT_GROUP_LIST, la, DBT_GROUP_LIST, lb, DBT_ID_BITS, scratch);
             break;
-        case ALG_OR: case ALG_XOR:
+        case ALG_OR:
+        case ALG_XOR:
             have = (la != 0 || lb != 0) &&
                    Grp_CombineLists(DBT_GROUP_LIST, la, DBT_GROUP_LIST, lb, DBT_ID_BITS, scratch, op == ALG_OR);
             break;
@@ -342,24 +341,20 @@ int32_t IdRuleOfType(int32_t type)
 // The rule code of an entity type and method; -1 when the pair has none.
 int32_t MethodRule(int32_t type, int32_t method)
 {
-    struct Entry { int16_t type, method, rule; };
+    struct Entry {
+        int16_t type, method, rule;
+    };
     static const Entry TABLE[] = {
-        {3, 4, 5}, {3, 9, 4}, {3, 11, 79}, {3, 33, 64}, {3, 40, 53},
-        {4, 3, 7}, {4, 5, 8}, {4, 11, 80}, {4, 33, 65}, {4, 39, 77}, {4, 40, 54},
-        {5, 4, 10}, {5, 6, 11}, {5, 11, 81}, {5, 33, 66}, {5, 39, 78}, {5, 40, 55},
-        {6, 5, 13}, {6, 11, 82}, {6, 33, 67}, {6, 40, 56},
-        {7, 3, 38}, {7, 4, 39}, {7, 5, 40}, {7, 8, 20}, {7, 9, 18}, {7, 33, 70}, {7, 39, 41}, {7, 40, 59}, {7, 41, 19},
-        {8, 3, 42}, {8, 4, 43}, {8, 5, 44}, {8, 7, 25}, {8, 10, 22}, {8, 11, 23}, {8, 33, 71}, {8, 39, 45}, {8, 40, 60},
-        {8, 59, 24},
-        {9, 9, 1}, {9, 33, 69}, {9, 40, 58}, {9, 59, 2},
-        {10, 8, 28}, {10, 11, 27}, {10, 33, 73}, {10, 40, 62}, {10, 59, 29},
-        {11, 8, 31}, {11, 10, 32}, {11, 33, 72}, {11, 40, 61}, {11, 59, 33},
-        {13, 7, 34}, {13, 8, 35}, {15, 7, 34}, {15, 8, 35}, {16, 7, 34}, {16, 8, 35},
-        {14, 3, 46}, {14, 4, 47}, {14, 5, 48},
-        {18, 3, 49}, {18, 4, 50}, {18, 5, 51},
-        {21, 33, 63}, {21, 40, 52},
-        {39, 4, 75}, {39, 5, 76}, {39, 11, 83}, {39, 33, 68}, {39, 40, 57},
-        {58, 33, 86}, {58, 40, 85},
+        {3, 4, 5},    {3, 9, 4},    {3, 11, 79},  {3, 33, 64},  {3, 40, 53},  {4, 3, 7},    {4, 5, 8},    {4, 11, 80},
+        {4, 33, 65},  {4, 39, 77},  {4, 40, 54},  {5, 4, 10},   {5, 6, 11},   {5, 11, 81},  {5, 33, 66},  {5, 39, 78},
+        {5, 40, 55},  {6, 5, 13},   {6, 11, 82},  {6, 33, 67},  {6, 40, 56},  {7, 3, 38},   {7, 4, 39},   {7, 5, 40},
+        {7, 8, 20},   {7, 9, 18},   {7, 33, 70},  {7, 39, 41},  {7, 40, 59},  {7, 41, 19},  {8, 3, 42},   {8, 4, 43},
+        {8, 5, 44},   {8, 7, 25},   {8, 10, 22},  {8, 11, 23},  {8, 33, 71},  {8, 39, 45},  {8, 40, 60},  {8, 59, 24},
+        {9, 9, 1},    {9, 33, 69},  {9, 40, 58},  {9, 59, 2},   {10, 8, 28},  {10, 11, 27}, {10, 33, 73}, {10, 40, 62},
+        {10, 59, 29}, {11, 8, 31},  {11, 10, 32}, {11, 33, 72}, {11, 40, 61}, {11, 59, 33}, {13, 7, 34},  {13, 8, 35},
+        {15, 7, 34},  {15, 8, 35},  {16, 7, 34},  {16, 8, 35},  {14, 3, 46},  {14, 4, 47},  {14, 5, 48},  {18, 3, 49},
+        {18, 4, 50},  {18, 5, 51},  {21, 33, 63}, {21, 40, 52}, {39, 4, 75},  {39, 5, 76},  {39, 11, 83}, {39, 33, 68},
+        {39, 40, 57}, {58, 33, 86}, {58, 40, 85},
     };
     for (const Entry& e : TABLE)
         if (e.type == type && e.method == method) return e.rule;
@@ -414,17 +409,16 @@ const char* GrpEntMethod(BasArg* a, double* result)
         if (g.ruleSet[rule] != 0) Db_DeleteSet(DBT_GROUP_RULE, g.ruleSet[rule]);
         return nullptr;
     }
-    if (old != 0) Db_DeleteSet(DBT_GROUP_RULE, old);   // the replaced rule set has no owner left
+    if (old != 0) Db_DeleteSet(DBT_GROUP_RULE, old);  // the replaced rule set has no owner left
     *result = -1;
     return nullptr;
 }
 
-
-constexpr int32_t MSG_ENTITY_TITLE = 20046;     // "%s %ld - %s"
-constexpr int32_t MSG_TYPE_ELEMENTS = 22044;    // "%s Elements"
-constexpr int32_t MSG_PEEL_LAYER = 10645;       // "Computing Peel Layer %ld..."
-constexpr int32_t MSG_PEEL_GROUP = 21398;       // "Peel %ld Elements"
-constexpr int32_t MSG_PEEL_CORE = 21399;        // "Peel Core Elements"
+constexpr int32_t MSG_ENTITY_TITLE = 20046;   // "%s %ld - %s"
+constexpr int32_t MSG_TYPE_ELEMENTS = 22044;  // "%s Elements"
+constexpr int32_t MSG_PEEL_LAYER = 10645;     // "Computing Peel Layer %ld..."
+constexpr int32_t MSG_PEEL_GROUP = 21398;     // "Peel %ld Elements"
+constexpr int32_t MSG_PEEL_CORE = 21399;      // "Peel Core Elements"
 constexpr int32_t DBT_PEEL_FREE_FACES = 66;
 constexpr int32_t ZUB_PEEL_FACE_SET = 99999999;
 
@@ -493,8 +487,8 @@ const char* Generate(GenerateKind kind, BasArg* a, double* result)
                 if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, &m, DB_ALL_RECORD)) continue;
                 std::memcpy(name, m.title, sizeof name - 1);
             }
-            std::snprintf(title, sizeof title, Res_String(MSG_ENTITY_TITLE), Entities_TypeName(type, typeName), (long)id,
-                          name[0] ? name : "Untitled");
+            std::snprintf(title, sizeof title, Res_String(MSG_ENTITY_TITLE), Entities_TypeName(type, typeName),
+                          (long)id, name[0] ? name : "Untitled");
         }
         if (!WriteOneRuleGroup(&next, rule, from, title)) break;
     }

@@ -48,7 +48,7 @@ struct ZubElemValues {
     int32_t function;
     float phase;
     int32_t function2;
-    int32_t flag;   // the low byte
+    int32_t flag;  // the low byte
 };
 static_assert(sizeof(ZubElemValues) == 32);
 
@@ -181,8 +181,8 @@ bool StoreEach(const GeometryLoadRecord& tmpl, const std::vector<int32_t>& ids, 
             if (!Load_StoreTemperature(kind == 9 ? DBT_NODAL_TEMP : DBT_ELEM_TEMP, loadSet, id, &t)) return false;
             continue;
         }
-        const bool onMesh = nodal ? (InRange(kind, 1, 8) || InRange(kind, 10, 11) || InRange(kind, 13, 22))
-                                  : InRange(kind, 41, 47);
+        const bool onMesh =
+            nodal ? (InRange(kind, 1, 8) || InRange(kind, 10, 11) || InRange(kind, 13, 22)) : InRange(kind, 41, 47);
         if (onMesh) {
             if (resolve && !Load_ResolveDirection(&g, nullptr, nullptr)) return false;
             if (!Load_StoreRecord(loadSet, -1, &g.load, false)) return false;
@@ -217,8 +217,10 @@ const char* LoadOn(LoadTarget target, BasArg* a, double* result)
     }
     // Loads on points, curves and surfaces must be of their entity's kinds; nodes of nodal kinds.
     const int32_t onType = Load_KindEntityType(kind);
-    const int32_t wantType = target == LT_NODE ? DBT_NODE : target == LT_POINT ? DBT_POINT
-                             : target == LT_CURVE ? DBT_CURVE : DBT_SURFACE;
+    const int32_t wantType = target == LT_NODE    ? DBT_NODE
+                             : target == LT_POINT ? DBT_POINT
+                             : target == LT_CURVE ? DBT_CURVE
+                                                  : DBT_SURFACE;
     if (onType != wantType) return nullptr;
     g.load.kind = kind;
     g.load.csys = a[2].l;
@@ -273,16 +275,19 @@ const char* LoadElemental(BasArg* a, double* result)
     GeometryLoadRecord g;
     BlankTemplate(&g);
     g.load.kind = kind;
-    g.load.csys = a[2].l;   // the face number
+    g.load.csys = a[2].l;  // the face number
     g.load.dir[0] = (uint8_t)(v->flag & 0xFF);
     switch (kind) {
-    case 41: case 44: case 45:
+    case 41:
+    case 44:
+    case 45:
         g.load.value[0] = v->value1;
         g.load.value[1] = v->value2;
         g.load.function[0] = v->function;
         if (kind == 45) g.load.function[2] = v->function2;
         break;
-    case 42: case 47:
+    case 42:
+    case 47:
         g.load.value[0] = v->value;
         g.load.function[0] = v->function;
         break;

@@ -20,14 +20,11 @@ constexpr size_t ZUB_MATL_TITLE = 25;
 
 // One value position of a creator: where position k of the script's array goes (up to two indices).
 struct ValueSlot {
-    int16_t index[2];   // -1 = none
+    int16_t index[2];  // -1 = none
 };
 
 // E, G and Nu of the elastic creators go first and are completed before the other values.
-bool ReadMaterial(int32_t id, MaterialRecord* rec)
-{
-    return ZubModel_Read(DBT_MATERIAL, id, rec);
-}
+bool ReadMaterial(int32_t id, MaterialRecord* rec) { return ZubModel_Read(DBT_MATERIAL, id, rec); }
 
 // Stores the record; an existing material keeps its property counter (properties still name it).
 bool StoreMaterial(int32_t id, MaterialRecord* rec)
@@ -38,16 +35,16 @@ bool StoreMaterial(int32_t id, MaterialRecord* rec)
 }
 
 // The positions of each creator's array: {first index, second index}.
-constexpr ValueSlot ISO[] = {{{0, 1}}, {{3, 4}}, {{6, 7}}, {{36, 39}}, {{42, 45}}, {{48, -1}}, {{52, 53}},
-                             {{54, 55}}, {{56, -1}}, {{49, -1}}, {{50, -1}}, {{51, -1}}};
-constexpr ValueSlot ORTHO2D[] = {{{0, 2}}, {{1, -1}}, {{3, -1}}, {{4, -1}}, {{5, -1}}, {{6, 7}}, {{36, 41}},
-                                 {{39, -1}}, {{42, -1}}, {{43, -1}}, {{44, -1}}, {{45, -1}}, {{46, -1}},
-                                 {{47, -1}}, {{48, -1}}, {{-1, -1}}, {{52, -1}}, {{53, -1}}, {{54, -1}},
-                                 {{55, -1}}, {{56, -1}}, {{49, -1}}, {{50, -1}}, {{51, -1}}};
-constexpr ValueSlot ORTHO3D[] = {{{0, -1}}, {{1, -1}}, {{2, -1}}, {{3, -1}}, {{4, -1}}, {{5, -1}}, {{6, -1}},
-                                 {{7, -1}}, {{8, -1}}, {{36, -1}}, {{39, -1}}, {{41, -1}}, {{42, -1}},
-                                 {{43, -1}}, {{44, -1}}, {{45, -1}}, {{46, -1}}, {{47, -1}}, {{48, -1}},
-                                 {{52, 53}}, {{54, 55}}, {{56, -1}}, {{49, -1}}, {{50, -1}}, {{51, -1}}};
+constexpr ValueSlot ISO[] = {{{0, 1}},   {{3, 4}},   {{6, 7}},   {{36, 39}}, {{42, 45}}, {{48, -1}},
+                             {{52, 53}}, {{54, 55}}, {{56, -1}}, {{49, -1}}, {{50, -1}}, {{51, -1}}};
+constexpr ValueSlot ORTHO2D[] = {{{0, 2}},   {{1, -1}},  {{3, -1}},  {{4, -1}},  {{5, -1}},  {{6, 7}},
+                                 {{36, 41}}, {{39, -1}}, {{42, -1}}, {{43, -1}}, {{44, -1}}, {{45, -1}},
+                                 {{46, -1}}, {{47, -1}}, {{48, -1}}, {{-1, -1}}, {{52, -1}}, {{53, -1}},
+                                 {{54, -1}}, {{55, -1}}, {{56, -1}}, {{49, -1}}, {{50, -1}}, {{51, -1}}};
+constexpr ValueSlot ORTHO3D[] = {{{0, -1}},  {{1, -1}},  {{2, -1}},  {{3, -1}},  {{4, -1}},  {{5, -1}},  {{6, -1}},
+                                 {{7, -1}},  {{8, -1}},  {{36, -1}}, {{39, -1}}, {{41, -1}}, {{42, -1}}, {{43, -1}},
+                                 {{44, -1}}, {{45, -1}}, {{46, -1}}, {{47, -1}}, {{48, -1}}, {{52, 53}}, {{54, 55}},
+                                 {{56, -1}}, {{49, -1}}, {{50, -1}}, {{51, -1}}};
 constexpr ValueSlot ANISO2D[] = {{{30, -1}}, {{31, -1}}, {{32, -1}}, {{33, -1}}, {{34, -1}}, {{35, -1}},
                                  {{36, -1}}, {{37, -1}}, {{39, -1}}, {{42, -1}}, {{43, -1}}, {{44, -1}},
                                  {{45, -1}}, {{46, -1}}, {{47, -1}}, {{48, -1}}, {{52, 53}}, {{54, 55}},
@@ -56,7 +53,7 @@ constexpr ValueSlot ANISO2D[] = {{{30, -1}}, {{31, -1}}, {{32, -1}}, {{33, -1}},
 struct Creator {
     int32_t type;
     int32_t count;
-    const ValueSlot* slots;   // null: built by its own rule (3-D anisotropic, hyperelastic)
+    const ValueSlot* slots;  // null: built by its own rule (3-D anisotropic, hyperelastic)
 };
 
 void Put(MaterialRecord* rec, const ValueSlot& s, double v)
@@ -156,8 +153,8 @@ enum ValueKind { VK_REAL, VK_INT, VK_BYTE, VK_FUNCTION };
 
 bool IndexOk(ValueKind kind, int32_t index)
 {
-    const int32_t size = kind == VK_REAL ? MATL_VALUES
-                         : kind == VK_INT ? MATL_INT_SETTINGS
+    const int32_t size = kind == VK_REAL   ? MATL_VALUES
+                         : kind == VK_INT  ? MATL_INT_SETTINGS
                          : kind == VK_BYTE ? MATL_FLAGS
                                            : MATL_FUNCTION_SLOTS;
     return index >= 0 && index < size;
@@ -241,11 +238,8 @@ struct TmgLayout {
     int32_t ints, reals, realsAt, bytes, bytesAt, chars, charsAt;
 };
 constexpr TmgLayout TMG[] = {
-    {1320, 120, 74, 480, 0, 0, 243, 1072},
-    {984, 54, 20, 216, 122, 376, 486, 498},
-    {200, 50, 0, 0, 0, 0, 0, 0},
-    {496, 12, 56, 48, 0, 0, 0, 0},
-    {176, 17, 2, 72, 0, 0, 85, 88},
+    {1320, 120, 74, 480, 0, 0, 243, 1072}, {984, 54, 20, 216, 122, 376, 486, 498}, {200, 50, 0, 0, 0, 0, 0, 0},
+    {496, 12, 56, 48, 0, 0, 0, 0},         {176, 17, 2, 72, 0, 0, 85, 88},
 };
 
 enum TmgKind { TK_INT, TK_REAL, TK_BYTE, TK_CHAR };
@@ -257,10 +251,24 @@ bool TmgAt(int32_t type, TmgKind kind, int32_t index, int32_t* offset, int32_t* 
     const TmgLayout& t = TMG[type - TMG_FIRST];
     int32_t count = 0, at = 0, w = 1;
     switch (kind) {
-    case TK_INT: count = t.ints; at = 0; w = 4; break;
-    case TK_REAL: count = t.reals; at = t.realsAt; w = 8; break;
-    case TK_BYTE: count = t.bytes; at = t.bytesAt; break;
-    case TK_CHAR: count = t.chars; at = t.charsAt; break;
+    case TK_INT:
+        count = t.ints;
+        at = 0;
+        w = 4;
+        break;
+    case TK_REAL:
+        count = t.reals;
+        at = t.realsAt;
+        w = 8;
+        break;
+    case TK_BYTE:
+        count = t.bytes;
+        at = t.bytesAt;
+        break;
+    case TK_CHAR:
+        count = t.chars;
+        at = t.charsAt;
+        break;
     }
     if (index < 0 || index >= count) return false;
     *offset = at + index * w;
@@ -324,14 +332,15 @@ const char* TmgPut(TmgKind kind, BasArg* a, double* result)
     int32_t offset = 0, width = 0;
     uint8_t buf[TMG_MAX_SIZE];
     if (!Api_ModelOpen() || !ZubModel_IdOk(a[0].l) || !TmgAt(type, kind, a[2].l, &offset, &width)) return nullptr;
-    TmgRead(type, a[0].l, buf);   // a missing record starts with every byte 0
+    TmgRead(type, a[0].l, buf);  // a missing record starts with every byte 0
     switch (kind) {
     case TK_INT: std::memcpy(buf + offset, &a[3].l, 4); break;
     case TK_REAL:
         if (!std::isfinite(a[3].d)) return nullptr;
         std::memcpy(buf + offset, &a[3].d, 8);
         break;
-    case TK_BYTE: case TK_CHAR: buf[offset] = (uint8_t)(a[3].l & 0xFF); break;
+    case TK_BYTE:
+    case TK_CHAR: buf[offset] = (uint8_t)(a[3].l & 0xFF); break;
     }
     int32_t at = a[0].l;
     if (Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, buf, DB_ALL_RECORD)) *result = -1;

@@ -50,7 +50,10 @@ constexpr int32_t ZUB_MAX_DIVISIONS = 65535;
 constexpr int32_t ZUB_WORK_LIST = 1;
 
 bool PointType(int32_t t) { return t == ELEM_MASS || t == ELEM_MASS_MATRIX; }
-bool LineType(int32_t t) { return (t >= ELEM_ROD && t <= ELEM_PLOT_ONLY) || t == ELEM_STIFFNESS_MATRIX || t == ELEM_CURVED_TUBE; }
+bool LineType(int32_t t)
+{
+    return (t >= ELEM_ROD && t <= ELEM_PLOT_ONLY) || t == ELEM_STIFFNESS_MATRIX || t == ELEM_CURVED_TUBE;
+}
 bool PlaneType(int32_t t) { return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR; }
 bool SolidType(int32_t t) { return t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC; }
 bool OrientedLineType(int32_t t)
@@ -153,8 +156,7 @@ const char* SizeSolidFn(BasArg* a, double* result)
 }
 
 // Point, surface and solid volume: the property must fit the geometry.
-template <typename T>
-const char* AttrOn(int32_t type, bool (*fits)(int32_t), int32_t msg, BasArg* a, double* result)
+template <typename T> const char* AttrOn(int32_t type, bool (*fits)(int32_t), int32_t msg, BasArg* a, double* result)
 {
     *result = 0;
     PropertyRecord prop;
@@ -174,7 +176,10 @@ const char* AttrOn(int32_t type, bool (*fits)(int32_t), int32_t msg, BasArg* a, 
 }
 
 const char* AttrPoint(BasArg* a, double* r) { return AttrOn<PointRecord>(DBT_POINT, PointType, MSG_POINT_PROP, a, r); }
-const char* AttrSurf(BasArg* a, double* r) { return AttrOn<SurfaceRecord>(DBT_SURFACE, PlaneType, MSG_PLANE_PROP, a, r); }
+const char* AttrSurf(BasArg* a, double* r)
+{
+    return AttrOn<SurfaceRecord>(DBT_SURFACE, PlaneType, MSG_PLANE_PROP, a, r);
+}
 const char* AttrSolid(BasArg* a, double* r)
 {
     return AttrOn<SolidVolumeEntry>(DBT_SOLID_VOLUME, SolidType, MSG_SOLID_PROP, a, r);
@@ -309,7 +314,6 @@ const char* MeshSurfaceFn(BasArg* a, double* result)
     return nullptr;
 }
 
-
 constexpr int32_t ZUB_NODE_LIST = 2;
 constexpr int32_t DBT_FREE_EDGE_TABLE = 65;
 constexpr int32_t DBT_FREE_FACE_TABLE = 66;
@@ -331,8 +335,10 @@ void OrderByOwner(int32_t owner, int32_t* a, int32_t* b)
     if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD)) return;
     int32_t corners = 0;
     switch (e.topology) {
-    case TOPO_TRIA3: case TOPO_TRIA6: corners = 3; break;
-    case TOPO_QUAD4: case TOPO_QUAD8: corners = 4; break;
+    case TOPO_TRIA3:
+    case TOPO_TRIA6: corners = 3; break;
+    case TOPO_QUAD4:
+    case TOPO_QUAD8: corners = 4; break;
     default: return;
     }
     for (int32_t k = 0; k + 1 < corners; ++k)
@@ -351,7 +357,8 @@ bool StoreNew(ElementRecord* rec)
 const char* MeshEdgeMembersFn(BasArg* a, double* result)
 {
     *result = 0;
-    if (!Api_ModelOpen() || ZubModel_FillBits(a[0].l, ZUB_WORK_LIST) < 0 || ZubModel_FillBits(a[1].l, ZUB_NODE_LIST) < 0)
+    if (!Api_ModelOpen() || ZubModel_FillBits(a[0].l, ZUB_WORK_LIST) < 0 ||
+        ZubModel_FillBits(a[1].l, ZUB_NODE_LIST) < 0)
         return nullptr;
     ElementRecord tmpl;
     Ent_InitRecord(DBT_ELEMENT, &tmpl);
@@ -401,7 +408,7 @@ const char* MeshEdgeMembersFn(BasArg* a, double* result)
             ElementRecord e = tmpl;
             e.topology = tri ? (mid ? TOPO_TRIA6 : TOPO_TRIA3) : (mid ? TOPO_QUAD8 : TOPO_QUAD4);
             for (int32_t k = 0; k < ELEM_FACE_NODES; ++k) e.node[k] = nodes[k];
-            if (e.topology == TOPO_TRIA6) {   // midsides follow the empty fourth corner slot
+            if (e.topology == TOPO_TRIA6) {  // midsides follow the empty fourth corner slot
                 for (int32_t k = 5; k >= 3; --k) e.node[k + 1] = e.node[k];
                 e.node[3] = 0;
             }

@@ -29,14 +29,11 @@ namespace {
 constexpr int32_t ZUB_PROP_FLAGS = 4;
 constexpr int32_t ZUB_PROP_VALUES = 39;
 constexpr size_t ZUB_PROP_TITLE_IN = 159;
-constexpr size_t ZUB_PROP_TITLE = 25;   // the title field keeps 25 characters and its end
+constexpr size_t ZUB_PROP_TITLE = 25;  // the title field keeps 25 characters and its end
 constexpr int32_t ZUB_MAX_PLY = 90;
 constexpr uint8_t ZUB_SECTION_GENERAL = 15;
 
-bool ReadProp(int32_t id, PropertyRecord* rec)
-{
-    return ZubModel_Read(DBT_PROPERTY, id, rec);
-}
+bool ReadProp(int32_t id, PropertyRecord* rec) { return ZubModel_Read(DBT_PROPERTY, id, rec); }
 
 // Writes the record; on success the old record's references (when there was one) are released
 // and the new one's raised. False, with no counter moved, when the write fails.
@@ -116,7 +113,10 @@ const char* PropCreate(BasArg* a, double* result)
 }
 
 // The material and thickness/angle slots of ply p (0 the property's own material).
-int32_t* PlyMaterial(PropertyRecord* rec, int32_t ply) { return ply == 0 ? &rec->material : &rec->materialSlot[ply - 1]; }
+int32_t* PlyMaterial(PropertyRecord* rec, int32_t ply)
+{
+    return ply == 0 ? &rec->material : &rec->materialSlot[ply - 1];
+}
 
 const char* PropAddLamina(BasArg* a, double* result)
 {

@@ -43,7 +43,10 @@ int32_t ActiveView() { return View_IdOfSlot(0); }
 // Highest label mode of each item, -1 where labels cannot be set.
 int32_t LabelMax(int32_t item)
 {
-    static const struct { int32_t max; int32_t items[20]; } T[] = {
+    static const struct {
+        int32_t max;
+        int32_t items[20];
+    } T[] = {
         {1, {8, 10, 11, 16, 20, 22, 26, 34, 41, 50, 51, 66, 67, 68, 69, 73, -1}},
         {2, {6, 12, 14, 15, 17, 18, 19, 24, 28, 39, 42, 46, 54, 55, 56, 71, 72, 74, -1}},
         {3, {2, 3, 4, 5, 7, 21, 25, 27, 47, -1}},
@@ -61,9 +64,12 @@ int32_t LabelMax(int32_t item)
 // Highest colour mode of each item (1 unless listed).
 int32_t ColorMax(int32_t item)
 {
-    static const struct { int32_t max; int32_t items[32]; } T[] = {
-        {2, {1, 2, 3, 4, 5, 6, 8, 16, 17, 20, 21, 22, 25, 26, 27, 41, 50, 51, 57, 58, 59, 60, 61, 62, 63, 64, 65,
-             66, 67, 68, 69, -1}},
+    static const struct {
+        int32_t max;
+        int32_t items[32];
+    } T[] = {
+        {2, {1,  2,  3,  4,  5,  6,  8,  16, 17, 20, 21, 22, 25, 26, 27, 41,
+             50, 51, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, -1}},
         {2, {71, 73, -1}},
         {3, {0, 46, -1}},
         {4, {7, 9, -1}},
@@ -90,8 +96,7 @@ int32_t SetItemByte(int32_t view, int32_t item, uint8_t (ViewRecord::*array)[VIE
 }
 
 // The three kinds of scalar settings.
-template <typename T>
-double SetExact(int32_t view, T ViewRecord::*field, T value)
+template <typename T> double SetExact(int32_t view, T ViewRecord::*field, T value)
 {
     ViewRecord v;
     if (!ReadView(view, &v)) return NO;
@@ -102,8 +107,7 @@ double SetExact(int32_t view, T ViewRecord::*field, T value)
     return YES;
 }
 
-template <typename T>
-double SetReal(int32_t view, T ViewRecord::*field, double value)
+template <typename T> double SetReal(int32_t view, T ViewRecord::*field, double value)
 {
     ViewRecord v;
     if (!ReadView(view, &v)) return NO;
@@ -117,9 +121,21 @@ double SetReal(int32_t view, T ViewRecord::*field, double value)
 bool In(double x, double lo, double hi) { return x >= lo && x <= hi; }
 
 // The item-array functions, naming a view or the active one.
-const char* ActiveToggleDraw(BasArg* a, double* r) { *r = Api_ViewSetDrawFlag(ActiveView(), a[0].l, a[1].l); return nullptr; }
-const char* ActiveLabelMode(BasArg* a, double* r) { *r = Api_ViewSetLabelMode(ActiveView(), a[0].l, a[1].l); return nullptr; }
-const char* ActiveColorMode(BasArg* a, double* r) { *r = Api_ViewSetColorMode(ActiveView(), a[0].l, a[1].l); return nullptr; }
+const char* ActiveToggleDraw(BasArg* a, double* r)
+{
+    *r = Api_ViewSetDrawFlag(ActiveView(), a[0].l, a[1].l);
+    return nullptr;
+}
+const char* ActiveLabelMode(BasArg* a, double* r)
+{
+    *r = Api_ViewSetLabelMode(ActiveView(), a[0].l, a[1].l);
+    return nullptr;
+}
+const char* ActiveColorMode(BasArg* a, double* r)
+{
+    *r = Api_ViewSetColorMode(ActiveView(), a[0].l, a[1].l);
+    return nullptr;
+}
 
 bool ViewExists(int32_t id) { return id > 0 && Db_RecordExists(DBT_VIEW, SET_MAIN, id); }
 
@@ -154,18 +170,38 @@ double LabelsAll(int32_t view, uint8_t mode)
     WriteView(view, &v);
     return YES;
 }
-const char* LabelsOff(BasArg* a, double* r) { *r = LabelsAll(a[0].l, 0); return nullptr; }
-const char* LabelsOn(BasArg* a, double* r) { *r = LabelsAll(a[0].l, 1); return nullptr; }
-const char* ActiveLabelsOff(BasArg*, double* r) { *r = LabelsAll(ActiveView(), 0); return nullptr; }
-const char* ActiveLabelsOn(BasArg*, double* r) { *r = LabelsAll(ActiveView(), 1); return nullptr; }
+const char* LabelsOff(BasArg* a, double* r)
+{
+    *r = LabelsAll(a[0].l, 0);
+    return nullptr;
+}
+const char* LabelsOn(BasArg* a, double* r)
+{
+    *r = LabelsAll(a[0].l, 1);
+    return nullptr;
+}
+const char* ActiveLabelsOff(BasArg*, double* r)
+{
+    *r = LabelsAll(ActiveView(), 0);
+    return nullptr;
+}
+const char* ActiveLabelsOn(BasArg*, double* r)
+{
+    *r = LabelsAll(ActiveView(), 1);
+    return nullptr;
+}
 
-const char* GetCurrent(BasArg*, double* r) { *r = ActiveView(); return nullptr; }
+const char* GetCurrent(BasArg*, double* r)
+{
+    *r = ActiveView();
+    return nullptr;
+}
 
-#define ZUB_STYLE(Name, field, hi)                                              \
-    const char* Name(BasArg* a, double* r)                                      \
-    {                                                                           \
-        *r = In(a[1].l, 0, hi) ? SetExact<int32_t>(a[0].l, &ViewRecord::field, a[1].l) : NO; \
-        return nullptr;                                                         \
+#define ZUB_STYLE(Name, field, hi)                                                                                     \
+    const char* Name(BasArg* a, double* r)                                                                             \
+    {                                                                                                                  \
+        *r = In(a[1].l, 0, hi) ? SetExact<int32_t>(a[0].l, &ViewRecord::field, a[1].l) : NO;                           \
+        return nullptr;                                                                                                \
     }
 ZUB_STYLE(DisplayMode, display_style, 10)
 ZUB_STYLE(DeformMode, deform_style, 5)
@@ -178,11 +214,11 @@ const char* RenderMode(BasArg* a, double* r)
     return nullptr;
 }
 
-#define ZUB_REAL(Name, field, lo, hi)                                                   \
-    const char* Name(BasArg* a, double* r)                                              \
-    {                                                                                   \
-        *r = In(a[1].d, lo, hi) ? SetReal(a[0].l, &ViewRecord::field, a[1].d) : NO;     \
-        return nullptr;                                                                 \
+#define ZUB_REAL(Name, field, lo, hi)                                                                                  \
+    const char* Name(BasArg* a, double* r)                                                                             \
+    {                                                                                                                  \
+        *r = In(a[1].d, lo, hi) ? SetReal(a[0].l, &ViewRecord::field, a[1].d) : NO;                                    \
+        return nullptr;                                                                                                \
     }
 ZUB_REAL(ShrinkFactor, shrink_percent, 0, 100)
 ZUB_REAL(AmbientLight, ambient_percent, 0, 100)
@@ -203,11 +239,11 @@ const char* SurfaceDivisions(BasArg* a, double* r)
 }
 
 // The 16-bit fields hold values up to 65535 in their low 16 bits.
-#define ZUB_WORD(Name, field, lo)                                                                   \
-    const char* Name(BasArg* a, double* r)                                                          \
-    {                                                                                               \
-        *r = In(a[1].l, lo, 65535) ? SetExact<int16_t>(a[0].l, &ViewRecord::field, (int16_t)(uint16_t)a[1].l) : NO; \
-        return nullptr;                                                                             \
+#define ZUB_WORD(Name, field, lo)                                                                                      \
+    const char* Name(BasArg* a, double* r)                                                                             \
+    {                                                                                                                  \
+        *r = In(a[1].l, lo, 65535) ? SetExact<int16_t>(a[0].l, &ViewRecord::field, (int16_t)(uint16_t)a[1].l) : NO;    \
+        return nullptr;                                                                                                \
     }
 ZUB_WORD(AnimationFrames, anim_frames, 2)
 ZUB_WORD(AnimationDelay, anim_delay, 1)
@@ -216,13 +252,15 @@ ZUB_WORD(ContourLabelFreq, contour_label_freq, 1)
 
 const char* FunctionDisplay(BasArg* a, double* r)
 {
-    *r = Db_RecordExists(DBT_FUNCTION, SET_MAIN, a[1].l) ? SetExact<int32_t>(a[0].l, &ViewRecord::function_id, a[1].l) : NO;
+    *r = Db_RecordExists(DBT_FUNCTION, SET_MAIN, a[1].l) ? SetExact<int32_t>(a[0].l, &ViewRecord::function_id, a[1].l)
+                                                         : NO;
     return nullptr;
 }
 
 const char* OutputSetID(BasArg* a, double* r)
 {
-    *r = Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, a[1].l) ? SetExact<int32_t>(a[0].l, &ViewRecord::output_set, a[1].l) : NO;
+    *r = Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, a[1].l) ? SetExact<int32_t>(a[0].l, &ViewRecord::output_set, a[1].l)
+                                                           : NO;
     return nullptr;
 }
 
@@ -237,8 +275,16 @@ double SetShownVector(int32_t view, int32_t ViewRecord::*field, int32_t vector)
     }
     return YES;
 }
-const char* DeformVectorID(BasArg* a, double* r) { *r = SetShownVector(a[0].l, &ViewRecord::deform_vector, a[1].l); return nullptr; }
-const char* ContourVectorID(BasArg* a, double* r) { *r = SetShownVector(a[0].l, &ViewRecord::contour_vector, a[1].l); return nullptr; }
+const char* DeformVectorID(BasArg* a, double* r)
+{
+    *r = SetShownVector(a[0].l, &ViewRecord::deform_vector, a[1].l);
+    return nullptr;
+}
+const char* ContourVectorID(BasArg* a, double* r)
+{
+    *r = SetShownVector(a[0].l, &ViewRecord::contour_vector, a[1].l);
+    return nullptr;
+}
 
 bool CurveOk(int32_t curve) { return curve >= 1 && curve <= ZUB_VIEW_XY_CURVES; }
 

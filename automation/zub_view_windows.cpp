@@ -198,8 +198,16 @@ double SetShown(int32_t view, int32_t active, int32_t id, int32_t type, int32_t 
     }
     return YES;
 }
-const char* Group(BasArg* a, double* r) { *r = SetShown(a[0].l, a[1].l, a[2].l, DBT_GROUP, &ViewRecord::group); return nullptr; }
-const char* LoadSet(BasArg* a, double* r) { *r = SetShown(a[0].l, a[1].l, a[2].l, DBT_LOAD_SET, &ViewRecord::load_set); return nullptr; }
+const char* Group(BasArg* a, double* r)
+{
+    *r = SetShown(a[0].l, a[1].l, a[2].l, DBT_GROUP, &ViewRecord::group);
+    return nullptr;
+}
+const char* LoadSet(BasArg* a, double* r)
+{
+    *r = SetShown(a[0].l, a[1].l, a[2].l, DBT_LOAD_SET, &ViewRecord::load_set);
+    return nullptr;
+}
 const char* BCSet(BasArg* a, double* r)
 {
     *r = SetShown(a[0].l, a[1].l, a[2].l, DBT_CONSTRAINT_SET, &ViewRecord::constraint_set);

@@ -62,7 +62,8 @@ int main(int argc, char** argv)
     if (givenDeck == nullptr) {
         std::printf("meshing with gmsh...\n");
         std::fflush(stdout);
-        const char* mesh[] = {"gmsh", "-3", geo.c_str(), "-format", "inp", "-nt", "4", "-o", deck.c_str(), "-v", "0", nullptr};
+        const char* mesh[] = {"gmsh", "-3", geo.c_str(),  "-format", "inp", "-nt",
+                              "4",    "-o", deck.c_str(), "-v",      "0",   nullptr};
         if (!Run(mesh)) {
             std::printf("gmsh could not make the deck\n");
             return 1;
@@ -110,9 +111,10 @@ int main(int argc, char** argv)
         std::fclose(f);
     }
 
-    std::printf("abaqus_read bytes=%lld nodes=%lld elements=%lld meshio_cells=%lld reader_s=%.2f meshio_s=%.2f raw_s=%.3f%s\n",
-                bytes, nodes, elements, meshioCells, readerSeconds, meshioSeconds, rawSeconds,
-                meshioOk ? "" : " (meshio failed)");
+    std::printf(
+        "abaqus_read bytes=%lld nodes=%lld elements=%lld meshio_cells=%lld reader_s=%.2f meshio_s=%.2f raw_s=%.3f%s\n",
+        bytes, nodes, elements, meshioCells, readerSeconds, meshioSeconds, rawSeconds,
+        meshioOk ? "" : " (meshio failed)");
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     std::printf("abaqus_read ratio_meshio=%.2f raw=%.1f\n", readerSeconds > 0 ? meshioSeconds / readerSeconds : 0.0,

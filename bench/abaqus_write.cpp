@@ -24,21 +24,20 @@ bool MeshioWrite(const std::string& dir, int n, double* seconds)
     const std::string script = dir + "/meshio_write.py", out = dir + "/meshio_time.txt";
     FILE* f = std::fopen(script.c_str(), "w");
     if (f == nullptr) return false;
-    std::fprintf(f,
-                 "import sys, time, numpy as np, meshio\n"
-                 "n = int(sys.argv[1])\n"
-                 "i, j, k = np.meshgrid(np.arange(n + 1), np.arange(n + 1), np.arange(n + 1), indexing='ij')\n"
-                 "pts = np.stack([0.01 * i.ravel('F'), 0.01 * j.ravel('F'), 0.01 * k.ravel('F')], axis=1)\n"
-                 "def nid(a, b, c): return a + (n + 1) * (b + (n + 1) * c)\n"
-                 "a, b, c = np.meshgrid(np.arange(n), np.arange(n), np.arange(n), indexing='ij')\n"
-                 "a, b, c = a.ravel('F'), b.ravel('F'), c.ravel('F')\n"
-                 "cells = np.stack([nid(a, b, c), nid(a + 1, b, c), nid(a + 1, b + 1, c), nid(a, b + 1, c),\n"
-                 "                  nid(a, b, c + 1), nid(a + 1, b, c + 1), nid(a + 1, b + 1, c + 1),\n"
-                 "                  nid(a, b + 1, c + 1)], axis=1)\n"
-                 "mesh = meshio.Mesh(pts, [('hexahedron', cells)])\n"
-                 "t = time.perf_counter()\n"
-                 "meshio.write(sys.argv[2], mesh, file_format='abaqus')\n"
-                 "open(sys.argv[3], 'w').write('%%.6f\\n' %% (time.perf_counter() - t))\n");
+    std::fprintf(f, "import sys, time, numpy as np, meshio\n"
+                    "n = int(sys.argv[1])\n"
+                    "i, j, k = np.meshgrid(np.arange(n + 1), np.arange(n + 1), np.arange(n + 1), indexing='ij')\n"
+                    "pts = np.stack([0.01 * i.ravel('F'), 0.01 * j.ravel('F'), 0.01 * k.ravel('F')], axis=1)\n"
+                    "def nid(a, b, c): return a + (n + 1) * (b + (n + 1) * c)\n"
+                    "a, b, c = np.meshgrid(np.arange(n), np.arange(n), np.arange(n), indexing='ij')\n"
+                    "a, b, c = a.ravel('F'), b.ravel('F'), c.ravel('F')\n"
+                    "cells = np.stack([nid(a, b, c), nid(a + 1, b, c), nid(a + 1, b + 1, c), nid(a, b + 1, c),\n"
+                    "                  nid(a, b, c + 1), nid(a + 1, b, c + 1), nid(a + 1, b + 1, c + 1),\n"
+                    "                  nid(a, b + 1, c + 1)], axis=1)\n"
+                    "mesh = meshio.Mesh(pts, [('hexahedron', cells)])\n"
+                    "t = time.perf_counter()\n"
+                    "meshio.write(sys.argv[2], mesh, file_format='abaqus')\n"
+                    "open(sys.argv[3], 'w').write('%%.6f\\n' %% (time.perf_counter() - t))\n");
     if (std::fclose(f) != 0) return false;
     const std::string edge = std::to_string(n), inp = dir + "/meshio.inp";
     const char* argv[] = {"/usr/bin/python3", script.c_str(), edge.c_str(), inp.c_str(), out.c_str(), nullptr};

@@ -20,7 +20,9 @@ std::string Ours()
            "  Sq = (x * x) Mod 1000\n"
            "End Function\n"
            "Dim a(1000) As Double, total As Long, sum As Double, s As String, i As Long, j As Long\n"
-           "For i = 1 To " + std::to_string(kPasses) + "\n"
+           "For i = 1 To " +
+           std::to_string(kPasses) +
+           "\n"
            "  For j = 1 To 100\n"
            "    total = (total + i * j) Mod 1000003\n"
            "    sum = sum + j / 3\n"
@@ -38,7 +40,9 @@ std::string Python()
 {
     return "def sq(x):\n    return (x * x) % 1000\n"
            "a = [0.0] * 1001\ntotal = 0\nsm = 0.0\ns = ''\n"
-           "for i in range(1, " + std::to_string(kPasses + 1) + "):\n"
+           "for i in range(1, " +
+           std::to_string(kPasses + 1) +
+           "):\n"
            "    for j in range(1, 101):\n"
            "        total = (total + i * j) % 1000003\n"
            "        sm = sm + j / 3\n"
@@ -51,7 +55,9 @@ std::string Python()
 std::string Bwbasic()
 {
     return "DEF FNSQ(X) = (X * X) MOD 1000\nDIM a(1000)\ntotal = 0\nsm = 0\ns$ = \"\"\n"
-           "FOR i = 1 TO " + std::to_string(kPasses) + "\n"
+           "FOR i = 1 TO " +
+           std::to_string(kPasses) +
+           "\n"
            "  FOR j = 1 TO 100\n    total = (total + i * j) MOD 1000003\n    sm = sm + j / 3\n  NEXT j\n"
            "  a(i MOD 1000) = sm\n  total = total + FNSQ(i)\n"
            "  IF i MOD 100 = 0 THEN s$ = s$ + CHR$(65 + (i \\ 100) MOD 26)\n"
@@ -104,7 +110,8 @@ int main()
     std::string ours;
     BasContext* c = nullptr;
     Bas_CreateContext("zub", &c);
-    Bas_SetOutput(c, [](void* u, const char* t) { *static_cast<std::string*>(u) += t; }, &ours);
+    Bas_SetOutput(
+        c, [](void* u, const char* t) { *static_cast<std::string*>(u) += t; }, &ours);
     Bas_AppendText(c, Ours().c_str(), "basic_loop.bas");
     if (Bas_Compile(c) != BAS_OK) {
         std::fprintf(stderr, "%s\n", Bas_LastError(c));

@@ -36,7 +36,8 @@ double g_ctrl[BSPLINE_MAX_POINTS][3];
 double g_fitPoints[BENCH_FIT_POINTS][3];
 bool g_ready = false;
 
-bool Prepare() {
+bool Prepare()
+{
     if (g_ready) return true;
     std::memset(&g_curve, 0, sizeof g_curve);
     g_curve.order = 4;
@@ -64,7 +65,8 @@ bool Prepare() {
     return g_ready;
 }
 
-Handle(Geom_BSplineCurve) KernelCurve() {
+Handle(Geom_BSplineCurve) KernelCurve()
+{
     TColgp_Array1OfPnt poles(1, BENCH_POLES);
     for (int32_t i = 0; i < BENCH_POLES; i++) poles.SetValue(i + 1, gp_Pnt(g_ctrl[i][0], g_ctrl[i][1], g_ctrl[i][2]));
     const int32_t distinct = BENCH_POLES - 4 + 2;
@@ -77,7 +79,8 @@ Handle(Geom_BSplineCurve) KernelCurve() {
     return new Geom_BSplineCurve(poles, knots, mults, 3);
 }
 
-void BM_OursEvaluate(benchmark::State& state) {
+void BM_OursEvaluate(benchmark::State& state)
+{
     if (!Prepare()) {
         state.SkipWithError("no scratch model");
         return;
@@ -94,7 +97,8 @@ void BM_OursEvaluate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * BENCH_EVALS);
 }
 
-void BM_KernelEvaluate(benchmark::State& state) {
+void BM_KernelEvaluate(benchmark::State& state)
+{
     Prepare();
     Handle(Geom_BSplineCurve) curve = KernelCurve();
     double sum = 0;
@@ -109,7 +113,8 @@ void BM_KernelEvaluate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * BENCH_EVALS);
 }
 
-void BM_OursFit(benchmark::State& state) {
+void BM_OursFit(benchmark::State& state)
+{
     if (!Prepare()) {
         state.SkipWithError("no scratch model");
         return;
@@ -132,7 +137,8 @@ void BM_OursFit(benchmark::State& state) {
     }
 }
 
-void BM_KernelFit(benchmark::State& state) {
+void BM_KernelFit(benchmark::State& state)
+{
     Prepare();
     for (auto _ : state) {
         Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, BENCH_FIT_POINTS);

@@ -82,8 +82,9 @@ int main(int argc, char** argv)
     // Small fields with blank continuation marks: gmsh's labelled form overruns its labels past
     // 999,999 elements.
     const std::string threads = "4";
-    const char* mesh[] = {"gmsh", "-3", "-order", "2", geo.c_str(), "-format", "bdf", "-setnumber",
-                          "Mesh.BdfFieldFormat", "2", "-nt", threads.c_str(), "-o", deck.c_str(), "-v", "0", nullptr};
+    const char* mesh[] = {
+        "gmsh", "-3",  "-order",        "2",  geo.c_str(),  "-format", "bdf", "-setnumber", "Mesh.BdfFieldFormat",
+        "2",    "-nt", threads.c_str(), "-o", deck.c_str(), "-v",      "0",   nullptr};
     if (givenDeck == nullptr && !Run(mesh)) {
         std::printf("gmsh could not make the deck\n");
         return 1;

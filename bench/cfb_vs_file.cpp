@@ -26,7 +26,8 @@ struct BenchState {
 
 std::string BenchPath(const char* name) { return g_bench.dir + "/" + name; }
 
-void BenchSetUp() {
+void BenchSetUp()
+{
     const char* tmp = getenv("TMPDIR");
     std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/cfbbench.XXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -51,7 +52,8 @@ void BenchSetUp() {
 void BenchFail(benchmark::State& state, const char* what) { state.SkipWithError(what); }
 
 // Builds the whole stream page by page in a new file, as a growing model does.
-bool CfbBuild(const std::string& path) {
+bool CfbBuild(const std::string& path)
+{
     CfbStorage* root = nullptr;
     CfbStorage* mod = nullptr;
     CfbStream* s = nullptr;
@@ -64,7 +66,8 @@ bool CfbBuild(const std::string& path) {
     return Cfb_CloseStorage(root) == CFB_OK && ok;
 }
 
-bool FileBuild(const std::string& path) {
+bool FileBuild(const std::string& path)
+{
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
     bool ok = true;
@@ -74,13 +77,15 @@ bool FileBuild(const std::string& path) {
 }
 
 // Earlier writes still on their way to the disk would slow whichever benchmark comes next.
-void BenchSettle(benchmark::State& state) {
+void BenchSettle(benchmark::State& state)
+{
     state.PauseTiming();
     sync();
     state.ResumeTiming();
 }
 
-void BM_CfbSeqWrite(benchmark::State& state) {
+void BM_CfbSeqWrite(benchmark::State& state)
+{
     for (auto _ : state) {
         BenchSettle(state);
         if (!CfbBuild(BenchPath("seq.mod"))) BenchFail(state, "compound file write failed");
@@ -88,7 +93,8 @@ void BM_CfbSeqWrite(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kPages * kPage);
 }
 
-void BM_FileSeqWrite(benchmark::State& state) {
+void BM_FileSeqWrite(benchmark::State& state)
+{
     for (auto _ : state) {
         BenchSettle(state);
         if (!FileBuild(BenchPath("seq.bin"))) BenchFail(state, "file write failed");
@@ -97,7 +103,8 @@ void BM_FileSeqWrite(benchmark::State& state) {
 }
 
 // Page traffic on an existing stream or file; random follows the fixed permutation.
-void CfbPages(benchmark::State& state, bool write, bool random) {
+void CfbPages(benchmark::State& state, bool write, bool random)
+{
     CfbStorage* root = nullptr;
     CfbStorage* mod = nullptr;
     CfbStream* s = nullptr;
@@ -128,7 +135,8 @@ void CfbPages(benchmark::State& state, bool write, bool random) {
     Cfb_CloseStorage(root);
 }
 
-void FilePages(benchmark::State& state, bool write, bool random) {
+void FilePages(benchmark::State& state, bool write, bool random)
+{
     int fd = open(BenchPath("rw.bin").c_str(), O_RDWR);
     if (fd < 0) {
         BenchFail(state, "cannot open the file");
@@ -172,7 +180,8 @@ class SumReporter : public benchmark::ConsoleReporter {
 public:
     SumReporter() : ConsoleReporter(OO_Tabular) {}  // no colour codes, so the last line is plain
     double cfb = 0, file = 0;
-    void ReportRuns(const std::vector<Run>& runs) override {
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration) continue;
             std::string name = r.benchmark_name();
@@ -186,7 +195,8 @@ public:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
     BenchSetUp();
     if (!CfbBuild(BenchPath("rw.mod")) || !FileBuild(BenchPath("rw.bin"))) {

@@ -34,7 +34,8 @@ struct Rates {
 } g_rates;
 
 // Cache settings of the two runs: 0 the defaults, 1 blocks of 16 pages.
-DbCacheSettings CacheSetting(int64_t which) {
+DbCacheSettings CacheSetting(int64_t which)
+{
     DbCacheSettings s;
     if (which == 1) s.cacheBlocksPerPage = 16;
     return s;
@@ -42,18 +43,21 @@ DbCacheSettings CacheSetting(int64_t which) {
 
 std::string g_dir;
 
-double Seconds(std::chrono::steady_clock::time_point since) {
+double Seconds(std::chrono::steady_clock::time_point since)
+{
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-void Fill(uint8_t* rec, int32_t size, int32_t id) {
+void Fill(uint8_t* rec, int32_t size, int32_t id)
+{
     for (int32_t i = 0; i < size; i += 4) {
         int32_t v = id * 31 + i;
         memcpy(rec + i, &v, 4);
     }
 }
 
-long PeakRssKb() {
+long PeakRssKb()
+{
     struct rusage ru;
     getrusage(RUSAGE_SELF, &ru);
     return ru.ru_maxrss;
@@ -61,7 +65,8 @@ long PeakRssKb() {
 
 // ---------------------------------------------------------------- model database
 
-void DbWrite(benchmark::State& state) {
+void DbWrite(benchmark::State& state)
+{
     const int64_t cfg = state.range(0);
     for (auto _ : state) {
         ModelDirect_Reset();
@@ -92,7 +97,8 @@ void DbWrite(benchmark::State& state) {
     state.counters["records_per_s"] = g_rates.dbWrite[cfg];
 }
 
-void DbRead(benchmark::State& state) {
+void DbRead(benchmark::State& state)
+{
     const int64_t cfg = state.range(0);
     for (auto _ : state) {
         uint8_t node[kNodeSize], element[kElementSize];
@@ -114,7 +120,8 @@ void DbRead(benchmark::State& state) {
     state.counters["records_per_s"] = g_rates.dbRead[cfg];
 }
 
-void DbWalk(benchmark::State& state) {
+void DbWalk(benchmark::State& state)
+{
     const int64_t cfg = state.range(0);
     for (auto _ : state) {
         int64_t n = 0;
@@ -136,7 +143,8 @@ sqlite3* g_sql;
 
 bool Exec(const char* sql) { return sqlite3_exec(g_sql, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-void SqlWrite(benchmark::State& state) {
+void SqlWrite(benchmark::State& state)
+{
     for (auto _ : state) {
         if (g_sql) sqlite3_close(g_sql);
         if (sqlite3_open(":memory:", &g_sql) != SQLITE_OK ||
@@ -172,7 +180,8 @@ void SqlWrite(benchmark::State& state) {
     state.counters["records_per_s"] = g_rates.sqlWrite;
 }
 
-void SqlRead(benchmark::State& state) {
+void SqlRead(benchmark::State& state)
+{
     for (auto _ : state) {
         sqlite3_stmt* sel = nullptr;
         sqlite3_prepare_v2(g_sql, "SELECT data FROM rec WHERE type=?1 AND sid=?2 AND id=?3", -1, &sel, nullptr);
@@ -198,7 +207,8 @@ void SqlRead(benchmark::State& state) {
     state.counters["records_per_s"] = g_rates.sqlRead;
 }
 
-void SqlWalk(benchmark::State& state) {
+void SqlWalk(benchmark::State& state)
+{
     for (auto _ : state) {
         sqlite3_stmt* walk = nullptr;
         sqlite3_prepare_v2(g_sql, "SELECT id FROM rec WHERE type=?1 AND sid=1 ORDER BY id", -1, &walk, nullptr);
@@ -229,7 +239,8 @@ BENCHMARK(SqlWrite)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SqlRead)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SqlWalk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     char tmpl[] = "/tmp/tarko_bench_XXXXXX";
     if (!mkdtemp(tmpl)) return 1;
     g_dir = tmpl;

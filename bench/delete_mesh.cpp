@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int32_t kSide = 1000;   // elements per row
+constexpr int32_t kSide = 1000;  // elements per row
 constexpr int32_t kNodesPerRow = kSide + 1;
 constexpr int32_t kElements = kSide * kSide;
 constexpr int32_t kNodes = kNodesPerRow * kNodesPerRow;
@@ -82,7 +82,7 @@ bool BuildModel()
             int32_t id = 1 + i + kSide * j;
             if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, 1, &id, &e, 0)) return false;
         }
-    if (!Model_UpdateDatabase(false)) return false;   // the counters, as a loaded model holds them
+    if (!Model_UpdateDatabase(false)) return false;  // the counters, as a loaded model holds them
     Db_BuildDirectIndexes();
     return IdList_AddAllOfType(DBT_ID_BITS, 1, DBT_ELEMENT);
 }
@@ -240,17 +240,16 @@ void SqliteSets(benchmark::State& state)
         }
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        const bool ok = Exec(db,
-                             "BEGIN;"
-                             "UPDATE node SET refs = refs - d.c FROM (SELECT n, count(*) AS c FROM ("
-                             " SELECT n1 AS n FROM element UNION ALL SELECT n2 FROM element UNION ALL"
-                             " SELECT n3 FROM element UNION ALL SELECT n4 FROM element) GROUP BY n) AS d"
-                             " WHERE node.id = d.n;"
-                             "UPDATE property SET refs = refs - d.c FROM (SELECT prop, count(*) AS c FROM element"
-                             " GROUP BY prop) AS d WHERE property.id = d.prop;"
-                             "DELETE FROM element;"
-                             "DELETE FROM node WHERE refs <= 0;"
-                             "COMMIT;");
+        const bool ok = Exec(db, "BEGIN;"
+                                 "UPDATE node SET refs = refs - d.c FROM (SELECT n, count(*) AS c FROM ("
+                                 " SELECT n1 AS n FROM element UNION ALL SELECT n2 FROM element UNION ALL"
+                                 " SELECT n3 FROM element UNION ALL SELECT n4 FROM element) GROUP BY n) AS d"
+                                 " WHERE node.id = d.n;"
+                                 "UPDATE property SET refs = refs - d.c FROM (SELECT prop, count(*) AS c FROM element"
+                                 " GROUP BY prop) AS d WHERE property.id = d.prop;"
+                                 "DELETE FROM element;"
+                                 "DELETE FROM node WHERE refs <= 0;"
+                                 "COMMIT;");
         const double ms = Ms(t0);
         if (!ok) state.SkipWithError(sqlite3_errmsg(db));
         if (g_sqlSetMs == 0 || ms < g_sqlSetMs) g_sqlSetMs = ms;

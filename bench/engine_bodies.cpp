@@ -22,7 +22,8 @@ namespace {
 
 constexpr int32_t BODIES = 200;
 
-std::vector<int32_t> MakeBodies() {
+std::vector<int32_t> MakeBodies()
+{
     std::vector<int32_t> bodies;
     for (int32_t i = 0; i < BODIES; ++i) {
         const double corner[3] = {0, 0, 0}, size[3] = {10, 20, 5 + i * 0.01};
@@ -50,7 +51,8 @@ std::vector<int32_t> MakeBodies() {
     return bodies;
 }
 
-void RoundTrip(benchmark::State& state, bool binary) {
+void RoundTrip(benchmark::State& state, bool binary)
+{
     Kn_Start();
     Fru_Start();
     const std::vector<int32_t> bodies = MakeBodies();
@@ -86,7 +88,8 @@ void RoundTrip(benchmark::State& state, bool binary) {
 void BM_BodyStreamsText(benchmark::State& state) { RoundTrip(state, false); }
 void BM_BodyStreamsBinary(benchmark::State& state) { RoundTrip(state, true); }
 
-void BM_KitBinaryAlone(benchmark::State& state) {
+void BM_KitBinaryAlone(benchmark::State& state)
+{
     Kn_Start();
     const std::vector<int32_t> bodies = MakeBodies();
     for (auto _ : state) {

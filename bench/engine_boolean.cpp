@@ -25,12 +25,14 @@ typedef bool (*PrimitiveFn)(int32_t, const double*, const double*, const double*
 typedef bool (*BooleanFn)(int32_t, int32_t, int32_t);
 
 // Hole i: radius 0.4 through the block's 20 x 10 top on a 10 x 5 grid.
-void HoleCentre(int32_t i, double* x, double* y) {
+void HoleCentre(int32_t i, double* x, double* y)
+{
     *x = 1.0 + 2.0 * (i % 10);
     *y = 1.0 + 2.0 * (i / 10);
 }
 
-bool Record(int32_t op, int32_t, int32_t, int32_t, int32_t* id, void*) {
+bool Record(int32_t op, int32_t, int32_t, int32_t, int32_t* id, void*)
+{
     static int32_t next = 0;
     if (op == SOLID_OP_STORE && *id == SOLID_NEW_ID) *id = ++next;
     return true;
@@ -38,7 +40,8 @@ bool Record(int32_t op, int32_t, int32_t, int32_t, int32_t* id, void*) {
 void Text(int32_t, const char*, ...) {}
 void Message(int32_t, int32_t, ...) {}
 
-void BM_EngineBooleanChain(benchmark::State& state) {
+void BM_EngineBooleanChain(benchmark::State& state)
+{
     LibHandle lib = Lib_Load(TARKO_PARAENGINE);
     LibEntry e[SOLID_ENTRY_COUNT] = {};
     if (lib == nullptr || Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT) != 0) {
@@ -83,7 +86,8 @@ void BM_EngineBooleanChain(benchmark::State& state) {
 }
 
 // fuzzy: the engine's own tolerance set on each cut too (0 for the plain kit chain).
-void KitCutChain(benchmark::State& state, double fuzzy) {
+void KitCutChain(benchmark::State& state, double fuzzy)
+{
     for (auto _ : state) {
         state.PauseTiming();
         TopoDS_Shape body = BRepPrimAPI_MakeBox(20, 10, 5).Shape();

@@ -18,7 +18,8 @@ namespace {
 constexpr int32_t CALLS = 1000000;
 
 // The curved face of a cylinder converted to B-splines, with its parameter box.
-int32_t SplineFace(double box[4]) {
+int32_t SplineFace(double box[4])
+{
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     int32_t cyl = 0, spline = 0;
     Kn_MakeCylinder(o, z, 5, 12, &cyl);
@@ -33,7 +34,8 @@ int32_t SplineFace(double box[4]) {
     return 0;
 }
 
-void BM_SolidUVtoXYZ(benchmark::State& state) {
+void BM_SolidUVtoXYZ(benchmark::State& state)
+{
     Kn_Start();
     double box[4];
     const int32_t face = SplineFace(box);
@@ -51,7 +53,8 @@ void BM_SolidUVtoXYZ(benchmark::State& state) {
     Kn_End();
 }
 
-void BM_KitD0Alone(benchmark::State& state) {
+void BM_KitD0Alone(benchmark::State& state)
+{
     Kn_Start();
     double box[4];
     const int32_t face = SplineFace(box);

@@ -29,7 +29,8 @@ struct Stored {
 };
 Stored g_stored;
 
-bool Store(int32_t op, int32_t kind, int32_t, int32_t, int32_t*, void* data) {
+bool Store(int32_t op, int32_t kind, int32_t, int32_t, int32_t*, void* data)
+{
     if (op != SOLID_OP_STORE) return true;
     if (kind == SOLID_KIND_FACET_VERTEX) g_stored.nodes.push_back(*static_cast<SolidFacetVertexPayload*>(data));
     if (kind == SOLID_KIND_FACET) g_stored.facets.push_back(*static_cast<SolidFacetPayload*>(data));
@@ -37,7 +38,8 @@ bool Store(int32_t op, int32_t kind, int32_t, int32_t, int32_t*, void* data) {
 }
 
 // The plate 200 x 100 x 10 with 8 x 5 holes, every face given a program ID.
-int32_t Plate() {
+int32_t Plate()
+{
     const double o[3] = {0, 0, 0}, d[3] = {200, 100, 10}, z[3] = {0, 0, 1};
     int32_t body = 0;
     Kn_MakeBlock(o, d, &body);
@@ -57,7 +59,8 @@ int32_t Plate() {
     return body;
 }
 
-void BM_SolidFacetBody(benchmark::State& state) {
+void BM_SolidFacetBody(benchmark::State& state)
+{
     Kn_Start();
     Solid_Registration().record = Store;
     const int32_t body = Plate();
@@ -74,7 +77,8 @@ void BM_SolidFacetBody(benchmark::State& state) {
     Kn_End();
 }
 
-void BM_KitMeshAlone(benchmark::State& state) {
+void BM_KitMeshAlone(benchmark::State& state)
+{
     Kn_Start();
     const int32_t body = Plate();
     double box[6] = {0, 0, 0, 200, 100, 10};

@@ -28,11 +28,13 @@ std::string g_dir;
 double g_expandMs = 0, g_restoreMs = 0, g_loopMs = 0;
 int32_t g_expanded = 0, g_left = -1;
 
-double Ms(std::chrono::steady_clock::time_point since) {
+double Ms(std::chrono::steady_clock::time_point since)
+{
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-bool BuildModel() {
+bool BuildModel()
+{
     ModelDirect_Reset();
     Db_RegisterAllRecordSizes();
     DbCacheSettings s;
@@ -65,7 +67,8 @@ bool BuildModel() {
     return true;
 }
 
-int32_t Count() {
+int32_t Count()
+{
     int32_t count = 0;
     for (int32_t id = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_NEXT, 1, id, 1))
@@ -73,7 +76,8 @@ int32_t Count() {
     return count;
 }
 
-void Expand(benchmark::State& state) {
+void Expand(benchmark::State& state)
+{
     if (!BuildModel()) {
         state.SkipWithError("cannot build the model");
         return;
@@ -128,7 +132,8 @@ void Expand(benchmark::State& state) {
 
 BENCHMARK(Expand)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     char tmpl[] = "/tmp/tarko_expand_constraints_XXXXXX";
     if (!mkdtemp(tmpl)) return 1;
     g_dir = tmpl;

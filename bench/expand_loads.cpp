@@ -39,11 +39,13 @@ int64_t g_loads = 0;
 
 int32_t NodeId(int32_t i, int32_t j) { return 1 + i + kNodesPerRow * j; }
 
-double Ms(std::chrono::steady_clock::time_point since) {
+double Ms(std::chrono::steady_clock::time_point since)
+{
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-bool BuildModel() {
+bool BuildModel()
+{
     ModelDirect_Reset();
     Db_RegisterAllRecordSizes();
     DbCacheSettings s;
@@ -86,7 +88,8 @@ bool BuildModel() {
     return true;
 }
 
-void Expand(benchmark::State& state) {
+void Expand(benchmark::State& state)
+{
     if (!BuildModel()) {
         state.SkipWithError("cannot build the model");
         return;
@@ -125,7 +128,8 @@ void Expand(benchmark::State& state) {
                 p[k][0] = nd.x, p[k][1] = nd.y, p[k][2] = nd.z;
             }
             area += (Elem_HeronArea(p[2], p[0], p[1]) + Elem_HeronArea(p[3], p[0], p[2]) +
-                     Elem_HeronArea(p[3], p[0], p[1]) + Elem_HeronArea(p[3], p[1], p[2])) / 2.0;
+                     Elem_HeronArea(p[3], p[0], p[1]) + Elem_HeronArea(p[3], p[1], p[2])) /
+                    2.0;
         }
         const double ms = Ms(t0);
         if (g_loopMs == 0 || ms < g_loopMs) g_loopMs = ms;
@@ -138,7 +142,8 @@ void Expand(benchmark::State& state) {
 
 BENCHMARK(Expand)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     char tmpl[] = "/tmp/tarko_expand_loads_XXXXXX";
     if (!mkdtemp(tmpl)) return 1;
     g_dir = tmpl;

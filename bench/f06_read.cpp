@@ -42,10 +42,15 @@ struct Writer {
     int32_t subcase = 1;
     void Header()
     {
-        std::fprintf(f, "1    BENCH RUN                                DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE %5d\n"
-                        "     BENCH RUN\n", ++page);
-        std::fprintf(f, "0%108s SUBCASE %d\n \n%s\n \n      POINT ID.   TYPE          T1             T2             T3"
-                        "             R1             R2             R3\n", "", subcase, title);
+        std::fprintf(
+            f,
+            "1    BENCH RUN                                DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE %5d\n"
+            "     BENCH RUN\n",
+            ++page);
+        std::fprintf(f,
+                     "0%108s SUBCASE %d\n \n%s\n \n      POINT ID.   TYPE          T1             T2             T3"
+                     "             R1             R2             R3\n",
+                     "", subcase, title);
         onPage = 6;
     }
     void Row(int32_t grid, double v)

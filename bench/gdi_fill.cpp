@@ -13,54 +13,57 @@ namespace {
 constexpr int kW = 1920, kH = 1080;
 
 struct Shapes {
-  std::vector<POINT> pts;
+    std::vector<POINT> pts;
 };
 
-Shapes MakeShapes(int count, int size) {
-  Shapes s;
-  uint32_t seed = 12345;
-  auto next = [&]() {
-    seed = seed * 1103515245u + 12345u;
-    return (int)((seed >> 8) & 0xFFFF);
-  };
-  for (int i = 0; i < count; i++) {
-    int x = next() % (kW - size), y = next() % (kH - size);
-    s.pts.push_back({x + next() % size, y + next() % size});
-    s.pts.push_back({x + next() % size, y + next() % size});
-    s.pts.push_back({x + next() % size, y + next() % size});
-  }
-  return s;
+Shapes MakeShapes(int count, int size)
+{
+    Shapes s;
+    uint32_t seed = 12345;
+    auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) & 0xFFFF);
+    };
+    for (int i = 0; i < count; i++) {
+        int x = next() % (kW - size), y = next() % (kH - size);
+        s.pts.push_back({x + next() % size, y + next() % size});
+        s.pts.push_back({x + next() % size, y + next() % size});
+        s.pts.push_back({x + next() % size, y + next() % size});
+    }
+    return s;
 }
 
-void Polygons(benchmark::State& state, int size, int hatch) {
-  Dc_Reset();
-  HDC dc = Dc_CreateRaster(kW, kH);
-  HBRUSH b = hatch < 0 ? CreateSolidBrush(RGB(200, 100, 0)) : CreateHatchBrush(hatch, RGB(0, 90, 200));
-  SelectObject(dc, b);
-  Shapes s = MakeShapes(1000, size);
-  size_t i = 0;
-  for (auto _ : state) {
-    Polygon(dc, &s.pts[i * 3], 3);
-    i = (i + 1) % 1000;
-  }
-  state.SetItemsProcessed(state.iterations());
-  Dc_Reset();
+void Polygons(benchmark::State& state, int size, int hatch)
+{
+    Dc_Reset();
+    HDC dc = Dc_CreateRaster(kW, kH);
+    HBRUSH b = hatch < 0 ? CreateSolidBrush(RGB(200, 100, 0)) : CreateHatchBrush(hatch, RGB(0, 90, 200));
+    SelectObject(dc, b);
+    Shapes s = MakeShapes(1000, size);
+    size_t i = 0;
+    for (auto _ : state) {
+        Polygon(dc, &s.pts[i * 3], 3);
+        i = (i + 1) % 1000;
+    }
+    state.SetItemsProcessed(state.iterations());
+    Dc_Reset();
 }
 
-void Lines(benchmark::State& state, int width, int rop) {
-  Dc_Reset();
-  HDC dc = Dc_CreateRaster(kW, kH);
-  SelectObject(dc, CreatePen(PS_SOLID, width, RGB(0, 0, 0)));
-  SetROP2(dc, rop);
-  Shapes s = MakeShapes(1000, 400);
-  size_t i = 0;
-  for (auto _ : state) {
-    MoveToEx(dc, s.pts[i * 3].x, s.pts[i * 3].y, nullptr);
-    LineTo(dc, s.pts[i * 3 + 1].x, s.pts[i * 3 + 1].y);
-    i = (i + 1) % 1000;
-  }
-  state.SetItemsProcessed(state.iterations());
-  Dc_Reset();
+void Lines(benchmark::State& state, int width, int rop)
+{
+    Dc_Reset();
+    HDC dc = Dc_CreateRaster(kW, kH);
+    SelectObject(dc, CreatePen(PS_SOLID, width, RGB(0, 0, 0)));
+    SetROP2(dc, rop);
+    Shapes s = MakeShapes(1000, 400);
+    size_t i = 0;
+    for (auto _ : state) {
+        MoveToEx(dc, s.pts[i * 3].x, s.pts[i * 3].y, nullptr);
+        LineTo(dc, s.pts[i * 3 + 1].x, s.pts[i * 3 + 1].y);
+        i = (i + 1) % 1000;
+    }
+    state.SetItemsProcessed(state.iterations());
+    Dc_Reset();
 }
 
 void BM_TriangleSmallSolid(benchmark::State& s) { Polygons(s, 20, -1); }

@@ -248,8 +248,10 @@ int main()
             std::fprintf(f, "$EndElements\n");
             std::fclose(f);
             if (FILE* g = std::fopen((dir + "/print.geo").c_str(), "w")) {
-                std::fprintf(g, "Merge \"plate.msh\";\nGeneral.GraphicsWidth = %d;\nGeneral.GraphicsHeight = %d;\n"
-                                "Mesh.SurfaceFaces = 1;\nPrint \"plate.png\";\nExit;\n", kW, kH);
+                std::fprintf(g,
+                             "Merge \"plate.msh\";\nGeneral.GraphicsWidth = %d;\nGeneral.GraphicsHeight = %d;\n"
+                             "Mesh.SurfaceFaces = 1;\nPrint \"plate.png\";\nExit;\n",
+                             kW, kH);
                 std::fclose(g);
             }
             const std::string cmd = "cd '" + dir + "' && xvfb-run -a gmsh print.geo > gmsh.log 2>&1";
@@ -273,7 +275,13 @@ int main()
     std::printf("plain coloured  %.2f frames/s\n", plainColourFps);
     const double V = contourFps[0] / plainColourFps, T = contourFps[1] / plainColourFps;
     const double F = (1.0 / plainFps) / first;
-    if (gmsh > 0) std::printf("gl_render replay_ratio=%.2f first_frame_ratio=%.3f gmsh_ratio=%.2f vertex_ratio=%.2f texture_ratio=%.2f\n", replayFps / plainFps, F, gmsh / first, V, T);
-    else std::printf("gl_render replay_ratio=%.2f first_frame_ratio=%.3f gmsh_ratio=skipped vertex_ratio=%.2f texture_ratio=%.2f\n", replayFps / plainFps, F, V, T);
+    if (gmsh > 0)
+        std::printf(
+            "gl_render replay_ratio=%.2f first_frame_ratio=%.3f gmsh_ratio=%.2f vertex_ratio=%.2f texture_ratio=%.2f\n",
+            replayFps / plainFps, F, gmsh / first, V, T);
+    else
+        std::printf(
+            "gl_render replay_ratio=%.2f first_frame_ratio=%.3f gmsh_ratio=skipped vertex_ratio=%.2f texture_ratio=%.2f\n",
+            replayFps / plainFps, F, V, T);
     return 0;
 }

@@ -25,10 +25,10 @@
 
 namespace {
 
-constexpr int32_t kSide = 1000;                 // elements per row
+constexpr int32_t kSide = 1000;  // elements per row
 constexpr int32_t kNodesPerRow = kSide + 1;
-constexpr int32_t kStep = 10;                   // every tenth node selected
-constexpr int32_t kRuns = 5;                    // the best of these runs counts on each side (shared machines)
+constexpr int32_t kStep = 10;  // every tenth node selected
+constexpr int32_t kRuns = 5;   // the best of these runs counts on each side (shared machines)
 
 std::string g_dir;
 double g_oursMs = 0, g_sqlMs = 0;
@@ -69,7 +69,7 @@ bool BuildModel()
     IdRangeRecord r{1, NodeId(kSide, kSide), kStep, IDRANGE_ADD, 0};
     int32_t at = 1;
     if (!IdList_Append(DBT_ID_RANGES, 1, &at, &r)) return false;
-    Db_BuildDirectIndexes();   // as the command frame leaves them after every command
+    Db_BuildDirectIndexes();  // as the command frame leaves them after every command
     return true;
 }
 

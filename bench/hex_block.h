@@ -37,9 +37,9 @@ inline int32_t NodeId(int n, int i, int j, int k) { return 1 + i + (n + 1) * (j 
 
 inline void Corners(int n, int i, int j, int k, int32_t c[8])
 {
-    const int32_t v[8] = {NodeId(n, i, j, k),         NodeId(n, i + 1, j, k),         NodeId(n, i + 1, j + 1, k),
-                          NodeId(n, i, j + 1, k),     NodeId(n, i, j, k + 1),         NodeId(n, i + 1, j, k + 1),
-                          NodeId(n, i + 1, j + 1, k + 1), NodeId(n, i, j + 1, k + 1)};
+    const int32_t v[8] = {
+        NodeId(n, i, j, k),     NodeId(n, i + 1, j, k),     NodeId(n, i + 1, j + 1, k),     NodeId(n, i, j + 1, k),
+        NodeId(n, i, j, k + 1), NodeId(n, i + 1, j, k + 1), NodeId(n, i + 1, j + 1, k + 1), NodeId(n, i, j + 1, k + 1)};
     std::memcpy(c, v, sizeof v);
 }
 

@@ -64,8 +64,8 @@ bool BuildShell(const std::string& dir, int32_t n)
     auto quad = [&](int32_t a, int32_t b, int32_t c, int32_t d, int32_t set) {
         e.node[0] = a, e.node[1] = b, e.node[2] = c, e.node[3] = d;
         int32_t key = next++;
-        return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0) && IdList_Add(DBT_ID_BITS, set, key) &&
-               IdList_Add(DBT_ID_BITS, 3, key);
+        return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0) &&
+               IdList_Add(DBT_ID_BITS, set, key) && IdList_Add(DBT_ID_BITS, 3, key);
     };
     bool ok = true;
     for (int32_t j = 0; ok && j < n; j++)
@@ -98,8 +98,10 @@ int main(int argc, char** argv)
     HexSweepGrid g;
     // The stages of the sweep one by one (as the command runs them for a good mesh), each timed.
     std::vector<int32_t> base, bound;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 1, id)) base.push_back(id);
-    for (int32_t id = IdList_Next(DBT_ID_BITS, 2, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 2, id)) bound.push_back(id);
+    for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 1, id))
+        base.push_back(id);
+    for (int32_t id = IdList_Next(DBT_ID_BITS, 2, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 2, id))
+        bound.push_back(id);
     double stage[5] = {0, 0, 0, 0, 0};
     auto t = std::chrono::steady_clock::now();
     auto lap = [&](int32_t k) {

@@ -105,9 +105,8 @@ int main()
     e.elemType = ELEM_SOLID, e.topology = TOPO_BRICK8, e.layer = 1, e.color = 60;
     for (int32_t j = 0; j < kSide; j++)
         for (int32_t i = 0; i < kSide; i++) {
-            const int32_t c[8] = {NodeId(i, j, 0),     NodeId(i + 1, j, 0),     NodeId(i + 1, j + 1, 0),
-                                  NodeId(i, j + 1, 0), NodeId(i, j, 1),         NodeId(i + 1, j, 1),
-                                  NodeId(i + 1, j + 1, 1), NodeId(i, j + 1, 1)};
+            const int32_t c[8] = {NodeId(i, j, 0), NodeId(i + 1, j, 0), NodeId(i + 1, j + 1, 0), NodeId(i, j + 1, 0),
+                                  NodeId(i, j, 1), NodeId(i + 1, j, 1), NodeId(i + 1, j + 1, 1), NodeId(i, j + 1, 1)};
             for (int32_t s = 0; s < 8; s++) e.node[s] = c[s];
             int32_t key = j * kSide + i + 1;
             if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD)) return 1;

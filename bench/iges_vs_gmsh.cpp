@@ -86,16 +86,16 @@ bool WriteWireframe(const std::string& path, int entities)
         const double x = 10.0 * (k % side), y = 10.0 * (k / side), z = 0.1 * (k % 7);
         std::string q;
         switch (k % 3) {
-        case 0:   // a line across the cell
+        case 0:  // a line across the cell
             q = "," + Num(x) + "," + Num(y) + "," + Num(z) + "," + Num(x + 6) + "," + Num(y + 3) + "," + Num(z + 1);
             w.Entity(110, q);
             break;
-        case 1:   // a quarter arc about the cell's middle, counterclockwise from +x to +y
+        case 1:  // a quarter arc about the cell's middle, counterclockwise from +x to +y
             q = "," + Num(z) + "," + Num(x + 5) + "," + Num(y + 5) + "," + Num(x + 9) + "," + Num(y + 5) + "," +
                 Num(x + 5) + "," + Num(y + 9);
             w.Entity(100, q);
             break;
-        default: {   // a wavy cubic B-spline, clamped, uniform interior knots
+        default: {  // a wavy cubic B-spline, clamped, uniform interior knots
             const int n = BSPLINE_POINTS - 1, m = 3;
             q = "," + std::to_string(n) + "," + std::to_string(m) + ",0,0,1,0";
             const int knots = n + m + 2;

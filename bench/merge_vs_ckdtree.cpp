@@ -106,8 +106,8 @@ int main()
 
     // scipy on the same coordinates.
     const std::string coords = dir + "/xyz.bin", script = dir + "/kdtree.py", result = dir + "/kdtree.txt";
-    std::ofstream(coords, std::ios::binary).write(reinterpret_cast<const char*>(xyz.data()),
-                                                  static_cast<std::streamsize>(xyz.size() * sizeof(double)));
+    std::ofstream(coords, std::ios::binary)
+        .write(reinterpret_cast<const char*>(xyz.data()), static_cast<std::streamsize>(xyz.size() * sizeof(double)));
     std::ofstream(script) << kScript;
     double theirs = -1;
     long theirPairs = -1;

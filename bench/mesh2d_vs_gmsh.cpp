@@ -69,7 +69,8 @@ void WriteGeo(const std::string& path, const std::vector<Loop>& loops, double h)
 double Gmsh(const std::string& geo, const std::string& out, const char* algo, double* cpu)
 {
     const std::string log = out + ".log";
-    const std::string cmd = "gmsh -2 -algo " + std::string(algo) + " -nt 1 -format msh2 -o " + out + " " + geo + " > " + log + " 2>&1";
+    const std::string cmd =
+        "gmsh -2 -algo " + std::string(algo) + " -nt 1 -format msh2 -o " + out + " " + geo + " > " + log + " 2>&1";
     if (std::system(cmd.c_str()) != 0) return -1;
     std::ifstream f(log);
     std::string line;
@@ -90,7 +91,8 @@ double MinAngle(const std::vector<std::pair<double, double>>& p, const std::vect
         for (int k = 0; k < 3; k++) {
             const auto a = p[static_cast<size_t>(tri[t + k])], b = p[static_cast<size_t>(tri[t + (k + 1) % 3])],
                        c = p[static_cast<size_t>(tri[t + (k + 2) % 3])];
-            const double ux = b.first - a.first, uy = b.second - a.second, wx = c.first - a.first, wy = c.second - a.second;
+            const double ux = b.first - a.first, uy = b.second - a.second, wx = c.first - a.first,
+                         wy = c.second - a.second;
             const double d = (ux * wx + uy * wy) / std::sqrt((ux * ux + uy * uy) * (wx * wx + wy * wy));
             least = std::min(least, std::acos(std::clamp(d, -1.0, 1.0)) * 180 / PI);
         }
@@ -132,7 +134,8 @@ std::pair<long, double> ReadMsh(const std::string& path)
                     s = e;
                 }
                 if (v.size() > 3 && v[1] == 2)
-                    for (size_t k = v.size() - 3; k < v.size(); k++) tri.push_back(static_cast<int>(ids[static_cast<size_t>(v[k])]));
+                    for (size_t k = v.size() - 3; k < v.size(); k++)
+                        tri.push_back(static_cast<int>(ids[static_cast<size_t>(v[k])]));
             }
         }
     }
@@ -233,7 +236,8 @@ int main(int argc, char** argv)
     double minOurs = 180, minDel = 180, minFront = 180, oursCpu = 0, delCpu = 0, frontCpu = 0;
     for (int n : divisions) {
         const double h = 1.0 / n;
-        const std::vector<Loop> loops = {Rect(0, 0, 1, 1, n, true), Rect(0.4, 0.4, 0.6, 0.6, std::max(1, n / 5), false)};
+        const std::vector<Loop> loops = {Rect(0, 0, 1, 1, n, true),
+                                         Rect(0.4, 0.4, 0.6, 0.6, std::max(1, n / 5), false)};
         const Ours o = Core(loops, h);
         const std::string geo = std::string(dir) + "/b" + std::to_string(n) + ".geo";
         WriteGeo(geo, loops, h);
@@ -263,7 +267,8 @@ int main(int argc, char** argv)
         minOurs = std::min(minOurs, o.minAngle);
     }
     const int fullN = divisions.size() > 1 ? 64 : divisions[0];
-    const Ours full = Full({Rect(0, 0, 1, 1, fullN, true), Rect(0.4, 0.4, 0.6, 0.6, std::max(1, fullN / 5), false)}, dir);
+    const Ours full =
+        Full({Rect(0, 0, 1, 1, fullN, true), Rect(0.4, 0.4, 0.6, 0.6, std::max(1, fullN / 5), false)}, dir);
     std::printf("mesh2d_full_mesher divisions=%d elements=%ld seconds=%.3f tri_per_s=%.0f\n", fullN, full.triangles,
                 full.seconds, full.triangles / std::max(full.seconds, 1e-9));
     // On a loaded machine wall times mislead: the CPU-time ratios are printed beside them.

@@ -93,7 +93,8 @@ bool BuildModelAndFile()
             }
     msh << "$EndElements\n";
     g_tets = id;
-    std::ofstream(g_dir + "/order.geo") << "Merge \"tets.msh\";\nSetOrder 2;\nMesh.MshFileVersion = 2.2;\nSave \"tets2.msh\";\n";
+    std::ofstream(g_dir + "/order.geo")
+        << "Merge \"tets.msh\";\nSetOrder 2;\nMesh.MshFileVersion = 2.2;\nSave \"tets2.msh\";\n";
     return static_cast<bool>(msh);
 }
 

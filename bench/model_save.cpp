@@ -31,7 +31,8 @@ struct Fixture {
 };
 Fixture g_fx;
 
-bool Prepare() {
+bool Prepare()
+{
     if (g_fx.ready) return true;
     char tmpl[] = "/tmp/tarko_bench_save_XXXXXX";
     if (!mkdtemp(tmpl)) return false;
@@ -70,7 +71,8 @@ bool Prepare() {
     return true;
 }
 
-void BM_SaveAndReopen(benchmark::State& state) {
+void BM_SaveAndReopen(benchmark::State& state)
+{
     if (!Prepare()) {
         state.SkipWithError("model could not be made");
         return;
@@ -100,7 +102,8 @@ void BM_SaveAndReopen(benchmark::State& state) {
     state.counters["file_MB"] = (double)g_fx.bytes / 1e6;
 }
 
-void PlainCopy(benchmark::State& state, bool durable) {
+void PlainCopy(benchmark::State& state, bool durable)
+{
     if (!Prepare()) {
         state.SkipWithError("model could not be made");
         return;
@@ -130,7 +133,8 @@ BENCHMARK(BM_SaveAndReopen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

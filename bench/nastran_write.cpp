@@ -24,10 +24,7 @@
 
 namespace {
 
-double Now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 int32_t NodeId(int n, int i, int j, int k) { return 1 + i + (n + 1) * (j + (n + 1) * k); }
 
@@ -35,13 +32,11 @@ bool BuildModel(const std::string& path, int n)
 {
     DbCacheSettings s;
     s.maxCachePages = -50;
-    if (!ModelDirect_Create(path.c_str(), &s))
-        return false;
+    if (!ModelDirect_Create(path.c_str(), &s)) return false;
     PropertyRecord p{};
     p.propType = ELEM_SOLID;
     int32_t key = 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &key, &p, 0))
-        return false;
+    if (!Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &key, &p, 0)) return false;
     NodeRecord node{};
     for (int k = 0; k <= n; ++k)
         for (int j = 0; j <= n; ++j)
@@ -50,8 +45,7 @@ bool BuildModel(const std::string& path, int n)
                 node.y = 0.01 * j;
                 node.z = 0.01 * k;
                 key = NodeId(n, i, j, k);
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &key, &node, 0))
-                    return false;
+                if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &key, &node, 0)) return false;
             }
     ElementRecord e{};
     e.property = 1;
@@ -61,14 +55,17 @@ bool BuildModel(const std::string& path, int n)
     for (int k = 0; k < n; ++k)
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) {
-                const int32_t c[8] = {NodeId(n, i, j, k),         NodeId(n, i + 1, j, k),
-                                      NodeId(n, i + 1, j + 1, k), NodeId(n, i, j + 1, k),
-                                      NodeId(n, i, j, k + 1),     NodeId(n, i + 1, j, k + 1),
-                                      NodeId(n, i + 1, j + 1, k + 1), NodeId(n, i, j + 1, k + 1)};
+                const int32_t c[8] = {NodeId(n, i, j, k),
+                                      NodeId(n, i + 1, j, k),
+                                      NodeId(n, i + 1, j + 1, k),
+                                      NodeId(n, i, j + 1, k),
+                                      NodeId(n, i, j, k + 1),
+                                      NodeId(n, i + 1, j, k + 1),
+                                      NodeId(n, i + 1, j + 1, k + 1),
+                                      NodeId(n, i, j + 1, k + 1)};
                 std::memcpy(e.node, c, sizeof c);
                 key = ++id;
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0))
-                    return false;
+                if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0)) return false;
             }
     return true;
 }
@@ -76,8 +73,7 @@ bool BuildModel(const std::string& path, int n)
 bool WriteMsh(const std::string& path, int n)
 {
     FILE* f = std::fopen(path.c_str(), "w");
-    if (!f)
-        return false;
+    if (!f) return false;
     std::fprintf(f, "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n%d\n", (n + 1) * (n + 1) * (n + 1));
     for (int k = 0; k <= n; ++k)
         for (int j = 0; j <= n; ++j)
@@ -88,9 +84,10 @@ bool WriteMsh(const std::string& path, int n)
     for (int k = 0; k < n; ++k)
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i)
-                std::fprintf(f, "%d 5 2 1 1 %d %d %d %d %d %d %d %d\n", ++id, NodeId(n, i, j, k), NodeId(n, i + 1, j, k),
-                             NodeId(n, i + 1, j + 1, k), NodeId(n, i, j + 1, k), NodeId(n, i, j, k + 1),
-                             NodeId(n, i + 1, j, k + 1), NodeId(n, i + 1, j + 1, k + 1), NodeId(n, i, j + 1, k + 1));
+                std::fprintf(f, "%d 5 2 1 1 %d %d %d %d %d %d %d %d\n", ++id, NodeId(n, i, j, k),
+                             NodeId(n, i + 1, j, k), NodeId(n, i + 1, j + 1, k), NodeId(n, i, j + 1, k),
+                             NodeId(n, i, j, k + 1), NodeId(n, i + 1, j, k + 1), NodeId(n, i + 1, j + 1, k + 1),
+                             NodeId(n, i, j + 1, k + 1));
     std::fprintf(f, "$EndElements\n");
     return std::fclose(f) == 0;
 }
@@ -115,8 +112,7 @@ int main(int argc, char** argv)
         return 1;
     }
     char dir[] = "/tmp/tarko_nasbench_XXXXXX";
-    if (!mkdtemp(dir))
-        return 1;
+    if (!mkdtemp(dir)) return 1;
     const std::string model = std::string(dir) + "/block.mod", deck = std::string(dir) + "/block.nas";
     const std::string msh = std::string(dir) + "/block.msh", bdf = std::string(dir) + "/block.bdf";
     Db_RegisterAllRecordSizes();
@@ -148,8 +144,7 @@ int main(int argc, char** argv)
         loadOnly = b < loadOnly ? b : loadOnly;
     }
     double gmsh = withWrite - loadOnly;
-    if (gmsh < 1e-3)
-        gmsh = 1e-3;
+    if (gmsh < 1e-3) gmsh = 1e-3;
     const double ourRate = elements / ours, gmshRate = elements / gmsh;
     std::printf("elements %.0f: deck writer %.3f s (%.0f elements/s), gmsh .bdf write %.3f s (%.0f elements/s)\n",
                 elements, ours, ourRate, gmsh, gmshRate);

@@ -29,7 +29,8 @@ namespace {
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-bool WriteFile(const std::string& path, int32_t grids, int32_t subcases) {
+bool WriteFile(const std::string& path, int32_t grids, int32_t subcases)
+{
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return false;
     Op2Writer w;
@@ -57,7 +58,8 @@ bool WriteFile(const std::string& path, int32_t grids, int32_t subcases) {
 constexpr int32_t CORNER_PLATE_WIDTH = 87;
 constexpr int32_t CORNER_PLATE_TYPE = 144;
 
-bool WriteElementFile(const std::string& path, int32_t elements, int32_t subcases) {
+bool WriteElementFile(const std::string& path, int32_t elements, int32_t subcases)
+{
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return false;
     Op2Writer w;
@@ -81,7 +83,8 @@ bool WriteElementFile(const std::string& path, int32_t elements, int32_t subcase
     return fclose(f) == 0;
 }
 
-double RawRead(const std::string& path, uint64_t* sum) {
+double RawRead(const std::string& path, uint64_t* sum)
+{
     const double t0 = Now();
     FILE* f = fopen(path.c_str(), "rb");
     if (!f) return -1;
@@ -95,7 +98,8 @@ double RawRead(const std::string& path, uint64_t* sum) {
     return Now() - t0;
 }
 
-double ReaderRead(const std::string& dir, const std::string& path) {
+double ReaderRead(const std::string& dir, const std::string& path)
+{
     ModelDirect_Reset();
     Cfb_Reset();
     Db_RegisterAllRecordSizes();
@@ -111,7 +115,8 @@ double ReaderRead(const std::string& dir, const std::string& path) {
     return sets > 0 ? t : -1;
 }
 
-double PeerRead(const std::string& script, const std::string& path) {
+double PeerRead(const std::string& script, const std::string& path)
+{
     const double t0 = Now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -127,7 +132,8 @@ double PeerRead(const std::string& script, const std::string& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const bool elements = argc > 1 && std::string(argv[1]) == "elements";
     if (elements) {
         argc--;
@@ -158,7 +164,8 @@ int main(int argc, char** argv) {
     }
     std::printf("file %.1f MB: raw %.3f s, Op2_ReadFile %.3f s, numpy peer %.3f s (sum %llu)\n",
                 elements ? (double)grids * CORNER_PLATE_WIDTH * 4.0 * subcases / 1e6
-                         : (double)(grids * 8.0 * 4 * subcases * 2) / 1e6, raw, read, peer, (unsigned long long)sum);
+                         : (double)(grids * 8.0 * 4 * subcases * 2) / 1e6,
+                raw, read, peer, (unsigned long long)sum);
     unlink(path.c_str());
     rmdir(dir.c_str());
     std::printf("op2_read raw_ratio=%.2f peer_ratio=%.2f\n", read / raw, read / peer);

@@ -31,22 +31,34 @@ constexpr int32_t kVectors = 10;
 
 struct BenchState {
     std::string dir;
-    std::vector<double> values;   // node-major: values[node * kVectors + vector]
+    std::vector<double> values;  // node-major: values[node * kVectors + vector]
     int32_t set = 0;
     int32_t ds[kVectors] = {};
     double best[16];
 } g;
 
-enum { T_STORE_ENTITY, T_STORE_RANGE, T_STORE_SAVE, T_READ_ID, T_READ_WALK, T_DB_WRITE, T_DB_READ, T_FILE_WRITE, T_FILE_READ };
+enum {
+    T_STORE_ENTITY,
+    T_STORE_RANGE,
+    T_STORE_SAVE,
+    T_READ_ID,
+    T_READ_WALK,
+    T_DB_WRITE,
+    T_DB_READ,
+    T_FILE_WRITE,
+    T_FILE_READ
+};
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-void Keep(int which, double seconds) {
+void Keep(int which, double seconds)
+{
     if (g.best[which] == 0 || seconds < g.best[which]) g.best[which] = seconds;
 }
 
 // A fresh model with one output set and ten empty nodal vectors.
-bool NewModel() {
+bool NewModel()
+{
     ModelDirect_Reset();
     Db_RegisterAllRecordSizes();
     DbCacheSettings settings;
@@ -59,7 +71,8 @@ bool NewModel() {
     return g.set != 0;
 }
 
-bool FinishAll() {
+bool FinishAll()
+{
     for (int32_t v = 0; v < kVectors; v++) {
         OutputVectorRecord rec;
         if (!Out_ReadVector(g.set, 2 + v, &rec) || !Out_FinishVector(g.set, 2 + v, true, &rec)) return false;
@@ -67,13 +80,15 @@ bool FinishAll() {
     return true;
 }
 
-bool StoreEntity() {
+bool StoreEntity()
+{
     for (int32_t n = 0; n < kNodes; n++)
         if (!Out_PutEntityValues(kVectors, n + 1, g.ds, &g.values[(size_t)n * kVectors])) return false;
     return FinishAll();
 }
 
-void BM_StoreEntity(benchmark::State& state) {
+void BM_StoreEntity(benchmark::State& state)
+{
     for (auto _ : state) {
         state.PauseTiming();
         if (!NewModel()) state.SkipWithError("cannot create the model");
@@ -85,7 +100,8 @@ void BM_StoreEntity(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kNodes * kVectors);
 }
 
-void BM_StoreRange(benchmark::State& state) {
+void BM_StoreRange(benchmark::State& state)
+{
     std::vector<double> column(kNodes);
     for (auto _ : state) {
         state.PauseTiming();
@@ -102,7 +118,8 @@ void BM_StoreRange(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kNodes * kVectors);
 }
 
-void BM_StoreSave(benchmark::State& state) {
+void BM_StoreSave(benchmark::State& state)
+{
     for (auto _ : state) {
         state.PauseTiming();
         if (!NewModel()) state.SkipWithError("cannot create the model");
@@ -114,7 +131,8 @@ void BM_StoreSave(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kNodes * kVectors);
 }
 
-void BM_ReadById(benchmark::State& state) {
+void BM_ReadById(benchmark::State& state)
+{
     if (!NewModel() || !StoreEntity()) state.SkipWithError("cannot fill the model");
     for (auto _ : state) {
         const double t0 = Now();
@@ -132,7 +150,8 @@ void BM_ReadById(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kNodes * kVectors);
 }
 
-void BM_ReadWalk(benchmark::State& state) {
+void BM_ReadWalk(benchmark::State& state)
+{
     for (auto _ : state) {
         const double t0 = Now();
         double sum = 0;
@@ -152,7 +171,8 @@ void BM_ReadWalk(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kNodes * kVectors);
 }
 
-void BM_DbWrite(benchmark::State& state) {
+void BM_DbWrite(benchmark::State& state)
+{
     for (auto _ : state) {
         state.PauseTiming();
         if (!NewModel()) state.SkipWithError("cannot create the model");
@@ -170,7 +190,8 @@ void BM_DbWrite(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kNodes * kVectors);
 }
 
-void BM_DbRead(benchmark::State& state) {
+void BM_DbRead(benchmark::State& state)
+{
     for (auto _ : state) {
         const double t0 = Now();
         double sum = 0;
@@ -188,7 +209,8 @@ void BM_DbRead(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kNodes * kVectors);
 }
 
-void BM_FileWrite(benchmark::State& state) {
+void BM_FileWrite(benchmark::State& state)
+{
     const std::string path = g.dir + "/plain.bin";
     std::vector<float> column(kNodes);
     for (auto _ : state) {
@@ -211,7 +233,8 @@ void BM_FileWrite(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kNodes * kVectors);
 }
 
-void BM_FileRead(benchmark::State& state) {
+void BM_FileRead(benchmark::State& state)
+{
     const std::string path = g.dir + "/plain.bin";
     std::vector<float> all((size_t)kNodes * kVectors);
     for (auto _ : state) {
@@ -239,7 +262,8 @@ BENCHMARK(BM_DbWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileRead)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const char* tmp = getenv("TMPDIR");
     std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/outbench.XXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -269,7 +293,7 @@ int main(int argc, char** argv) {
            g.best[T_STORE_ENTITY] * 1e3, g.best[T_STORE_RANGE] * 1e3, g.best[T_STORE_SAVE] * 1e3,
            g.best[T_READ_ID] * 1e3, g.best[T_READ_WALK] * 1e3, g.best[T_DB_WRITE] * 1e3, g.best[T_DB_READ] * 1e3,
            g.best[T_FILE_WRITE] * 1e3, g.best[T_FILE_READ] * 1e3);
-    printf("output_store_vs_file store_ratio=%.2f read_ratio=%.2f\n", ratio(g.best[T_STORE_ENTITY], g.best[T_FILE_WRITE]),
-           ratio(g.best[T_READ_ID], g.best[T_FILE_READ]));
+    printf("output_store_vs_file store_ratio=%.2f read_ratio=%.2f\n",
+           ratio(g.best[T_STORE_ENTITY], g.best[T_FILE_WRITE]), ratio(g.best[T_READ_ID], g.best[T_FILE_READ]));
     return 0;
 }

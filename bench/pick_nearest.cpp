@@ -66,7 +66,7 @@ int main()
         if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return 1;
     }
     Db_ClearChangeLog();
-    Db_BuildDirectIndexes();   // as before every command
+    Db_BuildDirectIndexes();  // as before every command
     View_ComputeModelExtents();
     ViewRecord view;
     View_InitDefault(&view, 0);

@@ -57,7 +57,8 @@ bool Fill(int32_t m, int32_t* set)
             const int32_t a = 1 + i + side * j;
             e.node[0] = a, e.node[1] = a + 1, e.node[2] = a + 1 + side, e.node[3] = a + side;
             int32_t id = 1 + i + m * j;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, DB_ALL_RECORD)) return false;
+            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, DB_ALL_RECORD))
+                return false;
         }
     *set = Out_CreateSet(0, 1, 0.0, "bench");
     const int32_t nodes = side * side, plates = m * m;
@@ -99,7 +100,8 @@ double Walk(int32_t dataSet, bool elements)
         if (elements) {
             ElementRecord e;
             int32_t at = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD)) sum += e.node[0];
+            if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD))
+                sum += e.node[0];
         }
     }
     return sum;
@@ -167,8 +169,8 @@ int main(int argc, char** argv)
     t = Now();
     if (!Post_BuildCornerData(&ds)) return 1;
     const double corners = Now() - t;
-    std::printf("corners %.3f s  read_elemental %.3f s  (%d corner records, checksum %.0f)\n", corners,
-                readElemental, Count(DBT_POST_CORNER, 1), sum);
+    std::printf("corners %.3f s  read_elemental %.3f s  (%d corner records, checksum %.0f)\n", corners, readElemental,
+                Count(DBT_POST_CORNER, 1), sum);
     // A rebuild, as after a change of the contour options: the builder's working arrays and the
     // table's pages exist already.
     Post_DrawData()->contour = OutputVectorRecord{};

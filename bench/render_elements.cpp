@@ -97,8 +97,8 @@ int main()
     const std::string mvg = dir + "/plate.mvg";
     FILE* f = std::fopen(mvg.c_str(), "wb");
     if (f == nullptr) return 1;
-    std::fprintf(f, "viewbox 0 0 %d %d\nfill black\nrectangle 0,0 %d,%d\nfill #%02X%02X%02X\nstroke black\n", kW, kH, kW,
-                 kH, fill & 0xFF, (fill >> 8) & 0xFF, (fill >> 16) & 0xFF);
+    std::fprintf(f, "viewbox 0 0 %d %d\nfill black\nrectangle 0,0 %d,%d\nfill #%02X%02X%02X\nstroke black\n", kW, kH,
+                 kW, kH, fill & 0xFF, (fill >> 8) & 0xFF, (fill >> 16) & 0xFF);
     int32_t probeX = 0, probeY = 0;
     for (int32_t j = 0; j < kSide; j++)
         for (int32_t i = 0; i < kSide; i++) {
@@ -121,8 +121,8 @@ int main()
     std::fclose(f);
     int w, h;
     const uint32_t* px = Dc_Pixels(dc, &w, &h);
-    const bool oursFilled = probeX >= 0 && probeX < w && probeY >= 0 && probeY < h &&
-                            (px[probeY * w + probeX] & 0xFFFFFF) == fill;
+    const bool oursFilled =
+        probeX >= 0 && probeX < w && probeY >= 0 && probeY < h && (px[probeY * w + probeX] & 0xFFFFFF) == fill;
     View_EndDraw(0, &ds);
 
     const std::string out = dir + "/peer.txt";

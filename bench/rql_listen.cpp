@@ -44,15 +44,13 @@ struct Writer {
     void open(const char* tag, bool process = true)
     {
         std::fprintf(f, "<%s>\n", tag);
-        if (process)
-            s("pre");
+        if (process) s("pre");
     }
     void post() { s("post"); }
     void close(const char* tag) { std::fprintf(f, "</%s>\n", tag); }
     void ints(std::initializer_list<int> l)
     {
-        for (int x : l)
-            i(x);
+        for (int x : l) i(x);
     }
 };
 
@@ -62,11 +60,9 @@ void Surface(Writer& w, double x0)
     const double knots[] = {0, 0, 0, 0, 0.2, 0.4, 0.6, 0.8, 1, 1, 1, 1};
     w.open("NRSurf");
     w.ints({3, 3, 0, 0, 0, deg, 0, 0, 0, 0, 0, n, 12});
-    for (double k : knots)
-        w.v(k);
+    for (double k : knots) w.v(k);
     w.ints({deg, 0, 0, 0, 0, 0, n, 12});
-    for (double k : knots)
-        w.v(k);
+    for (double k : knots) w.v(k);
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
             w.v(x0 + i / 7.0);
@@ -84,10 +80,8 @@ void Line(Writer& w, double u0, double v0, double u1, double v1)
     w.v(0);
     w.v(0);
     w.v(0);
-    for (double x : {u0, v0, u1, v1})
-        w.v(x);
-    for (double k : {0.0, 0.0, 1.0, 1.0})
-        w.v(k);
+    for (double x : {u0, v0, u1, v1}) w.v(x);
+    for (double k : {0.0, 0.0, 1.0, 1.0}) w.v(k);
     w.post();
     w.close("NRCurv");
 }
@@ -95,28 +89,24 @@ void Line(Writer& w, double u0, double v0, double u1, double v1)
 bool WriteStream(const std::string& path)
 {
     FILE* f = std::fopen(path.c_str(), "w");
-    if (!f)
-        return false;
+    if (!f) return false;
     Writer w{f};
     w.s("bench\nA #OBEL_RQL_V8.0.1 bench B\n<!-- StartPreProcess -->\n<!DOCTYPE ExportPkg [");
     w.s("<!ELEMENT Geom (ANY)>\n<!ELEMENT Topo (ANY)>\n]>\n<!-- EndPreProcess -->");
     w.open("ExportPkg");
     w.i(1), w.s("export"), w.i(14), w.s("a"), w.s("b"), w.s("c"), w.i(3), w.s("d");
-    for (int k = 0; k < 6; ++k)
-        w.v(0);
+    for (int k = 0; k < 6; ++k) w.v(0);
     w.ints({0, 0, 0, 0});
     w.v(1), w.v(0), w.v(0), w.v(0), w.s("s"), w.s("s"), w.s("s");
     w.post();
     w.open("PtPkg");
     w.s("part"), w.ints({0, 0}), w.s("a"), w.s("b"), w.s("c"), w.i(0), w.s("d");
-    for (int k = 0; k < 6; ++k)
-        w.v(0);
+    for (int k = 0; k < 6; ++k) w.v(0);
     w.i(0);
     w.post();
     w.open("NlPkg");
     w.i(2), w.s("node"), w.ints({0, 0, 0}), w.s("n");
-    for (int k = 0; k < 11; ++k)
-        w.v(0);
+    for (int k = 0; k < 11; ++k) w.v(0);
     w.ints({0, 0, 0, 0});
     w.post();
     w.open("PrTr");
@@ -180,8 +170,7 @@ bool WriteStream(const std::string& path)
     w.post();
     w.open("TFaceUses");
     w.i(FACES);
-    for (int n = 0; n < FACES; ++n)
-        w.ints({0, 0, 10 + n, 0});
+    for (int n = 0; n < FACES; ++n) w.ints({0, 0, 10 + n, 0});
     w.post();
     w.close("TFaceUses");
     w.close("TSh");
@@ -202,8 +191,7 @@ void BM_PlainRead(benchmark::State& state)
         int err = 0;
         csr_ClientSideReader reader(g_path.c_str(), 20000, 1, list, 0, 0, 0, 0, 1, 0, &err);
         reader.readStream(&err);
-        if (err)
-            state.SkipWithError("the stream did not read");
+        if (err) state.SkipWithError("the stream did not read");
     }
 }
 
@@ -226,13 +214,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration)
-                continue;
+            if (r.run_type != Run::RT_Iteration) continue;
             const std::string name = r.benchmark_name();
-            if (name.rfind("BM_PlainRead", 0) == 0)
-                plain += r.GetAdjustedRealTime();
-            if (name.rfind("BM_Listener", 0) == 0)
-                listener += r.GetAdjustedRealTime();
+            if (name.rfind("BM_PlainRead", 0) == 0) plain += r.GetAdjustedRealTime();
+            if (name.rfind("BM_Listener", 0) == 0) listener += r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -255,8 +240,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     Rql_SetOutput(nullptr);
-    if (quiet)
-        std::fclose(quiet);
+    if (quiet) std::fclose(quiet);
     unlink(g_path.c_str());
     std::fflush(stdout);
     std::printf("rql_listen=%.2f\n", reporter.plain > 0 ? reporter.listener / reporter.plain : 0.0);

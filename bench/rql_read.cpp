@@ -23,8 +23,7 @@ std::string g_path;
 bool WriteStream(const std::string& path)
 {
     FILE* f = std::fopen(path.c_str(), "w");
-    if (!f)
-        return false;
+    if (!f) return false;
     std::fprintf(f, "bench\nA #OBEL_RQL_V8.0.1 bench B\n<!-- StartPreProcess -->\n<!-- EndPreProcess -->\n");
     std::fprintf(f, "<ExportPkg>\n\n0 n\n0 a\nb\nc\n0 d\n0 0 0 0 0 0 0 0 0 0\n0 0 0 0 s\ns\ns\n\n");
     const int n = 20;
@@ -50,8 +49,7 @@ std::vector<char> ReadAll()
 {
     std::vector<char> data;
     FILE* f = std::fopen(g_path.c_str(), "rb");
-    if (!f)
-        return data;
+    if (!f) return data;
     std::fseek(f, 0, SEEK_END);
     data.resize(static_cast<size_t>(std::ftell(f)) + 1);
     std::fseek(f, 0, SEEK_SET);
@@ -71,8 +69,7 @@ void BM_TreeLoop(benchmark::State& state)
         int err = 0;
         csr_ClientSideReader reader(g_path.c_str(), 4096, 1, list, 0, 0, 0, 0, 0, 0, &err);
         reader.readStream(&err);
-        if (err || !reader.root() || reader.root()->childCount == 0)
-            state.SkipWithError("the stream did not read");
+        if (err || !reader.root() || reader.root()->childCount == 0) state.SkipWithError("the stream did not read");
         benchmark::DoNotOptimize(reader.root());
     }
 }
@@ -96,8 +93,7 @@ void BM_StrtodPass(benchmark::State& state)
             char* next = nullptr;
             double v = std::strtod(p, &next);
             if (next == p) {
-                while (p < end && *p != ' ' && *p != '\n')
-                    ++p;
+                while (p < end && *p != ' ' && *p != '\n') ++p;
                 ++p;
                 continue;
             }
@@ -119,13 +115,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration)
-                continue;
+            if (r.run_type != Run::RT_Iteration) continue;
             std::string name = r.benchmark_name();
-            if (name.rfind("BM_TreeLoop", 0) == 0)
-                tree += r.GetAdjustedRealTime();
-            if (name.rfind("BM_StrtodPass", 0) == 0)
-                strtodPass += r.GetAdjustedRealTime();
+            if (name.rfind("BM_TreeLoop", 0) == 0) tree += r.GetAdjustedRealTime();
+            if (name.rfind("BM_StrtodPass", 0) == 0) strtodPass += r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -56,7 +56,7 @@ bool MakeAssembly()
     std::snprintf(p.head.inputPath, XLATE_PATH_SIZE, "%s", Path("assembly.step").c_str());
     std::snprintf(p.head.outputPath, XLATE_PATH_SIZE, "%s", Path("assembly").c_str());
     std::snprintf(p.head.logPath, XLATE_PATH_SIZE, "%s", Path("assembly").c_str());
-    p.advanced[0] = 1;   // solids, nothing else asked for
+    p.advanced[0] = 1;  // solids, nothing else asked for
     std::ofstream(Path("params.stp"), std::ios::binary).write(reinterpret_cast<const char*>(&p), sizeof p);
     return true;
 }

@@ -44,7 +44,8 @@ bool WriteGrid(const std::string& path, int n)
     auto z = [](double x, double y) { return float(0.1 * std::sin(x) * std::cos(y)); };
     for (int j = 0; j < n; j++)
         for (int i = 0; i < n; i++) {
-            const float x0 = float(i) * 0.01f, x1 = float(i + 1) * 0.01f, y0 = float(j) * 0.01f, y1 = float(j + 1) * 0.01f;
+            const float x0 = float(i) * 0.01f, x1 = float(i + 1) * 0.01f, y0 = float(j) * 0.01f,
+                        y1 = float(j + 1) * 0.01f;
             const float tri[2][12] = {{0, 0, 1, x0, y0, z(x0, y0), x1, y0, z(x1, y0), x1, y1, z(x1, y1)},
                                       {0, 0, 1, x0, y0, z(x0, y0), x1, y1, z(x1, y1), x0, y1, z(x0, y1)}};
             for (const auto& t : tri) {

@@ -41,7 +41,7 @@ constexpr int32_t BENCH_PROJECTIONS = 10000;
 constexpr int32_t COONS_ID = 1, REVOLVED_ID = 2;
 
 bool g_ready = false;
-std::map<std::string, double> g_seconds;   // per benchmark name, for the summary line
+std::map<std::string, double> g_seconds;  // per benchmark name, for the summary line
 
 int32_t Point(double x, double y, double z)
 {

@@ -131,8 +131,9 @@ double MinAngleOf(const std::vector<std::vector<std::array<double, 3>>>& polygon
                 u[i] = b[i] - a[i];
                 w[i] = c[i] - a[i];
             }
-            const double d = (u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) /
-                             std::sqrt((u[0] * u[0] + u[1] * u[1] + u[2] * u[2]) * (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
+            const double d =
+                (u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) /
+                std::sqrt((u[0] * u[0] + u[1] * u[1] + u[2] * u[2]) * (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
             least = std::min(least, std::acos(std::clamp(d, -1.0, 1.0)) * 180 / PI);
         }
     return least;
@@ -254,7 +255,8 @@ int main(int argc, char** argv)
     const std::vector<std::vector<Piece>> plate = {Rect(0, 0, 100, 100, perUnit), hole};
 
     double oursElements = 0, oursSeconds = 0, gmshElements = 0, gmshSeconds = 0, minOurs = 180, minGmsh = 180;
-    const std::pair<const char*, const std::vector<std::vector<Piece>>*> cases[] = {{"ell", &ell}, {"plate_hole", &plate}};
+    const std::pair<const char*, const std::vector<std::vector<Piece>>*> cases[] = {{"ell", &ell},
+                                                                                    {"plate_hole", &plate}};
     for (const auto& [name, loops] : cases) {
         const int32_t id = StoreBoundary(*loops);
         if (id == 0) return 1;
@@ -269,8 +271,8 @@ int main(int argc, char** argv)
         WriteGeo(geo, *loops);
         const double gmshSec = Gmsh(geo, msh);
         const auto theirs = FileTriangles(msh);
-        std::printf("%s: ours %ld triangles %.3f s (min angle %.2f)%s; gmsh %ld triangles %.3f s (min angle %.2f)\n", name,
-                    ours.first, seconds, ours.second, ran && !failed ? "" : " FAILED", theirs.first, gmshSec,
+        std::printf("%s: ours %ld triangles %.3f s (min angle %.2f)%s; gmsh %ld triangles %.3f s (min angle %.2f)\n",
+                    name, ours.first, seconds, ours.second, ran && !failed ? "" : " FAILED", theirs.first, gmshSec,
                     theirs.second);
         oursElements += static_cast<double>(ours.first);
         oursSeconds += seconds;

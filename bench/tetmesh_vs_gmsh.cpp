@@ -18,7 +18,7 @@ namespace {
 
 struct Surface {
     const char* fixture;
-    const char* scale;   // mesh size factor giving about 20k surface triangles
+    const char* scale;  // mesh size factor giving about 20k surface triangles
 };
 const Surface SURFACES[] = {{"cylinder", "0.19"}, {"plate_hole", "0.27"}};
 
@@ -35,10 +35,7 @@ bool Run(const char* const* argv)
     return Proc_Start(argv, &id) == 0 && Proc_Wait(id, &code) && code == 0;
 }
 
-std::string Path(const char* name, const char* ext)
-{
-    return std::string(g_bench.dir) + "/" + name + ext;
-}
+std::string Path(const char* name, const char* ext) { return std::string(g_bench.dir) + "/" + name + ext; }
 
 // Counts the tetrahedra (type 4) of a format-2 mesh file.
 long long CountTets(const std::string& path)
@@ -53,13 +50,11 @@ long long CountTets(const std::string& path)
             std::getline(in, line);
             continue;
         }
-        if (line.rfind("$EndElements", 0) == 0)
-            break;
+        if (line.rfind("$EndElements", 0) == 0) break;
         if (elements) {
             std::istringstream f(line);
             long long id, type;
-            if (f >> id >> type && type == 4)
-                ++n;
+            if (f >> id >> type && type == 4) ++n;
         }
     }
     return n;
@@ -69,10 +64,9 @@ bool MakeSurface(const Surface& s)
 {
     std::string geo = std::string(TARKO_SOURCE_DIR "/tests/fixtures/tetmesh/") + s.fixture + ".geo";
     std::string out = Path(s.fixture, ".msh");
-    const char* argv[] = {"gmsh", "-2", "-format", "msh22", "-clscale", s.scale,
-                          "-o", out.c_str(), geo.c_str(), "-v", "0", nullptr};
-    if (!Run(argv))
-        return false;
+    const char* argv[] = {"gmsh", "-2",        "-format",   "msh22", "-clscale", s.scale,
+                          "-o",   out.c_str(), geo.c_str(), "-v",    "0",        nullptr};
+    if (!Run(argv)) return false;
     std::ofstream merge(Path(s.fixture, "_vol.geo"));
     merge << "Merge \"" << out << "\";\nSurface Loop(1) = Surface{:};\nVolume(1) = {1};\n";
     return true;
@@ -135,8 +129,7 @@ BENCHMARK(BM_Gmsh)->Arg(0)->Arg(1)->UseManualTime()->Iterations(2)->Unit(benchma
 int main(int argc, char** argv)
 {
     std::snprintf(g_bench.dir, sizeof g_bench.dir, "/tmp/tetmesh_bench_XXXXXX");
-    if (!mkdtemp(g_bench.dir))
-        return 1;
+    if (!mkdtemp(g_bench.dir)) return 1;
     for (const Surface& s : SURFACES)
         if (!MakeSurface(s)) {
             std::fprintf(stderr, "gmsh could not make the surface of %s\n", s.fixture);

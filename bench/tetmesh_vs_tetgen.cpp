@@ -45,7 +45,8 @@ double MeanEdge(const TriShell& s)
     for (auto& t : s.triangles)
         for (int k = 0; k < 3; k++) {
             const auto &a = s.points[t[k]], &b = s.points[t[(k + 1) % 3]];
-            sum += std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+            sum += std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                             (a[2] - b[2]) * (a[2] - b[2]));
         }
     return sum / (3.0 * static_cast<double>(s.triangles.size()));
 }
@@ -84,7 +85,8 @@ bool OurRun(const TriShell& s, const std::string& dir, double* seconds, long* te
     const bool ok = Mesh_RunTetMesher(0, SHELL_LIST, &made);
     *seconds = Seconds(start);
     *tets = 0;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, made, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, made, id)) (*tets)++;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, made, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, made, id))
+        (*tets)++;
     ModelDirect_Reset();
     Cfb_Reset();
     return ok;

@@ -20,10 +20,10 @@ struct TypeName {
     int32_t first, last, stringId;  // types first..last; a range of strings when stringId < 0
 };
 const TypeName kTypeNames[] = {
-    {3, 13, -20005}, {14, 14, 20015}, {15, 15, 20375}, {16, 16, 20376}, {17, 17, 20016}, {18, 19, 20017},
-    {20, 20, 20271}, {21, 21, 20018}, {22, 22, 20019}, {24, 24, 20020}, {25, 25, 20440}, {26, 26, 20441},
-    {27, 31, -20021}, {32, 32, 20839}, {33, 33, 21163}, {35, 35, 21356}, {39, 39, 22021}, {53, 53, 22038},
-    {58, 58, 22436},
+    {3, 13, -20005}, {14, 14, 20015}, {15, 15, 20375},  {16, 16, 20376}, {17, 17, 20016},
+    {18, 19, 20017}, {20, 20, 20271}, {21, 21, 20018},  {22, 22, 20019}, {24, 24, 20020},
+    {25, 25, 20440}, {26, 26, 20441}, {27, 31, -20021}, {32, 32, 20839}, {33, 33, 21163},
+    {35, 35, 21356}, {39, 39, 22021}, {53, 53, 22038},  {58, 58, 22436},
 };
 
 bool Named(int32_t type) { return type >= 0 && type < ENTITY_NAME_TYPES; }
@@ -47,14 +47,12 @@ void EntityType_LoadNames()
 
 const char* EntityType_Name(int32_t type)
 {
-    if (!g_names.loaded)
-        EntityType_LoadNames();
+    if (!g_names.loaded) EntityType_LoadNames();
     return Named(type) ? g_names.names[type] : "";
 }
 
 const char* EntityType_NameForFiles(int32_t type)
 {
-    if (!g_names.loaded)
-        EntityType_LoadNames();
+    if (!g_names.loaded) EntityType_LoadNames();
     return Named(type) ? g_names.namesForFiles[type] : "";
 }

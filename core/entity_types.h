@@ -41,8 +41,8 @@ enum : int32_t {
 };
 
 // Number of type slots in the database's type table and in the model header's per-type arrays.
-constexpr int32_t DBT_TABLE_SIZE = 128;   // types 0..127 addressable
-constexpr int32_t DBT_REGISTERED = 112;   // types 0..111 may be registered
+constexpr int32_t DBT_TABLE_SIZE = 128;  // types 0..127 addressable
+constexpr int32_t DBT_REGISTERED = 112;  // types 0..111 may be registered
 constexpr int32_t DBT_LAST_REGISTERED = 111;
 
 constexpr bool Dbt_IsValid(int32_t type) { return type >= 0 && type < DBT_TABLE_SIZE; }

@@ -9,20 +9,20 @@ constexpr int32_t NO = GCAT_NONE;
 
 // Category each rule fills, by rule code.
 constexpr int8_t kRuleCategory[GRULE_NONE] = {
-    0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, NO, NO, 7, 7, 7,        // 0-19
-    7, 8, 8, 8, 8, 8, 9, 9, 9, 9, 10, 10, 10, 10, 11, 12, 13, 14, 7, 7,  // 20-39
-    7, 7, 8, 8, 8, 8, 15, 16, 17, 18, 19, 20, 5, 1, 2, 3, 4, 21, 0, 7,   // 40-59
-    8, 10, 9, 5, 1, 2, 3, 4, 21, 0, 7, 8, 10, 9, 21, 21, 21, 2, 3, 1,    // 60-79
-    2, 3, 4, 21, 22, 22, 22, 0, 0, 8,                                    // 80-89
+    0, 0,  0, 1,  1,  1,  2,  2,  2,  3,  3,  3,  4,  4,  5,  NO, NO, 7,  7, 7,  // 0-19
+    7, 8,  8, 8,  8,  8,  9,  9,  9,  9,  10, 10, 10, 10, 11, 12, 13, 14, 7, 7,  // 20-39
+    7, 7,  8, 8,  8,  8,  15, 16, 17, 18, 19, 20, 5,  1,  2,  3,  4,  21, 0, 7,  // 40-59
+    8, 10, 9, 5,  1,  2,  3,  4,  21, 0,  7,  8,  10, 9,  21, 21, 21, 2,  3, 1,  // 60-79
+    2, 3,  4, 21, 22, 22, 22, 0,  0,  8,                                         // 80-89
 };
 
 // Entity type that each rule's range records name, by rule code.
 constexpr int8_t kRuleInputType[GRULE_NONE] = {
-    9, 9, 9, 3, 9, 4, 4, 3, 5, 5, 4, 6, 6, 5, 21, 7, 7, 7, 9, 9,         // 0-19
-    8, 8, 10, 11, 8, 7, 10, 11, 8, 10, 11, 8, 10, 11, 7, 8, 7, 7, 3, 4,  // 20-39
-    5, 53, 3, 4, 5, 53, 3, 4, 5, 3, 4, 5, 21, 3, 4, 5, 6, 39, 9, 7,      // 40-59
-    8, 11, 10, 21, 3, 4, 5, 6, 39, 9, 7, 8, 11, 10, 39, 4, 5, 39, 39, 11,  // 60-79
-    11, 11, 11, 11, 58, 58, 58, 7, 3, 8,                                 // 80-89
+    9,  9,  9,  3,  9,  4,  4,  3,  5,  5,  4,  6, 6,  5,  21, 7, 7, 7,  9,  9,   // 0-19
+    8,  8,  10, 11, 8,  7,  10, 11, 8,  10, 11, 8, 10, 11, 7,  8, 7, 7,  3,  4,   // 20-39
+    5,  53, 3,  4,  5,  53, 3,  4,  5,  3,  4,  5, 21, 3,  4,  5, 6, 39, 9,  7,   // 40-59
+    8,  11, 10, 21, 3,  4,  5,  6,  39, 9,  7,  8, 11, 10, 39, 4, 5, 39, 39, 11,  // 60-79
+    11, 11, 11, 11, 58, 58, 58, 7,  3,  8,                                        // 80-89
 };
 
 constexpr int8_t kCategoryFirstRule[GROUP_CATEGORY_COUNT] = {
@@ -78,7 +78,10 @@ int32_t Grp_CategoryToType(int32_t category)
     }
 }
 
-int32_t Grp_RuleCategory(int32_t rule) { return ValidRule(rule) ? static_cast<int32_t>(kRuleCategory[rule]) : static_cast<int32_t>(GCAT_NONE); }
+int32_t Grp_RuleCategory(int32_t rule)
+{
+    return ValidRule(rule) ? static_cast<int32_t>(kRuleCategory[rule]) : static_cast<int32_t>(GCAT_NONE);
+}
 
 int32_t Grp_RuleOutputType(int32_t rule)
 {
@@ -86,7 +89,10 @@ int32_t Grp_RuleOutputType(int32_t rule)
     return category == GCAT_NONE ? DBT_NODE : Grp_CategoryToType(category);
 }
 
-int32_t Grp_RuleInputType(int32_t rule) { return ValidRule(rule) ? static_cast<int32_t>(kRuleInputType[rule]) : static_cast<int32_t>(DBT_NODE); }
+int32_t Grp_RuleInputType(int32_t rule)
+{
+    return ValidRule(rule) ? static_cast<int32_t>(kRuleInputType[rule]) : static_cast<int32_t>(DBT_NODE);
+}
 
 int32_t Grp_RuleInputTypeForRenumber(int32_t rule)
 {
@@ -97,7 +103,7 @@ int32_t Grp_RuleInputTypeForRenumber(int32_t rule)
     case GRULE_PROP_TYPE:
     case GRULE_ELEM_SHAPE:
     case GRULE_UNUSED_15:
-    case GRULE_UNUSED_16: return 0;   // codes, not IDs
+    case GRULE_UNUSED_16: return 0;  // codes, not IDs
     default: return ValidRule(rule) ? kRuleInputType[rule] : 0;
     }
 }

@@ -4,5 +4,5 @@
 // no call of the program reaches the file.
 #pragma once
 
-#define TARKO_LINK_ANCHOR(name) \
+#define TARKO_LINK_ANCHOR(name)                                                                                        \
     extern "C" void TarkoLink_##name() {}

@@ -27,12 +27,6 @@ CoreSettings g_CoreSettings = Core_DefaultSettings();
 
 }  // namespace
 
-CoreSettings& Core_Settings()
-{
-    return g_CoreSettings;
-}
+CoreSettings& Core_Settings() { return g_CoreSettings; }
 
-void Core_ResetSettings()
-{
-    g_CoreSettings = Core_DefaultSettings();
-}
+void Core_ResetSettings() { g_CoreSettings = Core_DefaultSettings(); }

@@ -8,18 +8,18 @@ constexpr int32_t CORE_PATH_SIZE = 260;  // folder buffers, NUL included
 
 struct CoreSettings {
     // model file and scratch copy
-    bool UseScratchFile;       // work on a scratch copy of the model file
-    bool KillScratchFile;      // remove the scratch file when the model closes
-    bool MakeModelBackup;      // keep the previous model as .bak on save
+    bool UseScratchFile;                // work on a scratch copy of the model file
+    bool KillScratchFile;               // remove the scratch file when the model closes
+    bool MakeModelBackup;               // keep the previous model as .bak on save
     char DiskModelScr[CORE_PATH_SIZE];  // folder of scratch copies ("" the model's own)
-    int32_t NeuDig;            // digits of the neutral version handed to the converter
+    int32_t NeuDig;                     // digits of the neutral version handed to the converter
     // database cache
     int32_t MaxCachePages;
     int32_t CacheBlocksPerPage;
     int32_t MaxCacheLabel;
     // undo journal
     int32_t UndoLevels;
-    char DiskUndo[CORE_PATH_SIZE];      // folder of the journal files ("" the scratch folder)
+    char DiskUndo[CORE_PATH_SIZE];  // folder of the journal files ("" the scratch folder)
     // message history
     int32_t ScrollBufferLines;
     char DiskListBuff[CORE_PATH_SIZE];  // folder of the history file

@@ -27,35 +27,17 @@ void Shell_InstallHooks(const ShellHooks& hooks)
     if (hooks.syncOutputSet != nullptr) g_ShellHooks.syncOutputSet = hooks.syncOutputSet;
 }
 
-void Shell_ResetHooks()
-{
-    g_ShellHooks = ShellHooks{};
-}
+void Shell_ResetHooks() { g_ShellHooks = ShellHooks{}; }
 
-HWND Shell_MainWindow()
-{
-    return g_ShellHooks.mainWindow != nullptr ? g_ShellHooks.mainWindow() : 0;
-}
+HWND Shell_MainWindow() { return g_ShellHooks.mainWindow != nullptr ? g_ShellHooks.mainWindow() : 0; }
 
-HWND Shell_MessagesWindow()
-{
-    return g_ShellHooks.messagesWindow != nullptr ? g_ShellHooks.messagesWindow() : 0;
-}
+HWND Shell_MessagesWindow() { return g_ShellHooks.messagesWindow != nullptr ? g_ShellHooks.messagesWindow() : 0; }
 
-HMENU Shell_MainMenu()
-{
-    return g_ShellHooks.mainMenu != nullptr ? g_ShellHooks.mainMenu() : 0;
-}
+HMENU Shell_MainMenu() { return g_ShellHooks.mainMenu != nullptr ? g_ShellHooks.mainMenu() : 0; }
 
-HACCEL Shell_MainAccel()
-{
-    return g_ShellHooks.mainAccel != nullptr ? g_ShellHooks.mainAccel() : 0;
-}
+HACCEL Shell_MainAccel() { return g_ShellHooks.mainAccel != nullptr ? g_ShellHooks.mainAccel() : 0; }
 
-const char* Shell_Caption()
-{
-    return g_ShellHooks.caption != nullptr ? g_ShellHooks.caption() : "";
-}
+const char* Shell_Caption() { return g_ShellHooks.caption != nullptr ? g_ShellHooks.caption() : ""; }
 
 HWND Shell_ModelessWindow(int32_t which)
 {
@@ -79,20 +61,14 @@ void Shell_EndViewRedrawDelay(HWND view)
     if (g_ShellHooks.endViewRedrawDelay != nullptr) g_ShellHooks.endViewRedrawDelay(view);
 }
 
-bool Shell_CommandRunning()
-{
-    return g_ShellHooks.commandRunning != nullptr ? g_ShellHooks.commandRunning() : false;
-}
+bool Shell_CommandRunning() { return g_ShellHooks.commandRunning != nullptr ? g_ShellHooks.commandRunning() : false; }
 
 void Shell_SetCommandRunning(bool on)
 {
     if (g_ShellHooks.setCommandRunning != nullptr) g_ShellHooks.setCommandRunning(on);
 }
 
-int32_t Shell_CompletedCount()
-{
-    return g_ShellHooks.completedCount != nullptr ? g_ShellHooks.completedCount() : 0;
-}
+int32_t Shell_CompletedCount() { return g_ShellHooks.completedCount != nullptr ? g_ShellHooks.completedCount() : 0; }
 
 bool Shell_ClickToolbarButton(int32_t toolbar, int32_t button)
 {

@@ -11,24 +11,24 @@
 enum : int32_t { APP_MODELESS_CURSOR = 0, APP_MODELESS_TOOLBOX = 1, APP_MODELESS_ABORT = 2, APP_MODELESS_SKETCH = 3 };
 
 struct ShellHooks {
-    HWND (*mainWindow)();                 // none: 0
-    HWND (*messagesWindow)();             // none: 0
-    HMENU (*mainMenu)();                  // none: 0
-    HACCEL (*mainAccel)();                // none: 0
-    const char* (*caption)();             // none: ""
-    HWND (*modelessWindow)(int32_t which);  // none: 0
-    char (*decimalSeparator)();           // none: '.'
+    HWND (*mainWindow)();                         // none: 0
+    HWND (*messagesWindow)();                     // none: 0
+    HMENU (*mainMenu)();                          // none: 0
+    HACCEL (*mainAccel)();                        // none: 0
+    const char* (*caption)();                     // none: ""
+    HWND (*modelessWindow)(int32_t which);        // none: 0
+    char (*decimalSeparator)();                   // none: '.'
     const char* (*entityTypeName)(int32_t type);  // none: ""
     void (*endViewRedrawDelay)(HWND view);
-    bool (*commandRunning)();             // none: false
+    bool (*commandRunning)();  // none: false
     void (*setCommandRunning)(bool on);
-    int32_t (*completedCount)();          // commands the frame completed; none: 0
+    int32_t (*completedCount)();                                  // commands the frame completed; none: 0
     bool (*clickToolbarButton)(int32_t toolbar, int32_t button);  // replays a press; none: false
     // Takes the docked status bar and toolbars off r (a rectangle of the main window's client
     // area), except the bar or status window named (0: none excepted); none: r unchanged.
     void (*excludeBars)(HWND toolbar, HWND statusBar, RECT* r);
     void (*viewWindowClosing)(HWND view);  // before a view window is destroyed; none: nothing
-    void (*syncOutputSet)();              // the active view's output set becomes the active one; none: nothing
+    void (*syncOutputSet)();               // the active view's output set becomes the active one; none: nothing
 };
 
 // Installs the entries of hooks that are not null, keeping the others.

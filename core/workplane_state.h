@@ -17,12 +17,12 @@ struct WorkplaneState {
     double prev_normal[3];
     int32_t prev_surface_id;
     int16_t snap_mode;
-    int16_t grid_style;     // 0 invisible, 1 dots, 2 lines
-    int16_t spacing_mode;   // 0 automatic, 1 uniform, 2 nonuniform
+    int16_t grid_style;    // 0 invisible, 1 dots, 2 lines
+    int16_t spacing_mode;  // 0 automatic, 1 uniform, 2 nonuniform
     double x_grid;
     double y_grid;
     double snap_angle;
-    double size[4];         // X from, X to, Y from, Y to (workplane coordinates)
+    double size[4];  // X from, X to, Y from, Y to (workplane coordinates)
     double drawn_rect[4];
     int32_t surface_id;
     uint8_t adjust_to_surfaces;

@@ -8,7 +8,7 @@
 struct OutputVectorRecord;
 
 struct EditingHooks {
-    bool (*thermalMode)();   // the loads' ThermOnly setting is 2
+    bool (*thermalMode)();  // the loads' ThermOnly setting is 2
     // True when load kind lies on the entity class of entityType and belongs to family.
     bool (*loadKindMatches)(int32_t kind, int32_t family, int32_t entityType);
     // The vector's range and counts brought up to date, stored when store; false when it fails.

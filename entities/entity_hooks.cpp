@@ -28,7 +28,8 @@ const EntityHooks* Entities_Hooks() { return &g_entities.hooks; }
 
 void Entities_Reset() { g_entities = EntitiesState{}; }
 
-int32_t Entities_Ask(int32_t style, int32_t msgId, ...) {
+int32_t Entities_Ask(int32_t style, int32_t msgId, ...)
+{
     char format[ENT_TEXT_CHARS];
     Msg_LoadString(msgId, format, sizeof format);
     char text[ENT_TEXT_CHARS];
@@ -42,12 +43,14 @@ int32_t Entities_Ask(int32_t style, int32_t msgId, ...) {
     return ENT_ASK_NO;
 }
 
-bool Entities_WriteRecord(int32_t type, int32_t id, const void* record) {
+bool Entities_WriteRecord(int32_t type, int32_t id, const void* record)
+{
     if (g_entities.hooks.writeRecord) return g_entities.hooks.writeRecord(type, id, record);
     return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, const_cast<void*>(record), DB_ALL_RECORD);
 }
 
-const char* Entities_TypeName(int32_t type, char out[21]) {
+const char* Entities_TypeName(int32_t type, char out[21])
+{
     Lists_TypeName(type, out);
     return out;
 }

@@ -25,7 +25,7 @@ struct EntityHooks {
     bool (*writeRecord)(int32_t type, int32_t id, const void* record);
 };
 
-void Entities_SetHooks(const EntityHooks* hooks);   // null: none installed
+void Entities_SetHooks(const EntityHooks* hooks);  // null: none installed
 const EntityHooks* Entities_Hooks();
 
 // Formats message msgId with the arguments and asks it. With no one to answer (no hook installed)
@@ -38,4 +38,4 @@ bool Entities_WriteRecord(int32_t type, int32_t id, const void* record);
 // The entity-type name that messages print for "%s" (at most 20 characters).
 const char* Entities_TypeName(int32_t type, char out[21]);
 
-void Entities_Reset();   // tests: no hooks installed
+void Entities_Reset();  // tests: no hooks installed

@@ -9,8 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 18)
-        return 0;
+    if (size < 18) return 0;
     NlibBsplineRecord in = {};
     in.order = static_cast<int8_t>(data[0]);
     in.count = static_cast<int8_t>(data[1]);
@@ -19,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t pos = 18;
     auto next = [&]() {
         double v = 0;
-        if (pos + 8 <= size)
-            std::memcpy(&v, data + pos, 8);
+        if (pos + 8 <= size) std::memcpy(&v, data + pos, 8);
         pos += 8;
         return v;
     };
@@ -35,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NlibBsplineRecord out;
     std::memset(&out, 0x11, sizeof out);
     if (NLIB_GetInteriorBSpline(&in, &out) == 1) {
-        if (out.order != 4 || out.t0 != 0.0 || out.t1 != 1.0)
-            __builtin_trap();
+        if (out.order != 4 || out.t0 != 0.0 || out.t1 != 1.0) __builtin_trap();
         NLIB_FreeArray(out.points);
         NLIB_FreeArray(out.weights);
         NLIB_FreeArray(out.knots);

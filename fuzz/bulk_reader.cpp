@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     Nas_ReadBulkSetRangeLimit(10000);  // ranges are legal up to the ID limit; keep each input short
-    Nas_ReadBulkSetShapeSolve(false);   // seconds per shape when instrumented
+    Nas_ReadBulkSetShapeSolve(false);  // seconds per shape when instrumented
     std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_bulk_%d.mod", static_cast<int>(getpid()));
     std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_bulk_%d.bdf", static_cast<int>(getpid()));
     return 0;

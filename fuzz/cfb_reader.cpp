@@ -14,7 +14,8 @@
 #include <vector>
 
 // Writes the input to a scratch file, changes it there, and checks the result opens whole.
-static void CfbFuzz_Change(const uint8_t* data, size_t size) {
+static void CfbFuzz_Change(const uint8_t* data, size_t size)
+{
     static std::string path;
     if (path.empty()) {
         char tmpl[] = "/tmp/cfbfuzz.XXXXXX";
@@ -51,7 +52,8 @@ static void CfbFuzz_Change(const uint8_t* data, size_t size) {
     Cfb_CloseStorage(root);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     CfbStorage* root = nullptr;
     if (Cfb_OpenMemory(data, size, &root) != CFB_OK) return 0;
     std::vector<CfbStorage*> todo{root};

@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     const uint8_t o = data[0];
-    const OutCsvReadOptions options{(o & 1) != 0, (o & 2) != 0, false, (o & 8) != 0,
-                                    (o & 4) != 0 ? DBT_ELEMENT : DBT_NODE, OUT_CSV_FIRST_VECTOR};
+    const OutCsvReadOptions options{
+        (o & 1) != 0, (o & 2) != 0, false, (o & 8) != 0, (o & 4) != 0 ? DBT_ELEMENT : DBT_NODE, OUT_CSV_FIRST_VECTOR};
     Out_ReadCsvFile(g_file, &options, nullptr);
     ModelDirect_Close(false);
     unlink(g_model);

@@ -33,21 +33,24 @@ constexpr int32_t FUZZ_POINTS = 8;
 struct Reader {
     const uint8_t* p;
     size_t left;
-    void Take(void* out, size_t n) {
+    void Take(void* out, size_t n)
+    {
         std::memset(out, 0, n);
         const size_t k = n < left ? n : left;
         std::memcpy(out, p, k);
         p += k;
         left -= k;
     }
-    uint8_t Byte() {
+    uint8_t Byte()
+    {
         uint8_t b;
         Take(&b, 1);
         return b;
     }
 };
 
-bool OpenScratch() {
+bool OpenScratch()
+{
     static bool open = false;
     if (open) return true;
     Msg_SetConsoleEcho(false);
@@ -66,12 +69,14 @@ void Write(int32_t type, int32_t id, void* rec) { Db_AccessRecord(DB_OP_WRITE, t
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
     Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
+{
     if (!OpenScratch()) return 0;
     Reader in{input, size};
     for (int32_t i = 1; i <= FUZZ_POINTS; i++) {
@@ -80,15 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
         Write(DBT_POINT, i, &p);
     }
     CurveRecord c{};
-    c.kind = in.Byte() % 8;   // 6 and 7 are refused
-    for (int32_t s = 0; s < CURVE_POINT_SLOTS; s++) c.point[s] = in.Byte() % (FUZZ_POINTS + 2);   // 9: missing
+    c.kind = in.Byte() % 8;                                                                      // 6 and 7 are refused
+    for (int32_t s = 0; s < CURVE_POINT_SLOTS; s++) c.point[s] = in.Byte() % (FUZZ_POINTS + 2);  // 9: missing
     in.Take(&c.meshDivisions, 4);
     in.Take(&c.meshBias, 4);
     c.edgeHandle = 0;
     const uint8_t regular = in.Byte();
     static BsplineRecord b;
     in.Take(&b, sizeof b);
-    for (int32_t i = 0; i < BSPLINE_MAX_POINTS; i++) b.point[i] = 1 + static_cast<uint32_t>(b.point[i]) % (FUZZ_POINTS + 1);
+    for (int32_t i = 0; i < BSPLINE_MAX_POINTS; i++)
+        b.point[i] = 1 + static_cast<uint32_t>(b.point[i]) % (FUZZ_POINTS + 1);
     if (regular & 1) {
         b.order = 1 + static_cast<uint32_t>(b.order) % 10;
         b.count = b.order + static_cast<uint32_t>(b.count) % 30;

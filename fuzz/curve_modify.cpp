@@ -28,26 +28,30 @@ constexpr int32_t POINTS = 10, CURVES = 5;
 struct Reader {
     const uint8_t* p;
     size_t left;
-    void Take(void* out, size_t n) {
+    void Take(void* out, size_t n)
+    {
         std::memset(out, 0, n);
         const size_t k = n < left ? n : left;
         if (k > 0) std::memcpy(out, p, k);
         p += k;
         left -= k;
     }
-    uint8_t Byte() {
+    uint8_t Byte()
+    {
         uint8_t b;
         Take(&b, 1);
         return b;
     }
-    double Small() {   // a finite coordinate
+    double Small()
+    {  // a finite coordinate
         int16_t v;
         Take(&v, 2);
         return v / 100.0;
     }
 };
 
-bool OpenScratch() {
+bool OpenScratch()
+{
     static bool open = false;
     if (open) return true;
     Msg_SetConsoleEcho(false);
@@ -62,19 +66,24 @@ bool OpenScratch() {
     return open;
 }
 
-void Write(int32_t type, int32_t id, void* rec) { Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, rec, 0); }
+void Write(int32_t type, int32_t id, void* rec)
+{
+    Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, rec, 0);
+}
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
     Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
+{
     if (!OpenScratch()) return 0;
     const int32_t types[3] = {DBT_POINT, DBT_CURVE, DBT_ENGINE_CURVE};
-    for (int32_t type : types) Db_DeleteSet(type, SET_MAIN);   // each input starts from an empty model
+    for (int32_t type : types) Db_DeleteSet(type, SET_MAIN);  // each input starts from an empty model
     Reader in{input, size};
     for (int32_t i = 1; i <= POINTS; i++) {
         PointRecord p{};
@@ -86,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     }
     for (int32_t id = 1; id <= CURVES; id++) {
         CurveRecord c{};
-        c.kind = in.Byte() % 7;   // 5 a solid edge without engine, 6 unknown
+        c.kind = in.Byte() % 7;  // 5 a solid edge without engine, 6 unknown
         for (int32_t s = 0; s < CURVE_POINT_SLOTS; s++) c.point[s] = in.Byte() % (POINTS + 2);
         c.meshDivisions = in.Byte() % 12;
         c.meshBias = 1.0f;

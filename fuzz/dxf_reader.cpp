@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DxfGroupReader r;
     if (Dxf_BeginGroups(&r, data, size)) {
         DxfGroup g;
-        while (Dxf_ReadGroup(&r, &g)) {
-        }
+        while (Dxf_ReadGroup(&r, &g)) {}
     }
     std::FILE* f = std::fopen(g_file, "wb");
     if (f == nullptr) return 0;

@@ -5,18 +5,19 @@
 
 #include "platform/gdi/metafile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  bool ok = Emf_Check(data, size);
-  HENHMETAFILE mf = SetEnhMetaFileBits((UINT)size, data);
-  if ((mf != nullptr) != ok) abort();
-  if (mf) {
-    HDC dc = Dc_CreateRaster(48, 32);
-    RECT box{0, 0, 48, 32};
-    PlayEnhMetaFile(dc, mf, &box);
-    HDC rec = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
-    PlayEnhMetaFile(rec, mf, &box);
-    if (!CloseEnhMetaFile(rec)) abort();
-  }
-  Dc_Reset();
-  return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    bool ok = Emf_Check(data, size);
+    HENHMETAFILE mf = SetEnhMetaFileBits((UINT)size, data);
+    if ((mf != nullptr) != ok) abort();
+    if (mf) {
+        HDC dc = Dc_CreateRaster(48, 32);
+        RECT box{0, 0, 48, 32};
+        PlayEnhMetaFile(dc, mf, &box);
+        HDC rec = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+        PlayEnhMetaFile(rec, mf, &box);
+        if (!CloseEnhMetaFile(rec)) abort();
+    }
+    Dc_Reset();
+    return 0;
 }

@@ -29,11 +29,13 @@ extern "C" bool Solid_FacetBody(int32_t, double, const void*) { return true; }
 extern "C" int32_t Solid_SetScale(int32_t, double) { return 0; }
 
 // The engine heap of this program.
-extern "C" bool Solid_Alloc(int32_t size, void** block) {
+extern "C" bool Solid_Alloc(int32_t size, void** block)
+{
     *block = size > 0 ? std::malloc(static_cast<size_t>(size)) : nullptr;
     return *block != nullptr;
 }
-extern "C" bool Solid_Free(void* block) {
+extern "C" bool Solid_Free(void* block)
+{
     std::free(block);
     return true;
 }
@@ -44,7 +46,8 @@ struct Reader {
     size_t n;
     size_t at = 0;
     uint8_t Byte() { return at < n ? p[at++] : 0; }
-    double Real() {
+    double Real()
+    {
         double d = 0.0;
         if (n == 0) return d;
         uint8_t b[8];
@@ -55,14 +58,15 @@ struct Reader {
 };
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     Reader r{data, size};
     BCurveData d{};
     d.degree = static_cast<int8_t>(r.Byte());
     d.vertexCount = static_cast<int8_t>(r.Byte());
     d.rational = r.Byte() & 1;
     d.vertexDim = d.rational ? 4 : 3;
-    if (r.Byte() & 1) d.vertexDim = 7 - d.vertexDim;   // a dimension that disagrees with the flag
+    if (r.Byte() & 1) d.vertexDim = 7 - d.vertexDim;  // a dimension that disagrees with the flag
     d.knotCount = d.vertexCount + d.degree + 1 + static_cast<int8_t>(r.Byte()) % 3;
     const uint8_t mode = r.Byte();
     d.periodic = mode & 1;
@@ -72,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t nv = d.vertexCount > 0 ? d.vertexCount * d.vertexDim : 0;
     const int32_t nk = d.knotCount > 0 ? d.knotCount : 0;
     std::vector<double> v(static_cast<size_t>(nv) + 1), k(static_cast<size_t>(nk) + 1);
-    const bool plain = mode & 8;   // small whole numbers, sorted knots: records that mostly pass
+    const bool plain = mode & 8;  // small whole numbers, sorted knots: records that mostly pass
     for (double& x : v) x = plain ? static_cast<double>(r.Byte() % 16) + 0.5 : r.Real();
     double run = 0.0;
     for (double& x : k) x = plain ? (run += (r.Byte() % 3) * 0.25) : r.Real();
@@ -136,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         BCurveData out{};
         if (Solid_ConvertEdgeToTARKOCurve(curve, &out)) {
             if (out.kind == SOLID_CURVE_KIND_BSPLINE) {
-                if (out.vertexCount < 2 || out.vertexCount > 110 || out.degree < 1 || out.knots == nullptr) std::abort();
+                if (out.vertexCount < 2 || out.vertexCount > 110 || out.degree < 1 || out.knots == nullptr)
+                    std::abort();
                 for (int32_t i = 0; i + 1 < out.vertexCount + out.degree + 1; ++i)
                     if (out.knots[i + 1] < out.knots[i]) std::abort();
                 Solid_Free(out.knots);

@@ -10,7 +10,8 @@
 
 #include "platform/kernel/kernel.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     Kn_SetReadLimit(2);
     Kn_Start();
     std::vector<int32_t> bodies;

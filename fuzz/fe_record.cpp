@@ -11,7 +11,8 @@
 
 #include "frontends/common/fe_frame.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     char path[] = "/tmp/fuzz_fe_record_XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0) return 0;

@@ -32,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Cfb_Reset();
     Db_RegisterAllRecordSizes();
     DbCacheSettings settings;
-    if (!ModelDirect_Create(g_path, &settings))
-        return 0;
+    if (!ModelDirect_Create(g_path, &settings)) return 0;
     Db_SetTracking(true, false);
     // An exact-size copy, so that reading one byte past the text is caught.
     char* text = static_cast<char*>(std::malloc(size ? size : 1));

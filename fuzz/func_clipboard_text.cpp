@@ -18,13 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int32_t count;
         int32_t stopAt;
     } seen{0, 5};
-    const int32_t n = Func_ParsePointText(text.data(), static_cast<int32_t>(text.size()),
-                                          [](double x, double y, void* p) {
-                                              if (!std::isfinite(x) || !std::isfinite(y)) std::abort();
-                                              auto* s = static_cast<Seen*>(p);
-                                              return ++s->count < s->stopAt;
-                                          },
-                                          &seen);
+    const int32_t n = Func_ParsePointText(
+        text.data(), static_cast<int32_t>(text.size()),
+        [](double x, double y, void* p) {
+            if (!std::isfinite(x) || !std::isfinite(y)) std::abort();
+            auto* s = static_cast<Seen*>(p);
+            return ++s->count < s->stopAt;
+        },
+        &seen);
     if (n > seen.count || seen.count > seen.stopAt) std::abort();
     return 0;
 }

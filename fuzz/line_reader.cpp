@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 8)
-        return 0;
+    if (size < 8) return 0;
     int32_t flags = (data[0] | (data[1] << 8)) & 0x1ff;
     int32_t columns = data[2] % 12;
     int32_t maxLine = 1 + data[3] % 120;
@@ -44,39 +43,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size -= 6;
 
     FILE* f = std::fopen(g_path, "wb");
-    if (!f)
-        return 0;
+    if (!f) return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
 
-    if (!Txt_Open(g_path, flags, columns, maxLine))
-        return 0;
-    if (formFeed)
-        Txt_BreakAtFormFeed();
+    if (!Txt_Open(g_path, flags, columns, maxLine)) return 0;
+    if (formFeed) Txt_BreakAtFormFeed();
     Txt_SetTabWidth(tab);
     Txt_SetFilterSkip(skip);
-    if (filters >= 1)
-        Txt_AddLineFilter("GRID", "grid");
-    if (filters >= 2)
-        Txt_AddLineFilter(",", nullptr);
+    if (filters >= 1) Txt_AddLineFilter("GRID", "grid");
+    if (filters >= 2) Txt_AddLineFilter(",", nullptr);
 
     std::vector<char> line(static_cast<size_t>(maxLine));
     for (int guard = 0; !Txt_AtEnd() && guard < 10000; ++guard) {
         Txt_ReadLine(line.data());
         size_t len = std::strlen(line.data());
-        if (len >= static_cast<size_t>(maxLine))
-            std::abort();
-        if (guard % 7 == 3)
-            Txt_Seek(Txt_Tell());
+        if (len >= static_cast<size_t>(maxLine)) std::abort();
+        if (guard % 7 == 3) Txt_Seek(Txt_Tell());
         Fld_Table()->continued = (guard % 5 == 1);
         int32_t n = Fld_SplitFields(line.data());
-        if (n < 0 || n > FLD_MAX_FIELDS || Fld_Table()->count != n)
-            std::abort();
+        if (n < 0 || n > FLD_MAX_FIELDS || Fld_Table()->count != n) std::abort();
         Fld_CountFields(line.data());
         for (int32_t i = 0; i < n; ++i) {
             char* field = Fld_Table()->field[i];
-            if (std::strlen(field) >= static_cast<size_t>(FLD_FIELD_CHARS))
-                std::abort();
+            if (std::strlen(field) >= static_cast<size_t>(FLD_FIELD_CHARS)) std::abort();
             double d;
             Fld_ParseReal(field, 0.0, &d);
             char copy[FLD_FIELD_CHARS];

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 double low = 0.0, high = 0.0;
                 std::string label;
                 if (line.size() > 1 &&
-                    Matl_ParseLibraryEntry(line.c_str() + 1, k == 3, bounds[k], &index, &hasBounds, &low, &high, &label) &&
+                    Matl_ParseLibraryEntry(line.c_str() + 1, k == 3, bounds[k], &index, &hasBounds, &low, &high,
+                                           &label) &&
                     (index < 0 || index >= bounds[k]))
                     std::abort();
             }

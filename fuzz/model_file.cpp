@@ -18,7 +18,8 @@
 namespace {
 
 bool WriteModel(const char* path, const uint8_t* info, size_t infoLen, const uint8_t* dir, size_t dirLen,
-                const uint8_t* data, size_t dataLen) {
+                const uint8_t* data, size_t dataLen)
+{
     CfbStorage* root = nullptr;
     CfbStorage* sub = nullptr;
     bool ok = Cfb_CreateFile(path, &root) == CFB_OK && Cfb_CreateStorage(root, "Mod00000", &sub) == CFB_OK;
@@ -37,7 +38,8 @@ bool WriteModel(const char* path, const uint8_t* info, size_t infoLen, const uin
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
+{
     if (size < 8) return 0;
     uint32_t infoLen, dirLen;
     memcpy(&infoLen, input, 4);
@@ -63,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
         std::vector<uint8_t> buf(4096);
         for (int32_t type = 0; type < 128; type++) {
             int32_t sets = 0;
-            for (int32_t set = Db_NextSet(0, type, 3, 1); set <= ID_MAX && sets < 20; set = Db_NextSet(0, type, 1, set)) {
+            for (int32_t set = Db_NextSet(0, type, 3, 1); set <= ID_MAX && sets < 20;
+                 set = Db_NextSet(0, type, 1, set)) {
                 sets++;
                 int32_t n = 0;
                 for (int32_t id = Db_NextId(0, type, 3, set, 1, 1); id <= ID_MAX && n < 500;

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     close(fd);
     if (written) {
         Xlate_ShowLog(path, marker, true);
-        if (access(path, F_OK) == 0) std::abort();   // the log is always removed
+        if (access(path, F_OK) == 0) std::abort();  // the log is always removed
     }
     unlink(path);
     return 0;

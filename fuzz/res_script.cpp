@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ResScript script;
     std::string error;
     // Bitmap files named by the script are looked up in a folder that does not exist.
-    if (ResScript_Parse(reinterpret_cast<const char*>(data), size, "fuzz.rc", "/nonexistent-resource-dir",
-                        &script, &error))
+    if (ResScript_Parse(reinterpret_cast<const char*>(data), size, "fuzz.rc", "/nonexistent-resource-dir", &script,
+                        &error))
         ResScript_Finish(&script);
     return 0;
 }

@@ -20,8 +20,7 @@ FILE* g_null = nullptr;
 double Sum(const double* v, int64_t n)
 {
     double s = 0;
-    for (int64_t i = 0; i < n; ++i)
-        s += v[i];
+    for (int64_t i = 0; i < n; ++i) s += v[i];
     return s;
 }
 
@@ -43,8 +42,7 @@ public:
     void addSurface(int ud, int vd, int uc, int vc, int dim, int rat, const double* v, int, int ukc, int vkc,
                     const double* uk, const double* vk, bool, bool, bool, bool) override
     {
-        if (!lsn_CheckSurface(ud, vd, uc, vc, dim, rat, v, ukc, vkc, uk, vk).empty())
-            return;
+        if (!lsn_CheckSurface(ud, vd, uc, vc, dim, rat, v, ukc, vkc, uk, vk).empty()) return;
         sink += Sum(v, static_cast<int64_t>(uc) * vc * dim) + Sum(uk, ukc) + Sum(vk, vkc);
         Knots(ud, ukc, uk);
         Knots(vd, vkc, vk);
@@ -53,8 +51,7 @@ public:
     void addTrimCurve(int deg, int count, int dim, int rat, const double* v, int, int kc, const double* k, int,
                       int) override
     {
-        if (!lsn_CheckCurve(deg, count, dim, rat, v, kc, k).empty())
-            return;
+        if (!lsn_CheckCurve(deg, count, dim, rat, v, kc, k).empty()) return;
         sink += Sum(v, static_cast<int64_t>(count) * dim) + Sum(k, kc);
         Knots(deg, kc, k);
     }
@@ -74,8 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FILE* f = std::fopen(g_path, "wb");
-    if (!f || !g_null)
-        return 0;
+    if (!f || !g_null) return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
     CheckingBuilder b;

@@ -24,12 +24,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || !g_null)
-        return 0;
+    if (size < 1 || !g_null) return 0;
     int flags = (data[0] & 1) ? RQL_DUMP_TREE : 0;
     FILE* f = std::fopen(g_path, "wb");
-    if (!f)
-        return 0;
+    if (!f) return 0;
     std::fwrite(data + 1, 1, size - 1, f);
     std::fclose(f);
     Rql_DumpFile(g_path, flags, g_null);

@@ -31,26 +31,30 @@ constexpr int32_t POINTS = 8, CURVES = 6, SURFACES = 3;
 struct Reader {
     const uint8_t* p;
     size_t left;
-    void Take(void* out, size_t n) {
+    void Take(void* out, size_t n)
+    {
         std::memset(out, 0, n);
         const size_t k = n < left ? n : left;
         std::memcpy(out, p, k);
         p += k;
         left -= k;
     }
-    uint8_t Byte() {
+    uint8_t Byte()
+    {
         uint8_t b;
         Take(&b, 1);
         return b;
     }
-    double Small() {   // a finite coordinate
+    double Small()
+    {  // a finite coordinate
         int16_t v;
         Take(&v, 2);
         return v / 100.0;
     }
 };
 
-bool OpenScratch() {
+bool OpenScratch()
+{
     static bool open = false;
     if (open) return true;
     Msg_SetConsoleEcho(false);
@@ -65,13 +69,15 @@ bool OpenScratch() {
     return open;
 }
 
-void Write(int32_t type, int32_t set, int32_t id, void* rec) {
+void Write(int32_t type, int32_t set, int32_t id, void* rec)
+{
     Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, rec, 0);
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
+{
     if (!OpenScratch()) return 0;
     Reader in{input, size};
     for (int32_t i = 1; i <= POINTS; i++) {
@@ -83,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     }
     for (int32_t id = 1; id <= CURVES; id++) {
         CurveRecord c{};
-        c.kind = in.Byte() % 7;   // 5 a solid edge without engine, 6 unknown
+        c.kind = in.Byte() % 7;  // 5 a solid edge without engine, 6 unknown
         for (int32_t s = 0; s < CURVE_POINT_SLOTS; s++) c.point[s] = in.Byte() % (POINTS + 2);
         Write(DBT_CURVE, 1, id, &c);
         if (c.kind == CURVE_BSPLINE) {
@@ -98,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     }
     for (int32_t id = 1; id <= SURFACES; id++) {
         SurfaceRecord s{};
-        s.kind = in.Byte() % 9;   // 5 a face without engine, 6 and 8 unknown
+        s.kind = in.Byte() % 9;  // 5 a face without engine, 6 and 8 unknown
         for (int32_t k = 0; k < 6; k++) {
             s.curve[k] = in.Byte() % (CURVES + 2);
             s.reversed[k] = in.Byte() & 1;

@@ -9,22 +9,16 @@
 
 // A fault inside the mesher is abandoned by a jump back to the library (result 97), which loses
 // whatever the mesher held: that is by design, so leaks are not this target's finding.
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0";
-}
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 void Line(int32_t, int32_t, const char*, ...) {}
 void ByNumber(int32_t, int32_t, ...) {}
-void Results(int32_t inputNodes, int32_t nodes, int32_t tets, const float*, const int32_t* tetNodes,
-             int32_t, void*)
+void Results(int32_t inputNodes, int32_t nodes, int32_t tets, const float*, const int32_t* tetNodes, int32_t, void*)
 {
-    if (nodes < inputNodes)
-        __builtin_trap();
+    if (nodes < inputNodes) __builtin_trap();
     for (int64_t i = 0; i < 4 * static_cast<int64_t>(tets); ++i)
-        if (tetNodes[i] < 1 || tetNodes[i] > nodes)
-            __builtin_trap();
+        if (tetNodes[i] < 1 || tetNodes[i] > nodes) __builtin_trap();
 }
 void Progress(int32_t) {}
 void Memory(int32_t*) {}
@@ -32,14 +26,12 @@ void Memory(int32_t*) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 2)
-        return 0;
+    if (size < 2) return 0;
     int32_t nodes = data[0] % 24, tris = data[1] % 40;
     size_t pos = 2;
     auto next = [&](size_t n, void* out) {
         std::memset(out, 0, n);
-        if (pos + n <= size)
-            std::memcpy(out, data + pos, n);
+        if (pos + n <= size) std::memcpy(out, data + pos, n);
         pos += n;
     };
     std::vector<float> xyz(3 * static_cast<size_t>(nodes));
@@ -55,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         k = b;
     }
     std::vector<int32_t> ids(static_cast<size_t>(nodes));
-    for (size_t i = 0; i < ids.size(); ++i)
-        ids[i] = static_cast<int32_t>(i) + 100;
+    for (size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<int32_t>(i) + 100;
     int32_t countSign = (size > 3 && data[2] == 0xFF) ? -1 : 1;
     MeshGHS_IO(Line, ByNumber, Results, Progress, Memory);
     MeshGHS_Mesh(countSign * nodes, xyz.data(), tris, tri.data(), ids.data(), nullptr, 0, 0, 1.5, 1, 0);

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int32_t t = 0; t < s.triangleCount; t++) {
             const TriMeshTriangle& tr = s.triangles[t];
             if (tr.state != TRISTATE_INSIDE && tr.state != TRISTATE_DONE) continue;
-            const TriMeshVertex &a = s.vertices[tr.corner[0]], &b = s.vertices[tr.corner[1]], &c = s.vertices[tr.corner[2]];
+            const TriMeshVertex &a = s.vertices[tr.corner[0]], &b = s.vertices[tr.corner[1]],
+                                &c = s.vertices[tr.corner[2]];
             if (!((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0)) __builtin_trap();
             for (int k = 0; k < 3; k++) {
                 const int32_t p = tr.corner[k], q = tr.corner[(k + 1) % 3];

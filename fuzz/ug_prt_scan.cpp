@@ -11,7 +11,8 @@
 
 #include "frontends/ugextract/ug_prt_reader.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (size > 65536) return 0;
     static std::string path;
     if (path.empty()) {

@@ -12,12 +12,14 @@
 #include "entities/units/units_factors.h"
 #include "platform/win/win.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
     Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static std::string path;
     if (path.empty()) {
         char tmpl[] = "/tmp/unitsfuzz.XXXXXX";

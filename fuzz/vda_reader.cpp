@@ -7,7 +7,8 @@
 
 #include "frontends/vdaconv/vda_reader.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (size > 65536) return 0;
     VdaModel m;
     std::string where;

@@ -26,7 +26,10 @@ char g_deck[64];
 char g_file[64];
 const char* const EXTENSIONS[5] = {"dis", "lod", "spc", "elf", "str"};
 
-void Put(int32_t type, int32_t id, void* rec) { Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, rec, 0); }
+void Put(int32_t type, int32_t id, void* rec)
+{
+    Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, rec, 0);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -41,7 +44,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
-    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_zyt_%d.%s", static_cast<int>(getpid()), EXTENSIONS[data[0] % 5]);
+    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_zyt_%d.%s", static_cast<int>(getpid()),
+                  EXTENSIONS[data[0] % 5]);
     std::FILE* f = std::fopen(g_file, "wb");
     if (f == nullptr) return 0;
     std::fwrite(data + 1, 1, size - 1, f);

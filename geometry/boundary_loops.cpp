@@ -102,7 +102,8 @@ bool Surf_BoundarySampleUV(int32_t entry, int32_t set, const BoundaryFrame* fram
         if (frame->mappingSurface != 0) {
             SurfaceRecord m;
             int32_t key = frame->mappingSurface;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &m, DB_ALL_RECORD)) return false;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &m, DB_ALL_RECORD))
+                return false;
             if (!Surf_ProjectOnDefinition(frame->mappingSurface, &m, p, SURF_TOL_FINE, &s.u, &s.v)) return false;
         } else {
             Surf_PlanarBoundaryToUV(frame, true, p, &s.u, &s.v);

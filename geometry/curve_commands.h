@@ -8,8 +8,6 @@
 #include "core/records/curve_record.h"
 #include "platform/win/win_defs.h"
 
-
-
 // The model's spline order (3 to 10) and horizontal/vertical line length, their defaults when the
 // header holds something else.
 int32_t Curve_SplineOrderSetting();
@@ -46,7 +44,7 @@ bool Curve_CircleFromPoints(const double m[3], const double p[3], const double q
 bool Curve_ArcFromAngle(const double s[3], const double e[3], double alpha);
 
 bool Curve_ApplyArcCenterStartEnd(const double m[3], const double s[3], const double e[3]);
-bool Curve_ApplyArcRadius(const double s[3], const double e[3], double radius);   // negative: major arc
+bool Curve_ApplyArcRadius(const double s[3], const double e[3], double radius);  // negative: major arc
 // value: the included angle (negative clockwise) or, with chord, the chord length (negative major).
 bool Curve_ApplyArcChord(const double m[3], const double s[3], double value, bool chord);
 bool Curve_ApplyArcThreePoints(const double s[3], const double t[3], const double e[3]);
@@ -54,7 +52,7 @@ bool Curve_ApplyArcCenterPoints(const double m[3], const double s[3], const doub
 bool Curve_ApplyArcTangent(const double s[3], const double e[3], const double direction[3]);
 bool Curve_ApplyCircleCenterPoint(const double m[3], const double p[3]);
 bool Curve_ApplyCircleDiameter(const double p[3], const double p2[3]);
-bool Curve_ApplyCircleRadius(const double m[3], double radius);   // negative: clockwise
+bool Curve_ApplyCircleRadius(const double m[3], double radius);  // negative: clockwise
 bool Curve_ApplyCircleRadiusPoints(const double p1[3], const double p2[3], double radius);
 bool Curve_ApplyCircleConcentric(int32_t curveId, double radius);
 bool Curve_ApplyCircleThreePoints(const double p1[3], const double p2[3], const double p3[3]);
@@ -71,8 +69,7 @@ bool Curve_ModifyEnds(int32_t curveId, CurveRecord* c, BsplineRecord* b, bool ne
 void Curve_LerpPoint(double t, const double a[3], const double b[3], double out[3]);
 
 // Removes the piece of the curve between the cutting curves that holds removeNear.
-bool Curve_ApplyTrim(int32_t curveId, const int32_t* cutting, int32_t count, const double removeNear[3],
-                     bool extended);
+bool Curve_ApplyTrim(int32_t curveId, const int32_t* cutting, int32_t count, const double removeNear[3], bool extended);
 bool Curve_ApplyExtend(const int32_t* ids, int32_t count, const double location[3]);
 bool Curve_ApplyBreak(const int32_t* ids, int32_t count, const double location[3]);
 bool Curve_ApplyJoin(int32_t curve1, int32_t curve2, const double near[3], bool update1, bool update2);
@@ -90,12 +87,11 @@ void Curve_RefineFilletCenter(const CurveRecord* c1, const BsplineRecord* b1, co
                               const double normal[3], double radius);
 // An arc of the radius tangent to both curves with its centre near the location; trimmed curves
 // end at the tangent points.
-bool Curve_ApplyFillet(int32_t curve1, int32_t curve2, const double location[3], double radius, bool trim1,
-                       bool trim2);
+bool Curve_ApplyFillet(int32_t curve1, int32_t curve2, const double location[3], double radius, bool trim1, bool trim2);
 bool Curve_ApplyCircleTangent(int32_t curve1, int32_t curve2, const double location[3], double radius);
 // A line between the points set back by the lengths from the lines' corner towards near.
-bool Curve_ApplyChamfer(int32_t line1, int32_t line2, const double near[3], double length1, double length2,
-                        bool trim1, bool trim2);
+bool Curve_ApplyChamfer(int32_t line1, int32_t line2, const double near[3], double length1, double length2, bool trim1,
+                        bool trim2);
 // ---- single splines and conics (cubic Bezier splines)
 // The inner control points of the cubic through p0..p3 at chord-length parameters.
 void Curve_BezierInnerPoints(const double p0[3], const double p1[3], const double p2[3], const double p3[3],
@@ -120,5 +116,3 @@ bool Curve_ChainCurves(const int32_t* ids, int32_t count, std::vector<int32_t>* 
 // An interpolating B-spline through points sampled along the chain; false without a curve when
 // the samples would exceed a B-spline's 110 control points.
 bool Curve_ApplySplineAlongCurves(const int32_t* ids, int32_t count);
-
-

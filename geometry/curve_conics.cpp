@@ -32,8 +32,7 @@ const double* WorkplaneNormal() { return Pick_Workplane()->normal; }
 
 // Control points of the cubic whose ends are s and e with the tangent lines meeting at k, the
 // inner points at fraction 4k/3 of the way to the corner.
-void CornerControls(const double s[3], const double e[3], const double k[3], double factor, double c1[3],
-                    double c2[3])
+void CornerControls(const double s[3], const double e[3], const double k[3], double factor, double c1[3], double c2[3])
 {
     for (int i = 0; i < 3; i++) {
         c1[i] = (3 * s[i] + 4 * factor * (k[i] - s[i])) / 3;
@@ -96,8 +95,7 @@ bool Curve_ApplySplineEquation(const double coef[12])
     return Ent_CreateSpline(p[0], p[1], p[2], p[3], true);
 }
 
-bool Curve_ApplySplineBlend(int32_t curve1, int32_t curve2, const double near1[3], const double near2[3],
-                            double factor)
+bool Curve_ApplySplineBlend(int32_t curve1, int32_t curve2, const double near1[3], const double near2[3], double factor)
 {
     const int32_t ids[2] = {curve1, curve2};
     const double* nears[2] = {near1, near2};
@@ -278,12 +276,8 @@ bool Curve_ApplyHyperbola(const double vertex[3], const double toFocus[3], doubl
 
 // ---- dialogs
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // ---- commands
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace

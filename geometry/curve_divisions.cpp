@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int32_t HEADER_DEFAULT_MESH_SIZE = 4576;   // double
-constexpr int32_t HEADER_MIN_ELEMENTS = 4628;        // 32-bit
+constexpr int32_t HEADER_DEFAULT_MESH_SIZE = 4576;  // double
+constexpr int32_t HEADER_MIN_ELEMENTS = 4628;       // 32-bit
 
 double GeometricFraction(int32_t i, int32_t n, double b)
 {
@@ -57,10 +57,22 @@ void EndPoints(const CurveRecord* c, const BsplineRecord* b, int32_t* a, int32_t
 {
     *a = *z = 0;
     switch (c->kind) {
-    case CURVE_LINE: *a = c->point[0]; *z = c->point[1]; break;
-    case CURVE_ARC: *a = c->point[1]; *z = c->point[3]; break;
-    case CURVE_CIRCLE: *a = c->point[1]; *z = c->point[1]; break;
-    case CURVE_SPLINE: *a = c->point[0]; *z = c->point[3]; break;
+    case CURVE_LINE:
+        *a = c->point[0];
+        *z = c->point[1];
+        break;
+    case CURVE_ARC:
+        *a = c->point[1];
+        *z = c->point[3];
+        break;
+    case CURVE_CIRCLE:
+        *a = c->point[1];
+        *z = c->point[1];
+        break;
+    case CURVE_SPLINE:
+        *a = c->point[0];
+        *z = c->point[3];
+        break;
     case CURVE_BSPLINE:
         if (b != nullptr && b->count >= 1 && b->count <= BSPLINE_MAX_POINTS) {
             *a = b->point[0];
@@ -116,10 +128,8 @@ double Curve_BiasedParam(int32_t i, int32_t n, double b, int32_t centre, int32_t
     if (n % 2 == 0) {
         const double q = 1.0 / (b + 1) / (m - 1);
         const double e = q / (1.0 - q);
-        if (i < m)
-            hi = 0.5 + e / 2;
-        else
-            lo = 0.5 - e / 2;
+        if (i < m) hi = 0.5 + e / 2;
+        else lo = 0.5 - e / 2;
     }
     return lo + (hi - lo) * HalfFraction(idx, m, bias, geometric);
 }
@@ -131,8 +141,8 @@ void Curve_FreeDivisions(double** params)
     *params = nullptr;
 }
 
-bool Curve_MeshDivisions(int32_t curveId, const CurveRecord* c, const BsplineRecord* b, bool onlyWhenSet,
-                         int32_t* n, double* bias, int32_t* centre, int32_t* kind, double** params)
+bool Curve_MeshDivisions(int32_t curveId, const CurveRecord* c, const BsplineRecord* b, bool onlyWhenSet, int32_t* n,
+                         double* bias, int32_t* centre, int32_t* kind, double** params)
 {
     if (params != nullptr) *params = nullptr;
     const int32_t word = c->meshDivisions;
@@ -166,7 +176,8 @@ bool Curve_MeshDivisions(int32_t curveId, const CurveRecord* c, const BsplineRec
                 const double e1 = seg.end[s];
                 const int32_t sc = static_cast<int32_t>(static_cast<uint32_t>(w) & CURVE_MESH_CENTER_MASK);
                 for (int32_t k = 1; k <= els; k++)
-                    array[at++] = e0 + (e1 - e0) * Curve_BiasedParam(k, els + 1, seg.bias[s], sc, w & CURVE_MESH_KIND_MASK, nullptr);
+                    array[at++] = e0 + (e1 - e0) * Curve_BiasedParam(k, els + 1, seg.bias[s], sc,
+                                                                     w & CURVE_MESH_KIND_MASK, nullptr);
                 e0 = e1;
             }
         } else if (byLength && params != nullptr) {
@@ -211,7 +222,8 @@ int32_t Curve_DivisionCount(int32_t curveId, bool countCustom)
     if (!countCustom) return 1;
     static CurveMeshSegmentsRecord seg;
     id = curveId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &id, &seg, DB_ALL_RECORD)) return 0;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &id, &seg, DB_ALL_RECORD))
+        return 0;
     const int32_t segments = Curve_CustomSegmentCount(&seg);
     int32_t total = 0;
     for (int32_t s = 0; s < segments; s++) total += seg.word[s] & CURVE_MESH_COUNT_MASK;
@@ -222,8 +234,7 @@ int32_t Curve_CustomSegmentCount(const CurveMeshSegmentsRecord* rec)
 {
     float previous = 0.0f;
     for (int32_t s = 0; s < CURVE_MESH_SEGMENTS_MAX; s++) {
-        if ((rec->word[s] & CURVE_MESH_COUNT_MASK) < 1 || !(rec->end[s] > previous) || !(rec->bias[s] > 0.0f))
-            return 0;
+        if ((rec->word[s] & CURVE_MESH_COUNT_MASK) < 1 || !(rec->end[s] > previous) || !(rec->bias[s] > 0.0f)) return 0;
         if (rec->end[s] >= 1.0f) return rec->end[s] == 1.0f ? s + 1 : 0;
         previous = rec->end[s];
     }

@@ -25,8 +25,8 @@ void Bernstein(const double (*p)[3], double t, double out[3])
 
 // The angle rule shared by the arc frame and the block setup: from S through M to E, turning
 // positively about N.
-void ArcAngle(const double pc[3], const double s[3], const double m[3], const double e[3], bool fallback,
-              double n[3], double* angle)
+void ArcAngle(const double pc[3], const double s[3], const double m[3], const double e[3], bool fallback, double n[3],
+              double* angle)
 {
     double sp[3], ep[3], mp[3], c1[3], c2[3];
     Pt_Sub(s, pc, sp);
@@ -160,8 +160,7 @@ bool Curve_EvalPoint(const CurveRecord* c, const BsplineRecord* b, double t, dou
         Spline_EvalPoint(b, ctrl, t, out);
         return true;
     }
-    case CURVE_SOLID_EDGE:
-        return EdgePoint(c, t, out);
+    case CURVE_SOLID_EDGE: return EdgePoint(c, t, out);
     case CURVE_ARC:
     case CURVE_CIRCLE: {
         double n[3], pc[3], s[3], e[3], a, r;
@@ -169,8 +168,7 @@ bool Curve_EvalPoint(const CurveRecord* c, const BsplineRecord* b, double t, dou
         Vec_RotateAboutAxis(a * t, pc, n, s, &out[0], &out[1], &out[2]);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -202,8 +200,8 @@ void Curve_ArcSetupForChords(double segmentAngle, int32_t kind, const double (*p
     for (int r = 0; r < 3; r++) Vec_Normalize(&axes[r][0], &axes[r][1], &axes[r][2], true);
 }
 
-void Curve_ArcPointAtAngle(double t, double angleRad, double radius, const double axes[3][3],
-                           const double (*pos)[3], double out[3])
+void Curve_ArcPointAtAngle(double t, double angleRad, double radius, const double axes[3][3], const double (*pos)[3],
+                           double out[3])
 {
     if (t == 0.0) {
         for (int i = 0; i < 3; i++) out[i] = pos[1][i];
@@ -233,15 +231,9 @@ void Curve_EvalSegment(const ViewDrawState*, int32_t kind, const double (*pos)[3
 bool Curve_EvalBlock(const CurveEvalBlock* block, double t, double out[3])
 {
     switch (block->kind) {
-    case CURVE_LINE:
-        Curve_LinePointInBlock(t, block->pos, out);
-        return true;
-    case CURVE_SPLINE:
-        Bernstein(block->pos, t, out);
-        return true;
-    case CURVE_BSPLINE:
-        Spline_EvalPoint(&block->bspline, block->pos, t, out);
-        return true;
+    case CURVE_LINE: Curve_LinePointInBlock(t, block->pos, out); return true;
+    case CURVE_SPLINE: Bernstein(block->pos, t, out); return true;
+    case CURVE_BSPLINE: Spline_EvalPoint(&block->bspline, block->pos, t, out); return true;
     case CURVE_SOLID_EDGE: {
         CurveRecord c;
         int32_t id = block->curveId;
@@ -250,10 +242,8 @@ bool Curve_EvalBlock(const CurveEvalBlock* block, double t, double out[3])
     }
     case CURVE_ARC:
     case CURVE_CIRCLE:
-        Vec_RotateAboutAxis(block->angle * t, block->pos[0], block->axes[2], block->pos[1], &out[0], &out[1],
-                            &out[2]);
+        Vec_RotateAboutAxis(block->angle * t, block->pos[0], block->axes[2], block->pos[1], &out[0], &out[1], &out[2]);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }

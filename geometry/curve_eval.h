@@ -13,16 +13,16 @@ struct CurveEvalBlock {
     int32_t curveId;
     int32_t kind;
     bool reversed;
-    double pos[BSPLINE_MAX_POINTS][3];   // kinds 0 to 3: slot positions; kind 4: control points
+    double pos[BSPLINE_MAX_POINTS][3];  // kinds 0 to 3: slot positions; kind 4: control points
     BsplineRecord bspline;
     double bias;
     int32_t centre;
     int32_t geometric;
-    double* divisions;                   // from Curve_MeshDivisions, freed with Curve_FreeDivisions
+    double* divisions;  // from Curve_MeshDivisions, freed with Curve_FreeDivisions
     int32_t divisionCount;
-    double angle;                        // kinds 1 and 2: included angle in degrees
+    double angle;  // kinds 1 and 2: included angle in degrees
     double radius;
-    double axes[3][3];                   // kinds 1 and 2: unit X, Y, Z (Z the normal)
+    double axes[3][3];  // kinds 1 and 2: unit X, Y, Z (Z the normal)
 };
 
 // Reads a point record's position; false when it is missing.
@@ -40,8 +40,8 @@ bool Curve_ArcGeometry(const CurveRecord* c, double n[3], double pc[3], double s
 // (0 or less: one chord). views/view_geom_sampling.h takes the angle from a view.
 void Curve_ArcSetupForChords(double segmentAngle, int32_t kind, const double (*pos)[3], int32_t* segments,
                              double* angleRad, double* radius, double axes[3][3]);
-void Curve_ArcPointAtAngle(double t, double angleRad, double radius, const double axes[3][3],
-                           const double (*pos)[3], double out[3]);
+void Curve_ArcPointAtAngle(double t, double angleRad, double radius, const double axes[3][3], const double (*pos)[3],
+                           double out[3]);
 void Curve_LinePointInBlock(double t, const double (*pos)[3], double out[3]);
 void Curve_EvalSegment(const ViewDrawState* view, int32_t kind, const double (*pos)[3], const CurveRecord* c,
                        const BsplineRecord* b, double t, double out[3], bool project);
@@ -51,8 +51,7 @@ bool Curve_NearestPoint(const double location[3], const CurveRecord* c, const Bs
 double Curve_NearestParam(const CurveRecord* c, const BsplineRecord* b, const double location[3]);
 void Curve_NearestPointInRange(double from, double to, const double location[3], const CurveRecord* c,
                                const BsplineRecord* b, double out[3], double* t);
-bool Curve_TangentAt(bool outward, const CurveRecord* c, const BsplineRecord* b, double location[3],
-                     double tangent[3]);
+bool Curve_TangentAt(bool outward, const CurveRecord* c, const BsplineRecord* b, double location[3], double tangent[3]);
 bool Curve_TangentById(bool outward, int32_t curveId, double location[3], double tangent[3]);
 bool Curve_PointAndTangentById(bool outward, int32_t curveId, double t, double tangent[3]);
 double Curve_RadiusAtParam(const CurveRecord* c, const BsplineRecord* b, double t, double step);

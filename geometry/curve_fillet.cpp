@@ -26,7 +26,8 @@
 namespace {
 
 constexpr double FILLET_LOW = 1e-15, FILLET_HIGH = 9.99e30;
-constexpr int32_t MSG_FILLET_RANGE = 10014, MSG_OFFSET_FAILED = 10408, MSG_NO_CENTRE = 10409, MSG_NO_CHAMFER = 10410, MSG_CIRCLE_OFFSET = 10413, MSG_CIRCLE_CENTRE = 10414;
+constexpr int32_t MSG_FILLET_RANGE = 10014, MSG_OFFSET_FAILED = 10408, MSG_NO_CENTRE = 10409, MSG_NO_CHAMFER = 10410,
+                  MSG_CIRCLE_OFFSET = 10413, MSG_CIRCLE_CENTRE = 10414;
 
 const char* CurveName() { return Shell_EntityTypeName(DBT_CURVE); }
 
@@ -182,8 +183,7 @@ void Curve_RefineFilletCenter(const CurveRecord* c1, const BsplineRecord* b1, co
 
 // ---- apply functions
 
-bool Curve_ApplyFillet(int32_t curve1, int32_t curve2, const double location[3], double radius, bool trim1,
-                       bool trim2)
+bool Curve_ApplyFillet(int32_t curve1, int32_t curve2, const double location[3], double radius, bool trim1, bool trim2)
 {
     if (!RadiusInRange(radius)) return false;
     const int32_t ids[2] = {curve1, curve2};
@@ -214,8 +214,7 @@ bool Curve_ApplyFillet(int32_t curve1, int32_t curve2, const double location[3],
     for (int32_t id : ids) {
         CurveRecord c;
         BsplineRecord bs;
-        if (Curve_ReadById(id, &c, &bs) && Curve_Length(&c, &bs, false) < 1e-8)
-            Geom_DeleteEntity(DBT_CURVE, id);
+        if (Curve_ReadById(id, &c, &bs) && Curve_Length(&c, &bs, false) < 1e-8) Geom_DeleteEntity(DBT_CURVE, id);
     }
     return true;
 }
@@ -241,8 +240,8 @@ bool Curve_ApplyCircleTangent(int32_t curve1, int32_t curve2, const double locat
     return Ent_CreateCircle(x, t1, q[0], q[1], q[2], false);
 }
 
-bool Curve_ApplyChamfer(int32_t line1, int32_t line2, const double near[3], double length1, double length2,
-                        bool trim1, bool trim2)
+bool Curve_ApplyChamfer(int32_t line1, int32_t line2, const double near[3], double length1, double length2, bool trim1,
+                        bool trim2)
 {
     const double lengths[2] = {length1, length2};
     for (double l : lengths)
@@ -296,8 +295,6 @@ bool Curve_ApplyChamfer(int32_t line1, int32_t line2, const double near[3], doub
 
 // ---- dialogs
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // ---- commands

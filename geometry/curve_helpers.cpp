@@ -37,7 +37,8 @@ void Curve_SplineBendVector(const double (*p)[3], double t, double out[3])
     const double s = 1.0 - t;
     double d1[3], d2[3];
     Curve_BezierTangent(t, p, d1);
-    for (int i = 0; i < 3; i++) d2[i] = 6 * s * p[0][i] + (6 * t - 12 * s) * p[1][i] + (6 * s - 12 * t) * p[2][i] + 6 * t * p[3][i];
+    for (int i = 0; i < 3; i++)
+        d2[i] = 6 * s * p[0][i] + (6 * t - 12 * s) * p[1][i] + (6 * s - 12 * t) * p[2][i] + 6 * t * p[3][i];
     const double l2 = d1[0] * d1[0] + d1[1] * d1[1] + d1[2] * d1[2];
     const double l4 = l2 * l2;
     for (int i = 0; i < 3; i++) out[i] = l4 <= 1e-15 ? 0.0 : d1[i] * d1[i] * d2[i] / l4;

@@ -157,8 +157,7 @@ bool MarchDirection(const CurveRecord* cA, const BsplineRecord* bA, const CurveR
         double q[3], r[3], tq, tr;
         if (cB->kind == CURVE_SPLINE || cB->kind == CURVE_BSPLINE || cB->kind == CURVE_SOLID_EDGE)
             Curve_NearestPointInRange(bu0, bu1, p, cB, bB, q, &tq);
-        else if (!Curve_NearestPoint(p, cB, bB, q))
-            break;
+        else if (!Curve_NearestPoint(p, cB, bB, q)) break;
         Curve_NearestPointInRange(ta0, ta1, q, cA, bA, r, &tr);
         const double dd = Pt_Dist(r, p);
         if (!(dd < bestDist)) break;
@@ -314,7 +313,8 @@ bool Surf_IntersectCurve(int32_t surfaceId, int32_t curveId, const double refere
         if (Kernel_IsCurrent(c.engineIndex) && c.edgeHandle != 0 && e->getBodyUsing != nullptr) {
             SolidRecord solid;
             int32_t sid = e->getBodyUsing(c.edgeHandle);
-            if (sid >= 1 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &sid, &solid, DB_ALL_RECORD)) {
+            if (sid >= 1 &&
+                Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &sid, &solid, DB_ALL_RECORD)) {
                 if (e->isBodyWire != nullptr && e->isBodyWire(solid.bodyHandle)) {
                     handle = c.edgeHandle;
                     t0 = 0.0;
@@ -326,8 +326,7 @@ bool Surf_IntersectCurve(int32_t surfaceId, int32_t curveId, const double refere
             }
         }
         break;
-    default:
-        return false;
+    default: return false;
     }
     // A program curve the engine could not take fails here; an edge without an engine curve
     // goes to the engine without one, which fails there.

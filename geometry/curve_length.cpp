@@ -52,8 +52,7 @@ double Curve_Length(const CurveRecord* c, const BsplineRecord* b, bool quick)
         if (!Curve_ArcGeometry(c, n, pc, s, e, &a, &r)) return 0.0;
         return a * M_PI / 180.0 * r;
     }
-    case CURVE_SPLINE:
-        return ChordSum(c, b, 0.0, 1.0, quick ? 20 : 800);
+    case CURVE_SPLINE: return ChordSum(c, b, 0.0, 1.0, quick ? 20 : 800);
     case CURVE_BSPLINE:
         if (b == nullptr || !Spline_IsUsable(b)) return 0.0;
         return ChordSum(c, b, 0.0, 1.0, quick ? 5 * b->count : 1000);
@@ -61,8 +60,7 @@ double Curve_Length(const CurveRecord* c, const BsplineRecord* b, bool quick)
         const SolidEngine* e = EdgeEngine(c);
         return e != nullptr && e->lengthCurve != nullptr ? e->lengthCurve(c->edgeHandle) : 0.0;
     }
-    default:
-        return 0.0;
+    default: return 0.0;
     }
 }
 
@@ -70,8 +68,7 @@ double Curve_LengthBetween(const CurveRecord* c, const BsplineRecord* b, double 
 {
     if (std::fabs(t2 - t1) <= 1e-8) return 0.0;
     switch (c->kind) {
-    case CURVE_SPLINE:
-        return ChordSum(c, b, t1, t2, Vec_Round((t2 - t1) * 800));
+    case CURVE_SPLINE: return ChordSum(c, b, t1, t2, Vec_Round((t2 - t1) * 800));
     case CURVE_BSPLINE:
         if (b == nullptr || !Spline_IsUsable(b)) return 0.0;
         return ChordSum(c, b, t1, t2, Vec_Round((t2 - t1) * 1000));
@@ -81,10 +78,8 @@ double Curve_LengthBetween(const CurveRecord* c, const BsplineRecord* b, double 
     }
     case CURVE_LINE:
     case CURVE_ARC:
-    case CURVE_CIRCLE:
-        return Curve_Length(c, b, false) * (t2 - t1);
-    default:
-        return 0.0;
+    case CURVE_CIRCLE: return Curve_Length(c, b, false) * (t2 - t1);
+    default: return 0.0;
     }
 }
 

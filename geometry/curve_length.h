@@ -17,8 +17,8 @@ bool Curve_PointAtFraction(const CurveRecord* c, const BsplineRecord* b, double 
 void Curve_EvenParams(int32_t direction, const CurveRecord* c, const BsplineRecord* b, int32_t count, double* values);
 double Curve_NearestEvenParam(const CurveRecord* c, const BsplineRecord* b, const double location[3]);
 double Curve_BiasedParam(int32_t i, int32_t n, double bias, int32_t centre, int32_t kind, const double* explicitParams);
-bool Curve_MeshDivisions(int32_t curveId, const CurveRecord* c, const BsplineRecord* b, bool onlyWhenSet,
-                         int32_t* n, double* bias, int32_t* centre, int32_t* kind, double** params);
+bool Curve_MeshDivisions(int32_t curveId, const CurveRecord* c, const BsplineRecord* b, bool onlyWhenSet, int32_t* n,
+                         double* bias, int32_t* centre, int32_t* kind, double** params);
 void Curve_FreeDivisions(double** params);
 int32_t Curve_DivisionCount(int32_t curveId, bool countCustom);
 // The number of intervals of a custom spacing record: its last interval ends at exactly 1.0, the

@@ -25,7 +25,10 @@ constexpr double LINES_RAD_TO_DEG = 57.29577951308232;
 constexpr double FAR = 9.99e30;
 constexpr int32_t MSG_ZERO_LINE = 10382, MSG_TANGENT_INSIDE = 10384, MSG_TOO_CLOSE = 10385;
 
-bool CreateLine(const double a[3], const double b[3]) { return Ent_CreateLine(a[0], a[1], a[2], b[0], b[1], b[2], true); }
+bool CreateLine(const double a[3], const double b[3])
+{
+    return Ent_CreateLine(a[0], a[1], a[2], b[0], b[1], b[2], true);
+}
 
 bool ReadLineEnds(int32_t lineId, double a[3], double b[3])
 {
@@ -256,7 +259,8 @@ bool Curve_ApplyRectangle(const double a0[3], const double b0[3])
     }
     Vec_IntersectLines(a, ax, b, by, g);
     Vec_IntersectLines(b, bx, a, ay, h);
-    if (Pt_Dist(a, g) < LINES_ZERO || Pt_Dist(g, b) < LINES_ZERO || Pt_Dist(b, h) < LINES_ZERO || Pt_Dist(h, a) < LINES_ZERO) {
+    if (Pt_Dist(a, g) < LINES_ZERO || Pt_Dist(g, b) < LINES_ZERO || Pt_Dist(b, h) < LINES_ZERO ||
+        Pt_Dist(h, a) < LINES_ZERO) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ZERO_LINE);
         return false;
     }

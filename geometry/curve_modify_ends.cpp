@@ -126,7 +126,7 @@ bool ModifyBspline(int32_t curveId, CurveRecord* c, BsplineRecord* b, bool newEn
         DropPiece(second);
         *b = first;
     }
-    CounterStep(*b, -1);   // the store below counts the kept piece again
+    CounterStep(*b, -1);  // the store below counts the kept piece again
     return true;
 }
 
@@ -225,7 +225,7 @@ bool Curve_ModifyEnds(int32_t curveId, CurveRecord* c, BsplineRecord* b, bool ne
     // know, or miss a point; it is then left as it was.
     if (c->kind == CURVE_BSPLINE) {
         if (!Spline_IsUsable(b)) return false;
-        double (*ctrl)[3] = new double[BSPLINE_MAX_POINTS][3];
+        double(*ctrl)[3] = new double[BSPLINE_MAX_POINTS][3];
         const bool readable = Spline_ReadControlPoints(b, ctrl);
         delete[] ctrl;
         if (!readable) return false;

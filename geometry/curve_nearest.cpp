@@ -92,10 +92,8 @@ double Curve_NearestParam(const CurveRecord* c, const BsplineRecord* b, const do
     case CURVE_BSPLINE: {
         if (c->kind == CURVE_BSPLINE && b == nullptr) return 0.0;
         double p[3], t = 0.0;
-        if (c->kind == CURVE_SPLINE)
-            Curve_NearestPointInRange(-1.0, 2.0, location, c, b, p, &t);
-        else
-            Curve_NearestPointInRange(0.0, 1.0, location, c, b, p, &t);
+        if (c->kind == CURVE_SPLINE) Curve_NearestPointInRange(-1.0, 2.0, location, c, b, p, &t);
+        else Curve_NearestPointInRange(0.0, 1.0, location, c, b, p, &t);
         return t;
     }
     case CURVE_SOLID_EDGE: {
@@ -108,8 +106,7 @@ double Curve_NearestParam(const CurveRecord* c, const BsplineRecord* b, const do
         if (std::fabs(t - 1.0) < 1e-5) t = 1.0;
         return t;
     }
-    default:
-        return 0.0;
+    default: return 0.0;
     }
 }
 
@@ -126,15 +123,14 @@ bool Curve_NearestPoint(const double location[3], const CurveRecord* c, const Bs
     case CURVE_BSPLINE: {
         if (c->kind == CURVE_BSPLINE && b == nullptr) return false;
         double t;
-        if (c->kind == CURVE_SPLINE)
-            Curve_NearestPointInRange(-1.0, 2.0, location, c, b, out, &t);
-        else
-            Curve_NearestPointInRange(0.0, 1.0, location, c, b, out, &t);
+        if (c->kind == CURVE_SPLINE) Curve_NearestPointInRange(-1.0, 2.0, location, c, b, out, &t);
+        else Curve_NearestPointInRange(0.0, 1.0, location, c, b, out, &t);
         return true;
     }
     case CURVE_SOLID_EDGE: {
         const SolidEngine* e = EngineOfEdge(c);
-        return e != nullptr && e->projectOntoCurve != nullptr && e->projectOntoCurve(c->edgeHandle, location, false, out);
+        return e != nullptr && e->projectOntoCurve != nullptr &&
+               e->projectOntoCurve(c->edgeHandle, location, false, out);
     }
     case CURVE_ARC:
     case CURVE_CIRCLE: {
@@ -142,20 +138,18 @@ bool Curve_NearestPoint(const double location[3], const CurveRecord* c, const Bs
         if (!Curve_ArcGeometry(c, n, pc, s, e, &A, &r)) return false;
         ProjectToPlane(location, pc, n, q);
         const double d = Pt_Dist(q, pc);
-        if (d == 0.0) {   // the centre: every point of the circle is as near; take the start
+        if (d == 0.0) {  // the centre: every point of the circle is as near; take the start
             for (int i = 0; i < 3; i++) out[i] = s[i];
             return true;
         }
         for (int i = 0; i < 3; i++) out[i] = pc[i] + r * (q[i] - pc[i]) / d;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
-bool Curve_TangentAt(bool outward, const CurveRecord* c, const BsplineRecord* b, double location[3],
-                     double tangent[3])
+bool Curve_TangentAt(bool outward, const CurveRecord* c, const BsplineRecord* b, double location[3], double tangent[3])
 {
     const double kept[3] = {location[0], location[1], location[2]};
     switch (c->kind) {
@@ -218,8 +212,7 @@ bool Curve_TangentAt(bool outward, const CurveRecord* c, const BsplineRecord* b,
         Vec_Cross(n, rp, &tangent[0], &tangent[1], &tangent[2]);
         break;
     }
-    default:
-        return false;
+    default: return false;
     }
     if (outward && Curve_NearestParam(c, b, kept) < 0.5)
         for (int i = 0; i < 3; i++) tangent[i] = -tangent[i];

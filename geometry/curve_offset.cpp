@@ -138,9 +138,9 @@ bool OffsetSpline(const CurveRecord* c, const double side[3], double d, double (
 
 // Scratch points of a B-spline offset, removed on every way out.
 struct OffsetScratch {
-    std::vector<int32_t> copies;   // copies of the input's control points
+    std::vector<int32_t> copies;  // copies of the input's control points
     BsplineRecord work;
-    std::vector<int32_t> made;     // points of the output stored so far
+    std::vector<int32_t> made;  // points of the output stored so far
 
     void DropPass()
     {
@@ -240,7 +240,8 @@ bool Curve_OffsetBSpline(const CurveRecord* c, const BsplineRecord* in, BsplineR
             p.defCsys = 0;
             p.meshProperty = 0;
             int32_t cid = Db_Header()->nextFreeId[DBT_POINT];
-            if (Id_IsNone(cid) || !Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &cid, &p, DB_ALL_RECORD)) {
+            if (Id_IsNone(cid) ||
+                !Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &cid, &p, DB_ALL_RECORD)) {
                 sc.DropPass();
                 return false;
             }

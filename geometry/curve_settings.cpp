@@ -38,7 +38,7 @@ double Curve_LineLengthSetting()
 void Curve_ProjectToWorkplane(const double in[3], double out[3])
 {
     const WorkplaneState* w = Pick_Workplane();
-    const double p[3] = {in[0], in[1], in[2]};   // in and out may be the same array
+    const double p[3] = {in[0], in[1], in[2]};  // in and out may be the same array
     if (!Vec_IntersectLinePlane(p, w->normal, w->origin, w->normal, &out[0], &out[1], &out[2]))
         std::memcpy(out, p, sizeof p);
 }

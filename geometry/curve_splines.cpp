@@ -239,7 +239,8 @@ bool Curve_ApplySplineAlongCurves(const int32_t* ids, int32_t count)
     const int32_t set = NewListSet();
     if (Id_IsNone(set)) return false;
     bool ok = true;
-    for (size_t k = 0; k < samples.size() && ok; k++) ok = WriteEntry(set, static_cast<int32_t>(k + 1), samples[k].data());
+    for (size_t k = 0; k < samples.size() && ok; k++)
+        ok = WriteEntry(set, static_cast<int32_t>(k + 1), samples[k].data());
     ok = ok && BsplineFromList(set, static_cast<int32_t>(samples.size()), false);
     Db_DeleteSet(DBT_POINT_LIST, set);
     return ok;

@@ -32,7 +32,8 @@
 namespace {
 
 constexpr double TRIM_FAR = 9.99e30;
-constexpr int32_t MSG_NOT_TRIMMED = 10405, MSG_NO_BREAK = 10406, MSG_NO_JOIN = 10407, MSG_NOT_MODIFIED_COUNT = 10445, MSG_NO_EXTEND = 10885, MSG_NURB = 10886;
+constexpr int32_t MSG_NOT_TRIMMED = 10405, MSG_NO_BREAK = 10406, MSG_NO_JOIN = 10407, MSG_NOT_MODIFIED_COUNT = 10445,
+                  MSG_NO_EXTEND = 10885, MSG_NURB = 10886;
 
 const char* CurveTypeName() { return Shell_EntityTypeName(DBT_CURVE); }
 
@@ -109,8 +110,7 @@ void ShareDivisions(int32_t id, int32_t next, const std::vector<std::vector<doub
 
 // ---- apply functions
 
-bool Curve_ApplyTrim(int32_t curveId, const int32_t* cutting, int32_t count, const double removeNear[3],
-                     bool extended)
+bool Curve_ApplyTrim(int32_t curveId, const int32_t* cutting, int32_t count, const double removeNear[3], bool extended)
 {
     CurveRecord c;
     BsplineRecord b;
@@ -274,6 +274,4 @@ bool Curve_ApplyJoin(int32_t curve1, int32_t curve2, const double near[3], bool 
 
 // ---- commands
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace

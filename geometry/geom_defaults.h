@@ -6,9 +6,9 @@
 
 // Model defaults without a named header field.
 struct GeomDefaults {
-    double lineLength;        // horizontal and vertical lines
+    double lineLength;  // horizontal and vertical lines
     uint8_t splineOrder;
-    uint8_t divisions[4];     // linear s, linear t, curved per revolution s, t
+    uint8_t divisions[4];  // linear s, linear t, curved per revolution s, t
 };
 void GeomParams_GetDefaults(GeomDefaults* out);
 void GeomParams_SetDefaults(const GeomDefaults& in);

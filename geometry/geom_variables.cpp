@@ -69,7 +69,7 @@ GeomVariableRead Geom_ReadVariable(const char* name, const char* definition, boo
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_NAME, clean);
         return GEOM_VAR_BAD_NAME;
     }
-    clean[EXPR_VARIABLE_CHARS] = 0;   // longer names are cut to 19 characters
+    clean[EXPR_VARIABLE_CHARS] = 0;  // longer names are cut to 19 characters
     VariableRecord old;
     if (askReplace && ReadVariable(*id, &old) && !SameIgnoringCase(old.name, clean) &&
         Msg_Ask(MB_YESNO, ASK_REPLACE, old.name, clean) != 1)
@@ -98,10 +98,11 @@ GeomVariableRead Geom_ReadVariable(const char* name, const char* definition, boo
 bool Geom_StoreVariable(int32_t id, const VariableRecord* record)
 {
     int32_t key = id;
-    if (Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, VARIABLE_SET, &key, const_cast<VariableRecord*>(record),
-                        DB_ALL_RECORD))
+    if (Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, VARIABLE_SET, &key,
+                        const_cast<VariableRecord*>(record), DB_ALL_RECORD))
         return true;
-    Msg_Print(MSGF_ERROR | MSGF_SYSTEM_BOX, MSG_WRITE, "Variable", static_cast<long>(VARIABLE_SET), static_cast<long>(id));
+    Msg_Print(MSGF_ERROR | MSGF_SYSTEM_BOX, MSG_WRITE, "Variable", static_cast<long>(VARIABLE_SET),
+              static_cast<long>(id));
     return false;
 }
 
@@ -126,4 +127,3 @@ void Geom_ProposeVariableName(char out[VARIABLE_NAME_CHARS])
     }
     std::snprintf(out, VARIABLE_NAME_CHARS, "A");
 }
-

@@ -101,7 +101,7 @@ bool Kernel_CurveIsArc(const CurveRecord* c, const BsplineRecord* b)
     double length = 0;
     for (int32_t k = 1; k < ARC_SAMPLES; ++k) length += Dist(s[k - 1], s[k]);
     const double tolerance = std::fmax(0.01 * length, ARC_FLOOR);
-    for (int32_t k = 1; k + 2 < ARC_SAMPLES - 1; ++k) {   // (1, 2, 3) to (6, 7, 8)
+    for (int32_t k = 1; k + 2 < ARC_SAMPLES - 1; ++k) {  // (1, 2, 3) to (6, 7, 8)
         double centre[3], r = 0;
         if (!Geom_Circumcircle(s[k], s[k + 1], s[k + 2], centre, &r)) return false;
         if (Dist(centre, first) > tolerance) return false;

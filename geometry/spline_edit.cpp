@@ -235,7 +235,7 @@ bool Spline_SplitAt(BsplineRecord* a, BsplineRecord* second, double t)
     const int32_t inserts = k - m > 0 ? k - m : 0;
     if (n + inserts > BSPLINE_MAX_POINTS || n + k + inserts > BSPLINE_MAX_KNOTS) return false;
 
-    std::map<int32_t, int32_t> saved;   // control point ID -> its curve counter before the split
+    std::map<int32_t, int32_t> saved;  // control point ID -> its curve counter before the split
     for (int32_t i = 0; i < n; i++) {
         PointRecord p;
         int32_t id = a->point[i];
@@ -245,7 +245,7 @@ bool Spline_SplitAt(BsplineRecord* a, BsplineRecord* second, double t)
     for (int32_t i = 0; i < inserts; i++) {
         const int32_t before = a->count;
         Spline_InsertKnot(a, h);
-        if (a->count == before) return false;   // a store failed; the curve so far is still sound
+        if (a->count == before) return false;  // a store failed; the curve so far is still sound
     }
     const int32_t K = a->count + a->order;
     int32_t cA = 0;

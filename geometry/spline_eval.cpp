@@ -185,7 +185,7 @@ void Spline_EvalPoint(const BsplineRecord* b, const double (*ctrl)[3], double t,
     double* N = s_spline.work.values;
     RationalBasis(b, t, N);
     for (int32_t i = 0; i < b->count; i++) {
-        if (N[i] == 0.0) continue;   // most of the basis is exactly 0
+        if (N[i] == 0.0) continue;  // most of the basis is exactly 0
         for (int32_t a = 0; a < 3; a++) out[a] += ctrl[i][a] * N[i];
     }
 }

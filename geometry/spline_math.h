@@ -6,7 +6,7 @@
 
 struct BsplineRecord;
 
-constexpr int32_t SPLINE_WORK_SIZE = 121;   // doubles in each work array
+constexpr int32_t SPLINE_WORK_SIZE = 121;  // doubles in each work array
 
 // The three work arrays: reserved, basis values, basis derivatives.
 struct SplineWorkArrays {
@@ -19,14 +19,14 @@ struct SplineWorkArrays {
 // Allocated once at start-up (false when memory runs out), freed at exit.
 bool Spline_AllocWorkArrays();
 void Spline_FreeWorkArrays();
-bool Spline_LockWorkArrays(int32_t lock);   // 1 lock, 0 unlock
-SplineWorkArrays* Spline_WorkArrays();      // tests and the fit
+bool Spline_LockWorkArrays(int32_t lock);  // 1 lock, 0 unlock
+SplineWorkArrays* Spline_WorkArrays();     // tests and the fit
 
 // True when a record's count, order and knots can be evaluated without reading past its arrays:
 // 1 <= order <= count <= 110, count + order <= 121, knots finite and non-decreasing, finite weights.
 bool Spline_IsUsable(const BsplineRecord* b);
 
-int32_t Spline_FindKnotSpan(const BsplineRecord* b, double u);   // -1 beyond the last knot
+int32_t Spline_FindKnotSpan(const BsplineRecord* b, double u);  // -1 beyond the last knot
 int32_t Spline_KnotMultiplicity(const BsplineRecord* b, double u);
 void Spline_MapParameter(const BsplineRecord* b, double* t);
 // Cox-de Boor with the end rule; derivatives may be null.

@@ -50,7 +50,10 @@ bool Join(int32_t a, int32_t b, bool closedAllowed, int32_t mapId, const Surface
     return Curve_JoinEnds(&ca, &cb, aAtStart, bAtEnd, mapId, map, a, b, closedAllowed, closed);
 }
 
-void NotLoop(int32_t a, int32_t b) { Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_LOOP, static_cast<long>(a), static_cast<long>(b)); }
+void NotLoop(int32_t a, int32_t b)
+{
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_LOOP, static_cast<long>(a), static_cast<long>(b));
+}
 
 // The samples of a curve at 0, 0.05, ... 1 (the step added up), walked backwards when reversed.
 bool Samples(int32_t id, bool reversed, bool linesAtEndsOnly, std::vector<std::array<double, 3>>* out)
@@ -70,7 +73,8 @@ bool Samples(int32_t id, bool reversed, bool linesAtEndsOnly, std::vector<std::a
 
 struct Box {
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
-    void Add(const double p[3]) {
+    void Add(const double p[3])
+    {
         for (int k = 0; k < 3; k++) {
             lo[k] = std::min(lo[k], p[k]);
             hi[k] = std::max(hi[k], p[k]);
@@ -263,7 +267,8 @@ bool Surf_BoundaryPlane(const BoundaryRecord* record, double origin[3], double n
     const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
     for (int k = 0; k < 3; k++) axis[k] = la > 0 ? a[k] / la : 0;
     for (const auto& p : all) {
-        const double off = (p[0] - origin[0]) * normal[0] + (p[1] - origin[1]) * normal[1] + (p[2] - origin[2]) * normal[2];
+        const double off =
+            (p[0] - origin[0]) * normal[0] + (p[1] - origin[1]) * normal[1] + (p[2] - origin[2]) * normal[2];
         if (std::fabs(off) > tolerance) return false;
     }
     return true;
@@ -279,7 +284,8 @@ void Surf_ReverseBoundary(BoundaryRecord* record)
         int32_t end = start;
         while (end < n - 1 && !(record->curveFlags[end] & BND_LOOP_LAST)) end++;
         if (end > start) {
-            record->curveFlags[start] = static_cast<uint8_t>((record->curveFlags[start] & ~BND_LOOP_FIRST) | BND_LOOP_LAST);
+            record->curveFlags[start] =
+                static_cast<uint8_t>((record->curveFlags[start] & ~BND_LOOP_FIRST) | BND_LOOP_LAST);
             record->curveFlags[end] = static_cast<uint8_t>((record->curveFlags[end] & ~BND_LOOP_LAST) | BND_LOOP_FIRST);
             std::reverse(record->curve + start, record->curve + end + 1);
             std::reverse(record->curveFlags + start, record->curveFlags + end + 1);
@@ -360,9 +366,7 @@ BoundaryBuild Surf_ApplyBoundary(int32_t id, const std::vector<std::vector<int32
 
 // ---- commands
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 bool Surf_BoundaryFromScratch(int32_t set, int32_t scratchId)
 {
@@ -393,7 +397,7 @@ bool Surf_ApplyBoundaryMapping(const std::vector<int32_t>& boundaries, int32_t s
         BoundaryRecord r;
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) continue;
-        if (surfaceId == id) continue;   // a boundary never maps onto itself
+        if (surfaceId == id) continue;  // a boundary never maps onto itself
         const int32_t old = r.mappingSurface;
         r.mappingSurface = surfaceId;
         r.mappingKind = surfaceId != 0 ? BND_MAP_SURFACE : BND_MAP_PLANAR;

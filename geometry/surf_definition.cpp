@@ -146,9 +146,8 @@ bool LoadProgramEdges(SurfaceDefinition* d, const SurfaceRecord* s, int32_t kind
         }
         // The 4 x 4 net: slot, the net entries at t = 0, 1/3, 2/3, 1 (-1: not taken).
         static const int8_t NET[6][4][2] = {
-            {{0, 0}, {0, 1}, {0, 2}, {0, 3}},  {{-1, 0}, {1, 3}, {2, 3}, {-1, 0}},
-            {{3, 3}, {3, 2}, {3, 1}, {3, 0}},  {{-1, 0}, {2, 0}, {1, 0}, {-1, 0}},
-            {{-1, 0}, {1, 1}, {1, 2}, {-1, 0}}, {{-1, 0}, {2, 2}, {2, 1}, {-1, 0}},
+            {{0, 0}, {0, 1}, {0, 2}, {0, 3}},   {{-1, 0}, {1, 3}, {2, 3}, {-1, 0}}, {{3, 3}, {3, 2}, {3, 1}, {3, 0}},
+            {{-1, 0}, {2, 0}, {1, 0}, {-1, 0}}, {{-1, 0}, {1, 1}, {1, 2}, {-1, 0}}, {{-1, 0}, {2, 2}, {2, 1}, {-1, 0}},
         };
         double net[4][4][3] = {};
         for (int slot = 0; slot < 6 && ok; slot++)
@@ -176,7 +175,7 @@ bool LoadProgramEdges(SurfaceDefinition* d, const SurfaceRecord* s, int32_t kind
         if (!Curve_EvalBlock(&d->edge[3], d->edge[3].reversed ? 1.0 : 0.0, corner)) return false;
         e2->kind = d->edge[0].kind == CURVE_BSPLINE ? CURVE_LINE : d->edge[0].kind;
         e2->bias = 1.0;
-        e2->radius = 0.0;   // an arc of no radius stays on its centre, the corner
+        e2->radius = 0.0;  // an arc of no radius stays on its centre, the corner
         for (int i = 0; i < CURVE_POINT_SLOTS; i++) std::memcpy(e2->pos[i], corner, sizeof corner);
     }
     if (divisions && equalise) {
@@ -342,8 +341,8 @@ bool Surf_LoadDefinition(const ViewDrawState* view, int32_t surfaceId, const Sur
         case SURF_BOUNDARY: {
             BoundaryRecord* b = new (std::nothrow) BoundaryRecord;
             int32_t key = surfaceId;
-            ok = b != nullptr && Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, b,
-                                                 DB_ALL_RECORD);
+            ok = b != nullptr &&
+                 Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, b, DB_ALL_RECORD);
             if (ok && b->mappingSurface != 0) {
                 SurfaceRecord m;
                 key = b->mappingSurface;

@@ -12,23 +12,23 @@ struct ViewDrawState;
 
 struct SurfaceDefinition {
     int32_t surfaceId;
-    const ViewDrawState* view;   // null: model space; otherwise every defining point was projected
-    SurfaceDefinition* memory;   // the block itself, kept for the free
-    int32_t faceHandle;          // kind 5
-    int32_t engineIndex;         // kind 5
-    int32_t sideCode;            // 4 four-sided, 2 three-sided (edge slot 3 empty)
-    int32_t kind;                // the record's kind (7 also when mapped)
-    double axis[3];              // kind 2: unit axis of revolution
-    int32_t mappingSurface;      // kind 7: 0 = planar
-    int32_t kindInEffect;        // kind 7: 7 planar, else the mapping surface's kind
-    double origin[3];            // planar boundary frame
+    const ViewDrawState* view;  // null: model space; otherwise every defining point was projected
+    SurfaceDefinition* memory;  // the block itself, kept for the free
+    int32_t faceHandle;         // kind 5
+    int32_t engineIndex;        // kind 5
+    int32_t sideCode;           // 4 four-sided, 2 three-sided (edge slot 3 empty)
+    int32_t kind;               // the record's kind (7 also when mapped)
+    double axis[3];             // kind 2: unit axis of revolution
+    int32_t mappingSurface;     // kind 7: 0 = planar
+    int32_t kindInEffect;       // kind 7: 7 planar, else the mapping surface's kind
+    double origin[3];           // planar boundary frame
     double normal[3];
     double xAxis[3];
     double yAxis[3];
     double uRange[2];
     double vRange[2];
-    double corner[4][3];         // kinds 0 to 3: the start of each edge, Ek(rk ? 1 : 0)
-    CurveEvalBlock edge[6];      // kind 4: blocks 0 to 3 hold the 4 x 4 net (row i in block i)
+    double corner[4][3];     // kinds 0 to 3: the start of each edge, Ek(rk ? 1 : 0)
+    CurveEvalBlock edge[6];  // kind 4: blocks 0 to 3 hold the 4 x 4 net (row i in block i)
 };
 
 // The plane frame of a planar boundary is the definition's frame fields.
@@ -62,8 +62,8 @@ bool Surf_NormalAtParam(int32_t surfaceId, double u, double v, double normal[3])
 bool Surf_ProjectPoint(const double location[3], double tolerance, int32_t surfaceId, const SurfaceRecord* record,
                        double out[3]);
 bool Surf_ProjectOntoUnderlying(const double location[3], int32_t boundaryId, double out[3]);
-double Curve_BiasedParamOriented(bool sideDirection, bool reversed, int32_t i, int32_t n, double bias,
-                                 int32_t centre, int32_t kind, const double* explicitParams);
+double Curve_BiasedParamOriented(bool sideDirection, bool reversed, int32_t i, int32_t n, double bias, int32_t centre,
+                                 int32_t kind, const double* explicitParams);
 
 // Boundary loops. Samples are point-list entries (type 71) 1, 2, ... of a set: X, Y, Z, u, v and a
 // marker (0 a sample, -1 the repeat that closes a loop; 1 and 999 once mapped to (u, v)).

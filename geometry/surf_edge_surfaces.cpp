@@ -46,8 +46,8 @@ bool Surf_EdgeLoopFlags(bool fourSided, const CurveRecord* curves, const int32_t
         bool aAtStart = false, bAtEnd = false;
         if (!Curve_JoinEnds(&curves[i], &curves[j], &aAtStart, &bAtEnd, 0, nullptr, ids[i], ids[j], false, nullptr))
             return false;
-        asFirst[i] = aAtStart ? 1 : 0;    // the first curve of a pair runs backwards when its start meets
-        asSecond[j] = bAtEnd ? 1 : 0;     // the second one runs backwards when its end meets
+        asFirst[i] = aAtStart ? 1 : 0;  // the first curve of a pair runs backwards when its start meets
+        asSecond[j] = bAtEnd ? 1 : 0;   // the second one runs backwards when its end meets
     }
     for (int i = 0; i < n; i++) {
         if (asFirst[i] != asSecond[i]) return false;
@@ -86,7 +86,8 @@ bool Surf_CheckEdgeCurves(EdgeCurvesInput* b, EdgeCurveReader readId, void* cont
                 !Curve_EvalPoint(&cb, &bb, 0, b0) || !Curve_EvalPoint(&cb, &bb, 1, b1))
                 continue;
             auto d = [](const double* x, const double* y) {
-                return std::sqrt((x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) + (x[2] - y[2]) * (x[2] - y[2]));
+                return std::sqrt((x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) +
+                                 (x[2] - y[2]) * (x[2] - y[2]));
             };
             const bool against = d(a0, b1) + d(a1, b0) < d(a0, b0) + d(a1, b1);
             b->reversed[i] = static_cast<uint8_t>(b->reversed[i - 1] ^ (against ? 1 : 0));
@@ -223,7 +224,8 @@ double Surf_FacetPerimeterSum(int32_t surfaceId)
         }
         if (!ok) continue;
         auto d = [](const double* a, const double* b) {
-            return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+            return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                             (a[2] - b[2]) * (a[2] - b[2]));
         };
         sum += (d(p[0], p[1]) + d(p[1], p[2]) + d(p[2], p[0])) / 2;
     }

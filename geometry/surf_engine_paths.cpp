@@ -26,7 +26,8 @@
 namespace {
 
 constexpr int32_t MSG_EXTRUDE_FAILED = 13003, MSG_REVOLVE_FAILED = 13004;
-constexpr int32_t MSG_EDGE_FAILED = 13000, MSG_TRIANGLE_FAILED = 13001, MSG_RULED_FAILED = 13002, MSG_LOFT_FAILED = 13005, MSG_POINT_LOFT_FAILED = 13006;
+constexpr int32_t MSG_EDGE_FAILED = 13000, MSG_TRIANGLE_FAILED = 13001, MSG_RULED_FAILED = 13002,
+                  MSG_LOFT_FAILED = 13005, MSG_POINT_LOFT_FAILED = 13006;
 constexpr int32_t ASK_POINT_LOFT = 18000;
 constexpr int32_t MSG_PLANE_FAILED = 13007, MSG_SPHERE_FAILED = 13008;
 constexpr double SAME_RADIUS = 1e-8;
@@ -106,7 +107,8 @@ bool Surf_UseEngine(SurfEngineSheet sheet)
     switch (sheet) {
     case SURF_SHEET_EXTRUDED: return e->makeExtrudedFace != nullptr;
     case SURF_SHEET_REVOLVED: return e->makeRevolvedFace != nullptr;
-    case SURF_SHEET_SWEPT: return e->makeExtrudedFace != nullptr || e->makeRevolvedFace != nullptr || e->createSweep != nullptr;
+    case SURF_SHEET_SWEPT:
+        return e->makeExtrudedFace != nullptr || e->makeRevolvedFace != nullptr || e->createSweep != nullptr;
     case SURF_SHEET_RULED: return e->makeRuledFace != nullptr;
     case SURF_SHEET_LOFTED: return e->makeLoftedFace != nullptr;
     case SURF_SHEET_PLANE: return e->makePlanarSurface != nullptr;
@@ -138,7 +140,7 @@ bool Surf_EngineCurve(int32_t curveId, int32_t* handle, double* t0, double* t1)
     }
     if (c.kind < CURVE_LINE || c.kind > CURVE_BSPLINE) return false;
     if (!Kernel_CurveToBSpline(&c, &b, t0, t1, GeomScale(), handle)) return false;
-    if (c.kind == CURVE_CIRCLE) *t0 = *t1 = -1.0;   // the whole closed curve
+    if (c.kind == CURVE_CIRCLE) *t0 = *t1 = -1.0;  // the whole closed curve
     return true;
 }
 
@@ -154,14 +156,13 @@ bool Surf_EngineExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves,
         int32_t arc = 0;
         if (!ArcEdgeCurve(id, &arc)) return false;
         if (arc != 0) {
-            handle = arc;   // a circular edge goes as an engine arc over the edge's own range
+            handle = arc;  // a circular edge goes as an engine arc over the edge's own range
         } else if (!Surf_EngineCurve(id, &handle, &t0, &t1)) {
-            continue;   // not convertible: skipped
+            continue;  // not convertible: skipped
         }
-        const bool ok = extrude ? e->makeExtrudedFace != nullptr &&
-                                      e->makeExtrudedFace(handle, t0, t1, base, direction, value)
-                                : e->makeRevolvedFace != nullptr &&
-                                      e->makeRevolvedFace(handle, t0, t1, base, direction, value);
+        const bool ok =
+            extrude ? e->makeExtrudedFace != nullptr && e->makeExtrudedFace(handle, t0, t1, base, direction, value)
+                    : e->makeRevolvedFace != nullptr && e->makeRevolvedFace(handle, t0, t1, base, direction, value);
         if (!ok) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, extrude ? MSG_EXTRUDE_FAILED : MSG_REVOLVE_FAILED, static_cast<long>(id));
             continue;
@@ -205,8 +206,7 @@ bool Surf_ApplyEngineSweep(const std::vector<int32_t>& sections, int32_t pathId)
         int32_t profile = 0;
         double t0 = 0, t1 = 0;
         bool converted = false;
-        if (c.kind == CURVE_LINE)
-            converted = LineToEngine(c, b, &profile, &t0, &t1);
+        if (c.kind == CURVE_LINE) converted = LineToEngine(c, b, &profile, &t0, &t1);
         else if (c.kind == CURVE_SOLID_EDGE)
             converted = Kernel_IsCurrent(c.engineIndex) && e->copyBCurve != nullptr &&
                         e->copyBCurve(c.edgeHandle, &profile, &t0, &t1);
@@ -222,7 +222,8 @@ bool Surf_ApplyEngineSweep(const std::vector<int32_t>& sections, int32_t pathId)
             const double length = Distance(p0, p1);
             if (length <= 0) return made > 0;
             for (int k = 0; k < 3; k++) dir[k] = (p1[k] - p0[k]) / length * (reversed ? -1 : 1);
-            ok = e->makeExtrudedFace != nullptr && e->makeExtrudedFace(profile, t0, t1, reversed ? p1 : p0, dir, length);
+            ok =
+                e->makeExtrudedFace != nullptr && e->makeExtrudedFace(profile, t0, t1, reversed ? p1 : p0, dir, length);
         } else if (path.kind == CURVE_ARC || path.kind == CURVE_CIRCLE) {
             double n[3], centre[3], s[3], en[3], angle = 0, radius = 0;
             if (!Curve_ArcGeometry(&path, n, centre, s, en, &angle, &radius)) return made > 0;
@@ -351,9 +352,12 @@ bool Surf_EngineEdgeSurface(const EdgeCurvesInput* input)
         made = e->makeFaceFromPoints != nullptr && e->makeFaceFromPoints(points.data(), N, N);
     } else {
         // Rows of 10, 8, 6, 6 and 4 points towards the apex, then the apex.
-        static const std::vector<std::pair<int, std::vector<int>>> ROWS = {
-            {0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}, {2, {0, 1, 3, 4, 5, 6, 8, 9}}, {4, {0, 2, 4, 5, 7, 9}},
-            {6, {0, 2, 4, 5, 7, 9}},             {8, {0, 3, 6, 9}},             {9, {0}}};
+        static const std::vector<std::pair<int, std::vector<int>>> ROWS = {{0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+                                                                           {2, {0, 1, 3, 4, 5, 6, 8, 9}},
+                                                                           {4, {0, 2, 4, 5, 7, 9}},
+                                                                           {6, {0, 2, 4, 5, 7, 9}},
+                                                                           {8, {0, 3, 6, 9}},
+                                                                           {9, {0}}};
         for (const auto& [column, rows] : ROWS)
             for (int row : rows) put(row, column);
         made = e->makeTriangularFaceFromPoints != nullptr &&
@@ -379,7 +383,7 @@ bool Surf_EngineCorners(const int32_t lines[4])
     if (!Curve_ReadById(lines[0], &c1, &s1) || !Curve_ReadById(lines[2], &c3, &s3) ||
         !Kernel_CurveToBSpline(&c1, &s1, &a0, &a1, GeomScale(), &h1) ||
         !Kernel_CurveToBSpline(&c3, &s3, &b0, &b1, GeomScale(), &h3))
-        return false;   // the lines stay
+        return false;  // the lines stay
     // Lines 1 and 3 both run from the first side to the third: neither is reversed.
     const bool made = e->makeRuledFace(h1, h3, 0, 1, 0.0, 1.0, 0.0, 1.0);
     for (int i = 0; i < 4; i++)
@@ -464,7 +468,7 @@ bool CornerPlane(const int32_t lines[3], int32_t* plane)
     const double b[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
     double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
     double x[3] = {a[0], a[1], a[2]};
-    if (!SolidSheet_Unit(n) || !SolidSheet_Unit(x)) return false;   // corners in one line: no plane
+    if (!SolidSheet_Unit(n) || !SolidSheet_Unit(x)) return false;  // corners in one line: no plane
     return e->makePlanarSurface(p0, n, x, 0.0, plane, 0, 0.0, 0.0);
 }
 
@@ -523,8 +527,8 @@ bool Surf_EngineTriangle(const int32_t lines[3])
                                   "Triangular Face");
     } else {
         if (e->makeBestFitFace == nullptr || !FitEntries(lines, 3, 0, &entries)) return false;
-        made = e->makeBestFitFace(entries.data(), static_cast<int32_t>(entries.size()), FIT_TOLERANCE,
-                                  "Triangular Face");
+        made =
+            e->makeBestFitFace(entries.data(), static_cast<int32_t>(entries.size()), FIT_TOLERANCE, "Triangular Face");
     }
     if (!made) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TRIANGLE_FAILED);
     for (int i = 0; i < 3; i++) Geom_DeleteCurveWithPoints(lines[i]);

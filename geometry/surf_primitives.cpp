@@ -101,7 +101,8 @@ bool Surf_ApplyPlane(const double o[3], const double normal[3], const double xAx
         owh[k] = ow[k] + height * y[k];
     }
     int32_t ids[6] = {AddLine(o, ow), 0, 0, 0, 0, 0};
-    if (ids[0] == 0 || (ids[1] = AddLine(ow, owh)) == 0 || (ids[2] = AddLine(oh, owh)) == 0 || (ids[3] = AddLine(o, oh)) == 0)
+    if (ids[0] == 0 || (ids[1] = AddLine(ow, owh)) == 0 || (ids[2] = AddLine(oh, owh)) == 0 ||
+        (ids[3] = AddLine(o, oh)) == 0)
         return false;
     const uint8_t flags[6] = {0, 0, 1, 1, 0, 0};
     int32_t id = 0;

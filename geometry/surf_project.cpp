@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t SEARCH_MAX_PASSES = 200;   // the window shrinks to a third a pass: far more than enough
+constexpr int32_t SEARCH_MAX_PASSES = 200;  // the window shrinks to a third a pass: far more than enough
 
 bool ReadProjectSurface(int32_t id, SurfaceRecord* r)
 {
@@ -87,10 +87,8 @@ bool Surf_ProjectOnDefinition(int32_t surfaceId, const SurfaceRecord* record, co
     }
     SurfaceDefinition* d = nullptr;
     if (!Surf_LoadDefinition(nullptr, surfaceId, record, &d, false, false, false)) return false;
-    if (d->kindInEffect == SURF_BOUNDARY)
-        Surf_PlanarBoundaryToUV(d, true, location, u, v);
-    else
-        GridSearch(d, location, tolerance, u, v);
+    if (d->kindInEffect == SURF_BOUNDARY) Surf_PlanarBoundaryToUV(d, true, location, u, v);
+    else GridSearch(d, location, tolerance, u, v);
     Surf_FreeDefinition(&d);
     return true;
 }
@@ -183,13 +181,14 @@ bool Surf_ProjectOntoUnderlying(const double location[3], int32_t boundaryId, do
            e->projectOntoSurfaces(static_cast<int32_t>(faces.size()), faces.data(), location, out);
 }
 
-double Curve_BiasedParamOriented(bool sideDirection, bool reversed, int32_t i, int32_t n, double bias,
-                                 int32_t centre, int32_t kind, const double* explicitParams)
+double Curve_BiasedParamOriented(bool sideDirection, bool reversed, int32_t i, int32_t n, double bias, int32_t centre,
+                                 int32_t kind, const double* explicitParams)
 {
     if (sideDirection == reversed && centre == 0) {
         if (std::fabs(bias - 1.0) > 1e-15 && std::fabs(bias) > 1e-15) {
             bias = 1.0 / bias;
-            if (explicitParams != nullptr) return 1.0 - Curve_BiasedParam(n - 1 - i, n, bias, centre, kind, explicitParams);
+            if (explicitParams != nullptr)
+                return 1.0 - Curve_BiasedParam(n - 1 - i, n, bias, centre, kind, explicitParams);
         }
     }
     return Curve_BiasedParam(i, n, bias, centre, kind, explicitParams);

@@ -130,7 +130,8 @@ int32_t RevolveGenerator(const double e[3], const double moved[3], const double 
 void Surf_TurnPoint(const double p[3], const double base[3], const double axis[3], double degrees, double out[3])
 {
     const double d[3] = {p[0] - base[0], p[1] - base[1], p[2] - base[2]};
-    const double x[3] = {axis[1] * d[2] - axis[2] * d[1], axis[2] * d[0] - axis[0] * d[2], axis[0] * d[1] - axis[1] * d[0]};
+    const double x[3] = {axis[1] * d[2] - axis[2] * d[1], axis[2] * d[0] - axis[0] * d[2],
+                         axis[0] * d[1] - axis[1] * d[0]};
     const double along = axis[0] * d[0] + axis[1] * d[1] + axis[2] * d[2];
     const double a = degrees * RULED_DEG_TO_RAD, cs = std::cos(a), sn = std::sin(a);
     for (int k = 0; k < 3; k++) out[k] = base[k] + d[k] * cs + x[k] * sn + axis[k] * along * (1 - cs);

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int32_t MSG_CREATED = 10029;
 constexpr int32_t MSG_BAD_VOLUME_FACE = 10992;
-constexpr int32_t DIVISIONS_MAX = 255;   // the byte field's largest value
+constexpr int32_t DIVISIONS_MAX = 255;  // the byte field's largest value
 
 void Announce(int32_t type, int32_t id)
 {
@@ -41,14 +41,18 @@ void EdgeAngle(int32_t curveId, bool* straight, double* angle)
     case CURVE_CIRCLE: {
         double n[3], pc[3], s[3], e[3], a = 360.0, r = 0.0;
         *straight = false;
-        if (c.kind == CURVE_ARC && Curve_ArcGeometry(&c, n, pc, s, e, &a, &r))
-            *angle = a;
-        else
-            *angle = 360.0;
+        if (c.kind == CURVE_ARC && Curve_ArcGeometry(&c, n, pc, s, e, &a, &r)) *angle = a;
+        else *angle = 360.0;
         return;
     }
-    case CURVE_BSPLINE: *straight = false; *angle = 360.0 * b.count / 6.0; return;
-    default: *straight = false; *angle = 360.0; return;
+    case CURVE_BSPLINE:
+        *straight = false;
+        *angle = 360.0 * b.count / 6.0;
+        return;
+    default:
+        *straight = false;
+        *angle = 360.0;
+        return;
     }
 }
 
@@ -66,7 +70,7 @@ int32_t Surf_DisplayDivisions(int32_t edgeA, int32_t edgeB, int32_t linear, int3
     EdgeAngle(edgeA, &sa, &aa);
     EdgeAngle(edgeB, &sb, &ab);
     if (sa && sb) return linear > DIVISIONS_MAX ? DIVISIONS_MAX : linear;
-    double n = std::round(curved * (aa > ab ? aa : ab) / 360.0);   // halves away from zero
+    double n = std::round(curved * (aa > ab ? aa : ab) / 360.0);  // halves away from zero
     if (n > 32767) n = 32767;
     if (n < -32768) n = -32768;
     if (n <= 2) return 2;
@@ -142,16 +146,15 @@ void Surf_ReleaseBoundary(const BoundaryRecord* record)
     for (int32_t i = 0; i < BOUNDARY_MAX_CURVES && record->curve[i] != 0; i++)
         Db_AdjustRefCounts(DBT_CURVE, SET_MAIN, record->curve[i], record->curve[i], 1, DBT_BOUNDARY, -1);
     if (record->mappingSurface != 0)
-        Db_AdjustRefCounts(DBT_SURFACE, SET_MAIN, record->mappingSurface, record->mappingSurface, 1, DBT_BOUNDARY,
-                           -1);
+        Db_AdjustRefCounts(DBT_SURFACE, SET_MAIN, record->mappingSurface, record->mappingSurface, 1, DBT_BOUNDARY, -1);
 }
 
 bool Vol_StoreVolume(int32_t id, const VolumeRecord* record, bool announce)
 {
     SolidVolumeEntry entry{};
     int32_t key = id;
-    const bool existed = Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &entry,
-                                         DB_ALL_RECORD);
+    const bool existed =
+        Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &entry, DB_ALL_RECORD);
     if (existed && entry.ownerType != DBT_VOLUME) return false;
     key = id;
     if (!Db_AccessRecord(DB_OP_WRITE, DBT_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, const_cast<VolumeRecord*>(record),

@@ -48,7 +48,7 @@ bool Curve_ArcToSplines(const CurveRecord* arc, std::vector<int32_t>* entries, s
     double axis[3], centre[3], p[3], end[3], angle = 0, radius = 0;
     if (index >= entries->size() || !Curve_ArcGeometry(arc, axis, centre, p, end, &angle, &radius)) return false;
     if (!ToUnit(axis)) return false;
-    const long pieces = std::lround(angle / PIECE_DEGREES);   // halves away from zero
+    const long pieces = std::lround(angle / PIECE_DEGREES);  // halves away from zero
     if (pieces == 0) return true;
     if (pieces > 32767 || pieces < -32768) return false;
     const double phi = angle / static_cast<double>(pieces) * DEG;
@@ -69,10 +69,8 @@ bool Curve_ArcToSplines(const CurveRecord* arc, std::vector<int32_t>* entries, s
         }
         const int32_t id = Db_Header()->nextFreeId[DBT_CURVE];
         if (!Ent_CreateSpline(p, a, b, e, false)) return false;
-        if (i == 0)
-            (*entries)[index] = id;
-        else
-            entries->insert(entries->begin() + static_cast<std::ptrdiff_t>(index + static_cast<size_t>(i)), id);
+        if (i == 0) (*entries)[index] = id;
+        else entries->insert(entries->begin() + static_cast<std::ptrdiff_t>(index + static_cast<size_t>(i)), id);
         for (int k = 0; k < 3; k++) p[k] = e[k];
     }
     return true;
@@ -81,7 +79,7 @@ bool Curve_ArcToSplines(const CurveRecord* arc, std::vector<int32_t>* entries, s
 namespace {
 
 constexpr double TURN_MIN = 0.1, TURN_MAX = 179.9;
-constexpr int32_t MSG_SOLID_PATH = 22974;   // 11034 holds the renumber message
+constexpr int32_t MSG_SOLID_PATH = 22974;  // 11034 holds the renumber message
 constexpr int32_t ASK_NOT_TANGENT = 15077;
 
 // A path piece in path direction: its start, end, and unit tangents (travel direction) at both.
@@ -156,7 +154,8 @@ bool TrimOnto(const std::vector<int32_t>& curves, const double q[3], const doubl
             if (!Vec_IntersectLinePlane(at, dir, q, normal, &moved[0], &moved[1], &moved[2])) continue;
             pr.x = moved[0], pr.y = moved[1], pr.z = moved[2];
             key = pid;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &pr, DB_ALL_RECORD)) return false;
+            if (!Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &pr, DB_ALL_RECORD))
+                return false;
         }
     }
     return true;

@@ -73,7 +73,7 @@ bool Surf_CurvesInEntryOrder(int32_t rangeSet, std::vector<int32_t>* curves);
 // ---- surfaces on edge curves and on corners.
 // The block of the Edge Surface dialog (211): slots 0 to 3 the curves of fields 11201 to 11204.
 struct EdgeCurvesInput {
-    uint8_t mode;        // 1 edge curves, 0 aligned curves
+    uint8_t mode;  // 1 edge curves, 0 aligned curves
     uint8_t fourSided;
     int32_t curve[6];
     uint8_t reversed[6];
@@ -101,7 +101,7 @@ bool Surf_ApplyCorners(int32_t count, const double corners[4][3]);
 // The block of dialogs 214 and 215. angle is the cylinder's angle or the sphere's longitude from.
 struct SurfPrimitiveParams {
     uint8_t volume;
-    double radius;         // bottom outer radius, or the sphere's radius
+    double radius;  // bottom outer radius, or the sphere's radius
     double topOuter;
     double bottomInner;
     double topInner;
@@ -164,7 +164,7 @@ enum SurfEngineSheet : int32_t {
     SURF_SHEET_SWEPT,
     SURF_SHEET_RULED,
     SURF_SHEET_LOFTED,
-    SURF_SHEET_EDGE,      // the edge surface: a grid of points (first engine) or a best fit (second)
+    SURF_SHEET_EDGE,  // the edge surface: a grid of points (first engine) or a best fit (second)
     SURF_SHEET_PLANE,
     SURF_SHEET_CYLINDER,  // cylinders and cones
     SURF_SHEET_SPHERE,
@@ -214,4 +214,3 @@ bool Surf_EnginePlane(const double o[3], const double normal[3], const double xA
 bool Surf_EngineCylinder(const double base[3], const double axis[3], double height, const double x[3],
                          const SurfPrimitiveParams* p);
 bool Surf_EngineSphere(const double centre[3], const double polar[3], const double x[3], double radius);
-

@@ -39,4 +39,3 @@ GeomVariableRead Geom_ReadVariable(const char* name, const char* definition, boo
 bool Geom_StoreVariable(int32_t id, const VariableRecord* record);
 // The next free name: "A" in an empty model, "A0" once A to Z exist.
 void Geom_ProposeVariableName(char out[VARIABLE_NAME_CHARS]);
-

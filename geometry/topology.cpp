@@ -21,7 +21,10 @@ namespace {
 
 constexpr int32_t HEAP = 0;
 
-int32_t* Alloc(int32_t entries) { return static_cast<int32_t*>(std::calloc(entries > 0 ? entries : 1, sizeof(int32_t))); }
+int32_t* Alloc(int32_t entries)
+{
+    return static_cast<int32_t*>(std::calloc(entries > 0 ? entries : 1, sizeof(int32_t)));
+}
 
 int32_t EngineFlag(int32_t engine) { return engine + 1; }
 
@@ -437,10 +440,26 @@ bool Curve_JoinEnds(const CurveRecord* a, const CurveRecord* b, bool* aAtStart, 
     if (tol < 1e-8) tol = 1e-8;
     for (int round = 0; round < 2; round++) {
         int hits = 0;
-        if (Separation(as, be) < tol) { hits++; *aAtStart = true; *bAtEnd = true; }
-        if (Separation(as, bs) < tol) { hits++; *aAtStart = true; *bAtEnd = false; }
-        if (Separation(ae, be) < tol) { hits++; *aAtStart = false; *bAtEnd = true; }
-        if (Separation(ae, bs) < tol) { hits++; *aAtStart = false; *bAtEnd = false; }
+        if (Separation(as, be) < tol) {
+            hits++;
+            *aAtStart = true;
+            *bAtEnd = true;
+        }
+        if (Separation(as, bs) < tol) {
+            hits++;
+            *aAtStart = true;
+            *bAtEnd = false;
+        }
+        if (Separation(ae, be) < tol) {
+            hits++;
+            *aAtStart = false;
+            *bAtEnd = true;
+        }
+        if (Separation(ae, bs) < tol) {
+            hits++;
+            *aAtStart = false;
+            *bAtEnd = false;
+        }
         if (hits == 1) return true;
         if (hits == 2 && closedAllowed) {
             if (closed) *closed = true;

@@ -271,7 +271,7 @@ bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
                 if (r.curve[c] != 0 && r.curve[c] == f.curve[0]) return true;
             return false;
         };
-        std::vector<std::pair<int32_t, int32_t>> toAlign;   // (slot, reference face)
+        std::vector<std::pair<int32_t, int32_t>> toAlign;  // (slot, reference face)
         if (v->kind == VOL_WEDGE) toAlign.push_back({1, v->surface[2]});
         if (v->kind == VOL_PYRAMID)
             for (int j = 2; j <= 5; j++) toAlign.push_back({j, v->surface[0]});
@@ -308,12 +308,12 @@ bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
     std::memset(v->faceOrient, 0, sizeof v->faceOrient);
     const int32_t b = v->surface[0];
     double c00[3], c10[3], c11[3], c01[3], q1[3], q2[3], q3[3], q4[3], r1[3], r3[3], du[3], dv[3];
-    if (!Surf_EvalPoint(b, true, 0, 0, c00) || !Surf_EvalPoint(b, true, 1, 0, c10) || !Surf_EvalPoint(b, true, 1, 1, c11) ||
-        !Surf_EvalPoint(b, true, 0, 1, c01) || !Surf_EvalPoint(b, true, 0.25, 0, q1) ||
-        !Surf_EvalPoint(b, true, 1, 0.25, q2) || !Surf_EvalPoint(b, true, 0.25, 1, q3) ||
-        !Surf_EvalPoint(b, true, 0, 0.25, q4) || !Surf_EvalPoint(b, true, 0.75, 0, r1) ||
-        !Surf_EvalPoint(b, true, 0.75, 1, r3) || !Surf_EvalPoint(b, true, 0.01, 0, du) ||
-        !Surf_EvalPoint(b, true, 0, 0.01, dv))
+    if (!Surf_EvalPoint(b, true, 0, 0, c00) || !Surf_EvalPoint(b, true, 1, 0, c10) ||
+        !Surf_EvalPoint(b, true, 1, 1, c11) || !Surf_EvalPoint(b, true, 0, 1, c01) ||
+        !Surf_EvalPoint(b, true, 0.25, 0, q1) || !Surf_EvalPoint(b, true, 1, 0.25, q2) ||
+        !Surf_EvalPoint(b, true, 0.25, 1, q3) || !Surf_EvalPoint(b, true, 0, 0.25, q4) ||
+        !Surf_EvalPoint(b, true, 0.75, 0, r1) || !Surf_EvalPoint(b, true, 0.75, 1, r3) ||
+        !Surf_EvalPoint(b, true, 0.01, 0, du) || !Surf_EvalPoint(b, true, 0, 0.01, dv))
         return false;
     double a[3], bb[3], normal[3];
     for (int k = 0; k < 3; k++) {
@@ -459,10 +459,13 @@ int32_t EdgeBetween(int32_t surfaceId, const double a[3], const double b[3])
         CurveRecord cr;
         BsplineRecord br;
         double p0[3], p1[3];
-        if (c == 0 || !Curve_ReadById(c, &cr, &br) || !Curve_EvalPoint(&cr, &br, 0, p0) || !Curve_EvalPoint(&cr, &br, 1, p1))
+        if (c == 0 || !Curve_ReadById(c, &cr, &br) || !Curve_EvalPoint(&cr, &br, 0, p0) ||
+            !Curve_EvalPoint(&cr, &br, 1, p1))
             continue;
         const double tol = 1e-6 * (1 + DistanceBetween(a, b));
-        if ((DistanceBetween(p0, a) < tol && DistanceBetween(p1, b) < tol) || (DistanceBetween(p0, b) < tol && DistanceBetween(p1, a) < tol)) return c;
+        if ((DistanceBetween(p0, a) < tol && DistanceBetween(p1, b) < tol) ||
+            (DistanceBetween(p0, b) < tol && DistanceBetween(p1, a) < tol))
+            return c;
     }
     return 0;
 }
@@ -558,8 +561,8 @@ constexpr double FULL_REVOLUTION = 359.99999999, VOLUME_ON_AXIS = 1e-8;
 struct Sweep {
     bool extrude = true, full = false;
     double base[3] = {0, 0, 0}, dir[3] = {1, 0, 0}, value = 1;
-    std::map<int32_t, int32_t> point, curve, connect;   // point -> copy, curve -> copy, point -> connecting curve
-    std::map<int32_t, int32_t> side;                    // edge curve -> its side face (0: none)
+    std::map<int32_t, int32_t> point, curve, connect;  // point -> copy, curve -> copy, point -> connecting curve
+    std::map<int32_t, int32_t> side;                   // edge curve -> its side face (0: none)
 };
 
 void Move(const Sweep& s, const double p[3], double out[3])
@@ -654,7 +657,8 @@ bool Vol_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& surfaces,
     Sweep s;
     s.extrude = extrude;
     std::memcpy(s.base, base, sizeof s.base);
-    const double len = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+    const double len =
+        std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
     if (!(len > 0)) return false;
     for (int k = 0; k < 3; k++) s.dir[k] = direction[k] / len;
     s.value = value;

@@ -14,10 +14,10 @@ constexpr double ON_FACE = 1e-8;
 
 // Cube slot of each record face by kind (-1: none).
 constexpr int8_t SLOT_OF_FACE[4][6] = {
-    {0, 1, 2, 3, 4, 5},     // brick
-    {0, 1, 2, 3, 5, -1},    // wedge: the back face collapses onto the edge u = 1, v = 1
-    {0, 2, 3, 4, 5, -1},    // pyramid: the top collapses to the apex
-    {0, 2, 3, 5, -1, -1},   // tetra: both
+    {0, 1, 2, 3, 4, 5},    // brick
+    {0, 1, 2, 3, 5, -1},   // wedge: the back face collapses onto the edge u = 1, v = 1
+    {0, 2, 3, 4, 5, -1},   // pyramid: the top collapses to the apex
+    {0, 2, 3, 5, -1, -1},  // tetra: both
 };
 
 // Face slot j at spanning parameters (p, q) through its orientation.
@@ -97,10 +97,8 @@ void Vol_EvalPoint(const VolumeDefinition* d, double u, double v, double w, doub
     double apex[3] = {0, 0, 0};
     if (apexTop) F(d, 2, 0, 1, apex);
     const auto top = [&](double p, double q, double o[3]) {
-        if (apexTop)
-            std::memcpy(o, apex, sizeof apex);
-        else
-            F(d, 1, p, q, o);
+        if (apexTop) std::memcpy(o, apex, sizeof apex);
+        else F(d, 1, p, q, o);
     };
     double C000[3], C100[3], C110[3], C010[3], C001[3], C101[3], C111[3], C011[3];
     F(d, 0, 0, 0, C000);
@@ -128,10 +126,8 @@ void Vol_EvalPoint(const VolumeDefinition* d, double u, double v, double w, doub
     F(d, 0, u, v, Fb);
     top(u, v, Ft);
     F(d, 2, u, w, Ff);
-    if (collapsedBack)
-        std::memcpy(Fk, E11w, sizeof Fk);
-    else
-        F(d, 4, u, w, Fk);
+    if (collapsedBack) std::memcpy(Fk, E11w, sizeof Fk);
+    else F(d, 4, u, w, Fk);
     F(d, 5, v, w, Fl);
     F(d, 3, v, w, Fr);
     const double U = 1 - u, V = 1 - v, W = 1 - w;

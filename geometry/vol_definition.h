@@ -8,9 +8,9 @@
 #include "geometry/surf_definition.h"
 
 struct VolumeDefinition {
-    int32_t kind;                     // VOL_BRICK .. VOL_TETRA
-    uint8_t orient[6][3];             // per cube slot: reverse first, reverse second, swap
-    SurfaceDefinition* surface[6];    // per cube slot: 0 bottom, 1 top, 2 front, 3 right, 4 back, 5 left
+    int32_t kind;                   // VOL_BRICK .. VOL_TETRA
+    uint8_t orient[6][3];           // per cube slot: reverse first, reverse second, swap
+    SurfaceDefinition* surface[6];  // per cube slot: 0 bottom, 1 top, 2 front, 3 right, 4 back, 5 left
 };
 
 // A face's surface parameters (s, t) at its spanning parameters (p, q) through its orientation

@@ -35,7 +35,10 @@ DefCommonState s_def = {};
 
 }  // namespace
 
-void Dlg_SetFeedbackHooks(const DefFeedbackHooks* hooks) { s_def.hooks = hooks != nullptr ? *hooks : DefFeedbackHooks{}; }
+void Dlg_SetFeedbackHooks(const DefFeedbackHooks* hooks)
+{
+    s_def.hooks = hooks != nullptr ? *hooks : DefFeedbackHooks{};
+}
 const DefFeedbackHooks& Dlg_FeedbackHooks() { return s_def.hooks; }
 
 bool Dlg_IsZeroVector(double x, double y, double z, bool report)
@@ -47,7 +50,8 @@ bool Dlg_IsZeroVector(double x, double y, double z, bool report)
 
 bool Dlg_AreCoincident(const double a[3], const double b[3], bool report)
 {
-    const bool same = std::fabs(a[0] - b[0]) < 1e-15 && std::fabs(a[1] - b[1]) < 1e-15 && std::fabs(a[2] - b[2]) < 1e-15;
+    const bool same =
+        std::fabs(a[0] - b[0]) < 1e-15 && std::fabs(a[1] - b[1]) < 1e-15 && std::fabs(a[2] - b[2]) < 1e-15;
     if (same && report) Msg_Print(ERR_BOX, MSG_COINCIDENT);
     return same;
 }

@@ -10,11 +10,11 @@ constexpr int32_t DEF_CSYS = 19501, DEF_METHODS = 12501, DEF_PREVIEW = 12521;
 
 // The rubber-band tracker of the views: every entry may be null (nothing is drawn).
 struct DefFeedbackHooks {
-    void (*resetShapes)();                               // erase the shape and forget the anchors
+    void (*resetShapes)();                                // erase the shape and forget the anchors
     void (*setAnchor)(int32_t index, const double p[3]);  // model position of anchor index
-    void (*setShape)(int32_t code, int32_t curveId);     // shape drawn between the anchors
+    void (*setShape)(int32_t code, int32_t curveId);      // shape drawn between the anchors
     void (*eraseShape)();
-    bool (*windowHasFocus)();                            // a view window has the focus
+    bool (*windowHasFocus)();  // a view window has the focus
 };
 void Dlg_SetFeedbackHooks(const DefFeedbackHooks* hooks);  // null: none
 const DefFeedbackHooks& Dlg_FeedbackHooks();

@@ -78,7 +78,8 @@ const TitleField kTitles[] = {
 
 void Refuse(HWND dlg, int32_t id) { Dlg_RequestFocus(dlg, id); }
 
-void Untitled(char* title) {
+void Untitled(char* title)
+{
     char u[DLG_TITLE_CHARS + 1];
     Msg_LoadString(STR_UNTITLED, u, sizeof u);
     std::snprintf(title, DLG_TITLE_CHARS + 1, "%s", u);
@@ -88,21 +89,24 @@ void Untitled(char* title) {
 
 // ---------------------------------------------------------------- writers
 
-void Dlg_Enable(HWND dlg, int32_t id, bool enable) {
+void Dlg_Enable(HWND dlg, int32_t id, bool enable)
+{
     HWND c = Win_GetDlgItem(dlg, id);
     if (!c) return;
     Win_EnableWindow(c, enable);
     if (Ui_ControlKind(c) == CTL_COMBOBOX) Win_InvalidateRect(c, nullptr, false);
 }
 
-void Dlg_ShowEnable(HWND dlg, int32_t id, bool on) {
+void Dlg_ShowEnable(HWND dlg, int32_t id, bool on)
+{
     HWND c = Win_GetDlgItem(dlg, id);
     if (!c) return;
     Win_ShowWindow(c, on ? SW_SHOWNA : SW_HIDE);
     Win_EnableWindow(c, on);
 }
 
-void Dlg_ClearField(HWND dlg, int32_t id) {
+void Dlg_ClearField(HWND dlg, int32_t id)
+{
     HWND c = Win_GetDlgItem(dlg, id);
     if (!c) return;
     const int32_t kind = Ui_ControlKind(c);
@@ -111,20 +115,23 @@ void Dlg_ClearField(HWND dlg, int32_t id) {
     else Win_SetWindowText(c, "");
 }
 
-void Dlg_LimitText(HWND dlg, int32_t id, int32_t bufferSize) {
+void Dlg_LimitText(HWND dlg, int32_t id, int32_t bufferSize)
+{
     HWND c = Win_GetDlgItem(dlg, id);
     if (!c || bufferSize < 2) return;
     Win_SendMessage(c, Ui_ControlKind(c) == CTL_COMBOBOX ? CB_LIMITTEXT : EM_LIMITTEXT,
                     static_cast<WPARAM>(bufferSize - 1), 0);
 }
 
-void Dlg_SetInt(HWND dlg, int32_t id, int32_t value) {
+void Dlg_SetInt(HWND dlg, int32_t id, int32_t value)
+{
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
     Win_SetDlgItemText(dlg, id, text);
 }
 
-void Dlg_SetReal(HWND dlg, int32_t id, double value, int32_t width, int32_t digits) {
+void Dlg_SetReal(HWND dlg, int32_t id, double value, int32_t width, int32_t digits)
+{
     char text[DLG_TEXT_SIZE];
     std::snprintf(text, sizeof text, "%s", Txt_FormatRealFirst(value, width, digits, true));
     Txt_Trim(text);
@@ -132,36 +139,42 @@ void Dlg_SetReal(HWND dlg, int32_t id, double value, int32_t width, int32_t digi
     Win_SetDlgItemText(dlg, id, text);
 }
 
-void Dlg_SetTitle(HWND dlg, int32_t id, char* title) {
+void Dlg_SetTitle(HWND dlg, int32_t id, char* title)
+{
     Txt_Trim(title);
     if (!title[0]) Untitled(title);
     Win_SetDlgItemText(dlg, id, title);
 }
 
-void Dlg_SetResText(HWND dlg, int32_t id, int32_t stringId) {
+void Dlg_SetResText(HWND dlg, int32_t id, int32_t stringId)
+{
     char text[DLG_TEXT_SIZE];
     if (Msg_LoadString(stringId, text, sizeof text) > 0) Win_SetDlgItemText(dlg, id, text);
 }
 
-void Dlg_SetIdText(HWND dlg, int32_t id, int32_t number, const char* text) {
+void Dlg_SetIdText(HWND dlg, int32_t id, int32_t number, const char* text)
+{
     char line[DLG_TEXT_SIZE];
     std::snprintf(line, sizeof line, "%d..%s", static_cast<int>(number), text ? text : "");
     Win_SetDlgItemText(dlg, id, line);
 }
 
-bool Dlg_FormatIdResText(char out[DLG_TEXT_SIZE], int32_t number, int32_t stringId) {
+bool Dlg_FormatIdResText(char out[DLG_TEXT_SIZE], int32_t number, int32_t stringId)
+{
     char text[DLG_TEXT_SIZE - 13];  // room for the number and the two dots
     if (Msg_LoadString(stringId, text, sizeof text) <= 0) return false;
     std::snprintf(out, DLG_TEXT_SIZE, "%d..%s", static_cast<int>(number), text);
     return true;
 }
 
-void Dlg_SetIdResText(HWND dlg, int32_t id, int32_t number, int32_t stringId) {
+void Dlg_SetIdResText(HWND dlg, int32_t id, int32_t number, int32_t stringId)
+{
     char line[DLG_TEXT_SIZE];
     if (Dlg_FormatIdResText(line, number, stringId)) Win_SetDlgItemText(dlg, id, line);
 }
 
-bool Dlg_FormatEntityTitle(char* out, int32_t type, int32_t set, int32_t entityId) {
+bool Dlg_FormatEntityTitle(char* out, int32_t type, int32_t set, int32_t entityId)
+{
     char title[DLG_TITLE_CHARS + 1] = "";
     const TitleField* field = nullptr;
     for (const TitleField& f : kTitles) {
@@ -191,12 +204,14 @@ bool Dlg_FormatEntityTitle(char* out, int32_t type, int32_t set, int32_t entityI
     return true;
 }
 
-void Dlg_SetEntityTitle(HWND dlg, int32_t id, int32_t type, int32_t set, int32_t entityId) {
+void Dlg_SetEntityTitle(HWND dlg, int32_t id, int32_t type, int32_t set, int32_t entityId)
+{
     char line[DLG_TEXT_SIZE];
     if (Dlg_FormatEntityTitle(line, type, set, entityId)) Win_SetDlgItemText(dlg, id, line);
 }
 
-void Dlg_SetCoordLabels(HWND dlg, int32_t first, int32_t second, int32_t third, int32_t kind, bool keepPrefix) {
+void Dlg_SetCoordLabels(HWND dlg, int32_t first, int32_t second, int32_t third, int32_t kind, bool keepPrefix)
+{
     static const char* kLetters[3][3] = {{"X", "Y", "Z"}, {"R", "T", "Z"}, {"R", "T", "P"}};
     if (kind < 0 || kind > 2) return;
     char old[4] = "";
@@ -215,7 +230,8 @@ void Dlg_SetCoordLabels(HWND dlg, int32_t first, int32_t second, int32_t third, 
     }
 }
 
-bool Dlg_SelectComboString(HWND dlg, int32_t id, const char* text) {
+bool Dlg_SelectComboString(HWND dlg, int32_t id, const char* text)
+{
     HWND c = Win_GetDlgItem(dlg, id);
     if (!c || !text) return false;
     const int32_t count = static_cast<int32_t>(Win_SendMessage(c, CB_GETCOUNT, 0, 0));
@@ -235,7 +251,8 @@ bool Dlg_SelectComboString(HWND dlg, int32_t id, const char* text) {
 
 // ---------------------------------------------------------------- readers
 
-int32_t Dlg_GetText(HWND dlg, int32_t id, char* buf, int32_t size) {
+int32_t Dlg_GetText(HWND dlg, int32_t id, char* buf, int32_t size)
+{
     HWND c = Win_GetDlgItem(dlg, id);
     if (!c || !buf || size <= 0) return 0;
     if (Ui_ControlKind(c) == CTL_LISTBOX) {
@@ -251,14 +268,16 @@ int32_t Dlg_GetText(HWND dlg, int32_t id, char* buf, int32_t size) {
     return Win_GetWindowText(c, buf, size);
 }
 
-bool Dlg_GetTextNonBlank(HWND dlg, int32_t id, char* buf, int32_t size) {
+bool Dlg_GetTextNonBlank(HWND dlg, int32_t id, char* buf, int32_t size)
+{
     if (Dlg_GetText(dlg, id, buf, size) > 0) return true;
     Msg_Print(FIELD_ERR, MSG_BLANK);
     Refuse(dlg, id);
     return false;
 }
 
-bool Dlg_IsBlank(HWND dlg, int32_t id) {
+bool Dlg_IsBlank(HWND dlg, int32_t id)
+{
     char text[DLG_TEXT_SIZE] = "";
     Dlg_GetText(dlg, id, text, sizeof text);
     for (const char* p = text; *p; p++) {
@@ -267,7 +286,8 @@ bool Dlg_IsBlank(HWND dlg, int32_t id) {
     return true;
 }
 
-int32_t Dlg_GetRadio(HWND dlg, int32_t first, int32_t last, int32_t fallback) {
+int32_t Dlg_GetRadio(HWND dlg, int32_t first, int32_t last, int32_t fallback)
+{
     for (int32_t id = first; id <= last; id++) {
         HWND c = Win_GetDlgItem(dlg, id);
         if (c && Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED && Win_IsWindowEnabled(c)) return id - first;
@@ -279,7 +299,8 @@ int32_t Dlg_GetRadio(HWND dlg, int32_t first, int32_t last, int32_t fallback) {
     return fallback;
 }
 
-bool Dlg_GetReal(HWND dlg, int32_t id, double* value) {
+bool Dlg_GetReal(HWND dlg, int32_t id, double* value)
+{
     char text[DLG_TEXT_SIZE] = "";
     if (Dlg_GetText(dlg, id, text, sizeof text) == 0) {
         if (value) *value = 0.0;
@@ -299,7 +320,8 @@ bool Dlg_GetReal(HWND dlg, int32_t id, double* value) {
     return true;
 }
 
-bool Dlg_GetRealNonZero(HWND dlg, int32_t id, double* value) {
+bool Dlg_GetRealNonZero(HWND dlg, int32_t id, double* value)
+{
     double v = 0.0;
     if (!Dlg_GetReal(dlg, id, &v)) return false;
     if (v == 0.0) {
@@ -311,7 +333,8 @@ bool Dlg_GetRealNonZero(HWND dlg, int32_t id, double* value) {
     return true;
 }
 
-bool Dlg_GetRealInRange(double lowest, double highest, HWND dlg, int32_t id, double* value) {
+bool Dlg_GetRealInRange(double lowest, double highest, HWND dlg, int32_t id, double* value)
+{
     double v = 0.0;
     if (!Dlg_GetReal(dlg, id, &v)) return false;
     if (v < lowest || v > highest) {
@@ -323,7 +346,8 @@ bool Dlg_GetRealInRange(double lowest, double highest, HWND dlg, int32_t id, dou
     return true;
 }
 
-bool Dlg_GetInt(HWND dlg, int32_t id, int32_t* value) {
+bool Dlg_GetInt(HWND dlg, int32_t id, int32_t* value)
+{
     char text[DLG_TEXT_SIZE] = "";
     if (Dlg_GetText(dlg, id, text, sizeof text) == 0) {
         if (value) *value = 0;
@@ -349,11 +373,13 @@ bool Dlg_GetInt(HWND dlg, int32_t id, int32_t* value) {
     return true;
 }
 
-bool Dlg_GetIntInRange(int32_t lowest, int32_t highest, HWND dlg, int32_t id, int32_t* value) {
+bool Dlg_GetIntInRange(int32_t lowest, int32_t highest, HWND dlg, int32_t id, int32_t* value)
+{
     int32_t v = 0;
     if (!Dlg_GetInt(dlg, id, &v)) return false;
     if (v < lowest || v > highest) {
-        Msg_Print(FIELD_ERR, MSG_INT_RANGE, static_cast<long>(v), static_cast<long>(lowest), static_cast<long>(highest));
+        Msg_Print(FIELD_ERR, MSG_INT_RANGE, static_cast<long>(v), static_cast<long>(lowest),
+                  static_cast<long>(highest));
         Refuse(dlg, id);
         return false;
     }
@@ -361,12 +387,14 @@ bool Dlg_GetIntInRange(int32_t lowest, int32_t highest, HWND dlg, int32_t id, in
     return true;
 }
 
-bool Dlg_GetEntityId(int32_t mode, int32_t type, int32_t set, HWND dlg, int32_t id, int32_t* entityId) {
+bool Dlg_GetEntityId(int32_t mode, int32_t type, int32_t set, HWND dlg, int32_t id, int32_t* entityId)
+{
     int32_t v = 0;
     if (!Dlg_GetIntInRange(type == DBT_CSYS ? 0 : ID_MIN, ID_MAX, dlg, id, &v)) return false;
     const bool exists = (type == DBT_CSYS && v <= 2) || Db_RecordExists(type, set, v);
     if ((mode == 0) != exists) {
-        Msg_Print(FIELD_ERR, exists ? MSG_ALREADY_EXISTS : MSG_FIELD_NOT_EXIST, Shell_EntityTypeName(type), static_cast<long>(v));
+        Msg_Print(FIELD_ERR, exists ? MSG_ALREADY_EXISTS : MSG_FIELD_NOT_EXIST, Shell_EntityTypeName(type),
+                  static_cast<long>(v));
         Refuse(dlg, id);
         return false;
     }
@@ -374,7 +402,8 @@ bool Dlg_GetEntityId(int32_t mode, int32_t type, int32_t set, HWND dlg, int32_t 
     return true;
 }
 
-bool Dlg_FindComboItem(HWND dlg, int32_t id, char* text) {
+bool Dlg_FindComboItem(HWND dlg, int32_t id, char* text)
+{
     char want[DLG_TEXT_SIZE];
     std::snprintf(want, sizeof want, "%s", text);
     const bool exact = want[0] == '"';

@@ -6,8 +6,8 @@
 
 #include "platform/win/win_defs.h"
 
-constexpr int32_t DLG_TEXT_SIZE = 160;     // field texts: 159 characters and the terminator
-constexpr int32_t DLG_TITLE_CHARS = 25;    // titles in ID..title texts
+constexpr int32_t DLG_TEXT_SIZE = 160;      // field texts: 159 characters and the terminator
+constexpr int32_t DLG_TITLE_CHARS = 25;     // titles in ID..title texts
 constexpr double DLG_REAL_LIMIT = 9.99e30;  // readable reals lie within +-this
 
 // ---- writers and control operations (a missing control is skipped)

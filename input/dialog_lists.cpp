@@ -24,19 +24,21 @@ constexpr size_t VECTOR_LIST_FLAG = 94;  // byte of OutputVectorRecord: offered 
 struct ListMessages {
     UINT reset, add, count, del, setSel, getSel, textLen, text;
 };
-const ListMessages kList = {LB_RESETCONTENT, LB_ADDSTRING, LB_GETCOUNT, LB_DELETESTRING,
+const ListMessages kList = {LB_RESETCONTENT, LB_ADDSTRING, LB_GETCOUNT,   LB_DELETESTRING,
                             LB_SETCURSEL,    LB_GETCURSEL, LB_GETTEXTLEN, LB_GETTEXT};
-const ListMessages kCombo = {CB_RESETCONTENT, CB_ADDSTRING, CB_GETCOUNT, CB_DELETESTRING,
+const ListMessages kCombo = {CB_RESETCONTENT, CB_ADDSTRING, CB_GETCOUNT,     CB_DELETESTRING,
                              CB_SETCURSEL,    CB_GETCURSEL, CB_GETLBTEXTLEN, CB_GETLBTEXT};
 
 const ListMessages& MessagesOf(HWND c) { return Ui_ControlKind(c) == CTL_LISTBOX ? kList : kCombo; }
 
-bool AddLine(HWND c, const char* line) {
+bool AddLine(HWND c, const char* line)
+{
     const LRESULT r = Win_SendMessage(c, MessagesOf(c).add, 0, reinterpret_cast<LPARAM>(line));
     return r >= 0;
 }
 
-bool ItemText(HWND c, int32_t index, std::vector<char>* out) {
+bool ItemText(HWND c, int32_t index, std::vector<char>* out)
+{
     const ListMessages& m = MessagesOf(c);
     const LRESULT len = Win_SendMessage(c, m.textLen, static_cast<WPARAM>(index), 0);
     if (len < 0) return false;
@@ -46,7 +48,8 @@ bool ItemText(HWND c, int32_t index, std::vector<char>* out) {
 }
 
 // One line per entity of the type; coordinate systems begin with 0, 1 and 2.
-void FillEntities(HWND c, int32_t type) {
+void FillEntities(HWND c, int32_t type)
+{
     int32_t id = type == DBT_CSYS ? 0 : Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     while (id >= 0 && id <= ID_MAX) {
         char line[DLG_TEXT_SIZE];
@@ -56,7 +59,8 @@ void FillEntities(HWND c, int32_t type) {
     }
 }
 
-void FillVariables(HWND c) {
+void FillVariables(HWND c)
+{
     for (int32_t id = Db_NextId(0, DBT_VARIABLE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_VARIABLE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         VariableRecord v;
@@ -69,7 +73,8 @@ void FillVariables(HWND c) {
     }
 }
 
-void FillVectors(HWND c, int32_t outputSet, int32_t outputType, int32_t first, int32_t last, bool allVectors) {
+void FillVectors(HWND c, int32_t outputSet, int32_t outputType, int32_t first, int32_t last, bool allVectors)
+{
     if (Id_IsNone(outputSet)) return;
     for (int32_t id = Db_NextId(0, DBT_OUTPUT_VECTOR, DB_SEEK_AT_OR_AFTER, outputSet, first, 1);
          !Id_IsNone(id) && id <= last; id = Db_NextId(0, DBT_OUTPUT_VECTOR, DB_SEEK_NEXT, outputSet, id, 1)) {
@@ -83,7 +88,8 @@ void FillVectors(HWND c, int32_t outputSet, int32_t outputType, int32_t first, i
     }
 }
 
-void SelectLast(HWND c) {
+void SelectLast(HWND c)
+{
     const ListMessages& m = MessagesOf(c);
     const LRESULT n = Win_SendMessage(c, m.count, 0, 0);
     if (n > 0) Win_SendMessage(c, m.setSel, static_cast<WPARAM>(n - 1), 0);
@@ -91,12 +97,14 @@ void SelectLast(HWND c) {
 
 }  // namespace
 
-bool Dlg_AddListItem(HWND dlg, int32_t id, int32_t number, const char* text, bool clearFirst, bool forceNumber) {
+bool Dlg_AddListItem(HWND dlg, int32_t id, int32_t number, const char* text, bool clearFirst, bool forceNumber)
+{
     HWND c = Win_GetDlgItem(dlg, id);
     if (!c) return false;
     if (clearFirst) Win_SendMessage(c, MessagesOf(c).reset, 0, 0);
     char line[DLG_TEXT_SIZE * 2];
-    if (number >= 0 || forceNumber) std::snprintf(line, sizeof line, "%d..%s", static_cast<int>(number), text ? text : "");
+    if (number >= 0 || forceNumber)
+        std::snprintf(line, sizeof line, "%d..%s", static_cast<int>(number), text ? text : "");
     else std::snprintf(line, sizeof line, "%s", text ? text : "");
     if (std::strlen(line) > static_cast<size_t>(LINE_CHARS)) {
         // Too long with its prefix: the number alone.
@@ -106,13 +114,15 @@ bool Dlg_AddListItem(HWND dlg, int32_t id, int32_t number, const char* text, boo
     return AddLine(c, line);
 }
 
-bool Dlg_AddListItemRes(HWND dlg, int32_t id, int32_t number, int32_t stringId, bool clearFirst, bool forceNumber) {
+bool Dlg_AddListItemRes(HWND dlg, int32_t id, int32_t number, int32_t stringId, bool clearFirst, bool forceNumber)
+{
     char text[DLG_TEXT_SIZE];
     if (Msg_LoadString(stringId, text, sizeof text) <= 0) return false;
     return Dlg_AddListItem(dlg, id, number, text, clearFirst, forceNumber);
 }
 
-bool Dlg_MoveListItem(HWND dlg, int32_t sourceId, int32_t targetId, int32_t index, bool remove) {
+bool Dlg_MoveListItem(HWND dlg, int32_t sourceId, int32_t targetId, int32_t index, bool remove)
+{
     HWND src = Win_GetDlgItem(dlg, sourceId);
     if (!src) return false;
     const ListMessages& sm = MessagesOf(src);
@@ -132,19 +142,22 @@ bool Dlg_MoveListItem(HWND dlg, int32_t sourceId, int32_t targetId, int32_t inde
     return true;
 }
 
-void Dlg_FillEntityList(HWND dlg, int32_t listId, int32_t type, bool selectLast) {
+void Dlg_FillEntityList(HWND dlg, int32_t listId, int32_t type, bool selectLast)
+{
     HWND c = Win_GetDlgItem(dlg, listId);
     if (!c) return;
     FillEntities(c, type);
     if (selectLast) SelectLast(c);
 }
 
-void Dlg_FillEntityCombo(HWND dlg, int32_t comboId, int32_t type) {
+void Dlg_FillEntityCombo(HWND dlg, int32_t comboId, int32_t type)
+{
     HWND c = Win_GetDlgItem(dlg, comboId);
     if (c) FillEntities(c, type);
 }
 
-void Dlg_FillEntityComboNone(HWND dlg, int32_t comboId, int32_t type, int32_t noneStringId, int32_t entityId) {
+void Dlg_FillEntityComboNone(HWND dlg, int32_t comboId, int32_t type, int32_t noneStringId, int32_t entityId)
+{
     HWND c = Win_GetDlgItem(dlg, comboId);
     if (!c) return;
     Dlg_AddListItemRes(dlg, comboId, 0, noneStringId, true, true);
@@ -160,7 +173,8 @@ void Dlg_FillEntityComboNone(HWND dlg, int32_t comboId, int32_t type, int32_t no
     }
 }
 
-void Dlg_FillVariableCombo(HWND dlg, int32_t id) {
+void Dlg_FillVariableCombo(HWND dlg, int32_t id)
+{
     HWND c = Win_GetDlgItem(dlg, id);
     if (c) FillVariables(c);
 }
@@ -168,7 +182,8 @@ void Dlg_FillVariableCombo(HWND dlg, int32_t id) {
 void Dlg_FillVariableList(HWND dlg, int32_t id) { Dlg_FillVariableCombo(dlg, id); }
 
 void Dlg_FillOutputVectorCombo(HWND dlg, int32_t comboId, int32_t outputSet, int32_t outputType, int32_t idClass,
-                               bool allVectors) {
+                               bool allVectors)
+{
     HWND c = Win_GetDlgItem(dlg, comboId);
     if (!c) return;
     int32_t first = 1, last = ID_MAX;
@@ -180,14 +195,16 @@ void Dlg_FillOutputVectorCombo(HWND dlg, int32_t comboId, int32_t outputSet, int
 }
 
 void Dlg_FillOutputVectorList(HWND dlg, int32_t listId, int32_t outputSet, int32_t outputType, bool allVectors,
-                              bool selectLast) {
+                              bool selectLast)
+{
     HWND c = Win_GetDlgItem(dlg, listId);
     if (!c) return;
     FillVectors(c, outputSet, outputType, 1, ID_MAX, allVectors);
     if (selectLast) SelectLast(c);
 }
 
-void Dlg_ComboSelToText(HWND dlg, int32_t comboId) {
+void Dlg_ComboSelToText(HWND dlg, int32_t comboId)
+{
     HWND c = Win_GetDlgItem(dlg, comboId);
     if (!c) return;
     const int32_t sel = static_cast<int32_t>(Win_SendMessage(c, CB_GETCURSEL, 0, 0));

@@ -21,12 +21,14 @@ struct DialogRunnerState {
 };
 DialogRunnerState s_dlg = {{0, 0, false, true, 0, false}, {}, nullptr, nullptr, nullptr, nullptr, nullptr};
 
-constexpr const char* LOW_RESOURCES = "System Resources are Low. If other applications are running, close one and try again.";
+constexpr const char* LOW_RESOURCES =
+    "System Resources are Low. If other applications are running, close one and try again.";
 constexpr int32_t EDIT_PROC_LAST_ID = 11800;
 
 bool IsEntryId(int32_t id) { return (id >= 10000 && id <= 32000) || id == IDOK || id == IDCANCEL; }
 
-bool SubclassChild(HWND child, LPARAM param) {
+bool SubclassChild(HWND child, LPARAM param)
+{
     HWND dlg = static_cast<HWND>(param);
     HWND parent = Win_GetParent(child);
     if (parent != dlg) {
@@ -39,16 +41,17 @@ bool SubclassChild(HWND child, LPARAM param) {
     }
     WNDPROC proc = nullptr;
     switch (Ui_ControlKind(child)) {
-        case CTL_EDIT: proc = Win_GetDlgCtrlID(child) <= EDIT_PROC_LAST_ID ? s_dlg.editProc : nullptr; break;
-        case CTL_BUTTON: proc = s_dlg.buttonProc; break;
-        case CTL_LISTBOX: proc = s_dlg.listProc; break;
-        case CTL_COMBOBOX: proc = s_dlg.comboProc; break;
+    case CTL_EDIT: proc = Win_GetDlgCtrlID(child) <= EDIT_PROC_LAST_ID ? s_dlg.editProc : nullptr; break;
+    case CTL_BUTTON: proc = s_dlg.buttonProc; break;
+    case CTL_LISTBOX: proc = s_dlg.listProc; break;
+    case CTL_COMBOBOX: proc = s_dlg.comboProc; break;
     }
     if (proc) Win_SubclassWindow(child, proc);
     return true;
 }
 
-void SelectAll(HWND control) {
+void SelectAll(HWND control)
+{
     const int32_t kind = Ui_ControlKind(control);
     if (kind == CTL_EDIT) Win_SendMessage(control, EM_SETSEL, 0, -1);
     else if (kind == CTL_COMBOBOX) Win_SendMessage(control, CB_SETEDITSEL, 0, MAKELPARAM(0, 0x7FFF));
@@ -56,7 +59,8 @@ void SelectAll(HWND control) {
 
 }  // namespace
 
-int32_t Ui_ControlKind(HWND h) {
+int32_t Ui_ControlKind(HWND h)
+{
     char name[32];
     if (!h || Win_GetClassName(h, name, sizeof name) <= 0) return CTL_OTHER;
     if (!strcasecmp(name, "Edit")) return CTL_EDIT;
@@ -67,7 +71,8 @@ int32_t Ui_ControlKind(HWND h) {
     return CTL_OTHER;
 }
 
-const DialogHookState* Dlg_HookState() {
+const DialogHookState* Dlg_HookState()
+{
     static DialogHookState seen;
     seen = s_dlg.hook;
     seen.boxDepth += Msg_AskDepth();
@@ -75,17 +80,20 @@ const DialogHookState* Dlg_HookState() {
     return &seen;
 }
 
-void Dlg_SetProgramHooks(const DlgProgramHooks* hooks) {
+void Dlg_SetProgramHooks(const DlgProgramHooks* hooks)
+{
     s_dlg.program = hooks ? *hooks : DlgProgramHooks{};
     // Message boxes of the message service are recorded like the dialogs' answers.
     Msg_SetRecordSink(Dlg_RecordText);
 }
 bool Dlg_Recording() { return s_dlg.program.recording && s_dlg.program.recording(); }
-void Dlg_RecordText(const char* token) {
+void Dlg_RecordText(const char* token)
+{
     if (Dlg_Recording() && s_dlg.program.recordText) s_dlg.program.recordText(token);
 }
 
-void Dlg_SetControlProcs(WNDPROC edit, WNDPROC button, WNDPROC listBox, WNDPROC comboBox) {
+void Dlg_SetControlProcs(WNDPROC edit, WNDPROC button, WNDPROC listBox, WNDPROC comboBox)
+{
     s_dlg.editProc = edit;
     s_dlg.buttonProc = button;
     s_dlg.listProc = listBox;
@@ -96,7 +104,8 @@ void Dlg_SetComboEditProc(WNDPROC comboEdit) { s_dlg.comboEditProc = comboEdit; 
 
 intptr_t Dlg_Modal(HWND owner, int32_t id, DLGPROC proc) { return Dlg_ModalParam(owner, id, proc, 0); }
 
-intptr_t Dlg_ModalParam(HWND owner, int32_t id, DLGPROC proc, LPARAM init) {
+intptr_t Dlg_ModalParam(HWND owner, int32_t id, DLGPROC proc, LPARAM init)
+{
     Win_SetCursor(IDC_ARROW);
     if (s_dlg.program.beforeDialog) s_dlg.program.beforeDialog();
     intptr_t result = Win_DialogBoxId(owner, id, proc, init);
@@ -106,7 +115,8 @@ intptr_t Dlg_ModalParam(HWND owner, int32_t id, DLGPROC proc, LPARAM init) {
     return result;
 }
 
-void Dlg_InitPlacement(HWND dlg, int32_t horizontal, int32_t vertical) {
+void Dlg_InitPlacement(HWND dlg, int32_t horizontal, int32_t vertical)
+{
     s_dlg.hook.currentDialog = dlg;
     if (s_dlg.program.silent && s_dlg.program.silent()) {
         horizontal = -1;
@@ -118,21 +128,24 @@ void Dlg_InitPlacement(HWND dlg, int32_t horizontal, int32_t vertical) {
     }
 }
 
-void Dlg_GetScreenRect(RECT* r) {
+void Dlg_GetScreenRect(RECT* r)
+{
     r->left = 0;
     r->top = 0;
     r->right = Win_GetSystemMetrics(SM_CXSCREEN);
     r->bottom = Win_GetSystemMetrics(SM_CYSCREEN);
 }
 
-void Dlg_RectToScreen(HWND h, RECT* r) {
+void Dlg_RectToScreen(HWND h, RECT* r)
+{
     POINT a{r->left, r->top}, b{r->right, r->bottom};
     Win_ClientToScreen(h, &a);
     Win_ClientToScreen(h, &b);
     *r = RECT{a.x, a.y, b.x, b.y};
 }
 
-void App_GetWindowArea(RECT* r, HWND toolbar, HWND statusBar) {
+void App_GetWindowArea(RECT* r, HWND toolbar, HWND statusBar)
+{
     HWND main = Shell_MainWindow();
     if (!main || !Win_IsWindow(main)) {
         Dlg_GetScreenRect(r);
@@ -143,7 +156,8 @@ void App_GetWindowArea(RECT* r, HWND toolbar, HWND statusBar) {
     Shell_ExcludeBars(toolbar, statusBar, r);
 }
 
-void Dlg_PlaceWindow(HWND h, int32_t horizontal, int32_t vertical, bool repaint, bool hideWhileMoving) {
+void Dlg_PlaceWindow(HWND h, int32_t horizontal, int32_t vertical, bool repaint, bool hideWhileMoving)
+{
     RECT wr;
     if (!Win_GetWindowRect(h, &wr)) return;
     const int32_t w = wr.right - wr.left, ht = wr.bottom - wr.top;
@@ -155,28 +169,37 @@ void Dlg_PlaceWindow(HWND h, int32_t horizontal, int32_t vertical, bool repaint,
     int32_t x, y;
     bool clampX = true, clampY = true;
     switch (horizontal) {
-        case -1: x = screen.right + 1; clampX = false; break;
-        case 1: x = area.left - 1; break;
-        case 2: x = area.right - w; break;
-        case 3: x = area.left - 1; clampX = false; break;
-        default: x = area.left + (area.right - area.left - w) / 2; break;
+    case -1:
+        x = screen.right + 1;
+        clampX = false;
+        break;
+    case 1: x = area.left - 1; break;
+    case 2: x = area.right - w; break;
+    case 3:
+        x = area.left - 1;
+        clampX = false;
+        break;
+    default: x = area.left + (area.right - area.left - w) / 2; break;
     }
     if (clampX) {
         if (x < screen.left - 1) x = screen.left - 1;
         else if (x > screen.right - w) x = screen.right - w;
     }
     switch (vertical) {
-        case -2: y = screen.bottom - Win_GetSystemMetrics(SM_CYFRAME) - Win_GetSystemMetrics(SM_CYSIZE); break;
-        case 1: {
-            RECT mr{0, 0, 0, 0};
-            if (main && Win_IsWindow(main)) Win_GetWindowRect(main, &mr);
-            y = mr.top + Win_GetSystemMetrics(SM_CYFRAME);
-            break;
-        }
-        case 2: y = area.bottom - ht; break;
-        case 3: y = area.top; clampY = false; break;
-        case 4: y = area.bottom - ht; break;  // no status bar of its own to cover here
-        default: y = area.top + (area.bottom - area.top - ht) / 2; break;
+    case -2: y = screen.bottom - Win_GetSystemMetrics(SM_CYFRAME) - Win_GetSystemMetrics(SM_CYSIZE); break;
+    case 1: {
+        RECT mr{0, 0, 0, 0};
+        if (main && Win_IsWindow(main)) Win_GetWindowRect(main, &mr);
+        y = mr.top + Win_GetSystemMetrics(SM_CYFRAME);
+        break;
+    }
+    case 2: y = area.bottom - ht; break;
+    case 3:
+        y = area.top;
+        clampY = false;
+        break;
+    case 4: y = area.bottom - ht; break;  // no status bar of its own to cover here
+    default: y = area.top + (area.bottom - area.top - ht) / 2; break;
     }
     if (clampY) {
         if (y < screen.top) y = screen.top;
@@ -188,7 +211,8 @@ void Dlg_PlaceWindow(HWND h, int32_t horizontal, int32_t vertical, bool repaint,
     if (repaint) Win_InvalidateRect(h, nullptr, true);
 }
 
-void Dlg_CommandHook(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+void Dlg_CommandHook(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     HWND control = 0;
     UINT code = 0;
     if (msg == WM_COMMAND) {
@@ -204,25 +228,25 @@ void Dlg_CommandHook(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     const int32_t kind = Ui_ControlKind(control);
     enum { NONE, GAINED, CHANGED, COMMIT } event = NONE;
     switch (kind) {
-        case CTL_EDIT:
-            event = code == EN_SETFOCUS ? GAINED : code == EN_CHANGE ? CHANGED : code == EN_KILLFOCUS ? COMMIT : NONE;
-            break;
-        case CTL_BUTTON: event = code == BN_CLICKED ? COMMIT : NONE; break;
-        case CTL_LISTBOX:
-            event = code == LBN_SETFOCUS ? GAINED : code == LBN_SELCHANGE ? CHANGED : code == LBN_KILLFOCUS ? COMMIT : NONE;
-            break;
-        case CTL_COMBOBOX:
-            event = code == CBN_SETFOCUS                                ? GAINED
-                    : code == CBN_SELCHANGE || code == CBN_EDITCHANGE ? CHANGED
-                    : code == CBN_KILLFOCUS                             ? COMMIT
-                                                                        : NONE;
-            break;
-        case CTL_SCROLLBAR:
-            event = code == SB_LINEUP || code == SB_LINEDOWN || code == SB_PAGEUP || code == SB_PAGEDOWN ||
-                            code == SB_TOP || code == SB_BOTTOM
-                        ? COMMIT
-                        : NONE;
-            break;
+    case CTL_EDIT:
+        event = code == EN_SETFOCUS ? GAINED : code == EN_CHANGE ? CHANGED : code == EN_KILLFOCUS ? COMMIT : NONE;
+        break;
+    case CTL_BUTTON: event = code == BN_CLICKED ? COMMIT : NONE; break;
+    case CTL_LISTBOX:
+        event = code == LBN_SETFOCUS ? GAINED : code == LBN_SELCHANGE ? CHANGED : code == LBN_KILLFOCUS ? COMMIT : NONE;
+        break;
+    case CTL_COMBOBOX:
+        event = code == CBN_SETFOCUS                              ? GAINED
+                : code == CBN_SELCHANGE || code == CBN_EDITCHANGE ? CHANGED
+                : code == CBN_KILLFOCUS                           ? COMMIT
+                                                                  : NONE;
+        break;
+    case CTL_SCROLLBAR:
+        event = code == SB_LINEUP || code == SB_LINEDOWN || code == SB_PAGEUP || code == SB_PAGEDOWN ||
+                        code == SB_TOP || code == SB_BOTTOM
+                    ? COMMIT
+                    : NONE;
+        break;
     }
     if (event == GAINED) {
         s_dlg.hook.activeControl = control;
@@ -230,7 +254,8 @@ void Dlg_CommandHook(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     } else if (event == CHANGED) {
         if (control == s_dlg.hook.activeControl) s_dlg.hook.changed = true;
     } else if (event == COMMIT) {
-        if (s_dlg.hook.boxDepth + Msg_AskDepth() <= 0 && s_dlg.hook.commitNotice) Win_PostMessage(dlg, WM_DLG_FIELD_LEFT, w, l);
+        if (s_dlg.hook.boxDepth + Msg_AskDepth() <= 0 && s_dlg.hook.commitNotice)
+            Win_PostMessage(dlg, WM_DLG_FIELD_LEFT, w, l);
         if (Dlg_Recording() && s_dlg.program.recordCommit) {
             s_dlg.program.recordCommit(dlg, control, kind, msg, w, l);
             if (kind == CTL_BUTTON || kind == CTL_SCROLLBAR) s_dlg.hook.activeControl = control;
@@ -241,12 +266,14 @@ void Dlg_CommandHook(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 
 void Dlg_DefaultHandler(HWND, WPARAM, LPARAM) {}
 
-void Dlg_RequestFocus(HWND dlg, int32_t id) {
+void Dlg_RequestFocus(HWND dlg, int32_t id)
+{
     s_dlg.hook.commitNotice = false;
     Win_PostMessage(dlg, WM_DLG_FOCUS_FIELD, static_cast<WPARAM>(id & 0xFFFF), 0);
 }
 
-void Dlg_FocusField(HWND dlg, int32_t id, LPARAM parameter) {
+void Dlg_FocusField(HWND dlg, int32_t id, LPARAM parameter)
+{
     if (parameter == 1) {
         s_dlg.hook.commitNotice = true;
         return;
@@ -262,7 +289,8 @@ void Dlg_FocusField(HWND dlg, int32_t id, LPARAM parameter) {
     Win_PostMessage(dlg, WM_DLG_FOCUS_FIELD, static_cast<WPARAM>(id & 0xFFFF), 1);
 }
 
-HWND Dlg_FocusControl(HWND dlg, int32_t id) {
+HWND Dlg_FocusControl(HWND dlg, int32_t id)
+{
     HWND control = Win_GetDlgItem(dlg, id);
     if (!control) return Win_GetFocus();
     HWND before = Win_SetFocus(control);
@@ -270,7 +298,8 @@ HWND Dlg_FocusControl(HWND dlg, int32_t id) {
     return before;
 }
 
-bool Dlg_FocusInside(HWND dlg) {
+bool Dlg_FocusInside(HWND dlg)
+{
     HWND f = Win_GetFocus();
     if (!f) return false;
     const int32_t id = Win_GetDlgCtrlID(f);
@@ -283,7 +312,8 @@ bool Dlg_FocusInside(HWND dlg) {
 
 bool Dlg_CheckArmed() { return s_dlg.hook.commitNotice; }
 
-HWND Dlg_FindEntryControl(HWND h) {
+HWND Dlg_FindEntryControl(HWND h)
+{
     if (!h || !Win_IsWindow(h)) return 0;
     if (IsEntryId(Win_GetDlgCtrlID(h))) return h;
     RECT r;
@@ -296,7 +326,8 @@ HWND Dlg_FindEntryControl(HWND h) {
     return 0;
 }
 
-void Dlg_ToggleTitleBar(HWND h, bool mode) {
+void Dlg_ToggleTitleBar(HWND h, bool mode)
+{
     if (!Win_IsWindow(h)) return;
     uint32_t style = static_cast<uint32_t>(Win_GetWindowLong(h, GWL_STYLE));
     if (mode) {
@@ -326,8 +357,8 @@ void Dlg_ToggleTitleBar(HWND h, bool mode) {
     Win_ShowWindow(h, SW_SHOWNA);
 }
 
-
-void Dlg_Reset() {
+void Dlg_Reset()
+{
     s_dlg = DialogRunnerState{};
     s_dlg.hook.commitNotice = true;
 }

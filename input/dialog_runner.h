@@ -20,12 +20,12 @@ enum : int32_t { CTL_OTHER = 0, CTL_EDIT = 1, CTL_BUTTON = 2, CTL_LISTBOX = 3, C
 int32_t Ui_ControlKind(HWND h);
 
 struct DialogHookState {
-    HWND currentDialog;   // the dialog that last ran Dlg_InitPlacement
-    HWND activeControl;   // the control that last gained the focus
-    bool changed;         // its content changed since
-    bool commitNotice;    // post WM_DLG_FIELD_LEFT on commits (off while refocusing)
-    int32_t boxDepth;     // questions (Msg_Ask) and refocus operations in progress
-    bool boxUp;           // a question box is on the screen
+    HWND currentDialog;  // the dialog that last ran Dlg_InitPlacement
+    HWND activeControl;  // the control that last gained the focus
+    bool changed;        // its content changed since
+    bool commitNotice;   // post WM_DLG_FIELD_LEFT on commits (off while refocusing)
+    int32_t boxDepth;    // questions (Msg_Ask) and refocus operations in progress
+    bool boxUp;          // a question box is on the screen
 };
 // The state as of the call: the questions' part comes from the message service.
 const DialogHookState* Dlg_HookState();
@@ -33,10 +33,10 @@ const DialogHookState* Dlg_HookState();
 // Program files meet the runner here; the player and the recorder install their functions.
 // Every entry may be null.
 struct DlgProgramHooks {
-    void (*beforeDialog)();               // a dialog is about to run
-    void (*afterDialog)(intptr_t result); // it ended with result
-    bool (*silent)();                     // dialogs of a played file open off the screen
-    bool (*recording)();                  // a program file is being recorded
+    void (*beforeDialog)();                // a dialog is about to run
+    void (*afterDialog)(intptr_t result);  // it ended with result
+    bool (*silent)();                      // dialogs of a played file open off the screen
+    bool (*recording)();                   // a program file is being recorded
     void (*recordCommit)(HWND dlg, HWND control, int32_t kind, UINT msg, WPARAM w, LPARAM l);
     void (*recordText)(const char* token);  // appended without a line break
 };

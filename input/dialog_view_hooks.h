@@ -9,8 +9,7 @@
 
 struct DlgViewHooks {
     void (*tempDrawPoint)(const double point[3]);
-    void (*tempDrawVector)(const double base[3], const double direction[3], double length, bool relative,
-                           bool xorMode);
+    void (*tempDrawVector)(const double base[3], const double direction[3], double length, bool relative, bool xorMode);
     void (*tempDrawPlane)(const double origin[3], const double first[3], const double second[3]);
     uint16_t (*pickColor)(HWND parent, uint16_t word);
     int32_t (*viewIdOfSlot)(int32_t slot);

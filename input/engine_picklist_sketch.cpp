@@ -39,7 +39,7 @@ const char* const kEngines[2] = {"paraengine", "acisengine"};
 struct SketchState {
     HWND window;
     int32_t boundaryId;
-    HWND remembered;      // the window that lost activation to the sketch
+    HWND remembered;  // the window that lost activation to the sketch
     int32_t retries;
     PickShellHooks hooks;
     SketchBoundaryCmd boundaryCmd;
@@ -198,9 +198,9 @@ void Pick_WriteListFile(HWND owner, int32_t entityType)
     (void)owner;
     File_Delete(PICK_LIST_FILE);
     if (entityType <= 0 || entityType >= MODEL_HEADER_TYPES) return;  // an outside caller's bad type: nothing
-    const int32_t count = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE,
-                                             Grp_TypeToCategory(entityType), entityType, STR_PICK_TITLE,
-                                             DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1);
+    const int32_t count =
+        Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(entityType),
+                           entityType, STR_PICK_TITLE, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1);
     if (count <= 0) return;
     std::vector<uint8_t> bytes;
     for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); id >= 0 && id <= ID_MAX; id = IdList_Next(DBT_ID_BITS, 1, id)) {
@@ -228,7 +228,8 @@ void Pick_ShowSketchDialog(HWND owner, bool solidLayout)
         return;
     }
     if (s_sketch.hooks.sketchMode != nullptr) s_sketch.hooks.sketchMode(true);
-    HWND dlg = Win_CreateDialog(owner, Res_FindDialog(solidLayout ? SOLID_SKETCH_DIALOG : SKETCH_DIALOG), SketchProc, 0);
+    HWND dlg =
+        Win_CreateDialog(owner, Res_FindDialog(solidLayout ? SOLID_SKETCH_DIALOG : SKETCH_DIALOG), SketchProc, 0);
     if (dlg == 0) {
         Msg_Print(0x240, MSG_SKETCH_NO_DIALOG);
         if (s_sketch.hooks.sketchMode != nullptr) s_sketch.hooks.sketchMode(false);
@@ -257,10 +258,7 @@ void Pick_ShowSketchDialog(HWND owner, bool solidLayout)
 HWND Pick_SketchWindow() { return s_sketch.window; }
 int32_t Pick_SketchBoundaryId() { return s_sketch.boundaryId; }
 
-void Pick_SetShellHooks(const PickShellHooks* hooks)
-{
-    s_sketch.hooks = hooks != nullptr ? *hooks : PickShellHooks{};
-}
+void Pick_SetShellHooks(const PickShellHooks* hooks) { s_sketch.hooks = hooks != nullptr ? *hooks : PickShellHooks{}; }
 
 void Pick_SetSketchBoundaryCmd(SketchBoundaryCmd cmd) { s_sketch.boundaryCmd = cmd; }
 

@@ -21,15 +21,15 @@ void Pick_TogglePickInside();
 // Menu 1283 (solidLayout false) and command 814 (true); a second call finishes the open sketch.
 void Pick_ShowSketchDialog(HWND owner, bool solidLayout);
 HWND Pick_SketchWindow();
-int32_t Pick_SketchBoundaryId();   // 0 when no sketch is open
+int32_t Pick_SketchBoundaryId();  // 0 when no sketch is open
 
 // Services of the shell. Every entry may be null.
 struct PickShellHooks {
     bool (*pickAllInside)();
-    void (*setPickAllInside)(bool on);   // stores the preference and updates its toolbar button
-    void (*sketchMode)(bool on);         // the toolbar's sketch page
-    bool (*showTitleBar)();              // preference ShowTitleBar (none: shown)
-    void (*registerSketch)(HWND window); // the open Sketch dialog among the shell's modeless windows (0: none)
+    void (*setPickAllInside)(bool on);    // stores the preference and updates its toolbar button
+    void (*sketchMode)(bool on);          // the toolbar's sketch page
+    bool (*showTitleBar)();               // preference ShowTitleBar (none: shown)
+    void (*registerSketch)(HWND window);  // the open Sketch dialog among the shell's modeless windows (0: none)
 };
 void Pick_SetShellHooks(const PickShellHooks* hooks);
 

@@ -34,13 +34,13 @@ struct EntityDialogState {
     Kind kind;
     int32_t titleMessage, firstLabel, secondLabel;
     int32_t entityType;
-    int32_t value;            // the ID or integer, and the result
-    double first, second;     // copies of the caller's reals
+    int32_t value;         // the ID or integer, and the result
+    double first, second;  // copies of the caller's reals
     double lower, upper;
     bool bounded;
     bool offerNone;
     bool list;
-    int32_t pickType;         // the type graphic picking takes
+    int32_t pickType;  // the type graphic picking takes
 };
 EntityDialogState s_ent;
 
@@ -310,8 +310,8 @@ bool Dlg_EnterTwoReals(HWND owner, int32_t titleMessage, int32_t firstLabel, dou
     return true;
 }
 
-bool Dlg_EnterTwoValues(HWND owner, double lower, double upper, int32_t titleMessage, int32_t firstLabel,
-                        double* value, int32_t secondLabel, int32_t* count)
+bool Dlg_EnterTwoValues(HWND owner, double lower, double upper, int32_t titleMessage, int32_t firstLabel, double* value,
+                        int32_t secondLabel, int32_t* count)
 {
     Prepare(titleMessage, firstLabel, secondLabel);
     s_ent.lower = lower;

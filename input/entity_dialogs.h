@@ -25,8 +25,8 @@ bool Dlg_EnterRealInRange(HWND owner, int32_t titleMessage, int32_t labelMessage
 bool Dlg_EnterTwoReals(HWND owner, int32_t titleMessage, int32_t firstLabel, double* first, int32_t secondLabel,
                        double* second);
 // The first value a real between the bounds, the second an integer from 1 to 99999999.
-bool Dlg_EnterTwoValues(HWND owner, double lower, double upper, int32_t titleMessage, int32_t firstLabel,
-                        double* value, int32_t secondLabel, int32_t* count);
+bool Dlg_EnterTwoValues(HWND owner, double lower, double upper, int32_t titleMessage, int32_t firstLabel, double* value,
+                        int32_t secondLabel, int32_t* count);
 
 // The entity type that a graphic pick into the focused field takes.
 int32_t Dlg_PickEntityType();

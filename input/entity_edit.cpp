@@ -66,8 +66,7 @@ int32_t StartId(int32_t type, int32_t id, bool* exists)
     return Db_Header()->nextFreeId[type];
 }
 
-template <typename Rec>
-bool ReadEntityRecord(int32_t type, int32_t id, Rec* r)
+template <typename Rec> bool ReadEntityRecord(int32_t type, int32_t id, Rec* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &key, r, sizeof *r);
@@ -143,7 +142,9 @@ bool Ent_EditPoint(HWND owner, int32_t id, int32_t* outId)
             r->layer = h->activeId[DBT_LAYER];
             r->defCsys = h->activeId[DBT_CSYS];
         },
-        [](int32_t storeId, const PointRecord& r, bool announce) { return Ent_StorePoint(storeId, &r, true, announce); },
+        [](int32_t storeId, const PointRecord& r, bool announce) {
+            return Ent_StorePoint(storeId, &r, true, announce);
+        },
         [](const PointRecord& r) {
             Lower(DBT_CSYS, r.defCsys, DBT_POINT);
             Lower(DBT_PROPERTY, r.meshProperty, REF_MESH_ATTRIBUTE);

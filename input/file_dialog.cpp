@@ -35,7 +35,8 @@ struct FileDialogState {
 FileDialogState s_file;
 
 // The description of filter number index (0-based) of a "description|pattern|..." filter.
-bool FilterDescription(int32_t index, char* out, size_t size) {
+bool FilterDescription(int32_t index, char* out, size_t size)
+{
     const char* p = s_file.filter;
     for (int32_t i = 0; i < index; i++) {
         for (int32_t bars = 0; bars < 2; bars++) {
@@ -51,7 +52,8 @@ bool FilterDescription(int32_t index, char* out, size_t size) {
 }
 
 // The number of description and pattern pairs of the loaded filter.
-int32_t FilterCount() {
+int32_t FilterCount()
+{
     int32_t bars = 0;
     for (const char* p = s_file.filter; *p; p++)
         if (*p == '|') bars++;
@@ -59,7 +61,8 @@ int32_t FilterCount() {
 }
 
 // The default extension follows the chosen file type: from "Programs (*.PRG)" the text "PRG".
-void ExtensionFromType(HWND dlg) {
+void ExtensionFromType(HWND dlg)
+{
     const int32_t sel = static_cast<int32_t>(Win_SendDlgItemMessage(dlg, ID_FILE_TYPE, CB_GETCURSEL, 0, 0));
     char desc[FILTER_CHARS];
     if (sel < 0 || !FilterDescription(sel, desc, sizeof desc)) return;
@@ -69,7 +72,8 @@ void ExtensionFromType(HWND dlg) {
     std::snprintf(s_file.defExt, sizeof s_file.defExt, "%.*s", static_cast<int>(close - dot - 1), dot + 1);
 }
 
-intptr_t FileHook(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t FileHook(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     if (msg == WM_INITDIALOG) {
         Dlg_InitPlacement(dlg, 0, 0);
         const char* ok = s_file.flags & DLG_FILE_OPEN    ? "&Open"
@@ -97,7 +101,8 @@ intptr_t FileHook(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 
 }  // namespace
 
-bool Dlg_ConfirmOverwrite(const char* path) {
+bool Dlg_ConfirmOverwrite(const char* path)
+{
     if (s_file.append) *s_file.append = false;
     if (s_file.flags & DLG_FILE_MUST_EXIST) return false;
     if (!File_Exists(path, nullptr, nullptr)) return false;
@@ -113,7 +118,8 @@ bool Dlg_ConfirmOverwrite(const char* path) {
 }
 
 bool Dlg_ChooseFile(HWND owner, char* path, const char* defaultPattern, int32_t titleId, int32_t suffixId,
-                    int32_t filterId, uint32_t flags, int32_t* filterIndex, bool* append) {
+                    int32_t filterId, uint32_t flags, int32_t* filterIndex, bool* append)
+{
     const FileDialogState saved = s_file;
     s_file = FileDialogState{};
     s_file.flags = flags;
@@ -128,7 +134,8 @@ bool Dlg_ChooseFile(HWND owner, char* path, const char* defaultPattern, int32_t 
         Msg_LoadString(filterId, s_file.filter, FILTER_CHARS + 1);
         if (!filterIndex) {
             char all[64];
-            if (Msg_LoadString(STR_ALL_FILES, all, sizeof all) <= 0) std::snprintf(all, sizeof all, "All Files (*.*)|*.*|");
+            if (Msg_LoadString(STR_ALL_FILES, all, sizeof all) <= 0)
+                std::snprintf(all, sizeof all, "All Files (*.*)|*.*|");
             std::strncat(s_file.filter, all, sizeof s_file.filter - std::strlen(s_file.filter) - 1);
         }
     }
@@ -148,7 +155,8 @@ bool Dlg_ChooseFile(HWND owner, char* path, const char* defaultPattern, int32_t 
     ofn.initialDir = ".";
     ofn.title = title[0] ? title : nullptr;
     ofn.defExt = s_file.defExt;
-    ofn.flags = OFN_PATHMUSTEXIST | OFN_ENABLEHOOK | OFN_HIDEREADONLY | (flags & DLG_FILE_MUST_EXIST ? OFN_FILEMUSTEXIST : 0);
+    ofn.flags =
+        OFN_PATHMUSTEXIST | OFN_ENABLEHOOK | OFN_HIDEREADONLY | (flags & DLG_FILE_MUST_EXIST ? OFN_FILEMUSTEXIST : 0);
     ofn.hook = FileHook;
     const int32_t previous = Win_SetCursor(IDC_ARROW);
     const bool ok = Win_GetOpenFileName(&ofn);

@@ -137,7 +137,8 @@ void Locate_SetLabels(HWND dlg)
         const int32_t id = atoi(text);
         if ((id >= 0 && id <= 2) || Db_RecordExists(DBT_CSYS, SET_MAIN, id)) csys = id;
     }
-    const int32_t kind = LocateMethod() == LOC_IN_WORKPLANE ? (s_loc.method.polar ? 1 : 0) : std::max<int32_t>(Csys_Type(csys), 0);
+    const int32_t kind =
+        LocateMethod() == LOC_IN_WORKPLANE ? (s_loc.method.polar ? 1 : 0) : std::max<int32_t>(Csys_Type(csys), 0);
     Dlg_SetCoordLabels(dlg, 30000, 30001, 30002, kind, false);
     Dlg_SetCoordLabels(dlg, 30003, 30004, 30005, kind, false);
     Dlg_SetCoordLabels(dlg, 30006, 30007, 30008, kind, false);
@@ -196,8 +197,7 @@ void Locate_FillFields(HWND dlg)
 
 // The location of an existing point or node into the context's location; no change when the
 // record cannot be read.
-template <typename Rec>
-void TakeRecord(int32_t type, int32_t id)
+template <typename Rec> void TakeRecord(int32_t type, int32_t id)
 {
     Rec r{};
     int32_t key = id;
@@ -242,7 +242,8 @@ bool SolidEdgeCentre(HWND dlg, int32_t curve, const CurveRecord* c, double out[3
     const double tolerance = std::max(0.01 * Curve_Length(c, &none, false), 1e-8);
     for (int32_t i = 1; i <= 6; i++) {
         if (!Vec_Circumcenter(p[i], p[i + 1], p[i + 2], centre[i])) return NotArc(dlg, curve);
-        const double d = Vec_Length(centre[i][0] - centre[0][0], centre[i][1] - centre[0][1], centre[i][2] - centre[0][2]);
+        const double d =
+            Vec_Length(centre[i][0] - centre[0][0], centre[i][1] - centre[0][1], centre[i][2] - centre[0][2]);
         if (d > tolerance) return NotArc(dlg, curve);
     }
     for (int32_t k = 0; k < 3; k++) {
@@ -439,8 +440,8 @@ bool GeometryMethod(HWND dlg, bool validate, int32_t csys)
         c.secondCurve = curve;
         double p[3];
         if (!Surf_IntersectCurve(surface, curve, nearPoint, p)) {
-            Msg_Print(LOC_ERR_BOX, MSG_NO_SURFACE_INTERSECTION, Shell_EntityTypeName(DBT_SURFACE), static_cast<long>(surface),
-                      Shell_EntityTypeName(DBT_CURVE), static_cast<long>(curve));
+            Msg_Print(LOC_ERR_BOX, MSG_NO_SURFACE_INTERSECTION, Shell_EntityTypeName(DBT_SURFACE),
+                      static_cast<long>(surface), Shell_EntityTypeName(DBT_CURVE), static_cast<long>(curve));
             return false;
         }
         SetLocation(p);
@@ -570,7 +571,8 @@ void SetCaption(HWND dlg)
         std::snprintf(suffix, sizeof suffix, "%s", s_loc.customTitle);
     } else {
         if (c.titleNumber <= 0)
-            c.titleNumber = (LocateMethod() == LOC_ON_POINT || LocateMethod() == LOC_ON_NODE) ? STR_LOC_ENTER_IDS : STR_LOC_ENTER_COORDS;
+            c.titleNumber = (LocateMethod() == LOC_ON_POINT || LocateMethod() == LOC_ON_NODE) ? STR_LOC_ENTER_IDS
+                                                                                              : STR_LOC_ENTER_COORDS;
         Res_LoadString(c.titleNumber, suffix, sizeof suffix);
     }
     char text[DLG_TEXT_SIZE];
@@ -584,8 +586,7 @@ void ShowMethods(HWND dlg)
     if (hooks.trackMethodPopup == nullptr) return;
     RECT r{};
     Win_GetWindowRect(Win_GetDlgItem(dlg, B_METHODS), &r);
-    const int32_t chosen = hooks.trackMethodPopup(dlg, r.left, r.bottom, LOCATE_MENU,
-                                                  s_loc.method.locateMethod, 0, 0);
+    const int32_t chosen = hooks.trackMethodPopup(dlg, r.left, r.bottom, LOCATE_MENU, s_loc.method.locateMethod, 0, 0);
     if (chosen != 0) Win_PostMessage(dlg, WM_COMMAND, static_cast<WPARAM>(chosen), 0);
 }
 

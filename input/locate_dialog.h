@@ -7,24 +7,38 @@
 #include "platform/win/win_defs.h"
 
 enum : int32_t {
-    LOC_LOCATE = 0, LOC_IN_WORKPLANE = 1, LOC_ON_POINT = 2, LOC_ON_NODE = 3, LOC_OFFSET = 4, LOC_AT_DISTANCE = 5,
-    LOC_CENTER = 6, LOC_ALONG_CURVE = 7, LOC_MESH_LOCATION = 8, LOC_BETWEEN = 9, LOC_INTERSECT_CURVES = 10,
-    LOC_MIDPOINT = 11, LOC_ONTO_CURVE = 12, LOC_ONTO_SURFACE = 13, LOC_IN_SURFACE = 14,
-    LOC_INTERSECT_CURVE_SURFACE = 15, LOC_CG_OF_SURFACE = 16, LOC_LENGTH_ALONG = 17
+    LOC_LOCATE = 0,
+    LOC_IN_WORKPLANE = 1,
+    LOC_ON_POINT = 2,
+    LOC_ON_NODE = 3,
+    LOC_OFFSET = 4,
+    LOC_AT_DISTANCE = 5,
+    LOC_CENTER = 6,
+    LOC_ALONG_CURVE = 7,
+    LOC_MESH_LOCATION = 8,
+    LOC_BETWEEN = 9,
+    LOC_INTERSECT_CURVES = 10,
+    LOC_MIDPOINT = 11,
+    LOC_ONTO_CURVE = 12,
+    LOC_ONTO_SURFACE = 13,
+    LOC_IN_SURFACE = 14,
+    LOC_INTERSECT_CURVE_SURFACE = 15,
+    LOC_CG_OF_SURFACE = 16,
+    LOC_LENGTH_ALONG = 17
 };
 constexpr int32_t LOC_FIRST_COMMAND = 2301;  // popup command of method m: 2301 + m
 constexpr int32_t LOC_CUSTOM_TITLE = -999999;
 
 // The method choices kept from call to call (not stored in the model).
 struct InputMethodState {
-    int32_t locateMethod;   // the method whose template opens next
-    bool polar;             // workplane locations as radius and angle
-    double percentage;      // "%" of Between and Along Curve
-    bool locateOpen;        // a Locate template is on the screen
-    int32_t planeMethod;    // the plane dialog's method whose template opens next
-    bool firstQuadrant;     // First Quadrant of the Surface Normal plane
+    int32_t locateMethod;      // the method whose template opens next
+    bool polar;                // workplane locations as radius and angle
+    double percentage;         // "%" of Between and Along Curve
+    bool locateOpen;           // a Locate template is on the screen
+    int32_t planeMethod;       // the plane dialog's method whose template opens next
+    bool firstQuadrant;        // First Quadrant of the Surface Normal plane
     int32_t lastPlaneSurface;  // surface of the last Surface Normal plane of the current call, 0 none
-    int32_t vectorMethod;   // the vector dialog's method whose template opens next
+    int32_t vectorMethod;      // the vector dialog's method whose template opens next
 };
 InputMethodState* Dlg_InputMethodState();
 

@@ -25,8 +25,11 @@ constexpr int32_t GEOM_LAYER = 11503, GEOM_LINE_LENGTH = 10501, GEOM_SPLINE_ORDE
 struct ColorSlot {
     int32_t field, button, type;
 };
-const ColorSlot kGeomColors[] = {{11001, 12001, DBT_POINT},   {11002, 12002, DBT_CURVE}, {11004, 12003, DBT_SURFACE},
-                                 {11006, 12004, DBT_VOLUME}, {11008, 12005, DBT_BOUNDARY}};
+const ColorSlot kGeomColors[] = {{11001, 12001, DBT_POINT},
+                                 {11002, 12002, DBT_CURVE},
+                                 {11004, 12003, DBT_SURFACE},
+                                 {11006, 12004, DBT_VOLUME},
+                                 {11008, 12005, DBT_BOUNDARY}};
 struct IdSlot {
     int32_t field, type;
 };
@@ -36,7 +39,6 @@ const int32_t kDivisionFields[4] = {11401, 11402, 11403, 11404};
 
 constexpr int32_t NODE_CSYS = 19502, NODE_INCREMENT = 11502, NODE_COLOR = 11501, NODE_PALETTE = 12502,
                   NODE_LAYER = 11503, NODE_KIND = 19000, NODE_FIRST_DOF = 13001;
-
 
 void FillGeom(HWND dlg)
 {
@@ -75,7 +77,7 @@ bool GeomParams_Read(HWND dlg, bool apply)
     for (int32_t i = 0; i < 3; i++)
         if (!Dlg_GetEntityId(1, kGeomIds[i].type, SET_MAIN, dlg, kGeomIds[i].field, &ids[i])) return false;
     int32_t colors[5] = {0, 0, 0, 0, 0};
-    const int32_t colorOrder[5] = {0, 1, 2, 3, 4};   // point, curve, surface, volume, boundary
+    const int32_t colorOrder[5] = {0, 1, 2, 3, 4};  // point, curve, surface, volume, boundary
     for (int32_t i : colorOrder)
         if (!Dlg_GetIntInRange(0, COLOR_LAST, dlg, kGeomColors[i].field, &colors[i])) return false;
     int32_t layer = 0, order = 0;

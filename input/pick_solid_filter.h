@@ -6,4 +6,4 @@
 void Pick_SetSolidFilter(bool on);
 bool Pick_SolidFilter();
 
-void Pick_SolidFilterReset();   // tests: off
+void Pick_SolidFilterReset();  // tests: off

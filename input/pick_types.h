@@ -5,13 +5,13 @@
 #include <cstdint>
 
 struct PickCursor {
-    double x, y, z;           // global model position after snapping
-    double vx, vy;            // view-plane position in the cursor's view
-    int32_t px, py;           // client pixels of the view window
+    double x, y, z;             // global model position after snapping
+    double vx, vy;              // view-plane position in the cursor's view
+    int32_t px, py;             // client pixels of the view window
     double percentX, percentY;  // position as a percentage of the window's width and height
     int32_t viewId;
-    int32_t groupLimit;       // the group the view shows, else 0
-    int32_t snappedId;        // point or node found by the snap, negative when none
+    int32_t groupLimit;                                // the group the view shows, else 0
+    int32_t snappedId;                                 // point or node found by the snap, negative when none
     int32_t highlightType, highlightSet, highlightId;  // the pre-highlight, all 0 for none
 };
 

@@ -32,11 +32,13 @@
 
 namespace {
 
-constexpr int32_t MSG_PLANE_CSYS_UPDATED = 20028, MSG_PLANE_COLINEAR = 27103, MSG_PLANE_NO_DIRECTION = 27104, MSG_STRAIGHT = 27106;
+constexpr int32_t MSG_PLANE_CSYS_UPDATED = 20028, MSG_PLANE_COLINEAR = 27103, MSG_PLANE_NO_DIRECTION = 27104,
+                  MSG_STRAIGHT = 27106;
 constexpr int32_t PLANE_MENU = 3102;
-constexpr int32_t F_PLANE_BASE = 10011, F_PLANE_T1 = 10021, F_PLANE_T2 = 10031, F_PLANE_DELTA = 10301, F_PLANE_POINT = 11151, F_PLANE_NODE = 11101,
-                  F_PLANE_CURVE = 11201, F_PLANE_SURF = 11251, B_PLANE_REVERSE = 13001, B_FIRST_QUADRANT = 13002, F_OFFSET = 10501,
-                  R_PLANE_NEGATIVE = 14002, R_PLANE_POSITIVE = 14001, R_PLANE_AXIS = 14101;
+constexpr int32_t F_PLANE_BASE = 10011, F_PLANE_T1 = 10021, F_PLANE_T2 = 10031, F_PLANE_DELTA = 10301,
+                  F_PLANE_POINT = 11151, F_PLANE_NODE = 11101, F_PLANE_CURVE = 11201, F_PLANE_SURF = 11251,
+                  B_PLANE_REVERSE = 13001, B_FIRST_QUADRANT = 13002, F_OFFSET = 10501, R_PLANE_NEGATIVE = 14002,
+                  R_PLANE_POSITIVE = 14001, R_PLANE_AXIS = 14101;
 constexpr int32_t PLANE_ERR_BOX = MSGF_ERROR | MSGF_BOX;
 
 struct PlaneContext {
@@ -70,7 +72,10 @@ int32_t PlaneTemplateOf(int32_t m)
 
 bool ControlExists(HWND dlg, int32_t id) { return Win_GetDlgItem(dlg, id) != 0; }
 
-bool NearZero(const double v[3]) { return std::fabs(v[0]) <= 1e-15 && std::fabs(v[1]) <= 1e-15 && std::fabs(v[2]) <= 1e-15; }
+bool NearZero(const double v[3])
+{
+    return std::fabs(v[0]) <= 1e-15 && std::fabs(v[1]) <= 1e-15 && std::fabs(v[2]) <= 1e-15;
+}
 bool IsExactlyZero(const double v[3]) { return v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0; }
 
 // axis = (0, 1, 0) x normal, unit; (1, 0, 0) when that is exactly zero.
@@ -178,8 +183,7 @@ bool ReadPlanePoint(HWND dlg, int32_t first, int32_t csys, double out[3])
 int32_t ThreePoints(const double o[3], const double p1[3], const double p2[3], bool validate, double normal[3],
                     double axis[3])
 {
-    if (Dlg_AreCoincident(o, p1, validate) || Dlg_AreCoincident(o, p2, validate) ||
-        Dlg_AreCoincident(p1, p2, validate))
+    if (Dlg_AreCoincident(o, p1, validate) || Dlg_AreCoincident(o, p2, validate) || Dlg_AreCoincident(p1, p2, validate))
         return 0;
     const double e1[3] = {p1[0] - o[0], p1[1] - o[1], p1[2] - o[2]};
     const double e2[3] = {p2[0] - o[0], p2[1] - o[1], p2[2] - o[2]};
@@ -243,7 +247,8 @@ bool SurfaceNormal(HWND dlg, double origin[3], double normal[3], double axis[3])
     } else {
         int32_t checked = 0;
         double q[3];
-        if (!Dlg_GetEntityId(0, DBT_POINT, SET_MAIN, dlg, F_PLANE_POINT + 1, &checked) || !Def_EntityPosition(DBT_POINT, checked, q))
+        if (!Dlg_GetEntityId(0, DBT_POINT, SET_MAIN, dlg, F_PLANE_POINT + 1, &checked) ||
+            !Def_EntityPosition(DBT_POINT, checked, q))
             return false;
         const double d[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
         double nd[3];
@@ -354,8 +359,8 @@ bool Plane_Compute(HWND dlg, bool validate)
     case PLANE_NODES: {
         const bool points = m == PLANE_POINTS;
         double pos[3][3];
-        if (!ReadIds(dlg, points ? DBT_POINT : DBT_NODE, points ? F_PLANE_POINT : F_PLANE_NODE, validate, points ? c.point : c.node,
-                     pos, &feedback))
+        if (!ReadIds(dlg, points ? DBT_POINT : DBT_NODE, points ? F_PLANE_POINT : F_PLANE_NODE, validate,
+                     points ? c.point : c.node, pos, &feedback))
             return fail(feedback);
         Vec3_Copy(origin, pos[0]);
         Vec3_Copy(c.origin, origin);
@@ -520,8 +525,9 @@ void EndPlaneTemplate(HWND dlg, intptr_t code)
 
 bool IsPlaneFeedbackField(int32_t id)
 {
-    return (id >= F_PLANE_BASE && id <= F_PLANE_BASE + 2) || (id >= F_PLANE_T1 && id <= F_PLANE_T1 + 2) || (id >= F_PLANE_T2 && id <= F_PLANE_T2 + 2) ||
-           (id >= F_PLANE_DELTA && id <= F_PLANE_DELTA + 2) || (id >= F_PLANE_NODE && id <= F_PLANE_NODE + 2) || (id >= F_PLANE_POINT && id <= F_PLANE_POINT + 2);
+    return (id >= F_PLANE_BASE && id <= F_PLANE_BASE + 2) || (id >= F_PLANE_T1 && id <= F_PLANE_T1 + 2) ||
+           (id >= F_PLANE_T2 && id <= F_PLANE_T2 + 2) || (id >= F_PLANE_DELTA && id <= F_PLANE_DELTA + 2) ||
+           (id >= F_PLANE_NODE && id <= F_PLANE_NODE + 2) || (id >= F_PLANE_POINT && id <= F_PLANE_POINT + 2);
 }
 
 intptr_t Plane_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
@@ -529,7 +535,8 @@ intptr_t Plane_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 2);
-        Def_SetCaption(dlg, s_plane.current->titleNumber, PlaneMethod() == PLANE_POINTS || PlaneMethod() == PLANE_NODES, nullptr);
+        Def_SetCaption(dlg, s_plane.current->titleNumber, PlaneMethod() == PLANE_POINTS || PlaneMethod() == PLANE_NODES,
+                       nullptr);
         Dlg_FillEntityCombo(dlg, DEF_CSYS, DBT_CSYS);
         Plane_FillFields(dlg);
         Dlg_SetCsysLabels(dlg);

@@ -9,9 +9,9 @@
 #include "platform/res/res.h"
 
 struct PlaybackState {
-    char* text;            // the whole text and one NUL; nullptr when nothing is played
-    int32_t size;          // text length + 1
-    int32_t offset;        // next character to read
+    char* text;      // the whole text and one NUL; nullptr when nothing is played
+    int32_t size;    // text length + 1
+    int32_t offset;  // next character to read
     bool inStep;
     uintptr_t timer;
     bool running;
@@ -23,8 +23,8 @@ struct PlaybackState {
     int32_t focusRetries;
     std::vector<ResAccel> accel;
     std::FILE* log;
-    uint32_t generation;   // changes with every load and full stop
-    int32_t pauseCommands; // commands completed when PAUSE began
+    uint32_t generation;    // changes with every load and full stop
+    int32_t pauseCommands;  // commands completed when PAUSE began
     char lastFile[4096];
 };
 PlaybackState& Prg_State();

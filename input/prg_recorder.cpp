@@ -44,7 +44,9 @@ bool FindPath(HMENU menu, int32_t id, int32_t depth, MenuPathLevel* levels, int3
         level.text[0] = '\0';
         Win_GetMenuString(menu, pos, level.text, sizeof level.text, MF_BYPOSITION);
         const char* amp = std::strchr(level.text, '&');
-        level.key = amp != nullptr && amp[1] != '\0' ? static_cast<char>(std::toupper(static_cast<unsigned char>(amp[1]))) : '\0';
+        level.key = amp != nullptr && amp[1] != '\0'
+                        ? static_cast<char>(std::toupper(static_cast<unsigned char>(amp[1])))
+                        : '\0';
         HMENU sub = Win_GetSubMenu(menu, pos);
         if (sub != 0) {
             if (FindPath(sub, id, depth + 1, levels, count)) return true;
@@ -112,7 +114,8 @@ bool Prg_RecordToFile(const char* path)
 bool Prg_RecordCommand(HWND owner)
 {
     char path[FILE_MAX_PATH] = "";
-    if (!Dlg_ChooseFile(owner, path, "*.PRG", STR_RECORD_TITLE, 0, STR_RECORD_PRG_FILTER, 2, nullptr, nullptr)) return false;
+    if (!Dlg_ChooseFile(owner, path, "*.PRG", STR_RECORD_TITLE, 0, STR_RECORD_PRG_FILTER, 2, nullptr, nullptr))
+        return false;
     return Prg_RecordToFile(path);
 }
 
@@ -167,7 +170,9 @@ bool Prg_WriteControl(HWND dlg, HWND control, int32_t id, int32_t kind)
     } else {
         HWND before = Win_GetWindow(control, GW_HWNDPREV);
         const int32_t k = Ui_ControlKind(before);
-        if (before != 0 && k != CTL_EDIT && k != CTL_BUTTON && k != CTL_LISTBOX && k != CTL_COMBOBOX && k != CTL_SCROLLBAR) label = before;
+        if (before != 0 && k != CTL_EDIT && k != CTL_BUTTON && k != CTL_LISTBOX && k != CTL_COMBOBOX &&
+            k != CTL_SCROLLBAR)
+            label = before;
     }
     const char key = HotKeyOf(label);
     if (key != 0) {
@@ -238,9 +243,12 @@ void Prg_RecordMenuCommand(HMENU menuBar, int32_t id)
         }
         s_rec.keys[keys ? count : 0] = '\0';
     }
-    static const struct { int32_t id; const char* token; } kAccel[] = {
-        {803, "<C-Q>"},   {804, "<C-F4>"},  {805, "<C-F6>"},  {806, "<S-C-F6>"}, {807, "<S-C-A>"},
-        {808, "<S-C-D>"}, {809, "<S-C-G>"}, {811, "<C-U>"},   {812, "<S-C-U>"},  {813, "<S-C-W>"},
+    static const struct {
+        int32_t id;
+        const char* token;
+    } kAccel[] = {
+        {803, "<C-Q>"},   {804, "<C-F4>"},  {805, "<C-F6>"}, {806, "<S-C-F6>"}, {807, "<S-C-A>"},
+        {808, "<S-C-D>"}, {809, "<S-C-G>"}, {811, "<C-U>"},  {812, "<S-C-U>"},  {813, "<S-C-W>"},
     };
     if (id == 801 || id == 802 || id == 810 || id == 1020) return;
     for (const auto& a : kAccel) {

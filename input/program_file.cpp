@@ -24,10 +24,7 @@
 constexpr int32_t PRG_MAX_CONSTRUCTS_PER_STEP = 1000;
 static int32_t s_stepSlice = PRG_MAX_CONSTRUCTS_PER_STEP;
 
-void Prg_SetStepSlice(int32_t constructs)
-{
-    s_stepSlice = constructs > 0 ? constructs : PRG_MAX_CONSTRUCTS_PER_STEP;
-}
+void Prg_SetStepSlice(int32_t constructs) { s_stepSlice = constructs > 0 ? constructs : PRG_MAX_CONSTRUCTS_PER_STEP; }
 
 namespace {
 
@@ -35,7 +32,8 @@ constexpr int32_t STR_PLAIN = 20210;  // "%s"
 constexpr int32_t STR_RUN_TITLE = 21480, STR_PRG_FILTER = 21482;
 constexpr LPARAM CHAR_PARAM = static_cast<LPARAM>(0xC0000001u);
 
-PlaybackState s_prg = {nullptr, 0, 0, false, 0, false, PRG_DEFAULT_PERIOD, 0, false, 0, false, 0, {}, nullptr, 0, 0, ""};
+PlaybackState s_prg = {nullptr, 0,  0,       false, 0, false, PRG_DEFAULT_PERIOD, 0, false, 0, false,
+                       0,       {}, nullptr, 0,     0, ""};
 
 void FreeText()
 {
@@ -61,7 +59,10 @@ bool IsKeyTokenChar(const char* start, int32_t len, char c)
 }
 
 // Parameters of one posted key message.
-LPARAM KeyParam(uint32_t vk, uint32_t flags) { return static_cast<LPARAM>(1u | ((Win_MapVirtualKey(vk) | flags) << 16)); }
+LPARAM KeyParam(uint32_t vk, uint32_t flags)
+{
+    return static_cast<LPARAM>(1u | ((Win_MapVirtualKey(vk) | flags) << 16));
+}
 
 void PostKeys(uint32_t vk, bool alt, bool ctrl, bool shift)
 {
@@ -83,18 +84,22 @@ void PostKeys(uint32_t vk, bool alt, bool ctrl, bool shift)
 uint32_t KeyOfName(const char* name)
 {
     const size_t n = std::strlen(name);
-    if (n == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) return static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (n == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+        return static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(name[0])));
     if ((n == 2 || n == 3) && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1])) &&
         (n == 2 || std::isdigit(static_cast<unsigned char>(name[2])))) {
         const int32_t f = std::atoi(name + 1);
         if (f >= 1 && f <= 19) return VK_F1 + static_cast<uint32_t>(f - 1);
         return 0;
     }
-    static const struct { const char* name; uint32_t vk; } kNames[] = {
-        {"LEFT", VK_LEFT}, {"UP", VK_UP},       {"RIGHT", VK_RIGHT}, {"DOWN", VK_DOWN},   {"TAB", VK_TAB},
-        {"BKSP", VK_BACK}, {"PRT", VK_PRINT},   {"PGUP", VK_PRIOR},  {"PGDN", VK_NEXT},   {"INS", VK_INSERT},
-        {"DEL", VK_DELETE}, {"HOME", VK_HOME},  {"END", VK_END},     {"ESC", VK_CANCEL},  {"CR", VK_RETURN},
-        {"ENTER", VK_RETURN}, {"RETURN", VK_RETURN}, {"SP", VK_SPACE}, {"SPACE", VK_SPACE},
+    static const struct {
+        const char* name;
+        uint32_t vk;
+    } kNames[] = {
+        {"LEFT", VK_LEFT},    {"UP", VK_UP},         {"RIGHT", VK_RIGHT}, {"DOWN", VK_DOWN},   {"TAB", VK_TAB},
+        {"BKSP", VK_BACK},    {"PRT", VK_PRINT},     {"PGUP", VK_PRIOR},  {"PGDN", VK_NEXT},   {"INS", VK_INSERT},
+        {"DEL", VK_DELETE},   {"HOME", VK_HOME},     {"END", VK_END},     {"ESC", VK_CANCEL},  {"CR", VK_RETURN},
+        {"ENTER", VK_RETURN}, {"RETURN", VK_RETURN}, {"SP", VK_SPACE},    {"SPACE", VK_SPACE},
     };
     for (const auto& k : kNames)
         if (std::strcmp(name, k.name) == 0) return k.vk;
@@ -140,8 +145,8 @@ HWND FocusedButton(const char* token, int32_t tokenOffset)
 {
     HWND f = Win_GetFocus();
     if (f != 0 && Ui_ControlKind(f) == CTL_BUTTON) return f;
-    Prg_Fail("Program File Command %s Invalid. \n\r\nA button must be active to use this command ( Offset=%ld ).", token,
-             static_cast<long>(tokenOffset));
+    Prg_Fail("Program File Command %s Invalid. \n\r\nA button must be active to use this command ( Offset=%ld ).",
+             token, static_cast<long>(tokenOffset));
     return 0;
 }
 
@@ -150,7 +155,8 @@ PrgResult MenuCommand()
 {
     const int32_t start = s_prg.offset;
     if (CommandRunning()) {
-        Prg_Fail("A menu command can not be executed while you are in another command. (Offset=%ld).", static_cast<long>(start));
+        Prg_Fail("A menu command can not be executed while you are in another command. (Offset=%ld).",
+                 static_cast<long>(start));
         return PRG_END;
     }
     s_prg.offset++;
@@ -171,7 +177,8 @@ PrgResult MenuCommand()
     }
     if (id == 0) {
         char text[200];
-        std::snprintf(text, sizeof text, "Command %s is not valid or is not currently available (Offset=%ld).", token, static_cast<long>(start));
+        std::snprintf(text, sizeof text, "Command %s is not valid or is not currently available (Offset=%ld).", token,
+                      static_cast<long>(start));
         Msg_Print(MSGF_ERROR, STR_PLAIN, text);
         return PRG_ACTION;
     }
@@ -191,7 +198,8 @@ PrgResult ControlToken(const char* token, int32_t tokenOffset)
         const int32_t kind = Ui_ControlKind(f);
         if (kind == CTL_LISTBOX) {
             Win_SendMessage(f, LB_SETCURSEL, static_cast<WPARAM>(n), 0);
-            Win_PostMessage(Win_GetParent(f), WM_COMMAND, MAKELPARAM(static_cast<uint32_t>(Win_GetDlgCtrlID(f)), LBN_SELCHANGE), f);
+            Win_PostMessage(Win_GetParent(f), WM_COMMAND,
+                            MAKELPARAM(static_cast<uint32_t>(Win_GetDlgCtrlID(f)), LBN_SELCHANGE), f);
         } else {
             HWND entry = Dlg_FindEntryControl(f);
             if (entry == 0 && f != 0) entry = Win_GetParent(f);
@@ -229,7 +237,8 @@ PrgResult ControlToken(const char* token, int32_t tokenOffset)
     if (std::strcmp(token, "USER") == 0 || std::strcmp(token, "PAUSE") == 0) {
         if (Prg_Headless()) {
             char text[200];
-            std::snprintf(text, sizeof text, "Program file stopped at <%s> ( Offset=%ld ): nobody can answer without a display.", token,
+            std::snprintf(text, sizeof text,
+                          "Program file stopped at <%s> ( Offset=%ld ): nobody can answer without a display.", token,
                           static_cast<long>(tokenOffset));
             Prg_Stop(true);
             Msg_Print(MSGF_HILITE, STR_PLAIN, text);
@@ -292,13 +301,9 @@ PrgResult ReadConstruct(HWND owner)
 {
     const unsigned char c = static_cast<unsigned char>(s_prg.text[s_prg.offset]);
     switch (c) {
-    case '\0':
-        Prg_Stop(true);
-        return PRG_END;
+    case '\0': Prg_Stop(true); return PRG_END;
     case '\r':
-    case '\n':
-        s_prg.offset++;
-        return PRG_GO_ON;
+    case '\n': s_prg.offset++; return PRG_GO_ON;
     case '$':
         while (s_prg.text[s_prg.offset] != '\0' && s_prg.text[s_prg.offset] != '\n') s_prg.offset++;
         return PRG_GO_ON;
@@ -312,8 +317,7 @@ PrgResult ReadConstruct(HWND owner)
         TypeChar(next);
         return PRG_ACTION;
     }
-    case '{':
-        return MenuCommand();
+    case '{': return MenuCommand();
     case '<': {
         const int32_t tokenOffset = s_prg.offset;
         s_prg.offset++;
@@ -391,16 +395,18 @@ bool Prg_ReadToken(int32_t kind, char close, char* out)
         bool allowed;
         if (kind == PRG_TOKEN_KEY) allowed = c != '\0' && IsKeyTokenChar(out, len, c);
         else if (kind == PRG_TOKEN_NAME) allowed = std::isalpha(static_cast<unsigned char>(c)) != 0;
-        else allowed = (len == 0 && c == '~') || (len > 0 && out[0] == '~' ? std::isdigit(static_cast<unsigned char>(c)) != 0
-                                                                             : std::isalnum(static_cast<unsigned char>(c)) != 0);
+        else
+            allowed =
+                (len == 0 && c == '~') || (len > 0 && out[0] == '~' ? std::isdigit(static_cast<unsigned char>(c)) != 0
+                                                                    : std::isalnum(static_cast<unsigned char>(c)) != 0);
         if (!allowed) {
             if (c == close) {
                 out[len] = '\0';
                 s_prg.offset++;
                 return true;
             }
-            Prg_Fail("Invalid Program File Character. ( Offset=%ld, Expecting \'%c\', Found \'%c\' ).", static_cast<long>(s_prg.offset), close,
-                     c == '\0' ? ' ' : c);
+            Prg_Fail("Invalid Program File Character. ( Offset=%ld, Expecting \'%c\', Found \'%c\' ).",
+                     static_cast<long>(s_prg.offset), close, c == '\0' ? ' ' : c);
             return false;
         }
         if (len >= PRG_TOKEN_CHARS) {
@@ -514,7 +520,8 @@ bool Prg_Load(int32_t kind, const char* source)
         s_prg.size = static_cast<int32_t>(length + 1);
     } else {
         char text[200];
-        std::snprintf(text, sizeof text, "Program File too large.\n\r\nProgram files must be less than %ld bytes. This one is %ld bytes.",
+        std::snprintf(text, sizeof text,
+                      "Program File too large.\n\r\nProgram files must be less than %ld bytes. This one is %ld bytes.",
                       static_cast<long>(PRG_MAX_TEXT), length + 1);
         Msg_Print(MSGF_ERROR | MSGF_BOX, STR_PLAIN, text);
     }
@@ -751,7 +758,8 @@ bool Silent() { return s_prg.text != nullptr && s_prg.silent; }
 
 void InstallHooks()
 {
-    static const DlgProgramHooks kHooks = {BeforeDialog, AfterDialog, Silent, Prg_Recording, Prg_RecordCommit, Prg_WriteText};
+    static const DlgProgramHooks kHooks = {BeforeDialog,  AfterDialog,      Silent,
+                                           Prg_Recording, Prg_RecordCommit, Prg_WriteText};
     Dlg_SetProgramHooks(&kHooks);
 }
 

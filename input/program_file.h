@@ -34,14 +34,14 @@ bool Prg_OpenLog(bool open, const char* file);
 void Prg_AfterCommand();
 
 // ---- state for the dialog runner, the command language and tests
-bool Prg_Playing();            // a text is loaded
+bool Prg_Playing();  // a text is loaded
 bool Prg_TimerRunning();
 uint16_t Prg_Period();
 int16_t Prg_CommandMode();
 bool Prg_Silent();
 int32_t Prg_WaitLevel();
 int32_t Prg_ReadOffset();
-const char* Prg_LastFile();    // the last program file started
+const char* Prg_LastFile();  // the last program file started
 bool Prg_LogOpen();
 
 // The runner of the #RUN command's script files (the automation's script engine); the shell

@@ -3,7 +3,6 @@
 // ranges, shows previews and evaluates the entries into the caller's bit set at OK.
 #include "input/select_entities.h"
 
-
 #include <cstdio>
 #include <cstring>
 
@@ -36,41 +35,91 @@ constexpr int32_t S_COLOR = 28416, S_LAYER = 28417, S_DEFCSYS = 28418, S_TYPE = 
                   S_ON_NODES = 28421, S_PROPERTY = 28422, S_ON_CURVES = 28423, S_BY_POINTS = 28424,
                   S_ON_SURFACES = 28425, S_ON_SOLIDS = 28426, S_BY_CURVES = 28427, S_ON_VOLUMES = 28428,
                   S_BY_SURFACES = 28429, S_FREE_EDGE = 28430, S_FREE_FACE = 28431, S_CONSTRAINED = 28432,
-                  S_LOADED = 28433, S_OUT_CSYS = 28434, S_ON_ELEMENTS = 28435, S_MATERIALS = 28436,
-                  S_SHAPE = 28437, S_BY_NODES = 28438, S_ON_PROPERTY = 28439;
+                  S_LOADED = 28433, S_OUT_CSYS = 28434, S_ON_ELEMENTS = 28435, S_MATERIALS = 28436, S_SHAPE = 28437,
+                  S_BY_NODES = 28438, S_ON_PROPERTY = 28439;
 const MethodRow kMethods[] = {
-    {2607, 90, 0, 0}, {2608, 58, S_COLOR, 0}, {2609, 69, S_LAYER, 0}, {2610, 1, S_DEFCSYS, 0},
-    {2611, 2, S_TYPE, SEL_MODE_CSYS_TYPES}, {2676, 88, S_ON_POINTS, 0}, {2677, 87, S_ON_NODES, 0},
-    {2612, 90, 0, 0}, {2613, 53, S_COLOR, 0}, {2614, 64, S_LAYER, 0}, {2615, 79, S_PROPERTY, 0},
-    {2616, 4, S_DEFCSYS, 0}, {2617, 5, S_ON_CURVES, 0},
-    {2618, 90, 0, 0}, {2619, 54, S_COLOR, 0}, {2620, 65, S_LAYER, 0}, {2621, 80, S_PROPERTY, 0},
-    {2622, 7, S_BY_POINTS, 0}, {2623, 8, S_ON_SURFACES, 0}, {2624, 77, S_ON_SOLIDS, 0},
-    {2625, 90, 0, 0}, {2626, 55, S_COLOR, 0}, {2627, 66, S_LAYER, 0}, {2628, 81, S_PROPERTY, 0},
-    {2629, 10, S_BY_CURVES, 0}, {2630, 11, S_ON_VOLUMES, 0}, {2631, 78, S_ON_SOLIDS, 0},
-    {2632, 90, 0, 0}, {2633, 56, S_COLOR, 0}, {2634, 67, S_LAYER, 0}, {2635, 82, S_PROPERTY, 0},
+    {2607, 90, 0, 0},
+    {2608, 58, S_COLOR, 0},
+    {2609, 69, S_LAYER, 0},
+    {2610, 1, S_DEFCSYS, 0},
+    {2611, 2, S_TYPE, SEL_MODE_CSYS_TYPES},
+    {2676, 88, S_ON_POINTS, 0},
+    {2677, 87, S_ON_NODES, 0},
+    {2612, 90, 0, 0},
+    {2613, 53, S_COLOR, 0},
+    {2614, 64, S_LAYER, 0},
+    {2615, 79, S_PROPERTY, 0},
+    {2616, 4, S_DEFCSYS, 0},
+    {2617, 5, S_ON_CURVES, 0},
+    {2618, 90, 0, 0},
+    {2619, 54, S_COLOR, 0},
+    {2620, 65, S_LAYER, 0},
+    {2621, 80, S_PROPERTY, 0},
+    {2622, 7, S_BY_POINTS, 0},
+    {2623, 8, S_ON_SURFACES, 0},
+    {2624, 77, S_ON_SOLIDS, 0},
+    {2625, 90, 0, 0},
+    {2626, 55, S_COLOR, 0},
+    {2627, 66, S_LAYER, 0},
+    {2628, 81, S_PROPERTY, 0},
+    {2629, 10, S_BY_CURVES, 0},
+    {2630, 11, S_ON_VOLUMES, 0},
+    {2631, 78, S_ON_SOLIDS, 0},
+    {2632, 90, 0, 0},
+    {2633, 56, S_COLOR, 0},
+    {2634, 67, S_LAYER, 0},
+    {2635, 82, S_PROPERTY, 0},
     {2636, 13, S_BY_SURFACES, 0},
-    {2637, 90, 0, 0}, {2638, 90, S_FREE_EDGE, 0}, {2639, 90, S_FREE_FACE, 0}, {2640, 90, S_CONSTRAINED, 0},
-    {2641, 90, S_LOADED, 0}, {2642, 59, S_COLOR, 0}, {2643, 70, S_LAYER, 0}, {2644, 18, S_DEFCSYS, 0},
-    {2645, 19, S_OUT_CSYS, 0}, {2646, 20, S_ON_ELEMENTS, 0}, {2647, 38, S_ON_POINTS, 0},
-    {2648, 39, S_ON_CURVES, 0}, {2649, 40, S_ON_SURFACES, 0}, {2650, 41, S_ON_SOLIDS, 0},
-    {2651, 90, 0, 0}, {2652, 90, S_FREE_EDGE, 0}, {2653, 90, S_FREE_FACE, 0}, {2654, 90, S_LOADED, 0},
-    {2655, 60, S_COLOR, 0}, {2656, 71, S_LAYER, 0}, {2657, 22, S_MATERIALS, 0}, {2658, 23, S_PROPERTY, 0},
-    {2659, 24, S_TYPE, SEL_MODE_ELEM_TYPES}, {2678, 89, S_SHAPE, SEL_MODE_SHAPES}, {2660, 25, S_BY_NODES, 0},
-    {2661, 42, S_ON_POINTS, 0}, {2662, 43, S_ON_CURVES, 0}, {2663, 44, S_ON_SURFACES, 0},
+    {2637, 90, 0, 0},
+    {2638, 90, S_FREE_EDGE, 0},
+    {2639, 90, S_FREE_FACE, 0},
+    {2640, 90, S_CONSTRAINED, 0},
+    {2641, 90, S_LOADED, 0},
+    {2642, 59, S_COLOR, 0},
+    {2643, 70, S_LAYER, 0},
+    {2644, 18, S_DEFCSYS, 0},
+    {2645, 19, S_OUT_CSYS, 0},
+    {2646, 20, S_ON_ELEMENTS, 0},
+    {2647, 38, S_ON_POINTS, 0},
+    {2648, 39, S_ON_CURVES, 0},
+    {2649, 40, S_ON_SURFACES, 0},
+    {2650, 41, S_ON_SOLIDS, 0},
+    {2651, 90, 0, 0},
+    {2652, 90, S_FREE_EDGE, 0},
+    {2653, 90, S_FREE_FACE, 0},
+    {2654, 90, S_LOADED, 0},
+    {2655, 60, S_COLOR, 0},
+    {2656, 71, S_LAYER, 0},
+    {2657, 22, S_MATERIALS, 0},
+    {2658, 23, S_PROPERTY, 0},
+    {2659, 24, S_TYPE, SEL_MODE_ELEM_TYPES},
+    {2678, 89, S_SHAPE, SEL_MODE_SHAPES},
+    {2660, 25, S_BY_NODES, 0},
+    {2661, 42, S_ON_POINTS, 0},
+    {2662, 43, S_ON_CURVES, 0},
+    {2663, 44, S_ON_SURFACES, 0},
     {2664, 45, S_ON_SOLIDS, 0},
-    {2665, 90, 0, 0}, {2666, 62, S_COLOR, 0}, {2667, 73, S_LAYER, 0}, {2668, 27, S_ON_PROPERTY, 0},
-    {2669, 28, S_ON_ELEMENTS, 0}, {2670, 29, S_TYPE, SEL_MODE_MATL_TYPES},
-    {2601, 90, 0, 0}, {2602, 61, S_COLOR, 0}, {2603, 72, S_LAYER, 0}, {2604, 31, S_ON_ELEMENTS, 0},
-    {2605, 32, S_MATERIALS, 0}, {2606, 33, S_TYPE, SEL_MODE_PROP_TYPES},
+    {2665, 90, 0, 0},
+    {2666, 62, S_COLOR, 0},
+    {2667, 73, S_LAYER, 0},
+    {2668, 27, S_ON_PROPERTY, 0},
+    {2669, 28, S_ON_ELEMENTS, 0},
+    {2670, 29, S_TYPE, SEL_MODE_MATL_TYPES},
+    {2601, 90, 0, 0},
+    {2602, 61, S_COLOR, 0},
+    {2603, 72, S_LAYER, 0},
+    {2604, 31, S_ON_ELEMENTS, 0},
+    {2605, 32, S_MATERIALS, 0},
+    {2606, 33, S_TYPE, SEL_MODE_PROP_TYPES},
 };
 
 // Method menu and ID-method command of each category (modes 1 and 17 with rule 90).
 struct CategoryMenu {
     int32_t category, menu, idMethod;
 };
-const CategoryMenu kCategoryMenus[] = {{0, 3103, 2607}, {1, 3104, 2612}, {2, 3105, 2618},  {3, 3106, 2625},
-                                       {4, 3107, 2632}, {7, 3108, 2637}, {8, 3109, 2651}, {9, 3110, 2665},
-                                       {10, 3111, 2601}};
+const CategoryMenu kCategoryMenus[] = {{0, 3103, 2607}, {1, 3104, 2612}, {2, 3105, 2618},
+                                       {3, 3106, 2625}, {4, 3107, 2632}, {7, 3108, 2637},
+                                       {8, 3109, 2651}, {9, 3110, 2665}, {10, 3111, 2601}};
 
 struct SelectModuleState {
     SelectionState sel;
@@ -252,9 +301,9 @@ int32_t Sel_KindStringId(int32_t mode, int32_t k)
     }
 }
 
-int32_t Dlg_SelectEntities(HWND owner, int32_t mode, int32_t rule, int32_t category, int32_t entityType,
-                           int32_t title, int32_t rangeType, int32_t rangeList, int32_t clearRanges,
-                           int32_t bitsType, int32_t bitsList, int32_t clearBits, int32_t convert)
+int32_t Dlg_SelectEntities(HWND owner, int32_t mode, int32_t rule, int32_t category, int32_t entityType, int32_t title,
+                           int32_t rangeType, int32_t rangeList, int32_t clearRanges, int32_t bitsType,
+                           int32_t bitsList, int32_t clearBits, int32_t convert)
 {
     SelectionState& s = s_select.sel;
     const Caller caller{mode, entityType, rule, category, rangeType, rangeList, bitsType, bitsList};

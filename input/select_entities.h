@@ -31,30 +31,30 @@ constexpr intptr_t SEL_RESULT_PREVIEW = 12521;
 constexpr int32_t SEL_CUSTOM_TITLE = -999999;
 
 struct SelectionState {
-    uint8_t open;             // the ID dialog is up: views offer box, circle and region picks
+    uint8_t open;  // the ID dialog is up: views offer box, circle and region picks
     int32_t mode;
-    int32_t entityType;       // the type whose IDs (or values) the entries hold
-    int32_t titleType;        // the caller's type, named in the title
-    int32_t rule;             // 90: the ID rule of the category
+    int32_t entityType;  // the type whose IDs (or values) the entries hold
+    int32_t titleType;   // the caller's type, named in the title
+    int32_t rule;        // 90: the ID rule of the category
     int32_t callerRule;
     int32_t category;
     int32_t rangeType, rangeList;
-    int16_t addMode;          // +1 add, 0 remove, -1 exclude
+    int16_t addMode;  // +1 add, 0 remove, -1 exclude
     int32_t bitsType, bitsList;
     int32_t titleMessage, titleSuffix;
     uint8_t methodsOffered;
     int32_t methodMenu, idMethod, currentMethod, chosenMethod;
     uint8_t backFromPreview;
-    int32_t pickMode;         // 0 normal, 1 query, 2 front
+    int32_t pickMode;  // 0 normal, 1 query, 2 front
 };
 SelectionState& Sel_State();
 
 // The selection dialog. The flags (clearRanges, clearBits, convert) are tested in their low
 // byte. Returns the number selected after OK with convert, 0 after OK without convert or when
 // the mode asks for existing entities and there are none, -1 on Cancel or a database failure.
-int32_t Dlg_SelectEntities(HWND owner, int32_t mode, int32_t rule, int32_t category, int32_t entityType,
-                           int32_t title, int32_t rangeType, int32_t rangeList, int32_t clearRanges,
-                           int32_t bitsType, int32_t bitsList, int32_t clearBits, int32_t convert);
+int32_t Dlg_SelectEntities(HWND owner, int32_t mode, int32_t rule, int32_t category, int32_t entityType, int32_t title,
+                           int32_t rangeType, int32_t rangeList, int32_t clearRanges, int32_t bitsType,
+                           int32_t bitsList, int32_t clearBits, int32_t convert);
 
 // The dialog procedure of templates 44, 45 and 423 (select_dialog.cpp).
 intptr_t Sel_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
@@ -73,7 +73,7 @@ int32_t Sel_KindStringId(int32_t mode, int32_t k);
 int32_t Dlg_ElementTypeNameId(int32_t type);
 
 // Scalar helpers shared by the window and the driver.
-bool Sel_NoEntities(int32_t entityType);         // the header's highest ID lies below its lowest
+bool Sel_NoEntities(int32_t entityType);  // the header's highest ID lies below its lowest
 const char* Sel_TypeName(int32_t entityType);
 // Copies every record of (fromType, fromSet) behind the last record of (toType, toSet) when
 // keepIds is false, under the same IDs when it is true; the first new record ID in *first.
@@ -83,8 +83,8 @@ bool Sel_CopyRanges(int32_t fromType, int32_t fromSet, int32_t toType, int32_t t
 // command is 0), nothing is recorded, no preview is drawn.
 struct SelectUiHooks {
     // Shows method menu menuId (3103-3120) at screen (x, y); the chosen command or 0.
-    int32_t (*trackMethodPopup)(HWND dlg, int32_t x, int32_t y, int32_t menuId, int32_t currentMethod,
-                                int32_t pickMode, int32_t selectedType);
+    int32_t (*trackMethodPopup)(HWND dlg, int32_t x, int32_t y, int32_t menuId, int32_t currentMethod, int32_t pickMode,
+                                int32_t selectedType);
     void (*recordPopupHotKey)();
     void (*popupItemHelp)(HWND dlg, WPARAM w, LPARAM l, int32_t firstId, int32_t lastId);
     // Preview: repaints the views (second and later previews) and shows the members of a bit set.

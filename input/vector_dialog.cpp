@@ -31,8 +31,8 @@ namespace {
 constexpr int32_t MSG_CSYS_UPDATED = 20028, MSG_ZERO_LENGTH = 27101, MSG_COLINEAR = 27103, MSG_NO_DIRECTION = 27104;
 constexpr int32_t VECTOR_MENU = 3101;
 constexpr int32_t F_BASE = 10011, F_T1 = 10021, F_T2 = 10031, F_NEAR = 10211, F_DELTA = 10301, F_LENGTH = 10501,
-                  L_LENGTH = 17015, F_POINT = 11151, F_NODE = 11101, F_CURVE = 11201, F_SURF = 11251,
-                  B_REVERSE = 13001, R_POSITIVE = 14001, R_NEGATIVE = 14002, R_AXIS = 14101;
+                  L_LENGTH = 17015, F_POINT = 11151, F_NODE = 11101, F_CURVE = 11201, F_SURF = 11251, B_REVERSE = 13001,
+                  R_POSITIVE = 14001, R_NEGATIVE = 14002, R_AXIS = 14101;
 constexpr int32_t VEC_ERR_BOX = MSGF_ERROR | MSGF_BOX;
 
 struct VectorContext {
@@ -356,7 +356,8 @@ bool Vector_Compute(HWND dlg, bool validate)
         double r[3][3];
         if (Def_FrontViewMatrix(r))
             for (int32_t i = 0; i < 3; i++) dir[i] = r[i][2];
-        if (Win_IsDlgButtonChecked(dlg, R_NEGATIVE) == BST_CHECKED) dir[0] = -dir[0], dir[1] = -dir[1], dir[2] = -dir[2];
+        if (Win_IsDlgButtonChecked(dlg, R_NEGATIVE) == BST_CHECKED)
+            dir[0] = -dir[0], dir[1] = -dir[1], dir[2] = -dir[2];
         if (!c.directionOnly) {
             if (wanted == 0.0) {
                 if (validate) {

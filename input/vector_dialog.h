@@ -7,8 +7,18 @@
 #include "platform/win/win_defs.h"
 
 enum : int32_t {
-    VEC_LOCATE = 0, VEC_LOCATE_LENGTH = 1, VEC_POINTS = 2, VEC_NODES = 3, VEC_COMPONENTS = 4, VEC_DIRECTION = 5,
-    VEC_TANGENT = 6, VEC_NORMAL_TO_SURFACE = 7, VEC_BISECT = 8, VEC_NORMAL = 9, VEC_AXIS = 10, VEC_GLOBAL_AXIS = 11,
+    VEC_LOCATE = 0,
+    VEC_LOCATE_LENGTH = 1,
+    VEC_POINTS = 2,
+    VEC_NODES = 3,
+    VEC_COMPONENTS = 4,
+    VEC_DIRECTION = 5,
+    VEC_TANGENT = 6,
+    VEC_NORMAL_TO_SURFACE = 7,
+    VEC_BISECT = 8,
+    VEC_NORMAL = 9,
+    VEC_AXIS = 10,
+    VEC_GLOBAL_AXIS = 11,
     VEC_NORMAL_TO_VIEW = 12
 };
 constexpr int32_t VEC_FIRST_COMMAND = 2401;  // popup command of method m: 2401 + m

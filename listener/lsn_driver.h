@@ -11,7 +11,7 @@ class lsn_BodyBuilder;
 
 constexpr int LSN_CLASS_COUNT = 27;
 extern const int LSN_CLASSES[LSN_CLASS_COUNT];
-extern const char* const LSN_PROGRAM_NAME;   // "TARKO RQL Listener V8.0.1"
+extern const char* const LSN_PROGRAM_NAME;  // "TARKO RQL Listener V8.0.1"
 
 // Status of a conversion: the stream was read to its end and built, or it failed (reported).
 enum : int { LSN_CONVERT_OK = 0, LSN_CONVERT_FAILED = 1 };
@@ -27,9 +27,34 @@ public:
 
 private:
     enum Kind {
-        K_EXPORT, K_PART, K_NODELEAF, K_REP, K_GEOM, K_FACES, K_FACE, K_SURF, K_VERTICES, K_EDGES, K_EDGE,
-        K_CURVE, K_EDGEUSES, K_EDGEUSE, K_PCURVE, K_TOPO, K_UEDGES, K_UEDGE, K_EDGEREF, K_UFACES, K_UFACE,
-        K_TFACE, K_LOOP, K_LOOPUSE, K_REGION, K_SHELL, K_FACEUSES, K_COUNT
+        K_EXPORT,
+        K_PART,
+        K_NODELEAF,
+        K_REP,
+        K_GEOM,
+        K_FACES,
+        K_FACE,
+        K_SURF,
+        K_VERTICES,
+        K_EDGES,
+        K_EDGE,
+        K_CURVE,
+        K_EDGEUSES,
+        K_EDGEUSE,
+        K_PCURVE,
+        K_TOPO,
+        K_UEDGES,
+        K_UEDGE,
+        K_EDGEREF,
+        K_UFACES,
+        K_UFACE,
+        K_TFACE,
+        K_LOOP,
+        K_LOOPUSE,
+        K_REGION,
+        K_SHELL,
+        K_FACEUSES,
+        K_COUNT
     };
     // The open entities from the root down; a record is taken only inside its own parent, so a
     // replaced or closed entity is never reached through a stale pointer.

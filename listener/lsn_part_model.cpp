@@ -24,8 +24,7 @@ namespace {
 
 lsn_PartRep* Rep(const lsn_Export* root)
 {
-    if (!root->part || !root->part->nodeLeaf)
-        return nullptr;
+    if (!root->part || !root->part->nodeLeaf) return nullptr;
     return root->part->nodeLeaf->rep.get();
 }
 
@@ -34,38 +33,31 @@ lsn_PartRep* Rep(const lsn_Export* root)
 void lsn_Export::clearUsed()
 {
     lsn_PartRep* rep = Rep(this);
-    if (rep == nullptr || !rep->geometry || !rep->geometry->faces)
-        return;
-    for (auto& f : rep->geometry->faces->entries)
-        f->used = 0;
+    if (rep == nullptr || !rep->geometry || !rep->geometry->faces) return;
+    for (auto& f : rep->geometry->faces->entries) f->used = 0;
 }
 
 void lsn_Export::markUsed()
 {
     lsn_PartRep* rep = Rep(this);
-    if (rep == nullptr || !rep->topology)
-        return;
+    if (rep == nullptr || !rep->topology) return;
     for (auto& region : rep->topology->regions) {
-        if (region->kind != 0 && region->kind != 2)
-            continue;
+        if (region->kind != 0 && region->kind != 2) continue;
         for (auto& shell : region->shells)
             if (shell->faceUses)
                 for (auto& use : shell->faceUses->uses)
-                    if (use->face != nullptr)
-                        use->face->used = 1;
+                    if (use->face != nullptr) use->face->used = 1;
     }
 }
 
 void lsn_Export::buildFaces(lsn_BodyBuilder* builder, bool trimmed)
 {
     lsn_PartRep* rep = Rep(this);
-    if (rep == nullptr || !rep->topology || !rep->topology->userFaces)
-        return;
+    if (rep == nullptr || !rep->topology || !rep->topology->userFaces) return;
     for (auto& userFace : rep->topology->userFaces->entries) {
         for (auto& topo : userFace->faces) {
             lsn_Face* face = topo->face;
-            if (face == nullptr)
-                continue;
+            if (face == nullptr) continue;
             if (face->surface && face->used == 1) {
                 const lsn_NurbsSurface& s = *face->surface;
                 builder->nameFace(face->id);
@@ -75,12 +67,10 @@ void lsn_Export::buildFaces(lsn_BodyBuilder* builder, bool trimmed)
             }
             if (trimmed) {
                 for (auto& loop : topo->loops) {
-                    if (loop->uses.empty())
-                        continue;
+                    if (loop->uses.empty()) continue;
                     builder->newLoop();
                     for (auto& use : loop->uses) {
-                        if (use->edgeUse == nullptr || !use->edgeUse->curve)
-                            continue;
+                        if (use->edgeUse == nullptr || !use->edgeUse->curve) continue;
                         const lsn_NurbsCurve& c = *use->edgeUse->curve;
                         builder->addTrimCurve(c.degree, c.vertexCount, c.vertexDim, c.rational, c.vertices.data(),
                                               c.kept9, c.knotCount, c.knots.data(), c.kept6, c.kept7);

@@ -42,8 +42,7 @@ struct lsn_EdgeUse {
 
 // A list whose capacity comes from its record's count. An entity that finds it full is still owned
 // here (it may stay open until its end tag) but is never entered: no lookup finds it, no pass visits it.
-template <class T>
-struct lsn_CountedList {
+template <class T> struct lsn_CountedList {
     int capacity = 0;
     std::vector<std::unique_ptr<T>> entries;
     std::vector<std::unique_ptr<T>> dropped;
@@ -56,8 +55,7 @@ struct lsn_CountedList {
     T* find(int id) const
     {
         for (const auto& e : entries)
-            if (e->id == id)
-                return e.get();
+            if (e->id == id) return e.get();
         return nullptr;
     }
 };

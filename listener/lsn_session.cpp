@@ -22,8 +22,7 @@ bool lsn_StartModeler()
 {
     lsn_RegisterFrustrum();
     int rc = Fru_Start();
-    if (rc == FRU_OK)
-        rc = Kn_Start();
+    if (rc == FRU_OK) rc = Kn_Start();
     if (rc != 0) {
         std::printf("** can't start Parasolid modeler %i**\n", rc);
         return false;
@@ -31,10 +30,7 @@ bool lsn_StartModeler()
     return true;
 }
 
-int lsn_StartKernel()
-{
-    return lsn_StartModeler() ? 0 : 1;
-}
+int lsn_StartKernel() { return lsn_StartModeler() ? 0 : 1; }
 
 int lsn_StopModeler()
 {

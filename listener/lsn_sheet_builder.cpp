@@ -29,22 +29,15 @@ bool Coincide(const double* a, const double* b, int dim, bool rational, int coor
     lsn_Cartesian(a, dim, rational, coords, p);
     lsn_Cartesian(b, dim, rational, coords, q);
     for (int i = 0; i < coords; ++i)
-        if (!(std::fabs(p[i] - q[i]) < t))
-            return false;
+        if (!(std::fabs(p[i] - q[i]) < t)) return false;
     return true;
 }
 
 }  // namespace
 
-lsn_ParasolidBuilder::lsn_ParasolidBuilder()
-{
-    m_ready = lsn_StartKernel() == 0 ? 1 : 0;
-}
+lsn_ParasolidBuilder::lsn_ParasolidBuilder() { m_ready = lsn_StartKernel() == 0 ? 1 : 0; }
 
-lsn_ParasolidBuilder::~lsn_ParasolidBuilder()
-{
-    finish();
-}
+lsn_ParasolidBuilder::~lsn_ParasolidBuilder() { finish(); }
 
 void lsn_ParasolidBuilder::setKnots(Form* f, int d, int degree, int count, const double* knots)
 {
@@ -55,16 +48,15 @@ void lsn_ParasolidBuilder::setKnots(Form* f, int d, int degree, int count, const
 }
 
 void lsn_ParasolidBuilder::addSurface(int uDegree, int vDegree, int uCount, int vCount, int vertexDim, int rational,
-                                      const double* vertices, int, int uKnotCount, int vKnotCount,
-                                      const double* uKnots, const double* vKnots, bool, bool, bool, bool)
+                                      const double* vertices, int, int uKnotCount, int vKnotCount, const double* uKnots,
+                                      const double* vKnots, bool, bool, bool, bool)
 {
     m_loop = -1;
     m_curves.clear();
     m_loopOf.clear();
     m_hasSurface = false;
     m_boundaryFree = m_dropOuter = false;
-    if (!m_ready)
-        return;
+    if (!m_ready) return;
     const std::string why = lsn_CheckSurface(uDegree, vDegree, uCount, vCount, vertexDim, rational, vertices,
                                              uKnotCount, vKnotCount, uKnots, vKnots);
     if (!why.empty()) {
@@ -85,10 +77,8 @@ void lsn_ParasolidBuilder::addSurface(int uDegree, int vDegree, int uCount, int 
         for (int j = 0; j < vCount; ++j) {
             const double* from = vertices + static_cast<size_t>(vertexDim) * (i + static_cast<size_t>(uCount) * j);
             double* to = &s.vertices[static_cast<size_t>(vertexDim) * (j + static_cast<size_t>(vCount) * i)];
-            for (int k = 0; k < 3; ++k)
-                to[k] = from[k] * m_scale;
-            if (vertexDim == 4)
-                to[3] = from[3];
+            for (int k = 0; k < 3; ++k) to[k] = from[k] * m_scale;
+            if (vertexDim == 4) to[3] = from[3];
         }
     setKnots(&s, 0, uDegree, uKnotCount, uKnots);
     setKnots(&s, 1, vDegree, vKnotCount, vKnots);
@@ -101,26 +91,21 @@ void lsn_ParasolidBuilder::addSurface(int uDegree, int vDegree, int uCount, int 
     };
     auto same = [&](const double* a, const double* b) { return Coincide(a, b, vertexDim, rat, 3, m_tolerance); };
     bool uClosed = uCount > 1, vClosed = vCount > 1;
-    for (int j = 0; uClosed && j < vCount; ++j)
-        uClosed = same(at(0, j), at(uCount - 1, j));
-    for (int i = 0; vClosed && i < uCount; ++i)
-        vClosed = same(at(i, 0), at(i, vCount - 1));
+    for (int j = 0; uClosed && j < vCount; ++j) uClosed = same(at(0, j), at(uCount - 1, j));
+    for (int i = 0; vClosed && i < uCount; ++i) vClosed = same(at(i, 0), at(i, vCount - 1));
     auto columnCollapses = [&](int i) {
         for (int j = 1; j < vCount; ++j)
-            if (!same(at(i, j), at(i, 0)))
-                return false;
+            if (!same(at(i, j), at(i, 0))) return false;
         return true;
     };
     auto rowCollapses = [&](int j) {
         for (int i = 1; i < uCount; ++i)
-            if (!same(at(i, j), at(0, j)))
-                return false;
+            if (!same(at(i, j), at(0, j))) return false;
         return true;
     };
     bool point = true;
     for (int j = 0; j < vCount && point; ++j)
-        for (int i = 0; i < uCount && point; ++i)
-            point = same(at(i, j), at(0, 0));
+        for (int i = 0; i < uCount && point; ++i) point = same(at(i, j), at(0, 0));
     if (point) {
         std::printf("Face %d refused: the surface collapses to a point\n", m_faceId);
         return;
@@ -131,19 +116,17 @@ void lsn_ParasolidBuilder::addSurface(int uDegree, int vDegree, int uCount, int 
     m_hasSurface = true;
 }
 
-void lsn_ParasolidBuilder::addTrimCurve(int degree, int count, int vertexDim, int rational, const double* vertices,
-                                        int, int knotCount, const double* knots, int, int)
+void lsn_ParasolidBuilder::addTrimCurve(int degree, int count, int vertexDim, int rational, const double* vertices, int,
+                                        int knotCount, const double* knots, int, int)
 {
-    if (!m_ready || !m_hasSurface)
-        return;
+    if (!m_ready || !m_hasSurface) return;
     const std::string why = lsn_CheckCurve(degree, count, vertexDim, rational, vertices, knotCount, knots);
     if (!why.empty()) {
         std::printf("Face %d: trimming curve refused: %s\n", m_faceId, why.c_str());
         return;
     }
     const bool rat = rational == 1;
-    if (m_loop < 0)
-        m_loop = 0;   // curves before any loop belong to the first
+    if (m_loop < 0) m_loop = 0;  // curves before any loop belong to the first
     // A curve of the first loop that runs along the parameter box keeps the outer loop droppable.
     if (m_boundaryFree && m_loop == 0) {
         bool onBoundary = false;
@@ -152,8 +135,7 @@ void lsn_ParasolidBuilder::addTrimCurve(int degree, int count, int vertexDim, in
             double first[2];
             lsn_Cartesian(vertices, vertexDim, rat, 2, first);
             const std::vector<double>& range = d == 0 ? m_uRange : m_vRange;
-            if (!(std::fabs(first[d] - range[0]) < t || std::fabs(first[d] - range[1]) < t))
-                continue;
+            if (!(std::fabs(first[d] - range[0]) < t || std::fabs(first[d] - range[1]) < t)) continue;
             bool all = true;
             for (int i = 1; i < count && all; ++i) {
                 double p[2];
@@ -162,8 +144,7 @@ void lsn_ParasolidBuilder::addTrimCurve(int degree, int count, int vertexDim, in
             }
             onBoundary = all;
         }
-        if (!onBoundary)
-            m_dropOuter = false;
+        if (!onBoundary) m_dropOuter = false;
     }
     Form c;
     c.form.degree[0] = degree;
@@ -181,8 +162,7 @@ void lsn_ParasolidBuilder::finishFace()
     if (m_ready && m_hasSurface) {
         size_t outer = 0;
         if (m_boundaryFree && m_dropOuter && !m_curves.empty())
-            while (outer < m_loopOf.size() && m_loopOf[outer] == 0)
-                ++outer;
+            while (outer < m_loopOf.size() && m_loopOf[outer] == 0) ++outer;
         std::vector<KnNurbsForm> forms;
         for (size_t i = outer; i < m_curves.size(); ++i) {
             Bind(&m_curves[i].form, m_curves[i].vertices, m_curves[i].knots, m_curves[i].mults);
@@ -192,14 +172,13 @@ void lsn_ParasolidBuilder::finishFace()
         Bind(&m_surface.form, m_surface.vertices, m_surface.knots, m_surface.mults);
         int32_t body = 0;
         bool fellBack = false;
-        const int32_t rc = Kn_MakeTrimmedSheet(m_surface.form, forms.data(), loops.data(),
-                                               static_cast<int32_t>(forms.size()), m_tolerance * m_scale, &body,
-                                               &fellBack);
+        const int32_t rc =
+            Kn_MakeTrimmedSheet(m_surface.form, forms.data(), loops.data(), static_cast<int32_t>(forms.size()),
+                                m_tolerance * m_scale, &body, &fellBack);
         if (rc != KN_OK) {
             std::printf("PK_BSURF_create error %ld.\n\r", static_cast<long>(rc));
         } else {
-            if (fellBack)
-                std::printf("Face %d: trim failed, the sheet covers the whole parameter box\n", m_faceId);
+            if (fellBack) std::printf("Face %d: trim failed, the sheet covers the whole parameter box\n", m_faceId);
             m_bodies.push_back(body);
         }
     }
@@ -211,8 +190,7 @@ void lsn_ParasolidBuilder::finishFace()
 
 int lsn_ParasolidBuilder::finish()
 {
-    if (m_finished)
-        return m_result;
+    if (m_finished) return m_result;
     m_finished = true;
     if (m_ready && !m_output.empty()) {
         std::string data;

@@ -35,7 +35,7 @@ public:
     int sheetCount() const { return static_cast<int>(m_bodies.size()); }
 
 private:
-    struct Form {   // a kernel form with the storage its pointers name
+    struct Form {  // a kernel form with the storage its pointers name
         KnNurbsForm form;
         std::vector<double> vertices, knots[2];
         std::vector<int32_t> mults[2];
@@ -54,7 +54,7 @@ private:
     bool m_dropOuter = false;
     int m_loop = -1;
     Form m_surface;
-    std::vector<double> m_uRange, m_vRange;   // first and last distinct knot per direction
+    std::vector<double> m_uRange, m_vRange;  // first and last distinct knot per direction
     std::vector<Form> m_curves;
     std::vector<int32_t> m_loopOf;
     std::vector<int32_t> m_bodies;

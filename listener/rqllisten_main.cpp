@@ -18,8 +18,7 @@ constexpr size_t LSN_PATH_MAX = 259;
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
-        return 0;
+    if (argc != 4) return 0;
     for (int i = 1; i <= 2; ++i)
         if (std::strlen(argv[i]) > LSN_PATH_MAX || argv[i][0] == '\0') {
             std::printf("Path refused (empty or over %zu characters): %.40s...\n", LSN_PATH_MAX, argv[i]);
@@ -37,15 +36,11 @@ int main(int argc, char** argv)
         lsn_ParasolidBuilder builder;
         builder.setOutputName(argv[2]);
         int converted = LSN_CONVERT_FAILED;
-        if (builder.isReady())
-            converted = lsn_ConvertStream(argv[1], &builder, 1, scale);
+        if (builder.isReady()) converted = lsn_ConvertStream(argv[1], &builder, 1, scale);
         const int written = builder.finish();
-        if (written == LSN_NOT_WRITTEN)
-            status = 3;
-        else if (converted != LSN_CONVERT_OK || written == LSN_WROTE_EMPTY)
-            status = 2;
-        else
-            status = 1;
+        if (written == LSN_NOT_WRITTEN) status = 3;
+        else if (converted != LSN_CONVERT_OK || written == LSN_WROTE_EMPTY) status = 2;
+        else status = 1;
     }
     std::fflush(stdout);
     return status;

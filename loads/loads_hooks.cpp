@@ -35,24 +35,28 @@ void Loads_SetHooks(const LoadsHooks* hooks) { g_loadsHooks.hooks = hooks ? *hoo
 
 LoadsSettings& Loads_Settings() { return g_loadsHooks.settings; }
 
-bool Loads_CreateActivateSet(uint32_t parent, int32_t type) {
+bool Loads_CreateActivateSet(uint32_t parent, int32_t type)
+{
     if (g_loadsHooks.hooks.createActivateSet) return g_loadsHooks.hooks.createActivateSet(parent, type);
     Msg_AnswerUnattended(type == 12 ? "Create or Activate Load Set" : "Create or Activate Constraint Set");
     return false;
 }
 
-bool Loads_EnterId(uint32_t parent, int32_t type, int32_t promptMsg, int32_t* id) {
+bool Loads_EnterId(uint32_t parent, int32_t type, int32_t promptMsg, int32_t* id)
+{
     if (g_loadsHooks.hooks.enterId) return g_loadsHooks.hooks.enterId(parent, type, promptMsg, id);
     Msg_AnswerUnattended("Enter ID");
     return false;
 }
 
-bool Loads_WriteRecord(int32_t type, int32_t set, int32_t id, const void* record) {
+bool Loads_WriteRecord(int32_t type, int32_t set, int32_t id, const void* record)
+{
     if (g_loadsHooks.hooks.writeRecord) return g_loadsHooks.hooks.writeRecord(type, set, id, record);
     return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, const_cast<void*>(record), DB_ALL_RECORD);
 }
 
-void Loads_Reset() {
+void Loads_Reset()
+{
     g_loadsHooks = LoadsHookState{};
     Load_CreateReset();
     Load_NonlinearReset();

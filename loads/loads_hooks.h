@@ -14,7 +14,7 @@ struct LoadsHooks {
 };
 
 struct LoadsSettings {
-    int32_t ThermOnly = 0;   // 0 every load, 1 thermal loads, 2 thermal mode
+    int32_t ThermOnly = 0;  // 0 every load, 1 thermal loads, 2 thermal mode
     // Midside shares of parabolic edges, triangles and quadrilaterals for loads on geometry, and
     // the midside-adjustment default of new loads on geometry.
     double GeomLoadEdgeFact = 2.0 / 3.0;
@@ -23,7 +23,7 @@ struct LoadsSettings {
     bool GeomLoadAdjMid = true;
 };
 
-void Loads_SetHooks(const LoadsHooks* hooks);   // null: none installed
+void Loads_SetHooks(const LoadsHooks* hooks);  // null: none installed
 LoadsSettings& Loads_Settings();
 
 // Through the hooks; without one the dialog and the ID box answer Cancel (and are named on
@@ -32,4 +32,4 @@ bool Loads_CreateActivateSet(uint32_t parent, int32_t type);
 bool Loads_EnterId(uint32_t parent, int32_t type, int32_t promptMsg, int32_t* id);
 bool Loads_WriteRecord(int32_t type, int32_t set, int32_t id, const void* record);
 
-void Loads_Reset();   // tests: no hooks, default settings
+void Loads_Reset();  // tests: no hooks, default settings

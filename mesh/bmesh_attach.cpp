@@ -54,7 +54,7 @@ bool ReadNodeAt(int32_t id, double p[3])
 bool PlanarFrame(BoundaryRecord* boundary, int32_t boundaryNodes, int32_t firstLoop, int32_t loops)
 {
     double n[3];
-    if (!Mesh_FindBoundarySurface(0, DBT_NODE, boundaryNodes, &n[0], &n[1], &n[2])) return false;   // prints 10430
+    if (!Mesh_FindBoundarySurface(0, DBT_NODE, boundaryNodes, &n[0], &n[1], &n[2])) return false;  // prints 10430
     double origin[3], axis[3] = {0, 0, 0};
     int32_t id = IdList_Next(DBT_ID_BITS, boundaryNodes, -1);
     if (!Id_IsValid(id) || !ReadNodeAt(id, origin)) return false;
@@ -88,7 +88,8 @@ bool PlanarFrame(BoundaryRecord* boundary, int32_t boundaryNodes, int32_t firstL
     }
     bool offsetSet = false;
     for (int32_t loop = firstLoop; loop < firstLoop + loops; loop++)
-        for (int32_t p = BMesh_FirstPoint(loop); p <= BMesh_LastPoint(loop); p = BMesh_NextPoint(BMESH_NEXT_UP, loop, p)) {
+        for (int32_t p = BMesh_FirstPoint(loop); p <= BMesh_LastPoint(loop);
+             p = BMesh_NextPoint(BMESH_NEXT_UP, loop, p)) {
             BoundaryPointRecord pt;
             double m[3];
             if (!BMesh_ReadPoint(loop, p, &pt) || !ReadNodeAt(pt.nodeId, m)) continue;
@@ -105,8 +106,10 @@ bool PlanarFrame(BoundaryRecord* boundary, int32_t boundaryNodes, int32_t firstL
 
 void WarnFewOnCircle(int32_t curveId, int32_t points)
 {
-    if (points <= 3) Msg_Print(MSGF_ERROR, MSG_CIRCLE_TOO_FEW, static_cast<long>(curveId), static_cast<long>(points - 1));
-    else if (points == 4) Msg_Print(MSGF_HILITE, MSG_CIRCLE_FEW, static_cast<long>(curveId), static_cast<long>(points - 1));
+    if (points <= 3)
+        Msg_Print(MSGF_ERROR, MSG_CIRCLE_TOO_FEW, static_cast<long>(curveId), static_cast<long>(points - 1));
+    else if (points == 4)
+        Msg_Print(MSGF_HILITE, MSG_CIRCLE_FEW, static_cast<long>(curveId), static_cast<long>(points - 1));
 }
 
 }  // namespace
@@ -137,8 +140,8 @@ bool BMesh_AttachToGeometry(BoundaryRecord* boundary, int32_t boundaryId, int32_
         int32_t key = boundary->mappingSurface;
         if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &surface, sizeof surface))
             return fail();
-        if (!o->surfaceDefinition &&
-            !Surf_LoadDefinition(nullptr, boundary->mappingSurface, &surface, &o->surfaceDefinition, false, false, false))
+        if (!o->surfaceDefinition && !Surf_LoadDefinition(nullptr, boundary->mappingSurface, &surface,
+                                                          &o->surfaceDefinition, false, false, false))
             return fail();
     }
     NodeRecord nodeTemplate;
@@ -160,7 +163,7 @@ bool BMesh_AttachToGeometry(BoundaryRecord* boundary, int32_t boundaryId, int32_
         }
         seenCurve = true;
         CurveRecord c;
-        static BsplineRecord b;   // 1880 bytes: kept off the stack
+        static BsplineRecord b;  // 1880 bytes: kept off the stack
         if (!Curve_ReadById(curveId, &c, &b)) continue;
         int32_t n = 0, centre = 0, kind = 0;
         double bias = 1.0;

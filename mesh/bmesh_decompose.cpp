@@ -190,7 +190,7 @@ void BMesh_RefineCutForCurvature(const BoundaryPointRecord* a, const BoundaryPoi
     };
     double prev[3];
     at(0, prev);
-    constexpr int32_t MAX_SEGMENTS = 4096;   // a cut never needs more; bounds a pathological surface
+    constexpr int32_t MAX_SEGMENTS = 4096;  // a cut never needs more; bounds a pathological surface
     for (int32_t i = 1; i <= *count;) {
         double here[3], mid[3];
         at((*f)[i], here);
@@ -239,8 +239,7 @@ void BMesh_CutPoints(const BoundaryRecord* boundary, const BoundaryPointRecord* 
     *count = n;
     if (countOnly || !fractions) return;
     BuildFractions(l, sA, sB, n, fractions);
-    if (o->refinementRatio != 0 && !o->surfacePlanar && boundary->mappingKind != BND_MAP_PLANAR &&
-        o->surfaceDefinition)
+    if (o->refinementRatio != 0 && !o->surfacePlanar && boundary->mappingKind != BND_MAP_PLANAR && o->surfaceDefinition)
         BMesh_RefineCutForCurvature(a, b, 1.2 * o->refinementRatio, count, fractions);
 }
 
@@ -473,7 +472,8 @@ bool BMesh_DecomposeStep(const BoundaryRecord* boundary, int32_t* loop)
         BMesh_CutStartSearch(&s, n);
         int32_t c, d;
         while (BMesh_CutNextCandidate(&s, &c, &d)) {
-            const double score = BMesh_ScoreCut(boundary, *loop, first, last, c + first - 1, d + first - 1, best, relax);
+            const double score =
+                BMesh_ScoreCut(boundary, *loop, first, last, c + first - 1, d + first - 1, best, relax);
             if (score > best) {
                 best = score;
                 bc = c + first - 1;

@@ -45,7 +45,7 @@ constexpr int32_t MSG_MESHING = 10441;
 constexpr int32_t MSG_SMOOTHING = 10442;
 constexpr int32_t PARAM_RECORD = 71;
 constexpr int32_t LOOP_NUMBER_LIMIT = 99999999;
-constexpr double FLAT_QUAD_TOLERANCE = 0.03490658503988659;   // 2 degrees
+constexpr double FLAT_QUAD_TOLERANCE = 0.03490658503988659;  // 2 degrees
 constexpr double DEG_TO_RAD = 0.017453292519943295;
 constexpr double HALF_PI = 1.5707963267948966;
 constexpr double PI = 3.14159265358979323846;
@@ -98,7 +98,8 @@ double MinAngle(const double* a, const double* b, const double* c)
         const double lu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
         const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
         if (lu == 0 || lv == 0) return 0;
-        least = std::fmin(least, std::acos(std::fmax(-1.0, std::fmin(1.0, (u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) / (lu * lv)))));
+        least = std::fmin(
+            least, std::acos(std::fmax(-1.0, std::fmin(1.0, (u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) / (lu * lv)))));
     }
     return least;
 }
@@ -203,7 +204,7 @@ void BMesh_MergeFlatQuads(double tolerance, int32_t elementList, int32_t nodeLis
                         if (f.node[i] == corner) usesCorner = 1;
                     }
                     if (!usesCorner || shared != 3) continue;
-                    BMesh_RestartFreeIds();   // IDs below the searches' start are freed here
+                    BMesh_RestartFreeIds();  // IDs below the searches' start are freed here
                     ElementRecord keep = e;
                     keep.node[c] = fourth;
                     keep.refCount[0] = keep.refCount[1] = 0;
@@ -255,7 +256,7 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
 {
     BoundaryMeshOptions* previous = Mesh_CurrentBoundaryOptions();
     Run run;
-    BMesh_Reset();   // the memory blocks only: the caller's loops may be model records
+    BMesh_Reset();  // the memory blocks only: the caller's loops may be model records
     BMesh_RestartFreeIds();
     run.options = *options;
     BoundaryMeshOptions& o = run.options;
@@ -343,7 +344,8 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
         }
     }
     if (work.mappingKind == BND_MAP_PLANAR) o.surfacePlanar = 1;
-    else if (work.mappingKind == BND_MAP_SURFACE) o.surfacePlanar = meshingSurface != 0 && SurfacePlanar(meshingSurface) ? 1 : 0;
+    else if (work.mappingKind == BND_MAP_SURFACE)
+        o.surfacePlanar = meshingSurface != 0 && SurfacePlanar(meshingSurface) ? 1 : 0;
     else o.surfacePlanar = 0;
     o.interiorSize = surface.meshSize;
     o.refinementRatio = surface.refineRatio;
@@ -357,7 +359,8 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
             o.interiorSize = o.interiorSize != 0 ? o.interiorSize * largest : mean;
         }
         Db_DeleteAllSets(DBT_MESH_TRIANGLE);
-        const int32_t set = Mesh_Triangulate2D(first, loops, &work, o.surfacePlanar != 0, o.interiorSize, o.refinementRatio);
+        const int32_t set =
+            Mesh_Triangulate2D(first, loops, &work, o.surfacePlanar != 0, o.interiorSize, o.refinementRatio);
         if (set != 0) {
             const bool stored = StoreTriangles(&work, set, &o);
             Db_DeleteSet(DBT_MESH_TRIANGLE, set);
@@ -394,8 +397,7 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
         if (o.elementShape == 4) BMesh_MergeFlatQuads(FLAT_QUAD_TOLERANCE, o.elementListSet, o.nodeListSet);
     }
 
-    if (o.projectToSurface)
-        BMesh_ProjectNodesToSurface(&o, &work, o.parameterSet, o.nodeListSet, boundaryNodes);
+    if (o.projectToSurface) BMesh_ProjectNodesToSurface(&o, &work, o.parameterSet, o.nodeListSet, boundaryNodes);
 
     if (o.smoothIterations != 0) {
         if (report) Msg_Print(MSGF_HILITE, MSG_SMOOTHING);
@@ -424,7 +426,8 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
     if (o.elementShape == 4) Mesh_SplitBadQuads(o.quadAngleTolerance * DEG_TO_RAD, o.elementListSet);
     // A parabolic planar property makes the elements parabolic.
     const int32_t type = run.elementTemplate.elemType;
-    if (run.elementTemplate.property != 0 && type >= ELEM_SHEAR_PARABOLIC && type <= ELEM_SOLID_PARABOLIC && type % 2 == 0)
+    if (run.elementTemplate.property != 0 && type >= ELEM_SHEAR_PARABOLIC && type <= ELEM_SOLID_PARABOLIC &&
+        type % 2 == 0)
         Elem_ConvertOrder(0, true, o.midsideOnGeometry != 0, o.limitDistortion ? o.maxDistortionAngle : -1.0,
                           o.elementListSet, o.nodeListSet);
 

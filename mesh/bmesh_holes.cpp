@@ -50,7 +50,8 @@ double QuadEndQuality(const double dir[2], const BoundaryPointRecord& at, const 
 void DeleteNodes(int32_t nodeList)
 {
     if (nodeList == 0) return;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, nodeList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, nodeList, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, nodeList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, nodeList, id)) {
         int32_t key = id;
         Db_AccessRecord(DB_OP_DELETE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, nullptr, 0);
     }
@@ -90,7 +91,8 @@ bool BMesh_LoopOrientation(int32_t loop, int32_t first, int32_t last)
         for (int32_t p = first; p + 2 <= last; p++) {
             if (BMesh_Collinear3(loop, p, p + 1, p + 2, tolerance)) continue;
             const bool inside = BMesh_InsideParity(loop, first, last, p, p + 2);
-            const BoundaryPointRecord p1 = ReadLoopPoint(loop, p), p2 = ReadLoopPoint(loop, p + 1), p3 = ReadLoopPoint(loop, p + 2);
+            const BoundaryPointRecord p1 = ReadLoopPoint(loop, p), p2 = ReadLoopPoint(loop, p + 1),
+                                      p3 = ReadLoopPoint(loop, p + 2);
             const double mx = (p1.x + p3.x) / 2, my = (p1.y + p3.y) / 2;
             const double turn = (p1.x - mx) * (p2.y - my) - (p1.y - my) * (p2.x - mx);
             return (turn > 0) == inside;
@@ -153,7 +155,7 @@ bool BMesh_JoinHole(const BoundaryRecord* boundary, int32_t outerLoop, int32_t h
     double best = 0;
     int32_t r = 0, q = 0;
     for (int32_t pass = 0; pass < 2 && best <= 0; pass++) {
-        if (pass == 1) o->maxAspectRatio = 100.0;   // stays raised for the rest of the run
+        if (pass == 1) o->maxAspectRatio = 100.0;  // stays raised for the rest of the run
         for (int32_t hq = 1; hq <= m && !(quick && best >= 1.0); hq++)
             for (int32_t orr = 1; orr <= L; orr++) {
                 const double score = BMesh_ScoreHoleCut(outerLoop, 1, L, orr, holeLoop, 1, m, hq, lastHoleLoop, best);

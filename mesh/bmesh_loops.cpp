@@ -107,13 +107,13 @@ int32_t BMesh_NextPoint(int32_t direction, int32_t loop, int32_t position)
     }
     if (up) {
         if (position >= ID_MAX) return BMESH_NONE_UP;
-        const int32_t id = Db_NextId(0, DBT_BOUNDARY_POINT, DB_SEEK_AT_OR_AFTER, loop,
-                                     position < ID_MIN ? ID_MIN : position + 1, 1);
+        const int32_t id =
+            Db_NextId(0, DBT_BOUNDARY_POINT, DB_SEEK_AT_OR_AFTER, loop, position < ID_MIN ? ID_MIN : position + 1, 1);
         return Id_IsValid(id) ? id : BMESH_NONE_UP;
     }
     if (position <= ID_MIN) return BMESH_NONE_DOWN;
-    const int32_t id = Db_NextId(0, DBT_BOUNDARY_POINT, DB_SEEK_AT_OR_BEFORE, loop,
-                                 position > ID_MAX ? ID_MAX : position - 1, 1);
+    const int32_t id =
+        Db_NextId(0, DBT_BOUNDARY_POINT, DB_SEEK_AT_OR_BEFORE, loop, position > ID_MAX ? ID_MAX : position - 1, 1);
     return Id_IsValid(id) ? id : BMESH_NONE_DOWN;
 }
 
@@ -162,8 +162,7 @@ bool BMesh_CopyPoints(int32_t fromLoop, int32_t first, int32_t last, int32_t toL
 {
     if (last < first || first < 1) return false;
     if (BMesh_InMemory()) {
-        if (last > BMESH_MAX_POSITION || *position < 1 || *position + (last - first) > BMESH_MAX_POSITION)
-            return false;
+        if (last > BMESH_MAX_POSITION || *position < 1 || *position + (last - first) > BMESH_MAX_POSITION) return false;
         // The range is copied as it stands, gaps included, so the destination mirrors the source.
         const LoopBlock* from = Block(fromLoop);
         for (int32_t p = first; p <= last; p++, (*position)++) {

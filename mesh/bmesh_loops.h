@@ -6,10 +6,10 @@
 
 #include "core/records/boundary_point_record.h"
 
-constexpr int32_t BMESH_MAX_LOOPS = 750;        // memory backing: loops 0 to 749
-constexpr int32_t BMESH_MAX_POSITION = 1999;    // memory backing: positions 1 to 1999
-constexpr int32_t BMESH_NONE_UP = 2147483647;   // no used position above
-constexpr int32_t BMESH_NONE_DOWN = 0;          // no used position below
+constexpr int32_t BMESH_MAX_LOOPS = 750;       // memory backing: loops 0 to 749
+constexpr int32_t BMESH_MAX_POSITION = 1999;   // memory backing: positions 1 to 1999
+constexpr int32_t BMESH_NONE_UP = 2147483647;  // no used position above
+constexpr int32_t BMESH_NONE_DOWN = 0;         // no used position below
 constexpr int32_t BMESH_NEXT_UP = 1;
 constexpr int32_t BMESH_NEXT_DOWN = 2;
 
@@ -29,4 +29,4 @@ bool BMesh_LoadLoopsToMemory(int32_t firstLoop, int32_t count);
 
 // Whether the memory backing serves calls now (the current option block's in-memory flag).
 bool BMesh_InMemory();
-void BMesh_Reset();   // frees every memory block
+void BMesh_Reset();  // frees every memory block

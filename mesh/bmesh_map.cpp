@@ -108,7 +108,8 @@ bool BMesh_PlaneToModel(const BoundaryRecord* boundary, double x, double y, doub
     }
     if (boundary->mappingKind == BND_MAP_PLANAR) {
         for (int i = 0; i < 3; i++)
-            point[i] = x * boundary->planeX[i] + y * boundary->planeY[i] + boundary->planeOffset * boundary->planeNormal[i];
+            point[i] =
+                x * boundary->planeX[i] + y * boundary->planeY[i] + boundary->planeOffset * boundary->planeNormal[i];
         return true;
     }
     if (boundary->mappingKind != BND_MAP_SURFACE || !o || !o->surfaceDefinition) return false;
@@ -123,7 +124,8 @@ bool BMesh_ParamLoopsToPlane(const BoundaryMeshOptions* o, BoundaryRecord* bound
 {
     if (!o->surfaceDefinition) return false;
     for (int32_t loop = firstLoop; loop < firstLoop + count; loop++)
-        for (int32_t p = BMesh_FirstPoint(loop); p <= BMesh_LastPoint(loop); p = BMesh_NextPoint(BMESH_NEXT_UP, loop, p)) {
+        for (int32_t p = BMesh_FirstPoint(loop); p <= BMesh_LastPoint(loop);
+             p = BMesh_NextPoint(BMESH_NEXT_UP, loop, p)) {
             BoundaryPointRecord pt;
             if (!BMesh_ReadPoint(loop, p, &pt)) continue;
             double m[3];
@@ -147,7 +149,8 @@ void BMesh_ProjectNodesToSurface(const BoundaryMeshOptions* o, BoundaryRecord* b
     if (!Surf_LoadDefinition(nullptr, o->projectionSurface, &surface, &d, false, false, false)) return;
     // A solid face answers in its engine's own parameters; every other surface in [0, 1].
     const bool normalised = surface.kind != SURF_SOLID_FACE;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, nodeList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, nodeList, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, nodeList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, nodeList, id)) {
         if (boundaryNodes != 0 && IdList_Contains(DBT_ID_BITS, boundaryNodes, id)) continue;
         NodeRecord n;
         key = id;

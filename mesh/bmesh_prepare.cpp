@@ -140,8 +140,9 @@ bool BMesh_CheckBoundary(int32_t loop)
             }
             const double a[2] = {pi.x, pi.y}, b[2] = {pj.x, pj.y}, c[2] = {pk.x, pk.y}, d[2] = {pm.x, pm.y};
             if (Geom_SegmentsIntersect2D(a, b, c, d, true, true, nullptr)) {
-                Msg_Print(MSGF_ERROR, MSG_INTERSECTION, Entities_TypeName(DBT_NODE, typeName), static_cast<long>(pi.nodeId),
-                          static_cast<long>(pj.nodeId), static_cast<long>(pk.nodeId), static_cast<long>(pm.nodeId));
+                Msg_Print(MSGF_ERROR, MSG_INTERSECTION, Entities_TypeName(DBT_NODE, typeName),
+                          static_cast<long>(pi.nodeId), static_cast<long>(pj.nodeId), static_cast<long>(pk.nodeId),
+                          static_cast<long>(pm.nodeId));
                 return false;
             }
         }
@@ -160,8 +161,10 @@ void BMesh_BoundarySpacing(int32_t loop, double* largest, double* mean)
         BoundaryPointRecord prev, at, next;
         if (!ReadTriple(loop, p, first, last, &prev, &at, &next)) continue;
         double a[3], b[3], c[3];
-        if (!ReadPrepareNode(prev.nodeId, a) || !ReadPrepareNode(at.nodeId, b) || !ReadPrepareNode(next.nodeId, c)) continue;
-        const double s = (std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]) + std::hypot(c[0] - b[0], c[1] - b[1], c[2] - b[2])) / 2;
+        if (!ReadPrepareNode(prev.nodeId, a) || !ReadPrepareNode(at.nodeId, b) || !ReadPrepareNode(next.nodeId, c))
+            continue;
+        const double s =
+            (std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]) + std::hypot(c[0] - b[0], c[1] - b[1], c[2] - b[2])) / 2;
         if (s > *largest) *largest = s;
         sum += s;
         n++;

@@ -30,7 +30,8 @@ bool ReadSurface(int32_t id, SurfaceRecord* s)
 void Mesh_MovePropertyCount(int32_t oldProperty, int32_t newProperty)
 {
     if (oldProperty == newProperty) return;
-    if (oldProperty > 0) Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, oldProperty, oldProperty, 1, MESH_ATTR_REF_KIND, -1);
+    if (oldProperty > 0)
+        Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, oldProperty, oldProperty, 1, MESH_ATTR_REF_KIND, -1);
     if (newProperty > 0) Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, newProperty, newProperty, 1, MESH_ATTR_REF_KIND, 1);
 }
 
@@ -101,8 +102,7 @@ bool Mesh_EntityProperty(int32_t entityType, int32_t id, int32_t* property)
         *property = e.meshProperty;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -122,7 +122,8 @@ bool Mesh_CheckAttributesPresent(int32_t listType, int32_t listSet, int32_t rang
     }
     // The name is kept: the question's formatting may reuse the buffer it came in.
     char name[64];
-    std::snprintf(name, sizeof name, "%s", Shell_EntityTypeName(entityType == DBT_SOLID_VOLUME ? DBT_SOLID : entityType));
+    std::snprintf(name, sizeof name, "%s",
+                  Shell_EntityTypeName(entityType == DBT_SOLID_VOLUME ? DBT_SOLID : entityType));
     if (Msg_Ask(MB_YESNO, ASK_SKIP_WITHOUT, name) != 1) {
         *result = 0;
         return true;

@@ -53,7 +53,8 @@ struct OptionsScope {
 
 void CollectCurves(int32_t surfaceSet, int32_t curveSet)
 {
-    for (int32_t s = IdList_Next(DBT_ID_BITS, surfaceSet, -1); s != ID_NONE_UP; s = IdList_Next(DBT_ID_BITS, surfaceSet, s)) {
+    for (int32_t s = IdList_Next(DBT_ID_BITS, surfaceSet, -1); s != ID_NONE_UP;
+         s = IdList_Next(DBT_ID_BITS, surfaceSet, s)) {
         int32_t flag = 0, count = 0, *list = nullptr;
         if (!Surf_GetCurves(s, &flag, &count, &list)) continue;
         for (int32_t i = 0; i < count; i++)
@@ -64,7 +65,8 @@ void CollectCurves(int32_t surfaceSet, int32_t curveSet)
 
 void InitialSizing(int32_t curveSet, const AutoSizeOptions& o)
 {
-    for (int32_t id = IdList_Next(DBT_ID_BITS, curveSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, curveSet, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, curveSet, -1); id != ID_NONE_UP;
+         id = IdList_Next(DBT_ID_BITS, curveSet, id)) {
         if (!o.replaceAll && Curve_DivisionCount(id, true) != 0) continue;
         CurveRecord c;
         static BsplineRecord b;
@@ -92,8 +94,8 @@ bool EdgeIsStraight(const SolidEngine* e, int32_t edge)
     if (e->evalCurve == nullptr || e->lengthCurve == nullptr || !e->evalCurve(edge, 0.0, a) ||
         !e->evalCurve(edge, 1.0, b))
         return false;
-    const double chord = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
-                                   (b[2] - a[2]) * (b[2] - a[2]));
+    const double chord =
+        std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
     const double len = e->lengthCurve(edge);
     return len > 0.0 && std::fabs(len - chord) <= 1e-9 * len;
 }
@@ -138,8 +140,7 @@ int32_t Mesh_RefineCurveByAngle(const CurveRecord* curve, double maxAngle, int32
     return n;
 }
 
-uint8_t Mesh_ComputeSolidSizes(HWND parent, int32_t surfaceSet, uint8_t forSurfaces, uint8_t multiSolid,
-                               uint8_t silent)
+uint8_t Mesh_ComputeSolidSizes(HWND parent, int32_t surfaceSet, uint8_t forSurfaces, uint8_t multiSolid, uint8_t silent)
 {
     AutoSizeOptions o;
     std::memset(&o, 0, sizeof o);

@@ -12,9 +12,9 @@ struct CurveRecord;
 struct AutoSizeOptions {
     double elementSize;
     double maxFeatureSize;
-    double maxAngle;              // degrees per element on curved solid edges, 0 off
-    int32_t minElements;          // 0 no minimum
-    int32_t maxFeatureElements;   // 0 stage off
+    double maxAngle;             // degrees per element on curved solid edges, 0 off
+    int32_t minElements;         // 0 no minimum
+    int32_t maxFeatureElements;  // 0 stage off
     uint8_t replaceAll;
     uint8_t mappedRefinement;
     uint8_t refineSurfaceMesh;
@@ -65,8 +65,7 @@ void Mesh_SetCurveCount(int32_t curveId, int32_t n);
 
 // Vertex grading.
 void Mesh_GradeAtVertices(int32_t curveSet, double elementSize, double ratio);
-void Mesh_GradedCounts(double length, double* g0, double* g1, double elementSize, double* r, int32_t* c0,
-                       int32_t* c1);
+void Mesh_GradedCounts(double length, double* g0, double* g1, double elementSize, double* r, int32_t* c0, int32_t* c1);
 double Mesh_SolveGrowthRatio(double length, double elementSize, double g0, double g1, int32_t c0, int32_t c1,
                              double q0);
 bool Mesh_WriteGradedCurveMesh(int32_t curveId, double elementSize, double r, double hS, double hE, int32_t nS,

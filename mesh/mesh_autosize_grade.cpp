@@ -194,7 +194,7 @@ bool Mesh_WriteGradedCurveMesh(int32_t curveId, double S, double r, double hS, d
     if (nE > 0) add(nE, CURVE_MESH_GEOMETRIC, 1.0 / std::pow(r, nE - 1), 1.0);
     if (slot == 0) return false;
     for (int32_t k = 1; k < slot; k++)
-        if (!(rec.end[k] > rec.end[k - 1])) return false;   // a degenerate split: keep the old size
+        if (!(rec.end[k] > rec.end[k - 1])) return false;  // a degenerate split: keep the old size
     int32_t key = curveId;
     if (!Db_AccessRecord(DB_OP_WRITE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, &rec, DB_ALL_RECORD))
         return false;
@@ -207,9 +207,9 @@ bool Mesh_WriteGradedCurveMesh(int32_t curveId, double S, double r, double hS, d
 namespace {
 
 struct CurveEnds {
-    double e[2];       // end element length at each returned end point
+    double e[2];  // end element length at each returned end point
     int32_t point[2];
-    bool atStart[2];   // the end point lies at parameter 0
+    bool atStart[2];  // the end point lies at parameter 0
     bool ok[2];
 };
 
@@ -261,15 +261,18 @@ void Mesh_GradeAtVertices(int32_t curveSet, double S, double R)
 {
     if (!(S > 0.0) || !(R > 1.0)) return;
     const int32_t set = Db_NextSet(1, DBT_POINT_SCRATCH, DB_SEEK_AT_OR_AFTER, 3);
-    for (int32_t id = IdList_Next(DBT_ID_BITS, curveSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, curveSet, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, curveSet, -1); id != ID_NONE_UP;
+         id = IdList_Next(DBT_ID_BITS, curveSet, id)) {
         CurveEnds ce;
         if (!ReadEnds(id, &ce)) continue;
         for (int k = 0; k < 2; k++) {
             double old = 0.0;
-            if (ce.ok[k] && (!ReadScratch(set, ce.point[k], &old) || old > ce.e[k])) WriteScratch(set, ce.point[k], ce.e[k]);
+            if (ce.ok[k] && (!ReadScratch(set, ce.point[k], &old) || old > ce.e[k]))
+                WriteScratch(set, ce.point[k], ce.e[k]);
         }
     }
-    for (int32_t id = IdList_Next(DBT_ID_BITS, curveSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, curveSet, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, curveSet, -1); id != ID_NONE_UP;
+         id = IdList_Next(DBT_ID_BITS, curveSet, id)) {
         CurveEnds ce;
         if (!ReadEnds(id, &ce) || !ce.ok[0] || !ce.ok[1]) continue;
         double h[2], E[2];

@@ -22,7 +22,8 @@
 namespace {
 
 constexpr int32_t MSG_INCONSISTENT = 11206;
-constexpr int32_t KEPT_BITS = CURVE_MESH_BY_LENGTH | static_cast<int32_t>(CURVE_MESH_CENTER_MASK) | CURVE_MESH_KIND_MASK;
+constexpr int32_t KEPT_BITS =
+    CURVE_MESH_BY_LENGTH | static_cast<int32_t>(CURVE_MESH_CENTER_MASK) | CURVE_MESH_KIND_MASK;
 
 bool SameCurves(const EdgeGroup& a, const EdgeGroup& b) { return a.curves == b.curves; }
 
@@ -63,7 +64,8 @@ bool Mesh_AddEdgeGroupFromList(int32_t group, int32_t kind, size_t capacity, Edg
 {
     if (list->size() >= capacity) return false;
     EdgeGroup g{kind, group, {}};
-    for (int32_t id = IdList_Next(DBT_ID_BITS, curveSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, curveSet, id))
+    for (int32_t id = IdList_Next(DBT_ID_BITS, curveSet, -1); id != ID_NONE_UP;
+         id = IdList_Next(DBT_ID_BITS, curveSet, id))
         g.curves.push_back(id);
     list->push_back(std::move(g));
     return true;
@@ -138,7 +140,8 @@ bool Mesh_EqualizeEdgeGroup(const EdgeGroup* members, size_t count, int32_t fixe
             const int64_t n = Curve_DivisionCount(c, true);
             const double len = QuickLength(c);
             // The last open curve takes what is left, so the member's total meets the target.
-            const int64_t u = k + 1 == open.size() ? r - s : (S > 0.0 ? Vec_Round(static_cast<double>(r - s) * (len / S)) : 0);
+            const int64_t u =
+                k + 1 == open.size() ? r - s : (S > 0.0 ? Vec_Round(static_cast<double>(r - s) * (len / S)) : 0);
             SetCount(c, n + u);
             IdList_Add(DBT_ID_BITS, fixedSet, c);
             r -= n + u;

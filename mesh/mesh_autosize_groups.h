@@ -9,9 +9,9 @@
 constexpr int32_t EDGEGROUP_DROPPED = 100000000;
 
 struct EdgeGroup {
-    int32_t kind;                  // 0 linked run, 1 base side, 2 top side, 3 sweep, 4 far side, 5 copy
-    int32_t group;                 // members with equal numbers form a group
-    std::vector<int32_t> curves;   // curve IDs without sign, ascending
+    int32_t kind;                 // 0 linked run, 1 base side, 2 top side, 3 sweep, 4 far side, 5 copy
+    int32_t group;                // members with equal numbers form a group
+    std::vector<int32_t> curves;  // curve IDs without sign, ascending
 };
 using EdgeGroupList = std::vector<EdgeGroup>;
 

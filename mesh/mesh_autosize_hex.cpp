@@ -57,7 +57,7 @@ bool Mesh_BetterSweepCandidate(double value, int32_t count, double* bestValue, i
 
 bool Mesh_RotateLoopToSide(int32_t curve, int32_t count, int32_t* curves, int32_t* sides)
 {
-    const int32_t n = count - 1;   // the last entry is the loop's 0
+    const int32_t n = count - 1;  // the last entry is the loop's 0
     if (n < 1) return false;
     int32_t at = -1;
     for (int32_t i = 0; i < n && at < 0; i++)
@@ -170,7 +170,7 @@ std::vector<SweepLink> Mesh_ChainSweepFaces(const std::vector<SweepFaces>& recor
             const int32_t p = PartnerOf(pairs, face);
             if (p == 0) break;
             const int32_t h = HolderOf(records, seen, p);
-            if (h < 0) break;   // a partner no record holds: no chain is started
+            if (h < 0) break;  // a partner no record holds: no chain is started
             seen[static_cast<size_t>(h)] = true;
             const SweepFaces& s = records[static_cast<size_t>(h)];
             face = s.base == p ? s.top : s.base;
@@ -253,7 +253,7 @@ void Mesh_AddSharedEdgeGroups(std::vector<EdgeGroupList>* lists)
         next++;
         handled.insert(handled.end(), ca.curves.begin(), ca.curves.end());
         handled.insert(handled.end(), cb.curves.begin(), cb.curves.end());
-        pairs.push_back(ca);   // a and b point into the solids' lists, not into pairs
+        pairs.push_back(ca);  // a and b point into the solids' lists, not into pairs
         pairs.push_back(cb);
     }
 }

@@ -10,8 +10,8 @@
 // The shape of one face of a solid as the base/top search sees it.
 struct SweepFaceShape {
     int32_t surface;
-    int32_t loops;   // loops left after suppressed ones are dropped
-    int32_t sides;   // sides of its single loop at 15 degrees (0 when it has several loops)
+    int32_t loops;  // loops left after suppressed ones are dropped
+    int32_t sides;  // sides of its single loop at 15 degrees (0 when it has several loops)
 };
 
 constexpr int32_t MSG_HEX_BLIND_HOLE = 11200;

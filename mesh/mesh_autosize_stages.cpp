@@ -30,7 +30,8 @@ namespace {
 
 constexpr double DEG = 0.017453292519943295;
 constexpr double NO_RADIUS = 9.99e30;
-constexpr int32_t STAGE_KEPT_BITS = CURVE_MESH_BY_LENGTH | static_cast<int32_t>(CURVE_MESH_CENTER_MASK) | CURVE_MESH_KIND_MASK;
+constexpr int32_t STAGE_KEPT_BITS =
+    CURVE_MESH_BY_LENGTH | static_cast<int32_t>(CURVE_MESH_CENTER_MASK) | CURVE_MESH_KIND_MASK;
 
 bool ReadStageSurface(int32_t id, SurfaceRecord* s)
 {
@@ -70,10 +71,11 @@ int32_t WordWithCount(int32_t oldWord, int64_t count)
 
 void Mesh_SetSurfaceGrowth(int32_t surfaceSet, double growthFactor, double refinementRatio)
 {
-    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, surfaceSet, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP;
+         id = IdList_Next(DBT_ID_BITS, surfaceSet, id)) {
         SurfaceRecord s;
         if (!ReadStageSurface(id, &s)) continue;
-        s.meshSize = static_cast<float>(growthFactor);   // the growth factor field
+        s.meshSize = static_cast<float>(growthFactor);  // the growth factor field
         s.refineRatio = static_cast<float>(refinementRatio);
         int32_t key = id;
         Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD);
@@ -150,7 +152,8 @@ void RefineSampled(int32_t id, const CurveRecord& c, const BsplineRecord& b, dou
     order[0].radius = order[1].radius;
     std::memcpy(node[SAMPLE_COUNT - 1].centre, node[SAMPLE_COUNT - 2].centre, sizeof node[0].centre);
     order[SAMPLE_COUNT - 1].radius = order[SAMPLE_COUNT - 2].radius;
-    std::stable_sort(order, order + SAMPLE_COUNT, [](const SampleOrder& a, const SampleOrder& b) { return a.radius < b.radius; });
+    std::stable_sort(order, order + SAMPLE_COUNT,
+                     [](const SampleOrder& a, const SampleOrder& b) { return a.radius < b.radius; });
 
     for (int32_t s = 0; s < SAMPLE_COUNT; s++) {
         const double R = order[s].radius;
@@ -199,7 +202,7 @@ void RefineSampled(int32_t id, const CurveRecord& c, const BsplineRecord& b, dou
     }
     int32_t kept = 0;
     for (const Sample& n : node) kept += n.keep ? 1 : 0;
-    if (kept >= CURVE_MESH_SEGMENTS_MAX) return;   // a record of more than 160 intervals is refused
+    if (kept >= CURVE_MESH_SEGMENTS_MAX) return;  // a record of more than 160 intervals is refused
     CurveMeshSegmentsRecord rec;
     std::memset(&rec, 0, sizeof rec);
     int32_t slot = 0;
@@ -213,7 +216,8 @@ void RefineSampled(int32_t id, const CurveRecord& c, const BsplineRecord& b, dou
     int32_t key = id;
     Db_AccessRecord(DB_OP_DELETE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, nullptr, DB_ALL_RECORD);
     key = id;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, &rec, DB_ALL_RECORD)) return;
+    if (!Db_AccessRecord(DB_OP_WRITE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, &rec, DB_ALL_RECORD))
+        return;
     CurveRecord w = c;
     w.meshDivisions = (kept - 1) | CURVE_MESH_CUSTOM;
     WriteCurveRecord(id, &w);
@@ -224,7 +228,8 @@ void RefineSampled(int32_t id, const CurveRecord& c, const BsplineRecord& b, dou
 void Mesh_RefineCurvesByCurvature(int32_t curveSet, double elementSize, double ratio)
 {
     if (!(ratio > 0.0)) return;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, curveSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, curveSet, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, curveSet, -1); id != ID_NONE_UP;
+         id = IdList_Next(DBT_ID_BITS, curveSet, id)) {
         CurveRecord c;
         static BsplineRecord b;
         if (!Curve_ReadById(id, &c, &b) || c.kind == CURVE_LINE) continue;
@@ -252,7 +257,8 @@ void Mesh_RefineCurvesByCurvature(int32_t curveSet, double elementSize, double r
 void Mesh_LimitSmallFeatures(int32_t surfaceSet, int32_t maxElements, double maxFeatureSize)
 {
     if (maxElements <= 0) return;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, surfaceSet, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP;
+         id = IdList_Next(DBT_ID_BITS, surfaceSet, id)) {
         SurfaceRecord s;
         if (!ReadStageSurface(id, &s) || s.kind != SURF_SOLID_FACE) continue;
         Kernel_Select(s.engineIndex);
@@ -276,7 +282,7 @@ void Mesh_LimitSmallFeatures(int32_t surfaceSet, int32_t maxElements, double max
                 CurveRecord c;
                 static BsplineRecord b;
                 if (!Curve_ReadById(cid, &c, &b)) {
-                    readable = false;   // an unreadable curve leaves the loop alone
+                    readable = false;  // an unreadable curve leaves the loop alone
                     break;
                 }
                 ids.push_back(cid);
@@ -299,7 +305,8 @@ void Mesh_LimitSmallFeatures(int32_t surfaceSet, int32_t maxElements, double max
             for (size_t k = 0; k < ids.size(); k++) {
                 CurveRecord c;
                 if (!ReadCurveRecord(ids[k], &c)) continue;
-                Mesh_SetCurveSize(ids[k], WordWithCount(c.meshDivisions, counts[k]), c.meshBias == 0.0f ? 1.0 : c.meshBias);
+                Mesh_SetCurveSize(ids[k], WordWithCount(c.meshDivisions, counts[k]),
+                                  c.meshBias == 0.0f ? 1.0 : c.meshBias);
             }
         }
     }
@@ -336,8 +343,9 @@ void Mesh_SetCurveCount(int32_t curveId, int32_t n)
         bool ok = Curve_DivisionPoint(&c, &b, 0, points, bias, centre, kind, params, prev);
         for (int32_t i = 1; ok && i < points; i++) {
             ok = Curve_DivisionPoint(&c, &b, i, points, bias, centre, kind, params, cur);
-            const double d = std::sqrt((cur[0] - prev[0]) * (cur[0] - prev[0]) + (cur[1] - prev[1]) * (cur[1] - prev[1]) +
-                                       (cur[2] - prev[2]) * (cur[2] - prev[2]));
+            const double d =
+                std::sqrt((cur[0] - prev[0]) * (cur[0] - prev[0]) + (cur[1] - prev[1]) * (cur[1] - prev[1]) +
+                          (cur[2] - prev[2]) * (cur[2] - prev[2]));
             if (d > longest) {
                 longest = d;
                 at = i - 1;
@@ -369,7 +377,7 @@ struct Side {
     int64_t count = 0;
     double length = 0.0;
     int64_t extra = 0;
-    int32_t first = -1, last = -1;   // loop positions of its curves
+    int32_t first = -1, last = -1;  // loop positions of its curves
 };
 
 // Extra elements of a three-corner surface so that each side is below the sum of the other two
@@ -451,7 +459,8 @@ void BalanceSurface(int32_t surfaceId, double elementSize)
     for (Side& t : sd) {
         if (t.extra == 0) continue;
         if (t.first == t.last) {
-            Mesh_SetCurveCount(std::abs(loop[t.first]), static_cast<int32_t>(std::min<int64_t>(t.count + t.extra, MESHSIZE_MAX_COUNT)));
+            Mesh_SetCurveCount(std::abs(loop[t.first]),
+                               static_cast<int32_t>(std::min<int64_t>(t.count + t.extra, MESHSIZE_MAX_COUNT)));
             continue;
         }
         for (int64_t k = 0; k < t.extra; k++) {
@@ -475,6 +484,7 @@ void BalanceSurface(int32_t surfaceId, double elementSize)
 void Mesh_BalanceMappedSurfaces(int32_t surfaceSet, double elementSize)
 {
     for (int pass = 0; pass < 2; pass++)
-        for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, surfaceSet, id))
+        for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP;
+             id = IdList_Next(DBT_ID_BITS, surfaceSet, id))
             BalanceSurface(id, elementSize);
 }

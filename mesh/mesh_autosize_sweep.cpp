@@ -231,9 +231,9 @@ int32_t Mesh_FindSweepFacesIn(const std::vector<SweepTopoFace>& faces, const Swe
     return *base != 0 ? 0 : MSG_HEX_NO_BASE;
 }
 
-bool Mesh_BuildSweepEdgeGroupsIn(const std::vector<SweepTopoFace>& faces, int32_t base, int32_t top, int32_t baseApproach,
-                                 const std::vector<int32_t>& baseLoop5, const std::vector<int32_t>& baseSides5,
-                                 EdgeGroupList* list)
+bool Mesh_BuildSweepEdgeGroupsIn(const std::vector<SweepTopoFace>& faces, int32_t base, int32_t top,
+                                 int32_t baseApproach, const std::vector<int32_t>& baseLoop5,
+                                 const std::vector<int32_t>& baseSides5, EdgeGroupList* list)
 {
     const size_t b = IndexOf(faces, base), t = IndexOf(faces, top);
     if (b >= faces.size() || t >= faces.size() || faces[b].loops.size() != faces[t].loops.size()) return false;
@@ -334,7 +334,7 @@ bool FaceLoops(int32_t id, double degrees, std::vector<std::vector<int32_t>>* lo
         return true;
     }
     list.resize(static_cast<size_t>(count));
-    if (nLoops == 1 && count >= 5) {   // four curves and the closing 0
+    if (nLoops == 1 && count >= 5) {  // four curves and the closing 0
         int32_t* table = nullptr;
         if (Mesh_AssignLoopSides(id, &s, count, degrees, list.data(), &table, largestCosine) && table != nullptr) {
             sides->assign(table, table + count - 1);
@@ -429,8 +429,8 @@ bool Mesh_BuildSweepEdgeGroups(int32_t solid, int32_t base, int32_t top, EdgeGro
         if (approach == APPROACH_MAPPED_FOUR_CORNER || approach == APPROACH_MAPPED_THREE_CORNER)
             FaceLoops(base, 5.0, &loops5, &sides5, &gone, nullptr, nullptr);
     }
-    return Mesh_BuildSweepEdgeGroupsIn(faces, base, top, approach, loops5.size() == 1 ? loops5[0] : std::vector<int32_t>{},
-                                       sides5, list);
+    return Mesh_BuildSweepEdgeGroupsIn(faces, base, top, approach,
+                                       loops5.size() == 1 ? loops5[0] : std::vector<int32_t>{}, sides5, list);
 }
 
 bool Mesh_CheckSweepMapping(const std::vector<SweepFaces>& records)

@@ -15,8 +15,8 @@
 struct SweepTopoFace {
     int32_t surface;
     std::vector<std::vector<int32_t>> loops;
-    std::vector<int32_t> sides;   // one per curve of loops[0]; empty when not assigned
-    bool outerGone;               // the outer loop itself is suppressed: the face is passed over
+    std::vector<int32_t> sides;  // one per curve of loops[0]; empty when not assigned
+    bool outerGone;              // the outer loop itself is suppressed: the face is passed over
 };
 
 // Judges a candidate pair (base, top): its corner value and entry count.
@@ -32,9 +32,9 @@ int32_t Mesh_FindSweepFacesIn(const std::vector<SweepTopoFace>& faces, const Swe
 // per side of the base. baseSides5 (may be empty) are the base's sides at 5 degrees, used when its
 // approach (baseApproach) is mapped, with baseLoop5 its loop as they turn it. True when every
 // loop of the base was walked.
-bool Mesh_BuildSweepEdgeGroupsIn(const std::vector<SweepTopoFace>& faces, int32_t base, int32_t top, int32_t baseApproach,
-                                 const std::vector<int32_t>& baseLoop5, const std::vector<int32_t>& baseSides5,
-                                 EdgeGroupList* list);
+bool Mesh_BuildSweepEdgeGroupsIn(const std::vector<SweepTopoFace>& faces, int32_t base, int32_t top,
+                                 int32_t baseApproach, const std::vector<int32_t>& baseLoop5,
+                                 const std::vector<int32_t>& baseSides5, EdgeGroupList* list);
 
 // Reads the faces of a solid from the model and its engine; false when it has none.
 bool Mesh_ReadSweepFaces(int32_t solid, std::vector<SweepTopoFace>* faces);

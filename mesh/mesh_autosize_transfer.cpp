@@ -97,7 +97,8 @@ bool LiesAlong(int32_t source, int32_t curve, double tol)
     if (!Curve_ReadById(std::abs(source), &sc, &sb) || !Curve_ReadById(std::abs(curve), &c, &b)) return false;
     for (double q : {0.0, 0.5, 1.0}) {
         double p[3], on[3];
-        if (!Curve_PointAtFraction(&sc, &sb, q, p) || !Curve_NearestPoint(p, &c, &b, on) || TransferDistance(p, on) > tol)
+        if (!Curve_PointAtFraction(&sc, &sb, q, p) || !Curve_NearestPoint(p, &c, &b, on) ||
+            TransferDistance(p, on) > tol)
             return false;
     }
     return true;
@@ -147,7 +148,7 @@ bool SplitCurve(const CurveChainEntry& entry, double t, int32_t needed, int32_t*
         rec.end[0] = 1.0f;
         slots = 1;
     }
-    if (slots >= CURVE_MESH_SEGMENTS_MAX) return false;   // no slot left for the new location
+    if (slots >= CURVE_MESH_SEGMENTS_MAX) return false;  // no slot left for the new location
     if (!entry.reversed) {
         // The first interval ending at 1.0 is split; the elements of the intervals before it are
         // already placed.
@@ -277,7 +278,8 @@ void TransferSingle(int32_t a, int32_t b)
         }
     }
     if (agree) return;
-    const bool customA = (ca.meshDivisions & CURVE_MESH_CUSTOM) != 0, customB = (cb.meshDivisions & CURVE_MESH_CUSTOM) != 0;
+    const bool customA = (ca.meshDivisions & CURVE_MESH_CUSTOM) != 0,
+               customB = (cb.meshDivisions & CURVE_MESH_CUSTOM) != 0;
     int32_t giver;
     if (customA) giver = a;
     else if (customB) giver = b;

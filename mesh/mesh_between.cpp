@@ -27,7 +27,8 @@
 
 namespace {
 
-constexpr int32_t MSG_BETWEEN_CREATED = 10227, MSG_BETWEEN_WORKING = 10228, MSG_BETWEEN_COINCIDENT = 10239, MSG_COUNT_MISMATCH = 10240;
+constexpr int32_t MSG_BETWEEN_CREATED = 10227, MSG_BETWEEN_WORKING = 10228, MSG_BETWEEN_COINCIDENT = 10239,
+                  MSG_COUNT_MISMATCH = 10240;
 constexpr int32_t GRID_SET = 1;
 constexpr double AXIS_TOL = 1e-8;
 constexpr int32_t ID_LIMIT = 99999999;
@@ -39,7 +40,7 @@ struct Corners {
     double p[8][3];
     int32_t node[8];
     int32_t csys;
-    int32_t kind;   // 0 rectangular, 1 cylindrical, 2 spherical
+    int32_t kind;  // 0 rectangular, 1 cylindrical, 2 spherical
 };
 
 int32_t AngleAxis(const Corners& c) { return c.kind == 1 ? 1 : 2; }
@@ -191,8 +192,7 @@ void AxisCorners(Corners* c, int32_t b, int32_t d, int32_t a, int32_t cc)
 bool Same(const double a[3], const double b[3])
 {
     for (int32_t k = 0; k < 3; k++)
-        if (std::fabs(a[k] - b[k]) > AXIS_TOL * std::max(1.0, std::max(std::fabs(a[k]), std::fabs(b[k]))))
-            return false;
+        if (std::fabs(a[k] - b[k]) > AXIS_TOL * std::max(1.0, std::max(std::fabs(a[k]), std::fabs(b[k])))) return false;
     return true;
 }
 
@@ -204,11 +204,31 @@ bool CornersDistinct(const BetweenRequest& r, const Corners& c)
     const int32_t* s = BRICK;
     int32_t n = 8;
     switch (r.corners) {
-    case 2: s = LINE; n = 2; break;
-    case 3: s = TRI; n = 3; break;
-    case 4: if (Mesh_BetweenIsTetra(r)) { s = TET; n = 4; } else { s = QUAD; n = 4; } break;
-    case 5: s = PYR; n = 5; break;
-    case 6: s = WEDGE; n = 6; break;
+    case 2:
+        s = LINE;
+        n = 2;
+        break;
+    case 3:
+        s = TRI;
+        n = 3;
+        break;
+    case 4:
+        if (Mesh_BetweenIsTetra(r)) {
+            s = TET;
+            n = 4;
+        } else {
+            s = QUAD;
+            n = 4;
+        }
+        break;
+    case 5:
+        s = PYR;
+        n = 5;
+        break;
+    case 6:
+        s = WEDGE;
+        n = 6;
+        break;
     default: break;
     }
     for (int32_t i = 0; i < n; i++)
@@ -292,8 +312,7 @@ bool PrepareCorners(const BetweenRequest& r, Corners* c)
         CoincidentPair(c, 0, {4, 5, 6, 7});
         UnwrapVolume(c);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -360,9 +379,9 @@ bool GenerateNodes(const BetweenRequest& r, const Corners& c, const int32_t n[3]
     const bool tetra = Mesh_BetweenIsTetra(r);
     const bool apexRow = r.corners == 3 || r.corners == 6 || tetra;
     const bool apexLayer = r.corners == 5 || tetra;
-    const bool flat = (r.corners <= 4 && !tetra) ||
-                      (Degenerate(c.kind, c.p[0], c.p[4]) && Degenerate(c.kind, c.p[1], c.p[5]) &&
-                       Degenerate(c.kind, c.p[2], c.p[6]));
+    const bool flat =
+        (r.corners <= 4 && !tetra) || (Degenerate(c.kind, c.p[0], c.p[4]) && Degenerate(c.kind, c.p[1], c.p[5]) &&
+                                       Degenerate(c.kind, c.p[2], c.p[6]));
     const int32_t layers = flat ? 1 : n[2];
     *made = 0;
     for (int32_t k = 1; k <= layers; k++) {
@@ -464,7 +483,8 @@ bool Mesh_BetweenGenerate(HWND window, BetweenRequest* r, int32_t boundaryList)
             Msg_Print(MSGF_WARNING, MSG_BETWEEN_CREATED, static_cast<long>(made), Entities_TypeName(DBT_NODE, name));
             const int32_t expected = Mesh_BetweenExpectedNodes(*r);
             if (ok && r->mode == BETWEEN_BOTH && made != expected) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COUNT_MISMATCH, static_cast<long>(made), static_cast<long>(expected));
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COUNT_MISMATCH, static_cast<long>(made),
+                          static_cast<long>(expected));
                 makeElements = false;
             }
         }

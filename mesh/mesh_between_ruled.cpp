@@ -121,8 +121,8 @@ bool Ruled_Generate(HWND window, RuledOptions* o, int32_t firstList, int32_t sec
             region = GRID_QUAD;
         }
         ok = dir2 * dir3 == pairs && pairs == o->nodesPerEnd &&
-             Mesh_GenerateGridElements(window, GRID_RULED_SET, o->shape, o->right, o->alternate, region, n, dir2, dir3, 0, 0,
-                                       true, true);
+             Mesh_GenerateGridElements(window, GRID_RULED_SET, o->shape, o->right, o->alternate, region, n, dir2, dir3,
+                                       0, 0, true, true);
     }
     Db_DeleteSet(DBT_ID_ORDER, GRID_RULED_SET);
     Win_SetCursor(cursor);

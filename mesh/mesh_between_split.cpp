@@ -136,8 +136,9 @@ bool Mesh_BetweenSplit(HWND window, const BetweenRequest& r)
             break;
         }
     }
-    if (ok) Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, SPLIT_LIST, SPLIT_LIST, Merge_DefaultTolerance(), true, false,
-                                  false, false, false, false);
+    if (ok)
+        Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, SPLIT_LIST, SPLIT_LIST, Merge_DefaultTolerance(), true, false,
+                              false, false, false, false);
     Db_DeleteSet(DBT_ID_BITS, SPLIT_LIST);
     return ok;
 }

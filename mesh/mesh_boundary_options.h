@@ -11,30 +11,30 @@ struct ElementRecord;
 struct SurfaceDefinition;
 
 struct BoundaryMeshOptions {
-    double maxAspectRatio;          // 2.0, 1 to 100
-    double quadAngleTolerance;      // 60 degrees, 0 to 90
-    int32_t elementShape;           // 3 triangles, 4 quadrilaterals
-    int32_t minElementsBetween;     // 1, 1 to 65535
-    int32_t quickCutNodes;          // 30; 99999999 when quick-cut is off
-    int32_t nodeListSet;            // set by the run
-    int32_t elementListSet;         // set by the run
-    int32_t parameterSet;           // 0: set 1, cleared by the run
+    double maxAspectRatio;       // 2.0, 1 to 100
+    double quadAngleTolerance;   // 60 degrees, 0 to 90
+    int32_t elementShape;        // 3 triangles, 4 quadrilaterals
+    int32_t minElementsBetween;  // 1, 1 to 65535
+    int32_t quickCutNodes;       // 30; 99999999 when quick-cut is off
+    int32_t nodeListSet;         // set by the run
+    int32_t elementListSet;      // set by the run
+    int32_t parameterSet;        // 0: set 1, cleared by the run
     NodeRecord* nodeTemplate;
     ElementRecord* elementTemplate;
-    SurfaceDefinition* surfaceDefinition;   // null: the run loads and frees it
+    SurfaceDefinition* surfaceDefinition;  // null: the run loads and frees it
     double maxX, maxY, minX, minY;
     double extentSum;
     double coordinateScale;
     uint8_t scaled;
-    uint8_t laplacian;              // 1 Laplacian, 0 centroidal
-    double smoothTolerance;         // 0.001
-    int32_t smoothIterations;       // 20; 0 switches smoothing off
+    uint8_t laplacian;         // 1 Laplacian, 0 centroidal
+    double smoothTolerance;    // 0.001
+    int32_t smoothIterations;  // 20; 0 switches smoothing off
     double edgeLengths[4];
     uint8_t lengthMapping;
     double stretch[3];
     uint8_t stretchSwap, stretchFlag, stretchOn;
     uint8_t inMemory;
-    int32_t dialogTitle;            // string ID of the caption, 0 keeps "Generate Boundary Mesh"
+    int32_t dialogTitle;  // string ID of the caption, 0 keeps "Generate Boundary Mesh"
     int32_t meshingSurface;
     uint8_t offerAttributes;
     uint8_t attributesChosen;
@@ -45,8 +45,8 @@ struct BoundaryMeshOptions {
     uint8_t surfacePlanar;
     uint8_t fastTri;
     uint8_t midsideOnGeometry;
-    uint8_t limitDistortion;        // 1
-    double maxDistortionAngle;      // 10 degrees, 0 to 90
+    uint8_t limitDistortion;    // 1
+    double maxDistortionAngle;  // 10 degrees, 0 to 90
 };
 
 // Clears the block and gives it its defaults (shape 3 when shape is 2, else 4; fast tri from the

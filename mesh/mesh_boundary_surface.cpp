@@ -138,8 +138,7 @@ bool PointTriple(const std::vector<std::array<double, 3>>& pts, double n[3])
 
 }  // namespace
 
-bool Mesh_FindBoundarySurface(int32_t method, int32_t entityType, int32_t listOrSet, double* nx, double* ny,
-                              double* nz)
+bool Mesh_FindBoundarySurface(int32_t method, int32_t entityType, int32_t listOrSet, double* nx, double* ny, double* nz)
 {
     const std::vector<std::array<double, 3>> pts = Collect(entityType, listOrSet);
     double v[3];

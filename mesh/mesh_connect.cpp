@@ -113,8 +113,7 @@ bool Conn_Make(const ConnectionOptions& o, int32_t a, int32_t b, int32_t* made)
         ok = StoreElement(&e);
         break;
     }
-    default:
-        return true;   // no connection asked for
+    default: return true;  // no connection asked for
     }
     if (ok && made != nullptr) ++*made;
     return ok;
@@ -128,10 +127,12 @@ bool Conn_ClosestLink(const ConnectionOptions& o, int32_t* made)
         if (!ReadConnectNode(n, &a)) continue;
         int32_t closest = 0;
         double best = 9.99e30;
-        for (int32_t c = IdList_Next(DBT_ID_BITS, o.list2, -1); Id_IsValid(c); c = IdList_Next(DBT_ID_BITS, o.list2, c)) {
+        for (int32_t c = IdList_Next(DBT_ID_BITS, o.list2, -1); Id_IsValid(c);
+             c = IdList_Next(DBT_ID_BITS, o.list2, c)) {
             NodeRecord b;
             if (!ReadConnectNode(c, &b)) continue;
-            const double d = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+            const double d =
+                std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
             if (d < best) {
                 best = d;
                 closest = c;
@@ -168,7 +169,8 @@ bool Conn_Unzip(const ConnectionOptions& o, int32_t* made)
     if (!Id_IsValid(map)) return false;
     ModelHeader* h = Db_Header();
     bool ok = true;
-    for (int32_t n = IdList_Next(DBT_ID_BITS, o.list2, -1); Id_IsValid(n) && ok; n = IdList_Next(DBT_ID_BITS, o.list2, n)) {
+    for (int32_t n = IdList_Next(DBT_ID_BITS, o.list2, -1); Id_IsValid(n) && ok;
+         n = IdList_Next(DBT_ID_BITS, o.list2, n)) {
         NodeRecord old;
         if (!ReadConnectNode(n, &old)) continue;
         NodeRecord copy;
@@ -194,7 +196,8 @@ bool Conn_Unzip(const ConnectionOptions& o, int32_t* made)
     auto mapped = [&](int32_t node, int32_t* to) {
         IdOrderEntryRecord r;
         int32_t key = node;
-        if (node <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, map, &key, &r, sizeof r)) return false;
+        if (node <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, map, &key, &r, sizeof r))
+            return false;
         *to = r.entity;
         return true;
     };
@@ -221,7 +224,8 @@ bool Conn_Unzip(const ConnectionOptions& o, int32_t* made)
                 IdTableRecord t;
                 int32_t rk = row;
                 int32_t to = 0;
-                if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, list, &rk, &t, sizeof t) || !mapped(t.node, &to))
+                if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, list, &rk, &t, sizeof t) ||
+                    !mapped(t.node, &to))
                     continue;
                 Db_AdjustRefCounts(DBT_NODE, SET_MAIN, t.node, t.node, 1, DBT_ELEMENT, -1);
                 Db_AdjustRefCounts(DBT_NODE, SET_MAIN, to, to, 1, DBT_ELEMENT, 1);

@@ -12,16 +12,16 @@ constexpr int32_t CONN_NONE = 0, CONN_EQUATIONS = 1, CONN_RIGID = 2, CONN_SPRING
 
 // The command's options (published to its dialogs).
 struct ConnectionOptions {
-    int32_t mode;         // 0
-    int32_t type;         // 4: CONN_*
-    int32_t list1;        // 8: first selection, or the "from" node in mode 3
-    int32_t list2;        // 12: second selection, or the "to" node in mode 3
-    uint8_t dof[6];       // 16: TX .. RZ, nonzero = connected
-    uint8_t pad22[2];     // 22
-    double orient[3];     // 24
-    double tolerance;     // 48
-    uint8_t reversed;     // 56
-    uint8_t pad57[7];     // 57
+    int32_t mode;      // 0
+    int32_t type;      // 4: CONN_*
+    int32_t list1;     // 8: first selection, or the "from" node in mode 3
+    int32_t list2;     // 12: second selection, or the "to" node in mode 3
+    uint8_t dof[6];    // 16: TX .. RZ, nonzero = connected
+    uint8_t pad22[2];  // 22
+    double orient[3];  // 24
+    double tolerance;  // 48
+    uint8_t reversed;  // 56
+    uint8_t pad57[7];  // 57
 };
 static_assert(sizeof(ConnectionOptions) == 64);
 static_assert(offsetof(ConnectionOptions, dof) == 16);
@@ -37,4 +37,3 @@ bool Conn_ClosestLink(const ConnectionOptions& o, int32_t* made);
 bool Conn_Unzip(const ConnectionOptions& o, int32_t* made);
 bool Conn_CoincidentLink(const ConnectionOptions& o, int32_t* made);
 bool Conn_LinkPair(const ConnectionOptions& o, int32_t* made);
-

@@ -10,11 +10,11 @@ struct SurfaceRecord;
 // direction, second for t).
 struct MeshSizeRequest {
     int32_t entityType;
-    int32_t count;        // 0: an element size is given instead
-    int32_t spacing;      // 0 or CURVE_MESH_BY_LENGTH
+    int32_t count;    // 0: an element size is given instead
+    int32_t spacing;  // 0 or CURVE_MESH_BY_LENGTH
     double bias;
-    int32_t symmetric;    // 0 or CURVE_MESH_CENTER
-    int32_t geometric;    // 0 or CURVE_MESH_GEOMETRIC
+    int32_t symmetric;  // 0 or CURVE_MESH_CENTER
+    int32_t geometric;  // 0 or CURVE_MESH_GEOMETRIC
     double elementSize;
     int32_t minLines, minClosed, minOther;
     int32_t count2;

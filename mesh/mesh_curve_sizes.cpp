@@ -270,8 +270,9 @@ bool Mesh_FillCustomMesh(int32_t curveId, double h)
     for (int32_t s = 0; s < CURVE_MESH_SEGMENTS_MAX; s++) {
         const double to = rec.end[s];
         int32_t count = 1;
-        Mesh_ClampCount(std::max<int64_t>(1, static_cast<int64_t>(std::llround(Curve_LengthBetween(&c, bp, from, to) / h))),
-                        &count);
+        Mesh_ClampCount(
+            std::max<int64_t>(1, static_cast<int64_t>(std::llround(Curve_LengthBetween(&c, bp, from, to) / h))),
+            &count);
         rec.word[s] = (rec.word[s] & ~CURVE_MESH_COUNT_MASK) | count;
         if (rec.end[s] >= 1.0f) break;
         from = to;
@@ -332,7 +333,7 @@ bool Mesh_ConvertCustomSpacing(int32_t curveId, int32_t byLength)
     Curve_EvenParams(wanted != 0 ? 0 : 1, &c, bp, CURVE_MESH_SEGMENTS_MAX, values);
     const int32_t final = FinalSlot(rec);
     for (int32_t s = 0; s < CURVE_MESH_SEGMENTS_MAX; s++) {
-        if (rec.end[s] == 0.0f) continue;   // unused slots stay empty
+        if (rec.end[s] == 0.0f) continue;  // unused slots stay empty
         rec.end[s] = s == final ? 1.0f : static_cast<float>(values[s]);
     }
     for (int32_t s = 0; s <= final; s++) rec.word[s] = (rec.word[s] & ~CURVE_MESH_BY_LENGTH) | wanted;

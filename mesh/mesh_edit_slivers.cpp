@@ -33,7 +33,8 @@ constexpr int32_t MAX_PASSES = 7;
 bool WriteElement(int32_t id, const ElementRecord& e)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, const_cast<ElementRecord*>(&e), sizeof e);
+    return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, const_cast<ElementRecord*>(&e),
+                           sizeof e);
 }
 
 bool NodePos(int32_t id, double p[3])
@@ -147,7 +148,8 @@ bool Mesh_FeatureNodeWeights(HWND, int32_t elementList, int32_t* weightSet)
     Msg_Print(MSGF_HILITE, MSG_CHECKING);
     // Each edge of the list's shell elements, keyed by its sorted node pair, with its faces' normals.
     std::map<std::pair<int32_t, int32_t>, std::vector<std::array<double, 3>>> edges;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
         double p[4][3];
         if (!Mesh_ReadElement(id, &e) || !IsShell(e) || !SliverCorners(e, e.node, p)) continue;
@@ -187,7 +189,8 @@ bool Sliver_Statistics(int32_t elementList, double* longest, double* average, do
     *shortest = *smallest = SLIVER_BIG;
     double sum = 0;
     int32_t count = 0;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         int32_t n = 0;
         double lengths[4], angles[4];
         if (!Sliver_ElementShape(id, &n, lengths, angles)) {
@@ -209,7 +212,7 @@ bool Sliver_Statistics(int32_t elementList, double* longest, double* average, do
 
 bool Mesh_CollapseEdge(int32_t elementList, int32_t weightSet, int32_t elementId, int32_t edge, int32_t* deleted)
 {
-    (void)elementList;   // every element of the model that uses the nodes takes part
+    (void)elementList;  // every element of the model that uses the nodes takes part
     ElementRecord e;
     if (!Mesh_ReadElement(elementId, &e) || !IsShell(e)) return false;
     const int32_t n = CornerCount(e);
@@ -309,7 +312,8 @@ int32_t Sliver_RemovePasses(HWND, int32_t elementList, int32_t weightSet, bool b
     int32_t total = 0;
     for (int32_t pass = 0; pass < MAX_PASSES; pass++) {
         int32_t deleted = 0;
-        for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+        for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
+             id = IdList_Next(DBT_ID_BITS, elementList, id)) {
             int32_t n = 0;
             double lengths[4], angles[4];
             if (!Sliver_ElementShape(id, &n, lengths, angles)) continue;

@@ -49,7 +49,8 @@ bool NodeAt(int32_t id, double p[3])
 bool CleanUp()
 {
     IdList_Subtract(DBT_ID_BITS, EDGE_LIST, CORNER_LIST);
-    if (Id_IsValid(IdList_Next(DBT_ID_BITS, EDGE_LIST, -1))) Del_DeleteSelected(DBT_NODE, DBT_ID_BITS, EDGE_LIST, 0, false, false);
+    if (Id_IsValid(IdList_Next(DBT_ID_BITS, EDGE_LIST, -1)))
+        Del_DeleteSelected(DBT_NODE, DBT_ID_BITS, EDGE_LIST, 0, false, false);
     BMesh_ClearLoop(LOOP);
     Db_DeleteAllSets(DBT_BOUNDARY_POINT);
     Db_DeleteSet(DBT_ID_BITS, EDGE_LIST);
@@ -62,8 +63,8 @@ bool PlaceEdge(const TransitionState& s, int32_t* position)
 {
     double a[3], b[3];
     if (!NodeAt(s.fromNode, a) || !NodeAt(s.toNode, b)) return false;
-    const double length = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
-                                    (b[2] - a[2]) * (b[2] - a[2]));
+    const double length =
+        std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
     const int32_t n = Mesh_TransitionEdgeCount(length, s.count, s.size, s.bias);
     NodeRecord tmpl;
     Ent_InitNewRecord(DBT_NODE, &tmpl);
@@ -133,7 +134,8 @@ bool PlaneFrame(BoundaryRecord* rec, const double normal[3], int32_t points)
         if (!BMesh_ReadPoint(LOOP, pos, &b) || !NodeAt(b.nodeId, p)) return false;
         b.x = rec->planeX[0] * p[0] + rec->planeX[1] * p[1] + rec->planeX[2] * p[2];
         b.y = rec->planeY[0] * p[0] + rec->planeY[1] * p[1] + rec->planeY[2] * p[2];
-        if (pos == 1) rec->planeOffset = rec->planeNormal[0] * p[0] + rec->planeNormal[1] * p[1] + rec->planeNormal[2] * p[2];
+        if (pos == 1)
+            rec->planeOffset = rec->planeNormal[0] * p[0] + rec->planeNormal[1] * p[1] + rec->planeNormal[2] * p[2];
         if (!BMesh_WritePoint(LOOP, pos, &b)) return false;
     }
     return true;

@@ -10,10 +10,10 @@ struct BoundaryMeshOptions;
 // One run's state, shown and read by dialog 177.
 struct TransitionState {
     int32_t startNode;
-    int32_t edge;        // the edge being entered, from 1
-    int32_t fromNode;    // 0: placed by coordinates
+    int32_t edge;      // the edge being entered, from 1
+    int32_t fromNode;  // 0: placed by coordinates
     int32_t toNode;
-    int32_t count;       // elements along the edge, 0: by size
+    int32_t count;  // elements along the edge, 0: by size
     double bias;
     double size;
 };
@@ -21,7 +21,6 @@ struct TransitionState {
 // Elements along an edge of the given length: the count when given, else the size corrected
 // for the bias (the mean of the first and last element), at least 1.
 int32_t Mesh_TransitionEdgeCount(double length, int32_t count, double size, double bias);
-
 
 // The steps of a walk. Start clears the edge and corner lists and the loop's points; PlaceEdge
 // appends the nodes along the state's edge (from -> to) to the loop; CleanUp (cancel or failure)

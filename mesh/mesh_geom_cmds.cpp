@@ -150,7 +150,8 @@ void ApplyCurveAttributes(ElementRecord* e, const CurveRecord& c, const BsplineR
     if (type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_CURVED_BEAM) {
         if (c.offsetMode == 0) {
             const bool equal = std::memcmp(c.meshOffsetA, c.meshOffsetB, sizeof c.meshOffsetA) == 0;
-            const double t1 = equal ? 0 : Curve_NearestParam(&c, &b, p1), t2 = equal ? 0 : Curve_NearestParam(&c, &b, p2);
+            const double t1 = equal ? 0 : Curve_NearestParam(&c, &b, p1),
+                         t2 = equal ? 0 : Curve_NearestParam(&c, &b, p2);
             for (int32_t d = 0; d < 3; d++) {
                 e->offsetA[d] = c.meshOffsetA[d] + (c.meshOffsetB[d] - c.meshOffsetA[d]) * t1;
                 e->offsetB[d] = c.meshOffsetA[d] + (c.meshOffsetB[d] - c.meshOffsetA[d]) * t2;
@@ -218,8 +219,8 @@ struct CurveRun {
 
 // One curve: its nodes (reusing the chain's shared ones) and elements. lastNode in: the previous
 // curve's last node when this curve starts there (skip = true); out: this curve's last node.
-void MeshOneCurve(CurveRun& run, int32_t curveId, bool reversed, bool skipFirst, int32_t* lastNode,
-                  int32_t closeOnNode, int32_t* firstNode)
+void MeshOneCurve(CurveRun& run, int32_t curveId, bool reversed, bool skipFirst, int32_t* lastNode, int32_t closeOnNode,
+                  int32_t* firstNode)
 {
     CurveRecord c;
     BsplineRecord b;
@@ -230,7 +231,7 @@ void MeshOneCurve(CurveRun& run, int32_t curveId, bool reversed, bool skipFirst,
         Curve_FreeDivisions(&params);
         return;
     }
-    const int32_t points = n;   // division points, ends included
+    const int32_t points = n;  // division points, ends included
     const int32_t startPoint = Curve_EndPointsOfRecord(&c, &b, !reversed);
     const int32_t endPoint = Curve_EndPointsOfRecord(&c, &b, reversed);
     ElementRecord e = run.active;

@@ -6,11 +6,11 @@
 #include "platform/win/win_defs.h"
 
 struct GeomMeshOptions {
-    int32_t expectedTopology;   // 0 Line2, 4 Quad4, 8 Brick8, 9 Point1: sets the dialog's choices
-    uint8_t generateElements;   // 1 elements and nodes, 0 nodes only
-    int32_t elementShape;       // 2 Tria3, 4 Quad4, 6 Tetra4, 7 Wedge6, 8 Brick8
-    uint8_t rightBias;          // 1 right diagonal, 0 left
-    uint8_t alternate;          // alternate the triangles' diagonal
+    int32_t expectedTopology;  // 0 Line2, 4 Quad4, 8 Brick8, 9 Point1: sets the dialog's choices
+    uint8_t generateElements;  // 1 elements and nodes, 0 nodes only
+    int32_t elementShape;      // 2 Tria3, 4 Quad4, 6 Tetra4, 7 Wedge6, 8 Brick8
+    uint8_t rightBias;         // 1 right diagonal, 0 left
+    uint8_t alternate;         // alternate the triangles' diagonal
     uint8_t mergeNodes;
     uint8_t attributesPresent;  // the selection carries meshing attributes
     uint8_t useAttributes;      // the property field was left at "Use Meshing Attributes"

@@ -33,7 +33,7 @@ constexpr int32_t ELEMENT_ID_LIMIT = 99999999;
 // partner position follows from the other corner of the edge.
 struct Corner {
     int32_t i, j, k;
-    int32_t apex;   // 0 none, 1 row apex R(k), 2 layer apex T
+    int32_t apex;  // 0 none, 1 row apex R(k), 2 layer apex T
 };
 
 struct Grid {
@@ -53,7 +53,10 @@ int32_t MidIndex(const Grid& g, Corner a, Corner b)
     if (a.apex != 0 && b.apex == 0) std::swap(a, b);
     if (b.apex == 1 && a.apex == 0) b = {a.i, g.n2, b.k, 0};
     else if (b.apex == 2 && a.apex == 0) b = {a.i, a.j, g.n3, 0};
-    else if (b.apex == 2 && a.apex == 1) { a = {1, g.n2, a.k, 0}; b = {1, g.n2, g.n3, 0}; }
+    else if (b.apex == 2 && a.apex == 1) {
+        a = {1, g.n2, a.k, 0};
+        b = {1, g.n2, g.n3, 0};
+    }
     return Index(g, (a.i + b.i) / 2, (a.j + b.j) / 2, (a.k + b.k) / 2);
 }
 
@@ -317,7 +320,9 @@ bool Mesh_GenerateGridElements(HWND parent, int32_t gridSet, int32_t shape, uint
                 for (int32_t i = 1; ok && i < n1; i += s) {
                     const int32_t ci = s == 1 ? i : (i + 1) / 2, cj = s == 1 ? j : (j + 1) / 2,
                                   ck = s == 1 ? k : (k + 1) / 2;
-                    auto at = [&](int32_t a, int32_t b, int32_t c) { return Corner{i + a * s, j + b * s, k + c * s, 0}; };
+                    auto at = [&](int32_t a, int32_t b, int32_t c) {
+                        return Corner{i + a * s, j + b * s, k + c * s, 0};
+                    };
                     const Corner c000 = at(0, 0, 0), c100 = at(1, 0, 0), c110 = at(1, 1, 0), c010 = at(0, 1, 0);
                     const Corner c001 = at(0, 0, 1), c101 = at(1, 0, 1), c111 = at(1, 1, 1), c011 = at(0, 1, 1);
                     const Corner rk{1, n2, k, 1}, rk1{1, n2, k + s, 1}, t{1, 1, n3, 2};
@@ -327,14 +332,14 @@ bool Mesh_GenerateGridElements(HWND parent, int32_t gridSet, int32_t shape, uint
                     if (lastLayer && kind == GRID_QUAD && lastRow) {
                         ok = Emit(run, {c000, c100, rk, t}, false);
                     } else if (lastLayer) {
-                        if (parity) ok = Emit(run, {c000, c110, c010, t}, false) && Emit(run, {c000, c100, c110, t}, false);
+                        if (parity)
+                            ok = Emit(run, {c000, c110, c010, t}, false) && Emit(run, {c000, c100, c110, t}, false);
                         else ok = Emit(run, {c000, c100, c010, t}, false) && Emit(run, {c100, c110, c010, t}, false);
                     } else if (lastRow) {
                         if (shape == TOPO_TETRA4)
                             ok = Emit(run, {c000, c100, rk, rk1}, false) && Emit(run, {c000, c100, rk1, c001}, false) &&
                                  Emit(run, {c100, rk1, c001, c101}, false);
-                        else
-                            ok = Emit(run, {c000, c100, rk, c001, c101, rk1}, false);
+                        else ok = Emit(run, {c000, c100, rk, c001, c101, rk1}, false);
                     } else if (shape == TOPO_BRICK8) {
                         ok = Emit(run, {c000, c100, c110, c010, c001, c101, c111, c011}, false);
                     } else if (shape == TOPO_WEDGE6) {

@@ -11,7 +11,7 @@
 enum : int32_t {
     GRID_LINE = 2,
     GRID_TRIANGLE = 3,
-    GRID_QUAD = 4,          // also the tetrahedron region with a solid shape
+    GRID_QUAD = 4,  // also the tetrahedron region with a solid shape
     GRID_QUAD_COLLAPSE = -4,
     GRID_PYRAMID = 5,
     GRID_WEDGE = 6,

@@ -103,7 +103,7 @@ bool PointInElement(const double p[3], const double c[][3], int32_t n)
         HardPointSub(c[(k + 1) % n], c[k], e);
         HardPointSub(p, c[k], q);
         HardPointCross(e, q, x);
-        if (std::sqrt(HardPointDot(x, x)) < 1e-15) continue;   // on the edge's line: the box test decided
+        if (std::sqrt(HardPointDot(x, x)) < 1e-15) continue;  // on the edge's line: the box test decided
         if (!have) {
             std::copy(x, x + 3, first);
             have = true;

@@ -36,9 +36,9 @@ constexpr int32_t SET_BASE = 1, SET_BOUND = 2, SET_UNION = 3, SET_TEMP = 4, SET_
                   SET_RING_NODES = 7;
 constexpr int32_t PROMPT_BASE = 22722, PROMPT_BOUND = 22723, PROMPT_FACE_NODES = 22724, PROMPT_BASE_NODE = 22725,
                   PROMPT_TOP_NODE = 22726, PROMPT_LAYERS = 22727, LABEL_LAYERS = 22728, LABEL_HEX_ID = 20132;
-constexpr int32_t MSG_NO_MEMORY = 11188, MSG_HEX_MESHING = 11218, MSG_INVALID = 11212, ASK_KEEP = 15180, ASK_AUTO_MATCH = 15193,
-                  MSG_NOT_CLOSED = 11256, MSG_HOLES = 11257, MSG_NO_MATCH = 11258, MSG_NODE_NOT_ON_LOOP = 11259,
-                  MSG_PICK_AGAIN = 11260;
+constexpr int32_t MSG_NO_MEMORY = 11188, MSG_HEX_MESHING = 11218, MSG_INVALID = 11212, ASK_KEEP = 15180,
+                  ASK_AUTO_MATCH = 15193, MSG_NOT_CLOSED = 11256, MSG_HOLES = 11257, MSG_NO_MATCH = 11258,
+                  MSG_NODE_NOT_ON_LOOP = 11259, MSG_PICK_AGAIN = 11260;
 constexpr int32_t RULE_IDS = 90;
 
 bool HexNodePos(int32_t id, double p[3])
@@ -89,7 +89,8 @@ bool Hex_FacesFromSolidElements(HWND parent, int32_t selection)
 {
     static const int32_t TET[][4] = {{0, 2, 1, -1}, {0, 1, 4, -1}, {1, 2, 4, -1}, {2, 0, 4, -1}};
     static const int32_t WEDGE[][4] = {{0, 2, 1, -1}, {4, 5, 6, -1}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 0, 4, 6}};
-    static const int32_t BRICK[][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    static const int32_t BRICK[][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                       {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
     bool asked = false;
     for (int32_t id : ListMembers(selection)) {
         ElementRecord e;
@@ -107,8 +108,8 @@ bool Hex_FacesFromSolidElements(HWND parent, int32_t selection)
         if (!asked) {
             Db_DeleteSet(DBT_ID_BITS, SET_FACE_NODES);
             if (MeshUi_SelectEntities(parent, MESH_SELECT_IDS_GROUPS, RULE_IDS, Grp_TypeToCategory(DBT_NODE), DBT_NODE,
-                                   PROMPT_FACE_NODES, DBT_ID_RANGES, SET_FACE_NODES, 1, DBT_ID_BITS, SET_FACE_NODES,
-                                   1, 1) < 0)
+                                      PROMPT_FACE_NODES, DBT_ID_RANGES, SET_FACE_NODES, 1, DBT_ID_BITS, SET_FACE_NODES,
+                                      1, 1) < 0)
                 return false;
             asked = true;
         }
@@ -160,8 +161,9 @@ std::vector<HexFreeEdge> Hex_FreeEdges(const std::vector<int32_t>& elements)
     for (int32_t id : sorted) {
         ElementRecord e;
         if (!Mesh_ReadElement(id, &e)) continue;
-        const int32_t n = e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8 ? 4
-                          : e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 ? 3 : 0;
+        const int32_t n = e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8   ? 4
+                          : e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 ? 3
+                                                                                 : 0;
         for (int32_t k = 0; k < n; k++) {
             const int32_t a = e.node[k], b = e.node[(k + 1) % n];
             uses[{std::min(a, b), std::max(a, b)}]++;
@@ -184,7 +186,8 @@ bool Hex_ChainFreeEdges(std::vector<HexFreeEdge> edges, std::vector<HexLoopNode>
     int32_t end = first.b, previousOwner = first.owner;
     loop->push_back({start, 0});
     while (end != start) {
-        auto it = std::find_if(edges.begin(), edges.end(), [&](const HexFreeEdge& f) { return f.a == end || f.b == end; });
+        auto it =
+            std::find_if(edges.begin(), edges.end(), [&](const HexFreeEdge& f) { return f.a == end || f.b == end; });
         if (it == edges.end()) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_MATCH);
             return false;
@@ -240,7 +243,8 @@ bool Hex_AlignLoops(const std::vector<HexLoopNode>& base, std::vector<HexLoopNod
                 agree = base[p].flag == (*top)[p].flag;
                 double a[3], b[3];
                 if (agree && HexNodePos(base[p].node, a) && HexNodePos((*top)[p].node, b))
-                    sum += std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+                    sum += std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                                     (a[2] - b[2]) * (a[2] - b[2]));
             }
             if (agree && (bestPass < 0 || sum <= best)) {
                 best = sum;
@@ -309,9 +313,11 @@ bool Hex_CloseBaseAndTop(HWND parent, int32_t baseList, int32_t boundList)
             if (!Hex_ChainFreeEdges(fb, &lb) || !Hex_ChainFreeEdges(ft, &lt) || !Hex_AlignLoops(lb, &lt)) return false;
             if (Msg_Ask(MB_YESNO, ASK_AUTO_MATCH) != 1) {
                 for (;;) {
-                    const int32_t b = MeshUi_SelectEntity(parent, DBT_NODE, PROMPT_BASE_NODE, LABEL_HEX_ID, lb[0].node, 0);
+                    const int32_t b =
+                        MeshUi_SelectEntity(parent, DBT_NODE, PROMPT_BASE_NODE, LABEL_HEX_ID, lb[0].node, 0);
                     if (b < 0) return false;
-                    const int32_t t = MeshUi_SelectEntity(parent, DBT_NODE, PROMPT_TOP_NODE, LABEL_HEX_ID, lt[0].node, 0);
+                    const int32_t t =
+                        MeshUi_SelectEntity(parent, DBT_NODE, PROMPT_TOP_NODE, LABEL_HEX_ID, lt[0].node, 0);
                     if (t < 0) return false;
                     if (!Hex_RotateLoopTo(&lb, b) || !Hex_RotateLoopTo(&lt, t)) return false;
                     bool same = true;
@@ -383,8 +389,7 @@ bool Hex_SweepBetween(HWND /*parent*/, int32_t solidId, int32_t baseList, int32_
         Msg_Print(MSGF_ERROR, MSG_NO_MEMORY);
         try {
             Hex_DeleteMesh(g);
-        } catch (const std::bad_alloc&) {
-        }
+        } catch (const std::bad_alloc&) {}
         return false;
     }
 }
@@ -394,8 +399,8 @@ bool Mesh_HexMeshFromElementsCmd(HWND parent)
     for (int32_t s = SET_BASE; s <= SET_RING_NODES; s++) Db_DeleteSet(DBT_ID_BITS, s);
     bool confirmed = false, kept = false;
     auto select = [&](int32_t set, int32_t prompt) {
-        return MeshUi_SelectEntities(parent, MESH_SELECT_IDS_GROUPS, RULE_IDS, Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT,
-                                  prompt, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) > 0 &&
+        return MeshUi_SelectEntities(parent, MESH_SELECT_IDS_GROUPS, RULE_IDS, Grp_TypeToCategory(DBT_ELEMENT),
+                                     DBT_ELEMENT, prompt, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) > 0 &&
                Hex_FacesFromSolidElements(parent, set) && IdList_Next(DBT_ID_BITS, set, -1) != ID_NONE_UP;
     };
     HexMeshOptions options;

@@ -31,7 +31,7 @@ struct HexP3 {
 struct GridPositions {
     HexSweepGrid* g;
     std::vector<HexP3> p;
-    std::vector<std::vector<int32_t>> columnElems;   // base elements using each column
+    std::vector<std::vector<int32_t>> columnElems;  // base elements using each column
 
     bool Read()
     {
@@ -191,7 +191,8 @@ void Hex_SmoothStructured(bool stencil, HexSweepGrid* g, const std::vector<int32
     int32_t sides = 0;
     for (int32_t s = 0; s < g->E; s++)
         for (int32_t k = 0; k < 4; k++) {
-            const int32_t a = g->conn[static_cast<size_t>(s) * 4 + k], b = g->conn[static_cast<size_t>(s) * 4 + (k + 1) % 4];
+            const int32_t a = g->conn[static_cast<size_t>(s) * 4 + k],
+                          b = g->conn[static_cast<size_t>(s) * 4 + (k + 1) % 4];
             double d2 = 0;
             for (int32_t d = 0; d < 3; d++) d2 += std::pow(gp.At(0, a).v[d] - gp.At(0, b).v[d], 2);
             sum += std::sqrt(d2);
@@ -203,7 +204,7 @@ void Hex_SmoothStructured(bool stencil, HexSweepGrid* g, const std::vector<int32
         for (int32_t r = 1; r < g->L - 1; r++)
             for (int32_t k = g->G; k < g->H; k++) {
                 const int32_t* n = &nb[static_cast<size_t>(k) * 8];
-                if (n[0] < 0 || n[3] < 0) continue;   // not an interior column of the grid
+                if (n[0] < 0 || n[3] < 0) continue;  // not an interior column of the grid
                 HexP3 q{};
                 const HexP3 old = gp.At(r, k);
                 for (int32_t d = 0; d < 3; d++) {
@@ -355,7 +356,8 @@ bool Hex_AddMidsideNodes(int32_t solidId, HexSweepGrid* g)
             const int32_t id = g->elements[static_cast<size_t>(i) * g->E + s];
             ElementRecord e;
             int32_t key = id;
-            if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+            if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e))
+                continue;
             const int32_t* c = &g->conn[static_cast<size_t>(s) * 4];
             const int32_t per = c[3] < 0 ? 3 : 4;
             const bool rev = g->reversed[static_cast<size_t>(i) * g->E + s] != 0;

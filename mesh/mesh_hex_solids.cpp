@@ -40,9 +40,11 @@ namespace {
 
 // Scratch lists of the command: the solids, one solid's faces, and the base, bounding and all
 // surface elements of the solid being swept; the merge list of linked faces.
-constexpr int32_t SET_SOLIDS = 3, SET_FACES = 4, SET_HEX_SOLID_BASE = 5, SET_HEX_SOLID_BOUND = 6, SET_HEX_SOLID_UNION = 7, SET_HEX_SOLID_MERGE = 8;
-constexpr int32_t PROMPT_SOLIDS = 22032, MSG_NOT_TRUE_SOLID = 11211, MSG_SPLIT = 11186, MSG_HEX_SOLID_HEX_MESHING = 11218,
-                  MSG_MERGING = 10493, MSG_HEX_SOLID_NO_MEMORY = 11188, MSG_MOVING_MIDSIDE = 10763;
+constexpr int32_t SET_SOLIDS = 3, SET_FACES = 4, SET_HEX_SOLID_BASE = 5, SET_HEX_SOLID_BOUND = 6,
+                  SET_HEX_SOLID_UNION = 7, SET_HEX_SOLID_MERGE = 8;
+constexpr int32_t PROMPT_SOLIDS = 22032, MSG_NOT_TRUE_SOLID = 11211, MSG_SPLIT = 11186,
+                  MSG_HEX_SOLID_HEX_MESHING = 11218, MSG_MERGING = 10493, MSG_HEX_SOLID_NO_MEMORY = 11188,
+                  MSG_MOVING_MIDSIDE = 10763;
 constexpr int32_t RULE_HEX_SOLID_IDS = 90;
 constexpr int32_t SHAPE_QUADS = 4;
 
@@ -111,7 +113,8 @@ bool SweepSolid(HWND window, int32_t solid)
     // The solid's own meshing property when the run uses the meshing attributes.
     const HexMeshOptions* o = Hex_Options();
     int32_t property = 0;
-    if (o != nullptr && o->useAttributes != 0 && Mesh_EntityProperty(DBT_SOLID_VOLUME, solid, &property) && property > 0)
+    if (o != nullptr && o->useAttributes != 0 && Mesh_EntityProperty(DBT_SOLID_VOLUME, solid, &property) &&
+        property > 0)
         if (ModelHeader* h = Db_Header()) h->activeId[DBT_PROPERTY] = property;
     bool kept = false;
     if (Hex_CollectBaseFromFaces(solid, base, SET_HEX_SOLID_BASE, SET_HEX_SOLID_BOUND, SET_HEX_SOLID_UNION)) {
@@ -148,7 +151,8 @@ bool Hex_FindBaseFaces(int32_t solidId, std::vector<int32_t>* baseFaces)
     for (int32_t id : ids) {
         SurfaceRecord s;
         int32_t master = 0;
-        if (ReadHexSolidSurface(id, &s) && LinkedTo(s, &master) && std::find(ids.begin(), ids.end(), master) != ids.end()) {
+        if (ReadHexSolidSurface(id, &s) && LinkedTo(s, &master) &&
+            std::find(ids.begin(), ids.end(), master) != ids.end()) {
             linked = id;
             linkedCount++;
         }
@@ -207,7 +211,8 @@ bool Hex_FindBaseFaces(int32_t solidId, std::vector<int32_t>* baseFaces)
         int32_t best = -1;
         for (size_t k = 0; k < ids.size(); k++) {
             int32_t sides = 0;
-            if (table[k].planar == planar && Hex_MarkCapFaces(static_cast<int32_t>(k), &table, &sides) && sides > best) {
+            if (table[k].planar == planar && Hex_MarkCapFaces(static_cast<int32_t>(k), &table, &sides) &&
+                sides > best) {
                 best = sides;
                 start = static_cast<int32_t>(k);
             }
@@ -276,8 +281,8 @@ void Hex_MergeLinkedFaces(const std::vector<int32_t>& solids)
         }
     }
     if (any)
-        Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, SET_HEX_SOLID_MERGE, SET_HEX_SOLID_MERGE, Merge_DefaultTolerance(), true, false, false,
-                              false, false, false);
+        Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, SET_HEX_SOLID_MERGE, SET_HEX_SOLID_MERGE, Merge_DefaultTolerance(),
+                              true, false, false, false, false, false);
     Db_DeleteSet(DBT_ID_BITS, SET_HEX_SOLID_MERGE);
 }
 
@@ -349,7 +354,8 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
     const ModelHeader* header = Db_Header();
     if (header == nullptr) return false;
     if (fromList != 0) {
-        for (int32_t id = IdList_Next(MESH_SCRIPT_LIST, fromList, -1); Id_IsValid(id); id = IdList_Next(MESH_SCRIPT_LIST, fromList, id))
+        for (int32_t id = IdList_Next(MESH_SCRIPT_LIST, fromList, -1); Id_IsValid(id);
+             id = IdList_Next(MESH_SCRIPT_LIST, fromList, id))
             IdList_Add(DBT_ID_BITS, SET_SOLIDS, id);
         Mesh_CheckAttributesPresent(DBT_ID_BITS, SET_SOLIDS, 0, 0, DBT_SOLID_VOLUME, &attributes);
     } else if (header->recordCount[DBT_SOLID] == 1) {

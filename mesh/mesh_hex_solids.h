@@ -43,4 +43,3 @@ struct HexMidside {
 // most the options' angle when limit midside distortion is set). Nodes of edges inside the volume
 // are left.
 void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside>& midsides);
-

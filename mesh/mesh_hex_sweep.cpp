@@ -374,9 +374,10 @@ bool Hex_CreateLayers(int32_t solidId, HexSweepGrid* g)
     int32_t type = ELEM_SOLID;
     PropertyRecord prop;
     int32_t key = tmpl.property;
-    if (tmpl.property != 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop) &&
+    if (tmpl.property != 0 &&
+        Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop) &&
         HexSweepSolidType(prop.propType & 0xff))
-        type = ELEM_SOLID;   // linear until the midside nodes are added
+        type = ELEM_SOLID;  // linear until the midside nodes are added
     tmpl.elemType = type;
     tmpl.attachTo = solidId;
     g->elements.assign(static_cast<size_t>(L - 1) * g->E, 0);
@@ -390,7 +391,7 @@ bool Hex_CreateLayers(int32_t solidId, HexSweepGrid* g)
             // The usual order runs the base clockwise seen along the sweep (c0, c3, c2, c1); a
             // base whose normal points the other way takes c0, c1, c2, c3.
             int32_t cols[4];
-            auto corners = [&](bool rev, double (*p)[3]) {
+            auto corners = [&](bool rev, double(*p)[3]) {
                 for (int32_t k = 0; k < per; k++) cols[k] = rev ? c[k] : c[(per - k) % per];
                 for (int32_t k = 0; k < per; k++)
                     for (int32_t lay = 0; lay < 2; lay++) {
@@ -432,7 +433,7 @@ void Hex_DeleteMesh(HexSweepGrid* g)
         if (id != 0) IdList_Add(DBT_ID_BITS, HEX_DELETE_SET, id);
     Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, HEX_DELETE_SET, 0, false, false);
     Db_DeleteSet(DBT_ID_BITS, HEX_DELETE_SET);
-    if (g->grid.size() < static_cast<size_t>(g->L) * g->H) return;   // the grid was never filled
+    if (g->grid.size() < static_cast<size_t>(g->L) * g->H) return;  // the grid was never filled
     for (int32_t r = 1; r < g->L - 1; r++)
         for (int32_t c = g->G; c < g->H; c++) {
             const int32_t node = g->grid[static_cast<size_t>(r) * g->H + c];

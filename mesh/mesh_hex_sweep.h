@@ -9,21 +9,21 @@
 
 struct HexMeshOptions {
     uint8_t checkSurfaceElements;
-    uint8_t deleteSurfaceElements;   // delete the base/bounding elements after a good mesh
-    uint8_t smoothSolidElements;     // smooth inner layers even when the columns are straight
+    uint8_t deleteSurfaceElements;  // delete the base/bounding elements after a good mesh
+    uint8_t smoothSolidElements;    // smooth inner layers even when the columns are straight
     uint8_t midsideOnSurfaces;
     uint8_t detailedStatus;
     double smoothTolerance;
     uint8_t surfaceMeshOnlyOffered;
     uint8_t surfaceMeshOnly;
-    uint8_t midsideNodes;            // Brick20 / Wedge15
+    uint8_t midsideNodes;  // Brick20 / Wedge15
     int32_t firstSolid;
     uint8_t limitMidsideDistortion;
     double maxMidsideAngle;
     int32_t maxElements;
     uint8_t attributesOffered;
     uint8_t useAttributes;
-    uint8_t alternateSmoothing;      // structured stencil over the layers
+    uint8_t alternateSmoothing;  // structured stencil over the layers
     uint8_t mergeSlavedNodes;
 };
 
@@ -38,7 +38,7 @@ struct HexSweepGrid {
     std::vector<int32_t> conn;
     std::vector<int32_t> adjacency;
     std::vector<int32_t> elements;
-    std::vector<uint8_t> reversed;   // per element: corners taken c0, c1, c2, c3 (base facing away)
+    std::vector<uint8_t> reversed;  // per element: corners taken c0, c1, c2, c3 (base facing away)
 };
 
 // The options of the running command (null between commands).
@@ -93,9 +93,9 @@ double Hex_MinCornerJacobian(const double (*p)[3], int32_t corners);
 struct HexFaceEntry {
     int32_t surfaceId;
     uint8_t planar;
-    double normal[3];                  // unit normal of a planar face
-    std::vector<int32_t> neighbours;   // surface IDs of the faces that share an edge with it
-    int32_t mark;                      // HEX_FACE_*
+    double normal[3];                 // unit normal of a planar face
+    std::vector<int32_t> neighbours;  // surface IDs of the faces that share an edge with it
+    int32_t mark;                     // HEX_FACE_*
 };
 enum : int32_t { HEX_FACE_NONE = 0, HEX_FACE_CAP = 1, HEX_FACE_SIDE = 2 };
 // Marks the cap grown from the start face over coplanar neighbours (normals within a dot product

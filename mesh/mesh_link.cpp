@@ -124,7 +124,7 @@ struct Lists {
 };
 
 struct Division {
-    int32_t kind;   // DBT_POINT or DBT_CURVE
+    int32_t kind;  // DBT_POINT or DBT_CURVE
     int32_t id;
     double xyz[3];
     bool taken;
@@ -141,7 +141,7 @@ bool DivisionTable(const std::vector<int32_t>& curves, std::vector<Division>* ta
         if (!Curve_ReadById(id, &c, &b)) return false;
         int32_t n = 0, centre = 0, kind = 0, p0 = 0, p1 = 0;
         double bias = 1.0, *params = nullptr;
-        if (!Curve_EndPoints(id, &p0, &p1)) p0 = p1 = 0;   // ends without points are linked to the curve
+        if (!Curve_EndPoints(id, &p0, &p1)) p0 = p1 = 0;  // ends without points are linked to the curve
         if (!Curve_MeshDivisions(id, &c, &b, true, &n, &bias, &centre, &kind, &params) || n < 2) {
             Curve_FreeDivisions(&params);
             return false;
@@ -151,13 +151,14 @@ bool DivisionTable(const std::vector<int32_t>& curves, std::vector<Division>* ta
             Division d{end != 0 ? DBT_POINT : DBT_CURVE, end != 0 ? end : id, {0, 0, 0}, false};
             if (!Curve_DivisionPoint(&c, &b, i, n, bias, centre, kind, params, d.xyz)) {
                 Curve_FreeDivisions(&params);
-                return false;   // a point that cannot be computed fails the slave
+                return false;  // a point that cannot be computed fails the slave
             }
             // A vertex shared by two curves is entered once, also when the curves end on two
             // separate points at the same place.
             bool seen = false;
             for (const Division& e : *table)
-                seen = seen || ((i == 0 || i == n - 1) && (d.kind == DBT_POINT && e.kind == DBT_POINT && e.id == d.id)) ||
+                seen = seen ||
+                       ((i == 0 || i == n - 1) && (d.kind == DBT_POINT && e.kind == DBT_POINT && e.id == d.id)) ||
                        ((i == 0 || i == n - 1) && LinkDist(e.xyz, d.xyz) <= tol);
             if (!seen) table->push_back(d);
         }
@@ -236,7 +237,8 @@ std::vector<int32_t> BoundaryNodes(int32_t elements)
 {
     std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> edges;
     std::map<std::pair<int32_t, int32_t>, int32_t> uses;
-    for (int32_t e = IdList_Next(DBT_ID_BITS, elements, -1); e != ID_NONE_UP; e = IdList_Next(DBT_ID_BITS, elements, e)) {
+    for (int32_t e = IdList_Next(DBT_ID_BITS, elements, -1); e != ID_NONE_UP;
+         e = IdList_Next(DBT_ID_BITS, elements, e)) {
         ElementRecord r;
         int32_t key = e;
         if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) continue;
@@ -270,8 +272,9 @@ void CollectSurfaceElements(int32_t surfaceId, int32_t set)
         ElementRecord e;
         int32_t key = id;
         if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD) &&
-            e.attachTo == surfaceId && (e.topology == TOPO_TRIA3 || e.topology == TOPO_QUAD4 || e.topology == TOPO_TRIA6 ||
-                                        e.topology == TOPO_QUAD8))
+            e.attachTo == surfaceId &&
+            (e.topology == TOPO_TRIA3 || e.topology == TOPO_QUAD4 || e.topology == TOPO_TRIA6 ||
+             e.topology == TOPO_QUAD8))
             IdList_Add(DBT_ID_BITS, set, id);
     }
 }
@@ -302,12 +305,13 @@ double Link_DistanceToCurves(const std::vector<int32_t>& curves, const double p[
 
 // The interior nodes copied from the master's, the elements copied with their order reversed, the
 // interior placed on the slave and the elements turned to the slave's normal.
-static bool CopyInterior(int32_t masterId, int32_t slaveId, const SurfaceRecord* slave, int32_t masterNodes, int32_t masterElems,
-                  int32_t slaveNodes, int32_t slaveElems, int32_t scratch, bool sameSolid,
-                  std::map<int32_t, int32_t>* nodeMap)
+static bool CopyInterior(int32_t masterId, int32_t slaveId, const SurfaceRecord* slave, int32_t masterNodes,
+                         int32_t masterElems, int32_t slaveNodes, int32_t slaveElems, int32_t scratch, bool sameSolid,
+                         std::map<int32_t, int32_t>* nodeMap)
 {
     // Interior nodes: copies of the master's, placed on the slave once the elements exist.
-    for (int32_t n = IdList_Next(DBT_ID_BITS, masterNodes, -1); n != ID_NONE_UP; n = IdList_Next(DBT_ID_BITS, masterNodes, n)) {
+    for (int32_t n = IdList_Next(DBT_ID_BITS, masterNodes, -1); n != ID_NONE_UP;
+         n = IdList_Next(DBT_ID_BITS, masterNodes, n)) {
         if (nodeMap->count(n)) continue;
         NodeRecord mn;
         if (!ReadLinkNode(n, &mn)) return false;
@@ -318,7 +322,8 @@ static bool CopyInterior(int32_t masterId, int32_t slaveId, const SurfaceRecord*
         IdList_AddGeomLink(DBT_SURFACE, slaveId, id);
         (*nodeMap)[n] = id;
     }
-    for (int32_t e = IdList_Next(DBT_ID_BITS, masterElems, -1); e != ID_NONE_UP; e = IdList_Next(DBT_ID_BITS, masterElems, e)) {
+    for (int32_t e = IdList_Next(DBT_ID_BITS, masterElems, -1); e != ID_NONE_UP;
+         e = IdList_Next(DBT_ID_BITS, masterElems, e)) {
         ElementRecord r;
         int32_t key = e;
         if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) continue;
@@ -350,8 +355,8 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
     const int32_t masterId = slave->meshCorner[0];
     SurfaceRecord master;
     if (!ReadLinkSurface(masterId, &master)) {
-        Msg_Print(MSGF_ERROR, MSG_NO_MASTER, Shell_EntityTypeName(DBT_SURFACE), static_cast<long>(masterId), Shell_EntityTypeName(DBT_SURFACE),
-                  static_cast<long>(slaveId));
+        Msg_Print(MSGF_ERROR, MSG_NO_MASTER, Shell_EntityTypeName(DBT_SURFACE), static_cast<long>(masterId),
+                  Shell_EntityTypeName(DBT_SURFACE), static_cast<long>(slaveId));
         return false;
     }
     if (!LinksAreAcyclic(slaveId, masterId)) {
@@ -370,7 +375,8 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
         if (IdList_Next(DBT_ID_BITS, masterElems, -1) == ID_NONE_UP) return false;
         if (done != 0) IdList_Add(DBT_ID_BITS, done, masterId);
     }
-    for (int32_t e = IdList_Next(DBT_ID_BITS, masterElems, -1); e != ID_NONE_UP; e = IdList_Next(DBT_ID_BITS, masterElems, e)) {
+    for (int32_t e = IdList_Next(DBT_ID_BITS, masterElems, -1); e != ID_NONE_UP;
+         e = IdList_Next(DBT_ID_BITS, masterElems, e)) {
         ElementRecord r;
         int32_t key = e;
         if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) continue;
@@ -400,7 +406,7 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
     }
     const std::vector<int32_t> boundary = BoundaryNodes(masterElems);
     for (size_t g = 0; g + 1 < runs.size(); g += 2) {
-        const std::vector<int32_t> &masterRun = runs[g].curves, &slaveRun = runs[g + 1].curves;
+        const std::vector<int32_t>&masterRun = runs[g].curves, &slaveRun = runs[g + 1].curves;
         std::vector<Division> table;
         if (!DivisionTable(slaveRun, &table)) return false;
         const double tol = GroupTolerance(masterRun);

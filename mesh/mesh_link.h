@@ -27,8 +27,8 @@ double Link_DistanceToCurves(const std::vector<int32_t>& curves, const double p[
 
 // Pairs coincident solid faces of different solids among the surfaces of a bit-set list, links
 // the first of each pair to the second and makes the counts of their coinciding curves agree.
-uint8_t Mesh_MatchAdjacentSolids(int32_t surfaceSet, uint8_t adjacentMatching, uint8_t hexMeshing, uint8_t adjustColours,
-                                 uint8_t removeSlaving);
+uint8_t Mesh_MatchAdjacentSolids(int32_t surfaceSet, uint8_t adjacentMatching, uint8_t hexMeshing,
+                                 uint8_t adjustColours, uint8_t removeSlaving);
 // Boxes (min x, y, z, max x, y, z) that overlap and agree in flatness enough to hold coincident faces.
 bool Mesh_BoxesMayCoincide(const double a[6], const double b[6]);
 // Two solid faces that lie on each other: planar alike (normals parallel) and each boundary along the other's.

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr double NO_PARTNER = 9.99e30;
-constexpr double FOOT_COSINE = 0.999;   // a projection this far off the normal was clamped at the face's edge
+constexpr double FOOT_COSINE = 0.999;  // a projection this far off the normal was clamped at the face's edge
 
 struct VertexMatch {
     int32_t point;
@@ -38,9 +38,9 @@ struct VertexMatch {
 struct LinkGroupFaceLoops {
     int32_t id = 0;
     SurfaceRecord rec{};
-    std::vector<int32_t> list;   // signed curve IDs, each loop ended by a 0
+    std::vector<int32_t> list;  // signed curve IDs, each loop ended by a 0
     int32_t loops = 0;
-    std::vector<VertexMatch> vertices;   // ascending point ID
+    std::vector<VertexMatch> vertices;  // ascending point ID
 };
 
 double LinkGroupDist(const double a[3], const double b[3])
@@ -104,8 +104,8 @@ bool LoadLoops(int32_t id, LinkGroupFaceLoops* f)
 }
 
 // The vertices at the ends of both faces' curves (see g_curveEnds) and their positions.
-bool GatherVertices(const LinkGroupFaceLoops& a, const LinkGroupFaceLoops& b, double tol, std::map<int32_t, std::array<int32_t, 2>>* ends,
-                    std::map<int32_t, std::array<double, 3>>* where)
+bool GatherVertices(const LinkGroupFaceLoops& a, const LinkGroupFaceLoops& b, double tol,
+                    std::map<int32_t, std::array<int32_t, 2>>* ends, std::map<int32_t, std::array<double, 3>>* where)
 {
     struct End {
         int32_t curve, slot, name;
@@ -121,7 +121,7 @@ bool GatherVertices(const LinkGroupFaceLoops& a, const LinkGroupFaceLoops& b, do
             CurveRecord cr;
             static BsplineRecord cb;
             if (!Curve_ReadById(std::abs(c), &cr, &cb)) return false;
-            if (!Curve_EndPoints(std::abs(c), &p[0], &p[1])) p[0] = p[1] = 0;   // ends placed by evaluation
+            if (!Curve_EndPoints(std::abs(c), &p[0], &p[1])) p[0] = p[1] = 0;  // ends placed by evaluation
             for (int32_t k = 0; k < 2; k++) {
                 End e{std::abs(c), k, p[k] != 0 ? p[k] : --standIn, {0, 0, 0}};
                 if (!(p[k] != 0 ? Curve_ReadPoint(p[k], e.xyz.data())
@@ -223,8 +223,8 @@ using PointMap = std::map<int32_t, int32_t>;
 
 // The runs of one pair of loop lists, walked loop by loop from a matched vertex; false at any
 // mismatch (nothing added then).
-bool WalkRuns(std::vector<int32_t> a, std::vector<int32_t> b, const PointMap& aToB, const PointMap& bToA, int32_t* group,
-              EdgeGroupList* out)
+bool WalkRuns(std::vector<int32_t> a, std::vector<int32_t> b, const PointMap& aToB, const PointMap& bToA,
+              int32_t* group, EdgeGroupList* out)
 {
     const auto loopsA = Link_LoopRanges(a), loopsB = Link_LoopRanges(b);
     if (loopsA.size() != loopsB.size()) return false;

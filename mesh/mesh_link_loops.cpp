@@ -52,7 +52,7 @@ bool Link_AlignLoops(const std::vector<int32_t>& master, std::vector<int32_t>* s
                 if (p[k] != 0 && it != pointMap.end()) partner = it->second;
             }
         }
-        if (partner == 0) return true;   // no partner known: the order stays
+        if (partner == 0) return true;  // no partner known: the order stays
         bool found = false;
         for (const auto& [sb, se] : slaveLoops) {
             for (size_t i = sb; i < se && !found; i++) {

@@ -101,7 +101,8 @@ bool BoundaryLiesAlong(int32_t a, int32_t b)
         if (!Curve_ReadById(id, &c, &bs)) return false;
         for (int32_t k = 0; k < SAMPLES; k++) {
             double p[3];
-            if (!Curve_EvalPoint(&c, &bs, static_cast<double>(k) / (SAMPLES - 1), p) || Link_DistanceToCurves(along, p) > tol)
+            if (!Curve_EvalPoint(&c, &bs, static_cast<double>(k) / (SAMPLES - 1), p) ||
+                Link_DistanceToCurves(along, p) > tol)
                 return false;
         }
     }
@@ -166,12 +167,13 @@ bool Mesh_FacesCoincide(int32_t a, int32_t b)
     return BoundaryLiesAlong(a, b) && BoundaryLiesAlong(b, a);
 }
 
-uint8_t Mesh_MatchAdjacentSolids(int32_t surfaceSet, uint8_t adjacentMatching, uint8_t hexMeshing, uint8_t adjustColours,
-                                 uint8_t removeSlaving)
+uint8_t Mesh_MatchAdjacentSolids(int32_t surfaceSet, uint8_t adjacentMatching, uint8_t hexMeshing,
+                                 uint8_t adjustColours, uint8_t removeSlaving)
 {
     (void)adjacentMatching;
     std::vector<FaceEntry> faces;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, surfaceSet, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP;
+         id = IdList_Next(DBT_ID_BITS, surfaceSet, id)) {
         SurfaceRecord s;
         if (!ReadMatchSurface(id, &s) || s.kind != SURF_SOLID_FACE) continue;
         Kernel_Select(s.engineIndex);
@@ -194,7 +196,8 @@ uint8_t Mesh_MatchAdjacentSolids(int32_t surfaceSet, uint8_t adjacentMatching, u
         if (faces[p].matched || faces[p].solid < 1) continue;
         for (size_t q = p + 1; q < faces.size(); q++) {
             if (faces[q].matched || faces[q].solid < 1 || faces[q].solid == faces[p].solid) continue;
-            if (!Mesh_BoxesMayCoincide(faces[p].box, faces[q].box) || !Mesh_FacesCoincide(faces[p].surface, faces[q].surface))
+            if (!Mesh_BoxesMayCoincide(faces[p].box, faces[q].box) ||
+                !Mesh_FacesCoincide(faces[p].surface, faces[q].surface))
                 continue;
             faces[p].matched = faces[q].matched = true;
             pairs.push_back(faces[p].surface);

@@ -55,7 +55,8 @@ void Local(const double frame[3][3], const double origin[3], const double p[3], 
 
 }  // namespace
 
-bool Link_MapPlanarNodes(const std::map<int32_t, int32_t>& nodeMap, int32_t pairedSet, int32_t masterId, int32_t slaveId)
+bool Link_MapPlanarNodes(const std::map<int32_t, int32_t>& nodeMap, int32_t pairedSet, int32_t masterId,
+                         int32_t slaveId)
 {
     double corners[4][3];
     if (!Surf_IsPlanar(masterId, corners) || !Surf_IsPlanar(slaveId, corners) || nodeMap.empty()) return false;
@@ -66,7 +67,8 @@ bool Link_MapPlanarNodes(const std::map<int32_t, int32_t>& nodeMap, int32_t pair
         pairs.push_back({IdList_Contains(DBT_ID_BITS, pairedSet, m), m, s, {a.x, a.y, a.z}, {b.x, b.y, b.z}, {}, {}});
     }
     double nA[3], nB[3], x[3];
-    if (!Surf_NormalAtParam(masterId, 0.0, 0.0, nA) || !Surf_NormalAtParam(slaveId, 0.0, 0.0, nB) || !PlanarUnit(nA) || !PlanarUnit(nB))
+    if (!Surf_NormalAtParam(masterId, 0.0, 0.0, nA) || !Surf_NormalAtParam(slaveId, 0.0, 0.0, nB) || !PlanarUnit(nA) ||
+        !PlanarUnit(nB))
         return false;
     PlanarCross(nA, nB, x);
     if (Length(x) < SHORT_AXIS) {
@@ -130,7 +132,8 @@ bool Link_MapPlanarNodes(const std::map<int32_t, int32_t>& nodeMap, int32_t pair
         if (!ReadPlanarNode(p.slaveId, &n)) continue;
         double xyz[3];
         for (int c = 0; c < 3; c++)
-            xyz[c] = slaveOrigin[c] + slaveFrame[0][c] * local[0] + slaveFrame[1][c] * local[1] + slaveFrame[2][c] * local[2];
+            xyz[c] = slaveOrigin[c] + slaveFrame[0][c] * local[0] + slaveFrame[1][c] * local[1] +
+                     slaveFrame[2][c] * local[2];
         n.x = xyz[0];
         n.y = xyz[1];
         n.z = xyz[2];

@@ -8,4 +8,5 @@
 // node is a placed boundary node. The other slave nodes are written. False (nothing written) when
 // a face is not planar, no boundary pair lies off the origin along an axis, or the boundary pairs
 // do not agree with one scaling.
-bool Link_MapPlanarNodes(const std::map<int32_t, int32_t>& nodeMap, int32_t pairedSet, int32_t masterId, int32_t slaveId);
+bool Link_MapPlanarNodes(const std::map<int32_t, int32_t>& nodeMap, int32_t pairedSet, int32_t masterId,
+                         int32_t slaveId);

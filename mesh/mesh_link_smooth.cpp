@@ -58,8 +58,8 @@ bool Turned(const std::vector<LinkSmoothNode>& nodes, const Face& f, const doubl
 }
 
 // One stage of passes; the faces' orientation at the stage's start is the one kept.
-void SmoothStage(std::vector<LinkSmoothNode>* nodes, const std::vector<LinkSmoothEdge>& edges, const std::vector<Face>& faces,
-                 int32_t passes, double tolerance)
+void SmoothStage(std::vector<LinkSmoothNode>* nodes, const std::vector<LinkSmoothEdge>& edges,
+                 const std::vector<Face>& faces, int32_t passes, double tolerance)
 {
     std::vector<std::array<double, 3>> reference(faces.size());
     std::vector<bool> checked(faces.size());
@@ -179,7 +179,8 @@ void Link_UnwrapPeriodicParams(const SurfaceRecord* surface, std::vector<LinkSmo
     const SolidEngine* e = Kernel_Current();
     uint8_t uc = 0, vc = 0;
     double period[2] = {0.0, 0.0};
-    if (e == nullptr || e->faceIsClosed == nullptr || !e->faceIsClosed(surface->faceHandle, &uc, &vc, &period[0], &period[1]))
+    if (e == nullptr || e->faceIsClosed == nullptr ||
+        !e->faceIsClosed(surface->faceHandle, &uc, &vc, &period[0], &period[1]))
         return;
     const bool closed[2] = {uc != 0, vc != 0};
     Link_UnwrapParams(closed, period, nodes, edges);
@@ -203,7 +204,8 @@ bool Link_SmoothSlaveMesh(const LinkSmoothParams* params)
 
     std::vector<LinkSmoothNode> nodes;
     std::map<int32_t, int32_t> index;
-    double lo[3] = {LINK_SMOOTH_NOWHERE, LINK_SMOOTH_NOWHERE, LINK_SMOOTH_NOWHERE}, hi[3] = {-LINK_SMOOTH_NOWHERE, -LINK_SMOOTH_NOWHERE, -LINK_SMOOTH_NOWHERE};
+    double lo[3] = {LINK_SMOOTH_NOWHERE, LINK_SMOOTH_NOWHERE, LINK_SMOOTH_NOWHERE},
+           hi[3] = {-LINK_SMOOTH_NOWHERE, -LINK_SMOOTH_NOWHERE, -LINK_SMOOTH_NOWHERE};
     for (int32_t id = IdList_Next(DBT_ID_BITS, params->nodes, -1); id != ID_NONE_UP;
          id = IdList_Next(DBT_ID_BITS, params->nodes, id)) {
         NodeRecord r;

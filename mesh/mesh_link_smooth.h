@@ -8,13 +8,13 @@
 struct SurfaceRecord;
 
 struct LinkSmoothParams {
-    int32_t nodes;          // bit-set list of the nodes to smooth
-    int32_t elements;       // bit-set list of the elements that connect them
-    int32_t surface;        // the surface the nodes lie on
-    int32_t spacePasses;    // most passes in space
-    int32_t paramPasses;    // most passes in the surface parameters; 0 = no parameter stage
-    int32_t fixedNodes;     // bit-set list of nodes that stay; 0 = the surface's boundary nodes
-    double tolerance;       // largest move of a converged pass; 0.0 = automatic
+    int32_t nodes;        // bit-set list of the nodes to smooth
+    int32_t elements;     // bit-set list of the elements that connect them
+    int32_t surface;      // the surface the nodes lie on
+    int32_t spacePasses;  // most passes in space
+    int32_t paramPasses;  // most passes in the surface parameters; 0 = no parameter stage
+    int32_t fixedNodes;   // bit-set list of nodes that stay; 0 = the surface's boundary nodes
+    double tolerance;     // largest move of a converged pass; 0.0 = automatic
 };
 
 struct LinkSmoothNode {

@@ -36,7 +36,7 @@ constexpr int32_t MAX_WALK_STEPS = 100000;
 
 using ListFn = bool (*)(int32_t, int32_t*, int32_t**);
 
-bool EngineList(const SolidEngine* e, ListFn SolidEngine::* fn, int32_t handle, std::vector<int32_t>* out)
+bool EngineList(const SolidEngine* e, ListFn SolidEngine::*fn, int32_t handle, std::vector<int32_t>* out)
 {
     out->clear();
     if (e == nullptr || e->*fn == nullptr || handle == 0) return false;
@@ -120,7 +120,8 @@ bool Link_FollowFaceSide(int32_t vertex, int32_t* edge, const int32_t faces[2])
         if (!Link_OrientedLoops(faces[k], &loop, &loops) || loops != 1 || loop.size() < 4) continue;
         int32_t* table = nullptr;
         const int32_t count = static_cast<int32_t>(loop.size());
-        if (!Mesh_AssignLoopSides(faces[k], &s, count, 15.0, loop.data(), &table, nullptr) || table == nullptr) continue;
+        if (!Mesh_AssignLoopSides(faces[k], &s, count, 15.0, loop.data(), &table, nullptr) || table == nullptr)
+            continue;
         std::vector<int32_t> sides(table, table + count);
         delete[] table;
         if (!Mesh_RotateLoopToSide(*edge, count, loop.data(), sides.data())) continue;
@@ -132,7 +133,7 @@ bool Link_FollowFaceSide(int32_t vertex, int32_t* edge, const int32_t faces[2])
         // The run of the edge's side starts at entry 0 after the rotation.
         int32_t runEnd = at;
         while (runEnd + 1 < n && sides[runEnd + 1] == sides[at]) runEnd++;
-        if (runEnd == 0) continue;   // a side of a single edge
+        if (runEnd == 0) continue;  // a side of a single edge
         for (int32_t neighbour : {at - 1, at + 1}) {
             if (neighbour < 0 || neighbour > runEnd) continue;
             int32_t a = 0, b = 0;
@@ -154,7 +155,8 @@ bool Link_MatchFaceVertices(int32_t solid, int32_t masterId, const SurfaceRecord
     (void)slave;
     std::vector<int32_t> mList, sList;
     int32_t mLoops = 0, sLoops = 0;
-    if (!Link_OrientedLoops(masterId, &mList, &mLoops) || !Link_OrientedLoops(slaveId, &sList, &sLoops) || mLoops != sLoops)
+    if (!Link_OrientedLoops(masterId, &mList, &mLoops) || !Link_OrientedLoops(slaveId, &sList, &sLoops) ||
+        mLoops != sLoops)
         return false;
     Kernel_Select(master->engineIndex);
     const SolidEngine* e = Kernel_Current();
@@ -196,7 +198,7 @@ bool Link_MatchFaceVertices(int32_t solid, int32_t masterId, const SurfaceRecord
                     edge = std::abs(c);
                     break;
                 }
-            if (edge == 0) break;   // p stays unpaired
+            if (edge == 0) break;  // p stays unpaired
             for (;;) {
                 if (++steps > MAX_WALK_STEPS) return false;
                 if (edgeMap != nullptr) (*edgeMap)[edge] = p;
@@ -278,16 +280,16 @@ size_t LoopEnd(const std::vector<int32_t>& list, size_t from)
 }  // namespace
 
 bool Link_MapBoundaryNodes(int32_t masterId, int32_t slaveId, const std::map<int32_t, int32_t>& pointMap,
-                           int32_t masterNodes, std::map<int32_t, int32_t>* nodeMap, int32_t newNodes, int32_t slaveNodes,
-                           int32_t paired)
+                           int32_t masterNodes, std::map<int32_t, int32_t>* nodeMap, int32_t newNodes,
+                           int32_t slaveNodes, int32_t paired)
 {
     std::vector<int32_t> m, s;
     int32_t mLoops = 0, sLoops = 0;
-    if (!Link_OrientedLoops(masterId, &m, &mLoops) || !Link_OrientedLoops(slaveId, &s, &sLoops) || mLoops != sLoops) return false;
+    if (!Link_OrientedLoops(masterId, &m, &mLoops) || !Link_OrientedLoops(slaveId, &s, &sLoops) || mLoops != sLoops)
+        return false;
     Link_AlignLoops(m, &s, pointMap, &LinkSolidEndPointsOf);
     Link_ReverseLoops(&s);
-    const int32_t scratch =
-        ScratchSet(std::max({masterNodes, newNodes, slaveNodes, paired}));
+    const int32_t scratch = ScratchSet(std::max({masterNodes, newNodes, slaveNodes, paired}));
     struct Cleanup {
         int32_t set;
         ~Cleanup() { Db_DeleteSet(DBT_ID_BITS, set); }
@@ -345,7 +347,8 @@ bool Link_MapBoundaryNodes(int32_t masterId, int32_t slaveId, const std::map<int
                     if (seen.count(n) || !IdList_Contains(DBT_ID_BITS, masterNodes, n)) continue;
                     NodeRecord nr;
                     int32_t key = n;
-                    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &nr, DB_ALL_RECORD)) continue;
+                    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &nr, DB_ALL_RECORD))
+                        continue;
                     const double xyz[3] = {nr.x, nr.y, nr.z};
                     double f = std::clamp(Curve_NearestEvenParam(&c, &b, xyz), 0.0, 1.0);
                     if (mChain[k] < 0) f = 1.0 - f;
@@ -359,8 +362,9 @@ bool Link_MapBoundaryNodes(int32_t masterId, int32_t slaveId, const std::map<int
                 Msg_Print(MSGF_ERROR, MSG_LINK_SIZE_MISMATCH, static_cast<long>(slaveId), static_cast<long>(masterId));
                 return false;
             }
-            std::stable_sort(table.begin(), table.end(), [](const ChainNode& a, const ChainNode& b) { return a.key < b.key; });
-            size_t next = 1;   // the chain's first vertex is placed by the chain ending there
+            std::stable_sort(table.begin(), table.end(),
+                             [](const ChainNode& a, const ChainNode& b) { return a.key < b.key; });
+            size_t next = 1;  // the chain's first vertex is placed by the chain ending there
             for (int32_t edge : sChain) {
                 CurveRecord c;
                 static BsplineRecord b;
@@ -379,8 +383,9 @@ bool Link_MapBoundaryNodes(int32_t masterId, int32_t slaveId, const std::map<int
                     int32_t key = table[next].node;
                     // A point that cannot be computed fails the slave: its master node would
                     // otherwise be copied as an interior node in the master's place.
-                    const bool placed = Curve_DivisionPoint(&c, &b, index, n, bias, centre, kind, params, xyz) &&
-                                        Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &mn, DB_ALL_RECORD);
+                    const bool placed =
+                        Curve_DivisionPoint(&c, &b, index, n, bias, centre, kind, params, xyz) &&
+                        Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &mn, DB_ALL_RECORD);
                     const int32_t id = placed ? Link_CopyNode(mn, xyz) : 0;
                     if (id == 0) {
                         Curve_FreeDivisions(&params);

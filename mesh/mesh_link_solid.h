@@ -29,8 +29,8 @@ bool Link_FollowFaceSide(int32_t vertex, int32_t* edge, const int32_t faces[2]);
 // go to newNodes (0 none) and slaveNodes, their masters to paired (bit-set lists); nodeMap gets
 // master -> slave. False (11210 printed when the counts differ) when the chains do not agree.
 bool Link_MapBoundaryNodes(int32_t masterId, int32_t slaveId, const std::map<int32_t, int32_t>& pointMap,
-                           int32_t masterNodes, std::map<int32_t, int32_t>* nodeMap, int32_t newNodes, int32_t slaveNodes,
-                           int32_t paired);
+                           int32_t masterNodes, std::map<int32_t, int32_t>* nodeMap, int32_t newNodes,
+                           int32_t slaveNodes, int32_t paired);
 
 // A new node copied from a master node, its counters cleared, at xyz; 0 on failure.
 int32_t Link_CopyNode(const NodeRecord& master, const double xyz[3]);

@@ -169,10 +169,7 @@ void Keep(HWND parent, int32_t surfaceId, const BoundaryMeshOptions* o, int32_t 
                           o->elementListSet, o->nodeListSet);
 }
 
-int32_t FreeBits(int32_t from)
-{
-    return Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, from);
-}
+int32_t FreeBits(int32_t from) { return Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, from); }
 
 // The lists the mapper fills: node and element lists of the options, and the boundary nodes.
 struct MapLists {
@@ -182,7 +179,8 @@ struct MapLists {
         if (o->nodeListSet == 0) o->nodeListSet = FreeBits(2);
         Db_DeleteSet(DBT_ID_BITS, o->nodeListSet);
         IdList_Reserve(DBT_ID_BITS, o->nodeListSet);
-        if (o->elementListSet == 0 || o->elementListSet == o->nodeListSet) o->elementListSet = FreeBits(o->nodeListSet + 1);
+        if (o->elementListSet == 0 || o->elementListSet == o->nodeListSet)
+            o->elementListSet = FreeBits(o->nodeListSet + 1);
         Db_DeleteSet(DBT_ID_BITS, o->elementListSet);
         IdList_Reserve(DBT_ID_BITS, o->elementListSet);
         boundary = FreeBits(std::max(o->nodeListSet, o->elementListSet) + 1);
@@ -317,7 +315,7 @@ bool Mesh_MapThreeCorner(HWND parent, int32_t mainSet, int32_t orderSet, int32_t
     std::vector<BoundaryPointRecord> pts(static_cast<size_t>(count) + 2);
     for (int32_t k = 1; k <= count; k++)
         if (!ReadMappedPoint(k, &pts[static_cast<size_t>(k)])) return false;
-    pts[static_cast<size_t>(count) + 1] = pts[1];   // the loop closes on its first point
+    pts[static_cast<size_t>(count) + 1] = pts[1];  // the loop closes on its first point
     auto at = [&](int32_t k) {
         const BoundaryPointRecord& b = pts[static_cast<size_t>(k)];
         IdList_Add(DBT_ID_BITS, lists.boundary, b.nodeId);
@@ -359,7 +357,8 @@ bool Mesh_MapThreeCorner(HWND parent, int32_t mainSet, int32_t orderSet, int32_t
     for (MappedGrid* g : {&r1, &r2, &r3}) {
         if (!ok) break;
         FillInterior(*g);
-        ok = MakeMissingNodes(*g, surfaceId, s, o, image) && GenerateRegion(parent, *g, orderSet, GRID_QUAD, surfaceId, o);
+        ok = MakeMissingNodes(*g, surfaceId, s, o, image) &&
+             GenerateRegion(parent, *g, orderSet, GRID_QUAD, surfaceId, o);
         if (ok) WriteParams(*g, parameterSet);
     }
     if (!ok || !MeshAcceptable(o, s, surfaceId, false)) {
@@ -372,7 +371,8 @@ bool Mesh_MapThreeCorner(HWND parent, int32_t mainSet, int32_t orderSet, int32_t
 
 bool Mesh_AllQuadsConvex(int32_t elementList)
 {
-    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
         if (!Mesh_ReadElement(id, &e) || e.topology != TOPO_QUAD4) continue;
         double p[4][3];
@@ -395,7 +395,8 @@ bool Mesh_AllQuadsConvex(int32_t elementList)
 
 bool Mesh_TrianglesWithinRatio(int32_t elementList, double limit)
 {
-    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
         if (!Mesh_ReadElement(id, &e) || e.topology != TOPO_TRIA3) continue;
         double p[3][3];
@@ -437,10 +438,12 @@ bool Mesh_SmoothMappedMesh(int32_t nodeList, int32_t elementList, int32_t surfac
         index[id] = nodes.size();
         nodes.push_back(n);
     };
-    for (int32_t id = IdList_Next(DBT_ID_BITS, nodeList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, nodeList, id))
+    for (int32_t id = IdList_Next(DBT_ID_BITS, nodeList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, nodeList, id))
         addNode(id, IdList_Contains(DBT_ID_BITS, fixed, id));
     std::vector<std::vector<size_t>> faces;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
         if (!Mesh_ReadElement(id, &e) || (e.topology != TOPO_QUAD4 && e.topology != TOPO_TRIA3)) continue;
         const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;

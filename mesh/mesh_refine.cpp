@@ -90,7 +90,8 @@ bool ChainEdges(int32_t set, std::vector<Edge>* chain)
         chain->push_back(first);
         int32_t current = first.q;
         while (current != first.p) {
-            auto it = std::find_if(left.begin(), left.end(), [&](const Edge& e) { return e.p == current || e.q == current; });
+            auto it =
+                std::find_if(left.begin(), left.end(), [&](const Edge& e) { return e.p == current || e.q == current; });
             if (it == left.end()) {
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_REFINE_NOT_CLOSED);
                 return false;
@@ -171,7 +172,8 @@ bool InsertNode(int32_t p, int32_t q, int32_t k, int32_t ratio, int32_t* id)
     n.y = a.y + t * (b.y - a.y);
     n.z = a.z + t * (b.z - a.z);
     ModelHeader* h = Db_Header();
-    *id = Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, h->nextFreeId[DBT_NODE] > 0 ? h->nextFreeId[DBT_NODE] : 1, 1);
+    *id = Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN,
+                    h->nextFreeId[DBT_NODE] > 0 ? h->nextFreeId[DBT_NODE] : 1, 1);
     if (!Id_IsValid(*id) || !Ent_StoreNode(*id, &n, false)) return false;
     h->nextFreeId[DBT_NODE] = *id + 1;
     return IdList_Add(DBT_ID_BITS, REFINE_NEW_NODES, *id);
@@ -359,6 +361,6 @@ bool Refine_Remesh(HWND window, const RefineOptions& o, BoundaryMeshOptions* mes
     }
     if (!ok) DeleteList(DBT_NODE, REFINE_NEW_NODES);
     ClearScratch(setA);
-    Mesh_SetCurrentBoundaryOptions(current);   // the local block goes out of scope
+    Mesh_SetCurrentBoundaryOptions(current);  // the local block goes out of scope
     return ok;
 }

@@ -19,8 +19,8 @@ struct RefineOptions {
     uint8_t deleteOld;
     uint8_t useBoundarySelection;
     uint8_t unrefine;
-    int32_t ratio;            // 2 to 1000
-    double breakAngle;        // degrees
+    int32_t ratio;      // 2 to 1000
+    double breakAngle;  // degrees
     int32_t excludedList;
     int32_t freeEdgeSet;
 };

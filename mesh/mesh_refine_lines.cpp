@@ -34,7 +34,8 @@ bool VaryingOffsets(int32_t property)
 {
     PropertyRecord p;
     int32_t key = property;
-    if (property <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) return false;
+    if (property <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p))
+        return false;
     const uint8_t* raw = reinterpret_cast<const uint8_t*>(&p);
     double a[2], b[2];
     std::memcpy(a, raw + 512, sizeof a);
@@ -46,7 +47,8 @@ int32_t RefineLineNextFree(int32_t type)
 {
     ModelHeader* h = Db_Header();
     const int32_t step = type == DBT_ELEMENT && h->idIncrement[type] > 0 ? h->idIncrement[type] : 1;
-    const int32_t id = Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, h->nextFreeId[type] > 0 ? h->nextFreeId[type] : 1, step);
+    const int32_t id =
+        Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, h->nextFreeId[type] > 0 ? h->nextFreeId[type] : 1, step);
     if (Id_IsValid(id)) h->nextFreeId[type] = id + step;
     return id;
 }
@@ -68,11 +70,13 @@ bool Refine_SplitLineElements(HWND window, int32_t listType, int32_t list, int32
         if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
         if (!IsLineType(e.elemType)) continue;
         if (e.refCount[0] != 0) Msg_Print(MSGF_ERROR, MSG_LOADS, name, static_cast<long>(id));
-        if (e.elemType == ELEM_BEAM && VaryingOffsets(e.property)) Msg_Print(MSGF_ERROR, MSG_OFFSETS, name, static_cast<long>(id));
+        if (e.elemType == ELEM_BEAM && VaryingOffsets(e.property))
+            Msg_Print(MSGF_ERROR, MSG_OFFSETS, name, static_cast<long>(id));
         NodeRecord n1, n2;
         if (!ReadRefineLineNode(e.node[0], &n1) || !ReadRefineLineNode(e.node[1], &n2)) continue;
         // Every stored segment counts its references again.
-        if (e.elemType != 10 && e.property > 0) Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, e.property, e.property, 1, DBT_ELEMENT, -1);
+        if (e.elemType != 10 && e.property > 0)
+            Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, e.property, e.property, 1, DBT_ELEMENT, -1);
         if (e.orientNode > 0) Db_AdjustRefCounts(DBT_NODE, SET_MAIN, e.orientNode, e.orientNode, 1, DBT_ELEMENT, -1);
         Db_AdjustRefCounts(DBT_NODE, SET_MAIN, e.node[0], e.node[0], 1, DBT_ELEMENT, -1);
         Db_AdjustRefCounts(DBT_NODE, SET_MAIN, e.node[1], e.node[1], 1, DBT_ELEMENT, -1);

@@ -97,7 +97,9 @@ bool ChainLoops(const std::vector<std::pair<int32_t, int32_t>>& segments, std::v
         int32_t key = static_cast<int32_t>(k) + 1;
         ok = Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, set, &key, words, sizeof words);
     }
-    auto take = [&](int32_t key) { return Db_AccessRecord(DB_OP_DELETE, DBT_ID_ORDER, DB_SEEK_NONE, set, &key, nullptr, 0); };
+    auto take = [&](int32_t key) {
+        return Db_AccessRecord(DB_OP_DELETE, DBT_ID_ORDER, DB_SEEK_NONE, set, &key, nullptr, 0);
+    };
     for (int32_t first = ok ? Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, set, 1, 1) : 0; ok && Id_IsValid(first);
          first = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, set, 1, 1)) {
         int32_t words[4] = {0, 0, 0, 0}, key = first;
@@ -162,7 +164,8 @@ bool MeshRegion(HWND window, const std::vector<RemeshFaceRecord>& faces, double 
         if (std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) < 1e-15) continue;
         const double c[3] = {normal[1] * d[2] - normal[2] * d[1], normal[2] * d[0] - normal[0] * d[2],
                              normal[0] * d[1] - normal[1] * d[0]};
-        double rows[3][3] = {{p0[0], p0[1], p0[2]}, {p0[0] + d[0], p0[1] + d[1], p0[2] + d[2]},
+        double rows[3][3] = {{p0[0], p0[1], p0[2]},
+                             {p0[0] + d[0], p0[1] + d[1], p0[2] + d[2]},
                              {p0[0] + c[0], p0[1] + c[1], p0[2] + c[2]}};
         Vec_PointsToAxes(rows);
         BoundaryRecord rec{};
@@ -189,7 +192,8 @@ bool MeshRegion(HWND window, const std::vector<RemeshFaceRecord>& faces, double 
                 if (!BMesh_WritePoint(static_cast<int32_t>(l) + 1, static_cast<int32_t>(k) + 1, &b)) return false;
             }
         options->nodeListSet = options->elementListSet = 0;
-        const bool ok = Mesh_MeshBoundaries(window, &rec, 1, static_cast<int32_t>(loops.size()), LIST_BOUNDARY, options, false);
+        const bool ok =
+            Mesh_MeshBoundaries(window, &rec, 1, static_cast<int32_t>(loops.size()), LIST_BOUNDARY, options, false);
         if (!ok) {
             // Nothing of a failed region stays on top of its old elements.
             for (int32_t list : {options->elementListSet, options->nodeListSet})
@@ -246,7 +250,8 @@ bool Remesh_MeshRegions(HWND window, double h, BoundaryMeshOptions* options, int
     prop.propType = ELEM_PLOT_PLANAR;
     const int32_t propId = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
     int32_t pk = propId;
-    if (!Id_IsValid(propId) || !Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &pk, &prop, sizeof prop))
+    if (!Id_IsValid(propId) ||
+        !Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &pk, &prop, sizeof prop))
         return false;
     h0->activeId[DBT_PROPERTY] = propId;
     h0->defaultSubKind[DBT_ELEMENT] = ELEM_PLOT_PLANAR;
@@ -269,7 +274,8 @@ bool Remesh_MeshRegions(HWND window, double h, BoundaryMeshOptions* options, int
         for (const RemeshFaceRecord& f : faces) {
             ElementRecord e;
             int32_t key = f.element;
-            if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) && e.refCount[0] != 0)
+            if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) &&
+                e.refCount[0] != 0)
                 Msg_Print(MSGF_WARNING, MSG_REFERENCED, static_cast<long>(f.element), static_cast<long>(number));
             IdList_Add(DBT_ID_BITS, LIST_OLD, f.element);
             Db_AccessRecord(DB_OP_DELETE, DBT_REMESH_FACE, DB_SEEK_NONE, SET_MAIN, &key, nullptr, 0);

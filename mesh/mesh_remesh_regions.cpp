@@ -50,8 +50,8 @@ bool RegionNodePos(int32_t id, double p[3])
 bool RegionWriteFace(const RemeshFaceRecord& f)
 {
     int32_t key = f.element;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_REMESH_FACE, DB_SEEK_NONE, SET_MAIN, &key, const_cast<RemeshFaceRecord*>(&f),
-                           sizeof f);
+    return Db_AccessRecord(DB_OP_WRITE, DBT_REMESH_FACE, DB_SEEK_NONE, SET_MAIN, &key,
+                           const_cast<RemeshFaceRecord*>(&f), sizeof f);
 }
 
 Faces ReadFaces()
@@ -66,7 +66,10 @@ Faces ReadFaces()
     return faces;
 }
 
-double NormalAngle(const RemeshFaceRecord& a, const RemeshFaceRecord& b) { return Vec_AngleBetween(a.normal, b.normal); }
+double NormalAngle(const RemeshFaceRecord& a, const RemeshFaceRecord& b)
+{
+    return Vec_AngleBetween(a.normal, b.normal);
+}
 
 // The element takes the region's layer, made when missing with its title and colour.
 bool AssignLayer(int32_t element, int32_t region, int32_t base)
@@ -97,7 +100,8 @@ bool Remesh_FaceGeometry(RemeshFaceRecord* f)
     for (int32_t k = 0; k < 3; k++) {
         const double* a = p[k];
         const double* b = p[(k + 1) % 3];
-        f->length[k] = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
+        f->length[k] =
+            std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
     }
     for (int32_t d = 0; d < 3; d++) {
         u[d] = p[1][d] - p[0][d];
@@ -164,17 +168,21 @@ bool Remesh_LoadFaces(int32_t elementList, int32_t* freeEdges)
 {
     Msg_Print(MSGF_HILITE, MSG_LOADING);
     Faces faces;
-    std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>> edges;   // sorted nodes -> (face, edge)
-    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+    std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>>
+        edges;  // sorted nodes -> (face, edge)
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) || e.topology != TOPO_TRIA3)
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) ||
+            e.topology != TOPO_TRIA3)
             continue;
         RemeshFaceRecord f{};
         f.element = id;
         for (int32_t k = 0; k < 3; k++) f.corner[k] = e.node[k];
         double p[3][3];
-        if (!RegionNodePos(e.node[0], p[0]) || !RegionNodePos(e.node[1], p[1]) || !RegionNodePos(e.node[2], p[2])) continue;
+        if (!RegionNodePos(e.node[0], p[0]) || !RegionNodePos(e.node[1], p[1]) || !RegionNodePos(e.node[2], p[2]))
+            continue;
         double u[3], v[3];
         for (int32_t d = 0; d < 3; d++) {
             f.centre[d] = (p[0][d] + p[1][d] + p[2][d]) / 3.0;
@@ -298,7 +306,8 @@ int32_t Remesh_FindRegions(double tolerance, double ratioLimit)
             const auto it = faces.find(f.neighbour[k]);
             if (it == faces.end() || it->second.region == f.region) alone = false;
         }
-        if (alone && std::fabs(f.edgeAngle[f.longestEdge]) < tolerance) f.region = faces[f.neighbour[f.longestEdge]].region;
+        if (alone && std::fabs(f.edgeAngle[f.longestEdge]) < tolerance)
+            f.region = faces[f.neighbour[f.longestEdge]].region;
     }
     for (const auto& [id, f] : faces)
         if (!RegionWriteFace(f) || !AssignLayer(id, f.region, base)) return -1;

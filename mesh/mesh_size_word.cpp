@@ -42,12 +42,9 @@ int32_t Mesh_CountForElementSize(int32_t curveKind, double length, double arcDeg
 {
     const double raw = std::round(length / h);  // halves away from zero
     int32_t count;
-    if (!(raw >= 1.0))
-        count = 1;
-    else if (raw > MESHSIZE_MAX_COUNT)
-        Mesh_ClampCount(MESHSIZE_MAX_COUNT + 1, &count);
-    else
-        count = static_cast<int32_t>(raw);
+    if (!(raw >= 1.0)) count = 1;
+    else if (raw > MESHSIZE_MAX_COUNT) Mesh_ClampCount(MESHSIZE_MAX_COUNT + 1, &count);
+    else count = static_cast<int32_t>(raw);
     double minimum;
     switch (curveKind) {
     case CURVE_LINE: minimum = minimums.lines; break;

@@ -37,7 +37,7 @@ constexpr int32_t MSG_NO_KIND = 10189;
 constexpr int32_t MSG_SMOOTH_CONVERGED = 10223;
 constexpr int32_t MSG_SMOOTH_STOPPED = 10224;
 constexpr int32_t PROMPT_SELECT_SMOOTH = 20834;
-constexpr int32_t SELECT_METHOD_IDS = 90;   // selection by IDs
+constexpr int32_t SELECT_METHOD_IDS = 90;  // selection by IDs
 constexpr int32_t SMOOTH_SET = 1;
 constexpr int32_t VIEW_RECORD = 22;
 constexpr int32_t SMOOTH_FREE_EDGES = DBT_FREE_EDGE, SMOOTH_FREE_FACES = DBT_FREE_FACE;
@@ -46,7 +46,7 @@ constexpr int32_t PARAM_SMOOTH_RECORD = 71;
 enum SmoothKind { KIND_NONE, KIND_PLANAR, KIND_SOLID };
 
 struct SmoothModule {
-    int32_t guardList = 0;                 // elements a move may not invert
+    int32_t guardList = 0;  // elements a move may not invert
 };
 SmoothModule g_smooth;
 
@@ -80,7 +80,7 @@ int32_t FirstUnusedBits(int32_t from)
 // ---- the inversion guard: corner triples whose orientation a move may not flip
 
 struct SmoothCorners {
-    int32_t corner, a, b, c;   // c -1 for planar corners (cross product of the two edges)
+    int32_t corner, a, b, c;  // c -1 for planar corners (cross product of the two edges)
 };
 
 std::vector<SmoothCorners> BuildCornerTriples(int32_t topology)
@@ -96,9 +96,7 @@ std::vector<SmoothCorners> BuildCornerTriples(int32_t topology)
         for (int i = 0; i < 4; i++) out.push_back({i, (i + 1) % 4, (i + 3) % 4, -1});
         break;
     case TOPO_TETRA4:
-    case TOPO_TETRA10:
-        out = {{0, 1, 2, 4}, {1, 2, 0, 4}, {2, 0, 1, 4}, {4, 0, 1, 2}};
-        break;
+    case TOPO_TETRA10: out = {{0, 1, 2, 4}, {1, 2, 0, 4}, {2, 0, 1, 4}, {4, 0, 1, 2}}; break;
     case TOPO_WEDGE6:
     case TOPO_WEDGE15:
         for (int i = 0; i < 3; i++) {
@@ -131,7 +129,7 @@ const std::vector<SmoothCorners>& CornerTriples(int32_t topology)
 }
 
 struct Guard {
-    std::map<int32_t, std::vector<int32_t>> elementsOf;   // node -> elements of the guard list
+    std::map<int32_t, std::vector<int32_t>> elementsOf;  // node -> elements of the guard list
 };
 
 void SmoothSub(const double* p, const double* q, double* out)
@@ -268,7 +266,8 @@ bool Mesh_BuildSmoothingNeighbours(int32_t set, int32_t elementList, uint8_t met
         ElementRecord e;
         if (!Mesh_ReadElement(id, &e)) continue;
         const int32_t t = e.topology;
-        if (hasMidside && (t == TOPO_TRIA6 || t == TOPO_QUAD8 || t == TOPO_TETRA10 || t == TOPO_WEDGE15 || t == TOPO_BRICK20))
+        if (hasMidside &&
+            (t == TOPO_TRIA6 || t == TOPO_QUAD8 || t == TOPO_TETRA10 || t == TOPO_WEDGE15 || t == TOPO_BRICK20))
             *hasMidside = true;
         if (method == 1) {
             // Each corner gets its edge neighbours; for planar corners the two adjacent corners.
@@ -362,7 +361,8 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, int32_t set, int32_t fixe
         }
     }
     if (detailed)
-        Msg_Print(MSGF_HILITE, MSG_SMOOTH_STOPPED, Txt_FormatReal(largest, 12, 6), static_cast<long>(options->iterations));
+        Msg_Print(MSGF_HILITE, MSG_SMOOTH_STOPPED, Txt_FormatReal(largest, 12, 6),
+                  static_cast<long>(options->iterations));
     return true;
 }
 
@@ -376,9 +376,9 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
         if (elementList != 0) {
             kind = fixedList == 0 ? KIND_SOLID : KIND_PLANAR;
         } else {
-            if (MeshUi_SelectEntities(parent, MESH_SELECT_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(DBT_ELEMENT),
-                                   DBT_ELEMENT, PROMPT_SELECT_SMOOTH, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1,
-                                   1, 1) <= 0)
+            if (MeshUi_SelectEntities(parent, MESH_SELECT_IDS_GROUPS, SELECT_METHOD_IDS,
+                                      Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT, PROMPT_SELECT_SMOOTH, DBT_ID_RANGES,
+                                      1, 1, DBT_ID_BITS, 1, 1, 1) <= 0)
                 return false;
             elementList = 1;
             bool planar = false, solid = false;
@@ -455,7 +455,7 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
     }
     bool hasMidside = false;
     const bool parameterPlane = surfaceId != 0 && surface != nullptr;
-    std::map<int32_t, NodeRecord> original;   // free nodes before the parameter-plane pass
+    std::map<int32_t, NodeRecord> original;  // free nodes before the parameter-plane pass
     if (proceed && Mesh_BuildSmoothingNeighbours(SMOOTH_SET, elementList, options.method, &hasMidside)) {
         bool ok = true;
         if (parameterPlane) {
@@ -463,7 +463,8 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
                  ok && Id_IsValid(id); id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, SMOOTH_SET, id, 1)) {
                 NodeRecord n;
                 PointListRecord p;
-                if (!ReadSmoothNode(id, &n) || !Record(DB_OP_READ, PARAM_SMOOTH_RECORD, paramSet, id, &p, sizeof p)) continue;
+                if (!ReadSmoothNode(id, &n) || !Record(DB_OP_READ, PARAM_SMOOTH_RECORD, paramSet, id, &p, sizeof p))
+                    continue;
                 original[id] = n;
                 if (IdList_Contains(DBT_ID_BITS, fixedList, id)) {
                     double xyz[3] = {n.x, n.y, n.z};
@@ -493,7 +494,8 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
                      Id_IsValid(id); id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, SMOOTH_SET, id, 1)) {
                     NodeRecord n;
                     PointListRecord p;
-                    if (!ReadSmoothNode(id, &n) || !Record(DB_OP_READ, PARAM_SMOOTH_RECORD, paramSet, id, &p, sizeof p)) continue;
+                    if (!ReadSmoothNode(id, &n) || !Record(DB_OP_READ, PARAM_SMOOTH_RECORD, paramSet, id, &p, sizeof p))
+                        continue;
                     if (IdList_Contains(DBT_ID_BITS, fixedList, id)) {
                         double xyz[3];
                         std::memcpy(xyz, p.unused24, sizeof xyz);

@@ -9,10 +9,10 @@
 struct SurfaceRecord;
 
 struct SmoothingOptions {
-    uint8_t method;        // 1 Laplacian, 0 centroidal
-    double tolerance;      // stop when no free node moved farther in a pass
-    int32_t iterations;    // most passes
-    int32_t fixedList;     // bit-set list of the nodes that do not move
+    uint8_t method;      // 1 Laplacian, 0 centroidal
+    double tolerance;    // stop when no free node moved farther in a pass
+    int32_t iterations;  // most passes
+    int32_t fixedList;   // bit-set list of the nodes that do not move
 };
 
 // fixedList 0 (solid) or -1 (planar) computes the fixed nodes from the free faces or edges.

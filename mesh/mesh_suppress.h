@@ -11,14 +11,14 @@ struct FeatureSuppressionOptions {
     uint8_t automatic;
     uint8_t byFeatureSize, byFaceArea, byEdgeLength;
     double featureSize, faceArea, edgeLength;
-    uint8_t mode;   // 1 remove (mark), 0 restore (clear)
+    uint8_t mode;  // 1 remove (mark), 0 restore (clear)
     uint8_t edgesChosen, loopsChosen, surfacesChosen, restoreAll;
     uint8_t colourSurfaces, colourCurves;
     uint16_t surfaceColour, curveColour;
-    int32_t selectionList;   // bit-set list of the manual selection
+    int32_t selectionList;  // bit-set list of the manual selection
 };
 
-constexpr uint16_t SUPPRESS_DEFAULT_COLOUR = 8254;   // palette index 62, line style 2
+constexpr uint16_t SUPPRESS_DEFAULT_COLOUR = 8254;  // palette index 62, line style 2
 constexpr int32_t SUPPRESS_FEATURE_MAX = 500;
 
 // Mean length of the solid's edges (at least 1), 0 when the solid or its curves cannot be read.

@@ -45,7 +45,7 @@ namespace {
 constexpr int32_t TITLE_SURFACE_CMD_SURFACES = 22403;
 constexpr int32_t MSG_FAILED_SURFACE = 22406;
 constexpr int32_t MSG_SURFACE_CMD_MERGING = 22405;
-constexpr double QUAD_SURFACE_CMD_SPLIT_DEGREES = 60.0;   // the boundary mesher's default quad angle tolerance
+constexpr double QUAD_SURFACE_CMD_SPLIT_DEGREES = 60.0;  // the boundary mesher's default quad angle tolerance
 constexpr int32_t TITLE_AUTOMESH = 24503;
 constexpr int32_t ASK_SKIP_BOUNDARIES = 24504;
 constexpr int32_t ASK_FREE_MESH = 24505;
@@ -55,9 +55,9 @@ struct SurfaceRun {
     GeomMeshOptions o;
     int32_t orderSet, nodeSet, orderEntry;
     int32_t nextNode;
-    BoundaryMeshOptions b;   // the boundary mesher's options for every surface of the command
-    bool freeMesh;           // unequal opposite divisions go through their edge boundary
-    bool useAttributes;      // surfaces mesh with their own mesh property and plate offset
+    BoundaryMeshOptions b;  // the boundary mesher's options for every surface of the command
+    bool freeMesh;          // unequal opposite divisions go through their edge boundary
+    bool useAttributes;     // surfaces mesh with their own mesh property and plate offset
 };
 
 // A set number free for both the order list and the bit set of new nodes.
@@ -116,7 +116,7 @@ bool MeshGrid(HWND parent, SurfaceRun& run, int32_t surfaceId, const SurfaceDefi
     const int32_t step = Mesh_GridStep();
     const int32_t nu = d->edge[0].divisionCount * step, nv = d->edge[1].divisionCount * step;
     if (nu < 1 || nv < 1) return false;
-    const int32_t left = three ? 2 : 3;   // the edge along u = 0
+    const int32_t left = three ? 2 : 3;  // the edge along u = 0
     const CurveEvalBlock &e0 = d->edge[0], &e1 = d->edge[1], &e2 = d->edge[2], &eLeft = d->edge[left];
     const bool blendU = !three && (std::fabs(e0.bias - 1) > 1e-15 || std::fabs(e2.bias - 1) > 1e-15);
     const bool blendV = std::fabs(e1.bias - 1) > 1e-15 || std::fabs(eLeft.bias - 1) > 1e-15;
@@ -223,12 +223,15 @@ bool MeshEdgeBoundary(HWND parent, SurfaceRun& run, int32_t surfaceId, const Sur
         double previous[3] = {0, 0, 0};
         for (int32_t i = 0; ok && i <= n; i++) {
             const bool forward = k < 2;
-            const double t = Curve_BiasedParamOriented(forward, e.reversed, forward ? i : n - i, n + 1, e.bias, e.centre,
-                                                       e.geometric, e.divisions);
+            const double t = Curve_BiasedParamOriented(forward, e.reversed, forward ? i : n - i, n + 1, e.bias,
+                                                       e.centre, e.geometric, e.divisions);
             double u = 0, v = 0;
             switch (k) {
             case 0: u = t; break;
-            case 1: u = 1; v = t; break;
+            case 1:
+                u = 1;
+                v = t;
+                break;
             case 2:
                 if (three) {
                     u = i == 0 ? 0.5 : 0;
@@ -242,11 +245,12 @@ bool MeshEdgeBoundary(HWND parent, SurfaceRun& run, int32_t surfaceId, const Sur
             }
             double p[3];
             Surf_EvalDefinition(d, true, u, v, p);
-            if (i > 0) lengths[k] += std::sqrt((p[0] - previous[0]) * (p[0] - previous[0]) +
-                                               (p[1] - previous[1]) * (p[1] - previous[1]) +
-                                               (p[2] - previous[2]) * (p[2] - previous[2]));
+            if (i > 0)
+                lengths[k] += std::sqrt((p[0] - previous[0]) * (p[0] - previous[0]) +
+                                        (p[1] - previous[1]) * (p[1] - previous[1]) +
+                                        (p[2] - previous[2]) * (p[2] - previous[2]));
             std::memcpy(previous, p, sizeof previous);
-            if (i == n) break;   // the next edge starts here
+            if (i == n) break;  // the next edge starts here
             int32_t node = 0;
             const bool atPoint = i == 0 && start != 0;
             if (!StoreNode(run, p, atPoint ? DBT_POINT : DBT_CURVE, atPoint ? start : e.curveId, &node)) {
@@ -275,7 +279,8 @@ bool MeshEdgeBoundary(HWND parent, SurfaceRun& run, int32_t surfaceId, const Sur
     }
     for (size_t k = 0; ok && k < locations.size(); k++) {
         int32_t key = static_cast<int32_t>(k + 1);
-        ok = Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY_POINT, DB_SEEK_NONE, 1, &key, &locations[k], sizeof locations[k]);
+        ok =
+            Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY_POINT, DB_SEEK_NONE, 1, &key, &locations[k], sizeof locations[k]);
     }
     o.parameterSet = 1;
     if (ok) ok = Mesh_MeshBoundaries(parent, image, 1, 1, boundaryNodes, &o, false);
@@ -297,7 +302,9 @@ void AskAboutBoundaries(std::vector<int32_t>* surfaces)
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) continue;
         // A boundary of solid faces counts as one of the others.
-        (s.kind == SURF_BOUNDARY && !Id_IsValid(Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_AT_OR_AFTER, id, 1, 1)) ? boundary : other) = true;
+        (s.kind == SURF_BOUNDARY && !Id_IsValid(Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_AT_OR_AFTER, id, 1, 1))
+             ? boundary
+             : other) = true;
         if (boundary && other) break;
     }
     if (!(boundary && other) || Msg_Ask(MB_YESNO | MB_DEFBUTTON2, ASK_SKIP_BOUNDARIES) == 1) return;
@@ -341,8 +348,8 @@ bool BoundaryHasMappingSurface(int32_t surfaceId)
 {
     BoundaryRecord* b = new BoundaryRecord{};
     int32_t key = surfaceId;
-    const bool has = Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, b, sizeof *b) &&
-                     b->mappingSurface != 0;
+    const bool has =
+        Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, b, sizeof *b) && b->mappingSurface != 0;
     delete b;
     return has;
 }
@@ -386,7 +393,8 @@ void ApplyPlateOffset(SurfaceRun& run, int32_t surfaceId, const SurfaceRecord& s
     const int32_t after = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, before + 1);
     if (type >= 13 && type <= 22 && Id_IsValid(after) &&
         IdList_CollectGeomElements(DBT_SURFACE, surfaceId, DBT_ID_BITS, after, true, false, false)) {
-        for (int32_t id = IdList_Next(DBT_ID_BITS, after, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, after, id)) {
+        for (int32_t id = IdList_Next(DBT_ID_BITS, after, -1); Id_IsValid(id);
+             id = IdList_Next(DBT_ID_BITS, after, id)) {
             if (IdList_Contains(DBT_ID_BITS, before, id)) continue;
             ElementRecord e;
             key = id;
@@ -406,8 +414,8 @@ bool MeshOneSurface(HWND parent, SurfaceRun& run, int32_t surfaceId, const Surfa
 {
     // Solid faces, and boundary surfaces with a mapped approach and no mapping surface, go
     // through the surface mesh driver; a face it fails on is counted and the command goes on.
-    const bool mappedBoundary = s.kind == SURF_BOUNDARY && s.meshApproach >= 3 && s.meshApproach <= 5 &&
-                                !BoundaryHasMappingSurface(surfaceId);
+    const bool mappedBoundary =
+        s.kind == SURF_BOUNDARY && s.meshApproach >= 3 && s.meshApproach <= 5 && !BoundaryHasMappingSurface(surfaceId);
     if (s.kind == SURF_SOLID_FACE || mappedBoundary || s.meshApproach == APPROACH_LINK_TO_SURFACE) {
         if (!MeshThroughDriver(parent, run, surfaceId, s) && failed) *failed = 1;
         return false;
@@ -423,15 +431,17 @@ bool MeshOneSurface(HWND parent, SurfaceRun& run, int32_t surfaceId, const Surfa
     }
     const bool unequal = d->edge[0].divisionCount != d->edge[2].divisionCount ||
                          (d->sideCode != 2 && d->edge[1].divisionCount != d->edge[3].divisionCount);
-    const bool ok = run.freeMesh && unequal ? MeshEdgeBoundary(parent, run, surfaceId, d) : MeshGrid(parent, run, surfaceId, d);
+    const bool ok =
+        run.freeMesh && unequal ? MeshEdgeBoundary(parent, run, surfaceId, d) : MeshGrid(parent, run, surfaceId, d);
     Surf_FreeDefinition(&d);
     return !ok;
 }
 
 }  // namespace
 
-bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t unused, int32_t merge, int32_t extraNodes,
-                      int32_t defaultShape, uint8_t* failed, int32_t showProgress, int32_t useAttributes)
+bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t unused, int32_t merge,
+                      int32_t extraNodes, int32_t defaultShape, uint8_t* failed, int32_t showProgress,
+                      int32_t useAttributes)
 {
     (void)rangeType;
     (void)unused;
@@ -443,7 +453,8 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
     if (listSet == 0) {
         if (MeshUi_SelectIds(parent, DBT_SURFACE, TITLE_SURFACE_CMD_SURFACES, &surfaces) < 1) return false;
     } else {
-        for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
+        for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id);
+             id = IdList_Next(DBT_ID_BITS, listSet, id))
             surfaces.push_back(id);
     }
     if (useAttributes != 0 && listSet != 0) {
@@ -453,7 +464,8 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
         run.useAttributes = present != 0;
         if (run.useAttributes) {
             surfaces.clear();
-            for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
+            for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id);
+                 id = IdList_Next(DBT_ID_BITS, listSet, id))
                 surfaces.push_back(id);
         }
     }
@@ -501,7 +513,8 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
             SurfaceRecord s;
             int32_t key = surfaceId;
             if (done.count(surfaceId) ||
-                !Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) || s.underlying != 0)
+                !Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) ||
+                s.underlying != 0)
                 continue;
             const bool linked = s.meshApproach == APPROACH_LINK_TO_SURFACE;
             if (pass == 0 && linked) {

@@ -10,8 +10,9 @@
 // merge: merge at the end when the dialog is not shown; extraNodes (0 none): nodes that take part
 // in the merge; defaultShape 2 triangles, else quads; failed (may be null) set to 1 when a surface
 // failed. True when the command ran to its end.
-bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t unused, int32_t merge, int32_t extraNodes,
-                      int32_t defaultShape, uint8_t* failed, int32_t showProgress, int32_t useAttributes);
+bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t unused, int32_t merge,
+                      int32_t extraNodes, int32_t defaultShape, uint8_t* failed, int32_t showProgress,
+                      int32_t useAttributes);
 
 // Automation: the surfaces of bit-set list 1; shape 1 quadrilaterals, else triangles. -1 done, 0 not.
 int32_t MeshSurface(int32_t listSet, int32_t shape);

@@ -43,7 +43,7 @@ constexpr int32_t MSG_NO_UV = 24501;
 constexpr int32_t MSG_SKIP_APPROACH = 24502;
 constexpr int32_t PARAM_SET = 1;
 constexpr double SURFACE_PI = 3.14159265358979323846;
-constexpr double END_STEP = 1e-4;   // length fraction of the difference tangent of program curves
+constexpr double END_STEP = 1e-4;  // length fraction of the difference tangent of program curves
 
 bool ReadSurfaceCurve(int32_t id, CurveRecord* c, BsplineRecord* b) { return Curve_ReadById(id, c, b); }
 
@@ -134,7 +134,8 @@ bool RecordBoundaryNode(DriverRun& r, int32_t node, const double p[3], int32_t l
     *seam = false;
     double u = 0, v = 0;
     if (r.image->mappingKind == BND_MAP_SURFACE) {
-        if (r.engine == nullptr || r.engine->xyzToUV == nullptr || !r.engine->xyzToUV(r.surface->faceHandle, p, &u, &v)) {
+        if (r.engine == nullptr || r.engine->xyzToUV == nullptr ||
+            !r.engine->xyzToUV(r.surface->faceHandle, p, &u, &v)) {
             Msg_Print(MSGF_ERROR, MSG_NO_UV);
             return false;
         }
@@ -286,7 +287,8 @@ bool Mesh_ReparamFaceForAspect(DriverRun& r, int32_t loops, double aspect, const
     const double limit = 1 + std::fabs(aspect - 1) / 2;
     double pole = 0;
     uint8_t poleInU = 0;
-    const bool hasPole = r.engine->faceHasPole != nullptr && r.engine->faceHasPole(r.surface->faceHandle, &pole, &poleInU);
+    const bool hasPole =
+        r.engine->faceHasPole != nullptr && r.engine->faceHasPole(r.surface->faceHandle, &pole, &poleInU);
     double uStep = 0, vStep = 0, uDensity = 0, vDensity = 0;
     int32_t uSteps = 0, vSteps = 0, uDensities = 0, vDensities = 0;
     for (int32_t loop = 1; loop <= loops; loop++) {
@@ -314,9 +316,10 @@ bool Mesh_ReparamFaceForAspect(DriverRun& r, int32_t loops, double aspect, const
             const double ru = du / (hi[0] - lo[0]), rv = dv / (hi[1] - lo[1]);
             double pa[3], pb[3];
             const bool both = Mod_NodePosition(a.nodeId, pa) && Mod_NodePosition(b.nodeId, pb);
-            const double length = both ? std::sqrt((pb[0] - pa[0]) * (pb[0] - pa[0]) + (pb[1] - pa[1]) * (pb[1] - pa[1]) +
-                                                   (pb[2] - pa[2]) * (pb[2] - pa[2]))
-                                       : 0;
+            const double length = both
+                                      ? std::sqrt((pb[0] - pa[0]) * (pb[0] - pa[0]) +
+                                                  (pb[1] - pa[1]) * (pb[1] - pa[1]) + (pb[2] - pa[2]) * (pb[2] - pa[2]))
+                                      : 0;
             if (ru > rv) {
                 uStep += du;
                 uSteps++;
@@ -339,8 +342,7 @@ bool Mesh_ReparamFaceForAspect(DriverRun& r, int32_t loops, double aspect, const
         t = (vDensity / vDensities) / (uDensity / uDensities);
     else if (uSteps > 1 && vSteps > 1 && uStep / uSteps > 1e-15 && vStep / vSteps > 1e-15)
         t = (uStep / uSteps) / (vStep / vSteps);
-    else
-        return false;
+    else return false;
     if (t <= limit && t >= 1 / limit) return false;
     return r.engine->faceSetReparam(r.surface->faceHandle, t);
 }
@@ -375,7 +377,7 @@ bool Mesh_DropSuppressedLoops(int32_t* loops, int32_t* count, int32_t* list)
 bool Mesh_AssignLoopSides(int32_t surfaceId, const SurfaceRecord* s, int32_t count, double cornerDegrees, int32_t* list,
                           int32_t** sides, double* largestCosine)
 {
-    const int32_t n = count - 1;   // curve entries before the closing 0
+    const int32_t n = count - 1;  // curve entries before the closing 0
     *sides = nullptr;
     if (n < 1) return false;
     bool byPoints = s->meshApproach >= 3 && s->meshApproach <= 5;
@@ -422,9 +424,9 @@ bool Mesh_AssignLoopSides(int32_t surfaceId, const SurfaceRecord* s, int32_t cou
     };
     double dot = 0;
     for (int32_t guard = 0; guard < n; guard++) {
-        const bool corner = byPoints ? (s->meshApproach == 3 ? isPointCorner(list[0])
-                                                              : WalkStartPoint(list[0]) == s->meshCorner[0])
-                                     : turn(0, &dot);
+        const bool corner =
+            byPoints ? (s->meshApproach == 3 ? isPointCorner(list[0]) : WalkStartPoint(list[0]) == s->meshCorner[0])
+                     : turn(0, &dot);
         if (corner) break;
         RotateLeft(list, n);
     }
@@ -643,8 +645,7 @@ bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, Bounda
                 const int32_t h = s0 + s1 + s2, i = s0 + s1 - s2, j = s0 + s2 - s1, kk = s1 + s2 - s0;
                 if (h >= 1 && i >= 1 && j >= 1 && kk >= 1 && h % 2 == 0 && i % 2 == 0 && j % 2 == 0 && kk % 2 == 0)
                     mapped = Mesh_MapThreeCorner(parent, SET_MAIN, orderSet, s0, s1, s2, surfaceId, s, o, image);
-                else
-                    Msg_Print(MSGF_ERROR, MSG_THREE_CORNER, static_cast<long>(surfaceId));
+                else Msg_Print(MSGF_ERROR, MSG_THREE_CORNER, static_cast<long>(surfaceId));
             } else {
                 mapped = Mesh_MapFourCorner(parent, SET_MAIN, orderSet, s0, s1, surfaceId, s, o, image, s3 == 0);
             }

@@ -8,8 +8,8 @@ enum : int32_t {
     TETMESH_RESULT_FAILED = 0,
     TETMESH_RESULT_DONE = 1,
     TETMESH_RESULT_ABORTED = 97,
-    TETMESH_RESULT_LOW_MEMORY = 98,   // a valid mesh, stopped for want of memory
-    TETMESH_RESULT_NO_MEMORY = 99,    // failed for want of memory; more may succeed
+    TETMESH_RESULT_LOW_MEMORY = 98,  // a valid mesh, stopped for want of memory
+    TETMESH_RESULT_NO_MEMORY = 99,   // failed for want of memory; more may succeed
 };
 
 typedef void (*TetLinePrinterFn)(int32_t flags, int32_t zero, const char* format, ...);

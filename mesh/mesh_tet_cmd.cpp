@@ -40,11 +40,15 @@ namespace {
 
 constexpr int32_t MAIN_LIST = 1, SHELL_BASE = 1000000, SELECT_TET_CMD_METHOD_IDS = 90;
 constexpr int32_t PROMPT_SURFACES = 22031, PROMPT_ELEMENTS = 21496, MSG_MESHING_SURFACES = 11076,
-                  MSG_TET_CMD_MERGING = 10493, MSG_TET_CMD_CHECKING = 10707, MSG_TET_CMD_LOADING = 10710, MSG_TET_CMD_SMOOTHING = 10442;
+                  MSG_TET_CMD_MERGING = 10493, MSG_TET_CMD_CHECKING = 10707, MSG_TET_CMD_LOADING = 10710,
+                  MSG_TET_CMD_SMOOTHING = 10442;
 
 TetMeshOptions g_run;
 
-bool IsTetCmdPlanarType(int32_t t) { return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR; }
+bool IsTetCmdPlanarType(int32_t t)
+{
+    return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR;
+}
 
 bool ReadProperty(int32_t id, PropertyRecord* p)
 {
@@ -62,7 +66,8 @@ int32_t CopyScriptList(int32_t from, int32_t to)
 {
     Db_DeleteSet(DBT_ID_BITS, to);
     int32_t n = 0;
-    for (int32_t id = IdList_Next(MESH_SCRIPT_LIST, from, -1); Id_IsValid(id); id = IdList_Next(MESH_SCRIPT_LIST, from, id))
+    for (int32_t id = IdList_Next(MESH_SCRIPT_LIST, from, -1); Id_IsValid(id);
+         id = IdList_Next(MESH_SCRIPT_LIST, from, id))
         if (IdList_Add(DBT_ID_BITS, to, id)) n++;
     return n;
 }
@@ -70,8 +75,9 @@ int32_t CopyScriptList(int32_t from, int32_t to)
 int32_t Select(HWND window, int32_t fromList, int32_t entityType, int32_t prompt)
 {
     if (fromList != 0) return CopyScriptList(fromList, MAIN_LIST);
-    const int32_t n = MeshUi_SelectEntities(window, MESH_SELECT_IDS_GROUPS, SELECT_TET_CMD_METHOD_IDS, Grp_TypeToCategory(entityType),
-                                         entityType, prompt, DBT_ID_RANGES, MAIN_LIST, 1, DBT_ID_BITS, MAIN_LIST, 1, 1);
+    const int32_t n =
+        MeshUi_SelectEntities(window, MESH_SELECT_IDS_GROUPS, SELECT_TET_CMD_METHOD_IDS, Grp_TypeToCategory(entityType),
+                              entityType, prompt, DBT_ID_RANGES, MAIN_LIST, 1, DBT_ID_BITS, MAIN_LIST, 1, 1);
     return n;
 }
 
@@ -99,7 +105,8 @@ void EnsurePlanarProperty()
 bool TetSmooth(HWND window, int32_t elementList)
 {
     const TetMeshOptions& o = *Mesh_TetOptions();
-    if (!o.smoothSolidElements || elementList == 0 || !Id_IsValid(IdList_Next(DBT_ID_BITS, elementList, -1))) return true;
+    if (!o.smoothSolidElements || elementList == 0 || !Id_IsValid(IdList_Next(DBT_ID_BITS, elementList, -1)))
+        return true;
     Msg_Print(MSGF_HILITE, MSG_TET_CMD_SMOOTHING);
     uint8_t method = 0;
     double tolerance = o.smoothTolerance;
@@ -144,7 +151,8 @@ void Mesh_AddFaceEdgeNodes(int32_t surfaceId, int32_t list)
 {
     SurfaceRecord s;
     int32_t key = surfaceId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) || s.kind != SURF_SOLID_FACE)
+    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) ||
+        s.kind != SURF_SOLID_FACE)
         return;
     Kernel_Select(s.engineIndex);
     const SolidEngine* e = Kernel_Current();
@@ -175,7 +183,8 @@ bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShap
     int32_t listC = 0;
     bool ok = true, unmeshed = false;
     const std::set<int32_t> carrying = FacesCarryingElements();
-    for (int32_t s = IdList_Next(DBT_ID_BITS, surfaceList, -1); ok && Id_IsValid(s); s = IdList_Next(DBT_ID_BITS, surfaceList, s)) {
+    for (int32_t s = IdList_Next(DBT_ID_BITS, surfaceList, -1); ok && Id_IsValid(s);
+         s = IdList_Next(DBT_ID_BITS, surfaceList, s)) {
         IdList_CollectGeomElements(DBT_SURFACE, s, DBT_ID_BITS, listA, true, false, false);
         if (carrying.count(s) != 0 || Id_IsValid(IdList_Next(DBT_ID_BITS, listA, -1))) {
             if (listC == 0) {
@@ -286,7 +295,8 @@ int32_t FindOwningSolid(int32_t surfaceList, bool* several)
 {
     *several = false;
     int32_t owner = 0;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, surfaceList, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, surfaceList, id)) {
         SurfaceRecord s;
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) ||
@@ -309,7 +319,8 @@ int32_t FindOwningSolid(int32_t surfaceList, bool* several)
 // Owning solids of the listed solid faces into SOLID_LIST.
 void CollectOwningSolids(int32_t surfaceList)
 {
-    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, surfaceList, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, surfaceList, id)) {
         SurfaceRecord s;
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) ||
@@ -341,8 +352,8 @@ bool MeshElementList(HWND window, bool several, uint8_t list)
         Db_DeleteSetsAfter(DBT_ID_BITS, ELEMENT_LIST);
         uint8_t freeEdges = 0;
         if (!Elem_FindClosedSurfaces(window, ELEMENT_LIST, 1, &freeEdges, SHELL_BASE, 0, 1) || freeEdges) return false;
-        for (int32_t s = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, SHELL_BASE); s >= SHELL_BASE && s != ID_NONE_UP;
-             s = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_NEXT, s))
+        for (int32_t s = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, SHELL_BASE);
+             s >= SHELL_BASE && s != ID_NONE_UP; s = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_NEXT, s))
             shells.push_back(s);
         // A fault in the sorting (an edge of three elements, a bad node) leaves no shell: the run
         // made nothing and says so.
@@ -373,7 +384,8 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
     } else if (elementsMode) {
         if (Select(window, fromList, DBT_ELEMENT, PROMPT_ELEMENTS) < 1) return false;
         std::vector<int32_t> drop;
-        for (int32_t id = IdList_Next(DBT_ID_BITS, MAIN_LIST, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, MAIN_LIST, id)) {
+        for (int32_t id = IdList_Next(DBT_ID_BITS, MAIN_LIST, -1); Id_IsValid(id);
+             id = IdList_Next(DBT_ID_BITS, MAIN_LIST, id)) {
             ElementRecord e;
             int32_t key = id;
             if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) ||
@@ -403,9 +415,9 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
             for (int32_t id = IdList_Next(MESH_SCRIPT_LIST, fromList, -1); Id_IsValid(id);
                  id = IdList_Next(MESH_SCRIPT_LIST, fromList, id))
                 IdList_Add(DBT_ID_BITS, SOLID_LIST, id);
-        } else if (MeshUi_SelectEntities(window, MESH_SELECT_IDS_GROUPS, SELECT_TET_CMD_METHOD_IDS, Grp_TypeToCategory(DBT_SOLID),
-                                      DBT_SOLID, PROMPT_TET_CMD_SOLIDS, DBT_ID_RANGES, SOLID_LIST, 1, DBT_ID_BITS, SOLID_LIST,
-                                      1, 1) < 1) {
+        } else if (MeshUi_SelectEntities(window, MESH_SELECT_IDS_GROUPS, SELECT_TET_CMD_METHOD_IDS,
+                                         Grp_TypeToCategory(DBT_SOLID), DBT_SOLID, PROMPT_TET_CMD_SOLIDS, DBT_ID_RANGES,
+                                         SOLID_LIST, 1, DBT_ID_BITS, SOLID_LIST, 1, 1) < 1) {
             return false;
         }
         const int32_t count = CountList(SOLID_LIST);
@@ -457,11 +469,13 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
     if (perSolid) {
         // One solid after another: a failure stops that solid's shells, the next solid still runs.
         bool all = true;
-        for (int32_t s = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1); Id_IsValid(s); s = IdList_Next(DBT_ID_BITS, SOLID_LIST, s)) {
+        for (int32_t s = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1); Id_IsValid(s);
+             s = IdList_Next(DBT_ID_BITS, SOLID_LIST, s)) {
             Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
             Db_DeleteSet(DBT_ID_BITS, FACE_LIST);
             if (!AddSolidFaces(s, FACE_LIST)) return finish(false);
-            for (int32_t f = IdList_Next(DBT_ID_BITS, FACE_LIST, -1); Id_IsValid(f); f = IdList_Next(DBT_ID_BITS, FACE_LIST, f))
+            for (int32_t f = IdList_Next(DBT_ID_BITS, FACE_LIST, -1); Id_IsValid(f);
+                 f = IdList_Next(DBT_ID_BITS, FACE_LIST, f))
                 IdList_CollectGeomElements(DBT_SURFACE, f, DBT_ID_BITS, ELEMENT_LIST, false, false, false);
             o->solid = s;
             restoreProperty();
@@ -473,7 +487,8 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         if (elementsMode) {
             IdList_AddList(DBT_ID_BITS, MAIN_LIST, ELEMENT_LIST);
         } else {
-            for (int32_t f = IdList_Next(DBT_ID_BITS, MAIN_LIST, -1); Id_IsValid(f); f = IdList_Next(DBT_ID_BITS, MAIN_LIST, f))
+            for (int32_t f = IdList_Next(DBT_ID_BITS, MAIN_LIST, -1); Id_IsValid(f);
+                 f = IdList_Next(DBT_ID_BITS, MAIN_LIST, f))
                 IdList_CollectGeomElements(DBT_SURFACE, f, DBT_ID_BITS, ELEMENT_LIST, false, false, false);
         }
         restoreProperty();

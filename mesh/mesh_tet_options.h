@@ -8,18 +8,18 @@ struct TetMeshOptions {
     uint8_t checkSurfaceElements;   // sort the surface elements into closed shells first
     uint8_t deleteSurfaceElements;  // delete each shell's elements after it was meshed
     uint8_t smoothSolidElements;
-    uint8_t midsideOnSurfaces;      // move new midside nodes on the shell onto the geometry
+    uint8_t midsideOnSurfaces;  // move new midside nodes on the shell onto the geometry
     uint8_t detailedStatus;
     double smoothTolerance;
     uint8_t surfaceOnlyAllowed;
     uint8_t surfaceMeshOnly;
-    uint8_t midsideNodes;           // 10-node tetrahedra
-    int32_t solid;                  // solid the new nodes and elements are linked to, 0 none
+    uint8_t midsideNodes;  // 10-node tetrahedra
+    int32_t solid;         // solid the new nodes and elements are linked to, 0 none
     uint8_t limitMidsideDistortion;
-    double maxMidsideAngle;         // degrees
-    int32_t* nodeMap;               // library node number minus 1 to node ID, owned by the run
-    int32_t newElementList;         // bit-set list of every tetrahedron made in the run, 0 = none yet
-    int32_t maxElements;            // 0 = automatic
+    double maxMidsideAngle;  // degrees
+    int32_t* nodeMap;        // library node number minus 1 to node ID, owned by the run
+    int32_t newElementList;  // bit-set list of every tetrahedron made in the run, 0 = none yet
+    int32_t maxElements;     // 0 = automatic
     uint8_t libraryOption;
     double growthRatio;
     uint8_t attributesAvailable;

@@ -42,9 +42,8 @@ namespace {
 constexpr int32_t MSG_NO_LIBRARY = 10758, MSG_NO_ENTRY = 10948, MSG_OLD_LIBRARY = 10827, MSG_TET_RUN_LOADING = 10760,
                   MSG_ABORTED = 11081, MSG_LOW_MEMORY = 11053, MSG_RESTART = 11052, MSG_BAD_NODE = 11082,
                   MSG_REPEATED = 11061, MSG_FINISHING = 10713, MSG_SAVING = 11077, MSG_MIDSIDE = 10762,
-                  MSG_MIDSIDE_MOVE = 10763, MSG_BAD_COUNTS = 26300, MSG_BAD_TET_NODE = 26301,
-                  MSG_STORE_FAILED = 26302, ASK_RETRY = 15147, ASK_MEMORY = 15148, TITLE_ALLOCATE = 22150,
-                  LABEL_ALLOCATE = 22151;
+                  MSG_MIDSIDE_MOVE = 10763, MSG_BAD_COUNTS = 26300, MSG_BAD_TET_NODE = 26301, MSG_STORE_FAILED = 26302,
+                  ASK_RETRY = 15147, ASK_MEMORY = 15148, TITLE_ALLOCATE = 22150, LABEL_ALLOCATE = 22151;
 constexpr double REQUIRED_VERSION = 7.1;
 // Library node numbers stay below this, so six edge entries a tetrahedron and the node map fit.
 constexpr int32_t MAX_LIBRARY_NODES = 100000000;
@@ -65,7 +64,7 @@ void PrintLine(int32_t flags, int32_t, const char* format, ...)
     char text[160];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format ? format : "", args);   // longer lines are cut at 159
+    std::vsnprintf(text, sizeof text, format ? format : "", args);  // longer lines are cut at 159
     va_end(args);
     Msg_PrintText(flags, 0, "%s", text);
 }
@@ -142,9 +141,8 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
         shellEdges.resize(static_cast<size_t>(a.triangleCount) * 3);
         for (size_t i = 0; i < shellEdges.size(); i++)
             shellEdges[i] = {a.shellEdges[3 * i], a.shellEdges[3 * i + 1], a.shellEdges[3 * i + 2]};
-        std::sort(shellEdges.begin(), shellEdges.end(), [](const ShellEdge& x, const ShellEdge& y) {
-            return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi;
-        });
+        std::sort(shellEdges.begin(), shellEdges.end(),
+                  [](const ShellEdge& x, const ShellEdge& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
         // An edge keeps its surface only when both its triangles lie on that surface.
         for (size_t i = 0; i < shellEdges.size();) {
             if (i + 1 < shellEdges.size() && shellEdges[i].lo == shellEdges[i + 1].lo &&
@@ -162,9 +160,8 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
             const int32_t p = tetNodes[4 * t + EDGE_ENDS[e][0]], q = tetNodes[4 * t + EDGE_ENDS[e][1]];
             keys[static_cast<size_t>(t) * 6 + e] = {std::min(p, q), std::max(p, q), t, static_cast<uint8_t>(e)};
         }
-    std::sort(keys.begin(), keys.end(), [](const EdgeKey& x, const EdgeKey& y) {
-        return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi;
-    });
+    std::sort(keys.begin(), keys.end(),
+              [](const EdgeKey& x, const EdgeKey& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
     midside.assign(static_cast<size_t>(tets) * 6, 0);
     NodeRecord tmpl;
     Ent_InitNewRecord(DBT_NODE, &tmpl);
@@ -176,7 +173,8 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
         if (i == 0 || k.lo != keys[i - 1].lo || k.hi != keys[i - 1].hi) {
             double p[3];
             for (int d = 0; d < 3; d++)
-                p[d] = 0.5 * (coords[3 * static_cast<size_t>(k.lo - 1) + d] + coords[3 * static_cast<size_t>(k.hi - 1) + d]);
+                p[d] = 0.5 *
+                       (coords[3 * static_cast<size_t>(k.lo - 1) + d] + coords[3 * static_cast<size_t>(k.hi - 1) + d]);
             int32_t surface = 0;
             if (k.lo <= n && k.hi <= n && !shellEdges.empty()) {
                 const int32_t ida = a.nodeMap[k.lo - 1], idb = a.nodeMap[k.hi - 1];
@@ -260,7 +258,9 @@ void KeepMaterialSide(const TetShellArrays& a, const std::vector<double>& x, std
     auto less = [](const FaceKey& p, const FaceKey& q) {
         return p.v[0] != q.v[0] ? p.v[0] < q.v[0] : p.v[1] != q.v[1] ? p.v[1] < q.v[1] : p.v[2] < q.v[2];
     };
-    auto same = [](const FaceKey& p, const FaceKey& q) { return p.v[0] == q.v[0] && p.v[1] == q.v[1] && p.v[2] == q.v[2]; };
+    auto same = [](const FaceKey& p, const FaceKey& q) {
+        return p.v[0] == q.v[0] && p.v[1] == q.v[1] && p.v[2] == q.v[2];
+    };
     std::sort(faces.begin(), faces.end(), less);
     std::vector<uint8_t> reached(count, 0);
     std::vector<int32_t> stack;
@@ -268,7 +268,8 @@ void KeepMaterialSide(const TetShellArrays& a, const std::vector<double>& x, std
         const int32_t* t = a.triangles + 3 * static_cast<size_t>(i);
         FaceKey key{{t[0], t[1], t[2]}, 0, 0};
         std::sort(key.v, key.v + 3);
-        for (auto it = std::lower_bound(faces.begin(), faces.end(), key, less); it != faces.end() && same(*it, key); ++it)
+        for (auto it = std::lower_bound(faces.begin(), faces.end(), key, less); it != faces.end() && same(*it, key);
+             ++it)
             if (sense * SignedVolume6(x, t[0], t[1], t[2], it->apex) < 0 && !reached[it->tet]) {
                 reached[it->tet] = 1;
                 stack.push_back(it->tet);
@@ -344,7 +345,7 @@ bool Mesh_LoadTetMesher()
     char path[4096];
     // Only the program's own folder: a bare name would let the search path choose what runs.
     LibHandle lib = nullptr;
-    if (g_path[0] != '\0') lib = Lib_Load(g_path);   // refuses a relative path
+    if (g_path[0] != '\0') lib = Lib_Load(g_path);  // refuses a relative path
     else if (Lib_PathBesideProgram(g_fileName, path, sizeof path)) lib = Lib_Load(path);
     if (!lib) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_LIBRARY);
@@ -528,7 +529,8 @@ void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const fl
     std::vector<int32_t> ordered(tetNodes, tetNodes + static_cast<size_t>(tets) * 4);
     tetNodes = ordered.data();
     // The node map grows to every library node; shell nodes keep their IDs and their records.
-    int32_t* map = static_cast<int32_t*>(std::realloc(a.nodeMap, static_cast<size_t>(std::max(nodes, 1)) * sizeof(int32_t)));
+    int32_t* map =
+        static_cast<int32_t*>(std::realloc(a.nodeMap, static_cast<size_t>(std::max(nodes, 1)) * sizeof(int32_t)));
     if (!map) {
         ctx->failed = true;
         return;
@@ -566,7 +568,8 @@ void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const fl
         tmpl.y = coords[3 * static_cast<size_t>(i) + 1];
         tmpl.z = coords[3 * static_cast<size_t>(i) + 2];
         int32_t key = nextId;
-        ok = Id_IsValid(nextId) && Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &tmpl, sizeof tmpl);
+        ok = Id_IsValid(nextId) &&
+             Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &tmpl, sizeof tmpl);
         if (ok) {
             map[i] = nextId;
             writtenNodes.push_back(nextId);
@@ -604,7 +607,8 @@ void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const fl
             for (int k = 0; k < 6; k++) e.node[MID_SLOT[k]] = midside[static_cast<size_t>(t) * 6 + k];
         elemId = NextFreeId(DBT_ELEMENT, elemId);
         int32_t key = elemId;
-        ok = Id_IsValid(elemId) && Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e);
+        ok =
+            Id_IsValid(elemId) && Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e);
         if (ok) {
             writtenElements.push_back(elemId);
             elemId++;
@@ -623,7 +627,8 @@ void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const fl
     for (auto& [surface, node] : surfaceLinks) IdList_AddGeomLink(DBT_SURFACE, surface, node);
     if (o->solid != 0)
         for (size_t i = interiorCount; i < writtenNodes.size(); i++)
-            if (std::none_of(surfaceLinks.begin(), surfaceLinks.end(), [&](auto& l) { return l.second == writtenNodes[i]; }))
+            if (std::none_of(surfaceLinks.begin(), surfaceLinks.end(),
+                             [&](auto& l) { return l.second == writtenNodes[i]; }))
                 IdList_AddGeomLink(DBT_SOLID, o->solid, writtenNodes[i]);
     // Reference counts once per property and once per node.
     if (e.property != 0 && !writtenElements.empty())
@@ -672,7 +677,8 @@ bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList)
             if (o->maxElements != 0) {
                 if (Msg_Ask(MB_YESNO, ASK_RETRY) == 1) {
                     int32_t value = o->maxElements > 99999999 / 2 ? 99999999 : o->maxElements * 2;
-                    if (MeshUi_EnterIntInRange(window, o->maxElements, 99999999, TITLE_ALLOCATE, LABEL_ALLOCATE, &value)) {
+                    if (MeshUi_EnterIntInRange(window, o->maxElements, 99999999, TITLE_ALLOCATE, LABEL_ALLOCATE,
+                                               &value)) {
                         o->maxElements = value;
                         continue;
                     }
@@ -762,7 +768,7 @@ void Mesh_MesherMemoryCheck(int32_t* words, int64_t available)
 
 void Mesh_MesherMemoryCallback(int32_t* words)
 {
-    struct sysinfo info{};
+    struct sysinfo info {};
     if (sysinfo(&info) != 0) return;
     const int64_t unit = info.mem_unit ? info.mem_unit : 1;
     const int64_t half = static_cast<int64_t>(info.totalram) * unit / 2;

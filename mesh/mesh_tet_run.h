@@ -45,8 +45,8 @@ int32_t Mesh_CheckTetResult(int32_t expectedInput, int32_t inputNodes, int32_t n
 // What the result callback is handed as its context: the run's arrays, and what became of it.
 struct TetStoreContext {
     TetShellArrays* arrays = nullptr;
-    bool stored = false;   // the callback ran
-    bool failed = false;   // the result was refused or could not be written (nothing of it kept)
+    bool stored = false;  // the callback ran
+    bool failed = false;  // the result was refused or could not be written (nothing of it kept)
 };
 // The result callback: stores the new nodes and tetrahedra of the run (context: TetStoreContext).
 void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const float* xyz, const int32_t* tetNodes,

@@ -76,7 +76,8 @@ bool KeepsOrientation(int32_t a, int32_t b, int32_t c, const double reference[3]
 bool Convex(const int32_t* nodes, int32_t count, const double reference[3])
 {
     for (int32_t k = 0; k < count; k++)
-        if (!KeepsOrientation(nodes[(k + count - 1) % count], nodes[k], nodes[(k + 1) % count], reference)) return false;
+        if (!KeepsOrientation(nodes[(k + count - 1) % count], nodes[k], nodes[(k + 1) % count], reference))
+            return false;
     return true;
 }
 
@@ -176,7 +177,8 @@ void Mesh_AbsorbFlatTriangles(int32_t elementList)
             const int32_t corner[5] = {q.node[0], q.node[1], q.node[2], q.node[3], wide};
             bool keeps = true;
             for (int32_t n = 0; n < count; n++)
-                keeps = keeps && KeepsOrientation(corner[pattern[n][0]], corner[pattern[n][1]], corner[pattern[n][2]], normal);
+                keeps = keeps &&
+                        KeepsOrientation(corner[pattern[n][0]], corner[pattern[n][1]], corner[pattern[n][2]], normal);
             if (!keeps) continue;
             Del_DeleteSelected(DBT_ELEMENT, 0, 0, triId, false, false);
             IdList_Remove(DBT_ID_BITS, elementList, triId);
@@ -244,8 +246,9 @@ bool Mesh_SwapObtuseTriangles(HWND parent, int32_t elementList)
             if (!CleanupNormal(s.node, 3, normal) || !Convex(quad, 4, normal) || !KeepsOrientation(C, A, D, normal) ||
                 !KeepsOrientation(C, D, B, normal))
                 continue;
-            const double angles[6] = {CleanupCornerAngle(C, A, D), CleanupCornerAngle(A, D, C), CleanupCornerAngle(D, C, A),
-                                      CleanupCornerAngle(C, D, B), CleanupCornerAngle(D, B, C), CleanupCornerAngle(B, C, D)};
+            const double angles[6] = {CleanupCornerAngle(C, A, D), CleanupCornerAngle(A, D, C),
+                                      CleanupCornerAngle(D, C, A), CleanupCornerAngle(C, D, B),
+                                      CleanupCornerAngle(D, B, C), CleanupCornerAngle(B, C, D)};
             double w = 0;
             for (double x : angles) w = std::max(w, std::fabs(x - 60.0));
             if (std::fabs(a - 60.0) <= w) continue;

@@ -60,7 +60,7 @@ bool MeshVolume(HWND parent, int32_t volumeId, const VolumeRecord& rec, const Ge
 {
     *degenerate = false;
     VolumeDefinition d{};
-    if (!Vol_LoadDefinition(&rec, &d)) return true;   // skipped
+    if (!Vol_LoadDefinition(&rec, &d)) return true;  // skipped
     const int32_t step = Mesh_GridStep();
     const int32_t nu = FaceDivisions(rec.surface[0], 0) * step, nv = FaceDivisions(rec.surface[0], 1) * step;
     const uint8_t* b = rec.faceOrient[2];
@@ -75,7 +75,8 @@ bool MeshVolume(HWND parent, int32_t volumeId, const VolumeRecord& rec, const Ge
     Vol_EvalPoint(&d, 1, 0, 0, c100);
     Vol_EvalPoint(&d, 0, 1, 0, c010);
     Vol_EvalPoint(&d, 1, 1, 1, c111);
-    if (VolumeDistance(c000, c100) < 1e-12 || VolumeDistance(c000, c010) < 1e-12 || VolumeDistance(c000, c111) < 1e-12) {
+    if (VolumeDistance(c000, c100) < 1e-12 || VolumeDistance(c000, c010) < 1e-12 ||
+        VolumeDistance(c000, c111) < 1e-12) {
         *degenerate = true;
         Vol_FreeDefinition(&d);
         return false;
@@ -90,8 +91,8 @@ bool MeshVolume(HWND parent, int32_t volumeId, const VolumeRecord& rec, const Ge
             for (int32_t i = 0; ok && i <= nu; i++) {
                 if ((apexLayer && k == nw && i > 0) || (apexRow && j == nv && i > 0)) break;
                 double p[3];
-                Vol_EvalPoint(&d, static_cast<double>(i) / nu, static_cast<double>(j) / nv,
-                              static_cast<double>(k) / nw, p);
+                Vol_EvalPoint(&d, static_cast<double>(i) / nu, static_cast<double>(j) / nv, static_cast<double>(k) / nw,
+                              p);
                 const int32_t id = Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, *nextNode, 1);
                 if (!Id_IsValid(id)) return false;
                 *nextNode = id;
@@ -106,7 +107,7 @@ bool MeshVolume(HWND parent, int32_t volumeId, const VolumeRecord& rec, const Ge
                 else if (j == 0 || j == nv) geom = rec.surface[j == 0 ? 2 : 4];
                 else if (i == 0 || i == nu) geom = rec.surface[i == 0 ? 5 : 3];
                 if (geom == 0) {
-                    type = DBT_SOLID_VOLUME;   // the volume's own link list
+                    type = DBT_SOLID_VOLUME;  // the volume's own link list
                     geom = volumeId;
                 }
                 ok = Ent_StoreNode(id, &n, false) && IdList_AddGeomLink(type, geom, id) &&
@@ -143,7 +144,8 @@ bool Mesh_VolumesCmd(HWND parent, int32_t rangeType, int32_t listSet)
         if (MeshUi_SelectIds(parent, DBT_VOLUME, TITLE_VOLUMES, &volumes) < 1) return false;
         if (!Mesh_GeomOptionsDlg(parent, &o)) return false;
     } else {
-        for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
+        for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id);
+             id = IdList_Next(DBT_ID_BITS, listSet, id))
             volumes.push_back(id);
         o.generateElements = 0;
         o.mergeNodes = 0;

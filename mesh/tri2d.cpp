@@ -21,9 +21,9 @@ constexpr double TRI_HINT_LOW = 1.0, TRI_HINT_SPAN = 100.0;
 
 struct TriModule {
     TriMeshState state;
-    std::vector<uint32_t> cavityMark;   // epoch of the cavity collection that holds a triangle
+    std::vector<uint32_t> cavityMark;  // epoch of the cavity collection that holds a triangle
     uint32_t cavityEpoch = 0;
-    std::vector<int32_t> hint;          // TRI_HINT_CELLS squared, -1 for none
+    std::vector<int32_t> hint;  // TRI_HINT_CELLS squared, -1 for none
 };
 TriModule g_tri;
 
@@ -61,7 +61,8 @@ bool Circumcircle(const TriMeshVertex& A, const TriMeshVertex& B, const TriMeshV
     centre[0] = ((c2 + c3) * A.x + (c3 + c1) * B.x + (c1 + c2) * C.x) / (2 * c);
     centre[1] = ((c2 + c3) * A.y + (c3 + c1) * B.y + (c1 + c2) * C.y) / (2 * c);
     *radius = (std::hypot(A.x - centre[0], A.y - centre[1]) + std::hypot(B.x - centre[0], B.y - centre[1]) +
-               std::hypot(C.x - centre[0], C.y - centre[1])) / 3.0;
+               std::hypot(C.x - centre[0], C.y - centre[1])) /
+              3.0;
     return true;
 }
 
@@ -149,7 +150,7 @@ int32_t WalkStep(int32_t t, const TriMeshVertex& p)
             ex /= el;
             ey /= el;
         }
-        const double dot = ey * ux - ex * uy;   // outward normal (ey, -ex)
+        const double dot = ey * ux - ex * uy;  // outward normal (ey, -ex)
         if (dot > best) {
             best = dot;
             bestSlot = k;
@@ -179,15 +180,9 @@ namespace {
 int32_t g_limitFactor = 1000;
 }  // namespace
 
-void Mesh_TriSetLimitFactor(int32_t factor)
-{
-    g_limitFactor = factor > 0 ? factor : 1000;
-}
+void Mesh_TriSetLimitFactor(int32_t factor) { g_limitFactor = factor > 0 ? factor : 1000; }
 
-void Mesh_TriReset()
-{
-    g_tri = TriModule{};
-}
+void Mesh_TriReset() { g_tri = TriModule{}; }
 
 double Mesh_SignedArea(int32_t a, int32_t b, int32_t c)
 {
@@ -197,7 +192,8 @@ double Mesh_SignedArea(int32_t a, int32_t b, int32_t c)
 TriMeshVertex* Mesh_NextVertexSlot()
 {
     TriMeshState& s = S();
-    if (static_cast<int32_t>(s.vertices.size()) <= s.vertexCount) s.vertices.resize(static_cast<size_t>(s.vertexCount) + 1);
+    if (static_cast<int32_t>(s.vertices.size()) <= s.vertexCount)
+        s.vertices.resize(static_cast<size_t>(s.vertexCount) + 1);
     return &s.vertices[static_cast<size_t>(s.vertexCount)];
 }
 
@@ -206,7 +202,8 @@ void Mesh_AppendVertex()
     TriMeshState& s = S();
     s.vertexCount++;
     if (s.vertexCount >= s.vertexCapacity - 1) s.vertexCapacity += s.growthStep;
-    if (static_cast<int32_t>(s.vertices.size()) < s.vertexCapacity) s.vertices.resize(static_cast<size_t>(s.vertexCapacity));
+    if (static_cast<int32_t>(s.vertices.size()) < s.vertexCapacity)
+        s.vertices.resize(static_cast<size_t>(s.vertexCapacity));
 }
 
 void Mesh_UpdateTriangle(int32_t t)
@@ -569,9 +566,7 @@ bool LoopsCross(double minX, double minY, double width)
     const int32_t n = s.segmentCount;
     const int32_t g = std::clamp(static_cast<int32_t>(std::sqrt(static_cast<double>(n))), 1, 1024);
     const double cell = width / g;
-    auto index = [&](double v, double lo) {
-        return std::clamp(static_cast<int32_t>((v - lo) / cell), 0, g - 1);
-    };
+    auto index = [&](double v, double lo) { return std::clamp(static_cast<int32_t>((v - lo) / cell), 0, g - 1); };
     std::vector<std::vector<int32_t>> cells(static_cast<size_t>(g) * g);
     for (int32_t k = 0; k < n; k++) {
         const TriMeshVertex &a = s.vertices[s.segments[k].from], &b = s.vertices[s.segments[k].to];
@@ -704,8 +699,10 @@ bool Mesh_TriBegin(const std::vector<std::vector<TriInputPoint>>& loops, int32_t
     }
 
     const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
-    const double corners[4][2] = {{cx - 1.5 * w, cy - 1.5 * w}, {cx + 1.5 * w, cy - 1.5 * w},
-                                  {cx + 1.5 * w, cy + 1.5 * w}, {cx - 1.5 * w, cy + 1.5 * w}};
+    const double corners[4][2] = {{cx - 1.5 * w, cy - 1.5 * w},
+                                  {cx + 1.5 * w, cy - 1.5 * w},
+                                  {cx + 1.5 * w, cy + 1.5 * w},
+                                  {cx - 1.5 * w, cy + 1.5 * w}};
     for (const auto& c : corners) {
         TriMeshVertex* v = Mesh_NextVertexSlot();
         *v = TriMeshVertex{};
@@ -783,7 +780,8 @@ bool Mesh_TriRun()
         const TriMeshTriangle& tr = s.triangles[t];
         if (!Usable(tr.state) || Mesh_SignedArea(tr.corner[0], tr.corner[1], tr.corner[2]) > 0) continue;
         Msg_PrintText(MSGF_NEWLINE, 0, "Error meshing, adjust mesh density near nodes %ld and %ld.",
-                      static_cast<long>(s.vertices[tr.corner[0]].nodeId), static_cast<long>(s.vertices[tr.corner[1]].nodeId));
+                      static_cast<long>(s.vertices[tr.corner[0]].nodeId),
+                      static_cast<long>(s.vertices[tr.corner[1]].nodeId));
         return false;
     }
     return true;

@@ -19,23 +19,23 @@ constexpr int32_t TRISTATE_DONE = 3;
 constexpr int32_t TRISTATE_OUTSIDE = 4;
 
 struct TriMeshVertex {
-    double x, y;          // normalised plane position while the call runs
-    int32_t loop;         // 0-based loop, -1 for square corners and interior points
-    int32_t kind;         // TRIVERT_*
-    int32_t successor;    // next point of the same loop, -1 for none
+    double x, y;        // normalised plane position while the call runs
+    int32_t loop;       // 0-based loop, -1 for square corners and interior points
+    int32_t kind;       // TRIVERT_*
+    int32_t successor;  // next point of the same loop, -1 for none
     int32_t nodeId;
     int32_t recordId, recordSet;
-    double model[3];      // model position, filled by the refinement passes
+    double model[3];  // model position, filled by the refinement passes
 };
 
 struct TriMeshTriangle {
-    int32_t corner[3];        // counter-clockwise
-    int32_t neighbour[3];     // neighbour k across corners k..k+1, -1 none
+    int32_t corner[3];     // counter-clockwise
+    int32_t neighbour[3];  // neighbour k across corners k..k+1, -1 none
     double centroid[2];
     double circumcentre[2];
     double incentre[2];
     double inradius, circumradius, quality;
-    int32_t state;            // TRISTATE_*
+    int32_t state;  // TRISTATE_*
 };
 
 struct TriMeshSegment {
@@ -63,11 +63,11 @@ struct TriMeshState {
     uint8_t planar = 1;
     double maxEdgeSize = 0, maxDeviationRatio = 0;
     uint8_t limitReached = 0;
-    int32_t boundaryCount = 0;    // n: the points of all loops, vertices 0..n-1
+    int32_t boundaryCount = 0;  // n: the points of all loops, vertices 0..n-1
     std::vector<TriMeshVertex> vertices;
     std::vector<TriMeshTriangle> triangles;
     std::vector<TriMeshSegment> segments;
-    std::vector<int32_t> cavity;          // triangle indices of the last insertion
+    std::vector<int32_t> cavity;  // triangle indices of the last insertion
     std::vector<uint8_t> cavityPending;
     TriPointSink pointSink = nullptr;
     TriLinkedTest linkedTest = nullptr;
@@ -124,4 +124,4 @@ constexpr int32_t TRI_HEAP_QUALITY = 1;
 constexpr int32_t TRI_HEAP_CURVATURE = 2;
 constexpr int32_t TRI_HEAP_SIZE = 3;
 void Mesh_TriHeapStart(int32_t kind);
-void Mesh_TriHeapTouch(int32_t t);   // t's value or state changed
+void Mesh_TriHeapTouch(int32_t t);  // t's value or state changed

@@ -176,8 +176,8 @@ void EdgePass(int32_t kind, int32_t sweeps, double threshold)
         for (;;) {
             int32_t slot;
             double value;
-            const int32_t t = kind == TRI_HEAP_SIZE ? Mesh_FindLongestEdge(&slot, &value)
-                                                    : Mesh_FindMostCurvedEdge(&slot, &value);
+            const int32_t t =
+                kind == TRI_HEAP_SIZE ? Mesh_FindLongestEdge(&slot, &value) : Mesh_FindMostCurvedEdge(&slot, &value);
             if (t < 0 || !(value > threshold)) break;
             const TriMeshTriangle& tr = s.triangles[t];
             const TriMeshVertex& A = s.vertices[tr.corner[slot]];
@@ -240,10 +240,7 @@ int32_t Mesh_FindLongestEdge(int32_t* slot, double* length)
     return e ? e->t : -1;
 }
 
-int32_t Mesh_FindMostCurvedEdge(int32_t* slot, double* ratio)
-{
-    return Mesh_FindLongestEdge(slot, ratio);
-}
+int32_t Mesh_FindMostCurvedEdge(int32_t* slot, double* ratio) { return Mesh_FindLongestEdge(slot, ratio); }
 
 bool Mesh_PlaceQualityPoint(int32_t t)
 {

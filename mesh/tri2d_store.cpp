@@ -18,9 +18,9 @@ namespace {
 
 struct StoreModule {
     int32_t firstLoop = 0;
-    int32_t nextPosition = 0;     // where the next refinement point goes in the first loop
-    int32_t firstAdded = 0;       // first position written by refinement
-    int32_t linkedList = 0;       // bit-set list of the nodes on geometry points, 0 none
+    int32_t nextPosition = 0;  // where the next refinement point goes in the first loop
+    int32_t firstAdded = 0;    // first position written by refinement
+    int32_t linkedList = 0;    // bit-set list of the nodes on geometry points, 0 none
 };
 StoreModule g_store;
 

@@ -5,12 +5,12 @@
 #include <cstdint>
 
 struct POINT {
-  int32_t x, y;
+    int32_t x, y;
 };
 struct RECT {
-  int32_t left, top, right, bottom;
+    int32_t left, top, right, bottom;
 };
 struct SIZE {
-  int32_t cx, cy;
+    int32_t cx, cy;
 };
 static_assert(sizeof(POINT) == 8 && sizeof(RECT) == 16 && sizeof(SIZE) == 8, "layout");

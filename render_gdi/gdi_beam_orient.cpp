@@ -35,8 +35,7 @@ struct ArcRefs {
 };
 ArcRefs s_arc;
 
-template <typename Record>
-bool ReadOrientRecord(int32_t type, int32_t id, Record* r)
+template <typename Record> bool ReadOrientRecord(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
@@ -193,8 +192,8 @@ bool Gdi_DrawCurvedBeamArc(ViewDrawState* ds, const ElementRecord* e, const doub
     for (int32_t i = 0; i < 3; i++) start[i] = A[i] + R * k[i] / L;
     Vec_RotateAboutAxis(phi, A, n, start, &centre[0], &centre[1], &centre[2]);
     Vec_RotateAboutAxis(theta, centre, n, A, &M[0], &M[1], &M[2]);
-    const double pos[4][3] = {{centre[0], centre[1], centre[2]}, {A[0], A[1], A[2]}, {M[0], M[1], M[2]},
-                              {B[0], B[1], B[2]}};
+    const double pos[4][3] = {
+        {centre[0], centre[1], centre[2]}, {A[0], A[1], A[2]}, {M[0], M[1], M[2]}, {B[0], B[1], B[2]}};
     int32_t chords = 1;
     double angle = 0, radius = 0, axes[3][3] = {};
     Curve_ArcSetup(ds, CURVE_ARC, pos, &chords, &angle, &radius, axes);
@@ -336,7 +335,8 @@ bool Gdi_DrawCurveBeamSection(ViewDrawState* ds, const CurveRecord* c, const Bsp
     const double* v = p.value;
     if (type == ELEM_BEAM && (v[16] != 0 || v[17] != 0 || v[36] != 0 || v[37] != 0)) {
         double sa[3], sb[3];
-        for (int32_t i = 0; i < 3; i++) sa[i] = A[i] + v[16] * yA[i] + v[17] * zA[i], sb[i] = B[i] + v[36] * yB[i] + v[37] * zB[i];
+        for (int32_t i = 0; i < 3; i++)
+            sa[i] = A[i] + v[16] * yA[i] + v[17] * zA[i], sb[i] = B[i] + v[36] * yB[i] + v[37] * zB[i];
         if (!ProjectModel(ds, sa, sect[0]) || !ProjectModel(ds, sb, sect[1])) return true;
     }
     if (omode >= 2)

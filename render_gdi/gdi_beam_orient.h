@@ -17,8 +17,7 @@ bool Gdi_DrawElementOrientation(ViewDrawState* ds, ElementRecord* e, const doubl
 // False (nothing drawn, outputs untouched) when the property or a node cannot be read, a
 // projection fails, the ends coincide or the bend radius is below half the chord.
 bool Gdi_DrawCurvedBeamArc(ViewDrawState* ds, const ElementRecord* e, const double ends[2][3], uint32_t color,
-                           int32_t style, double labelPoint[3], int32_t labelWindow[2], double refA[3],
-                           double refB[3]);
+                           int32_t style, double labelPoint[3], int32_t labelWindow[2], double refA[3], double refB[3]);
 // code: 0 element Y, 1 element Z, 2-4 global X-Z, 5-9 the same again; axisX: the element axis
 // (replaced by the undeformed axis in a deformed display).
 void Gdi_LineElementAxes(const ViewDrawState* ds, int32_t code, const ElementRecord* e, double axisX[3], double out[3]);

@@ -89,7 +89,9 @@ bool Gdi_SectionShapeOutline(int32_t code, const double* val, Outline* out)
     case 2:
         Loop(o, {{Wt / 2, H / 2}, {-Wt / 2, H / 2}, {-Wt / 2, -H / 2}, {Wt / 2, -H / 2}});
         if (code == 2)
-            Loop(o, {{Wt / 2 - T, H / 2 - T}, {-Wt / 2 + T, H / 2 - T}, {-Wt / 2 + T, -H / 2 + T},
+            Loop(o, {{Wt / 2 - T, H / 2 - T},
+                     {-Wt / 2 + T, H / 2 - T},
+                     {-Wt / 2 + T, -H / 2 + T},
                      {Wt / 2 - T, -H / 2 + T}});
         return true;
     case 3:
@@ -97,7 +99,9 @@ bool Gdi_SectionShapeOutline(int32_t code, const double* val, Outline* out)
         Loop(o, {{Wt / 2, H / 2}, {-Wt / 2, H / 2}, {-Wb / 2, -H / 2}, {Wb / 2, -H / 2}});
         const double s = H > 1e-15 ? (Wb - Wt) * T / (2 * H) : 0;
         if (code == 4)
-            Loop(o, {{Wt / 2 - T + s, H / 2 - T}, {-Wt / 2 + T - s, H / 2 - T}, {-Wb / 2 + T + s, -H / 2 + T},
+            Loop(o, {{Wt / 2 - T + s, H / 2 - T},
+                     {-Wt / 2 + T - s, H / 2 - T},
+                     {-Wb / 2 + T + s, -H / 2 + T},
                      {Wb / 2 - T - s, -H / 2 + T}});
         return true;
     }
@@ -112,10 +116,20 @@ bool Gdi_SectionShapeOutline(int32_t code, const double* val, Outline* out)
         if (code == 8) Ring(o, 6, H - T / std::sin(SECT_PI / 3));
         return true;
     case 9:
-        Loop(o, {{0, 0}, {Wb, 0}, {Wb, Tb}, {Wb / 2 + T / 2, Tb}, {Wb / 2 + T / 2, H - Tt}, {Wb / 2 + Wt / 2, H - Tt},
-                 {Wb / 2 + Wt / 2, H}, {Wb / 2 - Wt / 2, H}, {Wb / 2 - Wt / 2, H - Tt}, {Wb / 2 - T / 2, H - Tt},
-                 {Wb / 2 - T / 2, Tb}, {0, Tb}});
-        return Centre(o, {{0, Wb, 0, Tb}, {Wb / 2 - T / 2, Wb / 2 + T / 2, Tb, H - Tt},
+        Loop(o, {{0, 0},
+                 {Wb, 0},
+                 {Wb, Tb},
+                 {Wb / 2 + T / 2, Tb},
+                 {Wb / 2 + T / 2, H - Tt},
+                 {Wb / 2 + Wt / 2, H - Tt},
+                 {Wb / 2 + Wt / 2, H},
+                 {Wb / 2 - Wt / 2, H},
+                 {Wb / 2 - Wt / 2, H - Tt},
+                 {Wb / 2 - T / 2, H - Tt},
+                 {Wb / 2 - T / 2, Tb},
+                 {0, Tb}});
+        return Centre(o, {{0, Wb, 0, Tb},
+                          {Wb / 2 - T / 2, Wb / 2 + T / 2, Tb, H - Tt},
                           {Wb / 2 - Wt / 2, Wb / 2 + Wt / 2, H - Tt, H}});
     case 10:
         Loop(o, {{0, 0}, {Wb, 0}, {Wb, Tb}, {T, Tb}, {T, H - Tt}, {Wt, H - Tt}, {Wt, H}, {0, H}});
@@ -124,18 +138,41 @@ bool Gdi_SectionShapeOutline(int32_t code, const double* val, Outline* out)
         Loop(o, {{0, 0}, {Wt, 0}, {Wt, Tb}, {T, Tb}, {T, H}, {0, H}});
         return Centre(o, {{0, Wt, 0, Tb}, {0, T, Tb, H}});
     case 12:
-        Loop(o, {{Wt / 2 - T / 2, 0}, {Wt / 2 + T / 2, 0}, {Wt / 2 + T / 2, H - Tt}, {Wt, H - Tt}, {Wt, H}, {0, H},
-                 {0, H - Tt}, {Wt / 2 - T / 2, H - Tt}});
+        Loop(o, {{Wt / 2 - T / 2, 0},
+                 {Wt / 2 + T / 2, 0},
+                 {Wt / 2 + T / 2, H - Tt},
+                 {Wt, H - Tt},
+                 {Wt, H},
+                 {0, H},
+                 {0, H - Tt},
+                 {Wt / 2 - T / 2, H - Tt}});
         return Centre(o, {{Wt / 2 - T / 2, Wt / 2 + T / 2, 0, H - Tt}, {0, Wt, H - Tt, H}});
     case 13:
-        Loop(o, {{Wt - T, 0}, {Wt - T + Wb, 0}, {Wt - T + Wb, Tb}, {Wt, Tb}, {Wt, H}, {0, H}, {0, H - Tt},
+        Loop(o, {{Wt - T, 0},
+                 {Wt - T + Wb, 0},
+                 {Wt - T + Wb, Tb},
+                 {Wt, Tb},
+                 {Wt, H},
+                 {0, H},
+                 {0, H - Tt},
                  {Wt - T, H - Tt}});
         return Centre(o, {{Wt - T, Wt - T + Wb, 0, Tb}, {Wt - T, Wt, Tb, H - Tt}, {0, Wt, H - Tt, H}});
     case 14: {
         const double a = Wb / 2 - Wt / 2, b = Wb / 2 + Wt / 2;
-        Loop(o, {{0, 0}, {a + T, 0}, {a + T, H - T}, {b - T, H - T}, {b - T, 0}, {Wb, 0}, {Wb, T}, {b, T}, {b, H},
-                 {a, H}, {a, T}, {0, T}});
-        return Centre(o, {{0, a, 0, T}, {a, a + T, 0, H}, {a + T, b, H - T, H}, {b - T, b, T, H - T}, {b - T, Wb, 0, T}});
+        Loop(o, {{0, 0},
+                 {a + T, 0},
+                 {a + T, H - T},
+                 {b - T, H - T},
+                 {b - T, 0},
+                 {Wb, 0},
+                 {Wb, T},
+                 {b, T},
+                 {b, H},
+                 {a, H},
+                 {a, T},
+                 {0, T}});
+        return Centre(o,
+                      {{0, a, 0, T}, {a, a + T, 0, H}, {a + T, b, H - T, H}, {b - T, b, T, H - T}, {b - T, Wb, 0, T}});
     }
     default: return false;
     }
@@ -243,8 +280,7 @@ void Gdi_DrawBeamSection(ViewDrawState* ds, const ElementRecord* e, const double
         for (int32_t i = 0; i < n; i++) {
             if (!o[i].loopEnd) continue;
             const int32_t count = i - start + 1;
-            if (count >= 2)
-                Gdi_Polygon(ds, count, &win[2 * start], color, style, color, 0, true, false, false);
+            if (count >= 2) Gdi_Polygon(ds, count, &win[2 * start], color, style, color, 0, true, false, false);
             start = i + 1;
         }
         if (Gdi_ItemOption(ds, GDI_ITEM_ELEM_SHAPE) == SECT_SHOW_RECOVERY) {

@@ -43,8 +43,7 @@ void Gdi_BackfaceShadeColors(const ViewDrawState* ds, const ElementRecord* eleme
 {
     double p[3][3];
     for (int32_t i = 0; i < 3; i++)
-        if (!Gdi_ProjectNode(ds, element->node[i], p[i]))
-            return;
+        if (!Gdi_ProjectNode(ds, element->node[i], p[i])) return;
     const double a[2] = {p[1][0] - p[0][0], p[1][1] - p[0][1]}, b[2] = {p[2][0] - p[0][0], p[2][1] - p[0][1]};
     if (a[0] * b[1] - a[1] * b[0] <= 0) return;
     for (uint32_t* c : {edgeColor, faceColor})
@@ -66,7 +65,9 @@ uint16_t Gdi_ElementColor(const ViewDrawState* ds, int32_t elementId, const Elem
     case 4: {
         PropertyRecord p;
         MaterialRecord m;
-        if (Gdi_ReadRecord(DBT_PROPERTY, SET_MAIN, e->property, &p) && Gdi_ReadRecord(DBT_MATERIAL, SET_MAIN, p.material, &m)) w = m.color;
+        if (Gdi_ReadRecord(DBT_PROPERTY, SET_MAIN, e->property, &p) &&
+            Gdi_ReadRecord(DBT_MATERIAL, SET_MAIN, p.material, &m))
+            w = m.color;
         break;
     }
     default: break;
@@ -83,8 +84,8 @@ uint16_t Gdi_ElementColor(const ViewDrawState* ds, int32_t elementId, const Elem
         w = Gdi_ItemWord(ds, GDI_ITEM_DEFORMED_MODEL);
 
     const int32_t topo = e->topology, shape = Gdi_ItemOption(ds, GDI_ITEM_ELEM_SHAPE);
-    const bool pointLike = topo == TOPO_POINT1 || topo == TOPO_RIGID ||
-                           ((topo == TOPO_LINE2 || topo == TOPO_LINE3) && shape == 0);
+    const bool pointLike =
+        topo == TOPO_POINT1 || topo == TOPO_RIGID || ((topo == TOPO_LINE2 || topo == TOPO_LINE3) && shape == 0);
     if (look->fillFlags != 0 && ((topo != TOPO_LINE2 && topo != TOPO_POINT1 && topo != TOPO_RIGID) || shape != 0)) {
         look->faceColor = Gdi_DeviceColor(ds, w), look->fillPattern = PatternOf(w);
         look->edgeColor = Gdi_DeviceColor(ds, w), look->edgeStyle = Gdi_StyleOf(w);
@@ -121,8 +122,8 @@ uint16_t Gdi_ElementColor(const ViewDrawState* ds, int32_t elementId, const Elem
         const int32_t limits = Gdi_ItemOption(ds, GDI_ITEM_CRIT_LIMITS);
         float value = 0;
         int32_t key = elementId;
-        const bool found = ds->viewId > 0 && Db_AccessRecord(DB_OP_READ, DBT_POST_CONTOUR, DB_SEEK_NONE,
-                                                             ds->viewId, &key, &value, sizeof value);
+        const bool found = ds->viewId > 0 && Db_AccessRecord(DB_OP_READ, DBT_POST_CONTOUR, DB_SEEK_NONE, ds->viewId,
+                                                             &key, &value, sizeof value);
         const uint16_t bg = static_cast<uint16_t>(v->background_color);
         auto levelColor = [&](uint32_t* c, int32_t* st, int32_t* pat) {
             Gdi_PostLevelColor(ds, Gdi_PostValueToLevel(ds, value), c, st, pat);

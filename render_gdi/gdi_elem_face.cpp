@@ -128,7 +128,8 @@ void Gdi_FillElementFace(ViewDrawState* ds, int32_t elementId, uint8_t facing, i
     double light = 1;
     bool lightDone = false;
     auto intensity = [&]() {
-        if (!lightDone) light = Gdi_FaceLightIntensity(ds, points, faceList[0], faceList[1], faceList[n - 1], solid != 0);
+        if (!lightDone)
+            light = Gdi_FaceLightIntensity(ds, points, faceList[0], faceList[1], faceList[n - 1], solid != 0);
         lightDone = true;
         return light;
     };
@@ -153,8 +154,8 @@ void Gdi_FillElementFace(ViewDrawState* ds, int32_t elementId, uint8_t facing, i
         const int32_t side = planar && facing == 0 && Gdi_ItemOn(ds, GDI_ITEM_CONTOUR_TYPE) ? 1 : 0;
         if (elemental) {
             int32_t key = elementId;
-            if (ds->viewId <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_POST_CORNER, DB_SEEK_NONE, ds->viewId,
-                                                    &key, &ev, sizeof ev))
+            if (ds->viewId <= 0 ||
+                !Db_AccessRecord(DB_OP_READ, DBT_POST_CORNER, DB_SEEK_NONE, ds->viewId, &key, &ev, sizeof ev))
                 ev = ElemContourValues{};
         }
         for (int32_t k = 0; k < n; k++) {

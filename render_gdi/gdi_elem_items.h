@@ -32,7 +32,6 @@ enum : int32_t {
     GDI_ITEM_CONTOUR_TYPE = 80,
 };
 
-
 inline bool Gdi_ItemOn(const ViewDrawState* ds, int32_t item) { return ds->view->item_draw[item] != 0; }
 inline int32_t Gdi_ItemMode(const ViewDrawState* ds, int32_t item) { return ds->view->item_color_mode[item]; }
 inline int32_t Gdi_ItemOption(const ViewDrawState* ds, int32_t item) { return ds->view->item_label_mode[item]; }

@@ -21,9 +21,20 @@ bool NoPropertyLabel(int32_t t) { return t == ELEM_PLOT_ONLY || t == ELEM_RIGID 
 bool NoMaterialLabel(int32_t t)
 {
     switch (t) {
-    case ELEM_LINK: case ELEM_SPRING: case ELEM_DOF_SPRING: case ELEM_GAP: case ELEM_PLOT_ONLY: case ELEM_LAMINATE:
-    case ELEM_LAMINATE_PARABOLIC: case ELEM_MASS: case ELEM_MASS_MATRIX: case ELEM_RIGID: case ELEM_STIFFNESS_MATRIX:
-    case ELEM_PLOT_PLANAR: case ELEM_SLIDE_LINE: case ELEM_CONTACT_PAIR: return true;
+    case ELEM_LINK:
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_GAP:
+    case ELEM_PLOT_ONLY:
+    case ELEM_LAMINATE:
+    case ELEM_LAMINATE_PARABOLIC:
+    case ELEM_MASS:
+    case ELEM_MASS_MATRIX:
+    case ELEM_RIGID:
+    case ELEM_STIFFNESS_MATRIX:
+    case ELEM_PLOT_PLANAR:
+    case ELEM_SLIDE_LINE:
+    case ELEM_CONTACT_PAIR: return true;
     default: return false;
     }
 }
@@ -53,7 +64,9 @@ void Gdi_DrawElementLabels(ViewDrawState* ds, int32_t elementId, uint16_t colorW
     const uint16_t lw = Gdi_ItemWord(ds, VIEW_ITEM_LABELS);
     const int32_t font = Gdi_ItemOption(ds, VIEW_ITEM_LABELS);
     const int32_t mode = Gdi_ItemOption(ds, VIEW_ITEM_ELEMENT), step = ds->textHeight + 2;
-    auto label = [&](char prefix, int32_t id, int32_t ly) { View_DrawIdLabel(ds, prefix, id, x, ly, lw, colorWord, font, 0, 2); };
+    auto label = [&](char prefix, int32_t id, int32_t ly) {
+        View_DrawIdLabel(ds, prefix, id, x, ly, lw, colorWord, font, 0, 2);
+    };
     auto material = [&](int32_t ly) {
         PropertyRecord p;
         int32_t key = e->property;
@@ -88,7 +101,8 @@ void Gdi_DrawElementLabels(ViewDrawState* ds, int32_t elementId, uint16_t colorW
     default: break;
     }
     if (ds->view->contour_style != 2) return;
-    const bool wants = criteriaPass ? Gdi_ItemOption(ds, GDI_ITEM_CRIT_PASS) == 1 : Gdi_ItemOption(ds, GDI_ITEM_CRIT_FAIL) == 1;
+    const bool wants =
+        criteriaPass ? Gdi_ItemOption(ds, GDI_ITEM_CRIT_PASS) == 1 : Gdi_ItemOption(ds, GDI_ITEM_CRIT_FAIL) == 1;
     if (!wants || ds->viewId <= 0 || !Db_RecordExists(DBT_POST_CONTOUR, ds->viewId, elementId)) return;
     int32_t digits = ds->view->contour_digits;
     if (digits == 0) digits = 5;

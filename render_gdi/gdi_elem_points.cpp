@@ -26,11 +26,14 @@ const Mid kTria6[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 0}};
 const Mid kQuad8[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
 const Mid kTetra10Mids[] = {{8, 0, 1}, {9, 1, 2}, {10, 2, 0}, {12, 0, 4}, {13, 1, 4}, {14, 2, 4}};
 const Mid kWedge15Mids[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 0}, {16, 4, 5}, {17, 5, 6},
-                        {18, 6, 4}, {12, 0, 4}, {13, 1, 5}, {14, 2, 6}};
-const Mid kBrick20Mids[] = {{8, 0, 1},   {9, 1, 2},   {10, 2, 3}, {11, 3, 0}, {16, 4, 5}, {17, 5, 6},
-                        {18, 6, 7}, {19, 7, 4}, {12, 0, 4}, {13, 1, 5}, {14, 2, 6}, {15, 3, 7}};
+                            {18, 6, 4}, {12, 0, 4}, {13, 1, 5}, {14, 2, 6}};
+const Mid kBrick20Mids[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 3}, {11, 3, 0}, {16, 4, 5}, {17, 5, 6},
+                            {18, 6, 7}, {19, 7, 4}, {12, 0, 4}, {13, 1, 5}, {14, 2, 6}, {15, 3, 7}};
 
-void Screen(const ViewDrawState* ds, const double p[3], int32_t* x, int32_t* y) { View_ModelToScreen(ds, p[0], p[1], x, y); }
+void Screen(const ViewDrawState* ds, const double p[3], int32_t* x, int32_t* y)
+{
+    View_ModelToScreen(ds, p[0], p[1], x, y);
+}
 
 }  // namespace
 
@@ -165,11 +168,14 @@ bool Gdi_DrawElementOffsets(ViewDrawState* ds, ElementRecord* element, double (*
         for (int32_t k = 0; k < 2; k++)
             for (int32_t c = 0; c < 3; c++) ends[k][c] = points[k][c];
     if (!neutral) return result;
-    if (draw) Gdi_Line3D(ds, points[0][0], points[0][1], points[0][2], points[1][0], points[1][1], points[1][2], color, style);
+    if (draw)
+        Gdi_Line3D(ds, points[0][0], points[0][1], points[0][2], points[1][0], points[1][1], points[1][2], color,
+                   style);
     double d[3];
     if (element->orientNode != 0) {
         NodeRecord o, a;
-        if (!Gdi_ReadRecord(DBT_NODE, SET_MAIN, element->orientNode, &o) || !Gdi_ReadRecord(DBT_NODE, SET_MAIN, element->node[0], &a))
+        if (!Gdi_ReadRecord(DBT_NODE, SET_MAIN, element->orientNode, &o) ||
+            !Gdi_ReadRecord(DBT_NODE, SET_MAIN, element->node[0], &a))
             return false;
         element->orient[0] = o.x - a.x, element->orient[1] = o.y - a.y, element->orient[2] = o.z - a.z;
     }
@@ -198,9 +204,8 @@ bool Gdi_DrawElementOffsets(ViewDrawState* ds, ElementRecord* element, double (*
     return result;
 }
 
-void Gdi_DrawPlateOffset(ViewDrawState* ds, const ElementRecord* element, double (*points)[3],
-                         int32_t (*positions)[2], double centroid[3], int32_t* cx, int32_t* cy, uint32_t color,
-                         int32_t style)
+void Gdi_DrawPlateOffset(ViewDrawState* ds, const ElementRecord* element, double (*points)[3], int32_t (*positions)[2],
+                         double centroid[3], int32_t* cx, int32_t* cy, uint32_t color, int32_t style)
 {
     if (element->elemType < ELEM_MEMBRANE || element->elemType > ELEM_LAMINATE_PARABOLIC) return;
     if (Gdi_ItemMode(ds, GDI_ITEM_ELEM_OFFSETS) == 1) {

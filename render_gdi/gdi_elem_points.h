@@ -21,6 +21,5 @@ void Gdi_ShrinkElement(const ViewDrawState* ds, int32_t lastSlot, const double c
                        int32_t (*positions)[2]);
 bool Gdi_DrawElementOffsets(ViewDrawState* ds, ElementRecord* element, double (*points)[3], double (*ends)[3],
                             uint32_t color, int32_t style, bool draw);
-void Gdi_DrawPlateOffset(ViewDrawState* ds, const ElementRecord* element, double (*points)[3],
-                         int32_t (*positions)[2], double centroid[3], int32_t* cx, int32_t* cy, uint32_t color,
-                         int32_t style);
+void Gdi_DrawPlateOffset(ViewDrawState* ds, const ElementRecord* element, double (*points)[3], int32_t (*positions)[2],
+                         double centroid[3], int32_t* cx, int32_t* cy, uint32_t color, int32_t style);

@@ -44,18 +44,16 @@ const SolidFace kTetra4[] = {{{0, 1, 2}, 3}, {{0, 4, 1}, 3}, {{1, 4, 2}, 3}, {{2
 const SolidFace kWedge6[] = {{{0, 1, 2}, 3}, {{6, 5, 4}, 3}, {{0, 4, 5, 1}, 4}, {{1, 5, 6, 2}, 4}, {{2, 6, 4, 0}, 4}};
 const SolidFace kBrick8[] = {{{0, 1, 2, 3}, 4}, {{7, 6, 5, 4}, 4}, {{0, 4, 5, 1}, 4},
                              {{1, 5, 6, 2}, 4}, {{2, 6, 7, 3}, 4}, {{3, 7, 4, 0}, 4}};
-const SolidFace kTetra10Faces[] = {{{0, 8, 1, 9, 2, 10}, 6},
-                              {{0, 12, 4, 13, 1, 8}, 6},
-                              {{1, 13, 4, 14, 2, 9}, 6},
-                              {{2, 14, 4, 12, 0, 10}, 6}};
+const SolidFace kTetra10Faces[] = {
+    {{0, 8, 1, 9, 2, 10}, 6}, {{0, 12, 4, 13, 1, 8}, 6}, {{1, 13, 4, 14, 2, 9}, 6}, {{2, 14, 4, 12, 0, 10}, 6}};
 const SolidFace kWedge15Faces[] = {{{0, 8, 1, 9, 2, 10}, 6},
-                              {{6, 17, 5, 16, 4, 18}, 6},
-                              {{0, 12, 4, 16, 5, 13, 1, 8}, 8},
-                              {{1, 13, 5, 17, 6, 14, 2, 9}, 8},
-                              {{2, 14, 6, 18, 4, 12, 0, 10}, 8}};
-const SolidFace kBrick20Faces[] = {{{0, 8, 1, 9, 2, 10, 3, 11}, 8},  {{7, 18, 6, 17, 5, 16, 4, 19}, 8},
-                              {{0, 12, 4, 16, 5, 13, 1, 8}, 8}, {{1, 13, 5, 17, 6, 14, 2, 9}, 8},
-                              {{2, 14, 6, 18, 7, 15, 3, 10}, 8}, {{3, 15, 7, 19, 4, 12, 0, 11}, 8}};
+                                   {{6, 17, 5, 16, 4, 18}, 6},
+                                   {{0, 12, 4, 16, 5, 13, 1, 8}, 8},
+                                   {{1, 13, 5, 17, 6, 14, 2, 9}, 8},
+                                   {{2, 14, 6, 18, 4, 12, 0, 10}, 8}};
+const SolidFace kBrick20Faces[] = {{{0, 8, 1, 9, 2, 10, 3, 11}, 8},   {{7, 18, 6, 17, 5, 16, 4, 19}, 8},
+                                   {{0, 12, 4, 16, 5, 13, 1, 8}, 8},  {{1, 13, 5, 17, 6, 14, 2, 9}, 8},
+                                   {{2, 14, 6, 18, 7, 15, 3, 10}, 8}, {{3, 15, 7, 19, 4, 12, 0, 11}, 8}};
 
 const SolidFace* ElementSolidFaces(int32_t topo, int32_t* count, bool* parabolic)
 {
@@ -72,19 +70,26 @@ const SolidFace* ElementSolidFaces(int32_t topo, int32_t* count, bool* parabolic
 }
 
 // Edge lines of the solids drawn as edges (pairs of slots), after the outlines.
-const int8_t kEdgesTetra10[][2] = {{0, 8}, {8, 1}, {1, 9}, {9, 2}, {2, 10}, {10, 0},
+const int8_t kEdgesTetra10[][2] = {{0, 8},  {8, 1},  {1, 9},  {9, 2},  {2, 10}, {10, 0},
                                    {0, 12}, {12, 4}, {1, 13}, {13, 4}, {2, 14}, {14, 4}};
 const int8_t kEdgesWedge15[][2] = {{0, 8},  {8, 1},  {1, 9},  {9, 2},  {2, 10}, {10, 0}, {4, 16}, {16, 5}, {5, 17},
                                    {17, 6}, {6, 18}, {18, 4}, {0, 12}, {12, 4}, {1, 13}, {13, 5}, {2, 14}, {14, 6}};
-const int8_t kEdgesBrick20[][2] = {{0, 8},   {8, 1},   {1, 9},   {9, 2},   {2, 10},  {10, 3},  {3, 11},  {11, 0},
-                                   {4, 16},  {16, 5},  {5, 17},  {17, 6},  {6, 18},  {18, 7},  {7, 19},  {19, 4},
-                                   {0, 12},  {12, 4},  {1, 13},  {13, 5},  {2, 14},  {14, 6},  {3, 15},  {15, 7}};
+const int8_t kEdgesBrick20[][2] = {{0, 8},  {8, 1},  {1, 9},  {9, 2},  {2, 10}, {10, 3}, {3, 11}, {11, 0},
+                                   {4, 16}, {16, 5}, {5, 17}, {17, 6}, {6, 18}, {18, 7}, {7, 19}, {19, 4},
+                                   {0, 12}, {12, 4}, {1, 13}, {13, 5}, {2, 14}, {14, 6}, {3, 15}, {15, 7}};
 
 bool IsLineNodeType(int32_t t)
 {
     switch (t) {
-    case ELEM_ROD: case ELEM_TUBE: case ELEM_LINK: case ELEM_SPRING: case ELEM_DOF_SPRING: case ELEM_GAP:
-    case ELEM_PLOT_ONLY: case ELEM_STIFFNESS_MATRIX: case ELEM_CURVED_TUBE: return true;
+    case ELEM_ROD:
+    case ELEM_TUBE:
+    case ELEM_LINK:
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_GAP:
+    case ELEM_PLOT_ONLY:
+    case ELEM_STIFFNESS_MATRIX:
+    case ELEM_CURVED_TUBE: return true;
     default: return false;
     }
 }
@@ -160,16 +165,20 @@ void DrawSolid(Draw& d, int32_t topo, bool box)
     }
     switch (topo) {
     case TOPO_TETRA4: Polygon(d, {0, 1, 2}), Line(d, 0, 4), Line(d, 1, 4), Line(d, 2, 4); break;
-    case TOPO_WEDGE6:
-        Polygon(d, {0, 1, 2}), Polygon(d, {4, 5, 6}), Line(d, 0, 4), Line(d, 1, 5), Line(d, 2, 6);
-        break;
+    case TOPO_WEDGE6: Polygon(d, {0, 1, 2}), Polygon(d, {4, 5, 6}), Line(d, 0, 4), Line(d, 1, 5), Line(d, 2, 6); break;
     case TOPO_BRICK8:
         Polygon(d, {0, 1, 2, 3}), Polygon(d, {4, 5, 6, 7});
         Line(d, 0, 4), Line(d, 1, 5), Line(d, 2, 6), Line(d, 3, 7);
         break;
-    case TOPO_TETRA10: for (const auto& l : kEdgesTetra10) Line(d, l[0], l[1]); break;
-    case TOPO_WEDGE15: for (const auto& l : kEdgesWedge15) Line(d, l[0], l[1]); break;
-    case TOPO_BRICK20: for (const auto& l : kEdgesBrick20) Line(d, l[0], l[1]); break;
+    case TOPO_TETRA10:
+        for (const auto& l : kEdgesTetra10) Line(d, l[0], l[1]);
+        break;
+    case TOPO_WEDGE15:
+        for (const auto& l : kEdgesWedge15) Line(d, l[0], l[1]);
+        break;
+    case TOPO_BRICK20:
+        for (const auto& l : kEdgesBrick20) Line(d, l[0], l[1]);
+        break;
     default: break;
     }
     if (arrow) DrawDirectionArrow(d, faces[0].slot[faces[0].count - 1], 0);
@@ -188,7 +197,8 @@ bool DrawLineElement(Draw& d)
     std::memcpy(ends[1], d.pts[1], sizeof b);
     if (!IsLineNodeType(type)) {
         if (Gdi_DrawElementOffsets(ds, e, d.pts, ends, d.look.edgeColor, d.look.edgeStyle, true)) {
-            for (int32_t k = 0; k < 2; k++) View_ModelToScreen(ds, d.pts[k][0], d.pts[k][1], &d.pos[k][0], &d.pos[k][1]);
+            for (int32_t k = 0; k < 2; k++)
+                View_ModelToScreen(ds, d.pts[k][0], d.pts[k][1], &d.pos[k][0], &d.pos[k][1]);
             const int32_t two[2] = {1, 1};
             Gdi_ElementCentroid(ds, two, 0, 0, 2, d.pts, d.centroid, &d.cx, &d.cy);
             std::memcpy(a, ends[0], sizeof a);
@@ -209,8 +219,8 @@ bool DrawLineElement(Draw& d)
         }
         bool straight = true;
         const int32_t deform = ds->view->deform_style;
-        if ((type == ELEM_CURVED_BEAM || type == ELEM_CURVED_TUBE) && Gdi_ItemOn(ds, GDI_ITEM_ACCURACY) &&
-            shape != 1 && shape != 2 && (deform == 0 || deform == 4) && s_elements.deco.curvedBeamArc != nullptr &&
+        if ((type == ELEM_CURVED_BEAM || type == ELEM_CURVED_TUBE) && Gdi_ItemOn(ds, GDI_ITEM_ACCURACY) && shape != 1 &&
+            shape != 2 && (deform == 0 || deform == 4) && s_elements.deco.curvedBeamArc != nullptr &&
             s_elements.deco.curvedBeamArc(ds, e, d.pts, d.look.edgeColor, d.look.edgeStyle)) {
             straight = false;
             if ((shape == 3 || shape == 4) && s_elements.deco.beamSection != nullptr)
@@ -274,8 +284,8 @@ bool DrawPlanar(Draw& d)
     default: Gdi_AppendSegment(&d.faces, &d.list, 0, 4, 1, 5, 2, 6, 3, 7), n = 8; break;
     }
     uint8_t facing = 0;
-    if (!Gdi_ElementFaceVisible(ds, n > 4, e->elemType, d.pts, &d.list, nullptr, &d.look.fillPattern,
-                                &d.look.edgeColor, &d.look.edgeStyle, &facing))
+    if (!Gdi_ElementFaceVisible(ds, n > 4, e->elemType, d.pts, &d.list, nullptr, &d.look.fillPattern, &d.look.edgeColor,
+                                &d.look.edgeStyle, &facing))
         return true;
     const int32_t cp[2] = {d.cx, d.cy};
     Gdi_FillElementFace(ds, d.id, facing, topo, d.nodes, n, d.pts, d.pos, cp, d.list.slot, d.look.edgeColor,
@@ -346,8 +356,8 @@ void Gdi_SetElementDecorations(const GdiElementDecorations& d) { s_elements.deco
 const GdiElementDecorations& Gdi_ElementDecorations() { return s_elements.deco; }
 void Gdi_ElementsReset() { s_elements = ElementsState{}; }
 
-void Gdi_AppendSegment(int32_t* counter, GdiFaceList* face, int32_t s0, int32_t s1, int32_t s2, int32_t s3,
-                       int32_t s4, int32_t s5, int32_t s6, int32_t s7)
+void Gdi_AppendSegment(int32_t* counter, GdiFaceList* face, int32_t s0, int32_t s1, int32_t s2, int32_t s3, int32_t s4,
+                       int32_t s5, int32_t s6, int32_t s7)
 {
     const int32_t s[8] = {s0, s1, s2, s3, s4, s5, s6, s7};
     std::memcpy(face->slot, s, sizeof s);
@@ -381,10 +391,9 @@ bool Gdi_ElementFaceVisible(ViewDrawState* ds, uint8_t parabolic, int32_t elemTy
         cullCheck = false;
     }
     if (cullCheck) {
-        const bool doubleSided = post == 1 && Gdi_ItemOption(ds, GDI_ITEM_CONTOUR_TYPE) == 1 &&
-                                 Gdi_ItemOn(ds, GDI_ITEM_CONTOUR_TYPE) &&
-                                 ((elemType >= ELEM_SHEAR && elemType <= ELEM_AXISYMMETRIC_PARABOLIC) ||
-                                  elemType == ELEM_PLOT_PLANAR);
+        const bool doubleSided =
+            post == 1 && Gdi_ItemOption(ds, GDI_ITEM_CONTOUR_TYPE) == 1 && Gdi_ItemOn(ds, GDI_ITEM_CONTOUR_TYPE) &&
+            ((elemType >= ELEM_SHEAR && elemType <= ELEM_AXISYMMETRIC_PARABOLIC) || elemType == ELEM_PLOT_PLANAR);
         if (!doubleSided) {
             if (backfaces == 0 && (Gdi_ItemMode(ds, GDI_ITEM_FREE_EDGE) == 0 || style != 5)) return true;
             if (!solid && backfaces == 1) return true;
@@ -465,10 +474,16 @@ bool Gdi_DrawElementBody(ViewDrawState* ds, int32_t id, int32_t face, ElementRec
     bool ok = true;
     switch (element->topology) {
     case TOPO_LINE2: ok = DrawLineElement(d); break;
-    case TOPO_TRIA3: case TOPO_TRIA6: case TOPO_QUAD4: case TOPO_QUAD8: ok = DrawPlanar(d); break;
-    case TOPO_TETRA4: case TOPO_WEDGE6: case TOPO_BRICK8: case TOPO_TETRA10: case TOPO_WEDGE15: case TOPO_BRICK20:
-        DrawSolid(d, element->topology, false);
-        break;
+    case TOPO_TRIA3:
+    case TOPO_TRIA6:
+    case TOPO_QUAD4:
+    case TOPO_QUAD8: ok = DrawPlanar(d); break;
+    case TOPO_TETRA4:
+    case TOPO_WEDGE6:
+    case TOPO_BRICK8:
+    case TOPO_TETRA10:
+    case TOPO_WEDGE15:
+    case TOPO_BRICK20: DrawSolid(d, element->topology, false); break;
     case TOPO_POINT1: DrawMass(d); break;
     case TOPO_RIGID: DrawRigid(d); break;
     case TOPO_MASTER_SLAVE: DrawNodeLists(d); break;

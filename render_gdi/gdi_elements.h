@@ -20,8 +20,8 @@ bool Gdi_DrawElementBody(ViewDrawState* ds, int32_t id, int32_t face, ElementRec
 bool Gdi_ElementFaceVisible(ViewDrawState* ds, uint8_t parabolic, int32_t elemType, const double (*points)[3],
                             const GdiFaceList* face, int32_t* fillFlags, int32_t* fillPattern, uint32_t* edgeColor,
                             int32_t* edgeStyle, uint8_t* facing);
-void Gdi_AppendSegment(int32_t* counter, GdiFaceList* face, int32_t s0, int32_t s1, int32_t s2, int32_t s3,
-                       int32_t s4, int32_t s5, int32_t s6, int32_t s7);
+void Gdi_AppendSegment(int32_t* counter, GdiFaceList* face, int32_t s0, int32_t s1, int32_t s2, int32_t s3, int32_t s4,
+                       int32_t s5, int32_t s6, int32_t s7);
 void Gdi_DrawZeroLengthSymbol(ViewDrawState* ds, int32_t elemType, int32_t x, int32_t y, uint32_t color, int32_t style);
 void Gdi_DrawLinkArrow(ViewDrawState* ds, int32_t propertyId, const double a[3], const double b[3], uint32_t color,
                        int32_t style);

@@ -27,10 +27,10 @@
 namespace {
 
 constexpr int32_t FREE_EDGE_POLL_EVERY = 100;
-constexpr int32_t FREE_FACE_RECORD = 69;   // scratch face records of the database method
+constexpr int32_t FREE_FACE_RECORD = 69;  // scratch face records of the database method
 
 bool s_failMemory = false;
-int32_t s_freeWriteLimit = -1;   // tests: writes allowed before they fail, -1 no limit
+int32_t s_freeWriteLimit = -1;  // tests: writes allowed before they fail, -1 no limit
 
 bool ReadElement(int32_t id, ElementRecord* e)
 {
@@ -40,8 +40,8 @@ bool ReadElement(int32_t id, ElementRecord* e)
 
 bool IsSolidTopology(int32_t topology)
 {
-    return topology == TOPO_TETRA4 || topology == TOPO_TETRA10 || topology == TOPO_WEDGE6 ||
-           topology == TOPO_WEDGE15 || topology == TOPO_BRICK8 || topology == TOPO_BRICK20;
+    return topology == TOPO_TETRA4 || topology == TOPO_TETRA10 || topology == TOPO_WEDGE6 || topology == TOPO_WEDGE15 ||
+           topology == TOPO_BRICK8 || topology == TOPO_BRICK20;
 }
 
 bool Write(int32_t type, int32_t set, int32_t id, const void* r, int32_t size)
@@ -62,15 +62,13 @@ void EmptyType(int32_t type)
 // Walks the selected elements in order, polling as asked. visit(id, element) gives false to stop
 // (a failed write). Gives false when the walk was stopped by visit, true otherwise; aborted tells
 // whether the user stopped it.
-template <typename Visit>
-bool ForEachSelected(const GdiFreeSelection& s, int32_t pollAfter, bool* aborted, Visit visit)
+template <typename Visit> bool ForEachSelected(const GdiFreeSelection& s, int32_t pollAfter, bool* aborted, Visit visit)
 {
     *aborted = false;
     int32_t counter = 0;
-    auto one = [&](int32_t id) -> int32_t {   // 1 go on, 0 stop (failure), -1 abort
+    auto one = [&](int32_t id) -> int32_t {  // 1 go on, 0 stop (failure), -1 abort
         if (s.poll) {
-            if (counter < pollAfter)
-                counter++;
+            if (counter < pollAfter) counter++;
             else {
                 uint8_t none = 0;
                 if (View_PollAbort(s.abortFlag != nullptr ? s.abortFlag : &none, 0)) return -1;
@@ -226,10 +224,8 @@ int32_t FacesInMemory(const GdiFreeSelection& s)
             if (found) continue;
             pool[next] = id, pool[next + 1] = k, pool[next + 2] = 0;
             std::memcpy(pool + next + 3, nodes, width * sizeof(int32_t));
-            if (last == 0)
-                head[bucket] = static_cast<int32_t>(next);
-            else
-                pool[last + 2] = static_cast<int32_t>(next);
+            if (last == 0) head[bucket] = static_cast<int32_t>(next);
+            else pool[last + 2] = static_cast<int32_t>(next);
             next += R;
             if (++records >= capacity - 2) {
                 const int64_t grown = capacity + std::max<int64_t>(elements, 10000);
@@ -388,9 +384,8 @@ bool Gdi_BuildFreeEdges(const GdiFreeSelection& s)
     std::vector<const Edge*> order;
     for (const Edge& e : edges)
         if (e.count == 1) order.push_back(&e);
-    std::sort(order.begin(), order.end(), [](const Edge* a, const Edge* b) {
-        return a->chain != b->chain ? a->chain < b->chain : a->lo < b->lo;
-    });
+    std::sort(order.begin(), order.end(),
+              [](const Edge* a, const Edge* b) { return a->chain != b->chain ? a->chain < b->chain : a->lo < b->lo; });
     int32_t written = 0;
     for (const Edge* e : order) {
         FreeEdgeRecord r{{e->lo, e->hi}, e->element};

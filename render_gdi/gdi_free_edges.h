@@ -7,16 +7,16 @@
 // Which elements take part and how. Renderers pass the view ID, their group filter and list,
 // Show All Layers and polling on; commands pass an ID list with the all-layers flag set.
 struct GdiFreeSelection {
-    int32_t targetSet;      // view ID or the caller's set; 0 = listing mode (edges only)
-    uint8_t useList;        // take the members of (listType, listId), else every element
-    uint8_t allLayers;      // else only layers visible in the target set's view
+    int32_t targetSet;  // view ID or the caller's set; 0 = listing mode (edges only)
+    uint8_t useList;    // take the members of (listType, listId), else every element
+    uint8_t allLayers;  // else only layers visible in the target set's view
     int32_t listType;
     int32_t listId;
-    uint8_t midnodes;       // edges: 1 skips midside nodes; faces: 1 uses them
-    uint8_t allElements;    // edges: Line2 and Rigid take part; faces: planar elements take part
-    uint8_t poll;           // poll for an abort every hundred elements
-    uint8_t* abortFlag;     // may be null when poll is off
-    uint8_t noSolidEdges;   // edges: solids take no part (the command form)
+    uint8_t midnodes;      // edges: 1 skips midside nodes; faces: 1 uses them
+    uint8_t allElements;   // edges: Line2 and Rigid take part; faces: planar elements take part
+    uint8_t poll;          // poll for an abort every hundred elements
+    uint8_t* abortFlag;    // may be null when poll is off
+    uint8_t noSolidEdges;  // edges: solids take no part (the command form)
 };
 
 // Fills DBT_FREE_EDGE of the target set, numbered 1, 2, ... by chain position at the lower node,

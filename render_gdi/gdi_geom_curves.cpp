@@ -160,8 +160,8 @@ void Gdi_DrawCurveSpline(ViewDrawState* ds, const double (*pos)[3], uint32_t col
     auto bezier = [&](double t, double out[3]) {
         const double s = 1 - t;
         for (int32_t k = 0; k < 3; k++)
-            out[k] = s * s * s * pos[0][k] + 3 * t * s * s * pos[1][k] + 3 * t * t * s * pos[2][k] +
-                     t * t * t * pos[3][k];
+            out[k] =
+                s * s * s * pos[0][k] + 3 * t * s * s * pos[1][k] + 3 * t * t * s * pos[2][k] + t * t * t * pos[3][k];
     };
     if (ds->pointBuffer != nullptr && ds->pointBufferSize >= n + 1 && !outside) {
         ToBuffer(ds, 0, pos[0]);
@@ -346,7 +346,8 @@ bool Gdi_DrawBoundary(ViewDrawState* ds, int32_t surfaceId, int32_t)
         auto b = std::make_unique<BsplineRecord>();
         if (!Curve_ReadById(curveId, &c, b.get())) continue;
         double p[3], q[3];
-        if (!Curve_EvalPoint(&c, b.get(), (bnd->curveFlags[i] & BND_REVERSED) ? 0.75 : 0.25, p) || !ProjectCurvePoint(ds, p, q))
+        if (!Curve_EvalPoint(&c, b.get(), (bnd->curveFlags[i] & BND_REVERSED) ? 0.75 : 0.25, p) ||
+            !ProjectCurvePoint(ds, p, q))
             continue;
         int32_t x, y;
         View_ModelToScreen(ds, q[0], q[1], &x, &y);
@@ -369,7 +370,8 @@ bool Gdi_DrawVolume(ViewDrawState* ds, int32_t volumeId, int32_t)
     int32_t* list = nullptr;
     if (Vol_GetCurves(volumeId, &engine, &count, &list)) {
         bool ok = true;
-        for (int32_t i = 0; i < count && ok; i++) ok = Gdi_DrawCurve(ds, list[i], word != 0 ? word : GDI_CURVE_COLOR_ZERO);
+        for (int32_t i = 0; i < count && ok; i++)
+            ok = Gdi_DrawCurve(ds, list[i], word != 0 ? word : GDI_CURVE_COLOR_ZERO);
         Vol_FreeCurves(engine, list);
         if (!ok) return false;
     }

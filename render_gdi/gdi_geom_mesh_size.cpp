@@ -39,7 +39,8 @@ bool Gdi_DrawCurveMeshSize(ViewDrawState* ds, int32_t curveId, const CurveRecord
         int32_t n = 0, centre = 0, kind = 0;
         double bias = 1;
         double* params = nullptr;
-        const bool own = Curve_MeshDivisions(curveId, c, b, mode == SIZE_SYMBOLS_ONLY, &n, &bias, &centre, &kind, &params);
+        const bool own =
+            Curve_MeshDivisions(curveId, c, b, mode == SIZE_SYMBOLS_ONLY, &n, &bias, &centre, &kind, &params);
         if (mode == SIZE_SYMBOLS_ONLY && !own) return true;
         bool ok = true;
         const int32_t m = ds->symbolSize;
@@ -88,7 +89,8 @@ void Gdi_DrawCurveSizesNow(int32_t curveId, int32_t listType, int32_t listSet, b
             BsplineRecord b;
             if (!Curve_ReadById(id, &c, &b)) return;
             uint16_t word = c.color;
-            if (record.item_color_mode[VIEW_ITEM_CURVE] == 1) word = static_cast<uint16_t>(record.item_color[VIEW_ITEM_CURVE]);
+            if (record.item_color_mode[VIEW_ITEM_CURVE] == 1)
+                word = static_cast<uint16_t>(record.item_color[VIEW_ITEM_CURVE]);
             if (record.item_color_mode[VIEW_ITEM_CURVE] == 2) word = Gdi_LayerColor(c.layer, c.color);
             int32_t lx = 0, ly = 0;
             double p[3], q[3];

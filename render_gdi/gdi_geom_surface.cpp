@@ -78,7 +78,8 @@ bool Gdi_DrawSurface(ViewDrawState* ds, int32_t surfaceId, int32_t cell)
     // division parameters, blended across the surface; an unbiased one is uniform.
     const SurfaceDefinition* d = def.d;
     const int32_t left = d->sideCode == 2 ? 2 : 3;
-    const bool biasU = d->sideCode != 2 && (std::fabs(d->edge[0].bias - 1) > 1e-15 || std::fabs(d->edge[2].bias - 1) > 1e-15);
+    const bool biasU =
+        d->sideCode != 2 && (std::fabs(d->edge[0].bias - 1) > 1e-15 || std::fabs(d->edge[2].bias - 1) > 1e-15);
     const bool biasV = std::fabs(d->edge[1].bias - 1) > 1e-15 || std::fabs(d->edge[left].bias - 1) > 1e-15;
     auto edgeParam = [](const CurveEvalBlock& e, bool forward, int32_t k, int32_t n) {
         return Curve_BiasedParamOriented(forward, e.reversed, k, n + 1, e.bias, e.centre, e.geometric, nullptr);
@@ -141,8 +142,8 @@ bool Gdi_DrawSurface(ViewDrawState* ds, int32_t surfaceId, int32_t cell)
                     int32_t w[8];
                     for (int32_t k = 0; k < 4; k++) View_ModelToScreen(ds, c[k][0], c[k][1], &w[2 * k], &w[2 * k + 1]);
                     const bool fill = filled || cell > 0;
-                    Gdi_Polygon(ds, 4, w, edgeColor, edgeStyle, fillColor, fill ? fillType : GDI_FILL_HOLLOW, true, fill,
-                                false);
+                    Gdi_Polygon(ds, 4, w, edgeColor, edgeStyle, fillColor, fill ? fillType : GDI_FILL_HOLLOW, true,
+                                fill, false);
                     if (arrows && i == 0) Sym_Arrow3D(ds, c[0], c[1], color, style, 1, nu > 7 ? nu / 8.0 : 0.0);
                 }
             }
@@ -159,7 +160,8 @@ bool Gdi_DrawSurface(ViewDrawState* ds, int32_t surfaceId, int32_t cell)
     const int32_t font = Gdi_ItemOption(ds, VIEW_ITEM_LABELS);
     const uint16_t labelWord = Gdi_ItemWord(ds, VIEW_ITEM_LABELS);
     if (labelMode == 1) View_DrawIdLabel(ds, 'S', surfaceId, x, y, labelWord, word, font, 0, 0);
-    if (labelMode == 2 && s.meshProperty != 0) View_DrawIdLabel(ds, 'A', s.meshProperty, x, y, labelWord, word, font, 0, 0);
+    if (labelMode == 2 && s.meshProperty != 0)
+        View_DrawIdLabel(ds, 'A', s.meshProperty, x, y, labelWord, word, font, 0, 0);
     return true;
 }
 
@@ -167,7 +169,8 @@ bool Gdi_DrawSolidEntry(ViewDrawState* ds, int32_t id, int32_t extra)
 {
     SolidVolumeEntry entry;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &entry, DB_ALL_RECORD)) return false;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &entry, DB_ALL_RECORD))
+        return false;
     if (entry.ownerType == DBT_VOLUME) return Gdi_DrawVolume(ds, id, extra);
     if (entry.ownerType != DBT_SOLID) return false;
     // A body's edges come from its engine's curve list; with no engine loaded there is none.

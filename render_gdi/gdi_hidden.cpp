@@ -221,8 +221,8 @@ void Gdi_DepthPlane(DepthPlaneRecord* r)
     r->plane[3] = -(n[0] * P[0][0] + n[1] * P[0][1] + n[2] * P[0][2]);
 }
 
-bool Gdi_AddDepthPolygon(ViewDrawState* ds, int32_t* counter, int32_t type, int32_t id, int16_t piece,
-                         const double* p0, const double* p1, const double* p2, const double* p3, bool backface)
+bool Gdi_AddDepthPolygon(ViewDrawState* ds, int32_t* counter, int32_t type, int32_t id, int16_t piece, const double* p0,
+                         const double* p1, const double* p2, const double* p3, bool backface)
 {
     const bool full = FullMode(ds);
     const bool planar = full || backface;
@@ -287,17 +287,20 @@ bool Gdi_AddDepthPoint(ViewDrawState* ds, int32_t* counter, int32_t type, int32_
 bool Gdi_NodeOnElementFace(int32_t topology, int32_t face, int32_t slot)
 {
     static const int8_t TETRA4[4][8] = {{0, 1, 2, -1}, {0, 1, 4, -1}, {1, 2, 4, -1}, {0, 2, 4, -1}};
-    static const int8_t WEDGE6[5][8] = {{0, 1, 2, -1}, {4, 5, 6, -1}, {0, 1, 4, 5, -1}, {1, 2, 5, 6, -1},
-                                        {0, 2, 4, 6, -1}};
+    static const int8_t WEDGE6[5][8] = {
+        {0, 1, 2, -1}, {4, 5, 6, -1}, {0, 1, 4, 5, -1}, {1, 2, 5, 6, -1}, {0, 2, 4, 6, -1}};
     static const int8_t BRICK8[6][8] = {{0, 1, 2, 3, -1}, {4, 5, 6, 7, -1}, {0, 1, 4, 5, -1},
                                         {1, 2, 5, 6, -1}, {2, 3, 6, 7, -1}, {0, 3, 4, 7, -1}};
-    static const int8_t TETRA10[4][8] = {{0, 1, 2, 8, 9, 10, -1}, {0, 1, 4, 8, 12, 13, -1}, {1, 2, 4, 9, 13, 14, -1},
-                                         {0, 2, 4, 10, 12, 14, -1}};
-    static const int8_t WEDGE15[5][8] = {{0, 1, 2, 8, 9, 10, -1}, {4, 5, 6, 16, 17, 18, -1}, {0, 1, 4, 5, 8, 12, 13, 16},
-                                         {1, 2, 5, 6, 9, 13, 14, 17}, {0, 2, 4, 6, 10, 12, 14, 18}};
-    static const int8_t BRICK20[6][8] = {{0, 1, 2, 3, 8, 9, 10, 11},     {4, 5, 6, 7, 16, 17, 18, 19},
-                                         {0, 1, 4, 5, 8, 12, 13, 16},    {1, 2, 5, 6, 9, 13, 14, 17},
-                                         {2, 3, 6, 7, 10, 14, 15, 18},   {0, 3, 4, 7, 11, 12, 15, 19}};
+    static const int8_t TETRA10[4][8] = {
+        {0, 1, 2, 8, 9, 10, -1}, {0, 1, 4, 8, 12, 13, -1}, {1, 2, 4, 9, 13, 14, -1}, {0, 2, 4, 10, 12, 14, -1}};
+    static const int8_t WEDGE15[5][8] = {{0, 1, 2, 8, 9, 10, -1},
+                                         {4, 5, 6, 16, 17, 18, -1},
+                                         {0, 1, 4, 5, 8, 12, 13, 16},
+                                         {1, 2, 5, 6, 9, 13, 14, 17},
+                                         {0, 2, 4, 6, 10, 12, 14, 18}};
+    static const int8_t BRICK20[6][8] = {{0, 1, 2, 3, 8, 9, 10, 11},   {4, 5, 6, 7, 16, 17, 18, 19},
+                                         {0, 1, 4, 5, 8, 12, 13, 16},  {1, 2, 5, 6, 9, 13, 14, 17},
+                                         {2, 3, 6, 7, 10, 14, 15, 18}, {0, 3, 4, 7, 11, 12, 15, 19}};
     if (face == 0) return true;
     const int8_t(*table)[8] = nullptr;
     int32_t faces = 0;
@@ -360,7 +363,7 @@ bool Gdi_DrawHiddenView(HWND, ViewDrawState* ds)
         if (!Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, view, &key, &e, sizeof e)) continue;
         if (++read >= HIDDEN_POLL_EVERY) {
             read = 0;
-            if (HiddenAborted(ds)) return true;   // the complete list stays for the next paint
+            if (HiddenAborted(ds)) return true;  // the complete list stays for the next paint
         }
         if (!Dispatch(ds, e)) return false;
     }

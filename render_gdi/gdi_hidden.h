@@ -36,16 +36,15 @@ bool Gdi_DrawHiddenView(HWND window, ViewDrawState* ds);
 // Adding entries; counter is the entry counter of the build (incremented before each store).
 // Vertices are view-plane points; the first null one ends the list. True when added or skipped
 // as a backface, false when a record write failed.
-bool Gdi_AddDepthPolygon(ViewDrawState* ds, int32_t* counter, int32_t type, int32_t id, int16_t piece,
-                         const double* p0, const double* p1, const double* p2, const double* p3, bool backface);
+bool Gdi_AddDepthPolygon(ViewDrawState* ds, int32_t* counter, int32_t type, int32_t id, int16_t piece, const double* p0,
+                         const double* p1, const double* p2, const double* p3, bool backface);
 // The same from node IDs (0 ends the list), projected as the view draws them.
 bool Gdi_AddDepthNodes(ViewDrawState* ds, int32_t* counter, int32_t type, int32_t id, int16_t piece, int32_t n0,
                        int32_t n1, int32_t n2, int32_t n3, bool backface);
 // The segment from model point p along 2.5 symbol lengths of direction d, and a single point.
 bool Gdi_AddDepthVector(ViewDrawState* ds, int32_t* counter, int32_t type, int32_t id, int16_t piece, const double p[3],
                         const double d[3]);
-bool Gdi_AddDepthPoint(ViewDrawState* ds, int32_t* counter, int32_t type, int32_t id, int16_t piece,
-                       const double p[3]);
+bool Gdi_AddDepthPoint(ViewDrawState* ds, int32_t* counter, int32_t type, int32_t id, int16_t piece, const double p[3]);
 
 // Whether node slot `slot` of the topology belongs to face (or segment) `face`; face 0: every slot.
 bool Gdi_NodeOnElementFace(int32_t topology, int32_t face, int32_t slot);

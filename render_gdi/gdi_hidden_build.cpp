@@ -52,7 +52,8 @@ constexpr int32_t HIDDEN_ALL_FACES = 2;
 // Face vertex lists of solids (corner slots), the same for linear and parabolic topologies.
 constexpr int8_t TETRA_FACES[4][4] = {{0, 1, 2, -1}, {0, 4, 1, -1}, {1, 4, 2, -1}, {2, 4, 0, -1}};
 constexpr int8_t WEDGE_FACES[5][4] = {{0, 1, 2, -1}, {4, 6, 5, -1}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 4, 0}};
-constexpr int8_t BRICK_FACES[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
+constexpr int8_t BRICK_FACES[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1},
+                                      {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
 
 const int8_t (*SolidFaceCorners(int32_t topology, int32_t* count))[4]
 {
@@ -92,8 +93,7 @@ bool Poll(Build* b)
 
 // Walks the IDs of a type in a set, or the shown group's list of the category. visit gives false
 // to end the build with failure. Gives false on failure; b->aborted tells an abort.
-template <typename Visit>
-bool ForEach(Build* b, int32_t type, int32_t set, int32_t category, bool poll, Visit visit)
+template <typename Visit> bool ForEach(Build* b, int32_t type, int32_t set, int32_t category, bool poll, Visit visit)
 {
     const ViewDrawState* ds = b->ds;
     if (category >= 0 && ds->groupShown != 0 && ds->group != nullptr) {
@@ -169,7 +169,8 @@ bool AddElement(Build* b, int32_t id, bool* solidMet)
         if (!Bc_ContactSegmentCentroid(e.masterSegment, &a[0], &a[1], &a[2]) ||
             !Bc_ContactSegmentCentroid(e.slaveSegment, &b[0], &b[1], &b[2]))
             return true;
-        if (!View_ProjectEntity(ds, 0, 0, pa, &a[0], &a[1], &a[2]) || !View_ProjectEntity(ds, 0, 0, pb, &b[0], &b[1], &b[2]))
+        if (!View_ProjectEntity(ds, 0, 0, pa, &a[0], &a[1], &a[2]) ||
+            !View_ProjectEntity(ds, 0, 0, pb, &b[0], &b[1], &b[2]))
             return false;
         return Gdi_AddDepthPolygon(ds, c, GDI_DEPTH_ELEMENT, id, 1, pa, pb, nullptr, nullptr, false);
     }
@@ -287,13 +288,23 @@ int32_t MeshLoadItem(int32_t kind)
     switch (kind) {
     case 1: return SYM_ITEM_FORCE;
     case 2: return SYM_ITEM_MOMENT;
-    case 3: case 4: return SYM_ITEM_ENFORCED;
-    case 5: case 6: return SYM_ITEM_VELOCITY;
-    case 7: case 8: return SYM_ITEM_ACCELERATION;
-    case 10: case 44: return SYM_ITEM_HEAT_FLUX;
-    case 11: case 47: return SYM_ITEM_HEAT_GENERATION;
-    case 13: case 14: case 42: return SYM_ITEM_PRESSURE;
-    case 15: case 16: case 17: case 18: return 81;
+    case 3:
+    case 4: return SYM_ITEM_ENFORCED;
+    case 5:
+    case 6: return SYM_ITEM_VELOCITY;
+    case 7:
+    case 8: return SYM_ITEM_ACCELERATION;
+    case 10:
+    case 44: return SYM_ITEM_HEAT_FLUX;
+    case 11:
+    case 47: return SYM_ITEM_HEAT_GENERATION;
+    case 13:
+    case 14:
+    case 42: return SYM_ITEM_PRESSURE;
+    case 15:
+    case 16:
+    case 17:
+    case 18: return 81;
     case 19: return 82;
     case 20: return 83;
     case 21: return 84;
@@ -375,7 +386,8 @@ bool AddGeomLoad(Build* b, int32_t set, int32_t id)
 {
     ViewDrawState* ds = b->ds;
     GeometryLoadRecord g;
-    if (!Gdi_ReadRecordBytes(DBT_GEOM_LOAD, set, id, &g, sizeof g) || g.expanded != 0 || !Gdi_LayerVisible(ds, g.load.layer))
+    if (!Gdi_ReadRecordBytes(DBT_GEOM_LOAD, set, id, &g, sizeof g) || g.expanded != 0 ||
+        !Gdi_LayerVisible(ds, g.load.layer))
         return true;
     if (ds->groupShown != 0 && !Sym_GeomLoadInGroup(set, id, ds->group)) return true;
     const int32_t kind = g.load.kind;
@@ -408,7 +420,8 @@ bool AddLoads(Build* b)
     ViewDrawState* ds = b->ds;
     const int32_t set = ds->view->load_set;
     const bool loads = AnyLoadItem(ds), thermal = Gdi_ItemOn(ds, SYM_ITEM_THERMAL);
-    if (loads && !ForEach(b, DBT_LOAD, set, -1, true, [&](int32_t id) { return AddMeshLoad(b, set, id); })) return false;
+    if (loads && !ForEach(b, DBT_LOAD, set, -1, true, [&](int32_t id) { return AddMeshLoad(b, set, id); }))
+        return false;
     if (b->aborted) return true;
     if ((loads || thermal) &&
         !ForEach(b, DBT_GEOM_LOAD, set, -1, true, [&](int32_t id) { return AddGeomLoad(b, set, id); }))
@@ -503,8 +516,8 @@ bool Gdi_AddShapeFaces(ViewDrawState* ds, int32_t* counter, int32_t elementId, c
         View_ModelToScreen(ds, pts[s][0], pts[s][1], &pos[s][0], &pos[s][1]);
     }
     const double lineEnds[2][3] = {{pts[0][0], pts[0][1], pts[0][2]}, {pts[1][0], pts[1][1], pts[1][2]}};
-    const int32_t solid = Gdi_ThickElementShape(ds, element, pts, pos, nodes,
-                                                element->topology == TOPO_LINE2 ? lineEnds : nullptr);
+    const int32_t solid =
+        Gdi_ThickElementShape(ds, element, pts, pos, nodes, element->topology == TOPO_LINE2 ? lineEnds : nullptr);
     if (solid == element->topology) return false;
     int32_t faces = 0;
     const int8_t(*table)[4] = SolidFaceCorners(solid, &faces);
@@ -527,7 +540,8 @@ bool Gdi_BuildDepthList(ViewDrawState* ds)
     bool solidMet = false;
     // Surfaces join here when their facet drawing is installed.
     if (Gdi_ItemOn(ds, VIEW_ITEM_ELEMENT) && hidden != HIDDEN_FREE_FACES_ONLY) {
-        if (!ForEach(&b, DBT_ELEMENT, SET_MAIN, GCAT_ELEMENT, true, [&](int32_t id) { return AddElement(&b, id, &solidMet); }))
+        if (!ForEach(&b, DBT_ELEMENT, SET_MAIN, GCAT_ELEMENT, true,
+                     [&](int32_t id) { return AddElement(&b, id, &solidMet); }))
             return false;
         if (b.aborted) return true;
     }
@@ -549,7 +563,8 @@ bool Gdi_BuildDepthList(ViewDrawState* ds)
     }
     if (Gdi_ItemOn(ds, VIEW_ITEM_CONSTRAINT_EQ) && v->constraint_set > 0) {
         const int32_t set = v->constraint_set;
-        if (!ForEach(&b, DBT_CONSTRAINT_EQ, set, -1, false, [&](int32_t id) { return AddConstraintEquation(&b, set, id); }))
+        if (!ForEach(&b, DBT_CONSTRAINT_EQ, set, -1, false,
+                     [&](int32_t id) { return AddConstraintEquation(&b, set, id); }))
             return false;
     }
     if (Gdi_ItemOn(ds, VIEW_ITEM_CONSTRAINT) && v->constraint_set > 0) {

@@ -29,10 +29,9 @@ constexpr int32_t ORDER_POLL_EVERY = 100;
 constexpr size_t ENTRY_SLOT = 32;
 constexpr size_t PLANE_SLOT = 128;
 
-
 struct DepthImages {
     ViewDrawState* ds;
-    IdSortBlock* list;     // null in database mode
+    IdSortBlock* list;  // null in database mode
     uint8_t* planes;
     int32_t n;
 };
@@ -145,7 +144,7 @@ int32_t Containment(const DepthPlaneRecord& P, const DepthPlaneRecord& Q, const 
             const double el = std::hypot(eu, ev), dl = std::hypot(du, dv);
             if (el > 1e-15) eu /= el, ev /= el;
             if (dl > 1e-15) du /= dl, dv /= dl;
-            if (ev * du - eu * dv < -DEPTH_EPS) return 0;   // outside: this test ends
+            if (ev * du - eu * dv < -DEPTH_EPS) return 0;  // outside: this test ends
         }
         const int32_t c = Gdi_DepthCompareAt(P, Q, u, v);
         if (c != 0) return c;

@@ -44,10 +44,9 @@ void DrawVectorLabel(ViewDrawState* ds, const double tip[3], double value, bool 
     if (mode != 1 && mode != 2) return;
     int32_t x = 0, y = 0;
     View_ModelToScreen(ds, tip[0], tip[1], &x, &y);
-    View_DrawValueLabel(ds, value, 8, 5, x + ds->symbolSize, y + ds->symbolSize,
-                        static_cast<uint16_t>(v->item_color[ITEM_LABELS]),
-                        static_cast<uint16_t>(v->item_color[ITEM_DEFORM_VECTOR_STYLE]), v->item_label_mode[ITEM_LABELS], 1,
-                        2);
+    View_DrawValueLabel(
+        ds, value, 8, 5, x + ds->symbolSize, y + ds->symbolSize, static_cast<uint16_t>(v->item_color[ITEM_LABELS]),
+        static_cast<uint16_t>(v->item_color[ITEM_DEFORM_VECTOR_STYLE]), v->item_label_mode[ITEM_LABELS], 1, 2);
 }
 
 void DrawVectorArrow(ViewDrawState* ds, const double u[3], const double tip[3], uint32_t color, int32_t style)
@@ -63,8 +62,8 @@ void NodeArrows(ViewDrawState* ds, int32_t node, uint32_t color, int32_t style)
     if (!View_ProjectEntity(ds, DBT_NODE, node, u, nullptr, nullptr, nullptr)) return;
     DeformValueRecord rec{};
     int32_t key = node;
-    const bool readOk =
-        Db_AccessRecord(DB_OP_READ, DBT_POST_DEFORM, DB_SEEK_NONE, ds->viewId, &key, &rec, static_cast<int32_t>(sizeof rec));
+    const bool readOk = Db_AccessRecord(DB_OP_READ, DBT_POST_DEFORM, DB_SEEK_NONE, ds->viewId, &key, &rec,
+                                        static_cast<int32_t>(sizeof rec));
     const double d[3] = {readOk ? rec.x : 0.0, readOk ? rec.y : 0.0, readOk ? rec.z : 0.0};
     const int32_t* comp = ds->deformVector.component;
     auto* view = const_cast<ViewRecord*>(ds->view);
@@ -84,7 +83,8 @@ void NodeArrows(ViewDrawState* ds, int32_t node, uint32_t color, int32_t style)
     }
     NodeRecord n;
     key = node;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, static_cast<int32_t>(sizeof n))) return;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, static_cast<int32_t>(sizeof n)))
+        return;
     ds->frameFactor *= 1.5;
     const double m[3] = {n.x, n.y, n.z};
     double dp[3] = {n.x, n.y, n.z};
@@ -111,7 +111,8 @@ void Gdi_DrawDeformationArrows(ViewDrawState* ds, const int32_t* nodes, const Gd
     const int32_t style = Gdi_StyleOf(word);
     if (faces == 1 && face != nullptr) {
         for (int32_t k = 0; k < 8; k++)
-            if (face->slot[k] >= 0 && face->slot[k] < ELEM_NODE_SLOTS) NodeArrows(ds, nodes[face->slot[k]], color, style);
+            if (face->slot[k] >= 0 && face->slot[k] < ELEM_NODE_SLOTS)
+                NodeArrows(ds, nodes[face->slot[k]], color, style);
         return;
     }
     for (int32_t k = 0; k < ELEM_NODE_SLOTS; k++) NodeArrows(ds, nodes[k], color, style);
@@ -137,7 +138,8 @@ void Gdi_DrawBeamDiagram(ViewDrawState* ds, int32_t id, const ElementRecord* e, 
     for (double& c : n) c *= length / a;
     BeamEndRecord ends{};
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_POST_BEAM, DB_SEEK_NONE, ds->viewId, &key, &ends, static_cast<int32_t>(sizeof ends)))
+    if (!Db_AccessRecord(DB_OP_READ, DBT_POST_BEAM, DB_SEEK_NONE, ds->viewId, &key, &ends,
+                         static_cast<int32_t>(sizeof ends)))
         return;
     double va = ends.endA, vb = ends.endB;
     const int32_t deform = v->deform_style;

@@ -5,15 +5,13 @@
 
 #include "core/db/db.h"
 
-template <typename Record>
-bool Gdi_ReadRecord(int32_t type, int32_t set, int32_t id, Record* r)
+template <typename Record> bool Gdi_ReadRecord(int32_t type, int32_t set, int32_t id, Record* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, DB_ALL_RECORD);
 }
 
-template <typename Record>
-bool Gdi_ReadRecordSized(int32_t type, int32_t set, int32_t id, Record* r)
+template <typename Record> bool Gdi_ReadRecordSized(int32_t type, int32_t set, int32_t id, Record* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, static_cast<int32_t>(sizeof *r));

@@ -38,9 +38,10 @@ void DropTables(int32_t viewId) { View_InvalidateCaches(viewId, false, false, fa
 void SlotPositions(const ViewDrawState* ds, const ElementRecord& e, GdiSectionSlots* slots)
 {
     const ViewRecord* v = ds->view;
-    const bool deformed = v->deform_style == DEFORM_STYLE_DEFORM ||
-                          ((v->deform_style == DEFORM_STYLE_ANIMATE || v->deform_style == DEFORM_STYLE_ANIMATE_MULTISET) &&
-                           v->skip_deformation == 0);
+    const bool deformed =
+        v->deform_style == DEFORM_STYLE_DEFORM ||
+        ((v->deform_style == DEFORM_STYLE_ANIMATE || v->deform_style == DEFORM_STYLE_ANIMATE_MULTISET) &&
+         v->skip_deformation == 0);
     for (int32_t k = 0; k < 8; k++) {
         slots->present[k] = 0;
         if (e.node[k] == 0) continue;
@@ -71,14 +72,11 @@ bool Crosses(const double (*p)[3], int32_t count, const double base[3], const do
 {
     int32_t above = 0, below = 0, on = 0;
     for (int32_t k = 0; k < count; k++) {
-        const double d = (p[k][0] - base[0]) * normal[0] + (p[k][1] - base[1]) * normal[1] +
-                         (p[k][2] - base[2]) * normal[2];
-        if (d > SECTION_ON_PLANE)
-            above++;
-        else if (d < -SECTION_ON_PLANE)
-            below++;
-        else
-            on++;
+        const double d =
+            (p[k][0] - base[0]) * normal[0] + (p[k][1] - base[1]) * normal[1] + (p[k][2] - base[2]) * normal[2];
+        if (d > SECTION_ON_PLANE) above++;
+        else if (d < -SECTION_ON_PLANE) below++;
+        else on++;
         if (on >= 3 || (above > 0 && below > 0)) return true;
     }
     return false;
@@ -210,8 +208,8 @@ bool Gdi_SectionPolygon(ViewDrawState* ds, int32_t elementId, uint16_t plane, do
     for (int32_t k = 0; k < 8; k++) {
         if (!s.present[k]) continue;
         const double* p = s.position[k];
-        const double d = (p[0] - s.base[0]) * s.normal[0] + (p[1] - s.base[1]) * s.normal[1] +
-                         (p[2] - s.base[2]) * s.normal[2];
+        const double d =
+            (p[0] - s.base[0]) * s.normal[0] + (p[1] - s.base[1]) * s.normal[1] + (p[2] - s.base[2]) * s.normal[2];
         s.above[k] = d > SECTION_ON_PLANE;
         s.on[k] = d >= -SECTION_ON_PLANE && d <= SECTION_ON_PLANE;
     }
@@ -285,8 +283,9 @@ bool Gdi_DrawSectionFace(ViewDrawState* ds, int32_t elementId, int32_t plane)
     int32_t pos[MAX][2];
     for (int32_t i = 0; i < n; i++) View_ModelToScreen(ds, corners[i][0], corners[i][1], &pos[i][0], &pos[i][1]);
     const int32_t mode = v->deform_style;
-    const bool scale = (mode == DEFORM_STYLE_ANIMATE || mode == DEFORM_STYLE_ANIMATE_MULTISET || mode == DEFORM_STYLE_TRACE) &&
-                       Gdi_ItemOn(ds, GDI_ITEM_CONTOUR_LEVELS);
+    const bool scale =
+        (mode == DEFORM_STYLE_ANIMATE || mode == DEFORM_STYLE_ANIMATE_MULTISET || mode == DEFORM_STYLE_TRACE) &&
+        Gdi_ItemOn(ds, GDI_ITEM_CONTOUR_LEVELS);
     int32_t levels[MAX];
     for (int32_t i = 0; i < n; i++) {
         if (scale) values[i] = Gdi_PostScaleContourValue(ds, values[i]);
@@ -301,8 +300,8 @@ bool Gdi_DrawSectionFace(ViewDrawState* ds, int32_t elementId, int32_t plane)
         const int32_t cl = Gdi_PostValueToLevel(ds, centre);
         for (int32_t q = 0; q < n; q++) {
             const int32_t r = (q + 1) % n;
-            const int32_t tri[6] = {static_cast<int32_t>(cx / n), static_cast<int32_t>(cy / n), pos[q][0], pos[q][1],
-                                    pos[r][0], pos[r][1]};
+            const int32_t tri[6] = {
+                static_cast<int32_t>(cx / n), static_cast<int32_t>(cy / n), pos[q][0], pos[q][1], pos[r][0], pos[r][1]};
             const double tv[3] = {centre, values[q], values[r]};
             const int32_t tl[3] = {cl, levels[q], levels[r]};
             Gdi_PostFillContourPolygon(ds, 3, tri, tv, tl, intensity);

@@ -11,7 +11,7 @@ bool Gdi_BuildSectionCutTable(ViewDrawState* ds);
 
 // Per-slot data of one element against one plane, shared by the polygon and its edge points.
 struct GdiSectionSlots {
-    double position[8][3];   // model positions (deformed as the view draws them)
+    double position[8][3];  // model positions (deformed as the view draws them)
     double value[8];
     uint8_t present[8], above[8], on[8], used[8];
     double base[3], normal[3];

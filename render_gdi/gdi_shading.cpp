@@ -78,8 +78,8 @@ bool Gdi_DrawTraces(ViewDrawState* ds)
     const uint32_t color = Gdi_DeviceColor(ds, static_cast<uint16_t>((word & 0xF000) | ((word & 0xFF) % 150)));
     const int32_t style = Gdi_StyleOf(word);
     const bool markers = Gdi_ItemOn(ds, GDI_ITEM_TRACE_STYLE);
-    for (int32_t id = Db_NextId(0, DBT_POST_TRACE, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1);
-         id >= ID_MIN && id <= ID_MAX; id = Db_NextId(0, DBT_POST_TRACE, DB_SEEK_NEXT, 1, id, 1)) {
+    for (int32_t id = Db_NextId(0, DBT_POST_TRACE, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); id >= ID_MIN && id <= ID_MAX;
+         id = Db_NextId(0, DBT_POST_TRACE, DB_SEEK_NEXT, 1, id, 1)) {
         double p[3];
         if (!ReadPosition(1, id, p)) break;
         for (int32_t n = 2;; n++) {

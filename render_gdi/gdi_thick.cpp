@@ -18,8 +18,7 @@
 
 namespace {
 
-template <typename Record>
-bool ReadThickRecord(int32_t type, int32_t id, Record* r)
+template <typename Record> bool ReadThickRecord(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
@@ -194,7 +193,8 @@ int32_t Gdi_ThickElementShape(const ViewDrawState* ds, const ElementRecord* elem
         for (int32_t k = 0; k < 8; k++)
             for (int32_t i = 0; i < 3; i++) points[k][i] = c[k][i];
         if (positions != nullptr)
-            for (int32_t k = 0; k < 8; k++) View_ModelToScreen(ds, points[k][0], points[k][1], &positions[k][0], &positions[k][1]);
+            for (int32_t k = 0; k < 8; k++)
+                View_ModelToScreen(ds, points[k][0], points[k][1], &positions[k][0], &positions[k][1]);
         return TOPO_BRICK8;
     }
     switch (topo) {
@@ -214,7 +214,8 @@ int32_t Gdi_ThickElementShape(const ViewDrawState* ds, const ElementRecord* elem
     if (!Gdi_PlateFiberDistances(element, up, lo)) return topo;
     for (int32_t i = 0; i < 4; i++) {
         if (element->node[i] == 0) continue;
-        for (int32_t k = 0; k < 3; k++) c[i][k] = points[i][k] + n[k] * lo[i], c[i + 4][k] = points[i][k] + n[k] * up[i];
+        for (int32_t k = 0; k < 3; k++)
+            c[i][k] = points[i][k] + n[k] * lo[i], c[i + 4][k] = points[i][k] + n[k] * up[i];
     }
     if (topo == TOPO_TRIA6 || topo == TOPO_QUAD8) {
         for (int32_t i = 4; i < 8; i++) {

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int32_t ITEM_CONTOUR_VECTOR_STYLE = 75;   // "Contour Vector Style"
+constexpr int32_t ITEM_CONTOUR_VECTOR_STYLE = 75;  // "Contour Vector Style"
 constexpr double TINY = 1e-15;
 
 bool Nodal() { return Post_DrawData()->contour.entityKind == OUT_KIND_NODAL; }
@@ -124,7 +124,7 @@ bool PlanarAxes(const ElementRecord& e, int32_t relative, int32_t ply, double x[
         if (IsTria(e.topology)) {
             for (int i = 0; i < 3; i++) q[i] = p2[i];
         } else if (!IsQuad(e.topology) || !VectorNodeAt(e.node[3], q)) {
-            return false;   // midsides are defined for triangles and quadrilaterals only
+            return false;  // midsides are defined for triangles and quadrilaterals only
         }
         for (int i = 0; i < 3; i++) {
             const double last = (p0[i] + q[i]) / 2, second = (p1[i] + p2[i]) / 2;
@@ -264,7 +264,8 @@ bool Gdi_DrawVectorPlot(ViewDrawState* ds)
     if (ds->groupShown != 0 && ds->group != nullptr) {
         const int32_t list = ds->group->listSet[nodal ? GCAT_NODE : GCAT_ELEMENT];
         if (list <= 0) return true;
-        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_GROUP_LIST, list, id))
+        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id);
+             id = IdList_Next(DBT_GROUP_LIST, list, id))
             if (Gdi_ReadRecordSized(DBT_POST_CONTOUR_VECTOR, set, id, &r) && !PlotOne(ds, nodal, id, r)) return false;
         return true;
     }
@@ -274,8 +275,8 @@ bool Gdi_DrawVectorPlot(ViewDrawState* ds)
     return true;
 }
 
-void Gdi_DrawElementVectors(ViewDrawState* ds, int32_t id, const int32_t* nodes, const GdiFaceList* face,
-                            int32_t faces, const double centroid[3])
+void Gdi_DrawElementVectors(ViewDrawState* ds, int32_t id, const int32_t* nodes, const GdiFaceList* face, int32_t faces,
+                            const double centroid[3])
 {
     if (ds == nullptr || ds->view == nullptr) return;
     ContourVectorRecord r;

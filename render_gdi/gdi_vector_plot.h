@@ -13,8 +13,8 @@ struct ContourVectorRecord;
 bool Gdi_DrawVectorPlot(ViewDrawState* ds);
 // The vectors of one element, or of its nodes (the face list's slots when faces is 1) for nodal
 // output, at the given view-plane centroid.
-void Gdi_DrawElementVectors(ViewDrawState* ds, int32_t id, const int32_t* nodes, const GdiFaceList* face,
-                            int32_t faces, const double centroid[3]);
+void Gdi_DrawElementVectors(ViewDrawState* ds, int32_t id, const int32_t* nodes, const GdiFaceList* face, int32_t faces,
+                            const double centroid[3]);
 // Turns vector k (0-2) of an element, given relative to the element, into global components.
 // False (vector possibly unchanged) for element types without such axes or unreadable records.
 bool Gdi_ElementVectorToGlobal(const ViewDrawState* ds, int32_t elementId, int32_t k, float v[3]);

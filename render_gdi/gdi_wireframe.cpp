@@ -46,7 +46,17 @@
 namespace {
 
 // Group categories of the kinds drawn here.
-enum : int32_t { CAT_CSYS = 0, CAT_POINT = 1, CAT_CURVE = 2, CAT_SURFACE = 3, CAT_VOLUME = 4, CAT_NODE = 7, CAT_ELEMENT = 8, CAT_CONSTRAINT = 13, CAT_CONTACT = 22 };
+enum : int32_t {
+    CAT_CSYS = 0,
+    CAT_POINT = 1,
+    CAT_CURVE = 2,
+    CAT_SURFACE = 3,
+    CAT_VOLUME = 4,
+    CAT_NODE = 7,
+    CAT_ELEMENT = 8,
+    CAT_CONSTRAINT = 13,
+    CAT_CONTACT = 22
+};
 
 bool ShowDots(const ViewDrawState* ds) { return ds->view->item_color_mode[VIEW_ITEM_SYMBOLS] == 1; }
 int32_t LabelFont(const ViewDrawState* ds) { return ds->view->item_label_mode[VIEW_ITEM_LABELS]; }
@@ -239,7 +249,8 @@ bool Gdi_DrawNodeMark(ViewDrawState* ds, const NodeRecord* node, int32_t id, int
         value = n == nullptr ? 0 : (mode == 2 ? n->defCsys : n->outCsys);
     }
     if (prefix != 0)
-        View_DrawIdLabel(ds, prefix, value, x + r, y - r, Gdi_ItemWord(ds, VIEW_ITEM_LABELS), word, LabelFont(ds), 1, 2);
+        View_DrawIdLabel(ds, prefix, value, x + r, y - r, Gdi_ItemWord(ds, VIEW_ITEM_LABELS), word, LabelFont(ds), 1,
+                         2);
     return true;
 }
 
@@ -300,7 +311,8 @@ bool Gdi_DrawNodalConstraint(ViewDrawState* ds, int32_t id, int32_t)
 bool Gdi_DrawConstraintEquation(ViewDrawState* ds, int32_t id, int32_t entry)
 {
     ConstraintEquationRecord r;
-    if (!Gdi_ReadRecord(DBT_CONSTRAINT_EQ, ds->view->constraint_set, id, &r) || !Gdi_LayerVisible(ds, r.layer)) return true;
+    if (!Gdi_ReadRecord(DBT_CONSTRAINT_EQ, ds->view->constraint_set, id, &r) || !Gdi_LayerVisible(ds, r.layer))
+        return true;
     uint16_t word = r.color;
     if (ds->view->item_color_mode[VIEW_ITEM_CONSTRAINT_EQ] == 1) word = Gdi_ItemWord(ds, VIEW_ITEM_CONSTRAINT_EQ);
     if (ds->view->item_color_mode[VIEW_ITEM_CONSTRAINT_EQ] == 2) word = Gdi_LayerColor(r.layer, r.color);

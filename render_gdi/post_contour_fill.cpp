@@ -113,8 +113,8 @@ void Post_FillContourPolygon(ViewDrawState* ds, int32_t count, const int32_t* pt
         if (v->item_label_mode[POST_ITEM_CONTOUR_STYLE] == FILL_LABELS_ID && (level + 1) % every == 0) {
             char text[8];
             Post_LevelLabel(level, text, sizeof text);
-            View_DrawText(ds, text, (sx + lx) / 2, (sy + ly) / 2, color, color, v->item_label_mode[POST_ITEM_LABELS],
-                          0, 2);
+            View_DrawText(ds, text, (sx + lx) / 2, (sy + ly) / 2, color, color, v->item_label_mode[POST_ITEM_LABELS], 0,
+                          2);
         }
     }
     if (filled) {

@@ -28,8 +28,8 @@ bool EngineeringShear(int32_t outputType) { return outputType == OTYPE_STRAIN &&
 // The components of one contour-vector category and how they combine.
 struct Category {
     int32_t ids[7] = {};
-    int32_t count = 0;     // components in use
-    int32_t kind = 3;      // 3 plain components, 4 plate principal, 7 solid principal
+    int32_t count = 0;  // components in use
+    int32_t kind = 3;   // 3 plain components, 4 plate principal, 7 solid principal
     double angleOffset = 0;
     int32_t sets[7] = {};
     int32_t outputType = 0;
@@ -53,12 +53,9 @@ bool ResolveAutomatic(int32_t setId, int32_t own, Category* c, int32_t* mode)
         Out_SplitPlyVectorId(own, &layer, &base);
         const int32_t block = Out_LayerBase(layer);
         int32_t first = 0;
-        if (base == 7026 || base == 7027)
-            first = 20;
-        else if (base == 7071 || base == 7072)
-            first = 65;
-        else
-            return false;
+        if (base == 7026 || base == 7027) first = 20;
+        else if (base == 7071 || base == 7072) first = 65;
+        else return false;
         c->ids[0] = block + first;
         c->ids[1] = block + first + 1;
         c->ids[2] = block + first + 3;
@@ -71,12 +68,9 @@ bool ResolveAutomatic(int32_t setId, int32_t own, Category* c, int32_t* mode)
     }
     if (own >= 60000 && own <= 79999) {
         int32_t first = 0;
-        if (own >= 60016 && own <= 60018)
-            first = 60010;
-        else if (own >= 60056 && own <= 60058)
-            first = 60050;
-        else
-            return false;
+        if (own >= 60016 && own <= 60018) first = 60010;
+        else if (own >= 60056 && own <= 60058) first = 60050;
+        else return false;
         for (int32_t k = 0; k < 6; k++) c->ids[k] = first + k;
         c->ids[6] = own;
         c->count = 7;
@@ -257,7 +251,8 @@ bool Post_BuildContourVectorData(ViewDrawState* ds)
         float value = 0;
         while (Out_NextValue(first, &id, &value)) {
             ContourVectorRecord rec;
-            if (!Post_ReadTable(DBT_POST_CONTOUR_VECTOR, ds->viewId, id, &rec, sizeof rec)) std::memset(&rec, 0, sizeof rec);
+            if (!Post_ReadTable(DBT_POST_CONTOUR_VECTOR, ds->viewId, id, &rec, sizeof rec))
+                std::memset(&rec, 0, sizeof rec);
             float in[7] = {};
             for (int32_t k = 0; k < cat.count; k++)
                 if (cat.sets[k] > 0) Out_GetValue(cat.sets[k], id, &in[k]);
@@ -266,8 +261,9 @@ bool Post_BuildContourVectorData(ViewDrawState* ds)
             if (cat.kind == 4) {
                 const double sx = in[0], sy = in[1], sxy = in[2], p = in[3];
                 const double d = EngineeringShear(cat.outputType) ? sx - sy : (sx - sy) / 2;
-                const double angle = (std::fabs(d) <= VECPLOT_TINY ? (sxy >= 0 ? 45.0 : -45.0) : Vec_AngleOf(sxy, d) / 2) +
-                                     cat.angleOffset;
+                const double angle =
+                    (std::fabs(d) <= VECPLOT_TINY ? (sxy >= 0 ? 45.0 : -45.0) : Vec_AngleOf(sxy, d) / 2) +
+                    cat.angleOffset;
                 const double rad = angle * M_PI / 180.0;
                 xyz[0] = p * std::cos(rad), xyz[1] = p * std::sin(rad);
                 magnitude = p;

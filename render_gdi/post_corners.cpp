@@ -56,11 +56,11 @@ constexpr size_t CORNER_MAX_ELEMENTS = size_t{1} << 29;
 struct CornerTable {
     std::vector<int32_t> ids;
     std::vector<CornerValueRecord> values;
-    std::vector<uint8_t> present;   // 1 when the element has a corner record
-    std::vector<int32_t> classOf;   // index into classes
+    std::vector<uint8_t> present;  // 1 when the element has a corner record
+    std::vector<int32_t> classOf;  // index into classes
     std::vector<CornerClass> classes;
-    std::vector<float> normals;     // 3 per element with the angle test; zero when not found
-    std::vector<uint32_t> slots;    // element index << 3 | corner slot
+    std::vector<float> normals;   // 3 per element with the angle test; zero when not found
+    std::vector<uint32_t> slots;  // element index << 3 | corner slot
     std::vector<uint32_t> runEnd;
 };
 
@@ -123,14 +123,11 @@ struct ClassMaker {
     {
         const ViewRecord* v = view;
         CornerClass c{e.elemType, 0, 0};
-        if (v->contour_break_flags[POST_BREAK_PROPERTY] != 0)
-            c.propertyKey = e.property;
+        if (v->contour_break_flags[POST_BREAK_PROPERTY] != 0) c.propertyKey = e.property;
         else if (v->contour_break_flags[POST_BREAK_MATERIAL] != 0 && e.property > 0)
             c.propertyKey = Material(e.property);
-        if (v->contour_break_flags[POST_BREAK_COLOR] != 0)
-            c.layerKey = e.color;
-        else if (v->contour_break_flags[POST_BREAK_LAYER] != 0)
-            c.layerKey = e.layer;
+        if (v->contour_break_flags[POST_BREAK_COLOR] != 0) c.layerKey = e.color;
+        else if (v->contour_break_flags[POST_BREAK_LAYER] != 0) c.layerKey = e.layer;
         if (lastClass >= 0 && t->classes[static_cast<size_t>(lastClass)] == c) return lastClass;
         const size_t at = static_cast<size_t>(std::find(t->classes.begin(), t->classes.end(), c) - t->classes.begin());
         if (at == t->classes.size()) t->classes.push_back(c);
@@ -220,7 +217,8 @@ bool GroupSlots(CornerTable* t, const std::vector<uint8_t>& cornerCount, int64_t
                   [](const NodePair& a, const NodePair& b) { return Post_CompareNodePairs(&a, &b) < 0; });
         for (size_t p = 0; p < pairs.size(); p++) {
             t->slots[p] = pairs[p].slotElement;
-            if (p + 1 == pairs.size() || pairs[p + 1].node != pairs[p].node) t->runEnd.push_back(static_cast<uint32_t>(p + 1));
+            if (p + 1 == pairs.size() || pairs[p + 1].node != pairs[p].node)
+                t->runEnd.push_back(static_cast<uint32_t>(p + 1));
         }
     }
     std::fill(t->values.begin(), t->values.end(), CornerValueRecord{});
@@ -307,8 +305,7 @@ void NodalPass(CornerTable* t, int32_t dataSet)
         int32_t found = 0;
         for (int32_t k = 0; k < 8; k++) {
             float value = 0;
-            if (e.node[k] == 0)
-                r.corner[k] = r.corner[0];
+            if (e.node[k] == 0) r.corner[k] = r.corner[0];
             else if (Out_GetValue(dataSet, e.node[k], &value)) {
                 r.corner[k] = value;
                 sum += value;
@@ -362,12 +359,9 @@ bool ElementalPass(const ViewDrawState* ds, CornerTable* t, const OutputVectorRe
     // Top and bottom plate layers pair up: the contour vector keeps its own side, the paired
     // vector fills the other.
     int32_t offset = 0, side = 0;
-    if (vectorId >= 7000 && vectorId <= 7199)
-        offset = 400, side = 1;
-    else if (vectorId >= 7400 && vectorId <= 7599)
-        offset = -400, side = 0;
-    else
-        return false;
+    if (vectorId >= 7000 && vectorId <= 7199) offset = 400, side = 1;
+    else if (vectorId >= 7400 && vectorId <= 7599) offset = -400, side = 0;
+    else return false;
     const int32_t paired = Post_DataSetOf(v->output_set, vectorId + offset);
     if (paired == 0) return false;
     id = 0;
@@ -380,8 +374,7 @@ bool ElementalPass(const ViewDrawState* ds, CornerTable* t, const OutputVectorRe
     }
     if (corners)
         for (int32_t k = 0; k < 4; k++) {
-            const int32_t set =
-                vec.component[k] != 0 ? Post_DataSetOf(v->output_set, vec.component[k] + offset) : 0;
+            const int32_t set = vec.component[k] != 0 ? Post_DataSetOf(v->output_set, vec.component[k] + offset) : 0;
             if (set > 0) ComponentPass(t, set, side * 4 + k, false);
         }
     return true;
@@ -430,14 +423,10 @@ bool Post_BuildCornerData(ViewDrawState* ds)
         const int32_t vectorId = vectors[pass];
         if (pass == 1 && vectorId == 0) break;
         OutputVectorRecord vec;
-        if (pass == 0)
-            vec = pd->contour;
-        else if (!Out_ReadVector(v->output_set, vectorId, &vec))
-            break;
-        if (vec.entityKind == DBT_NODE)
-            NodalPass(&table, vec.dataSet);
-        else
-            doubleSided = ElementalPass(ds, &table, vec, vectorId) || doubleSided;
+        if (pass == 0) vec = pd->contour;
+        else if (!Out_ReadVector(v->output_set, vectorId, &vec)) break;
+        if (vec.entityKind == DBT_NODE) NodalPass(&table, vec.dataSet);
+        else doubleSided = ElementalPass(ds, &table, vec, vectorId) || doubleSided;
     }
     if (v->contour_break_flags[POST_BREAK_NO_AVERAGING] == 0 && !Post_AverageCorners(ds, &table, doubleSided)) {
         ClearTable(&table);
@@ -526,10 +515,8 @@ void Post_AverageCornerGroup(ViewDrawState* ds, CornerEntry* entries, int32_t co
         }
         if (merged > 0) {
             ca /= static_cast<float>(merged + 1);
-            if (twoSides)
-                *cb /= static_cast<float>(merged + 1);
-            else if (planar)
-                *cb = ca;
+            if (twoSides) *cb /= static_cast<float>(merged + 1);
+            else if (planar) *cb = ca;
         } else if (merged < 0 && planar && !twoSides) {
             *cb = ca;
         }

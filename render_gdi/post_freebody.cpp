@@ -150,20 +150,16 @@ void DrawArrow(ViewDrawState* ds, const double base[3], const double v[3], bool 
     double local[3] = {v[0], v[1], v[2]};
     const int32_t csys = view->freebody_component_csys;
     if (csys != 0) {
-        if (nodeId > 0)
-            Csys_NodeVectorFromGlobal(csys, nodeId, local);
-        else
-            Csys_VectorFromGlobal(csys, base, local);
+        if (nodeId > 0) Csys_NodeVectorFromGlobal(csys, nodeId, local);
+        else Csys_VectorFromGlobal(csys, base, local);
     }
     for (int32_t k = 0; k < 3; k++) {
         if (!Option(ds, POST_FBO_X + k)) continue;
         double w[3] = {0, 0, 0};
         w[k] = local[k];
         if (csys != 0) {
-            if (nodeId > 0)
-                Csys_NodeVectorToGlobal(csys, nodeId, w);
-            else
-                Csys_VectorToGlobal(csys, base, w);
+            if (nodeId > 0) Csys_NodeVectorToGlobal(csys, nodeId, w);
+            else Csys_VectorToGlobal(csys, base, w);
         }
         one(w);
     }
@@ -210,8 +206,8 @@ double Post_FreebodyArrowLength(const ViewDrawState* ds, double magnitude, doubl
     return v->freebody_length_max * factor / 2;
 }
 
-void Post_AccumulateFreebodyLoad(ViewDrawState* ds, bool moment, double px, double py, double pz, double fx,
-                                 double fy, double fz)
+void Post_AccumulateFreebodyLoad(ViewDrawState* ds, bool moment, double px, double py, double pz, double fx, double fy,
+                                 double fz)
 {
     double* t = Post_DrawData()->freebodyTotal;
     if (moment) {
@@ -409,7 +405,8 @@ void Post_DrawNodeMarks(ViewDrawState* ds, bool sumOnly)
                              (Option(ds, POST_FBO_X) && Option(ds, POST_FBO_Y) && Option(ds, POST_FBO_Z));
     for (int32_t node = Db_NextId(0, DBT_POST_ARROWS, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); !Id_IsNone(node);
          node = Db_NextId(0, DBT_POST_ARROWS, DB_SEEK_NEXT, ds->viewId, node, 1)) {
-        if (haveGroup && (group.listSet[GCAT_NODE] == 0 || !IdList_Contains(DBT_GROUP_LIST, group.listSet[GCAT_NODE], node)))
+        if (haveGroup &&
+            (group.listSet[GCAT_NODE] == 0 || !IdList_Contains(DBT_GROUP_LIST, group.listSet[GCAT_NODE], node)))
             continue;
         FreebodyNodeRecord r;
         double p[3];

@@ -35,7 +35,8 @@ void VisitedElements(const ViewDrawState* ds, std::vector<int32_t>* ids)
     if (ds->groupShown != 0 && ds->group != nullptr) {
         const int32_t list = ds->group->listSet[GCAT_ELEMENT];
         if (list == 0) return;
-        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_GROUP_LIST, list, id))
+        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id);
+             id = IdList_Next(DBT_GROUP_LIST, list, id))
             ids->push_back(id);
         return;
     }
@@ -50,13 +51,14 @@ constexpr int32_t POLL_EVERY = 100;
 const int32_t kWedgeFaces[3][4] = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 0, 4, 6}};
 const int32_t kBrickFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
 const int32_t kTetraSplit[1][4] = {{0, 1, 2, 4}};
-const int32_t kWedgeSplit[11][4] = {{0, 1, 2, 8}, {1, 2, 8, 9},  {0, 8, 2, 10}, {0, 8, 10, 4}, {1, 9, 8, 5},  {2, 10, 8, 9},
-                                    {2, 10, 9, 6}, {5, 6, 9, 10}, {5, 8, 4, 10}, {4, 10, 6, 5}, {10, 8, 9, 5}};
-const int32_t kBrickSplit[24][4] = {
-    {13, 11, 10, 8}, {11, 13, 12, 8}, {11, 13, 10, 9}, {13, 11, 12, 9}, {10, 9, 13, 4}, {10, 11, 9, 5},
-    {11, 12, 9, 6},  {12, 13, 9, 7},  {10, 13, 8, 0},  {13, 12, 8, 3},  {12, 11, 8, 2}, {11, 10, 8, 1},
-    {8, 0, 13, 3},   {8, 10, 0, 1},   {8, 3, 12, 2},   {8, 2, 11, 1},   {9, 4, 10, 5},  {9, 7, 13, 4},
-    {9, 6, 12, 7},   {9, 5, 11, 6},   {6, 11, 12, 2},  {5, 10, 11, 1},  {4, 13, 10, 0}, {7, 12, 13, 3}};
+const int32_t kWedgeSplit[11][4] = {{0, 1, 2, 8},  {1, 2, 8, 9},  {0, 8, 2, 10}, {0, 8, 10, 4},
+                                    {1, 9, 8, 5},  {2, 10, 8, 9}, {2, 10, 9, 6}, {5, 6, 9, 10},
+                                    {5, 8, 4, 10}, {4, 10, 6, 5}, {10, 8, 9, 5}};
+const int32_t kBrickSplit[24][4] = {{13, 11, 10, 8}, {11, 13, 12, 8}, {11, 13, 10, 9}, {13, 11, 12, 9}, {10, 9, 13, 4},
+                                    {10, 11, 9, 5},  {11, 12, 9, 6},  {12, 13, 9, 7},  {10, 13, 8, 0},  {13, 12, 8, 3},
+                                    {12, 11, 8, 2},  {11, 10, 8, 1},  {8, 0, 13, 3},   {8, 10, 0, 1},   {8, 3, 12, 2},
+                                    {8, 2, 11, 1},   {9, 4, 10, 5},   {9, 7, 13, 4},   {9, 6, 12, 7},   {9, 5, 11, 6},
+                                    {6, 11, 12, 2},  {5, 10, 11, 1},  {4, 13, 10, 0},  {7, 12, 13, 3}};
 
 bool LayerShown(const ViewRecord* v, int32_t viewId, int32_t layer)
 {
@@ -145,10 +147,12 @@ bool Post_BuildIsoSurfaces(ViewDrawState* ds)
 {
     const ViewRecord* v = ds->view;
     const bool single = v->item_label_mode[POST_ITEM_ISOSURFACE] == 1;
-    const int32_t levels = single ? 1 : (v->item_color[POST_ITEM_CONTOUR_LEVELS] < 1 ? 1 : v->item_color[POST_ITEM_CONTOUR_LEVELS]);
+    const int32_t levels =
+        single ? 1 : (v->item_color[POST_ITEM_CONTOUR_LEVELS] < 1 ? 1 : v->item_color[POST_ITEM_CONTOUR_LEVELS]);
     View_InvalidateCaches(ds->viewId, false, false, false, false, true, false);
     std::vector<double> isoValues(static_cast<size_t>(levels) + 1);
-    for (int32_t L = 1; L <= levels; L++) isoValues[static_cast<size_t>(L)] = single ? v->isosurface_value : Post_LevelValue(ds, L);
+    for (int32_t L = 1; L <= levels; L++)
+        isoValues[static_cast<size_t>(L)] = single ? v->isosurface_value : Post_LevelValue(ds, L);
     int32_t facet = 1;
     std::vector<int32_t> ids;
     VisitedElements(ds, &ids);

@@ -109,12 +109,9 @@ void Post_DrawContourLegend(ViewDrawState* ds)
         ax = left ? ds->winLeft + margin - static_cast<int32_t>(1.1 * s)
                   : ds->winRight - static_cast<int32_t>(1.1 * s) - margin;
         const int32_t span = static_cast<int32_t>(n * step);
-        if (code == 0 || code == 2)
-            ay = ds->winTop + static_cast<int32_t>(th);
-        else if (code == 5 || code == 7)
-            ay = ds->winBottom - static_cast<int32_t>(th) - span;
-        else
-            ay = ds->winTop + (static_cast<int32_t>(H) - span) / 2;
+        if (code == 0 || code == 2) ay = ds->winTop + static_cast<int32_t>(th);
+        else if (code == 5 || code == 7) ay = ds->winBottom - static_cast<int32_t>(th) - span;
+        else ay = ds->winTop + (static_cast<int32_t>(H) - span) / 2;
         k = static_cast<int32_t>(1.1 * th / step) + 1;
     } else {
         const bool top = code == 1;
@@ -130,10 +127,8 @@ void Post_DrawContourLegend(ViewDrawState* ds)
     // Point at position `along` from the start of level L's band line and `off` across.
     auto at = [&](int32_t level, int32_t off, int32_t* px, int32_t* py) {
         const int32_t along = static_cast<int32_t>((level - 1) * step);
-        if (row)
-            *px = ax + along, *py = ay + off;
-        else
-            *px = ax + off, *py = ay + along;
+        if (row) *px = ax + along, *py = ay + off;
+        else *px = ax + off, *py = ay + along;
     };
     auto quad = [&](int32_t from, int32_t to, int32_t* pts) {
         at(from, 0, &pts[0], &pts[1]);

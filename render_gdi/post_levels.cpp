@@ -135,7 +135,8 @@ bool GroupRange(const ViewDrawState* ds, const ViewRecord* v, const OutputVector
     std::vector<int32_t> ids;
     auto addList = [&ids](int32_t list) {
         if (list == 0) return;
-        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_GROUP_LIST, list, id))
+        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id);
+             id = IdList_Next(DBT_GROUP_LIST, list, id))
             ids.push_back(id);
     };
     if ((style == CONTOUR_STYLE_CONTOUR && elementalContour) || style == CONTOUR_STYLE_CRITERIA ||
@@ -188,10 +189,8 @@ void Post_ComputeContourLevels(const ViewDrawState* ds, ViewRecord* view, Output
 
     if (UserPalette(view)) {
         const int32_t count = Color_ContourCount();
-        if (count <= 0)
-            view->item_color_mode[VIEW_ITEM_CONTOUR_LEVELS] = 0;
-        else
-            view->item_color[VIEW_ITEM_CONTOUR_LEVELS] = static_cast<int16_t>(count);
+        if (count <= 0) view->item_color_mode[VIEW_ITEM_CONTOUR_LEVELS] = 0;
+        else view->item_color[VIEW_ITEM_CONTOUR_LEVELS] = static_cast<int16_t>(count);
     }
 
     const int32_t n = LevelCount(view);
@@ -335,8 +334,6 @@ void Post_LevelLabel(int32_t level, char* text, size_t size)
     }
     const char letter = static_cast<char>('A' + (x - 1) % 26);
     const int32_t number = (x - 1) / 26;
-    if (number >= 1)
-        std::snprintf(text, size, "%c%i", letter, static_cast<int>(number));
-    else
-        std::snprintf(text, size, "%c", letter);
+    if (number >= 1) std::snprintf(text, size, "%c%i", letter, static_cast<int>(number));
+    else std::snprintf(text, size, "%c", letter);
 }

@@ -116,8 +116,7 @@ std::vector<std::string> Post_ViewLegendEntries(const ViewDrawState* ds)
     if (constraint > 0) {
         ConstraintSetRecord r;
         int32_t at = constraint;
-        const bool ok =
-            Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, DB_SEEK_NONE, SET_MAIN, &at, &r, DB_ALL_RECORD);
+        const bool ok = Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, DB_SEEK_NONE, SET_MAIN, &at, &r, DB_ALL_RECORD);
         out.push_back(NamedEntry('C', constraint, ok ? PostTitle(r.title, sizeof r.title) : "", titles));
     }
     const int32_t group = Active(v->group, DBT_GROUP);
@@ -142,14 +141,10 @@ std::vector<std::string> Post_TitleEntries(const ViewDrawState* ds)
     }
     if (deform != DEFORM_STYLE_NONE || ds->traceData != 0) {
         const char* kind = nullptr;
-        if (deform == DEFORM_STYLE_DEFORM)
-            kind = "Deformed";
-        else if (deform == DEFORM_STYLE_VECTOR)
-            kind = "Arrow";
-        else if (ds->traceData != 0)
-            kind = "Trace";
-        else if (v->skip_deformation == 0)
-            kind = "Animate";
+        if (deform == DEFORM_STYLE_DEFORM) kind = "Deformed";
+        else if (deform == DEFORM_STYLE_VECTOR) kind = "Arrow";
+        else if (ds->traceData != 0) kind = "Trace";
+        else if (v->skip_deformation == 0) kind = "Animate";
         if (kind != nullptr) {
             const std::string t = PostTitle(ds->deformVector.title, sizeof ds->deformVector.title);
             if (titles && !t.empty()) {

@@ -29,11 +29,11 @@
 
 namespace {
 
-constexpr int32_t MSG_LOADING_DEFORMED = 10525;  // "Loading Deformed Data..."
-constexpr int32_t MSG_LOADING_CONTOUR = 10526;   // "Loading Contour/Criteria Data..."
-constexpr int32_t MSG_COMPUTING_ISO = 10580;     // "Computing IsoSurfaces..."
+constexpr int32_t MSG_LOADING_DEFORMED = 10525;    // "Loading Deformed Data..."
+constexpr int32_t MSG_LOADING_CONTOUR = 10526;     // "Loading Contour/Criteria Data..."
+constexpr int32_t MSG_COMPUTING_ISO = 10580;       // "Computing IsoSurfaces..."
 constexpr int32_t MSG_COMPUTING_SECTIONS = 10581;  // "Computing Section Cuts..."
-constexpr int32_t MSG_TRACE_FRAMES = 10809;      // "Unable to display Trace Curves with less than two ..."
+constexpr int32_t MSG_TRACE_FRAMES = 10809;        // "Unable to display Trace Curves with less than two ..."
 
 struct ViewDataState {
     PostDrawData data;
@@ -58,10 +58,7 @@ void WriteCopyMark(int32_t viewId, int32_t copySet, OutputVectorRecord* copy, bo
     Post_WriteTable(DBT_POST_VECTOR_COPY, copySet, viewId, copy, sizeof *copy);
 }
 
-int32_t GroupOfView(const ViewDrawState* ds, const ViewRecord* v)
-{
-    return ds->groupShown != 0 ? v->group : 0;
-}
+int32_t GroupOfView(const ViewDrawState* ds, const ViewRecord* v) { return ds->groupShown != 0 ? v->group : 0; }
 
 // The output set holding the deformation vector in frame `frame` of a multi-set walk.
 void SelectWalkSet(ViewDrawState* ds, ViewRecord* v, int32_t frame)
@@ -120,10 +117,8 @@ bool FillDeformTable(ViewDrawState* ds, ViewRecord* v)
         for (int32_t k = 0; k < 3; k++) {
             const int32_t set = d.component[k];
             float c = 0;
-            if (set == own)
-                *xyz[k] = value;
-            else if (set > 0 && Out_GetValue(set, node, &c))
-                *xyz[k] = c;
+            if (set == own) *xyz[k] = value;
+            else if (set > 0 && Out_GetValue(set, node, &c)) *xyz[k] = c;
         }
         if (!Post_WriteTable(DBT_POST_DEFORM, ds->viewId, node, &r, sizeof r)) break;
     }
@@ -142,7 +137,7 @@ bool DeformationFrame(ViewDrawState* ds, ViewRecord* v, int32_t frame)
 void TraceFrames(ViewDrawState* ds, ViewRecord* v)
 {
     const int32_t frames = static_cast<uint16_t>(v->anim_frames);
-    for (int32_t f = 0;; ) {
+    for (int32_t f = 0;;) {
         DeformationFrame(ds, v, f);
         if (f == 0) Db_DeleteAllSets(DBT_POST_TRACE);
         View_StoreTraceFrame(ds, f);
@@ -219,12 +214,14 @@ bool Post_BuildContourData(ViewDrawState* ds, ViewRecord* v)
                 break;
             }
             if (c.entityKind == DBT_ELEMENT)
-                ok = temporary = Out_ConvertElementalToNodal(false, v->output_set, v->contour_vector, group, &c, method);
+                ok = temporary =
+                    Out_ConvertElementalToNodal(false, v->output_set, v->contour_vector, group, &c, method);
             copyValues = ok;
             break;
         case CONTOUR_STYLE_CRITERIA:
             if (c.entityKind == DBT_NODE)
-                ok = temporary = Out_ConvertNodalToElemental(false, v->output_set, v->contour_vector, group, &c, method);
+                ok = temporary =
+                    Out_ConvertNodalToElemental(false, v->output_set, v->contour_vector, group, &c, method);
             copyValues = ok;
             break;
         case CONTOUR_STYLE_BEAM_DIAGRAM: ok = Post_BuildBeamDiagramData(ds); break;
@@ -271,10 +268,8 @@ bool Post_PrepareViewData(ViewDrawState* ds, ViewRecord* v, int32_t frame)
     pd.vectorModeOnEntry = pd.vectorMode = v->contour_vector_type;
 
     if (ds->groupShown != 0 && ds->group == nullptr) {
-        if (Grp_Read(v->group, &s_data.group))
-            ds->group = &s_data.group;
-        else
-            ds->groupShown = 0;
+        if (Grp_Read(v->group, &s_data.group)) ds->group = &s_data.group;
+        else ds->groupShown = 0;
     }
 
     if (v->deform_style == DEFORM_STYLE_TRACE) {

@@ -45,8 +45,8 @@ struct PostDrawData {
     int32_t vectorModeOnEntry;
     int32_t vectorMode;
     int32_t categoryLayer[3];
-    double freebodyLargest;     // largest force or moment magnitude of the freebody kinds shown
-    double freebodyTotal[6];    // summed interface force and moment of one draw
+    double freebodyLargest;   // largest force or moment magnitude of the freebody kinds shown
+    double freebodyTotal[6];  // summed interface force and moment of one draw
 };
 PostDrawData* Post_DrawData();
 

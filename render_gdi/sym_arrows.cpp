@@ -170,8 +170,7 @@ bool Sym_VectorArrow(ViewDrawState* ds, const double base[3], const double direc
 
 bool Sym_DistributedArrows(ViewDrawState* ds, const double a[3], const double b[3], const double direction[3],
                            double valueA, double valueB, double scaleA, double scaleB, bool absolute, double percent,
-                           uint32_t color, int32_t style, int32_t head, bool headAtEnd, double endA[3],
-                           double endB[3])
+                           uint32_t color, int32_t style, int32_t head, bool headAtEnd, double endA[3], double endB[3])
 {
     const double k = percent / 100 / 2 * (absolute ? 1.0 : 2.5 * ds->symbolLength);
     double kA = valueA < 0 ? -k : k, kB = valueB < 0 ? -k : k;

@@ -15,8 +15,7 @@ bool Sym_VectorArrow(ViewDrawState* ds, const double base[3], const double direc
                      uint32_t color, int32_t style, int32_t head, bool headAtEnd, double endOut[3]);
 bool Sym_DistributedArrows(ViewDrawState* ds, const double a[3], const double b[3], const double direction[3],
                            double valueA, double valueB, double scaleA, double scaleB, bool absolute, double percent,
-                           uint32_t color, int32_t style, int32_t head, bool headAtEnd, double endA[3],
-                           double endB[3]);
+                           uint32_t color, int32_t style, int32_t head, bool headAtEnd, double endA[3], double endB[3]);
 // False, drawing nothing, when the normal is zero or a corner cannot be projected.
 bool Sym_PlaneSymbol(ViewDrawState* ds, const double point[3], const double normal[3], const double axis[3],
                      uint32_t color, int32_t style, bool drawNormals);

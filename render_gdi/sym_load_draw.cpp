@@ -143,13 +143,14 @@ void DistributedLabels(ViewDrawState* ds, const LoadRecord& l, const double ea[3
     View_ModelToScreen(ds, ea[0], ea[1], &ax, &ay);
     View_ModelToScreen(ds, eb[0], eb[1], &bx, &by);
     if (mode == 2) {
-        View_DrawValueLabel(ds, l.value[SYM_LOAD_PHASE_VALUE], 8, 5, (ax + bx) / 2, (ay + by) / 2, labelWord, word, font,
-                            1, 2);
+        View_DrawValueLabel(ds, l.value[SYM_LOAD_PHASE_VALUE], 8, 5, (ax + bx) / 2, (ay + by) / 2, labelWord, word,
+                            font, 1, 2);
         return;
     }
     const int32_t hA = ax >= bx ? 2 : 1, vA = ay >= by ? 2 : 1;
     View_DrawValueIdLabel(ds, std::fabs(l.value[0]), l.function[0], 8, 5, ax, ay, labelWord, word, font, hA, vA);
-    View_DrawValueIdLabel(ds, std::fabs(l.value[1]), l.function[0], 8, 5, bx, by, labelWord, word, font, 3 - hA, 3 - vA);
+    View_DrawValueIdLabel(ds, std::fabs(l.value[1]), l.function[0], 8, 5, bx, by, labelWord, word, font, 3 - hA,
+                          3 - vA);
 }
 
 // The symbol of a load on geometry at one of its places. Vector loads start from the stored
@@ -167,7 +168,11 @@ void GeomLoadAt(ViewDrawState* ds, const GeometryLoadRecord& g, const double p[3
         return;
     }
     switch (kind) {
-    case 89: case 133: case 139: case 173: case 179: {
+    case 89:
+    case 133:
+    case 139:
+    case 173:
+    case 179: {
         if (!Gdi_ItemOn(ds, SYM_ITEM_THERMAL)) return;
         TemperatureRecord t{};
         t.temperature = g.load.value[2];
@@ -175,10 +180,26 @@ void GeomLoadAt(ViewDrawState* ds, const GeometryLoadRecord& g, const double p[3
         Sym_DrawTemperature(ds, p, t);
         return;
     }
-    case 90: case 134: case 135: case 136: case 174: case 175: case 176: Sym_DrawHeatFlux(ds, p, none, g.load); return;
-    case 91: case 137: case 143: case 177: case 183: Sym_DrawHeatGeneration(ds, p, g.load); return;
-    case 138: case 140: case 141: case 142: Sym_DrawLineThermalLoad(ds, p, g.load); return;
-    case 178: case 180: case 181: case 182: {
+    case 90:
+    case 134:
+    case 135:
+    case 136:
+    case 174:
+    case 175:
+    case 176: Sym_DrawHeatFlux(ds, p, none, g.load); return;
+    case 91:
+    case 137:
+    case 143:
+    case 177:
+    case 183: Sym_DrawHeatGeneration(ds, p, g.load); return;
+    case 138:
+    case 140:
+    case 141:
+    case 142: Sym_DrawLineThermalLoad(ds, p, g.load); return;
+    case 178:
+    case 180:
+    case 181:
+    case 182: {
         const int32_t item = kind == 178   ? SYM_ITEM_PRESSURE
                              : kind == 180 ? SYM_ITEM_HEAT_FLUX
                              : kind == 181 ? SYM_ITEM_CONVECTION
@@ -205,13 +226,13 @@ void GeomLoadAt(ViewDrawState* ds, const GeometryLoadRecord& g, const double p[3
 
 int32_t Sym_FirstSurfacePlace(int32_t surfaceId)
 {
-    int32_t head[4] = {};   // record 1: [1] the record ID of the first place
+    int32_t head[4] = {};  // record 1: [1] the record ID of the first place
     return Gdi_ReadRecordSized(DBT_SURFACE_POINTS_HEAD, surfaceId, 1, &head) && head[1] > 0 ? head[1] : 0;
 }
 
 bool Sym_SurfacePlace(int32_t surfaceId, int32_t place, double p[3])
 {
-    double rec[6];   // position first
+    double rec[6];  // position first
     if (!Gdi_ReadRecordSized(DBT_SURFACE_POINTS, surfaceId, place, &rec)) return false;
     p[0] = rec[0], p[1] = rec[1], p[2] = rec[2];
     return true;
@@ -229,7 +250,8 @@ bool Sym_AnyMeshLoadDrawn(const ViewDrawState* ds)
 bool Sym_DrawLoad(ViewDrawState* ds, int32_t loadId, int32_t)
 {
     LoadRecord l;
-    if (ds == nullptr || ds->view == nullptr || !Gdi_ReadRecordSized(DBT_LOAD, ds->view->load_set, loadId, &l)) return true;
+    if (ds == nullptr || ds->view == nullptr || !Gdi_ReadRecordSized(DBT_LOAD, ds->view->load_set, loadId, &l))
+        return true;
     if (!Gdi_LayerVisible(ds, l.layer)) return true;
     double p[3];
     ElementRecord e;
@@ -240,7 +262,8 @@ bool Sym_DrawLoad(ViewDrawState* ds, int32_t loadId, int32_t)
         const double none[3] = {0, 0, 0};
         if (Gdi_ItemOn(ds, SYM_ITEM_HEAT_FLUX) && LoadNodePosition(ds, l.entity, p)) Sym_DrawHeatFlux(ds, p, none, l);
     } else if (kind == 11) {
-        if (Gdi_ItemOn(ds, SYM_ITEM_HEAT_GENERATION) && LoadNodePosition(ds, l.entity, p)) Sym_DrawHeatGeneration(ds, p, l);
+        if (Gdi_ItemOn(ds, SYM_ITEM_HEAT_GENERATION) && LoadNodePosition(ds, l.entity, p))
+            Sym_DrawHeatGeneration(ds, p, l);
     } else if (kind == 47) {
         if (Gdi_ItemOn(ds, SYM_ITEM_HEAT_GENERATION) && Sym_ElementCenter(ds, l.entity, &p[0], &p[1], &p[2]))
             Sym_DrawHeatGeneration(ds, p, l);
@@ -276,7 +299,8 @@ bool Sym_DrawLoad(ViewDrawState* ds, int32_t loadId, int32_t)
 bool Sym_DrawGeomLoad(ViewDrawState* ds, int32_t loadId, int32_t piece)
 {
     GeometryLoadRecord g;
-    if (ds == nullptr || ds->view == nullptr || !Gdi_ReadRecordSized(DBT_GEOM_LOAD, ds->view->load_set, loadId, &g)) return true;
+    if (ds == nullptr || ds->view == nullptr || !Gdi_ReadRecordSized(DBT_GEOM_LOAD, ds->view->load_set, loadId, &g))
+        return true;
     if (!Gdi_LayerVisible(ds, g.load.layer) || g.expanded != 0) return true;
     const int32_t kind = g.load.kind;
     if (kind >= 81 && kind <= 101) {
@@ -307,7 +331,8 @@ bool Sym_DrawGeomLoad(ViewDrawState* ds, int32_t loadId, int32_t piece)
 bool Sym_DrawNodalTemperature(ViewDrawState* ds, int32_t nodeId, int32_t)
 {
     TemperatureRecord t;
-    if (ds == nullptr || ds->view == nullptr || !Gdi_ReadRecordSized(DBT_NODAL_TEMP, ds->view->load_set, nodeId, &t)) return true;
+    if (ds == nullptr || ds->view == nullptr || !Gdi_ReadRecordSized(DBT_NODAL_TEMP, ds->view->load_set, nodeId, &t))
+        return true;
     double p[3];
     if (Gdi_LayerVisible(ds, t.layer) && LoadNodePosition(ds, nodeId, p)) Sym_DrawTemperature(ds, p, t);
     return true;
@@ -316,7 +341,8 @@ bool Sym_DrawNodalTemperature(ViewDrawState* ds, int32_t nodeId, int32_t)
 bool Sym_DrawElementTemperature(ViewDrawState* ds, int32_t elementId, int32_t)
 {
     TemperatureRecord t;
-    if (ds == nullptr || ds->view == nullptr || !Gdi_ReadRecordSized(DBT_ELEM_TEMP, ds->view->load_set, elementId, &t)) return true;
+    if (ds == nullptr || ds->view == nullptr || !Gdi_ReadRecordSized(DBT_ELEM_TEMP, ds->view->load_set, elementId, &t))
+        return true;
     double p[3];
     if (Gdi_LayerVisible(ds, t.layer) && Sym_ElementCenter(ds, elementId, &p[0], &p[1], &p[2]))
         Sym_DrawTemperature(ds, p, t);

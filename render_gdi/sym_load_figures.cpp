@@ -36,8 +36,8 @@ struct VectorKind {
 // of eight (force, moment, displacement, rotation, velocity, rotational velocity, acceleration,
 // rotational acceleration).
 const VectorKind kVectorKinds[8] = {
-    {SYM_ITEM_FORCE, 1, 1.0, 2},        {SYM_ITEM_MOMENT, 2, 0.75, 1},      {SYM_ITEM_ENFORCED, 3, 1.0, 2},
-    {SYM_ITEM_ENFORCED, 4, 0.75, 1},    {SYM_ITEM_VELOCITY, 10, 1.0, 2},    {SYM_ITEM_VELOCITY, 11, 0.75, 1},
+    {SYM_ITEM_FORCE, 1, 1.0, 2},        {SYM_ITEM_MOMENT, 2, 0.75, 1},       {SYM_ITEM_ENFORCED, 3, 1.0, 2},
+    {SYM_ITEM_ENFORCED, 4, 0.75, 1},    {SYM_ITEM_VELOCITY, 10, 1.0, 2},     {SYM_ITEM_VELOCITY, 11, 0.75, 1},
     {SYM_ITEM_ACCELERATION, 5, 1.0, 2}, {SYM_ITEM_ACCELERATION, 6, 0.75, 1},
 };
 
@@ -69,7 +69,7 @@ void WindowOf(const ViewDrawState* ds, const double projected[3], int32_t* x, in
 // The value label (DrawLoadLabel Mode 1) or phase label (DrawLoadLabel Mode 2, where the figure allows it) of a
 // figure at a projected point, shifted by the symbol size.
 void DrawLoadLabel(ViewDrawState* ds, int32_t item, const double projected[3], double value, const LoadRecord& load,
-           uint16_t word, bool phase, int32_t alignH, int32_t alignV, bool shift = true)
+                   uint16_t word, bool phase, int32_t alignH, int32_t alignV, bool shift = true)
 {
     const int32_t mode = ds->view->item_label_mode[item];
     if (mode != 1 && !(mode == 2 && phase)) return;
@@ -81,8 +81,7 @@ void DrawLoadLabel(ViewDrawState* ds, int32_t item, const double projected[3], d
     if (mode == 1)
         View_DrawValueIdLabel(ds, std::fabs(value), load.function[0], 8, 5, x, y, labelWord, word, font, alignH,
                               alignV);
-    else
-        View_DrawValueLabel(ds, load.value[SYM_LOAD_PHASE_VALUE], 8, 5, x, y, labelWord, word, font, alignH, alignV);
+    else View_DrawValueLabel(ds, load.value[SYM_LOAD_PHASE_VALUE], 8, 5, x, y, labelWord, word, font, alignH, alignV);
 }
 
 // An arrow of a load figure along direction, percent of the load length, with its label.
@@ -248,9 +247,12 @@ void Sym_DrawLineThermalLoad(ViewDrawState* ds, const double point[3], const Loa
 {
     int32_t item = 0, head = 0;
     switch (load.kind) {
-    case 44: case 140: item = SYM_ITEM_HEAT_FLUX, head = 9; break;
-    case 45: case 141: item = SYM_ITEM_CONVECTION, head = 7; break;
-    case 46: case 142: item = SYM_ITEM_RADIATION, head = 8; break;
+    case 44:
+    case 140: item = SYM_ITEM_HEAT_FLUX, head = 9; break;
+    case 45:
+    case 141: item = SYM_ITEM_CONVECTION, head = 7; break;
+    case 46:
+    case 142: item = SYM_ITEM_RADIATION, head = 8; break;
     case 138: item = SYM_ITEM_PRESSURE, head = 1; break;
     default: return;
     }
@@ -272,8 +274,8 @@ bool Sym_DrawDistributedLoad(ViewDrawState* ds, const ElementRecord& element, co
     NodeRecord n;
     for (int32_t k = 0; k < 2; k++) {
         int32_t key = element.node[k];
-        if (key == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n,
-                                         static_cast<int32_t>(sizeof n)))
+        if (key == 0 ||
+            !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, static_cast<int32_t>(sizeof n)))
             return false;
         double* p = k == 0 ? a : b;
         p[0] = n.x, p[1] = n.y, p[2] = n.z;
@@ -304,7 +306,9 @@ bool Sym_DrawDistributedLoad(ViewDrawState* ds, const ElementRecord& element, co
     case 1: d[0] = axis[0], d[1] = axis[1], d[2] = axis[2]; break;
     case 2: Gdi_LineElementAxes(ds, 0, &element, axis, d); break;
     case 3: Gdi_LineElementAxes(ds, 1, &element, axis, d); break;
-    case 4: case 5: case 6: d[load.dir[0] - 4] = 1; break;
+    case 4:
+    case 5:
+    case 6: d[load.dir[0] - 4] = 1; break;
     default: return false;
     }
     const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
@@ -340,9 +344,9 @@ int32_t Sym_FluidItem(int32_t kind)
 {
     const int32_t glyph = Sym_FluidGlyph(kind);
     if (glyph < 0) return -1;
-    static const int32_t kItems[10] = {SYM_ITEM_PRESSURE,      SYM_ITEM_PRESSURE,      SYM_ITEM_FLUID_TRACKING,
+    static const int32_t kItems[10] = {SYM_ITEM_PRESSURE,       SYM_ITEM_PRESSURE,       SYM_ITEM_FLUID_TRACKING,
                                        SYM_ITEM_FLUID_TRACKING, SYM_ITEM_FLUID_TRACKING, SYM_ITEM_FLUID_TRACKING,
-                                       SYM_ITEM_UNKNOWN,       SYM_ITEM_SLIP_WALL,     SYM_ITEM_FAN_CURVE,
+                                       SYM_ITEM_UNKNOWN,        SYM_ITEM_SLIP_WALL,      SYM_ITEM_FAN_CURVE,
                                        SYM_ITEM_PERIODIC};
     return kItems[glyph];
 }
@@ -371,7 +375,8 @@ void Sym_DrawFluidLoad(ViewDrawState* ds, int32_t item, const double point[3], c
     };
     bool label = true;
     switch (glyph) {
-    case 0: case 1: {
+    case 0:
+    case 1: {
         const int32_t tri[6] = {x - a, y + a, x + a, y + a, x, y - a};
         outline(3, tri);
         line(x, y + a, x, y + b);
@@ -470,8 +475,9 @@ void Sym_DrawElementFaceLoad(ViewDrawState* ds, const ElementRecord& element, co
     }
     const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     if (!(len > 0)) return;
-    const double side = std::sqrt((n[2][0] - n[1][0]) * (n[2][0] - n[1][0]) + (n[2][1] - n[1][1]) * (n[2][1] - n[1][1]) +
-                                  (n[2][2] - n[1][2]) * (n[2][2] - n[1][2]));
+    const double side =
+        std::sqrt((n[2][0] - n[1][0]) * (n[2][0] - n[1][0]) + (n[2][1] - n[1][1]) * (n[2][1] - n[1][1]) +
+                  (n[2][2] - n[1][2]) * (n[2][2] - n[1][2]));
     double base[3];
     for (int i = 0; i < 3; i++) d[i] = d[i] / len * 0.6 * side, base[i] = center[i] - d[i] / 2;
     const double k = Sym_LoadScaleFactor(ds, load.kind, load.value[0]);

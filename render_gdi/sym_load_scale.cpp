@@ -188,8 +188,10 @@ bool Sym_LoadFaceNodes(const ViewDrawState* ds, const ElementRecord& element, ui
 bool Sym_LoadInGroup(int32_t loadSet, int32_t loadId, const GroupRecord* group)
 {
     LoadRecord l;
-    if (group == nullptr || !Gdi_ReadRecordBytes(DBT_LOAD, loadSet, loadId, &l, static_cast<int32_t>(sizeof l))) return false;
-    if ((l.kind >= 1 && l.kind <= 8) || l.kind == 10 || l.kind == 11) return InGroupList(group, GCAT_NODAL_LOAD, l.entity);
+    if (group == nullptr || !Gdi_ReadRecordBytes(DBT_LOAD, loadSet, loadId, &l, static_cast<int32_t>(sizeof l)))
+        return false;
+    if ((l.kind >= 1 && l.kind <= 8) || l.kind == 10 || l.kind == 11)
+        return InGroupList(group, GCAT_NODAL_LOAD, l.entity);
     if (l.kind == 41 || l.kind == 42 || (l.kind >= 44 && l.kind <= 47))
         return InGroupList(group, GCAT_ELEM_LOAD, l.entity);
     return false;

@@ -10,7 +10,7 @@ struct GroupRecord;
 struct GeometryLoadRecord;
 
 constexpr int32_t SYM_LOAD_SLOTS = 50;
-constexpr int32_t SYM_ITEM_LOAD_VECTORS = 78;   // draw item whose Label Mode is "Vector Length"
+constexpr int32_t SYM_ITEM_LOAD_VECTORS = 78;  // draw item whose Label Mode is "Vector Length"
 
 // Scale slot of a load kind (1..49); 0 for kinds whose symbols are never scaled.
 int32_t Sym_LoadScaleSlot(int32_t kind);

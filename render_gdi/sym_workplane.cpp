@@ -91,7 +91,8 @@ void Sym_ComputeWorkplaneExtents()
                 Csys_GlobalToWorkplane(b[(i & 1) ? 1 : 0], b[(i & 2) ? 3 : 2], b[(i & 4) ? 5 : 4], &u, &v, &w);
                 if (std::isfinite(u) && std::isfinite(v)) Grow(u, v);
             }
-            sized = s_wp.extents[1] - s_wp.extents[0] > WP_MIN_RANGE && s_wp.extents[3] - s_wp.extents[2] > WP_MIN_RANGE;
+            sized =
+                s_wp.extents[1] - s_wp.extents[0] > WP_MIN_RANGE && s_wp.extents[3] - s_wp.extents[2] > WP_MIN_RANGE;
         }
     }
     if (!sized) std::copy(wp.size, wp.size + 4, s_wp.extents);
@@ -130,8 +131,8 @@ bool Sym_DrawWorkplane(ViewDrawState* ds, uint32_t color, int32_t style)
     return true;
 }
 
-bool Sym_DrawRuler(ViewDrawState* ds, const double start[3], const double end[3], const double opposite[3],
-                   bool xRuler, bool letterAtEnd)
+bool Sym_DrawRuler(ViewDrawState* ds, const double start[3], const double end[3], const double opposite[3], bool xRuler,
+                   bool letterAtEnd)
 {
     ViewWorkplane wp;
     View_GetWorkplane(&wp);

@@ -7,8 +7,8 @@
 struct ViewDrawState;
 
 bool Sym_DrawWorkplane(ViewDrawState* ds, uint32_t color, int32_t style);
-bool Sym_DrawRuler(ViewDrawState* ds, const double start[3], const double end[3], const double opposite[3],
-                   bool xRuler, bool letterAtEnd);
+bool Sym_DrawRuler(ViewDrawState* ds, const double start[3], const double end[3], const double opposite[3], bool xRuler,
+                   bool letterAtEnd);
 bool Sym_DrawSnapGrid(ViewDrawState* ds);
 // x min, x max, y min, y max in workplane coordinates.
 void Sym_WorkplaneExtents(double out[4]);

@@ -257,7 +257,8 @@ void Gl_BuildAnimationFrames(ViewDrawState* ds, HWND window, bool frameLists)
     const bool contours = sw.contourStyle == CONTOUR_STYLE_CONTOUR || sw.contourStyle == CONTOUR_STYLE_CRITERIA ||
                           sw.contourStyle == CONTOUR_STYLE_SECTION_CUT || sw.contourStyle == CONTOUR_STYLE_BEAM_DIAGRAM;
     if (contours && !Gl_BuildContourData(ds, 1.0, v.output_set)) sw.contourStyle = CONTOUR_STYLE_NONE;
-    if (sw.contourStyle == CONTOUR_STYLE_BEAM_DIAGRAM && !Post_BuildBeamDiagramData(ds)) sw.contourStyle = CONTOUR_STYLE_NONE;
+    if (sw.contourStyle == CONTOUR_STYLE_BEAM_DIAGRAM && !Post_BuildBeamDiagramData(ds))
+        sw.contourStyle = CONTOUR_STYLE_NONE;
     PrepareCuts(&p);
     const int32_t frames = std::max<int32_t>(static_cast<uint16_t>(v.anim_frames), 2);
     const bool animateContours = v.item_draw[ANIM_ITEM_ANIMATE_CONTOURS] != 0;
@@ -284,8 +285,8 @@ bool Gl_BuildMultiSetFrames(ViewDrawState* ds, HWND window, bool frameLists)
     const int32_t frames = std::max<int32_t>(static_cast<uint16_t>(v.anim_frames), 1);
     const int32_t style = sw.contourStyle;
     const bool contours = style != CONTOUR_STYLE_NONE && style != CONTOUR_STYLE_VECTOR;
-    const bool needsData = style == CONTOUR_STYLE_BEAM_DIAGRAM || style == CONTOUR_STYLE_ISOSURFACE ||
-                           style == CONTOUR_STYLE_SECTION_CUT;
+    const bool needsData =
+        style == CONTOUR_STYLE_BEAM_DIAGRAM || style == CONTOUR_STYLE_ISOSURFACE || style == CONTOUR_STYLE_SECTION_CUT;
     ds->frameFactor = 1.0;
     for (int32_t a = 0; a < frames; a++) {
         if (AnimAborted(ds)) return false;

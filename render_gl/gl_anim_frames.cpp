@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int32_t ITEM_ANIMATED_STYLE = 43;  // label mode: animation mode 0..7
-constexpr int32_t FRAME_ITEM_SHADING = 28;         // draw: lighting
+constexpr int32_t FRAME_ITEM_SHADING = 28;   // draw: lighting
 constexpr int32_t FONT_LIST_LAST = GL_FONT_LIST_BASE + 254;
 
 }  // namespace

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int32_t BEAM_ITEM_BEAM_DIAGRAMS = 49;    // colour mode: the diagram direction
+constexpr int32_t BEAM_ITEM_BEAM_DIAGRAMS = 49;     // colour mode: the diagram direction
 constexpr int32_t BEAM_ITEM_ANIMATE_CONTOURS = 47;  // draw: contour values follow the frames
 
 bool DiagramNodePosition(const ViewDrawState* ds, int32_t node, bool deformed, double scale, double p[3])
@@ -99,7 +99,8 @@ bool Gl_BuildBeamDiagrams(ViewDrawState* ds, bool frame, int32_t outputSet)
         const ElementRecord& e = lines[i];
         if (e.topology != TOPO_LINE2 || !(s > 0)) continue;  // a Line3 is counted but gets no diagram
         double a[3], b[3];
-        if (!DiagramNodePosition(ds, e.node[0], deformed, scale, a) || !DiagramNodePosition(ds, e.node[1], deformed, scale, b))
+        if (!DiagramNodePosition(ds, e.node[0], deformed, scale, a) ||
+            !DiagramNodePosition(ds, e.node[1], deformed, scale, b))
             continue;
         double axis[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         double u[3] = {0, 0, 0};
@@ -120,15 +121,19 @@ bool Gl_BuildBeamDiagrams(ViewDrawState* ds, bool frame, int32_t outputSet)
                             static_cast<float>(ab[2] * ad[0] - ab[0] * ad[2]),
                             static_cast<float>(ab[0] * ad[1] - ab[1] * ad[0])};
         if ((va >= 0 && vb >= 0) || (va <= 0 && vb <= 0)) {
-            AppendBandVertex(t, a, n, level(va)), AppendBandVertex(t, b, n, level(vb)), AppendBandVertex(t, da, n, level(va));
-            AppendBandVertex(t, b, n, level(vb)), AppendBandVertex(t, db, n, level(vb)), AppendBandVertex(t, da, n, level(va));
+            AppendBandVertex(t, a, n, level(va)), AppendBandVertex(t, b, n, level(vb)),
+                AppendBandVertex(t, da, n, level(va));
+            AppendBandVertex(t, b, n, level(vb)), AppendBandVertex(t, db, n, level(vb)),
+                AppendBandVertex(t, da, n, level(va));
         } else {
             // Opposite signs: the band crosses the element at its zero point.
             const double f = std::fabs(va) / (std::fabs(va) + std::fabs(vb));
             double z[3];
             for (int c = 0; c < 3; ++c) z[c] = a[c] + f * ab[c];
-            AppendBandVertex(t, a, n, level(va)), AppendBandVertex(t, da, n, level(va)), AppendBandVertex(t, z, n, level(0));
-            AppendBandVertex(t, b, n, level(vb)), AppendBandVertex(t, db, n, level(vb)), AppendBandVertex(t, z, n, level(0));
+            AppendBandVertex(t, a, n, level(va)), AppendBandVertex(t, da, n, level(va)),
+                AppendBandVertex(t, z, n, level(0));
+            AppendBandVertex(t, b, n, level(vb)), AppendBandVertex(t, db, n, level(vb)),
+                AppendBandVertex(t, z, n, level(0));
         }
     }
     return true;

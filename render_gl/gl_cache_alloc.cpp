@@ -32,8 +32,8 @@ bool Allocate(void** pointer, void** handle, int64_t count, int64_t width, int64
 {
     Gl_FreeArray(pointer, handle);
     size_t bytes = 0;
-    void* block = ByteSize(count, width, cell, &bytes) && bytes < SIZE_MAX - HEAD ? std::calloc(1, bytes + HEAD)
-                                                                                  : nullptr;
+    void* block =
+        ByteSize(count, width, cell, &bytes) && bytes < SIZE_MAX - HEAD ? std::calloc(1, bytes + HEAD) : nullptr;
     if (block == nullptr) {
         Msg_Print(MSGF_ERROR, IDS_GL_ALLOC_NO_MEMORY);
         return false;
@@ -85,8 +85,7 @@ bool Gl_AllocNodeArrays(int32_t count, bool resize)
     GlModelCache& c = s_cache;
     auto one = [&](auto** p, void** h) { return resize ? Gl_ResizeTable(p, h, count) : Gl_AllocTable(p, h, count); };
     return one(&c.x, &c.xHandle) && one(&c.y, &c.yHandle) && one(&c.z, &c.zHandle) &&
-           one(&c.colorIndex, &c.colorIndexHandle) && one(&c.work, &c.workHandle) &&
-           one(&c.nodeId, &c.nodeIdHandle);
+           one(&c.colorIndex, &c.colorIndexHandle) && one(&c.work, &c.workHandle) && one(&c.nodeId, &c.nodeIdHandle);
 }
 
 void Gl_FreeModelCache()

@@ -68,8 +68,8 @@ bool AllocFaceList(GlModelCache& c)
     const int64_t cells = (static_cast<int64_t>(c.rowCount) + 1) * 6;
     void* rows = c.faceRows;
     void* faces = c.faceNumbers;
-    const bool ok = Gl_AllocArray(&rows, &c.faceRowsHandle, cells, 1) &&
-                    Gl_AllocArray(&faces, &c.faceNumbersHandle, cells, 1);
+    const bool ok =
+        Gl_AllocArray(&rows, &c.faceRowsHandle, cells, 1) && Gl_AllocArray(&faces, &c.faceNumbersHandle, cells, 1);
     c.faceRows = static_cast<int32_t*>(rows);
     c.faceNumbers = static_cast<int16_t*>(faces);
     return ok;
@@ -160,8 +160,8 @@ void BuildFromDatabase(ViewDrawState* ds, GlModelCache& c)
     const int32_t table = ds->viewId;
     if (Id_IsNone(Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, table, ID_MIN, 1))) {
         const int32_t list = Gl_VisibleElementList(ds, true);
-        const bool ok = list > 0 && Gdi_BuildFreeFaces(list, table) >= 0 &&
-                        !View_PollAbort(&ds->abortFlag, ds->pollMode);
+        const bool ok =
+            list > 0 && Gdi_BuildFreeFaces(list, table) >= 0 && !View_PollAbort(&ds->abortFlag, ds->pollMode);
         if (list > 0) Db_DeleteSet(DBT_ID_BITS, list);
         if (!ok) {
             Db_DeleteSet(DBT_FREE_FACE, table);
@@ -292,7 +292,8 @@ void Gl_BuildFaceList(ViewDrawState* ds)
         return;
     }
     const int64_t need = (151 * static_cast<int64_t>(c.largestCorner) +
-                          14 * static_cast<int64_t>(Db_Header()->recordCount[DBT_ELEMENT])) * 4;
+                          14 * static_cast<int64_t>(Db_Header()->recordCount[DBT_ELEMENT])) *
+                         4;
     if (need <= s_memoryBound) BuildInMemory(ds, c);
     else BuildFromDatabase(ds, c);
 }

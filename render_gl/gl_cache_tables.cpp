@@ -27,8 +27,7 @@ enum : int32_t { TABLES_CAT_NODE = 7, TABLES_CAT_ELEMENT = 8 };
 constexpr int32_t CORNERS_ONLY_OFFSET = 100;
 constexpr int32_t TABLES_PALETTE_ENTRIES = 150;
 
-template <typename Record>
-bool ReadTableRecord(int32_t type, int32_t id, Record* r)
+template <typename Record> bool ReadTableRecord(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
     return Id_IsValid(id) && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
@@ -47,7 +46,8 @@ uint16_t NodeColor(const ViewRecord* v, const NodeRecord& n)
     case 3:
     case 4: {
         CsysRecord c;
-        if (ReadTableRecord(DBT_CSYS, v->item_color_mode[VIEW_ITEM_NODE] == 3 ? n.defCsys : n.outCsys, &c)) word = c.color;
+        if (ReadTableRecord(DBT_CSYS, v->item_color_mode[VIEW_ITEM_NODE] == 3 ? n.defCsys : n.outCsys, &c))
+            word = c.color;
         break;
     }
     default: break;
@@ -106,8 +106,15 @@ void FillRow(GlModelCache& c, int32_t* row, const ElementRecord& e, int32_t offs
     auto idx = [](int32_t id) { return Gl_NodeIndex(id); };
     const int32_t* s = e.node;
     switch (e.topology) {
-    case TOPO_LINE2: case TOPO_LINE3: case TOPO_TRIA3: case TOPO_TRIA6: case TOPO_QUAD4: case TOPO_QUAD8:
-    case TOPO_POINT1: case TOPO_RIGID: case TOPO_MASTER_SLAVE:
+    case TOPO_LINE2:
+    case TOPO_LINE3:
+    case TOPO_TRIA3:
+    case TOPO_TRIA6:
+    case TOPO_QUAD4:
+    case TOPO_QUAD8:
+    case TOPO_POINT1:
+    case TOPO_RIGID:
+    case TOPO_MASTER_SLAVE:
         for (int32_t k = 0; k <= 8; k++) row[k] = idx(s[k]);
         row[GL_ROW_PROPERTY] = e.property;
         c.nonSolidCount++;
@@ -140,9 +147,7 @@ void FillRow(GlModelCache& c, int32_t* row, const ElementRecord& e, int32_t offs
         row[GL_ROW_LINK] = c.extraRows++;
         break;
     }
-    case TOPO_CONTACT:
-        row[0] = e.masterSegment, row[1] = e.slaveSegment;
-        break;
+    case TOPO_CONTACT: row[0] = e.masterSegment, row[1] = e.slaveSegment; break;
     default: return;  // other topologies keep a zero row
     }
     int32_t code = e.topology;
@@ -157,9 +162,15 @@ void FillRow(GlModelCache& c, int32_t* row, const ElementRecord& e, int32_t offs
 int32_t Gl_SolidCorners(int32_t code)
 {
     switch (code) {
-    case TOPO_TETRA4: case TOPO_TETRA10: case GL_CODE_TETRA10_CORNERS: return 4;
-    case TOPO_WEDGE6: case TOPO_WEDGE15: case GL_CODE_WEDGE15_CORNERS: return 6;
-    case TOPO_BRICK8: case TOPO_BRICK20: case GL_CODE_BRICK20_CORNERS: return 8;
+    case TOPO_TETRA4:
+    case TOPO_TETRA10:
+    case GL_CODE_TETRA10_CORNERS: return 4;
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15:
+    case GL_CODE_WEDGE15_CORNERS: return 6;
+    case TOPO_BRICK8:
+    case TOPO_BRICK20:
+    case GL_CODE_BRICK20_CORNERS: return 8;
     default: return 0;
     }
 }

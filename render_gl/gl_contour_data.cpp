@@ -83,12 +83,23 @@ struct Spread {
 Spread SpreadOf(int32_t code)
 {
     switch (code) {
-    case TOPO_LINE2: case TOPO_LINE3: return {2, {0, 1}};
-    case TOPO_TRIA3: case TOPO_TRIA6: case GL_CODE_TRIA6_CORNERS: return {3, {0, 1, 2}};
-    case TOPO_QUAD4: case TOPO_QUAD8: case GL_CODE_QUAD8_CORNERS: return {4, {0, 1, 2, 3}};
-    case TOPO_TETRA4: case TOPO_TETRA10: case GL_CODE_TETRA10_CORNERS: return {4, {0, 1, 2, 4}};
-    case TOPO_WEDGE6: case TOPO_WEDGE15: case GL_CODE_WEDGE15_CORNERS: return {6, {0, 1, 2, 4, 5, 6}};
-    case TOPO_BRICK8: case TOPO_BRICK20: case GL_CODE_BRICK20_CORNERS: return {8, {0, 1, 2, 3, 4, 5, 6, 7}};
+    case TOPO_LINE2:
+    case TOPO_LINE3: return {2, {0, 1}};
+    case TOPO_TRIA3:
+    case TOPO_TRIA6:
+    case GL_CODE_TRIA6_CORNERS: return {3, {0, 1, 2}};
+    case TOPO_QUAD4:
+    case TOPO_QUAD8:
+    case GL_CODE_QUAD8_CORNERS: return {4, {0, 1, 2, 3}};
+    case TOPO_TETRA4:
+    case TOPO_TETRA10:
+    case GL_CODE_TETRA10_CORNERS: return {4, {0, 1, 2, 4}};
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15:
+    case GL_CODE_WEDGE15_CORNERS: return {6, {0, 1, 2, 4, 5, 6}};
+    case TOPO_BRICK8:
+    case TOPO_BRICK20:
+    case GL_CODE_BRICK20_CORNERS: return {8, {0, 1, 2, 3, 4, 5, 6, 7}};
     case TOPO_POINT1: return {1, {0}};
     default: return {0, {}};
     }
@@ -98,9 +109,9 @@ const GlMidEdge kTria6Corners[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 0}};
 const GlMidEdge kQuad8Corners[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
 const GlMidEdge kTetra10Corners[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 0}, {7, 0, 3}, {8, 1, 3}, {9, 2, 3}};
 const GlMidEdge kWedge15Corners[] = {{6, 0, 1},  {7, 1, 2},  {8, 2, 0},  {10, 0, 3}, {11, 1, 4},
-                              {12, 2, 5}, {13, 3, 4}, {14, 4, 5}, {15, 5, 3}};
+                                     {12, 2, 5}, {13, 3, 4}, {14, 4, 5}, {15, 5, 3}};
 const GlMidEdge kBrick20Corners[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 3}, {11, 3, 0}, {12, 0, 4}, {13, 1, 5},
-                              {14, 2, 6}, {15, 3, 7}, {16, 4, 5}, {17, 5, 6}, {18, 6, 7}, {19, 7, 4}};
+                                     {14, 2, 6}, {15, 3, 7}, {16, 4, 5}, {17, 5, 6}, {18, 6, 7}, {19, 7, 4}};
 
 // Every mid-side node takes the mean of its edge's two corner values.
 void MidsideValues(const GlModelCache& c)
@@ -151,7 +162,8 @@ Range ContourGroupRange(const GlModelCache& c, const std::vector<int32_t>& eleme
         for (int32_t id : elements) {
             const int32_t r = Gl_ElementRowOf(id);
             if (r < 0 || c.cornerValues == nullptr) continue;
-            for (int32_t k = 0; k < cells; k++) range.Add(c.cornerValues[static_cast<int64_t>(r) * GL_CORNER_CELLS + k], id);
+            for (int32_t k = 0; k < cells; k++)
+                range.Add(c.cornerValues[static_cast<int64_t>(r) * GL_CORNER_CELLS + k], id);
         }
         return range;
     }
@@ -216,7 +228,8 @@ void DecideRange(ViewDrawState* ds, ViewRecord* v, const OutputVectorRecord& wor
     } else if (c.cornerValues != nullptr) {
         for (int32_t e = 0; e < c.rowCount; e++)
             for (int32_t k = 0; k < GL_CORNER_CELLS; k++)
-                r.Add(c.cornerValues[static_cast<int64_t>(e) * GL_CORNER_CELLS + k], c.rows[static_cast<int64_t>(e) * GL_ROW_CELLS + GL_ROW_ID]);
+                r.Add(c.cornerValues[static_cast<int64_t>(e) * GL_CORNER_CELLS + k],
+                      c.rows[static_cast<int64_t>(e) * GL_ROW_CELLS + GL_ROW_ID]);
     }
     copy->maxValue = r.mx, copy->minValue = r.mn, copy->maxId = r.mxId, copy->minId = r.mnId;
     ViewMax(v) = r.mx, ViewMin(v) = r.mn;
@@ -235,11 +248,16 @@ const GlMidEdge* Gl_MidsideEdges(int32_t code, int32_t* count)
         return t;
     };
     switch (code) {
-    case TOPO_TRIA6: case GL_CODE_TRIA6_CORNERS: return give(kTria6Corners, std::size(kTria6Corners));
-    case TOPO_QUAD8: case GL_CODE_QUAD8_CORNERS: return give(kQuad8Corners, std::size(kQuad8Corners));
-    case TOPO_TETRA10: case GL_CODE_TETRA10_CORNERS: return give(kTetra10Corners, std::size(kTetra10Corners));
-    case TOPO_WEDGE15: case GL_CODE_WEDGE15_CORNERS: return give(kWedge15Corners, std::size(kWedge15Corners));
-    case TOPO_BRICK20: case GL_CODE_BRICK20_CORNERS: return give(kBrick20Corners, std::size(kBrick20Corners));
+    case TOPO_TRIA6:
+    case GL_CODE_TRIA6_CORNERS: return give(kTria6Corners, std::size(kTria6Corners));
+    case TOPO_QUAD8:
+    case GL_CODE_QUAD8_CORNERS: return give(kQuad8Corners, std::size(kQuad8Corners));
+    case TOPO_TETRA10:
+    case GL_CODE_TETRA10_CORNERS: return give(kTetra10Corners, std::size(kTetra10Corners));
+    case TOPO_WEDGE15:
+    case GL_CODE_WEDGE15_CORNERS: return give(kWedge15Corners, std::size(kWedge15Corners));
+    case TOPO_BRICK20:
+    case GL_CODE_BRICK20_CORNERS: return give(kBrick20Corners, std::size(kBrick20Corners));
     default: *count = 0; return nullptr;
     }
 }
@@ -248,7 +266,8 @@ const int32_t* Gl_ExtraRowOf(const int32_t* row)
 {
     const GlModelCache& c = *Gl_Cache();
     const int32_t link = row[GL_ROW_LINK];
-    if (Gl_SolidCorners(row[GL_ROW_CODE]) == 0 || c.extra == nullptr || link <= 0 || link >= c.extraRows) return nullptr;
+    if (Gl_SolidCorners(row[GL_ROW_CODE]) == 0 || c.extra == nullptr || link <= 0 || link >= c.extraRows)
+        return nullptr;
     return c.extra + static_cast<int64_t>(link) * GL_EXTRA_CELLS;
 }
 
@@ -359,7 +378,8 @@ bool Gl_BuildContourData(ViewDrawState* ds, double, int32_t outputSet)
             for (int32_t r = 0; r < c.rowCount && c.cornerValues != nullptr; r++) {
                 CornerValueRecord rec{};
                 int32_t key = c.rows[static_cast<int64_t>(r) * GL_ROW_CELLS + GL_ROW_ID];
-                if (!Db_AccessRecord(DB_OP_READ, DBT_POST_CORNER, DB_SEEK_NONE, ds->viewId, &key, &rec, sizeof rec)) continue;
+                if (!Db_AccessRecord(DB_OP_READ, DBT_POST_CORNER, DB_SEEK_NONE, ds->viewId, &key, &rec, sizeof rec))
+                    continue;
                 for (int32_t k = 0; k < GL_CORNER_CELLS; k++)
                     c.cornerValues[static_cast<int64_t>(r) * GL_CORNER_CELLS + k] =
                         std::isfinite(rec.corner[k]) ? rec.corner[k] : UNDEFINED;

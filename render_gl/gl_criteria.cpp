@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t CRIT_ITEM_CONTOUR_TYPE = 80;  // label mode: data at element corners
+constexpr int32_t CRIT_ITEM_CONTOUR_TYPE = 80;   // label mode: data at element corners
 constexpr int32_t CRIT_ITEM_BEAM_DIAGRAMS = 49;  // label mode: criteria limit mode
 
 enum : int32_t { LIMIT_NONE = 0, LIMIT_ABOVE = 1, LIMIT_BELOW = 2, LIMIT_BETWEEN = 3, LIMIT_OUTSIDE = 4 };

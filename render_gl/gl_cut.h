@@ -109,5 +109,5 @@ bool Gl_DynamicRotateZFrame(int32_t viewId, float degrees, const double centre[3
                             const double rotationCentre[3], bool final);
 bool Gl_DynamicRotateXYFrame(int32_t viewId, const float degrees[2], const double centre[3], double angles[3],
                              const double rotationCentre[3], bool final);
-bool Gl_DynamicRotateAxisFrame(int32_t viewId, const double centre[3], double angles[3],
-                               const double rotationCentre[3], bool final);
+bool Gl_DynamicRotateAxisFrame(int32_t viewId, const double centre[3], double angles[3], const double rotationCentre[3],
+                               bool final);

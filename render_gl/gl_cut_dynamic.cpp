@@ -67,7 +67,8 @@ bool DrawCutFrame(ViewDrawState* ds, double value, bool section)
     gl.GL_NewList(static_cast<uint32_t>(list), GLC_COMPILE_AND_EXECUTE);
     gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
     if (v.item_draw[DYNCUT_ITEM_LIGHTING] != 0) gl.GL_Enable(GLC_LIGHTING);
-    const bool single = !section && v.item_draw[DYNCUT_ITEM_ISOSURFACE] == 0 && v.item_color_mode[DYNCUT_ITEM_ISOSURFACE] != 0;
+    const bool single =
+        !section && v.item_draw[DYNCUT_ITEM_ISOSURFACE] == 0 && v.item_color_mode[DYNCUT_ITEM_ISOSURFACE] != 0;
     if (single) {
         float r, g, b;
         Gl_ColorRgb(ds, static_cast<uint16_t>(v.item_color[DYNCUT_ITEM_ISOSURFACE]), &r, &g, &b);
@@ -79,9 +80,10 @@ bool DrawCutFrame(ViewDrawState* ds, double value, bool section)
     gl.GL_Disable(GLC_LIGHTING);
 
     const bool undeformed = v.deform_style == 0;
-    const int32_t edges = v.item_draw[DYNCUT_ITEM_FILLED_EDGES] != 0
-                              ? s->lists[undeformed ? GL_LIST_EDGES : GL_LIST_DEFORMED_EDGES] : 0;
-    const int32_t curves = v.item_draw[DYNCUT_ITEM_CURVE] != 0 ? s->lists[undeformed ? GL_LIST_CURVES : GL_LIST_NODE_CURVES] : 0;
+    const int32_t edges =
+        v.item_draw[DYNCUT_ITEM_FILLED_EDGES] != 0 ? s->lists[undeformed ? GL_LIST_EDGES : GL_LIST_DEFORMED_EDGES] : 0;
+    const int32_t curves =
+        v.item_draw[DYNCUT_ITEM_CURVE] != 0 ? s->lists[undeformed ? GL_LIST_CURVES : GL_LIST_NODE_CURVES] : 0;
     if (edges != 0) gl.GL_CallList(static_cast<uint32_t>(edges));
     if (curves != 0) gl.GL_CallList(static_cast<uint32_t>(curves));
     s->currentLists[0] = edges, s->currentLists[1] = curves, s->currentLists[2] = list, s->currentLists[3] = 0;
@@ -102,8 +104,7 @@ namespace {
 
 ViewRecord s_dynamicView;  // the record the command works on, from its last prepare step
 
-template <typename Step>
-bool InWindow(int32_t viewId, ViewRecord* record, Step step)
+template <typename Step> bool InWindow(int32_t viewId, ViewRecord* record, Step step)
 {
     const int32_t slot = CutSlotOf(viewId);
     const HWND window = slot >= 0 ? View_WindowOfSlot(slot) : HWND{};
@@ -198,7 +199,8 @@ bool ReplayFrame(int32_t viewId, const double centre[3], const double angles[3],
         for (int i = 0; i < 3; i++) s->center[i] = static_cast<float>(centre[i]), s->angles[i] = angles[i];
     }
     const int32_t* cur = s->currentLists;
-    const bool cutOverlay = cur[2] != 0 && (cur[2] == s->lists[GL_LIST_SECTION_CUT] || cur[2] == s->lists[GL_LIST_ISOSURFACE_FRAME]);
+    const bool cutOverlay =
+        cur[2] != 0 && (cur[2] == s->lists[GL_LIST_SECTION_CUT] || cur[2] == s->lists[GL_LIST_ISOSURFACE_FRAME]);
     if (cur[2] != 0) {
         if (cutOverlay) gl.GL_Disable(GLC_CULL_FACE);
         gl.GL_CallList(static_cast<uint32_t>(cur[2]));
@@ -291,8 +293,8 @@ bool Gl_DynamicRotateXYFrame(int32_t viewId, const float degrees[2], const doubl
     return RotateFrame(viewId, centre, angles, rotationCentre, final);
 }
 
-bool Gl_DynamicRotateAxisFrame(int32_t viewId, const double centre[3], double angles[3],
-                               const double rotationCentre[3], bool final)
+bool Gl_DynamicRotateAxisFrame(int32_t viewId, const double centre[3], double angles[3], const double rotationCentre[3],
+                               bool final)
 {
     TurnAngles(angles, 2, 0.0);
     return RotateFrame(viewId, centre, angles, rotationCentre, final);

@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int32_t ISO_ITEM_CONTOUR_TYPE = 80;    // label mode: data at element corners
-constexpr int32_t ISO_ITEM_ISOSURFACE = 76;      // draw switch: colour by the deformation vector
-constexpr int32_t ITEM_CONVERSION = 46;      // colour mode: elemental to nodal conversion
+constexpr int32_t ISO_ITEM_CONTOUR_TYPE = 80;  // label mode: data at element corners
+constexpr int32_t ISO_ITEM_ISOSURFACE = 76;    // draw switch: colour by the deformation vector
+constexpr int32_t ITEM_CONVERSION = 46;        // colour mode: elemental to nodal conversion
 constexpr int32_t ISO_GROUP_ELEMENTS = 8;
 constexpr int32_t ISO_DBT_VIEW_LAYERS = 23;
 
@@ -169,7 +169,8 @@ void Gl_DrawIsoSurface(ViewDrawState* ds, double value)
             }
             const int32_t slot = CornerSlot(corners, k);
             const int32_t cell = atCorners ? slot : k;
-            p.c[3] = c.cornerValues != nullptr ? c.cornerValues[static_cast<int64_t>(r) * GL_CORNER_CELLS + cell] * f : 0.0;
+            p.c[3] =
+                c.cornerValues != nullptr ? c.cornerValues[static_cast<int64_t>(r) * GL_CORNER_CELLS + cell] * f : 0.0;
             double colour = 0.0;
             if (!s_color.valid) {
                 colour = 0.0;

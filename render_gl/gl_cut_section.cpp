@@ -114,9 +114,10 @@ void Gl_DrawSectionCut(ViewDrawState* ds, double level, double factor)
             double p[3];
             CornerPosition(c, row[k], s, p);
             Gl_CutFrameToFrame(frame, p, pts[k].c);
-            const double value = c.cornerValues != nullptr
-                                     ? c.cornerValues[static_cast<int64_t>(r) * GL_CORNER_CELLS + ValueCell(corners, k, atCorners)]
-                                     : 0.0;
+            const double value =
+                c.cornerValues != nullptr
+                    ? c.cornerValues[static_cast<int64_t>(r) * GL_CORNER_CELLS + ValueCell(corners, k, atCorners)]
+                    : 0.0;
             pts[k].c[3] = Gl_CutColorLevel(value, mn, mx, factor);
         }
         for (int32_t m = 0; m < centreCount; m++) {

@@ -32,22 +32,24 @@ bool AllocTable(GlFloatTable* t, int64_t cells)
 // Wedge: FA (8) on corners 0 1 3 4, FB (9) on 1 2 4 5, FC (10) on 0 2 3 5, G (11).
 constexpr GlCutCentre WEDGE_CENTRES[] = {
     {4, {0, 1, 3, 4}}, {4, {1, 2, 4, 5}}, {4, {0, 2, 3, 5}}, {6, {0, 1, 2, 3, 4, 5}}};
-constexpr int8_t WEDGE_TETS[14][4] = {
-    {0, 1, 8, 11}, {0, 3, 8, 11}, {4, 3, 8, 11}, {1, 4, 8, 11},       // face FA
-    {0, 2, 10, 11}, {2, 5, 10, 11}, {3, 5, 10, 11}, {0, 3, 10, 11},   // face FC
-    {1, 2, 9, 11}, {2, 5, 9, 11}, {1, 4, 9, 11}, {4, 5, 9, 11},       // face FB
-    {4, 5, 3, 11}, {0, 1, 2, 11}};                                     // end faces
+constexpr int8_t WEDGE_TETS[14][4] = {{0, 1, 8, 11},  {0, 3, 8, 11},  {4, 3, 8, 11},  {1, 4, 8, 11},   // face FA
+                                      {0, 2, 10, 11}, {2, 5, 10, 11}, {3, 5, 10, 11}, {0, 3, 10, 11},  // face FC
+                                      {1, 2, 9, 11},  {2, 5, 9, 11},  {1, 4, 9, 11},  {4, 5, 9, 11},   // face FB
+                                      {4, 5, 3, 11},  {0, 1, 2, 11}};                                  // end faces
 // Hexahedron: F1 (8) .. F6 (13), G (14).
-constexpr GlCutCentre HEX_CENTRES[] = {{4, {0, 1, 2, 3}}, {4, {4, 5, 6, 7}}, {4, {0, 1, 4, 5}},
-                                       {4, {1, 2, 5, 6}}, {4, {2, 3, 6, 7}}, {4, {0, 3, 4, 7}},
+constexpr GlCutCentre HEX_CENTRES[] = {{4, {0, 1, 2, 3}},
+                                       {4, {4, 5, 6, 7}},
+                                       {4, {0, 1, 4, 5}},
+                                       {4, {1, 2, 5, 6}},
+                                       {4, {2, 3, 6, 7}},
+                                       {4, {0, 3, 4, 7}},
                                        {8, {0, 1, 2, 3, 4, 5, 6, 7}}};
-constexpr int8_t HEX_TETS[24][4] = {
-    {0, 1, 10, 14}, {0, 4, 10, 14}, {4, 5, 10, 14}, {1, 5, 10, 14},   // F3
-    {0, 1, 8, 14}, {1, 2, 8, 14}, {2, 3, 8, 14}, {0, 3, 8, 14},       // F1
-    {1, 2, 11, 14}, {1, 5, 11, 14}, {5, 6, 11, 14}, {2, 6, 11, 14},   // F4
-    {4, 5, 9, 14}, {5, 6, 9, 14}, {6, 7, 9, 14}, {4, 7, 9, 14},       // F2
-    {2, 3, 12, 14}, {2, 6, 12, 14}, {6, 7, 12, 14}, {3, 7, 12, 14},   // F5
-    {0, 3, 13, 14}, {0, 4, 13, 14}, {3, 7, 13, 14}, {4, 7, 13, 14}};  // F6
+constexpr int8_t HEX_TETS[24][4] = {{0, 1, 10, 14}, {0, 4, 10, 14}, {4, 5, 10, 14}, {1, 5, 10, 14},   // F3
+                                    {0, 1, 8, 14},  {1, 2, 8, 14},  {2, 3, 8, 14},  {0, 3, 8, 14},    // F1
+                                    {1, 2, 11, 14}, {1, 5, 11, 14}, {5, 6, 11, 14}, {2, 6, 11, 14},   // F4
+                                    {4, 5, 9, 14},  {5, 6, 9, 14},  {6, 7, 9, 14},  {4, 7, 9, 14},    // F2
+                                    {2, 3, 12, 14}, {2, 6, 12, 14}, {6, 7, 12, 14}, {3, 7, 12, 14},   // F5
+                                    {0, 3, 13, 14}, {0, 4, 13, 14}, {3, 7, 13, 14}, {4, 7, 13, 14}};  // F6
 constexpr int8_t TET_TETS[1][4] = {{0, 1, 2, 3}};
 
 // Appends one vertex; the normal cells are written when its triangle is complete.
@@ -124,10 +126,7 @@ GlFloatTable* Gl_TriangleList() { return &s_triangles; }
 GlFloatTable* Gl_SliceRanges() { return &s_ranges; }
 GlFloatTable* Gl_TriangleCompanion() { return &s_companion; }
 
-void Gl_FreeCutTables()
-{
-    FreeTable(&s_triangles), FreeTable(&s_ranges), FreeTable(&s_companion);
-}
+void Gl_FreeCutTables() { FreeTable(&s_triangles), FreeTable(&s_ranges), FreeTable(&s_companion); }
 
 bool Gl_AllocCutTables(int64_t tetrahedra, int64_t solids)
 {
@@ -165,15 +164,9 @@ void Gl_CutFrameToGlobal(const GlCutFrame& f, const double uvw[3], double p[3])
     p[2] = -uvw[0] * f.sinA * f.cosB + uvw[1] * f.sinA * f.sinB + uvw[2] * f.cosA;
 }
 
-void Gl_CutTetraByPlane(double level, const GlCutPoint p[4], const GlCutFrame& frame)
-{
-    CutTetra(level, p, 0, &frame);
-}
+void Gl_CutTetraByPlane(double level, const GlCutPoint p[4], const GlCutFrame& frame) { CutTetra(level, p, 0, &frame); }
 
-void Gl_CutTetraByIsoValue(double iso, const GlCutPoint p[4])
-{
-    CutTetra(iso, p, 3, nullptr);
-}
+void Gl_CutTetraByIsoValue(double iso, const GlCutPoint p[4]) { CutTetra(iso, p, 3, nullptr); }
 
 int32_t Gl_SolidTetrahedra(int32_t corners, const int8_t (**tetrahedra)[4], const GlCutCentre** centres,
                            int32_t* centreCount)

@@ -123,7 +123,8 @@ bool Gl_BuildDeformData(ViewDrawState* ds, int32_t outputSet)
         // output set contributes nothing.
         int32_t sets[3] = {0, 0, 0};
         if (w.compLayout == 1) {
-            for (int32_t a = 0; a < 3; a++) sets[a] = w.component[a] != 0 ? Out_GetVectorDataSet(outputSet, w.component[a]) : 0;
+            for (int32_t a = 0; a < 3; a++)
+                sets[a] = w.component[a] != 0 ? Out_GetVectorDataSet(outputSet, w.component[a]) : 0;
         } else if (axis >= 0 && axis < 3) {
             sets[axis] = w.dataSet;
         } else {
@@ -160,8 +161,9 @@ double Gl_DeformScale(const ViewDrawState* ds)
     if (ds == nullptr || ds->view == nullptr) return 0.0;
     const ViewRecord* v = ds->view;
     const int32_t style = Gl_Switches()->deformStyle;
-    const bool deform = style == DEFORM_STYLE_DEFORM ||
-                        ((style == DEFORM_STYLE_ANIMATE || style == DEFORM_STYLE_ANIMATE_MULTISET) && v->skip_deformation == 0);
+    const bool deform =
+        style == DEFORM_STYLE_DEFORM ||
+        ((style == DEFORM_STYLE_ANIMATE || style == DEFORM_STYLE_ANIMATE_MULTISET) && v->skip_deformation == 0);
     if (!deform) return 0.0;
     double k = 0.0;
     if (v->item_draw[VIEW_ITEM_DEFORMED_STYLE] != 0) {

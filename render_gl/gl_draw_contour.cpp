@@ -60,14 +60,16 @@ bool IsContourShellCode(int32_t code)
 
 bool IsParabolic(int32_t code)
 {
-    return code == TOPO_TRIA6 || code == TOPO_QUAD8 || code == TOPO_TETRA10 || code == TOPO_WEDGE15 || code == TOPO_BRICK20;
+    return code == TOPO_TRIA6 || code == TOPO_QUAD8 || code == TOPO_TETRA10 || code == TOPO_WEDGE15 ||
+           code == TOPO_BRICK20;
 }
 
 // Level of a mid-side node value by the per-vertex rule: a quotient that is no number or lies beyond
 // a 64-bit integer counts as 0 (the undefined value among them); otherwise limited to 0..1000.
 int32_t MidsideLevel(double value, double mn, double mx, double factor)
 {
-    if (!(mx > mn)) return value > mx ? static_cast<int32_t>(std::fmin(std::fmax(TOP_LEVEL * factor, 0.0), TOP_LEVEL)) : 0;
+    if (!(mx > mn))
+        return value > mx ? static_cast<int32_t>(std::fmin(std::fmax(TOP_LEVEL * factor, 0.0), TOP_LEVEL)) : 0;
     const double q = (value - mn) * factor / (mx - mn) * TOP_LEVEL;
     if (std::isnan(q) || std::fabs(q) >= 9.2e18) return 0;
     return static_cast<int32_t>(std::fmin(std::fmax(q, 0.0), static_cast<double>(TOP_LEVEL)));
@@ -141,7 +143,8 @@ void DrawAll(ViewDrawState* ds, bool texture)
             if (texture) gl.GL_Color4f(1, 1, 1, 1);
         }
         const int64_t at = static_cast<int64_t>(r) * GL_CORNER_CELLS;
-        for (int32_t k = 0; k < GL_CORNER_CELLS; k++) vc.level[k] = c.cornerLevels[at + k], vc.coord[k] = c.cornerTexCoords[at + k];
+        for (int32_t k = 0; k < GL_CORNER_CELLS; k++)
+            vc.level[k] = c.cornerLevels[at + k], vc.coord[k] = c.cornerTexCoords[at + k];
         if (IsParabolic(code)) {
             const int32_t* extra = Gl_ExtraRowOf(row);
             int32_t count = 0;

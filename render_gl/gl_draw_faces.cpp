@@ -46,20 +46,18 @@ const LinearFace kBrick[] = {{GLC_QUADS, 4, {0, 3, 2, 1}, {0, 3, 1}}, {GLC_QUADS
 const ParabolicFace kTria6Face = {6, {6, 0, 4, 1, 5, 2}, {6, 4, 5}};
 const ParabolicFace kQuad8Face = {8, {7, 0, 4, 1, 5, 2, 6, 3}, {4, 5, 6}};
 const ParabolicFace kTetra10Faces[] = {{6, {4, 0, 6, 2, 5, 1}, {4, 6, 5}},
-                                  {6, {7, 0, 4, 1, 8, 3}, {7, 4, 8}},
-                                  {6, {8, 1, 5, 2, 9, 3}, {8, 5, 9}},
-                                  {6, {9, 2, 6, 0, 7, 3}, {9, 6, 7}}};
+                                       {6, {7, 0, 4, 1, 8, 3}, {7, 4, 8}},
+                                       {6, {8, 1, 5, 2, 9, 3}, {8, 5, 9}},
+                                       {6, {9, 2, 6, 0, 7, 3}, {9, 6, 7}}};
 const ParabolicFace kWedge15Faces[] = {{6, {6, 0, 8, 2, 7, 1}, {8, 7, 6}},
-                                  {6, {15, 3, 13, 4, 14, 5}, {13, 14, 15}},
-                                  {8, {10, 0, 6, 1, 11, 4, 13, 3}, {6, 11, 13}},
-                                  {8, {11, 1, 7, 2, 12, 5, 14, 4}, {7, 12, 14}},
-                                  {8, {8, 0, 10, 3, 15, 5, 12, 2}, {10, 15, 12}}};
-const ParabolicFace kBrick20Faces[] = {{8, {8, 0, 11, 3, 10, 2, 9, 1}, {8, 11, 10}},
-                                  {8, {19, 4, 16, 5, 17, 6, 18, 7}, {19, 16, 17}},
-                                  {8, {13, 5, 16, 4, 12, 0, 8, 1}, {13, 16, 12}},
-                                  {8, {13, 1, 9, 2, 14, 6, 17, 5}, {13, 9, 14}},
-                                  {8, {14, 2, 10, 3, 15, 7, 18, 6}, {14, 10, 15}},
-                                  {8, {15, 3, 11, 0, 12, 4, 19, 7}, {15, 11, 12}}};
+                                       {6, {15, 3, 13, 4, 14, 5}, {13, 14, 15}},
+                                       {8, {10, 0, 6, 1, 11, 4, 13, 3}, {6, 11, 13}},
+                                       {8, {11, 1, 7, 2, 12, 5, 14, 4}, {7, 12, 14}},
+                                       {8, {8, 0, 10, 3, 15, 5, 12, 2}, {10, 15, 12}}};
+const ParabolicFace kBrick20Faces[] = {
+    {8, {8, 0, 11, 3, 10, 2, 9, 1}, {8, 11, 10}},    {8, {19, 4, 16, 5, 17, 6, 18, 7}, {19, 16, 17}},
+    {8, {13, 5, 16, 4, 12, 0, 8, 1}, {13, 16, 12}},  {8, {13, 1, 9, 2, 14, 6, 17, 5}, {13, 9, 14}},
+    {8, {14, 2, 10, 3, 15, 7, 18, 6}, {14, 10, 15}}, {8, {15, 3, 11, 0, 12, 4, 19, 7}, {15, 11, 12}}};
 
 // Mid-side slot = midpoint of two corner slots, per parabolic code.
 struct Midside {
@@ -147,9 +145,9 @@ void Gl_DrawElementFace(const ViewDrawState* ds, int32_t row, int32_t code, int3
     const GlModelCache& c = *Gl_Cache();
     const int32_t* r = c.rows + static_cast<int64_t>(row) * GL_ROW_CELLS;
     const int32_t link = r[GL_ROW_LINK];
-    const int32_t* extra =
-        c.extra != nullptr && link > 0 && link < c.extraRows ? c.extra + static_cast<int64_t>(link) * GL_EXTRA_CELLS
-                                                             : nullptr;
+    const int32_t* extra = c.extra != nullptr && link > 0 && link < c.extraRows
+                               ? c.extra + static_cast<int64_t>(link) * GL_EXTRA_CELLS
+                               : nullptr;
     // Shells with a thickness row are drawn as slabs (Tria6 and Quad8 after their mid-sides).
     const bool slab = ds != nullptr && ds->view != nullptr && ds->view->item_label_mode[FACE_ITEM_ELEMENT_SHAPE] != 0 &&
                       c.shellThicknessPresent;
@@ -161,17 +159,28 @@ void Gl_DrawElementFace(const ViewDrawState* ds, int32_t row, int32_t code, int3
         return;
     }
     switch (code) {
-    case TOPO_TRIA3: case GL_CODE_TRIA6_CORNERS: DrawLinear(kTria, x, y, z); break;
-    case TOPO_QUAD4: case GL_CODE_QUAD8_CORNERS: DrawLinear(kQuad, x, y, z); break;
-    case TOPO_TRIA6: Complete(kMidTria6, r, nullptr, x, y, z); DrawParabolic(kTria6Face, x, y, z); break;
-    case TOPO_QUAD8: Complete(kMidQuad8, r, nullptr, x, y, z); DrawParabolic(kQuad8Face, x, y, z); break;
-    case TOPO_TETRA4: case GL_CODE_TETRA10_CORNERS:
+    case TOPO_TRIA3:
+    case GL_CODE_TRIA6_CORNERS: DrawLinear(kTria, x, y, z); break;
+    case TOPO_QUAD4:
+    case GL_CODE_QUAD8_CORNERS: DrawLinear(kQuad, x, y, z); break;
+    case TOPO_TRIA6:
+        Complete(kMidTria6, r, nullptr, x, y, z);
+        DrawParabolic(kTria6Face, x, y, z);
+        break;
+    case TOPO_QUAD8:
+        Complete(kMidQuad8, r, nullptr, x, y, z);
+        DrawParabolic(kQuad8Face, x, y, z);
+        break;
+    case TOPO_TETRA4:
+    case GL_CODE_TETRA10_CORNERS:
         if (face >= 0 && face < 4) DrawLinear(kTetra[face], x, y, z);
         break;
-    case TOPO_WEDGE6: case GL_CODE_WEDGE15_CORNERS:
+    case TOPO_WEDGE6:
+    case GL_CODE_WEDGE15_CORNERS:
         if (face >= 0 && face < 5) DrawLinear(kWedge[face], x, y, z);
         break;
-    case TOPO_BRICK8: case GL_CODE_BRICK20_CORNERS:
+    case TOPO_BRICK8:
+    case GL_CODE_BRICK20_CORNERS:
         if (face >= 0 && face < 6) DrawLinear(kBrick[face], x, y, z);
         break;
     case TOPO_TETRA10:

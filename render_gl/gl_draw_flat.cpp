@@ -34,8 +34,7 @@ int32_t Pattern(int32_t word) { return ((word >> 8) & 0xF) % 15; }
 
 bool IsFlatShellCode(int32_t code)
 {
-    return (code >= TOPO_TRIA3 && code <= TOPO_QUAD8) || code == GL_CODE_TRIA6_CORNERS ||
-           code == GL_CODE_QUAD8_CORNERS;
+    return (code >= TOPO_TRIA3 && code <= TOPO_QUAD8) || code == GL_CODE_TRIA6_CORNERS || code == GL_CODE_QUAD8_CORNERS;
 }
 
 void PlaceSlots(const GlModelCache&, const int32_t* row, const GlFlatFlags& f, float* x, float* y, float* z)
@@ -76,7 +75,8 @@ void Gl_PlaceRowSlots(const int32_t* row, bool deformed, double scale, float* x,
     if (code == TOPO_TETRA10 || code == TOPO_BRICK20) put(9, row[9]);
     const int32_t link = row[GL_ROW_LINK];
     if (Gl_SolidCorners(code) > 0 && c.extra != nullptr && link > 0 && link < c.extraRows)
-        for (int32_t k = 0; k < GL_EXTRA_CELLS; k++) put(10 + k, c.extra[static_cast<int64_t>(link) * GL_EXTRA_CELLS + k]);
+        for (int32_t k = 0; k < GL_EXTRA_CELLS; k++)
+            put(10 + k, c.extra[static_cast<int64_t>(link) * GL_EXTRA_CELLS + k]);
 }
 
 void Gl_IssueRowColor(const ViewDrawState* ds, const int32_t* row, GlFlatFlags* f, bool compareKey)
@@ -126,7 +126,8 @@ void Gl_DrawElementsFlat(ViewDrawState* ds, uint8_t edgePass)
     f.shading = v->item_draw[FLAT_ITEM_SHADING] != 0;
     f.criteria = sw.contourStyle == CONTOUR_STYLE_CRITERIA;
     const bool fill = v->item_draw[FLAT_ITEM_FILL] != 0;
-    const bool plain = v->display_style != VIEW_STYLE_DRAW_MODEL && ((!fill && edgePass == 0) || (fill && edgePass == 1));
+    const bool plain =
+        v->display_style != VIEW_STYLE_DRAW_MODEL && ((!fill && edgePass == 0) || (fill && edgePass == 1));
     f.elementColors = (!plain && (v->deform_style == DEFORM_STYLE_NONE || f.deformed)) || (f.criteria && edgePass == 0);
     f.lineWork = !plain;
     f.colorKey = -1;
@@ -167,9 +168,12 @@ void Gl_DrawElementsFlat(ViewDrawState* ds, uint8_t edgePass)
         if (IsFlatShellCode(code) && f.showOffsets) Gl_OffsetShell(ds, r, &f, x, y, z);
         if (f.elementColors) Gl_IssueRowColor(ds, row, &f, true);
         switch (code) {
-        case TOPO_LINE2: case TOPO_LINE3: case TOPO_POINT1: case TOPO_RIGID: case TOPO_MASTER_SLAVE: case TOPO_CONTACT:
-            Gl_DrawLineWork(ds, r, &f, x, y, z);
-            break;
+        case TOPO_LINE2:
+        case TOPO_LINE3:
+        case TOPO_POINT1:
+        case TOPO_RIGID:
+        case TOPO_MASTER_SLAVE:
+        case TOPO_CONTACT: Gl_DrawLineWork(ds, r, &f, x, y, z); break;
         default: Gl_DrawElementFace(ds, r, code, c.faceNumbers[i], x, y, z); break;
         }
     }

@@ -27,8 +27,7 @@ namespace {
 
 enum : int32_t { LINE_ITEM_OFFSETS = 11, LINE_ITEM_UNDEFORMED = 45 };
 
-template <typename Record>
-bool ReadLineRecord(int32_t type, int32_t id, Record* r)
+template <typename Record> bool ReadLineRecord(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
     return Id_IsValid(id) && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
@@ -127,7 +126,8 @@ void DrawLineElement(const ViewDrawState* ds, const int32_t* row, GlFlatFlags* f
         double o[3];
         NodeRecord n;
         if (e.orientNode != 0 && ReadLineRecord(DBT_NODE, e.orientNode, &n)) o[0] = n.x, o[1] = n.y, o[2] = n.z;
-        else for (int32_t k = 0; k < 3; k++) o[k] = (k == 0 ? x[0] : k == 1 ? y[0] : z[0]) + e.orient[k];
+        else
+            for (int32_t k = 0; k < 3; k++) o[k] = (k == 0 ? x[0] : k == 1 ? y[0] : z[0]) + e.orient[k];
         double ax[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         double vv[3] = {o[0] - x[0], o[1] - y[0], o[2] - z[0]};
         Vec_Normalize(&ax[0], &ax[1], &ax[2], true);

@@ -28,8 +28,7 @@ namespace {
 
 enum : int32_t { NODE_CAT_NODE = 7, NODE_ITEM_SHADING = 28 };
 
-template <typename Record>
-bool ReadNodeRecord(int32_t type, int32_t id, Record* r)
+template <typename Record> bool ReadNodeRecord(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
     return Id_IsValid(id) && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
@@ -45,36 +44,59 @@ const FaceOutline kOutTria3 = {1, {{0, 1, 2, -1, -1, -1, -1, -1}}};
 const FaceOutline kOutTria6 = {1, {{0, 4, 1, 5, 2, 6, -1, -1}}};
 const FaceOutline kOutQuad4 = {1, {{0, 1, 2, 3, -1, -1, -1, -1}}};
 const FaceOutline kOutQuad8 = {1, {{0, 4, 1, 5, 2, 6, 3, 7}}};
-const FaceOutline kOutTetra4 = {4, {{0, 1, 2, -1, -1, -1, -1, -1}, {0, 3, 1, -1, -1, -1, -1, -1},
-                                    {1, 3, 2, -1, -1, -1, -1, -1}, {2, 3, 0, -1, -1, -1, -1, -1}}};
-const FaceOutline kOutWedge6 = {5, {{0, 1, 2, -1, -1, -1, -1, -1}, {5, 4, 3, -1, -1, -1, -1, -1},
-                                    {0, 3, 4, 1, -1, -1, -1, -1}, {1, 4, 5, 2, -1, -1, -1, -1},
-                                    {2, 5, 3, 0, -1, -1, -1, -1}}};
-const FaceOutline kOutBrick8 = {6, {{0, 1, 2, 3, -1, -1, -1, -1}, {7, 6, 5, 4, -1, -1, -1, -1},
-                                    {0, 4, 5, 1, -1, -1, -1, -1}, {1, 5, 6, 2, -1, -1, -1, -1},
-                                    {2, 6, 7, 3, -1, -1, -1, -1}, {3, 7, 4, 0, -1, -1, -1, -1}}};
-const FaceOutline kOutTetra10 = {4, {{0, 4, 1, 5, 2, 6, -1, -1}, {0, 7, 3, 8, 1, 4, -1, -1},
-                                     {1, 8, 3, 9, 2, 5, -1, -1}, {2, 9, 3, 7, 0, 6, -1, -1}}};
-const FaceOutline kOutWedge15 = {5, {{0, 6, 1, 7, 2, 8, -1, -1}, {5, 14, 4, 13, 3, 15, -1, -1},
-                                     {0, 10, 3, 13, 4, 11, 1, 6}, {1, 11, 4, 14, 5, 12, 2, 7},
-                                     {2, 12, 5, 15, 3, 10, 0, 8}}};
-const FaceOutline kOutBrick20 = {6, {{0, 8, 1, 9, 2, 10, 3, 11}, {7, 18, 6, 17, 5, 16, 4, 19},
-                                     {0, 12, 4, 16, 5, 13, 1, 8}, {1, 13, 5, 17, 6, 14, 2, 9},
-                                     {2, 14, 6, 18, 7, 15, 3, 10}, {3, 15, 7, 19, 4, 12, 0, 11}}};
+const FaceOutline kOutTetra4 = {4,
+                                {{0, 1, 2, -1, -1, -1, -1, -1},
+                                 {0, 3, 1, -1, -1, -1, -1, -1},
+                                 {1, 3, 2, -1, -1, -1, -1, -1},
+                                 {2, 3, 0, -1, -1, -1, -1, -1}}};
+const FaceOutline kOutWedge6 = {5,
+                                {{0, 1, 2, -1, -1, -1, -1, -1},
+                                 {5, 4, 3, -1, -1, -1, -1, -1},
+                                 {0, 3, 4, 1, -1, -1, -1, -1},
+                                 {1, 4, 5, 2, -1, -1, -1, -1},
+                                 {2, 5, 3, 0, -1, -1, -1, -1}}};
+const FaceOutline kOutBrick8 = {6,
+                                {{0, 1, 2, 3, -1, -1, -1, -1},
+                                 {7, 6, 5, 4, -1, -1, -1, -1},
+                                 {0, 4, 5, 1, -1, -1, -1, -1},
+                                 {1, 5, 6, 2, -1, -1, -1, -1},
+                                 {2, 6, 7, 3, -1, -1, -1, -1},
+                                 {3, 7, 4, 0, -1, -1, -1, -1}}};
+const FaceOutline kOutTetra10 = {
+    4,
+    {{0, 4, 1, 5, 2, 6, -1, -1}, {0, 7, 3, 8, 1, 4, -1, -1}, {1, 8, 3, 9, 2, 5, -1, -1}, {2, 9, 3, 7, 0, 6, -1, -1}}};
+const FaceOutline kOutWedge15 = {5,
+                                 {{0, 6, 1, 7, 2, 8, -1, -1},
+                                  {5, 14, 4, 13, 3, 15, -1, -1},
+                                  {0, 10, 3, 13, 4, 11, 1, 6},
+                                  {1, 11, 4, 14, 5, 12, 2, 7},
+                                  {2, 12, 5, 15, 3, 10, 0, 8}}};
+const FaceOutline kOutBrick20 = {6,
+                                 {{0, 8, 1, 9, 2, 10, 3, 11},
+                                  {7, 18, 6, 17, 5, 16, 4, 19},
+                                  {0, 12, 4, 16, 5, 13, 1, 8},
+                                  {1, 13, 5, 17, 6, 14, 2, 9},
+                                  {2, 14, 6, 18, 7, 15, 3, 10},
+                                  {3, 15, 7, 19, 4, 12, 0, 11}}};
 
 const FaceOutline* OutlineOf(int32_t code)
 {
     switch (code) {
     case TOPO_TRIA3: return &kOutTria3;
-    case TOPO_TRIA6: case GL_CODE_TRIA6_CORNERS: return &kOutTria6;
+    case TOPO_TRIA6:
+    case GL_CODE_TRIA6_CORNERS: return &kOutTria6;
     case TOPO_QUAD4: return &kOutQuad4;
-    case TOPO_QUAD8: case GL_CODE_QUAD8_CORNERS: return &kOutQuad8;
+    case TOPO_QUAD8:
+    case GL_CODE_QUAD8_CORNERS: return &kOutQuad8;
     case TOPO_TETRA4: return &kOutTetra4;
     case TOPO_WEDGE6: return &kOutWedge6;
     case TOPO_BRICK8: return &kOutBrick8;
-    case TOPO_TETRA10: case GL_CODE_TETRA10_CORNERS: return &kOutTetra10;
-    case TOPO_WEDGE15: case GL_CODE_WEDGE15_CORNERS: return &kOutWedge15;
-    case TOPO_BRICK20: case GL_CODE_BRICK20_CORNERS: return &kOutBrick20;
+    case TOPO_TETRA10:
+    case GL_CODE_TETRA10_CORNERS: return &kOutTetra10;
+    case TOPO_WEDGE15:
+    case GL_CODE_WEDGE15_CORNERS: return &kOutWedge15;
+    case TOPO_BRICK20:
+    case GL_CODE_BRICK20_CORNERS: return &kOutBrick20;
     default: return nullptr;
     }
 }
@@ -105,7 +127,8 @@ bool Gl_DrawFaceVectors(ViewDrawState* ds)
         for (int32_t k = 0; k <= (solid ? 9 : 8); k++) nodes[k] = idOf(row[k]);
         const int32_t link = row[GL_ROW_LINK];
         if (solid && c.extra != nullptr && link > 0 && link < c.extraRows)
-            for (int32_t k = 0; k < GL_EXTRA_CELLS; k++) nodes[10 + k] = idOf(c.extra[static_cast<int64_t>(link) * GL_EXTRA_CELLS + k]);
+            for (int32_t k = 0; k < GL_EXTRA_CELLS; k++)
+                nodes[10 + k] = idOf(c.extra[static_cast<int64_t>(link) * GL_EXTRA_CELLS + k]);
         int32_t slotMap[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
         const FaceOutline* o = OutlineOf(code);
         const int32_t face = c.faceNumbers[i];
@@ -128,7 +151,8 @@ int32_t Gl_ElementNodeCount(int32_t topology)
     case TOPO_TETRA10: return 10;
     case TOPO_WEDGE15: return 16;
     case TOPO_BRICK20: return 20;
-    case TOPO_LINE2: case TOPO_LINE3: return 2;
+    case TOPO_LINE2:
+    case TOPO_LINE3: return 2;
     case TOPO_TRIA3: return 3;
     case TOPO_QUAD4: return 4;
     case TOPO_TETRA4: return 5;
@@ -147,8 +171,8 @@ void Gl_DrawNodes(ViewDrawState* ds)
     if (c.nodeId != nullptr && c.nodeCount > 0) {
         const float* pal = Gl_FloatPalette();
         const GlRenderSwitches& sw = *Gl_Switches();
-        const bool deformed = sw.deformStyle >= DEFORM_STYLE_DEFORM && sw.deformStyle <= DEFORM_STYLE_ANIMATE_MULTISET &&
-                              ds->view->skip_deformation == 0;
+        const bool deformed = sw.deformStyle >= DEFORM_STYLE_DEFORM &&
+                              sw.deformStyle <= DEFORM_STYLE_ANIMATE_MULTISET && ds->view->skip_deformation == 0;
         const double k = Gl_DeformScale(ds);
         gl.GL_Begin(GLC_POINTS);
         for (int32_t i = 1; i <= c.nodeCount; i++) {
@@ -159,7 +183,8 @@ void Gl_DrawNodes(ViewDrawState* ds)
             else Gl_ColorRgb(ds, static_cast<uint32_t>(index), &r, &g, &b);
             gl.GL_Color3f(r, g, b);
             double d[3];
-            if (deformed && Gl_NodeDeform(i, d)) gl.GL_Vertex3d(c.x[i] + k * d[0], c.y[i] + k * d[1], c.z[i] + k * d[2]);
+            if (deformed && Gl_NodeDeform(i, d))
+                gl.GL_Vertex3d(c.x[i] + k * d[0], c.y[i] + k * d[1], c.z[i] + k * d[2]);
             else gl.GL_Vertex3f(c.x[i], c.y[i], c.z[i]);
         }
         gl.GL_End();
@@ -174,7 +199,8 @@ void Gl_DrawFreeEdges(ViewDrawState* ds, bool setColor)
     const int32_t table = ds->viewId;
     if (Id_IsNone(Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, table, ID_MIN, 1))) {
         const int32_t list = Gl_VisibleElementList(ds, false);
-        const bool ok = list > 0 && Gdi_BuildFreeEdges(list, table) >= 0 && !View_PollAbort(&ds->abortFlag, ds->pollMode);
+        const bool ok =
+            list > 0 && Gdi_BuildFreeEdges(list, table) >= 0 && !View_PollAbort(&ds->abortFlag, ds->pollMode);
         if (list > 0) Db_DeleteSet(DBT_ID_BITS, list);
         if (!ok) {
             Db_DeleteSet(DBT_FREE_EDGE, table);
@@ -189,7 +215,8 @@ void Gl_DrawFreeEdges(ViewDrawState* ds, bool setColor)
         if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, table, &key, &f, sizeof f)) break;
         ElementRecord e;
         NodeRecord a, b;
-        if (!ReadNodeRecord(DBT_ELEMENT, f.element, &e) || !ReadNodeRecord(DBT_NODE, f.node[0], &a) || !ReadNodeRecord(DBT_NODE, f.node[1], &b))
+        if (!ReadNodeRecord(DBT_ELEMENT, f.element, &e) || !ReadNodeRecord(DBT_NODE, f.node[0], &a) ||
+            !ReadNodeRecord(DBT_NODE, f.node[1], &b))
             continue;
         if (setColor) {
             const uint32_t word = v->item_color_mode[VIEW_ITEM_FREE_EDGE] == 0

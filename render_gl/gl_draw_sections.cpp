@@ -30,7 +30,13 @@ namespace {
 
 constexpr int32_t IDS_GL_PRISM_NO_MEMORY = 10633;
 constexpr double PI = 3.14159265358979323846;
-enum : int32_t { PRISM_ITEM_OFFSETS = 11, PRISM_ITEM_ELEMENT = 9, PRISM_ITEM_ELEMENT_SHAPE = 12, PRISM_ITEM_FILLED_EDGES = 26, PRISM_ITEM_SHADING = 28 };
+enum : int32_t {
+    PRISM_ITEM_OFFSETS = 11,
+    PRISM_ITEM_ELEMENT = 9,
+    PRISM_ITEM_ELEMENT_SHAPE = 12,
+    PRISM_ITEM_FILLED_EDGES = 26,
+    PRISM_ITEM_SHADING = 28
+};
 
 struct Pt {
     double u, v;
@@ -56,10 +62,12 @@ bool Shape(int32_t code, const double* val, Outline& o)
 
 void Recovery(const double* v, int32_t first, double nu, double nv, Outline& o, bool close)
 {
-    for (int32_t k = 0; k < 4; k++) o.push_back({v[first + 2 * k] - nu, v[first + 2 * k + 1] - nv, close ? k == 3 : true});
+    for (int32_t k = 0; k < 4; k++)
+        o.push_back({v[first + 2 * k] - nu, v[first + 2 * k + 1] - nv, close ? k == 3 : true});
 }
 
-void SectionAxes(const ViewDrawState* ds, const double a[3], const double b[3], const double o[3], double y[3], double z[3])
+void SectionAxes(const ViewDrawState* ds, const double a[3], const double b[3], const double o[3], double y[3],
+                 double z[3])
 {
     double x[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     Vec_Normalize(&x[0], &x[1], &x[2], true);
@@ -202,7 +210,8 @@ bool Gl_DrawLineElementSection(const ViewDrawState* ds, const ElementRecord* e, 
         const double* bk = &B[3 * k];
         const double* an = &A[3 * next];
         const double* bn = &B[3 * next];
-        const double s[3] = {bk[0] - ak[0], bk[1] - ak[1], bk[2] - ak[2]}, t[3] = {an[0] - ak[0], an[1] - ak[1], an[2] - ak[2]};
+        const double s[3] = {bk[0] - ak[0], bk[1] - ak[1], bk[2] - ak[2]},
+                     t[3] = {an[0] - ak[0], an[1] - ak[1], an[2] - ak[2]};
         gl.GL_Normal3f(static_cast<float>(s[1] * t[2] - s[2] * t[1]), static_cast<float>(s[2] * t[0] - s[0] * t[2]),
                        static_cast<float>(s[0] * t[1] - s[1] * t[0]));
         gl.GL_Vertex3d(ak[0], ak[1], ak[2]);

@@ -66,8 +66,10 @@ void Gl_DrawShellThickness(int32_t row, const float* x, const float* y, const fl
     for (int32_t k = 0; k < cells; k++) {
         if (code == TOPO_TRIA6 && k == 3) continue;  // Tria6 cell 3 is empty
         const double db = b[entry(k)], dt = t[entry(k)];
-        L[k] = {static_cast<float>(x[k] + db * n[0]), static_cast<float>(y[k] + db * n[1]), static_cast<float>(z[k] + db * n[2])};
-        U[k] = {static_cast<float>(x[k] + dt * n[0]), static_cast<float>(y[k] + dt * n[1]), static_cast<float>(z[k] + dt * n[2])};
+        L[k] = {static_cast<float>(x[k] + db * n[0]), static_cast<float>(y[k] + db * n[1]),
+                static_cast<float>(z[k] + db * n[2])};
+        U[k] = {static_cast<float>(x[k] + dt * n[0]), static_cast<float>(y[k] + dt * n[1]),
+                static_cast<float>(z[k] + dt * n[2])};
     }
     const GlModuleTable& gl = g_glModule;
     const bool tri = code == TOPO_TRIA3 || code == TOPO_TRIA6;

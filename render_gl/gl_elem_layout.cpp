@@ -16,8 +16,7 @@ bool IsSolidCode(int32_t code) { return Gl_SolidCorners(code) > 0; }
 
 bool IsLayoutShellCode(int32_t code)
 {
-    return (code >= TOPO_TRIA3 && code <= TOPO_QUAD8) || code == GL_CODE_TRIA6_CORNERS ||
-           code == GL_CODE_QUAD8_CORNERS;
+    return (code >= TOPO_TRIA3 && code <= TOPO_QUAD8) || code == GL_CODE_TRIA6_CORNERS || code == GL_CODE_QUAD8_CORNERS;
 }
 
 }  // namespace
@@ -81,7 +80,8 @@ void Gl_ElementTopology(const ViewDrawState* ds, int32_t row, float* x, float* y
     for (int32_t k = 0; k < l.rowCells; k++) put(k, r[k]);
     const int32_t extraRow = IsSolidCode(r[GL_ROW_CODE]) ? r[GL_ROW_LINK] : 0;
     if (l.extraCells > 0 && (c.extra == nullptr || extraRow <= 0 || extraRow >= c.extraRows)) return;
-    for (int32_t k = 0; k < l.extraCells; k++) put(10 + k, c.extra[static_cast<int64_t>(extraRow) * GL_EXTRA_CELLS + k]);
+    for (int32_t k = 0; k < l.extraCells; k++)
+        put(10 + k, c.extra[static_cast<int64_t>(extraRow) * GL_EXTRA_CELLS + k]);
 }
 
 void Gl_ShellFibreOffsets(int32_t row, double top[8], double bottom[8])
@@ -134,7 +134,8 @@ void Gl_BuildShellThickness(const ViewDrawState* ds)
         const int32_t* slots = kQuad4;
         int32_t n = 4;
         switch (code) {
-        case TOPO_TRIA3: case GL_CODE_TRIA6_CORNERS: slots = kTria3, n = 3; break;
+        case TOPO_TRIA3:
+        case GL_CODE_TRIA6_CORNERS: slots = kTria3, n = 3; break;
         case TOPO_TRIA6: slots = kTria6, n = 6; break;
         case TOPO_QUAD8: slots = kQuad8, n = 8; break;
         default: break;

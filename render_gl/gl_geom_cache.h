@@ -18,37 +18,52 @@ void Gl_PaletteRgba(const ViewDrawState* ds, uint32_t colorWord, uint8_t* red, u
 // Edge vertices hold first the flagged triangle edges, then the polyline segments, two entries
 // a segment. An entry with surface ID 0 ends a walk.
 struct GlGeomCache {
-    float* facetVertices; void* facetVerticesHandle;
-    float* facetNormals; void* facetNormalsHandle;
-    float* edgeVertices; void* edgeVerticesHandle;
-    uint8_t* facetColors; void* facetColorsHandle;   // R, G, B, alpha per facet vertex
-    uint8_t* edgeColors; void* edgeColorsHandle;     // R, G, B per edge vertex
-    int32_t facetFloats;         // floats of facetVertices in use (4 a vertex)
-    int32_t flaggedVertices;     // edge vertices of flagged triangle edges
-    int32_t polylineVertices;    // edge vertices of polylines, after the flagged ones
-    int32_t facetRoom, edgeRoom; // vertices the arrays were allocated for
+    float* facetVertices;
+    void* facetVerticesHandle;
+    float* facetNormals;
+    void* facetNormalsHandle;
+    float* edgeVertices;
+    void* edgeVerticesHandle;
+    uint8_t* facetColors;
+    void* facetColorsHandle;  // R, G, B, alpha per facet vertex
+    uint8_t* edgeColors;
+    void* edgeColorsHandle;       // R, G, B per edge vertex
+    int32_t facetFloats;          // floats of facetVertices in use (4 a vertex)
+    int32_t flaggedVertices;      // edge vertices of flagged triangle edges
+    int32_t polylineVertices;     // edge vertices of polylines, after the flagged ones
+    int32_t facetRoom, edgeRoom;  // vertices the arrays were allocated for
     // Point table, indices 0 ... pointCount-1 in ascending ID order.
-    float* px; void* pxHandle;
-    float* py; void* pyHandle;
-    float* pz; void* pzHandle;
-    int32_t* pointColor; void* pointColorHandle;   // palette index
-    int32_t* pointId; void* pointIdHandle;
-    int32_t* pointMap; void* pointMapHandle;       // point index by ID, -1 none; freed with the curve table
+    float* px;
+    void* pxHandle;
+    float* py;
+    void* pyHandle;
+    float* pz;
+    void* pzHandle;
+    int32_t* pointColor;
+    void* pointColorHandle;  // palette index
+    int32_t* pointId;
+    void* pointIdHandle;
+    int32_t* pointMap;
+    void* pointMapHandle;  // point index by ID, -1 none; freed with the curve table
     int32_t pointCount, pointMapSize;
     // Curve table: GL_CURVE_CELLS a row; curveCells counts cells.
-    int32_t* curves; void* curvesHandle;
+    int32_t* curves;
+    void* curvesHandle;
     int32_t curveCells;
-    int32_t* controlPoints; void* controlPointsHandle;   // point indices of B-spline control points
-    float* knots; void* knotsHandle;
+    int32_t* controlPoints;
+    void* controlPointsHandle;  // point indices of B-spline control points
+    float* knots;
+    void* knotsHandle;
     int32_t controlUsed, controlRoom, knotUsed, knotRoom;
-    float* divisionPoints; void* divisionPointsHandle;  // x, y, z, curve ID a division
+    float* divisionPoints;
+    void* divisionPointsHandle;  // x, y, z, curve ID a division
     int32_t divisionCount;
 };
 
 constexpr int32_t GL_CURVE_CELLS = 8;
 enum : int32_t { GL_CURVE_COLOR = 5, GL_CURVE_KIND = 6, GL_CURVE_ID = 7 };
-constexpr int32_t GL_BSPLINE_POINT_ROOM = 110;   // control points first allowed per curve
-constexpr int32_t GL_BSPLINE_KNOT_ROOM = 120;    // knots first allowed per curve
+constexpr int32_t GL_BSPLINE_POINT_ROOM = 110;  // control points first allowed per curve
+constexpr int32_t GL_BSPLINE_KNOT_ROOM = 120;   // knots first allowed per curve
 
 GlGeomCache* Gl_GeomCache();
 // Allocates the five facet arrays (previous ones freed); false when memory runs out.

@@ -37,15 +37,21 @@ constexpr uint32_t GLU_SAMPLING_TOLERANCE = 100203;
 // tight bend stray pixels off the curve.
 constexpr float NURBS_CHORD_PIXELS = 4.0f;
 constexpr int32_t GROUP_CSYS = 0, CURVE_GROUP_CURVES = 2;
-enum : int32_t { ITEM_DIVISION_POINTS = 24, CURVE_ITEM_LIGHTING = 28, ITEM_DIVISION_COLOR = 24, CURVE_ITEM_ELEMENT_SHAPE = 12 };
+enum : int32_t {
+    ITEM_DIVISION_POINTS = 24,
+    CURVE_ITEM_LIGHTING = 28,
+    ITEM_DIVISION_COLOR = 24,
+    CURVE_ITEM_ELEMENT_SHAPE = 12
+};
 enum : int32_t { SHAPE_CROSS_SECTION = 3, SHAPE_STRESS_RECOVERY = 4 };
-constexpr int32_t FIXED_CSYS = 2;   // systems 0, 1 and 2 are built in and have no records
+constexpr int32_t FIXED_CSYS = 2;  // systems 0, 1 and 2 are built in and have no records
 
 void CurveColor(const ViewDrawState* ds, int32_t index)
 {
     const float* palette = Gl_FloatPalette();
     float r, g, b;
-    if (palette != nullptr && index >= 0 && index < GL_PALETTE_ENTRIES) r = palette[3 * index], g = palette[3 * index + 1], b = palette[3 * index + 2];
+    if (palette != nullptr && index >= 0 && index < GL_PALETTE_ENTRIES)
+        r = palette[3 * index], g = palette[3 * index + 1], b = palette[3 * index + 2];
     else Gl_ColorRgb(ds, static_cast<uint32_t>(index), &r, &g, &b);
     g_glModule.GL_Color3f(r, g, b);
 }
@@ -102,7 +108,7 @@ void DrawArc(const ViewDrawState* ds, const GlGeomCache& g, int32_t kind, const 
     for (int32_t i = 0; i < CURVE_POINT_SLOTS && i < 5; i++) {
         float p[3];
         if (!PointAt(g, row[i], p)) {
-            if (i < 3) return;   // a point the arc's frame needs is missing
+            if (i < 3) return;  // a point the arc's frame needs is missing
             continue;
         }
         pos[i][0] = p[0], pos[i][1] = p[1], pos[i][2] = p[2];
@@ -130,7 +136,8 @@ void DrawEdgePolyline(int32_t curveId)
     gl.GL_Begin(GLC_LINE_STRIP);
     for (int32_t chunk = 1; chunk <= ID_MAX; chunk++) {
         int32_t key = curveId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_EDGE_POLYLINE, DB_SEEK_NONE, chunk, &key, record.get(), DB_ALL_RECORD)) break;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_EDGE_POLYLINE, DB_SEEK_NONE, chunk, &key, record.get(), DB_ALL_RECORD))
+            break;
         const int32_t n = std::clamp(record->count, 0, EDGE_POLYLINE_POINTS);
         for (int32_t i = 0; i < n; i++)
             gl.GL_Vertex3f(static_cast<float>(record->point[i][0]), static_cast<float>(record->point[i][1]),
@@ -171,12 +178,12 @@ void Gl_DrawCurves(ViewDrawState* ds)
     gl.GL_Disable(GLC_LIGHTING);
     gl.GL_PointSize(0.5);
     const int32_t rows = g.curves != nullptr ? g.curveCells / GL_CURVE_CELLS : 0;
-    const bool divisions = v != nullptr && v->item_draw[ITEM_DIVISION_POINTS] != 0 && g.divisionPoints != nullptr &&
-                           g.divisionCount > 0;
+    const bool divisions =
+        v != nullptr && v->item_draw[ITEM_DIVISION_POINTS] != 0 && g.divisionPoints != nullptr && g.divisionCount > 0;
     const int32_t shape = v != nullptr ? v->item_label_mode[CURVE_ITEM_ELEMENT_SHAPE] : 0;
     const bool sections = shape == SHAPE_CROSS_SECTION || shape == SHAPE_STRESS_RECOVERY;
     auto b = std::make_unique<BsplineRecord>();
-    int32_t cursor = 0;   // division points are stored in ascending curve ID order, like the rows
+    int32_t cursor = 0;  // division points are stored in ascending curve ID order, like the rows
     for (int32_t i = 0; i < rows; i++) {
         const int32_t* row = g.curves + static_cast<int64_t>(i) * GL_CURVE_CELLS;
         const int32_t id = row[GL_CURVE_ID];
@@ -241,8 +248,10 @@ bool Gl_DrawCoordSystems(const ViewDrawState* ds)
         for (int32_t k = 0; k < 3; k++) {
             gl.GL_Color3f(kAxisColor[k][0], kAxisColor[k][1], kAxisColor[k][2]);
             gl.GL_Begin(GLC_LINES);
-            gl.GL_Vertex3f(static_cast<float>(c.origin[0]), static_cast<float>(c.origin[1]), static_cast<float>(c.origin[2]));
-            gl.GL_Vertex3f(static_cast<float>(c.origin[0] + scale * m[k][0]), static_cast<float>(c.origin[1] + scale * m[k][1]),
+            gl.GL_Vertex3f(static_cast<float>(c.origin[0]), static_cast<float>(c.origin[1]),
+                           static_cast<float>(c.origin[2]));
+            gl.GL_Vertex3f(static_cast<float>(c.origin[0] + scale * m[k][0]),
+                           static_cast<float>(c.origin[1] + scale * m[k][1]),
                            static_cast<float>(c.origin[2] + scale * m[k][2]));
             gl.GL_End();
         }

@@ -43,7 +43,8 @@ void Gl_DrawPoints(const ViewDrawState* ds)
             if (!Gl_GeometryVisible(ds, GROUP_POINTS, g.pointId[i], p.layer)) continue;
             const int32_t c = g.pointColor[i];
             float r, gr, b;
-            if (palette != nullptr && c >= 0 && c < GL_PALETTE_ENTRIES) r = palette[3 * c], gr = palette[3 * c + 1], b = palette[3 * c + 2];
+            if (palette != nullptr && c >= 0 && c < GL_PALETTE_ENTRIES)
+                r = palette[3 * c], gr = palette[3 * c + 1], b = palette[3 * c + 2];
             else Gl_ColorRgb(ds, static_cast<uint32_t>(c), &r, &gr, &b);
             gl.GL_Color3f(r, gr, b);
             gl.GL_Vertex3f(g.px[i], g.py[i], g.pz[i]);

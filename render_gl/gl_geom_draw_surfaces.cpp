@@ -16,17 +16,14 @@
 namespace {
 
 constexpr int32_t ITEM_COLOR_SURFACES = 25, ITEM_FACET_EDGES = 26, FACET_ITEM_LIGHTING = 28;
-constexpr int32_t FACET_ITEM_RENDER_OPTIONS = 77;   // label mode: boundaries hidden in shaded styles
-constexpr int32_t TRIANGLE_FLOATS = 12;       // three vertices of 4 floats
+constexpr int32_t FACET_ITEM_RENDER_OPTIONS = 77;  // label mode: boundaries hidden in shaded styles
+constexpr int32_t TRIANGLE_FLOATS = 12;            // three vertices of 4 floats
 
 struct Run {
-    int32_t first, count;   // triangles
+    int32_t first, count;  // triangles
 };
 
-bool Draws(const ViewDrawState* ds, int32_t item)
-{
-    return ds->view != nullptr && ds->view->item_draw[item] != 0;
-}
+bool Draws(const ViewDrawState* ds, int32_t item) { return ds->view != nullptr && ds->view->item_draw[item] != 0; }
 
 void DrawRun(const GlGeomCache& g, const Run& run, bool colored)
 {

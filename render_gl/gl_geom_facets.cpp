@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int32_t ITEM_ACCURACY = 39;   // view option whose label mode holds the grid mode
-constexpr int32_t SIDES_THREE = 2;      // the definition's side code of a three-sided surface
+constexpr int32_t ITEM_ACCURACY = 39;  // view option whose label mode holds the grid mode
+constexpr int32_t SIDES_THREE = 2;     // the definition's side code of a three-sided surface
 
 struct DefinitionHolder {
     SurfaceDefinition* d = nullptr;
@@ -64,13 +64,14 @@ int32_t PairNormalSum(const std::vector<SurfaceGridPoint>& pt, const std::vector
 
 int32_t GridMode(const ViewDrawState* ds)
 {
-    return ds != nullptr && ds->view != nullptr ? ds->view->item_label_mode[ITEM_ACCURACY] : static_cast<int32_t>(GL_SURF_DIV_ENTITY);
+    return ds != nullptr && ds->view != nullptr ? ds->view->item_label_mode[ITEM_ACCURACY]
+                                                : static_cast<int32_t>(GL_SURF_DIV_ENTITY);
 }
 
 }  // namespace
 
-void Gl_SurfaceGridSize(const ViewDrawState* ds, const SurfaceRecord* record, int32_t meshU, int32_t meshV,
-                        int32_t* s, int32_t* r)
+void Gl_SurfaceGridSize(const ViewDrawState* ds, const SurfaceRecord* record, int32_t meshU, int32_t meshV, int32_t* s,
+                        int32_t* r)
 {
     int32_t u = record->divisionsS, v = record->divisionsT;
     switch (GridMode(ds)) {
@@ -122,13 +123,13 @@ void Gl_BuildSurfaceFacets(const ViewDrawState* ds, int32_t surfaceId, const Sur
     for (int32_t i = 0; i <= r; i++) {
         for (int32_t j = 0; j <= s; j++) {
             if (three && i == r && j > 0) break;
-            int32_t nb[4] = {0, 0, 0, 0};   // right, up, left, down; 0 = missing
+            int32_t nb[4] = {0, 0, 0, 0};  // right, up, left, down; 0 = missing
             if (k == apex) {
                 nb[0] = k - s - 1;
                 nb[1] = k - s;
             } else {
                 if (j < s) nb[0] = k + 1;
-                if (i < r) nb[1] = k + s + 1;   // past the apex row's only point: missing
+                if (i < r) nb[1] = k + s + 1;  // past the apex row's only point: missing
                 if (j > 0) nb[2] = k - 1;
                 if (i > 0) nb[3] = k - s - 1;
             }
@@ -164,7 +165,8 @@ void Gl_BuildSurfaceFacets(const ViewDrawState* ds, int32_t surfaceId, const Sur
 
     // Row lines run over consecutive IDs already; a column line gets its own copy of the column's
     // points after the highest ID so that it too runs from a first to a last ID.
-    for (int32_t i = 1; i < r; i++) PutFacet(surfaceId, rec++, i * (s + 1) + 1, i * (s + 1) + s + 1, 0, false, false, false);
+    for (int32_t i = 1; i < r; i++)
+        PutFacet(surfaceId, rec++, i * (s + 1) + 1, i * (s + 1) + s + 1, 0, false, false, false);
     int32_t high = count;
     for (int32_t j = 1; j < s; j++) {
         const int32_t first = high + 1;

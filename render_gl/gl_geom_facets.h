@@ -18,5 +18,5 @@ void Gl_BuildSurfaceFacets(const ViewDrawState* ds, int32_t surfaceId, const Sur
                            int32_t* boundaryVertices, int32_t* lineVertices, int32_t* triangleVertices);
 
 // The grid size the surface would get in this view: s divisions along u, r along v (both >= 1).
-void Gl_SurfaceGridSize(const ViewDrawState* ds, const SurfaceRecord* record, int32_t meshU, int32_t meshV,
-                        int32_t* s, int32_t* r);
+void Gl_SurfaceGridSize(const ViewDrawState* ds, const SurfaceRecord* record, int32_t meshU, int32_t meshV, int32_t* s,
+                        int32_t* r);

@@ -24,10 +24,10 @@
 
 namespace {
 
-constexpr int32_t GROUP_SURFACES = 3;     // group category of surfaces
-constexpr int32_t SURFACE_ITEM_SURFACE = 4;       // view option: surface colour mode and word
-constexpr int32_t SURFACE_ITEM_FILLED_EDGES = 26; // view option: colour of the facet edges
-constexpr double NORMAL_FLOOR = 1e-6;     // normal components below this are drawn as 0
+constexpr int32_t GROUP_SURFACES = 3;              // group category of surfaces
+constexpr int32_t SURFACE_ITEM_SURFACE = 4;        // view option: surface colour mode and word
+constexpr int32_t SURFACE_ITEM_FILLED_EDGES = 26;  // view option: colour of the facet edges
+constexpr double NORMAL_FLOOR = 1e-6;              // normal components below this are drawn as 0
 
 GlGeomCache s_geom;
 
@@ -46,8 +46,7 @@ bool ReadVertex(int32_t set, int32_t id, SurfaceGridPoint* p)
 
 // The visible surfaces in ascending order: the clipping group's list, or all, less hidden
 // layers and boundary surfaces.
-template <typename Fn>
-void EachSurface(const ViewDrawState* ds, Fn fn)
+template <typename Fn> void EachSurface(const ViewDrawState* ds, Fn fn)
 {
     const int32_t list = ds->groupShown != 0 && ds->group != nullptr ? ds->group->listSet[GROUP_SURFACES] : -1;
     auto next = [&](int32_t id) {
@@ -59,7 +58,7 @@ void EachSurface(const ViewDrawState* ds, Fn fn)
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) continue;
         if (s.kind == SURF_BOUNDARY) continue;
-        if (!Gl_GeometryVisible(ds, -1, id, s.layer)) continue;   // the group list is walked already
+        if (!Gl_GeometryVisible(ds, -1, id, s.layer)) continue;  // the group list is walked already
         fn(id, s);
     }
 }
@@ -67,7 +66,7 @@ void EachSurface(const ViewDrawState* ds, Fn fn)
 // The facet records of one surface: F from record 1, the triangle IDs 2 ... F-1 that exist, and
 // the polylines from F on. Only records that exist are visited, so a damaged F costs nothing.
 struct FacetRun {
-    int32_t first = 0;   // F
+    int32_t first = 0;  // F
     bool ok = false;
 };
 
@@ -81,8 +80,7 @@ FacetRun FirstFacetRun(int32_t set)
     return r;
 }
 
-template <typename Fn>
-void EachFacetRecord(int32_t set, int32_t from, int32_t to, Fn fn)
+template <typename Fn> void EachFacetRecord(int32_t set, int32_t from, int32_t to, Fn fn)
 {
     for (int32_t id = Db_NextId(0, DBT_SURFACE_FACET, DB_SEEK_AT_OR_AFTER, set, from, 1); !Id_IsNone(id) && id <= to;
          id = Db_NextId(0, DBT_SURFACE_FACET, DB_SEEK_NEXT, set, id, 1)) {
@@ -132,7 +130,7 @@ void FillTriangles(int32_t surfaceId, int64_t* facet, int64_t* flagged)
     EachFacetRecord(surfaceId, 2, run.first - 1, [&](const SurfaceFacetRecord& f) {
         SurfaceGridPoint v[3];
         for (int k = 0; k < 3; k++)
-            if (!ReadVertex(surfaceId, f.point[k], &v[k])) return;   // a triangle naming a missing vertex
+            if (!ReadVertex(surfaceId, f.point[k], &v[k])) return;  // a triangle naming a missing vertex
         if (*facet + 3 > g.facetRoom) return;
         for (int k = 0; k < 3; k++) {
             Put4(g.facetVertices, *facet, v[k].xyz, surfaceId, false);
@@ -160,7 +158,7 @@ void FillPolylines(int32_t surfaceId, int64_t flagged, int64_t* polyline)
         std::vector<SurfaceGridPoint> pts;
         for (int32_t id = f.point[0];; id += step) {
             SurfaceGridPoint p;
-            if (!ReadVertex(surfaceId, id, &p)) return;   // a gap: the polyline is damaged
+            if (!ReadVertex(surfaceId, id, &p)) return;  // a gap: the polyline is damaged
             pts.push_back(p);
             if (id == f.point[1]) break;
         }
@@ -196,8 +194,10 @@ void Gl_FreeGeomCache()
     Gl_FreeTable(&g.edgeVertices, &g.edgeVerticesHandle);
     Gl_FreeTable(&g.facetColors, &g.facetColorsHandle), Gl_FreeTable(&g.edgeColors, &g.edgeColorsHandle);
     Gl_FreeTable(&g.px, &g.pxHandle), Gl_FreeTable(&g.py, &g.pyHandle), Gl_FreeTable(&g.pz, &g.pzHandle);
-    Gl_FreeTable(&g.pointColor, &g.pointColorHandle), Gl_FreeTable(&g.pointId, &g.pointIdHandle), Gl_FreeTable(&g.pointMap, &g.pointMapHandle);
-    Gl_FreeTable(&g.curves, &g.curvesHandle), Gl_FreeTable(&g.controlPoints, &g.controlPointsHandle), Gl_FreeTable(&g.knots, &g.knotsHandle);
+    Gl_FreeTable(&g.pointColor, &g.pointColorHandle), Gl_FreeTable(&g.pointId, &g.pointIdHandle),
+        Gl_FreeTable(&g.pointMap, &g.pointMapHandle);
+    Gl_FreeTable(&g.curves, &g.curvesHandle), Gl_FreeTable(&g.controlPoints, &g.controlPointsHandle),
+        Gl_FreeTable(&g.knots, &g.knotsHandle);
     Gl_FreeTable(&g.divisionPoints, &g.divisionPointsHandle);
     g = GlGeomCache{};
 }
@@ -263,7 +263,8 @@ struct SurfaceColorCursor {
     const ViewDrawState* ds;
     int32_t id = 0;
     uint16_t word = 0;
-    uint16_t Word(int32_t surfaceId) {
+    uint16_t Word(int32_t surfaceId)
+    {
         if (surfaceId == id) return word;
         id = surfaceId;
         const ViewRecord* v = ds->view;
@@ -273,8 +274,7 @@ struct SurfaceColorCursor {
         int32_t key = surfaceId;
         if (mode == 1 || !Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s))
             word = viewWord;
-        else
-            word = mode == 2 ? Gdi_LayerColor(s.layer, s.color) : s.color;
+        else word = mode == 2 ? Gdi_LayerColor(s.layer, s.color) : s.color;
         return word;
     }
 };

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int32_t GEOM_PALETTE_ENTRIES = 150;
 constexpr int32_t GEOM_ITEM_POINT = 2, GEOM_ITEM_CURVE = 3, ITEM_CURVE_MESH_SIZE = 24;
-constexpr int32_t DIVISIONS_MAX = 100000;   // division points kept per curve
+constexpr int32_t DIVISIONS_MAX = 100000;  // division points kept per curve
 
 int32_t ColorIndex(uint16_t word) { return (word & 0xFF) % GEOM_PALETTE_ENTRIES; }
 
@@ -43,8 +43,7 @@ int32_t PointIndex(const GlGeomCache& g, int32_t id)
 }
 
 // Room for `more` entries after `used` in a table of `room`, grown by half again when short.
-template <typename T>
-bool Ensure(T** p, void** h, int32_t used, int32_t more, int32_t* room)
+template <typename T> bool Ensure(T** p, void** h, int32_t used, int32_t more, int32_t* room)
 {
     if (static_cast<int64_t>(used) + more <= *room) return true;
     const int64_t want = std::max<int64_t>(static_cast<int64_t>(used) + more, *room + *room / 2 + 1);
@@ -59,14 +58,17 @@ void Gl_BuildPointTable(ViewDrawState* ds)
 {
     GlGeomCache& g = *Gl_GeomCache();
     Gl_FreeTable(&g.px, &g.pxHandle), Gl_FreeTable(&g.py, &g.pyHandle), Gl_FreeTable(&g.pz, &g.pzHandle);
-    Gl_FreeTable(&g.pointColor, &g.pointColorHandle), Gl_FreeTable(&g.pointId, &g.pointIdHandle), Gl_FreeTable(&g.pointMap, &g.pointMapHandle);
+    Gl_FreeTable(&g.pointColor, &g.pointColorHandle), Gl_FreeTable(&g.pointId, &g.pointIdHandle),
+        Gl_FreeTable(&g.pointMap, &g.pointMapHandle);
     g.pointCount = g.pointMapSize = 0;
     const ModelHeader* h = Db_Header();
     const int32_t count = std::max(0, h->recordCount[DBT_POINT]);
     const int32_t highest = std::clamp(h->highestId[DBT_POINT], 0, ID_MAX);
     bool ok = Gl_AllocTable(&g.px, &g.pxHandle, count + 1) && Gl_AllocTable(&g.py, &g.pyHandle, count + 1) &&
-              Gl_AllocTable(&g.pz, &g.pzHandle, count + 1) && Gl_AllocTable(&g.pointColor, &g.pointColorHandle, count + 1) &&
-              Gl_AllocTable(&g.pointId, &g.pointIdHandle, count + 1) && Gl_AllocTable(&g.pointMap, &g.pointMapHandle, highest + 1);
+              Gl_AllocTable(&g.pz, &g.pzHandle, count + 1) &&
+              Gl_AllocTable(&g.pointColor, &g.pointColorHandle, count + 1) &&
+              Gl_AllocTable(&g.pointId, &g.pointIdHandle, count + 1) &&
+              Gl_AllocTable(&g.pointMap, &g.pointMapHandle, highest + 1);
     if (!ok) {
         Gl_FreeTable(&g.px, &g.pxHandle), Gl_FreeTable(&g.py, &g.pyHandle), Gl_FreeTable(&g.pz, &g.pzHandle);
         Gl_FreeTable(&g.pointColor, &g.pointColorHandle), Gl_FreeTable(&g.pointId, &g.pointIdHandle);
@@ -84,7 +86,7 @@ void Gl_BuildPointTable(ViewDrawState* ds)
         g.px[n] = static_cast<float>(p.x), g.py[n] = static_cast<float>(p.y), g.pz[n] = static_cast<float>(p.z);
         g.pointColor[n] = ColorIndex(ItemWord(ds, GEOM_ITEM_POINT, p.color, p.layer));
         g.pointId[n] = id;
-        if (id < g.pointMapSize) g.pointMap[id] = n;   // a header that undercounts leaves the ID unmapped
+        if (id < g.pointMapSize) g.pointMap[id] = n;  // a header that undercounts leaves the ID unmapped
         n++;
     }
     g.pointCount = n;
@@ -93,7 +95,8 @@ void Gl_BuildPointTable(ViewDrawState* ds)
 void Gl_BuildCurveTable(ViewDrawState* ds)
 {
     GlGeomCache& g = *Gl_GeomCache();
-    Gl_FreeTable(&g.curves, &g.curvesHandle), Gl_FreeTable(&g.controlPoints, &g.controlPointsHandle), Gl_FreeTable(&g.knots, &g.knotsHandle);
+    Gl_FreeTable(&g.curves, &g.curvesHandle), Gl_FreeTable(&g.controlPoints, &g.controlPointsHandle),
+        Gl_FreeTable(&g.knots, &g.knotsHandle);
     Gl_FreeTable(&g.divisionPoints, &g.divisionPointsHandle);
     g.curveCells = g.controlUsed = g.controlRoom = g.knotUsed = g.knotRoom = g.divisionCount = 0;
     const int32_t count = std::max(0, Db_Header()->recordCount[DBT_CURVE]);
@@ -123,9 +126,7 @@ void Gl_BuildCurveTable(ViewDrawState* ds)
         int32_t* r = g.curves + static_cast<int64_t>(row) * GL_CURVE_CELLS;
         std::fill(r, r + GL_CURVE_CELLS, 0);
         switch (c.kind) {
-        case CURVE_LINE:
-            r[0] = PointIndex(g, c.point[0]), r[1] = PointIndex(g, c.point[1]);
-            break;
+        case CURVE_LINE: r[0] = PointIndex(g, c.point[0]), r[1] = PointIndex(g, c.point[1]); break;
         case CURVE_BSPLINE: {
             const int32_t n = std::clamp(b->count, 0, BSPLINE_MAX_POINTS);
             const int32_t knots = std::clamp(n + b->order, 0, BSPLINE_MAX_KNOTS);
@@ -141,12 +142,13 @@ void Gl_BuildCurveTable(ViewDrawState* ds)
             break;
         }
         case CURVE_SOLID_EDGE:
-            if (c.point[0] != 0 && c.point[1] != 0) r[0] = PointIndex(g, c.point[0]), r[1] = PointIndex(g, c.point[1]), r[2] = 1;
+            if (c.point[0] != 0 && c.point[1] != 0)
+                r[0] = PointIndex(g, c.point[0]), r[1] = PointIndex(g, c.point[1]), r[2] = 1;
             r[3] = c.engineIndex;
             r[4] = c.edgeHandle;
             if (!Kernel_IsCurrent(c.engineIndex)) Kernel_Select(c.engineIndex);
             break;
-        default:   // arcs, circles and splines: their five points
+        default:  // arcs, circles and splines: their five points
             for (int32_t i = 0; i < 5; i++) r[i] = c.point[i] != 0 ? PointIndex(g, c.point[i]) : 0;
             break;
         }
@@ -175,7 +177,8 @@ void Gl_BuildCurveTable(ViewDrawState* ds)
         std::free(b);
     }
     g.curveCells = row * GL_CURVE_CELLS;
-    if (g.controlUsed > 0 && Gl_ResizeTable(&g.controlPoints, &g.controlPointsHandle, g.controlUsed)) g.controlRoom = g.controlUsed;
+    if (g.controlUsed > 0 && Gl_ResizeTable(&g.controlPoints, &g.controlPointsHandle, g.controlUsed))
+        g.controlRoom = g.controlUsed;
     if (g.knotUsed > 0 && Gl_ResizeTable(&g.knots, &g.knotsHandle, g.knotUsed)) g.knotRoom = g.knotUsed;
     Gl_FreeTable(&g.pointMap, &g.pointMapHandle);
     g.pointMapSize = 0;

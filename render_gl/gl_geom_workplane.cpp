@@ -21,7 +21,7 @@ constexpr double TICK_EPS = 1e-15;
 constexpr double END_EPS = 1e-8;
 constexpr int32_t TICKS_MAX = 100000;         // a ruler never draws more ticks than this
 constexpr int32_t ITEM_LABEL_COLOR = 0;       // view colour word +742: letters, ticks' labels
-constexpr int32_t RULER_ITEM_WORKPLANE = 34;        // view colour word +810: the axis line and ticks
+constexpr int32_t RULER_ITEM_WORKPLANE = 34;  // view colour word +810: the axis line and ticks
 constexpr int32_t LABEL_CHARS = 30;
 
 void RulerColor(const ViewDrawState* ds, uint32_t word)
@@ -87,7 +87,8 @@ bool Gl_DrawWorkplaneRuler(const ViewDrawState* ds, const double start[3], const
     Vec_Normalize(&d[0], &d[1], &d[2], true);
     // Tick lengths in model units, from the window's symbol length.
     const double longLen = 0.5 * ds->symbolLength, shortLen = longLen / 2, middleLen = (longLen + shortLen) / 2;
-    const uint32_t axisWord = ds->view != nullptr ? static_cast<uint16_t>(ds->view->item_color[RULER_ITEM_WORKPLANE]) : 0;
+    const uint32_t axisWord =
+        ds->view != nullptr ? static_cast<uint16_t>(ds->view->item_color[RULER_ITEM_WORKPLANE]) : 0;
     const uint32_t labelWord = ds->view != nullptr ? static_cast<uint16_t>(ds->view->item_color[ITEM_LABEL_COLOR]) : 0;
 
     double tip[3];
@@ -131,17 +132,19 @@ bool Gl_DrawWorkplane(const ViewDrawState* ds, int32_t colorIndex)
     gl.GL_Begin(GLC_LINE_LOOP);
     for (const double* p : c) gl.GL_Vertex3d(p[0], p[1], p[2]);
     gl.GL_End();
-    if (ds->view->item_label_mode[RULER_ITEM_WORKPLANE] != 0) return true;   // rulers skipped
+    if (ds->view->item_label_mode[RULER_ITEM_WORKPLANE] != 0) return true;  // rulers skipped
     ViewWorkplane wp;
     View_GetWorkplane(&wp);
     const double spacing = wp.rulerSpacing;
     const int32_t divisions = wp.rulerDivisions;
     if (wp.drawXRuler) {
-        if (e[3] >= TICK_EPS) Gl_DrawWorkplaneRuler(ds, c[0], c[1], c[3], true, e[1] > TICK_EPS, e[0], e[1], spacing, divisions);
+        if (e[3] >= TICK_EPS)
+            Gl_DrawWorkplaneRuler(ds, c[0], c[1], c[3], true, e[1] > TICK_EPS, e[0], e[1], spacing, divisions);
         else Gl_DrawWorkplaneRuler(ds, c[3], c[2], c[0], true, e[1] > TICK_EPS, e[0], e[1], spacing, divisions);
     }
     if (wp.drawYRuler) {
-        if (e[1] >= TICK_EPS) Gl_DrawWorkplaneRuler(ds, c[0], c[3], c[1], false, e[3] > TICK_EPS, e[2], e[3], spacing, divisions);
+        if (e[1] >= TICK_EPS)
+            Gl_DrawWorkplaneRuler(ds, c[0], c[3], c[1], false, e[3] > TICK_EPS, e[2], e[3], spacing, divisions);
         else Gl_DrawWorkplaneRuler(ds, c[1], c[2], c[0], false, e[3] > TICK_EPS, e[2], e[3], spacing, divisions);
     }
     return true;

@@ -9,9 +9,9 @@ struct ViewDrawState;
 enum : int32_t { GL_TICK_SHORT = 0, GL_TICK_MIDDLE = 1, GL_TICK_LABELLED = 2 };
 
 struct GlRulerTick {
-    double value;   // along the ruler, in workplane units
-    int32_t kind;   // GL_TICK_*
-    char label[32]; // labelled ticks only
+    double value;    // along the ruler, in workplane units
+    int32_t kind;    // GL_TICK_*
+    char label[32];  // labelled ticks only
 };
 
 // Ticks from tmin to tmax every spacing / divisions, labelled every spacing. A spacing of 0 or

@@ -6,19 +6,19 @@
 
 struct ViewDrawState;
 
-constexpr int32_t GL_ROW_CELLS = 14;         // cells of one element row
-constexpr int32_t GL_EXTRA_CELLS = 10;       // cells of one extra-node row
-constexpr int32_t GL_CORNER_CELLS = 8;       // cells of one row of the three corner tables
-constexpr int32_t GL_OVERFLOW_STEP = 1000;   // the overflow pair table grows by this many cells
+constexpr int32_t GL_ROW_CELLS = 14;        // cells of one element row
+constexpr int32_t GL_EXTRA_CELLS = 10;      // cells of one extra-node row
+constexpr int32_t GL_CORNER_CELLS = 8;      // cells of one row of the three corner tables
+constexpr int32_t GL_OVERFLOW_STEP = 1000;  // the overflow pair table grows by this many cells
 constexpr int32_t GL_TRIANGLE_MARK = 99999999;
 constexpr int64_t GL_FACE_MEMORY_BOUND = 399999996;  // bytes the in-memory face matching may take
 
 // Row cells.
 enum : int32_t {
-    GL_ROW_PROPERTY = 9,   // property ID (line, shell, point, rigid, master-slave), or a node index
+    GL_ROW_PROPERTY = 9,  // property ID (line, shell, point, rigid, master-slave), or a node index
     GL_ROW_COLOR = 10,
-    GL_ROW_CODE = 11,      // cached topology code
-    GL_ROW_LINK = 12,      // extra-node row (Wedge15, Brick20) or shell thickness row
+    GL_ROW_CODE = 11,  // cached topology code
+    GL_ROW_LINK = 12,  // extra-node row (Wedge15, Brick20) or shell thickness row
     GL_ROW_ID = 13,
 };
 // Cached topology codes of parabolic elements drawn by their corners only.
@@ -33,43 +33,64 @@ enum : int32_t {
 // Table blocks are reached through a (locked pointer, handle) pair, as every OpenGL table is.
 struct GlModelCache {
     // GlNodeTable: indices 1..nodeCount, index 0 = no node.
-    float* x; void* xHandle;
-    float* y; void* yHandle;
-    float* z; void* zHandle;
-    float* colorIndex; void* colorIndexHandle;
-    int32_t* work; void* workHandle;
-    int32_t* nodeId; void* nodeIdHandle;
+    float* x;
+    void* xHandle;
+    float* y;
+    void* yHandle;
+    float* z;
+    void* zHandle;
+    float* colorIndex;
+    void* colorIndexHandle;
+    int32_t* work;
+    void* workHandle;
+    int32_t* nodeId;
+    void* nodeIdHandle;
     int32_t nodeCount;
     // GlNodeIndexMap
-    int32_t* direct; void* directHandle;
+    int32_t* direct;
+    void* directHandle;
     int32_t directSize, lowestNodeId;
-    int32_t* overflow; void* overflowHandle;  // cell 0: one past the last used cell; pairs from cell 2
+    int32_t* overflow;
+    void* overflowHandle;  // cell 0: one past the last used cell; pairs from cell 2
     int32_t overflowCells;
     // GlElementRow table, rowCount rows of GL_ROW_CELLS
-    int32_t* rows; void* rowsHandle;
+    int32_t* rows;
+    void* rowsHandle;
     int32_t rowCount, nonSolidCount, largestCorner;
     // GlExtraNodeTable, rows 1..extraRows-1
-    int32_t* extra; void* extraHandle;
+    int32_t* extra;
+    void* extraHandle;
     int32_t extraRows;
     // GlCornerValues, GlCornerLevels, GlCornerTexCoords: GL_CORNER_CELLS a row
-    float* cornerValues; void* cornerValuesHandle;
-    int32_t* cornerLevels; void* cornerLevelsHandle;
-    float* cornerTexCoords; void* cornerTexCoordsHandle;
+    float* cornerValues;
+    void* cornerValuesHandle;
+    int32_t* cornerLevels;
+    void* cornerLevelsHandle;
+    float* cornerTexCoords;
+    void* cornerTexCoordsHandle;
     // GlFaceList: (row, face) entries
-    int32_t* faceRows; void* faceRowsHandle;
-    int16_t* faceNumbers; void* faceNumbersHandle;
+    int32_t* faceRows;
+    void* faceRowsHandle;
+    int16_t* faceNumbers;
+    void* faceNumbersHandle;
     int32_t faceCount;
     uint8_t faceListBuilt;
     // Shell thickness table: GL_CORNER_CELLS offsets a shell row
-    float* shellTop; void* shellTopHandle;
-    float* shellBottom; void* shellBottomHandle;
+    float* shellTop;
+    void* shellTopHandle;
+    float* shellBottom;
+    void* shellBottomHandle;
     uint8_t shellThicknessPresent;
     // Results tables, one float per node index (cell 0 = no node): contour values, and the
     // unscaled deformation along X, Y and Z.
-    float* nodeValues; void* nodeValuesHandle;
-    float* deformX; void* deformXHandle;
-    float* deformY; void* deformYHandle;
-    float* deformZ; void* deformZHandle;
+    float* nodeValues;
+    void* nodeValuesHandle;
+    float* deformX;
+    void* deformXHandle;
+    float* deformY;
+    void* deformYHandle;
+    float* deformZ;
+    void* deformZHandle;
     uint8_t midsideShown;       // the last element build kept mid-side nodes
     uint8_t windowCornersOnly;  // the window about to be drawn draws parabolic elements by corners
 };
@@ -88,16 +109,14 @@ bool Gl_AllocDoubleArray(void** pointer, void** handle, int64_t count, int64_t w
 bool Gl_AllocNodeArrays(int32_t count, bool resize);
 
 // The same for typed table pointers: count x width cells; the free clears both variables.
-template <typename T>
-bool Gl_AllocTable(T** pointer, void** handle, int64_t count, int64_t width = 1)
+template <typename T> bool Gl_AllocTable(T** pointer, void** handle, int64_t count, int64_t width = 1)
 {
     void* p = *pointer;
     const bool ok = Gl_AllocArray(&p, handle, count, width);
     *pointer = static_cast<T*>(p);
     return ok;
 }
-template <typename T>
-bool Gl_ResizeTable(T** pointer, void** handle, int64_t count, int64_t width = 1)
+template <typename T> bool Gl_ResizeTable(T** pointer, void** handle, int64_t count, int64_t width = 1)
 {
     void* p = *pointer;
     const bool ok = Gl_ResizeArray(&p, handle, count, width);
@@ -105,8 +124,7 @@ bool Gl_ResizeTable(T** pointer, void** handle, int64_t count, int64_t width = 1
     return ok;
 }
 void Gl_FreeArray(void** pointer, void** handle);
-template <typename T>
-void Gl_FreeTable(T** pointer, void** handle)
+template <typename T> void Gl_FreeTable(T** pointer, void** handle)
 {
     void* p = *pointer;
     Gl_FreeArray(&p, handle);
@@ -127,11 +145,11 @@ void Gl_ApplyMidsideOption();
 // Face matching of the in-memory face list. buckets hold per node index `room[node]` pending
 // entries of three integers (second corner, code, largest corner); room grows on demand.
 struct GlFaceBuckets {
-    int32_t** entries;   // per node index, null until the first entry
+    int32_t** entries;  // per node index, null until the first entry
     int32_t* counts;
     int32_t* room;
     int32_t nodes;
-    bool failed;         // a bucket could not grow
+    bool failed;  // a bucket could not grow
 };
 void Gl_SortFaceCorners(int32_t corners[4]);
 // Tests: the byte bound above which the face list comes from the database (0: the default).

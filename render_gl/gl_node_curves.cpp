@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int32_t NODE_CURVE_GROUP_CURVES = 2;     // group list category of curves
+constexpr int32_t NODE_CURVE_GROUP_CURVES = 2;  // group list category of curves
 constexpr int32_t NODE_CURVE_DBT_VIEW_LAYERS = 23;
 constexpr int32_t NODE_CURVE_ITEM_LIGHTING = 28;
 

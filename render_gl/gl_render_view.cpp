@@ -90,7 +90,8 @@ void ViewColor(const ViewDrawState* ds, int32_t word)
 struct FloatEnvironment {
     fenv_t saved;
     FloatEnvironment() { feholdexcept(&saved); }
-    ~FloatEnvironment() {
+    ~FloatEnvironment()
+    {
         feclearexcept(FE_ALL_EXCEPT);
         fesetenv(&saved);
     }
@@ -537,7 +538,8 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
                 const int32_t deformStyle = sw.deformStyle;
                 if (deformStyle == DEFORM_STYLE_DEFORM) sw.deformStyle = 0;  // the undeformed model first
                 CompileEdges(ds, s->lists[GL_LIST_EDGES],
-                             deformStyle == DEFORM_STYLE_DEFORM && !fill ? v->item_color[RENDER_ITEM_UNDEFORMED] : edgeWord);
+                             deformStyle == DEFORM_STYLE_DEFORM && !fill ? v->item_color[RENDER_ITEM_UNDEFORMED]
+                                                                         : edgeWord);
                 sw.deformStyle = deformStyle;
                 if (deformedLists) {
                     CompileEdges(ds, s->lists[GL_LIST_DEFORMED_EDGES], edgeWord);
@@ -546,7 +548,8 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
                     CompileFaces(ds, s->lists[GL_LIST_MODEL], bg);
                 } else if (deformStyle == DEFORM_STYLE_DEFORM) {
                     float under[3];
-                    Gl_ColorRgb(ds, static_cast<uint32_t>(v->item_color[RENDER_ITEM_UNDEFORMED]), &under[0], &under[1], &under[2]);
+                    Gl_ColorRgb(ds, static_cast<uint32_t>(v->item_color[RENDER_ITEM_UNDEFORMED]), &under[0], &under[1],
+                                &under[2]);
                     sw.deformStyle = 0;
                     const int32_t contour = sw.contourStyle;
                     sw.contourStyle = 0;
@@ -568,9 +571,10 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
 
         // Phase 6, step 5: with the dynamic-isosurface mode an IsoSurface picture is the live
         // frame alone, drawn over the edge and curve lists at the view's stored value.
-        const bool dynamicIso = style != VIEW_STYLE_FREE_EDGE && style != VIEW_STYLE_DRAW_MODEL &&
-                                sw.contourStyle == CONTOUR_STYLE_ISOSURFACE && v->item_label_mode[RENDER_ITEM_ISOSURFACE] != 0 &&
-                                sw.deformStyle != DEFORM_STYLE_ANIMATE && sw.deformStyle != DEFORM_STYLE_ANIMATE_MULTISET;
+        const bool dynamicIso =
+            style != VIEW_STYLE_FREE_EDGE && style != VIEW_STYLE_DRAW_MODEL &&
+            sw.contourStyle == CONTOUR_STYLE_ISOSURFACE && v->item_label_mode[RENDER_ITEM_ISOSURFACE] != 0 &&
+            sw.deformStyle != DEFORM_STYLE_ANIMATE && sw.deformStyle != DEFORM_STYLE_ANIMATE_MULTISET;
         if (dynamicIso) {
             Gl_PrepareIsoSurface(ds, v->item_draw[RENDER_ITEM_ISOSURFACE] != 0 ? v->deform_vector : v->contour_vector);
             HDC keep = ds->dc;

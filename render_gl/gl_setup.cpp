@@ -205,8 +205,7 @@ void Gl_BuildContourTexture(const ViewDrawState* ds)
     for (const Segment& sg : segs)
         for (int i = sg.first; i <= sg.last; i++) {
             const float f = static_cast<float>(sg.last - i) / sg.span;
-            for (int k = 0; k < 3; k++)
-                s_setup.texture[i][k] = c[sg.from][k] + (c[sg.from + 1][k] - c[sg.from][k]) * f;
+            for (int k = 0; k < 3; k++) s_setup.texture[i][k] = c[sg.from][k] + (c[sg.from + 1][k] - c[sg.from][k]) * f;
         }
     if (!Gl_ModuleLoaded()) return;
     const GlModuleTable& gl = g_glModule;
@@ -275,14 +274,13 @@ void Gl_LoadViewColors(const ViewDrawState* ds)
         float* out;
         int item;
     };
-    const Item items[] = {{c.node, 7},          {c.undeformed, 45},  {c.deformed, 44},     {c.constraint, 20},
-                          {c.force, 14},        {c.moment, 15},      {c.thermal, 16},      {c.pressure, 17},
-                          {c.acceleration, 18}, {c.enforced, 19},    {c.heatGeneration, 66}, {c.heatFlux, 67},
-                          {c.convection, 68},   {c.radiation, 69},   {c.distributed, 71},  {c.velocity, 72},
+    const Item items[] = {{c.node, 7},           {c.undeformed, 45}, {c.deformed, 44},       {c.constraint, 20},
+                          {c.force, 14},         {c.moment, 15},     {c.thermal, 16},        {c.pressure, 17},
+                          {c.acceleration, 18},  {c.enforced, 19},   {c.heatGeneration, 66}, {c.heatFlux, 67},
+                          {c.convection, 68},    {c.radiation, 69},  {c.distributed, 71},    {c.velocity, 72},
                           {c.nonlinearForce, 73}};
     for (const Item& it : items) Rgb(ds, v->item_color[it.item], it.out);
-    if (!Gl_AllocByteArray(&s_setup.palettePtr, &s_setup.paletteHandle, GL_PALETTE_ENTRIES * 3, sizeof(float)))
-        return;
+    if (!Gl_AllocByteArray(&s_setup.palettePtr, &s_setup.paletteHandle, GL_PALETTE_ENTRIES * 3, sizeof(float))) return;
     auto* pal = static_cast<float*>(s_setup.palettePtr);
     for (int i = 0; i < GL_PALETTE_ENTRIES; i++)
         Gl_ColorRgb(ds, static_cast<uint32_t>(i), &pal[3 * i], &pal[3 * i + 1], &pal[3 * i + 2]);
@@ -318,7 +316,8 @@ const float* Gl_ContourTexture() { return &s_setup.texture[0][0]; }
 bool Gl_AllocByteArray(void** pointer, void** handle, int32_t count, int32_t width)
 {
     Gl_FreeArray(pointer, handle);
-    void* block = count > 0 && width > 0 ? std::calloc(static_cast<size_t>(count), static_cast<size_t>(width)) : nullptr;
+    void* block =
+        count > 0 && width > 0 ? std::calloc(static_cast<size_t>(count), static_cast<size_t>(width)) : nullptr;
     if (!block) {
         Msg_Print(MSGF_ERROR, IDS_GL_SETUP_NO_MEMORY);
         return false;

@@ -27,8 +27,7 @@ void Gl_SetDefaultLight0();
 struct GlViewColors {
     float background[3], node[3], undeformed[3], deformed[3], constraint[3];
     float force[3], moment[3], thermal[3], pressure[3], acceleration[3], enforced[3];
-    float heatGeneration[3], heatFlux[3], convection[3], radiation[3], distributed[3], velocity[3],
-        nonlinearForce[3];
+    float heatGeneration[3], heatFlux[3], convection[3], radiation[3], distributed[3], velocity[3], nonlinearForce[3];
 };
 void Gl_LoadViewColors(const ViewDrawState* ds);
 const GlViewColors* Gl_ViewColors();

@@ -165,10 +165,7 @@ void Gl_FreeArray(void** pointer, void** handle)
 
 void Gl_EmptyHook(int32_t, int32_t) {}
 
-void Gl_Reset()
-{
-    s_slots = SlotsState{};
-}
+void Gl_Reset() { s_slots = SlotsState{}; }
 
 namespace {
 

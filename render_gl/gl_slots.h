@@ -44,9 +44,9 @@ struct GlRebuildFlags {
 };
 
 struct GlSlotState {
-    void* context;        // rendering context, null when none
-    uint8_t hasContext;   // made by a completed render
-    uint8_t listsValid;   // the lists hold the current picture
+    void* context;       // rendering context, null when none
+    uint8_t hasContext;  // made by a completed render
+    uint8_t listsValid;  // the lists hold the current picture
     GlRebuildFlags rebuild;
     int32_t lists[GL_LIST_KINDS];
     int32_t currentLists[4];  // model, edges, first and second overlay of the last picture
@@ -56,7 +56,7 @@ struct GlSlotState {
     float center[3];
     double angles[3];
     double sectionPlane[4];
-    int32_t viewId;           // the view shown in the slot's window (0 none)
+    int32_t viewId;  // the view shown in the slot's window (0 none)
 };
 
 // Slot s (0..19); null outside.

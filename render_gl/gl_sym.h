@@ -51,4 +51,4 @@ enum : uint32_t { GL_SYM_TRIANGLE_STRIP = 0x0005, GL_SYM_TRIANGLE_FAN = 0x0006, 
 
 // The stored symbol places of a surface (made first when missing); at most `room` of them.
 int32_t Gl_SymSurfacePoints(const ViewDrawState* ds, int32_t surfaceId, double (*points)[3], int32_t room);
-constexpr int32_t GL_SYM_SURFACE_ROOM = 100;   // a 9 x 9 grid of places and its border
+constexpr int32_t GL_SYM_SURFACE_ROOM = 100;  // a 9 x 9 grid of places and its border

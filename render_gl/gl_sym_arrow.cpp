@@ -48,7 +48,7 @@ const ArrowClass kShaftOnly{67, 1, 1.0, 0.7, 0.8, 4, HEAD_CUBE, ROLE_THERMAL};
 const ArrowClass* ClassOf(int32_t kind, bool* shaftOnly)
 {
     *shaftOnly = false;
-    static const ArrowClass* const kVector[8] = {&kForce, &kMoment, &kDisplacement, &kRotation,
+    static const ArrowClass* const kVector[8] = {&kForce,    &kMoment,          &kDisplacement, &kRotation,
                                                  &kVelocity, &kAngularVelocity, &kAcceleration, &kAngularAcceleration};
     if (kind >= 1 && kind <= 8) return kVector[kind - 1];
     if (kind >= 81 && kind <= 88) return kVector[kind - 81];
@@ -63,11 +63,18 @@ const ArrowClass* ClassOf(int32_t kind, bool* shaftOnly)
         return kVector[kind - 127 + 2];
     }
     switch (kind) {
-    case 42: case 138: case 178: return &kPressure;
-    case 44: case 180: return &kHeatFlux;
+    case 42:
+    case 138:
+    case 178: return &kPressure;
+    case 44:
+    case 180: return &kHeatFlux;
     case 140: *shaftOnly = true; return &kShaftOnly;
-    case 45: case 141: case 181: return &kConvection;
-    case 46: case 142: case 182: return &kRadiation;
+    case 45:
+    case 141:
+    case 181: return &kConvection;
+    case 46:
+    case 142:
+    case 182: return &kRadiation;
     default: return nullptr;
     }
 }
@@ -90,7 +97,8 @@ void FillHead(const HeadShape& s)
     switch (s.head) {
     case HEAD_PYRAMID:
         gl.GL_Begin(GL_SYM_TRIANGLE_STRIP);
-        ArrowVertex(s.tip), ArrowVertex(P[0]), ArrowVertex(P[1]), ArrowVertex(P[2]), ArrowVertex(s.tip), ArrowVertex(P[0]);
+        ArrowVertex(s.tip), ArrowVertex(P[0]), ArrowVertex(P[1]), ArrowVertex(P[2]), ArrowVertex(s.tip),
+            ArrowVertex(P[0]);
         gl.GL_End();
         break;
     case HEAD_CLAMP:
@@ -103,7 +111,8 @@ void FillHead(const HeadShape& s)
     case HEAD_DOUBLE_PYRAMID:
         for (const double* apex : {s.waist, s.tip}) {
             gl.GL_Begin(GL_SYM_TRIANGLE_FAN);
-            ArrowVertex(apex), ArrowVertex(P[0]), ArrowVertex(P[1]), ArrowVertex(P[2]), ArrowVertex(P[3]), ArrowVertex(P[0]);
+            ArrowVertex(apex), ArrowVertex(P[0]), ArrowVertex(P[1]), ArrowVertex(P[2]), ArrowVertex(P[3]),
+                ArrowVertex(P[0]);
             gl.GL_End();
         }
         break;
@@ -138,7 +147,7 @@ void OutlineHead(const void* arg)
 void CubeStrip(const double c[3], double h)
 {
     const GlModuleTable& gl = g_glModule;
-    static const double k[10][3] = {{1, 1, 1},   {1, -1, 1},   {1, 1, -1},  {1, -1, -1}, {-1, 1, -1},
+    static const double k[10][3] = {{1, 1, 1},    {1, -1, 1}, {1, 1, -1},  {1, -1, -1}, {-1, 1, -1},
                                     {-1, -1, -1}, {-1, 1, 1}, {-1, -1, 1}, {1, 1, 1},   {1, -1, 1}};
     gl.GL_Begin(GL_SYM_QUAD_STRIP);
     for (const auto& q : k) gl.GL_Vertex3d(c[0] + q[0] * h, c[1] + q[1] * h, c[2] + q[2] * h);
@@ -264,8 +273,10 @@ void Gl_DrawLoadArrow(const ViewDrawState* ds, const double a[3], LoadRecord* lo
     case HEAD_FAN:
         gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
         gl.GL_Begin(GL_SYM_TRIANGLE_FAN);
-        ArrowVertex(s.middle), ArrowVertex(s.base[0]), ArrowVertex(s.base[1]), ArrowVertex(s.base[2]), ArrowVertex(s.base[3]), ArrowVertex(s.base[0]);
-        ArrowVertex(s.middle), ArrowVertex(s.raised[0]), ArrowVertex(s.raised[1]), ArrowVertex(s.raised[2]), ArrowVertex(s.raised[3]), ArrowVertex(s.raised[0]);
+        ArrowVertex(s.middle), ArrowVertex(s.base[0]), ArrowVertex(s.base[1]), ArrowVertex(s.base[2]),
+            ArrowVertex(s.base[3]), ArrowVertex(s.base[0]);
+        ArrowVertex(s.middle), ArrowVertex(s.raised[0]), ArrowVertex(s.raised[1]), ArrowVertex(s.raised[2]),
+            ArrowVertex(s.raised[3]), ArrowVertex(s.raised[0]);
         gl.GL_End();
         return;
     default: break;

@@ -24,8 +24,7 @@ namespace {
 
 constexpr int32_t OPTION_CONSTRAINT = 20, OPTION_EQUATION = 21;
 
-template <typename Record>
-bool ReadConstraintRecord(int32_t type, int32_t set, int32_t id, Record* r)
+template <typename Record> bool ReadConstraintRecord(int32_t type, int32_t set, int32_t id, Record* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, static_cast<int32_t>(sizeof *r));
@@ -70,8 +69,7 @@ void DrawTetra(const ViewDrawState* ds, const double P[3], double size, bool cen
     Gl_SymOutline(ds, TetraStrip, &t);
 }
 
-template <typename Fn>
-void ForEachConstraintId(int32_t type, int32_t set, Fn fn)
+template <typename Fn> void ForEachConstraintId(int32_t type, int32_t set, Fn fn)
 {
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))

@@ -48,7 +48,8 @@ void Gl_DrawDistributedLoad(const ViewDrawState* ds, const ElementRecord& elemen
     if (!std::isfinite(valueA) || !std::isfinite(valueB)) return;
     const bool deformed = Gl_SymDeformed(ds);
     double e0[3], e1[3];
-    if (!Gl_SymNodePosition(ds, element.node[0], deformed, e0) || !Gl_SymNodePosition(ds, element.node[1], deformed, e1))
+    if (!Gl_SymNodePosition(ds, element.node[0], deformed, e0) ||
+        !Gl_SymNodePosition(ds, element.node[1], deformed, e1))
         return;
     if (v->item_draw[OPTION_SHRINK] != 0) {
         const double f = v->shrink_percent / 100.0;
@@ -115,7 +116,7 @@ void Gl_DrawDistributedLoad(const ViewDrawState* ds, const ElementRecord& elemen
         const bool alongZ = std::fabs(cosZ) > std::cos(5.0 * VEC_DEG_TO_RAD);
         double w[3];
         if (alongZ) w[0] = 0, w[1] = u2[2], w[2] = -u2[1];  // u2 x (1, 0, 0)
-        else w[0] = u2[1], w[1] = -u2[0], w[2] = 0;          // u2 x (0, 0, 1)
+        else w[0] = u2[1], w[1] = -u2[0], w[2] = 0;         // u2 x (0, 0, 1)
         const double wl = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
         if (!(wl > 0)) continue;
         for (int i = 0; i < 3; i++) h.q[0][i] = h.s[i] + u2[i] + 0.8 * hs * w[i] / wl;

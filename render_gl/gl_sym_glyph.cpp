@@ -17,9 +17,23 @@
 namespace {
 
 enum Glyph : int32_t {
-    GLYPH_NONE, GLYPH_TEMPERATURE, GLYPH_HEAT_FLUX, GLYPH_HEAT_GENERATION, GLYPH_CONVECTION, GLYPH_RADIATION,
-    GLYPH_CURVE_PRESSURE, GLYPH_STATIC_PRESSURE, GLYPH_TOTAL_PRESSURE, GLYPH_GENERAL_SCALAR, GLYPH_STEAM_QUALITY,
-    GLYPH_HUMIDITY, GLYPH_FLUID_HEIGHT, GLYPH_UNKNOWN, GLYPH_SLIP_WALL, GLYPH_FAN_CURVE, GLYPH_PERIODIC,
+    GLYPH_NONE,
+    GLYPH_TEMPERATURE,
+    GLYPH_HEAT_FLUX,
+    GLYPH_HEAT_GENERATION,
+    GLYPH_CONVECTION,
+    GLYPH_RADIATION,
+    GLYPH_CURVE_PRESSURE,
+    GLYPH_STATIC_PRESSURE,
+    GLYPH_TOTAL_PRESSURE,
+    GLYPH_GENERAL_SCALAR,
+    GLYPH_STEAM_QUALITY,
+    GLYPH_HUMIDITY,
+    GLYPH_FLUID_HEIGHT,
+    GLYPH_UNKNOWN,
+    GLYPH_SLIP_WALL,
+    GLYPH_FAN_CURVE,
+    GLYPH_PERIODIC,
 };
 
 struct GlyphOf {
@@ -41,10 +55,10 @@ GlyphOf Classify(int32_t k)
     if (in({46, 142})) return {GLYPH_RADIATION, 69};
     if (k == 138) return {GLYPH_CURVE_PRESSURE, 17};
     // Fluid conditions: the same order on nodes (13..22), points (92..), curves (144..), surfaces (184..).
-    static const GlyphOf kFluid[10] = {{GLYPH_STATIC_PRESSURE, 17}, {GLYPH_TOTAL_PRESSURE, 17}, {GLYPH_GENERAL_SCALAR, 81},
-                                       {GLYPH_STEAM_QUALITY, 81},   {GLYPH_HUMIDITY, 81},       {GLYPH_FLUID_HEIGHT, 81},
-                                       {GLYPH_UNKNOWN, 82},         {GLYPH_SLIP_WALL, 83},      {GLYPH_FAN_CURVE, 84},
-                                       {GLYPH_PERIODIC, 85}};
+    static const GlyphOf kFluid[10] = {
+        {GLYPH_STATIC_PRESSURE, 17}, {GLYPH_TOTAL_PRESSURE, 17}, {GLYPH_GENERAL_SCALAR, 81}, {GLYPH_STEAM_QUALITY, 81},
+        {GLYPH_HUMIDITY, 81},        {GLYPH_FLUID_HEIGHT, 81},   {GLYPH_UNKNOWN, 82},        {GLYPH_SLIP_WALL, 83},
+        {GLYPH_FAN_CURVE, 84},       {GLYPH_PERIODIC, 85}};
     for (int32_t first : {13, 92, 144, 184})
         if (k >= first && k < first + 10) return kFluid[k - first];
     return {GLYPH_NONE, 0};
@@ -67,7 +81,8 @@ void Draw(const double at[3], const Prims& prims)
     const GlModuleTable& gl = g_glModule;
     for (const Prim& p : prims) {
         gl.GL_Begin(p.mode);
-        for (size_t i = 0; i + 2 < p.v.size(); i += 3) gl.GL_Vertex3d(at[0] + p.v[i], at[1] + p.v[i + 1], at[2] + p.v[i + 2]);
+        for (size_t i = 0; i + 2 < p.v.size(); i += 3)
+            gl.GL_Vertex3d(at[0] + p.v[i], at[1] + p.v[i + 1], at[2] + p.v[i + 2]);
         gl.GL_End();
     }
 }
@@ -110,9 +125,8 @@ void WideLines(const double at[3], const Prims& prims)
 // The side faces (as one strip) of the box [x0, x1] x [y0, y1] x [z0, z1] around the Y axis.
 Prim StripY(double x0, double x1, double y0, double y1, double z0, double z1)
 {
-    return {GL_SYM_QUAD_STRIP,
-            {x1, y1, z1, x1, y0, z1, x1, y1, z0, x1, y0, z0, x0, y1, z0, x0, y0, z0, x0, y1, z1, x0, y0, z1, x1, y1, z1,
-             x1, y0, z1}};
+    return {GL_SYM_QUAD_STRIP, {x1, y1, z1, x1, y0, z1, x1, y1, z0, x1, y0, z0, x0, y1, z0,
+                                x0, y0, z0, x0, y1, z1, x0, y0, z1, x1, y1, z1, x1, y0, z1}};
 }
 // Its faces normal to Y.
 Prim CapsY(double x0, double x1, double y0, double y1, double z0, double z1)
@@ -123,10 +137,9 @@ Prim CapsY(double x0, double x1, double y0, double y1, double z0, double z1)
 // The side faces of the box around the Z axis and its faces normal to Z.
 Prim StripZ(double h, double cx, double cy, double cz)
 {
-    return {GL_SYM_QUAD_STRIP,
-            {cx + h, cy + h, cz + h, cx + h, cy + h, cz - h, cx - h, cy + h, cz + h, cx - h, cy + h, cz - h,
-             cx - h, cy - h, cz + h, cx - h, cy - h, cz - h, cx + h, cy - h, cz + h, cx + h, cy - h, cz - h,
-             cx + h, cy + h, cz + h, cx + h, cy + h, cz - h}};
+    return {GL_SYM_QUAD_STRIP, {cx + h, cy + h, cz + h, cx + h, cy + h, cz - h, cx - h, cy + h, cz + h, cx - h,
+                                cy + h, cz - h, cx - h, cy - h, cz + h, cx - h, cy - h, cz - h, cx + h, cy - h,
+                                cz + h, cx + h, cy - h, cz - h, cx + h, cy + h, cz + h, cx + h, cy + h, cz - h}};
 }
 Prim CapsZ(double h, double cx, double cy, double cz)
 {
@@ -137,7 +150,8 @@ Prim CapsZ(double h, double cx, double cy, double cz)
 
 Prim Diamond(double r, double s)
 {
-    return {GL_SYM_QUAD_STRIP, {r, 0, s, r, 0, -s, 0, r, s, 0, r, -s, -r, 0, s, -r, 0, -s, 0, -r, s, 0, -r, -s, r, 0, s, r, 0, -s}};
+    return {GL_SYM_QUAD_STRIP,
+            {r, 0, s, r, 0, -s, 0, r, s, 0, r, -s, -r, 0, s, -r, 0, -s, 0, -r, s, 0, -r, -s, r, 0, s, r, 0, -s}};
 }
 
 // The upward fluid pressure arrow; absolute offsets from (X, Y, Z).
@@ -225,9 +239,9 @@ void Gl_DrawLoadGlyph(const ViewDrawState* ds, double x, double y, double z, con
     case GLYPH_STEAM_QUALITY:
     case GLYPH_HUMIDITY: {
         if (g.glyph == GLYPH_STEAM_QUALITY)
-            WideLines(at, {{GLC_LINES, {-2 * s, 0, 0, 2 * s, 0, 0, 0, -2 * s, 0, 0, 2 * s, 0, 0, 0, -2 * s, 0, 0, 2 * s}}});
-        else
-            WideLines(at, {{GLC_LINES, {0, 0, 0, 0, 2 * s, 0}}});
+            WideLines(at,
+                      {{GLC_LINES, {-2 * s, 0, 0, 2 * s, 0, 0, 0, -2 * s, 0, 0, 2 * s, 0, 0, 0, -2 * s, 0, 0, 2 * s}}});
+        else WideLines(at, {{GLC_LINES, {0, 0, 0, 0, 2 * s, 0}}});
         const Prims strip{StripY(-s, s, -s, s, -s, s)};
         Fill(at, strip);
         Draw(at, {CapsY(-s, s, -s, s, -s, s)});
@@ -251,8 +265,8 @@ void Gl_DrawLoadGlyph(const ViewDrawState* ds, double x, double y, double z, con
         break;
     }
     case GLYPH_SLIP_WALL: {
-        const Prims p{{GLC_QUADS, {s, s, s, -s, s, s, -s, s, -s, s, s, -s, 0, s, s, 0, -s, s, 0, -s, -s, 0, s, -s,
-                                   s, -s, s, -s, -s, s, -s, -s, -s, s, -s, -s}}};
+        const Prims p{{GLC_QUADS, {s, s,  s,  -s, s, s,  -s, s,  -s, s,  s,  -s, 0,  s,  s,  0, -s, s,
+                                   0, -s, -s, 0,  s, -s, s,  -s, s,  -s, -s, s,  -s, -s, -s, s, -s, -s}}};
         Fill(at, p);
         ShiftedOutline(ds, at, p);
         break;

@@ -29,21 +29,23 @@
 namespace {
 
 enum : int32_t {
-    OPTION_PRESSURE = 17, OPTION_HEAT_GENERATION = 66, OPTION_HEAT_FLUX = 67, OPTION_CONVECTION = 68,
-    OPTION_RADIATION = 69, PASS_OPTION_DISTRIBUTED = 71,
+    OPTION_PRESSURE = 17,
+    OPTION_HEAT_GENERATION = 66,
+    OPTION_HEAT_FLUX = 67,
+    OPTION_CONVECTION = 68,
+    OPTION_RADIATION = 69,
+    PASS_OPTION_DISTRIBUTED = 71,
 };
 constexpr int32_t ELEM_TYPE_SOLID_FIRST = 25, ELEM_TYPE_SOLID_LAST = 26;
 constexpr int32_t CURVE_PLACES = 10;
 
-template <typename Record>
-bool ReadLoadRecord(int32_t type, int32_t set, int32_t id, Record* r)
+template <typename Record> bool ReadLoadRecord(int32_t type, int32_t set, int32_t id, Record* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, static_cast<int32_t>(sizeof *r));
 }
 
-template <typename Fn>
-void ForEachLoadId(int32_t type, int32_t set, Fn fn)
+template <typename Fn> void ForEachLoadId(int32_t type, int32_t set, Fn fn)
 {
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
@@ -80,8 +82,8 @@ void FaceThermal(const ViewDrawState* ds, const ElementRecord& e, LoadRecord* l)
         if (l->function2[0] != 0) {
             for (int i = 0; i < 3; i++) d[i] = -FirstFunctionValue(l->function2[i]);
         } else {
-            const double len = std::sqrt(l->value2[0] * l->value2[0] + l->value2[1] * l->value2[1] +
-                                         l->value2[2] * l->value2[2]);
+            const double len =
+                std::sqrt(l->value2[0] * l->value2[0] + l->value2[1] * l->value2[1] + l->value2[2] * l->value2[2]);
             if (!(len > 0) || !std::isfinite(len)) return;
             for (int i = 0; i < 3; i++) d[i] = -l->value2[i] / len;
         }
@@ -111,7 +113,8 @@ void DrawLoad(const ViewDrawState* ds, LoadRecord* l)
         if (Drawn(ds, OPTION_HEAT_GENERATION) && Sym_ElementCenter(ds, l->entity, &p[0], &p[1], &p[2]))
             Gl_DrawLoadGlyph(ds, p[0], p[1], p[2], *l);
     } else if (kind == 41) {
-        if (Drawn(ds, PASS_OPTION_DISTRIBUTED) && ReadLoadRecord(DBT_ELEMENT, SET_MAIN, l->entity, &e)) Gl_DrawDistributedLoad(ds, e, *l);
+        if (Drawn(ds, PASS_OPTION_DISTRIBUTED) && ReadLoadRecord(DBT_ELEMENT, SET_MAIN, l->entity, &e))
+            Gl_DrawDistributedLoad(ds, e, *l);
     } else if (kind == 42) {
         double n[3];
         if (!Drawn(ds, OPTION_PRESSURE) || !ReadLoadRecord(DBT_ELEMENT, SET_MAIN, l->entity, &e) ||
@@ -147,7 +150,8 @@ void Temperatures(const ViewDrawState* ds, int32_t type, int32_t category, int32
     if (LoadGroupShown(ds)) {
         const int32_t list = ds->group->listSet[category];
         if (list <= 0) return;
-        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); Id_IsValid(id); id = IdList_Next(DBT_GROUP_LIST, list, id))
+        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); Id_IsValid(id);
+             id = IdList_Next(DBT_GROUP_LIST, list, id))
             draw(id);
     } else {
         ForEachLoadId(type, set, draw);
@@ -248,7 +252,8 @@ void Gl_DrawGeomLoadSymbols(ViewDrawState* ds)
     if (set > 0) {
         ForEachLoadId(DBT_GEOM_LOAD, set, [&](int32_t id) {
             GeometryLoadRecord g;
-            if (!ReadLoadRecord(DBT_GEOM_LOAD, set, id, &g) || !Gl_SymLayerShown(ds, g.load.layer) || g.expanded != 0) return;
+            if (!ReadLoadRecord(DBT_GEOM_LOAD, set, id, &g) || !Gl_SymLayerShown(ds, g.load.layer) || g.expanded != 0)
+                return;
             if (LoadGroupShown(ds) && !Sym_GeomLoadInGroup(set, id, ds->group)) return;
             DrawGeomLoad(ds, g);
         });

@@ -77,7 +77,9 @@ bool Output_FillVector(int32_t setId, int32_t vectorId, const std::vector<int32_
         if (Out_GetValue(r.dataSet, id, &old)) {
             if (overwrite < 0)
                 overwrite = Msg_Ask(MB_YESNO | MB_ICONQUESTION, OUTCMD_MSG_OVERWRITE_EXISTING,
-                                    OutCmd_String(OUTCMD_MSG_OUTPUT_DATA)) == 1 ? 1 : 0;
+                                    OutCmd_String(OUTCMD_MSG_OUTPUT_DATA)) == 1
+                                ? 1
+                                : 0;
             if (overwrite == 0) continue;
         }
         if (!OutCmd_PutValue(r.dataSet, id, v)) {
@@ -105,8 +107,7 @@ int32_t Output_CalculateVectorId(const std::vector<int32_t>& sets)
 }
 
 int32_t Output_CalculateSets(const std::vector<int32_t>& sets, const std::vector<int32_t>& ids, int32_t kind,
-                             const char* title, const char* idVariable, const char* setVariable,
-                             const char* equation)
+                             const char* title, const char* idVariable, const char* setVariable, const char* equation)
 {
     const int32_t vectorId = Output_CalculateVectorId(sets);
     if (vectorId == 0) return 0;

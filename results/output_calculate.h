@@ -18,5 +18,4 @@ bool Output_FillVector(int32_t setId, int32_t vectorId, const std::vector<int32_
 int32_t Output_CalculateVectorId(const std::vector<int32_t>& sets);
 // Calculate: one new vector of the kind (7 nodal, 8 elemental) in every set; its ID, 0 on failure.
 int32_t Output_CalculateSets(const std::vector<int32_t>& sets, const std::vector<int32_t>& ids, int32_t kind,
-                             const char* title, const char* idVariable, const char* setVariable,
-                             const char* equation);
+                             const char* title, const char* idVariable, const char* setVariable, const char* equation);

@@ -18,10 +18,14 @@ namespace {
 const int32_t kBlocks[4] = {0, OUT_ID_BLOCK, 2 * OUT_ID_BLOCK, 3 * OUT_ID_BLOCK};
 
 inline bool Exists(int32_t setId, int32_t vectorId) { return vectorId > 0 && Out_VectorExists(setId, vectorId); }
-inline bool HasIn(int32_t setId, int32_t b, int32_t from, int32_t to) { return Out_HasVectorIn(setId, b + from, b + to); }
+inline bool HasIn(int32_t setId, int32_t b, int32_t from, int32_t to)
+{
+    return Out_HasVectorIn(setId, b + from, b + to);
+}
 inline bool NoneFrom(int32_t setId, int32_t b) { return Id_IsNone(Out_FirstVectorFrom(setId, b)); }
 
-void FlagRange(int32_t setId, int32_t b, int32_t from, int32_t to) {
+void FlagRange(int32_t setId, int32_t b, int32_t from, int32_t to)
+{
     for (int32_t v = from; v <= to; v++) Out_SetVectorFlag(setId, v, b, 1);
 }
 
@@ -31,25 +35,26 @@ struct IdRun {
     int32_t from, to;
 };
 
-const IdRun kNodalFlags[] = {{1, 1},     {5, 5},     {11, 11},   {15, 15},   {21, 21},   {25, 25},   {41, 41},
-                             {45, 45},   {51, 51},   {55, 55},   {151, 151}, {155, 155}, {161, 161}, {165, 165},
-                             {171, 171}, {175, 175}, {181, 181}, {185, 185}, {191, 191}, {195, 195}, {64, 69},
+const IdRun kNodalFlags[] = {{1, 1},     {5, 5},     {11, 11},   {15, 15},    {21, 21},   {25, 25},   {41, 41},
+                             {45, 45},   {51, 51},   {55, 55},   {151, 151},  {155, 155}, {161, 161}, {165, 165},
+                             {171, 171}, {175, 175}, {181, 181}, {185, 185},  {191, 191}, {195, 195}, {64, 69},
                              {74, 79},   {84, 89},   {97, 102},  {1500, 1507}};
 const IdRun kElementFlags[] = {{3109, 3114}, {3164, 3169}, {3185, 3185}, {3187, 3187}, {3192, 3201},
                                {3211, 3214}, {3222, 3234}, {3434, 3435}, {3437, 3451}, {3462, 3467}};
-const IdRun kPlateFlags[] = {{6019, 6023}, {6032, 6040}, {6043, 6045}, {6060, 6060}, {6073, 6077},
+const IdRun kPlateFlags[] = {{6019, 6023}, {6032, 6040},   {6043, 6045},     {6060, 6060},    {6073, 6077},
                              {6080, 6082}, {56032, 56035}, {106032, 106035}, {156032, 156035}};
 // Offsets within a layer block.
 const IdRun kLayerFlags[] = {{26, 34}, {38, 39}, {44, 45}, {56, 64}, {71, 77}, {83, 87}, {90, 97}};
 const IdRun kSolidFlags[] = {{60016, 60031}, {60056, 60070}};
 
-void FlagRuns(int32_t setId, int32_t b, int32_t shift, const IdRun* runs, size_t n) {
+void FlagRuns(int32_t setId, int32_t b, int32_t shift, const IdRun* runs, size_t n)
+{
     for (size_t i = 0; i < n; i++) FlagRange(setId, b, runs[i].from + shift, runs[i].to + shift);
 }
 
 // Layers -2, -1, 0 and the plies from the layer base function; a ply without X stress or strain ends it.
-template <typename BaseOf>
-void FlagLayers(int32_t setId, int32_t b, BaseOf baseOf) {
+template <typename BaseOf> void FlagLayers(int32_t setId, int32_t b, BaseOf baseOf)
+{
     for (int32_t layer = -2; layer <= OUT_PLATE_PLIES; layer++) {
         const int32_t base = baseOf(layer);
         if (!Exists(setId, b + base + 26) && !Exists(setId, b + base + 71)) {
@@ -68,59 +73,55 @@ struct PairRun {
     int32_t a, aLast, bFirst;
 };
 const PairRun kPairs[] = {
-    {0, 3028, 3032, 0},    {0, 3034, 3034, 0},    {0, 3036, 3036, 3037}, {0, 3038, 3038, 0},
-    {0, 3039, 3044, 3045}, {0, 3051, 3056, 3057}, {0, 3063, 3068, 3069}, {0, 3113, 3114, 0},
-    {0, 3163, 3163, 0},    {0, 3168, 3169, 0},    {0, 3468, 3468, 0},    {0, 3182, 3187, 0},
-    {0, 3188, 3189, 3190}, {0, 3192, 3196, 3197}, {0, 3226, 3234, 0},    {0, 3268, 3268, 0},
-    {0, 3275, 3278, 0},    {0, 3350, 3352, 0},    {0, 3434, 3437, 0},    {0, 3450, 3451, 0},
-    {0, 3466, 3467, 0},
-    {1, 3018, 3019, 3020}, {1, 3022, 3022, 3023},
-    {2, 3014, 3015, 3016}, {2, 3024, 3024, 3025}, {2, 3026, 3026, 3027},
-    {3, 3000, 3001, 3002}, {3, 3004, 3005, 3006}, {3, 3008, 3008, 3009}, {3, 3010, 3010, 3011},
-    {3, 3012, 3012, 3013},
-    {4, 3336, 3337, 3338}, {4, 3340, 3341, 3342}, {4, 3344, 3344, 3345}, {4, 3346, 3346, 3347},
-    {4, 3348, 3348, 3349},
-    {5, 3235, 3240, 3247},
-    {6, 3115, 3126, 3127}, {6, 3139, 3150, 3151}, {6, 3164, 3165, 3166}, {6, 3170, 3175, 3176},
-    {6, 3202, 3202, 3203}, {6, 3438, 3441, 3442}, {6, 3446, 3447, 3448}, {6, 3360, 3363, 3370},
-    {6, 3380, 3383, 3390}, {6, 3400, 3403, 3410}, {6, 3420, 3423, 3430},
-    {7, 3075, 3082, 3083}, {7, 3091, 3098, 3099}, {7, 3107, 3107, 3108}, {7, 3109, 3110, 3111},
-    {7, 3452, 3455, 3456}, {7, 3460, 3460, 3461}, {7, 3462, 3463, 3464},
-    {8, 3205, 3209, 3216}, {8, 3211, 3214, 3222},
-    {9, 3210, 3210, 3221},
-    {10, 3204, 3204, 3215},
-    {11, 3253, 3253, 3263}, {11, 3256, 3257, 3266},
-    {12, 3254, 3255, 3264},
-    {13, 3269, 3271, 3272},
+    {0, 3028, 3032, 0},     {0, 3034, 3034, 0},     {0, 3036, 3036, 3037},  {0, 3038, 3038, 0},
+    {0, 3039, 3044, 3045},  {0, 3051, 3056, 3057},  {0, 3063, 3068, 3069},  {0, 3113, 3114, 0},
+    {0, 3163, 3163, 0},     {0, 3168, 3169, 0},     {0, 3468, 3468, 0},     {0, 3182, 3187, 0},
+    {0, 3188, 3189, 3190},  {0, 3192, 3196, 3197},  {0, 3226, 3234, 0},     {0, 3268, 3268, 0},
+    {0, 3275, 3278, 0},     {0, 3350, 3352, 0},     {0, 3434, 3437, 0},     {0, 3450, 3451, 0},
+    {0, 3466, 3467, 0},     {1, 3018, 3019, 3020},  {1, 3022, 3022, 3023},  {2, 3014, 3015, 3016},
+    {2, 3024, 3024, 3025},  {2, 3026, 3026, 3027},  {3, 3000, 3001, 3002},  {3, 3004, 3005, 3006},
+    {3, 3008, 3008, 3009},  {3, 3010, 3010, 3011},  {3, 3012, 3012, 3013},  {4, 3336, 3337, 3338},
+    {4, 3340, 3341, 3342},  {4, 3344, 3344, 3345},  {4, 3346, 3346, 3347},  {4, 3348, 3348, 3349},
+    {5, 3235, 3240, 3247},  {6, 3115, 3126, 3127},  {6, 3139, 3150, 3151},  {6, 3164, 3165, 3166},
+    {6, 3170, 3175, 3176},  {6, 3202, 3202, 3203},  {6, 3438, 3441, 3442},  {6, 3446, 3447, 3448},
+    {6, 3360, 3363, 3370},  {6, 3380, 3383, 3390},  {6, 3400, 3403, 3410},  {6, 3420, 3423, 3430},
+    {7, 3075, 3082, 3083},  {7, 3091, 3098, 3099},  {7, 3107, 3107, 3108},  {7, 3109, 3110, 3111},
+    {7, 3452, 3455, 3456},  {7, 3460, 3460, 3461},  {7, 3462, 3463, 3464},  {8, 3205, 3209, 3216},
+    {8, 3211, 3214, 3222},  {9, 3210, 3210, 3221},  {10, 3204, 3204, 3215}, {11, 3253, 3253, 3263},
+    {11, 3256, 3257, 3266}, {12, 3254, 3255, 3264}, {13, 3269, 3271, 3272},
 };
 
 // Keep-sign flags of groups 1..13 by the set's source code, one character per group.
-const char* KeepSignRow(int32_t source) {
+const char* KeepSignRow(int32_t source)
+{
     switch (source) {
-    case 2: case OSRC_KZW_TOVEL2: case OSRC_SPRINT: case OSRC_KZW_NASTRAN: case OSRC_ZYT_NASTRAN:
-    case OSRC_VYR_NASTRAN: case OSRC_COSMIC_NASTRAN: case OSRC_ME_NASTRAN: case OSRC_JEL_NASTRAN:
-        return "1111111111110";
-    case OSRC_ANSYS:
-        return "1110011001000";
-    case OSRC_BRANTOR: case OSRC_ALGOR:
-        return "0000011111110";
-    case OSRC_VANDOR:
-        return "0000111101010";
-    case OSRC_OLMID:
-        return "0100011111111";
-    case OSRC_TESSMAR:
-        return "0001100111110";
-    default:
-        return "0000000000000";
+    case 2:
+    case OSRC_KZW_TOVEL2:
+    case OSRC_SPRINT:
+    case OSRC_KZW_NASTRAN:
+    case OSRC_ZYT_NASTRAN:
+    case OSRC_VYR_NASTRAN:
+    case OSRC_COSMIC_NASTRAN:
+    case OSRC_ME_NASTRAN:
+    case OSRC_JEL_NASTRAN: return "1111111111110";
+    case OSRC_ANSYS: return "1110011001000";
+    case OSRC_BRANTOR:
+    case OSRC_ALGOR: return "0000011111110";
+    case OSRC_VANDOR: return "0000111101010";
+    case OSRC_OLMID: return "0100011111111";
+    case OSRC_TESSMAR: return "0001100111110";
+    default: return "0000000000000";
     }
 }
 
-void LinkCorners(int32_t setId, int32_t b, int32_t vectorId, const int32_t corners[4]) {
+void LinkCorners(int32_t setId, int32_t b, int32_t vectorId, const int32_t corners[4])
+{
     const int32_t comps[8] = {corners[0], corners[1], corners[2], corners[3], 0, 0, 0, 0};
     Out_LinkComponents(COMP_LAYOUT_NONE, setId, b, vectorId, comps);
 }
 
-void LinkLayerCorners(int32_t setId, int32_t b) {
+void LinkLayerCorners(int32_t setId, int32_t b)
+{
     for (int32_t layer = -2; layer <= OUT_PLATE_PLIES; layer++) {
         const int32_t base = Out_LayerBase(layer);
         if (!HasIn(setId, b, base, base + 119)) {
@@ -141,7 +142,8 @@ void LinkLayerCorners(int32_t setId, int32_t b) {
 
 // ---------------------------------------------------------------- cleanup
 
-bool Out_RunCleanup(int32_t setId, bool displacementTotals, bool dynamicTotals, bool elemental) {
+bool Out_RunCleanup(int32_t setId, bool displacementTotals, bool dynamicTotals, bool elemental)
+{
     Out_PrintMessage(MSGF_WARNING, OUT_MSG_CLEANUP_BEGIN, Out_SetTypeName(), (long)setId);
     const bool principal = Core_Settings().ComputePrinStress;
     if (!Out_CheckReferences(setId) ||
@@ -152,7 +154,8 @@ bool Out_RunCleanup(int32_t setId, bool displacementTotals, bool dynamicTotals, 
     return true;
 }
 
-bool Out_CheckReferences(int32_t setId) {
+bool Out_CheckReferences(int32_t setId)
+{
     const ModelHeader* h = Db_Header();
     bool missing = false;
     for (int32_t v = Out_FirstVectorFrom(setId, 1); !Id_IsNone(v); v = Out_FirstVectorFrom(setId, v + 1)) {
@@ -174,7 +177,8 @@ bool Out_CheckReferences(int32_t setId) {
     return true;
 }
 
-bool Out_FlagStandardVectors(int32_t setId) {
+bool Out_FlagStandardVectors(int32_t setId)
+{
     for (int32_t b : kBlocks) {
         if (NoneFrom(setId, b)) return true;
         if (HasIn(setId, b, 1, 2999)) FlagRuns(setId, b, 0, kNodalFlags, sizeof kNodalFlags / sizeof kNodalFlags[0]);
@@ -192,7 +196,8 @@ bool Out_FlagStandardVectors(int32_t setId) {
                 FlagLayers(setId, b, [c](int32_t l) { return Out_PlateCornerLayerBase(c, l); });
             }
         }
-        if (HasIn(setId, b, 60000, 79999)) FlagRuns(setId, b, 0, kSolidFlags, sizeof kSolidFlags / sizeof kSolidFlags[0]);
+        if (HasIn(setId, b, 60000, 79999))
+            FlagRuns(setId, b, 0, kSolidFlags, sizeof kSolidFlags / sizeof kSolidFlags[0]);
         if (HasIn(setId, b, 70000, 79999)) {
             for (int32_t c = 1; c <= 8; c++) {
                 const int32_t k = 200 * (c - 1);
@@ -216,7 +221,8 @@ bool Out_FlagStandardVectors(int32_t setId) {
 // ---------------------------------------------------------------- links
 
 bool Out_LinkComponents(uint8_t layout, int32_t setId, int32_t blockOffset, int32_t vectorId,
-                        const int32_t components[8]) {
+                        const int32_t components[8])
+{
     const int32_t self = vectorId + blockOffset;
     OutputVectorRecord rec;
     if (!Out_ReadVector(setId, self, &rec)) return false;
@@ -242,7 +248,8 @@ bool Out_LinkComponents(uint8_t layout, int32_t setId, int32_t blockOffset, int3
     return Out_WriteVector(setId, self, &rec);
 }
 
-void Out_LinkComponentPair(int32_t setId, int32_t blockOffset, int32_t endA, int32_t endB, bool keepSign) {
+void Out_LinkComponentPair(int32_t setId, int32_t blockOffset, int32_t endA, int32_t endB, bool keepSign)
+{
     const int32_t a = endA + blockOffset;
     const int32_t b = endB != 0 ? endB + blockOffset : 0;
     const uint8_t code = (endB != 0 && keepSign) ? COMP_LAYOUT_END_PAIR_KEEP : COMP_LAYOUT_END_PAIR;
@@ -257,9 +264,10 @@ void Out_LinkComponentPair(int32_t setId, int32_t blockOffset, int32_t endA, int
     }
 }
 
-bool Out_LinkStandardComponents(int32_t setId) {
-    static const int32_t kFamilies[] = {1,   5,   11,  15,  21,  25,  32,  36,  41,  45,  51,
-                                        55,  151, 155, 161, 165, 171, 175, 181, 185, 191, 195};
+bool Out_LinkStandardComponents(int32_t setId)
+{
+    static const int32_t kFamilies[] = {1,  5,   11,  15,  21,  25,  32,  36,  41,  45,  51,
+                                        55, 151, 155, 161, 165, 171, 175, 181, 185, 191, 195};
     for (int32_t b : kBlocks) {
         if (NoneFrom(setId, b)) return true;
         if (HasIn(setId, b, 1, 2999)) {

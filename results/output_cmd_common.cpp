@@ -17,7 +17,8 @@
 
 int32_t OutCmd_FreeSetId(int32_t fromId)
 {
-    const int32_t id = Db_NextId(1, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, fromId < ID_MIN ? ID_MIN : fromId, 1);
+    const int32_t id =
+        Db_NextId(1, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, fromId < ID_MIN ? ID_MIN : fromId, 1);
     return Id_IsNone(id) ? 0 : id;
 }
 

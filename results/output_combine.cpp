@@ -35,9 +35,24 @@ bool Apply(int32_t op, double factor, double s, bool found, double t, double* ou
     case OUT_OP_OVERWRITE: *out = s; return true;
     case OUT_OP_SKIP: *out = found ? t : s; return !found;
     case OUT_OP_LINEAR: *out = s * factor + (found ? t : 0.0); return true;
-    case OUT_OP_MAX: if (!found || s > t) { *out = s; return true; } break;
-    case OUT_OP_MIN: if (!found || s < t) { *out = s; return true; } break;
-    case OUT_OP_ABSMAX: if (!found || std::fabs(t) < std::fabs(s)) { *out = s; return true; } break;
+    case OUT_OP_MAX:
+        if (!found || s > t) {
+            *out = s;
+            return true;
+        }
+        break;
+    case OUT_OP_MIN:
+        if (!found || s < t) {
+            *out = s;
+            return true;
+        }
+        break;
+    case OUT_OP_ABSMAX:
+        if (!found || std::fabs(t) < std::fabs(s)) {
+            *out = s;
+            return true;
+        }
+        break;
     default: break;
     }
     *out = t;
@@ -61,8 +76,8 @@ bool CombineValues(int32_t op, double factor, int32_t sourceDs, int32_t targetDs
 
 }  // namespace
 
-bool Output_CombineOneVector(bool components, int32_t operation, double factor, int32_t sourceSet,
-                             int32_t sourceVector, int32_t targetSet, int32_t targetVector, int32_t summarySet)
+bool Output_CombineOneVector(bool components, int32_t operation, double factor, int32_t sourceSet, int32_t sourceVector,
+                             int32_t targetSet, int32_t targetVector, int32_t summarySet)
 {
     OutputVectorRecord source{};
     if (!Out_ReadVector(sourceSet, sourceVector, &source)) return false;
@@ -95,7 +110,8 @@ bool Output_CombineOneVector(bool components, int32_t operation, double factor, 
                     nextFree = Out_FirstFreeVectorId(targetSet, nextFree + 1);
                     if (nextFree >= ID_MAX) return false;
                     target.component[k] = nextFree;
-                    if (!Output_CombineOneVector(false, operation, factor, sourceSet, c, targetSet, nextFree, summarySet))
+                    if (!Output_CombineOneVector(false, operation, factor, sourceSet, c, targetSet, nextFree,
+                                                 summarySet))
                         return false;
                 }
             } else if (components && c != sourceVector && target.component[k] > 0) {

@@ -8,13 +8,18 @@
 enum : int32_t { OUT_COMBINE_COPY = 0, OUT_COMBINE_LINEAR = 1, OUT_COMBINE_ENVELOPE = 2 };
 // Operations of a pass: copy overwrite, copy skip, linear, envelope max, min, max absolute value.
 enum : int32_t {
-    OUT_OP_OVERWRITE = 0, OUT_OP_SKIP = 1, OUT_OP_LINEAR = 2, OUT_OP_MAX = 3, OUT_OP_MIN = 4, OUT_OP_ABSMAX = 5,
+    OUT_OP_OVERWRITE = 0,
+    OUT_OP_SKIP = 1,
+    OUT_OP_LINEAR = 2,
+    OUT_OP_MAX = 3,
+    OUT_OP_MIN = 4,
+    OUT_OP_ABSMAX = 5,
 };
 
 struct CombineOptions {
     int32_t mode;
     int32_t operation;
-    int32_t passes;        // passes done
+    int32_t passes;  // passes done
     uint8_t entireSet;
     double factor;
     int32_t sourceSet, sourceVector;
@@ -27,7 +32,7 @@ struct CombineOptions {
 // One pass for the options; the first pass fixes the target (and summary) set and vector.
 bool Output_CombineVectors(CombineOptions* options);
 // Combines one vector (with components, their component vectors too) into the target.
-bool Output_CombineOneVector(bool components, int32_t operation, double factor, int32_t sourceSet,
-                             int32_t sourceVector, int32_t targetSet, int32_t targetVector, int32_t summarySet);
+bool Output_CombineOneVector(bool components, int32_t operation, double factor, int32_t sourceSet, int32_t sourceVector,
+                             int32_t targetSet, int32_t targetVector, int32_t summarySet);
 // The closing step after the last pass: a linear combination of whole sets gets the set cleanup.
 bool Output_CombineClose(const CombineOptions* options);

@@ -65,13 +65,21 @@ bool Output_CompareVectors(bool listDetails, double maxPercent, int32_t set1, in
         sxx += x * x;
         syy += y * y;
         sxy += x * y;
-        if (p > maxPct) { maxPct = p; maxPctId = id; }
-        if (d > maxDiff) { maxDiff = d; maxDiffId = id; }
+        if (p > maxPct) {
+            maxPct = p;
+            maxPctId = id;
+        }
+        if (d > maxDiff) {
+            maxDiff = d;
+            maxDiffId = id;
+        }
         const bool over = p > maxPercent;
         if (over) differs = true;
         if (!header && (over || zeroPercent)) {
-            Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, OUTCMD_MSG_COMPARE_HEAD1, (long)set1, title1, (long)vector1, a.title);
-            Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, OUTCMD_MSG_COMPARE_HEAD2, (long)set2, title2, (long)vector2, b.title);
+            Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, OUTCMD_MSG_COMPARE_HEAD1, (long)set1, title1, (long)vector1,
+                        a.title);
+            Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, OUTCMD_MSG_COMPARE_HEAD2, (long)set2, title2, (long)vector2,
+                        b.title);
             header = true;
         }
         if (over && listDetails) {

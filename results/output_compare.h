@@ -17,7 +17,7 @@ struct ErrorEstimateOptions {
     int32_t method;  // 0 to 5
     double skipBelow;
     int32_t outputSet, outputVector;
-    int32_t group;   // 0: the entire model
+    int32_t group;  // 0: the entire model
 };
 
 // Value statistics of one element or node.

@@ -70,7 +70,8 @@ void FillPending(int32_t setId, bool expand, std::set<int32_t>* pending)
     for (int32_t v = Out_FirstVectorFrom(setId, 0 + ID_MIN); !Id_IsNone(v) && v < 3 * BLOCK;
          v = Out_FirstVectorFrom(setId, v + 1)) {
         if (v < BLOCK) {
-            if (expand ? Out_VectorExists(setId, v + BLOCK) : !Out_VectorExists(setId, v + 2 * BLOCK)) pending->insert(v);
+            if (expand ? Out_VectorExists(setId, v + BLOCK) : !Out_VectorExists(setId, v + 2 * BLOCK))
+                pending->insert(v);
         } else if (v >= 2 * BLOCK) {
             if (expand ? Out_VectorExists(setId, v + BLOCK) && !Out_VectorExists(setId, v - 2 * BLOCK)
                        : !Out_VectorExists(setId, v - 2 * BLOCK))
@@ -81,8 +82,7 @@ void FillPending(int32_t setId, bool expand, std::set<int32_t>* pending)
 
 }  // namespace
 
-bool Output_ConvertComplex(bool components, int32_t setId, int32_t vectorId, std::set<int32_t>* pending,
-                           int32_t* count)
+bool Output_ConvertComplex(bool components, int32_t setId, int32_t vectorId, std::set<int32_t>* pending, int32_t* count)
 {
     if (pending != nullptr) pending->erase(vectorId);
     if (vectorId < 0 || vectorId >= OUT_ID_BLOCK_LIMIT) return false;
@@ -138,8 +138,7 @@ bool Output_ConvertComplexSets(const ComplexConvertOptions* o)
 }
 
 bool Output_ExpandComplex(bool components, int32_t setId, int32_t vectorId, std::set<int32_t>* pending,
-                          int32_t* firstNewSet, double firstPhase, double lastPhase, double increment,
-                          int32_t* count)
+                          int32_t* firstNewSet, double firstPhase, double lastPhase, double increment, int32_t* count)
 {
     if (pending != nullptr) pending->erase(vectorId);
     if (vectorId < 0 || vectorId >= OUT_ID_BLOCK_LIMIT) return false;
@@ -213,8 +212,7 @@ bool Output_ExpandComplexSets(ComplexExpandOptions* o)
     }
     if (count > 0)
         Msg_Print(MSGF_HILITE, OUTCMD_MSG_EXPANDED, (long)count, Shell_EntityTypeName(DBT_OUTPUT_SET), (long)set);
-    else
-        Msg_Print(MSGF_HILITE, OUTCMD_MSG_NOT_COMPLEX);
+    else Msg_Print(MSGF_HILITE, OUTCMD_MSG_NOT_COMPLEX);
     if (o->firstNewSet > 0) {
         bool& principal = Core_Settings().ComputePrinStress;
         const bool old = principal;
@@ -229,4 +227,3 @@ bool Output_ExpandComplexSets(ComplexExpandOptions* o)
 }
 
 // ---- dialogs
-

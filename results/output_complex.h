@@ -27,5 +27,4 @@ bool Output_ConvertComplex(bool components, int32_t setId, int32_t vectorId, std
 
 bool Output_ExpandComplexSets(ComplexExpandOptions* options);
 bool Output_ExpandComplex(bool components, int32_t setId, int32_t vectorId, std::set<int32_t>* pending,
-                          int32_t* firstNewSet, double firstPhase, double lastPhase, double increment,
-                          int32_t* count);
+                          int32_t* firstNewSet, double firstPhase, double lastPhase, double increment, int32_t* count);

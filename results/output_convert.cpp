@@ -60,8 +60,7 @@ const MidsideRow kWedge15[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 0}, {12, 0, 4}, {
 const MidsideRow kBrick20[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 3}, {11, 3, 0}, {12, 0, 4}, {13, 1, 5},
                                {14, 2, 6}, {15, 3, 7}, {16, 4, 5}, {17, 5, 6}, {18, 6, 7}, {19, 7, 4}};
 
-template <size_t N>
-bool FindRow(const MidsideRow (&rows)[N], int32_t slot, int32_t* a, int32_t* b)
+template <size_t N> bool FindRow(const MidsideRow (&rows)[N], int32_t slot, int32_t* a, int32_t* b)
 {
     for (const MidsideRow& r : rows)
         if (r.slot == slot) {
@@ -102,10 +101,7 @@ bool UsesCorners(int32_t method)
     return method == OUT_CONVERT_AVERAGE || method == OUT_CONVERT_MAXIMUM || method == OUT_CONVERT_MINIMUM;
 }
 
-bool PutConvertedValue(int32_t dataSet, int32_t id, double value)
-{
-    return Out_PutValueRange(1, id, dataSet, &value);
-}
+bool PutConvertedValue(int32_t dataSet, int32_t id, double value) { return Out_PutValueRange(1, id, dataSet, &value); }
 
 // The elements visited: all in ascending ID, or the element members of an evaluated group.
 bool CollectElements(int32_t groupId, std::vector<int32_t>* ids)
@@ -141,8 +137,8 @@ void PrintConverting(int32_t fromType, int32_t toType)
 }
 
 // The new vector in the caller's record, finished and, with store, written with its title.
-bool FinishConversion(bool store, int32_t setId, int32_t vectorId, int32_t newId, int32_t dataSet,
-                      int32_t entityKind, int32_t method, OutputVectorRecord* record)
+bool FinishConversion(bool store, int32_t setId, int32_t vectorId, int32_t newId, int32_t dataSet, int32_t entityKind,
+                      int32_t method, OutputVectorRecord* record)
 {
     record->dataSet = dataSet;
     std::memset(record->component, 0, sizeof record->component);
@@ -173,8 +169,7 @@ bool EndConversion(bool ok, int32_t dataSet)
     return ok;
 }
 
-bool ElementalToNodal(int32_t setId, int32_t groupId, const OutputVectorRecord& source, int32_t method,
-                      int32_t dataSet)
+bool ElementalToNodal(int32_t setId, int32_t groupId, const OutputVectorRecord& source, int32_t method, int32_t dataSet)
 {
     // Corner data: component slot k names the vector holding corner k of every element.
     int32_t cornerSet[ELEM_NODE_SLOTS] = {};

@@ -63,11 +63,16 @@ const CornerNeighbours kBrick[] = {{0, {1, 3, 4}}, {1, {0, 2, 5}}, {2, {1, 3, 6}
 const CornerNeighbours* NeighbourTable(int32_t topology, int32_t* count)
 {
     switch (topology) {
-    case TOPO_TRIA3: case TOPO_TRIA6: *count = 3; return kTria;
-    case TOPO_QUAD4: case TOPO_QUAD8: *count = 4; return kQuad;
-    case TOPO_TETRA4: case TOPO_TETRA10: *count = 4; return kTetra;
-    case TOPO_WEDGE6: case TOPO_WEDGE15: *count = 6; return kWedge;
-    case TOPO_BRICK8: case TOPO_BRICK20: *count = 8; return kBrick;
+    case TOPO_TRIA3:
+    case TOPO_TRIA6: *count = 3; return kTria;
+    case TOPO_QUAD4:
+    case TOPO_QUAD8: *count = 4; return kQuad;
+    case TOPO_TETRA4:
+    case TOPO_TETRA10: *count = 4; return kTetra;
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15: *count = 6; return kWedge;
+    case TOPO_BRICK8:
+    case TOPO_BRICK20: *count = 8; return kBrick;
     default: *count = 0; return nullptr;
     }
 }
@@ -121,8 +126,8 @@ void Output_ExtrapolateCorner(const int32_t neighbours[3], int32_t corner, const
     OutCmd_PutValue(dataSet, elementId, v);
 }
 
-bool Output_ExtrapolateToCorners(const OutputVectorRecord* source, const int32_t cornerDataSets[8],
-                                 int32_t segmentList, int32_t boundaryList, bool projectCentroid)
+bool Output_ExtrapolateToCorners(const OutputVectorRecord* source, const int32_t cornerDataSets[8], int32_t segmentList,
+                                 int32_t boundaryList, bool projectCentroid)
 {
     std::map<int32_t, NodeSum> nodes;
     std::map<int32_t, std::array<double, 3>> centres;
@@ -238,8 +243,8 @@ bool BuildBoundary(bool planar, int32_t segmentList, int32_t boundaryList, int32
 }
 
 // Corner vectors of one source; false when the run must stop.
-bool CornersOfVector(const CornerOptions* o, int32_t set, int32_t vectorId, bool planar, bool single,
-                     int32_t first, int32_t last, int32_t* overwrite)
+bool CornersOfVector(const CornerOptions* o, int32_t set, int32_t vectorId, bool planar, bool single, int32_t first,
+                     int32_t last, int32_t* overwrite)
 {
     OutputVectorRecord source{};
     if (!Out_ReadVector(set, vectorId, &source) || source.entityKind != OUT_KIND_ELEMENTAL || source.centroid != 1)
@@ -259,8 +264,7 @@ bool CornersOfVector(const CornerOptions* o, int32_t set, int32_t vectorId, bool
     bool linked = false;
     for (int32_t k = 0; k < corners; k++) linked = linked || source.component[k] > 0;
     if (linked) {
-        if (*overwrite < 0)
-            *overwrite = Msg_Ask(MB_YESNO | MB_ICONQUESTION, OUTCMD_MSG_CORNER_OVERWRITE) == 1 ? 1 : 0;
+        if (*overwrite < 0) *overwrite = Msg_Ask(MB_YESNO | MB_ICONQUESTION, OUTCMD_MSG_CORNER_OVERWRITE) == 1 ? 1 : 0;
         if (*overwrite == 0) return true;
     }
     OutputVectorRecord made[8];
@@ -313,7 +317,8 @@ bool Output_CornerRun(const CornerOptions* o, SegmentOptions* seg, int32_t overw
             if (planar ? IsPlanarType(t) : IsSolidType(t)) ok = IdList_Add(DBT_ID_BITS, LIST_ACROSS, e);
         }
     } else {
-        ok = IdList_AddAllOfType(DBT_ID_BITS, LIST_ALL, DBT_ELEMENT) && Grp_ExtractSegments(seg, LIST_ALL, &first, &last);
+        ok = IdList_AddAllOfType(DBT_ID_BITS, LIST_ALL, DBT_ELEMENT) &&
+             Grp_ExtractSegments(seg, LIST_ALL, &first, &last);
         planar = seg->planar != 0;
     }
     const int32_t tableSet = Db_NextId(1, DBT_VIEW, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
@@ -326,11 +331,13 @@ bool Output_CornerRun(const CornerOptions* o, SegmentOptions* seg, int32_t overw
     }
     if (ok) {
         Msg_Print(MSGF_WARNING, OUTCMD_MSG_CORNER_COMPUTING);
-        int32_t set = o->allSets ? Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) : o->outputSet;
+        int32_t set =
+            o->allSets ? Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) : o->outputSet;
         while (ok && !Id_IsNone(set)) {
             if (o->allVectors) {
                 // The corner vectors made in this run have their centroid flag cleared and are not taken.
-                for (int32_t v = Out_FirstVectorFrom(set, ID_MIN); ok && !Id_IsNone(v); v = Out_FirstVectorFrom(set, v + 1))
+                for (int32_t v = Out_FirstVectorFrom(set, ID_MIN); ok && !Id_IsNone(v);
+                     v = Out_FirstVectorFrom(set, v + 1))
                     ok = CornersOfVector(o, set, v, planar, false, first, last, &overwrite);
             } else {
                 ok = CornersOfVector(o, set, o->outputVector, planar, true, first, last, &overwrite);
@@ -348,4 +355,3 @@ bool Output_CornerRun(const CornerOptions* o, SegmentOptions* seg, int32_t overw
 }
 
 // ---- dialog 242
-

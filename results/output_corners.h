@@ -21,8 +21,8 @@ struct CornerOptions {
 
 // The corner values of one segment (element list segmentList, its boundary nodes in
 // boundaryList, both bit-set lists) into the data sets of the corner vectors.
-bool Output_ExtrapolateToCorners(const OutputVectorRecord* source, const int32_t cornerDataSets[8],
-                                 int32_t segmentList, int32_t boundaryList, bool projectCentroid);
+bool Output_ExtrapolateToCorners(const OutputVectorRecord* source, const int32_t cornerDataSets[8], int32_t segmentList,
+                                 int32_t boundaryList, bool projectCentroid);
 // One boundary corner: neighbours (-1 for none), the corner slot, per slot its boundary flag,
 // position and value, the centre and its value; stores the estimate for the element.
 void Output_ExtrapolateCorner(const int32_t neighbours[3], int32_t corner, const uint8_t boundary[8],

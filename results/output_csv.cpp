@@ -30,15 +30,15 @@
 namespace {
 
 enum : int32_t {
-    MSG_UNABLE_TO_OPEN = 10004,   // "Unable to Open File %s: %s."
-    MSG_WRITE_ERROR = 10011,      // "Error Writing File %s: %s."
-    MSG_READING = 10066,          // "Reading..."
+    MSG_UNABLE_TO_OPEN = 10004,  // "Unable to Open File %s: %s."
+    MSG_WRITE_ERROR = 10011,     // "Error Writing File %s: %s."
+    MSG_READING = 10066,         // "Reading..."
     MSG_MAGNITUDE_COLUMNS = 10510,
-    MSG_TOO_MANY_COLUMNS = 11904, // "The Table has %ld Columns. At most %ld can be Read."
-    STR_SET_TITLE = 11905,        // "Table Output"
-    STR_COLUMN_TITLE = 11906,     // "Table Output Vector %i"
-    STR_MAGNITUDE = 11907,        // "Table XYZ Magnitude"
-    STR_ROT_MAGNITUDE = 11908,    // "Table XYZ Rot Magnitude"
+    MSG_TOO_MANY_COLUMNS = 11904,  // "The Table has %ld Columns. At most %ld can be Read."
+    STR_SET_TITLE = 11905,         // "Table Output"
+    STR_COLUMN_TITLE = 11906,      // "Table Output Vector %i"
+    STR_MAGNITUDE = 11907,         // "Table XYZ Magnitude"
+    STR_ROT_MAGNITUDE = 11908,     // "Table XYZ Rot Magnitude"
 };
 constexpr int32_t SOURCE_TABLE = 12;
 constexpr int32_t TITLE_CHARS = 25;
@@ -321,4 +321,3 @@ bool Out_WriteCsvFile(const char* path, bool append, const OutCsvWriteOptions* o
     }
     return true;
 }
-

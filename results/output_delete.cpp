@@ -16,14 +16,13 @@
 #include "editing/delete/del_internal.h"
 #include "results/output_store.h"
 
-int32_t Del_OutputVectors(const OutputVectorDeleteChoice& c) {
+int32_t Del_OutputVectors(const OutputVectorDeleteChoice& c)
+{
     int32_t count = 0;
     auto one = [&](int32_t set) {
         std::vector<int32_t> vectors;
-        if (c.byVector)
-            vectors.push_back(c.vector);
-        else
-            DEL_FOR_EACH(v, DBT_OUTPUT_VECTOR, set) vectors.push_back(v);
+        if (c.byVector) vectors.push_back(c.vector);
+        else DEL_FOR_EACH(v, DBT_OUTPUT_VECTOR, set) vectors.push_back(v);
         for (int32_t v : vectors) {
             OutputVectorRecord r;
             if (!Del_ReadRecord(DBT_OUTPUT_VECTOR, set, v, &r)) continue;
@@ -52,19 +51,19 @@ int32_t Del_OutputVectors(const OutputVectorDeleteChoice& c) {
     return count;
 }
 
-void Del_OutputEntries(int32_t listSet) {
+void Del_OutputEntries(int32_t listSet)
+{
     const ModelHeader* h = Db_Header();
     const int32_t set = h->activeId[DBT_OUTPUT_SET], vector = h->activeId[DBT_OUTPUT_VECTOR];
     OutputVectorRecord r;
     if (!Del_ReadRecord(DBT_OUTPUT_VECTOR, set, vector, &r)) return;
     if (r.dataSet > 0) {
-        for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
+        for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); !Id_IsNone(id);
+             id = IdList_Next(DBT_ID_BITS, listSet, id))
             if (Db_RecordExists(DBT_OUTPUT_DATA, r.dataSet, id)) Del_DeleteRecord(DBT_OUTPUT_DATA, r.dataSet, id);
     }
     if (r.dataSet <= 0 || Id_IsNone(Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, r.dataSet, ID_MIN, 1)))
         Del_DeleteRecord(DBT_OUTPUT_VECTOR, set, vector);
-    else
-        Out_FinishVector(set, vector, true, &r);   // the range no longer holds the deleted values
+    else Out_FinishVector(set, vector, true, &r);  // the range no longer holds the deleted values
     Display_InvalidateAllCaches(true, true, true, true, true, true);
 }
-

@@ -8,9 +8,9 @@ struct OutputVectorDeleteChoice {
     int32_t outputSet;
     int32_t vector;
     uint8_t allSets;
-    uint8_t byVector;      // 1 "Output Vector", 0 "Output Category"
-    uint8_t category[9];   // Displacement, Velocity / Acceleration, Force, Temperature, Others,
-                           // Stress - All, Stress - Components Only, Strain - All, Strain - Components Only
+    uint8_t byVector;     // 1 "Output Vector", 0 "Output Category"
+    uint8_t category[9];  // Displacement, Velocity / Acceleration, Force, Temperature, Others,
+                          // Stress - All, Stress - Components Only, Strain - All, Strain - Components Only
     uint8_t spare;
 };
 static_assert(sizeof(OutputVectorDeleteChoice) == 20);

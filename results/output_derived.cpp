@@ -17,38 +17,39 @@
 namespace {
 
 constexpr double OUT_TINY = 1e-15;
-constexpr double OUT_PHI2 = 2.0943951023931953;   // 2 pi / 3
-constexpr double OUT_PHI3 = 4.1887902047863905;   // 4 pi / 3
+constexpr double OUT_PHI2 = 2.0943951023931953;  // 2 pi / 3
+constexpr double OUT_PHI3 = 4.1887902047863905;  // 4 pi / 3
 
 struct PrincipalEntry {
-    int32_t id;       // -1: skip this entity
+    int32_t id;  // -1: skip this entity
     int32_t unused;
-    double v[9];      // X, Y, Z, XY, YZ, ZX, P1, P2, P3
+    double v[9];  // X, Y, Z, XY, YZ, ZX, P1, P2, P3
 };
 static_assert(sizeof(PrincipalEntry) == 80);
 
 struct MagnitudeEntry {
     int32_t id;
     int32_t unused;
-    double sum;       // sum of squares; negative while no component has a value
+    double sum;  // sum of squares; negative while no component has a value
 };
 static_assert(sizeof(MagnitudeEntry) == 16);
 
-inline int32_t NextUsed(int32_t type, int32_t set, int32_t after) {
+inline int32_t NextUsed(int32_t type, int32_t set, int32_t after)
+{
     return Db_NextId(0, type, DB_SEEK_NEXT, set, after, 1);
 }
-inline int32_t LastUsed(int32_t type, int32_t set) {
-    return Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
-}
+inline int32_t LastUsed(int32_t type, int32_t set) { return Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1); }
 inline bool HasVector(int32_t setId, int32_t vectorId) { return vectorId > 0 && Out_VectorExists(setId, vectorId); }
 
-bool FinishStored(int32_t setId, int32_t vectorId) {
+bool FinishStored(int32_t setId, int32_t vectorId)
+{
     OutputVectorRecord rec;
     if (!Out_ReadVector(setId, vectorId, &rec)) return false;
     return Out_FinishVector(setId, vectorId, true, &rec);
 }
 
-inline bool PutFloat(int32_t dataSet, int32_t id, double v) {
+inline bool PutFloat(int32_t dataSet, int32_t id, double v)
+{
     const double value = v;
     return Out_PutValueRange(1, id, dataSet, &value);
 }
@@ -57,7 +58,8 @@ inline bool PutFloat(int32_t dataSet, int32_t id, double v) {
 struct LazyTable {
     OutWorkTable table{nullptr, 0, 0};
     bool tried = false;
-    OutWorkTable* Get() {
+    OutWorkTable* Get()
+    {
         if (!tried) {
             tried = true;
             Out_AllocWorkTable(&table);
@@ -71,7 +73,8 @@ struct LazyTable {
 
 // ---------------------------------------------------------------- work table
 
-void Out_AllocWorkTable(OutWorkTable* table) {
+void Out_AllocWorkTable(OutWorkTable* table)
+{
     const ModelHeader* h = Db_Header();
     int64_t n = (int64_t)h->recordCount[DBT_NODE] + 100;
     int64_t e = (int64_t)h->recordCount[DBT_ELEMENT] + 100;
@@ -87,7 +90,8 @@ void Out_AllocWorkTable(OutWorkTable* table) {
     table->magnitudeEntries = (int32_t)(n * (int64_t)sizeof(PrincipalEntry) / (int64_t)sizeof(MagnitudeEntry));
 }
 
-void Out_FreeWorkTable(OutWorkTable* table) {
+void Out_FreeWorkTable(OutWorkTable* table)
+{
     free(table->memory);
     table->memory = nullptr;
     table->principalEntries = table->magnitudeEntries = 0;
@@ -95,14 +99,16 @@ void Out_FreeWorkTable(OutWorkTable* table) {
 
 // ---------------------------------------------------------------- tensor arithmetic
 
-void Out_PlanePrincipal(double x, double y, double xy, double* p1, double* p2) {
+void Out_PlanePrincipal(double x, double y, double xy, double* p1, double* p2)
+{
     const double m = (x + y) / 2;
     const double r = std::sqrt((x - y) * (x - y) / 4 + xy * xy);
     *p1 = m + r;
     *p2 = m - r;
 }
 
-bool Out_SolvePrincipal3D(const double in[6], double p[3]) {
+bool Out_SolvePrincipal3D(const double in[6], double p[3])
+{
     double s = 0;
     for (int i = 0; i < 6; i++) s = std::fmax(s, std::fabs(in[i]));
     if (!(s >= OUT_TINY)) {
@@ -173,8 +179,9 @@ bool Out_SolvePrincipal3D(const double in[6], double p[3]) {
     return true;
 }
 
-void Out_TensorMeasures(bool plane, bool strain, const double t[6], const double p[3], double* mean,
-                        double* maxShear, double* vonMises) {
+void Out_TensorMeasures(bool plane, bool strain, const double t[6], const double p[3], double* mean, double* maxShear,
+                        double* vonMises)
+{
     const double X = t[0], Y = t[1], Z = t[2], XY = t[3], YZ = t[4], ZX = t[5];
     if (plane) {
         *mean = (p[0] + p[1]) * 0.5;
@@ -189,16 +196,17 @@ void Out_TensorMeasures(bool plane, bool strain, const double t[6], const double
         *vonMises = std::sqrt(((X - Y) * (X - Y) + (Y - Z) * (Y - Z) + (Z - X) * (Z - X)) * 2 / 9 +
                               (XY * XY + YZ * YZ + ZX * ZX) * 4 / 3);
     else
-        *vonMises = std::sqrt(((p[0] - p[1]) * (p[0] - p[1]) + (p[1] - p[2]) * (p[1] - p[2]) +
-                               (p[2] - p[0]) * (p[2] - p[0])) /
-                              0.5) *
-                    0.5;
+        *vonMises =
+            std::sqrt(((p[0] - p[1]) * (p[0] - p[1]) + (p[1] - p[2]) * (p[1] - p[2]) + (p[2] - p[0]) * (p[2] - p[0])) /
+                      0.5) *
+            0.5;
 }
 
 // ---------------------------------------------------------------- magnitude and average
 
 bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outputType, int32_t totalId, int32_t c1,
-                                int32_t c2, int32_t c3, const char* title, OutWorkTable* table) {
+                                int32_t c2, int32_t c3, const char* title, OutWorkTable* table)
+{
     if (HasVector(setId, totalId)) return true;
     const int32_t comps[3] = {c1, c2, c3};
     int32_t ds[3], hi[3], np = 0;
@@ -252,7 +260,8 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
 }
 
 bool Out_ComputeAverageVector(int32_t setId, int32_t entityKind, int32_t outputType, int32_t averageId,
-                              const char* title, const int32_t sources[4]) {
+                              const char* title, const int32_t sources[4])
+{
     // An average that the results already hold is theirs: it is not replaced.
     if (HasVector(setId, averageId)) return true;
     const int32_t avgDs = Out_CreateVectorOfKind(setId, averageId, outputType, entityKind, title);
@@ -279,12 +288,13 @@ bool Out_ComputeAverageVector(int32_t setId, int32_t entityKind, int32_t outputT
 // ---------------------------------------------------------------- principal values
 
 bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, int32_t outputType,
-                                const OutTensorFamily* f, OutWorkTable* table) {
+                                const OutTensorFamily* f, OutWorkTable* table)
+{
     if (!HasVector(setId, f->x) || !HasVector(setId, f->y) || !HasVector(setId, f->xy)) return true;
     if (!plane && !HasVector(setId, f->z)) return true;
     const bool strain = outputType == OTYPE_STRAIN;
-    const bool principalNeeded = !HasVector(setId, f->major) || !HasVector(setId, f->second) ||
-                                 (!plane && !HasVector(setId, f->third));
+    const bool principalNeeded =
+        !HasVector(setId, f->major) || !HasVector(setId, f->second) || (!plane && !HasVector(setId, f->third));
     const bool meanNeeded = !HasVector(setId, f->mean);
     const bool shearNeeded = !HasVector(setId, f->maxShear);
     const bool vmNeeded = !HasVector(setId, f->vonMises);
@@ -351,7 +361,7 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
             }
             if (strain)
                 for (int32_t i = 0; i < n; i++)
-                    for (int32_t k = 3; k < 6; k++) entries[i].v[k] *= 0.5;   // engineering to tensor shear
+                    for (int32_t k = 3; k < 6; k++) entries[i].v[k] *= 0.5;  // engineering to tensor shear
         }
         if (principalsRead) {
             for (int32_t k = 0; k < nP; k++) {
@@ -430,7 +440,8 @@ const MagnitudeRow kNodalTotals[] = {
     {195, 196, 197, 198, 3, "Total MultiPoint GPMoment"},
 };
 
-OutTensorFamily NodalPlateFamily(int32_t base, const char* const titles[5]) {
+OutTensorFamily NodalPlateFamily(int32_t base, const char* const titles[5])
+{
     // base 61 (top), 71 (middle), 81 (bottom): X, Y, XY, major, minor, -, max shear, von Mises, mean.
     OutTensorFamily f{};
     f.x = base;
@@ -452,7 +463,8 @@ OutTensorFamily NodalPlateFamily(int32_t base, const char* const titles[5]) {
 
 // A solid family: six components from x, then the derived IDs; shift moves every ID (corners).
 OutTensorFamily SolidFamily(int32_t x, int32_t major, int32_t second, int32_t third, int32_t mean, int32_t shear,
-                            int32_t vm, int32_t shift, const char* const titles[6]) {
+                            int32_t vm, int32_t shift, const char* const titles[6])
+{
     OutTensorFamily f{};
     f.x = x + shift;
     f.y = x + 1 + shift;
@@ -487,7 +499,8 @@ struct Titles6 {
 };
 
 bool LayerFamily(int32_t setId, int32_t base, const LayerOffsets& lo, bool plane, int32_t outputType,
-                 const char* prefix, bool cornerShortNames, OutWorkTable* table) {
+                 const char* prefix, bool cornerShortNames, OutWorkTable* table)
+{
     auto id = [&](int k) { return lo.o[k] < 0 ? 0 : base + lo.o[k]; };
     OutTensorFamily f{};
     f.x = id(0);
@@ -503,8 +516,12 @@ bool LayerFamily(int32_t setId, int32_t base, const LayerOffsets& lo, bool plane
     f.maxShear = id(10);
     f.vonMises = id(11);
     const char* what = outputType == OTYPE_STRAIN ? "Strain" : "Stress";
-    const char* suffix[6] = {" Major", plane ? " Minor" : " IntPrin", " Minor", " Mean",
-                             cornerShortNames ? " MxShear" : " MaxShear", cornerShortNames ? " VnMises" : " VonMises"};
+    const char* suffix[6] = {" Major",
+                             plane ? " Minor" : " IntPrin",
+                             " Minor",
+                             " Mean",
+                             cornerShortNames ? " MxShear" : " MaxShear",
+                             cornerShortNames ? " VnMises" : " VonMises"};
     Titles6 titles;
     for (int i = 0; i < 6; i++) {
         snprintf(titles.t[i], sizeof titles.t[i], "%s%s %s", prefix, suffix[i], what);
@@ -514,18 +531,21 @@ bool LayerFamily(int32_t setId, int32_t base, const LayerOffsets& lo, bool plane
 }
 
 // The plate layer and ply families at the centroid (corner 0) or at plate corner 1..4.
-bool PlateLayers(int32_t setId, int32_t corner, OutWorkTable* table) {
+bool PlateLayers(int32_t setId, int32_t corner, OutWorkTable* table)
+{
     static const char* const kLayerNames[3] = {"Top", "Mid", "Bot"};
     for (int32_t layer = -2; layer <= OUT_PLATE_PLIES; layer++) {
         const int32_t b = corner == 0 ? Out_LayerBase(layer) : Out_PlateCornerLayerBase(corner, layer);
         const bool ply = layer > 0;
         if (!HasVector(setId, b + 20) && !HasVector(setId, b + 65)) {
-            if (ply) break;   // plies are numbered without gaps
+            if (ply) break;  // plies are numbered without gaps
             continue;
         }
         const bool top = ply && HasVector(setId, b + 50);
-        const bool stress3D = !ply && ((HasVector(setId, b + 24) && HasVector(setId, b + 25)) || HasVector(setId, b + 22));
-        const bool strain3D = !ply && ((HasVector(setId, b + 69) && HasVector(setId, b + 70)) || HasVector(setId, b + 67));
+        const bool stress3D =
+            !ply && ((HasVector(setId, b + 24) && HasVector(setId, b + 25)) || HasVector(setId, b + 22));
+        const bool strain3D =
+            !ply && ((HasVector(setId, b + 69) && HasVector(setId, b + 70)) || HasVector(setId, b + 67));
         char prefix[32], topPrefix[32];
         if (!ply) {
             if (corner == 0) snprintf(prefix, sizeof prefix, "Plate %s", kLayerNames[layer + 2]);
@@ -551,7 +571,8 @@ bool PlateLayers(int32_t setId, int32_t corner, OutWorkTable* table) {
     return true;
 }
 
-bool SolidFamilies(int32_t setId, int32_t corner, OutWorkTable* table) {
+bool SolidFamilies(int32_t setId, int32_t corner, OutWorkTable* table)
+{
     const int32_t shift = corner == 0 ? 0 : 10000 + 200 * (corner - 1);
     static const char* const kKinds[6] = {"Max Prin", "Int Prin", "Min Prin", "Mean", "Max Shear", "Von Mises"};
     char stress[6][40], strain[6][40];
@@ -574,7 +595,8 @@ bool SolidFamilies(int32_t setId, int32_t corner, OutWorkTable* table) {
     return Out_ComputePrincipalValues(setId, OUT_KIND_ELEMENTAL, false, OTYPE_STRAIN, &fe, table);
 }
 
-bool SolidSums(int32_t setId, int32_t corner, OutWorkTable* table) {
+bool SolidSums(int32_t setId, int32_t corner, OutWorkTable* table)
+{
     const int32_t shift = corner == 0 ? 0 : 10000 + 200 * (corner - 1);
     char grad[40], flux[40];
     if (corner == 0) {
@@ -587,13 +609,15 @@ bool SolidSums(int32_t setId, int32_t corner, OutWorkTable* table) {
     const int32_t g = 60005 + shift, h = 60040 + shift;
     if (!Out_ComputeMagnitudeVector(setId, OUT_KIND_ELEMENTAL, OTYPE_TEMPERATURE, g, g + 1, g + 2, g + 3, grad, table))
         return false;
-    return Out_ComputeMagnitudeVector(setId, OUT_KIND_ELEMENTAL, OTYPE_TEMPERATURE, h, h + 1, h + 2, h + 3, flux, table);
+    return Out_ComputeMagnitudeVector(setId, OUT_KIND_ELEMENTAL, OTYPE_TEMPERATURE, h, h + 1, h + 2, h + 3, flux,
+                                      table);
 }
 
 }  // namespace
 
 bool Out_ComputeDerivedVectors(int32_t setId, bool displacementTotals, bool dynamicTotals, bool elemental,
-                               bool principal) {
+                               bool principal)
+{
     // Vectors of the upper blocks (complex parts and the like) take no derivations.
     if (!Id_IsNone(Out_FirstVectorFrom(setId, OUT_ID_BLOCK))) return true;
     LazyTable lazy;
@@ -617,9 +641,10 @@ bool Out_ComputeDerivedVectors(int32_t setId, bool displacementTotals, bool dyna
             const OutTensorFamily plates[3] = {NodalPlateFamily(61, kTop), NodalPlateFamily(71, kMid),
                                                NodalPlateFamily(81, kBot)};
             for (const OutTensorFamily& f : plates)
-                if (!Out_ComputePrincipalValues(setId, OUT_KIND_NODAL, true, OTYPE_STRESS, &f, lazy.Get())) return false;
-            static const char* const kSolid[6] = {"Solid Max Prin Stress", "Solid Int Prin Stress",
-                                                  "Solid Min Prin Stress", "Solid Mean Stress",
+                if (!Out_ComputePrincipalValues(setId, OUT_KIND_NODAL, true, OTYPE_STRESS, &f, lazy.Get()))
+                    return false;
+            static const char* const kSolid[6] = {"Solid Max Prin Stress",  "Solid Int Prin Stress",
+                                                  "Solid Min Prin Stress",  "Solid Mean Stress",
                                                   "Solid Max Shear Stress", "Solid Von Mises Stress"};
             const OutTensorFamily solid = SolidFamily(91, 97, 99, 98, 102, 100, 101, 0, kSolid);
             if (!Out_ComputePrincipalValues(setId, OUT_KIND_NODAL, false, OTYPE_STRESS, &solid, lazy.Get()))

@@ -23,7 +23,7 @@ void Out_FreeWorkTable(OutWorkTable* table);
 struct OutTensorFamily {
     int32_t major, second, third, mean, maxShear, vonMises;
     int32_t x, y, z, xy, yz, zx;
-    const char* titles[6];   // major, second, third, mean, max shear, von Mises
+    const char* titles[6];  // major, second, third, mean, max shear, von Mises
 };
 
 bool Out_ComputeDerivedVectors(int32_t setId, bool displacementTotals, bool dynamicTotals, bool elemental,
@@ -42,5 +42,5 @@ void Out_PlanePrincipal(double x, double y, double xy, double* p1, double* p2);
 // Principal values of t = X, Y, Z, XY, YZ, ZX in descending order; false when the entity is skipped.
 bool Out_SolvePrincipal3D(const double t[6], double p[3]);
 // Mean, maximum shear and von Mises of a tensor with principal values p (p[2] unused when plane).
-void Out_TensorMeasures(bool plane, bool strain, const double t[6], const double p[3], double* mean,
-                        double* maxShear, double* vonMises);
+void Out_TensorMeasures(bool plane, bool strain, const double t[6], const double p[3], double* mean, double* maxShear,
+                        double* vonMises);

@@ -22,20 +22,20 @@
 namespace {
 
 enum : int32_t {
-    MSG_UNBALANCED = 10168,     // "Unbalanced %c, line %i."
-    MSG_UNREADABLE = 10169,     // "Unable to interpret field %i, line %i."
-    MSG_BAD_DIGITS = 10170,     // "Invalid Significant digits, field %i, line %i."
-    MSG_TOO_MANY = 10171,       // "Too many fields (max=%i)."
-    MSG_UNKNOWN_CODE = 10172,   // "Unknown field %ld, line %i"
-    MSG_MIXED = 10173,          // "Mixed %s and %s fields in same format. Field %i, line %i."
-    MSG_NO_DATA_FIELDS = 10175, // "No Data Fields found in format."
-    MSG_NO_DATA_LINES = 10176,  // "Invalid Format. All Data Lines are Blank."
-    MSG_FMT_SET_HEADER = 20046,     // "%s %ld - %s"
+    MSG_UNBALANCED = 10168,      // "Unbalanced %c, line %i."
+    MSG_UNREADABLE = 10169,      // "Unable to interpret field %i, line %i."
+    MSG_BAD_DIGITS = 10170,      // "Invalid Significant digits, field %i, line %i."
+    MSG_TOO_MANY = 10171,        // "Too many fields (max=%i)."
+    MSG_UNKNOWN_CODE = 10172,    // "Unknown field %ld, line %i"
+    MSG_MIXED = 10173,           // "Mixed %s and %s fields in same format. Field %i, line %i."
+    MSG_NO_DATA_FIELDS = 10175,  // "No Data Fields found in format."
+    MSG_NO_DATA_LINES = 10176,   // "Invalid Format. All Data Lines are Blank."
+    MSG_FMT_SET_HEADER = 20046,  // "%s %ld - %s"
     STR_FMT_UNTITLED = 20110,
-    STR_FMT_PLAIN = 20210,          // "%s"
+    STR_FMT_PLAIN = 20210,  // "%s"
     MSG_TITLE_FLAGS = 20584,
-    MSG_COLUMN_TITLE = 20585,   // "Column Title Format"
-    MSG_DATA_FORMATS = 20586,   // "Data Formats"
+    MSG_COLUMN_TITLE = 20585,  // "Column Title Format"
+    MSG_DATA_FORMATS = 20586,  // "Data Formats"
 };
 constexpr int32_t CHECK_FLAGS = MSGF_ERROR | MSGF_BOX;
 
@@ -120,7 +120,8 @@ std::vector<ListFmtField> ListFmt_Fields(const OutputFormatRecord* format)
             const size_t next = line.find('<', at + 1);
             if (close == std::string::npos || (next != std::string::npos && next < close)) break;
             ListFmtField f{};
-            if (!ListFmt_SplitField(line.substr(at + 1, close - at - 1).c_str(), static_cast<int32_t>(close - at + 1), &f))
+            if (!ListFmt_SplitField(line.substr(at + 1, close - at - 1).c_str(), static_cast<int32_t>(close - at + 1),
+                                    &f))
                 ListFmt_SplitField("", static_cast<int32_t>(close - at + 1), &f);
             f.line = i + 1;
             f.start = static_cast<int32_t>(at);
@@ -173,7 +174,8 @@ bool ListFmt_CheckForSets(const OutputFormatRecord* format, const std::vector<in
                         kind = k;
                     } else if (k != kind) {
                         Msg_Print(CHECK_FLAGS, MSG_MIXED, Shell_EntityTypeName(DBT_NODE),
-                                  Shell_EntityTypeName(DBT_ELEMENT), static_cast<int>(inLine), static_cast<int>(number));
+                                  Shell_EntityTypeName(DBT_ELEMENT), static_cast<int>(inLine),
+                                  static_cast<int>(number));
                         return false;
                     }
                 }
@@ -217,8 +219,8 @@ void Lst_PrintOutputFormat(int32_t formatId)
         Msg_LoadString(STR_FMT_UNTITLED, buf, sizeof buf);
         title = buf;
     }
-    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_FMT_SET_HEADER, Shell_EntityTypeName(DBT_OUTPUT_FORMAT), (long)formatId,
-                title.c_str());
+    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_FMT_SET_HEADER, Shell_EntityTypeName(DBT_OUTPUT_FORMAT),
+                (long)formatId, title.c_str());
     auto yn = [](uint8_t b) { return b ? 'Y' : 'N'; };
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_TITLE_FLAGS, yn(f.title1Centered), yn(f.title1Blank),
                 yn(f.title2Centered), yn(f.title2Blank));

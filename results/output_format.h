@@ -12,13 +12,13 @@ constexpr int32_t LISTFMT_CODE_SET_VALUE = -2, LISTFMT_CODE_SET_ID = -1, LISTFMT
 
 struct ListFmtField {
     int32_t code;
-    int32_t width;       // characters from "<" through ">"
-    int32_t digits;      // as given; 0 when empty
+    int32_t width;   // characters from "<" through ">"
+    int32_t digits;  // as given; 0 when empty
     bool digitsGiven;
-    bool exponent;       // empty: yes
-    bool leftJustify;    // empty: no
-    int32_t line;        // 1 to 7
-    int32_t start;       // offset of "<" in its line
+    bool exponent;     // empty: yes
+    bool leftJustify;  // empty: no
+    int32_t line;      // 1 to 7
+    int32_t start;     // offset of "<" in its line
 };
 
 // Splits the text inside one field's brackets; false when a value cannot be read (code or digits

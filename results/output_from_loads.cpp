@@ -165,7 +165,8 @@ int32_t Output_FromLoads(int32_t outputSet, int32_t loadSet, uint32_t typeBit, c
             TemperatureRecord t{};
             int32_t tid = id;
             double value;
-            if (Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, loadSet, &tid, &t, DB_ALL_RECORD)) value = t.temperature;
+            if (Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, loadSet, &tid, &t, DB_ALL_RECORD))
+                value = t.temperature;
             else if (ls.thermalBodyLoad) value = ls.defaultTemperature;
             else continue;
             vectors[0].used = true;
@@ -183,7 +184,8 @@ int32_t Output_FromLoads(int32_t outputSet, int32_t loadSet, uint32_t typeBit, c
             LoadRecord r{};
             int32_t l = lid;
             if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, loadSet, &l, &r, DB_ALL_RECORD)) continue;
-            if (!HasLoadKind(*row, r.kind) || r.entity <= 0 || r.entity > highest || !listed[static_cast<size_t>(r.entity)])
+            if (!HasLoadKind(*row, r.kind) || r.entity <= 0 || r.entity > highest ||
+                !listed[static_cast<size_t>(r.entity)])
                 continue;
             switch (row->form) {
             case FORM_EIGHT: {

@@ -19,7 +19,8 @@ constexpr int32_t OUT_PLATE_LAYER_SPAN = 200;
 constexpr int32_t OUT_PLATE_PLIES = 180;
 constexpr int32_t Out_LayerBase(int32_t layer) { return OUT_PLATE_LAYER_FIRST + OUT_PLATE_LAYER_SPAN * (layer + 2); }
 // Plate corner c (1..4) of a layer: base of the corner's layer block.
-constexpr int32_t Out_PlateCornerLayerBase(int32_t corner, int32_t layer) {
+constexpr int32_t Out_PlateCornerLayerBase(int32_t corner, int32_t layer)
+{
     return 100200 + 50000 * (corner - 1) + OUT_PLATE_LAYER_SPAN * (layer + 2);
 }
 // Solid corner c (1..8) of solid result 60000 + k.

@@ -27,9 +27,9 @@ namespace {
 
 enum : int32_t {
     MSG_NO_FORCE_BALANCE = 11146,
-    MSG_SET_HEADER = 20046,       // "%s %ld - %s"
+    MSG_SET_HEADER = 20046,  // "%s %ld - %s"
     STR_UNTITLED = 20110,
-    STR_PLAIN = 20210,            // "%s"
+    STR_PLAIN = 20210,  // "%s"
     STR_UNKNOWN = 20561,
     MSG_SET_DATA = 20567,
     MSG_VECTOR_HEADER = 20568,
@@ -38,7 +38,7 @@ enum : int32_t {
     MSG_TYPE_LINE = 20571,
     MSG_COMPONENT = 20572,
     MSG_THREE_PAIRS = 20573,
-    STR_TYPE_ANY = 20574,          // 20574 to 20580: "Any" ... "Temperature"
+    STR_TYPE_ANY = 20574,  // 20574 to 20580: "Any" ... "Temperature"
     MSG_SUM = 20590,
     MSG_SUM_SQUARES = 20591,
     MSG_ONE_PAIR = 20747,
@@ -49,11 +49,15 @@ enum : int32_t {
     MSG_FORCE_ROW = 22355,
     MSG_FORCE_TITLE = 22356,
     MSG_FORCE_COLUMNS = 22357,
-    MSG_QUERY_ENTITY = 20863,      // "%s %ld"
-    MSG_QUERY_SET = 20864,         // "  %s %ld - %s"
-    MSG_QUERY_VALUE = 11946,       // "    %s %-8ld - %-25s = %-s"
-    STR_SOURCE_FIRST = 11910,      // source program names by source code, 11910 + code
-    STR_APPLIED = 11940, STR_CONSTRAINT = 11941, STR_MPC = 11942, STR_TOTAL = 11943, STR_ELEM_ROW = 11944,
+    MSG_QUERY_ENTITY = 20863,  // "%s %ld"
+    MSG_QUERY_SET = 20864,     // "  %s %ld - %s"
+    MSG_QUERY_VALUE = 11946,   // "    %s %-8ld - %-25s = %-s"
+    STR_SOURCE_FIRST = 11910,  // source program names by source code, 11910 + code
+    STR_APPLIED = 11940,
+    STR_CONSTRAINT = 11941,
+    STR_MPC = 11942,
+    STR_TOTAL = 11943,
+    STR_ELEM_ROW = 11944,
 };
 constexpr double SUMMARY_START = 9.99e30;
 constexpr int32_t COMPONENT_SLOTS = 20;
@@ -99,7 +103,8 @@ void PrintSet(int32_t setId, const UnformattedOutputOptions* o)
                 Title(s.title, sizeof s.title).c_str());
     if (!o->listSetData) return;
     const std::string source = SourceName(s.sourceCode).substr(0, 20);
-    std::string type = s_typeNameHook != nullptr ? String(s_typeNameHook(s.analysisType)) : std::to_string(s.analysisType);
+    std::string type =
+        s_typeNameHook != nullptr ? String(s_typeNameHook(s.analysisType)) : std::to_string(s.analysisType);
     type = type.substr(0, 9);
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_SET_DATA, source.c_str(), type.c_str(), Real(s.value));
     std::string notes(s.notes, strnlen(s.notes, sizeof s.notes));

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int32_t STR_OUTPUT_SET_NAME = 20022;
-constexpr int32_t STR_PLAIN_TEXT = 20210;   // "%s"
+constexpr int32_t STR_PLAIN_TEXT = 20210;  // "%s"
 
 // The one message of the store that has no string number.
 constexpr const char* PAIR_ID_INEXACT_TEXT =
@@ -20,7 +20,8 @@ constexpr const char* PAIR_ID_INEXACT_TEXT =
 
 }  // namespace
 
-void Out_PrintMessage(int32_t flags, int32_t msgId, ...) {
+void Out_PrintMessage(int32_t flags, int32_t msgId, ...)
+{
     const char* format = msgId == OUT_MSG_PAIR_ID_INEXACT ? PAIR_ID_INEXACT_TEXT : MsgStr_Find(msgId);
     if (format == nullptr) format = "";
     char text[512];
@@ -38,7 +39,8 @@ void Out_PrintMessage(int32_t flags, int32_t msgId, ...) {
     Msg_PrintText(MSGF_NEWLINE | (flags & (MSGF_HILITE | MSGF_WARNING | MSGF_ERROR)), 0, "%s", text);
 }
 
-const char* Out_SetTypeName() {
+const char* Out_SetTypeName()
+{
     const char* name = MsgStr_Find(STR_OUTPUT_SET_NAME);
     return name != nullptr ? name : "Output Set";
 }

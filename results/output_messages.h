@@ -4,10 +4,10 @@
 #include <cstdint>
 
 enum : int32_t {
-    OUT_MSG_CLEANUP_BEGIN = 10293,    // "Beginning Cleanup of %s %ld..."
-    OUT_MSG_CLEANUP_DONE = 10294,     // "Cleanup of %s %ld is Complete."
-    OUT_MSG_MISSING_ENTITIES = 10701, // "Output Set %ld contains output that references ..."
-    OUT_MSG_PAIR_ID_INEXACT = 0,      // no string number: the text below only
+    OUT_MSG_CLEANUP_BEGIN = 10293,     // "Beginning Cleanup of %s %ld..."
+    OUT_MSG_CLEANUP_DONE = 10294,      // "Cleanup of %s %ld is Complete."
+    OUT_MSG_MISSING_ENTITIES = 10701,  // "Output Set %ld contains output that references ..."
+    OUT_MSG_PAIR_ID_INEXACT = 0,       // no string number: the text below only
 };
 
 // Prints message msgId (flags as Msg_Print) with printf-style arguments.

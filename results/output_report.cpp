@@ -185,7 +185,8 @@ void ReportHeading(int32_t set, int32_t)
         if (o->limitMode == LIMIT_ABOVE) Msg_PrintId(MSGF_NEWLINE, 0, MSG_LIMIT_ONE, "Above", b, abs);
         if (o->limitMode == LIMIT_BELOW) Msg_PrintId(MSGF_NEWLINE, 0, MSG_LIMIT_ONE, "Below", a, abs);
         if (o->limitMode == LIMIT_BETWEEN || o->limitMode == LIMIT_OUTSIDE)
-            Msg_PrintId(MSGF_NEWLINE, 0, MSG_LIMIT_TWO, o->limitMode == LIMIT_BETWEEN ? "Between" : "Outside", a, b, abs);
+            Msg_PrintId(MSGF_NEWLINE, 0, MSG_LIMIT_TWO, o->limitMode == LIMIT_BETWEEN ? "Between" : "Outside", a, b,
+                        abs);
         Msg_PrintId(MSGF_NEWLINE, 0, STR_REPORT_PLAIN, "");
     }
     if (o->title[0] != '\0') Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_TITLE, o->title);
@@ -193,8 +194,8 @@ void ReportHeading(int32_t set, int32_t)
     if (set > 0 && Out_ReadSet(set, &s)) {
         std::string t(s.title, strnlen(s.title, sizeof s.title));
         if (t.empty()) t = ReportString(STR_REPORT_UNTITLED);
-        Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_REPORT_SET_HEADER, Shell_EntityTypeName(DBT_OUTPUT_SET), (long)set,
-                    t.c_str());
+        Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_REPORT_SET_HEADER, Shell_EntityTypeName(DBT_OUTPUT_SET),
+                    (long)set, t.c_str());
     }
 }
 
@@ -241,8 +242,8 @@ void PrintReportSummary(const ReportRun* r, int32_t set, bool final)
         char a[32], b[32];
         Txt_FormatRealTo(final ? fs.allMin : fs.setMin, 12, 6, a);
         Txt_FormatRealTo(final ? fs.allMax : fs.setMax, 12, 6, b);
-        Msg_PrintId(MSGF_NEWLINE, 0, MSG_REPORT_SUMMARY_MIN, VectorTitle(minSet, fs.field.code, true).c_str(), (long)minSet,
-                    (long)minId, a);
+        Msg_PrintId(MSGF_NEWLINE, 0, MSG_REPORT_SUMMARY_MIN, VectorTitle(minSet, fs.field.code, true).c_str(),
+                    (long)minSet, (long)minId, a);
         Msg_PrintId(MSGF_NEWLINE, 0, MSG_REPORT_SUMMARY_MAX, (long)(final ? fs.allMaxSet : set),
                     (long)(final ? fs.allMaxId : fs.setMaxId), b);
     }
@@ -408,4 +409,3 @@ bool Lst_FormattedReport(const ReportOptions& options, const OutputFormatRecord&
     s_run = outer;
     return !ended;
 }
-

@@ -15,9 +15,9 @@ struct ReportOptions {
     int32_t sortVector;  // 0: none
     bool ascending;
     bool absoluteSort;
-    int32_t topMode;     // REPORT_*
-    int32_t count;       // N
-    int32_t limitMode;   // LIMIT_*
+    int32_t topMode;    // REPORT_*
+    int32_t count;      // N
+    int32_t limitMode;  // LIMIT_*
     double maximum;
     double minimum;
     bool absoluteLimits;
@@ -37,4 +37,3 @@ void Lst_ResetReportOptions();
 // False when the user ended the listing at once.
 bool Lst_FormattedReport(const ReportOptions& options, const OutputFormatRecord& format,
                          const std::vector<int32_t>& sets, const std::vector<int32_t>& entities);
-

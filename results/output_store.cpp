@@ -24,37 +24,44 @@ namespace {
 // The largest ID that a float carries exactly, and so every ID up to it.
 constexpr float OUT_PAIR_ID_LIMIT = 16777216.0f;
 
-bool ReadRec(int32_t type, int32_t set, int32_t id, void* buf) {
+bool ReadRec(int32_t type, int32_t set, int32_t id, void* buf)
+{
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, buf, DB_ALL_RECORD);
 }
-bool WriteRec(int32_t type, int32_t set, int32_t id, const void* buf) {
+bool WriteRec(int32_t type, int32_t set, int32_t id, const void* buf)
+{
     return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, const_cast<void*>(buf), DB_ALL_RECORD);
 }
 
 // Doubles beyond the float range become infinities of their sign, as the hardware would give.
-inline float Narrow(double v) {
+inline float Narrow(double v)
+{
     if (std::fabs(v) <= (double)FLT_MAX || std::isnan(v)) return (float)v;
     return v > 0 ? INFINITY : -INFINITY;
 }
 
-inline bool PutValue(int32_t dataSet, int32_t id, float value) {
+inline bool PutValue(int32_t dataSet, int32_t id, float value)
+{
     OutputDataRecord r{value};
     return WriteRec(DBT_OUTPUT_DATA, dataSet, id, &r);
 }
 
-void CopyTitle(char (&dest)[OUTPUT_TITLE_CHARS + 1], const char* title) {
+void CopyTitle(char (&dest)[OUTPUT_TITLE_CHARS + 1], const char* title)
+{
     Txt_CopyBounded(dest, title ? title : "", OUTPUT_TITLE_CHARS + 1);
 }
 
 // Appends text to the notes (size OUTPUT_NOTES_SIZE); the caller has checked that it fits.
-void AppendNotes(char* notes, const char* text) {
+void AppendNotes(char* notes, const char* text)
+{
     size_t l = strnlen(notes, OUTPUT_NOTES_SIZE);
     size_t t = strlen(text);
     if (l + t >= (size_t)OUTPUT_NOTES_SIZE) return;
     memcpy(notes + l, text, t + 1);
 }
 
-int32_t CreateVector(int32_t setId, int32_t vectorId, int32_t outputType, int32_t statedKind, const char* title) {
+int32_t CreateVector(int32_t setId, int32_t vectorId, int32_t outputType, int32_t statedKind, const char* title)
+{
     if (Id_IsNone(setId) || Id_IsNone(vectorId)) return 0;
     OutputVectorRecord rec;
     if (ReadRec(DBT_OUTPUT_VECTOR, setId, vectorId, &rec)) return rec.dataSet;
@@ -85,7 +92,8 @@ int32_t CreateVector(int32_t setId, int32_t vectorId, int32_t outputType, int32_
 
 // ---------------------------------------------------------------- sets
 
-int32_t Out_CreateSet(int32_t analysisType, int32_t sourceCode, double value, const char* title) {
+int32_t Out_CreateSet(int32_t analysisType, int32_t sourceCode, double value, const char* title)
+{
     OutputSetRecord rec;
     Ent_InitRecord(DBT_OUTPUT_SET, &rec);
     rec.value = value;
@@ -95,7 +103,8 @@ int32_t Out_CreateSet(int32_t analysisType, int32_t sourceCode, double value, co
 
     ModelHeader* h = Db_Header();
     int32_t start = 1;
-    if (h->recordCount[DBT_OUTPUT_SET] > 0 && h->highestId[DBT_OUTPUT_SET] >= ID_MIN) start = h->highestId[DBT_OUTPUT_SET];
+    if (h->recordCount[DBT_OUTPUT_SET] > 0 && h->highestId[DBT_OUTPUT_SET] >= ID_MIN)
+        start = h->highestId[DBT_OUTPUT_SET];
     int32_t id = Db_NextId(1, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, start, 1);
     if (Id_IsNone(id)) return 0;
     if (!WriteRec(DBT_OUTPUT_SET, SET_MAIN, id, &rec)) return 0;
@@ -103,7 +112,8 @@ int32_t Out_CreateSet(int32_t analysisType, int32_t sourceCode, double value, co
     return id;
 }
 
-bool Out_AppendSetNotes(int32_t setId, const char* text, bool withSource) {
+bool Out_AppendSetNotes(int32_t setId, const char* text, bool withSource)
+{
     OutputSetRecord rec;
     if (!Out_ReadSet(setId, &rec)) return false;
     if (!text) text = "";
@@ -131,7 +141,8 @@ bool Out_AppendSetNotes(int32_t setId, const char* text, bool withSource) {
     return WriteRec(DBT_OUTPUT_SET, SET_MAIN, setId, &rec);
 }
 
-bool Out_UpdateSet(int32_t setId, double value, const char* title) {
+bool Out_UpdateSet(int32_t setId, double value, const char* title)
+{
     OutputSetRecord rec;
     if (!Out_ReadSet(setId, &rec)) return false;
     rec.value = value;
@@ -141,22 +152,26 @@ bool Out_UpdateSet(int32_t setId, double value, const char* title) {
 
 // ---------------------------------------------------------------- vectors
 
-int32_t Out_FindOrCreateVector(int32_t setId, int32_t vectorId, int32_t outputType, const char* title) {
+int32_t Out_FindOrCreateVector(int32_t setId, int32_t vectorId, int32_t outputType, const char* title)
+{
     return CreateVector(setId, vectorId, outputType, 0, title);
 }
 
 int32_t Out_CreateVectorOfKind(int32_t setId, int32_t vectorId, int32_t outputType, int32_t entityKind,
-                               const char* title) {
+                               const char* title)
+{
     return CreateVector(setId, vectorId, outputType, entityKind, title);
 }
 
-int32_t Out_GetVectorDataSet(int32_t setId, int32_t vectorId) {
+int32_t Out_GetVectorDataSet(int32_t setId, int32_t vectorId)
+{
     OutputVectorRecord rec;
     if (!Out_ReadVector(setId, vectorId, &rec)) return 0;
     return rec.dataSet;
 }
 
-bool Out_SetVectorFlag(int32_t setId, int32_t vectorId, int32_t blockOffset, uint8_t flag) {
+bool Out_SetVectorFlag(int32_t setId, int32_t vectorId, int32_t blockOffset, uint8_t flag)
+{
     const int32_t id = vectorId + blockOffset;
     OutputVectorRecord rec;
     if (!Out_ReadVector(setId, id, &rec)) return false;
@@ -164,13 +179,14 @@ bool Out_SetVectorFlag(int32_t setId, int32_t vectorId, int32_t blockOffset, uin
     return Out_WriteVector(setId, id, &rec);
 }
 
-int32_t Out_NextDataSet() {
+int32_t Out_NextDataSet()
+{
     // The model header's counter at 4524 is the last data-set number handed out.
     ModelHeader* h = Db_Header();
     int32_t n = h->highestOutputSet;
     if (n < 0) n = 0;
     for (;;) {
-        if (n >= ID_MAX) return 0;   // numbers are never reused while the model is open
+        if (n >= ID_MAX) return 0;  // numbers are never reused while the model is open
         n++;
         h->highestOutputSet = n;
         if (Id_IsNone(Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, n, ID_MIN, 1))) return n;
@@ -179,7 +195,8 @@ int32_t Out_NextDataSet() {
 
 // ---------------------------------------------------------------- values
 
-bool Out_PutValueRange(int32_t count, int32_t firstId, int32_t dataSet, const double* values) {
+bool Out_PutValueRange(int32_t count, int32_t firstId, int32_t dataSet, const double* values)
+{
     if (count > 0 && !values) return false;
     for (int32_t i = 0; i < count; i++) {
         int64_t id = (int64_t)firstId + i;
@@ -189,7 +206,8 @@ bool Out_PutValueRange(int32_t count, int32_t firstId, int32_t dataSet, const do
     return true;
 }
 
-bool Out_PutValuePairs(int32_t count, int32_t dataSet, const float* pairs) {
+bool Out_PutValuePairs(int32_t count, int32_t dataSet, const float* pairs)
+{
     if (count > 0 && !pairs) return false;
     // A float above 2^24 stands for several neighbouring IDs: storing it would put the value on
     // whichever entity the rounding chose. Refuse the call before anything is written.
@@ -207,14 +225,16 @@ bool Out_PutValuePairs(int32_t count, int32_t dataSet, const float* pairs) {
     return true;
 }
 
-bool Out_PutIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, const float* values) {
+bool Out_PutIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, const float* values)
+{
     if (count > 0 && (!ids || !values)) return false;
     for (int32_t i = 0; i < count; i++)
         if (!PutValue(dataSet, ids[i], values[i])) return false;
     return true;
 }
 
-bool Out_PutEntityValues(int32_t count, int32_t entityId, const int32_t* dataSets, const double* values) {
+bool Out_PutEntityValues(int32_t count, int32_t entityId, const int32_t* dataSets, const double* values)
+{
     if (count > 0 && (!dataSets || !values)) return false;
     for (int32_t i = 0; i < count; i++) {
         if (dataSets[i] == 0) continue;
@@ -225,7 +245,8 @@ bool Out_PutEntityValues(int32_t count, int32_t entityId, const int32_t* dataSet
 
 // ---------------------------------------------------------------- range
 
-bool Out_FinishVector(int32_t setId, int32_t vectorId, bool store, OutputVectorRecord* record) {
+bool Out_FinishVector(int32_t setId, int32_t vectorId, bool store, OutputVectorRecord* record)
+{
     if (!record) return false;
     float maxV = (float)-OUTPUT_UNDEFINED, minV = (float)OUTPUT_UNDEFINED;
     int32_t maxId = record->maxId, minId = record->minId;
@@ -233,7 +254,7 @@ bool Out_FinishVector(int32_t setId, int32_t vectorId, bool store, OutputVectorR
     int32_t id = 0;
     float v;
     while (Out_NextValue(record->dataSet, &id, &v)) {
-        if (std::isnan(v)) continue;   // compares with nothing
+        if (std::isnan(v)) continue;  // compares with nothing
         // The first value sets both ends, so that even a value at the unset marks gets its ID.
         // After it only a strictly greater or smaller value moves an end: on ties the lowest ID stays.
         if (!any || v > maxV) {
@@ -259,26 +280,28 @@ bool Out_FinishVector(int32_t setId, int32_t vectorId, bool store, OutputVectorR
 
 bool Out_ReadSet(int32_t setId, OutputSetRecord* record) { return ReadRec(DBT_OUTPUT_SET, SET_MAIN, setId, record); }
 
-bool Out_ReadVector(int32_t setId, int32_t vectorId, OutputVectorRecord* record) {
+bool Out_ReadVector(int32_t setId, int32_t vectorId, OutputVectorRecord* record)
+{
     return ReadRec(DBT_OUTPUT_VECTOR, setId, vectorId, record);
 }
 
-bool Out_WriteVector(int32_t setId, int32_t vectorId, const OutputVectorRecord* record) {
+bool Out_WriteVector(int32_t setId, int32_t vectorId, const OutputVectorRecord* record)
+{
     return WriteRec(DBT_OUTPUT_VECTOR, setId, vectorId, record);
 }
 
-bool Out_VectorExists(int32_t setId, int32_t vectorId) {
-    return Db_RecordExists(DBT_OUTPUT_VECTOR, setId, vectorId);
-}
+bool Out_VectorExists(int32_t setId, int32_t vectorId) { return Db_RecordExists(DBT_OUTPUT_VECTOR, setId, vectorId); }
 
-bool Out_GetValue(int32_t dataSet, int32_t entityId, float* value) {
+bool Out_GetValue(int32_t dataSet, int32_t entityId, float* value)
+{
     OutputDataRecord r;
     if (!ReadRec(DBT_OUTPUT_DATA, dataSet, entityId, &r)) return false;
     *value = r.value;
     return true;
 }
 
-bool Out_NextValue(int32_t dataSet, int32_t* entityId, float* value) {
+bool Out_NextValue(int32_t dataSet, int32_t* entityId, float* value)
+{
     OutputDataRecord r;
     // Values mostly come for runs of consecutive IDs: the neighbour is tried first, which costs one
     // page lookup where the search for the next used ID and its read cost two.
@@ -295,17 +318,20 @@ bool Out_NextValue(int32_t dataSet, int32_t* entityId, float* value) {
     return true;
 }
 
-int32_t Out_FirstVectorFrom(int32_t setId, int32_t fromId) {
+int32_t Out_FirstVectorFrom(int32_t setId, int32_t fromId)
+{
     return Db_NextId(0, DBT_OUTPUT_VECTOR, DB_SEEK_AT_OR_AFTER, setId, fromId, 1);
 }
 
-int32_t Out_FirstFreeVectorId(int32_t setId, int32_t fromId) {
+int32_t Out_FirstFreeVectorId(int32_t setId, int32_t fromId)
+{
     int32_t id = fromId < ID_MIN ? ID_MIN : fromId;
     while (id < ID_MAX && Out_VectorExists(setId, id)) id++;
     return id;
 }
 
-bool Out_HasVectorIn(int32_t setId, int32_t fromId, int32_t toId) {
+bool Out_HasVectorIn(int32_t setId, int32_t fromId, int32_t toId)
+{
     int32_t id = Out_FirstVectorFrom(setId, fromId);
     return !Id_IsNone(id) && id <= toId;
 }

@@ -100,8 +100,8 @@ bool TransformOneSet(const TransformOptions* o, int32_t set)
         next = dirId[k] + 1;
         for (int32_t j = 0; j < 3; j++) {
             part[k][j] = comp[j];
-            std::snprintf(title, sizeof title, "%c of %c CS %ld %s", "XYZ"[j], DirectionLetter(kind, k), (long)o->csys,
-                          source.title);
+            std::snprintf(title, sizeof title, "%c of %c CS %ld %s", "XYZ"[j], DirectionLetter(kind, k),
+                          (long)o -> csys, source.title);
             OutCmd_SetTitle(part[k][j].title, title);
             if (!OutCmd_NewDataSet(&part[k][j])) return false;
             partId[k][j] = Out_FirstFreeVectorId(set, next);

@@ -8,7 +8,6 @@
 #include "core/records/post_display_tables.h"
 #include "core/records/section_cut_record.h"
 
-
 constexpr int32_t POST_COPY_DEFORM = 1;
 constexpr int32_t POST_COPY_CONTOUR = 2;
 
@@ -44,8 +43,8 @@ static_assert(sizeof(BeamEndRecord) == 8);
 static_assert(offsetof(BeamEndRecord, endB) == 4);
 
 struct IsoFacetRecord {
-    float point[4][3];   // 0: the fourth is zero for a triangle
-    int16_t level;       // 48: 1 for a single isosurface
+    float point[4][3];  // 0: the fourth is zero for a triangle
+    int16_t level;      // 48: 1 for a single isosurface
     uint8_t reserved50[2];
     int32_t elementId;   // 52
     int32_t vertexCode;  // 56: 2 triangle, 4 quadrilateral
@@ -54,7 +53,6 @@ static_assert(sizeof(IsoFacetRecord) == 60);
 static_assert(offsetof(IsoFacetRecord, level) == 48);
 static_assert(offsetof(IsoFacetRecord, elementId) == 52);
 static_assert(offsetof(IsoFacetRecord, vertexCode) == 56);
-
 
 struct TracePositionRecord {
     double position[3];  // 0
@@ -69,11 +67,11 @@ static_assert(sizeof(ContourVectorRecord) == 48);
 static_assert(offsetof(ContourVectorRecord, component) == 12);
 
 struct CornerKeyRecord {
-    int32_t elementType;    // 0
-    int32_t propertyKey;    // 4: property or material ID by option, else 0
-    int32_t layerKey;       // 8: layer or colour by option, else 0
-    int32_t reserved12;     // 12: stays 0
-    int32_t node[4];        // 16: corner nodes of slots 0-3
+    int32_t elementType;  // 0
+    int32_t propertyKey;  // 4: property or material ID by option, else 0
+    int32_t layerKey;     // 8: layer or colour by option, else 0
+    int32_t reserved12;   // 12: stays 0
+    int32_t node[4];      // 16: corner nodes of slots 0-3
     union {
         int32_t upperNode[4];  // 32: slots 4-7 of a solid
         double normal[3];      // 32: unit normal of a plate with the angle test

@@ -17,14 +17,16 @@ void Post_GroupNodes(const GroupRecord* group, std::vector<int32_t>* ids)
     ids->clear();
     const int32_t elements = group->listSet[GCAT_ELEMENT], nodes = group->listSet[GCAT_NODE];
     if (elements != 0)
-        for (int32_t e = IdList_Next(DBT_GROUP_LIST, elements, -1); !Id_IsNone(e); e = IdList_Next(DBT_GROUP_LIST, elements, e)) {
+        for (int32_t e = IdList_Next(DBT_GROUP_LIST, elements, -1); !Id_IsNone(e);
+             e = IdList_Next(DBT_GROUP_LIST, elements, e)) {
             ElementRecord r;
             if (!Post_ReadElement(e, &r)) continue;
             for (int32_t n : r.node)
                 if (n > 0) ids->push_back(n);
         }
     if (nodes != 0)
-        for (int32_t n = IdList_Next(DBT_GROUP_LIST, nodes, -1); !Id_IsNone(n); n = IdList_Next(DBT_GROUP_LIST, nodes, n))
+        for (int32_t n = IdList_Next(DBT_GROUP_LIST, nodes, -1); !Id_IsNone(n);
+             n = IdList_Next(DBT_GROUP_LIST, nodes, n))
             ids->push_back(n);
     std::sort(ids->begin(), ids->end());
     ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
@@ -57,7 +59,10 @@ bool Post_WriteTable(int32_t type, int32_t set, int32_t id, const void* record, 
     return set > 0 && Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &at, const_cast<void*>(record), size);
 }
 
-bool Post_IsPlanarType(int32_t t) { return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR; }
+bool Post_IsPlanarType(int32_t t)
+{
+    return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR;
+}
 bool Post_IsCornerType(int32_t t) { return Post_IsPlanarType(t) || t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC; }
 
 int32_t Post_DataSetOf(int32_t setId, int32_t vectorId)

@@ -7,7 +7,6 @@
 #include "core/records/element_record.h"
 #include "core/records/output_record.h"
 
-
 constexpr double POST_RANGE_UNSET = 9.99e30;
 
 // Nodes of the group's member elements and the group's own nodes, ascending, each once.

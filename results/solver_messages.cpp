@@ -104,4 +104,3 @@ int32_t Out_MessageHelpContext(const char* text)
     }
     return static_cast<int32_t>(n);
 }
-

@@ -23,22 +23,26 @@ typedef bool (*FacetFn)(int32_t body, double quality, const void* hatch);
 
 }  // namespace
 
-bool Kernel_ReadSolidRecord(int32_t id, SolidRecord* r) {
+bool Kernel_ReadSolidRecord(int32_t id, SolidRecord* r)
+{
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
 }
-bool Kernel_ReadSurfaceRecord(int32_t id, SurfaceRecord* s) {
+bool Kernel_ReadSurfaceRecord(int32_t id, SurfaceRecord* s)
+{
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
 }
-std::vector<int32_t> Kernel_SelectedIds(int32_t type) {
+std::vector<int32_t> Kernel_SelectedIds(int32_t type)
+{
     std::vector<int32_t> ids;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
         if (IdList_Contains(DBT_ID_BITS, SOLIDS_SELECTION_LIST, id)) ids.push_back(id);
     return ids;
 }
-int32_t Kernel_SaveFacetedBody(int32_t body, const char* title) {
+int32_t Kernel_SaveFacetedBody(int32_t body, const char* title)
+{
     auto save = KernelEntry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
     auto del = KernelEntry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);
     if (body == 0) return 0;
@@ -53,7 +57,8 @@ int32_t Kernel_SaveFacetedBody(int32_t body, const char* title) {
     return Kernel_SolidOfBody(Kernel_Selected(), body);
 }
 
-int32_t Kernel_OnlyFaceOf(int32_t solid, int32_t* surfaceId) {
+int32_t Kernel_OnlyFaceOf(int32_t solid, int32_t* surfaceId)
+{
     SolidRecord r;
     const SolidEngine* e = Kernel_EngineTable(Kernel_Selected());
     if (surfaceId != nullptr) *surfaceId = 0;
@@ -74,7 +79,8 @@ int32_t Kernel_OnlyFaceOf(int32_t solid, int32_t* surfaceId) {
     return face;
 }
 
-bool Kernel_FaceToSheet(int32_t face, double scale, const char* title, int32_t* solid, int32_t* sheetFace) {
+bool Kernel_FaceToSheet(int32_t face, double scale, const char* title, int32_t* solid, int32_t* sheetFace)
+{
     *solid = 0;
     *sheetFace = 0;
     auto convert = KernelEntry<ConvertFaceFn>(SOLID_ORD_CONVERT_FACE_TO_BODY);
@@ -87,14 +93,16 @@ bool Kernel_FaceToSheet(int32_t face, double scale, const char* title, int32_t* 
     return true;
 }
 
-void Kernel_DeleteSolids(const std::vector<int32_t>& solids) {
+void Kernel_DeleteSolids(const std::vector<int32_t>& solids)
+{
     for (int32_t id : solids) {
         SolidRecord r;
         if (Kernel_ReadSolidRecord(id, &r)) Del_DeleteSolid(id);
     }
 }
 
-std::vector<int32_t> Kernel_SolidsOfEngine(int32_t engine) {
+std::vector<int32_t> Kernel_SolidsOfEngine(int32_t engine)
+{
     std::vector<int32_t> out;
     for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
@@ -104,7 +112,8 @@ std::vector<int32_t> Kernel_SolidsOfEngine(int32_t engine) {
     return out;
 }
 
-bool Kernel_ImprintEachOther(int32_t a, int32_t b) {
+bool Kernel_ImprintEachOther(int32_t a, int32_t b)
+{
     typedef bool (*ImprintFn)(int32_t first, int32_t second, int32_t reserved, uint8_t inPlace);
     auto imprint = KernelEntry<ImprintFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES);
     if (imprint == nullptr || a == b) return false;

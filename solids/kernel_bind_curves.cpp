@@ -24,41 +24,43 @@ typedef bool (*CircleFn)(const double*, double*, const double*, int32_t*);
 typedef bool (*BezierFn)(const double*, const double*, const double*, const double*, int32_t*);
 
 // A shape point divided by the scale factor.
-bool ReadShapePoint(int32_t id, double scale, double out[3]) {
+bool ReadShapePoint(int32_t id, double scale, double out[3])
+{
     if (!Curve_ReadPoint(id, out)) return false;
     for (int i = 0; i < 3; ++i) out[i] /= scale;
     return true;
 }
-double Distance(const double a[3], const double b[3]) {
+double Distance(const double a[3], const double b[3])
+{
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-template <int32_t E>
-struct Curves {
-    template <class F>
-    static F Export(int32_t ordinal) {
-        return reinterpret_cast<F>(Kernel_EngineEntry(E, ordinal));
-    }
+template <int32_t E> struct Curves {
+    template <class F> static F Export(int32_t ordinal) { return reinterpret_cast<F>(Kernel_EngineEntry(E, ordinal)); }
     // Engine memory for count doubles; null when the engine cannot give it.
-    static double* Doubles(int32_t count) {
+    static double* Doubles(int32_t count)
+    {
         void* block = nullptr;
         if (count <= 0 || count > 0x7fffffff / 8) return nullptr;
         if (!Export<SolidAllocFn>(SOLID_ORD_ALLOC)(count * 8, &block)) return nullptr;
         return static_cast<double*>(block);
     }
-    static void Release(double* block) {
+    static void Release(double* block)
+    {
         if (block != nullptr) Export<SolidFreeFn>(SOLID_ORD_FREE)(block);
     }
     // Hands data to the engine's B-spline maker; the vertex and knot arrays go back in every case.
-    static bool Make(BCurveData* d, int32_t* handle) {
-        const bool ok = d->vertices != nullptr && d->knots != nullptr &&
-                        Export<MakeBCurveFn>(SOLID_ORD_MAKE_B_CURVE)(d, handle);
+    static bool Make(BCurveData* d, int32_t* handle)
+    {
+        const bool ok =
+            d->vertices != nullptr && d->knots != nullptr && Export<MakeBCurveFn>(SOLID_ORD_MAKE_B_CURVE)(d, handle);
         Release(d->vertices);
         Release(d->knots);
         return ok;
     }
     // flat: a curve of a surface's parameter space, its x and y the parameters (z taken as 0).
-    static bool Line(const CurveRecord* c, double scale, int32_t* handle, bool flat = false) {
+    static bool Line(const CurveRecord* c, double scale, int32_t* handle, bool flat = false)
+    {
         double a[3], b[3];
         if (!ReadShapePoint(c->point[0], scale, a) || !ReadShapePoint(c->point[1], scale, b)) return false;
         if (flat) a[2] = b[2] = 0.0;
@@ -81,7 +83,8 @@ struct Curves {
         return Make(&d, handle);
     }
     static bool BSpline(const BsplineRecord* b, double scale, double* t0, double* t1, int32_t* handle,
-                        bool flat = false) {
+                        bool flat = false)
+    {
         const int32_t n = b->count, order = b->order;
         if (n < 2 || n > BSPLINE_MAX_POINTS || order < 2 || order > n || n + order > BSPLINE_MAX_KNOTS) return false;
         const int32_t dim = b->rational ? 4 : 3;
@@ -124,10 +127,11 @@ struct Curves {
         *t1 = b->domainEnd;
         return true;
     }
-    static bool Arc(const CurveRecord* c, double scale, double* t0, double* t1, int32_t* handle) {
+    static bool Arc(const CurveRecord* c, double scale, double* t0, double* t1, int32_t* handle)
+    {
         double pc[3], ps[3], pm[3], pe[3];
-        if (!ReadShapePoint(c->point[0], scale, pc) || !ReadShapePoint(c->point[1], scale, ps) || !ReadShapePoint(c->point[2], scale, pm) ||
-            !ReadShapePoint(c->point[3], scale, pe))
+        if (!ReadShapePoint(c->point[0], scale, pc) || !ReadShapePoint(c->point[1], scale, ps) ||
+            !ReadShapePoint(c->point[2], scale, pm) || !ReadShapePoint(c->point[3], scale, pe))
             return false;
         const double u[3] = {ps[0] - pc[0], ps[1] - pc[1], ps[2] - pc[2]};
         const double v[3] = {pm[0] - pc[0], pm[1] - pc[1], pm[2] - pc[2]};
@@ -143,9 +147,11 @@ struct Curves {
         *handle = made;
         return true;
     }
-    static bool Circle(const CurveRecord* c, double scale, int32_t* handle) {
+    static bool Circle(const CurveRecord* c, double scale, int32_t* handle)
+    {
         double pc[3], p1[3], p2[3];
-        if (!ReadShapePoint(c->point[0], scale, pc) || !ReadShapePoint(c->point[1], scale, p1) || !ReadShapePoint(c->point[2], scale, p2))
+        if (!ReadShapePoint(c->point[0], scale, pc) || !ReadShapePoint(c->point[1], scale, p1) ||
+            !ReadShapePoint(c->point[2], scale, p2))
             return false;
         const double u[3] = {p1[0] - pc[0], p1[1] - pc[1], p1[2] - pc[2]};
         const double v[3] = {p2[0] - pc[0], p2[1] - pc[1], p2[2] - pc[2]};
@@ -154,7 +160,8 @@ struct Curves {
         Vec_Unit(&n[0], &n[1], &n[2]);
         return Export<CircleFn>(SOLID_ORD_MAKE_B_CURVE_FROM_CIRCLE)(pc, n, p1, handle);
     }
-    static bool Bezier(const CurveRecord* c, double scale, int32_t* handle) {
+    static bool Bezier(const CurveRecord* c, double scale, int32_t* handle)
+    {
         double p[4][3];
         for (int i = 0; i < 4; ++i)
             if (!ReadShapePoint(c->point[i], scale, p[i])) return false;
@@ -164,7 +171,8 @@ struct Curves {
     // The interval is 0 to 1 but for an arc (the engine's) and a B-spline (its record's range);
     // nothing is written on failure.
     static bool ToBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1, double scale,
-                          int32_t* handle) {
+                          int32_t* handle)
+    {
         if (curve == nullptr || t0 == nullptr || t1 == nullptr || handle == nullptr) return false;
         if (!(scale > 0.0) || !std::isfinite(scale)) return false;
         double a = 0.0, b = 1.0;
@@ -187,7 +195,8 @@ struct Curves {
     // A curve of a surface's parameter space (x and y read as u and v, nothing scaled): lines,
     // arcs and B-splines; circles and cubic segments have no such form.
     static bool ToUVBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
-                            int32_t* handle) {
+                            int32_t* handle)
+    {
         if (curve == nullptr || t0 == nullptr || t1 == nullptr || handle == nullptr) return false;
         double a = 0.0, b = 1.0;
         int32_t made = 0;
@@ -206,13 +215,17 @@ struct Curves {
     }
 };
 
-constexpr int32_t KERNEL_CURVE_MAKERS[] = {SOLID_ORD_ALLOC, SOLID_ORD_FREE, SOLID_ORD_MAKE_B_CURVE,
-                                           SOLID_ORD_MAKE_B_CURVE_FROM_ARC, SOLID_ORD_MAKE_B_CURVE_FROM_CIRCLE,
+constexpr int32_t KERNEL_CURVE_MAKERS[] = {SOLID_ORD_ALLOC,
+                                           SOLID_ORD_FREE,
+                                           SOLID_ORD_MAKE_B_CURVE,
+                                           SOLID_ORD_MAKE_B_CURVE_FROM_ARC,
+                                           SOLID_ORD_MAKE_B_CURVE_FROM_CIRCLE,
                                            SOLID_ORD_MAKE_B_CURVE_FROM_BEZIER};
 
 }  // namespace
 
-void KernelBind_Curves(int32_t engine, SolidEngine* table) {
+void KernelBind_Curves(int32_t engine, SolidEngine* table)
+{
     if (table == nullptr) return;
     table->curveToBSpline = nullptr;
     table->curveToUVBSpline = nullptr;

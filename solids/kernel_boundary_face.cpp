@@ -38,7 +38,7 @@ typedef bool (*IntervalFn)(int32_t curve, double* t0, double* t1);
 typedef bool (*PlaneFn)(double origin[3], double normal[3], double dir[3], double size, int32_t* plane, uint8_t sheet,
                         double width, double height);
 typedef bool (*TrimmedRecordFn)(const TrimmedFaceRecord* record, int32_t* body, int32_t* face, double tolerance);
-constexpr int32_t ENGINE_SPLINES_ONLY = 1;   // no bare lines, arcs or planar trimmed faces: B-splines on a plane
+constexpr int32_t ENGINE_SPLINES_ONLY = 1;  // no bare lines, arcs or planar trimmed faces: B-splines on a plane
 constexpr double SECOND_TOLERANCE = 1e-6;
 typedef bool (*CopyCurveFn)(int32_t source, int32_t* curve, double* t0, double* t1);
 typedef int32_t (*BodyUsingFn)(int32_t handle);
@@ -100,7 +100,8 @@ bool EngineCurve(int32_t curveId, double scale, TrimCurveEntry* e)
     if (c.kind == CURVE_LINE) {
         double pts[6];
         auto line = KernelEntry<LineFn>(SOLID_ORD_MAKE_B_CURVE_FROM_LINE);
-        ok = line && ReadScaledPoint(c.point[0], scale, pts) && ReadScaledPoint(c.point[1], scale, pts + 3) && line(pts, handle);
+        ok = line && ReadScaledPoint(c.point[0], scale, pts) && ReadScaledPoint(c.point[1], scale, pts + 3) &&
+             line(pts, handle);
     } else if (c.kind == CURVE_ARC || c.kind == CURVE_CIRCLE) {
         double n[3], pc[3], s[3], en[3], angle = 0, radius = 0;
         if (!Curve_ArcGeometry(&c, n, pc, s, en, &angle, &radius)) return false;

@@ -26,19 +26,22 @@ constexpr int32_t DBT_FACET_VERTEX = SOLID_KIND_FACET_VERTEX;
 constexpr int32_t DBT_FACET = SOLID_KIND_FACET;
 
 struct KernelRecordState {
-    int32_t batchList = 0;   // set of the type-78 list of curves stored in an open batch, 0 none
+    int32_t batchList = 0;  // set of the type-78 list of curves stored in an open batch, 0 none
 };
 KernelRecordState s_records;
 
-bool Read(int32_t type, int32_t set, int32_t id, void* record) {
+bool Read(int32_t type, int32_t set, int32_t id, void* record)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, record, 0);
 }
-bool Write(int32_t type, int32_t set, int32_t id, const void* record) {
+bool Write(int32_t type, int32_t set, int32_t id, const void* record)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &at, const_cast<void*>(record), 0);
 }
-bool Delete(int32_t type, int32_t set, int32_t id) {
+bool Delete(int32_t type, int32_t set, int32_t id)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &at, nullptr, 0);
 }
@@ -47,7 +50,8 @@ int32_t EngineIndex() { return Kernel_Selected() == 1 ? 1 : 0; }
 
 // A new ID: solids share the ID space of the solid/volume entries; facets and facet vertices
 // number on from the highest in their set; everything else takes the header's next free ID.
-int32_t NewId(int32_t kind, int32_t set) {
+int32_t NewId(int32_t kind, int32_t set)
+{
     if (kind == SOLID_KIND_FACET || kind == SOLID_KIND_FACET_VERTEX) {
         const int32_t top = Db_NextId(0, kind, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
         return Id_IsNone(top) ? 1 : top + 1;
@@ -60,7 +64,8 @@ int32_t NewId(int32_t kind, int32_t set) {
 
 void ReleaseCurve(const CurveRecord& c) { Ent_ReleaseCurveRefs(CURVE_POINT_SLOTS, c.point, c.meshProperty, false); }
 
-bool CloseBatch(int32_t kind) {
+bool CloseBatch(int32_t kind)
+{
     const int32_t list = s_records.batchList;
     s_records.batchList = 0;
     if (kind == SOLID_KIND_CURVE) {
@@ -76,7 +81,8 @@ bool CloseBatch(int32_t kind) {
     return true;
 }
 
-bool Query(int32_t kind, int32_t handle, int32_t* id) {
+bool Query(int32_t kind, int32_t handle, int32_t* id)
+{
     if (kind == SOLID_KIND_BATCH_OPEN) {
         if (s_records.batchList != 0) CloseBatch(kind);
         s_records.batchList = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
@@ -92,7 +98,8 @@ bool Query(int32_t kind, int32_t handle, int32_t* id) {
     return false;
 }
 
-bool Store(int32_t kind, int32_t handle, int32_t set, int32_t id, const void* data) {
+bool Store(int32_t kind, int32_t handle, int32_t set, int32_t id, const void* data)
+{
     const uint8_t engine = static_cast<uint8_t>(EngineIndex());
     switch (kind) {
     case SOLID_KIND_POINT: {
@@ -162,8 +169,7 @@ bool Store(int32_t kind, int32_t handle, int32_t set, int32_t id, const void* da
         Display_GrowModelExtents(v->xyz[0], v->xyz[1], v->xyz[2]);
         return Write(DBT_FACET_VERTEX, set, id, v);
     }
-    case SOLID_KIND_FACET:
-        return data != nullptr && Write(DBT_FACET, set, id, data);
+    case SOLID_KIND_FACET: return data != nullptr && Write(DBT_FACET, set, id, data);
     default: {
         const int32_t size = Db_RecordSize(kind);
         if (size <= 0 || size > 65536) return false;
@@ -174,7 +180,8 @@ bool Store(int32_t kind, int32_t handle, int32_t set, int32_t id, const void* da
     }
 }
 
-bool Remove(int32_t kind, int32_t set, int32_t id) {
+bool Remove(int32_t kind, int32_t set, int32_t id)
+{
     switch (kind) {
     case SOLID_KIND_POINT: {
         IdList_DeleteGeomLinks(DBT_POINT, id);
@@ -207,17 +214,15 @@ bool Remove(int32_t kind, int32_t set, int32_t id) {
         Db_DeleteSet(DBT_FACET, id);
         Db_DeleteSet(DBT_FACET_VERTEX, id);
         return true;
-    case SOLID_KIND_SOLID_VOLUME:
-        Del_DeleteSolid(id);
-        return true;
-    default:
-        return Delete(kind, set, id);
+    case SOLID_KIND_SOLID_VOLUME: Del_DeleteSolid(id); return true;
+    default: return Delete(kind, set, id);
     }
 }
 
 }  // namespace
 
-bool Kernel_RecordCallback(int32_t op, int32_t kind, int32_t handle, int32_t set, int32_t* id, void* data) {
+bool Kernel_RecordCallback(int32_t op, int32_t kind, int32_t handle, int32_t set, int32_t* id, void* data)
+{
     if (id == nullptr) return false;
     if (op == SOLID_OP_QUERY) return Query(kind, handle, id);
     if (op != SOLID_OP_STORE && op != SOLID_OP_DELETE) return false;

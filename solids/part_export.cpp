@@ -25,7 +25,8 @@ enum : int32_t {
 constexpr int32_t EXPORT_LIST = SET_SCRATCH_FIRST;
 }  // namespace
 
-bool Xlate_ExportBodies(HWND owner, int32_t, double version, const char* path) {
+bool Xlate_ExportBodies(HWND owner, int32_t, double version, const char* path)
+{
     Db_DeleteSet(DBT_ID_BITS, EXPORT_LIST);
     Db_DeleteSet(DBT_ID_RANGES, EXPORT_LIST);
     const int32_t selected = Xlate_SelectSolids(owner, STR_EXPORT_SELECT_SOLIDS, EXPORT_LIST, false);
@@ -44,7 +45,7 @@ bool Xlate_ExportBodies(HWND owner, int32_t, double version, const char* path) {
     if (path == nullptr || path[0] == '\0') {
         const bool acis = Kernel_IsCurrent(1);
         if (!Xlate_ChooseFile(owner, chosen, acis ? "*.sat" : "*.x_t", STR_EXPORT_WRITE_TITLE, 0,
-                            acis ? STR_EXPORT_ACIS_FILTER : STR_EXPORT_PARASOLID_FILTER, true))
+                              acis ? STR_EXPORT_ACIS_FILTER : STR_EXPORT_PARASOLID_FILTER, true))
             return false;
         path = chosen;
     }
@@ -52,7 +53,8 @@ bool Xlate_ExportBodies(HWND owner, int32_t, double version, const char* path) {
     return Xlate_WriteBodies(path, bodies.data(), static_cast<int32_t>(bodies.size()), version);
 }
 
-bool Xlate_WriteBodies(const char* path, const int32_t* bodies, int32_t count, double version) {
+bool Xlate_WriteBodies(const char* path, const int32_t* bodies, int32_t count, double version)
+{
     if (count <= 0) return false;
     const int32_t engine = Kernel_Selected();
     if (count == 1) {

@@ -30,7 +30,7 @@ enum : int32_t {
     STR_READ_TITLE = 21849,
     MSG_NO_CONVERTER = 11229,
     MSG_LOG_LINE = 20210,
-    LOG_LINE_CHARS = 157,   // what one line of the messages window holds (its colour and length bytes aside)
+    LOG_LINE_CHARS = 157,  // what one line of the messages window holds (its colour and length bytes aside)
 };
 constexpr int32_t COLOR_TYPES[4] = {DBT_POINT, DBT_CURVE, DBT_SURFACE, DBT_SOLID};
 constexpr int32_t COLOR_CYCLE = 124;
@@ -40,16 +40,21 @@ struct PartImportState {
 };
 PartImportState s_import;
 
-bool NonEmptyFile(const char* path) {
+bool NonEmptyFile(const char* path)
+{
     struct stat st;
     return ::stat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
-bool TempFileName(const char* prefix, char* out) { return App_TempFileName(Core_Settings().DiskModelScr, prefix, 0, out) != 0; }
+bool TempFileName(const char* prefix, char* out)
+{
+    return App_TempFileName(Core_Settings().DiskModelScr, prefix, 0, out) != 0;
+}
 
 // Runs the file through the converter to the other engine; the converted file's name in out.
 // False (the import stops) when the converter is missing or wrote nothing.
-bool RunConverter(const char* file, SolidReadOptions* o, char* out) {
+bool RunConverter(const char* file, SolidReadOptions* o, char* out)
+{
     char converter[APP_MAX_PATH];
     const int n = std::snprintf(converter, sizeof converter, "%s/acisconv", File_ProgramFolder());
     if (n < 0 || n >= static_cast<int>(sizeof converter) || !File_Exists(converter, nullptr, nullptr)) {
@@ -83,12 +88,13 @@ bool RunConverter(const char* file, SolidReadOptions* o, char* out) {
 
 typedef bool (*FacetBodyFn)(int32_t entity, double quality, const void* hatch);
 
-void NameLayer(int32_t layer, const char* name) {
+void NameLayer(int32_t layer, const char* name)
+{
     if (Db_RecordExists(DBT_LAYER, SET_MAIN, layer)) return;
     if (!Db_EnsureLayer(layer)) return;
     LayerRecord r;
     int32_t at = layer;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_LAYER, DB_SEEK_NONE, SET_MAIN, &at, &r, 0)) return;   // keeps its default title
+    if (!Db_AccessRecord(DB_OP_READ, DBT_LAYER, DB_SEEK_NONE, SET_MAIN, &at, &r, 0)) return;  // keeps its default title
     std::memset(r.title, 0, sizeof r.title);
     std::strncpy(r.title, name, sizeof r.title - 1);
     at = layer;
@@ -96,7 +102,8 @@ void NameLayer(int32_t layer, const char* name) {
 }
 
 // Gives the engine back the bodies of a load that is not kept.
-void DropBodies(const int32_t* bodies, int32_t count) {
+void DropBodies(const int32_t* bodies, int32_t count)
+{
     auto del = KernelEntry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);
     for (int32_t i = 0; del != nullptr && i < count; ++i)
         if (bodies[i] != 0) del(bodies[i]);
@@ -107,7 +114,8 @@ void DropBodies(const int32_t* bodies, int32_t count) {
 void Xlate_SetImportScale(double scale) { s_import.scale = scale; }
 double Xlate_ImportScale() { return s_import.scale; }
 
-void Xlate_DefaultReadOptions(SolidReadOptions* o) {
+void Xlate_DefaultReadOptions(SolidReadOptions* o)
+{
     std::memset(o, 0, sizeof *o);
     o->color = 92;
     o->layer = Db_Header()->activeId[DBT_LAYER] > 0 ? Db_Header()->activeId[DBT_LAYER] : 1;
@@ -116,7 +124,8 @@ void Xlate_DefaultReadOptions(SolidReadOptions* o) {
     Xlate_DefaultAcisParams(&o->conversion);
 }
 
-void Xlate_TitleFromPath(const char* path, char title[26]) {
+void Xlate_TitleFromPath(const char* path, char title[26])
+{
     const char* slash = std::strrchr(path, '/');
     const char* name = slash != nullptr ? slash + 1 : path;
     const char* dot = std::strrchr(name, '.');
@@ -126,7 +135,8 @@ void Xlate_TitleFromPath(const char* path, char title[26]) {
     std::memcpy(title, name, n);
 }
 
-bool Xlate_ImportBody(int32_t kind, const char* path, bool quiet, const SolidReadOptions* options) {
+bool Xlate_ImportBody(int32_t kind, const char* path, bool quiet, const SolidReadOptions* options)
+{
     SolidReadOptions o;
     if (options != nullptr) o = *options;
     else Xlate_DefaultReadOptions(&o);
@@ -135,7 +145,7 @@ bool Xlate_ImportBody(int32_t kind, const char* path, bool quiet, const SolidRea
     char chosen[APP_MAX_PATH] = "";
     if (path == nullptr || path[0] == '\0') {
         if (!Xlate_ChooseFile(Shell_MainWindow(), chosen, acis ? "*.sat" : "*.x_t", STR_READ_TITLE, 0,
-                            acis ? STR_ACIS_FILTER : STR_PARASOLID_FILTER, false))
+                              acis ? STR_ACIS_FILTER : STR_PARASOLID_FILTER, false))
             return false;
         path = chosen;
     }
@@ -145,8 +155,7 @@ bool Xlate_ImportBody(int32_t kind, const char* path, bool quiet, const SolidRea
     c.cleanup = c.heal = c.check = 1;
     c.fullCheck = c.deleteInvalid = 0;
     c.facesIfNoSolid = 1;
-    if (!quiet && !Xlate_EditOptions(XLATE_DLG_READ_OPTIONS, &o))
-        return false;
+    if (!quiet && !Xlate_EditOptions(XLATE_DLG_READ_OPTIONS, &o)) return false;
 
     char converted[APP_MAX_PATH] = "";
     if (o.convert && !o.conversionNotOffered) {
@@ -155,7 +164,8 @@ bool Xlate_ImportBody(int32_t kind, const char* path, bool quiet, const SolidRea
     }
     struct Cleanup {
         const char* file;
-        ~Cleanup() {
+        ~Cleanup()
+        {
             if (file[0] != '\0') File_Delete(file);
         }
     } cleanup{converted};
@@ -171,7 +181,7 @@ bool Xlate_ImportBody(int32_t kind, const char* path, bool quiet, const SolidRea
     if (count < 0) count = 0;
     if (count > SOLID_MAX_LOADED_BODIES) count = SOLID_MAX_LOADED_BODIES;
     if (!loaded || count == 0) {
-        DropBodies(bodies.data(), count);   // nothing of a failed load stays in the session
+        DropBodies(bodies.data(), count);  // nothing of a failed load stays in the session
         return false;
     }
 
@@ -203,14 +213,16 @@ bool Xlate_ImportBody(int32_t kind, const char* path, bool quiet, const SolidRea
         facet(bodies[i], ModelHeader_FacetQuality(h), reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
         if (o.incrementLayer && o.layer < XLATE_LAYER_MAX) ++o.layer;
         if (o.incrementColor)
-            for (int32_t t : COLOR_TYPES) h->defaultColor[t] = static_cast<uint16_t>((h->defaultColor[t] + 7) % COLOR_CYCLE);
+            for (int32_t t : COLOR_TYPES)
+                h->defaultColor[t] = static_cast<uint16_t>((h->defaultColor[t] + 7) % COLOR_CYCLE);
     }
     if (colors)
         for (int32_t k = 0; k < 4; ++k) h->defaultColor[COLOR_TYPES[k]] = kept[k];
     return true;
 }
 
-void Xlate_ShowLog(const char* path, char marker, bool remove) {
+void Xlate_ShowLog(const char* path, char marker, bool remove)
+{
     if (path == nullptr || path[0] == '\0') return;
     FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return;
@@ -237,7 +249,7 @@ void Xlate_ShowLog(const char* path, char marker, bool remove) {
         } else {
             line[used++] = static_cast<char>(ch);
         }
-        if (used >= LOG_LINE_CHARS) flush();   // a long line continues on the next
+        if (used >= LOG_LINE_CHARS) flush();  // a long line continues on the next
     }
     if (pending) flush();
     std::fclose(f);

@@ -10,19 +10,19 @@
 
 // The read options handed from a caller through the dialogs into the load (in memory only).
 struct SolidReadOptions {
-    char title[26];                  // base name of the bodies and of a new layer
-    char sourcePath[260];            // a caller's file whose name gives the title
-    uint8_t singleColor;             // 1: one colour for all bodies
-    uint16_t color;                  // 0 to 30588
-    int32_t layer;                   // layer of the first body
+    char title[26];        // base name of the bodies and of a new layer
+    char sourcePath[260];  // a caller's file whose name gives the title
+    uint8_t singleColor;   // 1: one colour for all bodies
+    uint16_t color;        // 0 to 30588
+    int32_t layer;         // layer of the first body
     uint8_t incrementColor;
     uint8_t incrementLayer;
-    uint8_t toBsplines;              // handed to the engine's load (second engine only)
-    uint8_t convert;                 // run the file through the converter first
+    uint8_t toBsplines;  // handed to the engine's load (second engine only)
+    uint8_t convert;     // run the file through the converter first
     uint8_t conversionNotOffered;
     uint8_t stepOptions[STEP_ADVANCED_OPTIONS];
     uint8_t unused317[3];
-    AcisParams conversion;           // the converter's record, edited in place
+    AcisParams conversion;  // the converter's record, edited in place
 };
 static_assert(sizeof(SolidReadOptions) == 1120);
 static_assert(offsetof(SolidReadOptions, color) == 288 && offsetof(SolidReadOptions, layer) == 292);
@@ -52,4 +52,3 @@ bool Xlate_ExportBodies(HWND owner, int32_t kind, double version, const char* pa
 // Writes bodies of the current engine to a part file: one body as a part (program attributes
 // stripped), several as an assembly. The engine's result.
 bool Xlate_WriteBodies(const char* path, const int32_t* bodies, int32_t count, double version);
-

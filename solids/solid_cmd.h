@@ -19,10 +19,10 @@ constexpr double SOLID_SIZE_MIN = 1e-8, SOLID_SIZE_MAX = 9.99e30;
 constexpr double SOLID_LENGTH_MIN = 1e-15, SOLID_LENGTH_MAX = 9.99e30;
 
 struct PrimitiveOptions {
-    double size[3];      // the third size's sign is its direction along the workplane normal
-    double originX, originY;   // workplane coordinates
-    int32_t kind;        // PRIM_*
-    int32_t operation;   // SOLID_OP_*
+    double size[3];           // the third size's sign is its direction along the workplane normal
+    double originX, originY;  // workplane coordinates
+    int32_t kind;             // PRIM_*
+    int32_t operation;        // SOLID_OP_*
     int32_t activeSolid;
     char title[26];
     BodyPattern pattern;

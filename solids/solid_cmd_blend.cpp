@@ -34,8 +34,8 @@ typedef bool (*HollowFn)(int32_t, const int32_t*, int32_t, double);
 
 double s_lastBlend = 1.0;
 
-template <class T>
-bool ReadRecord(int32_t type, int32_t id, T* r) {
+template <class T> bool ReadRecord(int32_t type, int32_t id, T* r)
+{
     int32_t key = id;
     return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
 }
@@ -44,16 +44,18 @@ bool ReadRecord(int32_t type, int32_t id, T* r) {
 struct EngineArray {
     int32_t engine;
     int32_t* block = nullptr;
-    EngineArray(int32_t e, const std::vector<int32_t>& handles) : engine(e) {
+    EngineArray(int32_t e, const std::vector<int32_t>& handles) : engine(e)
+    {
         auto alloc = reinterpret_cast<SolidAllocFn>(Kernel_EngineEntry(engine, SOLID_ORD_ALLOC));
         void* p = nullptr;
-        if (alloc == nullptr || handles.empty() ||
-            !alloc(static_cast<int32_t>(handles.size() * sizeof(int32_t)), &p) || p == nullptr)
+        if (alloc == nullptr || handles.empty() || !alloc(static_cast<int32_t>(handles.size() * sizeof(int32_t)), &p) ||
+            p == nullptr)
             return;
         block = static_cast<int32_t*>(p);
         for (size_t i = 0; i < handles.size(); ++i) block[i] = handles[i];
     }
-    ~EngineArray() {
+    ~EngineArray()
+    {
         auto release = reinterpret_cast<SolidFreeFn>(Kernel_EngineEntry(engine, SOLID_ORD_FREE));
         if (block != nullptr && release != nullptr) release(block);
     }
@@ -65,7 +67,8 @@ bool ValidLength(double v) { return std::isfinite(v) && v >= SOLID_LENGTH_MIN &&
 
 double Kernel_LastBlendValue() { return s_lastBlend; }
 
-bool Kernel_FilletChamferEdges(bool chamfer, const int32_t* curves, int32_t count, double value) {
+bool Kernel_FilletChamferEdges(bool chamfer, const int32_t* curves, int32_t count, double value)
+{
     if (curves == nullptr || count <= 0 || !ValidLength(value)) return false;
     std::vector<int32_t> edges;
     int32_t engine = -1, body = 0;
@@ -104,7 +107,8 @@ bool Kernel_FilletChamferEdges(bool chamfer, const int32_t* curves, int32_t coun
     return true;
 }
 
-bool Kernel_ShellSolid(int32_t solidId, const int32_t* surfaces, int32_t count, double thickness) {
+bool Kernel_ShellSolid(int32_t solidId, const int32_t* surfaces, int32_t count, double thickness)
+{
     SolidRecord solid;
     if (!ReadRecord(DBT_SOLID, solidId, &solid) || solid.bodyHandle == 0 || !ValidLength(thickness)) return false;
     std::vector<int32_t> faces;
@@ -114,7 +118,7 @@ bool Kernel_ShellSolid(int32_t solidId, const int32_t* surfaces, int32_t count, 
             s.engineIndex == solid.engineIndex)
             faces.push_back(s.faceHandle);
     }
-    if (faces.empty()) return false;   // nothing to open: the command ends without a word
+    if (faces.empty()) return false;  // nothing to open: the command ends without a word
     Kernel_Select(solid.engineIndex);
     EngineArray array(solid.engineIndex, faces);
     auto hollow = reinterpret_cast<HollowFn>(Kernel_EngineEntry(solid.engineIndex, SOLID_ORD_HOLLOW_BODY));

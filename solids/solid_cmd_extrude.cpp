@@ -38,7 +38,7 @@ enum : int32_t {
 };
 constexpr double PERPENDICULAR = 1e-8;
 constexpr double DEGREES = 0.017453292519943295;
-constexpr int32_t ENGINE_NO_PLANAR_FACES = 1;   // the engine without planar trimmed faces
+constexpr int32_t ENGINE_NO_PLANAR_FACES = 1;  // the engine without planar trimmed faces
 
 typedef bool (*PrimitiveFn)(int32_t, const double*, const double*, const double*, const double*, int32_t*);
 typedef bool (*ConvertFaceFn)(int32_t face, int32_t* sheet);

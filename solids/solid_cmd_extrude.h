@@ -12,13 +12,13 @@ constexpr double EXTRUDE_MIN_LENGTH = 1e-15;
 
 struct ExtrudeOptions {
     uint8_t revolve;
-    int32_t activeSolid;       // 0 when none
+    int32_t activeSolid;  // 0 when none
     int32_t profileId;
-    int32_t profileType;       // DBT_BOUNDARY or DBT_SURFACE
+    int32_t profileType;  // DBT_BOUNDARY or DBT_SURFACE
     uint8_t newSolid;
     uint8_t positive, negative;
-    uint8_t lengthMode;        // EXTRUDE_*
-    double length;             // length, or angle in degrees for Revolve
+    uint8_t lengthMode;  // EXTRUDE_*
+    double length;       // length, or angle in degrees for Revolve
     double origin[3], normal[3], direction[3];
     double axisBase[3], axisDir[3];
     BodyPattern pattern;

@@ -35,7 +35,8 @@ struct Body {
     int32_t engine;
 };
 
-bool BodyOf(int32_t solid, Body* b) {
+bool BodyOf(int32_t solid, Body* b)
+{
     SolidRecord r;
     int32_t key = solid;
     if (Id_IsNone(solid) || !Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r))
@@ -45,18 +46,21 @@ bool BodyOf(int32_t solid, Body* b) {
     return true;
 }
 
-bool Combine(const Body& target, const Body& tool, int32_t operation) {
+bool Combine(const Body& target, const Body& tool, int32_t operation)
+{
     Kernel_Select(target.engine);
     auto op = reinterpret_cast<BooleanFn>(Kernel_EngineEntry(target.engine, SOLID_ORD_BOOLEAN));
     return op != nullptr && op(target.handle, tool.handle, operation);
 }
 
-bool Touch(const Body& a, const Body& b) {
+bool Touch(const Body& a, const Body& b)
+{
     auto clash = reinterpret_cast<PairFn>(Kernel_EngineEntry(a.engine, SOLID_ORD_CHECK_BODY_BODY_INTERSECTION));
     return clash != nullptr && clash(a.handle, b.handle);
 }
 
-bool AddSolids(std::vector<Body> list) {
+bool AddSolids(std::vector<Body> list)
+{
     bool changed = false;
     if (list.size() == 2) {
         if (list[0].engine == list[1].engine && list[0].handle != list[1].handle)
@@ -82,7 +86,8 @@ bool AddSolids(std::vector<Body> list) {
 
 }  // namespace
 
-bool Kernel_BooleanSolids(int32_t operation, int32_t base, const int32_t* tools, int32_t count) {
+bool Kernel_BooleanSolids(int32_t operation, int32_t base, const int32_t* tools, int32_t count)
+{
     if (tools == nullptr || count <= 0) return false;
     bool changed = false;
     if (operation == SOLID_OP_ADD) {
@@ -110,7 +115,8 @@ bool Kernel_BooleanSolids(int32_t operation, int32_t base, const int32_t* tools,
 
 bool Kernel_AddMaterial() { return s_addMaterial; }
 
-void Kernel_ToggleRemoveMaterial() {
+void Kernel_ToggleRemoveMaterial()
+{
     s_addMaterial = !s_addMaterial;
     Msg_Print(MSGF_HILITE, s_addMaterial ? MSG_WILL_ADD : MSG_WILL_REMOVE);
 }

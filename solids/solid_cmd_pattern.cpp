@@ -13,7 +13,8 @@ namespace {
 typedef bool (*TranslateFn)(int32_t, const double*);
 typedef bool (*RotateFn)(int32_t, const double*, const double*, double);
 
-bool PlaceInstance(const BodyPattern& p, int32_t body, int32_t k) {
+bool PlaceInstance(const BodyPattern& p, int32_t body, int32_t k)
+{
     const WorkplaneState* wp = Pick_Workplane();
     if (p.kind == PATTERN_RECTANGULAR) {
         const int32_t i = k % p.countX, j = k / p.countX;
@@ -37,7 +38,8 @@ bool PlaceInstance(const BodyPattern& p, int32_t body, int32_t k) {
 
 }  // namespace
 
-void Kernel_InitPattern(BodyPattern* p) {
+void Kernel_InitPattern(BodyPattern* p)
+{
     std::memset(p, 0, sizeof *p);
     p->kind = PATTERN_NONE;
     p->countX = p->countY = 2;
@@ -47,21 +49,23 @@ void Kernel_InitPattern(BodyPattern* p) {
     p->scale = 1.0;
 }
 
-double Kernel_PatternStep(const BodyPattern* p) {
+double Kernel_PatternStep(const BodyPattern* p)
+{
     if (p->radialCount <= 1 || p->totalAngle == 360.0) return p->totalAngle / (p->radialCount > 0 ? p->radialCount : 1);
     return p->totalAngle / (p->radialCount - 1);
 }
 
-bool Kernel_NextPatternBody(BodyPattern* p, int32_t* body) {
+bool Kernel_NextPatternBody(BodyPattern* p, int32_t* body)
+{
     if (p->original == 0) {
         p->original = *body;
         auto scaleOf = KernelEntry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
         const double s = scaleOf != nullptr ? scaleOf(*body, SOLID_SCALE_BODY) : 1.0;
         p->scale = s > 0.0 ? s : 1.0;
         switch (p->kind) {
-            case PATTERN_RECTANGULAR: p->total = p->countX * p->countY; break;
-            case PATTERN_RADIAL: p->total = p->radialCount; break;
-            default: p->total = 1; break;
+        case PATTERN_RECTANGULAR: p->total = p->countX * p->countY; break;
+        case PATTERN_RADIAL: p->total = p->radialCount; break;
+        default: p->total = 1; break;
         }
         if (p->total < 1) p->total = 1;
         p->spacingX /= p->scale;
@@ -86,7 +90,8 @@ bool Kernel_NextPatternBody(BodyPattern* p, int32_t* body) {
     return true;
 }
 
-void Kernel_AbandonPattern(const BodyPattern* p, int32_t failed) {
+void Kernel_AbandonPattern(const BodyPattern* p, int32_t failed)
+{
     auto del = KernelEntry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);
     if (del == nullptr) return;
     const bool originalOwed = p->original != 0 && p->counter < p->total;

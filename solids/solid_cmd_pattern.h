@@ -8,16 +8,16 @@ enum : int32_t { PATTERN_NONE = 0, PATTERN_RECTANGULAR = 1, PATTERN_RADIAL = 2 }
 constexpr int32_t PATTERN_MAX_COUNT = 100;
 
 struct BodyPattern {
-    int32_t counter;       // instances delivered
-    int32_t total;         // instances in all, set by the first delivery
-    int32_t original;      // the body the pattern repeats, 0 before the first delivery
-    int32_t kind;          // PATTERN_*
+    int32_t counter;   // instances delivered
+    int32_t total;     // instances in all, set by the first delivery
+    int32_t original;  // the body the pattern repeats, 0 before the first delivery
+    int32_t kind;      // PATTERN_*
     int32_t countX, countY;
     double spacingX, spacingY;
-    double centreX, centreY;   // centre of a radial pattern, workplane coordinates
+    double centreX, centreY;  // centre of a radial pattern, workplane coordinates
     int32_t radialCount;
-    double totalAngle;     // degrees
-    double scale;          // the original body's scale factor
+    double totalAngle;  // degrees
+    double scale;       // the original body's scale factor
 };
 
 // Clears the record and sets the defaults (2 x 2 at spacing 1, radial 4 over 360 degrees).

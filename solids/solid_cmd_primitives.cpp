@@ -30,12 +30,14 @@ struct PrimitiveMemory {
 };
 PrimitiveMemory s_remembered;
 
-bool ReadExistingSolid(int32_t id, SolidRecord* r) {
+bool ReadExistingSolid(int32_t id, SolidRecord* r)
+{
     int32_t key = id;
     return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
 }
 
-bool SaveNewSolid(int32_t body, const char* title, int32_t* activeSolid) {
+bool SaveNewSolid(int32_t body, const char* title, int32_t* activeSolid)
+{
     auto save = KernelEntry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
     if (save == nullptr || !save(body, title, 0)) return false;
     auto facet = KernelEntry<FacetBodyFn>(SOLID_ORD_FACET_BODY);
@@ -52,7 +54,8 @@ bool SaveNewSolid(int32_t body, const char* title, int32_t* activeSolid) {
 
 }  // namespace
 
-int32_t Kernel_SolidOfBody(int32_t engine, int32_t body) {
+int32_t Kernel_SolidOfBody(int32_t engine, int32_t body)
+{
     if (body == 0) return 0;
     for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
@@ -63,7 +66,8 @@ int32_t Kernel_SolidOfBody(int32_t engine, int32_t body) {
 }
 
 bool Kernel_PatternSaveOrCombine(BodyPattern* pattern, int32_t body, int32_t operation, int32_t* activeSolid,
-                                 const char* title) {
+                                 const char* title)
+{
     bool changed = false;
     int32_t instance = body;
     while (Kernel_NextPatternBody(pattern, &instance)) {
@@ -87,7 +91,8 @@ bool Kernel_PatternSaveOrCombine(BodyPattern* pattern, int32_t body, int32_t ope
     return changed;
 }
 
-void Kernel_PrimitiveDefaults(PrimitiveOptions* o) {
+void Kernel_PrimitiveDefaults(PrimitiveOptions* o)
+{
     std::memset(o, 0, sizeof *o);
     o->kind = s_remembered.kind;
     o->operation = s_remembered.operation;
@@ -101,7 +106,8 @@ void Kernel_PrimitiveDefaults(PrimitiveOptions* o) {
     std::snprintf(o->title, sizeof o->title, "%s", "Primitive");
 }
 
-bool Kernel_PrimitiveSizesValid(const PrimitiveOptions& o, int32_t* field) {
+bool Kernel_PrimitiveSizesValid(const PrimitiveOptions& o, int32_t* field)
+{
     const int32_t used = o.kind == PRIM_SPHERE ? 1 : (o.kind == PRIM_CYLINDER ? 2 : 3);
     for (int32_t i = 0; i < used; ++i) {
         // The cylinder's height is its second value, kept in the third size.
@@ -116,7 +122,8 @@ bool Kernel_PrimitiveSizesValid(const PrimitiveOptions& o, int32_t* field) {
     return true;
 }
 
-bool Kernel_MakePrimitives(PrimitiveOptions* o) {
+bool Kernel_MakePrimitives(PrimitiveOptions* o)
+{
     if (o->kind < PRIM_BLOCK_CENTRE || o->kind > PRIM_SPHERE || !Kernel_PrimitiveSizesValid(*o, nullptr)) return false;
     s_remembered.kind = o->kind;
     s_remembered.operation = o->operation;

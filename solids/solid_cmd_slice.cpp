@@ -22,7 +22,8 @@ typedef bool (*CutFn)(int32_t, const double*, const double*, const double*, doub
 
 // matching: the engine's matching cut in the current engine, which is not switched per solid.
 bool SliceWith(bool matching, const int32_t* solids, int32_t count, const double origin[3], const double normal[3],
-               const double axis[3]) {
+               const double axis[3])
+{
     const double len = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
     if (solids == nullptr || count <= 0 || !(len > 1e-12) || !std::isfinite(len)) return false;
     const double n[3] = {normal[0] / len, normal[1] / len, normal[2] / len};
@@ -39,10 +40,10 @@ bool SliceWith(bool matching, const int32_t* solids, int32_t count, const double
         const int32_t engine = Kernel_Selected();
         auto box = reinterpret_cast<BoxFn>(Kernel_EngineEntry(engine, SOLID_ORD_BODY_BOX));
         auto scaleOf = reinterpret_cast<SolidFindScaleFn>(Kernel_EngineEntry(engine, SOLID_ORD_FIND_SCALE));
-        auto cut = reinterpret_cast<CutFn>(Kernel_EngineEntry(
-            engine, matching ? SOLID_ORD_CUT_SOLID_WITH_PLANE_LOCAL : SOLID_ORD_CUT_SOLID_WITH_PLANE));
+        auto cut = reinterpret_cast<CutFn>(Kernel_EngineEntry(engine, matching ? SOLID_ORD_CUT_SOLID_WITH_PLANE_LOCAL
+                                                                               : SOLID_ORD_CUT_SOLID_WITH_PLANE));
         double b[6];
-        if (box == nullptr || cut == nullptr || !box(r.bodyHandle, b)) break;   // no box: the command ends
+        if (box == nullptr || cut == nullptr || !box(r.bodyHandle, b)) break;  // no box: the command ends
         double scale = scaleOf != nullptr ? scaleOf(r.bodyHandle, SOLID_SCALE_BODY) : 1.0;
         if (!std::isfinite(scale) || scale <= 0.0) scale = 1.0;
         const double size = std::hypot(b[3] - b[0], b[4] - b[1], b[5] - b[2]) * scale;
@@ -63,10 +64,12 @@ bool SliceWith(bool matching, const int32_t* solids, int32_t count, const double
 }  // namespace
 
 bool Kernel_SliceSolids(const int32_t* solids, int32_t count, const double origin[3], const double normal[3],
-                        const double axis[3]) {
+                        const double axis[3])
+{
     return SliceWith(false, solids, count, origin, normal, axis);
 }
 bool Kernel_SliceSolidsMatching(const int32_t* solids, int32_t count, const double origin[3], const double normal[3],
-                                const double axis[3]) {
+                                const double axis[3])
+{
     return SliceWith(true, solids, count, origin, normal, axis);
 }

@@ -9,18 +9,18 @@
 
 // The options dialogs, by resource number: the record each one edits.
 enum : int32_t {
-    XLATE_DLG_READ_OPTIONS = 315,        // SolidReadOptions of a part file
-    XLATE_DLG_STEP_READ_OPTIONS = 411,   // SolidReadOptions of a STEP file
-    XLATE_DLG_ALT_IGES_OPTIONS = 432,    // IgesParams
-    XLATE_DLG_VDA_OPTIONS = 434,         // VdaParams
-    XLATE_DLG_UG_OPTIONS = 436,          // UgParams
+    XLATE_DLG_READ_OPTIONS = 315,       // SolidReadOptions of a part file
+    XLATE_DLG_STEP_READ_OPTIONS = 411,  // SolidReadOptions of a STEP file
+    XLATE_DLG_ALT_IGES_OPTIONS = 432,   // IgesParams
+    XLATE_DLG_VDA_OPTIONS = 434,        // VdaParams
+    XLATE_DLG_UG_OPTIONS = 436,         // UgParams
 };
 
 struct XlateDialogHooks {
     // The file chooser on path (in: the start, out: the choice) with the default pattern, title,
     // suffix and filter strings; save asks for a file to write, else for an existing one.
-    bool (*chooseFile)(HWND owner, char* path, const char* pattern, int32_t titleId, int32_t suffixId,
-                       int32_t filterId, bool save);
+    bool (*chooseFile)(HWND owner, char* path, const char* pattern, int32_t titleId, int32_t suffixId, int32_t filterId,
+                       bool save);
     // The options dialog of the number on its record; true when it was closed with OK.
     bool (*editOptions)(int32_t dialog, void* record);
     // The selection of solids (IDs and groups) into the bit-set and range lists listSet; with

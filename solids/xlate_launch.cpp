@@ -55,11 +55,13 @@ constexpr double STEP_TOLERANCE = 1e-8;
 constexpr int32_t PROE_NO_SOLIDS = -2;
 constexpr int32_t PROE_UNREADABLE = -1;
 
-bool Exists(const char* path) {
+bool Exists(const char* path)
+{
     struct stat st;
     return path[0] != '\0' && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
-bool NonEmpty(const char* path) {
+bool NonEmpty(const char* path)
+{
     struct stat st;
     return path[0] != '\0' && ::stat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
@@ -68,7 +70,8 @@ bool NonEmpty(const char* path) {
 // suffix null the name keeps its reserved empty file (a parameter file is written over it);
 // otherwise the reservation is given up and the extension becomes suffix ("" for none), and any
 // file already at the new name is removed so that a file found after the run is this run's.
-bool TempName(const char* prefix, const char* suffix, char* out) {
+bool TempName(const char* prefix, const char* suffix, char* out)
+{
     out[0] = '\0';
     if (App_TempFileName(Core_Settings().DiskModelScr, prefix, 0, out) == 0) return false;
     if (suffix == nullptr) return true;
@@ -87,22 +90,25 @@ bool TempName(const char* prefix, const char* suffix, char* out) {
 }
 
 // path with its extension replaced by suffix (out holds APP_MAX_PATH bytes).
-bool WithSuffix(const char* path, const char* suffix, char* out) {
+bool WithSuffix(const char* path, const char* suffix, char* out)
+{
     const char* dot = std::strrchr(path, '.');
     const char* slash = std::strrchr(path, '/');
-    const size_t stem = (dot != nullptr && (slash == nullptr || dot > slash)) ? static_cast<size_t>(dot - path)
-                                                                              : std::strlen(path);
+    const size_t stem =
+        (dot != nullptr && (slash == nullptr || dot > slash)) ? static_cast<size_t>(dot - path) : std::strlen(path);
     const int n = std::snprintf(out, APP_MAX_PATH, "%.*s%s", static_cast<int>(stem), path, suffix);
     return n > 0 && n < APP_MAX_PATH;
 }
-bool Append(char* path, const char* suffix) {
+bool Append(char* path, const char* suffix)
+{
     const size_t n = std::strlen(path), m = std::strlen(suffix);
     if (n + m >= static_cast<size_t>(APP_MAX_PATH)) return false;
     std::memcpy(path + n, suffix, m + 1);
     return true;
 }
 
-bool RunFrontEnd(const char* const* argv, const char* title, int32_t* code) {
+bool RunFrontEnd(const char* const* argv, const char* title, int32_t* code)
+{
     int32_t exitCode = 0;
     const bool started = File_RunProgram(argv, FILE_RUN_WAIT_QUIET, title, &exitCode);
     if (code != nullptr) *code = exitCode;
@@ -110,7 +116,8 @@ bool RunFrontEnd(const char* const* argv, const char* title, int32_t* code) {
 }
 
 // Reads the part file a front end wrote (when there is one) and deletes it.
-bool ReadTransmit(const char* path, const SolidReadOptions* options) {
+bool ReadTransmit(const char* path, const SolidReadOptions* options)
+{
     bool ok = false;
     if (NonEmpty(path)) ok = Xlate_ImportBody(XLATE_KIND_PARASOLID, path, true, options);
     File_Delete(path);
@@ -120,8 +127,9 @@ bool ReadTransmit(const char* path, const SolidReadOptions* options) {
 // Import through a parameter record (VDA-FS and Unigraphics): the record's own options dialog,
 // then the run and the read.
 template <class Params>
-bool ImportWithRecord(const char* path, const char* program, int32_t missingMsg, const char* title,
-                      int32_t dialog, Params* p) {
+bool ImportWithRecord(const char* path, const char* program, int32_t missingMsg, const char* title, int32_t dialog,
+                      Params* p)
+{
     char exe[APP_MAX_PATH];
     if (!Xlate_FindFrontEnd(program, missingMsg, exe)) return false;
     Kernel_Select(0);
@@ -145,8 +153,9 @@ bool ImportWithRecord(const char* path, const char* program, int32_t missingMsg,
 
 // Import of a proprietary part file: the program gets the input and transmit paths as one
 // argument each (what quoting them on a command line achieves; no shell sees them).
-bool ImportQuoted(const char* path, const char* program, int32_t missingMsg, const char* title, bool proe,
-                  bool catia, bool rql) {
+bool ImportQuoted(const char* path, const char* program, int32_t missingMsg, const char* title, bool proe, bool catia,
+                  bool rql)
+{
     char exe[APP_MAX_PATH];
     if (!Xlate_FindFrontEnd(program, missingMsg, exe)) return false;
     Kernel_Select(0);
@@ -177,7 +186,8 @@ bool ImportQuoted(const char* path, const char* program, int32_t missingMsg, con
 
 }  // namespace
 
-bool Xlate_FindFrontEnd(const char* name, int32_t missingMsg, char* out) {
+bool Xlate_FindFrontEnd(const char* name, int32_t missingMsg, char* out)
+{
     const int n = std::snprintf(out, APP_MAX_PATH, "%s/%s", File_ProgramFolder(), name);
     if (n <= 0 || n >= APP_MAX_PATH || !Exists(out) || ::access(out, X_OK) != 0) {
         out[0] = '\0';
@@ -187,7 +197,8 @@ bool Xlate_FindFrontEnd(const char* name, int32_t missingMsg, char* out) {
     return true;
 }
 
-bool Xlate_ImportStep(HWND window, const char* path, bool quiet) {
+bool Xlate_ImportStep(HWND window, const char* path, bool quiet)
+{
     char exe[APP_MAX_PATH];
     if (!Xlate_FindFrontEnd("stepconv", MSG_NO_STEP, exe)) return false;
     SolidReadOptions o;
@@ -197,13 +208,12 @@ bool Xlate_ImportStep(HWND window, const char* path, bool quiet) {
     char chosen[APP_MAX_PATH] = "";
     if (path == nullptr || path[0] == '\0') {
         if (!Xlate_ChooseFile(window != 0 ? window : Shell_MainWindow(), chosen, "*.step", STR_XLATE_READ_TITLE, 0,
-                            STR_STEP_FILTER, false))
+                              STR_STEP_FILTER, false))
             return false;
         path = chosen;
     }
     Xlate_TitleFromPath(path, o.title);
-    if (!quiet && !Xlate_EditOptions(XLATE_DLG_STEP_READ_OPTIONS, &o))
-        return false;
+    if (!quiet && !Xlate_EditOptions(XLATE_DLG_STEP_READ_OPTIONS, &o)) return false;
     if (!Kernel_EnsureInterface()) return false;
 
     StepParams p;
@@ -230,34 +240,41 @@ bool Xlate_ImportStep(HWND window, const char* path, bool quiet) {
     return ok;
 }
 
-bool Xlate_ImportVda(HWND, const char* path, int32_t) {
+bool Xlate_ImportVda(HWND, const char* path, int32_t)
+{
     VdaParams p;
     Xlate_DefaultVdaParams(&p);
     p.head.direction = 1;
     return ImportWithRecord(path, "vdaconv", MSG_NO_VDA, "VDA Import", XLATE_DLG_VDA_OPTIONS, &p);
 }
 
-bool Xlate_ImportUg(HWND, const char* path, int32_t) {
+bool Xlate_ImportUg(HWND, const char* path, int32_t)
+{
     UgParams p;
     Xlate_DefaultUgParams(&p);
     p.head.direction = 1;
     return ImportWithRecord(path, "ugextract", MSG_NO_UG, "Unigraphcis Import", XLATE_DLG_UG_OPTIONS, &p);
 }
 
-bool Xlate_ImportProE(HWND, const char* path, int32_t) {
+bool Xlate_ImportProE(HWND, const char* path, int32_t)
+{
     return ImportQuoted(path, "proeconv", MSG_NO_PROE, "Pro/ENGINEER Import", true, false, false);
 }
-bool Xlate_ImportCatia(HWND, const char* path, int32_t) {
+bool Xlate_ImportCatia(HWND, const char* path, int32_t)
+{
     return ImportQuoted(path, "catiaconv", MSG_NO_CATIA, "CATIA Import", false, true, false);
 }
-bool Xlate_ImportSolidEdge(HWND, const char* path, int32_t) {
+bool Xlate_ImportSolidEdge(HWND, const char* path, int32_t)
+{
     return ImportQuoted(path, "sedgeconv", MSG_NO_SOLID_EDGE, "Solid Edge Import", false, false, false);
 }
-bool Xlate_ImportRql(HWND, const char* path, int32_t) {
+bool Xlate_ImportRql(HWND, const char* path, int32_t)
+{
     return ImportQuoted(path, "rqllisten", MSG_NO_RQL, "Orvessa RQL Import", false, false, true);
 }
 
-bool Iges_ImportViaTranslator(const char* path) {
+bool Iges_ImportViaTranslator(const char* path)
+{
     IgesParams p;
     Xlate_DefaultIgesParams(&p, false);
     p.direction = 1;
@@ -265,8 +282,7 @@ bool Iges_ImportViaTranslator(const char* path) {
     char exe[APP_MAX_PATH];
     if (!Xlate_FindFrontEnd("igesconv", MSG_NO_IGES, exe)) return false;
     if (path == nullptr || path[0] == '\0') return false;
-    if (!Xlate_EditOptions(XLATE_DLG_ALT_IGES_OPTIONS, &p))
-        return false;
+    if (!Xlate_EditOptions(XLATE_DLG_ALT_IGES_OPTIONS, &p)) return false;
     // The reserved names are empty files: they are removed so that only the front end's own
     // output can be read afterwards.
     char transmit[APP_MAX_PATH], log[APP_MAX_PATH], params[APP_MAX_PATH];
@@ -289,7 +305,8 @@ bool Iges_ImportViaTranslator(const char* path) {
     return ok;
 }
 
-bool Iges_ExportViaTranslator(HWND window, IgesParams* p) {
+bool Iges_ExportViaTranslator(HWND window, IgesParams* p)
+{
     char exe[APP_MAX_PATH];
     if (p == nullptr || !Xlate_FindFrontEnd("igesconv", MSG_NO_IGES, exe)) return false;
     char iges[APP_MAX_PATH] = "";
@@ -322,7 +339,8 @@ bool Iges_ExportViaTranslator(HWND window, IgesParams* p) {
     return ok;
 }
 
-bool Xlate_ExportStep(HWND window, int32_t) {
+bool Xlate_ExportStep(HWND window, int32_t)
+{
     char exe[APP_MAX_PATH];
     if (!Xlate_FindFrontEnd("stepconv", MSG_NO_STEP, exe)) return false;
     Db_DeleteSet(DBT_ID_BITS, XLATE_EXPORT_LIST);
@@ -349,8 +367,7 @@ bool Xlate_ExportStep(HWND window, int32_t) {
     }
     Kernel_Select(0);
     char step[APP_MAX_PATH] = "";
-    if (!Xlate_ChooseFile(window, step, "*.stp", STR_WRITE_TITLE, 0, STR_STEP_FILTER, true))
-        return false;
+    if (!Xlate_ChooseFile(window, step, "*.stp", STR_WRITE_TITLE, 0, STR_STEP_FILTER, true)) return false;
     if (!Kernel_EnsureInterface()) return false;
 
     StepParams p;

@@ -25,4 +25,3 @@ bool Iges_ExportViaTranslator(HWND window, IgesParams* p);
 // The front end's path in the program folder; false, after the program's message, when it is
 // missing or not executable. out holds 260 bytes.
 bool Xlate_FindFrontEnd(const char* name, int32_t missingMsg, char* out);
-

@@ -13,12 +13,14 @@
 #include <sys/stat.h>
 #include <vector>
 
-static int CfbTool_Fail(const char* what, const std::string& name, int32_t rc) {
+static int CfbTool_Fail(const char* what, const std::string& name, int32_t rc)
+{
     fprintf(stderr, "cfbtool: %s %s: %s\n", what, name.c_str(), Cfb_ResultText(rc));
     return 1;
 }
 
-static int CfbTool_List(CfbStorage* st, const std::string& prefix) {
+static int CfbTool_List(CfbStorage* st, const std::string& prefix)
+{
     int32_t count = 0;
     int32_t rc = Cfb_EnumElements(st, nullptr, 0, &count);
     if (rc != CFB_OK) return CfbTool_Fail("cannot list", prefix, rc);
@@ -41,7 +43,8 @@ static int CfbTool_List(CfbStorage* st, const std::string& prefix) {
     return 0;
 }
 
-static int CfbTool_Cat(CfbStorage* root, const std::string& path) {
+static int CfbTool_Cat(CfbStorage* root, const std::string& path)
+{
     std::vector<std::string> parts;
     size_t from = 0;
     for (;;) {
@@ -86,7 +89,8 @@ static int CfbTool_Cat(CfbStorage* root, const std::string& path) {
     return result;
 }
 
-static int CfbTool_AddFile(CfbStorage* st, const std::string& name, const std::string& file) {
+static int CfbTool_AddFile(CfbStorage* st, const std::string& name, const std::string& file)
+{
     FILE* in = fopen(file.c_str(), "rb");
     if (!in) {
         fprintf(stderr, "cfbtool: cannot read %s: %s\n", file.c_str(), strerror(errno));
@@ -119,7 +123,8 @@ static int CfbTool_AddFile(CfbStorage* st, const std::string& name, const std::s
     return result;
 }
 
-static int CfbTool_AddDir(CfbStorage* st, const std::string& dir) {
+static int CfbTool_AddDir(CfbStorage* st, const std::string& dir)
+{
     DIR* d = opendir(dir.c_str());
     if (!d) {
         fprintf(stderr, "cfbtool: cannot read folder %s: %s\n", dir.c_str(), strerror(errno));
@@ -152,7 +157,8 @@ static int CfbTool_AddDir(CfbStorage* st, const std::string& dir) {
     return 0;
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 3 || (strcmp(argv[1], "list") == 0 && argc != 3) || (strcmp(argv[1], "cat") == 0 && argc != 4) ||
         (strcmp(argv[1], "create") == 0 && argc != 4)) {
         fprintf(stderr, "usage: cfbtool list FILE | cfbtool cat FILE PATH | cfbtool create FILE DIR\n");

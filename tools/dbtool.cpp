@@ -42,19 +42,20 @@
 
 namespace {
 
-int Usage() {
-    fprintf(stderr,
-            "usage: dbtool create MODEL\n"
-            "       dbtool fill MODEL nodes|elements COUNT\n"
-            "       dbtool dump MODEL [--entities|--solids]\n"
-            "       dbtool save MODEL\n"
-            "       dbtool load MODEL FIXTURE\n"
-            "       dbtool check MODEL\n"
-            "       dbtool output MODEL [--values] [--view ID]\n");
+int Usage()
+{
+    fprintf(stderr, "usage: dbtool create MODEL\n"
+                    "       dbtool fill MODEL nodes|elements COUNT\n"
+                    "       dbtool dump MODEL [--entities|--solids]\n"
+                    "       dbtool save MODEL\n"
+                    "       dbtool load MODEL FIXTURE\n"
+                    "       dbtool check MODEL\n"
+                    "       dbtool output MODEL [--values] [--view ID]\n");
     return 2;
 }
 
-bool ParseCount(const char* text, int32_t* out) {
+bool ParseCount(const char* text, int32_t* out)
+{
     char* end = nullptr;
     errno = 0;
     long long v = strtoll(text, &end, 10);
@@ -63,7 +64,8 @@ bool ParseCount(const char* text, int32_t* out) {
     return true;
 }
 
-bool OpenModel(const char* path) {
+bool OpenModel(const char* path)
+{
     DbCacheSettings settings;
     if (!ModelDirect_Open(path, &settings)) {
         fprintf(stderr, "dbtool: cannot open model %s\n", path);
@@ -73,7 +75,8 @@ bool OpenModel(const char* path) {
     return true;
 }
 
-int Create(const char* path) {
+int Create(const char* path)
+{
     DbCacheSettings settings;
     if (!ModelDirect_Create(path, &settings) || !ModelDirect_Close(true)) {
         fprintf(stderr, "dbtool: cannot create model %s\n", path);
@@ -82,7 +85,8 @@ int Create(const char* path) {
     return 0;
 }
 
-int Fill(const char* path, const char* kind, int32_t count) {
+int Fill(const char* path, const char* kind, int32_t count)
+{
     const bool nodes = strcmp(kind, "nodes") == 0;
     if (!nodes && strcmp(kind, "elements") != 0) return Usage();
     if (!OpenModel(path)) return 1;
@@ -136,7 +140,8 @@ int Fill(const char* path, const char* kind, int32_t count) {
     return 0;
 }
 
-int Dump(const char* path) {
+int Dump(const char* path)
+{
     if (!OpenModel(path)) return 1;
     const ModelHeader* h = Db_Header();
     time_t saved = (time_t)h->saveTime;
@@ -178,7 +183,8 @@ int Dump(const char* path) {
     return 0;
 }
 
-bool ReadWholeFile(const char* path, std::string* text) {
+bool ReadWholeFile(const char* path, std::string* text)
+{
     FILE* f = fopen(path, "rb");
     if (!f) return false;
     char buf[65536];
@@ -191,7 +197,8 @@ bool ReadWholeFile(const char* path, std::string* text) {
 
 // The model is built in a new file beside MODEL and renamed over it only once it is complete and
 // saved, so a refused fixture leaves no model file behind (and an existing MODEL untouched).
-int Load(const char* path, const char* fixture) {
+int Load(const char* path, const char* fixture)
+{
     std::string text;
     if (!ReadWholeFile(fixture, &text)) {
         fprintf(stderr, "dbtool: cannot read %s: %s\n", fixture, strerror(errno));
@@ -227,7 +234,8 @@ int Load(const char* path, const char* fixture) {
     return 0;
 }
 
-int DumpEntities(const char* path) {
+int DumpEntities(const char* path)
+{
     if (!OpenModel(path)) return 1;
     std::string text;
     const bool complete = Fixture_Dump(&text);
@@ -241,7 +249,8 @@ int DumpEntities(const char* path) {
 }
 
 // The solids and the facets of their faces, for outside judges of their shape.
-int DumpSolids(const char* path) {
+int DumpSolids(const char* path)
+{
     if (!OpenModel(path)) return 1;
     auto each = [](int32_t type, int32_t set, auto visit) {
         for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); id >= 1 && id <= 99999999;
@@ -278,7 +287,8 @@ int DumpSolids(const char* path) {
 
 // Works as the program does: a scratch copy is opened, one record changed (the X coordinate of the
 // lowest node, or a new node 1 in a model without nodes) and the model saved over its file.
-int Save(const char* path) {
+int Save(const char* path)
+{
     Core_ResetSettings();
     CoreSettings& pref = Core_Settings();
     pref.UseScratchFile = true;
@@ -304,7 +314,8 @@ int Save(const char* path) {
     return 0;
 }
 
-int Check(const char* path) {
+int Check(const char* path)
+{
     if (!OpenModel(path)) return 2;
     std::vector<std::string> problems;
     const bool clean = Model_CheckConsistency(&problems);
@@ -316,7 +327,8 @@ int Check(const char* path) {
 }  // namespace
 
 // One line per set, vector and (on request) value; the display tables of one view on request.
-int Output(const char* path, bool values, int32_t viewId) {
+int Output(const char* path, bool values, int32_t viewId)
+{
     if (!OpenModel(path)) return 1;
     OutputDump_Print(values);
     if (viewId > 0) {
@@ -324,8 +336,10 @@ int Output(const char* path, bool values, int32_t viewId) {
             int32_t type;
             const char* name;
             int32_t floats;
-        } tables[] = {{DBT_POST_DEFORM, "deform", 4},  {DBT_POST_CONTOUR, "contour", 1},
-                      {DBT_POST_CORNER, "corner", 10}, {DBT_POST_BEAM, "beam", 2},
+        } tables[] = {{DBT_POST_DEFORM, "deform", 4},
+                      {DBT_POST_CONTOUR, "contour", 1},
+                      {DBT_POST_CORNER, "corner", 10},
+                      {DBT_POST_BEAM, "beam", 2},
                       {DBT_POST_CONTOUR_VECTOR, "vector", 12}};
         for (const auto& t : tables) {
             for (int32_t id = Db_NextId(0, t.type, DB_SEEK_AT_OR_AFTER, viewId, ID_MIN, 1); !Id_IsNone(id);
@@ -344,7 +358,8 @@ int Output(const char* path, bool values, int32_t viewId) {
             int32_t at = viewId;
             if (!Db_AccessRecord(DB_OP_READ, DBT_POST_VECTOR_COPY, DB_SEEK_NONE, copySet, &at, &r, sizeof r)) continue;
             printf("summary %s absmax %.9g max %.9g min %.9g maxid %" PRId32 " minid %" PRId32 "\n",
-                   copySet == POST_COPY_DEFORM ? "deform" : "contour", r.absMax, r.maxValue, r.minValue, r.maxId, r.minId);
+                   copySet == POST_COPY_DEFORM ? "deform" : "contour", r.absMax, r.maxValue, r.minValue, r.maxId,
+                   r.minId);
         }
         for (int32_t id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_AT_OR_AFTER, viewId, ID_MIN, 1); !Id_IsNone(id);
              id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_NEXT, viewId, id, 1)) {
@@ -362,7 +377,8 @@ int Output(const char* path, bool values, int32_t viewId) {
     return 0;
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 3) return Usage();
     Db_RegisterAllRecordSizes();
     const char* cmd = argv[1];
@@ -377,12 +393,9 @@ int main(int argc, char** argv) {
         bool values = false;
         int32_t view = 0;
         for (int i = 3; i < argc; i++) {
-            if (strcmp(argv[i], "--values") == 0)
-                values = true;
-            else if (strcmp(argv[i], "--view") == 0 && i + 1 < argc && ParseCount(argv[i + 1], &view))
-                i++;
-            else
-                return Usage();
+            if (strcmp(argv[i], "--values") == 0) values = true;
+            else if (strcmp(argv[i], "--view") == 0 && i + 1 < argc && ParseCount(argv[i + 1], &view)) i++;
+            else return Usage();
         }
         return Output(argv[2], values, view);
     }

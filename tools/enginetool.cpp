@@ -40,24 +40,29 @@ namespace {
 
 struct ToolState {
     bool print = false;
-    bool facets = false;   // keep facet records (facet subcommand)
-    std::map<int32_t, std::map<int32_t, SolidFacetVertexPayload>> nodes;   // by face set, then ID
+    bool facets = false;                                                  // keep facet records (facet subcommand)
+    std::map<int32_t, std::map<int32_t, SolidFacetVertexPayload>> nodes;  // by face set, then ID
     std::map<int32_t, std::map<int32_t, SolidFacetPayload>> facetRecords;
     int32_t nextId[64] = {};
-    std::map<int32_t, int32_t> counts;   // kind -> records stored
+    std::map<int32_t, int32_t> counts;  // kind -> records stored
 };
 ToolState g_tool;
 
-void PrintText(int32_t, const char* format, ...) {
+void PrintText(int32_t, const char* format, ...)
+{
     va_list ap;
     va_start(ap, format);
     std::vfprintf(stderr, format, ap);
     va_end(ap);
     std::fputc('\n', stderr);
 }
-void PrintMessage(int32_t flags, int32_t number, ...) { std::fprintf(stderr, "message %d (flags 0x%x)\n", number, flags); }
+void PrintMessage(int32_t flags, int32_t number, ...)
+{
+    std::fprintf(stderr, "message %d (flags 0x%x)\n", number, flags);
+}
 
-bool Record(int32_t op, int32_t kind, int32_t, int32_t set, int32_t* id, void* data) {
+bool Record(int32_t op, int32_t kind, int32_t, int32_t set, int32_t* id, void* data)
+{
     if (g_tool.facets && op == SOLID_OP_DELETE && kind == SOLID_KIND_FACET) {
         g_tool.nodes.erase(*id);
         g_tool.facetRecords.erase(*id);
@@ -88,7 +93,9 @@ bool Record(int32_t op, int32_t kind, int32_t, int32_t set, int32_t* id, void* d
         break;
     }
     case SOLID_KIND_SURFACE: std::printf("surface %d\n", *id); break;
-    case SOLID_KIND_SOLID: std::printf("solid %d %s\n", *id, data != nullptr ? static_cast<const char*>(data) : ""); break;
+    case SOLID_KIND_SOLID:
+        std::printf("solid %d %s\n", *id, data != nullptr ? static_cast<const char*>(data) : "");
+        break;
     default: break;
     }
     return true;
@@ -97,13 +104,11 @@ bool Record(int32_t op, int32_t kind, int32_t, int32_t set, int32_t* id, void* d
 struct Engine {
     LibHandle lib = nullptr;
     LibEntry entries[SOLID_ENTRY_COUNT] = {};
-    template <class F>
-    F Get(int32_t ordinal) const {
-        return reinterpret_cast<F>(entries[ordinal - 1]);
-    }
+    template <class F> F Get(int32_t ordinal) const { return reinterpret_cast<F>(entries[ordinal - 1]); }
 };
 
-bool LoadEngine(const char* path, Engine* e, SolidRecordCallback record = Record, const void* header = nullptr) {
+bool LoadEngine(const char* path, Engine* e, SolidRecordCallback record = Record, const void* header = nullptr)
+{
     e->lib = Lib_Load(path);
     if (e->lib == nullptr) {
         std::fprintf(stderr, "enginetool: cannot load %s: %s\n", path, Lib_LastError());
@@ -127,7 +132,8 @@ bool LoadEngine(const char* path, Engine* e, SolidRecordCallback record = Record
     }
     static char stem[4096];
     const char* tmp = std::getenv("TMPDIR");
-    std::snprintf(stem, sizeof stem, "%s/enginetool%ld", tmp != nullptr && *tmp ? tmp : "/tmp", static_cast<long>(getpid()));
+    std::snprintf(stem, sizeof stem, "%s/enginetool%ld", tmp != nullptr && *tmp ? tmp : "/tmp",
+                  static_cast<long>(getpid()));
     e->Get<SolidIOFn>(SOLID_ORD_IO)(PrintText, PrintMessage, record, header, stem);
     uint8_t rollback = 1;
     if (!e->Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0)) {
@@ -137,13 +143,15 @@ bool LoadEngine(const char* path, Engine* e, SolidRecordCallback record = Record
     return true;
 }
 
-void Summary() {
+void Summary()
+{
     std::printf("points %d curves %d surfaces %d solids %d\n", g_tool.counts[SOLID_KIND_POINT],
                 g_tool.counts[SOLID_KIND_CURVE], g_tool.counts[SOLID_KIND_SURFACE], g_tool.counts[SOLID_KIND_SOLID]);
 }
 
 // Writes a primitive made in this program's own kernel session as a part file.
-bool WritePrimitive(const std::string& shape, const std::vector<double>& d, const std::string& part) {
+bool WritePrimitive(const std::string& shape, const std::vector<double>& d, const std::string& part)
+{
     Kn_Start();
     Fru_Start();
     const double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
@@ -153,13 +161,15 @@ bool WritePrimitive(const std::string& shape, const std::vector<double>& d, cons
     else if (shape == "sphere" && d.size() == 1) rc = Kn_MakeSphere(origin, d[0], &body);
     std::string data;
     if (rc == KN_OK) rc = Kn_WriteContainer(&body, 1, false, false, &data);
-    if (rc == KN_OK) rc = Fru_WritePart(part.c_str(), FRU_FORMAT_TEXT, data, "SCH=TARKO_BODY_1;") == FRU_OK ? KN_OK : KN_FAILED;
+    if (rc == KN_OK)
+        rc = Fru_WritePart(part.c_str(), FRU_FORMAT_TEXT, data, "SCH=TARKO_BODY_1;") == FRU_OK ? KN_OK : KN_FAILED;
     Fru_Stop();
     Kn_End();
     return rc == KN_OK;
 }
 
-bool WriteBrep(const char* part, const char* out) {
+bool WriteBrep(const char* part, const char* out)
+{
     Fru_Start();
     std::string data, brep;
     const bool ok = Fru_ReadPart(part, &data) == FRU_OK && Kn_ContainerToBrep(data.data(), data.size(), &brep);
@@ -173,7 +183,8 @@ bool WriteBrep(const char* part, const char* out) {
 
 // A new model with `solids` blocks stored through the program's record callback, each body written
 // into its stream of the model storage. Built beside the target and renamed over it when complete.
-int WriteModel(const char* enginePath, const std::string& part, int32_t solids, const char* model) {
+int WriteModel(const char* enginePath, const std::string& part, int32_t solids, const char* model)
+{
     std::string work = std::string(model) + ".newXXXXXX";
     const int fd = mkstemp(work.data());
     if (fd < 0) return 1;
@@ -195,7 +206,8 @@ int WriteModel(const char* enginePath, const std::string& part, int32_t solids, 
     for (int32_t i = 0; ok && i < solids; ++i) {
         std::vector<int32_t> bodies(SOLID_MAX_LOADED_BODIES);
         int32_t count = 0;
-        ok = ok && e.Get<SolidLoadModelFn>(SOLID_ORD_LOAD_MODEL)(part.c_str(), 0, 1.0, bodies.data(), &count) && count == 1;
+        ok = ok && e.Get<SolidLoadModelFn>(SOLID_ORD_LOAD_MODEL)(part.c_str(), 0, 1.0, bodies.data(), &count) &&
+             count == 1;
         if (!ok) std::fprintf(stderr, "enginetool: the block was not read\n");
         ok = ok && e.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(bodies[0], "block", 0);
         if (!ok) std::fprintf(stderr, "enginetool: the block's records were not stored\n");
@@ -215,14 +227,15 @@ int WriteModel(const char* enginePath, const std::string& part, int32_t solids, 
 }
 
 // The triangles kept from the facet records as an ASCII STL.
-bool WriteStl(const char* path) {
+bool WriteStl(const char* path)
+{
     FILE* f = std::fopen(path, "w");
     if (f == nullptr) return false;
     std::fprintf(f, "solid facets\n");
     for (const auto& [set, facets] : g_tool.facetRecords) {
         const auto& nodes = g_tool.nodes[set];
         for (const auto& [id, t] : facets) {
-            if (id == 1 || t.vertex[2] == 0) continue;   // the set's head and polylines
+            if (id == 1 || t.vertex[2] == 0) continue;  // the set's head and polylines
             std::fprintf(f, " facet normal 0 0 0\n  outer loop\n");
             for (int32_t k = 0; k < 3; ++k) {
                 const auto n = nodes.find(t.vertex[k]);
@@ -239,7 +252,8 @@ bool WriteStl(const char* path) {
     return std::fclose(f) == 0;
 }
 
-int Usage() {
+int Usage()
+{
     std::fprintf(stderr, "usage: enginetool ENGINE block DX DY DZ | cylinder R H | sphere R [--report] [--save PART] "
                          "[--brep OUT]\n       enginetool ENGINE facet SHAPE DIMS... --stl OUT [--quality Q]\n"
                          "       enginetool ENGINE --load PART [--list]\n       enginetool ENGINE --entries\n");
@@ -248,7 +262,8 @@ int Usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 3) return Usage();
     Engine e;
     const std::string cmd = argv[2];
@@ -269,7 +284,7 @@ int main(int argc, char** argv) {
         return ok ? 0 : 1;
     }
     const bool facet = cmd == "facet";
-    const int first = facet ? 4 : 3;   // the shape's first dimension
+    const int first = facet ? 4 : 3;  // the shape's first dimension
     const std::string shape = facet ? (argc > 3 ? argv[3] : "") : cmd;
     if (shape != "block" && shape != "cylinder" && shape != "sphere") return Usage();
     const size_t dims = shape == "block" ? 3 : shape == "cylinder" ? 2 : 1;
@@ -295,8 +310,8 @@ int main(int argc, char** argv) {
     if (facet != (stl != nullptr)) return Usage();
     g_tool.facets = facet;
     const char* tmp = std::getenv("TMPDIR");
-    const std::string part = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/enginetool" +
-                             std::to_string(getpid()) + ".x_t";
+    const std::string part =
+        std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/enginetool" + std::to_string(getpid()) + ".x_t";
     if (!WritePrimitive(shape, d, part)) {
         std::fprintf(stderr, "enginetool: cannot make the %s\n", shape.c_str());
         return 1;

@@ -32,10 +32,9 @@ constexpr int32_t GMSH_LINE = 1, GMSH_QUAD = 3, GMSH_HEX = 5;
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: geomtool sample MODEL curves N OUT.msh\n"
-                 "       geomtool sample MODEL surface|volume ID N OUT.msh\n"
-                 "       geomtool inside MODEL boundary ID U V\n");
+    std::fprintf(stderr, "usage: geomtool sample MODEL curves N OUT.msh\n"
+                         "       geomtool sample MODEL surface|volume ID N OUT.msh\n"
+                         "       geomtool inside MODEL boundary ID U V\n");
     return 2;
 }
 
@@ -138,7 +137,8 @@ int SampleSurface(int32_t id, int32_t n, const char* out)
     Surf_FreeDefinition(&d);
     const auto at = [n](int32_t i, int32_t j) { return j * (n + 1) + i + 1; };
     for (int32_t j = 0; j < n; j++)
-        for (int32_t i = 0; i < n; i++) conn.insert(conn.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+        for (int32_t i = 0; i < n; i++)
+            conn.insert(conn.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
     return Write(out, xyz, GMSH_QUAD, 4, conn);
 }
 
@@ -158,7 +158,8 @@ int SampleVolume(int32_t id, int32_t n, const char* out)
         for (int32_t j = 0; j <= n; j++)
             for (int32_t i = 0; i <= n; i++) {
                 double p[3];
-                Vol_EvalPoint(&d, static_cast<double>(i) / n, static_cast<double>(j) / n, static_cast<double>(k) / n, p);
+                Vol_EvalPoint(&d, static_cast<double>(i) / n, static_cast<double>(j) / n, static_cast<double>(k) / n,
+                              p);
                 xyz.insert(xyz.end(), p, p + 3);
             }
     Vol_FreeDefinition(&d);
@@ -166,9 +167,9 @@ int SampleVolume(int32_t id, int32_t n, const char* out)
     for (int32_t k = 0; k < n; k++)
         for (int32_t j = 0; j < n; j++)
             for (int32_t i = 0; i < n; i++)
-                conn.insert(conn.end(), {at(i, j, k), at(i + 1, j, k), at(i + 1, j + 1, k), at(i, j + 1, k),
-                                         at(i, j, k + 1), at(i + 1, j, k + 1), at(i + 1, j + 1, k + 1),
-                                         at(i, j + 1, k + 1)});
+                conn.insert(conn.end(),
+                            {at(i, j, k), at(i + 1, j, k), at(i + 1, j + 1, k), at(i, j + 1, k), at(i, j, k + 1),
+                             at(i + 1, j, k + 1), at(i + 1, j + 1, k + 1), at(i, j + 1, k + 1)});
     return Write(out, xyz, GMSH_HEX, 8, conn);
 }
 
@@ -212,7 +213,7 @@ int main(int argc, char** argv)
         rc = SampleCurves(n, argv[5]);
     } else if (sample && (std::strcmp(argv[3], "surface") == 0 || std::strcmp(argv[3], "volume") == 0) && argc == 7) {
         if (!ParseInt(argv[4], ID_MIN, ID_MAX, &id) || !ParseInt(argv[5], 1, MAX_DIVISIONS, &n)) return Usage();
-        if (argv[3][0] == 'v' && n > 200) return Usage();   // keeps the hex grid within memory
+        if (argv[3][0] == 'v' && n > 200) return Usage();  // keeps the hex grid within memory
         if (!Open(argv[2])) return 1;
         rc = argv[3][0] == 's' ? SampleSurface(id, n, argv[6]) : SampleVolume(id, n, argv[6]);
     } else if (inside && std::strcmp(argv[3], "boundary") == 0 && argc == 7) {

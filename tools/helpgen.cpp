@@ -52,7 +52,8 @@ int main(int argc, char** argv)
     program.push_back({200, "Mouse",
                        "The left button picks and selects; the right button opens the window's menu.\n"
                        "In the messages window dragging selects lines; a double click docks or floats it."});
-    program.push_back({3001, "Dialogs", "Every numeric field accepts an expression. F1 shows the help of the dialog's command."});
+    program.push_back(
+        {3001, "Dialogs", "Every numeric field accepts an expression. F1 shows the help of the dialog's command."});
     program.insert(program.end(), commands.begin(), commands.end());
     std::vector<Topic> analysis;
     analysis.push_back({0, "Analysis Programs",

@@ -25,10 +25,9 @@ constexpr int32_t IPCTOOL_TIMEOUT_MS = 600000;  // a PRG poke answers when its s
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: ipctool [--pid N] request TOPIC ITEM [-o FILE]\n"
-                 "       ipctool [--pid N] poke TOPIC ITEM [--text T | --data FILE]\n"
-                 "       ipctool list\n");
+    std::fprintf(stderr, "usage: ipctool [--pid N] request TOPIC ITEM [-o FILE]\n"
+                         "       ipctool [--pid N] poke TOPIC ITEM [--text T | --data FILE]\n"
+                         "       ipctool list\n");
     return 2;
 }
 

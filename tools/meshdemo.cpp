@@ -50,9 +50,10 @@ constexpr int32_t BOUNDARY_NODES = 40;
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: meshdemo [--decompose] [--quads] [--smooth N] [--distort F] [--model FILE] in.geo out.msh\n"
-                         "       meshdemo --from-model FILE out.msh\n"
-                         "       meshdemo --tet-elements FILE out.msh\n");
+    std::fprintf(stderr,
+                 "usage: meshdemo [--decompose] [--quads] [--smooth N] [--distort F] [--model FILE] in.geo out.msh\n"
+                 "       meshdemo --from-model FILE out.msh\n"
+                 "       meshdemo --tet-elements FILE out.msh\n");
     return 2;
 }
 
@@ -80,7 +81,7 @@ bool WriteModelMesh(const char* path)
             for (int k : {0, 1, 2, 4}) conn.push_back(number[e.node[k]]);
             continue;
         }
-        if (e.topology != TOPO_TRIA3 && e.topology != TOPO_QUAD4) continue;   // lines and points are not drawn
+        if (e.topology != TOPO_TRIA3 && e.topology != TOPO_QUAD4) continue;  // lines and points are not drawn
         const int per = e.topology == TOPO_QUAD4 ? 4 : 3;
         types.push_back(per == 4 ? 3 : 2);
         for (int k = 0; k < per; k++) conn.push_back(number[e.node[k]]);
@@ -190,7 +191,8 @@ int main(int argc, char** argv)
         return 1;
     }
     // Plates unless the model says otherwise.
-    if (ModelHeader* h = Db_Header(); h && h->defaultSubKind[DBT_ELEMENT] == 0) h->defaultSubKind[DBT_ELEMENT] = ELEM_PLATE;
+    if (ModelHeader* h = Db_Header(); h && h->defaultSubKind[DBT_ELEMENT] == 0)
+        h->defaultSubKind[DBT_ELEMENT] = ELEM_PLATE;
     int32_t node = 1;
     for (size_t l = 0; l < b.loops.size(); l++)
         for (size_t i = 0; i + 1 < b.loops[l].size(); i += 2) {
@@ -223,7 +225,8 @@ int main(int argc, char** argv)
     o.smoothIterations = smooth;
     o.fastTri = decompose ? 0 : 1;
     Core_Settings().MeshMem = false;
-    const bool ok = Mesh_MeshBoundaries(0, &boundary, 1, static_cast<int32_t>(b.loops.size()), BOUNDARY_NODES, &o, false);
+    const bool ok =
+        Mesh_MeshBoundaries(0, &boundary, 1, static_cast<int32_t>(b.loops.size()), BOUNDARY_NODES, &o, false);
 
     if (ok && distort > 0) {
         // Interior nodes moved by a fixed pattern scaled by the mean boundary spacing.

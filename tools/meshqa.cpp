@@ -31,7 +31,10 @@ using V = std::array<double, 3>;
 
 V Sub(const V& a, const V& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 double Dot(const V& a, const V& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-V Cross(const V& a, const V& b) { return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}; }
+V Cross(const V& a, const V& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
 double Len(const V& a) { return std::sqrt(Dot(a, a)); }
 double Angle(const V& u, const V& v)
 {
@@ -43,7 +46,7 @@ struct Mesh {
     std::unordered_map<long, V> nodes;
     std::vector<std::array<long, 3>> tri;
     std::vector<std::array<long, 4>> quad, tet;
-    std::vector<std::vector<long>> hex, prism;   // corners only (8 and 6), parabolic ones too
+    std::vector<std::vector<long>> hex, prism;  // corners only (8 and 6), parabolic ones too
 };
 
 bool Read(const char* path, Mesh* m)
@@ -96,7 +99,7 @@ bool Read(const char* path, Mesh* m)
 // and counter-clockwise, the holes clockwise; each point's spacing the mean of its two segments.
 bool BoundaryOf(const Mesh& m, GeoBoundary* out)
 {
-    std::map<std::pair<long, long>, int> uses;   // undirected edge -> count
+    std::map<std::pair<long, long>, int> uses;  // undirected edge -> count
     std::map<std::pair<long, long>, bool> directed;
     auto add = [&](long a, long b) {
         uses[{std::min(a, b), std::max(a, b)}]++;
@@ -106,7 +109,7 @@ bool BoundaryOf(const Mesh& m, GeoBoundary* out)
         for (int k = 0; k < 3; k++) add(t[k], t[(k + 1) % 3]);
     for (const auto& q : m.quad)
         for (int k = 0; k < 4; k++) add(q[k], q[(k + 1) % 4]);
-    std::multimap<long, long> next;   // free edges in the direction their element gives
+    std::multimap<long, long> next;  // free edges in the direction their element gives
     for (const auto& [e, n] : uses) {
         if (n != 1) continue;
         if (directed.count({e.first, e.second})) next.insert({e.first, e.second});
@@ -120,7 +123,7 @@ bool BoundaryOf(const Mesh& m, GeoBoundary* out)
         long at = start;
         while (true) {
             auto found = next.find(at);
-            if (found == next.end()) return false;   // an open chain: no closed boundary
+            if (found == next.end()) return false;  // an open chain: no closed boundary
             loop.push_back(at);
             at = found->second;
             next.erase(found);
@@ -147,7 +150,8 @@ bool BoundaryOf(const Mesh& m, GeoBoundary* out)
             const V& p = m.nodes.at(ids[i]);
             xy.push_back(p[0]);
             xy.push_back(p[1]);
-            spacing.push_back((Len(Sub(p, m.nodes.at(ids[(i + 1) % n]))) + Len(Sub(p, m.nodes.at(ids[(i + n - 1) % n])))) / 2);
+            spacing.push_back(
+                (Len(Sub(p, m.nodes.at(ids[(i + 1) % n]))) + Len(Sub(p, m.nodes.at(ids[(i + n - 1) % n])))) / 2);
         }
         out->loops.push_back(xy);
         out->spacing.push_back(spacing);
@@ -223,11 +227,13 @@ int main(int argc, char** argv)
         }
     }
     const double n = static_cast<double>(std::max<size_t>(m.tri.size(), 1));
-    std::printf("triangles=%zu min_angle=%.4f max_angle=%.4f below20=%.6f below30=%.6f max_R_over_r=%.6g min_gamma=%.6f",
-                m.tri.size(), m.tri.empty() ? 0.0 : minAngle, maxAngle, below20 / n, below30 / n, maxRatio,
-                m.tri.empty() ? 0.0 : minGamma);
+    std::printf(
+        "triangles=%zu min_angle=%.4f max_angle=%.4f below20=%.6f below30=%.6f max_R_over_r=%.6g min_gamma=%.6f",
+        m.tri.size(), m.tri.empty() ? 0.0 : minAngle, maxAngle, below20 / n, below30 / n, maxRatio,
+        m.tri.empty() ? 0.0 : minGamma);
     if (!m.tri.empty()) std::printf(" min_icn=%.6f mean_icn=%.6f", minIcn, sumIcn / n);
-    if (size > 0 && !m.tri.empty()) std::printf(" edge_over_size_min=%.4f edge_over_size_max=%.4f", minEdge / size, maxEdge / size);
+    if (size > 0 && !m.tri.empty())
+        std::printf(" edge_over_size_min=%.4f edge_over_size_max=%.4f", minEdge / size, maxEdge / size);
     double quadDev = 0, minJac = 1, minJacRatio = 1;
     for (const auto& q : m.quad) {
         V p[4];
@@ -254,7 +260,9 @@ int main(int argc, char** argv)
         }
         minJacRatio = std::min(minJacRatio, jHigh > 0 ? jLow / jHigh : 0.0);
     }
-    if (!m.quad.empty()) std::printf(" quads=%zu max_angle_dev=%.4f min_scaled_jacobian=%.6f min_jacobian_ratio=%.6f", m.quad.size(), quadDev, minJac, minJacRatio);
+    if (!m.quad.empty())
+        std::printf(" quads=%zu max_angle_dev=%.4f min_scaled_jacobian=%.6f min_jacobian_ratio=%.6f", m.quad.size(),
+                    quadDev, minJac, minJacRatio);
     double minDihedral = 180, maxRadiusEdge = 0;
     long slivers = 0, negative = 0;
     for (const auto& t : m.tet) {
@@ -268,7 +276,8 @@ int main(int argc, char** argv)
         // Face normals (outward or inward alike) give the dihedral angle of each edge.
         const int faces[4][3] = {{1, 2, 3}, {0, 3, 2}, {0, 1, 3}, {0, 2, 1}};
         V nrm[4];
-        for (int f = 0; f < 4; f++) nrm[f] = Cross(Sub(p[faces[f][1]], p[faces[f][0]]), Sub(p[faces[f][2]], p[faces[f][0]]));
+        for (int f = 0; f < 4; f++)
+            nrm[f] = Cross(Sub(p[faces[f][1]], p[faces[f][0]]), Sub(p[faces[f][2]], p[faces[f][0]]));
         double least = 180;
         for (int a = 0; a < 4; a++)
             for (int b = a + 1; b < 4; b++) least = std::min(least, 180 - Angle(nrm[a], nrm[b]));
@@ -306,7 +315,8 @@ int main(int argc, char** argv)
             double worst = 1e300;
             for (int i = 0; i < per; i++) {
                 const int next = (i + 1) % per, prev = (i + per - 1) % per;
-                const V corners[2][4] = {{p[i], p[next], p[prev], p[i + per]}, {p[i + per], p[prev + per], p[next + per], p[i]}};
+                const V corners[2][4] = {{p[i], p[next], p[prev], p[i + per]},
+                                         {p[i + per], p[prev + per], p[next + per], p[i]}};
                 for (const auto& c : corners) {
                     const V a = Sub(c[1], c[0]), b = Sub(c[2], c[0]), d = Sub(c[3], c[0]);
                     const double l = Len(a) * Len(b) * Len(d);
@@ -317,8 +327,8 @@ int main(int argc, char** argv)
             if (worst <= 0) bad++;
         }
         if (!list.empty())
-            std::printf(" %s=%zu min_scaled_jacobian_%s=%.6f inverted_%s=%ld", kind == 0 ? "hexes" : "prisms", list.size(),
-                        kind == 0 ? "hex" : "prism", least, kind == 0 ? "hex" : "prism", bad);
+            std::printf(" %s=%zu min_scaled_jacobian_%s=%.6f inverted_%s=%ld", kind == 0 ? "hexes" : "prisms",
+                        list.size(), kind == 0 ? "hex" : "prism", least, kind == 0 ? "hex" : "prism", bad);
     }
     if (missing) std::printf(" missing_nodes=%ld", missing);
     std::printf("\n");

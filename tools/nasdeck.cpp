@@ -19,8 +19,7 @@ bool ParseInt(const char* text, int32_t low, int32_t high, int32_t* out)
 {
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
-    if (!end || *end != '\0' || v < low || v > high)
-        return false;
+    if (!end || *end != '\0' || v < low || v > high) return false;
     *out = static_cast<int32_t>(v);
     return true;
 }

@@ -22,10 +22,9 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: neutool write MODEL FILE [-b] [-v VERSION] [-d DIGITS] [-m] [-a] [-g] [--group ID]\n"
-                 "       neutool read MODEL FILE [-o OFFSET]\n"
-                 "       neutool roundtrip MODEL PREFIX [-b] [-v VERSION] [-d DIGITS] [-m] [-g]\n");
+    std::fprintf(stderr, "usage: neutool write MODEL FILE [-b] [-v VERSION] [-d DIGITS] [-m] [-a] [-g] [--group ID]\n"
+                         "       neutool read MODEL FILE [-o OFFSET]\n"
+                         "       neutool roundtrip MODEL PREFIX [-b] [-v VERSION] [-d DIGITS] [-m] [-g]\n");
     return 2;
 }
 

@@ -10,14 +10,10 @@ int main(int argc, char** argv)
     int flags = 0;
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--trace") == 0)
-            flags |= RQL_DUMP_TRACE;
-        else if (std::strcmp(argv[i], "--tree") == 0)
-            flags |= RQL_DUMP_TREE;
-        else if (!path && argv[i][0] != '-')
-            path = argv[i];
-        else
-            path = nullptr, i = argc;
+        if (std::strcmp(argv[i], "--trace") == 0) flags |= RQL_DUMP_TRACE;
+        else if (std::strcmp(argv[i], "--tree") == 0) flags |= RQL_DUMP_TREE;
+        else if (!path && argv[i][0] != '-') path = argv[i];
+        else path = nullptr, i = argc;
     }
     if (!path) {
         std::fprintf(stderr, "usage: rqldump [--trace] [--tree] FILE\n");

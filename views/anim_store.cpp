@@ -67,8 +67,7 @@ bool AnimateAllViews() { return s_anim.allViews != nullptr && s_anim.allViews();
 
 bool FullCycleMode(int32_t mode) { return mode == 0 || mode == 1 || mode == 4 || mode == 5; }
 
-template <typename Fn>
-void ForEachOpen(Fn fn)
+template <typename Fn> void ForEachOpen(Fn fn)
 {
     for (int32_t slot = 0; slot < View_WindowCount(); slot++)
         if (HWND h = View_WindowOfSlot(slot)) fn(slot, h);
@@ -157,7 +156,8 @@ bool Anim_AllocFrames(HWND window, HDC dc, const ViewRecord* view, bool allowAbo
     s.height = h;
     s.monochrome = mono;
     s.background = Color_ToDevice(0, Color_Palette(), static_cast<uint16_t>(view->background_color));
-    s.foreground = Color_ToDevice(0, Color_Palette(), static_cast<uint16_t>(view->item_color[VIEW_ITEM_ANIMATED_STYLE]));
+    s.foreground =
+        Color_ToDevice(0, Color_Palette(), static_cast<uint16_t>(view->item_color[VIEW_ITEM_ANIMATED_STYLE]));
     s.full_cycle = FullCycleMode(view->item_label_mode[VIEW_ITEM_ANIMATED_STYLE]);
     a->animating = count > 1;
     return true;
@@ -320,12 +320,12 @@ void Anim_Tick(bool force, bool forward, bool activeOnly)
         if (a == nullptr || !a->animating || (!force && a->store.paused)) return;
         const uint32_t ratio = s_anim.period == 0 ? 1 : a->store.delay_ms / s_anim.period;
         if (!force && s_anim.ticks % (ratio < 1 ? 1 : ratio) != 0) return;
-        const int32_t frame =
-            Anim_NextFrame(a->store.position, a->store.frame_count, forward, a->store.full_cycle != 0, &a->store.position);
+        const int32_t frame = Anim_NextFrame(a->store.position, a->store.frame_count, forward, a->store.full_cycle != 0,
+                                             &a->store.position);
         if (a->glFrames) {
             // Frames kept as display lists are replayed by the OpenGL renderer.
-            if (frame >= 0 && static_cast<uint32_t>(frame) < a->store.frame_count && View_Renderer().glPlayFrame != nullptr &&
-                View_Renderer().glPlayFrame(slot, frame))
+            if (frame >= 0 && static_cast<uint32_t>(frame) < a->store.frame_count &&
+                View_Renderer().glPlayFrame != nullptr && View_Renderer().glPlayFrame(slot, frame))
                 Win_PresentWindow(h);
             return;
         }
@@ -340,8 +340,8 @@ void Anim_Tick(bool force, bool forward, bool activeOnly)
         POINT cursor;
         Win_GetCursorPos(&cursor);
         Win_ScreenToClient(h, &cursor);
-        if (!a->store.paused && a->store.delay_ms < 10 && cursor.x >= 0 && cursor.y >= 0 &&
-            cursor.x < a->store.width && cursor.y < a->store.height) {
+        if (!a->store.paused && a->store.delay_ms < 10 && cursor.x >= 0 && cursor.y >= 0 && cursor.x < a->store.width &&
+            cursor.y < a->store.height) {
             const int rop = SetROP2(dc, R2_XORPEN);
             HGDIOBJ pen = SelectObject(dc, GetStockObject(WHITE_PEN));
             MoveToEx(dc, cursor.x - 15, cursor.y, nullptr);

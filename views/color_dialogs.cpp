@@ -118,9 +118,7 @@ intptr_t ColorProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_InitPlacement(dlg, 0, 0);
         ShowEntry(dlg);
         return 1;
-    case WM_HSCROLL:
-        ScrollColor(dlg, static_cast<HWND>(l), LOWORD(w), static_cast<int16_t>(HIWORD(w)));
-        return 1;
+    case WM_HSCROLL: ScrollColor(dlg, static_cast<HWND>(l), LOWORD(w), static_cast<int16_t>(HIWORD(w))); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -144,11 +142,8 @@ intptr_t ColorProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -197,8 +192,7 @@ intptr_t ContourProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -283,7 +277,8 @@ bool Color_ContourPaletteDialog(HWND parent)
     s_colorDlg.list.count = Color_ContourCount();
     s_colorDlg.list.position = 0;
     // Everything but OK leaves the list as it was.
-    if (Dlg_Modal(parent, IDD_CONTOUR, ContourProc) == IDOK) Color_SetContourEntries(s_colorDlg.list.words, s_colorDlg.list.count);
+    if (Dlg_Modal(parent, IDD_CONTOUR, ContourProc) == IDOK)
+        Color_SetContourEntries(s_colorDlg.list.words, s_colorDlg.list.count);
     return true;
 }
 

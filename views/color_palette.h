@@ -43,7 +43,7 @@ enum : int32_t {
     COLOR_BTN_PATTERN_FIRST = 20251,  // patterns 0..14
     COLOR_BTN_LINE_FIRST = 20266,     // line styles 0..7
     COLOR_BTN_LINE_LAST = 20273,
-    COLOR_SLOT_FIRST = 21001,         // contour list slots 0..63
+    COLOR_SLOT_FIRST = 21001,  // contour list slots 0..63
 };
 // The word after pressing a colour, pattern or line-style button: only that group's bits change
 // (a line style also clears bit 15). Other IDs leave the word as it is.

@@ -91,4 +91,3 @@ bool Pic_WriteAvi(const char* path, const PicFrames& frames, int32_t mode);
 
 // The AVI compression dialog: 0 full frames (uncompressed DIB), 1 Motion JPEG, -1 cancelled.
 int32_t Pic_AskAviCompression(HWND parent);
-

@@ -29,11 +29,12 @@ namespace {
 constexpr int32_t DLG_PRINT = 157;
 constexpr int32_t ID_COPIES = 11401, ID_HEADER = 11402, ID_FOOTER = 11403, ID_COPIES_LABEL = 17004, ID_PREVIEW = 17010;
 constexpr int32_t ID_VIEW = 14101, ID_DESKTOP = 14102, ID_FILE = 14103, ID_LAYOUT = 14104, ID_MESSAGES = 14105;
-constexpr int32_t ID_SCREEN = 14001, ID_PRINTER = 14002, ID_TO_FILE = 13001, ID_PAGE_SETUP = 12500, ID_PRINTER_SETUP = 12501;
+constexpr int32_t ID_SCREEN = 14001, ID_PRINTER = 14002, ID_TO_FILE = 13001, ID_PAGE_SETUP = 12500,
+                  ID_PRINTER_SETUP = 12501;
 constexpr int32_t MSG_NO_RESOURCES = 10335, MSG_BAD_BITMAP = 10336, MSG_BAD_METAFILE = 10337, MSG_LINE = 20210;
 constexpr int32_t STR_PRINT_TITLE = 20749, STR_BITMAP_FILE = 20750, STR_METAFILE = 20751, STR_BITMAP_TYPES = 21306,
                   STR_METAFILE_TYPES = 21307, STR_PRINT_TO = 22760, STR_PRINT_FILE_TYPES = 24200;
-constexpr int32_t PIC_PAINT_MESSAGES = 100;        // paint messages dispatched before windows are captured
+constexpr int32_t PIC_PAINT_MESSAGES = 100;       // paint messages dispatched before windows are captured
 constexpr size_t PIC_MAX_FILE = size_t(1) << 30;  // the largest picture file read for printing
 constexpr COLORREF PIC_PREVIEW_LINE = RGB(63, 63, 63);
 
@@ -456,7 +457,8 @@ HMETAFILE LoadPrintMetafile(const char* path, PicPrintMetafile* info, RECT* pict
             mf = GetMetaFile(path);
         } else {
             if (info->unitsPerInch != 0)
-                *picture = RECT{0, 0, std::abs(info->right) / info->unitsPerInch, std::abs(info->bottom) / info->unitsPerInch};
+                *picture =
+                    RECT{0, 0, std::abs(info->right) / info->unitsPerInch, std::abs(info->bottom) / info->unitsPerInch};
             bool copied = false;
             if (App_TempFileName("", "MF", 0, temp) != 0) {
                 std::FILE* f = std::fopen(temp, "wb");
@@ -536,12 +538,13 @@ int Pic_PlayMetaRecord(HDC dc, HANDLETABLE* table, METARECORD* record, int objec
     if (play != nullptr && play->unitsPerInch != 0 && record->rdFunction == META_CREATEFONTINDIRECT &&
         record->rdSize >= 4) {
         // The font's height is in the picture's units: make it the same size on the device.
-        copy.assign(reinterpret_cast<const uint8_t*>(record), reinterpret_cast<const uint8_t*>(record) + record->rdSize * 2);
+        copy.assign(reinterpret_cast<const uint8_t*>(record),
+                    reinterpret_cast<const uint8_t*>(record) + record->rdSize * 2);
         int16_t h;
         std::memcpy(&h, copy.data() + 6, 2);
         const int32_t magnitude = std::abs(static_cast<int32_t>(h));
-        const int32_t pixels =
-            static_cast<int32_t>(static_cast<int64_t>(GetDeviceCaps(dc, LOGPIXELSY)) * magnitude / 72 / play->unitsPerInch);
+        const int32_t pixels = static_cast<int32_t>(static_cast<int64_t>(GetDeviceCaps(dc, LOGPIXELSY)) * magnitude /
+                                                    72 / play->unitsPerInch);
         POINT pts[2] = {{0, 0}, {pixels, pixels}};
         DPtoLP(dc, pts, 2);
         int32_t height = std::max(std::abs(pts[1].x - pts[0].x), std::abs(pts[1].y - pts[0].y));

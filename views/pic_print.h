@@ -30,7 +30,13 @@ struct PicPrintHooks {
 void Pic_SetPrintHooks(const PicPrintHooks* hooks);
 
 // What to print (the listing settings' whatToPrint).
-enum : uint8_t { PIC_PRINT_VIEW = 0, PIC_PRINT_DESKTOP = 1, PIC_PRINT_FILE = 2, PIC_PRINT_LAYOUT = 3, PIC_PRINT_MESSAGES = 4 };
+enum : uint8_t {
+    PIC_PRINT_VIEW = 0,
+    PIC_PRINT_DESKTOP = 1,
+    PIC_PRINT_FILE = 2,
+    PIC_PRINT_LAYOUT = 3,
+    PIC_PRINT_MESSAGES = 4
+};
 
 // The commands: the Print dialog, then what it chose. The dialog's end code, or what the print
 // path gave (0 when the file choice was cancelled).

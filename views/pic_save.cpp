@@ -36,7 +36,6 @@ namespace {
 
 enum PicFormat { PIC_BMP, PIC_WMF, PIC_PLACEABLE, PIC_JPEG, PIC_ANIMATION, PIC_SERIES, PIC_AVI };
 
-
 bool DrawnThroughGl(HWND window)
 {
     const int32_t slot = View_SlotOfWindow(window);
@@ -320,7 +319,8 @@ bool Pic_Save(HWND parent, bool desktop)
     case PIC_BMP:
     case PIC_JPEG: {
         bool compress = false;
-        if (format == PIC_BMP) compress = Msg_Ask(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, PIC_MSG_ASK_COMPRESS) == 1;
+        if (format == PIC_BMP)
+            compress = Msg_Ask(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, PIC_MSG_ASK_COMPRESS) == 1;
         result = SaveBitmap(window, desktop, path, format == PIC_JPEG, compress);
         break;
     }
@@ -391,8 +391,8 @@ bool Pic_Replay(HWND parent)
 {
     char path[FILE_MAX_PATH] = "";
     int32_t type = 1;
-    if (!Dlg_ChooseFile(parent, path, "*.BMP", PIC_STR_REPLAY_TITLE, 0, PIC_STR_TYPES_REPLAY, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST,
-                        &type, nullptr))
+    if (!Dlg_ChooseFile(parent, path, "*.BMP", PIC_STR_REPLAY_TITLE, 0, PIC_STR_TYPES_REPLAY,
+                        DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, &type, nullptr))
         return true;
     char program[FILE_MAX_PATH];
     int32_t code = 2;  // the program file was not found
@@ -411,7 +411,6 @@ bool Pic_Replay(HWND parent)
     Msg_Print(MSGF_ERROR | MSGF_BOX, code == 0 ? PIC_MSG_REPLAY_MEMORY : PIC_MSG_REPLAY_MISSING, code);
     return false;
 }
-
 
 bool Pic_SaveViewPicture(HWND window, const char* path, int32_t kind)
 {

@@ -115,8 +115,8 @@ bool DrawModelShape(int32_t code, HWND view, int32_t px, int32_t py)
     const ViewRendererEntries& r = View_Renderer();
     auto arrow = [&](const double base[3], const double dir[3], bool guide) {
         if (r.vectorArrow == nullptr) return;
-        r.vectorArrow(&ds, base, dir, guide ? true : absolute, 100.0, WHITE, guide ? PS_DOT : PS_SOLID,
-                        guide ? 0 : 1, true, nullptr);
+        r.vectorArrow(&ds, base, dir, guide ? true : absolute, 100.0, WHITE, guide ? PS_DOT : PS_SOLID, guide ? 0 : 1,
+                      true, nullptr);
     };
     auto plane = [&](const double at[3], const double n[3], const double axis[3]) {
         if (r.planeSymbol != nullptr) r.planeSymbol(&ds, at, n, axis, WHITE, PS_SOLID, true);

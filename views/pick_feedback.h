@@ -13,8 +13,8 @@ struct RubberBandState {
     PickCursor cursor;
     PickCursor anchors[4];
     int32_t anchorCount;
-    int32_t shapeCode;          // the shape every mouse move draws; 0 none
-    int32_t cornerIndex;        // shape 4: the corner the cursor stands in for
+    int32_t shapeCode;    // the shape every mouse move draws; 0 none
+    int32_t cornerIndex;  // shape 4: the corner the cursor stands in for
     // the shape on the screen, drawn again to erase it
     uint8_t shown;
     int32_t shownCode;
@@ -26,7 +26,7 @@ struct RubberBandState {
     int32_t regionCount;
     int32_t regionPixels[PICK_REGION_BUFFER_POINTS][2];
     double regionPlane[PICK_REGION_BUFFER_POINTS][2];
-    int32_t pixelBox[4];        // min x, max x, min y, max y
+    int32_t pixelBox[4];  // min x, max x, min y, max y
     double planeBox[4];
     HWND regionWindow;
 };

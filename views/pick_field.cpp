@@ -53,7 +53,11 @@ struct PickView {
     ViewRecord record{};
     HWND window = 0;
     bool ok = false;
-    PickView(int32_t viewId, bool post) { ok = Pick_BeginViewState(&ds, &record, viewId, post); window = ds.window; }
+    PickView(int32_t viewId, bool post)
+    {
+        ok = Pick_BeginViewState(&ds, &record, viewId, post);
+        window = ds.window;
+    }
     ~PickView()
     {
         if (ok) View_EndDraw(window, &ds);
@@ -61,14 +65,14 @@ struct PickView {
 };
 
 struct Target {
-    int32_t entityType = 0;   // what is searched
-    int32_t titleType = 0;    // the title form written, 0 a plain number
-    int32_t resultKind = 0;   // elements: 8, 10 material, 11 property
+    int32_t entityType = 0;  // what is searched
+    int32_t titleType = 0;   // the title form written, 0 a plain number
+    int32_t resultKind = 0;  // elements: 8, 10 material, 11 property
     bool more = false;
     bool typeField = false, shapeField = false;
     bool faceField = false;
-    bool definitionSystems = false;   // the CSys field: definition systems of nodes and points
-    bool withBoundary = false;        // surface fields that offer boundary surfaces
+    bool definitionSystems = false;  // the CSys field: definition systems of nodes and points
+    bool withBoundary = false;       // surface fields that offer boundary surfaces
 };
 
 // The field kind of an entity field; false for controls that are not entity fields.
@@ -129,7 +133,8 @@ bool EntityTarget(int32_t id, Target* t)
     if (InRange(id, PICKCTL_OUTPUT_SET_FIRST, PICKCTL_OUTPUT_SET_LAST))
         return set(DBT_OUTPUT_SET, DBT_OUTPUT_SET, false);
     if (id == PICKCTL_VIEW) return set(DBT_VIEW, DBT_VIEW, false);
-    if (id == PICKCTL_CONTACT_MASTER || id == PICKCTL_CONTACT_SLAVE) return set(DBT_CONTACT_SEGMENT, DBT_CONTACT_SEGMENT, false);
+    if (id == PICKCTL_CONTACT_MASTER || id == PICKCTL_CONTACT_SLAVE)
+        return set(DBT_CONTACT_SEGMENT, DBT_CONTACT_SEGMENT, false);
     if (id == PICKCTL_FACE || id == PICKCTL_ELEM_FACE || id == PICKCTL_SEG_FACE) {
         t->faceField = true;
         return set(DBT_ELEMENT, 0, id == PICKCTL_SEG_FACE);
@@ -150,7 +155,7 @@ int32_t Search(const Target& t, int32_t shape, bool hover, int32_t* highlightTyp
         PickView v(c.viewId, false);
         if (!v.ok) return -1;
         const int32_t s = Pick_ViewSetOfType(&v.ds, type);
-        return s > 0 ? s : 0;   // 0: the view shows none, nothing written and no beep
+        return s > 0 ? s : 0;  // 0: the view shows none, nothing written and no beep
     }
     const bool post = type == DBT_NODE || type == DBT_ELEMENT || type == DBT_MATERIAL || type == DBT_PROPERTY;
     PickView v(c.viewId, post);
@@ -201,8 +206,7 @@ int32_t Search(const Target& t, int32_t shape, bool hover, int32_t* highlightTyp
         *entity = found;
         return found;
     case DBT_SURFACE:
-        found = Pick_Surface(&v.ds, c.groupLimit, c.vx, c.vy, shape, hover, 0,
-                             t.withBoundary);
+        found = Pick_Surface(&v.ds, c.groupLimit, c.vx, c.vy, shape, hover, 0, t.withBoundary);
         *highlightType = DBT_SURFACE;
         *entity = found;
         return found;
@@ -225,12 +229,9 @@ int32_t Search(const Target& t, int32_t shape, bool hover, int32_t* highlightTyp
         *highlightType = DBT_CONTACT_SEGMENT;
         *entity = found;
         return found;
-    case DBT_CSYS:
-        return Pick_CoordSys(&v.ds, c.groupLimit, c.vx, c.vy, shape, hover, t.definitionSystems);
-    case DBT_TEXT:
-        return Pick_Text(&v.ds, c.groupLimit, c.px, c.py, shape, hover);
-    default:
-        return -1;   // kinds whose pickers this build does not offer
+    case DBT_CSYS: return Pick_CoordSys(&v.ds, c.groupLimit, c.vx, c.vy, shape, hover, t.definitionSystems);
+    case DBT_TEXT: return Pick_Text(&v.ds, c.groupLimit, c.px, c.py, shape, hover);
+    default: return -1;  // kinds whose pickers this build does not offer
     }
 }
 
@@ -437,8 +438,7 @@ void Pick_IntoDialogField(bool proceed, int32_t shape, bool hover)
                 Pick_WriteCoordRef(dlg, field, kPoint[a], c.snappedId);
             else if (wp->full_precision && wp->snap_mode == SNAP_NODE)
                 Pick_WriteCoordRef(dlg, field, kNode[a], c.snappedId);
-            else
-                Dlg_SetReal(dlg, field, pos[a], 12, 9);
+            else Dlg_SetReal(dlg, field, pos[a], 12, 9);
             s_field.filled = 1;
             lastWritten = field;
             RecordEntry(dlg, field, id);
@@ -516,17 +516,18 @@ void Pick_IntoDialogField(bool proceed, int32_t shape, bool hover)
     }
     if (quickInfo) target.titleType = 0;
     const bool noHighlight = target.entityType == DBT_CSYS || target.entityType == DBT_TEXT ||
-                             target.entityType == DBT_VIEW || target.faceField ||
-                             target.entityType == DBT_LOAD_SET || target.entityType == DBT_CONSTRAINT_SET ||
-                             target.entityType == DBT_GROUP || target.entityType == DBT_OUTPUT_SET;
+                             target.entityType == DBT_VIEW || target.faceField || target.entityType == DBT_LOAD_SET ||
+                             target.entityType == DBT_CONSTRAINT_SET || target.entityType == DBT_GROUP ||
+                             target.entityType == DBT_OUTPUT_SET;
     if (hover && noHighlight) return;
     int32_t highlightType = 0, entity = -1;
     const int32_t value = Search(target, shape, hover, &highlightType, &entity);
     pressMore = target.more ? 1 : 0;
     if (target.faceField && value > 0 && !hover && shape == 0) {
         Dlg_SetInt(dlg, PICKCTL_FACE, value);
-        const int32_t elemField = Win_GetDlgItem(dlg, PICKCTL_ELEM_FACE) != 0 ? PICKCTL_ELEM_FACE
-                                  : Win_GetDlgItem(dlg, PICKCTL_SEG_FACE) != 0 ? PICKCTL_SEG_FACE : 0;
+        const int32_t elemField = Win_GetDlgItem(dlg, PICKCTL_ELEM_FACE) != 0  ? PICKCTL_ELEM_FACE
+                                  : Win_GetDlgItem(dlg, PICKCTL_SEG_FACE) != 0 ? PICKCTL_SEG_FACE
+                                                                               : 0;
         if (elemField != 0) Dlg_SetInt(dlg, elemField, entity);
         s_field.filled = 1;
         advance = 0;
@@ -544,10 +545,8 @@ void Pick_IntoDialogField(bool proceed, int32_t shape, bool hover)
     }
     if (shape == 0) {
         if (!pressMore || value <= 0) {
-            if (advance)
-                AdvanceFocus(dlg, id);
-            else
-                Dlg_FocusControl(dlg, id);
+            if (advance) AdvanceFocus(dlg, id);
+            else Dlg_FocusControl(dlg, id);
         } else if (HWND more = Win_GetDlgItem(dlg, PICKCTL_MORE); more != 0) {
             if (Prg_Recording()) Win_SetFocus(more);
             Win_SendMessage(dlg, WM_COMMAND, PICKCTL_MORE, static_cast<LPARAM>(more));
@@ -563,7 +562,8 @@ void Pick_IntoDialogField(bool proceed, int32_t shape, bool hover)
              r = Db_NextId(0, sel.rangeType, DB_SEEK_NEXT, sel.rangeList, r, 1)) {
             IdRangeRecord rec{};
             int32_t key = r;
-            if (!Db_AccessRecord(DB_OP_READ, sel.rangeType, DB_SEEK_NONE, sel.rangeList, &key, &rec, sizeof rec)) continue;
+            if (!Db_AccessRecord(DB_OP_READ, sel.rangeType, DB_SEEK_NONE, sel.rangeList, &key, &rec, sizeof rec))
+                continue;
             char line[96];
             std::snprintf(line, sizeof line, "<A-I>%ld<A-T>%ld<A-B>%ld<A-M>", static_cast<long>(rec.from),
                           static_cast<long>(rec.to), static_cast<long>(rec.step));

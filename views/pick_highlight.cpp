@@ -65,8 +65,7 @@ bool NewerMouseMove(HWND view)
 }
 
 // Every ID of the sets of a type to walk: the chosen one, or all in ascending order.
-template <typename Visit>
-void ForEachSet(int32_t setType, bool all, int32_t chosen, Visit visit)
+template <typename Visit> void ForEachSet(int32_t setType, bool all, int32_t chosen, Visit visit)
 {
     if (!all) {
         if (chosen > 0) visit(chosen);
@@ -77,8 +76,7 @@ void ForEachSet(int32_t setType, bool all, int32_t chosen, Visit visit)
         visit(s);
 }
 
-template <typename Record, typename Visit>
-void ForEachRecord(int32_t type, int32_t set, Visit visit)
+template <typename Record, typename Visit> void ForEachRecord(int32_t type, int32_t set, Visit visit)
 {
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
@@ -123,7 +121,7 @@ void Pick_HighlightUnderCursor(HWND view, UINT msg, WPARAM keys, LPARAM l, bool 
         newType = Pick_CandidateHighlightType();
         newSet = SET_MAIN;
         newId = s_hl.candidateId;
-    } else if ((keys & 0x0013) == 0) {   // no left, right or middle button down
+    } else if ((keys & 0x0013) == 0) {  // no left, right or middle button down
         HWND focus = Pick_RememberedFocus();
         if (Shell_CommandRunning() && (focus == 0 || !Win_IsWindowVisible(focus))) {
             // the focused window is gone: nothing highlighted
@@ -141,14 +139,14 @@ void Pick_HighlightUnderCursor(HWND view, UINT msg, WPARAM keys, LPARAM l, bool 
             newType = c.highlightType;
             newSet = c.highlightSet;
             newId = c.highlightId;
-            if (!Complete(newType, newSet, newId)) {   // nothing found: the highlight stays
+            if (!Complete(newType, newSet, newId)) {  // nothing found: the highlight stays
                 newType = oldType;
                 newSet = oldSet;
                 newId = oldId;
             }
         }
     } else {
-        decided = false;   // a button is down: nothing changes
+        decided = false;  // a button is down: nothing changes
     }
     if (decided && (newType != oldType || newSet != oldSet || newId != oldId)) {
         int32_t record = 1;
@@ -158,10 +156,8 @@ void Pick_HighlightUnderCursor(HWND view, UINT msg, WPARAM keys, LPARAM l, bool 
         c.highlightSet = Complete(newType, newSet, newId) ? newSet : 0;
         c.highlightId = Complete(newType, newSet, newId) ? newId : 0;
         if (Complete(oldType, oldSet, oldId) || Complete(newType, newSet, newId)) {
-            if (s_hl.paint != nullptr)
-                s_hl.paint();
-            else
-                View_PaintNow(0, false, 2);
+            if (s_hl.paint != nullptr) s_hl.paint();
+            else View_PaintNow(0, false, 2);
             if (!Shell_CommandRunning() && Pick_QuickInfoType() != 0 && !reset && s_hl.quickInfoTimer != nullptr)
                 s_hl.quickInfoTimer(c.px, c.py, c.viewId, c.highlightType, c.highlightSet, c.highlightId);
         }
@@ -198,8 +194,8 @@ bool Pick_LoadMagnitudeFilter(double value)
     }
 }
 
-bool Pick_BuildFilterList(int32_t entityType, int32_t viewId, bool freeEdge, bool freeFace, bool constraint,
-                          bool load, int32_t* list)
+bool Pick_BuildFilterList(int32_t entityType, int32_t viewId, bool freeEdge, bool freeFace, bool constraint, bool load,
+                          int32_t* list)
 {
     *list = 0;
     if (!freeEdge && !freeFace && !constraint && !load) return true;
@@ -329,8 +325,7 @@ intptr_t Pick_ConstraintFilterProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Win_EndDialog(dlg, IDOK);
         return 1;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -392,14 +387,12 @@ intptr_t Pick_LoadFilterProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (!Dlg_GetReal(dlg, MIN_FIELD, &f.minimum)) return 1;
             if (!Dlg_GetRealInRange(f.minimum, 9.99e30, dlg, MAX_FIELD, &f.maximum)) return 1;
             break;
-        default:
-            break;
+        default: break;
         }
         Win_EndDialog(dlg, IDOK);
         return 1;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

@@ -11,8 +11,8 @@ void Pick_HighlightUnderCursor(HWND view, UINT msg, WPARAM keys, LPARAM l, bool 
 void Pick_HighlightCandidate(HWND listDialog);
 // The list of nodes (7) or elements (8) that pass the filters on: false when a free-edge or
 // free-face filter cannot apply in the view; *list 0 when no filter applies.
-bool Pick_BuildFilterList(int32_t entityType, int32_t viewId, bool freeEdge, bool freeFace, bool constraint,
-                          bool load, int32_t* list);
+bool Pick_BuildFilterList(int32_t entityType, int32_t viewId, bool freeEdge, bool freeFace, bool constraint, bool load,
+                          int32_t* list);
 bool Pick_LoadMagnitudeFilter(double value);
 void Pick_SetConstraintFilter(HWND dlg, bool on);
 void Pick_SetLoadFilter(HWND dlg, int32_t entityType, bool on);
@@ -32,7 +32,7 @@ struct PickFilterSettings {
     int32_t loadSet;
     int32_t loadEntityType;
     int32_t loadType;
-    uint8_t magnitudeMode;   // 0 any, 1 above, 2 below, 3 between, 4 outside
+    uint8_t magnitudeMode;  // 0 any, 1 above, 2 below, 3 between, 4 outside
     double minimum, maximum;
 };
 PickFilterSettings& Pick_Filters();

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int32_t MODEL_HEADER_SHOW_COLOR = 4618;   // the View Show colour word
+constexpr int32_t MODEL_HEADER_SHOW_COLOR = 4618;  // the View Show colour word
 
 bool ReadElement(int32_t id, ElementRecord* e)
 {
@@ -56,8 +56,7 @@ int32_t ElementValue(const ElementRecord& e, int32_t id, int32_t kind)
             return 0;
         PropertyRecord p;
         int32_t key = e.property;
-        if (e.property <= 0 ||
-            !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p))
+        if (e.property <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p))
             return 0;
         return p.material > 0 ? p.material : 0;
     }
@@ -133,14 +132,12 @@ int32_t FaceList(int32_t topology, FaceDef out[8])
         add(5, 2, 6, 7, 3);
         add(6, 3, 7, 4, 0);
         break;
-    default:
-        break;
+    default: break;
     }
     return n;
 }
 
-template <typename Visit>
-bool ForEachElement(const ViewDrawState* ds, int32_t groupLimit, bool hover, Visit visit)
+template <typename Visit> bool ForEachElement(const ViewDrawState* ds, int32_t groupLimit, bool hover, Visit visit)
 {
     int32_t list = 0;
     if (groupLimit > 0) {
@@ -302,8 +299,7 @@ bool Pick_ElementUnderCursor(const ViewDrawState* ds, const ElementRecord* e, do
         if (std::hypot(x - p[0][0], y - p[0][1]) >= tol) return false;
         *key = -p[0][2];
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -426,8 +422,8 @@ int32_t Pick_ElementFace(ViewDrawState* ds, int32_t groupLimit, double x, double
             std::memcpy(&word, reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_SHOW_COLOR, sizeof word);
         const uint32_t color = Color_ToDevice(ds->deviceKind, ds->palette, word);
         if (View_Renderer().polygon3D != nullptr)
-            View_Renderer().polygon3D(ds, cornerCount, &corners[0][0], color, (word >> 12) & 7, color, ((word >> 8) & 15) % 15, true,
-                      cornerCount > 2);
+            View_Renderer().polygon3D(ds, cornerCount, &corners[0][0], color, (word >> 12) & 7, color,
+                                      ((word >> 8) & 15) % 15, true, cornerCount > 2);
     }
     *element = resultElement;
     return result;
@@ -475,7 +471,6 @@ int32_t Pick_HitAttribute(bool shapeField, int32_t kind, int32_t id)
         if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) return -1;
         return p.propType & 0xFF;
     }
-    default:
-        return -1;
+    default: return -1;
     }
 }

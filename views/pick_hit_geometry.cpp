@@ -32,8 +32,7 @@
 
 namespace {
 
-template <typename Record>
-bool Read(int32_t type, int32_t id, Record* r)
+template <typename Record> bool Read(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
@@ -49,8 +48,8 @@ bool ProjectPoint(const ViewDrawState* ds, int32_t pointId, double out[3])
 
 // Walks the IDs of a type: the group's members of the category when a group limits the pick.
 template <typename Visit>
-bool ForEachId(const ViewDrawState* ds, int32_t type, int32_t category, int32_t groupLimit, int32_t first,
-               bool hover, Visit visit)
+bool ForEachId(const ViewDrawState* ds, int32_t type, int32_t category, int32_t groupLimit, int32_t first, bool hover,
+               Visit visit)
 {
     int32_t list = 0;
     if (groupLimit > 0) {
@@ -130,20 +129,16 @@ int32_t CurveRegionPoints(const ViewDrawState* ds, const CurveRecord& c, const B
     if (c.kind == CURVE_BSPLINE) {
         for (int32_t i = 0; i < b.count && i < BSPLINE_MAX_POINTS; i++)
             if (b.point[i] > 0) {
-                if (ProjectPoint(ds, b.point[i], out[n]))
-                    n++;
-                else
-                    *allProjected = false;
+                if (ProjectPoint(ds, b.point[i], out[n])) n++;
+                else *allProjected = false;
             }
         return n;
     }
     const int32_t last = c.kind == CURVE_SOLID_EDGE ? 2 : Curve_LastPointSlot(c.kind);
     for (int32_t s = 0; s <= last && s < CURVE_POINT_SLOTS; s++) {
         if (c.point[s] <= 0) continue;
-        if (ProjectPoint(ds, c.point[s], out[n]))
-            n++;
-        else
-            *allProjected = false;
+        if (ProjectPoint(ds, c.point[s], out[n])) n++;
+        else *allProjected = false;
     }
     return n;
 }
@@ -210,7 +205,7 @@ bool Pick_CurveScreenMiddle(const ViewDrawState* ds, int32_t curveId, double out
     }
     double p[3];
     if (!Curve_EvalPoint(&c, &b, 0.5, p)) {
-        std::vector<std::array<double, 3>> facets;   // an edge the engine cannot evaluate here
+        std::vector<std::array<double, 3>> facets;  // an edge the engine cannot evaluate here
         if (c.kind != CURVE_SOLID_EDGE || !EdgeFacets(ds, curveId, &facets)) return false;
         const auto& m = facets[facets.size() / 2];
         for (int k = 0; k < 3; k++) out[k] = m[k];
@@ -305,9 +300,9 @@ int32_t Pick_CoordSys(ViewDrawState* ds, int32_t groupLimit, double x, double y,
     Sel_State().open = 0;
     double nodeDist = PICK_FAR, pointDist = PICK_FAR;
     const int32_t node = Pick_FindNearest(ds, DBT_NODE, ds->viewId, groupLimit, x, y, &nodeDist, 0, false, false, 0);
-    const int32_t point =
-        definitionSystems ? Pick_FindNearest(ds, DBT_POINT, ds->viewId, groupLimit, x, y, &pointDist, 0, false, false, 0)
-                          : -1;
+    const int32_t point = definitionSystems ? Pick_FindNearest(ds, DBT_POINT, ds->viewId, groupLimit, x, y, &pointDist,
+                                                               0, false, false, 0)
+                                            : -1;
     Pick_SetMode(mode);
     Sel_State().open = open;
     double best = PICK_FAR, mark[2] = {0, 0};
@@ -354,7 +349,7 @@ int32_t Pick_CoordSys(ViewDrawState* ds, int32_t groupLimit, double x, double y,
 int32_t Pick_Text(ViewDrawState* ds, int32_t groupLimit, int32_t px, int32_t py, int32_t shape, bool hover)
 {
     if (hover) return -1;
-    (void)groupLimit;   // texts take the group that the view names
+    (void)groupLimit;  // texts take the group that the view names
     const int32_t group = ds->groupShown && ds->view != nullptr ? ds->view->group : 0;
     const SelectionState& sel = Sel_State();
     int64_t best = INT32_MAX;

@@ -36,8 +36,7 @@ namespace {
 
 constexpr int32_t DBT_FACET_VERTEX = 42, DBT_FACET_TRIANGLE = 43;
 
-template <typename Record>
-bool ReadSetRecord(int32_t type, int32_t set, int32_t id, Record* r)
+template <typename Record> bool ReadSetRecord(int32_t type, int32_t set, int32_t id, Record* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, sizeof *r);
@@ -105,8 +104,8 @@ bool ForEachSurface(const ViewDrawState* ds, int32_t groupLimit, int32_t restric
 
 // The points a region pick tests for a surface: the point slots of its edge curves, or the
 // facet vertices of a solid face.
-void SurfaceRegionPoints(const ViewDrawState* ds, int32_t id, const SurfaceRecord& s, std::vector<std::array<double, 3>>* pts,
-                         bool* all)
+void SurfaceRegionPoints(const ViewDrawState* ds, int32_t id, const SurfaceRecord& s,
+                         std::vector<std::array<double, 3>>* pts, bool* all)
 {
     *all = true;
     if (s.kind == SURF_SOLID_FACE) {
@@ -128,10 +127,8 @@ void SurfaceRegionPoints(const ViewDrawState* ds, int32_t id, const SurfaceRecor
         for (int32_t k = 0; k <= last && k < CURVE_POINT_SLOTS; k++) {
             if (c.point[k] <= 0) continue;
             std::array<double, 3> p{};
-            if (ProjectSurfacePoint(ds, c.point[k], p.data()))
-                pts->push_back(p);
-            else
-                *all = false;
+            if (ProjectSurfacePoint(ds, c.point[k], p.data())) pts->push_back(p);
+            else *all = false;
         }
     }
 }
@@ -151,7 +148,7 @@ bool Pick_SurfaceUnderCursor(const ViewDrawState* ds, int32_t surfaceId, double 
     SurfaceRecord s;
     if (!ReadSetRecord(DBT_SURFACE, SET_MAIN, surfaceId, &s)) return false;
     const double tol = Pick_Tolerance(ds);
-    auto cell = [&](const double (*q)[3], int32_t n) {
+    auto cell = [&](const double(*q)[3], int32_t n) {
         double minX = q[0][0], maxX = q[0][0], minY = q[0][1], maxY = q[0][1];
         for (int32_t i = 1; i < n; i++) {
             minX = std::min(minX, q[i][0]);
@@ -168,7 +165,8 @@ bool Pick_SurfaceUnderCursor(const ViewDrawState* ds, int32_t surfaceId, double 
         std::vector<std::array<std::array<double, 3>, 3>> tris;
         if (!Facets(ds, surfaceId, &tris)) return false;
         for (const auto& t : tris) {
-            const double q[3][3] = {{t[0][0], t[0][1], t[0][2]}, {t[1][0], t[1][1], t[1][2]}, {t[2][0], t[2][1], t[2][2]}};
+            const double q[3][3] = {
+                {t[0][0], t[0][1], t[0][2]}, {t[1][0], t[1][1], t[1][2]}, {t[2][0], t[2][1], t[2][2]}};
             if (cell(q, 3)) return true;
         }
         return false;
@@ -274,7 +272,7 @@ int32_t Pick_SolidOfSurface(int32_t surfaceId, int32_t shape)
     const SolidEngine* engine = Kernel_EngineTable(s.engineIndex);
     if (engine == nullptr || engine->getBodyUsing == nullptr) return -1;
     const int32_t solid = engine->getBodyUsing(s.faceHandle);
-    if (solid <= 0) return -1;   // the engine cannot name the owner
+    if (solid <= 0) return -1;  // the engine cannot name the owner
     const SelectionState& sel = Sel_State();
     if (!Pick_PassesSelectionState(solid, sel.rangeType, sel.rangeList, sel.addMode, shape)) return -1;
     if (Pick_SolidFilter()) {
@@ -315,9 +313,8 @@ int32_t Pick_CollectSolidSurfaces(const ViewDrawState* ds, int32_t groupLimit, i
         group = ds->group->listSet[ownerType == DBT_SOLID ? GCAT_SOLID : GCAT_VOLUME];
     for (int32_t id = group > 0 ? IdList_Next(DBT_GROUP_LIST, group, -1)
                                 : Db_NextId(0, DBT_SOLID_VOLUME, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
-         !Id_IsNone(id);
-         id = group > 0 ? IdList_Next(DBT_GROUP_LIST, group, id)
-                        : Db_NextId(0, DBT_SOLID_VOLUME, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+         !Id_IsNone(id); id = group > 0 ? IdList_Next(DBT_GROUP_LIST, group, id)
+                                        : Db_NextId(0, DBT_SOLID_VOLUME, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         SolidVolumeEntry e;
         if (!ReadSetRecord(DBT_SOLID_VOLUME, SET_MAIN, id, &e)) continue;
         if (ownerType != DBT_SOLID_VOLUME && e.ownerType != ownerType) continue;
@@ -387,8 +384,7 @@ bool Pick_SegmentEntryCentre(const ViewDrawState* ds, const ContactSegmentEntry*
         BsplineRecord b{};
         return Curve_ReadById(entry->entity, &c, &b) && Curve_EvalPoint(&c, &b, 0.5, out);
     }
-    case DBT_SURFACE:
-        return Surf_EvalPoint(entry->entity, true, 0.5, 0.5, out);
+    case DBT_SURFACE: return Surf_EvalPoint(entry->entity, true, 0.5, 0.5, out);
     case DBT_NODE: {
         NodeRecord n;
         if (!ReadSetRecord(DBT_NODE, SET_MAIN, entry->entity, &n)) return false;
@@ -407,7 +403,9 @@ bool Pick_SegmentEntryCentre(const ViewDrawState* ds, const ContactSegmentEntry*
         int32_t count = 0;
         for (int32_t i = 0; i < n; i++) {
             NodeRecord nd;
-            if (slots[i] < 0 || slots[i] >= ELEM_NODE_SLOTS || !ReadSetRecord(DBT_NODE, SET_MAIN, e.node[slots[i]], &nd)) continue;
+            if (slots[i] < 0 || slots[i] >= ELEM_NODE_SLOTS ||
+                !ReadSetRecord(DBT_NODE, SET_MAIN, e.node[slots[i]], &nd))
+                continue;
             sum[0] += nd.x;
             sum[1] += nd.y;
             sum[2] += nd.z;
@@ -417,8 +415,7 @@ bool Pick_SegmentEntryCentre(const ViewDrawState* ds, const ContactSegmentEntry*
         for (int k = 0; k < 3; k++) out[k] = sum[k] / count;
         return true;
     }
-    default:
-        return false;   // property entries are not offered to picks in this build
+    default: return false;  // property entries are not offered to picks in this build
     }
 }
 
@@ -430,7 +427,8 @@ bool Pick_SegmentCentroid(const ViewDrawState* ds, int32_t segmentId, double out
          e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, segmentId, e, 1)) {
         ContactSegmentEntry entry;
         double c[3];
-        if (!ReadSetRecord(DBT_CONTACT_ENTRY, segmentId, e, &entry) || !Pick_SegmentEntryCentre(ds, &entry, c)) continue;
+        if (!ReadSetRecord(DBT_CONTACT_ENTRY, segmentId, e, &entry) || !Pick_SegmentEntryCentre(ds, &entry, c))
+            continue;
         for (int k = 0; k < 3; k++) sum[k] += c[k];
         count++;
     }
@@ -563,9 +561,10 @@ bool Pick_BoundaryUnderCursor(const ViewDrawState* ds, int32_t boundaryId, doubl
             start = end;
         }
         if ((crossings & 1) != 0 && pts.size() >= 3) {
-            const double q[3][3] = {{pts[0][0], pts[0][1], pts[0][2]},
-                                    {pts[pts.size() / 3][0], pts[pts.size() / 3][1], pts[pts.size() / 3][2]},
-                                    {pts[2 * pts.size() / 3][0], pts[2 * pts.size() / 3][1], pts[2 * pts.size() / 3][2]}};
+            const double q[3][3] = {
+                {pts[0][0], pts[0][1], pts[0][2]},
+                {pts[pts.size() / 3][0], pts[pts.size() / 3][1], pts[pts.size() / 3][2]},
+                {pts[2 * pts.size() / 3][0], pts[2 * pts.size() / 3][1], pts[2 * pts.size() / 3][2]}};
             *key = -Pick_PlaneDepthAtCursor(q, x, y);
             under = true;
         }
@@ -594,7 +593,7 @@ bool Pick_BoundaryDistance(const ViewDrawState* ds, int32_t boundaryId, double x
 
 int32_t Pick_Boundary(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover)
 {
-    (void)groupLimit;   // boundaries belong to no group category
+    (void)groupLimit;  // boundaries belong to no group category
     const bool candidates = Pick_Mode() != PICK_NORMAL && shape == 0;
     if (candidates) Pick_ClearCandidates();
     const SelectionState& sel = Sel_State();
@@ -642,7 +641,8 @@ int32_t Pick_Boundary(ViewDrawState* ds, int32_t groupLimit, double x, double y,
         result = Pick_CandidateCount() > 0 ? Pick_ChooseCandidate(DBT_BOUNDARY, nullptr, hover) : -1;
         BoundaryRecord b;
         std::vector<std::array<double, 3>> pts;
-        if (result > 0 && ReadSetRecord(DBT_BOUNDARY, SET_MAIN, result, &b)) BoundaryPoints(ds, b, false, &pts, &resultCurves);
+        if (result > 0 && ReadSetRecord(DBT_BOUNDARY, SET_MAIN, result, &b))
+            BoundaryPoints(ds, b, false, &pts, &resultCurves);
     }
     if (shape == 0 && result > 0 && !hover) MarkBoundaryCurves(ds, resultCurves);
     return result;

@@ -38,8 +38,8 @@ struct NearestState {
     std::vector<PickCandidate> candidates;
     int32_t highlightType = 0;
     HWND listDialog = 0;
-    HWND served = 0;      // the dialog the pick fills, owner of the Select list
-    int32_t chosen = 0;   // list position + 1 after OK
+    HWND served = 0;     // the dialog the pick fills, owner of the Select list
+    int32_t chosen = 0;  // list position + 1 after OK
 };
 NearestState s_near;
 
@@ -87,8 +87,8 @@ int32_t Pick_SnapNearest(const ViewDrawState* ds, int32_t type, double u, double
     Sel_State().pickMode = PICK_NORMAL;
     Sel_State().open = 0;  // a snap takes any point or node
     double best = PICK_FAR;
-    const int32_t id = Pick_FindNearest(const_cast<ViewDrawState*>(ds), type, ds->viewId, 0, u, v, &best, 0, false,
-                                        false, 0);
+    const int32_t id =
+        Pick_FindNearest(const_cast<ViewDrawState*>(ds), type, ds->viewId, 0, u, v, &best, 0, false, false, 0);
     Sel_State().pickMode = mode;
     Sel_State().open = open;
     return id;
@@ -150,7 +150,7 @@ int32_t Pick_FindNearest(ViewDrawState* ds, int32_t type, int32_t viewId, int32_
     int32_t walked = 0;
     for (int32_t id = next(0); !Id_IsNone(id < 0 ? -id : id); id = next(id < 0 ? -id : id)) {
         if (hover && ++walked % 100 == 0 && Pick_ShouldAbort(ds)) return -1;
-        if (id < 0) continue;   // a record that cannot be read is passed over
+        if (id < 0) continue;  // a record that cannot be read is passed over
         if (grouped && !ReadPosition(type, id, p, &layer)) continue;
         if ((noPick != 0 && layer == noPick) || (!allLayers && !Pick_LayerPickable(ds, layer))) continue;
         if (filterList > 0 && !IdList_Contains(DBT_ID_BITS, filterList, id)) continue;
@@ -285,7 +285,7 @@ intptr_t Pick_CandidateListProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Pick_HighlightCandidate(dlg);
         return 1;
     }
-    case WM_MOUSEWHEEL: {   // towards the user one item up, away one down, no wrapping
+    case WM_MOUSEWHEEL: {  // towards the user one item up, away one down, no wrapping
         HWND box = Win_GetDlgItem(dlg, CANDIDATE_LIST);
         const LRESULT n = Win_SendMessage(box, LB_GETCOUNT, 0, 0);
         const LRESULT sel = Win_SendMessage(box, LB_GETCURSEL, 0, 0);
@@ -296,8 +296,7 @@ intptr_t Pick_CandidateListProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         return 1;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -306,7 +305,7 @@ void Pick_FitCandidateList(HWND dlg)
     HWND box = Win_GetDlgItem(dlg, CANDIDATE_LIST);
     if (box == 0) return;
     const LRESULT n = Win_SendMessage(box, LB_GETCOUNT, 0, 0);
-    constexpr int32_t item = 13;   // the row height of the window layer's list boxes
+    constexpr int32_t item = 13;  // the row height of the window layer's list boxes
     RECT r;
     Win_GetWindowRect(box, &r);
     const int32_t height = r.bottom - r.top;
@@ -351,10 +350,8 @@ void Pick_DrawMarkerAt(HWND view, int32_t x, int32_t y, int32_t radius)
     HGDIOBJ oldPen = SelectObject(dc, pen != 0 ? static_cast<HGDIOBJ>(pen) : GetStockObject(WHITE_PEN));
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
     const int oldRop = SetROP2(dc, R2_XORPEN);
-    if (radius <= 0)
-        SetPixel(dc, x, y, 0x00FFFFFF);
-    else
-        Ellipse(dc, x - radius, y - radius, x + radius, y + radius);
+    if (radius <= 0) SetPixel(dc, x, y, 0x00FFFFFF);
+    else Ellipse(dc, x - radius, y - radius, x + radius, y + radius);
     SetROP2(dc, oldRop);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);

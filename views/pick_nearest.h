@@ -12,9 +12,9 @@
 struct ViewDrawState;
 
 struct PickCandidate {
-    float key;           // minus the depth under the cursor
+    float key;  // minus the depth under the cursor
     int32_t entityId;
-    int32_t valueId;     // differs from entityId for materials and properties picked through elements
+    int32_t valueId;  // differs from entityId for materials and properties picked through elements
     int32_t entityType;
 };
 

@@ -22,8 +22,7 @@ struct RegionState {
 RegionState s_region;
 
 // Even-odd crossing count of the closed outline; eps is the least y difference of an edge.
-template <typename T>
-bool InsideOutline(const T (*pts)[2], int32_t count, double x, double y, double eps, bool pixels)
+template <typename T> bool InsideOutline(const T (*pts)[2], int32_t count, double x, double y, double eps, bool pixels)
 {
     int32_t crossings = 0;
     for (int32_t j = 0; j + 1 < count; j++) {
@@ -79,8 +78,7 @@ bool Inside(int32_t shape, double x, double y, bool pixels)
         if (x < rb.planeBox[0] || x > rb.planeBox[1] || y < rb.planeBox[2] || y > rb.planeBox[3]) return false;
         return InsideOutline(rb.regionPlane, rb.regionCount, x, y, 1e-8, false);
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -102,12 +100,9 @@ bool Pick_BuildSelectionState(int32_t rangeType, int32_t rangeSet)
         const int32_t step = r.step < 1 ? 1 : r.step;
         for (int64_t id = r.from; id <= last && id >= 0; id += step) {
             const int32_t i = static_cast<int32_t>(id);
-            if (r.mode < 0)
-                IdList_Add(DBT_ID_BITS, PICK_SET_EXCLUDED, i);
-            else if (r.mode == 0)
-                IdList_Remove(DBT_ID_BITS, PICK_SET_SELECTED, i);
-            else
-                IdList_Add(DBT_ID_BITS, PICK_SET_SELECTED, i);
+            if (r.mode < 0) IdList_Add(DBT_ID_BITS, PICK_SET_EXCLUDED, i);
+            else if (r.mode == 0) IdList_Remove(DBT_ID_BITS, PICK_SET_SELECTED, i);
+            else IdList_Add(DBT_ID_BITS, PICK_SET_SELECTED, i);
         }
     }
     return true;
@@ -118,10 +113,8 @@ bool Pick_PassesSelectionState(int32_t id, int32_t rangeType, int32_t rangeSet, 
     if (!Sel_State().open) return true;
     int32_t status = 0;
     if (shape != 0) {
-        if (IdList_Contains(DBT_ID_BITS, PICK_SET_EXCLUDED, id))
-            status = -1;
-        else if (IdList_Contains(DBT_ID_BITS, PICK_SET_SELECTED, id))
-            status = 1;
+        if (IdList_Contains(DBT_ID_BITS, PICK_SET_EXCLUDED, id)) status = -1;
+        else if (IdList_Contains(DBT_ID_BITS, PICK_SET_SELECTED, id)) status = 1;
     } else {
         for (int32_t rid = Db_NextId(0, rangeType, DB_SEEK_AT_OR_AFTER, rangeSet, ID_MIN, 1); !Id_IsNone(rid);
              rid = Db_NextId(0, rangeType, DB_SEEK_NEXT, rangeSet, rid, 1)) {

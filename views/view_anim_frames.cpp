@@ -25,21 +25,15 @@ double Anim_FrameFactor(const ViewRecord* view, int32_t frame)
     const double di = static_cast<double>(i), dn = static_cast<double>(n);
     switch (mode) {
     case 0:
-    case ANIM_MODE_HALF_CYCLE:
-        return 2 * i == n ? 0.0 : 1.0 - 2.0 * di / dn;
-    case ANIM_MODE_POSITIVE_ONLY:
-        return i == n ? 0.0 : 1.0 - di / dn;
-    case ANIM_MODE_POSITIVE_ONLY | ANIM_MODE_HALF_CYCLE:
-        return i == n ? 1.0 : di / dn;
+    case ANIM_MODE_HALF_CYCLE: return 2 * i == n ? 0.0 : 1.0 - 2.0 * di / dn;
+    case ANIM_MODE_POSITIVE_ONLY: return i == n ? 0.0 : 1.0 - di / dn;
+    case ANIM_MODE_POSITIVE_ONLY | ANIM_MODE_HALF_CYCLE: return i == n ? 1.0 : di / dn;
     case ANIM_MODE_SINE:
-    case ANIM_MODE_SINE | ANIM_MODE_HALF_CYCLE:
-        return 2 * i == n ? 0.0 : std::cos(pi * di / dn);
-    case ANIM_MODE_SINE | ANIM_MODE_POSITIVE_ONLY:
-        return i == n ? 0.0 : std::cos(pi * di / (2.0 * dn));
+    case ANIM_MODE_SINE | ANIM_MODE_HALF_CYCLE: return 2 * i == n ? 0.0 : std::cos(pi * di / dn);
+    case ANIM_MODE_SINE | ANIM_MODE_POSITIVE_ONLY: return i == n ? 0.0 : std::cos(pi * di / (2.0 * dn));
     case ANIM_MODE_SINE | ANIM_MODE_POSITIVE_ONLY | ANIM_MODE_HALF_CYCLE:
         return i == n ? 1.0 : std::sin(pi * di / (2.0 * dn));
-    default:
-        return 1.0;
+    default: return 1.0;
     }
 }
 

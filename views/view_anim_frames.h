@@ -12,7 +12,6 @@ struct ViewRecord;
 // Bits of the animation mode (the "Animated Style" item's label mode, 0-7).
 enum : int32_t { ANIM_MODE_POSITIVE_ONLY = 1, ANIM_MODE_HALF_CYCLE = 2, ANIM_MODE_SINE = 4 };
 
-
 // Factor by which frame i (0 .. anim_frames - 1) multiplies the view's deformation.
 double Anim_FrameFactor(const ViewRecord* view, int32_t frame);
 

@@ -52,8 +52,7 @@ bool WriteSetView(int32_t set, int32_t viewId, ViewRecord* view)
 
 bool AutoscaleIsXyPlot(const ViewRecord& v) { return v.display_style >= VIEW_STYLE_XY_VS_ID; }
 
-template <typename Record>
-bool ReadEntity(int32_t type, int32_t id, Record* r)
+template <typename Record> bool ReadEntity(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
@@ -67,8 +66,7 @@ bool AutoscaleLayerShown(const ViewDrawState* ds, int32_t layer)
 
 // Calls visit(id) for every candidate of a kind: the view group's members of that category when
 // the group filter is on, else every entity of the type.
-template <typename Visit>
-void ForEachCandidate(const ViewDrawState* ds, int32_t type, int32_t category, Visit visit)
+template <typename Visit> void ForEachCandidate(const ViewDrawState* ds, int32_t type, int32_t category, Visit visit)
 {
     if (ds->groupShown != 0 && ds->group != nullptr) {
         const int32_t list = ds->group->listSet[category];
@@ -94,8 +92,7 @@ void Grow(double box[6], double x, double y, double z, bool* found)
 }
 
 // Adds the IDs of a geometry entity's defining points to the list; true when it gave any.
-template <typename Get, typename Free>
-bool AddPoints(int32_t list, int32_t id, Get get, Free release)
+template <typename Get, typename Free> bool AddPoints(int32_t list, int32_t id, Get get, Free release)
 {
     int32_t flag = 0, count = 0;
     int32_t* ids = nullptr;
@@ -204,9 +201,9 @@ void View_FitVisible(int32_t slot, ViewRecord* view)
     View_EndDraw(window, &ds);
     double model[6] = {0, 0, 0, 0, 0, 0};
     if (h != nullptr) std::memcpy(model, h->extents, sizeof model);
-    const double d = std::sqrt((model[1] - model[0]) * (model[1] - model[0]) +
-                               (model[3] - model[2]) * (model[3] - model[2]) +
-                               (model[5] - model[4]) * (model[5] - model[4]));
+    const double d =
+        std::sqrt((model[1] - model[0]) * (model[1] - model[0]) + (model[3] - model[2]) * (model[3] - model[2]) +
+                  (model[5] - model[4]) * (model[5] - model[4]));
     const double hv = std::sqrt((box[1] - box[0]) * (box[1] - box[0]) + (box[3] - box[2]) * (box[3] - box[2]) +
                                 (box[5] - box[4]) * (box[5] - box[4]));
     // A failed preparation leaves the box empty: the view is centred on the whole model.
@@ -276,7 +273,8 @@ void View_VisibleExtents(const ViewDrawState* ds, double box[6])
         if (!anyGeometry && v->item_draw[VIEW_ITEM_POINT] != 0) {
             ForEachCandidate(ds, DBT_POINT, GCAT_POINT, [&](int32_t id) {
                 PointRecord p;
-                if (ReadEntity(DBT_POINT, id, &p) && AutoscaleLayerShown(ds, p.layer)) IdList_Add(DBT_ID_BITS, points, id);
+                if (ReadEntity(DBT_POINT, id, &p) && AutoscaleLayerShown(ds, p.layer))
+                    IdList_Add(DBT_ID_BITS, points, id);
             });
         }
         for (int32_t id = IdList_Next(DBT_ID_BITS, points, -1); !Id_IsNone(id);

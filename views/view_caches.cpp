@@ -64,8 +64,8 @@ void View_InvalidateCaches(int32_t viewId, bool model, bool depth, bool post, bo
 {
     if (depth) Db_DeleteSet(DBT_DEPTH_LIST, viewId);
     if (post) {
-        static const int32_t kPost[] = {DBT_POST_DEFORM, DBT_POST_CONTOUR, DBT_POST_CORNER,
-                                        DBT_POST_CONTOUR_VECTOR, DBT_POST_BEAM, DBT_POST_ARROWS};
+        static const int32_t kPost[] = {DBT_POST_DEFORM,         DBT_POST_CONTOUR, DBT_POST_CORNER,
+                                        DBT_POST_CONTOUR_VECTOR, DBT_POST_BEAM,    DBT_POST_ARROWS};
         for (int32_t t : kPost) Db_DeleteSet(t, viewId);
         for (int32_t set = 1; set <= 2; set++) {
             int32_t key = viewId;
@@ -104,7 +104,8 @@ void View_DropSurfaceSymbolPoints(int32_t surfaceId, int32_t listId)
         return;
     }
     if (listId != 0) {
-        for (int32_t id = IdList_Next(DBT_ID_BITS, listId, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, listId, id))
+        for (int32_t id = IdList_Next(DBT_ID_BITS, listId, -1); !Id_IsNone(id);
+             id = IdList_Next(DBT_ID_BITS, listId, id))
             DropSurface(id);
         return;
     }

@@ -96,14 +96,11 @@ intptr_t NewViewProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case DLG_CHECK_REQUEST:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ReadNewView(dlg, false);
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -141,7 +138,8 @@ void FillActivateLists(HWND dlg)
     }
     for (int32_t i = View_WindowCount() - 1; i >= 0; i--) {
         if (!Dlg_FormatEntityTitle(line, DBT_VIEW, SET_MAIN, View_IdOfSlot(i))) continue;
-        if (Win_SendDlgItemMessage(dlg, IDC_ACTIVATE_ACTIVE, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line)) < 0) break;
+        if (Win_SendDlgItemMessage(dlg, IDC_ACTIVATE_ACTIVE, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line)) < 0)
+            break;
     }
     for (int32_t list : {IDC_INACTIVE, IDC_ACTIVATE_ACTIVE}) {
         const int32_t n = ListCount(dlg, list);
@@ -201,11 +199,8 @@ intptr_t ActivateViewProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -222,7 +217,4 @@ bool View_NewDialog(HWND owner)
     return View_NewViews(s_new.nextId, s_new.copySource, s_new.layout, s_new.title);
 }
 
-bool View_ActivateDialog(HWND owner)
-{
-    return Dlg_Modal(owner, IDD_ACTIVATE_VIEW, ActivateViewProc) == IDOK;
-}
+bool View_ActivateDialog(HWND owner) { return Dlg_Modal(owner, IDD_ACTIVATE_VIEW, ActivateViewProc) == IDOK; }

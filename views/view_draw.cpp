@@ -101,8 +101,8 @@ int32_t View_BeginDraw(HWND window, ViewDrawState* ds, ViewRecord* record, bool 
     return 0;
 }
 
-void View_SetupDrawState(HWND window, HDC dc, ViewDrawState* ds, int32_t viewId, ViewRecord* record,
-                         int32_t deviceKind, bool quick, int32_t quickKind, int32_t pass)
+void View_SetupDrawState(HWND window, HDC dc, ViewDrawState* ds, int32_t viewId, ViewRecord* record, int32_t deviceKind,
+                         bool quick, int32_t quickKind, int32_t pass)
 {
     std::memset(ds, 0, sizeof *ds);
     ds->deviceKind = deviceKind;
@@ -140,8 +140,7 @@ void View_SetupDrawState(HWND window, HDC dc, ViewDrawState* ds, int32_t viewId,
         int32_t key = record->group;
         if (Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &s_draw.group, DB_ALL_RECORD))
             ds->group = &s_draw.group;
-        else
-            ds->groupShown = 0;  // a group that does not read shows the whole model
+        else ds->groupShown = 0;  // a group that does not read shows the whole model
     }
     if (dc != 0) {
         if (ds->palette != 0) {
@@ -251,8 +250,8 @@ void View_ExtendGroupList(ViewDrawState* ds, int32_t category, int32_t* savedSet
          solid = IdList_Next(DBT_GROUP_LIST, solids, solid)) {
         int32_t flag = 0, count = 0;
         int32_t* ids = nullptr;
-        const bool got = category == 2 ? Vol_GetCurves(solid, &flag, &count, &ids)
-                                       : Vol_GetSurfaces(solid, &flag, &count, &ids);
+        const bool got =
+            category == 2 ? Vol_GetCurves(solid, &flag, &count, &ids) : Vol_GetSurfaces(solid, &flag, &count, &ids);
         if (!got) continue;  // a solid whose topology cannot be read adds nothing
         for (int32_t i = 0; i < count; i++)
             if (ids[i] != 0) IdList_Add(DBT_GROUP_LIST, list, ids[i]);
@@ -291,8 +290,8 @@ bool View_DrawBackground(HWND window, ViewDrawState* ds)
                            v->deform_style == DEFORM_STYLE_ANIMATE_MULTISET ||
                            (v->deform_style == DEFORM_STYLE_TRACE &&
                             (v->skip_deformation == 0 || v->item_color_mode[VIEW_ITEM_TRACE_STYLE] != 0));
-    const bool erase = !ds->changesOnly ||
-                       ((ds->pollMode == 1 || ds->pollMode == 2) && View_ShowOptions().eraseBackground != 0);
+    const bool erase =
+        !ds->changesOnly || ((ds->pollMode == 1 || ds->pollMode == 2) && View_ShowOptions().eraseBackground != 0);
     const bool onPaper = ds->deviceKind != 0 && List_Settings().transparentBack;
     if (fillStyle && erase && !ds->secondPass && !onPaper) {
         const uint16_t word = static_cast<uint16_t>(v->background_color);
@@ -327,17 +326,16 @@ bool View_DrawBackground(HWND window, ViewDrawState* ds)
         }
     }
     if (!IsXyView(v)) {
-        ds->pointBufferSize = ds->segmentAngle <= 0.09
-                                  ? 10000
-                                  : std::max(1500, Vec_Round(360.0 / ds->segmentAngle) + 2);
+        ds->pointBufferSize =
+            ds->segmentAngle <= 0.09 ? 10000 : std::max(1500, Vec_Round(360.0 / ds->segmentAngle) + 2);
         ds->pointBuffer = new (std::nothrow) int32_t[static_cast<size_t>(2 * ds->pointBufferSize)]();
     }
     if (ds->changesOnly || IsXyView(v)) return true;
     if (v->item_draw[VIEW_ITEM_ORIGIN]) {
         double p[3];
         const double zero = 0.0;
-        if (View_ProjectEntity(ds, 0, 0, p, &zero, &zero, &zero) &&
-            p[0] >= ds->clipBox[0] && p[0] <= ds->clipBox[1] && p[1] >= ds->clipBox[2] && p[1] <= ds->clipBox[3]) {
+        if (View_ProjectEntity(ds, 0, 0, p, &zero, &zero, &zero) && p[0] >= ds->clipBox[0] && p[0] <= ds->clipBox[1] &&
+            p[1] >= ds->clipBox[2] && p[1] <= ds->clipBox[3]) {
             int32_t x, y;
             View_ModelToScreen(ds, p[0], p[1], &x, &y);
             const int32_t r = ds->symbolSize + 2 * ds->deviceScale;
@@ -362,8 +360,8 @@ bool View_DrawBackground(HWND window, ViewDrawState* ds)
         for (int32_t i = 0; i < 6; i++) {
             if (!ds->group->planeOn[i]) continue;
             const double none[3] = {0, 0, 0};
-            s_draw.renderer.planeSymbol(ds, ds->group->planePoint[i], ds->group->planeNormal[i], none,
-                                        Device(ds, word), (word >> 12) & 7, true);
+            s_draw.renderer.planeSymbol(ds, ds->group->planePoint[i], ds->group->planeNormal[i], none, Device(ds, word),
+                                        (word >> 12) & 7, true);
         }
     }
     return true;
@@ -404,8 +402,8 @@ bool View_DrawOverlays(HWND window, ViewDrawState* ds)
     }
     if (ds->deviceKind != 0 && List_Settings().drawBorder && ds->dc != 0) {
         // A frame one pixel inside the drawing rectangle, in black or white against the background.
-        const uint32_t color = Resolve(ds, Color_ContrastBW(ds->deviceKind, ds->palette,
-                                                            static_cast<uint16_t>(v->background_color)));
+        const uint32_t color =
+            Resolve(ds, Color_ContrastBW(ds->deviceKind, ds->palette, static_cast<uint16_t>(v->background_color)));
         const int32_t u = ds->deviceScale;
         HPEN pen = CreatePen(PS_SOLID, 1, color);
         HGDIOBJ old = SelectObject(ds->dc, pen);
@@ -472,8 +470,8 @@ void View_SelectFont(ViewDrawState* ds, int32_t fontCode)
     const int32_t pixels = VIEW_LABEL_FONT_BASE + code;
     HFONT oldDraw = ds->drawFont, oldMeasure = ds->measureFont;
     const bool scaled = ds->deviceKind == 1 || ds->deviceKind == 3;
-    ds->drawFont = CreateFont(-pixels * (scaled ? ds->deviceScale : 1), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0,
-                              0, 0, VARIABLE_PITCH | FF_SWISS, "DejaVu Sans");
+    ds->drawFont = CreateFont(-pixels * (scaled ? ds->deviceScale : 1), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0,
+                              0, VARIABLE_PITCH | FF_SWISS, "DejaVu Sans");
     if (ds->drawFont != 0) SelectObject(ds->dc, ds->drawFont);
     ds->measureFont = 0;
     if (scaled && ds->windowDc != 0) {
@@ -489,8 +487,8 @@ void View_SelectFont(ViewDrawState* ds, int32_t fontCode)
     ds->textHeight = zero.cy;
 }
 
-bool View_DrawText(ViewDrawState* ds, const char* text, int32_t x, int32_t y, uint32_t entityColor,
-                   uint32_t labelColor, int32_t fontCode, int32_t alignH, int32_t alignV)
+bool View_DrawText(ViewDrawState* ds, const char* text, int32_t x, int32_t y, uint32_t entityColor, uint32_t labelColor,
+                   int32_t fontCode, int32_t alignH, int32_t alignV)
 {
     if (x < ds->winLeft || x > ds->winRight || y < ds->winTop || y > ds->winBottom) return false;
     View_SelectFont(ds, fontCode);

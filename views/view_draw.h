@@ -16,8 +16,8 @@ HDC View_WindowDC(HWND window);
 
 int32_t View_BeginDraw(HWND window, ViewDrawState* ds, ViewRecord* record, bool read);
 // pass: -1 none, 0 and 2 first passes, 1 and 3 second passes (2 and 3 the stereo eyes).
-void View_SetupDrawState(HWND window, HDC dc, ViewDrawState* ds, int32_t viewId, ViewRecord* record,
-                         int32_t deviceKind, bool quick, int32_t quickKind, int32_t pass);
+void View_SetupDrawState(HWND window, HDC dc, ViewDrawState* ds, int32_t viewId, ViewRecord* record, int32_t deviceKind,
+                         bool quick, int32_t quickKind, int32_t pass);
 // right and bottom are exclusive.
 void View_SetupWindowScale(ViewDrawState* ds, int32_t left, int32_t top, int32_t right, int32_t bottom);
 void View_EndDraw(HWND window, ViewDrawState* ds);
@@ -36,8 +36,8 @@ void View_TextExtent(ViewDrawState* ds, const char* text, int32_t length, SIZE* 
 void View_SelectFont(ViewDrawState* ds, int32_t fontCode);
 // Alignment: horizontal 0 centred, 1 left edge on x, 2 right edge; vertical 0 centred, 1 top, 2
 // bottom. Colours are device colours.
-bool View_DrawText(ViewDrawState* ds, const char* text, int32_t x, int32_t y, uint32_t entityColor,
-                   uint32_t labelColor, int32_t fontCode, int32_t alignH, int32_t alignV);
+bool View_DrawText(ViewDrawState* ds, const char* text, int32_t x, int32_t y, uint32_t entityColor, uint32_t labelColor,
+                   int32_t fontCode, int32_t alignH, int32_t alignV);
 // Colour words: the label colour, and the entity colour or 0xFFFF for the same.
 void View_DrawIdLabel(ViewDrawState* ds, char prefix, int32_t id, int32_t x, int32_t y, uint16_t labelWord,
                       uint16_t entityWord, int32_t fontCode, int32_t alignH, int32_t alignV);

@@ -214,9 +214,10 @@ bool ModelPosition(const ViewDrawState* ds, int32_t type, int32_t id, double p[3
     if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) return false;
     p[0] = r.x, p[1] = r.y, p[2] = r.z;
     const ViewRecord* v = ds->view;
-    if (v != nullptr && (v->deform_style == DEFORM_STYLE_DEFORM ||
-                         ((v->deform_style == DEFORM_STYLE_ANIMATE || v->deform_style == DEFORM_STYLE_ANIMATE_MULTISET) &&
-                          v->skip_deformation == 0)))
+    if (v != nullptr &&
+        (v->deform_style == DEFORM_STYLE_DEFORM ||
+         ((v->deform_style == DEFORM_STYLE_ANIMATE || v->deform_style == DEFORM_STYLE_ANIMATE_MULTISET) &&
+          v->skip_deformation == 0)))
         View_DeformedPosition(ds, id, &p[0], &p[1], &p[2]);
     return true;
 }
@@ -229,12 +230,13 @@ bool Walk(ViewDrawState* ds, int32_t type, int32_t category, ViewDrawCallback cb
 
 }  // namespace
 
-void Dyn_Capacity(int64_t nodes, int64_t elements, int64_t points, int64_t curves, bool withElements,
-                  bool withCurves, int32_t* vertexCap, int32_t* polylineCap)
+void Dyn_Capacity(int64_t nodes, int64_t elements, int64_t points, int64_t curves, bool withElements, bool withCurves,
+                  int32_t* vertexCap, int32_t* polylineCap)
 {
     double v = 0, p = 0;
     if (withElements) v += 1.2 * static_cast<double>(nodes), p += static_cast<double>(elements);
-    if (withCurves) v += 60.0 * static_cast<double>(curves) + static_cast<double>(points), p += static_cast<double>(curves);
+    if (withCurves)
+        v += 60.0 * static_cast<double>(curves) + static_cast<double>(points), p += static_cast<double>(curves);
     *vertexCap = static_cast<int32_t>(std::min<double>(DYN_VERTEX_MAX, std::trunc(v * 1.1)));
     *polylineCap = static_cast<int32_t>(std::min<double>(DYN_POLYLINE_MAX, std::trunc(p * 6)));
 }
@@ -267,8 +269,9 @@ bool Dyn_AddPolyline(DynamicWireframe* w, const ViewDrawState* ds, int32_t kind,
         return false;
     }
     // Vertices this polyline would add (an unknown node or point, every explicit coordinate).
-    std::unordered_map<int32_t, uint16_t>* map =
-        kind == DYN_ITEMS_NODES ? &w->nodeMap : kind == DYN_ITEMS_POINTS ? &w->pointMap : nullptr;
+    std::unordered_map<int32_t, uint16_t>* map = kind == DYN_ITEMS_NODES    ? &w->nodeMap
+                                                 : kind == DYN_ITEMS_POINTS ? &w->pointMap
+                                                                            : nullptr;
     // An item repeated within the polyline becomes one vertex.
     auto repeated = [&](int32_t i) { return map != nullptr && std::find(ids, ids + i, ids[i]) != ids + i; };
     int32_t fresh = 0;

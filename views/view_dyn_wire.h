@@ -21,12 +21,12 @@ enum : int32_t { DYN_ITEMS_NODES = 0, DYN_ITEMS_POINTS = 1, DYN_ITEMS_COORDS = 2
 
 struct DynamicWireframe {
     int32_t vertexCap, polylineCap;
-    std::vector<float> viewPos;    // 3 per vertex: view-space x, y, z
-    std::vector<float> modelPos;   // 3 per vertex: model x, y, z
-    std::vector<POINT> window;     // per vertex: window pixels
-    std::vector<uint16_t> index;   // vertex numbers of the polylines, one after another
-    std::vector<int32_t> sizes;    // entries of each polyline
-    std::vector<POINT> points;     // window points of the index list
+    std::vector<float> viewPos;   // 3 per vertex: view-space x, y, z
+    std::vector<float> modelPos;  // 3 per vertex: model x, y, z
+    std::vector<POINT> window;    // per vertex: window pixels
+    std::vector<uint16_t> index;  // vertex numbers of the polylines, one after another
+    std::vector<int32_t> sizes;   // entries of each polyline
+    std::vector<POINT> points;    // window points of the index list
     int32_t vertices, entries, polylines;
     std::unordered_map<int32_t, uint16_t> nodeMap, pointMap;  // node or point ID -> vertex
     bool warnArmed, full, solidSeen;
@@ -43,8 +43,8 @@ struct DynamicWireframe {
 };
 
 // Vertex and polyline capacities from the model counts and the sources shown.
-void Dyn_Capacity(int64_t nodes, int64_t elements, int64_t points, int64_t curves, bool withElements,
-                  bool withCurves, int32_t* vertexCap, int32_t* polylineCap);
+void Dyn_Capacity(int64_t nodes, int64_t elements, int64_t points, int64_t curves, bool withElements, bool withCurves,
+                  int32_t* vertexCap, int32_t* polylineCap);
 void Dyn_Reset(DynamicWireframe* w, int32_t vertexCap, int32_t polylineCap);
 // Adds one polyline of nodes, points or explicit coordinates (3 doubles each); closed polylines
 // keep their entries, open explicit ones are stored forward and back. False once capacity is reached.

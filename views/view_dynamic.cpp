@@ -48,7 +48,7 @@ bool s_dynamicSettingsSet = false;
 struct DynamicRun {
     int32_t viewId;
     HWND window;
-    ViewRecord view;  // the working copy the drag changes
+    ViewRecord view;     // the working copy the drag changes
     ViewRecord mapping;  // the copy the drag's draw state maps with (it points at it for the whole drag)
     ViewDrawState ds;
     bool drawing;
@@ -60,10 +60,10 @@ struct DynamicRun {
     DynamicWireframe wire;  // the quick picture that follows the mouse
     bool framed;            // a frame was drawn in this run; lastFrame is its tick
     uint32_t lastFrame;
-    bool gl;                // the view is drawn through OpenGL: the steps go to its dynamic frames
-    bool glOwnRun;          // the OpenGL drag set up this run itself (outside the dialog)
-    double glAngles[3];     // the orientation the OpenGL frames turn
-    double glOffset[3];     // the centre's offset from the rotation centre in view axes, at the press
+    bool gl;             // the view is drawn through OpenGL: the steps go to its dynamic frames
+    bool glOwnRun;       // the OpenGL drag set up this run itself (outside the dialog)
+    double glAngles[3];  // the orientation the OpenGL frames turn
+    double glOffset[3];  // the centre's offset from the rotation centre in view axes, at the press
 };
 DynamicRun s_run;
 
@@ -135,8 +135,8 @@ void Dyn_DragStep()
     const double k = std::fabs(View_DynamicSettings()->speed);
     const double w = BoxShort();
     int32_t dx = s_run.prev[0] - s_run.cur[0], dy = s_run.prev[1] - s_run.cur[1];
-    const bool rotates = s_run.mode == DYN_MODE_ROTATE_XY || s_run.mode == DYN_MODE_ROTATE_Z ||
-                         s_run.mode == DYN_MODE_ROTATE_AXIS;
+    const bool rotates =
+        s_run.mode == DYN_MODE_ROTATE_XY || s_run.mode == DYN_MODE_ROTATE_Z || s_run.mode == DYN_MODE_ROTATE_AXIS;
     const bool aboutCentre = rotates && v.use_rotation_center != 0;
     double d[3] = {0, 0, 0};
     if (aboutCentre) {
@@ -160,7 +160,8 @@ void Dyn_DragStep()
     case DYN_MODE_ROTATE_Z: {
         s_run.rotated = true;
         const double cx = s_run.ds.winLeft + s_run.ds.winWidth / 2, cy = s_run.ds.winTop + s_run.ds.winHeight / 2;
-        const double c[3] = {s_run.cur[0] - cx, s_run.cur[1] - cy, 0}, p[3] = {s_run.prev[0] - cx, s_run.prev[1] - cy, 0};
+        const double c[3] = {s_run.cur[0] - cx, s_run.cur[1] - cy, 0},
+                     p[3] = {s_run.prev[0] - cx, s_run.prev[1] - cy, 0};
         if ((std::fabs(c[0]) > 1 || std::fabs(c[1]) > 1) && (std::fabs(p[0]) > 1 || std::fabs(p[1]) > 1)) {
             double angle = Vec_AngleBetween(c, p);
             if (c[0] * p[1] - c[1] * p[0] > 0) angle = -angle;
@@ -220,10 +221,8 @@ void Dyn_StoreView()
     // drawn in full at once.
     const HWND active = View_WindowOfSlot(0);
     if (active == 0) return;
-    if (Anim_IsAnimating(false) && Anim_HasGlFrames(active))
-        View_GlSelectSlotState(0);
-    else
-        View_DrawWindow(active, nullptr, nullptr, nullptr, false, 0);
+    if (Anim_IsAnimating(false) && Anim_HasGlFrames(active)) View_GlSelectSlotState(0);
+    else View_DrawWindow(active, nullptr, nullptr, nullptr, false, 0);
 }
 
 // The press of a drag: a fresh mapping from the working copy (it may have moved since the last
@@ -249,8 +248,7 @@ void StartPress(HWND window, int32_t x, int32_t y, WPARAM keys)
 void DropQueuedMoves(HWND window)
 {
     MSG m;
-    while (Win_PeekMessage(&m, window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
-    }
+    while (Win_PeekMessage(&m, window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {}
 }
 
 // The rotation centre in view coordinates of the press mapping, or the no-centre mark.
@@ -295,7 +293,8 @@ void Dyn_DragStepGl(bool final)
     case DYN_MODE_ROTATE_Z: {
         s_run.rotated = true;
         const double cx = s_run.ds.winLeft + s_run.ds.winWidth / 2, cy = s_run.ds.winTop + s_run.ds.winHeight / 2;
-        const double c[3] = {s_run.cur[0] - cx, s_run.cur[1] - cy, 0}, p[3] = {s_run.prev[0] - cx, s_run.prev[1] - cy, 0};
+        const double c[3] = {s_run.cur[0] - cx, s_run.cur[1] - cy, 0},
+                     p[3] = {s_run.prev[0] - cx, s_run.prev[1] - cy, 0};
         double angle = 0;
         if ((std::fabs(c[0]) > 1 || std::fabs(c[1]) > 1) && (std::fabs(p[0]) > 1 || std::fabs(p[1]) > 1)) {
             angle = Vec_AngleBetween(c, p);
@@ -326,7 +325,7 @@ void Dyn_DragStepGl(bool final)
         v.scale = View_DynamicZoomScale(s_run.savedScale, s_run.cur[1] - s_run.press[1], s_run.ds.winHeight,
                                         View_DynamicSettings()->speed);
         View_GlZoomFrame(s_run.viewId, s_run.ds.center, s_run.glAngles,
-                            static_cast<float>(s_run.savedScale > 0 ? v.scale / s_run.savedScale : 1.0), final, final);
+                         static_cast<float>(s_run.savedScale > 0 ? v.scale / s_run.savedScale : 1.0), final, final);
         break;
     default: break;
     }
@@ -576,7 +575,8 @@ intptr_t DynamicProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
-        if (id >= IDC_MODE_FIRST && id <= IDC_MODE_LAST) View_DynamicSettings()->mode = kModeOfButton[id - IDC_MODE_FIRST];
+        if (id >= IDC_MODE_FIRST && id <= IDC_MODE_LAST)
+            View_DynamicSettings()->mode = kModeOfButton[id - IDC_MODE_FIRST];
         if (id == IDC_OPTIONS) Options(dlg);
         if (id == IDOK || id == IDCANCEL) {
             s_run.routing = false;
@@ -618,7 +618,8 @@ int32_t View_DynamicDisplayDialog(HWND parent)
     bool ran = false;
     if (s_run.drawing) {
         // Sources: what the view draws, else whatever the model has, so the picture is never empty.
-        bool elements = s_run.view.item_draw[VIEW_ITEM_ELEMENT] != 0, curves = s_run.view.item_draw[VIEW_ITEM_CURVE] != 0;
+        bool elements = s_run.view.item_draw[VIEW_ITEM_ELEMENT] != 0,
+             curves = s_run.view.item_draw[VIEW_ITEM_CURVE] != 0;
         const bool hasElements = h->recordCount[DBT_ELEMENT] > 0, hasCurves = h->recordCount[DBT_CURVE] > 0;
         if (hasElements && !hasCurves && !elements) elements = true;
         else if (hasCurves && !hasElements && !curves) curves = true;

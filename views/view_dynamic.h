@@ -12,9 +12,9 @@ constexpr int32_t DYN_MODE_ROTATE_XY = 0, DYN_MODE_ROTATE_Z = 1, DYN_MODE_PAN = 
 constexpr int32_t VIEW_MSG_NO_GEOMETRY = 10989;  // "Command not Available. No Geometry or Mesh Currently Exists."
 
 struct DynamicSettings {
-    int32_t mode;      // the dialog's radio choice, kept for the program run
-    int32_t redraw;    // 0 straight into the window, 1 one-bit bitmap, 2 colour bitmap
-    double speed;      // rotation and zoom speed factor
+    int32_t mode;    // the dialog's radio choice, kept for the program run
+    int32_t redraw;  // 0 straight into the window, 1 one-bit bitmap, 2 colour bitmap
+    double speed;    // rotation and zoom speed factor
 };
 DynamicSettings* View_DynamicSettings();
 void View_DynamicSettingsReset();

@@ -48,9 +48,15 @@ void ShowRange(HWND dlg)
     Dlg_SetReal(dlg, IDC_MAX, s_dyn.cut.maximum, 10, 7);
 }
 
-void ShowCutControl(HWND dlg, int32_t id, bool on) { Win_ShowWindow(Win_GetDlgItem(dlg, id), on ? SW_SHOWNA : SW_HIDE); }
+void ShowCutControl(HWND dlg, int32_t id, bool on)
+{
+    Win_ShowWindow(Win_GetDlgItem(dlg, id), on ? SW_SHOWNA : SW_HIDE);
+}
 
-double ClampToCut(double v) { return v < s_dyn.cut.minimum ? s_dyn.cut.minimum : (v > s_dyn.cut.maximum ? s_dyn.cut.maximum : v); }
+double ClampToCut(double v)
+{
+    return v < s_dyn.cut.minimum ? s_dyn.cut.minimum : (v > s_dyn.cut.maximum ? s_dyn.cut.maximum : v);
+}
 
 void ResetSectionRange()
 {
@@ -195,9 +201,13 @@ intptr_t View_DynamicCutDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             const double* n = s_dyn.work.section_normal;
             double axis[3];
             if (std::fabs(n[1]) < TINY && std::fabs(n[2]) < TINY) {
-                axis[0] = -n[2]; axis[1] = 0; axis[2] = n[0];  // normal x (0, 1, 0)
+                axis[0] = -n[2];
+                axis[1] = 0;
+                axis[2] = n[0];  // normal x (0, 1, 0)
             } else {
-                axis[0] = 0; axis[1] = n[2]; axis[2] = -n[1];  // normal x (1, 0, 0)
+                axis[0] = 0;
+                axis[1] = n[2];
+                axis[2] = -n[1];  // normal x (1, 0, 0)
             }
             Win_ShowWindow(dlg, SW_HIDE);
             Dlg_DefinePlane(dlg, IDS_PLANE_TITLE, s_dyn.work.section_origin, s_dyn.work.section_normal, axis);
@@ -223,11 +233,8 @@ intptr_t View_DynamicCutDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -248,7 +255,8 @@ intptr_t View_DynamicCutDialog(HWND parent, bool section)
         s_dyn.cut.minimum = s_dyn.work.contour_level_values[11];
         s_dyn.cut.maximum = s_dyn.work.contour_level_values[0];
         s_dyn.cut.value = s_dyn.cut.minimum;
-        const int32_t vector = s_dyn.work.item_draw[VIEW_ITEM_ISOSURFACE] ? s_dyn.work.deform_vector : s_dyn.work.contour_vector;
+        const int32_t vector =
+            s_dyn.work.item_draw[VIEW_ITEM_ISOSURFACE] ? s_dyn.work.deform_vector : s_dyn.work.contour_vector;
         if (gl->prepareIsoSurface != nullptr) gl->prepareIsoSurface(id, &s_dyn.work, vector);
     }
     const intptr_t r = Dlg_Modal(parent, section ? IDD_SECTION : IDD_ISOSURFACE, View_DynamicCutDialogProc);

@@ -35,8 +35,7 @@ constexpr int32_t CAT_POINT_CONSTRAINTS = 18;
 constexpr int32_t CAT_EQUATIONS = 7;  // equations belong to a group through its nodes
 constexpr int32_t SYMBOL_PLACES = 10;
 
-template <typename Record>
-bool Read(int32_t type, int32_t set, int32_t id, Record* r)
+template <typename Record> bool Read(int32_t type, int32_t set, int32_t id, Record* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, DB_ALL_RECORD);
@@ -207,7 +206,8 @@ bool Sym_DrawGeomConstraint(ViewDrawState* ds, int32_t id, int32_t which)
         !v->item_draw[VIEW_ITEM_CONSTRAINT] || !ConstraintLayerShown(ds, r.layer))
         return true;
     uint16_t word = r.color;
-    if (v->item_color_mode[VIEW_ITEM_CONSTRAINT] == 1) word = static_cast<uint16_t>(v->item_color[VIEW_ITEM_CONSTRAINT]);
+    if (v->item_color_mode[VIEW_ITEM_CONSTRAINT] == 1)
+        word = static_cast<uint16_t>(v->item_color[VIEW_ITEM_CONSTRAINT]);
     if (v->item_color_mode[VIEW_ITEM_CONSTRAINT] == 2) {
         LayerRecord layer;
         if (Read(DBT_LAYER, SET_MAIN, r.layer, &layer)) word = layer.color;
@@ -249,10 +249,12 @@ void Sym_DrawConstraintMarker(ViewDrawState* ds, double x, double y, double z, c
     const uint32_t color = Color_ToDevice(ds->deviceKind, ds->palette, word);
     const int32_t pts[6] = {sx - 2 * d, sy + d, sx, sy - d, sx + 2 * d, sy + d};
     const ViewRendererEntries& r = View_Renderer();
-    if (r.polygon != nullptr) r.polygon(ds, 3, pts, color, (word >> 12) & 7, color, ((word >> 8) & 0xF) % 15, true, true, false);
+    if (r.polygon != nullptr)
+        r.polygon(ds, 3, pts, color, (word >> 12) & 7, color, ((word >> 8) & 0xF) % 15, true, true, false);
     const ViewRecord* v = ds->view;
     if (v->item_label_mode[VIEW_ITEM_CONSTRAINT] == 0) return;
     const char* letter = dof[0] == 0 ? "R" : (dof[3] != 0 ? "F" : "T");
-    const uint32_t label = Color_ToDevice(ds->deviceKind, ds->palette, static_cast<uint16_t>(v->item_color[VIEW_ITEM_LABELS]));
+    const uint32_t label =
+        Color_ToDevice(ds->deviceKind, ds->palette, static_cast<uint16_t>(v->item_color[VIEW_ITEM_LABELS]));
     View_DrawText(ds, letter, sx, sy + 2 * d, color, label, v->item_label_mode[VIEW_ITEM_LABELS], 0, 1);
 }

@@ -18,7 +18,7 @@ void Spline_SamplePolyline(const BsplineRecord* b, int32_t m, ViewDrawState* vie
     // The point buffer holds pointBufferSize pairs of window coordinates.
     if (view == nullptr || view->pointBuffer == nullptr || m < 1 || m > view->pointBufferSize) return;
     std::vector<double> xy(2 * static_cast<size_t>(m));
-    double (*plane)[2] = reinterpret_cast<double (*)[2]>(xy.data());
+    double(*plane)[2] = reinterpret_cast<double(*)[2]>(xy.data());
     if (!Spline_SamplePlane(b, m, ctrl, plane)) return;
     for (int32_t i = 0; i < m; i++)
         View_ModelToScreen(view, plane[i][0], plane[i][1], &view->pointBuffer[2 * i], &view->pointBuffer[2 * i + 1]);

@@ -7,8 +7,7 @@ namespace {
 // before this file's own initialisers still finds it ready).
 ViewGlHooks s_glHooks;
 
-template <typename T>
-void Keep(T* slot, T entry)
+template <typename T> void Keep(T* slot, T entry)
 {
     if (entry != nullptr) *slot = entry;
 }

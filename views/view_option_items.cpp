@@ -11,8 +11,10 @@ namespace {
 
 constexpr double ITEM_BIG = 9.99e30;
 
-#define L(...) \
-    { __VA_ARGS__, nullptr }
+#define L(...)                                                                                                         \
+    {                                                                                                                  \
+        __VA_ARGS__, nullptr                                                                                           \
+    }
 
 const char* const kNoLabels[] = L("No Labels", "ID");
 const char* const kEntityView[] = L("Entity Colors", "Use View Color");
@@ -35,7 +37,7 @@ const char* const kElementShapes[] =
 const char* const kLoadLabels3[] = L("No Labels", "Load Value", "Load Phase");
 const char* const kLoadLabels2[] = L("No Labels", "Load Value");
 const char* const kComponentColors[] = L("Entity Colors", "Use View Color", "Use Layer Color", "Entity, Components",
-                                          "View, Components", "Layer, Components");
+                                         "View, Components", "Layer, Components");
 const char* const kEquationLabels[] = L("No Labels", "Degree of Freedom", "Coefficient", "DOF and Coefficient");
 const char* const kMidnodes[] = L("Use Midnodes", "Skip Midnodes");
 const char* const kFreeEdgeColors[] = L("Entity Colors", "Use View Color", "View, Draw Model");
@@ -47,8 +49,8 @@ const char* const kCutEdges[] = L("Skip Cut Edges", "Show Cut Edges");
 const char* const kContrasting[] = L("Entity Colors", "Use View Color", "Contrasting Colors");
 const char* const kShadingModes[] = L("Shade Filled Areas", "Shade Lines", "Shade All");
 const char* const kLights[] = L("Light at Viewer", "Position Light", "SpotLight at Viewer");
-const char* const kPositions[] = L("Top Left", "Top Center", "Top Right", "Center Left", "Center Right",
-                                   "Bottom Left", "Bottom Center", "Bottom Right");
+const char* const kPositions[] = L("Top Left", "Top Center", "Top Right", "Center Left", "Center Right", "Bottom Left",
+                                   "Bottom Center", "Bottom Right");
 const char* const kLegendStyles[] = L("IDs Only", "Titles");
 const char* const kRulers[] = L("Show Rulers", "Skip Rulers");
 const char* const kSymbolDots[] = L("Show Symbols", "Show Dots");
@@ -62,15 +64,14 @@ const char* const kAnimShapes[] = L("Linear - Full", "Linear - Full Abs", "Linea
                                     "Sine - Full", "Sine - Full Abs", "Sine - Half", "Sine - Half Abs");
 const char* const kAnimColors[] = L("Color Animation", "Monochrome Animation");
 const char* const kContourLabels[] = L("No Labels", "ID", "Max Min");
-const char* const kConversions[] = L("Average", "Maximum Value", "Average, Skip Corner", "Max, Skip Corner",
-                                     "Minimum Value", "Min, Skip Corner");
+const char* const kConversions[] =
+    L("Average", "Maximum Value", "Average, Skip Corner", "Max, Skip Corner", "Minimum Value", "Min, Skip Corner");
 const char* const kLevelModes[] = L("Automatic", "Auto - Group", "Max Min", "User Defined");
 const char* const kPalettes[] = L("Standard Palette", "User Palette");
 const char* const kContourView[] = L("Contour Colors", "Use View Color");
 const char* const kLimitModes[] = L("No Limits", "Above Maximum", "Below Minimum", "Between", "Outside");
-const char* const kBeamDirections[] =
-    L("Element Y", "Element Z", "Global X", "Global Y", "Global Z", "Element Y RevB", "Element Z RevB",
-      "Global X RevB", "Global Y RevB", "Global Z RevB");
+const char* const kBeamDirections[] = L("Element Y", "Element Z", "Global X", "Global Y", "Global Z", "Element Y RevB",
+                                        "Element Z RevB", "Global X RevB", "Global Y RevB", "Global Z RevB");
 const char* const kPassLabels[] = L("No Labels", "Output Value");
 const char* const kPassColors[] = L("Entity Colors", "Use View Color", "Contour Colors");
 const char* const kPlotTypes[] = L("Rectilinear", "Semi-Log (Y-Axis)", "Log-Log", "Semi-Log (X-Axis)");
@@ -79,8 +80,8 @@ const char* const kDataLabels[] = L("No Labels", "ID", "Output Value", "Max/Min 
 const char* const kCurveStyles[] = L("Points Only", "Lines", "Lines with Points");
 const char* const kTraceLabels[] = L("No Labels", "Set ID", "Set Value");
 const char* const kTraceLengths[] = L("Full Length", "Animate Growth");
-const char* const kVectorStyles[] = L("Center, Dual Arrow", "Center, Single Arrow", "Center, No Arrow",
-                                      "Dual Arrow", "Single Arrow", "No Arrow");
+const char* const kVectorStyles[] =
+    L("Center, Dual Arrow", "Center, Single Arrow", "Center, No Arrow", "Dual Arrow", "Single Arrow", "No Arrow");
 const char* const kIsoModes[] = L("Use Contours", "Single Isosurface");
 const char* const kHatch[] = L("Hatch Surfaces", "Surfaces Only");
 const char* const kVectorLengths[] = L("Uniform", "Scale by Magnitude");
@@ -140,27 +141,78 @@ bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
         l->fontList = true;
         Modes(l, "Color/Background", kLabelBackground);
         break;
-    case 1: case 79: Modes(l, "Color Mode", kEntityViewLayer); break;
-    case 2: l->labelEntries = kPointLabels; Modes(l, "Color Mode", kEntityViewLayer); break;
-    case 3: case 4: case 5: case 27: l->labelEntries = kCurveLabels; Modes(l, "Color Mode", kEntityViewLayer); break;
-    case 6: Labels(l, "Visible Text", kTextLabels); Modes(l, "Color Mode", kEntityViewLayer); break;
-    case 7: l->labelEntries = kNodeLabels; l->modeEntries = kNodeColors; break;
-    case 8: case 20: l->labelEntries = kDofLabels; l->modeEntries = kEntityViewLayer; break;
-    case 9: l->labelEntries = kElementLabels; l->modeEntries = kElementColors; break;
-    case 10: l->checkCaption = "Show Direction"; Labels(l, "Normal Style", kNormalStyles); break;
-    case 11: l->checkCaption = "Show Offsets"; Labels(l, "Release Labels", kDofLabels); break;
-    case 12: l->checkCaption = "Show Orientation"; Labels(l, "Element Shape", kElementShapes); break;
-    case 13: l->checkCaption = "Show Y Axis"; l->labelCaption = nullptr; break;
-    case 14: case 15: case 18: case 19: case 72:
+    case 1:
+    case 79: Modes(l, "Color Mode", kEntityViewLayer); break;
+    case 2:
+        l->labelEntries = kPointLabels;
+        Modes(l, "Color Mode", kEntityViewLayer);
+        break;
+    case 3:
+    case 4:
+    case 5:
+    case 27:
+        l->labelEntries = kCurveLabels;
+        Modes(l, "Color Mode", kEntityViewLayer);
+        break;
+    case 6:
+        Labels(l, "Visible Text", kTextLabels);
+        Modes(l, "Color Mode", kEntityViewLayer);
+        break;
+    case 7:
+        l->labelEntries = kNodeLabels;
+        l->modeEntries = kNodeColors;
+        break;
+    case 8:
+    case 20:
+        l->labelEntries = kDofLabels;
+        l->modeEntries = kEntityViewLayer;
+        break;
+    case 9:
+        l->labelEntries = kElementLabels;
+        l->modeEntries = kElementColors;
+        break;
+    case 10:
+        l->checkCaption = "Show Direction";
+        Labels(l, "Normal Style", kNormalStyles);
+        break;
+    case 11:
+        l->checkCaption = "Show Offsets";
+        Labels(l, "Release Labels", kDofLabels);
+        break;
+    case 12:
+        l->checkCaption = "Show Orientation";
+        Labels(l, "Element Shape", kElementShapes);
+        break;
+    case 13:
+        l->checkCaption = "Show Y Axis";
+        l->labelCaption = nullptr;
+        break;
+    case 14:
+    case 15:
+    case 18:
+    case 19:
+    case 72:
         l->labelEntries = kLoadLabels3;
         Modes(l, "Color/Component Mode", kComponentColors);
         break;
-    case 16: case 66: case 67: case 68: case 69: case 73:
+    case 16:
+    case 66:
+    case 67:
+    case 68:
+    case 69:
+    case 73:
         l->labelEntries = kLoadLabels2;
         l->modeEntries = kEntityViewLayer;
         break;
-    case 17: case 71: l->labelEntries = kLoadLabels3; l->modeEntries = kEntityViewLayer; break;
-    case 21: l->labelEntries = kEquationLabels; l->modeEntries = kEntityViewLayer; break;
+    case 17:
+    case 71:
+        l->labelEntries = kLoadLabels3;
+        l->modeEntries = kEntityViewLayer;
+        break;
+    case 21:
+        l->labelEntries = kEquationLabels;
+        l->modeEntries = kEntityViewLayer;
+        break;
     case 22:
         l->checkCaption = "All Elements";
         Labels(l, "Parabolic Edge/Face", kMidnodes);
@@ -178,7 +230,10 @@ bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
         Modes(l, "Hidden Line Options", kHiddenOptions);
         l->colorCaption = nullptr;
         break;
-    case 26: Labels(l, "Section Cut Edges", kCutEdges); l->modeEntries = kContrasting; break;
+    case 26:
+        Labels(l, "Section Cut Edges", kCutEdges);
+        l->modeEntries = kContrasting;
+        break;
     case 28:
         l->checkCaption = "Option On";
         Labels(l, "Shading Mode", kShadingModes);
@@ -200,7 +255,9 @@ bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
         l->colorCaption = "Right Stereo Color";
         l->fields[0] = AnyReal("Eye Separation", F(stereo_separation), R4);
         break;
-    case 31: case 40: case 53:
+    case 31:
+    case 40:
+    case 53:
         Labels(l, "Position", kPositions);
         Modes(l, "Legend Style", kLegendStyles);
         if (item == 53) l->colorCaption = nullptr;
@@ -209,8 +266,13 @@ bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
         l->labelCaption = l->modeCaption = nullptr;
         l->button = "Position...";
         break;
-    case 33: case 35: case 36: l->labelCaption = l->modeCaption = nullptr; break;
-    case 34: Labels(l, "Rulers", kRulers); l->modeCaption = nullptr; break;
+    case 33:
+    case 35:
+    case 36: l->labelCaption = l->modeCaption = nullptr; break;
+    case 34:
+        Labels(l, "Rulers", kRulers);
+        l->modeCaption = nullptr;
+        break;
     case 37:
         l->checkCaption = nullptr;
         l->labelCaption = "&Symbol Size";
@@ -256,7 +318,10 @@ bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
         l->fields[0] = IntIn("Frames", F(anim_frames), VIEW_FIELD_U16, 2, 65535);
         l->fields[1] = IntIn("Delay", F(anim_delay), VIEW_FIELD_U16, 1, 65535);
         break;
-    case 44: l->checkCaption = nullptr; l->labelCaption = nullptr; break;
+    case 44:
+        l->checkCaption = nullptr;
+        l->labelCaption = nullptr;
+        break;
     case 45: l->labelCaption = nullptr; break;
     case 46:
         l->checkCaption = "Filled (or Line)";
@@ -294,7 +359,11 @@ bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
         l->fields[1] = AnyReal("Maximum", F(criteria_max), R8);
         l->ordered = true;
         break;
-    case 50: case 51: l->labelEntries = kPassLabels; l->modeEntries = kPassColors; break;
+    case 50:
+    case 51:
+        l->labelEntries = kPassLabels;
+        l->modeEntries = kPassColors;
+        break;
     case 52:
         Labels(l, "Position", kPositions);
         l->modeCaption = nullptr;
@@ -308,7 +377,8 @@ bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
         l->fields[0] = IntIn("X Tics", F(xy_x_tics), VIEW_FIELD_I16, 0, 32767);
         l->fields[1] = IntIn("Y Tics", F(xy_y_tics), VIEW_FIELD_I16, 0, 32767);
         break;
-    case 55: case 56:
+    case 55:
+    case 56:
         l->checkCaption = "Grid";
         Labels(l, "Axis Range", kAxisRanges);
         l->modeCaption = nullptr;
@@ -317,7 +387,15 @@ bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
         l->fields[1] = AnyReal("Maximum", item == 55 ? F(xy_x_max) : F(xy_y_max), R8);
         l->ordered = true;
         break;
-    case 57: case 58: case 59: case 60: case 61: case 62: case 63: case 64: case 65:
+    case 57:
+    case 58:
+    case 59:
+    case 60:
+    case 61:
+    case 62:
+    case 63:
+    case 64:
+    case 65:
         Labels(l, "Data Labels", kDataLabels);
         Modes(l, "Curve Style", kCurveStyles);
         l->colorCaption = "Curve Color";

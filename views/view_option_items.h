@@ -16,19 +16,19 @@ struct ViewOptionField {
 };
 
 struct ViewOptionLayout {
-    const char* checkCaption;        // check box 13001
-    const char* labelCaption;        // caption 30002 over list 18501
-    const char* const* labelEntries; // null-terminated; unused with fontList or symbolList
-    bool fontList;                   // the 77 label fonts
-    bool symbolList;                 // 21 symbol sizes
-    const char* modeCaption;         // caption 30003 over list 18502
+    const char* checkCaption;         // check box 13001
+    const char* labelCaption;         // caption 30002 over list 18501
+    const char* const* labelEntries;  // null-terminated; unused with fontList or symbolList
+    bool fontList;                    // the 77 label fonts
+    bool symbolList;                  // 21 symbol sizes
+    const char* modeCaption;          // caption 30003 over list 18502
     const char* const* modeEntries;
-    const char* colorCaption;        // caption 30004 over field 11501
-    bool colorPalette;               // "&Palette..." beside the colour field
+    const char* colorCaption;  // caption 30004 over field 11501
+    bool colorPalette;         // "&Palette..." beside the colour field
     int32_t colorMin, colorMax;
-    const char* button;              // action button 12500
-    ViewOptionField fields[2];       // 10501 and 10502
-    bool ordered;                    // the smaller value is stored in the first field
+    const char* button;         // action button 12500
+    ViewOptionField fields[2];  // 10501 and 10502
+    bool ordered;               // the smaller value is stored in the first field
 };
 
 // False for positions no category lists (70 and 86 up).

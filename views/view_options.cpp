@@ -65,12 +65,32 @@ double ReadField(const ViewRecord* v, const ViewOptionField& f)
 {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(v) + f.offset;
     switch (f.type) {
-    case VIEW_FIELD_F32: { float x; std::memcpy(&x, p, 4); return x; }
-    case VIEW_FIELD_F64: { double x; std::memcpy(&x, p, 8); return x; }
-    case VIEW_FIELD_I16: { int16_t x; std::memcpy(&x, p, 2); return x; }
-    case VIEW_FIELD_U16: { uint16_t x; std::memcpy(&x, p, 2); return x; }
+    case VIEW_FIELD_F32: {
+        float x;
+        std::memcpy(&x, p, 4);
+        return x;
+    }
+    case VIEW_FIELD_F64: {
+        double x;
+        std::memcpy(&x, p, 8);
+        return x;
+    }
+    case VIEW_FIELD_I16: {
+        int16_t x;
+        std::memcpy(&x, p, 2);
+        return x;
+    }
+    case VIEW_FIELD_U16: {
+        uint16_t x;
+        std::memcpy(&x, p, 2);
+        return x;
+    }
     case VIEW_FIELD_U8: return *p;
-    default: { int32_t x; std::memcpy(&x, p, 4); return x; }
+    default: {
+        int32_t x;
+        std::memcpy(&x, p, 4);
+        return x;
+    }
     }
 }
 
@@ -80,12 +100,28 @@ bool WriteField(ViewRecord* v, const ViewOptionField& f, double value)
     const bool changed = ReadField(v, f) != value;
     uint8_t* p = FieldAt(v, f.offset);
     switch (f.type) {
-    case VIEW_FIELD_F32: { const float x = static_cast<float>(value); std::memcpy(p, &x, 4); break; }
+    case VIEW_FIELD_F32: {
+        const float x = static_cast<float>(value);
+        std::memcpy(p, &x, 4);
+        break;
+    }
     case VIEW_FIELD_F64: std::memcpy(p, &value, 8); break;
-    case VIEW_FIELD_I16: { const int16_t x = static_cast<int16_t>(value); std::memcpy(p, &x, 2); break; }
-    case VIEW_FIELD_U16: { const uint16_t x = static_cast<uint16_t>(value); std::memcpy(p, &x, 2); break; }
+    case VIEW_FIELD_I16: {
+        const int16_t x = static_cast<int16_t>(value);
+        std::memcpy(p, &x, 2);
+        break;
+    }
+    case VIEW_FIELD_U16: {
+        const uint16_t x = static_cast<uint16_t>(value);
+        std::memcpy(p, &x, 2);
+        break;
+    }
     case VIEW_FIELD_U8: *p = static_cast<uint8_t>(value); break;
-    default: { const int32_t x = static_cast<int32_t>(value); std::memcpy(p, &x, 4); break; }
+    default: {
+        const int32_t x = static_cast<int32_t>(value);
+        std::memcpy(p, &x, 4);
+        break;
+    }
     }
     return changed;
 }
@@ -178,8 +214,7 @@ void ShowNumber(HWND dlg, int32_t control, const ViewOptionField& f, const ViewR
 
 // Calls apply for the working view and, with All Views, for every other open view window that
 // is not minimised, from the last slot down; each view is read, changed and written back.
-template <typename F>
-void ForOtherOptionViews(F apply)
+template <typename F> void ForOtherOptionViews(F apply)
 {
     if (!s_opt.allViews) return;
     for (int32_t slot = View_WindowCount() - 1; slot >= 1; slot--) {
@@ -302,7 +337,9 @@ void View_StoreOptionItem(int32_t viewId, ViewRecord* v, int32_t item, const Vie
 {
     ViewOptionLayout l;
     if (v == nullptr || !View_OptionLayout(item, &l)) return;
-    auto drop = [&](bool a, bool b, bool c, bool d, bool e, bool f) { View_InvalidateCaches(viewId, a, b, c, d, e, f); };
+    auto drop = [&](bool a, bool b, bool c, bool d, bool e, bool f) {
+        View_InvalidateCaches(viewId, a, b, c, d, e, f);
+    };
     if (mask & VIEW_OPT_COLOR_MODE) {
         const uint8_t mode = static_cast<uint8_t>(in->colorMode);
         if (v->item_color_mode[item] != mode) {
@@ -342,10 +379,12 @@ void View_StoreOptionItem(int32_t viewId, ViewRecord* v, int32_t item, const Vie
         const ViewOptionField& f = l.fields[k];
         if (f.caption == nullptr || !(mask & (k == 0 ? VIEW_OPT_VALUE1 : VIEW_OPT_VALUE2))) continue;
         if (!WriteField(v, f, values[k])) continue;
-        if (IsField(f, offsetof(ViewRecord, perspective_distance)) || IsField(f, offsetof(ViewRecord, surface_divisions)))
+        if (IsField(f, offsetof(ViewRecord, perspective_distance)) ||
+            IsField(f, offsetof(ViewRecord, surface_divisions)))
             drop(1, 1, 0, 0, 0, 0);
         if ((IsField(f, offsetof(ViewRecord, deform_relative_percent)) ||
-             IsField(f, offsetof(ViewRecord, deform_absolute_scale))) && !deformDropped) {
+             IsField(f, offsetof(ViewRecord, deform_absolute_scale))) &&
+            !deformDropped) {
             drop(1, 1, 0, 0, 1, 1);
             deformDropped = true;
         }
@@ -423,7 +462,8 @@ bool View_ApplyOptionControls(HWND dlg, bool redraw, bool store)
     if (mask & VIEW_OPT_CHECK) in.draw = Win_IsDlgButtonChecked(dlg, IDC_CHECK) ? 1 : 0;
     if (mask & VIEW_OPT_LABEL) in.labelMode = ListSelection(dlg, IDC_LABEL_LIST);
     if (mask & VIEW_OPT_COLOR_MODE) in.colorMode = ListSelection(dlg, IDC_MODE_LIST);
-    if ((mask & VIEW_OPT_COLOR) && !Dlg_GetIntInRange(l.colorMin, l.colorMax, dlg, IDC_OPTIONS_COLOR, &in.color)) return false;
+    if ((mask & VIEW_OPT_COLOR) && !Dlg_GetIntInRange(l.colorMin, l.colorMax, dlg, IDC_OPTIONS_COLOR, &in.color))
+        return false;
     if ((mask & VIEW_OPT_VALUE1) && !ReadNumber(dlg, IDC_VALUE1, l.fields[0], &in.value1)) return false;
     if ((mask & VIEW_OPT_VALUE2) && !ReadNumber(dlg, IDC_VALUE2, l.fields[1], &in.value2)) return false;
     if (!redraw && !store) return true;
@@ -484,7 +524,8 @@ intptr_t View_OptionsDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             const int32_t item = View_SelectedOptionItem(dlg, false);
             if (item >= 0 && s_opt.work != nullptr) {
                 ViewRecord* wk = s_opt.work;
-                wk->item_color[item] = static_cast<int16_t>(Color_Pick(dlg, static_cast<uint16_t>(wk->item_color[item])));
+                wk->item_color[item] =
+                    static_cast<int16_t>(Color_Pick(dlg, static_cast<uint16_t>(wk->item_color[item])));
                 Dlg_SetInt(dlg, IDC_OPTIONS_COLOR, static_cast<uint16_t>(wk->item_color[item]));
             }
         } else if (id == IDC_QUICK) {
@@ -496,14 +537,11 @@ intptr_t View_OptionsDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case DLG_CHECK_REQUEST:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) View_ApplyOptionControls(dlg, false, false);
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

@@ -90,7 +90,8 @@ int32_t View_ShowVectorInfo(HWND dlg, int32_t first, int32_t outputSet, int32_t 
 
 void View_FillVectorFilters(HWND dlg)
 {
-    static const char* const CATEGORIES[7] = {"Any Output", "Displacement", "Velocity/Accel", "Force", "Stress", "Strain", "Temperature"};
+    static const char* const CATEGORIES[7] = {"Any Output", "Displacement", "Velocity/Accel", "Force",
+                                              "Stress",     "Strain",       "Temperature"};
     static const char* const TYPES[4] = {"Value or Magnitude", "Phase", "Real Component", "Imaginary Component"};
     for (int32_t k = 0; k < 7; k++) Dlg_AddListItem(dlg, IDC_INFO_CATEGORY, -1, CATEGORIES[k], k == 0, false);
     for (int32_t k = 0; k < 4; k++) Dlg_AddListItem(dlg, IDC_INFO_TYPE, -1, TYPES[k], k == 0, false);

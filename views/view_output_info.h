@@ -19,8 +19,8 @@ enum : int32_t {
 enum : int32_t {
     VIEW_STR_PROGRAM_FIRST = 34300,  // program names by code: 34300 + code ("Unknown" at 34300)
     VIEW_STR_PROGRAM_LAST = 34333,
-    VIEW_STR_EMPTY = 34340,          // "EMPTY"
-    VIEW_STR_ID = 34341,             // "&ID" (the location label without a vector)
+    VIEW_STR_EMPTY = 34340,            // "EMPTY"
+    VIEW_STR_ID = 34341,               // "&ID" (the location label without a vector)
     VIEW_STR_DIRECTION_TITLE = 34342,  // " - Define Vector Display Direction"
     VIEW_STR_INTERFACE_TITLE = 34343,  // " - Specify Location to Compute Interface Load"
 };

@@ -23,8 +23,7 @@ bool PanIsXyPlot(const ViewRecord& v) { return v.display_style >= VIEW_STYLE_XY_
 // The toolbar steps reach beyond the window (Alt: a whole width), so only finite positions are asked.
 bool UsablePanPercent(double percent) { return std::isfinite(percent) && std::fabs(percent) <= 1e6; }
 
-template <typename Visit>
-void ForViews(int32_t fromSlot, int32_t toSlot, Visit visit)
+template <typename Visit> void ForViews(int32_t fromSlot, int32_t toSlot, Visit visit)
 {
     const int32_t step = fromSlot <= toSlot ? 1 : -1;
     for (int32_t slot = fromSlot; slot != toSlot + step; slot += step) {
@@ -73,7 +72,9 @@ void CenterXy(ViewRecord* v, double xPercent, double yPercent)
 
 bool View_PanBetween(const double from[2], const double to[2], bool snap, bool allViews)
 {
-    if (!UsablePanPercent(from[0]) || !UsablePanPercent(from[1]) || !UsablePanPercent(to[0]) || !UsablePanPercent(to[1])) return false;
+    if (!UsablePanPercent(from[0]) || !UsablePanPercent(from[1]) || !UsablePanPercent(to[0]) ||
+        !UsablePanPercent(to[1]))
+        return false;
     if (View_WindowCount() <= 0) return false;
     const HWND window = View_WindowOfSlot(0);
     const int32_t viewId = View_IdOfSlot(0);

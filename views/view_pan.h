@@ -6,9 +6,9 @@
 
 #include "platform/win/win_defs.h"
 
-constexpr int32_t VIEW_CMD_TOOLBAR_PAN_LEFT = 2262;  // 2263 right, 2264 up, 2265 down
-constexpr int32_t VIEW_STR_CENTER_SUFFIX = 20167;    // " - Define View Center"
-constexpr int32_t VIEW_STR_XY_CENTER_SUFFIX = 21790; // " - View Center"
+constexpr int32_t VIEW_CMD_TOOLBAR_PAN_LEFT = 2262;   // 2263 right, 2264 up, 2265 down
+constexpr int32_t VIEW_STR_CENTER_SUFFIX = 20167;     // " - Define View Center"
+constexpr int32_t VIEW_STR_XY_CENTER_SUFFIX = 21790;  // " - View Center"
 
 // Pans the active view so that what is under from (x, y percent of the client area, 0 to 100)
 // moves to to (positions beyond the window allowed); snap snaps both model points by the snap

@@ -27,7 +27,7 @@ constexpr int16_t MONO_COLOR = 124;
 constexpr int32_t ANIM_LAST_SET = 99999999;
 
 // The eight entity kinds a View Show display can override, with the element's detail items.
-constexpr int32_t kShowItems[] = {VIEW_ITEM_CSYS, VIEW_ITEM_POINT,   VIEW_ITEM_CURVE,   VIEW_ITEM_SURFACE,
+constexpr int32_t kShowItems[] = {VIEW_ITEM_CSYS,   VIEW_ITEM_POINT, VIEW_ITEM_CURVE,   VIEW_ITEM_SURFACE,
                                   VIEW_ITEM_VOLUME, VIEW_ITEM_NODE,  VIEW_ITEM_ELEMENT, VIEW_ITEM_CONTACT_SEGMENT};
 
 struct PassState {
@@ -128,8 +128,8 @@ void View_ApplyAnimatedStyle(ViewRecord* v)
     v->background_color = 0;
     OneColorForEntities(v, MONO_COLOR, true);
     v->item_color_mode[ITEM_FREE_EDGE] = 1;
-    for (int32_t item : {ITEM_FREE_EDGE, ITEM_POST_TITLES, ITEM_VECTOR_STYLE, ITEM_DEFORMED_MODEL, ITEM_UNDEFORMED_MODEL,
-                         ITEM_CONTOUR_LEGEND, ITEM_CRITERIA_PASS, ITEM_CRITERIA_FAIL})
+    for (int32_t item : {ITEM_FREE_EDGE, ITEM_POST_TITLES, ITEM_VECTOR_STYLE, ITEM_DEFORMED_MODEL,
+                         ITEM_UNDEFORMED_MODEL, ITEM_CONTOUR_LEGEND, ITEM_CRITERIA_PASS, ITEM_CRITERIA_FAIL})
         v->item_color[item] = MONO_COLOR;
     if (v->item_color[VIEW_ITEM_CONTOUR_LEVELS] > 6) v->item_color[VIEW_ITEM_CONTOUR_LEVELS] = 6;
     // White keys told apart by fill pattern and line style.
@@ -155,8 +155,7 @@ void View_AdjustForIsoSurface(ViewRecord* v)
     if (v->display_style == VIEW_STYLE_DRAW_MODEL || v->display_style == VIEW_STYLE_FEATURES ||
         v->display_style == VIEW_STYLE_FREE_FACE)
         v->display_style = VIEW_STYLE_QUICK_HIDDEN;
-    else if (v->display_style == VIEW_STYLE_FREE_EDGE)
-        v->item_draw[VIEW_ITEM_ELEMENT] = 0;
+    else if (v->display_style == VIEW_STYLE_FREE_EDGE) v->item_draw[VIEW_ITEM_ELEMENT] = 0;
 }
 
 void View_AdjustForSectionCut(ViewRecord* v)

@@ -9,11 +9,11 @@ struct ViewRecord;
 
 // What the View Show display last chose (kind-1 quick draws read it).
 struct ViewShowOptions {
-    int32_t item;              // the draw item of the entity kind shown
-    uint8_t showColor;         // draw in the show colour
-    uint8_t labelWithId;       // label with the ID
-    uint8_t eraseBackground;   // "Erase Background First"
-    int16_t color;             // the show colour word
+    int32_t item;             // the draw item of the entity kind shown
+    uint8_t showColor;        // draw in the show colour
+    uint8_t labelWithId;      // label with the ID
+    uint8_t eraseBackground;  // "Erase Background First"
+    int16_t color;            // the show colour word
 };
 ViewShowOptions& View_ShowOptions();
 

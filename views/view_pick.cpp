@@ -16,7 +16,7 @@
 namespace {
 
 struct ViewPickState {
-    bool dragging = false;   // a Shift or Ctrl drag of a region box or circle is under way
+    bool dragging = false;        // a Shift or Ctrl drag of a region box or circle is under way
     HWND pendingDoubleClick = 0;  // a double click outside a command: the next release repaints it
     ViewShellHooks shell{};
 };
@@ -91,7 +91,7 @@ bool View_PickMouse(HWND view, UINT msg, WPARAM w, LPARAM l)
         if (alt && mode != PICK_QUERY) {
             Pick_SetMode(PICK_QUERY);
             Pick_IntoDialogField(true, 0, false);
-            Pick_SetMode(PICK_NORMAL);   // one Query pick, then Normal
+            Pick_SetMode(PICK_NORMAL);  // one Query pick, then Normal
         } else {
             Pick_IntoDialogField(true, 0, false);
         }
@@ -160,8 +160,7 @@ bool View_PickMouse(HWND view, UINT msg, WPARAM w, LPARAM l)
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

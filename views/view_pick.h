@@ -7,13 +7,13 @@
 #include "platform/win/win_defs.h"
 
 // Key flags of mouse messages (wParam).
-constexpr WPARAM VIEW_MK_LBUTTON = 0x0001, VIEW_MK_RBUTTON = 0x0002, VIEW_MK_SHIFT = 0x0004,
-                 VIEW_MK_CONTROL = 0x0008, VIEW_MK_MBUTTON = 0x0010;
+constexpr WPARAM VIEW_MK_LBUTTON = 0x0001, VIEW_MK_RBUTTON = 0x0002, VIEW_MK_SHIFT = 0x0004, VIEW_MK_CONTROL = 0x0008,
+                 VIEW_MK_MBUTTON = 0x0010;
 
 // What the view windows ask of the shell: the command dispatchers, menu state and help, the
 // graphics popup, the quick-info tooltip and the delayed redraw. Every entry may be null.
 struct ViewShellHooks {
-    bool (*command)(HWND view, WPARAM w, LPARAM l);      // WM_COMMAND; true when handled
+    bool (*command)(HWND view, WPARAM w, LPARAM l);  // WM_COMMAND; true when handled
     void (*initMenuPopup)(HWND view, WPARAM w, LPARAM l);
     void (*menuSelect)(HWND view, WPARAM w, LPARAM l);
     void (*helpContents)();

@@ -24,14 +24,18 @@
 namespace {
 
 constexpr int32_t IDD_FREEBODY = 372, IDC_FREEBODY_ALL_VIEWS = 13500;
-constexpr int32_t IDC_FREEBODY_SHOW = 13001, IDC_APPLIED = 13002, IDC_INTERNAL = 13005, IDC_EXTERNAL = 13006, IDC_TOTAL = 13007;
+constexpr int32_t IDC_FREEBODY_SHOW = 13001, IDC_APPLIED = 13002, IDC_INTERNAL = 13005, IDC_EXTERNAL = 13006,
+                  IDC_TOTAL = 13007;
 constexpr int32_t IDC_ALL_NODES = 13008, IDC_MIN_BOX = 13009, IDC_COMPONENTS = 13010, IDC_SUMMATION = 13011;
 constexpr int32_t IDC_FORCES = 13012, IDC_MOMENTS = 13013, IDC_FREEBODY_X = 13014, IDC_INTERFACE = 13018;
-constexpr int32_t IDC_FREEBODY_MIN_VALUE = 11401, IDC_LENGTH_MIN = 11402, IDC_LENGTH_MAX = 11403, IDC_FREEBODY_COLOR = 11501;
+constexpr int32_t IDC_FREEBODY_MIN_VALUE = 11401, IDC_LENGTH_MIN = 11402, IDC_LENGTH_MAX = 11403,
+                  IDC_FREEBODY_COLOR = 11501;
 constexpr int32_t IDC_FREEBODY_CSYS = 19501, IDC_FREEBODY_GROUP_COMBO = 19502, IDC_FREEBODY_GROUP_FIRST = 14001;
-constexpr int32_t IDC_FREEBODY_FREEBODY = 12001, IDC_NONE = 12002, IDC_FREEBODY_LOCATION = 12003, IDC_FREEBODY_PALETTE = 12004;
+constexpr int32_t IDC_FREEBODY_FREEBODY = 12001, IDC_NONE = 12002, IDC_FREEBODY_LOCATION = 12003,
+                  IDC_FREEBODY_PALETTE = 12004;
 // Controls of freebody_options[0..11], in order.
-constexpr int32_t OPTION_CONTROLS[12] = {13012, 13013, 13008, 13011, 13009, 13010, 13014, 13015, 13016, 13017, 13018, 13019};
+constexpr int32_t OPTION_CONTROLS[12] = {13012, 13013, 13008, 13011, 13009, 13010,
+                                         13014, 13015, 13016, 13017, 13018, 13019};
 constexpr int32_t MSG_NO_LOAD_KIND = 27707, MSG_NO_FORCE_MOMENT = 27708, MSG_FREEBODY_NO_DIRECTION = 27709;
 constexpr int32_t MSG_NO_OUTPUT_SET = 27710;
 constexpr int32_t ELEMENT_LOADS_FIRST = 85000, ELEMENT_LOADS_LAST = 86999, FREEBODY_COLOR_MAX = 30588;
@@ -39,7 +43,7 @@ constexpr int32_t ELEMENT_LOADS_FIRST = 85000, ELEMENT_LOADS_LAST = 86999, FREEB
 struct FreebodyState {
     int32_t viewId;
     ViewRecord* view;
-    bool elementLoads;  // the output set holds element loads (or the view has no set)
+    bool elementLoads;         // the output set holds element loads (or the view has no set)
     double interfacePoint[3];  // as "Location..." left it
 };
 FreebodyState s_fb;
@@ -96,7 +100,10 @@ void InitFreebodyDialog(HWND dlg)
     Dlg_SetInt(dlg, IDC_FREEBODY_CSYS, v->freebody_component_csys);
     Dlg_FillEntityCombo(dlg, IDC_FREEBODY_GROUP_COMBO, DBT_GROUP);
     const int32_t group = v->freebody_group;
-    Win_CheckRadioButton(dlg, IDC_FREEBODY_GROUP_FIRST, IDC_FREEBODY_GROUP_FIRST + 2, IDC_FREEBODY_GROUP_FIRST + (group > 0 ? 2 : group == -1 ? 0 : 1));
+    Win_CheckRadioButton(dlg, IDC_FREEBODY_GROUP_FIRST, IDC_FREEBODY_GROUP_FIRST + 2,
+                         IDC_FREEBODY_GROUP_FIRST + (group > 0     ? 2
+                                                     : group == -1 ? 0
+                                                                   : 1));
     if (group > 0) Dlg_SetEntityTitle(dlg, IDC_FREEBODY_GROUP_COMBO, DBT_GROUP, SET_MAIN, group);
     Dlg_SetInt(dlg, IDC_FREEBODY_COLOR, v->freebody_total_color);
     for (int32_t k = 0; k < 3; k++) s_fb.interfacePoint[k] = v->freebody_interface_point[k];
@@ -113,22 +120,26 @@ bool ReadAndStoreFreebody(HWND dlg)
 {
     ViewRecord r = *s_fb.view;
     r.freebody_group = IsFreebodyBoxOn(dlg, IDC_FREEBODY_GROUP_FIRST) ? -1 : 0;
-    if (IsFreebodyBoxOn(dlg, IDC_FREEBODY_GROUP_FIRST + 2) && !Dlg_GetEntityId(0, DBT_GROUP, SET_MAIN, dlg, IDC_FREEBODY_GROUP_COMBO, &r.freebody_group))
+    if (IsFreebodyBoxOn(dlg, IDC_FREEBODY_GROUP_FIRST + 2) &&
+        !Dlg_GetEntityId(0, DBT_GROUP, SET_MAIN, dlg, IDC_FREEBODY_GROUP_COMBO, &r.freebody_group))
         return false;
     for (int32_t k = 0; k < 7; k++) r.freebody_flags[k] = IsFreebodyBoxOn(dlg, IDC_FREEBODY_SHOW + k) ? 1 : 0;
     for (int32_t k = 0; k < 12; k++) r.freebody_options[k] = IsFreebodyBoxOn(dlg, OPTION_CONTROLS[k]) ? 1 : 0;
     if (IsFreebodyBoxOn(dlg, IDC_FREEBODY_SHOW)) {
-        if (IsFreebodyBoxOn(dlg, IDC_MIN_BOX) && !Dlg_GetRealInRange(1e-15, 9.99e30, dlg, IDC_FREEBODY_MIN_VALUE, &r.freebody_min_magnitude))
+        if (IsFreebodyBoxOn(dlg, IDC_MIN_BOX) &&
+            !Dlg_GetRealInRange(1e-15, 9.99e30, dlg, IDC_FREEBODY_MIN_VALUE, &r.freebody_min_magnitude))
             return false;
         if (!Dlg_GetRealInRange(0, 100, dlg, IDC_LENGTH_MIN, &r.freebody_length_min)) return false;
         if (!Dlg_GetRealInRange(0, 100, dlg, IDC_LENGTH_MAX, &r.freebody_length_max)) return false;
-        if (IsFreebodyBoxOn(dlg, IDC_COMPONENTS) && !Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_FREEBODY_CSYS, &r.freebody_component_csys))
+        if (IsFreebodyBoxOn(dlg, IDC_COMPONENTS) &&
+            !Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_FREEBODY_CSYS, &r.freebody_component_csys))
             return false;
         bool anyKind = false;
         for (int32_t id = IDC_APPLIED; id <= IDC_TOTAL; id++) anyKind = anyKind || IsFreebodyBoxOn(dlg, id);
         if (!anyKind) return Refuse(MSG_NO_LOAD_KIND);
         if (!IsFreebodyBoxOn(dlg, IDC_FORCES) && !IsFreebodyBoxOn(dlg, IDC_MOMENTS)) return Refuse(MSG_NO_FORCE_MOMENT);
-        if (IsFreebodyBoxOn(dlg, IDC_COMPONENTS) && !IsFreebodyBoxOn(dlg, IDC_FREEBODY_X) && !IsFreebodyBoxOn(dlg, IDC_FREEBODY_X + 1) && !IsFreebodyBoxOn(dlg, IDC_FREEBODY_X + 2))
+        if (IsFreebodyBoxOn(dlg, IDC_COMPONENTS) && !IsFreebodyBoxOn(dlg, IDC_FREEBODY_X) &&
+            !IsFreebodyBoxOn(dlg, IDC_FREEBODY_X + 1) && !IsFreebodyBoxOn(dlg, IDC_FREEBODY_X + 2))
             return Refuse(MSG_FREEBODY_NO_DIRECTION);
         if (IsFreebodyBoxOn(dlg, IDC_SUMMATION) && IsFreebodyBoxOn(dlg, IDC_INTERFACE)) {
             int32_t color = 0;
@@ -183,7 +194,8 @@ intptr_t FreebodyProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_ShowWindow(dlg, SW_SHOW);
         } else if (id == IDC_FREEBODY_PALETTE) {
             // the palette starts on the stored colour
-            Dlg_SetInt(dlg, IDC_FREEBODY_COLOR, Color_Pick(dlg, static_cast<uint16_t>(s_fb.view->freebody_total_color)));
+            Dlg_SetInt(dlg, IDC_FREEBODY_COLOR,
+                       Color_Pick(dlg, static_cast<uint16_t>(s_fb.view->freebody_total_color)));
         } else if (id == IDC_NONE) {
             for (int32_t k = IDC_APPLIED; k <= IDC_TOTAL; k++) Set(dlg, k, false);
             ApplyFreebodyRules(dlg);
@@ -193,9 +205,7 @@ intptr_t FreebodyProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     default: return 0;
     }
 }

@@ -21,7 +21,10 @@ constexpr int32_t VIEW_PREFERRED_CONTOUR = 7033, VIEW_FALLBACK_CONTOUR = 60031, 
 
 int32_t ActiveOutputSet() { return Db_Header()->activeId[DBT_OUTPUT_SET]; }
 
-bool QuickSetExists(int32_t set) { return set >= ID_MIN && set <= ID_MAX && Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, set); }
+bool QuickSetExists(int32_t set)
+{
+    return set >= ID_MIN && set <= ID_MAX && Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, set);
+}
 bool VectorExists(int32_t set, int32_t vector)
 {
     return QuickSetExists(set) && vector >= ID_MIN && vector <= ID_MAX && Out_VectorExists(set, vector);
@@ -31,8 +34,7 @@ void PrintFailure(int32_t msg) { Msg_Print(MSGF_ERROR | MSGF_BOX, msg); }
 
 // Walks the window slots from 0 while they hold views (after slot 0 only with All Views). change
 // returns false to stop the command: that view is not written and nothing is regenerated.
-template <typename F>
-bool Walk(F change)
+template <typename F> bool Walk(F change)
 {
     const int32_t count = View_WindowCount();
     for (int32_t slot = 0; slot < count; slot++) {

@@ -6,8 +6,8 @@
 
 // Messages of the commands (strings of views.rc).
 enum : int32_t {
-    VIEW_MSG_NO_POST_DATA = 27700,    // "No Data Available for Postprocessing."
-    VIEW_MSG_NO_REQUESTED = 27701,    // "Requested Output Data does not Exist."
+    VIEW_MSG_NO_POST_DATA = 27700,  // "No Data Available for Postprocessing."
+    VIEW_MSG_NO_REQUESTED = 27701,  // "Requested Output Data does not Exist."
 };
 
 // style: a deform_style value (0 none, 1 deformed, 2 animate, ...).

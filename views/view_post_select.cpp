@@ -62,7 +62,8 @@ ViewSelectCheck View_CheckSelect(const ViewRecord* v)
 {
     switch (v->display_style) {
     case VIEW_STYLE_XY_OF_FUNCTION:
-        return Exists(DBT_FUNCTION, SET_MAIN, v->function_id) ? Ok() : FailedCheck(VIEW_MSG_SELECT_XY, VIEW_HINT_FUNCTION);
+        return Exists(DBT_FUNCTION, SET_MAIN, v->function_id) ? Ok()
+                                                              : FailedCheck(VIEW_MSG_SELECT_XY, VIEW_HINT_FUNCTION);
     case VIEW_STYLE_XY_VS_POSITION:
         // the three basic systems always exist
         if (v->xy_csys < 0 || (v->xy_csys > 2 && !Exists(DBT_CSYS, SET_MAIN, v->xy_csys)))

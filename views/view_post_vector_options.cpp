@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr int32_t IDD_VECTOR_OPTIONS = 294, IDC_VECTOR_HIDE = 13001, IDC_VECTOR_ALL_VIEWS = 13500, IDC_VECTOR_CSYS = 19501;
+constexpr int32_t IDD_VECTOR_OPTIONS = 294, IDC_VECTOR_HIDE = 13001, IDC_VECTOR_ALL_VIEWS = 13500,
+                  IDC_VECTOR_CSYS = 19501;
 constexpr int32_t IDC_TYPE_FIRST = 14001, IDC_AXES_FIRST = 14101, IDC_AXES_CSYS = 14105;
 constexpr int32_t IDC_COMPONENT_FIRST = 19101;  // column c (vector 1-3), row r: first + 3 c + r
 constexpr int32_t MSG_NO_COMPONENT = 27704, MSG_VECTOR_NO_DIRECTION = 27705, MSG_MIXED_KINDS = 27706;
@@ -43,7 +44,10 @@ struct VectorOptionsState {
 VectorOptionsState s_vo;
 
 int32_t Component(int32_t column, int32_t row) { return IDC_COMPONENT_FIRST + 3 * column + row; }
-int32_t* Column(ViewRecord* v, int32_t c) { return c == 0 ? v->contour_vector1 : c == 1 ? v->contour_vector2 : v->contour_vector3; }
+int32_t* Column(ViewRecord* v, int32_t c)
+{
+    return c == 0 ? v->contour_vector1 : c == 1 ? v->contour_vector2 : v->contour_vector3;
+}
 
 int32_t CheckedIndex(HWND dlg, int32_t first, int32_t count)
 {
@@ -56,7 +60,9 @@ int32_t RowsOf(int32_t type) { return type == TYPE_3D ? 3 : type == TYPE_2D ? 2 
 
 int16_t* ColorOf(ViewRecord* v, int32_t c)
 {
-    return c == 0 ? &v->item_color[ITEM_CONTOUR_VECTOR] : c == 1 ? &v->contour_vector2_color : &v->contour_vector3_color;
+    return c == 0   ? &v->item_color[ITEM_CONTOUR_VECTOR]
+           : c == 1 ? &v->contour_vector2_color
+                    : &v->contour_vector3_color;
 }
 
 double Length(const double* d) { return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]); }
@@ -66,7 +72,8 @@ bool AddVector(HWND dlg, int32_t combo, int32_t id)
 {
     if (!Out_VectorExists(s_vo.outputSet, id)) return false;
     char text[DLG_TEXT_SIZE];
-    if (Dlg_FormatEntityTitle(text, DBT_OUTPUT_VECTOR, s_vo.outputSet, id)) Dlg_AddListItem(dlg, combo, -1, text, false, false);
+    if (Dlg_FormatEntityTitle(text, DBT_OUTPUT_VECTOR, s_vo.outputSet, id))
+        Dlg_AddListItem(dlg, combo, -1, text, false, false);
     return true;
 }
 
@@ -145,7 +152,10 @@ void InitVectorDialog(HWND dlg)
     const int32_t type = v->contour_vector_type >= 0 && v->contour_vector_type <= 3 ? v->contour_vector_type : 0;
     Win_CheckRadioButton(dlg, IDC_TYPE_FIRST, IDC_TYPE_FIRST + 3, IDC_TYPE_FIRST + type);
     const int32_t axes = v->contour_vector_axes;
-    Win_CheckRadioButton(dlg, IDC_AXES_FIRST, IDC_AXES_CSYS, axes >= 0 ? IDC_AXES_CSYS : axes >= -4 ? IDC_AXES_FIRST - axes - 1 : IDC_AXES_FIRST);
+    Win_CheckRadioButton(dlg, IDC_AXES_FIRST, IDC_AXES_CSYS,
+                         axes >= 0    ? IDC_AXES_CSYS
+                         : axes >= -4 ? IDC_AXES_FIRST - axes - 1
+                                      : IDC_AXES_FIRST);
     Dlg_FillEntityCombo(dlg, IDC_VECTOR_CSYS, DBT_CSYS);
     if (axes >= 0) Dlg_SetInt(dlg, IDC_VECTOR_CSYS, axes);
     Win_CheckDlgButton(dlg, IDC_VECTOR_HIDE, v->contour_vector_hide != 0);
@@ -165,7 +175,8 @@ bool ReadComponent(HWND dlg, int32_t control, int32_t* id)
     *id = 0;
     if (Dlg_IsBlank(dlg, control)) return true;
     if (!Dlg_GetIntInRange(0, ID_MAX, dlg, control, id)) return false;
-    return *id == 0 || Dlg_GetEntityId(0, DBT_OUTPUT_VECTOR, s_vo.outputSet > 0 ? s_vo.outputSet : ID_MAX, dlg, control, id);
+    return *id == 0 ||
+           Dlg_GetEntityId(0, DBT_OUTPUT_VECTOR, s_vo.outputSet > 0 ? s_vo.outputSet : ID_MAX, dlg, control, id);
 }
 
 bool ReadAndStoreVector(HWND dlg)
@@ -245,9 +256,7 @@ intptr_t VectorOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     default: return 0;
     }
 }

@@ -43,10 +43,7 @@ void Rotate(const double p[3], const double m[9], double out[3])
     out[2] = Dot(m + 6, p);
 }
 
-double Taper(const ViewDrawState* ds, double w)
-{
-    return (w - ds->vanishDepth) / (ds->nearDepth - ds->vanishDepth);
-}
+double Taper(const ViewDrawState* ds, double w) { return (w - ds->vanishDepth) / (ds->nearDepth - ds->vanishDepth); }
 
 bool Perspective(const ViewDrawState* ds)
 {
@@ -71,7 +68,8 @@ void View_ProjectionReset() { s_proj = ProjectionState{}; }
 
 void View_GetWorkplane(ViewWorkplane* wp)
 {
-    *wp = ViewWorkplane{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, VIEW_SNAP_SCREEN, 1.0, 1.0, {0, 12, 0, 12}, 1, 1, 1, 1.0, 4, 0, 1, 0};
+    *wp = ViewWorkplane{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, VIEW_SNAP_SCREEN, 1.0, 1.0, {0, 12, 0, 12}, 1, 1, 1, 1.0, 4,
+                        0,         1,         0};
     if (s_proj.hooks.workplane != nullptr) s_proj.hooks.workplane(wp);
 }
 
@@ -299,7 +297,7 @@ void View_DeformedPosition(const ViewDrawState* ds, int32_t nodeId, double* x, d
     if (!(dmax > 0.0) || ds->view == nullptr) return;
     const ViewRecord* v = ds->view;
     const double factor = v->item_draw[VIEW_ITEM_DEFORMED_STYLE] != 0 ? ds->frameFactor * ds->deformLength / dmax
-                                                                        : v->deform_absolute_scale * ds->frameFactor;
+                                                                      : v->deform_absolute_scale * ds->frameFactor;
     NodeDeformation rec;
     int32_t key = nodeId;
     float d[3];
@@ -334,14 +332,42 @@ double View_XyAxisValue(const ViewDrawState* ds, int32_t plotType, double value,
 void View_PlaceBlockRect(RECT* r, int32_t code, int32_t x, int32_t y, int32_t w, int32_t h)
 {
     switch (code) {
-    case 0: r->right = x + w; r->bottom = y + h; break;
-    case 1: r->left = x - w / 2; r->right = x + w / 2; r->bottom = y + h; break;
-    case 2: r->left = x - w; r->bottom = y + h; break;
-    case 3: r->top = y; r->right = x + w; r->bottom = y + h; break;
-    case 4: r->left = x - w; r->top = y; r->bottom = y + h; break;
-    case 5: r->top = y; r->right = x + w; break;
-    case 6: r->left = x - w / 2; r->top = y; r->right = x + w / 2; break;
-    case 7: r->left = x - w; r->top = y; break;
+    case 0:
+        r->right = x + w;
+        r->bottom = y + h;
+        break;
+    case 1:
+        r->left = x - w / 2;
+        r->right = x + w / 2;
+        r->bottom = y + h;
+        break;
+    case 2:
+        r->left = x - w;
+        r->bottom = y + h;
+        break;
+    case 3:
+        r->top = y;
+        r->right = x + w;
+        r->bottom = y + h;
+        break;
+    case 4:
+        r->left = x - w;
+        r->top = y;
+        r->bottom = y + h;
+        break;
+    case 5:
+        r->top = y;
+        r->right = x + w;
+        break;
+    case 6:
+        r->left = x - w / 2;
+        r->top = y;
+        r->right = x + w / 2;
+        break;
+    case 7:
+        r->left = x - w;
+        r->top = y;
+        break;
     default: break;
     }
 }

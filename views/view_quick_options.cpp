@@ -69,8 +69,7 @@ void ApplySolid(ViewRecord* v)
 
 // Walks the open view windows from slot 0 while their views can be read; after slot 0 only with
 // the All Views flag. skipMinimised: minimised windows are passed over.
-template <typename F>
-void ForViews(bool skipMinimised, F change)
+template <typename F> void ForViews(bool skipMinimised, F change)
 {
     const int32_t count = View_WindowCount();
     for (int32_t slot = 0; slot < count; slot++) {
@@ -84,21 +83,16 @@ void ForViews(bool skipMinimised, F change)
     }
 }
 
-bool ReadActiveForQuick(ViewRecord* v)
-{
-    return View_WindowCount() > 0 && View_ReadRecord(View_IdOfSlot(0), v);
-}
+bool ReadActiveForQuick(ViewRecord* v) { return View_WindowCount() > 0 && View_ReadRecord(View_IdOfSlot(0), v); }
 
-template <typename F>
-void PostCommand(F change)
+template <typename F> void PostCommand(F change)
 {
     ForViews(false, [&](int32_t, int32_t, ViewRecord* v) { change(v); });
     View_Redraw(0, View_AllViews(), false);
 }
 
 // Applies change to the working view and, with All Views, to every open window's view.
-template <typename F>
-void QuickWalk(HWND dlg, F change)
+template <typename F> void QuickWalk(HWND dlg, F change)
 {
     View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_QUICK_ALL_VIEWS) != 0);
     ViewRecord* w = View_WorkingCopy();
@@ -135,8 +129,10 @@ void LoadView(HWND dlg)
     const int32_t slot = View_SlotOfView(id);
     HWND window = slot >= 0 ? View_WindowOfSlot(slot) : 0;
     if (window != 0) {
-        const int32_t l = View_FractionToPixels(w->window_place[0], false), t = View_FractionToPixels(w->window_place[1], true);
-        const int32_t r = View_FractionToPixels(w->window_place[2], false), b = View_FractionToPixels(w->window_place[3], true);
+        const int32_t l = View_FractionToPixels(w->window_place[0], false),
+                      t = View_FractionToPixels(w->window_place[1], true);
+        const int32_t r = View_FractionToPixels(w->window_place[2], false),
+                      b = View_FractionToPixels(w->window_place[3], true);
         Win_SetWindowPos(window, 0, l, t, r - l, b - t, SWP_NOZORDER | SWP_NOACTIVATE);
         Win_SetWindowText(window, w->title);
     }
@@ -225,17 +221,33 @@ void View_QuickStyle(int32_t style)
     View_Redraw(0, View_AllViews(), false);
 }
 
-void View_ToggleUndeformed() { PostCommand([](ViewRecord* v) { v->item_draw[45] = !v->item_draw[45]; }); }
-void View_ToggleActualDeform() { PostCommand([](ViewRecord* v) { v->item_draw[41] = !v->item_draw[41]; }); }
-void View_ToggleAnimateContours() { PostCommand([](ViewRecord* v) { v->item_draw[47] = !v->item_draw[47]; }); }
-void View_ToggleFilledContours() { PostCommand([](ViewRecord* v) { v->item_draw[46] = !v->item_draw[46]; }); }
+void View_ToggleUndeformed()
+{
+    PostCommand([](ViewRecord* v) { v->item_draw[45] = !v->item_draw[45]; });
+}
+void View_ToggleActualDeform()
+{
+    PostCommand([](ViewRecord* v) { v->item_draw[41] = !v->item_draw[41]; });
+}
+void View_ToggleAnimateContours()
+{
+    PostCommand([](ViewRecord* v) { v->item_draw[47] = !v->item_draw[47]; });
+}
+void View_ToggleFilledContours()
+{
+    PostCommand([](ViewRecord* v) { v->item_draw[46] = !v->item_draw[46]; });
+}
 void View_AnimPositiveOnly()
 {
-    PostCommand([](ViewRecord* v) { v->item_label_mode[43] = static_cast<uint8_t>(View_PositiveOnlyShape(v->item_label_mode[43])); });
+    PostCommand([](ViewRecord* v) {
+        v->item_label_mode[43] = static_cast<uint8_t>(View_PositiveOnlyShape(v->item_label_mode[43]));
+    });
 }
 void View_AnimLoadUnload()
 {
-    PostCommand([](ViewRecord* v) { v->item_label_mode[43] = static_cast<uint8_t>(View_LoadUnloadShape(v->item_label_mode[43])); });
+    PostCommand([](ViewRecord* v) {
+        v->item_label_mode[43] = static_cast<uint8_t>(View_LoadUnloadShape(v->item_label_mode[43]));
+    });
 }
 
 void View_SetDeformScale()
@@ -244,8 +256,9 @@ void View_SetDeformScale()
     if (!ReadActiveForQuick(&active)) return;
     const bool relative = active.item_draw[41] == 1;
     double value = relative ? active.deform_relative_percent : active.deform_absolute_scale;
-    const bool ok = relative ? Dlg_EnterRealInRange(Shell_MainWindow(), IDS_DEFORM_TITLE, IDS_DEFORM_PCT, 0, 100, &value)
-                             : Dlg_EnterReal(Shell_MainWindow(), IDS_DEFORM_TITLE, IDS_DEFORM_ACTUAL, &value);
+    const bool ok = relative
+                        ? Dlg_EnterRealInRange(Shell_MainWindow(), IDS_DEFORM_TITLE, IDS_DEFORM_PCT, 0, 100, &value)
+                        : Dlg_EnterReal(Shell_MainWindow(), IDS_DEFORM_TITLE, IDS_DEFORM_ACTUAL, &value);
     if (!ok) return;
     PostCommand([&](ViewRecord* v) {
         v->item_draw[41] = active.item_draw[41];
@@ -294,14 +307,28 @@ void View_QuickGroupButton(ViewRecord* v, int32_t viewId, int32_t button)
         if (i < 0) break;
         if (i == VIEW_ITEM_LABELS) continue;
         switch (button) {
-        case 12001: case 12002:
+        case 12001:
+        case 12002:
             if (i != 6 && i != 10 && i != 12 && i != 24 && i != 78) v->item_label_mode[i] = static_cast<uint8_t>(on);
             break;
-        case 12003: case 12004: if (AllEntities(i)) v->item_draw[i] = static_cast<uint8_t>(on); break;
-        case 12005: case 12006: if (Geometry(i)) v->item_draw[i] = static_cast<uint8_t>(on); break;
-        case 12007: case 12008: if (Analysis(i)) v->item_draw[i] = static_cast<uint8_t>(on); break;
-        case 12013: case 12014: if (LoadsConstraints(i)) v->item_draw[i] = static_cast<uint8_t>(on); break;
-        case 12009: case 12010:
+        case 12003:
+        case 12004:
+            if (AllEntities(i)) v->item_draw[i] = static_cast<uint8_t>(on);
+            break;
+        case 12005:
+        case 12006:
+            if (Geometry(i)) v->item_draw[i] = static_cast<uint8_t>(on);
+            break;
+        case 12007:
+        case 12008:
+            if (Analysis(i)) v->item_draw[i] = static_cast<uint8_t>(on);
+            break;
+        case 12013:
+        case 12014:
+            if (LoadsConstraints(i)) v->item_draw[i] = static_cast<uint8_t>(on);
+            break;
+        case 12009:
+        case 12010:
             if (i != 78) v->item_color_mode[i] = static_cast<uint8_t>(!on);
             break;
         default: break;
@@ -343,11 +370,8 @@ intptr_t View_QuickOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 

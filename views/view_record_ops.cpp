@@ -144,11 +144,16 @@ bool FileExists(const char* path)
     return true;
 }
 
-template <typename T>
-bool ClampField(T* v, T lo, T hi)
+template <typename T> bool ClampField(T* v, T lo, T hi)
 {
-    if (*v < lo) { *v = lo; return false; }
-    if (*v > hi) { *v = hi; return false; }
+    if (*v < lo) {
+        *v = lo;
+        return false;
+    }
+    if (*v > hi) {
+        *v = hi;
+        return false;
+    }
     return true;
 }
 
@@ -175,7 +180,10 @@ void RepairReference(int32_t* id, int32_t type)
 }  // namespace
 
 ViewSettings& View_Settings() { return s_viewSettings.settings; }
-void View_ResetSettings() { s_viewSettings = ViewSettingsState{{"view.zub", 0, 1.0, false, false, true, 0, true, false, true}, nullptr}; }
+void View_ResetSettings()
+{
+    s_viewSettings = ViewSettingsState{{"view.zub", 0, 1.0, false, false, true, 0, true, false, true}, nullptr};
+}
 void View_SetLibraryReader(ViewLibraryReader reader) { s_viewSettings.reader = reader; }
 
 const ViewDrawItem* View_DrawItem(int32_t item)
@@ -247,8 +255,8 @@ void View_InitDefault(ViewRecord* v, int32_t fromLibrary)
     std::memcpy(v->freebody_options, kFreebodyOptions, sizeof kFreebodyOptions);
     std::memcpy(v->contour_break_flags, kBreakFlags, sizeof kBreakFlags);
 
-    const int16_t keys[6] = {0x0004, 0x4018, 0x0014, 0x4078, int16_t(set.AltContPal ? 110 : 100),
-                             int16_t(set.AltContPal ? 0x4032 : 0x4068)};
+    const int16_t keys[6] = {
+        0x0004, 0x4018, 0x0014, 0x4078, int16_t(set.AltContPal ? 110 : 100), int16_t(set.AltContPal ? 0x4032 : 0x4068)};
     std::memcpy(v->contour_key_colors, keys, sizeof keys);
 
     const int32_t colors = ScreenColors();
@@ -276,18 +284,33 @@ bool View_SanitizeRecord(ViewRecord* v)
     ok &= Terminate(v->xy_subtitle, sizeof v->xy_subtitle, 25);
     ok &= ClampField<int16_t>(&v->contour_level_count, 0, VIEW_MAX_CONTOUR_LEVELS);
     uint8_t& font = v->item_label_mode[VIEW_ITEM_LABELS];
-    if (font >= VIEW_LABEL_FONT_CODES) { font = 1; ok = false; }
+    if (font >= VIEW_LABEL_FONT_CODES) {
+        font = 1;
+        ok = false;
+    }
     uint8_t& symbol = v->item_label_mode[VIEW_ITEM_SYMBOLS];
-    if (symbol < 1) { symbol = 1; ok = false; }
-    if (symbol > 100) { symbol = 100; ok = false; }
+    if (symbol < 1) {
+        symbol = 1;
+        ok = false;
+    }
+    if (symbol > 100) {
+        symbol = 100;
+        ok = false;
+    }
     // Frames count from 2; the field is read as a 16-bit unsigned count.
-    if (v->anim_frames >= 0 && v->anim_frames < 2) { v->anim_frames = 2; ok = false; }
+    if (v->anim_frames >= 0 && v->anim_frames < 2) {
+        v->anim_frames = 2;
+        ok = false;
+    }
     ok &= ClampField<int32_t>(&v->display_style, 0, VIEW_STYLE_XY_OF_FUNCTION);
     ok &= ClampField<int32_t>(&v->deform_style, 0, DEFORM_STYLE_TRACE);
     ok &= ClampField<int32_t>(&v->contour_style, 0, CONTOUR_STYLE_VECTOR);
     ok &= ClampField<int16_t>(&v->section_count, 1, 99);
     for (int32_t i = 0; i < VIEW_DRAW_ITEMS; i++)
-        if (v->item_draw[i] > 1) { v->item_draw[i] = 1; ok = false; }
+        if (v->item_draw[i] > 1) {
+            v->item_draw[i] = 1;
+            ok = false;
+        }
     return ok;
 }
 
@@ -379,8 +402,7 @@ void TakeIntoBox(double box[6], bool* any, const double p[3])
     *any = true;
 }
 
-template <typename Record, typename Fn>
-void ForEachRecord(int32_t type, Fn fn)
+template <typename Record, typename Fn> void ForEachRecord(int32_t type, Fn fn)
 {
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {

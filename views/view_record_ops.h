@@ -56,8 +56,8 @@ enum : int32_t {
     VIEW_ITEM_RENDER_OPTIONS = 77,
     VIEW_ITEM_CONTACT_SEGMENT = 79,
 };
-constexpr int32_t VIEW_FONT_CODES = 16;      // fonts the drawing builds; a code selects code mod 16
-constexpr int32_t VIEW_LABEL_FONT_CODES = 77;  // label font codes 0..76: 11 families by 7 sizes
+constexpr int32_t VIEW_FONT_CODES = 16;             // fonts the drawing builds; a code selects code mod 16
+constexpr int32_t VIEW_LABEL_FONT_CODES = 77;       // label font codes 0..76: 11 families by 7 sizes
 constexpr int32_t VIEW_CONTOUR_LABELS_MAX_MIN = 2;  // "Contour/Criteria Style" label mode "Max Min"
 constexpr int32_t VIEW_MAX_CONTOUR_LEVELS = 10;
 

@@ -59,8 +59,7 @@ bool PollDue(ViewDrawState* ds, int32_t done)
     return View_PollAbort(&ds->abortFlag, ds->pollMode);
 }
 
-template <typename Fn>
-void ForEachWindow(int32_t viewId, bool allViews, Fn fn)
+template <typename Fn> void ForEachWindow(int32_t viewId, bool allViews, Fn fn)
 {
     if (allViews) {
         for (int32_t slot = 0; slot < View_WindowCount(); slot++) {
@@ -280,68 +279,68 @@ void View_DrawWindow(HWND window, HDC metafileDc, HDC printerDc, HGDIOBJ palette
         ViewRecord animView;
         int32_t pass = -1;
         for (int32_t frame = 0; frame < frames; frame++) {
-        pass = -1;
-        bool completed = false;
-        for (bool again = true; again;) {
-            again = false;
-            ViewRecord record;
-            int32_t viewId = View_IdOfSlot(slot);
-            int32_t key = viewId;
-            if (viewId <= 0 ||
-                !Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD)) {
-                View_InitDefault(&record, 1);
-                viewId = 0;
+            pass = -1;
+            bool completed = false;
+            for (bool again = true; again;) {
+                again = false;
+                ViewRecord record;
+                int32_t viewId = View_IdOfSlot(slot);
+                int32_t key = viewId;
+                if (viewId <= 0 ||
+                    !Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD)) {
+                    View_InitDefault(&record, 1);
+                    viewId = 0;
+                }
+                const bool xy = record.display_style >= VIEW_STYLE_XY_VS_ID;
+                if (xy) record.render_mode = 0;
+                if (frame == 0) {
+                    animate = deviceKind == 0 && !quick && !xy && !minimised && record.render_mode == 0 &&
+                              IsAnimated(record.deform_style);
+                    animView = record;
+                }
+                if (quick && xy) break;  // a quick paint of an XY plot draws nothing
+                if (ModelHeader* h = Db_Header(); h != nullptr && h->extentsStale != 0) {
+                    View_ComputeModelExtents();
+                    quick = false;
+                }
+                if (quick && (quickKind == 1 || quickKind == 2)) {
+                    View_ApplyShowOverride(&record, quickKind);
+                } else if (!quick && !minimised && !xy) {
+                    pass = AdjustForPass(&record, viewId, pass);
+                }
+                View_ValidateSettings(&record, quick, false);
+                ViewDrawState ds;
+                View_SetupDrawState(window, dc, &ds, viewId, &record, deviceKind, quick, quickKind, pass);
+                // A results view gets its display tables before the renderer reads them.
+                const ViewPostHooks& post = View_PostHooks();
+                const bool results = record.output_set > 0 &&
+                                     (record.deform_style != DEFORM_STYLE_NONE ||
+                                      record.contour_style != CONTOUR_STYLE_NONE || record.freebody_flags[0] != 0);
+                if (!xy && results && post.prepare != nullptr && ds.abortFlag == 0 &&
+                    !post.prepare(&ds, &record, frame) && ds.abortFlag == 0)
+                    ds.abortFlag = 1;
+                bool go = ds.abortFlag == 0 && View_DrawBackground(window, &ds);
+                if (go) go = RunRenderer(window, &ds) && ds.abortFlag == 0;
+                if (go && (pass == 2 || pass == 0)) {
+                    // The left eye is followed by the right, the undeformed underlay by the model.
+                    if (viewId > 0) View_InvalidateCaches(viewId, false, true, false, false, false, false);
+                    pass = pass == 2 ? 3 : 1;
+                    again = true;
+                } else if (go) {
+                    View_DrawOverlays(window, &ds);
+                    completed = true;
+                }
+                View_EndDraw(window, &ds);
             }
-            const bool xy = record.display_style >= VIEW_STYLE_XY_VS_ID;
-            if (xy) record.render_mode = 0;
+            if (!animate || !completed) break;
             if (frame == 0) {
-                animate = deviceKind == 0 && !quick && !xy && !minimised && record.render_mode == 0 &&
-                          IsAnimated(record.deform_style);
-                animView = record;
+                if (!Anim_AllocFrames(window, dc, &animView, true)) {
+                    PatBlt(dc, 0, 0, rc.right, rc.bottom, BLACKNESS);
+                    break;
+                }
+                frames = static_cast<int32_t>(Anim_Store(window)->frame_count);
             }
-            if (quick && xy) break;  // a quick paint of an XY plot draws nothing
-            if (ModelHeader* h = Db_Header(); h != nullptr && h->extentsStale != 0) {
-                View_ComputeModelExtents();
-                quick = false;
-            }
-            if (quick && (quickKind == 1 || quickKind == 2)) {
-                View_ApplyShowOverride(&record, quickKind);
-            } else if (!quick && !minimised && !xy) {
-                pass = AdjustForPass(&record, viewId, pass);
-            }
-            View_ValidateSettings(&record, quick, false);
-            ViewDrawState ds;
-            View_SetupDrawState(window, dc, &ds, viewId, &record, deviceKind, quick, quickKind, pass);
-            // A results view gets its display tables before the renderer reads them.
-            const ViewPostHooks& post = View_PostHooks();
-            const bool results = record.output_set > 0 && (record.deform_style != DEFORM_STYLE_NONE ||
-                                                           record.contour_style != CONTOUR_STYLE_NONE ||
-                                                           record.freebody_flags[0] != 0);
-            if (!xy && results && post.prepare != nullptr && ds.abortFlag == 0 &&
-                !post.prepare(&ds, &record, frame) && ds.abortFlag == 0)
-                ds.abortFlag = 1;
-            bool go = ds.abortFlag == 0 && View_DrawBackground(window, &ds);
-            if (go) go = RunRenderer(window, &ds) && ds.abortFlag == 0;
-            if (go && (pass == 2 || pass == 0)) {
-                // The left eye is followed by the right, the undeformed underlay by the model.
-                if (viewId > 0) View_InvalidateCaches(viewId, false, true, false, false, false, false);
-                pass = pass == 2 ? 3 : 1;
-                again = true;
-            } else if (go) {
-                View_DrawOverlays(window, &ds);
-                completed = true;
-            }
-            View_EndDraw(window, &ds);
-        }
-        if (!animate || !completed) break;
-        if (frame == 0) {
-            if (!Anim_AllocFrames(window, dc, &animView, true)) {
-                PatBlt(dc, 0, 0, rc.right, rc.bottom, BLACKNESS);
-                break;
-            }
-            frames = static_cast<int32_t>(Anim_Store(window)->frame_count);
-        }
-        if (!Anim_StoreFrame(window, dc, frame)) break;
+            if (!Anim_StoreFrame(window, dc, frame)) break;
         }
         if (animate && Anim_Store(window) != nullptr) Anim_StartTimer(false);
         if (pass >= 2 && View_IdOfSlot(slot) > 0)

@@ -13,8 +13,8 @@ typedef struct HGDIOBJ__* HGDIOBJ;
 
 // viewId 0: the active window. axesOnly: the next paint draws only the view axes.
 void View_Redraw(int32_t viewId = 0, bool allViews = false, bool axesOnly = false);
-void View_Regenerate(int32_t viewId = 0, bool allViews = false, bool model = true, bool depth = true,
-                     bool post = true, bool free = true, bool sectionCut = true, bool gl = true);
+void View_Regenerate(int32_t viewId = 0, bool allViews = false, bool model = true, bool depth = true, bool post = true,
+                     bool free = true, bool sectionCut = true, bool gl = true);
 // Draws what the change log records into one or all windows now, then deletes the log.
 void View_PaintNow(int32_t viewId, bool allViews, int32_t quickKind);
 void View_ClearChangesAndRedraw(int32_t viewId, bool allViews, bool axesOnly);

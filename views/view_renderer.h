@@ -16,8 +16,8 @@ struct ViewRendererEntries {
     bool (*freeFace)(HWND window, ViewDrawState* ds);
     bool (*viewAxes)(HWND window, ViewDrawState* ds);
     void (*line)(ViewDrawState* ds, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t color, int32_t style);
-    void (*line3D)(ViewDrawState* ds, double u0, double v0, double w0, double u1, double v1, double w1,
-                   uint32_t color, int32_t style);
+    void (*line3D)(ViewDrawState* ds, double u0, double v0, double w0, double u1, double v1, double w1, uint32_t color,
+                   int32_t style);
     void (*polygon)(ViewDrawState* ds, int32_t count, const int32_t* points, uint32_t edgeColor, int32_t edgeStyle,
                     uint32_t fillColor, int32_t fillType, bool drawEdge, bool fill, bool noCheck);
     void (*setPixel)(ViewDrawState* ds, int32_t x, int32_t y, uint32_t color);

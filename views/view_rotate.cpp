@@ -57,8 +57,8 @@ ViewRotateSettings* View_RotateSettings()
 
 void View_RotateSettingsReset()
 {
-    s_rotateSettings = ViewRotateSettings{10.0, {{35.26439, -45, 0}, {-60, 0, -54.73561}, {30, 30, 0}},
-                                    {"&Isometric", "Dim&etric", "Trimetri&c"}};
+    s_rotateSettings = ViewRotateSettings{
+        10.0, {{35.26439, -45, 0}, {-60, 0, -54.73561}, {30, 30, 0}}, {"&Isometric", "Dim&etric", "Trimetri&c"}};
     s_rotateSettingsSet = true;
 }
 
@@ -70,8 +70,7 @@ void View_RotateAboutAxis(int32_t viewId, ViewRecord* v, bool modelAxes, int32_t
     double a[3] = {0, 0, 0};
     if (modelAxes)
         for (int32_t k = 0; k < 3; k++) a[k] = m[axis][k];
-    else
-        a[axis] = 1.0;
+    else a[axis] = 1.0;
     double r[3][3], out[3][3];
     AxisRotation(a, angle, r);
     for (int32_t i = 0; i < 3; i++)

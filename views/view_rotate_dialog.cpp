@@ -20,7 +20,8 @@ namespace {
 constexpr int32_t IDD_ROTATE = 87;
 constexpr int32_t IDC_BAR_X = 20001, IDC_ANGLE_X = 11401, IDC_ROTATE_DELTA = 11404;
 constexpr int32_t IDC_MODEL_AXES = 14001, IDC_SCREEN_AXES = 14002, IDC_REDRAW = 13001;
-constexpr int32_t IDC_ORIENT_LAST = 12009, IDC_ROTATE_CHAIN_MAG = 12517, IDC_ROTATE_CHAIN_ZOOM = 12518, IDC_ROTATE_CHAIN_PAN = 12519;
+constexpr int32_t IDC_ORIENT_LAST = 12009, IDC_ROTATE_CHAIN_MAG = 12517, IDC_ROTATE_CHAIN_ZOOM = 12518,
+                  IDC_ROTATE_CHAIN_PAN = 12519;
 constexpr int32_t IDC_ORIENT_PREF = 12007;
 constexpr int32_t PREF_NAME_CHARS = 11;
 
@@ -119,7 +120,8 @@ intptr_t RotateProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 2);
         View_ShowDialogHeader(dlg, s_edit.viewId, &s_edit.view);
-        for (int32_t k = 0; k < 3; k++) Win_SetScrollRange(Win_GetDlgItem(dlg, IDC_BAR_X + k), SB_CTL, -180, 180, false);
+        for (int32_t k = 0; k < 3; k++)
+            Win_SetScrollRange(Win_GetDlgItem(dlg, IDC_BAR_X + k), SB_CTL, -180, 180, false);
         const ViewRotateSettings* rs = View_RotateSettings();
         Dlg_SetReal(dlg, IDC_ROTATE_DELTA, rs->deltaAngle, 10, 7);
         for (int32_t k = 0; k < 3; k++) {
@@ -138,7 +140,8 @@ intptr_t RotateProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         if (id >= VIEW_ORIENT_TOP && id <= IDC_ORIENT_LAST) {
             Orientation(dlg, id);
-        } else if (id == IDOK || id == IDC_ROTATE_CHAIN_MAG || id == IDC_ROTATE_CHAIN_ZOOM || id == IDC_ROTATE_CHAIN_PAN) {
+        } else if (id == IDOK || id == IDC_ROTATE_CHAIN_MAG || id == IDC_ROTATE_CHAIN_ZOOM ||
+                   id == IDC_ROTATE_CHAIN_PAN) {
             if (ApplyTyped(dlg)) Win_EndDialog(dlg, id);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
@@ -150,9 +153,7 @@ intptr_t RotateProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_CommandHook(dlg, msg, w, l);
         ScrollRotation(dlg, static_cast<HWND>(l), LOWORD(w), static_cast<int16_t>(HIWORD(w)));
         return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case DLG_CHECK_REQUEST:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ApplyTyped(dlg);
         return 1;

@@ -61,7 +61,8 @@ bool XyStyle(int32_t style) { return style >= VIEW_STYLE_XY_VS_ID && style <= VI
 
 bool SkipAllowed(const ViewRecord* v)
 {
-    return (Animated(v->deform_style) && v->contour_style != CONTOUR_STYLE_NONE) || v->deform_style == DEFORM_STYLE_TRACE;
+    return (Animated(v->deform_style) && v->contour_style != CONTOUR_STYLE_NONE) ||
+           v->deform_style == DEFORM_STYLE_TRACE;
 }
 
 // The dialog's controls into the buffer (styles, switches).
@@ -171,7 +172,8 @@ void StoreInto(int32_t slot, int32_t id, ViewRecord* target, const ViewRecord* c
 void Store()
 {
     const ViewRecord chosen = s_sel.view;
-    s_sel.isoSection = chosen.contour_style == CONTOUR_STYLE_ISOSURFACE || chosen.contour_style == CONTOUR_STYLE_SECTION_CUT;
+    s_sel.isoSection =
+        chosen.contour_style == CONTOUR_STYLE_ISOSURFACE || chosen.contour_style == CONTOUR_STYLE_SECTION_CUT;
     const int32_t editedSlot = View_SlotOfView(s_sel.viewId);
     // the stored record tells what changed; the dialog's buffer gives the new styles
     ViewRecord edited = s_sel.view;
@@ -266,8 +268,8 @@ intptr_t View_SelectDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDC_RENDER || (id >= IDC_STYLE_FIRST && id <= IDC_STYLE_LAST)) {
             Check(dlg, false);
             ApplySelectRules(dlg);
-        } else if ((id >= IDC_DEFORM_FIRST && id <= IDC_DEFORM_LAST) || (id >= IDC_CONTOUR_FIRST && id <= IDC_CONTOUR_LAST) ||
-                   id == IDC_SKIP) {
+        } else if ((id >= IDC_DEFORM_FIRST && id <= IDC_DEFORM_LAST) ||
+                   (id >= IDC_CONTOUR_FIRST && id <= IDC_CONTOUR_LAST) || id == IDC_SKIP) {
             ApplySelectRules(dlg);
             s_sel.postSettingsChanged = true;
             Check(dlg, false);
@@ -288,9 +290,7 @@ intptr_t View_SelectDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     default: return 0;
     }
 }

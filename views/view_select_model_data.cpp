@@ -24,7 +24,8 @@ constexpr int32_t IDD_MODEL_DATA = 94, IDC_MODEL_ALL_VIEWS = 13500, IDC_FUNCTION
 struct Choice {
     int32_t firstRadio, combo, type;
 };
-constexpr Choice CHOICES[3] = {{14001, 19000, DBT_LOAD_SET}, {14011, 19001, DBT_CONSTRAINT_SET}, {14021, 19002, DBT_GROUP}};
+constexpr Choice CHOICES[3] = {
+    {14001, 19000, DBT_LOAD_SET}, {14011, 19001, DBT_CONSTRAINT_SET}, {14021, 19002, DBT_GROUP}};
 
 struct ModelDataState {
     int32_t viewId;
@@ -52,7 +53,8 @@ void InitModelDataDialog(HWND dlg)
         if (value > 0) Dlg_SetEntityTitle(dlg, c.combo, c.type, SET_MAIN, value);
     }
     Dlg_FillEntityCombo(dlg, IDC_FUNCTION, DBT_FUNCTION);
-    if (s_md.view->function_id > 0) Dlg_SetEntityTitle(dlg, IDC_FUNCTION, DBT_FUNCTION, SET_MAIN, s_md.view->function_id);
+    if (s_md.view->function_id > 0)
+        Dlg_SetEntityTitle(dlg, IDC_FUNCTION, DBT_FUNCTION, SET_MAIN, s_md.view->function_id);
     EnableCombos(dlg);
 }
 
@@ -105,9 +107,7 @@ intptr_t ModelDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     default: return 0;
     }
 }

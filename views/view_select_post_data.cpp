@@ -32,7 +32,8 @@ constexpr int32_t IDC_SECTION_COUNT = 11403, IDC_SECTION_SPACING = 11404;
 constexpr int32_t STR_CUTTING_PLANE_TITLE = 21202;  // " - Define Primary Cutting Plane"
 constexpr int32_t VECTOR_COMBOS[2] = {19004, 19005};
 constexpr int32_t IDC_POST_CATEGORY = 19000, IDC_POST_TYPE = 19001, IDC_POST_CORNERS = 13001;
-constexpr int32_t IDC_POST_OUTPUT_SET = 19002, IDC_FINAL_SET = 19003, IDC_DEFORM_VECTOR = 19004, IDC_CONTOUR_VECTOR = 19005;
+constexpr int32_t IDC_POST_OUTPUT_SET = 19002, IDC_FINAL_SET = 19003, IDC_DEFORM_VECTOR = 19004,
+                  IDC_CONTOUR_VECTOR = 19005;
 
 struct PostDataState {
     int32_t viewId;
@@ -79,7 +80,8 @@ void DefineSection(HWND dlg)
     const double* n = v->section_normal;
     const bool alongX = std::fabs(n[1]) < 1e-15 && std::fabs(n[2]) < 1e-15;
     const double other[3] = {alongX ? 0.0 : 1.0, alongX ? 1.0 : 0.0, 0.0};
-    double axis[3] = {n[1] * other[2] - n[2] * other[1], n[2] * other[0] - n[0] * other[2], n[0] * other[1] - n[1] * other[0]};
+    double axis[3] = {n[1] * other[2] - n[2] * other[1], n[2] * other[0] - n[0] * other[2],
+                      n[0] * other[1] - n[1] * other[0]};
     Win_ShowWindow(dlg, SW_HIDE);
     Dlg_DefinePlane(dlg, STR_CUTTING_PLANE_TITLE, v->section_origin, v->section_normal, axis);
     Win_ShowWindow(dlg, SW_SHOW);
@@ -106,7 +108,8 @@ void InitPostDataDialog(HWND dlg)
     Dlg_Enable(dlg, IDC_FINAL_SET, MultiSet());
     Dlg_Enable(dlg, IDC_INCREMENT, MultiSet());
     Dlg_Enable(dlg, IDC_VECTORS, s_pd.outputSet > 0);
-    Win_CheckRadioButton(dlg, IDC_CUT_MODEL, IDC_CONTOUR_SECTIONS, v->section_contour_mode == 1 ? IDC_CONTOUR_SECTIONS : IDC_CUT_MODEL);
+    Win_CheckRadioButton(dlg, IDC_CUT_MODEL, IDC_CONTOUR_SECTIONS,
+                         v->section_contour_mode == 1 ? IDC_CONTOUR_SECTIONS : IDC_CUT_MODEL);
     Dlg_SetInt(dlg, IDC_SECTION_COUNT, v->section_count);
     Dlg_SetReal(dlg, IDC_SECTION_SPACING, v->section_spacing, 10, 7);
     EnableSection(dlg);
@@ -188,7 +191,8 @@ intptr_t PostDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if (id == IDC_POST_OUTPUT_SET && (code == CBN_SELCHANGE || code == CBN_EDITCHANGE)) {
             if (code == CBN_SELCHANGE) Dlg_ComboSelToText(dlg, IDC_POST_OUTPUT_SET);
             PostOutputSetChosen(dlg);
-        } else if (((id == IDC_POST_CATEGORY || id == IDC_POST_TYPE) && code == CBN_SELCHANGE) || id == IDC_POST_CORNERS) {
+        } else if (((id == IDC_POST_CATEGORY || id == IDC_POST_TYPE) && code == CBN_SELCHANGE) ||
+                   id == IDC_POST_CORNERS) {
             FillPostVectors(dlg);
         } else if (id == IDC_DEFORM_VECTOR && code == CBN_SELCHANGE) {
             s_pd.changed = true;
@@ -232,9 +236,7 @@ intptr_t PostDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     default: return 0;
     }
 }

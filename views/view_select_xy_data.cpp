@@ -24,7 +24,8 @@ namespace {
 constexpr int32_t IDD_XY_DATA = 146, IDC_XY_ALL_VIEWS = 13500, IDC_XY_DELETE = 12001;
 constexpr int32_t IDC_CURVE_FIRST = 14101, IDC_CURVE_LAST = 14109;
 constexpr int32_t IDC_AXIS_FIRST = 14001, IDC_XY_GROUP_FIRST = 14011, IDC_XY_CSYS = 19501, IDC_XY_GROUP = 19503;
-constexpr int32_t IDC_XY_OUTPUT_SET = 19002, IDC_VECTOR = 19004, IDC_XY_CATEGORY = 19000, IDC_XY_TYPE = 19001, IDC_XY_CORNERS = 13001;
+constexpr int32_t IDC_XY_OUTPUT_SET = 19002, IDC_VECTOR = 19004, IDC_XY_CATEGORY = 19000, IDC_XY_TYPE = 19001,
+                  IDC_XY_CORNERS = 13001;
 constexpr int32_t IDC_XY_LOCATION = 11101, IDC_FROM = 11102, IDC_TO = 11103, IDC_LOCATION_LABEL = 30015;
 
 struct XyDataState {
@@ -96,7 +97,10 @@ void InitXyDataDialog(HWND dlg)
     Dlg_SetInt(dlg, IDC_XY_CSYS, v->xy_csys);
     Dlg_FillEntityCombo(dlg, IDC_XY_GROUP, DBT_GROUP);
     const int32_t group = v->group;
-    Win_CheckRadioButton(dlg, IDC_XY_GROUP_FIRST, IDC_XY_GROUP_FIRST + 2, IDC_XY_GROUP_FIRST + (group > 0 ? 2 : group == -1 ? 0 : 1));
+    Win_CheckRadioButton(dlg, IDC_XY_GROUP_FIRST, IDC_XY_GROUP_FIRST + 2,
+                         IDC_XY_GROUP_FIRST + (group > 0     ? 2
+                                               : group == -1 ? 0
+                                                             : 1));
     if (group > 0) Dlg_SetEntityTitle(dlg, IDC_XY_GROUP, DBT_GROUP, SET_MAIN, group);
     if (v->xy_first_set != 0 || v->xy_last_set != 0) {
         Dlg_SetInt(dlg, IDC_FROM, v->xy_first_set);
@@ -132,7 +136,9 @@ bool StoreCurve(HWND dlg)
     int32_t group = s_xy.view->group;
     if (!SetStyle()) {
         group = IsXyBoxOn(dlg, IDC_XY_GROUP_FIRST) ? -1 : 0;
-        if (IsXyBoxOn(dlg, IDC_XY_GROUP_FIRST + 2) && !Dlg_GetEntityId(0, DBT_GROUP, SET_MAIN, dlg, IDC_XY_GROUP, &group)) return false;
+        if (IsXyBoxOn(dlg, IDC_XY_GROUP_FIRST + 2) &&
+            !Dlg_GetEntityId(0, DBT_GROUP, SET_MAIN, dlg, IDC_XY_GROUP, &group))
+            return false;
     }
     int32_t entity = s_xy.view->xy_entity[s_xy.curve], first = s_xy.view->xy_first_set, last = s_xy.view->xy_last_set;
     if (SetStyle()) {
@@ -234,9 +240,7 @@ intptr_t XyDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     default: return 0;
     }
 }

@@ -7,17 +7,17 @@
 constexpr int32_t VIEW_PATH_SIZE = 260;
 
 struct ViewSettings {
-    char ViewLib[VIEW_PATH_SIZE];   // view library file ("view.zub")
-    int32_t ViewDefault;            // 1-based entry of the library's default view; 0 none
-    double AspectRatio;             // aspect ratio of a new view
-    bool AltContPal;                // alternative contour key colours
-    bool WPNewView;                 // new views hide the workplane
-    bool RenMidside;                // render options follow midside nodes
-    int32_t screenColors;           // colours of the screen; 0 asks the display
-    bool ClipBoardBitmap;           // Picture Copy puts a bitmap on the clipboard
-    bool ClipBoardDIB;              // ... a device-independent bitmap
-    bool ClipBoardMeta;             // ... an enhanced metafile
-    bool RenRotAnim;                // animated OpenGL views keep their frames as display lists
+    char ViewLib[VIEW_PATH_SIZE];  // view library file ("view.zub")
+    int32_t ViewDefault;           // 1-based entry of the library's default view; 0 none
+    double AspectRatio;            // aspect ratio of a new view
+    bool AltContPal;               // alternative contour key colours
+    bool WPNewView;                // new views hide the workplane
+    bool RenMidside;               // render options follow midside nodes
+    int32_t screenColors;          // colours of the screen; 0 asks the display
+    bool ClipBoardBitmap;          // Picture Copy puts a bitmap on the clipboard
+    bool ClipBoardDIB;             // ... a device-independent bitmap
+    bool ClipBoardMeta;            // ... an enhanced metafile
+    bool RenRotAnim;               // animated OpenGL views keep their frames as display lists
 };
 
 ViewSettings& View_Settings();

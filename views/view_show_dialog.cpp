@@ -26,12 +26,14 @@
 namespace {
 
 constexpr int32_t IDD_SHOW = 219, IDC_KIND_FIRST = 14001, IDC_ENTITY_COLOR = 14101, IDC_SHOW_COLOR = 14102;
-constexpr int32_t IDC_SHOWDLG_COLOR = 11501, IDC_SHOWDLG_PALETTE = 12502, IDC_ERASE = 13001, IDC_LABEL = 13002, IDC_SHOWDLG_ALL_VIEWS = 13500;
+constexpr int32_t IDC_SHOWDLG_COLOR = 11501, IDC_SHOWDLG_PALETTE = 12502, IDC_ERASE = 13001, IDC_LABEL = 13002,
+                  IDC_SHOWDLG_ALL_VIEWS = 13500;
 constexpr int32_t STR_SELECT_TO_SHOW = 25800;  // " - Select %s(s) to Show"
 
-constexpr int32_t kTypes[VIEW_SHOW_KINDS] = {DBT_CSYS, DBT_POINT, DBT_CURVE, DBT_SURFACE, DBT_SOLID_VOLUME, DBT_NODE, DBT_ELEMENT};
-constexpr int32_t kKindItems[VIEW_SHOW_KINDS] = {VIEW_ITEM_CSYS, VIEW_ITEM_POINT, VIEW_ITEM_CURVE, VIEW_ITEM_SURFACE,
-                                             VIEW_ITEM_VOLUME, VIEW_ITEM_NODE, VIEW_ITEM_ELEMENT};
+constexpr int32_t kTypes[VIEW_SHOW_KINDS] = {DBT_CSYS,         DBT_POINT, DBT_CURVE,  DBT_SURFACE,
+                                             DBT_SOLID_VOLUME, DBT_NODE,  DBT_ELEMENT};
+constexpr int32_t kKindItems[VIEW_SHOW_KINDS] = {VIEW_ITEM_CSYS,   VIEW_ITEM_POINT, VIEW_ITEM_CURVE,  VIEW_ITEM_SURFACE,
+                                                 VIEW_ITEM_VOLUME, VIEW_ITEM_NODE,  VIEW_ITEM_ELEMENT};
 
 ViewShowSettings s_show;
 bool s_showSet = false;
@@ -67,7 +69,8 @@ intptr_t ShowProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_Enable(dlg, IDC_KIND_FIRST + k, Available(k));
             Win_CheckDlgButton(dlg, IDC_KIND_FIRST + k, k == s.kind && Available(k));
         }
-        Win_CheckRadioButton(dlg, IDC_ENTITY_COLOR, IDC_SHOW_COLOR, s.colorMode == 1 ? IDC_SHOW_COLOR : IDC_ENTITY_COLOR);
+        Win_CheckRadioButton(dlg, IDC_ENTITY_COLOR, IDC_SHOW_COLOR,
+                             s.colorMode == 1 ? IDC_SHOW_COLOR : IDC_ENTITY_COLOR);
         Dlg_SetInt(dlg, IDC_SHOWDLG_COLOR, s.color);
         Win_CheckDlgButton(dlg, IDC_ERASE, s.eraseFirst != 0);
         Win_CheckDlgButton(dlg, IDC_LABEL, s.labelWithId != 0);
@@ -89,9 +92,7 @@ intptr_t ShowProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case DLG_CHECK_REQUEST:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ReadShowDialog(dlg);
         return 1;
@@ -103,7 +104,8 @@ intptr_t ShowProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 void Paint(int32_t entityType, int32_t list)
 {
     int32_t record = 0;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); id > 0 && id <= ID_MAX; id = IdList_Next(DBT_ID_BITS, list, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); id > 0 && id <= ID_MAX;
+         id = IdList_Next(DBT_ID_BITS, list, id)) {
         DbChangeEntry e{entityType, SET_MAIN, id, 0, {0, 0, 0}};
         ++record;
         Db_AccessRecord(DB_OP_WRITE, DBT_CHANGE_LOG, DB_SEEK_NONE, SET_MAIN, &record, &e, sizeof e);

@@ -9,10 +9,10 @@
 constexpr int32_t VIEW_SHOW_KINDS = 7;  // Coord Sys, Point, Curve, Surface, Solid / Volume, Node, Element
 
 struct ViewShowSettings {
-    int16_t kind;          // 0..6
-    int32_t colorMode;     // 0 the entities' colours, 1 the show colour
-    int16_t color;         // colour word, 0 to 30588
-    int32_t eraseFirst;    // erase the window before painting
+    int16_t kind;        // 0..6
+    int32_t colorMode;   // 0 the entities' colours, 1 the show colour
+    int16_t color;       // colour word, 0 to 30588
+    int32_t eraseFirst;  // erase the window before painting
     uint8_t labelWithId;
 };
 ViewShowSettings* View_ShowSettings();

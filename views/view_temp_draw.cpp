@@ -30,8 +30,7 @@ uint32_t MarkColor(const ViewDrawState* ds) { return Color_ToDevice(ds->deviceKi
 int32_t MarkStyle(const ViewDrawState* ds) { return (MarkWord(ds) >> 12) & 7; }
 
 // Runs fn for every open, non-minimised view window (only the active one with activeOnly).
-template <typename Fn>
-void ForEachView(bool activeOnly, Fn fn)
+template <typename Fn> void ForEachView(bool activeOnly, Fn fn)
 {
     const int32_t count = activeOnly ? (View_WindowCount() > 0 ? 1 : 0) : View_WindowCount();
     for (int32_t slot = 0; slot < count; slot++) {
@@ -55,8 +54,7 @@ void DrawOverlayInto(ViewDrawState* ds)
                   true, end);
     if (s_overlay.bothWays) {
         const double back[3] = {-s_overlay.vector[0], -s_overlay.vector[1], -s_overlay.vector[2]};
-        r.vectorArrow(ds, s_overlay.base, back, !s_overlay.relative, 100.0, MarkColor(ds), MarkStyle(ds), 1, true,
-                      end);
+        r.vectorArrow(ds, s_overlay.base, back, !s_overlay.relative, 100.0, MarkColor(ds), MarkStyle(ds), 1, true, end);
     }
     // The pen cache must not keep a pen made for the XOR pass past the mode change.
     if (r.releaseCache != nullptr) r.releaseCache(ds);

@@ -7,12 +7,9 @@
 void Post_ComplexSuffix(int32_t vectorId, char* text, size_t size)
 {
     const char* s = "";
-    if (vectorId >= 1000000 && vectorId <= 1999999)
-        s = "-Phase";
-    else if (vectorId >= 2000000 && vectorId <= 2999999)
-        s = "-Real";
-    else if (vectorId >= 3000000 && vectorId <= 3999999)
-        s = "-Imag";
+    if (vectorId >= 1000000 && vectorId <= 1999999) s = "-Phase";
+    else if (vectorId >= 2000000 && vectorId <= 2999999) s = "-Real";
+    else if (vectorId >= 3000000 && vectorId <= 3999999) s = "-Imag";
     std::snprintf(text, size, "%s", s);
 }
 
@@ -27,9 +24,9 @@ int32_t Post_PlaceTitleText(const ViewDrawState* ds, int32_t lines, int32_t code
     struct Place {
         int32_t h, x, y;
     };
-    const Place places[POST_PLACE_CODES] = {{1, left + d, top + d},  {0, middleX, top + d}, {2, right - d, top + d},
-                                            {1, left + d, middleY},  {2, right - d, middleY}, {1, left + d, low},
-                                            {0, middleX, low},       {2, right - d, low}};
+    const Place places[POST_PLACE_CODES] = {{1, left + d, top + d}, {0, middleX, top + d},   {2, right - d, top + d},
+                                            {1, left + d, middleY}, {2, right - d, middleY}, {1, left + d, low},
+                                            {0, middleX, low},      {2, right - d, low}};
     if (code < 0 || code >= POST_PLACE_CODES) return step;
     *alignH = places[code].h;
     *alignV = 1;

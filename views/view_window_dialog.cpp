@@ -59,8 +59,10 @@ intptr_t WindowProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Win_SetDlgItemText(dlg, IDC_WINDOW_TITLE, title);  // as stored: an empty title stays empty
         Win_CheckDlgButton(dlg, IDC_TITLE_BAR, s_win.view.window_titlebar != 0);
         const int32_t border = s_win.view.window_border;
-        if (border >= 0 && border <= 2) Win_CheckRadioButton(dlg, IDC_BORDER_NONE, IDC_BORDER_THICK, IDC_BORDER_NONE + border);
-        Win_CheckRadioButton(dlg, IDC_TRANSPARENT, IDC_SOLID, s_win.view.background_solid != 0 ? IDC_SOLID : IDC_TRANSPARENT);
+        if (border >= 0 && border <= 2)
+            Win_CheckRadioButton(dlg, IDC_BORDER_NONE, IDC_BORDER_THICK, IDC_BORDER_NONE + border);
+        Win_CheckRadioButton(dlg, IDC_TRANSPARENT, IDC_SOLID,
+                             s_win.view.background_solid != 0 ? IDC_SOLID : IDC_TRANSPARENT);
         Dlg_SetInt(dlg, IDC_WINDOW_COLOR, s_win.view.background_color);
         return 1;
     }
@@ -83,9 +85,7 @@ intptr_t WindowProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case DLG_CHECK_REQUEST:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ReadWindowDialog(dlg);
         return 1;
@@ -143,10 +143,12 @@ void View_WindowDialog(HWND parent)
     const int32_t count = std::min(View_WindowCount(), VIEW_MAX_WINDOWS);
     HWND windows[VIEW_MAX_WINDOWS];
     int32_t ids[VIEW_MAX_WINDOWS];
-    for (int32_t slot = 0; slot < count; slot++) windows[slot] = View_WindowOfSlot(slot), ids[slot] = View_IdOfSlot(slot);
+    for (int32_t slot = 0; slot < count; slot++)
+        windows[slot] = View_WindowOfSlot(slot), ids[slot] = View_IdOfSlot(slot);
     for (int32_t i = count - 1; i >= 0; i--) {
         ViewRecord o;
-        if (!Recreatable(windows[i]) || ids[i] <= 0 || View_SlotOfWindow(windows[i]) < 0 || !View_ReadRecord(ids[i], &o))
+        if (!Recreatable(windows[i]) || ids[i] <= 0 || View_SlotOfWindow(windows[i]) < 0 ||
+            !View_ReadRecord(ids[i], &o))
             continue;
         o.window_titlebar = s_win.view.window_titlebar;
         o.window_border = s_win.view.window_border;

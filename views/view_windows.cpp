@@ -420,11 +420,10 @@ bool View_OpenStoredView(HWND owner, int32_t viewId)
     ViewRecord v;
     if (!ReadWindowView(viewId, &v)) return false;
     View_SanitizeRecord(&v);
-    return View_CreateWindow(owner, false, View_FractionToPixels(v.window_place[0], false),
-                             View_FractionToPixels(v.window_place[1], true),
-                             View_FractionToPixels(v.window_place[2], false),
-                             View_FractionToPixels(v.window_place[3], true), v.title, v.window_titlebar != 0,
-                             v.window_border, viewId);
+    return View_CreateWindow(
+        owner, false, View_FractionToPixels(v.window_place[0], false), View_FractionToPixels(v.window_place[1], true),
+        View_FractionToPixels(v.window_place[2], false), View_FractionToPixels(v.window_place[3], true), v.title,
+        v.window_titlebar != 0, v.window_border, viewId);
 }
 
 bool View_CreateWithWindow(const ViewRecord* view, int32_t viewId, int32_t copySource, bool computePlacement,
@@ -557,17 +556,16 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         }
         break;
     }
-    case WM_PAINT:
-        {
-            // a full paint wipes the highlight's XOR marks: forget it, so that no later change
-            // draws a stale one
-            PickCursor& c = Pick_Cursor();
-            c.highlightType = c.highlightSet = c.highlightId = 0;
-        }
+    case WM_PAINT: {
+        // a full paint wipes the highlight's XOR marks: forget it, so that no later change
+        // draws a stale one
+        PickCursor& c = Pick_Cursor();
+        c.highlightType = c.highlightSet = c.highlightId = 0;
+    }
         View_OnPaint(h);
         return 0;
     case WM_MOUSEACTIVATE:
-        if (running) return 3;   // activate nothing and keep the click: during a command it picks
+        if (running) return 3;  // activate nothing and keep the click: during a command it picks
         break;
     case WM_SETCURSOR:
         if (HelpMode()) {
@@ -651,8 +649,7 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         Shell_ViewWindowClosing(h);  // the shell takes back what it lent the window (the tooltip)
         View_CloseWindow(h);
         return 0;
-    default:
-        break;
+    default: break;
     }
     return Win_DefWindowProc(h, msg, w, l);
 }

@@ -26,8 +26,7 @@ void View_CloseWindow(HWND window);
 void View_ActivateWindow(HWND window);
 int32_t View_SlotOfWindow(HWND window);
 int32_t View_SlotOfView(int32_t viewId);
-void View_ComputeWindowRect(RECT* out, int32_t index, int32_t cascadeCount, double x0, double y0, double x1,
-                            double y1);
+void View_ComputeWindowRect(RECT* out, int32_t index, int32_t cascadeCount, double x0, double y0, double x1, double y1);
 int32_t View_FractionToPixels(float fraction, bool vertical);
 double View_PixelsToFraction(int32_t coordinate, bool vertical);
 void View_StoreWindowPlacement(HWND window);

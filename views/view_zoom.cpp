@@ -35,8 +35,7 @@ void SetMaxMin(ViewRecord* v)
 
 // Calls visit(viewId, record) for every other open, non-minimised window's view (last slot down
 // to 1) and stores the record when visit returns true.
-template <typename Visit>
-void ForOtherZoomViews(Visit visit)
+template <typename Visit> void ForOtherZoomViews(Visit visit)
 {
     for (int32_t slot = View_WindowCount() - 1; slot >= 1; slot--) {
         const HWND window = View_WindowOfSlot(slot);
@@ -70,9 +69,13 @@ void ZoomXy(ViewRecord* v, const double c[4], bool zoomIn)
         v->xy_y_min = std::min(y1, y2);
         v->xy_y_max = std::max(y1, y2);
     } else {
-        const float frame[8] = {static_cast<float>(std::min(c[0], c[2])), static_cast<float>(std::min(c[1], c[3])),
-                                static_cast<float>(std::max(c[0], c[2])), static_cast<float>(std::max(c[1], c[3])),
-                                v->xy_plot_ranges[4], v->xy_plot_ranges[5], v->xy_plot_ranges[6],
+        const float frame[8] = {static_cast<float>(std::min(c[0], c[2])),
+                                static_cast<float>(std::min(c[1], c[3])),
+                                static_cast<float>(std::max(c[0], c[2])),
+                                static_cast<float>(std::max(c[1], c[3])),
+                                v->xy_plot_ranges[4],
+                                v->xy_plot_ranges[5],
+                                v->xy_plot_ranges[6],
                                 v->xy_plot_ranges[7]};
         View_XyPercentToValue(type, frame, v->xy_plot_ranges[0], v->xy_plot_ranges[1], &v->xy_x_min, &v->xy_y_max);
         View_XyPercentToValue(type, frame, v->xy_plot_ranges[2], v->xy_plot_ranges[3], &v->xy_x_max, &v->xy_y_min);

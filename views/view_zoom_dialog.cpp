@@ -16,7 +16,8 @@ namespace {
 
 constexpr int32_t IDD_ZOOM = 89, IDD_TOOLBAR_ZOOM = 230;
 constexpr int32_t IDC_ZOOM_IN = 14001, IDC_ZOOM_OUT = 14002, IDC_ZOOM_ALL_VIEWS = 13500, IDC_ZOOM_APPLY = 12505;
-constexpr int32_t IDC_ZOOM_HIDDEN = 10501, IDC_ZOOM_CHAIN_ROTATE = 12516, IDC_ZOOM_CHAIN_MAG = 12517, IDC_ZOOM_CHAIN_PAN = 12519;
+constexpr int32_t IDC_ZOOM_HIDDEN = 10501, IDC_ZOOM_CHAIN_ROTATE = 12516, IDC_ZOOM_CHAIN_MAG = 12517,
+                  IDC_ZOOM_CHAIN_PAN = 12519;
 constexpr int32_t SHAPE_BOX = 1;
 constexpr const char* TOOLBAR_SECOND_CAPTION = "Toolbar Zoom - Pick Opposite Corner";
 
@@ -100,9 +101,7 @@ intptr_t ZoomProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case DLG_CHECK_REQUEST:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) Zoom(dlg, false);
         return 1;

@@ -40,10 +40,10 @@ namespace {
 constexpr int32_t SNAP_DIALOG = 82, WORKPLANE_DIALOG = 324, CURSOR_DIALOG = 81;
 constexpr int32_t SNAP_MODE_OFFSET = 200;  // the snap mode's byte in the header's display settings
 constexpr int32_t MSG_NO_DIALOG = 10030, MSG_NOT_NORMAL = 27107, STR_SNAP_FIRST = 27122;
-constexpr int32_t STR_DEFINE_WORKPLANE = 27110, STR_MOVE_WORKPLANE = 27111, STR_Z_OFFSET = 27112,
-                  STR_ROTATION = 27113, STR_MOVE_TO = 27114, STR_AXIS_OF_ROTATION = 20152,
-                  STR_ROTATE_WORKPLANE = 27115, STR_ROTATION_ANGLE = 27116, STR_OFFSET_ORIGIN = 27117,
-                  STR_X_OFFSET = 27118, STR_Y_OFFSET = 27119, STR_ALIGN_X = 27120, STR_ALIGN_Y = 27121;
+constexpr int32_t STR_DEFINE_WORKPLANE = 27110, STR_MOVE_WORKPLANE = 27111, STR_Z_OFFSET = 27112, STR_ROTATION = 27113,
+                  STR_MOVE_TO = 27114, STR_AXIS_OF_ROTATION = 20152, STR_ROTATE_WORKPLANE = 27115,
+                  STR_ROTATION_ANGLE = 27116, STR_OFFSET_ORIGIN = 27117, STR_X_OFFSET = 27118, STR_Y_OFFSET = 27119,
+                  STR_ALIGN_X = 27120, STR_ALIGN_Y = 27121;
 constexpr int32_t SYS_TOPMOST = 960, SYS_SINGLE = 976;
 const int32_t kCursors[4] = {501, 503, 504, 505};
 
@@ -129,7 +129,8 @@ bool ReadSnapDialog(HWND dlg, bool store)
     double size[4];
     if (!Dlg_GetReal(dlg, S_X_FROM, &size[0]) ||
         !Dlg_GetRealInRange(size[0] + REAL_MIN, REAL_MAX, dlg, S_X_TO, &size[1]) ||
-        !Dlg_GetReal(dlg, S_Y_FROM, &size[2]) || !Dlg_GetRealInRange(size[2] + REAL_MIN, REAL_MAX, dlg, S_Y_TO, &size[3]))
+        !Dlg_GetReal(dlg, S_Y_FROM, &size[2]) ||
+        !Dlg_GetRealInRange(size[2] + REAL_MIN, REAL_MAX, dlg, S_Y_TO, &size[3]))
         return false;
     if (!store) return true;
     Pick_SetSnapMode(static_cast<int16_t>(snap), false);
@@ -241,7 +242,9 @@ intptr_t CursorDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         if (id >= C_CHECK && id <= C_CHECK + 2) {
             const uint8_t on = Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED ? 1 : 0;
-            (id == C_CHECK ? (*Pick_CoordFlags()).x : id == C_CHECK + 1 ? (*Pick_CoordFlags()).y : (*Pick_CoordFlags()).z) = on;
+            (id == C_CHECK       ? (*Pick_CoordFlags()).x
+             : id == C_CHECK + 1 ? (*Pick_CoordFlags()).y
+                                 : (*Pick_CoordFlags()).z) = on;
             if (s_wp.focusBack != 0 && Win_IsWindow(s_wp.focusBack)) Win_SetFocus(s_wp.focusBack);
         } else if (id == IDCANCEL) {
             CloseCursorDialog(dlg);
@@ -478,7 +481,6 @@ bool RunAction(HWND owner, int32_t action)
 
 }  // namespace
 
-
 void Pick_SetWorkplaneHooks(const WorkplaneShellHooks* hooks)
 {
     s_wp.hooks = hooks != nullptr ? *hooks : WorkplaneShellHooks{};
@@ -516,7 +518,8 @@ void Pick_ShowCursorDialog(HWND owner)
     s_wp.cursorDialog = dlg;
     if (HMENU menu = Win_GetSystemMenu(dlg, false)) {
         Win_InsertMenu(menu, 0, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
-        Win_InsertMenu(menu, 0, MF_BYPOSITION | MF_STRING | ((*Pick_CoordFlags()).singleCoordinate ? MF_CHECKED : MF_UNCHECKED),
+        Win_InsertMenu(menu, 0,
+                       MF_BYPOSITION | MF_STRING | ((*Pick_CoordFlags()).singleCoordinate ? MF_CHECKED : MF_UNCHECKED),
                        SYS_SINGLE, "Single &Coordinate");
         Win_InsertMenu(menu, 0, MF_BYPOSITION | MF_STRING | MF_CHECKED, SYS_TOPMOST, "Always on &Top");
     }

@@ -94,8 +94,7 @@ struct Gather {
 
 // The candidates of the ID and position styles: the view group's members when the group filter is
 // on, else every node or element. Calls visit(id) until it returns false.
-template <typename Visit>
-void WalkEntities(const ViewDrawState* ds, int32_t kind, int32_t after, Visit visit)
+template <typename Visit> void WalkEntities(const ViewDrawState* ds, int32_t kind, int32_t after, Visit visit)
 {
     const int32_t type = kind == OUT_KIND_NODAL ? DBT_NODE : DBT_ELEMENT;
     if (ds->groupShown != 0 && ds->group != nullptr) {
@@ -144,10 +143,8 @@ void GatherById(Gather* g, int32_t curve, bool nodeStyle, bool* nodeFlag, bool* 
     OutputVectorRecord vec;
     if (!Out_ReadVector(v->xy_output_set[curve], v->xy_vector[curve], &vec)) return;
     const int32_t kind = vec.entityKind;
-    if (kind == OUT_KIND_NODAL)
-        *nodeFlag = true;
-    else
-        *elementFlag = true;
+    if (kind == OUT_KIND_NODAL) *nodeFlag = true;
+    else *elementFlag = true;
     const float scale = v->xy_curve_factor[curve];
     const bool byId = nodeStyle;  // XY vs ID; otherwise XY vs Position
     const int32_t after = byId && maxMin ? BoundToId(v->xy_x_min) - 2 : -1;
@@ -315,8 +312,7 @@ void View_XyCheckRanges(int32_t viewStyle, int32_t plotType, double* xMin, doubl
     open(yMin, yMax);
 }
 
-void View_XyPercentToValue(int32_t plotType, const float f[8], double xPercent, double yPercent, double* x,
-                           double* y)
+void View_XyPercentToValue(int32_t plotType, const float f[8], double xPercent, double yPercent, double* x, double* y)
 {
     const double w = static_cast<double>(f[2]) - f[0], h = static_cast<double>(f[3]) - f[1];
     const double fx = w != 0.0 ? (xPercent - f[0]) / w : 0.0;

@@ -48,17 +48,16 @@ bool View_XyStorePoint(const ViewDrawState* ds, XyPointRecord* record, int32_t p
                        int32_t entityKind, double x, double y, XyRanges* ranges);
 // Pixel of an axis-space point in the plot rectangle; Y grows upwards. Results stay in the 16-bit
 // window range; a range of zero width (or height) puts every point in the middle.
-void View_XyToPixel(int32_t left, int32_t top, int32_t right, int32_t bottom, const XyRanges& r, double x,
-                    double y, int32_t* px, int32_t* py);
+void View_XyToPixel(int32_t left, int32_t top, int32_t right, int32_t bottom, const XyRanges& r, double x, double y,
+                    int32_t* px, int32_t* py);
 // Tick k of an axis starting at start (axis space): start + k x step on a linear axis, the decade
 // ticks 1, 2, ..., 9, 10 x 10^d on a logarithmic one.
 double View_XyTickValue(const ViewDrawState* ds, double start, int32_t k, double step, bool xAxis);
-void View_XyCheckRanges(int32_t viewStyle, int32_t plotType, double* xMin, double* xMax, double* yMin,
-                        double* yMax);
+void View_XyCheckRanges(int32_t viewStyle, int32_t plotType, double* xMin, double* xMax, double* yMin, double* yMax);
 // frameAndRanges: the XY plot frame (left, top, right, bottom in percent) and the drawn ranges
 // (X min, X max, Y min, Y max in axis space) as stored in the view record.
-void View_XyPercentToValue(int32_t plotType, const float frameAndRanges[8], double xPercent, double yPercent,
-                           double* x, double* y);
+void View_XyPercentToValue(int32_t plotType, const float frameAndRanges[8], double xPercent, double yPercent, double* x,
+                           double* y);
 
 // Gathers curve `curve` (0 to 8) of the draw state's view into the point table `tableSet` and
 // widens the ranges. The node and element flags are set (never cleared) by the vector's entity

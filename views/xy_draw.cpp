@@ -57,8 +57,14 @@ std::string Trimmed(const char* s)
     return t.substr(a, t.find_last_not_of(' ') - a + 1);
 }
 
-std::string RealText(double value, int32_t digits) { return Trimmed(Txt_FormatRealFirst(value, digits + 6, digits, true)); }
-std::string ExpText(double value, int32_t digits) { return Trimmed(Txt_FormatExpFirst(value, digits + 6, digits, true)); }
+std::string RealText(double value, int32_t digits)
+{
+    return Trimmed(Txt_FormatRealFirst(value, digits + 6, digits, true));
+}
+std::string ExpText(double value, int32_t digits)
+{
+    return Trimmed(Txt_FormatExpFirst(value, digits + 6, digits, true));
+}
 
 SIZE Extent(ViewDrawState* ds, const std::string& text)
 {
@@ -123,8 +129,7 @@ bool ReadPoint(int32_t tableSet, int32_t id, double* x, double* y, XyPointRecord
 }
 
 // Visits the points of a table in order with their pixels; stops on a cancel or when fn says so.
-template <typename Fn>
-void ForEachPoint(ViewDrawState* ds, int32_t tableSet, const RECT& p, const XyRanges& r, Fn fn)
+template <typename Fn> void ForEachPoint(ViewDrawState* ds, int32_t tableSet, const RECT& p, const XyRanges& r, Fn fn)
 {
     int32_t visited = 0;
     for (int32_t id = Db_NextId(0, DBT_ID_SORT, DB_SEEK_AT_OR_AFTER, tableSet, ID_MIN, 1); !Id_IsNone(id);
@@ -181,8 +186,7 @@ std::string View_XyLegendLine(const ViewDrawState* ds, int32_t c)
         if (titles)
             std::snprintf(buf, sizeof buf, ", %s %ld", Shell_EntityTypeName(nodal ? DBT_NODE : DBT_ELEMENT),
                           static_cast<long>(v->xy_entity[c]));
-        else
-            std::snprintf(buf, sizeof buf, ", %c%ld", nodal ? 'N' : 'E', static_cast<long>(v->xy_entity[c]));
+        else std::snprintf(buf, sizeof buf, ", %c%ld", nodal ? 'N' : 'E', static_cast<long>(v->xy_entity[c]));
         line += buf;
     }
     if (v->xy_curve_factor[c] != 1.0f) line += " (" + RealText(v->xy_curve_factor[c], DigitsOf(ds)) + ")";
@@ -206,7 +210,8 @@ std::string View_XyAxisTitle(const ViewDrawState* ds, bool nodeFlag, bool elemen
     case VIEW_STYLE_XY_VS_SET_VALUE: return "Set Value";
     case VIEW_STYLE_XY_VS_POSITION: {
         const char axis = v->xy_position_axis == 0 ? 'X' : (v->xy_position_axis == 1 ? 'Y' : 'Z');
-        std::snprintf(buf, sizeof buf, "%c %s %ld", axis, Shell_EntityTypeName(DBT_CSYS), static_cast<long>(v->xy_csys));
+        std::snprintf(buf, sizeof buf, "%c %s %ld", axis, Shell_EntityTypeName(DBT_CSYS),
+                      static_cast<long>(v->xy_csys));
         return buf;
     }
     case VIEW_STYLE_XY_OF_FUNCTION: {
@@ -227,7 +232,8 @@ void View_DrawXyTitles(HWND window, ViewDrawState* ds, RECT* plot)
     const ViewRecord* v = ds->view;
     const uint32_t color = XyDeviceColor(ds, v->item_color[VIEW_ITEM_XY_TITLES]);
     std::vector<Line> lines;
-    for (const std::string& t : {Bounded(v->xy_title, sizeof v->xy_title), Bounded(v->xy_subtitle, sizeof v->xy_subtitle)})
+    for (const std::string& t :
+         {Bounded(v->xy_title, sizeof v->xy_title), Bounded(v->xy_subtitle, sizeof v->xy_subtitle)})
         if (!t.empty()) lines.push_back({t, color});
     DrawBlock(ds, plot, lines, v->item_label_mode[VIEW_ITEM_XY_TITLES]);
 }
@@ -267,16 +273,16 @@ void View_DrawXyAxes(ViewDrawState* ds, RECT* p, const XyRanges& r, bool nodeFla
         return pv == 0.0 ? 0.0 : std::fabs(std::log10(std::fabs(pv)));
     };
     const bool expForm = std::max(decades(r.yMin), decades(r.yMax)) > 4.0;
-    auto yText = [&](double a) { return expForm ? ExpText(plain(a, false), digits) : RealText(plain(a, false), digits); };
+    auto yText = [&](double a) {
+        return expForm ? ExpText(plain(a, false), digits) : RealText(plain(a, false), digits);
+    };
 
     // 2-3. Room for the X labels and title; the Y ticks.
     p->bottom -= 2 * h + g + 2;
     p->top += (h + 1) / 2 + 1;
     double n;
-    if (!logY)
-        n = v->xy_y_tics >= 2 ? v->xy_y_tics : std::trunc((p->bottom - p->top) / (2.0 * h)) + 1;
-    else
-        n = (std::trunc(r.yMax) - std::trunc(r.yMin) + 1) * 10 + 1;
+    if (!logY) n = v->xy_y_tics >= 2 ? v->xy_y_tics : std::trunc((p->bottom - p->top) / (2.0 * h)) + 1;
+    else n = (std::trunc(r.yMax) - std::trunc(r.yMin) + 1) * 10 + 1;
     if (!(n >= 2) || n > 1e6) return;
     const int32_t ny = static_cast<int32_t>(n);
     const double yStep = (r.yMax - r.yMin) / (ny - 1);
@@ -315,9 +321,9 @@ void View_DrawXyAxes(ViewDrawState* ds, RECT* p, const XyRanges& r, bool nodeFla
     const bool whole = !logX && (v->display_style == VIEW_STYLE_XY_VS_ID || v->display_style == VIEW_STYLE_XY_VS_SET);
     double m;
     if (!logX)
-        m = v->xy_x_tics >= 2 ? v->xy_x_tics : std::trunc((p->right - p->left) / static_cast<double>(xLabelWidth + g)) + 1;
-    else
-        m = (std::trunc(r.xMax) - std::trunc(r.xMin) + 1) * 10 + 1;
+        m = v->xy_x_tics >= 2 ? v->xy_x_tics
+                              : std::trunc((p->right - p->left) / static_cast<double>(xLabelWidth + g)) + 1;
+    else m = (std::trunc(r.xMax) - std::trunc(r.xMin) + 1) * 10 + 1;
     if (!(m >= 2) || m > 1e6) return;
     double s;
     if (whole) {
@@ -337,8 +343,9 @@ void View_DrawXyAxes(ViewDrawState* ds, RECT* p, const XyRanges& r, bool nodeFla
             text = RealText(plain(value, true), digits);
         } else if (whole) {
             value = std::round(k * s + r.xMin);
-            text = value > 2147483647.0 || value < -2147483647.0 ? RealText(value, digits)
-                                                                 : Trimmed(Txt_FormatIntFirst(static_cast<int32_t>(value), true));
+            text = value > 2147483647.0 || value < -2147483647.0
+                       ? RealText(value, digits)
+                       : Trimmed(Txt_FormatIntFirst(static_cast<int32_t>(value), true));
             if (text.empty()) text = "0";
         } else {
             value = k * s + r.xMin;
@@ -407,8 +414,8 @@ void View_DrawXyPointLabel(ViewDrawState* ds, int32_t curve, int32_t tableSet, i
     const double scale = v->xy_curve_factor[curve];
     if (scale == 0.0) return;
     const int32_t digits = DigitsOf(ds);
-    View_DrawValueLabel(ds, View_XyAxisValue(ds, XyDrawPlotTypeOf(ds), py, false) / scale, digits + 6, digits, x, y, word,
-                        word, FontOf(ds), alignH, alignV);
+    View_DrawValueLabel(ds, View_XyAxisValue(ds, XyDrawPlotTypeOf(ds), py, false) / scale, digits + 6, digits, x, y,
+                        word, word, FontOf(ds), alignH, alignV);
 }
 
 void View_DrawXyLabels(ViewDrawState* ds, int32_t curve, int32_t tableSet, const RECT& plot, const XyRanges& r)
@@ -495,9 +502,14 @@ bool View_DrawXyPlot(HWND window, ViewDrawState* ds)
     int32_t key = ds->viewId;
     if (ds->deviceKind == 0 && w > 0 && h > 0 && !Id_IsNone(key) &&
         Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &stored, DB_ALL_RECORD)) {
-        const double frame[8] = {(plot.left - area.left) / w * 100,  (plot.top - area.top) / h * 100,
-                                 (plot.right - area.left) / w * 100, (plot.bottom - area.top) / h * 100,
-                                 r.xMin, r.xMax, r.yMin, r.yMax};
+        const double frame[8] = {(plot.left - area.left) / w * 100,
+                                 (plot.top - area.top) / h * 100,
+                                 (plot.right - area.left) / w * 100,
+                                 (plot.bottom - area.top) / h * 100,
+                                 r.xMin,
+                                 r.xMax,
+                                 r.yMin,
+                                 r.yMax};
         for (int32_t i = 0; i < 8; i++) stored.xy_plot_ranges[i] = static_cast<float>(frame[i]);
         key = ds->viewId;
         Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &stored, DB_ALL_RECORD);

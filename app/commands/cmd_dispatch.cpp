@@ -178,7 +178,7 @@ bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
 
     if (window != 0 && Win_IsWindow(window) && frame.restoreFocus && Win_GetActiveWindow() != 0) Win_SetFocus(window);
     s_cmd.commandRunning = false;
-    Kernel_FacetBuffers(false, false);   // the edge facet buffers are locked only within a command
+    Kernel_FacetBuffers(false, false);  // the edge facet buffers are locked only within a command
     Toolbar_SetCommandRunning(0, false);
     Prg_AfterCommand();
     Status_Update(App_MainWindow(), false, false, false, false, -1, -1, 0, 0);

@@ -287,8 +287,12 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 806: View_ActivateNext(-1); return true;
     case 812: View_FitWindows(); return true;
     // quick post-processing commands
-    case 818: case 819: case 820: View_SetDeformedStyle(id - 818); return true;
-    case 821: case 822: case 823: View_SetContourStyle(id - 821); return true;
+    case 818:
+    case 819:
+    case 820: View_SetDeformedStyle(id - 818); return true;
+    case 821:
+    case 822:
+    case 823: View_SetContourStyle(id - 821); return true;
     case 824: View_StepOutput(1, 0); return true;
     case 825: View_StepOutput(-1, 0); return true;
     case 826: View_StepOutput(0, 1); return true;
@@ -347,7 +351,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
         Cmd_SetCommandRunning(false);
         Win_PostMessage(App_MainWindow(), WM_CLOSE, 0, 0);
         return true;
-    case 1023: {   // File Rebuild: Yes a full rebuild with compaction, No the reference check only
+    case 1023: {  // File Rebuild: Yes a full rebuild with compaction, No the reference check only
         const int32_t answer = Msg_Ask(MB_YESNOCANCEL | MB_DEFBUTTON2, 15032);
         if (answer >= 0) Model_UpdateDatabase(answer == 1);
         return true;
@@ -419,18 +423,16 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1289: frame->created = Load_HeatTransferCmd(App_MainWindow()); return true;
     // Solid menu: building and combining solids.
     case 1284: frame->created = Kernel_PrimitivesCmd(App_MainWindow()); return true;
-    case 1285: case 1286: case 1287:
-        frame->created = Kernel_BooleanCmd(App_MainWindow(), id - 1284);
-        return true;
-    case 1272: case 1282:
-        frame->created = Kernel_FilletChamferCmd(App_MainWindow(), id == 1282, nullptr, 0, 0.0);
-        return true;
+    case 1285:
+    case 1286:
+    case 1287: frame->created = Kernel_BooleanCmd(App_MainWindow(), id - 1284); return true;
+    case 1272:
+    case 1282: frame->created = Kernel_FilletChamferCmd(App_MainWindow(), id == 1282, nullptr, 0, 0.0); return true;
     case 1290: frame->created = Kernel_ShellCmd(App_MainWindow()); return true;
     case 1273: frame->created = Kernel_SliceSolidCmd(App_MainWindow()); return true;
     case 1281: Kernel_ToggleRemoveMaterial(); return true;
-    case 1270: case 1271:
-        frame->created = Kernel_ExtrudeRevolveCmd(App_MainWindow(), id == 1271);
-        return true;
+    case 1270:
+    case 1271: frame->created = Kernel_ExtrudeRevolveCmd(App_MainWindow(), id == 1271); return true;
     // Solid menu: stitching surfaces, exploding and repairing solids.
     case 1274: frame->created = Kernel_StitchCmd(App_MainWindow(), nullptr, 0); return true;
     case 1143: frame->created = Kernel_ExplodeCmd(App_MainWindow(), 0); return true;
@@ -441,7 +443,8 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1144: frame->created = Kernel_EmbedFaceCmd(App_MainWindow()); return true;
     // Surface offset and mid-surfaces.
     case 1293: frame->created = Kernel_OffsetSurfaceCmd(App_MainWindow()); return true;
-    case 1131: case 1132: frame->created = Kernel_MidsurfaceSingleCmd(App_MainWindow(), id == 1131); return true;
+    case 1131:
+    case 1132: frame->created = Kernel_MidsurfaceSingleCmd(App_MainWindow(), id == 1131); return true;
     case 1133: frame->created = Kernel_MidsurfaceTrimToSolidCmd(App_MainWindow()); return true;
     case 1134: frame->created = Kernel_MidsurfaceTrimWithCurveCmd(App_MainWindow()); return true;
     case 1135: frame->created = Kernel_ExtractMidsurfaces(App_MainWindow()); return true;
@@ -452,7 +455,8 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     // Curve - From Surface.
     case 1263: Kernel_UpdateSurfacesCmd(); return true;
     case 1264: frame->created = Kernel_IntersectSurfacesCmd(App_MainWindow()); return true;
-    case 1265: case 1266: frame->created = Kernel_ProjectCurvesCmd(App_MainWindow(), id == 1265); return true;
+    case 1265:
+    case 1266: frame->created = Kernel_ProjectCurvesCmd(App_MainWindow(), id == 1265); return true;
     case 1267: frame->created = Kernel_ParametricCurveCmd(App_MainWindow()); return true;
     case 1268: frame->created = Kernel_SliceSurfaceCmd(App_MainWindow()); return true;
     case 1229: frame->created = Load_FromOutputCmd(App_MainWindow()); return true;
@@ -463,27 +467,34 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1258: frame->created = Bc_CombineSetsCmd(App_MainWindow()); return true;
     case 1716: Bc_CheckConstraintsCmd(); return true;
     case 1231: frame->created = Bc_CreateNodalCmd(App_MainWindow(), nullptr, 0); return true;
-    case 815: case 816: case 817:
-        frame->created = Bc_CreateNodalCmd(App_MainWindow(), nullptr, id - 814);
-        return true;
+    case 815:
+    case 816:
+    case 817: frame->created = Bc_CreateNodalCmd(App_MainWindow(), nullptr, id - 814); return true;
     case 1253: frame->created = Bc_OnNodesCmd(App_MainWindow()); return true;
     case 1232: {
         int32_t equation = 0;
         frame->created = Bc_CreateEquationCmd(App_MainWindow(), -1, &equation) != 0;
         return true;
     }
-    case 1277: case 1278: case 1279:
-        frame->created = Bc_OnGeometryCmd(App_MainWindow(), DBT_POINT + (id - 1277));
-        return true;
+    case 1277:
+    case 1278:
+    case 1279: frame->created = Bc_OnGeometryCmd(App_MainWindow(), DBT_POINT + (id - 1277)); return true;
     case 1280: Bc_ExpandGeometricCmd(App_MainWindow()); return true;
     case 1460: Bc_EditCmd(App_MainWindow()); return true;
     case 1295: frame->created = Bc_DefineContactSegmentCmd(App_MainWindow(), 0); return true;
     case 1530: Bc_EditContactSegmentCmd(App_MainWindow()); return true;
     case 1257: Load_CombineSetsCmd(App_MainWindow()); return true;
     case 1717: Load_SumForcesCmd(); return true;
-    case 1225: case 1226: case 1254: case 1259: case 1260: case 1261: case 1252: case 1262: case 1459: case 1721:
-        frame->created = Load_MenuCmd(App_MainWindow(), id);
-        return true;
+    case 1225:
+    case 1226:
+    case 1254:
+    case 1259:
+    case 1260:
+    case 1261:
+    case 1252:
+    case 1262:
+    case 1459:
+    case 1721: frame->created = Load_MenuCmd(App_MainWindow(), id); return true;
     case 810: Pick_WriteListFile(frame->window, HIWORD(frame->w)); return true;
     case 814: Pick_ShowSketchDialog(App_MainWindow(), true); return true;
     case 1110: Dlg_GeometryEngineCmd(); return true;
@@ -491,8 +502,12 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1151: frame->created = Csys_DefineCmd(App_MainWindow(), -1); return true;
     case 1448: Csys_EditCmd(App_MainWindow()); return true;
     case 1706: Elem_MassPropertiesCmd(true); return true;
-    case 1722: Sect_ComputeGeneral(App_MainWindow(), SECT_KIND_SURFACE, false, nullptr, 0, nullptr, nullptr, false, nullptr); return true;
-    case 1723: Sect_ComputeGeneral(App_MainWindow(), SECT_KIND_ELEMENTS, false, nullptr, 0, nullptr, nullptr, false, nullptr); return true;
+    case 1722:
+        Sect_ComputeGeneral(App_MainWindow(), SECT_KIND_SURFACE, false, nullptr, 0, nullptr, nullptr, false, nullptr);
+        return true;
+    case 1723:
+        Sect_ComputeGeneral(App_MainWindow(), SECT_KIND_ELEMENTS, false, nullptr, 0, nullptr, nullptr, false, nullptr);
+        return true;
     case 1022: Units_ConvertCmd(App_MainWindow()); return true;
     case 1221: frame->created = Elem_CreateEditCmd(App_MainWindow(), -1) != 0; return true;
     case 1456: Elem_EditCmd(App_MainWindow()); return true;
@@ -512,8 +527,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1220: frame->created = Ent_EditNode(App_MainWindow(), -1, nullptr); return true;
     case 1449: Ent_EditPointsCmd(App_MainWindow()); return true;
     case 1455: Ent_EditNodesCmd(App_MainWindow()); return true;
-    default:
-        break;
+    default: break;
     }
     if (id >= CMD_RECENT_FIRST && id <= CMD_RECENT_LAST) {
         FileRecent(frame, id - (CMD_RECENT_FIRST - 1));
@@ -642,15 +656,15 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
         return true;
     }
     case 2219:
-        if (View_XyDataDialog(App_MainWindow(), true)) View_Regenerate(0, View_AllViews(), false, false, true, false, false, false);
+        if (View_XyDataDialog(App_MainWindow(), true))
+            View_Regenerate(0, View_AllViews(), false, false, true, false, false, false);
         return true;
     case 2217:
-        if (View_ModelDataDialog(App_MainWindow(), true)) View_Regenerate(0, View_AllViews(), true, true, true, true, true, true);
+        if (View_ModelDataDialog(App_MainWindow(), true))
+            View_Regenerate(0, View_AllViews(), true, true, true, true, true, true);
         return true;
     case 2279: View_LayersDialog(App_MainWindow()); return true;
-    default:
-        Cmd_Unavailable(id);
-        return true;
+    default: Cmd_Unavailable(id); return true;
     }
 }
 

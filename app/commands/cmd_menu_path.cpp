@@ -31,10 +31,9 @@ struct FixedName {
     int32_t stringId;
 };
 const FixedName kFixedNames[] = {
-    {801, 20880}, {802, 20879}, {803, 21072}, {804, 21145}, {805, 21146}, {806, 21147}, {807, 21148},
-    {808, 21149}, {809, 21150}, {813, 22132}, {814, 22133}, {815, 22134}, {816, 22135}, {817, 22136},
-    {818, 22137}, {819, 22138}, {820, 22139}, {821, 22140}, {822, 22141}, {823, 22142}, {824, 22143},
-    {825, 22144}, {826, 22145}, {827, 22146},
+    {801, 20880}, {802, 20879}, {803, 21072}, {804, 21145}, {805, 21146}, {806, 21147}, {807, 21148}, {808, 21149},
+    {809, 21150}, {813, 22132}, {814, 22133}, {815, 22134}, {816, 22135}, {817, 22136}, {818, 22137}, {819, 22138},
+    {820, 22139}, {821, 22140}, {822, 22141}, {823, 22142}, {824, 22143}, {825, 22144}, {826, 22145}, {827, 22146},
 };
 
 struct PathSearch {
@@ -142,10 +141,7 @@ void Cmd_ReplayMenuKeys(HWND window, bool full)
     }
 }
 
-char Cmd_RememberedKey(int32_t level)
-{
-    return level >= 0 && level < CMD_PATH_LEVELS ? s_path.keys[level] : 0;
-}
+char Cmd_RememberedKey(int32_t level) { return level >= 0 && level < CMD_PATH_LEVELS ? s_path.keys[level] : 0; }
 
 void Cmd_ClearRememberedKeys() { std::memset(s_path.keys, 0, sizeof s_path.keys); }
 
@@ -197,7 +193,8 @@ void Cmd_UpdateRecentFiles(HMENU filePopup)
         if (Win_DeleteMenu(filePopup, id, MF_BYCOMMAND)) removed = true;
     if (removed) {
         const int32_t n = Win_GetMenuItemCount(filePopup);
-        if (n >= 2 && Win_GetSubMenu(filePopup, n - 2) == 0 && (Win_GetMenuState(filePopup, n - 2, MF_BYPOSITION) & MF_SEPARATOR))
+        if (n >= 2 && Win_GetSubMenu(filePopup, n - 2) == 0 &&
+            (Win_GetMenuState(filePopup, n - 2, MF_BYPOSITION) & MF_SEPARATOR))
             Win_DeleteMenu(filePopup, n - 2, MF_BYPOSITION);
     }
     int32_t shown = Pref_Record().RecentFiles;
@@ -210,7 +207,8 @@ void Cmd_UpdateRecentFiles(HMENU filePopup)
         Cmd_RecentFileLabel(path, label, sizeof label);
         char item[FILE_MAX_PATH + 16];
         std::snprintf(item, sizeof item, "&%i %s", static_cast<int>(i), label);
-        if (Win_InsertMenu(filePopup, CMD_FILE_EXIT, MF_BYCOMMAND | MF_STRING, static_cast<uintptr_t>(CMD_RECENT_FIRST - 1 + i), item))
+        if (Win_InsertMenu(filePopup, CMD_FILE_EXIT, MF_BYCOMMAND | MF_STRING,
+                           static_cast<uintptr_t>(CMD_RECENT_FIRST - 1 + i), item))
             inserted = true;
     }
     if (inserted) Win_InsertMenu(filePopup, CMD_FILE_EXIT, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);

@@ -47,48 +47,107 @@ struct MethodRule {
 };
 const MethodRule kMethodRules[] = {
     // coordinate methods (3100)
-    {2303, DBT_POINT, 1, 0, 0}, {2304, DBT_NODE, 1, 0, 0}, {2313, DBT_CURVE, 1, 0, 0}, {2308, DBT_CURVE, 1, 0, 0},
-    {2318, DBT_CURVE, 1, 0, 0}, {2309, DBT_CURVE, 1, 0, 0}, {2307, DBT_CURVE, 1, 0, 0}, {2312, DBT_CURVE, 1, 0, 0},
-    {2311, DBT_CURVE, 2, 0, 0}, {2314, DBT_SURFACE, 1, 0, 0}, {2315, DBT_SURFACE, 1, 0, 0},
-    {2317, DBT_SURFACE, 1, 0, 0}, {2316, DBT_CURVE, 1, DBT_SURFACE, 1},
+    {2303, DBT_POINT, 1, 0, 0},
+    {2304, DBT_NODE, 1, 0, 0},
+    {2313, DBT_CURVE, 1, 0, 0},
+    {2308, DBT_CURVE, 1, 0, 0},
+    {2318, DBT_CURVE, 1, 0, 0},
+    {2309, DBT_CURVE, 1, 0, 0},
+    {2307, DBT_CURVE, 1, 0, 0},
+    {2312, DBT_CURVE, 1, 0, 0},
+    {2311, DBT_CURVE, 2, 0, 0},
+    {2314, DBT_SURFACE, 1, 0, 0},
+    {2315, DBT_SURFACE, 1, 0, 0},
+    {2317, DBT_SURFACE, 1, 0, 0},
+    {2316, DBT_CURVE, 1, DBT_SURFACE, 1},
     // vector methods (3101)
-    {2403, DBT_POINT, 2, 0, 0}, {2404, DBT_NODE, 2, 0, 0}, {2407, DBT_CURVE, 1, 0, 0}, {2408, DBT_SURFACE, 1, 0, 0},
+    {2403, DBT_POINT, 2, 0, 0},
+    {2404, DBT_NODE, 2, 0, 0},
+    {2407, DBT_CURVE, 1, 0, 0},
+    {2408, DBT_SURFACE, 1, 0, 0},
     {2413, NEED_ACTIVE_VIEW, 1, 0, 0},
     // plane methods (3102)
-    {2502, DBT_POINT, 2, 0, 0}, {2503, DBT_NODE, 2, 0, 0}, {2510, DBT_CURVE, 1, 0, 0}, {2511, DBT_SURFACE, 1, 0, 0},
+    {2502, DBT_POINT, 2, 0, 0},
+    {2503, DBT_NODE, 2, 0, 0},
+    {2510, DBT_CURVE, 1, 0, 0},
+    {2511, DBT_SURFACE, 1, 0, 0},
     {2509, NEED_ACTIVE_VIEW, 1, 0, 0},
     // coordinate systems (3103)
-    {2607, DBT_CSYS, 1, 0, 0}, {2608, DBT_CSYS, 1, 0, 0}, {2609, DBT_CSYS, 1, 0, 0}, {2611, DBT_CSYS, 1, 0, 0},
-    {2676, DBT_CSYS, 1, DBT_POINT, 1}, {2677, DBT_CSYS, 1, DBT_NODE, 1},
+    {2607, DBT_CSYS, 1, 0, 0},
+    {2608, DBT_CSYS, 1, 0, 0},
+    {2609, DBT_CSYS, 1, 0, 0},
+    {2611, DBT_CSYS, 1, 0, 0},
+    {2676, DBT_CSYS, 1, DBT_POINT, 1},
+    {2677, DBT_CSYS, 1, DBT_NODE, 1},
     // points (3104)
-    {2612, DBT_POINT, 1, 0, 0}, {2613, DBT_POINT, 1, 0, 0}, {2614, DBT_POINT, 1, 0, 0}, {2615, DBT_PROPERTY, 1, 0, 0},
+    {2612, DBT_POINT, 1, 0, 0},
+    {2613, DBT_POINT, 1, 0, 0},
+    {2614, DBT_POINT, 1, 0, 0},
+    {2615, DBT_PROPERTY, 1, 0, 0},
     {2617, DBT_CURVE, 1, 0, 0},
     // curves (3105)
-    {2618, DBT_CURVE, 1, 0, 0}, {2619, DBT_CURVE, 1, 0, 0}, {2620, DBT_CURVE, 1, 0, 0}, {2621, DBT_PROPERTY, 1, 0, 0},
-    {2622, DBT_POINT, 1, 0, 0}, {2623, DBT_SURFACE, 1, 0, 0},
+    {2618, DBT_CURVE, 1, 0, 0},
+    {2619, DBT_CURVE, 1, 0, 0},
+    {2620, DBT_CURVE, 1, 0, 0},
+    {2621, DBT_PROPERTY, 1, 0, 0},
+    {2622, DBT_POINT, 1, 0, 0},
+    {2623, DBT_SURFACE, 1, 0, 0},
     // surfaces (3106)
-    {2625, DBT_SURFACE, 1, 0, 0}, {2626, DBT_SURFACE, 1, 0, 0}, {2627, DBT_SURFACE, 1, 0, 0},
-    {2628, DBT_PROPERTY, 1, 0, 0}, {2629, DBT_CURVE, 1, 0, 0}, {2630, DBT_VOLUME, 1, 0, 0},
+    {2625, DBT_SURFACE, 1, 0, 0},
+    {2626, DBT_SURFACE, 1, 0, 0},
+    {2627, DBT_SURFACE, 1, 0, 0},
+    {2628, DBT_PROPERTY, 1, 0, 0},
+    {2629, DBT_CURVE, 1, 0, 0},
+    {2630, DBT_VOLUME, 1, 0, 0},
     // volumes (3107)
-    {2632, DBT_VOLUME, 1, 0, 0}, {2633, DBT_VOLUME, 1, 0, 0}, {2634, DBT_VOLUME, 1, 0, 0},
-    {2635, DBT_PROPERTY, 1, 0, 0}, {2636, DBT_SURFACE, 1, 0, 0},
+    {2632, DBT_VOLUME, 1, 0, 0},
+    {2633, DBT_VOLUME, 1, 0, 0},
+    {2634, DBT_VOLUME, 1, 0, 0},
+    {2635, DBT_PROPERTY, 1, 0, 0},
+    {2636, DBT_SURFACE, 1, 0, 0},
     // nodes (3108, 3118)
-    {2637, DBT_NODE, 1, 0, 0}, {2642, DBT_NODE, 1, 0, 0}, {2643, DBT_NODE, 1, 0, 0}, {2638, DBT_ELEMENT, 1, 0, 0},
-    {2639, DBT_ELEMENT, 1, 0, 0}, {2646, DBT_ELEMENT, 1, 0, 0}, {2640, DBT_NODE, 1, DBT_CONSTRAINT_SET, 1},
-    {2641, DBT_NODE, 1, DBT_LOAD_SET, 1}, {2647, DBT_POINT, 1, 0, 0}, {2648, DBT_CURVE, 1, 0, 0},
-    {2649, DBT_SURFACE, 1, 0, 0}, {2650, NEED_SOLID_OR_VOLUME, 1, 0, 0},
+    {2637, DBT_NODE, 1, 0, 0},
+    {2642, DBT_NODE, 1, 0, 0},
+    {2643, DBT_NODE, 1, 0, 0},
+    {2638, DBT_ELEMENT, 1, 0, 0},
+    {2639, DBT_ELEMENT, 1, 0, 0},
+    {2646, DBT_ELEMENT, 1, 0, 0},
+    {2640, DBT_NODE, 1, DBT_CONSTRAINT_SET, 1},
+    {2641, DBT_NODE, 1, DBT_LOAD_SET, 1},
+    {2647, DBT_POINT, 1, 0, 0},
+    {2648, DBT_CURVE, 1, 0, 0},
+    {2649, DBT_SURFACE, 1, 0, 0},
+    {2650, NEED_SOLID_OR_VOLUME, 1, 0, 0},
     // elements (3109, 3119)
-    {2651, DBT_ELEMENT, 1, 0, 0}, {2652, DBT_ELEMENT, 1, 0, 0}, {2653, DBT_ELEMENT, 1, 0, 0},
-    {2655, DBT_ELEMENT, 1, 0, 0}, {2656, DBT_ELEMENT, 1, 0, 0}, {2659, DBT_ELEMENT, 1, 0, 0},
-    {2678, DBT_ELEMENT, 1, 0, 0}, {2654, DBT_ELEMENT, 1, DBT_LOAD_SET, 1}, {2657, DBT_MATERIAL, 1, 0, 0},
-    {2658, DBT_PROPERTY, 1, 0, 0}, {2660, DBT_NODE, 1, 0, 0}, {2661, DBT_POINT, 1, 0, 0}, {2662, DBT_CURVE, 1, 0, 0},
-    {2663, DBT_SURFACE, 1, 0, 0}, {2664, NEED_SOLID_OR_VOLUME, 1, 0, 0},
+    {2651, DBT_ELEMENT, 1, 0, 0},
+    {2652, DBT_ELEMENT, 1, 0, 0},
+    {2653, DBT_ELEMENT, 1, 0, 0},
+    {2655, DBT_ELEMENT, 1, 0, 0},
+    {2656, DBT_ELEMENT, 1, 0, 0},
+    {2659, DBT_ELEMENT, 1, 0, 0},
+    {2678, DBT_ELEMENT, 1, 0, 0},
+    {2654, DBT_ELEMENT, 1, DBT_LOAD_SET, 1},
+    {2657, DBT_MATERIAL, 1, 0, 0},
+    {2658, DBT_PROPERTY, 1, 0, 0},
+    {2660, DBT_NODE, 1, 0, 0},
+    {2661, DBT_POINT, 1, 0, 0},
+    {2662, DBT_CURVE, 1, 0, 0},
+    {2663, DBT_SURFACE, 1, 0, 0},
+    {2664, NEED_SOLID_OR_VOLUME, 1, 0, 0},
     // materials (3110)
-    {2665, DBT_MATERIAL, 1, 0, 0}, {2666, DBT_MATERIAL, 1, 0, 0}, {2667, DBT_MATERIAL, 1, 0, 0},
-    {2670, DBT_MATERIAL, 1, 0, 0}, {2668, DBT_PROPERTY, 1, 0, 0}, {2669, DBT_ELEMENT, 1, 0, 0},
+    {2665, DBT_MATERIAL, 1, 0, 0},
+    {2666, DBT_MATERIAL, 1, 0, 0},
+    {2667, DBT_MATERIAL, 1, 0, 0},
+    {2670, DBT_MATERIAL, 1, 0, 0},
+    {2668, DBT_PROPERTY, 1, 0, 0},
+    {2669, DBT_ELEMENT, 1, 0, 0},
     // properties (3111)
-    {2601, DBT_PROPERTY, 1, 0, 0}, {2602, DBT_PROPERTY, 1, 0, 0}, {2603, DBT_PROPERTY, 1, 0, 0},
-    {2606, DBT_PROPERTY, 1, 0, 0}, {2604, DBT_ELEMENT, 1, 0, 0}, {2605, DBT_MATERIAL, 1, 0, 0},
+    {2601, DBT_PROPERTY, 1, 0, 0},
+    {2602, DBT_PROPERTY, 1, 0, 0},
+    {2603, DBT_PROPERTY, 1, 0, 0},
+    {2606, DBT_PROPERTY, 1, 0, 0},
+    {2604, DBT_ELEMENT, 1, 0, 0},
+    {2605, DBT_MATERIAL, 1, 0, 0},
 };
 
 int32_t ModelRecordCount(int32_t type)
@@ -107,8 +166,14 @@ bool Meets(int32_t type, int32_t count, const MethodPopupState* state)
     return ModelRecordCount(type) >= count;
 }
 
-void EnableItem(HMENU m, int32_t id, bool on) { Win_EnableMenuItem(m, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); }
-void CheckItem(HMENU m, int32_t id, bool on) { Win_CheckMenuItem(m, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); }
+void EnableItem(HMENU m, int32_t id, bool on)
+{
+    Win_EnableMenuItem(m, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+}
+void CheckItem(HMENU m, int32_t id, bool on)
+{
+    Win_CheckMenuItem(m, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
 
 int32_t CurrentSnapMode()
 {
@@ -309,7 +374,9 @@ void Status_Update(HWND window, bool fromToolbox, bool isPopupItem, bool fromToo
     (void)isPopupItem;
     if (Prg_Playing() && Prg_Silent()) return;
     if (textIndex >= 0 && !fromToolbox) {
-        const int32_t stringId = fromToolbar ? textIndex : fromTray ? textIndex + 5001 : textIndex + CMD_HELP_STRING_BASE;
+        const int32_t stringId = fromToolbar ? textIndex
+                                 : fromTray  ? textIndex + 5001
+                                             : textIndex + CMD_HELP_STRING_BASE;
         char text[STATUS_TEXT_SIZE];
         if (Msg_LoadString(stringId, text, sizeof text) > 0) {
             std::memcpy(s_status.text, text, sizeof s_status.text);

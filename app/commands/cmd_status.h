@@ -10,11 +10,11 @@ constexpr int32_t STATUS_TEXT_SIZE = 161;  // 160 characters
 
 // The entity counts and the current method a method popup is arranged by.
 struct MethodPopupState {
-    int32_t currentMethod;      // coordinate, vector or plane method (0 based) or a selection method ID
-    int32_t pickMode;           // menu 3120: 0 Normal, 1 Query, 2 Front
-    int32_t selectedType;       // menu 3120: the entity type being selected
-    bool rotation[3];           // menu 3121: single axis, model axes, use rotation center
-    bool activeView;            // an active view exists
+    int32_t currentMethod;  // coordinate, vector or plane method (0 based) or a selection method ID
+    int32_t pickMode;       // menu 3120: 0 Normal, 1 Query, 2 Front
+    int32_t selectedType;   // menu 3120: the entity type being selected
+    bool rotation[3];       // menu 3121: single axis, model axes, use rotation center
+    bool activeView;        // an active view exists
 };
 
 void Cmd_ShowWindowPopup(HWND window, int32_t x, int32_t y, bool keepOkCancel);

@@ -154,7 +154,8 @@ void RunFile(bool programFile, const char* path)
 bool ContainsPrg(const char* text)
 {
     std::string upper;
-    for (const char* p = text; *p != '\0'; p++) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    for (const char* p = text; *p != '\0'; p++)
+        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     return upper.find(".PRG") != std::string::npos;
 }
 
@@ -204,7 +205,8 @@ bool Cmd_LoadUserMenuFile(HMENU menuBar, const char* path)
     } else {
         std::memcpy(&order, data.data(), 4);
         std::memcpy(&count, data.data() + 4, 4);
-        if (order == 0x01000000u) count = (count >> 24) | ((count >> 8) & 0xFF00u) | ((count << 8) & 0xFF0000u) | (count << 24);
+        if (order == 0x01000000u)
+            count = (count >> 24) | ((count >> 8) & 0xFF00u) | ((count << 8) & 0xFF0000u) | (count << 24);
         else if (order != 1) reason = "not a user menu file";
     }
     std::vector<std::string> lines;
@@ -225,7 +227,8 @@ bool Cmd_LoadUserMenuFile(HMENU menuBar, const char* path)
         int32_t items = 0;
         for (const std::string& l : lines)
             if (StartsWith(l, "MENUITEM") && l.find('"') != std::string::npos) items++;
-        if (reason == nullptr && items > CMD_USER_ENTRY_MAX - s_user.count) reason = "more entries than the menu table holds";
+        if (reason == nullptr && items > CMD_USER_ENTRY_MAX - s_user.count)
+            reason = "more entries than the menu table holds";
     }
     if (reason != nullptr) {
         Msg_Print(MSGF_ERROR, MSG_READ_ERROR, path, reason);
@@ -244,7 +247,8 @@ void Cmd_LoadUserMenus(HMENU menuBar)
     std::vector<std::string> files;
     for (const auto& entry : it) {
         std::error_code fe;
-        if (entry.is_regular_file(fe) && MatchesOem(entry.path().filename().string())) files.push_back(entry.path().string());
+        if (entry.is_regular_file(fe) && MatchesOem(entry.path().filename().string()))
+            files.push_back(entry.path().string());
     }
     for (const std::string& f : files) Cmd_LoadUserMenuFile(menuBar, f.c_str());
 }

@@ -7,10 +7,10 @@
 
 #include "platform/win/win_defs.h"
 
-constexpr int32_t CMD_USER_ENTRY_SIZE = 260;   // one command text, NUL-terminated
-constexpr int32_t CMD_USER_ENTRY_MAX = 500;    // IDs 4000 to 4499
-constexpr int32_t CMD_USER_LINE_MAX = 360;     // longest statement of a menu text
-constexpr int32_t CMD_USER_HEADER_SIZE = 8;    // byte-order word and entry count
+constexpr int32_t CMD_USER_ENTRY_SIZE = 260;  // one command text, NUL-terminated
+constexpr int32_t CMD_USER_ENTRY_MAX = 500;   // IDs 4000 to 4499
+constexpr int32_t CMD_USER_LINE_MAX = 360;    // longest statement of a menu text
+constexpr int32_t CMD_USER_HEADER_SIZE = 8;   // byte-order word and entry count
 
 void Cmd_ParseUserMenu(HMENU menuBar);
 void Cmd_LoadUserMenus(HMENU menuBar);

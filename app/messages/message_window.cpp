@@ -124,10 +124,7 @@ int32_t Columns()
     return s_win.charWidth > 0 ? (r.right - r.left) / s_win.charWidth : 0;
 }
 
-int32_t FirstRetained()
-{
-    return Msg_LineCount() > Msg_Capacity() ? Msg_LineCount() - Msg_Capacity() : -1;
-}
+int32_t FirstRetained() { return Msg_LineCount() > Msg_Capacity() ? Msg_LineCount() - Msg_Capacity() : -1; }
 
 void SetVerticalThumb()
 {
@@ -168,7 +165,8 @@ void DrawSegment(int32_t flags, int32_t row, const char* text, bool scrolledBack
     const int32_t lh = s_win.lineHeight;
     if (store && newLine && row == 0) {
         const int32_t width = client.right - client.left, height = client.bottom - client.top;
-        if (height > lh) BitBlt(dc, client.left, client.top, width, height - lh, dc, client.left, client.top + lh, SRCCOPY);
+        if (height > lh)
+            BitBlt(dc, client.left, client.top, width, height - lh, dc, client.left, client.top + lh, SRCCOPY);
         RECT strip{client.left, client.bottom - lh, client.right, client.bottom};
         if (strip.top < client.top) strip.top = client.top;
         FillWithColor(dc, strip, BackColor());
@@ -178,10 +176,8 @@ void DrawSegment(int32_t flags, int32_t row, const char* text, bool scrolledBack
     SetTextAlign(dc, TA_LEFT | TA_BOTTOM);
     SetBkMode(dc, OPAQUE);
     SetTextColor(dc, TextColorOf(flags));
-    if (flags & MSGF_REVERSE)
-        SetBkColor(dc, PrefColor(Pref_Record().MWinTextColor, FALLBACK_TEXT));
-    else
-        Msg_SetBackColor(dc);
+    if (flags & MSGF_REVERSE) SetBkColor(dc, PrefColor(Pref_Record().MWinTextColor, FALLBACK_TEXT));
+    else Msg_SetBackColor(dc);
     if (newLine) {
         s_win.passed = 0;
         s_win.drawX = (s_win.bare && Status_Window() != 0) ? STATUS_METER_LEFT : 0;
@@ -235,7 +231,8 @@ void PaintMessages(HWND h)
         MessageHistoryRecord rec;
         if (!Msg_ReadHistoryRecord(line, &rec)) continue;
         const bool selected = selection && line >= selFirst && line <= selLast;
-        int32_t used = static_cast<int32_t>(strnlen(reinterpret_cast<const char*>(rec.bytes), MSG_HISTORY_RECORD_SIZE - 1));
+        int32_t used =
+            static_cast<int32_t>(strnlen(reinterpret_cast<const char*>(rec.bytes), MSG_HISTORY_RECORD_SIZE - 1));
         int32_t pos = 0;
         bool first = true;
         while (used - pos > 1) {
@@ -315,30 +312,15 @@ void MainWorkArea(RECT* area)
 
 }  // namespace
 
-HWND Msg_Window()
-{
-    return s_win.window;
-}
+HWND Msg_Window() { return s_win.window; }
 
-int32_t Msg_CharWidth()
-{
-    return s_win.charWidth;
-}
+int32_t Msg_CharWidth() { return s_win.charWidth; }
 
-int32_t Msg_LineHeight()
-{
-    return s_win.lineHeight;
-}
+int32_t Msg_LineHeight() { return s_win.lineHeight; }
 
-bool Msg_Bare()
-{
-    return s_win.bare;
-}
+bool Msg_Bare() { return s_win.bare; }
 
-bool Msg_Undocked()
-{
-    return s_win.undocked;
-}
+bool Msg_Undocked() { return s_win.undocked; }
 
 void Msg_GetClientRect(RECT* r)
 {
@@ -349,10 +331,7 @@ void Msg_GetClientRect(RECT* r)
     }
 }
 
-void Msg_SetBackColor(HDC dc)
-{
-    SetBkColor(dc, BackColor());
-}
+void Msg_SetBackColor(HDC dc) { SetBkColor(dc, BackColor()); }
 
 void Msg_SetScrollRanges()
 {
@@ -454,7 +433,8 @@ void Msg_FollowMainWindow()
     const int32_t height = wr.bottom - wr.top;
     const int32_t left = area.left + RoundClamped((area.right - area.left) * s_win.fraction[0]);
     const int32_t right = area.left + RoundClamped((area.right - area.left) * s_win.fraction[1]);
-    int32_t bottom = s_win.bare ? area.bottom + 1 : area.top + RoundClamped((area.bottom - area.top) * s_win.fraction[3]);
+    int32_t bottom =
+        s_win.bare ? area.bottom + 1 : area.top + RoundClamped((area.bottom - area.top) * s_win.fraction[3]);
     int32_t top = bottom - height;
     if (!s_win.bare) {
         const int32_t screenBottom = Win_GetSystemMetrics(SM_CYSCREEN);
@@ -489,9 +469,7 @@ void Msg_Scroll(bool vertical, int32_t code, int32_t position)
             b = (top >= 0 && count - top < capacity) ? b - rows : FirstRetained() + rows;
             break;
         }
-        case SB_PAGEDOWN:
-            b = b + rows < count ? b + rows : count;
-            break;
+        case SB_PAGEDOWN: b = b + rows < count ? b + rows : count; break;
         case SB_THUMBPOSITION:
             b = position % capacity + count - capacity + 1;
             if (b < 0) b = 0;
@@ -521,9 +499,7 @@ void Msg_Scroll(bool vertical, int32_t code, int32_t position)
         // A column more only while the last column stays in view.
         if (offset + 1 <= last) offset += 1;
         break;
-    case SB_PAGELEFT:
-        offset = offset - columns / 2 >= 0 ? offset - columns / 2 : 0;
-        break;
+    case SB_PAGELEFT: offset = offset - columns / 2 >= 0 ? offset - columns / 2 : 0; break;
     case SB_PAGERIGHT:
         offset = offset + columns + columns / 2 <= MSGWIN_COLUMNS - 1 ? offset + columns / 2 : last;
         break;
@@ -626,10 +602,7 @@ void Msg_SaveList()
     if (OutFile_Close() != 0) Win_MessageBeep(0);
 }
 
-void Msg_SetHeightAsk(MsgAskIntHook ask)
-{
-    s_win.askInt = ask;
-}
+void Msg_SetHeightAsk(MsgAskIntHook ask) { s_win.askInt = ask; }
 
 void Msg_SetHeightCmd()
 {
@@ -731,7 +704,7 @@ LRESULT List_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
             return 0;
         }
         bool handled = id >= POPUP_CMD_FIRST && id <= POPUP_CMD_LAST ? Cmd_DispatchPopup(id, Cmd_CurrentPopup())
-                                                             : Cmd_Dispatch(id, App_MainMenu());
+                                                                     : Cmd_Dispatch(id, App_MainMenu());
         return handled ? 0 : Win_DefWindowProc(h, msg, w, l);
     }
     case WM_SYSCOMMAND: {
@@ -792,14 +765,12 @@ LRESULT List_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         const bool shift = (w & MK_SHIFT) != 0;
         if (shift) {
             if (running) return 0;
-            if (Status_Window() != 0)
-                Win_PostMessage(App_MainWindow(), WM_COMMAND, CMD_DOCK, 0);
-            else if (!Win_IsZoomed(h))
-                Dlg_ToggleTitleBar(h, true);
+            if (Status_Window() != 0) Win_PostMessage(App_MainWindow(), WM_COMMAND, CMD_DOCK, 0);
+            else if (!Win_IsZoomed(h)) Dlg_ToggleTitleBar(h, true);
             return 0;
         }
         if (running) {
-            Pick_IntoDialogField(false, 0, false);   // cancels the dialog waiting for a pick
+            Pick_IntoDialogField(false, 0, false);  // cancels the dialog waiting for a pick
             return 0;
         }
         Msg_ClearSelection();
@@ -816,10 +787,7 @@ LRESULT List_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     }
 }
 
-void Msg_InstallWindowSink()
-{
-    Msg_SetDisplaySink(DrawSegment);
-}
+void Msg_InstallWindowSink() { Msg_SetDisplaySink(DrawSegment); }
 
 void MsgWindow_Reset()
 {

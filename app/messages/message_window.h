@@ -22,7 +22,8 @@ bool Msg_DockWindow(bool undock);
 void Msg_SetHeightCmd();
 // The integer question of "Lines..." (owner, bounds, title and label strings, value in and out;
 // false on Cancel), installed by the shell; without it the command reports it is unavailable.
-using MsgAskIntHook = bool (*)(HWND owner, int32_t lower, int32_t upper, int32_t titleId, int32_t labelId, int32_t* value);
+using MsgAskIntHook = bool (*)(HWND owner, int32_t lower, int32_t upper, int32_t titleId, int32_t labelId,
+                               int32_t* value);
 void Msg_SetHeightAsk(MsgAskIntHook ask);
 void Msg_FollowMainWindow();
 void Msg_SavePlacement();

@@ -12,31 +12,37 @@ struct CfbStream;
 
 // Cache settings (preferences MaxCachePages, CacheBlocksPerPage, MaxCacheLabel).
 struct DbCacheSettings {
-    int32_t maxCachePages = 5000;      // blocks; negative: percent of physical memory
-    int32_t cacheBlocksPerPage = 1;    // pages per cache block
-    int32_t maxCacheLabel = 1000000;   // IDs spanned by a direct page index
-    uint64_t physicalMemory = 0;       // bytes; 0 asks the system
+    int32_t maxCachePages = 5000;     // blocks; negative: percent of physical memory
+    int32_t cacheBlocksPerPage = 1;   // pages per cache block
+    int32_t maxCacheLabel = 1000000;  // IDs spanned by a direct page index
+    uint64_t physicalMemory = 0;      // bytes; 0 asks the system
 };
 
 constexpr int32_t DBT_CHANGE_LOG = 72;
 constexpr int32_t DB_ALL_RECORD = 0;  // length 0: the whole record
 
 enum : int32_t { DB_OP_READ = 0, DB_OP_WRITE = 1, DB_OP_DELETE = 2, DB_OP_DELETE_SET = 3 };
-enum : int32_t { DB_SEEK_NONE = 0, DB_SEEK_NEXT = 1, DB_SEEK_PREV = 2, DB_SEEK_AT_OR_AFTER = 3, DB_SEEK_AT_OR_BEFORE = 4 };
+enum : int32_t {
+    DB_SEEK_NONE = 0,
+    DB_SEEK_NEXT = 1,
+    DB_SEEK_PREV = 2,
+    DB_SEEK_AT_OR_AFTER = 3,
+    DB_SEEK_AT_OR_BEFORE = 4
+};
 
 // ---- settings, registration, state ----
 void Db_Configure(const DbCacheSettings* settings);  // used by the next Db_StartCache
-void Db_SetAutoPlot(bool on);                         // preference AutoPlotOn
+void Db_SetAutoPlot(bool on);                        // preference AutoPlotOn
 int32_t Db_MaxCacheBlocks(const DbCacheSettings* settings);
 void Db_SetRecordSize(int32_t index, int32_t size, void* cell);
-void Db_RegisterAllRecordSizes();   // the record size of every entity type 0..111
+void Db_RegisterAllRecordSizes();  // the record size of every entity type 0..111
 int32_t Db_RecordSize(int32_t type);
 int32_t Db_RecordsPerPage(int32_t type);
-ModelHeader* Db_Header();           // the registered header block (or the database's own)
-void Db_InitNewHeader(ModelHeader* header);   // the database's part of a new model's header
+ModelHeader* Db_Header();                    // the registered header block (or the database's own)
+void Db_InitNewHeader(ModelHeader* header);  // the database's part of a new model's header
 bool Db_IsModified();
 void Db_SetModified(bool modified);
-void Db_Reset();                    // tests: everything back to the start-up state
+void Db_Reset();  // tests: everything back to the start-up state
 
 // ---- storage ----
 bool Db_CreateStorage(bool resetState, bool create, const char* path, const char* subStorageName);
@@ -50,9 +56,9 @@ bool Db_SetDataPages(int32_t n);
 int32_t Db_PageCount();
 double Db_ReadStorageVersion(const char* path);
 const char* Db_StoragePath();
-int32_t Db_LastStorageError();   // compound-file result of the last failed create or open
+int32_t Db_LastStorageError();  // compound-file result of the last failed create or open
 CfbStorage* Db_RootStorage();
-CfbStorage* Db_ModelStorage();   // the model's own storage, which holds its data and body streams
+CfbStorage* Db_ModelStorage();  // the model's own storage, which holds its data and body streams
 
 // ---- header and directory ----
 bool Db_ReadWriteInfo(bool read, bool write);
@@ -76,8 +82,7 @@ int32_t Db_NextId(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t
 int32_t Db_NextIdStep(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t id, int32_t step);
 int32_t Db_NextSet(int32_t free, int32_t type, int32_t mode, int32_t set);
 bool Db_RecordExists(int32_t type, int32_t set, int32_t id);
-bool Db_FindIdInRange(int32_t kind, int32_t type, int32_t set, int32_t start, int32_t bound, int32_t step,
-                      int32_t* id);
+bool Db_FindIdInRange(int32_t kind, int32_t type, int32_t set, int32_t start, int32_t bound, int32_t step, int32_t* id);
 bool Db_CopySet(int32_t fromType, int32_t fromSet, int32_t toType, int32_t toSet);
 bool Db_DeleteSet(int32_t type, int32_t set);
 bool Db_DeleteFromAllSets(int32_t type, int32_t id);
@@ -85,8 +90,8 @@ void Db_DeleteAllSets(int32_t type);
 void Db_DeleteSetsAfter(int32_t type, int32_t set);
 
 // ---- reference counters, tracking, change log ----
-void Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId, int32_t step,
-                        int32_t referringKind, int32_t delta);
+void Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId, int32_t step, int32_t referringKind,
+                        int32_t delta);
 bool Db_IsUnreferenced(int32_t type, int32_t set, int32_t id);
 // While a sink is installed, Db_AdjustRefCounts leaves the records alone and hands each change of
 // an existing record's counter (type, set, ID, counter index, delta) to the sink: a recount can
@@ -98,7 +103,7 @@ int32_t Db_CounterIndex(int32_t referringKind, int32_t type);
 void Db_SetTracking(bool statistics, bool changeLog);
 int32_t Db_NextChange(int32_t type, int32_t set, int32_t* cursor, bool* existed);
 int32_t Db_ChangeNumber();
-void Db_ClearChangeLog();   // delete the log and restart the change numbers at 1
+void Db_ClearChangeLog();  // delete the log and restart the change numbers at 1
 bool Db_EnsureLayer(int32_t layer);
 
 // ---- compaction and audit ----

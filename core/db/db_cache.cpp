@@ -13,7 +13,8 @@
 #include "core/db/journal.h"
 #include "platform/cfb/cfb.h"
 
-int32_t Db_MaxCacheBlocks(const DbCacheSettings* settings) {
+int32_t Db_MaxCacheBlocks(const DbCacheSettings* settings)
+{
     int32_t m = (int16_t)settings->maxCachePages;
     int32_t ppb = (uint16_t)settings->cacheBlocksPerPage;
     if (ppb < 1) ppb = 1;
@@ -32,13 +33,15 @@ int32_t Db_MaxCacheBlocks(const DbCacheSettings* settings) {
     return count > DB_MAX_BLOCKS ? DB_MAX_BLOCKS : (int32_t)count;
 }
 
-void Db_ClearRemembered() {
+void Db_ClearRemembered()
+{
     for (DbTypeEntry& t : g_db.types) t.cacheBlock = t.cacheSlot = 0;
     for (DbRememberedPage& r : g_db.remembered) r = DbRememberedPage{-1, 0, 0, 0};
     for (int32_t& h : g_db.pageHints) h = -1;
 }
 
-bool Db_AddCacheBlock() {
+bool Db_AddCacheBlock()
+{
     if (g_db.blockCount >= g_db.maxBlocks) return false;
     // Blocks come from one reserved arena when there is one: the system hands out zeroed memory
     // only as blocks are first used, so the cache still grows one block at a time.
@@ -53,7 +56,8 @@ bool Db_AddCacheBlock() {
     return true;
 }
 
-void Db_TouchCacheBlock(int32_t b) {
+void Db_TouchCacheBlock(int32_t b)
+{
     if (b == g_db.newest) return;
     DbCacheBlock& blk = g_db.blocks[b];
     if (blk.prev != DB_NO_BLOCK) g_db.blocks[blk.prev].next = blk.next;
@@ -65,7 +69,8 @@ void Db_TouchCacheBlock(int32_t b) {
     g_db.newest = (uint16_t)b;
 }
 
-int32_t Db_EvictCacheBlock() {
+int32_t Db_EvictCacheBlock()
+{
     if (g_db.blockCount < g_db.maxBlocks) {
         if (g_db.blockCount == 1 && g_db.blocks[0].firstPage == -1) return 0;
         if (Db_AddCacheBlock()) return g_db.newest;
@@ -76,8 +81,8 @@ int32_t Db_EvictCacheBlock() {
     if (blk.firstPage >= 0) {
         if (blk.dirty) {
             g_db.modified = true;
-            int32_t rc = Cfb_WriteStream(g_db.data, (uint64_t)blk.firstPage * DB_PAGE_SIZE, blk.mem,
-                                         (size_t)g_db.bytesPerBlock);
+            int32_t rc =
+                Cfb_WriteStream(g_db.data, (uint64_t)blk.firstPage * DB_PAGE_SIZE, blk.mem, (size_t)g_db.bytesPerBlock);
             if (rc != CFB_OK) {
                 // The block keeps its pages and stays dirty; nothing is lost in memory.
                 Msg_Print(MSGF_ERROR, 10003, Cfb_ResultText(rc));
@@ -97,7 +102,8 @@ int32_t Db_EvictCacheBlock() {
     return b;
 }
 
-bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot) {
+bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot)
+{
     if (page < 0 || page >= g_db.lookupCap || !g_db.lookup) return false;
     uint32_t e = g_db.lookup[page];
     if ((e >> 16) != DB_NO_BLOCK) {
@@ -129,7 +135,8 @@ bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot) {
     return true;
 }
 
-bool Db_FlushCache() {
+bool Db_FlushCache()
+{
     struct Dirty {
         int32_t firstPage;
         int32_t block;
@@ -142,8 +149,8 @@ bool Db_FlushCache() {
     g_db.modified = true;
     for (const Dirty& d : dirty) {
         DbCacheBlock& blk = g_db.blocks[d.block];
-        int32_t rc = Cfb_WriteStream(g_db.data, (uint64_t)blk.firstPage * DB_PAGE_SIZE, blk.mem,
-                                     (size_t)g_db.bytesPerBlock);
+        int32_t rc =
+            Cfb_WriteStream(g_db.data, (uint64_t)blk.firstPage * DB_PAGE_SIZE, blk.mem, (size_t)g_db.bytesPerBlock);
         if (rc != CFB_OK) {
             Msg_Print(MSGF_ERROR, 10003, Cfb_ResultText(rc));
             return false;
@@ -154,7 +161,8 @@ bool Db_FlushCache() {
 }
 
 namespace {
-void FreeBlocks() {
+void FreeBlocks()
+{
     if (g_db.arena) {
         munmap(g_db.arena, g_db.arenaBytes);
         g_db.arena = nullptr;
@@ -166,17 +174,19 @@ void FreeBlocks() {
     g_db.oldest = g_db.newest = DB_NO_BLOCK;
 }
 
-void ReserveArena() {
+void ReserveArena()
+{
     size_t bytes = (size_t)g_db.maxBlocks * (size_t)g_db.bytesPerBlock;
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED) return;  // blocks are then allocated one by one
+    if (p == MAP_FAILED) return;       // blocks are then allocated one by one
     madvise(p, bytes, MADV_HUGEPAGE);  // fewer first-touch faults as the cache fills; a hint only
     g_db.arena = (uint8_t*)p;
     g_db.arenaBytes = bytes;
 }
 }  // namespace
 
-bool Db_StartCache(bool newModel) {
+bool Db_StartCache(bool newModel)
+{
     FreeBlocks();
     free(g_db.blocks);
     g_db.blocks = nullptr;
@@ -196,7 +206,8 @@ bool Db_StartCache(bool newModel) {
     return true;
 }
 
-void Db_ResetCache() {
+void Db_ResetCache()
+{
     FreeBlocks();
     if (g_db.blocks) ReserveArena();
     if (g_db.lookup) memset(g_db.lookup, 0xFF, (size_t)g_db.lookupCap * sizeof(uint32_t));
@@ -204,7 +215,8 @@ void Db_ResetCache() {
     Db_ClearRemembered();
 }
 
-void Db_Shutdown() {
+void Db_Shutdown()
+{
     FreeBlocks();
     free(g_db.blocks);
     free(g_db.setNodes);
@@ -224,11 +236,13 @@ void Db_Shutdown() {
     memset(g_db.types, 0, sizeof g_db.types);
 }
 
-bool Db_TestBit(int32_t block, int32_t slot, int32_t recordIndex) {
+bool Db_TestBit(int32_t block, int32_t slot, int32_t recordIndex)
+{
     return Db_BitIsSet(Db_PageHdr(block, slot), recordIndex);
 }
 
-int32_t Db_ScanBits(int32_t block, int32_t slot, int32_t from, int32_t bound, bool up, bool wanted) {
+int32_t Db_ScanBits(int32_t block, int32_t slot, int32_t from, int32_t bound, bool up, bool wanted)
+{
     const uint16_t* bits = Db_PageHdr(block, slot)->useBits;
     const uint16_t skip = wanted ? 0x0000 : 0xFFFF;  // a word with no slot of the wanted kind
     int32_t s = from;
@@ -256,13 +270,15 @@ int32_t Db_ScanBits(int32_t block, int32_t slot, int32_t from, int32_t bound, bo
 
 // ---------------------------------------------------------------- direct page indexes
 
-void Db_SetDirectIndex(int32_t type, int32_t set) {
+void Db_SetDirectIndex(int32_t type, int32_t set)
+{
     if (type < 0 || type >= DBT_TABLE_SIZE) return;
     g_db.direct[type].wanted = true;
     g_db.direct[type].set = set;
 }
 
-void Db_FreeDirectIndex(int32_t type) {
+void Db_FreeDirectIndex(int32_t type)
+{
     if (type < 0 || type >= DBT_TABLE_SIZE) return;
     DbDirectIndex& d = g_db.direct[type];
     free(d.pages);
@@ -270,11 +286,13 @@ void Db_FreeDirectIndex(int32_t type) {
     d.first = d.last = 0;
 }
 
-void Db_FreeAllDirectIndexes() {
+void Db_FreeAllDirectIndexes()
+{
     for (int32_t t = 0; t < DBT_TABLE_SIZE; t++) Db_FreeDirectIndex(t);
 }
 
-void Db_BuildDirectIndex(int32_t type) {
+void Db_BuildDirectIndex(int32_t type)
+{
     if (!Db_TypeOk(type)) return;
     Db_FreeDirectIndex(type);
     DbDirectIndex& d = g_db.direct[type];
@@ -300,12 +318,14 @@ void Db_BuildDirectIndex(int32_t type) {
     d.last = (int32_t)last;
 }
 
-void Db_BuildDirectIndexes() {
+void Db_BuildDirectIndexes()
+{
     for (int32_t t = 0; t < DBT_TABLE_SIZE; t++)
         if (g_db.direct[t].wanted) Db_BuildDirectIndex(t);
 }
 
-void Db_CacheCounters(int32_t* blocksInUse, int32_t* pagesPerBlock, int32_t* maxBlocks) {
+void Db_CacheCounters(int32_t* blocksInUse, int32_t* pagesPerBlock, int32_t* maxBlocks)
+{
     *blocksInUse = g_db.blockCount;
     *pagesPerBlock = g_db.pagesPerBlock;
     *maxBlocks = g_db.maxBlocks;

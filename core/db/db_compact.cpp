@@ -12,8 +12,8 @@
 namespace {
 
 // Marks the nodes of a free list; false when the list is not a proper chain of valid nodes.
-template <typename Node>
-void MarkFree(const Node* nodes, int32_t count, int32_t head, std::vector<uint8_t>* isFree) {
+template <typename Node> void MarkFree(const Node* nodes, int32_t count, int32_t head, std::vector<uint8_t>* isFree)
+{
     for (int32_t f = head, steps = 0; f >= 0 && f < count && !(*isFree)[(size_t)f] && steps <= count; steps++) {
         (*isFree)[(size_t)f] = 1;
         f = nodes[f].next;
@@ -22,7 +22,8 @@ void MarkFree(const Node* nodes, int32_t count, int32_t head, std::vector<uint8_
 
 }  // namespace
 
-bool Db_Compact() {
+bool Db_Compact()
+{
     if (!g_db.data || !Db_FlushCache()) return false;
     const int32_t pages = g_db.pageCount, sets = g_db.setCount;
     DbSetNode* S = g_db.setNodes;
@@ -78,7 +79,8 @@ bool Db_Compact() {
             if (rc != CFB_OK) {
                 Msg_Print(MSGF_ERROR, 10003, Cfb_ResultText(rc));
                 // The write may have reached this chunk's own pages: put them back where they were.
-                if (Cfb_WriteStream(g_db.data, (uint64_t)readPos * DB_PAGE_SIZE, in, (size_t)n * DB_PAGE_SIZE) != CFB_OK)
+                if (Cfb_WriteStream(g_db.data, (uint64_t)readPos * DB_PAGE_SIZE, in, (size_t)n * DB_PAGE_SIZE) !=
+                    CFB_OK)
                     Db_FatalWriteError();
                 failed = true;
                 break;
@@ -157,7 +159,8 @@ bool Db_Compact() {
     return true;
 }
 
-int32_t Db_Audit() {
+int32_t Db_Audit()
+{
     const int32_t sets = g_db.setCount, pages = g_db.pageCount;
     Msg_PrintText(MSGF_NEWLINE, 0, "Auditing Database Memory ( Sets=%ld, IDs=%ld, Pages=%ld ) ...", (long)sets,
                   (long)pages, (long)g_db.blockCount);

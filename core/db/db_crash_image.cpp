@@ -15,7 +15,7 @@
 namespace {
 
 struct CrashImageState {
-    ModelHeader header;   // the header as saved: crash mark set, node counts current
+    ModelHeader header;  // the header as saved: crash mark set, node counts current
     uint8_t page[DB_PAGE_SIZE];
 };
 CrashImageState s_image;

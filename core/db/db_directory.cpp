@@ -8,7 +8,8 @@
 #include "core/db/db_internal.h"
 #include "platform/cfb/cfb.h"
 
-bool Db_GrowArray(void** array, int32_t* capacity, int32_t spare, int32_t grow, int32_t elementSize, uint8_t fill) {
+bool Db_GrowArray(void** array, int32_t* capacity, int32_t spare, int32_t grow, int32_t elementSize, uint8_t fill)
+{
     size_t oldCount = (size_t)*capacity + (size_t)spare;
     size_t newCount = oldCount + (size_t)grow;
     void* p = realloc(*array, newCount * (size_t)elementSize);
@@ -22,7 +23,8 @@ bool Db_GrowArray(void** array, int32_t* capacity, int32_t spare, int32_t grow, 
     return true;
 }
 
-int32_t Db_FindPageBlock(int32_t type, int32_t set, int32_t first) {
+int32_t Db_FindPageBlock(int32_t type, int32_t set, int32_t first)
+{
     DbTypeEntry& te = g_db.types[type];
     if (te.setCursor == 0) return -1;
     DbSetNode* S = g_db.setNodes;
@@ -60,7 +62,8 @@ int32_t Db_FindPageBlock(int32_t type, int32_t set, int32_t first) {
     return P[p].firstId == first ? p : -1;
 }
 
-int32_t Db_AllocSetNode() {
+int32_t Db_AllocSetNode()
+{
     ModelHeader* h = g_db.header;
     int32_t s = h->freeSetHead;
     if (s != -1) {
@@ -74,7 +77,8 @@ int32_t Db_AllocSetNode() {
     return g_db.setCount++;
 }
 
-bool Db_AddPageNode(int32_t page, int32_t type, int32_t set, int32_t first) {
+bool Db_AddPageNode(int32_t page, int32_t type, int32_t set, int32_t first)
+{
     DbTypeEntry& te = g_db.types[type];
     if (te.setCursor == 0) {
         int32_t s = Db_AllocSetNode();
@@ -131,7 +135,8 @@ bool Db_AddPageNode(int32_t page, int32_t type, int32_t set, int32_t first) {
     return true;
 }
 
-void Db_UnlinkPageNode(int32_t type) {
+void Db_UnlinkPageNode(int32_t type)
+{
     ModelHeader* h = g_db.header;
     DbTypeEntry& te = g_db.types[type];
     int32_t c = te.setCursor;
@@ -171,7 +176,8 @@ void Db_UnlinkPageNode(int32_t type) {
     }
 }
 
-int32_t Db_AllocPage(bool* fromFreeList) {
+int32_t Db_AllocPage(bool* fromFreeList)
+{
     ModelHeader* h = g_db.header;
     *fromFreeList = false;
     int32_t p = h->freePageHead;
@@ -185,8 +191,7 @@ int32_t Db_AllocPage(bool* fromFreeList) {
         if (!Db_GrowArray((void**)&g_db.lookup, &cap, g_db.pagesPerBlock, DB_PAGE_GROW, sizeof(uint32_t), 0xFF))
             return -1;
         g_db.lookupCap = cap + g_db.pagesPerBlock;
-        if (!Db_GrowArray((void**)&g_db.pageNodes, &g_db.pageCap, 0, DB_PAGE_GROW, sizeof(DbPageNode), 0))
-            return -1;
+        if (!Db_GrowArray((void**)&g_db.pageNodes, &g_db.pageCap, 0, DB_PAGE_GROW, sizeof(DbPageNode), 0)) return -1;
     }
     if (g_db.pageCount % g_db.pagesPerBlock == 0) {
         // The data stream always holds whole cache blocks; extend it by one in one write.
@@ -199,13 +204,15 @@ int32_t Db_AllocPage(bool* fromFreeList) {
     return g_db.pageCount++;
 }
 
-bool Db_SeekSet(int32_t type, int32_t set) {
+bool Db_SeekSet(int32_t type, int32_t set)
+{
     if (g_db.types[type].setCursor == 0) return false;
     Db_FindPageBlock(type, set, 1);
     return g_db.setNodes[g_db.types[type].setCursor].set == set;
 }
 
-int32_t Db_NextPageId(int32_t type, int32_t set, int32_t id, bool up) {
+int32_t Db_NextPageId(int32_t type, int32_t set, int32_t id, bool up)
+{
     int32_t none = up ? ID_NONE_UP : ID_NONE_DOWN;
     int32_t rpp = g_db.recordsPerPage[type];
     if (g_db.types[type].setCursor == 0 || rpp <= 0 || id < 1) return none;
@@ -227,7 +234,8 @@ int32_t Db_NextPageId(int32_t type, int32_t set, int32_t id, bool up) {
     return P[n].prev == -1 ? none : P[P[n].prev].firstId;
 }
 
-int32_t Db_NextSetId(int32_t type, int32_t set, bool up) {
+int32_t Db_NextSetId(int32_t type, int32_t set, bool up)
+{
     int32_t none = up ? ID_NONE_UP : ID_NONE_DOWN;
     if (g_db.types[type].setCursor == 0) return none;
     Db_FindPageBlock(type, set, 1);
@@ -247,7 +255,8 @@ int32_t Db_NextSetId(int32_t type, int32_t set, bool up) {
 
 // A directory read from a file is trusted only after every index, link and order in it has been
 // checked: a damaged file must be refused, never walked into a loop or past an array.
-bool Db_ValidateDirectory(int32_t* badPart) {
+bool Db_ValidateDirectory(int32_t* badPart)
+{
     const int32_t sets = g_db.setCount, pages = g_db.pageCount;
     const DbSetNode* S = g_db.setNodes;
     DbPageNode* P = g_db.pageNodes;
@@ -281,7 +290,10 @@ bool Db_ValidateDirectory(int32_t* badPart) {
             if (sn.next != -1 && (!setOk(sn.next) || S[sn.next].prev != s)) return false;
             lastSet = sn.set;
             if (!pageOk(sn.firstPage) || !pageOk(sn.lastPage) || !pageOk(sn.pageCursor)) return false;
-            if (P[sn.firstPage].prev != -1) { *badPart = 3; return false; }
+            if (P[sn.firstPage].prev != -1) {
+                *badPart = 3;
+                return false;
+            }
             bool pageCursorSeen = false;
             int32_t lastFirst = 0, p = sn.firstPage, prev = -1;
             *badPart = 3;

@@ -17,9 +17,9 @@ constexpr const char* DB_STREAM_DATA = "DBData";
 
 // One per entity type: where the type's set list is entered, and the page its last lookup reached.
 struct DbTypeEntry {
-    int32_t setCursor;     // a set node of this type, 0 when the type has no records
-    uint16_t cacheBlock;   // remembered page: cache block (memory-only hint)
-    uint16_t cacheSlot;    // remembered page: slot in that block
+    int32_t setCursor;    // a set node of this type, 0 when the type has no records
+    uint16_t cacheBlock;  // remembered page: cache block (memory-only hint)
+    uint16_t cacheSlot;   // remembered page: slot in that block
 };
 static_assert(sizeof(DbTypeEntry) == 8);
 static_assert(offsetof(DbTypeEntry, cacheBlock) == 4);
@@ -27,8 +27,8 @@ static_assert(offsetof(DbTypeEntry, cacheSlot) == 6);
 
 // One per (type, set) holding at least one page; node 0 is never used.
 struct DbSetNode {
-    int32_t next;        // next set of the type (higher set number), -1 at the end; next free node when free
-    int32_t prev;        // -1 at the start
+    int32_t next;  // next set of the type (higher set number), -1 at the end; next free node when free
+    int32_t prev;  // -1 at the start
     int32_t set;
     int32_t firstPage;   // page node of the lowest first ID
     int32_t pageCursor;  // page node most recently reached by a search
@@ -42,7 +42,7 @@ static_assert(offsetof(DbSetNode, lastPage) == 20);
 
 // Node i describes data page i.
 struct DbPageNode {
-    int32_t next;     // next page of the set (higher first ID), -1 at the end; next free node when free
+    int32_t next;  // next page of the set (higher first ID), -1 at the end; next free node when free
     int32_t prev;
     int32_t firstId;  // first ID covered by the page
     int32_t page;     // page number in "DBData", always the node's own index

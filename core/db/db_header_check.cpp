@@ -22,7 +22,8 @@ inline bool SlotUsed(const DbPageHeader& h, int32_t s) { return (h.useBits[s >> 
 // Walks the pages of the type's main set in ID order, reading each page's use bits from the data
 // stream (the directory has been validated, so every link is sound). Bytes the stream does not
 // hold read as zero, as the cache reads them; false only when the stream cannot be read.
-bool ScanMainSet(int32_t type, int32_t from, MainSetFacts* out) {
+bool ScanMainSet(int32_t type, int32_t from, MainSetFacts* out)
+{
     *out = MainSetFacts{0, ID_NONE_UP, 0, from};
     const int32_t rpp = g_db.recordsPerPage[type];
     const int32_t cursor = type < DBT_TABLE_SIZE ? g_db.types[type].setCursor : 0;
@@ -34,7 +35,7 @@ bool ScanMainSet(int32_t type, int32_t from, MainSetFacts* out) {
     if (S[s].set != SET_MAIN) return true;
 
     const DbPageNode* P = g_db.pageNodes;
-    int64_t free = from;   // candidate for the first free ID
+    int64_t free = from;  // candidate for the first free ID
     bool freeKnown = false;
     for (int32_t p = S[s].firstPage; p != -1; p = P[p].next) {
         DbPageHeader ph;
@@ -46,7 +47,7 @@ bool ScanMainSet(int32_t type, int32_t from, MainSetFacts* out) {
         if (!freeKnown && free < first) freeKnown = true;
         for (int32_t slot = 0; slot < rpp; slot++) {
             const int64_t id = first + slot;
-            const bool used = SlotUsed(ph, slot) && id <= ID_MAX;   // no record can lie past the last ID
+            const bool used = SlotUsed(ph, slot) && id <= ID_MAX;  // no record can lie past the last ID
             if (!freeKnown && id == free) {
                 if (used) free++;
                 else freeKnown = true;
@@ -62,13 +63,15 @@ bool ScanMainSet(int32_t type, int32_t from, MainSetFacts* out) {
 }
 
 inline bool IsId(int32_t v) { return v >= ID_MIN && v <= ID_MAX; }
-inline void KeepIn(int32_t* v, int32_t lo, int32_t hi, int32_t otherwise) {
+inline void KeepIn(int32_t* v, int32_t lo, int32_t hi, int32_t otherwise)
+{
     if (*v < lo || *v > hi) *v = otherwise;
 }
 
 }  // namespace
 
-bool Db_CheckHeader(int32_t* badType) {
+bool Db_CheckHeader(int32_t* badType)
+{
     ModelHeader* h = g_db.header;
     *badType = 0;
     for (int32_t t = 0; t < MODEL_HEADER_TYPES; t++) {

@@ -13,11 +13,11 @@ constexpr int32_t DB_SET_GROW = 500;
 constexpr int32_t DB_PAGE_GROW = 5000;
 
 struct DbCacheBlock {
-    uint16_t next;       // toward the newest end, DB_NO_BLOCK for none
-    uint16_t prev;       // toward the oldest end
+    uint16_t next;  // toward the newest end, DB_NO_BLOCK for none
+    uint16_t prev;  // toward the oldest end
     uint8_t dirty;
-    int32_t firstPage;   // first page of the group held, -1 while never used
-    uint8_t* mem;        // pagesPerBlock x 4096 bytes
+    int32_t firstPage;  // first page of the group held, -1 while never used
+    uint8_t* mem;       // pagesPerBlock x 4096 bytes
 };
 
 // The page a lookup of one (type, set) last reached: a memory-only hint beside the type table's
@@ -25,7 +25,7 @@ struct DbCacheBlock {
 // find their pages without a directory search.
 constexpr int32_t DB_REMEMBERED_SETS = 64;
 struct DbRememberedPage {
-    int32_t type;     // -1 for none
+    int32_t type;  // -1 for none
     int32_t set;
     uint16_t block;
     uint16_t slot;
@@ -39,9 +39,9 @@ constexpr int32_t DB_PAGE_HINTS = 8192;
 struct DbDirectIndex {
     bool wanted;
     int32_t set;
-    int32_t first;       // first IDs covered: first .. last (0..0 for none)
+    int32_t first;  // first IDs covered: first .. last (0..0 for none)
     int32_t last;
-    int32_t* pages;      // one page number per page position, -1 for none
+    int32_t* pages;  // one page number per page position, -1 for none
 };
 
 struct DbState {
@@ -50,7 +50,7 @@ struct DbState {
     CfbStorage* sub;
     CfbStream* data;
     char path[1024];
-    int32_t lastError;   // compound-file result of the last failed storage call
+    int32_t lastError;  // compound-file result of the last failed storage call
 
     // header block and registered cells
     ModelHeader ownHeader;
@@ -72,20 +72,20 @@ struct DbState {
     // cache
     DbCacheSettings settings;
     DbCacheBlock* blocks;
-    uint8_t* arena;       // reserved memory of all blocks, or null when blocks are allocated singly
+    uint8_t* arena;  // reserved memory of all blocks, or null when blocks are allocated singly
     size_t arenaBytes;
-    uint8_t* zeroBlock;   // one block of zeros: what extends the data stream
+    uint8_t* zeroBlock;  // one block of zeros: what extends the data stream
     int32_t maxBlocks;
     int32_t blockCount;
     uint16_t oldest;
     uint16_t newest;
     int32_t pagesPerBlock;
     int32_t bytesPerBlock;
-    uint32_t* lookup;     // per page: block << 16 | slot; block 0xFFFF when not cached
+    uint32_t* lookup;  // per page: block << 16 | slot; block 0xFFFF when not cached
     int32_t lookupCap;
     DbDirectIndex direct[DBT_TABLE_SIZE];
     DbRememberedPage remembered[DB_REMEMBERED_SETS];
-    int32_t pageHints[DB_PAGE_HINTS];   // page number, -1 for none
+    int32_t pageHints[DB_PAGE_HINTS];  // page number, -1 for none
 
     // record interface
     bool tracking;
@@ -115,7 +115,7 @@ bool Db_GrowArray(void** array, int32_t* capacity, int32_t spare, int32_t grow, 
 int32_t Db_NextPageId(int32_t type, int32_t set, int32_t id, bool up);
 int32_t Db_NextSetId(int32_t type, int32_t set, bool up);
 bool Db_SeekSet(int32_t type, int32_t set);   // moves the type's set cursor; true when the set exists
-bool Db_ValidateDirectory(int32_t* badPart);   // checks a directory read from a file
+bool Db_ValidateDirectory(int32_t* badPart);  // checks a directory read from a file
 
 // The per-type statistics of the model header are kept for the main set of these types.
 inline bool Db_KeepsStatistics(int32_t type) { return type >= 3 && type <= 59; }
@@ -132,19 +132,20 @@ int32_t Db_EvictCacheBlock();
 bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot);
 bool Db_TestBit(int32_t block, int32_t slot, int32_t recordIndex);
 int32_t Db_ScanBits(int32_t block, int32_t slot, int32_t from, int32_t bound, bool up, bool wanted);
-void Db_ClearRemembered();   // the type table's hints, the per-set ones and the per-page ones
-inline DbRememberedPage& Db_RememberedOfSet(int32_t type, int32_t set) {
+void Db_ClearRemembered();  // the type table's hints, the per-set ones and the per-page ones
+inline DbRememberedPage& Db_RememberedOfSet(int32_t type, int32_t set)
+{
     return g_db.remembered[((uint32_t)set * 31u + (uint32_t)type) % DB_REMEMBERED_SETS];
 }
-inline int32_t& Db_PageHint(int32_t type, int32_t set, int32_t first) {
+inline int32_t& Db_PageHint(int32_t type, int32_t set, int32_t first)
+{
     const uint32_t position = (uint32_t)(first - 1) / (uint32_t)g_db.recordsPerPage[type];
     return g_db.pageHints[(position + (uint32_t)set * 2654435761u + (uint32_t)type * 40503u) % DB_PAGE_HINTS];
 }
 
 // Pages (db_record.cpp)
 bool Db_LocatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_t* slot, int32_t* recordIndex);
-bool Db_LocateOrCreatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_t* slot,
-                           int32_t* recordIndex);
+bool Db_LocateOrCreatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_t* slot, int32_t* recordIndex);
 bool Db_RemovePage(int32_t type, int32_t set, int32_t id);
 bool Db_RemoveSet(int32_t type, int32_t set);
 

@@ -9,15 +9,13 @@
 namespace {
 
 inline bool IsIdInRange(int64_t v) { return v >= ID_MIN && v <= ID_MAX; }
-inline bool LogsChanges(int32_t type) {
-    return (type >= 3 && type <= 21) || type == 32 || type == 39 || type == 58;
-}
+inline bool LogsChanges(int32_t type) { return (type >= 3 && type <= 21) || type == 32 || type == 39 || type == 58; }
 
 // A remembered page is a hint: it counts only when the cached image at (block, slot) is the live
 // page of this type and set, and covers id. Checked before any division, since most lookups land
 // on the page the previous one of the type or set reached. Gives the page's first ID.
-inline bool PageHolds(uint16_t block, uint16_t slot, int32_t type, int32_t set, int32_t id, int32_t rpp,
-                      int32_t* first) {
+inline bool PageHolds(uint16_t block, uint16_t slot, int32_t type, int32_t set, int32_t id, int32_t rpp, int32_t* first)
+{
     if (block >= g_db.blockCount || slot >= g_db.pagesPerBlock) return false;
     const DbCacheBlock& blk = g_db.blocks[block];
     if (blk.firstPage < 0) return false;
@@ -29,13 +27,14 @@ inline bool PageHolds(uint16_t block, uint16_t slot, int32_t type, int32_t set, 
     return true;
 }
 
-inline bool RememberedHolds(const DbTypeEntry& te, int32_t type, int32_t set, int32_t id, int32_t rpp,
-                            int32_t* first) {
+inline bool RememberedHolds(const DbTypeEntry& te, int32_t type, int32_t set, int32_t id, int32_t rpp, int32_t* first)
+{
     return PageHolds(te.cacheBlock, te.cacheSlot, type, set, id, rpp, first);
 }
 
 // Makes (block, slot) the remembered page of the type and of its set.
-inline void Remember(int32_t type, int32_t set, int32_t block, int32_t slot) {
+inline void Remember(int32_t type, int32_t set, int32_t block, int32_t slot)
+{
     DbTypeEntry& te = g_db.types[type];
     te.cacheBlock = (uint16_t)block;
     te.cacheSlot = (uint16_t)slot;
@@ -43,13 +42,15 @@ inline void Remember(int32_t type, int32_t set, int32_t block, int32_t slot) {
 }
 
 // Moves a type's remembered position off a page that no longer belongs to it.
-void MoveRememberedOff(int32_t type) {
+void MoveRememberedOff(int32_t type)
+{
     DbTypeEntry& te = g_db.types[type];
     if (g_db.pagesPerBlock > 1) te.cacheSlot = (uint16_t)((te.cacheSlot + 1) % g_db.pagesPerBlock);
     else if (g_db.blockCount > 1) te.cacheBlock = (uint16_t)((te.cacheBlock + 1) % g_db.blockCount);
 }
 
-bool WriteRecord(int32_t type, int32_t set, int32_t id, const void* buffer, int32_t length) {
+bool WriteRecord(int32_t type, int32_t set, int32_t id, const void* buffer, int32_t length)
+{
     int32_t block, slot, ri;
     if (!Db_LocateOrCreatePage(type, set, id, &block, &slot, &ri)) return false;
     const int32_t rs = g_db.recordSize[type];
@@ -79,8 +80,7 @@ bool WriteRecord(int32_t type, int32_t set, int32_t id, const void* buffer, int3
             if (id >= ID_MAX || nf > ID_MAX)
                 mh->nextFreeId[type] =
                     Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, set, type == DBT_CSYS ? CSYS_FIRST_USER : 1, 1);
-            else if (id < 1 || nf < 1)
-                mh->nextFreeId[type] = Db_NextId(1, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
+            else if (id < 1 || nf < 1) mh->nextFreeId[type] = Db_NextId(1, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
         }
     }
     if (g_db.autoPlot && g_db.changeLog && LogsChanges(type)) {
@@ -91,7 +91,8 @@ bool WriteRecord(int32_t type, int32_t set, int32_t id, const void* buffer, int3
     return true;
 }
 
-bool ReadRecord(int32_t type, int32_t set, int32_t id, void* buffer, int32_t length) {
+bool ReadRecord(int32_t type, int32_t set, int32_t id, void* buffer, int32_t length)
+{
     int32_t block, slot, ri, first;
     // Reads in ID order stay on one page for hundreds of records: that case costs no call.
     DbTypeEntry& te = g_db.types[type];
@@ -114,7 +115,8 @@ bool ReadRecord(int32_t type, int32_t set, int32_t id, void* buffer, int32_t len
     return true;
 }
 
-bool DeleteRecord(int32_t type, int32_t set, int32_t id) {
+bool DeleteRecord(int32_t type, int32_t set, int32_t id)
+{
     int32_t block, slot, ri;
     if (!Db_LocatePage(type, set, id, &block, &slot, &ri)) return false;
     DbPageHeader* h = Db_PageHdr(block, slot);
@@ -146,7 +148,8 @@ bool DeleteRecord(int32_t type, int32_t set, int32_t id) {
 
 // ---------------------------------------------------------------- pages
 
-bool Db_LocatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_t* slot, int32_t* recordIndex) {
+bool Db_LocatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_t* slot, int32_t* recordIndex)
+{
     if (!Db_TypeOk(type) || !IsIdInRange(set) || !IsIdInRange(id)) return false;
     const int32_t rpp = g_db.recordsPerPage[type];
     DbTypeEntry& te = g_db.types[type];
@@ -198,8 +201,8 @@ bool Db_LocatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_
     return true;
 }
 
-bool Db_LocateOrCreatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_t* slot,
-                           int32_t* recordIndex) {
+bool Db_LocateOrCreatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_t* slot, int32_t* recordIndex)
+{
     if (!Db_TypeOk(type) || !IsIdInRange(set) || !IsIdInRange(id)) return false;
     g_db.modified = true;
     if (Db_LocatePage(type, set, id, block, slot, recordIndex)) {
@@ -225,7 +228,8 @@ bool Db_LocateOrCreatePage(int32_t type, int32_t set, int32_t id, int32_t* block
     }
     int32_t b, s;
     bool loaded;
-    if (!fromFree && page >= pagesBefore && page % g_db.pagesPerBlock == 0 && (g_db.lookup[page] >> 16) == DB_NO_BLOCK) {
+    if (!fromFree && page >= pagesBefore && page % g_db.pagesPerBlock == 0 &&
+        (g_db.lookup[page] >> 16) == DB_NO_BLOCK) {
         // A group that starts at a page appended just now holds nothing significant: no read.
         b = Db_EvictCacheBlock();
         loaded = b >= 0;
@@ -264,7 +268,8 @@ bool Db_LocateOrCreatePage(int32_t type, int32_t set, int32_t id, int32_t* block
     return true;
 }
 
-bool Db_RemovePage(int32_t type, int32_t set, int32_t id) {
+bool Db_RemovePage(int32_t type, int32_t set, int32_t id)
+{
     if (!Db_TypeOk(type) || !IsIdInRange(id)) return false;
     g_db.modified = true;
     const int32_t rpp = g_db.recordsPerPage[type];
@@ -281,7 +286,8 @@ bool Db_RemovePage(int32_t type, int32_t set, int32_t id) {
     return true;
 }
 
-bool Db_RemoveSet(int32_t type, int32_t set) {
+bool Db_RemoveSet(int32_t type, int32_t set)
+{
     if (!Db_TypeOk(type) || g_db.types[type].setCursor == 0 || !Db_SeekSet(type, set)) return false;
     g_db.modified = true;
     DbSetNode& sn = g_db.setNodes[g_db.types[type].setCursor];
@@ -309,7 +315,8 @@ bool Db_RemoveSet(int32_t type, int32_t set) {
 // ---------------------------------------------------------------- record interface
 
 bool Db_AccessRecord(int32_t op, int32_t type, int32_t searchMode, int32_t set, int32_t* id, void* buffer,
-                     int32_t length) {
+                     int32_t length)
+{
     if (!Db_TypeOk(type)) return false;
     switch (op) {
     case DB_OP_READ:
@@ -337,12 +344,12 @@ bool Db_AccessRecord(int32_t op, int32_t type, int32_t searchMode, int32_t set, 
         }
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
-int32_t Db_NextId(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t id, int32_t step) {
+int32_t Db_NextId(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t id, int32_t step)
+{
     if (mode < 1 || mode > 4) return ID_NONE_UP;
     if (step == 0) step = 1;
     if (step < 0) step = step == INT32_MIN ? INT32_MAX : -step;
@@ -411,7 +418,8 @@ int32_t Db_NextId(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t
     return ID_NONE_DOWN;
 }
 
-int32_t Db_NextIdStep(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t id, int32_t step) {
+int32_t Db_NextIdStep(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t id, int32_t step)
+{
     if (mode < 1 || mode > 4) return ID_NONE_UP;
     if (step == 0) step = 1;
     if (step < 0) step = step == INT32_MIN ? INT32_MAX : -step;
@@ -464,7 +472,8 @@ int32_t Db_NextIdStep(int32_t free, int32_t type, int32_t mode, int32_t set, int
     }
 }
 
-int32_t Db_NextSet(int32_t free, int32_t type, int32_t mode, int32_t set) {
+int32_t Db_NextSet(int32_t free, int32_t type, int32_t mode, int32_t set)
+{
     if (mode < 1 || mode > 4 || !Db_TypeOk(type)) return mode == 2 || mode == 4 ? ID_NONE_DOWN : ID_NONE_UP;
     const bool up = mode == 1 || mode == 3;
     int32_t start = set;
@@ -479,7 +488,8 @@ int32_t Db_NextSet(int32_t free, int32_t type, int32_t mode, int32_t set) {
     return up ? start + 1 : start - 1;
 }
 
-bool Db_RecordExists(int32_t type, int32_t set, int32_t id) {
+bool Db_RecordExists(int32_t type, int32_t set, int32_t id)
+{
     if (type == DBT_CSYS && id >= CSYS_GLOBAL_RECT && id <= CSYS_GLOBAL_SPH) return true;
     if (!IsIdInRange(id)) return false;
     int32_t block, slot, ri;
@@ -487,8 +497,8 @@ bool Db_RecordExists(int32_t type, int32_t set, int32_t id) {
     return Db_TestBit(block, slot, ri);
 }
 
-bool Db_FindIdInRange(int32_t kind, int32_t type, int32_t set, int32_t start, int32_t bound, int32_t step,
-                      int32_t* id) {
+bool Db_FindIdInRange(int32_t kind, int32_t type, int32_t set, int32_t start, int32_t bound, int32_t step, int32_t* id)
+{
     const bool up = step > 0;
     const int32_t mode = up ? DB_SEEK_AT_OR_AFTER : DB_SEEK_AT_OR_BEFORE;
     if (kind == 1) {
@@ -504,7 +514,8 @@ bool Db_FindIdInRange(int32_t kind, int32_t type, int32_t set, int32_t start, in
     return false;
 }
 
-bool Db_CopySet(int32_t fromType, int32_t fromSet, int32_t toType, int32_t toSet) {
+bool Db_CopySet(int32_t fromType, int32_t fromSet, int32_t toType, int32_t toSet)
+{
     if (!Db_TypeOk(fromType) || !Db_TypeOk(toType)) return false;
     uint8_t buffer[DB_PAGE_RECORD_BYTES];
     for (int32_t id = Db_NextId(0, fromType, DB_SEEK_AT_OR_AFTER, fromSet, 1, 1); id <= ID_MAX;
@@ -516,13 +527,16 @@ bool Db_CopySet(int32_t fromType, int32_t fromSet, int32_t toType, int32_t toSet
     return true;
 }
 
-bool Db_DeleteSet(int32_t type, int32_t set) {
+bool Db_DeleteSet(int32_t type, int32_t set)
+{
     int32_t id = 0;
     return Db_AccessRecord(DB_OP_DELETE_SET, type, 0, set, &id, nullptr, 0);
 }
 
-bool Db_DeleteFromAllSets(int32_t type, int32_t id) {
-    for (int32_t s = Db_NextSet(0, type, DB_SEEK_AT_OR_AFTER, 1); s <= ID_MAX; s = Db_NextSet(0, type, DB_SEEK_NEXT, s)) {
+bool Db_DeleteFromAllSets(int32_t type, int32_t id)
+{
+    for (int32_t s = Db_NextSet(0, type, DB_SEEK_AT_OR_AFTER, 1); s <= ID_MAX;
+         s = Db_NextSet(0, type, DB_SEEK_NEXT, s)) {
         if (!Db_RecordExists(type, s, id)) continue;
         int32_t rid = id;
         if (!Db_AccessRecord(DB_OP_DELETE, type, 0, s, &rid, nullptr, 0)) return false;
@@ -530,7 +544,8 @@ bool Db_DeleteFromAllSets(int32_t type, int32_t id) {
     return true;
 }
 
-void Db_DeleteSetsAfter(int32_t type, int32_t set) {
+void Db_DeleteSetsAfter(int32_t type, int32_t set)
+{
     for (int32_t s = Db_NextSet(0, type, DB_SEEK_NEXT, set); s <= ID_MAX; s = Db_NextSet(0, type, DB_SEEK_NEXT, set))
         if (!Db_DeleteSet(type, s)) break;
 }

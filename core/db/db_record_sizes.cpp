@@ -69,7 +69,8 @@ const SizeGroup kSizes[] = {
 
 }  // namespace
 
-void Db_RegisterAllRecordSizes() {
+void Db_RegisterAllRecordSizes()
+{
     for (const SizeGroup& g : kSizes)
         for (int32_t i = 0; g.types[i] >= 0; i++) Db_SetRecordSize(g.types[i], g.size, nullptr);
 }

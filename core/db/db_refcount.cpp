@@ -9,27 +9,43 @@ namespace {
 constexpr int32_t DB_REFCOUNT_BYTES = 480;  // the leading part of a record rewritten by a count change
 
 // The counter a reference of the referring kind raises in a record of the referenced type; -1 none.
-int32_t CounterFor(int32_t referringKind, int32_t type) {
+int32_t CounterFor(int32_t referringKind, int32_t type)
+{
     switch (referringKind) {
     case 3: return 5;
-    case 4: case 5: case 6: case 7: case 8: return 1;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8: return 1;
     case 9: return 3;
     case 10: return type == DBT_FUNCTION ? 1 : 6;
     case 11: return type == DBT_MATERIAL ? 0 : type == DBT_FUNCTION ? 2 : 4;
-    case 13: case 14: case 19: return (type >= DBT_POINT && type <= DBT_SURFACE) ? 3 : 0;
-    case 15: case 16: case 74: case 75: return 0;
-    case 18: case 20: case 32: return 2;
+    case 13:
+    case 14:
+    case 19: return (type >= DBT_POINT && type <= DBT_SURFACE) ? 3 : 0;
+    case 15:
+    case 16:
+    case 74:
+    case 75: return 0;
+    case 18:
+    case 20:
+    case 32: return 2;
     default: return -1;
     }
 }
 
 // Bit c set: counter c must be zero before a record of the type may be deleted.
-uint32_t CountersThatMatter(int32_t type) {
+uint32_t CountersThatMatter(int32_t type)
+{
     switch (type) {
     case DBT_POINT: return 0x01 | 0x02 | 0x08;
-    case DBT_CURVE: case DBT_SURFACE: return 0x0F;
+    case DBT_CURVE:
+    case DBT_SURFACE: return 0x0F;
     case DBT_NODE: return 0x07;
-    case DBT_ELEMENT: case DBT_PROPERTY: case DBT_CONTACT_SEGMENT: return 0x03;
+    case DBT_ELEMENT:
+    case DBT_PROPERTY:
+    case DBT_CONTACT_SEGMENT: return 0x03;
     case DBT_CSYS: return 0x7F;
     case DBT_MATERIAL: return 0x01;
     case DBT_FUNCTION: return 0x07;
@@ -37,7 +53,7 @@ uint32_t CountersThatMatter(int32_t type) {
     }
 }
 
-DbRefCountSink g_sink = nullptr;   // while set, counter changes go here instead of into the records
+DbRefCountSink g_sink = nullptr;  // while set, counter changes go here instead of into the records
 
 }  // namespace
 
@@ -45,8 +61,9 @@ void Db_SetRefCountSink(DbRefCountSink sink) { g_sink = sink; }
 
 int32_t Db_CounterIndex(int32_t referringKind, int32_t type) { return CounterFor(referringKind, type); }
 
-void Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId, int32_t step,
-                        int32_t referringKind, int32_t delta) {
+void Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId, int32_t step, int32_t referringKind,
+                        int32_t delta)
+{
     if (toId < fromId) toId = fromId;
     if (step <= 0) step = 1;
     if (fromId < ID_MIN || fromId > ID_MAX) return;
@@ -77,7 +94,8 @@ void Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId,
     }
 }
 
-bool Db_IsUnreferenced(int32_t type, int32_t set, int32_t id) {
+bool Db_IsUnreferenced(int32_t type, int32_t set, int32_t id)
+{
     int32_t counters[7] = {0, 0, 0, 0, 0, 0, 0};
     if (!Db_AccessRecord(DB_OP_READ, type, 0, set, &id, counters, (int32_t)sizeof counters)) return false;
     const uint32_t mask = CountersThatMatter(type);
@@ -89,19 +107,22 @@ bool Db_IsUnreferenced(int32_t type, int32_t set, int32_t id) {
     return true;
 }
 
-void Db_SetTracking(bool statistics, bool changeLog) {
+void Db_SetTracking(bool statistics, bool changeLog)
+{
     g_db.tracking = statistics;
     g_db.changeLog = changeLog;
 }
 
 int32_t Db_ChangeNumber() { return g_db.changeNumber; }
 
-void Db_ClearChangeLog() {
+void Db_ClearChangeLog()
+{
     Db_DeleteSet(DBT_CHANGE_LOG, SET_MAIN);
     g_db.changeNumber = 0;
 }
 
-int32_t Db_NextChange(int32_t type, int32_t set, int32_t* cursor, bool* existed) {
+int32_t Db_NextChange(int32_t type, int32_t set, int32_t* cursor, bool* existed)
+{
     for (;;) {
         *cursor = Db_NextId(0, DBT_CHANGE_LOG, DB_SEEK_NEXT, SET_MAIN, *cursor, 1);
         if (*cursor > ID_MAX || *cursor < ID_MIN) {
@@ -118,7 +139,8 @@ int32_t Db_NextChange(int32_t type, int32_t set, int32_t* cursor, bool* existed)
     }
 }
 
-bool Db_EnsureLayer(int32_t layer) {
+bool Db_EnsureLayer(int32_t layer)
+{
     if (layer < ID_MIN || layer > ID_MAX) return false;
     if (Db_RecordExists(DBT_LAYER, SET_MAIN, layer)) return true;
     uint8_t record[36];

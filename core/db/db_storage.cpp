@@ -14,7 +14,8 @@ DbState g_db;
 
 namespace {
 
-void ClearStateKeepRegistration() {
+void ClearStateKeepRegistration()
+{
     // Storage handles, directory pointers, cache and indexes; the caller freed what they held.
     g_db.root = nullptr;
     g_db.sub = nullptr;
@@ -39,7 +40,8 @@ void ClearStateKeepRegistration() {
 
 }  // namespace
 
-void Db_Reset() {
+void Db_Reset()
+{
     Db_Shutdown();
     Db_CloseStorage();
     Journal_Shutdown();
@@ -61,7 +63,8 @@ void Db_Reset() {
 
 namespace {
 struct DbStateInit {
-    DbStateInit() {
+    DbStateInit()
+    {
         g_db.header = &g_db.ownHeader;
         g_db.reservedCell = &g_db.ownHeader.reservedCell;
         g_db.stampCell = &g_db.ownHeader.journalStamp;
@@ -82,7 +85,8 @@ int32_t Db_LastStorageError() { return g_db.lastError; }
 CfbStorage* Db_RootStorage() { return g_db.root; }
 CfbStorage* Db_ModelStorage() { return g_db.sub; }
 
-void Db_SetRecordSize(int32_t index, int32_t size, void* cell) {
+void Db_SetRecordSize(int32_t index, int32_t size, void* cell)
+{
     if (index >= 0 && index < DBT_TABLE_SIZE) {
         if (size < 1 || size > DB_PAGE_RECORD_BYTES) size = 0;
         g_db.recordSize[index] = size;
@@ -101,7 +105,8 @@ void Db_SetRecordSize(int32_t index, int32_t size, void* cell) {
 int32_t Db_RecordSize(int32_t type) { return type >= 0 && type < DBT_TABLE_SIZE ? g_db.recordSize[type] : 0; }
 int32_t Db_RecordsPerPage(int32_t type) { return type >= 0 && type < DBT_TABLE_SIZE ? g_db.recordsPerPage[type] : 0; }
 
-void Db_InitNewHeader(ModelHeader* h) {
+void Db_InitNewHeader(ModelHeader* h)
+{
     memset(h, 0, sizeof *h);
     h->version = MODEL_VERSION;
     for (int32_t t = 0; t < MODEL_HEADER_TYPES; t++) {
@@ -117,7 +122,8 @@ void Db_InitNewHeader(ModelHeader* h) {
 
 // ---------------------------------------------------------------- storage
 
-bool Db_CreateStorage(bool resetState, bool create, const char* path, const char* subStorageName) {
+bool Db_CreateStorage(bool resetState, bool create, const char* path, const char* subStorageName)
+{
     if (resetState) {
         Db_Shutdown();
         Db_CloseStorage();
@@ -144,7 +150,8 @@ bool Db_CreateStorage(bool resetState, bool create, const char* path, const char
     return true;
 }
 
-void Db_CloseStorage() {
+void Db_CloseStorage()
+{
     if (g_db.data) Cfb_CloseStream(g_db.data);
     if (g_db.sub) Cfb_CloseStorage(g_db.sub);
     if (g_db.root) Cfb_CloseStorage(g_db.root);
@@ -153,7 +160,8 @@ void Db_CloseStorage() {
     g_db.root = nullptr;
 }
 
-int32_t Db_OpenStream(bool mustExist, CfbStorage* storage, const char* name, CfbStream** out) {
+int32_t Db_OpenStream(bool mustExist, CfbStorage* storage, const char* name, CfbStream** out)
+{
     *out = nullptr;
     if (!storage) return CFB_E_INVALID;
     int32_t rc = Cfb_OpenStream(storage, name, out);
@@ -163,20 +171,23 @@ int32_t Db_OpenStream(bool mustExist, CfbStorage* storage, const char* name, Cfb
 
 bool Db_DestroyElement(const char* name) { return g_db.sub && Cfb_DestroyElement(g_db.sub, name) == CFB_OK; }
 
-int64_t Db_DataSize() {
+int64_t Db_DataSize()
+{
     uint64_t size = 0;
     if (!g_db.data || Cfb_GetStreamSize(g_db.data, &size) != CFB_OK) return 0;
     return (int64_t)size;
 }
 
-bool Db_SetDataPages(int32_t n) {
+bool Db_SetDataPages(int32_t n)
+{
     if (!g_db.data || n < 0) return false;
     return Cfb_SetStreamSize(g_db.data, (uint64_t)n * DB_PAGE_SIZE) == CFB_OK;
 }
 
 int32_t Db_PageCount() { return g_db.pageCount; }
 
-double Db_ReadStorageVersion(const char* path) {
+double Db_ReadStorageVersion(const char* path)
+{
     CfbStorage* root = nullptr;
     CfbStorage* sub = nullptr;
     CfbStream* info = nullptr;
@@ -196,7 +207,8 @@ double Db_ReadStorageVersion(const char* path) {
 
 // ---------------------------------------------------------------- header
 
-bool Db_ReadWriteInfo(bool read, bool write) {
+bool Db_ReadWriteInfo(bool read, bool write)
+{
     CfbStream* info = nullptr;
     if (Db_OpenStream(!write, g_db.sub, DB_STREAM_INFO, &info) != CFB_OK) {
         Msg_Print(MSGF_ERROR, 11245, DB_STREAM_INFO);
@@ -230,7 +242,8 @@ bool Db_ReadWriteInfo(bool read, bool write) {
 
 namespace {
 
-bool AllocateDirectory(int32_t storedSets, int32_t storedPages) {
+bool AllocateDirectory(int32_t storedSets, int32_t storedPages)
+{
     free(g_db.setNodes);
     free(g_db.pageNodes);
     free(g_db.lookup);
@@ -269,7 +282,8 @@ bool AllocateDirectory(int32_t storedSets, int32_t storedPages) {
 
 }  // namespace
 
-bool Db_ReadWriteDirectory(bool allocate, bool read, bool write) {
+bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
+{
     ModelHeader* h = g_db.header;
     if (allocate) {
         int32_t sets = read ? h->setNodeCount : 1;

@@ -10,7 +10,8 @@
 
 namespace {
 
-int32_t AskWithoutDisplay(const char* scratchName) {
+int32_t AskWithoutDisplay(const char* scratchName)
+{
     fprintf(stderr,
             "Unable to Write to Model Scratch File\n"
             "Scratch file: %s\n"
@@ -29,7 +30,8 @@ DbWriteFailureAsk s_ask = AskWithoutDisplay;
 
 void Db_SetWriteFailureAsk(DbWriteFailureAsk ask) { s_ask = ask ? ask : AskWithoutDisplay; }
 
-void Db_FatalWriteError() {
+void Db_FatalWriteError()
+{
     if (s_ask(g_db.path) == DB_WRITE_FAILURE_ABORT) abort();  // at once: no clean-up, no save
     // From now on the model is read-only (never saved over its file) and the scratch file, which
     // may hold the only copy of the latest work, is kept at close.

@@ -18,19 +18,22 @@ JournalState g_journal;
 namespace {
 
 struct JournalInit {
-    JournalInit() {
+    JournalInit()
+    {
         g_journal.file.fd = SYS_INVALID_HANDLE;
         g_journal.lockFd = SYS_INVALID_HANDLE;
     }
 } s_journalInit;
 
-bool HookAllows(int32_t op, const char* path, uint64_t offset, size_t len) {
+bool HookAllows(int32_t op, const char* path, uint64_t offset, size_t len)
+{
     return !g_journal.ioHook || g_journal.ioHook(op, path, offset, len);
 }
 
 // Chooses this session's journal stem: the scratch file's base name in the journal folder, or that
 // name with "~1", "~2" ... when another open model holds the lock of the plain one.
-bool EnsureStem() {
+bool EnsureStem()
+{
     if (g_journal.stem[0]) return true;
     char folder[FILE_MAX_PATH];
     const CoreSettings& pref = Core_Settings();
@@ -61,13 +64,15 @@ bool EnsureStem() {
     return false;
 }
 
-bool OpenUndoFile(int32_t slot) {
+bool OpenUndoFile(int32_t slot)
+{
     char path[FILE_MAX_PATH];
     if (!Journal_FileName(path, sizeof path, true, slot)) return false;
     return JFile_Create(&g_journal.file, path);
 }
 
-void DeleteSlotFiles() {
+void DeleteSlotFiles()
+{
     char path[FILE_MAX_PATH];
     for (int32_t n = 0; n <= g_journal.levels; n++) {
         if (n < g_journal.levels) {
@@ -81,7 +86,8 @@ void DeleteSlotFiles() {
 
 // ---------------------------------------------------------------- journal files
 
-bool JFile_Create(JournalFile* f, const char* path) {
+bool JFile_Create(JournalFile* f, const char* path)
+{
     JFile_Close(f);
     snprintf(f->path, sizeof f->path, "%s", path);
     if (!HookAllows(CFB_IO_WRITE, path, 0, 0)) return false;
@@ -91,7 +97,8 @@ bool JFile_Create(JournalFile* f, const char* path) {
     return f->fd != SYS_INVALID_HANDLE;
 }
 
-bool JFile_OpenRead(JournalFile* f, const char* path) {
+bool JFile_OpenRead(JournalFile* f, const char* path)
+{
     JFile_Close(f);
     snprintf(f->path, sizeof f->path, "%s", path);
     int32_t err = 0;
@@ -100,25 +107,29 @@ bool JFile_OpenRead(JournalFile* f, const char* path) {
     return f->fd != SYS_INVALID_HANDLE;
 }
 
-void JFile_Close(JournalFile* f) {
+void JFile_Close(JournalFile* f)
+{
     if (f->fd != SYS_INVALID_HANDLE) Sys_CloseFile(f->fd);
     f->fd = SYS_INVALID_HANDLE;
     f->pos = 0;
 }
 
-bool JFile_WriteAt(JournalFile* f, int64_t offset, const void* buf, int64_t len) {
+bool JFile_WriteAt(JournalFile* f, int64_t offset, const void* buf, int64_t len)
+{
     if (f->fd == SYS_INVALID_HANDLE || !HookAllows(CFB_IO_WRITE, f->path, (uint64_t)offset, (size_t)len)) return false;
     if (Sys_SeekFile(f->fd, offset, 0) != offset) return false;
     return Sys_WriteFile(f->fd, buf, (size_t)len) == len;
 }
 
-bool JFile_Append(JournalFile* f, const void* buf, int64_t len) {
+bool JFile_Append(JournalFile* f, const void* buf, int64_t len)
+{
     if (!JFile_WriteAt(f, f->pos, buf, len)) return false;
     f->pos += len;
     return true;
 }
 
-int64_t JFile_ReadAt(JournalFile* f, int64_t offset, void* buf, int64_t len) {
+int64_t JFile_ReadAt(JournalFile* f, int64_t offset, void* buf, int64_t len)
+{
     if (f->fd == SYS_INVALID_HANDLE || !HookAllows(CFB_IO_READ, f->path, (uint64_t)offset, (size_t)len)) return -1;
     if (Sys_SeekFile(f->fd, offset, 0) != offset) return -1;
     return Sys_ReadFile(f->fd, buf, (size_t)len);
@@ -137,12 +148,14 @@ bool Journal_Sandboxed() { return g_journal.sandbox; }
 int32_t Journal_Stamp() { return Journal_CurrentStamp(); }
 void Journal_SetPaintHook(JournalPaintHook paint) { g_journal.paint = paint; }
 void Journal_SetIoHook(JournalIoHook hook) { g_journal.ioHook = hook; }
-void Journal_SetEngineHooks(JournalCheckpointHook checkpoint, JournalGoToHook goTo) {
+void Journal_SetEngineHooks(JournalCheckpointHook checkpoint, JournalGoToHook goTo)
+{
     g_journal.checkpoint = checkpoint;
     g_journal.goTo = goTo;
 }
 
-bool Journal_FileName(char* out, size_t outSize, bool undo, int32_t slot) {
+bool Journal_FileName(char* out, size_t outSize, bool undo, int32_t slot)
+{
     if (!EnsureStem()) return false;
     const char brace = undo ? '{' : '}';
     int w = slot < 10 ? snprintf(out, outSize, "%s.%c%c%ld", g_journal.stem, brace, undo ? 'U' : 'R', (long)slot)
@@ -150,7 +163,8 @@ bool Journal_FileName(char* out, size_t outSize, bool undo, int32_t slot) {
     return w > 0 && (size_t)w < outSize;
 }
 
-bool Journal_Start(bool newModel) {
+bool Journal_Start(bool newModel)
+{
     if (newModel) Journal_SetStamp(0);
     JFile_Close(&g_journal.file);
     g_journal.open = false;
@@ -165,11 +179,13 @@ bool Journal_Start(bool newModel) {
     return g_journal.buffer != nullptr;
 }
 
-bool Journal_IsExempt(int32_t id) {
+bool Journal_IsExempt(int32_t id)
+{
     return id == 808 || id == 809 || id == 2001 || id == 2002 || id == 2269 || id == 2270;
 }
 
-bool Journal_WriteHeader(JournalFile* f, const char* title) {
+bool Journal_WriteHeader(JournalFile* f, const char* title)
+{
     JournalHead head;
     memset(&head, 0, sizeof head);
     if (title) snprintf(head.title, sizeof head.title, "%s", title);
@@ -183,19 +199,19 @@ bool Journal_WriteHeader(JournalFile* f, const char* title) {
     h.setNodeCount = g_db.setCount;
     h.pageNodeCount = g_db.pageCount;
     return JFile_Append(f, &head, sizeof head) && JFile_Append(f, &h, sizeof h) &&
-           JFile_Append(f, g_db.types, DB_TYPE_TABLE_BYTES) &&
-           JFile_Append(f, g_db.setNodes, head.setBytes) &&
+           JFile_Append(f, g_db.types, DB_TYPE_TABLE_BYTES) && JFile_Append(f, g_db.setNodes, head.setBytes) &&
            (head.pageBytes == 0 || JFile_Append(f, g_db.pageNodes, head.pageBytes));
 }
 
-bool Journal_BeginCommand(int32_t id, const char* title) {
+bool Journal_BeginCommand(int32_t id, const char* title)
+{
     if (g_journal.levels == 0 && !g_journal.sandbox) return true;
     if (id == 1001 || id == 1002 || id == 1003 || id == 1004 || id == 1025 || (id >= 1041 && id <= 1049)) {
         Journal_Reset(true);
         return true;
     }
-    if (id == 804 || id == 950 || id == 1006 || id == 1007 || id == 1008 || id == 1018 || id == 1019 ||
-        id == 1023 || id == 1024 || id == 2021 || id == 2022 || id == 2025) {
+    if (id == 804 || id == 950 || id == 1006 || id == 1007 || id == 1008 || id == 1018 || id == 1019 || id == 1023 ||
+        id == 1024 || id == 2021 || id == 2022 || id == 2025) {
         Journal_Reset(false);
         return true;
     }
@@ -232,7 +248,8 @@ bool Journal_BeginCommand(int32_t id, const char* title) {
     return true;
 }
 
-bool Journal_FlushPages() {
+bool Journal_FlushPages()
+{
     if (g_journal.bufferCount == 0) return true;
     bool ok = JFile_Append(&g_journal.file, g_journal.buffer, (int64_t)g_journal.bufferCount * DB_PAGE_SIZE);
     g_journal.bufferCount = 0;
@@ -247,7 +264,8 @@ bool Journal_FlushPages() {
     return ok;
 }
 
-bool Journal_SavePage(int32_t block, int32_t slot) {
+bool Journal_SavePage(int32_t block, int32_t slot)
+{
     DbPageHeader* h = Db_PageHdr(block, slot);
     const int32_t stamp = Journal_CurrentStamp();
     if (h->journalStamp == stamp) return true;
@@ -260,7 +278,8 @@ bool Journal_SavePage(int32_t block, int32_t slot) {
     return true;
 }
 
-void Journal_Close() {
+void Journal_Close()
+{
     if (Journal_Journalling() && g_journal.open && g_journal.file.fd != SYS_INVALID_HANDLE) {
         bool ok = Journal_FlushPages();
         JFile_Close(&g_journal.file);
@@ -271,7 +290,8 @@ void Journal_Close() {
     g_journal.open = false;
 }
 
-void Journal_Reset(bool deleteFiles) {
+void Journal_Reset(bool deleteFiles)
+{
     if (deleteFiles) {
         JFile_Close(&g_journal.file);
         if (g_journal.stem[0]) DeleteSlotFiles();
@@ -283,7 +303,8 @@ void Journal_Reset(bool deleteFiles) {
     g_journal.redoCount = 0;
 }
 
-void Journal_Shutdown() {
+void Journal_Shutdown()
+{
     Journal_Reset(true);
     if (g_journal.lockFd != SYS_INVALID_HANDLE) {
         char lock[FILE_MAX_PATH + 8];
@@ -295,7 +316,8 @@ void Journal_Shutdown() {
     g_journal.stem[0] = 0;
 }
 
-void Journal_ResetState() {
+void Journal_ResetState()
+{
     JFile_Close(&g_journal.file);
     if (g_journal.lockFd != SYS_INVALID_HANDLE) Sys_CloseFile(g_journal.lockFd);
     free(g_journal.buffer);
@@ -306,7 +328,8 @@ void Journal_ResetState() {
 
 // ---------------------------------------------------------------- solid engines
 
-void Journal_SyncEngines(int32_t stamp, bool isUndo, bool isRedo) {
+void Journal_SyncEngines(int32_t stamp, bool isUndo, bool isRedo)
+{
     const int32_t slots = g_journal.levels + 1;
     int32_t slot;
     if (isUndo) {
@@ -325,7 +348,8 @@ void Journal_SyncEngines(int32_t stamp, bool isUndo, bool isRedo) {
     if (g_journal.checkpoint && !g_journal.checkpoint(slot, slots)) Journal_Reset(true);
 }
 
-void Journal_EngineGoTo(int32_t direction) {
+void Journal_EngineGoTo(int32_t direction)
+{
     if (!g_journal.goTo) return;
     const int32_t slots = g_journal.levels + 1;
     const int32_t stamp = Journal_CurrentStamp();

@@ -23,7 +23,8 @@ struct JournalImage {
     std::vector<DbPageNode> pages;
 };
 
-bool ReadHeader(JournalFile* f, JournalImage* img) {
+bool ReadHeader(JournalFile* f, JournalImage* img)
+{
     if (JFile_ReadAt(f, 0, &img->head, sizeof img->head) != (int64_t)sizeof img->head) return false;
     const JournalHead& h = img->head;
     if (h.typeBytes != DB_TYPE_TABLE_BYTES || h.setCount < 1 || h.pageCount < 0 || h.setCount > 100000000 ||
@@ -54,7 +55,8 @@ struct DirectorySave {
     int32_t setCount, pageCount;
 };
 
-void SaveDirectory(DirectorySave* s) {
+void SaveDirectory(DirectorySave* s)
+{
     s->header = *g_db.header;
     memcpy(s->types, g_db.types, sizeof s->types);
     s->sets.assign(g_db.setNodes, g_db.setNodes + g_db.setCount);
@@ -66,7 +68,8 @@ void SaveDirectory(DirectorySave* s) {
 // Puts a directory in place; the arrays were grown beforehand. Entries past the new counts get
 // the fill of unused nodes.
 void InstallDirectory(const ModelHeader& header, const DbTypeEntry* types, const DbSetNode* sets, int32_t setCount,
-                      const DbPageNode* pages, int32_t pageCount) {
+                      const DbPageNode* pages, int32_t pageCount)
+{
     const int32_t oldSets = g_db.setCount, oldPages = g_db.pageCount;
     memcpy(g_db.header, &header, sizeof header);
     memcpy(g_db.types, types, sizeof g_db.types);
@@ -74,14 +77,16 @@ void InstallDirectory(const ModelHeader& header, const DbTypeEntry* types, const
     memcpy(g_db.setNodes, sets, (size_t)setCount * sizeof(DbSetNode));
     if (oldSets > setCount) memset(g_db.setNodes + setCount, 0xFF, (size_t)(oldSets - setCount) * sizeof(DbSetNode));
     if (pageCount > 0) memcpy(g_db.pageNodes, pages, (size_t)pageCount * sizeof(DbPageNode));
-    if (oldPages > pageCount) memset(g_db.pageNodes + pageCount, 0, (size_t)(oldPages - pageCount) * sizeof(DbPageNode));
+    if (oldPages > pageCount)
+        memset(g_db.pageNodes + pageCount, 0, (size_t)(oldPages - pageCount) * sizeof(DbPageNode));
     g_db.setCount = setCount;
     g_db.pageCount = pageCount;
     g_db.header->setNodeCount = setCount;
     g_db.header->pageNodeCount = pageCount;
 }
 
-bool GrowDirectory(int32_t sets, int32_t pages) {
+bool GrowDirectory(int32_t sets, int32_t pages)
+{
     while (g_db.setCap < sets)
         if (!Db_GrowArray((void**)&g_db.setNodes, &g_db.setCap, 0, DB_SET_GROW, sizeof(DbSetNode), 0xFF)) return false;
     while (g_db.pageCap < pages) {
@@ -95,7 +100,8 @@ bool GrowDirectory(int32_t sets, int32_t pages) {
 }
 
 // Writes back the images that the applied pages replaced (newest first), from the reverse file.
-bool RestorePages(JournalFile* saved, int64_t base, const std::vector<int32_t>& pages) {
+bool RestorePages(JournalFile* saved, int64_t base, const std::vector<int32_t>& pages)
+{
     std::vector<uint8_t> image(DB_PAGE_SIZE);
     bool ok = true;
     for (size_t i = pages.size(); i-- > 0;) {
@@ -109,7 +115,8 @@ bool RestorePages(JournalFile* saved, int64_t base, const std::vector<int32_t>& 
 }
 
 // The rollback file of an apply without a reverse file: the journal stem with ".{B".
-bool OpenRollbackFile(JournalFile* f) {
+bool OpenRollbackFile(JournalFile* f)
+{
     char path[FILE_MAX_PATH];
     if (!Journal_FileName(path, sizeof path, true, 0)) return false;
     char* dot = strrchr(path, '.');
@@ -120,7 +127,8 @@ bool OpenRollbackFile(JournalFile* f) {
 
 }  // namespace
 
-bool Db_CopyPage(int32_t page, const void* image, int32_t reverseFile) {
+bool Db_CopyPage(int32_t page, const void* image, int32_t reverseFile)
+{
     if (!g_db.data || page < 0) return false;
     const uint64_t off = (uint64_t)page * DB_PAGE_SIZE;
     if (reverseFile != SYS_INVALID_HANDLE) {
@@ -145,7 +153,8 @@ bool Db_CopyPage(int32_t page, const void* image, int32_t reverseFile) {
     return true;
 }
 
-bool Journal_ApplyFile(bool writeReverse, JournalFile* journal, JournalFile* reverse) {
+bool Journal_ApplyFile(bool writeReverse, JournalFile* journal, JournalFile* reverse)
+{
     JournalImage img;
     if (!ReadHeader(journal, &img)) return false;
     if (!GrowDirectory(img.head.setCount, img.head.pageCount)) return false;
@@ -225,7 +234,8 @@ bool Journal_ApplyFile(bool writeReverse, JournalFile* journal, JournalFile* rev
     return ok;
 }
 
-bool Journal_Undo() {
+bool Journal_Undo()
+{
     if (g_journal.levels == 0 || g_journal.available - g_journal.redoCount <= 0) return false;
     if (!Db_FlushCache()) return false;
     const int32_t levels = g_journal.levels;
@@ -264,7 +274,8 @@ bool Journal_Undo() {
     return ok;
 }
 
-bool Journal_Redo() {
+bool Journal_Redo()
+{
     if (g_journal.levels == 0 || g_journal.redoCount <= 0) return false;
     if (!Db_FlushCache()) return false;
     const int32_t levels = g_journal.levels;
@@ -293,7 +304,8 @@ bool Journal_Redo() {
     return ok;
 }
 
-void Journal_RedrawSandboxed() {
+void Journal_RedrawSandboxed()
+{
     if (!g_journal.paint || !g_db.data) return;
     // A stamp past the last one a command can begin leaves no step for the sandbox.
     if (Journal_CurrentStamp() > JOURNAL_STAMP_MAX) return;

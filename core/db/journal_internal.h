@@ -14,15 +14,15 @@ struct JournalFile {
 };
 
 struct JournalState {
-    int32_t levels;        // UndoLevels as an 8-bit count; 0 switches journalling off
-    bool open;             // a command's journal is open
-    int32_t available;     // undo levels that exist
-    int32_t redoCount;     // of those, how many are undone and can be redone
-    bool sandbox;          // the after-undo redraw runs: pages are journalled even with 0 levels
-    bool engineSkip;       // the next engine checkpoint is skipped once
-    JournalFile file;      // the current command's journal (fd -1 when none)
-    uint8_t* buffer;       // page images waiting to be written
-    int32_t bufferPages;   // capacity in pages (CacheBlocksPerPage)
+    int32_t levels;       // UndoLevels as an 8-bit count; 0 switches journalling off
+    bool open;            // a command's journal is open
+    int32_t available;    // undo levels that exist
+    int32_t redoCount;    // of those, how many are undone and can be redone
+    bool sandbox;         // the after-undo redraw runs: pages are journalled even with 0 levels
+    bool engineSkip;      // the next engine checkpoint is skipped once
+    JournalFile file;     // the current command's journal (fd -1 when none)
+    uint8_t* buffer;      // page images waiting to be written
+    int32_t bufferPages;  // capacity in pages (CacheBlocksPerPage)
     int32_t bufferCount;
     char stem[FILE_MAX_PATH];  // folder and base name of this session's journal files, "" until chosen
     int32_t lockFd;            // holds the stem's lock file while the model is open

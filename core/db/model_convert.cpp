@@ -12,7 +12,8 @@
 #include "core/util/file_util.h"
 #include "platform/proc/sys_file.h"
 
-double Model_ReadFileVersion(const char* path) {
+double Model_ReadFileVersion(const char* path)
+{
     double version = Db_ReadStorageVersion(path);
     if (version != 0) return version;
     // Older files are not compound files: they begin with their version as a double.
@@ -27,7 +28,8 @@ double Model_ReadFileVersion(const char* path) {
     return std::isfinite(version) ? version : 0;
 }
 
-void Model_CheckVersion(char* path, char* neutralPath) {
+void Model_CheckVersion(char* path, char* neutralPath)
+{
     neutralPath[0] = 0;
     double version = Model_ReadFileVersion(path);
     if (version > 7.09999999) return;
@@ -40,7 +42,8 @@ void Model_CheckVersion(char* path, char* neutralPath) {
     neutralPath[0] = 0;
 }
 
-bool Model_ConvertOldVersion(const char* path, char* neutralPath, double version) {
+bool Model_ConvertOldVersion(const char* path, char* neutralPath, double version)
+{
     neutralPath[0] = 0;
     if (Model_Ask(MODEL_ASK_YESNO, 15150, path, version) != MODEL_ANSWER_YES) return false;
     char model[FILE_MAX_PATH], neutral[FILE_MAX_PATH];

@@ -14,14 +14,16 @@ struct ModelDirectState {
 };
 ModelDirectState s_directModel;
 
-void Release() {
+void Release()
+{
     Db_Shutdown();
     Db_CloseStorage();
     Journal_Shutdown();
     s_directModel.open = false;
 }
 
-bool Finish(bool newModel) {
+bool Finish(bool newModel)
+{
     if (!Db_Start(newModel)) {
         Release();
         return false;
@@ -35,13 +37,15 @@ bool Finish(bool newModel) {
 }
 }  // namespace
 
-bool Db_Start(bool newModel) {
+bool Db_Start(bool newModel)
+{
     if (!newModel && !Db_ReadWriteInfo(true, false)) return false;
     if (!Db_StartCache(newModel)) return false;
     return Db_ReadWriteDirectory(true, !newModel, false);
 }
 
-bool ModelDirect_Create(const char* path, const DbCacheSettings* settings) {
+bool ModelDirect_Create(const char* path, const DbCacheSettings* settings)
+{
     if (s_directModel.open) return false;
     Db_Configure(settings);
     Db_ClearScratchWriteFailed();
@@ -53,7 +57,8 @@ bool ModelDirect_Create(const char* path, const DbCacheSettings* settings) {
     return Finish(true);
 }
 
-bool ModelDirect_Open(const char* path, const DbCacheSettings* settings) {
+bool ModelDirect_Open(const char* path, const DbCacheSettings* settings)
+{
     if (s_directModel.open) return false;
     double version = Db_ReadStorageVersion(path);
     if (version <= 7.09999999) {
@@ -79,7 +84,8 @@ bool ModelDirect_Open(const char* path, const DbCacheSettings* settings) {
     return Finish(false);
 }
 
-bool ModelDirect_Save() {
+bool ModelDirect_Save()
+{
     if (!s_directModel.open) return false;
     if (!Model_UnloadBodies(true, false, false)) return false;
     if (!Db_FlushCache() || !Db_ReadWriteDirectory(false, false, true) || !Db_ReadWriteInfo(false, true)) return false;
@@ -92,7 +98,8 @@ bool ModelDirect_Save() {
     return true;
 }
 
-bool ModelDirect_Close(bool saveFirst) {
+bool ModelDirect_Close(bool saveFirst)
+{
     if (!s_directModel.open) return true;
     if (saveFirst && Db_IsModified() && !ModelDirect_Save()) return false;
     Release();
@@ -101,7 +108,8 @@ bool ModelDirect_Close(bool saveFirst) {
 
 bool ModelDirect_IsOpen() { return s_directModel.open; }
 
-void ModelDirect_Reset() {
+void ModelDirect_Reset()
+{
     Release();
     Db_Reset();
 }

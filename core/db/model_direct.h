@@ -18,4 +18,4 @@ bool ModelDirect_Save();
 // Closes the current model, saving first when asked and modified; false when that save failed.
 bool ModelDirect_Close(bool saveFirst);
 bool ModelDirect_IsOpen();
-void ModelDirect_Reset();   // tests: closes without saving and resets the database
+void ModelDirect_Reset();  // tests: closes without saving and resets the database

@@ -40,14 +40,16 @@ struct ModelFileState {
 };
 ModelFileState s_model;
 
-const char* ErrText(int32_t err) {
+const char* ErrText(int32_t err)
+{
     static char buf[160];
     return Sys_ErrorText(err, buf, sizeof buf);
 }
 
 // Copies a whole file into an empty one without moving the bytes through this process; false (with
 // the target emptied again) when the system cannot, so that the ordinary copy takes over.
-bool CopyInKernel(const char* source, int32_t targetFd) {
+bool CopyInKernel(const char* source, int32_t targetFd)
+{
     int32_t err = 0;
     int32_t in = Sys_OpenFile(source, SYS_OPEN_READ, SYS_SHARE_READ, true, &err);
     if (in == SYS_INVALID_HANDLE) return false;
@@ -67,7 +69,8 @@ bool CopyInKernel(const char* source, int32_t targetFd) {
 // Copies the model file into a scratch file of a name no other file has: the model's name with
 // ".scr" in the scratch folder, or with "~1", "~2" ... before the extension when that is taken.
 // The name is reserved by creating the file, so two sessions never work in the same scratch file.
-bool MakeScratchCopy(const char* model) {
+bool MakeScratchCopy(const char* model)
+{
     char folder[FILE_MAX_PATH];
     const CoreSettings& pref = Core_Settings();
     if (pref.DiskModelScr[0]) snprintf(folder, sizeof folder, "%s", pref.DiskModelScr);
@@ -103,7 +106,8 @@ bool MakeScratchCopy(const char* model) {
 }
 
 // Makes a new file's content and its name durable before it replaces another file.
-bool SyncFile(const char* path) {
+bool SyncFile(const char* path)
+{
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = fsync(fd) == 0;
@@ -111,7 +115,8 @@ bool SyncFile(const char* path) {
     return ok;
 }
 
-void SyncFolderOf(const char* path) {
+void SyncFolderOf(const char* path)
+{
     char folder[FILE_MAX_PATH];
     snprintf(folder, sizeof folder, "%s", path);
     char* slash = strrchr(folder, '/');
@@ -126,7 +131,8 @@ void SyncFolderOf(const char* path) {
 
 // The copy behind Db_CopyToFile and Model_Save: a new file beside path, then (after an optional
 // backup of the old file as .bak) renamed over path, all while path is held against other writers.
-bool CopyToFileSafely(const char* path, bool quiet, bool backup) {
+bool CopyToFileSafely(const char* path, bool quiet, bool backup)
+{
     if (!g_db.root) return false;
     if (!Db_CheckDiskSpace(path, quiet)) return false;
     // The new file's name holds this process's number: only a process that ended can have left a
@@ -175,13 +181,15 @@ bool CopyToFileSafely(const char* path, bool quiet, bool backup) {
     return true;
 }
 
-void ReleaseDatabase() {
+void ReleaseDatabase()
+{
     Db_Shutdown();
     Db_CloseStorage();
     Journal_Shutdown();
 }
 
-int32_t AskUnattended(int32_t buttons, int32_t, const char* text) {
+int32_t AskUnattended(int32_t buttons, int32_t, const char* text)
+{
     char name[80];
     size_t n = text ? strcspn(text, "\r\n") : 0;
     if (n >= sizeof name) n = sizeof name - 1;
@@ -207,7 +215,8 @@ void Model_SetAskHook(ModelAskHook ask) { s_model.ask = ask; }
 void Model_SetChooseFileHook(ModelChooseFileHook choose) { s_model.choose = choose; }
 void Model_SetWindowTitleHook(ModelWindowTitleHook setTitle) { s_model.setTitle = setTitle; }
 
-int32_t Model_Ask(int32_t buttons, int32_t msgId, ...) {
+int32_t Model_Ask(int32_t buttons, int32_t msgId, ...)
+{
     char format[256], text[512];
     Msg_LoadString(msgId, format, sizeof format);
     va_list ap;
@@ -217,13 +226,15 @@ int32_t Model_Ask(int32_t buttons, int32_t msgId, ...) {
     return s_model.ask ? s_model.ask(buttons, msgId, text) : AskUnattended(buttons, msgId, text);
 }
 
-bool Model_TempFolder(char* out, size_t outSize) {
+bool Model_TempFolder(char* out, size_t outSize)
+{
     if (Proc_GetEnv("TEMP", out, outSize) && out[0]) return true;
     if (Proc_GetEnv("TMPDIR", out, outSize) && out[0]) return true;
     return snprintf(out, outSize, "/tmp") < (int)outSize;
 }
 
-void Model_Reset() {
+void Model_Reset()
+{
     if (s_model.open) ReleaseDatabase();
     Db_Reset();
     Journal_ResetState();
@@ -232,7 +243,8 @@ void Model_Reset() {
 
 // ---------------------------------------------------------------- open, save, close
 
-bool Model_Open() {
+bool Model_Open()
+{
     if (s_model.open) return false;
     const CoreSettings& pref = Core_Settings();
     s_model.scratchInUse = pref.UseScratchFile || s_model.readOnly;
@@ -280,7 +292,8 @@ bool Model_Open() {
     return true;
 }
 
-bool Model_Save(bool quiet) {
+bool Model_Save(bool quiet)
+{
     if (!s_model.open) return false;
     // A read-only model (option -R, or a scratch file that could not be written) is never saved
     // over its model file.
@@ -311,7 +324,8 @@ bool Model_Save(bool quiet) {
 
 bool Db_CopyToFile(const char* path, bool quiet) { return CopyToFileSafely(path, quiet, false); }
 
-bool Db_CheckDiskSpace(const char* path, bool quiet) {
+bool Db_CheckDiskSpace(const char* path, bool quiet)
+{
     if (quiet) return true;
     int64_t needed = Db_DataSize();
     char folder[FILE_MAX_PATH];
@@ -327,7 +341,8 @@ bool Db_CheckDiskSpace(const char* path, bool quiet) {
     return Model_Ask(MODEL_ASK_YESNO, 15196, path) == MODEL_ANSWER_YES;
 }
 
-bool Model_CloseFile(bool saveFirst) {
+bool Model_CloseFile(bool saveFirst)
+{
     if (!s_model.open) return true;
     if (saveFirst && Db_IsModified() && !Model_Save(false)) return false;
     ReleaseDatabase();
@@ -355,7 +370,8 @@ bool Model_CloseFile(bool saveFirst) {
 
 // ---------------------------------------------------------------- title and file dialog
 
-void Model_FormatTitle(char* out, size_t outSize, const char* name) {
+void Model_FormatTitle(char* out, size_t outSize, const char* name)
+{
     char shown[FILE_MAX_PATH];
     if (!name || !name[0]) Msg_LoadString(20110, shown, sizeof shown);
     else snprintf(shown, sizeof shown, "%s", name);
@@ -367,7 +383,8 @@ void Model_FormatTitle(char* out, size_t outSize, const char* name) {
     snprintf(out, outSize, "%s - %s", shown, caption);
 }
 
-void Model_SetTitle(const char* path, bool addToRecent) {
+void Model_SetTitle(const char* path, bool addToRecent)
+{
     snprintf(s_model.fileName, sizeof s_model.fileName, "%s", path ? path : "");
     if (addToRecent && s_model.fileName[0]) Model_AddRecentFile(s_model.fileName);
     const char* base = strrchr(s_model.fileName, '/');
@@ -375,7 +392,8 @@ void Model_SetTitle(const char* path, bool addToRecent) {
     if (s_model.setTitle) s_model.setTitle(s_model.title);
 }
 
-bool Model_ChooseFile(char* path, int32_t* filterOut, int32_t titleId, bool mustExist, bool extraOption) {
+bool Model_ChooseFile(char* path, int32_t* filterOut, int32_t titleId, bool mustExist, bool extraOption)
+{
     const int32_t filters = filterOut ? 22688 : 21299;
     const int32_t options = (mustExist ? 17 : 2) | (extraOption ? 8 : 0);
     if (!s_model.choose) {

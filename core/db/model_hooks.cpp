@@ -12,15 +12,9 @@ void Model_InstallHooks(const ModelHooks& hooks)
     if (hooks.addRecentFile != nullptr) g_ModelHooks.addRecentFile = hooks.addRecentFile;
 }
 
-void Model_ResetHooks()
-{
-    g_ModelHooks = ModelHooks{};
-}
+void Model_ResetHooks() { g_ModelHooks = ModelHooks{}; }
 
-bool Model_AnyEngineLoaded()
-{
-    return g_ModelHooks.anyEngineLoaded != nullptr && g_ModelHooks.anyEngineLoaded();
-}
+bool Model_AnyEngineLoaded() { return g_ModelHooks.anyEngineLoaded != nullptr && g_ModelHooks.anyEngineLoaded(); }
 
 bool Model_UnloadBodies(bool save, bool unload, bool endEngines)
 {

@@ -24,20 +24,19 @@ namespace {
 constexpr int32_t DBT_HIDDEN_ITEM = 64;
 constexpr float FLOAT_HUGE = 3.4028235e38f;
 
-template <typename T>
-T* As(void* record) {
-    return static_cast<T*>(record);
-}
+template <typename T> T* As(void* record) { return static_cast<T*>(record); }
 
 // Writes a 16-bit colour and a 32-bit layer at the given offsets of a record of any type.
-void PutColorLayer(void* record, size_t colorAt, uint16_t color, size_t layerAt, int32_t layer) {
+void PutColorLayer(void* record, size_t colorAt, uint16_t color, size_t layerAt, int32_t layer)
+{
     memcpy(static_cast<uint8_t*>(record) + colorAt, &color, sizeof color);
     memcpy(static_cast<uint8_t*>(record) + layerAt, &layer, sizeof layer);
 }
 
 }  // namespace
 
-void Ent_InitRecord(int32_t type, void* record) {
+void Ent_InitRecord(int32_t type, void* record)
+{
     int32_t size = Db_RecordSize(type);
     if (size > 0) memset(record, 0, static_cast<size_t>(size));
     if (type < DBT_POINT || type > DBT_HIDDEN_ITEM || size <= 0) return;
@@ -121,8 +120,7 @@ void Ent_InitRecord(int32_t type, void* record) {
         break;
     case DBT_NODAL_TEMP:
     case DBT_ELEM_TEMP:
-        PutColorLayer(record, offsetof(TemperatureRecord, color), loadColor, offsetof(TemperatureRecord, layer),
-                      layer);
+        PutColorLayer(record, offsetof(TemperatureRecord, color), loadColor, offsetof(TemperatureRecord, layer), layer);
         break;
     case DBT_CONSTRAINT:
         PutColorLayer(record, offsetof(NodalConstraintRecord, color), color, offsetof(NodalConstraintRecord, layer),
@@ -162,12 +160,12 @@ void Ent_InitRecord(int32_t type, void* record) {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
-void Ent_InitNewRecord(int32_t type, void* record) {
+void Ent_InitNewRecord(int32_t type, void* record)
+{
     Ent_InitRecord(type, record);
     if (type != DBT_NODE || Db_RecordSize(type) <= 0) return;
     const ModelHeader* h = Db_Header();
@@ -176,14 +174,16 @@ void Ent_InitNewRecord(int32_t type, void* record) {
     r->nodeKind = h->nodeKind;
 }
 
-void Ent_InitPoint(PointRecord* record, double x, double y, double z) {
+void Ent_InitPoint(PointRecord* record, double x, double y, double z)
+{
     Ent_InitRecord(DBT_POINT, record);
     record->x = x;
     record->y = y;
     record->z = z;
 }
 
-void Ent_InitCurve(CurveRecord* record, int32_t kind, int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t p5) {
+void Ent_InitCurve(CurveRecord* record, int32_t kind, int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t p5)
+{
     Db_Header()->defaultSubKind[DBT_CURVE] = static_cast<uint8_t>(kind);
     Ent_InitRecord(DBT_CURVE, record);
     record->point[0] = p1;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int32_t MSG_CREATED = 10029;
 constexpr int32_t MSG_ZERO_LINE = 10382;
-constexpr int32_t REF_MESH_ATTRIBUTE = 74;   // referring kind of a mesh property named by geometry
+constexpr int32_t REF_MESH_ATTRIBUTE = 74;  // referring kind of a mesh property named by geometry
 constexpr double ZERO_LENGTH = 1e-15;
 
 struct EntState {
@@ -24,22 +24,26 @@ struct EntState {
 };
 EntState g_ent;
 
-void Announce(int32_t type, int32_t id) {
+void Announce(int32_t type, int32_t id)
+{
     char name[LISTS_TYPE_NAME_CHARS];
     Lists_TypeName(type, name);
     Msg_Print(MSGF_HILITE, MSG_CREATED, name, static_cast<long>(id));
 }
 
-void GrowExtents(double x, double y, double z) {
+void GrowExtents(double x, double y, double z)
+{
     if (g_ent.neighbours.growModelExtents) g_ent.neighbours.growModelExtents(x, y, z);
 }
 
-void Raise(int32_t type, int32_t id, int32_t kind, int32_t delta) {
+void Raise(int32_t type, int32_t id, int32_t kind, int32_t delta)
+{
     Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, kind, delta);
 }
 
 // Stores one position as a new point at the next free point ID; gives the ID or 0 on failure.
-int32_t NewPoint(const double p[3]) {
+int32_t NewPoint(const double p[3])
+{
     PointRecord rec;
     Ent_InitPoint(&rec, p[0], p[1], p[2]);
     int32_t id = Db_Header()->nextFreeId[DBT_POINT];
@@ -48,7 +52,8 @@ int32_t NewPoint(const double p[3]) {
 }
 
 // Stores the positions as points, then a curve of the kind through them in the same order.
-bool CreateCurve(int32_t kind, const double* const* pos, int32_t count, bool announce) {
+bool CreateCurve(int32_t kind, const double* const* pos, int32_t count, bool announce)
+{
     int32_t ids[CURVE_POINT_SLOTS] = {0, 0, 0, 0, 0};
     for (int32_t i = 0; i < count; ++i) {
         ids[i] = NewPoint(pos[i]);
@@ -63,18 +68,18 @@ bool CreateCurve(int32_t kind, const double* const* pos, int32_t count, bool ann
 
 }  // namespace
 
-void Ent_SetNeighbours(const EntNeighbours* neighbours) {
-    if (neighbours)
-        g_ent.neighbours = *neighbours;
-    else
-        g_ent.neighbours = EntNeighbours{};
+void Ent_SetNeighbours(const EntNeighbours* neighbours)
+{
+    if (neighbours) g_ent.neighbours = *neighbours;
+    else g_ent.neighbours = EntNeighbours{};
 }
 
 EntNeighbours Ent_GetNeighbours() { return g_ent.neighbours; }
 
 void Ent_Reset() { g_ent = EntState{}; }
 
-bool Ent_StorePoint(int32_t id, const PointRecord* record, bool rememberPosition, bool announce) {
+bool Ent_StorePoint(int32_t id, const PointRecord* record, bool rememberPosition, bool announce)
+{
     if (!Lists_Write(DBT_POINT, SET_MAIN, id, record, sizeof *record)) return false;
     GrowExtents(record->x, record->y, record->z);
     if (rememberPosition) {
@@ -89,7 +94,8 @@ bool Ent_StorePoint(int32_t id, const PointRecord* record, bool rememberPosition
     return true;
 }
 
-bool Ent_StoreCurve(int32_t id, const CurveRecord* record, const BsplineRecord* bspline, bool announce) {
+bool Ent_StoreCurve(int32_t id, const CurveRecord* record, const BsplineRecord* bspline, bool announce)
+{
     if (!Lists_Write(DBT_CURVE, SET_MAIN, id, record, sizeof *record)) return false;
     if (g_ent.neighbours.sketchOpen && g_ent.neighbours.sketchAddCurve && g_ent.neighbours.sketchOpen())
         g_ent.neighbours.sketchAddCurve(id);
@@ -110,7 +116,8 @@ bool Ent_StoreCurve(int32_t id, const CurveRecord* record, const BsplineRecord* 
     return true;
 }
 
-void Ent_ReleaseCurveRefs(int32_t count, const int32_t* pointIds, int32_t propertyId, bool deletePoints) {
+void Ent_ReleaseCurveRefs(int32_t count, const int32_t* pointIds, int32_t propertyId, bool deletePoints)
+{
     for (int32_t i = 0; pointIds && i < count; ++i) {
         if (pointIds[i] == 0) continue;
         Raise(DBT_POINT, pointIds[i], DBT_CURVE, -1);
@@ -120,7 +127,8 @@ void Ent_ReleaseCurveRefs(int32_t count, const int32_t* pointIds, int32_t proper
     Raise(DBT_PROPERTY, propertyId, REF_MESH_ATTRIBUTE, -1);
 }
 
-bool Ent_StoreNode(int32_t id, const NodeRecord* record, bool announce) {
+bool Ent_StoreNode(int32_t id, const NodeRecord* record, bool announce)
+{
     if (!Lists_Write(DBT_NODE, SET_MAIN, id, record, sizeof *record)) return false;
     GrowExtents(record->x, record->y, record->z);
     ModelHeader* h = Db_Header();
@@ -135,7 +143,8 @@ bool Ent_StoreNode(int32_t id, const NodeRecord* record, bool announce) {
 
 // A line whose ends coincide is never stored: it has no direction and breaks every later use
 // (meshing, evaluation, tangents). Interactive callers get the message in a box.
-bool Ent_CreateLine(double x1, double y1, double z1, double x2, double y2, double z2, bool announce) {
+bool Ent_CreateLine(double x1, double y1, double z1, double x2, double y2, double z2, bool announce)
+{
     if (std::fabs(x1 - x2) <= ZERO_LENGTH && std::fabs(y1 - y2) <= ZERO_LENGTH && std::fabs(z1 - z2) <= ZERO_LENGTH) {
         Msg_Print(announce ? MSGF_ERROR | MSGF_BOX : MSGF_ERROR, MSG_ZERO_LINE);
         return false;
@@ -146,18 +155,21 @@ bool Ent_CreateLine(double x1, double y1, double z1, double x2, double y2, doubl
     return CreateCurve(CURVE_LINE, pos, 2, announce);
 }
 
-bool Ent_CreateArc(const double p1[3], const double p2[3], const double p3[3], const double p4[3], bool announce) {
-    const double* pos[] = {p1, p2, p4, p3};   // slot 3 holds p4, slot 4 holds p3
+bool Ent_CreateArc(const double p1[3], const double p2[3], const double p3[3], const double p4[3], bool announce)
+{
+    const double* pos[] = {p1, p2, p4, p3};  // slot 3 holds p4, slot 4 holds p3
     return CreateCurve(CURVE_ARC, pos, 4, announce);
 }
 
 bool Ent_CreateCircle(const double p1[3], const double p2[3], const double p3[3], const double p4[3],
-                      const double p5[3], bool announce) {
+                      const double p5[3], bool announce)
+{
     const double* pos[] = {p1, p2, p3, p4, p5};
     return CreateCurve(CURVE_CIRCLE, pos, 5, announce);
 }
 
-bool Ent_CreateSpline(const double p1[3], const double p2[3], const double p3[3], const double p4[3], bool announce) {
+bool Ent_CreateSpline(const double p1[3], const double p2[3], const double p3[3], const double p4[3], bool announce)
+{
     const double* pos[] = {p1, p2, p3, p4};
     return CreateCurve(CURVE_SPLINE, pos, 4, announce);
 }

@@ -18,7 +18,7 @@ struct EntNeighbours {
     int32_t (*deleteSelected)(int32_t entityType, int32_t listType, int32_t listSet, int32_t id, bool ask,
                               int32_t zero);
 };
-void Ent_SetNeighbours(const EntNeighbours* neighbours);   // null: none installed
+void Ent_SetNeighbours(const EntNeighbours* neighbours);  // null: none installed
 // The services installed now: an installer changes its own entries and sets the table back.
 EntNeighbours Ent_GetNeighbours();
 
@@ -41,7 +41,6 @@ bool Ent_CreateLine(double x1, double y1, double z1, double x2, double y2, doubl
 bool Ent_CreateArc(const double p1[3], const double p2[3], const double p3[3], const double p4[3], bool announce);
 bool Ent_CreateCircle(const double p1[3], const double p2[3], const double p3[3], const double p4[3],
                       const double p5[3], bool announce);
-bool Ent_CreateSpline(const double p1[3], const double p2[3], const double p3[3], const double p4[3],
-                      bool announce);
+bool Ent_CreateSpline(const double p1[3], const double p2[3], const double p3[3], const double p4[3], bool announce);
 
-void Ent_Reset();   // tests: no neighbours installed
+void Ent_Reset();  // tests: no neighbours installed

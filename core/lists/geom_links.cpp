@@ -29,14 +29,16 @@ struct List {
     int32_t id = 0;
 
     bool Ok() const { return type != 0; }
-    bool ReadChunk(int32_t chunk, int32_t* buf) const {
+    bool ReadChunk(int32_t chunk, int32_t* buf) const
+    {
         memset(buf, 0, sizeof(int32_t) * static_cast<size_t>(k));
         return Lists_Read(type, chunk, id, buf, k * 4);
     }
     bool WriteChunk(int32_t chunk, const int32_t* buf) const { return Lists_Write(type, chunk, id, buf, k * 4); }
 
     // All entries 0 .. d; empty when the list does not exist or a chunk is missing.
-    bool Load(std::vector<int32_t>* e) const {
+    bool Load(std::vector<int32_t>* e) const
+    {
         e->clear();
         std::vector<int32_t> buf(static_cast<size_t>(k));
         if (!ReadChunk(1, buf.data())) return false;
@@ -56,7 +58,8 @@ struct List {
     }
     // Writes entries from entry `from` on (and the count), zero-fills the last chunk and deletes
     // chunks beyond it; an empty list is deleted whole.
-    bool Store(std::vector<int32_t> e, int32_t from, int32_t oldCount) const {
+    bool Store(std::vector<int32_t> e, int32_t from, int32_t oldCount) const
+    {
         int32_t d = static_cast<int32_t>(e.size()) - 1;
         e[0] = d;
         int32_t lastChunk = d / k + 1, oldLast = oldCount / k + 1;
@@ -79,7 +82,8 @@ struct List {
     }
 };
 
-List ListOf(int32_t geomType, int32_t geomId) {
+List ListOf(int32_t geomType, int32_t geomId)
+{
     List l;
     l.type = IdList_GeomLinkType(geomType);
     l.k = geomType == DBT_POINT ? GEOMLINK_POINT_ENTRIES : GEOMLINK_ENTRIES;
@@ -93,7 +97,8 @@ struct Item {
     int32_t startEntry, endEntry;
 };
 
-Item ItemAt(const std::vector<int32_t>& e, int32_t at) {
+Item ItemAt(const std::vector<int32_t>& e, int32_t at)
+{
     int32_t d = static_cast<int32_t>(e.size()) - 1;
     int32_t v = e[static_cast<size_t>(at)];
     if (v < 0) return Item{e[static_cast<size_t>(at - 1)], -v, at - 1, at};
@@ -102,12 +107,12 @@ Item ItemAt(const std::vector<int32_t>& e, int32_t at) {
 }
 
 // Calls f(p, q) for each item of the list in order.
-template <typename F>
-void ForEachItem(const std::vector<int32_t>& e, F f) {
+template <typename F> void ForEachItem(const std::vector<int32_t>& e, F f)
+{
     int32_t d = static_cast<int32_t>(e.size()) - 1;
     for (int32_t i = 1; i <= d; ++i) {
         int32_t v = e[static_cast<size_t>(i)];
-        if (v < 0) continue;   // a stray run end without a start
+        if (v < 0) continue;  // a stray run end without a start
         if (i < d && e[static_cast<size_t>(i + 1)] < 0) {
             f(v, -e[static_cast<size_t>(i + 1)]);
             ++i;
@@ -117,7 +122,8 @@ void ForEachItem(const std::vector<int32_t>& e, F f) {
     }
 }
 
-int32_t FindIn(const std::vector<int32_t>& e, int32_t node) {
+int32_t FindIn(const std::vector<int32_t>& e, int32_t node)
+{
     int32_t d = static_cast<int32_t>(e.size()) - 1;
     for (int32_t i = 1; i <= d; ++i) {
         int32_t v = e[static_cast<size_t>(i)];
@@ -128,13 +134,23 @@ int32_t FindIn(const std::vector<int32_t>& e, int32_t node) {
 }
 
 // The start and end points of a curve, as the curve kinds place them.
-bool CurveEndPoints(int32_t curveId, int32_t* a, int32_t* b) {
+bool CurveEndPoints(int32_t curveId, int32_t* a, int32_t* b)
+{
     CurveRecord c;
     if (!Lists_Read(DBT_CURVE, SET_MAIN, curveId, &c, sizeof c)) return false;
     switch (c.kind) {
-    case CURVE_ARC: *a = c.point[1]; *b = c.point[3]; return true;
-    case CURVE_CIRCLE: *a = c.point[1]; *b = c.point[1]; return true;
-    case CURVE_SPLINE: *a = c.point[0]; *b = c.point[3]; return true;
+    case CURVE_ARC:
+        *a = c.point[1];
+        *b = c.point[3];
+        return true;
+    case CURVE_CIRCLE:
+        *a = c.point[1];
+        *b = c.point[1];
+        return true;
+    case CURVE_SPLINE:
+        *a = c.point[0];
+        *b = c.point[3];
+        return true;
     case CURVE_BSPLINE: {
         BsplineRecord s;
         if (!Lists_Read(DBT_ENGINE_CURVE, SET_MAIN, curveId, &s, sizeof s)) return false;
@@ -143,12 +159,16 @@ bool CurveEndPoints(int32_t curveId, int32_t* a, int32_t* b) {
         *b = s.point[n - 1];
         return true;
     }
-    default: *a = c.point[0]; *b = c.point[1]; return true;
+    default:
+        *a = c.point[0];
+        *b = c.point[1];
+        return true;
     }
 }
 
 // The entities a geometry is built from, in the order the descent visits them.
-std::vector<std::pair<int32_t, int32_t>> Below(int32_t geomType, int32_t geomId) {
+std::vector<std::pair<int32_t, int32_t>> Below(int32_t geomType, int32_t geomId)
+{
     std::vector<std::pair<int32_t, int32_t>> out;
     if (geomType == DBT_CURVE) {
         int32_t a = 0, b = 0;
@@ -162,7 +182,8 @@ std::vector<std::pair<int32_t, int32_t>> Below(int32_t geomType, int32_t geomId)
         if (s.kind == SURF_BOUNDARY) {
             BoundaryRecord* b = static_cast<BoundaryRecord*>(malloc(sizeof(BoundaryRecord)));
             if (b && Lists_Read(DBT_BOUNDARY, SET_MAIN, geomId, b, sizeof *b))
-                for (int32_t i = 0; i < BOUNDARY_MAX_CURVES && b->curve[i] != 0; ++i) out.push_back({DBT_CURVE, b->curve[i]});
+                for (int32_t i = 0; i < BOUNDARY_MAX_CURVES && b->curve[i] != 0; ++i)
+                    out.push_back({DBT_CURVE, b->curve[i]});
             free(b);
         } else if (s.kind == SURF_SOLID_FACE) {
             // The curves of a solid face come from the solid engine; the face's own list covers them.
@@ -175,7 +196,8 @@ std::vector<std::pair<int32_t, int32_t>> Below(int32_t geomType, int32_t geomId)
             if (g_links.neighbours.solidFaces) {
                 std::vector<int32_t> faces(MAX_SOLID_FACES);
                 int32_t n = g_links.neighbours.solidFaces(geomId, faces.data(), MAX_SOLID_FACES);
-                for (int32_t i = 0; i < n && i < MAX_SOLID_FACES; ++i) out.push_back({DBT_SURFACE, faces[static_cast<size_t>(i)]});
+                for (int32_t i = 0; i < n && i < MAX_SOLID_FACES; ++i)
+                    out.push_back({DBT_SURFACE, faces[static_cast<size_t>(i)]});
             }
         } else {
             VolumeRecord v;
@@ -187,22 +209,24 @@ std::vector<std::pair<int32_t, int32_t>> Below(int32_t geomType, int32_t geomId)
     return out;
 }
 
-bool AddRun(int32_t bitsType, int32_t bitsSet, int32_t p, int32_t q) {
+bool AddRun(int32_t bitsType, int32_t bitsSet, int32_t p, int32_t q)
+{
     for (int64_t id = p; id <= q; ++id)
         if (!IdList_Add(bitsType, bitsSet, static_cast<int32_t>(id))) return false;
     return true;
 }
 
 // Whether any ID of p .. q is affected: equal to node, or (node 0) a member of the bit set.
-bool Affected(int32_t p, int32_t q, int32_t bitsType, int32_t bitsSet, int32_t node) {
+bool Affected(int32_t p, int32_t q, int32_t bitsType, int32_t bitsSet, int32_t node)
+{
     if (node != 0) return node >= p && node <= q;
     int32_t m = IdList_Next(bitsType, bitsSet, p - 1);
     return m >= p && m <= q;
 }
 
 // Rewrites every link list for which pick(p, q) holds, through rewrite(list, scratch bit set).
-template <typename Pick, typename Rewrite>
-void RewriteAll(Pick pick, Rewrite rewrite) {
+template <typename Pick, typename Rewrite> void RewriteAll(Pick pick, Rewrite rewrite)
+{
     static const int32_t kKinds[] = {DBT_SOLID_VOLUME, DBT_SURFACE, DBT_CURVE, DBT_POINT};
     for (int32_t kind : kKinds) {
         int32_t linkType = IdList_GeomLinkType(kind);
@@ -219,7 +243,8 @@ void RewriteAll(Pick pick, Rewrite rewrite) {
 }
 
 // The node slots that an element's topology fills: corner slots up to the last midside slot.
-int32_t NodeSlots(int32_t topology) {
+int32_t NodeSlots(int32_t topology)
+{
     switch (topology) {
     case TOPO_LINE2: return 2;
     case TOPO_TRIA3: return 3;
@@ -243,7 +268,8 @@ bool IsPlanarType(int32_t t) { return (t >= 11 && t <= 24) || t == 32; }
 bool IsSolidType(int32_t t) { return t == 25 || t == 26; }
 
 int32_t LastEdge(int32_t topology) { return (topology == TOPO_TRIA3 || topology == TOPO_TRIA6) ? 5 : 6; }
-int32_t LastSolidFace(int32_t topology) {
+int32_t LastSolidFace(int32_t topology)
+{
     if (topology == TOPO_TETRA4 || topology == TOPO_TETRA10) return 4;
     if (topology == TOPO_WEDGE6 || topology == TOPO_WEDGE15) return 5;
     return 6;
@@ -251,8 +277,8 @@ int32_t LastSolidFace(int32_t topology) {
 
 // Whether the face (or edge) of the element lies in the node set: its non-zero nodes among the
 // first `slots` are all members (has(node)), or the face cannot be formed.
-template <typename Has>
-bool FaceIn(const ElementRecord& el, int32_t face, bool edge, int32_t slots, Has has) {
+template <typename Has> bool FaceIn(const ElementRecord& el, int32_t face, bool edge, int32_t slots, Has has)
+{
     int32_t nodes[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     if (!g_links.neighbours.elementFaceNodes(&el, face, nodes, edge)) return true;
     for (int32_t i = 0; i < slots && i < 8; ++i)
@@ -260,7 +286,8 @@ bool FaceIn(const ElementRecord& el, int32_t face, bool edge, int32_t slots, Has
     return true;
 }
 
-bool FaceInSet(const ElementRecord& el, int32_t face, bool edge, int32_t slots, int32_t bitsType, int32_t bitsSet) {
+bool FaceInSet(const ElementRecord& el, int32_t face, bool edge, int32_t slots, int32_t bitsType, int32_t bitsSet)
+{
     return FaceIn(el, face, edge, slots, [&](int32_t n) { return IdList_Contains(bitsType, bitsSet, n); });
 }
 
@@ -272,14 +299,16 @@ struct NodeBits {
     int64_t span = 0;
     std::vector<uint64_t> words;
 
-    bool Has(int32_t id) const {
+    bool Has(int32_t id) const
+    {
         const int64_t k = static_cast<int64_t>(id) - lo;
         if (k < 0 || k >= span) return false;
         return (words[static_cast<size_t>(k >> 6)] >> (k & 63)) & 1u;
     }
 };
 
-bool GatherRuns(int32_t geomType, int32_t geomId, std::vector<std::pair<int32_t, int32_t>>* runs) {
+bool GatherRuns(int32_t geomType, int32_t geomId, std::vector<std::pair<int32_t, int32_t>>* runs)
+{
     bool found = false;
     List l = ListOf(geomType, geomId);
     std::vector<int32_t> e;
@@ -295,7 +324,8 @@ bool GatherRuns(int32_t geomType, int32_t geomId, std::vector<std::pair<int32_t,
     return found;
 }
 
-bool GatherNodes(int32_t geomType, int32_t geomId, NodeBits* out) {
+bool GatherNodes(int32_t geomType, int32_t geomId, NodeBits* out)
+{
     std::vector<std::pair<int32_t, int32_t>> runs;
     if (!GatherRuns(geomType, geomId, &runs)) return false;
     if (runs.empty()) return true;
@@ -313,7 +343,8 @@ bool GatherNodes(int32_t geomType, int32_t geomId, NodeBits* out) {
     return true;
 }
 
-bool TableInSet(int32_t tableSet, int32_t bitsType, int32_t bitsSet, bool* any) {
+bool TableInSet(int32_t tableSet, int32_t bitsType, int32_t bitsSet, bool* any)
+{
     if (tableSet == 0) return true;
     for (int32_t row = Lists_FirstUsed(DBT_ID_TABLE, tableSet); row >= ID_MIN && row <= ID_MAX;
          row = Lists_NextUsed(DBT_ID_TABLE, tableSet, row)) {
@@ -325,18 +356,21 @@ bool TableInSet(int32_t tableSet, int32_t bitsType, int32_t bitsSet, bool* any) 
     return true;
 }
 
-bool CollectNodes(int32_t geomType, int32_t geomId, int32_t bitsType, int32_t scratch) {
+bool CollectNodes(int32_t geomType, int32_t geomId, int32_t bitsType, int32_t scratch)
+{
     return IdList_CollectGeomLinks(geomType, geomId, bitsType, scratch, true, true, false);
 }
 
 }  // namespace
 
-void IdList_SetGeomLinkNeighbours(const GeomLinkNeighbours* neighbours) {
+void IdList_SetGeomLinkNeighbours(const GeomLinkNeighbours* neighbours)
+{
     g_links.neighbours = neighbours ? *neighbours : GeomLinkNeighbours{};
 }
 void IdList_ResetGeomLinks() { g_links = GeomLinkState{}; }
 
-int32_t IdList_GeomLinkType(int32_t entityType) {
+int32_t IdList_GeomLinkType(int32_t entityType)
+{
     switch (entityType) {
     case DBT_POINT: return DBT_POINT_LINKS;
     case DBT_CURVE: return DBT_CURVE_LINKS;
@@ -346,7 +380,8 @@ int32_t IdList_GeomLinkType(int32_t entityType) {
     }
 }
 
-bool IdList_AddGeomLink(int32_t geomType, int32_t geomId, int32_t nodeId) {
+bool IdList_AddGeomLink(int32_t geomType, int32_t geomId, int32_t nodeId)
+{
     List l = ListOf(geomType, geomId);
     if (!l.Ok()) return false;
     int32_t first[GEOMLINK_ENTRIES];
@@ -368,11 +403,11 @@ bool IdList_AddGeomLink(int32_t geomType, int32_t geomId, int32_t nodeId) {
     int32_t lastEntry = last[lastPos];
     int64_t lastAbs = lastEntry < 0 ? -static_cast<int64_t>(lastEntry) : lastEntry;
     if (nodeId == lastAbs + 1) {
-        if (lastEntry < 0) {   // the run grows by one
+        if (lastEntry < 0) {  // the run grows by one
             last[lastPos] = -nodeId;
             return l.WriteChunk(lastChunkNo, last);
         }
-        value = -nodeId;       // the single becomes a run
+        value = -nodeId;  // the single becomes a run
     }
     int32_t at = d + 1, atChunk = at / l.k + 1, atPos = at % l.k;
     int32_t* target = last;
@@ -392,7 +427,8 @@ bool IdList_AddGeomLink(int32_t geomType, int32_t geomId, int32_t nodeId) {
 }
 
 int32_t IdList_FindGeomLink(int32_t geomType, int32_t geomId, int32_t nodeId, bool descend, int32_t* foundType,
-                            int32_t* foundId) {
+                            int32_t* foundId)
+{
     List l = ListOf(geomType, geomId);
     std::vector<int32_t> e;
     if (l.Ok() && l.Load(&e)) {
@@ -413,7 +449,8 @@ int32_t IdList_FindGeomLink(int32_t geomType, int32_t geomId, int32_t nodeId, bo
     return 0;
 }
 
-bool IdList_RemoveGeomLink(int32_t geomType, int32_t geomId, int32_t nodeId) {
+bool IdList_RemoveGeomLink(int32_t geomType, int32_t geomId, int32_t nodeId)
+{
     List l = ListOf(geomType, geomId);
     std::vector<int32_t> e;
     if (!l.Ok() || !l.Load(&e)) return true;
@@ -434,12 +471,10 @@ bool IdList_RemoveGeomLink(int32_t geomType, int32_t geomId, int32_t nodeId) {
             set(it.startEntry, it.p + 1);
         }
     } else if (x == it.q) {
-        if (it.q == it.p + 1)
-            e.erase(e.begin() + it.endEntry);
-        else
-            set(it.endEntry, -(it.q - 1));
+        if (it.q == it.p + 1) e.erase(e.begin() + it.endEntry);
+        else set(it.endEntry, -(it.q - 1));
     } else if (x == it.p + 1 && x == it.q - 1) {
-        set(it.endEntry, it.q);   // two singles p and q
+        set(it.endEntry, it.q);  // two singles p and q
     } else if (x == it.p + 1) {
         set(it.startEntry, x + 1);
         e.push_back(it.p);
@@ -454,7 +489,8 @@ bool IdList_RemoveGeomLink(int32_t geomType, int32_t geomId, int32_t nodeId) {
     return l.Store(e, from, oldCount);
 }
 
-bool IdList_DeleteGeomLinkEntry(int32_t geomType, int32_t geomId, int32_t chunk, int32_t position) {
+bool IdList_DeleteGeomLinkEntry(int32_t geomType, int32_t geomId, int32_t chunk, int32_t position)
+{
     List l = ListOf(geomType, geomId);
     std::vector<int32_t> e;
     if (!l.Ok() || !l.Load(&e)) return false;
@@ -465,13 +501,15 @@ bool IdList_DeleteGeomLinkEntry(int32_t geomType, int32_t geomId, int32_t chunk,
     return l.Store(e, static_cast<int32_t>(at), d);
 }
 
-void IdList_DeleteGeomLinks(int32_t geomType, int32_t geomId) {
+void IdList_DeleteGeomLinks(int32_t geomType, int32_t geomId)
+{
     int32_t type = IdList_GeomLinkType(geomType);
     if (type != 0) Db_DeleteFromAllSets(type, geomId);
 }
 
 bool IdList_CollectGeomLinks(int32_t geomType, int32_t geomId, int32_t bitsType, int32_t bitsSet, bool clearFirst,
-                             bool descend, bool skipOwn) {
+                             bool descend, bool skipOwn)
+{
     if (clearFirst) Db_DeleteSet(bitsType, bitsSet);
     bool found = false;
     if (!skipOwn) {
@@ -488,7 +526,8 @@ bool IdList_CollectGeomLinks(int32_t geomType, int32_t geomId, int32_t bitsType,
     return found;
 }
 
-bool IdList_MoveGeomLinks(int32_t bitsType, int32_t bitsSet, int32_t geomType, int32_t geomId, bool replace) {
+bool IdList_MoveGeomLinks(int32_t bitsType, int32_t bitsSet, int32_t geomType, int32_t geomId, bool replace)
+{
     List l = ListOf(geomType, geomId);
     if (!l.Ok()) return false;
     if (replace) IdList_DeleteGeomLinks(geomType, geomId);
@@ -506,11 +545,12 @@ bool IdList_MoveGeomLinks(int32_t bitsType, int32_t bitsSet, int32_t geomType, i
         if (b > a) e.push_back(-b);
         a = n;
     }
-    if (static_cast<int32_t>(e.size()) - 1 == oldCount) return true;   // nothing to store
+    if (static_cast<int32_t>(e.size()) - 1 == oldCount) return true;  // nothing to store
     return l.Store(e, oldCount + 1, oldCount);
 }
 
-void IdList_PurgeGeomLinks(int32_t bitsType, int32_t bitsSet, int32_t nodeId) {
+void IdList_PurgeGeomLinks(int32_t bitsType, int32_t bitsSet, int32_t nodeId)
+{
     RewriteAll([&](int32_t p, int32_t q) { return Affected(p, q, bitsType, bitsSet, nodeId); },
                [&](int32_t kind, int32_t g, const std::vector<int32_t>& e) {
                    int32_t scratch = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
@@ -529,7 +569,8 @@ void IdList_PurgeGeomLinks(int32_t bitsType, int32_t bitsSet, int32_t nodeId) {
                });
 }
 
-void IdList_RenumberGeomLinks(int32_t mapType, int32_t mapSet) {
+void IdList_RenumberGeomLinks(int32_t mapType, int32_t mapSet)
+{
     auto newId = [&](int32_t old, int32_t* out) {
         uint8_t rec[28] = {0};
         if (!Lists_Read(mapType, mapSet, old, rec, mapType == DBT_ID_SORT ? 28 : 16)) return false;
@@ -548,10 +589,8 @@ void IdList_RenumberGeomLinks(int32_t mapType, int32_t mapSet) {
             ForEachItem(e, [&](int32_t p, int32_t q) {
                 for (int64_t id = p; id <= q; ++id) {
                     int32_t n = static_cast<int32_t>(id), to = 0;
-                    if (newId(n, &to))
-                        IdList_Add(DBT_ID_BITS, added, to);
-                    else
-                        IdList_Add(DBT_ID_BITS, keep, n);
+                    if (newId(n, &to)) IdList_Add(DBT_ID_BITS, added, to);
+                    else IdList_Add(DBT_ID_BITS, keep, n);
                 }
             });
             IdList_AddList(DBT_ID_BITS, added, keep);
@@ -562,7 +601,8 @@ void IdList_RenumberGeomLinks(int32_t mapType, int32_t mapSet) {
 }
 
 bool IdList_CollectGeomElements(int32_t geomType, int32_t geomId, int32_t bitsType, int32_t bitsSet, bool clearFirst,
-                                bool onGeometryOnly, bool byFaceOrEdge) {
+                                bool onGeometryOnly, bool byFaceOrEdge)
+{
     if (clearFirst) Db_DeleteSet(bitsType, bitsSet);
     int32_t scratch = Db_NextSet(1, bitsType, DB_SEEK_NEXT, bitsSet);
     if (Id_IsNone(scratch)) return false;
@@ -605,7 +645,8 @@ bool IdList_CollectGeomElements(int32_t geomType, int32_t geomId, int32_t bitsTy
             all = IdList_Contains(bitsType, scratch, el.node[s]);
         }
         if (all && (el.topology == TOPO_RIGID || el.topology == TOPO_MASTER_SLAVE)) {
-            all = TableInSet(el.nodeListA, bitsType, scratch, &any) && TableInSet(el.nodeListB, bitsType, scratch, &any);
+            all =
+                TableInSet(el.nodeListA, bitsType, scratch, &any) && TableInSet(el.nodeListB, bitsType, scratch, &any);
         }
         if (all && any) ok = IdList_Add(bitsType, bitsSet, id);
     }
@@ -614,7 +655,8 @@ bool IdList_CollectGeomElements(int32_t geomType, int32_t geomId, int32_t bitsTy
 }
 
 bool IdList_CollectGeomFaces(int32_t geomType, int32_t geomId, int32_t orderSet, bool clearFirst, bool lines,
-                             bool planar, bool solids, bool onGeometryOnly, bool bottom) {
+                             bool planar, bool solids, bool onGeometryOnly, bool bottom)
+{
     if (clearFirst) Db_DeleteSet(DBT_ID_ORDER, orderSet);
     std::vector<GeomFace> faces;
     if (!IdList_GatherGeomFaces(geomType, geomId, lines, planar, solids, onGeometryOnly, bottom, &faces)) return false;
@@ -627,8 +669,9 @@ bool IdList_CollectGeomFaces(int32_t geomType, int32_t geomId, int32_t orderSet,
     return true;
 }
 
-bool IdList_GatherGeomFaces(int32_t geomType, int32_t geomId, bool lines, bool planar, bool solids,
-                            bool onGeometryOnly, bool bottom, std::vector<GeomFace>* faces) {
+bool IdList_GatherGeomFaces(int32_t geomType, int32_t geomId, bool lines, bool planar, bool solids, bool onGeometryOnly,
+                            bool bottom, std::vector<GeomFace>* faces)
+{
     faces->clear();
     NodeBits nodes;
     if (!GatherNodes(geomType, geomId, &nodes)) return false;
@@ -659,13 +702,12 @@ bool IdList_GatherGeomFaces(int32_t geomType, int32_t geomId, bool lines, bool p
     return true;
 }
 
-bool IdList_MapNodesToGeometry(int32_t bitsType, int32_t bitsSet, int32_t orderSet, bool clearFirst,
-                               bool keepEarlier, bool points, bool curves, bool surfaces, bool solids) {
+bool IdList_MapNodesToGeometry(int32_t bitsType, int32_t bitsSet, int32_t orderSet, bool clearFirst, bool keepEarlier,
+                               bool points, bool curves, bool surfaces, bool solids)
+{
     if (clearFirst) {
-        if (keepEarlier)
-            Db_DeleteSetsAfter(DBT_ID_ORDER, orderSet - 100);
-        else
-            Db_DeleteSet(DBT_ID_ORDER, orderSet);
+        if (keepEarlier) Db_DeleteSetsAfter(DBT_ID_ORDER, orderSet - 100);
+        else Db_DeleteSet(DBT_ID_ORDER, orderSet);
     }
     const struct {
         bool on;

@@ -9,10 +9,10 @@
 
 // One node-to-geometry record (DBT_ID_ORDER, keyed by node ID).
 struct GeomMapRecord {
-    int32_t geomType;    // 0: 3, 4, 5 or 53
-    int32_t geomId;      // 4
-    int32_t movedDown;   // 8: 1 when an earlier mapping of the node moved one set down
-    int32_t zero;        // 12
+    int32_t geomType;   // 0: 3, 4, 5 or 53
+    int32_t geomId;     // 4
+    int32_t movedDown;  // 8: 1 when an earlier mapping of the node moved one set down
+    int32_t zero;       // 12
 };
 static_assert(sizeof(GeomMapRecord) == 16);
 
@@ -25,7 +25,7 @@ struct GeomLinkNeighbours {
 };
 void IdList_SetGeomLinkNeighbours(const GeomLinkNeighbours* neighbours);
 
-int32_t IdList_GeomLinkType(int32_t entityType);   // link record type, 0 for none
+int32_t IdList_GeomLinkType(int32_t entityType);  // link record type, 0 for none
 bool IdList_AddGeomLink(int32_t geomType, int32_t geomId, int32_t nodeId);
 // The entry number (from 1) holding the node, 0 when absent; with descend also below the geometry.
 int32_t IdList_FindGeomLink(int32_t geomType, int32_t geomId, int32_t nodeId, bool descend, int32_t* foundType,
@@ -48,9 +48,9 @@ struct GeomFace {
     int32_t element;
     int32_t face;
 };
-bool IdList_GatherGeomFaces(int32_t geomType, int32_t geomId, bool lines, bool planar, bool solids,
-                            bool onGeometryOnly, bool bottom, std::vector<GeomFace>* faces);
-bool IdList_MapNodesToGeometry(int32_t bitsType, int32_t bitsSet, int32_t orderSet, bool clearFirst,
-                               bool keepEarlier, bool points, bool curves, bool surfaces, bool solids);
+bool IdList_GatherGeomFaces(int32_t geomType, int32_t geomId, bool lines, bool planar, bool solids, bool onGeometryOnly,
+                            bool bottom, std::vector<GeomFace>* faces);
+bool IdList_MapNodesToGeometry(int32_t bitsType, int32_t bitsSet, int32_t orderSet, bool clearFirst, bool keepEarlier,
+                               bool points, bool curves, bool surfaces, bool solids);
 
-void IdList_ResetGeomLinks();   // tests: no neighbours installed
+void IdList_ResetGeomLinks();  // tests: no neighbours installed

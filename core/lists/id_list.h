@@ -16,11 +16,11 @@ bool IdList_Add(int32_t type, int32_t set, int32_t id);
 bool IdList_Exclude(int32_t type, int32_t set, int32_t id);
 bool IdList_Remove(int32_t type, int32_t set, int32_t id);
 bool IdList_Contains(int32_t type, int32_t set, int32_t id);
-int32_t IdList_Next(int32_t type, int32_t set, int32_t after);   // after -1 starts; ID_NONE_UP at the end
+int32_t IdList_Next(int32_t type, int32_t set, int32_t after);  // after -1 starts; ID_NONE_UP at the end
 bool IdList_Reserve(int32_t type, int32_t set);
 bool IdList_AddList(int32_t type, int32_t source, int32_t destination);
 bool IdList_Assign(int32_t type, int32_t source, int32_t destination);
-int32_t IdList_FirstCommon(int32_t type, int32_t listA, int32_t listB);   // 0 when none
+int32_t IdList_FirstCommon(int32_t type, int32_t listA, int32_t listB);  // 0 when none
 bool IdList_Subtract(int32_t type, int32_t list, int32_t removeList);
 bool IdList_AddAllOfType(int32_t type, int32_t set, int32_t entityType);
 int32_t IdList_Count(int32_t type, int32_t set, int32_t nameType, bool print);
@@ -39,7 +39,7 @@ bool IdList_RangesToSequence(int32_t entityType, int32_t rangeType, int32_t rang
                              int32_t scratchSet);
 
 // ---- entry-order lists (DBT_ID_ORDER) ----
-int32_t IdList_OrderOf(int32_t orderSet, int32_t entityId);   // ID_NONE_UP when absent or excluded
+int32_t IdList_OrderOf(int32_t orderSet, int32_t entityId);  // ID_NONE_UP when absent or excluded
 bool IdList_OrderToBits(int32_t orderSet, int32_t bitsType, int32_t bitsSet, bool clearFirst);
 bool IdList_BitsToOrder(int32_t orderSet, int32_t bitsType, int32_t bitsSet);
 
@@ -54,8 +54,7 @@ bool IdList_SetKeysInt(int32_t type, int32_t set, int32_t entry, int32_t key1, i
 bool IdList_SetKeysReal(int32_t type, int32_t set, int32_t entry, float key1, float key2);
 bool IdList_SetKeysMixed(int32_t type, int32_t set, int32_t entry, int32_t key1, float key2);
 int32_t IdList_NextSortEntry(int32_t type, int32_t set, int32_t* entry, bool forward);
-int32_t IdList_NextSortEntryKeys(int32_t type, int32_t set, int32_t* entry, void* key1, void* key2,
-                                 bool forward);
+int32_t IdList_NextSortEntryKeys(int32_t type, int32_t set, int32_t* entry, void* key1, void* key2, bool forward);
 // block (may be null) is set to null first; after an in-memory sort without freeBlock it holds the
 // sort block, which the caller releases with IdList_FreeSortBlock.
 void IdList_Sort(int32_t type, int32_t set, bool bySecondKey, bool key1Real, bool key2Real, bool freeBlock,

@@ -15,13 +15,15 @@ inline int32_t RecordOf(int32_t id) { return id / 16 + 1; }
 inline uint16_t BitOf(int32_t id) { return static_cast<uint16_t>(0x8000u >> (id % 16)); }
 inline bool IsBitListId(int32_t id) { return id >= 0 && id <= ID_MAX; }
 
-bool ReadBits(int32_t type, int32_t set, int32_t k, IdBitsRecord* rec) {
+bool ReadBits(int32_t type, int32_t set, int32_t k, IdBitsRecord* rec)
+{
     memset(rec, 0, sizeof *rec);
     return Lists_Read(type, set, k, rec, sizeof *rec);
 }
 
 // Writes the record, or deletes it when both words are zero.
-bool StoreBits(int32_t type, int32_t set, int32_t k, const IdBitsRecord& rec) {
+bool StoreBits(int32_t type, int32_t set, int32_t k, const IdBitsRecord& rec)
+{
     if (rec.member == 0 && rec.exclude == 0) {
         Lists_Delete(type, set, k);
         return true;
@@ -31,7 +33,8 @@ bool StoreBits(int32_t type, int32_t set, int32_t k, const IdBitsRecord& rec) {
 
 }  // namespace
 
-void Lists_TypeName(int32_t type, char out[LISTS_TYPE_NAME_CHARS]) {
+void Lists_TypeName(int32_t type, char out[LISTS_TYPE_NAME_CHARS])
+{
     static const struct {
         int32_t type;
         int32_t str;
@@ -51,19 +54,21 @@ void Lists_TypeName(int32_t type, char out[LISTS_TYPE_NAME_CHARS]) {
     }
 }
 
-bool IdList_Add(int32_t type, int32_t set, int32_t id) {
+bool IdList_Add(int32_t type, int32_t set, int32_t id)
+{
     if (!IsBitListId(id)) return false;
     int32_t k = RecordOf(id);
     IdBitsRecord rec;
     ReadBits(type, set, k, &rec);
     uint16_t bit = BitOf(id);
-    if (rec.exclude & bit) return true;   // an exclusion mark keeps it out
+    if (rec.exclude & bit) return true;  // an exclusion mark keeps it out
     if (rec.member & bit) return true;
     rec.member |= bit;
     return Lists_Write(type, set, k, &rec, sizeof rec);
 }
 
-bool IdList_Exclude(int32_t type, int32_t set, int32_t id) {
+bool IdList_Exclude(int32_t type, int32_t set, int32_t id)
+{
     if (!IsBitListId(id)) return false;
     int32_t k = RecordOf(id);
     IdBitsRecord rec;
@@ -74,7 +79,8 @@ bool IdList_Exclude(int32_t type, int32_t set, int32_t id) {
     return Lists_Write(type, set, k, &rec, sizeof rec);
 }
 
-bool IdList_Remove(int32_t type, int32_t set, int32_t id) {
+bool IdList_Remove(int32_t type, int32_t set, int32_t id)
+{
     if (!IsBitListId(id)) return false;
     int32_t k = RecordOf(id);
     IdBitsRecord rec;
@@ -83,14 +89,16 @@ bool IdList_Remove(int32_t type, int32_t set, int32_t id) {
     return StoreBits(type, set, k, rec);
 }
 
-bool IdList_Contains(int32_t type, int32_t set, int32_t id) {
+bool IdList_Contains(int32_t type, int32_t set, int32_t id)
+{
     if (!IsBitListId(id)) return false;
     IdBitsRecord rec;
     if (!ReadBits(type, set, RecordOf(id), &rec)) return false;
     return (rec.member & BitOf(id)) != 0;
 }
 
-int32_t IdList_Next(int32_t type, int32_t set, int32_t after) {
+int32_t IdList_Next(int32_t type, int32_t set, int32_t after)
+{
     if (after < 0) after = 0;
     if (after >= ID_MAX) return ID_NONE_UP;
     int32_t k = RecordOf(after);
@@ -111,7 +119,8 @@ int32_t IdList_Next(int32_t type, int32_t set, int32_t after) {
     return ID_NONE_UP;
 }
 
-bool IdList_Reserve(int32_t type, int32_t set) {
+bool IdList_Reserve(int32_t type, int32_t set)
+{
     IdBitsRecord rec;
     ReadBits(type, set, IDBITS_RESERVE_RECORD, &rec);
     rec.member |= 0x8000;
@@ -119,7 +128,8 @@ bool IdList_Reserve(int32_t type, int32_t set) {
 }
 
 // Record by record: the members of the source join the destination unless marked excluded there.
-bool IdList_AddList(int32_t type, int32_t source, int32_t destination) {
+bool IdList_AddList(int32_t type, int32_t source, int32_t destination)
+{
     if (source == destination) return true;
     for (int32_t k = Lists_FirstUsed(type, source); k >= 1 && k <= IDBITS_LAST_RECORD;
          k = Lists_NextUsed(type, source, k)) {
@@ -134,25 +144,29 @@ bool IdList_AddList(int32_t type, int32_t source, int32_t destination) {
     return true;
 }
 
-bool IdList_Assign(int32_t type, int32_t source, int32_t destination) {
-    if (source == destination) return true;   // clearing first would lose the source itself
+bool IdList_Assign(int32_t type, int32_t source, int32_t destination)
+{
+    if (source == destination) return true;  // clearing first would lose the source itself
     Db_DeleteSet(type, destination);
     return IdList_AddList(type, source, destination);
 }
 
-int32_t IdList_FirstCommon(int32_t type, int32_t listA, int32_t listB) {
+int32_t IdList_FirstCommon(int32_t type, int32_t listA, int32_t listB)
+{
     for (int32_t id = IdList_Next(type, listB, -1); id <= ID_MAX; id = IdList_Next(type, listB, id))
         if (IdList_Contains(type, listA, id)) return id;
     return 0;
 }
 
-bool IdList_Subtract(int32_t type, int32_t list, int32_t removeList) {
+bool IdList_Subtract(int32_t type, int32_t list, int32_t removeList)
+{
     for (int32_t id = IdList_Next(type, removeList, -1); id <= ID_MAX; id = IdList_Next(type, removeList, id))
         IdList_Remove(type, list, id);
     return true;
 }
 
-bool IdList_AddAllOfType(int32_t type, int32_t set, int32_t entityType) {
+bool IdList_AddAllOfType(int32_t type, int32_t set, int32_t entityType)
+{
     for (int32_t id = Lists_FirstUsed(entityType, SET_MAIN); id <= ID_MAX;
          id = Lists_NextUsed(entityType, SET_MAIN, id)) {
         if (id < ID_MIN) break;
@@ -161,10 +175,10 @@ bool IdList_AddAllOfType(int32_t type, int32_t set, int32_t entityType) {
     return true;
 }
 
-int32_t IdList_Count(int32_t type, int32_t set, int32_t nameType, bool print) {
+int32_t IdList_Count(int32_t type, int32_t set, int32_t nameType, bool print)
+{
     int32_t count = 0;
-    for (int32_t k = Lists_FirstUsed(type, set); k >= 1 && k <= IDBITS_LAST_RECORD;
-         k = Lists_NextUsed(type, set, k)) {
+    for (int32_t k = Lists_FirstUsed(type, set); k >= 1 && k <= IDBITS_LAST_RECORD; k = Lists_NextUsed(type, set, k)) {
         IdBitsRecord rec;
         if (!ReadBits(type, set, k, &rec)) continue;
         if (rec.exclude != 0) {

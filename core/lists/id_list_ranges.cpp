@@ -8,7 +8,8 @@
 
 namespace {
 
-bool AppendRange(int32_t type, int32_t set, int32_t from, int32_t to, int16_t mode) {
+bool AppendRange(int32_t type, int32_t set, int32_t from, int32_t to, int16_t mode)
+{
     IdRangeRecord r{from, to == from ? 0 : to, 1, mode, 0};
     int32_t id = -1;
     return IdList_Append(type, set, &id, &r);
@@ -18,11 +19,13 @@ bool AppendRange(int32_t type, int32_t set, int32_t from, int32_t to, int16_t mo
 inline bool IsCsysZero(int32_t entityType, int64_t id) { return entityType == DBT_CSYS && id == 0; }
 
 // Plain numbers, and the built-in coordinate systems, are taken as they are, not looked up.
-inline bool TakenAsIs(int32_t entityType, int64_t id) {
+inline bool TakenAsIs(int32_t entityType, int64_t id)
+{
     return entityType == 0 || (entityType == DBT_CSYS && id >= 0 && id < CSYS_FIRST_USER);
 }
 
-bool ApplyMode(int32_t orderSet, int32_t id, int16_t mode, int32_t* counter, IdOrderRecord* slot, bool useSlot) {
+bool ApplyMode(int32_t orderSet, int32_t id, int16_t mode, int32_t* counter, IdOrderRecord* slot, bool useSlot)
+{
     IdOrderRecord rec;
     if (useSlot) {
         bool taken = slot->entry != 0;
@@ -55,10 +58,10 @@ bool ApplyMode(int32_t orderSet, int32_t id, int16_t mode, int32_t* counter, IdO
 // Evaluates into the entity-keyed scratch list, then writes the present IDs under their entry
 // numbers (recordType DBT_ID_ORDER: entry-keyed order records; DBT_ID_SEQUENCE: sequences).
 bool RangesToEntries(int32_t entityType, int32_t rangeType, int32_t rangeSet, int32_t outType, int32_t outSet,
-                     int32_t scratchSet) {
+                     int32_t scratchSet)
+{
     IdOrderRecord slot;
-    bool ok = IdList_EvalRanges(entityType, rangeType, rangeSet, scratchSet,
-                                entityType == DBT_CSYS ? &slot : nullptr);
+    bool ok = IdList_EvalRanges(entityType, rangeType, rangeSet, scratchSet, entityType == DBT_CSYS ? &slot : nullptr);
     if (!ok) {
         Db_DeleteSet(DBT_ID_ORDER, scratchSet);
         return false;
@@ -85,7 +88,8 @@ bool RangesToEntries(int32_t entityType, int32_t rangeType, int32_t rangeSet, in
 
 }  // namespace
 
-bool IdList_Append(int32_t type, int32_t set, int32_t* id, const IdRangeRecord* record) {
+bool IdList_Append(int32_t type, int32_t set, int32_t* id, const IdRangeRecord* record)
+{
     if (*id < 0) {
         int32_t last = Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
         if (last >= ID_MAX) return false;
@@ -96,7 +100,8 @@ bool IdList_Append(int32_t type, int32_t set, int32_t* id, const IdRangeRecord* 
     return Lists_Write(type, set, *id, &r, sizeof r);
 }
 
-bool IdList_ToRanges(int32_t bitsType, int32_t bitsSet, int32_t rangeType, int32_t rangeSet, int16_t mode) {
+bool IdList_ToRanges(int32_t bitsType, int32_t bitsSet, int32_t rangeType, int32_t rangeSet, int16_t mode)
+{
     int32_t from = IdList_Next(bitsType, bitsSet, -1);
     while (from <= ID_MAX) {
         int32_t to = from;
@@ -111,7 +116,8 @@ bool IdList_ToRanges(int32_t bitsType, int32_t bitsSet, int32_t rangeType, int32
     return true;
 }
 
-bool IdList_ToSignedRanges(int32_t bitsType, int32_t bitsSet, int32_t rangeType, int32_t rangeSet) {
+bool IdList_ToSignedRanges(int32_t bitsType, int32_t bitsSet, int32_t rangeType, int32_t rangeSet)
+{
     bool open = false;
     int32_t from = 0, to = 0;
     int16_t sign = 0;
@@ -134,7 +140,7 @@ bool IdList_ToSignedRanges(int32_t bitsType, int32_t bitsSet, int32_t rangeType,
         for (int32_t pos = 0; pos < 16; ++pos) {
             uint16_t bit = static_cast<uint16_t>(0x8000u >> pos);
             int32_t id = (k - 1) * 16 + pos;
-            if (id == 0) continue;   // ID 0 is never a member of a walk
+            if (id == 0) continue;  // ID 0 is never a member of a walk
             if ((rec.member & bit) && !item(id, IDRANGE_ADD)) return false;
             if ((rec.exclude & bit) && !item(id, IDRANGE_EXCLUDE)) return false;
         }
@@ -143,7 +149,8 @@ bool IdList_ToSignedRanges(int32_t bitsType, int32_t bitsSet, int32_t rangeType,
     return true;
 }
 
-bool IdList_ClearRangeMarks(int32_t type, int32_t set) {
+bool IdList_ClearRangeMarks(int32_t type, int32_t set)
+{
     for (int32_t id = Lists_FirstUsed(type, set); id >= ID_MIN && id <= ID_MAX; id = Lists_NextUsed(type, set, id)) {
         IdRangeRecord r;
         if (!Lists_Read(type, set, id, &r, sizeof r) || r.mode != IDRANGE_EXCLUDE) continue;
@@ -154,7 +161,8 @@ bool IdList_ClearRangeMarks(int32_t type, int32_t set) {
 }
 
 bool IdList_EvalRanges(int32_t entityType, int32_t rangeType, int32_t rangeSet, int32_t orderSet,
-                       IdOrderRecord* csys0Slot) {
+                       IdOrderRecord* csys0Slot)
+{
     Db_DeleteSet(DBT_ID_ORDER, orderSet);
     if (csys0Slot) memset(csys0Slot, 0, sizeof *csys0Slot);
     int32_t counter = 1;
@@ -162,18 +170,16 @@ bool IdList_EvalRanges(int32_t entityType, int32_t rangeType, int32_t rangeSet, 
          r = Lists_NextUsed(rangeType, rangeSet, r)) {
         IdRangeRecord range;
         if (!Lists_Read(rangeType, rangeSet, r, &range, sizeof range)) continue;
-        int64_t step = range.step < 1 ? 1 : range.step;   // a stored step below 1 counts as 1
+        int64_t step = range.step < 1 ? 1 : range.step;  // a stored step below 1 counts as 1
         int64_t to = range.to == 0 ? range.from : range.to;
         int64_t id = range.from;
         if (!TakenAsIs(entityType, id))
             id = Db_NextId(0, entityType, DB_SEEK_AT_OR_AFTER, SET_MAIN, range.from, static_cast<int32_t>(step));
         while (id <= to && id <= ID_MAX) {
             bool useSlot = csys0Slot && IsCsysZero(entityType, id);
-            if (!useSlot && id < ID_MIN) return false;   // the database holds no such ID
-            if (!ApplyMode(orderSet, static_cast<int32_t>(id), range.mode, &counter, csys0Slot, useSlot))
-                return false;
-            if (TakenAsIs(entityType, id + step))
-                id += step;
+            if (!useSlot && id < ID_MIN) return false;  // the database holds no such ID
+            if (!ApplyMode(orderSet, static_cast<int32_t>(id), range.mode, &counter, csys0Slot, useSlot)) return false;
+            if (TakenAsIs(entityType, id + step)) id += step;
             else
                 id = Db_NextId(0, entityType, DB_SEEK_NEXT, SET_MAIN, static_cast<int32_t>(id),
                                static_cast<int32_t>(step));
@@ -182,25 +188,28 @@ bool IdList_EvalRanges(int32_t entityType, int32_t rangeType, int32_t rangeSet, 
     return true;
 }
 
-bool IdList_RangesToOrder(int32_t entityType, int32_t rangeType, int32_t rangeSet, int32_t orderSet,
-                          int32_t scratchSet) {
+bool IdList_RangesToOrder(int32_t entityType, int32_t rangeType, int32_t rangeSet, int32_t orderSet, int32_t scratchSet)
+{
     return RangesToEntries(entityType, rangeType, rangeSet, DBT_ID_ORDER, orderSet, scratchSet);
 }
 
 bool IdList_RangesToSequence(int32_t entityType, int32_t rangeType, int32_t rangeSet, int32_t sequenceSet,
-                             int32_t scratchSet) {
+                             int32_t scratchSet)
+{
     return RangesToEntries(entityType, rangeType, rangeSet, DBT_ID_SEQUENCE, sequenceSet, scratchSet);
 }
 
 // ---- entry-order lists ----
 
-int32_t IdList_OrderOf(int32_t orderSet, int32_t entityId) {
+int32_t IdList_OrderOf(int32_t orderSet, int32_t entityId)
+{
     IdOrderRecord rec;
     if (!Lists_Read(DBT_ID_ORDER, orderSet, entityId, &rec, sizeof rec) || rec.present == 0) return ID_NONE_UP;
     return rec.entry;
 }
 
-bool IdList_OrderToBits(int32_t orderSet, int32_t bitsType, int32_t bitsSet, bool clearFirst) {
+bool IdList_OrderToBits(int32_t orderSet, int32_t bitsType, int32_t bitsSet, bool clearFirst)
+{
     if (clearFirst) Db_DeleteSet(bitsType, bitsSet);
     for (int32_t e = Lists_FirstUsed(DBT_ID_ORDER, orderSet); e >= ID_MIN && e <= ID_MAX;
          e = Lists_NextUsed(DBT_ID_ORDER, orderSet, e)) {
@@ -211,7 +220,8 @@ bool IdList_OrderToBits(int32_t orderSet, int32_t bitsType, int32_t bitsSet, boo
     return true;
 }
 
-bool IdList_BitsToOrder(int32_t orderSet, int32_t bitsType, int32_t bitsSet) {
+bool IdList_BitsToOrder(int32_t orderSet, int32_t bitsType, int32_t bitsSet)
+{
     Db_DeleteSet(DBT_ID_ORDER, orderSet);
     int32_t entry = 1;
     for (int32_t id = IdList_Next(bitsType, bitsSet, -1); id <= ID_MAX; id = IdList_Next(bitsType, bitsSet, id)) {
@@ -224,7 +234,8 @@ bool IdList_BitsToOrder(int32_t orderSet, int32_t bitsType, int32_t bitsSet) {
 // ---- ID tables ----
 
 bool IdList_NodeRangesToTable(int32_t rangeType, int32_t rangeSet, int32_t tableSet, double factor,
-                              const uint8_t dofFlags[6]) {
+                              const uint8_t dofFlags[6])
+{
     int32_t orderSet = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, SET_MAIN);
     int32_t scratchSet = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_NEXT, orderSet);
     if (Id_IsNone(orderSet) || Id_IsNone(scratchSet)) return false;
@@ -250,7 +261,8 @@ bool IdList_NodeRangesToTable(int32_t rangeType, int32_t rangeSet, int32_t table
     return ok;
 }
 
-bool IdList_TableToRanges(int32_t tableSet, int32_t rangeType, int32_t rangeSet) {
+bool IdList_TableToRanges(int32_t tableSet, int32_t rangeType, int32_t rangeSet)
+{
     for (int32_t row = Lists_FirstUsed(DBT_ID_TABLE, tableSet); row >= ID_MIN && row <= ID_MAX;
          row = Lists_NextUsed(DBT_ID_TABLE, tableSet, row)) {
         IdTableRecord t;
@@ -262,7 +274,8 @@ bool IdList_TableToRanges(int32_t tableSet, int32_t rangeType, int32_t rangeSet)
     return true;
 }
 
-bool IdList_TableToBits(int32_t tableSet, int32_t bitsType, int32_t bitsSet, bool clearFirst) {
+bool IdList_TableToBits(int32_t tableSet, int32_t bitsType, int32_t bitsSet, bool clearFirst)
+{
     if (clearFirst) Db_DeleteSet(bitsType, bitsSet);
     for (int32_t row = Lists_FirstUsed(DBT_ID_TABLE, tableSet); row >= ID_MIN && row <= ID_MAX;
          row = Lists_NextUsed(DBT_ID_TABLE, tableSet, row)) {

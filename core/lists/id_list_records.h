@@ -19,8 +19,8 @@ constexpr int32_t DBT_ID_SEQUENCE = 90;
 
 // Bit set: record k covers the IDs 16(k-1) .. 16(k-1)+15; bit 0x8000 >> (ID mod 16).
 struct IdBitsRecord {
-    uint16_t member;     // 0: bit set = the ID is a member
-    uint16_t exclude;    // 2: bit set = the ID carries an exclusion mark
+    uint16_t member;   // 0: bit set = the ID is a member
+    uint16_t exclude;  // 2: bit set = the ID carries an exclusion mark
 };
 static_assert(sizeof(IdBitsRecord) == 4);
 static_assert(offsetof(IdBitsRecord, member) == 0);
@@ -30,11 +30,11 @@ enum : int16_t { IDRANGE_EXCLUDE = -1, IDRANGE_REMOVE = 0, IDRANGE_ADD = 1 };
 
 // Range: what the user entered, numbered 1, 2, 3 ... in the order of entry.
 struct IdRangeRecord {
-    int32_t from;        // 0
-    int32_t to;          // 4: 0 = the single ID from
-    int32_t step;        // 8: at least 1
-    int16_t mode;        // 12: IDRANGE_ADD, IDRANGE_REMOVE, IDRANGE_EXCLUDE
-    int16_t reserved;    // 14: written as zero, never read
+    int32_t from;      // 0
+    int32_t to;        // 4: 0 = the single ID from
+    int32_t step;      // 8: at least 1
+    int16_t mode;      // 12: IDRANGE_ADD, IDRANGE_REMOVE, IDRANGE_EXCLUDE
+    int16_t reserved;  // 14: written as zero, never read
 };
 static_assert(sizeof(IdRangeRecord) == 16);
 static_assert(offsetof(IdRangeRecord, from) == 0);
@@ -45,21 +45,21 @@ static_assert(offsetof(IdRangeRecord, reserved) == 14);
 
 // Entry-order list, entity-keyed form (record ID = entity ID).
 struct IdOrderRecord {
-    int32_t entry;       // 0: entry number in the order the IDs were first added
-    int32_t present;     // 4: 1 member, 0 excluded
-    int32_t zero[2];     // 8
+    int32_t entry;    // 0: entry number in the order the IDs were first added
+    int32_t present;  // 4: 1 member, 0 excluded
+    int32_t zero[2];  // 8
 };
 // Entry-order list, entry-keyed form (record ID = entry number).
 struct IdOrderEntryRecord {
-    int32_t entity;      // 0
-    int32_t zero[3];     // 4
+    int32_t entity;   // 0
+    int32_t zero[3];  // 4
 };
 static_assert(sizeof(IdOrderRecord) == 16);
 static_assert(offsetof(IdOrderRecord, present) == 4);
 static_assert(sizeof(IdOrderEntryRecord) == 16);
 
 struct IdSequenceRecord {
-    int32_t entity;      // 0
+    int32_t entity;  // 0
 };
 static_assert(sizeof(IdSequenceRecord) == 4);
 
@@ -77,11 +77,11 @@ static_assert(offsetof(IdSortRecord, carried) == 12);
 
 // ID-table row (record ID = row number from 1): the node list of a rigid or master-slave element.
 struct IdTableRecord {
-    int32_t node;        // 0
-    int32_t reserved4;   // 4: zero
-    double factor;       // 8: weighting factor of the row
-    uint8_t dof[6];      // 16: TX, TY, TZ, RX, RY, RZ; non-zero = on
-    uint8_t zero22[2];   // 22
+    int32_t node;       // 0
+    int32_t reserved4;  // 4: zero
+    double factor;      // 8: weighting factor of the row
+    uint8_t dof[6];     // 16: TX, TY, TZ, RX, RY, RZ; non-zero = on
+    uint8_t zero22[2];  // 22
 };
 static_assert(sizeof(IdTableRecord) == 24);
 static_assert(offsetof(IdTableRecord, node) == 0);

@@ -10,7 +10,7 @@
 namespace {
 
 struct SortState {
-    bool inPlace;   // tests: behave as if the block could not be allocated
+    bool inPlace;  // tests: behave as if the block could not be allocated
 };
 SortState g_sort;
 
@@ -20,12 +20,13 @@ constexpr double KEY_EQUAL_REAL = 1e-15;
 
 // Where the entries live during one sort: the memory block or the database list.
 struct SortAccess {
-    uint8_t* slots;   // null: on the database
+    uint8_t* slots;  // null: on the database
     int32_t type;
     int32_t set;
     bool real[2];
 
-    void Get(int32_t i, IdSortRecord* rec) const {
+    void Get(int32_t i, IdSortRecord* rec) const
+    {
         if (slots) {
             memcpy(rec, slots + static_cast<size_t>(i) * SLOT_BYTES, sizeof *rec);
             return;
@@ -33,13 +34,13 @@ struct SortAccess {
         memset(rec, 0, sizeof *rec);
         Lists_Read(type, set, i, rec, sizeof *rec);
     }
-    void Put(int32_t i, const IdSortRecord& rec) const {
-        if (slots)
-            memcpy(slots + static_cast<size_t>(i) * SLOT_BYTES, &rec, sizeof rec);
-        else
-            Lists_Write(type, set, i, &rec, sizeof rec);
+    void Put(int32_t i, const IdSortRecord& rec) const
+    {
+        if (slots) memcpy(slots + static_cast<size_t>(i) * SLOT_BYTES, &rec, sizeof rec);
+        else Lists_Write(type, set, i, &rec, sizeof rec);
     }
-    double Key(int32_t i, int k) const {
+    double Key(int32_t i, int k) const
+    {
         IdSortRecord rec;
         Get(i, &rec);
         const uint8_t* b = k == 0 ? rec.key1 : rec.key2;
@@ -52,7 +53,8 @@ struct SortAccess {
         memcpy(&v, b, 4);
         return v;
     }
-    void Exchange(int32_t i, int32_t j) const {
+    void Exchange(int32_t i, int32_t j) const
+    {
         IdSortRecord a, b;
         Get(i, &a);
         Get(j, &b);
@@ -62,7 +64,8 @@ struct SortAccess {
 };
 
 // Quicksort of entries first .. last on key k, with an explicit stack; the longer part is pushed.
-void QuickSort(const SortAccess& acc, int32_t first, int32_t last, int k) {
+void QuickSort(const SortAccess& acc, int32_t first, int32_t last, int k)
+{
     int32_t stack[STACK_PAIRS][2];
     int32_t top = 0;
     stack[top][0] = first;
@@ -109,7 +112,8 @@ bool SameKey(double a, double b, bool real) { return real ? std::fabs(a - b) <= 
 void IdList_SetSortInPlace(bool on) { g_sort.inPlace = on; }
 void IdList_Reset() { g_sort = SortState{}; }
 
-bool IdList_ToSortList(int32_t sortType, int32_t bitsType, int32_t bitsSet, int32_t sortSet) {
+bool IdList_ToSortList(int32_t sortType, int32_t bitsType, int32_t bitsSet, int32_t sortSet)
+{
     Db_DeleteSet(sortType, sortSet);
     int32_t entry = 1;
     for (int32_t id = IdList_Next(bitsType, bitsSet, -1); id <= ID_MAX; id = IdList_Next(bitsType, bitsSet, id)) {
@@ -120,7 +124,8 @@ bool IdList_ToSortList(int32_t sortType, int32_t bitsType, int32_t bitsSet, int3
     return true;
 }
 
-static bool SetKeys(int32_t type, int32_t set, int32_t entry, const void* k1, const void* k2) {
+static bool SetKeys(int32_t type, int32_t set, int32_t entry, const void* k1, const void* k2)
+{
     IdSortRecord rec;
     if (!Lists_Read(type, set, entry, &rec, sizeof rec)) return false;
     memcpy(rec.key1, k1, 4);
@@ -128,17 +133,21 @@ static bool SetKeys(int32_t type, int32_t set, int32_t entry, const void* k1, co
     return Lists_Write(type, set, entry, &rec, sizeof rec);
 }
 
-bool IdList_SetKeysInt(int32_t type, int32_t set, int32_t entry, int32_t key1, int32_t key2) {
+bool IdList_SetKeysInt(int32_t type, int32_t set, int32_t entry, int32_t key1, int32_t key2)
+{
     return SetKeys(type, set, entry, &key1, &key2);
 }
-bool IdList_SetKeysReal(int32_t type, int32_t set, int32_t entry, float key1, float key2) {
+bool IdList_SetKeysReal(int32_t type, int32_t set, int32_t entry, float key1, float key2)
+{
     return SetKeys(type, set, entry, &key1, &key2);
 }
-bool IdList_SetKeysMixed(int32_t type, int32_t set, int32_t entry, int32_t key1, float key2) {
+bool IdList_SetKeysMixed(int32_t type, int32_t set, int32_t entry, int32_t key1, float key2)
+{
     return SetKeys(type, set, entry, &key1, &key2);
 }
 
-int32_t IdList_NextSortEntryKeys(int32_t type, int32_t set, int32_t* entry, void* key1, void* key2, bool forward) {
+int32_t IdList_NextSortEntryKeys(int32_t type, int32_t set, int32_t* entry, void* key1, void* key2, bool forward)
+{
     if (forward)
         *entry = *entry < 0 ? Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1)
                             : Db_NextId(0, type, DB_SEEK_NEXT, set, *entry, 1);
@@ -153,18 +162,21 @@ int32_t IdList_NextSortEntryKeys(int32_t type, int32_t set, int32_t* entry, void
     return rec.entity;
 }
 
-int32_t IdList_NextSortEntry(int32_t type, int32_t set, int32_t* entry, bool forward) {
+int32_t IdList_NextSortEntry(int32_t type, int32_t set, int32_t* entry, bool forward)
+{
     return IdList_NextSortEntryKeys(type, set, entry, nullptr, nullptr, forward);
 }
 
-void IdList_FreeSortBlock(IdSortBlock* block) {
+void IdList_FreeSortBlock(IdSortBlock* block)
+{
     if (!block) return;
     free(block->slots);
     free(block);
 }
 
 void IdList_Sort(int32_t type, int32_t set, bool bySecondKey, bool key1Real, bool key2Real, bool freeBlock,
-                 IdSortBlock** block) {
+                 IdSortBlock** block)
+{
     if (block) *block = nullptr;
     int32_t first = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1);
     int32_t last = Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
@@ -186,7 +198,7 @@ void IdList_Sort(int32_t type, int32_t set, bool bySecondKey, bool key1Real, boo
         mem->count = n;
         for (int32_t i = 1; i <= n; ++i) {
             IdSortRecord rec{};
-            Lists_Read(type, set, first + i - 1, &rec, sizeof rec);   // a missing entry stays zero
+            Lists_Read(type, set, first + i - 1, &rec, sizeof rec);  // a missing entry stays zero
             memcpy(mem->slots + static_cast<size_t>(i) * SLOT_BYTES, &rec, sizeof rec);
         }
         acc.slots = mem->slots;
@@ -210,9 +222,7 @@ void IdList_Sort(int32_t type, int32_t set, bool bySecondKey, bool key1Real, boo
         Db_DeleteSet(type, set);
         for (int32_t i = 1; i <= mem->count; ++i)
             Lists_Write(type, set, i, mem->slots + static_cast<size_t>(i) * SLOT_BYTES, sizeof(IdSortRecord));
-        if (freeBlock || !block)
-            IdList_FreeSortBlock(mem);
-        else
-            *block = mem;
+        if (freeBlock || !block) IdList_FreeSortBlock(mem);
+        else *block = mem;
     }
 }

@@ -90,7 +90,4 @@ uint32_t App_TempFileName(const char* folder, const char* prefix, uint32_t uniqu
     return result;
 }
 
-int32_t App_EditionTitleId(int32_t kind)
-{
-    return kind == 1 ? 20423 : 20001;
-}
+int32_t App_EditionTitleId(int32_t kind) { return kind == 1 ? 20423 : 20001; }

@@ -30,35 +30,20 @@ ListingState s_list;
 
 }  // namespace
 
-ListingSettings& List_Settings()
-{
-    return s_list.settings;
-}
+ListingSettings& List_Settings() { return s_list.settings; }
 
-int32_t List_Destination()
-{
-    return s_list.destination;
-}
+int32_t List_Destination() { return s_list.destination; }
 
-void List_SetDestination(int32_t destination)
-{
-    s_list.destination = destination;
-}
+void List_SetDestination(int32_t destination) { s_list.destination = destination; }
 
-const char* List_FileName()
-{
-    return s_list.fileName;
-}
+const char* List_FileName() { return s_list.fileName; }
 
 void List_SetFileName(const char* path)
 {
     std::snprintf(s_list.fileName, sizeof s_list.fileName, "%s", path != nullptr ? path : "");
 }
 
-bool List_Active()
-{
-    return s_list.active;
-}
+bool List_Active() { return s_list.active; }
 
 bool List_Begin(ListPageCallback callback, int32_t lines, int32_t first, int32_t second)
 {
@@ -146,10 +131,7 @@ bool List_CheckAbort()
     return s_list.checkAbort != nullptr && s_list.checkAbort();
 }
 
-bool List_PollAbort()
-{
-    return s_list.pollAbort != nullptr && s_list.pollAbort();
-}
+bool List_PollAbort() { return s_list.pollAbort != nullptr && s_list.pollAbort(); }
 
 void List_SetPrinterHooks(const ListPrinterHooks* hooks)
 {

@@ -35,8 +35,8 @@ void EnableToolWindows(bool enable)
     }
 }
 
-int32_t s_askDepth = 0;   // questions being asked (a box may ask another from its owner's message)
-bool s_askUp = false;     // a question box is on the screen
+int32_t s_askDepth = 0;  // questions being asked (a box may ask another from its owner's message)
+bool s_askUp = false;    // a question box is on the screen
 
 }  // namespace
 

@@ -12,10 +12,8 @@ void Msg_ShowMessageBox(int32_t flags, const char* text)
     Msg_LoadString(App_EditionTitleId(0), caption, sizeof caption);
     uint32_t type = MB_OK;
     type |= (flags & MSGF_SYSTEM_BOX) ? MB_SYSTEMMODAL : MB_TASKMODAL;
-    if (flags & MSGF_ERROR)
-        type |= MB_ICONSTOP;
-    else if (flags & MSGF_WARNING)
-        type |= MB_ICONINFORMATION;
+    if (flags & MSGF_ERROR) type |= MB_ICONSTOP;
+    else if (flags & MSGF_WARNING) type |= MB_ICONINFORMATION;
     Win_MessageBox(0, text != nullptr ? text : "", caption, type);
     Msg_RecordAnswer("#OPT(PUSH)");  // a recorded program file answers the box the same way
 }

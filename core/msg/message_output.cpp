@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t MSG_MAX_LINE = 159;        // bytes of a record before its NUL
+constexpr int32_t MSG_MAX_LINE = 159;       // bytes of a record before its NUL
 constexpr int32_t MSG_FORMAT_BUFFER = 512;  // printf-style results are formatted into this
 constexpr int32_t MSG_CUT_ABOVE = 160;      // a longer result is cut to MSG_MAX_LINE
 
@@ -57,10 +57,7 @@ void Msg_FormatText(char* out, const char* format, va_list args)
     }
 }
 
-void Msg_EchoAtExit()
-{
-    Msg_FlushConsole();
-}
+void Msg_EchoAtExit() { Msg_FlushConsole(); }
 
 void Msg_EchoToConsole(bool newLine, const char* text)
 {
@@ -285,10 +282,7 @@ void Msg_CloseHistoryFile()
     g_Msg.ready = false;
 }
 
-bool Msg_HistoryReady()
-{
-    return g_Msg.ready;
-}
+bool Msg_HistoryReady() { return g_Msg.ready; }
 
 void Msg_SelectedRange(int32_t* first, int32_t* last)
 {
@@ -308,10 +302,7 @@ void Msg_SetSelection(int32_t anchorLine, int32_t endLine)
     g_Msg.selEnd = endLine;
 }
 
-bool Msg_ReadHistoryRecord(int32_t line, MessageHistoryRecord* rec)
-{
-    return Msg_ReadRecordAt(line, rec->bytes);
-}
+bool Msg_ReadHistoryRecord(int32_t line, MessageHistoryRecord* rec) { return Msg_ReadRecordAt(line, rec->bytes); }
 
 bool Msg_ReadHistoryLine(int32_t line, char* buf)
 {
@@ -336,45 +327,21 @@ bool Msg_ReadHistoryLine(int32_t line, char* buf)
     return true;
 }
 
-int32_t Msg_LineCount()
-{
-    return g_Msg.lineCount;
-}
+int32_t Msg_LineCount() { return g_Msg.lineCount; }
 
-int32_t Msg_Capacity()
-{
-    return g_Msg.capacity;
-}
+int32_t Msg_Capacity() { return g_Msg.capacity; }
 
-int32_t Msg_BottomLine()
-{
-    return g_Msg.bottomLine;
-}
+int32_t Msg_BottomLine() { return g_Msg.bottomLine; }
 
-bool Msg_ErrorOccurred()
-{
-    return g_Msg.errorOccurred;
-}
+bool Msg_ErrorOccurred() { return g_Msg.errorOccurred; }
 
-void Msg_SetErrorOccurred(bool on)
-{
-    g_Msg.errorOccurred = on;
-}
+void Msg_SetErrorOccurred(bool on) { g_Msg.errorOccurred = on; }
 
-int32_t Msg_ErrorsPrinted()
-{
-    return g_Msg.errorsPrinted;
-}
+int32_t Msg_ErrorsPrinted() { return g_Msg.errorsPrinted; }
 
-int32_t Msg_BoxCounter()
-{
-    return g_Msg.boxCounter;
-}
+int32_t Msg_BoxCounter() { return g_Msg.boxCounter; }
 
-bool Msg_BoxOpen()
-{
-    return g_Msg.boxOpen;
-}
+bool Msg_BoxOpen() { return g_Msg.boxOpen; }
 
 void Msg_SetConsoleEcho(bool on)
 {
@@ -391,30 +358,15 @@ void Msg_FlushConsole()
     }
 }
 
-void Msg_SetLogSink(MsgLogSink sink)
-{
-    g_Msg.logSink = sink;
-}
+void Msg_SetLogSink(MsgLogSink sink) { g_Msg.logSink = sink; }
 
-void Msg_SetDisplaySink(MsgDisplaySink sink)
-{
-    g_Msg.displaySink = sink;
-}
+void Msg_SetDisplaySink(MsgDisplaySink sink) { g_Msg.displaySink = sink; }
 
-void Msg_SetBottomLine(int32_t line)
-{
-    g_Msg.bottomLine = line;
-}
+void Msg_SetBottomLine(int32_t line) { g_Msg.bottomLine = line; }
 
-int32_t Msg_HorzOffset()
-{
-    return g_Msg.horzOffset;
-}
+int32_t Msg_HorzOffset() { return g_Msg.horzOffset; }
 
-void Msg_SetHorzOffset(int32_t column)
-{
-    g_Msg.horzOffset = column;
-}
+void Msg_SetHorzOffset(int32_t column) { g_Msg.horzOffset = column; }
 
 void Msg_GetSelection(int32_t* anchorLine, int32_t* endLine)
 {
@@ -422,10 +374,7 @@ void Msg_GetSelection(int32_t* anchorLine, int32_t* endLine)
     *endLine = g_Msg.selEnd;
 }
 
-void Msg_SetRecordSink(MsgRecordSink sink)
-{
-    g_Msg.recordSink = sink;
-}
+void Msg_SetRecordSink(MsgRecordSink sink) { g_Msg.recordSink = sink; }
 
 void Msg_RecordAnswer(const char* token)
 {

@@ -3,10 +3,7 @@
 
 #include "platform/res/res.h"
 
-const char* MsgStr_Find(int32_t id)
-{
-    return Res_BuiltinString(id);
-}
+const char* MsgStr_Find(int32_t id) { return Res_BuiltinString(id); }
 
 int32_t Msg_LoadString(int32_t id, char* buf, int32_t size)
 {

@@ -29,28 +29,21 @@ void Status_ShowProgress(bool on, int32_t total)
     s_progress.on = on;
     s_progress.count = 0;
     s_progress.fraction = 0.0;
-    if (on)
-        s_progress.total = total < 1 ? PROGRESS_DEFAULT_TOTAL : total;
-    else if (wasOn && s_progress.sink.ended)
-        s_progress.sink.ended();
+    if (on) s_progress.total = total < 1 ? PROGRESS_DEFAULT_TOTAL : total;
+    else if (wasOn && s_progress.sink.ended) s_progress.sink.ended();
 }
 
 void Status_UpdateProgress(int32_t count)
 {
-    if (!s_progress.on)
-        return;
+    if (!s_progress.on) return;
     const bool finish = count < 0;
-    if (finish || count >= s_progress.total)
-        count = s_progress.total;
+    if (finish || count >= s_progress.total) count = s_progress.total;
     s_progress.count = count;
     double fraction = static_cast<double>(count) / s_progress.total;
-    if (fraction > 1.0)
-        fraction = 1.0;
-    if (!finish && !(fraction - s_progress.fraction > PROGRESS_STEP))
-        return;
+    if (fraction > 1.0) fraction = 1.0;
+    if (!finish && !(fraction - s_progress.fraction > PROGRESS_STEP)) return;
     s_progress.fraction = fraction;
-    if (s_progress.sink.draw)
-        s_progress.sink.draw(fraction, finish);
+    if (s_progress.sink.draw) s_progress.sink.draw(fraction, finish);
 }
 
 bool Progress_On() { return s_progress.on; }
@@ -60,8 +53,7 @@ double Progress_Fraction() { return s_progress.fraction; }
 int64_t Progress_Scale(int64_t total)
 {
     int64_t scale = 1;
-    while (total / scale > INT32_MAX)
-        scale *= 2;
+    while (total / scale > INT32_MAX) scale *= 2;
     return scale;
 }
 

@@ -10,7 +10,8 @@ struct UnattendedState {
 UnattendedState s_unattended;
 }  // namespace
 
-int32_t Msg_AnswerUnattended(const char* dialogName) {
+int32_t Msg_AnswerUnattended(const char* dialogName)
+{
     fprintf(stderr, "dialog \"%s\" had no input: answered Cancel\n", dialogName ? dialogName : "");
     s_unattended.count++;
     return MSG_ANSWER_CANCEL;

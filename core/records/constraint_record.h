@@ -6,21 +6,21 @@
 #include <cstdint>
 
 struct ConstraintSetRecord {
-    uint8_t reserved0[8];     // 0
-    char title[26];           // 8
-    uint8_t reserved34[6];    // 34
+    uint8_t reserved0[8];   // 0
+    char title[26];         // 8
+    uint8_t reserved34[6];  // 34
 };
 static_assert(sizeof(ConstraintSetRecord) == 40);
 static_assert(offsetof(ConstraintSetRecord, title) == 8);
 static_assert(offsetof(ConstraintSetRecord, reserved34) == 34);
 
 struct NodalConstraintRecord {
-    uint8_t dof[6];           // 0: TX, TY, TZ, RX, RY, RZ; non-zero = fixed
-    uint8_t expansionMark;    // 6: 0 entered; 1 expanded; 1 plus bits 0x02..0x40 for a merged record
-    uint8_t reserved7;        // 7
-    uint16_t color;           // 8
-    uint8_t reserved10[2];    // 10
-    int32_t layer;            // 12
+    uint8_t dof[6];         // 0: TX, TY, TZ, RX, RY, RZ; non-zero = fixed
+    uint8_t expansionMark;  // 6: 0 entered; 1 expanded; 1 plus bits 0x02..0x40 for a merged record
+    uint8_t reserved7;      // 7
+    uint16_t color;         // 8
+    uint8_t reserved10[2];  // 10
+    int32_t layer;          // 12
 };
 static_assert(sizeof(NodalConstraintRecord) == 16);
 static_assert(offsetof(NodalConstraintRecord, expansionMark) == 6);
@@ -28,14 +28,14 @@ static_assert(offsetof(NodalConstraintRecord, color) == 8);
 static_assert(offsetof(NodalConstraintRecord, layer) == 12);
 
 struct GeometryConstraintRecord {
-    uint8_t dof[6];           // 0
-    uint8_t expanded;         // 6: set while expanded for a deck writer
-    uint8_t reserved7;        // 7
-    uint16_t color;           // 8
-    uint8_t reserved10[2];    // 10
-    int32_t layer;            // 12
-    int32_t entity;           // 16
-    int32_t entityType;       // 20: 3 point, 4 curve, 5 surface
+    uint8_t dof[6];         // 0
+    uint8_t expanded;       // 6: set while expanded for a deck writer
+    uint8_t reserved7;      // 7
+    uint16_t color;         // 8
+    uint8_t reserved10[2];  // 10
+    int32_t layer;          // 12
+    int32_t entity;         // 16
+    int32_t entityType;     // 20: 3 point, 4 curve, 5 surface
 };
 static_assert(sizeof(GeometryConstraintRecord) == 24);
 static_assert(offsetof(GeometryConstraintRecord, expanded) == 6);

@@ -7,21 +7,21 @@
 enum : uint8_t { CSYS_RECT = 0, CSYS_CYL = 1, CSYS_SPH = 2 };
 
 struct CsysRecord {
-    int32_t refCount[7];      // 0: [0] loads, geometric loads and constraints, [1] nodes (and curve,
-                              //    surface, volume, element kinds), [2] constraints and equations,
-                              //    [3] systems defined in this one, [4] properties, [5] points,
-                              //    [6] materials
-    int32_t reserved28;       // 28
-    int32_t refCsys;          // 32: definition (reference) coordinate system
-    uint8_t pad36[4];         // 36
-    double origin[3];         // 40: global
-    double angles[3];         // 64: rotation angles in degrees, global
-    uint8_t kind;             // 88: CSYS_RECT, CSYS_CYL, CSYS_SPH
-    uint8_t reserved89[7];    // 89
-    double reserved96[9];     // 96
-    int32_t layer;            // 168
-    uint16_t color;           // 172
-    char title[26];           // 174
+    int32_t refCount[7];    // 0: [0] loads, geometric loads and constraints, [1] nodes (and curve,
+                            //    surface, volume, element kinds), [2] constraints and equations,
+                            //    [3] systems defined in this one, [4] properties, [5] points,
+                            //    [6] materials
+    int32_t reserved28;     // 28
+    int32_t refCsys;        // 32: definition (reference) coordinate system
+    uint8_t pad36[4];       // 36
+    double origin[3];       // 40: global
+    double angles[3];       // 64: rotation angles in degrees, global
+    uint8_t kind;           // 88: CSYS_RECT, CSYS_CYL, CSYS_SPH
+    uint8_t reserved89[7];  // 89
+    double reserved96[9];   // 96
+    int32_t layer;          // 168
+    uint16_t color;         // 172
+    char title[26];         // 174
 };
 
 static_assert(sizeof(CsysRecord) == 200);

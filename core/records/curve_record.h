@@ -18,32 +18,32 @@ enum : int32_t {
 constexpr int32_t CURVE_POINT_SLOTS = 5;
 
 struct CurveRecord {
-    int32_t refCount[4];          // 0: [0] reserved counter (cleared by Update Database),
-                                  //    [1] surfaces using the curve (kind 5), [2] boundaries (kind 32),
-                                  //    [3] loads and constraints on the curve (kinds 13, 14, 19)
+    int32_t refCount[4];               // 0: [0] reserved counter (cleared by Update Database),
+                                       //    [1] surfaces using the curve (kind 5), [2] boundaries (kind 32),
+                                       //    [3] loads and constraints on the curve (kinds 13, 14, 19)
     int32_t point[CURVE_POINT_SLOTS];  // 16: point IDs of slots 1 to 5, 0 = empty
-    int32_t unused36;             // 36
-    int32_t meshProperty;         // 40: 0 = none (kind 74)
-    uint8_t pad44[4];             // 44
-    double meshOrient[3];         // 48: mesh orientation vector
-    double meshOffsetA[3];        // 72: offset vectors of the elements meshed on the curve
-    double meshOffsetB[3];        // 96
-    uint8_t orientMode;           // 120: bit 0 orient by location, bit 1 reverse element direction
-    uint8_t offsetMode;           // 121: 0 vector, 1 radial, 2 location
-    uint8_t releaseA[6];          // 122: end A TX TY TZ RX RY RZ, nonzero = released
-    uint8_t releaseB[6];          // 128: end B, same order
-    uint8_t pad134[2];            // 134: copied with the attribute block
-    int32_t meshDivisions;        // 136: mesh size word (divisions and their flags), 0 = none
-    float meshBias;               // 140: last element length over the first
-    uint16_t color;               // 144
-    uint8_t pad146[2];            // 146
-    int32_t layer;                // 148
-    int32_t edgeHandle;           // 152: solid engine's edge handle (kind 5), 0 when gone
-    uint8_t engineIndex;          // 156: 0 Parasolid engine, 1 ACIS engine
-    uint8_t fileFlag;             // 157: suppressed for meshing (1), carried by the neutral file
-    uint8_t pad158[2];            // 158
-    int32_t kind;                 // 160: CURVE_LINE .. CURVE_SOLID_EDGE
-    uint8_t pad164[4];            // 164
+    int32_t unused36;                  // 36
+    int32_t meshProperty;              // 40: 0 = none (kind 74)
+    uint8_t pad44[4];                  // 44
+    double meshOrient[3];              // 48: mesh orientation vector
+    double meshOffsetA[3];             // 72: offset vectors of the elements meshed on the curve
+    double meshOffsetB[3];             // 96
+    uint8_t orientMode;                // 120: bit 0 orient by location, bit 1 reverse element direction
+    uint8_t offsetMode;                // 121: 0 vector, 1 radial, 2 location
+    uint8_t releaseA[6];               // 122: end A TX TY TZ RX RY RZ, nonzero = released
+    uint8_t releaseB[6];               // 128: end B, same order
+    uint8_t pad134[2];                 // 134: copied with the attribute block
+    int32_t meshDivisions;             // 136: mesh size word (divisions and their flags), 0 = none
+    float meshBias;                    // 140: last element length over the first
+    uint16_t color;                    // 144
+    uint8_t pad146[2];                 // 146
+    int32_t layer;                     // 148
+    int32_t edgeHandle;                // 152: solid engine's edge handle (kind 5), 0 when gone
+    uint8_t engineIndex;               // 156: 0 Parasolid engine, 1 ACIS engine
+    uint8_t fileFlag;                  // 157: suppressed for meshing (1), carried by the neutral file
+    uint8_t pad158[2];                 // 158
+    int32_t kind;                      // 160: CURVE_LINE .. CURVE_SOLID_EDGE
+    uint8_t pad164[4];                 // 164
 };
 
 static_assert(sizeof(CurveRecord) == 168);
@@ -73,18 +73,18 @@ constexpr int32_t BSPLINE_MAX_POINTS = 110;
 constexpr int32_t BSPLINE_MAX_KNOTS = 121;
 
 struct BsplineRecord {
-    uint8_t planar;                          // 0: set by the geometry readers
-    uint8_t closed;                          // 1: set by the geometry readers
-    uint8_t rational;                        // 2: nonzero: the weights apply
-    uint8_t periodic;                        // 3: set by the geometry readers
-    int32_t order;                           // 4: degree + 1
-    int32_t count;                           // 8: control points n, at most 110
-    int32_t point[BSPLINE_MAX_POINTS];       // 12: control-point IDs, 0 beyond n
-    uint8_t pad452[4];                       // 452
-    double knot[BSPLINE_MAX_KNOTS];          // 456: the first n + order in use
-    float weight[BSPLINE_MAX_POINTS];        // 1424
-    double domainStart;                      // 1864: copy of the first knot
-    double domainEnd;                        // 1872: copy of the last knot
+    uint8_t planar;                     // 0: set by the geometry readers
+    uint8_t closed;                     // 1: set by the geometry readers
+    uint8_t rational;                   // 2: nonzero: the weights apply
+    uint8_t periodic;                   // 3: set by the geometry readers
+    int32_t order;                      // 4: degree + 1
+    int32_t count;                      // 8: control points n, at most 110
+    int32_t point[BSPLINE_MAX_POINTS];  // 12: control-point IDs, 0 beyond n
+    uint8_t pad452[4];                  // 452
+    double knot[BSPLINE_MAX_KNOTS];     // 456: the first n + order in use
+    float weight[BSPLINE_MAX_POINTS];   // 1424
+    double domainStart;                 // 1864: copy of the first knot
+    double domainEnd;                   // 1872: copy of the last knot
 };
 
 static_assert(sizeof(BsplineRecord) == 1880);

@@ -8,13 +8,13 @@
 constexpr int32_t DBT_ELEMENT_FACE = 91;
 
 struct ElementFaceRecord {
-    double normal[3];        // 0: unit normal of the element as it is after the sorting (reversed or not)
-    double centroid[3];      // 24
-    int32_t corner[4];       // 48: slots 0 to 3 as read before any reversal; the fourth is 0 for a triangle
-    int32_t neighbour[4];    // 64: element across each local edge, negated when it runs the shared
-                             //     edge the same way (inconsistent orientation); 0 when none
-    uint8_t outward;         // 80: 1 when the element now points out of its shell
-    uint8_t unused81[7];     // 81
+    double normal[3];      // 0: unit normal of the element as it is after the sorting (reversed or not)
+    double centroid[3];    // 24
+    int32_t corner[4];     // 48: slots 0 to 3 as read before any reversal; the fourth is 0 for a triangle
+    int32_t neighbour[4];  // 64: element across each local edge, negated when it runs the shared
+                           //     edge the same way (inconsistent orientation); 0 when none
+    uint8_t outward;       // 80: 1 when the element now points out of its shell
+    uint8_t unused81[7];   // 81
 };
 
 static_assert(sizeof(ElementFaceRecord) == 88);

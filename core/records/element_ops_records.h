@@ -5,17 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int32_t DBT_FACE_LOAD = 69;        // shares the type with the planar triangulator's results
-constexpr int32_t DBT_QUAD_SPLIT = 68;       // set 1 of the entry-order type
+constexpr int32_t DBT_FACE_LOAD = 69;   // shares the type with the planar triangulator's results
+constexpr int32_t DBT_QUAD_SPLIT = 68;  // set 1 of the entry-order type
 constexpr int32_t DBT_CORNER_THICKNESS = 71;
 
 // A load on a face of a planar element, with the element's first four nodes when it was saved.
 struct FaceLoadRecord {
-    int32_t loadSet;    // 0
-    int32_t loadId;     // 4
-    int32_t element;    // 8
-    int32_t face;       // 12
-    int32_t node[4];    // 16: slots 0 to 3
+    int32_t loadSet;  // 0
+    int32_t loadId;   // 4
+    int32_t element;  // 8
+    int32_t face;     // 12
+    int32_t node[4];  // 16: slots 0 to 3
 };
 static_assert(sizeof(FaceLoadRecord) == 32);
 static_assert(offsetof(FaceLoadRecord, loadSet) == 0);
@@ -26,9 +26,9 @@ static_assert(offsetof(FaceLoadRecord, node) == 16);
 
 // One split quad: the diagonal taken (0: corners 0-2, 1: corners 1-3) and its second triangle.
 struct QuadSplitRecord {
-    int32_t diagonal;     // 0
-    int32_t newElement;   // 4
-    int32_t spare[2];     // 8
+    int32_t diagonal;    // 0
+    int32_t newElement;  // 4
+    int32_t spare[2];    // 8
 };
 static_assert(sizeof(QuadSplitRecord) == 16);
 static_assert(offsetof(QuadSplitRecord, diagonal) == 0);
@@ -38,7 +38,7 @@ static_assert(offsetof(QuadSplitRecord, spare) == 8);
 // An element's plate thickness per corner (keyed by element ID), or a combination already made
 // into a property (keyed 1, 2, ...; value[0] then holds the new property's ID).
 struct CornerThicknessRecord {
-    double value[6];   // 0: property ID, corners 1 to 4, spare
+    double value[6];  // 0: property ID, corners 1 to 4, spare
 };
 static_assert(sizeof(CornerThicknessRecord) == 48);
 static_assert(offsetof(CornerThicknessRecord, value) == 0);

@@ -60,40 +60,40 @@ enum : int32_t {
     TOPO_WEDGE15 = 11,
     TOPO_BRICK20 = 12,
     TOPO_RIGID = 13,
-    TOPO_PYRAMID = 14,        // unnamed; listed as "Unknown"
+    TOPO_PYRAMID = 14,  // unnamed; listed as "Unknown"
     TOPO_MASTER_SLAVE = 15,
     TOPO_CONTACT = 16,
-    TOPO_NONE = 31,           // still to be chosen
+    TOPO_NONE = 31,  // still to be chosen
 };
 
 constexpr int32_t ELEM_NODE_SLOTS = 20;
 
 struct ElementRecord {
-    int32_t refCount[2];          // 0: [0] loads, temperatures and geometric conditions naming it,
-                                  //    [1] curve, surface, volume, node and element kinds
-    int32_t reserved8;            // 8
-    int32_t property;             // 12: 0 for PLOT ONLY, RIGID and PLOT PLANAR
-    int32_t elemType;             // 16: ELEM_* (only the low byte is ever non-zero)
-    int32_t orientNode;           // 20: 0 = the vector at 144 is used
+    int32_t refCount[2];            // 0: [0] loads, temperatures and geometric conditions naming it,
+                                    //    [1] curve, surface, volume, node and element kinds
+    int32_t reserved8;              // 8
+    int32_t property;               // 12: 0 for PLOT ONLY, RIGID and PLOT PLANAR
+    int32_t elemType;               // 16: ELEM_* (only the low byte is ever non-zero)
+    int32_t orientNode;             // 20: 0 = the vector at 144 is used
     int32_t node[ELEM_NODE_SLOTS];  // 24: node slots 0 to 19, 0 = empty
-    int32_t nodeListA;            // 104: set of a node list (DBT_ID_TABLE), 0 = none
-    int32_t nodeListB;            // 108: slave nodes of a slide line
-    int32_t masterSegment;        // 112: contact segments of a contact pair
-    int32_t slaveSegment;         // 116
-    int32_t attachTo;             // 120: geometry the element was meshed on ("AttachTo")
-    int32_t topology;             // 124: TOPO_*
-    uint16_t color;               // 128
-    uint8_t reserved130[2];       // 130
-    int32_t layer;                // 132
-    int32_t formulation;          // 136: copied from the model's formulation table
-    uint8_t reserved140[4];       // 140
-    double orient[3];             // 144: line elements: orientation vector; planar: [0] material angle
-    double offsetA[3];            // 168: [0] plate offset for types 13 to 22
-    double offsetB[3];            // 192
-    uint8_t releaseA[6];          // 216: TX..RZ, non-zero = released (RIGID: connected freedoms)
-    uint8_t releaseB[6];          // 222: RIGID: [0] interpolation flag
-    uint8_t materialAngleSet;     // 228
-    uint8_t reserved229[3];       // 229
+    int32_t nodeListA;              // 104: set of a node list (DBT_ID_TABLE), 0 = none
+    int32_t nodeListB;              // 108: slave nodes of a slide line
+    int32_t masterSegment;          // 112: contact segments of a contact pair
+    int32_t slaveSegment;           // 116
+    int32_t attachTo;               // 120: geometry the element was meshed on ("AttachTo")
+    int32_t topology;               // 124: TOPO_*
+    uint16_t color;                 // 128
+    uint8_t reserved130[2];         // 130
+    int32_t layer;                  // 132
+    int32_t formulation;            // 136: copied from the model's formulation table
+    uint8_t reserved140[4];         // 140
+    double orient[3];               // 144: line elements: orientation vector; planar: [0] material angle
+    double offsetA[3];              // 168: [0] plate offset for types 13 to 22
+    double offsetB[3];              // 192
+    uint8_t releaseA[6];            // 216: TX..RZ, non-zero = released (RIGID: connected freedoms)
+    uint8_t releaseB[6];            // 222: RIGID: [0] interpolation flag
+    uint8_t materialAngleSet;       // 228
+    uint8_t reserved229[3];         // 229
 };
 
 static_assert(sizeof(ElementRecord) == 232);

@@ -9,12 +9,12 @@ constexpr int32_t DBT_FUNCTION_POINT = 36;
 constexpr int32_t DBT_POINT_LIST = 71;
 
 struct FunctionRecord {
-    int32_t refCount[3];      // 0: [0] loads and temperatures (kinds 13-16), [1] materials (10),
-                              //    [2] properties (11)
-    uint8_t reserved12[12];   // 12
-    char title[26];           // 24
-    uint8_t reserved50[2];    // 50
-    int32_t funcType;         // 52: FUNC_TYPE 0 to 16
+    int32_t refCount[3];     // 0: [0] loads and temperatures (kinds 13-16), [1] materials (10),
+                             //    [2] properties (11)
+    uint8_t reserved12[12];  // 12
+    char title[26];          // 24
+    uint8_t reserved50[2];   // 50
+    int32_t funcType;        // 52: FUNC_TYPE 0 to 16
 };
 static_assert(sizeof(FunctionRecord) == 56);
 static_assert(offsetof(FunctionRecord, refCount) == 0);
@@ -24,18 +24,18 @@ static_assert(offsetof(FunctionRecord, reserved50) == 50);
 static_assert(offsetof(FunctionRecord, funcType) == 52);
 
 struct FunctionPointRecord {
-    double x;   // 0
-    double y;   // 8
+    double x;  // 0
+    double y;  // 8
 };
 static_assert(sizeof(FunctionPointRecord) == 16);
 static_assert(offsetof(FunctionPointRecord, y) == 8);
 
 // One point of a working list (type 71): the function dialog's points, or the X, Y, Z of a point list.
 struct PointListRecord {
-    double x;               // 0
-    double y;               // 8
-    double z;               // 16
-    uint8_t unused24[24];   // 24
+    double x;              // 0
+    double y;              // 8
+    double z;              // 16
+    uint8_t unused24[24];  // 24
 };
 static_assert(sizeof(PointListRecord) == 48);
 static_assert(offsetof(PointListRecord, y) == 8);

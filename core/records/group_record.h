@@ -13,31 +13,31 @@ constexpr int32_t GROUP_CATEGORIES = 23;
 enum : uint8_t { GRP_EVAL_PENDING = 1, GRP_EVAL_ALWAYS = 2 };
 
 struct GroupRecord {
-    int32_t ruleSet[GROUP_RULES];      // 0: set of the rule's range records, 0 = unused
-    int32_t reserved360[2];            // 360
-    int32_t listSet[GROUP_CATEGORIES]; // 368: set of the category's member bit set, 0 = none
-    int32_t reserved460[3];            // 460
-    int32_t layerMin;                  // 472
-    int32_t layerMax;                  // 476
-    uint8_t layerMode;                 // 480
-    uint8_t pad481[7];                 // 481
-    double clipMin;                    // 488
-    double clipMax;                    // 496
-    int32_t clipCsys;                  // 504
-    int16_t clipMode;                  // 508
-    int16_t clipAxis;                  // 510
-    int16_t coordClipOn;               // 512
-    int16_t planeClipKind;             // 514
-    uint8_t planeClipOutside;          // 516
-    uint8_t planeSide[6];              // 517
-    uint8_t planeOn[6];                // 523
-    uint8_t pad529[7];                 // 529
-    double planePoint[6][3];           // 536
-    double planeNormal[6][3];          // 680
-    uint8_t evalFlags;                 // 824: GRP_EVAL_*
-    char title[26];                    // 825
-    uint8_t noRenumber;                // 851
-    uint8_t pad852[4];                 // 852
+    int32_t ruleSet[GROUP_RULES];       // 0: set of the rule's range records, 0 = unused
+    int32_t reserved360[2];             // 360
+    int32_t listSet[GROUP_CATEGORIES];  // 368: set of the category's member bit set, 0 = none
+    int32_t reserved460[3];             // 460
+    int32_t layerMin;                   // 472
+    int32_t layerMax;                   // 476
+    uint8_t layerMode;                  // 480
+    uint8_t pad481[7];                  // 481
+    double clipMin;                     // 488
+    double clipMax;                     // 496
+    int32_t clipCsys;                   // 504
+    int16_t clipMode;                   // 508
+    int16_t clipAxis;                   // 510
+    int16_t coordClipOn;                // 512
+    int16_t planeClipKind;              // 514
+    uint8_t planeClipOutside;           // 516
+    uint8_t planeSide[6];               // 517
+    uint8_t planeOn[6];                 // 523
+    uint8_t pad529[7];                  // 529
+    double planePoint[6][3];            // 536
+    double planeNormal[6][3];           // 680
+    uint8_t evalFlags;                  // 824: GRP_EVAL_*
+    char title[26];                     // 825
+    uint8_t noRenumber;                 // 851
+    uint8_t pad852[4];                  // 852
 };
 
 static_assert(sizeof(GroupRecord) == 856);

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 struct LayerRecord {
-    int32_t reserved0[2];     // 0: zero
-    char title[26];           // 8: at most 25 characters
-    uint16_t color;           // 34
+    int32_t reserved0[2];  // 0: zero
+    char title[26];        // 8: at most 25 characters
+    uint16_t color;        // 34
 };
 static_assert(sizeof(LayerRecord) == 36);
 static_assert(offsetof(LayerRecord, reserved0) == 0);

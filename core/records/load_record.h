@@ -6,24 +6,24 @@
 #include <cstdint>
 
 struct LoadRecord {
-    int32_t entity;         // 0: node (kinds 1-22), element (41-47), or geometry in a geometry load
-    int32_t entity2;        // 4: sensor node or point, material, or first based-on node
-    int32_t entity3;        // 8: second based-on node of a nonlinear force
-    int32_t csys;           // 12: system the load was defined in (0 global)
-    int32_t function[5];    // 16: function IDs of values 1 to 5
-    int32_t function2[3];   // 36: function IDs of values 6 to 8
-    uint8_t dir[3];         // 48: component flags, or face, direction code, nonlinear DOF
-    uint8_t option[3];      // 51: option bytes 1 to 3
-    uint8_t reserved54[2];  // 54
-    int32_t kind;           // 56: load kind
-    int32_t relationship;   // 60: nonlinear-force relationship (kind 12)
-    int32_t layer;          // 64
-    uint8_t reserved68[4];  // 68
-    double value[5];        // 72: values 1 to 5
-    double value2[3];       // 112: values 6 to 8
-    uint16_t color;         // 136
-    uint8_t expanded;       // 138: created by the expansion of geometric loads
-    uint8_t reserved139[5]; // 139
+    int32_t entity;          // 0: node (kinds 1-22), element (41-47), or geometry in a geometry load
+    int32_t entity2;         // 4: sensor node or point, material, or first based-on node
+    int32_t entity3;         // 8: second based-on node of a nonlinear force
+    int32_t csys;            // 12: system the load was defined in (0 global)
+    int32_t function[5];     // 16: function IDs of values 1 to 5
+    int32_t function2[3];    // 36: function IDs of values 6 to 8
+    uint8_t dir[3];          // 48: component flags, or face, direction code, nonlinear DOF
+    uint8_t option[3];       // 51: option bytes 1 to 3
+    uint8_t reserved54[2];   // 54
+    int32_t kind;            // 56: load kind
+    int32_t relationship;    // 60: nonlinear-force relationship (kind 12)
+    int32_t layer;           // 64
+    uint8_t reserved68[4];   // 68
+    double value[5];         // 72: values 1 to 5
+    double value2[3];        // 112: values 6 to 8
+    uint16_t color;          // 136
+    uint8_t expanded;        // 138: created by the expansion of geometric loads
+    uint8_t reserved139[5];  // 139
 };
 
 static_assert(sizeof(LoadRecord) == 144);
@@ -51,27 +51,31 @@ static_assert(offsetof(LoadRecord, color) == 136);
 static_assert(offsetof(LoadRecord, expanded) == 138);
 static_assert(offsetof(LoadRecord, reserved139) == 139);
 
-enum : int32_t { LOAD_DIR_COMPONENTS = 0, LOAD_DIR_VECTOR = 1, LOAD_DIR_CURVE = 2, LOAD_DIR_PLANE = 3,
-                 LOAD_DIR_SURFACE = 4 };
-enum : int32_t { LOAD_MULT_NONE = 0, LOAD_MULT_EQUATION = 1, LOAD_MULT_FUNCTION = 2,
-                 LOAD_MULT_INTERPOLATION = 3 };
+enum : int32_t {
+    LOAD_DIR_COMPONENTS = 0,
+    LOAD_DIR_VECTOR = 1,
+    LOAD_DIR_CURVE = 2,
+    LOAD_DIR_PLANE = 3,
+    LOAD_DIR_SURFACE = 4
+};
+enum : int32_t { LOAD_MULT_NONE = 0, LOAD_MULT_EQUATION = 1, LOAD_MULT_FUNCTION = 2, LOAD_MULT_INTERPOLATION = 3 };
 
 struct GeometryLoadRecord {
-    LoadRecord load;             // 0: the load, on a point, curve or surface
-    int32_t dirMethod;           // 144: LOAD_DIR_*
-    uint8_t reserved148[4];      // 148
-    double dirBase[3];           // 152
-    double dirVector[3];         // 176: vector or plane normal; (0, 0, 1) in a new load
-    int32_t dirEntity;           // 200: curve or surface giving the direction
-    int32_t multMethod;          // 204: LOAD_MULT_*
-    char idVariable[20];         // 208: "i" in a new load
-    char equation[160];          // 228
-    int32_t multFunction;        // 388
-    double corner[4][3];         // 392: interpolation corner locations
-    double cornerValue[4];       // 488
-    uint8_t midsideAdjust;       // 520
-    uint8_t expanded;            // 521: set while expanded onto the mesh
-    uint8_t reserved522[6];      // 522
+    LoadRecord load;         // 0: the load, on a point, curve or surface
+    int32_t dirMethod;       // 144: LOAD_DIR_*
+    uint8_t reserved148[4];  // 148
+    double dirBase[3];       // 152
+    double dirVector[3];     // 176: vector or plane normal; (0, 0, 1) in a new load
+    int32_t dirEntity;       // 200: curve or surface giving the direction
+    int32_t multMethod;      // 204: LOAD_MULT_*
+    char idVariable[20];     // 208: "i" in a new load
+    char equation[160];      // 228
+    int32_t multFunction;    // 388
+    double corner[4][3];     // 392: interpolation corner locations
+    double cornerValue[4];   // 488
+    uint8_t midsideAdjust;   // 520
+    uint8_t expanded;        // 521: set while expanded onto the mesh
+    uint8_t reserved522[6];  // 522
 };
 
 static_assert(sizeof(GeometryLoadRecord) == 528);
@@ -93,14 +97,14 @@ static_assert(offsetof(GeometryLoadRecord, reserved522) == 522);
 
 // A temperature, keyed by its node (type 15) or element (type 16) ID.
 struct TemperatureRecord {
-    double temperature;        // 0
-    double phase;              // 8: -1.0 when not periodic
-    uint16_t color;            // 16
-    uint8_t reserved18[2];     // 18
-    int32_t layer;             // 20
-    int32_t function;          // 24: 0 none
-    uint8_t expanded;          // 28: created by the expansion of geometric loads
-    uint8_t reserved29[3];     // 29
+    double temperature;     // 0
+    double phase;           // 8: -1.0 when not periodic
+    uint16_t color;         // 16
+    uint8_t reserved18[2];  // 18
+    int32_t layer;          // 20
+    int32_t function;       // 24: 0 none
+    uint8_t expanded;       // 28: created by the expansion of geometric loads
+    uint8_t reserved29[3];  // 29
 };
 using NodalTemperatureRecord = TemperatureRecord;
 using ElementTemperatureRecord = TemperatureRecord;

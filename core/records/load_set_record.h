@@ -6,102 +6,102 @@
 #include <cstdint>
 
 struct LoadSetRecord {
-    int32_t reserved0;               // 0
-    int32_t psdFunction;             // 4: PSD (frequency) or spectrum damping (transient) function
-    double defaultTemperature;       // 8
-    double accel[3];                 // 16: translational acceleration X, Y, Z
-    double rotAccel[3];              // 40: rotational acceleration
-    double rotCenter[3];             // 64: centre of rotation
-    double rotVelocity[3];           // 88: rotational velocity, revolutions per time
-    double stefanBoltzmann;          // 112
-    double absoluteOffset;           // 120: temperature offset from the thermodynamic zero
-    double freeConvExponent;         // 128
-    double fluidConductivity;        // 136
-    double fluidSpecificHeat;        // 144
-    double fluidDensity;             // 152
-    double fluidViscosity;           // 160
-    double forcedConvCoefficient;    // 168
-    double forcedConvReynolds;       // 176
-    double forcedConvPrandtlIn;      // 184
-    double forcedConvPrandtlOut;     // 192
-    double arcScale;                 // 200: nonlinear arc length: constraint load scale
-    double arcMaxAdjust;             // 208
-    double arcMinAdjust;             // 216
-    double nlBounds;                 // 224: nonlinear transient: bounds to maintain the step
-    double nlDispTol;                // 232
-    double nlLoadTol;                // 240
-    double nlWorkTol;                // 248
-    double nlStressFraction;         // 256
-    double nlLineSearchTol;          // 264
-    double nlMaxAdjusted;            // 272
-    double nlMaxRotation;            // 280
-    double nlMinStability;           // 288
-    double nlTimeIncrement;          // 296
-    double structuralDamping;        // 304: G
-    double dampingW3;                // 312
-    double dampingW4;                // 320
-    double modesLowFreq;             // 328
-    double modesHighFreq;            // 336
-    double transientTimeStep;        // 344
-    double freqMin;                  // 352
-    double freqMax;                  // 360
-    double freqCluster;              // 368
-    uint8_t reserved376[24];         // 376
-    char title[26];                  // 400
-    uint8_t reserved426[6];          // 426
-    int32_t carriedEntity;           // 432: carried through the neutral file
-    int32_t conductivityFunction;    // 436
-    int32_t specificHeatFunction;    // 440
-    int32_t reserved444;             // 444
-    int32_t viscosityFunction;       // 448
-    int32_t arcConstraintType;       // 452
-    int32_t arcDesiredIterations;    // 456
-    int32_t arcMaxIncrements;        // 460
-    int32_t nlMaxDiverging;          // 464
-    int32_t nlDominantPeriodSteps;   // 468
-    int32_t nlIncrements;            // 472
-    int32_t nlIntermediateOutput;    // 476
-    int32_t nlStiffnessIterations;   // 480
-    int32_t nlMaxBisections;         // 484
-    int32_t nlMaxIterations;         // 488
-    int32_t nlMaxLineSearches;       // 492
-    int32_t nlOutputEvery;           // 496
-    int32_t nlQuasiNewtonVectors;    // 500
-    int32_t nlArcLengthOn;           // 504
-    int32_t nlStiffnessMethod;       // 508
-    int32_t nlSkipFactor;            // 512
-    int32_t nlStrategy;              // 516
-    int32_t freqFunction;            // 520: frequencies or response/shock spectrum
-    int32_t modalDampingFunction;    // 524
-    int32_t modesCount;              // 528
-    int32_t transientSteps;          // 532
-    int32_t transientOutputInterval; // 536
-    int32_t freqPerMode;             // 540
-    uint8_t thermalBodyLoad;         // 544
-    uint8_t accelBodyLoad;           // 545
-    uint8_t velocityBodyLoad;        // 546
-    uint8_t freeConvAlternate;       // 547
-    uint8_t forcedConvAlternate;     // 548
-    uint8_t forcedConvExclude;       // 549
-    uint8_t nlSolutionType;          // 550
-    uint8_t nlUseDispTol;            // 551
-    uint8_t nlUseLoadTol;            // 552
-    uint8_t nlUseWorkTol;            // 553
-    uint8_t nlLineSearchOff;         // 554
-    uint8_t nlQuasiNewtonOff;        // 555
-    uint8_t nlBisectionOff;          // 556
-    uint8_t dynFormulation;          // 557
-    uint8_t dynKind;                 // 558
-    uint8_t modesOption;             // 559
-    uint8_t massFormulation;         // 560
-    uint8_t dataRecovery;            // 561
-    uint8_t freqLogInterpolation;    // 562
-    uint8_t freqInputType;           // 563
-    uint8_t psdTypeAnsys;            // 564
-    uint8_t reserved565[3];          // 565
-    int32_t enclosureAmbient;        // 568: radiation enclosure ambient element
-    uint8_t psdInterpolation;        // 572
-    uint8_t reserved573[3];          // 573
+    int32_t reserved0;                // 0
+    int32_t psdFunction;              // 4: PSD (frequency) or spectrum damping (transient) function
+    double defaultTemperature;        // 8
+    double accel[3];                  // 16: translational acceleration X, Y, Z
+    double rotAccel[3];               // 40: rotational acceleration
+    double rotCenter[3];              // 64: centre of rotation
+    double rotVelocity[3];            // 88: rotational velocity, revolutions per time
+    double stefanBoltzmann;           // 112
+    double absoluteOffset;            // 120: temperature offset from the thermodynamic zero
+    double freeConvExponent;          // 128
+    double fluidConductivity;         // 136
+    double fluidSpecificHeat;         // 144
+    double fluidDensity;              // 152
+    double fluidViscosity;            // 160
+    double forcedConvCoefficient;     // 168
+    double forcedConvReynolds;        // 176
+    double forcedConvPrandtlIn;       // 184
+    double forcedConvPrandtlOut;      // 192
+    double arcScale;                  // 200: nonlinear arc length: constraint load scale
+    double arcMaxAdjust;              // 208
+    double arcMinAdjust;              // 216
+    double nlBounds;                  // 224: nonlinear transient: bounds to maintain the step
+    double nlDispTol;                 // 232
+    double nlLoadTol;                 // 240
+    double nlWorkTol;                 // 248
+    double nlStressFraction;          // 256
+    double nlLineSearchTol;           // 264
+    double nlMaxAdjusted;             // 272
+    double nlMaxRotation;             // 280
+    double nlMinStability;            // 288
+    double nlTimeIncrement;           // 296
+    double structuralDamping;         // 304: G
+    double dampingW3;                 // 312
+    double dampingW4;                 // 320
+    double modesLowFreq;              // 328
+    double modesHighFreq;             // 336
+    double transientTimeStep;         // 344
+    double freqMin;                   // 352
+    double freqMax;                   // 360
+    double freqCluster;               // 368
+    uint8_t reserved376[24];          // 376
+    char title[26];                   // 400
+    uint8_t reserved426[6];           // 426
+    int32_t carriedEntity;            // 432: carried through the neutral file
+    int32_t conductivityFunction;     // 436
+    int32_t specificHeatFunction;     // 440
+    int32_t reserved444;              // 444
+    int32_t viscosityFunction;        // 448
+    int32_t arcConstraintType;        // 452
+    int32_t arcDesiredIterations;     // 456
+    int32_t arcMaxIncrements;         // 460
+    int32_t nlMaxDiverging;           // 464
+    int32_t nlDominantPeriodSteps;    // 468
+    int32_t nlIncrements;             // 472
+    int32_t nlIntermediateOutput;     // 476
+    int32_t nlStiffnessIterations;    // 480
+    int32_t nlMaxBisections;          // 484
+    int32_t nlMaxIterations;          // 488
+    int32_t nlMaxLineSearches;        // 492
+    int32_t nlOutputEvery;            // 496
+    int32_t nlQuasiNewtonVectors;     // 500
+    int32_t nlArcLengthOn;            // 504
+    int32_t nlStiffnessMethod;        // 508
+    int32_t nlSkipFactor;             // 512
+    int32_t nlStrategy;               // 516
+    int32_t freqFunction;             // 520: frequencies or response/shock spectrum
+    int32_t modalDampingFunction;     // 524
+    int32_t modesCount;               // 528
+    int32_t transientSteps;           // 532
+    int32_t transientOutputInterval;  // 536
+    int32_t freqPerMode;              // 540
+    uint8_t thermalBodyLoad;          // 544
+    uint8_t accelBodyLoad;            // 545
+    uint8_t velocityBodyLoad;         // 546
+    uint8_t freeConvAlternate;        // 547
+    uint8_t forcedConvAlternate;      // 548
+    uint8_t forcedConvExclude;        // 549
+    uint8_t nlSolutionType;           // 550
+    uint8_t nlUseDispTol;             // 551
+    uint8_t nlUseLoadTol;             // 552
+    uint8_t nlUseWorkTol;             // 553
+    uint8_t nlLineSearchOff;          // 554
+    uint8_t nlQuasiNewtonOff;         // 555
+    uint8_t nlBisectionOff;           // 556
+    uint8_t dynFormulation;           // 557
+    uint8_t dynKind;                  // 558
+    uint8_t modesOption;              // 559
+    uint8_t massFormulation;          // 560
+    uint8_t dataRecovery;             // 561
+    uint8_t freqLogInterpolation;     // 562
+    uint8_t freqInputType;            // 563
+    uint8_t psdTypeAnsys;             // 564
+    uint8_t reserved565[3];           // 565
+    int32_t enclosureAmbient;         // 568: radiation enclosure ambient element
+    uint8_t psdInterpolation;         // 572
+    uint8_t reserved573[3];           // 573
 };
 
 static_assert(sizeof(LoadSetRecord) == 576);

@@ -43,8 +43,8 @@ static_assert(offsetof(MaterialRecord, librarySubType) == 8);
 static_assert(offsetof(MaterialRecord, function) == 12);
 static_assert(offsetof(MaterialRecord, intSetting) == 212);
 static_assert(offsetof(MaterialRecord, value) == 312);
-static_assert(offsetof(MaterialRecord, value) + 8 * 8 == 376);     // nu13, the last of E, G, nu
-static_assert(offsetof(MaterialRecord, value) + 8 * 36 == 600);    // a11
+static_assert(offsetof(MaterialRecord, value) + 8 * 8 == 376);   // nu13, the last of E, G, nu
+static_assert(offsetof(MaterialRecord, value) + 8 * 36 == 600);  // a11
 static_assert(offsetof(MaterialRecord, value) + 8 * 37 == 608);
 static_assert(offsetof(MaterialRecord, value) + 8 * 38 == 616);
 static_assert(offsetof(MaterialRecord, value) + 8 * 42 == 648);    // k11
@@ -64,6 +64,6 @@ static_assert(offsetof(MaterialRecord, reserved1954) == 1954);
 // Functions that make material values depend on a variable: slot k (0 to 56) for value k, 57 for
 // value 100, 58 to 60 for values 116 to 118; 61 to 69 reserved.
 struct MaterialFunctionRecord {
-    int32_t function[70];   // 0: function IDs, 0 = the value is a constant
+    int32_t function[70];  // 0: function IDs, 0 = the value is a constant
 };
 static_assert(sizeof(MaterialFunctionRecord) == 280);

@@ -7,8 +7,8 @@
 constexpr int32_t DBT_MESH_TRIANGLE = 69;
 
 struct MeshTriangleRecord {
-    int32_t cornerId[3][2];   // 0: (record ID, set) of each corner's boundary point record
-    uint8_t unused[32];       // 24: zero
+    int32_t cornerId[3][2];  // 0: (record ID, set) of each corner's boundary point record
+    uint8_t unused[32];      // 24: zero
 };
 static_assert(sizeof(MeshTriangleRecord) == 56);
 static_assert(offsetof(MeshTriangleRecord, cornerId) == 0);

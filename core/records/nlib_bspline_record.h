@@ -8,18 +8,18 @@
 // 64-bit machine the record is 72 bytes (56 in a 32-bit build); the field order is the binding
 // part and is asserted below. In an input record the arrays stay the caller's and are only read.
 struct NlibBsplineRecord {
-    int32_t order;        // 0: degree + 1
-    int32_t count;        // 4: control points n
-    int32_t dimension;    // 8: 4 rational, 3 otherwise
-    int32_t rational;     // 12: 1 the weights apply, 0 not
-    double* points;       // 16: n x (x, y, z)
-    double* weights;      // 24: n weights (1.0 each when not rational)
-    int32_t knotCount;    // 32: n + order
-    double* knots;        // 40: knotCount knots, non-decreasing
-    int32_t periodic;     // 48
-    int32_t closed;       // 52
-    double t0;            // 56: start of the parameter range
-    double t1;            // 64: end of the parameter range
+    int32_t order;      // 0: degree + 1
+    int32_t count;      // 4: control points n
+    int32_t dimension;  // 8: 4 rational, 3 otherwise
+    int32_t rational;   // 12: 1 the weights apply, 0 not
+    double* points;     // 16: n x (x, y, z)
+    double* weights;    // 24: n weights (1.0 each when not rational)
+    int32_t knotCount;  // 32: n + order
+    double* knots;      // 40: knotCount knots, non-decreasing
+    int32_t periodic;   // 48
+    int32_t closed;     // 52
+    double t0;          // 56: start of the parameter range
+    double t1;          // 64: end of the parameter range
 };
 static_assert(sizeof(void*) == 8, "the record layout below is the 64-bit one");
 static_assert(sizeof(NlibBsplineRecord) == 72);

@@ -11,8 +11,8 @@ constexpr int32_t NOTES_SET_TRANSLATION = 2;
 constexpr int32_t NOTES_PIECE_CHARS = 1960;
 
 struct NotesRecord {
-    int32_t length;                  // 0: bytes of the piece
-    char text[NOTES_PIECE_CHARS];    // 4
+    int32_t length;                // 0: bytes of the piece
+    char text[NOTES_PIECE_CHARS];  // 4
 };
 static_assert(sizeof(NotesRecord) == 1964);
 static_assert(offsetof(NotesRecord, length) == 0);

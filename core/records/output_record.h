@@ -18,12 +18,12 @@ enum : int32_t {
 };
 
 struct OutputSetRecord {
-    double value;             // 0: time, frequency, eigenvalue or load factor
-    int32_t sourceCode;       // 8: OutputSourceCode, 1 = this program
-    int32_t analysisType;     // 12: AnalysisType, 0 none
-    char title[26];           // 16
-    char notes[256];          // 42: lines ended by CR LF
-    uint8_t reserved298[6];   // 298
+    double value;            // 0: time, frequency, eigenvalue or load factor
+    int32_t sourceCode;      // 8: OutputSourceCode, 1 = this program
+    int32_t analysisType;    // 12: AnalysisType, 0 none
+    char title[26];          // 16
+    char notes[256];         // 42: lines ended by CR LF
+    uint8_t reserved298[6];  // 298
 };
 static_assert(sizeof(OutputSetRecord) == 304);
 static_assert(offsetof(OutputSetRecord, value) == 0);
@@ -34,21 +34,21 @@ static_assert(offsetof(OutputSetRecord, notes) == 42);
 static_assert(offsetof(OutputSetRecord, reserved298) == 298);
 
 struct OutputVectorRecord {
-    int32_t dataSet;          // 0: set number of the vector's values
-    int32_t component[20];    // 4: related vector IDs of the same output set
-    int32_t outputType;       // 84: OTYPE_*
-    int32_t entityKind;       // 88: 7 nodal, 8 elemental
-    uint8_t calc;             // 92: computed from other vectors; does not combine linearly
-    uint8_t compLayout;       // 93: CompLayout code
-    uint8_t centroid;         // 94: 1 centre values, 0 element-corner output
-    uint8_t reserved95;       // 95
-    float absMax;             // 96
-    float maxValue;           // 100
-    float minValue;           // 104
-    int32_t maxId;            // 108
-    int32_t minId;            // 112
-    char title[26];           // 116
-    uint8_t reserved142[2];   // 142
+    int32_t dataSet;         // 0: set number of the vector's values
+    int32_t component[20];   // 4: related vector IDs of the same output set
+    int32_t outputType;      // 84: OTYPE_*
+    int32_t entityKind;      // 88: 7 nodal, 8 elemental
+    uint8_t calc;            // 92: computed from other vectors; does not combine linearly
+    uint8_t compLayout;      // 93: CompLayout code
+    uint8_t centroid;        // 94: 1 centre values, 0 element-corner output
+    uint8_t reserved95;      // 95
+    float absMax;            // 96
+    float maxValue;          // 100
+    float minValue;          // 104
+    int32_t maxId;           // 108
+    int32_t minId;           // 112
+    char title[26];          // 116
+    uint8_t reserved142[2];  // 142
 };
 static_assert(sizeof(OutputVectorRecord) == 144);
 static_assert(offsetof(OutputVectorRecord, dataSet) == 0);
@@ -68,7 +68,7 @@ static_assert(offsetof(OutputVectorRecord, title) == 116);
 static_assert(offsetof(OutputVectorRecord, reserved142) == 142);
 
 struct OutputDataRecord {
-    float value;   // 0
+    float value;  // 0
 };
 static_assert(sizeof(OutputDataRecord) == 4);
 
@@ -76,14 +76,14 @@ constexpr int32_t OUTPUT_FORMAT_LINES = 7;
 constexpr int32_t OUTPUT_FORMAT_LINE_CHARS = 133;
 
 struct OutputFormatRecord {
-    int32_t entityKind;      // 0: 7 or 8; 0 until the format check has set it
-    uint8_t title1Centered;  // 4
-    uint8_t title2Centered;  // 5
-    uint8_t title1Blank;     // 6: an empty line after page title 1
-    uint8_t title2Blank;     // 7
+    int32_t entityKind;                                        // 0: 7 or 8; 0 until the format check has set it
+    uint8_t title1Centered;                                    // 4
+    uint8_t title2Centered;                                    // 5
+    uint8_t title1Blank;                                       // 6: an empty line after page title 1
+    uint8_t title2Blank;                                       // 7
     char line[OUTPUT_FORMAT_LINES][OUTPUT_FORMAT_LINE_CHARS];  // 8: page titles, column title, data lines
-    char title[26];          // 939
-    uint8_t reserved965[3];  // 965
+    char title[26];                                            // 939
+    uint8_t reserved965[3];                                    // 965
 };
 static_assert(sizeof(OutputFormatRecord) == 968);
 static_assert(offsetof(OutputFormatRecord, entityKind) == 0);
@@ -113,17 +113,17 @@ static_assert(offsetof(SolverMessageRecord, text) == 4);
 // The float bit patterns of the unset range of a vector record: +9.99e30 and -9.99e30.
 constexpr uint32_t OUTPUT_UNSET_MIN_BITS = 0x72FC2EDDu;
 constexpr uint32_t OUTPUT_UNSET_MAX_BITS = 0xF2FC2EDDu;
-constexpr int32_t OUTPUT_TITLE_CHARS = 25;   // titles of sets and vectors, NUL not counted
-constexpr int32_t OUTPUT_NOTES_SIZE = 256;   // notes of a set, NUL included
+constexpr int32_t OUTPUT_TITLE_CHARS = 25;  // titles of sets and vectors, NUL not counted
+constexpr int32_t OUTPUT_NOTES_SIZE = 256;  // notes of a set, NUL included
 
 // Entity kind of a vector: the type whose IDs key its values.
 enum : int32_t { OUT_KIND_NODAL = 7, OUT_KIND_ELEMENTAL = 8 };
 
 // CompLayout: how the component IDs of a vector record are read.
 enum : uint8_t {
-    COMP_LAYOUT_NONE = 0,        // empty, or centroid vectors naming their corner vectors
-    COMP_LAYOUT_FAMILY = 1,      // slots 0..2: X, Y, Z components
-    COMP_LAYOUT_END_PAIR = 2,    // slots 0, 1: end A, end B; end B shown reversed
+    COMP_LAYOUT_NONE = 0,      // empty, or centroid vectors naming their corner vectors
+    COMP_LAYOUT_FAMILY = 1,    // slots 0..2: X, Y, Z components
+    COMP_LAYOUT_END_PAIR = 2,  // slots 0, 1: end A, end B; end B shown reversed
     COMP_LAYOUT_END_PAIR_KEEP = 3,
 };
 
@@ -161,4 +161,4 @@ enum : int32_t {
 // Vector ID blocks: IDs below OUT_ID_BLOCK_LIMIT repeat the same classes every OUT_ID_BLOCK.
 constexpr int32_t OUT_ID_BLOCK = 1000000;
 constexpr int32_t OUT_ID_BLOCK_LIMIT = 4000000;
-constexpr int32_t OUT_ID_FIRST_FREE = 300000;   // first ID of vectors made by commands and tables
+constexpr int32_t OUT_ID_FIRST_FREE = 300000;  // first ID of vectors made by commands and tables

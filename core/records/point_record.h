@@ -8,22 +8,22 @@
 enum : int32_t { POINT_ORDINARY = 0, POINT_SOLID_VERTEX = 1 };
 
 struct PointRecord {
-    int32_t refCount[4];    // 0: [0] counted by no kind (cleared by Update Database, blocks deletion),
-                            //    [1] curves using the point (kind 4), [2] reserved counter,
-                            //    [3] loads and constraints on the point (kinds 13, 14, 19)
-    int32_t defCsys;        // 16: definition coordinate system
-    int32_t meshProperty;   // 20: 0 = none (counted on the property with kind 74)
-    int32_t pointKind;      // 24: POINT_ORDINARY or POINT_SOLID_VERTEX
-    int32_t vertexHandle;   // 28: solid engine's vertex handle, 0 when the body no longer holds it
-    double x;               // 32
-    double y;               // 40
-    double z;               // 48
-    double meshSize;        // 56
-    uint16_t color;         // 64
-    uint8_t unused66[2];    // 66
-    int32_t layer;          // 68
-    uint8_t fileFlag;       // 72: flag carried by the neutral file, kept as the caller set it
-    uint8_t unused73[7];    // 73
+    int32_t refCount[4];   // 0: [0] counted by no kind (cleared by Update Database, blocks deletion),
+                           //    [1] curves using the point (kind 4), [2] reserved counter,
+                           //    [3] loads and constraints on the point (kinds 13, 14, 19)
+    int32_t defCsys;       // 16: definition coordinate system
+    int32_t meshProperty;  // 20: 0 = none (counted on the property with kind 74)
+    int32_t pointKind;     // 24: POINT_ORDINARY or POINT_SOLID_VERTEX
+    int32_t vertexHandle;  // 28: solid engine's vertex handle, 0 when the body no longer holds it
+    double x;              // 32
+    double y;              // 40
+    double z;              // 48
+    double meshSize;       // 56
+    uint16_t color;        // 64
+    uint8_t unused66[2];   // 66
+    int32_t layer;         // 68
+    uint8_t fileFlag;      // 72: flag carried by the neutral file, kept as the caller set it
+    uint8_t unused73[7];   // 73
 };
 
 static_assert(sizeof(PointRecord) == 80);

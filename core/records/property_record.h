@@ -8,21 +8,21 @@ constexpr int32_t PROP_MATERIAL_SLOTS = 90;
 constexpr int32_t PROP_VALUES = 190;
 
 struct PropertyRecord {
-    int32_t refCount[2];                      // 0: [0] meshing attributes of geometry, [1] elements
-    int32_t csys;                             // 8: 0 = global rectangular
-    int32_t material;                         // 12: 0 = none
+    int32_t refCount[2];                        // 0: [0] meshing attributes of geometry, [1] elements
+    int32_t csys;                               // 8: 0 = global rectangular
+    int32_t material;                           // 12: 0 = none
     int32_t materialSlot[PROP_MATERIAL_SLOTS];  // 16: meaning per type (plies, sub-materials)
-    int32_t propType;                         // 376: element type code (low byte only)
-    uint8_t optionA;                          // 380
-    uint8_t optionB;                          // 381
-    uint8_t optionC;                          // 382: DOF SPRING end A freedom 1-6
-    uint8_t optionD;                          // 383: DOF SPRING end B freedom 1-6
-    double value[PROP_VALUES];                // 384: value k at 384 + 8k
-    uint16_t color;                           // 1904
-    uint8_t reserved1906[2];                  // 1906
-    int32_t layer;                            // 1908
-    char title[26];                           // 1912
-    uint8_t reserved1938[6];                  // 1938
+    int32_t propType;                           // 376: element type code (low byte only)
+    uint8_t optionA;                            // 380
+    uint8_t optionB;                            // 381
+    uint8_t optionC;                            // 382: DOF SPRING end A freedom 1-6
+    uint8_t optionD;                            // 383: DOF SPRING end B freedom 1-6
+    double value[PROP_VALUES];                  // 384: value k at 384 + 8k
+    uint16_t color;                             // 1904
+    uint8_t reserved1906[2];                    // 1906
+    int32_t layer;                              // 1908
+    char title[26];                             // 1912
+    uint8_t reserved1938[6];                    // 1938
 };
 
 static_assert(sizeof(PropertyRecord) == 1944);
@@ -48,13 +48,13 @@ static_assert(offsetof(PropertyRecord, value) + 8 * 9 == 456);
 static_assert(offsetof(PropertyRecord, value) + 8 * 11 == 472);
 static_assert(offsetof(PropertyRecord, value) + 8 * 12 == 480);
 static_assert(offsetof(PropertyRecord, value) + 8 * 17 == 520);
-static_assert(offsetof(PropertyRecord, value) + 8 * 16 == 512);    // BEAM: neutral-axis offsets, end A
-static_assert(offsetof(PropertyRecord, value) + 8 * 20 == 544);    // MASS: mass function
-static_assert(offsetof(PropertyRecord, value) + 8 * 36 == 672);    // BEAM: neutral-axis offsets, end B
+static_assert(offsetof(PropertyRecord, value) + 8 * 16 == 512);  // BEAM: neutral-axis offsets, end A
+static_assert(offsetof(PropertyRecord, value) + 8 * 20 == 544);  // MASS: mass function
+static_assert(offsetof(PropertyRecord, value) + 8 * 36 == 672);  // BEAM: neutral-axis offsets, end B
 static_assert(offsetof(PropertyRecord, value) + 8 * 37 == 680);
-static_assert(offsetof(PropertyRecord, value) + 8 * 41 == 712);    // LINK: view-factor function
-static_assert(offsetof(PropertyRecord, value) + 8 * 46 == 752);    // CONTACT PAIR functions
-static_assert(offsetof(PropertyRecord, value) + 8 * 52 == 800);    // section reference offsets
+static_assert(offsetof(PropertyRecord, value) + 8 * 41 == 712);  // LINK: view-factor function
+static_assert(offsetof(PropertyRecord, value) + 8 * 46 == 752);  // CONTACT PAIR functions
+static_assert(offsetof(PropertyRecord, value) + 8 * 52 == 800);  // section reference offsets
 static_assert(offsetof(PropertyRecord, value) + 8 * 53 == 808);
 static_assert(offsetof(PropertyRecord, value) + 8 * 104 == 1216);
 static_assert(offsetof(PropertyRecord, value) + 8 * 105 == 1224);

@@ -23,9 +23,9 @@ static_assert(offsetof(SectionPoint, kind) == 16);
 static_assert(offsetof(SectionPoint, reserved) == 17);
 
 struct SectionOutlineRecord {
-    int32_t count;                               // 0: points of the whole outline, same in every chunk
-    int32_t reserved;                            // 4: zero
-    SectionPoint points[SECT_CHUNK_POINTS];      // 8: points 80(k-1)+1 .. 80k of chunk k
+    int32_t count;                           // 0: points of the whole outline, same in every chunk
+    int32_t reserved;                        // 4: zero
+    SectionPoint points[SECT_CHUNK_POINTS];  // 8: points 80(k-1)+1 .. 80k of chunk k
 };
 static_assert(sizeof(SectionOutlineRecord) == 1928);
 static_assert(offsetof(SectionOutlineRecord, count) == 0);

@@ -9,8 +9,8 @@ constexpr int32_t DBT_SMOOTH_NODE = 73;
 constexpr int32_t SMOOTH_MAX_NEIGHBOURS = 50;
 
 struct SmoothNodeRecord {
-    int32_t neighbour[SMOOTH_MAX_NEIGHBOURS];   // 0
-    double position[3];                         // 200
+    int32_t neighbour[SMOOTH_MAX_NEIGHBOURS];  // 0
+    double position[3];                        // 200
 };
 static_assert(sizeof(SmoothNodeRecord) == 224);
 static_assert(offsetof(SmoothNodeRecord, position) == 200);

@@ -10,8 +10,8 @@ constexpr int32_t DBT_SURFACE_FACET = 43;
 
 // Key = point ID 1, 2, ...
 struct SurfaceGridPoint {
-    double xyz[3];      // 0
-    double normal[3];   // 24: unit normal, 0 0 0 when none could be worked out
+    double xyz[3];     // 0
+    double normal[3];  // 24: unit normal, 0 0 0 when none could be worked out
 };
 static_assert(sizeof(SurfaceGridPoint) == 48);
 static_assert(offsetof(SurfaceGridPoint, normal) == 24);

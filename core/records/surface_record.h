@@ -21,30 +21,30 @@ enum : int32_t {
 enum : int32_t { VOL_BRICK = 0, VOL_WEDGE = 1, VOL_PYRAMID = 2, VOL_TETRA = 3 };
 
 struct SurfaceRecord {
-    int32_t refCount[4];     // 0: [0] reserved (blocks deletion), [1] volumes using it as a face,
-                             //    [2] boundaries (mapping or underlying surface), [3] loads and constraints
-    int32_t curve[6];        // 16: edge curve IDs, slots 0 to 5, 0 = empty
-    int32_t meshProperty;    // 40: 0 = none
-    uint8_t pad44[4];        // 44
-    double meshOffset;       // 48
-    uint8_t meshApproach;    // 56: MeshApproach code 0 to 8
-    uint8_t pad57[3];        // 57
-    int32_t meshCorner[4];   // 60: corner point IDs; approach 6: [0] is the master surface
-    uint8_t reversed[6];     // 76: 1 = the edge runs against its curve
-    uint8_t divisionsS;      // 82: display divisions, edges 0 and 2
-    uint8_t divisionsT;      // 83: display divisions, edges 1 and 3
-    uint16_t color;          // 84
-    uint8_t pad86[2];        // 86
-    int32_t layer;           // 88
-    int32_t faceHandle;      // 92: solid-engine face handle (kind 5 only)
-    uint8_t engineIndex;     // 96: engine that owns the face (kind 5 only)
-    uint8_t pad97[3];        // 97
-    float meshSize;          // 100: interior mesh size, 0 = not set
-    float refineRatio;       // 104: curvature-based refinement ratio, 0 = not set
-    uint8_t underlying;      // 108: serves as an underlying surface (suppressed for meshing)
-    uint8_t pad109[3];       // 109
-    int32_t kind;            // 112: SURF_BILINEAR .. SURF_BOUNDARY
-    uint8_t pad116[4];       // 116
+    int32_t refCount[4];    // 0: [0] reserved (blocks deletion), [1] volumes using it as a face,
+                            //    [2] boundaries (mapping or underlying surface), [3] loads and constraints
+    int32_t curve[6];       // 16: edge curve IDs, slots 0 to 5, 0 = empty
+    int32_t meshProperty;   // 40: 0 = none
+    uint8_t pad44[4];       // 44
+    double meshOffset;      // 48
+    uint8_t meshApproach;   // 56: MeshApproach code 0 to 8
+    uint8_t pad57[3];       // 57
+    int32_t meshCorner[4];  // 60: corner point IDs; approach 6: [0] is the master surface
+    uint8_t reversed[6];    // 76: 1 = the edge runs against its curve
+    uint8_t divisionsS;     // 82: display divisions, edges 0 and 2
+    uint8_t divisionsT;     // 83: display divisions, edges 1 and 3
+    uint16_t color;         // 84
+    uint8_t pad86[2];       // 86
+    int32_t layer;          // 88
+    int32_t faceHandle;     // 92: solid-engine face handle (kind 5 only)
+    uint8_t engineIndex;    // 96: engine that owns the face (kind 5 only)
+    uint8_t pad97[3];       // 97
+    float meshSize;         // 100: interior mesh size, 0 = not set
+    float refineRatio;      // 104: curvature-based refinement ratio, 0 = not set
+    uint8_t underlying;     // 108: serves as an underlying surface (suppressed for meshing)
+    uint8_t pad109[3];      // 109
+    int32_t kind;           // 112: SURF_BILINEAR .. SURF_BOUNDARY
+    uint8_t pad116[4];      // 116
 };
 
 static_assert(sizeof(SurfaceRecord) == 120);
@@ -74,13 +74,13 @@ static_assert(offsetof(SurfaceRecord, kind) == 112);
 static_assert(offsetof(SurfaceRecord, pad116) == 116);
 
 struct VolumeRecord {
-    int32_t refCount[4];         // 0: [0] loads and constraints on the volume, [1]-[3] reserved
-    int32_t surface[6];          // 16: face surface IDs, 0 = empty
-    uint8_t faceOrient[6][3];    // 40: per face: [0] first parameter reversed, [1] second reversed,
-                                 //     [2] parameters exchanged
-    uint16_t color;              // 58
-    int32_t layer;               // 60
-    int32_t kind;                // 64: VOL_BRICK .. VOL_TETRA
+    int32_t refCount[4];       // 0: [0] loads and constraints on the volume, [1]-[3] reserved
+    int32_t surface[6];        // 16: face surface IDs, 0 = empty
+    uint8_t faceOrient[6][3];  // 40: per face: [0] first parameter reversed, [1] second reversed,
+                               //     [2] parameters exchanged
+    uint16_t color;            // 58
+    int32_t layer;             // 60
+    int32_t kind;              // 64: VOL_BRICK .. VOL_TETRA
 };
 
 static_assert(sizeof(VolumeRecord) == 68);
@@ -95,8 +95,8 @@ static_assert(offsetof(VolumeRecord, kind) == 64);
 // The solid/volume entry (DBT_SOLID_VOLUME, 53): one per solid or volume, same ID, so that solids
 // and volumes share one ID space.
 struct SolidVolumeEntry {
-    int32_t ownerType;      // 0: 6 for a volume, 39 for a solid
-    int32_t meshProperty;   // 4: 0 = none
+    int32_t ownerType;     // 0: 6 for a volume, 39 for a solid
+    int32_t meshProperty;  // 4: 0 = none
 };
 
 static_assert(sizeof(SolidVolumeEntry) == 8);
@@ -117,16 +117,16 @@ enum : uint8_t { BND_MAP_PLANAR = 0, BND_MAP_SURFACE = 3 };
 
 // Boundary record (DBT_BOUNDARY, 32): same ID as its surface of kind 7; one record per page.
 struct BoundaryRecord {
-    int32_t mappingSurface;                 // 0: 0 = none
-    int32_t reserved4;                      // 4: carried through the neutral file
-    int32_t curve[BOUNDARY_MAX_CURVES];     // 8: loop order, ends at the first 0
+    int32_t mappingSurface;                   // 0: 0 = none
+    int32_t reserved4;                        // 4: carried through the neutral file
+    int32_t curve[BOUNDARY_MAX_CURVES];       // 8: loop order, ends at the first 0
     uint8_t curveFlags[BOUNDARY_MAX_CURVES];  // 3008: BND_* bits
-    uint8_t mappingKind;                    // 3758: BND_MAP_PLANAR or BND_MAP_SURFACE
-    uint8_t pad3759;                        // 3759
-    double planeX[3];                       // 3760: unit vectors of the boundary's plane
-    double planeY[3];                       // 3784
-    double planeNormal[3];                  // 3808
-    double planeOffset;                     // 3832: offset d along the normal
+    uint8_t mappingKind;                      // 3758: BND_MAP_PLANAR or BND_MAP_SURFACE
+    uint8_t pad3759;                          // 3759
+    double planeX[3];                         // 3760: unit vectors of the boundary's plane
+    double planeY[3];                         // 3784
+    double planeNormal[3];                    // 3808
+    double planeOffset;                       // 3832: offset d along the normal
 };
 
 static_assert(sizeof(BoundaryRecord) == 3840);
@@ -143,12 +143,12 @@ static_assert(offsetof(BoundaryRecord, planeOffset) == 3832);
 
 // One underlying surface of a boundary (DBT_BOUNDARY_SURFACES, 48), in the set numbered by the boundary.
 struct BoundarySurfaceEntry {
-    int32_t surface;   // 0
+    int32_t surface;  // 0
 };
 static_assert(sizeof(BoundarySurfaceEntry) == 4);
 
 // Hard points of a surface (DBT_HARD_POINTS, 56), same ID as the surface.
 struct HardPointsRecord {
-    int32_t point[150];   // 0: point IDs, 0 = empty
+    int32_t point[150];  // 0: point IDs, 0 = empty
 };
 static_assert(sizeof(HardPointsRecord) == 600);

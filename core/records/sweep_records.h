@@ -21,8 +21,8 @@ static_assert(offsetof(NodeVectorRecord, count) == 24);
 static_assert(offsetof(NodeVectorRecord, spare) == 32);
 
 struct LayerShiftRecord {
-    double shift[3];   // 0: translation of the layer from the source nodes
-    double spare[3];   // 24
+    double shift[3];  // 0: translation of the layer from the source nodes
+    double spare[3];  // 24
 };
 static_assert(sizeof(LayerShiftRecord) == 48);
 static_assert(offsetof(LayerShiftRecord, shift) == 0);

@@ -10,25 +10,25 @@ enum : uint8_t { TEXT_VJUSTIFY_CENTER = 0, TEXT_VJUSTIFY_TOP = 1, TEXT_VJUSTIFY_
 constexpr int32_t TEXT_MAX_CHARS = 256;
 
 struct TextRecord {
-    uint8_t modelText;         // 0: 1 model coordinates, 0 percent of the view
-    uint8_t pad1[7];           // 1
-    double origin[3];          // 8
-    double pointer[3];         // 32: pointer location, same convention
-    uint8_t justifyH;          // 56
-    uint8_t justifyV;          // 57
-    uint8_t allViews;          // 58: 1 shown in all views, 0 only in `view`
-    uint8_t pad59;             // 59
-    int32_t view;              // 60
-    uint8_t drawPointer;       // 64
-    uint8_t drawBorder;        // 65
+    uint8_t modelText;          // 0: 1 model coordinates, 0 percent of the view
+    uint8_t pad1[7];            // 1
+    double origin[3];           // 8
+    double pointer[3];          // 32: pointer location, same convention
+    uint8_t justifyH;           // 56
+    uint8_t justifyV;           // 57
+    uint8_t allViews;           // 58: 1 shown in all views, 0 only in `view`
+    uint8_t pad59;              // 59
+    int32_t view;               // 60
+    uint8_t drawPointer;        // 64
+    uint8_t drawBorder;         // 65
     char text[TEXT_MAX_CHARS];  // 66: NUL-terminated, lines separated by CR LF
-    uint8_t pad322[2];         // 322
-    int32_t layer;             // 324
-    uint8_t font;              // 328: index 0 to 76 of the font table
-    uint8_t pad329;            // 329
-    uint16_t backgroundColor;  // 330
-    uint16_t borderColor;      // 332: border and pointer
-    uint16_t textColor;        // 334
+    uint8_t pad322[2];          // 322
+    int32_t layer;              // 324
+    uint8_t font;               // 328: index 0 to 76 of the font table
+    uint8_t pad329;             // 329
+    uint16_t backgroundColor;   // 330
+    uint16_t borderColor;       // 332: border and pointer
+    uint16_t textColor;         // 334
 };
 
 static_assert(sizeof(TextRecord) == 336);

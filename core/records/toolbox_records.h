@@ -10,8 +10,8 @@ constexpr int32_t TOOLBOX_MAX_ENTRIES = 36;
 
 #pragma pack(push, 1)
 struct ToolboxFileHeader {
-    int32_t entriesPerPage;                              // N
-    uint32_t bitmapOffset[TOOLBOX_STANDARD_BITMAPS];     // 0: none
+    int32_t entriesPerPage;                           // N
+    uint32_t bitmapOffset[TOOLBOX_STANDARD_BITMAPS];  // 0: none
     int16_t bitmapHeight[TOOLBOX_STANDARD_BITMAPS];
     int16_t bitmapWidth[TOOLBOX_STANDARD_BITMAPS];
 };
@@ -19,10 +19,10 @@ struct ToolboxEntryRecord {
     uint32_t bitmapOffset;
     int16_t bitmapHeight;
     int16_t bitmapWidth;
-    char program[160];  // program-file text played by a kind-2 entry
-    char help[40];      // status-line help
-    int16_t targetPage; // kind 1
-    uint8_t kind;       // 0 empty, 1 opens the target page, 2 plays the program text
+    char program[160];   // program-file text played by a kind-2 entry
+    char help[40];       // status-line help
+    int16_t targetPage;  // kind 1
+    uint8_t kind;        // 0 empty, 1 opens the target page, 2 plays the program text
     uint8_t unused;
     uint32_t bitmapSlot;  // not read
 };

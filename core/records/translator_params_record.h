@@ -7,52 +7,52 @@
 
 #include "core/records/iges_params_record.h"
 
-constexpr int32_t XLATE_PATH_SIZE = 260;   // a NUL-ended path of at most 259 characters
+constexpr int32_t XLATE_PATH_SIZE = 260;  // a NUL-ended path of at most 259 characters
 
 #pragma pack(push, 1)
 struct TranslatorParams {
-    uint8_t direction;                  // 0: 1 into the first engine's format (ACIS: nonzero ACIS to it)
-    char inputPath[XLATE_PATH_SIZE];    // 1
-    char outputPath[XLATE_PATH_SIZE];   // 261
-    char logPath[XLATE_PATH_SIZE];      // 521
+    uint8_t direction;                 // 0: 1 into the first engine's format (ACIS: nonzero ACIS to it)
+    char inputPath[XLATE_PATH_SIZE];   // 1
+    char outputPath[XLATE_PATH_SIZE];  // 261
+    char logPath[XLATE_PATH_SIZE];     // 521
 };
 
 struct UgParams {
-    TranslatorParams head;              // 0
-    uint8_t readBlanked;                // 781
-    uint8_t readInvisibleLayers;        // 782
+    TranslatorParams head;        // 0
+    uint8_t readBlanked;          // 781
+    uint8_t readInvisibleLayers;  // 782
 };
 
 struct AcisParams {
-    TranslatorParams head;              // 0
-    uint8_t reserved781[3];             // 781
-    double scale;                       // 784
-    uint8_t cleanup;                    // 792
-    uint8_t heal;                       // 793
-    uint8_t check;                      // 794
-    uint8_t fullCheck;                  // 795
-    uint8_t deleteInvalid;              // 796
-    uint8_t facesIfNoSolid;             // 797
-    uint8_t reserved798[2];             // 798
+    TranslatorParams head;   // 0
+    uint8_t reserved781[3];  // 781
+    double scale;            // 784
+    uint8_t cleanup;         // 792
+    uint8_t heal;            // 793
+    uint8_t check;           // 794
+    uint8_t fullCheck;       // 795
+    uint8_t deleteInvalid;   // 796
+    uint8_t facesIfNoSolid;  // 797
+    uint8_t reserved798[2];  // 798
 };
 
 struct VdaParams {
-    TranslatorParams head;              // 0
-    uint8_t reserved781[260];           // 781
-    uint8_t readFreeCurves;             // 1041
-    uint8_t readUntrimmed;              // 1042
-    uint8_t readTrimmed;                // 1043
-    uint8_t readSolids;                 // 1044
-    uint8_t heal;                       // 1045
+    TranslatorParams head;     // 0
+    uint8_t reserved781[260];  // 781
+    uint8_t readFreeCurves;    // 1041
+    uint8_t readUntrimmed;     // 1042
+    uint8_t readTrimmed;       // 1043
+    uint8_t readSolids;        // 1044
+    uint8_t heal;              // 1045
 };
 
 constexpr int32_t STEP_ADVANCED_OPTIONS = 16;
 struct StepParams {
-    TranslatorParams head;              // 0
-    uint8_t reserved781[267];           // 781
-    double tolerance1;                  // 1048
-    double tolerance2;                  // 1056
-    uint8_t advanced[STEP_ADVANCED_OPTIONS];   // 1064
+    TranslatorParams head;                    // 0
+    uint8_t reserved781[267];                 // 781
+    double tolerance1;                        // 1048
+    double tolerance2;                        // 1056
+    uint8_t advanced[STEP_ADVANCED_OPTIONS];  // 1064
 };
 #pragma pack(pop)
 

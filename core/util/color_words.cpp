@@ -44,7 +44,8 @@ uint32_t Color_ToRgb(HPALETTE palette, uint32_t color)
 {
     if (color & COLOR_INDEX_FLAG) {
         PALETTEENTRY e;
-        if (!ColorWords_ReadEntry(palette, static_cast<int32_t>((color & 0xFFFF) % COLOR_PALETTE_SIZE), &e)) return COLOR_INDEX_FLAG;
+        if (!ColorWords_ReadEntry(palette, static_cast<int32_t>((color & 0xFFFF) % COLOR_PALETTE_SIZE), &e))
+            return COLOR_INDEX_FLAG;
         return ColorWords_Rgb(e.peRed, e.peGreen, e.peBlue);
     }
     if (color & COLOR_RELATIVE_FLAG) return color & 0x00FFFFFFu;

@@ -14,7 +14,12 @@ constexpr uint16_t COLOR_NONE = 0xFFFF;
 constexpr uint32_t COLOR_INDEX_FLAG = 0x01000000u;
 constexpr uint32_t COLOR_RELATIVE_FLAG = 0x02000000u;
 
-enum : int32_t { COLOR_DEVICE_SCREEN = 0, COLOR_DEVICE_METAFILE = 1, COLOR_DEVICE_PRINTER = 2, COLOR_DEVICE_CLIPBOARD = 3 };
+enum : int32_t {
+    COLOR_DEVICE_SCREEN = 0,
+    COLOR_DEVICE_METAFILE = 1,
+    COLOR_DEVICE_PRINTER = 2,
+    COLOR_DEVICE_CLIPBOARD = 3
+};
 
 void Color_DefaultRgb(int32_t index, uint8_t* red, uint8_t* green, uint8_t* blue);
 uint32_t Color_ToDevice(int32_t deviceKind, HGDIOBJ palette, uint16_t word);

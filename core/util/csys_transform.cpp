@@ -23,7 +23,8 @@ CsysState g_csys;
 constexpr double CSYS_ZERO_LENGTH = 1e-15;
 
 // Loads the record of a user system (ID 3 and above); false when there is none.
-bool LoadCsysRecord(int32_t id, CsysRecord* record) {
+bool LoadCsysRecord(int32_t id, CsysRecord* record)
+{
     if (id < CSYS_FIRST_USER || id > ID_MAX) return false;
     std::memset(record, 0, sizeof *record);
     int32_t at = id;
@@ -31,7 +32,8 @@ bool LoadCsysRecord(int32_t id, CsysRecord* record) {
 }
 
 // The kind of a system and, for user systems, its record; false when the system does not exist.
-bool Resolve(int32_t id, CsysRecord* record) {
+bool Resolve(int32_t id, CsysRecord* record)
+{
     if (id >= CSYS_GLOBAL_RECT && id < CSYS_FIRST_USER) {
         record->kind = static_cast<uint8_t>(id);
         return true;
@@ -39,12 +41,14 @@ bool Resolve(int32_t id, CsysRecord* record) {
     return LoadCsysRecord(id, record);
 }
 
-void RotationOf(const CsysRecord* record, double m[3][3]) {
+void RotationOf(const CsysRecord* record, double m[3][3])
+{
     Vec_RotationFromAngles(record->angles[0], record->angles[1], record->angles[2], m);
 }
 
 // out = m·v, or mᵀ·v with transpose.
-void Apply(const double m[3][3], bool transpose, double v[3]) {
+void Apply(const double m[3][3], bool transpose, double v[3])
+{
     double r[3];
     for (int i = 0; i < 3; ++i)
         r[i] = transpose ? m[0][i] * v[0] + m[1][i] * v[1] + m[2][i] * v[2]
@@ -54,19 +58,22 @@ void Apply(const double m[3][3], bool transpose, double v[3]) {
     v[2] = r[2];
 }
 
-void GlobalXY(CsysWorkplane* w) {
+void GlobalXY(CsysWorkplane* w)
+{
     std::memset(w, 0, sizeof *w);
     w->xAxis[0] = 1.0;
     w->yAxis[1] = 1.0;
     w->zAxis[2] = 1.0;
 }
 
-void CurrentWorkplane(CsysWorkplane* w) {
+void CurrentWorkplane(CsysWorkplane* w)
+{
     GlobalXY(w);
     if (g_csys.workplaneReader) g_csys.workplaneReader(w);
 }
 
-bool ReadNode(int32_t id, double p[3]) {
+bool ReadNode(int32_t id, double p[3])
+{
     if (Id_IsNone(id)) return false;
     NodeRecord n;
     int32_t at = id;
@@ -78,13 +85,18 @@ bool ReadNode(int32_t id, double p[3]) {
 }
 
 // The unit axes (rows) of a line element; false when they cannot be formed.
-bool LineElemAxes(int32_t elemId, double axes[3][3]) {
+bool LineElemAxes(int32_t elemId, double axes[3][3])
+{
     if (Id_IsNone(elemId)) return false;
     ElementRecord e;
     int32_t at = elemId;
     if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) return false;
     switch (e.elemType) {
-    case ELEM_BAR: case ELEM_BEAM: case ELEM_CURVED_BEAM: case ELEM_GAP: case ELEM_CURVED_TUBE: break;
+    case ELEM_BAR:
+    case ELEM_BEAM:
+    case ELEM_CURVED_BEAM:
+    case ELEM_GAP:
+    case ELEM_CURVED_TUBE: break;
     default: return false;
     }
     double a[3], b[3];
@@ -116,7 +128,8 @@ bool LineElemAxes(int32_t elemId, double axes[3][3]) {
 }
 
 // Curvilinear components at local angles to rectangular local ones, or back (inverse).
-void CurvilinearBasis(int32_t kind, const double loc[3], double basis[3][3]) {
+void CurvilinearBasis(int32_t kind, const double loc[3], double basis[3][3])
+{
     // basis rows: the unit directions of the three components, in the system's rectangular axes.
     std::memset(basis, 0, sizeof(double) * 9);
     if (kind == CSYS_CYL) {
@@ -139,7 +152,8 @@ void CurvilinearBasis(int32_t kind, const double loc[3], double basis[3][3]) {
     }
 }
 
-void TensorToMatrix(const double t[6], double m[3][3]) {
+void TensorToMatrix(const double t[6], double m[3][3])
+{
     m[0][0] = t[0];
     m[1][1] = t[1];
     m[2][2] = t[2];
@@ -154,14 +168,16 @@ void Csys_SetWorkplaneReader(void (*reader)(CsysWorkplane* out)) { g_csys.workpl
 
 void Csys_Reset() { g_csys = CsysState{}; }
 
-int32_t Csys_Type(int32_t id) {
+int32_t Csys_Type(int32_t id)
+{
     if (id >= CSYS_GLOBAL_RECT && id < CSYS_FIRST_USER) return id;
     CsysRecord r;
     if (!LoadCsysRecord(id, &r)) return -1;
     return r.kind;
 }
 
-int32_t Ent_FunctionType(int32_t functionId) {
+int32_t Ent_FunctionType(int32_t functionId)
+{
     if (Id_IsNone(functionId)) return 0;
     FunctionRecord f;
     int32_t at = functionId;
@@ -169,19 +185,22 @@ int32_t Ent_FunctionType(int32_t functionId) {
     return f.funcType;
 }
 
-void Csys_PolarToRect(double* r, double* theta) {
+void Csys_PolarToRect(double* r, double* theta)
+{
     const double radius = *r, t = *theta * VEC_DEG_TO_RAD;
     *r = radius * std::cos(t);
     *theta = radius * std::sin(t);
 }
 
-void Csys_RectToPolar(double* x, double* y) {
+void Csys_RectToPolar(double* x, double* y)
+{
     const double px = *x, py = *y;
     *x = std::sqrt(px * px + py * py);
     *y = Vec_AngleOf(py, px);
 }
 
-void Csys_GlobalToWorkplane(double x, double y, double z, double* u, double* v, double* w) {
+void Csys_GlobalToWorkplane(double x, double y, double z, double* u, double* v, double* w)
+{
     CsysWorkplane wp;
     CurrentWorkplane(&wp);
     const double d[3] = {x - wp.origin[0], y - wp.origin[1], z - wp.origin[2]};
@@ -190,7 +209,8 @@ void Csys_GlobalToWorkplane(double x, double y, double z, double* u, double* v, 
     *w = Vec_Dot(d, wp.zAxis);
 }
 
-void Csys_WorkplaneToGlobal(double u, double v, double w, double* x, double* y, double* z) {
+void Csys_WorkplaneToGlobal(double u, double v, double w, double* x, double* y, double* z)
+{
     CsysWorkplane wp;
     CurrentWorkplane(&wp);
     *x = wp.origin[0] + u * wp.xAxis[0] + v * wp.yAxis[0] + w * wp.zAxis[0];
@@ -198,7 +218,8 @@ void Csys_WorkplaneToGlobal(double u, double v, double w, double* x, double* y, 
     *z = wp.origin[2] + u * wp.xAxis[2] + v * wp.yAxis[2] + w * wp.zAxis[2];
 }
 
-void Csys_LocalToGlobal(int32_t id, const CsysRecord* record, double* x, double* y, double* z) {
+void Csys_LocalToGlobal(int32_t id, const CsysRecord* record, double* x, double* y, double* z)
+{
     if (id < CSYS_FIRST_USER) return;
     double m[3][3];
     RotationOf(record, m);
@@ -209,7 +230,8 @@ void Csys_LocalToGlobal(int32_t id, const CsysRecord* record, double* x, double*
     *z = p[2] + record->origin[2];
 }
 
-bool Csys_GlobalToLocal(int32_t id, CsysRecord* record, double* x, double* y, double* z) {
+bool Csys_GlobalToLocal(int32_t id, CsysRecord* record, double* x, double* y, double* z)
+{
     if (!Resolve(id, record)) return false;
     if (id < CSYS_FIRST_USER) return true;
     double m[3][3];
@@ -222,7 +244,8 @@ bool Csys_GlobalToLocal(int32_t id, CsysRecord* record, double* x, double* y, do
     return true;
 }
 
-void Csys_RectToCurvilinear(const CsysRecord* record, double* x, double* y, double* z) {
+void Csys_RectToCurvilinear(const CsysRecord* record, double* x, double* y, double* z)
+{
     const double px = *x, py = *y, pz = *z;
     if (record->kind == CSYS_CYL) {
         *x = std::sqrt(px * px + py * py);
@@ -236,7 +259,8 @@ void Csys_RectToCurvilinear(const CsysRecord* record, double* x, double* y, doub
     }
 }
 
-bool Csys_CurvilinearToRect(int32_t id, CsysRecord* record, double* c1, double* c2, double* c3) {
+bool Csys_CurvilinearToRect(int32_t id, CsysRecord* record, double* c1, double* c2, double* c3)
+{
     if (!Resolve(id, record)) return false;
     const double a = *c1, b = *c2 * VEC_DEG_TO_RAD, c = *c3;
     switch (record->kind) {
@@ -257,28 +281,32 @@ bool Csys_CurvilinearToRect(int32_t id, CsysRecord* record, double* c1, double* 
     return true;
 }
 
-void Csys_PointToGlobal(int32_t id, double* x, double* y, double* z) {
+void Csys_PointToGlobal(int32_t id, double* x, double* y, double* z)
+{
     if (id == CSYS_GLOBAL_RECT) return;
     CsysRecord r;
     if (!Csys_CurvilinearToRect(id, &r, x, y, z)) return;
     Csys_LocalToGlobal(id, &r, x, y, z);
 }
 
-void Csys_PointFromGlobal(int32_t id, double* x, double* y, double* z) {
+void Csys_PointFromGlobal(int32_t id, double* x, double* y, double* z)
+{
     if (id == CSYS_GLOBAL_RECT) return;
     CsysRecord r;
     if (!Csys_GlobalToLocal(id, &r, x, y, z)) return;
     Csys_RectToCurvilinear(&r, x, y, z);
 }
 
-void Csys_ConvertPoint(int32_t fromId, int32_t toId, double* x, double* y, double* z) {
+void Csys_ConvertPoint(int32_t fromId, int32_t toId, double* x, double* y, double* z)
+{
     if (fromId > 0) Csys_PointToGlobal(fromId, x, y, z);
     if (toId > 0) Csys_PointFromGlobal(toId, x, y, z);
 }
 
 namespace {
 
-void TurnAngles(int32_t id, double angles[3], bool toGlobal) {
+void TurnAngles(int32_t id, double angles[3], bool toGlobal)
+{
     CsysRecord r;
     if (!LoadCsysRecord(id, &r)) return;
     double g[3][3], s[3][3], out[3][3];
@@ -289,7 +317,8 @@ void TurnAngles(int32_t id, double angles[3], bool toGlobal) {
 }
 
 // The system's record (kind only for 1 and 2), and the location's coordinates in the system.
-bool VectorFrame(int32_t id, const double location[3], CsysRecord* r, double loc[3]) {
+bool VectorFrame(int32_t id, const double location[3], CsysRecord* r, double loc[3])
+{
     if (!Resolve(id, r)) return false;
     loc[0] = location[0];
     loc[1] = location[1];
@@ -304,7 +333,8 @@ void Csys_AnglesToGlobal(int32_t id, double angles[3]) { TurnAngles(id, angles, 
 
 void Csys_AnglesFromGlobal(int32_t id, double angles[3]) { TurnAngles(id, angles, false); }
 
-void Csys_VectorToGlobal(int32_t id, const double location[3], double v[3]) {
+void Csys_VectorToGlobal(int32_t id, const double location[3], double v[3])
+{
     if (id == CSYS_GLOBAL_RECT) return;
     CsysRecord r;
     double loc[3];
@@ -321,7 +351,8 @@ void Csys_VectorToGlobal(int32_t id, const double location[3], double v[3]) {
     }
 }
 
-void Csys_VectorFromGlobal(int32_t id, const double location[3], double v[3]) {
+void Csys_VectorFromGlobal(int32_t id, const double location[3], double v[3])
+{
     if (id == CSYS_GLOBAL_RECT) return;
     CsysRecord r;
     double loc[3];
@@ -338,21 +369,24 @@ void Csys_VectorFromGlobal(int32_t id, const double location[3], double v[3]) {
     }
 }
 
-bool Csys_NodeVectorToGlobal(int32_t id, int32_t nodeId, double v[3]) {
+bool Csys_NodeVectorToGlobal(int32_t id, int32_t nodeId, double v[3])
+{
     double p[3];
     if (!ReadNode(nodeId, p)) return false;
     Csys_VectorToGlobal(id, p, v);
     return true;
 }
 
-bool Csys_NodeVectorFromGlobal(int32_t id, int32_t nodeId, double v[3]) {
+bool Csys_NodeVectorFromGlobal(int32_t id, int32_t nodeId, double v[3])
+{
     double p[3];
     if (!ReadNode(nodeId, p)) return false;
     Csys_VectorFromGlobal(id, p, v);
     return true;
 }
 
-void Csys_RotateTensor(const double r[3][3], double t[6]) {
+void Csys_RotateTensor(const double r[3][3], double t[6])
+{
     double m[3][3], rt[3][3], out[3][3];
     TensorToMatrix(t, m);
     Vec_MatMul3(r, m, false, false, rt);
@@ -365,7 +399,8 @@ void Csys_RotateTensor(const double r[3][3], double t[6]) {
     t[5] = 0.5 * (out[0][2] + out[2][0]);
 }
 
-void Csys_TensorToGlobal(int32_t id, double t[6]) {
+void Csys_TensorToGlobal(int32_t id, double t[6])
+{
     CsysRecord r;
     if (!LoadCsysRecord(id, &r)) return;
     double m[3][3];
@@ -374,7 +409,8 @@ void Csys_TensorToGlobal(int32_t id, double t[6]) {
     Csys_RotateTensor(m, t);
 }
 
-void Csys_TensorFromGlobal(int32_t id, double t[6]) {
+void Csys_TensorFromGlobal(int32_t id, double t[6])
+{
     CsysRecord r;
     if (!LoadCsysRecord(id, &r)) return;
     double m[3][3];
@@ -382,14 +418,16 @@ void Csys_TensorFromGlobal(int32_t id, double t[6]) {
     Csys_RotateTensor(m, t);
 }
 
-bool Csys_LineElemToLocal(const double v[3], int32_t elemId, double out[3]) {
+bool Csys_LineElemToLocal(const double v[3], int32_t elemId, double out[3])
+{
     double axes[3][3];
     if (!LineElemAxes(elemId, axes)) return false;
     for (int i = 0; i < 3; ++i) out[i] = Vec_Dot(axes[i], v);
     return true;
 }
 
-bool Csys_LineElemToGlobal(const double v[3], int32_t elemId, double out[3]) {
+bool Csys_LineElemToGlobal(const double v[3], int32_t elemId, double out[3])
+{
     double axes[3][3];
     if (!LineElemAxes(elemId, axes)) return false;
     for (int k = 0; k < 3; ++k) out[k] = v[0] * axes[0][k] + v[1] * axes[1][k] + v[2] * axes[2][k];

@@ -22,8 +22,8 @@ int32_t Csys_Type(int32_t id);
 // The type of function id, 0 when it does not exist.
 int32_t Ent_FunctionType(int32_t functionId);
 
-void Csys_PolarToRect(double* r, double* theta);   // (r, θ°) -> (x, y) in place
-void Csys_RectToPolar(double* x, double* y);       // (x, y) -> (r, θ°) in place, θ in -180..180
+void Csys_PolarToRect(double* r, double* theta);  // (r, θ°) -> (x, y) in place
+void Csys_RectToPolar(double* x, double* y);      // (x, y) -> (r, θ°) in place, θ in -180..180
 
 void Csys_GlobalToWorkplane(double x, double y, double z, double* u, double* v, double* w);
 void Csys_WorkplaneToGlobal(double u, double v, double w, double* x, double* y, double* z);
@@ -68,4 +68,4 @@ void Csys_TensorFromGlobal(int32_t id, double t[6]);
 bool Csys_LineElemToLocal(const double v[3], int32_t elemId, double out[3]);
 bool Csys_LineElemToGlobal(const double v[3], int32_t elemId, double out[3]);
 
-void Csys_Reset();   // tests: no workplane reader installed
+void Csys_Reset();  // tests: no workplane reader installed

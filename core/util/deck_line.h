@@ -22,8 +22,7 @@ struct DeckLine {
     void Put(const char* t, int32_t tl, int32_t w, bool left)
     {
         const int32_t pad = w > tl ? w - tl : 0;
-        if (len + pad + tl >= DECK_LINE_CHARS)
-            return;
+        if (len + pad + tl >= DECK_LINE_CHARS) return;
         if (!left) {
             std::memset(text + len, ' ', static_cast<size_t>(pad));
             len += pad;
@@ -41,8 +40,7 @@ struct DeckLine {
     void PutText(const char* t) { Put(t, static_cast<int32_t>(std::strlen(t)), 0, false); }
     void PutChar(char c)
     {
-        if (len + 1 >= DECK_LINE_CHARS)
-            return;
+        if (len + 1 >= DECK_LINE_CHARS) return;
         text[len++] = c;
         text[len] = '\0';
     }
@@ -57,8 +55,7 @@ struct DeckLine {
             *--p = static_cast<char>('0' + u % 10);
             u /= 10;
         } while (u > 0);
-        if (v < 0)
-            *--p = '-';
+        if (v < 0) *--p = '-';
         Put(p, static_cast<int32_t>(e - p), w, false);
     }
 };

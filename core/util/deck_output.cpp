@@ -30,12 +30,9 @@ bool WriteConverted(const char* text, size_t len)
     while (p < end) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
         const size_t run = static_cast<size_t>((lf ? lf : end) - p);
-        if (run > 0 && fwrite_unlocked(p, 1, run, g_out.stream) != run)
-            return false;
-        if (!lf)
-            break;
-        if (fwrite_unlocked("\r\n", 1, 2, g_out.stream) != 2)
-            return false;
+        if (run > 0 && fwrite_unlocked(p, 1, run, g_out.stream) != run) return false;
+        if (!lf) break;
+        if (fwrite_unlocked("\r\n", 1, 2, g_out.stream) != 2) return false;
         p = lf + 1;
     }
     return !ferror_unlocked(g_out.stream);
@@ -60,8 +57,7 @@ bool OutFile_Open(const char* path, bool append)
             std::fclose(g_out.stream);
             g_out.stream = nullptr;
         }
-        if (!g_out.stream && errno == ENOENT)
-            g_out.stream = std::fopen(path, "wbe");
+        if (!g_out.stream && errno == ENOENT) g_out.stream = std::fopen(path, "wbe");
     } else if (path) {
         g_out.stream = std::fopen(path, "wbe");
     }
@@ -77,8 +73,7 @@ bool OutFile_Open(const char* path, bool append)
 
 int32_t OutFile_Close()
 {
-    if (!g_out.stream)
-        return EOF;
+    if (!g_out.stream) return EOF;
     int rc = std::fclose(g_out.stream);
     g_out.stream = nullptr;
     return rc == 0 ? 0 : EOF;
@@ -87,8 +82,7 @@ int32_t OutFile_Close()
 int32_t OutFile_Printf(const char* format, ...)
 {
     Txt_ResetRing();
-    if (!g_out.stream || !format)
-        return -1;
+    if (!g_out.stream || !format) return -1;
     if (!std::strchr(format, '%')) {
         size_t len = std::strlen(format);
         return WriteConverted(format, len) ? static_cast<int32_t>(len) : -1;
@@ -99,8 +93,7 @@ int32_t OutFile_Printf(const char* format, ...)
         va_start(args, format);
         const char* text = va_arg(args, const char*);
         va_end(args);
-        if (!text)
-            text = "(null)";
+        if (!text) text = "(null)";
         const size_t len = std::strlen(text);
         return WriteConverted(text, len) ? static_cast<int32_t>(len) : -1;
     }
@@ -108,14 +101,12 @@ int32_t OutFile_Printf(const char* format, ...)
     va_start(args, format);
     int n = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);
-    if (n < 0)
-        return -1;
+    if (n < 0) return -1;
     const char* text = small;
     std::unique_ptr<char[]> big;
     if (static_cast<size_t>(n) >= sizeof small) {
         big.reset(new (std::nothrow) char[static_cast<size_t>(n) + 1]);
-        if (!big)
-            return -1;
+        if (!big) return -1;
         va_start(args, format);
         std::vsnprintf(big.get(), static_cast<size_t>(n) + 1, format, args);
         va_end(args);
@@ -126,69 +117,56 @@ int32_t OutFile_Printf(const char* format, ...)
 
 bool OutFile_Write(const char* text, size_t len)
 {
-    if (!g_out.stream || !text)
-        return false;
+    if (!g_out.stream || !text) return false;
     return WriteConverted(text, len);
 }
 
 int32_t OutFile_Error()
 {
-    if (g_out.stream)
-        return std::ferror(g_out.stream) ? 1 : 0;
+    if (g_out.stream) return std::ferror(g_out.stream) ? 1 : 0;
     return g_out.openError;
 }
 
 bool OutFile_CopyFrom(const char* path)
 {
-    if (!g_out.stream)
-        return false;
+    if (!g_out.stream) return false;
     int64_t size = File_Size(path, nullptr);
-    if (size < 0 || static_cast<uint64_t>(size) > SIZE_MAX - 1)
-        return false;
+    if (size < 0 || static_cast<uint64_t>(size) > SIZE_MAX - 1) return false;
     std::unique_ptr<char[]> buf(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
-    if (!buf)
-        return false;
+    if (!buf) return false;
     FileHandle h = File_Open(path, false, false);
-    if (h == FILE_INVALID_HANDLE)
-        return false;
+    if (h == FILE_INVALID_HANDLE) return false;
     int64_t got = File_Read(h, buf.get(), static_cast<size_t>(size));
     File_Close(h);
-    if (got < 0)
-        return false;
+    if (got < 0) return false;
     return WriteConverted(buf.get(), static_cast<size_t>(got));
 }
 
 int64_t OutFile_Tell()
 {
-    if (!g_out.stream)
-        return -1;
+    if (!g_out.stream) return -1;
     return static_cast<int64_t>(ftello(g_out.stream));
 }
 
 void OutFile_Seek(int64_t offset)
 {
-    if (!g_out.stream)
-        return;
+    if (!g_out.stream) return;
     std::clearerr(g_out.stream);
-    if (offset == -1)
-        fseeko(g_out.stream, 0, SEEK_END);
-    else
-        fseeko(g_out.stream, static_cast<off_t>(offset), SEEK_SET);
+    if (offset == -1) fseeko(g_out.stream, 0, SEEK_END);
+    else fseeko(g_out.stream, static_cast<off_t>(offset), SEEK_SET);
 }
 
 bool OutFile_AppendEntry(const char* path, const char* name, char* filePath)
 {
     File_FullPath(filePath);
-    if (!OutFile_Open(path, true))
-        return false;
+    if (!OutFile_Open(path, true)) return false;
     OutFile_Printf("{%s \"%s\"}\n", name, filePath);
     return OutFile_Close() == 0;
 }
 
 void OutFile_Reset()
 {
-    if (g_out.stream)
-        std::fclose(g_out.stream);
+    if (g_out.stream) std::fclose(g_out.stream);
     g_out.stream = nullptr;
     g_out.openError = 0;
 }

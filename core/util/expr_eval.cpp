@@ -80,22 +80,24 @@ struct ExprFunction {
     int32_t args;
 };
 const ExprFunction kFunctions[] = {
-    {"ASIN", 1}, {"ACOS", 1}, {"ATAN", 1}, {"COS", 1},   {"SIN", 1},   {"TAN", 1},   {"LOG", 1},
-    {"LN", 1},   {"INT", 1},  {"RND", 1},  {"SQRT", 1},  {"SQR", 1},   {"ABS", 1},   {"EXP", 1},
-    {"POW", 2},  {"VEC", 3},  {"XND", 1},  {"YND", 1},   {"ZND", 1},   {"XPT", 1},   {"YPT", 1},
-    {"ZPT", 1},  {"XEL", 1},  {"YEL", 1},  {"ZEL", 1},   {"XEF", 2},   {"YEF", 2},   {"ZEF", 2},
-    {"ELND", 2}, {"MIN", 2},  {"MAX", 2},  {"ACTID", 1}, {"MINID", 1}, {"MAXID", 1}, {"NEXTID", 1},
-    {"COUNT", 1}, {"PID", 1}, {"MID", 1},  {"MLAM", 2},  {"PROP", 2},  {"MAT", 2},
+    {"ASIN", 1},  {"ACOS", 1}, {"ATAN", 1}, {"COS", 1},   {"SIN", 1},   {"TAN", 1},   {"LOG", 1},
+    {"LN", 1},    {"INT", 1},  {"RND", 1},  {"SQRT", 1},  {"SQR", 1},   {"ABS", 1},   {"EXP", 1},
+    {"POW", 2},   {"VEC", 3},  {"XND", 1},  {"YND", 1},   {"ZND", 1},   {"XPT", 1},   {"YPT", 1},
+    {"ZPT", 1},   {"XEL", 1},  {"YEL", 1},  {"ZEL", 1},   {"XEF", 2},   {"YEF", 2},   {"ZEF", 2},
+    {"ELND", 2},  {"MIN", 2},  {"MAX", 2},  {"ACTID", 1}, {"MINID", 1}, {"MAXID", 1}, {"NEXTID", 1},
+    {"COUNT", 1}, {"PID", 1},  {"MID", 1},  {"MLAM", 2},  {"PROP", 2},  {"MAT", 2},
 };
 
-bool Fail(int32_t msg) {
+bool Fail(int32_t msg)
+{
     Msg_Print(ERR, msg);
     return false;
 }
 
 // The rewritten text as a user reads it in a message: each slot reference shows its value in
 // parentheses, and the "+" that the arithmetic appends is left off.
-std::string Readable(const std::string& t, const ExprRun& run, bool dropTail) {
+std::string Readable(const std::string& t, const ExprRun& run, bool dropTail)
+{
     std::string out;
     const size_t n = dropTail && !t.empty() && t.back() == '+' ? t.size() - 1 : t.size();
     for (size_t i = 0; i < n; i++) {
@@ -113,7 +115,8 @@ std::string Readable(const std::string& t, const ExprRun& run, bool dropTail) {
 
 // ---------------------------------------------------------------- syntax check and preparation
 
-bool CheckSyntax(std::string& t) {
+bool CheckSyntax(std::string& t)
+{
     int32_t open = 0, close = 0;
     for (char c : t) {
         if (c == '(') open++;
@@ -199,19 +202,22 @@ bool CheckSyntax(std::string& t) {
 // ---------------------------------------------------------------- model queries
 
 // A negative ID of nodes, points and element nodes counts back from the next free ID.
-int32_t FromEnd(int32_t type, int32_t id) {
+int32_t FromEnd(int32_t type, int32_t id)
+{
     if (id >= 0) return id;
     int32_t last = Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
     const int32_t nextFree = Id_IsNone(last) ? 1 : last + 1;
     return nextFree + id;
 }
 
-bool Missing(int32_t type, int32_t id) {
+bool Missing(int32_t type, int32_t id)
+{
     Msg_Print(ERR, MSG_NOT_EXIST, Shell_EntityTypeName(type), static_cast<long>(id));
     return false;
 }
 
-bool ReadRecord(int32_t type, int32_t id, void* buf, int32_t length) {
+bool ReadRecord(int32_t type, int32_t id, void* buf, int32_t length)
+{
     int32_t at = id;
     if (Id_IsNone(id) || !Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, buf, length)) {
         return Missing(type, id);
@@ -219,14 +225,16 @@ bool ReadRecord(int32_t type, int32_t id, void* buf, int32_t length) {
     return true;
 }
 
-bool ToActiveCsys(double xyz[3]) {
+bool ToActiveCsys(double xyz[3])
+{
     const ModelHeader* h = Db_Header();
     const int32_t csys = h ? h->activeId[DBT_CSYS] : 0;
     Csys_PointFromGlobal(csys, &xyz[0], &xyz[1], &xyz[2]);
     return true;
 }
 
-bool Coordinate(int32_t type, double arg, int32_t axis, double* out) {
+bool Coordinate(int32_t type, double arg, int32_t axis, double* out)
+{
     const int32_t id = FromEnd(type, Vec_Round(arg));
     double xyz[3];
     if (type == DBT_NODE) {
@@ -247,7 +255,8 @@ bool Coordinate(int32_t type, double arg, int32_t axis, double* out) {
     return true;
 }
 
-bool FaceCoordinate(double elemArg, double faceArg, int32_t axis, double* out) {
+bool FaceCoordinate(double elemArg, double faceArg, int32_t axis, double* out)
+{
     const int32_t id = Vec_Round(elemArg);
     const int32_t face = Vec_Round(faceArg);
     ElementRecord e;
@@ -262,7 +271,8 @@ bool FaceCoordinate(double elemArg, double faceArg, int32_t axis, double* out) {
     return true;
 }
 
-int32_t CountUsed(int32_t type) {
+int32_t CountUsed(int32_t type)
+{
     int32_t n = 0;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
@@ -272,7 +282,8 @@ int32_t CountUsed(int32_t type) {
 }
 
 // ACTID, MINID, MAXID, NEXTID, COUNT of the type that code names; 0 for a code without a type.
-double IdStatistic(const char* name, double codeArg) {
+double IdStatistic(const char* name, double codeArg)
+{
     const int32_t type = Expr_EntityTypeOfCode(Vec_RoundToShort(codeArg));
     if (type == 0) return 0.0;
     if (!std::strcmp(name, "ACTID")) {
@@ -287,7 +298,8 @@ double IdStatistic(const char* name, double codeArg) {
     return Id_IsNone(last) ? 1 : last + 1;  // NEXTID
 }
 
-bool OutputValue(double setArg, double vectorArg, double idArg, double* out) {
+bool OutputValue(double setArg, double vectorArg, double idArg, double* out)
+{
     const int32_t set = Vec_Round(setArg), vector = Vec_Round(vectorArg);
     int32_t id = Vec_Round(idArg);
     OutputVectorRecord v;
@@ -308,7 +320,8 @@ bool OutputValue(double setArg, double vectorArg, double idArg, double* out) {
 
 // ---------------------------------------------------------------- functions
 
-bool Apply(const char* name, const double* a, const std::string& text, double* r) {
+bool Apply(const char* name, const double* a, const std::string& text, double* r)
+{
     const std::string n = name;
     if (n == "ASIN") *r = std::asin(a[0]) * VEC_RAD_TO_DEG;
     else if (n == "ACOS") *r = std::acos(a[0]) * VEC_RAD_TO_DEG;
@@ -360,7 +373,8 @@ bool Apply(const char* name, const double* a, const std::string& text, double* r
         *r = e.node[k - 1];
     } else if (n == "MIN") *r = a[0] < a[1] ? a[0] : a[1];
     else if (n == "MAX") *r = a[0] > a[1] ? a[0] : a[1];
-    else if (n == "ACTID" || n == "MINID" || n == "MAXID" || n == "NEXTID" || n == "COUNT") *r = IdStatistic(name, a[0]);
+    else if (n == "ACTID" || n == "MINID" || n == "MAXID" || n == "NEXTID" || n == "COUNT")
+        *r = IdStatistic(name, a[0]);
     else if (n == "PID") {
         ElementRecord e;
         if (!ReadRecord(DBT_ELEMENT, Vec_Round(a[0]), &e, sizeof e)) return false;
@@ -378,7 +392,8 @@ bool Apply(const char* name, const double* a, const std::string& text, double* r
             }
             const int32_t type = p.propType & 0xFF;
             if (type != 17 && type != 18 && type != 21 && type != 22) {
-                Msg_Print(ERR, MSG_NOT_LAMINATE, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(Vec_Round(a[0])));
+                Msg_Print(ERR, MSG_NOT_LAMINATE, Shell_EntityTypeName(DBT_PROPERTY),
+                          static_cast<long>(Vec_Round(a[0])));
                 return false;
             }
             *r = p.materialSlot[ply - 1];
@@ -410,7 +425,8 @@ bool Apply(const char* name, const double* a, const std::string& text, double* r
 
 bool Evaluate(const char* text, double* result);
 
-bool VariableOperand(const std::string& op, ExprRun&, double* v) {
+bool VariableOperand(const std::string& op, ExprRun&, double* v)
+{
     char name[64];
     std::snprintf(name, sizeof name, "%s", op.c_str() + 1);
     int32_t id = 0;
@@ -440,7 +456,8 @@ bool VariableOperand(const std::string& op, ExprRun&, double* v) {
     return true;
 }
 
-bool Operand(const std::string& op, ExprRun& run, double* v) {
+bool Operand(const std::string& op, ExprRun& run, double* v)
+{
     if (op.size() == 2 && op[0] == '#' && op[1] >= 1 && op[1] <= run.used) {
         *v = run.slot[static_cast<int32_t>(op[1])];
         return true;
@@ -458,10 +475,12 @@ bool Operand(const std::string& op, ExprRun& run, double* v) {
 }
 
 // Evaluates a group without parentheses; *slotOut receives the slot that holds its value.
-bool EvaluateFlat(std::string t, ExprRun& run, int32_t* slotOut) {
+bool EvaluateFlat(std::string t, ExprRun& run, int32_t* slotOut)
+{
     int32_t lowest = 0;
     for (size_t i = 0; i + 1 < t.size(); i++) {
-        if (t[i] == '#' && t[i + 1] >= 1 && t[i + 1] <= EXPR_MAX_SLOTS && (lowest == 0 || t[i + 1] < lowest)) lowest = t[i + 1];
+        if (t[i] == '#' && t[i + 1] >= 1 && t[i + 1] <= EXPR_MAX_SLOTS && (lowest == 0 || t[i + 1] < lowest))
+            lowest = t[i + 1];
     }
     // Functions: the first name of the table found in front of a slot reference, again and again.
     for (bool found = true; found;) {
@@ -539,7 +558,8 @@ bool EvaluateFlat(std::string t, ExprRun& run, int32_t* slotOut) {
     return true;
 }
 
-bool Evaluate(const char* text, double* result) {
+bool Evaluate(const char* text, double* result)
+{
     std::string t = text ? text : "";
     const size_t dots = t.find("..");
     if (dots != std::string::npos) t.resize(dots);
@@ -581,7 +601,8 @@ bool Evaluate(const char* text, double* result) {
 
 }  // namespace
 
-bool Expr_Evaluate(const char* text, double* result) {
+bool Expr_Evaluate(const char* text, double* result)
+{
     s_expr.depth++;
     double value = result ? *result : 0.0;
     const bool ok = Evaluate(text, &value);
@@ -590,7 +611,8 @@ bool Expr_Evaluate(const char* text, double* result) {
     return ok;
 }
 
-void Expr_VariableKey(const char* name, char key[6]) {
+void Expr_VariableKey(const char* name, char key[6])
+{
     int32_t n = 0;
     for (int32_t i = 0; name[i] && i < EXPR_VARIABLE_CHARS && n < 5; i++) {
         if (IsAlnum(name[i])) key[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
@@ -598,7 +620,8 @@ void Expr_VariableKey(const char* name, char key[6]) {
     key[n] = '\0';
 }
 
-bool Expr_VariableId(char* name, int32_t* id) {
+bool Expr_VariableId(char* name, int32_t* id)
+{
     size_t w = 0;
     for (size_t r = 0; name[r]; r++) {
         if (name[r] != ' ' && name[r] != '\t') name[w++] = name[r];
@@ -619,11 +642,24 @@ bool Expr_VariableId(char* name, int32_t* id) {
     return true;
 }
 
-int32_t Expr_EntityTypeOfCode(int32_t code) {
-    static const int32_t kTypes[17] = {0,           DBT_CSYS,     DBT_POINT,    DBT_CURVE,
-                                       DBT_SURFACE, DBT_SOLID_VOLUME, DBT_TEXT, DBT_BOUNDARY,
-                                       DBT_NODE,    DBT_ELEMENT,  DBT_MATERIAL, DBT_PROPERTY,
-                                       DBT_LOAD_SET, DBT_CONSTRAINT_SET, DBT_VIEW, DBT_OUTPUT_SET,
+int32_t Expr_EntityTypeOfCode(int32_t code)
+{
+    static const int32_t kTypes[17] = {0,
+                                       DBT_CSYS,
+                                       DBT_POINT,
+                                       DBT_CURVE,
+                                       DBT_SURFACE,
+                                       DBT_SOLID_VOLUME,
+                                       DBT_TEXT,
+                                       DBT_BOUNDARY,
+                                       DBT_NODE,
+                                       DBT_ELEMENT,
+                                       DBT_MATERIAL,
+                                       DBT_PROPERTY,
+                                       DBT_LOAD_SET,
+                                       DBT_CONSTRAINT_SET,
+                                       DBT_VIEW,
+                                       DBT_OUTPUT_SET,
                                        DBT_OUTPUT_FORMAT};
     return code >= 1 && code <= 16 ? kTypes[code] : 0;
 }
@@ -632,14 +668,16 @@ int32_t Expr_Depth() { return s_expr.depth; }
 void Expr_SetFaceLocator(ExprFaceLocator fn) { s_expr.faceLocator = fn; }
 void Expr_SetElementLocator(ExprElementLocator fn) { s_elementLocator = fn; }
 
-void Txt_ToLocaleDecimal(char* text) {
+void Txt_ToLocaleDecimal(char* text)
+{
     const char decimal = Shell_DecimalSeparator();
     if (!text || !decimal || decimal == '.') return;
     char* dot = std::strchr(text, '.');
     if (dot) *dot = decimal;
 }
 
-void Txt_FromLocaleDecimal(char* text) {
+void Txt_FromLocaleDecimal(char* text)
+{
     const char decimal = Shell_DecimalSeparator();
     if (!text || !decimal || decimal == '.') return;
     for (char* p = text; *p; p++) {

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t EXPR_MAX_SLOTS = 27;      // group values per evaluation
-constexpr int32_t EXPR_MAX_DEPTH = 6;       // nested variable equations ("@name")
+constexpr int32_t EXPR_MAX_SLOTS = 27;  // group values per evaluation
+constexpr int32_t EXPR_MAX_DEPTH = 6;   // nested variable equations ("@name")
 constexpr int32_t EXPR_SEMICOLON_LIMIT = 158;
 constexpr int32_t EXPR_VARIABLE_CHARS = 19;
 

@@ -11,26 +11,19 @@ namespace {
 
 FieldTable g_fields = {{}, 0, false};
 
-bool IsWhite(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool EqualNoCase(const char* a, const char* b)
 {
     for (; *a && *b; ++a, ++b) {
         char x = (*a >= 'a' && *a <= 'z') ? static_cast<char>(*a - 32) : *a;
         char y = (*b >= 'a' && *b <= 'z') ? static_cast<char>(*b - 32) : *b;
-        if (x != y)
-            return false;
+        if (x != y) return false;
     }
     return *a == *b;
 }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The common short decimal texts without strtod: a mantissa of at most 15 significant digits and a
 // power of ten up to 22 are both exact doubles, so one multiplication or division rounds the same
@@ -41,46 +34,36 @@ bool ParseShortDecimal(const char* text, double* out)
                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* p = text;
     const bool negative = *p == '-';
-    if (*p == '+' || *p == '-')
-        ++p;
+    if (*p == '+' || *p == '-') ++p;
     long long mantissa = 0;
     int digits = 0, exp10 = 0;
     bool any = false;
     auto take = [&](char c) {
         any = true;
-        if (mantissa != 0 || c != '0')
-            ++digits;
+        if (mantissa != 0 || c != '0') ++digits;
         mantissa = mantissa * 10 + (c - '0');
     };
-    for (; IsDigit(*p) && digits <= 15; ++p)
-        take(*p);
+    for (; IsDigit(*p) && digits <= 15; ++p) take(*p);
     if (*p == '.') {
-        for (++p; IsDigit(*p) && digits <= 15; ++p, --exp10)
-            take(*p);
+        for (++p; IsDigit(*p) && digits <= 15; ++p, --exp10) take(*p);
     }
-    if (!any || digits > 15)
-        return false;
+    if (!any || digits > 15) return false;
     if (*p == 'e' || *p == 'E') {
         ++p;
         const bool down = *p == '-';
-        if (*p == '+' || *p == '-')
-            ++p;
-        if (!IsDigit(*p))
-            return false;
+        if (*p == '+' || *p == '-') ++p;
+        if (!IsDigit(*p)) return false;
         int e = 0;
         for (int n = 0; IsDigit(*p); ++p, ++n) {
-            if (n >= 4)
-                return false;
+            if (n >= 4) return false;
             e = e * 10 + (*p - '0');
         }
         exp10 += down ? -e : e;
     }
-    if (*p != '\0')
-        return false;
+    if (*p != '\0') return false;
     double v = 0.0;
     if (mantissa != 0) {
-        if (exp10 < -22 || exp10 > 22)
-            return false;
+        if (exp10 < -22 || exp10 > 22) return false;
         v = static_cast<double>(mantissa);
         v = exp10 < 0 ? v / POW10[-exp10] : v * POW10[exp10];
     }
@@ -88,10 +71,7 @@ bool ParseShortDecimal(const char* text, double* out)
     return true;
 }
 
-bool IsSeparator(char c)
-{
-    return c == ',' || IsWhite(c);
-}
+bool IsSeparator(char c) { return c == ',' || IsWhite(c); }
 
 // Walks text by the splitting rules. With a table, tokens are stored from field `start` on and the
 // limits of 35 fields and 79 characters apply; without one they are only counted. Returns the count,
@@ -100,41 +80,33 @@ int32_t Split(const char* text, FieldTable* table, int32_t start)
 {
     int32_t count = start;
     const char* p = text;
-    while (IsWhite(*p))
-        ++p;
-    if (!*p)
-        return count;
+    while (IsWhite(*p)) ++p;
+    if (!*p) return count;
     bool lastSepComma = false;
     while (!table || count < FLD_MAX_FIELDS) {
         const char* tok = p;
-        while (*p && !IsSeparator(*p))
-            ++p;
+        while (*p && !IsSeparator(*p)) ++p;
         size_t len = static_cast<size_t>(p - tok);
-        if (table && len >= static_cast<size_t>(FLD_FIELD_CHARS))
-            return -1;
+        if (table && len >= static_cast<size_t>(FLD_FIELD_CHARS)) return -1;
         if (table) {
             std::memcpy(table->field[count], tok, len);
             table->field[count][len] = '\0';
         }
         ++count;
-        if (!*p)
-            return count;  // the text ended inside the token
+        if (!*p) return count;  // the text ended inside the token
         // A separator: a comma, or white space, which together with a comma after it is one separator.
         lastSepComma = *p == ',';
         ++p;
-        while (IsWhite(*p))
-            ++p;
+        while (IsWhite(*p)) ++p;
         if (!lastSepComma && *p == ',') {
             lastSepComma = true;
             ++p;
-            while (IsWhite(*p))
-                ++p;
+            while (IsWhite(*p)) ++p;
         }
         if (!*p) {
             // A comma as the last separator stands for one more, empty, field.
             if (lastSepComma && (!table || count < FLD_MAX_FIELDS)) {
-                if (table)
-                    table->field[count][0] = '\0';
+                if (table) table->field[count][0] = '\0';
                 ++count;
             }
             return count;
@@ -145,10 +117,7 @@ int32_t Split(const char* text, FieldTable* table, int32_t start)
 
 }  // namespace
 
-FieldTable* Fld_Table()
-{
-    return &g_fields;
-}
+FieldTable* Fld_Table() { return &g_fields; }
 
 int32_t Fld_SplitFields(const char* text)
 {
@@ -156,10 +125,8 @@ int32_t Fld_SplitFields(const char* text)
     if (g_fields.continued) {
         g_fields.continued = false;
         start = g_fields.count;
-        if (start < 0)
-            start = 0;
-        if (start > FLD_MAX_FIELDS)
-            start = FLD_MAX_FIELDS;
+        if (start < 0) start = 0;
+        if (start > FLD_MAX_FIELDS) start = FLD_MAX_FIELDS;
     } else {
         std::memset(g_fields.field, 0, sizeof g_fields.field);
     }
@@ -172,10 +139,7 @@ int32_t Fld_SplitFields(const char* text)
     return n;
 }
 
-int32_t Fld_CountFields(const char* text)
-{
-    return Split(text ? text : "", nullptr, 0);
-}
+int32_t Fld_CountFields(const char* text) { return Split(text ? text : "", nullptr, 0); }
 
 bool Fld_ParseInt(char* text, int32_t defaultValue, int32_t* out)
 {
@@ -186,8 +150,7 @@ bool Fld_ParseInt(char* text, int32_t defaultValue, int32_t* out)
     }
     const char* digits = text + ((text[0] == '+' || text[0] == '-') ? 1 : 0);
     bool ok = digits[0] >= '0' && digits[0] <= '9';
-    for (const char* q = digits; ok && *q; ++q)
-        ok = *q >= '0' && *q <= '9';
+    for (const char* q = digits; ok && *q; ++q) ok = *q >= '0' && *q <= '9';
     if (ok) {
         errno = 0;
         long long v = std::strtoll(text, nullptr, 10);
@@ -236,8 +199,7 @@ bool Fld_ParseReal(const char* text, double defaultValue, double* out)
         }
     }
     for (char* q = copy; *q; ++q) {
-        if (*q == 'd' || *q == 'D')
-            *q = 'E';
+        if (*q == 'd' || *q == 'D') *q = 'E';
         else if (!((*q >= '0' && *q <= '9') || *q == '.' || *q == '+' || *q == '-' || *q == 'e' || *q == 'E')) {
             *out = 0.0;  // only decimal numbers (no hexadecimal, infinity or not-a-number texts)
             return false;
@@ -278,7 +240,4 @@ bool Fld_ParseBool(char* text, bool defaultValue, bool* out)
     return false;
 }
 
-void Fld_Reset()
-{
-    std::memset(&g_fields, 0, sizeof g_fields);
-}
+void Fld_Reset() { std::memset(&g_fields, 0, sizeof g_fields); }

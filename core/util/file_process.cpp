@@ -13,22 +13,17 @@ constexpr const char* QUEUE_CLIENT = "welkclient";
 
 // The question "OK to Begin Solution ?" (message 15082) needs the question dialog, which this build
 // does not have yet: it is answered No, as every unanswered question of a run without input is.
-bool AskBeginSolution()
-{
-    return false;
-}
+bool AskBeginSolution() { return false; }
 
 }  // namespace
 
 bool File_RunProgram(const char* const* argv, int32_t mode, const char*, int32_t* exitCode)
 {
     ProcId id = PROC_NONE;
-    if (Proc_Start(argv, &id) != 0)
-        return false;
+    if (Proc_Start(argv, &id) != 0) return false;
     if (mode == FILE_RUN_WAIT || mode == FILE_RUN_WAIT_QUIET) {
         int32_t code = 0;
-        if (Proc_Wait(id, &code) && exitCode)
-            *exitCode = code;
+        if (Proc_Wait(id, &code) && exitCode) *exitCode = code;
     } else {
         Proc_Detach(id);
     }
@@ -42,8 +37,7 @@ bool File_StartQueueClient(int32_t programCode, const char* filePath, bool noQue
         !File_SetFolder(client, File_ProgramFolder()) || !File_ResolveCase(client) ||
         !File_Exists(client, nullptr, nullptr))
         return false;
-    if (!noQuestion && !AskBeginSolution())
-        return false;
+    if (!noQuestion && !AskBeginSolution()) return false;
     // The client's arguments: the main window (none in this build: 0), the program code, the deck.
     char window[16], code[16];
     std::snprintf(window, sizeof window, "%i", 0);

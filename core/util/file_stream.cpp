@@ -26,8 +26,7 @@ bool File_CopyStreamToFile(const char* streamName, CfbStorage* storage, const ch
         return false;
     }
     uint64_t size = 0;
-    if (Cfb_GetStreamSize(stream, &size) != CFB_OK)
-        size = 0;
+    if (Cfb_GetStreamSize(stream, &size) != CFB_OK) size = 0;
     size_t bufSize = 0;
     unsigned char* buf = File_CopyBufferFor(static_cast<int64_t>(size > INT64_MAX ? INT64_MAX : size), &bufSize);
     if (!buf) {
@@ -51,8 +50,7 @@ bool File_CopyStreamToFile(const char* streamName, CfbStorage* storage, const ch
             ok = false;
             break;
         }
-        if (got == 0)
-            break;
+        if (got == 0) break;
         if (Sys_WriteFile(out, buf, got) != static_cast<int64_t>(got)) {
             ReportSystem(10011, filePath, Sys_LastError());
             ok = false;
@@ -73,8 +71,7 @@ bool File_CopyFileToStream(const char* filePath, const char* streamName, CfbStor
 {
     size_t bufSize = 0;
     unsigned char* buf = File_CopyBufferFor(File_Size(filePath, nullptr), &bufSize);
-    if (!buf)
-        return false;
+    if (!buf) return false;
     int32_t err = 0;
     int32_t in = Sys_OpenFile(filePath, SYS_OPEN_READ, SYS_SHARE_READ, true, &err);
     if (in == SYS_INVALID_HANDLE) {
@@ -98,8 +95,7 @@ bool File_CopyFileToStream(const char* filePath, const char* streamName, CfbStor
             ok = false;
             break;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         if (Cfb_WriteStream(stream, offset, buf, static_cast<size_t>(n)) != CFB_OK) {
             File_ReportError(10011, streamName, "");
             ok = false;

@@ -25,16 +25,12 @@ FileUtilState g_file = {{}, {}};
 
 constexpr size_t WORK = 8192;  // scratch for paths while they are built (the result must still fit)
 
-bool FitsPath(size_t len)
-{
-    return len < static_cast<size_t>(FILE_MAX_PATH);
-}
+bool FitsPath(size_t len) { return len < static_cast<size_t>(FILE_MAX_PATH); }
 
 bool StorePath(char* path, const char* text)
 {
     size_t len = std::strlen(text);
-    if (!FitsPath(len))
-        return false;
+    if (!FitsPath(len)) return false;
     std::memmove(path, text, len + 1);
     return true;
 }
@@ -43,52 +39,40 @@ bool StorePath(char* path, const char* text)
 // or does not fit out (FILE_MAX_PATH bytes).
 bool AbsolutePath(const char* in, char* out)
 {
-    if (!in || !in[0])
-        return false;
+    if (!in || !in[0]) return false;
     char src[WORK];
     if (in[0] == '/') {
-        if (std::snprintf(src, sizeof src, "%s", in) >= static_cast<int>(sizeof src))
-            return false;
+        if (std::snprintf(src, sizeof src, "%s", in) >= static_cast<int>(sizeof src)) return false;
     } else {
         char cwd[WORK];
-        if (!Sys_CurrentFolder(cwd, sizeof cwd))
-            return false;
-        if (std::snprintf(src, sizeof src, "%s/%s", cwd, in) >= static_cast<int>(sizeof src))
-            return false;
+        if (!Sys_CurrentFolder(cwd, sizeof cwd)) return false;
+        if (std::snprintf(src, sizeof src, "%s/%s", cwd, in) >= static_cast<int>(sizeof src)) return false;
     }
     char dst[WORK];
     size_t d = 0;
     const char* p = src;
     while (*p) {
-        while (*p == '/')
-            ++p;
+        while (*p == '/') ++p;
         const char* end = p;
-        while (*end && *end != '/')
-            ++end;
+        while (*end && *end != '/') ++end;
         size_t len = static_cast<size_t>(end - p);
-        if (len == 0)
-            break;
+        if (len == 0) break;
         if (len == 1 && p[0] == '.') {
             // stays in this folder
         } else if (len == 2 && p[0] == '.' && p[1] == '.') {
-            while (d > 0 && dst[d - 1] != '/')
-                --d;
-            if (d > 0)
-                --d;  // the "/" before the dropped component
+            while (d > 0 && dst[d - 1] != '/') --d;
+            if (d > 0) --d;  // the "/" before the dropped component
         } else {
-            if (d + 1 + len + 1 > sizeof dst)
-                return false;
+            if (d + 1 + len + 1 > sizeof dst) return false;
             dst[d++] = '/';
             std::memcpy(dst + d, p, len);
             d += len;
         }
         p = end;
     }
-    if (d == 0)
-        dst[d++] = '/';
+    if (d == 0) dst[d++] = '/';
     dst[d] = '\0';
-    if (!FitsPath(d))
-        return false;
+    if (!FitsPath(d)) return false;
     std::memcpy(out, dst, d + 1);
     return true;
 }
@@ -100,10 +84,7 @@ const char* NamePart(const char* path)
     return slash ? slash + 1 : path;
 }
 
-void SetErrorText(int32_t err)
-{
-    Sys_SetLastError(err);
-}
+void SetErrorText(int32_t err) { Sys_SetLastError(err); }
 
 void ReportFileError(int32_t msgId, const char* name, int32_t err)
 {
@@ -119,8 +100,7 @@ void ReportFileError(int32_t msgId, const char* name, int32_t err)
 bool File_FullPath(char* path)
 {
     char abs[FILE_MAX_PATH];
-    if (!AbsolutePath(path, abs))
-        return false;
+    if (!AbsolutePath(path, abs)) return false;
     std::memcpy(path, abs, std::strlen(abs) + 1);
     return true;
 }
@@ -128,20 +108,15 @@ bool File_FullPath(char* path)
 bool File_FolderOf(char* path)
 {
     char abs[FILE_MAX_PATH];
-    if (!AbsolutePath(path, abs))
-        return false;
+    if (!AbsolutePath(path, abs)) return false;
     char* slash = std::strrchr(abs, '/');
-    if (slash == abs)
-        abs[1] = '\0';
-    else if (slash)
-        *slash = '\0';
+    if (slash == abs) abs[1] = '\0';
+    else if (slash) *slash = '\0';
     std::memcpy(path, abs, std::strlen(abs) + 1);
     return true;
 }
 
-void File_FixDriveRelative(char*)
-{
-}
+void File_FixDriveRelative(char*) {}
 
 bool File_SetExtension(char* path, const char* ext, bool replace)
 {
@@ -151,8 +126,7 @@ bool File_SetExtension(char* path, const char* ext, bool replace)
     char* name = const_cast<char*>(NamePart(work));
     char* dot = std::strchr(name, '.');
     if (dot) {
-        if (!replace)
-            return StorePath(path, work);
+        if (!replace) return StorePath(path, work);
         *dot = '\0';
     }
     if (ext && ext[0]) {
@@ -165,14 +139,11 @@ bool File_SetExtension(char* path, const char* ext, bool replace)
 
 bool File_DefaultExtension(char* path, const char* pattern)
 {
-    if (std::strchr(NamePart(path), '.') || !pattern)
-        return true;
+    if (std::strchr(NamePart(path), '.') || !pattern) return true;
     const char* ext = std::strchr(pattern, '.');
-    if (!ext)
-        return true;
+    if (!ext) return true;
     size_t len = std::strlen(path);
-    if (!FitsPath(len + std::strlen(ext)))
-        return false;
+    if (!FitsPath(len + std::strlen(ext))) return false;
     std::memcpy(path + len, ext, std::strlen(ext) + 1);
     return true;
 }
@@ -194,16 +165,14 @@ bool File_SetFolder(char* path, const char* folder)
 
 bool File_DefaultFolder(char* path, const char* folder)
 {
-    if (std::strchr(path, '/') || !folder || !folder[0])
-        return true;
+    if (std::strchr(path, '/') || !folder || !folder[0]) return true;
     return File_SetFolder(path, folder);
 }
 
 bool File_ChangeFolder(const char* path)
 {
     char folder[FILE_MAX_PATH];
-    if (!AbsolutePath(path, folder) || !File_FolderOf(folder))
-        return false;
+    if (!AbsolutePath(path, folder) || !File_FolderOf(folder)) return false;
     return Sys_SetCurrentFolder(folder);
 }
 
@@ -212,11 +181,9 @@ bool File_NumberedName(const char* prefix, const char* suffix, char* out)
     for (int i = 0; i <= 999; ++i) {
         char name[WORK];
         int n = std::snprintf(name, sizeof name, "%s%03i%s", prefix ? prefix : "", i, suffix ? suffix : "");
-        if (n < 0 || !FitsPath(static_cast<size_t>(n)))
-            break;
+        if (n < 0 || !FitsPath(static_cast<size_t>(n))) break;
         bool inUse = false;
-        if (Sys_PathInfo(name, nullptr, nullptr) || File_Exists(name, &inUse, nullptr) || inUse)
-            continue;
+        if (Sys_PathInfo(name, nullptr, nullptr) || File_Exists(name, &inUse, nullptr) || inUse) continue;
         std::memcpy(out, name, static_cast<size_t>(n) + 1);
         return true;
     }
@@ -227,28 +194,22 @@ bool File_NumberedName(const char* prefix, const char* suffix, char* out)
 void File_FromStoredPath(char* path)
 {
     for (char* p = path; *p; ++p)
-        if (*p == '\\')
-            *p = '/';
+        if (*p == '\\') *p = '/';
 }
 
 bool File_ResolveCase(char* path)
 {
-    if (!path || !path[0])
-        return false;
-    if (Sys_PathInfo(path, nullptr, nullptr))
-        return true;
+    if (!path || !path[0]) return false;
+    if (Sys_PathInfo(path, nullptr, nullptr)) return true;
     char folder[WORK];
     const char* name = NamePart(path);
     size_t fl = static_cast<size_t>(name - path);
-    if (fl >= sizeof folder)
-        return false;
+    if (fl >= sizeof folder) return false;
     std::memcpy(folder, path, fl);
     folder[fl] = '\0';
     char found[FILE_MAX_PATH];
-    if (!Sys_FindNameNoCase(folder, name, found, sizeof found))
-        return false;
-    if (!FitsPath(fl + std::strlen(found)))
-        return false;
+    if (!Sys_FindNameNoCase(folder, name, found, sizeof found)) return false;
+    if (!FitsPath(fl + std::strlen(found))) return false;
     std::memcpy(path + fl, found, std::strlen(found) + 1);
     return true;
 }
@@ -257,22 +218,18 @@ bool File_ResolveCase(char* path)
 
 bool File_Exists(const char* path, bool* inUse, char* absOut)
 {
-    if (inUse)
-        *inUse = false;
+    if (inUse) *inUse = false;
     char abs[FILE_MAX_PATH];
     if (!AbsolutePath(path, abs)) {
-        if (absOut)
-            absOut[0] = '\0';
+        if (absOut) absOut[0] = '\0';
         SetErrorText(ENAMETOOLONG);
         return false;
     }
-    if (absOut)
-        std::memcpy(absOut, abs, std::strlen(abs) + 1);
+    if (absOut) std::memcpy(absOut, abs, std::strlen(abs) + 1);
     int32_t err = 0;
     int32_t fd = Sys_OpenFile(abs, SYS_OPEN_READ, SYS_SHARE_READ, true, &err);
     if (fd == SYS_INVALID_HANDLE) {
-        if (inUse)
-            *inUse = Sys_IsInUse(err);
+        if (inUse) *inUse = Sys_IsInUse(err);
         SetErrorText(err);
         return false;
     }
@@ -282,11 +239,9 @@ bool File_Exists(const char* path, bool* inUse, char* absOut)
 
 bool File_CanCreate(const char* path)
 {
-    if (File_Exists(path, nullptr, nullptr))
-        return true;
+    if (File_Exists(path, nullptr, nullptr)) return true;
     char abs[FILE_MAX_PATH];
-    if (!AbsolutePath(path, abs))
-        return false;
+    if (!AbsolutePath(path, abs)) return false;
     int32_t err = 0;
     int32_t fd = Sys_OpenFile(abs, SYS_OPEN_NEW, SYS_SHARE_NONE, true, &err);
     if (fd == SYS_INVALID_HANDLE) {
@@ -303,26 +258,20 @@ int64_t File_Size(const char* path, int64_t* size)
     int64_t s = 0;
     bool folder = false;
     if (!path || !Sys_PathInfo(path, &s, &folder) || folder) {
-        if (size)
-            *size = 0;
+        if (size) *size = 0;
         return -1;
     }
-    if (size)
-        *size = s;
+    if (size) *size = s;
     return s;
 }
 
-bool File_Delete(const char* path)
-{
-    return path && Sys_DeleteFile(path);
-}
+bool File_Delete(const char* path) { return path && Sys_DeleteFile(path); }
 
 int32_t File_CompareDates(const char* first, const char* second)
 {
     int32_t err = 0;
     int32_t a = Sys_OpenFile(first, SYS_OPEN_READ, SYS_SHARE_READ, true, &err);
-    if (a == SYS_INVALID_HANDLE)
-        return 0;
+    if (a == SYS_INVALID_HANDLE) return 0;
     int32_t b = Sys_OpenFile(second, SYS_OPEN_READ, SYS_SHARE_READ, true, &err);
     if (b == SYS_INVALID_HANDLE) {
         Sys_CloseFile(a);
@@ -333,13 +282,10 @@ int32_t File_CompareDates(const char* first, const char* second)
     bool ok = Sys_HandleTime(a, &sa, &na) && Sys_HandleTime(b, &sb, &nb);
     Sys_CloseFile(a);
     Sys_CloseFile(b);
-    if (!ok)
-        return 0;
+    if (!ok) return 0;
     int64_t diffNs = (sa - sb) * 1000000000LL + (na - nb);
-    if (diffNs >= 1000000000LL)
-        return 1;
-    if (diffNs <= -1000000000LL)
-        return -1;
+    if (diffNs >= 1000000000LL) return 1;
+    if (diffNs <= -1000000000LL) return -1;
     return 0;
 }
 
@@ -347,31 +293,20 @@ FileHandle File_Open(const char* path, bool create, bool randomAccess)
 {
     int32_t err = 0;
     int32_t fd = Sys_OpenFile(path, create ? SYS_OPEN_CREATE : SYS_OPEN_READ, SYS_SHARE_READ, !randomAccess, &err);
-    if (fd == SYS_INVALID_HANDLE)
-        SetErrorText(err);
+    if (fd == SYS_INVALID_HANDLE) SetErrorText(err);
     return fd;
 }
 
 void File_Close(FileHandle h)
 {
-    if (h != FILE_INVALID_HANDLE)
-        Sys_CloseFile(h);
+    if (h != FILE_INVALID_HANDLE) Sys_CloseFile(h);
 }
 
-int64_t File_Read(FileHandle h, void* buf, size_t len)
-{
-    return Sys_ReadFile(h, buf, len);
-}
+int64_t File_Read(FileHandle h, void* buf, size_t len) { return Sys_ReadFile(h, buf, len); }
 
-int64_t File_Write(FileHandle h, const void* buf, size_t len)
-{
-    return Sys_WriteFile(h, buf, len);
-}
+int64_t File_Write(FileHandle h, const void* buf, size_t len) { return Sys_WriteFile(h, buf, len); }
 
-int64_t File_Seek(FileHandle h, int64_t offset, int32_t whence)
-{
-    return Sys_SeekFile(h, offset, whence);
-}
+int64_t File_Seek(FileHandle h, int64_t offset, int32_t whence) { return Sys_SeekFile(h, offset, whence); }
 
 bool File_AtEnd(FileHandle h)
 {
@@ -383,11 +318,9 @@ bool File_AtEnd(FileHandle h)
 bool File_FindOnSearchPath(const char* variable, const char* file, char* out)
 {
     out[0] = '\0';
-    if (!file || !file[0])
-        return false;
+    if (!file || !file[0]) return false;
     if (File_Exists(file, nullptr, nullptr)) {
-        if (!FitsPath(std::strlen(file)))
-            return false;
+        if (!FitsPath(std::strlen(file))) return false;
         std::memcpy(out, file, std::strlen(file) + 1);
         return true;
     }
@@ -415,13 +348,11 @@ bool File_FindOnSearchPath(const char* variable, const char* file, char* out)
                 }
             }
         }
-        if (!end)
-            break;
+        if (!end) break;
         p = end + 1;
     }
     char cand[FILE_MAX_PATH];
-    if (!StorePath(cand, name) || !File_SetFolder(cand, File_ProgramFolder()))
-        return false;
+    if (!StorePath(cand, name) || !File_SetFolder(cand, File_ProgramFolder())) return false;
     if (File_ResolveCase(cand) && File_Exists(cand, nullptr, nullptr)) {
         std::memcpy(out, cand, std::strlen(cand) + 1);
         return true;
@@ -429,18 +360,13 @@ bool File_FindOnSearchPath(const char* variable, const char* file, char* out)
     return false;
 }
 
-bool File_FindOnPath(const char* file, char* out)
-{
-    return File_FindOnSearchPath("PATH", file, out);
-}
+bool File_FindOnPath(const char* file, char* out) { return File_FindOnSearchPath("PATH", file, out); }
 
 bool File_Backup(const char* path)
 {
-    if (!File_Exists(path, nullptr, nullptr))
-        return false;
+    if (!File_Exists(path, nullptr, nullptr)) return false;
     char bak[FILE_MAX_PATH];
-    if (!StorePath(bak, path) || !File_SetExtension(bak, ".bak", true))
-        return false;
+    if (!StorePath(bak, path) || !File_SetExtension(bak, ".bak", true)) return false;
     char absPath[FILE_MAX_PATH], absBak[FILE_MAX_PATH];
     if (AbsolutePath(path, absPath) && AbsolutePath(bak, absBak) && std::strcmp(absPath, absBak) == 0)
         return false;  // the file is its own backup name: deleting "the old backup" would lose it
@@ -452,16 +378,14 @@ bool File_Backup(const char* path)
 
 bool File_RenameIfFree(const char* oldPath, const char* newPath)
 {
-    if (!File_Exists(oldPath, nullptr, nullptr) || Sys_PathInfo(newPath, nullptr, nullptr))
-        return false;
+    if (!File_Exists(oldPath, nullptr, nullptr) || Sys_PathInfo(newPath, nullptr, nullptr)) return false;
     Sys_RenameFile(oldPath, newPath);
     return true;
 }
 
 void File_SwapBytes(void* value, int32_t byteCount)
 {
-    if (!value || byteCount <= 1 || byteCount > 20)
-        return;
+    if (!value || byteCount <= 1 || byteCount > 20) return;
     unsigned char work[20];
     std::memcpy(work, value, static_cast<size_t>(byteCount));
     for (int32_t i = 0; i < byteCount / 2; ++i) {
@@ -482,8 +406,7 @@ const char* Txt_SystemErrorText()
 
 void File_SetProgramFolder(const char* folder)
 {
-    if (!folder || !StorePath(g_file.programFolder, folder))
-        g_file.programFolder[0] = '\0';
+    if (!folder || !StorePath(g_file.programFolder, folder)) g_file.programFolder[0] = '\0';
 }
 
 const char* File_ProgramFolder()
@@ -496,18 +419,14 @@ const char* File_ProgramFolder()
     return g_file.programFolder;
 }
 
-void File_Reset()
-{
-    std::memset(&g_file, 0, sizeof g_file);
-}
+void File_Reset() { std::memset(&g_file, 0, sizeof g_file); }
 
 // ---- copies ----------------------------------------------------------------------------------
 
 unsigned char* File_CopyBufferFor(int64_t size, size_t* got)
 {
     int64_t want = 10000000;
-    if (size > 0 && size / 4 < want)
-        want = size / 4 < 30000 ? 30000 : size / 4;
+    if (size > 0 && size / 4 < want) want = size / 4 < 30000 ? 30000 : size / 4;
     while (want >= 1000) {
         if (auto* b = static_cast<unsigned char*>(::operator new(static_cast<size_t>(want), std::nothrow))) {
             *got = static_cast<size_t>(want);
@@ -528,8 +447,7 @@ bool File_Copy(const char* source, const char* target, FileHandle sourceHandle, 
     int64_t size = File_Size(source, nullptr);
     size_t bufSize = 0;
     unsigned char* buf = File_CopyBufferFor(size, &bufSize);
-    if (!buf)
-        return false;
+    if (!buf) return false;
     int32_t err = 0;
     FileHandle in = sourceHandle;
     if (in == FILE_INVALID_HANDLE) {
@@ -546,8 +464,7 @@ bool File_Copy(const char* source, const char* target, FileHandle sourceHandle, 
         out = Sys_OpenFile(target, SYS_OPEN_CREATE, SYS_SHARE_NONE, true, &err);
         if (out == SYS_INVALID_HANDLE) {
             ReportFileError(10004, target, err);
-            if (sourceHandle == FILE_INVALID_HANDLE)
-                Sys_CloseFile(in);
+            if (sourceHandle == FILE_INVALID_HANDLE) Sys_CloseFile(in);
             ::operator delete(buf);
             SetErrorText(err);
             return false;
@@ -558,8 +475,7 @@ bool File_Copy(const char* source, const char* target, FileHandle sourceHandle, 
     const bool meter = progress && size >= FILE_COPY_PROGRESS_MIN;
     const int64_t scale = Progress_Scale(size);
     int64_t copied = 0;
-    if (meter)
-        Status_ShowProgress(true, static_cast<int32_t>(size / scale));
+    if (meter) Status_ShowProgress(true, static_cast<int32_t>(size / scale));
     while (true) {
         int64_t n = Sys_ReadFile(in, buf, bufSize);
         if (n < 0) {
@@ -568,8 +484,7 @@ bool File_Copy(const char* source, const char* target, FileHandle sourceHandle, 
             ok = false;
             break;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         int64_t w = Sys_WriteFile(out, buf, static_cast<size_t>(n));
         if (w != n) {
             err = Sys_LastError();
@@ -578,20 +493,16 @@ bool File_Copy(const char* source, const char* target, FileHandle sourceHandle, 
             break;
         }
         copied += n;
-        if (meter)
-            Status_UpdateProgress(static_cast<int32_t>(copied / scale));
+        if (meter) Status_UpdateProgress(static_cast<int32_t>(copied / scale));
     }
-    if (meter)
-        Status_ShowProgress(false, 0);
+    if (meter) Status_ShowProgress(false, 0);
     ::operator delete(buf);
-    if (sourceHandle == FILE_INVALID_HANDLE)
-        Sys_CloseFile(in);
+    if (sourceHandle == FILE_INVALID_HANDLE) Sys_CloseFile(in);
     if (targetHandle == FILE_INVALID_HANDLE && !Sys_CloseFile(out) && ok) {
         err = Sys_LastError();
         ReportFileError(10011, target, err);
         ok = false;
     }
-    if (!ok)
-        SetErrorText(err);
+    if (!ok) SetErrorText(err);
     return ok;
 }

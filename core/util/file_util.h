@@ -15,8 +15,8 @@ typedef int32_t FileHandle;
 constexpr FileHandle FILE_INVALID_HANDLE = -1;
 
 // ---- paths (in place on the caller's buffer) ----
-bool File_FullPath(char* path);  // absolute against the current folder, "." and ".." resolved
-bool File_FolderOf(char* path);  // the absolute path's folder, without a trailing "/" ("/" for the root)
+bool File_FullPath(char* path);          // absolute against the current folder, "." and ".." resolved
+bool File_FolderOf(char* path);          // the absolute path's folder, without a trailing "/" ("/" for the root)
 void File_FixDriveRelative(char* path);  // POSIX paths have no drive-relative form: nothing to do
 // Trims the path; with replace the last component's extension (from its first ".") is removed, and
 // ext (which includes its ".") is appended; without replace a path that has an extension is left.
@@ -50,16 +50,15 @@ int32_t File_CompareDates(const char* first, const char* second);
 // others may read it meanwhile. FILE_INVALID_HANDLE on failure (Txt_SystemErrorText tells why).
 FileHandle File_Open(const char* path, bool create, bool randomAccess);
 void File_Close(FileHandle h);
-int64_t File_Read(FileHandle h, void* buf, size_t len);         // bytes read, -1 on an error
-int64_t File_Write(FileHandle h, const void* buf, size_t len);  // bytes written, -1 on an error
+int64_t File_Read(FileHandle h, void* buf, size_t len);           // bytes read, -1 on an error
+int64_t File_Write(FileHandle h, const void* buf, size_t len);    // bytes written, -1 on an error
 int64_t File_Seek(FileHandle h, int64_t offset, int32_t whence);  // 0 start, 1 current, 2 end
 bool File_AtEnd(FileHandle h);
 // Copies through one large buffer; open handles may be given for either side (they stay open).
 // Failures print 10004, 10010 or 10011 with an error box. With progress, a source of at least
 // FILE_COPY_PROGRESS_MIN bytes runs the progress meter.
 constexpr int64_t FILE_COPY_PROGRESS_MIN = 100000;
-bool File_Copy(const char* source, const char* target, FileHandle sourceHandle, FileHandle targetHandle,
-               bool progress);
+bool File_Copy(const char* source, const char* target, FileHandle sourceHandle, FileHandle targetHandle, bool progress);
 bool File_CopyStreamToFile(const char* streamName, CfbStorage* storage, const char* filePath);
 bool File_CopyFileToStream(const char* filePath, const char* streamName, CfbStorage* storage);
 // The file as given when it exists; else its name in the current folder, in each folder of the

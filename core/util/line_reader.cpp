@@ -21,9 +21,9 @@ struct LineReader {
     FileHandle file;
     char* buf;
     int32_t bufSize;
-    int32_t held;  // bytes in buf
-    int32_t pos;   // next unread byte in buf
-    bool eof;      // a read returned fewer bytes than asked for
+    int32_t held;        // bytes in buf
+    int32_t pos;         // next unread byte in buf
+    bool eof;            // a read returned fewer bytes than asked for
     int64_t fileOffset;  // file offset just behind the bytes held
     int64_t lineStart;   // file offset of the start of the last line delivered
     int32_t flags;
@@ -36,7 +36,7 @@ struct LineReader {
     int32_t tabWidth;
     bool formFeed;
     bool lastFiltered;
-    bool lastRead;  // the last Txt_ReadLine delivered a line of the file (not a read past its end)
+    bool lastRead;     // the last Txt_ReadLine delivered a line of the file (not a read past its end)
     char* tabScratch;  // maxLine bytes, allocated on the first tab of the file
     // Progress of the meter that the status bar shows while a large file is read.
     int64_t bytesRead;
@@ -65,24 +65,20 @@ struct ReaderInit {
 // Moves the unread bytes to the front and fills the rest of the buffer from the file.
 void Refill()
 {
-    if (g_rd.file == FILE_INVALID_HANDLE || !g_rd.buf)
-        return;
+    if (g_rd.file == FILE_INVALID_HANDLE || !g_rd.buf) return;
     if (g_rd.pos > 0) {
         std::memmove(g_rd.buf, g_rd.buf + g_rd.pos, static_cast<size_t>(g_rd.held - g_rd.pos));
         g_rd.held -= g_rd.pos;
         g_rd.pos = 0;
     }
     int32_t want = g_rd.bufSize - g_rd.held;
-    if (want <= 0)
-        return;
+    if (want <= 0) return;
     int64_t got = File_Read(g_rd.file, g_rd.buf + g_rd.held, static_cast<size_t>(want));
-    if (got < 0)
-        got = 0;  // a failed read ends the file
+    if (got < 0) got = 0;  // a failed read ends the file
     if (g_rd.flags & TXT_UPPERCASE)
         for (int64_t i = 0; i < got; ++i) {
             char& c = g_rd.buf[g_rd.held + i];
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         }
     g_rd.eof = got < want;
     g_rd.held += static_cast<int32_t>(got);
@@ -98,9 +94,9 @@ void Refill()
 bool ReadPhysical(char* line, bool* cut)
 {
     const int32_t room = g_rd.maxLine - 1;
-    int32_t n = 0;          // characters stored in line
-    int64_t length = 0;     // characters of the physical line (the final carriage return not counted)
-    bool pendingCr = false; // a carriage return not yet known to be the line's last character
+    int32_t n = 0;           // characters stored in line
+    int64_t length = 0;      // characters of the physical line (the final carriage return not counted)
+    bool pendingCr = false;  // a carriage return not yet known to be the line's last character
     bool consumed = false, ended = false;
     char shown[SHOWN_CHARS + 1];
     int32_t shownLen = 0;
@@ -121,19 +117,17 @@ bool ReadPhysical(char* line, bool* cut)
     };
     while (true) {
         if (g_rd.pos >= g_rd.held) {
-            if (g_rd.eof)
-                break;
+            if (g_rd.eof) break;
             Refill();
-            if (g_rd.pos >= g_rd.held)
-                break;
+            if (g_rd.pos >= g_rd.held) break;
         }
         const char* p = g_rd.buf + g_rd.pos;
         const char* stop = g_rd.buf + g_rd.held;
         const char* end = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(stop - p)));
         if (g_rd.formFeed) {
-            const char* ff = static_cast<const char*>(std::memchr(p, '\f', static_cast<size_t>((end ? end : stop) - p)));
-            if (ff)
-                end = ff;
+            const char* ff =
+                static_cast<const char*>(std::memchr(p, '\f', static_cast<size_t>((end ? end : stop) - p)));
+            if (ff) end = ff;
         }
         const char* chunkEnd = end ? end : stop;
         // A carriage return is text unless it is the line's last character: one that ends a chunk
@@ -160,8 +154,7 @@ bool ReadPhysical(char* line, bool* cut)
     }
     // A carriage return that ends the file (no line feed after it) is the line end of the last line.
     line[n] = '\0';
-    if (line[0] == '\r')
-        std::memmove(line, line + 1, static_cast<size_t>(n));
+    if (line[0] == '\r') std::memmove(line, line + 1, static_cast<size_t>(n));
     *cut = length >= g_rd.maxLine;
     if (*cut) {
         shown[shownLen] = '\0';
@@ -176,12 +169,10 @@ bool ReadPhysical(char* line, bool* cut)
 bool ExpandTabs(char* line)
 {
     size_t len = std::strlen(line);
-    if (!std::memchr(line, '\t', len))
-        return true;
+    if (!std::memchr(line, '\t', len)) return true;
     if (!g_rd.tabScratch) {
         g_rd.tabScratch = new (std::nothrow) char[static_cast<size_t>(g_rd.maxLine)];
-        if (!g_rd.tabScratch)
-            return true;  // no room to expand: the tabs stay as they are
+        if (!g_rd.tabScratch) return true;  // no room to expand: the tabs stay as they are
     }
     std::memcpy(g_rd.tabScratch, line, len + 1);
     const int64_t w = g_rd.tabWidth;
@@ -196,13 +187,11 @@ bool ExpandTabs(char* line)
             cut = true;
         }
         if (c == '\t') {
-            while (col < next)
-                line[col++] = ' ';
+            while (col < next) line[col++] = ' ';
         } else if (col < next) {
             line[col++] = c;
         }
-        if (cut)
-            break;
+        if (cut) break;
     }
     line[col] = '\0';
     return !cut;
@@ -212,10 +201,8 @@ bool FiltersPass(const char* line)
 {
     for (int32_t f = 0; f < g_rd.filterCount; ++f) {
         bool hit = std::strstr(line, g_rd.filter[f]) != nullptr;
-        if (!hit && g_rd.alternative[f][0])
-            hit = std::strstr(line, g_rd.alternative[f]) != nullptr;
-        if (!hit)
-            return false;
+        if (!hit && g_rd.alternative[f][0]) hit = std::strstr(line, g_rd.alternative[f]) != nullptr;
+        if (!hit) return false;
     }
     return true;
 }
@@ -224,8 +211,7 @@ bool FiltersPass(const char* line)
 
 bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxLineLength)
 {
-    if (g_rd.file != FILE_INVALID_HANDLE)
-        Txt_Close();
+    if (g_rd.file != FILE_INVALID_HANDLE) Txt_Close();
     g_rd.flags = flags;
     g_rd.columns = columnCount;
     g_rd.maxLine = maxLineLength;
@@ -237,20 +223,17 @@ bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxL
     g_rd.formFeed = false;
     g_rd.lastFiltered = false;
     g_rd.lastRead = false;
-    if (maxLineLength < 1 || !path)
-        return false;
+    if (maxLineLength < 1 || !path) return false;
 
     int64_t size = 0;
     File_Size(path, &size);
     FileHandle h = File_Open(path, false, false);
-    if (h == FILE_INVALID_HANDLE)
-        return false;
+    if (h == FILE_INVALID_HANDLE) return false;
     char* buf = nullptr;
     int32_t bufSize = TXT_READ_BUFFER_MAX;
     for (; bufSize >= TXT_READ_BUFFER_MIN; bufSize -= 1024) {
         buf = new (std::nothrow) char[static_cast<size_t>(bufSize)];
-        if (buf)
-            break;
+        if (buf) break;
     }
     if (!buf) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_READ_BUFFER, path);
@@ -286,8 +269,7 @@ bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxL
 
 void Txt_AddLineFilter(const char* text, const char* alternative)
 {
-    if (g_rd.filterCount >= 2 || !text)
-        return;
+    if (g_rd.filterCount >= 2 || !text) return;
     Txt_CopyBounded(g_rd.filter[g_rd.filterCount], text, TXT_FILTER_CHARS);
     Txt_CopyBounded(g_rd.alternative[g_rd.filterCount], alternative ? alternative : "", TXT_FILTER_CHARS);
     ++g_rd.filterCount;
@@ -295,26 +277,17 @@ void Txt_AddLineFilter(const char* text, const char* alternative)
 
 void Txt_SetFilterSkip(int32_t lines)
 {
-    if (lines > 0)
-        g_rd.skipCount = lines;
+    if (lines > 0) g_rd.skipCount = lines;
 }
 
-void Txt_BreakAtFormFeed()
-{
-    g_rd.formFeed = true;
-}
+void Txt_BreakAtFormFeed() { g_rd.formFeed = true; }
 
-void Txt_SetTabWidth(int32_t width)
-{
-    g_rd.tabWidth = width > 0 ? width : 0;
-}
+void Txt_SetTabWidth(int32_t width) { g_rd.tabWidth = width > 0 ? width : 0; }
 
 void Txt_SetReadFlag(int32_t bits, bool on)
 {
-    if (on)
-        g_rd.flags |= bits;
-    else
-        g_rd.flags &= ~bits;
+    if (on) g_rd.flags |= bits;
+    else g_rd.flags &= ~bits;
 }
 
 void Txt_SetProgressPart(int32_t part, int32_t count)
@@ -325,13 +298,11 @@ void Txt_SetProgressPart(int32_t part, int32_t count)
 
 void Txt_ReadLine(char* line)
 {
-    if (!line)
-        return;
+    if (!line) return;
     g_rd.lastFiltered = false;
     g_rd.lastRead = false;
     if (g_rd.file == FILE_INVALID_HANDLE || g_rd.maxLine < 1) {
-        if (g_rd.maxLine >= 1)
-            line[0] = '\0';
+        if (g_rd.maxLine >= 1) line[0] = '\0';
         return;
     }
     int32_t pendingSkip = 0;
@@ -361,26 +332,22 @@ void Txt_ReadLine(char* line)
         }
         g_rd.lastRead = real;
         const int32_t f = g_rd.flags;
-        if (f == 0 || f == TXT_UPPERCASE || f == TXT_MULTI_PART)
-            return;
+        if (f == 0 || f == TXT_UPPERCASE || f == TXT_MULTI_PART) return;
         if (f & TXT_CUT_COLUMNS) {
             size_t len = std::strlen(line);
             if (g_rd.columns > 0 && len >= static_cast<size_t>(g_rd.columns))
                 std::memmove(line, line + g_rd.columns, len - static_cast<size_t>(g_rd.columns) + 1);
         }
-        if (f & TXT_TRIM)
-            Txt_Trim(line);
-        else if (f & TXT_TRIM_RIGHT)
-            Txt_TrimRight(line);
-        bool skip = ((f & TXT_SKIP_EMPTY) && line[0] == '\0') ||
-                    ((f & TXT_SKIP_SHORT) && std::strlen(line) < static_cast<size_t>(g_rd.columns > 0 ? g_rd.columns : 0));
+        if (f & TXT_TRIM) Txt_Trim(line);
+        else if (f & TXT_TRIM_RIGHT) Txt_TrimRight(line);
+        bool skip =
+            ((f & TXT_SKIP_EMPTY) && line[0] == '\0') ||
+            ((f & TXT_SKIP_SHORT) && std::strlen(line) < static_cast<size_t>(g_rd.columns > 0 ? g_rd.columns : 0));
         if (skip) {
-            if (real)
-                continue;
+            if (real) continue;
             return;
         }
-        if (!(f & (TXT_DROP_MATCHING | TXT_KEEP_MATCHING)))
-            return;
+        if (!(f & (TXT_DROP_MATCHING | TXT_KEEP_MATCHING))) return;
         bool pass = FiltersPass(line);
         bool drop = ((f & TXT_DROP_MATCHING) && pass) || ((f & TXT_KEEP_MATCHING) && !pass);
         if (drop && real) {
@@ -394,39 +361,24 @@ void Txt_ReadLine(char* line)
 
 bool Txt_AtEnd()
 {
-    if (g_rd.file == FILE_INVALID_HANDLE)
-        return true;
+    if (g_rd.file == FILE_INVALID_HANDLE) return true;
     // A file whose length is a multiple of the block ends without a short read: look ahead once so
     // that the caller's loop does not read a line that is not there.
-    if (g_rd.pos >= g_rd.held && !g_rd.eof)
-        Refill();
+    if (g_rd.pos >= g_rd.held && !g_rd.eof) Refill();
     return g_rd.eof && g_rd.pos >= g_rd.held;
 }
 
-bool Txt_LastLineFiltered()
-{
-    return g_rd.lastFiltered;
-}
+bool Txt_LastLineFiltered() { return g_rd.lastFiltered; }
 
-bool Txt_LineWasRead()
-{
-    return g_rd.lastRead;
-}
+bool Txt_LineWasRead() { return g_rd.lastRead; }
 
-int64_t Txt_LineStart()
-{
-    return g_rd.lineStart;
-}
+int64_t Txt_LineStart() { return g_rd.lineStart; }
 
-int64_t Txt_Tell()
-{
-    return g_rd.fileOffset - g_rd.held + g_rd.pos;
-}
+int64_t Txt_Tell() { return g_rd.fileOffset - g_rd.held + g_rd.pos; }
 
 void Txt_Seek(int64_t offset)
 {
-    if (g_rd.file == FILE_INVALID_HANDLE)
-        return;
+    if (g_rd.file == FILE_INVALID_HANDLE) return;
     int64_t at = File_Seek(g_rd.file, offset < 0 ? 0 : offset, 0);
     g_rd.held = 0;
     g_rd.pos = 0;
@@ -438,8 +390,7 @@ void Txt_Seek(int64_t offset)
 
 void Txt_Close()
 {
-    if (g_rd.file != FILE_INVALID_HANDLE)
-        File_Close(g_rd.file);
+    if (g_rd.file != FILE_INVALID_HANDLE) File_Close(g_rd.file);
     delete[] g_rd.buf;
     delete[] g_rd.tabScratch;
     g_rd.tabScratch = nullptr;

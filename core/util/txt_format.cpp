@@ -50,18 +50,14 @@ char* RingOverrun()
     return last;
 }
 
-char* RingCurrent()
-{
-    return g_ring.index >= 0 ? g_ring.buf[g_ring.index] : nullptr;
-}
+char* RingCurrent() { return g_ring.index >= 0 ? g_ring.buf[g_ring.index] : nullptr; }
 
 // Copies a finished text into a ring buffer. The formatters never finish with a longer text; the cut
 // only guarantees that nothing is written past the buffer.
 char* RingStore(char* dst, const char* text)
 {
     size_t n = std::strlen(text);
-    if (n > TXT_RING_CHARS - 1)
-        n = TXT_RING_CHARS - 1;
+    if (n > TXT_RING_CHARS - 1) n = TXT_RING_CHARS - 1;
     std::memcpy(dst, text, n);
     dst[n] = '\0';
     return dst;
@@ -72,8 +68,7 @@ char* RingStore(char* dst, const char* text)
 int32_t Store(char* dst, const char* text)
 {
     size_t n = std::strlen(text);
-    if (n > TXT_RING_CHARS - 1)
-        n = TXT_RING_CHARS - 1;
+    if (n > TXT_RING_CHARS - 1) n = TXT_RING_CHARS - 1;
     std::memcpy(dst, text, n);
     dst[n] = '\0';
     return static_cast<int32_t>(n);
@@ -100,8 +95,7 @@ void Dec_Get(double v, DecDigits* dd)
     const char* e = tmp + 19;
     const bool negative = *e == '-';
     int exp = 0;
-    for (++e; *e >= '0' && *e <= '9'; ++e)
-        exp = exp * 10 + (*e - '0');
+    for (++e; *e >= '0' && *e <= '9'; ++e) exp = exp * 10 + (*e - '0');
     dd->exp = negative ? -exp : exp;
 }
 
@@ -111,8 +105,7 @@ void Dec_Get(double v, DecDigits* dd)
 int Dec_Round(const DecDigits* dd, int keep, char* out, int* exp)
 {
     *exp = dd->exp;
-    if (keep < 0)
-        return 0;
+    if (keep < 0) return 0;
     if (keep == 0) {
         if (dd->d[0] >= '5') {
             out[0] = '1';
@@ -121,12 +114,10 @@ int Dec_Round(const DecDigits* dd, int keep, char* out, int* exp)
         }
         return 0;
     }
-    for (int i = 0; i < keep; ++i)
-        out[i] = i < 17 ? dd->d[i] : '0';
+    for (int i = 0; i < keep; ++i) out[i] = i < 17 ? dd->d[i] : '0';
     if (keep < 17 && dd->d[keep] >= '5') {
         int i = keep - 1;
-        while (i >= 0 && out[i] == '9')
-            out[i--] = '0';
+        while (i >= 0 && out[i] == '9') out[i--] = '0';
         if (i >= 0) {
             out[i]++;
         } else {
@@ -142,29 +133,24 @@ int Dec_Round(const DecDigits* dd, int keep, char* out, int* exp)
 // which the general steps handle. Returns the length through *len.
 bool Dec_FixedStripped(double v, int decimals, char* out, size_t cap, int* len)
 {
-    if (decimals < 0 || decimals > 40)
-        return false;
+    if (decimals < 0 || decimals > 40) return false;
     DecDigits dd;
     Dec_Get(v, &dd);
     const int keep = dd.exp + 1 + decimals;
-    if (keep < 1 || keep > 17)
-        return false;
+    if (keep < 1 || keep > 17) return false;
     char units[20];
     int exp = 0;
     int u = Dec_Round(&dd, keep, units, &exp);
     // The value in units of 10^-decimals: the kept digits, and one zero more when rounding carried
     // into a new leading digit. The leading digit is never zero.
-    if (exp != dd.exp)
-        units[u++] = '0';
+    if (exp != dd.exp) units[u++] = '0';
     char s[80];
     int o = 0;
-    if (std::signbit(v))
-        s[o++] = '-';
+    if (std::signbit(v)) s[o++] = '-';
     if (u <= decimals) {
         s[o++] = '0';
         s[o++] = '.';
-        for (int z = decimals - u; z > 0; --z)
-            s[o++] = '0';
+        for (int z = decimals - u; z > 0; --z) s[o++] = '0';
         std::memcpy(s + o, units, static_cast<size_t>(u));
         o += u;
     } else {
@@ -174,10 +160,8 @@ bool Dec_FixedStripped(double v, int decimals, char* out, size_t cap, int* len)
         std::memcpy(s + o, units + u - decimals, static_cast<size_t>(decimals));
         o += decimals;
     }
-    while (o > 1 && s[o - 1] == '0')
-        --o;
-    if (static_cast<size_t>(o) + 1 > cap)
-        return false;
+    while (o > 1 && s[o - 1] == '0') --o;
+    if (static_cast<size_t>(o) + 1 > cap) return false;
     std::memcpy(out, s, static_cast<size_t>(o));
     out[o] = '\0';
     *len = o;
@@ -192,8 +176,7 @@ void Dec_Fixed(double v, int decimals, char* out, size_t cap)
     char dig[SCRATCH];
     int exp = 0;
     int keep = dd.exp + 1 + decimals;
-    if (keep > SCRATCH / 2)
-        keep = SCRATCH / 2;
+    if (keep > SCRATCH / 2) keep = SCRATCH / 2;
     int n = Dec_Round(&dd, keep, dig, &exp);
     // The value in units of 10^-decimals, as a digit string.
     char units[SCRATCH];
@@ -201,36 +184,27 @@ void Dec_Fixed(double v, int decimals, char* out, size_t cap)
     if (n == 0) {
         units[u++] = '0';
     } else {
-        for (int i = 0; i < n && u < SCRATCH - 1; ++i)
-            units[u++] = dig[i];
-        for (int z = exp + 1 - n + decimals; z > 0 && u < SCRATCH - 1; --z)
-            units[u++] = '0';
+        for (int i = 0; i < n && u < SCRATCH - 1; ++i) units[u++] = dig[i];
+        for (int z = exp + 1 - n + decimals; z > 0 && u < SCRATCH - 1; --z) units[u++] = '0';
     }
     units[u] = '\0';
     const char* p = units;
-    while (p[0] == '0' && p[1] != '\0')
-        ++p;
+    while (p[0] == '0' && p[1] != '\0') ++p;
     int len = static_cast<int>(std::strlen(p));
     size_t o = 0;
     auto put = [&](char c) {
-        if (o + 1 < cap)
-            out[o++] = c;
+        if (o + 1 < cap) out[o++] = c;
     };
-    if (std::signbit(v))
-        put('-');
+    if (std::signbit(v)) put('-');
     if (len <= decimals) {
         put('0');
         put('.');
-        for (int z = decimals - len; z > 0; --z)
-            put('0');
-        for (int i = 0; i < len; ++i)
-            put(p[i]);
+        for (int z = decimals - len; z > 0; --z) put('0');
+        for (int i = 0; i < len; ++i) put(p[i]);
     } else {
-        for (int i = 0; i < len - decimals; ++i)
-            put(p[i]);
+        for (int i = 0; i < len - decimals; ++i) put(p[i]);
         put('.');
-        for (int i = len - decimals; i < len; ++i)
-            put(p[i]);
+        for (int i = len - decimals; i < len; ++i) put(p[i]);
     }
     out[o] = '\0';
 }
@@ -242,43 +216,32 @@ void Dec_Exp(double v, int decimals, bool withPoint, char* out, size_t cap)
     Dec_Get(v, &dd);
     char dig[SCRATCH];
     int exp = 0;
-    if (decimals > SCRATCH / 2)
-        decimals = SCRATCH / 2;
+    if (decimals > SCRATCH / 2) decimals = SCRATCH / 2;
     int n = Dec_Round(&dd, decimals + 1, dig, &exp);
-    if (v == 0.0)
-        exp = 0;
+    if (v == 0.0) exp = 0;
     size_t o = 0;
     auto put = [&](char c) {
-        if (o + 1 < cap)
-            out[o++] = c;
+        if (o + 1 < cap) out[o++] = c;
     };
-    if (std::signbit(v))
-        put('-');
+    if (std::signbit(v)) put('-');
     put(n > 0 ? dig[0] : '0');
-    if (withPoint || decimals > 0)
-        put('.');
-    for (int i = 1; i <= decimals; ++i)
-        put(i < n ? dig[i] : '0');
+    if (withPoint || decimals > 0) put('.');
+    for (int i = 1; i <= decimals; ++i) put(i < n ? dig[i] : '0');
     char e[16];
     std::snprintf(e, sizeof e, "e%c%03d", exp < 0 ? '-' : '+', exp < 0 ? -exp : exp);
-    for (const char* q = e; *q; ++q)
-        put(*q);
+    for (const char* q = e; *q; ++q) put(*q);
     out[o] = '\0';
 }
 
 // ---- steps on a text --------------------------------------------------------------------------
 
-void Str_Remove(char* s, int pos)
-{
-    std::memmove(s + pos, s + pos + 1, std::strlen(s + pos + 1) + 1);
-}
+void Str_Remove(char* s, int pos) { std::memmove(s + pos, s + pos + 1, std::strlen(s + pos + 1) + 1); }
 
 // Inserts c at pos when the text still fits in cap bytes afterwards.
 bool Str_Insert(char* s, size_t cap, int pos, char c)
 {
     size_t len = std::strlen(s);
-    if (len + 2 > cap)
-        return false;
+    if (len + 2 > cap) return false;
     std::memmove(s + pos + 1, s + pos, len - pos + 1);
     s[pos] = c;
     return true;
@@ -287,24 +250,19 @@ bool Str_Insert(char* s, size_t cap, int pos, char c)
 int Step_TidyExponent(char* s)
 {
     char* e = std::strchr(s, 'e');
-    if (!e)
-        return -1;
+    if (!e) return -1;
     *e = 'E';
     char* digits = e + 1;
-    if (*digits == '+' || *digits == '-')
-        ++digits;
-    while (digits[0] == '0' && digits[1] >= '0' && digits[1] <= '9')
-        Str_Remove(digits, 0);
+    if (*digits == '+' || *digits == '-') ++digits;
+    while (digits[0] == '0' && digits[1] >= '0' && digits[1] <= '9') Str_Remove(digits, 0);
     return static_cast<int>(e - s);
 }
 
 void Step_EnsurePoint(char* s, size_t cap)
 {
-    if (std::strchr(s, '.'))
-        return;
+    if (std::strchr(s, '.')) return;
     char* at = std::strchr(s, 'e');
-    if (!at)
-        at = std::strchr(s, 'E');
+    if (!at) at = std::strchr(s, 'E');
     int pos = at ? static_cast<int>(at - s) : static_cast<int>(std::strlen(s));
     Str_Insert(s, cap, pos, '.');
 }
@@ -312,8 +270,7 @@ void Step_EnsurePoint(char* s, size_t cap)
 void Step_StripZeros(char* s)
 {
     size_t len = std::strlen(s);
-    while (len > 1 && s[len - 1] == '0')
-        s[--len] = '\0';
+    while (len > 1 && s[len - 1] == '0') s[--len] = '\0';
 }
 
 // Carries one into the digits at and before k. Returns the new k (one more when a "1" was inserted).
@@ -335,10 +292,8 @@ int Step_Carry(char* s, size_t cap, int k)
         }
     }
     int at = i + 1;
-    if (s[at] == '-')
-        ++at;
-    if (Str_Insert(s, cap, at, '1'))
-        ++k;
+    if (s[at] == '-') ++at;
+    if (Str_Insert(s, cap, at, '1')) ++k;
     return k;
 }
 
@@ -355,8 +310,7 @@ void Step_RoundToWidth(char* s, size_t cap, int width)
         }
         Str_Remove(s, k);
         --k;
-        if (c >= '5' && c <= '9')
-            k = Step_Carry(s, cap, k);
+        if (c >= '5' && c <= '9') k = Step_Carry(s, cap, k);
         len = static_cast<int>(std::strlen(s));
     }
 }
@@ -374,8 +328,7 @@ void Fmt_G(double v, int n, char* out, size_t cap)
         char* e = std::strchr(out, 'e');
         if (dot && e) {
             char* z = e;
-            while (z > dot + 1 && z[-1] == '0')
-                --z;
+            while (z > dot + 1 && z[-1] == '0') --z;
             std::memmove(z, e, std::strlen(e) + 1);
         }
     } else {
@@ -383,8 +336,7 @@ void Fmt_G(double v, int n, char* out, size_t cap)
         Dec_Fixed(v, decimals, out, cap);
         if (decimals == 0) {
             size_t len = std::strlen(out);
-            if (len > 0 && out[len - 1] == '.')
-                out[len - 1] = '\0';
+            if (len > 0 && out[len - 1] == '.') out[len - 1] = '\0';
         } else {
             Step_StripZeros(out);
         }
@@ -393,8 +345,7 @@ void Fmt_G(double v, int n, char* out, size_t cap)
 
 bool Fmt_NonFinite(double v, char* out, size_t cap)
 {
-    if (std::isfinite(v))
-        return false;
+    if (std::isfinite(v)) return false;
     std::snprintf(out, cap, "%s", std::isnan(v) ? "NaN" : (v < 0 ? "-Inf" : "Inf"));
     return true;
 }
@@ -403,26 +354,20 @@ bool Fmt_NonFinite(double v, char* out, size_t cap)
 void Fmt_ExpWidth(double v, int width, int precision, char* out, size_t cap)
 {
     char body[SCRATCH];
-    if (!Fmt_NonFinite(v, body, sizeof body))
-        Dec_Exp(v, precision, true, body, sizeof body);
+    if (!Fmt_NonFinite(v, body, sizeof body)) Dec_Exp(v, precision, true, body, sizeof body);
     int len = static_cast<int>(std::strlen(body));
     int w = width < 0 ? -width : width;
-    if (w > TXT_RING_CHARS - 1)
-        w = TXT_RING_CHARS - 1;
+    if (w > TXT_RING_CHARS - 1) w = TXT_RING_CHARS - 1;
     int pad = w > len ? w - len : 0;
     size_t o = 0;
     auto put = [&](char c) {
-        if (o + 1 < cap)
-            out[o++] = c;
+        if (o + 1 < cap) out[o++] = c;
     };
     if (width >= 0)
-        for (int i = 0; i < pad; ++i)
-            put(' ');
-    for (int i = 0; i < len; ++i)
-        put(body[i]);
+        for (int i = 0; i < pad; ++i) put(' ');
+    for (int i = 0; i < len; ++i) put(body[i]);
     if (width < 0)
-        for (int i = 0; i < pad; ++i)
-            put(' ');
+        for (int i = 0; i < pad; ++i) put(' ');
     out[o] = '\0';
 }
 
@@ -430,10 +375,7 @@ void Fmt_ExpWidth(double v, int width, int precision, char* out, size_t cap)
 
 // ---- ring ------------------------------------------------------------------------------------
 
-void Txt_ResetRing()
-{
-    g_ring.index = -1;
-}
+void Txt_ResetRing() { g_ring.index = -1; }
 
 bool Txt_NextRingBuffer(char** out)
 {
@@ -444,35 +386,27 @@ bool Txt_NextRingBuffer(char** out)
 
 int32_t Txt_FormatRealTo(double value, int32_t width, int32_t digits, char* out)
 {
-    if (width >= TXT_RING_CHARS || width <= 0)
-        width = TXT_RING_CHARS - 1;
+    if (width >= TXT_RING_CHARS || width <= 0) width = TXT_RING_CHARS - 1;
     if (digits <= 0) {
         digits = value >= 0 ? width - 1 : width - 2;
-        if (digits > 12)
-            digits = 12;
-        if (digits < 1)
-            digits = 1;
+        if (digits > 12) digits = 12;
+        if (digits < 1) digits = 1;
     }
-    if (digits > MAX_DIGITS)
-        digits = MAX_DIGITS;
+    if (digits > MAX_DIGITS) digits = MAX_DIGITS;
 
     char s[SCRATCH];
-    if (Fmt_NonFinite(value, s, sizeof s))
-        return Store(out, s);
+    if (Fmt_NonFinite(value, s, sizeof s)) return Store(out, s);
     double mag = std::fabs(value);
-    if (mag < 1e-15)
-        return Store(out, "0.");
+    if (mag < 1e-15) return Store(out, "0.");
 
     int L = static_cast<int>(std::log10(mag));  // truncated toward zero
     int estimate = L >= digits ? L + 2 : (L < 0 ? digits - L : digits + 1);
-    if (value < 0)
-        ++estimate;
+    if (value < 0) ++estimate;
     if (estimate <= width) {
         int decimals = L + 1 >= digits ? 0 : digits - L - 1;
         // Node coordinates and most deck reals end here: a text that fits goes straight out.
         int fastLen = 0;
-        if (Dec_FixedStripped(value, decimals, out, static_cast<size_t>(width) + 1, &fastLen))
-            return fastLen;
+        if (Dec_FixedStripped(value, decimals, out, static_cast<size_t>(width) + 1, &fastLen)) return fastLen;
         Dec_Fixed(value, decimals, s, sizeof s);
         Step_StripZeros(s);
     } else {
@@ -482,8 +416,7 @@ int32_t Txt_FormatRealTo(double value, int32_t width, int32_t digits, char* out)
     }
     int over = static_cast<int>(std::strlen(s)) - width;
     if (over > 0) {
-        if (over < digits)
-            digits -= over;
+        if (over < digits) digits -= over;
         Fmt_G(value, digits, s, sizeof s);
         Step_EnsurePoint(s, sizeof s);
         Step_RoundToWidth(s, sizeof s, width);
@@ -502,37 +435,30 @@ int32_t Txt_FormatRealTo(double value, int32_t width, int32_t digits, char* out)
 char* Txt_FormatReal(double value, int32_t width, int32_t digits)
 {
     char* dst = RingTake();
-    if (!dst)
-        return RingOverrun();
+    if (!dst) return RingOverrun();
     Txt_FormatRealTo(value, width, digits, dst);
     return dst;
 }
 
 char* Txt_FormatRealFirst(double value, int32_t width, int32_t digits, bool reset)
 {
-    if (reset)
-        Txt_ResetRing();
+    if (reset) Txt_ResetRing();
     return Txt_FormatReal(value, width, digits);
 }
 
 char* Txt_FormatExp(double value, int32_t width, int32_t precision)
 {
     char* dst = RingTake();
-    if (!dst)
-        return RingOverrun();
-    if (width >= TXT_RING_CHARS)
-        width = TXT_RING_CHARS - 1;
-    if (precision < 0)
-        precision = 6;  // printf's meaning of a negative precision
-    if (precision > MAX_DIGITS)
-        precision = MAX_DIGITS;
+    if (!dst) return RingOverrun();
+    if (width >= TXT_RING_CHARS) width = TXT_RING_CHARS - 1;
+    if (precision < 0) precision = 6;  // printf's meaning of a negative precision
+    if (precision > MAX_DIGITS) precision = MAX_DIGITS;
     char s[SCRATCH];
     Fmt_ExpWidth(value, width, precision, s, sizeof s);
     Step_TidyExponent(s);
     int over = static_cast<int>(std::strlen(s)) - width;
     if (over > 0 && std::isfinite(value)) {
-        if (over < precision)
-            precision -= over;
+        if (over < precision) precision -= over;
         Fmt_ExpWidth(value, width, precision, s, sizeof s);
         Step_RoundToWidth(s, sizeof s, width);
     }
@@ -541,25 +467,21 @@ char* Txt_FormatExp(double value, int32_t width, int32_t precision)
 
 char* Txt_FormatExpFirst(double value, int32_t width, int32_t precision, bool reset)
 {
-    if (reset)
-        Txt_ResetRing();
+    if (reset) Txt_ResetRing();
     return Txt_FormatExp(value, width, precision);
 }
 
 char* Txt_FormatInt(int32_t value)
 {
     char* dst = RingTake();
-    if (!dst)
-        return RingOverrun();
-    if (value != 0)
-        std::snprintf(dst, TXT_RING_CHARS, "%d", static_cast<int>(value));
+    if (!dst) return RingOverrun();
+    if (value != 0) std::snprintf(dst, TXT_RING_CHARS, "%d", static_cast<int>(value));
     return dst;
 }
 
 char* Txt_FormatIntFirst(int32_t value, bool reset)
 {
-    if (reset)
-        Txt_ResetRing();
+    if (reset) Txt_ResetRing();
     return Txt_FormatInt(value);
 }
 
@@ -571,46 +493,37 @@ int32_t Txt_TidyExponent()
 
 void Txt_RoundToWidth(int32_t width)
 {
-    if (char* s = RingCurrent())
-        Step_RoundToWidth(s, TXT_RING_CHARS, width);
+    if (char* s = RingCurrent()) Step_RoundToWidth(s, TXT_RING_CHARS, width);
 }
 
 void Txt_EnsurePoint()
 {
-    if (char* s = RingCurrent())
-        Step_EnsurePoint(s, TXT_RING_CHARS);
+    if (char* s = RingCurrent()) Step_EnsurePoint(s, TXT_RING_CHARS);
 }
 
 void Txt_StripZeros()
 {
-    if (char* s = RingCurrent())
-        Step_StripZeros(s);
+    if (char* s = RingCurrent()) Step_StripZeros(s);
 }
 
 // ---- text operations -------------------------------------------------------------------------
 
-static bool IsBlankChar(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+static bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 void Txt_RemoveBlanks(char* text)
 {
     char* w = text;
     for (const char* r = text; *r; ++r)
-        if (!IsBlankChar(*r))
-            *w++ = *r;
+        if (!IsBlankChar(*r)) *w++ = *r;
     *w = '\0';
 }
 
 void Txt_Trim(char* text)
 {
     const char* b = text;
-    while (IsBlankChar(*b))
-        ++b;
+    while (IsBlankChar(*b)) ++b;
     size_t len = std::strlen(b);
-    while (len > 0 && IsBlankChar(b[len - 1]))
-        --len;
+    while (len > 0 && IsBlankChar(b[len - 1])) --len;
     std::memmove(text, b, len);
     text[len] = '\0';
 }
@@ -619,18 +532,15 @@ void Txt_TrimRight(char* text)
 {
     size_t len = std::strlen(text);
     size_t n = len;
-    while (n > 0 && IsBlankChar(text[n - 1]))
-        --n;
-    if (n > 0)
-        text[n] = '\0';
+    while (n > 0 && IsBlankChar(text[n - 1])) --n;
+    if (n > 0) text[n] = '\0';
 }
 
 void Txt_RemoveLetters(char* text)
 {
     char* w = text;
     for (const char* r = text; *r; ++r)
-        if (!((*r >= 'a' && *r <= 'z') || (*r >= 'A' && *r <= 'Z')))
-            *w++ = *r;
+        if (!((*r >= 'a' && *r <= 'z') || (*r >= 'A' && *r <= 'Z'))) *w++ = *r;
     *w = '\0';
 }
 
@@ -650,18 +560,13 @@ void Txt_Pad(char* dest, const char* src, char fill, int32_t width)
     dest[n] = '\0';
 }
 
-bool Txt_IsEmpty(const char* text)
-{
-    return text[0] == '\0';
-}
+bool Txt_IsEmpty(const char* text) { return text[0] == '\0'; }
 
 char* Txt_CopyBounded(char* dest, const char* src, int32_t size)
 {
-    if (size <= 0)
-        return dest;
+    if (size <= 0) return dest;
     size_t n = std::strlen(src);
-    if (n > static_cast<size_t>(size) - 1)
-        n = static_cast<size_t>(size) - 1;
+    if (n > static_cast<size_t>(size) - 1) n = static_cast<size_t>(size) - 1;
     std::memmove(dest, src, n);
     dest[n] = '\0';
     return dest;
@@ -670,17 +575,13 @@ char* Txt_CopyBounded(char* dest, const char* src, int32_t size)
 bool Txt_ClipIdRange(int32_t* from, int32_t* to, int32_t step, int32_t low, int32_t high)
 {
     int64_t f = *from, t = *to;
-    if (t == 0)
-        t = f;
-    if (t < f || f <= 0 || step <= 0 || t <= 0 || f > high || t < low || low > high)
-        return false;
+    if (t == 0) t = f;
+    if (t < f || f <= 0 || step <= 0 || t <= 0 || f > high || t < low || low > high) return false;
     if (f < low) {
         f = f + static_cast<int64_t>(step) * ((low - f - 1) / step + 1);
-        if (f > high || f > t)
-            return false;  // no grid value of the range is left at or above low
+        if (f > high || f > t) return false;  // no grid value of the range is left at or above low
     }
-    if (t > high)
-        t = f + static_cast<int64_t>(step) * ((high - f) / step);
+    if (t > high) t = f + static_cast<int64_t>(step) * ((high - f) / step);
     *from = static_cast<int32_t>(f);
     *to = static_cast<int32_t>(t);
     return true;

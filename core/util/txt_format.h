@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t TXT_RING_BUFFERS = 15;  // numbers one output statement may format
-constexpr int32_t TXT_RING_CHARS = 30;    // each buffer: 29 characters and the terminator
-extern const char* const TXT_RING_OVERRUN; // "ERROR:LIM OVERRUN"
+constexpr int32_t TXT_RING_BUFFERS = 15;    // numbers one output statement may format
+constexpr int32_t TXT_RING_CHARS = 30;      // each buffer: 29 characters and the terminator
+extern const char* const TXT_RING_OVERRUN;  // "ERROR:LIM OVERRUN"
 
 // Formatters: each takes the next ring buffer and returns it. The text stays valid until the ring
 // is reset and the buffer is taken again. A 16th request before a reset writes TXT_RING_OVERRUN into

@@ -26,20 +26,11 @@ void Cross(const double a[3], const double b[3], double out[3])
     out[2] = z;
 }
 
-double Dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
+double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-double Len(const double a[3])
-{
-    return std::sqrt(Dot(a, a));
-}
+double Len(const double a[3]) { return std::sqrt(Dot(a, a)); }
 
-void Normalize(double v[3], bool normalise)
-{
-    Vec_Normalize(&v[0], &v[1], &v[2], normalise);
-}
+void Normalize(double v[3], bool normalise) { Vec_Normalize(&v[0], &v[1], &v[2], normalise); }
 
 double Distance(const double a[3], const double b[3])
 {
@@ -70,23 +61,18 @@ double Det(const double a[3], const double b[3], const double c[3])
 
 int32_t Vec_Round(double v)
 {
-    if (std::isnan(v))
-        return 0;
+    if (std::isnan(v)) return 0;
     double r = std::round(v);  // halves away from zero
-    if (r >= 2147483647.0)
-        return 2147483647;
-    if (r <= -2147483648.0)
-        return -2147483647 - 1;
+    if (r >= 2147483647.0) return 2147483647;
+    if (r <= -2147483648.0) return -2147483647 - 1;
     return static_cast<int32_t>(r);
 }
 
 int16_t Vec_RoundToShort(double v)
 {
     int32_t r = Vec_Round(v);
-    if (r > 32767)
-        return 32767;
-    if (r < -32768)
-        return -32768;
+    if (r > 32767) return 32767;
+    if (r < -32768) return -32768;
     return static_cast<int16_t>(r);
 }
 
@@ -94,38 +80,27 @@ double Vec_RoundReal(double v)
 {
     double whole = std::trunc(v);
     double frac = v - whole;  // exact
-    if (frac >= 0.5)
-        whole += 1.0;
-    else if (frac <= -0.5)
-        whole -= 1.0;
+    if (frac >= 0.5) whole += 1.0;
+    else if (frac <= -0.5) whole -= 1.0;
     return whole;
 }
 
 double Vec_AngleOf(double y, double x)
 {
-    if (std::fabs(y) <= ZERO_LEN)
-        y = 0.0;
-    if (std::fabs(x) <= ZERO_LEN)
-        x = 0.0;
-    if (y == 0.0 && x == 0.0)
-        return 0.0;
+    if (std::fabs(y) <= ZERO_LEN) y = 0.0;
+    if (std::fabs(x) <= ZERO_LEN) x = 0.0;
+    if (y == 0.0 && x == 0.0) return 0.0;
     return std::atan2(y, x) * VEC_RAD_TO_DEG;
 }
 
-double Vec_Det2(double a, double b, double c, double d)
-{
-    return a * d - b * c;
-}
+double Vec_Det2(double a, double b, double c, double d) { return a * d - b * c; }
 
 double Vec_Det3(double a, double b, double c, double d, double e, double f, double g, double h, double k)
 {
     return a * (e * k - f * h) - d * (b * k - c * h) + g * (b * f - c * e);
 }
 
-double Vec_Length(double x, double y, double z)
-{
-    return std::sqrt(x * x + y * y + z * z);
-}
+double Vec_Length(double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); }
 
 void Vec_Cross(const double a[3], const double b[3], double* x, double* y, double* z)
 {
@@ -136,10 +111,7 @@ void Vec_Cross(const double a[3], const double b[3], double* x, double* y, doubl
     *z = c[2];
 }
 
-double Vec_Dot(const double a[3], const double b[3])
-{
-    return Dot(a, b);
-}
+double Vec_Dot(const double a[3], const double b[3]) { return Dot(a, b); }
 
 void Vec_Unit(double* x, double* y, double* z)
 {
@@ -154,8 +126,7 @@ void Vec_Unit(double* x, double* y, double* z)
 void Vec_Transpose3(double m[3][3])
 {
     for (int i = 0; i < 3; ++i)
-        for (int j = i + 1; j < 3; ++j)
-            Vec_SwapReal(&m[i][j], &m[j][i]);
+        for (int j = i + 1; j < 3; ++j) Vec_SwapReal(&m[i][j], &m[j][i]);
 }
 
 void Vec_MatMul3(const double a[3][3], const double b[3][3], bool transposeA, bool transposeB, double product[3][3])
@@ -176,12 +147,9 @@ void Vec_MatMul3(const double a[3][3], const double b[3][3], bool transposeA, bo
 
 double Vec_WrapAngle(double degrees)
 {
-    if (std::fabs(degrees) > 360.0)
-        degrees = std::fmod(degrees, 360.0);
-    if (degrees > 180.0)
-        degrees -= 360.0;
-    else if (degrees < -180.0)
-        degrees += 360.0;
+    if (std::fabs(degrees) > 360.0) degrees = std::fmod(degrees, 360.0);
+    if (degrees > 180.0) degrees -= 360.0;
+    else if (degrees < -180.0) degrees += 360.0;
     return degrees;
 }
 
@@ -228,8 +196,7 @@ void Vec_AxesToPoints(double ox, double oy, double oz, double rows[3][3])
 void Vec_Normalize(double* x, double* y, double* z, bool normalise)
 {
     double l = Vec_Length(*x, *y, *z);
-    if (!(l > ZERO_LEN))
-        return;
+    if (!(l > ZERO_LEN)) return;
     bool zeroed = false;
     double* c[3] = {x, y, z};
     for (double* p : c)
@@ -238,8 +205,7 @@ void Vec_Normalize(double* x, double* y, double* z, bool normalise)
             zeroed = true;
         }
     if (normalise) {
-        if (zeroed)
-            l = Vec_Length(*x, *y, *z);
+        if (zeroed) l = Vec_Length(*x, *y, *z);
         *x /= l;
         *y /= l;
         *z /= l;
@@ -252,8 +218,7 @@ bool Vec_CollinearTol(const double p0[3], const double p1[3], const double p2[3]
     Sub(p1, p0, a);
     Sub(p2, p0, b);
     double aa = Dot(a, a), bb = Dot(b, b);
-    if (aa < ZERO_LEN || bb < ZERO_LEN)
-        return true;
+    if (aa < ZERO_LEN || bb < ZERO_LEN) return true;
     double ab = Dot(a, b);
     return std::fabs(ab * ab / (aa * bb) - 1.0) < tolerance;
 }
@@ -280,8 +245,7 @@ void Vec_RotationFromAngles(double a, double b, double c, double m[3][3])
     for (int r = 0; r < 3; ++r) {
         double l = Len(m[r]);
         if (l != 0.0)
-            for (int k = 0; k < 3; ++k)
-                m[r][k] /= l;
+            for (int k = 0; k < 3; ++k) m[r][k] /= l;
     }
 }
 
@@ -296,10 +260,8 @@ void Vec_AnglesFromRotation(const double m[3][3], double* a, double* b, double* 
     *a = Vec_AngleOf(-m[2][1], m[2][2]);
     *c = Vec_AngleOf(-m[1][0], m[0][0]);
     double cosB;
-    if (std::fabs(m[0][0]) > PARALLEL)
-        cosB = m[0][0] / std::cos(*c * VEC_DEG_TO_RAD);
-    else
-        cosB = -m[1][0] / std::sin(*c * VEC_DEG_TO_RAD);
+    if (std::fabs(m[0][0]) > PARALLEL) cosB = m[0][0] / std::cos(*c * VEC_DEG_TO_RAD);
+    else cosB = -m[1][0] / std::sin(*c * VEC_DEG_TO_RAD);
     *b = Vec_AngleOf(m[2][0], cosB);
 }
 
@@ -327,8 +289,7 @@ void Vec_BiasedPosition(int32_t kind, int32_t i, int32_t n, double bias, bool* d
     Sub(second, first, d);
     *degenerate = false;
     bool same = small(d[0]) && small(d[1]) && small(d[2]);
-    if (kind == 1 && (small(first[0]) || small(second[0])) && small(d[0]) && small(d[2]))
-        same = true;
+    if (kind == 1 && (small(first[0]) || small(second[0])) && small(d[0]) && small(d[2])) same = true;
     if (kind == 2 && (((small(first[0]) || small(second[0])) && small(d[0])) ||
                       ((small(first[1]) || small(second[1])) && small(d[0]) && small(d[1]))))
         same = true;
@@ -340,8 +301,7 @@ void Vec_BiasedPosition(int32_t kind, int32_t i, int32_t n, double bias, bool* d
         return;
     }
     // A bias that is not a positive number would make the spacing undefined: space evenly.
-    if (!(bias > 0.0))
-        bias = 1.0;
+    if (!(bias > 0.0)) bias = 1.0;
     double w;
     if (k == 0) {
         w = 0.0;
@@ -360,19 +320,13 @@ void Vec_BiasedPosition(int32_t kind, int32_t i, int32_t n, double bias, bool* d
     }
     double r[3] = {first[0] + w * d[0], first[1] + w * d[1], first[2] + w * d[2]};
     if (kind == 1) {
-        if (second[0] == 0.0)
-            r[1] = first[1];
-        else if (first[0] == 0.0)
-            r[1] = second[1];
+        if (second[0] == 0.0) r[1] = first[1];
+        else if (first[0] == 0.0) r[1] = second[1];
     } else if (kind == 2) {
-        if (second[0] == 0.0 || second[1] == 0.0)
-            r[2] = first[2];
-        else if (first[0] == 0.0 || first[1] == 0.0)
-            r[2] = second[2];
-        if (second[0] == 0.0)
-            r[1] = first[1];
-        else if (first[0] == 0.0)
-            r[1] = second[1];
+        if (second[0] == 0.0 || second[1] == 0.0) r[2] = first[2];
+        else if (first[0] == 0.0 || first[1] == 0.0) r[2] = second[2];
+        if (second[0] == 0.0) r[1] = first[1];
+        else if (first[0] == 0.0) r[1] = second[1];
     }
     *x = r[0];
     *y = r[1];
@@ -383,15 +337,12 @@ bool Vec_InvertSym3(double m[3][3])
 {
     double a = m[0][0], b = m[0][1], c = m[0][2], d = m[1][1], e = m[1][2], f = m[2][2];
     double p1 = a;
-    if (std::fabs(p1) < PARALLEL)
-        return false;
+    if (std::fabs(p1) < PARALLEL) return false;
     double p2 = d - b * b / a;
-    if (std::fabs(p2) < PARALLEL)
-        return false;
+    if (std::fabs(p2) < PARALLEL) return false;
     double e2 = e - b * c / a;  // row 2 after the first elimination
     double p3 = (f - c * c / a) - e2 * e2 / p2;
-    if (std::fabs(p3) < PARALLEL)
-        return false;
+    if (std::fabs(p3) < PARALLEL) return false;
     double det = p1 * p2 * p3;
     double i00 = (d * f - e * e) / det;
     double i01 = (c * e - b * f) / det;
@@ -426,8 +377,7 @@ void Vec_RotateAboutAxis(double angle, const double base[3], const double axis[3
     Normalize(ax, true);
     Normalize(d, true);
     double cosPhi = Dot(ax, d);
-    if (cosPhi >= 1.0)
-        return;
+    if (cosPhi >= 1.0) return;
     double e = dl * cosPhi;
     double r2 = dl * dl - e * e;
     double r = r2 > 0.0 ? std::sqrt(r2) : 0.0;
@@ -446,8 +396,7 @@ bool Vec_IntersectLinePlane(const double linePoint[3], const double lineDir[3], 
     Normalize(dir, true);
     Normalize(nrm, true);
     double m = Dot(dir, nrm);
-    if (!(std::fabs(m) > 0.002))
-        return false;
+    if (!(std::fabs(m) > 0.002)) return false;
     double t = (Dot(nrm, planePoint) - Dot(nrm, linePoint)) / m;
     *x = linePoint[0] + t * dir[0];
     *y = linePoint[1] + t * dir[1];
@@ -461,10 +410,8 @@ double Vec_AngleBetween(const double a[3], const double b[3])
     Normalize(u, true);
     Normalize(v, true);
     double x = Dot(u, v);
-    if (x + PARALLEL > 1.0)
-        return 0.0;
-    if (x - PARALLEL < -1.0)
-        return 180.0;
+    if (x + PARALLEL > 1.0) return 0.0;
+    if (x - PARALLEL < -1.0) return 180.0;
     return std::acos(x) * VEC_RAD_TO_DEG;
 }
 
@@ -517,8 +464,7 @@ bool Vec_IntersectLines(const double a0[3], const double a1[3], const double b0[
         normal = n1;
         pt = b1;
     }
-    if (Len(normal) < PARALLEL)
-        return false;
+    if (Len(normal) < PARALLEL) return false;
 
     double rp[3];
     Sub(pt, a0, rp);
@@ -528,11 +474,9 @@ bool Vec_IntersectLines(const double a0[3], const double a1[3], const double b0[
         Cross(normal, dA, p);
         Normalize(p, true);
         double s0 = Dot(rb0, dA), t0 = Dot(rb0, p), s1 = Dot(rb1, dA), t1 = Dot(rb1, p);
-        if (std::fabs(t1 - t0) < PARALLEL)
-            return false;
+        if (std::fabs(t1 - t0) < PARALLEL) return false;
         double s = s0 - t0 * (s1 - s0) / (t1 - t0);
-        for (int k = 0; k < 3; ++k)
-            out[k] = a0[k] + s * dA[k];
+        for (int k = 0; k < 3; ++k) out[k] = a0[k] + s * dA[k];
         return true;
     }
     // Skew lines: midpoint of the closest approach.
@@ -543,27 +487,22 @@ bool Vec_IntersectLines(const double a0[3], const double a1[3], const double b0[
     UnitIfAny(uB);
     Cross(uA, uB, n);
     double nn = Dot(n, n);
-    if (nn < PARALLEL)
-        return false;
+    if (nn < PARALLEL) return false;
     double tA = Det(rb0, uB, n) / nn;
     double tB = Det(rb0, uA, n) / nn;
-    for (int k = 0; k < 3; ++k)
-        out[k] = 0.5 * ((a0[k] + tA * uA[k]) + (b0[k] + tB * uB[k]));
+    for (int k = 0; k < 3; ++k) out[k] = 0.5 * ((a0[k] + tA * uA[k]) + (b0[k] + tB * uB[k]));
     return true;
 }
 
 bool Vec_IntersectSegments(const double a0[3], const double a1[3], const double b0[3], const double b1[3],
                            double out[3])
 {
-    if (!Vec_IntersectLines(a0, a1, b0, b1, out))
-        return false;
+    if (!Vec_IntersectLines(a0, a1, b0, b1, out)) return false;
     auto within = [&](const double* s0, const double* s1) {
         for (int k = 0; k < 3; ++k) {
-            if (std::fabs(s1[k] - s0[k]) <= ZERO_LEN)
-                continue;
+            if (std::fabs(s1[k] - s0[k]) <= ZERO_LEN) continue;
             double lo = std::fmin(s0[k], s1[k]), hi = std::fmax(s0[k], s1[k]);
-            if (out[k] < lo || out[k] > hi)
-                return false;
+            if (out[k] < lo || out[k] > hi) return false;
         }
         return true;
     };
@@ -581,8 +520,7 @@ void Vec_ProjectOnLine(const double point[3], const double p0[3], const double p
     Cross(ab, b, q);
     if (Len(q) >= ZERO_LEN) {
         double far[3] = {point[0] + q[0], point[1] + q[1], point[2] + q[2]};
-        if (Vec_IntersectLines(p0, p1, point, far, out))
-            return;
+        if (Vec_IntersectLines(p0, p1, point, far, out)) return;
     }
     out[0] = point[0];
     out[1] = point[1];
@@ -594,8 +532,7 @@ double Vec_DistanceToSegment(const double point[3], const double s0[3], const do
     double d10[3], dp0[3], d01[3], dp1[3];
     Sub(s1, s0, d10);
     Sub(point, s0, dp0);
-    if (Dot(d10, dp0) < 0.0)
-        return Distance(point, s0);
+    if (Dot(d10, dp0) < 0.0) return Distance(point, s0);
     Sub(s0, s1, d01);
     Sub(point, s1, dp1);
     if (Dot(d01, dp1) >= 0.0) {
@@ -645,24 +582,20 @@ double Vec_SegmentDistance(const double p0[3], const double p1[3], const double 
 
 bool Vec_Coplanar(int32_t count, const double (*points)[3], double normal[3])
 {
-    if (count < 3)
-        return false;
+    if (count < 3) return false;
     auto differs = [](const double* a, const double* b) {
         return std::fabs(a[0] - b[0]) > ZERO_LEN || std::fabs(a[1] - b[1]) > ZERO_LEN ||
                std::fabs(a[2] - b[2]) > ZERO_LEN;
     };
     int32_t ip = -1, iq = -1;
     for (int32_t i = 1; i < count && ip < 0; ++i)
-        if (differs(points[i], points[0]))
-            ip = i;
-    if (ip < 0)
-        return false;
+        if (differs(points[i], points[0])) ip = i;
+    if (ip < 0) return false;
     for (int32_t i = ip + 1; i < count && iq < 0; ++i)
         if (differs(points[i], points[0]) && differs(points[i], points[ip]) &&
             !Vec_Collinear(points[0], points[ip], points[i]))
             iq = i;
-    if (iq < 0)
-        return false;
+    if (iq < 0) return false;
     double a[3], b[3], nrm[3];
     Sub(points[ip], points[0], a);
     Sub(points[iq], points[0], b);
@@ -670,8 +603,7 @@ bool Vec_Coplanar(int32_t count, const double (*points)[3], double normal[3])
     for (int32_t i = 1; i < count; ++i) {
         double d[3];
         Sub(points[i], points[0], d);
-        if (std::fabs(Dot(d, nrm)) > PARALLEL)
-            return false;
+        if (std::fabs(Dot(d, nrm)) > PARALLEL) return false;
     }
     normal[0] = nrm[0];
     normal[1] = nrm[1];
@@ -692,8 +624,7 @@ bool Vec_InsideQuad(const double point[3], const double c1[3], const double c2[3
         Sub(c[k + 1], c[k], edge);
         Sub(point, c[k], to);
         Cross(edge, to, x);
-        if (!(Dot(x, n) > 0.0))
-            return false;
+        if (!(Dot(x, n) > 0.0)) return false;
     }
     return true;
 }
@@ -710,10 +641,8 @@ bool Vec_Circumcenter(const double a[3], const double b[3], const double c[3], d
     double d1 = Dot(ba, ca), d2 = Dot(ab, cb), d3 = Dot(ac, bc);
     double w1 = d2 * d3, w2 = d3 * d1, w3 = d1 * d2;
     double W = w1 + w2 + w3;
-    if (!(W >= ZERO_LEN))
-        return false;
-    for (int k = 0; k < 3; ++k)
-        out[k] = ((w2 + w3) * a[k] + (w3 + w1) * b[k] + (w1 + w2) * c[k]) / (2.0 * W);
+    if (!(W >= ZERO_LEN)) return false;
+    for (int k = 0; k < 3; ++k) out[k] = ((w2 + w3) * a[k] + (w3 + w1) * b[k] + (w1 + w2) * c[k]) / (2.0 * W);
     return true;
 }
 
@@ -742,15 +671,13 @@ bool Vec_IntersectTwoPlanes(const double point1[3], const double normal1[3], con
     Cross(normal1, normal2, u);
     Normalize(u, true);
     double det = Det(normal1, normal2, u);
-    if (!(std::fabs(det) >= PARALLEL))
-        return false;
+    if (!(std::fabs(det) >= PARALLEL)) return false;
     double d1 = Dot(point1, normal1), d2 = Dot(point2, normal2), d3 = Dot(point2, u);
     double c23[3], c31[3], c12[3];
     Cross(normal2, u, c23);
     Cross(u, normal1, c31);
     Cross(normal1, normal2, c12);
-    for (int k = 0; k < 3; ++k)
-        outPoint[k] = (d1 * c23[k] + d2 * c31[k] + d3 * c12[k]) / det;
+    for (int k = 0; k < 3; ++k) outPoint[k] = (d1 * c23[k] + d2 * c31[k] + d3 * c12[k]) / det;
     outDir[0] = u[0];
     outDir[1] = u[1];
     outDir[2] = u[2];
@@ -764,14 +691,12 @@ bool Vec_IntersectThreePlanes(const double point1[3], double normal1[3], const d
     Normalize(normal2, true);
     Normalize(normal3, true);
     double det = Det(normal1, normal2, normal3);
-    if (!(std::fabs(det) >= PARALLEL))
-        return false;
+    if (!(std::fabs(det) >= PARALLEL)) return false;
     double d1 = Dot(point1, normal1), d2 = Dot(point2, normal2), d3 = Dot(point3, normal3);
     double c23[3], c31[3], c12[3];
     Cross(normal2, normal3, c23);
     Cross(normal3, normal1, c31);
     Cross(normal1, normal2, c12);
-    for (int k = 0; k < 3; ++k)
-        out[k] = (d1 * c23[k] + d2 * c31[k] + d3 * c12[k]) / det;
+    for (int k = 0; k < 3; ++k) out[k] = (d1 * c23[k] + d2 * c31[k] + d3 * c12[k]) / det;
     return true;
 }

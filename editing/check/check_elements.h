@@ -42,4 +42,3 @@ void Elem_ReverseNormal(ElementRecord* e);
 // True when the element's normal points along direction; otherwise false, and with reverse the
 // record's node order is reversed.
 bool Elem_AlignNormal(ElementRecord* e, const double direction[3], int32_t csys, bool reverse);
-

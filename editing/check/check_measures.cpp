@@ -184,31 +184,30 @@ bool Check_ElementDistortion(int32_t elementId, const bool enabled[CHECK_MEASURE
     static constexpr int32_t BRICK[][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
                                            {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
     static constexpr int32_t PLANAR[][4] = {{0, 1, 2, 3}};
-    const int32_t (*faces)[4] = nullptr;
+    const int32_t(*faces)[4] = nullptr;
     int32_t count = 0;
     bool tet = false;
     const int32_t t = e.elemType;
     if ((t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR) {
         faces = PLANAR, count = 1;
     } else if (t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC) {
-        if (e.topology == TOPO_TETRA4 || e.topology == TOPO_TETRA10)
-            faces = TET, count = 4, tet = true;
-        else if (e.topology == TOPO_WEDGE6 || e.topology == TOPO_WEDGE15)
-            faces = WEDGE, count = 5;
-        else if (e.topology == TOPO_BRICK8 || e.topology == TOPO_BRICK20)
-            faces = BRICK, count = 6;
+        if (e.topology == TOPO_TETRA4 || e.topology == TOPO_TETRA10) faces = TET, count = 4, tet = true;
+        else if (e.topology == TOPO_WEDGE6 || e.topology == TOPO_WEDGE15) faces = WEDGE, count = 5;
+        else if (e.topology == TOPO_BRICK8 || e.topology == TOPO_BRICK20) faces = BRICK, count = 6;
     }
     if (faces == nullptr) return false;
     for (int32_t m = 0; m < CHECK_MEASURES; ++m) out[m] = 0;
     for (int32_t k = 0; k < count; ++k) {
         const int32_t* f = faces[k];
-        if (enabled[CHECK_ASPECT]) out[CHECK_ASPECT] = Check_FaceAspectRatio(&e, f[0], f[1], f[2], f[3], out[CHECK_ASPECT]);
+        if (enabled[CHECK_ASPECT])
+            out[CHECK_ASPECT] = Check_FaceAspectRatio(&e, f[0], f[1], f[2], f[3], out[CHECK_ASPECT]);
         if (enabled[CHECK_TAPER]) out[CHECK_TAPER] = Check_FaceTaper(&e, f[0], f[1], f[2], f[3], out[CHECK_TAPER]);
         if (enabled[CHECK_ALT_TAPER])
             out[CHECK_ALT_TAPER] = Check_FaceAltTaper(&e, f[0], f[1], f[2], f[3], out[CHECK_ALT_TAPER]);
         if (enabled[CHECK_ANGLES])
             out[CHECK_ANGLES] = Check_FaceInternalAngles(&e, f[0], f[1], f[2], f[3], out[CHECK_ANGLES]);
-        if (enabled[CHECK_WARPING]) out[CHECK_WARPING] = Check_FaceWarping(&e, f[0], f[1], f[2], f[3], out[CHECK_WARPING]);
+        if (enabled[CHECK_WARPING])
+            out[CHECK_WARPING] = Check_FaceWarping(&e, f[0], f[1], f[2], f[3], out[CHECK_WARPING]);
     }
     if (tet && enabled[CHECK_TET_COLLAPSE]) out[CHECK_TET_COLLAPSE] = Check_TetCollapse(&e);
     return true;
@@ -247,7 +246,8 @@ void Elem_ReverseNormal(ElementRecord* e)
 {
     auto swap = [&](int32_t i, int32_t j) { std::swap(e->node[i], e->node[j]); };
     switch (e->topology) {
-    case TOPO_TRIA3: case TOPO_QUAD4: swap(0, 2); break;
+    case TOPO_TRIA3:
+    case TOPO_QUAD4: swap(0, 2); break;
     case TOPO_TRIA6: swap(0, 2), swap(4, 5); break;
     case TOPO_QUAD8: swap(0, 2), swap(4, 5), swap(6, 7); break;
     default: break;

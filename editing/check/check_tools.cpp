@@ -32,9 +32,10 @@ namespace {
 
 constexpr int32_t MSG_NOT_SOLID_FACE = 11039, MSG_NO_MASS_PROPS = 11040;
 constexpr int32_t STR_AREA = 22105, STR_TOTAL_AREA = 22106;
-constexpr int32_t STR_VOLUME = 22108, STR_SURFACE_AREA = 22109, STR_CG = 22110, STR_INERTIA = 22111, STR_INERTIA_ROW = 22112;
+constexpr int32_t STR_VOLUME = 22108, STR_SURFACE_AREA = 22109, STR_CG = 22110, STR_INERTIA = 22111,
+                  STR_INERTIA_ROW = 22112;
 constexpr int32_t MATL_DENSITY = 49;
-constexpr int32_t MASS_VALUE = 7;   // MASS property: the mass; values 1 to 6 the inertia
+constexpr int32_t MASS_VALUE = 7;  // MASS property: the mass; values 1 to 6 the inertia
 
 std::string ToolTypeName(int32_t type)
 {
@@ -44,8 +45,7 @@ std::string ToolTypeName(int32_t type)
     return text;
 }
 
-template <typename T>
-bool ReadToolRecord(int32_t type, int32_t id, T* out)
+template <typename T> bool ReadToolRecord(int32_t type, int32_t id, T* out)
 {
     std::memset(out, 0, sizeof *out);
     int32_t key = id;
@@ -150,7 +150,7 @@ int32_t Check_MakeMassElement(const SolidMassProperties& m, double density, int3
     node.x = m.cg[0], node.y = m.cg[1], node.z = m.cg[2];
     const int32_t nodeId = FirstFree(DBT_NODE);
     if (Id_IsNone(nodeId) || !Ent_StoreNode(nodeId, &node, false)) return 0;
-    if (density == 0.0) return 0;   // the node only
+    if (density == 0.0) return 0;  // the node only
     PropertyRecord p;
     Ent_InitRecord(DBT_PROPERTY, &p);
     p.propType = ELEM_MASS;

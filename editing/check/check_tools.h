@@ -10,7 +10,7 @@ double Check_ListSurfaceAreas(int32_t listSet);
 struct SolidMassProperties {
     double volume, area;
     double cg[3];
-    double inertia[9];   // row by row, as the engine gives it
+    double inertia[9];  // row by row, as the engine gives it
 };
 // Prints a solid's mass properties; false (message 11040 when the engine fails) otherwise.
 bool Check_PrintSolidProperties(int32_t solidId, SolidMassProperties* out);

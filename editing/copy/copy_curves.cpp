@@ -26,9 +26,9 @@ constexpr int32_t DBT_ARC_OFFSET = 71;
 constexpr int32_t MSG_RADIAL_ARCS = 10852;
 
 struct ArcOffsetRecord {
-    double centre;      // 0: ID of the arc's centre point
-    double offset[3];   // 8: the point's offset from the centre
-    double unused[2];   // 32
+    double centre;     // 0: ID of the arc's centre point
+    double offset[3];  // 8: the point's offset from the centre
+    double unused[2];  // 32
 };
 static_assert(sizeof(ArcOffsetRecord) == 48);
 
@@ -137,7 +137,8 @@ void Copy_RestoreArcOffsets(int32_t pointMapSet, int32_t arcSet)
         const int32_t centreCopy = Copy_MapLookup(pointMapSet, centre), pointCopy = Copy_MapLookup(pointMapSet, p);
         if (centreCopy == centre || pointCopy == p) continue;
         PointRecord src{}, moved{}, copy{};
-        if (!ReadCurvePoint(centre, &src) || !ReadCurvePoint(centreCopy, &moved) || !ReadCurvePoint(pointCopy, &copy)) continue;
+        if (!ReadCurvePoint(centre, &src) || !ReadCurvePoint(centreCopy, &moved) || !ReadCurvePoint(pointCopy, &copy))
+            continue;
         if (std::hypot(moved.x - src.x, moved.y - src.y, moved.z - src.z) <= 1e-15) continue;
         copy.x = moved.x + r.offset[0], copy.y = moved.y + r.offset[1], copy.z = moved.z + r.offset[2];
         key = pointCopy;

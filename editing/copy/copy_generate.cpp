@@ -82,13 +82,12 @@ bool CopySolids(int32_t operation, int32_t list, bool useCurrent, int32_t factor
 }
 
 // One worker call for the points or nodes of the list, with the map when one is given.
-bool TransformPositions(int32_t operation, int32_t type, int32_t list, bool useCurrent, int32_t mapSet,
-                        int32_t factor, double trapWidth)
+bool TransformPositions(int32_t operation, int32_t type, int32_t list, bool useCurrent, int32_t mapSet, int32_t factor,
+                        double trapWidth)
 {
     const Transformation& t = g_last;
     switch (operation) {
-    case COPY_COPY:
-        return Copy_CopyPointsOrNodes(type, list, t.base, t.vector, t.length, useCurrent, mapSet, factor);
+    case COPY_COPY: return Copy_CopyPointsOrNodes(type, list, t.base, t.vector, t.length, useCurrent, mapSet, factor);
     case COPY_ROTATE:
         return Copy_RotatePointsOrNodes(type, list, t.base, t.vector, t.angle, t.distance, useCurrent, mapSet, factor);
     case COPY_REFLECT: return Copy_ReflectPointsOrNodes(type, list, t.base, t.vector, trapWidth, useCurrent, mapSet);
@@ -227,7 +226,8 @@ bool CollectRelated(int32_t kind)
     if (kind == DBT_ELEMENT) return CollectElementNodes(LIST_SELECTION, LIST_GEN_NODES);
     bool ok = true;
     if (kind == DBT_VOLUME) ok = Copy_AddVolumeSurfaces(LIST_SELECTION, LIST_GEN_SURFACES);
-    if (ok && kind != DBT_CURVE) ok = Copy_AddSurfaceCurves(kind == DBT_VOLUME ? LIST_GEN_SURFACES : LIST_SELECTION, LIST_GEN_CURVES);
+    if (ok && kind != DBT_CURVE)
+        ok = Copy_AddSurfaceCurves(kind == DBT_VOLUME ? LIST_GEN_SURFACES : LIST_SELECTION, LIST_GEN_CURVES);
     if (ok) ok = CollectGeneratedCurvePoints(kind == DBT_CURVE ? LIST_SELECTION : LIST_GEN_CURVES, LIST_GEN_NODES);
     return ok;
 }
@@ -249,11 +249,12 @@ bool CopyOnce(int32_t operation, int32_t kind, const GenerateOptions& options, i
         ok = TransformPositions(operation, kind, LIST_SELECTION, options.useCurrent, 0, f, options.trapWidth);
     } else if (options.copyRelated) {
         const int32_t positions = kind == DBT_ELEMENT ? DBT_NODE : DBT_POINT;
-        ok = TransformPositions(operation, positions, LIST_GEN_NODES, options.useCurrent, LIST_GEN_NODES, f, options.trapWidth);
+        ok = TransformPositions(operation, positions, LIST_GEN_NODES, options.useCurrent, LIST_GEN_NODES, f,
+                                options.trapWidth);
         if (ok && operation == COPY_RADIAL && kind != DBT_ELEMENT) Copy_RestoreArcOffsets(LIST_GEN_NODES, arcSet);
         if (ok && kind == DBT_ELEMENT)
-            ok = Copy_CopyElements(operation, angle, g_last.vector, LIST_SELECTION, 0, LIST_GEN_NODES, options.useCurrent,
-                                   options.reflect);
+            ok = Copy_CopyElements(operation, angle, g_last.vector, LIST_SELECTION, 0, LIST_GEN_NODES,
+                                   options.useCurrent, options.reflect);
         if (ok && kind == DBT_CURVE) ok = Copy_CopyCurves(LIST_SELECTION, LIST_GEN_NODES, options.useCurrent, 0);
         if (ok && (kind == DBT_SURFACE || kind == DBT_VOLUME))
             ok = Copy_CopyCurves(LIST_GEN_CURVES, LIST_GEN_NODES, options.useCurrent, LIST_GEN_CURVES);
@@ -262,8 +263,8 @@ bool CopyOnce(int32_t operation, int32_t kind, const GenerateOptions& options, i
             ok = Copy_CopySurfaces(LIST_GEN_SURFACES, LIST_GEN_CURVES, options.useCurrent, LIST_GEN_SURFACES) &&
                  Copy_CopyVolumes(LIST_SELECTION, LIST_GEN_SURFACES, options.useCurrent, 0);
     } else {
-        const int32_t shift = options.nodeOffset == 0 ? j * options.nodeIncrement
-                                                      : (j - 1) * options.nodeIncrement + options.nodeOffset;
+        const int32_t shift =
+            options.nodeOffset == 0 ? j * options.nodeIncrement : (j - 1) * options.nodeIncrement + options.nodeOffset;
         ok = Copy_CopyElements(operation, angle, g_last.vector, LIST_SELECTION, shift, 0, options.useCurrent,
                                options.reflect);
     }
@@ -280,7 +281,8 @@ void Copy_FinishRun() { FinishRun(); }
 bool Copy_ListEmpty(int32_t list) { return ListEmpty(list); }
 bool Copy_PrepareSelection(int32_t operation, int32_t kind) { return PrepareSelection(operation, kind); }
 bool Copy_CollectRelated(int32_t kind) { return CollectRelated(kind); }
-bool Copy_CopyOnce(int32_t operation, int32_t kind, const GenerateOptions& options, int32_t j, int32_t f, int32_t arcSet)
+bool Copy_CopyOnce(int32_t operation, int32_t kind, const GenerateOptions& options, int32_t j, int32_t f,
+                   int32_t arcSet)
 {
     return CopyOnce(operation, kind, options, j, f, arcSet);
 }

@@ -43,4 +43,5 @@ bool Copy_PrepareSelection(int32_t operation, int32_t kind);
 // points of geometry.
 bool Copy_CollectRelated(int32_t kind);
 // Repetition j (repetition factor f) of the selection with the remembered transformation.
-bool Copy_CopyOnce(int32_t operation, int32_t kind, const GenerateOptions& options, int32_t j, int32_t f, int32_t arcSet);
+bool Copy_CopyOnce(int32_t operation, int32_t kind, const GenerateOptions& options, int32_t j, int32_t f,
+                   int32_t arcSet);

@@ -30,8 +30,7 @@ typedef bool (*ListFn)(int32_t, int32_t*, int32_t**);
 
 constexpr int32_t COPY_MODE_NEW_IDS = 1;
 
-template <class F>
-F Entry(int32_t engine, int32_t ordinal)
+template <class F> F Entry(int32_t engine, int32_t ordinal)
 {
     return reinterpret_cast<F>(Kernel_EngineEntry(engine, ordinal));
 }
@@ -51,11 +50,11 @@ double BodyScale(int32_t engine, int32_t body)
 
 // The move a worker applies to a copy (points and lengths already divided by the body's scale).
 struct BodyMove {
-    int32_t kind;   // 0 translate, 1 rotate (+ translate), 2 reflect, 3 scale
+    int32_t kind;  // 0 translate, 1 rotate (+ translate), 2 reflect, 3 scale
     double point[3];
-    double vector[3];   // translation, rotation axis (unit) or plane normal (unit)
+    double vector[3];  // translation, rotation axis (unit) or plane normal (unit)
     double angle;
-    double distance;    // along the rotation axis
+    double distance;  // along the rotation axis
     double factor;
 };
 
@@ -99,8 +98,7 @@ void ApplyMove(int32_t engine, int32_t body, const BodyMove& m)
 }
 
 // One copy per listed solid; make(s, &move) fills the move for a body of scale s.
-template <class Make>
-bool CopyEach(int32_t list, const char* title, Make make)
+template <class Make> bool CopyEach(int32_t list, const char* title, Make make)
 {
     bool made = false;
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
@@ -162,7 +160,8 @@ void ScaleDisplay(int32_t engine, int32_t body, const double centre[3], double f
              !Id_IsNone(key); key = Db_NextId(0, SOLID_KIND_FACET_VERTEX, DB_SEEK_NEXT, surface, key, 1)) {
             SolidFacetVertexPayload v;
             int32_t k = key;
-            if (!Db_AccessRecord(DB_OP_READ, SOLID_KIND_FACET_VERTEX, DB_SEEK_NONE, surface, &k, &v, sizeof v)) continue;
+            if (!Db_AccessRecord(DB_OP_READ, SOLID_KIND_FACET_VERTEX, DB_SEEK_NONE, surface, &k, &v, sizeof v))
+                continue;
             scaled(v.xyz);
             Db_AccessRecord(DB_OP_WRITE, SOLID_KIND_FACET_VERTEX, DB_SEEK_NONE, surface, &k, &v, sizeof v);
         }

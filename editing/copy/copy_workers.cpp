@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int32_t V_MASS_OFFSET = 8;   // MASS property: offset vector in values 8..10
+constexpr int32_t V_MASS_OFFSET = 8;  // MASS property: offset vector in values 8..10
 
 struct MapRecord {
     int32_t copy;
@@ -188,8 +188,8 @@ bool Copy_ReflectPointsOrNodes(int32_t type, int32_t list, const double planePoi
     });
 }
 
-bool Copy_ScalePointsOrNodes(int32_t type, int32_t list, int32_t csys, const double centre[3],
-                             const double factors[3], bool useCurrent, int32_t mapSet, int32_t factor)
+bool Copy_ScalePointsOrNodes(int32_t type, int32_t list, int32_t csys, const double centre[3], const double factors[3],
+                             bool useCurrent, int32_t mapSet, int32_t factor)
 {
     double eff[3];
     for (int k = 0; k < 3; ++k) eff[k] = std::fabs(factors[k] - 1) > 1e-15 ? factors[k] * factor : 1.0;

@@ -29,7 +29,7 @@ int32_t LayerNode(int32_t layer, int32_t node)
 {
     if (layer == 0) return node;
     const int32_t copy = Copy_MapLookup(layer, node);
-    return copy == node ? 0 : copy;   // a node the layer lacks
+    return copy == node ? 0 : copy;  // a node the layer lacks
 }
 
 // A solid swept against its source's normal comes out inside out (its top face below its base):
@@ -38,8 +38,12 @@ void OrientSolid(ElementRecord* e)
 {
     int32_t fourth = 0;
     switch (e->topology) {
-    case TOPO_TETRA4: case TOPO_TETRA10: case TOPO_WEDGE6: case TOPO_WEDGE15: fourth = 2; break;
-    case TOPO_BRICK8: case TOPO_BRICK20: fourth = 3; break;
+    case TOPO_TETRA4:
+    case TOPO_TETRA10:
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15: fourth = 2; break;
+    case TOPO_BRICK8:
+    case TOPO_BRICK20: fourth = 3; break;
     default: return;
     }
     if (Elem_TetraSignedVolume(e, 0, 1, fourth, 4) < 0) Elem_ReverseNodeOrder(e, false);
@@ -56,7 +60,7 @@ bool StoreNew(ElementRecord* e, int32_t* made)
     return true;
 }
 
-int32_t g_made = 0;   // tetrahedra stored by the collapse count with the layer's elements
+int32_t g_made = 0;  // tetrahedra stored by the collapse count with the layer's elements
 constexpr int32_t MSG_PARABOLIC_ON_AXIS = 10429;
 
 }  // namespace
@@ -167,8 +171,8 @@ bool Extr_CollapseAtAxis(int32_t collapseList, ElementRecord* e, bool* skip, int
                 if (!StoreNew(&t[k], &g_made)) return false;
         } else if (count >= 2) {
             // Two adjacent edges: a wedge whose triangles are the faces across the collapsed pair.
-            static const int kWedges[4][6] = {{0, 3, 7, 1, 2, 6}, {1, 0, 4, 2, 3, 7}, {2, 1, 5, 3, 0, 4},
-                                              {3, 6, 2, 0, 5, 1}};
+            static const int kWedges[4][6] = {
+                {0, 3, 7, 1, 2, 6}, {1, 0, 4, 2, 3, 7}, {2, 1, 5, 3, 0, 4}, {3, 6, 2, 0, 5, 1}};
             for (int p = 0; p < 4; ++p) {
                 if (!on[p] || !on[(p + 1) % 4]) continue;
                 ElementRecord w = whole;

@@ -16,5 +16,5 @@ bool Extr_NodeNormals(int32_t listType, int32_t elementList, int32_t vectorSet, 
 void Extr_MidsideNormal(const double a[3], const double b[3], double out[3]);
 // Moves the listed nodes in place by length along direction, or along each node's vector from
 // vectorSet (nodes without one stay). Always true.
-bool Extr_OffsetNodes(int32_t listType, int32_t nodeList, bool useVectors, int32_t vectorSet,
-                      const double direction[3], double length);
+bool Extr_OffsetNodes(int32_t listType, int32_t nodeList, bool useVectors, int32_t vectorSet, const double direction[3],
+                      double length);

@@ -22,8 +22,7 @@
 
 namespace {
 
-template <typename R>
-bool ReadMovedRecord(int32_t type, int32_t id, R* r)
+template <typename R> bool ReadMovedRecord(int32_t type, int32_t id, R* r)
 {
     std::memset(r, 0, sizeof *r);
     int32_t key = id;
@@ -52,8 +51,8 @@ bool SolidOwned(bool face, int32_t id, uint8_t engine, int32_t handle, const cha
     const bool sheet = e->isBodySheet != nullptr && e->isBodySheet(body.bodyHandle);
     const bool wire = !sheet && e->isBodyWire != nullptr && e->isBodyWire(body.bodyHandle);
     if ((face && sheet) || wire) return IdList_Add(DBT_ID_BITS, MOVE_SOLIDS, solid);
-    Msg_PrintText(0x100, 0, "%s %ld from %s %ld cannot be %s.", what, static_cast<long>(id), sheet ? "Surface" : "Solid",
-                  static_cast<long>(solid), verb);
+    Msg_PrintText(0x100, 0, "%s %ld from %s %ld cannot be %s.", what, static_cast<long>(id),
+                  sheet ? "Surface" : "Solid", static_cast<long>(solid), verb);
     return true;
 }
 
@@ -216,7 +215,9 @@ bool Move_ScaleSelection(int32_t type, int32_t csys, const double base[3], const
 {
     return Move_Run(
         type, false, "scaled",
-        [&] { Move_Positions(type, [&](int32_t pt, int32_t list) { Mod_ScaleCoords(pt, list, csys, base, factors); }); },
+        [&] {
+            Move_Positions(type, [&](int32_t pt, int32_t list) { Mod_ScaleCoords(pt, list, csys, base, factors); });
+        },
         [&](int32_t list) {
             return Copy_ScaleSolids(list, false, false, base, bodyFactors[0], bodyFactors[1], bodyFactors[2]);
         });

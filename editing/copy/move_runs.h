@@ -13,8 +13,16 @@
 // Bit lists of a move: the selection, the dependents of moved systems, scratch, the positions to
 // move, and the curves, surfaces and solids the expansion collects.
 enum : int32_t {
-    MOVE_SEL = 1, MOVE_SYSTEMS = 2, MOVE_POINTS = 3, MOVE_NODES = 4, MOVE_SCRATCH1 = 5, MOVE_SCRATCH2 = 6, MOVE_POS = 7,
-    MOVE_CURVES = 8, MOVE_SURFACES = 9, MOVE_SOLIDS = 10,
+    MOVE_SEL = 1,
+    MOVE_SYSTEMS = 2,
+    MOVE_POINTS = 3,
+    MOVE_NODES = 4,
+    MOVE_SCRATCH1 = 5,
+    MOVE_SCRATCH2 = 6,
+    MOVE_POS = 7,
+    MOVE_CURVES = 8,
+    MOVE_SURFACES = 9,
+    MOVE_SOLIDS = 10,
 };
 
 void Move_ClearLists();
@@ -49,8 +57,7 @@ bool Move_ScaleSelection(int32_t type, int32_t csys, const double base[3], const
                          const double bodyFactors[3]);
 
 // Runs the move on the positions; moved systems carry their dependents along.
-template <typename Move>
-void Move_Positions(int32_t type, Move move)
+template <typename Move> void Move_Positions(int32_t type, Move move)
 {
     const int32_t pt = Move_PositionType(type);
     if (pt != DBT_CSYS) {
@@ -69,8 +76,7 @@ void Move_Positions(int32_t type, Move move)
 }
 
 // Runs the engine move, move(list), on the listed solids and drops every view's display data.
-template <typename Move>
-bool Move_Solids(int32_t list, Move move)
+template <typename Move> bool Move_Solids(int32_t list, Move move)
 {
     const bool ok = Move_EnsureSolidEngines(list) && move(list);
     Display_InvalidateAllCaches(true, true, true, true, true, true);
@@ -82,7 +88,7 @@ bool Move_Solids(int32_t list, Move move)
 // the solid list. The lists are cleared afterwards.
 template <typename MovePositionsFn, typename MoveBodiesFn>
 bool Move_Run(int32_t type, bool elementOrient, const char* verb, MovePositionsFn movePositions,
-             MoveBodiesFn moveBodies)
+              MoveBodiesFn moveBodies)
 {
     bool ok = false;
     if (type == DBT_SOLID) {

@@ -28,26 +28,49 @@ constexpr int32_t LAST_DELETED_TYPE = 59;
 constexpr int32_t RULE_ELEMENT_NODES = 20;
 constexpr int32_t RULE_ELEMENT_MATERIALS = 28;
 constexpr int32_t RULE_ELEMENT_PROPERTIES = 31;
-constexpr int32_t CURVE_MESH_ATTRIBUTE_BYTES = 96;    // property, orientation and offsets
+constexpr int32_t CURVE_MESH_ATTRIBUTE_BYTES = 96;  // property, orientation and offsets
 constexpr int32_t SURFACE_MESH_ATTRIBUTE_BYTES = 16;
 
 enum Part { PART_GEOMETRY, PART_NEVER, PART_CSYS, PART_MODEL };
 
-Part PartOf(int32_t type) {
+Part PartOf(int32_t type)
+{
     switch (type) {
-    case 3: case 4: case 5: case 6: case 32: case 38: case 39: case 40: case 41: case 42: case 43: case 44:
-    case 53: case 55: case 56:
-        return PART_GEOMETRY;
-    case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 31: case 33: case 46: case 47: case 48:
-    case 54:
-        return PART_NEVER;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 32:
+    case 38:
+    case 39:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 53:
+    case 55:
+    case 56: return PART_GEOMETRY;
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 31:
+    case 33:
+    case 46:
+    case 47:
+    case 48:
+    case 54: return PART_NEVER;
     case DBT_CSYS: return PART_CSYS;
     default: return PART_MODEL;
     }
 }
 
-template <typename T, typename F>
-void RewriteEach(int32_t type, F change) {
+template <typename T, typename F> void RewriteEach(int32_t type, F change)
+{
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         T r;
@@ -60,7 +83,8 @@ void RewriteEach(int32_t type, F change) {
 }
 
 // After the model alone went: geometry no longer names the deleted properties.
-void ClearGeometryProperties() {
+void ClearGeometryProperties()
+{
     RewriteEach<PointRecord>(DBT_POINT, [](PointRecord* p) {
         if (p->meshProperty == 0) return false;
         p->meshProperty = 0;
@@ -88,10 +112,13 @@ int32_t FreeBitsSetAfter(int32_t set) { return Db_NextSet(1, DBT_ID_BITS, DB_SEE
 
 }  // namespace
 
-void Del_DeleteAllCmd(bool geometry, bool model, bool quiet) {
+void Del_DeleteAllCmd(bool geometry, bool model, bool quiet)
+{
     if (!geometry && !model) return;
     if (!quiet) {
-        const int32_t question = geometry && model ? ASK_DELETE_BOTH : geometry ? ASK_DELETE_GEOMETRY : ASK_DELETE_MODEL;
+        const int32_t question = geometry && model ? ASK_DELETE_BOTH
+                                 : geometry        ? ASK_DELETE_GEOMETRY
+                                                   : ASK_DELETE_MODEL;
         if (Entities_Ask(ENT_ASK_STYLE_YESNO, question) != ENT_ASK_YES) return;
         if (geometry) Kernel_UnloadAll(false, true, false);
     }
@@ -100,8 +127,8 @@ void Del_DeleteAllCmd(bool geometry, bool model, bool quiet) {
     const bool csys = (geometry && model) || (model && !modelHasPoints);
     for (int32_t type = FIRST_DELETED_TYPE; type <= LAST_DELETED_TYPE; ++type) {
         const Part part = PartOf(type);
-        const bool chosen = (part == PART_GEOMETRY && geometry) || (part == PART_MODEL && model) ||
-                            (part == PART_CSYS && csys);
+        const bool chosen =
+            (part == PART_GEOMETRY && geometry) || (part == PART_MODEL && model) || (part == PART_CSYS && csys);
         if (!chosen || Db_RecordSize(type) <= 0) continue;
         Db_DeleteAllSets(type);
         h->nextFreeId[type] = 1;
@@ -111,7 +138,8 @@ void Del_DeleteAllCmd(bool geometry, bool model, bool quiet) {
     if (!csys) Model_UpdateDatabase(false);
 }
 
-void Del_DeleteElementsWithDependents(int32_t elementListSet, bool nodes, bool properties, bool materials) {
+void Del_DeleteElementsWithDependents(int32_t elementListSet, bool nodes, bool properties, bool materials)
+{
     const int32_t nodeList = FreeBitsSetAfter(elementListSet);
     const int32_t propertyList = FreeBitsSetAfter(nodeList);
     const int32_t materialList = FreeBitsSetAfter(propertyList);
@@ -140,7 +168,8 @@ void Del_DeleteElementsWithDependents(int32_t elementListSet, bool nodes, bool p
     cleanUp();
 }
 
-void Del_DeleteCurveWithPoints(int32_t curveId) {
+void Del_DeleteCurveWithPoints(int32_t curveId)
+{
     CurveRecord c;
     std::memset(&c, 0, sizeof c);
     int32_t at = curveId;

@@ -17,7 +17,12 @@ typedef uint32_t LoadDefinedOnMask;
 typedef uint32_t ConstraintTypeMask;
 
 constexpr LoadTypeMask LOAD_MASK_ALL = 0x7FFFFF;
-enum : uint32_t { DEFINED_ON_NODE_ELEM = 0x1, DEFINED_ON_POINT = 0x2, DEFINED_ON_CURVE = 0x4, DEFINED_ON_SURFACE = 0x8 };
+enum : uint32_t {
+    DEFINED_ON_NODE_ELEM = 0x1,
+    DEFINED_ON_POINT = 0x2,
+    DEFINED_ON_CURVE = 0x4,
+    DEFINED_ON_SURFACE = 0x8
+};
 enum : uint32_t {
     CONSTRAINT_MASK_NODAL = 0x1,
     CONSTRAINT_MASK_POINT = 0x2,
@@ -33,10 +38,19 @@ bool Del_IsNonComponentVector(int32_t n);
 
 // The bit-set lists (DBT_ID_BITS) the commands fill and the deletions read: loads by the entities
 // they lie on, constraints likewise, and Delete Mesh's elements, nodes and coordinate systems.
-enum : int32_t { DEL_LOADS_LIST_NODES = 2, DEL_LOADS_LIST_ELEMENTS = 3, DEL_LOADS_LIST_POINTS = 4,
-                 DEL_LOADS_LIST_CURVES = 5, DEL_LOADS_LIST_SURFACES = 6 };
-enum : int32_t { DEL_CONSTRAINTS_LIST_NODES = 2, DEL_CONSTRAINTS_LIST_POINTS = 3, DEL_CONSTRAINTS_LIST_CURVES = 4,
-                 DEL_CONSTRAINTS_LIST_SURFACES = 5 };
+enum : int32_t {
+    DEL_LOADS_LIST_NODES = 2,
+    DEL_LOADS_LIST_ELEMENTS = 3,
+    DEL_LOADS_LIST_POINTS = 4,
+    DEL_LOADS_LIST_CURVES = 5,
+    DEL_LOADS_LIST_SURFACES = 6
+};
+enum : int32_t {
+    DEL_CONSTRAINTS_LIST_NODES = 2,
+    DEL_CONSTRAINTS_LIST_POINTS = 3,
+    DEL_CONSTRAINTS_LIST_CURVES = 4,
+    DEL_CONSTRAINTS_LIST_SURFACES = 5
+};
 enum : int32_t { DEL_MESH_LIST_ELEMENTS = 1, DEL_MESH_LIST_NODES = 2, DEL_MESH_LIST_CSYS = 3 };
 
 // Cores of the commands, after their dialogs and selections. The load and constraint forms work on

@@ -53,29 +53,31 @@ DelHooks s_hooks{NoSelection, NoWindow};
 constexpr int32_t MSG_ENTITIES_DELETED_SKIPPED = 10038;
 constexpr int32_t ASK_DELETE_SELECTED_ENTITIES = 15003;
 constexpr int32_t PROMPT_SELECT_ENTITIES_TO_DELETE = 20055;
-constexpr int32_t DBT_CURVE_MESH_LOCATIONS = 55;   // custom mesh locations of a curve, same ID
+constexpr int32_t DBT_CURVE_MESH_LOCATIONS = 55;  // custom mesh locations of a curve, same ID
 
 enum Outcome { DELETED, SKIPPED, NOT_COUNTED, FAILED };
 
 void Release(int32_t type, int32_t id, int32_t kind) { Del_Release(type, id, kind); }
 
-bool DeleteEntityRecord(int32_t type, int32_t set, int32_t id) {
+bool DeleteEntityRecord(int32_t type, int32_t set, int32_t id)
+{
     return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &id, nullptr, DB_ALL_RECORD);
 }
 
-template <typename T>
-bool ReadEntityRecord(int32_t type, int32_t set, int32_t id, T* record) {
+template <typename T> bool ReadEntityRecord(int32_t type, int32_t set, int32_t id, T* record)
+{
     std::memset(record, 0, sizeof *record);
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
 }
 
-#define FOR_EACH(id, type, set)                                                          \
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id); \
+#define FOR_EACH(id, type, set)                                                                                        \
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);                         \
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
 
 // ---- releases by type, after the record itself is deleted ----
 
-bool ReleaseCurve(int32_t id, const CurveRecord& c) {
+bool ReleaseCurve(int32_t id, const CurveRecord& c)
+{
     Release(DBT_PROPERTY, c.meshProperty, DEL_KIND_MESH_ATTRIBUTE);
     if (c.kind != CURVE_BSPLINE)
         for (int32_t p : c.point) Release(DBT_POINT, p, DBT_CURVE);
@@ -91,7 +93,8 @@ bool ReleaseCurve(int32_t id, const CurveRecord& c) {
     return true;
 }
 
-bool ReleaseSurface(int32_t id, const SurfaceRecord& s) {
+bool ReleaseSurface(int32_t id, const SurfaceRecord& s)
+{
     for (int32_t c : s.curve) Release(DBT_CURVE, c, DBT_SURFACE);
     Release(DBT_PROPERTY, s.meshProperty, DEL_KIND_MESH_ATTRIBUTE);
     IdList_DeleteGeomLinks(DBT_SURFACE, id);
@@ -102,7 +105,8 @@ bool ReleaseSurface(int32_t id, const SurfaceRecord& s) {
     Release(DBT_SURFACE, b->mappingSurface, DBT_BOUNDARY);
     for (int32_t c : b->curve) Release(DBT_CURVE, c, DBT_BOUNDARY);
     ModelHeader* h = Db_Header();
-    FOR_EACH(e, DBT_BOUNDARY_SURFACES, id) {
+    FOR_EACH(e, DBT_BOUNDARY_SURFACES, id)
+    {
         BoundarySurfaceEntry entry;
         if (!ReadEntityRecord(DBT_BOUNDARY_SURFACES, id, e, &entry)) continue;
         Release(DBT_SURFACE, entry.surface, DBT_BOUNDARY);
@@ -119,7 +123,8 @@ bool ReleaseSurface(int32_t id, const SurfaceRecord& s) {
     return DeleteEntityRecord(DBT_BOUNDARY, SET_MAIN, id);
 }
 
-void ReleaseVolume(int32_t id, const VolumeRecord& v) {
+void ReleaseVolume(int32_t id, const VolumeRecord& v)
+{
     for (int32_t s : v.surface) Release(DBT_SURFACE, s, DBT_VOLUME);
     SolidVolumeEntry entry;
     if (ReadEntityRecord(DBT_SOLID_VOLUME, SET_MAIN, id, &entry)) {
@@ -129,7 +134,8 @@ void ReleaseVolume(int32_t id, const VolumeRecord& v) {
     IdList_DeleteGeomLinks(DBT_SOLID_VOLUME, id);
 }
 
-void ReleaseElement(const ElementRecord& e) {
+void ReleaseElement(const ElementRecord& e)
+{
     if (e.elemType != ELEM_PLOT_ONLY && e.elemType != ELEM_RIGID && e.elemType != ELEM_PLOT_PLANAR)
         Release(DBT_PROPERTY, e.property, DBT_ELEMENT);
     Release(DBT_NODE, e.orientNode, DBT_ELEMENT);
@@ -145,8 +151,10 @@ void ReleaseElement(const ElementRecord& e) {
 
 void ReleaseVisitedRef(void*, int32_t type, int32_t id, int32_t kind, bool) { Release(type, id, kind); }
 
-void ReleaseTemperatures(int32_t type, int32_t entityType, int32_t set) {
-    FOR_EACH(id, type, set) {
+void ReleaseTemperatures(int32_t type, int32_t entityType, int32_t set)
+{
+    FOR_EACH(id, type, set)
+    {
         TemperatureRecord t;
         if (!ReadEntityRecord(type, set, id, &t)) continue;
         Release(entityType, id, type);
@@ -155,14 +163,16 @@ void ReleaseTemperatures(int32_t type, int32_t entityType, int32_t set) {
     Db_DeleteSet(type, set);
 }
 
-void DeleteLoadSetContents(int32_t id, const LoadSetRecord& s) {
+void DeleteLoadSetContents(int32_t id, const LoadSetRecord& s)
+{
     int32_t functions[LOAD_SET_FUNCTIONS];
     Model_LoadSetFunctions(s, functions);
     for (int32_t f : functions) Release(DBT_FUNCTION, f, DBT_LOAD);
     std::vector<uint8_t> buffer(sizeof(GeometryLoadRecord));
     GeometryLoadRecord* g = reinterpret_cast<GeometryLoadRecord*>(buffer.data());
     for (int32_t type : {DBT_LOAD, DBT_GEOM_LOAD}) {
-        FOR_EACH(l, type, id) {
+        FOR_EACH(l, type, id)
+        {
             if (ReadEntityRecord(type, id, l, g)) Del_ReleaseReferences(&g->load, type == DBT_GEOM_LOAD);
         }
         Db_DeleteSet(type, id);
@@ -171,25 +181,30 @@ void DeleteLoadSetContents(int32_t id, const LoadSetRecord& s) {
     ReleaseTemperatures(DBT_NODAL_TEMP, DBT_NODE, id);
 }
 
-void DeleteConstraintSetContents(int32_t id) {
+void DeleteConstraintSetContents(int32_t id)
+{
     FOR_EACH(c, DBT_CONSTRAINT, id) Release(DBT_NODE, c, DBT_CONSTRAINT);
     Db_DeleteSet(DBT_CONSTRAINT, id);
-    FOR_EACH(c, DBT_GEOM_CONSTRAINT, id) {
+    FOR_EACH(c, DBT_GEOM_CONSTRAINT, id)
+    {
         GeometryConstraintRecord r;
         if (ReadEntityRecord(DBT_GEOM_CONSTRAINT, id, c, &r)) Del_ReleaseGeomConstraintRefs(&r);
     }
     Db_DeleteSet(DBT_GEOM_CONSTRAINT, id);
     std::vector<uint8_t> buffer(sizeof(ConstraintEquationRecord));
     ConstraintEquationRecord* e = reinterpret_cast<ConstraintEquationRecord*>(buffer.data());
-    FOR_EACH(c, DBT_CONSTRAINT_EQ, id) {
+    FOR_EACH(c, DBT_CONSTRAINT_EQ, id)
+    {
         if (!ReadEntityRecord(DBT_CONSTRAINT_EQ, id, c, e)) continue;
         for (int32_t n : e->node) Release(DBT_NODE, n, DBT_CONSTRAINT_EQ);
     }
     Db_DeleteSet(DBT_CONSTRAINT_EQ, id);
 }
 
-void DeleteOutputSetContents(int32_t id) {
-    FOR_EACH(v, DBT_OUTPUT_VECTOR, id) {
+void DeleteOutputSetContents(int32_t id)
+{
+    FOR_EACH(v, DBT_OUTPUT_VECTOR, id)
+    {
         OutputVectorRecord r;
         if (ReadEntityRecord(DBT_OUTPUT_VECTOR, id, v, &r) && r.dataSet > 0) Db_DeleteSet(DBT_OUTPUT_DATA, r.dataSet);
     }
@@ -197,15 +212,18 @@ void DeleteOutputSetContents(int32_t id) {
     Display_InvalidateAllCaches(true, true, true, true, true, true);
 }
 
-void RemoveLayerFromViews(int32_t layer) {
+void RemoveLayerFromViews(int32_t layer)
+{
     for (int32_t view = Db_NextSet(0, DBT_VIEW_LAYER_LIST, DB_SEEK_AT_OR_AFTER, 1); view <= ID_MAX;
          view = Db_NextSet(0, DBT_VIEW_LAYER_LIST, DB_SEEK_NEXT, view))
         if (IdList_Contains(DBT_VIEW_LAYER_LIST, view, layer)) IdList_Remove(DBT_VIEW_LAYER_LIST, view, layer);
 }
 
-void ReleaseContactSegment(int32_t id, const ContactSegmentRecord& r) {
+void ReleaseContactSegment(int32_t id, const ContactSegmentRecord& r)
+{
     Release(DBT_NODE, r.refNode, DBT_ELEMENT);
-    FOR_EACH(e, DBT_CONTACT_ENTRY, id) {
+    FOR_EACH(e, DBT_CONTACT_ENTRY, id)
+    {
         ContactSegmentEntry entry;
         if (!ReadEntityRecord(DBT_CONTACT_ENTRY, id, e, &entry)) continue;
         const bool geometry = entry.entityType == DBT_CURVE || entry.entityType == DBT_SURFACE;
@@ -215,7 +233,8 @@ void ReleaseContactSegment(int32_t id, const ContactSegmentRecord& r) {
 }
 
 // Before the record goes: what must be read through the record's own ID.
-void BeforeDelete(int32_t type, int32_t id) {
+void BeforeDelete(int32_t type, int32_t id)
+{
     switch (type) {
     case DBT_MATERIAL:
         Matl_AdjustFunctionRefs(id, -1);
@@ -231,7 +250,8 @@ void BeforeDelete(int32_t type, int32_t id) {
 
 // After the record is gone: its releases and dependents. False when a companion record cannot
 // be deleted.
-bool AfterDelete(int32_t type, int32_t id, const uint8_t* record, int32_t nodeList) {
+bool AfterDelete(int32_t type, int32_t id, const uint8_t* record, int32_t nodeList)
+{
     switch (type) {
     case DBT_POINT: {
         const PointRecord* p = reinterpret_cast<const PointRecord*>(record);
@@ -284,7 +304,8 @@ bool AfterDelete(int32_t type, int32_t id, const uint8_t* record, int32_t nodeLi
 }
 
 // A curve that is an edge of a solid body: a wire body goes whole, any other edge stays.
-Outcome DeleteSolidEdge(const CurveRecord& c) {
+Outcome DeleteSolidEdge(const CurveRecord& c)
+{
     Kernel_Select(c.engineIndex);
     const SolidEngine* e = Kernel_Current();
     const int32_t solid = e && e->getBodyUsing ? e->getBodyUsing(c.edgeHandle) : -1;
@@ -298,7 +319,8 @@ Outcome DeleteSolidEdge(const CurveRecord& c) {
 }
 
 // A surface that is a face of a solid body: removed from a sheet body, kept on any other.
-Outcome DeleteSolidFace(const SurfaceRecord& f) {
+Outcome DeleteSolidFace(const SurfaceRecord& f)
+{
     Kernel_Select(f.engineIndex);
     const SolidEngine* e = Kernel_Current();
     const int32_t solid = e && e->getBodyUsing ? e->getBodyUsing(f.faceHandle) : -1;
@@ -310,7 +332,8 @@ Outcome DeleteSolidFace(const SurfaceRecord& f) {
     return SKIPPED;
 }
 
-Outcome DeleteOne(int32_t type, int32_t id, int32_t nodeList, std::vector<uint8_t>* record) {
+Outcome DeleteOne(int32_t type, int32_t id, int32_t nodeList, std::vector<uint8_t>* record)
+{
     if (!Db_IsUnreferenced(type, SET_MAIN, id)) return Db_RecordExists(type, SET_MAIN, id) ? SKIPPED : NOT_COUNTED;
     const int32_t size = Db_RecordSize(type);
     if (size <= 0) return NOT_COUNTED;
@@ -335,14 +358,18 @@ Outcome DeleteOne(int32_t type, int32_t id, int32_t nodeList, std::vector<uint8_
     return AfterDelete(type, id, record->data(), nodeList) ? DELETED : FAILED;
 }
 
-void AfterLoop(int32_t type, int32_t nodeList) {
+void AfterLoop(int32_t type, int32_t nodeList)
+{
     ModelHeader* h = Db_Header();
     switch (type) {
     case DBT_POINT:
         Display_InvalidateAllCaches(true, false, false, false, false, true);
         h->extentsStale = 1;
         break;
-    case DBT_CURVE: case DBT_SURFACE: case DBT_VOLUME: case DBT_SOLID: Del_ClearElementGeometryRefs(); break;
+    case DBT_CURVE:
+    case DBT_SURFACE:
+    case DBT_VOLUME:
+    case DBT_SOLID: Del_ClearElementGeometryRefs(); break;
     case DBT_NODE:
         IdList_PurgeGeomLinks(DBT_ID_BITS, nodeList, 0);
         Display_InvalidateAllCaches(false, true, true, true, true, true);
@@ -353,35 +380,45 @@ void AfterLoop(int32_t type, int32_t nodeList) {
     }
 }
 
-bool PlainSelection(int32_t type) {
+bool PlainSelection(int32_t type)
+{
     switch (type) {
-    case DBT_LOAD_SET: case DBT_CONSTRAINT_SET: case DBT_VIEW: case DBT_GROUP: case DBT_OUTPUT_SET:
-    case DBT_OUTPUT_FORMAT: case DBT_LAYER: case DBT_FUNCTION:
-        return true;
+    case DBT_LOAD_SET:
+    case DBT_CONSTRAINT_SET:
+    case DBT_VIEW:
+    case DBT_GROUP:
+    case DBT_OUTPUT_SET:
+    case DBT_OUTPUT_FORMAT:
+    case DBT_LAYER:
+    case DBT_FUNCTION: return true;
     default: return false;
     }
 }
 
-int32_t DeleteFromStore(int32_t entityType, int32_t listType, int32_t listSet, int32_t id, bool ask, int32_t report) {
+int32_t DeleteFromStore(int32_t entityType, int32_t listType, int32_t listSet, int32_t id, bool ask, int32_t report)
+{
     return Del_DeleteSelected(entityType, listType, listSet, id, ask, report != 0);
 }
 
 }  // namespace
 
-void Del_Release(int32_t type, int32_t id, int32_t kind) {
+void Del_Release(int32_t type, int32_t id, int32_t kind)
+{
     if (id == 0) return;
     // A counter already at zero stays there: the checker reports such a model, deletion never
     // makes it worse.
     int32_t counters[7] = {};
     int32_t at = id;
-    if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, counters, static_cast<int32_t>(sizeof counters)))
+    if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, counters,
+                         static_cast<int32_t>(sizeof counters)))
         return;
     const int32_t slot = Db_CounterIndex(kind, type);
     if (slot >= 0 && slot < 7 && counters[slot] <= 0) return;
     Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, kind, -1);
 }
 
-int32_t Del_DeleteSelected(int32_t type, int32_t listType, int32_t listSet, int32_t id, bool ask, bool report) {
+int32_t Del_DeleteSelected(int32_t type, int32_t listType, int32_t listSet, int32_t id, bool ask, bool report)
+{
     char name[21];
     Entities_TypeName(type, name);
     int32_t selected = 0;
@@ -410,7 +447,8 @@ int32_t Del_DeleteSelected(int32_t type, int32_t listType, int32_t listSet, int3
             Db_DeleteSet(DBT_ID_RANGES, 1);
         }
     };
-    if (ask && Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_SELECTED_ENTITIES, static_cast<long>(selected), name) != ENT_ASK_YES) {
+    if (ask && Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_SELECTED_ENTITIES, static_cast<long>(selected), name) !=
+                   ENT_ASK_YES) {
         endSelection();
         return 0;
     }
@@ -440,16 +478,19 @@ int32_t Del_DeleteSelected(int32_t type, int32_t listType, int32_t listSet, int3
     Db_DeleteSet(DBT_ID_BITS, nodeList);
     endSelection();
     if (report)
-        Msg_Print(MSGF_HILITE, MSG_ENTITIES_DELETED_SKIPPED, static_cast<long>(deleted), name, static_cast<long>(skipped), name);
+        Msg_Print(MSGF_HILITE, MSG_ENTITIES_DELETED_SKIPPED, static_cast<long>(deleted), name,
+                  static_cast<long>(skipped), name);
     return deleted;
 }
 
-void Del_InstallHooks(const DelHooks& hooks) {
+void Del_InstallHooks(const DelHooks& hooks)
+{
     if (hooks.selectEntities) s_hooks.selectEntities = hooks.selectEntities;
     if (hooks.closeViewWindow) s_hooks.closeViewWindow = hooks.closeViewWindow;
 }
 
-void Del_InstallStoreHook() {
+void Del_InstallStoreHook()
+{
     EntNeighbours n = Ent_GetNeighbours();
     n.deleteSelected = DeleteFromStore;
     Ent_SetNeighbours(&n);

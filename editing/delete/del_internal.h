@@ -14,13 +14,13 @@ constexpr int32_t DEL_KIND_MESH_ATTRIBUTE = 74;
 void Del_Release(int32_t type, int32_t id, int32_t kind);
 
 // Each ID of (type, set) in ascending order, as id.
-#define DEL_FOR_EACH(id, type, set)                                                            \
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id); \
+#define DEL_FOR_EACH(id, type, set)                                                                                    \
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);                         \
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
 
 // Record (type, set, id) whole into *record, zeroed first; false when it cannot be read.
-template <typename T>
-bool Del_ReadRecord(int32_t type, int32_t set, int32_t id, T* record) {
+template <typename T> bool Del_ReadRecord(int32_t type, int32_t set, int32_t id, T* record)
+{
     std::memset(record, 0, sizeof *record);
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
 }

@@ -16,7 +16,8 @@ namespace {
 void ReleaseVisited(void*, int32_t type, int32_t id, int32_t kind, bool) { Del_Release(type, id, kind); }
 
 // The entity type an element's geometry association names, by element type; 0 for none.
-int32_t AssociationType(int32_t elemType) {
+int32_t AssociationType(int32_t elemType)
+{
     if ((elemType >= 1 && elemType <= 10) || elemType == 30 || elemType == 31) return DBT_CURVE;
     if ((elemType >= 11 && elemType <= 24) || elemType == 32) return DBT_SURFACE;
     if (elemType == 25 || elemType == 26) return DBT_SOLID_VOLUME;
@@ -25,17 +26,20 @@ int32_t AssociationType(int32_t elemType) {
 
 }  // namespace
 
-void Del_ReleaseReferences(const LoadRecord* load, bool geometryLoad) {
+void Del_ReleaseReferences(const LoadRecord* load, bool geometryLoad)
+{
     if (load != nullptr) Model_ForEachLoadReference(*load, geometryLoad, ReleaseVisited, nullptr);
 }
 
-void Del_ReleaseGeomConstraintRefs(const GeometryConstraintRecord* constraint) {
+void Del_ReleaseGeomConstraintRefs(const GeometryConstraintRecord* constraint)
+{
     if (constraint == nullptr) return;
     if (constraint->entityType >= DBT_POINT && constraint->entityType <= DBT_SURFACE)
         Del_Release(constraint->entityType, constraint->entity, DBT_GEOM_CONSTRAINT);
 }
 
-void Del_ClearElementGeometryRefs() {
+void Del_ClearElementGeometryRefs()
+{
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;

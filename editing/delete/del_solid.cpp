@@ -26,17 +26,19 @@ constexpr int32_t DBT_SOLID_FACE_FACETS_A = 42;
 constexpr int32_t DBT_SOLID_FACE_FACETS_B = 43;
 const char* const BODY_STREAM_EXTENSIONS[KERNEL_ENGINES] = {"x_t", "sat"};
 
-bool DeleteMainRecord(int32_t type, int32_t id) {
+bool DeleteMainRecord(int32_t type, int32_t id)
+{
     return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, SET_MAIN, &id, nullptr, DB_ALL_RECORD);
 }
 
-template <typename T>
-bool ReadMainRecord(int32_t type, int32_t id, T* record) {
+template <typename T> bool ReadMainRecord(int32_t type, int32_t id, T* record)
+{
     std::memset(record, 0, sizeof *record);
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &id, record, DB_ALL_RECORD);
 }
 
-void DeleteEdge(int32_t curve) {
+void DeleteEdge(int32_t curve)
+{
     int32_t flag = 0, count = 0;
     int32_t* points = nullptr;
     if (Curve_GetPoints(curve, false, &flag, &count, &points)) {
@@ -53,7 +55,7 @@ void DeleteEdge(int32_t curve) {
         Curve_FreePoints(flag, points);
     }
     CurveRecord c;
-    if (!ReadMainRecord(DBT_CURVE, curve, &c)) return;   // an edge of two faces: gone the first time
+    if (!ReadMainRecord(DBT_CURVE, curve, &c)) return;  // an edge of two faces: gone the first time
     Del_Release(DBT_PROPERTY, c.meshProperty, DEL_KIND_MESH_ATTRIBUTE);
     IdList_DeleteGeomLinks(DBT_CURVE, curve);
     DeleteMainRecord(DBT_CURVE, curve);
@@ -62,7 +64,8 @@ void DeleteEdge(int32_t curve) {
     Db_DeleteFromAllSets(DBT_EDGE_POLYLINE, curve);
 }
 
-void DeleteFace(int32_t surface) {
+void DeleteFace(int32_t surface)
+{
     SurfaceRecord s;
     if (ReadMainRecord(DBT_SURFACE, surface, &s)) Del_Release(DBT_PROPERTY, s.meshProperty, DEL_KIND_MESH_ATTRIBUTE);
     IdList_DeleteGeomLinks(DBT_SURFACE, surface);
@@ -72,15 +75,18 @@ void DeleteFace(int32_t surface) {
     Db_DeleteSet(DBT_SOLID_FACE_FACETS_B, surface);
 }
 
-void DeleteEdgesOf(int32_t flag, int32_t count, const int32_t* curves) {
+void DeleteEdgesOf(int32_t flag, int32_t count, const int32_t* curves)
+{
     for (int32_t i = 0; i < count; ++i)
         if (curves[i] > 0) DeleteEdge(curves[i]);
     (void)flag;
 }
 
-void FinishSolid(int32_t solidId, const SolidRecord& solid) {
+void FinishSolid(int32_t solidId, const SolidRecord& solid)
+{
     SolidVolumeEntry entry;
-    if (ReadMainRecord(DBT_SOLID_VOLUME, solidId, &entry)) Del_Release(DBT_PROPERTY, entry.meshProperty, DEL_KIND_MESH_ATTRIBUTE);
+    if (ReadMainRecord(DBT_SOLID_VOLUME, solidId, &entry))
+        Del_Release(DBT_PROPERTY, entry.meshProperty, DEL_KIND_MESH_ATTRIBUTE);
     IdList_DeleteGeomLinks(DBT_SOLID_VOLUME, solidId);
     Del_DeleteBodyFiles(solidId);
     DeleteMainRecord(DBT_SOLID, solidId);
@@ -91,7 +97,8 @@ void FinishSolid(int32_t solidId, const SolidRecord& solid) {
 
 }  // namespace
 
-void Del_DeleteBodyFiles(int32_t solidId) {
+void Del_DeleteBodyFiles(int32_t solidId)
+{
     for (const char* extension : BODY_STREAM_EXTENSIONS) {
         char name[32];
         std::snprintf(name, sizeof name, "%ld.%s", static_cast<long>(solidId), extension);
@@ -99,7 +106,8 @@ void Del_DeleteBodyFiles(int32_t solidId) {
     }
 }
 
-void Del_DeleteSolid(int32_t solidId) {
+void Del_DeleteSolid(int32_t solidId)
+{
     SolidRecord solid;
     if (!ReadMainRecord(DBT_SOLID, solidId, &solid)) return;
     Kernel_Select(solid.engineIndex);

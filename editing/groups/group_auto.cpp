@@ -18,7 +18,7 @@
 namespace {
 
 struct AutoState {
-    int32_t target;   // -1 the active group, 0 none, else a group ID
+    int32_t target;  // -1 the active group, 0 none, else a group ID
 };
 AutoState s_auto;
 
@@ -58,13 +58,11 @@ bool AddRange(GroupRecord* g, int32_t category, int32_t from, int32_t to, bool e
     return true;
 }
 
-
 }  // namespace
 
 void Grp_AutoReset() { s_auto = AutoState{}; }
 int32_t Grp_AutoAddTarget() { return s_auto.target; }
 void Grp_SetAutoAddTarget(int32_t target) { s_auto.target = target; }
-
 
 int32_t Grp_AutoAddNewEntities(int32_t value)
 {

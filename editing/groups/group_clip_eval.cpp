@@ -134,7 +134,8 @@ bool Grp_FillDerivedCategory(GroupRecord* g, int32_t category, int32_t rangeType
     const int32_t out = g->listSet[category];
     bool ok;
     if (reference) ok = Grp_ApplyAttributeRule(g, rangeType, rangeSet, DBT_GROUP_LIST, out, rule);
-    else if (related) ok = Grp_CollectRelated(g, Grp_RuleInputType(rule), rangeType, rangeSet, DBT_GROUP_LIST, out, rule);
+    else if (related)
+        ok = Grp_CollectRelated(g, Grp_RuleInputType(rule), rangeType, rangeSet, DBT_GROUP_LIST, out, rule);
     else ok = Grp_ApplyIdRangeRule(g, Grp_RuleInputType(rule), rangeType, rangeSet, DBT_GROUP_LIST, out, rule);
     if (IdList_Count(DBT_GROUP_LIST, out, Grp_CategoryToType(category), false) <= 0) {
         Db_DeleteSet(DBT_GROUP_LIST, out);
@@ -153,7 +154,8 @@ bool Grp_ApplyClipping(GroupRecord* g)
         return false;
     GrpScratchSets scratch;
     const int32_t points = RangesOf(g, GCAT_POINT, &scratch);
-    if (!Grp_FillDerivedCategory(g, GCAT_CURVE, DBT_ID_RANGES, points, GRULE_CURVE_USING_POINT, true, false)) return false;
+    if (!Grp_FillDerivedCategory(g, GCAT_CURVE, DBT_ID_RANGES, points, GRULE_CURVE_USING_POINT, true, false))
+        return false;
     const int32_t curves = RangesOf(g, GCAT_CURVE, &scratch);
     if (!Grp_FillDerivedCategory(g, GCAT_SURFACE, DBT_ID_RANGES, curves, GRULE_SURFACE_USING_CURVE, true, false))
         return false;
@@ -161,7 +163,8 @@ bool Grp_ApplyClipping(GroupRecord* g)
     if (!Grp_FillDerivedCategory(g, GCAT_VOLUME, DBT_ID_RANGES, surfaces, GRULE_VOLUME_USING_SURFACE, true, false))
         return false;
     const int32_t nodes = RangesOf(g, GCAT_NODE, &scratch);
-    if (!Grp_FillDerivedCategory(g, GCAT_ELEMENT, DBT_ID_RANGES, nodes, GRULE_ELEM_USING_NODE, true, false)) return false;
+    if (!Grp_FillDerivedCategory(g, GCAT_ELEMENT, DBT_ID_RANGES, nodes, GRULE_ELEM_USING_NODE, true, false))
+        return false;
     const int32_t elements = RangesOf(g, GCAT_ELEMENT, &scratch);
     struct Derived {
         int32_t category, ranges, rule;

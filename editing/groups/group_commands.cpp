@@ -35,7 +35,10 @@ enum : int32_t {
 int32_t SelectionMode(int32_t rule)
 {
     switch (rule) {
-    case 1: case 4: case 18: case 19: return 1;
+    case 1:
+    case 4:
+    case 18:
+    case 19: return 1;
     case 2: return 273;
     case 24: return 529;
     case 33: return 785;
@@ -70,7 +73,10 @@ int32_t Grp_Select(const GroupSelectRequest* request)
     return s_commands.hooks.selectEntities(request);
 }
 
-void Grp_SetPending(GroupRecord* g) { g->evalFlags = static_cast<uint8_t>((g->evalFlags & GRP_EVAL_ALWAYS) | GRP_EVAL_PENDING); }
+void Grp_SetPending(GroupRecord* g)
+{
+    g->evalFlags = static_cast<uint8_t>((g->evalFlags & GRP_EVAL_ALWAYS) | GRP_EVAL_PENDING);
+}
 
 int32_t Grp_NewSet(int32_t type)
 {
@@ -191,4 +197,3 @@ bool Grp_RenumberOptionCmd()
     g.noRenumber = a == 1 ? 0 : 1;
     return Grp_Write(groupId, &g);
 }
-

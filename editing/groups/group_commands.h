@@ -9,13 +9,13 @@
 
 // What a command asks of the entity selection dialog.
 struct GroupSelectRequest {
-    int32_t mode;        // selection mode (17, or 1, 273 ... for the rule commands)
-    int32_t method;      // rule code, or 90
+    int32_t mode;    // selection mode (17, or 1, 273 ... for the rule commands)
+    int32_t method;  // rule code, or 90
     int32_t category;
     int32_t entityType;
-    int32_t prompt;      // message number
-    int32_t rangeType, rangeSet;   // where the ranges go
-    int32_t bitsType, bitsSet;     // where the members go
+    int32_t prompt;               // message number
+    int32_t rangeType, rangeSet;  // where the ranges go
+    int32_t bitsType, bitsSet;    // where the members go
     bool clearRanges, clearBits;
     uint8_t finalFlag;
 };
@@ -23,7 +23,7 @@ struct GroupSelectRequest {
 // Services of the input and view subsystems. Every entry may be null; a missing selection is
 // answered Cancel (noted as an unanswered dialog), a missing plane or locate dialog likewise.
 struct GroupUiHooks {
-    int32_t (*selectEntities)(const GroupSelectRequest* request);   // count, -1 cancelled
+    int32_t (*selectEntities)(const GroupSelectRequest* request);  // count, -1 cancelled
     bool (*definePlane)(int32_t prompt, double point[3], double normal[3]);
     bool (*locate)(int32_t prompt, double xyz[3]);
     // Screen directions of the active view: horizontal, vertical, viewing; false: none active.
@@ -33,7 +33,7 @@ struct GroupUiHooks {
     bool (*freeFaceOwners)(int32_t set, int32_t ownersSet);
     const char* (*elementTypeName)(int32_t code);
 };
-void Grp_SetUiHooks(const GroupUiHooks* hooks);   // null: none
+void Grp_SetUiHooks(const GroupUiHooks* hooks);  // null: none
 const GroupUiHooks* Grp_UiHooks();
 
 // Runs the selection through the hook (Cancel without one).
@@ -53,7 +53,7 @@ bool Grp_CombineLists(int32_t typeA, int32_t setA, int32_t typeB, int32_t setB, 
 bool Grp_NotList(int32_t entityType, int32_t listType, int32_t listSet, int32_t outType, int32_t outSet);
 
 // 16.106 automatic add
-int32_t Grp_AutoAddTarget();          // -1 active group, 0 none, else a group ID
+int32_t Grp_AutoAddTarget();  // -1 active group, 0 none, else a group ID
 void Grp_SetAutoAddTarget(int32_t target);
 int32_t Grp_AutoAddNewEntities(int32_t value);
 

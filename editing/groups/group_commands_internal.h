@@ -4,10 +4,10 @@
 
 #include "core/records/group_record.h"
 
-void Grp_SetPending(GroupRecord* g);            // pending set, always kept
-int32_t Grp_NewSet(int32_t type);               // first unused set of the type, 0 when none
+void Grp_SetPending(GroupRecord* g);  // pending set, always kept
+int32_t Grp_NewSet(int32_t type);     // first unused set of the type, 0 when none
 bool Grp_SetIsEmpty(int32_t type, int32_t set);
-bool Grp_AppendRange(int32_t ruleSet, int32_t from, int32_t to);   // step 1, add
+bool Grp_AppendRange(int32_t ruleSet, int32_t from, int32_t to);  // step 1, add
 // Stores the members of bit list (bitsType, bitsSet) as ranges under the category's first rule,
 // allocating its rule set when 0. False when a write fails.
 bool Grp_StoreListUnderFirstRule(GroupRecord* g, int32_t category, int32_t bitsType, int32_t bitsSet);

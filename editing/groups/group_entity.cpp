@@ -20,11 +20,7 @@
 
 namespace {
 
-template <typename T>
-const T* As(const GrpRecordBuffer* b)
-{
-    return reinterpret_cast<const T*>(b->bytes);
-}
+template <typename T> const T* As(const GrpRecordBuffer* b) { return reinterpret_cast<const T*>(b->bytes); }
 
 }  // namespace
 
@@ -102,9 +98,19 @@ bool Grp_ReadNextEntity(int32_t type, int32_t* id, GrpRecordBuffer* buffer, int3
 bool Grp_TypeHasNoMaterial(int32_t code)
 {
     switch (code & 0xFF) {
-    case ELEM_LINK: case ELEM_SPRING: case ELEM_DOF_SPRING: case ELEM_GAP: case ELEM_PLOT_ONLY:
-    case ELEM_LAMINATE: case ELEM_LAMINATE_PARABOLIC: case ELEM_MASS: case ELEM_MASS_MATRIX:
-    case ELEM_RIGID: case ELEM_STIFFNESS_MATRIX: case ELEM_PLOT_PLANAR: case ELEM_SLIDE_LINE:
+    case ELEM_LINK:
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_GAP:
+    case ELEM_PLOT_ONLY:
+    case ELEM_LAMINATE:
+    case ELEM_LAMINATE_PARABOLIC:
+    case ELEM_MASS:
+    case ELEM_MASS_MATRIX:
+    case ELEM_RIGID:
+    case ELEM_STIFFNESS_MATRIX:
+    case ELEM_PLOT_PLANAR:
+    case ELEM_SLIDE_LINE:
     case ELEM_CONTACT_PAIR: return true;
     default: return false;
     }

@@ -38,19 +38,14 @@ struct RuleStep {
     int8_t category;
 };
 constexpr RuleStep kOrder[] = {
-    {0, 0}, {58, 0}, {69, 0}, {1, 0}, {2, 0}, {88, 0}, {87, 0},
-    {3, 1}, {53, 1}, {64, 1}, {79, 1}, {4, 1}, {5, 1},
-    {6, 2}, {54, 2}, {65, 2}, {80, 2}, {7, 2}, {8, 2}, {77, 2},
-    {9, 3}, {55, 3}, {66, 3}, {81, 3}, {10, 3}, {11, 3}, {78, 3},
-    {74, 21}, {57, 21}, {68, 21}, {83, 21}, {75, 21}, {76, 21},
-    {12, 4}, {56, 4}, {67, 4}, {82, 4}, {13, 4},
-    {14, 5}, {52, 5}, {63, 5},
-    {17, 7}, {59, 7}, {70, 7}, {18, 7}, {19, 7}, {20, 7}, {38, 7}, {39, 7}, {40, 7}, {41, 7},
-    {21, 8}, {60, 8}, {71, 8}, {22, 8}, {23, 8}, {24, 8}, {89, 8}, {25, 8}, {42, 8}, {43, 8}, {44, 8}, {45, 8},
-    {26, 9}, {62, 9}, {73, 9}, {27, 9}, {28, 9}, {29, 9},
-    {30, 10}, {61, 10}, {72, 10}, {31, 10}, {32, 10}, {33, 10},
-    {34, 11}, {35, 12}, {46, 15}, {47, 16}, {48, 17}, {36, 13}, {37, 14}, {49, 18}, {50, 19}, {51, 20},
-    {84, 22}, {85, 22}, {86, 22},
+    {0, 0},   {58, 0},  {69, 0},  {1, 0},   {2, 0},   {88, 0},  {87, 0},  {3, 1},   {53, 1},  {64, 1},  {79, 1},
+    {4, 1},   {5, 1},   {6, 2},   {54, 2},  {65, 2},  {80, 2},  {7, 2},   {8, 2},   {77, 2},  {9, 3},   {55, 3},
+    {66, 3},  {81, 3},  {10, 3},  {11, 3},  {78, 3},  {74, 21}, {57, 21}, {68, 21}, {83, 21}, {75, 21}, {76, 21},
+    {12, 4},  {56, 4},  {67, 4},  {82, 4},  {13, 4},  {14, 5},  {52, 5},  {63, 5},  {17, 7},  {59, 7},  {70, 7},
+    {18, 7},  {19, 7},  {20, 7},  {38, 7},  {39, 7},  {40, 7},  {41, 7},  {21, 8},  {60, 8},  {71, 8},  {22, 8},
+    {23, 8},  {24, 8},  {89, 8},  {25, 8},  {42, 8},  {43, 8},  {44, 8},  {45, 8},  {26, 9},  {62, 9},  {73, 9},
+    {27, 9},  {28, 9},  {29, 9},  {30, 10}, {61, 10}, {72, 10}, {31, 10}, {32, 10}, {33, 10}, {34, 11}, {35, 12},
+    {46, 15}, {47, 16}, {48, 17}, {36, 13}, {37, 14}, {49, 18}, {50, 19}, {51, 20}, {84, 22}, {85, 22}, {86, 22},
 };
 
 bool InSet(int32_t rule, std::initializer_list<int32_t> codes)
@@ -60,7 +55,10 @@ bool InSet(int32_t rule, std::initializer_list<int32_t> codes)
     return false;
 }
 
-bool IsIdRule(int32_t r) { return InSet(r, {0, 3, 6, 9, 12, 14, 17, 21, 26, 30, 34, 35, 36, 37, 46, 47, 48, 49, 50, 51, 74, 84}); }
+bool IsIdRule(int32_t r)
+{
+    return InSet(r, {0, 3, 6, 9, 12, 14, 17, 21, 26, 30, 34, 35, 36, 37, 46, 47, 48, 49, 50, 51, 74, 84});
+}
 bool IsReferenceRule(int32_t r) { return InSet(r, {1, 4, 7, 10, 13, 18, 19, 23, 25, 32, 75, 76, 79, 80, 81, 82, 83}); }
 bool IsTypeRule(int32_t r) { return InSet(r, {2, 24, 29, 33, 89}); }
 bool IsRelatedRule(int32_t r) { return InSet(r, {5, 8, 11, 20, 27, 28, 31, 77, 78, 87, 88}); }
@@ -127,8 +125,7 @@ int32_t ElementNodes(const ElementRecord* e, int32_t* ids, int32_t capacity)
 }
 
 // The IDs an entity of the rule's output type references, for the reference rules.
-int32_t ReferencedIds(int32_t rule, int32_t id, const GrpRecordBuffer* b, int32_t* ids, int32_t capacity,
-                      bool* skip)
+int32_t ReferencedIds(int32_t rule, int32_t id, const GrpRecordBuffer* b, int32_t* ids, int32_t capacity, bool* skip)
 {
     *skip = false;
     const uint8_t* p = b->bytes;
@@ -165,7 +162,8 @@ int32_t ReferencedIds(int32_t rule, int32_t id, const GrpRecordBuffer* b, int32_
                 return 0;
             const BoundaryRecord* br = reinterpret_cast<const BoundaryRecord*>(boundary.bytes);
             int32_t n = 0;
-            for (int32_t i = 0; i < BOUNDARY_MAX_CURVES && br->curve[i] != 0 && n < capacity; ++i) ids[n++] = br->curve[i];
+            for (int32_t i = 0; i < BOUNDARY_MAX_CURVES && br->curve[i] != 0 && n < capacity; ++i)
+                ids[n++] = br->curve[i];
             return n;
         }
         return Slots(s->curve, 6, ids, capacity);
@@ -228,7 +226,10 @@ bool LayerOk(const GroupRecord* group, int32_t type, const GrpRecordBuffer* b)
 
 }  // namespace
 
-void Grp_SetTopologyHooks(const GroupTopologyHooks* hooks) { s_eval.hooks = hooks != nullptr ? *hooks : GroupTopologyHooks{}; }
+void Grp_SetTopologyHooks(const GroupTopologyHooks* hooks)
+{
+    s_eval.hooks = hooks != nullptr ? *hooks : GroupTopologyHooks{};
+}
 void Grp_EvalReset() { s_eval = EvalState{}; }
 
 bool Grp_Read(int32_t groupId, GroupRecord* group)
@@ -255,8 +256,17 @@ bool Grp_LayerAllowed(const GroupRecord* group, int32_t entityType, int32_t id, 
     if (group == nullptr || group->layerMode == 0) return true;
     if (layer < 0) {
         switch (entityType) {
-        case DBT_POINT: case DBT_CURVE: case DBT_SURFACE: case DBT_VOLUME: case DBT_NODE: case DBT_ELEMENT:
-        case DBT_CSYS: case DBT_MATERIAL: case DBT_PROPERTY: case DBT_TEXT: case DBT_CONTACT_SEGMENT: break;
+        case DBT_POINT:
+        case DBT_CURVE:
+        case DBT_SURFACE:
+        case DBT_VOLUME:
+        case DBT_NODE:
+        case DBT_ELEMENT:
+        case DBT_CSYS:
+        case DBT_MATERIAL:
+        case DBT_PROPERTY:
+        case DBT_TEXT:
+        case DBT_CONTACT_SEGMENT: break;
         default: return true;
         }
         GrpRecordBuffer b;
@@ -366,8 +376,8 @@ bool Grp_ApplyElementMaterialRule(const GroupRecord* group, int32_t rangeType, i
     return out.Flush();
 }
 
-bool Grp_ApplyTypeRule(const GroupRecord* group, int32_t rangeType, int32_t rangeSet, int32_t outType,
-                       int32_t outSet, int32_t rule)
+bool Grp_ApplyTypeRule(const GroupRecord* group, int32_t rangeType, int32_t rangeSet, int32_t outType, int32_t outSet,
+                       int32_t rule)
 {
     if (!IsTypeRule(rule)) return false;
     GrpSelection sel;
@@ -393,8 +403,8 @@ bool Grp_ApplyTypeRule(const GroupRecord* group, int32_t rangeType, int32_t rang
     return out.Flush();
 }
 
-bool Grp_ApplyMatchRule(const GroupRecord* group, int32_t rangeType, int32_t rangeSet, int32_t outType,
-                        int32_t outSet, int32_t rule)
+bool Grp_ApplyMatchRule(const GroupRecord* group, int32_t rangeType, int32_t rangeSet, int32_t outType, int32_t outSet,
+                        int32_t rule)
 {
     if (!IsMatchRule(rule)) return false;
     const int32_t type = Grp_RuleInputType(rule);
@@ -466,10 +476,22 @@ bool Grp_CollectRelated(const GroupRecord* group, int32_t inputType, int32_t ran
         int32_t n = 0, relatedType = DBT_NODE;
         const uint8_t* p = b.bytes;
         switch (rule) {
-        case 5: n = CurvePoints(id, reinterpret_cast<const CurveRecord*>(p), ids, MAX_REFS); relatedType = DBT_POINT; break;
-        case 8: n = SurfaceCurves(id, reinterpret_cast<const SurfaceRecord*>(p), ids, MAX_REFS); relatedType = DBT_CURVE; break;
-        case 11: n = Slots(reinterpret_cast<const VolumeRecord*>(p)->surface, 6, ids, MAX_REFS); relatedType = DBT_SURFACE; break;
-        case 20: n = ElementNodes(reinterpret_cast<const ElementRecord*>(p), ids, MAX_REFS); relatedType = DBT_NODE; break;
+        case 5:
+            n = CurvePoints(id, reinterpret_cast<const CurveRecord*>(p), ids, MAX_REFS);
+            relatedType = DBT_POINT;
+            break;
+        case 8:
+            n = SurfaceCurves(id, reinterpret_cast<const SurfaceRecord*>(p), ids, MAX_REFS);
+            relatedType = DBT_CURVE;
+            break;
+        case 11:
+            n = Slots(reinterpret_cast<const VolumeRecord*>(p)->surface, 6, ids, MAX_REFS);
+            relatedType = DBT_SURFACE;
+            break;
+        case 20:
+            n = ElementNodes(reinterpret_cast<const ElementRecord*>(p), ids, MAX_REFS);
+            relatedType = DBT_NODE;
+            break;
         case 27: {
             const PropertyRecord* pr = reinterpret_cast<const PropertyRecord*>(p);
             if (!Grp_TypeHasNoMaterial(pr->propType) && pr->material != 0) ids[n++] = pr->material;
@@ -490,8 +512,14 @@ bool Grp_CollectRelated(const GroupRecord* group, int32_t inputType, int32_t ran
             }
             break;
         }
-        case 77: n = SolidList(true, id, ids, MAX_REFS); relatedType = DBT_CURVE; break;
-        case 78: n = SolidList(false, id, ids, MAX_REFS); relatedType = DBT_SURFACE; break;
+        case 77:
+            n = SolidList(true, id, ids, MAX_REFS);
+            relatedType = DBT_CURVE;
+            break;
+        case 78:
+            n = SolidList(false, id, ids, MAX_REFS);
+            relatedType = DBT_SURFACE;
+            break;
         case 87: {
             const NodeRecord* nd = reinterpret_cast<const NodeRecord*>(p);
             if (nd->outCsys > 2) ids[n++] = nd->outCsys;
@@ -526,7 +554,8 @@ bool Grp_ApplyRule(const GroupRecord* group, int32_t rule, int32_t rangeType, in
     if (IsTypeRule(rule)) return Grp_ApplyTypeRule(group, rangeType, rangeSet, outType, outSet, rule);
     if (IsRelatedRule(rule))
         return Grp_CollectRelated(group, Grp_RuleInputType(rule), rangeType, rangeSet, outType, outSet, rule);
-    if (rule == GRULE_ELEM_MATERIAL) return Grp_ApplyElementMaterialRule(group, rangeType, rangeSet, outType, outSet, rule);
+    if (rule == GRULE_ELEM_MATERIAL)
+        return Grp_ApplyElementMaterialRule(group, rangeType, rangeSet, outType, outSet, rule);
     if (rule >= GRULE_NODE_ON_POINT && rule <= GRULE_ELEM_IN_SOLID)
         return Grp_ApplyGeometryMeshRule(group, rangeType, rangeSet, outType, outSet, rule);
     if (IsMatchRule(rule)) return Grp_ApplyMatchRule(group, rangeType, rangeSet, outType, outSet, rule);

@@ -16,7 +16,7 @@ struct GroupTopologyHooks {
     int32_t (*solidCurves)(int32_t solidId, int32_t* ids, int32_t capacity);
     int32_t (*solidSurfaces)(int32_t solidId, int32_t* ids, int32_t capacity);
 };
-void Grp_SetTopologyHooks(const GroupTopologyHooks* hooks);   // null: none
+void Grp_SetTopologyHooks(const GroupTopologyHooks* hooks);  // null: none
 
 bool Grp_Evaluate(int32_t groupId, uint8_t force, uint8_t* evaluated);
 bool Grp_EvaluateRule(int32_t rule, int32_t category, GroupRecord* group);
@@ -31,12 +31,12 @@ bool Grp_CollectRelated(const GroupRecord* group, int32_t inputType, int32_t ran
                         int32_t outType, int32_t outSet, int32_t rule);
 bool Grp_ApplyAttributeRule(const GroupRecord* group, int32_t rangeType, int32_t rangeSet, int32_t outType,
                             int32_t outSet, int32_t rule);
-bool Grp_ApplyMatchRule(const GroupRecord* group, int32_t rangeType, int32_t rangeSet, int32_t outType,
-                        int32_t outSet, int32_t rule);
+bool Grp_ApplyMatchRule(const GroupRecord* group, int32_t rangeType, int32_t rangeSet, int32_t outType, int32_t outSet,
+                        int32_t rule);
 bool Grp_ApplyElementMaterialRule(const GroupRecord* group, int32_t rangeType, int32_t rangeSet, int32_t outType,
                                   int32_t outSet, int32_t rule);
-bool Grp_ApplyTypeRule(const GroupRecord* group, int32_t rangeType, int32_t rangeSet, int32_t outType,
-                       int32_t outSet, int32_t rule);
+bool Grp_ApplyTypeRule(const GroupRecord* group, int32_t rangeType, int32_t rangeSet, int32_t outType, int32_t outSet,
+                       int32_t rule);
 bool Grp_ApplyGeometryMeshRule(const GroupRecord* group, int32_t rangeType, int32_t rangeSet, int32_t outType,
                                int32_t outSet, int32_t rule);
 
@@ -44,8 +44,8 @@ bool Grp_ApplyGeometryMeshRule(const GroupRecord* group, int32_t rangeType, int3
 bool Grp_ApplyClipping(GroupRecord* group);
 bool Grp_CoordClipAllows(const GroupRecord* group, double x, double y, double z);
 bool Grp_PlaneClipAllows(const GroupRecord* group, double x, double y, double z);
-bool Grp_FillDerivedCategory(GroupRecord* group, int32_t category, int32_t rangeType, int32_t rangeSet,
-                             int32_t rule, bool reference, bool related);
+bool Grp_FillDerivedCategory(GroupRecord* group, int32_t category, int32_t rangeType, int32_t rangeSet, int32_t rule,
+                             bool reference, bool related);
 
 // Checks what evaluation would read before anything is changed: rule and list set numbers, the
 // range records of every rule (to 0 or at least from, step at least 1, values within 0 to

@@ -51,8 +51,10 @@ int32_t ElementEdges(const ElementRecord* e, int32_t edges[12][2])
     if (IsPlanarElemType(type)) {
         int32_t corners = 0;
         switch (e->topology) {
-        case TOPO_TRIA3: case TOPO_TRIA6: corners = 3; break;
-        case TOPO_QUAD4: case TOPO_QUAD8: corners = 4; break;
+        case TOPO_TRIA3:
+        case TOPO_TRIA6: corners = 3; break;
+        case TOPO_QUAD4:
+        case TOPO_QUAD8: corners = 4; break;
         default: return 0;
         }
         for (int32_t i = 0; i < corners; ++i) edges[i][0] = i, edges[i][1] = (i + 1) % corners;
@@ -65,9 +67,12 @@ int32_t ElementEdges(const ElementRecord* e, int32_t edges[12][2])
     const int32_t(*table)[2] = nullptr;
     int32_t n = 0;
     switch (e->topology) {
-    case 6: case 10: table = kTet, n = 6; break;
-    case 7: case 11: table = kWedge, n = 9; break;
-    case 8: case 12: table = kBrick, n = 12; break;
+    case 6:
+    case 10: table = kTet, n = 6; break;
+    case 7:
+    case 11: table = kWedge, n = 9; break;
+    case 8:
+    case 12: table = kBrick, n = 12; break;
     default: return 0;
     }
     for (int32_t i = 0; i < n; ++i) edges[i][0] = table[i][0], edges[i][1] = table[i][1];
@@ -115,7 +120,7 @@ int32_t PropertyMaterialOf(int32_t property)
 
 // The extraction's working data: edge lists by the smaller node, and the planar normals.
 struct SegmentWork {
-    std::unordered_map<int32_t, std::vector<std::pair<int32_t, int32_t>>> edges;   // lo -> (hi, element)
+    std::unordered_map<int32_t, std::vector<std::pair<int32_t, int32_t>>> edges;  // lo -> (hi, element)
     std::unordered_map<int32_t, std::array<double, 3>> normals;
 };
 SegmentWork* s_work = nullptr;
@@ -283,7 +288,7 @@ void EntityTitle(char* out, int32_t type, int32_t id)
     CutTitle(out, text);
 }
 
-int32_t s_lastGroupId = 0;   // generated groups take the next unused ID from here
+int32_t s_lastGroupId = 0;  // generated groups take the next unused ID from here
 
 int32_t NextGroupId()
 {
@@ -298,7 +303,7 @@ bool WriteElementGroup(int32_t list, const char* title)
     GroupRecord g{};
     g.ruleSet[GRULE_ELEM_ID] = Grp_NewSet(DBT_GROUP_RULE);
     g.listSet[GCAT_ELEMENT] = Grp_NewSet(DBT_GROUP_LIST);
-    if (g.ruleSet[GRULE_ELEM_ID] == 0 || g.listSet[GCAT_ELEMENT] == 0) return true;   // skipped
+    if (g.ruleSet[GRULE_ELEM_ID] == 0 || g.listSet[GCAT_ELEMENT] == 0) return true;  // skipped
     IdList_Reserve(DBT_GROUP_LIST, g.listSet[GCAT_ELEMENT]);
     for (int32_t e = IdList_Next(DBT_ID_BITS, list, -1); Grp_IdValid(e); e = IdList_Next(DBT_ID_BITS, list, e))
         if (!IdList_Add(DBT_GROUP_LIST, g.listSet[GCAT_ELEMENT], e)) return false;
@@ -347,8 +352,9 @@ int32_t SelectInto78(int32_t category, int32_t type, int32_t prompt)
 
 bool Grp_GenerateByType(int32_t entityType)
 {
-    const int32_t rule = entityType == DBT_ELEMENT ? GRULE_ELEM_TYPE
-                         : entityType == DBT_MATERIAL ? GRULE_ELEM_MATERIAL : GRULE_ELEM_PROPERTY;
+    const int32_t rule = entityType == DBT_ELEMENT    ? GRULE_ELEM_TYPE
+                         : entityType == DBT_MATERIAL ? GRULE_ELEM_MATERIAL
+                                                      : GRULE_ELEM_PROPERTY;
     GrpRecordBuffer b;
     for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); Grp_IdValid(id); id = IdList_Next(DBT_ID_BITS, 1, id)) {
         GroupRecord g{};
@@ -423,7 +429,8 @@ bool Grp_GenerateBySolidCmd()
     GroupRecord g{};
     g.evalFlags = GRP_EVAL_PENDING;
     char title[128];
-    if (selected == 1) std::snprintf(title, sizeof title, "%s %ld", Shell_EntityTypeName(DBT_SOLID_VOLUME), static_cast<long>(only));
+    if (selected == 1)
+        std::snprintf(title, sizeof title, "%s %ld", Shell_EntityTypeName(DBT_SOLID_VOLUME), static_cast<long>(only));
     else std::snprintf(title, sizeof title, "Geometry On Solids");
     CutTitle(g.title, title);
     const int32_t lists[] = {6, 5, 4, 2, 3};
@@ -461,4 +468,3 @@ bool Grp_Peel(int32_t layers, bool outer, bool core)
     if (core && Grp_IdValid(IdList_Next(DBT_ID_BITS, 1, -1))) return WriteElementGroup(1, "Peel Core Elements");
     return true;
 }
-

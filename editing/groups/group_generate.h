@@ -5,14 +5,14 @@
 
 struct SegmentOptions {
     uint8_t typeChoiceEnabled;
-    uint8_t planar;           // 1 planar elements, 0 solid elements
-    int32_t attributeBreak;   // 0 none, 1 property, 2 material
-    int32_t angleBreak;       // 0 none, 1 angle between normals (planar only)
-    double maxAngle;          // degrees
+    uint8_t planar;          // 1 planar elements, 0 solid elements
+    int32_t attributeBreak;  // 0 none, 1 property, 2 material
+    int32_t angleBreak;      // 0 none, 1 angle between normals (planar only)
+    double maxAngle;         // degrees
     uint8_t checkLayers;
     uint8_t checkColors;
     uint8_t addLayers;
-    int32_t seedElement;      // 0: every segment
+    int32_t seedElement;  // 0: every segment
 };
 
 bool Grp_ExtractSegments(const SegmentOptions* options, int32_t list, int32_t* first, int32_t* last);

@@ -10,7 +10,7 @@
 
 constexpr int32_t GRP_RECORD_BUFFER = 8192;
 constexpr int32_t DBT_BSPLINE_RECORD = 38;
-constexpr int32_t GRP_TYPE_CODE_LIMIT = 65535;   // type codes (element types, shapes ...) lie below
+constexpr int32_t GRP_TYPE_CODE_LIMIT = 65535;  // type codes (element types, shapes ...) lie below
 
 struct alignas(8) GrpRecordBuffer {
     uint8_t bytes[GRP_RECORD_BUFFER];
@@ -34,9 +34,10 @@ bool Grp_TypeHasNoMaterial(int32_t typeCode);
 // What a rule's range records select: per value 1 present (added) or 0 excluded.
 struct GrpSelection {
     std::unordered_map<int32_t, int8_t> state;
-    std::vector<int8_t> dense;   // state by value when the values are small enough, -1 not named
+    std::vector<int8_t> dense;  // state by value when the values are small enough, -1 not named
     // 1 present, 0 excluded, -1 not named.
-    int32_t Find(int32_t value) const {
+    int32_t Find(int32_t value) const
+    {
         if (!dense.empty()) return value >= 0 && static_cast<size_t>(value) < dense.size() ? dense[value] : -1;
         auto it = state.find(value);
         return it == state.end() ? -1 : it->second;
@@ -56,11 +57,12 @@ public:
     GrpBitsBatch(const GrpBitsBatch&) = delete;
     GrpBitsBatch& operator=(const GrpBitsBatch&) = delete;
     ~GrpBitsBatch() { Flush(); }
-    bool Apply(int32_t mode, int32_t id);   // false when a write failed
+    bool Apply(int32_t mode, int32_t id);  // false when a write failed
     bool Flush();
+
 private:
     int32_t type_, set_;
-    int32_t record_ = 0;   // the record held, 0 none
+    int32_t record_ = 0;  // the record held, 0 none
     uint16_t member_ = 0, exclude_ = 0;
     bool changed_ = false, ok_ = true;
 };
@@ -74,7 +76,7 @@ public:
     ~GrpScratchSets();
     // Takes the first unused set of type at or after from (reserving bit sets); 0 when none.
     int32_t Take(int32_t type, int32_t from = 1);
-    void Release(int32_t type, int32_t set);   // deletes it now
+    void Release(int32_t type, int32_t set);  // deletes it now
 private:
     static constexpr int32_t MAX_SETS = 8;
     int32_t types_[MAX_SETS] = {};

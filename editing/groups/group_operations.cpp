@@ -63,7 +63,6 @@ bool Grp_BuildOperationResult(int32_t state, const GroupRecord& active, const Gr
     return true;
 }
 
-
 int32_t Grp_NextFreeGroupId(int32_t from)
 {
     const int32_t id = Db_NextId(1, DBT_GROUP, DB_SEEK_AT_OR_AFTER, 1, from < ID_MIN ? ID_MIN : from, 1);
@@ -122,12 +121,11 @@ bool Grp_NotList(int32_t entityType, int32_t listType, int32_t listSet, int32_t 
     return true;
 }
 
-
 bool Grp_AddByEntityCmd()
 {
     for (int32_t set = 1; set <= 6; ++set) Db_DeleteSet(DBT_ID_BITS, set);
-    GroupSelectRequest req{17, GRULE_NONE, GCAT_CONTACT, DBT_CONTACT_SEGMENT, 22448, DBT_ID_RANGES, 1,
-                           DBT_ID_BITS, 1, true, true, 1};
+    GroupSelectRequest req{
+        17, GRULE_NONE, GCAT_CONTACT, DBT_CONTACT_SEGMENT, 22448, DBT_ID_RANGES, 1, DBT_ID_BITS, 1, true, true, 1};
     if (Grp_Select(&req) <= 0) return true;
     for (int32_t seg = IdList_Next(DBT_ID_BITS, 1, -1); Grp_IdValid(seg); seg = IdList_Next(DBT_ID_BITS, 1, seg)) {
         ContactSegmentRecord rec{};

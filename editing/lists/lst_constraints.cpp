@@ -23,10 +23,11 @@
 
 namespace {
 
-constexpr int32_t MSG_KIND_PLURAL = 20380, MSG_CONSTRAINTS_ON = 21995, MSG_NODAL = 20377, MSG_GEOMETRY = 21996, MSG_EQUATION = 20378, MSG_TERM = 20379, MSG_SEGMENT = 22447, MSG_ENTRY_FACE = 22443, MSG_ENTRY = 22444, MSG_ENTRY_POSITIVE = 22445, MSG_ENTRY_NEGATIVE = 22446;
+constexpr int32_t MSG_KIND_PLURAL = 20380, MSG_CONSTRAINTS_ON = 21995, MSG_NODAL = 20377, MSG_GEOMETRY = 21996,
+                  MSG_EQUATION = 20378, MSG_TERM = 20379, MSG_SEGMENT = 22447, MSG_ENTRY_FACE = 22443,
+                  MSG_ENTRY = 22444, MSG_ENTRY_POSITIVE = 22445, MSG_ENTRY_NEGATIVE = 22446;
 
-template <typename T>
-bool ReadConstraintRecord(int32_t type, int32_t set, int32_t id, T* r)
+template <typename T> bool ReadConstraintRecord(int32_t type, int32_t set, int32_t id, T* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, 0, set, &key, r, sizeof *r);
@@ -41,8 +42,7 @@ bool NoDofs(const uint8_t dof[6])
 
 // Walks the set's records of type in ascending ID with the abort check before and the poll after
 // each; false when the user stopped.
-template <typename F>
-bool WalkSet(int32_t type, int32_t set, F each)
+template <typename F> bool WalkSet(int32_t type, int32_t set, F each)
 {
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
@@ -115,8 +115,8 @@ void Lst_NodalConstraintLine(int32_t constraintSet, int32_t node)
 {
     NodeRecord n;
     NodalConstraintRecord c;
-    if (!ReadConstraintRecord(DBT_NODE, 1, node, &n) || !ReadConstraintRecord(DBT_CONSTRAINT, constraintSet, node, &c) ||
-        NoDofs(c.dof))
+    if (!ReadConstraintRecord(DBT_NODE, 1, node, &n) ||
+        !ReadConstraintRecord(DBT_CONSTRAINT, constraintSet, node, &c) || NoDofs(c.dof))
         return;
     char dofs[7];
     Lst_FormatDofs(c.dof, dofs);

@@ -16,8 +16,8 @@
 namespace {
 
 constexpr int32_t IDD_OPTIONS = 41;
-constexpr int32_t MSG_OUTPUT_CSYS = 20027, MSG_HEADING = 20047, MSG_ROW_X = 20048, MSG_ROW_Y = 20049,
-                  MSG_ROW_Z = 20050, MSG_ROW_LD = 20051, MSG_KIND_FIRST = 20052;
+constexpr int32_t MSG_OUTPUT_CSYS = 20027, MSG_HEADING = 20047, MSG_ROW_X = 20048, MSG_ROW_Y = 20049, MSG_ROW_Z = 20050,
+                  MSG_ROW_LD = 20051, MSG_KIND_FIRST = 20052;
 
 bool ReadCsys(int32_t set, int32_t id, CsysRecord* r)
 {
@@ -47,10 +47,7 @@ void CsysKey(int32_t id, int32_t key, LstKey* out)
 
 }  // namespace
 
-void Lst_BlankHeading(int32_t, int32_t)
-{
-    Msg_PrintText(MSGF_NEWLINE, 0, "%s", "");
-}
+void Lst_BlankHeading(int32_t, int32_t) { Msg_PrintText(MSGF_NEWLINE, 0, "%s", ""); }
 
 void Lst_CoordSysBlock(int32_t set, int32_t id, int32_t listCsys)
 {

@@ -21,14 +21,13 @@
 namespace {
 
 constexpr int32_t IDD_CURVE_OPTIONS = 196;
-constexpr int32_t MSG_CURVE_HEADING = 20907, MSG_CURVE_MAIN = 20908, MSG_MORE_POINTS = 20909, MSG_CURVE_PROPERTY = 22369,
-                  MSG_CURVE_ORIENT_VECTOR = 22370, MSG_ORIENT_LOCATION = 22371, MSG_START_OFFSET = 22372,
-                  MSG_END_OFFSET = 22373, MSG_OFFSET_CENTER = 22374, MSG_RADIAL_OFFSET = 22375,
-                  MSG_START_LOCATION = 22383, MSG_END_LOCATION = 22384, MSG_RATIONAL = 21745,
+constexpr int32_t MSG_CURVE_HEADING = 20907, MSG_CURVE_MAIN = 20908, MSG_MORE_POINTS = 20909,
+                  MSG_CURVE_PROPERTY = 22369, MSG_CURVE_ORIENT_VECTOR = 22370, MSG_ORIENT_LOCATION = 22371,
+                  MSG_START_OFFSET = 22372, MSG_END_OFFSET = 22373, MSG_OFFSET_CENTER = 22374,
+                  MSG_RADIAL_OFFSET = 22375, MSG_START_LOCATION = 22383, MSG_END_LOCATION = 22384, MSG_RATIONAL = 21745,
                   MSG_KNOT_WEIGHT = 21746, MSG_KNOT = 21747, MSG_CURVE_ENGINE = 21852, MSG_MESH_LOCATION = 22045;
 
-template <typename T>
-bool ReadCurveRecordIn(int32_t type, int32_t set, int32_t id, T* r)
+template <typename T> bool ReadCurveRecordIn(int32_t type, int32_t set, int32_t id, T* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, 0, set, &key, r, sizeof *r);
@@ -85,10 +84,7 @@ CurveIdText CurveIdOf(int32_t id)
 }
 
 // A real of the length, radius and angle columns: exactly 0 prints as one blank.
-const char* ColumnReal(double v)
-{
-    return v == 0.0 ? " " : Txt_FormatReal(v, 12, 6);
-}
+const char* ColumnReal(double v) { return v == 0.0 ? " " : Txt_FormatReal(v, 12, 6); }
 
 const char* CurveKindText(int32_t kind)
 {
@@ -96,10 +92,7 @@ const char* CurveKindText(int32_t kind)
     return kind >= 0 && kind <= 5 ? kKinds[kind] : "Comp";
 }
 
-const char* CurveEngineName(uint8_t index)
-{
-    return index == 0 ? "Parasolid" : index == 1 ? "ACIS" : "Untitled";
-}
+const char* CurveEngineName(uint8_t index) { return index == 0 ? "Parasolid" : index == 1 ? "ACIS" : "Untitled"; }
 
 void PrintTriple(int32_t msg, const double v[3])
 {
@@ -114,8 +107,7 @@ void PrintMeshAttributes(const CurveRecord& c)
 {
     if (c.meshProperty == 0) return;
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_CURVE_PROPERTY, static_cast<long>(c.meshProperty));
-    if (c.orientMode != 0 && c.orientMode != 2)
-        PrintTriple(MSG_ORIENT_LOCATION, c.meshOrient);
+    if (c.orientMode != 0 && c.orientMode != 2) PrintTriple(MSG_ORIENT_LOCATION, c.meshOrient);
     else if (c.meshOrient[0] != 0.0 || c.meshOrient[1] != 0.0 || c.meshOrient[2] != 0.0)
         PrintTriple(MSG_CURVE_ORIENT_VECTOR, c.meshOrient);
     if (c.offsetMode == 0) {
@@ -186,8 +178,7 @@ void PrintMeshLocations(int32_t set, int32_t id, const CurveRecord& c)
         char at[32], bias[32];
         std::snprintf(at, sizeof at, "%s", Txt_FormatReal(m.end[i], 12, 6));
         std::snprintf(bias, sizeof bias, "%s", Txt_FormatReal(m.bias[i], 12, 6));
-        Msg_PrintId(MSGF_NEWLINE, 0, MSG_MESH_LOCATION, at, static_cast<long>(m.word[i] & CURVE_MESH_COUNT_MASK),
-                    bias);
+        Msg_PrintId(MSGF_NEWLINE, 0, MSG_MESH_LOCATION, at, static_cast<long>(m.word[i] & CURVE_MESH_COUNT_MASK), bias);
         if (!(m.end[i] < 1.0f)) break;
     }
 }
@@ -240,8 +231,7 @@ void Lst_CurveBlock(int32_t set, int32_t curveId)
         PrintMorePoints(more);
     }
     if (Lst_SortOptions().advanced != 0) {
-        if (bspline)
-            PrintKnots(b);
+        if (bspline) PrintKnots(b);
         else if (c.kind == CURVE_SOLID_EDGE)
             Msg_PrintId(MSGF_NEWLINE, 0, MSG_CURVE_ENGINE, EdgeFacetPoints(curveId), CurveEngineName(c.engineIndex),
                         static_cast<long>(c.edgeHandle));

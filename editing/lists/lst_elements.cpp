@@ -49,9 +49,10 @@ constexpr double PLATE_OFFSET_ZERO = 1e-15;
 
 const char* TopologyName(int32_t topology)
 {
-    static const char* const kNames[] = {"Line2",  "Line3",  "Tria3",   "Tria6",    "Quad4",   "Quad8",
-                                         "Tetra4", "Wedge6", "Brick8",  "Point1",   "Tetra10", "Wedge15",
-                                         "Brick20", "Rigid", "Unknown", "Master-Slave Lists", "Contact Segments"};
+    static const char* const kNames[] = {
+        "Line2",           "Line3",  "Tria3",   "Tria6",   "Quad4",   "Quad8", "Tetra4",  "Wedge6",
+        "Brick8",          "Point1", "Tetra10", "Wedge15", "Brick20", "Rigid", "Unknown", "Master-Slave Lists",
+        "Contact Segments"};
     return topology >= 0 && topology <= TOPO_CONTACT ? kNames[topology] : "Unknown";
 }
 
@@ -83,10 +84,7 @@ std::vector<NodeListEntry> NodeList(int32_t set)
     return out;
 }
 
-char DofChar(uint8_t on, int32_t i)
-{
-    return on != 0 ? static_cast<char>('1' + i) : '-';
-}
+char DofChar(uint8_t on, int32_t i) { return on != 0 ? static_cast<char>('1' + i) : '-'; }
 
 void PrintNodeRow(int32_t msg, const int32_t nodes[8])
 {

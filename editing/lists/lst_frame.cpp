@@ -32,18 +32,14 @@ ListFrameState s_listFrame;
 
 }  // namespace
 
-ListSortOptions& Lst_SortOptions()
-{
-    return s_listFrame.options;
-}
+ListSortOptions& Lst_SortOptions() { return s_listFrame.options; }
 
 bool Lst_BuildSortList(int32_t entityType, LstKeyFunc keyFunc)
 {
     if (!IdList_ToSortList(DBT_ID_SORT, DBT_ID_BITS, LST_SCRATCH, LST_SCRATCH)) return false;
     const int32_t key = s_listFrame.options.sortKey;
     if (key == SORT_ID) return true;
-    if (key == SORT_SELECTION &&
-        !IdList_EvalRanges(entityType, DBT_ID_RANGES, LST_SCRATCH, LST_SCRATCH, nullptr))
+    if (key == SORT_SELECTION && !IdList_EvalRanges(entityType, DBT_ID_RANGES, LST_SCRATCH, LST_SCRATCH, nullptr))
         return false;
     const bool realKey = key == SORT_X || key == SORT_Y || key == SORT_Z;
     int32_t entry = -1;
@@ -79,10 +75,7 @@ int32_t Lst_NextSorted(int32_t* entry)
     return IdList_NextSortEntry(DBT_ID_SORT, LST_SCRATCH, entry, s_listFrame.options.ascending != 0);
 }
 
-bool Lst_WalkEnded(int32_t id)
-{
-    return id < 0 || id > ID_MAX;
-}
+bool Lst_WalkEnded(int32_t id) { return id < 0 || id > ID_MAX; }
 
 void Lst_WalkSorted(void (*block)(int32_t id, int32_t arg), int32_t arg)
 {
@@ -121,10 +114,7 @@ void Lst_PrintEntityHeader(int32_t entityType, int32_t id, const char* title, in
                 text[0] != '\0' ? text : untitled);
 }
 
-void Lst_Reset()
-{
-    s_listFrame = ListFrameState{};
-}
+void Lst_Reset() { s_listFrame = ListFrameState{}; }
 
 void Lst_PrintCoordinateTableHeading(const char* columns, int32_t ruleWidth, int32_t listCsys, int32_t tailWidth)
 {

@@ -17,7 +17,7 @@ enum SortKey : uint8_t {
     SORT_Z = 6,
     SORT_DEFINITION = 7,  // definition coordinate system (systems, nodes) or property (elements)
     SORT_TYPE = 8,
-    SORT_MIN_ID = 9,      // smallest referenced ID the listing names
+    SORT_MIN_ID = 9,  // smallest referenced ID the listing names
 };
 constexpr int32_t SORT_KEY_COUNT = 10;
 
@@ -66,6 +66,5 @@ void Lst_PrintEntityHeader(int32_t entityType, int32_t id, const char* title, in
 // ruleWidth "_" without a listing system (listCsys < 0), or 18 "_", "Output Listed in Coordinate
 // System %8ld" in the error colour and tailWidth "_".
 void Lst_PrintCoordinateTableHeading(const char* columns, int32_t ruleWidth, int32_t listCsys, int32_t tailWidth);
-
 
 void Lst_Reset();

@@ -59,9 +59,23 @@ enum : int32_t {
     MSG_METHOD_FIRST = 20324,
 };
 
-enum : int16_t { C = DBT_CSYS, P = DBT_POINT, CU = DBT_CURVE, S = DBT_SURFACE, V = DBT_VOLUME, T = DBT_TEXT, B = 32,
-                 N = DBT_NODE, E = DBT_ELEMENT, M = DBT_MATERIAL, PR = DBT_PROPERTY, CON = DBT_CONSTRAINT,
-                 CE = DBT_CONSTRAINT_EQ, SO = DBT_SOLID, CS = DBT_CONTACT_SEGMENT };
+enum : int16_t {
+    C = DBT_CSYS,
+    P = DBT_POINT,
+    CU = DBT_CURVE,
+    S = DBT_SURFACE,
+    V = DBT_VOLUME,
+    T = DBT_TEXT,
+    B = 32,
+    N = DBT_NODE,
+    E = DBT_ELEMENT,
+    M = DBT_MATERIAL,
+    PR = DBT_PROPERTY,
+    CON = DBT_CONSTRAINT,
+    CE = DBT_CONSTRAINT_EQ,
+    SO = DBT_SOLID,
+    CS = DBT_CONTACT_SEGMENT
+};
 
 struct Heading {
     int32_t msg;  // 0: an empty line
@@ -69,43 +83,105 @@ struct Heading {
 };
 
 const Heading kRuleHeadings[GROUP_RULES] = {
-    {MSG_IDS, C, 0}, {MSG_DEF_CSYS, C, 0}, {MSG_TYPES, C, 0},
-    {MSG_IDS, P, 0}, {MSG_DEF_CSYS, P, 0}, {MSG_REFERENCED_BY, P, CU},
-    {MSG_IDS, CU, 0}, {MSG_REFERENCING, CU, P}, {MSG_REFERENCED_BY, CU, S},
-    {MSG_IDS, S, 0}, {MSG_REFERENCING, S, CU}, {MSG_REFERENCED_BY, S, V},
-    {MSG_IDS, V, 0}, {MSG_REFERENCING, V, S},
-    {MSG_IDS, T, 0}, {MSG_IDS, B, 0}, {MSG_REFERENCING, B, CU},
-    {MSG_IDS, N, 0}, {MSG_DEF_CSYS, N, 0}, {MSG_OUT_CSYS, N, 0}, {MSG_REFERENCED_BY, N, E},
-    {MSG_IDS, E, 0}, {MSG_REFERENCING, E, M}, {MSG_REFERENCING, E, PR}, {MSG_TYPES, E, 0}, {MSG_REFERENCING, E, N},
-    {MSG_IDS, M, 0}, {MSG_REFERENCED_BY, M, PR}, {MSG_REFERENCED_BY, M, E}, {MSG_TYPES, M, 0},
-    {MSG_IDS, PR, 0}, {MSG_REFERENCED_BY, PR, E}, {MSG_REFERENCING, PR, M}, {MSG_TYPES, PR, 0},
-    {MSG_LOADS_ON, N, 0}, {MSG_LOADS_ON, E, 0},
-    {MSG_REFERENCING, CON, N}, {MSG_REFERENCING, CE, N},
-    {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
-    {MSG_LOADS_ON, P, 0}, {MSG_LOADS_ON, CU, 0}, {MSG_LOADS_ON, S, 0},
-    {MSG_REFERENCING, CON, P}, {MSG_REFERENCING, CON, CU}, {MSG_REFERENCING, CON, S},
-    {MSG_COLOR_OF, T, T}, {MSG_COLOR_OF, P, P}, {MSG_COLOR_OF, CU, CU}, {MSG_COLOR_OF, S, S},
-    {MSG_COLOR_OF, V, V}, {MSG_COLOR_OF, SO, SO}, {MSG_COLOR_OF, C, C}, {MSG_COLOR_OF, N, N},
-    {MSG_COLOR_OF, E, E}, {MSG_COLOR_OF, PR, PR}, {MSG_COLOR_OF, M, M},
-    {MSG_LAYER_OF, T, T}, {MSG_LAYER_OF, P, P}, {MSG_LAYER_OF, CU, CU}, {MSG_LAYER_OF, S, S},
-    {MSG_LAYER_OF, V, V}, {MSG_LAYER_OF, SO, SO}, {MSG_LAYER_OF, C, C}, {MSG_LAYER_OF, N, N},
-    {MSG_LAYER_OF, E, E}, {MSG_LAYER_OF, PR, PR}, {MSG_LAYER_OF, M, M},
-    {MSG_IDS, SO, 0}, {MSG_REFERENCING, SO, CU}, {MSG_REFERENCING, SO, S},
-    {MSG_REFERENCED_BY, CU, SO}, {MSG_REFERENCED_BY, S, SO},
-    {MSG_REFERENCING, P, PR}, {MSG_REFERENCING, CU, PR}, {MSG_REFERENCING, S, PR}, {MSG_REFERENCING, V, PR},
+    {MSG_IDS, C, 0},
+    {MSG_DEF_CSYS, C, 0},
+    {MSG_TYPES, C, 0},
+    {MSG_IDS, P, 0},
+    {MSG_DEF_CSYS, P, 0},
+    {MSG_REFERENCED_BY, P, CU},
+    {MSG_IDS, CU, 0},
+    {MSG_REFERENCING, CU, P},
+    {MSG_REFERENCED_BY, CU, S},
+    {MSG_IDS, S, 0},
+    {MSG_REFERENCING, S, CU},
+    {MSG_REFERENCED_BY, S, V},
+    {MSG_IDS, V, 0},
+    {MSG_REFERENCING, V, S},
+    {MSG_IDS, T, 0},
+    {MSG_IDS, B, 0},
+    {MSG_REFERENCING, B, CU},
+    {MSG_IDS, N, 0},
+    {MSG_DEF_CSYS, N, 0},
+    {MSG_OUT_CSYS, N, 0},
+    {MSG_REFERENCED_BY, N, E},
+    {MSG_IDS, E, 0},
+    {MSG_REFERENCING, E, M},
+    {MSG_REFERENCING, E, PR},
+    {MSG_TYPES, E, 0},
+    {MSG_REFERENCING, E, N},
+    {MSG_IDS, M, 0},
+    {MSG_REFERENCED_BY, M, PR},
+    {MSG_REFERENCED_BY, M, E},
+    {MSG_TYPES, M, 0},
+    {MSG_IDS, PR, 0},
+    {MSG_REFERENCED_BY, PR, E},
+    {MSG_REFERENCING, PR, M},
+    {MSG_TYPES, PR, 0},
+    {MSG_LOADS_ON, N, 0},
+    {MSG_LOADS_ON, E, 0},
+    {MSG_REFERENCING, CON, N},
+    {MSG_REFERENCING, CE, N},
+    {0, 0, 0},
+    {0, 0, 0},
+    {0, 0, 0},
+    {0, 0, 0},
+    {0, 0, 0},
+    {0, 0, 0},
+    {0, 0, 0},
+    {0, 0, 0},
+    {MSG_LOADS_ON, P, 0},
+    {MSG_LOADS_ON, CU, 0},
+    {MSG_LOADS_ON, S, 0},
+    {MSG_REFERENCING, CON, P},
+    {MSG_REFERENCING, CON, CU},
+    {MSG_REFERENCING, CON, S},
+    {MSG_COLOR_OF, T, T},
+    {MSG_COLOR_OF, P, P},
+    {MSG_COLOR_OF, CU, CU},
+    {MSG_COLOR_OF, S, S},
+    {MSG_COLOR_OF, V, V},
+    {MSG_COLOR_OF, SO, SO},
+    {MSG_COLOR_OF, C, C},
+    {MSG_COLOR_OF, N, N},
+    {MSG_COLOR_OF, E, E},
+    {MSG_COLOR_OF, PR, PR},
+    {MSG_COLOR_OF, M, M},
+    {MSG_LAYER_OF, T, T},
+    {MSG_LAYER_OF, P, P},
+    {MSG_LAYER_OF, CU, CU},
+    {MSG_LAYER_OF, S, S},
+    {MSG_LAYER_OF, V, V},
+    {MSG_LAYER_OF, SO, SO},
+    {MSG_LAYER_OF, C, C},
+    {MSG_LAYER_OF, N, N},
+    {MSG_LAYER_OF, E, E},
+    {MSG_LAYER_OF, PR, PR},
+    {MSG_LAYER_OF, M, M},
+    {MSG_IDS, SO, 0},
+    {MSG_REFERENCING, SO, CU},
+    {MSG_REFERENCING, SO, S},
+    {MSG_REFERENCED_BY, CU, SO},
+    {MSG_REFERENCED_BY, S, SO},
+    {MSG_REFERENCING, P, PR},
+    {MSG_REFERENCING, CU, PR},
+    {MSG_REFERENCING, S, PR},
+    {MSG_REFERENCING, V, PR},
     {MSG_REFERENCING, SO, PR},
-    {MSG_IDS, CS, 0}, {MSG_COLOR_OF, CS, CS}, {MSG_LAYER_OF, CS, CS},
-    {MSG_REFERENCED_BY, C, N}, {MSG_REFERENCED_BY, C, P},
+    {MSG_IDS, CS, 0},
+    {MSG_COLOR_OF, CS, CS},
+    {MSG_LAYER_OF, CS, CS},
+    {MSG_REFERENCED_BY, C, N},
+    {MSG_REFERENCED_BY, C, P},
     {MSG_SHAPES, E, 0},
 };
 
 const Heading kCategoryHeadings[GROUP_CATEGORIES] = {
-    {MSG_PLURAL, C, 0}, {MSG_PLURAL, P, 0}, {MSG_PLURAL, CU, 0}, {MSG_PLURAL, S, 0}, {MSG_PLURAL, V, 0},
-    {MSG_PLURAL, T, 0}, {MSG_PLURAL, B, 0}, {MSG_PLURAL, N, 0}, {MSG_PLURAL, E, 0}, {MSG_PLURAL, M, 0},
-    {MSG_PLURAL, PR, 0}, {MSG_LOADS_ON, N, 0}, {MSG_LOADS_ON, E, 0}, {MSG_REFERENCING, CON, N},
-    {MSG_REFERENCING, CE, N}, {MSG_LOADS_ON, P, 0}, {MSG_LOADS_ON, CU, 0}, {MSG_LOADS_ON, S, 0},
-    {MSG_REFERENCING, CON, P}, {MSG_REFERENCING, CON, CU}, {MSG_REFERENCING, CON, S}, {MSG_PLURAL, SO, 0},
-    {MSG_PLURAL, CS, 0},
+    {MSG_PLURAL, C, 0},        {MSG_PLURAL, P, 0},        {MSG_PLURAL, CU, 0},       {MSG_PLURAL, S, 0},
+    {MSG_PLURAL, V, 0},        {MSG_PLURAL, T, 0},        {MSG_PLURAL, B, 0},        {MSG_PLURAL, N, 0},
+    {MSG_PLURAL, E, 0},        {MSG_PLURAL, M, 0},        {MSG_PLURAL, PR, 0},       {MSG_LOADS_ON, N, 0},
+    {MSG_LOADS_ON, E, 0},      {MSG_REFERENCING, CON, N}, {MSG_REFERENCING, CE, N},  {MSG_LOADS_ON, P, 0},
+    {MSG_LOADS_ON, CU, 0},     {MSG_LOADS_ON, S, 0},      {MSG_REFERENCING, CON, P}, {MSG_REFERENCING, CON, CU},
+    {MSG_REFERENCING, CON, S}, {MSG_PLURAL, SO, 0},       {MSG_PLURAL, CS, 0},
 };
 
 struct GroupListState {
@@ -123,14 +199,10 @@ void RuledTitle(const char* text)
     Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s", line);
 }
 
-bool ReadGroup(int32_t id, GroupRecord* g)
-{
-    return Grp_Read(id, g);
-}
+bool ReadGroup(int32_t id, GroupRecord* g) { return Grp_Read(id, g); }
 
 // The IDs of a member list, in ascending order.
-template <typename F>
-bool WalkMembers(int32_t set, F each)
+template <typename F> bool WalkMembers(int32_t set, F each)
 {
     for (int32_t id = IdList_Next(DBT_GROUP_LIST, set, -1); id >= 0 && id <= ID_MAX;
          id = IdList_Next(DBT_GROUP_LIST, set, id))
@@ -158,10 +230,7 @@ void PrintRuns(const Run* runs, int32_t count)
 
 }  // namespace
 
-GroupListOptions& Lst_GroupOptions()
-{
-    return s_groups.options;
-}
+GroupListOptions& Lst_GroupOptions() { return s_groups.options; }
 
 void Lst_GroupSectionHeading(int32_t kind, int32_t code)
 {
@@ -217,8 +286,10 @@ void Lst_GroupClipping(int32_t groupId)
     }
     if (g.planeClipKind != 0) {
         char kind[40] = "", side[40] = "";
-        Msg_LoadString(g.planeClipKind == 1 ? MSG_SCREEN : g.planeClipKind == 2 ? MSG_PLANE_KIND : MSG_VOLUME_KIND, kind,
-                       sizeof kind);
+        Msg_LoadString(g.planeClipKind == 1   ? MSG_SCREEN
+                       : g.planeClipKind == 2 ? MSG_PLANE_KIND
+                                              : MSG_VOLUME_KIND,
+                       kind, sizeof kind);
         Msg_LoadString(g.planeClipOutside != 0 ? MSG_INSIDE : MSG_OUTSIDE, side, sizeof side);
         Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_PLANE_TITLE, kind, side);
         Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_PLANE_HEADER);
@@ -250,8 +321,10 @@ bool Lst_GroupRules(int32_t groupId)
             IdRangeRecord r;
             int32_t key = id;
             if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP_RULE, 0, set, &key, &r, sizeof r)) continue;
-            const char* mode = r.mode == IDRANGE_ADD ? "Add" : r.mode == IDRANGE_REMOVE ? "Remove"
-                               : r.mode == IDRANGE_EXCLUDE ? "Exclude" : "";
+            const char* mode = r.mode == IDRANGE_ADD       ? "Add"
+                               : r.mode == IDRANGE_REMOVE  ? "Remove"
+                               : r.mode == IDRANGE_EXCLUDE ? "Exclude"
+                                                           : "";
             Msg_PrintId(MSGF_NEWLINE, 0, MSG_RULE_LINE, mode, static_cast<long>(r.from), static_cast<long>(r.to),
                         static_cast<long>(r.step));
         }
@@ -325,7 +398,4 @@ void Lst_ListGroups()
     List_End();
 }
 
-void Lst_GroupsReset()
-{
-    s_groups = GroupListState{};
-}
+void Lst_GroupsReset() { s_groups = GroupListState{}; }

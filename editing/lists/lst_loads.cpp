@@ -49,17 +49,34 @@ struct KindInfo {
 };
 // Kinds on nodes and elements; points, curves and surfaces map onto them below.
 constexpr KindInfo kBaseKinds[] = {
-    {1, 20397, HDR_F, DBT_NODE},     {2, 21928, HDR_F, DBT_NODE},     {3, 20398, HDR_D, DBT_NODE},
-    {4, 21929, HDR_D, DBT_NODE},     {5, 21617, HDR_D, DBT_NODE},     {6, 21931, HDR_D, DBT_NODE},
-    {7, 20399, HDR_D, DBT_NODE},     {8, 21930, HDR_D, DBT_NODE},     {9, 20400, HDR_TEMP, DBT_NODE},
-    {10, 21275, HDR_NODAL_FLUX, DBT_NODE}, {11, 21273, HDR_HEAT_GEN, DBT_NODE}, {12, 21643, 0, DBT_NODE},
-    {13, 22694, HDR_V, DBT_NODE},    {14, 22695, HDR_V, DBT_NODE},    {15, 22696, HDR_V, DBT_NODE},
-    {16, 22697, HDR_V, DBT_NODE},    {17, 22698, HDR_V, DBT_NODE},    {18, 22699, HDR_PLAIN, DBT_NODE},
-    {19, 22700, HDR_PLAIN, DBT_NODE}, {20, 22701, HDR_PLAIN, DBT_NODE}, {21, 22702, HDR_V, DBT_NODE},
+    {1, 20397, HDR_F, DBT_NODE},
+    {2, 21928, HDR_F, DBT_NODE},
+    {3, 20398, HDR_D, DBT_NODE},
+    {4, 21929, HDR_D, DBT_NODE},
+    {5, 21617, HDR_D, DBT_NODE},
+    {6, 21931, HDR_D, DBT_NODE},
+    {7, 20399, HDR_D, DBT_NODE},
+    {8, 21930, HDR_D, DBT_NODE},
+    {9, 20400, HDR_TEMP, DBT_NODE},
+    {10, 21275, HDR_NODAL_FLUX, DBT_NODE},
+    {11, 21273, HDR_HEAT_GEN, DBT_NODE},
+    {12, 21643, 0, DBT_NODE},
+    {13, 22694, HDR_V, DBT_NODE},
+    {14, 22695, HDR_V, DBT_NODE},
+    {15, 22696, HDR_V, DBT_NODE},
+    {16, 22697, HDR_V, DBT_NODE},
+    {17, 22698, HDR_V, DBT_NODE},
+    {18, 22699, HDR_PLAIN, DBT_NODE},
+    {19, 22700, HDR_PLAIN, DBT_NODE},
+    {20, 22701, HDR_PLAIN, DBT_NODE},
+    {21, 22702, HDR_V, DBT_NODE},
     {22, 22703, HDR_V, DBT_NODE},
-    {41, 21447, HDR_DISTRIBUTED, DBT_ELEMENT}, {42, 20401, HDR_PRESSURE, DBT_ELEMENT},
-    {43, 20402, HDR_TEMP, DBT_ELEMENT},        {44, 21279, HDR_ELEM_FLUX, DBT_ELEMENT},
-    {45, 21281, HDR_CONVECTION, DBT_ELEMENT},  {46, 21283, HDR_RADIATION, DBT_ELEMENT},
+    {41, 21447, HDR_DISTRIBUTED, DBT_ELEMENT},
+    {42, 20401, HDR_PRESSURE, DBT_ELEMENT},
+    {43, 20402, HDR_TEMP, DBT_ELEMENT},
+    {44, 21279, HDR_ELEM_FLUX, DBT_ELEMENT},
+    {45, 21281, HDR_CONVECTION, DBT_ELEMENT},
+    {46, 21283, HDR_RADIATION, DBT_ELEMENT},
     {47, 21277, HDR_HEAT_GEN, DBT_ELEMENT},
 };
 
@@ -78,14 +95,35 @@ bool CurveKindInfo(int32_t curveKind, bool surface, int32_t* title, int32_t* hea
     int32_t own = 0;
     switch (curveKind) {
     case 121: base = 1; break;
-    case 122: base = 1; own = surface ? 21938 : 21932; break;
-    case 123: base = 1; own = 21933; break;
-    case 124: base = 1; own = 21928; break;
-    case 125: base = 1; own = surface ? 21939 : 21934; break;
-    case 126: base = 1; own = 21935; break;
+    case 122:
+        base = 1;
+        own = surface ? 21938 : 21932;
+        break;
+    case 123:
+        base = 1;
+        own = 21933;
+        break;
+    case 124:
+        base = 1;
+        own = 21928;
+        break;
+    case 125:
+        base = 1;
+        own = surface ? 21939 : 21934;
+        break;
+    case 126:
+        base = 1;
+        own = 21935;
+        break;
     case 134: base = 10; break;
-    case 135: base = 10; own = surface ? 21940 : 21936; break;
-    case 136: base = 10; own = 21937; break;
+    case 135:
+        base = 10;
+        own = surface ? 21940 : 21936;
+        break;
+    case 136:
+        base = 10;
+        own = 21937;
+        break;
     case 137: base = 11; break;
     default:
         if (curveKind >= 127 && curveKind <= 133) base = curveKind - 124;
@@ -145,10 +183,7 @@ int32_t SelectionListOfKind(int32_t kind)
     return 0;
 }
 
-bool ThermalMode()
-{
-    return Edit_ThermalMode();
-}
+bool ThermalMode() { return Edit_ThermalMode(); }
 
 // A load or geometry load record of the set; a load record leaves the geometric part zero.
 bool ReadLoad(int32_t type, int32_t set, int32_t id, GeometryLoadRecord* g)
@@ -166,29 +201,13 @@ bool ReadLoadSet(int32_t set, LoadSetRecord* r)
 }
 
 // The stored record's numbered slots: function 0 to 7, flag 0 to 5, value 0 to 7.
-int32_t Fn(const LoadRecord& r, int32_t i)
-{
-    return i < 5 ? r.function[i] : r.function2[i - 5];
-}
-uint8_t Flag(const LoadRecord& r, int32_t i)
-{
-    return i < 3 ? r.dir[i] : r.option[i - 3];
-}
-double Val(const LoadRecord& r, int32_t i)
-{
-    return i < 5 ? r.value[i] : r.value2[i - 5];
-}
-const char* LoadReal(double v)
-{
-    return Txt_FormatReal(v, 12, 6);
-}
-const char* Ref(int32_t fn, int32_t width)
-{
-    return Lst_FormatFunctionRef(fn, width);
-}
+int32_t Fn(const LoadRecord& r, int32_t i) { return i < 5 ? r.function[i] : r.function2[i - 5]; }
+uint8_t Flag(const LoadRecord& r, int32_t i) { return i < 3 ? r.dir[i] : r.option[i - 3]; }
+double Val(const LoadRecord& r, int32_t i) { return i < 5 ? r.value[i] : r.value2[i - 5]; }
+const char* LoadReal(double v) { return Txt_FormatReal(v, 12, 6); }
+const char* Ref(int32_t fn, int32_t width) { return Lst_FormatFunctionRef(fn, width); }
 
-template <typename... Args>
-void LoadLine(const char* format, Args... args)
+template <typename... Args> void LoadLine(const char* format, Args... args)
 {
     Msg_PrintText(MSGF_NEWLINE, 0, format, args...);
 }
@@ -218,13 +237,15 @@ void ThermostatLines(const LoadRecord& r)
     LoadLine("Thermostat Load     Type: %s    Sensor %s  %ld", type, sensor, static_cast<long>(r.entity2));
     const char* factor = "       Min Factor %-12s        Max Factor %-12s";
     if (Flag(r, 5) == 1) {
-        LoadLine("  %s Temperature %-12s  %4s Temperature %-12s", " On", LoadReal(Val(r, 1)), "Off", LoadReal(Val(r, 2)));
+        LoadLine("  %s Temperature %-12s  %4s Temperature %-12s", " On", LoadReal(Val(r, 1)), "Off",
+                 LoadReal(Val(r, 2)));
         LoadLine(factor, LoadReal(Val(r, 3)), LoadReal(Val(r, 5)));
     } else if (Flag(r, 5) == 2) {
-        LoadLine("  %s Temperature %-12s  %4s Temperature %-12s", "Min", LoadReal(Val(r, 1)), "Max", LoadReal(Val(r, 2)));
+        LoadLine("  %s Temperature %-12s  %4s Temperature %-12s", "Min", LoadReal(Val(r, 1)), "Max",
+                 LoadReal(Val(r, 2)));
     } else {
-        LoadLine("  Set Temperature %-12s           Gain 1  %-12s    Gain 2  %-12s", LoadReal(Val(r, 2)), LoadReal(Val(r, 6)),
-             LoadReal(Val(r, 7)));
+        LoadLine("  Set Temperature %-12s           Gain 1  %-12s    Gain 2  %-12s", LoadReal(Val(r, 2)),
+                 LoadReal(Val(r, 6)), LoadReal(Val(r, 7)));
         Txt_ResetRing();
         LoadLine(factor, LoadReal(Val(r, 3)), LoadReal(Val(r, 5)));
     }
@@ -271,8 +292,8 @@ void VectorLine(const LoadRecord& r)
     const char* comp[3];
     for (int32_t i = 0; i < 3; ++i) comp[i] = Flag(r, i) != 0 ? Txt_FormatReal(v[i], 10, 7) : "";
     LoadLine(" %8ld %5u %8ld %8ld %10s %10s %10s %10s", static_cast<long>(r.entity), static_cast<unsigned>(r.color),
-         static_cast<long>(r.layer), static_cast<long>(r.csys), comp[0], comp[1], comp[2],
-         Txt_FormatReal(Val(r, 4), 10, 7));
+             static_cast<long>(r.layer), static_cast<long>(r.csys), comp[0], comp[1], comp[2],
+             Txt_FormatReal(Val(r, 4), 10, 7));
     if (Fn(r, 0) != 0 || Fn(r, 4) != 0) FunctionsLine(Fn(r, 0), 0, Fn(r, 4));
 }
 
@@ -283,15 +304,17 @@ void NonlinearForceLines(const LoadRecord& r)
     const char* form = r.relationship >= 1 && r.relationship <= 3 ? kForms[r.relationship] : kForms[0];
     auto variable = [](uint8_t f) { return f == 1 ? "Velocity" : "Displacement"; };
     LoadLine("    Node %-8ld  DOF %i Color %i  Layer %ld  Type: %s", static_cast<long>(r.entity), Flag(r, 0),
-         static_cast<int>(r.color), static_cast<long>(r.layer), form);
+             static_cast<int>(r.color), static_cast<long>(r.layer), form);
     if (r.relationship == 1)
         LoadLine("    Function of:  %12s Node %-8ld DOF %i  %12s Node %-8ld DOF %i", variable(Flag(r, 3)),
-             static_cast<long>(r.entity2), Flag(r, 1), variable(Flag(r, 4)), static_cast<long>(r.entity3),
-             Flag(r, 2));
+                 static_cast<long>(r.entity2), Flag(r, 1), variable(Flag(r, 4)), static_cast<long>(r.entity3),
+                 Flag(r, 2));
     else
-        LoadLine("    Function of:  %12s Node %-8ld DOF %i", variable(Flag(r, 3)), static_cast<long>(r.entity2), Flag(r, 1));
+        LoadLine("    Function of:  %12s Node %-8ld DOF %i", variable(Flag(r, 3)), static_cast<long>(r.entity2),
+                 Flag(r, 1));
     Txt_ResetRing();
-    LoadLine("    Scale : %12s   Power : %12s   Function: %s", LoadReal(Val(r, 0)), LoadReal(Val(r, 1)), Ref(Fn(r, 0), REF_WIDE));
+    LoadLine("    Scale : %12s   Power : %12s   Function: %s", LoadReal(Val(r, 0)), LoadReal(Val(r, 1)),
+             Ref(Fn(r, 0), REF_WIDE));
     LoadLine("%s", "");
 }
 
@@ -299,25 +322,26 @@ void ValueLine(const LoadRecord& r, double value, const char* function)
 {
     Txt_ResetRing();
     LoadLine(" %8ld %5u %8ld             %-12s %s", static_cast<long>(r.entity), static_cast<unsigned>(r.color),
-         static_cast<long>(r.layer), LoadReal(value), function);
+             static_cast<long>(r.layer), LoadReal(value), function);
 }
 
 void HeatFluxLines(const LoadRecord& r)
 {
     Txt_ResetRing();
     LoadLine(" %8ld %5u %8ld %8ld          %-12s", static_cast<long>(r.entity), static_cast<unsigned>(r.color),
-         static_cast<long>(r.layer), static_cast<long>(Flag(r, 0)), LoadReal(Val(r, 0)));
+             static_cast<long>(r.layer), static_cast<long>(Flag(r, 0)), LoadReal(Val(r, 0)));
     if (Fn(r, 0) != 0) FunctionsLine(Fn(r, 0), 0, 0);
     if (Flag(r, 3) != 0) {
         Txt_ResetRing();
         if (Fn(r, 5) != 0)
-            LoadLine("        Functions    X=%-12s Y=%-12s Z=%-12s", Ref(Fn(r, 5), REF_NARROW), Ref(Fn(r, 6), REF_NARROW),
-                 Ref(Fn(r, 7), REF_NARROW));
+            LoadLine("        Functions    X=%-12s Y=%-12s Z=%-12s", Ref(Fn(r, 5), REF_NARROW),
+                     Ref(Fn(r, 6), REF_NARROW), Ref(Fn(r, 7), REF_NARROW));
         else
-            LoadLine("        Directions   X=%-12s Y=%-12s Z=%-12s", LoadReal(Val(r, 5)), LoadReal(Val(r, 6)), LoadReal(Val(r, 7)));
+            LoadLine("        Directions   X=%-12s Y=%-12s Z=%-12s", LoadReal(Val(r, 5)), LoadReal(Val(r, 6)),
+                     LoadReal(Val(r, 7)));
         Txt_ResetRing();
         LoadLine("        Absorptivity = %-12s %12s Temp = %-12s", LoadReal(Val(r, 1)), Ref(Fn(r, 1), REF_NARROW),
-             LoadReal(Val(r, 2)));
+                 LoadReal(Val(r, 2)));
     }
     ThermalModeLines(r);
 }
@@ -329,16 +353,19 @@ void ConvectionLines(const LoadRecord& r)
     Txt_ResetRing();
     bool functions = true;
     if (Flag(r, 3) != 0) {
-        LoadLine(" %8ld %5u %8ld %8ld FlowRate %-12s  %-12s", id, color, layer, face, LoadReal(Val(r, 0)), LoadReal(Val(r, 2)));
+        LoadLine(" %8ld %5u %8ld %8ld FlowRate %-12s  %-12s", id, color, layer, face, LoadReal(Val(r, 0)),
+                 LoadReal(Val(r, 2)));
         Txt_ResetRing();
-        LoadLine("                     Flow Diameter = %-12s   Flow Area Factor = %-12s", LoadReal(Val(r, 1)), LoadReal(Val(r, 3)));
+        LoadLine("                     Flow Diameter = %-12s   Flow Area Factor = %-12s", LoadReal(Val(r, 1)),
+                 LoadReal(Val(r, 3)));
         if (Flag(r, 4) & 1) LoadLine("%s", "                     Advection Disabled");
         else if (Flag(r, 5) & 1) LoadLine("%s", "                     Convection Disabled");
     } else if (ThermalMode() && (Flag(r, 5) & 2)) {
         LoadLine(" %8ld %5u %8ld %8ld     Material %ld", id, color, layer, face, static_cast<long>(r.entity2));
         functions = false;
     } else {
-        LoadLine(" %8ld %5u %8ld %8ld     Film %-12s  %-12s", id, color, layer, face, LoadReal(Val(r, 0)), LoadReal(Val(r, 2)));
+        LoadLine(" %8ld %5u %8ld %8ld     Film %-12s  %-12s", id, color, layer, face, LoadReal(Val(r, 0)),
+                 LoadReal(Val(r, 2)));
     }
     if (functions && (Fn(r, 0) != 0 || Fn(r, 2) != 0)) FunctionsLine(Fn(r, 0), Fn(r, 2), 0);
     if (ThermalMode() && Flag(r, 4) != 0) PeriodicLine(Val(r, 4));
@@ -352,11 +379,11 @@ void RadiationLines(const LoadRecord& r)
     const bool enclosure = Flag(r, 3) != 0;
     Txt_ResetRing();
     if (thermalMaterial)
-        LoadLine(" %8ld %5u %8ld %8ld     Material %-8ld %-12s %-12s", id, color, layer, face, static_cast<long>(r.entity2),
-             LoadReal(Val(r, 3)), LoadReal(Val(r, 2)));
+        LoadLine(" %8ld %5u %8ld %8ld     Material %-8ld %-12s %-12s", id, color, layer, face,
+                 static_cast<long>(r.entity2), LoadReal(Val(r, 3)), LoadReal(Val(r, 2)));
     else
         LoadLine(" %8ld %5u %8ld %8ld          %-12s  %-12s %-12s", id, color, layer, face, LoadReal(Val(r, 0)),
-             enclosure ? "" : LoadReal(Val(r, 3)), enclosure ? "" : LoadReal(Val(r, 2)));
+                 enclosure ? "" : LoadReal(Val(r, 3)), enclosure ? "" : LoadReal(Val(r, 2)));
     Txt_ResetRing();
     if (enclosure) {
         if (Fn(r, 0) != 0 && !thermalMaterial) FunctionsLine(Fn(r, 0), 0, 0);
@@ -381,8 +408,8 @@ void PressureLines(const LoadRecord& r, bool varying)
 {
     Txt_ResetRing();
     LoadLine(" %8ld %5u %8ld %8ld          %-12s            %-12s", static_cast<long>(r.entity),
-         static_cast<unsigned>(r.color), static_cast<long>(r.layer), static_cast<long>(Flag(r, 0)), LoadReal(Val(r, 0)),
-         LoadReal(Val(r, 4)));
+             static_cast<unsigned>(r.color), static_cast<long>(r.layer), static_cast<long>(Flag(r, 0)),
+             LoadReal(Val(r, 0)), LoadReal(Val(r, 4)));
     if (varying && Flag(r, 3) != 0)
         for (int32_t i = 1; i <= 3; ++i) {
             Txt_ResetRing();
@@ -398,8 +425,8 @@ void DistributedLines(const LoadRecord& r)
     const uint8_t d = Flag(r, 0);
     Txt_ResetRing();
     LoadLine(" %8ld %5u %8ld  %-12s    %-12s %-12s %-12s", static_cast<long>(r.entity), static_cast<unsigned>(r.color),
-         static_cast<long>(r.layer), d <= 6 ? kDirections[d] : kDirections[0], LoadReal(Val(r, 0)), LoadReal(Val(r, 1)),
-         LoadReal(Val(r, 4)));
+             static_cast<long>(r.layer), d <= 6 ? kDirections[d] : kDirections[0], LoadReal(Val(r, 0)),
+             LoadReal(Val(r, 1)), LoadReal(Val(r, 4)));
     if (Fn(r, 0) != 0) FunctionsLine(Fn(r, 0), 0, 0);
 }
 
@@ -426,7 +453,10 @@ void KindLines(const LoadRecord& r)
     } else if (In(k, {22, 101, 153, 193})) {
         const uint8_t axis = Flag(r, 4);
         LoadLine(" %8ld %5u %8ld             %-12s %s", id, static_cast<unsigned>(r.color), static_cast<long>(r.layer),
-             Flag(r, 3) != 0 ? "Master" : "Slave", axis == 0 ? "X" : axis == 1 ? "Y" : "Z");
+                 Flag(r, 3) != 0 ? "Master" : "Slave",
+                 axis == 0   ? "X"
+                 : axis == 1 ? "Y"
+                             : "Z");
     } else if (k == 41) {
         DistributedLines(r);
     } else if (k == 42) {
@@ -454,11 +484,12 @@ void GeometryExtras(const GeometryLoadRecord& g)
     if (g.dirMethod != 0) {
         static const char* const kModes[] = {"Vector", "Vector", "Along Curve", "Normal To Plane", "Normal To Surface"};
         if (g.dirEntity != 0) std::snprintf(ref, sizeof ref, "%ld", static_cast<long>(g.dirEntity));
-        LoadLine("          Direction: %s %s", g.dirMethod >= 1 && g.dirMethod <= 4 ? kModes[g.dirMethod] : kModes[0], ref);
+        LoadLine("          Direction: %s %s", g.dirMethod >= 1 && g.dirMethod <= 4 ? kModes[g.dirMethod] : kModes[0],
+                 ref);
         if (g.dirMethod == 1 || g.dirMethod == 3) {
             Txt_ResetRing();
-            LoadLine("              X = %-12s  Y = %-12s  Z = %-12s", LoadReal(g.dirVector[0]), LoadReal(g.dirVector[1]),
-                 LoadReal(g.dirVector[2]));
+            LoadLine("              X = %-12s  Y = %-12s  Z = %-12s", LoadReal(g.dirVector[0]),
+                     LoadReal(g.dirVector[1]), LoadReal(g.dirVector[2]));
         }
     }
     if (g.multMethod == 0) return;
@@ -480,15 +511,12 @@ void GeometryExtras(const GeometryLoadRecord& g)
         for (int32_t i = 0; i < points; ++i) {
             Txt_ResetRing();
             LoadLine("              X = %-12s  Y = %-12s  Z = %-12s  VAL = %-12s", LoadReal(g.corner[i][0]),
-                 LoadReal(g.corner[i][1]), LoadReal(g.corner[i][2]), LoadReal(g.cornerValue[i]));
+                     LoadReal(g.corner[i][1]), LoadReal(g.corner[i][2]), LoadReal(g.cornerValue[i]));
         }
     }
 }
 
-void PageHeaderCallback(int32_t set, int32_t kind)
-{
-    Lst_LoadPageHeader(set, kind);
-}
+void PageHeaderCallback(int32_t set, int32_t kind) { Lst_LoadPageHeader(set, kind); }
 
 }  // namespace
 
@@ -567,8 +595,7 @@ bool Lst_LoadKindLines(int32_t recordType, int32_t kind, int32_t set, int32_t fo
         if (g.load.kind == kind && IdList_Contains(DBT_ID_BITS, foundList, g.load.entity))
             entries.emplace_back(g.load.entity, id);
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& e : entries) {
         if (List_CheckAbort()) return false;
         if (!ReadLoad(recordType, set, e.second, &g)) continue;
@@ -599,14 +626,15 @@ void Lst_TemperatureLine(int32_t kind, int32_t set, int32_t id)
     if (!Db_AccessRecord(DB_OP_READ, kind == 9 ? DBT_NODAL_TEMP : DBT_ELEM_TEMP, 0, set, &key, &t, sizeof t)) return;
     Txt_ResetRing();
     LoadLine(" %8ld %5u %8ld             %-12s %s", static_cast<long>(id), static_cast<unsigned>(t.color),
-         static_cast<long>(t.layer), LoadReal(t.temperature), Ref(t.function, REF_WIDE));
+             static_cast<long>(t.layer), LoadReal(t.temperature), Ref(t.function, REF_WIDE));
     if (ThermalMode() && t.phase > -1e-15) PeriodicLine(t.phase);
 }
 
 bool Lst_TemperatureLoads(int32_t recordType, int32_t kind, int32_t list, int32_t set)
 {
     bool any = false;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !any && !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id))
+    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !any && !Id_IsNone(id);
+         id = IdList_Next(DBT_ID_BITS, list, id))
         any = Db_RecordExists(recordType, set, id);
     if (!any) return true;
     if (!List_PageCheck(PageHeaderCallback, 4, set, kind)) return false;
@@ -680,39 +708,39 @@ void Lst_AnalysisOptions(int32_t set)
     if (s.nlSolutionType != 0) {
         Txt_ResetRing();
         LoadLine(" Increments or Time Steps    %-12ld  Time Increment             %-12s", L(s.nlIncrements),
-             LoadReal(s.nlTimeIncrement));
+                 LoadReal(s.nlTimeIncrement));
         LoadLine(" Max Iterations / Step       %-12ld", L(s.nlMaxIterations));
         LoadLine(" Displacement Convergence  %c %-12s", s.nlUseDispTol ? 'Y' : 'N', LoadReal(s.nlDispTol));
         LoadLine(" Load Convergence          %c %-12s", s.nlUseLoadTol ? 'Y' : 'N', LoadReal(s.nlLoadTol));
         LoadLine(" Work Convergence          %c %-12s", s.nlUseWorkTol ? 'Y' : 'N', LoadReal(s.nlWorkTol));
         LoadLine(" Stiffness Update Method     %-12ld  Iterations Before Update   %-12ld", L(s.nlStiffnessMethod),
-             L(s.nlStiffnessIterations));
+                 L(s.nlStiffnessIterations));
         LoadLine(" Intermediate Output Control %-12ld  Output Every Nth Step      %-12ld", L(s.nlIntermediateOutput),
-             L(s.nlOutputEvery));
+                 L(s.nlOutputEvery));
         LoadLine(" Arc-Length Method           %-12ld  Solution Override          %-12ld", L(s.nlArcLengthOn),
-             L(s.nlStrategy));
+                 L(s.nlStrategy));
         LoadLine(" Line Search                 %-12i  Quasi-Newton               %-12i", I(s.nlLineSearchOff),
-             I(s.nlQuasiNewtonOff));
+                 I(s.nlQuasiNewtonOff));
         LoadLine(" Bisection                   %-12i", I(s.nlBisectionOff));
         Txt_ResetRing();
         LoadLine(" Arc-Length Constraint       %-12ld  Scale for Constraint Load  %-12s", L(s.arcConstraintType),
-             LoadReal(s.arcScale));
+                 LoadReal(s.arcScale));
         LoadLine(" Min ArcLen Adjust Ratio     %-12s  Max ArcLen Adjust Ratio    %-12s", LoadReal(s.arcMinAdjust),
-             LoadReal(s.arcMaxAdjust));
+                 LoadReal(s.arcMaxAdjust));
         LoadLine(" Desired Iterations          %-12ld  Max Increments             %-12ld", L(s.arcDesiredIterations),
-             L(s.arcMaxIncrements));
+                 L(s.arcMaxIncrements));
         LoadLine(" Time Step Skip Factor       %-12ld  Steps for Dominant Period  %-12ld", L(s.nlSkipFactor),
-             L(s.nlDominantPeriodSteps));
+                 L(s.nlDominantPeriodSteps));
         LoadLine(" Bounds to Maintain Step     %-12s  Min Stability Tolerance    %-12s", LoadReal(s.nlBounds),
-             LoadReal(s.nlMinStability));
+                 LoadReal(s.nlMinStability));
         LoadLine(" Max Diverging Conditions    %-12ld  Quasi-Newton Vectors       %-12ld", L(s.nlMaxDiverging),
-             L(s.nlQuasiNewtonVectors));
+                 L(s.nlQuasiNewtonVectors));
         LoadLine(" Max Line Searches / Iter    %-12ld  Line Search Tolerance      %-12s", L(s.nlMaxLineSearches),
-             LoadReal(s.nlLineSearchTol));
+                 LoadReal(s.nlLineSearchTol));
         LoadLine(" Max Bisections / Increment  %-12ld  Max Rotation per Bisection %-12s", L(s.nlMaxBisections),
-             LoadReal(s.nlMaxRotation));
+                 LoadReal(s.nlMaxRotation));
         LoadLine(" Stress Fraction Limit       %-12s  Max Adjusted vs Initial    %-12s", LoadReal(s.nlStressFraction),
-             LoadReal(s.nlMaxAdjusted));
+                 LoadReal(s.nlMaxAdjusted));
     }
     if (s.dynFormulation == 0) return;
     const bool transient = s.dynKind == 1;
@@ -722,15 +750,17 @@ void Lst_AnalysisOptions(int32_t set)
     LoadLine("%s", "");
     Txt_ResetRing();
     LoadLine(" Overall Structural Damping  %-12s  Random PSD Function        %-12ld", LoadReal(s.structuralDamping),
-         L(s.psdFunction));
-    LoadLine(" W3, for trans stiffnesss    %-12s  W4, for trans struct damp  %-12s", LoadReal(s.dampingW3), LoadReal(s.dampingW4));
-    LoadLine(" Number of Modes             %-12ld  Solution Frequencies       %-12ld", L(s.modesCount), L(s.freqFunction));
+             L(s.psdFunction));
+    LoadLine(" W3, for trans stiffnesss    %-12s  W4, for trans struct damp  %-12s", LoadReal(s.dampingW3),
+             LoadReal(s.dampingW4));
+    LoadLine(" Number of Modes             %-12ld  Solution Frequencies       %-12ld", L(s.modesCount),
+             L(s.freqFunction));
     LoadLine(" Lowest Frequency            %-12s  Highest Frequency          %-12s", LoadReal(s.modesLowFreq),
-         LoadReal(s.modesHighFreq));
+             LoadReal(s.modesHighFreq));
     LoadLine(" Modal Damping Method        %-12ld  Modal Damping Table        %-12ld", static_cast<long>(s.modesOption),
-         L(s.modalDampingFunction));
-    LoadLine(" Mass Formulation Method     %-12ld  Dynamic Data Recovery      %-12ld", static_cast<long>(s.massFormulation),
-         static_cast<long>(s.dataRecovery));
+             L(s.modalDampingFunction));
+    LoadLine(" Mass Formulation Method     %-12ld  Dynamic Data Recovery      %-12ld",
+             static_cast<long>(s.massFormulation), static_cast<long>(s.dataRecovery));
 }
 
 void Lst_ListLoads(uint32_t options)

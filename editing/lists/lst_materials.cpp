@@ -102,10 +102,7 @@ struct Block {
     bool hasFunctions;
 };
 
-const char* Value(const Block& b, int32_t slot)
-{
-    return slot == NONE ? "" : Txt_FormatReal(b.m.value[slot], 12, 6);
-}
+const char* Value(const Block& b, int32_t slot) { return slot == NONE ? "" : Txt_FormatReal(b.m.value[slot], 12, 6); }
 
 // A row of values; with functions set, the same row with the references of the given function
 // slots follows (the material's function record, or its own slots when ownFunctions).
@@ -119,7 +116,8 @@ void PrintRow(const Block& b, const char* format, const int16_t slot[3], const i
     for (int32_t i = 0; i < 3; ++i) {
         const int32_t k = fslot[i];
         int32_t fn = 0;
-        if (k != NONE) fn = ownFunctions ? (k < MATL_FUNCTION_SLOTS ? b.m.function[k] : 0) : (k < 70 ? b.f.function[k] : 0);
+        if (k != NONE)
+            fn = ownFunctions ? (k < MATL_FUNCTION_SLOTS ? b.m.function[k] : 0) : (k < 70 ? b.f.function[k] : 0);
         ref[i] = Lst_FormatFunctionRef(fn, 12);
     }
     Msg_PrintText(MSGF_NEWLINE, 0, format, ref[0], ref[1], ref[2]);
@@ -162,8 +160,12 @@ void OptionalSections(const Block& b)
         Txt_ResetRing();
         Msg_PrintText(MSGF_NEWLINE, 0, "              Plastic Modulus %-12s       Hardening Rule %s",
                       Txt_FormatReal(m.value[84], 12, 6),
-                      rule == 0 ? "Isotropic" : rule == 1 ? "Kinematic" : rule == 2 ? "Isotropic+Kinematic" : "");
-        if (m.function[5] != 0) PrintText("              Function Depend %s", Lst_FormatFunctionRef(m.function[5], 160));
+                      rule == 0   ? "Isotropic"
+                      : rule == 1 ? "Kinematic"
+                      : rule == 2 ? "Isotropic+Kinematic"
+                                  : "");
+        if (m.function[5] != 0)
+            PrintText("              Function Depend %s", Lst_FormatFunctionRef(m.function[5], 160));
         const int32_t yield = m.intSetting[4];
         static const char* const kYield[] = {"von Mises", "Tresca", "Mohr-Coulomb", "Drucker-Prager"};
         PrintText("              Yield Criterion %s", yield >= 0 && yield <= 3 ? kYield[yield] : "");
@@ -299,13 +301,14 @@ void Lst_Material(int32_t set, int32_t id)
         }
     }
     if (type == MATL_HYPERELASTIC) {
-        Msg_PrintText(MSGF_NEWLINE, 0, "POLYNOMIAL ORDER   Distortion %ld   Volumetric %ld", static_cast<long>(m.intSetting[0]),
-                      static_cast<long>(m.intSetting[1]));
+        Msg_PrintText(MSGF_NEWLINE, 0, "POLYNOMIAL ORDER   Distortion %ld   Volumetric %ld",
+                      static_cast<long>(m.intSetting[0]), static_cast<long>(m.intSetting[1]));
         static const char* const kExperiments[] = {
             "EXPERIMENTAL  Simple Tension/Compression    %ld", "              Equibiaxial Tension           %ld",
             "              Simple Shear                  %ld", "              Pure Shear                    %ld",
             "              Pure Volumetric Compression   %ld"};
-        for (int32_t i = 0; i < 5; ++i) Msg_PrintText(MSGF_NEWLINE, 0, kExperiments[i], static_cast<long>(m.function[i]));
+        for (int32_t i = 0; i < 5; ++i)
+            Msg_PrintText(MSGF_NEWLINE, 0, kExperiments[i], static_cast<long>(m.function[i]));
     }
     OptionalSections(b);
 }

@@ -41,10 +41,7 @@ void NodeKey(int32_t id, int32_t key, LstKey* out)
     }
 }
 
-void PageHeader(int32_t set, int32_t listCsys)
-{
-    Lst_NodePageHeader(set, listCsys);
-}
+void PageHeader(int32_t set, int32_t listCsys) { Lst_NodePageHeader(set, listCsys); }
 
 }  // namespace
 
@@ -63,13 +60,15 @@ void Lst_NodeLine(int32_t set, int32_t nodeId, int32_t listCsys)
     Csys_PointFromGlobal(listCsys >= 0 ? listCsys : n.defCsys, &x, &y, &z);
     char dofs[7];
     Lst_FormatDofs(n.permConstraint, dofs);
-    const char* kind = n.nodeKind == NODE_KIND_SCALAR ? "Scalar Point" : n.nodeKind == NODE_KIND_EXTRA ? "Extra Point" : "";
+    const char* kind = n.nodeKind == NODE_KIND_SCALAR  ? "Scalar Point"
+                       : n.nodeKind == NODE_KIND_EXTRA ? "Extra Point"
+                                                       : "";
     Txt_ResetRing();
-    Msg_PrintText(MSGF_NEWLINE, 0, "%8ld %8ld%8ld %12s %12s %12s %5u %6s %8ld %5ld %5ld %5ld %s", static_cast<long>(nodeId),
-                  static_cast<long>(n.defCsys), static_cast<long>(n.outCsys), Txt_FormatReal(x, 12, 6),
-                  Txt_FormatReal(y, 12, 6), Txt_FormatReal(z, 12, 6), static_cast<unsigned>(n.color), dofs,
-                  static_cast<long>(n.layer), static_cast<long>(n.refCount[1]), static_cast<long>(n.refCount[0]),
-                  static_cast<long>(n.refCount[2]), kind);
+    Msg_PrintText(MSGF_NEWLINE, 0, "%8ld %8ld%8ld %12s %12s %12s %5u %6s %8ld %5ld %5ld %5ld %s",
+                  static_cast<long>(nodeId), static_cast<long>(n.defCsys), static_cast<long>(n.outCsys),
+                  Txt_FormatReal(x, 12, 6), Txt_FormatReal(y, 12, 6), Txt_FormatReal(z, 12, 6),
+                  static_cast<unsigned>(n.color), dofs, static_cast<long>(n.layer), static_cast<long>(n.refCount[1]),
+                  static_cast<long>(n.refCount[0]), static_cast<long>(n.refCount[2]), kind);
 }
 
 void Lst_ListNodes()

@@ -57,10 +57,11 @@ void Recovery(const char* format, double y, double z)
 
 const char* ShapeName(int32_t shape)
 {
-    static const char* const kNames[] = {"Rectangular Bar", "Rectangular Tube", "Trapezoidal Bar", "Trapezoidal Tube",
-                                         "Circular Bar", "Circular Tube", "Hexagonal Bar", "Hexagonal Tube",
-                                         "I-Beam or Wide Flange (W)", "Channel (C) Section", "Angle (L) Section",
-                                         "T Section", "Z Section", "Hat Section", "General Section"};
+    static const char* const kNames[] = {"Rectangular Bar",     "Rectangular Tube",  "Trapezoidal Bar",
+                                         "Trapezoidal Tube",    "Circular Bar",      "Circular Tube",
+                                         "Hexagonal Bar",       "Hexagonal Tube",    "I-Beam or Wide Flange (W)",
+                                         "Channel (C) Section", "Angle (L) Section", "T Section",
+                                         "Z Section",           "Hat Section",       "General Section"};
     return shape >= 2 && shape <= 15 ? kNames[shape - 1] : kNames[0];
 }
 
@@ -116,16 +117,18 @@ void ContactLines(const PropertyRecord& p)
         const char* emissivity = "      %-7s        Emissivity %-12s";
         switch (kind) {
         case 1:
-            if (ref[0] != 0) Msg_PrintText(MSGF_NEWLINE, 0, "                 Fluid Material %-8ld", static_cast<long>(ref[0]));
+            if (ref[0] != 0)
+                Msg_PrintText(MSGF_NEWLINE, 0, "                 Fluid Material %-8ld", static_cast<long>(ref[0]));
             else PropertyText("         Convection Coefficient %-12s", RealOr(v[101], nullptr));
             break;
         case 2:
             MaterialOr(ref[0], coating, emissivity, "", v[101]);
             PropertyText("                    View Factor %-12s      Function %-12s", RealOr(v[102], nullptr),
-                 FunctionText(Vec_Round(v[105])));
+                         FunctionText(Vec_Round(v[105])));
             break;
         case 3:
-            if (ref[0] != 0) Msg_PrintText(MSGF_NEWLINE, 0, "                 Fluid Material %-8ld", static_cast<long>(ref[0]));
+            if (ref[0] != 0)
+                Msg_PrintText(MSGF_NEWLINE, 0, "                 Fluid Material %-8ld", static_cast<long>(ref[0]));
             else PropertyText("                    Coefficient %-12s", RealOr(v[101], nullptr));
             break;
         default:
@@ -151,14 +154,18 @@ void ContactLines(const PropertyRecord& p)
         if (f == 3) PropertyText("  Frict Type %-14s      Value %-12s", "ROUGH", "NONE");
         if (f == 4) PropertyText("  Frict Type %-14s      Value %-12s", "SLIP TOLERANCE", r(24));
     }
-    static const char* const kDyna[] = {"Automatic", "Old/Non-Automatic", "Constraint", "Eroding", "Force Transducer",
-                                        "Forming", "Rigid", "Single Edge", "Sliding Only", "Tiebreak", "Tied",
-                                        "Tied Shell Edge"};
+    static const char* const kDyna[] = {"Automatic",        "Old/Non-Automatic", "Constraint", "Eroding",
+                                        "Force Transducer", "Forming",           "Rigid",      "Single Edge",
+                                        "Sliding Only",     "Tiebreak",          "Tied",       "Tied Shell Edge"};
     const int32_t type = Vec_Round(v[30]);
-    PropertyText("LS-DYNA Properties     Contact Type:   %s", type >= 1 && type <= 12 ? kDyna[type - 1] : "Default/General");
+    PropertyText("LS-DYNA Properties     Contact Type:   %s",
+                 type >= 1 && type <= 12 ? kDyna[type - 1] : "Default/General");
     const int32_t check = Vec_Round(v[33]);
-    PropertyText(" Direction   %-12s       Offset %-12s Penalty Check %-19s", v[31] != 0 ? "ONE-WAY" : "TWO-WAY", OnOff(v[32]),
-         check == 1 ? "ON" : check == 2 ? "Shortest Diagonal" : "OFF");
+    PropertyText(" Direction   %-12s       Offset %-12s Penalty Check %-19s", v[31] != 0 ? "ONE-WAY" : "TWO-WAY",
+                 OnOff(v[32]),
+                 check == 1   ? "ON"
+                 : check == 2 ? "Shortest Diagonal"
+                              : "OFF");
     PropertyText(" Stiffness Scale Factors         Slave %-12s        Master %-12s", r1(36), r1(37));
     PropertyText(" Thickness Scale Factors         Slave %-12s        Master %-12s", r1(40), r1(41));
     PropertyText(" Friction Scale Factors        Coulomb %-12s        Master %-12s", r1(42), r1(43));
@@ -168,10 +175,11 @@ void ContactLines(const PropertyRecord& p)
     if (type == 7) {
         const int32_t m = Vec_Round(v[47]);
         PropertyText(" Rigid Contact            Force Method %s", m == 2   ? "Nodal Force vs. Penetration"
-                                                       : m == 3 ? "Pressure vs. Penetration"
-                                                       : m == 4 ? "Total Force/Soft Penetration"
-                                                                : "Total Force vs. Penetration");
-        PropertyText("                   Unloading Stiffness %-12s    Force Func %-12s", r(48), FunctionText(Vec_Round(v[46])));
+                                                                  : m == 3 ? "Pressure vs. Penetration"
+                                                                  : m == 4 ? "Total Force/Soft Penetration"
+                                                                           : "Total Force vs. Penetration");
+        PropertyText("                   Unloading Stiffness %-12s    Force Func %-12s", r(48),
+                     FunctionText(Vec_Round(v[46])));
     }
     if (type == 4) {
         PropertyText(" Eroding Contact              Symmetry %-12s", OnOff(v[54]));
@@ -180,30 +188,32 @@ void ContactLines(const PropertyRecord& p)
     if (type >= 10 && type <= 12) {
         const int32_t c = Vec_Round(v[57]);
         PropertyText(" Tiebreak/Tied         Constraint Type %s", c == 1   ? "Slave Nodes Constrained"
-                                                       : c == 2 ? "Master Nodes Constrained"
-                                                                : "Symmetric");
+                                                                  : c == 2 ? "Master Nodes Constrained"
+                                                                           : "Symmetric");
         PropertyText(" Stress/Force Failure           Normal %-12s         Shear %-12s", r(49), r(50));
         PropertyText(" Stress/Force Exponent          Normal %-12s         Shear %-12s", r(51), r(52));
         if (v[53] != 0) PropertyText(" Resisting Force vs. Opening Function  %-15s", FunctionText(Vec_Round(v[53])));
     }
     const int32_t disp = Vec_Round(v[68]);
-    PropertyText("MARC Properties        Contact Displacement Type: %s",
-         disp == 1 ? "No Relative" : disp == 2 ? "Initially in Contact" : "Relative");
+    PropertyText("MARC Properties        Contact Displacement Type: %s", disp == 1   ? "No Relative"
+                                                                         : disp == 2 ? "Initially in Contact"
+                                                                                     : "Relative");
     PropertyText(" Tolerance   %-12s    Sep Force %-12s  Interference %-12s", r(65), r(66), r(67));
     static const char* const kFriction[] = {"Shear", "Coulomb", "Shear/Rolling", "Coulomb/Roll", "Stick-Slip"};
     const int32_t fr = Vec_Round(v[69]);
-    PropertyText(" Frict Type  %-14s  Stick Vel %-12s  Stress Based %-4s", fr >= 1 && fr <= 5 ? kFriction[fr - 1] : "None", r(70),
-         YesNo(v[71]));
+    PropertyText(" Frict Type  %-14s  Stick Vel %-12s  Stress Based %-4s",
+                 fr >= 1 && fr <= 5 ? kFriction[fr - 1] : "None", r(70), YesNo(v[71]));
     static const char* const kChecking[] = {"Interference Kinematic", "Suppress Bounding Box", "Do Not Reset NCYCLE"};
     const int32_t ck = Vec_Round(v[72]);
     PropertyText(" Contact Checking                 Type %-25s", ck >= 1 && ck <= 3 ? kChecking[ck - 1] : "Default");
     static const char* const kShell[] = {"Bottom Layer", "No Thick Bottom", "Top Layer", "No Thick Top"};
     const int32_t sh = Vec_Round(v[73]);
-    PropertyText(" Shell   %-16s Toleran Bias %-12s  Beam to Beam %-4s", sh >= 1 && sh <= 4 ? kShell[sh - 1] : "Two-Sided", r(74),
-         YesNo(v[75]));
+    PropertyText(" Shell   %-16s Toleran Bias %-12s  Beam to Beam %-4s",
+                 sh >= 1 && sh <= 4 ? kShell[sh - 1] : "Two-Sided", r(74), YesNo(v[75]));
     static const char* const kSeparation[] = {"Separate at Beginning", "No Chattering", "Seperate Begin/No Chatt"};
     const int32_t sp = Vec_Round(v[76]);
-    PropertyText(" Separation Checking           Control %-25s", sp >= 1 && sp <= 3 ? kSeparation[sp - 1] : "Iterate when Separate");
+    PropertyText(" Separation Checking           Control %-25s",
+                 sp >= 1 && sp <= 3 ? kSeparation[sp - 1] : "Iterate when Separate");
     Msg_PrintText(MSGF_NEWLINE, 0, "                       Max Separations %-8ld      Stress Based %-4s",
                   static_cast<long>(Vec_Round(v[77])), YesNo(v[78]));
     if (v[69] == 5) {
@@ -224,8 +234,11 @@ void LinkLines(const PropertyRecord& p)
     const double* v = p.value;
     const int32_t* ref = p.materialSlot;
     const int32_t kind = Vec_Round(v[15]);
-    const char* word = kind == 2 ? "CONDUCTION" : kind == 3 ? "CONVECTION" : kind == 4 ? "ADVECTION"
-                     : kind == 5 ? "RADIATION" : "STRUCTURAL";
+    const char* word = kind == 2   ? "CONDUCTION"
+                       : kind == 3 ? "CONVECTION"
+                       : kind == 4 ? "ADVECTION"
+                       : kind == 5 ? "RADIATION"
+                                   : "STRUCTURAL";
     Msg_PrintText(MSGF_NEWLINE, 0, "  Link Type: %s", word);
     char a[32], b[32], c[32];
     switch (kind) {
@@ -427,7 +440,8 @@ void TypeLines(const PropertyRecord& p, int32_t type)
     case 33:
         Reals(" Master Width %-12s  Slave Width %-12s   Fric Coeff %-12s", v[10], v[11], v[4]);
         Reals(" NoSlideStiff %-12s  Stiff Scale %-12s", v[1], v[0]);
-        Msg_PrintText(MSGF_NEWLINE, 0, "%s", p.optionA != 0 ? " Symmetrical Penetration" : " UnSymmetrical Penetration");
+        Msg_PrintText(MSGF_NEWLINE, 0, "%s",
+                      p.optionA != 0 ? " Symmetrical Penetration" : " UnSymmetrical Penetration");
         break;
     case 34: ContactLines(p); break;
     default: break;  // 10, 23, 24, 29, 32 and any other: the header alone
@@ -448,11 +462,22 @@ void Lst_PropertyBlock(int32_t propertyId)
     const unsigned color = p.color;
     const long layer = p.layer, elems = p.refCount[1], attrs = p.refCount[0];
     switch (type) {
-    case 4: case 6: case 7: case 10: case 29: case 30: case 32:
+    case 4:
+    case 6:
+    case 7:
+    case 10:
+    case 29:
+    case 30:
+    case 32:
         Msg_PrintText(MSGF_NEWLINE, 0, "  Type %-14s  Color %-5u Layer %-8ld                   #Elem %-5ld #Attr %-5ld",
                       name, color, layer, elems, attrs);
         break;
-    case 9: case 25: case 26: case 27: case 28: case 33:
+    case 9:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 33:
         Msg_PrintText(MSGF_NEWLINE, 0, "  Type %-14s  Color %-5u Layer %-8ld CoordSys %-8ld #Elem %-5ld", name, color,
                       layer, static_cast<long>(p.csys), elems);
         break;

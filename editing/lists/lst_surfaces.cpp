@@ -28,8 +28,7 @@ constexpr int32_t MSG_SURFACE_HEADING = 21046, MSG_MAIN = 21047, MSG_BEZIER = 21
 constexpr int32_t DBT_FACE_FACETS = 43;
 constexpr int32_t HARD_POINTS_MAX = 150;
 
-template <typename T>
-bool ReadSurfaceRecordIn(int32_t type, int32_t set, int32_t id, T* r)
+template <typename T> bool ReadSurfaceRecordIn(int32_t type, int32_t set, int32_t id, T* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, 0, set, &key, r, sizeof *r);
@@ -45,10 +44,7 @@ IdText IdOf(int32_t id)
     return t;
 }
 
-const char* SurfaceEngineName(uint8_t index)
-{
-    return index == 0 ? "Parasolid" : index == 1 ? "ACIS" : "Untitled";
-}
+const char* SurfaceEngineName(uint8_t index) { return index == 0 ? "Parasolid" : index == 1 ? "ACIS" : "Untitled"; }
 
 void SurfaceKey(int32_t id, int32_t key, LstKey* out)
 {
@@ -133,8 +129,8 @@ void PrintLoopLine(LoopLine* l)
         l->id[i] = IdText{};
         l->flag[i] = ' ';
     }
-    Msg_PrintId(MSGF_NEWLINE, 0, MSG_LOOP_LINE, l->id[0].s, l->flag[0], l->id[1].s, l->flag[1], l->id[2].s,
-                l->flag[2], l->id[3].s, l->flag[3], l->id[4].s, l->flag[4], l->id[5].s, l->flag[5]);
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_LOOP_LINE, l->id[0].s, l->flag[0], l->id[1].s, l->flag[1], l->id[2].s, l->flag[2],
+                l->id[3].s, l->flag[3], l->id[4].s, l->flag[4], l->id[5].s, l->flag[5]);
     l->used = 0;
 }
 
@@ -202,9 +198,8 @@ void Lst_BoundarySurfaceBlock(int32_t set, int32_t surfaceId, const SurfaceRecor
     BoundaryRecord b;
     if (!ReadSurfaceRecordIn(DBT_BOUNDARY, set, surfaceId, &b)) return;
     const IdText map = IdOf(b.mappingSurface);
-    Msg_PrintId(MSGF_NEWLINE, 0, MSG_BOUNDARY, static_cast<long>(surfaceId), "Boundary",
-                static_cast<unsigned>(s.color), Shell_EntityTypeName(b.mappingKind == 0 ? DBT_CURVE : DBT_SURFACE),
-                map.s, static_cast<long>(s.layer));
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_BOUNDARY, static_cast<long>(surfaceId), "Boundary", static_cast<unsigned>(s.color),
+                Shell_EntityTypeName(b.mappingKind == 0 ? DBT_CURVE : DBT_SURFACE), map.s, static_cast<long>(s.layer));
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_MAIN_LOOP);
     LoopLine line{};
     for (int32_t i = 0; i < BOUNDARY_MAX_CURVES && b.curve[i] != 0; ++i) {
@@ -238,16 +233,16 @@ void Lst_SurfaceBlock(int32_t set, int32_t surfaceId)
         r[i] = s.reversed[i] != 0 && (i != 3 || s.curve[3] != 0) ? 'R' : ' ';
     }
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_MAIN, static_cast<long>(surfaceId), KindText(s.kind),
-                static_cast<unsigned>(s.color), static_cast<int>(s.divisionsS), static_cast<int>(s.divisionsT),
-                c[0].s, r[0], c[1].s, r[1], c[2].s, r[2], c[3].s, r[3], static_cast<long>(s.layer),
+                static_cast<unsigned>(s.color), static_cast<int>(s.divisionsS), static_cast<int>(s.divisionsT), c[0].s,
+                r[0], c[1].s, r[1], c[2].s, r[2], c[3].s, r[3], static_cast<long>(s.layer),
                 static_cast<long>(s.refCount[1]));
     if (s.kind == SURF_BEZIER) {
         Msg_PrintId(MSGF_NEWLINE, 0, MSG_BEZIER, c[4].s, r[4], c[5].s, r[5]);
     } else if (s.kind == SURF_SOLID_FACE) {
         int32_t first = 0;
         const bool facets = ReadSurfaceRecordIn(DBT_FACE_FACETS, surfaceId, 1, &first);
-        Msg_PrintId(MSGF_NEWLINE, 0, MSG_ENGINE, static_cast<long>(facets ? first - 2 : 0), SurfaceEngineName(s.engineIndex),
-                    static_cast<long>(s.faceHandle));
+        Msg_PrintId(MSGF_NEWLINE, 0, MSG_ENGINE, static_cast<long>(facets ? first - 2 : 0),
+                    SurfaceEngineName(s.engineIndex), static_cast<long>(s.faceHandle));
     }
     if (s.meshProperty != 0) {
         char offset[32];

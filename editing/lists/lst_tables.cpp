@@ -23,18 +23,14 @@ namespace {
 constexpr int32_t MSG_FUNCTION_HEADER = 21358, MSG_POINTS_HEADING = 21359, MSG_POINT = 21360, MSG_LAYER = 21164,
                   MSG_VARIABLE_HEADING = 20592, MSG_VARIABLE = 20593, MSG_UNTITLED_TABLE = 20110;
 
-template <typename T>
-bool ReadTableRecord(int32_t type, int32_t set, int32_t id, T* r)
+template <typename T> bool ReadTableRecord(int32_t type, int32_t set, int32_t id, T* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, 0, set, &key, r, sizeof *r);
 }
 
 // A text field that may fill its room without a NUL.
-std::string TableField(const char* text, size_t room)
-{
-    return std::string(text, strnlen(text, room));
-}
+std::string TableField(const char* text, size_t room) { return std::string(text, strnlen(text, room)); }
 
 const char* FunctionTypeText(int32_t type)
 {
@@ -72,10 +68,7 @@ const char* TableIdText(double v, char* buf, size_t size)
 
 void Lst_NoHeading(int32_t, int32_t) {}
 
-void Lst_VariableHeading(int32_t, int32_t)
-{
-    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_VARIABLE_HEADING);
-}
+void Lst_VariableHeading(int32_t, int32_t) { Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_VARIABLE_HEADING); }
 
 void Lst_FunctionHeader(int32_t set, int32_t id)
 {
@@ -136,8 +129,8 @@ void Lst_VariableLine(int32_t id)
     VariableRecord v;
     if (!ReadTableRecord(DBT_VARIABLE, 1, id, &v)) return;
     Txt_ResetRing();
-    Msg_PrintId(MSGF_NEWLINE, 0, MSG_VARIABLE, TableField(v.name, sizeof v.name).c_str(), Txt_FormatReal(v.value, 12, 6),
-                TableField(v.definition, sizeof v.definition).c_str());
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_VARIABLE, TableField(v.name, sizeof v.name).c_str(),
+                Txt_FormatReal(v.value, 12, 6), TableField(v.definition, sizeof v.definition).c_str());
 }
 
 namespace {

@@ -22,8 +22,8 @@
 namespace {
 
 constexpr int32_t MSG_PLACEMENT = 20661, MSG_STYLE = 20662, MSG_COLORS = 20663, MSG_MODEL_POSITION = 20664,
-                  MSG_MODEL_POINTER = 20665, MSG_SCREEN_POSITION = 20666, MSG_SCREEN_POINTER = 20667,
-                  MSG_NAME = 20210, MSG_POINTER_ONLY = 20905, MSG_TEXT_ON = 20329, MSG_TEXT_OFF = 20328;
+                  MSG_MODEL_POINTER = 20665, MSG_SCREEN_POSITION = 20666, MSG_SCREEN_POINTER = 20667, MSG_NAME = 20210,
+                  MSG_POINTER_ONLY = 20905, MSG_TEXT_ON = 20329, MSG_TEXT_OFF = 20328;
 constexpr size_t LINE_MAX_CHARS = 159;
 
 struct TextState {
@@ -59,10 +59,7 @@ std::vector<std::string> SplitLines(const char* text, size_t room)
 
 }  // namespace
 
-void Lst_SetFontFaceHook(LstFontFaceHook hook)
-{
-    s_text.fontFace = hook;
-}
+void Lst_SetFontFaceHook(LstFontFaceHook hook) { s_text.fontFace = hook; }
 
 void Lst_TextBlock(int32_t set, int32_t textId)
 {
@@ -83,8 +80,7 @@ void Lst_TextBlock(int32_t set, int32_t textId)
     char font[96];
     if (s_text.fontFace != nullptr && s_text.fontFace(t.font, face, sizeof face, &points))
         std::snprintf(font, sizeof font, "%s %ipt", face, points);
-    else
-        std::snprintf(font, sizeof font, "%u", static_cast<unsigned>(t.font));
+    else std::snprintf(font, sizeof font, "%u", static_cast<unsigned>(t.font));
     const std::string on = Load(MSG_TEXT_ON), off = Load(MSG_TEXT_OFF);
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_STYLE, t.drawPointer != 0 ? on.c_str() : off.c_str(),
                 t.drawBorder != 0 ? on.c_str() : off.c_str(), static_cast<long>(t.layer), font);

@@ -92,9 +92,9 @@ void Lst_VolumeBlock(int32_t set, int32_t volumeId)
     const char* kind = r.kind >= 0 && r.kind <= 3 ? kKinds[r.kind] : "Unknown";
     VolumeFace f[6];
     for (int32_t i = 0; i < 6; ++i) f[i] = FaceOf(r, i);
-    Msg_PrintId(MSGF_NEWLINE, 0, MSG_LINE_1, static_cast<long>(volumeId), kind, static_cast<unsigned>(r.color),
-                f[0].id, f[0].flag[0], f[0].flag[1], f[0].flag[2], f[1].id, f[1].flag[0], f[1].flag[1], f[1].flag[2],
-                f[2].id, f[2].flag[0], f[2].flag[1], f[2].flag[2], static_cast<long>(r.layer));
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_LINE_1, static_cast<long>(volumeId), kind, static_cast<unsigned>(r.color), f[0].id,
+                f[0].flag[0], f[0].flag[1], f[0].flag[2], f[1].id, f[1].flag[0], f[1].flag[1], f[1].flag[2], f[2].id,
+                f[2].flag[0], f[2].flag[1], f[2].flag[2], static_cast<long>(r.layer));
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_LINE_2, f[3].id, f[3].flag[0], f[3].flag[1], f[3].flag[2], f[4].id, f[4].flag[0],
                 f[4].flag[1], f[4].flag[2], f[5].id, f[5].flag[0], f[5].flag[1], f[5].flag[2]);
     SolidVolumeEntry e;

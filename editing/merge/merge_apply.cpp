@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int32_t REF_MESH_ATTRIBUTE = 74;   // referring kind of a mesh property named by geometry
+constexpr int32_t REF_MESH_ATTRIBUTE = 74;  // referring kind of a mesh property named by geometry
 
-using PairMap = std::unordered_map<int32_t, int32_t>;   // removed -> survivor
+using PairMap = std::unordered_map<int32_t, int32_t>;  // removed -> survivor
 
 bool Map(const PairMap& pairs, int32_t* id)
 {
@@ -35,8 +35,7 @@ bool Map(const PairMap& pairs, int32_t* id)
     return true;
 }
 
-template <typename Visit>
-void ForEachId(int32_t type, int32_t set, Visit visit)
+template <typename Visit> void ForEachId(int32_t type, int32_t set, Visit visit)
 {
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
@@ -256,10 +255,8 @@ int32_t Merge_ApplyPointPairs(int32_t pairSet)
             return true;
         for (int i = 0; i < 4; ++i) kept.refCount[i] += removed.refCount[i];
         const double a = std::fabs(kept.meshSize), b = std::fabs(removed.meshSize);
-        if (a < 1e-15)
-            kept.meshSize = removed.meshSize;
-        else if (b > 1e-15)
-            kept.meshSize = (a + b) / 2;
+        if (a < 1e-15) kept.meshSize = removed.meshSize;
+        else if (b > 1e-15) kept.meshSize = (a + b) / 2;
         if (!Merge_Write(DBT_POINT, SET_MAIN, at->second, kept)) return ok = false;
         Db_AdjustRefCounts(DBT_CSYS, SET_MAIN, removed.defCsys, removed.defCsys, 1, DBT_POINT, -1);
         Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, removed.meshProperty, removed.meshProperty, 1, REF_MESH_ATTRIBUTE,

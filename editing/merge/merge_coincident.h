@@ -50,16 +50,16 @@ bool Merge_WriteListGroup(int32_t type, const char* title, int32_t list);
 
 // Rules: 0 when the rule does not apply, else the entity that keeps the pair apart.
 int32_t Merge_SharedContactSegment(int32_t nodeA, int32_t nodeB);
-int32_t Merge_SharedElement(int32_t nodeA, int32_t nodeB);   // -1 when a node is missing
+int32_t Merge_SharedElement(int32_t nodeA, int32_t nodeB);  // -1 when a node is missing
 bool Merge_SameOutputCsys(int32_t nodeA, int32_t nodeB);
-int32_t Merge_SharedCurve(int32_t pointA, int32_t pointB);   // -1 when a point is missing
+int32_t Merge_SharedCurve(int32_t pointA, int32_t pointB);  // -1 when a point is missing
 int32_t Merge_SolidPointOf(int32_t pointA, int32_t pointB);
 
 // The node-element index of the in-memory search: for each node of a list, the elements naming it
 // in their node slots, node tables or contact lists.
 struct MergeNodeIndex {
-    std::vector<int32_t> nodes;     // ascending node IDs
-    std::vector<int64_t> start;     // nodes.size() + 1 offsets into elements
+    std::vector<int32_t> nodes;  // ascending node IDs
+    std::vector<int64_t> start;  // nodes.size() + 1 offsets into elements
     std::vector<int32_t> elements;
 };
 // Builds the index for the nodes of a bit-set list (DBT_ID_BITS); false when memory ran out.

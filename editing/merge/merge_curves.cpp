@@ -33,8 +33,7 @@ namespace {
 
 constexpr int32_t REF_CURVE_MESH_ATTRIBUTE = 74;
 
-template <typename Visit>
-void ForEachCurveMergeId(int32_t type, int32_t set, Visit visit)
+template <typename Visit> void ForEachCurveMergeId(int32_t type, int32_t set, Visit visit)
 {
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
@@ -213,8 +212,8 @@ void Merge_CoincidentCurvesOfList(int32_t list, const MergeOptions& options, boo
         finish();
         return;
     }
-    if (!Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, pointSet, pointSet, options.tolerance, true, false, false,
-                               false, false, false)) {
+    if (!Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, pointSet, pointSet, options.tolerance, true, false, false, false,
+                               false, false)) {
         finish();
         return;
     }
@@ -262,8 +261,8 @@ struct GeomMergeInstaller {
     {
         GeomMergeHooks hooks{};
         hooks.mergeCoincidentPoints = [](int32_t set) {
-            return Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, set, set, Merge_DefaultTolerance(), true, false,
-                                         false, false, false, false);
+            return Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, set, set, Merge_DefaultTolerance(), true, false, false,
+                                         false, false, false);
         };
         hooks.mergeCoincidentCurves = [](int32_t set) {
             MergeOptions options{};

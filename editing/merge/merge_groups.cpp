@@ -48,7 +48,7 @@ bool Merge_WriteListGroup(int32_t type, const char* title, int32_t list)
     const int32_t ruleSet = Db_NextSet(1, DBT_GROUP_RULE, DB_SEEK_AT_OR_AFTER, 1);
     const int32_t id = Db_NextId(1, DBT_GROUP, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     if (IdList_Count(DBT_GROUP_LIST, list, 0, false) < 1 || Id_IsNone(ruleSet) || Id_IsNone(id)) {
-        Db_DeleteSet(DBT_GROUP_LIST, list);   // no group holds it
+        Db_DeleteSet(DBT_GROUP_LIST, list);  // no group holds it
         return false;
     }
     g.ruleSet[rule] = ruleSet;

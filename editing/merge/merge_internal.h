@@ -8,11 +8,11 @@
 
 #include "core/db/db.h"
 
-constexpr int32_t MSG_NONE_FOUND = 10152;        // "No Coincident %ss Found."
-constexpr int32_t MSG_OUTSIDE_LIMIT = 10153;     // "No %ss Outside of Maximum Allowable Value."
+constexpr int32_t MSG_NONE_FOUND = 10152;     // "No Coincident %ss Found."
+constexpr int32_t MSG_OUTSIDE_LIMIT = 10153;  // "No %ss Outside of Maximum Allowable Value."
 constexpr int32_t MSG_MOVED_ONTO_PLANE = 10154;
 constexpr int32_t MSG_COLINEAR = 10403;
-constexpr int32_t MSG_MERGED = 10659;            // "%ld %s(s) Merged."
+constexpr int32_t MSG_MERGED = 10659;  // "%ld %s(s) Merged."
 constexpr int32_t MSG_SOLID_CURVES = 11069, MSG_NO_CURVES_LEFT = 11070;
 constexpr int32_t ASK_SECOND_RANGE = 15022;
 constexpr int32_t PROMPT_CHECK = 20517, PROMPT_MERGE = 20518;
@@ -23,15 +23,13 @@ constexpr int32_t STR_CURVE_PAIR = 21075;
 constexpr int32_t IDD_MERGE_OPTIONS = 118, IDD_PLANARITY = 122;
 constexpr int32_t MERGE_SELECT_BY_ID = 90;
 
-template <typename T>
-bool Merge_Read(int32_t type, int32_t set, int32_t id, T* out)
+template <typename T> bool Merge_Read(int32_t type, int32_t set, int32_t id, T* out)
 {
     std::memset(out, 0, sizeof *out);
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, out, sizeof *out);
 }
-template <typename T>
-bool Merge_Write(int32_t type, int32_t set, int32_t id, const T& record)
+template <typename T> bool Merge_Write(int32_t type, int32_t set, int32_t id, const T& record)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &key, const_cast<T*>(&record), sizeof record);
@@ -52,8 +50,8 @@ struct MergePairReport {
     bool recordAll;
     bool list;
     bool headerPrinted;
-    int32_t keepList, mergeList;   // DBT_GROUP_LIST sets, 0 = none
-    int32_t candidates;            // candidate pairs seen
+    int32_t keepList, mergeList;  // DBT_GROUP_LIST sets, 0 = none
+    int32_t candidates;           // candidate pairs seen
 };
 // sameCsys: the nodes' output systems agree (ignored for points); sharedElement: the answer of
 // the element rule (taken from the index by the in-memory search).

@@ -21,8 +21,7 @@
 namespace {
 
 // Visits every node an element names in its slots, its two node tables and its two contact lists.
-template <typename Visit>
-void ForEachElementNode(const ElementRecord& e, Visit visit)
+template <typename Visit> void ForEachElementNode(const ElementRecord& e, Visit visit)
 {
     for (int32_t n : e.node)
         if (n != 0) visit(n);
@@ -183,8 +182,7 @@ bool Merge_BuildNodeElementIndex(int32_t listSet, MergeNodeIndex* index)
                     refs.emplace_back(static_cast<int32_t>(at - index->nodes.begin()), id);
             }
         }
-        std::stable_sort(refs.begin(), refs.end(),
-                         [](const auto& l, const auto& r) { return l.first < r.first; });
+        std::stable_sort(refs.begin(), refs.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
         index->start.assign(index->nodes.size() + 1, 0);
         for (const auto& r : refs) ++index->start[static_cast<size_t>(r.first) + 1];
         for (size_t i = 1; i < index->start.size(); ++i) index->start[i] += index->start[i - 1];

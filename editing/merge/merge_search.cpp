@@ -154,7 +154,7 @@ bool SearchOnLists(int32_t type, int32_t checkSet, int32_t mergeSet, double tole
     if (twoLists && !FillSearchList(type, mergeSet, MERGE_MERGE_SET, anchor, reference, &other)) return true;
     const std::vector<SortEntry>& side = twoLists ? other : check;
 
-    std::unordered_set<int32_t> taken;   // entities with a record in the pair list
+    std::unordered_set<int32_t> taken;  // entities with a record in the pair list
     size_t cursor = 0;
     for (const SortEntry& a : check) {
         if (!a.has || taken.count(a.entity) != 0) continue;
@@ -184,7 +184,7 @@ bool SearchOnLists(int32_t type, int32_t checkSet, int32_t mergeSet, double tole
 struct Item {
     int32_t id;
     int32_t outCsys;
-    double key;   // distance from the anchor
+    double key;  // distance from the anchor
     Pos p;
 };
 static_assert(sizeof(Item) == 40);
@@ -261,15 +261,18 @@ void NeighbourPairs(const std::vector<Item>& items, const Pos& origin, double to
                 return (static_cast<uint64_t>(c[0] - lo[0] + 1) << 42) |
                        (static_cast<uint64_t>(c[1] - lo[1] + 1) << 21) | static_cast<uint64_t>(c[2] - lo[2] + 1);
             };
-            SweepCells(items, &cells, tolerance, key, [](uint64_t l, uint64_t r) { return l < r; }, &pairs);
+            SweepCells(
+                items, &cells, tolerance, key, [](uint64_t l, uint64_t r) { return l < r; }, &pairs);
         } else {
             auto key = [](const int64_t* c) { return std::array<int64_t, 3>{c[0], c[1], c[2]}; };
-            SweepCells(items, &cells, tolerance, key,
-                       [](const std::array<int64_t, 3>& l, const std::array<int64_t, 3>& r) { return l < r; }, &pairs);
+            SweepCells(
+                items, &cells, tolerance, key,
+                [](const std::array<int64_t, 3>& l, const std::array<int64_t, 3>& r) { return l < r; }, &pairs);
         }
     }
     out->first.assign(n + 1, 0);
-    for (const auto& p : pairs) ++out->first[static_cast<size_t>(p.first) + 1], ++out->first[static_cast<size_t>(p.second) + 1];
+    for (const auto& p : pairs)
+        ++out->first[static_cast<size_t>(p.first) + 1], ++out->first[static_cast<size_t>(p.second) + 1];
     for (size_t i = 1; i <= n; ++i) out->first[i] += out->first[i - 1];
     out->partner.resize(static_cast<size_t>(out->first[n]));
     std::vector<int32_t> fill(out->first.begin(), out->first.end() - 1);
@@ -393,12 +396,9 @@ bool Merge_EvaluatePair(MergePairReport* report, int32_t a, int32_t b, double di
             std::snprintf(remark, sizeof remark, "Not Merged, Contact Segment %ld", static_cast<long>(contact));
         else if (sharedElement != 0)
             std::snprintf(remark, sizeof remark, "Not Merged, Element %ld", static_cast<long>(sharedElement));
-        else if (curve != 0)
-            std::snprintf(remark, sizeof remark, "Not Merged, Curve %ld", static_cast<long>(curve));
-        else if (solid != 0)
-            std::snprintf(remark, sizeof remark, "Not Merged, Point %ld", static_cast<long>(solid));
-        else if (!sameCsys)
-            std::snprintf(remark, sizeof remark, "Not Merged, Output CSys");
+        else if (curve != 0) std::snprintf(remark, sizeof remark, "Not Merged, Curve %ld", static_cast<long>(curve));
+        else if (solid != 0) std::snprintf(remark, sizeof remark, "Not Merged, Point %ld", static_cast<long>(solid));
+        else if (!sameCsys) std::snprintf(remark, sizeof remark, "Not Merged, Output CSys");
         Txt_ResetRing();
         Msg_PrintId(MSGF_NEWLINE, 0, STR_PAIR_LINE, name.c_str(), static_cast<long>(a), name.c_str(),
                     static_cast<long>(b), Txt_FormatReal(distance, 12, 6), remark);
@@ -421,8 +421,8 @@ double Merge_DefaultTolerance()
 bool Merge_CheckCoincident(int32_t type, int32_t listType, int32_t checkSet, int32_t mergeSet, double tolerance,
                            bool merge, bool keepGroup, bool mergeGroup, bool list, bool keepPairs, bool recordAll)
 {
-    const bool searchable = (type == DBT_NODE || type == DBT_POINT) && listType == DBT_ID_BITS && tolerance > 0 &&
-                            std::isfinite(tolerance);
+    const bool searchable =
+        (type == DBT_NODE || type == DBT_POINT) && listType == DBT_ID_BITS && tolerance > 0 && std::isfinite(tolerance);
     const int32_t oldCursor = Win_SetCursor(IDC_WAIT);
     if (searchable && type == DBT_NODE && checkSet == mergeSet && merge && !keepGroup && !mergeGroup && !list &&
         !keepPairs && !recordAll) {
@@ -462,5 +462,5 @@ bool Merge_CheckCoincident(int32_t type, int32_t listType, int32_t checkSet, int
 void Merge_Reset()
 {
     s_merge = MergeState{};
-    Core_Settings().MergeTolerance = 0;   // the next model computes its own
+    Core_Settings().MergeTolerance = 0;  // the next model computes its own
 }

@@ -21,7 +21,7 @@ struct OrderStep {
     int32_t linear, parabolic, firstMidside;
 };
 constexpr OrderStep kSteps[] = {
-    {TOPO_TRIA3, TOPO_TRIA6, 4},   {TOPO_QUAD4, TOPO_QUAD8, 4},     {TOPO_TETRA4, TOPO_TETRA10, 8},
+    {TOPO_TRIA3, TOPO_TRIA6, 4},    {TOPO_QUAD4, TOPO_QUAD8, 4},    {TOPO_TETRA4, TOPO_TETRA10, 8},
     {TOPO_WEDGE6, TOPO_WEDGE15, 8}, {TOPO_BRICK8, TOPO_BRICK20, 8},
 };
 

@@ -46,10 +46,7 @@ void CountNodes(const ElementRecord& e, int32_t delta)
     for (int32_t k = 0; k < 8; ++k) Count(DBT_NODE, e.node[k], DBT_ELEMENT, delta);
 }
 
-void RaiseLoadRefs(void*, int32_t type, int32_t id, int32_t kind, bool)
-{
-    Count(type, id, kind, 1);
-}
+void RaiseLoadRefs(void*, int32_t type, int32_t id, int32_t kind, bool) { Count(type, id, kind, 1); }
 
 // Splits one quad; false when a node or record cannot be read or written.
 bool SplitOne(int32_t id, ElementRecord* quad, int32_t newElementList)
@@ -58,7 +55,8 @@ bool SplitOne(int32_t id, ElementRecord* quad, int32_t newElementList)
     NodeRecord corner[4];
     for (int32_t k = 0; k < 4; ++k) {
         int32_t n = quad->node[k];
-        if (Id_IsNone(n) || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &n, &corner[k], sizeof corner[k]))
+        if (Id_IsNone(n) ||
+            !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &n, &corner[k], sizeof corner[k]))
             return false;
     }
     double angles[4];
@@ -126,8 +124,7 @@ bool CarryLoads()
             QuadSplitRecord s;
             TemperatureRecord t;
             int32_t key = q;
-            if (!ReadSplit(q, &s) ||
-                !Db_AccessRecord(DB_OP_READ, DBT_ELEM_TEMP, DB_SEEK_NONE, ls, &key, &t, sizeof t))
+            if (!ReadSplit(q, &s) || !Db_AccessRecord(DB_OP_READ, DBT_ELEM_TEMP, DB_SEEK_NONE, ls, &key, &t, sizeof t))
                 continue;
             key = s.newElement;
             if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEM_TEMP, DB_SEEK_NONE, ls, &key, &t, sizeof t)) return false;
@@ -163,7 +160,7 @@ bool CarryLoads()
             if (s.diagonal == 1 && face == 4) moveTo = 3;
             if (s.diagonal == 1 && face == 5) moveTo = 4;
             if (s.diagonal == 1 && face == 6) {
-                load.dir[0] = 5;   // the edge 3-0 is the first triangle's third edge now
+                load.dir[0] = 5;  // the edge 3-0 is the first triangle's third edge now
                 key = id;
                 Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, DB_SEEK_NONE, ls, &key, &load, sizeof load);
                 continue;
@@ -194,7 +191,8 @@ bool Elem_SplitQuads(HWND window, int32_t elementList, int32_t newElementList, b
         list = MOD_SELECTION;
     }
     bool ok = true, asked = false;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); ok && Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); ok && Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, list, id)) {
         ElementRecord e;
         if (!Mod_ReadRecord(DBT_ELEMENT, id, &e, sizeof e)) continue;
         if (e.topology != TOPO_QUAD4 && e.topology != TOPO_QUAD8) continue;

@@ -59,7 +59,7 @@ int32_t AttachNodes(const AssocOptions& o, int32_t listSet, int32_t* counted)
     if (IdList_MapNodesToGeometry(DBT_ID_BITS, listSet, orderSet, true, false, true, true, true, true)) {
         for (int32_t node : Listed(listSet)) {
             ++*counted;
-            if (Db_RecordExists(DBT_ID_ORDER, orderSet, node)) continue;   // already on some geometry
+            if (Db_RecordExists(DBT_ID_ORDER, orderSet, node)) continue;  // already on some geometry
             if (IdList_AddGeomLink(o.geometryType, o.geometryId, node)) ++attached;
         }
     }
@@ -141,7 +141,8 @@ int32_t Mod_ApplyAssociativity(const AssocOptions& o, int32_t listSet, bool atta
         int32_t counted = 0;
         const int32_t attached = o.entityType == DBT_NODE ? AttachNodes(o, listSet, &counted)
                                                           : AttachElements(o, listSet, attachNodes, &counted);
-        Msg_Print(MSGF_HILITE, attached == counted ? MSG_ATTACHED : MSG_ATTACHED_OTHERS, static_cast<long>(attached), name);
+        Msg_Print(MSGF_HILITE, attached == counted ? MSG_ATTACHED : MSG_ATTACHED_OTHERS, static_cast<long>(attached),
+                  name);
         return attached;
     }
     const int32_t detached = o.entityType == DBT_NODE ? DetachNodes(o, listSet) : DetachElements(o, listSet);

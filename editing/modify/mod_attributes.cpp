@@ -37,26 +37,30 @@ struct FieldRow {
     int32_t type, colorAt, layerAt;
 };
 constexpr FieldRow FIELDS[] = {
-    {DBT_POINT, 64, 68},         {DBT_CURVE, 144, 148},       {DBT_SURFACE, 84, 88},   {DBT_VOLUME, 58, 60},
-    {DBT_CSYS, 172, 168},        {DBT_NODE, 68, 64},          {DBT_ELEMENT, 128, 132}, {DBT_MATERIAL, 1922, 1924},
-    {DBT_PROPERTY, 1904, 1908},  {DBT_CONTACT_SEGMENT, 18, 20}, {DBT_TEXT, 334, 324},
-    {DBT_LOAD, 136, 64},         {DBT_GEOM_LOAD, 136, 64},    {DBT_NODAL_TEMP, 16, 20}, {DBT_ELEM_TEMP, 16, 20},
-    {DBT_CONSTRAINT, 8, 12},     {DBT_GEOM_CONSTRAINT, 8, 12}, {DBT_CONSTRAINT_EQ, 910, 912},
+    {DBT_POINT, 64, 68},           {DBT_CURVE, 144, 148},        {DBT_SURFACE, 84, 88},
+    {DBT_VOLUME, 58, 60},          {DBT_CSYS, 172, 168},         {DBT_NODE, 68, 64},
+    {DBT_ELEMENT, 128, 132},       {DBT_MATERIAL, 1922, 1924},   {DBT_PROPERTY, 1904, 1908},
+    {DBT_CONTACT_SEGMENT, 18, 20}, {DBT_TEXT, 334, 324},         {DBT_LOAD, 136, 64},
+    {DBT_GEOM_LOAD, 136, 64},      {DBT_NODAL_TEMP, 16, 20},     {DBT_ELEM_TEMP, 16, 20},
+    {DBT_CONSTRAINT, 8, 12},       {DBT_GEOM_CONSTRAINT, 8, 12}, {DBT_CONSTRAINT_EQ, 910, 912},
 };
 
-bool WriteRaw(int32_t type, int32_t set, int32_t id, uint8_t* record) {
+bool WriteRaw(int32_t type, int32_t set, int32_t id, uint8_t* record)
+{
     return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
 }
 
 // Rewrites the layer of one record of the main set.
-void SetLayerOf(int32_t type, int32_t id, int32_t at, int32_t layer) {
+void SetLayerOf(int32_t type, int32_t id, int32_t at, int32_t layer)
+{
     uint8_t record[MOD_ATTR_MAX_RECORD];
     if (!Mod_ReadRawRecord(type, SET_MAIN, id, record)) return;
     std::memcpy(record + at, &layer, sizeof layer);
     WriteRaw(type, SET_MAIN, id, record);
 }
 
-void CurveWithPointsToLayer(int32_t curve, int32_t layer) {
+void CurveWithPointsToLayer(int32_t curve, int32_t layer)
+{
     int32_t flag = 0, count = 0;
     int32_t* points = nullptr;
     if (Curve_GetPoints(curve, false, &flag, &count, &points)) {
@@ -75,13 +79,15 @@ struct ChosenRecords {
 
 }  // namespace
 
-bool Mod_ReadRawRecord(int32_t type, int32_t set, int32_t id, uint8_t* record) {
+bool Mod_ReadRawRecord(int32_t type, int32_t set, int32_t id, uint8_t* record)
+{
     std::memset(record, 0, MOD_ATTR_MAX_RECORD);
     return Db_RecordSize(type) > 0 && Db_RecordSize(type) <= MOD_ATTR_MAX_RECORD &&
            Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
 }
 
-bool Mod_AttributeFields(int32_t recordType, int32_t* colorAt, int32_t* layerAt) {
+bool Mod_AttributeFields(int32_t recordType, int32_t* colorAt, int32_t* layerAt)
+{
     for (const FieldRow& r : FIELDS)
         if (r.type == recordType) {
             *colorAt = r.colorAt;
@@ -91,7 +97,8 @@ bool Mod_AttributeFields(int32_t recordType, int32_t* colorAt, int32_t* layerAt)
     return false;
 }
 
-bool Color_Contrasts(uint16_t candidate, uint16_t background) {
+bool Color_Contrasts(uint16_t candidate, uint16_t background)
+{
     if (candidate == background) return false;
     uint8_t a[3], b[3];
     Color_DefaultRgb(candidate & 0xFF, &a[0], &a[1], &a[2]);
@@ -108,18 +115,21 @@ bool Color_Contrasts(uint16_t candidate, uint16_t background) {
     return (sumA > sumB ? sumA - sumB : sumB - sumA) > 150;
 }
 
-uint16_t Mod_RandomColor(int32_t id, int32_t firstId, uint16_t chosen, uint16_t background) {
+uint16_t Mod_RandomColor(int32_t id, int32_t firstId, uint16_t chosen, uint16_t background)
+{
     uint32_t index = 0;
     for (int32_t k = 0; k < RANDOM_TRIES; ++k) {
-        index = ((static_cast<uint32_t>(id) - static_cast<uint32_t>(firstId) + chosen) * static_cast<uint32_t>(k + 7) + 4) %
-                RANDOM_PALETTE;
+        index =
+            ((static_cast<uint32_t>(id) - static_cast<uint32_t>(firstId) + chosen) * static_cast<uint32_t>(k + 7) + 4) %
+            RANDOM_PALETTE;
         if (Color_Contrasts(static_cast<uint16_t>(index), background)) break;
     }
     return static_cast<uint16_t>(index);
 }
 
 int32_t Mod_ApplyAttribute(int32_t mode, int32_t recordType, int32_t set, const std::vector<int32_t>& ids,
-                           int32_t field, uint32_t value, bool randomize, uint16_t background) {
+                           int32_t field, uint32_t value, bool randomize, uint16_t background)
+{
     if (mode != MOD_ATTR_COLOR && mode != MOD_ATTR_LAYER) return 0;
     const int32_t width = mode == MOD_ATTR_COLOR ? 2 : 4;
     if (field < 0 || field + width > Db_RecordSize(recordType)) return 0;
@@ -140,12 +150,14 @@ int32_t Mod_ApplyAttribute(int32_t mode, int32_t recordType, int32_t set, const 
     return written;
 }
 
-int32_t Mod_TransparencyNibble(double percent) {
+int32_t Mod_TransparencyNibble(double percent)
+{
     const int32_t level = Vec_Round(percent) / 9;
     return level == 0 ? 0 : 15 - level;
 }
 
-void Mod_SetTransparency(int32_t entityType, const std::vector<int32_t>& ids, double percent) {
+void Mod_SetTransparency(int32_t entityType, const std::vector<int32_t>& ids, double percent)
+{
     if (entityType != DBT_SURFACE && entityType != DBT_ELEMENT) return;
     int32_t colorAt = 0, layerAt = 0;
     Mod_AttributeFields(entityType, &colorAt, &layerAt);
@@ -161,7 +173,8 @@ void Mod_SetTransparency(int32_t entityType, const std::vector<int32_t>& ids, do
     }
 }
 
-void Mod_SetSolidLayer(const std::vector<int32_t>& solids, int32_t layer) {
+void Mod_SetSolidLayer(const std::vector<int32_t>& solids, int32_t layer)
+{
     for (int32_t id : solids) {
         SolidRecord s;
         std::memset(&s, 0, sizeof s);
@@ -194,7 +207,8 @@ void Mod_SetSolidLayer(const std::vector<int32_t>& solids, int32_t layer) {
     }
 }
 
-int32_t Mod_NextLoadOfKind(int32_t recordType, int32_t listSet, int32_t after, int32_t kind, int32_t entityType) {
+int32_t Mod_NextLoadOfKind(int32_t recordType, int32_t listSet, int32_t after, int32_t kind, int32_t entityType)
+{
     const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
     const LoadTypeMask option = Del_LoadKindBit(kind);
     uint8_t record[MOD_ATTR_MAX_RECORD];
@@ -203,7 +217,7 @@ int32_t Mod_NextLoadOfKind(int32_t recordType, int32_t listSet, int32_t after, i
         if (!Mod_ReadRawRecord(recordType, set, id, record)) continue;
         const LoadRecord* l = reinterpret_cast<const LoadRecord*>(record);
         int32_t on = DBT_NODE;
-        if (l->kind >= 41 && l->kind <= 47) on = DBT_NODE;   // elements count with nodes
+        if (l->kind >= 41 && l->kind <= 47) on = DBT_NODE;  // elements count with nodes
         else if (l->kind >= 81 && l->kind <= 101) on = DBT_POINT;
         else if (l->kind >= 121 && l->kind <= 153) on = DBT_CURVE;
         else if (l->kind >= 161 && l->kind <= 193) on = DBT_SURFACE;
@@ -215,7 +229,8 @@ int32_t Mod_NextLoadOfKind(int32_t recordType, int32_t listSet, int32_t after, i
     return ID_NONE_UP;
 }
 
-int32_t Mod_NextGeomConstraint(int32_t entityType, int32_t listSet, int32_t after) {
+int32_t Mod_NextGeomConstraint(int32_t entityType, int32_t listSet, int32_t after)
+{
     const int32_t set = Db_Header()->activeId[DBT_CONSTRAINT_SET];
     for (int32_t id = Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_NEXT, set, after < 0 ? 0 : after, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_NEXT, set, id, 1)) {
@@ -228,7 +243,8 @@ int32_t Mod_NextGeomConstraint(int32_t entityType, int32_t listSet, int32_t afte
     return ID_NONE_UP;
 }
 
-int32_t Mod_NextConstraintEquation(int32_t listSet, int32_t after) {
+int32_t Mod_NextConstraintEquation(int32_t listSet, int32_t after)
+{
     const int32_t set = Db_Header()->activeId[DBT_CONSTRAINT_SET];
     uint8_t record[MOD_ATTR_MAX_RECORD];
     for (int32_t id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, set, after < 0 ? 0 : after, 1); !Id_IsNone(id);

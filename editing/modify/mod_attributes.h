@@ -40,4 +40,3 @@ void Mod_SetSolidLayer(const std::vector<int32_t>& solids, int32_t layer);
 int32_t Mod_NextLoadOfKind(int32_t recordType, int32_t listSet, int32_t after, int32_t kind, int32_t entityType);
 int32_t Mod_NextGeomConstraint(int32_t entityType, int32_t listSet, int32_t after);
 int32_t Mod_NextConstraintEquation(int32_t listSet, int32_t after);
-

@@ -44,8 +44,7 @@ int32_t RecordType(int32_t type)
 }
 
 // Reads each listed entity into the buffer, hands its position to the change, writes it back.
-template <typename Change>
-void ForEachPosition(int32_t type, int32_t list, Change change)
+template <typename Change> void ForEachPosition(int32_t type, int32_t list, Change change)
 {
     const int32_t recordType = RecordType(type);
     if (recordType == 0) return;
@@ -253,8 +252,8 @@ void Mod_RotateOrientations(int32_t elementList, const double axis[3], double an
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0)) continue;
         const int32_t t = e.elemType & 0xff;
-        const bool line = t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM || t == ELEM_GAP ||
-                          t == ELEM_CURVED_TUBE;
+        const bool line =
+            t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM || t == ELEM_GAP || t == ELEM_CURVED_TUBE;
         if (!line || e.orientNode != 0) continue;
         RotateVector(angle, axis, e.orient[0], e.orient[1], e.orient[2]);
         if (t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM)

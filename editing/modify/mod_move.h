@@ -27,8 +27,7 @@ typedef bool (*ModOffset)(void* context, int32_t id, const double at[3], double 
 void Mod_MoveEach(int32_t type, int32_t list, ModOffset offset, void* context);
 void Mod_RotateCoords(int32_t type, int32_t list, const double base[3], const double axis[3], double angle,
                       double distance);
-void Mod_ScaleCoords(int32_t type, int32_t list, int32_t csys, const double centreGlobal[3],
-                     const double factors[3]);
+void Mod_ScaleCoords(int32_t type, int32_t list, int32_t csys, const double centreGlobal[3], const double factors[3]);
 // Move To: each listed entity's position in the system csys has the flagged components replaced by
 // the target's (given in that system), then goes back to global.
 void Mod_SetCoords(int32_t type, int32_t list, int32_t csys, const bool update[3], const double target[3]);
@@ -37,4 +36,3 @@ void Mod_RotateOrientations(int32_t elementList, const double axis[3], double an
 // The axis and angle that carry direction d1 onto d2; opposite directions turn 180 degrees about an
 // axis perpendicular to d1.
 void Mod_AlignRotation(const double d1[3], const double d2[3], double axis[3], double* angle);
-

@@ -15,8 +15,7 @@ void ModProject_ClearSelection();
 bool ModProject_ReadSurface(int32_t id, SurfaceRecord* s);
 
 // Every listed point or node moved to where place(at, out) puts it (false: it stays).
-template <typename Place>
-void ModProject_Each(int32_t type, int32_t list, Place& place)
+template <typename Place> void ModProject_Each(int32_t type, int32_t list, Place& place)
 {
     Mod_MoveEach(
         type, list,

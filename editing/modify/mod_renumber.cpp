@@ -29,7 +29,7 @@ constexpr int32_t MSG_FLAGS_ERROR = 0x140;
 struct RenumberState {
     RenumberOptions options{};
     bool running = false;
-    int32_t failAfter = -1;   // tests: write-backs before the injected failure
+    int32_t failAfter = -1;  // tests: write-backs before the injected failure
 };
 RenumberState g_renum;
 
@@ -63,8 +63,7 @@ int32_t MappedId(int32_t old)
     return r.entry;
 }
 
-template <typename F>
-void ForEachUsedSet(int32_t type, int32_t firstSet, int32_t lastSet, F f)
+template <typename F> void ForEachUsedSet(int32_t type, int32_t firstSet, int32_t lastSet, F f)
 {
     for (int32_t s = Db_NextSet(0, type, DB_SEEK_AT_OR_AFTER, firstSet < 1 ? 1 : firstSet); !Id_IsNone(s);
          s = Db_NextSet(0, type, DB_SEEK_NEXT, s)) {
@@ -74,8 +73,7 @@ void ForEachUsedSet(int32_t type, int32_t firstSet, int32_t lastSet, F f)
     }
 }
 
-template <typename F>
-void ForEachRenumberId(int32_t type, int32_t set, F f)
+template <typename F> void ForEachRenumberId(int32_t type, int32_t set, F f)
 {
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
@@ -90,10 +88,7 @@ std::vector<int32_t> MapOldIds()
     return ids;
 }
 
-bool WriteBackFails(int32_t written)
-{
-    return g_renum.failAfter >= 0 && written >= g_renum.failAfter;
-}
+bool WriteBackFails(int32_t written) { return g_renum.failAfter >= 0 && written >= g_renum.failAfter; }
 
 // Puts the records of the scratch set back under their old IDs after a failed write-back; the
 // records already written under new IDs are removed first.
@@ -128,20 +123,11 @@ int32_t SelectionEntryOrder(int32_t type, int32_t listSet)
 
 }  // namespace
 
-const RenumberOptions* Renum_Options()
-{
-    return g_renum.running ? &g_renum.options : nullptr;
-}
+const RenumberOptions* Renum_Options() { return g_renum.running ? &g_renum.options : nullptr; }
 
-void Renum_FailWriteBackAfter(int32_t writes)
-{
-    g_renum.failAfter = writes;
-}
+void Renum_FailWriteBackAfter(int32_t writes) { g_renum.failAfter = writes; }
 
-void Mod_RenumberReset()
-{
-    g_renum = RenumberState{};
-}
+void Mod_RenumberReset() { g_renum = RenumberState{}; }
 
 bool Renum_RestoreFromScratch(int32_t type, int32_t set, int32_t scratchSet)
 {
@@ -161,7 +147,7 @@ bool Renum_Run(const RenumberOptions* options, RenumberFixup fixup, int32_t list
     const int32_t entityType = o.entityType;
     const int32_t startId = o.startId;
     if (o.increment < 1) o.increment = 1;
-    if (o.constantOffset) {   // an offset keeps the ID order
+    if (o.constantOffset) {  // an offset keeps the ID order
         o.sortMethod = RENUM_SORT_ORIGINAL_ID;
         o.ascending = 1;
     }
@@ -201,7 +187,8 @@ bool Renum_Run(const RenumberOptions* options, RenumberFixup fixup, int32_t list
                 return false;
             }
             const int32_t to32 = static_cast<int32_t>(to);
-            if (!std::binary_search(oldIds.begin(), oldIds.end(), to32) && Db_RecordExists(entityType, SET_MAIN, to32)) {
+            if (!std::binary_search(oldIds.begin(), oldIds.end(), to32) &&
+                Db_RecordExists(entityType, SET_MAIN, to32)) {
                 Msg_Print(MSG_FLAGS_ERROR, MSG_OFFSET_ID_TAKEN, offset, Shell_EntityTypeName(entityType),
                           static_cast<long>(to32));
                 return false;
@@ -215,7 +202,8 @@ bool Renum_Run(const RenumberOptions* options, RenumberFixup fixup, int32_t list
         for (size_t i = 0; i < order.size(); ++i) {
             while (next <= ID_MAX) {
                 const int32_t n = static_cast<int32_t>(next);
-                if (std::binary_search(oldIds.begin(), oldIds.end(), n) || !Db_RecordExists(entityType, SET_MAIN, n)) break;
+                if (std::binary_search(oldIds.begin(), oldIds.end(), n) || !Db_RecordExists(entityType, SET_MAIN, n))
+                    break;
                 next += o.increment;
             }
             if (next > ID_MAX) {
@@ -296,8 +284,8 @@ bool Renum_Run(const RenumberOptions* options, RenumberFixup fixup, int32_t list
     return true;
 }
 
-void Renum_MapIdFields(int32_t type, int32_t firstSet, int32_t lastSet, int32_t field, int32_t count,
-                       int32_t selector, int32_t low, int32_t high)
+void Renum_MapIdFields(int32_t type, int32_t firstSet, int32_t lastSet, int32_t field, int32_t count, int32_t selector,
+                       int32_t low, int32_t high)
 {
     std::vector<uint8_t> buf = RecordBufferOf(type);
     const size_t size = buf.size();
@@ -338,10 +326,13 @@ void Renum_MoveKeyedRecords(int32_t type)
         bool ok = true;
         for (int32_t old : oldIds) {
             if (!ReadRecordBytes(type, set, old, &buf)) continue;
-            if (!WriteRecord(type, scratch, old, &buf)) { ok = false; break; }
+            if (!WriteRecord(type, scratch, old, &buf)) {
+                ok = false;
+                break;
+            }
             moved.push_back(old);
         }
-        if (!ok) {   // leave this set as it was
+        if (!ok) {  // leave this set as it was
             Db_DeleteSet(type, scratch);
             continue;
         }

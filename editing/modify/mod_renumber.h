@@ -7,7 +7,7 @@
 #include "platform/win/win_defs.h"
 
 constexpr int32_t RENUM_SCRATCH_SET = 99999999;
-constexpr int32_t RENUM_MAP_SET = 1;   // DBT_ID_ORDER: record ID = old ID, first field = new ID
+constexpr int32_t RENUM_MAP_SET = 1;  // DBT_ID_ORDER: record ID = old ID, first field = new ID
 
 struct RenumberOptions {
     int32_t entityType;
@@ -15,17 +15,24 @@ struct RenumberOptions {
     int32_t increment;
     uint8_t constantOffset;
     uint8_t verify;
-    int32_t sortMethod;       // 0 original ID
+    int32_t sortMethod;  // 0 original ID
     uint8_t ascending;
     uint8_t absoluteValue;
     int32_t sortCsys;
-    int32_t activeId;         // the type's active ID when the renumbering began
+    int32_t activeId;  // the type's active ID when the renumbering began
 };
 
 // Sort methods, in the order of the dialog's radio buttons.
 enum : int32_t {
-    RENUM_SORT_ORIGINAL_ID = 0, RENUM_SORT_SELECTION = 1, RENUM_SORT_COLOR = 2, RENUM_SORT_LAYER = 3,
-    RENUM_SORT_X = 4, RENUM_SORT_Y = 5, RENUM_SORT_Z = 6, RENUM_SORT_REFERENCED = 7, RENUM_SORT_TYPE = 8,
+    RENUM_SORT_ORIGINAL_ID = 0,
+    RENUM_SORT_SELECTION = 1,
+    RENUM_SORT_COLOR = 2,
+    RENUM_SORT_LAYER = 3,
+    RENUM_SORT_X = 4,
+    RENUM_SORT_Y = 5,
+    RENUM_SORT_Z = 6,
+    RENUM_SORT_REFERENCED = 7,
+    RENUM_SORT_TYPE = 8,
     RENUM_SORT_LOWEST_NODE = 9,
 };
 

@@ -36,8 +36,7 @@ int32_t Mapped(const IdMap& m, int32_t id)
     return it == m.end() ? id : it->second;
 }
 
-template <typename F>
-void ForEachCarriedId(int32_t type, int32_t set, F f)
+template <typename F> void ForEachCarriedId(int32_t type, int32_t set, F f)
 {
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
@@ -69,7 +68,8 @@ void MoveValues(int32_t dataSet, const IdMap& m)
 // Membership of one rule over the renumbered type as it was before the renumbering: an ID counts
 // when it is an old ID of the map, or exists now without being one of the new IDs (a new ID that
 // was free before must not join the rule under its old range).
-std::map<int32_t, int16_t> EvaluateRule(int32_t type, int32_t ruleSet, const IdMap& m, const std::map<int32_t, bool>& newIds)
+std::map<int32_t, int16_t> EvaluateRule(int32_t type, int32_t ruleSet, const IdMap& m,
+                                        const std::map<int32_t, bool>& newIds)
 {
     std::map<int32_t, int16_t> marks;
     ForEachCarriedId(DBT_GROUP_RULE, ruleSet, [&](int32_t rid) {

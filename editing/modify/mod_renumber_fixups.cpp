@@ -23,14 +23,14 @@ constexpr int32_t FIXUP_NO_SELECTOR = -1;
 constexpr int32_t OFF_LOAD_ENTITY = offsetof(LoadRecord, entity);
 constexpr int32_t OFF_LOAD_ENTITY2 = offsetof(LoadRecord, entity2);
 constexpr int32_t OFF_LOAD_KIND = offsetof(LoadRecord, kind);
-constexpr int32_t OFF_ID_TABLE_NODE = 0;   // first field of an ID-table row
+constexpr int32_t OFF_ID_TABLE_NODE = 0;  // first field of an ID-table row
 constexpr int32_t OFF_CONTACT_ENTRY_TYPE = offsetof(ContactSegmentEntry, entityType);
 constexpr int32_t OFF_CONTACT_ENTRY_ID = offsetof(ContactSegmentEntry, entity);
 
 // Load kinds whose fields name nodes or elements.
 constexpr int32_t LOAD_NODAL_FIRST = 1, LOAD_NODAL_LAST = 23;
-constexpr int32_t LOAD_NONLINEAR_FORCE = 12;              // entity2, entity3: based-on nodes
-constexpr int32_t LOAD_SENSOR_FIRST = 10, LOAD_SENSOR_LAST = 11;   // entity2: sensor node
+constexpr int32_t LOAD_NONLINEAR_FORCE = 12;                      // entity2, entity3: based-on nodes
+constexpr int32_t LOAD_SENSOR_FIRST = 10, LOAD_SENSOR_LAST = 11;  // entity2: sensor node
 constexpr int32_t LOAD_ELEM_SENSOR_A = 44, LOAD_ELEM_SENSOR_B = 47;
 constexpr int32_t LOAD_ELEMENT_FIRST = 41, LOAD_ELEMENT_LAST = 47;
 
@@ -49,8 +49,8 @@ void Renum_FixNodeRefs()
                       CONSTRAINT_EQ_TERMS, FIXUP_NO_SELECTOR, 0, 0);
     Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY, 1, OFF_LOAD_KIND, LOAD_NODAL_FIRST,
                       LOAD_NODAL_LAST);
-    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 2, OFF_LOAD_KIND, LOAD_NONLINEAR_FORCE,
-                      LOAD_NONLINEAR_FORCE);
+    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 2, OFF_LOAD_KIND,
+                      LOAD_NONLINEAR_FORCE, LOAD_NONLINEAR_FORCE);
     Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_SENSOR_FIRST,
                       LOAD_SENSOR_LAST);
     Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_ELEM_SENSOR_A,
@@ -59,8 +59,8 @@ void Renum_FixNodeRefs()
                       LOAD_ELEM_SENSOR_B);
     Renum_MapIdFields(DBT_CONTACT_SEGMENT, SET_MAIN, SET_MAIN, offsetof(ContactSegmentRecord, refNode), 1,
                       FIXUP_NO_SELECTOR, 0, 0);
-    Renum_MapIdFields(DBT_CONTACT_ENTRY, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_CONTACT_ENTRY_ID, 1, OFF_CONTACT_ENTRY_TYPE,
-                      DBT_NODE, DBT_NODE);
+    Renum_MapIdFields(DBT_CONTACT_ENTRY, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_CONTACT_ENTRY_ID, 1,
+                      OFF_CONTACT_ENTRY_TYPE, DBT_NODE, DBT_NODE);
     Renum_MapOutputData(DBT_NODE);
     Display_InvalidateAllCaches(true, true, true, true, true, true);
     Renum_FixGroupRules(DBT_NODE);
@@ -72,8 +72,8 @@ void Renum_FixElementRefs()
     // Only element loads (kinds 41-47) name an element in their entity field.
     Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY, 1, OFF_LOAD_KIND, LOAD_ELEMENT_FIRST,
                       LOAD_ELEMENT_LAST);
-    Renum_MapIdFields(DBT_CONTACT_ENTRY, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_CONTACT_ENTRY_ID, 1, OFF_CONTACT_ENTRY_TYPE,
-                      DBT_ELEMENT, DBT_ELEMENT);
+    Renum_MapIdFields(DBT_CONTACT_ENTRY, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_CONTACT_ENTRY_ID, 1,
+                      OFF_CONTACT_ENTRY_TYPE, DBT_ELEMENT, DBT_ELEMENT);
     Renum_MapOutputData(DBT_ELEMENT);
     Display_InvalidateAllCaches(true, true, true, true, true, true);
     Renum_FixGroupRules(DBT_ELEMENT);

@@ -104,8 +104,8 @@ void Renum_FixPropertyRefs()
     Renum_MapIdFields(DBT_POINT, SET_MAIN, SET_MAIN, offsetof(PointRecord, meshProperty), 1, NO_SELECTOR, 0, 0);
     Renum_MapIdFields(DBT_CURVE, SET_MAIN, SET_MAIN, offsetof(CurveRecord, meshProperty), 1, NO_SELECTOR, 0, 0);
     Renum_MapIdFields(DBT_SURFACE, SET_MAIN, SET_MAIN, offsetof(SurfaceRecord, meshProperty), 1, NO_SELECTOR, 0, 0);
-    Renum_MapIdFields(DBT_SOLID_VOLUME, SET_MAIN, SET_MAIN, offsetof(SolidVolumeEntry, meshProperty), 1,
-                      NO_SELECTOR, 0, 0);
+    Renum_MapIdFields(DBT_SOLID_VOLUME, SET_MAIN, SET_MAIN, offsetof(SolidVolumeEntry, meshProperty), 1, NO_SELECTOR, 0,
+                      0);
     Renum_MapIdFields(DBT_ELEMENT, SET_MAIN, SET_MAIN, offsetof(ElementRecord, property), 1, NO_SELECTOR, 0, 0);
     Renum_FixGroupRules(DBT_PROPERTY);
 }

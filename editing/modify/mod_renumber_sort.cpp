@@ -15,8 +15,7 @@
 
 namespace {
 
-template <typename R>
-bool ReadSortRecord(int32_t type, int32_t id, R* r)
+template <typename R> bool ReadSortRecord(int32_t type, int32_t id, R* r)
 {
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &id, r, DB_ALL_RECORD);
 }
@@ -28,10 +27,7 @@ double Coordinate(const RenumberOptions* o, double x, double y, double z)
     return o->absoluteValue ? std::fabs(v) : v;
 }
 
-bool IsCoordinate(int32_t method)
-{
-    return method >= RENUM_SORT_X && method <= RENUM_SORT_Z;
-}
+bool IsCoordinate(int32_t method) { return method >= RENUM_SORT_X && method <= RENUM_SORT_Z; }
 
 }  // namespace
 

@@ -40,7 +40,8 @@ double SweptVolume(const ShellElement& e)
         const double* a = p[0];
         const double* b = p[i];
         const double* c = p[i + 1];
-        v += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0]);
+        v += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+             a[2] * (b[0] * c[1] - b[1] * c[0]);
     }
     return v;
 }

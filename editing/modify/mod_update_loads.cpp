@@ -31,8 +31,7 @@ void AdjustLoadRefCount(int32_t type, int32_t id, int32_t kind, int32_t delta)
 }
 
 // The loads of the record type whose entity is selected and whose kind is of the category.
-template <typename Visit>
-bool ForEachLoad(int32_t categoryKind, int32_t entityType, Visit visit)
+template <typename Visit> bool ForEachLoad(int32_t categoryKind, int32_t entityType, Visit visit)
 {
     const int32_t set = ActiveLoadSet();
     const int32_t type = IsGeometry(entityType) ? DBT_GEOM_LOAD : DBT_LOAD;
@@ -58,8 +57,7 @@ bool WriteLoad(int32_t type, int32_t id, GeometryLoadRecord* g)
 }
 
 // Temperatures of the selected nodes or elements.
-template <typename Visit>
-bool ForEachTemperature(int32_t entityType, Visit visit)
+template <typename Visit> bool ForEachTemperature(int32_t entityType, Visit visit)
 {
     const int32_t set = ActiveLoadSet();
     const int32_t type = entityType == DBT_NODE ? DBT_NODAL_TEMP : DBT_ELEM_TEMP;
@@ -151,10 +149,8 @@ bool Mod_ScaleLoads(int32_t kind, int32_t entityType, int32_t valueIndex, double
         } else if (f >= 44 && f <= 46) {
             if (valueIndex >= 0 && valueIndex < 4) v[valueIndex] = v[valueIndex] * m + a;
         } else if (f == 1 || f == 3 || f == 5 || f == 7) {
-            if (type == DBT_GEOM_LOAD && g->dirMethod != 0)
-                v[0] = v[0] * m + a;
-            else
-                ScaleVector(g, type == DBT_LOAD, m, a);
+            if (type == DBT_GEOM_LOAD && g->dirMethod != 0) v[0] = v[0] * m + a;
+            else ScaleVector(g, type == DBT_LOAD, m, a);
         } else {
             v[0] = v[0] * m + a;
         }

@@ -102,8 +102,8 @@ bool Mod_SetPropertyReference(int32_t type, int32_t id, int32_t newId, int32_t r
             char typeName[64];
             std::strncpy(typeName, Shell_EntityTypeName(DBT_PROPERTY), sizeof typeName - 1);
             typeName[sizeof typeName - 1] = 0;
-            Msg_Print(MSGF_WARNING, MSG_NO_MATERIAL, typeName, static_cast<long>(id), Shell_EntityTypeName(DBT_MATERIAL),
-                      typeName);
+            Msg_Print(MSGF_WARNING, MSG_NO_MATERIAL, typeName, static_cast<long>(id),
+                      Shell_EntityTypeName(DBT_MATERIAL), typeName);
             return false;
         }
         if (p.material == newId) return false;

@@ -34,7 +34,8 @@ struct ThicknessField {
     const VariableThicknessParams& p;
     double from[3] = {0, 0, 0}, dir[3] = {0, 0, 0}, length = 0, slope = 0;
 
-    bool ForId(int32_t id, double* value) const {
+    bool ForId(int32_t id, double* value) const
+    {
         char text[161];
         std::snprintf(text, sizeof text, "%s", p.equation);
         *value = 0;
@@ -161,7 +162,7 @@ bool Mod_ApplyVariableThickness(const VariableThicknessParams& p)
         if (!p.betweenNodes) return field.ForId(id, v);
         double t = 0;
         for (int i = 0; i < 3; ++i) t += (x[i] - field.from[i]) * field.dir[i];
-        *v = t * field.slope + p.fromValue;   // the signed distance of the foot times the slope
+        *v = t * field.slope + p.fromValue;  // the signed distance of the foot times the slope
         return true;
     };
     const std::vector<int32_t> ids = Mod_ListMembers(MOD_SELECTION);

@@ -8,8 +8,8 @@
 
 // The dialog's choices.
 struct VariableThicknessParams {
-    bool thickness = true;      // else the offset
-    bool betweenNodes = true;   // else the equation
+    bool thickness = true;     // else the offset
+    bool betweenNodes = true;  // else the equation
     bool average = false;
     int32_t fromNode = 0, toNode = 0;
     double fromValue = 0, toValue = 0;

@@ -24,18 +24,20 @@ constexpr int32_t LAST_SCRATCH_SET = 99999999;
 using Counters = std::array<int64_t, MAX_COUNTERS>;
 
 struct UpdateCheckState {
-    std::map<std::pair<int32_t, int32_t>, Counters> expected;   // (type, ID) -> recounted values
+    std::map<std::pair<int32_t, int32_t>, Counters> expected;  // (type, ID) -> recounted values
     std::vector<std::string>* problems = nullptr;
     int32_t found = 0;
 };
 UpdateCheckState g_check;
 
-void Report(const std::string& line) {
+void Report(const std::string& line)
+{
     ++g_check.found;
     if (g_check.problems) g_check.problems->push_back(line);
 }
 
-std::string CheckedTypeName(int32_t type) {
+std::string CheckedTypeName(int32_t type)
+{
     char name[21];
     Entities_TypeName(type, name);
     std::string text = name;
@@ -43,20 +45,23 @@ std::string CheckedTypeName(int32_t type) {
     return text.empty() ? "type " + std::to_string(type) : text;
 }
 
-void CountInto(int32_t type, int32_t set, int32_t id, int32_t counter, int32_t delta) {
+void CountInto(int32_t type, int32_t set, int32_t id, int32_t counter, int32_t delta)
+{
     if (set != SET_MAIN || counter < 0 || counter >= MAX_COUNTERS) return;
     Counters& c = g_check.expected.try_emplace({type, id}, Counters{}).first->second;
     c[static_cast<size_t>(counter)] += delta;
 }
 
-void NoteMissing(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set, int32_t ownerId) {
+void NoteMissing(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set, int32_t ownerId)
+{
     std::string line = "missing " + CheckedTypeName(missingType) + " " + std::to_string(missingId) + " named by " +
                        CheckedTypeName(ownerType) + " " + std::to_string(ownerId);
     if (set != 0) line += " of set " + std::to_string(set);
     Report(line);
 }
 
-void CompareCounters() {
+void CompareCounters()
+{
     for (const UpdateCounted& kind : UPDATE_COUNTED) {
         const int32_t size = Db_RecordSize(kind.type);
         if (size < kind.counters * 4) continue;
@@ -70,14 +75,15 @@ void CompareCounters() {
             for (int32_t c = 0; c < kind.counters; ++c) {
                 const int64_t want = found == g_check.expected.end() ? 0 : found->second[static_cast<size_t>(c)];
                 if (stored[c] == want) continue;
-                Report(CheckedTypeName(kind.type) + " " + std::to_string(id) + " counter " + std::to_string(c) + " is " +
-                       std::to_string(stored[c]) + ", references " + std::to_string(want));
+                Report(CheckedTypeName(kind.type) + " " + std::to_string(id) + " counter " + std::to_string(c) +
+                       " is " + std::to_string(stored[c]) + ", references " + std::to_string(want));
             }
         }
     }
 }
 
-void FindScratch() {
+void FindScratch()
+{
     for (int32_t type = 0; type <= DBT_LAST_REGISTERED; ++type) {
         if (type == DBT_CHANGE_LOG || Db_RecordSize(type) <= 0) continue;
         for (int32_t set = FIRST_SCRATCH_SET; set <= LAST_SCRATCH_SET; ++set)
@@ -86,14 +92,15 @@ void FindScratch() {
     }
     for (int32_t set = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 0); set >= 0 && set <= ID_MAX;
          set = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_NEXT, set)) {
-        if (set >= FIRST_SCRATCH_SET) break;   // reported above
+        if (set >= FIRST_SCRATCH_SET) break;  // reported above
         Report("scratch list " + std::to_string(set) + " of type " + std::to_string(DBT_ID_BITS) + " left behind");
     }
 }
 
 }  // namespace
 
-bool Model_CheckConsistency(std::vector<std::string>* problems) {
+bool Model_CheckConsistency(std::vector<std::string>* problems)
+{
     g_check = UpdateCheckState{};
     g_check.problems = problems;
     const ModelHeader header = *Db_Header();

@@ -40,24 +40,31 @@ constexpr int32_t DBT_UPDATE_FACE_FACETS_B = 43;
 struct UpdateState {
     bool clean = true;
     ModelUpdateHooks hooks{};
-    UpdateDanglingSink danglingSink = nullptr;   // set while the consistency check recounts
+    UpdateDanglingSink danglingSink = nullptr;  // set while the consistency check recounts
 };
 UpdateState g_update;
 
-bool KeptInParentSet(int32_t type) {
+bool KeptInParentSet(int32_t type)
+{
     switch (type) {
-    case DBT_LOAD: case DBT_GEOM_LOAD: case DBT_NODAL_TEMP: case DBT_ELEM_TEMP: case DBT_CONSTRAINT:
-    case DBT_GEOM_CONSTRAINT: case DBT_CONSTRAINT_EQ:
-        return true;
+    case DBT_LOAD:
+    case DBT_GEOM_LOAD:
+    case DBT_NODAL_TEMP:
+    case DBT_ELEM_TEMP:
+    case DBT_CONSTRAINT:
+    case DBT_GEOM_CONSTRAINT:
+    case DBT_CONSTRAINT_EQ: return true;
     default: return false;
     }
 }
 
-void InvalidateViews() {
+void InvalidateViews()
+{
     if (g_update.hooks.invalidateViewCaches) g_update.hooks.invalidateViewCaches();
 }
 
-void WaitCursor(bool wait) {
+void WaitCursor(bool wait)
+{
     if (g_update.hooks.setWaitCursor) g_update.hooks.setWaitCursor(wait);
 }
 
@@ -73,8 +80,8 @@ bool Update_Checking() { return g_update.danglingSink != nullptr; }
 
 void Update_SetDanglingSink(UpdateDanglingSink sink) { g_update.danglingSink = sink; }
 
-void Model_ReportDanglingRef(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set,
-                             int32_t ownerId) {
+void Model_ReportDanglingRef(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set, int32_t ownerId)
+{
     if (g_update.danglingSink) {
         g_update.danglingSink(missingType, missingId, ownerType, KeptInParentSet(ownerType) ? set : 0, ownerId);
         g_update.clean = false;
@@ -86,28 +93,25 @@ void Model_ReportDanglingRef(int32_t missingType, int32_t missingId, int32_t own
     if (KeptInParentSet(ownerType))
         Msg_Print(MSGF_ERROR, MSG_MISSING_IN_SET, missing, static_cast<long>(missingId), owner,
                   static_cast<long>(ownerId), static_cast<long>(set));
-    else
-        Msg_Print(MSGF_ERROR, MSG_MISSING, missing, static_cast<long>(missingId), owner, static_cast<long>(ownerId));
+    else Msg_Print(MSGF_ERROR, MSG_MISSING, missing, static_cast<long>(missingId), owner, static_cast<long>(ownerId));
     g_update.clean = false;
 }
 
-void Update_Count(int32_t type, int32_t id, int32_t kind, int32_t ownerType, int32_t set, int32_t ownerId,
-                  bool report) {
+void Update_Count(int32_t type, int32_t id, int32_t kind, int32_t ownerType, int32_t set, int32_t ownerId, bool report)
+{
     if (id == 0) return;
-    if (Db_RecordExists(type, SET_MAIN, id))
-        Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, kind, 1);
-    else if (report)
-        Model_ReportDanglingRef(type, id, ownerType, set, ownerId);
+    if (Db_RecordExists(type, SET_MAIN, id)) Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, kind, 1);
+    else if (report) Model_ReportDanglingRef(type, id, ownerType, set, ownerId);
 }
 
-void Update_Require(int32_t type, int32_t id, int32_t kind, int32_t ownerType, int32_t set, int32_t ownerId) {
-    if (id == 0)
-        Model_ReportDanglingRef(type, 0, ownerType, set, ownerId);
-    else
-        Update_Count(type, id, kind, ownerType, set, ownerId);
+void Update_Require(int32_t type, int32_t id, int32_t kind, int32_t ownerType, int32_t set, int32_t ownerId)
+{
+    if (id == 0) Model_ReportDanglingRef(type, 0, ownerType, set, ownerId);
+    else Update_Count(type, id, kind, ownerType, set, ownerId);
 }
 
-bool Model_UpdateDatabase(bool compact) {
+bool Model_UpdateDatabase(bool compact)
+{
     CoreSettings& prefs = Core_Settings();
     const bool autoPlot = prefs.AutoPlotOn;
     prefs.AutoPlotOn = false;
@@ -126,7 +130,7 @@ bool Model_UpdateDatabase(bool compact) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRUPTED);
             g_update.clean = false;
         }
-        h = Db_Header();   // compaction may rebuild the database state
+        h = Db_Header();  // compaction may rebuild the database state
     }
 
     if (compacted) {
@@ -169,7 +173,8 @@ struct Orphans {
 // the engines of all solids are loaded. A solid whose body could not be loaded this session (no
 // engine, or a damaged stream) keeps every record: its faces, edges and vertices cannot be told
 // apart from those of other solids, so while one is unavailable no solid geometry is purged.
-void FindOrphans(Orphans* o) {
+void FindOrphans(Orphans* o)
+{
     const bool unavailable = Kernel_AnySolidUnavailable();
     bool allLoaded = !unavailable;
     for (int32_t id = Update_First(DBT_SOLID, SET_MAIN); !Id_IsNone(id); id = Update_Next(DBT_SOLID, SET_MAIN, id)) {
@@ -202,14 +207,16 @@ void FindOrphans(Orphans* o) {
     }
 }
 
-bool DeleteUpdatedRecord(int32_t type, int32_t set, int32_t id) {
+bool DeleteUpdatedRecord(int32_t type, int32_t set, int32_t id)
+{
     return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &id, nullptr, 0);
 }
 
 enum { LIST_UPD_POINTS, LIST_UPD_CURVES, LIST_UPD_SURFACES, LIST_SOLIDS };
 
 // The list of a constraint's entity type, or of a geometric load's kind range; -1 for none.
-int32_t ListOfEntityType(int32_t type) {
+int32_t ListOfEntityType(int32_t type)
+{
     switch (type) {
     case DBT_POINT: return LIST_UPD_POINTS;
     case DBT_CURVE: return LIST_UPD_CURVES;
@@ -217,14 +224,16 @@ int32_t ListOfEntityType(int32_t type) {
     default: return LIST_SOLIDS;
     }
 }
-int32_t UpdateListOfLoadKind(int32_t kind) {
+int32_t UpdateListOfLoadKind(int32_t kind)
+{
     if (kind >= 81 && kind <= 101) return LIST_UPD_POINTS;
     if (kind >= 121 && kind <= 153) return LIST_UPD_CURVES;
     if (kind >= 161 && kind <= 193) return LIST_UPD_SURFACES;
     return -1;
 }
 
-void DeleteConditionsOn(const int32_t lists[4]) {
+void DeleteConditionsOn(const int32_t lists[4])
+{
     for (int32_t cs = Update_First(DBT_CONSTRAINT_SET, SET_MAIN); !Id_IsNone(cs);
          cs = Update_Next(DBT_CONSTRAINT_SET, SET_MAIN, cs)) {
         for (int32_t id = Update_First(DBT_GEOM_CONSTRAINT, cs); !Id_IsNone(id);
@@ -235,7 +244,8 @@ void DeleteConditionsOn(const int32_t lists[4]) {
                 DeleteUpdatedRecord(DBT_GEOM_CONSTRAINT, cs, id);
         }
     }
-    for (int32_t ls = Update_First(DBT_LOAD_SET, SET_MAIN); !Id_IsNone(ls); ls = Update_Next(DBT_LOAD_SET, SET_MAIN, ls)) {
+    for (int32_t ls = Update_First(DBT_LOAD_SET, SET_MAIN); !Id_IsNone(ls);
+         ls = Update_Next(DBT_LOAD_SET, SET_MAIN, ls)) {
         for (int32_t id = Update_First(DBT_GEOM_LOAD, ls); !Id_IsNone(id); id = Update_Next(DBT_GEOM_LOAD, ls, id)) {
             GeometryLoadRecord r;
             if (!Update_Read(DBT_GEOM_LOAD, ls, id, &r)) continue;
@@ -248,7 +258,8 @@ void DeleteConditionsOn(const int32_t lists[4]) {
 
 }  // namespace
 
-bool Model_PurgeOrphanSolidGeometry() {
+bool Model_PurgeOrphanSolidGeometry()
+{
     if (Id_IsNone(Update_First(DBT_SOLID, SET_MAIN))) return true;
     int32_t lists[4];
     lists[0] = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, SET_MAIN);

@@ -32,13 +32,17 @@ void Update_Count(int32_t type, int32_t id, int32_t kind, int32_t ownerType, int
 // As Update_Count, but ID 0 is a missing reference to record 0.
 void Update_Require(int32_t type, int32_t id, int32_t kind, int32_t ownerType, int32_t set, int32_t ownerId);
 
-inline int32_t Update_First(int32_t type, int32_t set, int32_t from = ID_MIN) {
+inline int32_t Update_First(int32_t type, int32_t set, int32_t from = ID_MIN)
+{
     return Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, from, 1);
 }
-inline int32_t Update_Next(int32_t type, int32_t set, int32_t id) { return Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1); }
+inline int32_t Update_Next(int32_t type, int32_t set, int32_t id)
+{
+    return Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1);
+}
 
-template <typename T>
-bool Update_Read(int32_t type, int32_t set, int32_t id, T* record) {
+template <typename T> bool Update_Read(int32_t type, int32_t set, int32_t id, T* record)
+{
     std::memset(record, 0, sizeof *record);
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, record, sizeof *record);
 }

@@ -34,13 +34,14 @@ namespace {
 constexpr int32_t MSG_TYPES_DISAGREE = 10076;
 constexpr int32_t MSG_NO_ORIENTATION = 10077;
 constexpr int32_t MSG_BAD_CONTACT_ENTRY = 11249;
-constexpr int32_t REF_RECOUNT_MESH_ATTRIBUTE = 74;   // referring kind of a mesh property named by geometry
+constexpr int32_t REF_RECOUNT_MESH_ATTRIBUTE = 74;  // referring kind of a mesh property named by geometry
 
-#define FOR_EACH(id, type, set) \
+#define FOR_EACH(id, type, set)                                                                                        \
     for (int32_t id = Update_First(type, set); !Id_IsNone(id); id = Update_Next(type, set, id))
 
 // Leading counters of the referable types that the update clears.
-void ClearLeading(int32_t type, int32_t counters, int32_t from) {
+void ClearLeading(int32_t type, int32_t counters, int32_t from)
+{
     const int32_t size = Db_RecordSize(type);
     if (size < counters * 4) return;
     std::vector<uint8_t> record(static_cast<size_t>(size));
@@ -53,39 +54,48 @@ void ClearLeading(int32_t type, int32_t counters, int32_t from) {
     }
 }
 
-void EnsureLayer(int32_t layer) {
+void EnsureLayer(int32_t layer)
+{
     if (!Update_Checking()) Db_EnsureLayer(layer);
 }
 
 // The last point slot (from 0) a curve kind must fill: line 1, arc and spline 3, circle 4; -1 for
 // B-splines and solid edges, whose points are elsewhere.
-int32_t LastPointSlot(int32_t kind) {
+int32_t LastPointSlot(int32_t kind)
+{
     switch (kind) {
     case CURVE_LINE: return 1;
-    case CURVE_ARC: case CURVE_SPLINE: return 3;
-    case CURVE_BSPLINE: case CURVE_SOLID_EDGE: return -1;
+    case CURVE_ARC:
+    case CURVE_SPLINE: return 3;
+    case CURVE_BSPLINE:
+    case CURVE_SOLID_EDGE: return -1;
     default: return 4;
     }
 }
 
-bool HasLineAxes(int32_t type) {
+bool HasLineAxes(int32_t type)
+{
     return type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_CURVED_BEAM || type == ELEM_GAP ||
            type == ELEM_CURVED_TUBE;
 }
 
 // True when a node named by the node list does not exist.
-bool NodeListHasMissing(int32_t listSet) {
-    FOR_EACH(e, DBT_ID_TABLE, listSet) {
+bool NodeListHasMissing(int32_t listSet)
+{
+    FOR_EACH(e, DBT_ID_TABLE, listSet)
+    {
         IdTableRecord row;
         if (Update_Read(DBT_ID_TABLE, listSet, e, &row) && !Db_RecordExists(DBT_NODE, SET_MAIN, row.node)) return true;
     }
     return false;
 }
 
-void CountNodeList(int32_t listSet, int32_t elemId) {
+void CountNodeList(int32_t listSet, int32_t elemId)
+{
     const bool missing = NodeListHasMissing(listSet);
     // The list's own walk prints each missing node; the update must still end with errors then.
-    if (Elem_CheckReferences(listSet, 1, true, elemId) == 0) Model_ReportDanglingRef(DBT_NODE, 0, DBT_ELEMENT, SET_MAIN, elemId);
+    if (Elem_CheckReferences(listSet, 1, true, elemId) == 0)
+        Model_ReportDanglingRef(DBT_NODE, 0, DBT_ELEMENT, SET_MAIN, elemId);
     if (missing) Update_MarkError();
 }
 
@@ -94,30 +104,48 @@ struct CountContext {
     int32_t ownerType, set, id;
 };
 
-void CountLoadRef(void* context, int32_t type, int32_t entity, int32_t refKind, bool report) {
+void CountLoadRef(void* context, int32_t type, int32_t entity, int32_t refKind, bool report)
+{
     const CountContext* c = static_cast<const CountContext*>(context);
     Update_Count(type, entity, refKind, c->ownerType, c->set, c->id, report);
 }
 
 }  // namespace
 
-void Model_ForEachPropertyReference(const PropertyRecord& property, LoadReferenceVisitor visit, void* context) {
+void Model_ForEachPropertyReference(const PropertyRecord& property, LoadReferenceVisitor visit, void* context)
+{
     const PropertyRecord* p = &property;
     const int32_t type = p->propType;
     switch (type) {
-    case 9: case 25: case 26: case 27: case 28: case 33:
-        visit(context, DBT_CSYS, p->csys, DBT_PROPERTY, true);
-        break;
+    case 9:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 33: visit(context, DBT_CSYS, p->csys, DBT_PROPERTY, true); break;
     default: break;
     }
     switch (type) {
-    case 6: case 7: case 9: case 10: case 28: case 29: case 30: case 32: case 33: break;
-    case 17: case 18:
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+    case 28:
+    case 29:
+    case 30:
+    case 32:
+    case 33: break;
+    case 17:
+    case 18:
         for (int32_t s = 0; s < PROP_MATERIAL_SLOTS; ++s)
             if (p->materialSlot[s] > 0) visit(context, DBT_MATERIAL, p->materialSlot[s], DBT_PROPERTY, true);
         visit(context, DBT_MATERIAL, p->material, DBT_PROPERTY, true);
         break;
-    case 4: case 21: case 22: case 27: case 34:
+    case 4:
+    case 21:
+    case 22:
+    case 27:
+    case 34:
         for (int32_t s = 0; s < PROP_MATERIAL_SLOTS; ++s)
             visit(context, DBT_MATERIAL, p->materialSlot[s], DBT_PROPERTY, true);
         break;
@@ -130,30 +158,38 @@ void Model_ForEachPropertyReference(const PropertyRecord& property, LoadReferenc
     };
     if (type == 34)
         for (int32_t v : kContactPair) function(v);
-    else if (type == 4)
-        function(41);
-    else if (type == 27)
-        function(20);
+    else if (type == 4) function(41);
+    else if (type == 27) function(20);
 }
 
 const UpdateCounted UPDATE_COUNTED[11] = {
-    {DBT_POINT, 4, ID_MIN},    {DBT_CURVE, 4, ID_MIN},    {DBT_SURFACE, 4, ID_MIN},
-    {DBT_VOLUME, 4, ID_MIN},   {DBT_NODE, 3, ID_MIN},     {DBT_ELEMENT, 2, ID_MIN},
-    {DBT_MATERIAL, 1, ID_MIN}, {DBT_PROPERTY, 2, ID_MIN}, {DBT_FUNCTION, 3, ID_MIN},
-    {DBT_CSYS, 7, CSYS_FIRST_USER}, {DBT_CONTACT_SEGMENT, 2, ID_MIN},
+    {DBT_POINT, 4, ID_MIN},
+    {DBT_CURVE, 4, ID_MIN},
+    {DBT_SURFACE, 4, ID_MIN},
+    {DBT_VOLUME, 4, ID_MIN},
+    {DBT_NODE, 3, ID_MIN},
+    {DBT_ELEMENT, 2, ID_MIN},
+    {DBT_MATERIAL, 1, ID_MIN},
+    {DBT_PROPERTY, 2, ID_MIN},
+    {DBT_FUNCTION, 3, ID_MIN},
+    {DBT_CSYS, 7, CSYS_FIRST_USER},
+    {DBT_CONTACT_SEGMENT, 2, ID_MIN},
 };
 
-void Update_ClearCounters() {
+void Update_ClearCounters()
+{
     for (const UpdateCounted& c : UPDATE_COUNTED) ClearLeading(c.type, c.counters, c.firstId);
 
     int32_t layers = 0;
-    FOR_EACH(id, DBT_LAYER, SET_MAIN) ++layers;
+    FOR_EACH(id, DBT_LAYER, SET_MAIN)++ layers;
     Db_Header()->recordCount[DBT_LAYER] = layers;
 }
 
-void Update_CountPoints() {
+void Update_CountPoints()
+{
     int32_t n = 0;
-    FOR_EACH(id, DBT_POINT, SET_MAIN) {
+    FOR_EACH(id, DBT_POINT, SET_MAIN)
+    {
         PointRecord r;
         if (!Update_Read(DBT_POINT, SET_MAIN, id, &r)) continue;
         ++n;
@@ -164,10 +200,12 @@ void Update_CountPoints() {
     Db_Header()->recordCount[DBT_POINT] = n;
 }
 
-void Update_CountCurves() {
-    if (!Update_Checking()) Db_DeleteAllSets(DBT_EDGE_POLYLINE);   // rebuilt on demand
+void Update_CountCurves()
+{
+    if (!Update_Checking()) Db_DeleteAllSets(DBT_EDGE_POLYLINE);  // rebuilt on demand
     int32_t n = 0;
-    FOR_EACH(id, DBT_CURVE, SET_MAIN) {
+    FOR_EACH(id, DBT_CURVE, SET_MAIN)
+    {
         CurveRecord r;
         if (!Update_Read(DBT_CURVE, SET_MAIN, id, &r)) continue;
         ++n;
@@ -180,27 +218,25 @@ void Update_CountCurves() {
                 continue;
             }
             for (int32_t s = 0; s < BSPLINE_MAX_POINTS; ++s) {
-                if (b.point[s] == 0 && s < b.count)
-                    Model_ReportDanglingRef(DBT_POINT, 0, DBT_CURVE, SET_MAIN, id);
-                else
-                    Update_Count(DBT_POINT, b.point[s], DBT_CURVE, DBT_CURVE, SET_MAIN, id);
+                if (b.point[s] == 0 && s < b.count) Model_ReportDanglingRef(DBT_POINT, 0, DBT_CURVE, SET_MAIN, id);
+                else Update_Count(DBT_POINT, b.point[s], DBT_CURVE, DBT_CURVE, SET_MAIN, id);
             }
         } else if (r.kind != CURVE_SOLID_EDGE) {
             const int32_t last = LastPointSlot(r.kind);
             for (int32_t s = 0; s < CURVE_POINT_SLOTS; ++s) {
-                if (r.point[s] == 0 && s <= last)
-                    Model_ReportDanglingRef(DBT_POINT, 0, DBT_CURVE, SET_MAIN, id);
-                else
-                    Update_Count(DBT_POINT, r.point[s], DBT_CURVE, DBT_CURVE, SET_MAIN, id);
+                if (r.point[s] == 0 && s <= last) Model_ReportDanglingRef(DBT_POINT, 0, DBT_CURVE, SET_MAIN, id);
+                else Update_Count(DBT_POINT, r.point[s], DBT_CURVE, DBT_CURVE, SET_MAIN, id);
             }
         }
     }
     Db_Header()->recordCount[DBT_CURVE] = n;
 }
 
-void Update_CountSurfaces() {
+void Update_CountSurfaces()
+{
     int32_t n = 0, boundaries = 0;
-    FOR_EACH(id, DBT_SURFACE, SET_MAIN) {
+    FOR_EACH(id, DBT_SURFACE, SET_MAIN)
+    {
         SurfaceRecord r;
         if (!Update_Read(DBT_SURFACE, SET_MAIN, id, &r)) continue;
         ++n;
@@ -217,7 +253,8 @@ void Update_CountSurfaces() {
             Update_Count(DBT_SURFACE, b->mappingSurface, DBT_BOUNDARY, DBT_BOUNDARY, SET_MAIN, id);
             for (int32_t c = 0; c < BOUNDARY_MAX_CURVES; ++c)
                 Update_Count(DBT_CURVE, b->curve[c], DBT_BOUNDARY, DBT_BOUNDARY, SET_MAIN, id);
-            FOR_EACH(e, DBT_BOUNDARY_SURFACES, id) {
+            FOR_EACH(e, DBT_BOUNDARY_SURFACES, id)
+            {
                 BoundarySurfaceEntry entry;
                 if (Update_Read(DBT_BOUNDARY_SURFACES, id, e, &entry))
                     Update_Count(DBT_SURFACE, entry.surface, DBT_BOUNDARY, DBT_BOUNDARY, SET_MAIN, id);
@@ -225,10 +262,8 @@ void Update_CountSurfaces() {
         } else if (r.kind >= SURF_BILINEAR && r.kind <= SURF_BEZIER) {
             const int32_t required = r.kind == SURF_BEZIER ? 6 : 3;
             for (int32_t s = 0; s < 6; ++s) {
-                if (r.curve[s] == 0 && s < required)
-                    Model_ReportDanglingRef(DBT_CURVE, 0, DBT_SURFACE, SET_MAIN, id);
-                else
-                    Update_Count(DBT_CURVE, r.curve[s], DBT_SURFACE, DBT_SURFACE, SET_MAIN, id);
+                if (r.curve[s] == 0 && s < required) Model_ReportDanglingRef(DBT_CURVE, 0, DBT_SURFACE, SET_MAIN, id);
+                else Update_Count(DBT_CURVE, r.curve[s], DBT_SURFACE, DBT_SURFACE, SET_MAIN, id);
             }
         }
     }
@@ -236,24 +271,26 @@ void Update_CountSurfaces() {
     Db_Header()->recordCount[DBT_BOUNDARY] = boundaries;
 }
 
-void Update_CountVolumes() {
-    FOR_EACH(id, DBT_VOLUME, SET_MAIN) {
+void Update_CountVolumes()
+{
+    FOR_EACH(id, DBT_VOLUME, SET_MAIN)
+    {
         VolumeRecord r;
         if (!Update_Read(DBT_VOLUME, SET_MAIN, id, &r)) continue;
         EnsureLayer(r.layer);
         const int32_t required = r.kind == VOL_BRICK ? 6 : (r.kind == VOL_WEDGE || r.kind == VOL_PYRAMID) ? 5 : 4;
         for (int32_t s = 0; s < 6; ++s) {
-            if (r.surface[s] == 0 && s < required)
-                Model_ReportDanglingRef(DBT_SURFACE, 0, DBT_VOLUME, SET_MAIN, id);
-            else
-                Update_Count(DBT_SURFACE, r.surface[s], DBT_VOLUME, DBT_VOLUME, SET_MAIN, id);
+            if (r.surface[s] == 0 && s < required) Model_ReportDanglingRef(DBT_SURFACE, 0, DBT_VOLUME, SET_MAIN, id);
+            else Update_Count(DBT_SURFACE, r.surface[s], DBT_VOLUME, DBT_VOLUME, SET_MAIN, id);
         }
     }
 }
 
-void Update_CountSolidVolumes() {
+void Update_CountSolidVolumes()
+{
     int32_t n = 0;
-    FOR_EACH(id, DBT_SOLID_VOLUME, SET_MAIN) {
+    FOR_EACH(id, DBT_SOLID_VOLUME, SET_MAIN)
+    {
         SolidVolumeEntry r;
         if (!Update_Read(DBT_SOLID_VOLUME, SET_MAIN, id, &r)) continue;
         ++n;
@@ -262,9 +299,11 @@ void Update_CountSolidVolumes() {
     Db_Header()->recordCount[DBT_SOLID_VOLUME] = n;
 }
 
-void Update_CountNodes() {
+void Update_CountNodes()
+{
     int32_t n = 0;
-    FOR_EACH(id, DBT_NODE, SET_MAIN) {
+    FOR_EACH(id, DBT_NODE, SET_MAIN)
+    {
         NodeRecord r;
         if (!Update_Read(DBT_NODE, SET_MAIN, id, &r)) continue;
         ++n;
@@ -275,10 +314,12 @@ void Update_CountNodes() {
     Db_Header()->recordCount[DBT_NODE] = n;
 }
 
-void Update_CountElements() {
+void Update_CountElements()
+{
     int32_t n = 0;
     ModelHeader* h = Db_Header();
-    FOR_EACH(id, DBT_ELEMENT, SET_MAIN) {
+    FOR_EACH(id, DBT_ELEMENT, SET_MAIN)
+    {
         ElementRecord r;
         if (!Update_Read(DBT_ELEMENT, SET_MAIN, id, &r)) continue;
         ++n;
@@ -288,8 +329,7 @@ void Update_CountElements() {
         for (int32_t s = 0; s < ELEM_NODE_SLOTS; ++s) {
             if (r.node[s] == 0 && s < corners && !(gap && s == 3))
                 Model_ReportDanglingRef(DBT_NODE, 0, DBT_ELEMENT, SET_MAIN, id);
-            else
-                Update_Count(DBT_NODE, r.node[s], DBT_ELEMENT, DBT_ELEMENT, SET_MAIN, id);
+            else Update_Count(DBT_NODE, r.node[s], DBT_ELEMENT, DBT_ELEMENT, SET_MAIN, id);
         }
         if ((r.topology == TOPO_RIGID || r.topology == TOPO_MASTER_SLAVE) && r.nodeListA == 0)
             Model_ReportDanglingRef(DBT_NODE, 0, DBT_ELEMENT, SET_MAIN, id);
@@ -328,11 +368,13 @@ void Update_CountElements() {
     h->recordCount[DBT_ELEMENT] = n;
 }
 
-void Update_CountProperties() {
+void Update_CountProperties()
+{
     int32_t n = 0;
     std::vector<uint8_t> buffer(sizeof(PropertyRecord));
     PropertyRecord* p = reinterpret_cast<PropertyRecord*>(buffer.data());
-    FOR_EACH(id, DBT_PROPERTY, SET_MAIN) {
+    FOR_EACH(id, DBT_PROPERTY, SET_MAIN)
+    {
         if (!Update_Read(DBT_PROPERTY, SET_MAIN, id, p)) continue;
         ++n;
         EnsureLayer(p->layer);
@@ -342,14 +384,17 @@ void Update_CountProperties() {
     Db_Header()->recordCount[DBT_PROPERTY] = n;
 }
 
-void Update_CountMaterials() {
-    FOR_EACH(id, DBT_MATERIAL, SET_MAIN) {
+void Update_CountMaterials()
+{
+    FOR_EACH(id, DBT_MATERIAL, SET_MAIN)
+    {
         Matl_AdjustFunctionRefs(id, 1);
         Matl_AdjustExtraFunctionRefs(id, 1);
     }
 }
 
-void Update_CountCsys() {
+void Update_CountCsys()
+{
     int32_t n = 0;
     for (int32_t id = Update_First(DBT_CSYS, SET_MAIN, CSYS_FIRST_USER); !Id_IsNone(id);
          id = Update_Next(DBT_CSYS, SET_MAIN, id)) {
@@ -368,10 +413,12 @@ namespace {
 uint8_t LoadFlag(const LoadRecord& r) { return r.option[2]; }
 constexpr uint8_t LOAD_FLAG_MATERIAL = 0x02;
 
-void CountLoads(int32_t type, int32_t ls) {
+void CountLoads(int32_t type, int32_t ls)
+{
     std::vector<uint8_t> buffer(sizeof(GeometryLoadRecord));
     GeometryLoadRecord* g = reinterpret_cast<GeometryLoadRecord*>(buffer.data());
-    FOR_EACH(id, type, ls) {
+    FOR_EACH(id, type, ls)
+    {
         if (!Update_Read(type, ls, id, g)) continue;
         EnsureLayer(g->load.layer);
         CountContext context{type, ls, id};
@@ -379,8 +426,10 @@ void CountLoads(int32_t type, int32_t ls) {
     }
 }
 
-void CountTemperatures(int32_t type, int32_t entityType, int32_t ls) {
-    FOR_EACH(id, type, ls) {
+void CountTemperatures(int32_t type, int32_t entityType, int32_t ls)
+{
+    FOR_EACH(id, type, ls)
+    {
         TemperatureRecord r;
         if (!Update_Read(type, ls, id, &r)) continue;
         EnsureLayer(r.layer);
@@ -389,14 +438,17 @@ void CountTemperatures(int32_t type, int32_t entityType, int32_t ls) {
     }
 }
 
-void CountConstraints(int32_t cs) {
-    FOR_EACH(id, DBT_CONSTRAINT, cs) {
+void CountConstraints(int32_t cs)
+{
+    FOR_EACH(id, DBT_CONSTRAINT, cs)
+    {
         NodalConstraintRecord r;
         if (!Update_Read(DBT_CONSTRAINT, cs, id, &r)) continue;
         EnsureLayer(r.layer);
         Update_Count(DBT_NODE, id, DBT_CONSTRAINT, DBT_CONSTRAINT, cs, id);
     }
-    FOR_EACH(id, DBT_GEOM_CONSTRAINT, cs) {
+    FOR_EACH(id, DBT_GEOM_CONSTRAINT, cs)
+    {
         GeometryConstraintRecord r;
         if (!Update_Read(DBT_GEOM_CONSTRAINT, cs, id, &r)) continue;
         if (r.entityType >= DBT_POINT && r.entityType <= DBT_SURFACE)
@@ -404,7 +456,8 @@ void CountConstraints(int32_t cs) {
     }
     std::vector<uint8_t> buffer(sizeof(ConstraintEquationRecord));
     ConstraintEquationRecord* e = reinterpret_cast<ConstraintEquationRecord*>(buffer.data());
-    FOR_EACH(id, DBT_CONSTRAINT_EQ, cs) {
+    FOR_EACH(id, DBT_CONSTRAINT_EQ, cs)
+    {
         if (!Update_Read(DBT_CONSTRAINT_EQ, cs, id, e)) continue;
         EnsureLayer(e->layer);
         for (int32_t t = 0; t < CONSTRAINT_EQ_TERMS; ++t)
@@ -414,7 +467,8 @@ void CountConstraints(int32_t cs) {
 
 }  // namespace
 
-void Model_ForEachLoadReference(const LoadRecord& r, bool geometryLoad, LoadReferenceVisitor visit, void* context) {
+void Model_ForEachLoadReference(const LoadRecord& r, bool geometryLoad, LoadReferenceVisitor visit, void* context)
+{
     const int32_t kind = geometryLoad ? DBT_GEOM_LOAD : DBT_LOAD;
     for (int32_t f : r.function) visit(context, DBT_FUNCTION, f, kind, true);
     for (int32_t f : r.function2) visit(context, DBT_FUNCTION, f, kind, true);
@@ -456,15 +510,18 @@ void Model_ForEachLoadReference(const LoadRecord& r, bool geometryLoad, LoadRefe
     }
 }
 
-void Model_LoadSetFunctions(const LoadSetRecord& s, int32_t functions[LOAD_SET_FUNCTIONS]) {
+void Model_LoadSetFunctions(const LoadSetRecord& s, int32_t functions[LOAD_SET_FUNCTIONS])
+{
     // The functions a load set names, as Load_SetFunctionRefs counts them.
     const int32_t named[LOAD_SET_FUNCTIONS] = {s.psdFunction,       s.conductivityFunction, s.specificHeatFunction,
                                                s.viscosityFunction, s.freqFunction,         s.modalDampingFunction};
     for (int32_t i = 0; i < LOAD_SET_FUNCTIONS; ++i) functions[i] = named[i];
 }
 
-void Update_CountLoadsAndConstraints() {
-    FOR_EACH(ls, DBT_LOAD_SET, SET_MAIN) {
+void Update_CountLoadsAndConstraints()
+{
+    FOR_EACH(ls, DBT_LOAD_SET, SET_MAIN)
+    {
         std::vector<uint8_t> buffer(sizeof(LoadSetRecord));
         LoadSetRecord* s = reinterpret_cast<LoadSetRecord*>(buffer.data());
         if (Update_Read(DBT_LOAD_SET, SET_MAIN, ls, s)) {
@@ -480,30 +537,36 @@ void Update_CountLoadsAndConstraints() {
     FOR_EACH(cs, DBT_CONSTRAINT_SET, SET_MAIN) CountConstraints(cs);
 }
 
-void Update_CountContactSegments() {
-    FOR_EACH(id, DBT_CONTACT_SEGMENT, SET_MAIN) {
+void Update_CountContactSegments()
+{
+    FOR_EACH(id, DBT_CONTACT_SEGMENT, SET_MAIN)
+    {
         ContactSegmentRecord r;
         if (!Update_Read(DBT_CONTACT_SEGMENT, SET_MAIN, id, &r)) continue;
         Update_Count(DBT_NODE, r.refNode, DBT_ELEMENT, DBT_CONTACT_SEGMENT, SET_MAIN, id);
-        FOR_EACH(e, DBT_CONTACT_ENTRY, id) {
+        FOR_EACH(e, DBT_CONTACT_ENTRY, id)
+        {
             ContactSegmentEntry entry;
             if (!Update_Read(DBT_CONTACT_ENTRY, id, e, &entry)) continue;
             switch (entry.entityType) {
-            case DBT_CURVE: case DBT_SURFACE:
-                Update_Count(entry.entityType, entry.entity, REF_RECOUNT_MESH_ATTRIBUTE, DBT_CONTACT_SEGMENT, SET_MAIN, id);
+            case DBT_CURVE:
+            case DBT_SURFACE:
+                Update_Count(entry.entityType, entry.entity, REF_RECOUNT_MESH_ATTRIBUTE, DBT_CONTACT_SEGMENT, SET_MAIN,
+                             id);
                 break;
-            case DBT_NODE: case DBT_ELEMENT: case DBT_PROPERTY:
+            case DBT_NODE:
+            case DBT_ELEMENT:
+            case DBT_PROPERTY:
                 Update_Count(entry.entityType, entry.entity, DBT_ELEMENT, DBT_CONTACT_SEGMENT, SET_MAIN, id);
                 break;
-            default:
-                Msg_Print(MSGF_ERROR, MSG_BAD_CONTACT_ENTRY, static_cast<long>(id), static_cast<long>(e));
-                break;
+            default: Msg_Print(MSGF_ERROR, MSG_BAD_CONTACT_ENTRY, static_cast<long>(id), static_cast<long>(e)); break;
             }
         }
     }
 }
 
-void Update_RecomputeIdStatistics() {
+void Update_RecomputeIdStatistics()
+{
     ModelHeader* h = Db_Header();
     for (int32_t t = DBT_POINT; t <= DBT_LAST_REGISTERED; ++t) {
         if (Db_RecordSize(t) <= 0) continue;
@@ -514,12 +577,15 @@ void Update_RecomputeIdStatistics() {
     }
 }
 
-void Update_FinishOutput() {
+void Update_FinishOutput()
+{
     int32_t highest = 0;
     std::vector<uint8_t> buffer(sizeof(OutputVectorRecord));
     OutputVectorRecord* v = reinterpret_cast<OutputVectorRecord*>(buffer.data());
-    FOR_EACH(os, DBT_OUTPUT_SET, SET_MAIN) {
-        FOR_EACH(id, DBT_OUTPUT_VECTOR, os) {
+    FOR_EACH(os, DBT_OUTPUT_SET, SET_MAIN)
+    {
+        FOR_EACH(id, DBT_OUTPUT_VECTOR, os)
+        {
             if (!Update_Read(DBT_OUTPUT_VECTOR, os, id, v)) continue;
             if (v->dataSet > highest) highest = v->dataSet;
             Edit_FinishOutputVector(os, id, true, v);
@@ -528,7 +594,8 @@ void Update_FinishOutput() {
     Db_Header()->highestOutputSet = highest;
 }
 
-void Update_CountReferences() {
+void Update_CountReferences()
+{
     Update_CountPoints();
     Update_CountCurves();
     Update_CountSurfaces();

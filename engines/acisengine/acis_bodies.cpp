@@ -12,14 +12,16 @@
 
 namespace {
 
-bool Store(int32_t kind, int32_t handle, int32_t* id, void* data) {
+bool Store(int32_t kind, int32_t handle, int32_t* id, void* data)
+{
     const SolidRecordCallback record = Solid_Registration().record;
     return record != nullptr && record(SOLID_OP_STORE, kind, handle, SOLID_MODEL_SET, id, data);
 }
 
 // Reports one entity under its (offset) ID and marks it with the ID the callback gave; an entity
 // the callback refused keeps what it had.
-bool ReportEntity(int32_t kind, int32_t entity, int32_t offset, void* data) {
+bool ReportEntity(int32_t kind, int32_t entity, int32_t offset, void* data)
+{
     int32_t id = Acis_OffsetEntityId(entity, offset);
     if (!Store(kind, entity, &id, data)) return false;
     Acis_SetEntityId(entity, id);
@@ -27,13 +29,16 @@ bool ReportEntity(int32_t kind, int32_t entity, int32_t offset, void* data) {
 }
 
 // The program's copy of a body for other programs: no program attribute on it or below it.
-int32_t StrippedCopy(int32_t body) {
-    return SolidParts_StrippedCopy(body, {KN_ATTR_ID, KN_ATTR_SC, KN_ATTR_BOX0, KN_ATTR_BOX1, KN_ATTR_BOX2, KN_ATTR_BOX3});
+int32_t StrippedCopy(int32_t body)
+{
+    return SolidParts_StrippedCopy(body,
+                                   {KN_ATTR_ID, KN_ATTR_SC, KN_ATTR_BOX0, KN_ATTR_BOX1, KN_ATTR_BOX2, KN_ATTR_BOX3});
 }
 
 }  // namespace
 
-int32_t Acis_OffsetEntityId(int32_t entity, int32_t offset) {
+int32_t Acis_OffsetEntityId(int32_t entity, int32_t offset)
+{
     int32_t id = Acis_GetEntityId(entity);
     if (id == -1 || offset == 0) return id;
     id += offset;
@@ -42,7 +47,8 @@ int32_t Acis_OffsetEntityId(int32_t entity, int32_t offset) {
     return id;
 }
 
-bool Acis_StripProgramAttribs(int32_t entity, bool subtree, bool all) {
+bool Acis_StripProgramAttribs(int32_t entity, bool subtree, bool all)
+{
     return Acis_Guard(false, [&] {
         if (Acis_KindOf(entity) == 0) return false;
         if (subtree) Kn_AttrStrip(entity, KN_ATTR_ID);
@@ -61,7 +67,8 @@ bool Acis_StripProgramAttribs(int32_t entity, bool subtree, bool all) {
 // Vertices, edges, faces, then the body: a curve record can name its end points and the solid
 // record comes last. False when the body is no body, a query fails or the callback refuses a
 // record (the records already made stay).
-bool Acis_SaveBody(int32_t body, const char* title, int32_t offset) {
+bool Acis_SaveBody(int32_t body, const char* title, int32_t offset)
+{
     return Acis_Guard(false, [&] {
         if (Acis_KindOf(body) != SOLID_KIND_SOLID) return false;
         const double scale = Acis_GetScaleAttr(body);
@@ -98,12 +105,14 @@ bool Acis_SaveBody(int32_t body, const char* title, int32_t offset) {
     });
 }
 
-ACIS_EXPORT bool Solid_SaveBody(int32_t body, const char* title, int32_t idOffset) {
+ACIS_EXPORT bool Solid_SaveBody(int32_t body, const char* title, int32_t idOffset)
+{
     return Acis_SaveBody(body, title, idOffset);
 }
 
 // The program's records are not touched.
-ACIS_EXPORT bool Solid_DeleteEntity(int32_t entity) {
+ACIS_EXPORT bool Solid_DeleteEntity(int32_t entity)
+{
     return Acis_Guard(false, [&] { return Kn_Delete(entity) == KN_OK; });
 }
 
@@ -111,7 +120,8 @@ ACIS_EXPORT bool Solid_IsBodySolid(int32_t body) { return Kn_BodyType(body) == K
 ACIS_EXPORT bool Solid_IsBodyWire(int32_t body) { return Kn_BodyType(body) == KN_BODY_WIRE; }
 
 // A body with faces some edge of which bounds one face only.
-ACIS_EXPORT bool Solid_IsBodySheet(int32_t body) {
+ACIS_EXPORT bool Solid_IsBodySheet(int32_t body)
+{
     return Acis_Guard(false, [&] {
         const int32_t type = Kn_BodyType(body);
         return type != 0 && type != KN_BODY_WIRE && Kn_HasFreeEdge(body);
@@ -120,7 +130,8 @@ ACIS_EXPORT bool Solid_IsBodySheet(int32_t body) {
 
 // Reads a part file as new bodies. Bodies handed back belong to the caller, also with false; a
 // stop inside the file gives false with the bodies stored before it.
-ACIS_EXPORT bool Solid_LoadModel(const char* file, uint8_t convert, double scale, int32_t* bodies, int32_t* count) {
+ACIS_EXPORT bool Solid_LoadModel(const char* file, uint8_t convert, double scale, int32_t* bodies, int32_t* count)
+{
     if (count == nullptr || bodies == nullptr) return false;
     *count = 0;
     return Acis_Guard(false, [&] {
@@ -170,7 +181,8 @@ ACIS_EXPORT bool Solid_LoadModel(const char* file, uint8_t convert, double scale
 
 // Reads one body from a file or a stream of storage and reports it (no title, IDs moved by
 // offset). A part holding more than one body gives the first; the others go.
-ACIS_EXPORT bool Solid_OpenBody(const char* key, int32_t* body, int32_t idOffset, void* storage) {
+ACIS_EXPORT bool Solid_OpenBody(const char* key, int32_t* body, int32_t idOffset, void* storage)
+{
     if (body == nullptr) return false;
     return Acis_Guard(false, [&] {
         std::vector<int32_t> read;
@@ -184,7 +196,8 @@ ACIS_EXPORT bool Solid_OpenBody(const char* key, int32_t* body, int32_t idOffset
 // Writes one body (with strip, a copy without program attributes) in text form to a file or a
 // stream of storage; with del the body goes after a successful write.
 ACIS_EXPORT bool Solid_CloseBody(const char* key, int32_t body, double version, uint8_t strip, uint8_t del,
-                                 void* storage) {
+                                 void* storage)
+{
     return Acis_Guard(false, [&] {
         if (Acis_KindOf(body) != SOLID_KIND_SOLID) return false;
         int32_t written = body;
@@ -201,7 +214,8 @@ ACIS_EXPORT bool Solid_CloseBody(const char* key, int32_t body, double version, 
 
 // Several bodies as one part file from stripped copies; a body that cannot be copied writes
 // nothing. The bodies stay as they were.
-ACIS_EXPORT bool Solid_CloseAssembly(const char* file, const int32_t* bodies, int32_t count, double version) {
+ACIS_EXPORT bool Solid_CloseAssembly(const char* file, const int32_t* bodies, int32_t count, double version)
+{
     if (bodies == nullptr || count < 1) return false;
     std::vector<int32_t> copies;
     const bool ok = Acis_Guard(false, [&] {

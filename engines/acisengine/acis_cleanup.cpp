@@ -8,7 +8,8 @@
 
 // The IDs are restored whatever the cleaning gave, so the records follow the body as it is left.
 // The body is reported again but not faceted; that is the caller's.
-ACIS_EXPORT bool Solid_CleanupBody(int32_t body) {
+ACIS_EXPORT bool Solid_CleanupBody(int32_t body)
+{
     if (Acis_KindOf(body) != SOLID_KIND_SOLID) return false;
     Acis_SnapshotEntityIds(body, 0);
     const bool cleaned = Acis_Guard(false, [&] {
@@ -26,7 +27,8 @@ ACIS_EXPORT bool Solid_CleanupBody(int32_t body) {
 }
 
 // Message 11104 "%s %ld - %ld" per face, edge and vertex: the word, the program ID, the handle.
-ACIS_EXPORT bool Solid_DebugBody(int32_t body) {
+ACIS_EXPORT bool Solid_DebugBody(int32_t body)
+{
     return Acis_Guard(false, [&] {
         const struct {
             int32_t cls;
@@ -43,6 +45,7 @@ ACIS_EXPORT bool Solid_DebugBody(int32_t body) {
     });
 }
 
-ACIS_EXPORT bool Solid_CheckBody(int32_t body) {
+ACIS_EXPORT bool Solid_CheckBody(int32_t body)
+{
     return Acis_Guard(false, [&] { return Acis_KindOf(body) == SOLID_KIND_SOLID && Kn_Check(body); });
 }

@@ -9,13 +9,14 @@
 extern const SolidCurveRules SOLID_ENGINE_CURVE_RULES = {
     /*readsRange*/ false,
     /*unitInterval*/ true, /*straightLine*/ true, /*maxPoles*/ 109, /*refitLarger*/ false,
-    /*dimFromFlag*/ true, /*arcFromPoints*/ true};
+    /*dimFromFlag*/ true,  /*arcFromPoints*/ true};
 
 // Imprints the face's iso curves on its body: the first flag asks for the curve along which u
 // runs (at the given v), the second for the one along which v runs (at the given u). The body is
 // reported after each imprint; true when any imprint succeeded. Nothing without the imprint flag.
 ACIS_EXPORT bool Solid_MakeConstantParameterCurve(int32_t face, uint8_t uIso, uint8_t vIso, double u, double v,
-                                                  uint8_t imprint) {
+                                                  uint8_t imprint)
+{
     if (!imprint || Kn_Class(face) != KN_CLASS_FACE) return false;
     const int32_t body = Kn_OwningBody(face);
     if (Kn_Class(body) != KN_CLASS_BODY) return false;
@@ -24,7 +25,7 @@ ACIS_EXPORT bool Solid_MakeConstantParameterCurve(int32_t face, uint8_t uIso, ui
     if (vIso && Kn_FaceIsoCurve(face, true, u, &curves[1]) != KN_OK) curves[1] = 0;
     bool any = false;
     for (int32_t c : curves) {
-        if (c == 0) continue;   // a failed query skips its direction
+        if (c == 0) continue;  // a failed query skips its direction
         Acis_SnapshotEntityIds(body, 0);
         int32_t result = 0;
         const bool ok = Kn_ImprintCurve(body, c, &result) == KN_OK && Kn_Adopt(body, result) == KN_OK;

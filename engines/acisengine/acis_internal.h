@@ -10,9 +10,9 @@
 #define ACIS_EXPORT extern "C" __attribute__((visibility("default")))
 
 // Prints a message by number through the registered printer (nothing when none).
-#define Acis_Message(flags, number, ...)                                                               \
-    do {                                                                                               \
-        if (Solid_Registration().message != nullptr) Solid_Registration().message(flags, number, ##__VA_ARGS__); \
+#define Acis_Message(flags, number, ...)                                                                               \
+    do {                                                                                                               \
+        if (Solid_Registration().message != nullptr) Solid_Registration().message(flags, number, ##__VA_ARGS__);       \
     } while (0)
 
 // The result of one kernel call: the layer's error number (0 ok).
@@ -24,8 +24,8 @@ struct AcisOutcome {
 bool Acis_CheckOutcome(AcisOutcome outcome);
 
 // One export's kernel work: any exception inside gives the failure value.
-template <class R, class F>
-R Acis_Guard(R failure, F work) {
+template <class R, class F> R Acis_Guard(R failure, F work)
+{
     try {
         return work();
     } catch (...) {
@@ -35,11 +35,11 @@ R Acis_Guard(R failure, F work) {
 
 // Program attributes ("zub_id", "zub_sc", "zub_rp", "zub_TH", "zub_box0" to "zub_box3").
 int32_t Acis_GetEntityId(int32_t entity);
-void Acis_SetEntityId(int32_t entity, int32_t id);   // adds only when the entity has none
+void Acis_SetEntityId(int32_t entity, int32_t id);  // adds only when the entity has none
 double Acis_GetScaleAttr(int32_t body);
-void Acis_SetScaleAttr(int32_t body, double factor);   // replaces
+void Acis_SetScaleAttr(int32_t body, double factor);  // replaces
 double Acis_GetReparamAttr(int32_t face);
-void Acis_SetReparamAttr(int32_t face, double ratio);   // adds only when absent
+void Acis_SetReparamAttr(int32_t face, double ratio);  // adds only when absent
 double Acis_GetThickAttr(int32_t entity);
 bool Acis_GetBoxAttr(int32_t face, double box[4]);
 // The program's entity type of a kernel entity: body 39, face 5, edge 4, vertex 3, else 0.

@@ -7,6 +7,7 @@ extern const SolidPrimsRules SOLID_ENGINE_PRIMS_RULES;
 const SolidPrimsRules SOLID_ENGINE_PRIMS_RULES = SOLID_PRIMS_SECOND_ENGINE;
 
 // The vector in kernel units; the sheet body becomes the solid in place and keeps its scale mark.
-ACIS_EXPORT bool Solid_ExtrudeFaceIntoSolid(const double v[3], int32_t body) {
+ACIS_EXPORT bool Solid_ExtrudeFaceIntoSolid(const double v[3], int32_t body)
+{
     return Acis_Guard(false, [&] { return SolidPrims_Extrude(body, v); });
 }

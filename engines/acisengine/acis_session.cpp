@@ -19,7 +19,7 @@ struct RollState {
 struct AcisSession {
     bool started = false;
     bool logging = false;
-    int32_t slots[SOLID_CHECKPOINT_SLOTS] = {};   // mark of each slot, 0 when empty
+    int32_t slots[SOLID_CHECKPOINT_SLOTS] = {};  // mark of each slot, 0 when empty
     std::vector<RollState> history;
     int32_t current = -1;
 };
@@ -27,7 +27,8 @@ AcisSession s_acis;
 
 bool SlotValid(int32_t slot) { return slot >= 0 && slot < SOLID_CHECKPOINT_SLOTS; }
 
-void DropState(size_t index) {
+void DropState(size_t index)
+{
     const RollState st = s_acis.history[index];
     Kn_MarkDrop(st.mark);
     if (SlotValid(st.slot) && s_acis.slots[st.slot] == st.mark) s_acis.slots[st.slot] = 0;
@@ -35,7 +36,8 @@ void DropState(size_t index) {
     if (s_acis.current >= static_cast<int32_t>(index)) --s_acis.current;
 }
 
-void ForgetStates() {
+void ForgetStates()
+{
     for (const RollState& st : s_acis.history) Kn_MarkDrop(st.mark);
     s_acis.history.clear();
     s_acis.current = -1;
@@ -44,14 +46,16 @@ void ForgetStates() {
 
 }  // namespace
 
-bool Acis_CheckOutcome(AcisOutcome outcome) {
+bool Acis_CheckOutcome(AcisOutcome outcome)
+{
     if (outcome.ok()) return true;
     Acis_Message(SOLID_MSG_ERROR, 11105, static_cast<long>(outcome.error), Kn_ErrorText(outcome.error));
     return false;
 }
 
 // The journal flag is not read; a roll-back byte that is not 0 switches roll-back states on.
-ACIS_EXPORT bool Solid_Start(uint8_t* rollback, uint8_t) {
+ACIS_EXPORT bool Solid_Start(uint8_t* rollback, uint8_t)
+{
     return Acis_Guard(false, [&] {
         ForgetStates();
         if (Kn_Start() != KN_OK) return false;
@@ -63,7 +67,8 @@ ACIS_EXPORT bool Solid_Start(uint8_t* rollback, uint8_t) {
 }
 
 // An error while shutting down gives false; nothing reaches the caller.
-ACIS_EXPORT bool Solid_End() {
+ACIS_EXPORT bool Solid_End()
+{
     return Acis_Guard(false, [] {
         if (!s_acis.started) return false;
         ForgetStates();
@@ -75,26 +80,30 @@ ACIS_EXPORT bool Solid_End() {
     });
 }
 
-ACIS_EXPORT bool Solid_Alloc(int32_t size, void** block) {
+ACIS_EXPORT bool Solid_Alloc(int32_t size, void** block)
+{
     if (block == nullptr) return false;
     *block = size >= 0 ? std::malloc(size == 0 ? 1 : static_cast<size_t>(size)) : nullptr;
     return *block != nullptr;
 }
 
-ACIS_EXPORT bool Solid_Free(void* block) {
+ACIS_EXPORT bool Solid_Free(void* block)
+{
     std::free(block);
     return true;
 }
 
 // Switches roll-back logging; the layer always can.
-ACIS_EXPORT bool Solid_EnableJournal(uint8_t on) {
+ACIS_EXPORT bool Solid_EnableJournal(uint8_t on)
+{
     if (!s_acis.started) return false;
     s_acis.logging = on != 0;
     return true;
 }
 
 // keep: the number of states to keep. True in every case but a slot outside the table.
-ACIS_EXPORT bool Solid_Checkpoint(int32_t slot, int32_t keep) {
+ACIS_EXPORT bool Solid_Checkpoint(int32_t slot, int32_t keep)
+{
     if (!SlotValid(slot)) return false;
     return Acis_Guard(true, [&] {
         // States after the current one (undone) cannot be gone forward to any more.
@@ -114,7 +123,8 @@ ACIS_EXPORT bool Solid_Checkpoint(int32_t slot, int32_t keep) {
 }
 
 // The target is `other` when the flag is set, else `checkpoint`; the current number is not read.
-ACIS_EXPORT bool Solid_GoToCheckpoint(int32_t, int32_t checkpoint, int32_t other, uint8_t useOther) {
+ACIS_EXPORT bool Solid_GoToCheckpoint(int32_t, int32_t checkpoint, int32_t other, uint8_t useOther)
+{
     const int32_t slot = useOther ? other : checkpoint;
     if (!SlotValid(slot)) return false;
     return Acis_Guard(false, [&] {
@@ -134,7 +144,7 @@ ACIS_EXPORT bool Solid_KillCheckpoint(int32_t) { return false; }
 
 // Entries this engine does not implement: they take no notice of their arguments, do nothing and
 // return false.
-#define ACIS_NOT_IMPLEMENTED(name) \
+#define ACIS_NOT_IMPLEMENTED(name)                                                                                     \
     ACIS_EXPORT bool name() { return false; }
 ACIS_NOT_IMPLEMENTED(Solid_MakeBSurf)
 ACIS_NOT_IMPLEMENTED(Solid_MakeSPCurve)

@@ -11,11 +11,16 @@
 extern "C" int32_t Solid_SetScale(int32_t body, double scale);
 
 extern const SolidSheetRules SOLID_ENGINE_SHEET_RULES = {
-    /*extrudedTitle*/ "Extrude Surface", /*planeFromNormal*/ true, /*closedInHalves*/ false,
-    /*sphereScaled*/ true, /*sphereEnclosed*/ true, /*imprintOnly*/ true};
+    /*extrudedTitle*/ "Extrude Surface",
+    /*planeFromNormal*/ true,
+    /*closedInHalves*/ false,
+    /*sphereScaled*/ true,
+    /*sphereEnclosed*/ true,
+    /*imprintOnly*/ true};
 
 // Only a face on a plane is trimmed; any other surface gives false, which callers report.
-ACIS_EXPORT bool Solid_MakeTrimmedFace(const TrimmedFaceRecord* record, int32_t* body, int32_t* face, double) {
+ACIS_EXPORT bool Solid_MakeTrimmedFace(const TrimmedFaceRecord* record, int32_t* body, int32_t* face, double)
+{
     if (record == nullptr || body == nullptr || face == nullptr) return false;
     if (Kn_Class(record->face) != KN_CLASS_FACE || Kn_FaceSurfaceKind(record->face) != 1) return false;
     std::vector<int32_t> curves, loopOf;
@@ -50,7 +55,8 @@ ACIS_EXPORT bool Solid_MakeTrimmedFace(const TrimmedFaceRecord* record, int32_t*
 // A sheet over a loop of up to four edges on a surface of the kernel's choice, marked with the
 // model's scale; the caller titles and reports it. The caller's edges are read, never used in it.
 ACIS_EXPORT bool Solid_MakeBestFitFace(const TrimmedFaceRecord* record, int32_t* body, int32_t* face, double, int32_t,
-                                       int32_t) {
+                                       int32_t)
+{
     if (record == nullptr || body == nullptr || face == nullptr || record->curves == nullptr) return false;
     // Loops of more than four curves are refused rather than cut short.
     if (record->curveCount < 1 || record->curveCount > 4 || record->curves[0].curve == 0) return false;
@@ -72,7 +78,8 @@ ACIS_EXPORT bool Solid_MakeBestFitFace(const TrimmedFaceRecord* record, int32_t*
 
 // A sheet of a copy of one face, without the program's attributes, with the scale of the face's
 // body, faceted; not reported as a solid (the caller does that when it keeps it).
-ACIS_EXPORT bool Solid_ConvertFaceToBody(int32_t face, int32_t* body) {
+ACIS_EXPORT bool Solid_ConvertFaceToBody(int32_t face, int32_t* body)
+{
     if (body == nullptr || Kn_Class(face) != KN_CLASS_FACE) return false;
     double s = 1.0;
     if (!Kn_AttrGetReal(Kn_OwningBody(face), KN_ATTR_SC, &s) || !(s > 0.0)) s = 1.0;

@@ -12,7 +12,8 @@ extern "C" int32_t Solid_SetScale(int32_t body, double scale);
 // The point (model units) is divided by the body's factor; how far it lies from the edge is not
 // asked: the edge is cut at its point nearest to it. A cut at an end of the edge is refused and
 // the body stays as it was.
-ACIS_EXPORT bool Solid_SplitEdge(int32_t edge, const double xyz[3]) {
+ACIS_EXPORT bool Solid_SplitEdge(int32_t edge, const double xyz[3])
+{
     return Acis_Guard(false, [&] {
         if (xyz == nullptr || !std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) return false;
         if (Kn_Class(edge) != KN_CLASS_EDGE) return false;

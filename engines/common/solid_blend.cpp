@@ -18,13 +18,15 @@ namespace {
 
 bool IsBodyHandle(int32_t h) { return Kn_Class(h) == KN_CLASS_BODY; }
 
-void DeleteBodies(const std::vector<int32_t>& bodies) {
+void DeleteBodies(const std::vector<int32_t>& bodies)
+{
     for (int32_t b : bodies)
         if (b != 0) Kn_Delete(b);
 }
 
 // The body-level attributes of from (ID, scale, thickness, mid-surface flags) given to to.
-void KeepBodyAttributes(int32_t from, int32_t to) {
+void KeepBodyAttributes(int32_t from, int32_t to)
+{
     for (int32_t k = 0; k < KN_ATTR_COUNT; ++k) {
         const KnAttr a = static_cast<KnAttr>(k);
         if (Kn_AttrIsReal(a)) {
@@ -37,14 +39,16 @@ void KeepBodyAttributes(int32_t from, int32_t to) {
     }
 }
 
-void SplitClosedFaces(int32_t body) {
+void SplitClosedFaces(int32_t body)
+{
     int32_t split = 0, warnings = 0;
     if (Kn_HasSeams(body) && Kn_SplitClosedFaces(body, &split, &warnings) == KN_OK) Kn_Adopt(body, split);
 }
 
 // The body takes over result inside the bracket on body (and tool when it goes with it); the
 // records of vanished parts are deleted and the kept parts keep their IDs.
-bool CommitBlend(int32_t body, int32_t result, int32_t tool = 0) {
+bool CommitBlend(int32_t body, int32_t result, int32_t tool = 0)
+{
     KeepBodyAttributes(body, result);
     SolidIds_Snapshot(body, tool != 0 && SolidIds_Get(tool) != -1 ? tool : 0);
     if (Kn_Adopt(body, result) != KN_OK) {
@@ -58,7 +62,8 @@ bool CommitBlend(int32_t body, int32_t result, int32_t tool = 0) {
     return true;
 }
 
-void Refused(const SolidBlendRules& r, int32_t rc) {
+void Refused(const SolidBlendRules& r, int32_t rc)
+{
     const SolidMessagePrinter message = Solid_Registration().message;
     if (r.reportFailures && message != nullptr)
         message(SOLID_MSG_ERROR, 11105, static_cast<long>(rc == KN_OK ? KN_FAILED : rc),
@@ -66,24 +71,28 @@ void Refused(const SolidBlendRules& r, int32_t rc) {
 }
 
 // The program deletes the solid of that ID together with its body.
-void DeleteSolidRecord(int32_t id) {
+void DeleteSolidRecord(int32_t id)
+{
     const SolidRecordCallback record = Solid_Registration().record;
     if (record != nullptr) record(SOLID_OP_DELETE, SOLID_KIND_SOLID_VOLUME, 0, SOLID_MODEL_SET, &id, nullptr);
 }
 
-double ThicknessOf(int32_t body) {
+double ThicknessOf(int32_t body)
+{
     double t = 0.0;
     return Kn_AttrGetReal(body, KN_ATTR_TH, &t) ? t : 0.0;
 }
 
-void SetFacesThickness(int32_t body, double t) {
+void SetFacesThickness(int32_t body, double t)
+{
     std::vector<int32_t> faces;
     if (Kn_Parts(body, KN_CLASS_FACE, &faces) != KN_OK) return;
     for (int32_t f : faces) Kn_AttrSetReal(f, KN_ATTR_TH, t, true);
 }
 
 // A copy without program IDs, its thickness on every face.
-int32_t SewingCopy(int32_t body) {
+int32_t SewingCopy(int32_t body)
+{
     int32_t copy = 0;
     if (Kn_Copy(body, &copy) != KN_OK) return 0;
     Kn_AttrStrip(copy, KN_ATTR_ID);
@@ -93,7 +102,8 @@ int32_t SewingCopy(int32_t body) {
 }
 
 // The body (all given parts belong to it), 0 when they are not parts of one body.
-int32_t OwnerOfAll(const int32_t* parts, int32_t n, int32_t cls) {
+int32_t OwnerOfAll(const int32_t* parts, int32_t n, int32_t cls)
+{
     if (parts == nullptr || n < 1) return 0;
     const int32_t body = Kn_OwningBody(parts[0]);
     if (!IsBodyHandle(body)) return 0;
@@ -103,7 +113,8 @@ int32_t OwnerOfAll(const int32_t* parts, int32_t n, int32_t cls) {
 }
 
 // The vertex two edges share, the first edge's start tried first; 0 when none.
-int32_t SharedVertex(int32_t a, int32_t b) {
+int32_t SharedVertex(int32_t a, int32_t b)
+{
     int32_t va[2] = {0, 0}, vb[2] = {0, 0};
     if (Kn_EdgeVertices(a, va) != KN_OK || Kn_EdgeVertices(b, vb) != KN_OK) return 0;
     for (int32_t v : va)
@@ -113,7 +124,8 @@ int32_t SharedVertex(int32_t a, int32_t b) {
 
 }  // namespace
 
-bool SolidBlend_BlendEdges(const SolidBlendRules& r, const int32_t* edges, int32_t n, double size, bool chamfer) {
+bool SolidBlend_BlendEdges(const SolidBlendRules& r, const int32_t* edges, int32_t n, double size, bool chamfer)
+{
     const int32_t body = OwnerOfAll(edges, n, KN_CLASS_EDGE);
     if (body == 0 || !std::isfinite(size) || !(size > 0.0)) return false;
     int32_t result = 0;
@@ -128,7 +140,8 @@ bool SolidBlend_BlendEdges(const SolidBlendRules& r, const int32_t* edges, int32
     return true;
 }
 
-bool SolidBlend_Hollow(const SolidBlendRules& r, int32_t body, const int32_t* faces, int32_t n, double thickness) {
+bool SolidBlend_Hollow(const SolidBlendRules& r, int32_t body, const int32_t* faces, int32_t n, double thickness)
+{
     if (!IsBodyHandle(body) || n < 0 || (n > 0 && OwnerOfAll(faces, n, KN_CLASS_FACE) != body)) return false;
     const double s = r.shellByBodyScale ? SolidPrims_ScaleOf(body) : SolidPrims_ModelScale();
     if (!std::isfinite(thickness) || !(std::fabs(thickness) > 0.0)) {
@@ -146,7 +159,8 @@ bool SolidBlend_Hollow(const SolidBlendRules& r, int32_t body, const int32_t* fa
     return true;
 }
 
-bool SolidBlend_OffsetFace(const SolidBlendRules& r, int32_t face, double distance, bool report, int32_t* sheet) {
+bool SolidBlend_OffsetFace(const SolidBlendRules& r, int32_t face, double distance, bool report, int32_t* sheet)
+{
     if (Kn_Class(face) != KN_CLASS_FACE || (!report && sheet == nullptr) || !std::isfinite(distance)) return false;
     const double s = SolidPrims_ScaleOf(face);
     int32_t made = 0;
@@ -169,10 +183,11 @@ bool SolidBlend_OffsetFace(const SolidBlendRules& r, int32_t face, double distan
     return true;
 }
 
-bool SolidBlend_StitchTwo(const SolidBlendRules& r, int32_t a, int32_t b, int32_t* out, double tolerance) {
+bool SolidBlend_StitchTwo(const SolidBlendRules& r, int32_t a, int32_t b, int32_t* out, double tolerance)
+{
     if (!IsBodyHandle(a) || !IsBodyHandle(b) || a == b || out == nullptr) return false;
-    const double tol = r.stitchUsesTolerance && std::isfinite(tolerance) && tolerance > 0.0 ? tolerance
-                                                                                             : SOLID_SEW_TOLERANCE;
+    const double tol =
+        r.stitchUsesTolerance && std::isfinite(tolerance) && tolerance > 0.0 ? tolerance : SOLID_SEW_TOLERANCE;
     // Copies are sewn: both bodies stand until the result is known.
     const std::vector<int32_t> copies = {SewingCopy(a), SewingCopy(b)};
     if (copies[0] == 0 || copies[1] == 0) {
@@ -194,7 +209,8 @@ bool SolidBlend_StitchTwo(const SolidBlendRules& r, int32_t a, int32_t b, int32_
 }
 
 bool SolidBlend_StitchSurfaces(const int32_t* faces, int32_t n, uint8_t* sewn, uint8_t* mended, int32_t* count,
-                               double tolerance) {
+                               double tolerance)
+{
     if (sewn != nullptr) *sewn = 0;
     if (mended != nullptr) *mended = 0;
     if (faces == nullptr || n < 1 || sewn == nullptr || mended == nullptr || count == nullptr) return false;
@@ -229,10 +245,8 @@ bool SolidBlend_StitchSurfaces(const int32_t* faces, int32_t n, uint8_t* sewn, u
     *count = static_cast<int32_t>(joined.size() + loose.size());
     for (int32_t o : owners) {
         const int32_t id = SolidIds_Get(o);
-        if (id < 1)
-            Kn_Delete(o);
-        else
-            DeleteSolidRecord(id);
+        if (id < 1) Kn_Delete(o);
+        else DeleteSolidRecord(id);
     }
     const double g = SolidPrims_ModelScale();
     bool any = false;
@@ -256,7 +270,8 @@ bool SolidBlend_StitchSurfaces(const int32_t* faces, int32_t n, uint8_t* sewn, u
     return any;
 }
 
-bool SolidBlend_DeleteFaces(const int32_t* faces, int32_t n) {
+bool SolidBlend_DeleteFaces(const int32_t* faces, int32_t n)
+{
     const int32_t body = OwnerOfAll(faces, n, KN_CLASS_FACE);
     if (body == 0) return false;
     int32_t result = 0;
@@ -265,7 +280,8 @@ bool SolidBlend_DeleteFaces(const int32_t* faces, int32_t n) {
     return SolidPrims_Report(body, "DELFAS Body");
 }
 
-bool SolidBlend_DeleteSheetFace(const SolidBlendRules& r, int32_t face) {
+bool SolidBlend_DeleteSheetFace(const SolidBlendRules& r, int32_t face)
+{
     if (Kn_Class(face) != KN_CLASS_FACE) return false;
     const int32_t body = Kn_OwningBody(face);
     std::vector<int32_t> all;
@@ -291,7 +307,8 @@ bool SolidBlend_DeleteSheetFace(const SolidBlendRules& r, int32_t face) {
 namespace {
 
 // The spans and loop numbers of the data's curve table; false for a table that cannot be read.
-bool Spans(const TrimmedFaceData* d, std::vector<KnCurveSpan>* spans, std::vector<int32_t>* loops) {
+bool Spans(const TrimmedFaceData* d, std::vector<KnCurveSpan>* spans, std::vector<int32_t>* loops)
+{
     if (d == nullptr || d->curves == nullptr || d->curveCount < 1) return false;
     for (int32_t i = 0; i < d->curveCount; ++i) {
         const TrimCurveEntry& c = d->curves[i];
@@ -306,7 +323,8 @@ bool Spans(const TrimmedFaceData* d, std::vector<KnCurveSpan>* spans, std::vecto
 }
 
 // The new sheet without program IDs handed over with its first face.
-bool HandOver(int32_t made, int32_t* sheet, int32_t* face) {
+bool HandOver(int32_t made, int32_t* sheet, int32_t* face)
+{
     Kn_AttrStrip(made, KN_ATTR_ID);
     std::vector<int32_t> faces;
     if (Kn_Parts(made, KN_CLASS_FACE, &faces) != KN_OK || faces.empty()) {
@@ -320,7 +338,8 @@ bool HandOver(int32_t made, int32_t* sheet, int32_t* face) {
 
 }  // namespace
 
-bool SolidBlend_TrimmedPlanarFace(const TrimmedFaceData* data, int32_t* sheet, int32_t* face, double tolerance) {
+bool SolidBlend_TrimmedPlanarFace(const TrimmedFaceData* data, int32_t* sheet, int32_t* face, double tolerance)
+{
     std::vector<KnCurveSpan> spans;
     std::vector<int32_t> loops;
     if (sheet == nullptr || face == nullptr || !Spans(data, &spans, &loops)) return false;
@@ -331,8 +350,8 @@ bool SolidBlend_TrimmedPlanarFace(const TrimmedFaceData* data, int32_t* sheet, i
     return HandOver(made, sheet, face);
 }
 
-bool SolidBlend_BestFitFace(const TrimmedFaceData* data, int32_t* body, int32_t* face, bool useSurface,
-                            int32_t surface) {
+bool SolidBlend_BestFitFace(const TrimmedFaceData* data, int32_t* body, int32_t* face, bool useSurface, int32_t surface)
+{
     std::vector<KnCurveSpan> spans;
     std::vector<int32_t> loops;
     if (body == nullptr || face == nullptr || !Spans(data, &spans, &loops)) return false;

@@ -18,10 +18,11 @@ namespace {
 
 const SolidCurveRules& CurveRules() { return SOLID_ENGINE_CURVE_RULES; }
 
-constexpr double SOLID_JOIN_GAP = 1e-8;        // ends farther apart than this are not joined
-constexpr int32_t SOLID_REFIT_POINTS = 50;      // points of the re-fit of a long edge
+constexpr double SOLID_JOIN_GAP = 1e-8;     // ends farther apart than this are not joined
+constexpr int32_t SOLID_REFIT_POINTS = 50;  // points of the re-fit of a long edge
 
-bool FiniteValues(const double* p, int n) {
+bool FiniteValues(const double* p, int n)
+{
     if (p == nullptr) return false;
     for (int i = 0; i < n; ++i)
         if (!std::isfinite(p[i])) return false;
@@ -29,8 +30,8 @@ bool FiniteValues(const double* p, int n) {
 }
 
 // Engine memory holding a copy of values; null on failure.
-template <class T>
-T* EngineCopy(const std::vector<T>& values) {
+template <class T> T* EngineCopy(const std::vector<T>& values)
+{
     void* block = nullptr;
     const size_t bytes = values.size() * sizeof(T);
     if (bytes == 0 || bytes > 0x7fffffff || !Solid_Alloc(static_cast<int32_t>(bytes), &block) || block == nullptr)
@@ -41,7 +42,8 @@ T* EngineCopy(const std::vector<T>& values) {
 
 }  // namespace
 
-SOLID_CURVE_EXPORT bool Solid_MakeBCurve(const BCurveData* data, int32_t* curve) {
+SOLID_CURVE_EXPORT bool Solid_MakeBCurve(const BCurveData* data, int32_t* curve)
+{
     if (data == nullptr || curve == nullptr) return false;
     BCurveData d = *data;
     if (CurveRules().dimFromFlag) d.vertexDim = d.rational ? 4 : 3;
@@ -72,12 +74,14 @@ SOLID_CURVE_EXPORT bool Solid_MakeBCurve(const BCurveData* data, int32_t* curve)
     return true;
 }
 
-SOLID_CURVE_EXPORT bool Solid_ReverseBCurve(int32_t curve) {
+SOLID_CURVE_EXPORT bool Solid_ReverseBCurve(int32_t curve)
+{
     // Only a free curve turns; an edge of a body is left alone.
     return Kn_Class(curve) == KN_CLASS_CURVE && Kn_CurveReverse(curve) == KN_OK;
 }
 
-SOLID_CURVE_EXPORT bool Solid_BCurveGetInterval(int32_t curve, double* t0, double* t1) {
+SOLID_CURVE_EXPORT bool Solid_BCurveGetInterval(int32_t curve, double* t0, double* t1)
+{
     if (t0 == nullptr || t1 == nullptr) return false;
     if (CurveRules().unitInterval) {
         *t0 = 0.0;
@@ -87,11 +91,12 @@ SOLID_CURVE_EXPORT bool Solid_BCurveGetInterval(int32_t curve, double* t0, doubl
     return Kn_CurveInterval(curve, t0, t1) == KN_OK;
 }
 
-SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromLine(const double points[6], int32_t* curve) {
+SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromLine(const double points[6], int32_t* curve)
+{
     if (curve == nullptr || !FiniteValues(points, 6)) return false;
     int32_t made = 0;
     const int32_t rc = CurveRules().straightLine ? Kn_MakeLineCurve(points, points + 3, &made)
-                                        : Kn_MakeLineBCurve(points, points + 3, &made);
+                                                 : Kn_MakeLineBCurve(points, points + 3, &made);
     if (rc != KN_OK) return false;
     *curve = made;
     return true;
@@ -99,13 +104,15 @@ SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromLine(const double points[6], int32_t
 
 SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromArc(const double centre[3], const double normal[3], double radius,
                                                 const double start[3], const double end[3], double* t0, double* t1,
-                                                int32_t* curve) {
+                                                int32_t* curve)
+{
     if (curve == nullptr || t0 == nullptr || t1 == nullptr || !FiniteValues(centre, 3) || !FiniteValues(normal, 3) ||
         !FiniteValues(start, 3) || !FiniteValues(end, 3))
         return false;
     if (CurveRules().arcFromPoints) {
         // The arc is given by its centre and points alone: the radius is the start point's distance.
-        radius = std::sqrt((start[0] - centre[0]) * (start[0] - centre[0]) + (start[1] - centre[1]) * (start[1] - centre[1]) +
+        radius = std::sqrt((start[0] - centre[0]) * (start[0] - centre[0]) +
+                           (start[1] - centre[1]) * (start[1] - centre[1]) +
                            (start[2] - centre[2]) * (start[2] - centre[2]));
     }
     double a = 0.0, b = 0.0;
@@ -118,11 +125,13 @@ SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromArc(const double centre[3], const do
 }
 
 SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromCircle(const double centre[3], double normal[3], const double point[3],
-                                                   int32_t* curve) {
-    if (curve == nullptr || !FiniteValues(centre, 3) || !FiniteValues(normal, 3) || !FiniteValues(point, 3)) return false;
+                                                   int32_t* curve)
+{
+    if (curve == nullptr || !FiniteValues(centre, 3) || !FiniteValues(normal, 3) || !FiniteValues(point, 3))
+        return false;
     const double len = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
     if (!(len > 0.0)) return false;
-    for (int i = 0; i < 3; ++i) normal[i] /= len;   // normalised in the caller's array
+    for (int i = 0; i < 3; ++i) normal[i] /= len;  // normalised in the caller's array
     const double d[3] = {point[0] - centre[0], point[1] - centre[1], point[2] - centre[2]};
     const double radius = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     int32_t made = 0;
@@ -133,8 +142,11 @@ SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromCircle(const double centre[3], doubl
 }
 
 SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromBezier(const double p0[3], const double p1[3], const double p2[3],
-                                                   const double p3[3], int32_t* curve) {
-    if (curve == nullptr || !FiniteValues(p0, 3) || !FiniteValues(p1, 3) || !FiniteValues(p2, 3) || !FiniteValues(p3, 3)) return false;
+                                                   const double p3[3], int32_t* curve)
+{
+    if (curve == nullptr || !FiniteValues(p0, 3) || !FiniteValues(p1, 3) || !FiniteValues(p2, 3) ||
+        !FiniteValues(p3, 3))
+        return false;
     double pts[12];
     const double* ps[4] = {p0, p1, p2, p3};
     for (int i = 0; i < 4; ++i)
@@ -146,7 +158,8 @@ SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromBezier(const double p0[3], const dou
 }
 
 // A B-spline copy of a curve or an edge; the source is not changed.
-SOLID_CURVE_EXPORT bool Solid_CopyBCurve(int32_t source, int32_t* bcurve, double* t0, double* t1) {
+SOLID_CURVE_EXPORT bool Solid_CopyBCurve(int32_t source, int32_t* bcurve, double* t0, double* t1)
+{
     if (bcurve == nullptr || t0 == nullptr || t1 == nullptr) return false;
     double a = 0.0, b = 0.0;
     int32_t made = 0;
@@ -156,7 +169,7 @@ SOLID_CURVE_EXPORT bool Solid_CopyBCurve(int32_t source, int32_t* bcurve, double
         b = 1.0;
     } else if (Kn_Class(source) == KN_CLASS_EDGE && Kn_CurveInterval(made, &a, &b) != KN_OK) {
         Kn_Delete(made);
-        return false;   // an edge's copy reports its own interval, a curve's the source's
+        return false;  // an edge's copy reports its own interval, a curve's the source's
     }
     *bcurve = made;
     *t0 = a;
@@ -164,7 +177,8 @@ SOLID_CURVE_EXPORT bool Solid_CopyBCurve(int32_t source, int32_t* bcurve, double
     return true;
 }
 
-SOLID_CURVE_EXPORT bool Solid_JoinBCurves(int32_t a, int32_t b, int32_t* curve) {
+SOLID_CURVE_EXPORT bool Solid_JoinBCurves(int32_t a, int32_t b, int32_t* curve)
+{
     if (curve == nullptr) return false;
     int32_t made = 0;
     if (Kn_JoinCurves(a, b, SOLID_JOIN_GAP, &made) != KN_OK) return false;
@@ -172,10 +186,12 @@ SOLID_CURVE_EXPORT bool Solid_JoinBCurves(int32_t a, int32_t b, int32_t* curve) 
     return true;
 }
 
-SOLID_CURVE_EXPORT bool Solid_ConvertEdgeToTARKOCurve(int32_t edge, BCurveData* out) {
+SOLID_CURVE_EXPORT bool Solid_ConvertEdgeToTARKOCurve(int32_t edge, BCurveData* out)
+{
     if (out == nullptr) return false;
     KnBCurveOut c;
-    if (Kn_CurveToNurbs(edge, CurveRules().maxPoles, CurveRules().refitLarger ? SOLID_REFIT_POINTS : 0, &c) != KN_OK) return false;
+    if (Kn_CurveToNurbs(edge, CurveRules().maxPoles, CurveRules().refitLarger ? SOLID_REFIT_POINTS : 0, &c) != KN_OK)
+        return false;
     if (c.line) {
         double* v = EngineCopy(c.vertices);
         if (v == nullptr) return false;
@@ -197,8 +213,8 @@ SOLID_CURVE_EXPORT bool Solid_ConvertEdgeToTARKOCurve(int32_t edge, BCurveData* 
     out->rational = c.rational ? 1 : 0;
     out->vertices = v;
     out->knots = k;
-    out->knotCount = static_cast<int32_t>(c.knots.size());   // the full sequence, repeated knots written out
-    out->periodic = 0;   // always handed back clamped and non-periodic
+    out->knotCount = static_cast<int32_t>(c.knots.size());  // the full sequence, repeated knots written out
+    out->periodic = 0;                                      // always handed back clamped and non-periodic
     out->closed = c.closed ? 1 : 0;
     return true;
 }

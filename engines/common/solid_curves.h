@@ -9,20 +9,20 @@
 // A B-spline curve in kernel units; rational vertices homogeneous (x*w, y*w, z*w, w). The same
 // layout crosses both engines; the edge conversion fills it the other way (arrays from Solid_Alloc).
 struct BCurveData {
-    int32_t kind;           // written by the edge conversion (0 line, 4 B-spline); not read by the makers
+    int32_t kind;  // written by the edge conversion (0 line, 4 B-spline); not read by the makers
     int32_t degree;
     int32_t vertexCount;
-    int32_t vertexDim;      // 3, or 4 when rational
+    int32_t vertexDim;  // 3, or 4 when rational
     uint8_t rational;
     uint8_t pad0[7];
     double* vertices;
-    int32_t knotCount;      // vertexCount + degree + 1, repeated knots written out
+    int32_t knotCount;  // vertexCount + degree + 1, repeated knots written out
     uint8_t pad1[4];
     double* knots;
     uint8_t periodic;
     uint8_t closed;
     uint8_t pad2[6];
-    double start;           // wanted parameter range
+    double start;  // wanted parameter range
     double end;
 };
 typedef BCurveData SolidBCurveData;
@@ -82,13 +82,13 @@ bool SolidCurve_CheckBSurf(const BSurfData& d);
 
 // What one engine builds of the shared curve entries.
 struct SolidCurveRules {
-    bool readsRange;       // Solid_MakeBCurve cuts the record's start-end range out of the curve
-    bool unitInterval;     // Solid_BCurveGetInterval reports 0 to 1 for every curve
-    bool straightLine;     // Solid_MakeBCurveFromLine makes a line, not a degree-1 B-spline
-    int32_t maxPoles;      // edge conversion: most control points handed back
-    bool refitLarger;      // edge conversion: a larger curve is re-fitted (else refused)
-    bool dimFromFlag;      // Solid_MakeBCurve takes the vertex dimension from the rational flag
-    bool arcFromPoints;    // Solid_MakeBCurveFromArc ignores the radius: centre and start give it
+    bool readsRange;     // Solid_MakeBCurve cuts the record's start-end range out of the curve
+    bool unitInterval;   // Solid_BCurveGetInterval reports 0 to 1 for every curve
+    bool straightLine;   // Solid_MakeBCurveFromLine makes a line, not a degree-1 B-spline
+    int32_t maxPoles;    // edge conversion: most control points handed back
+    bool refitLarger;    // edge conversion: a larger curve is re-fitted (else refused)
+    bool dimFromFlag;    // Solid_MakeBCurve takes the vertex dimension from the rational flag
+    bool arcFromPoints;  // Solid_MakeBCurveFromArc ignores the radius: centre and start give it
 };
 // The rules of the engine this code is linked into.
 extern const SolidCurveRules SOLID_ENGINE_CURVE_RULES;

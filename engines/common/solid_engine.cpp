@@ -9,17 +9,20 @@ const char* const SOLID_NAMES[SOLID_ENTRY_COUNT] = {SOLID_ENTRY_LIST(SOLID_NAME_
 
 const char* const* Solid_EntryNames() { return SOLID_NAMES; }
 
-const char* Solid_EntryName(int32_t ordinal) {
+const char* Solid_EntryName(int32_t ordinal)
+{
     return ordinal >= 1 && ordinal <= SOLID_ENTRY_COUNT ? SOLID_NAMES[ordinal - 1] : "";
 }
 
-bool Ps_ListContains(const int32_t* list, int32_t capacity, int32_t key) {
+bool Ps_ListContains(const int32_t* list, int32_t capacity, int32_t key)
+{
     for (int32_t i = 0; i < capacity && list[i] != 0; ++i)
         if (list[i] == key) return true;
     return false;
 }
 
-bool Ps_ListAddUnique(int32_t* list, int32_t capacity, int32_t* count, int32_t key, uint8_t negate) {
+bool Ps_ListAddUnique(int32_t* list, int32_t capacity, int32_t* count, int32_t key, uint8_t negate)
+{
     if (*count >= capacity) return false;
     if (key == -1) return true;
     const int32_t value = negate ? -key : key;
@@ -29,7 +32,8 @@ bool Ps_ListAddUnique(int32_t* list, int32_t capacity, int32_t* count, int32_t k
     return true;
 }
 
-void Ps_TallyByKey(PsTallyEntry* entries, int32_t count, int32_t key, double value) {
+void Ps_TallyByKey(PsTallyEntry* entries, int32_t count, int32_t key, double value)
+{
     for (int32_t i = 0; i < count; ++i) {
         if (entries[i].key != key) continue;
         ++entries[i].count;

@@ -12,142 +12,142 @@ constexpr int32_t SOLID_ENTRY_COUNT = 136;
 
 // Every entry: X(ordinal, export name, result) with result B (a one-byte truth value) or D (a
 // double). An entry an engine has not built yet is a stub that does nothing and returns false (0.0).
-#define SOLID_ENTRY_LIST(X) \
-    X(1, Solid_Start, B) \
-    X(2, Solid_IO, B) \
-    X(3, Solid_DeleteEntity, B) \
-    X(4, Solid_End, B) \
-    X(5, Solid_LoadModel, B) \
-    X(6, Solid_Version, B) \
-    X(7, Solid_EnableJournal, B) \
-    X(8, Solid_UVtoXYZ, B) \
-    X(9, Solid_SaveBody, B) \
-    X(10, Solid_FacetCurve, B) \
-    X(11, Solid_LengthCurve, D) \
-    X(12, Solid_EvalCurve, B) \
-    X(13, Solid_OpenBody, B) \
-    X(14, Solid_CloseBody, B) \
-    X(15, Solid_FacetBody, B) \
-    X(16, Solid_GetCurveList, B) \
-    X(17, Solid_RationalUVtoXYZ, B) \
-    X(18, Solid_Free, B) \
-    X(19, Solid_FindScale, D) \
-    X(20, Solid_FaceIsFourSided, B) \
-    X(21, Solid_GetCurveEndpoints, B) \
-    X(22, Solid_GetOrderedFaceCurveList, B) \
-    X(23, Solid_MakeBSurf, B) \
-    X(24, Solid_FaceIsPlanar, B) \
-    X(25, Solid_Alloc, B) \
-    X(26, Solid_AdjustClosedParam, B) \
-    X(27, Solid_XYZtoUV, B) \
-    X(28, Solid_FaceDeleteReparam, B) \
-    X(29, Solid_FaceSetReparam, B) \
-    X(30, Solid_FaceHasPole, B) \
-    X(31, Solid_EvalCurveEndTangent, B) \
-    X(32, Solid_GetFaceList, B) \
-    X(33, Solid_MakeBCurve, B) \
-    X(34, Solid_MakeSPCurve, B) \
-    X(35, Solid_MakeTrimmedFace, B) \
-    X(36, Solid_MakeRevSurf, B) \
-    X(37, Solid_MakeLine, B) \
-    X(38, Solid_MakeSPCurveFrom3D, B) \
-    X(39, Solid_MakeBCurveFromArc, B) \
-    X(40, Solid_MakeTabulatedSurf, B) \
-    X(41, Solid_MakeBodyFromBSurf, B) \
-    X(42, Solid_EvalFaceTangents, B) \
-    X(43, Solid_EvalFaceNormal, B) \
-    X(44, Solid_MakeCylindricalBSurf, B) \
-    X(45, Solid_MakePrimitive, B) \
-    X(46, Solid_CopyEntity, B) \
-    X(47, Solid_MakeToroidalBSurf, B) \
-    X(48, Solid_MakeImprintTrimmedFace, B) \
-    X(49, Solid_MakeCylindricalFace, B) \
-    X(50, Solid_MakeConicalFace, B) \
-    X(51, Solid_MakeExtrudedFace, B) \
-    X(52, Solid_MakeBCurveFromBezier, B) \
-    X(53, Solid_MakeRevolvedFace, B) \
-    X(54, Solid_MakeBCurveFromCircle, B) \
-    X(55, Solid_MakeRuledFace, B) \
-    X(56, Solid_MakeLoftedFace, B) \
-    X(57, Solid_MakeBCurveFromLine, B) \
-    X(58, Solid_MakeFaceFromPoints, B) \
-    X(59, Solid_MakeTriangularFaceFromPoints, B) \
-    X(60, Solid_FindFaceFaceIntersectionCurves, B) \
-    X(61, Solid_ProjectCurvesOntoFace, B) \
-    X(62, Solid_CutSurfaceWithPlane, B) \
-    X(63, Solid_MakePlanarSurface, B) \
-    X(64, Solid_ReverseBCurve, B) \
-    X(65, Solid_BCurveGetInterval, B) \
-    X(66, Solid_ExtrudeFaceIntoSolid, B) \
-    X(67, Solid_MakeSphericalSurface, B) \
-    X(68, Solid_PartialLengthCurve, D) \
-    X(69, Solid_EvalFaceContainment, B) \
-    X(70, Solid_ProjectOntoCurve, B) \
-    X(71, Solid_XYZtoS, B) \
-    X(72, Solid_EvalCurveTangent, B) \
-    X(73, Solid_GetBodyUsing, B) \
-    X(74, Solid_IsBodySolid, B) \
-    X(75, Solid_Boolean, B) \
-    X(76, Solid_RevolveFaceIntoSolid, B) \
-    X(77, Solid_BlendEdges, B) \
-    X(78, Solid_ConvertFaceToBody, B) \
-    X(79, Solid_TranslateBody, B) \
-    X(80, Solid_BodyBox, B) \
-    X(81, Solid_GetPointList, B) \
-    X(82, Solid_MakeConstantParameterCurve, B) \
-    X(83, Solid_CutSolidWithPlane, B) \
-    X(84, Solid_StitchSurfaces, B) \
-    X(85, Solid_SplitEdge, B) \
-    X(86, Solid_EdgeIsStraight, B) \
-    X(87, Solid_FaceIsClosed, B) \
-    X(88, Solid_EdgeFindInternalLoop, B) \
-    X(89, Solid_LoopFindFeature, B) \
-    X(90, Solid_GetSmallLoopList, B) \
-    X(91, Solid_AreaFace, D) \
-    X(92, Solid_IsBodySheet, B) \
-    X(93, Solid_IsBodyWire, B) \
-    X(94, Solid_RotateBody, B) \
-    X(95, Solid_ReflectBody, B) \
-    X(96, Solid_CopyBCurve, B) \
-    X(97, Solid_CleanupBody, B) \
-    X(98, Solid_SetScale, B) \
-    X(99, Solid_Checkpoint, B) \
-    X(100, Solid_GoToCheckpoint, B) \
-    X(101, Solid_KillCheckpoint, B) \
-    X(102, Solid_HollowBody, B) \
-    X(103, Solid_ScaleBody, B) \
-    X(104, Solid_MakeArc, B) \
-    X(105, Solid_MakeTrimmedPlanarFace, B) \
-    X(106, Solid_MassProp, B) \
-    X(107, Solid_FindFaceCurveIntersect, B) \
-    X(108, Solid_DeleteFaceFromSheetBody, B) \
-    X(109, Solid_ScaleBCurve, B) \
-    X(110, Solid_DebugBody, B) \
-    X(111, Solid_CheckBody, B) \
-    X(112, Solid_StitchTwoBodies, B) \
-    X(113, Solid_MakeBestFitFace, B) \
-    X(114, Solid_GetAttachedFaceList, B) \
-    X(115, Solid_CreateOffsetFace, B) \
-    X(116, Solid_CreateMidFace, B) \
-    X(117, Solid_DeleteFaces, B) \
-    X(118, Solid_FindOppositeFace, B) \
-    X(119, Solid_ConvertEdgeToTARKOCurve, B) \
-    X(120, Solid_IsFaceMidSheet, B) \
-    X(121, Solid_SheetSolidIntersect, B) \
-    X(122, Solid_GetThick, D) \
-    X(123, Solid_CutSolidWithPlaneLocal, B) \
-    X(124, Solid_CloseAssembly, B) \
-    X(125, Solid_CutSolidWithFace, B) \
-    X(126, Solid_CreateSweep, B) \
-    X(127, Solid_FaceSplit, B) \
-    X(128, Solid_JoinBCurves, B) \
-    X(129, Solid_CheckBodyBodyIntersection, B) \
-    X(130, Solid_SurfaceXYZtoUV, B) \
-    X(131, Solid_RationalUVtoUV, B) \
-    X(132, Solid_EdgeGetStatus, B) \
-    X(133, Solid_MakeEllipse, B) \
-    X(134, Solid_ConvertBSurfToRevolvedBSurf, B) \
-    X(135, Solid_ProjectOntoSolid, B) \
+#define SOLID_ENTRY_LIST(X)                                                                                            \
+    X(1, Solid_Start, B)                                                                                               \
+    X(2, Solid_IO, B)                                                                                                  \
+    X(3, Solid_DeleteEntity, B)                                                                                        \
+    X(4, Solid_End, B)                                                                                                 \
+    X(5, Solid_LoadModel, B)                                                                                           \
+    X(6, Solid_Version, B)                                                                                             \
+    X(7, Solid_EnableJournal, B)                                                                                       \
+    X(8, Solid_UVtoXYZ, B)                                                                                             \
+    X(9, Solid_SaveBody, B)                                                                                            \
+    X(10, Solid_FacetCurve, B)                                                                                         \
+    X(11, Solid_LengthCurve, D)                                                                                        \
+    X(12, Solid_EvalCurve, B)                                                                                          \
+    X(13, Solid_OpenBody, B)                                                                                           \
+    X(14, Solid_CloseBody, B)                                                                                          \
+    X(15, Solid_FacetBody, B)                                                                                          \
+    X(16, Solid_GetCurveList, B)                                                                                       \
+    X(17, Solid_RationalUVtoXYZ, B)                                                                                    \
+    X(18, Solid_Free, B)                                                                                               \
+    X(19, Solid_FindScale, D)                                                                                          \
+    X(20, Solid_FaceIsFourSided, B)                                                                                    \
+    X(21, Solid_GetCurveEndpoints, B)                                                                                  \
+    X(22, Solid_GetOrderedFaceCurveList, B)                                                                            \
+    X(23, Solid_MakeBSurf, B)                                                                                          \
+    X(24, Solid_FaceIsPlanar, B)                                                                                       \
+    X(25, Solid_Alloc, B)                                                                                              \
+    X(26, Solid_AdjustClosedParam, B)                                                                                  \
+    X(27, Solid_XYZtoUV, B)                                                                                            \
+    X(28, Solid_FaceDeleteReparam, B)                                                                                  \
+    X(29, Solid_FaceSetReparam, B)                                                                                     \
+    X(30, Solid_FaceHasPole, B)                                                                                        \
+    X(31, Solid_EvalCurveEndTangent, B)                                                                                \
+    X(32, Solid_GetFaceList, B)                                                                                        \
+    X(33, Solid_MakeBCurve, B)                                                                                         \
+    X(34, Solid_MakeSPCurve, B)                                                                                        \
+    X(35, Solid_MakeTrimmedFace, B)                                                                                    \
+    X(36, Solid_MakeRevSurf, B)                                                                                        \
+    X(37, Solid_MakeLine, B)                                                                                           \
+    X(38, Solid_MakeSPCurveFrom3D, B)                                                                                  \
+    X(39, Solid_MakeBCurveFromArc, B)                                                                                  \
+    X(40, Solid_MakeTabulatedSurf, B)                                                                                  \
+    X(41, Solid_MakeBodyFromBSurf, B)                                                                                  \
+    X(42, Solid_EvalFaceTangents, B)                                                                                   \
+    X(43, Solid_EvalFaceNormal, B)                                                                                     \
+    X(44, Solid_MakeCylindricalBSurf, B)                                                                               \
+    X(45, Solid_MakePrimitive, B)                                                                                      \
+    X(46, Solid_CopyEntity, B)                                                                                         \
+    X(47, Solid_MakeToroidalBSurf, B)                                                                                  \
+    X(48, Solid_MakeImprintTrimmedFace, B)                                                                             \
+    X(49, Solid_MakeCylindricalFace, B)                                                                                \
+    X(50, Solid_MakeConicalFace, B)                                                                                    \
+    X(51, Solid_MakeExtrudedFace, B)                                                                                   \
+    X(52, Solid_MakeBCurveFromBezier, B)                                                                               \
+    X(53, Solid_MakeRevolvedFace, B)                                                                                   \
+    X(54, Solid_MakeBCurveFromCircle, B)                                                                               \
+    X(55, Solid_MakeRuledFace, B)                                                                                      \
+    X(56, Solid_MakeLoftedFace, B)                                                                                     \
+    X(57, Solid_MakeBCurveFromLine, B)                                                                                 \
+    X(58, Solid_MakeFaceFromPoints, B)                                                                                 \
+    X(59, Solid_MakeTriangularFaceFromPoints, B)                                                                       \
+    X(60, Solid_FindFaceFaceIntersectionCurves, B)                                                                     \
+    X(61, Solid_ProjectCurvesOntoFace, B)                                                                              \
+    X(62, Solid_CutSurfaceWithPlane, B)                                                                                \
+    X(63, Solid_MakePlanarSurface, B)                                                                                  \
+    X(64, Solid_ReverseBCurve, B)                                                                                      \
+    X(65, Solid_BCurveGetInterval, B)                                                                                  \
+    X(66, Solid_ExtrudeFaceIntoSolid, B)                                                                               \
+    X(67, Solid_MakeSphericalSurface, B)                                                                               \
+    X(68, Solid_PartialLengthCurve, D)                                                                                 \
+    X(69, Solid_EvalFaceContainment, B)                                                                                \
+    X(70, Solid_ProjectOntoCurve, B)                                                                                   \
+    X(71, Solid_XYZtoS, B)                                                                                             \
+    X(72, Solid_EvalCurveTangent, B)                                                                                   \
+    X(73, Solid_GetBodyUsing, B)                                                                                       \
+    X(74, Solid_IsBodySolid, B)                                                                                        \
+    X(75, Solid_Boolean, B)                                                                                            \
+    X(76, Solid_RevolveFaceIntoSolid, B)                                                                               \
+    X(77, Solid_BlendEdges, B)                                                                                         \
+    X(78, Solid_ConvertFaceToBody, B)                                                                                  \
+    X(79, Solid_TranslateBody, B)                                                                                      \
+    X(80, Solid_BodyBox, B)                                                                                            \
+    X(81, Solid_GetPointList, B)                                                                                       \
+    X(82, Solid_MakeConstantParameterCurve, B)                                                                         \
+    X(83, Solid_CutSolidWithPlane, B)                                                                                  \
+    X(84, Solid_StitchSurfaces, B)                                                                                     \
+    X(85, Solid_SplitEdge, B)                                                                                          \
+    X(86, Solid_EdgeIsStraight, B)                                                                                     \
+    X(87, Solid_FaceIsClosed, B)                                                                                       \
+    X(88, Solid_EdgeFindInternalLoop, B)                                                                               \
+    X(89, Solid_LoopFindFeature, B)                                                                                    \
+    X(90, Solid_GetSmallLoopList, B)                                                                                   \
+    X(91, Solid_AreaFace, D)                                                                                           \
+    X(92, Solid_IsBodySheet, B)                                                                                        \
+    X(93, Solid_IsBodyWire, B)                                                                                         \
+    X(94, Solid_RotateBody, B)                                                                                         \
+    X(95, Solid_ReflectBody, B)                                                                                        \
+    X(96, Solid_CopyBCurve, B)                                                                                         \
+    X(97, Solid_CleanupBody, B)                                                                                        \
+    X(98, Solid_SetScale, B)                                                                                           \
+    X(99, Solid_Checkpoint, B)                                                                                         \
+    X(100, Solid_GoToCheckpoint, B)                                                                                    \
+    X(101, Solid_KillCheckpoint, B)                                                                                    \
+    X(102, Solid_HollowBody, B)                                                                                        \
+    X(103, Solid_ScaleBody, B)                                                                                         \
+    X(104, Solid_MakeArc, B)                                                                                           \
+    X(105, Solid_MakeTrimmedPlanarFace, B)                                                                             \
+    X(106, Solid_MassProp, B)                                                                                          \
+    X(107, Solid_FindFaceCurveIntersect, B)                                                                            \
+    X(108, Solid_DeleteFaceFromSheetBody, B)                                                                           \
+    X(109, Solid_ScaleBCurve, B)                                                                                       \
+    X(110, Solid_DebugBody, B)                                                                                         \
+    X(111, Solid_CheckBody, B)                                                                                         \
+    X(112, Solid_StitchTwoBodies, B)                                                                                   \
+    X(113, Solid_MakeBestFitFace, B)                                                                                   \
+    X(114, Solid_GetAttachedFaceList, B)                                                                               \
+    X(115, Solid_CreateOffsetFace, B)                                                                                  \
+    X(116, Solid_CreateMidFace, B)                                                                                     \
+    X(117, Solid_DeleteFaces, B)                                                                                       \
+    X(118, Solid_FindOppositeFace, B)                                                                                  \
+    X(119, Solid_ConvertEdgeToTARKOCurve, B)                                                                           \
+    X(120, Solid_IsFaceMidSheet, B)                                                                                    \
+    X(121, Solid_SheetSolidIntersect, B)                                                                               \
+    X(122, Solid_GetThick, D)                                                                                          \
+    X(123, Solid_CutSolidWithPlaneLocal, B)                                                                            \
+    X(124, Solid_CloseAssembly, B)                                                                                     \
+    X(125, Solid_CutSolidWithFace, B)                                                                                  \
+    X(126, Solid_CreateSweep, B)                                                                                       \
+    X(127, Solid_FaceSplit, B)                                                                                         \
+    X(128, Solid_JoinBCurves, B)                                                                                       \
+    X(129, Solid_CheckBodyBodyIntersection, B)                                                                         \
+    X(130, Solid_SurfaceXYZtoUV, B)                                                                                    \
+    X(131, Solid_RationalUVtoUV, B)                                                                                    \
+    X(132, Solid_EdgeGetStatus, B)                                                                                     \
+    X(133, Solid_MakeEllipse, B)                                                                                       \
+    X(134, Solid_ConvertBSurfToRevolvedBSurf, B)                                                                       \
+    X(135, Solid_ProjectOntoSolid, B)                                                                                  \
     X(136, Solid_ProjectOntoSurfaces, B)
 
 enum SolidOrdinal : int32_t {
@@ -291,7 +291,7 @@ enum SolidOrdinal : int32_t {
 
 // The export name of an ordinal (1 to 136); "" outside.
 const char* Solid_EntryName(int32_t ordinal);
-const char* const* Solid_EntryNames();   // all 136, ordinal k at index k - 1
+const char* const* Solid_EntryNames();  // all 136, ordinal k at index k - 1
 
 // Record callback operations and kinds (the entity-type numbers of the model database).
 enum : int32_t { SOLID_OP_QUERY = 0, SOLID_OP_STORE = 1, SOLID_OP_DELETE = 2 };
@@ -305,15 +305,24 @@ enum : int32_t {
     SOLID_KIND_FACET = 43,
     SOLID_KIND_SOLID_VOLUME = 53,
 };
-constexpr int32_t SOLID_NEW_ID = -1;        // id in: assign the next free ID
-constexpr int32_t SOLID_MODEL_SET = 1;      // set of points, curves, surfaces and solids
-constexpr int32_t SOLID_TITLE_SIZE = 26;    // solid title payload: 25 characters and a zero
+constexpr int32_t SOLID_NEW_ID = -1;      // id in: assign the next free ID
+constexpr int32_t SOLID_MODEL_SET = 1;    // set of points, curves, surfaces and solids
+constexpr int32_t SOLID_TITLE_SIZE = 26;  // solid title payload: 25 characters and a zero
 
 // Payloads of op 1 by kind.
-struct SolidPointPayload { double xyz[3]; };          // kind 3, model units
-struct SolidCurvePayload { int32_t points[2]; };      // kind 4: end point IDs of a straight edge, else 0 0
-struct SolidFacetVertexPayload { double xyz[3], normal[3]; };   // kind 42
-struct SolidFacetPayload { int32_t vertex[3]; uint8_t flags[4]; };  // kind 43
+struct SolidPointPayload {
+    double xyz[3];
+};  // kind 3, model units
+struct SolidCurvePayload {
+    int32_t points[2];
+};  // kind 4: end point IDs of a straight edge, else 0 0
+struct SolidFacetVertexPayload {
+    double xyz[3], normal[3];
+};  // kind 42
+struct SolidFacetPayload {
+    int32_t vertex[3];
+    uint8_t flags[4];
+};  // kind 43
 static_assert(sizeof(SolidPointPayload) == 24 && sizeof(SolidCurvePayload) == 8);
 static_assert(sizeof(SolidFacetVertexPayload) == 48 && sizeof(SolidFacetPayload) == 16);
 
@@ -325,7 +334,13 @@ typedef void (*SolidMessagePrinter)(int32_t flags, int32_t message, ...);
 enum : int32_t { SOLID_MSG_HIGHLIGHT = 0x10, SOLID_MSG_WARNING = 0x20, SOLID_MSG_ERROR = 0x40, SOLID_MSG_BOX = 0x100 };
 
 // Kinds of Solid_FindScale.
-enum : int32_t { SOLID_SCALE_UNKNOWN = 0, SOLID_SCALE_BODY = 1, SOLID_SCALE_FACE = 2, SOLID_SCALE_EDGE = 3, SOLID_SCALE_VERTEX = 4 };
+enum : int32_t {
+    SOLID_SCALE_UNKNOWN = 0,
+    SOLID_SCALE_BODY = 1,
+    SOLID_SCALE_FACE = 2,
+    SOLID_SCALE_EDGE = 3,
+    SOLID_SCALE_VERTEX = 4
+};
 
 // Checkpoint slots: 92 kept, 0 to 91; the caller uses 0 to 90.
 constexpr int32_t SOLID_CHECKPOINT_SLOTS = 92;
@@ -357,7 +372,7 @@ typedef bool (*SolidAllocFn)(int32_t size, void** block);
 typedef int32_t (*SolidFaceDeleteReparamFn)(int32_t face);
 typedef int32_t (*SolidFaceSetReparamFn)(int32_t face, double factor);
 typedef bool (*SolidCopyEntityFn)(const int32_t* entity, int32_t* copy, uint8_t removeIds);
-typedef bool (*SolidBodyTestFn)(int32_t body);   // Solid_IsBodySolid, Solid_IsBodySheet, Solid_IsBodyWire
+typedef bool (*SolidBodyTestFn)(int32_t body);  // Solid_IsBodySolid, Solid_IsBodySheet, Solid_IsBodyWire
 typedef int32_t (*SolidSetScaleFn)(int32_t body, double scale);
 typedef bool (*SolidCheckpointFn)(int32_t slot, int32_t count);
 typedef bool (*SolidGoToCheckpointFn)(int32_t slotA, int32_t slotB, int32_t slotC, uint8_t forward);
@@ -394,4 +409,3 @@ struct PsTallyEntry {
     double largest;
 };
 void Ps_TallyByKey(PsTallyEntry* entries, int32_t count, int32_t key, double value);
-

@@ -13,12 +13,14 @@ namespace {
 
 bool Finite(double a) { return std::isfinite(a) && std::fabs(a) < 1e100; }
 
-void Swap2(bool swap, double a[2]) {
+void Swap2(bool swap, double a[2])
+{
     if (swap) std::swap(a[0], a[1]);
 }
 
 // The face's parameter box in the engine's parameters (u and v exchanged where the rules say).
-bool EngineBox(const SolidFaceFrame& f, double box[4]) {
+bool EngineBox(const SolidFaceFrame& f, double box[4])
+{
     double kit[4];
     if (!Kn_FaceUVBox(f.face, kit)) return false;
     const int a = f.swap ? 2 : 0, b = f.swap ? 0 : 2;
@@ -26,7 +28,8 @@ bool EngineBox(const SolidFaceFrame& f, double box[4]) {
     return true;
 }
 
-bool AtFractions(const SolidEvalRules& r, const SolidFaceFrame& f, const double fr[2], double uv[2]) {
+bool AtFractions(const SolidEvalRules& r, const SolidFaceFrame& f, const double fr[2], double uv[2])
+{
     if (!Finite(fr[0]) || !Finite(fr[1])) return false;
     double box[4];
     if (!SolidEval_RationalBox(r, f, box)) return false;
@@ -35,19 +38,22 @@ bool AtFractions(const SolidEvalRules& r, const SolidFaceFrame& f, const double 
     return true;
 }
 
-void Scaled(const double p[3], double s, double out[3]) {
+void Scaled(const double p[3], double s, double out[3])
+{
     for (int k = 0; k < 3; ++k) out[k] = p[k] * s;
 }
 
 }  // namespace
 
-double SolidEval_Scale(int32_t entity) {
+double SolidEval_Scale(int32_t entity)
+{
     double s = 1.0;
     const int32_t body = Kn_OwningBody(entity);
     return body != 0 && Kn_AttrGetReal(body, KN_ATTR_SC, &s) && Finite(s) && s > 0.0 ? s : 1.0;
 }
 
-bool SolidEval_Frame(const SolidEvalRules& rules, int32_t face, SolidFaceFrame* frame) {
+bool SolidEval_Frame(const SolidEvalRules& rules, int32_t face, SolidFaceFrame* frame)
+{
     int32_t kind = 0;
     if (!Kn_FaceFacts(face, &kind, &frame->rp, &frame->scale)) return false;
     frame->face = face;
@@ -55,28 +61,27 @@ bool SolidEval_Frame(const SolidEvalRules& rules, int32_t face, SolidFaceFrame* 
     return true;
 }
 
-void SolidEval_ToKit(const SolidFaceFrame& f, double u, double v, double kit[2]) {
-    if (f.rp > SOLID_RP_HIGH)
-        u *= f.rp;
-    else if (f.rp < SOLID_RP_LOW)
-        v /= f.rp;
+void SolidEval_ToKit(const SolidFaceFrame& f, double u, double v, double kit[2])
+{
+    if (f.rp > SOLID_RP_HIGH) u *= f.rp;
+    else if (f.rp < SOLID_RP_LOW) v /= f.rp;
     kit[0] = u;
     kit[1] = v;
     Swap2(f.swap, kit);
 }
 
-void SolidEval_FromKit(const SolidFaceFrame& f, const double kit[2], double uv[2]) {
+void SolidEval_FromKit(const SolidFaceFrame& f, const double kit[2], double uv[2])
+{
     double e[2] = {kit[0], kit[1]};
     Swap2(f.swap, e);
-    if (f.rp > SOLID_RP_HIGH)
-        e[0] /= f.rp;
-    else if (f.rp < SOLID_RP_LOW)
-        e[1] *= f.rp;
+    if (f.rp > SOLID_RP_HIGH) e[0] /= f.rp;
+    else if (f.rp < SOLID_RP_LOW) e[1] *= f.rp;
     uv[0] = e[0];
     uv[1] = e[1];
 }
 
-bool SolidEval_RationalBox(const SolidEvalRules& rules, const SolidFaceFrame& f, double box[4]) {
+bool SolidEval_RationalBox(const SolidEvalRules& rules, const SolidFaceFrame& f, double box[4])
+{
     if (rules.storedBox) {
         const KnAttr names[4] = {KN_ATTR_BOX0, KN_ATTR_BOX1, KN_ATTR_BOX2, KN_ATTR_BOX3};
         double b[4];
@@ -92,7 +97,8 @@ bool SolidEval_RationalBox(const SolidEvalRules& rules, const SolidFaceFrame& f,
 
 // ---------------------------------------------------------------- faces
 
-bool SolidEval_UVtoXYZ(const SolidEvalRules& r, int32_t face, const double uv[2], double xyz[3]) {
+bool SolidEval_UVtoXYZ(const SolidEvalRules& r, int32_t face, const double uv[2], double xyz[3])
+{
     SolidFaceFrame f;
     if (!SolidEval_Frame(r, face, &f) || !Finite(uv[0]) || !Finite(uv[1])) return false;
     double k[2], p[3];
@@ -102,7 +108,8 @@ bool SolidEval_UVtoXYZ(const SolidEvalRules& r, int32_t face, const double uv[2]
     return true;
 }
 
-bool SolidEval_SurfaceXYZtoUV(const SolidEvalRules& r, int32_t face, const double xyz[3], double uv[2]) {
+bool SolidEval_SurfaceXYZtoUV(const SolidEvalRules& r, int32_t face, const double xyz[3], double uv[2])
+{
     SolidFaceFrame f;
     if (!SolidEval_Frame(r, face, &f)) return false;
     const double p[3] = {xyz[0] / f.scale, xyz[1] / f.scale, xyz[2] / f.scale};
@@ -112,7 +119,8 @@ bool SolidEval_SurfaceXYZtoUV(const SolidEvalRules& r, int32_t face, const doubl
     return true;
 }
 
-bool SolidEval_XYZtoUV(const SolidEvalRules& r, int32_t face, const double xyz[3], double uv[2]) {
+bool SolidEval_XYZtoUV(const SolidEvalRules& r, int32_t face, const double xyz[3], double uv[2])
+{
     SolidFaceFrame f;
     if (!SolidEval_Frame(r, face, &f)) return false;
     const double p[3] = {xyz[0] / f.scale, xyz[1] / f.scale, xyz[2] / f.scale};
@@ -122,7 +130,8 @@ bool SolidEval_XYZtoUV(const SolidEvalRules& r, int32_t face, const double xyz[3
     return true;
 }
 
-bool SolidEval_RationalUVtoUV(const SolidEvalRules& r, int32_t face, const double fr[2], double uv[2]) {
+bool SolidEval_RationalUVtoUV(const SolidEvalRules& r, int32_t face, const double fr[2], double uv[2])
+{
     SolidFaceFrame f;
     double e[2];
     if (!SolidEval_Frame(r, face, &f) || !AtFractions(r, f, fr, e)) return false;
@@ -131,7 +140,8 @@ bool SolidEval_RationalUVtoUV(const SolidEvalRules& r, int32_t face, const doubl
     return true;
 }
 
-bool SolidEval_RationalUVtoXYZ(const SolidEvalRules& r, int32_t face, const double fr[2], double xyz[3]) {
+bool SolidEval_RationalUVtoXYZ(const SolidEvalRules& r, int32_t face, const double fr[2], double xyz[3])
+{
     SolidFaceFrame f;
     double k[2], p[3];
     if (!SolidEval_Frame(r, face, &f) || !AtFractions(r, f, fr, k)) return false;
@@ -141,7 +151,8 @@ bool SolidEval_RationalUVtoXYZ(const SolidEvalRules& r, int32_t face, const doub
     return true;
 }
 
-bool SolidEval_FaceNormal(const SolidEvalRules& r, int32_t face, const double uv[2], double n[3]) {
+bool SolidEval_FaceNormal(const SolidEvalRules& r, int32_t face, const double uv[2], double n[3])
+{
     SolidFaceFrame f;
     if (!SolidEval_Frame(r, face, &f)) return false;
     double k[2];
@@ -149,7 +160,8 @@ bool SolidEval_FaceNormal(const SolidEvalRules& r, int32_t face, const double uv
     return Kn_FaceNormal(face, k[0], k[1], n);
 }
 
-bool SolidEval_FaceTangents(const SolidEvalRules& r, int32_t face, const double uv[2], double du[3], double dv[3]) {
+bool SolidEval_FaceTangents(const SolidEvalRules& r, int32_t face, const double uv[2], double du[3], double dv[3])
+{
     SolidFaceFrame f;
     if (!SolidEval_Frame(r, face, &f)) return false;
     double k[2], p[3], a[3], b[3];
@@ -163,7 +175,8 @@ bool SolidEval_FaceTangents(const SolidEvalRules& r, int32_t face, const double 
 }
 
 bool SolidEval_FaceContainment(const SolidEvalRules& r, int32_t face, int32_t n, const double* fr, uint8_t* inside,
-                               double* xyz) {
+                               double* xyz)
+{
     SolidFaceFrame f;
     double box[4];
     if (n < 0 || !SolidEval_Frame(r, face, &f) || !SolidEval_RationalBox(r, f, box)) return false;
@@ -181,7 +194,8 @@ bool SolidEval_FaceContainment(const SolidEvalRules& r, int32_t face, int32_t n,
 
 namespace {
 // Closure of a face in the engine's directions; range in program parameters.
-bool ClosedRange(const SolidEvalRules& r, int32_t face, SolidFaceFrame* f, bool closed[2], double range[4]) {
+bool ClosedRange(const SolidEvalRules& r, int32_t face, SolidFaceFrame* f, bool closed[2], double range[4])
+{
     bool kc[2];
     double kr[4];
     if (!SolidEval_Frame(r, face, f) || !Kn_FaceClosed(face, kc, kr)) return false;
@@ -195,7 +209,8 @@ bool ClosedRange(const SolidEvalRules& r, int32_t face, SolidFaceFrame* f, bool 
     return true;
 }
 
-void AdjustOne(double lo, double hi, double ref, double* x, int32_t* changed) {
+void AdjustOne(double lo, double hi, double ref, double* x, int32_t* changed)
+{
     const double tol = 0.0001 * std::fabs(hi - lo);
     if (std::fabs(*x - lo) < tol) {
         *changed = 1;
@@ -213,7 +228,8 @@ void AdjustOne(double lo, double hi, double ref, double* x, int32_t* changed) {
 }  // namespace
 
 void SolidEval_AdjustClosedParam(const SolidEvalRules& r, int32_t face, double uref, double vref, double* u, double* v,
-                                 int32_t* changed) {
+                                 int32_t* changed)
+{
     *changed = 0;
     SolidFaceFrame f;
     bool closed[2];
@@ -224,8 +240,9 @@ void SolidEval_AdjustClosedParam(const SolidEvalRules& r, int32_t face, double u
     if (closed[1]) AdjustOne(range[2], range[3], vref, v, changed);
 }
 
-bool SolidEval_FaceIsClosed(const SolidEvalRules& r, int32_t face, uint8_t* uClosed, uint8_t* vClosed,
-                            double* uPeriod, double* vPeriod) {
+bool SolidEval_FaceIsClosed(const SolidEvalRules& r, int32_t face, uint8_t* uClosed, uint8_t* vClosed, double* uPeriod,
+                            double* vPeriod)
+{
     *uClosed = *vClosed = 0;
     SolidFaceFrame f;
     bool closed[2];
@@ -238,7 +255,8 @@ bool SolidEval_FaceIsClosed(const SolidEvalRules& r, int32_t face, uint8_t* uClo
     return closed[0] || closed[1];
 }
 
-bool SolidEval_FaceHasPole(const SolidEvalRules& r, int32_t face, double* pole, uint8_t* poleInU) {
+bool SolidEval_FaceHasPole(const SolidEvalRules& r, int32_t face, double* pole, uint8_t* poleInU)
+{
     *poleInU = r.poleInUOnly ? 1 : 0;
     SolidFaceFrame f;
     double value = 0.0;
@@ -252,7 +270,8 @@ bool SolidEval_FaceHasPole(const SolidEvalRules& r, int32_t face, double* pole, 
     return true;
 }
 
-bool SolidEval_FaceIsFourSided(int32_t face, int32_t ids[4]) {
+bool SolidEval_FaceIsFourSided(int32_t face, int32_t ids[4])
+{
     std::vector<int32_t> loops, edges;
     std::vector<bool> reversed;
     if (Kn_FaceLoops(face, &loops) != KN_OK || loops.size() != 1) return false;
@@ -270,19 +289,22 @@ bool SolidEval_FaceIsPlanar(int32_t face, double normal[3]) { return Kn_FacePlan
 // ---------------------------------------------------------------- edges
 
 namespace {
-bool CurveParam(int32_t edge, double t, double* s, bool* reversed) {
+bool CurveParam(int32_t edge, double t, double* s, bool* reversed)
+{
     double t0, t1;
     if (!Finite(t) || !Kn_EdgeInterval(edge, &t0, &t1, reversed)) return false;
     *s = *reversed ? t1 + t * (t0 - t1) : t0 + t * (t1 - t0);
     return true;
 }
-void Negate(bool on, double d[3]) {
+void Negate(bool on, double d[3])
+{
     if (on)
         for (int k = 0; k < 3; ++k) d[k] = -d[k];
 }
 }  // namespace
 
-bool SolidEval_EvalCurve(const SolidEvalRules& r, int32_t edge, double t, double xyz[3]) {
+bool SolidEval_EvalCurve(const SolidEvalRules& r, int32_t edge, double t, double xyz[3])
+{
     if (!Finite(t) || Kn_Class(edge) != KN_CLASS_EDGE) return false;
     const double scale = SolidEval_Scale(edge);
     double p[3];
@@ -301,7 +323,8 @@ bool SolidEval_EvalCurve(const SolidEvalRules& r, int32_t edge, double t, double
     return true;
 }
 
-bool SolidEval_EvalCurveTangent(int32_t edge, double t, double dir[3]) {
+bool SolidEval_EvalCurveTangent(int32_t edge, double t, double dir[3])
+{
     double s;
     bool reversed;
     if (!CurveParam(edge, t, &s, &reversed) || !Kn_EdgeCurveEval(edge, s, nullptr, dir)) return false;
@@ -309,7 +332,8 @@ bool SolidEval_EvalCurveTangent(int32_t edge, double t, double dir[3]) {
     return true;
 }
 
-bool SolidEval_EvalCurveEndTangent(int32_t edge, uint8_t atStart, double dir[3]) {
+bool SolidEval_EvalCurveEndTangent(int32_t edge, uint8_t atStart, double dir[3])
+{
     double t0, t1;
     bool reversed;
     if (!Kn_EdgeInterval(edge, &t0, &t1, &reversed)) return false;
@@ -319,7 +343,8 @@ bool SolidEval_EvalCurveEndTangent(int32_t edge, uint8_t atStart, double dir[3])
     return true;
 }
 
-bool SolidEval_XYZtoS(const SolidEvalRules& r, int32_t edge, const double xyz[3], double* t) {
+bool SolidEval_XYZtoS(const SolidEvalRules& r, int32_t edge, const double xyz[3], double* t)
+{
     double t0, t1, s, period;
     bool reversed;
     if (!Kn_EdgeInterval(edge, &t0, &t1, &reversed)) return false;

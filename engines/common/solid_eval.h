@@ -29,8 +29,8 @@ struct SolidEvalRules {
 // surface's (pole in u along the profile), the second exchanges them on cones, spheres, tori and
 // revolved surfaces (latitude in u).
 constexpr SolidEvalRules SOLID_EVAL_FIRST_ENGINE = {1u << 6, false, true, false, false, 1e-6, true};
-constexpr SolidEvalRules SOLID_EVAL_SECOND_ENGINE = {(1u << 3) | (1u << 4) | (1u << 5) | (1u << 6), true, false, true,
-                                                     true, 1e-8, false};
+constexpr SolidEvalRules SOLID_EVAL_SECOND_ENGINE = {
+    (1u << 3) | (1u << 4) | (1u << 5) | (1u << 6), true, false, true, true, 1e-8, false};
 
 // Limits of the face parameter factor: a factor between them counts as 1.
 constexpr double SOLID_RP_HIGH = 1.000000000000001;
@@ -49,7 +49,7 @@ void SolidEval_ToKit(const SolidFaceFrame& f, double u, double v, double kit[2])
 void SolidEval_FromKit(const SolidFaceFrame& f, const double kit[2], double uv[2]);
 // The box that rational parameters span, in the engine's parameters (u0, u1, v0, v1).
 bool SolidEval_RationalBox(const SolidEvalRules& rules, const SolidFaceFrame& f, double box[4]);
-double SolidEval_Scale(int32_t entity);   // the owning body's scale factor, 1.0 unmarked
+double SolidEval_Scale(int32_t entity);  // the owning body's scale factor, 1.0 unmarked
 
 // Faces.
 bool SolidEval_UVtoXYZ(const SolidEvalRules& r, int32_t face, const double uv[2], double xyz[3]);
@@ -65,8 +65,8 @@ void SolidEval_AdjustClosedParam(const SolidEvalRules& r, int32_t face, double u
                                  int32_t* changed);
 bool SolidEval_FaceHasPole(const SolidEvalRules& r, int32_t face, double* pole, uint8_t* poleInU);
 bool SolidEval_FaceIsFourSided(int32_t face, int32_t ids[4]);
-bool SolidEval_FaceIsClosed(const SolidEvalRules& r, int32_t face, uint8_t* uClosed, uint8_t* vClosed,
-                            double* uPeriod, double* vPeriod);
+bool SolidEval_FaceIsClosed(const SolidEvalRules& r, int32_t face, uint8_t* uClosed, uint8_t* vClosed, double* uPeriod,
+                            double* vPeriod);
 bool SolidEval_FaceIsPlanar(int32_t face, double normal[3]);
 
 // Edges: t is the edge fraction, 0 at the edge's start and 1 at its end.

@@ -27,15 +27,17 @@ struct FaceOutput {
     int32_t id = 0;
     double scale = 1.0;
     KnFaceMesh mesh;
-    std::vector<std::vector<double>> lines;   // hatch lines then edge polylines, kernel units
+    std::vector<std::vector<double>> lines;  // hatch lines then edge polylines, kernel units
 };
 
-bool Store(SolidRecordCallback rec, int32_t kind, int32_t set, int32_t id, void* payload) {
+bool Store(SolidRecordCallback rec, int32_t kind, int32_t set, int32_t id, void* payload)
+{
     int32_t in = id;
     return rec(SOLID_OP_STORE, kind, 0, set, &in, payload);
 }
 
-void WriteFace(const SolidFacetRules& r, SolidRecordCallback rec, const FaceOutput& o) {
+void WriteFace(const SolidFacetRules& r, SolidRecordCallback rec, const FaceOutput& o)
+{
     int32_t deleteId = o.id;
     rec(SOLID_OP_DELETE, SOLID_KIND_FACET, 0, SOLID_MODEL_SET, &deleteId, nullptr);
     const int32_t nodes = static_cast<int32_t>(o.mesh.xyz.size() / 3);
@@ -47,7 +49,7 @@ void WriteFace(const SolidFacetRules& r, SolidRecordCallback rec, const FaceOutp
         }
         Store(rec, SOLID_KIND_FACET_VERTEX, o.id, i + 1, &v);
     }
-    int32_t next = 2;   // record 1 holds the next free facet ID
+    int32_t next = 2;  // record 1 holds the next free facet ID
     for (size_t t = 0; t < o.mesh.tri.size(); t += 3) {
         SolidFacetPayload f{};
         for (int32_t k = 0; k < 3; ++k) {
@@ -91,7 +93,8 @@ void WriteFace(const SolidFacetRules& r, SolidRecordCallback rec, const FaceOutp
 
 double SolidFacet_Angle(double quality) { return 2.0 * std::acos(1.0 - quality / 100.0); }
 
-bool SolidFacet_Body(const SolidFacetRules& r, int32_t entity, double quality, const int32_t hatch[2]) {
+bool SolidFacet_Body(const SolidFacetRules& r, int32_t entity, double quality, const int32_t hatch[2])
+{
     const SolidRecordCallback rec = Solid_Registration().record;
     const int32_t cls = Kn_Class(entity);
     if (rec == nullptr || (cls != KN_CLASS_BODY && cls != KN_CLASS_FACE)) return false;
@@ -137,7 +140,8 @@ bool SolidFacet_Body(const SolidFacetRules& r, int32_t entity, double quality, c
 }
 
 bool SolidFacet_Curve(const SolidFacetRules& r, int32_t edge, double value, double size, int32_t max, double* points,
-                      double* params, int32_t* count) {
+                      double* params, int32_t* count)
+{
     if (points == nullptr || count == nullptr || max < 2 || Kn_Class(edge) != KN_CLASS_EDGE) return false;
     if (!std::isfinite(value) || value < 0.0) return false;
     const double s = SolidEval_Scale(edge);

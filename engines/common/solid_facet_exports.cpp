@@ -7,7 +7,8 @@ extern const SolidFacetRules SOLID_ENGINE_FACET_RULES;
 #define SOLID_FACET_EXPORT extern "C" __attribute__((visibility("default")))
 
 // hatch points at the two hatch interval counts (u, v): bytes or 32-bit integers by the engine.
-SOLID_FACET_EXPORT bool Solid_FacetBody(int32_t entity, double quality, const void* hatch) {
+SOLID_FACET_EXPORT bool Solid_FacetBody(int32_t entity, double quality, const void* hatch)
+{
     int32_t counts[2] = {0, 0};
     if (hatch != nullptr) {
         if (SOLID_ENGINE_FACET_RULES.hatchBytes) {
@@ -22,7 +23,8 @@ SOLID_FACET_EXPORT bool Solid_FacetBody(int32_t entity, double quality, const vo
 }
 // value and size: the quality and a model size (first engine) or a tolerance and an unused value.
 SOLID_FACET_EXPORT bool Solid_FacetCurve(int32_t edge, double value, double size, int32_t max, double* points,
-                                         double* params, int32_t* count) {
+                                         double* params, int32_t* count)
+{
     return SolidFacet_Curve(SOLID_ENGINE_FACET_RULES, edge, value, size, max, points,
                             SOLID_ENGINE_FACET_RULES.curveByQuality ? nullptr : params, count);
 }

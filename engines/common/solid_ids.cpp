@@ -35,14 +35,16 @@ struct Bracket {
 };
 Bracket s_bracket;
 
-bool Report(int32_t op, int32_t kind, int32_t handle, int32_t id, void* data) {
+bool Report(int32_t op, int32_t kind, int32_t handle, int32_t id, void* data)
+{
     const SolidRecordCallback record = Solid_Registration().record;
     return record != nullptr && record(op, kind, handle, SOLID_MODEL_SET, &id, data);
 }
 
 // The end IDs a straight edge's curve record names: 0 0 unless the edge is straight and both its
 // vertices carry IDs.
-void EndIds(int32_t edge, int32_t out[2]) {
+void EndIds(int32_t edge, int32_t out[2])
+{
     out[0] = out[1] = 0;
     int32_t v[2];
     if (!Kn_EdgeIsStraight(edge) || Kn_EdgeVertices(edge, v) != KN_OK || v[0] == 0 || v[1] == 0) return;
@@ -52,17 +54,20 @@ void EndIds(int32_t edge, int32_t out[2]) {
     out[1] = b;
 }
 
-double BodyScale(int32_t body) {
+double BodyScale(int32_t body)
+{
     double scale = 1.0;
     return Kn_AttrGetReal(body, KN_ATTR_SC, &scale) ? scale : 1.0;
 }
 
-void ReportEdge(int32_t edge, int32_t id, const int32_t ends[2]) {
+void ReportEdge(int32_t edge, int32_t id, const int32_t ends[2])
+{
     SolidCurvePayload c = {{ends[0], ends[1]}};
     Report(SOLID_OP_STORE, SOLID_KIND_CURVE, edge, id, &c);
 }
 
-void ReportVertex(const SolidIdRules& rules, int32_t body, int32_t vertex, int32_t id, const double xyz[3]) {
+void ReportVertex(const SolidIdRules& rules, int32_t body, int32_t vertex, int32_t id, const double xyz[3])
+{
     const double scale = rules.programUnits ? BodyScale(body) : 1.0;
     SolidPointPayload p = {{xyz[0] * scale, xyz[1] * scale, xyz[2] * scale}};
     Report(SOLID_OP_STORE, SOLID_KIND_POINT, vertex, id, &p);
@@ -74,7 +79,8 @@ struct Parts {
     std::vector<bool> faceDone, edgeDone, vertexDone;
 };
 
-bool ListParts(int32_t body, Parts* p) {
+bool ListParts(int32_t body, Parts* p)
+{
     p->body = body;
     if (Kn_Parts(body, KN_CLASS_FACE, &p->faces) != KN_OK || Kn_Parts(body, KN_CLASS_EDGE, &p->edges) != KN_OK ||
         Kn_Parts(body, KN_CLASS_VERTEX, &p->vertices) != KN_OK)
@@ -85,30 +91,31 @@ bool ListParts(int32_t body, Parts* p) {
     return true;
 }
 
-void Close() {
+void Close()
+{
     s_bracket.faces.clear();
     s_bracket.edges.clear();
     s_bracket.vertices.clear();
     s_bracket.open = false;
 }
 
-template <class E>
-E* ByHandle(std::vector<E>& table, int32_t handle) {
+template <class E> E* ByHandle(std::vector<E>& table, int32_t handle)
+{
     for (E& e : table)
         if (e.handle == handle) return &e;
     return nullptr;
 }
-template <class E>
-E* ById(std::vector<E>& table, int32_t id) {
+template <class E> E* ById(std::vector<E>& table, int32_t id)
+{
     for (E& e : table)
-        if (e.id == id) return &e;   // the first entry with the ID, taken or free
+        if (e.id == id) return &e;  // the first entry with the ID, taken or free
     return nullptr;
 }
 
 // First pass, by kernel identity: an entity that carries its entry's ID, or none, is settled
 // under that ID; one with another ID waits for the pass by ID. A taken entry's handle is 0.
-template <class E>
-E* MatchByHandle(std::vector<E>& table, int32_t handle) {
+template <class E> E* MatchByHandle(std::vector<E>& table, int32_t handle)
+{
     E* e = ByHandle(table, handle);
     if (e == nullptr) return nullptr;
     const int32_t now = SolidIds_Get(handle);
@@ -118,7 +125,8 @@ E* MatchByHandle(std::vector<E>& table, int32_t handle) {
     return e;
 }
 
-void PassByHandle(const SolidIdRules& rules, Parts& p) {
+void PassByHandle(const SolidIdRules& rules, Parts& p)
+{
     for (size_t i = 0; i < p.faces.size(); ++i)
         if (MatchByHandle(s_bracket.faces, p.faces[i]) != nullptr) p.faceDone[i] = true;
     for (size_t i = 0; i < p.edges.size(); ++i) {
@@ -145,8 +153,8 @@ void PassByHandle(const SolidIdRules& rules, Parts& p) {
 
 // Second pass, by ID: the first entry with the entity's ID, still free, is updated to the entity;
 // taken already, the entity's ID is a duplicate and goes (the body's later report numbers it).
-template <class E, class F>
-void MatchById(std::vector<E>& table, int32_t handle, F report) {
+template <class E, class F> void MatchById(std::vector<E>& table, int32_t handle, F report)
+{
     const int32_t id = SolidIds_Get(handle);
     if (id == -1) return;
     E* e = ById(table, id);
@@ -159,7 +167,8 @@ void MatchById(std::vector<E>& table, int32_t handle, F report) {
     report(id);
 }
 
-void PassById(const SolidIdRules& rules, Parts& p) {
+void PassById(const SolidIdRules& rules, Parts& p)
+{
     for (size_t i = 0; i < p.faces.size(); ++i)
         if (!p.faceDone[i])
             MatchById(s_bracket.faces, p.faces[i],
@@ -181,7 +190,8 @@ void PassById(const SolidIdRules& rules, Parts& p) {
 
 // No two live entities of one kind keep one ID: whatever the passes left (IDs from outside the
 // tables, a pass cut short), a later holder of an ID already met loses it.
-void DropDuplicates(std::vector<Parts>& work) {
+void DropDuplicates(std::vector<Parts>& work)
+{
     std::map<int32_t, bool> seen[3];
     for (Parts& p : work) {
         const std::vector<int32_t>* lists[3] = {&p.faces, &p.edges, &p.vertices};
@@ -197,7 +207,8 @@ void DropDuplicates(std::vector<Parts>& work) {
 
 }  // namespace
 
-int32_t SolidIds_Get(int32_t handle) {
+int32_t SolidIds_Get(int32_t handle)
+{
     int32_t id = -1;
     return Kn_AttrGetInt(handle, KN_ATTR_ID, &id) ? id : -1;
 }
@@ -206,7 +217,8 @@ void SolidIds_SetIfAbsent(int32_t handle, int32_t id) { Kn_AttrSetInt(handle, KN
 
 bool SolidIds_Open() { return s_bracket.open; }
 
-bool SolidIds_Snapshot(int32_t body, int32_t tool) {
+bool SolidIds_Snapshot(int32_t body, int32_t tool)
+{
     Close();
     s_bracket.open = true;
     s_bracket.bodies[0] = body;
@@ -245,7 +257,8 @@ bool SolidIds_Snapshot(int32_t body, int32_t tool) {
     }
 }
 
-bool SolidIds_Reconcile(const SolidIdRules& rules, int32_t count, const int32_t* results) {
+bool SolidIds_Reconcile(const SolidIdRules& rules, int32_t count, const int32_t* results)
+{
     if (!s_bracket.open) return false;
     try {
         std::vector<int32_t> candidates;
@@ -303,8 +316,7 @@ bool SolidIds_Reconcile(const SolidIdRules& rules, int32_t count, const int32_t*
             if (e.handle != 0 && e.id != -1) Report(SOLID_OP_DELETE, SOLID_KIND_CURVE, 0, e.id, nullptr);
         for (const VertexEntry& e : s_bracket.vertices)
             if (e.handle != 0 && e.id != -1) Report(SOLID_OP_DELETE, SOLID_KIND_POINT, 0, e.id, nullptr);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     Close();
     return true;
 }

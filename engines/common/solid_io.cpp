@@ -12,9 +12,11 @@ SolidRegistration s_registration;
 SolidRegistration& Solid_Registration() { return s_registration; }
 
 // Keeps the five values; the stem is copied and the copy's address returned.
-extern "C" __attribute__((visibility("default"))) const char* Solid_IO(SolidTextPrinter text, SolidMessagePrinter message,
+extern "C" __attribute__((visibility("default"))) const char* Solid_IO(SolidTextPrinter text,
+                                                                       SolidMessagePrinter message,
                                                                        SolidRecordCallback record,
-                                                                       const void* modelHeader, const char* pathStem) {
+                                                                       const void* modelHeader, const char* pathStem)
+{
     s_registration.text = text;
     s_registration.message = message;
     s_registration.record = record;
@@ -25,7 +27,8 @@ extern "C" __attribute__((visibility("default"))) const char* Solid_IO(SolidText
 
 // Interface version 7.1 and the geometry kit's version numbers.
 extern "C" __attribute__((visibility("default"))) bool Solid_Version(double* version, int32_t* major, int32_t* minor,
-                                                                     int32_t* point) {
+                                                                     int32_t* point)
+{
     *version = SOLID_INTERFACE_VERSION;
     Kn_KitVersion(major, minor, point);
     return true;

@@ -9,7 +9,7 @@ struct SolidRegistration {
     SolidTextPrinter text = nullptr;
     SolidMessagePrinter message = nullptr;
     SolidRecordCallback record = nullptr;
-    const void* header = nullptr;   // the program's ModelHeader, read only
-    char stem[260] = "";            // path stem of the engine's scratch files
+    const void* header = nullptr;  // the program's ModelHeader, read only
+    char stem[260] = "";           // path stem of the engine's scratch files
 };
 SolidRegistration& Solid_Registration();

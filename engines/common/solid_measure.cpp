@@ -10,30 +10,32 @@
 
 namespace {
 
-bool Finite3(const double p[3]) {
-    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-}
+bool Finite3(const double p[3]) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
 
-void ScaleVector(const double in[3], double s, double out[3]) {
+void ScaleVector(const double in[3], double s, double out[3])
+{
     for (int32_t i = 0; i < 3; ++i) out[i] = in[i] * s;
 }
 
 }  // namespace
 
-double SolidMeasure_LengthCurve(int32_t edge) {
+double SolidMeasure_LengthCurve(int32_t edge)
+{
     double l = 0;
     if (!Kn_CurveLength(edge, 0.0, 1.0, &l)) return SOLID_LENGTH_FAILED;
     return std::fabs(l * SolidEval_Scale(edge));
 }
 
-double SolidMeasure_PartialLengthCurve(const SolidMeasureRules& r, int32_t edge, double f0, double f1) {
+double SolidMeasure_PartialLengthCurve(const SolidMeasureRules& r, int32_t edge, double f0, double f1)
+{
     if (!r.partialAnyOrder && f0 > f1) return 0.0;
     double l = 0;
     if (!Kn_CurveLength(edge, f0, f1, &l)) return 0.0;
     return std::fabs(l * SolidEval_Scale(edge));
 }
 
-double SolidMeasure_AreaFace(int32_t entity, uint8_t) {
+double SolidMeasure_AreaFace(int32_t entity, uint8_t)
+{
     // One accuracy serves both requests: the fine one costs little with the kit's integration.
     const int32_t cls = Kn_Class(entity);
     if (cls != KN_CLASS_FACE && cls != KN_CLASS_BODY) return 0.0;
@@ -43,8 +45,9 @@ double SolidMeasure_AreaFace(int32_t entity, uint8_t) {
     return p.amount * s * s;
 }
 
-bool SolidMeasure_MassProp(const SolidMeasureRules& r, int32_t entity, double* amount, double cog[3],
-                           double inertia[9], double* periphery) {
+bool SolidMeasure_MassProp(const SolidMeasureRules& r, int32_t entity, double* amount, double cog[3], double inertia[9],
+                           double* periphery)
+{
     const double s = SolidEval_Scale(entity);
     const double s2 = s * s, s3 = s2 * s;
     KnMassProps p, area;
@@ -84,7 +87,8 @@ bool SolidMeasure_MassProp(const SolidMeasureRules& r, int32_t entity, double* a
 
 bool SolidMeasure_BodyBox(int32_t entity, double box[6]) { return Kn_Box(entity, box); }
 
-bool SolidMeasure_ProjectOntoSurfaces(int32_t n, const int32_t* faces, const double xyz[3], double out[3]) {
+bool SolidMeasure_ProjectOntoSurfaces(int32_t n, const int32_t* faces, const double xyz[3], double out[3])
+{
     if (n < 1 || faces == nullptr || !Finite3(xyz)) return false;
     for (int32_t k = 0; k < n; ++k)
         if (Kn_Class(faces[k]) != KN_CLASS_FACE) return false;
@@ -96,7 +100,8 @@ bool SolidMeasure_ProjectOntoSurfaces(int32_t n, const int32_t* faces, const dou
     return true;
 }
 
-bool SolidMeasure_ProjectOntoSolid(const SolidMeasureRules& r, int32_t body, const double xyz[3], double out[3]) {
+bool SolidMeasure_ProjectOntoSolid(const SolidMeasureRules& r, int32_t body, const double xyz[3], double out[3])
+{
     if (Kn_Class(body) != KN_CLASS_BODY || !Finite3(xyz)) return false;
     if (r.solidByFaces) {
         std::vector<int32_t> faces;
@@ -111,7 +116,8 @@ bool SolidMeasure_ProjectOntoSolid(const SolidMeasureRules& r, int32_t body, con
     return true;
 }
 
-bool SolidMeasure_ProjectOntoCurve(const SolidMeasureRules& r, int32_t edge, const double xyz[3], double out[3]) {
+bool SolidMeasure_ProjectOntoCurve(const SolidMeasureRules& r, int32_t edge, const double xyz[3], double out[3])
+{
     if (Kn_Class(edge) != KN_CLASS_EDGE || !Finite3(xyz)) return false;
     const double s = SolidEval_Scale(edge);
     double p[3], q[3];
@@ -127,15 +133,16 @@ bool SolidMeasure_ProjectOntoCurve(const SolidMeasureRules& r, int32_t edge, con
 }
 
 bool SolidMeasure_FaceCurveIntersect(const SolidMeasureRules& r, int32_t face, int32_t curve, const double interval[2],
-                                     const double ref[3], double out[3]) {
+                                     const double ref[3], double out[3])
+{
     if (Kn_Class(face) != KN_CLASS_FACE || Kn_OwningBody(face) == 0) return false;
     std::vector<double> points;
     double range[2] = {0.0, 0.0};
     bool known = interval != nullptr;
     if (known) range[0] = interval[0], range[1] = interval[1];
     if (r.faceCurveWhole) known = Kn_CurveInterval(curve, &range[0], &range[1]) == KN_OK;
-    const bool done = known && ref != nullptr && Finite3(ref) &&
-                      Kn_FaceCurveIntersect(face, curve, range[0], range[1], &points);
+    const bool done =
+        known && ref != nullptr && Finite3(ref) && Kn_FaceCurveIntersect(face, curve, range[0], range[1], &points);
     // The curve goes in every case once the face is known.
     if (Kn_Class(curve) == KN_CLASS_CURVE) {
         Kn_Delete(curve);

@@ -36,9 +36,9 @@ double SolidMeasure_AreaFace(int32_t entity, uint8_t accurate);
 // periphery, centre and inertia of the surface. Wire bodies: amount and periphery 0, centre and
 // inertia of the edges. False, with nothing written, for an empty body, a solid body that does
 // not close, or a face (planar faces only with the rule).
-bool SolidMeasure_MassProp(const SolidMeasureRules& r, int32_t entity, double* amount, double cog[3],
-                           double inertia[9], double* periphery);
-bool SolidMeasure_BodyBox(int32_t entity, double box[6]);   // kernel units
+bool SolidMeasure_MassProp(const SolidMeasureRules& r, int32_t entity, double* amount, double cog[3], double inertia[9],
+                           double* periphery);
+bool SolidMeasure_BodyBox(int32_t entity, double box[6]);  // kernel units
 
 bool SolidMeasure_ProjectOntoSurfaces(int32_t n, const int32_t* faces, const double xyz[3], double out[3]);
 bool SolidMeasure_ProjectOntoSolid(const SolidMeasureRules& r, int32_t body, const double xyz[3], double out[3]);

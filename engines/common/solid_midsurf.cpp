@@ -20,42 +20,50 @@ const double PI = std::acos(-1.0);
 constexpr double FAR_AWAY = 9.99e30;
 
 double DotProduct(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-void CrossInto(const double a[3], const double b[3], double out[3]) {
+void CrossInto(const double a[3], const double b[3], double out[3])
+{
     out[0] = a[1] * b[2] - a[2] * b[1];
     out[1] = a[2] * b[0] - a[0] * b[2];
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
-bool Unit(double v[3]) {
+bool Unit(double v[3])
+{
     const double len = std::sqrt(DotProduct(v, v));
     if (!(len > 1e-14) || !std::isfinite(len)) return false;
     for (int k = 0; k < 3; ++k) v[k] /= len;
     return true;
 }
-double Dist(const double a[3], const double b[3]) {
+double Dist(const double a[3], const double b[3])
+{
     const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
     return std::sqrt(DotProduct(d, d));
 }
 // Every component within tol.
-bool Near3(const double a[3], const double b[3], double tol) {
+bool Near3(const double a[3], const double b[3], double tol)
+{
     return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol && std::fabs(a[2] - b[2]) <= tol;
 }
-bool SameOrOpposite(const double a[3], const double b[3], double tol) {
+bool SameOrOpposite(const double a[3], const double b[3], double tol)
+{
     const double nb[3] = {-b[0], -b[1], -b[2]};
     return Near3(a, b, tol) || Near3(a, nb, tol);
 }
 // Foot of p on the line through o along unit d.
-void Foot(const double p[3], const double o[3], const double d[3], double out[3]) {
+void Foot(const double p[3], const double o[3], const double d[3], double out[3])
+{
     const double w[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
     const double t = DotProduct(w, d);
     for (int k = 0; k < 3; ++k) out[k] = o[k] + t * d[k];
 }
-void AnyPerpendicular(const double n[3], double out[3]) {
+void AnyPerpendicular(const double n[3], double out[3])
+{
     const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
     CrossInto(n, std::fabs(n[0]) < 0.9 ? x : y, out);
     Unit(out);
 }
 
-int32_t IdOf(int32_t handle) {
+int32_t IdOf(int32_t handle)
+{
     int32_t id = -1;
     return Kn_AttrGetInt(handle, KN_ATTR_ID, &id) ? id : -1;
 }
@@ -63,7 +71,8 @@ int32_t IdOf(int32_t handle) {
 // The inset n x n parameter grid of a face: the box pulled in by a twentieth at the low ends, then
 // by a twentieth of the narrowed span at the high ends; the high bounds are never sampled. visit
 // gets the pairs inside the face and stops the walk by answering true. False without a box.
-bool InsetGrid(int32_t face, int n, const std::function<bool(double, double)>& visit) {
+bool InsetGrid(int32_t face, int n, const std::function<bool(double, double)>& visit)
+{
     double box[4];
     if (!Kn_FaceUVBox(face, box)) return false;
     const double uLo = box[0] + 0.05 * (box[1] - box[0]), vLo = box[2] + 0.05 * (box[3] - box[2]);
@@ -78,7 +87,8 @@ bool InsetGrid(int32_t face, int n, const std::function<bool(double, double)>& v
 }
 
 // The first point of the face's 10 x 10 inset grid inside it (kernel units).
-bool InteriorPoint(int32_t face, double p[3]) {
+bool InteriorPoint(int32_t face, double p[3])
+{
     bool found = false;
     InsetGrid(face, 10, [&](double u, double v) {
         found = Kn_FaceEval(face, u, v, p, nullptr, nullptr);
@@ -88,7 +98,8 @@ bool InteriorPoint(int32_t face, double p[3]) {
 }
 
 // The face's point and its unit normal turned into the material (the face's normal points out).
-bool InwardRay(int32_t face, double u, double v, double p[3], double d[3]) {
+bool InwardRay(int32_t face, double u, double v, double p[3], double d[3])
+{
     double n[3];
     if (!Kn_FaceEval(face, u, v, p, nullptr, nullptr) || !Kn_FaceNormal(face, u, v, n)) return false;
     for (int k = 0; k < 3; ++k) d[k] = -n[k];
@@ -96,7 +107,8 @@ bool InwardRay(int32_t face, double u, double v, double p[3], double d[3]) {
 }
 
 // The nearest face a ray meets when no other face is met at the same distance; 0 otherwise.
-int32_t FirstHit(int32_t body, const double p[3], const double d[3], double t0, double t1, double hit[3]) {
+int32_t FirstHit(int32_t body, const double p[3], const double d[3], double t0, double t1, double hit[3])
+{
     std::vector<KnRayHit> hits;
     if (Kn_RayPick(body, p, d, t0, t1, &hits) != KN_OK || hits.empty()) return 0;
     if (hits.size() > 1 && std::fabs(hits[1].t - hits[0].t) <= 1e-9) return 0;
@@ -104,7 +116,8 @@ int32_t FirstHit(int32_t body, const double p[3], const double d[3], double t0, 
     return hits[0].face;
 }
 
-double FaceArea(int32_t face) {
+double FaceArea(int32_t face)
+{
     KnMassProps m;
     return Kn_MassProps(face, 2, &m) ? m.amount : 0.0;
 }
@@ -113,7 +126,8 @@ double FaceArea(int32_t face) {
 
 // A square of side the body box's diagonal on the plane midway between two planes (their
 // bisector when they meet), centred on the box centre's projection.
-int32_t MidPlaneSheet(int32_t body, const double pA[3], const double nA[3], const double pB[3], double nB[3]) {
+int32_t MidPlaneSheet(int32_t body, const double pA[3], const double nA[3], const double pB[3], double nB[3])
+{
     if (DotProduct(nA, nB) < 0)
         for (int k = 0; k < 3; ++k) nB[k] = -nB[k];
     double s[3] = {nA[0] + nB[0], nA[1] + nB[1], nA[2] + nB[2]};
@@ -155,8 +169,8 @@ int32_t MidPlaneSheet(int32_t body, const double pA[3], const double nA[3], cons
 }
 
 // Angle of p about the axis (g, d) from ref, in (-pi, pi], and its axial position from g.
-void AxialAngle(const double p[3], const double g[3], const double d[3], const double ref[3], double* z,
-                double* angle) {
+void AxialAngle(const double p[3], const double g[3], const double d[3], const double ref[3], double* z, double* angle)
+{
     const double w[3] = {p[0] - g[0], p[1] - g[1], p[2] - g[2]};
     *z = DotProduct(w, d);
     double side[3];
@@ -166,7 +180,8 @@ void AxialAngle(const double p[3], const double g[3], const double d[3], const d
 
 // The axial and angular extent of faces about the axis (g, d) with the angle measured from ref.
 bool Extent(const int32_t* faces, int n, const double g[3], const double d[3], const double ref[3], double* zLo,
-            double* zHi, double* aLo, double* aHi) {
+            double* zHi, double* aLo, double* aHi)
+{
     *zLo = *aLo = FAR_AWAY;
     *zHi = *aHi = -FAR_AWAY;
     for (int f = 0; f < n; ++f) {
@@ -190,8 +205,9 @@ bool Extent(const int32_t* faces, int n, const double g[3], const double d[3], c
 // The sheet of a surface of revolution about (g, d) whose radius is rLo at axial position zLo and
 // rHi at zHi (a cylinder when they agree), over the faces' angular range; the axial range reaches
 // a tenth beyond the faces' at each end.
-int32_t MidRevolvedSheet(int32_t a, int32_t b, const double g[3], const double d[3], double zLo, double zHi,
-                         double rLo, double rHi) {
+int32_t MidRevolvedSheet(int32_t a, int32_t b, const double g[3], const double d[3], double zLo, double zHi, double rLo,
+                         double rHi)
+{
     double pa[3], ref[3];
     if (!InteriorPoint(a, pa)) return 0;
     double foot[3];
@@ -240,11 +256,12 @@ int32_t MidRevolvedSheet(int32_t a, int32_t b, const double g[3], const double d
 
 struct Made {
     int32_t sheet = 0;
-    double thick = 0.0;   // kernel units, 0 when not measured
-    bool refused = false; // the pair does not face: no further case is tried
+    double thick = 0.0;    // kernel units, 0 when not measured
+    bool refused = false;  // the pair does not face: no further case is tried
 };
 
-Made PlanePair(int32_t body, int32_t a, int32_t b) {
+Made PlanePair(int32_t body, int32_t a, int32_t b)
+{
     Made m;
     double nA[3], nB[3], pA[3], pB[3];
     if (!Kn_FacePlanar(a, nA) || !Kn_FacePlanar(b, nB)) return m;
@@ -260,14 +277,16 @@ Made PlanePair(int32_t body, int32_t a, int32_t b) {
     return m;
 }
 
-bool Coaxial(const double pA[3], const double dA[3], const double pB[3], const double dB[3], double dirTol) {
+bool Coaxial(const double pA[3], const double dA[3], const double pB[3], const double dB[3], double dirTol)
+{
     if (!SameOrOpposite(dA, dB, dirTol)) return false;
     double foot[3];
     Foot(pB, pA, dA, foot);
     return Dist(foot, pB) < 0.005;
 }
 
-Made CylinderPair(int32_t a, int32_t b) {
+Made CylinderPair(int32_t a, int32_t b)
+{
     Made m;
     double pA[3], dA[3], rA, pB[3], dB[3], rB;
     if (!Ps_FitCylinderToFace(a, pA, dA, &rA) || !Ps_FitCylinderToFace(b, pB, dB, &rB)) return m;
@@ -280,14 +299,16 @@ Made CylinderPair(int32_t a, int32_t b) {
 
 // Radius of a fitted cone at axial position z along the unit axis d through g.
 double ConeRadius(const double p[3], const double dc[3], double r, double half, const double g[3], const double d[3],
-                  double z) {
+                  double z)
+{
     const double w[3] = {p[0] - g[0], p[1] - g[1], p[2] - g[2]};
     const double zp = DotProduct(w, d);
-    const double grow = DotProduct(dc, d) > 0 ? 1.0 : -1.0;   // the cone widens along d or against it
+    const double grow = DotProduct(dc, d) > 0 ? 1.0 : -1.0;  // the cone widens along d or against it
     return r + grow * std::tan(half) * (z - zp);
 }
 
-Made ConePair(int32_t a, int32_t b) {
+Made ConePair(int32_t a, int32_t b)
+{
     Made m;
     double pA[3], dA[3], rA, hA, pB[3], dB[3], rB, hB;
     if (!Ps_FitConeToFace(a, pA, dA, &rA, &hA) || !Ps_FitConeToFace(b, pB, dB, &rB, &hB)) return m;
@@ -304,7 +325,8 @@ Made ConePair(int32_t a, int32_t b) {
     return m;
 }
 
-Made OffsetPair(int32_t a, int32_t b) {
+Made OffsetPair(int32_t a, int32_t b)
+{
     Made m;
     double half = 0;
     if (!SolidMid_MeasureHalfThickness(a, b, &half) || !(half > 0)) return m;
@@ -332,7 +354,8 @@ Made OffsetPair(int32_t a, int32_t b) {
 
 // The piece of the sheet inside the solid (the one nearest face a's interior point when the
 // solid cuts it into several); 0 when the cut fails. The sheet itself goes in every case.
-int32_t TrimToSolid(int32_t sheet, int32_t body, int32_t a) {
+int32_t TrimToSolid(int32_t sheet, int32_t body, int32_t a)
+{
     int32_t copy = 0, cut = 0;
     if (Kn_Copy(body, &copy) != KN_OK) {
         Kn_Delete(sheet);
@@ -367,7 +390,8 @@ int32_t TrimToSolid(int32_t sheet, int32_t body, int32_t a) {
 
 }  // namespace
 
-bool SolidMid_MeasureHalfThickness(int32_t a, int32_t b, double* half) {
+bool SolidMid_MeasureHalfThickness(int32_t a, int32_t b, double* half)
+{
     const int32_t s = FaceArea(b) < FaceArea(a) ? b : a, o = s == a ? b : a;
     const int32_t body = Kn_OwningBody(s);
     if (body == 0) return false;
@@ -395,7 +419,8 @@ bool SolidMid_MeasureHalfThickness(int32_t a, int32_t b, double* half) {
     return true;
 }
 
-bool SolidMid_CreateMidFace(const SolidMidRules& r, int32_t a, int32_t b, bool inSolid) {
+bool SolidMid_CreateMidFace(const SolidMidRules& r, int32_t a, int32_t b, bool inSolid)
+{
     if (a == b || Kn_Class(a) != KN_CLASS_FACE || Kn_Class(b) != KN_CLASS_FACE) return false;
     const int32_t body = Kn_OwningBody(a);
     if (body == 0 || Kn_OwningBody(b) != body || Kn_BodyType(body) != KN_BODY_SOLID) return false;
@@ -427,7 +452,8 @@ bool SolidMid_CreateMidFace(const SolidMidRules& r, int32_t a, int32_t b, bool i
     return true;
 }
 
-int32_t SolidMid_FindOppositeFace(const SolidMidRules& r, int32_t face, double thickness) {
+int32_t SolidMid_FindOppositeFace(const SolidMidRules& r, int32_t face, double thickness)
+{
     if (Kn_Class(face) != KN_CLASS_FACE || !std::isfinite(thickness) || !(thickness > 0)) return 0;
     const int32_t body = Kn_OwningBody(face);
     if (body == 0) return 0;
@@ -440,8 +466,8 @@ int32_t SolidMid_FindOppositeFace(const SolidMidRules& r, int32_t face, double t
     const bool grid = InsetGrid(face, 10, [&](double u, double v) {
         double p[3], d[3], hit[3];
         if (!InwardRay(face, u, v, p, d)) return false;
-        const int32_t j = r.oppositeRayBounded ? FirstHit(body, p, d, tk / 10, 2 * tk, hit)
-                                               : FirstHit(body, p, d, 1e-4, -1.0, hit);
+        const int32_t j =
+            r.oppositeRayBounded ? FirstHit(body, p, d, tk / 10, 2 * tk, hit) : FirstHit(body, p, d, 1e-4, -1.0, hit);
         if (j != 0) Ps_TallyByKey(table.data(), static_cast<int32_t>(table.size()), j, Dist(p, hit));
         return false;
     });
@@ -452,7 +478,8 @@ int32_t SolidMid_FindOppositeFace(const SolidMidRules& r, int32_t face, double t
     return chosen == 0 ? 0 : IdOf(chosen);
 }
 
-bool SolidMid_IsFaceMidSheet(const SolidMidRules& r, int32_t face) {
+bool SolidMid_IsFaceMidSheet(const SolidMidRules& r, int32_t face)
+{
     if (Kn_Class(face) != KN_CLASS_FACE) return false;
     const int32_t sheetBody = Kn_OwningBody(face);
     int32_t id[2] = {-1, -1};
@@ -478,8 +505,7 @@ bool SolidMid_IsFaceMidSheet(const SolidMidRules& r, int32_t face) {
         if (Kn_FacePlanar(src[k], desc[k].n) && Kn_FaceUVBox(src[k], uv) &&
             Kn_FaceEval(src[k], uv[0], uv[2], desc[k].p, nullptr, nullptr))
             desc[k].planar = true;
-        else
-            desc[k].round = Ps_FitCylinderToFace(src[k], desc[k].p, desc[k].d, &desc[k].r);
+        else desc[k].round = Ps_FitCylinderToFace(src[k], desc[k].p, desc[k].d, &desc[k].r);
     }
     auto matches = [&](int k, int32_t j) {
         if (j == src[k]) return true;

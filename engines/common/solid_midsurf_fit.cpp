@@ -8,12 +8,14 @@
 
 namespace {
 
-double DistanceBetween(const double a[3], const double b[3]) {
+double DistanceBetween(const double a[3], const double b[3])
+{
     const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
     return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
 }
 // Unit vector from a to b; false when they coincide.
-bool UnitFromTo(const double a[3], const double b[3], double out[3]) {
+bool UnitFromTo(const double a[3], const double b[3], double out[3])
+{
     const double len = DistanceBetween(a, b);
     if (!(len > 1e-12)) return false;
     for (int k = 0; k < 3; ++k) out[k] = (b[k] - a[k]) / len;
@@ -25,7 +27,8 @@ double Dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * 
 // divisor of the station spacing, acrossDiv of the three points' spacing, shift of their drift.
 // Answers 1 when all circles were made, 0 when a circle failed, -1 when a point did not evaluate.
 int Circles(const SolidMidSampler& eval, const double box[4], bool swap, double stationDiv, double acrossDiv,
-            double shiftDiv, double c[10][3], double r[10]) {
+            double shiftDiv, double c[10][3], double r[10])
+{
     const double sLo = swap ? box[2] : box[0], sSpan = 0.9 * (swap ? box[3] - box[2] : box[1] - box[0]);
     const double tLo = swap ? box[0] : box[2], tSpan = 0.9 * (swap ? box[1] - box[0] : box[3] - box[2]);
     for (int i = 0; i < 10; ++i) {
@@ -44,7 +47,8 @@ int Circles(const SolidMidSampler& eval, const double box[4], bool swap, double 
 }
 
 // Whether the centres first..last-1 step along the line from C_0 to C_9 within the tolerance.
-bool Aligned(const double c[10][3], int segments, double axis[3]) {
+bool Aligned(const double c[10][3], int segments, double axis[3])
+{
     if (!UnitFromTo(c[0], c[9], axis)) return false;
     for (int i = 0; i < segments; ++i) {
         double e[3];
@@ -56,7 +60,8 @@ bool Aligned(const double c[10][3], int segments, double axis[3]) {
 
 // One cylinder pass: 1 fitted, 0 this pass failed, -1 the face is no cylinder at all.
 int CylinderPass(const SolidMidSampler& eval, const double box[4], bool swap, double point[3], double dir[3],
-                 double* radius) {
+                 double* radius)
+{
     double c[10][3], r[10];
     const int made = Circles(eval, box, swap, 9.0, 2.0, 50.0, c, r);
     if (made <= 0) return made;
@@ -74,7 +79,8 @@ int CylinderPass(const SolidMidSampler& eval, const double box[4], bool swap, do
 }
 
 int ConePass(const SolidMidSampler& eval, const double box[4], bool swap, double point[3], double dir[3],
-             double* radius, double* halfAngle) {
+             double* radius, double* halfAngle)
+{
     double c[10][3], r[10];
     const int made = Circles(eval, box, swap, 10.0, 3.0, 100.0, c, r);
     if (made <= 0) return made;
@@ -102,7 +108,8 @@ int ConePass(const SolidMidSampler& eval, const double box[4], bool swap, double
     return 1;
 }
 
-bool FaceSampler(int32_t face, SolidMidSampler* eval, double box[4]) {
+bool FaceSampler(int32_t face, SolidMidSampler* eval, double box[4])
+{
     if (!Kn_FaceUVBox(face, box)) return false;
     *eval = [face](double u, double v, double xyz[3]) { return Kn_FaceEval(face, u, v, xyz, nullptr, nullptr); };
     return true;
@@ -110,7 +117,8 @@ bool FaceSampler(int32_t face, SolidMidSampler* eval, double box[4]) {
 
 }  // namespace
 
-bool SolidMid_CircleOf(const double a[3], const double b[3], const double c[3], double centre[3], double* radius) {
+bool SolidMid_CircleOf(const double a[3], const double b[3], const double c[3], double centre[3], double* radius)
+{
     // Points closer to a line than this fraction of their spread make no circle.
     double ab[3], ac[3];
     for (int k = 0; k < 3; ++k) ab[k] = b[k] - a[k], ac[k] = c[k] - a[k];
@@ -123,7 +131,8 @@ bool SolidMid_CircleOf(const double a[3], const double b[3], const double c[3], 
 }
 
 bool SolidMid_FitCylinder(const SolidMidSampler& eval, const double box[4], double point[3], double dir[3],
-                          double* radius) {
+                          double* radius)
+{
     for (bool swap : {false, true}) {
         const int pass = CylinderPass(eval, box, swap, point, dir, radius);
         if (pass != 0) return pass > 0;
@@ -131,8 +140,9 @@ bool SolidMid_FitCylinder(const SolidMidSampler& eval, const double box[4], doub
     return false;
 }
 
-bool SolidMid_FitCone(const SolidMidSampler& eval, const double box[4], double point[3], double dir[3],
-                      double* radius, double* halfAngle) {
+bool SolidMid_FitCone(const SolidMidSampler& eval, const double box[4], double point[3], double dir[3], double* radius,
+                      double* halfAngle)
+{
     for (bool swap : {false, true}) {
         const int pass = ConePass(eval, box, swap, point, dir, radius, halfAngle);
         if (pass < 0) return false;
@@ -141,13 +151,15 @@ bool SolidMid_FitCone(const SolidMidSampler& eval, const double box[4], double p
     return false;
 }
 
-bool Ps_FitCylinderToFace(int32_t face, double point[3], double dir[3], double* radius) {
+bool Ps_FitCylinderToFace(int32_t face, double point[3], double dir[3], double* radius)
+{
     SolidMidSampler eval;
     double box[4];
     return FaceSampler(face, &eval, box) && SolidMid_FitCylinder(eval, box, point, dir, radius);
 }
 
-bool Ps_FitConeToFace(int32_t face, double point[3], double dir[3], double* radius, double* halfAngle) {
+bool Ps_FitConeToFace(int32_t face, double point[3], double dir[3], double* radius, double* halfAngle)
+{
     SolidMidSampler eval;
     double box[4];
     return FaceSampler(face, &eval, box) && SolidMid_FitCone(eval, box, point, dir, radius, halfAngle);

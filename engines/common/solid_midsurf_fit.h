@@ -17,8 +17,8 @@ bool SolidMid_FitCylinder(const SolidMidSampler& eval, const double box[4], doub
                           double* radius);
 // A cone: the point on the axis at the wide end, the unit axis pointing the way the radius grows,
 // the radius there and the half-angle (radians).
-bool SolidMid_FitCone(const SolidMidSampler& eval, const double box[4], double point[3], double dir[3],
-                      double* radius, double* halfAngle);
+bool SolidMid_FitCone(const SolidMidSampler& eval, const double box[4], double point[3], double dir[3], double* radius,
+                      double* halfAngle);
 
 // The same over a face's surface and parameter box.
 bool Ps_FitCylinderToFace(int32_t face, double point[3], double dir[3], double* radius);

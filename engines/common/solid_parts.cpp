@@ -10,7 +10,8 @@ namespace {
 
 // The header data a written part carries: the container's layout and the kernel version it was
 // asked for (the container has one layout, so the version is kept for information).
-std::string HeaderData(double version) {
+std::string HeaderData(double version)
+{
     int32_t major = 0, minor = 0, point = 0;
     Kn_KitVersion(&major, &minor, &point);
     const int32_t running = major * 10 + minor;
@@ -20,13 +21,15 @@ std::string HeaderData(double version) {
            std::to_string(minor) + "." + std::to_string(point) + ";VERSION=" + std::to_string(written) + ";";
 }
 
-int32_t ReadCode(int32_t fru) {
+int32_t ReadCode(int32_t fru)
+{
     return fru == FRU_CANNOT_READ || fru == FRU_BAD_NAME ? KN_RECEIVE_IO : fru == FRU_OK ? KN_OK : KN_ROLLBACK_IO;
 }
 
 }  // namespace
 
-int32_t SolidParts_Read(const char* key, CfbStorage* storage, std::vector<int32_t>* bodies) {
+int32_t SolidParts_Read(const char* key, CfbStorage* storage, std::vector<int32_t>* bodies)
+{
     if (key == nullptr) return KN_RECEIVE_IO;
     std::string data;
     Fru_SetStorage(storage);
@@ -39,7 +42,8 @@ int32_t SolidParts_Read(const char* key, CfbStorage* storage, std::vector<int32_
 }
 
 int32_t SolidParts_Write(const char* key, CfbStorage* storage, const int32_t* bodies, int32_t count, bool assembly,
-                         bool binary, double version) {
+                         bool binary, double version)
+{
     if (key == nullptr || count < 1) return KN_FAILED;
     std::string data;
     const int32_t rc = Kn_WriteContainer(bodies, count, assembly, binary, &data);
@@ -50,7 +54,8 @@ int32_t SolidParts_Write(const char* key, CfbStorage* storage, const int32_t* bo
     return fru == FRU_OK ? KN_OK : KN_FAILED;
 }
 
-int32_t SolidParts_StrippedCopy(int32_t body, std::initializer_list<KnAttr> attrs) {
+int32_t SolidParts_StrippedCopy(int32_t body, std::initializer_list<KnAttr> attrs)
+{
     int32_t copy = 0;
     if (Kn_Copy(body, &copy) != KN_OK) return 0;
     for (KnAttr a : attrs) Kn_AttrStrip(copy, a);

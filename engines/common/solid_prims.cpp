@@ -17,33 +17,38 @@ extern "C" bool Solid_FacetBody(int32_t entity, double quality, const void* hatc
 
 namespace {
 
-bool FiniteVector(const double v[3]) {
+bool FiniteVector(const double v[3])
+{
     return v != nullptr && std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
 double Norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 bool IsBody(int32_t h) { return Kn_Class(h) == KN_CLASS_BODY; }
 
-void DeleteAll(const std::vector<int32_t>& bodies) {
+void DeleteAll(const std::vector<int32_t>& bodies)
+{
     for (int32_t b : bodies)
         if (b != 0) Kn_Delete(b);
 }
 
 // Closed faces of a body split; a body without any is left alone, its parts and their facets
 // untouched.
-void SplitSeams(int32_t body) {
+void SplitSeams(int32_t body)
+{
     int32_t split = 0, warnings = 0;
     if (Kn_HasSeams(body) && Kn_SplitClosedFaces(body, &split, &warnings) == KN_OK) Kn_Adopt(body, split);
 }
 
 // The body takes over result (result's handle goes); the closed faces of the new shape split.
-bool AdoptSplit(int32_t body, int32_t result) {
+bool AdoptSplit(int32_t body, int32_t result)
+{
     if (Kn_Adopt(body, result) != KN_OK) return false;
     SplitSeams(body);
     return true;
 }
 
 // A copy with no program IDs (new records when it is reported), marked with scale.
-int32_t StrippedCopy(int32_t body, double scale) {
+int32_t StrippedCopy(int32_t body, double scale)
+{
     int32_t copy = 0;
     if (Kn_Copy(body, &copy) != KN_OK) return 0;
     Kn_AttrStrip(copy, KN_ATTR_ID);
@@ -53,7 +58,8 @@ int32_t StrippedCopy(int32_t body, double scale) {
 
 // A tool at the target's scale: the tool itself, or a scaled copy (kept IDs) that the caller
 // deletes. 0 when it cannot be made.
-int32_t AtScale(int32_t tool, double from, double to) {
+int32_t AtScale(int32_t tool, double from, double to)
+{
     if (std::fabs(from - to) <= 1e-8) return tool;
     const double f = from / to;
     const double m[12] = {f, 0, 0, 0, 0, f, 0, 0, 0, 0, f, 0};
@@ -63,12 +69,12 @@ int32_t AtScale(int32_t tool, double from, double to) {
 
 // The target changed into pieces[keep] and the other pieces made new bodies, inside the bracket
 // on the target and (when it has a program ID) the consumed tool; every body then reported.
-bool Commit(int32_t target, int32_t consumed, std::vector<int32_t> pieces, size_t keep, double scale,
-            const char* title) {
+bool Commit(int32_t target, int32_t consumed, std::vector<int32_t> pieces, size_t keep, double scale, const char* title)
+{
     std::vector<int32_t> results;
     const bool targetOnly = SOLID_ENGINE_ID_RULES.targetOnly;
     for (size_t i = 0; i < pieces.size(); ++i)
-        if (i != keep && targetOnly) Kn_AttrStrip(pieces[i], KN_ATTR_ID);   // new records for new bodies
+        if (i != keep && targetOnly) Kn_AttrStrip(pieces[i], KN_ATTR_ID);  // new records for new bodies
     const int32_t tool = consumed != 0 && SolidIds_Get(consumed) != -1 ? consumed : 0;
     SolidIds_Snapshot(target, tool);
     if (!AdoptSplit(target, pieces[keep])) {
@@ -94,7 +100,8 @@ bool Commit(int32_t target, int32_t consumed, std::vector<int32_t> pieces, size_
 }
 
 // The result's lumps: the result alone, or its pieces (the result then deleted).
-std::vector<int32_t> LumpsOf(int32_t result) {
+std::vector<int32_t> LumpsOf(int32_t result)
+{
     std::vector<int32_t> pieces;
     if (Kn_Lumps(result, &pieces) == KN_OK && pieces.size() > 1) {
         Kn_Delete(result);
@@ -104,7 +111,8 @@ std::vector<int32_t> LumpsOf(int32_t result) {
 }
 
 // Index of the piece the body keeps: behind the plane, else the first.
-size_t BehindPlane(const std::vector<int32_t>& pieces, const double p[3], const double n[3]) {
+size_t BehindPlane(const std::vector<int32_t>& pieces, const double p[3], const double n[3])
+{
     for (size_t i = 0; i < pieces.size(); ++i) {
         double box[6];
         if (!Kn_Box(pieces[i], box)) continue;
@@ -115,7 +123,8 @@ size_t BehindPlane(const std::vector<int32_t>& pieces, const double p[3], const 
     return 0;
 }
 
-size_t Largest(const std::vector<int32_t>& pieces) {
+size_t Largest(const std::vector<int32_t>& pieces)
+{
     size_t best = 0;
     double most = -1.0;
     for (size_t i = 0; i < pieces.size(); ++i) {
@@ -126,19 +135,20 @@ size_t Largest(const std::vector<int32_t>& pieces) {
 }
 
 // The body split by a cutting sheet (deleted here); the body keeps pieces[keep(pieces)].
-template <class Keep>
-bool SplitBy(int32_t body, int32_t cutter, int32_t consumed, const char* title, Keep keep) {
+template <class Keep> bool SplitBy(int32_t body, int32_t cutter, int32_t consumed, const char* title, Keep keep)
+{
     std::vector<int32_t> pieces;
     const int32_t rc = Kn_Split(body, cutter, SOLID_BOOLEAN_FUZZY, &pieces);
     Kn_Delete(cutter);
-    if (rc != KN_OK || pieces.size() < 2) {   // a cutter that misses the body changes nothing
+    if (rc != KN_OK || pieces.size() < 2) {  // a cutter that misses the body changes nothing
         DeleteAll(pieces);
         return false;
     }
     return Commit(body, consumed, pieces, keep(pieces), SolidPrims_ScaleOf(body), title);
 }
 
-bool Apply(int32_t body, const double m[12]) {
+bool Apply(int32_t body, const double m[12])
+{
     for (int k = 0; k < 12; ++k)
         if (!std::isfinite(m[k])) return false;
     int32_t moved = 0;
@@ -152,19 +162,22 @@ bool Apply(int32_t body, const double m[12]) {
 
 }  // namespace
 
-double SolidPrims_ScaleOf(int32_t entity) {
+double SolidPrims_ScaleOf(int32_t entity)
+{
     const int32_t body = Kn_Class(entity) == KN_CLASS_BODY ? entity : Kn_OwningBody(entity);
     double scale = 1.0;
     return body != 0 && Kn_AttrGetReal(body, KN_ATTR_SC, &scale) ? scale : 1.0;
 }
 
-double SolidPrims_ModelScale() {
+double SolidPrims_ModelScale()
+{
     const void* header = Solid_Registration().header;
     const double g = header != nullptr ? ModelHeader_GeomScale(header) : 1.0;
     return std::isfinite(g) && g > 0.0 ? g : 1.0;
 }
 
-bool SolidPrims_Report(int32_t body, const char* title) {
+bool SolidPrims_Report(int32_t body, const char* title)
+{
     const bool saved = Solid_SaveBody(body, title, 0);
     const void* header = Solid_Registration().header;
     if (saved && header != nullptr)
@@ -174,8 +187,10 @@ bool SolidPrims_Report(int32_t body, const char* title) {
 }
 
 bool SolidPrims_MakePrimitive(const SolidPrimsRules& r, int32_t kind, const double d[3], const double origin[3],
-                              const double xdir[3], const double ydir[3], int32_t* body) {
-    if (body == nullptr || !FiniteVector(d) || !FiniteVector(origin) || !FiniteVector(xdir) || !FiniteVector(ydir)) return false;
+                              const double xdir[3], const double ydir[3], int32_t* body)
+{
+    if (body == nullptr || !FiniteVector(d) || !FiniteVector(origin) || !FiniteVector(xdir) || !FiniteVector(ydir))
+        return false;
     if (kind < KN_PRIM_BLOCK_CENTRED || kind > KN_PRIM_SPHERE) {
         if (!r.otherKindCentredBlock) return false;
         kind = KN_PRIM_BLOCK_CENTRED;
@@ -190,7 +205,8 @@ bool SolidPrims_MakePrimitive(const SolidPrimsRules& r, int32_t kind, const doub
     return true;
 }
 
-bool SolidPrims_Boolean(const SolidPrimsRules& r, int32_t target, int32_t tool, int32_t op) {
+bool SolidPrims_Boolean(const SolidPrimsRules& r, int32_t target, int32_t tool, int32_t op)
+{
     if (!IsBody(target) || !IsBody(tool) || target == tool) return false;
     if (Kn_BodyType(target) == KN_BODY_WIRE || Kn_BodyType(tool) == KN_BODY_WIRE) return false;
     if (op < SOLID_BOOL_UNITE || op > SOLID_BOOL_EMBED) {
@@ -214,8 +230,9 @@ bool SolidPrims_Boolean(const SolidPrimsRules& r, int32_t target, int32_t tool, 
         DeleteAll(temps);
         return ok;
     }
-    const int32_t kop = op == SOLID_BOOL_UNITE ? KN_BOOL_UNITE : op == SOLID_BOOL_INTERSECT ? KN_BOOL_INTERSECT
-                                                                                            : KN_BOOL_SUBTRACT;
+    const int32_t kop = op == SOLID_BOOL_UNITE       ? KN_BOOL_UNITE
+                        : op == SOLID_BOOL_INTERSECT ? KN_BOOL_INTERSECT
+                                                     : KN_BOOL_SUBTRACT;
     // Embedding: the shared volume as a body of its own, from copies without program IDs, made
     // before the target changes so that a failure leaves both bodies as they were.
     int32_t inner = 0;
@@ -251,8 +268,10 @@ bool SolidPrims_Boolean(const SolidPrimsRules& r, int32_t target, int32_t tool, 
 }
 
 bool SolidPrims_CutWithPlane(const SolidPrimsRules& r, int32_t body, const double point[3], const double normal[3],
-                             const double xdir[3], double size) {
-    if (!IsBody(body) || !FiniteVector(point) || !FiniteVector(normal) || !std::isfinite(size) || !(size > 0.0)) return false;
+                             const double xdir[3], double size)
+{
+    if (!IsBody(body) || !FiniteVector(point) || !FiniteVector(normal) || !std::isfinite(size) || !(size > 0.0))
+        return false;
     const double len = Norm(normal);
     if (len < 1e-12) return false;
     const double s = SolidPrims_ScaleOf(body);
@@ -264,24 +283,27 @@ bool SolidPrims_CutWithPlane(const SolidPrimsRules& r, int32_t body, const doubl
                    [&](const std::vector<int32_t>& pieces) { return BehindPlane(pieces, p, n); });
 }
 
-bool SolidPrims_CutWithFace(const SolidPrimsRules& r, int32_t body, int32_t face) {
+bool SolidPrims_CutWithFace(const SolidPrimsRules& r, int32_t body, int32_t face)
+{
     if (!IsBody(body) || Kn_Class(face) != KN_CLASS_FACE || Kn_OwningBody(face) != body) return false;
     int32_t cutter = 0, loops = 0;
     if (Kn_FaceCutter(face, r.faceCutWholeSurface, &cutter, &loops) != KN_OK) return false;
-    if (!r.faceCutWholeSurface && loops < 2) {   // nothing stands inside a face without holes
+    if (!r.faceCutWholeSurface && loops < 2) {  // nothing stands inside a face without holes
         Kn_Delete(cutter);
         return false;
     }
     return SplitBy(body, cutter, 0, r.faceCutTitle, Largest);
 }
 
-bool SolidPrims_Translate(int32_t body, const double v[3]) {
+bool SolidPrims_Translate(int32_t body, const double v[3])
+{
     if (!IsBody(body) || !FiniteVector(v)) return false;
     const double m[12] = {1, 0, 0, v[0], 0, 1, 0, v[1], 0, 0, 1, v[2]};
     return Apply(body, m);
 }
 
-bool SolidPrims_Rotate(int32_t body, const double point[3], const double axis[3], double degrees) {
+bool SolidPrims_Rotate(int32_t body, const double point[3], const double axis[3], double degrees)
+{
     if (!IsBody(body) || !FiniteVector(point) || !FiniteVector(axis) || !std::isfinite(degrees)) return false;
     const double len = Norm(axis);
     if (len < 1e-12) return false;
@@ -300,7 +322,8 @@ bool SolidPrims_Rotate(int32_t body, const double point[3], const double axis[3]
     return Apply(body, m);
 }
 
-bool SolidPrims_Reflect(const SolidPrimsRules& r, int32_t body, const double point[3], double normal[3]) {
+bool SolidPrims_Reflect(const SolidPrimsRules& r, int32_t body, const double point[3], double normal[3])
+{
     if (!IsBody(body) || !FiniteVector(point) || !FiniteVector(normal)) return false;
     const double len = Norm(normal);
     if (len < 1e-12) return false;
@@ -317,7 +340,8 @@ bool SolidPrims_Reflect(const SolidPrimsRules& r, int32_t body, const double poi
     return true;
 }
 
-bool SolidPrims_Scale(int32_t body, const double centre[3], double factor) {
+bool SolidPrims_Scale(int32_t body, const double centre[3], double factor)
+{
     if (!IsBody(body) || !FiniteVector(centre) || !std::isfinite(factor) || std::fabs(factor) < 1e-12) return false;
     const double f = factor;
     const double m[12] = {f, 0, 0, (1 - f) * centre[0], 0, f, 0, (1 - f) * centre[1], 0, 0, f, (1 - f) * centre[2]};
@@ -325,8 +349,10 @@ bool SolidPrims_Scale(int32_t body, const double centre[3], double factor) {
 }
 
 bool SolidPrims_Revolve(const SolidPrimsRules& r, int32_t body, const double point[3], const double axis[3],
-                        double angle) {
-    if (!IsBody(body) || Kn_BodyType(body) != KN_BODY_SHEET || !FiniteVector(point) || !FiniteVector(axis)) return false;
+                        double angle)
+{
+    if (!IsBody(body) || Kn_BodyType(body) != KN_BODY_SHEET || !FiniteVector(point) || !FiniteVector(axis))
+        return false;
     if (r.revolvePlanarOnly) {
         std::vector<int32_t> faces;
         if (Kn_Parts(body, KN_CLASS_FACE, &faces) != KN_OK || faces.empty() || Kn_FaceSurfaceKind(faces[0]) != 1)
@@ -347,7 +373,8 @@ bool SolidPrims_Revolve(const SolidPrimsRules& r, int32_t body, const double poi
     return true;
 }
 
-bool SolidPrims_Extrude(int32_t body, const double v[3]) {
+bool SolidPrims_Extrude(int32_t body, const double v[3])
+{
     if (!IsBody(body) || Kn_BodyType(body) != KN_BODY_SHEET || !FiniteVector(v)) return false;
     const double scale = SolidPrims_ScaleOf(body);
     int32_t result = 0;
@@ -360,7 +387,8 @@ bool SolidPrims_Extrude(int32_t body, const double v[3]) {
     return true;
 }
 
-bool SolidPrims_Sweep(const SolidPrimsRules& r, int32_t profile, int32_t path, bool reversePath) {
+bool SolidPrims_Sweep(const SolidPrimsRules& r, int32_t profile, int32_t path, bool reversePath)
+{
     int32_t body = 0;
     int32_t rc = Kn_Sweep(profile, path, reversePath, r.sweepFromNearEnd, &body);
     if (rc == KN_SWEEP_RETRY && !r.sweepFromNearEnd) rc = Kn_Sweep(profile, path, !reversePath, false, &body);
@@ -374,7 +402,8 @@ bool SolidPrims_Sweep(const SolidPrimsRules& r, int32_t profile, int32_t path, b
     return true;
 }
 
-bool SolidPrims_Clash(int32_t a, int32_t b) {
+bool SolidPrims_Clash(int32_t a, int32_t b)
+{
     double distance = 0.0;
     return Kn_Distance(a, b, &distance) == KN_OK && std::fabs(distance) < SOLID_CLASH_DISTANCE;
 }

@@ -32,10 +32,10 @@ struct SolidPrimsRules {
     bool reportFailedBoolean = false;
 };
 
-constexpr SolidPrimsRules SOLID_PRIMS_FIRST_ENGINE = {true, true, false, true, "Sectioned Body", false, false, true,
-                                                      "Swept Body", false};
-constexpr SolidPrimsRules SOLID_PRIMS_SECOND_ENGINE = {false, false, true, false, nullptr, true, true, false,
-                                                       "Swept Surface", true};
+constexpr SolidPrimsRules SOLID_PRIMS_FIRST_ENGINE = {true,  true,  false, true,         "Sectioned Body",
+                                                      false, false, true,  "Swept Body", false};
+constexpr SolidPrimsRules SOLID_PRIMS_SECOND_ENGINE = {false, false, true,  false,           nullptr,
+                                                       true,  true,  false, "Swept Surface", true};
 
 // Fuzzy tolerance of Booleans and splits (kernel units).
 constexpr double SOLID_BOOLEAN_FUZZY = 1e-5;
@@ -75,14 +75,14 @@ bool SolidPrims_Sweep(const SolidPrimsRules& r, int32_t profile, int32_t path, b
 bool SolidPrims_Clash(int32_t a, int32_t b);
 
 // Shared steps the engines' own entries use.
-double SolidPrims_ScaleOf(int32_t entity);   // the body's (or owning body's) factor, 1.0 unmarked
+double SolidPrims_ScaleOf(int32_t entity);  // the body's (or owning body's) factor, 1.0 unmarked
 double SolidPrims_ModelScale();
 // Solid_SaveBody and Solid_FacetBody with the model header's quality and hatch counts.
 bool SolidPrims_Report(int32_t body, const char* title);
 
 // An entry's work: an exception inside gives false.
-template <class F>
-bool SolidPrims_Guarded(F work) {
+template <class F> bool SolidPrims_Guarded(F work)
+{
     try {
         return work();
     } catch (const std::exception&) {

@@ -9,13 +9,15 @@
 
 namespace {
 
-double ScaleOf(int32_t body) {
+double ScaleOf(int32_t body)
+{
     double scale = 1.0;
     return Kn_AttrGetReal(body, KN_ATTR_SC, &scale) ? scale : 1.0;
 }
 
 // Rescaled inside the bracket, given the model's factor and reported again.
-void Rescale(int32_t body, double factor, double model) {
+void Rescale(int32_t body, double factor, double model)
+{
     SolidIds_Snapshot(body, 0);
     const bool moved = SolidScale_Rescale(body, factor);
     SolidIds_Reconcile(SOLID_ENGINE_ID_RULES, 0, nullptr);
@@ -26,14 +28,16 @@ void Rescale(int32_t body, double factor, double model) {
 
 }  // namespace
 
-bool SolidScale_Rescale(int32_t body, double factor) {
+bool SolidScale_Rescale(int32_t body, double factor)
+{
     if (Kn_Class(body) != KN_CLASS_BODY || !(factor > 0.0) || !std::isfinite(factor)) return false;
     const double m[12] = {factor, 0, 0, 0, 0, factor, 0, 0, 0, 0, factor, 0};
     int32_t moved = 0;
     return Kn_Transform(body, m, &moved) == KN_OK && Kn_Adopt(body, moved) == KN_OK;
 }
 
-void Ps_MatchBodyScales(int32_t a, int32_t b) {
+void Ps_MatchBodyScales(int32_t a, int32_t b)
+{
     const double sa = ScaleOf(a), sb = ScaleOf(b);
     if (std::fabs(sa - sb) < 1e-8) return;
     const void* header = Solid_Registration().header;

@@ -12,13 +12,15 @@ extern "C" bool Solid_SaveBody(int32_t body, const char* title, int32_t idOffset
 extern "C" bool Solid_FacetBody(int32_t entity, double quality, const void* hatch);
 extern "C" int32_t Solid_SetScale(int32_t body, double scale);
 
-double SolidSheet_ModelScale() {
+double SolidSheet_ModelScale()
+{
     const void* header = Solid_Registration().header;
     const double g = header != nullptr ? ModelHeader_GeomScale(header) : 1.0;
     return g > 0.0 && std::isfinite(g) ? g : 1.0;
 }
 
-bool SolidSheet_Facet(int32_t body) {
+bool SolidSheet_Facet(int32_t body)
+{
     const void* header = Solid_Registration().header;
     static const uint8_t NO_HATCH[2] = {0, 0};
     const double quality = header != nullptr ? ModelHeader_FacetQuality(header) : 0.0;
@@ -26,7 +28,8 @@ bool SolidSheet_Facet(int32_t body) {
     return Solid_FacetBody(body, quality, hatch);
 }
 
-bool SolidSheet_HandOver(int32_t body, const char* title, bool mark) {
+bool SolidSheet_HandOver(int32_t body, const char* title, bool mark)
+{
     if (mark) Solid_SetScale(body, SolidSheet_ModelScale());
     const bool saved = Solid_SaveBody(body, title, 0);
     SolidSheet_Facet(body);
@@ -34,7 +37,8 @@ bool SolidSheet_HandOver(int32_t body, const char* title, bool mark) {
 }
 
 bool SolidSheet_Loops(int32_t outer, int32_t inner, int32_t count, const TrimCurveEntry* curves,
-                      std::vector<int32_t>* handles, std::vector<int32_t>* loopOf) {
+                      std::vector<int32_t>* handles, std::vector<int32_t>* loopOf)
+{
     handles->clear();
     loopOf->clear();
     if (outer < 0 || outer > 1 || inner < 0 || count < 1 || count > SOLID_TRIM_MAX_CURVES || curves == nullptr)
@@ -50,13 +54,13 @@ bool SolidSheet_Loops(int32_t outer, int32_t inner, int32_t count, const TrimCur
                 handles->push_back(curves[i].curve);
                 loopOf->push_back(static_cast<int32_t>(l));
             }
-        if (handles->size() == before) return false;   // a loop without curves
+        if (handles->size() == before) return false;  // a loop without curves
     }
     return true;
 }
 
-bool SolidSheet_Profile(int32_t handle, double start, double end, int32_t* copy, double* t0, double* t1,
-                        bool* closed) {
+bool SolidSheet_Profile(int32_t handle, double start, double end, int32_t* copy, double* t0, double* t1, bool* closed)
+{
     *copy = 0;
     *closed = start == -1.0 && end == -1.0;
     double a = 0.0, b = 0.0;
@@ -69,12 +73,14 @@ bool SolidSheet_Profile(int32_t handle, double start, double end, int32_t* copy,
     return true;
 }
 
-void SolidSheet_DeleteAll(const std::vector<int32_t>& handles) {
+void SolidSheet_DeleteAll(const std::vector<int32_t>& handles)
+{
     for (int32_t h : handles)
         if (h != 0 && Kn_Class(h) != KN_CLASS_NONE) Kn_Delete(h);
 }
 
-void SolidSheet_SplitRings(int32_t body, const std::vector<int32_t>& edges) {
+void SolidSheet_SplitRings(int32_t body, const std::vector<int32_t>& edges)
+{
     for (int32_t e : edges) {
         int32_t v[2] = {0, 0};
         if (Kn_Class(e) != KN_CLASS_EDGE || Kn_EdgeVertices(e, v) != KN_OK || v[0] != v[1]) continue;

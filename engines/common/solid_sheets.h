@@ -10,15 +10,15 @@
 // A kernel surface with its boundary loops (the first engine's trimmed-face record).
 struct TrimCurveEntry;
 struct TrimmedFaceData {
-    int32_t surface;          // kernel surface handle
-    int32_t reserved0;        // the caller's
-    int32_t outerLoops;       // 0 or 1
-    int32_t innerLoops;       // holes
-    int32_t curveCount;       // entries in curves
+    int32_t surface;     // kernel surface handle
+    int32_t reserved0;   // the caller's
+    int32_t outerLoops;  // 0 or 1
+    int32_t innerLoops;  // holes
+    int32_t curveCount;  // entries in curves
     uint8_t pad0[4];
-    double uLow, uHigh, vLow, vHigh;   // parameter box of the face
+    double uLow, uHigh, vLow, vHigh;  // parameter box of the face
     TrimCurveEntry* curves;
-    int32_t reserved1;        // the caller's
+    int32_t reserved1;  // the caller's
     uint8_t pad1[4];
 };
 static_assert(sizeof(TrimmedFaceData) == 72);
@@ -28,12 +28,12 @@ static_assert(offsetof(TrimmedFaceData, reserved1) == 64);
 
 // One boundary curve; both engines and the main program step through the caller's table alike.
 struct TrimCurveEntry {
-    int32_t loop;             // loops numbered on from the first entry's number
-    int32_t curve;            // curve or edge handle
-    double start, end;        // the used parameter range
-    uint8_t reversed;         // the caller's ordering
+    int32_t loop;       // loops numbered on from the first entry's number
+    int32_t curve;      // curve or edge handle
+    double start, end;  // the used parameter range
+    uint8_t reversed;   // the caller's ordering
     uint8_t pad0[7];
-    double startPoint[3];     // the caller's end points
+    double startPoint[3];  // the caller's end points
     double endPoint[3];
 };
 static_assert(sizeof(TrimCurveEntry) == 80);
@@ -57,39 +57,41 @@ struct CurveSpan {
     uint8_t pad0[4];
     double start, end;
 };
-typedef CurveSpan LoftCurveEntry;   // the second engine's name of the same layout
+typedef CurveSpan LoftCurveEntry;  // the second engine's name of the same layout
 static_assert(sizeof(CurveSpan) == 24 && offsetof(CurveSpan, start) == 8 && offsetof(CurveSpan, end) == 16);
 
-constexpr int32_t SOLID_TRIM_MAX_CURVES = 1 << 16;   // more entries than any reader writes
+constexpr int32_t SOLID_TRIM_MAX_CURVES = 1 << 16;  // more entries than any reader writes
 constexpr double SOLID_SHEET_DEG = 0.017453292519943295;
 
 // What one engine builds of the shared sheet entries.
 struct SolidSheetRules {
-    const char* extrudedTitle;    // "Extruded Surface" or "Extrude Surface"
-    bool planeFromNormal;         // the planar sheet's in-plane directions come from the normal
-                                  // alone, and without a sheet a bare 4 x size square face is
-                                  // handed back (else a plane on the given direction)
-    bool closedInHalves;          // closed profiles swept in two halves and knitted (else whole,
-                                  // the closed faces split)
-    bool sphereScaled;            // the sphere's centre and radius divided by the scale factor and
-                                  // the sheet marked with it
-    bool sphereEnclosed;          // the six-patch sphere made a solid
-    bool imprintOnly;             // intersections, projections and plane cuts only imprint in
-                                  // place (the intersection on both bodies; projections along
-                                  // the vector, at most 50 curves)
+    const char* extrudedTitle;  // "Extruded Surface" or "Extrude Surface"
+    bool planeFromNormal;       // the planar sheet's in-plane directions come from the normal
+                                // alone, and without a sheet a bare 4 x size square face is
+                                // handed back (else a plane on the given direction)
+    bool closedInHalves;        // closed profiles swept in two halves and knitted (else whole,
+                                // the closed faces split)
+    bool sphereScaled;          // the sphere's centre and radius divided by the scale factor and
+                                // the sheet marked with it
+    bool sphereEnclosed;        // the six-patch sphere made a solid
+    bool imprintOnly;           // intersections, projections and plane cuts only imprint in
+                                // place (the intersection on both bodies; projections along
+                                // the vector, at most 50 curves)
 };
 extern const SolidSheetRules SOLID_ENGINE_SHEET_RULES;
 
 // Small vector checks of the sheet entries: n finite values; the length of a vector; a vector made
 // unit in place (false, unchanged, for a zero or non-finite one).
-inline bool SolidSheet_Finite(const double* p, int n) {
+inline bool SolidSheet_Finite(const double* p, int n)
+{
     if (p == nullptr) return false;
     for (int i = 0; i < n; ++i)
         if (!std::isfinite(p[i])) return false;
     return true;
 }
 inline double SolidSheet_Norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-inline bool SolidSheet_Unit(double v[3]) {
+inline bool SolidSheet_Unit(double v[3])
+{
     const double n = SolidSheet_Norm(v);
     if (!(n > 1e-12) || !std::isfinite(n)) return false;
     v[0] /= n, v[1] /= n, v[2] /= n;
@@ -109,8 +111,7 @@ bool SolidSheet_Loops(int32_t outer, int32_t inner, int32_t count, const TrimCur
                       std::vector<int32_t>* handles, std::vector<int32_t>* loopOf);
 // A profile copy: the curve or edge over its own interval as a new free curve (the caller's
 // handle untouched); *closed when the span marks it closed. Delete the copy with Kn_Delete.
-bool SolidSheet_Profile(int32_t handle, double start, double end, int32_t* copy, double* t0, double* t1,
-                        bool* closed);
+bool SolidSheet_Profile(int32_t handle, double start, double end, int32_t* copy, double* t0, double* t1, bool* closed);
 // Ring edges (closed on one vertex) among edges get a second vertex half-way round, in place.
 void SolidSheet_SplitRings(int32_t body, const std::vector<int32_t>& edges);
 // Deletes every handle of the list that is still alive.

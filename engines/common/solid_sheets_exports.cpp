@@ -23,17 +23,20 @@ constexpr double SHEET_KNIT_TOLERANCE = 1e-6;
 constexpr double SHEET_SEW_TOLERANCE = 1e-3;
 constexpr int32_t SHEET_MAX_PROJECTED = 50;
 
-void CrossProduct(const double a[3], const double b[3], double out[3]) {
+void CrossProduct(const double a[3], const double b[3], double out[3])
+{
     const double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
     out[0] = c[0], out[1] = c[1], out[2] = c[2];
 }
-double PositiveBodyScale(int32_t body) {
+double PositiveBodyScale(int32_t body)
+{
     double s = 1.0;
     return Kn_AttrGetReal(body, KN_ATTR_SC, &s) && s > 0.0 ? s : 1.0;
 }
 
 // The splitting of a new body's closed faces, in place.
-bool SplitClosed(int32_t body) {
+bool SplitClosed(int32_t body)
+{
     int32_t split = 0, warnings = 0;
     if (Kn_SplitClosedFaces(body, &split, &warnings) != KN_OK) return false;
     if (Kn_Adopt(body, split) != KN_OK) {
@@ -45,7 +48,8 @@ bool SplitClosed(int32_t body) {
 
 // The sheets of a closed profile's two halves, knitted into one where they share an edge. Both
 // halves must be made, else neither stays. The bodies to hand over go to out.
-bool KnitHalves(int32_t a, int32_t b, std::vector<int32_t>* out) {
+bool KnitHalves(int32_t a, int32_t b, std::vector<int32_t>* out)
+{
     const int32_t halves[2] = {a, b};
     int32_t knit = 0;
     if (Kn_SewSheets(halves, 2, SHEET_KNIT_TOLERANCE, &knit, nullptr) == KN_OK) {
@@ -61,7 +65,8 @@ bool KnitHalves(int32_t a, int32_t b, std::vector<int32_t>* out) {
 
 // Sheets of a surface's whole box, or of its lower and upper half in u (knitted into one when
 // knit and they join); both halves or none.
-bool SheetsOfSurface(int32_t surface, bool halves, bool knit, std::vector<int32_t>* out) {
+bool SheetsOfSurface(int32_t surface, bool halves, bool knit, std::vector<int32_t>* out)
+{
     double box[4] = {0, 0, 0, 0};
     if (Kn_SurfaceBox(surface, box) != KN_OK) return false;
     if (!halves) {
@@ -85,7 +90,8 @@ bool SheetsOfSurface(int32_t surface, bool halves, bool knit, std::vector<int32_
 
 // A swept or spun sheet of a profile: maker(t0, t1, &body) makes the sheet of a span.
 template <class Maker>
-bool SweepProfile(int32_t profile, double start, double end, bool closedCurve, const char* title, Maker&& maker) {
+bool SweepProfile(int32_t profile, double start, double end, bool closedCurve, const char* title, Maker&& maker)
+{
     int32_t copy = 0;
     double t0 = 0, t1 = 0;
     bool closed = false;
@@ -99,7 +105,7 @@ bool SweepProfile(int32_t profile, double start, double end, bool closedCurve, c
         if (maker(copy, t0, mid, &a) == KN_OK && maker(copy, mid, t1, &b) == KN_OK) {
             ok = KnitHalves(a, b, &sheets);
         } else {
-            SolidSheet_DeleteAll({a, b});   // one half alone is no sheet of the profile
+            SolidSheet_DeleteAll({a, b});  // one half alone is no sheet of the profile
         }
     } else {
         int32_t s = 0;
@@ -116,7 +122,8 @@ bool SweepProfile(int32_t profile, double start, double end, bool closedCurve, c
 }
 
 // Whether a curve's ends meet.
-bool EndsMeet(int32_t curve) {
+bool EndsMeet(int32_t curve)
+{
     double t0 = 0, t1 = 0, a[3], b[3];
     if (Kn_CurveInterval(curve, &t0, &t1) != KN_OK || Kn_CurveEval(curve, t0, a) != KN_OK ||
         Kn_CurveEval(curve, t1, b) != KN_OK)
@@ -126,7 +133,8 @@ bool EndsMeet(int32_t curve) {
 }
 
 // A rotation of a body by angle about an axis through centre, as a new body.
-int32_t Rotated(int32_t body, const double centre[3], const double axis[3], double angle, int32_t* out) {
+int32_t Rotated(int32_t body, const double centre[3], const double axis[3], double angle, int32_t* out)
+{
     double k[3] = {axis[0], axis[1], axis[2]};
     if (!SolidSheet_Unit(k)) return KN_FAILED;
     const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
@@ -142,7 +150,8 @@ int32_t Rotated(int32_t body, const double centre[3], const double axis[3], doub
 }
 
 // Wire bodies of new edges' curves, each marked with scale and handed over with the title.
-bool WiresOfEdges(const std::vector<int32_t>& edges, double scale, const char* title) {
+bool WiresOfEdges(const std::vector<int32_t>& edges, double scale, const char* title)
+{
     bool any = false;
     for (int32_t e : edges) {
         int32_t curve = 0, wire = 0;
@@ -160,8 +169,8 @@ bool WiresOfEdges(const std::vector<int32_t>& edges, double scale, const char* t
 
 // An imprint in place: op(&result, &newEdges) makes the imprinted body, which the body adopts
 // inside the program-ID bracket. The new edges are written when asked.
-template <class Op>
-bool ImprintInPlace(int32_t body, Op&& op, std::vector<int32_t>* newEdges) {
+template <class Op> bool ImprintInPlace(int32_t body, Op&& op, std::vector<int32_t>* newEdges)
+{
     if (!SolidIds_Snapshot(body, 0)) return false;
     int32_t result = 0;
     std::vector<int32_t> edges;
@@ -175,10 +184,11 @@ bool ImprintInPlace(int32_t body, Op&& op, std::vector<int32_t>* newEdges) {
 }  // namespace
 
 SOLID_SHEET_EXPORT bool Solid_MakePlanarSurface(double origin[3], double normal[3], double dir[3], double size,
-                                                int32_t* plane, uint8_t sheet, double width, double height) {
+                                                int32_t* plane, uint8_t sheet, double width, double height)
+{
     if (!SolidSheet_Finite(origin, 3) || !SolidSheet_Finite(normal, 3) || !std::isfinite(size)) return false;
     const double g = SolidSheet_ModelScale();
-    for (int i = 0; i < 3; ++i) origin[i] /= g;   // in the caller's array
+    for (int i = 0; i < 3; ++i) origin[i] /= g;  // in the caller's array
     size /= g;
     double n[3] = {normal[0], normal[1], normal[2]};
     if (!SolidSheet_Unit(n)) return false;
@@ -196,7 +206,7 @@ SOLID_SHEET_EXPORT bool Solid_MakePlanarSurface(double origin[3], double normal[
         if (plane == nullptr) return false;
         double across[3], ref[3];
         CrossProduct(normal, dir, across);
-        CrossProduct(across, normal, ref);   // the part of dir across the normal
+        CrossProduct(across, normal, ref);  // the part of dir across the normal
         return Kn_MakePlaneSurface(origin, normal, ref, plane) == KN_OK;
     }
     // In-plane directions u and v derived from the normal alone.
@@ -241,9 +251,11 @@ SOLID_SHEET_EXPORT bool Solid_MakePlanarSurface(double origin[3], double normal[
     return true;
 }
 
-SOLID_SHEET_EXPORT bool Solid_MakeCylindricalFace(double base[3], const double axis[3], double height,
-                                                  double point[3]) {
-    if (!SolidSheet_Finite(base, 3) || !SolidSheet_Finite(axis, 3) || !SolidSheet_Finite(point, 3) || !std::isfinite(height)) return false;
+SOLID_SHEET_EXPORT bool Solid_MakeCylindricalFace(double base[3], const double axis[3], double height, double point[3])
+{
+    if (!SolidSheet_Finite(base, 3) || !SolidSheet_Finite(axis, 3) || !SolidSheet_Finite(point, 3) ||
+        !std::isfinite(height))
+        return false;
     const double g = SolidSheet_ModelScale();
     for (int i = 0; i < 3; ++i) base[i] /= g, point[i] /= g;
     height /= g;
@@ -266,8 +278,11 @@ SOLID_SHEET_EXPORT bool Solid_MakeCylindricalFace(double base[3], const double a
 }
 
 SOLID_SHEET_EXPORT bool Solid_MakeSphericalSurface(const double centre[3], const double axis[3], const double ref[3],
-                                                   double radius) {
-    if (!SolidSheet_Finite(centre, 3) || !SolidSheet_Finite(axis, 3) || !SolidSheet_Finite(ref, 3) || !std::isfinite(radius)) return false;
+                                                   double radius)
+{
+    if (!SolidSheet_Finite(centre, 3) || !SolidSheet_Finite(axis, 3) || !SolidSheet_Finite(ref, 3) ||
+        !std::isfinite(radius))
+        return false;
     double c[3] = {centre[0], centre[1], centre[2]}, r = radius;
     if (SheetRules().sphereScaled) {
         const double g = SolidSheet_ModelScale();
@@ -309,20 +324,23 @@ SOLID_SHEET_EXPORT bool Solid_MakeSphericalSurface(const double centre[3], const
 }
 
 SOLID_SHEET_EXPORT bool Solid_MakeExtrudedFace(int32_t profile, double start, double end, const double*,
-                                               const double dir[3], double length) {
-    if (!SolidSheet_Finite(dir, 3) || !std::isfinite(length) || !std::isfinite(start) || !std::isfinite(end)) return false;
+                                               const double dir[3], double length)
+{
+    if (!SolidSheet_Finite(dir, 3) || !std::isfinite(length) || !std::isfinite(start) || !std::isfinite(end))
+        return false;
     const double l = length / SolidSheet_ModelScale();
     bool closedCurve = false;
     if (SheetRules().closedInHalves) closedCurve = EndsMeet(profile);
-    return SweepProfile(profile, start, end, closedCurve, SheetRules().extrudedTitle,
-                        [&](int32_t c, double t0, double t1, int32_t* body) {
-                            return Kn_MakeSweptSheet(c, t0, t1, dir, l, body);
-                        });
+    return SweepProfile(
+        profile, start, end, closedCurve, SheetRules().extrudedTitle,
+        [&](int32_t c, double t0, double t1, int32_t* body) { return Kn_MakeSweptSheet(c, t0, t1, dir, l, body); });
 }
 
 SOLID_SHEET_EXPORT bool Solid_MakeRevolvedFace(int32_t profile, double start, double end, const double point[3],
-                                               const double dir[3], double angle) {
-    if (!SolidSheet_Finite(point, 3) || !SolidSheet_Finite(dir, 3) || !std::isfinite(angle) || !std::isfinite(start) || !std::isfinite(end))
+                                               const double dir[3], double angle)
+{
+    if (!SolidSheet_Finite(point, 3) || !SolidSheet_Finite(dir, 3) || !std::isfinite(angle) || !std::isfinite(start) ||
+        !std::isfinite(end))
         return false;
     const double g = SolidSheet_ModelScale();
     const double p[3] = {point[0] / g, point[1] / g, point[2] / g};
@@ -335,7 +353,8 @@ SOLID_SHEET_EXPORT bool Solid_MakeRevolvedFace(int32_t profile, double start, do
 
 // The ruled sheet between two profiles; the second runs against the first unless kept.
 SOLID_SHEET_EXPORT bool Solid_MakeRuledFace(int32_t first, int32_t second, uint8_t reverseFirst, uint8_t keepSecond,
-                                            double s1, double e1, double s2, double e2) {
+                                            double s1, double e1, double s2, double e2)
+{
     int32_t c[2] = {0, 0};
     double t[4];
     bool closed[2] = {false, false};
@@ -364,7 +383,8 @@ SOLID_SHEET_EXPORT bool Solid_MakeRuledFace(int32_t first, int32_t second, uint8
     return ok;
 }
 
-SOLID_SHEET_EXPORT bool Solid_MakeLoftedFace(const CurveSpan* spans, int32_t count) {
+SOLID_SHEET_EXPORT bool Solid_MakeLoftedFace(const CurveSpan* spans, int32_t count)
+{
     if (spans == nullptr || count < 2 || count > SOLID_TRIM_MAX_CURVES) return false;
     std::vector<int32_t> curves;
     bool closed = false;
@@ -392,7 +412,8 @@ SOLID_SHEET_EXPORT bool Solid_MakeLoftedFace(const CurveSpan* spans, int32_t cou
 
 // Where two bodies meet: imprinted on the first (and on the second by the second engine's rule),
 // or new wire bodies of the intersection curves.
-SOLID_SHEET_EXPORT bool Solid_FindFaceFaceIntersectionCurves(int32_t a, int32_t b, int32_t, uint8_t inPlace) {
+SOLID_SHEET_EXPORT bool Solid_FindFaceFaceIntersectionCurves(int32_t a, int32_t b, int32_t, uint8_t inPlace)
+{
     if (a == b || Kn_Class(a) != KN_CLASS_BODY || Kn_Class(b) != KN_CLASS_BODY) return false;
     if (SheetRules().imprintOnly && !inPlace) return false;
     Ps_MatchBodyScales(a, b);
@@ -402,9 +423,8 @@ SOLID_SHEET_EXPORT bool Solid_FindFaceFaceIntersectionCurves(int32_t a, int32_t 
             // The tool is a copy: the imprint reads it while the body changes.
             int32_t copy = 0;
             if (Kn_Copy(tool, &copy) != KN_OK) return false;
-            const bool ok = ImprintInPlace(body, [&](int32_t* r, std::vector<int32_t>* e) {
-                return Kn_ImprintBody(body, copy, r, e);
-            }, nullptr);
+            const bool ok = ImprintInPlace(
+                body, [&](int32_t* r, std::vector<int32_t>* e) { return Kn_ImprintBody(body, copy, r, e); }, nullptr);
             Kn_Delete(copy);
             return ok;
         };
@@ -440,7 +460,8 @@ SOLID_SHEET_EXPORT bool Solid_FindFaceFaceIntersectionCurves(int32_t a, int32_t 
 // Curves projected onto a body and imprinted on it, or made new wire bodies of the projections.
 // The caller's curves and edges are read, never changed.
 SOLID_SHEET_EXPORT bool Solid_ProjectCurvesOntoFace(const int32_t* curves, int32_t body, int32_t count, uint8_t inPlace,
-                                                    uint8_t alongVector, const double vec[3]) {
+                                                    uint8_t alongVector, const double vec[3])
+{
     if (curves == nullptr || count < 1 || Kn_Class(body) != KN_CLASS_BODY) return false;
     if (SheetRules().imprintOnly) {
         if (count > SHEET_MAX_PROJECTED) return false;
@@ -465,9 +486,12 @@ SOLID_SHEET_EXPORT bool Solid_ProjectCurvesOntoFace(const int32_t* curves, int32
     bool ok = false;
     if (inPlace) {
         std::vector<int32_t> edges;
-        ok = ImprintInPlace(body, [&](int32_t* r, std::vector<int32_t>* e) {
-            return Kn_ImprintProjected(body, copies.data(), count, along, tolerance, r, e);
-        }, &edges);
+        ok = ImprintInPlace(
+            body,
+            [&](int32_t* r, std::vector<int32_t>* e) {
+                return Kn_ImprintProjected(body, copies.data(), count, along, tolerance, r, e);
+            },
+            &edges);
         if (ok && !SheetRules().imprintOnly) {
             SolidIds_Snapshot(body, 0);
             SolidSheet_SplitRings(body, edges);
@@ -490,15 +514,15 @@ SOLID_SHEET_EXPORT bool Solid_ProjectCurvesOntoFace(const int32_t* curves, int32
 
 // The section of a body with a plane imprinted on it, or made new wire bodies.
 SOLID_SHEET_EXPORT bool Solid_CutSurfaceWithPlane(int32_t body, const double point[3], const double normal[3],
-                                                  const double*, uint8_t inPlace) {
+                                                  const double*, uint8_t inPlace)
+{
     if (Kn_Class(body) != KN_CLASS_BODY || !SolidSheet_Finite(point, 3) || !SolidSheet_Finite(normal, 3)) return false;
     if (SheetRules().imprintOnly && !inPlace) return false;
     const double s = PositiveBodyScale(body);
     const double p[3] = {point[0] / s, point[1] / s, point[2] / s};
     if (inPlace) {
-        const bool ok = ImprintInPlace(body, [&](int32_t* r, std::vector<int32_t>* e) {
-            return Kn_ImprintPlane(body, p, normal, r, e);
-        }, nullptr);
+        const bool ok = ImprintInPlace(
+            body, [&](int32_t* r, std::vector<int32_t>* e) { return Kn_ImprintPlane(body, p, normal, r, e); }, nullptr);
         if (ok) SolidSheet_HandOver(body, nullptr, false);
         return ok;
     }

@@ -13,13 +13,15 @@ extern "C" bool Solid_Free(void* block);
 
 namespace {
 
-int32_t Id(int32_t handle) {
+int32_t Id(int32_t handle)
+{
     int32_t id = -1;
     return handle != 0 && Kn_AttrGetInt(handle, KN_ATTR_ID, &id) ? id : -1;
 }
 
 // An engine-heap array of count IDs (at least one slot, so that an empty list is still a block).
-int32_t* NewList(size_t count) {
+int32_t* NewList(size_t count)
+{
     void* block = nullptr;
     if (count > static_cast<size_t>(INT32_MAX / 4)) return nullptr;
     if (!Solid_Alloc(static_cast<int32_t>((count == 0 ? 1 : count) * sizeof(int32_t)), &block)) return nullptr;
@@ -28,7 +30,8 @@ int32_t* NewList(size_t count) {
 
 }  // namespace
 
-bool SolidTopo_List(int32_t entity, int32_t cls, int32_t* count, int32_t** ids) {
+bool SolidTopo_List(int32_t entity, int32_t cls, int32_t* count, int32_t** ids)
+{
     std::vector<int32_t> parts;
     if (cls == KN_CLASS_VERTEX && Kn_Class(entity) == KN_CLASS_EDGE) {
         // An edge always gives two: its start and its end (-1 where there is none).
@@ -46,7 +49,8 @@ bool SolidTopo_List(int32_t entity, int32_t cls, int32_t* count, int32_t** ids) 
     return true;
 }
 
-bool SolidTopo_CurveEndpoints(int32_t edge, int32_t ids[2]) {
+bool SolidTopo_CurveEndpoints(int32_t edge, int32_t ids[2])
+{
     int32_t ends[2];
     if (Kn_EdgeVertices(edge, ends) != KN_OK || ends[0] == 0 || ends[1] == 0) return false;
     ids[0] = Id(ends[0]);
@@ -55,14 +59,16 @@ bool SolidTopo_CurveEndpoints(int32_t edge, int32_t ids[2]) {
     return ids[1] != -1;
 }
 
-int32_t SolidTopo_BodyUsing(int32_t entity) {
+int32_t SolidTopo_BodyUsing(int32_t entity)
+{
     const int32_t cls = Kn_Class(entity);
     if (cls != KN_CLASS_BODY && cls != KN_CLASS_FACE && cls != KN_CLASS_EDGE && cls != KN_CLASS_VERTEX) return -1;
     const int32_t body = Kn_OwningBody(entity);
     return body == 0 ? -1 : Id(body);
 }
 
-bool SolidTopo_AttachedFaces(int32_t entity, int32_t* count, uint8_t* twoSided, int32_t** ids) {
+bool SolidTopo_AttachedFaces(int32_t entity, int32_t* count, uint8_t* twoSided, int32_t** ids)
+{
     *twoSided = 1;
     *count = 0;
     std::vector<int32_t> edges, faces;
@@ -94,7 +100,8 @@ bool SolidTopo_AttachedFaces(int32_t entity, int32_t* count, uint8_t* twoSided, 
     return true;
 }
 
-bool SolidTopo_OrderedFaceCurves(int32_t face, int32_t* loops, int32_t* entries, int32_t** ids) {
+bool SolidTopo_OrderedFaceCurves(int32_t face, int32_t* loops, int32_t* entries, int32_t** ids)
+{
     std::vector<int32_t> faceLoops;
     if (Kn_FaceLoops(face, &faceLoops) != KN_OK || faceLoops.empty()) return false;
     std::vector<std::vector<int32_t>> runs(faceLoops.size());
@@ -122,7 +129,8 @@ bool SolidTopo_OrderedFaceCurves(int32_t face, int32_t* loops, int32_t* entries,
     return true;
 }
 
-bool SolidTopo_SmallLoops(int32_t entity, uint8_t innerOnly, double size, int32_t* count, int32_t** loops) {
+bool SolidTopo_SmallLoops(int32_t entity, uint8_t innerOnly, double size, int32_t* count, int32_t** loops)
+{
     *count = 0;
     if (!std::isfinite(size)) return false;
     std::vector<int32_t> all, edges;
@@ -151,7 +159,8 @@ bool SolidTopo_SmallLoops(int32_t entity, uint8_t innerOnly, double size, int32_
     return true;
 }
 
-bool SolidTopo_EdgeInternalLoop(int32_t edge, int32_t* loop) {
+bool SolidTopo_EdgeInternalLoop(int32_t edge, int32_t* loop)
+{
     std::vector<int32_t> loops;
     if (Kn_EdgeLoops(edge, &loops) != KN_OK || loops.size() != 2) return false;
     int32_t holes = 0;
@@ -163,7 +172,8 @@ bool SolidTopo_EdgeInternalLoop(int32_t edge, int32_t* loop) {
     return holes == 1;
 }
 
-bool SolidTopo_LoopFeature(int32_t loop, int32_t capacity, int32_t* ids) {
+bool SolidTopo_LoopFeature(int32_t loop, int32_t capacity, int32_t* ids)
+{
     if (capacity < 0 || ids == nullptr || !Kn_LoopIsInner(loop)) return false;
     const int32_t start = Kn_LoopFace(loop);
     if (start == 0) return false;

@@ -15,7 +15,8 @@
 namespace {
 
 // The read message of a part file by the layer's code.
-void ReportReadFailure(int32_t code) {
+void ReportReadFailure(int32_t code)
+{
     switch (code) {
     case KN_RECEIVE_CORRUPT: Para_Message(0x140, 11067); break;
     case KN_RECEIVE_NEWER: Para_Message(0x140, 11066); break;
@@ -27,12 +28,14 @@ void ReportReadFailure(int32_t code) {
 
 int32_t StrippedCopy(int32_t body) { return SolidParts_StrippedCopy(body, {KN_ATTR_ID, KN_ATTR_SC}); }
 
-bool Store(int32_t kind, int32_t handle, int32_t* id, void* data) {
+bool Store(int32_t kind, int32_t handle, int32_t* id, void* data)
+{
     const SolidRecordCallback record = Solid_Registration().record;
     return record != nullptr && record(SOLID_OP_STORE, kind, handle, SOLID_MODEL_SET, id, data);
 }
 
-bool SaveBody(int32_t body, const char* title, int32_t offset) {
+bool SaveBody(int32_t body, const char* title, int32_t offset)
+{
     if (Kn_Class(body) != KN_CLASS_BODY) return false;
     const double scale = Para_BodyScale(body);
     std::vector<int32_t> vertices, edges, faces;
@@ -94,14 +97,16 @@ bool SaveBody(int32_t body, const char* title, int32_t offset) {
 
 }  // namespace
 
-double Para_BodyScale(int32_t body) {
+double Para_BodyScale(int32_t body)
+{
     double scale = 1.0;
     return Kn_AttrGetReal(body, KN_ATTR_SC, &scale) ? scale : 1.0;
 }
 
 // A stored record the callback refuses makes the result false: the caller must not take the
 // body's records for complete.
-PARA_EXPORT bool Solid_SaveBody(int32_t body, const char* title, int32_t idOffset) {
+PARA_EXPORT bool Solid_SaveBody(int32_t body, const char* title, int32_t idOffset)
+{
     try {
         return SaveBody(body, title, idOffset);
     } catch (const std::exception&) {
@@ -111,7 +116,8 @@ PARA_EXPORT bool Solid_SaveBody(int32_t body, const char* title, int32_t idOffse
 
 // Bodies handed back belong to the caller, also when the result is false: at the cap the first
 // SOLID_MAX_LOADED_BODIES are returned and the rest deleted, so that none is left unreachable.
-PARA_EXPORT bool Solid_LoadModel(const char* file, uint8_t, double scale, int32_t* bodies, int32_t* count) {
+PARA_EXPORT bool Solid_LoadModel(const char* file, uint8_t, double scale, int32_t* bodies, int32_t* count)
+{
     *count = 0;
     try {
         std::vector<int32_t> read;
@@ -145,7 +151,8 @@ PARA_EXPORT bool Solid_LoadModel(const char* file, uint8_t, double scale, int32_
     }
 }
 
-PARA_EXPORT bool Solid_OpenBody(const char* key, int32_t* body, int32_t idOffset, void* storage) {
+PARA_EXPORT bool Solid_OpenBody(const char* key, int32_t* body, int32_t idOffset, void* storage)
+{
     try {
         std::vector<int32_t> read;
         const int32_t rc = SolidParts_Read(key, static_cast<CfbStorage*>(storage), &read);
@@ -165,7 +172,8 @@ PARA_EXPORT bool Solid_OpenBody(const char* key, int32_t* body, int32_t idOffset
 }
 
 PARA_EXPORT bool Solid_CloseBody(const char* key, int32_t body, double version, uint8_t strip, uint8_t del,
-                                 void* storage) {
+                                 void* storage)
+{
     try {
         if (Kn_Class(body) != KN_CLASS_BODY) return false;
         int32_t written = body;
@@ -175,8 +183,8 @@ PARA_EXPORT bool Solid_CloseBody(const char* key, int32_t body, double version, 
         }
         // Body streams inside the model use the kit's binary form (read back only by the engines);
         // part files for people and other programs use its text form.
-        const int32_t rc = SolidParts_Write(key, static_cast<CfbStorage*>(storage), &written, 1, false,
-                                            storage != nullptr, version);
+        const int32_t rc =
+            SolidParts_Write(key, static_cast<CfbStorage*>(storage), &written, 1, false, storage != nullptr, version);
         if (strip) Kn_Delete(written);
         if (rc != KN_OK) return false;
         Para_Log("Solid_CloseBody %s %d", key, body);
@@ -186,12 +194,13 @@ PARA_EXPORT bool Solid_CloseBody(const char* key, int32_t body, double version, 
     }
 }
 
-PARA_EXPORT bool Solid_CloseAssembly(const char* file, const int32_t* bodies, int32_t count, double version) {
+PARA_EXPORT bool Solid_CloseAssembly(const char* file, const int32_t* bodies, int32_t count, double version)
+{
     try {
         std::vector<int32_t> copies;
         for (int32_t i = 0; i < count; ++i) {
             const int32_t c = StrippedCopy(bodies[i]);
-            if (c != 0) copies.push_back(c);   // a body that cannot be copied is left out
+            if (c != 0) copies.push_back(c);  // a body that cannot be copied is left out
         }
         if (copies.empty()) return false;
         const int32_t rc =
@@ -203,7 +212,8 @@ PARA_EXPORT bool Solid_CloseAssembly(const char* file, const int32_t* bodies, in
     }
 }
 
-PARA_EXPORT bool Solid_CopyEntity(const int32_t* entity, int32_t* copy, uint8_t removeIds) {
+PARA_EXPORT bool Solid_CopyEntity(const int32_t* entity, int32_t* copy, uint8_t removeIds)
+{
     try {
         if (entity == nullptr || copy == nullptr) return false;
         if (Kn_Copy(*entity, copy) != KN_OK) return false;
@@ -214,7 +224,8 @@ PARA_EXPORT bool Solid_CopyEntity(const int32_t* entity, int32_t* copy, uint8_t 
     }
 }
 
-PARA_EXPORT bool Solid_CheckBody(int32_t body) {
+PARA_EXPORT bool Solid_CheckBody(int32_t body)
+{
     try {
         return Kn_Check(body);
     } catch (const std::exception&) {

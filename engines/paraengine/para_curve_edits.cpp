@@ -10,7 +10,8 @@ namespace {
 // How far a split point may lie from its edge (kernel units).
 constexpr double PARA_SPLIT_TOLERANCE = 1e-6;
 
-bool FinitePoint(const double* p) {
+bool FinitePoint(const double* p)
+{
     return p != nullptr && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
 }
 }  // namespace
@@ -18,7 +19,8 @@ bool FinitePoint(const double* p) {
 // Splits an edge at the point of it nearest xyz (model units, divided by the body's factor);
 // the body changes in place inside the program-ID bracket and is reported again. A point off
 // the edge is refused and the body stays as it was.
-PARA_EXPORT bool Solid_SplitEdge(int32_t edge, const double xyz[3]) {
+PARA_EXPORT bool Solid_SplitEdge(int32_t edge, const double xyz[3])
+{
     if (!FinitePoint(xyz) || Kn_Class(edge) != KN_CLASS_EDGE) return false;
     const int32_t body = Kn_OwningBody(edge);
     if (Kn_Class(body) != KN_CLASS_BODY) return false;
@@ -30,7 +32,7 @@ PARA_EXPORT bool Solid_SplitEdge(int32_t edge, const double xyz[3]) {
     const bool ok = Kn_SplitEdge(edge, p, PARA_SPLIT_TOLERANCE, &split) == KN_OK && Kn_Adopt(body, split) == KN_OK;
     if (!ok) {
         if (split != 0 && Kn_Class(split) == KN_CLASS_BODY) Kn_Delete(split);
-        Ps_ReconcileIds(1, &body);   // closes the bracket; nothing changed
+        Ps_ReconcileIds(1, &body);  // closes the bracket; nothing changed
         return false;
     }
     Ps_ReconcileIds(1, &body);
@@ -42,7 +44,8 @@ PARA_EXPORT bool Solid_SplitEdge(int32_t edge, const double xyz[3]) {
 // imprinted on the face's body, or else handed over as named wire bodies. True when at least
 // one curve was imprinted or handed over; what was done before a failure stays.
 PARA_EXPORT bool Solid_MakeConstantParameterCurve(int32_t face, uint8_t doU, uint8_t doV, double u, double v,
-                                                  uint8_t imprint) {
+                                                  uint8_t imprint)
+{
     if (Kn_Class(face) != KN_CLASS_FACE) return false;
     const int32_t body = Kn_OwningBody(face);
     const int32_t type = Kn_BodyType(body);

@@ -14,10 +14,11 @@
 extern const SolidCurveRules SOLID_ENGINE_CURVE_RULES = {
     /*readsRange*/ true,
     /*unitInterval*/ false, /*straightLine*/ false, /*maxPoles*/ 110, /*refitLarger*/ true,
-    /*dimFromFlag*/ false, /*arcFromPoints*/ false};
+    /*dimFromFlag*/ false,  /*arcFromPoints*/ false};
 
 // A straight segment from start to end over the parameters 0 to its length.
-PARA_EXPORT bool Solid_MakeLine(int32_t* curve, const double start[3], const double end[3]) {
+PARA_EXPORT bool Solid_MakeLine(int32_t* curve, const double start[3], const double end[3])
+{
     if (curve == nullptr || start == nullptr || end == nullptr) return false;
     int32_t made = 0;
     if (Kn_MakeLineCurve(start, end, &made) != KN_OK) return false;
@@ -26,10 +27,12 @@ PARA_EXPORT bool Solid_MakeLine(int32_t* curve, const double start[3], const dou
 }
 
 namespace {
-bool Finite3(const double* p) {
+bool Finite3(const double* p)
+{
     return p != nullptr && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
 }
-bool Normalise(double v[3]) {
+bool Normalise(double v[3])
+{
     const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (!(len > 0.0) || !std::isfinite(len)) return false;
     for (int i = 0; i < 3; ++i) v[i] /= len;
@@ -39,15 +42,16 @@ bool Normalise(double v[3]) {
 
 // The circle about normal through start, trimmed from start (parameter 0) to end, anticlockwise.
 PARA_EXPORT bool Solid_MakeArc(const double centre[3], const double normal[3], double radius, const double start[3],
-                               const double end[3], double* t0, double* t1, int32_t* curve) {
+                               const double end[3], double* t0, double* t1, int32_t* curve)
+{
     if (t0 == nullptr || t1 == nullptr || curve == nullptr || !Finite3(centre) || !Finite3(start) || !Finite3(end))
         return false;
     const double ref[3] = {start[0] - centre[0], start[1] - centre[1], start[2] - centre[2]};
     int32_t circle = 0, arc = 0;
     if (Kn_MakeCircleCurve(centre, normal, ref, radius, &circle) != KN_OK) return false;
     double t = 0.0;
-    const bool ok = Kn_CurveParameter(circle, end, &t) == KN_OK && t > 1e-12 &&
-                    Kn_CurveTrim(circle, 0.0, t, &arc) == KN_OK;
+    const bool ok =
+        Kn_CurveParameter(circle, end, &t) == KN_OK && t > 1e-12 && Kn_CurveTrim(circle, 0.0, t, &arc) == KN_OK;
     Kn_Delete(circle);
     if (!ok) return false;
     *t0 = 0.0;
@@ -59,9 +63,9 @@ PARA_EXPORT bool Solid_MakeArc(const double centre[3], const double normal[3], d
 // An elliptical arc as a B-spline; lengths in model units, divided by the model's factor in the
 // caller's arrays; start and end are replaced by their points on the ellipse.
 PARA_EXPORT bool Solid_MakeEllipse(double centre[3], double major[3], double second[3], double majorRadius,
-                                   double minorRadius, double start[3], double end[3], int32_t* curve) {
-    if (curve == nullptr || !Finite3(centre) || !Finite3(major) || !Finite3(second) || !Finite3(start) ||
-        !Finite3(end))
+                                   double minorRadius, double start[3], double end[3], int32_t* curve)
+{
+    if (curve == nullptr || !Finite3(centre) || !Finite3(major) || !Finite3(second) || !Finite3(start) || !Finite3(end))
         return false;
     // A model whose geometry scale factor was never set works in kernel units, as the other
     // entries take it.
@@ -88,7 +92,7 @@ PARA_EXPORT bool Solid_MakeEllipse(double centre[3], double major[3], double sec
     if (gap > 1e-8) {
         ok = Kn_CurveParameter(ellipse, start, &a) == KN_OK && Kn_CurveParameter(ellipse, end, &b) == KN_OK &&
              Kn_CurveEval(ellipse, a, start) == KN_OK && Kn_CurveEval(ellipse, b, end) == KN_OK;
-        if (a > b) std::swap(a, b);   // the arc that does not cross the seam
+        if (a > b) std::swap(a, b);  // the arc that does not cross the seam
     }
     int32_t made = 0;
     ok = ok && b - a > 1e-12 && Kn_CurveToBCurve(ellipse, a, b, &made) == KN_OK;
@@ -99,7 +103,8 @@ PARA_EXPORT bool Solid_MakeEllipse(double centre[3], double major[3], double sec
 }
 
 // The curve replaced by its copy scaled about the origin (no unit conversion of its own).
-PARA_EXPORT bool Solid_ScaleBCurve(int32_t* curve, double factor, double) {
+PARA_EXPORT bool Solid_ScaleBCurve(int32_t* curve, double factor, double)
+{
     if (curve == nullptr || Kn_Class(*curve) != KN_CLASS_CURVE) return false;
     int32_t scaled = 0;
     if (Kn_CurveScale(*curve, factor, &scaled) != KN_OK) return false;
@@ -111,7 +116,8 @@ PARA_EXPORT bool Solid_ScaleBCurve(int32_t* curve, double factor, double) {
 // A B-spline surface from the record. The caller's arrays change: rational vertices become
 // homogeneous and the heads of the knot arrays hold the distinct knots (a bad record is refused
 // before anything changes).
-PARA_EXPORT bool Solid_MakeBSurf(BSurfData* data, int32_t* surface) {
+PARA_EXPORT bool Solid_MakeBSurf(BSurfData* data, int32_t* surface)
+{
     if (data == nullptr || surface == nullptr || !SolidCurve_CheckBSurf(*data)) return false;
     BSurfData& d = *data;
     std::vector<double> uk, vk;
@@ -147,7 +153,8 @@ PARA_EXPORT bool Solid_MakeBSurf(BSurfData* data, int32_t* surface) {
 
 // A sheet body of one face over the box (u low, v low, u high, v high), each pair put in order in
 // the caller's array first.
-PARA_EXPORT bool Solid_MakeBodyFromBSurf(int32_t surface, double box[4], int32_t* body) {
+PARA_EXPORT bool Solid_MakeBodyFromBSurf(int32_t surface, double box[4], int32_t* body)
+{
     if (box == nullptr || body == nullptr) return false;
     if (box[0] > box[2]) std::swap(box[0], box[2]);
     if (box[1] > box[3]) std::swap(box[1], box[3]);

@@ -8,7 +8,8 @@
 
 const SolidIdRules SOLID_ENGINE_ID_RULES = SOLID_IDS_FIRST_ENGINE;
 
-bool Ps_SnapshotIds(int32_t body, int32_t tool) {
+bool Ps_SnapshotIds(int32_t body, int32_t tool)
+{
     try {
         return SolidIds_Snapshot(body, tool);
     } catch (const std::exception&) {
@@ -17,7 +18,8 @@ bool Ps_SnapshotIds(int32_t body, int32_t tool) {
 }
 
 // Points go back in kernel units; every snapshot body and every result body is walked.
-bool Ps_ReconcileIds(int32_t count, const int32_t* bodies) {
+bool Ps_ReconcileIds(int32_t count, const int32_t* bodies)
+{
     try {
         return SolidIds_Reconcile(SOLID_ENGINE_ID_RULES, count, bodies);
     } catch (const std::exception&) {

@@ -12,17 +12,17 @@
 struct ParaSession {
     bool started = false;
     bool rollback = false;
-    int32_t marks[SOLID_CHECKPOINT_SLOTS] = {};   // 0: slot empty
+    int32_t marks[SOLID_CHECKPOINT_SLOTS] = {};  // 0: slot empty
     int32_t currentSlot = 0;
-    int32_t journal = 0;       // open log stream, 0 when none
+    int32_t journal = 0;  // open log stream, 0 when none
     bool journalOn = false;
 };
 ParaSession& Para_Session();
 
 // Prints a message by number through the registered printer (nothing when none).
-#define Para_Message(flags, number, ...)                                                     \
-    do {                                                                                     \
-        if (Solid_Registration().message != nullptr) Solid_Registration().message(flags, number, ##__VA_ARGS__); \
+#define Para_Message(flags, number, ...)                                                                               \
+    do {                                                                                                               \
+        if (Solid_Registration().message != nullptr) Solid_Registration().message(flags, number, ##__VA_ARGS__);       \
     } while (0)
 // Appends one line to the operation log while it is on.
 void Para_Log(const char* format, ...) __attribute__((format(printf, 1, 2)));

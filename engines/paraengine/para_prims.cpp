@@ -19,8 +19,8 @@ namespace {
 constexpr const char* PARA_TRIM_TITLE = "Sheet/Solid Intersect";
 
 // In the bracket on the body alone: the body takes over what step makes of it.
-template <class F>
-bool InBracket(int32_t body, F step) {
+template <class F> bool InBracket(int32_t body, F step)
+{
     Ps_SnapshotIds(body, 0);
     int32_t result = 0;
     const bool ok = step(&result) == KN_OK && Kn_Adopt(body, result) == KN_OK;
@@ -31,7 +31,8 @@ bool InBracket(int32_t body, F step) {
 
 }  // namespace
 
-PARA_EXPORT bool Solid_ConvertFaceToBody(int32_t face, int32_t* sheet) {
+PARA_EXPORT bool Solid_ConvertFaceToBody(int32_t face, int32_t* sheet)
+{
     return SolidPrims_Guarded([&] {
         if (sheet == nullptr) return false;
         int32_t made = 0;
@@ -45,7 +46,8 @@ PARA_EXPORT bool Solid_ConvertFaceToBody(int32_t face, int32_t* sheet) {
 }
 
 // Only the simplification decides; the redundant topology and the seams follow it.
-PARA_EXPORT bool Solid_CleanupBody(int32_t body) {
+PARA_EXPORT bool Solid_CleanupBody(int32_t body)
+{
     return SolidPrims_Guarded([&] {
         if (Kn_Class(body) != KN_CLASS_BODY) return false;
         InBracket(body, [&](int32_t* r) { return Kn_Cleanup(body, r); });
@@ -57,7 +59,8 @@ PARA_EXPORT bool Solid_CleanupBody(int32_t body) {
 
 // The sheet keeps the part of it inside the solid; pieces beyond the first become new bodies. A
 // sheet wholly outside the solid is left as it was.
-PARA_EXPORT bool Solid_SheetSolidIntersect(int32_t sheet, int32_t solid) {
+PARA_EXPORT bool Solid_SheetSolidIntersect(int32_t sheet, int32_t solid)
+{
     return SolidPrims_Guarded([&] {
         if (Kn_BodyType(sheet) != KN_BODY_SHEET || Kn_BodyType(solid) != KN_BODY_SOLID) return false;
         const double ss = SolidPrims_ScaleOf(sheet), sv = SolidPrims_ScaleOf(solid);
@@ -100,7 +103,8 @@ PARA_EXPORT bool Solid_SheetSolidIntersect(int32_t sheet, int32_t solid) {
 
 // Modes: 0 sweep a planar face along dir, thicken any other; 1 sweep; 2 thicken. all_curves 0
 // embeds the face's outline only. The tool is set into the body by the embedding Boolean.
-PARA_EXPORT bool Solid_FaceSplit(int32_t face, const double dir[3], double dist, int32_t allCurves, int32_t mode) {
+PARA_EXPORT bool Solid_FaceSplit(int32_t face, const double dir[3], double dist, int32_t allCurves, int32_t mode)
+{
     return SolidPrims_Guarded([&] {
         if (Kn_Class(face) != KN_CLASS_FACE || !std::isfinite(dist) || dist == 0.0) return false;
         const int32_t body = Kn_OwningBody(face);

@@ -11,21 +11,24 @@
 
 namespace {
 
-constexpr double PS_PARALLEL = 0.001;   // |a x b| below this: parallel directions
-constexpr double PS_IN_LINE = 0.001;    // 1 - |cos| above this: centres off the line
+constexpr double PS_PARALLEL = 0.001;  // |a x b| below this: parallel directions
+constexpr double PS_IN_LINE = 0.001;   // 1 - |cos| above this: centres off the line
 
-void Sub(const double a[3], const double b[3], double out[3]) {
+void Sub(const double a[3], const double b[3], double out[3])
+{
     for (int i = 0; i < 3; ++i) out[i] = a[i] - b[i];
 }
 double Len(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-bool Unit(double v[3]) {
+bool Unit(double v[3])
+{
     const double n = Len(v);
     if (!(n > 0.0) || !std::isfinite(n)) return false;
     for (int i = 0; i < 3; ++i) v[i] /= n;
     return true;
 }
 double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-void Cross(const double a[3], const double b[3], double out[3]) {
+void Cross(const double a[3], const double b[3], double out[3])
+{
     const double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
     for (int i = 0; i < 3; ++i) out[i] = c[i];
 }
@@ -33,13 +36,15 @@ void Cross(const double a[3], const double b[3], double out[3]) {
 // The four boundary iso curves, made on first need and deleted with the set.
 struct Isos {
     int32_t surface = 0;
-    double box[4] = {0, 0, 0, 0};   // u low, v low, u high, v high
-    int32_t curve[4] = {0, 0, 0, 0};   // U0, U1, V0, V1
-    ~Isos() {
+    double box[4] = {0, 0, 0, 0};     // u low, v low, u high, v high
+    int32_t curve[4] = {0, 0, 0, 0};  // U0, U1, V0, V1
+    ~Isos()
+    {
         for (int32_t c : curve)
             if (c != 0) Kn_Delete(c);
     }
-    int32_t Get(int k) {
+    int32_t Get(int k)
+    {
         if (curve[k] == 0) {
             const bool constantU = k < 2;
             const double value = constantU ? (k == 0 ? box[0] : box[2]) : (k == 2 ? box[1] : box[3]);
@@ -53,7 +58,8 @@ bool At(int32_t curve, double t, double p[3]) { return Kn_CurveEval(curve, t, p)
 
 }  // namespace
 
-bool Ps_CurveIsArc(int32_t curve) {
+bool Ps_CurveIsArc(int32_t curve)
+{
     double t0 = 0, t1 = 0;
     if (Kn_CurveInterval(curve, &t0, &t1) != KN_OK) return false;
     const double d = t1 - t0, a = t0 + 0.05 * d, b = t1 - 0.05 * d;
@@ -73,7 +79,8 @@ bool Ps_CurveIsArc(int32_t curve) {
     return true;
 }
 
-bool Ps_ArcFrame(int32_t curve, double centre[3], double start[3], double end[3], double axis[3]) {
+bool Ps_ArcFrame(int32_t curve, double centre[3], double start[3], double end[3], double axis[3])
+{
     double t0 = 0, t1 = 0;
     if (Kn_CurveInterval(curve, &t0, &t1) != KN_OK) return false;
     const double d = t1 - t0, a = t0 + 0.05 * d, b = t1 - 0.05 * d, m = (a + b) / 2;
@@ -87,7 +94,8 @@ bool Ps_ArcFrame(int32_t curve, double centre[3], double start[3], double end[3]
     return At(curve, t0, start) && At(curve, t1, end);
 }
 
-bool Ps_DirectionsParallel(double a[3], double b[3]) {
+bool Ps_DirectionsParallel(double a[3], double b[3])
+{
     if (!Unit(a) || !Unit(b)) return false;
     double c[3];
     Cross(a, b, c);
@@ -98,7 +106,8 @@ namespace {
 
 // Circle centres of rows across one direction line up along the other. acrossU: the circles run
 // across u and their rows step along v.
-bool CentresInLine(int32_t surface, const double box[4], bool acrossU) {
+bool CentresInLine(int32_t surface, const double box[4], bool acrossU)
+{
     const double du = 0.9 * (box[2] - box[0]), dv = 0.9 * (box[3] - box[1]);
     const double across0 = acrossU ? box[0] : box[1], along0 = acrossU ? box[1] : box[0];
     const double dAcross = acrossU ? du : dv, dAlong = acrossU ? dv : du;
@@ -131,16 +140,19 @@ bool CentresInLine(int32_t surface, const double box[4], bool acrossU) {
 
 }  // namespace
 
-bool Ps_CircleCentresInLineV(int32_t surface) {
+bool Ps_CircleCentresInLineV(int32_t surface)
+{
     double box[4];
     return Kn_SurfaceBox(surface, box) == KN_OK && CentresInLine(surface, box, true);
 }
-bool Ps_CircleCentresInLineU(int32_t surface) {
+bool Ps_CircleCentresInLineU(int32_t surface)
+{
     double box[4];
     return Kn_SurfaceBox(surface, box) == KN_OK && CentresInLine(surface, box, false);
 }
 
-bool Ps_LineProfileEnds(int32_t curve, double first[3], double second[3]) {
+bool Ps_LineProfileEnds(int32_t curve, double first[3], double second[3])
+{
     KnBCurveOut c;
     if (Kn_CurveToNurbs(curve, 1 << 20, 0, &c) != KN_OK || c.poles != 2) return false;
     const int dim = c.rational ? 4 : 3;
@@ -152,7 +164,8 @@ bool Ps_LineProfileEnds(int32_t curve, double first[3], double second[3]) {
 }
 
 // Both ends move out by 0.05 L along the line's unnormalised direction (0.05 L^2 each).
-void Ps_LengthenLineProfile(int32_t* curve) {
+void Ps_LengthenLineProfile(int32_t* curve)
+{
     double s[3], e[3], d[3];
     if (!Ps_LineProfileEnds(*curve, s, e)) return;
     Sub(e, s, d);
@@ -166,7 +179,8 @@ void Ps_LengthenLineProfile(int32_t* curve) {
     *curve = longer;
 }
 
-PARA_EXPORT bool Solid_ConvertBSurfToRevolvedBSurf(int32_t* surface, double box[4], uint8_t* fullTurn) {
+PARA_EXPORT bool Solid_ConvertBSurfToRevolvedBSurf(int32_t* surface, double box[4], uint8_t* fullTurn)
+{
     if (surface == nullptr || box == nullptr || fullTurn == nullptr || Kn_Class(*surface) != KN_CLASS_SURFACE)
         return false;
     Isos iso;
@@ -198,7 +212,7 @@ PARA_EXPORT bool Solid_ConvertBSurfToRevolvedBSurf(int32_t* surface, double box[
         theta[1] = sweep(c1, s1, e1, n1);
         return true;
     };
-    bool alongU = false;   // the arcs run along u (the v-iso curves are the circles)
+    bool alongU = false;  // the arcs run along u (the v-iso curves are the circles)
     if (pair(0, 1)) {
         alongU = false;
     } else if (pair(2, 3)) {
@@ -215,7 +229,8 @@ PARA_EXPORT bool Solid_ConvertBSurfToRevolvedBSurf(int32_t* surface, double box[
     int32_t profile = 0;
     double t0 = 0, t1 = 0;
     const int32_t across = iso.Get(alongU ? 0 : 2);
-    if (across == 0 || Kn_CurveInterval(across, &t0, &t1) != KN_OK || Kn_CurveToBCurve(across, t0, t1, &profile) != KN_OK)
+    if (across == 0 || Kn_CurveInterval(across, &t0, &t1) != KN_OK ||
+        Kn_CurveToBCurve(across, t0, t1, &profile) != KN_OK)
         return false;
     double s[3], e[3];
     if (Ps_LineProfileEnds(profile, s, e)) {

@@ -15,14 +15,17 @@ ParaSession s_para;
 
 // The log's key: "tarkojou" in the folder of the path stem; false without a folder (the log never
 // goes to the current folder).
-bool JournalKey(std::string* key) {
+bool JournalKey(std::string* key)
+{
     const char* slash = std::strrchr(Solid_Registration().stem, '/');
     if (slash == nullptr) return false;
-    *key = std::string(Solid_Registration().stem, static_cast<size_t>(slash - Solid_Registration().stem) + 1) + "tarkojou";
+    *key =
+        std::string(Solid_Registration().stem, static_cast<size_t>(slash - Solid_Registration().stem) + 1) + "tarkojou";
     return true;
 }
 
-int32_t OpenJournal(std::string* name) {
+int32_t OpenJournal(std::string* name)
+{
     std::string key;
     if (!JournalKey(&key)) {
         *name = "tarkojou";
@@ -38,7 +41,8 @@ int32_t OpenJournal(std::string* name) {
     return KN_OK;
 }
 
-void CloseJournal() {
+void CloseJournal()
+{
     if (s_para.journal != 0) Fru_Close(FRU_GUISE_JOURNAL, s_para.journal, FRU_CLOSE_KEEP);
     s_para.journal = 0;
 }
@@ -48,7 +52,8 @@ bool SlotValid(int32_t slot) { return slot >= 0 && slot < SOLID_CHECKPOINT_SLOTS
 
 ParaSession& Para_Session() { return s_para; }
 
-void Para_Log(const char* format, ...) {
+void Para_Log(const char* format, ...)
+{
     if (!s_para.journalOn || s_para.journal == 0) return;
     char line[512];
     va_list ap;
@@ -61,13 +66,15 @@ void Para_Log(const char* format, ...) {
     Fru_Write(FRU_GUISE_JOURNAL, s_para.journal, static_cast<int32_t>(len), line);
 }
 
-int32_t Para_GetId(int32_t handle) {
+int32_t Para_GetId(int32_t handle)
+{
     int32_t id = -1;
     return Kn_AttrGetInt(handle, KN_ATTR_ID, &id) ? id : -1;
 }
 void Para_SetId(int32_t handle, int32_t id) { Kn_AttrSetInt(handle, KN_ATTR_ID, id, true); }
 
-PARA_EXPORT bool Solid_Start(uint8_t* rollback, uint8_t journal) {
+PARA_EXPORT bool Solid_Start(uint8_t* rollback, uint8_t journal)
+{
     try {
         Fru_Start();
         int32_t rc = Kn_Start();
@@ -94,7 +101,8 @@ PARA_EXPORT bool Solid_Start(uint8_t* rollback, uint8_t journal) {
     }
 }
 
-PARA_EXPORT bool Solid_End() {
+PARA_EXPORT bool Solid_End()
+{
     if (!s_para.started) return false;
     Para_Log("Solid_End");
     CloseJournal();
@@ -106,7 +114,8 @@ PARA_EXPORT bool Solid_End() {
     return true;
 }
 
-PARA_EXPORT bool Solid_EnableJournal(uint8_t on) {
+PARA_EXPORT bool Solid_EnableJournal(uint8_t on)
+{
     if (!s_para.started) return false;
     if (on && s_para.journal == 0) {
         std::string name;
@@ -116,18 +125,21 @@ PARA_EXPORT bool Solid_EnableJournal(uint8_t on) {
     return true;
 }
 
-PARA_EXPORT bool Solid_Alloc(int32_t size, void** block) {
+PARA_EXPORT bool Solid_Alloc(int32_t size, void** block)
+{
     if (size < 0 || block == nullptr) return false;
     *block = std::malloc(size == 0 ? 1 : static_cast<size_t>(size));
     return *block != nullptr;
 }
 
-PARA_EXPORT bool Solid_Free(void* block) {
+PARA_EXPORT bool Solid_Free(void* block)
+{
     std::free(block);
     return true;
 }
 
-PARA_EXPORT bool Solid_DeleteEntity(int32_t handle) {
+PARA_EXPORT bool Solid_DeleteEntity(int32_t handle)
+{
     Para_Log("Solid_DeleteEntity %d", handle);
     return Kn_Delete(handle) == KN_OK;
 }
@@ -136,11 +148,10 @@ PARA_EXPORT bool Solid_IsBodySolid(int32_t body) { return Kn_BodyType(body) == K
 PARA_EXPORT bool Solid_IsBodySheet(int32_t body) { return Kn_BodyType(body) == KN_BODY_SHEET; }
 PARA_EXPORT bool Solid_IsBodyWire(int32_t body) { return Kn_BodyType(body) == KN_BODY_WIRE; }
 
-PARA_EXPORT int32_t Solid_SetScale(int32_t body, double scale) {
-    return Kn_AttrSetReal(body, KN_ATTR_SC, scale, true);
-}
+PARA_EXPORT int32_t Solid_SetScale(int32_t body, double scale) { return Kn_AttrSetReal(body, KN_ATTR_SC, scale, true); }
 
-PARA_EXPORT double Solid_FindScale(int32_t entity, int32_t kind) {
+PARA_EXPORT double Solid_FindScale(int32_t entity, int32_t kind)
+{
     if (kind == SOLID_SCALE_UNKNOWN) {
         switch (Kn_Class(entity)) {
         case KN_CLASS_BODY: kind = SOLID_SCALE_BODY; break;
@@ -158,18 +169,21 @@ PARA_EXPORT double Solid_FindScale(int32_t entity, int32_t kind) {
     return body != 0 && Kn_AttrGetReal(body, KN_ATTR_SC, &scale) ? scale : 1.0;
 }
 
-PARA_EXPORT double Solid_GetThick(int32_t entity) {
+PARA_EXPORT double Solid_GetThick(int32_t entity)
+{
     double t = 0.0;
     return Kn_AttrGetReal(entity, KN_ATTR_TH, &t) ? t : 0.0;
 }
 
-PARA_EXPORT int32_t Solid_FaceSetReparam(int32_t face, double factor) {
+PARA_EXPORT int32_t Solid_FaceSetReparam(int32_t face, double factor)
+{
     return Kn_AttrSetReal(face, KN_ATTR_RP, factor, false);
 }
 
 PARA_EXPORT int32_t Solid_FaceDeleteReparam(int32_t face) { return Kn_AttrDelete(face, KN_ATTR_RP); }
 
-PARA_EXPORT bool Solid_Checkpoint(int32_t slot, int32_t) {
+PARA_EXPORT bool Solid_Checkpoint(int32_t slot, int32_t)
+{
     if (!s_para.started || !s_para.rollback || !SlotValid(slot)) return false;
     s_para.currentSlot = slot;
     int32_t mark = 0;
@@ -181,7 +195,8 @@ PARA_EXPORT bool Solid_Checkpoint(int32_t slot, int32_t) {
     return true;
 }
 
-PARA_EXPORT bool Solid_GoToCheckpoint(int32_t slotA, int32_t, int32_t slotC, uint8_t forward) {
+PARA_EXPORT bool Solid_GoToCheckpoint(int32_t slotA, int32_t, int32_t slotC, uint8_t forward)
+{
     const int32_t slot = forward ? slotC : slotA;
     if (!s_para.started || !SlotValid(slot)) return false;
     s_para.currentSlot = slot;
@@ -190,7 +205,8 @@ PARA_EXPORT bool Solid_GoToCheckpoint(int32_t slotA, int32_t, int32_t slotC, uin
     return Kn_MarkGoTo(s_para.marks[slot]) == KN_OK;
 }
 
-PARA_EXPORT bool Solid_KillCheckpoint(int32_t slot) {
+PARA_EXPORT bool Solid_KillCheckpoint(int32_t slot)
+{
     // Marks live in memory: there is no roll-back file to delete, and the slot keeps its mark.
     if (SlotValid(slot)) s_para.currentSlot = slot;
     return false;

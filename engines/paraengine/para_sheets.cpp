@@ -14,13 +14,18 @@
 extern "C" int32_t Solid_SetScale(int32_t body, double scale);
 
 extern const SolidSheetRules SOLID_ENGINE_SHEET_RULES = {
-    /*extrudedTitle*/ "Extruded Surface", /*planeFromNormal*/ false, /*closedInHalves*/ true,
-    /*sphereScaled*/ false, /*sphereEnclosed*/ false, /*imprintOnly*/ false};
+    /*extrudedTitle*/ "Extruded Surface",
+    /*planeFromNormal*/ false,
+    /*closedInHalves*/ true,
+    /*sphereScaled*/ false,
+    /*sphereEnclosed*/ false,
+    /*imprintOnly*/ false};
 
 namespace {
 
 // The angle between two vectors; 0 or pi where rounding carries the cosine past 1.
-double Angle(const double a[3], const double b[3]) {
+double Angle(const double a[3], const double b[3])
+{
     const double na = SolidSheet_Norm(a), nb = SolidSheet_Norm(b);
     if (!(na > 0.0) || !(nb > 0.0)) return 0.0;
     const double d = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (na * nb);
@@ -31,14 +36,15 @@ double Angle(const double a[3], const double b[3]) {
 
 }  // namespace
 
-PARA_EXPORT bool Solid_MakeTrimmedFace(const TrimmedFaceData* data, int32_t* body, int32_t* face, double tolerance) {
+PARA_EXPORT bool Solid_MakeTrimmedFace(const TrimmedFaceData* data, int32_t* body, int32_t* face, double tolerance)
+{
     if (data == nullptr || body == nullptr || face == nullptr) return false;
     std::vector<int32_t> curves, loopOf;
     if (!SolidSheet_Loops(data->outerLoops, data->innerLoops, data->curveCount, data->curves, &curves, &loopOf))
         return false;
     int32_t sheet = 0;
-    if (Kn_MakeBoundedSheet(data->surface, curves.data(), loopOf.data(), static_cast<int32_t>(curves.size()),
-                            tolerance, &sheet) != KN_OK)
+    if (Kn_MakeBoundedSheet(data->surface, curves.data(), loopOf.data(), static_cast<int32_t>(curves.size()), tolerance,
+                            &sheet) != KN_OK)
         return false;
     if (!Kn_Check(sheet)) {
         Kn_Delete(sheet);
@@ -57,9 +63,11 @@ PARA_EXPORT bool Solid_MakeTrimmedFace(const TrimmedFaceData* data, int32_t* bod
 }
 
 PARA_EXPORT bool Solid_MakeConicalFace(double base[3], const double axis[3], double height, double basePoint[3],
-                                       double topPoint[3], double baseRadius, double topRadius) {
-    if (!SolidSheet_Finite(base, 3) || !SolidSheet_Finite(axis, 3) || !SolidSheet_Finite(basePoint, 3) || !SolidSheet_Finite(topPoint, 3) ||
-        !std::isfinite(height) || !std::isfinite(baseRadius) || !std::isfinite(topRadius))
+                                       double topPoint[3], double baseRadius, double topRadius)
+{
+    if (!SolidSheet_Finite(base, 3) || !SolidSheet_Finite(axis, 3) || !SolidSheet_Finite(basePoint, 3) ||
+        !SolidSheet_Finite(topPoint, 3) || !std::isfinite(height) || !std::isfinite(baseRadius) ||
+        !std::isfinite(topRadius))
         return false;
     const double g = SolidSheet_ModelScale();
     for (int i = 0; i < 3; ++i) base[i] /= g, basePoint[i] /= g, topPoint[i] /= g;
@@ -83,7 +91,7 @@ PARA_EXPORT bool Solid_MakeConicalFace(double base[3], const double axis[3], dou
     int32_t surface = 0;
     // Equal radii make no cone: the cylinder of that radius stands in.
     const bool made = std::fabs(half) < 1e-9 ? Kn_MakeCylinderSurface(loc, dir, ref, radius, &surface) == KN_OK
-                                            : Kn_MakeConeSurface(loc, dir, ref, radius, half, &surface) == KN_OK;
+                                             : Kn_MakeConeSurface(loc, dir, ref, radius, half, &surface) == KN_OK;
     if (!made) return false;
     double box[4] = {0, 0, 0, 0};
     if (Kn_SurfaceBox(surface, box) != KN_OK) {
@@ -94,11 +102,11 @@ PARA_EXPORT bool Solid_MakeConicalFace(double base[3], const double axis[3], dou
     const double v1 = height / std::cos(half);
     const double lower[4] = {0.0, 0.0, box[2] / 2, v1}, upper[4] = {box[2] / 2, 0.0, box[2], v1};
     int32_t halves[2] = {0, 0};
-    const bool ok = Kn_SurfaceSheet(surface, lower, &halves[0]) == KN_OK &&
-                    Kn_SurfaceSheet(surface, upper, &halves[1]) == KN_OK;
+    const bool ok =
+        Kn_SurfaceSheet(surface, lower, &halves[0]) == KN_OK && Kn_SurfaceSheet(surface, upper, &halves[1]) == KN_OK;
     Kn_Delete(surface);
     if (!ok) {
-        SolidSheet_DeleteAll({halves[0], halves[1]});   // both halves or none
+        SolidSheet_DeleteAll({halves[0], halves[1]});  // both halves or none
         return false;
     }
     SolidSheet_HandOver(halves[0], "Conical Surface", true);
@@ -106,7 +114,8 @@ PARA_EXPORT bool Solid_MakeConicalFace(double base[3], const double axis[3], dou
     return true;
 }
 
-PARA_EXPORT bool Solid_MakeRevSurf(int32_t profile, const double point[3], const double dir[3], int32_t* surface) {
+PARA_EXPORT bool Solid_MakeRevSurf(int32_t profile, const double point[3], const double dir[3], int32_t* surface)
+{
     if (surface == nullptr || !SolidSheet_Finite(point, 3) || !SolidSheet_Finite(dir, 3)) return false;
     int32_t s = 0;
     double box[4];
@@ -119,7 +128,8 @@ PARA_EXPORT bool Solid_MakeRevSurf(int32_t profile, const double point[3], const
     return true;
 }
 
-PARA_EXPORT bool Solid_MakeTabulatedSurf(int32_t curve, const double vec[3], int32_t* surface) {
+PARA_EXPORT bool Solid_MakeTabulatedSurf(int32_t curve, const double vec[3], int32_t* surface)
+{
     if (surface == nullptr || !SolidSheet_Finite(vec, 3)) return false;
     int32_t s = 0;
     if (Kn_MakeSweptSurface(curve, vec, &s) != KN_OK) return false;
@@ -128,8 +138,10 @@ PARA_EXPORT bool Solid_MakeTabulatedSurf(int32_t curve, const double vec[3], int
 }
 
 PARA_EXPORT bool Solid_MakeCylindricalBSurf(const double point[3], double dir[3], int32_t, double radius,
-                                            int32_t* surface) {
-    if (surface == nullptr || !SolidSheet_Finite(point, 3) || !SolidSheet_Finite(dir, 3) || !SolidSheet_Unit(dir)) return false;
+                                            int32_t* surface)
+{
+    if (surface == nullptr || !SolidSheet_Finite(point, 3) || !SolidSheet_Finite(dir, 3) || !SolidSheet_Unit(dir))
+        return false;
     int32_t s = 0;
     if (Kn_MakeCylinderSurface(point, dir, nullptr, radius, &s) != KN_OK) return false;
     *surface = s;
@@ -137,15 +149,18 @@ PARA_EXPORT bool Solid_MakeCylindricalBSurf(const double point[3], double dir[3]
 }
 
 PARA_EXPORT bool Solid_MakeToroidalBSurf(const double centre[3], double dir[3], double major, double minor,
-                                         int32_t* surface) {
-    if (surface == nullptr || !SolidSheet_Finite(centre, 3) || !SolidSheet_Finite(dir, 3) || !SolidSheet_Unit(dir)) return false;
+                                         int32_t* surface)
+{
+    if (surface == nullptr || !SolidSheet_Finite(centre, 3) || !SolidSheet_Finite(dir, 3) || !SolidSheet_Unit(dir))
+        return false;
     int32_t s = 0;
     if (Kn_MakeTorusSurface(centre, dir, major, minor, &s) != KN_OK) return false;
     *surface = s;
     return true;
 }
 
-PARA_EXPORT bool Solid_MakeFaceFromPoints(const double* points, int32_t m, int32_t n) {
+PARA_EXPORT bool Solid_MakeFaceFromPoints(const double* points, int32_t m, int32_t n)
+{
     if (points == nullptr || m < 2 || n < 2 || static_cast<int64_t>(m) * n > (1 << 20)) return false;
     int32_t surface = 0, sheet = 0;
     double box[4] = {0, 0, 0, 0};
@@ -158,7 +173,8 @@ PARA_EXPORT bool Solid_MakeFaceFromPoints(const double* points, int32_t m, int32
 }
 
 // The sheet (or a face's body) becomes a solid in place, without program IDs; the caller saves it.
-PARA_EXPORT bool Solid_ExtrudeFaceIntoSolid(const double vec[3], int32_t entity) {
+PARA_EXPORT bool Solid_ExtrudeFaceIntoSolid(const double vec[3], int32_t entity)
+{
     if (!SolidSheet_Finite(vec, 3)) return false;
     const int32_t body = Kn_Class(entity) == KN_CLASS_FACE ? Kn_OwningBody(entity) : entity;
     if (Kn_Class(body) != KN_CLASS_BODY) return false;
@@ -176,10 +192,11 @@ PARA_EXPORT bool Solid_ExtrudeFaceIntoSolid(const double vec[3], int32_t entity)
 }
 
 namespace {
-constexpr int32_t PARA_MAX_SP_CURVES = 9;   // the caller's array holds this many
+constexpr int32_t PARA_MAX_SP_CURVES = 9;  // the caller's array holds this many
 }  // namespace
 
-PARA_EXPORT bool Solid_MakeSPCurve(int32_t surface, int32_t bcurve, int32_t* count, int32_t* curves) {
+PARA_EXPORT bool Solid_MakeSPCurve(int32_t surface, int32_t bcurve, int32_t* count, int32_t* curves)
+{
     if (count == nullptr || curves == nullptr) return false;
     int32_t made = 0;
     if (Kn_MakeCurveOnSurface(surface, bcurve, true, 0.0, 0.0, 1e-6, &made) != KN_OK) return false;
@@ -189,7 +206,8 @@ PARA_EXPORT bool Solid_MakeSPCurve(int32_t surface, int32_t bcurve, int32_t* cou
 }
 
 PARA_EXPORT bool Solid_MakeSPCurveFrom3D(int32_t surface, int32_t curve, int32_t* count, int32_t* curves, double start,
-                                         double end, double tolerance) {
+                                         double end, double tolerance)
+{
     if (count == nullptr || curves == nullptr) return false;
     int32_t made = 0;
     if (Kn_MakeCurveOnSurface(surface, curve, false, start, end, tolerance, &made) != KN_OK) return false;
@@ -202,7 +220,8 @@ PARA_EXPORT bool Solid_MakeSPCurveFrom3D(int32_t surface, int32_t curve, int32_t
 // A sheet of the surface's box with the boundary curves imprinted along its normal; the face the
 // curves enclose becomes the sheet (or the faces their edges bound, or the whole sheet when the
 // curves divide nothing).
-PARA_EXPORT bool Solid_MakeImprintTrimmedFace(const TrimmedFaceData* data, int32_t* body, double tolerance) {
+PARA_EXPORT bool Solid_MakeImprintTrimmedFace(const TrimmedFaceData* data, int32_t* body, double tolerance)
+{
     if (data == nullptr || body == nullptr || data->curves == nullptr) return false;
     const int32_t n = data->curveCount;
     if (n < 1 || n > SOLID_TRIM_MAX_CURVES) return false;
@@ -272,7 +291,8 @@ PARA_EXPORT bool Solid_MakeImprintTrimmedFace(const TrimmedFaceData* data, int32
 
 // Five runs of 10, 8, 6, 6 and 4 section points, then the apex: a sheet through the sections
 // closing at the apex.
-PARA_EXPORT bool Solid_MakeTriangularFaceFromPoints(const double* points) {
+PARA_EXPORT bool Solid_MakeTriangularFaceFromPoints(const double* points)
+{
     if (points == nullptr) return false;
     static const int32_t RUNS[5] = {10, 8, 6, 6, 4};
     int32_t surface = 0, sheet = 0;

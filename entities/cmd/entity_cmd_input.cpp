@@ -22,7 +22,8 @@ int32_t CmdInput_SelectEntities(HWND parent, int32_t entityType, int32_t titleId
         return count < 0 ? -1 : 0;
     }
     ids->clear();
-    for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); id >= 0 && id <= ID_MAX; id = IdList_Next(DBT_ID_BITS, 1, id)) ids->push_back(id);
+    for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); id >= 0 && id <= ID_MAX; id = IdList_Next(DBT_ID_BITS, 1, id))
+        ids->push_back(id);
     Db_DeleteSet(DBT_ID_BITS, 1);
     return static_cast<int32_t>(ids->size());
 }

@@ -15,11 +15,12 @@
 namespace {
 
 constexpr int32_t MSG_CREATED = 10029;
-constexpr int32_t REF_KIND_CSYS = 9;   // raises counter 3: systems defined in this one
+constexpr int32_t REF_KIND_CSYS = 9;  // raises counter 3: systems defined in this one
 
 }  // namespace
 
-bool Csys_Store(int32_t id, CsysRecord* record, bool announce) {
+bool Csys_Store(int32_t id, CsysRecord* record, bool announce)
+{
     if (!Entities_WriteRecord(DBT_CSYS, id, record)) return false;
     Db_AdjustRefCounts(DBT_CSYS, SET_MAIN, record->refCsys, 0, 1, REF_KIND_CSYS, 1);
     Display_GrowModelExtents(record->origin[0], record->origin[1], record->origin[2]);
@@ -31,7 +32,8 @@ bool Csys_Store(int32_t id, CsysRecord* record, bool announce) {
 }
 
 void Csys_AxisFromAngles(double baseX, double baseY, double baseZ, const double angles[3], int32_t axis, double* x,
-                         double* y, double* z, bool addBase) {
+                         double* y, double* z, bool addBase)
+{
     double m[3][3];
     Vec_RotationFromAngles(angles[0], angles[1], angles[2], m);
     if (axis < 0 || axis > 2) axis = 0;
@@ -42,7 +44,8 @@ void Csys_AxisFromAngles(double baseX, double baseY, double baseZ, const double 
     *z = v[2] + (addBase ? baseZ : 0.0);
 }
 
-void Csys_FromDefinition(int32_t method, double p[9], CsysRecord* record) {
+void Csys_FromDefinition(int32_t method, double p[9], CsysRecord* record)
+{
     const double o[3] = {p[0], p[1], p[2]};
     double u[3] = {p[3] - o[0], p[4] - o[1], p[5] - o[2]};
     double w[3] = {p[6] - o[0], p[7] - o[1], p[8] - o[2]};

@@ -27,9 +27,9 @@ void Elem_DefaultBeamOrientation(int32_t id, ElementRecord* r, bool write)
     Position(r->node[0], a);
     Position(r->node[1], b);
     const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    double v[3] = {-d[1], d[0], 0.0};   // (0, 0, 1) x d
+    double v[3] = {-d[1], d[0], 0.0};  // (0, 0, 1) x d
     if (v[0] == 0 && v[1] == 0 && v[2] == 0) {
-        v[0] = d[2];                     // (0, 1, 0) x d
+        v[0] = d[2];  // (0, 1, 0) x d
         v[1] = 0;
         v[2] = -d[0];
     }

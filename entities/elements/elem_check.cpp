@@ -42,14 +42,15 @@ enum : int32_t {
     ASK_REVERSE_SLAVES = 15107,
 };
 
-constexpr int32_t DLG_FIRST_NODE_FIELD = 11101;   // field of node slot k: 11101 + k
+constexpr int32_t DLG_FIRST_NODE_FIELD = 11101;  // field of node slot k: 11101 + k
 constexpr int32_t TWIST_MAX_PASSES = 4;
 constexpr double ZERO_LENGTH = 1e-15;
 
 int32_t ErrorFlags(bool box) { return box ? (MSGF_ERROR | MSGF_BOX) : MSGF_ERROR; }
 int32_t NoticeFlags(bool box) { return box ? (MSGF_WARNING | MSGF_BOX) : MSGF_ERROR; }
 
-bool ReadNodePosition(int32_t nodeId, double p[3]) {
+bool ReadNodePosition(int32_t nodeId, double p[3])
+{
     if (Id_IsNone(nodeId)) return false;
     NodeRecord node;
     int32_t at = nodeId;
@@ -60,14 +61,16 @@ bool ReadNodePosition(int32_t nodeId, double p[3]) {
     return true;
 }
 
-void Pos(const SlotPositions* s, int32_t k, double p[3]) {
+void Pos(const SlotPositions* s, int32_t k, double p[3])
+{
     p[0] = s->x[k];
     p[1] = s->y[k];
     p[2] = s->z[k];
 }
 
 // (P[b] - P[a]) x (P[c] - P[a])
-void Normal(const SlotPositions* s, int32_t a, int32_t b, int32_t c, double n[3]) {
+void Normal(const SlotPositions* s, int32_t a, int32_t b, int32_t c, double n[3])
+{
     double pa[3], pb[3], pc[3];
     Pos(s, a, pa);
     Pos(s, b, pb);
@@ -77,7 +80,8 @@ void Normal(const SlotPositions* s, int32_t a, int32_t b, int32_t c, double n[3]
     Vec_Cross(u, v, &n[0], &n[1], &n[2]);
 }
 
-void SwapSlots(int32_t slots[], SlotPositions* s, int32_t a, int32_t b) {
+void SwapSlots(int32_t slots[], SlotPositions* s, int32_t a, int32_t b)
+{
     std::swap(slots[a], slots[b]);
     std::swap(s->x[a], s->x[b]);
     std::swap(s->y[a], s->y[b]);
@@ -85,7 +89,8 @@ void SwapSlots(int32_t slots[], SlotPositions* s, int32_t a, int32_t b) {
 }
 
 // The node IDs of a node list in entry order; false when the list cannot be walked.
-void ReadNodeList(int32_t listSet, std::vector<int32_t>* nodes, std::vector<int32_t>* entries) {
+void ReadNodeList(int32_t listSet, std::vector<int32_t>* nodes, std::vector<int32_t>* entries)
+{
     nodes->clear();
     if (entries) entries->clear();
     if (Id_IsNone(listSet)) return;
@@ -101,7 +106,8 @@ void ReadNodeList(int32_t listSet, std::vector<int32_t>* nodes, std::vector<int3
 
 // ---- node slots ----
 
-bool OfferMissingNode(uint32_t window, int32_t* slot, int32_t index, bool box, bool fix, bool ask) {
+bool OfferMissingNode(uint32_t window, int32_t* slot, int32_t index, bool box, bool fix, bool ask)
+{
     char name[21];
     if (!(fix && ask)) {
         Msg_Print(ErrorFlags(box), MSG_NODE_MISSING, Entities_TypeName(DBT_NODE, name), static_cast<long>(*slot));
@@ -120,7 +126,8 @@ bool OfferMissingNode(uint32_t window, int32_t* slot, int32_t index, bool box, b
     return true;
 }
 
-bool IsOptionalSlot(int32_t topology, int32_t k) {
+bool IsOptionalSlot(int32_t topology, int32_t k)
+{
     switch (topology) {
     case TOPO_TRIA6: return k >= 4 && k <= 6;
     case TOPO_QUAD8: return k >= 4 && k <= 7;
@@ -132,7 +139,8 @@ bool IsOptionalSlot(int32_t topology, int32_t k) {
 }
 
 bool CheckNodeSlots(uint32_t window, int32_t slots[], int32_t elemId, const ElementRecord* rec, bool box, bool fix,
-                    bool ask) {
+                    bool ask)
+{
     for (int32_t i = 0; i < ELEM_NODE_SLOTS - 1; ++i) {
         if (slots[i] == 0) continue;
         for (int32_t j = i + 1; j < ELEM_NODE_SLOTS; ++j) {
@@ -174,8 +182,8 @@ bool CheckNodeSlots(uint32_t window, int32_t slots[], int32_t elemId, const Elem
         }
         if (slots[k] == 0) continue;
         if (fix && ask) {
-            if (Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_ZERO_SLOT, static_cast<int>(k + 1), static_cast<long>(slots[k])) !=
-                ENT_ASK_YES)
+            if (Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_ZERO_SLOT, static_cast<int>(k + 1),
+                             static_cast<long>(slots[k])) != ENT_ASK_YES)
                 return false;
             slots[k] = 0;
         } else {
@@ -196,10 +204,10 @@ const SlotPair kLine2[] = {{0, 1}};
 const SlotPair kTria3[] = {{0, 1}, {1, 2}, {2, 0}};
 const SlotPair kTria6[] = {{0, 4}, {4, 1}, {1, 5}, {5, 2}, {2, 6}, {6, 0}, {0, 1}, {1, 2}, {2, 0}};
 const SlotPair kQuad4[] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
-const SlotPair kQuad8[] = {{0, 4}, {4, 1}, {1, 5}, {5, 2}, {2, 6}, {6, 3}, {3, 7}, {7, 0},
-                           {0, 1}, {1, 2}, {2, 3}, {3, 0}};
+const SlotPair kQuad8[] = {{0, 4}, {4, 1}, {1, 5}, {5, 2}, {2, 6}, {6, 3},
+                           {3, 7}, {7, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 0}};
 const SlotPair kTetra4[] = {{0, 1}, {1, 2}, {2, 0}, {0, 4}, {1, 4}, {2, 4}};
-const SlotPair kTetra10[] = {{0, 8},  {8, 1},  {1, 9}, {9, 2}, {2, 10}, {10, 0}, {0, 12}, {12, 4}, {1, 13},
+const SlotPair kTetra10[] = {{0, 8},  {8, 1},  {1, 9},  {9, 2}, {2, 10}, {10, 0}, {0, 12}, {12, 4}, {1, 13},
                              {13, 4}, {2, 14}, {14, 4}, {0, 1}, {1, 2},  {2, 0},  {0, 4},  {1, 4},  {2, 4}};
 const SlotPair kWedge6[] = {{0, 1}, {1, 2}, {2, 0}, {0, 4}, {1, 5}, {2, 6}, {4, 5}, {5, 6}, {6, 4}};
 const SlotPair kWedge15[] = {{0, 8},  {8, 1},  {1, 9},  {9, 2},  {2, 10}, {10, 0}, {0, 12}, {12, 4}, {1, 13},
@@ -213,7 +221,8 @@ const SlotPair kBrick20[] = {{0, 8},  {8, 1},  {1, 9},  {9, 2},  {2, 10}, {10, 3
                              {3, 0},  {0, 4},  {1, 5},  {2, 6},  {3, 7},  {4, 5},  {5, 6},  {6, 7},  {7, 4}};
 const SlotPair kPyramid[] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}};
 
-const SlotPair* CoincidentPairs(int32_t topology, int32_t* count) {
+const SlotPair* CoincidentPairs(int32_t topology, int32_t* count)
+{
 #define PAIRS(t) (*count = static_cast<int32_t>(sizeof(t) / sizeof(t[0])), t)
     switch (topology) {
     case TOPO_LINE2: return PAIRS(kLine2);
@@ -233,13 +242,15 @@ const SlotPair* CoincidentPairs(int32_t topology, int32_t* count) {
 #undef PAIRS
 }
 
-bool NodesTooClose(const SlotPositions* s, int32_t a, int32_t b) {
+bool NodesTooClose(const SlotPositions* s, int32_t a, int32_t b)
+{
     return std::fabs(s->x[a] - s->x[b]) < ELEM_COINCIDENT_TOL && std::fabs(s->y[a] - s->y[b]) < ELEM_COINCIDENT_TOL &&
            std::fabs(s->z[a] - s->z[b]) < ELEM_COINCIDENT_TOL;
 }
 
 bool CheckCoincidentNodes(int32_t elemId, const int32_t slots[], const SlotPositions* s, int32_t topology,
-                          int32_t elemType, bool box, bool reportInfo) {
+                          int32_t elemType, bool box, bool reportInfo)
+{
     // Links, DOF springs and gaps may join coincident nodes: they pass with a warning.
     if (topology == TOPO_LINE2 && (elemType == ELEM_LINK || elemType == ELEM_DOF_SPRING || elemType == ELEM_GAP)) {
         if (NodesTooClose(s, 0, 1)) Msg_Print(MSGF_WARNING, MSG_COINCIDENT_WARNING, static_cast<long>(elemId));
@@ -250,8 +261,8 @@ bool CheckCoincidentNodes(int32_t elemId, const int32_t slots[], const SlotPosit
     for (int32_t i = 0; i < count; ++i) {
         if (!NodesTooClose(s, pairs[i].a, pairs[i].b)) continue;
         if (reportInfo)
-            Msg_Print(ErrorFlags(box), MSG_NODES_TOO_CLOSE, static_cast<long>(elemId), static_cast<long>(slots[pairs[i].a]),
-                      static_cast<long>(slots[pairs[i].b]));
+            Msg_Print(ErrorFlags(box), MSG_NODES_TOO_CLOSE, static_cast<long>(elemId),
+                      static_cast<long>(slots[pairs[i].a]), static_cast<long>(slots[pairs[i].b]));
         return false;
     }
     return true;
@@ -259,9 +270,15 @@ bool CheckCoincidentNodes(int32_t elemId, const int32_t slots[], const SlotPosit
 
 // ---- top face above bottom face ----
 
-bool SwitchFaces(int32_t slots[], SlotPositions* s, int32_t topology, bool reportFailure, bool box, bool reportInfo) {
+bool SwitchFaces(int32_t slots[], SlotPositions* s, int32_t topology, bool reportFailure, bool box, bool reportInfo)
+{
     switch (topology) {
-    case TOPO_TETRA4: case TOPO_WEDGE6: case TOPO_BRICK8: case TOPO_TETRA10: case TOPO_WEDGE15: case TOPO_BRICK20:
+    case TOPO_TETRA4:
+    case TOPO_WEDGE6:
+    case TOPO_BRICK8:
+    case TOPO_TETRA10:
+    case TOPO_WEDGE15:
+    case TOPO_BRICK20:
     case TOPO_PYRAMID: break;
     default: return true;
     }
@@ -284,10 +301,12 @@ bool SwitchFaces(int32_t slots[], SlotPositions* s, int32_t topology, bool repor
             SwapSlots(slots, s, 13, 14);
             SwapSlots(slots, s, 1, 2);
             break;
-        case TOPO_WEDGE15: case TOPO_BRICK20:
+        case TOPO_WEDGE15:
+        case TOPO_BRICK20:
             for (int32_t k = 8; k <= 11; ++k) SwapSlots(slots, s, k, k + 8);
             [[fallthrough]];
-        case TOPO_WEDGE6: case TOPO_BRICK8:
+        case TOPO_WEDGE6:
+        case TOPO_BRICK8:
             for (int32_t k = 0; k <= 3; ++k) SwapSlots(slots, s, k, k + 4);
             break;
         case TOPO_PYRAMID: SwapSlots(slots, s, 1, 3); break;
@@ -303,7 +322,8 @@ struct TwistTest {
 };
 
 // The tests of one pass of the topology (the Quad4 uses another test after its first pass).
-std::vector<TwistTest> TwistTests(int32_t topology, int32_t pass) {
+std::vector<TwistTest> TwistTests(int32_t topology, int32_t pass)
+{
     std::vector<TwistTest> t;
     auto add = [&t](int a, int b, int c, int d, int e, int f) {
         t.push_back(TwistTest{static_cast<int8_t>(a), static_cast<int8_t>(b), static_cast<int8_t>(c),
@@ -326,37 +346,61 @@ std::vector<TwistTest> TwistTests(int32_t topology, int32_t pass) {
         }
     };
     switch (topology) {
-    case TOPO_TRIA6: add(0, 4, 6, 1, 5, 4); add(0, 4, 6, 2, 6, 5); break;
+    case TOPO_TRIA6:
+        add(0, 4, 6, 1, 5, 4);
+        add(0, 4, 6, 2, 6, 5);
+        break;
     case TOPO_QUAD4:
         if (pass == 0) add(0, 1, 3, 2, 3, 1);
         else add(1, 2, 0, 3, 0, 2);
         break;
-    case TOPO_QUAD8: add(0, 4, 7, 1, 5, 4); add(0, 4, 7, 2, 6, 5); add(0, 4, 7, 3, 7, 6); break;
+    case TOPO_QUAD8:
+        add(0, 4, 7, 1, 5, 4);
+        add(0, 4, 7, 2, 6, 5);
+        add(0, 4, 7, 3, 7, 6);
+        break;
     case TOPO_PYRAMID: add(0, 1, 3, 2, 3, 1); break;
-    case TOPO_WEDGE6: add(0, 1, 4, 5, 4, 1); add(1, 2, 5, 6, 5, 2); add(0, 4, 2, 6, 2, 4); break;
+    case TOPO_WEDGE6:
+        add(0, 1, 4, 5, 4, 1);
+        add(1, 2, 5, 6, 5, 2);
+        add(0, 4, 2, 6, 2, 4);
+        break;
     case TOPO_BRICK8:
-        add(0, 1, 4, 5, 4, 1); add(1, 2, 5, 6, 5, 2); add(2, 3, 6, 7, 6, 3);
-        add(3, 0, 7, 4, 7, 0); add(0, 3, 1, 2, 1, 3); add(4, 5, 7, 6, 7, 5);
+        add(0, 1, 4, 5, 4, 1);
+        add(1, 2, 5, 6, 5, 2);
+        add(2, 3, 6, 7, 6, 3);
+        add(3, 0, 7, 4, 7, 0);
+        add(0, 3, 1, 2, 1, 3);
+        add(4, 5, 7, 6, 7, 5);
         break;
     case TOPO_TETRA10:
         sides(3, false);
-        add(0, 10, 8, 1, 8, 9); add(0, 10, 8, 2, 9, 10);
+        add(0, 10, 8, 1, 8, 9);
+        add(0, 10, 8, 2, 9, 10);
         break;
     case TOPO_WEDGE15:
         sides(3, true);
-        add(0, 10, 8, 1, 8, 9); add(0, 10, 8, 2, 9, 10); add(4, 16, 18, 5, 17, 16); add(4, 16, 18, 6, 18, 17);
+        add(0, 10, 8, 1, 8, 9);
+        add(0, 10, 8, 2, 9, 10);
+        add(4, 16, 18, 5, 17, 16);
+        add(4, 16, 18, 6, 18, 17);
         break;
     case TOPO_BRICK20:
         sides(4, true);
-        add(0, 11, 8, 1, 8, 9); add(0, 11, 8, 2, 9, 10); add(0, 11, 8, 3, 10, 11);
-        add(4, 16, 19, 5, 17, 16); add(4, 16, 19, 6, 18, 17); add(4, 16, 19, 7, 19, 18);
+        add(0, 11, 8, 1, 8, 9);
+        add(0, 11, 8, 2, 9, 10);
+        add(0, 11, 8, 3, 10, 11);
+        add(4, 16, 19, 5, 17, 16);
+        add(4, 16, 19, 6, 18, 17);
+        add(4, 16, 19, 7, 19, 18);
         break;
     default: break;
     }
     return t;
 }
 
-bool FacePairTwisted(bool fix, int32_t slots[], SlotPositions* s, const TwistTest& t) {
+bool FacePairTwisted(bool fix, int32_t slots[], SlotPositions* s, const TwistTest& t)
+{
     double n1[3], n2[3];
     Normal(s, t.i0, t.i1, t.i2, n1);
     Normal(s, t.j0, t.j1, t.j2, n2);
@@ -366,7 +410,8 @@ bool FacePairTwisted(bool fix, int32_t slots[], SlotPositions* s, const TwistTes
 }
 
 bool CheckTwisted(int32_t slots[], SlotPositions* s, int32_t topology, bool reportFailure, bool box, bool fix,
-                  bool reportInfo) {
+                  bool reportInfo)
+{
     for (int32_t pass = 0;; ++pass) {
         if (pass == TWIST_MAX_PASSES) {
             if (reportFailure) Msg_Print(ErrorFlags(box), MSG_TWIST_FIX_FAILED);
@@ -392,16 +437,20 @@ bool CheckTwisted(int32_t slots[], SlotPositions* s, int32_t topology, bool repo
 
 // ---- line orientation ----
 
-bool CheckOrientation(const ElementRecord* rec, bool box) {
+bool CheckOrientation(const ElementRecord* rec, bool box)
+{
     switch (rec->elemType) {
-    case ELEM_BAR: case ELEM_BEAM: case ELEM_CURVED_BEAM: case ELEM_CURVED_TUBE: break;
+    case ELEM_BAR:
+    case ELEM_BEAM:
+    case ELEM_CURVED_BEAM:
+    case ELEM_CURVED_TUBE: break;
     case ELEM_GAP: {
         PropertyRecord prop;
         int32_t at = rec->property;
         if (!Id_IsNone(at) &&
             Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &prop, sizeof prop) &&
             prop.optionA != 0)
-            return true;   // the gap is oriented by its property's coordinate system
+            return true;  // the gap is oriented by its property's coordinate system
         break;
     }
     default: return true;
@@ -427,7 +476,8 @@ bool CheckOrientation(const ElementRecord* rec, bool box) {
 
 // ---- node lists and contact pairs ----
 
-bool CheckMasterSlave(int32_t elemId, const ElementRecord* rec, bool box, bool fix, bool ask) {
+bool CheckMasterSlave(int32_t elemId, const ElementRecord* rec, bool box, bool fix, bool ask)
+{
     std::vector<int32_t> master, slave, slaveEntries;
     ReadNodeList(rec->nodeListA, &master, nullptr);
     ReadNodeList(rec->nodeListB, &slave, &slaveEntries);
@@ -471,12 +521,14 @@ bool CheckMasterSlave(int32_t elemId, const ElementRecord* rec, bool box, bool f
     return true;
 }
 
-bool SegmentHasEntries(int32_t segmentId) {
+bool SegmentHasEntries(int32_t segmentId)
+{
     if (Id_IsNone(segmentId)) return false;
     return !Id_IsNone(Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, segmentId, ID_MIN, 1));
 }
 
-bool CheckContactPair(int32_t elemId, const ElementRecord* rec, bool box) {
+bool CheckContactPair(int32_t elemId, const ElementRecord* rec, bool box)
+{
     if (rec->masterSegment == 0 || rec->slaveSegment == 0 || !SegmentHasEntries(rec->masterSegment) ||
         !SegmentHasEntries(rec->slaveSegment)) {
         Msg_Print(ErrorFlags(box), MSG_CONTACT_PAIR_MISSING, static_cast<long>(elemId));
@@ -487,7 +539,8 @@ bool CheckContactPair(int32_t elemId, const ElementRecord* rec, bool box) {
 
 }  // namespace
 
-bool Elem_TypesCompatible(int32_t propType, int32_t elemType, bool box, bool quiet) {
+bool Elem_TypesCompatible(int32_t propType, int32_t elemType, bool box, bool quiet)
+{
     if (propType == elemType) return true;
     const int32_t lo = std::min(propType, elemType), hi = std::max(propType, elemType);
     if (hi >= ELEM_SHEAR_PARABOLIC && hi <= ELEM_SOLID_PARABOLIC && hi % 2 == 0 && lo == hi - 1) return true;
@@ -495,7 +548,8 @@ bool Elem_TypesCompatible(int32_t propType, int32_t elemType, bool box, bool qui
     return false;
 }
 
-void Elem_SlotPositions(const int32_t slots[ELEM_NODE_SLOTS], SlotPositions* pos, int32_t topology, bool fill) {
+void Elem_SlotPositions(const int32_t slots[ELEM_NODE_SLOTS], SlotPositions* pos, int32_t topology, bool fill)
+{
     for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) {
         double p[3] = {0, 0, 0};
         if (slots[k] != 0 && !ReadNodePosition(slots[k], p)) p[0] = p[1] = p[2] = 0;
@@ -516,14 +570,16 @@ void Elem_SlotPositions(const int32_t slots[ELEM_NODE_SLOTS], SlotPositions* pos
 }
 
 bool Elem_CheckDefinition(uint32_t window, int32_t elemId, ElementRecord* record, bool reportFailure, bool box,
-                          bool fix, bool reportInfo, bool ask, bool checkProperty) {
+                          bool fix, bool reportInfo, bool ask, bool checkProperty)
+{
     int32_t slots[ELEM_NODE_SLOTS];
     std::memcpy(slots, record->node, sizeof slots);
     const int32_t type = record->elemType;
     if (checkProperty && type != ELEM_PLOT_ONLY && type != ELEM_RIGID && type != ELEM_PLOT_PLANAR) {
         PropertyRecord prop;
         int32_t at = record->property;
-        if (Id_IsNone(at) || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &prop, sizeof prop))
+        if (Id_IsNone(at) ||
+            !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &prop, sizeof prop))
             return false;
         if (!Elem_TypesCompatible(prop.propType, type, box, false)) return false;
     }
@@ -548,7 +604,8 @@ bool Elem_CheckDefinition(uint32_t window, int32_t elemId, ElementRecord* record
     return CheckOrientation(record, box);
 }
 
-bool Elem_Centroid(int32_t elemId, const ElementRecord* record, double* x, double* y, double* z) {
+bool Elem_Centroid(int32_t elemId, const ElementRecord* record, double* x, double* y, double* z)
+{
     ElementRecord rec;
     if (record) {
         rec = *record;
@@ -591,7 +648,8 @@ bool Elem_Centroid(int32_t elemId, const ElementRecord* record, double* x, doubl
     return true;
 }
 
-bool Elem_QuadIsConvex(const ElementRecord* record) {
+bool Elem_QuadIsConvex(const ElementRecord* record)
+{
     if (record->topology != TOPO_QUAD4 && record->topology != TOPO_QUAD8) return true;
     double p[4][3];
     for (int k = 0; k < 4; ++k)
@@ -608,7 +666,8 @@ bool Elem_QuadIsConvex(const ElementRecord* record) {
     return !(Vec_Dot(n[0], n[2]) < 0 || Vec_Dot(n[0], n[1]) < 0 || Vec_Dot(n[0], n[3]) < 0);
 }
 
-double Elem_TriangleRadiusRatio(const ElementRecord* record) {
+double Elem_TriangleRadiusRatio(const ElementRecord* record)
+{
     if (record->topology != TOPO_TRIA3 && record->topology != TOPO_TRIA6) return ELEM_RATIO_UNDEFINED;
     double p[3][3];
     for (int k = 0; k < 3; ++k)

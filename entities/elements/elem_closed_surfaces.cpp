@@ -31,9 +31,9 @@ struct Face {
     ElementRecord rec{};
     int32_t corners = 0;
     int32_t corner[4] = {0, 0, 0, 0};
-    int32_t original[4] = {0, 0, 0, 0};    // corners as read: the local edges of `neighbour`
-    int32_t neighbour[4] = {0, 0, 0, 0};   // index into faces plus 1, negated when inconsistent
-    uint8_t flip = 0;                      // 1 when this face runs opposite to the shell's seed
+    int32_t original[4] = {0, 0, 0, 0};   // corners as read: the local edges of `neighbour`
+    int32_t neighbour[4] = {0, 0, 0, 0};  // index into faces plus 1, negated when inconsistent
+    uint8_t flip = 0;                     // 1 when this face runs opposite to the shell's seed
     int32_t shell = 0;
 };
 
@@ -280,7 +280,8 @@ bool Elem_FindClosedSurfaces(HWND, int32_t list, uint8_t orientation, uint8_t* f
             if (outward != want) {
                 Elem_ReverseNodeOrder(&face.rec, false);
                 int32_t key = face.id;
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &face.rec, sizeof face.rec))
+                if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &face.rec,
+                                     sizeof face.rec))
                     continue;
             }
             if (want == 0) std::reverse(face.corner + 1, face.corner + face.corners);
@@ -306,6 +307,7 @@ bool Elem_FindClosedSurfaces(HWND, int32_t list, uint8_t orientation, uint8_t* f
     }
     if (freeEdges) *freeEdges = freeFlag;
     if (freeFlag) Msg_Print(MSGF_WARNING, MSG_FREE_EDGES);
-    if (shells.size() > 1) Msg_Print(MSGF_WARNING, MSG_SHELLS, static_cast<long>(shells.size()), static_cast<long>(voids));
+    if (shells.size() > 1)
+        Msg_Print(MSGF_WARNING, MSG_SHELLS, static_cast<long>(shells.size()), static_cast<long>(voids));
     return true;
 }

@@ -45,14 +45,13 @@ const FaceRow WEDGE15[] = {{ELEM_FACE_TRIA6, {0, 1, 2, N}, {8, 9, 10, N}},
                            {ELEM_FACE_QUAD8, {0, 4, 5, 1}, {12, 16, 13, 8}},
                            {ELEM_FACE_QUAD8, {1, 5, 6, 2}, {13, 17, 14, 9}},
                            {ELEM_FACE_QUAD8, {2, 6, 4, 0}, {14, 18, 12, 10}}};
-const FaceRow BRICK20[] = {{ELEM_FACE_QUAD8, {0, 1, 2, 3}, {8, 9, 10, 11}},
-                           {ELEM_FACE_QUAD8, {4, 7, 6, 5}, {19, 18, 17, 16}},
-                           {ELEM_FACE_QUAD8, {0, 4, 5, 1}, {12, 16, 13, 8}},
-                           {ELEM_FACE_QUAD8, {1, 5, 6, 2}, {13, 17, 14, 9}},
-                           {ELEM_FACE_QUAD8, {2, 6, 7, 3}, {14, 18, 15, 10}},
-                           {ELEM_FACE_QUAD8, {3, 7, 4, 0}, {15, 19, 12, 11}}};
+const FaceRow BRICK20[] = {
+    {ELEM_FACE_QUAD8, {0, 1, 2, 3}, {8, 9, 10, 11}},   {ELEM_FACE_QUAD8, {4, 7, 6, 5}, {19, 18, 17, 16}},
+    {ELEM_FACE_QUAD8, {0, 4, 5, 1}, {12, 16, 13, 8}},  {ELEM_FACE_QUAD8, {1, 5, 6, 2}, {13, 17, 14, 9}},
+    {ELEM_FACE_QUAD8, {2, 6, 7, 3}, {14, 18, 15, 10}}, {ELEM_FACE_QUAD8, {3, 7, 4, 0}, {15, 19, 12, 11}}};
 
-void Fill(const FaceRow& r, ElemFaceSlots* out) {
+void Fill(const FaceRow& r, ElemFaceSlots* out)
+{
     out->kind = r.kind;
     out->edge = false;
     for (int i = 0; i < 4; ++i) {
@@ -61,14 +60,15 @@ void Fill(const FaceRow& r, ElemFaceSlots* out) {
     }
 }
 
-bool Planar(int32_t topology, int32_t face, ElemFaceSlots* out) {
+bool Planar(int32_t topology, int32_t face, ElemFaceSlots* out)
+{
     const bool tri = topology == TOPO_TRIA3 || topology == TOPO_TRIA6;
     const bool parabolic = topology == TOPO_TRIA6 || topology == TOPO_QUAD8;
     const int32_t corners = tri ? 3 : 4;
     if (face == 1 || face == 2) {
         FaceRow r = TRI;
-        r.kind = tri ? (parabolic ? ELEM_FACE_TRIA6 : ELEM_FACE_TRIANGLE)
-                     : (parabolic ? ELEM_FACE_QUAD8 : ELEM_FACE_QUAD);
+        r.kind =
+            tri ? (parabolic ? ELEM_FACE_TRIA6 : ELEM_FACE_TRIANGLE) : (parabolic ? ELEM_FACE_QUAD8 : ELEM_FACE_QUAD);
         for (int i = 0; i < corners; ++i) {
             // face 2 runs the other way round: 0, then the corners backwards
             r.c[i] = static_cast<int8_t>(face == 1 ? i : (corners - i) % corners);
@@ -84,11 +84,12 @@ bool Planar(int32_t topology, int32_t face, ElemFaceSlots* out) {
     for (int i = 0; i < 4; ++i) out->corner[i] = out->mid[i] = -1;
     out->corner[0] = e;
     out->corner[1] = (e + 1) % corners;
-    out->corner[2] = (e + corners - 1) % corners;   // the corner before the edge fixes the side
+    out->corner[2] = (e + corners - 1) % corners;  // the corner before the edge fixes the side
     return true;
 }
 
-bool ReadPos(int32_t nodeId, double out[3]) {
+bool ReadPos(int32_t nodeId, double out[3])
+{
     NodeRecord n;
     int32_t at = nodeId;
     if (nodeId == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) {
@@ -101,7 +102,8 @@ bool ReadPos(int32_t nodeId, double out[3]) {
     return true;
 }
 
-void SlotPos(const ElementRecord* e, int32_t slot, double out[3]) {
+void SlotPos(const ElementRecord* e, int32_t slot, double out[3])
+{
     if (slot < 0 || slot >= ELEM_NODE_SLOTS) {
         out[0] = out[1] = out[2] = 0;
         return;
@@ -109,20 +111,23 @@ void SlotPos(const ElementRecord* e, int32_t slot, double out[3]) {
     ReadPos(e->node[slot], out);
 }
 
-void FaceCross(const double a[3], const double b[3], double out[3]) {
+void FaceCross(const double a[3], const double b[3], double out[3])
+{
     out[0] = a[1] * b[2] - a[2] * b[1];
     out[1] = a[2] * b[0] - a[0] * b[2];
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-void FaceUnit(double v[3]) {
+void FaceUnit(double v[3])
+{
     const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (l > 0)
         for (int i = 0; i < 3; ++i) v[i] /= l;
 }
 
 // Area-weighted centroid of triangles given as triples of positions.
-void Triangles(const double (*p)[3], const int32_t (*tri)[3], int32_t count, double centroid[3], double* area) {
+void Triangles(const double (*p)[3], const int32_t (*tri)[3], int32_t count, double centroid[3], double* area)
+{
     double sum = 0, c[3] = {0, 0, 0};
     for (int32_t t = 0; t < count; ++t) {
         const double* a = p[tri[t][0]];
@@ -138,7 +143,8 @@ void Triangles(const double (*p)[3], const int32_t (*tri)[3], int32_t count, dou
 
 }  // namespace
 
-double Elem_HeronArea(const double a[3], const double b[3], const double c[3]) {
+double Elem_HeronArea(const double a[3], const double b[3], const double c[3])
+{
     auto dist = [](const double* p, const double* q) {
         return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
     };
@@ -148,17 +154,39 @@ double Elem_HeronArea(const double a[3], const double b[3], const double c[3]) {
     return product > 0.0 ? std::sqrt(product) : 0.0;
 }
 
-bool Elem_FaceSlots(int32_t topology, int32_t face, ElemFaceSlots* out) {
+bool Elem_FaceSlots(int32_t topology, int32_t face, ElemFaceSlots* out)
+{
     const FaceRow* rows = nullptr;
     int32_t count = 0;
     switch (topology) {
-    case TOPO_TRIA3: case TOPO_TRIA6: case TOPO_QUAD4: case TOPO_QUAD8: return Planar(topology, face, out);
-    case TOPO_TETRA4: rows = TETRA4; count = 4; break;
-    case TOPO_WEDGE6: rows = WEDGE6; count = 5; break;
-    case TOPO_BRICK8: rows = BRICK8; count = 6; break;
-    case TOPO_TETRA10: rows = TETRA10; count = 4; break;
-    case TOPO_WEDGE15: rows = WEDGE15; count = 5; break;
-    case TOPO_BRICK20: rows = BRICK20; count = 6; break;
+    case TOPO_TRIA3:
+    case TOPO_TRIA6:
+    case TOPO_QUAD4:
+    case TOPO_QUAD8: return Planar(topology, face, out);
+    case TOPO_TETRA4:
+        rows = TETRA4;
+        count = 4;
+        break;
+    case TOPO_WEDGE6:
+        rows = WEDGE6;
+        count = 5;
+        break;
+    case TOPO_BRICK8:
+        rows = BRICK8;
+        count = 6;
+        break;
+    case TOPO_TETRA10:
+        rows = TETRA10;
+        count = 4;
+        break;
+    case TOPO_WEDGE15:
+        rows = WEDGE15;
+        count = 5;
+        break;
+    case TOPO_BRICK20:
+        rows = BRICK20;
+        count = 6;
+        break;
     default: return false;
     }
     if (face < 1 || face > count) return false;
@@ -166,7 +194,8 @@ bool Elem_FaceSlots(int32_t topology, int32_t face, ElemFaceSlots* out) {
     return true;
 }
 
-void Elem_NormalFromNodes(const ElementRecord* e, int32_t a, int32_t b, int32_t c, double normal[3]) {
+void Elem_NormalFromNodes(const ElementRecord* e, int32_t a, int32_t b, int32_t c, double normal[3])
+{
     double pa[3], pb[3], pc[3], u[3], v[3];
     SlotPos(e, a, pa);
     SlotPos(e, b, pb);
@@ -180,7 +209,8 @@ void Elem_NormalFromNodes(const ElementRecord* e, int32_t a, int32_t b, int32_t 
 }
 
 void Elem_FaceAreaCentroid(const ElementRecord* e, int32_t kind, const int32_t corner[4], const int32_t mid[4],
-                           double centroid[3], double normal[3], double* area) {
+                           double centroid[3], double normal[3], double* area)
+{
     // Positions: corners a, b, c, d at 0..3, midsides m1..m4 at 4..7.
     double p[8][3];
     bool midsAll = true;
@@ -209,7 +239,8 @@ void Elem_FaceAreaCentroid(const ElementRecord* e, int32_t kind, const int32_t c
 }
 
 void Elem_EdgeAreaCentroid(const ElementRecord* e, int32_t i, int32_t j, int32_t k, double centroid[3],
-                           double normal[3], double* area) {
+                           double normal[3], double* area)
+{
     double pi[3], pj[3], pk[3], u[3], v[3], w[3];
     SlotPos(e, i, pi);
     SlotPos(e, j, pj);
@@ -231,16 +262,15 @@ void Elem_EdgeAreaCentroid(const ElementRecord* e, int32_t i, int32_t j, int32_t
 }
 
 bool Elem_FaceGeometry(int32_t elemId, int32_t face, int32_t* topology, double centroid[3], double normal[3],
-                       double* area) {
+                       double* area)
+{
     ElementRecord e;
     int32_t at = elemId;
     if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) return false;
     *topology = e.topology;
     ElemFaceSlots s;
     if (!Elem_FaceSlots(e.topology, face, &s)) return false;
-    if (s.edge)
-        Elem_EdgeAreaCentroid(&e, s.corner[0], s.corner[1], s.corner[2], centroid, normal, area);
-    else
-        Elem_FaceAreaCentroid(&e, s.kind, s.corner, s.mid, centroid, normal, area);
+    if (s.edge) Elem_EdgeAreaCentroid(&e, s.corner[0], s.corner[1], s.corner[2], centroid, normal, area);
+    else Elem_FaceAreaCentroid(&e, s.kind, s.corner, s.mid, centroid, normal, area);
     return true;
 }

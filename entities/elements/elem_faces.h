@@ -7,8 +7,8 @@
 
 struct ElementRecord;
 
-constexpr int32_t ELEM_FACE_NODES = 8;     // a face never holds more than eight nodes
-constexpr int32_t ELEM_MAX_FACES = 6;      // faces of a brick; planar: face, back, 4 edges
+constexpr int32_t ELEM_FACE_NODES = 8;  // a face never holds more than eight nodes
+constexpr int32_t ELEM_MAX_FACES = 6;   // faces of a brick; planar: face, back, 4 edges
 constexpr int32_t ELEM_MAX_EDGES = 12;
 
 enum : uint8_t { ELEM_FACE_PLAIN = 0, ELEM_FACE_BACK = 1, ELEM_FACE_EDGE = 2 };
@@ -19,7 +19,7 @@ struct ElemFaceEntry {
     int8_t slot[ELEM_FACE_NODES];
     uint8_t count;
     uint8_t triangle;
-    uint8_t kind;       // ELEM_FACE_*
+    uint8_t kind;  // ELEM_FACE_*
 };
 
 // One edge: two corner slots with the midside slot between them (-1 for linear topologies).

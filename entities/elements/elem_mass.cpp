@@ -24,12 +24,14 @@ constexpr int32_t V_AREA = 0, V_TUBE_INNER = 1, V_NSM = 7, V_BEND_RADIUS = 17, V
 constexpr int32_t V_MASS = 7, V_MASS_OFFSET = 8, V_LAMINATE_NSM = 1, MATL_DENSITY = 49;
 constexpr int32_t PLY_COUNT = 90;
 
-bool ReadProperty(int32_t id, PropertyRecord* p) {
+bool ReadProperty(int32_t id, PropertyRecord* p)
+{
     int32_t at = id;
     return id != 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, p, sizeof *p);
 }
 
-bool ReadDensity(int32_t id, double* density) {
+bool ReadDensity(int32_t id, double* density)
+{
     MaterialRecord m;
     int32_t at = id;
     if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &m, sizeof m)) return false;
@@ -41,25 +43,39 @@ bool HasBarOffsets(int32_t type) { return type == ELEM_BAR || type == ELEM_BEAM 
 
 bool UsesProperty(int32_t type) { return type != ELEM_PLOT_ONLY && type != ELEM_RIGID && type != ELEM_PLOT_PLANAR; }
 
-bool WithoutMaterial(int32_t type) {
+bool WithoutMaterial(int32_t type)
+{
     switch (type) {
-    case ELEM_LINK: case ELEM_SPRING: case ELEM_DOF_SPRING: case ELEM_GAP: case ELEM_PLOT_ONLY:
-    case ELEM_LAMINATE: case ELEM_LAMINATE_PARABOLIC: case ELEM_MASS: case ELEM_MASS_MATRIX: case ELEM_RIGID:
-    case ELEM_STIFFNESS_MATRIX: case ELEM_PLOT_PLANAR: case ELEM_SLIDE_LINE: case ELEM_CONTACT_PAIR: return true;
+    case ELEM_LINK:
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_GAP:
+    case ELEM_PLOT_ONLY:
+    case ELEM_LAMINATE:
+    case ELEM_LAMINATE_PARABOLIC:
+    case ELEM_MASS:
+    case ELEM_MASS_MATRIX:
+    case ELEM_RIGID:
+    case ELEM_STIFFNESS_MATRIX:
+    case ELEM_PLOT_PLANAR:
+    case ELEM_SLIDE_LINE:
+    case ELEM_CONTACT_PAIR: return true;
     default: return false;
     }
 }
 
-bool IsPlanarElementType(int32_t type) { return (type >= ELEM_SHEAR && type <= ELEM_AXISYMMETRIC_PARABOLIC) || type == ELEM_PLOT_PLANAR; }
+bool IsPlanarElementType(int32_t type)
+{
+    return (type >= ELEM_SHEAR && type <= ELEM_AXISYMMETRIC_PARABOLIC) || type == ELEM_PLOT_PLANAR;
+}
 
 bool IsLaminate(int32_t type) { return type == ELEM_LAMINATE || type == ELEM_LAMINATE_PARABOLIC; }
 
-double PlyThickness(const PropertyRecord& p, int32_t k) {
-    return p.value[8 + 2 * k] * (p.optionB != 0 ? 2.0 : 1.0);
-}
+double PlyThickness(const PropertyRecord& p, int32_t k) { return p.value[8 + 2 * k] * (p.optionB != 0 ? 2.0 : 1.0); }
 
 // Area and area-weighted centroid of a list of triangles (slot triples).
-void AddTriangles(const ElementRecord* r, const int32_t (*tri)[3], int32_t count, double* area, double c[3]) {
+void AddTriangles(const ElementRecord* r, const int32_t (*tri)[3], int32_t count, double* area, double c[3])
+{
     double sum[3] = {0, 0, 0}, total = 0.0;
     for (int32_t t = 0; t < count; ++t) {
         const double a = Elem_TriangleArea(r, tri[t][0], tri[t][1], tri[t][2]);
@@ -72,7 +88,8 @@ void AddTriangles(const ElementRecord* r, const int32_t (*tri)[3], int32_t count
 }
 
 // Volume sum and volume-weighted centroid of a list of tetrahedra (slot quadruples).
-void AddTetras(const ElementRecord* r, const int32_t (*tet)[4], int32_t count, double* volume, double c[3]) {
+void AddTetras(const ElementRecord* r, const int32_t (*tet)[4], int32_t count, double* volume, double c[3])
+{
     double sum[3] = {0, 0, 0}, total = 0.0;
     for (int32_t t = 0; t < count; ++t) {
         const double v = Elem_TetraSignedVolume(r, tet[t][0], tet[t][1], tet[t][2], tet[t][3]);
@@ -83,13 +100,15 @@ void AddTetras(const ElementRecord* r, const int32_t (*tet)[4], int32_t count, d
     for (int32_t k = 0; k < 3; ++k) c[k] = total != 0.0 ? sum[k] / total : 0.0;
 }
 
-bool AllSlots(const ElementRecord* r, int32_t first, int32_t last) {
+bool AllSlots(const ElementRecord* r, int32_t first, int32_t last)
+{
     for (int32_t k = first; k <= last; ++k)
         if (r->node[k] == 0) return false;
     return true;
 }
 
-void PlanarMeasures(const ElementRecord* r, const PropertyRecord& p, ElementMeasures* m) {
+void PlanarMeasures(const ElementRecord* r, const PropertyRecord& p, ElementMeasures* m)
+{
     static const int32_t TRIA6[4][3] = {{6, 0, 4}, {1, 4, 5}, {4, 5, 6}, {2, 5, 6}};
     static const int32_t QUAD8[6][3] = {{4, 0, 7}, {4, 6, 7}, {7, 6, 3}, {1, 5, 4}, {4, 5, 6}, {6, 2, 5}};
     static const int32_t QUAD4[4][3] = {{2, 0, 1}, {3, 0, 2}, {3, 0, 1}, {3, 1, 2}};
@@ -116,8 +135,10 @@ void PlanarMeasures(const ElementRecord* r, const PropertyRecord& p, ElementMeas
     }
 }
 
-void SolidMeasures(const ElementRecord* r, ElementMeasures* m) {
-    static const int32_t WEDGE[6][4] = {{4, 1, 0, 2}, {1, 6, 2, 4}, {1, 5, 6, 4}, {0, 4, 5, 6}, {0, 2, 6, 5}, {0, 1, 2, 5}};
+void SolidMeasures(const ElementRecord* r, ElementMeasures* m)
+{
+    static const int32_t WEDGE[6][4] = {{4, 1, 0, 2}, {1, 6, 2, 4}, {1, 5, 6, 4},
+                                        {0, 4, 5, 6}, {0, 2, 6, 5}, {0, 1, 2, 5}};
     static const int32_t BRICK[10][4] = {{4, 1, 0, 3}, {1, 3, 4, 6}, {1, 4, 5, 6}, {1, 2, 3, 6}, {3, 4, 6, 7},
                                          {0, 5, 7, 4}, {2, 5, 6, 7}, {5, 0, 2, 1}, {7, 0, 2, 5}, {7, 0, 3, 2}};
     if (r->topology == TOPO_TETRA4 || r->topology == TOPO_TETRA10) {
@@ -135,7 +156,8 @@ void SolidMeasures(const ElementRecord* r, ElementMeasures* m) {
 
 }  // namespace
 
-bool Elem_ReadNodeXyz(int32_t id, double p[3]) {
+bool Elem_ReadNodeXyz(int32_t id, double p[3])
+{
     NodeRecord n;
     int32_t at = id;
     if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
@@ -145,7 +167,8 @@ bool Elem_ReadNodeXyz(int32_t id, double p[3]) {
     return true;
 }
 
-void Elem_EdgeVector(const ElementRecord* record, int32_t i, int32_t j, double out[3]) {
+void Elem_EdgeVector(const ElementRecord* record, int32_t i, int32_t j, double out[3])
+{
     double a[3], b[3];
     out[0] = out[1] = out[2] = 0.0;
     if (i < 0 || j < 0 || i >= ELEM_NODE_SLOTS || j >= ELEM_NODE_SLOTS) return;
@@ -155,7 +178,8 @@ void Elem_EdgeVector(const ElementRecord* record, int32_t i, int32_t j, double o
         for (int32_t k = 0; k < 3; ++k) out[k] += record->offsetB[k] - record->offsetA[k];
 }
 
-double Elem_EdgeLength(const ElementRecord* record, int32_t i, int32_t j) {
+double Elem_EdgeLength(const ElementRecord* record, int32_t i, int32_t j)
+{
     double v[3];
     Elem_EdgeVector(record, i, j, v);
     const double chord = Vec_Length(v[0], v[1], v[2]);
@@ -170,7 +194,8 @@ double Elem_EdgeLength(const ElementRecord* record, int32_t i, int32_t j) {
     return chord;
 }
 
-double Elem_TriangleArea(const ElementRecord* record, int32_t a, int32_t b, int32_t c) {
+double Elem_TriangleArea(const ElementRecord* record, int32_t a, int32_t b, int32_t c)
+{
     const double ab = Elem_EdgeLength(record, a, b), bc = Elem_EdgeLength(record, b, c),
                  ca = Elem_EdgeLength(record, c, a);
     const double s = 0.5 * (ab + bc + ca);
@@ -178,7 +203,8 @@ double Elem_TriangleArea(const ElementRecord* record, int32_t a, int32_t b, int3
     return product > 0.0 ? std::sqrt(product) : 0.0;
 }
 
-double Elem_TetraSignedVolume(const ElementRecord* record, int32_t a, int32_t b, int32_t c, int32_t d) {
+double Elem_TetraSignedVolume(const ElementRecord* record, int32_t a, int32_t b, int32_t c, int32_t d)
+{
     double u[3], w[3], h[3], n[3];
     Elem_EdgeVector(record, a, b, u);
     Elem_EdgeVector(record, a, c, w);
@@ -190,15 +216,21 @@ double Elem_TetraSignedVolume(const ElementRecord* record, int32_t a, int32_t b,
     return Elem_TriangleArea(record, a, b, c) * Vec_Dot(n, h) / 3.0;
 }
 
-double Elem_LoadMeasureProperty(const PropertyRecord* p, bool triangle) {
+double Elem_LoadMeasureProperty(const PropertyRecord* p, bool triangle)
+{
     switch (p->propType & 0xFF) {
-    case ELEM_LAMINATE: case ELEM_LAMINATE_PARABOLIC: case ELEM_LINK: case ELEM_MASS: case ELEM_CONTACT_PAIR: {
+    case ELEM_LAMINATE:
+    case ELEM_LAMINATE_PARABOLIC:
+    case ELEM_LINK:
+    case ELEM_MASS:
+    case ELEM_CONTACT_PAIR: {
         double t = 0.0;
         for (int32_t k = 1; k <= PLY_COUNT; ++k)
             if (p->materialSlot[k - 1] != 0) t += PlyThickness(*p, k);
         return t;
     }
-    case ELEM_AXISYMMETRIC: case ELEM_AXISYMMETRIC_PARABOLIC: return 1.0;
+    case ELEM_AXISYMMETRIC:
+    case ELEM_AXISYMMETRIC_PARABOLIC: return 1.0;
     default: {
         const double* t = p->value;
         if (t[1] == 0.0 && t[2] == 0.0 && t[3] == 0.0) return t[0];
@@ -208,7 +240,8 @@ double Elem_LoadMeasureProperty(const PropertyRecord* p, bool triangle) {
 }
 
 void Elem_AddWeightedCentroid(const ElementRecord* record, const int32_t slots[4], double weight, bool reset,
-                              double sum[3]) {
+                              double sum[3])
+{
     if (reset) sum[0] = sum[1] = sum[2] = 0.0;
     double mean[3] = {0, 0, 0};
     int32_t n = 0;
@@ -229,12 +262,14 @@ void Elem_AddWeightedCentroid(const ElementRecord* record, const int32_t slots[4
     for (int32_t k = 0; k < 3; ++k) sum[k] += weight * mean[k] / n;
 }
 
-void Elem_ScaleVector(double value, double v[3]) {
+void Elem_ScaleVector(double value, double v[3])
+{
     if (value > 0.0)
         for (int32_t k = 0; k < 3; ++k) v[k] /= value;
 }
 
-bool Elem_MassProperties(int32_t elemId, ElementMeasures* m) {
+bool Elem_MassProperties(int32_t elemId, ElementMeasures* m)
+{
     ElementRecord r;
     int32_t at = elemId;
     if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &r, sizeof r)) return false;
@@ -248,12 +283,15 @@ bool Elem_MassProperties(int32_t elemId, ElementMeasures* m) {
     m->topology = r.topology;
     const int32_t ends[4] = {0, 1, -1, -1};
     switch (r.elemType) {
-    case ELEM_ROD: case ELEM_BAR: case ELEM_CURVED_BEAM:
+    case ELEM_ROD:
+    case ELEM_BAR:
+    case ELEM_CURVED_BEAM:
         m->length = Elem_EdgeLength(&r, 0, 1);
         m->volume = p.value[V_AREA] * m->length;
         Elem_AddWeightedCentroid(&r, ends, 1.0, true, m->centroid);
         break;
-    case ELEM_TUBE: case ELEM_CURVED_TUBE: {
+    case ELEM_TUBE:
+    case ELEM_CURVED_TUBE: {
         m->length = Elem_EdgeLength(&r, 0, 1);
         const double d0 = p.value[V_AREA], d1 = p.value[V_TUBE_INNER];
         m->volume = m->length * (d0 * d0 - d1 * d1) * PI / 4.0;
@@ -275,11 +313,16 @@ bool Elem_MassProperties(int32_t elemId, ElementMeasures* m) {
         }
         break;
     }
-    case ELEM_LINK: case ELEM_SPRING: case ELEM_DOF_SPRING: case ELEM_GAP: case ELEM_PLOT_ONLY:
+    case ELEM_LINK:
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_GAP:
+    case ELEM_PLOT_ONLY:
         m->length = Elem_EdgeLength(&r, 0, 1);
         Elem_AddWeightedCentroid(&r, ends, 1.0, true, m->centroid);
         break;
-    case ELEM_SOLID: case ELEM_SOLID_PARABOLIC: SolidMeasures(&r, m); break;
+    case ELEM_SOLID:
+    case ELEM_SOLID_PARABOLIC: SolidMeasures(&r, m); break;
     case ELEM_MASS: {
         double c[3] = {0, 0, 0};
         if (Elem_ReadNodeXyz(r.node[0], c)) {
@@ -298,7 +341,8 @@ bool Elem_MassProperties(int32_t elemId, ElementMeasures* m) {
     return true;
 }
 
-bool Elem_ElementMass(int32_t elemId, ElementMass* out) {
+bool Elem_ElementMass(int32_t elemId, ElementMass* out)
+{
     std::memset(out, 0, sizeof *out);
     ElementMeasures& m = out->measures;
     if (!Elem_MassProperties(elemId, &m)) return false;
@@ -311,12 +355,16 @@ bool Elem_ElementMass(int32_t elemId, ElementMass* out) {
         case ELEM_BEAM:
             out->nonStructural = p.optionA != 0 ? m.length * (v[V_NSM] + v[V_NSM_B]) / 2.0 : m.length * v[V_NSM];
             break;
-        case ELEM_ROD: case ELEM_BAR: case ELEM_TUBE: case ELEM_CURVED_BEAM: case ELEM_CURVED_TUBE:
-            out->nonStructural = m.length * v[V_NSM];
-            break;
-        case ELEM_LAMINATE: case ELEM_LAMINATE_PARABOLIC: out->nonStructural = m.area * v[V_LAMINATE_NSM]; break;
+        case ELEM_ROD:
+        case ELEM_BAR:
+        case ELEM_TUBE:
+        case ELEM_CURVED_BEAM:
+        case ELEM_CURVED_TUBE: out->nonStructural = m.length * v[V_NSM]; break;
+        case ELEM_LAMINATE:
+        case ELEM_LAMINATE_PARABOLIC: out->nonStructural = m.area * v[V_LAMINATE_NSM]; break;
         default:
-            if (m.elemType >= ELEM_SHEAR && m.elemType <= ELEM_PLANE_STRAIN_PARABOLIC) out->nonStructural = v[V_NSM] * m.area;
+            if (m.elemType >= ELEM_SHEAR && m.elemType <= ELEM_PLANE_STRAIN_PARABOLIC)
+                out->nonStructural = v[V_NSM] * m.area;
             break;
         }
     }

@@ -24,7 +24,7 @@ struct ElementMass {
     double structural;
     double nonStructural;
     double total;
-    double inertia[6];   // Ixx, Iyy, Izz, Ixy, Iyz, Izx (global); only MASS and MASS MATRIX have one
+    double inertia[6];  // Ixx, Iyy, Izz, Ixy, Iyz, Izx (global); only MASS and MASS MATRIX have one
 };
 
 // Position of slot j minus slot i (zero when a node cannot be read); for slots 0 to 1 of a BAR,
@@ -52,11 +52,11 @@ bool Elem_ElementMass(int32_t elemId, ElementMass* out);
 // Sums of a set of elements (ascending IDs), in coordinate system csys.
 struct MassTotals {
     double length, area, volume;
-    double mass[3];        // structural, non-structural, total
-    double centre[3][3];   // centre of each mass (coordinates of csys)
-    double aboutCsys[6];   // Ixx, Iyy, Izz, Ixy, Iyz, Izx about the system's origin, in its axes
-    double aboutCg[6];     // the same about the centre of the total mass
-    int32_t counted;       // elements that entered the sums
+    double mass[3];       // structural, non-structural, total
+    double centre[3][3];  // centre of each mass (coordinates of csys)
+    double aboutCsys[6];  // Ixx, Iyy, Izz, Ixy, Iyz, Izx about the system's origin, in its axes
+    double aboutCg[6];    // the same about the centre of the total mass
+    int32_t counted;      // elements that entered the sums
 };
 // listLines prints the element line of each element; abort (may be null) is polled per element.
 void Elem_SumMassProperties(const std::vector<int32_t>& ids, int32_t csys, bool listLines, bool (*abort)(),

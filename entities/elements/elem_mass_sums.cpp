@@ -23,19 +23,22 @@ constexpr int32_t STR_ELEMENT_LINE = 20527, STR_MASS_TYPE_NAMES = 20225;
 
 std::string Real(double v) { return Txt_FormatRealFirst(v, 10, 7, true); }
 
-char MeasureLetter(int32_t topology) {
+char MeasureLetter(int32_t topology)
+{
     if (topology == TOPO_LINE2 || topology == TOPO_LINE3) return 'L';
     if (topology >= TOPO_TRIA3 && topology <= TOPO_QUAD8) return 'A';
     if (topology == TOPO_POINT1 || topology > TOPO_BRICK20) return ' ';
     return 'V';
 }
 
-void PrintElementLine(int32_t id, const ElementMass& em) {
+void PrintElementLine(int32_t id, const ElementMass& em)
+{
     const ElementMeasures& m = em.measures;
     const char letter = MeasureLetter(m.topology);
     const double measure = letter == 'L' ? m.length : letter == 'A' ? m.area : letter == 'V' ? m.volume : 0.0;
     const std::string a = Real(measure), b = Real(em.structural), c = Real(em.nonStructural), d = Real(em.total);
-    const char* name = m.elemType >= 0 && m.elemType < ELEM_TYPE_COUNT ? MsgStr_Find(STR_MASS_TYPE_NAMES + m.elemType) : "";
+    const char* name =
+        m.elemType >= 0 && m.elemType < ELEM_TYPE_COUNT ? MsgStr_Find(STR_MASS_TYPE_NAMES + m.elemType) : "";
     Msg_Print(0, STR_ELEMENT_LINE, static_cast<long>(id), a.c_str(), letter, b.c_str(), c.c_str(), d.c_str(),
               static_cast<long>(id), static_cast<long>(m.property), static_cast<long>(m.material), name ? name : "");
 }
@@ -43,7 +46,8 @@ void PrintElementLine(int32_t id, const ElementMass& em) {
 }  // namespace
 
 void Elem_SumMassProperties(const std::vector<int32_t>& ids, int32_t csys, bool listLines, bool (*abort)(),
-                            MassTotals* out) {
+                            MassTotals* out)
+{
     std::memset(out, 0, sizeof *out);
     double sum[3][3] = {};
     double about[6] = {};

@@ -31,21 +31,39 @@ const ElemLinearEdge kTria[] = {{0, 1, 4}, {1, 2, 5}, {2, 0, 6}};
 const ElemLinearEdge kQuad[] = {{0, 1, 4}, {1, 2, 5}, {2, 3, 6}, {3, 0, 7}};
 const ElemLinearEdge kTetra[] = {{0, 1, 8}, {1, 2, 9}, {2, 0, 10}, {0, 4, 12}, {1, 4, 13}, {2, 4, 14}};
 const ElemLinearEdge kWedge[] = {{0, 1, 8},  {1, 2, 9},  {2, 0, 10}, {0, 4, 12}, {1, 5, 13},
-                          {2, 6, 14}, {4, 5, 16}, {5, 6, 17}, {6, 4, 18}};
+                                 {2, 6, 14}, {4, 5, 16}, {5, 6, 17}, {6, 4, 18}};
 const ElemLinearEdge kBrick[] = {{0, 1, 8},  {1, 2, 9},  {2, 3, 10}, {3, 0, 11}, {0, 4, 12}, {1, 5, 13},
-                          {2, 6, 14}, {3, 7, 15}, {4, 5, 16}, {5, 6, 17}, {6, 7, 18}, {7, 4, 19}};
+                                 {2, 6, 14}, {3, 7, 15}, {4, 5, 16}, {5, 6, 17}, {6, 7, 18}, {7, 4, 19}};
 
 }  // namespace
 
 const ElemLinearEdge* Elem_LinearEdges(int32_t topology, int32_t* count, int32_t* parabolic)
 {
     switch (topology) {
-    case TOPO_TRIA3: *count = 3; *parabolic = TOPO_TRIA6; return kTria;
-    case TOPO_QUAD4: *count = 4; *parabolic = TOPO_QUAD8; return kQuad;
-    case TOPO_TETRA4: *count = 6; *parabolic = TOPO_TETRA10; return kTetra;
-    case TOPO_WEDGE6: *count = 9; *parabolic = TOPO_WEDGE15; return kWedge;
-    case TOPO_BRICK8: *count = 12; *parabolic = TOPO_BRICK20; return kBrick;
-    default: *count = 0; *parabolic = topology; return nullptr;
+    case TOPO_TRIA3:
+        *count = 3;
+        *parabolic = TOPO_TRIA6;
+        return kTria;
+    case TOPO_QUAD4:
+        *count = 4;
+        *parabolic = TOPO_QUAD8;
+        return kQuad;
+    case TOPO_TETRA4:
+        *count = 6;
+        *parabolic = TOPO_TETRA10;
+        return kTetra;
+    case TOPO_WEDGE6:
+        *count = 9;
+        *parabolic = TOPO_WEDGE15;
+        return kWedge;
+    case TOPO_BRICK8:
+        *count = 12;
+        *parabolic = TOPO_BRICK20;
+        return kBrick;
+    default:
+        *count = 0;
+        *parabolic = topology;
+        return nullptr;
     }
 }
 
@@ -134,10 +152,7 @@ bool Elem_EdgeLess(const MidsideEdgeEntry& a, const MidsideEdgeEntry& b)
     return a.low != b.low ? a.low < b.low : a.high < b.high;
 }
 
-bool Elem_ElementLess(const MidsideEdgeEntry& a, const MidsideEdgeEntry& b)
-{
-    return a.element < b.element;
-}
+bool Elem_ElementLess(const MidsideEdgeEntry& a, const MidsideEdgeEntry& b) { return a.element < b.element; }
 
 bool Elem_CreateMidsideNodes(int32_t elementList, int32_t newNodeList, bool moveToGeometry, double angleLimit)
 {
@@ -154,8 +169,8 @@ bool Elem_CreateMidsideNodes(int32_t elementList, int32_t newNodeList, bool move
             const ElemLinearEdge* def = Elem_LinearEdges(e.topology, &count, &parabolic);
             for (int32_t k = 0; k < count; ++k) {
                 const int32_t a = e.node[def[k].a], b = e.node[def[k].b];
-                edges.push_back({std::min(a, b), std::max(a, b), 0, id, e.elemType, e.attachTo,
-                                 static_cast<uint8_t>(def[k].slot)});
+                edges.push_back(
+                    {std::min(a, b), std::max(a, b), 0, id, e.elemType, e.attachTo, static_cast<uint8_t>(def[k].slot)});
             }
         }
     } catch (const std::bad_alloc&) {
@@ -185,7 +200,8 @@ bool Elem_CreateMidsideNodes(int32_t elementList, int32_t newNodeList, bool move
                 m.z = 0.5 * (na.z + nb.z);
                 if (newNodeList != 0) IdList_Add(DBT_ID_BITS, newNodeList, id);
                 int32_t gt = 0, gi = 0;
-                Elem_TieMidsideNode(owner, first.low, first.high, 0, id, ELEM_NODE_MAP_SET, 0, false, nullptr, &gt, &gi);
+                Elem_TieMidsideNode(owner, first.low, first.high, 0, id, ELEM_NODE_MAP_SET, 0, false, nullptr, &gt,
+                                    &gi);
                 if (moveToGeometry && gt != 0) {
                     double p[3] = {m.x, m.y, m.z};
                     const double a[3] = {static_cast<float>(na.x), static_cast<float>(na.y), static_cast<float>(na.z)};
@@ -278,10 +294,7 @@ bool Elem_MidsideNodeOnEdge(int32_t newNodeList, const ElementRecord& element, i
     return Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, set, &key, &r, sizeof r);
 }
 
-bool Elem_MapNodesForOrder(int32_t elementList)
-{
-    return MapElementNodes(elementList, false);
-}
+bool Elem_MapNodesForOrder(int32_t elementList) { return MapElementNodes(elementList, false); }
 
 bool Elem_UpdateMidsideNodes(int32_t elementList, int32_t fixedList, int32_t* movedElements)
 {

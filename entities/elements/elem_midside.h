@@ -8,12 +8,12 @@ struct ElementRecord;
 
 // One element edge of the sorted edge array (28 bytes).
 struct MidsideEdgeEntry {
-    int32_t low, high;     // the two corner nodes, lower ID first
-    int32_t midside;       // filled while the nodes are made
+    int32_t low, high;  // the two corner nodes, lower ID first
+    int32_t midside;    // filled while the nodes are made
     int32_t element;
     int32_t elemType;
-    int32_t parent;        // the geometry the element was meshed on
-    uint8_t slot;          // the element's slot that takes the midside node
+    int32_t parent;  // the geometry the element was meshed on
+    uint8_t slot;    // the element's slot that takes the midside node
 };
 static_assert(sizeof(MidsideEdgeEntry) == 28);
 
@@ -25,8 +25,8 @@ struct ElemLinearEdge {
 };
 const ElemLinearEdge* Elem_LinearEdges(int32_t topology, int32_t* count, int32_t* parabolic);
 
-bool Elem_EdgeLess(const MidsideEdgeEntry& a, const MidsideEdgeEntry& b);      // lower, then higher node
-bool Elem_ElementLess(const MidsideEdgeEntry& a, const MidsideEdgeEntry& b);   // element ID
+bool Elem_EdgeLess(const MidsideEdgeEntry& a, const MidsideEdgeEntry& b);     // lower, then higher node
+bool Elem_ElementLess(const MidsideEdgeEntry& a, const MidsideEdgeEntry& b);  // element ID
 
 // Turns the linear planar and solid elements of bit list elementList into their parabolic twins
 // with shared midside nodes (added to bit list newNodeList when it is not 0). moveToGeometry puts

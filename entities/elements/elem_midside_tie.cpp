@@ -90,8 +90,7 @@ bool Elem_SurfaceHasEntity(int32_t surface, int32_t type, int32_t id, const Topo
     TopoList l;
     if (!Surf_GetCurves(surface, &l.flag, &l.count, &l.ids)) return false;
     bool found = false;
-    if (type == DBT_CURVE)
-        found = InList(l, id);
+    if (type == DBT_CURVE) found = InList(l, id);
     else
         for (int32_t i = 0; !found && i < l.count; ++i) found = Elem_CurveHasPoint(l.ids[i], type, id, cache);
     Surf_FreeCurves(l.flag, l.ids);
@@ -227,8 +226,7 @@ void Elem_PickNodeGeometry(const ElementRecord& e, int32_t mapSet, int32_t node,
         else if (IsSolidType(t))
             accept = (cur.geomType == DBT_SOLID_VOLUME && cur.geomId == e.attachTo) ||
                      Elem_SolidHasEntity(e.attachTo, cur.geomType, cur.geomId, cache);
-        else
-            return;
+        else return;
         if (accept) {
             *map = cur;
             return;
@@ -312,7 +310,8 @@ bool Elem_TieMidsideNode(const ElementRecord& e, int32_t nodeA, int32_t nodeB, i
                 Elem_SolidHasEntity(parent, b.geomType, b.geomId, cache)) {
                 int32_t s = 0, c = 0;
                 if (Elem_FindCommonSurface(parent, a.geomType, a.geomId, b.geomType, b.geomId, &s, cache, preferred)) {
-                    if (preferred <= 0 && Elem_FindCommonCurve(s, a.geomType, a.geomId, b.geomType, b.geomId, &c, cache))
+                    if (preferred <= 0 &&
+                        Elem_FindCommonCurve(s, a.geomType, a.geomId, b.geomType, b.geomId, &c, cache))
                         return Tie(DBT_CURVE, c, midside, geomType, geomId);
                     return Tie(DBT_SURFACE, s, midside, geomType, geomId);
                 }
@@ -321,7 +320,6 @@ bool Elem_TieMidsideNode(const ElementRecord& e, int32_t nodeA, int32_t nodeB, i
             }
         }
         return true;
-    default:
-        return true;
+    default: return true;
     }
 }

@@ -24,8 +24,8 @@ struct TopologyCache {
     int32_t surfaceCount = 0;
     int32_t curveCount = 0;
     TopoList surfaces, curves;
-    std::vector<TopoList> surfaceCurves;   // one per surface, in surface order
-    std::vector<TopoList> curvePoints;     // one per curve, in curve order
+    std::vector<TopoList> surfaceCurves;  // one per surface, in surface order
+    std::vector<TopoList> curvePoints;    // one per curve, in curve order
     bool built = false;
 };
 
@@ -50,5 +50,5 @@ void Elem_PickNodeGeometry(const ElementRecord& element, int32_t mapSet, int32_t
 // unless a tie was made. False when an end has no mapping record, or for a repeated edge whose
 // ends have a single tie each.
 bool Elem_TieMidsideNode(const ElementRecord& element, int32_t nodeA, int32_t nodeB, int32_t preferredSurface,
-                         int32_t midside, int32_t mapSet, int32_t fallbackList, bool repeat,
-                         const TopologyCache* cache, int32_t* geomType, int32_t* geomId);
+                         int32_t midside, int32_t mapSet, int32_t fallbackList, bool repeat, const TopologyCache* cache,
+                         int32_t* geomType, int32_t* geomId);

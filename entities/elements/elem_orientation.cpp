@@ -24,20 +24,24 @@ constexpr int32_t AT_MODE = 4534, AT_VECTOR = 4536, AT_AXIS = 4560, AT_CSYS = 45
 constexpr int32_t MSG_PERPENDICULAR = 10244;
 constexpr double TINY_PROJECTION = 1e-15, PARALLEL_TOL = 1e-8;
 
-template <class T> void Get(int32_t at, T* v) {
+template <class T> void Get(int32_t at, T* v)
+{
     std::memcpy(v, reinterpret_cast<const uint8_t*>(Db_Header()) + at, sizeof *v);
 }
-template <class T> void Put(int32_t at, const T& v) {
+template <class T> void Put(int32_t at, const T& v)
+{
     std::memcpy(reinterpret_cast<uint8_t*>(Db_Header()) + at, &v, sizeof v);
 }
 
-bool Hook(int32_t elemId, ElementRecord* record, bool announce) {
+bool Hook(int32_t elemId, ElementRecord* record, bool announce)
+{
     return Elem_MaterialOrientation(elemId, record, announce);
 }
 
 }  // namespace
 
-void Elem_GetOrientationSetting(MaterialOrientationSetting* out) {
+void Elem_GetOrientationSetting(MaterialOrientationSetting* out)
+{
     Get(AT_MODE, &out->mode);
     for (int32_t k = 0; k < 3; ++k) Get(AT_VECTOR + 8 * k, &out->vector[k]);
     Get(AT_AXIS, &out->axis);
@@ -45,7 +49,8 @@ void Elem_GetOrientationSetting(MaterialOrientationSetting* out) {
     Get(AT_ANGLE, &out->angle);
 }
 
-void Elem_SetOrientationSetting(const MaterialOrientationSetting& in) {
+void Elem_SetOrientationSetting(const MaterialOrientationSetting& in)
+{
     Put(AT_MODE, in.mode);
     for (int32_t k = 0; k < 3; ++k) Put(AT_VECTOR + 8 * k, in.vector[k]);
     Put(AT_AXIS, in.axis);
@@ -53,9 +58,13 @@ void Elem_SetOrientationSetting(const MaterialOrientationSetting& in) {
     Put(AT_ANGLE, in.angle);
 }
 
-bool Elem_MaterialOrientation(int32_t elemId, ElementRecord* record, bool announce) {
+bool Elem_MaterialOrientation(int32_t elemId, ElementRecord* record, bool announce)
+{
     switch (record->topology) {
-    case TOPO_TRIA3: case TOPO_TRIA6: case TOPO_QUAD4: case TOPO_QUAD8: break;
+    case TOPO_TRIA3:
+    case TOPO_TRIA6:
+    case TOPO_QUAD4:
+    case TOPO_QUAD8: break;
     default: return false;
     }
     MaterialOrientationSetting s;
@@ -68,7 +77,8 @@ bool Elem_MaterialOrientation(int32_t elemId, ElementRecord* record, bool announ
     if (s.mode != ORIENT_VECTOR && s.mode != ORIENT_COORD) return false;
     double c[3], p0[3], p1[3], p2[3];
     if (!Elem_Centroid(elemId, record, &c[0], &c[1], &c[2])) return false;
-    if (!Elem_ReadNodeXyz(record->node[0], p0) || !Elem_ReadNodeXyz(record->node[1], p1) || !Elem_ReadNodeXyz(record->node[2], p2))
+    if (!Elem_ReadNodeXyz(record->node[0], p0) || !Elem_ReadNodeXyz(record->node[1], p1) ||
+        !Elem_ReadNodeXyz(record->node[2], p2))
         return false;
     double d[3] = {s.vector[0], s.vector[1], s.vector[2]};
     if (s.mode == ORIENT_COORD) {
@@ -102,7 +112,8 @@ bool Elem_MaterialOrientation(int32_t elemId, ElementRecord* record, bool announ
     return true;
 }
 
-void Elem_InstallMaterialOrientation() {
+void Elem_InstallMaterialOrientation()
+{
     EntityHooks hooks = *Entities_Hooks();
     hooks.materialOrientation = Hook;
     Entities_SetHooks(&hooks);

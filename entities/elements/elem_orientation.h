@@ -10,10 +10,10 @@ enum : int16_t { ORIENT_NONE = 0, ORIENT_VECTOR = 1, ORIENT_COORD = 2, ORIENT_AN
 // The setting as the model header keeps it.
 struct MaterialOrientationSetting {
     int16_t mode;
-    double vector[3];   // global
-    int16_t axis;       // 0 X, 1 Y, 2 Z
+    double vector[3];  // global
+    int16_t axis;      // 0 X, 1 Y, 2 Z
     int32_t csys;
-    double angle;       // degrees
+    double angle;  // degrees
 };
 void Elem_GetOrientationSetting(MaterialOrientationSetting* out);
 void Elem_SetOrientationSetting(const MaterialOrientationSetting& in);

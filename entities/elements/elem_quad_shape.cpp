@@ -9,7 +9,7 @@
 
 namespace {
 
-void Diff(const NodeRecord& a, const NodeRecord& b, double d[3])   // a - b
+void Diff(const NodeRecord& a, const NodeRecord& b, double d[3])  // a - b
 {
     d[0] = a.x - b.x;
     d[1] = a.y - b.y;

@@ -23,13 +23,12 @@ const SwapPair kTria6Swaps[] = {{0, 1}, {5, 6}};
 const SwapPair kQuad4Swaps[] = {{0, 1}, {2, 3}};
 const SwapPair kQuad8Swaps[] = {{0, 1}, {2, 3}, {5, 7}};
 const SwapPair kTetra4Swaps[] = {{0, 2}, {12, 14}};
-const SwapPair kBrick8Swaps[] = {{0, 2}, {4, 6}, {12, 14}};   // also Wedge6
+const SwapPair kBrick8Swaps[] = {{0, 2}, {4, 6}, {12, 14}};  // also Wedge6
 const SwapPair kTetra10Swaps[] = {{0, 2}, {8, 9}, {12, 14}};
 const SwapPair kWedge15Swaps[] = {{0, 2}, {4, 6}, {8, 9}, {12, 14}, {16, 17}};
 const SwapPair kBrick20Swaps[] = {{0, 2}, {4, 6}, {8, 9}, {10, 11}, {12, 14}, {16, 17}, {18, 19}};
 
-template <size_t N>
-void Swap(ElementRecord* r, const SwapPair (&pairs)[N])
+template <size_t N> void Swap(ElementRecord* r, const SwapPair (&pairs)[N])
 {
     for (const SwapPair& p : pairs) std::swap(r->node[p.a], r->node[p.b]);
 }
@@ -54,10 +53,7 @@ bool ReadPosition(int32_t id, double p[3])
     return true;
 }
 
-bool IsFaceLoadKind(int32_t kind)
-{
-    return kind == 41 || kind == 42 || kind == 44 || kind == 45 || kind == 46;
-}
+bool IsFaceLoadKind(int32_t kind) { return kind == 41 || kind == 42 || kind == 44 || kind == 45 || kind == 46; }
 
 bool IsPlanarTopology(int32_t topology)
 {
@@ -120,7 +116,7 @@ void Elem_AlignFirstEdge(ElementRecord* r, const double v[3])
         for (double& c : u) c /= vl;
     double p[4][3];
     for (int32_t i = 0; i < n; ++i)
-        if (!ReadPosition(r->node[i], p[i])) return;   // an empty or missing corner: nothing to align
+        if (!ReadPosition(r->node[i], p[i])) return;  // an empty or missing corner: nothing to align
     int32_t k = 0;
     double best = -9.99e30;
     for (int32_t i = 0; i < n; ++i) {

@@ -18,15 +18,18 @@ namespace {
 constexpr int32_t MSG_ELEM_CREATED = 10029;
 constexpr int32_t MSG_MISSING_REFERENCED = 10072;
 
-void RaiseRefCount(int32_t type, int32_t id, int32_t delta) {
+void RaiseRefCount(int32_t type, int32_t id, int32_t delta)
+{
     if (id != 0) Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, DBT_ELEMENT, delta);
 }
 
-bool ReferencesProperty(int32_t elemType) {
+bool ReferencesProperty(int32_t elemType)
+{
     return elemType != ELEM_PLOT_ONLY && elemType != ELEM_RIGID && elemType != ELEM_PLOT_PLANAR;
 }
 
-int32_t FormulationWord(int32_t elemType) {
+int32_t FormulationWord(int32_t elemType)
+{
     if (elemType < 0 || elemType >= ELEM_TYPE_COUNT) return 0;
     const uint8_t* h = reinterpret_cast<const uint8_t*>(Db_Header());
     int32_t word = 0;
@@ -40,20 +43,28 @@ int32_t Elem_DefaultFormulation(int32_t elemType) { return FormulationWord(elemT
 
 static_assert(ELEM_FORMULATION_HEADER_OFFSET + 4 * ELEM_TYPE_COUNT <= MODEL_HEADER_SIZE);
 
-bool Elem_Store(int32_t id, ElementRecord* record, bool orient, bool announce) {
+bool Elem_Store(int32_t id, ElementRecord* record, bool orient, bool announce)
+{
     // A planar or solid type always takes the order of its topology.
     switch (record->topology) {
-    case TOPO_TRIA3: case TOPO_QUAD4: case TOPO_TETRA4: case TOPO_WEDGE6: case TOPO_BRICK8:
-        Elem_SetParabolic(&record->elemType, false);
-        break;
-    case TOPO_TRIA6: case TOPO_QUAD8: case TOPO_TETRA10: case TOPO_WEDGE15: case TOPO_BRICK20:
-        Elem_SetParabolic(&record->elemType, true);
-        break;
+    case TOPO_TRIA3:
+    case TOPO_QUAD4:
+    case TOPO_TETRA4:
+    case TOPO_WEDGE6:
+    case TOPO_BRICK8: Elem_SetParabolic(&record->elemType, false); break;
+    case TOPO_TRIA6:
+    case TOPO_QUAD8:
+    case TOPO_TETRA10:
+    case TOPO_WEDGE15:
+    case TOPO_BRICK20: Elem_SetParabolic(&record->elemType, true); break;
     default: break;
     }
     if (orient) {
         switch (record->topology) {
-        case TOPO_TRIA3: case TOPO_TRIA6: case TOPO_QUAD4: case TOPO_QUAD8:
+        case TOPO_TRIA3:
+        case TOPO_TRIA6:
+        case TOPO_QUAD4:
+        case TOPO_QUAD8:
             if (Entities_Hooks()->materialOrientation) Entities_Hooks()->materialOrientation(id, record, announce);
             break;
         default: break;
@@ -78,7 +89,8 @@ bool Elem_Store(int32_t id, ElementRecord* record, bool orient, bool announce) {
     return true;
 }
 
-int32_t Elem_CheckReferences(int32_t listSet, int32_t delta, bool check, int32_t ownerId) {
+int32_t Elem_CheckReferences(int32_t listSet, int32_t delta, bool check, int32_t ownerId)
+{
     if (Id_IsNone(listSet)) return 0;
     int32_t count = 0;
     for (int32_t e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, listSet, ID_MIN, 1); !Id_IsNone(e);
@@ -98,7 +110,8 @@ int32_t Elem_CheckReferences(int32_t listSet, int32_t delta, bool check, int32_t
     return count;
 }
 
-int32_t Elem_CopyNodeList(int32_t source, int32_t* target, bool newSet) {
+int32_t Elem_CopyNodeList(int32_t source, int32_t* target, bool newSet)
+{
     if (newSet) *target = Db_NextSet(1, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, SET_MAIN);
     if (Id_IsNone(source) || Id_IsNone(*target)) return 0;
     int32_t count = 0;

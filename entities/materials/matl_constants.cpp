@@ -17,28 +17,37 @@ double& M(MaterialRecord* r, int32_t i, int32_t j) { return r->value[Matl_PlaneI
 
 }  // namespace
 
-int32_t Matl_StiffnessIndex(int32_t i, int32_t j) {
-    if (i > j) { const int32_t t = i; i = j; j = t; }
+int32_t Matl_StiffnessIndex(int32_t i, int32_t j)
+{
+    if (i > j) {
+        const int32_t t = i;
+        i = j;
+        j = t;
+    }
     return MATL_V_C11 + kRow3D[i] + (j - i);
 }
 
-int32_t Matl_PlaneIndex(int32_t i, int32_t j) {
-    if (i > j) { const int32_t t = i; i = j; j = t; }
+int32_t Matl_PlaneIndex(int32_t i, int32_t j)
+{
+    if (i > j) {
+        const int32_t t = i;
+        i = j;
+        j = t;
+    }
     return MATL_V_M11 + kRow2D[i] + (j - i);
 }
 
 // The shear modulus is E / (2(1 + nu)) with the signed ratio: materials with a negative Poisson's
 // ratio are stiffer in shear, not softer. nu = -1 has no finite shear modulus and is refused.
-bool Matl_CompleteElastic(double e[3], double g[3], double nu[3]) {
+bool Matl_CompleteElastic(double e[3], double g[3], double nu[3])
+{
     bool complete = true;
     for (int i = 0; i < 3; ++i) {
         if (e[i] == 0.0) {
             e[i] = 2.0 * g[i] * (1.0 + nu[i]);
         } else if (g[i] == 0.0) {
-            if (1.0 + nu[i] == 0.0)
-                complete = false;
-            else
-                g[i] = e[i] / (2.0 * (1.0 + nu[i]));
+            if (1.0 + nu[i] == 0.0) complete = false;
+            else g[i] = e[i] / (2.0 * (1.0 + nu[i]));
         } else if (nu[i] == 0.0) {
             nu[i] = e[i] / (2.0 * g[i]) - 1.0;
         }
@@ -46,7 +55,8 @@ bool Matl_CompleteElastic(double e[3], double g[3], double nu[3]) {
     return complete;
 }
 
-void Matl_CompleteOrthotropic(MaterialRecord* r, bool plane, bool solid) {
+void Matl_CompleteOrthotropic(MaterialRecord* r, bool plane, bool solid)
+{
     double e[3], g[3], nu[3];
     std::memcpy(e, &r->value[MATL_V_E1], sizeof e);
     std::memcpy(g, &r->value[MATL_V_G12], sizeof g);
@@ -88,7 +98,8 @@ void Matl_CompleteOrthotropic(MaterialRecord* r, bool plane, bool solid) {
     }
 }
 
-void Matl_EngineeringFromMatrix(MaterialRecord* r) {
+void Matl_EngineeringFromMatrix(MaterialRecord* r)
+{
     double* v = r->value;
     if (r->matlType == MATL_ANISO_2D) {
         const double m11 = M(r, 0, 0), m12 = M(r, 0, 1), m22 = M(r, 1, 1), m33 = M(r, 2, 2);
@@ -119,9 +130,10 @@ void Matl_EngineeringFromMatrix(MaterialRecord* r) {
     }
 }
 
-void Matl_DeriveConstants(MaterialRecord* r) {
+void Matl_DeriveConstants(MaterialRecord* r)
+{
     double* v = r->value;
-    double* a = &v[MATL_V_A11];   // a11, a12, a13, a22, a23, a33
+    double* a = &v[MATL_V_A11];  // a11, a12, a13, a22, a23, a33
     double* k = &v[MATL_V_K11];
     switch (r->matlType) {
     case MATL_ISOTROPIC:
@@ -172,7 +184,8 @@ void Matl_DeriveConstants(MaterialRecord* r) {
     }
 }
 
-void Matl_StrainLimitsToStress(MaterialRecord* r) {
+void Matl_StrainLimitsToStress(MaterialRecord* r)
+{
     if (r->flag[MATL_FLAG_STRAIN_LIMITS] == 0) return;
     r->flag[MATL_FLAG_STRAIN_LIMITS] = 0;
     double* v = r->value;

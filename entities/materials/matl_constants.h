@@ -8,14 +8,23 @@ struct MaterialRecord;
 
 // Value slots of MaterialRecord::value.
 enum : int32_t {
-    MATL_V_E1 = 0, MATL_V_E2 = 1, MATL_V_E3 = 2,
-    MATL_V_G12 = 3, MATL_V_G23 = 4, MATL_V_G13 = 5,
-    MATL_V_NU12 = 6, MATL_V_NU23 = 7, MATL_V_NU13 = 8,
-    MATL_V_C11 = 9,     // 3D matrix, upper triangle by rows, stresses 11, 22, 33, 12, 23, 13: values 9 .. 29
-    MATL_V_M11 = 30,    // 2D matrix, upper triangle by rows, stresses 11, 22, 12: values 30 .. 35
-    MATL_V_A11 = 36,    // thermal expansion a11, a12, a13, a22, a23, a33: values 36 .. 41
-    MATL_V_K11 = 42,    // conductivity k11, k12, k13, k22, k23, k33: values 42 .. 47
-    MATL_V_TENSION1 = 52, MATL_V_TENSION2 = 53, MATL_V_COMPRESSION1 = 54, MATL_V_COMPRESSION2 = 55,
+    MATL_V_E1 = 0,
+    MATL_V_E2 = 1,
+    MATL_V_E3 = 2,
+    MATL_V_G12 = 3,
+    MATL_V_G23 = 4,
+    MATL_V_G13 = 5,
+    MATL_V_NU12 = 6,
+    MATL_V_NU23 = 7,
+    MATL_V_NU13 = 8,
+    MATL_V_C11 = 9,   // 3D matrix, upper triangle by rows, stresses 11, 22, 33, 12, 23, 13: values 9 .. 29
+    MATL_V_M11 = 30,  // 2D matrix, upper triangle by rows, stresses 11, 22, 12: values 30 .. 35
+    MATL_V_A11 = 36,  // thermal expansion a11, a12, a13, a22, a23, a33: values 36 .. 41
+    MATL_V_K11 = 42,  // conductivity k11, k12, k13, k22, k23, k33: values 42 .. 47
+    MATL_V_TENSION1 = 52,
+    MATL_V_TENSION2 = 53,
+    MATL_V_COMPRESSION1 = 54,
+    MATL_V_COMPRESSION2 = 55,
     MATL_V_SHEAR_LIMIT = 56,
 };
 constexpr int32_t MATL_FLAG_STRAIN_LIMITS = 0;

@@ -25,7 +25,8 @@ constexpr const char* DEFAULT_FILE = "matl_def.zub";
 
 }  // namespace
 
-std::vector<std::string> Matl_DefLines(const std::vector<char>& buffer) {
+std::vector<std::string> Matl_DefLines(const std::vector<char>& buffer)
+{
     std::vector<std::string> out;
     size_t p = 0;
     while (p < buffer.size() && buffer[p] != '\0') {
@@ -37,7 +38,8 @@ std::vector<std::string> Matl_DefLines(const std::vector<char>& buffer) {
     return out;
 }
 
-std::string Matl_DefinitionFile() {
+std::string Matl_DefinitionFile()
+{
     const char* name = Matl_EditSettings().MatlDefLib[0] != '\0' ? Matl_EditSettings().MatlDefLib : DEFAULT_FILE;
     char path[FILE_MAX_PATH] = "";
     if (!File_FindOnPath(name, path)) return "";
@@ -47,7 +49,8 @@ std::string Matl_DefinitionFile() {
 }
 
 bool Matl_ParseLibraryEntry(const char* text, bool real, int32_t bound, int32_t* index, bool* hasBounds, double* low,
-                            double* high, std::string* label) {
+                            double* high, std::string* label)
+{
     if (text == nullptr) return false;
     const std::string line = text;
     const size_t eq = line.find('=');
@@ -86,7 +89,8 @@ bool Matl_ParseLibraryEntry(const char* text, bool real, int32_t bound, int32_t*
     return true;
 }
 
-int32_t Matl_LibraryTypeLabel(const char* file, const char* section, std::string* label) {
+int32_t Matl_LibraryTypeLabel(const char* file, const char* section, std::string* label)
+{
     char name[256] = "";
     Ini_GetString(section, "Name", "", name, sizeof name, file);
     if (name[0] == '\0') Res_LoadString(STR_UNTITLED, name, sizeof name);
@@ -94,7 +98,8 @@ int32_t Matl_LibraryTypeLabel(const char* file, const char* section, std::string
     return static_cast<int32_t>(label->size());
 }
 
-bool Matl_ReadDefLibrary(int32_t subType, bool labelOnly, std::vector<char>* out) {
+bool Matl_ReadDefLibrary(int32_t subType, bool labelOnly, std::vector<char>* out)
+{
     const std::string file = Matl_DefinitionFile();
     if (file.empty()) {
         const char* name = Matl_EditSettings().MatlDefLib[0] != '\0' ? Matl_EditSettings().MatlDefLib : DEFAULT_FILE;

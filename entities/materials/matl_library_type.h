@@ -7,9 +7,9 @@
 
 #include "core/records/material_record.h"
 
-constexpr int32_t MATL_DEF_BUFFER = 32000;   // a section or the list of type labels
-constexpr int32_t MATL_DEF_ROWS = 24;        // rows of the page
-constexpr int32_t MATL_DEF_STEP = 12;        // entries moved by Prev and Next
+constexpr int32_t MATL_DEF_BUFFER = 32000;  // a section or the list of type labels
+constexpr int32_t MATL_DEF_ROWS = 24;       // rows of the page
+constexpr int32_t MATL_DEF_STEP = 12;       // entries moved by Prev and Next
 
 // subType > 0: the lines of that section into out (MATL_DEF_BUFFER bytes, NUL-separated, an
 // empty string last); true when it had a line. subType <= 0: the labels of all sections in file

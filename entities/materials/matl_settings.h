@@ -4,9 +4,9 @@
 #include <cstdint>
 
 struct MatlEditSettings {
-    int32_t ThermOnly;        // 0 full pages; else thermal-only pages; 2 also new materials start as type 6
-    char MatlDefLib[260];     // the material definition file
+    int32_t ThermOnly;     // 0 full pages; else thermal-only pages; 2 also new materials start as type 6
+    char MatlDefLib[260];  // the material definition file
 };
 MatlEditSettings& Matl_EditSettings();
 
-void Matl_SettingsReset();   // as at start
+void Matl_SettingsReset();  // as at start

@@ -13,25 +13,28 @@ namespace {
 constexpr int32_t MSG_MATL_CREATED = 10029;
 constexpr int32_t MATL_EXTRA_FUNCTION_SLOTS = 70;
 
-void AdjustSlots(const int32_t* functions, int32_t count, int32_t delta) {
+void AdjustSlots(const int32_t* functions, int32_t count, int32_t delta)
+{
     for (int32_t s = 0; s < count; ++s)
         if (functions[s] != 0) Db_AdjustRefCounts(DBT_FUNCTION, SET_MAIN, functions[s], 0, 1, DBT_MATERIAL, delta);
 }
 
-template <typename T>
-bool Read(int32_t type, int32_t id, T* out) {
+template <typename T> bool Read(int32_t type, int32_t id, T* out)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, out, sizeof *out);
 }
 
 }  // namespace
 
-void Matl_AdjustFunctionRefs(int32_t id, int32_t delta) {
+void Matl_AdjustFunctionRefs(int32_t id, int32_t delta)
+{
     MaterialRecord rec;
     if (Read(DBT_MATERIAL, id, &rec)) AdjustSlots(rec.function, MATL_FUNCTION_SLOTS, delta);
 }
 
-void Matl_AdjustExtraFunctionRefs(int32_t id, int32_t delta) {
+void Matl_AdjustExtraFunctionRefs(int32_t id, int32_t delta)
+{
     MaterialFunctionRecord rec;
     if (Read(DBT_MATERIAL_FUNCTIONS, id, &rec)) AdjustSlots(rec.function, MATL_EXTRA_FUNCTION_SLOTS, delta);
 }
@@ -39,7 +42,8 @@ void Matl_AdjustExtraFunctionRefs(int32_t id, int32_t delta) {
 // The record is written first and the old references are released only after it is stored, so a
 // failed write loses no counter of the material that stays in the model.
 bool Matl_Store(int32_t id, const MaterialRecord* record, const MaterialFunctionRecord* funcRecord,
-                bool writeFuncRecord, bool announce) {
+                bool writeFuncRecord, bool announce)
+{
     MaterialRecord old;
     const bool hadOld = Read(DBT_MATERIAL, id, &old);
     if (!Entities_WriteRecord(DBT_MATERIAL, id, record)) return false;

@@ -32,7 +32,8 @@ constexpr Attribute kAttributes[] = {{22237, "Prop %ld: Rod Area"}, {22238, "Pro
                                      {22252, "Prop %ld: Bar I2"},   {22240, "Prop %ld: Bar Tors"},
                                      {22189, "Prop %ld: Thickness"}};
 
-int32_t ResponseText(int32_t code) {
+int32_t ResponseText(int32_t code)
+{
     static const int32_t kNode[] = {22190, 22224, 22225, 22226, 22227, 22228};
     if (code <= 6) return kNode[code - 1];
     if (code <= 10) return 22241 + code - 7;
@@ -40,7 +41,8 @@ int32_t ResponseText(int32_t code) {
     return 22191 + code - 17;
 }
 
-int32_t ResponseShortName(int32_t code) {
+int32_t ResponseShortName(int32_t code)
+{
     static const int32_t kRod[] = {22229, 22231, 22230, 22232};
     static const int32_t kBar[] = {22229, 22233, 22234, 22230, 22235, 22236};
     if (code <= 6) return 22218 + code - 1;
@@ -51,19 +53,22 @@ int32_t ResponseShortName(int32_t code) {
 
 bool PlateLike(int32_t t) { return t >= ELEM_MEMBRANE && t <= ELEM_PLATE_PARABOLIC; }
 
-bool AttributeFits(int32_t attribute, int32_t type) {
+bool AttributeFits(int32_t attribute, int32_t type)
+{
     if (attribute <= 2) return type == ELEM_ROD;
     if (attribute <= 6) return type == ELEM_BAR;
     return PlateLike(type);
 }
 
-bool ResponseFits(int32_t response, int32_t type) {
+bool ResponseFits(int32_t response, int32_t type)
+{
     if (response <= 10) return type == ELEM_ROD;
     if (response <= 16) return type == ELEM_BAR;
     return PlateLike(type);
 }
 
-bool ReadRecord(int32_t id, DesignOptRecord* r) {
+bool ReadRecord(int32_t id, DesignOptRecord* r)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, DBT_DESIGN_OPT, DB_SEEK_NONE, SET_MAIN, &at, r, sizeof *r);
 }
@@ -73,7 +78,8 @@ bool ReadRecord(int32_t id, DesignOptRecord* r) {
 int32_t Opt_AttributeText(int32_t attribute) { return kAttributes[attribute - 1].text; }
 int32_t Opt_ResponseText(int32_t response) { return ResponseText(response); }
 
-bool Opt_CheckItem(const DesignOptRecord* r) {
+bool Opt_CheckItem(const DesignOptRecord* r)
+{
     int32_t property = 0;
     bool fits = true;
     PropertyRecord p{};
@@ -91,12 +97,14 @@ bool Opt_CheckItem(const DesignOptRecord* r) {
     }
     if (!fits) {
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRONG_TYPE, Entities_TypeName(DBT_PROPERTY, name), static_cast<long>(property));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRONG_TYPE, Entities_TypeName(DBT_PROPERTY, name),
+                  static_cast<long>(property));
     }
     return fits;
 }
 
-void Prop_DesignVariableName(const char* label, char* out, int32_t outSize) {
+void Prop_DesignVariableName(const char* label, char* out, int32_t outSize)
+{
     char text[26] = "";
     std::snprintf(text, sizeof text, "%s", label != nullptr ? label : "");
     Txt_Trim(text);
@@ -106,14 +114,16 @@ void Prop_DesignVariableName(const char* label, char* out, int32_t outSize) {
         DesignOptRecord r{};
         if (*end == '\0' && id >= ID_MIN && id <= ID_MAX && ReadRecord(static_cast<int32_t>(id), &r) &&
             r.kind == OPT_KIND_VARIABLE && r.attribute >= 1 && r.attribute <= OPT_ATTRIBUTE_COUNT) {
-            std::snprintf(out, static_cast<size_t>(outSize), kAttributes[r.attribute - 1].name, static_cast<long>(r.varProperty));
+            std::snprintf(out, static_cast<size_t>(outSize), kAttributes[r.attribute - 1].name,
+                          static_cast<long>(r.varProperty));
             return;
         }
     }
     std::snprintf(out, static_cast<size_t>(outSize), "Design Variable %s", label != nullptr ? label : "");
 }
 
-void Opt_ListLine(const DesignOptRecord* r, char* out, int32_t outSize) {
+void Opt_ListLine(const DesignOptRecord* r, char* out, int32_t outSize)
+{
     char name[21];
     char lo[32], hi[32];
     if (r->kind == OPT_KIND_VARIABLE) {
@@ -122,8 +132,9 @@ void Opt_ListLine(const DesignOptRecord* r, char* out, int32_t outSize) {
         std::snprintf(hi, sizeof hi, "%s", Txt_FormatRealFirst(r->varMax, 10, 7, true));
         std::snprintf(change, sizeof change, "%s", Txt_FormatRealFirst(r->varChange, 10, 7, true));
         const char* pct = r->percent ? "%" : "";
-        std::snprintf(out, static_cast<size_t>(outSize), "%s %-8ld %s%s<%s<%s%s (%s)", Entities_TypeName(DBT_PROPERTY, name),
-                      static_cast<long>(r->varProperty), lo, pct, "Thk", hi, pct, change);
+        std::snprintf(out, static_cast<size_t>(outSize), "%s %-8ld %s%s<%s<%s%s (%s)",
+                      Entities_TypeName(DBT_PROPERTY, name), static_cast<long>(r->varProperty), lo, pct, "Thk", hi, pct,
+                      change);
         return;
     }
     char shortName[40] = "";

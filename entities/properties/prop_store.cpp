@@ -17,9 +17,10 @@ constexpr int32_t ASK_NOT_USUALLY_REQUIRED = 15047;
 // Values of a CONTACT PAIR that hold function IDs (structural and thermal forms).
 const int32_t kContactPairFunctions[] = {46, 53, 104, 105, 106, 107};
 
-int32_t s_delta = 1;   // the step RaiseReferences moves each counter by
+int32_t s_delta = 1;  // the step RaiseReferences moves each counter by
 
-void RaisePropertyRefCount(int32_t type, int32_t id) {
+void RaisePropertyRefCount(int32_t type, int32_t id)
+{
     if (id != 0) Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, DBT_PROPERTY, s_delta);
 }
 
@@ -27,7 +28,8 @@ void RaiseFunction(double value) { RaisePropertyRefCount(DBT_FUNCTION, Vec_Round
 
 // Points 2, 3, 4 become the corners (Y, -Z), (-Y, -Z), (-Y, Z) of point 1 (Y, Z). The sums with
 // 0.0 keep a blank point set all zero bytes (no negative zeros).
-void SquarePoints(double* p) {
+void SquarePoints(double* p)
+{
     const double y = p[0], z = p[1];
     p[2] = y;
     p[3] = 0.0 - z;
@@ -37,37 +39,50 @@ void SquarePoints(double* p) {
     p[7] = z;
 }
 
-bool AllZero(const double* p, int32_t n) {
+bool AllZero(const double* p, int32_t n)
+{
     for (int32_t i = 0; i < n; ++i)
         if (p[i] != 0.0) return false;
     return true;
 }
 
-void RaiseReferences(const PropertyRecord& r) {
+void RaiseReferences(const PropertyRecord& r)
+{
     const int32_t type = r.propType;
     const double* v = r.value;
     switch (type) {
-    case ELEM_LINK: case ELEM_LAMINATE: case ELEM_LAMINATE_PARABOLIC: case ELEM_MASS: case ELEM_CONTACT_PAIR:
+    case ELEM_LINK:
+    case ELEM_LAMINATE:
+    case ELEM_LAMINATE_PARABOLIC:
+    case ELEM_MASS:
+    case ELEM_CONTACT_PAIR:
         for (int32_t s = 0; s < PROP_MATERIAL_SLOTS; ++s) RaisePropertyRefCount(DBT_MATERIAL, r.materialSlot[s]);
         break;
-    case ELEM_PLATE: case ELEM_PLATE_PARABOLIC:
+    case ELEM_PLATE:
+    case ELEM_PLATE_PARABOLIC:
         // Plate slots hold -1 or 0 for "none" or "the plate material": only IDs count.
         for (int32_t s = 0; s < PROP_MATERIAL_SLOTS; ++s)
             if (r.materialSlot[s] >= 1) RaisePropertyRefCount(DBT_MATERIAL, r.materialSlot[s]);
         RaisePropertyRefCount(DBT_MATERIAL, r.material);
         break;
-    case ELEM_SPRING: case ELEM_DOF_SPRING: case ELEM_GAP: case ELEM_PLOT_ONLY: case ELEM_MASS_MATRIX:
-    case ELEM_RIGID: case ELEM_STIFFNESS_MATRIX: case ELEM_PLOT_PLANAR: case ELEM_SLIDE_LINE:
-        break;
-    default:
-        RaisePropertyRefCount(DBT_MATERIAL, r.material);
-        break;
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_GAP:
+    case ELEM_PLOT_ONLY:
+    case ELEM_MASS_MATRIX:
+    case ELEM_RIGID:
+    case ELEM_STIFFNESS_MATRIX:
+    case ELEM_PLOT_PLANAR:
+    case ELEM_SLIDE_LINE: break;
+    default: RaisePropertyRefCount(DBT_MATERIAL, r.material); break;
     }
     switch (type) {
-    case ELEM_MASS: case ELEM_GAP: case ELEM_MASS_MATRIX: case ELEM_SLIDE_LINE: case ELEM_SOLID:
-    case ELEM_SOLID_PARABOLIC:
-        RaisePropertyRefCount(DBT_CSYS, r.csys);
-        break;
+    case ELEM_MASS:
+    case ELEM_GAP:
+    case ELEM_MASS_MATRIX:
+    case ELEM_SLIDE_LINE:
+    case ELEM_SOLID:
+    case ELEM_SOLID_PARABOLIC: RaisePropertyRefCount(DBT_CSYS, r.csys); break;
     default: break;
     }
     switch (type) {
@@ -82,10 +97,11 @@ void RaiseReferences(const PropertyRecord& r) {
 
 }  // namespace
 
-void Prop_CompleteValues(PropertyRecord* r) {
+void Prop_CompleteValues(PropertyRecord* r)
+{
     double* v = r->value;
     if (AllZero(&v[PROP_V_RECOVERY_A + 2], 6)) SquarePoints(&v[PROP_V_RECOVERY_A]);
-    if (r->optionA == 0) return;   // not tapered: end B is never filled
+    if (r->optionA == 0) return;  // not tapered: end B is never filled
     if (v[PROP_V_RECOVERY_B] == 0.0 && v[PROP_V_RECOVERY_B + 1] == 0.0) {
         v[PROP_V_RECOVERY_B] = v[PROP_V_RECOVERY_A];
         v[PROP_V_RECOVERY_B + 1] = v[PROP_V_RECOVERY_A + 1];
@@ -93,7 +109,8 @@ void Prop_CompleteValues(PropertyRecord* r) {
     if (AllZero(&v[PROP_V_RECOVERY_B + 2], 6)) SquarePoints(&v[PROP_V_RECOVERY_B]);
 }
 
-bool Prop_Store(int32_t id, const PropertyRecord* record, bool announce) {
+bool Prop_Store(int32_t id, const PropertyRecord* record, bool announce)
+{
     PropertyRecord r = *record;
     const int32_t type = r.propType;
     if (type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_CURVED_BEAM) Prop_CompleteValues(&r);
@@ -113,24 +130,27 @@ bool Prop_Store(int32_t id, const PropertyRecord* record, bool announce) {
     return true;
 }
 
-void Prop_AdjustReferences(const PropertyRecord* record, int32_t delta) {
+void Prop_AdjustReferences(const PropertyRecord* record, int32_t delta)
+{
     s_delta = delta;
     RaiseReferences(*record);
     s_delta = 1;
 }
 
-int32_t Prop_TypeNameId(int32_t type) {
+int32_t Prop_TypeNameId(int32_t type)
+{
     static const int32_t kNames[ELEM_TYPE_COUNT] = {
-        20225, 20226, 20227, 20228, 20229, 20230, 20231, 20232, 20233, 20429, 20430,   // 0 - 10
-        20234, 20234, 20235, 20235, 20237, 20237, 20239, 20239, 20427, 20427,          // 11 - 20
-        20241, 20241, 20245, 20245, 20247, 20247,                                      // 21 - 26
-        20249, 20243, 20250, 20428, 20236, 21178, 21528, 22433,                        // 27 - 34
+        20225, 20226, 20227, 20228, 20229, 20230, 20231, 20232, 20233, 20429, 20430,  // 0 - 10
+        20234, 20234, 20235, 20235, 20237, 20237, 20239, 20239, 20427, 20427,         // 11 - 20
+        20241, 20241, 20245, 20245, 20247, 20247,                                     // 21 - 26
+        20249, 20243, 20250, 20428, 20236, 21178, 21528, 22433,                       // 27 - 34
     };
     if (type < 0 || type >= ELEM_TYPE_COUNT) return kNames[0];
     return kNames[type];
 }
 
-int32_t Prop_LinearType(int32_t type) {
+int32_t Prop_LinearType(int32_t type)
+{
     if (type >= ELEM_SHEAR_PARABOLIC && type <= ELEM_SOLID_PARABOLIC && type % 2 == 0) return type - 1;
     return type;
 }

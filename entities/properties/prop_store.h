@@ -7,9 +7,9 @@ struct PropertyRecord;
 
 // Property values used by the rules here (PropertyRecord::value).
 enum : int32_t {
-    PROP_V_RECOVERY_A = 8,    // end A stress recovery points 1 .. 4 (Y, Z): values 8 .. 15
+    PROP_V_RECOVERY_A = 8,  // end A stress recovery points 1 .. 4 (Y, Z): values 8 .. 15
     PROP_V_MASS_FUNCTION = 20,
-    PROP_V_RECOVERY_B = 28,   // end B of a tapered beam: values 28 .. 35
+    PROP_V_RECOVERY_B = 28,  // end B of a tapered beam: values 28 .. 35
     PROP_V_LINK_VIEW_FUNCTION = 41,
 };
 

@@ -57,7 +57,8 @@ void Sect_OutlineFromMesh(int32_t* set, const SectionMesh& mesh, double* result)
     for (int32_t e = 0; e < mesh.elements; e++) {
         const int32_t* c = &mesh.corners[4 * static_cast<size_t>(e)];
         const int32_t k = c[3] == c[0] ? 3 : 4;
-        for (int32_t i = 0; i < k; i++) edges.emplace_back(std::min(c[i], c[(i + 1) % k]), std::max(c[i], c[(i + 1) % k]));
+        for (int32_t i = 0; i < k; i++)
+            edges.emplace_back(std::min(c[i], c[(i + 1) % k]), std::max(c[i], c[(i + 1) % k]));
     }
     std::sort(edges.begin(), edges.end());
     std::vector<std::pair<int32_t, int32_t>> boundary;
@@ -143,7 +144,7 @@ void Sect_OutlineFromMesh(int32_t* set, const SectionMesh& mesh, double* result)
             for (size_t i = 0; i < l.size() && l.size() > 3; i++) {
                 if (mark[i] || !(angle(i) > 165)) continue;
                 remove(i);
-                again = true;   // the point that moved into place is skipped in this pass
+                again = true;  // the point that moved into place is skipped in this pass
             }
         }
     }

@@ -28,16 +28,16 @@ struct Element {
 };
 
 struct SubTriangle {
-    int32_t local[3];      // local node numbers 0 .. 4
+    int32_t local[3];  // local node numbers 0 .. 4
     double area;
-    double syy, szz, syz;  // integrals of y^2, z^2, y z
-    double yb, zb;         // centroid
+    double syy, szz, syz;     // integrals of y^2, z^2, y z
+    double yb, zb;            // centroid
     double a[3], b[3], d[3];  // shape functions: constant, d/dy, d/dz
 };
 
 struct Solver {
     int32_t n = 0, m = 0;
-    std::vector<double> y, z;   // n + 1: the last slot holds the current element's centre
+    std::vector<double> y, z;  // n + 1: the last slot holds the current element's centre
     std::vector<int32_t>* corners = nullptr;
     double c0 = 0, c1 = 0, c2 = 0, c3 = 0;
 };
@@ -55,8 +55,8 @@ Element LoadElement(Solver& s, int32_t e)
 void OrientElement(Solver& s, int32_t e, Element* el)
 {
     const int32_t* c = el->node;
-    const double cross = (s.y[c[1]] - s.y[c[0]]) * (s.z[c[2]] - s.z[c[0]]) -
-                         (s.y[c[2]] - s.y[c[0]]) * (s.z[c[1]] - s.z[c[0]]);
+    const double cross =
+        (s.y[c[1]] - s.y[c[0]]) * (s.z[c[2]] - s.z[c[0]]) - (s.y[c[2]] - s.y[c[0]]) * (s.z[c[1]] - s.z[c[0]]);
     if (cross < 0) {
         std::swap(el->node[0], el->node[3]);
         std::swap(el->node[1], el->node[2]);
@@ -89,8 +89,10 @@ SubTriangle SubTri(const Solver& s, const Element& el, int32_t k)
         za[i] = s.z[el.node[t.local[i]]];
     }
     t.area = ((za[1] - za[2]) * ya[0] + (za[2] - za[0]) * ya[1] + (za[0] - za[1]) * ya[2]) / 2;
-    t.szz = t.area / 6 * (za[0] * za[0] + za[1] * za[1] + za[2] * za[2] + za[0] * za[1] + za[1] * za[2] + za[2] * za[0]);
-    t.syy = t.area / 6 * (ya[0] * ya[0] + ya[1] * ya[1] + ya[2] * ya[2] + ya[0] * ya[1] + ya[1] * ya[2] + ya[2] * ya[0]);
+    t.szz =
+        t.area / 6 * (za[0] * za[0] + za[1] * za[1] + za[2] * za[2] + za[0] * za[1] + za[1] * za[2] + za[2] * za[0]);
+    t.syy =
+        t.area / 6 * (ya[0] * ya[0] + ya[1] * ya[1] + ya[2] * ya[2] + ya[0] * ya[1] + ya[1] * ya[2] + ya[2] * ya[0]);
     t.syz = t.area / 12 *
             (2 * (ya[0] * za[0] + ya[1] * za[1] + ya[2] * za[2]) + ya[0] * za[1] + ya[1] * za[0] + ya[1] * za[2] +
              ya[2] * za[1] + ya[2] * za[0] + ya[0] * za[2]);
@@ -146,7 +148,8 @@ bool SectFE_BandSolve(std::vector<double>& band, std::vector<double>& rhs, int32
             const double f = K(k, i) / pivot;
             if (f == 0) continue;
             for (int32_t j = i; j <= last; j++) K(i, j) -= f * K(k, j);
-            for (int32_t r = 0; r < 3; r++) rhs[3 * static_cast<size_t>(i) + r] -= f * rhs[3 * static_cast<size_t>(k) + r];
+            for (int32_t r = 0; r < 3; r++)
+                rhs[3 * static_cast<size_t>(i) + r] -= f * rhs[3 * static_cast<size_t>(k) + r];
         }
     }
     for (int32_t k = n - 1; k >= 0; k--) {
@@ -208,7 +211,8 @@ int32_t SectFE_ReduceBandwidth(SectionMesh* mesh)
                 const double v = sign * mesh->yz[2 * static_cast<size_t>(i) + axis];
                 const double bv = sign * mesh->yz[2 * static_cast<size_t>(best) + axis];
                 if (v > bv + 1e-8) best = i;
-                else if (std::fabs(v - bv) <= 1e-8 && nb[static_cast<size_t>(i)].size() < nb[static_cast<size_t>(best)].size())
+                else if (std::fabs(v - bv) <= 1e-8 &&
+                         nb[static_cast<size_t>(i)].size() < nb[static_cast<size_t>(best)].size())
                     best = i;
             }
             if (std::find(cands.begin(), cands.end(), best) == cands.end()) cands.push_back(best);
@@ -216,7 +220,7 @@ int32_t SectFE_ReduceBandwidth(SectionMesh* mesh)
 
     auto number = [&](int32_t start, std::vector<int32_t>* num) {
         num->assign(static_cast<size_t>(n), -1);
-        std::vector<int32_t> level;   // sweep of each numbered node
+        std::vector<int32_t> level;  // sweep of each numbered node
         level.assign(static_cast<size_t>(n), -1);
         int32_t next = 0, sweep = 0;
         (*num)[static_cast<size_t>(start)] = next++;
@@ -251,7 +255,8 @@ int32_t SectFE_ReduceBandwidth(SectionMesh* mesh)
     if (bestStart < 0) return b0;
     number(bestStart, &num);
     std::vector<double> yz(mesh->yz.size());
-    std::copy(mesh->yz.begin() + 2 * static_cast<ptrdiff_t>(n), mesh->yz.end(), yz.begin() + 2 * static_cast<ptrdiff_t>(n));
+    std::copy(mesh->yz.begin() + 2 * static_cast<ptrdiff_t>(n), mesh->yz.end(),
+              yz.begin() + 2 * static_cast<ptrdiff_t>(n));
     for (int32_t i = 0; i < n; i++) {
         yz[2 * static_cast<size_t>(num[static_cast<size_t>(i)])] = mesh->yz[2 * static_cast<size_t>(i)];
         yz[2 * static_cast<size_t>(num[static_cast<size_t>(i)]) + 1] = mesh->yz[2 * static_cast<size_t>(i) + 1];
@@ -429,8 +434,8 @@ bool Section_IntegrateMesh(SectionMesh* mesh, double* result)
     SCy += cy;
     SCz += cz;
     // Warping constant about the shear centre: the warping function less its mean and linear parts.
-    const double W = iu2[2] - ((iuz[2] * iuz[2] * Izz + iuy[2] * iuy[2] * Iyy - 2 * iuy[2] * iuz[2] * Iyz) / D +
-                               iu[2] * iu[2] / A);
+    const double W =
+        iu2[2] - ((iuz[2] * iuz[2] * Izz + iuy[2] * iuy[2] * Iyy - 2 * iuy[2] * iuz[2] * Iyz) / D + iu[2] * iu[2] / A);
 
     std::fill(result, result + SR_COUNT, 0.0);
     result[SR_AREA] = A;

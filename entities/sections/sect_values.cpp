@@ -18,27 +18,32 @@ constexpr double SECTION_PI = 3.14159265358979323846;
 constexpr int32_t MSG_SECTION_PREPARING = 11155, MSG_SECTION_COMPUTING = 11154;
 constexpr int32_t FIELD_AREA = 10501, FIELD_I1 = 10502, FIELD_I2 = 10503, FIELD_I12 = 10504, FIELD_J = 10505;
 constexpr int32_t FIELD_ASY = 10506, FIELD_ASZ = 10507, FIELD_NA_Y = 10517, FIELD_NA_Z = 10518;
-constexpr int32_t FIELD_WARP = 10519, FIELD_PERIM = 10520, FIELD_TAPER = 10521, FIELD_NA_BY = 10537, FIELD_NA_BZ = 10538;
-constexpr int32_t V_SECTION_AREA = 0, V_I1 = 1, V_I2 = 2, V_I12 = 3, V_J = 4, V_ASY = 5, V_ASZ = 6, V_NA = 16, V_WARP = 18;
+constexpr int32_t FIELD_WARP = 10519, FIELD_PERIM = 10520, FIELD_TAPER = 10521, FIELD_NA_BY = 10537,
+                  FIELD_NA_BZ = 10538;
+constexpr int32_t V_SECTION_AREA = 0, V_I1 = 1, V_I2 = 2, V_I12 = 3, V_J = 4, V_ASY = 5, V_ASZ = 6, V_NA = 16,
+                  V_WARP = 18;
 constexpr int32_t V_PERIM = 19, V_NA_B = 36;
 constexpr int32_t SECTION_MESH_MIN_ELEMENTS = 500;
 
 void AddShapeTriangles(SectionWork* w, int32_t shape)
 {
     static const int32_t rect[][3] = {{0, 1, 2}, {2, 3, 0}};
-    static const int32_t tube[][3] = {{0, 1, 5}, {5, 4, 0}, {1, 2, 6}, {6, 5, 1}, {2, 3, 7}, {7, 6, 2}, {3, 0, 4}, {4, 7, 3}};
+    static const int32_t tube[][3] = {{0, 1, 5}, {5, 4, 0}, {1, 2, 6}, {6, 5, 1},
+                                      {2, 3, 7}, {7, 6, 2}, {3, 0, 4}, {4, 7, 3}};
     static const int32_t hex[][3] = {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}};
     static const int32_t ibeam[][3] = {{0, 1, 2}, {2, 11, 0}, {3, 4, 9}, {9, 10, 3}, {8, 5, 6}, {6, 7, 8}};
     static const int32_t chan[][3] = {{0, 1, 2}, {2, 3, 0}, {0, 3, 4}, {4, 7, 0}, {4, 5, 6}, {6, 7, 4}};
     static const int32_t angle[][3] = {{0, 1, 2}, {2, 3, 0}, {0, 3, 4}, {4, 5, 0}};
     static const int32_t tee[][3] = {{0, 1, 2}, {2, 7, 0}, {6, 3, 4}, {4, 5, 6}};
-    auto add = [&](const int32_t (*t)[3], size_t n) {
+    auto add = [&](const int32_t(*t)[3], size_t n) {
         for (size_t i = 0; i < n; i++) Section_AddTriangle(w, t[i][0], t[i][1], t[i][2]);
     };
     const double R = w->prop.value[SECT_V_DIM], t = w->prop.value[SECT_V_DIM + 5];
     switch (shape) {
-    case SHAPE_RECT_BAR: case SHAPE_TRAP_BAR: add(rect, 2); break;
-    case SHAPE_RECT_TUBE: case SHAPE_TRAP_TUBE: add(tube, 8); break;
+    case SHAPE_RECT_BAR:
+    case SHAPE_TRAP_BAR: add(rect, 2); break;
+    case SHAPE_RECT_TUBE:
+    case SHAPE_TRAP_TUBE: add(tube, 8); break;
     case SHAPE_CIRC_BAR: Section_AddCircle(w, R, R); break;
     case SHAPE_CIRC_TUBE:
         Section_AddCircle(w, R, R);
@@ -54,7 +59,8 @@ void AddShapeTriangles(SectionWork* w, int32_t shape)
         Section_AddTriangle(w, 6, 11, 5);
         break;
     case SHAPE_I_BEAM: add(ibeam, 6); break;
-    case SHAPE_CHANNEL: case SHAPE_ZED: add(chan, 6); break;
+    case SHAPE_CHANNEL:
+    case SHAPE_ZED: add(chan, 6); break;
     case SHAPE_ANGLE: add(angle, 4); break;
     case SHAPE_TEE: add(tee, 4); break;
     case SHAPE_HAT:
@@ -75,8 +81,8 @@ void Out(HWND dlg, PropertyRecord* p, int32_t field, int32_t value, double v)
 
 // A loop of the outline, in straight pieces or one circle, for the temporary mesh.
 struct Curve {
-    double x0, y0, x1, y1;   // a line
-    double cx, cy, r;        // a circle when r > 0
+    double x0, y0, x1, y1;  // a line
+    double cx, cy, r;       // a circle when r > 0
     int32_t loop;
     double Length() const { return r > 0 ? 2 * SECTION_PI * r : std::hypot(x1 - x0, y1 - y0); }
 };
@@ -227,13 +233,19 @@ double Section_ShapePerimeter(int32_t shape, const PropertyRecord* prop)
 {
     const double* D = &prop->value[SECT_V_DIM];
     switch (shape) {
-    case SHAPE_RECT_BAR: case SHAPE_RECT_TUBE: return 2 * (D[0] + D[1]);
-    case SHAPE_TRAP_BAR: case SHAPE_TRAP_TUBE:
-        return D[1] + D[2] + 2 * std::sqrt(D[0] * D[0] + (D[2] - D[1]) * (D[2] - D[1]) / 4);
-    case SHAPE_CIRC_BAR: case SHAPE_CIRC_TUBE: return 2 * SECTION_PI * D[0];
-    case SHAPE_HEX_BAR: case SHAPE_HEX_TUBE: return 6 * D[0];
-    case SHAPE_I_BEAM: case SHAPE_CHANNEL: case SHAPE_ZED: return 2 * D[0] + D[1] + D[2] + (D[1] - D[5]) + (D[2] - D[5]);
-    case SHAPE_ANGLE: case SHAPE_TEE: return 2 * D[0] + 2 * D[1];
+    case SHAPE_RECT_BAR:
+    case SHAPE_RECT_TUBE: return 2 * (D[0] + D[1]);
+    case SHAPE_TRAP_BAR:
+    case SHAPE_TRAP_TUBE: return D[1] + D[2] + 2 * std::sqrt(D[0] * D[0] + (D[2] - D[1]) * (D[2] - D[1]) / 4);
+    case SHAPE_CIRC_BAR:
+    case SHAPE_CIRC_TUBE: return 2 * SECTION_PI * D[0];
+    case SHAPE_HEX_BAR:
+    case SHAPE_HEX_TUBE: return 6 * D[0];
+    case SHAPE_I_BEAM:
+    case SHAPE_CHANNEL:
+    case SHAPE_ZED: return 2 * D[0] + D[1] + D[2] + (D[1] - D[5]) + (D[2] - D[5]);
+    case SHAPE_ANGLE:
+    case SHAPE_TEE: return 2 * D[0] + 2 * D[1];
     case SHAPE_HAT: return 2 * D[2] + 2 * D[0] + 2 * (D[0] - D[5]);
     default: return 0;
     }

@@ -39,42 +39,51 @@ UnitsHooks s_hooks{};
 struct Conv {
     UnitFactorTable* t;
     void By(int32_t k, double* x) const { *x = *x * t->Factor(k) + t->Offset(k); }
-    void ByN(int32_t k, double* x, int32_t n) const {
+    void ByN(int32_t k, double* x, int32_t n) const
+    {
         for (int32_t i = 0; i < n; ++i) By(k, x + i);
     }
-    static void Div(double* x, double f) {
+    static void Div(double* x, double f)
+    {
         if (f != 0.0) *x /= f;
     }
-    void Power(double* x) const {
+    void Power(double* x) const
+    {
         *x = *x * t->BaseFactor(UNIT_E) + t->BaseOffset(UNIT_E);
         Div(x, t->BaseFactor(UNIT_T));
     }
-    void PowerPerArea(double* x) const {
+    void PowerPerArea(double* x) const
+    {
         Power(x);
         Div(x, t->Factor(UD_AREA));
     }
-    void PowerPerAreaDegree(double* x) const {
+    void PowerPerAreaDegree(double* x) const
+    {
         PowerPerArea(x);
         Div(x, t->Factor(UD_TEMPERATURE));
     }
-    void PowerPerDegree(double* x) const {
+    void PowerPerDegree(double* x) const
+    {
         Power(x);
         Div(x, t->Factor(UD_TEMPERATURE));
     }
-    void MassRate(double* x) const {
+    void MassRate(double* x) const
+    {
         *x = *x * t->Factor(UD_MASS) + t->Offset(UD_MASS);
         Div(x, t->BaseFactor(UNIT_T));
     }
     void Viscosity(double* x) const { *x *= t->Factor(UD_PRESSURE) * t->BaseFactor(UNIT_T); }
     void TempDifference(double* x) const { *x *= t->Factor(UD_TEMPERATURE); }
     void Time(double* x) const { *x = *x * t->BaseFactor(UNIT_T) + t->BaseOffset(UNIT_T); }
-    void Warping(double* x) const {
+    void Warping(double* x) const
+    {
         for (int32_t i = 0; i < 3; ++i) By(UD_AREA, x);
     }
 };
 
 // Every ID of a type in a set, read, changed by fn (true: write back), in ascending order.
-template <class Rec, class Fn> void ForEach(int32_t type, int32_t set, Fn fn) {
+template <class Rec, class Fn> void ForEach(int32_t type, int32_t set, Fn fn)
+{
     std::vector<int32_t> ids;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
@@ -90,7 +99,8 @@ template <class Rec, class Fn> void ForEach(int32_t type, int32_t set, Fn fn) {
     }
 }
 
-std::vector<int32_t> Ids(int32_t type, int32_t set) {
+std::vector<int32_t> Ids(int32_t type, int32_t set)
+{
     std::vector<int32_t> ids;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
@@ -98,11 +108,13 @@ std::vector<int32_t> Ids(int32_t type, int32_t set) {
     return ids;
 }
 
-bool IsLineOriented(int32_t t) {
+bool IsLineOriented(int32_t t)
+{
     return t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM || t == ELEM_GAP || t == ELEM_CURVED_TUBE;
 }
 
-void ConvertElements(const Conv& c) {
+void ConvertElements(const Conv& c)
+{
     ForEach<ElementRecord>(DBT_ELEMENT, SET_MAIN, [&](int32_t id, ElementRecord& e) {
         const int32_t t = e.elemType;
         if (IsLineOriented(t)) c.ByN(UD_LENGTH, e.orient, 3);
@@ -114,7 +126,8 @@ void ConvertElements(const Conv& c) {
         if (t == ELEM_RIGID && e.releaseB[0] != 0 && e.nodeListA != 0) {
             ForEach<NodeListEntry>(DBT_ID_TABLE, e.nodeListA, [&](int32_t, NodeListEntry& n) {
                 if (!(n.dof[3] || n.dof[4] || n.dof[5])) return false;
-                if (n.dof[0] || n.dof[1] || n.dof[2]) Msg_Print(MSGF_ERROR, MSG_ROTATIONAL_FACTOR, static_cast<long>(id));
+                if (n.dof[0] || n.dof[1] || n.dof[2])
+                    Msg_Print(MSGF_ERROR, MSG_ROTATIONAL_FACTOR, static_cast<long>(id));
                 c.By(UD_AREA, &n.factor);
                 return true;
             });
@@ -123,7 +136,8 @@ void ConvertElements(const Conv& c) {
     });
 }
 
-void ConvertMaterials(const Conv& c) {
+void ConvertMaterials(const Conv& c)
+{
     ForEach<MaterialRecord>(DBT_MATERIAL, SET_MAIN, [&](int32_t id, MaterialRecord& m) {
         if (m.matlType == MATL_LIBRARY_TYPE) {
             char name[21];
@@ -157,81 +171,156 @@ void ConvertMaterials(const Conv& c) {
     });
 }
 
-void MatrixEntries(const Conv& c, double* v, int32_t a, int32_t b, int32_t d) {
+void MatrixEntries(const Conv& c, double* v, int32_t a, int32_t b, int32_t d)
+{
     for (int32_t i : {0, 1, 2, 7, 8, 14}) c.By(a, v + i);
     for (int32_t i : {3, 4, 5, 9, 10, 11, 15, 16, 17}) c.By(b, v + i);
     for (int32_t i : {21, 22, 23, 28, 29, 35}) c.By(d, v + i);
 }
 
-void ConvertProperty(const Conv& c, PropertyRecord& p) {
+void ConvertProperty(const Conv& c, PropertyRecord& p)
+{
     double* v = p.value;
     const int32_t type = p.propType & 0xFF;
     switch (type) {
     case ELEM_ROD:
-        c.By(UD_AREA, v + 0); c.By(UD_INERTIA, v + 4); c.By(UD_LENGTH, v + 5); c.By(UD_MASS_PER_LEN, v + 7);
-        c.By(UD_FORCE, v + 8); c.By(UD_LENGTH, v + 19);
+        c.By(UD_AREA, v + 0);
+        c.By(UD_INERTIA, v + 4);
+        c.By(UD_LENGTH, v + 5);
+        c.By(UD_MASS_PER_LEN, v + 7);
+        c.By(UD_FORCE, v + 8);
+        c.By(UD_LENGTH, v + 19);
         break;
     case ELEM_BAR:
-        c.By(UD_AREA, v + 0); c.ByN(UD_INERTIA, v + 1, 4); c.ByN(UD_AREA, v + 5, 2); c.By(UD_MASS_PER_LEN, v + 7);
-        c.ByN(UD_LENGTH, v + 8, 8); c.By(UD_LENGTH, v + 19);
+        c.By(UD_AREA, v + 0);
+        c.ByN(UD_INERTIA, v + 1, 4);
+        c.ByN(UD_AREA, v + 5, 2);
+        c.By(UD_MASS_PER_LEN, v + 7);
+        c.ByN(UD_LENGTH, v + 8, 8);
+        c.By(UD_LENGTH, v + 19);
         break;
-    case ELEM_TUBE: c.ByN(UD_LENGTH, v, 2); c.By(UD_MASS_PER_LEN, v + 7); break;
+    case ELEM_TUBE:
+        c.ByN(UD_LENGTH, v, 2);
+        c.By(UD_MASS_PER_LEN, v + 7);
+        break;
     case ELEM_LINK:
-        c.ByN(UD_SPRING, v, 3); c.ByN(UD_SPRING_ROT, v + 3, 3); c.ByN(UD_SPRING, v + 6, 3);
-        c.ByN(UD_SPRING_ROT, v + 9, 3); c.PowerPerDegree(v + 21); c.By(UD_AREA, v + 22); c.By(UD_LENGTH, v + 23);
-        c.By(UD_CONDUCTIVITY, v + 24); c.By(UD_AREA, v + 30); c.PowerPerAreaDegree(v + 31); c.MassRate(v + 35);
-        c.By(UD_SPECIFIC_HEAT, v + 36); c.By(UD_AREA, v + 42);
+        c.ByN(UD_SPRING, v, 3);
+        c.ByN(UD_SPRING_ROT, v + 3, 3);
+        c.ByN(UD_SPRING, v + 6, 3);
+        c.ByN(UD_SPRING_ROT, v + 9, 3);
+        c.PowerPerDegree(v + 21);
+        c.By(UD_AREA, v + 22);
+        c.By(UD_LENGTH, v + 23);
+        c.By(UD_CONDUCTIVITY, v + 24);
+        c.By(UD_AREA, v + 30);
+        c.PowerPerAreaDegree(v + 31);
+        c.MassRate(v + 35);
+        c.By(UD_SPECIFIC_HEAT, v + 36);
+        c.By(UD_AREA, v + 42);
         break;
     case ELEM_BEAM:
-        c.By(UD_AREA, v + 0); c.ByN(UD_INERTIA, v + 1, 4); c.ByN(UD_AREA, v + 5, 2); c.By(UD_MASS_PER_LEN, v + 7);
-        c.ByN(UD_LENGTH, v + 8, 10); c.Warping(v + 18); c.By(UD_LENGTH, v + 19); c.ByN(UD_LENGTH, v + 36, 2);
+        c.By(UD_AREA, v + 0);
+        c.ByN(UD_INERTIA, v + 1, 4);
+        c.ByN(UD_AREA, v + 5, 2);
+        c.By(UD_MASS_PER_LEN, v + 7);
+        c.ByN(UD_LENGTH, v + 8, 10);
+        c.Warping(v + 18);
+        c.By(UD_LENGTH, v + 19);
+        c.ByN(UD_LENGTH, v + 36, 2);
         if (p.optionA != 0) {
-            c.By(UD_AREA, v + 20); c.ByN(UD_INERTIA, v + 21, 4); c.ByN(UD_AREA, v + 25, 2);
-            c.By(UD_MASS_PER_LEN, v + 27); c.ByN(UD_LENGTH, v + 28, 8); c.Warping(v + 38); c.By(UD_LENGTH, v + 39);
+            c.By(UD_AREA, v + 20);
+            c.ByN(UD_INERTIA, v + 21, 4);
+            c.ByN(UD_AREA, v + 25, 2);
+            c.By(UD_MASS_PER_LEN, v + 27);
+            c.ByN(UD_LENGTH, v + 28, 8);
+            c.Warping(v + 38);
+            c.By(UD_LENGTH, v + 39);
         }
         break;
     case ELEM_SPRING:
-        if (p.optionB == 0) { c.By(UD_SPRING_ROT, v + 0); c.By(UD_DAMPING_ROT, v + 1); }
-        else { c.By(UD_SPRING, v + 0); c.By(UD_DAMPING, v + 1); }
+        if (p.optionB == 0) {
+            c.By(UD_SPRING_ROT, v + 0);
+            c.By(UD_DAMPING_ROT, v + 1);
+        } else {
+            c.By(UD_SPRING, v + 0);
+            c.By(UD_DAMPING, v + 1);
+        }
         break;
     case ELEM_DOF_SPRING:
-        if (p.optionC < 4) { c.By(UD_SPRING, v + 0); c.By(UD_DAMPING, v + 1); }
-        else { c.By(UD_SPRING_ROT, v + 0); c.By(UD_DAMPING_ROT, v + 1); }
+        if (p.optionC < 4) {
+            c.By(UD_SPRING, v + 0);
+            c.By(UD_DAMPING, v + 1);
+        } else {
+            c.By(UD_SPRING_ROT, v + 0);
+            c.By(UD_DAMPING_ROT, v + 1);
+        }
         break;
     case ELEM_CURVED_BEAM:
-        c.By(UD_AREA, v + 0); c.ByN(UD_INERTIA, v + 1, 4); c.ByN(UD_AREA, v + 5, 2); c.By(UD_MASS_PER_LEN, v + 7);
-        c.ByN(UD_LENGTH, v + 8, 8); c.By(UD_LENGTH, v + 17); c.By(UD_LENGTH, v + 19);
+        c.By(UD_AREA, v + 0);
+        c.ByN(UD_INERTIA, v + 1, 4);
+        c.ByN(UD_AREA, v + 5, 2);
+        c.By(UD_MASS_PER_LEN, v + 7);
+        c.ByN(UD_LENGTH, v + 8, 8);
+        c.By(UD_LENGTH, v + 17);
+        c.By(UD_LENGTH, v + 19);
         break;
     case ELEM_GAP:
         // Gap stiffnesses are force per length.
-        c.By(UD_LENGTH, v + 0); c.ByN(UD_SPRING, v + 1, 3); c.By(UD_FORCE, v + 6); c.By(UD_LENGTH, v + 10);
+        c.By(UD_LENGTH, v + 0);
+        c.ByN(UD_SPRING, v + 1, 3);
+        c.By(UD_FORCE, v + 6);
+        c.By(UD_LENGTH, v + 10);
         break;
-    case ELEM_SHEAR: case ELEM_SHEAR_PARABOLIC: case ELEM_MEMBRANE: case ELEM_MEMBRANE_PARABOLIC:
-        c.By(UD_LENGTH, v + 0); c.By(UD_MASS_PER_AREA, v + 7);
+    case ELEM_SHEAR:
+    case ELEM_SHEAR_PARABOLIC:
+    case ELEM_MEMBRANE:
+    case ELEM_MEMBRANE_PARABOLIC:
+        c.By(UD_LENGTH, v + 0);
+        c.By(UD_MASS_PER_AREA, v + 7);
         break;
-    case ELEM_BENDING_PLATE: case ELEM_BENDING_PLATE_PARABOLIC: case ELEM_PLANE_STRAIN:
+    case ELEM_BENDING_PLATE:
+    case ELEM_BENDING_PLATE_PARABOLIC:
+    case ELEM_PLANE_STRAIN:
     case ELEM_PLANE_STRAIN_PARABOLIC:
-        c.By(UD_LENGTH, v + 0); c.By(UD_MASS_PER_AREA, v + 7); c.ByN(UD_LENGTH, v + 8, 2);
+        c.By(UD_LENGTH, v + 0);
+        c.By(UD_MASS_PER_AREA, v + 7);
+        c.ByN(UD_LENGTH, v + 8, 2);
         break;
-    case ELEM_PLATE: case ELEM_PLATE_PARABOLIC:
-        c.ByN(UD_LENGTH, v, 4); c.By(UD_MASS_PER_AREA, v + 7); c.ByN(UD_LENGTH, v + 8, 2);
+    case ELEM_PLATE:
+    case ELEM_PLATE_PARABOLIC:
+        c.ByN(UD_LENGTH, v, 4);
+        c.By(UD_MASS_PER_AREA, v + 7);
+        c.ByN(UD_LENGTH, v + 8, 2);
         break;
-    case ELEM_LAMINATE: case ELEM_LAMINATE_PARABOLIC:
-        c.By(UD_LENGTH, v + 0); c.By(UD_MASS_PER_AREA, v + 1); c.By(UD_PRESSURE, v + 2); c.By(UD_TEMPERATURE, v + 3);
+    case ELEM_LAMINATE:
+    case ELEM_LAMINATE_PARABOLIC:
+        c.By(UD_LENGTH, v + 0);
+        c.By(UD_MASS_PER_AREA, v + 1);
+        c.By(UD_PRESSURE, v + 2);
+        c.By(UD_TEMPERATURE, v + 3);
         for (int32_t k = 1; k <= PROP_MATERIAL_SLOTS; ++k)
             if (p.materialSlot[k - 1] != 0) c.By(UD_LENGTH, v + 8 + 2 * k);
         break;
     case ELEM_MASS: {
-        c.ByN(UD_MASS_INERTIA, v + 1, 6); c.By(UD_MASS, v + 7); c.By(UD_MASS, v + 11); c.By(UD_MASS, v + 12);
+        c.ByN(UD_MASS_INERTIA, v + 1, 6);
+        c.By(UD_MASS, v + 7);
+        c.By(UD_MASS, v + 11);
+        c.By(UD_MASS, v + 12);
         const int32_t kind = Csys_Type(p.csys);
         if (kind == 0) c.ByN(UD_LENGTH, v + 8, 3);
-        else if (kind == 1) { c.By(UD_LENGTH, v + 8); c.By(UD_LENGTH, v + 10); }
-        else if (kind == 2) c.By(UD_LENGTH, v + 8);
+        else if (kind == 1) {
+            c.By(UD_LENGTH, v + 8);
+            c.By(UD_LENGTH, v + 10);
+        } else if (kind == 2) c.By(UD_LENGTH, v + 8);
         break;
     }
     case ELEM_MASS_MATRIX: MatrixEntries(c, v, UD_MASS, UD_MASS_LEN, UD_MASS_INERTIA); break;
     case ELEM_STIFFNESS_MATRIX: MatrixEntries(c, v, UD_SPRING, UD_FORCE, UD_MOMENT); break;
-    case ELEM_CURVED_TUBE: c.ByN(UD_LENGTH, v, 2); c.By(UD_MASS_PER_LEN, v + 7); c.By(UD_LENGTH, v + 17); break;
+    case ELEM_CURVED_TUBE:
+        c.ByN(UD_LENGTH, v, 2);
+        c.By(UD_MASS_PER_LEN, v + 7);
+        c.By(UD_LENGTH, v + 17);
+        break;
     case ELEM_CONTACT_PAIR:
         if (v[100] == 1.0 || v[100] == 3.0) c.PowerPerAreaDegree(v + 101);
         break;
@@ -246,50 +335,107 @@ void ConvertProperty(const Conv& c, PropertyRecord& p) {
 }
 
 // Values 2 and 3 of a load with a thermostat are temperatures.
-void Thermostat(const Conv& c, LoadRecord& l) {
+void Thermostat(const Conv& c, LoadRecord& l)
+{
     if (l.option[2] != 0) c.ByN(UD_TEMPERATURE, l.value + 1, 2);
 }
 
 // Table of loads on geometry; false when the kind converts nothing.
-bool ConvertGeometryKind(const Conv& c, LoadRecord& l, int32_t dirMethod) {
+bool ConvertGeometryKind(const Conv& c, LoadRecord& l, int32_t dirMethod)
+{
     double* v = l.value;
     auto vec = [&](int32_t k) { c.ByN(k, v, dirMethod == 0 ? 3 : 1); };
     switch (l.kind) {
-    case 81: case 121: case 123: case 161: case 163: case 125: vec(UD_FORCE); break;
-    case 82: case 124: case 126: case 164: case 166: vec(UD_MOMENT); break;
-    case 83: case 127: case 167: vec(UD_LENGTH); break;
-    case 85: case 129: case 169: vec(UD_VELOCITY); break;
-    case 86: case 130: case 170: vec(UD_VELOCITY_ROT); break;
-    case 87: case 131: case 171: vec(UD_ACCELERATION); break;
-    case 88: case 132: case 172: vec(UD_ACCEL_ROT); break;
-    case 122: case 165: vec(UD_SPRING); break;
+    case 81:
+    case 121:
+    case 123:
+    case 161:
+    case 163:
+    case 125: vec(UD_FORCE); break;
+    case 82:
+    case 124:
+    case 126:
+    case 164:
+    case 166: vec(UD_MOMENT); break;
+    case 83:
+    case 127:
+    case 167: vec(UD_LENGTH); break;
+    case 85:
+    case 129:
+    case 169: vec(UD_VELOCITY); break;
+    case 86:
+    case 130:
+    case 170: vec(UD_VELOCITY_ROT); break;
+    case 87:
+    case 131:
+    case 171: vec(UD_ACCELERATION); break;
+    case 88:
+    case 132:
+    case 172: vec(UD_ACCEL_ROT); break;
+    case 122:
+    case 165: vec(UD_SPRING); break;
     case 162: vec(UD_PRESSURE); break;
-    case 89: case 133: case 139: case 173: case 179: c.By(UD_TEMPERATURE, v + 2); break;
-    case 90: case 134: case 136: case 174: case 176: case 91: case 137: case 177:
+    case 89:
+    case 133:
+    case 139:
+    case 173:
+    case 179: c.By(UD_TEMPERATURE, v + 2); break;
+    case 90:
+    case 134:
+    case 136:
+    case 174:
+    case 176:
+    case 91:
+    case 137:
+    case 177:
         c.Power(v);
         Thermostat(c, l);
         break;
-    case 135: c.Power(v); Thermostat(c, l); Conv::Div(v, c.t->Factor(UD_LENGTH)); break;
-    case 175: c.Power(v); Thermostat(c, l); Conv::Div(v, c.t->Factor(UD_AREA)); break;
+    case 135:
+        c.Power(v);
+        Thermostat(c, l);
+        Conv::Div(v, c.t->Factor(UD_LENGTH));
+        break;
+    case 175:
+        c.Power(v);
+        Thermostat(c, l);
+        Conv::Div(v, c.t->Factor(UD_AREA));
+        break;
     case 178:
         // Per-corner pressures on surfaces are all pressures, as on elements.
         c.ByN(UD_PRESSURE, v, l.option[0] != 0 ? 4 : 1);
         break;
-    case 92: case 93: case 144: case 145: case 184: case 185: case 138: c.By(UD_PRESSURE, v); break;
-    case 140: case 180:
+    case 92:
+    case 93:
+    case 144:
+    case 145:
+    case 184:
+    case 185:
+    case 138: c.By(UD_PRESSURE, v); break;
+    case 140:
+    case 180:
         c.PowerPerArea(v);
         if (l.option[2] != 0) c.ByN(UD_TEMPERATURE, v + 1, 2);
         else if (l.option[0] != 0) c.By(UD_TEMPERATURE, v + 2);
         break;
-    case 141: case 181: c.PowerPerAreaDegree(v); break;
-    case 142: case 182: if (l.option[0] == 0) c.By(UD_TEMPERATURE, v + 2); break;
-    case 143: case 183: c.By(UD_HEAT_GEN, v); Thermostat(c, l); break;
+    case 141:
+    case 181: c.PowerPerAreaDegree(v); break;
+    case 142:
+    case 182:
+        if (l.option[0] == 0) c.By(UD_TEMPERATURE, v + 2);
+        break;
+    case 143:
+    case 183:
+        c.By(UD_HEAT_GEN, v);
+        Thermostat(c, l);
+        break;
     default: return false;
     }
     return true;
 }
 
-bool ConvertLoadKind(const Conv& c, LoadRecord& l) {
+bool ConvertLoadKind(const Conv& c, LoadRecord& l)
+{
     double* v = l.value;
     switch (l.kind) {
     case 1: c.ByN(UD_FORCE, v, 3); break;
@@ -299,11 +445,18 @@ bool ConvertLoadKind(const Conv& c, LoadRecord& l) {
     case 6: c.ByN(UD_VELOCITY_ROT, v, 3); break;
     case 7: c.ByN(UD_ACCELERATION, v, 3); break;
     case 8: c.ByN(UD_ACCEL_ROT, v, 3); break;
-    case 10: case 11: c.Power(v); Thermostat(c, l); break;
-    case 13: case 14: c.By(UD_PRESSURE, v); break;
-    case 41: c.ByN(UD_SPRING, v, 2); break;   // force per length at both ends
+    case 10:
+    case 11:
+        c.Power(v);
+        Thermostat(c, l);
+        break;
+    case 13:
+    case 14: c.By(UD_PRESSURE, v); break;
+    case 41: c.ByN(UD_SPRING, v, 2); break;  // force per length at both ends
     case 42: c.ByN(UD_PRESSURE, v, l.option[0] != 0 ? 4 : 1); break;
-    case 44: case 46: case 47: {
+    case 44:
+    case 46:
+    case 47: {
         const int32_t saved = l.kind;
         l.kind = saved == 44 ? 140 : saved == 46 ? 142 : 143;
         ConvertGeometryKind(c, l, 1);
@@ -311,15 +464,18 @@ bool ConvertLoadKind(const Conv& c, LoadRecord& l) {
         break;
     }
     case 45:
-        if (l.option[0] != 0) { c.MassRate(v); c.By(UD_LENGTH, v + 1); }
-        else c.PowerPerAreaDegree(v);
+        if (l.option[0] != 0) {
+            c.MassRate(v);
+            c.By(UD_LENGTH, v + 1);
+        } else c.PowerPerAreaDegree(v);
         break;
     default: return false;
     }
     return true;
 }
 
-void ConvertLoads(const Conv& c) {
+void ConvertLoads(const Conv& c)
+{
     ForEach<LoadSetRecord>(DBT_LOAD_SET, SET_MAIN, [&](int32_t, LoadSetRecord& s) {
         c.By(UD_TEMPERATURE, &s.defaultTemperature);
         c.ByN(UD_ACCELERATION, s.accel, 3);
@@ -343,17 +499,25 @@ void ConvertLoads(const Conv& c) {
             });
 }
 
-void ConvertFunctions(const Conv& c) {
+void ConvertFunctions(const Conv& c)
+{
     ForEach<FunctionRecord>(DBT_FUNCTION, SET_MAIN, [&](int32_t id, FunctionRecord& f) {
         const int32_t type = f.funcType;
         ForEach<FunctionPointRecord>(DBT_FUNCTION_POINTS, id, [&](int32_t, FunctionPointRecord& p) {
             switch (type) {
             case 1: c.Time(&p.x); break;
-            case 2: case 5: c.By(UD_TEMPERATURE, &p.x); break;
-            case 3: case 6: case 7: case 8: case 9: case 10: c.By(UD_VELOCITY_ROT, &p.x); break;
+            case 2:
+            case 5: c.By(UD_TEMPERATURE, &p.x); break;
+            case 3:
+            case 6:
+            case 7:
+            case 8:
+            case 9:
+            case 10: c.By(UD_VELOCITY_ROT, &p.x); break;
             case 4: c.By(UD_PRESSURE, &p.x); break;
             case 11: c.By(UD_LENGTH, &p.x); break;
-            case 13: case 14: c.By(UD_PRESSURE, &p.y); break;
+            case 13:
+            case 14: c.By(UD_PRESSURE, &p.y); break;
             default: return false;
             }
             return true;
@@ -363,7 +527,8 @@ void ConvertFunctions(const Conv& c) {
 }
 
 // Records of the thermal solver's data: fields by byte offset.
-void ConvertThermalData(const Conv& c) {
+void ConvertThermalData(const Conv& c)
+{
     const int32_t size = Db_RecordSize(DBT_THERMAL_DATA);
     if (size < 288) return;
     for (int32_t set = Db_NextSet(0, DBT_THERMAL_DATA, DB_SEEK_AT_OR_AFTER, ID_MIN); !Id_IsNone(set);
@@ -385,8 +550,9 @@ void ConvertThermalData(const Conv& c) {
                 field(232, by(UD_TEMPERATURE));
                 field(248, [&c](double* x) { c.Time(x); });
             } else {
-                const int32_t kinds[] = {UD_SPECIFIC_HEAT, UD_CONDUCTIVITY, UD_THERMAL_EXPANSION, UD_ENERGY_PER_MASS,
-                                         UD_PRESSURE, UD_VELOCITY, UD_ACCELERATION, UD_AREA, UD_DENSITY};
+                const int32_t kinds[] = {UD_SPECIFIC_HEAT,   UD_CONDUCTIVITY, UD_THERMAL_EXPANSION,
+                                         UD_ENERGY_PER_MASS, UD_PRESSURE,     UD_VELOCITY,
+                                         UD_ACCELERATION,    UD_AREA,         UD_DENSITY};
                 for (int32_t i = 0; i < 9; ++i) field(216 + 8 * i, by(kinds[i]));
             }
             at = id;
@@ -395,7 +561,8 @@ void ConvertThermalData(const Conv& c) {
     }
 }
 
-void ConvertHeader(const Conv& c) {
+void ConvertHeader(const Conv& c)
+{
     ModelHeader* h = Db_Header();
     h->extentsStale = 1;
     c.ByN(UD_LENGTH, h->lastPosition, 3);
@@ -419,17 +586,22 @@ void Units_SetHooks(const UnitsHooks* hooks) { s_hooks = hooks ? *hooks : UnitsH
 
 void Units_Reset() { s_hooks = UnitsHooks{}; }
 
-void Units_Convert(UnitFactorTable* table) {
+void Units_Convert(UnitFactorTable* table)
+{
     const Conv c{table};
     ForEach<PointRecord>(DBT_POINT, SET_MAIN, [&](int32_t, PointRecord& p) {
-        c.By(UD_LENGTH, &p.x); c.By(UD_LENGTH, &p.y); c.By(UD_LENGTH, &p.z);
+        c.By(UD_LENGTH, &p.x);
+        c.By(UD_LENGTH, &p.y);
+        c.By(UD_LENGTH, &p.z);
         return true;
     });
     if (s_hooks.scaleSolids != nullptr) s_hooks.scaleSolids(table->Factor(UD_LENGTH));
     if (s_hooks.refacetSolidFaces != nullptr) s_hooks.refacetSolidFaces();
     Db_DeleteAllSets(DBT_EDGE_FACETS);
     ForEach<NodeRecord>(DBT_NODE, SET_MAIN, [&](int32_t, NodeRecord& n) {
-        c.By(UD_LENGTH, &n.x); c.By(UD_LENGTH, &n.y); c.By(UD_LENGTH, &n.z);
+        c.By(UD_LENGTH, &n.x);
+        c.By(UD_LENGTH, &n.y);
+        c.By(UD_LENGTH, &n.z);
         return true;
     });
     ConvertElements(c);

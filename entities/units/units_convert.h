@@ -9,13 +9,13 @@
 struct UnitFactorTable;
 
 struct UnitsHooks {
-    void (*scaleSolids)(double lengthFactor);   // every solid body's scale times the factor
-    void (*refacetSolidFaces)();                // faces of solids tessellated again
+    void (*scaleSolids)(double lengthFactor);  // every solid body's scale times the factor
+    void (*refacetSolidFaces)();               // faces of solids tessellated again
     // The outline of a section (set), its points' first two doubles times the factor.
     void (*scaleSectionOutline)(int32_t outlineSet, double lengthFactor);
 };
-void Units_SetHooks(const UnitsHooks* hooks);   // null: none
+void Units_SetHooks(const UnitsHooks* hooks);  // null: none
 
 void Units_Convert(UnitFactorTable* table);
 
-void Units_Reset();   // tests: no hooks
+void Units_Reset();  // tests: no hooks

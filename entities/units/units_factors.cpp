@@ -24,14 +24,16 @@ constexpr int32_t MSG_NOT_VALID = 10274, MSG_BAD_LINE = 29051, MSG_CANNOT_OPEN =
 constexpr int32_t LINE_SIZE = 161;
 constexpr const char* KIND = "Conversion Factor";
 
-std::string Header(double version) {
+std::string Header(double version)
+{
     char text[256];
     std::snprintf(text, sizeof text, "%s Version %G %s Library", Shell_Caption(), version, KIND);
     return text;
 }
 
 // The header line of 7.1, or of an older version from 4.0 in steps of 0.1; the caption may differ.
-bool HeaderMatches(const char* line) {
+bool HeaderMatches(const char* line)
+{
     for (int32_t tenth = 40; tenth <= 71; ++tenth) {
         const std::string want = Header(tenth / 10.0);
         const size_t at = want.find("Version ");
@@ -41,20 +43,23 @@ bool HeaderMatches(const char* line) {
 }
 
 // The file is refused as a whole; a line that could not be read is named after the file.
-void Refuse(const char* path, UnitFactorTable* t, const char* badLine = nullptr) {
+void Refuse(const char* path, UnitFactorTable* t, const char* badLine = nullptr)
+{
     Units_Reset(t);
     Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID, path, Header(MODEL_VERSION).c_str());
     if (badLine != nullptr) Msg_Print(MSGF_ERROR, MSG_BAD_LINE, badLine);
 }
 
 // "a b" exactly two numbers (and nothing after them).
-bool ParsePair(const char* line, double* a, double* b) {
-    if (std::strlen(line) >= LINE_SIZE - 1) return false;   // cut by the reader: not the whole line
+bool ParsePair(const char* line, double* a, double* b)
+{
+    if (std::strlen(line) >= LINE_SIZE - 1) return false;  // cut by the reader: not the whole line
     char extra = 0;
     return std::sscanf(line, "%lG %lG %c", a, b, &extra) == 2 && std::isfinite(*a) && std::isfinite(*b);
 }
 
-bool ParseOverride(const char* line, int32_t* k, double* a, double* b) {
+bool ParseOverride(const char* line, int32_t* k, double* a, double* b)
+{
     if (std::strlen(line) >= LINE_SIZE - 1) return false;
     char* end = nullptr;
     errno = 0;
@@ -67,7 +72,8 @@ bool ParseOverride(const char* line, int32_t* k, double* a, double* b) {
 
 }  // namespace
 
-void Units_Reset(UnitFactorTable* t) {
+void Units_Reset(UnitFactorTable* t)
+{
     for (int32_t k = 0; k < UNITS_BASE; ++k) {
         t->BaseFactor(k) = 1.0;
         t->BaseOffset(k) = 0.0;
@@ -78,14 +84,36 @@ void Units_Reset(UnitFactorTable* t) {
     }
 }
 
-void Units_Derive(UnitFactorTable* t) {
+void Units_Derive(UnitFactorTable* t)
+{
     const double L = t->BaseFactor(UNIT_L), F = t->BaseFactor(UNIT_F), T = t->BaseFactor(UNIT_T),
                  M = t->BaseFactor(UNIT_M), Q = t->BaseFactor(UNIT_TEMP), E = t->BaseFactor(UNIT_E);
-    const double f[UNITS_DERIVED] = {
-        L,          L * L,          L * L * L * L, F,         F * L,     F / L,          F * L,
-        F / (L * L), L / (T * T),   1.0 / (T * T), 1.0 / T,  F * T / L, F * T,          M,
-        M * L,      M / L,          M / (L * L),   M / (L * L * L), M * L * L, Q,        1.0 / Q,
-        E / (T * L * Q), E / (M * Q), E / (T * L * L * L), L / T, E / M};
+    const double f[UNITS_DERIVED] = {L,
+                                     L * L,
+                                     L * L * L * L,
+                                     F,
+                                     F * L,
+                                     F / L,
+                                     F * L,
+                                     F / (L * L),
+                                     L / (T * T),
+                                     1.0 / (T * T),
+                                     1.0 / T,
+                                     F * T / L,
+                                     F * T,
+                                     M,
+                                     M * L,
+                                     M / L,
+                                     M / (L * L),
+                                     M / (L * L * L),
+                                     M * L * L,
+                                     Q,
+                                     1.0 / Q,
+                                     E / (T * L * Q),
+                                     E / (M * Q),
+                                     E / (T * L * L * L),
+                                     L / T,
+                                     E / M};
     for (int32_t k = 0; k < UNITS_DERIVED; ++k) {
         t->Factor(k) = f[k];
         t->Offset(k) = 0.0;
@@ -96,7 +124,8 @@ void Units_Derive(UnitFactorTable* t) {
     t->Offset(UD_TEMPERATURE) = t->BaseOffset(UNIT_TEMP);
 }
 
-void Units_Invert(UnitFactorTable* t) {
+void Units_Invert(UnitFactorTable* t)
+{
     auto invert = [](double* factor, double* offset) {
         if (!(std::fabs(*factor) > 1e-15)) return;
         *offset = -*offset / *factor;
@@ -106,7 +135,8 @@ void Units_Invert(UnitFactorTable* t) {
     for (int32_t k = 0; k < UNITS_DERIVED; ++k) invert(&t->Factor(k), &t->Offset(k));
 }
 
-bool Units_LoadFactors(const char* path, UnitFactorTable* t) {
+bool Units_LoadFactors(const char* path, UnitFactorTable* t)
+{
     Units_Reset(t);
     if (!Txt_Open(path, TXT_SKIP_EMPTY | TXT_TRIM, 0, LINE_SIZE)) return false;
     char line[LINE_SIZE] = "";
@@ -119,7 +149,7 @@ bool Units_LoadFactors(const char* path, UnitFactorTable* t) {
     UnitFactorTable read = *t;
     for (int32_t k = 0; k < UNITS_BASE; ++k) {
         line[0] = '\0';
-        if (Txt_AtEnd()) break;   // a short file keeps the remaining base factors at 1
+        if (Txt_AtEnd()) break;  // a short file keeps the remaining base factors at 1
         Txt_ReadLine(line);
         if (!ParsePair(line, &read.BaseFactor(k), &read.BaseOffset(k))) {
             Txt_Close();
@@ -154,7 +184,8 @@ bool Units_LoadFactors(const char* path, UnitFactorTable* t) {
     return true;
 }
 
-bool Units_SaveFactors(const char* path, UnitFactorTable* t) {
+bool Units_SaveFactors(const char* path, UnitFactorTable* t)
+{
     if (!OutFile_Open(path, false)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN, path, std::strerror(OutFile_Error()));
         return false;

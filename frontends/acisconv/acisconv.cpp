@@ -23,7 +23,8 @@
 
 namespace {
 
-bool Checked(const TopoDS_Shape& s, bool stringent) {
+bool Checked(const TopoDS_Shape& s, bool stringent)
+{
     try {
         return BRepCheck_Analyzer(s, stringent ? Standard_True : Standard_False).IsValid();
     } catch (const Standard_Failure&) {
@@ -34,19 +35,22 @@ bool Checked(const TopoDS_Shape& s, bool stringent) {
 // The progress line, rewritten in place: the body (model) and its solids (lumps, handled
 // together), then the stage with its percentage where it has one.
 // total < 0 for a stage without a percentage.
-void Progress(int body, int bodies, int lumps, const char* stage, int done, int total) {
+void Progress(int body, int bodies, int lumps, const char* stage, int done, int total)
+{
     std::printf("\rModel %1d of %1d,  Lump %1d of %1d,   %s", body, bodies, lumps, lumps, stage);
     if (total >= 0) std::printf("%4d%%", total > 0 ? done * 100 / total : 0);
     std::fflush(stdout);
 }
 
-int Lumps(const TopoDS_Shape& s) {
+int Lumps(const TopoDS_Shape& s)
+{
     int n = 0;
     for (TopExp_Explorer e(s, TopAbs_SOLID); e.More(); e.Next()) ++n;
     return n > 0 ? n : 1;
 }
 
-int Finish(int status, int failedFaces, int allFaces) {
+int Finish(int status, int failedFaces, int allFaces)
+{
     if (status < 0) {
         std::printf("\n\nConversion interrupted\n\n");
         return ACISCONV_FAILED;
@@ -68,11 +72,11 @@ int Finish(int status, int failedFaces, int allFaces) {
     return ACISCONV_FAILED;
 }
 
-int Convert(const AcisParams& p) {
+int Convert(const AcisParams& p)
+{
     std::vector<TopoDS_Shape> bodies;
     if (!Fe_ReadPartFile(p.head.inputPath, &bodies)) {
-        Fe_Log("Error: %s is not a part file of either engine (files of other kernels are not read)",
-               p.head.inputPath);
+        Fe_Log("Error: %s is not a part file of either engine (files of other kernels are not read)", p.head.inputPath);
         return Finish(0, 0, 0);
     }
     if (!(p.scale > 0) || !std::isfinite(p.scale)) {
@@ -127,7 +131,7 @@ int Convert(const AcisParams& p) {
             failedFaces += faces - kept;
             Fe_Log("Warning: body %d kept as %d of its %d faces", i + 1, kept, faces);
         } else {
-            out.push_back(s);   // kept as it is, invalid
+            out.push_back(s);  // kept as it is, invalid
         }
     }
     Progress(n, n, n > 0 ? Lumps(bodies[n - 1]) : 1, "Post-processing...     ", 0, -1);
@@ -141,7 +145,8 @@ int Convert(const AcisParams& p) {
 
 }  // namespace
 
-int Acisconv_Run(const AcisParams& p) {
+int Acisconv_Run(const AcisParams& p)
+{
     std::FILE* log = Fe_OpenLog(p.head.logPath, "acisconv: cannot open the log file %s");
     Fe_SetLog(log);
     int result = ACISCONV_FAILED;

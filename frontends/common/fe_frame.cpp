@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-bool Fe_CheckRecord(const void* data, size_t n, int32_t size) {
+bool Fe_CheckRecord(const void* data, size_t n, int32_t size)
+{
     if (data == nullptr || size < FE_PATH_FIELDS[2] + FE_PATH_SIZE || n != static_cast<size_t>(size)) return false;
     const char* bytes = static_cast<const char*>(data);
     for (int32_t at : FE_PATH_FIELDS)
@@ -16,7 +17,8 @@ bool Fe_CheckRecord(const void* data, size_t n, int32_t size) {
     return true;
 }
 
-bool Fe_ReadRecord(int argc, const char* const* argv, void* record, int32_t size) {
+bool Fe_ReadRecord(int argc, const char* const* argv, void* record, int32_t size)
+{
     if (record == nullptr || size <= 0) return false;
     std::memset(record, 0, static_cast<size_t>(size));
     if (argc != 2 || argv == nullptr || argv[1] == nullptr) return false;
@@ -38,11 +40,10 @@ bool Fe_ReadRecord(int argc, const char* const* argv, void* record, int32_t size
     return true;
 }
 
-const char* Fe_RecordPath(const void* record, int32_t offset) {
-    return static_cast<const char*>(record) + offset;
-}
+const char* Fe_RecordPath(const void* record, int32_t offset) { return static_cast<const char*>(record) + offset; }
 
-std::FILE* Fe_OpenLog(const char* path, const char* note) {
+std::FILE* Fe_OpenLog(const char* path, const char* note)
+{
     std::FILE* f = path != nullptr && path[0] != '\0' ? std::fopen(path, "w") : nullptr;
     if (f == nullptr && note != nullptr) {
         std::printf(note, path != nullptr ? path : "");
@@ -52,7 +53,8 @@ std::FILE* Fe_OpenLog(const char* path, const char* note) {
     return f;
 }
 
-bool Fe_BeginOutput(const char* finalPath, char* out) {
+bool Fe_BeginOutput(const char* finalPath, char* out)
+{
     out[0] = '\0';
     if (finalPath == nullptr || finalPath[0] == '\0') return false;
     const size_t n = std::strlen(finalPath);
@@ -77,7 +79,8 @@ bool Fe_BeginOutput(const char* finalPath, char* out) {
     return shared;
 }
 
-bool Fe_FinishOutput(const char* tempPath, const char* finalPath, bool ok) {
+bool Fe_FinishOutput(const char* tempPath, const char* finalPath, bool ok)
+{
     if (tempPath == nullptr || tempPath[0] == '\0') return false;
     if (ok) {
         struct stat st;

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 constexpr int32_t FE_PATH_SIZE = 260;
-constexpr int32_t FE_PATH_FIELDS[3] = {1, 261, 521};   // input, output and log paths
+constexpr int32_t FE_PATH_FIELDS[3] = {1, 261, 521};  // input, output and log paths
 
 // True when n bytes are a record of exactly size bytes whose three path fields each end in a
 // NUL; a shorter or longer block, or a path without its end, would be read with a garbage tail.

@@ -13,7 +13,8 @@ struct FeKeys {
 FeKeys s_keys;
 }  // namespace
 
-void Fe_KeysBegin() {
+void Fe_KeysBegin()
+{
     if (s_keys.watching) return;
     if (::isatty(0) != 1 || ::tcgetattr(0, &s_keys.saved) != 0) return;
     termios raw = s_keys.saved;
@@ -23,13 +24,15 @@ void Fe_KeysBegin() {
     s_keys.watching = ::tcsetattr(0, TCSANOW, &raw) == 0;
 }
 
-void Fe_KeysEnd() {
+void Fe_KeysEnd()
+{
     if (!s_keys.watching) return;
     ::tcsetattr(0, TCSANOW, &s_keys.saved);
     s_keys.watching = false;
 }
 
-bool Fe_EscPressed() {
+bool Fe_EscPressed()
+{
     if (!s_keys.watching) return false;
     pollfd fd{0, POLLIN, 0};
     unsigned char key = 0;

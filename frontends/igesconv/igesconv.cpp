@@ -35,23 +35,40 @@ namespace {
 enum RootKind { ROOT_CURVE, ROOT_UNTRIMMED, ROOT_TRIMMED, ROOT_SOLID, ROOT_OTHER };
 
 // The class of a root entity by its IGES type number.
-RootKind KindOf(int type) {
+RootKind KindOf(int type)
+{
     switch (type) {
-        case 100: case 102: case 104: case 106: case 110: case 112: case 126: case 130:
-            return ROOT_CURVE;
-        case 108: case 114: case 118: case 120: case 122: case 128: case 140:
-        case 190: case 192: case 194: case 196: case 198:
-            return ROOT_UNTRIMMED;
-        case 143: case 144: case 510: case 514:
-            return ROOT_TRIMMED;
-        case 186:
-            return ROOT_SOLID;
-        default:
-            return ROOT_OTHER;
+    case 100:
+    case 102:
+    case 104:
+    case 106:
+    case 110:
+    case 112:
+    case 126:
+    case 130: return ROOT_CURVE;
+    case 108:
+    case 114:
+    case 118:
+    case 120:
+    case 122:
+    case 128:
+    case 140:
+    case 190:
+    case 192:
+    case 194:
+    case 196:
+    case 198: return ROOT_UNTRIMMED;
+    case 143:
+    case 144:
+    case 510:
+    case 514: return ROOT_TRIMMED;
+    case 186: return ROOT_SOLID;
+    default: return ROOT_OTHER;
     }
 }
 
-int Import(const IgesParams& p) {
+int Import(const IgesParams& p)
+{
     // The trim-curve choice: 2D curves, 3D curves, or the file's own preference.
     Interface_Static::SetIVal("read.surfacecurve.mode", p.trimCurves == 1 ? 2 : p.trimCurves == 2 ? 3 : 0);
     IGESControl_Reader reader;
@@ -77,7 +94,8 @@ int Import(const IgesParams& p) {
     for (int i = 1; i <= reader.NbShapes(); ++i) {
         FeShapeClasses c;
         Fe_ClassifyShape(reader.Shape(i), &c);
-        for (const auto* list : {&c.solids, &c.sheets, &c.wires}) bodies.insert(bodies.end(), list->begin(), list->end());
+        for (const auto* list : {&c.solids, &c.sheets, &c.wires})
+            bodies.insert(bodies.end(), list->begin(), list->end());
     }
     if (bodies.empty()) {
         Fe_Log("Error: the IGES file gave no bodies");
@@ -92,7 +110,8 @@ int Import(const IgesParams& p) {
     return IGESCONV_DONE;
 }
 
-int Export(const IgesParams& p) {
+int Export(const IgesParams& p)
+{
     std::vector<TopoDS_Shape> bodies;
     if (!Fe_ReadPartFile(p.inputPath, &bodies)) {
         std::printf("Error reading Parasolid file! Error code %d\n", static_cast<int>(KN_RECEIVE_CORRUPT));
@@ -148,7 +167,8 @@ int Export(const IgesParams& p) {
 
 }  // namespace
 
-int Igesconv_Run(const IgesParams& p) {
+int Igesconv_Run(const IgesParams& p)
+{
     std::FILE* log = Fe_OpenLog(p.logPath, "Can't open log file");
     Fe_SetLog(log);
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));

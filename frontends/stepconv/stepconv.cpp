@@ -65,7 +65,8 @@ enum : int {
 };
 
 // path with ext appended when its last component has no extension; false when it does not fit.
-bool WithDefaultExt(const char* path, const char* ext, char* out) {
+bool WithDefaultExt(const char* path, const char* ext, char* out)
+{
     const char* slash = std::strrchr(path, '/');
     const char* dot = std::strrchr(path, '.');
     const bool hasExt = dot != nullptr && (slash == nullptr || dot > slash);
@@ -73,7 +74,8 @@ bool WithDefaultExt(const char* path, const char* ext, char* out) {
     return n > 0 && n < FE_PATH_SIZE;
 }
 
-bool AllPlanar(const TopoDS_Shape& s) {
+bool AllPlanar(const TopoDS_Shape& s)
+{
     for (TopExp_Explorer e(s, TopAbs_FACE); e.More(); e.Next()) {
         Handle(Geom_Surface) g = BRep_Tool::Surface(TopoDS::Face(e.Current()));
         if (g.IsNull() || !g->IsKind(STANDARD_TYPE(Geom_Plane))) return false;
@@ -81,14 +83,16 @@ bool AllPlanar(const TopoDS_Shape& s) {
     return true;
 }
 
-TopoDS_Shape Fixed(const TopoDS_Shape& s) {
+TopoDS_Shape Fixed(const TopoDS_Shape& s)
+{
     Handle(ShapeFix_Shape) fix = new ShapeFix_Shape(s);
     fix->Perform();
     return fix->Shape();
 }
 
 // Sews free faces and shells; closed shells become solids.
-void Stitch(FeShapeClasses* c, double tolerance) {
+void Stitch(FeShapeClasses* c, double tolerance)
+{
     if (c->sheets.empty()) return;
     BRepBuilderAPI_Sewing sew(tolerance > 0 ? tolerance : 1e-6);
     for (const TopoDS_Shape& s : c->sheets) sew.Add(s);
@@ -115,7 +119,8 @@ void Stitch(FeShapeClasses* c, double tolerance) {
     Fe_Log("Stitch into Solid: %d solid(s) made, %d sheet(s) left", made, static_cast<int>(sheets.size()));
 }
 
-int Import(const StepParams& p, const char* output) {
+int Import(const StepParams& p, const char* output)
+{
     const uint8_t* o = p.advanced;
     const double tolerance = p.tolerance1 > 0 ? p.tolerance1 : p.tolerance2;
     if (tolerance > 0 && tolerance < 1) {
@@ -142,8 +147,9 @@ int Import(const StepParams& p, const char* output) {
     if (o[OPT_SURFACES] || o[OPT_BOUNDED] || o[OPT_RECT]) kept.sheets = all.sheets;
     if (o[OPT_WIRE3] || o[OPT_WIRE2]) kept.wires = all.wires;
     Fe_Log("Read: %d solid(s), %d sheet(s), %d wire(s); kept %d, %d, %d", static_cast<int>(all.solids.size()),
-        static_cast<int>(all.sheets.size()), static_cast<int>(all.wires.size()), static_cast<int>(kept.solids.size()),
-        static_cast<int>(kept.sheets.size()), static_cast<int>(kept.wires.size()));
+           static_cast<int>(all.sheets.size()), static_cast<int>(all.wires.size()),
+           static_cast<int>(kept.solids.size()), static_cast<int>(kept.sheets.size()),
+           static_cast<int>(kept.wires.size()));
     if (o[OPT_STITCH]) Stitch(&kept, tolerance);
     if (o[OPT_FIX_ORIENT]) {
         for (TopoDS_Shape& s : kept.sheets) s = Fixed(s);
@@ -160,7 +166,8 @@ int Import(const StepParams& p, const char* output) {
         if (o[n.option]) Fe_Log("Warning: %s: not applied", n.label);
 
     std::vector<TopoDS_Shape> out;
-    for (const auto* list : {&kept.solids, &kept.sheets, &kept.wires}) out.insert(out.end(), list->begin(), list->end());
+    for (const auto* list : {&kept.solids, &kept.sheets, &kept.wires})
+        out.insert(out.end(), list->begin(), list->end());
     if (o[OPT_CHECK_OUT]) {
         int bad = 0;
         for (const TopoDS_Shape& s : out) bad += Fe_ShapeValid(s) ? 0 : 1;
@@ -180,7 +187,8 @@ int Import(const StepParams& p, const char* output) {
 
 Handle(TCollection_HAsciiString) Text(const char* s) { return new TCollection_HAsciiString(s); }
 
-int Export(const StepParams& p) {
+int Export(const StepParams& p)
+{
     std::vector<TopoDS_Shape> bodies;
     if (!Fe_ReadPartFile(p.head.inputPath, &bodies)) {
         Fe_Log("Error: cannot read the part file %s", p.head.inputPath);
@@ -224,7 +232,8 @@ int Export(const StepParams& p) {
 
 }  // namespace
 
-int Stepconv_Run(const StepParams& p) {
+int Stepconv_Run(const StepParams& p)
+{
     char log[FE_PATH_SIZE], output[FE_PATH_SIZE];
     if (!WithDefaultExt(p.head.logPath, ".LOG", log)) return STEPCONV_FAILED;
     const bool importing = p.head.direction != 0;

@@ -29,7 +29,7 @@ struct Fail {
 
 struct Reader {
     std::string path;
-    std::string data;   // the part file, read by the scan
+    std::string data;  // the part file, read by the scan
     bool little = true;
     bool compressed = false;
     std::vector<UgPrtSection> sections;
@@ -42,12 +42,14 @@ const std::vector<UgPrtSection> EMPTY_SECTIONS;
 
 int64_t Size() { return static_cast<int64_t>(s_reader->data.size()); }
 
-void Need(int64_t at, int64_t n) {
+void Need(int64_t at, int64_t n)
+{
     if (at < 0 || n < 0 || at > Size() || n > Size() - at) throw Fail{UGPRT_SHORT_READ};
 }
 
 // An integer of width bytes at at, in the file's byte order.
-uint32_t Int(int64_t at, int width) {
+uint32_t Int(int64_t at, int width)
+{
     if (width < 1 || width > 4) throw Fail{UGPRT_INT_TOO_WIDE};
     Need(at, width);
     unsigned char b[4] = {0, 0, 0, 0};
@@ -59,14 +61,16 @@ uint32_t Int(int64_t at, int width) {
 int32_t Int32(int64_t at) { return static_cast<int32_t>(Int(at, 4)); }
 int16_t Int16(int64_t at) { return static_cast<int16_t>(Int(at, 2)); }
 
-int64_t Find(const char* text, size_t n, int64_t from, int64_t end) {
+int64_t Find(const char* text, size_t n, int64_t from, int64_t end)
+{
     const std::string& d = s_reader->data;
     if (from < 0 || from >= end) return -1;
     const size_t at = d.find(std::string(text, n), static_cast<size_t>(from));
     return at == std::string::npos || static_cast<int64_t>(at + n) > end ? -1 : static_cast<int64_t>(at);
 }
 
-void LoadFile() {
+void LoadFile()
+{
     std::FILE* f = std::fopen(s_reader->path.c_str(), "rb");
     if (f == nullptr) throw Fail{UGPRT_CANNOT_OPEN};
     std::string data;
@@ -80,7 +84,8 @@ void LoadFile() {
     s_reader->data = std::move(data);
 }
 
-void DetectByteOrder() {
+void DetectByteOrder()
+{
     Need(0, 6);
     const char* d = s_reader->data.data();
     if (std::memcmp(d, UGPRT_MARK_LE, 6) == 0) s_reader->little = true;
@@ -88,7 +93,8 @@ void DetectByteOrder() {
     else throw Fail{UGPRT_NOT_A_PART_FILE};
 }
 
-void ReadDirectory() {
+void ReadDirectory()
+{
     const int32_t n = Int32(UGPRT_DIRECTORY);
     Int32(UGPRT_DIRECTORY + 4);
     if (n < 0 || static_cast<int64_t>(n) * UGPRT_ENTRY > Size() - (UGPRT_DIRECTORY + 8)) throw Fail{UGPRT_SHORT_READ};
@@ -102,7 +108,8 @@ void ReadDirectory() {
     }
 }
 
-void CheckCompressed() {
+void CheckCompressed()
+{
     for (const UgPrtSection& s : s_reader->sections)
         if (s.IsSolidData()) {
             s_reader->compressed = (Int(s.offset, 4) >> 24) == 0x80;
@@ -110,7 +117,8 @@ void CheckCompressed() {
         }
 }
 
-UgPrtLayer& LayerOf(int16_t number) {
+UgPrtLayer& LayerOf(int16_t number)
+{
     for (UgPrtLayer& l : s_reader->layers)
         if (l.number == number) return l;
     UgPrtLayer l;
@@ -119,7 +127,8 @@ UgPrtLayer& LayerOf(int16_t number) {
     return s_reader->layers.back();
 }
 
-void ReadLayerTable() {
+void ReadLayerTable()
+{
     const int64_t empty = Find("Empty", 5, 0, Size());
     const int64_t layout = empty < 0 ? -1 : Find("LAYOU", 5, empty + 5, Size());
     if (empty < 0 || layout < 0) throw Fail{UGPRT_NO_LAYER_TABLE};
@@ -150,7 +159,8 @@ void ReadLayerTable() {
     }
 }
 
-void ReadLayerMask() {
+void ReadLayerMask()
+{
     int64_t hit = -1;
     for (int64_t at = Find("PHANTOM", 7, 0, Size()); at >= 0; at = Find("PHANTOM", 7, at + 1, Size()))
         if (at >= 12 && std::memcmp(s_reader->data.data() + at - 12, "DASHED", 6) == 0) {
@@ -167,24 +177,27 @@ void ReadLayerMask() {
         l.visible = l.number >= 1 && l.number <= 256 && ((words[l.number / 32] >> (l.number % 32)) & 1u) != 0;
 }
 
-void ReadHeaderPrefix() {
+void ReadHeaderPrefix()
+{
     if (s_reader->prefixRead) return;
     for (const UgPrtSection& s : s_reader->sections) {
         if (!s.IsSolidData()) continue;
         const int64_t h = Int(s.offset, 4) & 0xFFFF;
         if (h == 0) continue;
-        Int32(static_cast<int64_t>(s.offset) + 4);   // L, skipped
+        Int32(static_cast<int64_t>(s.offset) + 4);  // L, skipped
         const int64_t p = static_cast<int64_t>(s.offset) + 8;
         const int64_t e = Find(UGPRT_END_OF_HEADER, sizeof UGPRT_END_OF_HEADER - 1, p, std::min(Size(), p + h));
         if (e >= 0 && e + UGPRT_END_LINE <= Size())
-            s_reader->prefix = s_reader->data.substr(static_cast<size_t>(p), static_cast<size_t>(e - p + UGPRT_END_LINE));
+            s_reader->prefix =
+                s_reader->data.substr(static_cast<size_t>(p), static_cast<size_t>(e - p + UGPRT_END_LINE));
         s_reader->prefixRead = true;
         return;
     }
     throw Fail{UGPRT_NO_SOLID_DATA};
 }
 
-bool Extract(const UgPrtSection& s, std::FILE* out) {
+bool Extract(const UgPrtSection& s, std::FILE* out)
+{
     const uint32_t word = Int(s.offset, 4);
     const int64_t h = word & 0xFFFF;
     const bool compressed = (word >> 24) == 0x80;
@@ -197,7 +210,8 @@ bool Extract(const UgPrtSection& s, std::FILE* out) {
         std::FILE* in = std::fopen(s_reader->path.c_str(), "rb");
         if (in == nullptr) throw Fail{UGPRT_CANNOT_OPEN};
         int64_t written = 0;
-        const bool ok = std::fseek(in, static_cast<long>(at), SEEK_SET) == 0 && ZFileStream_Inflate(in, out, &written) == 0;
+        const bool ok =
+            std::fseek(in, static_cast<long>(at), SEEK_SET) == 0 && ZFileStream_Inflate(in, out, &written) == 0;
         std::fclose(in);
         return ok;
     }
@@ -207,7 +221,8 @@ bool Extract(const UgPrtSection& s, std::FILE* out) {
 }
 
 // A new temporary file "UGPRT..." in the temporary folder; its stream is returned open.
-std::FILE* TempFile(std::string* path) {
+std::FILE* TempFile(std::string* path)
+{
     const char* folder = std::getenv("TMPDIR");
     if (folder == nullptr || folder[0] == '\0') folder = "/tmp";
     if (::access(folder, W_OK) != 0) throw Fail{UGPRT_NO_TEMP_FOLDER};
@@ -226,7 +241,8 @@ std::FILE* TempFile(std::string* path) {
 
 }  // namespace
 
-int32_t UgPrt_Open(const char* path) {
+int32_t UgPrt_Open(const char* path)
+{
     s_reader.reset();
     if (path == nullptr || path[0] == '\0') return UGPRT_EMPTY_PATH;
     s_reader = std::make_unique<Reader>();
@@ -238,7 +254,8 @@ void UgPrt_Close() { s_reader.reset(); }
 
 const std::vector<UgPrtSection>& UgPrt_Sections() { return s_reader ? s_reader->sections : EMPTY_SECTIONS; }
 
-int32_t UgPrt_Scan(std::vector<UgPrtLayer>* layers, bool* compressed) {
+int32_t UgPrt_Scan(std::vector<UgPrtLayer>* layers, bool* compressed)
+{
     if (!s_reader) return UGPRT_NOT_OPEN;
     try {
         s_reader->sections.clear();
@@ -268,7 +285,8 @@ int32_t UgPrt_Scan(std::vector<UgPrtLayer>* layers, bool* compressed) {
     }
 }
 
-bool UgPrt_SelectSections(const std::vector<UgPrtLayer>& layers, bool importBlanked, bool importInvisible) {
+bool UgPrt_SelectSections(const std::vector<UgPrtLayer>& layers, bool importBlanked, bool importInvisible)
+{
     if (!s_reader) return false;
     bool any = false;
     for (const UgPrtLayer& l : layers)
@@ -283,7 +301,8 @@ bool UgPrt_SelectSections(const std::vector<UgPrtLayer>& layers, bool importBlan
     return any;
 }
 
-int32_t UgPrt_ExtractSection(int32_t section, const char* path) {
+int32_t UgPrt_ExtractSection(int32_t section, const char* path)
+{
     if (!s_reader) return UGPRT_NOT_OPEN;
     if (section < 0 || section >= static_cast<int32_t>(s_reader->sections.size())) return -1;
     std::FILE* out = std::fopen(path, "wb");
@@ -300,7 +319,8 @@ int32_t UgPrt_ExtractSection(int32_t section, const char* path) {
     return ok ? UGPRT_OK : code;
 }
 
-int32_t UgPrt_Receive(const std::vector<UgPrtLayer>& layers, UgReceiveFn receive, std::vector<int32_t>* parts) {
+int32_t UgPrt_Receive(const std::vector<UgPrtLayer>& layers, UgReceiveFn receive, std::vector<int32_t>* parts)
+{
     parts->clear();
     if (!s_reader) return UGPRT_NOT_OPEN;
     try {
@@ -316,7 +336,7 @@ int32_t UgPrt_Receive(const std::vector<UgPrtLayer>& layers, UgReceiveFn receive
                 try {
                     ok = Extract(s, out);
                 } catch (const Fail&) {
-                    ok = false;   // a section that cannot be extracted is skipped
+                    ok = false;  // a section that cannot be extracted is skipped
                 }
                 ok = std::fclose(out) == 0 && ok;
                 if (ok && receive != nullptr) {
@@ -340,7 +360,8 @@ int32_t UgPrt_Receive(const std::vector<UgPrtLayer>& layers, UgReceiveFn receive
 }
 
 int32_t UgPrt_Read(const char* path, UgReceiveFn receive, std::vector<int32_t>* parts, bool* compressed,
-                   bool importBlanked, bool importInvisible) {
+                   bool importBlanked, bool importInvisible)
+{
     parts->clear();
     *compressed = false;
     int32_t r = UgPrt_Open(path);
@@ -359,7 +380,8 @@ int32_t UgPrt_Read(const char* path, UgReceiveFn receive, std::vector<int32_t>* 
     return r;
 }
 
-int32_t ZFileStream_Inflate(std::FILE* in, std::FILE* out, int64_t* written) {
+int32_t ZFileStream_Inflate(std::FILE* in, std::FILE* out, int64_t* written)
+{
     *written = 0;
     z_stream z;
     std::memset(&z, 0, sizeof z);

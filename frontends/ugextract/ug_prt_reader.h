@@ -34,9 +34,9 @@ constexpr int32_t UGPRT_ZBUFFER = 4096;
 struct UgPrtSection {
     int32_t id = 0, size = 0, offset = 0;
     int16_t layer = -1;
-    int16_t status = 4;        // blanked until the layer table says otherwise
+    int16_t status = 4;  // blanked until the layer table says otherwise
     bool selected = false;
-    int32_t received = -1;     // the receive function's result
+    int32_t received = -1;  // the receive function's result
     std::vector<int32_t> parts;
     bool IsSolidData() const { return id > 6; }
     bool HoldsBody() const { return IsSolidData() && size > 9; }
@@ -44,7 +44,7 @@ struct UgPrtSection {
 struct UgPrtLayer {
     int16_t number = 0;
     bool visible = false;
-    std::vector<int32_t> sections;   // indices into the reader's sections
+    std::vector<int32_t> sections;  // indices into the reader's sections
 };
 
 // Turns one extracted transmit file into parts; returns 0 and the parts on success.

@@ -22,7 +22,8 @@ namespace {
 std::FILE* s_log = nullptr;
 
 void Say(const char* form, ...) __attribute__((format(printf, 1, 2)));
-void Say(const char* form, ...) {
+void Say(const char* form, ...)
+{
     va_list a;
     va_start(a, form);
     std::vprintf(form, a);
@@ -38,7 +39,8 @@ void Say(const char* form, ...) {
 
 // An extracted section: the header text, then the data; the data must be a container of ours
 // (data of an outside kernel cannot be read here and fails).
-int32_t ReceiveSection(const char* path, std::vector<int32_t>* parts) {
+int32_t ReceiveSection(const char* path, std::vector<int32_t>* parts)
+{
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return KN_RECEIVE_IO;
     std::string data;
@@ -54,26 +56,28 @@ int32_t ReceiveSection(const char* path, std::vector<int32_t>* parts) {
 
 }  // namespace
 
-const char* Ug_ErrorText(int32_t code, char* buffer, int size) {
+const char* Ug_ErrorText(int32_t code, char* buffer, int size)
+{
     switch (code) {
-        case UGPRT_NO_MEMORY: return "Error reading UG Prt file. Insufficient memory.";
-        case UGPRT_EMPTY_PATH: return "Error: Invalid UG Part file name.";
-        case UGPRT_CANNOT_OPEN: return "Error: Unable to open file for reading.";
-        case UGPRT_NO_TEMP_FOLDER: return "Error: Unable to access TEMP directory.";
-        case UGPRT_NO_TEMP_NAME: return "Error: Unable to generate temp file name.";
-        case UGPRT_TEMP_NOT_WRITABLE: return "Error: Unable to open temp file for writing.";
-        case UGPRT_SHORT_READ: return "Error while reading file.";
-        case UGPRT_NO_SOLID_DATA: return "Input file does not contain Parasolid data.\nNo geometry to import.";
-        case UGPRT_NOT_A_PART_FILE: return "Error: Input file is not a valid UG Part file.";
-        default:
-            std::snprintf(buffer, static_cast<size_t>(size),
-                          "Error while extracting Parasolid data sections from UG Part file.\nError code: %d",
-                          static_cast<int>(code));
-            return buffer;
+    case UGPRT_NO_MEMORY: return "Error reading UG Prt file. Insufficient memory.";
+    case UGPRT_EMPTY_PATH: return "Error: Invalid UG Part file name.";
+    case UGPRT_CANNOT_OPEN: return "Error: Unable to open file for reading.";
+    case UGPRT_NO_TEMP_FOLDER: return "Error: Unable to access TEMP directory.";
+    case UGPRT_NO_TEMP_NAME: return "Error: Unable to generate temp file name.";
+    case UGPRT_TEMP_NOT_WRITABLE: return "Error: Unable to open temp file for writing.";
+    case UGPRT_SHORT_READ: return "Error while reading file.";
+    case UGPRT_NO_SOLID_DATA: return "Input file does not contain Parasolid data.\nNo geometry to import.";
+    case UGPRT_NOT_A_PART_FILE: return "Error: Input file is not a valid UG Part file.";
+    default:
+        std::snprintf(buffer, static_cast<size_t>(size),
+                      "Error while extracting Parasolid data sections from UG Part file.\nError code: %d",
+                      static_cast<int>(code));
+        return buffer;
     }
 }
 
-int Ug_ExtractorMain(int argc, char** argv) {
+int Ug_ExtractorMain(int argc, char** argv)
+{
     UgParams p;
     if (!Fe_ReadRecord(argc, argv, &p, static_cast<int32_t>(sizeof p))) return 0;
     s_log = Fe_OpenLog(p.head.logPath, nullptr);
@@ -86,8 +90,8 @@ int Ug_ExtractorMain(int argc, char** argv) {
             std::fflush(stdout);
             std::vector<int32_t> parts;
             bool compressed = false;
-            const int32_t status = UgPrt_Read(p.head.inputPath, ReceiveSection, &parts, &compressed,
-                                              p.readBlanked != 0, p.readInvisibleLayers != 0);
+            const int32_t status = UgPrt_Read(p.head.inputPath, ReceiveSection, &parts, &compressed, p.readBlanked != 0,
+                                              p.readInvisibleLayers != 0);
             if (status != UGPRT_OK) {
                 char text[160];
                 Say("%s Exiting...\n", Ug_ErrorText(status, text, sizeof text));

@@ -3,7 +3,8 @@
 #pragma once
 
 // n over k, as a double (the conversions scale control values by it).
-inline double Vda_Binomial(int n, int k) {
+inline double Vda_Binomial(int n, int k)
+{
     double r = 1;
     for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
     return r;

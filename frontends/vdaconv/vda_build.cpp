@@ -32,7 +32,8 @@ namespace {
 constexpr double VDA_SEW_TOLERANCE = 1e-4;
 
 // Raises Bezier control values (n, each dim values) by one degree.
-std::vector<double> Elevate(const std::vector<double>& p, int n, int dim) {
+std::vector<double> Elevate(const std::vector<double>& p, int n, int dim)
+{
     std::vector<double> q(static_cast<size_t>(n + 1) * dim);
     for (int i = 0; i <= n; ++i)
         for (int d = 0; d < dim; ++d) {
@@ -45,7 +46,8 @@ std::vector<double> Elevate(const std::vector<double>& p, int n, int dim) {
 }
 
 // Power-basis coefficients of a segment restricted to local [ua, ub] and mapped back to [0, 1].
-std::vector<double> Restrict(const double* a, int n, double ua, double ub) {
+std::vector<double> Restrict(const double* a, int n, double ua, double ub)
+{
     std::vector<double> c(static_cast<size_t>(n), 0.0);
     const double h = ub - ua;
     for (int i = 0; i < n; ++i)
@@ -61,7 +63,8 @@ struct Spline {
     std::vector<double> poles, knots;
     std::vector<int32_t> mults;
     int Count() const { return static_cast<int>(poles.size()) / dim; }
-    KnNurbsForm Form() const {
+    KnNurbsForm Form() const
+    {
         KnNurbsForm f;
         f.degree[0] = degree;
         f.count[0] = Count();
@@ -75,7 +78,8 @@ struct Spline {
 };
 
 // The curve (or its part between s1 and s2, reversed when s2 < s1) as one spline.
-bool CurveSpline(const VdaCurve& c, double s1, double s2, Spline* out) {
+bool CurveSpline(const VdaCurve& c, double s1, double s2, Spline* out)
+{
     const bool reversed = s2 < s1;
     double lo = std::min(s1, s2), hi = std::max(s1, s2);
     lo = std::max(lo, c.pars.front());
@@ -122,7 +126,8 @@ bool CurveSpline(const VdaCurve& c, double s1, double s2, Spline* out) {
         const int n = out->Count();
         for (int i = 0; i < n / 2; ++i)
             for (int d = 0; d < dim; ++d)
-                std::swap(out->poles[static_cast<size_t>(i) * dim + d], out->poles[static_cast<size_t>(n - 1 - i) * dim + d]);
+                std::swap(out->poles[static_cast<size_t>(i) * dim + d],
+                          out->poles[static_cast<size_t>(n - 1 - i) * dim + d]);
         const double sum = knots.front() + knots.back();
         for (size_t i = 0; i < knots.size(); ++i) out->knots[i] = sum - knots[knots.size() - 1 - i];
     }
@@ -135,7 +140,8 @@ struct SurfaceSpline {
     std::vector<double> poles;
     std::vector<int32_t> mu, mv;
     std::vector<double> ku, kv;
-    KnNurbsForm Form() const {
+    KnNurbsForm Form() const
+    {
         KnNurbsForm f;
         f.degree[0] = du;
         f.degree[1] = dv;
@@ -153,7 +159,8 @@ struct SurfaceSpline {
     }
 };
 
-bool SurfSpline(const VdaSurf& s, SurfaceSpline* out) {
+bool SurfSpline(const VdaSurf& s, SurfaceSpline* out)
+{
     const int ps = s.PatchesS(), pt = s.PatchesT();
     int du = 1, dv = 1;
     for (size_t p = 0; p < s.ou.size(); ++p) {
@@ -170,11 +177,12 @@ bool SurfSpline(const VdaSurf& s, SurfaceSpline* out) {
             const size_t p = static_cast<size_t>(j) * ps + i;
             const int ou = s.ou[p], ov = s.ov[p];
             // Bernstein coefficients per coordinate: along s for each power of t, then along t.
-            std::vector<double> grid(static_cast<size_t>(ou) * ov * 3);   // (k, l, d), k fastest
+            std::vector<double> grid(static_cast<size_t>(ou) * ov * 3);  // (k, l, d), k fastest
             for (int d = 0; d < 3; ++d) {
                 const double* a = &s.coef[p][static_cast<size_t>(d) * ou * ov];
                 std::vector<double> rows(static_cast<size_t>(ou) * ov);
-                for (int l = 0; l < ov; ++l) Vda_PowerToBezier(a + static_cast<size_t>(l) * ou, ou, 1, &rows[static_cast<size_t>(l) * ou]);
+                for (int l = 0; l < ov; ++l)
+                    Vda_PowerToBezier(a + static_cast<size_t>(l) * ou, ou, 1, &rows[static_cast<size_t>(l) * ou]);
                 for (int k = 0; k < ou; ++k)
                     Vda_PowerToBezier(&rows[k], ov, ou, &grid[static_cast<size_t>(d) * ou * ov + k]);
             }
@@ -183,13 +191,15 @@ bool SurfSpline(const VdaSurf& s, SurfaceSpline* out) {
             for (int l = 0; l < ov; ++l)
                 for (int k = 0; k < ou; ++k)
                     for (int d = 0; d < 3; ++d)
-                        pts[(static_cast<size_t>(l) * ou + k) * 3 + d] = grid[static_cast<size_t>(d) * ou * ov + static_cast<size_t>(l) * ou + k];
+                        pts[(static_cast<size_t>(l) * ou + k) * 3 + d] =
+                            grid[static_cast<size_t>(d) * ou * ov + static_cast<size_t>(l) * ou + k];
             int cu = ou, cv = ov;
             auto raiseU = [&](int target) {
                 while (cu - 1 < target) {
                     std::vector<double> next(static_cast<size_t>(cu + 1) * cv * 3);
                     for (int l = 0; l < cv; ++l) {
-                        std::vector<double> row(pts.begin() + static_cast<long>(l) * cu * 3, pts.begin() + static_cast<long>(l + 1) * cu * 3);
+                        std::vector<double> row(pts.begin() + static_cast<long>(l) * cu * 3,
+                                                pts.begin() + static_cast<long>(l + 1) * cu * 3);
                         if (cu == 1) row.insert(row.end(), row.begin(), row.end());
                         const std::vector<double> up = cu == 1 ? row : Elevate(row, cu, 3);
                         std::copy(up.begin(), up.end(), next.begin() + static_cast<long>(l) * (cu + 1) * 3);
@@ -204,11 +214,13 @@ bool SurfSpline(const VdaSurf& s, SurfaceSpline* out) {
                     for (int k = 0; k < cu; ++k) {
                         std::vector<double> col(static_cast<size_t>(cv) * 3);
                         for (int l = 0; l < cv; ++l)
-                            for (int d = 0; d < 3; ++d) col[static_cast<size_t>(l) * 3 + d] = pts[(static_cast<size_t>(l) * cu + k) * 3 + d];
+                            for (int d = 0; d < 3; ++d)
+                                col[static_cast<size_t>(l) * 3 + d] = pts[(static_cast<size_t>(l) * cu + k) * 3 + d];
                         if (cv == 1) col.insert(col.end(), col.begin(), col.end());
                         const std::vector<double> up = cv == 1 ? col : Elevate(col, cv, 3);
                         for (int l = 0; l <= cv; ++l)
-                            for (int d = 0; d < 3; ++d) next[(static_cast<size_t>(l) * cu + k) * 3 + d] = up[static_cast<size_t>(l) * 3 + d];
+                            for (int d = 0; d < 3; ++d)
+                                next[(static_cast<size_t>(l) * cu + k) * 3 + d] = up[static_cast<size_t>(l) * 3 + d];
                     }
                     pts = std::move(next);
                     ++cv;
@@ -232,7 +244,8 @@ bool SurfSpline(const VdaSurf& s, SurfaceSpline* out) {
     return true;
 }
 
-TopoDS_Shape SheetOf(const VdaModel& m, int32_t surf, const VdaFace* face, bool* fellBack) {
+TopoDS_Shape SheetOf(const VdaModel& m, int32_t surf, const VdaFace* face, bool* fellBack)
+{
     SurfaceSpline ss;
     *fellBack = false;
     if (!SurfSpline(m.surfs[surf], &ss)) return TopoDS_Shape();
@@ -256,12 +269,14 @@ TopoDS_Shape SheetOf(const VdaModel& m, int32_t surf, const VdaFace* face, bool*
     return Kn_Shape(body);
 }
 
-TopoDS_Shape WireOf(const VdaCurve& c) {
+TopoDS_Shape WireOf(const VdaCurve& c)
+{
     Spline sp;
     if (!CurveSpline(c, c.pars.front(), c.pars.back(), &sp)) return TopoDS_Shape();
     const int n = sp.Count();
     TColgp_Array1OfPnt poles(1, n);
-    for (int i = 0; i < n; ++i) poles.SetValue(i + 1, gp_Pnt(sp.poles[3 * i], sp.poles[3 * i + 1], sp.poles[3 * i + 2]));
+    for (int i = 0; i < n; ++i)
+        poles.SetValue(i + 1, gp_Pnt(sp.poles[3 * i], sp.poles[3 * i + 1], sp.poles[3 * i + 2]));
     TColStd_Array1OfReal k(1, static_cast<int>(sp.knots.size()));
     TColStd_Array1OfInteger mu(1, static_cast<int>(sp.knots.size()));
     for (size_t i = 0; i < sp.knots.size(); ++i) {
@@ -274,7 +289,8 @@ TopoDS_Shape WireOf(const VdaCurve& c) {
     return BRepBuilderAPI_MakeWire(edge.Edge()).Wire();
 }
 
-TopoDS_Shape Healed(const TopoDS_Shape& s) {
+TopoDS_Shape Healed(const TopoDS_Shape& s)
+{
     Handle(ShapeFix_Shape) fix = new ShapeFix_Shape(s);
     fix->Perform();
     return fix->Shape();
@@ -282,7 +298,8 @@ TopoDS_Shape Healed(const TopoDS_Shape& s) {
 
 }  // namespace
 
-void Vda_PowerToBezier(const double* a, int n, int stride, double* b) {
+void Vda_PowerToBezier(const double* a, int n, int stride, double* b)
+{
     const int p = n - 1;
     for (int j = 0; j <= p; ++j) {
         double v = 0;
@@ -292,7 +309,8 @@ void Vda_PowerToBezier(const double* a, int n, int stride, double* b) {
 }
 
 bool Vda_BuildBodies(const VdaModel& m, const VdaBuildOptions& o, std::vector<TopoDS_Shape>* bodies, int* failed,
-                     const std::function<bool(int, int)>& progress) {
+                     const std::function<bool(int, int)>& progress)
+{
     bodies->clear();
     *failed = 0;
     std::set<int32_t> curvesOnSurfaces, surfacesWithFaces, joined;
@@ -333,7 +351,7 @@ bool Vda_BuildBodies(const VdaModel& m, const VdaBuildOptions& o, std::vector<To
             bool fellBack;
             const TopoDS_Shape s = SheetOf(m, m.faces[i].surf, &m.faces[i], &fellBack);
             if (s.IsNull() || fellBack) {
-                ++*failed;   // a face whose trim does not close is not passed off as its whole surface
+                ++*failed;  // a face whose trim does not close is not passed off as its whole surface
             } else if (inSolid) {
                 sew.Add(s);
                 ++toSew;

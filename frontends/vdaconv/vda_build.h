@@ -9,10 +9,10 @@
 #include "frontends/vdaconv/vda_reader.h"
 
 struct VdaBuildOptions {
-    bool freeCurves = true;     // curves no curve-on-surface refers to
-    bool freeSurfaces = true;   // surfaces no face refers to, untrimmed
-    bool trimmedFaces = true;   // faces not sewn into a solid
-    bool solids = true;         // faces joined by TOP, sewn; closed shells become solids
+    bool freeCurves = true;    // curves no curve-on-surface refers to
+    bool freeSurfaces = true;  // surfaces no face refers to, untrimmed
+    bool trimmedFaces = true;  // faces not sewn into a solid
+    bool solids = true;        // faces joined by TOP, sewn; closed shells become solids
     bool heal = false;
 };
 

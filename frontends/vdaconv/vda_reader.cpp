@@ -27,12 +27,14 @@ struct Statement {
     std::vector<Value> values;
 };
 
-std::string Upper(std::string s) {
+std::string Upper(std::string s)
+{
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-std::string Trim(const std::string& s) {
+std::string Trim(const std::string& s)
+{
     size_t a = 0, b = s.size();
     while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
     while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
@@ -42,7 +44,8 @@ std::string Trim(const std::string& s) {
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
 
 // "NAME =" at the start of a line opens a statement.
-bool OpensStatement(const std::string& line, std::string* name, std::string* rest) {
+bool OpensStatement(const std::string& line, std::string* name, std::string* rest)
+{
     size_t i = 0;
     while (i < line.size() && line[i] == ' ') ++i;
     const size_t a = i;
@@ -56,7 +59,8 @@ bool OpensStatement(const std::string& line, std::string* name, std::string* res
     return true;
 }
 
-bool ParseValues(const std::string& text, std::vector<Value>* out) {
+bool ParseValues(const std::string& text, std::vector<Value>* out)
+{
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
@@ -91,24 +95,28 @@ class Cursor {
 public:
     explicit Cursor(const std::vector<Value>& v) : values_(v) {}
     size_t Left() const { return values_.size() - at_; }
-    bool Number(double* x) {
+    bool Number(double* x)
+    {
         if (at_ >= values_.size() || values_[at_].isName) return false;
         *x = values_[at_++].number;
         return true;
     }
-    bool Count(int32_t lo, int32_t hi, int32_t* n) {
+    bool Count(int32_t lo, int32_t hi, int32_t* n)
+    {
         double x;
         if (!Number(&x) || x != std::floor(x) || x < lo || x > hi) return false;
         *n = static_cast<int32_t>(x);
         return true;
     }
-    bool Name(std::string* s) {
+    bool Name(std::string* s)
+    {
         if (at_ >= values_.size() || !values_[at_].isName) return false;
         *s = values_[at_++].name;
         return true;
     }
     bool NextIsName() const { return at_ < values_.size() && values_[at_].isName; }
-    bool Numbers(size_t n, std::vector<double>* out) {
+    bool Numbers(size_t n, std::vector<double>* out)
+    {
         if (n > Left()) return false;
         out->resize(n);
         for (size_t i = 0; i < n; ++i)
@@ -121,14 +129,16 @@ private:
     size_t at_ = 0;
 };
 
-bool Increasing(const std::vector<double>& p) {
+bool Increasing(const std::vector<double>& p)
+{
     for (size_t i = 1; i < p.size(); ++i)
         if (!(p[i] > p[i - 1])) return false;
     return true;
 }
 
 // n segments: n+1 parameters, then per segment its order and dim blocks of coefficients.
-bool ReadSegments(Cursor* c, int32_t dim, VdaCurve* out) {
+bool ReadSegments(Cursor* c, int32_t dim, VdaCurve* out)
+{
     int32_t n;
     out->dim = dim;
     if (!c->Count(1, VDA_MAX_SEGMENTS, &n) || !c->Numbers(static_cast<size_t>(n) + 1, &out->pars) ||
@@ -144,7 +154,8 @@ bool ReadSegments(Cursor* c, int32_t dim, VdaCurve* out) {
     return true;
 }
 
-bool ReadSurf(Cursor* c, VdaSurf* out) {
+bool ReadSurf(Cursor* c, VdaSurf* out)
+{
     int32_t ns, nt;
     if (!c->Count(1, VDA_MAX_SEGMENTS, &ns) || !c->Count(1, VDA_MAX_SEGMENTS, &nt)) return false;
     // each patch needs at least its two orders and three coefficients
@@ -165,8 +176,8 @@ bool ReadSurf(Cursor* c, VdaSurf* out) {
     return true;
 }
 
-template <typename Map>
-int32_t Find(const Map& names, const std::string& n) {
+template <typename Map> int32_t Find(const Map& names, const std::string& n)
+{
     const auto it = names.find(n);
     return it == names.end() ? -1 : it->second;
 }
@@ -175,7 +186,8 @@ struct Names {
     std::map<std::string, int32_t> curves, surfs, cons, faces;
 };
 
-int Decode(const Statement& st, VdaModel* m, Names* names) {
+int Decode(const Statement& st, VdaModel* m, Names* names)
+{
     Cursor c(st.values);
     const std::string& cmd = st.command;
     if (cmd == "POINT") {
@@ -244,15 +256,14 @@ int Decode(const Statement& st, VdaModel* m, Names* names) {
         for (int32_t k = 0; k < n; ++k) {
             std::string f1, c1, f2, c2;
             double cont;
-            if (!c.Name(&f1) || !c.Name(&c1) || !c.Name(&f2) || !c.Name(&c2) || !c.Number(&cont))
-                return VDA_ERR_ENTITY;
+            if (!c.Name(&f1) || !c.Name(&c1) || !c.Name(&f2) || !c.Name(&c2) || !c.Number(&cont)) return VDA_ERR_ENTITY;
             VdaTopPair pair{Find(names->faces, f1), Find(names->faces, f2)};
             if (pair.face1 < 0 || pair.face2 < 0 || Find(names->cons, c1) < 0 || Find(names->cons, c2) < 0)
                 return VDA_ERR_REFERENCE;
             m->tops.push_back(pair);
         }
     } else {
-        ++m->skipped;   // GROUP, SET, BEGINSET, ENDSET and kinds we do not convert
+        ++m->skipped;  // GROUP, SET, BEGINSET, ENDSET and kinds we do not convert
         return VDA_OK;
     }
     return c.Left() == 0 ? VDA_OK : VDA_ERR_ENTITY;
@@ -260,7 +271,8 @@ int Decode(const Statement& st, VdaModel* m, Names* names) {
 
 }  // namespace
 
-int Vda_Parse(const char* data, size_t size, VdaModel* out, std::string* where) {
+int Vda_Parse(const char* data, size_t size, VdaModel* out, std::string* where)
+{
     *out = VdaModel();
     where->clear();
     if (size > VDA_MAX_FILE) return VDA_ERR_LIMIT;
@@ -338,7 +350,8 @@ int Vda_Parse(const char* data, size_t size, VdaModel* out, std::string* where) 
     return VDA_OK;
 }
 
-int Vda_ReadFile(const char* path, VdaModel* out, std::string* where) {
+int Vda_ReadFile(const char* path, VdaModel* out, std::string* where)
+{
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr) {
         *where = path;
@@ -354,7 +367,8 @@ int Vda_ReadFile(const char* path, VdaModel* out, std::string* where) {
     return Vda_Parse(data.data(), data.size(), out, where);
 }
 
-void Vda_EvalCurve(const VdaCurve& c, double s, double* out) {
+void Vda_EvalCurve(const VdaCurve& c, double s, double* out)
+{
     const size_t n = c.orders.size();
     size_t seg = 0;
     while (seg + 1 < n && s > c.pars[seg + 1]) ++seg;

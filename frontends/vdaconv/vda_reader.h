@@ -10,12 +10,12 @@
 // Read results (0 success); a failed read's code becomes vdaconv's exit code.
 enum VdaError : int {
     VDA_OK = 0,
-    VDA_ERR_OPEN = 2,        // the file cannot be read
-    VDA_ERR_SYNTAX = 3,      // not VDA-FS: a statement or value that cannot be read
-    VDA_ERR_ENTITY = 4,      // an entity whose values do not fit its kind
-    VDA_ERR_REFERENCE = 5,   // a name that no earlier entity of the right kind has
-    VDA_ERR_LIMIT = 6,       // larger than the reader takes
-    VDA_ERR_ABORT = 7,       // stopped by the user
+    VDA_ERR_OPEN = 2,       // the file cannot be read
+    VDA_ERR_SYNTAX = 3,     // not VDA-FS: a statement or value that cannot be read
+    VDA_ERR_ENTITY = 4,     // an entity whose values do not fit its kind
+    VDA_ERR_REFERENCE = 5,  // a name that no earlier entity of the right kind has
+    VDA_ERR_LIMIT = 6,      // larger than the reader takes
+    VDA_ERR_ABORT = 7,      // stopped by the user
 };
 
 // Limits that keep one file's work bounded.
@@ -36,7 +36,7 @@ struct VdaCurve {
 // Patches (i, j), i along s fastest; each has orders (ou, ov) and 3 blocks of ou*ov values,
 // a(k, l) at k + l*ou.
 struct VdaSurf {
-    std::vector<double> s, t;   // patch boundaries (patch counts + 1 each)
+    std::vector<double> s, t;  // patch boundaries (patch counts + 1 each)
     std::vector<int32_t> ou, ov;
     std::vector<std::vector<double>> coef;
     int32_t PatchesS() const { return static_cast<int32_t>(s.size()) - 1; }
@@ -44,8 +44,8 @@ struct VdaSurf {
 };
 // A curve on a surface: the two-dimensional curve in the surface's parameters.
 struct VdaCons {
-    int32_t surf = -1;     // index in VdaModel::surfs
-    int32_t curve = -1;    // the matching space curve, -1 when none
+    int32_t surf = -1;   // index in VdaModel::surfs
+    int32_t curve = -1;  // the matching space curve, -1 when none
     double s1 = 0, s2 = 0;
     VdaCurve uv;
 };
@@ -55,7 +55,7 @@ struct VdaTrim {
 };
 struct VdaFace {
     int32_t surf = -1;
-    std::vector<std::vector<VdaTrim>> loops;   // the first the outer
+    std::vector<std::vector<VdaTrim>> loops;  // the first the outer
 };
 struct VdaTopPair {
     int32_t face1 = -1, face2 = -1;

@@ -41,18 +41,21 @@ namespace {
 constexpr double VDA_APPROX_TOLERANCE = 1e-8;
 
 // Power-basis coefficients of Bernstein values b (n of them, stride apart).
-void BezierToPower(const double* b, int n, int stride, double* a) {
+void BezierToPower(const double* b, int n, int stride, double* a)
+{
     const int p = n - 1;
     for (int i = 0; i <= p; ++i) {
         double v = 0;
-        for (int j = 0; j <= i; ++j) v += ((i - j) % 2 ? -1.0 : 1.0) * Vda_Binomial(i, j) * b[static_cast<size_t>(j) * stride];
+        for (int j = 0; j <= i; ++j)
+            v += ((i - j) % 2 ? -1.0 : 1.0) * Vda_Binomial(i, j) * b[static_cast<size_t>(j) * stride];
         a[static_cast<size_t>(i) * stride] = v * Vda_Binomial(p, i);
     }
 }
 
 class Writer {
 public:
-    void Statement(const std::string& name, const char* command, const std::vector<std::string>& values) {
+    void Statement(const std::string& name, const char* command, const std::vector<std::string>& values)
+    {
         char head[32];
         std::snprintf(head, sizeof head, "%-8s= %s%s", name.c_str(), command, values.empty() ? "" : " / ");
         std::string line = head;
@@ -68,7 +71,8 @@ public:
     }
     std::string text;
 
-    void Card(std::string line) {
+    void Card(std::string line)
+    {
         line.resize(72, ' ');
         char seq[16];
         std::snprintf(seq, sizeof seq, "%08d\n", ++seq_);
@@ -79,13 +83,15 @@ private:
     int seq_ = 0;
 };
 
-std::string Num(double v) {
+std::string Num(double v)
+{
     char b[40];
     std::snprintf(b, sizeof b, "%.17g", v);
     return b;
 }
 
-Handle(Geom_BSplineSurface) Polynomial(const Handle(Geom_Surface)& s) {
+Handle(Geom_BSplineSurface) Polynomial(const Handle(Geom_Surface) & s)
+{
     Handle(Geom_BSplineSurface) b = GeomConvert::SurfaceToBSplineSurface(s);
     if (b.IsNull()) return b;
     if (b->IsURational() || b->IsVRational()) {
@@ -97,7 +103,8 @@ Handle(Geom_BSplineSurface) Polynomial(const Handle(Geom_Surface)& s) {
     return b;
 }
 
-Handle(Geom2d_BSplineCurve) Polynomial2d(const Handle(Geom2d_Curve)& c, double f, double l) {
+Handle(Geom2d_BSplineCurve) Polynomial2d(const Handle(Geom2d_Curve) & c, double f, double l)
+{
     Handle(Geom2d_BSplineCurve) b = Geom2dConvert::CurveToBSplineCurve(new Geom2d_TrimmedCurve(c, f, l));
     if (b.IsNull()) return b;
     if (b->IsRational()) {
@@ -109,7 +116,8 @@ Handle(Geom2d_BSplineCurve) Polynomial2d(const Handle(Geom2d_Curve)& c, double f
     return b;
 }
 
-std::vector<std::string> SurfValues(const Handle(Geom_BSplineSurface)& b) {
+std::vector<std::string> SurfValues(const Handle(Geom_BSplineSurface) & b)
+{
     GeomConvert_BSplineSurfaceToBezierSurface conv(b);
     const int nu = conv.NbUPatches(), nv = conv.NbVPatches();
     TColGeom_Array2OfBezierSurface patches(1, nu, 1, nv);
@@ -129,8 +137,10 @@ std::vector<std::string> SurfValues(const Handle(Geom_BSplineSurface)& b) {
             for (int d = 0; d < 3; ++d) {
                 std::vector<double> grid(static_cast<size_t>(ou) * ov), a(grid.size());
                 for (int l = 0; l < ov; ++l)
-                    for (int k = 0; k < ou; ++k) grid[static_cast<size_t>(l) * ou + k] = p->Pole(k + 1, l + 1).Coord(d + 1);
-                for (int l = 0; l < ov; ++l) BezierToPower(&grid[static_cast<size_t>(l) * ou], ou, 1, &a[static_cast<size_t>(l) * ou]);
+                    for (int k = 0; k < ou; ++k)
+                        grid[static_cast<size_t>(l) * ou + k] = p->Pole(k + 1, l + 1).Coord(d + 1);
+                for (int l = 0; l < ov; ++l)
+                    BezierToPower(&grid[static_cast<size_t>(l) * ou], ou, 1, &a[static_cast<size_t>(l) * ou]);
                 for (int k = 0; k < ou; ++k) BezierToPower(&a[k], ov, ou, &grid[k]);
                 for (double x : grid) v.push_back(Num(x));
             }
@@ -138,7 +148,8 @@ std::vector<std::string> SurfValues(const Handle(Geom_BSplineSurface)& b) {
     return v;
 }
 
-std::vector<std::string> ConsValues(const std::string& surf, const Handle(Geom2d_BSplineCurve)& c) {
+std::vector<std::string> ConsValues(const std::string& surf, const Handle(Geom2d_BSplineCurve) & c)
+{
     Geom2dConvert_BSplineCurveToBezierCurve conv(c);
     const int n = conv.NbArcs();
     TColGeom2d_Array1OfBezierCurve arcs(1, n);
@@ -162,10 +173,11 @@ std::vector<std::string> ConsValues(const std::string& surf, const Handle(Geom2d
 
 }  // namespace
 
-bool Vda_WriteBodies(const std::vector<TopoDS_Shape>& bodies, std::string* out, int* skipped) {
+bool Vda_WriteBodies(const std::vector<TopoDS_Shape>& bodies, std::string* out, int* skipped)
+{
     Writer w;
     w.Card("HEADER  = HEADER / 1");
-    w.Card("TARKO VDA-FS 2.0");   // the header's one line of free text
+    w.Card("TARKO VDA-FS 2.0");  // the header's one line of free text
     *skipped = 0;
     int faces = 0, consCount = 0;
     std::vector<std::string> top;
@@ -174,11 +186,10 @@ bool Vda_WriteBodies(const std::vector<TopoDS_Shape>& bodies, std::string* out, 
         try {
             BRepBuilderAPI_NurbsConvert nurbs(body);
             if (nurbs.IsDone()) shape = nurbs.Shape();
-        } catch (const Standard_Failure&) {
-        }
+        } catch (const Standard_Failure&) {}
         TopTools_IndexedMapOfShape edges;
         TopExp::MapShapes(shape, TopAbs_EDGE, edges);
-        std::map<int, std::vector<std::pair<std::string, std::string>>> edgeUses;   // edge -> (face, cons)
+        std::map<int, std::vector<std::pair<std::string, std::string>>> edgeUses;  // edge -> (face, cons)
         for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
             const TopoDS_Face face = TopoDS::Face(e.Current());
             try {

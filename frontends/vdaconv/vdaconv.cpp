@@ -23,7 +23,8 @@ namespace {
 
 enum Work { WORK_NONE, WORK_READ, WORK_LOOP };
 
-Work WorkOf(const char* path) {
+Work WorkOf(const char* path)
+{
     const char* dot = std::strrchr(path, '.');
     const char* slash = std::strrchr(path, '/');
     if (dot == nullptr || (slash != nullptr && dot < slash)) return WORK_NONE;
@@ -34,18 +35,20 @@ Work WorkOf(const char* path) {
     return WORK_NONE;
 }
 
-const char* ErrorText(int code) {
+const char* ErrorText(int code)
+{
     switch (code) {
-        case VDA_ERR_OPEN: return "cannot open the file";
-        case VDA_ERR_SYNTAX: return "not a VDA-FS statement";
-        case VDA_ERR_ENTITY: return "values that do not fit the entity";
-        case VDA_ERR_REFERENCE: return "a name no entity of its kind has";
-        case VDA_ERR_LIMIT: return "the file is too large";
-        default: return "failed";
+    case VDA_ERR_OPEN: return "cannot open the file";
+    case VDA_ERR_SYNTAX: return "not a VDA-FS statement";
+    case VDA_ERR_ENTITY: return "values that do not fit the entity";
+    case VDA_ERR_REFERENCE: return "a name no entity of its kind has";
+    case VDA_ERR_LIMIT: return "the file is too large";
+    default: return "failed";
     }
 }
 
-int Read(const VdaParams& p) {
+int Read(const VdaParams& p)
+{
     std::printf("Reading Vda Element Data...  \n");
     std::fflush(stdout);
     VdaModel model;
@@ -104,7 +107,8 @@ int Read(const VdaParams& p) {
 
 // Part file -> VDA-FS -> part file: the bodies written as VDA-FS by our writer, read back by our
 // reader and written as a part file at the output path.
-int LoopTest(const VdaParams& p) {
+int LoopTest(const VdaParams& p)
+{
     std::vector<TopoDS_Shape> bodies;
     int r = VDA_OK;
     std::string text, where;
@@ -140,7 +144,8 @@ int LoopTest(const VdaParams& p) {
 
 }  // namespace
 
-int Vdaconv_Run(const VdaParams& p) {
+int Vdaconv_Run(const VdaParams& p)
+{
     const Work work = WorkOf(p.head.inputPath);
     if (work == WORK_NONE) return VDACONV_OK;
     std::FILE* log = Fe_OpenLog(p.head.logPath, "%s: Can't open ParaVda Message file");

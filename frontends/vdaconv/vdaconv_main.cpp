@@ -4,7 +4,8 @@
 #include "frontends/common/fe_frame.h"
 #include "frontends/vdaconv/vdaconv.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     VdaParams p;
     if (!Fe_ReadRecord(argc, argv, &p, static_cast<int32_t>(sizeof p))) {
         std::printf("vdaconv: expected one argument, a parameter file of %d bytes\n", static_cast<int>(sizeof p));

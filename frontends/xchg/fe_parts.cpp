@@ -18,13 +18,14 @@
 #include "platform/kernel/kernel_internal.h"
 
 namespace {
-constexpr uint64_t FE_MAX_PART_FILE = uint64_t(1) << 31;   // larger part files are refused
+constexpr uint64_t FE_MAX_PART_FILE = uint64_t(1) << 31;  // larger part files are refused
 std::FILE* s_log = nullptr;
 }  // namespace
 
 void Fe_SetLog(std::FILE* log) { s_log = log; }
 
-void Fe_Log(const char* form, ...) {
+void Fe_Log(const char* form, ...)
+{
     if (s_log == nullptr) return;
     va_list args;
     va_start(args, form);
@@ -34,23 +35,25 @@ void Fe_Log(const char* form, ...) {
     std::fflush(s_log);
 }
 
-void Fe_ClassifyShape(const TopoDS_Shape& s, FeShapeClasses* c) {
+void Fe_ClassifyShape(const TopoDS_Shape& s, FeShapeClasses* c)
+{
     if (s.IsNull()) return;
     switch (s.ShapeType()) {
-        case TopAbs_COMPOUND:
-        case TopAbs_COMPSOLID:
-            for (TopoDS_Iterator it(s); it.More(); it.Next()) Fe_ClassifyShape(it.Value(), c);
-            break;
-        case TopAbs_SOLID: c->solids.push_back(s); break;
-        case TopAbs_SHELL:
-        case TopAbs_FACE: c->sheets.push_back(s); break;
-        case TopAbs_WIRE:
-        case TopAbs_EDGE: c->wires.push_back(s); break;
-        default: break;
+    case TopAbs_COMPOUND:
+    case TopAbs_COMPSOLID:
+        for (TopoDS_Iterator it(s); it.More(); it.Next()) Fe_ClassifyShape(it.Value(), c);
+        break;
+    case TopAbs_SOLID: c->solids.push_back(s); break;
+    case TopAbs_SHELL:
+    case TopAbs_FACE: c->sheets.push_back(s); break;
+    case TopAbs_WIRE:
+    case TopAbs_EDGE: c->wires.push_back(s); break;
+    default: break;
     }
 }
 
-bool Fe_ShapeValid(const TopoDS_Shape& s) {
+bool Fe_ShapeValid(const TopoDS_Shape& s)
+{
     try {
         return BRepCheck_Analyzer(s).IsValid();
     } catch (const Standard_Failure&) {
@@ -58,7 +61,8 @@ bool Fe_ShapeValid(const TopoDS_Shape& s) {
     }
 }
 
-bool Fe_WritePartFile(const std::vector<TopoDS_Shape>& shapes, const char* finalPath) {
+bool Fe_WritePartFile(const std::vector<TopoDS_Shape>& shapes, const char* finalPath)
+{
     std::vector<int32_t> bodies;
     for (const TopoDS_Shape& s : shapes) {
         const TopoDS_Shape body = s.ShapeType() == TopAbs_FACE ? Kn_SheetOfFace(TopoDS::Face(s)) : s;
@@ -68,7 +72,8 @@ bool Fe_WritePartFile(const std::vector<TopoDS_Shape>& shapes, const char* final
     return Fe_WritePartBodies(bodies, finalPath) == KN_OK;
 }
 
-int32_t Fe_WritePartBodies(const std::vector<int32_t>& bodies, const char* finalPath) {
+int32_t Fe_WritePartBodies(const std::vector<int32_t>& bodies, const char* finalPath)
+{
     if (bodies.empty()) return KN_FAILED;
     char temp[FE_PATH_SIZE];
     if (!Fe_BeginOutput(finalPath, temp)) return KN_RECEIVE_IO;
@@ -82,7 +87,8 @@ int32_t Fe_WritePartBodies(const std::vector<int32_t>& bodies, const char* final
     return KN_OK;
 }
 
-bool Fe_ReadPartFile(const char* path, std::vector<TopoDS_Shape>* shapes) {
+bool Fe_ReadPartFile(const char* path, std::vector<TopoDS_Shape>* shapes)
+{
     shapes->clear();
     struct stat st;
     if (path == nullptr || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode) ||

@@ -42,7 +42,8 @@ constexpr int32_t ID_MAP_PLANAR = 14001, ID_MAP_SURFACE = 14002, ID_MAP_LABEL = 
 
 struct Box {
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
-    void Add(const double p[3]) {
+    void Add(const double p[3])
+    {
         for (int k = 0; k < 3; k++) {
             lo[k] = std::min(lo[k], p[k]);
             hi[k] = std::max(hi[k], p[k]);
@@ -139,7 +140,8 @@ bool Surf_BoundaryCmd(HWND owner, int32_t editId, int32_t scratchId)
     std::vector<std::vector<int32_t>> loops;
     if (editId != 0) {
         int32_t key = editId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD)) return false;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD))
+            return false;
         loops = LoopsOf(&record);
     } else if (scratchId != 0) {
         return Surf_BoundaryFromScratch(SET_SCRATCH_FIRST, scratchId);
@@ -178,7 +180,7 @@ bool Surf_BoundaryCmd(HWND owner, int32_t editId, int32_t scratchId)
         const BoundaryBuild b = Surf_ApplyBoundary(id, groups, false, &record);
         if (b == BOUNDARY_STORED) return true;
         if (b == BOUNDARY_FAILED) return false;
-        outerStart = outer;   // back to the selection as it stands
+        outerStart = outer;  // back to the selection as it stands
     }
 }
 

@@ -46,7 +46,7 @@ bool WriteBoundary(int32_t set, int32_t id, BoundaryRecord* r)
 }  // namespace
 
 bool Surf_SelectWithStart(HWND owner, int32_t type, int32_t prompt, const std::vector<int32_t>& start,
-                     std::vector<int32_t>* out)
+                          std::vector<int32_t>* out)
 {
     out->clear();
     const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
@@ -75,10 +75,8 @@ bool Surf_BoundaryFromSurfacesCmd(HWND owner)
 bool Surf_UpdateBoundaryCmd(HWND owner, int32_t boundaryId)
 {
     std::vector<int32_t> ids;
-    if (boundaryId != 0)
-        ids.push_back(boundaryId);
-    else if (!Surf_SelectIds(owner, DBT_BOUNDARY, P_UPDATE, &ids))
-        return false;
+    if (boundaryId != 0) ids.push_back(boundaryId);
+    else if (!Surf_SelectIds(owner, DBT_BOUNDARY, P_UPDATE, &ids)) return false;
     bool any = false;
     for (int32_t id : ids) any = Surf_ApplyUpdateBoundary(id) || any;
     return any;

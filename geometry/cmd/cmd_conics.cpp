@@ -40,16 +40,16 @@ constexpr int32_t F_CURVE1 = 11201, F_CURVE2 = 11202, F_NEAR1 = 10201, F_NEAR2 =
                   F_COEF = 10501, F_CSYS = 19501, B_PARAMS = 12500;
 constexpr int32_t P_TANGENT_START = 22470, P_TANGENT_END = 22471, T_OFFSET = 22472, P_OFFSET_SIDE = 22473,
                   P_ELLIPSE_CENTRE = 22474, P_ELLIPSE_AXIS = 22475, T_ELLIPSE = 22476, L_VECTOR_RADIUS = 22477,
-                  L_OTHER_RADIUS = 22478, P_PARABOLA_VERTEX = 22479, P_PARABOLA_FOCUS = 22480,
-                  P_PARABOLA_END = 22481, P_HYPERBOLA_VERTEX = 22482, P_HYPERBOLA_FOCUS = 22483,
-                  T_HYPERBOLA = 22484, L_ASYMPTOTE = 22485, L_VERTEX_HEIGHT = 22486, P_HYPERBOLA_END = 22487;
+                  L_OTHER_RADIUS = 22478, P_PARABOLA_VERTEX = 22479, P_PARABOLA_FOCUS = 22480, P_PARABOLA_END = 22481,
+                  P_HYPERBOLA_VERTEX = 22482, P_HYPERBOLA_FOCUS = 22483, T_HYPERBOLA = 22484, L_ASYMPTOTE = 22485,
+                  L_VERTEX_HEIGHT = 22486, P_HYPERBOLA_END = 22487;
 
 struct ConicState {
     // blend input block
     int32_t curve[2] = {0, 0};
     double near[2][3] = {{0, 0, 0}, {0, 0, 0}};
     double factor = 1.0;
-    double coef[12] = {0};   // equation input block
+    double coef[12] = {0};  // equation input block
 };
 ConicState s_con;
 
@@ -120,9 +120,7 @@ intptr_t Curve_SplineBlendDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Curve_SplineBlendDlgLabels(dlg);
         Dlg_FocusControl(dlg, F_CURVE1);
         return 0;
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_DLG_FIELD_LEFT:
         if (Dlg_FocusInside(dlg) && Curve_SplineBlendDlgRead(dlg, false)) Curve_SplineBlendDlgLabels(dlg);
         return 1;
@@ -153,9 +151,7 @@ intptr_t Curve_SplineEquationDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_InitPlacement(dlg, 0, 0);
         Dlg_FocusControl(dlg, F_COEF);
         return 0;
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);

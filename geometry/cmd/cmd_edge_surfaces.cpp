@@ -33,7 +33,8 @@ namespace {
 
 constexpr int32_t ASK_THREE_CORNERS = 15073;
 constexpr int32_t DLG_EDGE = 211;
-constexpr int32_t F_EDGE_CURVE1 = 11201, L_CURVE4 = 17003, F_CURVE4 = 11204, B_THREE = 14001, B_FOUR = 14002, G_SHAPE = 16000;
+constexpr int32_t F_EDGE_CURVE1 = 11201, L_CURVE4 = 17003, F_CURVE4 = 11204, B_THREE = 14001, B_FOUR = 14002,
+                  G_SHAPE = 16000;
 constexpr int32_t P_EDGE_CORNER1 = 22970;
 constexpr int32_t P_LOFT_CURVES = 22304;
 
@@ -78,9 +79,7 @@ intptr_t Surf_EdgeCurvesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         Win_SetFocus(Win_GetDlgItem(dlg, F_EDGE_CURVE1));
         return 0;
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_DLG_FIELD_LEFT:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) Surf_ReadEdgeCurves(dlg, false, false);
         return 1;
@@ -136,8 +135,8 @@ bool Surf_CornersCmd(HWND owner, const double* block)
     }
     ModelHeader* h = Db_Header();
     for (int i = 0; i < 4; i++) {
-        if (Dlg_Locate(owner, DBT_POINT, P_EDGE_CORNER1 + i, &h->lastPosition[0], &h->lastPosition[1], &h->lastPosition[2],
-                       nullptr)) {
+        if (Dlg_Locate(owner, DBT_POINT, P_EDGE_CORNER1 + i, &h->lastPosition[0], &h->lastPosition[1],
+                       &h->lastPosition[2], nullptr)) {
             std::memcpy(c[i], h->lastPosition, sizeof c[i]);
             continue;
         }

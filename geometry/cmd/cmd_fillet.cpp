@@ -33,15 +33,15 @@ namespace {
 constexpr double FILLET_LOW = 1e-15, FILLET_HIGH = 9.99e30;
 constexpr int32_t MSG_FILLET_NOT_LINE = 10381, MSG_USED = 10444, MSG_FILLET_NURB_USE = 10887;
 constexpr int32_t DLG_FILLET = 199, DLG_CHAMFER = 200, DLG_FILLET_GEOM_PARAMS = 152, STR_TANGENT_CIRCLE = 20956;
-constexpr int32_t F_FILLET_CURVE1 = 11201, F_FILLET_CURVE2 = 11202, F_FILLET_NEAR_X = 10204, F_VALUE1 = 10501, F_VALUE2 = 10502,
-                  B_TRIM1 = 13001, B_TRIM2 = 13002, F_FILLET_CSYS = 19501, B_FILLET_PARAMS = 12500;
+constexpr int32_t F_FILLET_CURVE1 = 11201, F_FILLET_CURVE2 = 11202, F_FILLET_NEAR_X = 10204, F_VALUE1 = 10501,
+                  F_VALUE2 = 10502, B_TRIM1 = 13001, B_TRIM2 = 13002, F_FILLET_CSYS = 19501, B_FILLET_PARAMS = 12500;
 
 struct FilletState {
     bool filletTrim[2] = {true, true};
     double radius = 1.0;
     bool chamferTrim[2] = {true, true};
     double length[2] = {1.0, 1.0};
-    bool tangentForm = false;   // dialog 199 opened for the tangent circle
+    bool tangentForm = false;  // dialog 199 opened for the tangent circle
     int32_t curve[2] = {0, 0};
     double location[3] = {0, 0, 0};
 };
@@ -115,7 +115,8 @@ bool LineCheck(HWND dlg, int32_t field, int32_t id)
 {
     CurveRecord c;
     BsplineRecord b;
-    if (Curve_ReadById(id, &c, &b) && c.kind != CURVE_LINE) return RefuseField(dlg, field, MSG_FILLET_NOT_LINE, true, id);
+    if (Curve_ReadById(id, &c, &b) && c.kind != CURVE_LINE)
+        return RefuseField(dlg, field, MSG_FILLET_NOT_LINE, true, id);
     return true;
 }
 
@@ -184,9 +185,7 @@ intptr_t Curve_FilletDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_SetReal(dlg, F_VALUE1, s_fil.radius, 10, 7);
         Dlg_FocusControl(dlg, F_FILLET_CURVE1);
         return 0;
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_DLG_FIELD_LEFT:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ReadFilletCsys(dlg);
         return 1;
@@ -225,9 +224,7 @@ intptr_t Curve_ChamferDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_SetReal(dlg, F_VALUE2, s_fil.length[1], 10, 7);
         Dlg_FocusControl(dlg, F_FILLET_CURVE1);
         return 0;
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_DLG_FIELD_LEFT:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ReadFilletCsys(dlg);
         return 1;

@@ -24,11 +24,12 @@
 namespace {
 
 constexpr int32_t DLG_LINE_PARAMS = 154, DLG_PARAMS_GEOM_PARAMS = 152, DLG_LINE_FROM_POINTS = 153;
-constexpr int32_t F_PARAMS_CURVE1 = 11201, F_PARAMS_CURVE2 = 11202, F_ANGLE = 10501, F_VALUE = 10502, B_PARAMS_PARAMS = 12500;
+constexpr int32_t F_PARAMS_CURVE1 = 11201, F_PARAMS_CURVE2 = 11202, F_ANGLE = 10501, F_VALUE = 10502,
+                  B_PARAMS_PARAMS = 12500;
 constexpr int32_t L_CURVE1 = 17000, L_CURVE2 = 17001, L_PARAMS_ANGLE = 17002, L_OFFSET = 17003, L_PARAMS_RADIUS = 17004;
 constexpr int32_t F_FROM_POINT = 11151, F_TO_POINT = 11152;
-constexpr int32_t MSG_PARAMS_NOT_LINE = 10381, MSG_PARAMS_NOT_ARC = 10383, MSG_NOT_SPLINE = 10343, MSG_IS_SPLINE = 10392,
-                  MSG_PARAMS_TWICE = 10433;
+constexpr int32_t MSG_PARAMS_NOT_LINE = 10381, MSG_PARAMS_NOT_ARC = 10383, MSG_NOT_SPLINE = 10343,
+                  MSG_IS_SPLINE = 10392, MSG_PARAMS_TWICE = 10433;
 constexpr int32_t STR_CONCENTRIC = 20939;
 
 struct LineParamsState {
@@ -75,7 +76,8 @@ bool ReadParams(HWND dlg, LineParamsBlock* p)
     if ((f & LPF_CURVE1) && !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_PARAMS_CURVE1, &p->curve1)) return false;
     if ((f & LPF_CURVE2) && !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_PARAMS_CURVE2, &p->curve2)) return false;
     if ((f & LPF_CURVE1) && (f & LPF_CURVE2) && p->curve1 == p->curve2) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PARAMS_TWICE, Shell_EntityTypeName(DBT_CURVE), static_cast<long>(p->curve2));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PARAMS_TWICE, Shell_EntityTypeName(DBT_CURVE),
+                  static_cast<long>(p->curve2));
         Dlg_RequestFocus(dlg, F_PARAMS_CURVE2);
         return false;
     }
@@ -109,7 +111,10 @@ void InitParams(HWND dlg, const LineParamsBlock* p)
     Dlg_ShowEnable(dlg, F_VALUE, value);
     Dlg_ShowEnable(dlg, L_PARAMS_RADIUS, (f & LPF_RADIUS) != 0);
     Dlg_ShowEnable(dlg, L_OFFSET, !(f & LPF_RADIUS) && (f & LPF_OFFSET));
-    const int32_t first = (f & LPF_CURVE1) ? F_PARAMS_CURVE1 : (f & LPF_ANGLE) ? F_ANGLE : value ? F_VALUE : F_PARAMS_CURVE2;
+    const int32_t first = (f & LPF_CURVE1)  ? F_PARAMS_CURVE1
+                          : (f & LPF_ANGLE) ? F_ANGLE
+                          : value           ? F_VALUE
+                                            : F_PARAMS_CURVE2;
     Dlg_FocusControl(dlg, first);
 }
 
@@ -126,9 +131,7 @@ intptr_t Curve_LineParamsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG:
         if (p != nullptr) InitParams(dlg, p);
         return 0;
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_COMMAND:
         Dlg_CommandHook(dlg, msg, w, l);
         if (LOWORD(w) == IDOK) {
@@ -140,8 +143,7 @@ intptr_t Curve_LineParamsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -190,9 +192,7 @@ intptr_t Curve_LineFromPointsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_InitPlacement(dlg, 0, 0);
         Dlg_FocusControl(dlg, F_FROM_POINT);
         return 0;
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_COMMAND:
         Dlg_CommandHook(dlg, msg, w, l);
         if (LOWORD(w) == IDOK) {
@@ -204,8 +204,7 @@ intptr_t Curve_LineFromPointsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

@@ -34,7 +34,10 @@ constexpr int32_t P_HORIZONTAL = 20732, P_VERTICAL = 20733, P_FIRST_PROJ = 20734
                   P_LINES_TANGENT_END = 20918, P_TANGENT_SIDE = 20919, T_TANGENT_TWO = 20920, P_TANGENT_NEAR = 20921,
                   P_CORNER1 = 21016, P_CORNER2 = 21017;
 
-bool CreateLine(const double a[3], const double b[3]) { return Ent_CreateLine(a[0], a[1], a[2], b[0], b[1], b[2], true); }
+bool CreateLine(const double a[3], const double b[3])
+{
+    return Ent_CreateLine(a[0], a[1], a[2], b[0], b[1], b[2], true);
+}
 
 double LineLength() { return Curve_LineLengthSetting(); }
 

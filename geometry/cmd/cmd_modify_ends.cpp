@@ -41,8 +41,8 @@ namespace {
 
 constexpr int32_t MSG_TRIM_USED = 10444;
 constexpr int32_t DLG_TRIM = 201, DLG_JOIN = 202, DLG_TRIM_GEOM_PARAMS = 152;
-constexpr int32_t F_TRIM_CURVE1 = 11201, F_TRIM_CURVE2 = 11202, F_TRIM_X = 10201, F_TRIM_NEAR_X = 10204, B_OPTION1 = 13001,
-                  B_OPTION2 = 13002, F_TRIM_CSYS = 19501, B_MORE = 12505, B_TRIM_PARAMS = 12500;
+constexpr int32_t F_TRIM_CURVE1 = 11201, F_TRIM_CURVE2 = 11202, F_TRIM_X = 10201, F_TRIM_NEAR_X = 10204,
+                  B_OPTION1 = 13001, B_OPTION2 = 13002, F_TRIM_CSYS = 19501, B_MORE = 12505, B_TRIM_PARAMS = 12500;
 constexpr int32_t P_CUTTING = 22488, P_EXTEND = 22489, P_EXTEND_TO = 22490, P_BREAK = 22491, P_BREAK_AT = 22492;
 
 struct ModifyState {
@@ -144,9 +144,7 @@ intptr_t Curve_TrimDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         InitLocationDialog(dlg, F_TRIM_X);
         Win_CheckDlgButton(dlg, B_OPTION1, s_mod.extendedTrim ? BST_CHECKED : BST_UNCHECKED);
         return 0;
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_DLG_FIELD_LEFT:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) Curve_TrimDlgRead(dlg, false);
         return 1;
@@ -173,9 +171,7 @@ intptr_t Curve_JoinDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Win_CheckDlgButton(dlg, B_OPTION1, s_mod.update1 ? BST_CHECKED : BST_UNCHECKED);
         Win_CheckDlgButton(dlg, B_OPTION2, s_mod.update2 ? BST_CHECKED : BST_UNCHECKED);
         return 0;
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_DLG_FIELD_LEFT:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) Curve_JoinDlgRead(dlg, false);
         return 1;
@@ -192,7 +188,7 @@ namespace {
 std::vector<int32_t> PickCurves(HWND owner, int32_t prompt)
 {
     std::vector<int32_t> ids;
-    const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);   // a scratch list: the
+    const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);  // a scratch list: the
     if (Id_IsNone(set)) return ids;                                          // dispatcher clears it
     if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_CURVE), DBT_CURVE, prompt,
                            DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) < 1)

@@ -119,9 +119,7 @@ intptr_t Surf_CylinderDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         Win_SetFocus(Win_GetDlgItem(dlg, F_1));
         return 0;
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_DLG_FIELD_LEFT:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) Surf_CylinderDlgRead(dlg, false);
         return 1;
@@ -175,9 +173,7 @@ intptr_t Surf_SphereDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         Win_SetFocus(Win_GetDlgItem(dlg, F_1));
         return 0;
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_DLG_FIELD_LEFT:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) Surf_SphereDlgRead(dlg, false);
         return 1;

@@ -83,6 +83,7 @@ bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude)
     // The curves in the order they were entered.
     std::vector<int32_t> curves;
     if (!Surf_CurvesInEntryOrder(set, &curves)) return true;
-    if (Surf_UseEngine(extrude ? SURF_SHEET_EXTRUDED : SURF_SHEET_REVOLVED)) return Surf_EngineExtrudeRevolve(extrude, curves, base, dir, value);
+    if (Surf_UseEngine(extrude ? SURF_SHEET_EXTRUDED : SURF_SHEET_REVOLVED))
+        return Surf_EngineExtrudeRevolve(extrude, curves, base, dir, value);
     return Surf_ApplyExtrudeRevolve(extrude, curves, base, dir, value, nullptr);
 }

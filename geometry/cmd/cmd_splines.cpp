@@ -70,23 +70,21 @@ bool Curve_SplineThroughPointsCmd(HWND owner, bool project, bool controlPoints)
 
 // ---- along a chain of curves
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 bool Curve_SplineAlongCurvesCmd(HWND owner)
 {
     for (;;) {
         const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
         if (Id_IsNone(set)) return false;
-        if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_CURVE), DBT_CURVE, P_CHAIN,
-                               DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) < 1)
+        if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_CURVE), DBT_CURVE,
+                               P_CHAIN, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) < 1)
             return false;
         std::vector<int32_t> ids;
         for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, set, id))
             ids.push_back(id);
         std::vector<int32_t> chain;
-        if (!Curve_ChainCurves(ids.data(), static_cast<int32_t>(ids.size()), &chain)) continue;   // ask again
+        if (!Curve_ChainCurves(ids.data(), static_cast<int32_t>(ids.size()), &chain)) continue;  // ask again
         return Curve_ApplySplineAlongCurves(ids.data(), static_cast<int32_t>(ids.size()));
     }
 }

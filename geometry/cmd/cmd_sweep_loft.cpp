@@ -21,9 +21,7 @@
 #include "geometry/cmd/surface_cmd.h"
 #include "input/entity_dialogs.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 namespace {
 
@@ -43,7 +41,7 @@ constexpr int32_t P_ENGINE_PATHS_SECTION = 21076, T_ENGINE_SWEEP_PATH = 26800;
 
 bool Surf_EngineSweep(HWND owner, int32_t sectionList, int32_t pathList)
 {
-    (void)sectionList, (void)pathList;   // the engine form always asks
+    (void)sectionList, (void)pathList;  // the engine form always asks
     std::vector<int32_t> sections;
     if (!Surf_SelectIds(owner, DBT_CURVE, P_ENGINE_PATHS_SECTION, &sections)) return false;
     const int32_t path = Dlg_SelectEntity(owner, DBT_CURVE, T_ENGINE_SWEEP_PATH, 0, 0, 0);

@@ -156,9 +156,7 @@ intptr_t Geom_TextDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Win_SetFocus(Win_GetDlgItem(dlg, F_TEXT));
         return 0;
     }
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_DLG_FIELD_LEFT:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) Geom_TextReadFields(dlg, false);
         return 1;

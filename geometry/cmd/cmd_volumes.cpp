@@ -79,7 +79,7 @@ bool Vol_ByCornersCmd(HWND owner)
         } else if (Msg_Ask(MB_YESNO, ASK_CANCEL) == 1) {
             return false;
         }
-        n--;   // back up one corner
+        n--;  // back up one corner
     }
     return Vol_ApplyCorners(n, corners);
 }
@@ -111,7 +111,8 @@ intptr_t Vol_BySurfacesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_COMMAND: {
         const int32_t id = LOWORD(w);
         if (id >= B_BRICK && id <= B_TETRA) {
-            for (int32_t b = B_BRICK; b <= B_TETRA; b++) Win_CheckDlgButton(dlg, b, b == id ? BST_CHECKED : BST_UNCHECKED);
+            for (int32_t b = B_BRICK; b <= B_TETRA; b++)
+                Win_CheckDlgButton(dlg, b, b == id ? BST_CHECKED : BST_UNCHECKED);
             EnableBySurfaceFields(dlg, id - B_BRICK);
             return 1;
         }
@@ -249,8 +250,8 @@ namespace {
 struct Sweep {
     bool extrude = true, full = false;
     double base[3] = {0, 0, 0}, dir[3] = {1, 0, 0}, value = 1;
-    std::map<int32_t, int32_t> point, curve, connect;   // point -> copy, curve -> copy, point -> connecting curve
-    std::map<int32_t, int32_t> side;                    // edge curve -> its side face (0: none)
+    std::map<int32_t, int32_t> point, curve, connect;  // point -> copy, curve -> copy, point -> connecting curve
+    std::map<int32_t, int32_t> side;                   // edge curve -> its side face (0: none)
 };
 
 }  // namespace

@@ -26,15 +26,15 @@ struct LineParamsBlock {
     int32_t titleId;
     int32_t curve1;
     int32_t curve2;
-    double value1;   // angle in degrees
-    double value2;   // offset or radius
+    double value1;  // angle in degrees
+    double value2;  // offset or radius
 };
 
 // The values kept from one use of the dialogs to the next while the program runs.
 struct CurveCmdSettings {
-    double lastAngle;            // 90.0 at start-up
-    double lastParallelOffset;   // 1.0 at start-up; also the chord length of arcs
-    double lastRadius;           // 1.0 at start-up: arcs by radius, circles by radius
+    double lastAngle;           // 90.0 at start-up
+    double lastParallelOffset;  // 1.0 at start-up; also the chord length of arcs
+    double lastRadius;          // 1.0 at start-up: arcs by radius, circles by radius
 };
 
 CurveCmdSettings* Curve_CmdSettings();
@@ -57,7 +57,7 @@ intptr_t Curve_TangentCircleDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 intptr_t Curve_ChamferDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 bool Curve_ChamferDlgRead(HWND dlg, bool full);
 void Curve_FilletReset();
-double* Curve_FilletRadius();   // shared by the fillet, the tangent circle and the ellipse radii
+double* Curve_FilletRadius();  // shared by the fillet, the tangent circle and the ellipse radii
 
 intptr_t Curve_SplineBlendDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 bool Curve_SplineBlendDlgRead(HWND dlg, bool all);

@@ -48,7 +48,10 @@ void RemoveBlanks(char* text)
     *o = '\0';
 }
 
-void VariableError(int32_t offset) { Prg_Fail("Error with program file variable ( Offset=%ld ).", static_cast<long>(offset)); }
+void VariableError(int32_t offset)
+{
+    Prg_Fail("Error with program file variable ( Offset=%ld ).", static_cast<long>(offset));
+}
 
 // Splits "name,rest" and finds the variable's ID; false after stopping playback.
 bool SplitVariable(char* arg, int32_t offset, int32_t* id, char** rest, char name[VARIABLE_NAME_CHARS])
@@ -280,9 +283,7 @@ intptr_t AskDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_EndDialog(dlg, IDCANCEL);
         }
         return 1;
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_DLG_FIELD_LEFT:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) {
             double v = 0.0;
@@ -353,7 +354,8 @@ PrgResult EchoValue(const char* name, char* arg, int32_t offset)
     if (!SplitVariable(arg, offset, &id, &format, varName)) return PRG_END;
     Txt_StripQuotes(format);
     if (!OneDoubleFormat(format)) {
-        Prg_Fail("The format of #%s must hold exactly one number conversion ( Offset=%ld ).", name, static_cast<long>(offset));
+        Prg_Fail("The format of #%s must hold exactly one number conversion ( Offset=%ld ).", name,
+                 static_cast<long>(offset));
         return PRG_END;
     }
     VariableRecord rec;

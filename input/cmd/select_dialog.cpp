@@ -28,9 +28,21 @@
 namespace {
 
 enum : int32_t {
-    ID_FIELD = 11701, TO_FIELD = 11702, BY_FIELD = 11703, GROUP_FIELD = 19503, KIND_LIST = 19102,
-    SHAPE_LIST = 19103, ENTRY_LIST = 18500, BTN_SELECT_ALL = 12503, BTN_PREVIOUS = 12522, BTN_RESET = 12504,
-    BTN_DELETE = 12506, BTN_MORE = 12505, BTN_METHOD = 12501, BTN_PICK = 12512, CMD_REGIONS_ADDED = 12520,
+    ID_FIELD = 11701,
+    TO_FIELD = 11702,
+    BY_FIELD = 11703,
+    GROUP_FIELD = 19503,
+    KIND_LIST = 19102,
+    SHAPE_LIST = 19103,
+    ENTRY_LIST = 18500,
+    BTN_SELECT_ALL = 12503,
+    BTN_PREVIOUS = 12522,
+    BTN_RESET = 12504,
+    BTN_DELETE = 12506,
+    BTN_MORE = 12505,
+    BTN_METHOD = 12501,
+    BTN_PICK = 12512,
+    CMD_REGIONS_ADDED = 12520,
 };
 constexpr int32_t MSG_RANGE_STOP = 10034, MSG_NONE_IN_RANGE = 28401, MSG_GROUPS_NOT_ALLOWED = 28402,
                   MSG_ACTIVE_GROUP = 28403, MSG_NO_RULES = 28404, MSG_NO_MEMBERS = 28405, STR_DEFAULT_TITLE = 20030;
@@ -352,7 +364,7 @@ void RebuildList(HWND dlg)
 // Region pick (Box, Circle, Polygon, Freehand): the picking dialog, then the region selection.
 void RegionPick(HWND dlg, int32_t command)
 {
-    static const int32_t kShapes[] = {32, 33, 30, 31};   // 2672 Box, 2673 Circle, 2674 Polygon, 2675 Freehand
+    static const int32_t kShapes[] = {32, 33, 30, 31};  // 2672 Box, 2673 Circle, 2674 Polygon, 2675 Freehand
     const int32_t shape = kShapes[command - 2672];
     struct Local {
         static int32_t& Shape()
@@ -410,8 +422,8 @@ void MethodButton(HWND dlg)
     if (Sel_UiHooks().trackMethodPopup == nullptr || !s.methodsOffered) return;
     int32_t x = 0, y = 0;
     BelowButton(dlg, BTN_METHOD, &x, &y);
-    const int32_t chosen = Sel_UiHooks().trackMethodPopup(dlg, x, y, s.methodMenu, s.currentMethod, s.pickMode,
-                                                          s.entityType);
+    const int32_t chosen =
+        Sel_UiHooks().trackMethodPopup(dlg, x, y, s.methodMenu, s.currentMethod, s.pickMode, s.entityType);
     if (chosen == 0) return;
     if (Sel_UiHooks().recordPopupHotKey != nullptr) Sel_UiHooks().recordPopupHotKey();
     if (chosen == s.currentMethod) return;
@@ -435,7 +447,10 @@ void PickButton(HWND dlg)
     case 2671: s.pickMode = 0; break;
     case 2679: s.pickMode = 1; break;
     case 2680: s.pickMode = 2; break;
-    case 2672: case 2673: case 2674: case 2675: RegionPick(dlg, chosen); break;
+    case 2672:
+    case 2673:
+    case 2674:
+    case 2675: RegionPick(dlg, chosen); break;
     case 2681:
         s.backFromPreview = 1;
         s.open = 0;
@@ -508,8 +523,10 @@ bool InitDialog(HWND dlg)
     s.backFromPreview = 0;
     // the ID variants of the node and element methods pick through a filter
     switch (s.currentMethod) {
-    case 2638: case 2652: Pick_SetFreeEdgeFilter(true); break;
-    case 2639: case 2653: Pick_SetFreeFaceFilter(true); break;
+    case 2638:
+    case 2652: Pick_SetFreeEdgeFilter(true); break;
+    case 2639:
+    case 2653: Pick_SetFreeFaceFilter(true); break;
     case 2640: Pick_SetConstraintFilter(dlg, true); break;
     case 2641: Pick_SetLoadFilter(dlg, DBT_NODE, true); break;
     case 2654: Pick_SetLoadFilter(dlg, DBT_ELEMENT, true); break;
@@ -545,7 +562,9 @@ intptr_t Sel_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         case BTN_METHOD: MethodButton(dlg); return 1;
         case BTN_PICK: PickButton(dlg); return 1;
         case CMD_REGIONS_ADDED: RebuildList(dlg); return 1;
-        case 14001: case 14002: case 14003:
+        case 14001:
+        case 14002:
+        case 14003:
             ReadAddMode(dlg);
             if (code == BN_CLICKED) Dlg_FocusControl(dlg, FirstField());
             return 1;
@@ -556,9 +575,7 @@ intptr_t Sel_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                 Dlg_ClearField(dlg, ID_FIELD);
             }
             return 1;
-        default:
-            Dlg_DefaultHandler(dlg, w, l);
-            return 1;
+        default: Dlg_DefaultHandler(dlg, w, l); return 1;
         }
     }
     case WM_MENUSELECT:

@@ -11,22 +11,22 @@
 #include "platform/win/win_defs.h"
 
 constexpr int32_t ABQ_NAME_SLOTS = 6;
-constexpr int32_t ABQ_NAME_SIZE = 10;    // 9 characters and the terminator
-constexpr int32_t ABQ_OUTPUT_SETS = 6;   // OUT_ROD, OUT_BEAM, OUT_PIPE, OUT_SPRG, OUT_PLT, OUT_CONT
+constexpr int32_t ABQ_NAME_SIZE = 10;   // 9 characters and the terminator
+constexpr int32_t ABQ_OUTPUT_SETS = 6;  // OUT_ROD, OUT_BEAM, OUT_PIPE, OUT_SPRG, OUT_PLT, OUT_CONT
 constexpr int32_t ABQ_ELEMENT_NAME_SIZE = 13;
 
 // Scratch list sets that the section writers hand to one another (DBT_ID_BITS unless named).
 enum : int32_t {
     ABQ_SET_NO_ORIENT_PROPS = 9,
-    ABQ_SET_OUT_FIRST = 10,   // numbers of the output element sets, whose members are kept in memory
+    ABQ_SET_OUT_FIRST = 10,  // numbers of the output element sets, whose members are kept in memory
     ABQ_SET_RIGID_BODY_ELEMS = 22,
     ABQ_SET_CONTACT_ELEMS = 23,
     ABQ_SET_PLATES = 26,
-    ABQ_ORDER_RELEASES = 5,   // DBT_ID_ORDER
-    ABQ_ORDER_NODE_CSYS = 6,  // DBT_ID_ORDER
-    ABQ_USED_CSYS_SET = 8,    // DBT_ID_BITS: output systems that nodes use
-    ABQ_SET_SCRATCH = 1,      // DBT_ID_BITS: a list one writer fills and empties again
-    ABQ_SET_PIPE_ALONG_Z = 4, // DBT_ID_BITS: properties with a tube along global Z
+    ABQ_ORDER_RELEASES = 5,    // DBT_ID_ORDER
+    ABQ_ORDER_NODE_CSYS = 6,   // DBT_ID_ORDER
+    ABQ_USED_CSYS_SET = 8,     // DBT_ID_BITS: output systems that nodes use
+    ABQ_SET_SCRATCH = 1,       // DBT_ID_BITS: a list one writer fills and empties again
+    ABQ_SET_PIPE_ALONG_Z = 4,  // DBT_ID_BITS: properties with a tube along global Z
     ABQ_SET_CONTACT_PROPS = 24,
 };
 
@@ -60,7 +60,7 @@ struct AbqWriteOptions {
     int32_t outputSets[ABQ_OUTPUT_SETS];
     uint8_t titlesAsSetNames;
     uint8_t keepGoing;
-    char title[160];   // text of *HEADING
+    char title[160];  // text of *HEADING
     char modelPath[260];
 };
 
@@ -81,9 +81,9 @@ void Abq_InitOptions(AbqWriteOptions* options, int32_t analysisType, int32_t act
 // Names: entity types 9, 10, 11, 24 and 35 may give their titles, every other type the base-36 ID.
 // A title that would not make a clean, distinct name falls back to the ID.
 const char* Abq_EntityName(int32_t entityType, int32_t id, int32_t slot);
-void Abq_WriteComment(int32_t entityType, int32_t id, char* title);   // title: 26 bytes
-void Abq_WriteIdSet(int32_t listType, int32_t ownerType, const char* ownerTitle, int32_t ownerId,
-                    const char* setName, const char* keyword, const char* parameter, int32_t listSet);
+void Abq_WriteComment(int32_t entityType, int32_t id, char* title);  // title: 26 bytes
+void Abq_WriteIdSet(int32_t listType, int32_t ownerType, const char* ownerTitle, int32_t ownerId, const char* setName,
+                    const char* keyword, const char* parameter, int32_t listSet);
 // The same for IDs held in memory, in ascending order.
 void Abq_WriteIdVector(const std::vector<int32_t>& ids, const char* name, const char* keyword, const char* parameter);
 // Members of output element set k (0 OUT_ROD ... 5 OUT_CONT), filled by the element writer.
@@ -118,7 +118,7 @@ bool Abq_RunSolver(const char* deckPath, bool run);
 
 // What the shell supplies to the entry: the option dialog and the completion message of a run.
 struct AbqDriverHooks {
-    void (*postAnalysisExit)(int32_t code);   // none: nothing is posted
+    void (*postAnalysisExit)(int32_t code);  // none: nothing is posted
 };
 void Abq_InstallDriverHooks(const AbqDriverHooks& hooks);
 
@@ -129,18 +129,18 @@ bool Abq_WriteMeshDeck(const char* path, int32_t analysisType, const AbqWriteOpt
 // Orientations. Each table entry is numbered from 1 in its table; the tables live for one write.
 struct AbqBeamEntry {
     int32_t number, property;
-    double offsetY, offsetZ;   // the end offset along the beam's y and z axes
-    double y[3];               // the beam's unit y axis
+    double offsetY, offsetZ;  // the end offset along the beam's y and z axes
+    double y[3];              // the beam's unit y axis
 };
 struct AbqElbowEntry {
     int32_t number, property;
-    double point[3];           // where the end tangents of the bend meet
+    double point[3];  // where the end tangents of the bend meet
 };
-constexpr int32_t ABQ_ORIENT_NOT_STORED = 0;   // Abq_FindOrAddOrientation: the table is full
+constexpr int32_t ABQ_ORIENT_NOT_STORED = 0;  // Abq_FindOrAddOrientation: the table is full
 void Abq_ClearOrientations();
 void Abq_ClearSections();
 void Abq_ClearRigidBodies();
-void Abq_LimitOrientationStore(int32_t entries);   // below 0: the normal size
+void Abq_LimitOrientationStore(int32_t entries);  // below 0: the normal size
 const std::vector<AbqBeamEntry>& Abq_BeamEntries();
 const std::vector<AbqElbowEntry>& Abq_ElbowEntries();
 int32_t Abq_PropertyEntryCount(int32_t propertyId);
@@ -162,8 +162,7 @@ int32_t Abq_ElbowOrientation(int32_t elementId, const ElementRecord* e);
 // Element-based rigid bodies: collected before the nodes, named in the element section, and
 // written as *RIGID BODY and *SURFACE DEFINITION for each rigid contact segment.
 void Abq_CollectRigidBodies();
-bool Abq_RigidElementName(const ElementRecord* e, char* name, int32_t* nodeCount, int32_t elementId,
-                          int32_t* segment);
+bool Abq_RigidElementName(const ElementRecord* e, char* name, int32_t* nodeCount, int32_t elementId, int32_t* segment);
 void Abq_WriteContactSegmentSurface(int32_t listSet, int32_t segmentId);
 
 // Sections, nodal thickness, boundary conditions, equations, initial conditions, releases and
@@ -194,8 +193,12 @@ bool Abq_CheckContactSurfaceGroup(int32_t groupId, bool master);
 bool Abq_CheckSurfaceElements(const struct GroupRecord* group, bool rigid, bool master, bool planarPlot);
 // Lists the contact writers read (DBT_ID_BITS, and DBT_ID_ORDER for the pairs).
 enum : int32_t {
-    ABQ_SET_RIGID_SURFACE_GROUPS = 2, ABQ_SET_SLIDE_LINE_GROUPS = 3, ABQ_SET_RIGID_BODY_GROUPS = 7,
-    ABQ_SET_SMALL_SLIDING_PAIRS = 21, ABQ_SET_CURVE_RIGID_SURFACES = 25, ABQ_ORDER_CONTACT_PAIRS = 3,
+    ABQ_SET_RIGID_SURFACE_GROUPS = 2,
+    ABQ_SET_SLIDE_LINE_GROUPS = 3,
+    ABQ_SET_RIGID_BODY_GROUPS = 7,
+    ABQ_SET_SMALL_SLIDING_PAIRS = 21,
+    ABQ_SET_CURVE_RIGID_SURFACES = 25,
+    ABQ_ORDER_CONTACT_PAIRS = 3,
 };
 // Materials: one *MATERIAL block per material, with plasticity, creep, hyperelastic, hyperfoam and
 // cap-plasticity data.
@@ -233,8 +236,8 @@ void Abq_WriteStepHeader(const char* title, int32_t loadSet, uint8_t firstStep);
 void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep);
 void Abq_WriteOutputRequests(int32_t loadSet, uint8_t firstStep);
 void Abq_WriteNodeOutputVariables(bool cf, bool rf, bool u, bool v, bool a, bool nt, bool rfle);
-void Abq_WriteElementOutputRequest(const char* keyword, bool sf, bool s, bool tshr, bool sinv, bool e, bool pe,
-                                   bool ie, bool ener, bool temp, bool hfl, int32_t interval);
+void Abq_WriteElementOutputRequest(const char* keyword, bool sf, bool s, bool tshr, bool sinv, bool e, bool pe, bool ie,
+                                   bool ener, bool temp, bool hfl, int32_t interval);
 void Abq_WriteContactOutput(const char* keyword, int32_t interval);
 // Load writers of one step; each clears its "nothing written yet" flag when it writes a line.
 void Abq_WriteBodyLoads(const struct LoadSetRecord& ls, uint8_t* distributedPending);

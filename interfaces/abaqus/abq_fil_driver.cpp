@@ -115,28 +115,48 @@ void ReadIncrementStart(int32_t)
     title[26] = '\0';
     double value = totalTime;
     switch (procedure) {
-    case 1: case 2:
+    case 1:
+    case 2:
         s->analysisType = 1;
         std::snprintf(title, sizeof title, "Step %ld, Inc %ld", (long)step, (long)increment);
         break;
-    case 11: case 12: case 13: case 92: s->analysisType = 3; value = stepTime; break;
-    case 17: case 98: s->analysisType = 9; value = stepTime; s->centroidMode = 1; break;
+    case 11:
+    case 12:
+    case 13:
+    case 92:
+        s->analysisType = 3;
+        value = stepTime;
+        break;
+    case 17:
+    case 98:
+        s->analysisType = 9;
+        value = stepTime;
+        s->centroidMode = 1;
+        break;
     case 31:
         s->analysisType = 20;
         std::snprintf(title, sizeof title, "Step %ld, Inc %ld", (long)step, (long)increment);
         break;
-    case 32: case 33: s->analysisType = 21; break;
+    case 32:
+    case 33: s->analysisType = 21; break;
     case 41: s->analysisType = 2; return;  // each eigenvalue record makes its set
     case 42: s->analysisType = 7; return;
-    case 91: s->analysisType = 5; value = frequency; break;
-    case 93: case 95:
+    case 91:
+        s->analysisType = 5;
+        value = frequency;
+        break;
+    case 93:
+    case 95:
         s->analysisType = 4;
         value = frequency;
         FormatReal(frequency, 8, 5, number);
         std::snprintf(title, sizeof title, "Step %ld, Freq %s", (long)step, number);
         title[26] = '\0';
         break;
-    case 94: s->analysisType = 6; value = frequency; break;
+    case 94:
+        s->analysisType = 6;
+        value = frequency;
+        break;
     default: s->analysisType = 0; break;
     }
     CreateOutputSet(value, title, true);
@@ -261,15 +281,33 @@ struct KeyAction {
 };
 // The records with a reader of their own, by key range; any other key is unsupported output.
 constexpr KeyAction kActions[] = {
-    {1, 1, ElementHeader},       {2, 2, Temperatures},       {11, 11, Stresses},
-    {62, 62, Stresses},          {12, 12, Invariants},       {13, 13, SectionForces},
-    {14, 14, Energies},          {21, 21, Strains},          {65, 65, Strains},
-    {101, 104, Nodal},           {106, 106, Nodal},          {111, 111, Nodal},
-    {135, 135, Nodal},           {1503, 1503, ContactCount}, {1504, 1504, ContactHeader},
-    {1511, 1511, ContactOutput}, {1521, 1521, ContactOutput}, {1528, 1544, ContactOutput},
-    {1570, 1572, ContactOutput}, {1900, 1901, ReadModelRecord}, {1931, 1934, ReadModelRecord},
-    {1902, 1902, ReadActiveDofs}, {1911, 1911, ReadOutputRequest}, {1921, 1921, ReadHeading},
-    {1980, 1980, ReadEigenvalue}, {2000, 2000, ReadIncrementStart}, {2001, 2001, ReadIncrementEnd},
+    {1, 1, ElementHeader},
+    {2, 2, Temperatures},
+    {11, 11, Stresses},
+    {62, 62, Stresses},
+    {12, 12, Invariants},
+    {13, 13, SectionForces},
+    {14, 14, Energies},
+    {21, 21, Strains},
+    {65, 65, Strains},
+    {101, 104, Nodal},
+    {106, 106, Nodal},
+    {111, 111, Nodal},
+    {135, 135, Nodal},
+    {1503, 1503, ContactCount},
+    {1504, 1504, ContactHeader},
+    {1511, 1511, ContactOutput},
+    {1521, 1521, ContactOutput},
+    {1528, 1544, ContactOutput},
+    {1570, 1572, ContactOutput},
+    {1900, 1901, ReadModelRecord},
+    {1931, 1934, ReadModelRecord},
+    {1902, 1902, ReadActiveDofs},
+    {1911, 1911, ReadOutputRequest},
+    {1921, 1921, ReadHeading},
+    {1980, 1980, ReadEigenvalue},
+    {2000, 2000, ReadIncrementStart},
+    {2001, 2001, ReadIncrementEnd},
 };
 
 // Records that store values into the current output set.

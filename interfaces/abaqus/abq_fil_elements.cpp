@@ -52,7 +52,6 @@ int32_t Abq_FilVector(int32_t id, int32_t outputType, const char* format, ...)
 
 namespace {
 
-
 bool IsShell(int32_t t) { return t == 17 || t == 18 || t == 21 || t == 22; }
 bool IsPlanar(int32_t t) { return t == 13 || t == 14 || t == 19 || t == 20 || t == 23 || t == 24; }
 bool IsSolid(int32_t t) { return t == 25 || t == 26; }
@@ -186,8 +185,9 @@ int32_t SolidFamilyVectors(const Place& p, int32_t a, bool strain)
     static const int32_t kOffsets[6] = {0, 1, 2, 3, 5, 4};
     const int32_t base = strain ? 40 : 0;
     for (int32_t i = 0; i < 6; i++)
-        g_AbqFil->dataSets[i] = Abq_FilVector(SolidId(p.corner, a, base + kOffsets[i]), strain ? OUT_STRAIN : OUT_STRESS,
-                                              "%s %s %s", p.prefix, kComponents[i], strain ? "Strain" : "Stress");
+        g_AbqFil->dataSets[i] =
+            Abq_FilVector(SolidId(p.corner, a, base + kOffsets[i]), strain ? OUT_STRAIN : OUT_STRESS, "%s %s %s",
+                          p.prefix, kComponents[i], strain ? "Strain" : "Stress");
     return 6;
 }
 
@@ -217,7 +217,8 @@ int32_t ChooseTensorVectors(const Place& p, int32_t type, int32_t a, bool strain
         default:
             s->dataSets[0] = Abq_FilVector(LayerId(p, a, lk + 0), outType, "%s X Normal %s", p.prefix, q);
             s->dataSets[1] = Abq_FilVector(LayerId(p, a, lk + 1), outType, "%s Y Normal %s", p.prefix, q);
-            if (p.kind == 1) s->dataSets[2] = Abq_FilVector(LayerId(p, a, lk + 2), outType, "%s Z Normal %s", p.prefix, q);
+            if (p.kind == 1)
+                s->dataSets[2] = Abq_FilVector(LayerId(p, a, lk + 2), outType, "%s Z Normal %s", p.prefix, q);
             s->dataSets[3] = Abq_FilVector(LayerId(p, a, lk + 3), outType, "%s XY Shear %s", p.prefix, q);
             return 4;
         }
@@ -286,8 +287,10 @@ void ReadTensor(int32_t a, bool strain)
         const int32_t pt = s->header[H_SECTION];
         if (s->header[H_LOCATION] == 2 && pt >= 1 && pt <= 12) {
             const int32_t q = Abq_CornerOfNode();
-            if (q == 1) s->dataSets[0] = Abq_FilVector(3138 + a + pt, OUT_STRESS, "Beam EndA Pt%ld Ax Stress", (long)pt);
-            if (q == 2) s->dataSets[0] = Abq_FilVector(3150 + a + pt, OUT_STRESS, "Beam EndB Pt%ld Ax Stress", (long)pt);
+            if (q == 1)
+                s->dataSets[0] = Abq_FilVector(3138 + a + pt, OUT_STRESS, "Beam EndA Pt%ld Ax Stress", (long)pt);
+            if (q == 2)
+                s->dataSets[0] = Abq_FilVector(3150 + a + pt, OUT_STRESS, "Beam EndB Pt%ld Ax Stress", (long)pt);
             if (q == 1 || q == 2) n = 1;
         }
     } else if (PlaceOf(type, &p)) {
@@ -413,14 +416,17 @@ void Abq_ReadStressInvariants()
     Place p;
     if (!PlaceOf(type, &p)) return;
     if (IsSolid(type) || (IsPlanar(type) && p.kind == 4)) {
-        const char* prefix = IsSolid(type) ? (p.corner == 0 ? "Solid" : "SolidC%ld") : (p.corner == 0 ? "Axisym" : "AxisymC%ld");
+        const char* prefix =
+            IsSolid(type) ? (p.corner == 0 ? "Solid" : "SolidC%ld") : (p.corner == 0 ? "Axisym" : "AxisymC%ld");
         char head[24];
         std::snprintf(head, sizeof head, prefix, (long)p.corner);
         for (int32_t i = 0; i < 7; i++)
-            s->dataSets[i] = Abq_FilVector(SolidId(p.corner, 0, kSolidK[i]), OUT_STRESS, "%s %s Stress", head, kNames[i]);
+            s->dataSets[i] =
+                Abq_FilVector(SolidId(p.corner, 0, kSolidK[i]), OUT_STRESS, "%s %s Stress", head, kNames[i]);
     } else {
         for (int32_t i = 0; i < 7; i++)
-            s->dataSets[i] = Abq_FilVector(LayerId(p, 0, kLayerK[i]), OUT_STRESS, "%s %s Stress", p.prefix, kLayerNames[i]);
+            s->dataSets[i] =
+                Abq_FilVector(LayerId(p, 0, kLayerK[i]), OUT_STRESS, "%s %s Stress", p.prefix, kLayerNames[i]);
     }
     double values[7];
     ReadAndStore(7, false, values);
@@ -470,7 +476,8 @@ void Abq_ReadSectionForces()
         const int32_t bendY = Abq_FilVector(id(7212), OUT_FORCE, "%s Y Bending Moment", prefix);
         const int32_t bendX = Abq_FilVector(id(7211), OUT_FORCE, "%s X Bending Moment", prefix);
         const int32_t bendXY = Abq_FilVector(id(7213), OUT_FORCE, "%s XY Bending Moment", prefix);
-        const bool thin = Abq_IsElementType("S8R", false) || Abq_IsElementType("STRI", false) || Exactly({"S9R5", "S4R5"});
+        const bool thin =
+            Abq_IsElementType("S8R", false) || Abq_IsElementType("STRI", false) || Exactly({"S9R5", "S4R5"});
         const int32_t e = thin ? 0 : 1;
         const bool listed = Exactly({"S4R", "S4", "S8R", "S8RT", "S3R", "S3"});
         if (e == 1 && !listed) {
@@ -504,8 +511,8 @@ void Abq_ReadEnergies()
 {
     AbqResultsState* s = g_AbqFil;
     if (!s->elementFound) return;
-    const bool centroid = s->header[H_LOCATION] == 1 ||
-                          (s->centroidMode && !Exactly({"C3D10M", "CPE6M", "CPS6M", "CAX6M"}));
+    const bool centroid =
+        s->header[H_LOCATION] == 1 || (s->centroidMode && !Exactly({"C3D10M", "CPE6M", "CPS6M", "CAX6M"}));
     if (!centroid) return;
     Note(&s->energiesNoted, ABQ_MSG_ENERGIES);
     ClearSlots();

@@ -6,23 +6,23 @@
 
 #include "core/records/element_record.h"
 
-constexpr int32_t ABQ_FIL_LINE_CHARS = 160;       // longest line of the file
-constexpr int32_t ABQ_FIL_BUFFER = 320;           // unread rest of a word (up to 102) and one line
+constexpr int32_t ABQ_FIL_LINE_CHARS = 160;  // longest line of the file
+constexpr int32_t ABQ_FIL_BUFFER = 320;      // unread rest of a word (up to 102) and one line
 constexpr int32_t ABQ_FIL_VALUE_SLOTS = 9;
-constexpr int32_t ABQ_FIL_ACCUMULATORS = 4;       // solid stress, solid strain, planar stress, planar strain
-constexpr int32_t ABQ_FIL_PROGRAM = 16;           // output sets carry the ABAQUS program code
+constexpr int32_t ABQ_FIL_ACCUMULATORS = 4;  // solid stress, solid strain, planar stress, planar strain
+constexpr int32_t ABQ_FIL_PROGRAM = 16;      // output sets carry the ABAQUS program code
 
 // Message and string numbers of the reader.
 enum : int32_t {
-    ABQ_MSG_CREATING = 10157,       // "Creating %s %ld..."
-    ABQ_FIL_MSG_TRANSLATED = 10068,     // "%ld %s(s) Translated."
-    ABQ_MSG_CORRECTIONS = 10070,    // "Corrections to Some %ss Failed. Correct Model."
+    ABQ_MSG_CREATING = 10157,        // "Creating %s %ld..."
+    ABQ_FIL_MSG_TRANSLATED = 10068,  // "%ld %s(s) Translated."
+    ABQ_MSG_CORRECTIONS = 10070,     // "Corrections to Some %ss Failed. Correct Model."
     ABQ_MSG_BAD_GEOMETRY = 10065,
-    ABQ_MSG_CHECKING = 10692,       // "Checking Model..."
+    ABQ_MSG_CHECKING = 10692,  // "Checking Model..."
     ABQ_MSG_SET_ERROR = 10956,
     ABQ_MSG_HEADING = 21173,
-    ABQ_MSG_BEGIN = 15023,          // "OK to Begin Reading File %s ?"
-    ABQ_MSG_UNSUPPORTED = 15105,    // "OK to Read Unsupported Output Data ?"
+    ABQ_MSG_BEGIN = 15023,        // "OK to Begin Reading File %s ?"
+    ABQ_MSG_UNSUPPORTED = 15105,  // "OK to Read Unsupported Output Data ?"
     ABQ_MSG_NOT_COMPLETE = 10770,
     ABQ_MSG_WAITING = 10801,
     ABQ_MSG_DATA_CHECK = 10814,
@@ -76,8 +76,8 @@ struct AbqResultsState {
     int32_t reducedListSet;
     uint8_t readUnsupported, askUnsupported;
     uint8_t centroidMode;
-    uint8_t noSetWarned;     // the warning on values before any output set was printed
-    uint8_t badWord;         // the last word read could not be taken (set by Abq_FilBadWord)
+    uint8_t noSetWarned;  // the warning on values before any output set was printed
+    uint8_t badWord;      // the last word read could not be taken (set by Abq_FilBadWord)
     char elementTypeName[9];
     double accumulators[ABQ_FIL_ACCUMULATORS][6];
 };
@@ -87,13 +87,13 @@ extern AbqResultsState* g_AbqFil;
 // ---- words and records ----
 // An A word's 8 characters into destination (9 bytes) when copy; null when no A word is next.
 const char* Abq_FilReadText(bool copy, char* destination);
-int32_t Abq_FilReadInt(bool take);   // -1 when no I word is next
-double Abq_FilReadReal(bool take);   // 0.0 when no D or E word is next
+int32_t Abq_FilReadInt(bool take);  // -1 when no I word is next
+double Abq_FilReadReal(bool take);  // 0.0 when no D or E word is next
 void Abq_FilSkipRecord();
 // The letter of the next word (a line is read when none is buffered); 0 at the end of the file.
 char Abq_FilPeekLetter();
 bool Abq_FilNextRecord();
-int32_t Abq_FilRecordKey();          // -1 when the record's length or key cannot be read
+int32_t Abq_FilRecordKey();  // -1 when the record's length or key cannot be read
 bool Abq_IsElementType(const char* name, bool exact);
 // An A word into elementTypeName, leading and trailing blanks removed (empty when none is next).
 void Abq_FilReadElementTypeName();

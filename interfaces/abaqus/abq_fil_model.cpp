@@ -39,30 +39,25 @@ struct NamePattern {
 };
 // ABAQUS element names by the first pattern they contain.
 constexpr NamePattern kPatterns[] = {
-    {"C3D4", TOPO_TETRA4, 25},   {"C3D6", TOPO_WEDGE6, 25},   {"C3D8", TOPO_BRICK8, 25},
-    {"C3D10", TOPO_TETRA10, 26}, {"C3D15", TOPO_WEDGE15, 26}, {"C3D20", TOPO_BRICK20, 26},
-    {"C3D27", TOPO_BRICK20, 26},
-    {"CPE3", TOPO_TRIA3, 19},    {"CPE4", TOPO_QUAD4, 19},    {"CPE6", TOPO_TRIA6, 20},    {"CPE8", TOPO_QUAD8, 20},
-    {"CPS3", TOPO_TRIA3, 19},    {"CPS4", TOPO_QUAD4, 19},    {"CPS6", TOPO_TRIA6, 20},    {"CPS8", TOPO_QUAD8, 20},
-    {"CGPE6", TOPO_TRIA6, 19},   {"CGPE8", TOPO_QUAD8, 20},
-    {"C2D3", TOPO_TRIA3, 19},    {"C2D4", TOPO_QUAD4, 19},    {"C2D6", TOPO_TRIA6, 20},    {"C2D8", TOPO_QUAD8, 20},
-    {"STRI3", TOPO_TRIA3, 17},   {"S3", TOPO_TRIA3, 17},      {"STRI6", TOPO_TRIA6, 18},
-    {"S4", TOPO_QUAD4, 17},      {"S8R", TOPO_QUAD8, 18},     {"S9R", TOPO_QUAD8, 18},
-    {"DS4", TOPO_QUAD4, 17},     {"DS8", TOPO_QUAD8, 18},
-    {"C1D2", TOPO_LINE2, 1},     {"F2D2", TOPO_LINE2, 10},    {"DC1D2", TOPO_LINE2, 1},
-    {"B31", TOPO_LINE2, 5},      {"B33", TOPO_LINE2, 5},      {"B34", TOPO_LINE2, 5},      {"PIPE31", TOPO_LINE2, 3},
-    {"B21", TOPO_LINE2, 5},      {"B23", TOPO_LINE2, 5},      {"PIPE21", TOPO_LINE2, 3},
-    {"T3D2", TOPO_LINE2, 1},     {"T2D2", TOPO_LINE2, 1},
-    {"F3D3", TOPO_TRIA3, 32},    {"F3D4", TOPO_QUAD4, 32},    {"R3D3", TOPO_TRIA3, 32},    {"R3D4", TOPO_QUAD4, 32},
-    {"CAX3", TOPO_TRIA3, 23},    {"CAX4", TOPO_QUAD4, 23},    {"CAX6", TOPO_TRIA6, 24},    {"CAX8", TOPO_QUAD8, 24},
-    {"CAXA4", TOPO_QUAD4, 23},   {"CAXA8", TOPO_QUAD8, 24},
-    {"CGAX3", TOPO_TRIA3, 23},   {"CGAX4", TOPO_QUAD4, 23},   {"CGAX6", TOPO_TRIA6, 24},   {"CGAX8", TOPO_QUAD8, 24},
-    {"M3D3", TOPO_TRIA3, 13},    {"M3D4", TOPO_QUAD4, 13},    {"M3D6", TOPO_TRIA6, 14},    {"M3D8", TOPO_QUAD8, 14},
-    {"M3D9", TOPO_QUAD8, 14},
-    {"SAX1", TOPO_LINE2, 10},    {"FAX2", TOPO_LINE2, 10},    {"SAXA1", TOPO_LINE2, 10},   {"R2D2", TOPO_LINE2, 10},
-    {"RAX2", TOPO_LINE2, 10},    {"RB2D2", TOPO_LINE2, 10},   {"RB3D2", TOPO_LINE2, 10},
-    {"ELBOW31", TOPO_LINE2, 31}, {"GAP", TOPO_LINE2, 9},      {"MASS", TOPO_POINT1, 27},   {"ROTARYI", TOPO_POINT1, 27},
-    {"SPRINGA", TOPO_LINE2, 6},  {"SPRING2", TOPO_LINE2, 7},  {"DASHPOTA", TOPO_LINE2, 6}, {"DASHPOT2", TOPO_LINE2, 7},
+    {"C3D4", TOPO_TETRA4, 25},   {"C3D6", TOPO_WEDGE6, 25},   {"C3D8", TOPO_BRICK8, 25},    {"C3D10", TOPO_TETRA10, 26},
+    {"C3D15", TOPO_WEDGE15, 26}, {"C3D20", TOPO_BRICK20, 26}, {"C3D27", TOPO_BRICK20, 26},  {"CPE3", TOPO_TRIA3, 19},
+    {"CPE4", TOPO_QUAD4, 19},    {"CPE6", TOPO_TRIA6, 20},    {"CPE8", TOPO_QUAD8, 20},     {"CPS3", TOPO_TRIA3, 19},
+    {"CPS4", TOPO_QUAD4, 19},    {"CPS6", TOPO_TRIA6, 20},    {"CPS8", TOPO_QUAD8, 20},     {"CGPE6", TOPO_TRIA6, 19},
+    {"CGPE8", TOPO_QUAD8, 20},   {"C2D3", TOPO_TRIA3, 19},    {"C2D4", TOPO_QUAD4, 19},     {"C2D6", TOPO_TRIA6, 20},
+    {"C2D8", TOPO_QUAD8, 20},    {"STRI3", TOPO_TRIA3, 17},   {"S3", TOPO_TRIA3, 17},       {"STRI6", TOPO_TRIA6, 18},
+    {"S4", TOPO_QUAD4, 17},      {"S8R", TOPO_QUAD8, 18},     {"S9R", TOPO_QUAD8, 18},      {"DS4", TOPO_QUAD4, 17},
+    {"DS8", TOPO_QUAD8, 18},     {"C1D2", TOPO_LINE2, 1},     {"F2D2", TOPO_LINE2, 10},     {"DC1D2", TOPO_LINE2, 1},
+    {"B31", TOPO_LINE2, 5},      {"B33", TOPO_LINE2, 5},      {"B34", TOPO_LINE2, 5},       {"PIPE31", TOPO_LINE2, 3},
+    {"B21", TOPO_LINE2, 5},      {"B23", TOPO_LINE2, 5},      {"PIPE21", TOPO_LINE2, 3},    {"T3D2", TOPO_LINE2, 1},
+    {"T2D2", TOPO_LINE2, 1},     {"F3D3", TOPO_TRIA3, 32},    {"F3D4", TOPO_QUAD4, 32},     {"R3D3", TOPO_TRIA3, 32},
+    {"R3D4", TOPO_QUAD4, 32},    {"CAX3", TOPO_TRIA3, 23},    {"CAX4", TOPO_QUAD4, 23},     {"CAX6", TOPO_TRIA6, 24},
+    {"CAX8", TOPO_QUAD8, 24},    {"CAXA4", TOPO_QUAD4, 23},   {"CAXA8", TOPO_QUAD8, 24},    {"CGAX3", TOPO_TRIA3, 23},
+    {"CGAX4", TOPO_QUAD4, 23},   {"CGAX6", TOPO_TRIA6, 24},   {"CGAX8", TOPO_QUAD8, 24},    {"M3D3", TOPO_TRIA3, 13},
+    {"M3D4", TOPO_QUAD4, 13},    {"M3D6", TOPO_TRIA6, 14},    {"M3D8", TOPO_QUAD8, 14},     {"M3D9", TOPO_QUAD8, 14},
+    {"SAX1", TOPO_LINE2, 10},    {"FAX2", TOPO_LINE2, 10},    {"SAXA1", TOPO_LINE2, 10},    {"R2D2", TOPO_LINE2, 10},
+    {"RAX2", TOPO_LINE2, 10},    {"RB2D2", TOPO_LINE2, 10},   {"RB3D2", TOPO_LINE2, 10},    {"ELBOW31", TOPO_LINE2, 31},
+    {"GAP", TOPO_LINE2, 9},      {"MASS", TOPO_POINT1, 27},   {"ROTARYI", TOPO_POINT1, 27}, {"SPRINGA", TOPO_LINE2, 6},
+    {"SPRING2", TOPO_LINE2, 7},  {"DASHPOTA", TOPO_LINE2, 6}, {"DASHPOT2", TOPO_LINE2, 7},
 };
 
 // The node slots that the file's node IDs fill, in file order; -1 ends the list.
@@ -178,7 +173,8 @@ bool Abq_MatchResultElementName(const char* pattern, int32_t topology, int32_t e
 
 bool Abq_IsReduced(int32_t elementId)
 {
-    return elementId >= ID_MIN && elementId <= ID_MAX && IdList_Contains(DBT_ID_BITS, g_AbqFil->reducedListSet, elementId);
+    return elementId >= ID_MIN && elementId <= ID_MAX &&
+           IdList_Contains(DBT_ID_BITS, g_AbqFil->reducedListSet, elementId);
 }
 
 void Abq_ReadElement(bool create)

@@ -22,19 +22,29 @@ struct NodalFamily {
     int32_t msgId;
 };
 constexpr NodalFamily kFamilies[5] = {
-    {{2, 3, 4, 6, 7, 8}, 1,
-     {"X Translation", "Y Translation", "Z Translation", "X Rotation", "Y Rotation", "Z Rotation"}, 10160},
-    {{12, 13, 14, 16, 17, 18}, 2,
-     {"X Velocity", "Y Velocity", "Z Velocity", "X Rot Velocity", "Y Rot Velocity", "Z Rot Velocity"}, 10295},
-    {{22, 23, 24, 26, 27, 28}, 2,
+    {{2, 3, 4, 6, 7, 8},
+     1,
+     {"X Translation", "Y Translation", "Z Translation", "X Rotation", "Y Rotation", "Z Rotation"},
+     10160},
+    {{12, 13, 14, 16, 17, 18},
+     2,
+     {"X Velocity", "Y Velocity", "Z Velocity", "X Rot Velocity", "Y Rot Velocity", "Z Rot Velocity"},
+     10295},
+    {{22, 23, 24, 26, 27, 28},
+     2,
      {"X Acceleration", "Y Acceleration", "Z Acceleration", "X Rot Acceleration", "Y Rot Acceleration",
-      "Z Rot Acceleration"}, 10296},
-    {{52, 53, 54, 56, 57, 58}, 3,
-     {"X External Force", "Y External Force", "Z External Force", "X Moment External Force",
-      "Y Moment External Force", "Z Moment External Force"}, 10333},
-    {{42, 43, 44, 46, 47, 48}, 3,
+      "Z Rot Acceleration"},
+     10296},
+    {{52, 53, 54, 56, 57, 58},
+     3,
+     {"X External Force", "Y External Force", "Z External Force", "X Moment External Force", "Y Moment External Force",
+      "Z Moment External Force"},
+     10333},
+    {{42, 43, 44, 46, 47, 48},
+     3,
      {"X Applied Load", "Y Applied Load", "Z Applied Load", "X Moment Applied Load", "Y Moment Applied Load",
-      "Z Moment Applied Load"}, 10158},
+      "Z Moment Applied Load"},
+     10158},
 };
 
 struct ContactQuantity {
@@ -81,8 +91,8 @@ int32_t OutputSystemOf(int32_t node)
 {
     if (!s_systems.gathered) {
         s_systems.gathered = true;
-        for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); id >= ID_MIN && id <= ID_MAX;
-             id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+             id >= ID_MIN && id <= ID_MAX; id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             NodeRecord n;
             int32_t at = id;
             if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n) && n.outCsys != 0)
@@ -113,7 +123,8 @@ void Abq_ReadNodalOutput(int32_t kind, int32_t blockOffset)
     const NodalFamily& f = kFamilies[kind];
     if (Abq_IsNewOutputBlock(-1)) Msg_Print(MSGF_WARNING, f.msgId, (long)s->caseNumber);
     int32_t dataSets[6];
-    for (int32_t j = 0; j < 6; j++) dataSets[j] = Abq_FilVector(blockOffset + f.ids[j], f.outputType, "%s", f.titles[j]);
+    for (int32_t j = 0; j < 6; j++)
+        dataSets[j] = Abq_FilVector(blockOffset + f.ids[j], f.outputType, "%s", f.titles[j]);
     const int32_t node = Abq_FilReadInt(true);
     if (node < ID_MIN || node > ID_MAX) return;
     double values[6] = {};
@@ -167,7 +178,8 @@ bool Abq_ReadContactOutput(int32_t key)
         made = count == 2 ? 2 : 3;
     }
     for (int32_t i = 0; i < made; i++)
-        dataSets[i] = Abq_FilVector(offset + q->bases[i], q->outputType, "CP%ld %s", (long)s->contactCount, q->names[i]);
+        dataSets[i] =
+            Abq_FilVector(offset + q->bases[i], q->outputType, "CP%ld %s", (long)s->contactCount, q->names[i]);
     if (count == 0 || s->contactNode < ID_MIN || s->contactNode > ID_MAX) return false;
     double values[3] = {};
     for (int32_t i = 0; i < count; i++) values[i] = Abq_FilReadReal(true);

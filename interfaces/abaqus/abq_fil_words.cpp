@@ -209,7 +209,8 @@ void Abq_FilSkipRecord()
         switch (Peek()) {
         case 'A': Abq_FilReadText(false, nullptr); break;
         case 'I': Abq_FilReadInt(false); break;
-        case 'D': case 'E': Abq_FilReadReal(false); break;
+        case 'D':
+        case 'E': Abq_FilReadReal(false); break;
         default: return;
         }
         if (s->wordsLeft == before) return;  // a word that could not be taken

@@ -46,7 +46,7 @@ namespace {
 
 void StandardDimensions(PropertyRecord* p, uint8_t code, int32_t id)
 {
-    double* d = &p->value[40];   // D1 .. D6
+    double* d = &p->value[40];  // D1 .. D6
     auto f = [](int32_t i, double def) { return Abq_FieldReal(i, def); };
     switch (code) {
     case 1: d[1] = f(0, 1.0), d[0] = f(1, 1.0); break;
@@ -62,7 +62,9 @@ void StandardDimensions(PropertyRecord* p, uint8_t code, int32_t id)
     case 3: d[2] = f(0, 1.0), d[0] = f(1, 1.0), d[1] = f(2, 1.0); break;
     case 5: d[0] = f(0, 1.0); break;
     case 8: d[0] = f(0, 1.0), d[5] = f(1, 0.2); break;
-    case 9: d[0] = f(1, 1.0), d[2] = f(2, 1.0), d[1] = f(3, 1.0), d[4] = f(4, 1.0), d[3] = f(5, 1.0), d[5] = f(6, 1.0); break;
+    case 9:
+        d[0] = f(1, 1.0), d[2] = f(2, 1.0), d[1] = f(3, 1.0), d[4] = f(4, 1.0), d[3] = f(5, 1.0), d[5] = f(6, 1.0);
+        break;
     case 11: d[1] = f(0, 1.0), d[0] = f(1, 1.0), d[5] = f(2, 0.5), d[4] = f(3, 0.5); break;
     default: break;
     }
@@ -73,7 +75,8 @@ void StandardDimensions(PropertyRecord* p, uint8_t code, int32_t id)
 bool Abq_PrescanGeneralBeam()
 {
     for (int32_t i = 1; i < Abq_FieldCount(); ++i)
-        if (Abq_ParamIs(Abq_Field(i), "ELSET")) return Abq_RegisterName(ABQ_NAMES_BEAM_MATERIAL, Abq_ParamValue(Abq_Field(i)));
+        if (Abq_ParamIs(Abq_Field(i), "ELSET"))
+            return Abq_RegisterName(ABQ_NAMES_BEAM_MATERIAL, Abq_ParamValue(Abq_Field(i)));
     return false;
 }
 
@@ -189,7 +192,8 @@ bool Abq_ReadBeamSection(bool general)
         std::vector<std::array<double, 4>> rows{{m.value[0], m.value[3], m.value[36], Abq_FieldReal(3, 0.0)}};
         while ((got = Abq_NextDataLine()) > 0) {
             Abq_DataColumns({10, 10, 10, 10});
-            rows.push_back({Abq_FieldReal(0, 0.0), Abq_FieldReal(1, 0.0), Abq_FieldReal(2, 0.0), Abq_FieldReal(3, 0.0)});
+            rows.push_back(
+                {Abq_FieldReal(0, 0.0), Abq_FieldReal(1, 0.0), Abq_FieldReal(2, 0.0), Abq_FieldReal(3, 0.0)});
         }
         MaterialFunctionRecord functions{};
         if (rows.size() > 1) {
@@ -205,7 +209,8 @@ bool Abq_ReadBeamSection(bool general)
                 for (size_t row = 0; ok && row < rows.size(); ++row) {
                     FunctionPointRecord point{rows[row][3], rows[row][k]};
                     int32_t pointId = static_cast<int32_t>(row) + 1;
-                    ok = Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, DB_SEEK_NONE, fid, &pointId, &point, sizeof point);
+                    ok = Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, DB_SEEK_NONE, fid, &pointId, &point,
+                                         sizeof point);
                 }
                 if (!ok) r->goOn = 0;
                 functions.function[slots[k]] = fid;
@@ -218,7 +223,8 @@ bool Abq_ReadBeamSection(bool general)
             ++r->materialCount;
             p.material = materialId;
             if (rows.size() > 1)
-                Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &functions, sizeof functions);
+                Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &functions,
+                                sizeof functions);
         } else {
             r->goOn = 0;
         }
@@ -227,7 +233,8 @@ bool Abq_ReadBeamSection(bool general)
         // sub-keywords of the general section
         double sx = 0.0, sy = 0.0;
         bool moved = false;
-        for (int32_t sub = Abq_BeamSubKeyword(Abq_Field(0)); sub != 0 && got == 0; sub = Abq_BeamSubKeyword(Abq_Field(0))) {
+        for (int32_t sub = Abq_BeamSubKeyword(Abq_Field(0)); sub != 0 && got == 0;
+             sub = Abq_BeamSubKeyword(Abq_Field(0))) {
             r->linePending = 0;
             got = Abq_NextDataLine();
             if (got <= 0) break;

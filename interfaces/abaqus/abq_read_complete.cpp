@@ -39,7 +39,10 @@ int32_t LastUsed(int32_t type)
     return Id_IsNone(id) ? 0 : id;
 }
 
-bool Planar(int32_t type) { return (type >= ELEM_SHEAR && type <= ELEM_AXISYMMETRIC_PARABOLIC) || type == ELEM_PLOT_PLANAR; }
+bool Planar(int32_t type)
+{
+    return (type >= ELEM_SHEAR && type <= ELEM_AXISYMMETRIC_PARABOLIC) || type == ELEM_PLOT_PLANAR;
+}
 
 }  // namespace
 
@@ -109,7 +112,8 @@ void CompleteLaminate(ElementRecord* e, int32_t elemId, int32_t* nextProperty)
     AbqInputReader* r = Abq_Reader();
     PropertyRecord p;
     int32_t key = e->property;
-    if (e->property < 1 || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) return;
+    if (e->property < 1 || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p))
+        return;
     PropertyRecord copy = p;
     bool marksReplaced = false, differs = false;
     const double own = e->orient[0];
@@ -136,7 +140,8 @@ void CompleteLaminate(ElementRecord* e, int32_t elemId, int32_t* nextProperty)
         Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p);
     } else if (differs) {
         int32_t id = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, *nextProperty, 1);
-        if (!Id_IsNone(id) && Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &id, &copy, sizeof copy)) {
+        if (!Id_IsNone(id) &&
+            Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &id, &copy, sizeof copy)) {
             e->property = id;
             *nextProperty = id + 1;
             ++r->propertyCount;
@@ -181,8 +186,10 @@ int32_t Abq_OrientationCsys(int32_t orientation, int32_t system, int32_t definit
         Vec_MatMul3(add, base, false, false, product);
         Vec_AnglesFromRotation(product, &c.angles[0], &c.angles[1], &c.angles[2]);
     }
-    const double originLength = std::sqrt(c.origin[0] * c.origin[0] + c.origin[1] * c.origin[1] + c.origin[2] * c.origin[2]);
-    const double angleLength = std::sqrt(c.angles[0] * c.angles[0] + c.angles[1] * c.angles[1] + c.angles[2] * c.angles[2]);
+    const double originLength =
+        std::sqrt(c.origin[0] * c.origin[0] + c.origin[1] * c.origin[1] + c.origin[2] * c.origin[2]);
+    const double angleLength =
+        std::sqrt(c.angles[0] * c.angles[0] + c.angles[1] * c.angles[1] + c.angles[2] * c.angles[2]);
     int32_t id;
     if (originLength < 1e-15 && angleLength < 1e-15) {
         id = c.kind;
@@ -333,7 +340,8 @@ void Abq_CompleteElements()
                 r->nodalThicknessElements.insert(id);
         } else if (type == ELEM_DOF_SPRING) {
             const auto so = r->sectionOrientation.find(e.property);
-            const auto made = so == r->sectionOrientation.end() ? r->orientationCsys.end() : r->orientationCsys.find(so->second);
+            const auto made =
+                so == r->sectionOrientation.end() ? r->orientationCsys.end() : r->orientationCsys.find(so->second);
             if (made != r->orientationCsys.end())
                 for (int32_t k = 0; k < 2; ++k) {
                     NodeRecord n;

@@ -143,7 +143,8 @@ bool Abq_ReadAmplitude(int32_t pass)
         std::snprintf(f.title, sizeof f.title, "%.25s", name.c_str());
         f.funcType = r->amplitudeFunctionType;
         int32_t key = id;
-        const bool made = id > 0 && Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f);
+        const bool made =
+            id > 0 && Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f);
         if (id > 0 && !made) {
             r->goOn = 0;
             return false;
@@ -245,8 +246,8 @@ bool Abq_ReadContactPair()
         }
         PropertyRecord p;
         int32_t key = propertyId;
-        const bool named = propertyId > 0 &&
-                           Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p);
+        const bool named =
+            propertyId > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p);
         if (!named) {
             Ent_InitRecord(DBT_PROPERTY, &p);
             p.propType = ELEM_CONTACT_PAIR;
@@ -297,7 +298,8 @@ bool Abq_ReadContactPair()
             e.slaveSegment = slaveId;
             int32_t id = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN,
                                    r->nextElementId < ID_MIN ? ID_MIN : r->nextElementId, 1);
-            if (Id_IsNone(id) || !Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, sizeof e)) {
+            if (Id_IsNone(id) ||
+                !Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, sizeof e)) {
                 r->goOn = 0;
                 return false;
             }

@@ -35,8 +35,8 @@ enum : int32_t {
     ACT_ORIENTATION,
     ACT_THIRD_PASS,
     ACT_TRANSFORM,
-    ACT_SKIP_THIRD,      // a later step's keyword that needs a third pass; its data are passed over
-    ACT_SKIP,            // a later step's keyword: its data are passed over
+    ACT_SKIP_THIRD,  // a later step's keyword that needs a third pass; its data are passed over
+    ACT_SKIP,        // a later step's keyword: its data are passed over
     ACT_STEP_PASS1,
     ACT_NODE,
     ACT_MATERIAL,
@@ -58,9 +58,9 @@ enum : int32_t {
     ACT_KINEMATIC,
     ACT_AMPLITUDE,
     ACT_INTERACTION,
-    ACT_SURFACE_MODEL,    // *SURFACE DEFINITION outside a step
+    ACT_SURFACE_MODEL,  // *SURFACE DEFINITION outside a step
     ACT_SURFACE_STEP,
-    ACT_NODE_SURFACE_MODEL,   // *CONTACT NODE SET outside a step
+    ACT_NODE_SURFACE_MODEL,  // *CONTACT NODE SET outside a step
     ACT_NODE_SURFACE_STEP,
     ACT_RIGID_SURFACE,
     ACT_RIGID_BODY,
@@ -85,60 +85,118 @@ struct AbqKeyword {
 };
 
 const AbqKeyword PASS0_MODEL[] = {
-    {"*STEP", true, ACT_STEP_PASS0},    {"*MATE", false, ACT_PRESCAN},     {"*ELEMENT", true, ACT_PRESCAN},
-    {"*NS", false, ACT_NSET},           {"*ELS", false, ACT_ELSET},        {"*SHELL", false, ACT_PRESCAN},
-    {"*SOLI", false, ACT_PRESCAN},      {"*MEM", false, ACT_PRESCAN},      {"*SPR", false, ACT_PRESCAN},
-    {"*DAS", false, ACT_PRESCAN},       {"*BEAM", false, ACT_PRESCAN_BEAM}, {"*MASS", true, ACT_PRESCAN},
-    {"*ROT", false, ACT_PRESCAN},       {"*GAP", true, ACT_PRESCAN},       {"*ORI", false, ACT_ORIENTATION},
-    {"*MPC", true, ACT_THIRD_PASS},     {"*CONTACTPA", false, ACT_THIRD_PASS}, {"*KIN", false, ACT_THIRD_PASS},
-    {"*TRANSF", false, ACT_TRANSFORM},  {"*AMP", false, ACT_AMPLITUDE},    {"*SURFACEDE", false, ACT_SURFACE_MODEL},
-    {"*CONTACTNO", false, ACT_NODE_SURFACE_MODEL}, {"*RIGIDSU", false, ACT_RIGID_SURFACE},
+    {"*STEP", true, ACT_STEP_PASS0},
+    {"*MATE", false, ACT_PRESCAN},
+    {"*ELEMENT", true, ACT_PRESCAN},
+    {"*NS", false, ACT_NSET},
+    {"*ELS", false, ACT_ELSET},
+    {"*SHELL", false, ACT_PRESCAN},
+    {"*SOLI", false, ACT_PRESCAN},
+    {"*MEM", false, ACT_PRESCAN},
+    {"*SPR", false, ACT_PRESCAN},
+    {"*DAS", false, ACT_PRESCAN},
+    {"*BEAM", false, ACT_PRESCAN_BEAM},
+    {"*MASS", true, ACT_PRESCAN},
+    {"*ROT", false, ACT_PRESCAN},
+    {"*GAP", true, ACT_PRESCAN},
+    {"*ORI", false, ACT_ORIENTATION},
+    {"*MPC", true, ACT_THIRD_PASS},
+    {"*CONTACTPA", false, ACT_THIRD_PASS},
+    {"*KIN", false, ACT_THIRD_PASS},
+    {"*TRANSF", false, ACT_TRANSFORM},
+    {"*AMP", false, ACT_AMPLITUDE},
+    {"*SURFACEDE", false, ACT_SURFACE_MODEL},
+    {"*CONTACTNO", false, ACT_NODE_SURFACE_MODEL},
+    {"*RIGIDSU", false, ACT_RIGID_SURFACE},
     {"*SURFACEINT", false, ACT_INTERACTION},
 };
 
 const AbqKeyword PASS0_STEP[] = {
-    {"*CONTACTPA", false, ACT_THIRD_PASS}, {"*RIGIDSU", false, ACT_RIGID_SURFACE}, {"*NS", false, ACT_NSET},
-    {"*ELS", false, ACT_ELSET},            {"*SURFACEDE", false, ACT_SURFACE_STEP},
-    {"*CONTACTNO", false, ACT_NODE_SURFACE_STEP}, {"*SURFACEINT", false, ACT_INTERACTION},
-    {"*AMP", false, ACT_AMPLITUDE},   // a step's amplitude needs its name numbered like the others
+    {"*CONTACTPA", false, ACT_THIRD_PASS},
+    {"*RIGIDSU", false, ACT_RIGID_SURFACE},
+    {"*NS", false, ACT_NSET},
+    {"*ELS", false, ACT_ELSET},
+    {"*SURFACEDE", false, ACT_SURFACE_STEP},
+    {"*CONTACTNO", false, ACT_NODE_SURFACE_STEP},
+    {"*SURFACEINT", false, ACT_INTERACTION},
+    {"*AMP", false, ACT_AMPLITUDE},  // a step's amplitude needs its name numbered like the others
 };
 
 const AbqKeyword PASS1_MODEL[] = {
-    {"*STEP", true, ACT_STEP_PASS1}, {"*NODE", true, ACT_NODE},     {"*TRANSF", false, ACT_TRANSFORM},
-    {"*SYS", false, ACT_SYSTEM},     {"*MATE", false, ACT_MATERIAL}, {"*ELEMENT", true, ACT_ELEMENT},
-    {"*SHELL", false, ACT_SHELL},    {"*BEAM", false, ACT_BEAM},    {"*SOLI", false, ACT_SOLID},
-    {"*MEM", false, ACT_MEMBRANE},   {"*MASS", true, ACT_MASS},     {"*SPR", false, ACT_SPRING},
-    {"*DAS", false, ACT_DASHPOT},    {"*ROT", false, ACT_ROTARY},   {"*GAP", true, ACT_GAP},
-    {"*AMP", false, ACT_AMPLITUDE},  {"*NS", false, ACT_NSET},      {"*ELS", false, ACT_ELSET},
-    {"*BOU", false, ACT_BOUNDARY},   {"*EQU", false, ACT_EQUATION}, {"*INI", false, ACT_INITIAL},
-    {"*SURFACEINT", false, ACT_INTERACTION}, {"*REL", false, ACT_RELEASE}, {"*RIGIDB", false, ACT_RIGID_BODY},
+    {"*STEP", true, ACT_STEP_PASS1},
+    {"*NODE", true, ACT_NODE},
+    {"*TRANSF", false, ACT_TRANSFORM},
+    {"*SYS", false, ACT_SYSTEM},
+    {"*MATE", false, ACT_MATERIAL},
+    {"*ELEMENT", true, ACT_ELEMENT},
+    {"*SHELL", false, ACT_SHELL},
+    {"*BEAM", false, ACT_BEAM},
+    {"*SOLI", false, ACT_SOLID},
+    {"*MEM", false, ACT_MEMBRANE},
+    {"*MASS", true, ACT_MASS},
+    {"*SPR", false, ACT_SPRING},
+    {"*DAS", false, ACT_DASHPOT},
+    {"*ROT", false, ACT_ROTARY},
+    {"*GAP", true, ACT_GAP},
+    {"*AMP", false, ACT_AMPLITUDE},
+    {"*NS", false, ACT_NSET},
+    {"*ELS", false, ACT_ELSET},
+    {"*BOU", false, ACT_BOUNDARY},
+    {"*EQU", false, ACT_EQUATION},
+    {"*INI", false, ACT_INITIAL},
+    {"*SURFACEINT", false, ACT_INTERACTION},
+    {"*REL", false, ACT_RELEASE},
+    {"*RIGIDB", false, ACT_RIGID_BODY},
     {"*RIGIDSU", false, ACT_RIGID_SURFACE},
 };
 
 const AbqKeyword PASS1_STEP[] = {
-    {"*CLO", false, ACT_CLOAD},      {"*DLO", false, ACT_DLOAD},       {"*BOU", false, ACT_BOUNDARY},
-    {"*ENDST", false, ACT_END_STEP}, {"*TEMP", false, ACT_TEMPERATURE}, {"*CFLU", false, ACT_CFLUX},
-    {"*DFLU", false, ACT_DFLUX},     {"*FILM", true, ACT_FILM},        {"*RADIATE", true, ACT_RADIATE},
-    {"*AMP", false, ACT_AMPLITUDE},  {"*NS", false, ACT_NSET},         {"*ELS", false, ACT_ELSET},
-    {"*SURFACEINT", false, ACT_INTERACTION}, {"*RIGIDB", false, ACT_RIGID_BODY}, {"*RIGIDSU", false, ACT_RIGID_SURFACE},
+    {"*CLO", false, ACT_CLOAD},
+    {"*DLO", false, ACT_DLOAD},
+    {"*BOU", false, ACT_BOUNDARY},
+    {"*ENDST", false, ACT_END_STEP},
+    {"*TEMP", false, ACT_TEMPERATURE},
+    {"*CFLU", false, ACT_CFLUX},
+    {"*DFLU", false, ACT_DFLUX},
+    {"*FILM", true, ACT_FILM},
+    {"*RADIATE", true, ACT_RADIATE},
+    {"*AMP", false, ACT_AMPLITUDE},
+    {"*NS", false, ACT_NSET},
+    {"*ELS", false, ACT_ELSET},
+    {"*SURFACEINT", false, ACT_INTERACTION},
+    {"*RIGIDB", false, ACT_RIGID_BODY},
+    {"*RIGIDSU", false, ACT_RIGID_SURFACE},
 };
 
 // Boundary lines that name sets are read here whether or not one was met (lines with node numbers
 // were read in the second pass and are passed over).
 const AbqKeyword PASS2_MODEL[] = {
-    {"*MPC", true, ACT_MPC},           {"*KIN", false, ACT_KINEMATIC},          {"*STEP", true, ACT_STEP_PASS2},
-    {"*SURFACEDE", false, ACT_SURFACE_MODEL}, {"*CONTACTNO", false, ACT_NODE_SURFACE_MODEL},
-    {"*CONTACTPA", false, ACT_CONTACT_PAIR},  {"*INI", false, ACT_INITIAL},
-    {"*NODALTH", false, ACT_NODAL_THICKNESS}, {"*BOU", false, ACT_BOUNDARY},
+    {"*MPC", true, ACT_MPC},
+    {"*KIN", false, ACT_KINEMATIC},
+    {"*STEP", true, ACT_STEP_PASS2},
+    {"*SURFACEDE", false, ACT_SURFACE_MODEL},
+    {"*CONTACTNO", false, ACT_NODE_SURFACE_MODEL},
+    {"*CONTACTPA", false, ACT_CONTACT_PAIR},
+    {"*INI", false, ACT_INITIAL},
+    {"*NODALTH", false, ACT_NODAL_THICKNESS},
+    {"*BOU", false, ACT_BOUNDARY},
 };
 
 // Contact pairs and surfaces inside steps are read whether or not a load names a set; the load,
 // temperature and boundary handlers take only the lines that name sets.
 const AbqKeyword PASS2_STEP[] = {
-    {"*ENDST", false, ACT_END_STEP}, {"*SURFACEDE", false, ACT_SURFACE_STEP}, {"*CONTACTNO", false, ACT_NODE_SURFACE_STEP},
-    {"*CONTACTPA", false, ACT_CONTACT_PAIR}, {"*CLO", false, ACT_CLOAD}, {"*DLO", false, ACT_DLOAD},
-    {"*BOU", false, ACT_BOUNDARY},   {"*TEMP", false, ACT_TEMPERATURE}, {"*CFLU", false, ACT_CFLUX},
-    {"*DFLU", false, ACT_DFLUX},     {"*FILM", true, ACT_FILM},        {"*RADIATE", true, ACT_RADIATE},
+    {"*ENDST", false, ACT_END_STEP},
+    {"*SURFACEDE", false, ACT_SURFACE_STEP},
+    {"*CONTACTNO", false, ACT_NODE_SURFACE_STEP},
+    {"*CONTACTPA", false, ACT_CONTACT_PAIR},
+    {"*CLO", false, ACT_CLOAD},
+    {"*DLO", false, ACT_DLOAD},
+    {"*BOU", false, ACT_BOUNDARY},
+    {"*TEMP", false, ACT_TEMPERATURE},
+    {"*CFLU", false, ACT_CFLUX},
+    {"*DFLU", false, ACT_DFLUX},
+    {"*FILM", true, ACT_FILM},
+    {"*RADIATE", true, ACT_RADIATE},
 };
 
 void Run(int32_t action, int32_t pass)
@@ -158,7 +216,7 @@ void Run(int32_t action, int32_t pass)
     case ACT_THIRD_PASS: r->passCount = 3; break;
     case ACT_TRANSFORM: Abq_ReadTransform(pass); break;
     case ACT_SKIP_THIRD: r->passCount = 3; break;
-    case ACT_SKIP: break;   // the driver reads over the data lines
+    case ACT_SKIP: break;  // the driver reads over the data lines
     case ACT_STEP_PASS1:
         r->stepNumber = 1;
         r->stepLoadSet = r->stepConstraintSet = 0;
@@ -229,8 +287,7 @@ bool DispatchKeyword(const AbqKeyword* table, size_t rows, int32_t pass)
     return false;
 }
 
-template <size_t N>
-bool DispatchTable(const AbqKeyword (&table)[N], int32_t pass)
+template <size_t N> bool DispatchTable(const AbqKeyword (&table)[N], int32_t pass)
 {
     return DispatchKeyword(table, N, pass);
 }
@@ -300,8 +357,12 @@ void EndSteps(AbqInputReader* r)
     const struct {
         int32_t count;
         int32_t type;
-    } counts[] = {{r->csysCount, DBT_CSYS},         {r->nodeCount, DBT_NODE},       {r->propertyCount, DBT_PROPERTY},
-                  {r->materialCount, DBT_MATERIAL}, {r->elementCount, DBT_ELEMENT}, {r->loadSetCount, DBT_LOAD_SET},
+    } counts[] = {{r->csysCount, DBT_CSYS},
+                  {r->nodeCount, DBT_NODE},
+                  {r->propertyCount, DBT_PROPERTY},
+                  {r->materialCount, DBT_MATERIAL},
+                  {r->elementCount, DBT_ELEMENT},
+                  {r->loadSetCount, DBT_LOAD_SET},
                   {r->constraintSetCount, DBT_CONSTRAINT_SET}};
     for (const auto& c : counts)
         Msg_Print(MSGF_WARNING, ABQ_MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
@@ -322,7 +383,7 @@ AbqInputReader* Abq_Reader() { return g_abq.reader; }
 
 void Abq_ReadModel(const char* givenPath)
 {
-    if (g_abq.reader != nullptr) return;   // no read inside a read
+    if (g_abq.reader != nullptr) return;  // no read inside a read
     char path[FILE_MAX_PATH];
     if (givenPath == nullptr || givenPath[0] == '\0') {
         if (!ChooseDeck(path)) return;

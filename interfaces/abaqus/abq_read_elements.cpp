@@ -23,43 +23,80 @@ struct AbqElementName {
 
 // Tried from the top; the first pattern that stands anywhere in the TYPE= value wins.
 const AbqElementName ELEMENT_NAMES[] = {
-    {"C3D20", TOPO_BRICK20, ELEM_SOLID_PARABOLIC}, {"C3D27", TOPO_BRICK20, ELEM_SOLID_PARABOLIC},
-    {"C3D4", TOPO_TETRA4, ELEM_SOLID},             {"C3D6", TOPO_WEDGE6, ELEM_SOLID},
-    {"C3D8", TOPO_BRICK8, ELEM_SOLID},             {"C3D10", TOPO_TETRA10, ELEM_SOLID_PARABOLIC},
-    {"C3D15", TOPO_WEDGE15, ELEM_SOLID_PARABOLIC}, {"CPS3", TOPO_TRIA3, ELEM_PLANE_STRAIN},
-    {"CPS4", TOPO_QUAD4, ELEM_PLANE_STRAIN},       {"CPS6", TOPO_TRIA6, ELEM_PLANE_STRAIN_PARABOLIC},
-    {"CPS8", TOPO_QUAD8, ELEM_PLANE_STRAIN_PARABOLIC}, {"STRI3", TOPO_TRIA3, ELEM_PLATE},
-    {"S3", TOPO_TRIA3, ELEM_PLATE},                {"STRI6", TOPO_TRIA6, ELEM_PLATE_PARABOLIC},
-    {"S4", TOPO_QUAD4, ELEM_PLATE},                {"S8", TOPO_QUAD8, ELEM_PLATE_PARABOLIC},
-    {"S9", TOPO_QUAD8, ELEM_PLATE_PARABOLIC},      {"DS4", TOPO_QUAD4, ELEM_PLATE},
-    {"DS8", TOPO_QUAD8, ELEM_PLATE_PARABOLIC},     {"C1D2", TOPO_LINE2, ELEM_ROD},
-    {"F2D2", TOPO_LINE2, ELEM_PLOT_ONLY},          {"DC1D2", TOPO_LINE2, ELEM_ROD},
-    {"B31", TOPO_LINE2, ELEM_BEAM},                {"B33", TOPO_LINE2, ELEM_BEAM},
-    {"B34", TOPO_LINE2, ELEM_BEAM},                {"PIPE31", TOPO_LINE2, ELEM_TUBE},
-    {"B21", TOPO_LINE2, ELEM_BEAM},                {"B23", TOPO_LINE2, ELEM_BEAM},
-    {"PIPE21", TOPO_LINE2, ELEM_TUBE},             {"T3D2", TOPO_LINE2, ELEM_ROD},
-    {"T2D2", TOPO_LINE2, ELEM_ROD},                {"CPE3", TOPO_TRIA3, ELEM_PLANE_STRAIN},
-    {"CPE4", TOPO_QUAD4, ELEM_PLANE_STRAIN},       {"CPE6", TOPO_TRIA6, ELEM_PLANE_STRAIN_PARABOLIC},
-    {"CPE8", TOPO_QUAD8, ELEM_PLANE_STRAIN_PARABOLIC}, {"CGPE6", TOPO_TRIA6, ELEM_PLANE_STRAIN},
-    {"CGPE8", TOPO_QUAD8, ELEM_PLANE_STRAIN_PARABOLIC}, {"C2D3", TOPO_TRIA3, ELEM_PLANE_STRAIN},
-    {"C2D4", TOPO_QUAD4, ELEM_PLANE_STRAIN},       {"C2D6", TOPO_TRIA6, ELEM_PLANE_STRAIN_PARABOLIC},
-    {"C2D8", TOPO_QUAD8, ELEM_PLANE_STRAIN_PARABOLIC}, {"F3D3", TOPO_TRIA3, ELEM_PLOT_PLANAR},
-    {"F3D4", TOPO_QUAD4, ELEM_PLOT_PLANAR},        {"R3D3", TOPO_TRIA3, ELEM_PLOT_PLANAR},
-    {"R3D4", TOPO_QUAD4, ELEM_PLOT_PLANAR},        {"CAX3", TOPO_TRIA3, ELEM_AXISYMMETRIC},
-    {"CAX4", TOPO_QUAD4, ELEM_AXISYMMETRIC},       {"CAX6", TOPO_TRIA6, ELEM_AXISYMMETRIC_PARABOLIC},
-    {"CAX8", TOPO_QUAD8, ELEM_AXISYMMETRIC_PARABOLIC}, {"CAXA4", TOPO_QUAD4, ELEM_AXISYMMETRIC},
-    {"CAXA8", TOPO_QUAD8, ELEM_AXISYMMETRIC_PARABOLIC}, {"CGAX3", TOPO_TRIA3, ELEM_AXISYMMETRIC},
-    {"CGAX4", TOPO_QUAD4, ELEM_AXISYMMETRIC},      {"CGAX6", TOPO_TRIA6, ELEM_AXISYMMETRIC_PARABOLIC},
-    {"CGAX8", TOPO_QUAD8, ELEM_AXISYMMETRIC_PARABOLIC}, {"M3D3", TOPO_TRIA3, ELEM_MEMBRANE},
-    {"M3D4", TOPO_QUAD4, ELEM_MEMBRANE},           {"M3D6", TOPO_TRIA6, ELEM_MEMBRANE_PARABOLIC},
-    {"M3D8", TOPO_QUAD8, ELEM_MEMBRANE_PARABOLIC}, {"M3D9", TOPO_QUAD8, ELEM_MEMBRANE_PARABOLIC},
-    {"SAX1", TOPO_LINE2, ELEM_PLOT_ONLY},          {"FAX2", TOPO_LINE2, ELEM_PLOT_ONLY},
-    {"SAXA1", TOPO_LINE2, ELEM_PLOT_ONLY},         {"R2D2", TOPO_LINE2, ELEM_PLOT_ONLY},
-    {"RAX2", TOPO_LINE2, ELEM_PLOT_ONLY},          {"RB2D2", TOPO_LINE2, ELEM_PLOT_ONLY},
-    {"RB3D2", TOPO_LINE2, ELEM_PLOT_ONLY},         {"ELBOW31", TOPO_LINE2, ELEM_CURVED_TUBE},
-    {"GAP", TOPO_LINE2, ELEM_GAP},                 {"MASS", TOPO_POINT1, ELEM_MASS},
-    {"ROTARYI", TOPO_POINT1, ELEM_MASS},           {"SPRINGA", TOPO_LINE2, ELEM_SPRING},
-    {"SPRING2", TOPO_LINE2, ELEM_DOF_SPRING},      {"DASHPOTA", TOPO_LINE2, ELEM_SPRING},
+    {"C3D20", TOPO_BRICK20, ELEM_SOLID_PARABOLIC},
+    {"C3D27", TOPO_BRICK20, ELEM_SOLID_PARABOLIC},
+    {"C3D4", TOPO_TETRA4, ELEM_SOLID},
+    {"C3D6", TOPO_WEDGE6, ELEM_SOLID},
+    {"C3D8", TOPO_BRICK8, ELEM_SOLID},
+    {"C3D10", TOPO_TETRA10, ELEM_SOLID_PARABOLIC},
+    {"C3D15", TOPO_WEDGE15, ELEM_SOLID_PARABOLIC},
+    {"CPS3", TOPO_TRIA3, ELEM_PLANE_STRAIN},
+    {"CPS4", TOPO_QUAD4, ELEM_PLANE_STRAIN},
+    {"CPS6", TOPO_TRIA6, ELEM_PLANE_STRAIN_PARABOLIC},
+    {"CPS8", TOPO_QUAD8, ELEM_PLANE_STRAIN_PARABOLIC},
+    {"STRI3", TOPO_TRIA3, ELEM_PLATE},
+    {"S3", TOPO_TRIA3, ELEM_PLATE},
+    {"STRI6", TOPO_TRIA6, ELEM_PLATE_PARABOLIC},
+    {"S4", TOPO_QUAD4, ELEM_PLATE},
+    {"S8", TOPO_QUAD8, ELEM_PLATE_PARABOLIC},
+    {"S9", TOPO_QUAD8, ELEM_PLATE_PARABOLIC},
+    {"DS4", TOPO_QUAD4, ELEM_PLATE},
+    {"DS8", TOPO_QUAD8, ELEM_PLATE_PARABOLIC},
+    {"C1D2", TOPO_LINE2, ELEM_ROD},
+    {"F2D2", TOPO_LINE2, ELEM_PLOT_ONLY},
+    {"DC1D2", TOPO_LINE2, ELEM_ROD},
+    {"B31", TOPO_LINE2, ELEM_BEAM},
+    {"B33", TOPO_LINE2, ELEM_BEAM},
+    {"B34", TOPO_LINE2, ELEM_BEAM},
+    {"PIPE31", TOPO_LINE2, ELEM_TUBE},
+    {"B21", TOPO_LINE2, ELEM_BEAM},
+    {"B23", TOPO_LINE2, ELEM_BEAM},
+    {"PIPE21", TOPO_LINE2, ELEM_TUBE},
+    {"T3D2", TOPO_LINE2, ELEM_ROD},
+    {"T2D2", TOPO_LINE2, ELEM_ROD},
+    {"CPE3", TOPO_TRIA3, ELEM_PLANE_STRAIN},
+    {"CPE4", TOPO_QUAD4, ELEM_PLANE_STRAIN},
+    {"CPE6", TOPO_TRIA6, ELEM_PLANE_STRAIN_PARABOLIC},
+    {"CPE8", TOPO_QUAD8, ELEM_PLANE_STRAIN_PARABOLIC},
+    {"CGPE6", TOPO_TRIA6, ELEM_PLANE_STRAIN},
+    {"CGPE8", TOPO_QUAD8, ELEM_PLANE_STRAIN_PARABOLIC},
+    {"C2D3", TOPO_TRIA3, ELEM_PLANE_STRAIN},
+    {"C2D4", TOPO_QUAD4, ELEM_PLANE_STRAIN},
+    {"C2D6", TOPO_TRIA6, ELEM_PLANE_STRAIN_PARABOLIC},
+    {"C2D8", TOPO_QUAD8, ELEM_PLANE_STRAIN_PARABOLIC},
+    {"F3D3", TOPO_TRIA3, ELEM_PLOT_PLANAR},
+    {"F3D4", TOPO_QUAD4, ELEM_PLOT_PLANAR},
+    {"R3D3", TOPO_TRIA3, ELEM_PLOT_PLANAR},
+    {"R3D4", TOPO_QUAD4, ELEM_PLOT_PLANAR},
+    {"CAX3", TOPO_TRIA3, ELEM_AXISYMMETRIC},
+    {"CAX4", TOPO_QUAD4, ELEM_AXISYMMETRIC},
+    {"CAX6", TOPO_TRIA6, ELEM_AXISYMMETRIC_PARABOLIC},
+    {"CAX8", TOPO_QUAD8, ELEM_AXISYMMETRIC_PARABOLIC},
+    {"CAXA4", TOPO_QUAD4, ELEM_AXISYMMETRIC},
+    {"CAXA8", TOPO_QUAD8, ELEM_AXISYMMETRIC_PARABOLIC},
+    {"CGAX3", TOPO_TRIA3, ELEM_AXISYMMETRIC},
+    {"CGAX4", TOPO_QUAD4, ELEM_AXISYMMETRIC},
+    {"CGAX6", TOPO_TRIA6, ELEM_AXISYMMETRIC_PARABOLIC},
+    {"CGAX8", TOPO_QUAD8, ELEM_AXISYMMETRIC_PARABOLIC},
+    {"M3D3", TOPO_TRIA3, ELEM_MEMBRANE},
+    {"M3D4", TOPO_QUAD4, ELEM_MEMBRANE},
+    {"M3D6", TOPO_TRIA6, ELEM_MEMBRANE_PARABOLIC},
+    {"M3D8", TOPO_QUAD8, ELEM_MEMBRANE_PARABOLIC},
+    {"M3D9", TOPO_QUAD8, ELEM_MEMBRANE_PARABOLIC},
+    {"SAX1", TOPO_LINE2, ELEM_PLOT_ONLY},
+    {"FAX2", TOPO_LINE2, ELEM_PLOT_ONLY},
+    {"SAXA1", TOPO_LINE2, ELEM_PLOT_ONLY},
+    {"R2D2", TOPO_LINE2, ELEM_PLOT_ONLY},
+    {"RAX2", TOPO_LINE2, ELEM_PLOT_ONLY},
+    {"RB2D2", TOPO_LINE2, ELEM_PLOT_ONLY},
+    {"RB3D2", TOPO_LINE2, ELEM_PLOT_ONLY},
+    {"ELBOW31", TOPO_LINE2, ELEM_CURVED_TUBE},
+    {"GAP", TOPO_LINE2, ELEM_GAP},
+    {"MASS", TOPO_POINT1, ELEM_MASS},
+    {"ROTARYI", TOPO_POINT1, ELEM_MASS},
+    {"SPRINGA", TOPO_LINE2, ELEM_SPRING},
+    {"SPRING2", TOPO_LINE2, ELEM_DOF_SPRING},
+    {"DASHPOTA", TOPO_LINE2, ELEM_SPRING},
     {"DASHPOT2", TOPO_LINE2, ELEM_DOF_SPRING},
 };
 static_assert(sizeof ELEMENT_NAMES / sizeof ELEMENT_NAMES[0] == 75);
@@ -192,16 +229,40 @@ bool Abq_MapElementNodes(ElementRecord* e, const int32_t n[20])
         e->orientNode = n[2];
         break;
     case TOPO_TRIA3: put(1, 3, 0); break;
-    case TOPO_TRIA6: put(1, 3, 0); put(4, 6, 4); break;
+    case TOPO_TRIA6:
+        put(1, 3, 0);
+        put(4, 6, 4);
+        break;
     case TOPO_QUAD4: put(1, 4, 0); break;
     case TOPO_QUAD8: put(1, 8, 0); break;
-    case TOPO_TETRA4: put(1, 3, 0); put(4, 4, 4); break;
-    case TOPO_WEDGE6: put(1, 3, 0); put(4, 6, 4); break;
+    case TOPO_TETRA4:
+        put(1, 3, 0);
+        put(4, 4, 4);
+        break;
+    case TOPO_WEDGE6:
+        put(1, 3, 0);
+        put(4, 6, 4);
+        break;
     case TOPO_BRICK8: put(1, 8, 0); break;
     case TOPO_POINT1: put(1, 1, 0); break;
-    case TOPO_TETRA10: put(1, 3, 0); put(4, 4, 4); put(5, 7, 8); put(8, 10, 12); break;
-    case TOPO_WEDGE15: put(1, 3, 0); put(4, 6, 4); put(7, 9, 8); put(10, 12, 16); put(13, 15, 12); break;
-    case TOPO_BRICK20: put(1, 12, 0); put(13, 16, 16); put(17, 20, 12); break;
+    case TOPO_TETRA10:
+        put(1, 3, 0);
+        put(4, 4, 4);
+        put(5, 7, 8);
+        put(8, 10, 12);
+        break;
+    case TOPO_WEDGE15:
+        put(1, 3, 0);
+        put(4, 6, 4);
+        put(7, 9, 8);
+        put(10, 12, 16);
+        put(13, 15, 12);
+        break;
+    case TOPO_BRICK20:
+        put(1, 12, 0);
+        put(13, 16, 16);
+        put(17, 20, 12);
+        break;
     default: break;
     }
     return true;
@@ -222,8 +283,7 @@ bool Abq_PrescanSectionNames()
     }
     for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
         const char* f = Abq_Field(i);
-        if (Abq_ParamIs(f, "ELSET"))
-            Abq_RegisterName(ABQ_NAMES_SECTION_ELSET, Abq_ParamValue(f));
+        if (Abq_ParamIs(f, "ELSET")) Abq_RegisterName(ABQ_NAMES_SECTION_ELSET, Abq_ParamValue(f));
         else if (Abq_ParamIs(f, "MATE") || Abq_ParamIs(f, "NAME"))
             Abq_RegisterName(ABQ_NAMES_MATERIAL, Abq_ParamValue(f));
     }
@@ -275,7 +335,7 @@ bool Abq_ReadElements(int32_t pass)
         for (;;) {
             if (!Abq_ReadLine(true, count)) return true;
             if (Abq_IsKeywordLine()) break;
-            if (!r->freeFormat && r->line[0] == '\0') continue;   // an empty line
+            if (!r->freeFormat && r->line[0] == '\0') continue;  // an empty line
             int32_t id = 0;
             int32_t nodes[20];
             const bool more = ReadElementLine(count, &id, nodes);
@@ -291,7 +351,7 @@ bool Abq_ReadElements(int32_t pass)
             if (refused) {
                 // nothing made
             } else if (!Id_IsNone(id) &&
-                Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &templ, sizeof templ)) {
+                       Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &templ, sizeof templ)) {
                 ++r->elementCount;
                 r->elementsRead.push_back(id);
             } else {

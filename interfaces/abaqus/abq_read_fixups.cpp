@@ -28,7 +28,6 @@ namespace {
 
 constexpr int32_t LIST_ELEMENTS = 8;
 
-
 bool WriteElement(int32_t id, ElementRecord* e)
 {
     int32_t key = id;
@@ -106,7 +105,7 @@ void ExpandWholeElements(const std::set<int32_t>& segments, int32_t whole,
                 continue;
             }
             const auto found = freeFaces.find(e.entity);
-            if (found == freeFaces.end()) continue;   // no free face: the entry goes
+            if (found == freeFaces.end()) continue;  // no free face: the entry goes
             for (const int32_t face : found->second) {
                 ContactSegmentEntry n = e;
                 n.side = face;
@@ -144,7 +143,8 @@ void Abq_FixRigidBodies()
              s = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_NEXT, SET_MAIN, s, 1)) {
             ContactSegmentRecord seg;
             int32_t key = s;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &key, &seg, sizeof seg)) continue;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &key, &seg, sizeof seg))
+                continue;
             const std::vector<ContactSegmentEntry> entries = Entries(s);
             bool taken = false;
             for (const ContactSegmentEntry& e : entries) {

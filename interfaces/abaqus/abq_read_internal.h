@@ -17,11 +17,11 @@ struct PropertyRecord;
 struct CsysRecord;
 struct MaterialRecord;
 
-constexpr int32_t ABQ_LINE_CHARS = 161;     // 160 characters and the terminator
+constexpr int32_t ABQ_LINE_CHARS = 161;  // 160 characters and the terminator
 constexpr int32_t ABQ_MAX_FIELDS = 35;
-constexpr int32_t ABQ_NAME_CHARS = 80;      // names are kept to 80 characters
+constexpr int32_t ABQ_NAME_CHARS = 80;  // names are kept to 80 characters
 constexpr int32_t ABQ_NAME_TABLES = 11;
-constexpr int32_t ABQ_INCLUDE_LEVELS = 5;   // the deck and four levels of INPUT= files
+constexpr int32_t ABQ_INCLUDE_LEVELS = 5;  // the deck and four levels of INPUT= files
 constexpr int32_t ABQ_PATH_CHARS = 260;
 
 // The name tables by what they name.
@@ -44,7 +44,7 @@ enum : int32_t {
     ABQ_MSG_TRANSLATED = 10068,
     ABQ_MSG_ERRORS_OCCURRED = 10088,
     ABQ_MSG_ABORTING = 10362,
-    ABQ_MSG_TOO_DEEP = 10937,            // "Include Files Too Deeply Nested. Reorganize Scripts."
+    ABQ_MSG_TOO_DEEP = 10937,  // "Include Files Too Deeply Nested. Reorganize Scripts."
     ABQ_MSG_ARBITRARY_BEAM = 13556,
     ABQ_MSG_NODAL_GENERATE = 13557,
     ABQ_MSG_LAMINATE_NODAL = 13559,
@@ -56,27 +56,28 @@ enum : int32_t {
     ABQ_MSG_SOLID_COMPOSITE = 13579,
     ABQ_MSG_SPHERICAL_DOFS = 13580,
     ABQ_MSG_UNSUPPORTED_TYPE = 13581,
-    ABQ_MSG_NO_INCLUDE = 13582,          // "Unable to Include File %s"
-    ABQ_MSG_NO_ID = 13583,               // "No ID obtained for %s. Skipping %s Data."
-    ABQ_MSG_NAME_CUT = 13584,            // "Name Cut to 79 Characters: %s"
-    ABQ_MSG_NO_MEMORY = 13585,           // "Out of Memory for the Names of the Deck. Reading Stops."
+    ABQ_MSG_NO_INCLUDE = 13582,  // "Unable to Include File %s"
+    ABQ_MSG_NO_ID = 13583,       // "No ID obtained for %s. Skipping %s Data."
+    ABQ_MSG_NAME_CUT = 13584,    // "Name Cut to 79 Characters: %s"
+    ABQ_MSG_NO_MEMORY = 13585,   // "Out of Memory for the Names of the Deck. Reading Stops."
     ABQ_MSG_NO_TYPE = 13586,
-    ABQ_MSG_EMPTY_MATERIAL = 13587,      // "Material %s Named by a Section is not Defined. An Empty Material is Made."             // "*ELEMENT without TYPE= Skipped: %s"
-    ABQ_MSG_BEAM_SECTIONS = 13561,       // "Computing Section Properties for Standard Shape Beams ..."
+    ABQ_MSG_EMPTY_MATERIAL =
+        13587,  // "Material %s Named by a Section is not Defined. An Empty Material is Made."             // "*ELEMENT without TYPE= Skipped: %s"
+    ABQ_MSG_BEAM_SECTIONS = 13561,  // "Computing Section Properties for Standard Shape Beams ..."
     ABQ_MSG_DEPENDENCIES = 13588,
     ABQ_MSG_DATA_PARAMETERS = 13589,
     ABQ_MSG_HYPER_MODEL = 13590,
-    ABQ_MSG_NO_SET_MATCH = 13591,        // "No ID match for %sSET. Skipping Loads on %sSET."
+    ABQ_MSG_NO_SET_MATCH = 13591,  // "No ID match for %sSET. Skipping Loads on %sSET."
     ABQ_MSG_REPEATED_TEMPERATURE = 13592,
     ABQ_MSG_DOF_UNSUPPORTED = 13593,
     ABQ_MSG_NO_TERMS = 13594,
-    ABQ_MSG_TOO_MANY_TERMS = 10263,      // "Constraint Equation %ld has too many terms."
+    ABQ_MSG_TOO_MANY_TERMS = 10263,  // "Constraint Equation %ld has too many terms."
     ABQ_MSG_RIGID_TYPE = 13595,
     ABQ_MSG_RIGID_FORMAT = 13596,
     ABQ_MSG_RIGID_CURVE = 13597,
     ABQ_MSG_RIGID_CONTACT = 13598,
     ABQ_MSG_SELF_CONTACT = 13599,
-    ABQ_MSG_MISSING_ENTITY = 13600,      // "%s %ld Does Not Exist. Skipping %s on it."
+    ABQ_MSG_MISSING_ENTITY = 13600,  // "%s %ld Does Not Exist. Skipping %s on it."
     ABQ_MSG_RIGID_DEGENERATE = 13601,
     ABQ_MSG_SHORT_EQUATION = 13602,
     ABQ_MSG_DOF_REVERSED = 13603,
@@ -126,21 +127,22 @@ struct AbqInputReader {
     int64_t includeOffsets[ABQ_INCLUDE_LEVELS];
     int32_t includeDepth;
     int32_t pass;
-    int32_t lastRuleSet, lastListSet;   // group sets handed out in this read
+    int32_t lastRuleSet, lastListSet;  // group sets handed out in this read
     uint8_t includesAllowed;
-    uint8_t skim;   // the driver reads over data lines: they are neither upper-cased nor split   // cleared by the fuzz target: INPUT= lines are refused
+    uint8_t
+        skim;  // the driver reads over data lines: they are neither upper-cased nor split   // cleared by the fuzz target: INPUT= lines are refused
     std::vector<AbqName> names[ABQ_NAME_TABLES];
     std::set<std::string> reportedCuts;
     std::set<std::string> reportedIncludes;
     // Scratch data of one read, in memory.
-    std::map<int32_t, int32_t> propertyElemType;          // property ID -> type of its last element
-    std::vector<int32_t> elementsRead;                    // elements this read made (sorted at use)
-    std::map<int32_t, std::array<double, 6>> sectionData; // property ID -> direction, offset
-    std::map<int32_t, int32_t> sectionOrientation;        // property ID -> orientation number
-    std::map<int32_t, int32_t> orientationCsys;           // orientation number -> system made for it
+    std::map<int32_t, int32_t> propertyElemType;                    // property ID -> type of its last element
+    std::vector<int32_t> elementsRead;                              // elements this read made (sorted at use)
+    std::map<int32_t, std::array<double, 6>> sectionData;           // property ID -> direction, offset
+    std::map<int32_t, int32_t> sectionOrientation;                  // property ID -> orientation number
+    std::map<int32_t, int32_t> orientationCsys;                     // orientation number -> system made for it
     std::map<std::pair<int32_t, int32_t>, int32_t> plyOrientation;  // (property, ply) -> orientation
-    std::map<int32_t, AbqOrientation> orientations;       // orientation number -> definition
-    std::map<int32_t, double> nodalThickness;             // node -> thickness
+    std::map<int32_t, AbqOrientation> orientations;                 // orientation number -> definition
+    std::map<int32_t, double> nodalThickness;                       // node -> thickness
     std::set<int32_t> nodalThicknessProps;
     std::set<int32_t> laminatesOnPlates;
     std::set<int32_t> nodalThicknessElements;
@@ -151,16 +153,18 @@ struct AbqInputReader {
     std::map<int32_t, std::array<uint8_t, 12>> setReleases;
     // Rigid bodies: kind (1 section element set, 2 element-set group), its ID, reference node.
     std::vector<std::array<int32_t, 3>> rigidBodies;
-    std::set<int32_t> edgeSurfaces, faceSurfaces;   // contact segments whose whole elements await their free edges / faces
-    std::map<int32_t, std::array<int32_t, 2>> stepSets;   // step number -> load set, constraint set
-    std::map<int32_t, int32_t> functionPoints;            // function -> points written                  // properties of PLOT types made by *ELEMENT
+    std::set<int32_t> edgeSurfaces,
+        faceSurfaces;  // contact segments whose whole elements await their free edges / faces
+    std::map<int32_t, std::array<int32_t, 2>> stepSets;  // step number -> load set, constraint set
+    std::map<int32_t, int32_t>
+        functionPoints;  // function -> points written                  // properties of PLOT types made by *ELEMENT
 };
 
 AbqInputReader* Abq_Reader();
 
 // ---- lines, fields and columns ----
 void Abq_ClearAllFields();
-char* Abq_Field(int32_t i);               // field i, "" beyond the table
+char* Abq_Field(int32_t i);  // field i, "" beyond the table
 int32_t Abq_FieldCount();
 int32_t Abq_FieldInt(int32_t i, int32_t defaultValue);
 double Abq_FieldReal(int32_t i, double defaultValue);
@@ -170,7 +174,7 @@ bool Abq_OpenInclude(const char* line);
 bool Abq_IsKeywordLine();
 bool Abq_KeywordIs(const char* text, const char* keyword, bool exact);
 const char* Abq_ParamValue(const char* field);
-bool Abq_ParamIs(const char* field, const char* prefix);   // the field begins with prefix
+bool Abq_ParamIs(const char* field, const char* prefix);  // the field begins with prefix
 void Abq_SetColumns(std::initializer_list<int32_t> widths);
 void Abq_SplitColumns(const char* text, int32_t count);
 void Abq_SetFieldCount(int32_t count);

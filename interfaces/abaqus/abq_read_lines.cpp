@@ -80,7 +80,7 @@ bool ReadPhysical(char* out, bool* isKeyword)
 {
     Txt_ReadLine(out);
     *isKeyword = out[0] == '*';
-    if (!*isKeyword && Abq_Reader()->skim) return true;   // a data line nobody reads
+    if (!*isKeyword && Abq_Reader()->skim) return true;  // a data line nobody reads
     if (*isKeyword && out[1] != '*') {
         char upper[ABQ_LINE_CHARS];
         std::memcpy(upper, out, sizeof upper);
@@ -109,10 +109,8 @@ void ReportInclude(int32_t msgId, const char* name)
 {
     AbqInputReader* r = Abq_Reader();
     if (!r->reportedIncludes.insert(std::to_string(msgId) + name).second) return;
-    if (msgId == ABQ_MSG_TOO_DEEP)
-        Msg_Print(MSGF_ERROR | MSGF_BOX, msgId);
-    else
-        Msg_Print(MSGF_ERROR | MSGF_BOX, msgId, name);
+    if (msgId == ABQ_MSG_TOO_DEEP) Msg_Print(MSGF_ERROR | MSGF_BOX, msgId);
+    else Msg_Print(MSGF_ERROR | MSGF_BOX, msgId, name);
 }
 
 }  // namespace
@@ -130,7 +128,10 @@ char* Abq_Field(int32_t i)
 }
 
 int32_t Abq_FieldCount() { return Fld_Table()->count; }
-void Abq_SetFieldCount(int32_t count) { Fld_Table()->count = count < 0 ? 0 : (count > FLD_MAX_FIELDS ? FLD_MAX_FIELDS : count); }
+void Abq_SetFieldCount(int32_t count)
+{
+    Fld_Table()->count = count < 0 ? 0 : (count > FLD_MAX_FIELDS ? FLD_MAX_FIELDS : count);
+}
 
 int32_t Abq_FieldInt(int32_t i, int32_t defaultValue)
 {
@@ -173,7 +174,10 @@ const char* Abq_ParamValue(const char* field)
     return eq ? eq + 1 : g_empty;
 }
 
-bool Abq_ParamIs(const char* field, const char* prefix) { return std::strncmp(field, prefix, std::strlen(prefix)) == 0; }
+bool Abq_ParamIs(const char* field, const char* prefix)
+{
+    return std::strncmp(field, prefix, std::strlen(prefix)) == 0;
+}
 
 void Abq_SetColumns(std::initializer_list<int32_t> widths)
 {
@@ -271,16 +275,13 @@ bool Abq_OpenInclude(const char* line)
     char path[ABQ_PATH_CHARS];
     bool ok = r->includesAllowed && name[0] != '\0';
     if (ok) {
-        if (name[0] == '/')
-            std::snprintf(path, sizeof path, "%s", name);
-        else if (std::snprintf(path, sizeof path, "%s/%s", folder, name) >= static_cast<int>(sizeof path))
-            ok = false;
+        if (name[0] == '/') std::snprintf(path, sizeof path, "%s", name);
+        else if (std::snprintf(path, sizeof path, "%s/%s", folder, name) >= static_cast<int>(sizeof path)) ok = false;
     }
     if (ok) {
         ok = File_FullPath(path);
         const size_t fl = std::strlen(folder);
-        const bool inside = std::strcmp(folder, "/") == 0 ||
-                            (std::strncmp(path, folder, fl) == 0 && path[fl] == '/');
+        const bool inside = std::strcmp(folder, "/") == 0 || (std::strncmp(path, folder, fl) == 0 && path[fl] == '/');
         ok = ok && inside;
         if (ok && !File_Exists(path, nullptr, nullptr)) ok = File_ResolveCase(path);
         // The deck itself or a file still open above: refused, no loop.
@@ -330,11 +331,11 @@ bool Abq_ReadLine(bool joinDataContinuations, int32_t maxFields)
         if (!keyword && !std::strchr(r->line, ',')) {
             r->freeFormat = 0;
             Abq_SetFieldCount(0);
-            return true;   // a fixed-format data line, left whole
+            return true;  // a fixed-format data line, left whole
         }
         RemoveBlanks(r->line);
         r->freeFormat = 1;
-        if (r->line[0] == '*' && r->line[1] == '*') continue;   // comment
+        if (r->line[0] == '*' && r->line[1] == '*') continue;  // comment
         break;
     }
     keyword = r->line[0] == '*';
@@ -343,7 +344,7 @@ bool Abq_ReadLine(bool joinDataContinuations, int32_t maxFields)
     if (join && len > 0 && r->line[len - 1] == ',') {
         int32_t count = SplitCommas(r->line, 0);
         for (;;) {
-            count -= 1;   // the next line's first field takes the place of the empty one
+            count -= 1;  // the next line's first field takes the place of the empty one
             Fld_Table()->continued = true;
             char next[ABQ_LINE_CHARS];
             bool nextKeyword = false;
@@ -355,7 +356,7 @@ bool Abq_ReadLine(bool joinDataContinuations, int32_t maxFields)
                 break;
             }
             if (!got) {
-                Abq_SetFieldCount(count + 1);   // the trailing comma at the end of the input
+                Abq_SetFieldCount(count + 1);  // the trailing comma at the end of the input
                 break;
             }
             if (std::strchr(next, ',') || keyword) {

@@ -27,8 +27,6 @@ namespace {
 
 constexpr double ABQ_PI = 3.14159265358979323846;
 
-
-
 bool Store(LoadRecord* l)
 {
     AbqInputReader* r = Abq_Reader();
@@ -112,7 +110,7 @@ bool ElementLoad(int32_t elementId, int32_t kind, int32_t amplitude, const char*
     const double value = Abq_FieldReal(2, 1.0);
     if (kind == 42) {
         const char* p = std::strchr(label, 'P');
-        if (p == nullptr) return true;   // other labels are not loads the model holds
+        if (p == nullptr) return true;  // other labels are not loads the model holds
         if (e.topology == TOPO_LINE2 || e.topology == TOPO_LINE3) {
             static const char DIRECTIONS[] = "12XYZ";
             const char* d = p[1] ? std::strchr(DIRECTIONS, p[1]) : nullptr;
@@ -131,12 +129,12 @@ bool ElementLoad(int32_t elementId, int32_t kind, int32_t amplitude, const char*
     l.kind = kind;
     l.dir[0] = static_cast<uint8_t>(LabelFace(label, e));
     if (kind == 44) {
-        l.value[0] = value;                        // flux
-        if (Abq_ParamIs(label, "BF")) {            // a body flux is heat generated in the element
+        l.value[0] = value;              // flux
+        if (Abq_ParamIs(label, "BF")) {  // a body flux is heat generated in the element
             l.kind = 47;
             l.dir[0] = 0;
         }
-    } else {                                       // *FILM: sink, film coefficient; *RADIATE: sink, emissivity
+    } else {  // *FILM: sink, film coefficient; *RADIATE: sink, emissivity
         l.value[0] = Abq_FieldReal(3, 0.0);
         l.value[2] = Abq_FieldReal(2, 0.0);
     }

@@ -110,7 +110,7 @@ void ReadTemperatureTable(MaterialWork* w, const TableLayout& t)
     if (got <= 0 || t1 - t0 <= ABQ_TEMP_STEP) {
         for (int32_t k = 0; k < t.count; ++k) w->m.value[t.slots[k]] = first[k];
         if (t.storeTemperature) w->m.value[ABQ_VALUE_TEMPERATURE] = t0;
-        return;   // a repeated temperature: the rest of the data is passed over by the material loop
+        return;  // a repeated temperature: the rest of the data is passed over by the material loop
     }
     // Temperature dependent: one function per value, the material's value becomes the factor 1.
     // The temperature slot keeps what it had: the data have no single temperature.
@@ -128,7 +128,7 @@ void ReadTemperatureTable(MaterialWork* w, const TableLayout& t)
     w->extraUsed = true;
     double last = t1;
     while (r->goOn && ReadMaterialSet(t, fieldVariables, &next, &t1) > 0) {
-        if (t1 - last <= ABQ_TEMP_STEP) return;   // not increasing: the set is dropped
+        if (t1 - last <= ABQ_TEMP_STEP) return;  // not increasing: the set is dropped
         for (int32_t k = 0; k < t.count; ++k)
             if (!Abq_AddFunctionPoint(functions[k], t1, next[k])) return;
         last = t1;
@@ -148,10 +148,22 @@ void ReadElastic(MaterialWork* w)
     TableLayout t{2, ISO, true};
     int32_t matlType = MATL_ISOTROPIC;
     switch (type) {
-    case 'E': t = {9, ENGINEERING, true}; matlType = MATL_ORTHO_3D; break;
-    case 'L': t = {6, LAMINA, true}; matlType = MATL_ORTHO_2D; break;
-    case 'O': t = {9, ORTHO, true}; matlType = MATL_ANISO_3D; break;
-    case 'A': t = {21, ANISO, true}; matlType = MATL_ANISO_3D; break;
+    case 'E':
+        t = {9, ENGINEERING, true};
+        matlType = MATL_ORTHO_3D;
+        break;
+    case 'L':
+        t = {6, LAMINA, true};
+        matlType = MATL_ORTHO_2D;
+        break;
+    case 'O':
+        t = {9, ORTHO, true};
+        matlType = MATL_ANISO_3D;
+        break;
+    case 'A':
+        t = {21, ANISO, true};
+        matlType = MATL_ANISO_3D;
+        break;
     default: break;
     }
     w->m.matlType = matlType;
@@ -245,7 +257,8 @@ bool StartMaterial(MaterialWork* w)
         const char* name = Abq_ParamValue(f);
         w->id = Abq_FindName(ABQ_NAMES_MATERIAL, name);
         if (w->id < 1) {
-            Msg_Print(MSGF_ERROR, ABQ_MSG_NO_ID, Shell_EntityTypeName(DBT_MATERIAL), Shell_EntityTypeName(DBT_MATERIAL));
+            Msg_Print(MSGF_ERROR, ABQ_MSG_NO_ID, Shell_EntityTypeName(DBT_MATERIAL),
+                      Shell_EntityTypeName(DBT_MATERIAL));
             return false;
         }
         std::snprintf(w->m.title, sizeof w->m.title, "%.25s", name);
@@ -334,15 +347,16 @@ bool Abq_SetMembers(int32_t table, const char* name, std::vector<int32_t>* ids)
 bool Abq_IsMaterialEnd(const char* text)
 {
     static const char* const ENDS[] = {
-        "*AMP",   "*BASE",  "*BEAM",   "*BOUND",  "*BUCKL",  "*CAVITY", "*CLEAR", "*CONTACT",   "*CYCLIC", "*DASH",
-        "*DEP",   "*DIST",  "*DRAG",   "*ELCO",   "*ELEM",   "*ELGEN",  "*ELS",   "*EMISS",     "*END",    "*EQ",
-        "*FILM",  "*FOUN",  "*FRAME",  "*GAP",    "*GASKET", "*HEAD",   "*HEAT",  "*HOUR",      "*HYST",   "*IMPER",
-        "*IMPORT", "*INC",  "*INE",    "*INITIAL", "*INTER", "*ITS",    "*JOINT", "*EP",        "*JOULE",  "*KINE",
-        "*MASS",  "*MATRIX", "*MEM",   "*MPC",    "*M1",     "*M2",     "*NCOPY", "*NFILL",     "*NGEN",   "*NMAP",
-        "*NODAL", "*NODE",  "*NORM",   "*NSET",   "*ORI",    "*PARAMETER", "*PRE", "*PSD",      "*RAD",    "*REA",
-        "*REB",   "*REF",   "*REL",    "*RES",    "*RET",    "*RIGID",  "*ROT",   "*SHELL",     "*SLIDE",  "*SLO",
-        "*SOL",   "*SOR",   "*SPE",    "*SPH",    "*SPR",    "*STE",    "*SUB",   "*SUPER",     "*SURFACE", "*SYMMETRIC",
-        "*SYS",   "*TRANSF", "*TRS",   "*UEL",    "*USA",    "*USER",   "*WAVE",  "*WIND",
+        "*AMP",    "*BASE",      "*BEAM",  "*BOUND",  "*BUCKL", "*CAVITY", "*CLEAR",   "*CONTACT",   "*CYCLIC",
+        "*DASH",   "*DEP",       "*DIST",  "*DRAG",   "*ELCO",  "*ELEM",   "*ELGEN",   "*ELS",       "*EMISS",
+        "*END",    "*EQ",        "*FILM",  "*FOUN",   "*FRAME", "*GAP",    "*GASKET",  "*HEAD",      "*HEAT",
+        "*HOUR",   "*HYST",      "*IMPER", "*IMPORT", "*INC",   "*INE",    "*INITIAL", "*INTER",     "*ITS",
+        "*JOINT",  "*EP",        "*JOULE", "*KINE",   "*MASS",  "*MATRIX", "*MEM",     "*MPC",       "*M1",
+        "*M2",     "*NCOPY",     "*NFILL", "*NGEN",   "*NMAP",  "*NODAL",  "*NODE",    "*NORM",      "*NSET",
+        "*ORI",    "*PARAMETER", "*PRE",   "*PSD",    "*RAD",   "*REA",    "*REB",     "*REF",       "*REL",
+        "*RES",    "*RET",       "*RIGID", "*ROT",    "*SHELL", "*SLIDE",  "*SLO",     "*SOL",       "*SOR",
+        "*SPE",    "*SPH",       "*SPR",   "*STE",    "*SUB",   "*SUPER",  "*SURFACE", "*SYMMETRIC", "*SYS",
+        "*TRANSF", "*TRS",       "*UEL",   "*USA",    "*USER",  "*WAVE",   "*WIND",
     };
     for (const char* e : ENDS)
         if (Abq_KeywordIs(text, e, false)) return true;
@@ -367,7 +381,7 @@ bool Abq_ReadMaterial()
         if (Abq_KeywordIs(key, "*MATE", false)) {
             StoreMaterial(&w);
             if (!StartMaterial(&w)) {
-                r->linePending = 1;   // the driver passes over the nameless definition
+                r->linePending = 1;  // the driver passes over the nameless definition
                 return false;
             }
         } else if (Abq_KeywordIs(key, "*ELA", false)) {

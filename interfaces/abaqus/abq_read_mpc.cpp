@@ -21,10 +21,10 @@ constexpr int32_t ABQ_MPC_LIST_NODES = 7;
 
 struct MpcKind {
     const char* test1;
-    const char* test2;   // null: one test
+    const char* test2;  // null: one test
     int32_t bit;
-    int32_t layout;      // 0 two nodes, k > 0 p and k nodes, -1 shell-to-solid (shell node in field 3),
-                         // -2 shell-to-solid (field 1), -3 shell-to-solid
+    int32_t layout;  // 0 two nodes, k > 0 p and k nodes, -1 shell-to-solid (shell node in field 3),
+                     // -2 shell-to-solid (field 1), -3 shell-to-solid
     uint8_t dof[6];
 };
 
@@ -80,7 +80,8 @@ bool WriteRigid(ElementRecord* e, const std::vector<int32_t>& nodes)
         }
     }
     e->nodeListA = nodes.empty() ? 0 : set;
-    int32_t id = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, r->nextElementId < 1 ? 1 : r->nextElementId, 1);
+    int32_t id =
+        Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, r->nextElementId < 1 ? 1 : r->nextElementId, 1);
     if (Id_IsNone(id) || !Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, sizeof *e)) {
         r->goOn = 0;
         return false;
@@ -163,7 +164,7 @@ bool Abq_ReadMpc()
                 break;
             }
         int32_t zero = -1;
-        if (!kind && FieldIsInt(0, &zero) && zero == 0) continue;   // continues a shell-to-solid line
+        if (!kind && FieldIsInt(0, &zero) && zero == 0) continue;  // continues a shell-to-solid line
         const MpcKind* used = kind ? kind : previous;
         const int32_t layout = kind ? kind->layout : 0;
         std::vector<int32_t> nodes;

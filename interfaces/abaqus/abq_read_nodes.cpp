@@ -79,10 +79,10 @@ bool Abq_ReadNodes()
             node.y = y;
             node.z = z;
             int32_t key = id;
-            if (!Id_IsNone(id) && Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &node, sizeof node))
+            if (!Id_IsNone(id) &&
+                Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &node, sizeof node))
                 ++r->nodeCount;
-            else
-                r->goOn = 0;
+            else r->goOn = 0;
         }
         if (!Abq_KeywordIs(Abq_Field(0), "*NODE", true) || !r->goOn) return true;
         r->linePending = 0;
@@ -114,7 +114,7 @@ bool Abq_ReadTransform(int32_t pass)
             }
         }
         const int32_t got = Abq_NextDataLine();
-        if (got <= 0) return false;   // a keyword line is left pending
+        if (got <= 0) return false;  // a keyword line is left pending
         Abq_DataColumns({10, 10, 10, 10, 10, 10});
         const double a[3] = {Abq_FieldReal(0, 0.0), Abq_FieldReal(1, 0.0), Abq_FieldReal(2, 0.0)};
         const double b[3] = {Abq_FieldReal(3, 0.0), Abq_FieldReal(4, 0.0), Abq_FieldReal(5, 0.0)};
@@ -130,10 +130,8 @@ bool Abq_ReadTransform(int32_t pass)
         // Without NSET= no ID was reserved for the transform: nothing refers to it, none is made.
         if (id >= CSYS_FIRST_USER) {
             int32_t key = id;
-            if (Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c))
-                ++r->csysCount;
-            else
-                r->goOn = 0;
+            if (Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c)) ++r->csysCount;
+            else r->goOn = 0;
         }
         const int32_t next = Abq_NextDataLine();
         if (next != 0) return true;

@@ -40,7 +40,7 @@ struct PlasticWork {
     bool blockStart = true;
     int32_t block = 0;
     double firstYield = 1.0;
-    int32_t curve = 0;         // stress-strain function of the current curve
+    int32_t curve = 0;  // stress-strain function of the current curve
     double curveTemp = 0.0, curveYield = 0.0, lastStrain = 0.0;
     int32_t tempTable = 0, yieldTable = 0, rateTable = 0;
     double blockRate = 0.0;
@@ -93,7 +93,8 @@ bool EnterCurve(PlasticWork* w)
         w->tempTable = Abq_MakeFunction(PlasticTableTitle("Temp Str/St Mat %ld", w->id).c_str(), FUNC_FUNCTION_VS_TEMP);
         if (w->tempTable == 0) return false;
         if (w->block == 0) {
-            w->yieldTable = Abq_MakeFunction(PlasticTableTitle("Temp Yield Mat %ld", w->id).c_str(), FUNC_VS_TEMPERATURE);
+            w->yieldTable =
+                Abq_MakeFunction(PlasticTableTitle("Temp Yield Mat %ld", w->id).c_str(), FUNC_VS_TEMPERATURE);
             if (w->yieldTable == 0) return false;
         }
     }
@@ -134,7 +135,7 @@ bool DataLine(PlasticWork* w)
         w->lastStrain = 0.0;
         return true;
     }
-    if (w->blockStart) {   // the first line of a later rate block starts its first curve
+    if (w->blockStart) {  // the first line of a later rate block starts its first curve
         w->blockStart = false;
         w->curveTemp = temperature;
         w->curveYield = stress;
@@ -147,7 +148,8 @@ bool DataLine(PlasticWork* w)
             return true;
         }
         if (w->curve == 0) {
-            w->curve = Abq_MakeFunction(PlasticTableTitle("Stress/Strn Mat %ld", w->id).c_str(), FUNC_STRESS_VS_PLASTIC_STRAIN);
+            w->curve = Abq_MakeFunction(PlasticTableTitle("Stress/Strn Mat %ld", w->id).c_str(),
+                                        FUNC_STRESS_VS_PLASTIC_STRAIN);
             if (w->curve == 0) return false;
         }
         w->lastStrain = strain;
@@ -288,9 +290,10 @@ bool ReadTestData(MaterialRecord* m, int32_t materialId)
         const Kind* kind = nullptr;
         for (const Kind& k : KINDS)
             if (Abq_KeywordIs(Abq_Field(0), k.key, false)) kind = &k;
-        if (kind == nullptr) return true;   // pending for the material loop
+        if (kind == nullptr) return true;  // pending for the material loop
         r->linePending = 0;
-        const int32_t f = Abq_MakeFunction(PlasticTableTitle("Test Data Mat %ld", materialId).c_str(), FUNC_STRESS_VS_STRAIN);
+        const int32_t f =
+            Abq_MakeFunction(PlasticTableTitle("Test Data Mat %ld", materialId).c_str(), FUNC_STRESS_VS_STRAIN);
         if (f == 0) return false;
         m->function[m->matlType == MATL_HYPERELASTIC ? kind->slot5 : kind->slot6] = f;
         while ((got = Abq_NextDataLine()) > 0) {
@@ -342,11 +345,11 @@ bool Abq_ReadHyperelastic(MaterialRecord* m, int32_t materialId)
     if (order < 1) order = 1;
     const bool ogden = m->matlType == MATL_OTHER;
     if (!ogden && order > 5) order = 5;
-    if (ogden && order > 10) order = 10;   // the material holds ten terms of each kind
+    if (ogden && order > 10) order = 10;  // the material holds ten terms of each kind
     m->intSetting[SETTING_ORDER] = order;
     m->intSetting[SETTING_VOLUMETRIC_ORDER] = order;
     if (test) return ReadTestData(m, materialId);
-    static const int32_t FIRST_OF_ROW[] = {0, 6, 11, 15, 18, 20};   // slot of Ci0 minus i ... by i
+    static const int32_t FIRST_OF_ROW[] = {0, 6, 11, 15, 18, 20};  // slot of Ci0 minus i ... by i
     std::vector<double> v;
     if (ogden) {
         if (!ReadValues(3 * order + 1, &v)) return false;

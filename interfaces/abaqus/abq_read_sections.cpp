@@ -42,7 +42,7 @@ void SetPly(PropertyRecord* p, int32_t k, double thickness, int32_t material, do
 bool RepeatFamily(int32_t got, const char* family, bool exact)
 {
     AbqInputReader* r = Abq_Reader();
-    if (got != 0) return false;   // a data line (passed over by the driver) or the end
+    if (got != 0) return false;  // a data line (passed over by the driver) or the end
     if (!r->goOn || !Abq_KeywordIs(Abq_Field(0), family, exact)) return false;
     r->linePending = 0;
     return true;
@@ -210,7 +210,7 @@ bool Abq_ReadSolidSection()
         PropertyRecord p;
         Ent_InitRecord(DBT_PROPERTY, &p);
         SectionStart s;
-        p.optionA = 1;   // the material axes follow no element coordinate system
+        p.optionA = 1;  // the material axes follow no element coordinate system
         char orientation[FLD_FIELD_CHARS] = "";
         for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
             const char* f = Abq_Field(i);
@@ -260,7 +260,7 @@ bool Abq_ReadSpring(int32_t kind)
                 p.optionD = static_cast<uint8_t>(Abq_FieldInt(1, 0));
             } else {
                 p.propType = ELEM_SPRING;
-                p.optionB = 1;   // translational
+                p.optionB = 1;  // translational
             }
             got = Abq_NextDataLine();
             if (got > 0) {
@@ -348,7 +348,8 @@ bool Abq_ReadNodalThickness()
             }
             GroupRecord g;
             int32_t key = Abq_FindName(ABQ_NAMES_NSET, Abq_Field(0));
-            if (key < 1 || !Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, sizeof g)) continue;
+            if (key < 1 || !Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, sizeof g))
+                continue;
             if (g.listSet[ABQ_SECTION_LIST_NODES] <= 0) continue;
             for (int32_t n = IdList_Next(DBT_GROUP_LIST, g.listSet[ABQ_SECTION_LIST_NODES], -1); !Id_IsNone(n);
                  n = IdList_Next(DBT_GROUP_LIST, g.listSet[ABQ_SECTION_LIST_NODES], n))

@@ -78,7 +78,7 @@ void ListToRules(int32_t listType, int32_t listSet, int32_t ruleSet)
 }
 
 struct SetKind {
-    const char* nameParam;    // "NS" or "EL"
+    const char* nameParam;  // "NS" or "EL"
     int32_t table;
     int32_t rule;
     int32_t list;

@@ -63,7 +63,6 @@ bool StepSet(int32_t which)
     return true;
 }
 
-
 int32_t Amplitude()
 {
     for (int32_t i = 1; i < Abq_FieldCount(); ++i)
@@ -298,7 +297,8 @@ bool Abq_ReadEquation()
     auto write = [&]() -> bool {
         if (!dropped && !missing && terms > 0) {
             int32_t key = nextId;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, r->stepConstraintSet, &key, &eq, sizeof eq)) {
+            if (!Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, r->stepConstraintSet, &key, &eq,
+                                 sizeof eq)) {
                 r->goOn = 0;
                 return false;
             }
@@ -343,7 +343,7 @@ bool Abq_ReadEquation()
             if (Abq_Field(k)[0] == '\0') break;
             int32_t node = 0;
             if (!Abq_FieldIsInt(k, &node)) {
-                dropped = true;   // a set name: the equation is not taken
+                dropped = true;  // a set name: the equation is not taken
             } else {
                 NodeRecord n;
                 if (!Abq_ReadNodeRecord(node, &n)) {

@@ -60,7 +60,7 @@ int32_t StoreCurve(int32_t kind, const int32_t points[5])
     CurveRecord c;
     Ent_InitCurve(&c, kind, points[0], points[1], points[2], points[3], points[4]);
     const int32_t id = r->nextCurveId < ID_MIN ? ID_MIN : r->nextCurveId;
-    if (Id_IsNone(id) || !Ent_StoreCurve(id, &c, nullptr, false)) return 0;   // a failed curve is passed over
+    if (Id_IsNone(id) || !Ent_StoreCurve(id, &c, nullptr, false)) return 0;  // a failed curve is passed over
     r->nextCurveId = id + 1;
     return id;
 }
@@ -250,10 +250,7 @@ int32_t ReadProfile(RigidWork* w)
     return got < 0 ? -1 : 1;
 }
 
-int32_t NextEntry(int32_t segment)
-{
-    return LastUsedSurfaceId(DBT_CONTACT_ENTRY, segment) + 1;
-}
+int32_t NextEntry(int32_t segment) { return LastUsedSurfaceId(DBT_CONTACT_ENTRY, segment) + 1; }
 
 void AddEntry(int32_t segment, int32_t type, int32_t id, int32_t face)
 {
@@ -264,7 +261,6 @@ void AddEntry(int32_t segment, int32_t type, int32_t id, int32_t face)
     int32_t key = NextEntry(segment);
     Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &key, &e, sizeof e);
 }
-
 
 bool PlanarSurface(const ElementRecord& e) { return e.topology >= TOPO_TRIA3 && e.topology <= TOPO_QUAD8; }
 
@@ -390,7 +386,8 @@ bool Abq_ReadRigidSurface(int32_t pass)
     AbqInputReader* r = Abq_Reader();
     if (pass == 0) {
         for (int32_t i = 1; i < Abq_FieldCount(); ++i)
-            if (Abq_ParamIs(Abq_Field(i), "NA")) Abq_RegisterName(ABQ_NAMES_RIGID_SURFACE, Abq_ParamValue(Abq_Field(i)));
+            if (Abq_ParamIs(Abq_Field(i), "NA"))
+                Abq_RegisterName(ABQ_NAMES_RIGID_SURFACE, Abq_ParamValue(Abq_Field(i)));
         if (r->nextPointId == 0) r->nextPointId = LastUsedSurfaceId(DBT_POINT, SET_MAIN) + 1;
         if (r->nextCurveId == 0) r->nextCurveId = LastUsedSurfaceId(DBT_CURVE, SET_MAIN) + 1;
         return true;

@@ -167,10 +167,12 @@ void Abq_WriteInitialConditions(int32_t loadSet)
     if (loadSet > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &ls, sizeof ls) &&
         ls.thermalBodyLoad) {
         OutFile_Printf("*PHYSICAL CONSTANTS, ABSOLUTE ZERO = %s", BoundaryReal(ls.absoluteOffset));
-        if (std::fabs(ls.stefanBoltzmann) > 1e-15) OutFile_Printf(", STEFAN BOLTZMANN = %s", BoundaryReal(ls.stefanBoltzmann));
+        if (std::fabs(ls.stefanBoltzmann) > 1e-15)
+            OutFile_Printf(", STEFAN BOLTZMANN = %s", BoundaryReal(ls.stefanBoltzmann));
         OutFile_Printf("\n");
         Abq_WriteAllNodeSet();
-        OutFile_Printf("*INITIAL CONDITIONS, TYPE=TEMPERATURE\n%5s,%10s\n", "N_ALL", BoundaryReal(ls.defaultTemperature));
+        OutFile_Printf("*INITIAL CONDITIONS, TYPE=TEMPERATURE\n%5s,%10s\n", "N_ALL",
+                       BoundaryReal(ls.defaultTemperature));
     }
     if (loadSet <= 0) return;
     bool first = true;

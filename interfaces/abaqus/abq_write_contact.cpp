@@ -167,7 +167,8 @@ bool Abq_GroupRuleOrder(const GroupRecord& g, int32_t entityType, std::vector<in
              entry = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, ORDER, entry, 1)) {
             IdOrderEntryRecord r;
             int32_t key = entry;
-            if (Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, ORDER, &key, &r, sizeof r)) ids->push_back(r.entity);
+            if (Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, ORDER, &key, &r, sizeof r))
+                ids->push_back(r.entity);
         }
     Db_DeleteSet(DBT_ID_ORDER, ORDER);
     Db_DeleteSet(DBT_ID_ORDER, SCRATCH);
@@ -240,7 +241,7 @@ void Abq_WriteContactFriction(const double* v, bool alwaysAnisotropic)
         }
     }
     if (v[25] != 0) OutFile_Printf(", TAUMAX = %s", ContactReal(v[25]));
-    int32_t form = 0;   // 1 exponential decay, 2 anisotropic
+    int32_t form = 0;  // 1 exponential decay, 2 anisotropic
     if (v[2] != 0 && v[25] == 0 && coefficients) {
         OutFile_Printf(", EXPONENTIAL DECAY");
         form = 1;
@@ -251,26 +252,19 @@ void Abq_WriteContactFriction(const double* v, bool alwaysAnisotropic)
     OutFile_Printf("\n");
     if (!coefficients) return;
     OutFile_Printf("%10s", ContactReal(v[0]));
-    if (form == 2)
-        OutFile_Printf(",%10s\n", ContactReal(v[1]));
-    else if (form == 1)
-        OutFile_Printf(",%10s,%10s\n", ContactReal(v[2]), ContactReal(v[3]));
-    else
-        OutFile_Printf("\n");
+    if (form == 2) OutFile_Printf(",%10s\n", ContactReal(v[1]));
+    else if (form == 1) OutFile_Printf(",%10s,%10s\n", ContactReal(v[2]), ContactReal(v[3]));
+    else OutFile_Printf("\n");
 }
 
 void Abq_WriteGapFriction(const double* v)
 {
-    if (v[10] != 0)
-        OutFile_Printf("%10s\n", ContactReal(v[10]));
-    else
-        OutFile_Printf("\n");
+    if (v[10] != 0) OutFile_Printf("%10s\n", ContactReal(v[10]));
+    else OutFile_Printf("\n");
     if (v[4] != 0 && v[5] != 0)
         OutFile_Printf("*FRICTION, ANISOTROPIC\n%10s,%10s\n", ContactReal(v[4]), ContactReal(v[5]));
-    else if (v[4] != 0)
-        OutFile_Printf("*FRICTION\n%10s\n", ContactReal(v[4]));
-    else if (v[5] != 0)
-        OutFile_Printf("*FRICTION\n%10s\n", ContactReal(v[5]));
+    else if (v[4] != 0) OutFile_Printf("*FRICTION\n%10s\n", ContactReal(v[4]));
+    else if (v[5] != 0) OutFile_Printf("*FRICTION\n%10s\n", ContactReal(v[5]));
 }
 
 void Abq_WriteContactSegments()
@@ -307,7 +301,8 @@ void Abq_WriteContactSegments()
             if (c.planar && c.planeStrain) Msg_Print(flags, MSG_PLATES_PLANE, seg);
             if (c.linear && c.parabolic) Msg_Print(flags, MSG_LINEAR_PARABOLIC, seg);
             if (c.edgesUsed) Msg_Print(flags, MSG_PLATE_EDGES, seg);
-            if (c.axisymmetric && (c.planar || c.solid || c.other || c.planeStrain)) Msg_Print(flags, MSG_AXISYMMETRIC, seg);
+            if (c.axisymmetric && (c.planar || c.solid || c.other || c.planeStrain))
+                Msg_Print(flags, MSG_AXISYMMETRIC, seg);
             if (c.other && (c.planar || c.solid || c.axisymmetric || c.planeStrain)) Msg_Print(flags, MSG_BEAMS, seg);
             Abq_WriteContactSegmentSurface(ABQ_SET_SCRATCH, id);
         }
@@ -341,10 +336,8 @@ void Abq_WriteSurfaceInteractions()
             continue;
         }
         if (!ex) {
-            if (p.value[21] > 0)
-                OutFile_Printf("%10s\n", ContactReal(p.value[21]));
-            else
-                OutFile_Printf("\n");
+            if (p.value[21] > 0) OutFile_Printf("%10s\n", ContactReal(p.value[21]));
+            else OutFile_Printf("\n");
         }
         Abq_WriteContactFriction(p.value, false);
     }
@@ -356,7 +349,8 @@ void Abq_WriteGroupContactPairs()
          !Id_IsNone(pair); pair = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, ABQ_ORDER_CONTACT_PAIRS, pair, 1)) {
         IdOrderRecord r;
         int32_t at = pair;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, ABQ_ORDER_CONTACT_PAIRS, &at, &r, sizeof r)) continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, ABQ_ORDER_CONTACT_PAIRS, &at, &r, sizeof r))
+            continue;
         const int32_t m = r.entry, s = r.present, prop = r.zero[0];
         GroupRecord g;
         // A group deleted after the dialog leaves nothing to pair: the pair is reported and left out.
@@ -378,7 +372,8 @@ void Abq_WriteGroupContactPairs()
                 std::vector<int32_t> usable;
                 for (int32_t id : elements) {
                     ElementRecord e;
-                    if (Abq_ReadElement(id, &e) && (Abq_ContinuumType(e.elemType) || LineKind(e.elemType) || ShellKind(e.elemType)))
+                    if (Abq_ReadElement(id, &e) &&
+                        (Abq_ContinuumType(e.elemType) || LineKind(e.elemType) || ShellKind(e.elemType)))
                         usable.push_back(id);
                 }
                 if (usable.empty()) {
@@ -396,8 +391,7 @@ void Abq_WriteGroupContactPairs()
                 const std::vector<int32_t> nodes = Abq_GroupMembers(g, DBT_NODE);
                 if (ActiveWriterOptions->groupsAsSets && !nodes.empty())
                     OutFile_Printf("%s\n", GroupSetName(s).c_str());
-                else if (!ActiveWriterOptions->groupsAsSets)
-                    NodesTenToALine(nodes);
+                else if (!ActiveWriterOptions->groupsAsSets) NodesTenToALine(nodes);
             }
         }
         OutFile_Printf("*CONTACT PAIR, INTERACTION=CP%s", Abq_EntityName(DBT_GROUP, pair, 0));
@@ -406,10 +400,8 @@ void Abq_WriteGroupContactPairs()
         OutFile_Printf("CP%s\n", Abq_EntityName(DBT_GROUP, m, 1));
         OutFile_Printf("*SURFACE INTERACTION, NAME=CP%s\n", Abq_EntityName(DBT_GROUP, pair, 0));
         PropertyRecord p;
-        if (!Abq_ReadProperty(prop, &p) || p.propType != 9)
-            OutFile_Printf("\n");
-        else
-            Abq_WriteGapFriction(p.value);
+        if (!Abq_ReadProperty(prop, &p) || p.propType != 9) OutFile_Printf("\n");
+        else Abq_WriteGapFriction(p.value);
     }
     Db_DeleteSet(DBT_ID_ORDER, ABQ_ORDER_CONTACT_PAIRS);
 }
@@ -443,7 +435,8 @@ void Abq_WriteSlideLines()
             PropertyRecord p;
             if (!Abq_ReadProperty(pid, &p) || p.propType != 9) continue;
             OutFile_Printf("*INTERFACE, ELSET=SL_%s\n", label.c_str());
-            OutFile_Printf("%10s,%10s,%10s,%10s\n", ContactReal(p.value[10]), ContactReal(p.value[7]), ContactReal(p.value[8]), ContactReal(p.value[9]));
+            OutFile_Printf("%10s,%10s,%10s,%10s\n", ContactReal(p.value[10]), ContactReal(p.value[7]),
+                           ContactReal(p.value[8]), ContactReal(p.value[9]));
             if (p.value[4] != 0) OutFile_Printf("*FRICTION\n%10s\n", ContactReal(p.value[4]));
             break;
         }

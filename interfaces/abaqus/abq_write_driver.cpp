@@ -141,11 +141,10 @@ void Abq_InstallDriverHooks(const AbqDriverHooks& hooks) { g_abqDriver.hooks = h
 bool Abq_WriteAllSections()
 {
     AbqWriteOptions* o = ActiveWriterOptions;
-    void (*const sections[])() = {Abq_WriteHeader,   Abq_CollectRigidBodies, Abq_WriteNodes,
-                                  Abq_WriteElements, Abq_WriteReleases,      Abq_WriteSets,
-                                  Abq_WriteSections, WriteNodalThickness,    Abq_WriteMaterials,
-                                  WriteContact,      WriteKinematicBoundary, WriteInitialConditions,
-                                  Abq_WriteAmplitudes};
+    void (*const sections[])() = {
+        Abq_WriteHeader,        Abq_CollectRigidBodies, Abq_WriteNodes,      Abq_WriteElements,  Abq_WriteReleases,
+        Abq_WriteSets,          Abq_WriteSections,      WriteNodalThickness, Abq_WriteMaterials, WriteContact,
+        WriteKinematicBoundary, WriteInitialConditions, Abq_WriteAmplitudes};
     for (auto section : sections) {
         o->keepGoing = 1;
         section();
@@ -189,7 +188,8 @@ bool Abq_RunSolver(const char* deckPath, bool run)
     // Only an absolute path to an executable file is started: a relative name would be looked up
     // in whatever folder the program happens to run in.
     struct stat st;
-    const bool usable = program[0] == '/' && stat(program, &st) == 0 && S_ISREG(st.st_mode) && access(program, X_OK) == 0;
+    const bool usable =
+        program[0] == '/' && stat(program, &st) == 0 && S_ISREG(st.st_mode) && access(program, X_OK) == 0;
     if (!run) {
         if (!usable || Msg_Ask(MB_YESNO, MSG_BEGIN_SOLUTION) != 1) return false;
     } else if (!usable) {
@@ -287,9 +287,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     ActiveWriterOptions = nullptr;
     s_lastDeckComplete = complete;
     // Only a deck written to its end goes to the solver or the job queue.
-    if (complete)
-        Abq_RunSolver(path, run != 0);
-    else
-        Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
+    if (complete) Abq_RunSolver(path, run != 0);
+    else Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
     if (errorsBefore) Msg_SetErrorOccurred(true);
 }

@@ -31,10 +31,10 @@ constexpr int32_t MSG_SHAPE = 11178;
 
 constexpr uint32_t F_REDUCED = 0x20000, F_INCOMPATIBLE = 0x40000, F_HYBRID = 0x100000, F_MODIFIED = 0x200000,
                    F_TWIST = 0x400000;
-constexpr int32_t RIGID_COUPLING = 100;   // node count of a plain rigid element
+constexpr int32_t RIGID_COUPLING = 100;  // node count of a plain rigid element
 
 struct AbqElementsModule {
-    std::vector<int32_t> outputMembers[ABQ_OUTPUT_SETS];   // elements come in ascending ID order
+    std::vector<int32_t> outputMembers[ABQ_OUTPUT_SETS];  // elements come in ascending ID order
 };
 AbqElementsModule g_abqElements;
 
@@ -43,10 +43,10 @@ struct Connector {
     int32_t nodes;
 };
 constexpr Connector CONNECTORS[19] = {
-    {"", 0},           {"BEAM", 1},     {"TIE", 1},          {"PIN", 1},          {"LINK", 1},
-    {"ELBOW", 1},      {"SS LINEAR", 10}, {"SS BILINEAR", 10}, {"SSF BILINEAR", 10}, {"SS BEAM", 20},
-    {"REVOLUTE", 2},   {"SLIDER", 2},   {"CYCLSYM", 4},      {"UNIVERSAL", 4},    {"V LOCAL", 2},
-    {"LINEAR", 2},     {"QUADRATIC", 3}, {"BILINEAR", 4},    {"C BIQUAD", 8},
+    {"", 0},         {"BEAM", 1},       {"TIE", 1},          {"PIN", 1},           {"LINK", 1},
+    {"ELBOW", 1},    {"SS LINEAR", 10}, {"SS BILINEAR", 10}, {"SSF BILINEAR", 10}, {"SS BEAM", 20},
+    {"REVOLUTE", 2}, {"SLIDER", 2},     {"CYCLSYM", 4},      {"UNIVERSAL", 4},     {"V LOCAL", 2},
+    {"LINEAR", 2},   {"QUADRATIC", 3},  {"BILINEAR", 4},     {"C BIQUAD", 8},
 };
 
 bool Property(int32_t id, PropertyRecord* p)
@@ -162,8 +162,10 @@ bool StandardName(ElementRecord* e, char* name, int32_t* count, int32_t elementI
     case ELEM_MEMBRANE:
     case ELEM_MEMBRANE_PARABOLIC:
         if (topo == TOPO_TRIA3) Set(name, "M3D3");
-        else if (topo == TOPO_TRIA6) { Set(name, "M3D6"); Compact(e, count, 6); }
-        else if (topo == TOPO_QUAD4) Set(name, rs ? "M3D4R" : "M3D4");
+        else if (topo == TOPO_TRIA6) {
+            Set(name, "M3D6");
+            Compact(e, count, 6);
+        } else if (topo == TOPO_QUAD4) Set(name, rs ? "M3D4R" : "M3D4");
         else if (topo == TOPO_QUAD8) Set(name, rs ? "M3D8R" : "M3D8");
         else return false;
         return true;
@@ -219,9 +221,13 @@ bool StandardName(ElementRecord* e, char* name, int32_t* count, int32_t elementI
     }
     case ELEM_SOLID:
     case ELEM_SOLID_PARABOLIC:
-        if (topo == TOPO_TETRA4) { Set(name, "C3D4"); Compact(e, count, 4); }
-        else if (topo == TOPO_WEDGE6) { Set(name, "C3D6"); Compact(e, count, 6); }
-        else if (topo == TOPO_BRICK8) Set(name, r ? "C3D8R" : (inc ? "C3D8I" : "C3D8"));
+        if (topo == TOPO_TETRA4) {
+            Set(name, "C3D4");
+            Compact(e, count, 4);
+        } else if (topo == TOPO_WEDGE6) {
+            Set(name, "C3D6");
+            Compact(e, count, 6);
+        } else if (topo == TOPO_BRICK8) Set(name, r ? "C3D8R" : (inc ? "C3D8I" : "C3D8"));
         else if (topo == TOPO_TETRA10) {
             Set(name, m ? "C3D10M" : "C3D10");
             Compact(e, count, 10);
@@ -291,18 +297,26 @@ bool ExplicitName(ElementRecord* e, char* name, int32_t* count, int32_t elementI
         const char* base = e->elemType >= ELEM_AXISYMMETRIC ? "CAX" : (ps ? "CPS" : "CPE");
         Set(name, base);
         if (topo == TOPO_TRIA3) Append(name, "3");
-        else if (topo == TOPO_TRIA6) { Append(name, "6M"); Compact(e, count, 6); }
-        else if (topo == TOPO_QUAD4) Append(name, "4R");
+        else if (topo == TOPO_TRIA6) {
+            Append(name, "6M");
+            Compact(e, count, 6);
+        } else if (topo == TOPO_QUAD4) Append(name, "4R");
         else return false;
         return true;
     }
     case ELEM_SOLID:
     case ELEM_SOLID_PARABOLIC:
-        if (topo == TOPO_TETRA4) { Set(name, "C3D4"); Compact(e, count, 4); }
-        else if (topo == TOPO_WEDGE6) { Set(name, "C3D6"); Compact(e, count, 6); }
-        else if (topo == TOPO_BRICK8) Set(name, "C3D8R");
-        else if (topo == TOPO_TETRA10) { Set(name, "C3D10M"); Compact(e, count, 10); }
-        else return false;
+        if (topo == TOPO_TETRA4) {
+            Set(name, "C3D4");
+            Compact(e, count, 4);
+        } else if (topo == TOPO_WEDGE6) {
+            Set(name, "C3D6");
+            Compact(e, count, 6);
+        } else if (topo == TOPO_BRICK8) Set(name, "C3D8R");
+        else if (topo == TOPO_TETRA10) {
+            Set(name, "C3D10M");
+            Compact(e, count, 10);
+        } else return false;
         return true;
     case ELEM_MASS: return MassName(e, name);
     case ELEM_RIGID: return RigidName(e, name, count, elementId, true);
@@ -330,20 +344,33 @@ bool HeatName(ElementRecord* e, char* name, int32_t* count)
     case ELEM_AXISYMMETRIC_PARABOLIC: base = "DCAX"; break;
     case ELEM_SOLID:
     case ELEM_SOLID_PARABOLIC:
-        if (topo == TOPO_TETRA4) { Set(name, "DC3D4"); Compact(e, count, 4); }
-        else if (topo == TOPO_WEDGE6) { Set(name, "DC3D6"); Compact(e, count, 6); }
-        else if (topo == TOPO_BRICK8) Set(name, "DC3D8");
-        else if (topo == TOPO_TETRA10) { Set(name, "DC3D10"); Compact(e, count, 10); }
-        else if (topo == TOPO_WEDGE15) { Set(name, "DC3D15"); Exchange(e, 12, 16, 3); Compact(e, count, 15); }
-        else if (topo == TOPO_BRICK20) { Set(name, "DC3D20"); Exchange(e, 12, 16, 4); }
-        else return false;
+        if (topo == TOPO_TETRA4) {
+            Set(name, "DC3D4");
+            Compact(e, count, 4);
+        } else if (topo == TOPO_WEDGE6) {
+            Set(name, "DC3D6");
+            Compact(e, count, 6);
+        } else if (topo == TOPO_BRICK8) Set(name, "DC3D8");
+        else if (topo == TOPO_TETRA10) {
+            Set(name, "DC3D10");
+            Compact(e, count, 10);
+        } else if (topo == TOPO_WEDGE15) {
+            Set(name, "DC3D15");
+            Exchange(e, 12, 16, 3);
+            Compact(e, count, 15);
+        } else if (topo == TOPO_BRICK20) {
+            Set(name, "DC3D20");
+            Exchange(e, 12, 16, 4);
+        } else return false;
         return true;
     default: return false;
     }
     Set(name, base);
     if (topo == TOPO_TRIA3) Append(name, "3");
-    else if (topo == TOPO_TRIA6) { Append(name, "6"); Compact(e, count, 6); }
-    else if (topo == TOPO_QUAD4) Append(name, "4");
+    else if (topo == TOPO_TRIA6) {
+        Append(name, "6");
+        Compact(e, count, 6);
+    } else if (topo == TOPO_QUAD4) Append(name, "4");
     else if (topo == TOPO_QUAD8) Append(name, "8");
     else return false;
     return true;
@@ -354,12 +381,25 @@ void AddToOutputSet(int32_t elemType, int32_t id)
     int32_t k = -1;
     switch (elemType) {
     case ELEM_ROD: k = 0; break;
-    case ELEM_BAR: case ELEM_BEAM: k = 1; break;
-    case ELEM_TUBE: case ELEM_CURVED_TUBE: k = 2; break;
-    case ELEM_SPRING: case ELEM_DOF_SPRING: case ELEM_GAP: k = 3; break;
-    case ELEM_PLATE: case ELEM_PLATE_PARABOLIC: case ELEM_LAMINATE: case ELEM_LAMINATE_PARABOLIC: k = 4; break;
-    case ELEM_MEMBRANE: case ELEM_MEMBRANE_PARABOLIC: case ELEM_PLANE_STRAIN: case ELEM_PLANE_STRAIN_PARABOLIC:
-    case ELEM_AXISYMMETRIC: case ELEM_AXISYMMETRIC_PARABOLIC: case ELEM_SOLID: case ELEM_SOLID_PARABOLIC: k = 5; break;
+    case ELEM_BAR:
+    case ELEM_BEAM: k = 1; break;
+    case ELEM_TUBE:
+    case ELEM_CURVED_TUBE: k = 2; break;
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_GAP: k = 3; break;
+    case ELEM_PLATE:
+    case ELEM_PLATE_PARABOLIC:
+    case ELEM_LAMINATE:
+    case ELEM_LAMINATE_PARABOLIC: k = 4; break;
+    case ELEM_MEMBRANE:
+    case ELEM_MEMBRANE_PARABOLIC:
+    case ELEM_PLANE_STRAIN:
+    case ELEM_PLANE_STRAIN_PARABOLIC:
+    case ELEM_AXISYMMETRIC:
+    case ELEM_AXISYMMETRIC_PARABOLIC:
+    case ELEM_SOLID:
+    case ELEM_SOLID_PARABOLIC: k = 5; break;
     default: return;
     }
     g_abqElements.outputMembers[k].push_back(id);
@@ -405,7 +445,8 @@ void WriteMpc(const ElementRecord& e, const char* name, int32_t count)
 {
     const long ind = e.node[0];
     if (count == 1) {
-        ForEachTableNode(e.nodeListA, [&](int32_t n) { OutFile_Printf("%s, %ld, %ld\n", name, static_cast<long>(n), ind); });
+        ForEachTableNode(e.nodeListA,
+                         [&](int32_t n) { OutFile_Printf("%s, %ld, %ld\n", name, static_cast<long>(n), ind); });
         return;
     }
     int32_t table[64];
@@ -547,16 +588,23 @@ void Abq_WriteElements()
         }
         inMpc = false;
         int32_t orientation = 0;
-        bool suffix = true;   // the set name carries the orientation number
+        bool suffix = true;  // the set name carries the orientation number
         switch (e.elemType) {
         case ELEM_BAR:
         case ELEM_BEAM: orientation = Abq_BeamOrientation(id, &e); break;
         case ELEM_TUBE: orientation = Abq_PipeOrientation(&e); break;
         case ELEM_CURVED_TUBE: orientation = Abq_ElbowOrientation(id, &e); break;
         case ELEM_DOF_SPRING: orientation = Abq_SpringOrientation(e.node[0], e.property); break;
-        case ELEM_MEMBRANE: case ELEM_MEMBRANE_PARABOLIC: case ELEM_PLATE: case ELEM_PLATE_PARABOLIC:
-        case ELEM_PLANE_STRAIN: case ELEM_PLANE_STRAIN_PARABOLIC: case ELEM_LAMINATE: case ELEM_LAMINATE_PARABOLIC:
-        case ELEM_AXISYMMETRIC: case ELEM_AXISYMMETRIC_PARABOLIC:
+        case ELEM_MEMBRANE:
+        case ELEM_MEMBRANE_PARABOLIC:
+        case ELEM_PLATE:
+        case ELEM_PLATE_PARABOLIC:
+        case ELEM_PLANE_STRAIN:
+        case ELEM_PLANE_STRAIN_PARABOLIC:
+        case ELEM_LAMINATE:
+        case ELEM_LAMINATE_PARABOLIC:
+        case ELEM_AXISYMMETRIC:
+        case ELEM_AXISYMMETRIC_PARABOLIC:
             if (e.materialAngleSet) orientation = Abq_PlanarOrientation(&e, id, false);
             else if (std::fabs(e.offsetA[0]) > 1e-8) orientation = Abq_PlanarOrientation(&e, id, true);
             break;
@@ -566,12 +614,12 @@ void Abq_WriteElements()
             suffix = false;
             IdList_Add(DBT_ID_BITS, ABQ_SET_NO_ORIENT_PROPS, e.property);
         }
-        if (std::strcmp(name, previousName) != 0 || e.property != previousProperty || orientation != previousOrientation) {
+        if (std::strcmp(name, previousName) != 0 || e.property != previousProperty ||
+            orientation != previousOrientation) {
             if (suffix)
                 OutFile_Printf("*ELEMENT, TYPE=%s, ELSET=P%s_%s\n", name, Abq_EntityName(DBT_PROPERTY, e.property, 0),
                                Abq_EntityName(0, orientation, 1));
-            else
-                OutFile_Printf("*ELEMENT, TYPE=%s, ELSET=P%s\n", name, Abq_EntityName(DBT_PROPERTY, e.property, 0));
+            else OutFile_Printf("*ELEMENT, TYPE=%s, ELSET=P%s\n", name, Abq_EntityName(DBT_PROPERTY, e.property, 0));
             std::strcpy(previousName, name);
             previousProperty = e.property;
             previousOrientation = orientation;
@@ -593,8 +641,7 @@ void Abq_WriteElements()
                 Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, ABQ_ORDER_RELEASES, &key, &r, sizeof r);
             }
         }
-        if (e.elemType == ELEM_PLATE || e.elemType == ELEM_PLATE_PARABOLIC)
-            IdList_Add(DBT_ID_BITS, ABQ_SET_PLATES, id);
+        if (e.elemType == ELEM_PLATE || e.elemType == ELEM_PLATE_PARABOLIC) IdList_Add(DBT_ID_BITS, ABQ_SET_PLATES, id);
         WriteDataLine(id, e, count);
         AddToOutputSet(e.elemType, id);
         ++written;

@@ -74,7 +74,10 @@ bool Abq_CheckSurfaceElements(const GroupRecord* g, bool rigid, bool master, boo
     for (int32_t id : Abq_GroupMembers(*g, DBT_ELEMENT)) {
         const int32_t t = ElementType(id);
         switch (t) {
-        case ELEM_ROD: case ELEM_BAR: case ELEM_TUBE: case ELEM_BEAM:
+        case ELEM_ROD:
+        case ELEM_BAR:
+        case ELEM_TUBE:
+        case ELEM_BEAM:
             line = true;
             if (twoDModel) {
                 twoD = true;
@@ -85,18 +88,23 @@ bool Abq_CheckSurfaceElements(const GroupRecord* g, bool rigid, bool master, boo
                 threeD = true;
             }
             break;
-        case ELEM_MEMBRANE: case ELEM_PLATE: case ELEM_LAMINATE: linear = structural = threeD = true; break;
-        case ELEM_MEMBRANE_PARABOLIC: case ELEM_PLATE_PARABOLIC: case ELEM_LAMINATE_PARABOLIC:
-            parabolic = structural = threeD = true;
-            break;
+        case ELEM_MEMBRANE:
+        case ELEM_PLATE:
+        case ELEM_LAMINATE: linear = structural = threeD = true; break;
+        case ELEM_MEMBRANE_PARABOLIC:
+        case ELEM_PLATE_PARABOLIC:
+        case ELEM_LAMINATE_PARABOLIC: parabolic = structural = threeD = true; break;
         case ELEM_PLANE_STRAIN: linear = continuum = twoD = true; break;
         case ELEM_PLANE_STRAIN_PARABOLIC: parabolic = continuum = twoD = true; break;
         case ELEM_AXISYMMETRIC: linear = continuum = axi = true; break;
         case ELEM_AXISYMMETRIC_PARABOLIC: parabolic = continuum = axi = true; break;
         case ELEM_SOLID: linear = continuum = threeD = true; break;
         case ELEM_SOLID_PARABOLIC: parabolic = continuum = threeD = true; break;
-        case ELEM_LINK: case ELEM_PLOT_ONLY: case ELEM_PLOT_PLANAR: break;
-        case ELEM_SLIDE_LINE: case ELEM_CONTACT_PAIR: Msg_Print(BOX, MSG_CONTACT_ELEMENTS); return false;
+        case ELEM_LINK:
+        case ELEM_PLOT_ONLY:
+        case ELEM_PLOT_PLANAR: break;
+        case ELEM_SLIDE_LINE:
+        case ELEM_CONTACT_PAIR: Msg_Print(BOX, MSG_CONTACT_ELEMENTS); return false;
         default: Msg_Print(BOX, MSG_UNSUPPORTED); return false;
         }
     }
@@ -245,7 +253,7 @@ bool Abq_CheckContactSurfaceGroup(int32_t groupId, bool master)
     }
     if (nodes && elements) Msg_Print(BOX, MSG_NODES_IGNORED, static_cast<long>(groupId));
     if (!elements) {
-        o->smallSliding = 1;   // a node-based slave surface
+        o->smallSliding = 1;  // a node-based slave surface
         return true;
     }
     return Abq_CheckSurfaceElements(&g, false, master, false);

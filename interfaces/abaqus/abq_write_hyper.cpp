@@ -35,10 +35,8 @@ void TestData(int32_t functionId)
     std::vector<FunctionPointRecord> pts;
     if (!Abq_ReadFunction(functionId, &type, &pts)) return;
     for (const FunctionPointRecord& p : pts) {
-        if (type == FUNC_VS_STRESS)
-            OutFile_Printf("%10s,%10s\n", HyperReal(p.x), HyperReal(p.y));
-        else
-            OutFile_Printf("%10s,%10s\n", HyperReal(p.y), HyperReal(p.x));
+        if (type == FUNC_VS_STRESS) OutFile_Printf("%10s,%10s\n", HyperReal(p.x), HyperReal(p.y));
+        else OutFile_Printf("%10s,%10s\n", HyperReal(p.y), HyperReal(p.x));
     }
 }
 
@@ -65,10 +63,8 @@ void OgdenOrFoam(int32_t id, const MaterialRecord& m, bool foam)
     if (first >= 0) {
         bool lateral = false;
         if (foam) {
-            if (nu > 1e-15)
-                OutFile_Printf(",POISSON=%s", Abq_RealW(nu, 8, 4));
-            else
-                lateral = true;
+            if (nu > 1e-15) OutFile_Printf(",POISSON=%s", Abq_RealW(nu, 8, 4));
+            else lateral = true;
         }
         OutFile_Printf(",TEST DATA INPUT\n");
         for (int32_t s = 0; s < slots; ++s) {
@@ -167,13 +163,13 @@ void Permeability(const MaterialRecord& m)
         return;
     }
     if (form != 0) return;
-    const double* k = &v[ABQM_V_PERM_K11];   // k11, k22, k33, k12, k13, k23, e
+    const double* k = &v[ABQM_V_PERM_K11];  // k11, k22, k33, k12, k13, k23, e
     if (k[0] == 0) return;
     auto counts = [](double x) { return std::fabs(x) >= 1e-15; };
     auto differs = [&](double x) { return counts(x) && std::fabs(x - k[0]) >= 1e-8; };
     const bool diagonalDiffers = differs(k[1]) || differs(k[2]);
     const bool offDiagonal = counts(k[3]) || counts(k[4]) || counts(k[5]);
-    const int32_t kind = diagonalDiffers ? (offDiagonal ? 2 : 1) : 0;   // 0 iso, 1 ortho, 2 aniso
+    const int32_t kind = diagonalDiffers ? (offDiagonal ? 2 : 1) : 0;  // 0 iso, 1 ortho, 2 aniso
     static const char* const NAME[3] = {"ISOTROPIC", "ORTHOTROPIC", "ANISOTROPIC"};
     OutFile_Printf("*PERMEABILITY, TYPE=%s", NAME[kind]);
     specific();
@@ -183,17 +179,18 @@ void Permeability(const MaterialRecord& m)
         std::vector<int32_t> fn = {fs[16], fs[19], fs[17], fs[20], fs[21], fs[18], fs[22]};
         if (Abq_AnyFunction(fn))
             Abq_TemperatureTable(vals, fn, ref, [](const double* x, double t) {
-                OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", HyperReal(x[0]), HyperReal(x[1]), HyperReal(x[2]), HyperReal(x[3]), HyperReal(x[4]), HyperReal(x[5]),
-                               HyperReal(x[6]), HyperReal(t));
+                OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", HyperReal(x[0]), HyperReal(x[1]), HyperReal(x[2]),
+                               HyperReal(x[3]), HyperReal(x[4]), HyperReal(x[5]), HyperReal(x[6]), HyperReal(t));
             });
         else
-            OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", HyperReal(k[0]), HyperReal(k[3]), HyperReal(k[1]), HyperReal(k[4]), HyperReal(k[5]),
-                           HyperReal(k[2]), HyperReal(k[6]));
+            OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", HyperReal(k[0]), HyperReal(k[3]), HyperReal(k[1]),
+                           HyperReal(k[4]), HyperReal(k[5]), HyperReal(k[2]), HyperReal(k[6]));
     } else if (kind == 1) {
         std::vector<int32_t> fn = {fs[16], fs[17], fs[18], fs[22]};
         if (Abq_AnyFunction(fn))
             Abq_TemperatureTable({k[0], k[1], k[2], k[6]}, fn, ref, [](const double* x, double t) {
-                OutFile_Printf("%10s,%10s,%10s,%10s,%10s\n", HyperReal(x[0]), HyperReal(x[1]), HyperReal(x[2]), HyperReal(x[3]), HyperReal(t));
+                OutFile_Printf("%10s,%10s,%10s,%10s,%10s\n", HyperReal(x[0]), HyperReal(x[1]), HyperReal(x[2]),
+                               HyperReal(x[3]), HyperReal(t));
             });
         else
             OutFile_Printf("%10s,%10s,%10s,%10s\n", HyperReal(k[0]), HyperReal(k[1]), HyperReal(k[2]), HyperReal(k[6]));
@@ -203,8 +200,7 @@ void Permeability(const MaterialRecord& m)
             Abq_TemperatureTable({k[0], k[6]}, fn, ref, [](const double* x, double t) {
                 OutFile_Printf("%10s,%10s,%10s\n", HyperReal(x[0]), HyperReal(x[1]), HyperReal(t));
             });
-        else
-            OutFile_Printf("%10s,%10s\n", HyperReal(k[0]), HyperReal(k[6]));
+        else OutFile_Printf("%10s,%10s\n", HyperReal(k[0]), HyperReal(k[6]));
     }
 }
 
@@ -226,13 +222,14 @@ void Cap(int32_t id, const MaterialRecord& m, MaterialFunctionRecord* f)
     const double* c = &v[ABQM_V_CAP_D];
     std::vector<int32_t> fn = {fs[5], fs[6], fs[7], fs[8], fs[9], fs[10]};
     if (Abq_AnyFunction(fn))
-        Abq_TemperatureTable({c[0], c[1], c[2], c[3], c[4], c[5]}, fn, v[ABQM_V_REF_TEMP], [](const double* x, double t) {
-            OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", HyperReal(x[0]), HyperReal(x[1]), HyperReal(x[2]), HyperReal(x[3]), HyperReal(x[4]), HyperReal(x[5]),
-                           HyperReal(t));
-        });
+        Abq_TemperatureTable(
+            {c[0], c[1], c[2], c[3], c[4], c[5]}, fn, v[ABQM_V_REF_TEMP], [](const double* x, double t) {
+                OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", HyperReal(x[0]), HyperReal(x[1]),
+                               HyperReal(x[2]), HyperReal(x[3]), HyperReal(x[4]), HyperReal(x[5]), HyperReal(t));
+            });
     else
-        OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,        0\n", HyperReal(c[0]), HyperReal(c[1]), HyperReal(c[2]), HyperReal(c[3]), HyperReal(c[4]),
-                       HyperReal(c[5]));
+        OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,        0\n", HyperReal(c[0]), HyperReal(c[1]), HyperReal(c[2]),
+                       HyperReal(c[3]), HyperReal(c[4]), HyperReal(c[5]));
     if (fs[11] != 0) CapHardening(fs[11]);
     const double kg = v[ABQM_V_GRAIN_BULK], kf = v[ABQM_V_FLUID_BULK];
     if (kg != 0 || kf != 0) {
@@ -241,8 +238,7 @@ void Cap(int32_t id, const MaterialRecord& m, MaterialFunctionRecord* f)
             Abq_TemperatureTable({kg, kf}, {fs[12], fs[13]}, v[ABQM_V_REF_TEMP], [](const double* x, double t) {
                 OutFile_Printf("%10s,%10s,%10s\n", HyperReal(x[0]), HyperReal(x[1]), HyperReal(t));
             });
-        else
-            OutFile_Printf("%10s,%10s\n", HyperReal(kg), HyperReal(kf));
+        else OutFile_Printf("%10s,%10s\n", HyperReal(kg), HyperReal(kf));
     }
     Permeability(m);
 }
@@ -288,8 +284,8 @@ void Abq_WriteHyperelastic(int32_t materialId, const MaterialRecord& m, const Ma
         switch (n) {
         case 1: OutFile_Printf("%10s,%10s,%10s\n", c(1, 0), c(0, 1), HyperReal(d[0])); break;
         case 2:
-            OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", c(1, 0), c(0, 1), c(2, 0), c(1, 1), c(0, 2), HyperReal(d[0]),
-                           HyperReal(d[1]));
+            OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", c(1, 0), c(0, 1), c(2, 0), c(1, 1), c(0, 2),
+                           HyperReal(d[0]), HyperReal(d[1]));
             break;
         case 3:
             OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", c(1, 0), c(0, 1), c(2, 0), c(1, 1), c(0, 2), c(3, 0), c(2, 1),
@@ -299,8 +295,8 @@ void Abq_WriteHyperelastic(int32_t materialId, const MaterialRecord& m, const Ma
         case 4:
             OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", c(1, 0), c(0, 1), c(2, 0), c(1, 1), c(0, 2), c(3, 0), c(2, 1),
                            c(1, 2));
-            OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", c(0, 3), c(4, 0), c(3, 1), c(2, 2), c(1, 3), c(0, 4), HyperReal(d[0]),
-                           HyperReal(d[1]));
+            OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", c(0, 3), c(4, 0), c(3, 1), c(2, 2), c(1, 3), c(0, 4),
+                           HyperReal(d[0]), HyperReal(d[1]));
             OutFile_Printf("%s,%s\n", HyperReal(d[2]), HyperReal(d[3]));
             break;
         default:
@@ -308,8 +304,8 @@ void Abq_WriteHyperelastic(int32_t materialId, const MaterialRecord& m, const Ma
                            c(1, 2));
             OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", c(0, 3), c(4, 0), c(3, 1), c(2, 2), c(1, 3), c(0, 4), c(5, 0),
                            c(4, 1));
-            OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", c(3, 2), c(2, 3), c(1, 4), c(0, 5), HyperReal(d[0]), HyperReal(d[1]), HyperReal(d[2]),
-                           HyperReal(d[3]));
+            OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", c(3, 2), c(2, 3), c(1, 4), c(0, 5), HyperReal(d[0]),
+                           HyperReal(d[1]), HyperReal(d[2]), HyperReal(d[3]));
             OutFile_Printf("%s\n", HyperReal(d[4]));
             break;
         }
@@ -325,6 +321,7 @@ void Abq_WriteOtherMaterial(int32_t materialId, MaterialRecord* m, MaterialFunct
     } else if (sub == 202) {
         Cap(materialId, *m, f);
     } else {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OTHER_NOT_SUPPORTED, static_cast<long>(sub), static_cast<long>(materialId));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OTHER_NOT_SUPPORTED, static_cast<long>(sub),
+                  static_cast<long>(materialId));
     }
 }

@@ -19,7 +19,7 @@ void Abq_TemperatureTable(const std::vector<double>& values, const std::vector<i
 // True when the table would be written from functions (some function is not 0).
 bool Abq_AnyFunction(const std::vector<int32_t>& functions);
 
-const char* Abq_Real(double v);                      // (10, 6)
+const char* Abq_Real(double v);  // (10, 6)
 const char* Abq_RealW(double v, int32_t w, int32_t d);
 
 // The contact options that follow "*CONTACT PAIR" on its line (column: where they start).

@@ -138,14 +138,16 @@ void Abq_WriteNodalForces(int32_t loadSet, uint8_t* pending)
             *pending = 0;
             if (k.Needs(f, 0, loadCase)) {
                 if (loadCase == 0)
-                    f ? OutFile_Printf("*CLOAD, AMPLITUDE=AM%s, OP=%s\n", Amp(f), Op()) : OutFile_Printf("*CLOAD, OP=%s\n", Op());
+                    f ? OutFile_Printf("*CLOAD, AMPLITUDE=AM%s, OP=%s\n", Amp(f), Op())
+                      : OutFile_Printf("*CLOAD, OP=%s\n", Op());
                 else
                     f ? OutFile_Printf("*CLOAD, AMPLITUDE=AM%s, OP=%s, LOAD CASE = %i\n", Amp(f), Op(), loadCase)
                       : OutFile_Printf("*CLOAD, OP=%s, LOAD CASE = %i\n", Op(), loadCase);
             }
             for (int i = 0; i < 3; ++i)
                 if (v[i] != 0 && acts[i])
-                    OutFile_Printf("%5ld,%5i,%10s\n", static_cast<long>(r.entity), dofBase + i, LoadReal(v[i] * factor));
+                    OutFile_Printf("%5ld,%5i,%10s\n", static_cast<long>(r.entity), dofBase + i,
+                                   LoadReal(v[i] * factor));
         };
         if (Frequency()) {
             const double phi = r.value[4] * DEG;
@@ -168,7 +170,8 @@ void Abq_WriteNodalHeatFluxes(int32_t loadSet, uint8_t* pending)
         *pending = 0;
         const int32_t f = AmpOf(r.function[0]);
         if (k.Needs(f))
-            f ? OutFile_Printf("*CFLUX, AMPLITUDE=AM%s, OP=%s\n", Amp(f), Op()) : OutFile_Printf("*CFLUX, OP=%s\n", Op());
+            f ? OutFile_Printf("*CFLUX, AMPLITUDE=AM%s, OP=%s\n", Amp(f), Op())
+              : OutFile_Printf("*CFLUX, OP=%s\n", Op());
         OutFile_Printf("%5ld,%5i,%10s\n", static_cast<long>(r.entity), 11, LoadReal(r.value[0]));
         return true;
     });
@@ -197,12 +200,12 @@ void Abq_WriteBodyLoads(const LoadSetRecord& ls, uint8_t* distributedPending)
             }
         }
         if (g > 1e-15)
-            OutFile_Printf("%5s,%5s,%10s,%10s,%10s,%10s\n", "E_ALL", "GRAV", LoadReal(g), LoadReal(ls.accel[0] / g), LoadReal(ls.accel[1] / g),
-                           LoadReal(ls.accel[2] / g));
+            OutFile_Printf("%5s,%5s,%10s,%10s,%10s,%10s\n", "E_ALL", "GRAV", LoadReal(g), LoadReal(ls.accel[0] / g),
+                           LoadReal(ls.accel[1] / g), LoadReal(ls.accel[2] / g));
         if (a > 1e-15)
-            OutFile_Printf("%5s,%5s, %s, %s, %s, %s, %s, %s, %s\n", "E_ALL", "ROTA", LoadReal(a), LoadReal(ls.rotCenter[0]),
-                           LoadReal(ls.rotCenter[1]), LoadReal(ls.rotCenter[2]), LoadReal(ls.rotAccel[0] / a), LoadReal(ls.rotAccel[1] / a),
-                           LoadReal(ls.rotAccel[2] / a));
+            OutFile_Printf("%5s,%5s, %s, %s, %s, %s, %s, %s, %s\n", "E_ALL", "ROTA", LoadReal(a),
+                           LoadReal(ls.rotCenter[0]), LoadReal(ls.rotCenter[1]), LoadReal(ls.rotCenter[2]),
+                           LoadReal(ls.rotAccel[0] / a), LoadReal(ls.rotAccel[1] / a), LoadReal(ls.rotAccel[2] / a));
     }
     if (ls.velocityBodyLoad) {
         const double l = len(ls.rotVelocity);
@@ -213,8 +216,9 @@ void Abq_WriteBodyLoads(const LoadSetRecord& ls, uint8_t* distributedPending)
         }
         const double w = (TWO_PI * l) * (TWO_PI * l);
         const double d = l > 0 ? l : 1.0;
-        OutFile_Printf("%5s,%5s, %s, %s, %s, %s, %s, %s, %s\n", "E_ALL", "CENTRIF", LoadReal(w), LoadReal(ls.rotCenter[0]),
-                       LoadReal(ls.rotCenter[1]), LoadReal(ls.rotCenter[2]), LoadReal(ls.rotVelocity[0] / d), LoadReal(ls.rotVelocity[1] / d),
+        OutFile_Printf("%5s,%5s, %s, %s, %s, %s, %s, %s, %s\n", "E_ALL", "CENTRIF", LoadReal(w),
+                       LoadReal(ls.rotCenter[0]), LoadReal(ls.rotCenter[1]), LoadReal(ls.rotCenter[2]),
+                       LoadReal(ls.rotVelocity[0] / d), LoadReal(ls.rotVelocity[1] / d),
                        LoadReal(ls.rotVelocity[2] / d));
     }
 }
@@ -275,7 +279,8 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
                     const int32_t f = AmpOf(a.function[d]);
                     if (k.Needs(f, 0, loadCase)) {
                         if (loadCase == 0)
-                            f ? OutFile_Printf("*BOUNDARY, TYPE=%s, AMPLITUDE=AM%s, OP=%s\n", TYPE[kind], Amp(f), ConstraintOp())
+                            f ? OutFile_Printf("*BOUNDARY, TYPE=%s, AMPLITUDE=AM%s, OP=%s\n", TYPE[kind], Amp(f),
+                                               ConstraintOp())
                               : OutFile_Printf("*BOUNDARY, TYPE=%s, OP=%s\n", TYPE[kind], ConstraintOp());
                         else
                             f ? OutFile_Printf("*BOUNDARY, TYPE=%s, AMPLITUDE=AM%s, OP=%s, LOAD CASE=%i\n", TYPE[kind],
@@ -283,7 +288,8 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
                               : OutFile_Printf("*BOUNDARY, TYPE=%s, OP=%s, LOAD CASE=%i\n", TYPE[kind], ConstraintOp(),
                                                loadCase);
                     }
-                    OutFile_Printf("%5ld,%5i,    ,%10s\n", static_cast<long>(node), d + 1, LoadReal(a.value[d] * factor));
+                    OutFile_Printf("%5ld,%5i,    ,%10s\n", static_cast<long>(node), d + 1,
+                                   LoadReal(a.value[d] * factor));
                 }
             };
             if (Frequency()) {
@@ -337,10 +343,8 @@ void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending)
         const int32_t f = AmpOf(r.function[0]);
         auto keyword = [&](int32_t loadCase) {
             if (!k.Needs(f, r.kind, loadCase)) return;
-            if (f)
-                OutFile_Printf("*DLOAD, AMPLITUDE=AM%s, OP=%s", Amp(f), Op());
-            else
-                OutFile_Printf("*DLOAD, OP=%s", Op());
+            if (f) OutFile_Printf("*DLOAD, AMPLITUDE=AM%s, OP=%s", Amp(f), Op());
+            else OutFile_Printf("*DLOAD, OP=%s", Op());
             if (loadCase != 0) OutFile_Printf(", LOAD CASE = %i", loadCase);
             OutFile_Printf("\n");
         };
@@ -378,7 +382,8 @@ void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending)
                         Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(face), elementName, el);
                         return true;
                     }
-                    cases(x, [&](double p) { OutFile_Printf("%5ld,%5s,%10s\n", el, "P", LoadReal(face == 1 ? p : -p)); });
+                    cases(x,
+                          [&](double p) { OutFile_Printf("%5ld,%5s,%10s\n", el, "P", LoadReal(face == 1 ? p : -p)); });
                 } else {
                     if (!PlaneType(e.elemType)) {
                         Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(face), elementName, el);
@@ -456,25 +461,21 @@ void Abq_WriteHeatLoads(int32_t loadSet, uint8_t* fluxPending, uint8_t* filmPend
         case 47:
             *fluxPending = 0;
             if (k.Needs(f1, 44))
-                f1 ? OutFile_Printf("*DFLUX, AMPLITUDE=AM%s, OP=%s\n", Amp(f1), Op()) : OutFile_Printf("*DFLUX, OP=%s\n", Op());
-            if (r.kind == 44)
-                OutFile_Printf("%5ld,%1s%-4ld,%10s\n", el, "S", n, LoadReal(r.value[0]));
-            else
-                OutFile_Printf("%5ld,%2s,%10s\n", el, "BF", LoadReal(r.value[0]));
+                f1 ? OutFile_Printf("*DFLUX, AMPLITUDE=AM%s, OP=%s\n", Amp(f1), Op())
+                   : OutFile_Printf("*DFLUX, OP=%s\n", Op());
+            if (r.kind == 44) OutFile_Printf("%5ld,%1s%-4ld,%10s\n", el, "S", n, LoadReal(r.value[0]));
+            else OutFile_Printf("%5ld,%2s,%10s\n", el, "BF", LoadReal(r.value[0]));
             break;
         case 45: {
             *filmPending = 0;
             const int32_t f3 = AmpOf(r.function[2]);
             if (k.Needs(f1, 45, 0, f3)) {
-                if (f1 == 0 && f3 == 0)
-                    OutFile_Printf("*FILM, OP=%s\n", Op());
-                else if (f3 == 0)
-                    OutFile_Printf("*FILM, FILM AMPLITUDE=AM%s, OP=%s\n", Amp(f1), Op());
+                if (f1 == 0 && f3 == 0) OutFile_Printf("*FILM, OP=%s\n", Op());
+                else if (f3 == 0) OutFile_Printf("*FILM, FILM AMPLITUDE=AM%s, OP=%s\n", Amp(f1), Op());
                 else if (f1 != 0)
-                    OutFile_Printf("*FILM, FILM AMPLITUDE=AM%s, AMPLITUDE=AM%s, OP=%s\n", Abq_EntityName(DBT_FUNCTION, f1, 0),
-                                   Abq_EntityName(DBT_FUNCTION, f3, 1), Op());
-                else
-                    OutFile_Printf("*FILM, AMPLITUDE=AM%s, OP=%s\n", Amp(f3), Op());
+                    OutFile_Printf("*FILM, FILM AMPLITUDE=AM%s, AMPLITUDE=AM%s, OP=%s\n",
+                                   Abq_EntityName(DBT_FUNCTION, f1, 0), Abq_EntityName(DBT_FUNCTION, f3, 1), Op());
+                else OutFile_Printf("*FILM, AMPLITUDE=AM%s, OP=%s\n", Amp(f3), Op());
             }
             OutFile_Printf("%5ld,%s%-4ld,%10s,%10s\n", el, "F", n, LoadReal(r.value[2]), LoadReal(r.value[0]));
             break;

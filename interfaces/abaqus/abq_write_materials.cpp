@@ -26,8 +26,8 @@ constexpr int32_t MSG_BAD_NONLINEAR_FUNCTIONS = 10874;
 constexpr int32_t MSG_NONLINEAR_NOT_SUPPORTED = 10875;
 constexpr int32_t MSG_CREEP_ERROR = 10905;
 constexpr int32_t MSG_TABULAR_CREEP = 10900;
-constexpr int32_t SET_TABLE_FUNCS = 5;   // DBT_ID_BITS: the functions of the table being written
-constexpr int32_t SET_TABLE_TEMPS = 6;   // DBT_ID_BITS and DBT_ID_SORT: the collected temperatures
+constexpr int32_t SET_TABLE_FUNCS = 5;  // DBT_ID_BITS: the functions of the table being written
+constexpr int32_t SET_TABLE_TEMPS = 6;  // DBT_ID_BITS and DBT_ID_SORT: the collected temperatures
 constexpr int32_t ATYPE_EXPLICIT = 9;
 
 const char* MaterialReal(double v) { return Txt_FormatReal(v, 10, 6); }
@@ -67,11 +67,12 @@ void WriteIsotropicElastic(const MaterialRecord& m, const MaterialFunctionRecord
     OutFile_Printf("*ELASTIC, TYPE=ISOTROPIC\n");
     const double* v = m.value;
     Abq_TemperatureTable({v[MATL_V_E1], v[MATL_V_G12], v[MATL_V_NU12]},
-                         {f.function[MATL_V_E1], f.function[MATL_V_G12], f.function[MATL_V_NU12]},
-                         v[ABQM_V_REF_TEMP], [](const double* x, double t) {
+                         {f.function[MATL_V_E1], f.function[MATL_V_G12], f.function[MATL_V_NU12]}, v[ABQM_V_REF_TEMP],
+                         [](const double* x, double t) {
                              double e[3] = {x[0], 0, 0}, g[3] = {x[1], 0, 0}, nu[3] = {x[2], 0, 0};
                              Matl_CompleteElastic(e, g, nu);
-                             OutFile_Printf("%10s,%10s,%10s\n", MaterialReal(e[0]), MaterialReal(nu[0]), MaterialReal(t));
+                             OutFile_Printf("%10s,%10s,%10s\n", MaterialReal(e[0]), MaterialReal(nu[0]),
+                                            MaterialReal(t));
                          });
 }
 
@@ -88,7 +89,10 @@ void Abq_WriteIsotropicExpansion(int32_t materialId, const MaterialRecord& m, co
                      });
 }
 
-void Abq_WriteIsotropicElastic(const MaterialRecord& m, const MaterialFunctionRecord& f) { WriteIsotropicElastic(m, f); }
+void Abq_WriteIsotropicElastic(const MaterialRecord& m, const MaterialFunctionRecord& f)
+{
+    WriteIsotropicElastic(m, f);
+}
 
 void Abq_WriteConductivity(int32_t materialId, const MaterialRecord& m, const MaterialFunctionRecord& f)
 {
@@ -109,10 +113,10 @@ void Abq_WriteConductivity(int32_t materialId, const MaterialRecord& m, const Ma
     case MATL_ORTHO_2D:
     case MATL_ORTHO_3D:
         OutFile_Printf("*CONDUCTIVITY, TYPE=ORTHO\n");
-        Abq_TemperatureTable({v[K11], v[K22], v[K33]}, {fn[K11], fn[K22], fn[K33]}, ref,
-                             [](const double* x, double t) {
-                                 OutFile_Printf("%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]), MaterialReal(t));
-                             });
+        Abq_TemperatureTable({v[K11], v[K22], v[K33]}, {fn[K11], fn[K22], fn[K33]}, ref, [](const double* x, double t) {
+            OutFile_Printf("%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]),
+                           MaterialReal(t));
+        });
         return;
     case MATL_ANISO_2D:
     case MATL_ANISO_3D:
@@ -121,8 +125,9 @@ void Abq_WriteConductivity(int32_t materialId, const MaterialRecord& m, const Ma
         Abq_TemperatureTable({v[K11], v[K12], v[K22], v[K13], v[K23], v[K33]},
                              {fn[K11], fn[K12], fn[K22], fn[K13], fn[K23], fn[K33]}, ref,
                              [](const double* x, double t) {
-                                 OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]),
-                                                MaterialReal(x[3]), MaterialReal(x[4]), MaterialReal(x[5]), MaterialReal(t));
+                                 OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", MaterialReal(x[0]),
+                                                MaterialReal(x[1]), MaterialReal(x[2]), MaterialReal(x[3]),
+                                                MaterialReal(x[4]), MaterialReal(x[5]), MaterialReal(t));
                              });
         return;
     default: return;
@@ -137,18 +142,20 @@ void WriteOrthotropic2D(const MaterialRecord& m, const MaterialFunctionRecord& f
     const int32_t* fn = f.function;
     const double ref = v[ABQM_V_REF_TEMP];
     OutFile_Printf("*ELASTIC, TYPE=LAMINA\n");
-    Abq_TemperatureTable({v[MATL_V_E1], v[MATL_V_E2], v[MATL_V_NU12], v[MATL_V_G12], v[MATL_V_G13], v[MATL_V_G23]},
-                         {fn[MATL_V_E1], fn[MATL_V_E2], fn[MATL_V_NU12], fn[MATL_V_G12], fn[MATL_V_G13],
-                          fn[MATL_V_G23]},
-                         ref, [](const double* x, double t) {
-                             OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]), MaterialReal(x[3]),
-                                            MaterialReal(x[4]), MaterialReal(x[5]), MaterialReal(t));
-                         });
+    Abq_TemperatureTable(
+        {v[MATL_V_E1], v[MATL_V_E2], v[MATL_V_NU12], v[MATL_V_G12], v[MATL_V_G13], v[MATL_V_G23]},
+        {fn[MATL_V_E1], fn[MATL_V_E2], fn[MATL_V_NU12], fn[MATL_V_G12], fn[MATL_V_G13], fn[MATL_V_G23]}, ref,
+        [](const double* x, double t) {
+            OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]),
+                           MaterialReal(x[2]), MaterialReal(x[3]), MaterialReal(x[4]), MaterialReal(x[5]),
+                           MaterialReal(t));
+        });
     const int32_t A11 = MATL_V_A11, A22 = MATL_V_A11 + 3;
     if (v[A11] == 0 && v[A22] == 0) return;
     OutFile_Printf("*EXPANSION, TYPE=ORTHO\n");
     Abq_TemperatureTable({v[A11], v[A22]}, {fn[A11], fn[A22]}, ref, [](const double* x, double t) {
-        OutFile_Printf("%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(0.0), MaterialReal(t));
+        OutFile_Printf("%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(0.0),
+                       MaterialReal(t));
     });
 }
 
@@ -158,7 +165,7 @@ void WriteOrthotropic3D(const MaterialRecord& m, const MaterialFunctionRecord& f
     const int32_t* fn = f.function;
     const double ref = v[ABQM_V_REF_TEMP];
     OutFile_Printf("*ELASTIC, TYPE=ENGINEERING CONSTANTS\n");
-    const int32_t order[9] = {MATL_V_E1,   MATL_V_E2,   MATL_V_E3,  MATL_V_NU12, MATL_V_NU13,
+    const int32_t order[9] = {MATL_V_E1,   MATL_V_E2,  MATL_V_E3,  MATL_V_NU12, MATL_V_NU13,
                               MATL_V_NU23, MATL_V_G12, MATL_V_G13, MATL_V_G23};
     std::vector<double> vals;
     std::vector<int32_t> funcs;
@@ -167,7 +174,8 @@ void WriteOrthotropic3D(const MaterialRecord& m, const MaterialFunctionRecord& f
         funcs.push_back(fn[k]);
     }
     Abq_TemperatureTable(vals, funcs, ref, [](const double* x, double t) {
-        OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]), MaterialReal(x[3]), MaterialReal(x[4]), MaterialReal(x[5]), MaterialReal(x[6]),
+        OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]),
+                       MaterialReal(x[3]), MaterialReal(x[4]), MaterialReal(x[5]), MaterialReal(x[6]),
                        MaterialReal(x[7]));
         OutFile_Printf("%s,%s\n", MaterialReal(x[8]), MaterialReal(t));
     });
@@ -175,7 +183,8 @@ void WriteOrthotropic3D(const MaterialRecord& m, const MaterialFunctionRecord& f
     if (v[A11] == 0 && v[A22] == 0 && v[A33] == 0) return;
     OutFile_Printf("*EXPANSION, TYPE=ORTHO\n");
     Abq_TemperatureTable({v[A11], v[A22], v[A33]}, {fn[A11], fn[A22], fn[A33]}, ref, [](const double* x, double t) {
-        OutFile_Printf("%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]), MaterialReal(t));
+        OutFile_Printf("%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]),
+                       MaterialReal(t));
     });
 }
 
@@ -211,28 +220,32 @@ void WriteAnisotropic(const MaterialRecord& m, const MaterialFunctionRecord& f, 
     }
     OutFile_Printf("*ELASTIC, TYPE=ANISOTROPIC\n");
     Abq_TemperatureTable(vals, funcs, ref, [](const double* x, double t) {
-        OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]), MaterialReal(x[3]), MaterialReal(x[4]), MaterialReal(x[5]), MaterialReal(x[6]),
+        OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]),
+                       MaterialReal(x[3]), MaterialReal(x[4]), MaterialReal(x[5]), MaterialReal(x[6]),
                        MaterialReal(x[7]));
-        OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", MaterialReal(x[8]), MaterialReal(x[9]), MaterialReal(x[10]), MaterialReal(x[11]), MaterialReal(x[12]), MaterialReal(x[13]),
-                       MaterialReal(x[14]), MaterialReal(x[15]));
-        OutFile_Printf("%s,%s,%s,%s,%s,%s\n", MaterialReal(x[16]), MaterialReal(x[17]), MaterialReal(x[18]), MaterialReal(x[19]), MaterialReal(x[20]), MaterialReal(t));
+        OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", MaterialReal(x[8]), MaterialReal(x[9]), MaterialReal(x[10]),
+                       MaterialReal(x[11]), MaterialReal(x[12]), MaterialReal(x[13]), MaterialReal(x[14]),
+                       MaterialReal(x[15]));
+        OutFile_Printf("%s,%s,%s,%s,%s,%s\n", MaterialReal(x[16]), MaterialReal(x[17]), MaterialReal(x[18]),
+                       MaterialReal(x[19]), MaterialReal(x[20]), MaterialReal(t));
     });
     const int32_t A11 = MATL_V_A11, A12 = A11 + 1, A13 = A11 + 2, A22 = A11 + 3, A23 = A11 + 4, A33 = A11 + 5;
     if (plane) {
         if (v[A11] == 0 && v[A22] == 0 && v[A12] == 0) return;
         OutFile_Printf("*EXPANSION, TYPE=ANISO\n");
-        Abq_TemperatureTable({v[A11], v[A22], v[A12]}, {fn[A11], fn[A22], fn[A12]}, ref,
-                             [](const double* x, double t) {
-                                 OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(0.0),
-                                                MaterialReal(x[2]), MaterialReal(0.0), MaterialReal(0.0), MaterialReal(t));
-                             });
+        Abq_TemperatureTable({v[A11], v[A22], v[A12]}, {fn[A11], fn[A22], fn[A12]}, ref, [](const double* x, double t) {
+            OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]),
+                           MaterialReal(0.0), MaterialReal(x[2]), MaterialReal(0.0), MaterialReal(0.0),
+                           MaterialReal(t));
+        });
         return;
     }
     if (v[A11] == 0 && v[A22] == 0 && v[A33] == 0) return;
     OutFile_Printf("*EXPANSION, TYPE=ANISO\n");
     Abq_TemperatureTable({v[A11], v[A22], v[A33], v[A12], v[A13], v[A23]},
                          {fn[A11], fn[A22], fn[A33], fn[A12], fn[A13], fn[A23]}, ref, [](const double* x, double t) {
-                             OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]), MaterialReal(x[3]),
+                             OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", MaterialReal(x[0]),
+                                            MaterialReal(x[1]), MaterialReal(x[2]), MaterialReal(x[3]),
                                             MaterialReal(x[4]), MaterialReal(x[5]), MaterialReal(t));
                          });
 }
@@ -246,10 +259,8 @@ void WriteTail(int32_t id, const MaterialRecord& m, const MaterialFunctionRecord
     const double rho = v[ABQM_V_DENSITY];
     if (rho != 0) {
         SingleValueBlock("*DENSITY\n", rho, f.function[ABQM_V_DENSITY], id, [](double x, double t, bool constant) {
-            if (constant)
-                OutFile_Printf("%10s\n", MaterialReal(x));
-            else
-                OutFile_Printf("%10s,%10s\n", MaterialReal(x), MaterialReal(t));
+            if (constant) OutFile_Printf("%10s\n", MaterialReal(x));
+            else OutFile_Printf("%10s,%10s\n", MaterialReal(x), MaterialReal(t));
         });
         const double c = v[ABQM_V_SPECIFIC_HEAT];
         if (c != 0)
@@ -258,7 +269,8 @@ void WriteTail(int32_t id, const MaterialRecord& m, const MaterialFunctionRecord
                                  OutFile_Printf("%10s,%10s\n", MaterialReal(x), MaterialReal(constant ? ref : t));
                              });
     }
-    if (v[ABQM_V_DAMPING] != 0 && !expl) OutFile_Printf("*DAMPING, COMPOSITE=%s\n", MaterialReal(v[ABQM_V_DAMPING] / 2));
+    if (v[ABQM_V_DAMPING] != 0 && !expl)
+        OutFile_Printf("*DAMPING, COMPOSITE=%s\n", MaterialReal(v[ABQM_V_DAMPING] / 2));
     if (!expl && v[ABQM_V_LATENT_HEAT] != 0) {
         const double ts = v[ABQM_V_SOLIDUS];
         OutFile_Printf("*LATENT HEAT\n%10s, %10s, %10s\n", MaterialReal(v[ABQM_V_LATENT_HEAT]), MaterialReal(ts),
@@ -267,7 +279,8 @@ void WriteTail(int32_t id, const MaterialRecord& m, const MaterialFunctionRecord
     if (!expl) Abq_WriteConductivity(id, m, f);
     const int32_t nonlinear = m.intSetting[ABQM_SET_NONLINEAR];
     if (nonlinear == 2 && m.intSetting[ABQM_SET_CRITERION] != 1) {
-        if (!Abq_WritePlasticity(m)) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_NONLINEAR_FUNCTIONS, static_cast<long>(id));
+        if (!Abq_WritePlasticity(m))
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_NONLINEAR_FUNCTIONS, static_cast<long>(id));
     } else if (nonlinear != 0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NONLINEAR_NOT_SUPPORTED, static_cast<long>(id));
     }

@@ -172,8 +172,8 @@ void Abq_WriteComment(int32_t entityType, int32_t id, char* title)
                    clean);
 }
 
-void Abq_WriteIdSet(int32_t listType, int32_t ownerType, const char* ownerTitle, int32_t ownerId,
-                    const char* setName, const char* keyword, const char* parameter, int32_t listSet)
+void Abq_WriteIdSet(int32_t listType, int32_t ownerType, const char* ownerTitle, int32_t ownerId, const char* setName,
+                    const char* keyword, const char* parameter, int32_t listSet)
 {
     const int32_t members = IdList_Count(listType, listSet, 0, false);
     if (ownerTitle != nullptr && (ownerType == DBT_GROUP || ownerType == 58)) {
@@ -182,14 +182,10 @@ void Abq_WriteIdSet(int32_t listType, int32_t ownerType, const char* ownerTitle,
         Abq_WriteComment(ownerType, ownerId, title);
     }
     char name[40];
-    if (setName != nullptr)
-        Txt_CopyBounded(name, setName, sizeof name);
-    else if (ownerType == 58)
-        std::snprintf(name, sizeof name, "CS%ld", static_cast<long>(ownerId));
-    else if (ownerType == DBT_GROUP)
-        std::snprintf(name, sizeof name, "G%s", Abq_EntityName(DBT_GROUP, ownerId, 0));
-    else
-        std::snprintf(name, sizeof name, "G%ld", static_cast<long>(ownerId));
+    if (setName != nullptr) Txt_CopyBounded(name, setName, sizeof name);
+    else if (ownerType == 58) std::snprintf(name, sizeof name, "CS%ld", static_cast<long>(ownerId));
+    else if (ownerType == DBT_GROUP) std::snprintf(name, sizeof name, "G%s", Abq_EntityName(DBT_GROUP, ownerId, 0));
+    else std::snprintf(name, sizeof name, "G%ld", static_cast<long>(ownerId));
 
     std::vector<int32_t> ids;
     ids.reserve(static_cast<size_t>(members > 0 ? members : 0));

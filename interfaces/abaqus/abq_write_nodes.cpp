@@ -28,8 +28,8 @@ namespace {
 constexpr int32_t MSG_NODES_TRANSLATED = 10068;
 constexpr int32_t MSG_NODE_NOT_A_NUMBER = 11291;
 constexpr int32_t MSG_NODE_MISSING_CSYS = 11292;
-constexpr const char* const OUTPUT_SET_NAMES[ABQ_OUTPUT_SETS] = {"OUT_ROD", "OUT_BEAM", "OUT_PIPE",
-                                                                 "OUT_SPRG", "OUT_PLT", "OUT_CONT"};
+constexpr const char* const OUTPUT_SET_NAMES[ABQ_OUTPUT_SETS] = {"OUT_ROD",  "OUT_BEAM", "OUT_PIPE",
+                                                                 "OUT_SPRG", "OUT_PLT",  "OUT_CONT"};
 
 void WriteTransform(int32_t csysId)
 {
@@ -87,10 +87,8 @@ void Abq_WriteNodes()
             csys = 0;
         }
         if (csys != previousCsys) {
-            if (csys == 0)
-                OutFile_Printf("*NODE, NSET=GLOBAL\n");
-            else
-                OutFile_Printf("*NODE, NSET=C%s\n", Abq_EntityName(DBT_CSYS, csys, 0));
+            if (csys == 0) OutFile_Printf("*NODE, NSET=GLOBAL\n");
+            else OutFile_Printf("*NODE, NSET=C%s\n", Abq_EntityName(DBT_CSYS, csys, 0));
             previousCsys = csys;
         }
         // Composed by hand, not by printf: a deck has a line per node, and this is the same text as

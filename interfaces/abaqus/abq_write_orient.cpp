@@ -32,9 +32,9 @@ constexpr double OFFSET_MARKER = -2.0;
 constexpr int32_t DEFAULT_CAPACITY = 4000000;
 
 struct PlanarEntry {
-    double axis[3];   // first axis; springs keep their coordinate system in axis[0]
+    double axis[3];  // first axis; springs keep their coordinate system in axis[0]
     double offset;
-    double marker;    // OFFSET_MARKER for entries of the offset form
+    double marker;  // OFFSET_MARKER for entries of the offset form
 };
 
 struct AbqOrientModule {
@@ -47,10 +47,7 @@ struct AbqOrientModule {
 };
 AbqOrientModule g_abqOrient;
 
-bool HasRoom()
-{
-    return g_abqOrient.stored < g_abqOrient.capacity;
-}
+bool HasRoom() { return g_abqOrient.stored < g_abqOrient.capacity; }
 
 bool ReadNodePosition(int32_t id, double p[3])
 {
@@ -87,12 +84,14 @@ bool Near(const double a[3], const double b[3], double tol)
 // axisymmetric elements.
 bool IsPlanarOrientType(int32_t type)
 {
-    return type == ELEM_MEMBRANE || type == ELEM_MEMBRANE_PARABOLIC || (type >= ELEM_PLATE && type <= ELEM_AXISYMMETRIC_PARABOLIC);
+    return type == ELEM_MEMBRANE || type == ELEM_MEMBRANE_PARABOLIC ||
+           (type >= ELEM_PLATE && type <= ELEM_AXISYMMETRIC_PARABOLIC);
 }
 
 bool IsPlateOrLaminate(int32_t type)
 {
-    return type == ELEM_PLATE || type == ELEM_PLATE_PARABOLIC || type == ELEM_LAMINATE || type == ELEM_LAMINATE_PARABOLIC;
+    return type == ELEM_PLATE || type == ELEM_PLATE_PARABOLIC || type == ELEM_LAMINATE ||
+           type == ELEM_LAMINATE_PARABOLIC;
 }
 
 }  // namespace
@@ -104,10 +103,7 @@ void Abq_ClearOrientations()
     g_abqOrient.capacity = capacity;
 }
 
-void Abq_LimitOrientationStore(int32_t entries)
-{
-    g_abqOrient.capacity = entries < 0 ? DEFAULT_CAPACITY : entries;
-}
+void Abq_LimitOrientationStore(int32_t entries) { g_abqOrient.capacity = entries < 0 ? DEFAULT_CAPACITY : entries; }
 
 const std::vector<AbqBeamEntry>& Abq_BeamEntries() { return g_abqOrient.beams; }
 const std::vector<AbqElbowEntry>& Abq_ElbowEntries() { return g_abqOrient.elbows; }
@@ -188,7 +184,8 @@ bool Abq_PlanarAxes(const ElementRecord* e, int32_t elementId, double angle, dou
 {
     (void)elementId;
     double n1[3], n2[3], n3[3];
-    if (!ReadNodePosition(e->node[0], n1) || !ReadNodePosition(e->node[1], n2) || !ReadNodePosition(e->node[2], n3)) return false;
+    if (!ReadNodePosition(e->node[0], n1) || !ReadNodePosition(e->node[1], n2) || !ReadNodePosition(e->node[2], n3))
+        return false;
     double d2[3], d3[3], n[3];
     Sub(n2, n1, d2);
     Sub(n3, n1, d3);
@@ -275,7 +272,8 @@ int32_t Abq_BeamOrientation(int32_t elementId, const ElementRecord* e)
     double offY = 0.0, offZ = 0.0;
     if (Abq_BeamAxes(e, x, y, z)) {
         if (!Near(e->offsetA, e->offsetB, 1e-15))
-            Msg_Print(MSGF_ERROR, MSG_SECOND_END_OFFSETS, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(elementId));
+            Msg_Print(MSGF_ERROR, MSG_SECOND_END_OFFSETS, Shell_EntityTypeName(DBT_ELEMENT),
+                      static_cast<long>(elementId));
         const bool offset = e->offsetA[0] != 0.0 || e->offsetA[1] != 0.0 || e->offsetA[2] != 0.0;
         if (offset) {
             if (o->explicitDeck) {

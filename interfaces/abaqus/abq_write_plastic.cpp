@@ -28,24 +28,25 @@ const char* PlasticReal(double v) { return Abq_Real(v); }
 
 int32_t Nearest(double y) { return static_cast<int32_t>(std::lround(y)); }
 
-bool Curve(int32_t type) { return type == FUNC_VS_STRESS || type == FUNC_STRESS_VS_STRAIN || type == FUNC_STRESS_VS_PLASTIC_STRAIN; }
+bool Curve(int32_t type)
+{
+    return type == FUNC_VS_STRESS || type == FUNC_STRESS_VS_STRAIN || type == FUNC_STRESS_VS_PLASTIC_STRAIN;
+}
 
 struct Header {
     const char* keyword;
-    const char* parameter;   // null: no parameter
+    const char* parameter;  // null: no parameter
     const char* value;
     void Write() const
     {
-        if (parameter == nullptr)
-            OutFile_Printf("*%s\n", keyword);
-        else
-            OutFile_Printf("*%s, %s = %s\n", keyword, parameter, value);
+        if (parameter == nullptr) OutFile_Printf("*%s\n", keyword);
+        else OutFile_Printf("*%s, %s = %s\n", keyword, parameter, value);
     }
     void WriteRate(double rate) const
     {
         // A rate line always names a parameter; Mohr-Coulomb never reaches it.
-        OutFile_Printf("*%s, %s = %s, RATE = %s\n", keyword, parameter != nullptr ? parameter : "", value != nullptr ? value : "",
-                       PlasticReal(rate));
+        OutFile_Printf("*%s, %s = %s, RATE = %s\n", keyword, parameter != nullptr ? parameter : "",
+                       value != nullptr ? value : "", PlasticReal(rate));
     }
 };
 
@@ -62,10 +63,8 @@ void CurvePoints(double e, const std::vector<FunctionPointRecord>& pts, int32_t 
             Msg_Print(MSGF_ERROR, MSG_KINEMATIC_POINTS, static_cast<long>(curveId));
             continue;
         }
-        if (withT)
-            OutFile_Printf("%10s,%10s,%10s\n", PlasticReal(s), PlasticReal(ep), PlasticReal(t));
-        else
-            OutFile_Printf("%10s, %10s\n", PlasticReal(s), PlasticReal(ep));
+        if (withT) OutFile_Printf("%10s,%10s,%10s\n", PlasticReal(s), PlasticReal(ep), PlasticReal(t));
+        else OutFile_Printf("%10s, %10s\n", PlasticReal(s), PlasticReal(ep));
         written = true;
     }
 }
@@ -137,7 +136,9 @@ bool Abq_WritePlasticity(const MaterialRecord& m)
         }
         const int32_t dp = m.intSetting[ABQM_SET_DP_HARDENING];
         h = {o->pre54Format ? "YIELD" : "DRUCKER PRAGER HARDENING", "TYPE",
-             dp == 1 ? "COMPRESSION" : dp == 2 ? "TENSION" : "SHEAR"};
+             dp == 1   ? "COMPRESSION"
+             : dp == 2 ? "TENSION"
+                       : "SHEAR"};
     } else if (mohr) {
         OutFile_Printf("*MOHR COULOMB\n%10s", PlasticReal(beta));
         OutFile_Printf(",%10s\n", PlasticReal(psi != 0 ? psi : beta));
@@ -248,7 +249,8 @@ bool Abq_WritePlasticity(const MaterialRecord& m)
     if (ydType == FUNC_VS_TEMPERATURE) {
         h.Write();
         OutFile_Printf("%10s,       0.0\n", PlasticReal(y0));
-        for (const FunctionPointRecord& p : yd) OutFile_Printf("%10s,       0.0,%10s\n", PlasticReal(y0 * p.y), PlasticReal(p.x));
+        for (const FunctionPointRecord& p : yd)
+            OutFile_Printf("%10s,       0.0,%10s\n", PlasticReal(y0 * p.y), PlasticReal(p.x));
         return true;
     }
     if (ydType == FUNC_VS_STRAIN_RATE) {

@@ -24,7 +24,7 @@ constexpr int32_t MSG_GEOMETRY_ENTRIES = 11297;
 constexpr int32_t ENTRY_NODES = 7, ENTRY_ELEMENTS = 8, ENTRY_PROPERTIES = 11;
 
 struct AbqRigidModule {
-    std::map<int32_t, int32_t> segmentOf;   // element of a rigid body -> its contact segment
+    std::map<int32_t, int32_t> segmentOf;  // element of a rigid body -> its contact segment
 };
 AbqRigidModule g_abqRigid;
 
@@ -126,8 +126,14 @@ bool Abq_RigidElementName(const ElementRecord* e, char* name, int32_t* nodeCount
         *nodeCount = 2;
         text = o->planarModel ? "R2D2" : o->axisymmetricModel ? "RAX2" : o->explicitDeck ? "R2D2" : "RB3D2";
         break;
-    case TOPO_TRIA3: *nodeCount = 3; text = "R3D3"; break;
-    case TOPO_QUAD4: *nodeCount = 4; text = "R3D4"; break;
+    case TOPO_TRIA3:
+        *nodeCount = 3;
+        text = "R3D3";
+        break;
+    case TOPO_QUAD4:
+        *nodeCount = 4;
+        text = "R3D4";
+        break;
     default: return false;
     }
     std::snprintf(name, ABQ_ELEMENT_NAME_SIZE, "%s", text);
@@ -156,7 +162,8 @@ void Abq_WriteContactSegmentSurface(int32_t listSet, int32_t segmentId)
             for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); !Id_IsNone(id);
                  id = IdList_Next(DBT_ID_BITS, listSet, id)) {
                 const auto it = g_abqRigid.segmentOf.find(id);
-                if (it == g_abqRigid.segmentOf.end() || it->second != segmentId) IdList_Remove(DBT_ID_BITS, listSet, id);
+                if (it == g_abqRigid.segmentOf.end() || it->second != segmentId)
+                    IdList_Remove(DBT_ID_BITS, listSet, id);
             }
             Abq_WriteIdSet(DBT_ID_BITS, DBT_CONTACT_SEGMENT, nullptr, segmentId, nullptr, "ELSET", "ELSET", listSet);
             Db_DeleteSet(DBT_ID_BITS, listSet);
@@ -171,11 +178,14 @@ void Abq_WriteContactSegmentSurface(int32_t listSet, int32_t segmentId)
             const long id = entry.entity;
             const int32_t face = entry.side;
             switch (e.elemType) {
-            case ELEM_PLANE_STRAIN: case ELEM_PLANE_STRAIN_PARABOLIC:
-            case ELEM_AXISYMMETRIC: case ELEM_AXISYMMETRIC_PARABOLIC:
+            case ELEM_PLANE_STRAIN:
+            case ELEM_PLANE_STRAIN_PARABOLIC:
+            case ELEM_AXISYMMETRIC:
+            case ELEM_AXISYMMETRIC_PARABOLIC:
                 if (face >= 3 && face <= 6) OutFile_Printf(" %ld, S%ld\n", id, static_cast<long>(face - 2));
                 break;
-            case ELEM_SOLID: case ELEM_SOLID_PARABOLIC:
+            case ELEM_SOLID:
+            case ELEM_SOLID_PARABOLIC:
                 if (face >= 1 && face <= 6) OutFile_Printf(" %ld, S%ld\n", id, static_cast<long>(face));
                 break;
             default:

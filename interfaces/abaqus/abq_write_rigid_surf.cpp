@@ -108,7 +108,8 @@ void WriteProfile(const std::vector<ChainCurve>& chain, bool local, const double
             double* far = cc.reversed ? s : e;
             place(far);
             place(pc);
-            OutFile_Printf("CIRCL,%10s,%10s,%10s,%10s\n", SurfaceReal(far[0]), SurfaceReal(far[1]), SurfaceReal(pc[0]), SurfaceReal(pc[1]));
+            OutFile_Printf("CIRCL,%10s,%10s,%10s,%10s\n", SurfaceReal(far[0]), SurfaceReal(far[1]), SurfaceReal(pc[0]),
+                           SurfaceReal(pc[1]));
         }
     }
 }
@@ -139,8 +140,7 @@ void StructuralLines(const std::vector<int32_t>& elements)
             OutFile_Printf(TwoDSurface() ? "%ld, SPOS\n" : "%ld, S1\n", static_cast<long>(id));
         else if (t == 13 || t == 14 || t == 17 || t == 18 || t == 21 || t == 22)
             OutFile_Printf("%ld,SPOS\n", static_cast<long>(id));
-        else
-            OutFile_Printf("%ld\n", static_cast<long>(id));
+        else OutFile_Printf("%ld\n", static_cast<long>(id));
     }
 }
 
@@ -260,8 +260,8 @@ void Abq_WriteRigidSurfaces()
                     }
                     Cross(db, da, c);
                     for (int i = 0; i < 3; ++i) c[i] = origin[i] + c[i] / len;
-                    OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s\n", SurfaceReal(origin[0]), SurfaceReal(origin[1]), SurfaceReal(origin[2]), SurfaceReal(a[0]),
-                                   SurfaceReal(a[1]), SurfaceReal(a[2]));
+                    OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s\n", SurfaceReal(origin[0]), SurfaceReal(origin[1]),
+                                   SurfaceReal(origin[2]), SurfaceReal(a[0]), SurfaceReal(a[1]), SurfaceReal(a[2]));
                     OutFile_Printf("%10s,%10s,%10s\n", SurfaceReal(c[0]), SurfaceReal(c[1]), SurfaceReal(c[2]));
                 }
                 WriteProfile(chain, !TwoDSurface(), origin, axes);
@@ -283,10 +283,8 @@ void Abq_WriteRigidSurfaces()
                 OutFile_Printf("\nCS%ld, RS%ld\n", C, G);
                 OutFile_Printf("*SURFACE INTERACTION, NAME=RS%ld%ld\n", G, C);
                 if (!o->explicitDeck) {
-                    if (p.value[21] > 0)
-                        OutFile_Printf("%10s\n", SurfaceReal(p.value[21]));
-                    else
-                        OutFile_Printf("\n");
+                    if (p.value[21] > 0) OutFile_Printf("%10s\n", SurfaceReal(p.value[21]));
+                    else OutFile_Printf("\n");
                 }
                 Abq_WriteContactFriction(p.value, true);
             } else {
@@ -325,11 +323,15 @@ void Abq_WriteRigidSurfaceGroups()
                 if (!Abq_ReadElement(id, &e)) continue;
                 if (e.topology != previous)
                     OutFile_Printf("*ELEMENT, TYPE=%s, ELSET=RS_%s\n",
-                                   e.topology == TOPO_TRIA3 ? "IRS3" : e.topology == TOPO_QUAD4 ? "IRS4" : interfaceName, L);
+                                   e.topology == TOPO_TRIA3   ? "IRS3"
+                                   : e.topology == TOPO_QUAD4 ? "IRS4"
+                                                              : interfaceName,
+                                   L);
                 previous = e.topology;
                 const long E = id, R0 = r;
                 if (e.topology == TOPO_LINE2)
-                    OutFile_Printf("%7ld,%7ld,%7ld,%7ld\n", E, static_cast<long>(e.node[0]), static_cast<long>(e.node[1]), R0);
+                    OutFile_Printf("%7ld,%7ld,%7ld,%7ld\n", E, static_cast<long>(e.node[0]),
+                                   static_cast<long>(e.node[1]), R0);
                 else if (e.topology == TOPO_TRIA3)
                     OutFile_Printf("%7ld,%7ld,%7ld,%7ld,%7ld\n", E, static_cast<long>(e.node[0]),
                                    static_cast<long>(e.node[1]), static_cast<long>(e.node[2]), R0);
@@ -346,10 +348,8 @@ void Abq_WriteRigidSurfaceGroups()
                 OutFile_Printf("*SURFACE DEFINITION, NAME=RSS%s", L);
                 if (continuum && Abq_NoTriangles(elements)) OutFile_Printf(", TRIM=YES");
                 OutFile_Printf("\n");
-                if (o->groupsAsSets && continuum)
-                    OutFile_Printf("G%s\n", Abq_EntityName(DBT_GROUP, gid, 2));
-                else
-                    StructuralLines(elements);
+                if (o->groupsAsSets && continuum) OutFile_Printf("G%s\n", Abq_EntityName(DBT_GROUP, gid, 2));
+                else StructuralLines(elements);
             } else {
                 OutFile_Printf("*CONTACT NODE SET, NAME = RSS%s\n", L);
                 SurfaceNodesTenToALine(nodes, r);
@@ -391,7 +391,8 @@ void Abq_WriteRigidSurfaceGroups()
                             for (int k = 0; k < 3; ++k) axes[i][k] = rows[i][k];
                         double c[3];
                         Cross(direction, t, c);
-                        OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s\n", SurfaceReal(0), SurfaceReal(0), SurfaceReal(0), SurfaceReal(t[0]), SurfaceReal(t[1]), SurfaceReal(t[2]));
+                        OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s\n", SurfaceReal(0), SurfaceReal(0),
+                                       SurfaceReal(0), SurfaceReal(t[0]), SurfaceReal(t[1]), SurfaceReal(t[2]));
                         OutFile_Printf("%10s,%10s,%10s\n", SurfaceReal(c[0]), SurfaceReal(c[1]), SurfaceReal(c[2]));
                     }
                 }
@@ -411,7 +412,7 @@ void Abq_WriteGroupRigidBodies()
 {
     const AbqWriteOptions* o = ActiveWriterOptions;
     const char* twoNode = o->planarModel ? "R2D2" : o->axisymmetricModel ? "RAX2" : "RB3D2";
-    std::map<int32_t, int32_t> bodyOf;   // element -> number of the rigid body that wrote it
+    std::map<int32_t, int32_t> bodyOf;  // element -> number of the rigid body that wrote it
     int32_t n = 1;
     for (int32_t gid = IdList_Next(DBT_ID_BITS, ABQ_SET_RIGID_BODY_GROUPS, -1); !Id_IsNone(gid);
          gid = IdList_Next(DBT_ID_BITS, ABQ_SET_RIGID_BODY_GROUPS, gid)) {
@@ -437,15 +438,17 @@ void Abq_WriteGroupRigidBodies()
                 bodyOf[id] = n;
                 if (e.topology != previous)
                     OutFile_Printf("*ELEMENT, TYPE=%s, ELSET=RB_%s\n",
-                                   e.topology == TOPO_TRIA3 ? "R3D3" : e.topology == TOPO_QUAD4 ? "R3D4" : twoNode,
+                                   e.topology == TOPO_TRIA3   ? "R3D3"
+                                   : e.topology == TOPO_QUAD4 ? "R3D4"
+                                                              : twoNode,
                                    label.c_str());
                 previous = e.topology;
                 const long E = id;
                 if (e.topology == TOPO_LINE2)
                     OutFile_Printf("%7ld,%7ld,%7ld\n", E, static_cast<long>(e.node[0]), static_cast<long>(e.node[1]));
                 else if (e.topology == TOPO_TRIA3)
-                    OutFile_Printf("%7ld,%7ld,%7ld,%7ld\n", E, static_cast<long>(e.node[0]), static_cast<long>(e.node[1]),
-                                   static_cast<long>(e.node[2]));
+                    OutFile_Printf("%7ld,%7ld,%7ld,%7ld\n", E, static_cast<long>(e.node[0]),
+                                   static_cast<long>(e.node[1]), static_cast<long>(e.node[2]));
                 else if (e.topology == TOPO_QUAD4)
                     OutFile_Printf("%7ld,%7ld,%7ld,%7ld,%7ld\n", E, static_cast<long>(e.node[0]),
                                    static_cast<long>(e.node[1]), static_cast<long>(e.node[2]),
@@ -481,10 +484,8 @@ void Abq_WriteGroupRigidBodies()
         OutFile_Printf(", RB_%s\n", shared ? Abq_EntityName(0, other, 0) : L);
         OutFile_Printf("*SURFACE INTERACTION, NAME=RB_%s\n", L);
         PropertyRecord gap{};
-        if (FirstGap(g, &gap))
-            Abq_WriteGapFriction(gap.value);
-        else
-            OutFile_Printf("\n");
+        if (FirstGap(g, &gap)) Abq_WriteGapFriction(gap.value);
+        else OutFile_Printf("\n");
         ++n;
     }
 }

@@ -40,7 +40,7 @@ constexpr int32_t MSG_NODE_THICKNESS = 13560;
 constexpr int32_t LAMINATE_PLIES = 90;
 
 struct AbqSectionsModule {
-    std::map<int32_t, std::array<double, 4>> cornerThickness;   // plate property -> its four corners
+    std::map<int32_t, std::array<double, 4>> cornerThickness;  // plate property -> its four corners
 };
 AbqSectionsModule g_abqSections;
 
@@ -119,8 +119,9 @@ void PlanarSections(const PropertyRecord& p, int32_t id)
     const int32_t entries = Abq_PropertyEntryCount(id);
     for (int32_t n = 1; n <= entries; ++n) {
         OutFile_Printf("*%s, ELSET=P%s_%s, ORIENTATION=O%s_%s, MATERIAL=M%s\n", keyword,
-                       Abq_EntityName(DBT_PROPERTY, id, 0), Abq_EntityName(0, n, 1), Abq_EntityName(DBT_PROPERTY, id, 2),
-                       Abq_EntityName(0, n, 3), Abq_EntityName(DBT_MATERIAL, p.material, 4));
+                       Abq_EntityName(DBT_PROPERTY, id, 0), Abq_EntityName(0, n, 1),
+                       Abq_EntityName(DBT_PROPERTY, id, 2), Abq_EntityName(0, n, 3),
+                       Abq_EntityName(DBT_MATERIAL, p.material, 4));
         if (!axi) OutFile_Printf("%10s\n", SectionReal(p.value[0]));
     }
     if (Unoriented(id)) {
@@ -197,8 +198,8 @@ void LaminateSections(const PropertyRecord& p, int32_t id)
     const int32_t entries = Abq_PropertyEntryCount(id);
     for (int32_t n = 1; n <= entries; ++n) {
         OutFile_Printf("*SHELL SECTION, ELSET=P%s_%s, ORIENTATION=O%s_%s, COMPOSITE\n",
-                       Abq_EntityName(DBT_PROPERTY, id, 0), Abq_EntityName(0, n, 1), Abq_EntityName(DBT_PROPERTY, id, 2),
-                       Abq_EntityName(0, n, 3));
+                       Abq_EntityName(DBT_PROPERTY, id, 0), Abq_EntityName(0, n, 1),
+                       Abq_EntityName(DBT_PROPERTY, id, 2), Abq_EntityName(0, n, 3));
         PlyLines(p);
     }
     NonstructuralMass(p, id, 1);
@@ -230,7 +231,8 @@ void GapSection(const PropertyRecord& p, int32_t id)
     OutFile_Printf("%10s", SectionReal(p.value[0]));
     double d[3] = {p.value[7], p.value[8], p.value[9]};
     const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    if (len > 0.0) OutFile_Printf(",%10s,%10s,%10s", SectionReal(d[0] / len), SectionReal(d[1] / len), SectionReal(d[2] / len));
+    if (len > 0.0)
+        OutFile_Printf(",%10s,%10s,%10s", SectionReal(d[0] / len), SectionReal(d[1] / len), SectionReal(d[2] / len));
     OutFile_Printf("\n");
     const double f1 = p.value[4], f2 = p.value[5];
     if (f1 != 0.0 && f2 != 0.0) OutFile_Printf("*FRICTION, ANISOTROPIC\n%10s,%10s\n", SectionReal(f1), SectionReal(f2));
@@ -254,8 +256,8 @@ void MassSection(const PropertyRecord& p, int32_t id)
     const bool products = v[2] != 0.0 || v[4] != 0.0 || v[5] != 0.0 || v[8] != 0.0 || v[9] != 0.0 || v[10] != 0.0;
     if (v[7] != 0.0) {
         OutFile_Printf("*MASS, ELSET=P%s\n%10s\n", Abq_EntityName(DBT_PROPERTY, id, 0), SectionReal(v[7]));
-        const bool directional = (v[11] != 0.0 && std::fabs(v[11] - v[7]) > 1e-15) ||
-                                 (v[12] != 0.0 && std::fabs(v[12] - v[7]) > 1e-15);
+        const bool directional =
+            (v[11] != 0.0 && std::fabs(v[11] - v[7]) > 1e-15) || (v[12] != 0.0 && std::fabs(v[12] - v[7]) > 1e-15);
         if (directional || inertia || products) Warn(MSG_MASS_PARTIAL, id);
         return;
     }
@@ -271,12 +273,13 @@ void PipeSections(const PropertyRecord& p, int32_t id)
 {
     const double radius = p.value[0] / 2.0, wall = (p.value[0] - p.value[1]) / 2.0;
     OutFile_Printf("*BEAM SECTION, SECTION=PIPE, ELSET=P%s_0, MATERIAL=M%s\n%10s,%10s\n",
-                   Abq_EntityName(DBT_PROPERTY, id, 0), Abq_EntityName(DBT_MATERIAL, p.material, 1), SectionReal(radius), SectionReal(wall));
+                   Abq_EntityName(DBT_PROPERTY, id, 0), Abq_EntityName(DBT_MATERIAL, p.material, 1),
+                   SectionReal(radius), SectionReal(wall));
     NonstructuralMass(p, id, 7);
     if (IdList_Contains(DBT_ID_BITS, ABQ_SET_PIPE_ALONG_Z, id))
         OutFile_Printf("*BEAM SECTION, SECTION=PIPE, ELSET=P%s_1, MATERIAL=M%s\n%10s,%10s\n%10s,%10s,%10s\n",
-                       Abq_EntityName(DBT_PROPERTY, id, 0), Abq_EntityName(DBT_MATERIAL, p.material, 1), SectionReal(radius),
-                       SectionReal(wall), SectionReal(1.0), SectionReal(0.0), SectionReal(0.0));
+                       Abq_EntityName(DBT_PROPERTY, id, 0), Abq_EntityName(DBT_MATERIAL, p.material, 1),
+                       SectionReal(radius), SectionReal(wall), SectionReal(1.0), SectionReal(0.0), SectionReal(0.0));
 }
 
 bool HasFunctions(int32_t materialId, MaterialFunctionRecord* f)
@@ -309,7 +312,8 @@ void ElasticLines(const MaterialRecord& m, bool withFunctions, const MaterialFun
         double gt[3] = {0, 0, 0};
         double nut[3] = {nu, 0, 0};
         Matl_CompleteElastic(et, gt, nut);
-        OutFile_Printf("%10s,%10s,%10s,%10s\n", SectionReal(et[0]), SectionReal(gt[0]), SectionReal(Func_Interpolate(t, a, fa)), SectionReal(t));
+        OutFile_Printf("%10s,%10s,%10s,%10s\n", SectionReal(et[0]), SectionReal(gt[0]),
+                       SectionReal(Func_Interpolate(t, a, fa)), SectionReal(t));
     }
     Db_DeleteSet(DBT_ID_BITS, ABQ_SET_SCRATCH);
     Db_DeleteSet(DBT_ID_SORT, ABQ_SET_SCRATCH);
@@ -326,20 +330,22 @@ void Abq_WriteBeamGeneralSection(int32_t propertyId, int32_t entry, const Proper
     MaterialFunctionRecord f{};
     const bool functions = p->material > 0 && HasFunctions(p->material, &f);
     if (!functions) {
-        double e[3] = {m.value[MATL_V_E1], 0, 0}, g[3] = {m.value[MATL_V_G12], 0, 0}, nu[3] = {m.value[MATL_V_NU12], 0, 0};
+        double e[3] = {m.value[MATL_V_E1], 0, 0}, g[3] = {m.value[MATL_V_G12], 0, 0},
+               nu[3] = {m.value[MATL_V_NU12], 0, 0};
         Matl_CompleteElastic(e, g, nu);
         m.value[MATL_V_E1] = e[0];
         m.value[MATL_V_G12] = g[0];
         m.value[MATL_V_NU12] = nu[0];
     }
-    OutFile_Printf("*BEAM GENERAL SECTION, SECTION=GENERAL,\n    ELSET=P%s_%s", Abq_EntityName(DBT_PROPERTY, propertyId, 0),
-                   Abq_EntityName(0, entry, 1));
+    OutFile_Printf("*BEAM GENERAL SECTION, SECTION=GENERAL,\n    ELSET=P%s_%s",
+                   Abq_EntityName(DBT_PROPERTY, propertyId, 0), Abq_EntityName(0, entry, 1));
     if (m.value[49] != 0.0) OutFile_Printf(", DENSITY=%s", Txt_FormatReal(m.value[49], 10, 6));
     if (m.value[MATL_V_NU12] != 0.0) OutFile_Printf(", POISSON=%s", Txt_FormatReal(m.value[MATL_V_NU12], 10, 6));
     if (m.value[51] != 0.0) OutFile_Printf(", ZERO=%s", Txt_FormatReal(m.value[51], 10, 6));
     OutFile_Printf("\n");
     const double* v = p->value;
-    OutFile_Printf("%10s,%10s,%10s,%10s,%10s\n", SectionReal(v[0]), SectionReal(v[2]), SectionReal(v[3]), SectionReal(v[1]), SectionReal(v[4]));
+    OutFile_Printf("%10s,%10s,%10s,%10s,%10s\n", SectionReal(v[0]), SectionReal(v[2]), SectionReal(v[3]),
+                   SectionReal(v[1]), SectionReal(v[4]));
     SectionDirection(propertyId, b->y);
     ElasticLines(m, functions, f);
     PropertyRecord completed = *p;
@@ -347,8 +353,9 @@ void Abq_WriteBeamGeneralSection(int32_t propertyId, int32_t entry, const Proper
     const double* c = completed.value;
     if (std::fabs(c[8] - c[16]) > 1e-15 || std::fabs(c[9] - c[16]) > 1e-15) {
         OutFile_Printf("*SECTION POINTS\n");
-        OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", SectionReal(c[8] - c[16]), SectionReal(c[9] - c[17]), SectionReal(c[10] - c[16]),
-                       SectionReal(c[11] - c[17]), SectionReal(c[12] - c[16]), SectionReal(c[13] - c[17]), SectionReal(c[14] - c[16]), SectionReal(c[15] - c[17]));
+        OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", SectionReal(c[8] - c[16]), SectionReal(c[9] - c[17]),
+                       SectionReal(c[10] - c[16]), SectionReal(c[11] - c[17]), SectionReal(c[12] - c[16]),
+                       SectionReal(c[13] - c[17]), SectionReal(c[14] - c[16]), SectionReal(c[15] - c[17]));
     }
     if (b->offsetY != 0.0 || b->offsetZ != 0.0 || c[16] != 0.0 || c[17] != 0.0) {
         if (TwoDSection()) {
@@ -366,7 +373,7 @@ void Abq_WriteBeamSection(int32_t propertyId, int32_t entry, const PropertyRecor
     if (b == nullptr) return;
     const int32_t o = static_cast<int32_t>(std::lround(p->value[50]));
     const bool turned = o == 1 || o == 3;
-    const double* d = &p->value[40];   // d[0] .. d[5]: dimensions 40 .. 45
+    const double* d = &p->value[40];  // d[0] .. d[5]: dimensions 40 .. 45
     double data[8];
     int32_t n = 0;
     const char* name = nullptr;
@@ -387,8 +394,15 @@ void Abq_WriteBeamSection(int32_t propertyId, int32_t entry, const PropertyRecor
         data[n++] = o == 0 ? d[2] : d[1];
         data[n++] = (2.0 * data[0] + data[2]) * d[0] / (3.0 * (data[0] + data[2]));
         break;
-    case 5: name = "CIRC"; data[n++] = d[0]; break;
-    case 6: name = "PIPE"; data[n++] = d[0]; data[n++] = d[5]; break;
+    case 5:
+        name = "CIRC";
+        data[n++] = d[0];
+        break;
+    case 6:
+        name = "PIPE";
+        data[n++] = d[0];
+        data[n++] = d[5];
+        break;
     case 8:
         if (turned) break;
         name = "HEX";
@@ -433,10 +447,12 @@ void Abq_WriteElbowSection(int32_t propertyId, int32_t entry, const PropertyReco
     OutFile_Printf("*BEAM SECTION, SECTION=ELBOW, ELSET=P%s_%s, MATERIAL=M%s\n",
                    Abq_EntityName(DBT_PROPERTY, propertyId, 0), Abq_EntityName(0, entry, 1),
                    Abq_EntityName(DBT_MATERIAL, p->material, 2));
-    OutFile_Printf("%10s,%10s,%10s\n", SectionReal(p->value[0] / 2.0), SectionReal((p->value[0] - p->value[1]) / 2.0), SectionReal(p->value[17]));
+    OutFile_Printf("%10s,%10s,%10s\n", SectionReal(p->value[0] / 2.0), SectionReal((p->value[0] - p->value[1]) / 2.0),
+                   SectionReal(p->value[17]));
     for (const AbqElbowEntry& b : Abq_ElbowEntries())
         if (b.number == entry) {
-            OutFile_Printf("%10s, %10s, %10s\n", SectionReal(b.point[0]), SectionReal(b.point[1]), SectionReal(b.point[2]));
+            OutFile_Printf("%10s, %10s, %10s\n", SectionReal(b.point[0]), SectionReal(b.point[1]),
+                           SectionReal(b.point[2]));
             OutFile_Printf("%10i,%10i,%10i\n", 3, 16, 5);
         }
 }

@@ -42,8 +42,8 @@ LoadSetRecord ReadLoadSet(int32_t id)
 void FourIncrements()
 {
     const AbqWriteOptions* o = ActiveWriterOptions;
-    OutFile_Printf("%10s,%10s,%10s,%10s\n", StepReal(o->initialIncrement), StepReal(o->timePeriod), StepReal(o->minIncrement),
-                   StepReal(o->maxIncrement));
+    OutFile_Printf("%10s,%10s,%10s,%10s\n", StepReal(o->initialIncrement), StepReal(o->timePeriod),
+                   StepReal(o->minIncrement), StepReal(o->maxIncrement));
 }
 
 bool Go() { return ActiveWriterOptions->keepGoing == 1 && OutFile_Error() == 0; }
@@ -76,8 +76,8 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
     const LoadSetRecord ls = ReadLoadSet(loadSet);
     switch (o->analysisType) {
     case 1:
-        if (o->linearPerturbation || (o->timePeriod == 0 && o->initialIncrement == 0 && o->minIncrement == 0 &&
-                                      o->maxIncrement == 0))
+        if (o->linearPerturbation ||
+            (o->timePeriod == 0 && o->initialIncrement == 0 && o->minIncrement == 0 && o->maxIncrement == 0))
             OutFile_Printf("*STATIC\n\n");
         else {
             OutFile_Printf("*STATIC\n");
@@ -98,10 +98,8 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
             o->modalStep = 1;
         } else if (ls.dynFormulation == 1) {
             OutFile_Printf("*DYNAMIC");
-            if (ls.nlUseLoadTol)
-                OutFile_Printf(", HAFTOL = %10s\n", StepReal(ls.nlLoadTol));
-            else
-                OutFile_Printf("\n");
+            if (ls.nlUseLoadTol) OutFile_Printf(", HAFTOL = %10s\n", StepReal(ls.nlLoadTol));
+            else OutFile_Printf("\n");
             FourIncrements();
             o->modalStep = 0;
         }
@@ -140,14 +138,10 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
     case 20:
     case 21:
         OutFile_Printf(o->analysisType == 20 ? "*HEAT TRANSFER, STEADY STATE" : "*HEAT TRANSFER");
-        if (ls.nlUseDispTol)
-            OutFile_Printf(", DELTMX=%10s\n", StepReal(ls.nlDispTol));
-        else if (ls.nlUseLoadTol)
-            OutFile_Printf(", DELTMX=%10s\n", StepReal(ls.nlLoadTol));
-        else if (ls.nlUseWorkTol)
-            OutFile_Printf(", DELTMX=%10s\n", StepReal(ls.nlWorkTol));
-        else
-            OutFile_Printf("\n");
+        if (ls.nlUseDispTol) OutFile_Printf(", DELTMX=%10s\n", StepReal(ls.nlDispTol));
+        else if (ls.nlUseLoadTol) OutFile_Printf(", DELTMX=%10s\n", StepReal(ls.nlLoadTol));
+        else if (ls.nlUseWorkTol) OutFile_Printf(", DELTMX=%10s\n", StepReal(ls.nlWorkTol));
+        else OutFile_Printf("\n");
         FourIncrements();
         o->modalStep = 0;
         break;
@@ -187,8 +181,8 @@ void Abq_WriteNodeOutputVariables(bool cf, bool rf, bool u, bool v, bool a, bool
     }
 }
 
-void Abq_WriteElementOutputRequest(const char* keyword, bool sf, bool s, bool tshr, bool sinv, bool e, bool pe,
-                                   bool ie, bool ener, bool temp, bool hfl, int32_t interval)
+void Abq_WriteElementOutputRequest(const char* keyword, bool sf, bool s, bool tshr, bool sinv, bool e, bool pe, bool ie,
+                                   bool ener, bool temp, bool hfl, int32_t interval)
 {
     const AbqWriteOptions* o = ActiveWriterOptions;
     const int32_t t = o->analysisType;
@@ -234,7 +228,8 @@ void Abq_WriteElementOutputRequest(const char* keyword, bool sf, bool s, bool ts
 void Abq_WriteContactOutput(const char* keyword, int32_t interval)
 {
     OutFile_Printf("%s", keyword);
-    if (interval > 0 && !ActiveWriterOptions->explicitDeck) OutFile_Printf(", FREQUENCY=%ld", static_cast<long>(interval));
+    if (interval > 0 && !ActiveWriterOptions->explicitDeck)
+        OutFile_Printf(", FREQUENCY=%ld", static_cast<long>(interval));
     OutFile_Printf("\n%8s,\n%5s\n", "CSTRESS", "CDISP");
 }
 
@@ -251,8 +246,12 @@ void StructuralElementRequests(const char* keyword, int32_t n)
         const std::string line = std::string(keyword) + OUTPUT_SETS[k];
         switch (k) {
         case 0: Abq_WriteElementOutputRequest(line.c_str(), false, s, false, s, e, e, e, en, tp, false, n); break;
-        case 1: Abq_WriteElementOutputRequest(line.c_str(), sf, s, false, false, e, false, false, false, tp, false, n); break;
-        case 3: Abq_WriteElementOutputRequest(line.c_str(), false, s, false, false, e, e, false, en, false, false, n); break;
+        case 1:
+            Abq_WriteElementOutputRequest(line.c_str(), sf, s, false, false, e, false, false, false, tp, false, n);
+            break;
+        case 3:
+            Abq_WriteElementOutputRequest(line.c_str(), false, s, false, false, e, e, false, en, false, false, n);
+            break;
         case 2:
         case 4: Abq_WriteElementOutputRequest(line.c_str(), sf, s, false, s, e, e, e, en, tp, false, n); break;
         default: Abq_WriteElementOutputRequest(line.c_str(), false, s, false, s, e, e, e, en, tp, false, n); break;
@@ -282,8 +281,8 @@ void Abq_WriteOutputRequests(int32_t loadSet, uint8_t firstStep)
     const bool ex = o->explicitDeck != 0;
     const bool nodal = o->outAppliedLoads || o->outReactions || o->outDisplacement || o->outVelocity ||
                        o->outAcceleration || o->outNodalTemperature;
-    const bool element = o->outSectionForces || o->outStress || o->outStrain || o->outEnergyDensity ||
-                         o->outElementTemperature;
+    const bool element =
+        o->outSectionForces || o->outStress || o->outStrain || o->outEnergyDensity || o->outElementTemperature;
     if ((t >= 1 && t <= 7) || t == 9 || t == 10) {
         if (ex) {
             if (o->outputIntervals == 0) o->outputIntervals = n != 0 ? n : 5;
@@ -291,10 +290,8 @@ void Abq_WriteOutputRequests(int32_t loadSet, uint8_t firstStep)
         }
         if (o->outputDestination == 0 || o->outputDestination == 1) {
             if (nodal && !ex) {
-                if (n != 0)
-                    OutFile_Printf("*NODE PRINT, FREQUENCY=%ld\n", static_cast<long>(n));
-                else
-                    OutFile_Printf("*NODE PRINT\n");
+                if (n != 0) OutFile_Printf("*NODE PRINT, FREQUENCY=%ld\n", static_cast<long>(n));
+                else OutFile_Printf("*NODE PRINT\n");
                 Abq_WriteNodeOutputVariables(o->outAppliedLoads, o->outReactions, o->outDisplacement, o->outVelocity,
                                              o->outAcceleration, o->outNodalTemperature, o->outNodalHeatFlux);
             }
@@ -313,10 +310,8 @@ void Abq_WriteOutputRequests(int32_t loadSet, uint8_t firstStep)
             OutFile_Printf("\n");
         }
         if (nodal) {
-            if (n == 0 || ex)
-                OutFile_Printf("*NODE FILE\n");
-            else
-                OutFile_Printf("*NODE FILE, FREQUENCY=%ld\n", static_cast<long>(n));
+            if (n == 0 || ex) OutFile_Printf("*NODE FILE\n");
+            else OutFile_Printf("*NODE FILE, FREQUENCY=%ld\n", static_cast<long>(n));
             Abq_WriteNodeOutputVariables(o->outAppliedLoads, o->outReactions, o->outDisplacement, o->outVelocity,
                                          o->outAcceleration, o->outNodalTemperature, false);
         }
@@ -329,10 +324,8 @@ void Abq_WriteOutputRequests(int32_t loadSet, uint8_t firstStep)
     const bool heatElement = o->outElementTemperature || o->outElementHeatFlux;
     auto nodeRequest = [&](const char* every, const char* plain) {
         if (!heatNodal) return;
-        if (n != 0)
-            OutFile_Printf(every, static_cast<long>(n));
-        else
-            OutFile_Printf("%s", plain);
+        if (n != 0) OutFile_Printf(every, static_cast<long>(n));
+        else OutFile_Printf("%s", plain);
         Abq_WriteNodeOutputVariables(false, false, false, false, false, o->outNodalTemperature, o->outNodalHeatFlux);
     };
     if (o->outputDestination == 0 || o->outputDestination == 1) {
@@ -368,8 +361,9 @@ void Abq_WriteLoadStep(uint8_t* firstStep)
         return;
     }
     if (o->explicitDeck && first) {
-        void (*const contact[])() = {Abq_WriteContactSegments, Abq_WriteContactElementPairs, Abq_WriteRigidSurfaceGroups,
-                                     Abq_WriteRigidSurfaces, Abq_WriteGroupRigidBodies, Abq_WriteSurfaceInteractions};
+        void (*const contact[])() = {Abq_WriteContactSegments,    Abq_WriteContactElementPairs,
+                                     Abq_WriteRigidSurfaceGroups, Abq_WriteRigidSurfaces,
+                                     Abq_WriteGroupRigidBodies,   Abq_WriteSurfaceInteractions};
         for (auto writer : contact) {
             writer();
             if (!Go()) {
@@ -398,11 +392,26 @@ void Abq_WriteLoadStep(uint8_t* firstStep)
                 go = Go();
             }
         }
-        if (go) { Abq_WriteNodalForces(set, &cload); go = Go(); }
-        if (go) { Abq_WriteBodyLoads(ls, &dload); go = Go(); }
-        if (go) { Abq_WriteDistributedLoads(set, &dload); go = Go(); }
-        if (go) { Abq_WriteNodalHeatFluxes(set, &cflux); go = Go(); }
-        if (go) { Abq_WriteHeatLoads(set, &dflux, &film, &radiate); go = Go(); }
+        if (go) {
+            Abq_WriteNodalForces(set, &cload);
+            go = Go();
+        }
+        if (go) {
+            Abq_WriteBodyLoads(ls, &dload);
+            go = Go();
+        }
+        if (go) {
+            Abq_WriteDistributedLoads(set, &dload);
+            go = Go();
+        }
+        if (go) {
+            Abq_WriteNodalHeatFluxes(set, &cflux);
+            go = Go();
+        }
+        if (go) {
+            Abq_WriteHeatLoads(set, &dflux, &film, &radiate);
+            go = Go();
+        }
         Expand_RemoveExpanded(set, true);
         if (!go) {
             ++o->stepNumber;

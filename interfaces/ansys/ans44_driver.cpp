@@ -147,9 +147,7 @@ void ResultLoop()
         case 3: ok = Ans44_EnsureOutputSet(h[5], h[6], value) && Ans44_ReadDisplacements(h[2], h[3], h[4]); break;
         case 4: ok = Ans44_EnsureOutputSet(h[5], h[6], value) && Ans44_ReadElementResults(h[2], h[3]); break;
         case 5: ok = Ans44_EnsureOutputSet(h[5], h[6], value) && Ans44_ReadReactions(h[3], h[4]); break;
-        default:
-            Msg_Print(MSGF_ERROR | MSGF_BOX, ANS44_MSG_UNKNOWN_BLOCK, (long)h[0]);
-            return;
+        default: Msg_Print(MSGF_ERROR | MSGF_BOX, ANS44_MSG_UNKNOWN_BLOCK, (long)h[0]); return;
         }
         if (!ok || !s->status) return;
     }
@@ -197,7 +195,8 @@ bool Ans44_EnsureOutputSet(int32_t step, int32_t iteration, double value)
     const char* p = number;
     while (*p == ' ') p++;
     char title[96];
-    if (s->analysisType == 1) std::snprintf(title, sizeof title, "Load Step %ld, Iter %ld", (long)step, (long)iteration);
+    if (s->analysisType == 1)
+        std::snprintf(title, sizeof title, "Load Step %ld, Iter %ld", (long)step, (long)iteration);
     else if (s->analysisType == 2) std::snprintf(title, sizeof title, "Mode %ld, %s Hz.", (long)step, p);
     else std::snprintf(title, sizeof title, "Step %ld, Iter %ld - %s", (long)step, (long)iteration, p);
     const int32_t set = Out_CreateSet(s->analysisType, ANS5_PROGRAM, value, title);
@@ -326,9 +325,9 @@ int32_t Ans_ReadResults44(uint8_t* confirmed, const char* path)
     for (;;) {
         if (given) {
             std::snprintf(s->path, sizeof s->path, "%s", path);
-        } else if (!IfacePrompt_ChooseFile(Shell_MainWindow(), s->path, "*.dat", ANS_STR_READ_OUTPUT,
-                                           ANS44_STR_PROGRAM, ANS44_STR_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST,
-                                           nullptr, nullptr)) {
+        } else if (!IfacePrompt_ChooseFile(Shell_MainWindow(), s->path, "*.dat", ANS_STR_READ_OUTPUT, ANS44_STR_PROGRAM,
+                                           ANS44_STR_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr,
+                                           nullptr)) {
             result = 0;
             break;
         }

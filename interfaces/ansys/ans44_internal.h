@@ -19,10 +19,10 @@ enum : int32_t {
     ANS44_MSG_LOAD_STEP = 10344,
     ANS44_MSG_TOO_MANY_DOFS = 10345,
     ANS44_MSG_UNKNOWN_BLOCK = 10346,
-    ANS44_MSG_STRESSES = 10164,     // "Reading %s %s STRESSES, Case %ld."
+    ANS44_MSG_STRESSES = 10164,  // "Reading %s %s STRESSES, Case %ld."
     ANS44_MSG_HEADER1 = 20898,
     ANS44_MSG_HEADER2 = 20899,
-    ANS44_STR_PROGRAM = 20418,      // "ANSYS"
+    ANS44_STR_PROGRAM = 20418,  // "ANSYS"
     ANS44_STR_FILTER = 21323,
 };
 
@@ -47,9 +47,9 @@ struct Ans44ResultsState {
     // Internal form: the file, the block in memory and the next carrying word to take.
     FileHandle file = FILE_INVALID_HANDLE;
     uint8_t* block = nullptr;
-    int32_t blockWords = 0;   // carrying words of the block in memory (L)
-    int32_t blockNext = 0;    // next word of the block to take
-    uint8_t lastBlock = 0;    // the block in memory is the file's last
+    int32_t blockWords = 0;  // carrying words of the block in memory (L)
+    int32_t blockNext = 0;   // next word of the block to take
+    uint8_t lastBlock = 0;   // the block in memory is the file's last
     uint8_t haveBlock = 0;
 
     uint8_t* record = nullptr;  // the record buffer: integer k at byte 4k, real k at byte 8k
@@ -63,8 +63,8 @@ extern Ans44ResultsState* g_Ans44;
 // groups 1 or 2; item kinds for the text form; expected length 0 accepts any. True when a record
 // was read (and its length matched).
 bool Ans44_ReadRecord(int32_t groups, int32_t firstKind, int32_t secondKind, int32_t expected);
-int32_t Ans44_Int(int32_t k);      // integer k of the record buffer (0 outside it)
-double Ans44_Real(int32_t k);      // real k of the record buffer (0 outside it)
+int32_t Ans44_Int(int32_t k);                     // integer k of the record buffer (0 outside it)
+double Ans44_Real(int32_t k);                     // real k of the record buffer (0 outside it)
 uint8_t Ans44_RealByte(int32_t k, int32_t byte);  // byte of real k as it stands in the file
 // Text form: the next raw line into s->line; false at the end of the file.
 bool Ans44_NextLine();
@@ -78,8 +78,8 @@ void Ans44_Reset();  // drops a read left in progress (tests)
 
 // ---- element output (ans44_elements.cpp) ----
 bool Ans44_ReadElementResults(int32_t lastElement, int32_t skipFlag);
-int32_t Ans44_LaminatePlyCount();   // largest ply count of the model's laminate properties, once a read
-int32_t* Ans44_SlotTable();         // data set of each value slot of the current routine, 0 not stored
+int32_t Ans44_LaminatePlyCount();  // largest ply count of the model's laminate properties, once a read
+int32_t* Ans44_SlotTable();        // data set of each value slot of the current routine, 0 not stored
 // The kind readers (element ID, routine changed since the last record): the slot table when the
 // routine changed, then the element's values; false when the store refuses.
 bool Ans44_ReadBar(int32_t elementId, bool changed);

@@ -81,10 +81,7 @@ bool ReadItems(int64_t position, int32_t n, std::vector<int32_t>* out)
 
 // A count from a header that stands for at least one word each in the file: refused when the file
 // cannot hold that many (so no table is made larger than the file).
-bool Fits(int64_t count, const Ans5ReaderState* s)
-{
-    return count >= 0 && count <= s->fileBytes / 4;
-}
+bool Fits(int64_t count, const Ans5ReaderState* s) { return count >= 0 && count <= s->fileBytes / 4; }
 
 bool ReadHeaders(bool pathGiven, bool* again, int32_t* header)
 {

@@ -29,7 +29,8 @@ bool Ans5_LoadElementRecord(int32_t position)
 bool Ans5_SkipLayout(int32_t elementId, int32_t values)
 {
     Ans5ReaderState* s = g_Ans5;
-    if (!s->layoutNoted) Msg_Print(MSGF_ERROR, ANS_MSG_LAYOUT, Shell_EntityTypeName(DBT_ELEMENT), (long)elementId, (long)values);
+    if (!s->layoutNoted)
+        Msg_Print(MSGF_ERROR, ANS_MSG_LAYOUT, Shell_EntityTypeName(DBT_ELEMENT), (long)elementId, (long)values);
     s->layoutNoted = 1;
     return true;
 }
@@ -47,7 +48,8 @@ bool Ans5_StoreSlots(int32_t elementId, int32_t count)
     return s->storeOk != 0;
 }
 
-void Ans5_AverageCorners(int32_t m, int32_t n, int32_t corners, int32_t divisor, int32_t first, int32_t target, bool gap)
+void Ans5_AverageCorners(int32_t m, int32_t n, int32_t corners, int32_t divisor, int32_t first, int32_t target,
+                         bool gap)
 {
     Ans5ReaderState* s = g_Ans5;
     if (target < 0 || target + n > ANS5_SLOTS + 8) return;
@@ -100,29 +102,33 @@ void Slots(int32_t first, const Named* rows, int32_t n, int32_t outputType)
     for (int32_t i = 0; i < n; i++) Slot(first + i, rows[i].id, outputType, rows[i].title);
 }
 
-constexpr Named kBarEndA[6] = {{3008, "Bar EndA Axial Force"}, {3004, "Bar EndA Y Shear Force"},
+constexpr Named kBarEndA[6] = {{3008, "Bar EndA Axial Force"},   {3004, "Bar EndA Y Shear Force"},
                                {3005, "Bar EndA Z Shear Force"}, {3010, "Bar EndA Torque"},
                                {3000, "Bar EndA Y Bend Moment"}, {3001, "Bar EndA Z Bend Moment"}};
-constexpr Named kBarEndB[6] = {{3009, "Bar EndB Axial Force"}, {3006, "Bar EndB Y Shear Force"},
+constexpr Named kBarEndB[6] = {{3009, "Bar EndB Axial Force"},   {3006, "Bar EndB Y Shear Force"},
                                {3007, "Bar EndB Z Shear Force"}, {3011, "Bar EndB Torque"},
                                {3002, "Bar EndB Y Bend Moment"}, {3003, "Bar EndB Z Bend Moment"}};
 constexpr Named kPipe[16] = {
-    {3344, "Pipe EndA Axial Force"},   {3340, "Pipe EndA Y Shear Force"}, {3341, "Pipe EndA Z Shear Force"},
-    {3346, "Pipe EndA Torque"},        {3336, "Pipe EndA Y Bend Moment"}, {3337, "Pipe EndA Z Bend Moment"},
-    {3345, "Pipe EndB Axial Force"},   {3342, "Pipe EndB Y Shear Force"}, {3343, "Pipe EndB Z Shear Force"},
-    {3347, "Pipe EndB Torque"},        {3338, "Pipe EndB Y Bend Moment"}, {3339, "Pipe EndB Z Bend Moment"},
-    {3204, "Pipe EndA Axial Stress"},  {3210, "Pipe EndA Shear Stress"},  {3215, "Pipe EndB Axial Stress"},
+    {3344, "Pipe EndA Axial Force"},  {3340, "Pipe EndA Y Shear Force"}, {3341, "Pipe EndA Z Shear Force"},
+    {3346, "Pipe EndA Torque"},       {3336, "Pipe EndA Y Bend Moment"}, {3337, "Pipe EndA Z Bend Moment"},
+    {3345, "Pipe EndB Axial Force"},  {3342, "Pipe EndB Y Shear Force"}, {3343, "Pipe EndB Z Shear Force"},
+    {3347, "Pipe EndB Torque"},       {3338, "Pipe EndB Y Bend Moment"}, {3339, "Pipe EndB Z Bend Moment"},
+    {3204, "Pipe EndA Axial Stress"}, {3210, "Pipe EndA Shear Stress"},  {3215, "Pipe EndB Axial Stress"},
     {3221, "Pipe EndB Shear Stress"}};
-constexpr Named kBeamEndA[6] = {{3022, "Beam EndA Axial Force"}, {3018, "Beam EndA Y Shear Force"},
+constexpr Named kBeamEndA[6] = {{3022, "Beam EndA Axial Force"},   {3018, "Beam EndA Y Shear Force"},
                                 {3019, "Beam EndA Z Shear Force"}, {3024, "Beam EndA Torque"},
                                 {3014, "Beam EndA Y Bend Moment"}, {3015, "Beam EndA Z Bend Moment"}};
-constexpr Named kBeamEndB[6] = {{3023, "Beam EndB Axial Force"}, {3020, "Beam EndB Y Shear Force"},
+constexpr Named kBeamEndB[6] = {{3023, "Beam EndB Axial Force"},   {3020, "Beam EndB Y Shear Force"},
                                 {3021, "Beam EndB Z Shear Force"}, {3025, "Beam EndB Torque"},
                                 {3016, "Beam EndB Y Bend Moment"}, {3017, "Beam EndB Z Bend Moment"}};
-constexpr Named kBeamPtA[4] = {{3139, "Beam EndA Pt1 Stress"}, {3140, "Beam EndA Pt2 Stress"},
-                               {3141, "Beam EndA Pt3 Stress"}, {3142, "Beam EndA Pt4 Stress"}};
-constexpr Named kBeamPtB[4] = {{3151, "Beam EndB Pt1 Stress"}, {3152, "Beam EndB Pt2 Stress"},
-                               {3153, "Beam EndB Pt3 Stress"}, {3154, "Beam EndB Pt4 Stress"}};
+constexpr Named kBeamPtA[4] = {{3139, "Beam EndA Pt1 Stress"},
+                               {3140, "Beam EndA Pt2 Stress"},
+                               {3141, "Beam EndA Pt3 Stress"},
+                               {3142, "Beam EndA Pt4 Stress"}};
+constexpr Named kBeamPtB[4] = {{3151, "Beam EndB Pt1 Stress"},
+                               {3152, "Beam EndB Pt2 Stress"},
+                               {3153, "Beam EndB Pt3 Stress"},
+                               {3154, "Beam EndB Pt4 Stress"}};
 constexpr Named kAns5Shear[25] = {
     {6009, "Shear C13 Diag Force"},    {6010, "Shear C24 Diag Force"},    {6001, "Shear C1 Force from C4"},
     {6002, "Shear C1 Force from C2"},  {6003, "Shear C2 Force from C1"},  {6004, "Shear C2 Force from C3"},
@@ -136,9 +142,8 @@ constexpr Named kAns5Shear[25] = {
 constexpr Named kPlate[8] = {{7206, "Plate X Force"},  {7207, "Plate Y Force"},  {7208, "Plate XY Force"},
                              {7211, "Plate X Moment"}, {7212, "Plate Y Moment"}, {7213, "Plate XY Moment"},
                              {7209, "Plate XZ Force"}, {7210, "Plate YZ Force"}};
-constexpr Named kLaminate[8] = {{7206, "Laminate X Force"},  {7207, "Laminate Y Force"},
-                                {7208, "Laminate XY Force"}, {7211, "Laminate X Moment"},
-                                {7212, "Laminate Y Moment"}, {7213, "Laminate XY Moment"},
+constexpr Named kLaminate[8] = {{7206, "Laminate X Force"},  {7207, "Laminate Y Force"},  {7208, "Laminate XY Force"},
+                                {7211, "Laminate X Moment"}, {7212, "Laminate Y Moment"}, {7213, "Laminate XY Moment"},
                                 {7209, "Laminate XZ Force"}, {7210, "Laminate YZ Force"}};
 
 int32_t Corners(int32_t topology, bool* gap)
@@ -170,14 +175,18 @@ bool Ans5_ReadElementForces(int32_t position, int32_t elementId, int32_t, int32_
     const int32_t n = s->valueCount;
     int32_t count = 0, need = 0;
     switch (type) {
-    case 1: Slot(0, 3036, ANS_OUT_FORCE, "Rod EndA Axial Force"); count = need = 1; break;
+    case 1:
+        Slot(0, 3036, ANS_OUT_FORCE, "Rod EndA Axial Force");
+        count = need = 1;
+        break;
     case 2:
         if (n < 26) return Ans5_SkipLayout(elementId, n);
         Slots(0, kBarEndA, 6, ANS_OUT_FORCE);
         Slots(n - 20, kBarEndB, 6, ANS_OUT_FORCE);
         count = need = n - 14;
         break;
-    case 3: case 31:
+    case 3:
+    case 31:
         Slots(0, kPipe, 12, ANS_OUT_FORCE);
         Slots(12, kPipe + 12, 4, ANS_OUT_STRESS);
         count = need = 16;
@@ -192,7 +201,11 @@ bool Ans5_ReadElementForces(int32_t position, int32_t elementId, int32_t, int32_
         count = need = 13 * k + 26;
         break;
     }
-    case 6: case 7: Slot(0, 3028, ANS_OUT_FORCE, "Spring Force"); count = need = 1; break;
+    case 6:
+    case 7:
+        Slot(0, 3028, ANS_OUT_FORCE, "Spring Force");
+        count = need = 1;
+        break;
     case 9:
         Slot(0, 3226, ANS_OUT_FORCE, "Gap Normal Force");
         Slot(1, 3227, ANS_OUT_FORCE, "Gap Tangential Force");
@@ -203,9 +216,16 @@ bool Ans5_ReadElementForces(int32_t position, int32_t elementId, int32_t, int32_
         Slots(14, kAns5Shear + 14, 11, ANS_OUT_STRESS);
         count = need = 25;
         break;
-    case 17: Slots(0, kPlate, 6, ANS_OUT_FORCE); count = need = 6; break;
-    case 18: Slots(0, kPlate, 8, ANS_OUT_FORCE); count = need = 8; break;
-    case 21: case 22: {
+    case 17:
+        Slots(0, kPlate, 6, ANS_OUT_FORCE);
+        count = need = 6;
+        break;
+    case 18:
+        Slots(0, kPlate, 8, ANS_OUT_FORCE);
+        count = need = 8;
+        break;
+    case 21:
+    case 22: {
         const int32_t plies = (n - 26) / 2;
         count = need = 2 * plies + 10;
         if (count < 8) return true;
@@ -286,18 +306,22 @@ struct ThermalTriple {
     const char* solidCornerTitles[3];
     const char* solidCentroidTitles[3];
 };
-constexpr ThermalTriple kGradients = {
-    100418, 7218, 70006, 60006,
-    {"PltC%i X Temp Gradient", "PltC%i Y Temp Gradient"},
-    {"Plate X Temp Gradient", "Plate Y Temp Gradient"},
-    {"SolC%i X Temp Gradient", "SolC%i Y Temp Gradient", "SolC%i Z Temp Gradient"},
-    {"Solid X Temp Gradient", "Solid Y Temp Gradient", "Solid Z Temp Gradient"}};
-constexpr ThermalTriple kFluxes = {
-    100447, 7247, 70041, 60041,
-    {"PltC%i X Heat Flux", "PltC%i Y Heat Flux"},
-    {"Plate X Heat Flux", "Plate Y Heat Flux"},
-    {"SolC%i X Heat Flux", "SolC%i Y Heat Flux", "SolC%i Z Heat Flux"},
-    {"Solid X Heat Flux", "Solid Y Heat Flux", "Solid Z Heat Flux"}};
+constexpr ThermalTriple kGradients = {100418,
+                                      7218,
+                                      70006,
+                                      60006,
+                                      {"PltC%i X Temp Gradient", "PltC%i Y Temp Gradient"},
+                                      {"Plate X Temp Gradient", "Plate Y Temp Gradient"},
+                                      {"SolC%i X Temp Gradient", "SolC%i Y Temp Gradient", "SolC%i Z Temp Gradient"},
+                                      {"Solid X Temp Gradient", "Solid Y Temp Gradient", "Solid Z Temp Gradient"}};
+constexpr ThermalTriple kFluxes = {100447,
+                                   7247,
+                                   70041,
+                                   60041,
+                                   {"PltC%i X Heat Flux", "PltC%i Y Heat Flux"},
+                                   {"Plate X Heat Flux", "Plate Y Heat Flux"},
+                                   {"SolC%i X Heat Flux", "SolC%i Y Heat Flux", "SolC%i Z Heat Flux"},
+                                   {"Solid X Heat Flux", "Solid Y Heat Flux", "Solid Z Heat Flux"}};
 
 bool ReadThermalTriples(const ThermalTriple& t, int32_t position, int32_t elementId, int32_t topology, int32_t type)
 {
@@ -311,7 +335,8 @@ bool ReadThermalTriples(const ThermalTriple& t, int32_t position, int32_t elemen
         if (n < 3 * k) return Ans5_SkipLayout(elementId, n);
         for (int32_t i = 0; i < k; i++)
             for (int32_t c = 0; c < 2; c++)
-                s->slots[3 * i + c] = Ans5_Vector(t.planarCorner + c + 50000 * i, ANS_OUT_TEMP, t.planarCornerTitles[c], (int)(i + 1));
+                s->slots[3 * i + c] =
+                    Ans5_Vector(t.planarCorner + c + 50000 * i, ANS_OUT_TEMP, t.planarCornerTitles[c], (int)(i + 1));
         for (int32_t c = 0; c < 2; c++)
             s->slots[3 * k + c] = Ans5_Vector(t.planarCentroid + c, ANS_OUT_TEMP, "%s", t.planarCentroidTitles[c]);
         Ans5_AverageCorners(3, 3, k, k, 0, 3 * k, false);
@@ -322,7 +347,8 @@ bool ReadThermalTriples(const ThermalTriple& t, int32_t position, int32_t elemen
         if (n < CornerNeed(k, 3, 0, moved)) return Ans5_SkipLayout(elementId, n);
         for (int32_t i = 0; i < k; i++)
             for (int32_t c = 0; c < 3; c++) {
-                const int32_t ds = Ans5_Vector(t.solidCorner + c + 200 * i, ANS_OUT_TEMP, t.solidCornerTitles[c], (int)(i + 1));
+                const int32_t ds =
+                    Ans5_Vector(t.solidCorner + c + 200 * i, ANS_OUT_TEMP, t.solidCornerTitles[c], (int)(i + 1));
                 s->slots[3 * i + c] = (gap && i == 3) ? 0 : ds;
             }
         for (int32_t c = 0; c < 3; c++)

@@ -11,9 +11,9 @@
 
 constexpr int32_t ANS5_RECORD_BYTES = 12008;  // longest record body
 constexpr int32_t ANS5_RECORD_WORDS = ANS5_RECORD_BYTES / 4;
-constexpr int32_t ANS5_SLOTS = 1500;          // values of an element result record
+constexpr int32_t ANS5_SLOTS = 1500;  // values of an element result record
 constexpr int32_t ANS5_MAX_DOFS = 29;
-constexpr int32_t ANS5_PROGRAM = 5;           // output sets carry the ANSYS program code
+constexpr int32_t ANS5_PROGRAM = 5;  // output sets carry the ANSYS program code
 constexpr int32_t ANS5_KIND_BRICK = 8, ANS5_KIND_TET = 6;
 
 // Messages and strings of the revision 5 and 4.4 readers.
@@ -25,31 +25,37 @@ enum : int32_t {
     ANS_MSG_NOT_COMPLETE = 10770,
     ANS_MSG_WAITING = 10801,
     ANS_MSG_DATA_CHECK = 10814,
-    ANS_MSG_BEGIN = 15023,          // "OK to Begin Reading File %s ?"
+    ANS_MSG_BEGIN = 15023,  // "OK to Begin Reading File %s ?"
     ANS_MSG_WARNINGS = 15125,
-    ANS_MSG_COUNT = 10341,          // "File Read Error. Expecting %ld words, found %ld words of output."
+    ANS_MSG_COUNT = 10341,  // "File Read Error. Expecting %ld words, found %ld words of output."
     ANS_MSG_MEMORY = 10342,
     ANS_STR_READ_OUTPUT = 20746,
-    ANS_MSG_BUFFER = 24600,         // "Unable to read from file. Internal buffers are not large enough."
+    ANS_MSG_BUFFER = 24600,  // "Unable to read from file. Internal buffers are not large enough."
     ANS_MSG_NOT_EXTERNAL = 24601,
     ANS_MSG_RELEASE = 24602,
     ANS_MSG_HEADER = 24603,
-    ANS_MSG_MISSING = 24604,        // "... OK to Continue ?"
-    ANS_MSG_BIG_VALUE = 24605,      // "Skipping all Displacements that are larger than %lG."
+    ANS_MSG_MISSING = 24604,    // "... OK to Continue ?"
+    ANS_MSG_BIG_VALUE = 24605,  // "Skipping all Displacements that are larger than %lG."
     ANS_MSG_REACTION_DOF = 24606,
-    ANS_MSG_ELEMENTS = 24607,       // "Reading ELEMENTAL RESULTS, Case %ld."
-    ANS_STR_PROGRAM5 = 24608,       // "ANSYS Rev 5"
+    ANS_MSG_ELEMENTS = 24607,  // "Reading ELEMENTAL RESULTS, Case %ld."
+    ANS_STR_PROGRAM5 = 24608,  // "ANSYS Rev 5"
     ANS_STR_FILTER5 = 24609,
     ANS_MSG_TOO_MANY_DOFS = 24610,
-    ANS_MSG_LAYOUT = 24611,         // a record that does not fit its layout
-    ANS_MSG_OUTSIDE = 24612,        // a position outside the file
+    ANS_MSG_LAYOUT = 24611,   // a record that does not fit its layout
+    ANS_MSG_OUTSIDE = 24612,  // a position outside the file
     ANS_MSG_PARTIAL_PLY = 24613,
     ANS_MSG_MISSING_TYPE = 24614,
 };
 
 // Output types of the output store.
-enum : int32_t { ANS_OUT_ANY = 0, ANS_OUT_DISP = 1, ANS_OUT_FORCE = 3, ANS_OUT_STRESS = 4, ANS_OUT_STRAIN = 5,
-                 ANS_OUT_TEMP = 6 };
+enum : int32_t {
+    ANS_OUT_ANY = 0,
+    ANS_OUT_DISP = 1,
+    ANS_OUT_FORCE = 3,
+    ANS_OUT_STRESS = 4,
+    ANS_OUT_STRAIN = 5,
+    ANS_OUT_TEMP = 6
+};
 
 struct Ans5ElementType {
     int32_t position = 0;
@@ -61,7 +67,7 @@ struct Ans5ElementType {
 struct Ans5ReaderState {
     FileHandle file = FILE_INVALID_HANDLE;
     int64_t fileBytes = 0;
-    uint8_t storeOk = 1;       // result of the last store of values
+    uint8_t storeOk = 1;  // result of the last store of values
     char path[1024] = {};
     int32_t analysisType = 0;
     int32_t lastStep = 0, lastSubstep = 0;
@@ -70,15 +76,15 @@ struct Ans5ReaderState {
     uint8_t structural = 0, temperature = 0, largeReported = 0, complexFile = 0, imaginary = 0;
     uint8_t hasBrick = 0, hasTet = 0;
     uint32_t baseLow = 0, baseHigh = 0;
-    uint8_t stop = 0;          // a refused position or record ends the read
+    uint8_t stop = 0;  // a refused position or record ends the read
     uint8_t layoutNoted = 0, plyNoted = 0;
 
     // The buffered view of the file: bytes [viewStart, viewStart + viewLength) are in view.
     std::vector<uint8_t> view;
     int64_t viewStart = 0;
     int32_t viewLength = 0;
-    int64_t position = 0;      // next byte to read
-    int64_t progressScale = 1; // bytes a meter count
+    int64_t position = 0;       // next byte to read
+    int64_t progressScale = 1;  // bytes a meter count
 
     // The record buffer and what the last record gave: words[0] is N of an integer record (or the
     // first word of a raw read), values[] the doubles of a double record, valueCount their number.
@@ -87,7 +93,7 @@ struct Ans5ReaderState {
     int32_t words[ANS5_RECORD_WORDS + 1] = {};
     double values[ANS5_SLOTS + 8] = {};
     int32_t valueCount = 0;
-    int32_t valuesHigh = 0;    // values[valueCount, valuesHigh) may hold results of the last record
+    int32_t valuesHigh = 0;  // values[valueCount, valuesHigh) may hold results of the last record
 
     // Tables of the file: result set bases (index k - 1), node and element IDs by internal index
     // (index 0 unused), result index positions per element, DOF codes by position (1-based),
@@ -96,7 +102,7 @@ struct Ans5ReaderState {
     std::vector<int32_t> nodeIds, elementIds, resultIndex, dofCodes, descriptions;
     std::vector<Ans5ElementType> types;
     std::unordered_map<int32_t, int32_t> kindOfElement;
-    std::vector<int32_t> nodeSystems;  // output system by internal node index (-1 missing), read once
+    std::vector<int32_t> nodeSystems;                  // output system by internal node index (-1 missing), read once
     std::unordered_map<int32_t, int32_t> vectorCache;  // vector ID -> data set of outputSet
     int32_t cacheSet = 0;
 };
@@ -118,7 +124,7 @@ int32_t Ans5_ReadFramed(uint8_t* buffer, int32_t* outLength);
 // Framed kind 1 with count != 0 checks the first word against count.
 bool Ans5_ReadRecord(int32_t kind, int32_t count, bool raw);
 bool Ans5_SeekWord(int64_t position, bool inSet);
-bool Ans5_ReadWord(int32_t* out);      // one big-endian word at the current position
+bool Ans5_ReadWord(int32_t* out);  // one big-endian word at the current position
 bool Ans5_ReadDouble(double* out);
 void Ans5_SetSetBase(uint32_t low, uint32_t high);
 int32_t Ans5_ResultVector(int32_t set, int32_t vectorId, int32_t outputType, const char* title);
@@ -148,7 +154,8 @@ bool Ans5_ReadElementFluxes(int32_t position, int32_t elementId, int32_t topolog
 bool Ans5_ReadElementStresses(int32_t position, int32_t elementId, int32_t topology, int32_t elementType);
 bool Ans5_ReadElementStrains(int32_t position, int32_t elementId, int32_t topology, int32_t elementType);
 bool Ans5_ReadElementExtraStresses(int32_t position, int32_t elementId, int32_t topology, int32_t elementType);
-void Ans5_AverageCorners(int32_t m, int32_t n, int32_t corners, int32_t divisor, int32_t first, int32_t target, bool gap);
+void Ans5_AverageCorners(int32_t m, int32_t n, int32_t corners, int32_t divisor, int32_t first, int32_t target,
+                         bool gap);
 void Ans5_MoveTetCorner(int32_t elementId, int32_t m, int32_t first, bool gap);
 
 // Shared by the element readers: position and read the double record (false ends the read).

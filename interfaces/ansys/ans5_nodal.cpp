@@ -26,15 +26,15 @@ struct DofRow {
     int32_t triple, member;
 };
 constexpr DofRow kDofs[] = {
-    {1, 2, 1, "X Translation", 1, 0, 0},        {2, 3, 1, "Y Translation", 1, 0, 1},
-    {3, 4, 1, "Z Translation", 1, 0, 2},        {4, 6, 1, "X Rotation", 1, 1, 0},
-    {5, 7, 1, "Y Rotation", 1, 1, 1},           {6, 8, 1, "Z Rotation", 1, 1, 2},
-    {7, 22, 0, "X Mag Potential", 0, 2, 0},     {8, 23, 0, "Y Mag Potential", 0, 2, 1},
-    {9, 24, 0, "Z Mag Potential", 0, 2, 2},     {10, 12, 0, "X Velocity", 0, 3, 0},
-    {11, 13, 0, "Y Velocity", 0, 3, 1},         {12, 14, 0, "Z Velocity", 0, 3, 2},
-    {19, 103, 0, "Pressure", 0, -1, 0},         {20, 31, 6, "Temperature", 2, -1, 0},
-    {21, 104, 0, "Voltage", 0, -1, 0},          {22, 105, 0, "Scalar Magnetic Potential", 0, -1, 0},
-    {23, 110, 0, "Kinetic Energy", 0, -1, 0},   {24, 111, 0, "Energy Dissipation", 0, -1, 0},
+    {1, 2, 1, "X Translation", 1, 0, 0},      {2, 3, 1, "Y Translation", 1, 0, 1},
+    {3, 4, 1, "Z Translation", 1, 0, 2},      {4, 6, 1, "X Rotation", 1, 1, 0},
+    {5, 7, 1, "Y Rotation", 1, 1, 1},         {6, 8, 1, "Z Rotation", 1, 1, 2},
+    {7, 22, 0, "X Mag Potential", 0, 2, 0},   {8, 23, 0, "Y Mag Potential", 0, 2, 1},
+    {9, 24, 0, "Z Mag Potential", 0, 2, 2},   {10, 12, 0, "X Velocity", 0, 3, 0},
+    {11, 13, 0, "Y Velocity", 0, 3, 1},       {12, 14, 0, "Z Velocity", 0, 3, 2},
+    {19, 103, 0, "Pressure", 0, -1, 0},       {20, 31, 6, "Temperature", 2, -1, 0},
+    {21, 104, 0, "Voltage", 0, -1, 0},        {22, 105, 0, "Scalar Magnetic Potential", 0, -1, 0},
+    {23, 110, 0, "Kinetic Energy", 0, -1, 0}, {24, 111, 0, "Energy Dissipation", 0, -1, 0},
 };
 
 const DofRow* DofOf(int32_t code)

@@ -30,17 +30,21 @@ const char* const kSolidStrain[6] = {"X Normal Strain", "Y Normal Strain", "Z No
 
 // Corner families (step 50000 a corner, solids 200; laminates add 200 a ply).
 const Family kTopStress = {{100220, 100221, 100222, 100223, 100224, 100225, 100226, 100228, 100227, 100232, 100233},
-                           "PltC%i Top ", kPlateStress};
+                           "PltC%i Top ",
+                           kPlateStress};
 const Family kBotStress = {{100620, 100621, 100622, 100623, 100624, 100625, 100626, 100628, 100627, 100632, 100633},
-                           "PltC%i Bot ", kPlateStress};
-const Family kPlanarStress = {{100420, 100421, 100422, 100423, 100424, 100425, 100426, 100428, 100427, 100432, 100433},
-                              "2DC%i ", kPlateStress};
-const Family kSolidCornerStress = {{70010, 70011, 70012, 70013, 70014, 70015, 70016, 70018, 70017, 70030, 70031},
-                                   "SolC%i ", kSolidStress};
+                           "PltC%i Bot ",
+                           kPlateStress};
+const Family kPlanarStress = {
+    {100420, 100421, 100422, 100423, 100424, 100425, 100426, 100428, 100427, 100432, 100433}, "2DC%i ", kPlateStress};
+const Family kSolidCornerStress = {
+    {70010, 70011, 70012, 70013, 70014, 70015, 70016, 70018, 70017, 70030, 70031}, "SolC%i ", kSolidStress};
 const Family kLamBotStress = {{100620, 100621, 100622, 100623, 100624, 100625, 100626, 100628, 100627, 100632, 100633},
-                              "Lam%iC%i Bot ", kPlateStress};
+                              "Lam%iC%i Bot ",
+                              kPlateStress};
 const Family kLamTopStress = {{100650, 100651, 100652, 100653, 100654, 100655, 100656, 100658, 100657, 100661, 100662},
-                              "Lam%iC%i Top ", kPlateStress};
+                              "Lam%iC%i Top ",
+                              kPlateStress};
 const Family kTopStrain = {{100265, 100266, 100267, 100268, 100269, 100270}, "PltC%i Top ", kPlateStrain};
 const Family kBotStrain = {{100665, 100666, 100667, 100668, 100669, 100670}, "PltC%i Bot ", kPlateStrain};
 const Family kPlanarStrain = {{100465, 100466, 100467, 100468, 100469, 100470}, "2DC%i ", kPlateStrain};
@@ -122,11 +126,11 @@ struct Tensor {
     const Family *topC, *botC, *planarC, *solidC, *lamBotC, *lamTopC;
     int32_t outputType;
 };
-const Tensor kStress = {&kTopStress,   &kBotStress,   &kPlanarStress,  &kSolidCornerStress, &kLamBotStress,
-                        &kLamTopStress, &kTopStressC, &kBotStressC,    &kPlanarStressC,     &kSolidStressC,
+const Tensor kStress = {&kTopStress,     &kBotStress,     &kPlanarStress, &kSolidCornerStress, &kLamBotStress,
+                        &kLamTopStress,  &kTopStressC,    &kBotStressC,   &kPlanarStressC,     &kSolidStressC,
                         &kLamBotStressC, &kLamTopStressC, ANS_OUT_STRESS};
-const Tensor kStrain = {&kTopStrain,   &kBotStrain,   &kPlanarStrain,  &kSolidCornerStrain, &kLamBotStrain,
-                        &kLamTopStrain, &kTopStrainC, &kBotStrainC,    &kPlanarStrainC,     &kSolidStrainC,
+const Tensor kStrain = {&kTopStrain,     &kBotStrain,     &kPlanarStrain, &kSolidCornerStrain, &kLamBotStrain,
+                        &kLamTopStrain,  &kTopStrainC,    &kBotStrainC,   &kPlanarStrainC,     &kSolidStrainC,
                         &kLamBotStrainC, &kLamTopStrainC, ANS_OUT_STRAIN};
 
 void Require(int32_t need, int32_t n, bool* fits)
@@ -206,7 +210,8 @@ void EndSlots(int32_t base, const int32_t* ids, const char* const* titles, int32
 {
     Ans5ReaderState* s = g_Ans5;
     for (int32_t i = 0; i < n; i++)
-        if (base + i >= 0 && base + i < ANS5_SLOTS) s->slots[base + i] = Ans5_Vector(ids[i], outputType, "%s", titles[i]);
+        if (base + i >= 0 && base + i < ANS5_SLOTS)
+            s->slots[base + i] = Ans5_Vector(ids[i], outputType, "%s", titles[i]);
 }
 
 bool FinishStresses(int32_t elementId, int32_t count)
@@ -244,7 +249,8 @@ bool Ans5_ReadElementStresses(int32_t position, int32_t elementId, int32_t topol
         if (n < 1) return FinishStresses(elementId, -1);
         s->slots[0] = Ans5_Vector(3183, ANS_OUT_STRESS, "%s", "Rod Axial Stress");
         return FinishStresses(elementId, 1);
-    case 2: case 5:
+    case 2:
+    case 5:
         if (n < 10) return FinishStresses(elementId, -1);
         EndSlots(0, type == 2 ? kBarA : kBeamA, type == 2 ? kBarAT : kBeamAT, 5, ANS_OUT_STRESS);
         EndSlots(n - 5, type == 2 ? kBarB : kBeamB, type == 2 ? kBarBT : kBeamBT, 5, ANS_OUT_STRESS);
@@ -270,33 +276,36 @@ bool Ans5_ReadElementExtraStresses(int32_t position, int32_t elementId, int32_t 
     const int32_t n = s->valueCount;
     const bool early = s->revision < 5.3999 - 1e-9;
     switch (type) {
-    case 2: case 5: {
+    case 2:
+    case 5: {
         if (n < 4) return FinishStresses(elementId, -1);
         static const int32_t kBar[4] = {3109, 3110, 3111, 3112}, kBeam[4] = {3164, 3165, 3166, 3167};
         static const char* const kBarT[4] = {"Bar EndA Max Stress", "Bar EndA Min Stress", "Bar EndB Max Stress",
                                              "Bar EndB Min Stress"};
-        static const char* const kBeamT[4] = {"Beam EndA Max Stress", "Beam EndA Min Stress",
-                                              "Beam EndB Max Stress", "Beam EndB Min Stress"};
+        static const char* const kBeamT[4] = {"Beam EndA Max Stress", "Beam EndA Min Stress", "Beam EndB Max Stress",
+                                              "Beam EndB Min Stress"};
         const int32_t* ids = type == 2 ? kBar : kBeam;
         const char* const* titles = type == 2 ? kBarT : kBeamT;
         EndSlots(0, ids, titles, 2, ANS_OUT_STRESS);
         EndSlots(n - 2, ids + 2, titles + 2, 2, ANS_OUT_STRESS);
         return FinishStresses(elementId, n);
     }
-    case 3: case 31: {
+    case 3:
+    case 31: {
         if (n < 93) return FinishStresses(elementId, -1);
         // Positions 80 and 87 both name 3213: the vector keeps the first title, the later value wins.
         static const int32_t kIds[13] = {3213, 3224, 3209, 3206, 3217, 3211, 3212, 3213, 3214, 3205, 3210, 3216, 3221};
         static const char* const kTitles[13] = {
-            "Pipe EndA Stress Intens",   "Pipe EndB Stress Intens", "Pipe Hoop Stress",
-            "Pipe EndA Moment Stress",   "Pipe EndB Moment Stress", "Pipe Max Prin Stress",
-            "Pipe Min Prin Stress",      "Pipe Max Stress Intensity", "Pipe Max Equiv Stress",
-            "Pipe EndA MaxBend Stress",  "Pipe EndA Shear Stress",  "Pipe EndB MaxBend Stress",
+            "Pipe EndA Stress Intens",  "Pipe EndB Stress Intens",   "Pipe Hoop Stress",
+            "Pipe EndA Moment Stress",  "Pipe EndB Moment Stress",   "Pipe Max Prin Stress",
+            "Pipe Min Prin Stress",     "Pipe Max Stress Intensity", "Pipe Max Equiv Stress",
+            "Pipe EndA MaxBend Stress", "Pipe EndA Shear Stress",    "Pipe EndB MaxBend Stress",
             "Pipe EndB Shear Stress"};
         EndSlots(80, kIds, kTitles, 13, ANS_OUT_STRESS);
         return FinishStresses(elementId, 93);
     }
-    case 6: case 7:
+    case 6:
+    case 7:
         if (n < 1) return FinishStresses(elementId, -1);
         s->slots[0] = Ans5_Vector(3029, ANS_OUT_DISP, "%s", "Spring Stretch");
         return FinishStresses(elementId, 1);

@@ -61,7 +61,8 @@ bool ReadId(int32_t index, int32_t* id, const char* line)
 {
     FieldTable* t = Fld_Table();
     *id = 0;
-    if (index >= t->count || index >= FLD_MAX_FIELDS || !Fld_ParseInt(t->field[index], 0, id) || *id <= 0 || Id_IsNone(*id)) {
+    if (index >= t->count || index >= FLD_MAX_FIELDS || !Fld_ParseInt(t->field[index], 0, id) || *id <= 0 ||
+        Id_IsNone(*id)) {
         Msg_Print(MSGF_ERROR, ANF_MSG_BAD_ID, line);
         return false;
     }
@@ -72,7 +73,8 @@ bool ReadId(int32_t index, int32_t* id, const char* line)
 bool FreeId(int32_t type, int32_t id)
 {
     if (!Exists(type, id)) return true;
-    Msg_Print(MSGF_ERROR, ANF_MSG_ID_USED, Shell_EntityTypeName(type), static_cast<long>(id), Shell_EntityTypeName(type));
+    Msg_Print(MSGF_ERROR, ANF_MSG_ID_USED, Shell_EntityTypeName(type), static_cast<long>(id),
+              Shell_EntityTypeName(type));
     return false;
 }
 
@@ -180,8 +182,8 @@ bool ReadElementBlock(AnfRead& r)
         } else {
             e.topology = TOPO_TETRA10;
             e.elemType = ELEM_SOLID_PARABOLIC;
-            lines = ReadNodeLine(r, TETRA10_FIRST, 8, &e, id, &good) &&
-                    ReadNodeLine(r, TETRA10_SECOND, 2, &e, id, &good);
+            lines =
+                ReadNodeLine(r, TETRA10_FIRST, 8, &e, id, &good) && ReadNodeLine(r, TETRA10_SECOND, 2, &e, id, &good);
         }
         if (!lines) {
             // The block or the file ended inside the element's node lines.
@@ -207,10 +209,8 @@ bool Ans_ReadAnfSimpleFrom(const char* path)
     AnfRead r;
     while (r.ok && NextLine(r)) {
         bool closed = true;
-        if (Holds(r.line, "*FEM_SIMPLE_NODES"))
-            closed = ReadNodeBlock(r);
-        else if (Holds(r.line, "*FEM_SIMPLE_ELEMENTS"))
-            closed = ReadElementBlock(r);
+        if (Holds(r.line, "*FEM_SIMPLE_NODES")) closed = ReadNodeBlock(r);
+        else if (Holds(r.line, "*FEM_SIMPLE_ELEMENTS")) closed = ReadElementBlock(r);
         if (!closed) Msg_Print(MSGF_ERROR, ANF_MSG_BLOCK_OPEN);
     }
     Txt_Close();

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int32_t ANS_COMPONENT_LIST = 2;   // the bit-set ID list of a component
-constexpr int32_t ANS_RULE_NODE_IDS = 17;   // group rule codes
+constexpr int32_t ANS_COMPONENT_LIST = 2;  // the bit-set ID list of a component
+constexpr int32_t ANS_RULE_NODE_IDS = 17;  // group rule codes
 constexpr int32_t ANS_RULE_ELEMENT_IDS = 21;
 
 }  // namespace
@@ -69,8 +69,8 @@ void Ans_ReadComponent()
                 const int32_t to = -v;
                 // Only IDs the model holds can be members: the range is walked over those.
                 if (remembered > 0 && remembered < to && !Id_IsNone(to))
-                    for (int32_t id = Db_NextId(0, kind, DB_SEEK_NEXT, SET_MAIN, remembered, 1); !Id_IsNone(id) && id <= to;
-                         id = Db_NextId(0, kind, DB_SEEK_NEXT, SET_MAIN, id, 1))
+                    for (int32_t id = Db_NextId(0, kind, DB_SEEK_NEXT, SET_MAIN, remembered, 1);
+                         !Id_IsNone(id) && id <= to; id = Db_NextId(0, kind, DB_SEEK_NEXT, SET_MAIN, id, 1))
                         IdList_Add(DBT_ID_BITS, ANS_COMPONENT_LIST, id);
                 remembered = 0;
             }

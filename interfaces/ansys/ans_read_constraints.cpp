@@ -34,10 +34,12 @@ int32_t ExactDof(const char* label)
 bool WriteAnsRigid(const ElementRecord* e)
 {
     AnsReaderState* s = Ans_State();
-    const int32_t id = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->lastRigidElement < 1 ? 1 : s->lastRigidElement, 1);
+    const int32_t id =
+        Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->lastRigidElement < 1 ? 1 : s->lastRigidElement, 1);
     if (Id_IsNone(id)) return false;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, const_cast<ElementRecord*>(e), sizeof *e))
+    if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, const_cast<ElementRecord*>(e),
+                         sizeof *e))
         return false;
     s->lastRigidElement = id;
     ++s->nElements;
@@ -221,7 +223,7 @@ void Ans_ReadRigidRegion()
             const char* name;
             int32_t code;
         } LABELS[] = {{"ALL", 111111}, {"UXYZ", 111000}, {"RXYZ", 111}, {"UX", 100000}, {"UY", 10000},
-                      {"UZ", 1000},    {"ROTX", 100},    {"ROTY", 10},   {"ROTZ", 1}};
+                      {"UZ", 1000},    {"ROTX", 100},    {"ROTY", 10},  {"ROTZ", 1}};
         for (int32_t f = 3; f <= 7; ++f)
             for (const auto& l : LABELS)
                 if (std::strcmp(Ans_Field(f), l.name) == 0) code += l.code;
@@ -293,7 +295,8 @@ void Ans_ReadConstraintEquation()
         ++slot;
     }
     key = equation;
-    s->ok = Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, s->constraintSet, &key, &eq, sizeof eq) ? 1 : 0;
+    s->ok =
+        Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, s->constraintSet, &key, &eq, sizeof eq) ? 1 : 0;
 }
 
 void Ans_CreateRigidElements()
@@ -355,6 +358,7 @@ void Ans_CheckEquations()
             int32_t key = id;
             if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, set, &key, &eq, sizeof eq)) continue;
             if (eq.node[0] != 0 && eq.node[1] == 0)
-                Msg_Print(MSGF_WARNING, ANS_MSG_CE_ONE_TERM, 1L * id, Shell_EntityTypeName(DBT_CONSTRAINT_SET), 1L * set);
+                Msg_Print(MSGF_WARNING, ANS_MSG_CE_ONE_TERM, 1L * id, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
+                          1L * set);
         }
 }

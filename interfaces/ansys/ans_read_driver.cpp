@@ -38,8 +38,8 @@ void Reals(int32_t kind) { Ans_ReadRealConstants(kind); }
 void RealBlock(int32_t passOver) { Ans_ReadRealBlock(passOver != 0); }
 
 const AnsCommand PASS0[] = {
-    {"R", Reals, 0}, {"RMODIF", Reals, 2}, {"RMORE", Reals, 1}, {"RLBLOCK", RealBlock, 0},
-    {"LOCAL", Local, 0}, {"TREF", Tref, 0},
+    {"R", Reals, 0},           {"RMODIF", Reals, 2}, {"RMORE", Reals, 1},
+    {"RLBLOCK", RealBlock, 0}, {"LOCAL", Local, 0},  {"TREF", Tref, 0},
 };
 
 void Node(int32_t) { Ans_ReadNode(); }
@@ -59,9 +59,18 @@ void Attribute(int32_t which)
 {
     AnsReaderState* s = Ans_State();
     const int32_t v = Ans_FieldInt(1, 1);
-    if (which == 0) { s->mat = v; s->matGiven = 1; }
-    if (which == 1) { s->real = v; s->realGiven = 1; }
-    if (which == 2) { s->type = v; s->typeGiven = 1; }
+    if (which == 0) {
+        s->mat = v;
+        s->matGiven = 1;
+    }
+    if (which == 1) {
+        s->real = v;
+        s->realGiven = 1;
+    }
+    if (which == 2) {
+        s->type = v;
+        s->typeGiven = 1;
+    }
 }
 
 // Material commands: the argument is the value place times 4 plus the material kind.
@@ -98,10 +107,8 @@ void RigidRegion(int32_t) { Ans_ReadRigidRegion(); }
 void Equation(int32_t) { Ans_ReadConstraintEquation(); }
 void Displacement(int32_t)
 {
-    if (std::strstr(Ans_Field(2), "TEMP"))
-        Ans_ReadTemperature(2, DBT_NODAL_TEMP);
-    else
-        Ans_ReadConstraint(false);
+    if (std::strstr(Ans_Field(2), "TEMP")) Ans_ReadTemperature(2, DBT_NODAL_TEMP);
+    else Ans_ReadConstraint(false);
 }
 void Master(int32_t) { Ans_ReadConstraint(true); }
 void ElementPressure(int32_t) { Ans_ReadPressure(false); }
@@ -141,27 +148,74 @@ void MaterialData(int32_t)
 void Component(int32_t) { Ans_ReadComponent(); }
 
 const AnsCommand PASS1[] = {
-    {"N", Node, 0}, {"NBLOCK", NodeBlock, 0}, {"NMODIF", NodeModify, 0}, {"NROTAT", NodeRotation, 0},
-    {"ET", ReadElementType, 0}, {"KEYOPT", Keyopt, 0}, {"EN", Element, 1}, {"E", Element, 0},
-    {"EBLOCK", ElementBlock, 0}, {"EMORE", Emore, 0}, {"CP", Coupled, 0}, {"CSYS", Csys, 0},
-    {"ESYS", Esys, 0}, {"MAT", Attribute, 0}, {"REAL", Attribute, 1}, {"TYPE", Attribute, 2},
-    {"EX", Material, M(0, 0)}, {"EY", Material, M(1, 1)}, {"EZ", Material, M(2, 2)},
-    {"GXY", Material, M(3, 0)}, {"GYZ", Material, M(4, 1)}, {"GXZ", Material, M(5, 1)},
-    {"NUXY", Material, M(6, 0)}, {"NUYZ", Material, M(7, 2)}, {"NUXZ", Material, M(8, 2)},
-    {"ALPX", Material, M(36, 0)}, {"ALPY", Material, M(39, 1)}, {"ALPZ", Material, M(41, 2)},
-    {"DENS", Material, M(49, 0)}, {"KXX", Material, M(42, 0)}, {"KYY", Material, M(45, 1)},
-    {"KZZ", Material, M(47, 1)}, {"DAMP", Material, M(50, 0)}, {"C", Material, M(48, 0)},
+    {"N", Node, 0},
+    {"NBLOCK", NodeBlock, 0},
+    {"NMODIF", NodeModify, 0},
+    {"NROTAT", NodeRotation, 0},
+    {"ET", ReadElementType, 0},
+    {"KEYOPT", Keyopt, 0},
+    {"EN", Element, 1},
+    {"E", Element, 0},
+    {"EBLOCK", ElementBlock, 0},
+    {"EMORE", Emore, 0},
+    {"CP", Coupled, 0},
+    {"CSYS", Csys, 0},
+    {"ESYS", Esys, 0},
+    {"MAT", Attribute, 0},
+    {"REAL", Attribute, 1},
+    {"TYPE", Attribute, 2},
+    {"EX", Material, M(0, 0)},
+    {"EY", Material, M(1, 1)},
+    {"EZ", Material, M(2, 2)},
+    {"GXY", Material, M(3, 0)},
+    {"GYZ", Material, M(4, 1)},
+    {"GXZ", Material, M(5, 1)},
+    {"NUXY", Material, M(6, 0)},
+    {"NUYZ", Material, M(7, 2)},
+    {"NUXZ", Material, M(8, 2)},
+    {"ALPX", Material, M(36, 0)},
+    {"ALPY", Material, M(39, 1)},
+    {"ALPZ", Material, M(41, 2)},
+    {"DENS", Material, M(49, 0)},
+    {"KXX", Material, M(42, 0)},
+    {"KYY", Material, M(45, 1)},
+    {"KZZ", Material, M(47, 1)},
+    {"DAMP", Material, M(50, 0)},
+    {"C", Material, M(48, 0)},
     {"REFT", Material, M(51, 0)},
-    {"SFE", SurfaceElement, 0}, {"SFBEAM", BeamPressure, 0}, {"BF", BodyForce, 0}, {"BFE", BodyForce, 1},
-    {"BFUNIF", BodyForceUniform, 0}, {"F", Force, 0}, {"CERIG", RigidRegion, 0}, {"CE", Equation, 0},
-    {"D", Displacement, 0}, {"M", Master, 0}, {"EP", ElementPressure, 0}, {"T", Temperature, 0},
-    {"TE", Temperature, 1}, {"CGLOC", AnsBodyLoad, 0}, {"ACEL", AnsBodyLoad, 1}, {"DCGOMG", AnsBodyLoad, 2},
-    {"CGOMGA", AnsBodyLoad, 3}, {"TUNIF", AnsBodyLoad, 4},
-    {"LWRITE", NextLoadCase, 0}, {"SOLVE", NextLoadCase, 1}, {"LSWRITE", NextLoadCase, 1},
-    {"NUMSTR", NumberStart, 0}, {"MP", MaterialShift, 0}, {"MPDATA", MaterialData, 0},
+    {"SFE", SurfaceElement, 0},
+    {"SFBEAM", BeamPressure, 0},
+    {"BF", BodyForce, 0},
+    {"BFE", BodyForce, 1},
+    {"BFUNIF", BodyForceUniform, 0},
+    {"F", Force, 0},
+    {"CERIG", RigidRegion, 0},
+    {"CE", Equation, 0},
+    {"D", Displacement, 0},
+    {"M", Master, 0},
+    {"EP", ElementPressure, 0},
+    {"T", Temperature, 0},
+    {"TE", Temperature, 1},
+    {"CGLOC", AnsBodyLoad, 0},
+    {"ACEL", AnsBodyLoad, 1},
+    {"DCGOMG", AnsBodyLoad, 2},
+    {"CGOMGA", AnsBodyLoad, 3},
+    {"TUNIF", AnsBodyLoad, 4},
+    {"LWRITE", NextLoadCase, 0},
+    {"SOLVE", NextLoadCase, 1},
+    {"LSWRITE", NextLoadCase, 1},
+    {"NUMSTR", NumberStart, 0},
+    {"MP", MaterialShift, 0},
+    {"MPDATA", MaterialData, 0},
     {"CMBLOCK", Component, 0},
-    {"R", Ignore, 0}, {"RMODIF", Ignore, 0}, {"RMORE", Ignore, 0}, {"RLBLOCK", RealBlock, 1},
-    {"LOCAL", Ignore, 0}, {"TREF", Ignore, 0}, {"/COM", Ignore, 0}, {"C***", Ignore, 0},
+    {"R", Ignore, 0},
+    {"RMODIF", Ignore, 0},
+    {"RMORE", Ignore, 0},
+    {"RLBLOCK", RealBlock, 1},
+    {"LOCAL", Ignore, 0},
+    {"TREF", Ignore, 0},
+    {"/COM", Ignore, 0},
+    {"C***", Ignore, 0},
 };
 
 // A line inside a dispatch that dispatches again (MP, MPDATA) stops there: MP,MP,... loops no more.
@@ -244,8 +298,12 @@ void EndAnsSteps(AnsReaderState* s)
     const struct {
         int32_t count;
         int32_t type;
-    } counts[] = {{s->nCsys, DBT_CSYS},         {s->nNodes, DBT_NODE},       {s->nProperties, DBT_PROPERTY},
-                  {s->nMaterials, DBT_MATERIAL}, {s->nElements, DBT_ELEMENT}, {s->nLoadSets, DBT_LOAD_SET},
+    } counts[] = {{s->nCsys, DBT_CSYS},
+                  {s->nNodes, DBT_NODE},
+                  {s->nProperties, DBT_PROPERTY},
+                  {s->nMaterials, DBT_MATERIAL},
+                  {s->nElements, DBT_ELEMENT},
+                  {s->nLoadSets, DBT_LOAD_SET},
                   {s->nConstraintSets, DBT_CONSTRAINT_SET}};
     for (const auto& c : counts)
         Msg_Print(MSGF_WARNING, ANS_MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));

@@ -258,11 +258,15 @@ void MaterialAngle(ElementRecord* e, int32_t t, int32_t variant)
     bool set = false;
     double angle = 0.0;
     switch (kind) {
-    case ELEM_SHEAR: case ELEM_LAMINATE: case ELEM_LAMINATE_PARABOLIC:
+    case ELEM_SHEAR:
+    case ELEM_LAMINATE:
+    case ELEM_LAMINATE_PARABOLIC:
         set = hasEsys;
         angle = esysAngle;
         break;
-    case ELEM_BENDING_PLATE: case ELEM_PLATE: case ELEM_PLATE_PARABOLIC: {
+    case ELEM_BENDING_PLATE:
+    case ELEM_PLATE:
+    case ELEM_PLATE_PARABOLIC: {
         int32_t k = 6;
         if (s->thermal || variant == 2 || variant == 3 || kind == ELEM_PLATE_PARABOLIC) k = 5;
         const double theta = Ans_RealValue(s->real, k);
@@ -271,8 +275,12 @@ void MaterialAngle(ElementRecord* e, int32_t t, int32_t variant)
         angle = theta + (hasEsys ? esysAngle : 0.0);
         break;
     }
-    case ELEM_MEMBRANE: case ELEM_MEMBRANE_PARABOLIC: case ELEM_PLANE_STRAIN: case ELEM_PLANE_STRAIN_PARABOLIC:
-    case ELEM_AXISYMMETRIC: case ELEM_AXISYMMETRIC_PARABOLIC: {
+    case ELEM_MEMBRANE:
+    case ELEM_MEMBRANE_PARABOLIC:
+    case ELEM_PLANE_STRAIN:
+    case ELEM_PLANE_STRAIN_PARABOLIC:
+    case ELEM_AXISYMMETRIC:
+    case ELEM_AXISYMMETRIC_PARABOLIC: {
         if (hasEsys) {
             set = true;
             angle = esysAngle;
@@ -376,7 +384,10 @@ void MakeElement(AnsElementLine& l)
     const int32_t* n = l.nodes;
     bool check = true;
     switch (t) {
-    case ELEM_ROD: case ELEM_TUBE: case ELEM_SPRING: case ELEM_DOF_SPRING:
+    case ELEM_ROD:
+    case ELEM_TUBE:
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
         e.topology = TOPO_LINE2;
         e.node[0] = n[1];
         e.node[1] = n[2];
@@ -400,7 +411,9 @@ void MakeElement(AnsElementLine& l)
         for (int32_t i = 0; i < 3; ++i) e.orient[i] = v[i];
         break;
     }
-    case ELEM_BAR: case ELEM_BEAM: case ELEM_CURVED_TUBE: {
+    case ELEM_BAR:
+    case ELEM_BEAM:
+    case ELEM_CURVED_TUBE: {
         e.topology = TOPO_LINE2;
         e.node[0] = n[1];
         e.node[1] = n[2];
@@ -442,15 +455,25 @@ void MakeElement(AnsElementLine& l)
     case ELEM_SOLID:
         if (variant == 1) {
             e.topology = TOPO_TETRA4;
-            e.node[0] = n[1]; e.node[1] = n[2]; e.node[2] = n[3]; e.node[4] = n[4];
+            e.node[0] = n[1];
+            e.node[1] = n[2];
+            e.node[2] = n[3];
+            e.node[4] = n[4];
         } else if (n[3] == n[4]) {
             if (n[5] == n[6]) {
                 e.topology = TOPO_TETRA4;
-                e.node[0] = n[1]; e.node[1] = n[2]; e.node[2] = n[3]; e.node[4] = n[5];
+                e.node[0] = n[1];
+                e.node[1] = n[2];
+                e.node[2] = n[3];
+                e.node[4] = n[5];
             } else {
                 e.topology = TOPO_WEDGE6;
-                e.node[0] = n[1]; e.node[1] = n[2]; e.node[2] = n[3];
-                e.node[4] = n[5]; e.node[5] = n[6]; e.node[6] = n[7];
+                e.node[0] = n[1];
+                e.node[1] = n[2];
+                e.node[2] = n[3];
+                e.node[4] = n[5];
+                e.node[5] = n[6];
+                e.node[6] = n[7];
             }
         } else {
             e.topology = TOPO_BRICK8;
@@ -460,7 +483,10 @@ void MakeElement(AnsElementLine& l)
     case ELEM_SOLID_PARABOLIC:
         if (variant == 1) {
             e.topology = TOPO_TETRA10;
-            e.node[0] = n[1]; e.node[1] = n[2]; e.node[2] = n[3]; e.node[4] = n[4];
+            e.node[0] = n[1];
+            e.node[1] = n[2];
+            e.node[2] = n[3];
+            e.node[4] = n[4];
             const int32_t slots[6] = {8, 9, 10, 12, 13, 14};
             for (int32_t i = 0; i < 6; ++i) e.node[slots[i]] = n[5 + i];
             if (l.single) {
@@ -493,11 +519,15 @@ void MakeElement(AnsElementLine& l)
             if (variant == 1) {
                 e.topology = TOPO_TRIA6;
                 for (int32_t i = 0; i < 3; ++i) e.node[i] = n[i + 1];
-                e.node[4] = n[4]; e.node[5] = n[5]; e.node[6] = n[6];
+                e.node[4] = n[4];
+                e.node[5] = n[5];
+                e.node[6] = n[6];
             } else if (n[3] == n[4]) {
                 e.topology = TOPO_TRIA6;
                 for (int32_t i = 0; i < 3; ++i) e.node[i] = n[i + 1];
-                e.node[4] = n[5]; e.node[5] = n[6]; e.node[6] = n[8];
+                e.node[4] = n[5];
+                e.node[5] = n[6];
+                e.node[6] = n[8];
             } else {
                 e.topology = TOPO_QUAD8;
                 for (int32_t i = 0; i < 8; ++i) e.node[i] = n[i + 1];

@@ -46,12 +46,12 @@ enum : int32_t {
     ANS_MSG_NONUNIFORM_LOAD = 10617,
     ANS_MSG_TORSION_ZERO = 11233,
     ANS_MSG_LINE_TRUNCATED = 10348,
-    ANS_MSG_BLOCK_FORMAT = 10315,       // "Skipping %s block. Its format %s cannot be read."
-    ANS_MSG_ELEMENTS_SKIPPED = 10316,   // "%ld %s(s) of unsupported types or with missing nodes skipped."
-    ANS_MSG_BLOCK_SHORT = 10317,        // "%s block ends before its last line."
-    ANS_MSG_BAD_FIELD = 10319,          // "Unreadable field read as 0 in: %s"
-    ANS_MSG_PROPERTY_KEPT = 10320,      // "%s %ld exists and is kept: real constant set %ld gives its properties free IDs."
-    ANS_MSG_MISSING_NODE = 10321,       // "%s %ld skipped: %s %ld does not exist."
+    ANS_MSG_BLOCK_FORMAT = 10315,      // "Skipping %s block. Its format %s cannot be read."
+    ANS_MSG_ELEMENTS_SKIPPED = 10316,  // "%ld %s(s) of unsupported types or with missing nodes skipped."
+    ANS_MSG_BLOCK_SHORT = 10317,       // "%s block ends before its last line."
+    ANS_MSG_BAD_FIELD = 10319,         // "Unreadable field read as 0 in: %s"
+    ANS_MSG_PROPERTY_KEPT = 10320,  // "%s %ld exists and is kept: real constant set %ld gives its properties free IDs."
+    ANS_MSG_MISSING_NODE = 10321,   // "%s %ld skipped: %s %ld does not exist."
     ANS_MSG_COMPONENT_MISSING = 10322,  // "Component %s: %s %ld and others missing from the model are left out."
     ANS_MSG_CE_ONE_TERM = 10323,        // "Constraint Equation %ld of %s %ld has one term: it fixes that freedom."
     ANS_STR_READ_FROM = 20740,
@@ -79,17 +79,17 @@ struct AnsCoupledEntry {
 };
 
 struct AnsReaderState {
-    int32_t revision;          // 40 for 4.4, 50 for 5.x; 51, 53, 55 by revision tags
-    uint8_t thermal;           // an element type of a thermal kind was mapped
-    uint8_t continuation;      // the buffer holds a further command behind the current one
-    uint8_t lineKept;          // the next logical line is the current one again
-    uint8_t ok;                // cleared by a failed write or a revision conflict: reading stops
+    int32_t revision;      // 40 for 4.4, 50 for 5.x; 51, 53, 55 by revision tags
+    uint8_t thermal;       // an element type of a thermal kind was mapped
+    uint8_t continuation;  // the buffer holds a further command behind the current one
+    uint8_t lineKept;      // the next logical line is the current one again
+    uint8_t ok;            // cleared by a failed write or a revision conflict: reading stops
     uint8_t correctionFailed;
     uint8_t loadSetNeeded, constraintSetNeeded, masterSetNeeded;
     char line[ANS_LINE_CHARS];
-    int32_t restAt;            // offset of the rest of the physical line after a "$"
+    int32_t restAt;  // offset of the rest of the physical line after a "$"
     int32_t pass;
-    int32_t nextCsys;          // systems of rotated nodes take free IDs above this
+    int32_t nextCsys;  // systems of rotated nodes take free IDs above this
     int32_t nextLoad;
     double tref;
     int32_t constraintSet, masterSet;
@@ -100,7 +100,7 @@ struct AnsReaderState {
     int32_t massCsys;
     int32_t lastProperty;
     int32_t emoreElement, emoreSlots, emoreVariant;
-    int32_t emoreNodes[21];    // the deck's nodes 1 to 20 of the EMORE element
+    int32_t emoreNodes[21];  // the deck's nodes 1 to 20 of the EMORE element
     int32_t lastElement;
     int32_t highestCoupled;
     int32_t highestEquation;
@@ -111,11 +111,11 @@ struct AnsReaderState {
     int32_t widths[ANS_WIDTHS];
     int32_t lastRigidElement;  // search start of the rigid elements made at the end
     std::map<int32_t, AnsElementType> elementTypes;
-    std::set<int32_t> reportedTypes;            // ITYPEs whose 10483 was printed
-    std::map<int64_t, double> reals;           // (set, constant k from 1) to value
-    std::set<int64_t> realRecords;             // (set, table record from 1) that exist
-    std::set<int32_t> builtProperties;         // properties this read made
-    std::set<int32_t> constraintSets;          // constraint sets this read made
+    std::set<int32_t> reportedTypes;    // ITYPEs whose 10483 was printed
+    std::map<int64_t, double> reals;    // (set, constant k from 1) to value
+    std::set<int64_t> realRecords;      // (set, table record from 1) that exist
+    std::set<int32_t> builtProperties;  // properties this read made
+    std::set<int32_t> constraintSets;   // constraint sets this read made
     std::set<int32_t> materialsRead;
     std::map<int32_t, std::vector<AnsCoupledEntry>> coupled;
     std::vector<AnsRigidRegion> rigidRegions;
@@ -124,12 +124,12 @@ struct AnsReaderState {
 AnsReaderState* Ans_State();
 
 // ---- lines and fields ----
-char* Ans_Field(int32_t i);                       // field i (0 = the command), "" beyond the table
+char* Ans_Field(int32_t i);  // field i (0 = the command), "" beyond the table
 int32_t Ans_FieldInt(int32_t i, int32_t defaultValue);
 double Ans_FieldReal(int32_t i, double defaultValue);
 bool Ans_FieldEmpty(int32_t i);
 void Ans_ClearFields();
-bool Ans_NextLogicalLine();                       // false at the end of the file
+bool Ans_NextLogicalLine();  // false at the end of the file
 void Ans_KeepLine();
 void Ans_SkipLine(bool report);
 bool Ans_MatchCommand(const char* field, const char* name);
@@ -197,7 +197,7 @@ void Ans_CreateRigidElements();
 void Ans_CreateCoupledElements();
 void Ans_CheckEquations();
 bool Ans_NewLoadSet();
-bool Ans_StoreLoad(void* load);   // LoadRecord at the next free ID from the next load ID
+bool Ans_StoreLoad(void* load);  // LoadRecord at the next free ID from the next load ID
 void Ans_ReadForce();
 void Ans_ReadTemperature(int32_t form, int32_t recordType);  // form 0 T/TE, 1 BF/BFE, 2 D
 void Ans_ReadHeatGeneration(int32_t kind);

@@ -225,12 +225,9 @@ int32_t Ans_CheckRevisionTag(int32_t index)
     const double w = v + 1e-15;
     if (s->revision >= 50) {
         int32_t code = s->revision;
-        if (w >= 5.5)
-            code = 55;
-        else if (w >= 5.3)
-            code = 53;
-        else if (w >= 5.1)
-            code = 51;
+        if (w >= 5.5) code = 55;
+        else if (w >= 5.3) code = 53;
+        else if (w >= 5.1) code = 51;
         if (code > s->revision) s->revision = code;
     }
     return 1;
@@ -293,8 +290,8 @@ void Ans_PassOverBlock()
         if (!Ans_ReadRawLine(raw)) return;
         for (const char* q = raw; *q; ++q) {
             const char c = *q;
-            const bool numeric = (c >= '0' && c <= '9') || c == ' ' || c == '.' || c == '+' || c == '-' ||
-                                 c == 'E' || c == 'D' || c == ',';
+            const bool numeric = (c >= '0' && c <= '9') || c == ' ' || c == '.' || c == '+' || c == '-' || c == 'E' ||
+                                 c == 'D' || c == ',';
             if (!numeric) {
                 Txt_Seek(at);  // the first command after the block is read again
                 return;

@@ -194,8 +194,10 @@ void Ans_ReadTemperature(int32_t form, int32_t recordType)
     Ent_InitRecord(recordType, &t);
     t.temperature = first;
     int32_t key = id;
-    s->ok = Db_AccessRecord(DB_OP_WRITE, recordType, DB_SEEK_NONE, Db_Header()->activeId[DBT_LOAD_SET], &key, &t,
-                            sizeof t) ? 1 : 0;
+    s->ok =
+        Db_AccessRecord(DB_OP_WRITE, recordType, DB_SEEK_NONE, Db_Header()->activeId[DBT_LOAD_SET], &key, &t, sizeof t)
+            ? 1
+            : 0;
 }
 
 void Ans_ReadHeatGeneration(int32_t kind)
@@ -231,15 +233,20 @@ int32_t Ans_MapFaceNumber(int32_t face, int32_t topology, int32_t elemType)
         return 0;
     };
     switch (topology) {
-    case TOPO_TRIA3: case TOPO_TRIA6:
+    case TOPO_TRIA3:
+    case TOPO_TRIA6:
         if (IsPlaneKind(elemType)) return pick({{1, 3}, {2, 4}, {4, 5}});
         return pick({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {6, 5}});
-    case TOPO_QUAD4: case TOPO_QUAD8:
+    case TOPO_QUAD4:
+    case TOPO_QUAD8:
         if (IsPlaneKind(elemType)) return pick({{1, 3}, {2, 4}, {3, 5}, {4, 6}});
         return face;
-    case TOPO_TETRA4: case TOPO_TETRA10: return pick({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 4}});
-    case TOPO_WEDGE6: case TOPO_WEDGE15: return pick({{1, 1}, {2, 3}, {3, 4}, {5, 5}, {6, 2}});
-    case TOPO_BRICK8: case TOPO_BRICK20: return pick({{1, 1}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 2}});
+    case TOPO_TETRA4:
+    case TOPO_TETRA10: return pick({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 4}});
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15: return pick({{1, 1}, {2, 3}, {3, 4}, {5, 5}, {6, 2}});
+    case TOPO_BRICK8:
+    case TOPO_BRICK20: return pick({{1, 1}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 2}});
     default: return 0;
     }
 }
@@ -387,7 +394,9 @@ void Ans_ReadBodyLoad(int32_t selector)
     double v[3];
     for (int32_t i = 0; i < 3; ++i) v[i] = Ans_FieldReal(1 + i, 0.0);
     switch (selector) {
-    case 0: for (int32_t i = 0; i < 3; ++i) r.rotCenter[i] = v[i]; break;
+    case 0:
+        for (int32_t i = 0; i < 3; ++i) r.rotCenter[i] = v[i];
+        break;
     case 1:
         for (int32_t i = 0; i < 3; ++i) r.accel[i] = -v[i];
         r.accelBodyLoad = 1;

@@ -145,10 +145,8 @@ bool Ans_CreateNodeCsys(double x, double y, double z, double aboutX, double abou
 {
     AnsReaderState* s = Ans_State();
     double a[3] = {aboutX, aboutY, aboutZ};
-    if (s->revision >= 50)
-        Ans_AnglesToModel5(a);
-    else
-        Ans_AnglesToModel44(a);
+    if (s->revision >= 50) Ans_AnglesToModel5(a);
+    else Ans_AnglesToModel44(a);
     const int32_t free = Db_NextId(1, DBT_CSYS, DB_SEEK_NEXT, SET_MAIN, s->nextCsys, 1);
     if (Id_IsNone(free)) {
         s->ok = 0;
@@ -345,8 +343,7 @@ void Ans_ReadNodeModify()
         Csys_PointFromGlobal(s->activeCsys, &cur[0], &cur[1], &cur[2]);
     }
     double now[3] = {0, 0, 0};  // about X, about Y, about Z
-    if (n.outCsys > 0)
-        Ans_NodeRotationAngles(s->revision >= 50, n.x, n.y, n.z, n.outCsys, &now[0], &now[1], &now[2]);
+    if (n.outCsys > 0) Ans_NodeRotationAngles(s->revision >= 50, n.x, n.y, n.z, n.outCsys, &now[0], &now[1], &now[2]);
     const double thxy = angleGiven[0] ? ang[0] : now[2];
     const double thyz = angleGiven[1] ? ang[1] : now[0];
     const double thzx = angleGiven[2] ? ang[2] : now[1];

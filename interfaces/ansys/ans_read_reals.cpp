@@ -120,8 +120,7 @@ void BuildBeam(PropertyRecord* p, int32_t id, int32_t r)
         pairsB[k] = R(r, 45 + k);
     }
     RecoveryPoints(&v[PROP_V_RECOVERY_A], bottomA[0], bottomA[1], topA[0], topA[1], pairsA, v[16], v[17]);
-    if (tapered)
-        RecoveryPoints(&v[PROP_V_RECOVERY_B], bottomB[0], bottomB[1], topB[0], topB[1], pairsB, v[36], v[37]);
+    if (tapered) RecoveryPoints(&v[PROP_V_RECOVERY_B], bottomB[0], bottomB[1], topB[0], topB[1], pairsB, v[36], v[37]);
 }
 
 void BuildPlate(PropertyRecord* p, int32_t type, int32_t variant, int32_t r)
@@ -202,13 +201,12 @@ void BuildMatrix(PropertyRecord* p, int32_t type, int32_t r)
                 continue;
             }
             // [K, -K; -K, K]: the coupling block negates, the second diagonal block repeats.
-            const double first = row <= 6 ? R(r, k(std::min(row, col - 6), std::max(row, col - 6)))
-                                          : R(r, k(row - 6, col - 6));
+            const double first =
+                row <= 6 ? R(r, k(std::min(row, col - 6), std::max(row, col - 6))) : R(r, k(row - 6, col - 6));
             const double expected = row <= 6 ? -first : first;
             if (std::fabs(value - expected) > 1e-12 * (1.0 + std::fabs(expected))) conforms = false;
         }
-    if (!conforms)
-        Msg_Print(MSGF_ERROR, type == ELEM_MASS_MATRIX ? ANS_MSG_MASS_MATRIX : ANS_MSG_STIFF_MATRIX, 1L * r);
+    if (!conforms) Msg_Print(MSGF_ERROR, type == ELEM_MASS_MATRIX ? ANS_MSG_MASS_MATRIX : ANS_MSG_STIFF_MATRIX, 1L * r);
 }
 
 }  // namespace
@@ -322,10 +320,15 @@ bool Ans_BuildProperty(int32_t id, int32_t realSet, int32_t material, int32_t el
     const int32_t r = realSet;
     double* v = p.value;
     switch (elemType) {
-    case ELEM_SPRING: case ELEM_DOF_SPRING: case ELEM_GAP: case ELEM_PLOT_ONLY: case ELEM_MASS_MATRIX:
-    case ELEM_RIGID: case ELEM_STIFFNESS_MATRIX: case ELEM_PLOT_PLANAR: case ELEM_SLIDE_LINE:
-        p.material = 0;
-        break;
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_GAP:
+    case ELEM_PLOT_ONLY:
+    case ELEM_MASS_MATRIX:
+    case ELEM_RIGID:
+    case ELEM_STIFFNESS_MATRIX:
+    case ELEM_PLOT_PLANAR:
+    case ELEM_SLIDE_LINE: p.material = 0; break;
     default: break;
     }
     switch (elemType) {
@@ -370,15 +373,21 @@ bool Ans_BuildProperty(int32_t id, int32_t realSet, int32_t material, int32_t el
         v[1] = R(r, 1);
         v[3] = R(r, 4);
         break;
-    case ELEM_SHEAR: case ELEM_BENDING_PLATE: case ELEM_PLATE: case ELEM_PLATE_PARABOLIC:
-        BuildPlate(&p, elemType, variant, r);
-        break;
-    case ELEM_MEMBRANE: case ELEM_MEMBRANE_PARABOLIC: case ELEM_PLANE_STRAIN: case ELEM_PLANE_STRAIN_PARABOLIC:
+    case ELEM_SHEAR:
+    case ELEM_BENDING_PLATE:
+    case ELEM_PLATE:
+    case ELEM_PLATE_PARABOLIC: BuildPlate(&p, elemType, variant, r); break;
+    case ELEM_MEMBRANE:
+    case ELEM_MEMBRANE_PARABOLIC:
+    case ELEM_PLANE_STRAIN:
+    case ELEM_PLANE_STRAIN_PARABOLIC:
         v[0] = std::fabs(R(r, 1)) < 1e-15 ? 1.0 : R(r, 1);
         if (elemType == ELEM_MEMBRANE && variant == 1) v[7] = R(r, 19);
         break;
-    case ELEM_LAMINATE: case ELEM_LAMINATE_PARABOLIC: BuildLaminate(&p, elemType, variant, r); break;
-    case ELEM_SOLID: case ELEM_SOLID_PARABOLIC:
+    case ELEM_LAMINATE:
+    case ELEM_LAMINATE_PARABOLIC: BuildLaminate(&p, elemType, variant, r); break;
+    case ELEM_SOLID:
+    case ELEM_SOLID_PARABOLIC:
         p.csys = s->esys;
         p.optionA = s->esys == 0 ? 1 : 0;
         break;
@@ -391,7 +400,8 @@ bool Ans_BuildProperty(int32_t id, int32_t realSet, int32_t material, int32_t el
         v[3] = R(r, 5);
         v[6] = R(r, 6);
         break;
-    case ELEM_MASS_MATRIX: case ELEM_STIFFNESS_MATRIX: BuildMatrix(&p, elemType, r); break;
+    case ELEM_MASS_MATRIX:
+    case ELEM_STIFFNESS_MATRIX: BuildMatrix(&p, elemType, r); break;
     default: break;
     }
     int32_t key = id;

@@ -26,9 +26,18 @@ struct TypeRow {
     bool thermal;
 };
 
-#define ROW(n, t, v, f, th) {n, OPT_NONE, 0, 0, OPT_NONE, 0, 0, t, v, f, th}
-#define ROW1(n, o, lo, hi, t, v, f, th) {n, o, lo, hi, OPT_NONE, 0, 0, t, v, f, th}
-#define ROW2(n, o, lo, hi, o2, lo2, hi2, t, v, f, th) {n, o, lo, hi, o2, lo2, hi2, t, v, f, th}
+#define ROW(n, t, v, f, th)                                                                                            \
+    {                                                                                                                  \
+        n, OPT_NONE, 0, 0, OPT_NONE, 0, 0, t, v, f, th                                                                 \
+    }
+#define ROW1(n, o, lo, hi, t, v, f, th)                                                                                \
+    {                                                                                                                  \
+        n, o, lo, hi, OPT_NONE, 0, 0, t, v, f, th                                                                      \
+    }
+#define ROW2(n, o, lo, hi, o2, lo2, hi2, t, v, f, th)                                                                  \
+    {                                                                                                                  \
+        n, o, lo, hi, o2, lo2, hi2, t, v, f, th                                                                        \
+    }
 
 const TypeRow TYPE_TABLE[] = {
     ROW1(2, OPT_K3, 0, 0, ELEM_PLANE_STRAIN_PARABOLIC, 1, 1, false),
@@ -177,24 +186,16 @@ void Ans_ReadKeyopt()
             Ans_SkipLine(true);
             return;
         }
-        if (knum == 7)
-            t.keyopt3 = value;
-        else if (knum == 8)
-            t.keyopt4 = value;
-        else
-            Ans_SkipLine(true);
+        if (knum == 7) t.keyopt3 = value;
+        else if (knum == 8) t.keyopt4 = value;
+        else Ans_SkipLine(true);
         return;
     }
-    if (knum == 3)
-        t.keyopt3 = value;
-    else if (knum == 4)
-        t.keyopt4 = value;
-    else if (knum == 1 && OptionOneIsKeyopt1(t.number))
-        t.option1 = value;
-    else if (knum == 2 && !OptionOneIsKeyopt1(t.number))
-        t.option1 = value;
-    else
-        Ans_SkipLine(true);
+    if (knum == 3) t.keyopt3 = value;
+    else if (knum == 4) t.keyopt4 = value;
+    else if (knum == 1 && OptionOneIsKeyopt1(t.number)) t.option1 = value;
+    else if (knum == 2 && !OptionOneIsKeyopt1(t.number)) t.option1 = value;
+    else Ans_SkipLine(true);
 }
 
 int32_t Ans_MapElementType(int32_t itype, int32_t* variant, int32_t* formulation)
@@ -206,7 +207,8 @@ int32_t Ans_MapElementType(int32_t itype, int32_t* variant, int32_t* formulation
         const AnsElementType& t = it->second;
         for (const TypeRow& r : TYPE_TABLE) {
             if (r.number != t.number) continue;
-            if (!HoldsType(r.opt1, r.lo1, r.hi1, t, s->revision) || !HoldsType(r.opt2, r.lo2, r.hi2, t, s->revision)) continue;
+            if (!HoldsType(r.opt1, r.lo1, r.hi1, t, s->revision) || !HoldsType(r.opt2, r.lo2, r.hi2, t, s->revision))
+                continue;
             *variant = r.variant < 0 ? t.option1 : r.variant;
             if (r.form >= 0) *formulation = r.form;
             if (r.thermal) s->thermal = 1;

@@ -45,8 +45,7 @@ bool Ans_ReadNodeAt(int32_t id, double xyz[3])
 }
 
 void Ans_GetBeamFiberDistances(const PropertyRecord* p, uint8_t negateMinima, double* zMaxA, double* zMinA,
-                               double* yMinA, double* yMaxA, double* zMaxB, double* zMinB, double* yMinB,
-                               double* yMaxB)
+                               double* yMinA, double* yMaxA, double* zMaxB, double* zMinB, double* yMinB, double* yMaxB)
 {
     Distances(p, 8, zMaxA, zMinA, yMinA, yMaxA);
     if (Tapered(p)) {

@@ -66,9 +66,16 @@ void Ans_InitWriterState(AnsysWriterState* s, uint8_t restricted, int32_t analys
     s->revision = 5;
     switch (analysisType) {
     case 10: s->nonlinear = 1; break;
-    case 3: case 4: case 6: case 7: s->dynamic = 1; break;
-    case 12: s->nonlinear = 1; s->dynamic = 1; break;
-    case 20: case 21: s->heatTransfer = 1; break;
+    case 3:
+    case 4:
+    case 6:
+    case 7: s->dynamic = 1; break;
+    case 12:
+        s->nonlinear = 1;
+        s->dynamic = 1;
+        break;
+    case 20:
+    case 21: s->heatTransfer = 1; break;
     default: break;
     }
     s->maxCsysId = 999999;
@@ -97,10 +104,8 @@ void Ans_WriteEntityComment(int32_t entityType, int32_t id, char* title)
 void Ans_DofLabel(int32_t index, char* text)
 {
     static const char* const LABELS[] = {"UX", "UY", "UZ", "ROTX", "ROTY", "ROTZ"};
-    if (index >= 0 && index < 6)
-        std::strcpy(text, LABELS[index]);
-    else
-        text[0] = '\0';
+    if (index >= 0 && index < 6) std::strcpy(text, LABELS[index]);
+    else text[0] = '\0';
 }
 
 void Ans_WriteSolve()
@@ -169,7 +174,8 @@ std::vector<FunctionPointRecord> Ans_FunctionPoints(int32_t function)
          id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, function, id, 1)) {
         FunctionPointRecord p;
         int32_t at = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, function, &at, &p, sizeof p)) out.push_back(p);
+        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, function, &at, &p, sizeof p))
+            out.push_back(p);
     }
     return out;
 }

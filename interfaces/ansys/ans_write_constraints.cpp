@@ -43,8 +43,9 @@ void WritePermanentOnly(int32_t set)
         int32_t at = id;
         if (master || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) continue;
         if (!Any(n.permConstraint)) continue;
-        if (!told) Msg_Print(MSGF_WARNING, ANS_MSG_PERMANENT_CONSTRAINTS, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
-                             static_cast<long>(set));
+        if (!told)
+            Msg_Print(MSGF_WARNING, ANS_MSG_PERMANENT_CONSTRAINTS, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
+                      static_cast<long>(set));
         told = true;
         Ans_WriteDofLines(id, n.permConstraint);
     }
@@ -166,9 +167,11 @@ bool Ans_WriteConstraintSet(bool select, int32_t set)
         if (!s->masterDofPass) {
             NodeRecord n;
             key = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n) && Any(n.permConstraint)) {
-                if (!told) Msg_Print(MSGF_WARNING, ANS_MSG_PERMANENT_CONSTRAINTS, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
-                                     static_cast<long>(set));
+            if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n) &&
+                Any(n.permConstraint)) {
+                if (!told)
+                    Msg_Print(MSGF_WARNING, ANS_MSG_PERMANENT_CONSTRAINTS, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
+                              static_cast<long>(set));
                 told = true;
                 for (int32_t k = 0; k < 6; ++k) dof[k] = dof[k] || n.permConstraint[k];
             }
@@ -189,7 +192,7 @@ void Ans_WriteRigidCoupling()
     struct Coupled {
         int32_t number, count;
     };
-    std::map<int32_t, Coupled> table[6];   // per DOF: independent node -> its coupled set
+    std::map<int32_t, Coupled> table[6];  // per DOF: independent node -> its coupled set
     int32_t nextSet = 0, cpSize = 10;
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {

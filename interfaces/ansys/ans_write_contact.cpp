@@ -31,7 +31,7 @@ constexpr int32_t CONTACT_TYPES_PER_CODE = 100;
 
 struct ContactType {
     int32_t number;
-    std::array<int32_t, 8> keys;   // key options 2, 4, 6, 7, 8, 9, 11, 12
+    std::array<int32_t, 8> keys;  // key options 2, 4, 6, 7, 8, 9, 11, 12
 };
 
 // What a pair would add to the type tables, found before anything of the pair is written.
@@ -41,10 +41,10 @@ struct TypePlan {
 };
 
 struct ContactModule {
-    std::map<int32_t, int32_t> targetTypes;                      // code -> type number
-    std::map<int32_t, std::vector<ContactType>> contactTypes;    // code -> its types
+    std::map<int32_t, int32_t> targetTypes;                    // code -> type number
+    std::map<int32_t, std::vector<ContactType>> contactTypes;  // code -> its types
     int32_t lastType = 0;
-    int32_t next = 0;                                            // the next element ID
+    int32_t next = 0;  // the next element ID
 };
 
 // A real of the two real-constant lines: exactly 0 gives an empty field.
@@ -102,7 +102,7 @@ bool WriteTargets(ContactModule& m, int32_t pairId, int32_t segment, TypePlan* p
     const char* shape = "NONE";
     for (const ContactSegmentEntry& entry : ElementEntries(segment)) {
         ElementRecord e;
-        if (!Ans_ReadElement(entry.entity, &e)) continue;   // a deleted element: passed over
+        if (!Ans_ReadElement(entry.entity, &e)) continue;  // a deleted element: passed over
         int32_t n[ELEM_FACE_NODES] = {};
         uint8_t edge = 0, tri = 0, mid = 0;
         int32_t code = 170, count = 0;
@@ -120,7 +120,10 @@ bool WriteTargets(ContactModule& m, int32_t pairId, int32_t segment, TypePlan* p
             case TOPO_TETRA4: std::swap(n[1], n[2]); break;
             case TOPO_WEDGE6: tri ? std::swap(n[1], n[2]) : std::swap(n[1], n[3]); break;
             case TOPO_BRICK8: std::swap(n[1], n[3]); break;
-            case TOPO_TETRA10: std::swap(n[1], n[2]); std::swap(n[3], n[5]); break;
+            case TOPO_TETRA10:
+                std::swap(n[1], n[2]);
+                std::swap(n[3], n[5]);
+                break;
             case TOPO_WEDGE15:
                 if (tri) {
                     std::swap(n[1], n[2]);
@@ -131,7 +134,11 @@ bool WriteTargets(ContactModule& m, int32_t pairId, int32_t segment, TypePlan* p
                     std::swap(n[5], n[6]);
                 }
                 break;
-            case TOPO_BRICK20: std::swap(n[1], n[3]); std::swap(n[4], n[7]); std::swap(n[5], n[6]); break;
+            case TOPO_BRICK20:
+                std::swap(n[1], n[3]);
+                std::swap(n[4], n[7]);
+                std::swap(n[5], n[6]);
+                break;
             default: break;
             }
         } else if (e.topology == TOPO_LINE2 || e.topology == TOPO_LINE3) {
@@ -184,7 +191,8 @@ bool WriteContacts(ContactModule& m, int32_t pairId, int32_t segment, const Prop
         int32_t n[ELEM_FACE_NODES] = {};
         uint8_t edge = 0, tri = 0, mid = 0;
         const int32_t topo = e.topology;
-        if (topo != TOPO_LINE2 && topo != TOPO_LINE3 && !Gdi_ElementFaceNodes(e, entry.side, n, 1, 1, &edge, &tri, &mid))
+        if (topo != TOPO_LINE2 && topo != TOPO_LINE3 &&
+            !Gdi_ElementFaceNodes(e, entry.side, n, 1, 1, &edge, &tri, &mid))
             continue;
         int32_t code = 173, count = 4;
         auto expandTriangle6 = [&]() {
@@ -242,8 +250,10 @@ bool WriteContacts(ContactModule& m, int32_t pairId, int32_t segment, const Prop
             continue;
         }
         const bool detect = code == 171 || code == 173;
-        const std::array<int32_t, 8> keys = {ContactKey(p, 124), detect ? ContactKey(p, 125) : 0, ContactKey(p, 126), ContactKey(p, 131),
-                                             ContactKey(p, 127), ContactKey(p, 130), ContactKey(p, 128), ContactKey(p, 129)};
+        const std::array<int32_t, 8> keys = {ContactKey(p, 124), detect ? ContactKey(p, 125) : 0,
+                                             ContactKey(p, 126), ContactKey(p, 131),
+                                             ContactKey(p, 127), ContactKey(p, 130),
+                                             ContactKey(p, 128), ContactKey(p, 129)};
         std::vector<ContactType>& types = m.contactTypes[code];
         int32_t number = 0;
         for (const ContactType& t : types)
@@ -328,7 +338,8 @@ void Ans_WriteContactPairs()
         if (!WriteTargets(m, id, target, nullptr)) continue;
         ContactSegmentRecord seg{};
         int32_t at = target;
-        if (target > 0 && Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &seg, sizeof seg) &&
+        if (target > 0 &&
+            Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &seg, sizeof seg) &&
             seg.rigid && seg.refNode > 0) {
             OutFile_Printf("TSHAP,PILOT\n");
             OutFile_Printf("%s%ld, %ld\n", "EN,", static_cast<long>(m.next), static_cast<long>(seg.refNode));

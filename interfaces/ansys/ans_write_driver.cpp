@@ -40,7 +40,7 @@ constexpr int32_t STR_ANSYS = 20418;
 constexpr int32_t STR_FILTER_ANS = 21298;
 constexpr int32_t STR_SELECT_TEMPERATURES = 21378;
 constexpr int32_t ANS_PATH_SIZE = 260;
-constexpr int32_t RENUMBER_LIST = 1;   // DBT_ID_BITS scratch list of the ID check
+constexpr int32_t RENUMBER_LIST = 1;  // DBT_ID_BITS scratch list of the ID check
 
 // What one deck's passes share: the load set chosen and the mode-superposition pass structure.
 struct DeckRun {
@@ -49,7 +49,7 @@ struct DeckRun {
     bool haveLoadSet = false;
     bool modeSuperposition = false;
     int32_t rememberedType = 0;
-    bool dialogs = true;   // false: the record's options serve, no dialog is shown
+    bool dialogs = true;  // false: the record's options serve, no dialog is shown
 };
 
 int32_t ActiveSetOrZero(int32_t type)
@@ -113,7 +113,10 @@ bool WriteAnalysisBlock(DeckRun& run)
         else OutFile_Printf("\n");
     };
     switch (type) {
-    case 1: case 7: case 10: case 20:
+    case 1:
+    case 7:
+    case 10:
+    case 20:
         OutFile_Printf("ANTYPE,STATIC,NEW\n");
         if (type == 7) OutFile_Printf("PSTRES,ON\n");
         break;
@@ -123,7 +126,8 @@ bool WriteAnalysisBlock(DeckRun& run)
         if (std::fabs(s->highFrequency) > 1e-15) OutFile_Printf(",%s", Ans_Real(s->highFrequency));
         OutFile_Printf("\n");
         break;
-    case 3: case 12:
+    case 3:
+    case 12:
         if (!dynamicChecks(1)) return false;
         if (method == 2) {
             OutFile_Printf("/SOLU\n");
@@ -176,8 +180,13 @@ bool WriteAnalysisBlock(DeckRun& run)
 
 bool WriteModelBlock()
 {
-    void (*const writers[])() = {Ans_WriteLocalCsys, Ans_ElementPrePass, Ans_WriteNodes, Ans_WriteMaterials,
-                                 Ans_WriteElements, Ans_WriteRigidCoupling, Ans_WriteInterpolationElements,
+    void (*const writers[])() = {Ans_WriteLocalCsys,
+                                 Ans_ElementPrePass,
+                                 Ans_WriteNodes,
+                                 Ans_WriteMaterials,
+                                 Ans_WriteElements,
+                                 Ans_WriteRigidCoupling,
+                                 Ans_WriteInterpolationElements,
                                  Ans_WriteContactPairs};
     for (auto writer : writers) {
         writer();
@@ -236,7 +245,9 @@ bool WriteStepLoads(const DeckRun& run, bool* firstStep)
 {
     AnsysWriterState* s = AnsysActiveWriter;
     switch (s->analysisType) {
-    case 1: case 10: case 20: return Ans_WriteStaticLoadSteps(0, firstStep);
+    case 1:
+    case 10:
+    case 20: return Ans_WriteStaticLoadSteps(0, firstStep);
     case 2: {
         if (!run.modeSuperposition) {
             bool first = *firstStep;
@@ -247,7 +258,9 @@ bool WriteStepLoads(const DeckRun& run, bool* firstStep)
     }
     case 7: return !run.haveLoadSet || Ans_WriteStaticLoadSteps(run.loadSetId, nullptr);
     case 6: return Ans_WriteRandomLoadSteps();
-    case 3: case 4: case 12: return !run.haveLoadSet || Ans_WriteDynamicLoadStep(run.loadSetId);
+    case 3:
+    case 4:
+    case 12: return !run.haveLoadSet || Ans_WriteDynamicLoadStep(run.loadSetId);
     default: return true;
     }
 }
@@ -279,7 +292,10 @@ bool WriteClosing(DeckRun& run, bool* again)
     OutFile_Printf("IMMED,ON\n");
     OutFile_Printf("EPLOT\n");
     switch (s->analysisType) {
-    case 1: case 2: case 10: case 20: {
+    case 1:
+    case 2:
+    case 10:
+    case 20: {
         OutFile_Printf("/GOPR\n");
         const bool modalPass = run.modeSuperposition && s->analysisType == 2;
         if (!s->restrictedForm && s->autoSolve) {
@@ -301,7 +317,9 @@ bool WriteClosing(DeckRun& run, bool* again)
         }
         return true;
     }
-    case 3: case 4: case 12:
+    case 3:
+    case 4:
+    case 12:
         OutFile_Printf("FINISH\n");
         if (!s->nonlinear) Ans_WriteExpansion(run.loadSetId);
         OutFile_Printf("/EXIT,SOLU\n");
@@ -414,9 +432,7 @@ bool ChooseLoadSet(DeckRun& run, bool dialogs)
         s->analysisType = 2;
         run.modeSuperposition = true;
         return DynamicOptions(dialogs);
-    case 0:
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_DYNAMIC_NOT_SET, static_cast<long>(run.loadSetId));
-        return false;
+    case 0: Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_DYNAMIC_NOT_SET, static_cast<long>(run.loadSetId)); return false;
     default: return true;
     }
 }
@@ -439,10 +455,8 @@ bool Ans_CheckIdLimits(uint8_t* modelChanged, int32_t revision)
             }
         if (!need) continue;
         const char* name = Shell_EntityTypeName(type);
-        if (Msg_Ask(MB_YESNO, revision == 4 ? ANS_ASK_RENUMBER4 : ANS_ASK_RENUMBER5, name, name) == 1)
-            marked[k] = true;
-        else if (revision == 4 || lowCsys)
-            return false;
+        if (Msg_Ask(MB_YESNO, revision == 4 ? ANS_ASK_RENUMBER4 : ANS_ASK_RENUMBER5, name, name) == 1) marked[k] = true;
+        else if (revision == 4 || lowCsys) return false;
     }
     for (int k = 0; k < 5; ++k) {
         if (!marked[k]) continue;
@@ -454,7 +468,8 @@ bool Ans_CheckIdLimits(uint8_t* modelChanged, int32_t revision)
         for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
              id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
             if (NeedsNewId(type, id, maxCsys)) any = IdList_Add(DBT_ID_BITS, RENUMBER_LIST, id) || any;
-        if (any && !Mod_RenumberCmd(Shell_MainWindow(), type, Renum_FixupOf(type), RENUMBER_LIST, type == DBT_CSYS ? 11 : 1)) {
+        if (any &&
+            !Mod_RenumberCmd(Shell_MainWindow(), type, Renum_FixupOf(type), RENUMBER_LIST, type == DBT_CSYS ? 11 : 1)) {
             Db_DeleteSet(DBT_ID_BITS, RENUMBER_LIST);
             return false;
         }
@@ -614,9 +629,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     AnsysActiveWriter = nullptr;
     s_ansLastDeckComplete = complete;
     // Only a deck written to its end goes to the solver or the job queue.
-    if (complete)
-        Ans_RunSolver(path, run != 0, heat, memory);
-    else
-        Msg_Print(MSGF_ERROR, ANS_MSG_NOT_RUN, path);
+    if (complete) Ans_RunSolver(path, run != 0, heat, memory);
+    else Msg_Print(MSGF_ERROR, ANS_MSG_NOT_RUN, path);
     if (errorsBefore) Msg_SetErrorOccurred(true);
 }

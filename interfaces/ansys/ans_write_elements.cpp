@@ -22,8 +22,8 @@ void Ans_ClearRealTables();
 namespace {
 
 struct AnsElementsModule {
-    std::vector<bool> writtenNodes;   // by node ID: the node writer wrote the node
-    bool nodesKnown = false;          // the node writer ran in this deck
+    std::vector<bool> writtenNodes;  // by node ID: the node writer wrote the node
+    bool nodesKnown = false;         // the node writer ran in this deck
     int32_t written = 0;
 };
 AnsElementsModule g_ansElements;
@@ -34,11 +34,11 @@ const char* ElemName() { return Shell_EntityTypeName(DBT_ELEMENT); }
 int32_t UsedSlots(int32_t kind, int32_t topology, int32_t slots[ELEM_NODE_SLOTS])
 {
     static const int32_t LINE[] = {0, 1}, TRIA3[] = {0, 1, 2}, QUAD4[] = {0, 1, 2, 3}, TRIA6[] = {0, 1, 2, 4, 5, 6},
-                         QUAD8[] = {0, 1, 2, 3, 4, 5, 6, 7}, TETRA4[] = {0, 1, 2, 4},
-                         WEDGE6[] = {0, 1, 2, 4, 5, 6}, BRICK8[] = {0, 1, 2, 3, 4, 5, 6, 7},
-                         TETRA10[] = {0, 1, 2, 4, 8, 9, 10, 12, 13, 14},
+                         QUAD8[] = {0, 1, 2, 3, 4, 5, 6, 7}, TETRA4[] = {0, 1, 2, 4}, WEDGE6[] = {0, 1, 2, 4, 5, 6},
+                         BRICK8[] = {0, 1, 2, 3, 4, 5, 6, 7}, TETRA10[] = {0, 1, 2, 4, 8, 9, 10, 12, 13, 14},
                          WEDGE15[] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18},
-                         BRICK20[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, POINT[] = {0};
+                         BRICK20[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
+                         POINT[] = {0};
     const int32_t* list = nullptr;
     int32_t count = 0;
     auto use = [&](const int32_t* l, int32_t c) {
@@ -48,10 +48,16 @@ int32_t UsedSlots(int32_t kind, int32_t topology, int32_t slots[ELEM_NODE_SLOTS]
     switch (kind) {
     case ELEM_MASS: use(POINT, 1); break;
     case ELEM_MASS_MATRIX: use(POINT, 1); break;
-    case ELEM_ROD: case ELEM_TUBE: case ELEM_SPRING: case ELEM_DOF_SPRING: case ELEM_GAP: case ELEM_BAR:
-    case ELEM_BEAM: case ELEM_CURVED_TUBE: case ELEM_PLOT_ONLY: case ELEM_STIFFNESS_MATRIX:
-        use(LINE, 2);
-        break;
+    case ELEM_ROD:
+    case ELEM_TUBE:
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_GAP:
+    case ELEM_BAR:
+    case ELEM_BEAM:
+    case ELEM_CURVED_TUBE:
+    case ELEM_PLOT_ONLY:
+    case ELEM_STIFFNESS_MATRIX: use(LINE, 2); break;
     default:
         switch (topology) {
         case TOPO_TRIA3: use(TRIA3, 3); break;
@@ -97,9 +103,20 @@ bool NeedsProperty(int32_t kind)
 bool NoMaterialCard(int32_t kind)
 {
     switch (kind) {
-    case 4: case 6: case 7: case 9: case 10: case 21: case 22: case 27: case 28: case 29: case 30: case 32: case 33:
-    case 34:
-        return true;
+    case 4:
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+    case 21:
+    case 22:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 32:
+    case 33:
+    case 34: return true;
     default: return false;
     }
 }
@@ -110,17 +127,27 @@ void MaterialAxes(const ElementRecord& e, int32_t kind, int32_t elementId)
     s->materialAngleGiven = 0;
     s->materialAngle = 0.0;
     switch (kind) {
-    case 11: case 19: case 20: case 23: case 24:
+    case 11:
+    case 19:
+    case 20:
+    case 23:
+    case 24:
         if (e.materialAngleSet && e.orient[0] != 0.0)
             Msg_Print(MSGF_ERROR, ANS_MSG_MATERIAL_AXES, ElemName(), static_cast<long>(elementId));
         break;
-    case 13: case 15: case 17: case 18: case 21: case 22:
+    case 13:
+    case 15:
+    case 17:
+    case 18:
+    case 21:
+    case 22:
         if (e.materialAngleSet) {
             s->materialAngle = e.orient[0];
             s->materialAngleGiven = 1;
         }
         break;
-    case 25: case 26: {
+    case 25:
+    case 26: {
         if (e.property == s->currentReal) break;
         PropertyRecord p;
         if (!Ans_ReadProperty(e.property, &p)) break;
@@ -137,8 +164,8 @@ void MaterialAxes(const ElementRecord& e, int32_t kind, int32_t elementId)
                     int32_t c = 11;
                     while (c < ID_MAX && Db_RecordExists(DBT_CSYS, SET_MAIN, c)) ++c;
                     s->solidLocalCsys = c;
-                    OutFile_Printf("LOCAL,%ld,%u,%s,%s,%s,%s,%s,%s\n", static_cast<long>(c), 0u, Ans_Real(0), Ans_Real(0),
-                                   Ans_Real(0), Ans_Real(0), Ans_Real(0), Ans_Real(0));
+                    OutFile_Printf("LOCAL,%ld,%u,%s,%s,%s,%s,%s,%s\n", static_cast<long>(c), 0u, Ans_Real(0),
+                                   Ans_Real(0), Ans_Real(0), Ans_Real(0), Ans_Real(0), Ans_Real(0));
                 }
                 csys = s->solidLocalCsys;
             }
@@ -178,10 +205,13 @@ void WriteConnectivity(const ElementRecord& e, int32_t kind, int32_t id, const d
     auto en8 = [&](const int32_t sl[8]) { put("EN,", true, sl, 8); };
     auto emore8 = [&](const int32_t sl[8]) { put("EMORE", false, sl, 8); };
     switch (kind) {
-    case ELEM_ROD: case ELEM_TUBE: case ELEM_SPRING: case ELEM_DOF_SPRING: case ELEM_GAP:
-        OutFile_Printf("%s%ld,%ld,%ld\n", "EN,", ei, L(n[0]), L(n[1]));
-        break;
-    case ELEM_BAR: case ELEM_BEAM: {
+    case ELEM_ROD:
+    case ELEM_TUBE:
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_GAP: OutFile_Printf("%s%ld,%ld,%ld\n", "EN,", ei, L(n[0]), L(n[1])); break;
+    case ELEM_BAR:
+    case ELEM_BEAM: {
         int32_t k;
         Ans_WriteExtraNode(&k, zPoint[0], zPoint[1], zPoint[2]);
         OutFile_Printf("%s%ld,%ld,%ld,%ld\n", "EN,", ei, L(n[0]), L(n[1]), L(k));
@@ -203,11 +233,20 @@ void WriteConnectivity(const ElementRecord& e, int32_t kind, int32_t id, const d
         OutFile_Printf("L,%ld,%ld,1\n", k1, k2);
         break;
     }
-    case 11: case 13: case 15: case 17: case 19: case 21: case 23:
+    case 11:
+    case 13:
+    case 15:
+    case 17:
+    case 19:
+    case 21:
+    case 23:
         if (e.topology == TOPO_QUAD4) en4(0, 1, 2, 3);
         else en4(0, 1, 2, 2);
         break;
-    case 18: case 20: case 22: case 24: {
+    case 18:
+    case 20:
+    case 22:
+    case 24: {
         static const int32_t QUAD8[8] = {0, 1, 2, 3, 4, 5, 6, 7}, TRIA6[8] = {0, 1, 2, 2, 4, 5, 2, 6};
         en8(e.topology == TOPO_QUAD8 ? QUAD8 : TRIA6);
         break;
@@ -242,9 +281,7 @@ void WriteConnectivity(const ElementRecord& e, int32_t kind, int32_t id, const d
             }
         }
         break;
-    case ELEM_MASS:
-        OutFile_Printf("%s%ld,%ld\n", "EN,", ei, L(n[0]));
-        break;
+    case ELEM_MASS: OutFile_Printf("%s%ld,%ld\n", "EN,", ei, L(n[0])); break;
     case ELEM_MASS_MATRIX: {
         // The matrix's second node: the element's own when it has one, else a new node at the first.
         int32_t second = n[1];
@@ -258,7 +295,8 @@ void WriteConnectivity(const ElementRecord& e, int32_t kind, int32_t id, const d
     }
     case ELEM_STIFFNESS_MATRIX: {
         double a[3], b[3];
-        if (Ans_ReadNodeAt(n[0], a) && Ans_ReadNodeAt(n[1], b) && Vec_Length(a[0] - b[0], a[1] - b[1], a[2] - b[2]) > 1e-15)
+        if (Ans_ReadNodeAt(n[0], a) && Ans_ReadNodeAt(n[1], b) &&
+            Vec_Length(a[0] - b[0], a[1] - b[1], a[2] - b[2]) > 1e-15)
             Msg_Print(MSGF_ERROR, ANS_MSG_STIFFNESS_APART, ElemName(), ei, Shell_EntityTypeName(DBT_NODE), L(n[0]),
                       L(n[1]));
         OutFile_Printf("%s%ld,%ld,%ld\n", "EN,", ei, L(n[0]), L(n[1]));
@@ -289,14 +327,30 @@ bool ConnectivityKnown(int32_t kind, int32_t topology, int32_t id)
         }
         ok = topology == TOPO_QUAD4;
         break;
-    case 13: case 15: case 17: case 19: case 23: ok = topology == TOPO_QUAD4 || topology == TOPO_TRIA3; break;
-    case 18: case 20: case 22: case 24: ok = !s->restrictedForm && (topology == TOPO_QUAD8 || topology == TOPO_TRIA6); break;
+    case 13:
+    case 15:
+    case 17:
+    case 19:
+    case 23: ok = topology == TOPO_QUAD4 || topology == TOPO_TRIA3; break;
+    case 18:
+    case 20:
+    case 22:
+    case 24: ok = !s->restrictedForm && (topology == TOPO_QUAD8 || topology == TOPO_TRIA6); break;
     case ELEM_SOLID: ok = topology == TOPO_BRICK8 || topology == TOPO_WEDGE6 || topology == TOPO_TETRA4; break;
     case ELEM_SOLID_PARABOLIC:
         ok = !s->restrictedForm && (topology == TOPO_BRICK20 || topology == TOPO_WEDGE15 || topology == TOPO_TETRA10);
         break;
-    case ELEM_MASS_MATRIX: case ELEM_STIFFNESS_MATRIX: ok = !s->restrictedForm; break;
-    case 1: case 2: case 3: case 5: case 6: case 7: case 9: case 27: case 31: ok = true; break;
+    case ELEM_MASS_MATRIX:
+    case ELEM_STIFFNESS_MATRIX: ok = !s->restrictedForm; break;
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+    case 9:
+    case 27:
+    case 31: ok = true; break;
     default: ok = false; break;
     }
     if (!ok) Msg_Print(MSGF_ERROR, ANS_MSG_TYPE_UNSUPPORTED, static_cast<long>(id));
@@ -342,7 +396,7 @@ void Ans_WriteElements()
         if (Ans_IsRigidContactElement(id) || !Ans_ReadElement(id, &e)) continue;
         int32_t kind = e.elemType & 0xff;
         if (s->heatTransfer && !Ans_IsElementTypeWritable(kind)) continue;
-        if (kind == ELEM_RIGID || kind == ELEM_CONTACT_PAIR) continue;   // written by their own writers
+        if (kind == ELEM_RIGID || kind == ELEM_CONTACT_PAIR) continue;  // written by their own writers
         // Kinds and layouts without cards, and elements naming a node the deck lacks, are left out
         // before any card is written for them.
         if (!ConnectivityKnown(kind, e.topology, id)) continue;

@@ -86,11 +86,15 @@ int32_t Ans_FaceNumber(int32_t face, int32_t topology, int32_t elemType, int32_t
     static const int32_t BRICK[6] = {1, 6, 2, 3, 4, 5};
     const int32_t i = face - 1;
     switch (topology) {
-    case TOPO_TRIA3: case TOPO_TRIA6: return planarSolid ? TRIA_SOLID[i] : TRIA_OTHER[i];
-    case TOPO_QUAD4: case TOPO_QUAD8: return QUAD_SOLID[i];
+    case TOPO_TRIA3:
+    case TOPO_TRIA6: return planarSolid ? TRIA_SOLID[i] : TRIA_OTHER[i];
+    case TOPO_QUAD4:
+    case TOPO_QUAD8: return QUAD_SOLID[i];
     case TOPO_TETRA4: return TETRA4[i];
-    case TOPO_WEDGE6: case TOPO_WEDGE15: return WEDGE[i];
-    case TOPO_BRICK8: case TOPO_BRICK20: return BRICK[i];
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15: return WEDGE[i];
+    case TOPO_BRICK8:
+    case TOPO_BRICK20: return BRICK[i];
     case TOPO_TETRA10: {
         if (face < 4) return face;
         if (face > 4) return 0;
@@ -128,8 +132,8 @@ void Ans_WriteBodyLoads(const LoadSetRecord& ls)
                        Ans_Real(-ls.rotAccel[2]));
     }
     if (rotation)
-        OutFile_Printf("CGOMGA,%s,%s,%s\n", Ans_Real(ls.rotVelocity[0] * ANS_TWO_PI), Ans_Real(ls.rotVelocity[1] * ANS_TWO_PI),
-                       Ans_Real(ls.rotVelocity[2] * ANS_TWO_PI));
+        OutFile_Printf("CGOMGA,%s,%s,%s\n", Ans_Real(ls.rotVelocity[0] * ANS_TWO_PI),
+                       Ans_Real(ls.rotVelocity[1] * ANS_TWO_PI), Ans_Real(ls.rotVelocity[2] * ANS_TWO_PI));
 }
 
 bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritten)
@@ -195,21 +199,16 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
             if (std::fabs(sine) < 1e-12) sine = 0.0;
             if (kind == 1) {
                 OutFile_Printf("F,%ld,%s", static_cast<long>(node), FORCE_LABELS[k]);
-                if (type == 4)
-                    OutFile_Printf(",%s,%s\n", Ans_Real(value * cosine), Ans_Real(value * sine));
-                else
-                    OutFile_Printf(",%s\n", Ans_Real(value));
+                if (type == 4) OutFile_Printf(",%s,%s\n", Ans_Real(value * cosine), Ans_Real(value * sine));
+                else OutFile_Printf(",%s\n", Ans_Real(value));
             } else {
                 char label[8];
                 Ans_DofLabel(k, label);
                 OutFile_Printf("D,%ld,", static_cast<long>(node));
                 OutFile_Printf("%-4s", label);
-                if (type == 6)
-                    OutFile_Printf(",1.0\n");
-                else if (type == 4)
-                    OutFile_Printf(",%s,%s\n", Ans_Real(value * cosine), Ans_Real(value * sine));
-                else
-                    OutFile_Printf(",%s\n", Ans_Real(value));
+                if (type == 6) OutFile_Printf(",1.0\n");
+                else if (type == 4) OutFile_Printf(",%s,%s\n", Ans_Real(value * cosine), Ans_Real(value * sine));
+                else OutFile_Printf(",%s\n", Ans_Real(value));
                 if (type != 6 && displacementWritten != nullptr) *displacementWritten = true;
             }
         }
@@ -224,9 +223,9 @@ void Ans_WritePressures(int32_t loadSet)
         double corner[4] = {};
         bool variable = false;
     };
-    std::vector<std::pair<int32_t, int32_t>> order;   // (element, face) in the order first met
+    std::vector<std::pair<int32_t, int32_t>> order;  // (element, face) in the order first met
     std::map<std::pair<int32_t, int32_t>, Entry> entries;
-    std::map<int32_t, std::array<double, 6>> beams;    // faces 1-3 at end I, then at end J
+    std::map<int32_t, std::array<double, 6>> beams;  // faces 1-3 at end I, then at end J
     for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
         LoadRecord r;
@@ -262,9 +261,18 @@ void Ans_WritePressures(int32_t loadSet)
         auto& b = beams[r.entity];
         const double a = r.value[0], bEnd = r.value[1];
         switch (r.dir[0]) {
-        case 1: b[2] += a; b[5] += bEnd; break;
-        case 2: b[1] -= a; b[4] -= bEnd; break;
-        case 3: b[0] -= a; b[3] -= bEnd; break;
+        case 1:
+            b[2] += a;
+            b[5] += bEnd;
+            break;
+        case 2:
+            b[1] -= a;
+            b[4] -= bEnd;
+            break;
+        case 3:
+            b[0] -= a;
+            b[3] -= bEnd;
+            break;
         default: break;
         }
     }
@@ -272,13 +280,13 @@ void Ans_WritePressures(int32_t loadSet)
         const Entry& en = entries[key];
         const long elem = key.first;
         if (en.variable && s->revision == 5) {
-            OutFile_Printf("SFE,%ld,%ld,PRES,,%s,%s,%s,%s\n", elem, static_cast<long>(key.second), Ans_Real(en.corner[0]),
-                           Ans_Real(en.corner[1]), Ans_Real(en.corner[2]), Ans_Real(en.corner[3]));
+            OutFile_Printf("SFE,%ld,%ld,PRES,,%s,%s,%s,%s\n", elem, static_cast<long>(key.second),
+                           Ans_Real(en.corner[0]), Ans_Real(en.corner[1]), Ans_Real(en.corner[2]),
+                           Ans_Real(en.corner[3]));
         } else if (en.corner[0] != 0.0) {
             if (s->revision == 5)
                 OutFile_Printf("SFE,%ld,%i,PRES,,%s\n", elem, static_cast<int>(key.second), Ans_Real(en.corner[0]));
-            else
-                OutFile_Printf("EP,%ld,%ld,%s\n", elem, static_cast<long>(key.second), Ans_Real(en.corner[0]));
+            else OutFile_Printf("EP,%ld,%ld,%s\n", elem, static_cast<long>(key.second), Ans_Real(en.corner[0]));
         }
     }
     for (const auto& [elem, b] : beams)
@@ -305,10 +313,8 @@ void Ans_WriteTemperatures(int32_t loadSet, int32_t recordType, bool ktemp)
         first = false;
         s->temperaturesWritten = 1;
         if (recordType == DBT_NODAL_TEMP) {
-            if (s->revision == 5)
-                OutFile_Printf("BF,%ld,TEMP,%s\n", static_cast<long>(id), Ans_Real(t.temperature));
-            else
-                OutFile_Printf("T,%ld,%s\n", static_cast<long>(id), Ans_Real(t.temperature));
+            if (s->revision == 5) OutFile_Printf("BF,%ld,TEMP,%s\n", static_cast<long>(id), Ans_Real(t.temperature));
+            else OutFile_Printf("T,%ld,%s\n", static_cast<long>(id), Ans_Real(t.temperature));
             continue;
         }
         const int32_t n = Ans_ElemTempValueCount(id, true, s->revision == 5);
@@ -318,10 +324,8 @@ void Ans_WriteTemperatures(int32_t loadSet, int32_t recordType, bool ktemp)
             if (k % perLine == 0) {
                 if (s->revision == 5)
                     OutFile_Printf("BFE,%ld,TEMP,%i,", static_cast<long>(id), static_cast<int>(k / perLine + 1));
-                else if (k == 0)
-                    OutFile_Printf("TE,%ld,", static_cast<long>(id));
-                else
-                    OutFile_Printf("TEMORE,");
+                else if (k == 0) OutFile_Printf("TE,%ld,", static_cast<long>(id));
+                else OutFile_Printf("TEMORE,");
             }
             OutFile_Printf("%s,", Ans_Real(t.temperature));
             if (k % perLine == perLine - 1 || k == n - 1) OutFile_Printf("\n");

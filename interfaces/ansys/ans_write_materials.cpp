@@ -58,7 +58,7 @@ double FunctionAt(const std::vector<Point>& p, double x)
 
 struct MaterialPass {
     const MaterialRecord* m;
-    const int32_t* functions;   // per value index
+    const int32_t* functions;  // per value index
     int32_t id, number;
 };
 
@@ -67,7 +67,10 @@ void MaterialProperty(const MaterialPass& p, const char* label, int32_t index, d
     Ans_WriteMaterialProperty(label, p.id, p.number, value, p.functions[index]);
 }
 
-void MaterialProperty(const MaterialPass& p, const char* label, int32_t index) { MaterialProperty(p, label, index, p.m->value[index]); }
+void MaterialProperty(const MaterialPass& p, const char* label, int32_t index)
+{
+    MaterialProperty(p, label, index, p.m->value[index]);
+}
 
 // The points of a curve of a nonlinear table, converted by the curve's type.
 std::vector<Point> MaterialCurvePoints(const MaterialPass& p, int32_t curve, int32_t named)
@@ -83,10 +86,8 @@ std::vector<Point> MaterialCurvePoints(const MaterialPass& p, int32_t curve, int
         if (type == FUNC_VS_STRESS) {
             std::swap(q.x, q.y);
         } else if (type == FUNC_STRESS_VS_PLASTIC_STRAIN) {
-            if (p.m->value[0] > 1e-15)
-                q.x += q.y / p.m->value[0];
-            else
-                Msg_Print(MSGF_ERROR, ANS_MSG_PLASTIC_STRAIN, static_cast<long>(curve), static_cast<long>(p.id));
+            if (p.m->value[0] > 1e-15) q.x += q.y / p.m->value[0];
+            else Msg_Print(MSGF_ERROR, ANS_MSG_PLASTIC_STRAIN, static_cast<long>(curve), static_cast<long>(p.id));
         }
     }
     return points;
@@ -129,7 +130,8 @@ void WriteNonlinearTables(const MaterialPass& p)
     } else if (kind == 2) {
         if (criterion >= 2) {
             OutFile_Printf("TB,DP,%ld\n", static_cast<long>(p.number));
-            OutFile_Printf("TBDATA,1,%s,%s,%s\n", Ans_Real(m.value[85] / 2), Ans_Real(m.value[86]), Ans_Real(m.value[87]));
+            OutFile_Printf("TBDATA,1,%s,%s,%s\n", Ans_Real(m.value[85] / 2), Ans_Real(m.value[86]),
+                           Ans_Real(m.value[87]));
         } else if (m.function[ANS_SLOT_STRESS_STRAIN] != 0) {
             WriteCurveTable(p, kinematic ? "KINH" : "MISO");
         }
@@ -241,10 +243,8 @@ void WriteLinear(const MaterialPass& p, bool* firstMaterial)
         MaterialProperty(p, "GYZ", 4);
         MaterialProperty(p, "GXZ", 5);
         double nu23 = v[7], nu13 = v[8];
-        if (Big(v[1]))
-            nu23 *= v[2] / v[1];
-        else if (Big(v[0]))
-            nu23 *= v[2] / v[0];
+        if (Big(v[1])) nu23 *= v[2] / v[1];
+        else if (Big(v[0])) nu23 *= v[2] / v[0];
         if (Big(v[0])) nu13 *= v[2] / v[0];
         MaterialProperty(p, "NUYZ", 7, nu23);
         MaterialProperty(p, "NUXZ", 8, nu13);
@@ -292,7 +292,8 @@ void WriteFailure(const MaterialPass& p, int32_t theory)
     }
     const long number = p.number;
     auto flagsLine = [&]() {
-        OutFile_Printf("TBDATA, 1, %i, %i, %i, %i, %i, %i\n", flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]);
+        OutFile_Printf("TBDATA, 1, %i, %i, %i, %i, %i, %i\n", flags[0], flags[1], flags[2], flags[3], flags[4],
+                       flags[5]);
     };
     bool tables = false;
     for (int32_t k = 52; k <= 56; ++k) tables = tables || p.functions[k] != 0;
@@ -304,7 +305,8 @@ void WriteFailure(const MaterialPass& p, int32_t theory)
         const double b = 1e8 * std::max({v[52], v[53], std::fabs(v[54]), std::fabs(v[55]), std::fabs(v[56])});
         OutFile_Printf("TBDATA, %i, %s, %s, %s, %s, %s\n", static_cast<int>(slot), Ans_Real(v[52]), Ans_Real(v[54]),
                        Ans_Real(v[53]), Ans_Real(v[55]), Ans_Real(b));
-        OutFile_Printf("TBDATA, %i, %s, %s, %s\n", static_cast<int>(slot + 6), Ans_Real(v[56]), Ans_Real(b), Ans_Real(b));
+        OutFile_Printf("TBDATA, %i, %s, %s, %s\n", static_cast<int>(slot + 6), Ans_Real(v[56]), Ans_Real(b),
+                       Ans_Real(b));
     } else {
         // The temperatures of the allowables' functions, points closer than 0.01 taken as one.
         std::vector<double> temps;
@@ -321,7 +323,9 @@ void WriteFailure(const MaterialPass& p, int32_t theory)
             if (merged.empty() || t - merged.back() >= 0.01) merged.push_back(t);
         if (merged.size() > 6) merged.resize(6);
         if (merged.empty()) merged.push_back(v[51]);
-        auto at = [&](int32_t k, double t) { return v[k] * (p.functions[k] != 0 ? FunctionAt(curves[k - 52], t) : 1.0); };
+        auto at = [&](int32_t k, double t) {
+            return v[k] * (p.functions[k] != 0 ? FunctionAt(curves[k - 52], t) : 1.0);
+        };
         OutFile_Printf("TB, FAIL, %ld, %i\n", number, static_cast<int>(merged.size()));
         OutFile_Printf("TBTEMP,,CRIT\n");
         flagsLine();
@@ -358,15 +362,16 @@ void Ans_WriteMaterialProperty(const char* label, int32_t materialId, int32_t nu
                       Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(materialId));
             function = 0;
         } else if (f.funcType != FUNC_VS_TEMPERATURE) {
-            Msg_Print(MSGF_ERROR, ANS_MSG_NOT_TEMPERATURE, Shell_EntityTypeName(DBT_FUNCTION), static_cast<long>(function),
-                      Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(materialId));
+            Msg_Print(MSGF_ERROR, ANS_MSG_NOT_TEMPERATURE, Shell_EntityTypeName(DBT_FUNCTION),
+                      static_cast<long>(function), Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(materialId));
             function = 0;
         } else {
             points = Points(function);
             if (points.empty() || !Finite(points)) {
                 // A table without points, or with points that are not numbers, is no table.
                 if (!points.empty())
-                    Msg_Print(MSGF_ERROR, ANS_MSG_NOT_FINITE, Shell_EntityTypeName(DBT_FUNCTION), static_cast<long>(function));
+                    Msg_Print(MSGF_ERROR, ANS_MSG_NOT_FINITE, Shell_EntityTypeName(DBT_FUNCTION),
+                              static_cast<long>(function));
                 function = 0;
             }
         }

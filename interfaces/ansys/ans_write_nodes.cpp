@@ -21,10 +21,7 @@
 
 namespace {
 
-bool OutOfRange(int32_t csys)
-{
-    return (csys >= 3 && csys <= 10) || csys > AnsysActiveWriter->maxCsysId;
-}
+bool OutOfRange(int32_t csys) { return (csys >= 3 && csys <= 10) || csys > AnsysActiveWriter->maxCsysId; }
 
 int32_t NextNode(int32_t id, bool first)
 {
@@ -69,10 +66,8 @@ void Ans_WriteLocalCsys()
         double m[3][3];
         Vec_RotationFromAngles(c.angles[0], c.angles[1], c.angles[2], m);
         double a1, a2, a3;
-        if (s->revision == 5)
-            Ans_AnglesFromAxesC(m, &a1, &a2, &a3);
-        else
-            Ans_AnglesFromAxesA(m, &a1, &a2, &a3);
+        if (s->revision == 5) Ans_AnglesFromAxesC(m, &a1, &a2, &a3);
+        else Ans_AnglesFromAxesA(m, &a1, &a2, &a3);
         const double second = s->revision == 5 ? a1 : a2, third = s->revision == 5 ? a2 : a1;
         OutFile_Printf("LOCAL,%ld,%u,%s,%s,%s,%s,%s,%s\n", static_cast<long>(id), static_cast<unsigned>(c.kind),
                        Ans_Real(c.origin[0]), Ans_Real(c.origin[1]), Ans_Real(c.origin[2]), Ans_Real(a3),
@@ -87,7 +82,7 @@ void Ans_WriteNodes()
     int32_t count = 0;
     int32_t previous = -1;
     Ans_ClearNodeMarks(true);
-    std::vector<std::pair<int32_t, int32_t>> outputs;   // (node, output system) of the rotation walk
+    std::vector<std::pair<int32_t, int32_t>> outputs;  // (node, output system) of the rotation walk
     NodeRecord n;
     for (int32_t id = NextNode(ID_MIN, true); !Id_IsNone(id); id = NextNode(id, false)) {
         int32_t at = id;

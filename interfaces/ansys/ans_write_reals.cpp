@@ -23,11 +23,11 @@ struct Variant {
 };
 
 struct AnsRealsModule {
-    std::map<int32_t, Variant> variants;              // by real-constant number
-    std::map<int32_t, std::vector<double>> beamOffsets;   // by property
-    std::map<int32_t, int32_t> typeChange;            // real number -> number for another kind
+    std::map<int32_t, Variant> variants;                 // by real-constant number
+    std::map<int32_t, std::vector<double>> beamOffsets;  // by property
+    std::map<int32_t, int32_t> typeChange;               // real number -> number for another kind
     std::set<int32_t> written;
-    std::set<int32_t> refused;   // properties whose elements are left out (reported once)
+    std::set<int32_t> refused;  // properties whose elements are left out (reported once)
 };
 AnsRealsModule g_ansReals;
 
@@ -202,8 +202,10 @@ bool WriteMass(const PropertyRecord& p, long n, int32_t elementId)
         Msg_Print(MSGF_ERROR, ANS_MSG_MASS_NOT_GLOBAL, static_cast<long>(elementId));
         return false;
     }
-    if (v[8] != 0.0 || v[9] != 0.0 || v[10] != 0.0) Msg_Print(MSGF_WARNING, ANS_MSG_MASS_OFFSETS, static_cast<long>(elementId));
-    if (v[2] != 0.0 || v[4] != 0.0 || v[5] != 0.0) Msg_Print(MSGF_WARNING, ANS_MSG_MASS_PRODUCTS, static_cast<long>(elementId));
+    if (v[8] != 0.0 || v[9] != 0.0 || v[10] != 0.0)
+        Msg_Print(MSGF_WARNING, ANS_MSG_MASS_OFFSETS, static_cast<long>(elementId));
+    if (v[2] != 0.0 || v[4] != 0.0 || v[5] != 0.0)
+        Msg_Print(MSGF_WARNING, ANS_MSG_MASS_PRODUCTS, static_cast<long>(elementId));
     OutFile_Printf("R,%ld,%s,%s,%s,%s,%s,%s\n", n, Ans_Real(v[7]), Ans_Real(v[11]), Ans_Real(v[12]), Ans_Real(v[1]),
                    Ans_Real(v[3]), Ans_Real(v[6]));
     return true;
@@ -250,7 +252,8 @@ void WriteGap(const PropertyRecord& p, long n)
     OutFile_Printf("R,%ld,%s,%s,,%s\n", n, Ans_Real(v[1]), Ans_Real(v[0]), Ans_Real(v[3]));
 }
 
-bool WriteCards(const PropertyRecord& p, int32_t propertyId, long n, int32_t type, int32_t elementId, int32_t formulation)
+bool WriteCards(const PropertyRecord& p, int32_t propertyId, long n, int32_t type, int32_t elementId,
+                int32_t formulation)
 {
     const double* v = p.value;
     switch (type) {
@@ -265,16 +268,23 @@ bool WriteCards(const PropertyRecord& p, int32_t propertyId, long n, int32_t typ
         OutFile_Printf("R,%ld,%s,%s\n", n, Ans_Real(v[0]), Ans_Real((v[0] - v[1]) / 2));
         return true;
     case 5: WriteBeam(p, n, elementId); return true;
-    case 11: case 13: case 15: case 17: case 18: WriteShell(p, n, type, elementId, formulation); return true;
-    case 19: case 20:
+    case 11:
+    case 13:
+    case 15:
+    case 17:
+    case 18: WriteShell(p, n, type, elementId, formulation); return true;
+    case 19:
+    case 20:
         OutFile_Printf("R,%ld,%s\n", n, Ans_Real(v[0]));
         if (v[7] != 0.0) NsmSkipped(n);
         return true;
-    case 21: case 22: WriteLaminate(p, n, type, propertyId); return true;
+    case 21:
+    case 22: WriteLaminate(p, n, type, propertyId); return true;
     case 27: return WriteMass(p, n, elementId);
     case 28: WriteMatrix(p, n, false); return true;
     case 30: WriteMatrix(p, n, true); return true;
-    case 6: case 7: OutFile_Printf("R,%ld,%s,%s\n", n, Ans_Real(v[0]), Ans_Real(v[1])); return true;
+    case 6:
+    case 7: OutFile_Printf("R,%ld,%s,%s\n", n, Ans_Real(v[0]), Ans_Real(v[1])); return true;
     case 9: WriteGap(p, n); return true;
     case 31:
         if (v[7] != 0.0) NsmSkipped(n);
@@ -334,7 +344,9 @@ bool Ans_WriteRealConstants(int32_t propertyId, int32_t kind, int32_t elementId,
         OutFile_Printf("%s,%ld\n", "ESYS", 0L);
         s->currentEsys = 0;
     }
-    auto storeVariant = [&](int32_t number) { g_ansReals.variants[number] = {s->materialAngle, propertyId, kind, formulation}; };
+    auto storeVariant = [&](int32_t number) {
+        g_ansReals.variants[number] = {s->materialAngle, propertyId, kind, formulation};
+    };
     const bool hasVariant = g_ansReals.variants.count(propertyId) != 0;
     if (s->materialAngleGiven || hasVariant) {
         if (ShellVariantType(type)) {

@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int32_t SELECT_LIST = 1;   // DBT_ID_BITS scratch list of the chosen load sets
-constexpr int32_t CATEGORY_PLAIN = 23, SELECT_RULE_NONE = 90;   // the selection dialog's plain ID mode
+constexpr int32_t SELECT_LIST = 1;                             // DBT_ID_BITS scratch list of the chosen load sets
+constexpr int32_t CATEGORY_PLAIN = 23, SELECT_RULE_NONE = 90;  // the selection dialog's plain ID mode
 
 bool ReadStepLoadSet(int32_t id, LoadSetRecord* ls)
 {
@@ -48,10 +48,9 @@ std::vector<int32_t> ChooseSets(int32_t loadSet)
     if (Ans_StepDialogs()) {
         Db_DeleteSet(DBT_ID_BITS, SELECT_LIST);
         Db_DeleteSet(DBT_ID_RANGES, SELECT_LIST);
-        const int32_t chosen =
-            IfacePrompt_SelectEntities(Shell_MainWindow(), IFACE_SELECT_IDS, SELECT_RULE_NONE, CATEGORY_PLAIN,
-                                       DBT_LOAD_SET, ANS_STR_SELECT_MANY, DBT_ID_RANGES, SELECT_LIST, 1, DBT_ID_BITS,
-                                       SELECT_LIST, 1, 1);
+        const int32_t chosen = IfacePrompt_SelectEntities(
+            Shell_MainWindow(), IFACE_SELECT_IDS, SELECT_RULE_NONE, CATEGORY_PLAIN, DBT_LOAD_SET, ANS_STR_SELECT_MANY,
+            DBT_ID_RANGES, SELECT_LIST, 1, DBT_ID_BITS, SELECT_LIST, 1, 1);
         Db_DeleteSet(DBT_ID_RANGES, SELECT_LIST);
         if (chosen <= 0) return sets;
         for (int32_t id = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
@@ -92,7 +91,9 @@ void Ans_WriteNonlinearOptions(const LoadSetRecord& ls)
         uint8_t on;
         double tolerance;
         const char* label;
-    } checks[] = {{ls.nlUseDispTol, ls.nlDispTol, "U"}, {ls.nlUseLoadTol, ls.nlLoadTol, "F"}, {ls.nlUseWorkTol, ls.nlWorkTol, "M"}};
+    } checks[] = {{ls.nlUseDispTol, ls.nlDispTol, "U"},
+                  {ls.nlUseLoadTol, ls.nlLoadTol, "F"},
+                  {ls.nlUseWorkTol, ls.nlWorkTol, "M"}};
     for (const auto& c : checks)
         if (c.on) OutFile_Printf("CNVTOL,%s,%s,0.001\n", c.label, Ans_Real(c.tolerance * 1000.0));
 }
@@ -142,7 +143,8 @@ void Ans_WriteExpansion(int32_t loadSet)
     LoadSetRecord ls{};
     if (loadSet > 0) ReadStepLoadSet(loadSet, &ls);
     switch (s->analysisType) {
-    case 2: case 7:
+    case 2:
+    case 7:
         if (s->revision != 5) return;
         if (s->analysisType == 7) OutFile_Printf("EXPASS,ON\n");
         OutFile_Printf("MXPAND,%ld,%s,%s,%s\n", static_cast<long>(s->modeCount), Ans_Real(s->lowFrequency),
@@ -164,8 +166,7 @@ void Ans_WriteExpansion(int32_t loadSet)
     case 4:
         OutFile_Printf("/SOLU\n");
         OutFile_Printf("EXPASS,ON\n");
-        if (s->modeCount == 1)
-            OutFile_Printf("EXPSOL,,%s,%s\n", Ans_Real(s->lowFrequency), results);
+        if (s->modeCount == 1) OutFile_Printf("EXPSOL,,%s,%s\n", Ans_Real(s->lowFrequency), results);
         else
             OutFile_Printf("NUMEXP,%ld,%s,%s,%s\n", static_cast<long>(s->modeCount), Ans_Real(s->lowFrequency),
                            Ans_Real(s->highFrequency), results);
@@ -245,7 +246,7 @@ bool Ans_WriteRandomLoadSteps()
     const std::vector<int32_t> sets = ChooseSets(0);
     if (sets.empty()) return false;
     static const char* const PSD_LABELS[] = {"ACEL", "ACCG", "DISP", "VELO", "FORC"};
-    std::set<std::pair<int32_t, int32_t>> enforced;   // (node, DOF) enforced by the previous set
+    std::set<std::pair<int32_t, int32_t>> enforced;  // (node, DOF) enforced by the previous set
     for (int32_t set : sets) {
         LoadSetRecord ls{};
         ReadStepLoadSet(set, &ls);
@@ -253,7 +254,8 @@ bool Ans_WriteRandomLoadSteps()
         FunctionRecord f{};
         int32_t at = table;
         if (table <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, &f, sizeof f)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NO_PSD, Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(set));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NO_PSD, Shell_EntityTypeName(DBT_LOAD_SET),
+                      static_cast<long>(set));
             continue;
         }
         const std::vector<FunctionPointRecord> points = Ans_FunctionPoints(table);
@@ -270,10 +272,8 @@ bool Ans_WriteRandomLoadSteps()
         auto writeRows = [&](const char* head, bool x) {
             for (size_t i = 0; i < points.size(); ++i) {
                 const double v = x ? points[i].x : points[i].y;
-                if (i % 7 == 0)
-                    OutFile_Printf("%s, %ld, , %s", head, static_cast<long>(table), Ans_Real(v));
-                else
-                    OutFile_Printf(" ,%s", Ans_Real(v));
+                if (i % 7 == 0) OutFile_Printf("%s, %ld, , %s", head, static_cast<long>(table), Ans_Real(v));
+                else OutFile_Printf(" ,%s", Ans_Real(v));
                 if (i % 7 == 6 || i + 1 == points.size()) OutFile_Printf("\n");
             }
         };

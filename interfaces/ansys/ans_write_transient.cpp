@@ -28,13 +28,13 @@ namespace {
 struct TransientSlots {
     double value[6] = {};
     int32_t function[6] = {};
-    std::string table[6];   // the table name once written
+    std::string table[6];  // the table name once written
 };
 
 struct TransientModule {
-    std::map<int32_t, TransientSlots> forces, displacements, pressures;   // by node or element; pressures by face - 1
-    std::map<int32_t, TransientSlots> beams;                              // faces 1-3 end I in 0-2, end J in 3-5
-    std::set<std::string> names;                                 // table names of this deck
+    std::map<int32_t, TransientSlots> forces, displacements, pressures;  // by node or element; pressures by face - 1
+    std::map<int32_t, TransientSlots> beams;                             // faces 1-3 end I in 0-2, end J in 3-5
+    std::set<std::string> names;                                         // table names of this deck
 };
 TransientModule g_tr;
 
@@ -192,7 +192,10 @@ void Ans_GatherTransientLoads(int32_t loadSet, bool full)
         int32_t face = 0;
         double sign = -1.0;
         switch (r.dir[0]) {
-        case 1: face = 3; sign = 1.0; break;
+        case 1:
+            face = 3;
+            sign = 1.0;
+            break;
         case 2: face = 2; break;
         case 3: face = 1; break;
         default: continue;
@@ -204,18 +207,22 @@ void Ans_GatherTransientLoads(int32_t loadSet, bool full)
     // The tables of every slot that follows a function.
     for (auto& [node, s] : g_tr.forces)
         for (int32_t k = 0; k < 6; ++k)
-            if (s.value[k] != 0.0 && s.function[k] != 0) s.table[k] = WriteTransientTable("NF", node, k, s.function[k], s.value[k]);
+            if (s.value[k] != 0.0 && s.function[k] != 0)
+                s.table[k] = WriteTransientTable("NF", node, k, s.function[k], s.value[k]);
     for (auto& [node, s] : g_tr.displacements)
         for (int32_t k = 0; k < 6; ++k)
-            if (s.value[k] != 0.0 && s.function[k] != 0) s.table[k] = WriteTransientTable("ND", node, k, s.function[k], s.value[k]);
+            if (s.value[k] != 0.0 && s.function[k] != 0)
+                s.table[k] = WriteTransientTable("ND", node, k, s.function[k], s.value[k]);
     for (auto& [elem, s] : g_tr.pressures)
         for (int32_t k = 0; k < 6; ++k)
-            if (s.value[k] != 0.0 && s.function[k] != 0) s.table[k] = WriteTransientTable("EP", elem, k, s.function[k], s.value[k]);
+            if (s.value[k] != 0.0 && s.function[k] != 0)
+                s.table[k] = WriteTransientTable("EP", elem, k, s.function[k], s.value[k]);
     for (auto& [elem, b] : g_tr.beams)
         for (int32_t f = 0; f < 3; ++f) {
             if (b.function[f] == 0) continue;
             if (b.value[f] != 0.0) b.table[f] = WriteTransientTable("DL1", elem, f, b.function[f], b.value[f]);
-            if (b.value[f + 3] != 0.0) b.table[f + 3] = WriteTransientTable("DL2", elem, f, b.function[f], b.value[f + 3]);
+            if (b.value[f + 3] != 0.0)
+                b.table[f + 3] = WriteTransientTable("DL2", elem, f, b.function[f], b.value[f + 3]);
         }
 }
 
@@ -226,10 +233,8 @@ void Ans_WriteTransientNodalLoads(bool* displacementWritten)
         for (int32_t k = 0; k < 6; ++k) {
             if (s.value[k] == 0.0) continue;
             OutFile_Printf("F,%ld,%s", static_cast<long>(node), LABELS[k]);
-            if (!s.table[k].empty())
-                OutFile_Printf(",%s(TM)\n", s.table[k].c_str());
-            else
-                OutFile_Printf(",%s\n", Ans_Real(s.value[k]));
+            if (!s.table[k].empty()) OutFile_Printf(",%s(TM)\n", s.table[k].c_str());
+            else OutFile_Printf(",%s\n", Ans_Real(s.value[k]));
         }
     for (const auto& [node, s] : g_tr.displacements)
         for (int32_t k = 0; k < 6; ++k) {
@@ -238,10 +243,8 @@ void Ans_WriteTransientNodalLoads(bool* displacementWritten)
             Ans_DofLabel(k, label);
             OutFile_Printf("D,%ld,", static_cast<long>(node));
             OutFile_Printf("%-4s", label);
-            if (!s.table[k].empty())
-                OutFile_Printf(",%s(TM)\n", s.table[k].c_str());
-            else
-                OutFile_Printf(",%s\n", Ans_Real(s.value[k]));
+            if (!s.table[k].empty()) OutFile_Printf(",%s(TM)\n", s.table[k].c_str());
+            else OutFile_Printf(",%s\n", Ans_Real(s.value[k]));
             if (displacementWritten != nullptr) *displacementWritten = true;
         }
     g_tr.forces.clear();
@@ -254,23 +257,17 @@ void Ans_WriteTransientElementLoads()
         for (int32_t k = 0; k < 6; ++k) {
             if (s.value[k] == 0.0) continue;
             OutFile_Printf("SFE,%ld,%i,PRES,,", static_cast<long>(elem), static_cast<int>(k + 1));
-            if (!s.table[k].empty())
-                OutFile_Printf("%s(TM)\n", s.table[k].c_str());
-            else
-                OutFile_Printf("%s\n", Ans_Real(s.value[k]));
+            if (!s.table[k].empty()) OutFile_Printf("%s(TM)\n", s.table[k].c_str());
+            else OutFile_Printf("%s\n", Ans_Real(s.value[k]));
         }
     for (const auto& [elem, b] : g_tr.beams)
         for (int32_t f = 0; f < 3; ++f) {
             if (b.value[f] == 0.0 && b.value[f + 3] == 0.0) continue;
             OutFile_Printf("SFBEAM,%ld,%i,PRES,", static_cast<long>(elem), static_cast<int>(f + 1));
-            if (!b.table[f].empty())
-                OutFile_Printf("%s(TM),", b.table[f].c_str());
-            else
-                OutFile_Printf("%s,", Ans_Real(b.value[f]));
-            if (!b.table[f + 3].empty())
-                OutFile_Printf("%s(TM)\n", b.table[f + 3].c_str());
-            else
-                OutFile_Printf("%s\n", Ans_Real(b.value[f + 3]));
+            if (!b.table[f].empty()) OutFile_Printf("%s(TM),", b.table[f].c_str());
+            else OutFile_Printf("%s,", Ans_Real(b.value[f]));
+            if (!b.table[f + 3].empty()) OutFile_Printf("%s(TM)\n", b.table[f + 3].c_str());
+            else OutFile_Printf("%s\n", Ans_Real(b.value[f + 3]));
         }
     g_tr.pressures.clear();
     g_tr.beams.clear();

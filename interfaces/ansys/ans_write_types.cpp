@@ -27,8 +27,8 @@ struct CachedProperty {
 };
 
 struct AnsTypesModule {
-    std::vector<TypeEntry> table;   // index + 1 is the type number
-    std::unordered_map<int32_t, std::unique_ptr<CachedProperty>> properties;   // null: unreadable
+    std::vector<TypeEntry> table;                                             // index + 1 is the type number
+    std::unordered_map<int32_t, std::unique_ptr<CachedProperty>> properties;  // null: unreadable
 };
 AnsTypesModule g_ansTypes;
 
@@ -132,18 +132,46 @@ bool Ans_IsElementTypeWritable(int32_t kind)
     const AnsysWriterState* s = AnsysActiveWriter;
     if (s->heatTransfer) {
         switch (kind) {
-        case 2: case 5: case 17: case 19: case 20: case 23: case 24: case 25: case 26: return true;
+        case 2:
+        case 5:
+        case 17:
+        case 19:
+        case 20:
+        case 23:
+        case 24:
+        case 25:
+        case 26: return true;
         default: return false;
         }
     }
     switch (kind) {
-    case 1: case 2: case 3: case 5: case 6: case 7: case 9: case 10: case 13: case 15: case 17: case 19: case 23:
-    case 25: case 27: case 29: case 31:
-        return true;
-    case 11: case 18: case 20: case 21: case 22: case 24: case 26: case 28: case 30:
-        return s->restrictedForm == 0;
-    default:
-        return false;
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+    case 13:
+    case 15:
+    case 17:
+    case 19:
+    case 23:
+    case 25:
+    case 27:
+    case 29:
+    case 31: return true;
+    case 11:
+    case 18:
+    case 20:
+    case 21:
+    case 22:
+    case 24:
+    case 26:
+    case 28:
+    case 30: return s->restrictedForm == 0;
+    default: return false;
     }
 }
 
@@ -152,10 +180,8 @@ const PropertyRecord* Ans_CachedProperty(int32_t id)
     auto it = g_ansTypes.properties.find(id);
     if (it == g_ansTypes.properties.end()) {
         auto entry = std::make_unique<CachedProperty>();
-        if (Ans_ReadProperty(id, &entry->record))
-            entry->hyperelastic = Ans_UsesHyperelasticMaterial(DBT_PROPERTY, id);
-        else
-            entry.reset();
+        if (Ans_ReadProperty(id, &entry->record)) entry->hyperelastic = Ans_UsesHyperelasticMaterial(DBT_PROPERTY, id);
+        else entry.reset();
         it = g_ansTypes.properties.emplace(id, std::move(entry)).first;
     }
     return it->second ? &it->second->record : nullptr;
@@ -199,9 +225,7 @@ bool Ans_ElementTypeKeys(const ElementRecord* e, int32_t kind, int32_t elementId
             *key1 = count;
         }
         break;
-    case ELEM_SPRING:
-        *key2 = haveProperty && p.optionA == 0 ? 1 : 0;
-        break;
+    case ELEM_SPRING: *key2 = haveProperty && p.optionA == 0 ? 1 : 0; break;
     case ELEM_DOF_SPRING:
         if (haveProperty && p.optionC != p.optionD) {
             Msg_Print(MSGF_ERROR, ANS_MSG_DOF_SPRING, static_cast<long>(elementId));
@@ -226,8 +250,7 @@ bool Ans_ElementTypeKeys(const ElementRecord* e, int32_t kind, int32_t elementId
             const bool hyper = Hyper(e);
             if (!AnyTypeUses(e->formulation, ANS_FORM_STANDARD | ANS_FORM_REDUCED) && !hyper)
                 *key1 = s->tetraAsSolid92 ? 1 : 0;
-            else
-                *key1 = hyper ? 10 : 1;
+            else *key1 = hyper ? 10 : 1;
             *key2 = e->formulation;
         } else {
             *key2 = e->formulation;
@@ -243,14 +266,10 @@ bool Ans_ElementTypeKeys(const ElementRecord* e, int32_t kind, int32_t elementId
         }
         break;
     case ELEM_SOLID:
-        if (Hyper(e))
-            *key1 = 10;
-        else
-            *key2 = e->formulation;
+        if (Hyper(e)) *key1 = 10;
+        else *key2 = e->formulation;
         break;
-    case ELEM_PLATE:
-        *key2 = e->formulation;
-        break;
+    case ELEM_PLATE: *key2 = e->formulation; break;
     case ELEM_AXISYMMETRIC:
     case ELEM_AXISYMMETRIC_PARABOLIC:
         // The axisymmetric cards read the formulation word; the first key marks a hyperelastic
@@ -258,8 +277,7 @@ bool Ans_ElementTypeKeys(const ElementRecord* e, int32_t kind, int32_t elementId
         *key1 = Hyper(e) ? 10 : 1;
         *key2 = e->formulation;
         break;
-    default:
-        break;
+    default: break;
     }
     return true;
 }
@@ -430,8 +448,11 @@ bool Ans_WriteElementType(int32_t number, int32_t key1, int32_t key2, int32_t ki
             int k = 0;
             if (AnyTypeUses(key2, ANS_FORM_STANDARD)) name = "SOLID185";
             else if (AnyTypeUses(key2, ANS_FORM_SIX_DOF)) name = "SOLID73";
-            else if (AnyTypeUses(key2, ANS_FORM_REDUCED)) { name = "SOLID185"; k = 1; }
-            else if (AnyTypeUses(key2, ANS_FORM_INCOMPATIBLE) && AnyTypeUses(key2, ANS_FORM_HYBRID)) name = "VISCO107";
+            else if (AnyTypeUses(key2, ANS_FORM_REDUCED)) {
+                name = "SOLID185";
+                k = 1;
+            } else if (AnyTypeUses(key2, ANS_FORM_INCOMPATIBLE) && AnyTypeUses(key2, ANS_FORM_HYBRID))
+                name = "VISCO107";
             OutFile_Printf("ET,%ld,%s", n, name);
             if (k != 0) OutFile_Printf(", ,%1i", k);
             OutFile_Printf("\n");

@@ -12,8 +12,7 @@ void Ans_AnglesFromAxesC(const double m[3][3], double* a1, double* a2, double* a
 
 // The angles (about X = THYZ, about Y = THZX, about Z = THXY) of the axes that coordinate system
 // csys has at the global point (x, y, z); form C when formC is set (revision 5), else form B.
-void Ans_CsysAnglesAtPoint(bool formC, double x, double y, double z, int32_t csys, double* a1, double* a2,
-                           double* a3);
+void Ans_CsysAnglesAtPoint(bool formC, double x, double y, double z, int32_t csys, double* a1, double* a2, double* a3);
 // The same under the reader's name: the rotation angles of a node at (x, y, z) in system csys.
 inline void Ans_NodeRotationAngles(bool revision5, double x, double y, double z, int32_t csys, double* aboutX,
                                    double* aboutY, double* aboutZ)

@@ -11,11 +11,11 @@
 enum : int32_t { ANS_TITLE_SIZE = 160 };
 
 struct AnsysWriterState {
-    int32_t revision;          // 4 or 5; 0 before the write dialog
+    int32_t revision;  // 4 or 5; 0 before the write dialog
     int32_t analysisType;
     uint8_t heatTransfer, nonlinear, dynamic, largeDeformation, inPrep7;
-    uint8_t restrictedForm;    // the linear edition: no parabolic, matrix or laminate types
-    uint8_t continueFlag;      // cleared by a card writer to stop the deck
+    uint8_t restrictedForm;  // the linear edition: no parabolic, matrix or laminate types
+    uint8_t continueFlag;    // cleared by a card writer to stop the deck
     uint8_t masterDofPass;
     uint8_t newRealAllocated, rigidPresent, interpolationPresent;
     uint8_t tetraAsSolid92;
@@ -28,7 +28,7 @@ struct AnsysWriterState {
     int32_t outputCsysOverrideSet, plyCountSet, plyMaterialSet;
     uint8_t temperaturesWritten;
     double referenceTemperature;
-    double beamOffsets[6];     // end A axial, y, z, end B axial, y, z in element axes
+    double beamOffsets[6];  // end A axial, y, z, end B axial, y, z in element axes
     int32_t linearSolidChoice;
     uint8_t materialAngleGiven;
     double materialAngle, previousMaterialAngle;
@@ -45,7 +45,7 @@ struct AnsysWriterState {
     uint8_t elementResults;
     int32_t tableFunction;
     char idText[16];
-    int32_t laminateElement;   // 91 or 99, 0 before the choice
+    int32_t laminateElement;  // 91 or 99, 0 before the choice
     uint8_t rigidFirstUse;
     uint8_t psdDisplacement, psdVelocity, psdAcceleration;
     uint8_t psdDisplacementRelative, psdVelocityRelative, psdAccelerationRelative;
@@ -64,7 +64,7 @@ struct AnsWriterHooks {
     void (*postAnalysisExit)(int32_t code);
 };
 void Ans_InstallWriterHooks(const AnsWriterHooks& hooks);
-void AnsysWriter_Reset();   // no write running, hooks and tables cleared
+void AnsysWriter_Reset();  // no write running, hooks and tables cleared
 
 // The writer's option dialogs (IfacePrompt_RunDialog): 192 revision, title, solve options and
 // memory; 99 master DOF and modes; 422 random-analysis output. Each fills the running writer state.
@@ -88,8 +88,8 @@ bool Ans_CheckIdLimits(uint8_t* modelChanged, int32_t revision);
 
 // Shared pieces of the card writers.
 void Ans_WriteHeader();
-void Ans_WriteEntityComment(int32_t entityType, int32_t id, char* title);   // title: 26 bytes
-void Ans_DofLabel(int32_t index, char* text);                               // text: at least 5 bytes
+void Ans_WriteEntityComment(int32_t entityType, int32_t id, char* title);  // title: 26 bytes
+void Ans_DofLabel(int32_t index, char* text);                              // text: at least 5 bytes
 void Ans_WriteSolve();
 bool Ans_SkipComments();
 
@@ -102,7 +102,7 @@ void Ans_SphericalAngles(int32_t csysId, double c[3]);
 // Finds or issues the type number (ET card when new, TYPE when it changes); false when the
 // element may not be written: no ET card for its type or past the revision's type limit.
 bool Ans_SelectElementType(int32_t kind, int32_t key1, int32_t key2, int32_t elementId);
-int32_t Ans_FindElementType(int32_t kind, int32_t key1, int32_t key2);   // 0 when not issued
+int32_t Ans_FindElementType(int32_t kind, int32_t key1, int32_t key2);  // 0 when not issued
 void Ans_ClearElementTypes();
 // The ET card and KEYOPT lines of one type number; false when no card was written.
 bool Ans_WriteElementType(int32_t number, int32_t key1, int32_t key2, int32_t kind, int32_t elementId);
@@ -137,7 +137,7 @@ bool Ans_IsRigidContactElement(int32_t elementId);
 // Plies of a laminate property as (material, ply index) in sequence order; false when not built.
 bool Ans_PlyTable(int32_t propertyId, int32_t* count, int32_t materials[PROP_MATERIAL_SLOTS],
                   int32_t plies[PROP_MATERIAL_SLOTS]);
-int32_t Ans_OutputCsysOverride(int32_t nodeId);   // -1 when the node has none
+int32_t Ans_OutputCsysOverride(int32_t nodeId);  // -1 when the node has none
 
 // Materials: MP cards (MPTEMP/MPDATA tables for temperature functions), TREF, TB tables.
 struct LoadSetRecord;

@@ -11,8 +11,8 @@ namespace {
 
 // The unknown-code message (its usual number is taken by another reader's message).
 enum : int32_t { MSG_UNKNOWN_CODE = 10374 };
-const char SENTINEL[22] = {'A', 'u', 't', 'o', 'C', 'A', 'D', ' ', 'B', 'i', 'n', 'a', 'r', 'y', ' ',
-                           'D', 'X', 'F', '\r', '\n', 26, 0};
+const char SENTINEL[22] = {'A', 'u', 't', 'o', 'C', 'A', 'D', ' ',  'B',  'i', 'n',
+                           'a', 'r', 'y', ' ', 'D', 'X', 'F', '\r', '\n', 26,  0};
 constexpr size_t MAX_TEXT = 255;
 
 enum GroupKind { KIND_STRING, KIND_REAL, KIND_INT, KIND_COMMENT, KIND_UNKNOWN };
@@ -108,9 +108,7 @@ bool ReadBinary(DxfGroupReader* r, DxfGroup* g)
                 g->intValue = v;
             }
             return true;
-        default:
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNKNOWN_CODE, int(code));
-            return false;
+        default: Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNKNOWN_CODE, int(code)); return false;
         }
     }
 }
@@ -139,9 +137,7 @@ bool ReadAscii(DxfGroupReader* r, DxfGroup* g)
             g->intValue = v;
             return true;
         }
-        default:
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNKNOWN_CODE, int(code));
-            return false;
+        default: Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNKNOWN_CODE, int(code)); return false;
         }
     }
 }

@@ -59,15 +59,15 @@ struct DxfBlock {
     double base[3];
 };
 struct DxfLevel {
-    double m[4][3];   // rows: images of X, Y, Z and the translation
+    double m[4][3];  // rows: images of X, Y, Z and the translation
     size_t returnPos;
     int32_t block;
 };
 
 struct DxfReadState {
     DxfGroupReader in;
-    DxfGroup g;          // the current group
-    size_t groupStart;   // where the current group begins
+    DxfGroup g;         // the current group
+    size_t groupStart;  // where the current group begins
     DxfReadOptions o;
     std::vector<DxfLayer> layers;
     std::vector<DxfBlock> blocks;
@@ -123,10 +123,8 @@ void SetOcs(double ocs[3][3], const double extrusion[3])
     NormalizeDxf(n);
     double x[3], y[3];
     const double yAxis[3] = {0, 1, 0}, zAxis[3] = {0, 0, 1};
-    if (std::fabs(n[0]) < 1.0 / 64 && std::fabs(n[1]) < 1.0 / 64)
-        CrossDxf(yAxis, n, x);
-    else
-        CrossDxf(zAxis, n, x);
+    if (std::fabs(n[0]) < 1.0 / 64 && std::fabs(n[1]) < 1.0 / 64) CrossDxf(yAxis, n, x);
+    else CrossDxf(zAxis, n, x);
     NormalizeDxf(x);
     CrossDxf(n, x, y);
     NormalizeDxf(y);
@@ -205,7 +203,10 @@ bool CommonCode(DxfReadState& s, double extrusion[3])
                 s.colorGiven = true;
             }
         return true;
-    case 62: s.color = Dxf_MapColor(s.g.intValue, s.blockColor, s.color); s.colorGiven = true; return true;
+    case 62:
+        s.color = Dxf_MapColor(s.g.intValue, s.blockColor, s.color);
+        s.colorGiven = true;
+        return true;
     case 210: extrusion[0] = s.g.realValue; return true;
     case 220: extrusion[1] = s.g.realValue; return true;
     case 230: extrusion[2] = s.g.realValue; return true;
@@ -316,7 +317,8 @@ bool ReadCircleOrArc(DxfReadState& s, bool arc)
         switch (s.g.code) {
         case 10: c[0] = s.g.realValue; break;
         case 20: c[1] = s.g.realValue; break;
-        case 30: case 38: c[2] = s.g.realValue; break;
+        case 30:
+        case 38: c[2] = s.g.realValue; break;
         case 40: radius = s.g.realValue; break;
         case 50: start = s.g.realValue; break;
         case 51: end = s.g.realValue; break;
@@ -335,7 +337,8 @@ bool ReadCircleOrArc(DxfReadState& s, bool arc)
         memcpy(p[0], wc, sizeof wc);
         const double sign[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
         for (int i = 0; i < 4; i++)
-            for (int k = 0; k < 3; k++) p[i + 1][k] = wc[k] + radius * (sign[i][0] * ocs[0][k] + sign[i][1] * ocs[1][k]);
+            for (int k = 0; k < 3; k++)
+                p[i + 1][k] = wc[k] + radius * (sign[i][0] * ocs[0][k] + sign[i][1] * ocs[1][k]);
         for (auto& q : p) ApplyInsert(s, q);
         if (!Ent_CreateCircle(p[0], p[1], p[2], p[3], p[4], false)) return false;
         s.counts.curves++;
@@ -420,7 +423,8 @@ int32_t StoreNode(DxfReadState& s, const double p[3])
 
 // An element on the nodes, kept only when its definition checks out (a dropped element is no
 // failure); false only when it could not be written.
-bool StoreElement(DxfReadState& s, int32_t type, int32_t property, int32_t topology, const int32_t* nodes, int32_t count)
+bool StoreElement(DxfReadState& s, int32_t type, int32_t property, int32_t topology, const int32_t* nodes,
+                  int32_t count)
 {
     ElementRecord e;
     Ent_InitRecord(DBT_ELEMENT, &e);
@@ -463,10 +467,8 @@ bool ReadFace(DxfReadState& s, bool solid)
     double w[4][3], o[3][3];
     SetOcs(o, ext);
     for (int i = 0; i < 4; i++) {
-        if (solid)
-            FromOcs(o, c[i], w[i]);
-        else
-            memcpy(w[i], c[i], sizeof w[i]);
+        if (solid) FromOcs(o, c[i], w[i]);
+        else memcpy(w[i], c[i], sizeof w[i]);
         ApplyInsert(s, w[i]);
     }
     if (s.o.facesAsElements) {
@@ -585,7 +587,8 @@ bool ReadPolyline(DxfReadState& s)
         if (s.g.code >= 210 && s.g.code <= 230) extrusionGiven = true;
         if (CommonCode(s, ext)) continue;
         switch (s.g.code) {
-        case 30: case 38: elevation = s.g.realValue; break;
+        case 30:
+        case 38: elevation = s.g.realValue; break;
         case 39: thickness = s.g.realValue; break;
         case 70: flags = s.g.intValue; break;
         case 71: m = s.g.intValue; break;
@@ -607,10 +610,14 @@ bool ReadPolyline(DxfReadState& s)
             switch (s.g.code) {
             case 10: p[0] = s.g.realValue; break;
             case 20: p[1] = s.g.realValue; break;
-            case 30: case 38: p[2] = s.g.realValue; break;
+            case 30:
+            case 38: p[2] = s.g.realValue; break;
             case 42: bulge = s.g.realValue; break;
             case 70: vflags = s.g.intValue; break;
-            case 71: case 72: case 73: case 74: face[s.g.code - 71] = s.g.intValue; break;
+            case 71:
+            case 72:
+            case 73:
+            case 74: face[s.g.code - 71] = s.g.intValue; break;
             default: break;
             }
         }
@@ -715,9 +722,18 @@ bool ReadDxfText(DxfReadState& s)
         case 1: text = s.g.text.substr(0, 255); break;
         case 10: p[0] = s.g.realValue; break;
         case 20: p[1] = s.g.realValue; break;
-        case 30: case 38: p[2] = s.g.realValue; break;
-        case 72: t.justifyH = s.g.intValue == 1 ? TEXT_JUSTIFY_CENTER : s.g.intValue == 2 ? TEXT_JUSTIFY_RIGHT : TEXT_JUSTIFY_LEFT; break;
-        case 73: t.justifyV = s.g.intValue == 2 ? TEXT_VJUSTIFY_CENTER : s.g.intValue == 3 ? TEXT_VJUSTIFY_TOP : TEXT_VJUSTIFY_BOTTOM; break;
+        case 30:
+        case 38: p[2] = s.g.realValue; break;
+        case 72:
+            t.justifyH = s.g.intValue == 1   ? TEXT_JUSTIFY_CENTER
+                         : s.g.intValue == 2 ? TEXT_JUSTIFY_RIGHT
+                                             : TEXT_JUSTIFY_LEFT;
+            break;
+        case 73:
+            t.justifyV = s.g.intValue == 2   ? TEXT_VJUSTIFY_CENTER
+                         : s.g.intValue == 3 ? TEXT_VJUSTIFY_TOP
+                                             : TEXT_VJUSTIFY_BOTTOM;
+            break;
         default: break;
         }
     }
@@ -765,7 +781,8 @@ bool ReadInsert(DxfReadState& s)
         case 2: name = s.g.text.substr(0, 32); break;
         case 10: ip[0] = s.g.realValue; break;
         case 20: ip[1] = s.g.realValue; break;
-        case 30: case 38: ip[2] = s.g.realValue; break;
+        case 30:
+        case 38: ip[2] = s.g.realValue; break;
         case 41: scale[0] = s.g.realValue; break;
         case 42: scale[1] = s.g.realValue; break;
         case 43: scale[2] = s.g.realValue; break;
@@ -819,7 +836,8 @@ bool ReadInsert(DxfReadState& s)
         double m[4][3];
         for (int r = 0; r < 4; r++)
             for (int k = 0; k < 3; k++)
-                m[r][k] = level.m[r][0] * e[0][k] + level.m[r][1] * e[1][k] + level.m[r][2] * e[2][k] + (r == 3 ? e[3][k] : 0);
+                m[r][k] = level.m[r][0] * e[0][k] + level.m[r][1] * e[1][k] + level.m[r][2] * e[2][k] +
+                          (r == 3 ? e[3][k] : 0);
         memcpy(level.m, m, sizeof m);
     }
     // Where the walk goes on after ENDBLK: the group 0 that followed the INSERT.
@@ -1016,8 +1034,8 @@ bool Dxf_ReadFile(const char* path, const DxfReadOptions& options, DxfReadCounts
         if (!Next(s)) break;
         if (s.g.code != 2) continue;
         const std::string name = s.g.text;
-        const bool taken = name == "ENTITIES" || (name == "TABLES" && s.o.colorsAndLayers) ||
-                           (name == "BLOCKS" && s.o.readBlocks);
+        const bool taken =
+            name == "ENTITIES" || (name == "TABLES" && s.o.colorsAndLayers) || (name == "BLOCKS" && s.o.readBlocks);
         if (!taken) continue;
         s.counts.sectionFound = true;
         reading = WalkSection(s, name);

@@ -89,10 +89,8 @@ void WriteElementFace(int32_t elementId, int32_t face, bool outward)
         if (nodes[k] <= 0) return;
     for (int32_t k = 0; k < f.count; k++) {
         const int32_t a = nodes[f.corner[k][0]], b = nodes[f.corner[k][1]], c = nodes[f.corner[k][2]];
-        if (outward)
-            WriteFacet(a, c, b);
-        else
-            WriteFacet(a, b, c);
+        if (outward) WriteFacet(a, c, b);
+        else WriteFacet(a, b, c);
     }
 }
 

@@ -17,12 +17,12 @@ struct StlImportOptions {
 
 // What one import made (for callers and tests).
 struct StlImportCounts {
-    int32_t facets;      // facets read
-    int32_t nodes;       // nodes written (before merging)
-    int32_t elements;    // elements written (before closing gaps)
-    int32_t splits;      // triangles split while closing gaps
-    double shortestEdge; // shortest edge kept
-    double tolerance;    // merge tolerance used (0 without merging)
+    int32_t facets;       // facets read
+    int32_t nodes;        // nodes written (before merging)
+    int32_t elements;     // elements written (before closing gaps)
+    int32_t splits;       // triangles split while closing gaps
+    double shortestEdge;  // shortest edge kept
+    double tolerance;     // merge tolerance used (0 without merging)
 };
 
 // The import after the dialog: reads the file into the model with the given options. False when

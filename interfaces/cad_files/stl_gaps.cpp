@@ -175,10 +175,10 @@ int32_t Stl_CloseGaps(int32_t tableSet)
     // The table as it now stands: closed edges removed, changed ones rewritten.
     for (size_t k = 0; k < t.edges.size(); k++) {
         int32_t key = ids[k];
-        if (!t.edges[k].alive)
-            Db_AccessRecord(DB_OP_DELETE, DBT_FREE_EDGE, DB_SEEK_NONE, tableSet, &key, nullptr, 0);
+        if (!t.edges[k].alive) Db_AccessRecord(DB_OP_DELETE, DBT_FREE_EDGE, DB_SEEK_NONE, tableSet, &key, nullptr, 0);
         else
-            Db_AccessRecord(DB_OP_WRITE, DBT_FREE_EDGE, DB_SEEK_NONE, tableSet, &key, &t.edges[k].r, sizeof t.edges[k].r);
+            Db_AccessRecord(DB_OP_WRITE, DBT_FREE_EDGE, DB_SEEK_NONE, tableSet, &key, &t.edges[k].r,
+                            sizeof t.edges[k].r);
     }
     return splits;
 }

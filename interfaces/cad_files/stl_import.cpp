@@ -154,8 +154,8 @@ int32_t Stl_SlotOf(const int32_t* array, int32_t value, int32_t count)
 bool Stl_IsBinary(const unsigned char* head, size_t headLength, uint64_t fileSize)
 {
     if (headLength >= 84) {
-        const uint64_t count = uint64_t(head[80]) | uint64_t(head[81]) << 8 | uint64_t(head[82]) << 16 |
-                               uint64_t(head[83]) << 24;
+        const uint64_t count =
+            uint64_t(head[80]) | uint64_t(head[81]) << 8 | uint64_t(head[82]) << 16 | uint64_t(head[83]) << 24;
         if (fileSize == 84 + 50 * count) return true;
     }
     if (headLength >= 5 && strncasecmp(reinterpret_cast<const char*>(head), "solid", 5) == 0) return false;
@@ -208,8 +208,8 @@ bool Stl_ReadFile(const char* path, const StlImportOptions& options, StlImportCo
     if (options.mergeNodes) {
         s.counts.tolerance = options.skipShortEdges ? options.minLength * 1.01 : s.shortest * 0.01;
         if (s.counts.tolerance < NO_EDGE_YET * 0.01 && s.counts.nodes > 0)
-            Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, NODE_LIST, NODE_LIST, s.counts.tolerance, true, false,
-                                  false, false, false, false);
+            Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, NODE_LIST, NODE_LIST, s.counts.tolerance, true, false, false,
+                                  false, false, false);
         if (options.closeGaps && s.counts.elements > 0) {
             Msg_Print(MSGF_HILITE, MSG_CHECKING);
             int32_t table = 1;

@@ -11,11 +11,11 @@ struct ViewDrawState;
 struct ViewRecord;
 
 struct VrmlExportOptions {
-    uint8_t solids;          // 1 the solids' facets, 0 the mesh
-    uint8_t singleColor;     // 1 one colour, 0 the model's colours
-    uint8_t deformed;        // mesh: deformed positions of the view
-    uint8_t contour;         // mesh: contour of the view as a texture
-    uint8_t background;      // record a background colour
+    uint8_t solids;       // 1 the solids' facets, 0 the mesh
+    uint8_t singleColor;  // 1 one colour, 0 the model's colours
+    uint8_t deformed;     // mesh: deformed positions of the view
+    uint8_t contour;      // mesh: contour of the view as a texture
+    uint8_t background;   // record a background colour
     uint16_t backgroundColor;
     uint16_t singleColorWord;
     // The prepared drawing state of the active view; null writes without a view: the default

@@ -137,7 +137,8 @@ void WriteFacetCoords(VrmlRun& r)
 {
     OutFile_Printf("    Coordinate3 {\n");
     OutFile_Printf("      point [\n");
-    for (int32_t s = IdList_Next(DBT_ID_BITS, VRML_SURFACE_LIST, -1); Id_IsValid(s); s = IdList_Next(DBT_ID_BITS, VRML_SURFACE_LIST, s)) {
+    for (int32_t s = IdList_Next(DBT_ID_BITS, VRML_SURFACE_LIST, -1); Id_IsValid(s);
+         s = IdList_Next(DBT_ID_BITS, VRML_SURFACE_LIST, s)) {
         int32_t head[4];
         if (!ReadHead(s, head)) continue;
         std::vector<int32_t>& index = r.surfaceIndex[s];
@@ -172,7 +173,8 @@ void WriteFacetFaces(VrmlRun& r)
 {
     OutFile_Printf("    IndexedFaceSet {\n");
     OutFile_Printf("      coordIndex [\n");
-    for (int32_t s = IdList_Next(DBT_ID_BITS, VRML_SURFACE_LIST, -1); Id_IsValid(s); s = IdList_Next(DBT_ID_BITS, VRML_SURFACE_LIST, s)) {
+    for (int32_t s = IdList_Next(DBT_ID_BITS, VRML_SURFACE_LIST, -1); Id_IsValid(s);
+         s = IdList_Next(DBT_ID_BITS, VRML_SURFACE_LIST, s)) {
         SurfaceRecord surface;
         int32_t key = s, head[4];
         auto it = r.surfaceIndex.find(s);
@@ -282,12 +284,9 @@ bool Indices(const VrmlRun& r, const int32_t* ids, int32_t count, long* out)
 
 void WriteIndexLine(const long* idx, int32_t count)
 {
-    if (count == 2)
-        OutFile_Printf("      %ld, %ld, -1,\n", idx[0], idx[1]);
-    else if (count == 3)
-        OutFile_Printf("      %ld, %ld, %ld, -1,\n", idx[0], idx[1], idx[2]);
-    else
-        OutFile_Printf("      %ld, %ld, %ld, %ld, -1,\n", idx[0], idx[1], idx[2], idx[3]);
+    if (count == 2) OutFile_Printf("      %ld, %ld, -1,\n", idx[0], idx[1]);
+    else if (count == 3) OutFile_Printf("      %ld, %ld, %ld, -1,\n", idx[0], idx[1], idx[2]);
+    else OutFile_Printf("      %ld, %ld, %ld, %ld, -1,\n", idx[0], idx[1], idx[2], idx[3]);
 }
 
 void WriteElements(VrmlRun& r)

@@ -23,8 +23,8 @@
 #include "core/link_anchor.h"
 
 static_assert(IFACE_FILE_OPEN == DLG_FILE_OPEN && IFACE_FILE_SAVE == DLG_FILE_SAVE &&
-              IFACE_FILE_WRITE == DLG_FILE_WRITE && IFACE_FILE_NEW_MODEL == DLG_FILE_NEW_MODEL &&
-              IFACE_FILE_MUST_EXIST == DLG_FILE_MUST_EXIST && IFACE_FILE_APPEND == DLG_FILE_APPEND,
+                  IFACE_FILE_WRITE == DLG_FILE_WRITE && IFACE_FILE_NEW_MODEL == DLG_FILE_NEW_MODEL &&
+                  IFACE_FILE_MUST_EXIST == DLG_FILE_MUST_EXIST && IFACE_FILE_APPEND == DLG_FILE_APPEND,
               "the interfaces pass the file dialog's own flags");
 static_assert(IFACE_SELECT_IDS == SEL_MODE_IDS, "the interfaces pass the selection dialog's own mode");
 

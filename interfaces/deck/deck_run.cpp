@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int32_t MSG_NO_PROGRAM = 10818;    // "Unable to Run Analysis.\n\r\nCan not find file %s."
-constexpr int32_t MSG_DECK_NO_RESULTS = 11294;    // "No results: the solver wrote no file %s."
-constexpr int32_t MSG_SOLVER_EXIT = 10943;   // "The solver ended with exit code %ld."
-constexpr int32_t MSG_STARTING = 28170;      // "Starting %s"
+constexpr int32_t MSG_NO_PROGRAM = 10818;       // "Unable to Run Analysis.\n\r\nCan not find file %s."
+constexpr int32_t MSG_DECK_NO_RESULTS = 11294;  // "No results: the solver wrote no file %s."
+constexpr int32_t MSG_SOLVER_EXIT = 10943;      // "The solver ended with exit code %ld."
+constexpr int32_t MSG_STARTING = 28170;         // "Starting %s"
 constexpr size_t PATH_LIMIT = 260;
 
 }  // namespace

@@ -16,12 +16,12 @@ bool Deck_ProgramUsable(const char* path);
 bool Deck_SplitWords(const char* text, std::vector<std::string>* words);
 
 struct DeckSolverRun {
-    std::vector<std::string> argv;  // argv[0] the program (checked with Deck_ProgramUsable)
-    const char* title;              // console title
-    const char* deckPath;           // names the job in the record
-    const char* resultsPath;        // the file the run must leave; removed before the run
-    int32_t runKind;                // completion code of the job record
-    int32_t okExitCodes;            // bit n set: exit code n counts as success (n < 31)
+    std::vector<std::string> argv;           // argv[0] the program (checked with Deck_ProgramUsable)
+    const char* title;                       // console title
+    const char* deckPath;                    // names the job in the record
+    const char* resultsPath;                 // the file the run must leave; removed before the run
+    int32_t runKind;                         // completion code of the job record
+    int32_t okExitCodes;                     // bit n set: exit code n counts as success (n < 31)
     void (*postAnalysisExit)(int32_t code);  // posts "ANALYSIS_EXIT_CODE"; none: nothing posted
 };
 

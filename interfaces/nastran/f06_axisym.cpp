@@ -32,7 +32,7 @@ bool CentreField(int32_t k, bool* octahedral)
 void ReadTriarg(bool forces)
 {
     F06ReaderState* s = F06_State();
-    if (!F06_DetectComplex(false, false, nullptr)) return;   // complex tables are not read
+    if (!F06_DetectComplex(false, false, nullptr)) return;  // complex tables are not read
     if (!F06_SelectCaseOutputSet(nullptr, false)) return;
     if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
     F06_Split(s->line);
@@ -138,8 +138,7 @@ void F06_ReadTriax6Stresses()
     int32_t element = 0;
     if (!F06_FieldInt(1, &element) || element <= 0) return;
     if (!F06_PrepareSetForValue(6028, element, nullptr)) return;
-    if (!Out_VectorExists(s->currentSetId, 6028))
-        F06_PrintElementMessage(F06_MSG_ELEMENT_STRESSES, STR_AXISYMMETRIC);
+    if (!Out_VectorExists(s->currentSetId, 6028)) F06_PrintElementMessage(F06_MSG_ELEMENT_STRESSES, STR_AXISYMMETRIC);
     while (true) {
         bool label = false;
         while (!CentreField(2, &label)) {

@@ -65,8 +65,7 @@ void BuildTitle(const F06ReaderState* s, const char* titleText, char* title, siz
         else if (s->frequency != 0.0)
             std::snprintf(title, size, "Mode %ld %s Hz", static_cast<long>(mode),
                           Txt_FormatRealFirst(s->frequency, 10, 7, true));
-        else
-            std::snprintf(title, size, "Eigenvalue %s", Txt_FormatRealFirst(s->eigenvalue, 10, 7, true));
+        else std::snprintf(title, size, "Eigenvalue %s", Txt_FormatRealFirst(s->eigenvalue, 10, 7, true));
         return;
     }
     case ATYPE_FREQUENCY:
@@ -106,10 +105,7 @@ int32_t F06_FirstFreeCase(int32_t from)
     return key;
 }
 
-void F06_ParseModeFrequency(const char* text)
-{
-    F06_State()->frequency = F06_Split(text) > 0 ? F06_FieldReal(3) : 0.0;
-}
+void F06_ParseModeFrequency(const char* text) { F06_State()->frequency = F06_Split(text) > 0 ? F06_FieldReal(3) : 0.0; }
 
 void F06_BeginSubcaseOrMode(const char* text, int32_t kind)
 {

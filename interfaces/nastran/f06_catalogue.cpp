@@ -17,9 +17,9 @@ struct CatalogueEntry {
     F06Rule rule;
     int32_t outputType;
     char title[F06_TITLE_CHARS];  // finished title, or the format of the corner rules
-    const char* component;    // plate and solid rules
+    const char* component;        // plate and solid rules
     const char* quantity;
-    const char* suffix;       // X-Y rule
+    const char* suffix;  // X-Y rule
 };
 
 // A plate or solid family row: first ID and the components of its consecutive IDs.
@@ -31,18 +31,25 @@ struct FamilyRow {
 };
 
 const FamilyRow PLATE_ROWS[] = {
-    {6070, {"X Normal", "Y Normal", "XY Shear", nullptr, "MajorPrn", "MinorPrn", "MaxShear", "VonMises"},
-     "Curvature", 5},
+    {6070,
+     {"X Normal", "Y Normal", "XY Shear", nullptr, "MajorPrn", "MinorPrn", "MaxShear", "VonMises"},
+     "Curvature",
+     5},
     {6073, {"PrnCurvature"}, "Angle", 5},
     {7006, {"X Membrane", "Y Membrane", "XY Membrane"}, "Force", 3},
     {7011, {"X Bending", "Y Bending", "XY Bending", "X TransShear", "Y TransShear"}, "Force", 3},
-    {7020, {"X Normal", "Y Normal", "Z Normal", "XY Shear", "YZ Shear", "XZ Shear", "MajorPrn", "MinorPrn",
-            nullptr, nullptr, "Mean", "MaxShear"}, "Stress", 4},
+    {7020,
+     {"X Normal", "Y Normal", "Z Normal", "XY Shear", "YZ Shear", "XZ Shear", "MajorPrn", "MinorPrn", nullptr, nullptr,
+      "Mean", "MaxShear"},
+     "Stress",
+     4},
     {7029, {"PrnStress"}, "Angle", 4},
     {7033, {"VonMises"}, "Stress", 4},
     {7049, {"Volume"}, "Strain", 5},
-    {7065, {"X Normal", "Y Normal", "Z Normal", "XY Shear", "YZ Shear", "XZ Shear", "MajorPrn", "MinorPrn"},
-     "Strain", 5},
+    {7065,
+     {"X Normal", "Y Normal", "Z Normal", "XY Shear", "YZ Shear", "XZ Shear", "MajorPrn", "MinorPrn"},
+     "Strain",
+     5},
     {7074, {"PrnStrain"}, "Angle", 5},
     {7076, {"MaxShear", "VonMises"}, "Strain", 5},
     {7088, {"Plastic", "Creep"}, "Strain", 5},
@@ -50,15 +57,25 @@ const FamilyRow PLATE_ROWS[] = {
 };
 
 const FamilyRow SOLID_ROWS[] = {
-    {60010, {"X Normal", "Y Normal", "Z Normal", "XY Shear", "YZ Shear", "ZX Shear", "Max Prin", "Min Prin",
-             "Int Prin", "DirCos 11", "DirCos 12", "DirCos 13"}, "Stress", 4},
-    {60022, {"DirCos 21", "DirCos 22", "DirCos 23", "DirCos 31", "DirCos 32", "DirCos 33", "Max Shear", "Mean"},
-     "Stress", 4},
-    {60050, {"X Normal", "Y Normal", "Z Normal", "XY Shear", "YZ Shear", "ZX Shear", "Max Prin", "Min Prin",
-             "Int Prin"}, "Strain", 5},
+    {60010,
+     {"X Normal", "Y Normal", "Z Normal", "XY Shear", "YZ Shear", "ZX Shear", "Max Prin", "Min Prin", "Int Prin",
+      "DirCos 11", "DirCos 12", "DirCos 13"},
+     "Stress",
+     4},
+    {60022,
+     {"DirCos 21", "DirCos 22", "DirCos 23", "DirCos 31", "DirCos 32", "DirCos 33", "Max Shear", "Mean"},
+     "Stress",
+     4},
+    {60050,
+     {"X Normal", "Y Normal", "Z Normal", "XY Shear", "YZ Shear", "ZX Shear", "Max Prin", "Min Prin", "Int Prin"},
+     "Strain",
+     5},
     {60060, {"Mean"}, "Strain", 5},
-    {60062, {"DirCos 11", "DirCos 12", "DirCos 13", "DirCos 21", "DirCos 22", "DirCos 23", "DirCos 31",
-             "DirCos 32", "DirCos 33"}, "Strain", 5},
+    {60062,
+     {"DirCos 11", "DirCos 12", "DirCos 13", "DirCos 21", "DirCos 22", "DirCos 23", "DirCos 31", "DirCos 32",
+      "DirCos 33"},
+     "Strain",
+     5},
     {60072, {"Plastic", "Creep", "Volumetric"}, "Strain", 5},
 };
 
@@ -66,19 +83,18 @@ const char* const XY_SUFFIXES[8] = {"RMS", "+Cross", "Xmin", "Xmax", "Ymin", "Ym
 
 const char* const SHEAR_PAN_EDGES[8] = {"%s Pt1 from Pt4", "%s Pt1 from Pt2", "%s Pt2 from Pt1", "%s Pt2 from Pt3",
                                         "%s Pt3 from Pt2", "%s Pt3 from Pt4", "%s Pt4 from Pt3", "%s Pt4 from Pt1"};
-const char* const AXI_WORDS[8] = {"Radial", "Azimuth", "Axial", "Shear", "Max Prin", "Max Shear", "Octahedral",
-                                  "Von Mises"};
+const char* const AXI_WORDS[8] = {"Radial",   "Azimuth",   "Axial",      "Shear",
+                                  "Max Prin", "Max Shear", "Octahedral", "Von Mises"};
 const char* const AXI_FORCE_WORDS[3] = {"Radial", "Circum", "Axial"};
 const char* const GAP_DISPLACEMENTS[5] = {"Gap Axial %s", "Gap Total V %s", "Gap Total W %s", "Gap Slip V %s",
                                           "Gap Slip W %s"};
-const char* const HEAT_FLOWS[5] = {"%s Applied Load", "%s Free Convection", "%s Forced Convection",
-                                   "%s Radiation", "%s Total Heat Flow"};
+const char* const HEAT_FLOWS[5] = {"%s Applied Load", "%s Free Convection", "%s Forced Convection", "%s Radiation",
+                                   "%s Total Heat Flow"};
 
 bool In(int32_t id, int32_t lo, int32_t hi) { return id >= lo && id <= hi; }
 const char* End(int32_t i) { return i == 0 ? "A" : "B"; }
 
-template <typename... A>
-void Put(CatalogueEntry* e, int32_t type, const char* format, A... args)
+template <typename... A> void Put(CatalogueEntry* e, int32_t type, const char* format, A... args)
 {
     e->outputType = type;
     std::snprintf(e->title, sizeof e->title, format, args...);
@@ -174,11 +190,11 @@ bool NodalEntry(int32_t id, CatalogueEntry* e)
         const char* word;
         int32_t type;
     };
-    const Triple triples[] = {{2, "T%d Translation%s", "", 1},      {6, "R%d Rotation%s", "", 1},
-                              {12, "T%d Velocity%s", "", 2},        {16, "R%d Angular Velocity%s", "", 2},
-                              {22, "T%d Acceleration%s", "", 2},    {26, "R%d Angular Acceleration%s", "", 2},
-                              {42, "T%d Applied %s", "Force", 3},   {46, "R%d Applied %s", "Moment", 3},
-                              {52, "T%d Constraint %s", "Force", 3}, {56, "R%d Constraint %s", "Moment", 3},
+    const Triple triples[] = {{2, "T%d Translation%s", "", 1},        {6, "R%d Rotation%s", "", 1},
+                              {12, "T%d Velocity%s", "", 2},          {16, "R%d Angular Velocity%s", "", 2},
+                              {22, "T%d Acceleration%s", "", 2},      {26, "R%d Angular Acceleration%s", "", 2},
+                              {42, "T%d Applied %s", "Force", 3},     {46, "R%d Applied %s", "Moment", 3},
+                              {52, "T%d Constraint %s", "Force", 3},  {56, "R%d Constraint %s", "Moment", 3},
                               {152, "T%d MultiPoint %s", "Force", 3}, {156, "R%d MultiPoint %s", "Moment", 3}};
     for (const Triple& t : triples)
         if (In(id, t.first, t.first + 2)) return Put(e, t.type, t.format, id - t.first + 1, t.word), true;

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int32_t INITIAL_SEARCH = 50;   // lines searched for the initial objective
-constexpr int32_t OBJECTIVE_SEARCH = 20; // lines searched for the first objective row
-constexpr int32_t BLOCK_COLUMNS = 6;     // value columns per block of the design variable table
-constexpr int32_t SUMMARY_STRIDE = 7;    // x positions taken by one optimization summary table
+constexpr int32_t INITIAL_SEARCH = 50;    // lines searched for the initial objective
+constexpr int32_t OBJECTIVE_SEARCH = 20;  // lines searched for the first objective row
+constexpr int32_t BLOCK_COLUMNS = 6;      // value columns per block of the design variable table
+constexpr int32_t SUMMARY_STRIDE = 7;     // x positions taken by one optimization summary table
 constexpr int32_t LAST_BAR_FIELD = 20;
 
 bool HasDesignText(const char* line, const char* word) { return std::strstr(line, word) != nullptr; }
@@ -53,7 +53,8 @@ bool ReadDesignVariables(int32_t cycles)
     while (true) {
         F06_Split(s->line);
         int32_t rowNumber = 0;
-        if (!F06_FieldInt(1, &rowNumber) || rowNumber <= 0 || !HasDesignText(s->line, "|")) return true;  // the table ended
+        if (!F06_FieldInt(1, &rowNumber) || rowNumber <= 0 || !HasDesignText(s->line, "|"))
+            return true;  // the table ended
         // Block 0 ends where the row numbers start again at 1; later blocks have its row count.
         if (block == 0 && rowInBlock > 0 && rowNumber == 1) rowsPerBlock = rowInBlock;
         if (rowsPerBlock > 0 && rowInBlock == rowsPerBlock) ++block, rowInBlock = 0;
@@ -151,7 +152,8 @@ void F06_ReadOptimizationSummary()
     // The row's function: made by the first table, found by later ones; 0 ends the table.
     auto rowFunction = [&](int32_t key, const char* title) -> int32_t {
         if (first) {
-            const int32_t f = title != nullptr ? F06_CreateFunction(FUNC_DIMENSIONLESS, title) : DesignVariableFunction(FieldText(1));
+            const int32_t f =
+                title != nullptr ? F06_CreateFunction(FUNC_DIMENSIONLESS, title) : DesignVariableFunction(FieldText(1));
             if (f != 0) s->optimizationRows[key] = f;
             return f;
         }

@@ -28,7 +28,7 @@
 namespace {
 
 enum : int32_t {
-    MSG_F06_READING = 10066,         // "Reading..."
+    MSG_F06_READING = 10066,     // "Reading..."
     MSG_NOT_AUTHORIZED = 11093,  // "You are not authorized for this Analysis. %s"
     MSG_BEGIN_READING = 15023,   // "OK to Begin Reading File %s ?"
     MSG_NONLINEAR = 15111,       // "OK to Read Nonlinear Stresses and Strains?"
@@ -82,8 +82,8 @@ enum F06Reader : uint8_t {
     R_TRIARG_FORCES,
     R_TRIARG_STRESSES,
     R_TRIAX6_STRESSES,
-    R_LAMINATE,         // a: strains
-    R_LAMINATE_BONDS,   // a: strains
+    R_LAMINATE,        // a: strains
+    R_LAMINATE_BONDS,  // a: strains
     R_LAMINATE_FAILURE,
     R_COSMIC_SOLID,
     R_IHEX,
@@ -305,8 +305,7 @@ bool HasAny(const char* line, const char* alternatives)
     return false;
 }
 
-template <size_t N>
-bool HasAll(const char* line, const char* const (&words)[N])
+template <size_t N> bool HasAll(const char* line, const char* const (&words)[N])
 {
     for (const char* w : words)
         if (w != nullptr && !HasAny(line, w)) return false;
@@ -384,11 +383,11 @@ void RunChoices(const F06Choice* choices, int32_t count)
         const F06Choice& c = choices[i];
         if (!HasAll(s->line, c.words)) continue;
         const bool pending = s->sort2 && s->sort2EntityId != 0;
-        const bool holds = c.condition == C_ALWAYS || (c.condition == C_SORT2_PENDING && pending) ||
-                           (c.condition == C_VYR && s->programCode == PROG_VYR_NASTRAN) ||
-                           (c.condition == C_COSMIC && s->programCode == PROG_COSMIC_NASTRAN) ||
-                           (c.condition == C_BONDS && (s->programCode == PROG_VYR_NASTRAN ||
-                                                       s->programCode == PROG_COSMIC_NASTRAN));
+        const bool holds =
+            c.condition == C_ALWAYS || (c.condition == C_SORT2_PENDING && pending) ||
+            (c.condition == C_VYR && s->programCode == PROG_VYR_NASTRAN) ||
+            (c.condition == C_COSMIC && s->programCode == PROG_COSMIC_NASTRAN) ||
+            (c.condition == C_BONDS && (s->programCode == PROG_VYR_NASTRAN || s->programCode == PROG_COSMIC_NASTRAN));
         RunF06(holds ? c.yes : c.no);
         return;
     }
@@ -514,8 +513,15 @@ bool ChooseFile(int32_t code, bool me, char* path)
         name = STR_KZW;
         if (Nas_KzwEdition()) filter = STR_FILTER_KZW_EDITION;
         break;
-    case PROG_VYR_NASTRAN: pattern = "*.prt;*.out2"; name = STR_VYR; break;
-    case PROG_JEL_NASTRAN: pattern = "*.f06;*.f11"; name = STR_JEL; filter = STR_FILTER_JEL; break;
+    case PROG_VYR_NASTRAN:
+        pattern = "*.prt;*.out2";
+        name = STR_VYR;
+        break;
+    case PROG_JEL_NASTRAN:
+        pattern = "*.f06;*.f11";
+        name = STR_JEL;
+        filter = STR_FILTER_JEL;
+        break;
     default:
         if (me) pattern = "*.f06", name = STR_ME;
         break;

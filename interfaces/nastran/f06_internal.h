@@ -14,11 +14,11 @@ constexpr int32_t F06_NO_POSITION = -9999;  // catalogue: no layer, or the centr
 constexpr int32_t F06_PATH_CHARS = 260;
 
 enum : int32_t {
-    F06_MSG_CREATING = 10157,        // "Creating %s %ld..."
-    F06_MSG_ELEMENT_FORCES = 10162,  // "Reading %s %s FORCES, Case %ld"
+    F06_MSG_CREATING = 10157,          // "Creating %s %ld..."
+    F06_MSG_ELEMENT_FORCES = 10162,    // "Reading %s %s FORCES, Case %ld"
     F06_MSG_ELEMENT_STRESSES = 10164,  // "Reading %s %s STRESSES, Case %ld."
     F06_MSG_ELEMENT_STRAINS = 10469,   // "Reading %s %s STRAINS, Case %ld."
-    F06_MSG_PLATE_CORNERS = 15060,   // "OK to read plate element corner stresses ?"
+    F06_MSG_PLATE_CORNERS = 15060,     // "OK to read plate element corner stresses ?"
     F06_STR_ROD = 20226,
     F06_STR_BAR = 20227,
     F06_STR_BEAM = 20230,
@@ -28,16 +28,16 @@ enum : int32_t {
     F06_STR_GAP = 20429,
     F06_STR_SOLID = 20247,
     F06_MSG_SOLID_CORNERS = 15054,  // "OK to read solid element corner stresses ?"
-    F06_MSG_APPLIED = 10158,         // "Reading APPLIED FORCES, Case %ld."
-    F06_MSG_DISPLACEMENTS = 10160,   // "Reading DISPLACEMENTS, Case %ld."
+    F06_MSG_APPLIED = 10158,        // "Reading APPLIED FORCES, Case %ld."
+    F06_MSG_DISPLACEMENTS = 10160,  // "Reading DISPLACEMENTS, Case %ld."
     F06_MSG_VELOCITIES = 10295,
     F06_MSG_ACCELERATIONS = 10296,
-    F06_MSG_CONSTRAINT = 10333,      // "Reading CONSTRAINT FORCES, Case %ld."
+    F06_MSG_CONSTRAINT = 10333,  // "Reading CONSTRAINT FORCES, Case %ld."
     F06_MSG_TEMPERATURES = 10557,
-    F06_MSG_ENERGIES = 10561,        // "Reading STRAIN ENERGIES, Case %ld."
+    F06_MSG_ENERGIES = 10561,  // "Reading STRAIN ENERGIES, Case %ld."
     F06_MSG_GRADIENTS = 10608,
     F06_MSG_HEAT_FLOWS = 10609,
-    F06_MSG_NO_STEP_TABLE = 10646,   // "Unable to Allocate Memory to Read SORT2 Output."
+    F06_MSG_NO_STEP_TABLE = 10646,  // "Unable to Allocate Memory to Read SORT2 Output."
     F06_MSG_MERGING_STEPS = 10892,
     F06_MSG_TOO_MANY_STEPS = 10893,  // "More than %ld SORT2 Steps. Further Steps are Skipped."
 };
@@ -77,7 +77,7 @@ struct F06ReaderState {
     int32_t currentStep;
     uint8_t stepsDropped;  // the warning on a full step table was given
     uint8_t complex, magnitudePhase;
-    uint8_t numbersOk;  // every number read from the last split parsed
+    uint8_t numbersOk;                          // every number read from the last split parsed
     uint8_t askPsdFunctions, skipPsdFunctions;  // question 15152 still to ask / answered No
     // The plate corner question (15060) still to ask / answered No; force, stress and strain
     // tables share the answer.
@@ -95,7 +95,7 @@ struct F06ReaderState {
     // Damping fractions of response-spectrum curves, in order of first appearance; emptied when
     // the curves that follow them have been titled.
     std::vector<double> dampings;
-    int32_t optimizationColumn;  // x of the first column of the next optimization summary table
+    int32_t optimizationColumn;                   // x of the first column of the next optimization summary table
     std::map<int32_t, int32_t> optimizationRows;  // row key -> function of the optimization summary
     // The cases met (key: case number) and the output set of each case that has one.
     std::map<int32_t, F06Case> cases;
@@ -115,8 +115,8 @@ bool F06_AllocStepTable();
 void F06_FreeStepTable();
 // Split of the current line; field k counts from 1 as the listing shows it.
 int32_t F06_Split(const char* text);
-bool F06_FieldInt(int32_t k, int32_t* out);   // false (out 0) when no integer
-double F06_FieldReal(int32_t k);              // 0 when no number (a field that is there clears numbersOk)
+bool F06_FieldInt(int32_t k, int32_t* out);  // false (out 0) when no integer
+double F06_FieldReal(int32_t k);             // 0 when no number (a field that is there clears numbersOk)
 bool F06_FieldRealOk(int32_t k, double* out);
 
 // ---- cases (f06_cases.cpp) ----

@@ -71,7 +71,8 @@ void ReadPlyTable(bool strains)
             std::vector<int32_t>& ds = sets[static_cast<size_t>(ply)];
             if (ds.empty()) {
                 ds.assign(9, 0);
-                for (int32_t k = 0; k < 8; ++k) F06_CreateVector(&ds[static_cast<size_t>(k)], nullptr, keys[k], ply, F06_NO_POSITION);
+                for (int32_t k = 0; k < 8; ++k)
+                    F06_CreateVector(&ds[static_cast<size_t>(k)], nullptr, keys[k], ply, F06_NO_POSITION);
                 F06_CreateVector(&ds[8], nullptr, last, ply, F06_NO_POSITION);
             }
             double values[9];
@@ -159,7 +160,8 @@ void ReadBondTable(bool strains)
         for (char* p = rest; *p != '\0'; ++p)
             if (*p == '*') *p = ' ';
         if (F06_Split(rest) != 1) return;
-        if (maxSet == 0) maxSet = Out_FindOrCreateVector(s->currentSetId, MAX_FAILURE_VECTOR, 0, "Laminate Max FailureIndex");
+        if (maxSet == 0)
+            maxSet = Out_FindOrCreateVector(s->currentSetId, MAX_FAILURE_VECTOR, 0, "Laminate Max FailureIndex");
         const double maximum = F06_FieldReal(1);
         if (lastElement > 0 && !Out_PutEntityValues(1, lastElement, &maxSet, &maximum)) {
             s->writeOk = 0;
@@ -194,7 +196,7 @@ int32_t PlyCount(int32_t elementId)
     int32_t n = 0;
     for (int32_t k = 0; k < PROP_MATERIAL_SLOTS; ++k)
         if (p.materialSlot[k] != 0) ++n;
-    return p.optionB != 0 ? 2 * n : n;   // the symmetric-laminate flag
+    return p.optionB != 0 ? 2 * n : n;  // the symmetric-laminate flag
 }
 
 }  // namespace
@@ -232,11 +234,13 @@ void F06_ReadLaminateFailureIndices()
         char title[64];
         for (int32_t n = 1; n <= plies; ++n) {
             std::snprintf(title, sizeof title, "%s Ply %ld Failure Index", word, static_cast<long>(n));
-            ds[static_cast<size_t>(2 * n - 1)] = Out_FindOrCreateVector(s->currentSetId, 7490 + 200 * n + offset, 0, title);
+            ds[static_cast<size_t>(2 * n - 1)] =
+                Out_FindOrCreateVector(s->currentSetId, 7490 + 200 * n + offset, 0, title);
             if (n < plies) {
                 std::snprintf(title, sizeof title, "%s Bond%ld-%ld Fail Index", word, static_cast<long>(n),
                               static_cast<long>(n + 1));
-                ds[static_cast<size_t>(2 * n)] = Out_FindOrCreateVector(s->currentSetId, 7491 + 200 * n + offset, 0, title);
+                ds[static_cast<size_t>(2 * n)] =
+                    Out_FindOrCreateVector(s->currentSetId, 7491 + 200 * n + offset, 0, title);
             }
         }
         ds[0] = Out_FindOrCreateVector(s->currentSetId, MAX_FAILURE_VECTOR, 0, "Laminate Max FailureIndex");

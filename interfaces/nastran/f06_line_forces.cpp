@@ -19,8 +19,7 @@ const int32_t SPRING_VECTORS[1] = {3028};
 const int32_t SHEAR_VECTORS[16] = {6001, 6002, 6003, 6004, 6005, 6006, 6007, 6008,
                                    6011, 6015, 6012, 6016, 6013, 6017, 6014, 6018};
 // Beam ends: moments in planes 1 and 2, shears in planes 1 and 2, axial force, torque, warping.
-const int32_t BEAM_VECTORS[14] = {3014, 3015, 3018, 3019, 3022, 3024, 3026,
-                                  3016, 3017, 3020, 3021, 3023, 3025, 3027};
+const int32_t BEAM_VECTORS[14] = {3014, 3015, 3018, 3019, 3022, 3024, 3026, 3016, 3017, 3020, 3021, 3023, 3025, 3027};
 // Bar stations: the beam quantities but the warping torque.
 const int32_t BAR_STATION_VECTORS[12] = {3000, 3001, 3004, 3005, 3008, 3010, 3002, 3003, 3006, 3007, 3009, 3011};
 // Bar one-line layout: moments at A (planes 1, 2), at B, shears, axial force, torque.

@@ -237,7 +237,8 @@ void F06_ReadBeamStresses(bool bend)
     if (!Out_VectorExists(s->currentSetId, mark)) F06_PrintElementMessage(F06_MSG_ELEMENT_STRESSES, F06_STR_BEAM);
     // first slots 0..13, then the partners of the point stresses
     int32_t slots[14 + BEAM_PARTNERS] = {};
-    for (int32_t k = 0; k < 14; ++k) F06_CreateVector(&slots[k], nullptr, BEAM_STRESS_VECTORS[k], F06_NO_POSITION, F06_NO_POSITION);
+    for (int32_t k = 0; k < 14; ++k)
+        F06_CreateVector(&slots[k], nullptr, BEAM_STRESS_VECTORS[k], F06_NO_POSITION, F06_NO_POSITION);
     if (s->complex)
         for (int32_t k = 0; k < BEAM_PARTNERS; ++k)
             F06_CreateVector(nullptr, &slots[14 + k], BEAM_STRESS_VECTORS[BEAM_PARTNER_SLOTS[k]], F06_NO_POSITION,

@@ -21,12 +21,18 @@ bool F06_IsTextLineStart(char first, char second)
     const unsigned char c = static_cast<unsigned char>(first);
     if (std::isalpha(c)) return true;
     switch (first) {
-    case '(': case ')': case '[': case ']': case '{': case '}': case '<': case '>': case '=': case '*':
-        return true;
-    case '-':
-        return !std::isdigit(static_cast<unsigned char>(second));
-    default:
-        return false;
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '<':
+    case '>':
+    case '=':
+    case '*': return true;
+    case '-': return !std::isdigit(static_cast<unsigned char>(second));
+    default: return false;
     }
 }
 

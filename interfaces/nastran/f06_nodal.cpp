@@ -71,8 +71,8 @@ bool ReadContinuation(double* values)
 // The six vectors of a base, both slots: translations base..base+2, rotations base+4..base+6.
 void CreateSix(int32_t base, int32_t* slots)
 {
-    for (int32_t k = 0; k < 6; ++k) F06_CreateVector(&slots[k], &slots[6 + k], base + k + (k >= 3 ? 1 : 0),
-                                                     F06_NO_POSITION, F06_NO_POSITION);
+    for (int32_t k = 0; k < 6; ++k)
+        F06_CreateVector(&slots[k], &slots[6 + k], base + k + (k >= 3 ? 1 : 0), F06_NO_POSITION, F06_NO_POSITION);
 }
 
 // The shared row loop of the case-sorted six-component tables.

@@ -333,11 +333,15 @@ struct HyperLayout {
     int32_t vectors[HYPER_MAX_VALUES];
 };
 
-const HyperLayout HYPER_PLATE = {6, 4, 5, 7220, F06_STR_PLATE,
-                                 {7020, 7021, 7022, 7023, 7030, 7049, 7065, 7066, 7067, 7068}};
-const HyperLayout HYPER_SOLID = {8, 6, 9, 60010, F06_STR_SOLID,
-                                 {60010, 60011, 60012, 60013, 60014, 60015, 60029, 60074, 60050, 60051, 60052, 60053,
-                                  60054, 60055}};
+const HyperLayout HYPER_PLATE = {
+    6, 4, 5, 7220, F06_STR_PLATE, {7020, 7021, 7022, 7023, 7030, 7049, 7065, 7066, 7067, 7068}};
+const HyperLayout HYPER_SOLID = {
+    8,
+    6,
+    9,
+    60010,
+    F06_STR_SOLID,
+    {60010, 60011, 60012, 60013, 60014, 60015, 60029, 60074, 60050, 60051, 60052, 60053, 60054, 60055}};
 
 }  // namespace
 

@@ -50,7 +50,6 @@ bool SkipToCentreLine()
     return true;
 }
 
-
 // The element, position and first value field of the split line of a plate table: without
 // corner output an element line; with it a centre line (field 2 "CEN" or "CNTR", the element
 // carried to the corner lines after it) or a corner line (a grid of the carried element; its
@@ -214,11 +213,11 @@ bool StorePosition(int32_t element, const PositionSlots& slots, const double* va
     if (!s->complex) {
         ok = Out_PutEntityValues(16, element, slots.first, values);
     } else {
-        const int32_t sets[14] = {slots.first[0], slots.first[1], slots.first[2], slots.first[3],
-                                  slots.first[8], slots.first[9], slots.first[10], slots.first[11],
-                                  slots.partner[0], slots.partner[1], slots.partner[2],
-                                  slots.partner[3], slots.partner[4], slots.partner[5]};
-        const double v[14] = {values[0], values[1], values[2],  values[3],  values[8],  values[9],  values[10],
+        const int32_t sets[14] = {slots.first[0],   slots.first[1],   slots.first[2],   slots.first[3],
+                                  slots.first[8],   slots.first[9],   slots.first[10],  slots.first[11],
+                                  slots.partner[0], slots.partner[1], slots.partner[2], slots.partner[3],
+                                  slots.partner[4], slots.partner[5]};
+        const double v[14] = {values[0],  values[1], values[2], values[3], values[8], values[9], values[10],
                               values[11], second[0], second[1], second[2], second[3], second[4], second[5]};
         ok = Out_PutEntityValues(14, element, sets, v);
     }
@@ -291,4 +290,7 @@ void F06_ReadPlateStresses(bool cornerOutput, int32_t cornerCount)
     ReadPlateStressTable(false, cornerOutput, cornerCount);
 }
 
-void F06_ReadPlateStrains(bool cornerOutput, int32_t cornerCount) { ReadPlateStressTable(true, cornerOutput, cornerCount); }
+void F06_ReadPlateStrains(bool cornerOutput, int32_t cornerCount)
+{
+    ReadPlateStressTable(true, cornerOutput, cornerCount);
+}

@@ -25,7 +25,7 @@ namespace {
 constexpr int32_t SOLID_SLOTS = 20;
 constexpr int32_t SOLID_POSITIONS = 9;  // centre, corners 1 to 8
 constexpr int32_t MAX_GRID_POINTS = 20;
-constexpr int32_t LAST_SLOT = 7;        // von Mises or octahedral: made by the reader
+constexpr int32_t LAST_SLOT = 7;  // von Mises or octahedral: made by the reader
 
 // One slot: the row (0 X, 1 Y, 2 Z), the field, the stress and strain vectors, and whether the
 // slot is a direction cosine (read only with the ReadDirCos setting).
@@ -35,13 +35,13 @@ struct SolidSlot {
 };
 
 const SolidSlot SOLID_LAYOUT[SOLID_SLOTS] = {
-    {0, 3, 60010, 60050, false}, {0, 5, 60013, 60053, false}, {0, 7, 60016, 60056, false},
-    {0, 9, 60019, 60062, true},  {0, 10, 60020, 60063, true}, {0, 11, 60021, 60064, true},
-    {0, 12, 60029, 60060, false}, {0, 13, 60031, 60061, false},
-    {1, 2, 60011, 60051, false}, {1, 4, 60014, 60054, false}, {1, 6, 60017, 60057, false},
-    {1, 8, 60022, 60065, true},  {1, 9, 60023, 60066, true},  {1, 10, 60024, 60067, true},
-    {2, 2, 60012, 60052, false}, {2, 4, 60015, 60055, false}, {2, 6, 60018, 60058, false},
-    {2, 8, 60025, 60068, true},  {2, 9, 60026, 60069, true},  {2, 10, 60027, 60070, true},
+    {0, 3, 60010, 60050, false},  {0, 5, 60013, 60053, false},  {0, 7, 60016, 60056, false},
+    {0, 9, 60019, 60062, true},   {0, 10, 60020, 60063, true},  {0, 11, 60021, 60064, true},
+    {0, 12, 60029, 60060, false}, {0, 13, 60031, 60061, false}, {1, 2, 60011, 60051, false},
+    {1, 4, 60014, 60054, false},  {1, 6, 60017, 60057, false},  {1, 8, 60022, 60065, true},
+    {1, 9, 60023, 60066, true},   {1, 10, 60024, 60067, true},  {2, 2, 60012, 60052, false},
+    {2, 4, 60015, 60055, false},  {2, 6, 60018, 60058, false},  {2, 8, 60025, 60068, true},
+    {2, 9, 60026, 60069, true},   {2, 10, 60027, 60070, true},
 };
 const char* const ROW_START[3] = {"X", "Y", "Z"};
 const char* const ROW_SHEAR[3] = {" XY ", " YZ ", " ZX "};
@@ -59,8 +59,11 @@ void CreateSolidStressPosition(bool strains, bool vonMises, int32_t position, in
         const SolidSlot& c = SOLID_LAYOUT[k];
         if (c.cosine && s->skipSolidOptional) continue;
         if (k == LAST_SLOT && !ihex) continue;
-        F06_CreateVector(&slots[k], nullptr, k == LAST_SLOT ? 60028 : strains ? c.strain : c.stress, F06_NO_POSITION,
-                         corner);
+        F06_CreateVector(&slots[k], nullptr,
+                         k == LAST_SLOT ? 60028
+                         : strains      ? c.strain
+                                        : c.stress,
+                         F06_NO_POSITION, corner);
     }
     if (ihex) return;
     const char* kind = vonMises ? "VonMises" : "OctShear";
@@ -157,10 +160,10 @@ void CreateComplexPosition(bool strains, int32_t position, int32_t* first, int32
 bool StoreComplex(int32_t element, const int32_t* first, const int32_t* second, const double* a, const double* b)
 {
     F06ReaderState* s = F06_State();
-    s->writeOk = Out_PutEntityValues(COMPLEX_PARTS, element, first, a) &&
-                         Out_PutEntityValues(COMPLEX_PARTS, element, second, b)
-                     ? 1
-                     : 0;
+    s->writeOk =
+        Out_PutEntityValues(COMPLEX_PARTS, element, first, a) && Out_PutEntityValues(COMPLEX_PARTS, element, second, b)
+            ? 1
+            : 0;
     return s->writeOk != 0;
 }
 
@@ -248,7 +251,8 @@ void ReadSolidTable(bool strains, int32_t nodeCount)
         // the centre's X row
         while (true) {
             if (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr) || !Txt_LineWasRead()) return;
-            if (HasSolidText(s->line, centreWord) && HasSolidText(s->line, " X ") && HasSolidText(s->line, " XY ")) break;
+            if (HasSolidText(s->line, centreWord) && HasSolidText(s->line, " X ") && HasSolidText(s->line, " XY "))
+                break;
         }
         double values[SOLID_SLOTS] = {};
         if (!ReadSolidBlock(values)) return;
@@ -259,7 +263,8 @@ void ReadSolidTable(bool strains, int32_t nodeCount)
             double corner[SOLID_SLOTS] = {};
             if (!ReadSolidBlock(corner)) return;
             if (s->skipSolidCorners) continue;
-            s->writeOk = Out_PutEntityValues(SOLID_SLOTS, element, slots[Nas_SolidCornerCode(nodeCount, k) + 1], corner) ? 1 : 0;
+            s->writeOk =
+                Out_PutEntityValues(SOLID_SLOTS, element, slots[Nas_SolidCornerCode(nodeCount, k) + 1], corner) ? 1 : 0;
             if (!s->writeOk) return;
         }
         if (!F06_ReadDataLine(false, false, nullptr, nullptr, nullptr)) return;
@@ -314,7 +319,8 @@ void F06_ReadCosmicSolidStresses()
     int32_t slots[8] = {};
     for (int32_t k = 0; k < 8; ++k) {
         if (VECTORS[k] == 60031) {
-            if (s->currentSetId > 0) slots[k] = Out_FindOrCreateVector(s->currentSetId, 60031, 4, "Solid OctShear Stress");
+            if (s->currentSetId > 0)
+                slots[k] = Out_FindOrCreateVector(s->currentSetId, 60031, 4, "Solid OctShear Stress");
             continue;
         }
         F06_CreateVector(&slots[k], nullptr, VECTORS[k], F06_NO_POSITION, F06_NO_POSITION);

@@ -29,10 +29,10 @@ enum : int32_t {
 };
 constexpr int32_t XY_NODAL_BASE = 1500;
 constexpr int32_t XY_ELEMENT_BASE = 87000;
-constexpr int32_t XY_ANY_ELEMENT = 48;   // sub-kind of an element curve of no known type
-constexpr int32_t XY_CURVE_TRIES = 20;   // data lines searched for the PSD curve after a summary
-constexpr int32_t XY_MAX_MISSES = 20;    // lines in a row that are no curve point
-constexpr int32_t SPECTRA_SEARCH = 50;   // lines searched for the kind of a response-spectrum curve
+constexpr int32_t XY_ANY_ELEMENT = 48;  // sub-kind of an element curve of no known type
+constexpr int32_t XY_CURVE_TRIES = 20;  // data lines searched for the PSD curve after a summary
+constexpr int32_t XY_MAX_MISSES = 20;   // lines in a row that are no curve point
+constexpr int32_t SPECTRA_SEARCH = 50;  // lines searched for the kind of a response-spectrum curve
 constexpr double DAMPING_SAME = 1e-8;
 // Summary values in the listing's order (RMS, crossings, X min, X max, Y min, X at Y min, Y max, X
 // at Y max) go to these offsets from the curve's base vector.
@@ -160,7 +160,8 @@ int32_t ElementSubKind(int32_t element, int32_t code, int32_t dialect)
 {
     ElementRecord e;
     int32_t id = element;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, DB_ALL_RECORD)) return XY_ANY_ELEMENT;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, DB_ALL_RECORD))
+        return XY_ANY_ELEMENT;
     const bool vyr = dialect == PROG_VYR_NASTRAN;
     const int32_t type = e.elemType & 0xff;
     switch (type) {
@@ -275,7 +276,7 @@ void F06_PsdVectorTitle(int32_t entityId, int32_t subKind, char* title, size_t s
     const long id = static_cast<long>(entityId);
     const int32_t k = subKind;
     static const char* const PLATE[3] = {"Pl %sX %s %ld", "Pl %sY %s %ld", "Pl %sXY %s %ld"};
-    static const char* const SOLID[6] = {"%s X %s %ld", "%s Y %s %ld", "%s Z %s %ld",
+    static const char* const SOLID[6] = {"%s X %s %ld",  "%s Y %s %ld",  "%s Z %s %ld",
                                          "%s XY %s %ld", "%s YZ %s %ld", "%s ZX %s %ld"};
     static const char* const AXISYM[4] = {"%s Radial %ld", "%s Azimuthal %ld", "%s Axial %ld", "%s Shear %ld"};
     if (k >= 0 && k <= 5) std::snprintf(title, size, "DISP%i PSD Node %ld", k + 1, id);
@@ -311,7 +312,8 @@ bool F06_StoreXyFunction(const char* title)
             continue;
         }
         if (n > 3) {
-            if (HasXyText(s->line, "F    T") || HasXyText(s->line, "T    T") || HasXyText(s->line, "F    F") || HasXyText(s->line, "T    F"))
+            if (HasXyText(s->line, "F    T") || HasXyText(s->line, "T    T") || HasXyText(s->line, "F    F") ||
+                HasXyText(s->line, "T    F"))
                 return false;
             if (++misses >= XY_MAX_MISSES) return false;
             continue;

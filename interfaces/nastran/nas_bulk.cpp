@@ -43,8 +43,7 @@ void CaptionPrefix(char* out)
 {
     const char* c = Shell_Caption();
     int n = 0;
-    for (; c && c[n] && n < 5; ++n)
-        out[n] = c[n];
+    for (; c && c[n] && n < 5; ++n) out[n] = c[n];
     out[n] = '\0';
 }
 
@@ -80,23 +79,19 @@ int32_t CountElements()
 void Nas_RegisterScratch(void (*clear)())
 {
     for (int32_t i = 0; i < g_bulk.scratchCount; ++i)
-        if (g_bulk.scratch[i] == clear)
-            return;
-    if (g_bulk.scratchCount < NAS_SCRATCH_SLOTS)
-        g_bulk.scratch[g_bulk.scratchCount++] = clear;
+        if (g_bulk.scratch[i] == clear) return;
+    if (g_bulk.scratchCount < NAS_SCRATCH_SLOTS) g_bulk.scratch[g_bulk.scratchCount++] = clear;
 }
 
 void Nas_ClearScratchTables()
 {
-    for (int32_t i = 0; i < g_bulk.scratchCount; ++i)
-        g_bulk.scratch[i]();
+    for (int32_t i = 0; i < g_bulk.scratchCount; ++i) g_bulk.scratch[i]();
 }
 
 void Nas_WriteBulkEnd()
 {
     const NastranWriterState* s = Nas_State();
-    if (s && s->restartPrevious)
-        Nas_Printf("/,1,999999\n");
+    if (s && s->restartPrevious) Nas_Printf("/,1,999999\n");
 }
 
 void Nas_WriteHeader()
@@ -108,10 +103,8 @@ void Nas_WriteHeader()
         stars[75] = '\0';
         Nas_Printf("$ %s\n", stars);
         Nas_Printf("$   Written by : %.60s\n", Shell_Caption());
-        if (Nas_KzwEdition())
-            Nas_Printf("$   Modeller   : %4.2lf\n", 7.1);
-        else
-            Nas_Printf("$   Version    : %4.2lf\n", 7.1);
+        if (Nas_KzwEdition()) Nas_Printf("$   Modeller   : %4.2lf\n", 7.1);
+        else Nas_Printf("$   Version    : %4.2lf\n", 7.1);
         Nas_Printf("$   Translator : %s\n", Nas_TranslatorName());
         char clean[64];
         Nas_CleanText(Model_FileName(), clean, sizeof clean);
@@ -119,8 +112,7 @@ void Nas_WriteHeader()
         const std::time_t now = std::time(nullptr);
         char date[32] = "";
         std::tm tmv{};
-        if (localtime_r(&now, &tmv))
-            std::strftime(date, sizeof date, "%a %b %d %H:%M:%S %Y\n", &tmv);
+        if (localtime_r(&now, &tmv)) std::strftime(date, sizeof date, "%a %b %d %H:%M:%S %Y\n", &tmv);
         Nas_Printf("$   Date       : %s", date);
         if (s && s->outputPath[0]) {
             Nas_CleanText(s->outputPath, clean, sizeof clean);
@@ -149,8 +141,7 @@ void Nas_WriteCoordSystems()
          id = Db_NextId(0, DBT_CSYS, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         CsysRecord cs;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, 0, SET_MAIN, &key, &cs, sizeof cs))
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, 0, SET_MAIN, &key, &cs, sizeof cs)) continue;
         double m[3][3];
         Vec_RotationFromAngles(cs.angles[0], cs.angles[1], cs.angles[2], m);
         const double len = Vec_Length(cs.origin[0], cs.origin[1], cs.origin[2]);
@@ -184,8 +175,7 @@ void Nas_WriteGrids()
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord n;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n))
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n)) continue;
         ++count;
         if (n.nodeKind == NODE_KIND_SCALAR || n.nodeKind == NODE_KIND_EXTRA) {
             Nas_Printf("%-8s%*ld\n", Nas_CardName(n.nodeKind == NODE_KIND_SCALAR ? "SPOINT" : "EPOINT"), w,
@@ -193,13 +183,11 @@ void Nas_WriteGrids()
             continue;
         }
         double x = n.x, y = n.y, z = n.z;
-        if (n.defCsys != 0)
-            Csys_PointFromGlobal(n.defCsys, &x, &y, &z);
+        if (n.defCsys != 0) Csys_PointFromGlobal(n.defCsys, &x, &y, &z);
         char ps[8];
         int np = 0;
         for (int i = 0; i < 6; ++i)
-            if (n.permConstraint[i])
-                ps[np++] = static_cast<char>('1' + i);
+            if (n.permConstraint[i]) ps[np++] = static_cast<char>('1' + i);
         ps[np] = '\0';
         // Composed by hand, not by printf: a deck has a GRID line per node, and this is the same text
         // as "%-8s%*ld%*ld%*s%*s%s%*s%*ld%*s\n" would give.
@@ -222,8 +210,7 @@ void Nas_WriteGrids()
 void Nas_WriteBulk()
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return;
+    if (!s) return;
     const int32_t at = s->analysisType;
     const int32_t code = s->programCode;
     Nas_WriteHeader();
@@ -255,16 +242,12 @@ void Nas_WriteBulk()
             Nas_Printf("PARAM,INRELF,%s\n", YesNo(s->inrelOn));
             Nas_Printf("PARAM,PELMCHK,NO\n");
         }
-        if (!s->prgpstOn || at == ATYPE_TRANSIENT_HEAT)
-            Nas_Printf("PARAM,PRGPST,NO\n");
+        if (!s->prgpstOn || at == ATYPE_TRANSIENT_HEAT) Nas_Printf("PARAM,PRGPST,NO\n");
     }
-    if ((code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) && s->lgdispOn)
-        Nas_Printf("PARAM,LGDISP,1\n");
-    if (at == ATYPE_TRANSIENT_HEAT)
-        Nas_WriteHeatTimeSteps();
+    if ((code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) && s->lgdispOn) Nas_Printf("PARAM,LGDISP,1\n");
+    if (at == ATYPE_TRANSIENT_HEAT) Nas_WriteHeatTimeSteps();
     if (code == PROG_ZYT_NASTRAN) {
-        if (s->zytPostFiles)
-            Nas_Printf("PARAM,POST,1\n");
+        if (s->zytPostFiles) Nas_Printf("PARAM,POST,1\n");
         if (s->zytOutFiles) {
             Nas_Printf("PARAM,NOOUT,1\n");
             Nas_Printf("PARAM,NOSTR,1\n");
@@ -277,8 +260,7 @@ void Nas_WriteBulk()
     if ((code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) &&
         (s->outputDest == 1 || s->outputDest == 2 || s->outputDest == 4)) {
         Nas_Printf("PARAM,POST,-1\n");
-        if (code == PROG_KZW_NASTRAN)
-            Nas_Printf("PARAM,OGEOM,NO\n");
+        if (code == PROG_KZW_NASTRAN) Nas_Printf("PARAM,OGEOM,NO\n");
     }
     if (code == PROG_JEL_NASTRAN && at == ATYPE_DESIGN_OPT) {
         Nas_Printf("PARAM,DSA,YES\n");
@@ -287,8 +269,7 @@ void Nas_WriteBulk()
     if (s->autoSpc) {
         if ((s->autoSpcNumeric && code != PROG_ZYT_NASTRAN) || code == PROG_COSMIC_NASTRAN)
             Nas_Printf("PARAM,AUTOSPC,1\n");
-        else
-            Nas_Printf("PARAM,AUTOSPC,YES\n");
+        else Nas_Printf("PARAM,AUTOSPC,YES\n");
     } else if (code == PROG_KZW_NASTRAN) {
         Nas_Printf("PARAM,AUTOSPC,NO\n");
     }
@@ -304,16 +285,13 @@ void Nas_WriteBulk()
         int32_t key = s->heatLoadSetId;
         if (Nas_PrepareHeatBoundaries() &&
             Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) {
-            if (ls.stefanBoltzmann == 0.0)
-                Msg_Print(MSGF_ERROR, NAS_MSG_NO_SIGMA);
+            if (ls.stefanBoltzmann == 0.0) Msg_Print(MSGF_ERROR, NAS_MSG_NO_SIGMA);
             Nas_Printf("PARAM,SIGMA,%s\n", Txt_FormatReal(ls.stefanBoltzmann, w, p));
             Nas_Printf("PARAM,TABS,%s\n", Txt_FormatReal(ls.absoluteOffset, w, p));
         }
     }
-    if (at == ATYPE_SS_HEAT && s->iterativeSolver)
-        Nas_Printf("PARAM,OLDSEQ,-1\n");
-    if (at == ATYPE_MODES || at == ATYPE_BUCKLING)
-        Nas_WriteEigenMethod();
+    if (at == ATYPE_SS_HEAT && s->iterativeSolver) Nas_Printf("PARAM,OLDSEQ,-1\n");
+    if (at == ATYPE_MODES || at == ATYPE_BUCKLING) Nas_WriteEigenMethod();
     // A cancelled correlation table ends the bulk data here; the deck is then incomplete.
     if ((at == ATYPE_RANDOM && !Nas_WriteRandomPsd()) || (at == ATYPE_DESIGN_OPT && !Nas_WriteDesignOptimization())) {
         s->sectionCancelled = 1;
@@ -323,40 +301,32 @@ void Nas_WriteBulk()
     Nas_WriteCoordSystems();
     const bool dynamic = at == ATYPE_TRANSIENT || at == ATYPE_FREQUENCY || at == ATYPE_RESPONSE_SPECTRUM ||
                          at == ATYPE_RANDOM || at == ATYPE_NL_TRANSIENT;
-    if (!s->heatTransfer && dynamic)
-        Nas_WriteDynamicLoadSets(s->dynLoadSetId);
-    else if (!s->heatTransfer && at == ATYPE_MODES && s->spectrumKind != 0)
-        Nas_WriteResponseSpectrum();
-    else if (!s->heatTransfer)
-        Nas_WriteStaticLoadSets();
+    if (!s->heatTransfer && dynamic) Nas_WriteDynamicLoadSets(s->dynLoadSetId);
+    else if (!s->heatTransfer && at == ATYPE_MODES && s->spectrumKind != 0) Nas_WriteResponseSpectrum();
+    else if (!s->heatTransfer) Nas_WriteStaticLoadSets();
     if (!s->heatTransfer && (at == ATYPE_TRANSIENT || at == ATYPE_NL_TRANSIENT) && s->initialCondSetId != 0)
         Nas_WriteInitialConditions(1, s->initialCondSetId);
     if (!s->heatTransfer && (at == ATYPE_TRANSIENT || at == ATYPE_RESPONSE_SPECTRUM))
         Nas_WriteTimeSteps(1, s->dynLoadSetId);
-    if (!s->heatTransfer)
-        Nas_WriteConstraintSets();
+    if (!s->heatTransfer) Nas_WriteConstraintSets();
     Nas_WriteConstraintEquations();
     Nas_WriteProperties();
     Nas_WriteMaterials();
     if (s->heatTransfer) {
         Nas_WriteHeatLoads(1, s->heatLoadSetId);
-        if (s->heatInitialSetId != 0)
-            Nas_WriteTemperatures(DBT_NODAL_TEMP, s->heatInitialSetId, 2);
+        if (s->heatInitialSetId != 0) Nas_WriteTemperatures(DBT_NODAL_TEMP, s->heatInitialSetId, 2);
     }
     Nas_WriteGrids();
     Nas_WriteElements();
-    if (code == PROG_KZW_NASTRAN && s->strainRequested && s->propStrainOutput)
-        Nas_Printf("PARAM,LSTRN,1\n");
+    if (code == PROG_KZW_NASTRAN && s->strainRequested && s->propStrainOutput) Nas_Printf("PARAM,LSTRN,1\n");
     if (at == ATYPE_SS_HEAT || at == ATYPE_TRANSIENT_HEAT) {
         const int32_t before = CountElements();
         Nas_WriteHeatBoundaryElements();
         Nas_WriteHeatBoundaryProperties();
         Nas_WriteRadiationMaterials();
         Nas_WriteRadiationCavities();
-        if (CountElements() != before && s->changeFlags)
-            *s->changeFlags = 2;
+        if (CountElements() != before && s->changeFlags) *s->changeFlags = 2;
     }
     Nas_ClearScratchTables();
-    if (s->warpPointsMade)
-        Msg_Print(MSGF_HILITE, NAS_MSG_WARP_POINTS);
+    if (s->warpPointsMade) Msg_Print(MSGF_HILITE, NAS_MSG_WARP_POINTS);
 }

@@ -15,10 +15,8 @@ namespace {
 void AppendLeft(char* buf, int32_t cap, int32_t* len, const char* text, int32_t width)
 {
     int32_t n = *len;
-    for (const char* p = text; *p != '\0' && n < cap - 1; ++p)
-        buf[n++] = *p;
-    while (n - *len < width && n < cap - 1)
-        buf[n++] = ' ';
+    for (const char* p = text; *p != '\0' && n < cap - 1; ++p) buf[n++] = *p;
+    while (n - *len < width && n < cap - 1) buf[n++] = ' ';
     buf[n] = '\0';
     *len = n;
 }
@@ -28,8 +26,7 @@ void AppendRight(char* buf, int32_t cap, int32_t* len, const char* text, int32_t
 {
     const int32_t tl = static_cast<int32_t>(std::strlen(text));
     int32_t n = *len;
-    for (int32_t pad = width - tl; pad > 0 && n < cap - 1; --pad)
-        buf[n++] = ' ';
+    for (int32_t pad = width - tl; pad > 0 && n < cap - 1; --pad) buf[n++] = ' ';
     *len = n;
     AppendLeft(buf, cap, len, text, 0);
 }
@@ -51,8 +48,7 @@ void NasCard_Begin(NasCard* c, const char* name, int32_t entityType, int32_t id)
 
 void NasCard_Line(NasCard* c, int32_t line, const char* breakPrefix, const char* labelPrefix)
 {
-    if (line < 0 || line >= NAS_CARD_LINES)
-        return;
+    if (line < 0 || line >= NAS_CARD_LINES) return;
     c->breakPrefix[line] = breakPrefix ? breakPrefix : "";
     c->labelPrefix[line] = labelPrefix;
 }
@@ -66,8 +62,7 @@ void NasCard_Text(NasCard* c, const char* text)
 
 void NasCard_Blank(NasCard* c, int32_t n)
 {
-    for (int32_t i = 0; i < n; ++i)
-        NasCard_Text(c, "");
+    for (int32_t i = 0; i < n; ++i) NasCard_Text(c, "");
 }
 
 void NasCard_Int(NasCard* c, int64_t v)
@@ -85,17 +80,14 @@ void NasCard_Int(NasCard* c, int64_t v)
         *--p = static_cast<char>('0' + u % 10);
         u /= 10;
     } while (u > 0);
-    if (v < 0)
-        *--p = '-';
+    if (v < 0) *--p = '-';
     NasCard_Text(c, p);
 }
 
 void NasCard_Opt(NasCard* c, int64_t v)
 {
-    if (v == 0)
-        NasCard_Text(c, "");
-    else
-        NasCard_Int(c, v);
+    if (v == 0) NasCard_Text(c, "");
+    else NasCard_Int(c, v);
 }
 
 // Each field is copied out at once, so the number ring restarts for every field: a card has more
@@ -112,24 +104,20 @@ void NasCard_Real(NasCard* c, double v)
 
 void NasCard_RealZ(NasCard* c, double v)
 {
-    if (v == 0.0)
-        NasCard_Text(c, "");
-    else
-        NasCard_Real(c, v);
+    if (v == 0.0) NasCard_Text(c, "");
+    else NasCard_Real(c, v);
 }
 
 void NasCard_PadLine(NasCard* c)
 {
-    while (c->count % 8 != 0)
-        NasCard_Text(c, "");
+    while (c->count % 8 != 0) NasCard_Text(c, "");
 }
 
 void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field, int32_t count,
                          const char* const* breaks, const char* const* labels, int32_t lineCount)
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return;
+    if (!s) return;
     const int32_t w = s->fieldWidth;
     const int32_t lines = count == 0 ? 1 : (count + 7) / 8;
     constexpr int32_t CAP = NAS_PRINTF_BUFFER;
@@ -140,16 +128,14 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
         char buf[CAP];
         int32_t len = 0;
         buf[0] = '\0';
-        if (!headWritten)
-            AppendLeft(buf, CAP, &len, head, 8);
+        if (!headWritten) AppendLeft(buf, CAP, &len, head, 8);
         headWritten = false;
         const int32_t first = line * 8;
         const bool more = line + 1 < lines;
         // On the last line, fields after the last non-blank one are left out.
         int32_t end = first + 8 < count ? first + 8 : count;
         if (!more)
-            while (end > first && field[end - 1].text[0] == '\0')
-                --end;
+            while (end > first && field[end - 1].text[0] == '\0') --end;
         for (int32_t i = first; i < (more ? first + 8 : end); ++i) {
             if (i == first + 4)
                 AppendLeft(buf, CAP, &len, Nas_ContinuationBreak(line < lineCount ? breaks[line] : "", id), 0);
@@ -157,8 +143,7 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
             const char* f = i < count ? field[i].text : "";
             const int32_t fl = static_cast<int32_t>(std::strlen(f));
             const int32_t pad = w > fl ? w - fl : 0;
-            if (len + pad + fl >= static_cast<int32_t>(sizeof buf) - 20)
-                break;
+            if (len + pad + fl >= static_cast<int32_t>(sizeof buf) - 20) break;
             std::memset(buf + len, ' ', static_cast<size_t>(pad));
             std::memcpy(buf + len + pad, f, static_cast<size_t>(fl));
             len += pad + fl;
@@ -178,8 +163,7 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
             AppendLeft(buf, CAP, &len, "\n", 0);
             Txt_CopyBounded(head, label, sizeof head);
         } else {
-            while (len > 0 && buf[len - 1] == ' ')
-                --len;
+            while (len > 0 && buf[len - 1] == ' ') --len;
             if (len < static_cast<int32_t>(sizeof buf) - 1) {
                 buf[len++] = '\n';
                 buf[len] = '\0';

@@ -22,8 +22,7 @@ const char* const SET_CARDS[6] = {"OMIT", "ASET", "QSET", "SUPORT", "CSET", "BSE
 bool ModelHasConstraintSets()
 {
     const ModelHeader* h = Db_Header();
-    if (h)
-        return h->highestId[DBT_CONSTRAINT_SET] >= h->lowestId[DBT_CONSTRAINT_SET];
+    if (h) return h->highestId[DBT_CONSTRAINT_SET] >= h->lowestId[DBT_CONSTRAINT_SET];
     return !Id_IsNone(Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
 }
 
@@ -42,8 +41,7 @@ void ExpandNasGeometryConstraints(int32_t setId)
 void Nas_WriteConstraintSets()
 {
     NastranWriterState* s = Nas_State();
-    if (!s || !ModelHasConstraintSets())
-        return;
+    if (!s || !ModelHasConstraintSets()) return;
     Nas_SetFieldMode(NAS_CLASS_CONSTRAINT);
     const int32_t w = s->fieldWidth;
     int32_t sets = 0;
@@ -51,8 +49,7 @@ void Nas_WriteConstraintSets()
          set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
         ConstraintSetRecord rec;
         int32_t key = set;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, 0, SET_MAIN, &key, &rec, sizeof rec))
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, 0, SET_MAIN, &key, &rec, sizeof rec)) continue;
         ExpandNasGeometryConstraints(set);
         ++sets;
         char title[26];
@@ -68,8 +65,7 @@ void Nas_WriteConstraintSets()
              node = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_NEXT, set, node, 1)) {
             NodalConstraintRecord c;
             int32_t nk = node;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, 0, set, &nk, &c, sizeof c))
-                continue;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, 0, set, &nk, &c, sizeof c)) continue;
             if (!Db_RecordExists(DBT_NODE, SET_MAIN, node)) {
                 // A constraint on a node that no longer exists would make the solver fail.
                 Msg_Print(MSGF_ERROR, NAS_MSG_MISSING_NODE, static_cast<long>(node),
@@ -81,11 +77,9 @@ void Nas_WriteConstraintSets()
             if (!point) {
                 int n = 0;
                 for (int i = 0; i < 6; ++i)
-                    if (c.dof[i])
-                        comp[n++] = static_cast<char>('1' + i);
+                    if (c.dof[i]) comp[n++] = static_cast<char>('1' + i);
                 comp[n] = '\0';
-                if (n == 0)
-                    continue;
+                if (n == 0) continue;
             }
             if (kind >= 0)
                 Nas_Printf("%-8s%*ld%*s\n", Nas_CardName(SET_CARDS[kind]), w, static_cast<long>(node), w, comp);
@@ -104,27 +98,23 @@ void Nas_WriteConstraintSets()
 void Nas_WriteConstraintEquations()
 {
     NastranWriterState* s = Nas_State();
-    if (!s || !ModelHasConstraintSets())
-        return;
+    if (!s || !ModelHasConstraintSets()) return;
     Nas_SetFieldMode(NAS_CLASS_CONSTRAINT);
     const int32_t w = s->fieldWidth;
     const char* b = s->blankField;
     for (int32_t set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
          set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
-        if (!Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, set))
-            continue;
+        if (!Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, set)) continue;
         for (int32_t eq = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(eq);
              eq = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, set, eq, 1)) {
             ConstraintEquationRecord r;
             int32_t key = eq;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_EQ, 0, set, &key, &r, sizeof r))
-                continue;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_EQ, 0, set, &key, &r, sizeof r)) continue;
             ++s->eqnCount;
             int32_t k = 0;
             for (int32_t t = 0; t < CONSTRAINT_EQ_TERMS; ++t) {
                 const int32_t node = r.node[t];
-                if (node == 0)
-                    continue;
+                if (node == 0) continue;
                 const long comp = Nas_PointComponent(node, r.dof[t]);
                 const char* a = Nas_Real(r.coefficient[t], DBT_CONSTRAINT_EQ, eq);
                 if (k == 0)
@@ -138,13 +128,11 @@ void Nas_WriteConstraintEquations()
                                a, w, b);
                 ++k;
             }
-            if (k == 0)
-                continue;
-            if (k % 2 == 1)
-                Nas_Printf("%s\n", Nas_ContinuationBreak(b, -1));
-            else
-                Nas_Printf("\n");
+            if (k == 0) continue;
+            if (k % 2 == 1) Nas_Printf("%s\n", Nas_ContinuationBreak(b, -1));
+            else Nas_Printf("\n");
         }
     }
-    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, static_cast<long>(s->eqnCount), Shell_EntityTypeName(DBT_CONSTRAINT_EQ));
+    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, static_cast<long>(s->eqnCount),
+              Shell_EntityTypeName(DBT_CONSTRAINT_EQ));
 }

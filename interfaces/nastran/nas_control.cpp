@@ -31,10 +31,8 @@ void FrequencyLine(const LoadSetRecord& ls, int32_t setId, int32_t code)
     int32_t id = 0;
     if (ls.freqInputType == 1 || ls.freqInputType == 2 || (ls.freqInputType == 3 && code == PROG_KZW_NASTRAN))
         id = setId;
-    else
-        id = ls.freqFunction;
-    if (id != 0)
-        Nas_Printf("  FREQUENCY = %ld\n", static_cast<long>(id));
+    else id = ls.freqFunction;
+    if (id != 0) Nas_Printf("  FREQUENCY = %ld\n", static_cast<long>(id));
 }
 
 bool LoadSetHasAny(int32_t loadSet, int32_t type)
@@ -48,20 +46,16 @@ void Nas_WriteOutputRequest(const char* name, int32_t mode, int32_t setId, bool 
                             int32_t psdIndex)
 {
     const NastranWriterState* s = Nas_State();
-    if (!s || mode == 0)
-        return;
+    if (!s || mode == 0) return;
     char d[96] = "(";
     const int32_t at = s->analysisType;
-    if (s->randomNewForm)
-        std::strcat(d, "SORT2,");
-    else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12}))
-        std::strcat(d, "SORT1,");
+    if (s->randomNewForm) std::strcat(d, "SORT2,");
+    else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) std::strcat(d, "SORT1,");
     if (s->outputDest == 1)
-        std::strcat(d, (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN) ? "PLOT," : "NOPRINT,");
-    else if (s->outputDest == 3 || s->outputDest == 4)
-        std::strcat(d, "PUNCH,");
-    if (at == 4 || at == 6)
-        std::strcat(d, s->complexForm == 1 ? "REAL," : "PHASE,");
+        std::strcat(d,
+                    (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN) ? "PLOT," : "NOPRINT,");
+    else if (s->outputDest == 3 || s->outputDest == 4) std::strcat(d, "PUNCH,");
+    if (at == 4 || at == 6) std::strcat(d, s->complexForm == 1 ? "REAL," : "PHASE,");
     if (fiber) std::strcat(d, "FIBER,");
     if (corner) std::strcat(d, "CORNER,");
     if (s->programCode == PROG_KZW_NASTRAN && at == 6 && s->randomNewForm && (psdIndex == 0 || psdIndex == 1)) {
@@ -71,23 +65,17 @@ void Nas_WriteOutputRequest(const char* name, int32_t mode, int32_t setId, bool 
         else if (k == 3) std::strcat(d, "RALL,");
     }
     const size_t len = std::strlen(d);
-    if (len == 1)
-        d[0] = '\0';
-    else
-        d[len - 1] = ')';
-    if (mode == 1)
-        Nas_Printf("  %s%s = NONE\n", name, d);
-    else if (mode == 2)
-        Nas_Printf("  %s%s = %s\n", name, d, post ? "POST" : "ALL");
-    else
-        Nas_Printf("  %s%s = %ld\n", name, d, static_cast<long>(setId));
+    if (len == 1) d[0] = '\0';
+    else d[len - 1] = ')';
+    if (mode == 1) Nas_Printf("  %s%s = NONE\n", name, d);
+    else if (mode == 2) Nas_Printf("  %s%s = %s\n", name, d, post ? "POST" : "ALL");
+    else Nas_Printf("  %s%s = %ld\n", name, d, static_cast<long>(setId));
 }
 
 void Nas_WriteOutputRequestFor(const int32_t flags[4], int32_t outputType, const char* name, int32_t mode,
                                int32_t setId, bool post, bool corner, int32_t psdIndex)
 {
-    if (outputType < 0 || outputType > 3 || flags[outputType] < 0)
-        return;
+    if (outputType < 0 || outputType > 3 || flags[outputType] < 0) return;
     Nas_WriteOutputRequest(name, mode, setId, post, std::strstr(name, "STRAIN") != nullptr, corner, psdIndex);
 }
 
@@ -98,8 +86,7 @@ bool Nas_WriteSet(const int32_t* ids, int32_t count, int32_t setId)
     int32_t i = 0;
     while (i < count) {
         int32_t j = i;
-        while (j + 1 < count && ids[j + 1] == ids[j] + 1)
-            ++j;
+        while (j + 1 < count && ids[j + 1] == ids[j] + 1) ++j;
         if (j > i) {
             Nas_Printf("%ld THRU %ld", static_cast<long>(ids[i]), static_cast<long>(ids[j]));
             onLine += 2;
@@ -116,8 +103,7 @@ bool Nas_WriteSet(const int32_t* ids, int32_t count, int32_t setId)
             }
         }
     }
-    if (onLine > 0)
-        Nas_Printf("\n");
+    if (onLine > 0) Nas_Printf("\n");
     return true;
 }
 
@@ -128,13 +114,10 @@ bool Nas_LoadSetHasKind(int32_t loadSet, int32_t loadKind)
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
         LoadRecord l;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, loadSet, &key, &l, sizeof l))
-            continue;
-        if (l.kind == loadKind)
-            return true;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, loadSet, &key, &l, sizeof l)) continue;
+        if (l.kind == loadKind) return true;
         for (const auto& p : pairs)
-            if (l.kind >= p[0] && l.kind <= p[1] && loadKind >= p[0] && loadKind <= p[1])
-                return true;
+            if (l.kind >= p[0] && l.kind <= p[1] && loadKind >= p[0] && loadKind <= p[1]) return true;
     }
     return false;
 }
@@ -151,24 +134,20 @@ void Nas_WriteTempRequest(int32_t setId)
 void Nas_WritePostNoGeometry()
 {
     const NastranWriterState* s = Nas_State();
-    if (s && (s->outputDest == 1 || s->outputDest == 2 || s->outputDest == 4))
-        Nas_Printf("  POST,TARKO,NOGEOMETRY\n");
+    if (s && (s->outputDest == 1 || s->outputDest == 2 || s->outputDest == 4)) Nas_Printf("  POST,TARKO,NOGEOMETRY\n");
 }
 
 void Nas_WriteRestart()
 {
     const NastranWriterState* s = Nas_State();
-    if (!s || s->programCode != PROG_KZW_NASTRAN)
-        return;
-    if (Nas_KzwEdition() && !s->saveDatabases && !s->restartPrevious)
-        Nas_Printf("INIT MASTER(S)\n");
+    if (!s || s->programCode != PROG_KZW_NASTRAN) return;
+    if (Nas_KzwEdition() && !s->saveDatabases && !s->restartPrevious) Nas_Printf("INIT MASTER(S)\n");
     if (s->restartPrevious) {
         Nas_Printf("RESTART\n");
         Nas_Printf("ASSIGN MASTER='%.200s'\n", s->masterDbName);
         Nas_Printf("ASSIGN DBALL='%.200s'\n", s->dballName);
     }
-    if (Nas_KzwEdition() && s->saveDatabases)
-        Nas_Printf("DBSETDEL USROBJ,USRSOU\n");
+    if (Nas_KzwEdition() && s->saveDatabases) Nas_Printf("DBSETDEL USROBJ,USRSOU\n");
 }
 
 namespace {
@@ -180,10 +159,12 @@ const char* SolutionLine(int32_t code, int32_t at, bool direct)
     switch (at) {
     case 1: return jel ? "SOL SUPERELEMENT STATICS\n" : "SOL SESTATICS\n";
     case 2: return jel ? "SOL SUPERELEMENT NORMAL MODES\n" : "SOL SEMODES\n";
-    case 3: case 5:
+    case 3:
+    case 5:
         if (jel) return direct ? "SOL SUPERELEMENT DIRECT TRANSIENT\n" : "SOL SUPERELEMENT MODAL TRANSIENT\n";
         return direct ? "SOL SEDTRAN\n" : "SOL SEMTRAN\n";
-    case 4: case 6:
+    case 4:
+    case 6:
         if (jel) return direct ? "SOL SUPERELEMENT DIRECT FREQUENCY\n" : "SOL SUPERELEMENT MODAL FREQUENCY\n";
         return direct ? "SOL SEDFREQ\n" : "SOL SEMFREQ\n";
     case 7: return jel ? "SOL SUPERELEMENT BUCKLING\n" : "SOL SEBUCKL\n";
@@ -213,12 +194,10 @@ void WriteIdLine()
         base = base ? base + 1 : path;
         int32_t n = 0;
         for (const char* p = base; *p && *p != '.' && n < 25; ++p)
-            if (*p != ',' && static_cast<unsigned char>(*p) > 0x20)
-                name[n++] = *p;
+            if (*p != ',' && static_cast<unsigned char>(*p) > 0x20) name[n++] = *p;
         name[n] = '\0';
     }
-    if (!name[0])
-        std::strcpy(name, caption);
+    if (!name[0]) std::strcpy(name, caption);
     Nas_Printf("ID %s,%s\n", name, caption);
 }
 
@@ -232,27 +211,22 @@ void Nas_WriteDynamicCase(const LoadSetRecord& ls, int32_t loadSet, bool direct)
     if (Nas_IsOneOf(at, {3, 4, 5, 12})) {
         Nas_Printf("  DLOAD = %ld\n", 1L);
         Nas_Printf("  LOADSET = %ld\n", 1L);
-        if (at == 4)
-            FrequencyLine(ls, loadSet, code);
+        if (at == 4) FrequencyLine(ls, loadSet, code);
         if (!direct) {
             Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
-            if (ls.modalDampingFunction)
-                Nas_Printf("  SDAMPING = %ld\n", static_cast<long>(ls.modalDampingFunction));
+            if (ls.modalDampingFunction) Nas_Printf("  SDAMPING = %ld\n", static_cast<long>(ls.modalDampingFunction));
         }
-        if (at == 3 || at == 5)
-            Nas_Printf("  TSTEP = %ld\n", 1L);
+        if (at == 3 || at == 5) Nas_Printf("  TSTEP = %ld\n", 1L);
         if (at == 12) {
             Nas_Printf("  TSTEPNL = %ld\n", static_cast<long>(loadSet));
             Nas_NoteSubcaseLoadSet(loadSet);
         }
-        if ((at == 3 || at == 12) && direct && s->initialCondSetId)
-            Nas_Printf("  IC = %ld\n", 1L);
+        if ((at == 3 || at == 12) && direct && s->initialCondSetId) Nas_Printf("  IC = %ld\n", 1L);
     } else if (at == 6) {
         FrequencyLine(ls, loadSet, code);
         if (!direct) {
             Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
-            if (ls.modalDampingFunction)
-                Nas_Printf("  SDAMPING = %ld\n", static_cast<long>(ls.modalDampingFunction));
+            if (ls.modalDampingFunction) Nas_Printf("  SDAMPING = %ld\n", static_cast<long>(ls.modalDampingFunction));
         }
         Nas_Printf("  RANDOM = %ld\n", 200L);
         Nas_Printf("  LOADSET = 1\n");
@@ -261,8 +235,7 @@ void Nas_WriteDynamicCase(const LoadSetRecord& ls, int32_t loadSet, bool direct)
         long subcases = 0;
         for (int32_t set = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(set); set = IdList_Next(DBT_ID_BITS, 1, set))
             ++subcases;
-        if (subcases == 0)
-            subcases = 1;
+        if (subcases == 0) subcases = 1;
         for (long n = 1; n <= subcases; ++n) {
             Nas_Printf("SUBCASE %ld\n", n);
             Nas_Printf("  DLOAD = %ld\n", n);
@@ -273,8 +246,7 @@ void Nas_WriteDynamicCase(const LoadSetRecord& ls, int32_t loadSet, bool direct)
 bool Nas_WriteControlChoices(const NasControlChoices* c)
 {
     NastranWriterState* s = Nas_State();
-    if (!s || !c)
-        return false;
+    if (!s || !c) return false;
     const int32_t at = s->analysisType;
     const int32_t code = s->programCode;
     // Step 1-2: options and the chosen sets, which must exist.
@@ -328,16 +300,14 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
 
     // Step 5: executive control.
     Nas_WriteRestart();
-    if (s->iterativeSolver)
-        Nas_Printf("NASTRAN ITER=YES\n");
+    if (s->iterativeSolver) Nas_Printf("NASTRAN ITER=YES\n");
     WriteIdLine();
     char sol[NAS_PATH_SIZE];
     if (Nas_GetUserSolution(sol)) {
         char clean[72];
         Nas_CleanText(sol, clean, sizeof clean);
         Nas_Printf("SOL %s\n", clean);
-        if (Nas_KzwEdition() && code == PROG_KZW_NASTRAN && std::strcmp(clean, "STATICS") == 0)
-            s->kzwStatics = 1;
+        if (Nas_KzwEdition() && code == PROG_KZW_NASTRAN && std::strcmp(clean, "STATICS") == 0) s->kzwStatics = 1;
     } else if (const char* line = SolutionLine(code, at, direct)) {
         Nas_Printf("%s", line);
     }
@@ -350,19 +320,15 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
     Nas_Printf("CEND\n");
 
     // Step 7: case control heading.
-    if (code == PROG_JEL_NASTRAN)
-        Nas_Printf("MAXLINES=999999999\n");
-    if (code == PROG_VYR_NASTRAN && at != 7)
-        Nas_WritePostNoGeometry();
-    if (s->heatTransfer)
-        Nas_Printf("ANALYSIS = HEAT\n");
+    if (code == PROG_JEL_NASTRAN) Nas_Printf("MAXLINES=999999999\n");
+    if (code == PROG_VYR_NASTRAN && at != 7) Nas_WritePostNoGeometry();
+    if (s->heatTransfer) Nas_Printf("ANALYSIS = HEAT\n");
     if (at == 8) {
         Nas_Printf("ANALYSIS = STATICS\n");
         Nas_Printf("DESOBJ(MIN) = 1\n");
         Nas_Printf("DESGLB = 1\n");
     }
-    if (at == 2)
-        Nas_Printf("METHOD = %ld\n", static_cast<long>(s->methodId));
+    if (at == 2) Nas_Printf("METHOD = %ld\n", static_cast<long>(s->methodId));
     Nas_Printf("  ECHO = NONE\n");
 
     // Step 8: output requests for the entire model (mode 2, ALL).
@@ -414,23 +380,19 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
     } else if (at == 2 && ot == 0) {
         s->strainEnergyRequested = 1;
     }
-    if ((at == 1 || at == 8) && s->kzwStatics && (s->strainRequested || s->strainEnergyRequested))
-        s->gpforceOn = 1;
+    if ((at == 1 || at == 8) && s->kzwStatics && (s->strainRequested || s->strainEnergyRequested)) s->gpforceOn = 1;
 
     // Step 9: constraints.
     if (c->constraintSet > 0) {
-        if (!s->heatTransfer)
-            Nas_Printf("  SPC = %ld\n", static_cast<long>(c->constraintSet));
+        if (!s->heatTransfer) Nas_Printf("  SPC = %ld\n", static_cast<long>(c->constraintSet));
         if (!Id_IsNone(Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, c->constraintSet, ID_MIN, 1))) {
             Nas_Printf("  MPC = %ld\n", static_cast<long>(c->constraintSet));
-            if (s->kzwStatics)
-                s->mpcforceOn = 1;
+            if (s->kzwStatics) s->mpcforceOn = 1;
         }
     }
     if (at == 7) {
         Nas_Printf("SUBCASE 1\n");
-        if (code == PROG_VYR_NASTRAN)
-            Nas_WritePostNoGeometry();
+        if (code == PROG_VYR_NASTRAN) Nas_WritePostNoGeometry();
     }
     // Step 11: loads.
     bool hadLoad = false, hadTemp = false;
@@ -450,8 +412,7 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
             if (body || LoadSetHasAny(c->loadSet, DBT_LOAD)) {
                 Nas_Printf("  LOAD = %ld\n", static_cast<long>(c->loadSet));
                 hadLoad = true;
-                if (body && s->kzwStatics)
-                    s->bodyloadOn = 1;
+                if (body && s->kzwStatics) s->bodyloadOn = 1;
             }
             if ((haveLoadSet && ls.thermalBodyLoad) || LoadSetHasAny(c->loadSet, DBT_NODAL_TEMP) ||
                 LoadSetHasAny(c->loadSet, DBT_ELEM_TEMP)) {
@@ -468,7 +429,8 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
                 hadTemp = true;
             }
             if (at == 10) {
-                Nas_Printf("  %s = %ld\n", code == PROG_VYR_NASTRAN ? "NLSOLVE" : "NLPARM", static_cast<long>(c->loadSet));
+                Nas_Printf("  %s = %ld\n", code == PROG_VYR_NASTRAN ? "NLSOLVE" : "NLPARM",
+                           static_cast<long>(c->loadSet));
                 Nas_NoteSubcaseLoadSet(c->loadSet);
             }
         } else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) {
@@ -476,26 +438,20 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
         }
     }
     if (s->heatTransfer && c->initialSet > 0) {
-        if (at == 21)
-            Nas_Printf("  IC = %ld\n", 2L);
-        else
-            Nas_Printf("  TEMP(INIT) = %ld\n", 2L);
+        if (at == 21) Nas_Printf("  IC = %ld\n", 2L);
+        else Nas_Printf("  TEMP(INIT) = %ld\n", 2L);
     }
     if (at == 7) {
         Nas_Printf("SUBCASE 2\n");
-        if (code == PROG_VYR_NASTRAN)
-            Nas_WritePostNoGeometry();
+        if (code == PROG_VYR_NASTRAN) Nas_WritePostNoGeometry();
         Nas_Printf("  LABEL = BUCKLING CASE\n");
         Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
         if (code == PROG_KZW_NASTRAN) {
-            if (hadLoad)
-                Nas_Printf("  LOAD = %ld\n", static_cast<long>(c->loadSet));
-            if (hadTemp)
-                Nas_WriteTempRequest(tempSet);
+            if (hadLoad) Nas_Printf("  LOAD = %ld\n", static_cast<long>(c->loadSet));
+            if (hadTemp) Nas_WriteTempRequest(tempSet);
         }
     }
-    if (s->heatTransfer)
-        Nas_Printf("  NLPARM = 100\n");
+    if (s->heatTransfer) Nas_Printf("  NLPARM = 100\n");
     // Step 16: bulk data.
     Nas_Printf("BEGIN BULK\n");
     Nas_WriteBulkEnd();

@@ -34,34 +34,31 @@ void ClearDesignScratch() { g_design.plateOrders.clear(); }
 int32_t AttributeValueIndex(int32_t attribute)
 {
     switch (attribute) {
-        case 1: return 0;  // rod area
-        case 2: return 5;  // rod torsion constant
-        case 3: return 0;  // bar area
-        case 4: return 1;  // bar I1
-        case 5: return 2;  // bar I2
-        case 6: return 4;  // bar torsion constant
-        case 7: return 0;  // plate thickness
-        default: return -1;
+    case 1: return 0;  // rod area
+    case 2: return 5;  // rod torsion constant
+    case 3: return 0;  // bar area
+    case 4: return 1;  // bar I1
+    case 5: return 2;  // bar I2
+    case 6: return 4;  // bar torsion constant
+    case 7: return 0;  // plate thickness
+    default: return -1;
     }
 }
 
 bool CurrentValue(const DesignOptRecord& v, double* out)
 {
     const int32_t index = AttributeValueIndex(v.attribute);
-    if (index < 0)
-        return false;
+    if (index < 0) return false;
     PropertyRecord p{};
     int32_t key = v.varProperty;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p))
-        return false;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p)) return false;
     *out = p.value[index];
     return true;
 }
 
 void WriteVariable(int32_t n, DesignOptRecord v, int32_t code)
 {
-    if (v.attribute < 1 || v.attribute > 7)
-        return;
+    if (v.attribute < 1 || v.attribute > 7) return;
     // A variable of a property that is gone would give cards naming it: reported and left out.
     PropertyRecord p{};
     int32_t key = v.varProperty;
@@ -163,19 +160,16 @@ void WriteDesignConstraint(int32_t n, const DesignOptRecord& r, bool cornerOutpu
         return;
     }
     WriteResponse(2 * n, rtype, ptype, first, r.conEntity, r);
-    if (second)
-        WriteResponse(2 * n + 1, rtype, ptype, second, r.conEntity, r);
+    if (second) WriteResponse(2 * n + 1, rtype, ptype, second, r.conEntity, r);
 }
 
-template <typename F>
-void ForEachRecord(F f)
+template <typename F> void ForEachRecord(F f)
 {
     for (int32_t id = Db_NextId(0, DBT_DESIGN_OPT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_DESIGN_OPT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         DesignOptRecord r{};
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_DESIGN_OPT, 0, SET_MAIN, &key, &r, sizeof r))
-            f(id, r);
+        if (Db_AccessRecord(DB_OP_READ, DBT_DESIGN_OPT, 0, SET_MAIN, &key, &r, sizeof r)) f(id, r);
     }
 }
 
@@ -183,11 +177,9 @@ void ForEachRecord(F f)
 
 void Nas_DesignPercentToValue(DesignOptRecord* v)
 {
-    if (!v->percent)
-        return;
+    if (!v->percent) return;
     double current = 0.0;
-    if (!CurrentValue(*v, &current))
-        return;
+    if (!CurrentValue(*v, &current)) return;
     v->varMin = current * v->varMin / 100.0;
     v->varMax = current * v->varMax / 100.0;
 }
@@ -195,12 +187,9 @@ void Nas_DesignPercentToValue(DesignOptRecord* v)
 double Nas_DesignInitialValue(const DesignOptRecord* v)
 {
     double x = 0.0;
-    if (!CurrentValue(*v, &x))
-        x = 0.0;
-    if (x < v->varMin)
-        x = v->varMin;
-    if (x > v->varMax)
-        x = v->varMax;
+    if (!CurrentValue(*v, &x)) x = 0.0;
+    if (x < v->varMin) x = v->varMin;
+    if (x > v->varMax) x = v->varMax;
     return x;
 }
 
@@ -212,10 +201,8 @@ void Nas_MarkPlateOrders()
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e))
-            continue;
-        if (e.topology == TOPO_TRIA3 || e.topology == TOPO_QUAD4)
-            g_design.plateOrders[e.property].linear = true;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (e.topology == TOPO_TRIA3 || e.topology == TOPO_QUAD4) g_design.plateOrders[e.property].linear = true;
         else if (e.topology == TOPO_TRIA6 || e.topology == TOPO_QUAD8)
             g_design.plateOrders[e.property].parabolic = true;
     }
@@ -224,8 +211,7 @@ void Nas_MarkPlateOrders()
 bool Nas_PlateOrderCheck(int32_t propertyId)
 {
     const auto it = g_design.plateOrders.find(propertyId);
-    if (it == g_design.plateOrders.end())
-        return false;
+    if (it == g_design.plateOrders.end()) return false;
     if (it->second.linear && it->second.parabolic)
         Msg_Print(MSGF_ERROR, NAS_MSG_DESIGN_MIXED_ORDERS, static_cast<long>(propertyId));
     return it->second.linear;
@@ -234,13 +220,11 @@ bool Nas_PlateOrderCheck(int32_t propertyId)
 bool Nas_WriteDesignOptimization()
 {
     const NastranWriterState* s = Nas_State();
-    if (!s)
-        return true;
+    if (!s) return true;
     Nas_SetFieldMode(NAS_CLASS_OTHER);
     bool goalSeen = false;
     ForEachRecord([&](int32_t, const DesignOptRecord& r) {
-        if (r.kind != OPT_KIND_GOAL || goalSeen)
-            return;
+        if (r.kind != OPT_KIND_GOAL || goalSeen) return;
         goalSeen = true;
         if (r.maxCycles != 0) {
             NasCard c;
@@ -260,14 +244,12 @@ bool Nas_WriteDesignOptimization()
     });
     const int32_t code = s->programCode;
     ForEachRecord([&](int32_t id, const DesignOptRecord& r) {
-        if (r.kind == OPT_KIND_VARIABLE)
-            WriteVariable(id, r, code);
+        if (r.kind == OPT_KIND_VARIABLE) WriteVariable(id, r, code);
     });
     Nas_MarkPlateOrders();
     const bool corner = s->cornerOutput != 0;
     ForEachRecord([&](int32_t id, const DesignOptRecord& r) {
-        if (r.kind == OPT_KIND_CONSTRAINT)
-            WriteDesignConstraint(id, r, corner);
+        if (r.kind == OPT_KIND_CONSTRAINT) WriteDesignConstraint(id, r, corner);
     });
     return true;
 }

@@ -41,8 +41,7 @@ void WriteFunctionFrequencies(int32_t sid, int32_t f)
          id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, f, id, 1)) {
         FunctionPointRecord p;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, 0, f, &key, &p, sizeof p))
-            NasCard_Real(&g_card, p.x);
+        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, 0, f, &key, &p, sizeof p)) NasCard_Real(&g_card, p.x);
     }
     NasCard_Write(&g_card);
 }
@@ -52,8 +51,7 @@ void WriteFunctionFrequencies(int32_t sid, int32_t f)
 void Nas_WriteFrequencies(int32_t setId)
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return;
+    if (!s) return;
     Nas_SetFieldMode(NAS_CLASS_LOAD);
     LoadSetRecord ls;
     int32_t key = setId;
@@ -96,8 +94,7 @@ void Nas_WriteFrequencies(int32_t setId)
                     NasCard_Int(c, ls.freqPerMode);
                     NasCard_Text(c, type);
                 }
-                if (ls.freqCluster > 0.0)
-                    NasCard_Real(c, ls.freqCluster);
+                if (ls.freqCluster > 0.0) NasCard_Real(c, ls.freqCluster);
                 NasCard_Write(c);
                 written = true;
                 break;
@@ -114,15 +111,13 @@ void Nas_WriteFrequencies(int32_t setId)
                     written = true;
                 }
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         if (ls.freqFunction != 0) {
             WriteFunctionFrequencies(written ? setId : ls.freqFunction, ls.freqFunction);
             written = true;
-            if (at != ATYPE_RESPONSE_SPECTRUM)
-                return;
+            if (at != ATYPE_RESPONSE_SPECTRUM) return;
             if (ls.psdFunction != 0) {
                 WriteFunctionFrequencies(setId, ls.psdFunction);
                 // The spectrum table: the damping and frequency functions and the nodes whose
@@ -148,8 +143,7 @@ void Nas_WriteFrequencies(int32_t setId)
 void Nas_WriteInitialConditions(int32_t sid, int32_t setId)
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return;
+    if (!s) return;
     Nas_SetFieldMode(NAS_CLASS_LOAD);
     // Initial displacements and velocities by node, six components each; a later load on the same
     // node and component overwrites an earlier one.
@@ -167,10 +161,8 @@ void Nas_WriteInitialConditions(int32_t sid, int32_t setId)
              id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
             LoadRecord r;
             int32_t lk = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &lk, &r, sizeof r))
-                continue;
-            if (r.kind < 3 || r.kind > 6 || (!r.dir[0] && !r.dir[1] && !r.dir[2]))
-                continue;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &lk, &r, sizeof r)) continue;
+            if (r.kind < 3 || r.kind > 6 || (!r.dir[0] && !r.dir[1] && !r.dir[2])) continue;
             if (!std::isfinite(r.value[0]) || !std::isfinite(r.value[1]) || !std::isfinite(r.value[2])) {
                 Msg_Print(MSGF_ERROR, NAS_MSG_LOAD_NOT_FINITE, static_cast<long>(id), static_cast<long>(setId));
                 continue;
@@ -179,8 +171,7 @@ void Nas_WriteInitialConditions(int32_t sid, int32_t setId)
             double v[3] = {r.value[0], r.value[1], r.value[2]};
             Csys_NodeVectorFromGlobal(r.csys, r.entity, v);
             for (int i = 0; i < 3; ++i)
-                if (!r.dir[i])
-                    v[i] = 0.0;
+                if (!r.dir[i]) v[i] = 0.0;
             Csys_NodeVectorToGlobal(r.csys, r.entity, v);
             NodeRecord n;
             int32_t nk = r.entity;
@@ -188,13 +179,11 @@ void Nas_WriteInitialConditions(int32_t sid, int32_t setId)
                 Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
             const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
             for (int i = 0; i < 3; ++i)
-                if (std::fabs(v[i]) < 1e-8 * len)
-                    v[i] = 0.0;
+                if (std::fabs(v[i]) < 1e-8 * len) v[i] = 0.0;
             Initial& at = initial[r.entity];
             double* slots = (r.kind == 3 || r.kind == 4) ? at.u : at.v;
             const int first = (r.kind == 3 || r.kind == 5) ? 0 : 3;
-            for (int i = 0; i < 3; ++i)
-                slots[first + i] = v[i];
+            for (int i = 0; i < 3; ++i) slots[first + i] = v[i];
         }
         Expand_RemoveExpanded(setId, true);
     }
@@ -206,8 +195,7 @@ void Nas_WriteInitialConditions(int32_t sid, int32_t setId)
         const bool point = Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &nk, &n, sizeof n) &&
                            (n.nodeKind == NODE_KIND_SCALAR || n.nodeKind == NODE_KIND_EXTRA);
         for (int k = 0; k < 6; ++k) {
-            if (at.u[k] == 0.0 && at.v[k] == 0.0)
-                continue;
+            if (at.u[k] == 0.0 && at.v[k] == 0.0) continue;
             NasCard_Begin(c, "TIC", DBT_LOAD, -1);
             NasCard_Int(c, sid);
             NasCard_Int(c, node);

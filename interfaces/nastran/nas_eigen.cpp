@@ -17,10 +17,8 @@ namespace {
 
 void FreqField(NasCard* c, double f, bool allowed)
 {
-    if (allowed && f >= 1e-15)
-        NasCard_Real(c, f);
-    else
-        NasCard_Blank(c);
+    if (allowed && f >= 1e-15) NasCard_Real(c, f);
+    else NasCard_Blank(c);
 }
 
 }  // namespace
@@ -28,13 +26,10 @@ void FreqField(NasCard* c, double f, bool allowed)
 void Nas_WriteEigenMethod()
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return;
+    if (!s) return;
     Nas_SetFieldMode(NAS_CLASS_OTHER);
-    if (s->massForm == 1)
-        Nas_Printf("PARAM,COUPMASS,-1\n");
-    else if (s->massForm == 2)
-        Nas_Printf("PARAM,COUPMASS,1\n");
+    if (s->massForm == 1) Nas_Printf("PARAM,COUPMASS,-1\n");
+    else if (s->massForm == 2) Nas_Printf("PARAM,COUPMASS,1\n");
     static const char* const NORM[] = {"MASS", "MAX", "POINT"};
     const char* norm = NORM[s->normMethod >= 0 && s->normMethod <= 2 ? s->normMethod : 0];
     const int32_t code = s->programCode;
@@ -50,8 +45,7 @@ void Nas_WriteEigenMethod()
         NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
         NasCard_Text(c, s->neDialect ? "" : "0");
         NasCard_Blank(c, 2);
-        if (code != PROG_JEL_NASTRAN)
-            NasCard_Text(c, norm);
+        if (code != PROG_JEL_NASTRAN) NasCard_Text(c, norm);
         NasCard_Write(c);
         return;
     }
@@ -81,10 +75,8 @@ void Nas_WriteEigenMethod()
     FreqField(c, s->freqFrom, !genesis);
     FreqField(c, s->freqTo, !genesis);
     const bool ne = !genesis && (m == 2 || (cosmicLike && m >= 3 && m <= 5));
-    if (ne)
-        NasCard_Int(c, s->rootsEstimated);
-    else
-        NasCard_Blank(c);
+    if (ne) NasCard_Int(c, s->rootsEstimated);
+    else NasCard_Blank(c);
     NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
     if (genesis) {
         NasCard_Text(c, norm);
@@ -102,67 +94,47 @@ void Nas_WriteEigenMethod()
 void Nas_WriteDynamicParams(const LoadSetRecord* r)
 {
     NastranWriterState* s = Nas_State();
-    if (!s || !r)
-        return;
+    if (!s || !r) return;
     const int32_t at = s->analysisType;
     const int32_t w = s->fieldWidth, p = s->fieldPrecision;
-    if (at == ATYPE_RESPONSE_SPECTRUM)
-        Nas_Printf("PARAM,RSPECTRA,0\n");
-    if (r->massFormulation == 1)
-        Nas_Printf("PARAM,COUPMASS,-1\n");
-    else if (r->massFormulation == 2)
-        Nas_Printf("PARAM,COUPMASS,1\n");
-    if (r->structuralDamping != 0.0)
-        Nas_Printf("PARAM,G,%s\n", Txt_FormatReal(r->structuralDamping, w, p));
+    if (at == ATYPE_RESPONSE_SPECTRUM) Nas_Printf("PARAM,RSPECTRA,0\n");
+    if (r->massFormulation == 1) Nas_Printf("PARAM,COUPMASS,-1\n");
+    else if (r->massFormulation == 2) Nas_Printf("PARAM,COUPMASS,1\n");
+    if (r->structuralDamping != 0.0) Nas_Printf("PARAM,G,%s\n", Txt_FormatReal(r->structuralDamping, w, p));
     if (at == ATYPE_TRANSIENT || at == ATYPE_NL_TRANSIENT || at == ATYPE_RESPONSE_SPECTRUM) {
         const double twoPi = 3.141592653589793 * 2.0;
-        if (r->dampingW3 != 0.0)
-            Nas_Printf("PARAM,W3,%s\n", Txt_FormatReal(r->dampingW3 * twoPi, w, p));
-        if (r->dampingW4 != 0.0)
-            Nas_Printf("PARAM,W4,%s\n", Txt_FormatReal(r->dampingW4 * twoPi, w, p));
+        if (r->dampingW3 != 0.0) Nas_Printf("PARAM,W3,%s\n", Txt_FormatReal(r->dampingW3 * twoPi, w, p));
+        if (r->dampingW4 != 0.0) Nas_Printf("PARAM,W4,%s\n", Txt_FormatReal(r->dampingW4 * twoPi, w, p));
     }
     const bool modal = r->dynFormulation == 2;
     if (!s->neDialect) {
-        if (modal && r->dataRecovery == 2 && !Nas_KzwEdition())
-            Msg_Print(MSGF_ERROR, NAS_MSG_MATRIX_RECOVERY);
-        else if (modal && r->dataRecovery != 2 && at != ATYPE_RANDOM)
-            Nas_Printf("PARAM,DDRMM,-1\n");
-        if (modal && r->dataRecovery == 1)
-            Nas_Printf("PARAM,MODACC,0\n");
-        if (at != ATYPE_RANDOM && at != ATYPE_RESPONSE_SPECTRUM)
-            Nas_Printf("PARAM,CURVPLOT,1\n");
+        if (modal && r->dataRecovery == 2 && !Nas_KzwEdition()) Msg_Print(MSGF_ERROR, NAS_MSG_MATRIX_RECOVERY);
+        else if (modal && r->dataRecovery != 2 && at != ATYPE_RANDOM) Nas_Printf("PARAM,DDRMM,-1\n");
+        if (modal && r->dataRecovery == 1) Nas_Printf("PARAM,MODACC,0\n");
+        if (at != ATYPE_RANDOM && at != ATYPE_RESPONSE_SPECTRUM) Nas_Printf("PARAM,CURVPLOT,1\n");
     }
-    if (!modal)
-        return;
+    if (!modal) return;
     if (at == ATYPE_FREQUENCY || at == ATYPE_RANDOM) {
         // The dynamic options' three-way modes choice (none, 1, -1) is the KDAMP option.
-        if (r->modesOption == 1)
-            Nas_Printf("PARAM,KDAMP,1\n");
-        else if (r->modesOption == 2)
-            Nas_Printf("PARAM,KDAMP,-1\n");
+        if (r->modesOption == 1) Nas_Printf("PARAM,KDAMP,1\n");
+        else if (r->modesOption == 2) Nas_Printf("PARAM,KDAMP,-1\n");
     }
-    if (r->modalDampingFunction != 0)
-        Nas_WriteFunctionTable(r->modalDampingFunction, 5, nullptr, 0);
-    if (r->modesCount != 0)
-        Nas_Printf("PARAM,LMODES,%ld\n", static_cast<long>(r->modesCount));
-    if (r->modesLowFreq != 0.0)
-        Nas_Printf("PARAM,LFREQ,%s\n", Txt_FormatReal(r->modesLowFreq, w, p));
-    if (r->modesHighFreq != 0.0)
-        Nas_Printf("PARAM,HFREQ,%s\n", Txt_FormatReal(r->modesHighFreq, w, p));
+    if (r->modalDampingFunction != 0) Nas_WriteFunctionTable(r->modalDampingFunction, 5, nullptr, 0);
+    if (r->modesCount != 0) Nas_Printf("PARAM,LMODES,%ld\n", static_cast<long>(r->modesCount));
+    if (r->modesLowFreq != 0.0) Nas_Printf("PARAM,LFREQ,%s\n", Txt_FormatReal(r->modesLowFreq, w, p));
+    if (r->modesHighFreq != 0.0) Nas_Printf("PARAM,HFREQ,%s\n", Txt_FormatReal(r->modesHighFreq, w, p));
 }
 
 void Nas_WriteResponseSpectrum()
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return;
+    if (!s) return;
     const int32_t w = s->fieldWidth, p = s->fieldPrecision;
     Nas_Printf("PARAM,SCRSPEC,0\n");
     static const char* const COMBINATION[4] = {nullptr, "SRSS", "NRL", "NRLO"};
     if (s->modalCombination >= 1 && s->modalCombination <= 3)
         Nas_Printf("PARAM,OPTION,%s\n", COMBINATION[s->modalCombination]);
-    if (s->closeness != 1.0)
-        Nas_Printf("PARAM,CLOSE,%s\n", Txt_FormatReal(s->closeness, w, p));
+    if (s->closeness != 1.0) Nas_Printf("PARAM,CLOSE,%s\n", Txt_FormatReal(s->closeness, w, p));
     Nas_Printf("DLOAD,1,1.0,%s,1\n", Txt_FormatReal(s->spectrumScale, w, p));
     Nas_Printf("DTI,SPECSEL,0\n");
     // The spectrum function pairs a critical damping (y) with the ID of the spectrum table of that
@@ -182,17 +154,14 @@ void Nas_WriteResponseSpectrum()
              !Id_IsNone(id); id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, s->spectrumFuncId, id, 1)) {
             FunctionPointRecord pt;
             int32_t pk = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, 0, s->spectrumFuncId, &pk, &pt, sizeof pt))
-                continue;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, 0, s->spectrumFuncId, &pk, &pt, sizeof pt)) continue;
             const int32_t tid = static_cast<int32_t>(pt.x < 0 ? pt.x - 0.5 : pt.x + 0.5);
             NasCard_Int(&c, tid);
             NasCard_Real(&c, pt.y);
             tables.push_back(tid);
         }
         NasCard_Write(&c);
-        for (int32_t t : tables)
-            Nas_WriteFunctionTable(t, 10, nullptr, 0);
+        for (int32_t t : tables) Nas_WriteFunctionTable(t, 10, nullptr, 0);
     }
-    if (s->dampingFuncId != 0)
-        Nas_WriteFunctionTable(s->dampingFuncId, 5, nullptr, 0);
+    if (s->dampingFuncId != 0) Nas_WriteFunctionTable(s->dampingFuncId, 5, nullptr, 0);
 }

@@ -61,16 +61,14 @@ void Begin(const char* name, int32_t eid, const char* cont = "")
 void AddText(const char* text)
 {
     CardText& c = g_pass.card;
-    if (c.count < MAX_FIELDS)
-        Txt_CopyBounded(c.field[c.count++].text, text ? text : "", FIELD_CHARS);
+    if (c.count < MAX_FIELDS) Txt_CopyBounded(c.field[c.count++].text, text ? text : "", FIELD_CHARS);
 }
 
 // An ID field: right-aligned, 0 shown as 0; an ID too wide for the field is reported, left blank.
 void AddId(int64_t v)
 {
     CardText& c = g_pass.card;
-    if (c.count >= MAX_FIELDS)
-        return;
+    if (c.count >= MAX_FIELDS) return;
     if (v < 0 || v > 99999999) {
         if (!Nas_FieldFits(v, DBT_ELEMENT, c.eid)) {
             AddText("");
@@ -85,21 +83,17 @@ void AddId(int64_t v)
         tmp[n++] = static_cast<char>('0' + u % 10);
         u /= 10;
     } while (u > 0 && n < 22);
-    if (v < 0)
-        tmp[n++] = '-';
+    if (v < 0) tmp[n++] = '-';
     char* out = c.field[c.count++].text;
-    for (int i = 0; i < n; ++i)
-        out[i] = tmp[n - 1 - i];
+    for (int i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
     out[n] = '\0';
 }
 
 // An opt field: 0 gives the blank field.
 void AddOpt(int64_t v)
 {
-    if (v == 0)
-        AddText("");
-    else
-        AddId(v);
+    if (v == 0) AddText("");
+    else AddId(v);
 }
 
 void AddReal(double v) { AddText(Nas_Real(v, DBT_ELEMENT, g_pass.card.eid)); }
@@ -121,11 +115,11 @@ void Emit()
 
 bool ReadElementProperty(int32_t pid)
 {
-    if (g_pass.propOk && g_pass.propId == pid)
-        return true;
+    if (g_pass.propOk && g_pass.propId == pid) return true;
     int32_t key = pid;
     g_pass.propId = pid;
-    g_pass.propOk = pid > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &g_pass.prop, sizeof g_pass.prop);
+    g_pass.propOk =
+        pid > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &g_pass.prop, sizeof g_pass.prop);
     return g_pass.propOk;
 }
 
@@ -151,8 +145,7 @@ bool NodeKnown(int32_t id)
 bool NodesExist(const ElementRecord& e, int32_t eid)
 {
     for (int32_t i = 0; i < ELEM_NODE_SLOTS; ++i) {
-        if (e.node[i] == 0)
-            continue;
+        if (e.node[i] == 0) continue;
         if (!NodeKnown(e.node[i])) {
             Msg_Print(MSGF_ERROR, NAS_MSG_MISSING_NODE, static_cast<long>(e.node[i]), Shell_EntityTypeName(DBT_ELEMENT),
                       static_cast<long>(eid));
@@ -166,8 +159,7 @@ void DofDigits(const uint8_t flags[6], char* out)
 {
     int n = 0;
     for (int i = 0; i < 6; ++i)
-        if (flags[i])
-            out[n++] = static_cast<char>('1' + i);
+        if (flags[i]) out[n++] = static_cast<char>('1' + i);
     out[n] = '\0';
 }
 
@@ -182,8 +174,7 @@ void AddOrientation(const ElementRecord& e)
     }
     double v[3] = {e.orient[0], e.orient[1], e.orient[2]};
     NodeRecord ga;
-    if (ReadElementNode(e.node[0], &ga) && ga.outCsys != 0)
-        Csys_NodeVectorFromGlobal(ga.outCsys, e.node[0], v);
+    if (ReadElementNode(e.node[0], &ga) && ga.outCsys != 0) Csys_NodeVectorFromGlobal(ga.outCsys, e.node[0], v);
     AddReal(v[0]);
     AddReal(v[1]);
     AddReal(v[2]);
@@ -195,8 +186,7 @@ void OffsetInNodeSystem(const double in[3], int32_t nodeId, double out[3])
     out[1] = in[1];
     out[2] = in[2];
     NodeRecord n;
-    if (ReadElementNode(nodeId, &n) && n.outCsys != 0)
-        Csys_NodeVectorFromGlobal(n.outCsys, nodeId, out);
+    if (ReadElementNode(nodeId, &n) && n.outCsys != 0) Csys_NodeVectorFromGlobal(n.outCsys, nodeId, out);
 }
 
 void WriteBarBeam(const ElementRecord& e, int32_t eid)
@@ -210,17 +200,14 @@ void WriteBarBeam(const ElementRecord& e, int32_t eid)
     AddId(e.node[0]);
     AddId(e.node[1]);
     AddOrientation(e);
-    if (s->programCode == PROG_COSMIC_NASTRAN)
-        AddOpt(e.orientNode != 0 ? 2 : 1);
+    if (s->programCode == PROG_COSMIC_NASTRAN) AddOpt(e.orientNode != 0 ? 2 : 1);
     char pa[8], pb[8];
     DofDigits(e.releaseA, pa);
     DofDigits(e.releaseB, pb);
     bool offsets = false;
-    for (int i = 0; i < 3; ++i)
-        offsets = offsets || e.offsetA[i] != 0.0 || e.offsetB[i] != 0.0;
+    for (int i = 0; i < 3; ++i) offsets = offsets || e.offsetA[i] != 0.0 || e.offsetB[i] != 0.0;
     if (pa[0] || pb[0] || offsets) {
-        if (s->programCode != PROG_COSMIC_NASTRAN)
-            AddBlank();
+        if (s->programCode != PROG_COSMIC_NASTRAN) AddBlank();
         double oa[3], ob[3];
         OffsetInNodeSystem(e.offsetA, e.node[0], oa);
         OffsetInNodeSystem(e.offsetB, e.node[1], ob);
@@ -235,21 +222,16 @@ void WriteBarBeam(const ElementRecord& e, int32_t eid)
 void WriteShellLinear(const ElementRecord& e, int32_t eid)
 {
     const NastranWriterState* s = Nas_State();
-    if (!ReadElementProperty(e.property))
-        return;
-    if (e.elemType == ELEM_LAMINATE && !e.materialAngleSet)
-        ++g_pass.laminatesPlain;
+    if (!ReadElementProperty(e.property)) return;
+    if (e.elemType == ELEM_LAMINATE && !e.materialAngleSet) ++g_pass.laminatesPlain;
     const bool tria = e.topology == TOPO_TRIA3;
     Begin(tria ? (s->plateRForm ? "CTRIAR" : "CTRIA3") : (s->plateRForm ? "CQUADR" : "CQUAD4"), eid, "L");
     AddId(eid);
     AddId(e.property);
     const int corners = tria ? 3 : 4;
-    for (int i = 0; i < corners; ++i)
-        AddId(e.node[i]);
-    if (e.materialAngleSet)
-        AddReal(e.orient[0]);
-    else
-        AddBlank();
+    for (int i = 0; i < corners; ++i) AddId(e.node[i]);
+    if (e.materialAngleSet) AddReal(e.orient[0]);
+    else AddBlank();
     const bool hasOffset = std::fabs(e.offsetA[0]) > 1e-15;
     if (hasOffset && s->plateRForm && s->programCode != PROG_VYR_NASTRAN) {
         ++g_pass.offsetsDropped;
@@ -259,21 +241,18 @@ void WriteShellLinear(const ElementRecord& e, int32_t eid)
     } else {
         AddBlank();
     }
-    if (tria)
-        AddBlank();
+    if (tria) AddBlank();
     if (e.elemType == ELEM_PLATE && s->programCode != PROG_GENESIS) {
         const double* t = g_pass.prop.value;
         bool write = t[1] != 0.0 && t[2] != 0.0;
-        if (!tria)
-            write = write && t[3] != 0.0 && (t[1] != t[0] || t[2] != t[0] || t[3] != t[0]);
+        if (!tria) write = write && t[3] != 0.0 && (t[1] != t[0] || t[2] != t[0] || t[3] != t[0]);
         if (write) {
             AddBlank();
             AddBlank();
             AddReal(t[0]);
             AddReal(t[1]);
             AddReal(t[2]);
-            if (!tria)
-                AddReal(t[3]);
+            if (!tria) AddReal(t[3]);
         }
     }
     Emit();
@@ -281,21 +260,24 @@ void WriteShellLinear(const ElementRecord& e, int32_t eid)
 
 void WriteShellParabolic(const ElementRecord& e, int32_t eid)
 {
-    if (!ReadElementProperty(e.property))
-        return;
-    if (e.elemType == ELEM_LAMINATE_PARABOLIC && !e.materialAngleSet)
-        ++g_pass.laminatesPlain;
+    if (!ReadElementProperty(e.property)) return;
+    if (e.elemType == ELEM_LAMINATE_PARABOLIC && !e.materialAngleSet) ++g_pass.laminatesPlain;
     const bool tria = e.topology == TOPO_TRIA6 || e.topology == TOPO_TRIA3;
     const double* t = g_pass.prop.value;
     bool thick = false;
     if (e.elemType == ELEM_PLATE_PARABOLIC && Nas_State()->programCode != PROG_GENESIS) {
         thick = t[1] != 0.0 && t[2] != 0.0;
-        if (!tria)
-            thick = thick && t[3] != 0.0 && (t[1] != t[0] || t[2] != t[0] || t[3] != t[0]);
+        if (!tria) thick = thick && t[3] != 0.0 && (t[1] != t[0] || t[2] != t[0] || t[3] != t[0]);
     }
     const bool hasOffset = std::fabs(e.offsetA[0]) > 1e-15;
-    auto theta = [&] { if (e.materialAngleSet) AddReal(e.orient[0]); else AddBlank(); };
-    auto zoffs = [&] { if (hasOffset) AddReal(e.offsetA[0]); else AddBlank(); };
+    auto theta = [&] {
+        if (e.materialAngleSet) AddReal(e.orient[0]);
+        else AddBlank();
+    };
+    auto zoffs = [&] {
+        if (hasOffset) AddReal(e.offsetA[0]);
+        else AddBlank();
+    };
     Begin(tria ? "CTRIA6" : "CQUAD8", eid, "L");
     AddId(eid);
     AddId(e.property);
@@ -344,8 +326,7 @@ void WriteAxisymmetric(ElementRecord& e, int32_t eid)
         AddId(eid);
         AddId(e.property);
         const bool para = e.elemType == ELEM_AXISYMMETRIC_PARABOLIC;
-        for (int i = 0; i < (tria ? 3 : 4); ++i)
-            para ? AddOpt(e.node[i]) : AddId(e.node[i]);
+        for (int i = 0; i < (tria ? 3 : 4); ++i) para ? AddOpt(e.node[i]) : AddId(e.node[i]);
         if (para)
             for (int i = 4; i < (tria ? 7 : 8); ++i) AddOpt(e.node[i]);
         Emit();
@@ -357,8 +338,7 @@ void WriteAxisymmetric(ElementRecord& e, int32_t eid)
         const double a[3] = {1, 0, 0}, sv[3] = {0, 0, 1}, r[3] = {0, -1, 0};
         angle = Nas_ExportMaterialAngle(&e, a, sv, r);
     }
-    if (!ReadElementProperty(e.property))
-        return;
+    if (!ReadElementProperty(e.property)) return;
     const int32_t mid = g_pass.prop.material;
     if (e.elemType == ELEM_AXISYMMETRIC && e.topology == TOPO_TRIA3) {
         if (s->programCode == PROG_KZW_NASTRAN) {
@@ -378,7 +358,8 @@ void WriteAxisymmetric(ElementRecord& e, int32_t eid)
             AddId(e.node[0]);
             AddId(e.node[1]);
             AddId(e.node[2]);
-            if (flag) AddReal(angle); else AddBlank();
+            if (flag) AddReal(angle);
+            else AddBlank();
             AddId(mid);
         }
         Emit();
@@ -400,7 +381,10 @@ void WriteAxisymmetric(ElementRecord& e, int32_t eid)
 void WriteSolid(const ElementRecord& e, int32_t eid)
 {
     const bool para = e.elemType == ELEM_SOLID_PARABOLIC;
-    auto mid = [&](int slot) { if (para) AddOpt(e.node[slot]); else AddBlank(); };
+    auto mid = [&](int slot) {
+        if (para) AddOpt(e.node[slot]);
+        else AddBlank();
+    };
     switch (e.topology) {
     case TOPO_TETRA4:
     case TOPO_TETRA10:
@@ -485,9 +469,7 @@ void WriteSolidCosmic(const ElementRecord& e, int32_t eid)
             corner ? AddId(e.node[sl]) : AddOpt(e.node[sl]);
         }
         break;
-    default:
-        UnsupportedElement(eid);
-        return;
+    default: UnsupportedElement(eid); return;
     }
     Emit();
 }
@@ -495,8 +477,7 @@ void WriteSolidCosmic(const ElementRecord& e, int32_t eid)
 void WriteSpring(const ElementRecord& e, int32_t eid)
 {
     NastranWriterState* s = Nas_State();
-    if (!ReadElementProperty(e.property))
-        return;
+    if (!ReadElementProperty(e.property)) return;
     const PropertyRecord p = g_pass.prop;
     const double k = p.value[0];
     if (k == 0.0) {
@@ -520,7 +501,8 @@ void WriteSpring(const ElementRecord& e, int32_t eid)
         }
         if (s->genMatPending) {
             s->genMatPending = 0;
-            s->genMatId = Db_NextId(1, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->genMatId > 0 ? s->genMatId : 1, 1);
+            s->genMatId =
+                Db_NextId(1, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->genMatId > 0 ? s->genMatId : 1, 1);
             Begin("MAT1", 0);
             AddId(s->genMatId);
             AddReal(1000000.0);
@@ -557,8 +539,7 @@ void WriteSpring(const ElementRecord& e, int32_t eid)
 void WriteDofSpring(const ElementRecord& e, int32_t eid)
 {
     const NastranWriterState* s = Nas_State();
-    if (!ReadElementProperty(e.property))
-        return;
+    if (!ReadElementProperty(e.property)) return;
     const PropertyRecord& p = g_pass.prop;
     const int32_t c1 = p.optionC, c2 = p.optionD;
     if (s->programCode == PROG_GENESIS) {
@@ -592,8 +573,7 @@ void WriteDofSpring(const ElementRecord& e, int32_t eid)
 
 void WriteNasMass(const ElementRecord& e, int32_t eid)
 {
-    if (!ReadElementProperty(e.property))
-        return;
+    if (!ReadElementProperty(e.property)) return;
     const double* v = g_pass.prop.value;
     const double m = v[7], my = v[11], mz = v[12];
     if (std::fabs(m - my) < 1e-8 && std::fabs(m - mz) < 1e-8) {
@@ -631,8 +611,7 @@ void WriteNasMass(const ElementRecord& e, int32_t eid)
 
 void WriteMassMatrix(const ElementRecord& e, int32_t eid)
 {
-    if (!ReadElementProperty(e.property))
-        return;
+    if (!ReadElementProperty(e.property)) return;
     Begin("CONM1", eid, "LA");
     AddId(eid);
     AddId(e.node[0]);
@@ -646,8 +625,7 @@ int32_t DofCode(const uint8_t flags[6])
 {
     int32_t code = 0;
     for (int i = 0; i < 6; ++i)
-        if (flags[i])
-            code = code * 10 + (i + 1);
+        if (flags[i]) code = code * 10 + (i + 1);
     return code;
 }
 
@@ -673,8 +651,7 @@ void WriteNasRigid(const ElementRecord& e, int32_t eid)
              id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, e.nodeListA, id, 1)) {
             IdTableRecord r;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, 0, e.nodeListA, &key, &r, sizeof r))
-                continue;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, 0, e.nodeListA, &key, &r, sizeof r)) continue;
             if (rbe3) {
                 const int32_t code = DofCode(r.dof);
                 if (r.factor != weight || code != dofs) {
@@ -692,8 +669,7 @@ void WriteNasRigid(const ElementRecord& e, int32_t eid)
 
 void WriteSlideLine(const ElementRecord& e, int32_t eid)
 {
-    if (!ReadElementProperty(e.property))
-        return;
+    if (!ReadElementProperty(e.property)) return;
     const PropertyRecord p = g_pass.prop;
     const int32_t master = Nas_WriteSlideSegment(e.nodeListA, p.value[10]);
     const int32_t slave = Nas_WriteSlideSegment(e.nodeListB, p.value[11]);
@@ -702,8 +678,10 @@ void WriteSlideLine(const ElementRecord& e, int32_t eid)
     AddId(slave);
     AddId(master);
     AddBlank();
-    if (p.value[0] != 0.0) AddReal(p.value[0]); else AddBlank();
-    if (p.value[1] != 0.0 || p.value[4] != 0.0) AddOpt(e.property); else AddBlank();
+    if (p.value[0] != 0.0) AddReal(p.value[0]);
+    else AddBlank();
+    if (p.value[1] != 0.0 || p.value[4] != 0.0) AddOpt(e.property);
+    else AddBlank();
     AddId(p.optionA ? 2 : 1);
     AddOpt(p.csys);
     Emit();
@@ -718,15 +696,17 @@ void WriteNasElement(ElementRecord& e, int32_t eid)
     const NastranWriterState* s = Nas_State();
     const int32_t code = s->programCode;
     const bool cosmic = code == PROG_COSMIC_NASTRAN, genesis = code == PROG_GENESIS, vyr = code == PROG_VYR_NASTRAN;
-    if (e.elemType != ELEM_RIGID && e.elemType != ELEM_SLIDE_LINE && !NodesExist(e, eid))
-        return;
+    if (e.elemType != ELEM_RIGID && e.elemType != ELEM_SLIDE_LINE && !NodesExist(e, eid)) return;
     switch (e.elemType) {
     case ELEM_ROD:
     case ELEM_TUBE: {
         if (e.elemType == ELEM_TUBE) {
-            if (genesis) { UnsupportedElement(eid); return; }
-            if (s->heatTransfer && code == PROG_KZW_NASTRAN && ReadElementProperty(e.property) && g_pass.prop.value[0] == 0.0 &&
-                g_pass.prop.value[1] == 0.0)
+            if (genesis) {
+                UnsupportedElement(eid);
+                return;
+            }
+            if (s->heatTransfer && code == PROG_KZW_NASTRAN && ReadElementProperty(e.property) &&
+                g_pass.prop.value[0] == 0.0 && g_pass.prop.value[1] == 0.0)
                 return;
         }
         Begin(e.elemType == ELEM_ROD ? "CROD" : "CTUBE", eid);
@@ -743,7 +723,10 @@ void WriteNasElement(ElementRecord& e, int32_t eid)
     case ELEM_DOF_SPRING: WriteDofSpring(e, eid); return;
     case ELEM_CURVED_BEAM:
     case ELEM_CURVED_TUBE:
-        if (vyr || cosmic || genesis) { UnsupportedElement(eid); return; }
+        if (vyr || cosmic || genesis) {
+            UnsupportedElement(eid);
+            return;
+        }
         Begin("CBEND", eid);
         AddId(eid);
         AddId(e.property);
@@ -754,19 +737,24 @@ void WriteNasElement(ElementRecord& e, int32_t eid)
         Emit();
         return;
     case ELEM_GAP:
-        if (cosmic || genesis) { NotSupported(eid); return; }
+        if (cosmic || genesis) {
+            NotSupported(eid);
+            return;
+        }
         Begin("CGAP", eid);
         AddId(eid);
         AddId(e.property);
         AddId(e.node[0]);
         AddId(e.node[1]);
         AddOrientation(e);
-        if (ReadElementProperty(e.property) && g_pass.prop.optionA)
-            AddId(g_pass.prop.csys);
+        if (ReadElementProperty(e.property) && g_pass.prop.optionA) AddId(g_pass.prop.csys);
         Emit();
         return;
     case ELEM_PLOT_ONLY:
-        if (genesis) { UnsupportedElement(eid); return; }
+        if (genesis) {
+            UnsupportedElement(eid);
+            return;
+        }
         Begin("PLOTEL", eid);
         AddId(eid);
         AddId(e.node[0]);
@@ -774,7 +762,10 @@ void WriteNasElement(ElementRecord& e, int32_t eid)
         Emit();
         return;
     case ELEM_SHEAR:
-        if (e.topology != TOPO_QUAD4) { NotSupported(eid); return; }
+        if (e.topology != TOPO_QUAD4) {
+            NotSupported(eid);
+            return;
+        }
         Begin("CSHEAR", eid);
         AddId(eid);
         AddId(e.property);
@@ -782,7 +773,10 @@ void WriteNasElement(ElementRecord& e, int32_t eid)
         Emit();
         return;
     case ELEM_PLANE_STRAIN:
-        if (vyr || cosmic) { UnsupportedElement(eid); return; }
+        if (vyr || cosmic) {
+            UnsupportedElement(eid);
+            return;
+        }
         WriteShellLinear(e, eid);
         return;
     case ELEM_MEMBRANE:
@@ -790,40 +784,60 @@ void WriteNasElement(ElementRecord& e, int32_t eid)
     case ELEM_PLATE:
     case ELEM_LAMINATE: WriteShellLinear(e, eid); return;
     case ELEM_PLANE_STRAIN_PARABOLIC:
-        if (vyr || cosmic || genesis) { UnsupportedElement(eid); return; }
+        if (vyr || cosmic || genesis) {
+            UnsupportedElement(eid);
+            return;
+        }
         WriteShellParabolic(e, eid);
         return;
     case ELEM_MEMBRANE_PARABOLIC:
     case ELEM_BENDING_PLATE_PARABOLIC:
     case ELEM_PLATE_PARABOLIC:
     case ELEM_LAMINATE_PARABOLIC:
-        if (cosmic || genesis) { UnsupportedElement(eid); return; }
+        if (cosmic || genesis) {
+            UnsupportedElement(eid);
+            return;
+        }
         WriteShellParabolic(e, eid);
         return;
     case ELEM_AXISYMMETRIC:
-        if (genesis) { UnsupportedElement(eid); return; }
+        if (genesis) {
+            UnsupportedElement(eid);
+            return;
+        }
         WriteAxisymmetric(e, eid);
         return;
     case ELEM_AXISYMMETRIC_PARABOLIC:
-        if (vyr || cosmic || genesis) { UnsupportedElement(eid); return; }
+        if (vyr || cosmic || genesis) {
+            UnsupportedElement(eid);
+            return;
+        }
         WriteAxisymmetric(e, eid);
         return;
     case ELEM_SOLID:
     case ELEM_SOLID_PARABOLIC:
-        if (cosmic) { WriteSolidCosmic(e, eid); return; }
-        if (genesis && e.elemType == ELEM_SOLID_PARABOLIC) { UnsupportedElement(eid); return; }
+        if (cosmic) {
+            WriteSolidCosmic(e, eid);
+            return;
+        }
+        if (genesis && e.elemType == ELEM_SOLID_PARABOLIC) {
+            UnsupportedElement(eid);
+            return;
+        }
         WriteSolid(e, eid);
         return;
     case ELEM_MASS: WriteNasMass(e, eid); return;
     case ELEM_MASS_MATRIX:
-        if (genesis) { UnsupportedElement(eid); return; }
+        if (genesis) {
+            UnsupportedElement(eid);
+            return;
+        }
         WriteMassMatrix(e, eid);
         return;
     case ELEM_RIGID: WriteNasRigid(e, eid); return;
     case ELEM_PLOT_PLANAR: return;
     case ELEM_SLIDE_LINE:
-        if (code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN)
-            WriteSlideLine(e, eid);
+        if (code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) WriteSlideLine(e, eid);
         return;
     default: UnsupportedElement(eid); return;
     }
@@ -842,8 +856,7 @@ int32_t Nas_WriteSlideSegment(int32_t listSet, double width)
              n = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, listSet, n, 1)) {
             IdTableRecord r;
             int32_t key = n;
-            if (Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, 0, listSet, &key, &r, sizeof r))
-                AddId(r.node);
+            if (Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, 0, listSet, &key, &r, sizeof r)) AddId(r.node);
         }
     Emit();
     if (std::fabs(width) > 1e-15) {
@@ -867,8 +880,7 @@ void Nas_WriteElements()
     for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         const size_t word = static_cast<size_t>(id) >> 6;
-        if (word >= g_pass.nodeBits.size())
-            g_pass.nodeBits.resize(word + 1024, 0);
+        if (word >= g_pass.nodeBits.size()) g_pass.nodeBits.resize(word + 1024, 0);
         g_pass.nodeBits[word] |= uint64_t{1} << (id & 63);
     }
     Nas_SetFieldMode(NAS_CLASS_ELEMENT);
@@ -879,16 +891,13 @@ void Nas_WriteElements()
              id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             ElementRecord e;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e))
-                continue;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) continue;
             ++visited;
             WriteNasElement(e, id);
         }
     }
-    if (g_pass.offsetsDropped)
-        Msg_Print(MSGF_ERROR, NAS_MSG_OFFSETS_SKIPPED, static_cast<long>(g_pass.offsetsDropped));
-    if (g_pass.laminatesPlain)
-        Msg_Print(MSGF_ERROR, NAS_MSG_LAMINATE_ORIENT, static_cast<long>(g_pass.laminatesPlain));
+    if (g_pass.offsetsDropped) Msg_Print(MSGF_ERROR, NAS_MSG_OFFSETS_SKIPPED, static_cast<long>(g_pass.offsetsDropped));
+    if (g_pass.laminatesPlain) Msg_Print(MSGF_ERROR, NAS_MSG_LAMINATE_ORIENT, static_cast<long>(g_pass.laminatesPlain));
     Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, static_cast<long>(visited), Shell_EntityTypeName(DBT_ELEMENT));
     g_pass.nodeBits = std::vector<uint64_t>();
     (void)s;

@@ -33,8 +33,7 @@ void FieldBase36(int32_t value, char* out)
         tmp[n++] = static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10);
         value /= 36;
     } while (value > 0 && n < 15);
-    for (int i = 0; i < n; ++i)
-        out[i] = tmp[n - 1 - i];
+    for (int i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
     out[n] = '\0';
 }
 
@@ -43,8 +42,7 @@ void FieldBase36(int32_t value, char* out)
 void Nas_Printf(const char* format, ...)
 {
     NastranWriterState* s = Nas_State();
-    if (!format)
-        return;
+    if (!format) return;
     if (!std::strchr(format, '%')) {
         char text[NAS_PLAIN_TEXT_MAX + 1];
         Txt_CopyBounded(text, format, sizeof text);
@@ -69,8 +67,7 @@ void Nas_Printf(const char* format, ...)
     if (n < 0 || n >= static_cast<int>(sizeof buf)) {
         // A line that does not fit is not cut silently: the deck is marked and the user told.
         Msg_Print(MSGF_ERROR, NAS_MSG_LINE_TOO_LONG, NAS_PRINTF_BUFFER - 1);
-        if (s)
-            s->deckDamaged = 1;
+        if (s) s->deckDamaged = 1;
         return;
     }
     OutFile_Printf("%s", buf);
@@ -79,22 +76,15 @@ void Nas_Printf(const char* format, ...)
 void Nas_SetFieldMode(int32_t cardClass)
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return;
+    if (!s) return;
     bool large = false;
     switch (s->fieldWidthSetting) {
     case 1:
         large = cardClass == NAS_CLASS_CSYS || cardClass == NAS_CLASS_MATERIAL || cardClass == NAS_CLASS_PROPERTY;
         break;
-    case 2:
-        large = cardClass != NAS_CLASS_ELEMENT;
-        break;
-    case 3:
-        large = true;
-        break;
-    default:
-        large = false;
-        break;
+    case 2: large = cardClass != NAS_CLASS_ELEMENT; break;
+    case 3: large = true; break;
+    default: large = false; break;
     }
     s->largeField = large ? 1 : 0;
     s->fieldWidth = large ? 16 : 8;
@@ -105,8 +95,7 @@ void Nas_SetFieldMode(int32_t cardClass)
 const char* Nas_CardName(const char* name)
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return name;
+    if (!s) return name;
     // Called for every card: copied by hand rather than through printf's "%.7s%c" and "%.8s".
     const int32_t keep = s->largeField ? 7 : 8;
     int32_t n = 0;
@@ -114,8 +103,7 @@ const char* Nas_CardName(const char* name)
         s->cardNameText[n] = name[n];
         ++n;
     }
-    if (s->largeField)
-        s->cardNameText[n++] = s->contMark;
+    if (s->largeField) s->cardNameText[n++] = s->contMark;
     s->cardNameText[n] = '\0';
     return s->cardNameText;
 }
@@ -128,10 +116,8 @@ void Nas_ContinuationLabel(const char* prefix, int32_t id, char* out)
     char tmp[48];
     if ((s && s->largeField) || id > NAS_LABEL_MAX_ID || id < 0) {
         // Numbered labels of COSMIC decks, unlabelled continuations elsewhere.
-        if (cosmic)
-            std::snprintf(tmp, sizeof tmp, "%c%-7ld", mark, static_cast<long>(++s->contCounter));
-        else
-            std::snprintf(tmp, sizeof tmp, "%c       ", (s && s->largeField) ? '*' : mark);
+        if (cosmic) std::snprintf(tmp, sizeof tmp, "%c%-7ld", mark, static_cast<long>(++s->contCounter));
+        else std::snprintf(tmp, sizeof tmp, "%c       ", (s && s->largeField) ? '*' : mark);
     } else {
         // The mark, the prefix left-justified in two columns, the base-36 ID right-justified in the
         // rest of the eight, all upper case: what "%c%-2s%*s" gives, composed by hand because
@@ -140,23 +126,18 @@ void Nas_ContinuationLabel(const char* prefix, int32_t id, char* out)
         FieldBase36(id, digits);
         const char* pre = prefix ? prefix : "";
         int32_t plen = 0;
-        while (plen < 5 && pre[plen] != '\0')
-            ++plen;
+        while (plen < 5 && pre[plen] != '\0') ++plen;
         int32_t n = 0;
         tmp[n++] = mark;
-        for (int32_t i = 0; i < plen; ++i)
-            tmp[n++] = pre[i];
-        for (int32_t i = plen; i < 2; ++i)
-            tmp[n++] = ' ';
+        for (int32_t i = 0; i < plen; ++i) tmp[n++] = pre[i];
+        for (int32_t i = plen; i < 2; ++i) tmp[n++] = ' ';
         const int32_t dlen = static_cast<int32_t>(std::strlen(digits));
         const int32_t room = 7 - (plen < 2 ? 2 : plen);
-        for (int32_t i = dlen; i < room; ++i)
-            tmp[n++] = ' ';
+        for (int32_t i = dlen; i < room; ++i) tmp[n++] = ' ';
         std::memcpy(tmp + n, digits, static_cast<size_t>(dlen));
         n += dlen;
         tmp[n] = '\0';
-        for (char* p = tmp; *p; ++p)
-            *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        for (char* p = tmp; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     }
     Txt_CopyBounded(out, tmp, 9);
 }
@@ -164,8 +145,7 @@ void Nas_ContinuationLabel(const char* prefix, int32_t id, char* out)
 const char* Nas_ContinuationBreak(const char* prefix, int32_t id)
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return "";
+    if (!s) return "";
     if (!s->largeField) {
         s->breakText[0] = '\0';
     } else if (s->programCode == PROG_COSMIC_NASTRAN) {
@@ -183,8 +163,7 @@ const char* Nas_ContinuationBreak(const char* prefix, int32_t id)
 const char* Nas_ContinuationPair()
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return "";
+    if (!s) return "";
     if (s->programCode == PROG_COSMIC_NASTRAN) {
         const long n = ++s->contCounter;
         const char m = s->contMark ? s->contMark : '+';
@@ -201,10 +180,8 @@ const char* Nas_ContinuationPair()
 
 void Nas_WriteEntityComment(int32_t entityType, int32_t id, char* title)
 {
-    if (Nas_SkipComments())
-        return;
-    if (Txt_IsEmpty(title))
-        Msg_LoadString(NAS_STR_UNTITLED, title, 26);
+    if (Nas_SkipComments()) return;
+    if (Txt_IsEmpty(title)) Msg_LoadString(NAS_STR_UNTITLED, title, 26);
     char clean[26];
     Nas_CleanText(title, clean, sizeof clean);
     Nas_Printf("$ %.20s %.20s %ld : %s\n", Shell_Caption(), Shell_EntityTypeName(entityType), static_cast<long>(id),
@@ -217,19 +194,16 @@ bool Nas_IsHyperelastic(int32_t entityType, int32_t id)
     if (entityType == DBT_ELEMENT) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e))
-            return false;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return false;
         propId = e.property;
     } else if (entityType != DBT_PROPERTY) {
         return false;
     }
     PropertyRecord p;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &propId, &p, sizeof p))
-        return false;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &propId, &p, sizeof p)) return false;
     MaterialRecord m;
     int32_t matId = p.material;
-    if (matId <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &matId, &m, sizeof m))
-        return false;
+    if (matId <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &matId, &m, sizeof m)) return false;
     return m.matlType == MATL_HYPERELASTIC;
 }
 
@@ -249,11 +223,9 @@ bool Nas_FieldFits(int64_t value, int32_t entityType, int32_t entityId)
     const int32_t width = s ? s->fieldWidth : 8;
     char text[32];
     const int n = std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
-    if (n <= width)
-        return true;
+    if (n <= width) return true;
     Msg_Print(MSGF_ERROR, NAS_MSG_FIELD_OVERFLOW, text, Shell_EntityTypeName(entityType), static_cast<long>(entityId));
-    if (s)
-        s->deckDamaged = 1;
+    if (s) s->deckDamaged = 1;
     return false;
 }
 
@@ -262,8 +234,7 @@ const char* Nas_Real(double value, int32_t entityType, int32_t entityId)
     NastranWriterState* s = Nas_State();
     if (!std::isfinite(value)) {
         Msg_Print(MSGF_ERROR, NAS_MSG_BAD_REAL, Shell_EntityTypeName(entityType), static_cast<long>(entityId));
-        if (s)
-            s->deckDamaged = 1;
+        if (s) s->deckDamaged = 1;
         return "";
     }
     const int32_t width = s ? s->fieldWidth : 8;

@@ -35,7 +35,7 @@ constexpr double NAS_HEAT_TOL = 1e-15;
 
 struct NasHeatModule {
     std::map<std::pair<int32_t, int32_t>, NasBoundaryFace> faces;  // (face, element)
-    std::vector<NasBoundaryProperty> properties;                  // ID = index + 1
+    std::vector<NasBoundaryProperty> properties;                   // ID = index + 1
     std::vector<NasRadiationMaterial> materials;
     std::vector<std::pair<int32_t, int32_t>> views;  // cavity, shading code
     std::map<int32_t, int32_t> cavityAmbient;        // cavity -> boundary element
@@ -68,16 +68,14 @@ void ClearList(int32_t set)
     std::vector<int32_t> ids;
     for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, set, id))
         ids.push_back(id);
-    for (int32_t id : ids)
-        IdList_Remove(DBT_ID_BITS, set, id);
+    for (int32_t id : ids) IdList_Remove(DBT_ID_BITS, set, id);
 }
 
 // Plot-only elements an earlier export made: deleted when no output refers to the model and the
 // user agrees; plot-only elements the user made are never in the list.
 void DeleteEarlierPlotElements()
 {
-    if (ModelHasOutput())
-        return;
+    if (ModelHasOutput()) return;
     bool asked = false;
     int32_t count = 0;
     for (int32_t id = IdList_Next(DBT_ID_BITS, NAS_HEAT_PLOT_LIST, -1); Id_IsValid(id);
@@ -88,21 +86,18 @@ void DeleteEarlierPlotElements()
             continue;
         if (!asked) {
             asked = true;
-            if (Msg_Ask(MB_YESNO, NAS_MSG_DELETE_PLOT_ELEMENTS) != 1)
-                return;
+            if (Msg_Ask(MB_YESNO, NAS_MSG_DELETE_PLOT_ELEMENTS) != 1) return;
             ClearList(NAS_HEAT_DELETE_LIST);
         }
         IdList_Add(DBT_ID_BITS, NAS_HEAT_DELETE_LIST, id);
         ++count;
     }
-    if (count > 0)
-        Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, NAS_HEAT_DELETE_LIST, 0, false, false);
+    if (count > 0) Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, NAS_HEAT_DELETE_LIST, 0, false, false);
     ClearList(NAS_HEAT_DELETE_LIST);
     // The list keeps only the marks of elements that are still there.
     for (int32_t id = IdList_Next(DBT_ID_BITS, NAS_HEAT_PLOT_LIST, -1); Id_IsValid(id);
          id = IdList_Next(DBT_ID_BITS, NAS_HEAT_PLOT_LIST, id))
-        if (!Db_RecordExists(DBT_ELEMENT, SET_MAIN, id))
-            IdList_Remove(DBT_ID_BITS, NAS_HEAT_PLOT_LIST, id);
+        if (!Db_RecordExists(DBT_ELEMENT, SET_MAIN, id)) IdList_Remove(DBT_ID_BITS, NAS_HEAT_PLOT_LIST, id);
 }
 
 }  // namespace
@@ -123,7 +118,6 @@ int32_t ShadingCode(const LoadRecord& l)
     return shade && shaded ? 3 : shaded ? 2 : shade ? 1 : 0;
 }
 
-
 }  // namespace
 
 void Nas_StorePlotElement(int32_t id, int32_t type, int32_t topology, const int32_t* nodes, int32_t count,
@@ -134,14 +128,10 @@ void Nas_StorePlotElement(int32_t id, int32_t type, int32_t topology, const int3
     e.elemType = type;
     e.topology = topology;
     e.property = 0;
-    for (int32_t i = 0; i < count && i < ELEM_NODE_SLOTS; ++i)
-        e.node[i] = nodes[i];
-    if (layer >= 0)
-        e.layer = layer;
-    if (color)
-        e.color = color;
-    if (Elem_Store(id, &e, false, false))
-        IdList_Add(DBT_ID_BITS, NAS_HEAT_PLOT_LIST, id);
+    for (int32_t i = 0; i < count && i < ELEM_NODE_SLOTS; ++i) e.node[i] = nodes[i];
+    if (layer >= 0) e.layer = layer;
+    if (color) e.color = color;
+    if (Elem_Store(id, &e, false, false)) IdList_Add(DBT_ID_BITS, NAS_HEAT_PLOT_LIST, id);
 }
 
 const NasBoundaryFace* Nas_FindBoundaryFace(int32_t face, int32_t element)
@@ -162,8 +152,7 @@ int32_t Nas_FindOrAddBoundaryProperty(const LoadRecord* load, int32_t current, b
                    ? current
                    : 0;
     for (size_t i = 0; i < g_heat.properties.size(); ++i)
-        if (same(g_heat.properties[i]))
-            return static_cast<int32_t>(i + 1);
+        if (same(g_heat.properties[i])) return static_cast<int32_t>(i + 1);
     g_heat.properties.push_back({d, af, tube});
     return static_cast<int32_t>(g_heat.properties.size());
 }
@@ -171,7 +160,8 @@ int32_t Nas_FindOrAddBoundaryProperty(const LoadRecord* load, int32_t current, b
 int32_t Nas_FindOrAddRadiationMaterial(const LoadRecord* load, int32_t current)
 {
     const bool enclosure = load->option[0] != 0;
-    const bool absorb = (load->kind == NAS_LOAD_RADIATION && !enclosure) || (load->kind == NAS_LOAD_HEAT_FLUX && enclosure);
+    const bool absorb =
+        (load->kind == NAS_LOAD_RADIATION && !enclosure) || (load->kind == NAS_LOAD_HEAT_FLUX && enclosure);
     const bool emit = load->kind == NAS_LOAD_RADIATION;
     NasRadiationMaterial want{absorb ? load->value[1] : 0.0, absorb ? load->function[1] : 0,
                               emit ? load->value[0] : 0.0, emit ? load->function[0] : 0};
@@ -195,8 +185,7 @@ int32_t Nas_FindOrAddRadiationMaterial(const LoadRecord* load, int32_t current)
         }
         return current;
     }
-    if (current > 0)
-        return 0;
+    if (current > 0) return 0;
     for (size_t i = 0; i < g_heat.materials.size(); ++i) {
         const NasRadiationMaterial& m = g_heat.materials[i];
         if ((!absorb || (NearPoint(m.absorptivity, want.absorptivity) && m.absorptivityFn == want.absorptivityFn)) &&
@@ -213,8 +202,7 @@ int32_t Nas_FindOrAddRadiationView(const LoadRecord* load, int32_t current)
     if (current > 0)
         return current <= static_cast<int32_t>(g_heat.views.size()) && g_heat.views[current - 1] == want ? current : 0;
     for (size_t i = 0; i < g_heat.views.size(); ++i)
-        if (g_heat.views[i] == want)
-            return static_cast<int32_t>(i + 1);
+        if (g_heat.views[i] == want) return static_cast<int32_t>(i + 1);
     g_heat.views.push_back(want);
     return static_cast<int32_t>(g_heat.views.size());
 }
@@ -222,8 +210,7 @@ int32_t Nas_FindOrAddRadiationView(const LoadRecord* load, int32_t current)
 bool Nas_PrepareHeatBoundaries()
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return false;
+    if (!s) return false;
     Nas_SetFieldMode(NAS_CLASS_OTHER);
     DeleteEarlierPlotElements();
     Nas_RegisterScratch(ClearHeatScratch);
@@ -231,8 +218,7 @@ bool Nas_PrepareHeatBoundaries()
     const int32_t set = s->heatLoadSetId;
     LoadSetRecord ls{};
     int32_t key = set;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls))
-        ls = LoadSetRecord{};
+    if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) ls = LoadSetRecord{};
     Expand_RemoveExpanded(set, true);
     Expand_GeometricLoads(set, 0, false, true);
     bool radiation = false;
@@ -240,25 +226,22 @@ bool Nas_PrepareHeatBoundaries()
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, set, id, 1)) {
         LoadRecord l{};
         key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, set, &key, &l, sizeof l))
-            continue;
-        if (l.kind != NAS_LOAD_HEAT_FLUX && l.kind != NAS_LOAD_CONVECTION && l.kind != NAS_LOAD_RADIATION)
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, set, &key, &l, sizeof l)) continue;
+        if (l.kind != NAS_LOAD_HEAT_FLUX && l.kind != NAS_LOAD_CONVECTION && l.kind != NAS_LOAD_RADIATION) continue;
         int32_t face = l.dir[0];
         const bool forced = l.kind == NAS_LOAD_CONVECTION && l.option[0] != 0;
         ElementRecord e{};
         const bool haveElement = ReadHeatElement(l.entity, &e);
         if (forced) {
-            if (haveElement && IsPlanarHeatType(e.elemType))
-                continue;  // flow-tube convection, written with the loads
+            if (haveElement && IsPlanarHeatType(e.elemType)) continue;  // flow-tube convection, written with the loads
             face = 1;
         }
         NasBoundaryFace& f = g_heat.faces[{face, l.entity}];
-        if (f.elementId == 0)
-            f.elementId = Nas_NextGeneratedElementId();
+        if (f.elementId == 0) f.elementId = Nas_NextGeneratedElementId();
         if (forced) {
             f.property = Nas_FindOrAddBoundaryProperty(&l, f.property, true, 0.0);
-        } else if (face > 2 && haveElement && ((e.elemType >= 11 && e.elemType <= 22) || e.elemType == ELEM_PLOT_PLANAR)) {
+        } else if (face > 2 && haveElement &&
+                   ((e.elemType >= 11 && e.elemType <= 22) || e.elemType == ELEM_PLOT_PLANAR)) {
             PropertyRecord p{};
             int32_t pk = e.property;
             const double thickness =
@@ -270,8 +253,7 @@ bool Nas_PrepareHeatBoundaries()
             if (f.materialFront == 0)
                 Msg_Print(MSGF_ERROR, NAS_MSG_SURFACE_CONFLICT, Shell_EntityTypeName(DBT_ELEMENT),
                           static_cast<long>(l.entity));
-            if (l.kind == NAS_LOAD_RADIATION)
-                radiation = true;
+            if (l.kind == NAS_LOAD_RADIATION) radiation = true;
         }
         if (l.kind == NAS_LOAD_RADIATION && l.option[0] != 0) {
             const int32_t view = Nas_FindOrAddRadiationView(&l, f.viewFront);
@@ -280,8 +262,7 @@ bool Nas_PrepareHeatBoundaries()
                           static_cast<long>(l.entity));
             if (l.entity == ls.enclosureAmbient && ls.enclosureAmbient != 0)
                 g_heat.cavityAmbient[l.layer] = f.elementId;
-            else
-                f.viewFront = view;
+            else f.viewFront = view;
         }
     }
     Expand_RemoveExpanded(set, true);
@@ -291,18 +272,15 @@ bool Nas_PrepareHeatBoundaries()
 void Nas_WriteHeatBoundaryElements()
 {
     const NastranWriterState* s = Nas_State();
-    if (!s)
-        return;
+    if (!s) return;
     Nas_SetFieldMode(NAS_CLASS_OTHER);
     for (const auto& [where, f] : g_heat.faces) {
         const int32_t face = where.first;
         ElementRecord e{};
-        if (!ReadHeatElement(where.second, &e))
-            continue;
+        if (!ReadHeatElement(where.second, &e)) continue;
         const int32_t eid = f.elementId;
         if (f.property > 0) {
-            if (f.property > static_cast<int32_t>(g_heat.properties.size()))
-                continue;
+            if (f.property > static_cast<int32_t>(g_heat.properties.size())) continue;
             const NasBoundaryProperty& p = g_heat.properties[f.property - 1];
             int32_t g1 = e.node[0], g2 = e.node[1], g0 = 0;
             const char* type = "FTUBE";
@@ -310,9 +288,19 @@ void Nas_WriteHeatBoundaryElements()
                 type = "LINE";
                 const bool tria = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6;
                 int a = 0, b = 1, c = 2;
-                if (face == 4) { a = 1; b = 2; c = 0; }
-                else if (face == 5) { a = 2; b = tria ? 0 : 3; c = 1; }
-                else if (face == 6) { a = 3; b = 0; c = 1; }
+                if (face == 4) {
+                    a = 1;
+                    b = 2;
+                    c = 0;
+                } else if (face == 5) {
+                    a = 2;
+                    b = tria ? 0 : 3;
+                    c = 1;
+                } else if (face == 6) {
+                    a = 3;
+                    b = 0;
+                    c = 1;
+                }
                 g1 = e.node[a];
                 g2 = e.node[b];
                 g0 = e.node[c];
@@ -339,8 +327,7 @@ void Nas_WriteHeatBoundaryElements()
         }
         int32_t nodes[ELEM_FACE_NODES] = {};
         uint8_t edge = 0, tri = 0, mid = 0;
-        if (!Gdi_ElementFaceNodes(e, face, nodes, 1, 1, &edge, &tri, &mid))
-            continue;
+        if (!Gdi_ElementFaceNodes(e, face, nodes, 1, 1, &edge, &tri, &mid)) continue;
         const int32_t corners = edge ? 2 : tri ? 3 : 4;
         if (e.elemType == 25 || e.elemType == 26) {
             std::swap(nodes[0], nodes[1]);
@@ -365,13 +352,10 @@ void Nas_WriteHeatBoundaryElements()
         NasCard_Opt(&card, f.materialFront);
         NasCard_Opt(&card, f.materialBack);
         NasCard_Blank(&card);
-        for (int32_t i = 0; i < count && i < 8; ++i)
-            NasCard_Opt(&card, nodes[i]);
+        for (int32_t i = 0; i < count && i < 8; ++i) NasCard_Opt(&card, nodes[i]);
         NasCard_Write(&card);
-        if (edge)
-            Nas_StorePlotElement(eid, ELEM_PLOT_ONLY, TOPO_LINE2, nodes, 2, -1, 0);
-        else
-            Nas_StorePlotElement(eid, ELEM_PLOT_PLANAR, corners == 3 ? TOPO_TRIA3 : TOPO_QUAD4, nodes, corners, -1, 0);
+        if (edge) Nas_StorePlotElement(eid, ELEM_PLOT_ONLY, TOPO_LINE2, nodes, 2, -1, 0);
+        else Nas_StorePlotElement(eid, ELEM_PLOT_PLANAR, corners == 3 ? TOPO_TRIA3 : TOPO_QUAD4, nodes, corners, -1, 0);
     }
 }
 
@@ -415,8 +399,7 @@ void Nas_WriteRadiationMaterials()
             NasCard_Write(&t);
             // The table writer writes each function once per deck.
             for (int32_t fn : {m.absorptivityFn, m.emissivityFn})
-                if (fn)
-                    Nas_WriteFunctionTable(fn, 1, nullptr, 0);
+                if (fn) Nas_WriteFunctionTable(fn, 1, nullptr, 0);
         }
     }
 }
@@ -447,11 +430,9 @@ void Nas_WriteRadiationCavities()
         NasCard_Opt(&r, amb == g_heat.cavityAmbient.end() ? 0 : amb->second);
         NasCard_Write(&r);
     }
-    if (cavities.empty())
-        return;
+    if (cavities.empty()) return;
     NasCard c;
     NasCard_Begin(&c, "RADSET", DBT_LOAD_SET, 1);
-    for (int32_t cavity : cavities)
-        NasCard_Int(&c, cavity);
+    for (int32_t cavity : cavities) NasCard_Int(&c, cavity);
     NasCard_Write(&c);
 }

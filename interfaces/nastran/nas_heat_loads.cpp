@@ -40,8 +40,8 @@ struct ConvectionRow {
 
 struct NasHeatLoadModule {
     std::vector<ConvectionRow> convection;
-    std::map<int32_t, int32_t> timeLoads;  // time function -> TLOAD1 ID (= its load SID)
-    std::set<int32_t> usedIds;             // TLOAD1 IDs of this deck
+    std::map<int32_t, int32_t> timeLoads;                     // time function -> TLOAD1 ID (= its load SID)
+    std::set<int32_t> usedIds;                                // TLOAD1 IDs of this deck
     std::vector<std::tuple<int32_t, double, int32_t>> tubes;  // fluid MAT4, coefficient, PCONVM
 };
 NasHeatLoadModule g_hl;
@@ -62,15 +62,12 @@ bool HeatNodePosition(int32_t id, double out[3])
 {
     NodeRecord n{};
     int32_t key = id;
-    if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n))
-        return false;
+    if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n)) return false;
     out[0] = n.x;
     out[1] = n.y;
     out[2] = n.z;
     return true;
 }
-
-
 
 int32_t FunctionType(int32_t id)
 {
@@ -83,8 +80,7 @@ int32_t FunctionType(int32_t id)
 int32_t FreeDynamicId(int32_t from)
 {
     int32_t id = from;
-    while (Db_RecordExists(DBT_LOAD_SET, SET_MAIN, id) || g_hl.usedIds.count(id))
-        ++id;
+    while (Db_RecordExists(DBT_LOAD_SET, SET_MAIN, id) || g_hl.usedIds.count(id)) ++id;
     g_hl.usedIds.insert(id);
     return id;
 }
@@ -105,8 +101,7 @@ int32_t HeatLoadSid(int32_t function, int32_t sid)
     const bool transient = s->analysisType == ATYPE_TRANSIENT_HEAT;
     const bool timed = function != 0 && FunctionType(function) == FUNC_VS_TIME;
     if (!transient) {
-        if (timed)
-            Msg_Print(MSGF_ERROR, NAS_MSG_STEADY_FUNCTION);
+        if (timed) Msg_Print(MSGF_ERROR, NAS_MSG_STEADY_FUNCTION);
         return sid;
     }
     if (!timed) {
@@ -114,8 +109,7 @@ int32_t HeatLoadSid(int32_t function, int32_t sid)
         return sid;
     }
     const auto it = g_hl.timeLoads.find(function);
-    if (it != g_hl.timeLoads.end())
-        return it->second;
+    if (it != g_hl.timeLoads.end()) return it->second;
     const int32_t id = FreeDynamicId(s->dynLoadCounter + 1);
     s->dynLoadCounter = id;
     g_hl.timeLoads[function] = id;
@@ -148,11 +142,9 @@ int32_t AmbientPoint(int32_t sid, double temperature)
     NasCard_Int(&c, 1);
     NasCard_Real(&c, temperature);
     NasCard_Write(&c);
-    if (sid == 1)
-        s->heatSpcOneUsed = 1;
+    if (sid == 1) s->heatSpcOneUsed = 1;
     return id;
 }
-
 
 void WriteConvection(int32_t sid, int32_t setId, LoadRecord l)
 {
@@ -169,14 +161,13 @@ void WriteConvection(int32_t sid, int32_t setId, LoadRecord l)
         face = 1;
     }
     const NasBoundaryFace* bf = Nas_FindBoundaryFace(face, l.entity);
-    if (!bf)
-        return;
+    if (!bf) return;
     const ConvectionRow key{forced ? 0.0 : l.value[0], forced ? 0 : l.function[0], 0,
                             forced ? (l.option[1] ? s->convectionFactor : 1.0) : 0.0, forced};
     int32_t prop = 0;
     for (const ConvectionRow& r : g_hl.convection)
-        if (r.forced == key.forced && std::fabs(r.coefficient - key.coefficient) <= 1e-15 && r.function == key.function &&
-            std::fabs(r.factor - key.factor) <= 1e-15)
+        if (r.forced == key.forced && std::fabs(r.coefficient - key.coefficient) <= 1e-15 &&
+            r.function == key.function && std::fabs(r.factor - key.factor) <= 1e-15)
             prop = r.property;
     if (prop == 0) {
         prop = NextMaterialId();
@@ -185,11 +176,9 @@ void WriteConvection(int32_t sid, int32_t setId, LoadRecord l)
         g_hl.convection.push_back(row);
         LoadSetRecord ls{};
         int32_t k = setId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &k, &ls, sizeof ls))
-            ls = LoadSetRecord{};
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &k, &ls, sizeof ls)) ls = LoadSetRecord{};
         if (forced) {
-            if (!(ls.forcedConvCoefficient > 0.0))
-                Msg_Print(MSGF_ERROR, NAS_MSG_FORCED_COEF);
+            if (!(ls.forcedConvCoefficient > 0.0)) Msg_Print(MSGF_ERROR, NAS_MSG_FORCED_COEF);
             const int32_t m = Nas_WriteFluidMaterial(&ls, &l, prop);
             const bool off = l.option[2] != 0;
             NasCard c;
@@ -232,8 +221,7 @@ void WriteConvection(int32_t sid, int32_t setId, LoadRecord l)
     }
     const int32_t ambient = AmbientPoint(sid, l.value[2]);
     int32_t control = 0;
-    if (forced)
-        control = AmbientPoint(sid, l.value[0]);
+    if (forced) control = AmbientPoint(sid, l.value[0]);
     NasCard c;
     NasCard_Begin(&c, forced ? "CONVM" : "CONV", DBT_LOAD, bf->elementId);
     NasCard_Line(&c, 0, "CV", nullptr);
@@ -265,8 +253,7 @@ void WriteRamp(int32_t rampLoad)
     NasCard_Real(&t, 0.0);
     NasCard_Blank(&t, 6);
     const double pts[] = {0.0, 0.0, dt, 0.25, 2 * dt, 0.5, 3 * dt, 0.75, 4 * dt, 1.0, 5 * dt, 1.0};
-    for (double v : pts)
-        NasCard_Real(&t, v);
+    for (double v : pts) NasCard_Real(&t, v);
     NasCard_Text(&t, "ENDT");
     NasCard_Write(&t);
 }
@@ -279,8 +266,7 @@ int32_t Nas_WriteFluidMaterial(const LoadSetRecord* record, const LoadRecord* lo
     const LoadSetRecord& r = *record;
     const LoadRecord& l = *load;
     int32_t& slot = l.option[1] ? s->convMatIdScaled : s->convMatIdPlain;
-    if (slot != 0)
-        return slot;
+    if (slot != 0) return slot;
     const int32_t m = materialId != 0 ? materialId : NextMaterialId();
     slot = m;
     const double f = l.option[1] ? s->convectionFactor : 1.0;
@@ -308,8 +294,7 @@ int32_t Nas_WriteFluidMaterial(const LoadSetRecord* record, const LoadRecord* lo
         NasCard_Opt(&t, fv);
         NasCard_Write(&t);
         for (int32_t fn : {fk, fc, fv})
-            if (fn)
-                Nas_WriteFunctionTable(fn, 1, nullptr, 0);
+            if (fn) Nas_WriteFunctionTable(fn, 1, nullptr, 0);
     }
     return m;
 }
@@ -317,8 +302,7 @@ int32_t Nas_WriteFluidMaterial(const LoadSetRecord* record, const LoadRecord* lo
 void Nas_WriteHeatLoads(int32_t sid, int32_t setId)
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return;
+    if (!s) return;
     Nas_SetFieldMode(NAS_CLASS_LOAD);
     Nas_RegisterScratch(ClearHeatLoadScratch);
     ClearHeatLoadScratch();
@@ -330,107 +314,99 @@ void Nas_WriteHeatLoads(int32_t sid, int32_t setId)
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
         LoadRecord l{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &key, &l, sizeof l))
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &key, &l, sizeof l)) continue;
         NasCard c;
         switch (l.kind) {
-            case NAS_LOAD_NODAL_FLUX: {
-                ++s->loadLabelId;
-                NasCard_Begin(&c, "QHBDY", DBT_LOAD, id);
-                NasCard_Int(&c, HeatLoadSid(l.function[0], sid));
-                NasCard_Text(&c, "POINT");
+        case NAS_LOAD_NODAL_FLUX: {
+            ++s->loadLabelId;
+            NasCard_Begin(&c, "QHBDY", DBT_LOAD, id);
+            NasCard_Int(&c, HeatLoadSid(l.function[0], sid));
+            NasCard_Text(&c, "POINT");
+            NasCard_Real(&c, l.value[0]);
+            NasCard_Real(&c, 1.0);
+            NasCard_Int(&c, l.entity);
+            NasCard_Write(&c);
+            break;
+        }
+        case NAS_LOAD_NODAL_GENERATION:
+            ++s->loadLabelId;
+            NasCard_Begin(&c, "SLOAD", DBT_LOAD, id);
+            NasCard_Int(&c, HeatLoadSid(l.function[0], sid));
+            NasCard_Int(&c, l.entity);
+            NasCard_Real(&c, l.value[0]);
+            NasCard_Write(&c);
+            break;
+        case NAS_LOAD_ELEM_GENERATION:
+            ++s->loadLabelId;
+            NasCard_Begin(&c, "QVOL", DBT_LOAD, id);
+            NasCard_Int(&c, HeatLoadSid(l.function[0], sid));
+            NasCard_Real(&c, l.value[0]);
+            NasCard_Blank(&c);
+            NasCard_Int(&c, l.entity);
+            NasCard_Write(&c);
+            break;
+        case NAS_LOAD_HEAT_FLUX: {
+            ++s->loadLabelId;
+            const NasBoundaryFace* bf = Nas_FindBoundaryFace(l.dir[0], l.entity);
+            if (!bf) break;
+            const int32_t lsid = HeatLoadSid(l.function[0], sid);
+            if (l.option[0]) {
+                NasCard_Begin(&c, "QVECT", DBT_LOAD, id);
+                NasCard_Line(&c, 0, "QV", nullptr);
+                NasCard_Int(&c, lsid);
                 NasCard_Real(&c, l.value[0]);
-                NasCard_Real(&c, 1.0);
-                NasCard_Int(&c, l.entity);
-                NasCard_Write(&c);
-                break;
-            }
-            case NAS_LOAD_NODAL_GENERATION:
-                ++s->loadLabelId;
-                NasCard_Begin(&c, "SLOAD", DBT_LOAD, id);
-                NasCard_Int(&c, HeatLoadSid(l.function[0], sid));
-                NasCard_Int(&c, l.entity);
-                NasCard_Real(&c, l.value[0]);
-                NasCard_Write(&c);
-                break;
-            case NAS_LOAD_ELEM_GENERATION:
-                ++s->loadLabelId;
-                NasCard_Begin(&c, "QVOL", DBT_LOAD, id);
-                NasCard_Int(&c, HeatLoadSid(l.function[0], sid));
-                NasCard_Real(&c, l.value[0]);
+                NasCard_Real(&c, l.value[2]);
                 NasCard_Blank(&c);
-                NasCard_Int(&c, l.entity);
-                NasCard_Write(&c);
-                break;
-            case NAS_LOAD_HEAT_FLUX: {
-                ++s->loadLabelId;
-                const NasBoundaryFace* bf = Nas_FindBoundaryFace(l.dir[0], l.entity);
-                if (!bf)
-                    break;
-                const int32_t lsid = HeatLoadSid(l.function[0], sid);
-                if (l.option[0]) {
-                    NasCard_Begin(&c, "QVECT", DBT_LOAD, id);
-                    NasCard_Line(&c, 0, "QV", nullptr);
-                    NasCard_Int(&c, lsid);
-                    NasCard_Real(&c, l.value[0]);
-                    NasCard_Real(&c, l.value[2]);
-                    NasCard_Blank(&c);
-                    if (l.function2[0] != 0) {
-                        for (int i = 0; i < 3; ++i) {
-                            NasCard_Opt(&c, l.function2[i]);
-                            if (l.function2[i])
-                                Nas_WriteFunctionTable(l.function2[i], 0, nullptr, 0);
-                        }
-                    } else {
-                        const double* v = l.value2;
-                        const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-                        for (int i = 0; i < 3; ++i)
-                            NasCard_Real(&c, n > 0.0 ? v[i] / n : 0.0);
+                if (l.function2[0] != 0) {
+                    for (int i = 0; i < 3; ++i) {
+                        NasCard_Opt(&c, l.function2[i]);
+                        if (l.function2[i]) Nas_WriteFunctionTable(l.function2[i], 0, nullptr, 0);
                     }
-                    NasCard_Blank(&c);
-                    NasCard_Int(&c, bf->elementId);
                 } else {
-                    NasCard_Begin(&c, "QBDY1", DBT_LOAD, id);
-                    NasCard_Int(&c, lsid);
-                    NasCard_Real(&c, l.value[0]);
-                    NasCard_Int(&c, bf->elementId);
+                    const double* v = l.value2;
+                    const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+                    for (int i = 0; i < 3; ++i) NasCard_Real(&c, n > 0.0 ? v[i] / n : 0.0);
                 }
-                NasCard_Write(&c);
-                break;
-            }
-            case NAS_LOAD_CONVECTION:
-                ++s->loadLabelId;
-                if (l.option[0] && l.dir[0] != 0) {
-                    ElementRecord e{};
-                    int32_t ek = l.entity;
-                    if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &ek, &e, sizeof e) &&
-                        ((e.elemType >= 11 && e.elemType <= 24) || e.elemType == ELEM_PLOT_PLANAR)) {
-                        Nas_WriteTubeConvection(sid, setId, &l);
-                        break;
-                    }
-                }
-                if (transient)
-                    HeatLoadSid(l.function[0], sid);
-                WriteConvection(sid, setId, l);
-                break;
-            case NAS_LOAD_RADIATION: {
-                ++s->loadLabelId;
-                if (l.option[0])
-                    break;
-                const NasBoundaryFace* bf = Nas_FindBoundaryFace(l.dir[0], l.entity);
-                if (!bf)
-                    break;
-                const int32_t amb = AmbientPoint(sid, l.value[2]);
-                NasCard_Begin(&c, "RADBC", DBT_LOAD, id);
-                NasCard_Opt(&c, amb);
-                NasCard_Real(&c, l.value[3]);
-                NasCard_Opt(&c, 0);
+                NasCard_Blank(&c);
                 NasCard_Int(&c, bf->elementId);
-                NasCard_Write(&c);
-                break;
+            } else {
+                NasCard_Begin(&c, "QBDY1", DBT_LOAD, id);
+                NasCard_Int(&c, lsid);
+                NasCard_Real(&c, l.value[0]);
+                NasCard_Int(&c, bf->elementId);
             }
-            default:
-                break;
+            NasCard_Write(&c);
+            break;
+        }
+        case NAS_LOAD_CONVECTION:
+            ++s->loadLabelId;
+            if (l.option[0] && l.dir[0] != 0) {
+                ElementRecord e{};
+                int32_t ek = l.entity;
+                if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &ek, &e, sizeof e) &&
+                    ((e.elemType >= 11 && e.elemType <= 24) || e.elemType == ELEM_PLOT_PLANAR)) {
+                    Nas_WriteTubeConvection(sid, setId, &l);
+                    break;
+                }
+            }
+            if (transient) HeatLoadSid(l.function[0], sid);
+            WriteConvection(sid, setId, l);
+            break;
+        case NAS_LOAD_RADIATION: {
+            ++s->loadLabelId;
+            if (l.option[0]) break;
+            const NasBoundaryFace* bf = Nas_FindBoundaryFace(l.dir[0], l.entity);
+            if (!bf) break;
+            const int32_t amb = AmbientPoint(sid, l.value[2]);
+            NasCard_Begin(&c, "RADBC", DBT_LOAD, id);
+            NasCard_Opt(&c, amb);
+            NasCard_Real(&c, l.value[3]);
+            NasCard_Opt(&c, 0);
+            NasCard_Int(&c, bf->elementId);
+            NasCard_Write(&c);
+            break;
+        }
+        default: break;
         }
     }
     // Fixed temperatures of the set.
@@ -438,8 +414,7 @@ void Nas_WriteHeatLoads(int32_t sid, int32_t setId)
          node = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_NEXT, setId, node, 1)) {
         TemperatureRecord t{};
         int32_t key = node;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODAL_TEMP, 0, setId, &key, &t, sizeof t))
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_NODAL_TEMP, 0, setId, &key, &t, sizeof t)) continue;
         NasCard c;
         NasCard_Begin(&c, "SPC", DBT_NODAL_TEMP, node);
         NasCard_Int(&c, sid);
@@ -447,14 +422,13 @@ void Nas_WriteHeatLoads(int32_t sid, int32_t setId)
         NasCard_Int(&c, 1);
         NasCard_Real(&c, t.temperature);
         NasCard_Write(&c);
-        if (sid == 1)
-            s->heatSpcOneUsed = 1;
+        if (sid == 1) s->heatSpcOneUsed = 1;
     }
     if (transient) {
         int32_t ramp = 0;
         if (s->heatStaticLoadSeen) {
-            Msg_Print(MSGF_ERROR, NAS_MSG_HEAT_RAMP, Txt_FormatReal(4.0 * s->nlTimeIncrement, s->fieldWidth,
-                                                                    s->fieldPrecision));
+            Msg_Print(MSGF_ERROR, NAS_MSG_HEAT_RAMP,
+                      Txt_FormatReal(4.0 * s->nlTimeIncrement, s->fieldWidth, s->fieldPrecision));
             ramp = FreeDynamicId(Db_NextId(1, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1));
             WriteRamp(ramp);
         }
@@ -473,8 +447,7 @@ void Nas_WriteHeatLoads(int32_t sid, int32_t setId)
             }
             NasCard_Write(&c);
         }
-        if (g_hl.timeLoads.empty())
-            Msg_Print(MSGF_ERROR, NAS_MSG_NO_TIME_DEPENDENCE);
+        if (g_hl.timeLoads.empty()) Msg_Print(MSGF_ERROR, NAS_MSG_NO_TIME_DEPENDENCE);
         // No fixed temperature under SPC set 1: the case control's "SPC = 1" becomes a comment.
         if (!s->heatSpcOneUsed && s->heatCaseOffset > 0) {
             const int64_t end = OutFile_Tell();
@@ -492,19 +465,16 @@ bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
     LoadRecord l = *load;
     ElementRecord e{};
     int32_t key = l.entity;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e))
-        return false;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return false;
     const bool tria = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6;
     const bool quad = e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8;
-    if (!tria && !quad)
-        return false;
+    if (!tria && !quad) return false;
     // The plate's two ends across the flow: (slot 0, slot 3) or (0, 2) on triangles, and (1, 2).
     const int32_t ends[2][2] = {{e.node[0], e.node[tria ? 2 : 3]}, {e.node[1], e.node[2]}};
     double xyz[2][2][3] = {};
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j)
-            if (!HeatNodePosition(ends[i][j], xyz[i][j]))
-                return false;
+            if (!HeatNodePosition(ends[i][j], xyz[i][j])) return false;
     // The nearest tube node of the load's flow (layer) to each end node.
     int32_t tube[2][2] = {};
     double best[2][2] = {{9.99e30, 9.99e30}, {9.99e30, 9.99e30}};
@@ -517,8 +487,7 @@ bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
             continue;
         for (int n = 0; n < 2; ++n) {
             double p[3];
-            if (t.node[n] == 0 || !HeatNodePosition(t.node[n], p))
-                continue;
+            if (t.node[n] == 0 || !HeatNodePosition(t.node[n], p)) continue;
             for (int i = 0; i < 2; ++i)
                 for (int j = 0; j < 2; ++j) {
                     const double d = std::hypot(p[0] - xyz[i][j][0], p[1] - xyz[i][j][1], p[2] - xyz[i][j][2]);
@@ -531,15 +500,14 @@ bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
     }
     for (int i = 0; i < 2; ++i)
         if (tube[i][0] == 0 || tube[i][1] == 0 || tube[i][0] == tube[i][1]) {
-            Msg_Print(MSGF_ERROR, NAS_MSG_TUBE_UNMATCHED, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(l.entity));
+            Msg_Print(MSGF_ERROR, NAS_MSG_TUBE_UNMATCHED, Shell_EntityTypeName(DBT_ELEMENT),
+                      static_cast<long>(l.entity));
             return false;
         }
-    if (!(l.value[3] > 0.0))
-        l.value[3] = 1.0;
+    if (!(l.value[3] > 0.0)) l.value[3] = 1.0;
     LoadSetRecord ls{};
     int32_t lk = setId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &lk, &ls, sizeof ls))
-        ls = LoadSetRecord{};
+    if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &lk, &ls, sizeof ls)) ls = LoadSetRecord{};
     // The tube lengths first: a tube of no surface is reported before any card is written.
     double perimeter[2];
     for (int i = 0; i < 2; ++i) {
@@ -573,18 +541,18 @@ bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
         Nas_StorePlotElement(f, ELEM_PLOT_ONLY, TOPO_LINE2, tube[i], 2, l.layer, 0);
         for (int j = 0; j < 2; ++j) {
             const int32_t link[2] = {ends[i][j], tube[i][j]};
-            Nas_StorePlotElement(Nas_NextGeneratedElementId(), ELEM_PLOT_ONLY, TOPO_LINE2, link, 2, activeLayer, NAS_TUBE_LINK_COLOR);
+            Nas_StorePlotElement(Nas_NextGeneratedElementId(), ELEM_PLOT_ONLY, TOPO_LINE2, link, 2, activeLayer,
+                                 NAS_TUBE_LINK_COLOR);
         }
-        if (fluid == 0)
-            fluid = Nas_WriteFluidMaterial(&ls, &l, 0);
+        if (fluid == 0) fluid = Nas_WriteFluidMaterial(&ls, &l, 0);
         const double coefficient = ls.forcedConvCoefficient > 0.0 ? ls.forcedConvCoefficient : 1.0;
         const double fa = l.option[2] ? s->convectionFactor : 1.0;
-        const double fb = l.option[1] && ls.forcedConvAlternate && s->convectionFactor != 0.0 ? 1.0 / s->convectionFactor : 1.0;
+        const double fb =
+            l.option[1] && ls.forcedConvAlternate && s->convectionFactor != 0.0 ? 1.0 / s->convectionFactor : 1.0;
         const double coef = fa * fb * coefficient * l.value[3] * (area / 2.0) / perimeter[i];
         int32_t q = 0;
         for (const auto& [m, value, prop] : g_hl.tubes)
-            if (m == fluid && std::fabs(value - coef) <= 1e-15)
-                q = prop;
+            if (m == fluid && std::fabs(value - coef) <= 1e-15) q = prop;
         if (q == 0) {
             q = NextMaterialId();
             g_hl.tubes.push_back({fluid, coef, q});

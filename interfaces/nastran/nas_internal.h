@@ -11,9 +11,9 @@
 struct NasWriterHooks;
 
 enum : int32_t {
-    NAS_MSG_OPEN_FAILED = 10004,      // "Unable to Open File %s: %s."
-    NAS_MSG_WRITE_FAILED = 10011,     // "Error Writing File %s: %s."
-    NAS_MSG_TRANSLATED = 10068,       // "%ld %s(s) Translated."
+    NAS_MSG_OPEN_FAILED = 10004,   // "Unable to Open File %s: %s."
+    NAS_MSG_WRITE_FAILED = 10011,  // "Error Writing File %s: %s."
+    NAS_MSG_TRANSLATED = 10068,    // "%ld %s(s) Translated."
     NAS_MSG_ELEM_UNSUPPORTED = 10082,
     NAS_MSG_ERRORS_OCCURRED = 10088,
     NAS_MSG_NOT_SUPPORTED = 10242,
@@ -81,7 +81,7 @@ struct NasCard {
     int32_t entityType;
     int32_t id;
     int32_t count;
-    std::vector<NasCardField> field;  // grows with the card (tables)
+    std::vector<NasCardField> field;          // grows with the card (tables)
     const char* breakPrefix[NAS_CARD_LINES];  // prefix of the break inside line k
     const char* labelPrefix[NAS_CARD_LINES];  // label that ends line k; null: a continuation pair
 };
@@ -90,11 +90,11 @@ void NasCard_Begin(NasCard* c, const char* name, int32_t entityType, int32_t id)
 void NasCard_Line(NasCard* c, int32_t line, const char* breakPrefix, const char* labelPrefix);
 void NasCard_Text(NasCard* c, const char* text);
 void NasCard_Blank(NasCard* c, int32_t n = 1);
-void NasCard_Int(NasCard* c, int64_t v);       // always written, 0 as "0"
-void NasCard_Opt(NasCard* c, int64_t v);       // 0 gives the blank field
-void NasCard_Real(NasCard* c, double v);       // always written
-void NasCard_RealZ(NasCard* c, double v);      // blank when exactly zero
-void NasCard_PadLine(NasCard* c);             // blank fields up to the end of the current line
+void NasCard_Int(NasCard* c, int64_t v);   // always written, 0 as "0"
+void NasCard_Opt(NasCard* c, int64_t v);   // 0 gives the blank field
+void NasCard_Real(NasCard* c, double v);   // always written
+void NasCard_RealZ(NasCard* c, double v);  // blank when exactly zero
+void NasCard_PadLine(NasCard* c);          // blank fields up to the end of the current line
 void NasCard_Write(const NasCard* c);
 // Message string numbers of the material, property and load card writers.
 enum : int32_t {

@@ -49,8 +49,7 @@ bool SnapSmall(double v[3])
 {
     const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     for (int i = 0; i < 3; ++i)
-        if (std::fabs(v[i]) < 1e-8 * len)
-            v[i] = 0.0;
+        if (std::fabs(v[i]) < 1e-8 * len) v[i] = 0.0;
     return v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0;
 }
 
@@ -71,8 +70,8 @@ bool HasLoads(int32_t setId, int32_t type)
 bool RforceWanted(const LoadSetRecord& ls)
 {
     const bool acc = ls.accelBodyLoad && (ls.rotAccel[0] != 0.0 || ls.rotAccel[1] != 0.0 || ls.rotAccel[2] != 0.0);
-    const bool vel = ls.velocityBodyLoad &&
-                     (ls.rotVelocity[0] != 0.0 || ls.rotVelocity[1] != 0.0 || ls.rotVelocity[2] != 0.0);
+    const bool vel =
+        ls.velocityBodyLoad && (ls.rotVelocity[0] != 0.0 || ls.rotVelocity[1] != 0.0 || ls.rotVelocity[2] != 0.0);
     return acc || vel;
 }
 
@@ -84,11 +83,17 @@ bool SolidFace(int32_t topo, int32_t face, int32_t* g1, int32_t* g3)
     static const int32_t BRICK[6][2] = {{0, 2}, {4, 6}, {0, 5}, {1, 6}, {2, 7}, {0, 7}};
     const int32_t(*t)[2] = nullptr;
     int32_t n = 0;
-    if (topo == TOPO_TETRA4 || topo == TOPO_TETRA10) { t = TETRA; n = 4; }
-    else if (topo == TOPO_WEDGE6 || topo == TOPO_WEDGE15) { t = WEDGE; n = 5; }
-    else if (topo == TOPO_BRICK8 || topo == TOPO_BRICK20) { t = BRICK; n = 6; }
-    if (!t || face < 1 || face > n)
-        return false;
+    if (topo == TOPO_TETRA4 || topo == TOPO_TETRA10) {
+        t = TETRA;
+        n = 4;
+    } else if (topo == TOPO_WEDGE6 || topo == TOPO_WEDGE15) {
+        t = WEDGE;
+        n = 5;
+    } else if (topo == TOPO_BRICK8 || topo == TOPO_BRICK20) {
+        t = BRICK;
+        n = 6;
+    }
+    if (!t || face < 1 || face > n) return false;
     *g1 = t[face - 1][0];
     *g3 = t[face - 1][1];
     return true;
@@ -104,13 +109,18 @@ bool SolidFaceCorners(int32_t topo, int32_t face, int32_t out[4])
                                         {1, 5, 6, 2}, {2, 6, 7, 3}, {0, 3, 7, 4}};
     const int32_t(*t)[4] = nullptr;
     int32_t n = 0;
-    if (topo == TOPO_TETRA4 || topo == TOPO_TETRA10) { t = TETRA; n = 4; }
-    else if (topo == TOPO_WEDGE6 || topo == TOPO_WEDGE15) { t = WEDGE; n = 5; }
-    else if (topo == TOPO_BRICK8 || topo == TOPO_BRICK20) { t = BRICK; n = 6; }
-    if (!t || face < 1 || face > n)
-        return false;
-    for (int32_t k = 0; k < 4; ++k)
-        out[k] = t[face - 1][k];
+    if (topo == TOPO_TETRA4 || topo == TOPO_TETRA10) {
+        t = TETRA;
+        n = 4;
+    } else if (topo == TOPO_WEDGE6 || topo == TOPO_WEDGE15) {
+        t = WEDGE;
+        n = 5;
+    } else if (topo == TOPO_BRICK8 || topo == TOPO_BRICK20) {
+        t = BRICK;
+        n = 6;
+    }
+    if (!t || face < 1 || face > n) return false;
+    for (int32_t k = 0; k < 4; ++k) out[k] = t[face - 1][k];
     return true;
 }
 
@@ -127,8 +137,7 @@ void ExpandAllConstraints(bool expand)
     for (int32_t set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
          set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
         Expand_RestoreConstraints(set);
-        if (expand)
-            Expand_GeometricConstraints(set, -1, false, true);
+        if (expand) Expand_GeometricConstraints(set, -1, false, true);
     }
 }
 
@@ -140,8 +149,7 @@ void CheckEnforcedFreedom(int32_t node, int32_t component)
          set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
         NodalConstraintRecord r;
         int32_t key = node;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, 0, set, &key, &r, sizeof r))
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, 0, set, &key, &r, sizeof r)) continue;
         if (r.dof[component - 1] == 0) {
             Msg_Print(MSGF_WARNING, NAS_MSG_SPCD_FREE_DOF, Shell_EntityTypeName(DBT_NODE), static_cast<long>(node),
                       static_cast<int>(component), Shell_EntityTypeName(DBT_CONSTRAINT_SET));
@@ -162,8 +170,7 @@ int32_t Nas_WriteDynamicLoadHeader(int32_t* sid, int32_t tableId, int32_t phaseT
     g_load.excitations.insert(e);
     const int32_t l = ++s->dynLoadCounter;
     *sid = l;
-    if (tableId == 0)
-        s->unitTableNeeded = 1;
+    if (tableId == 0) s->unitTableNeeded = 1;
     if (s->programCode == PROG_JEL_NASTRAN) {
         NasCard_Begin(c, "DAREA", DBT_LOAD, e);
         NasCard_Int(c, e);
@@ -185,8 +192,7 @@ int32_t Nas_WriteDynamicLoadHeader(int32_t* sid, int32_t tableId, int32_t phaseT
     const int32_t at = s->analysisType;
     if (at == ATYPE_TRANSIENT || at == ATYPE_RESPONSE_SPECTRUM || at == ATYPE_NL_TRANSIENT) {
         const int32_t t = tableId != 0 ? tableId : s->unitTableId;
-        if (tableId != 0)
-            Nas_WriteFunctionTable(tableId, 0, nullptr, 0);
+        if (tableId != 0) Nas_WriteFunctionTable(tableId, 0, nullptr, 0);
         NasCard_Begin(c, "TLOAD1", DBT_LOAD, l);
         NasCard_Line(c, 0, "TL", nullptr);
         NasCard_Int(c, l);
@@ -203,8 +209,7 @@ int32_t Nas_WriteDynamicLoadHeader(int32_t* sid, int32_t tableId, int32_t phaseT
             const bool scalar = false;
             for (int32_t k = 0; k < 3; ++k) {
                 int32_t comp = componentCode == -1 ? k + 1 : componentCode == -2 ? k + 4 : (k == 0 ? componentCode : 0);
-                if (comp == 0 || (componentCode < 0 && values[k] == 0.0))
-                    continue;
+                if (comp == 0 || (componentCode < 0 && values[k] == 0.0)) continue;
                 NasCard_Begin(c, "DPHASE", DBT_LOAD, l);
                 NasCard_Int(c, l);
                 NasCard_Int(c, node);
@@ -214,10 +219,8 @@ int32_t Nas_WriteDynamicLoadHeader(int32_t* sid, int32_t tableId, int32_t phaseT
             }
         }
         const int32_t tb = tableId != 0 ? tableId : s->unitTableId;
-        if (tableId != 0)
-            Nas_WriteFunctionTable(tableId, 4, nullptr, 0);
-        if (phaseTableId != 0)
-            Nas_WriteFunctionTable(phaseTableId, 4, nullptr, 0);
+        if (tableId != 0) Nas_WriteFunctionTable(tableId, 4, nullptr, 0);
+        if (phaseTableId != 0) Nas_WriteFunctionTable(phaseTableId, 4, nullptr, 0);
         NasCard_Begin(c, "RLOAD2", DBT_LOAD, l);
         NasCard_Line(c, 0, "RL", nullptr);
         NasCard_Int(c, l);
@@ -263,15 +266,13 @@ void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, con
         if (!Finite3(ls->accel)) {
             NotFiniteLoad(0, setId);
         } else {
-            if (gravSid == -1)
-                Nas_WriteDynamicLoadHeader(&gravSid, 0, 0, 0.0, 0, 0, false, ls->accel);
+            if (gravSid == -1) Nas_WriteDynamicLoadHeader(&gravSid, 0, 0, 0.0, 0, 0, false, ls->accel);
             NasCard_Begin(c, "GRAV", DBT_LOAD_SET, setId);
             NasCard_Line(c, 0, "GV", nullptr);
             NasCard_Int(c, gravSid);
             NasCard_Int(c, 0);
             NasCard_Real(c, 1.0);
-            for (int i = 0; i < 3; ++i)
-                NasCard_Real(c, ls->accel[i]);
+            for (int i = 0; i < 3; ++i) NasCard_Real(c, ls->accel[i]);
             NasCard_Write(c);
         }
     }
@@ -299,33 +300,31 @@ void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, con
                 a = std::sqrt(ls->rotVelocity[0] * ls->rotVelocity[0] + ls->rotVelocity[1] * ls->rotVelocity[1] +
                               ls->rotVelocity[2] * ls->rotVelocity[2]);
                 if (a > 0.0)
-                    for (int i = 0; i < 3; ++i)
-                        av[i] = ls->rotVelocity[i] / a;
+                    for (int i = 0; i < 3; ++i) av[i] = ls->rotVelocity[i] / a;
             }
             const bool racOk = code == PROG_KZW_NASTRAN || code == PROG_VYR_NASTRAN || code == PROG_JEL_NASTRAN;
             double racc = 0.0, ru[3] = {0.0, 0.0, 0.0};
             if (ls->accelBodyLoad && racOk) {
                 double r[3];
-                for (int i = 0; i < 3; ++i)
-                    r[i] = ls->rotAccel[i] / NAS_TWO_PI;
+                for (int i = 0; i < 3; ++i) r[i] = ls->rotAccel[i] / NAS_TWO_PI;
                 racc = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
                 if (racc > 0.0)
-                    for (int i = 0; i < 3; ++i)
-                        ru[i] = r[i] / racc;
+                    for (int i = 0; i < 3; ++i) ru[i] = r[i] / racc;
             }
             bool write = true;
             if (!racOk && ls->accelBodyLoad &&
                 (std::fabs(ls->rotAccel[0]) > 1e-15 || std::fabs(ls->rotAccel[1]) > 1e-15 ||
                  std::fabs(ls->rotAccel[2]) > 1e-15)) {
-                Msg_Print(MSGF_ERROR, NAS_MSG_ROT_ACCEL_UNSUPPORTED, Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(setId));
+                Msg_Print(MSGF_ERROR, NAS_MSG_ROT_ACCEL_UNSUPPORTED, Shell_EntityTypeName(DBT_LOAD_SET),
+                          static_cast<long>(setId));
                 write = ls->velocityBodyLoad != 0;
             }
             if (racOk && a != 0.0 && racc != 0.0) {
                 const double dot = av[0] * ru[0] + av[1] * ru[1] + av[2] * ru[2];
                 if (std::fabs(dot) < 0.99999999)
-                    Msg_Print(MSGF_ERROR, NAS_MSG_ROTATION_NOT_PARALLEL, Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(setId));
-                else if (dot < 0.0)
-                    racc = -racc;
+                    Msg_Print(MSGF_ERROR, NAS_MSG_ROTATION_NOT_PARALLEL, Shell_EntityTypeName(DBT_LOAD_SET),
+                              static_cast<long>(setId));
+                else if (dot < 0.0) racc = -racc;
             }
             if (write && rforceSid == -1)
                 Nas_WriteDynamicLoadHeader(&rforceSid, 0, 0, 0.0, 0, 0, false, ls->rotVelocity);
@@ -337,8 +336,7 @@ void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, con
                 NasCard_Int(c, g);
                 NasCard_Int(c, 0);
                 NasCard_Real(c, a);
-                for (int i = 0; i < 3; ++i)
-                    NasCard_Real(c, u[i]);
+                for (int i = 0; i < 3; ++i) NasCard_Real(c, u[i]);
                 if (std::fabs(racc) > 1e-15) {
                     NasCard_Blank(c);
                     NasCard_Real(c, racc);
@@ -350,8 +348,7 @@ void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, con
         }
     }
     if (ls->thermalBodyLoad) {
-        if (tempSid == -1)
-            Nas_WriteDynamicLoadHeader(&tempSid, 0, 0, 0.0, 0, 0, true, &ls->defaultTemperature);
+        if (tempSid == -1) Nas_WriteDynamicLoadHeader(&tempSid, 0, 0, 0.0, 0, 0, true, &ls->defaultTemperature);
         NasCard_Begin(c, "TEMPD", DBT_LOAD_SET, setId);
         NasCard_Int(c, tempSid);
         NasCard_Real(c, ls->defaultTemperature);
@@ -368,10 +365,8 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
         LoadRecord r;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &key, &r, sizeof r))
-            continue;
-        if (r.kind < 1 || r.kind > 4 || (!r.dir[0] && !r.dir[1] && !r.dir[2]))
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &key, &r, sizeof r)) continue;
+        if (r.kind < 1 || r.kind > 4 || (!r.dir[0] && !r.dir[1] && !r.dir[2])) continue;
         if (!Finite3(r.value)) {
             NotFiniteLoad(id, setId);
             continue;
@@ -379,11 +374,9 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
         double v[3] = {r.value[0], r.value[1], r.value[2]};
         Csys_NodeVectorFromGlobal(r.csys, r.entity, v);
         for (int i = 0; i < 3; ++i)
-            if (!r.dir[i])
-                v[i] = 0.0;
+            if (!r.dir[i]) v[i] = 0.0;
         if (r.kind <= 2) {
-            if (!SnapSmall(v))
-                continue;
+            if (!SnapSmall(v)) continue;
             ++s->loadLabelId;
             int32_t cardSid = sid;
             if (sid == -1)
@@ -395,8 +388,7 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
             NasCard_Int(c, r.entity);
             NasCard_Int(c, r.csys);
             NasCard_Real(c, 1.0);
-            for (int i = 0; i < 3; ++i)
-                NasCard_Real(c, v[i]);
+            for (int i = 0; i < 3; ++i) NasCard_Real(c, v[i]);
             NasCard_Write(c);
             continue;
         }
@@ -408,12 +400,10 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
             Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
         SnapSmall(v);
         for (int i = 0; i < 3; ++i) {
-            if (v[i] == 0.0)
-                continue;
+            if (v[i] == 0.0) continue;
             ++s->loadLabelId;
             int32_t cardSid = setId;
-            if (sid == -1)
-                Msg_Print(MSGF_ERROR, NAS_MSG_SPCD_DYNAMIC);
+            if (sid == -1) Msg_Print(MSGF_ERROR, NAS_MSG_SPCD_DYNAMIC);
             if (sid == -1)
                 Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], r.entity,
                                            (r.kind == 3 ? 1 : 4) + i, false, v);
@@ -430,8 +420,7 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
             CheckEnforcedFreedom(r.entity, (r.kind == 3 ? 1 : 4) + i);
         }
     }
-    if (constraintsExpanded)
-        ExpandAllConstraints(false);
+    if (constraintsExpanded) ExpandAllConstraints(false);
 }
 
 void Nas_WriteElementLoads(int32_t sid, int32_t setId)
@@ -443,14 +432,11 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
         LoadRecord r;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &key, &r, sizeof r))
-            continue;
-        if (r.kind != 41 && r.kind != 42)
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &key, &r, sizeof r)) continue;
+        if (r.kind != 41 && r.kind != 42) continue;
         ElementRecord e;
         int32_t ekey = r.entity;
-        if (r.entity <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &ekey, &e, sizeof e))
-            continue;
+        if (r.entity <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &ekey, &e, sizeof e)) continue;
         if (!std::isfinite(r.value[0]) || !std::isfinite(r.value[1]) || !std::isfinite(r.value[2]) ||
             !std::isfinite(r.value[3])) {
             NotFiniteLoad(id, setId);
@@ -491,10 +477,24 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
                 const bool tria = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6;
                 int32_t ga = -1, gb = -1;
                 switch (face) {
-                case 3: ga = 0; gb = 1; break;
-                case 4: ga = 1; gb = 2; break;
-                case 5: ga = 2; gb = tria ? 0 : 3; break;
-                case 6: if (!tria) { ga = 3; gb = 0; } break;
+                case 3:
+                    ga = 0;
+                    gb = 1;
+                    break;
+                case 4:
+                    ga = 1;
+                    gb = 2;
+                    break;
+                case 5:
+                    ga = 2;
+                    gb = tria ? 0 : 3;
+                    break;
+                case 6:
+                    if (!tria) {
+                        ga = 3;
+                        gb = 0;
+                    }
+                    break;
                 default: break;
                 }
                 if (ga < 0) {
@@ -505,7 +505,8 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
                 ++s->loadLabelId;
                 int32_t cardSid = sid;
                 if (sid == -1)
-                    Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], 0, 0, false, r.value);
+                    Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], 0, 0, false,
+                                               r.value);
                 NasCard_Begin(c, "PLOADX1", DBT_LOAD, id);
                 NasCard_Line(c, 0, "L1", nullptr);
                 NasCard_Int(c, cardSid);
@@ -535,8 +536,7 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
             }
             if (face == 2) {
                 p = -p;
-                for (double& x : pc)
-                    x = -x;
+                for (double& x : pc) x = -x;
             }
             ++s->loadLabelId;
             int32_t cardSid = sid;
@@ -554,10 +554,8 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
                 NasCard_Int(c, r.entity);
                 NasCard_Real(c, p);
                 if (corners)
-                    for (double x : pc)
-                        NasCard_Real(c, x);
-                else
-                    NasCard_Blank(c, 3);
+                    for (double x : pc) NasCard_Real(c, x);
+                else NasCard_Blank(c, 3);
             }
             NasCard_Write(c);
             continue;
@@ -590,8 +588,7 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
                 NasCard_Line(c, 0, "L1", nullptr);
                 NasCard_Int(c, cardSid);
                 NasCard_Real(c, p);
-                for (int32_t k = 0; k < 4; ++k)
-                    NasCard_Opt(c, corner[k] >= 0 ? e.node[corner[k]] : 0);
+                for (int32_t k = 0; k < 4; ++k) NasCard_Opt(c, corner[k] >= 0 ? e.node[corner[k]] : 0);
             }
             NasCard_Write(c);
             continue;
@@ -602,10 +599,8 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
         NasCard_Int(c, r.entity);
         NasCard_Real(c, p);
         if (corners)
-            for (double x : pc)
-                NasCard_Real(c, x);
-        else
-            NasCard_Blank(c, 3);
+            for (double x : pc) NasCard_Real(c, x);
+        else NasCard_Blank(c, 3);
         NasCard_Opt(c, g1 >= 0 ? e.node[g1] : 0);
         NasCard_Opt(c, g3 >= 0 ? e.node[g3] : 0);
         NasCard_Write(c);
@@ -619,8 +614,7 @@ void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid)
          id = Db_NextId(0, recordType, DB_SEEK_NEXT, setId, id, 1)) {
         TemperatureRecord t;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, recordType, 0, setId, &key, &t, sizeof t))
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, recordType, 0, setId, &key, &t, sizeof t)) continue;
         if (!std::isfinite(t.temperature)) {
             NotFiniteLoad(id, setId);
             continue;
@@ -640,8 +634,7 @@ void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid)
         }
         ElementRecord e;
         int32_t ekey = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &ekey, &e, sizeof e))
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &ekey, &e, sizeof e)) continue;
         if (e.topology == TOPO_LINE2) {
             NasCard_Begin(c, "TEMPRB", DBT_ELEM_TEMP, id);
             NasCard_Int(c, cardSid);
@@ -654,7 +647,8 @@ void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid)
             NasCard_Int(c, id);
             NasCard_Real(c, t.temperature);
         } else {
-            Msg_Print(MSGF_ERROR, NAS_MSG_ELEM_TEMP_UNSUPPORTED, Shell_EntityTypeName(DBT_ELEM_TEMP), static_cast<long>(id));
+            Msg_Print(MSGF_ERROR, NAS_MSG_ELEM_TEMP_UNSUPPORTED, Shell_EntityTypeName(DBT_ELEM_TEMP),
+                      static_cast<long>(id));
             continue;
         }
         NasCard_Write(c);
@@ -664,20 +658,18 @@ void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid)
 void Nas_WriteStaticLoadSets()
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return;
+    if (!s) return;
     int32_t first = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
-    if (Id_IsNone(first))
-        return;
+    if (Id_IsNone(first)) return;
     Nas_SetFieldMode(NAS_CLASS_LOAD);
     NasCard* c = &g_load.card;
     int32_t searchStart = s->lastTempSetId;
     long count = 0;
-    for (int32_t setId = first; !Id_IsNone(setId); setId = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_NEXT, SET_MAIN, setId, 1)) {
+    for (int32_t setId = first; !Id_IsNone(setId);
+         setId = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_NEXT, SET_MAIN, setId, 1)) {
         LoadSetRecord ls;
         int32_t key = setId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls))
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) continue;
         Expand_RemoveExpanded(setId, true);
         Expand_GeometricLoads(setId, 0, false, true);
         ++count;
@@ -760,20 +752,18 @@ bool IsScalarPoint(int32_t node)
 void Nas_WriteNonlinearLoads(int32_t sid, int32_t setId)
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return;
+    if (!s) return;
     LoadSetRecord ls{};
     int32_t key = setId;
-    const bool modal = Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls) &&
-                       ls.dynFormulation == 2;
+    const bool modal =
+        Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls) && ls.dynFormulation == 2;
     const bool vyr = s->programCode == PROG_VYR_NASTRAN;
     NasCard* c = &g_load.card;
     for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
         LoadRecord r;
         int32_t lk = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &lk, &r, sizeof r) || r.kind != 12)
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &lk, &r, sizeof r) || r.kind != 12) continue;
         if (!std::isfinite(r.value[0]) || !std::isfinite(r.value[1])) {
             NotFiniteLoad(id, setId);
             continue;
@@ -803,8 +793,7 @@ void Nas_WriteNonlinearLoads(int32_t sid, int32_t setId)
             NasCard_Write(t);
             WriteTransferFunction(gi, ci % 10, ngi, 0, false);
             WriteTransferFunction(ngj, 0, gj, cj % 10, true);
-            if (gk != 0)
-                WriteTransferFunction(ngk, 0, gk, ck % 10, true);
+            if (gk != 0) WriteTransferFunction(ngk, 0, gk, ck % 10, true);
             gi = ngi;
             ci = 0;
             gj = ngj;
@@ -830,8 +819,7 @@ void Nas_WriteNonlinearLoads(int32_t sid, int32_t setId)
         switch (type) {
         case 0:
             NasCard_Int(c, r.function[0]);
-            if (vyr)
-                NasCard_Text(c, wordJ);
+            if (vyr) NasCard_Text(c, wordJ);
             break;
         case 1:
             if (vyr) {
@@ -846,8 +834,7 @@ void Nas_WriteNonlinearLoads(int32_t sid, int32_t setId)
             }
             break;
         default:
-            if (vyr)
-                NasCard_Text(c, wordJ);
+            if (vyr) NasCard_Text(c, wordJ);
             NasCard_Real(c, r.value[1]);
             break;
         }
@@ -858,8 +845,7 @@ void Nas_WriteNonlinearLoads(int32_t sid, int32_t setId)
 void Nas_WriteDynamicLoadSets(int32_t setId)
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return;
+    if (!s) return;
     s->dynLoadCounter = 100;
     int32_t start = 100;
     s->unitTableId = Nas_FreeTableId();
@@ -871,8 +857,7 @@ void Nas_WriteDynamicLoadSets(int32_t setId)
     constexpr int32_t SELECTION_LIST = 1;
     if (random) {
         const int32_t chosen = IdList_Next(DBT_ID_BITS, SELECTION_LIST, -1);
-        if (Id_IsValid(chosen))
-            setId = chosen;
+        if (Id_IsValid(chosen)) setId = chosen;
     }
     long count = 0;
     for (bool first = true;; first = false) {
@@ -882,11 +867,9 @@ void Nas_WriteDynamicLoadSets(int32_t setId)
             Expand_RemoveExpanded(setId, true);
             Expand_GeometricLoads(setId, 0, false, true);
             ++count;
-            if (ls.dynFormulation == 2 && first)
-                Nas_WriteEigenMethod();
+            if (ls.dynFormulation == 2 && first) Nas_WriteEigenMethod();
             Nas_WriteEntityComment(DBT_LOAD_SET, setId, ls.title);
-            if (first)
-                Nas_WriteDynamicParams(&ls);
+            if (first) Nas_WriteDynamicParams(&ls);
             Nas_WriteBodyLoads(-1, -1, -1, &ls, setId);
             Nas_WriteNodalLoads(-1, setId);
             Nas_WriteNonlinearLoads(setId, setId);
@@ -899,18 +882,14 @@ void Nas_WriteDynamicLoadSets(int32_t setId)
             if (first && (at == ATYPE_FREQUENCY || at == ATYPE_RESPONSE_SPECTRUM || at == ATYPE_RANDOM))
                 Nas_WriteFrequencies(setId);
         }
-        if (setId > 0)
-            Expand_RemoveExpanded(setId, true);
-        if (!random)
-            break;
+        if (setId > 0) Expand_RemoveExpanded(setId, true);
+        if (!random) break;
         const int32_t next = IdList_Next(DBT_ID_BITS, SELECTION_LIST, setId);
-        if (!Id_IsValid(next))
-            break;
+        if (!Id_IsValid(next)) break;
         setId = next;
         ++s->dloadId;
         start = s->dynLoadCounter;
     }
-    if (s->unitTableNeeded)
-        Nas_WriteTwoPointTable(s->unitTableId, 0.0, 0.0, 1.0, 1.0, 1.0);
+    if (s->unitTableNeeded) Nas_WriteTwoPointTable(s->unitTableId, 0.0, 0.0, 1.0, 1.0, 1.0);
     Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_LOAD_SET));
 }

@@ -49,8 +49,7 @@ int32_t MaterialFunctionType(int32_t id)
 // A table a material names: a missing function is reported and the card keeps its ID field.
 void WriteTable(int32_t funcId, int32_t kind, int32_t materialId)
 {
-    if (funcId == 0 || Nas_TableWritten(funcId))
-        return;
+    if (funcId == 0 || Nas_TableWritten(funcId)) return;
     if (MaterialFunctionType(funcId) < 0) {
         Msg_Print(MSGF_ERROR, NAS_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_FUNCTION), static_cast<long>(funcId),
                   Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(materialId));
@@ -72,23 +71,21 @@ void WriteNonlinear(NasCard* c, const MaterialRecord& m, int32_t id)
         NasCard_Int(c, id);
         NasCard_Opt(c, kind == 3 ? 0 : tid);
         NasCard_Text(c, kind == 1 ? "NLELAST" : "PLASTIC");
-        if (kind == 3)
-            NasCard_Real(c, m.value[84]);
-        else
-            NasCard_Blank(c);
+        if (kind == 3) NasCard_Real(c, m.value[84]);
+        else NasCard_Blank(c);
         if (kind == 1) {
             NasCard_Blank(c, 4);
         } else {
             NasCard_Int(c, yf + 1);
             NasCard_Int(c, m.intSetting[3] + 1);
             NasCard_Real(c, m.value[85]);
-            if (yf == 2 || yf == 3)
-                NasCard_Real(c, m.value[86]);
+            if (yf == 2 || yf == 3) NasCard_Real(c, m.value[86]);
         }
         NasCard_Write(c);
         if (tid != 0 && kind != 3) {
             const int32_t ft = MaterialFunctionType(tid);
-            const int32_t tableKind = kind == 1 ? (ft == FUNC_STRESS_VS_STRAIN ? 9 : 3) : (ft == FUNC_VS_STRESS ? 2 : 9);
+            const int32_t tableKind =
+                kind == 1 ? (ft == FUNC_STRESS_VS_STRAIN ? 9 : 3) : (ft == FUNC_VS_STRESS ? 2 : 9);
             WriteTable(tid, tableKind, id);
         }
         return;
@@ -103,10 +100,8 @@ void WriteNonlinear(NasCard* c, const MaterialRecord& m, int32_t id)
         MaterialRecord work = m;  // converted values never reach the model
         if (kind == 3) {
             double h = work.value[84];
-            if (std::fabs(work.value[0]) > 1e-15)
-                h = h / (h / work.value[0] + 1.0);
-            if (yf == 2 || yf == 3)
-                work.value[85] *= 0.5;
+            if (std::fabs(work.value[0]) > 1e-15) h = h / (h / work.value[0] + 1.0);
+            if (yf == 2 || yf == 3) work.value[85] *= 0.5;
             NasCard_Begin(c, "MAT1NL1", DBT_MATERIAL, id);
             NasCard_Line(c, 0, "MS", nullptr);
             NasCard_Int(c, id);
@@ -115,8 +110,7 @@ void WriteNonlinear(NasCard* c, const MaterialRecord& m, int32_t id)
             NasCard_Real(c, work.value[85]);
             NasCard_Real(c, h);
             NasCard_Text(c, hard);
-            if (yf == 2 || yf == 3)
-                NasCard_Real(c, work.value[86]);
+            if (yf == 2 || yf == 3) NasCard_Real(c, work.value[86]);
             NasCard_Write(c);
         } else {
             NasCard_Begin(c, "MAT1NL", DBT_MATERIAL, id);
@@ -126,10 +120,8 @@ void WriteNonlinear(NasCard* c, const MaterialRecord& m, int32_t id)
             NasCard_Text(c, yield);
             NasCard_Write(c);
             if (tid != 0) {
-                if (Nas_TableWritten(tid))
-                    Msg_Print(MSGF_ERROR, NAS_MSG_FUNC_SHARED, static_cast<long>(tid));
-                else
-                    Nas_WriteFunctionTable(tid, 7, &work, 0);
+                if (Nas_TableWritten(tid)) Msg_Print(MSGF_ERROR, NAS_MSG_FUNC_SHARED, static_cast<long>(tid));
+                else Nas_WriteFunctionTable(tid, 7, &work, 0);
             }
         }
         if (m.intSetting[5] != 0)
@@ -161,8 +153,7 @@ void WriteCreep(NasCard* c, const MaterialRecord& m, int32_t id)
     NasCard_Real(c, v[91]);
     NasCard_RealZ(c, v[92]);
     NasCard_Text(c, law ? "CRLAW" : "TABLE");
-    for (int32_t k = 6; k <= 8; ++k)
-        NasCard_Opt(c, law ? 0 : m.function[k]);
+    for (int32_t k = 6; k <= 8; ++k) NasCard_Opt(c, law ? 0 : m.function[k]);
     NasCard_RealZ(c, v[90]);
     if (law) {
         const int32_t type = iv[6] != 0 ? 100 * iv[7] + 10 * iv[8] + iv[9] + 111 : 300;
@@ -171,16 +162,13 @@ void WriteCreep(NasCard* c, const MaterialRecord& m, int32_t id)
         for (int32_t k = 0; k < 7; ++k) {
             // Law 300 has no c, e, f, g; g is unused whenever the last digit is chosen.
             const bool unused = (type == 300 && (k == 2 || k == 4 || k == 5 || k == 6)) || (k == 6 && iv[9] != 0);
-            if (unused)
-                NasCard_Blank(c);
-            else
-                NasCard_Real(c, v[93 + k]);
+            if (unused) NasCard_Blank(c);
+            else NasCard_Real(c, v[93 + k]);
         }
     }
     NasCard_Write(c);
     if (!law)
-        for (int32_t k = 6; k <= 8; ++k)
-            WriteTable(m.function[k], 9, id);
+        for (int32_t k = 6; k <= 8; ++k) WriteTable(m.function[k], 9, id);
 }
 
 void WriteStructural(NasCard* c, const MaterialRecord& m, int32_t id, int32_t type)
@@ -189,10 +177,8 @@ void WriteStructural(NasCard* c, const MaterialRecord& m, int32_t id, int32_t ty
     const bool genesis = s->programCode == PROG_GENESIS;
     const double* v = m.value;
     auto geField = [&](double ge) {
-        if (genesis)
-            NasCard_Blank(c);
-        else
-            NasCard_RealZ(c, ge);
+        if (genesis) NasCard_Blank(c);
+        else NasCard_RealZ(c, ge);
     };
     switch (type) {
     case MATL_ISOTROPIC: {
@@ -237,8 +223,7 @@ void WriteStructural(NasCard* c, const MaterialRecord& m, int32_t id, int32_t ty
             NasCard_RealZ(c, v[50]);
             NasCard_RealZ(c, v[57]);
             const bool strnOk = s->programCode != PROG_COSMIC_NASTRAN && s->programCode != PROG_VYR_NASTRAN;
-            if (m.flag[0] && strnOk)
-                NasCard_Real(c, 1.0);
+            if (m.flag[0] && strnOk) NasCard_Real(c, 1.0);
         }
         break;
     }
@@ -269,8 +254,7 @@ void WriteStructural(NasCard* c, const MaterialRecord& m, int32_t id, int32_t ty
         NasCard_Line(c, 0, "M1", "MT");
         NasCard_Line(c, 1, "M2", nullptr);
         NasCard_Int(c, id);
-        for (int32_t k = 30; k <= 35; ++k)
-            NasCard_Real(c, v[k]);
+        for (int32_t k = 30; k <= 35; ++k) NasCard_Real(c, v[k]);
         NasCard_Real(c, v[49]);
         NasCard_Real(c, v[36]);
         NasCard_Real(c, v[39]);
@@ -289,12 +273,10 @@ void WriteStructural(NasCard* c, const MaterialRecord& m, int32_t id, int32_t ty
         NasCard_Line(c, 2, "M3", "MB");
         NasCard_Line(c, 3, "M4", nullptr);
         NasCard_Int(c, id);
-        for (int32_t k = 9; k <= 29; ++k)
-            NasCard_Real(c, v[k]);
+        for (int32_t k = 9; k <= 29; ++k) NasCard_Real(c, v[k]);
         NasCard_Real(c, v[49]);
         const int32_t alpha[6] = {36, 39, 41, 37, 40, 38};
-        for (int32_t k : alpha)
-            NasCard_Real(c, v[k]);
+        for (int32_t k : alpha) NasCard_Real(c, v[k]);
         NasCard_Real(c, v[51]);
         geField(v[50]);
         break;
@@ -308,8 +290,7 @@ void WriteStructural(NasCard* c, const MaterialRecord& m, int32_t id, int32_t ty
         };
         NasCard_Begin(c, "MATHP", DBT_MATERIAL, id);
         static const char* const BREAKS[7] = {"M1", "M2", "M3", "M4", "M5", "M6", "M2"};
-        for (int32_t line = 0; line < 7; ++line)
-            NasCard_Line(c, line, BREAKS[line], nullptr);
+        for (int32_t line = 0; line < 7; ++line) NasCard_Line(c, line, BREAKS[line], nullptr);
         NasCard_Int(c, id);
         NasCard_Real(c, a(1, 0));
         NasCard_Real(c, a(0, 1));
@@ -348,15 +329,13 @@ void WriteStructural(NasCard* c, const MaterialRecord& m, int32_t id, int32_t ty
         NasCard_Real(c, a(0, 5));
         NasCard_Real(c, v[83]);
         NasCard_Blank(c);
-        for (int32_t k = 0; k < 5; ++k)
-            NasCard_Opt(c, m.function[k]);
+        for (int32_t k = 0; k < 5; ++k) NasCard_Opt(c, m.function[k]);
         NasCard_Write(c);
         for (int32_t k = 0; k < 5; ++k)
             WriteTable(m.function[k], MaterialFunctionType(m.function[k]) == FUNC_VS_STRESS ? 2 : 9, id);
         return;
     }
-    default:
-        return;
+    default: return;
     }
     NasCard_Write(c);
     if (type == MATL_ORTHO_2D && m.flag[0] &&
@@ -369,13 +348,10 @@ void WriteNasThermal(NasCard* c, const MaterialRecord& m, int32_t id, int32_t wr
     const NastranWriterState* s = Nas_State();
     const double* v = m.value;
     bool any = false;
-    for (int32_t k = 42; k <= 48; ++k)
-        any = any || v[k] != 0.0;
+    for (int32_t k = 42; k <= 48; ++k) any = any || v[k] != 0.0;
     bool heatGen = false;
-    for (int32_t k = 100; k <= 104; ++k)
-        heatGen = heatGen || v[k] != 0.0;
-    if (!any && !heatGen)
-        return;
+    for (int32_t k = 100; k <= 104; ++k) heatGen = heatGen || v[k] != 0.0;
+    if (!any && !heatGen) return;
     const int32_t code = s->programCode;
     if (code == PROG_ZYT_NASTRAN || code == PROG_VYR_NASTRAN) {
         Msg_Print(MSGF_ERROR, NAS_MSG_THERMAL_UNSUPPORTED, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id));
@@ -383,17 +359,15 @@ void WriteNasThermal(NasCard* c, const MaterialRecord& m, int32_t id, int32_t wr
     }
     double cp = v[48];
     if (code != PROG_KZW_NASTRAN) {
-        if (v[49] != 0.0)
-            cp = v[48] * v[49];
+        if (v[49] != 0.0) cp = v[48] * v[49];
         else if (v[48] != 0.0)
-            Msg_Print(MSGF_HILITE, NAS_MSG_CP_AS_CAPACITANCE, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id));
+            Msg_Print(MSGF_HILITE, NAS_MSG_CP_AS_CAPACITANCE, Shell_EntityTypeName(DBT_MATERIAL),
+                      static_cast<long>(id));
     }
     const bool genesis = code == PROG_GENESIS;
     auto cpField = [&]() {
-        if (genesis)
-            NasCard_Blank(c);
-        else
-            NasCard_RealZ(c, cp);
+        if (genesis) NasCard_Blank(c);
+        else NasCard_RealZ(c, cp);
     };
     if (writtenType == MATL_ISOTROPIC) {
         NasCard_Begin(c, "MAT4", DBT_MATERIAL, id);
@@ -401,10 +375,8 @@ void WriteNasThermal(NasCard* c, const MaterialRecord& m, int32_t id, int32_t wr
         NasCard_Int(c, id);
         NasCard_RealZ(c, v[42]);
         cpField();
-        if (code == PROG_KZW_NASTRAN)
-            NasCard_RealZ(c, v[49]);
-        else
-            NasCard_Blank(c);
+        if (code == PROG_KZW_NASTRAN) NasCard_RealZ(c, v[49]);
+        else NasCard_Blank(c);
         if (code != PROG_JEL_NASTRAN && heatGen) {
             NasCard_Blank(c, 2);
             NasCard_RealZ(c, v[100]);
@@ -419,11 +391,9 @@ void WriteNasThermal(NasCard* c, const MaterialRecord& m, int32_t id, int32_t wr
         NasCard_Begin(c, "MAT5", DBT_MATERIAL, id);
         NasCard_Line(c, 0, "M5", nullptr);
         NasCard_Int(c, id);
-        for (int32_t k = 42; k <= 47; ++k)
-            NasCard_RealZ(c, v[k]);
+        for (int32_t k = 42; k <= 47; ++k) NasCard_RealZ(c, v[k]);
         cpField();
-        if (code == PROG_KZW_NASTRAN && v[49] != 0.0)
-            NasCard_Real(c, v[49]);
+        if (code == PROG_KZW_NASTRAN && v[49] != 0.0) NasCard_Real(c, v[49]);
     }
     NasCard_Write(c);
 }
@@ -436,11 +406,9 @@ void WriteTempCard(NasCard* c, const char* name, int32_t id, const MaterialFunct
     static const char* const BREAKS[] = {"T1", "T2", "T3", "T4", "T5"};
     static const char* const LABELS[] = {"TT", "TA", "TB", "TC"};
     NasCard_Begin(c, name, DBT_MATERIAL, id);
-    for (int32_t line = 0; line < 4; ++line)
-        NasCard_Line(c, line, line == 0 ? firstBreak : BREAKS[line], LABELS[line]);
+    for (int32_t line = 0; line < 4; ++line) NasCard_Line(c, line, line == 0 ? firstBreak : BREAKS[line], LABELS[line]);
     NasCard_Int(c, id);
-    for (int32_t k : slots)
-        NasCard_Opt(c, k >= 0 ? f.function[k] : 0);
+    for (int32_t k : slots) NasCard_Opt(c, k >= 0 ? f.function[k] : 0);
     NasCard_Write(c);
 }
 
@@ -449,8 +417,7 @@ void WriteTemperatureDependence(NasCard* c, const MaterialRecord& m, int32_t id,
     const NastranWriterState* s = Nas_State();
     MaterialFunctionRecord f;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, 0, SET_MAIN, &key, &f, sizeof f))
-        return;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, 0, SET_MAIN, &key, &f, sizeof f)) return;
     if (Nas_QueueMaterialTempTables(&f) == 0) {
         Msg_Print(MSGF_ERROR, NAS_MSG_MATL_FUNC_NOT_TEMP, static_cast<long>(id));
         return;
@@ -461,12 +428,8 @@ void WriteTemperatureDependence(NasCard* c, const MaterialRecord& m, int32_t id,
             return;
         }
         switch (m.matlType) {
-        case MATL_ISOTROPIC:
-            WriteTempCard(c, "MATT1", id, f, {0, 3, 6, 49, 36, -1, 50, 52, 54, 56});
-            break;
-        case MATL_ORTHO_2D:
-            Msg_Print(MSGF_ERROR, NAS_MSG_MATL_FUNC_UNSUPPORTED, static_cast<long>(id));
-            break;
+        case MATL_ISOTROPIC: WriteTempCard(c, "MATT1", id, f, {0, 3, 6, 49, 36, -1, 50, 52, 54, 56}); break;
+        case MATL_ORTHO_2D: Msg_Print(MSGF_ERROR, NAS_MSG_MATL_FUNC_UNSUPPORTED, static_cast<long>(id)); break;
         case MATL_ORTHO_3D:
             WriteTempCard(c, "MATT3", id, f, {0, 1, 2, 6, 7, 8, 49, -1, -1, 5, 36, 39, 41, -1, 50});
             break;
@@ -474,20 +437,16 @@ void WriteTemperatureDependence(NasCard* c, const MaterialRecord& m, int32_t id,
             WriteTempCard(c, "MATT2", id, f, {30, 31, 32, 33, 34, 35, 49, 36, 39, 37, -1, 50, 52, 54, 56});
             break;
         case MATL_ANISO_3D:
-            WriteTempCard(c, "MATT9", id, f, {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
-                                              27, 28, 29, 49, 36, 39, 41, 37, 40, 38, -1, 50});
+            WriteTempCard(c, "MATT9", id, f, {9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+                                              24, 25, 26, 27, 28, 29, 49, 36, 39, 41, 37, 40, 38, -1, 50});
             break;
-        default:
-            break;
+        default: break;
         }
     }
-    if (s->programCode == PROG_VYR_NASTRAN)
-        return;
+    if (s->programCode == PROG_VYR_NASTRAN) return;
     bool thermal = s->heatTransfer != 0 || f.function[57] != 0;
-    for (int32_t k = 42; k <= 48; ++k)
-        thermal = thermal || f.function[k] != 0;
-    if (!thermal)
-        return;
+    for (int32_t k = 42; k <= 48; ++k) thermal = thermal || f.function[k] != 0;
+    if (!thermal) return;
     if (m.matlType == MATL_ISOTROPIC) {
         NasCard_Begin(c, "MATT4", DBT_MATERIAL, id);
         NasCard_Line(c, 0, "T4", nullptr);
@@ -511,11 +470,9 @@ int32_t Nas_QueueMaterialTempTables(const MaterialFunctionRecord* f)
     int32_t result = 0;
     for (int32_t k = 0; k < 70; ++k) {
         const int32_t id = f->function[k];
-        if (id == 0)
-            continue;
+        if (id == 0) continue;
         g_matl.tempTables.insert(id);
-        if (result == 0 && Db_RecordExists(DBT_FUNCTION, SET_MAIN, id))
-            result = 2;
+        if (result == 0 && Db_RecordExists(DBT_FUNCTION, SET_MAIN, id)) result = 2;
     }
     return result;
 }
@@ -538,8 +495,7 @@ void Nas_SetMaterialUse(int32_t materialId, int32_t writtenType, int32_t message
 int32_t Nas_MaterialWrittenType(int32_t materialType, int32_t materialId)
 {
     const auto it = g_matl.use.find(materialId);
-    if (it == g_matl.use.end())
-        return materialType;
+    if (it == g_matl.use.end()) return materialType;
     const MaterialUse& u = it->second;
     const char* name = Shell_EntityTypeName(DBT_MATERIAL);
     const long id = materialId;
@@ -558,32 +514,27 @@ int32_t Nas_MaterialWrittenType(int32_t materialType, int32_t materialId)
 void Nas_WriteMaterials()
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return;
+    if (!s) return;
     Nas_SetFieldMode(NAS_CLASS_MATERIAL);
     static NasCard card;
     long count = 0;
     for (int32_t id = Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_MATERIAL, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         MaterialRecord m;
-        if (!ReadNasMaterial(id, &m))
-            continue;
+        if (!ReadNasMaterial(id, &m)) continue;
         ++count;
         Nas_WriteEntityComment(DBT_MATERIAL, id, m.title);
-        if (m.intSetting[2] != 0)
-            WriteNonlinear(&card, m, id);
+        if (m.intSetting[2] != 0) WriteNonlinear(&card, m, id);
         if ((s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN) && m.intSetting[5] != 0 &&
             s->analysisType == ATYPE_NL_STATIC)
             WriteCreep(&card, m, id);
         const int32_t written = Nas_MaterialWrittenType(m.matlType, id);
-        if (!s->heatTransfer)
-            WriteStructural(&card, m, id, written);
+        if (!s->heatTransfer) WriteStructural(&card, m, id, written);
         WriteNasThermal(&card, m, id, written);
         WriteTemperatureDependence(&card, m, id, written);
     }
     for (int32_t fid : g_matl.tempTables)
-        if (!Nas_TableWritten(fid))
-            Nas_WriteFunctionTable(fid, 1, nullptr, 0);
+        if (!Nas_TableWritten(fid)) Nas_WriteFunctionTable(fid, 1, nullptr, 0);
     g_matl.tempTables.clear();
     Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_MATERIAL));
 }

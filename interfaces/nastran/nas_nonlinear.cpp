@@ -53,18 +53,15 @@ const char* MethodText(int32_t method, bool transient, bool vyr, int32_t setId)
         else if (method == 2) text = "ITER";
         else if (method == 3) text = "SEMI";
     }
-    if (!text[0] && method >= 1 && method <= 5)
-        Msg_Print(MSGF_ERROR, NAS_MSG_NL_BAD_METHOD, static_cast<long>(setId));
+    if (!text[0] && method >= 1 && method <= 5) Msg_Print(MSGF_ERROR, NAS_MSG_NL_BAD_METHOD, static_cast<long>(setId));
     return text;
 }
 
 // An opt integer field that the overrides may force to print "0".
 void OptOrZero(NasCard* c, int32_t v, bool forceZero)
 {
-    if (forceZero)
-        NasCard_Text(c, "0");
-    else
-        NasCard_Opt(c, v);
+    if (forceZero) NasCard_Text(c, "0");
+    else NasCard_Opt(c, v);
 }
 
 void WriteOneSet(int32_t setId, LoadSetRecord ls)
@@ -72,8 +69,7 @@ void WriteOneSet(int32_t setId, LoadSetRecord ls)
     const NastranWriterState* s = Nas_State();
     const bool transient = s->analysisType == ATYPE_NL_TRANSIENT;
     const bool vyr = s->programCode == PROG_VYR_NASTRAN;
-    if (ls.nlSolutionType == 0)
-        Msg_Print(MSGF_ERROR, NAS_MSG_NL_NO_OPTIONS, static_cast<long>(setId));
+    if (ls.nlSolutionType == 0) Msg_Print(MSGF_ERROR, NAS_MSG_NL_NO_OPTIONS, static_cast<long>(setId));
     bool zeroLs = false, zeroQn = false, zeroBis = false;
     if (!transient) {
         if (ls.nlStrategy == 1) {
@@ -183,8 +179,7 @@ void Nas_NoteSubcaseLoadSet(int32_t loadSet)
 {
     auto& v = g_nl.subcaseSets;
     const auto at = std::lower_bound(v.begin(), v.end(), loadSet);
-    if (loadSet > 0 && (at == v.end() || *at != loadSet))
-        v.insert(at, loadSet);
+    if (loadSet > 0 && (at == v.end() || *at != loadSet)) v.insert(at, loadSet);
 }
 
 void Nas_ForgetSubcaseLoadSets() { g_nl.subcaseSets.clear(); }
@@ -192,8 +187,7 @@ void Nas_ForgetSubcaseLoadSets() { g_nl.subcaseSets.clear(); }
 void Nas_WriteTimeSteps(int32_t cardId, int32_t loadSet)
 {
     LoadSetRecord ls{};
-    if (!ReadNonlinearLoadSet(loadSet, &ls))
-        return;
+    if (!ReadNonlinearLoadSet(loadSet, &ls)) return;
     NasCard c;
     NasCard_Begin(&c, "TSTEP", DBT_LOAD_SET, loadSet);
     NasCard_Int(&c, cardId);
@@ -206,8 +200,7 @@ void Nas_WriteTimeSteps(int32_t cardId, int32_t loadSet)
 void Nas_WriteHeatTimeSteps()
 {
     const NastranWriterState* s = Nas_State();
-    if (!s || s->analysisType != ATYPE_TRANSIENT_HEAT)
-        return;
+    if (!s || s->analysisType != ATYPE_TRANSIENT_HEAT) return;
     Nas_SetFieldMode(NAS_CLASS_OTHER);
     char conv[4];
     ConvLetters(s->convU, s->convP, s->convW, 'W', conv);
@@ -221,23 +214,24 @@ void Nas_WriteHeatTimeSteps()
     NasCard_Blank(&c);
     NasCard_Opt(&c, s->nlMaxIterations);
     NasCard_Text(&c, conv);
-    if (s->convU) NasCard_Real(&c, s->epsU); else NasCard_Blank(&c);
-    if (s->convP) NasCard_Real(&c, s->epsP); else NasCard_Blank(&c);
-    if (s->convW) NasCard_Real(&c, s->epsW); else NasCard_Blank(&c);
+    if (s->convU) NasCard_Real(&c, s->epsU);
+    else NasCard_Blank(&c);
+    if (s->convP) NasCard_Real(&c, s->epsP);
+    else NasCard_Blank(&c);
+    if (s->convW) NasCard_Real(&c, s->epsW);
+    else NasCard_Blank(&c);
     NasCard_Write(&c);
 }
 
 void Nas_WriteNonlinearControls()
 {
     const NastranWriterState* s = Nas_State();
-    if (!s)
-        return;
+    if (!s) return;
     if (s->analysisType == ATYPE_NL_STATIC || s->analysisType == ATYPE_NL_TRANSIENT) {
         Nas_SetFieldMode(NAS_CLASS_OTHER);
         for (int32_t setId : g_nl.subcaseSets) {
             LoadSetRecord ls{};
-            if (ReadNonlinearLoadSet(setId, &ls))
-                WriteOneSet(setId, ls);
+            if (ReadNonlinearLoadSet(setId, &ls)) WriteOneSet(setId, ls);
         }
     }
     g_nl.subcaseSets.clear();

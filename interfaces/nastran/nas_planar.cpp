@@ -33,25 +33,22 @@ enum : int32_t {
     NAS_MSG_FORCE_NORMALS = 15067,
     NAS_MSG_OTHER_TYPES_FLIPPED = 10425,
     NAS_MSG_OUTPUT_NOT_FLIPPED = 10426,
-    NAS_STR_AXISYM_FACTOR_TITLE = 20973,   // "Scale Factor for Axisym Forces"
-    NAS_STR_FACTOR = 20974,                // "Factor"
+    NAS_STR_AXISYM_FACTOR_TITLE = 20973,  // "Scale Factor for Axisym Forces"
+    NAS_STR_FACTOR = 20974,               // "Factor"
 };
 
-template <typename F>
-void ForEach(int32_t type, int32_t set, int32_t first, F f)
+template <typename F> void ForEach(int32_t type, int32_t set, int32_t first, F f)
 {
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, first, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
         f(id);
 }
 
-template <typename R, typename F>
-void Update(int32_t type, int32_t set, int32_t id, F change)
+template <typename R, typename F> void Update(int32_t type, int32_t set, int32_t id, F change)
 {
     R rec;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, type, 0, set, &key, &rec, sizeof rec))
-        return;
+    if (!Db_AccessRecord(DB_OP_READ, type, 0, set, &key, &rec, sizeof rec)) return;
     change(&rec);
     key = id;
     Db_AccessRecord(DB_OP_WRITE, type, 0, set, &key, &rec, 0);
@@ -61,8 +58,7 @@ bool ReadNodePos(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n))
-        return false;
+    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -81,8 +77,7 @@ bool EdgeAngle(const ElementRecord* e, const double a[3], const double s[3], con
                bool* positive)
 {
     double p1[3], p2[3], p3[3];
-    if (!ReadNodePos(e->node[0], p1) || !ReadNodePos(e->node[1], p2) || !ReadNodePos(e->node[2], p3))
-        return false;
+    if (!ReadNodePos(e->node[0], p1) || !ReadNodePos(e->node[1], p2) || !ReadNodePos(e->node[2], p3)) return false;
     const double e1[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
     const double e2[3] = {p3[0] - p1[0], p3[1] - p1[1], p3[2] - p1[2]};
     *theta = Vec_SignedAngle(a, e1, s);
@@ -97,20 +92,37 @@ bool EdgeAngle(const ElementRecord* e, const double a[3], const double s[3], con
 void Nas_RotateTriple(int32_t from, int32_t to, double v[3])
 {
     const double x = v[0], y = v[1], z = v[2];
-    if (from == to || from < 1 || from > 3 || to < 1 || to > 3)
-        return;
-    if (from == 1 && to == 2) { v[0] = y; v[1] = -x; v[2] = z; }
-    else if (from == 1 && to == 3) { v[0] = y; v[1] = z; v[2] = x; }
-    else if (from == 2 && to == 1) { v[0] = -y; v[1] = x; v[2] = z; }
-    else if (from == 2 && to == 3) { v[0] = x; v[1] = z; v[2] = -y; }
-    else if (from == 3 && to == 1) { v[0] = z; v[1] = x; v[2] = y; }
-    else if (from == 3 && to == 2) { v[0] = x; v[1] = -z; v[2] = y; }
+    if (from == to || from < 1 || from > 3 || to < 1 || to > 3) return;
+    if (from == 1 && to == 2) {
+        v[0] = y;
+        v[1] = -x;
+        v[2] = z;
+    } else if (from == 1 && to == 3) {
+        v[0] = y;
+        v[1] = z;
+        v[2] = x;
+    } else if (from == 2 && to == 1) {
+        v[0] = -y;
+        v[1] = x;
+        v[2] = z;
+    } else if (from == 2 && to == 3) {
+        v[0] = x;
+        v[1] = z;
+        v[2] = -y;
+    } else if (from == 3 && to == 1) {
+        v[0] = z;
+        v[1] = x;
+        v[2] = y;
+    } else if (from == 3 && to == 2) {
+        v[0] = x;
+        v[1] = -z;
+        v[2] = y;
+    }
 }
 
 int32_t Nas_RotateDofCode(int32_t from, int32_t to, int32_t nodeId, int32_t code)
 {
-    if (code < 1 || code > 6 || from == to || UserOutputSystem(nodeId))
-        return code;
+    if (code < 1 || code > 6 || from == to || UserOutputSystem(nodeId)) return code;
     static const int32_t swap12[7] = {0, 2, 1, 3, 5, 4, 6};
     static const int32_t swap23[7] = {0, 1, 3, 2, 4, 6, 5};
     static const int32_t map13[7] = {0, 3, 1, 2, 6, 4, 5};
@@ -124,15 +136,12 @@ int32_t Nas_RotateDofCode(int32_t from, int32_t to, int32_t nodeId, int32_t code
 
 void Nas_RotateDofFlags(int32_t from, int32_t to, int32_t nodeId, uint8_t flags[6], bool rotations)
 {
-    if (from == to || UserOutputSystem(nodeId))
-        return;
+    if (from == to || UserOutputSystem(nodeId)) return;
     uint8_t out[6];
     std::memcpy(out, flags, 6);
-    for (int32_t i = 0; i < 3; ++i)
-        out[Nas_RotateDofCode(from, to, 0, i + 1) - 1] = flags[i];
+    for (int32_t i = 0; i < 3; ++i) out[Nas_RotateDofCode(from, to, 0, i + 1) - 1] = flags[i];
     if (rotations)
-        for (int32_t i = 3; i < 6; ++i)
-            out[Nas_RotateDofCode(from, to, 0, i + 1) - 1] = flags[i];
+        for (int32_t i = 3; i < 6; ++i) out[Nas_RotateDofCode(from, to, 0, i + 1) - 1] = flags[i];
     std::memcpy(flags, out, 6);
 }
 
@@ -143,8 +152,7 @@ int32_t Nas_FindModelPlane()
     for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id) && stage < 3;
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         double p[3];
-        if (!ReadNodePos(id, p))
-            continue;
+        if (!ReadNodePos(id, p)) continue;
         if (stage == 0) {
             std::memcpy(p0, p, sizeof p0);
             stage = 1;
@@ -159,11 +167,9 @@ int32_t Nas_FindModelPlane()
             continue;
         }
         Vec_Cross(d1, d, &n[0], &n[1], &n[2]);
-        if (std::fabs(n[0]) >= 1e-8 || std::fabs(n[1]) >= 1e-8 || std::fabs(n[2]) >= 1e-8)
-            stage = 3;
+        if (std::fabs(n[0]) >= 1e-8 || std::fabs(n[1]) >= 1e-8 || std::fabs(n[2]) >= 1e-8) stage = 3;
     }
-    if (stage < 3)
-        return 0;
+    if (stage < 3) return 0;
     Vec_Normalize(&n[0], &n[1], &n[2], true);
     const double ax = std::fabs(n[0]), ay = std::fabs(n[1]), az = std::fabs(n[2]);
     if (ax > ay && ax > az) return 1;
@@ -175,48 +181,49 @@ int32_t Nas_FindModelPlane()
 bool Nas_CheckPlanarModel(HWND owner, bool* flipped, bool axiLinear, bool axiParabolic, bool strainLinear,
                           bool strainParabolic, int32_t requiredPlane, int32_t hyperelasticPlane, bool strainNormals)
 {
-    if (flipped)
-        *flipped = false;
+    if (flipped) *flipped = false;
     const int32_t plane = Nas_FindModelPlane();
-    if (plane == 0)
-        return true;
+    if (plane == 0) return true;
     bool axi = false, strain = false, other = false;
     int32_t target = 0;
     ForEach(DBT_ELEMENT, SET_MAIN, ID_MIN, [&](int32_t id) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e))
-            return;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return;
         bool enabled = false;
         switch (e.elemType) {
-        case ELEM_AXISYMMETRIC: axi = true; enabled = axiLinear; break;
-        case ELEM_AXISYMMETRIC_PARABOLIC: axi = true; enabled = axiParabolic; break;
-        case ELEM_PLANE_STRAIN: strain = true; enabled = strainLinear; break;
-        case ELEM_PLANE_STRAIN_PARABOLIC: strain = true; enabled = strainParabolic; break;
+        case ELEM_AXISYMMETRIC:
+            axi = true;
+            enabled = axiLinear;
+            break;
+        case ELEM_AXISYMMETRIC_PARABOLIC:
+            axi = true;
+            enabled = axiParabolic;
+            break;
+        case ELEM_PLANE_STRAIN:
+            strain = true;
+            enabled = strainLinear;
+            break;
+        case ELEM_PLANE_STRAIN_PARABOLIC:
+            strain = true;
+            enabled = strainParabolic;
+            break;
         default: other = true; return;
         }
-        if (!enabled)
-            return;
+        if (!enabled) return;
         const int32_t need = Nas_IsHyperelastic(DBT_ELEMENT, id) ? hyperelasticPlane : requiredPlane;
-        if (need != plane)
-            target = need;
+        if (need != plane) target = need;
     });
-    if (target == 0)
-        return true;
-    if (Msg_Ask(MB_YESNO, NAS_MSG_FLIP_QUESTION) != 1)
-        return true;
+    if (target == 0) return true;
+    if (Msg_Ask(MB_YESNO, NAS_MSG_FLIP_QUESTION) != 1) return true;
     bool forceNormals = false;
-    if (axi || (strain && strainNormals))
-        forceNormals = Msg_Ask(MB_YESNO, NAS_MSG_FORCE_NORMALS) == 1;
+    if (axi || (strain && strainNormals)) forceNormals = Msg_Ask(MB_YESNO, NAS_MSG_FORCE_NORMALS) == 1;
     // Nodal forces of an axisymmetric model may need scaling for the program's convention (per
     // radian or per full circle); Cancel abandons the translation.
     double factor = 1.0;
-    if (axi && !IfacePrompt_EnterReal(owner, NAS_STR_AXISYM_FACTOR_TITLE, NAS_STR_FACTOR, &factor))
-        return false;
-    if (other)
-        Msg_Print(MSGF_WARNING, NAS_MSG_OTHER_TYPES_FLIPPED);
-    if (flipped)
-        *flipped = true;
+    if (axi && !IfacePrompt_EnterReal(owner, NAS_STR_AXISYM_FACTOR_TITLE, NAS_STR_FACTOR, &factor)) return false;
+    if (other) Msg_Print(MSGF_WARNING, NAS_MSG_OTHER_TYPES_FLIPPED);
+    if (flipped) *flipped = true;
     return Nas_FlipModel(plane, target, forceNormals, strainNormals, factor);
 }
 
@@ -226,13 +233,14 @@ bool Nas_FlipModel(int32_t from, int32_t to, bool forceNormals, bool strainNorma
         Update<PointRecord>(DBT_POINT, SET_MAIN, id, [&](PointRecord* p) {
             double v[3] = {p->x, p->y, p->z};
             Nas_RotateTriple(from, to, v);
-            p->x = v[0]; p->y = v[1]; p->z = v[2];
+            p->x = v[0];
+            p->y = v[1];
+            p->z = v[2];
         });
     });
     ForEach(DBT_TEXT, SET_MAIN, ID_MIN, [&](int32_t id) {
         Update<TextRecord>(DBT_TEXT, SET_MAIN, id, [&](TextRecord* t) {
-            if (!t->modelText)
-                return;
+            if (!t->modelText) return;
             Nas_RotateTriple(from, to, t->origin);
             Nas_RotateTriple(from, to, t->pointer);
         });
@@ -241,16 +249,16 @@ bool Nas_FlipModel(int32_t from, int32_t to, bool forceNormals, bool strainNorma
         Update<NodeRecord>(DBT_NODE, SET_MAIN, id, [&](NodeRecord* n) {
             double v[3] = {n->x, n->y, n->z};
             Nas_RotateTriple(from, to, v);
-            n->x = v[0]; n->y = v[1]; n->z = v[2];
-            if (n->outCsys < 3)
-                Nas_RotateDofFlags(from, to, 0, n->permConstraint, true);
+            n->x = v[0];
+            n->y = v[1];
+            n->z = v[2];
+            if (n->outCsys < 3) Nas_RotateDofFlags(from, to, 0, n->permConstraint, true);
         });
     });
     // With forced normals the face and edge loads of planar elements are recorded first, so that
     // they can follow the faces of the elements whose node order is reversed below.
     const int32_t faceSet = forceNormals ? Db_NextSet(1, DBT_FACE_LOAD, DB_SEEK_AT_OR_AFTER, ID_MIN) : 0;
-    if (forceNormals && !Elem_SaveFaceLoads(faceSet))
-        Db_DeleteSet(DBT_FACE_LOAD, faceSet);
+    if (forceNormals && !Elem_SaveFaceLoads(faceSet)) Db_DeleteSet(DBT_FACE_LOAD, faceSet);
     ForEach(DBT_ELEMENT, SET_MAIN, ID_MIN, [&](int32_t id) {
         Update<ElementRecord>(DBT_ELEMENT, SET_MAIN, id, [&](ElementRecord* e) {
             const int32_t t = e->elemType;
@@ -261,8 +269,7 @@ bool Nas_FlipModel(int32_t from, int32_t to, bool forceNormals, bool strainNorma
                 double n[3];
                 Elem_PlaneNormal(e, 0, n);
                 const double sum = n[0] + n[1] + n[2];
-                if (to == 2 ? sum > 0 : sum < 0)
-                    Elem_ReverseNormal(e);
+                if (to == 2 ? sum > 0 : sum < 0) Elem_ReverseNormal(e);
             }
             if (t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM || t == ELEM_GAP || t == ELEM_CURVED_TUBE)
                 Nas_RotateTriple(from, to, e->orient);
@@ -270,12 +277,10 @@ bool Nas_FlipModel(int32_t from, int32_t to, bool forceNormals, bool strainNorma
                 Nas_RotateTriple(from, to, e->offsetA);
                 Nas_RotateTriple(from, to, e->offsetB);
             }
-            if (t == ELEM_RIGID)
-                Nas_RotateDofFlags(from, to, e->node[0], e->releaseA, true);
+            if (t == ELEM_RIGID) Nas_RotateDofFlags(from, to, e->node[0], e->releaseA, true);
         });
     });
-    if (forceNormals)
-        Elem_RemapFaceLoads(faceSet);
+    if (forceNormals) Elem_RemapFaceLoads(faceSet);
     ForEach(DBT_CSYS, SET_MAIN, 3, [&](int32_t id) {
         Update<CsysRecord>(DBT_CSYS, SET_MAIN, id, [&](CsysRecord* c) {
             double m[3][3];
@@ -304,10 +309,14 @@ bool Nas_FlipModel(int32_t from, int32_t to, bool forceNormals, bool strainNorma
                 if (l->kind >= 1 && l->kind <= 8) {
                     double v[3] = {l->value[0], l->value[1], l->value[2]};
                     Nas_RotateTriple(from, to, v);
-                    l->value[0] = v[0]; l->value[1] = v[1]; l->value[2] = v[2];
+                    l->value[0] = v[0];
+                    l->value[1] = v[1];
+                    l->value[2] = v[2];
                     uint8_t f[6] = {l->dir[0], l->dir[1], l->dir[2], 0, 0, 0};
                     Nas_RotateDofFlags(from, to, 0, f, false);
-                    l->dir[0] = f[0]; l->dir[1] = f[1]; l->dir[2] = f[2];
+                    l->dir[0] = f[0];
+                    l->dir[1] = f[1];
+                    l->dir[2] = f[2];
                 } else if (l->kind == 12) {
                     l->dir[0] = static_cast<uint8_t>(Nas_RotateDofCode(from, to, l->entity, l->dir[0]));
                     l->dir[1] = static_cast<uint8_t>(Nas_RotateDofCode(from, to, l->entity2, l->dir[1]));
@@ -338,14 +347,13 @@ bool Nas_FlipModel(int32_t from, int32_t to, bool forceNormals, bool strainNorma
     return true;
 }
 
-double Nas_ExportMaterialAngle(ElementRecord* e, const double axis[3], const double second[3], const double normalRef[3])
+double Nas_ExportMaterialAngle(ElementRecord* e, const double axis[3], const double second[3],
+                               const double normalRef[3])
 {
-    if (!e->materialAngleSet)
-        e->orient[0] = 0.0;
+    if (!e->materialAngleSet) e->orient[0] = 0.0;
     double theta = 0.0;
     bool positive = false;
-    if (!EdgeAngle(e, axis, second, normalRef, &theta, &positive))
-        return 0.0;
+    if (!EdgeAngle(e, axis, second, normalRef, &theta, &positive)) return 0.0;
     return positive ? theta + e->orient[0] : theta - e->orient[0];
 }
 
@@ -354,7 +362,6 @@ double Nas_ImportMaterialAngle(const ElementRecord* e, double deckAngle, const d
 {
     double theta = 0.0;
     bool positive = false;
-    if (!EdgeAngle(e, axis, second, normalRef, &theta, &positive))
-        return 0.0;
+    if (!EdgeAngle(e, axis, second, normalRef, &theta, &positive)) return 0.0;
     return positive ? deckAngle - theta : theta - deckAngle;
 }

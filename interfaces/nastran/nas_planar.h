@@ -22,6 +22,7 @@ int32_t Nas_RotateDofCode(int32_t fromPlane, int32_t toPlane, int32_t nodeId, in
 // Six DOF flags moved the same way (rotations only when asked).
 void Nas_RotateDofFlags(int32_t fromPlane, int32_t toPlane, int32_t nodeId, uint8_t flags[6], bool rotations);
 // Material angles in degrees between the model (from the first edge) and a program (from axis).
-double Nas_ExportMaterialAngle(ElementRecord* e, const double axis[3], const double second[3], const double normalRef[3]);
+double Nas_ExportMaterialAngle(ElementRecord* e, const double axis[3], const double second[3],
+                               const double normalRef[3]);
 double Nas_ImportMaterialAngle(const ElementRecord* e, double deckAngle, const double axis[3], const double second[3],
                                const double normalRef[3]);

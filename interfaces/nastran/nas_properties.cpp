@@ -22,11 +22,9 @@ void NoteOne(int32_t materialId, int32_t propType)
 {
     MaterialRecord m;
     int32_t key = materialId;
-    if (materialId <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &key, &m, sizeof m))
-        return;
+    if (materialId <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &key, &m, sizeof m)) return;
     const int32_t type = m.matlType;
-    if (type < MATL_ORTHO_2D || type > MATL_ANISO_3D)
-        return;
+    if (type < MATL_ORTHO_2D || type > MATL_ANISO_3D) return;
     int32_t written = 0, msg = 0, seen = 0;
     Nas_MaterialUse(materialId, &written, &msg, &seen);
     if (propType < ELEM_MEMBRANE || propType > ELEM_SOLID_PARABOLIC) {
@@ -90,16 +88,13 @@ void PropertyNotSupported(int32_t pid)
 // K1 or K2 of a bar: the shear area over A, blank unless both are above 1e-15 in size.
 void ShearFactor(NasCard* c, double area, double a, bool needArea)
 {
-    if (std::fabs(a) > 1e-15 && (!needArea || std::fabs(area) > 1e-15))
-        NasCard_Real(c, area / a);
-    else
-        NasCard_Blank(c);
+    if (std::fabs(a) > 1e-15 && (!needArea || std::fabs(area) > 1e-15)) NasCard_Real(c, area / a);
+    else NasCard_Blank(c);
 }
 
 void WriteBarStressPoints(NasCard* c, const double* v)
 {
-    for (int32_t k = 0; k < 8; ++k)
-        NasCard_Real(c, v[k]);
+    for (int32_t k = 0; k < 8; ++k) NasCard_Real(c, v[k]);
 }
 
 void WritePbar(NasCard* c, const PropertyRecord& p, int32_t pid)
@@ -133,12 +128,10 @@ void WritePbeam(NasCard* c, const PropertyRecord& p, int32_t pid)
     NasCard_Line(c, 1, "P2", "PA");
     NasCard_Line(c, 2, "P3", tapered ? "PB" : "PC");
     int32_t line = 3;
-    if (tapered)
-        NasCard_Line(c, line++, "P4", "PC");
+    if (tapered) NasCard_Line(c, line++, "P4", "PC");
     const bool offsets = v[16] != 0.0 || v[17] != 0.0 || v[36] != 0.0 || v[37] != 0.0;
     NasCard_Line(c, line, "P5", offsets ? "PD" : nullptr);
-    if (offsets)
-        NasCard_Line(c, line + 1, "P6", nullptr);
+    if (offsets) NasCard_Line(c, line + 1, "P6", nullptr);
     NasCard_Int(c, pid);
     MaterialField(c, p.material, pid);
     NasCard_Real(c, v[0]);
@@ -150,8 +143,7 @@ void WritePbeam(NasCard* c, const PropertyRecord& p, int32_t pid)
     WriteBarStressPoints(c, v + 8);
     NasCard_Text(c, tapered ? "YES" : "YESA");
     NasCard_Real(c, 1.0);
-    for (int32_t k : {20, 21, 22, 23, 24, 27})
-        NasCard_RealZ(c, v[k]);
+    for (int32_t k : {20, 21, 22, 23, 24, 27}) NasCard_RealZ(c, v[k]);
     if (tapered) {
         WriteBarStressPoints(c, v + 28);
         for (int32_t k = 0; k < 2; ++k)
@@ -160,8 +152,7 @@ void WritePbeam(NasCard* c, const PropertyRecord& p, int32_t pid)
                 break;
             }
     }
-    if (v[18] != 0.0 || v[38] != 0.0)
-        s->beamWarping = 1;
+    if (v[18] != 0.0 || v[38] != 0.0) s->beamWarping = 1;
     ShearFactor(c, v[5], v[0], false);
     ShearFactor(c, v[6], v[0], false);
     NasCard_Blank(c, 4);
@@ -191,10 +182,8 @@ void WritePshell(NasCard* c, const PropertyRecord& p, int32_t pid, int32_t type)
     NasCard_Begin(c, "PSHELL", DBT_PROPERTY, pid);
     NasCard_Line(c, 0, "P1", "PR");
     NasCard_Int(c, pid);
-    if (bending)
-        NasCard_Blank(c);
-    else
-        MaterialField(c, mid, pid);
+    if (bending) NasCard_Blank(c);
+    else MaterialField(c, mid, pid);
     NasCard_Real(c, v[0]);
     if (bending) {
         MaterialField(c, mid, pid);
@@ -233,15 +222,11 @@ void WritePcomp(NasCard* c, const PropertyRecord& p, int32_t pid)
     s->propStrainOutput = 1;
     NasCard_Begin(c, "PCOMP", DBT_PROPERTY, pid);
     NasCard_Int(c, pid);
-    if (std::fabs(v[0]) > 1e-15)
-        NasCard_Real(c, v[0]);
-    else
-        NasCard_Blank(c);
+    if (std::fabs(v[0]) > 1e-15) NasCard_Real(c, v[0]);
+    else NasCard_Blank(c);
     NasCard_Real(c, v[1]);
-    if (std::fabs(v[2]) > 1e-15)
-        NasCard_Real(c, v[2]);
-    else
-        NasCard_Blank(c);
+    if (std::fabs(v[2]) > 1e-15) NasCard_Real(c, v[2]);
+    else NasCard_Blank(c);
     NasCard_Text(c, theory);
     NasCard_RealZ(c, v[3]);
     NasCard_RealZ(c, v[4]);
@@ -249,8 +234,7 @@ void WritePcomp(NasCard* c, const PropertyRecord& p, int32_t pid)
     int32_t plies = 0;
     for (int32_t ply = 1; ply <= PROP_MATERIAL_SLOTS; ++ply) {
         const int32_t mid = p.materialSlot[ply - 1];
-        if (mid == 0)
-            continue;
+        if (mid == 0) continue;
         MaterialField(c, mid, pid);
         NasCard_RealZ(c, v[8 + 2 * ply]);
         NasCard_Real(c, v[9 + 2 * ply]);
@@ -274,12 +258,10 @@ void WriteSolidProperty(NasCard* c, const PropertyRecord& p, int32_t pid)
     }
     NasCard_Int(c, p.optionA ? -1 : p.csys);
     const double in = p.value[0];
-    const bool blankIn = code == PROG_GENESIS ||
-                         ((code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) && std::fabs(in) < 1e-8);
-    if (blankIn || !std::isfinite(in))
-        NasCard_Blank(c);
-    else
-        NasCard_Int(c, static_cast<int64_t>(std::lround(in)));
+    const bool blankIn =
+        code == PROG_GENESIS || ((code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) && std::fabs(in) < 1e-8);
+    if (blankIn || !std::isfinite(in)) NasCard_Blank(c);
+    else NasCard_Int(c, static_cast<int64_t>(std::lround(in)));
     NasCard_Write(c);
 }
 
@@ -307,8 +289,7 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
         }
         NasCard_Real(c, v[7]);
         NasCard_Write(c);
-        if (v[8] != 0.0)
-            Msg_Print(MSGF_ERROR, NAS_MSG_CABLE_TENSION);
+        if (v[8] != 0.0) Msg_Print(MSGF_ERROR, NAS_MSG_CABLE_TENSION);
         return true;
     case ELEM_BAR:
         Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
@@ -316,10 +297,8 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
         return true;
     case ELEM_BEAM:
         Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
-        if (cosmicOrGenesis)
-            WritePbar(c, p, pid);
-        else
-            WritePbeam(c, p, pid);
+        if (cosmicOrGenesis) WritePbar(c, p, pid);
+        else WritePbeam(c, p, pid);
         return true;
     case ELEM_TUBE:
         if (code == PROG_KZW_NASTRAN && s->heatTransfer && v[0] == 0.0 && v[1] == 0.0) {
@@ -381,8 +360,7 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
         NasCard_Line(c, 0, "P1", nullptr);
         NasCard_Line(c, 1, "P2", nullptr);
         NasCard_Int(c, pid);
-        for (int32_t k : {0, 6, 1, 2, 3, 4, 5})
-            NasCard_Real(c, v[k]);
+        for (int32_t k : {0, 6, 1, 2, 3, 4, 5}) NasCard_Real(c, v[k]);
         if (code == PROG_KZW_NASTRAN) {
             NasCard_RealZ(c, v[11]);
             NasCard_RealZ(c, v[12]);
@@ -391,8 +369,7 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
         NasCard_Write(c);
         return true;
     case ELEM_SPRING:
-        if (v[0] != 0.0)
-            return false;
+        if (v[0] != 0.0) return false;
         NasCard_Begin(c, "PVISC", DBT_PROPERTY, pid);
         NasCard_Int(c, pid);
         if (p.optionB) {
@@ -404,14 +381,14 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
         NasCard_Write(c);
         return true;
     case ELEM_DOF_SPRING:
-        if (code != PROG_GENESIS)
-            return true;
+        if (code != PROG_GENESIS) return true;
         NasCard_Begin(c, "PELAS", DBT_PROPERTY, pid);
         NasCard_Int(c, pid);
         NasCard_Real(c, v[0]);
         NasCard_Write(c);
         if (v[1] != 0.0)
-            Msg_Print(MSGF_ERROR, NAS_MSG_DAMPING_UNSUPPORTED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(pid));
+            Msg_Print(MSGF_ERROR, NAS_MSG_DAMPING_UNSUPPORTED, Shell_EntityTypeName(DBT_PROPERTY),
+                      static_cast<long>(pid));
         return true;
     case ELEM_SHEAR:
     case ELEM_SHEAR_PARABOLIC:
@@ -475,14 +452,12 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
         return false;
     case ELEM_SOLID:
     case ELEM_SOLID_PARABOLIC:
-        if (code == PROG_COSMIC_NASTRAN && s->cosmicSolidType != 2)
-            return true;
+        if (code == PROG_COSMIC_NASTRAN && s->cosmicSolidType != 2) return true;
         Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
         WriteSolidProperty(c, p, pid);
         return true;
     case ELEM_SLIDE_LINE:
-        if (code != PROG_KZW_NASTRAN && code != PROG_JEL_NASTRAN)
-            return true;
+        if (code != PROG_KZW_NASTRAN && code != PROG_JEL_NASTRAN) return true;
         if (v[1] != 0.0 || v[4] != 0.0) {
             // Friction card: ID, stick stiffness, a field left blank by the card, then the
             // coefficient of friction.
@@ -494,8 +469,7 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
             NasCard_Write(c);
         }
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -506,26 +480,31 @@ void Nas_NoteMaterialUse(int32_t propertyId, const PropertyRecord* p)
     (void)propertyId;
     const int32_t type = p->propType & 0xff;
     switch (type) {
-    case ELEM_SPRING: case ELEM_DOF_SPRING: case ELEM_GAP: case ELEM_PLOT_ONLY: case ELEM_MASS_MATRIX:
-    case ELEM_RIGID: case ELEM_STIFFNESS_MATRIX: case ELEM_PLOT_PLANAR: case ELEM_SLIDE_LINE: case ELEM_LINK:
-    case ELEM_MASS: case ELEM_CONTACT_PAIR:
-        return;
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_GAP:
+    case ELEM_PLOT_ONLY:
+    case ELEM_MASS_MATRIX:
+    case ELEM_RIGID:
+    case ELEM_STIFFNESS_MATRIX:
+    case ELEM_PLOT_PLANAR:
+    case ELEM_SLIDE_LINE:
+    case ELEM_LINK:
+    case ELEM_MASS:
+    case ELEM_CONTACT_PAIR: return;
     case ELEM_LAMINATE:
     case ELEM_LAMINATE_PARABOLIC:
         for (int32_t k = 0; k < PROP_MATERIAL_SLOTS; ++k)
-            if (p->materialSlot[k] != 0)
-                NoteOne(p->materialSlot[k], type);
+            if (p->materialSlot[k] != 0) NoteOne(p->materialSlot[k], type);
         return;
-    default:
-        NoteOne(p->material, type);
+    default: NoteOne(p->material, type);
     }
 }
 
 void Nas_WriteProperties()
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return;
+    if (!s) return;
     Nas_SetFieldMode(NAS_CLASS_PROPERTY);
     static NasCard card;
     long count = 0;
@@ -533,11 +512,9 @@ void Nas_WriteProperties()
          id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         PropertyRecord p;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p))
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p)) continue;
         Nas_NoteMaterialUse(id, &p);
-        if (WriteOne(&card, p, id))
-            ++count;
+        if (WriteOne(&card, p, id)) ++count;
     }
     Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_PROPERTY));
 }

@@ -41,15 +41,14 @@ void WriteRandps(int32_t j, int32_t k, double x, double y, int32_t table)
 
 }  // namespace
 
-void Nas_WriteRandpsPair(int32_t j, int32_t k, double realFactor, int32_t realFunc, double imagFactor,
-                         int32_t imagFunc, int32_t excitedSet, int32_t appliedSet)
+void Nas_WriteRandpsPair(int32_t j, int32_t k, double realFactor, int32_t realFunc, double imagFactor, int32_t imagFunc,
+                         int32_t excitedSet, int32_t appliedSet)
 {
     int32_t axis = 0;
     if (realFunc != 0) {
         WriteRandps(j, k, realFactor, imagFunc == realFunc ? imagFactor : 0.0, realFunc);
         LoadSetRecord ls{};
-        if (ReadRandomLoadSet(excitedSet, &ls))
-            axis = ls.psdInterpolation;
+        if (ReadRandomLoadSet(excitedSet, &ls)) axis = ls.psdInterpolation;
         // The table writer writes each function once per deck.
         Nas_WriteFunctionTable(realFunc, NAS_TABLE_PSD, nullptr, axis);
     } else if (j == k) {
@@ -59,8 +58,7 @@ void Nas_WriteRandpsPair(int32_t j, int32_t k, double realFactor, int32_t realFu
     if (imagFunc != 0 && imagFunc != realFunc) {
         WriteRandps(j, k, 0.0, imagFactor, imagFunc);
         LoadSetRecord ls{};
-        if (ReadRandomLoadSet(appliedSet, &ls))
-            axis = ls.psdInterpolation;
+        if (ReadRandomLoadSet(appliedSet, &ls)) axis = ls.psdInterpolation;
         Nas_WriteFunctionTable(imagFunc, NAS_TABLE_PSD, nullptr, axis);
     }
 }
@@ -68,8 +66,7 @@ void Nas_WriteRandpsPair(int32_t j, int32_t k, double realFactor, int32_t realFu
 bool Nas_WriteRandomPsd()
 {
     NastranWriterState* s = Nas_State();
-    if (!s)
-        return true;
+    if (!s) return true;
     Nas_SetFieldMode(NAS_CLASS_LOAD);
     const int32_t first = IdList_Next(DBT_ID_BITS, SET_MAIN, -1);
     if (Id_IsValid(first)) {

@@ -35,8 +35,15 @@ constexpr int32_t BULK_SCRATCH_MAP = 70;
 constexpr int32_t BULK_SCRATCH_DOUBLES = 71;
 constexpr int32_t BULK_SCRATCH_BITS = 78;
 
-enum : int32_t { PROG_CODE_ZYT = 1, PROG_CODE_VYR = 13, PROG_CODE_COSMIC = 14, PROG_CODE_ME = 22,
-                 PROG_CODE_GENESIS = 24, PROG_CODE_JEL = 26, PROG_CODE_NE = 35 };
+enum : int32_t {
+    PROG_CODE_ZYT = 1,
+    PROG_CODE_VYR = 13,
+    PROG_CODE_COSMIC = 14,
+    PROG_CODE_ME = 22,
+    PROG_CODE_GENESIS = 24,
+    PROG_CODE_JEL = 26,
+    PROG_CODE_NE = 35
+};
 
 struct BulkModule {
     BulkReaderState* state = nullptr;
@@ -128,7 +135,7 @@ struct BulkTableCard {
     int8_t form;
 };
 const BulkTableCard BULK_TABLE_CARDS[] = {
-    {"TABLEM1", 2, 4}, {"TABLEM2", 2, 2}, {"TABLEM3", 2, 3}, {"TABLED1", 1, 1}, {"TABLED2", 1, 2}, {"TABLED3", 1, 3},
+    {"TABLEM1", 2, 4}, {"TABLEM2", 2, 2},  {"TABLEM3", 2, 3}, {"TABLED1", 1, 1}, {"TABLED2", 1, 2}, {"TABLED3", 1, 3},
     {"TABDMP1", 6, 1}, {"TABLES1", 13, 1}, {"TABLEST", 5, 1}, {"TABRND1", 3, 1}, {"FREQ", 3, 0},
 };
 
@@ -142,16 +149,20 @@ struct BulkPropertyCard {
     int8_t layout;
 };
 const BulkPropertyCard BULK_PROPERTY_CARDS[] = {
-    {"PBAR", ELEM_BAR, 0, 501, 1},       {"PBARL", ELEM_BAR, 1, 501, 1},       {"PBEAM", ELEM_BEAM, 0, 502, 1},
-    {"PBEAML", ELEM_BEAM, 1, 502, 1},    {"PBEND", ELEM_CURVED_BEAM, 0, 503, 1}, {"PCOMP", ELEM_LAMINATE, 0, 504, 1},
-    {"PDAMP", ELEM_DOF_SPRING, 1, 505, 3}, {"PELAS", ELEM_DOF_SPRING, 0, 506, 2}, {"PGAP", ELEM_GAP, 0, 507, 1},
-    {"PHEX", ELEM_SOLID, 0, 508, 1},     {"PIHEX", ELEM_SOLID, 0, 509, 1},     {"PLPLANE", ELEM_AXISYMMETRIC, 0, 510, 1},
-    {"PLSOLID", ELEM_SOLID, 1, 511, 1},  {"PQDMEM", ELEM_PLATE, 3, 512, 1},    {"PQDMEM1", ELEM_PLATE, 3, 513, 1},
-    {"PQDMEM2", ELEM_PLATE, 3, 514, 1},  {"PQDPLT", ELEM_PLATE, 4, 515, 1},    {"PQUAD1", ELEM_PLATE, 1, 516, 1},
-    {"PQUAD2", ELEM_PLATE, 2, 517, 2},   {"PROD", ELEM_ROD, 0, 518, 1},        {"PSHEAR", ELEM_SHEAR, 0, 519, 0},
-    {"PSHELL", ELEM_PLATE, 0, 520, 1},   {"PSOLID", ELEM_SOLID, 0, 521, 1},    {"PTRIA1", ELEM_PLATE, 1, 522, 1},
-    {"PTRIA2", ELEM_PLATE, 2, 523, 2},   {"PTRMEM", ELEM_PLATE, 3, 524, 1},    {"PTRPLT", ELEM_PLATE, 4, 525, 1},
-    {"PTUBE", ELEM_TUBE, 0, 526, 1},
+    {"PBAR", ELEM_BAR, 0, 501, 1},          {"PBARL", ELEM_BAR, 1, 501, 1},
+    {"PBEAM", ELEM_BEAM, 0, 502, 1},        {"PBEAML", ELEM_BEAM, 1, 502, 1},
+    {"PBEND", ELEM_CURVED_BEAM, 0, 503, 1}, {"PCOMP", ELEM_LAMINATE, 0, 504, 1},
+    {"PDAMP", ELEM_DOF_SPRING, 1, 505, 3},  {"PELAS", ELEM_DOF_SPRING, 0, 506, 2},
+    {"PGAP", ELEM_GAP, 0, 507, 1},          {"PHEX", ELEM_SOLID, 0, 508, 1},
+    {"PIHEX", ELEM_SOLID, 0, 509, 1},       {"PLPLANE", ELEM_AXISYMMETRIC, 0, 510, 1},
+    {"PLSOLID", ELEM_SOLID, 1, 511, 1},     {"PQDMEM", ELEM_PLATE, 3, 512, 1},
+    {"PQDMEM1", ELEM_PLATE, 3, 513, 1},     {"PQDMEM2", ELEM_PLATE, 3, 514, 1},
+    {"PQDPLT", ELEM_PLATE, 4, 515, 1},      {"PQUAD1", ELEM_PLATE, 1, 516, 1},
+    {"PQUAD2", ELEM_PLATE, 2, 517, 2},      {"PROD", ELEM_ROD, 0, 518, 1},
+    {"PSHEAR", ELEM_SHEAR, 0, 519, 0},      {"PSHELL", ELEM_PLATE, 0, 520, 1},
+    {"PSOLID", ELEM_SOLID, 0, 521, 1},      {"PTRIA1", ELEM_PLATE, 1, 522, 1},
+    {"PTRIA2", ELEM_PLATE, 2, 523, 2},      {"PTRMEM", ELEM_PLATE, 3, 524, 1},
+    {"PTRPLT", ELEM_PLATE, 4, 525, 1},      {"PTUBE", ELEM_TUBE, 0, 526, 1},
 };
 
 // Property and table cards; false when the card is neither.
@@ -162,7 +173,8 @@ bool DispatchPropertyOrTable(int32_t pass, bool needed[4])
         if (!Bulk_IsCard(c.name)) continue;
         if (pass == 0) {
             needed[1] = true;
-            const int32_t layout = c.layout != 0 ? c.layout : (code == PROG_CODE_JEL || code == PROG_CODE_COSMIC ? 4 : 1);
+            const int32_t layout =
+                c.layout != 0 ? c.layout : (code == PROG_CODE_JEL || code == PROG_CODE_COSMIC ? 4 : 1);
             Bulk_CollectIds(BULK_IDS_PROPERTIES, layout);
         }
         if (pass == 1) Bulk_ReadPropertyCard(c.type, c.subKind, c.set);
@@ -203,33 +215,60 @@ struct BulkElementCard {
     int8_t code;
 };
 const BulkElementCard BULK_ELEMENT_CARDS[] = {
-    {"CBAR", 2, ELEM_BAR, TOPO_LINE2, 0, 1},          {"CBEAM", 2, ELEM_BEAM, TOPO_LINE2, 0, 2},
-    {"CBEND", 2, ELEM_CURVED_BEAM, TOPO_LINE2, 0, 3}, {"CDAMP1", 3, ELEM_DOF_SPRING, TOPO_LINE2, 2, 4},
-    {"CDAMP2", 3, ELEM_DOF_SPRING, TOPO_LINE2, 1, 5}, {"CDAMP3", 3, ELEM_DOF_SPRING, TOPO_LINE2, 5, 6},
-    {"CDAMP4", 3, ELEM_DOF_SPRING, TOPO_LINE2, 4, 7}, {"CELAS1", 3, ELEM_DOF_SPRING, TOPO_LINE2, 2, 8},
-    {"CELAS2", 3, ELEM_DOF_SPRING, TOPO_LINE2, 0, 9}, {"CELAS3", 3, ELEM_DOF_SPRING, TOPO_LINE2, 5, 10},
-    {"CELAS4", 3, ELEM_DOF_SPRING, TOPO_LINE2, 3, 11}, {"CGAP", 2, ELEM_GAP, TOPO_LINE2, 0, 12},
-    {"CHEX20", 2, ELEM_SOLID, TOPO_BRICK8, 2, 13},    {"CHEXA", 2, ELEM_SOLID, TOPO_BRICK8, 0, 14},
-    {"CHEXA1", 2, ELEM_SOLID, TOPO_BRICK8, 1, 15},    {"CHEXA2", 2, ELEM_SOLID, TOPO_BRICK8, 1, 16},
-    {"CIHEX1", 2, ELEM_SOLID, TOPO_BRICK8, 0, 17},    {"CIHEX2", 2, ELEM_SOLID, TOPO_BRICK8, 2, 18},
-    {"CONM1", 3, ELEM_MASS_MATRIX, TOPO_POINT1, 1, 19}, {"CONM2", 3, ELEM_MASS, TOPO_POINT1, 0, 20},
-    {"CONROD", 3, ELEM_ROD, TOPO_LINE2, 1, 21},       {"CPENTA", 2, ELEM_SOLID, TOPO_WEDGE6, 0, 22},
-    {"CQDMEM", 2, ELEM_PLATE, TOPO_QUAD4, 0, 23},     {"CQDMEM1", 2, ELEM_PLATE, TOPO_QUAD4, 0, 24},
-    {"CQDMEM2", 2, ELEM_PLATE, TOPO_QUAD4, 0, 25},    {"CQDPLT", 2, ELEM_PLATE, TOPO_QUAD4, 0, 26},
-    {"CQUAD1", 2, ELEM_PLATE, TOPO_QUAD4, 0, 27},     {"CQUAD2", 2, ELEM_PLATE, TOPO_QUAD4, 0, 28},
-    {"CQUAD4", 2, ELEM_PLATE, TOPO_QUAD4, 1, 29},     {"CQUAD8", 2, ELEM_PLATE_PARABOLIC, TOPO_QUAD8, 1, 30},
-    {"CQUADR", 2, ELEM_PLATE, TOPO_QUAD4, 0, 31},     {"CQUADX", 2, ELEM_AXISYMMETRIC_PARABOLIC, TOPO_QUAD8, 1, 32},
-    {"CROD", 2, ELEM_ROD, TOPO_LINE2, 0, 33},         {"CSHEAR", 2, ELEM_SHEAR, TOPO_QUAD4, 0, 34},
-    {"CTETRA", 2, ELEM_SOLID, TOPO_TETRA4, -1, 35},   {"CTRIA1", 2, ELEM_PLATE, TOPO_TRIA3, 0, 36},
-    {"CTRIA2", 2, ELEM_PLATE, TOPO_TRIA3, 0, 37},     {"CTRIA3", 2, ELEM_PLATE, TOPO_TRIA3, 1, 38},
-    {"CTRIA6", 2, ELEM_PLATE_PARABOLIC, TOPO_TRIA6, 1, 39}, {"CTRIAR", 2, ELEM_PLATE, TOPO_TRIA3, 0, 40},
-    {"CTRIARG", 3, ELEM_AXISYMMETRIC, TOPO_TRIA3, 0, 41}, {"CTRIAX", 2, ELEM_AXISYMMETRIC_PARABOLIC, TOPO_TRIA6, 1, 42},
-    {"CTRIAX6", 3, ELEM_AXISYMMETRIC_PARABOLIC, TOPO_TRIA6, 0, 43}, {"CTRMEM", 2, ELEM_PLATE, TOPO_TRIA3, 0, 44},
-    {"CTRPLT", 2, ELEM_PLATE, TOPO_TRIA3, 0, 45},     {"CTUBE", 2, ELEM_TUBE, TOPO_LINE2, 0, 46},
-    {"CWEDGE", 2, ELEM_SOLID, TOPO_WEDGE6, -1, 47},   {"PLOTEL", 2, ELEM_PLOT_ONLY, TOPO_LINE2, 0, 48},
-    {"RBAR", 2, ELEM_RIGID, TOPO_RIGID, 1, 49},       {"CRBAR", 2, ELEM_RIGID, TOPO_RIGID, 1, 49},
-    {"RBE2", 2, ELEM_RIGID, TOPO_RIGID, 0, 50},       {"CRBE2", 2, ELEM_RIGID, TOPO_RIGID, 0, 50},
-    {"RBE3", 2, ELEM_RIGID, TOPO_RIGID, 2, 51},       {"CRBE3", 2, ELEM_RIGID, TOPO_RIGID, 2, 51},
+    {"CBAR", 2, ELEM_BAR, TOPO_LINE2, 0, 1},
+    {"CBEAM", 2, ELEM_BEAM, TOPO_LINE2, 0, 2},
+    {"CBEND", 2, ELEM_CURVED_BEAM, TOPO_LINE2, 0, 3},
+    {"CDAMP1", 3, ELEM_DOF_SPRING, TOPO_LINE2, 2, 4},
+    {"CDAMP2", 3, ELEM_DOF_SPRING, TOPO_LINE2, 1, 5},
+    {"CDAMP3", 3, ELEM_DOF_SPRING, TOPO_LINE2, 5, 6},
+    {"CDAMP4", 3, ELEM_DOF_SPRING, TOPO_LINE2, 4, 7},
+    {"CELAS1", 3, ELEM_DOF_SPRING, TOPO_LINE2, 2, 8},
+    {"CELAS2", 3, ELEM_DOF_SPRING, TOPO_LINE2, 0, 9},
+    {"CELAS3", 3, ELEM_DOF_SPRING, TOPO_LINE2, 5, 10},
+    {"CELAS4", 3, ELEM_DOF_SPRING, TOPO_LINE2, 3, 11},
+    {"CGAP", 2, ELEM_GAP, TOPO_LINE2, 0, 12},
+    {"CHEX20", 2, ELEM_SOLID, TOPO_BRICK8, 2, 13},
+    {"CHEXA", 2, ELEM_SOLID, TOPO_BRICK8, 0, 14},
+    {"CHEXA1", 2, ELEM_SOLID, TOPO_BRICK8, 1, 15},
+    {"CHEXA2", 2, ELEM_SOLID, TOPO_BRICK8, 1, 16},
+    {"CIHEX1", 2, ELEM_SOLID, TOPO_BRICK8, 0, 17},
+    {"CIHEX2", 2, ELEM_SOLID, TOPO_BRICK8, 2, 18},
+    {"CONM1", 3, ELEM_MASS_MATRIX, TOPO_POINT1, 1, 19},
+    {"CONM2", 3, ELEM_MASS, TOPO_POINT1, 0, 20},
+    {"CONROD", 3, ELEM_ROD, TOPO_LINE2, 1, 21},
+    {"CPENTA", 2, ELEM_SOLID, TOPO_WEDGE6, 0, 22},
+    {"CQDMEM", 2, ELEM_PLATE, TOPO_QUAD4, 0, 23},
+    {"CQDMEM1", 2, ELEM_PLATE, TOPO_QUAD4, 0, 24},
+    {"CQDMEM2", 2, ELEM_PLATE, TOPO_QUAD4, 0, 25},
+    {"CQDPLT", 2, ELEM_PLATE, TOPO_QUAD4, 0, 26},
+    {"CQUAD1", 2, ELEM_PLATE, TOPO_QUAD4, 0, 27},
+    {"CQUAD2", 2, ELEM_PLATE, TOPO_QUAD4, 0, 28},
+    {"CQUAD4", 2, ELEM_PLATE, TOPO_QUAD4, 1, 29},
+    {"CQUAD8", 2, ELEM_PLATE_PARABOLIC, TOPO_QUAD8, 1, 30},
+    {"CQUADR", 2, ELEM_PLATE, TOPO_QUAD4, 0, 31},
+    {"CQUADX", 2, ELEM_AXISYMMETRIC_PARABOLIC, TOPO_QUAD8, 1, 32},
+    {"CROD", 2, ELEM_ROD, TOPO_LINE2, 0, 33},
+    {"CSHEAR", 2, ELEM_SHEAR, TOPO_QUAD4, 0, 34},
+    {"CTETRA", 2, ELEM_SOLID, TOPO_TETRA4, -1, 35},
+    {"CTRIA1", 2, ELEM_PLATE, TOPO_TRIA3, 0, 36},
+    {"CTRIA2", 2, ELEM_PLATE, TOPO_TRIA3, 0, 37},
+    {"CTRIA3", 2, ELEM_PLATE, TOPO_TRIA3, 1, 38},
+    {"CTRIA6", 2, ELEM_PLATE_PARABOLIC, TOPO_TRIA6, 1, 39},
+    {"CTRIAR", 2, ELEM_PLATE, TOPO_TRIA3, 0, 40},
+    {"CTRIARG", 3, ELEM_AXISYMMETRIC, TOPO_TRIA3, 0, 41},
+    {"CTRIAX", 2, ELEM_AXISYMMETRIC_PARABOLIC, TOPO_TRIA6, 1, 42},
+    {"CTRIAX6", 3, ELEM_AXISYMMETRIC_PARABOLIC, TOPO_TRIA6, 0, 43},
+    {"CTRMEM", 2, ELEM_PLATE, TOPO_TRIA3, 0, 44},
+    {"CTRPLT", 2, ELEM_PLATE, TOPO_TRIA3, 0, 45},
+    {"CTUBE", 2, ELEM_TUBE, TOPO_LINE2, 0, 46},
+    {"CWEDGE", 2, ELEM_SOLID, TOPO_WEDGE6, -1, 47},
+    {"PLOTEL", 2, ELEM_PLOT_ONLY, TOPO_LINE2, 0, 48},
+    {"RBAR", 2, ELEM_RIGID, TOPO_RIGID, 1, 49},
+    {"CRBAR", 2, ELEM_RIGID, TOPO_RIGID, 1, 49},
+    {"RBE2", 2, ELEM_RIGID, TOPO_RIGID, 0, 50},
+    {"CRBE2", 2, ELEM_RIGID, TOPO_RIGID, 0, 50},
+    {"RBE3", 2, ELEM_RIGID, TOPO_RIGID, 2, 51},
+    {"CRBE3", 2, ELEM_RIGID, TOPO_RIGID, 2, 51},
     {"RTRPLT", 2, ELEM_RIGID, TOPO_RIGID, 3, 52},
 };
 
@@ -274,10 +313,8 @@ const BulkCard* FindCard()
 
 void RunBulk(const BulkCard* c)
 {
-    if (c->read)
-        c->read();
-    else
-        c->readKind(c->kind);
+    if (c->read) c->read();
+    else c->readKind(c->kind);
 }
 
 // Dispatches the current card in pass p; false at ENDDATA.
@@ -289,10 +326,8 @@ bool DispatchCard(int32_t pass, bool needed[4])
     if (std::strcmp(name, "PARAM") == 0) {
         if (pass == 0) {
             Bulk_TrimFields();
-            if (std::strstr(Bulk_Field(2), "WTMASS"))
-                Bulk_ReadWtmassParam();
-            else
-                Msg_Print(MSGF_WARNING, BULK_MSG_SKIPPING, s->line);
+            if (std::strstr(Bulk_Field(2), "WTMASS")) Bulk_ReadWtmassParam();
+            else Msg_Print(MSGF_WARNING, BULK_MSG_SKIPPING, s->line);
         }
         return true;
     }
@@ -403,14 +438,26 @@ bool ChooseBulkDeck(int32_t callerCode, int32_t code, char* path)
     int32_t title = BULK_STR_NASTRAN, filter = BULK_STR_FILTER_NAS;
     switch (code) {
     case PROG_CODE_ZYT: title = BULK_STR_ZYT; break;
-    case PROG_CODE_VYR: pattern = "*.d"; title = BULK_STR_VYR; filter = BULK_STR_FILTER_D; break;
+    case PROG_CODE_VYR:
+        pattern = "*.d";
+        title = BULK_STR_VYR;
+        filter = BULK_STR_FILTER_D;
+        break;
     case PROG_CODE_COSMIC:
         pattern = "*.nid";
         title = callerCode == PROG_CODE_ME ? BULK_STR_ME : BULK_STR_COSMIC;
         filter = BULK_STR_FILTER_NID;
         break;
-    case PROG_CODE_GENESIS: pattern = "*.dat"; title = BULK_STR_GENESIS; filter = BULK_STR_FILTER_GENESIS; break;
-    case PROG_CODE_JEL: pattern = "*.dat"; title = BULK_STR_JEL; filter = BULK_STR_FILTER_DAT; break;
+    case PROG_CODE_GENESIS:
+        pattern = "*.dat";
+        title = BULK_STR_GENESIS;
+        filter = BULK_STR_FILTER_GENESIS;
+        break;
+    case PROG_CODE_JEL:
+        pattern = "*.dat";
+        title = BULK_STR_JEL;
+        filter = BULK_STR_FILTER_DAT;
+        break;
     default:
         if (Nas_KzwEdition()) {
             pattern = "*.dat";
@@ -434,8 +481,12 @@ void EndBulkSteps(BulkReaderState* s)
     const struct {
         int32_t count;
         int32_t type;
-    } counts[] = {{s->nCsys, DBT_CSYS},         {s->nNodes, DBT_NODE},         {s->nProperties, DBT_PROPERTY},
-                  {s->nMaterials, DBT_MATERIAL}, {s->nElements, DBT_ELEMENT},   {s->nLoadSets, DBT_LOAD_SET},
+    } counts[] = {{s->nCsys, DBT_CSYS},
+                  {s->nNodes, DBT_NODE},
+                  {s->nProperties, DBT_PROPERTY},
+                  {s->nMaterials, DBT_MATERIAL},
+                  {s->nElements, DBT_ELEMENT},
+                  {s->nLoadSets, DBT_LOAD_SET},
                   {s->nConstraintSets, DBT_CONSTRAINT_SET}};
     for (const auto& c : counts)
         Msg_Print(MSGF_WARNING, BULK_MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
@@ -536,10 +587,7 @@ void Nas_ReadBulkSetRangeLimit(int64_t maxIds) { g_rangeLimit = maxIds > 0 ? max
 int64_t Nas_ReadBulkRangeLimit() { return g_rangeLimit; }
 void Nas_ReadBulkSetShapeSolve(bool solve) { g_shapeSolve = solve; }
 
-void Nas_ReadBulkReset()
-{
-    g_bulkRead = BulkModule{};
-}
+void Nas_ReadBulkReset() { g_bulkRead = BulkModule{}; }
 
 int32_t Nas_ReadBulkThicknessMarkCount() { return static_cast<int32_t>(g_bulkRead.thicknessMarks.size()); }
 

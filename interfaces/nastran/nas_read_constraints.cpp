@@ -219,8 +219,8 @@ void Bulk_ReadMpcCard()
     }
     if (n == 0) return;  // an equation without terms constrains nothing
     int32_t key = Db_NextId(1, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, 1, 1);
-    const bool ok = !Id_IsNone(key) && Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, set, &key, &eq,
-                                                       sizeof eq);
+    const bool ok =
+        !Id_IsNone(key) && Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, set, &key, &eq, sizeof eq);
     s->continueRead = ok ? 1 : 0;
 }
 

@@ -183,8 +183,7 @@ void Bulk_ReadCordCard()
         p.pb[i] = Bulk_FieldReal(7 + i, 0.0);
     }
     if (!Bulk_ReadContinuation(s->line)) return;
-    for (int32_t i = 0; i < 3; ++i)
-        p.pc[i] = Bulk_FieldReal(2 + i, 0.0);
+    for (int32_t i = 0; i < 3; ++i) p.pc[i] = Bulk_FieldReal(2 + i, 0.0);
     WriteNasCsys(id, p);
 }
 

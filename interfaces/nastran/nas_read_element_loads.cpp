@@ -23,8 +23,15 @@ namespace {
 
 enum : int32_t { KIND_PLOAD2 = 0, KIND_PLOAD4, KIND_PLOAD3, KIND_PLOAD, KIND_PLOADX1, KIND_PLOAD1 };
 enum : int32_t { LOAD_DISTRIBUTED = 41, LOAD_PRESSURE = 42 };
-enum : int32_t { CLASS_PLOAD1 = 1, CLASS_PLOAD2, CLASS_PLOAD3, CLASS_PLOAD4, CLASS_PLOADX1, CLASS_TEMPP1,
-                 CLASS_TEMPRB };
+enum : int32_t {
+    CLASS_PLOAD1 = 1,
+    CLASS_PLOAD2,
+    CLASS_PLOAD3,
+    CLASS_PLOAD4,
+    CLASS_PLOADX1,
+    CLASS_TEMPP1,
+    CLASS_TEMPRB
+};
 
 // Faces by topology: node slots of each face (-1: none).
 struct FaceTable {
@@ -45,7 +52,8 @@ bool ElementExists(int32_t id) { return id >= ID_MIN && id <= ID_MAX && Db_Recor
 bool ReadLoadedElement(int32_t id, ElementRecord* e)
 {
     int32_t key = id;
-    return id >= ID_MIN && id <= ID_MAX && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
+    return id >= ID_MIN && id <= ID_MAX &&
+           Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
 }
 
 void ElementMissing(int32_t id)
@@ -61,8 +69,8 @@ int32_t Mapped(int32_t id, int32_t elementClass)
 
 bool IsSolidLoadTopology(int32_t topology)
 {
-    return topology == TOPO_TETRA4 || topology == TOPO_WEDGE6 || topology == TOPO_BRICK8 ||
-           topology == TOPO_TETRA10 || topology == TOPO_WEDGE15 || topology == TOPO_BRICK20;
+    return topology == TOPO_TETRA4 || topology == TOPO_WEDGE6 || topology == TOPO_BRICK8 || topology == TOPO_TETRA10 ||
+           topology == TOPO_WEDGE15 || topology == TOPO_BRICK20;
 }
 
 // A pressure of the card's values on one face of an element (model ID).
@@ -171,7 +179,8 @@ void ReadPload3(Pressure* p)
             return;
         }
         int32_t face = 1;
-        if (IsSolidLoadTopology(e.topology)) face = LoadedSolidFace(e, id, Bulk_FieldIntOr(5, -1), Bulk_FieldIntOr(6, -1));
+        if (IsSolidLoadTopology(e.topology))
+            face = LoadedSolidFace(e, id, Bulk_FieldIntOr(5, -1), Bulk_FieldIntOr(6, -1));
         if (face > 0 && !WritePressure(*p, id, face)) return;
         if (Bulk_FieldEmpty(7)) return;
         for (int32_t k = 0; k < 3; ++k) std::strcpy(Bulk_Field(4 + k), Bulk_Field(7 + k));
@@ -243,8 +252,7 @@ void ReadPloadx1(const Pressure& p)
     const int32_t ga = Bulk_FieldIntOr(6, -1), gb = Bulk_FieldIntOr(7, -1);
     if (!Bulk_FieldEmpty(8)) {
         const double theta = Bulk_FieldReal(8, 0.0);
-        if (std::fabs(theta - 180.0) <= 1e-15)
-            pressure = -pressure;
+        if (std::fabs(theta - 180.0) <= 1e-15) pressure = -pressure;
         else if (std::fabs(theta) > 1e-15)
             Msg_Print(MSGF_ERROR, BULK_MSG_EDGE_DIRECTION, Shell_EntityTypeName(DBT_ELEMENT), 1L * eid);
     }
@@ -343,8 +351,12 @@ void Bulk_ReadElementTempCard(int32_t kind)
     while (Bulk_ReadContinuation(s->line)) {
         const bool first = Bulk_FieldHolds(3, "THRU"), second = Bulk_FieldHolds(6, "THRU");
         if (first || second) {
-            if (first && !TemperatureRange(setId, Bulk_FieldIntOr(2, 0), Bulk_FieldIntOr(4, 0), elementClass, temperature)) return;
-            if (second && !TemperatureRange(setId, Bulk_FieldIntOr(5, 0), Bulk_FieldIntOr(7, 0), elementClass, temperature)) return;
+            if (first &&
+                !TemperatureRange(setId, Bulk_FieldIntOr(2, 0), Bulk_FieldIntOr(4, 0), elementClass, temperature))
+                return;
+            if (second &&
+                !TemperatureRange(setId, Bulk_FieldIntOr(5, 0), Bulk_FieldIntOr(7, 0), elementClass, temperature))
+                return;
             continue;
         }
         for (int32_t f = 2; f <= 9; ++f) {
@@ -365,12 +377,9 @@ void Bulk_ResolveEdgePressures()
             continue;
         }
         int32_t face = 0;
-        if (r.gridA == e.node[0])
-            face = r.gridB == e.node[1] ? 3 : 5;
-        else if (r.gridA == e.node[1])
-            face = r.gridB == e.node[2] ? 4 : 3;
-        else if (r.gridA == e.node[2])
-            face = r.gridB == e.node[0] ? 5 : 4;
+        if (r.gridA == e.node[0]) face = r.gridB == e.node[1] ? 3 : 5;
+        else if (r.gridA == e.node[1]) face = r.gridB == e.node[2] ? 4 : 3;
+        else if (r.gridA == e.node[2]) face = r.gridB == e.node[0] ? 5 : 4;
         if (face == 0) {
             Msg_Print(MSGF_ERROR, BULK_MSG_EDGE_NODES, Shell_EntityTypeName(DBT_ELEMENT), 1L * r.element);
             continue;

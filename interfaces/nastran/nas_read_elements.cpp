@@ -75,10 +75,8 @@ bool ReadElementCardLine(ElementRecord* e, int32_t id, int32_t code)
     BulkReaderState* s = Bulk_State();
     const int32_t k = code == 2 ? 1 : 0;
     const bool withDefault = (code == 1 || code == 2) && s->orientGiven[k];
-    if (withDefault && Blank(3))
-        e->property = s->orientProp[k];
-    else
-        Bulk_FieldInt(3, id, &e->property);
+    if (withDefault && Blank(3)) e->property = s->orientProp[k];
+    else Bulk_FieldInt(3, id, &e->property);
     if (code == 3) {
         int32_t pid = e->property;
         Bulk_MapPropertyId(&pid, code);
@@ -119,10 +117,8 @@ bool ReadElementCardLine(ElementRecord* e, int32_t id, int32_t code)
         if (!vector) {
             int32_t g0 = 0;
             Bulk_FieldInt(6, 0, &g0);
-            if (g0 > 0)
-                e->orientNode = g0;
-            else
-                vector = true;
+            if (g0 > 0) e->orientNode = g0;
+            else vector = true;
         }
         if (vector) {
             double v[3];
@@ -287,7 +283,9 @@ bool ReadSolid(ElementRecord* e, int32_t variant)
         if (e->node[i] != 0) parabolic = true;
     if (parabolic) {
         e->elemType = ELEM_SOLID_PARABOLIC;
-        e->topology = e->topology == TOPO_TETRA4 ? TOPO_TETRA10 : e->topology == TOPO_WEDGE6 ? TOPO_WEDGE15 : TOPO_BRICK20;
+        e->topology = e->topology == TOPO_TETRA4   ? TOPO_TETRA10
+                      : e->topology == TOPO_WEDGE6 ? TOPO_WEDGE15
+                                                   : TOPO_BRICK20;
     }
     if (variant == 2 && e->topology == TOPO_BRICK20) {
         // Listed around the element: corners and mid-sides alternate on the bottom and top faces.
@@ -359,35 +357,29 @@ void Bulk_ReadElementCard(int32_t elemType, int32_t topology, int32_t variant, i
     bool marked = false;
     double thickness[4] = {0, 0, 0, 0};
     switch (elemType) {
-    case ELEM_BAR: case ELEM_BEAM: case ELEM_CURVED_BEAM: case ELEM_GAP:
-        keep = ReadElementCardLine(&e, id, code);
-        break;
-    case ELEM_ROD: case ELEM_TUBE:
-        keep = Bulk_ReadRodCard(&e, code);
-        break;
-    case ELEM_MASS: case ELEM_MASS_MATRIX:
-        keep = Bulk_ReadMassCard(&e, code);
-        break;
-    case ELEM_DOF_SPRING:
-        keep = Bulk_ReadSpringCard(&e, code);
-        break;
+    case ELEM_BAR:
+    case ELEM_BEAM:
+    case ELEM_CURVED_BEAM:
+    case ELEM_GAP: keep = ReadElementCardLine(&e, id, code); break;
+    case ELEM_ROD:
+    case ELEM_TUBE: keep = Bulk_ReadRodCard(&e, code); break;
+    case ELEM_MASS:
+    case ELEM_MASS_MATRIX: keep = Bulk_ReadMassCard(&e, code); break;
+    case ELEM_DOF_SPRING: keep = Bulk_ReadSpringCard(&e, code); break;
     case ELEM_PLOT_ONLY:
         e.property = 0;
         Bulk_FieldInt(3, 0, &e.node[0]);
         Bulk_FieldInt(4, 0, &e.node[1]);
         break;
-    case ELEM_SHEAR: case ELEM_PLATE: case ELEM_PLATE_PARABOLIC:
-        keep = ReadShell(&e, code, &marked, thickness);
+    case ELEM_SHEAR:
+    case ELEM_PLATE:
+    case ELEM_PLATE_PARABOLIC: keep = ReadShell(&e, code, &marked, thickness); break;
+    case ELEM_AXISYMMETRIC:
+    case ELEM_AXISYMMETRIC_PARABOLIC:
+        if (code == 41 || code == 43) keep = Bulk_ReadMaterialAxisymmetricCard(&e, code);
+        else ReadAxisymmetric(&e);
         break;
-    case ELEM_AXISYMMETRIC: case ELEM_AXISYMMETRIC_PARABOLIC:
-        if (code == 41 || code == 43)
-            keep = Bulk_ReadMaterialAxisymmetricCard(&e, code);
-        else
-            ReadAxisymmetric(&e);
-        break;
-    case ELEM_SOLID:
-        keep = ReadSolid(&e, variant);
-        break;
+    case ELEM_SOLID: keep = ReadSolid(&e, variant); break;
     case ELEM_RIGID:
         e.property = 0;
         keep = Bulk_ReadRigidCard(&e, id, variant);
@@ -405,7 +397,8 @@ void Bulk_ReadElementCard(int32_t elemType, int32_t topology, int32_t variant, i
     if (!ok) return;
     ++s->nElements;
     // The mark follows the element to the ID it was stored under.
-    if (marked) s->thicknessMarks.push_back({stored, e.property, {thickness[0], thickness[1], thickness[2], thickness[3]}});
+    if (marked)
+        s->thicknessMarks.push_back({stored, e.property, {thickness[0], thickness[1], thickness[2], thickness[3]}});
 }
 
 namespace {
@@ -431,8 +424,7 @@ void Bulk_ReadMaterialAngle(int32_t elemType, ElementRecord* e, const char* fiel
         // The COSMIC dialect's shell property may give the angle or material system of its elements.
         const auto it = s->propertyAngles.find(e->property);
         if (s->programCode != 14 || it == s->propertyAngles.end()) return;
-        if (it->second.isAngle)
-            SetMaterialAngle(elemType, e, it->second.value);
+        if (it->second.isAngle) SetMaterialAngle(elemType, e, it->second.value);
         else if (std::fabs(it->second.value) < 2.0e9)
             SetMaterialSystemAngle(e, static_cast<int32_t>(std::lround(it->second.value)));
         return;
@@ -490,7 +482,8 @@ int32_t Bulk_SolidFaceFromNodes(const ElementRecord* e, int32_t node1, int32_t n
     };
     const int32_t a = slotOf(node1), b = slotOf(node2);
     switch (e->topology) {
-    case TOPO_TETRA4: case TOPO_TETRA10:
+    case TOPO_TETRA4:
+    case TOPO_TETRA10:
         switch (b) {
         case 0: return 3;
         case 1: return 4;
@@ -498,7 +491,8 @@ int32_t Bulk_SolidFaceFromNodes(const ElementRecord* e, int32_t node1, int32_t n
         case 4: return 1;
         default: return 0;
         }
-    case TOPO_WEDGE6: case TOPO_WEDGE15: {
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15: {
         if (a < 0 || b < 0) {
             const int32_t other = a < 0 ? b : a;
             if (other < 0) return 0;
@@ -510,7 +504,8 @@ int32_t Bulk_SolidFaceFromNodes(const ElementRecord* e, int32_t node1, int32_t n
         if ((lo == 0 && hi == 6) || (lo == 2 && hi == 4)) return 5;
         return 0;
     }
-    case TOPO_BRICK8: case TOPO_BRICK20: {
+    case TOPO_BRICK8:
+    case TOPO_BRICK20: {
         if (a < 0 || b < 0) return 0;
         const int32_t lo = a < b ? a : b, hi = a < b ? b : a;
         static const int32_t PAIRS[6][4] = {{0, 2, 1, 3}, {4, 6, 5, 7}, {0, 5, 1, 4},

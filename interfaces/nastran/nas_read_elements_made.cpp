@@ -20,8 +20,7 @@
 
 namespace {
 
-template <typename Entry>
-void PushFront(Entry* cache, int32_t* count, const Entry& entry)
+template <typename Entry> void PushFront(Entry* cache, int32_t* count, const Entry& entry)
 {
     const int32_t n = *count < BULK_CACHE_ENTRIES ? *count : BULK_CACHE_ENTRIES - 1;
     for (int32_t i = n; i > 0; --i) cache[i] = cache[i - 1];

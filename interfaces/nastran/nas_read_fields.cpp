@@ -18,8 +18,7 @@ void CopyColumns(const char* line, int32_t length, int32_t from, int32_t width, 
 {
     char* f = Bulk_Field(n);
     int32_t k = 0;
-    for (int32_t c = from; c < from + width && c < length; ++c)
-        f[k++] = line[c];
+    for (int32_t c = from; c < from + width && c < length; ++c) f[k++] = line[c];
     f[k] = '\0';
 }
 
@@ -33,8 +32,7 @@ void CutComment(char* line)
 void FirstColumns(const char* line, char* out)
 {
     int32_t n = 0;
-    for (; n < 8 && line[n]; ++n)
-        out[n] = line[n];
+    for (; n < 8 && line[n]; ++n) out[n] = line[n];
     out[n] = '\0';
     Txt_Trim(out);
 }
@@ -96,20 +94,17 @@ bool Bulk_SplitCard(char* line)
     t->count = 0;
     const int32_t length = static_cast<int32_t>(std::strlen(line));
     bool blank = true;
-    for (int32_t i = 0; i < length && blank; ++i)
-        blank = std::isspace(static_cast<unsigned char>(line[i])) != 0;
+    for (int32_t i = 0; i < length && blank; ++i) blank = std::isspace(static_cast<unsigned char>(line[i])) != 0;
     if (blank) return false;
     char first[9];
     FirstColumns(line, first);
     if (!LargeMark(first)) {
-        for (int32_t n = 1; n <= 10; ++n)
-            CopyColumns(line, length, 8 * (n - 1), 8, n);
+        for (int32_t n = 1; n <= 10; ++n) CopyColumns(line, length, 8 * (n - 1), 8, n);
         t->count = 10;
         return true;
     }
     CopyColumns(line, length, 0, 8, 1);
-    for (int32_t n = 2; n <= 5; ++n)
-        CopyColumns(line, length, 8 + 16 * (n - 2), 16, n);
+    for (int32_t n = 2; n <= 5; ++n) CopyColumns(line, length, 8 + 16 * (n - 2), 16, n);
     CopyColumns(line, length, 72, 8, 10);
     char* name = Bulk_Field(1);
     for (char* p = name + (name[0] ? 1 : 0); *p; ++p)
@@ -147,8 +142,7 @@ bool Bulk_SplitCard(char* line)
         return false;
     }
     const int32_t length2 = static_cast<int32_t>(std::strlen(second));
-    for (int32_t n = 6; n <= 9; ++n)
-        CopyColumns(second, length2, 8 + 16 * (n - 6), 16, n);
+    for (int32_t n = 6; n <= 9; ++n) CopyColumns(second, length2, 8 + 16 * (n - 6), 16, n);
     CopyColumns(second, length2, 72, 8, 10);
     return true;
 }
@@ -169,8 +163,7 @@ void Bulk_NormalizeMarks()
 
 void Bulk_TrimFields()
 {
-    for (int32_t n = 2; n <= 10; ++n)
-        Txt_Trim(Bulk_Field(n));
+    for (int32_t n = 2; n <= 10; ++n) Txt_Trim(Bulk_Field(n));
 }
 
 bool Bulk_ReadContinuation(char* line)
@@ -324,8 +317,7 @@ bool Bulk_ExpandFreeFieldDeck(std::FILE* out)
             std::fprintf(out, "\n");
             e.position = 0;
         } else if (endsWithComma) {
-            for (; e.position < e.limit; ++e.position)
-                std::fprintf(out, "%-*s", static_cast<int>(e.width), "");
+            for (; e.position < e.limit; ++e.position) std::fprintf(out, "%-*s", static_cast<int>(e.width), "");
             std::fprintf(out, "%-*s\n", 8, e.label);
             e.position = 0;
         }

@@ -57,14 +57,11 @@ void Bulk_ReadOrientationDefaultCard(int32_t kind)
     if (!vector) {
         int32_t g0 = 0;
         Bulk_FieldInt(6, 0, &g0);
-        if (g0 < 1)
-            vector = true;
-        else
-            s->orientNode[k] = g0;
+        if (g0 < 1) vector = true;
+        else s->orientNode[k] = g0;
     }
     s->orientIsVector[k] = vector ? 1 : 0;
-    for (int32_t i = 0; i < 3; ++i)
-        s->orientVector[i][k] = vector ? Bulk_FieldReal(6 + i, 0.0) : 0.0;
+    for (int32_t i = 0; i < 3; ++i) s->orientVector[i][k] = vector ? Bulk_FieldReal(6 + i, 0.0) : 0.0;
 }
 
 void Bulk_ReadWtmassParam()
@@ -87,22 +84,17 @@ void Bulk_ReadGridCard()
     int32_t id = -1;
     Bulk_FieldInt(2, -1, &id);
     node.nodeKind = NODE_KIND_NODE;
-    if (s->grdsetGiven && Bulk_Field(3)[0] == '\0')
-        node.defCsys = s->grdsetCp;
-    else
-        Bulk_FieldInt(3, 0, &node.defCsys);
+    if (s->grdsetGiven && Bulk_Field(3)[0] == '\0') node.defCsys = s->grdsetCp;
+    else Bulk_FieldInt(3, 0, &node.defCsys);
     node.x = Bulk_FieldReal(4, 0.0);
     node.y = Bulk_FieldReal(5, 0.0);
     node.z = Bulk_FieldReal(6, 0.0);
-    if (s->grdsetGiven && Bulk_Field(7)[0] == '\0')
-        node.outCsys = s->grdsetCd;
-    else
-        Bulk_FieldInt(7, 0, &node.outCsys);
+    if (s->grdsetGiven && Bulk_Field(7)[0] == '\0') node.outCsys = s->grdsetCd;
+    else Bulk_FieldInt(7, 0, &node.outCsys);
     std::memset(node.permConstraint, 0, sizeof node.permConstraint);
     if (s->grdsetGiven && Bulk_Field(8)[0] == '\0')
         std::memcpy(node.permConstraint, s->grdsetPerm, sizeof node.permConstraint);
-    else
-        ReadDofDigits(8, node.permConstraint);
+    else ReadDofDigits(8, node.permConstraint);
     if (WriteGridNode(id, &node)) s->pendingNodes.push_back(id);
 }
 

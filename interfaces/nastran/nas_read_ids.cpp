@@ -51,24 +51,41 @@ void PropertySets(int32_t code, int32_t sets[3])
     case 1: sets[0] = 501; break;
     case 2: sets[0] = 502; break;
     case 3: sets[0] = 503; break;
-    case 4: case 6: sets[0] = 505; break;
-    case 8: case 10: sets[0] = 506; break;
+    case 4:
+    case 6: sets[0] = 505; break;
+    case 8:
+    case 10: sets[0] = 506; break;
     case 12: sets[0] = 507; break;
     case 13: sets[0] = 508; break;
-    case 14: case 22: case 35: sets[0] = 521; break;
-    case 17: case 18: sets[0] = 509; break;
-    case 23: case 24: case 25: case 26: sets[0] = 512 + (code - 23); break;
-    case 27: case 28: sets[0] = 516 + (code - 27); break;
-    case 29: case 30: case 31: case 38: case 39: case 40:
+    case 14:
+    case 22:
+    case 35: sets[0] = 521; break;
+    case 17:
+    case 18: sets[0] = 509; break;
+    case 23:
+    case 24:
+    case 25:
+    case 26: sets[0] = 512 + (code - 23); break;
+    case 27:
+    case 28: sets[0] = 516 + (code - 27); break;
+    case 29:
+    case 30:
+    case 31:
+    case 38:
+    case 39:
+    case 40:
         sets[0] = 520;
         sets[1] = 504;
         sets[2] = 510;
         break;
-    case 32: case 42: sets[0] = 510; break;
+    case 32:
+    case 42: sets[0] = 510; break;
     case 33: sets[0] = 518; break;
     case 34: sets[0] = 519; break;
-    case 36: case 37: sets[0] = 522 + (code - 36); break;
-    case 44: case 45: sets[0] = 524 + (code - 44); break;
+    case 36:
+    case 37: sets[0] = 522 + (code - 36); break;
+    case 44:
+    case 45: sets[0] = 524 + (code - 44); break;
     case 46: sets[0] = 526; break;
     default: break;
     }
@@ -78,7 +95,7 @@ void PropertySets(int32_t code, int32_t sets[3])
 // renumbering. highest: the deck's highest ID of the kind, raised to a new ID; floor: a further lower
 // bound of new IDs (the property cursor).
 bool StoreId(int32_t type, int32_t set, int32_t deckId, void* record, int32_t length, int32_t* highest, int32_t floor,
-           int32_t* storedId)
+             int32_t* storedId)
 {
     BulkReaderState* s = Bulk_State();
     int32_t key = deckId;
@@ -88,8 +105,7 @@ bool StoreId(int32_t type, int32_t set, int32_t deckId, void* record, int32_t le
     const int64_t above = static_cast<int64_t>(*highest > floor ? *highest : floor) + 1;
     if (s->idMap.find(MapKey(set, deckId)) == s->idMap.end() && s->renumber && above <= ID_MAX) {
         // The first ID above the deck's that the model does not use yet: nothing unrelated is replaced.
-        const int32_t newId =
-            Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, static_cast<int32_t>(above), 1);
+        const int32_t newId = Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, static_cast<int32_t>(above), 1);
         if (!Id_IsNone(newId)) {
             key = newId;
             if (!Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &key, record, length)) return false;
@@ -112,7 +128,11 @@ void Bulk_CollectIds(int32_t list, int32_t layout)
     int32_t fields[4] = {2, 0, 0, 0};
     switch (layout) {
     case 2: fields[1] = 6; break;
-    case 3: fields[1] = 4; fields[2] = 6; fields[3] = 8; break;
+    case 3:
+        fields[1] = 4;
+        fields[2] = 6;
+        fields[3] = 8;
+        break;
     case 4:
         if (Bulk_Field(6)[0] != '\0' && std::strchr(Bulk_Field(6), '.') == nullptr) fields[1] = 6;
         break;
@@ -157,7 +177,7 @@ bool Bulk_StoreProperty(int32_t deckId, PropertyRecord* record, int32_t property
 {
     BulkReaderState* s = Bulk_State();
     return StoreId(DBT_PROPERTY, propertySet, deckId, record, sizeof *record, &s->highestProperty, s->nextProperty,
-                 storedId);
+                   storedId);
 }
 
 bool Bulk_StoreElement(int32_t deckId, ElementRecord* record, int32_t elementCode, int32_t* storedId)

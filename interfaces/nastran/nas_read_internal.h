@@ -16,7 +16,7 @@ constexpr int32_t BULK_LINE_CHARS = 160;
 constexpr int32_t BULK_LABEL_CHARS = 8;  // continuation labels compare on at most 8 characters
 
 enum : int32_t {
-    BULK_MSG_DOES_NOT_EXIST = 10013,   // "%s %ld Does Not Exist."
+    BULK_MSG_DOES_NOT_EXIST = 10013,  // "%s %ld Does Not Exist."
     BULK_MSG_BAD_GEOMETRY = 10065,
     BULK_MSG_MPC_TOO_LONG = 10243,
     BULK_MSG_RBAR_SKIPPED = 10338,
@@ -27,18 +27,18 @@ enum : int32_t {
     BULK_MSG_ENFORCED_SKIPPED = 13502,
     BULK_MSG_DUPLICATES_QUESTION = 15036,
     BULK_MSG_DELETE_COMBINED_QUESTION = 15182,
-    BULK_MSG_OPEN_FAILED = 10004,      // "Unable to Open File %s: %s."
-    BULK_MSG_RESERVED_CSYS = 10062,    // "Skipping Reserved Coordinate System %ld."
-    BULK_MSG_READ_ERROR = 10063,       // "Read Error, Skipping %s"
-    BULK_MSG_RENUMBERING = 10064,      // "Renumbering %s %ld to %ld."
-    BULK_MSG_READING = 10066,          // "Reading..."
-    BULK_MSG_DEFINITION_ERROR = 10067, // "%s Definition Error. Correct File and Try Again."
-    BULK_MSG_TRANSLATED = 10068,       // "%ld %s(s) Translated."
+    BULK_MSG_OPEN_FAILED = 10004,         // "Unable to Open File %s: %s."
+    BULK_MSG_RESERVED_CSYS = 10062,       // "Skipping Reserved Coordinate System %ld."
+    BULK_MSG_READ_ERROR = 10063,          // "Read Error, Skipping %s"
+    BULK_MSG_RENUMBERING = 10064,         // "Renumbering %s %ld to %ld."
+    BULK_MSG_READING = 10066,             // "Reading..."
+    BULK_MSG_DEFINITION_ERROR = 10067,    // "%s Definition Error. Correct File and Try Again."
+    BULK_MSG_TRANSLATED = 10068,          // "%ld %s(s) Translated."
     BULK_MSG_INVALID_DEFINITION = 10069,  // "%s %ld Definition is Invalid."
     BULK_MSG_CORRECTIONS_FAILED = 10070,  // "Corrections to Some %ss Failed. Correct Model."
     BULK_MSG_ERRORS_OCCURRED = 10088,
-    BULK_MSG_SKIPPING = 10100,         // "Skipping %s"
-    BULK_MSG_ABORTING = 10362,         // "Aborting Translation. Last line read was: %s"
+    BULK_MSG_SKIPPING = 10100,  // "Skipping %s"
+    BULK_MSG_ABORTING = 10362,  // "Aborting Translation. Last line read was: %s"
     BULK_MSG_WTMASS_APPLIED = 10366,
     BULK_MSG_WTMASS_QUESTION = 15120,
     BULK_MSG_TOO_MANY_PLIES = 10327,     // "Too Many Plys for Laminate %ld. Some Plys have been lost."
@@ -48,8 +48,8 @@ enum : int32_t {
     BULK_MSG_TAPERED_SHAPE = 11298,
     BULK_MSG_TABLEM1 = 11126,
     BULK_MSG_NOLIN2_OPERATOR = 10841,
-    BULK_MSG_LOAD_EXISTS = 10842,        // "Unable to Process LOAD %ld. %s already Exists."
-    BULK_MSG_LOAD_TERMS = 10328,         // too many terms of one combination
+    BULK_MSG_LOAD_EXISTS = 10842,  // "Unable to Process LOAD %ld. %s already Exists."
+    BULK_MSG_LOAD_TERMS = 10328,   // too many terms of one combination
     BULK_MSG_COMBINE_FAILED = 28160,
     BULK_MSG_GRAV_TRANSFORMED = 11267,
     BULK_MSG_NO_MATCHING_FACE = 10250,
@@ -60,8 +60,8 @@ enum : int32_t {
     BULK_MSG_DISTRIBUTED_MOMENTS = 10679,
     BULK_MSG_DISTRIBUTED_UNKNOWN = 10680,
     BULK_MSG_NO_FACE = 10329,
-    BULK_MSG_MISSING_TABLE = 10330,      // "%s %ld names Function %ld, which Does Not Exist. ..."
-            // "Skipping Pressure on %s %ld. It has no face %ld."
+    BULK_MSG_MISSING_TABLE = 10330,  // "%s %ld names Function %ld, which Does Not Exist. ..."
+                                     // "Skipping Pressure on %s %ld. It has no face %ld."
     BULK_STR_READ_FROM = 20740,
     BULK_STR_NASTRAN = 20743,
     BULK_STR_ZYT = 20415,
@@ -135,13 +135,13 @@ struct BulkLoadTerm {
 constexpr int32_t BULK_MAX_LOAD_TERMS = 400;
 
 struct BulkReaderState {
-    uint8_t continueRead;     // cleared by a failed record write: the read stops
-    uint8_t needLine;         // 0: a card reader left the next card pending
-    uint8_t pendingSplit;     // the pending line is already split
+    uint8_t continueRead;  // cleared by a failed record write: the read stops
+    uint8_t needLine;      // 0: a card reader left the next card pending
+    uint8_t pendingSplit;  // the pending line is already split
     uint8_t correctionsFailed;
     int32_t programCode;
     int32_t dofSetCsets[6];
-    int32_t deckCsys1;        // model ID of the deck's system 1 (-1 while it waits to be moved)
+    int32_t deckCsys1;  // model ID of the deck's system 1 (-1 while it waits to be moved)
     int32_t deckCsys2;
     int32_t nProperties, nNodes, nElements, nMaterials, nLoadSets, nConstraintSets, nCsys;
     int32_t nLoads, nTemps;
@@ -149,31 +149,31 @@ struct BulkReaderState {
     uint8_t grdsetGiven;
     int32_t grdsetCp, grdsetCd;
     uint8_t grdsetPerm[6];
-    uint8_t orientGiven[2];   // BAROR (0) and BEAMOR (1)
+    uint8_t orientGiven[2];  // BAROR (0) and BEAMOR (1)
     int32_t orientProp[2];
     int32_t orientNode[2];
     double orientVector[3][2];
     uint8_t orientIsVector[2];
     double massFactor;
-    int32_t nextProperty;     // search start for properties the reader makes (initial 1)
-    int32_t nextNode;         // search start for ground nodes
-    int32_t nextNodeList;     // search start for rigid elements' node lists (initial 1)
+    int32_t nextProperty;                  // search start for properties the reader makes (initial 1)
+    int32_t nextNode;                      // search start for ground nodes
+    int32_t nextNodeList;                  // search start for rigid elements' node lists (initial 1)
     int32_t solidProperty, solidMaterial;  // the last SOLID property found or made for a material
-    uint8_t planeStrain;      // a PLPLANE card was read
+    uint8_t planeStrain;                   // a PLPLANE card was read
     BulkMassEntry massCache[BULK_CACHE_ENTRIES];
     int32_t nMassCache;
     BulkRodEntry rodCache[BULK_CACHE_ENTRIES];
     int32_t nRodCache;
     int32_t highestProperty, highestElement;  // the largest deck IDs pass 0 saw
-    uint8_t collecting;       // pass 0 still collects IDs for the duplicate check (initial 1)
-    uint8_t renumber;         // duplicates are renumbered (the answer to the duplicates question)
+    uint8_t collecting;                       // pass 0 still collects IDs for the duplicate check (initial 1)
+    uint8_t renumber;                         // duplicates are renumbered (the answer to the duplicates question)
     // Work that waits for the coordinate-system resolution after pass 1.
     std::vector<int32_t> pendingNodes;
     std::vector<BulkPendingCsys> pendingCsys;
     // Duplicate check of pass 0 and the ID maps: (card kind, deck ID) to the model ID it was given.
     std::vector<bool> seenElements, seenProperties;  // by ID
     std::unordered_map<int64_t, int32_t> idMap;
-    std::set<int32_t> gapClaims;              // gap properties a CGAP has given their system
+    std::set<int32_t> gapClaims;  // gap properties a CGAP has given their system
     std::vector<BulkThicknessMark> thicknessMarks;
     std::set<int32_t> mpcCombined, spcCombined;  // constraint sets copied by MPCADD and SPCADD
     // Work kept for after the passes.
@@ -181,10 +181,10 @@ struct BulkReaderState {
     uint8_t loadCombinations;
     std::vector<BulkEdgePressure> edgePressures;
     std::map<int32_t, std::vector<BulkLoadTerm>> loadTerms;  // by combination set ID
-    std::set<int32_t> shapeProperties;  // model IDs of PBARL/PBEAML properties
-    std::set<int32_t> creepFunctions;   // tables CREEP cards named
-    std::set<int32_t> materialsRead;    // materials and material tables the cards wrote
-    std::map<int32_t, BulkPropertyAngle> propertyAngles;  // by the property's deck ID
+    std::set<int32_t> shapeProperties;                       // model IDs of PBARL/PBEAML properties
+    std::set<int32_t> creepFunctions;                        // tables CREEP cards named
+    std::set<int32_t> materialsRead;                         // materials and material tables the cards wrote
+    std::map<int32_t, BulkPropertyAngle> propertyAngles;     // by the property's deck ID
     // Faces by their sorted grid IDs: the lowest element carrying each and its face number; built
     // for PLOAD when the count of elements read differs from faceIndexElements.
     std::map<std::array<int32_t, 4>, std::pair<int32_t, int32_t>> faceIndex;
@@ -258,7 +258,7 @@ void Bulk_ReadTableCard(int32_t funcType, int32_t form);
 // Load cards.
 bool Bulk_UseLoadSet(int32_t setId);
 bool Bulk_StoreLoad(int32_t setId, void* record);  // under the set's next load ID; counts it
-int32_t Bulk_DeckCsys(int32_t id);                  // deck systems 1 and 2 to their model IDs
+int32_t Bulk_DeckCsys(int32_t id);                 // deck systems 1 and 2 to their model IDs
 void Bulk_ReadForceCard(int32_t kind);
 void Bulk_ReadNolinCard(int32_t n);
 void Bulk_ReadSpcdCard();

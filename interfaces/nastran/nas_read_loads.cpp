@@ -36,10 +36,14 @@ bool UseCardSet(int32_t* setId)
 bool ReadBulkLoadNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
-    return id >= ID_MIN && id <= ID_MAX && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
+    return id >= ID_MIN && id <= ID_MAX &&
+           Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
 }
 
-void NodeMissing(int32_t id) { Msg_Print(MSGF_ERROR, BULK_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_NODE), 1L * id); }
+void NodeMissing(int32_t id)
+{
+    Msg_Print(MSGF_ERROR, BULK_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_NODE), 1L * id);
+}
 
 bool ReadBulkLoadSet(int32_t id, LoadSetRecord* r)
 {
@@ -147,8 +151,8 @@ bool Bulk_StoreLoad(int32_t setId, void* record)
     BulkReaderState* s = Bulk_State();
     const int32_t last = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_BEFORE, setId, ID_MAX, 1);
     int32_t key = Id_IsNone(last) ? 1 : last + 1;
-    const bool ok = key <= ID_MAX &&
-                    Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, DB_SEEK_NONE, setId, &key, record, sizeof(LoadRecord));
+    const bool ok =
+        key <= ID_MAX && Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, DB_SEEK_NONE, setId, &key, record, sizeof(LoadRecord));
     s->continueRead = ok ? 1 : 0;
     if (ok) ++s->nLoads;
     return ok;
@@ -159,10 +163,8 @@ void Bulk_ReadForceCard(int32_t kind)
     int32_t setId = 0;
     if (!UseCardSet(&setId)) return;
     const int32_t loadKind = kind == 0 || kind == 10 ? KIND_FORCE : KIND_MOMENT;
-    if (kind >= 10)
-        ForceAlongGrids(setId, loadKind);
-    else
-        ForceOnNode(setId, loadKind);
+    if (kind >= 10) ForceAlongGrids(setId, loadKind);
+    else ForceOnNode(setId, loadKind);
 }
 
 void Bulk_ReadNolinCard(int32_t n)
@@ -195,8 +197,7 @@ void Bulk_ReadNolinCard(int32_t n)
         if (Bulk_FieldHolds(9, "VELO")) *velocityJ = 1;
     } else if (n == 2) {
         if (Bulk_FieldHolds(8, "VELO")) *velocityJ = 1;
-        if (std::strchr(Bulk_Field(9), '*') == nullptr)
-            Msg_Print(MSGF_ERROR, BULK_MSG_NOLIN2_OPERATOR, Bulk_Field(9));
+        if (std::strchr(Bulk_Field(9), '*') == nullptr) Msg_Print(MSGF_ERROR, BULK_MSG_NOLIN2_OPERATOR, Bulk_Field(9));
         if (Bulk_ReadContinuation(s->line)) {
             r.entity3 = Bulk_FieldIntOr(2, 0);
             ck = Bulk_FieldIntOr(3, 0);
@@ -266,7 +267,8 @@ void Bulk_ReadTempCard()
         Ent_InitRecord(DBT_NODAL_TEMP, &t);
         t.temperature = Bulk_FieldReal(f + 1, 0.0);
         int32_t key = g;
-        const bool ok = g <= ID_MAX && Db_AccessRecord(DB_OP_WRITE, DBT_NODAL_TEMP, DB_SEEK_NONE, setId, &key, &t, sizeof t);
+        const bool ok =
+            g <= ID_MAX && Db_AccessRecord(DB_OP_WRITE, DBT_NODAL_TEMP, DB_SEEK_NONE, setId, &key, &t, sizeof t);
         s->continueRead = ok ? 1 : 0;
         if (!ok) return;
         ++s->nTemps;

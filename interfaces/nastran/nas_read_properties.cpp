@@ -33,8 +33,7 @@ constexpr int32_t NSM_SLOT = 7;
 constexpr int32_t BEAM_B = 20;  // end-B values start here (A, I1, I2, I12, J, _, _, NSM)
 constexpr double SAME = 1e-15;
 
-template <size_t N>
-void ReadPropertySlots(PropertyRecord* p, const FieldSlot (&map)[N], int32_t offset = 0)
+template <size_t N> void ReadPropertySlots(PropertyRecord* p, const FieldSlot (&map)[N], int32_t offset = 0)
 {
     for (const FieldSlot& f : map) p->value[f.slot + offset] = Bulk_FieldReal(f.field, 0.0);
 }
@@ -393,4 +392,3 @@ void Bulk_ReadPropertyCard(int32_t elemType, int32_t subKind, int32_t propertySe
     default: StoreProperty(&r); break;
     }
 }
-

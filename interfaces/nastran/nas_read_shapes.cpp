@@ -20,8 +20,16 @@
 namespace {
 
 // Section data slots of a bar or beam property.
-enum : int32_t { SEC_HEIGHT = 40, SEC_WIDTH_TOP, SEC_WIDTH_BOTTOM, SEC_THICK_TOP, SEC_THICK_BOTTOM, SEC_THICK,
-                 SEC_STRESS_POINTS = 46, SEC_REFERENCE = 50 };
+enum : int32_t {
+    SEC_HEIGHT = 40,
+    SEC_WIDTH_TOP,
+    SEC_WIDTH_BOTTOM,
+    SEC_THICK_TOP,
+    SEC_THICK_BOTTOM,
+    SEC_THICK,
+    SEC_STRESS_POINTS = 46,
+    SEC_REFERENCE = 50
+};
 constexpr int32_t SEC_MASS = 7;
 
 // The six section values (height, widths top and bottom, thicknesses top and bottom, thickness)
@@ -40,37 +48,183 @@ struct BeamShape {
 
 const BeamShape NAS_SHAPES[] = {
     {"ROD", 5, 2, 3, {1, 2, 3, 4}, 3, [](const double* d, double* s) { s[0] = d[1]; }},
-    {"TUBE", 6, 3, 4, {1, 2, 3, 4}, 3, [](const double* d, double* s) { s[0] = d[1]; s[5] = d[1] - d[2]; }},
-    {"I", 9, 7, 8, {2, 7, 8, 1}, 3,
-     [](const double* d, double* s) { s[0] = d[1]; s[1] = d[2]; s[2] = d[3]; s[3] = d[5]; s[4] = d[6]; s[5] = d[4]; }},
-    {"I1", 9, 5, 6, {2, 7, 8, 1}, 3,
+    {"TUBE",
+     6,
+     3,
+     4,
+     {1, 2, 3, 4},
+     3,
      [](const double* d, double* s) {
-         s[0] = d[4]; s[1] = s[2] = d[1] + d[2]; s[3] = s[4] = (d[4] - d[3]) / 2.0; s[5] = d[2];
+         s[0] = d[1];
+         s[5] = d[1] - d[2];
      }},
-    {"CHAN", 10, 5, 6, {2, 7, 8, 1}, 3,
-     [](const double* d, double* s) { s[0] = d[2]; s[1] = s[2] = d[1]; s[3] = s[4] = d[4]; s[5] = d[3]; }},
-    {"CHAN1", 10, 5, 6, {2, 7, 8, 1}, 3,
+    {"I",
+     9,
+     7,
+     8,
+     {2, 7, 8, 1},
+     3,
      [](const double* d, double* s) {
-         s[0] = d[4]; s[1] = s[2] = d[1] + d[2]; s[3] = s[4] = (d[4] - d[3]) / 2.0; s[5] = d[2];
+         s[0] = d[1];
+         s[1] = d[2];
+         s[2] = d[3];
+         s[3] = d[5];
+         s[4] = d[6];
+         s[5] = d[4];
      }},
-    {"CHAN2", 10, 5, 6, {7, 8, 1, 2}, 0,
-     [](const double* d, double* s) { s[0] = d[4]; s[1] = s[2] = d[3]; s[3] = s[4] = d[1]; s[5] = d[2]; }},
-    {"T", 12, 5, 6, {9, 6, 11, 5}, 1,
-     [](const double* d, double* s) { s[0] = d[2]; s[1] = d[1]; s[3] = d[3]; s[5] = d[4]; }},
-    {"T1", 12, 5, 6, {9, 6, 11, 5}, 0,
-     [](const double* d, double* s) { s[0] = d[2] + d[3]; s[1] = d[1]; s[3] = d[3]; s[5] = d[4]; }},
-    {"T2", 12, 5, 6, {2, 5, 6, 1}, 3,
-     [](const double* d, double* s) { s[0] = d[2]; s[1] = d[1]; s[3] = d[3]; s[5] = d[4]; }},
-    {"BOX", 2, 5, 6, {4, 1, 2, 3}, 1, [](const double* d, double* s) { s[0] = d[2]; s[1] = d[1]; s[5] = d[3]; }},
-    {"BOX1", 2, 7, 8, {2, 3, 4, 1}, 3, [](const double* d, double* s) { s[0] = d[2]; s[1] = d[1]; s[5] = d[3]; }},
-    {"BAR", 1, 3, 4, {4, 1, 2, 3}, 1, [](const double* d, double* s) { s[0] = d[2]; s[1] = d[1]; }},
-    {"H", 9, 5, 6, {7, 8, 1, 2}, 0,
-     [](const double* d, double* s) { s[0] = d[1] + d[2]; s[1] = s[2] = d[3]; s[3] = s[4] = d[2] / 2.0; s[5] = d[4]; }},
+    {"I1",
+     9,
+     5,
+     6,
+     {2, 7, 8, 1},
+     3,
+     [](const double* d, double* s) {
+         s[0] = d[4];
+         s[1] = s[2] = d[1] + d[2];
+         s[3] = s[4] = (d[4] - d[3]) / 2.0;
+         s[5] = d[2];
+     }},
+    {"CHAN",
+     10,
+     5,
+     6,
+     {2, 7, 8, 1},
+     3,
+     [](const double* d, double* s) {
+         s[0] = d[2];
+         s[1] = s[2] = d[1];
+         s[3] = s[4] = d[4];
+         s[5] = d[3];
+     }},
+    {"CHAN1",
+     10,
+     5,
+     6,
+     {2, 7, 8, 1},
+     3,
+     [](const double* d, double* s) {
+         s[0] = d[4];
+         s[1] = s[2] = d[1] + d[2];
+         s[3] = s[4] = (d[4] - d[3]) / 2.0;
+         s[5] = d[2];
+     }},
+    {"CHAN2",
+     10,
+     5,
+     6,
+     {7, 8, 1, 2},
+     0,
+     [](const double* d, double* s) {
+         s[0] = d[4];
+         s[1] = s[2] = d[3];
+         s[3] = s[4] = d[1];
+         s[5] = d[2];
+     }},
+    {"T",
+     12,
+     5,
+     6,
+     {9, 6, 11, 5},
+     1,
+     [](const double* d, double* s) {
+         s[0] = d[2];
+         s[1] = d[1];
+         s[3] = d[3];
+         s[5] = d[4];
+     }},
+    {"T1",
+     12,
+     5,
+     6,
+     {9, 6, 11, 5},
+     0,
+     [](const double* d, double* s) {
+         s[0] = d[2] + d[3];
+         s[1] = d[1];
+         s[3] = d[3];
+         s[5] = d[4];
+     }},
+    {"T2",
+     12,
+     5,
+     6,
+     {2, 5, 6, 1},
+     3,
+     [](const double* d, double* s) {
+         s[0] = d[2];
+         s[1] = d[1];
+         s[3] = d[3];
+         s[5] = d[4];
+     }},
+    {"BOX",
+     2,
+     5,
+     6,
+     {4, 1, 2, 3},
+     1,
+     [](const double* d, double* s) {
+         s[0] = d[2];
+         s[1] = d[1];
+         s[5] = d[3];
+     }},
+    {"BOX1",
+     2,
+     7,
+     8,
+     {2, 3, 4, 1},
+     3,
+     [](const double* d, double* s) {
+         s[0] = d[2];
+         s[1] = d[1];
+         s[5] = d[3];
+     }},
+    {"BAR",
+     1,
+     3,
+     4,
+     {4, 1, 2, 3},
+     1,
+     [](const double* d, double* s) {
+         s[0] = d[2];
+         s[1] = d[1];
+     }},
+    {"H",
+     9,
+     5,
+     6,
+     {7, 8, 1, 2},
+     0,
+     [](const double* d, double* s) {
+         s[0] = d[1] + d[2];
+         s[1] = s[2] = d[3];
+         s[3] = s[4] = d[2] / 2.0;
+         s[5] = d[4];
+     }},
     {"HEXA", 7, 4, 5, {9, 8, 3, 6}, 3, [](const double* d, double* s) { s[0] = d[2] / 2.0; }},
-    {"HAT", 14, 5, 6, {10, 15, 14, 9}, 1,
-     [](const double* d, double* s) { s[0] = d[1]; s[1] = d[3]; s[2] = d[3] + 2.0 * d[4]; s[5] = d[2]; }},
-    {"L", 11, 5, 6, {3, 6, 1, 2}, 0,
-     [](const double* d, double* s) { s[0] = d[1]; s[1] = d[2]; s[4] = d[4]; s[5] = d[3]; }},
+    {"HAT",
+     14,
+     5,
+     6,
+     {10, 15, 14, 9},
+     1,
+     [](const double* d, double* s) {
+         s[0] = d[1];
+         s[1] = d[3];
+         s[2] = d[3] + 2.0 * d[4];
+         s[5] = d[2];
+     }},
+    {"L",
+     11,
+     5,
+     6,
+     {3, 6, 1, 2},
+     0,
+     [](const double* d, double* s) {
+         s[0] = d[1];
+         s[1] = d[2];
+         s[4] = d[4];
+         s[5] = d[3];
+     }},
 };
 
 void Report(int32_t message, int32_t propertyId)
@@ -142,8 +296,7 @@ void Bulk_UpdateShapeSections()
         int32_t key = *it;
         const bool shaped = Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p) &&
                             p.optionB != 0 && p.optionB != 15;
-        if (shaped)
-            Prop_UpdateSection(*it, p.propType != ELEM_BAR, false, true);
+        if (shaped) Prop_UpdateSection(*it, p.propType != ELEM_BAR, false, true);
         it = shaped ? std::next(it) : s->shapeProperties.erase(it);
     }
 }

@@ -16,10 +16,8 @@ namespace {
 
 void Title(const char* card, char* title, size_t size)
 {
-    if (std::strcmp(card, "FREQ") == 0)
-        std::snprintf(title, size, "NASTRAN SOLUTION FREQ");
-    else
-        std::snprintf(title, size, "NASTRAN %s", card);
+    if (std::strcmp(card, "FREQ") == 0) std::snprintf(title, size, "NASTRAN SOLUTION FREQ");
+    else std::snprintf(title, size, "NASTRAN %s", card);
 }
 
 bool WritePoint(int32_t function, int32_t* next, double x, double y)
@@ -45,10 +43,8 @@ void Bulk_ReadTableCard(int32_t funcType, int32_t form)
     f.funcType = funcType;
     if (funcType == FUNC_STRUCT_DAMP_VS_FREQ) {
         const int32_t field = s->programCode == 13 ? 5 : 3;
-        if (Bulk_FieldHolds(field, "CRIT") || Bulk_FieldHolds(field, "FRACTION"))
-            f.funcType = FUNC_CRIT_DAMP_VS_FREQ;
-        else if (Bulk_FieldHolds(field, "Q"))
-            f.funcType = FUNC_Q_DAMP_VS_FREQ;
+        if (Bulk_FieldHolds(field, "CRIT") || Bulk_FieldHolds(field, "FRACTION")) f.funcType = FUNC_CRIT_DAMP_VS_FREQ;
+        else if (Bulk_FieldHolds(field, "Q")) f.funcType = FUNC_Q_DAMP_VS_FREQ;
     }
     int32_t key = id;
     const bool ok = id >= ID_MIN && id <= ID_MAX &&

@@ -16,7 +16,8 @@ const int32_t kWedgeCorners[] = {0, 1, 2, 4, 5, 6};
 }  // namespace
 
 int32_t Nas_ElementVectorId(int32_t key, int32_t layer, int32_t corner, char* title, int32_t titleSize,
-                            int32_t* outputType) {
+                            int32_t* outputType)
+{
     char scratch[80];
     int32_t type = 0;
     int32_t id = key;
@@ -27,7 +28,8 @@ int32_t Nas_ElementVectorId(int32_t key, int32_t layer, int32_t corner, char* ti
     return id;
 }
 
-int32_t Nas_SolidCornerCode(int32_t corners, int32_t k) {
+int32_t Nas_SolidCornerCode(int32_t corners, int32_t k)
+{
     if (k < 0 || k >= corners) return -1;
     switch (corners) {
     case 4: return kTetraCorners[k];

@@ -74,13 +74,10 @@ int32_t Nas_FreeTableId()
 bool Nas_WriteFunctionTable(int32_t funcId, int32_t kind, MaterialRecord* m, int32_t axisOption)
 {
     NastranWriterState* s = Nas_State();
-    if (!s || kind < 0 || kind > 10)
-        return false;
-    if (Nas_TableWritten(funcId))
-        return true;
+    if (!s || kind < 0 || kind > 10) return false;
+    if (Nas_TableWritten(funcId)) return true;
     FunctionRecord f;
-    if (!ReadTableFunction(funcId, &f))
-        return false;
+    if (!ReadTableFunction(funcId, &f)) return false;
     const KindRule& rule = KIND_RULES[kind];
     const int32_t t = f.funcType;
     const bool any = rule.typeA < 0;
@@ -88,8 +85,7 @@ bool Nas_WriteFunctionTable(int32_t funcId, int32_t kind, MaterialRecord* m, int
     const int32_t code = s->programCode;
     if (!fits) {
         Msg_Print(MSGF_ERROR, rule.message, static_cast<long>(funcId));
-        if (kind != 5)
-            return false;
+        if (kind != 5) return false;
     }
     const bool tablest = kind == 3 && t == FUNC_FUNCTION_VS_TEMP;
     // Each (temperature, curve) point of a TABLEST names a stress-strain table, written first.
@@ -98,8 +94,7 @@ bool Nas_WriteFunctionTable(int32_t funcId, int32_t kind, MaterialRecord* m, int
          id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, funcId, id, 1)) {
         FunctionPointRecord p;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, 0, funcId, &key, &p, sizeof p))
-            pts.push_back(p);
+        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, 0, funcId, &key, &p, sizeof p)) pts.push_back(p);
     }
     Nas_MarkTableWritten(funcId);
     if (tablest) {
@@ -107,8 +102,8 @@ bool Nas_WriteFunctionTable(int32_t funcId, int32_t kind, MaterialRecord* m, int
             const int32_t sub = static_cast<int32_t>(std::lround(p.y));
             FunctionRecord sf;
             if (!ReadTableFunction(sub, &sf)) {
-                Msg_Print(MSGF_ERROR, NAS_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_FUNCTION), static_cast<long>(sub),
-                          Shell_EntityTypeName(DBT_FUNCTION), static_cast<long>(funcId));
+                Msg_Print(MSGF_ERROR, NAS_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_FUNCTION),
+                          static_cast<long>(sub), Shell_EntityTypeName(DBT_FUNCTION), static_cast<long>(funcId));
                 continue;
             }
             Nas_WriteFunctionTable(sub, sf.funcType == FUNC_VS_STRESS ? 2 : 9, nullptr, 0);
@@ -121,15 +116,18 @@ bool Nas_WriteFunctionTable(int32_t funcId, int32_t kind, MaterialRecord* m, int
     NasCard_Int(c, funcId);
     const char* h[5] = {"", "", "", "", ""};  // fields 3..5, then 8, 9 of the first line
     switch (kind) {
-    case 0: case 1: case 4: case 6:
+    case 0:
+    case 1:
+    case 4:
+    case 6:
         NasCard_Real(c, 0.0);
         NasCard_Blank(c, 2);
         break;
     case 5: {
         const char* word = t == FUNC_STRUCT_DAMP_VS_FREQ ? "G"
                            : t == FUNC_CRIT_DAMP_VS_FREQ ? (code == PROG_VYR_NASTRAN ? "FRACTION" : "CRIT")
-                           : t == FUNC_Q_DAMP_VS_FREQ   ? "Q"
-                                                        : "";
+                           : t == FUNC_Q_DAMP_VS_FREQ    ? "Q"
+                                                         : "";
         if (code == PROG_VYR_NASTRAN) {
             NasCard_Blank(c, 2);
             NasCard_Text(c, word);
@@ -160,22 +158,16 @@ bool Nas_WriteFunctionTable(int32_t funcId, int32_t kind, MaterialRecord* m, int
         }
         break;
     }
-    default:
-        NasCard_Blank(c, 3);
+    default: NasCard_Blank(c, 3);
     }
     if (kind == 7 && m) {
         const bool combined = m->intSetting[3] == 2;
         const bool cone = m->intSetting[4] >= 2;
-        if (cone)
-            m->value[85] *= 0.5;
-        if (combined)
-            NasCard_Real(c, m->value[85]);
-        else
-            NasCard_Blank(c);
-        if (combined && cone)
-            NasCard_Real(c, m->value[86]);
-        else
-            NasCard_Blank(c);
+        if (cone) m->value[85] *= 0.5;
+        if (combined) NasCard_Real(c, m->value[85]);
+        else NasCard_Blank(c);
+        if (combined && cone) NasCard_Real(c, m->value[86]);
+        else NasCard_Blank(c);
         NasCard_Blank(c, 2);
     } else {
         NasCard_Blank(c, 2);
@@ -202,8 +194,7 @@ bool Nas_WriteFunctionTable(int32_t funcId, int32_t kind, MaterialRecord* m, int
 
 void Nas_WriteTwoPointTable(int32_t id, double x1, double xa, double ya, double xb, double yb)
 {
-    if (!Nas_State())
-        return;
+    if (!Nas_State()) return;
     Nas_MarkTableWritten(id);
     NasCard* c = &g_tab.card;
     NasCard_Begin(c, "TABLED2", DBT_FUNCTION, id);

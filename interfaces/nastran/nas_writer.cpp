@@ -41,8 +41,7 @@ constexpr const char* CARD_FORMAT_INT = "%-8s%*ld%*s%*s%*s%s%*s%*s%*s%*s%8s\n";
 bool UserInt(int32_t keyId, int32_t* out)
 {
     char text[NAS_PATH_SIZE] = "";
-    if (!g_nas.hooks.userString || !g_nas.hooks.userString(keyId, text) || Txt_IsEmpty(text))
-        return false;
+    if (!g_nas.hooks.userString || !g_nas.hooks.userString(keyId, text) || Txt_IsEmpty(text)) return false;
     *out = static_cast<int32_t>(std::strtol(text, nullptr, 10));
     return true;
 }
@@ -126,13 +125,12 @@ NastranWriterState* Nas_BeginState(int32_t analysisType, int32_t programCode, ui
     std::snprintf(s.cardFormatInt, sizeof s.cardFormatInt, "%s", CARD_FORMAT_INT);
 
     int32_t dest = 0;
-    if (UserInt(NAS_KEY_NAS_OUT_DEST, &dest))
-        s.outputDest = dest;
+    if (UserInt(NAS_KEY_NAS_OUT_DEST, &dest)) s.outputDest = dest;
     else
-        s.outputDest = (programCode == PROG_KZW_NASTRAN || programCode == PROG_VYR_NASTRAN ||
-                        programCode == PROG_JEL_NASTRAN) ? 1 : 0;
-    if (g_nas.hooks.userString)
-        g_nas.hooks.userString(NAS_KEY_NAS_DIAG, s.diagText);
+        s.outputDest =
+            (programCode == PROG_KZW_NASTRAN || programCode == PROG_VYR_NASTRAN || programCode == PROG_JEL_NASTRAN) ? 1
+                                                                                                                    : 0;
+    if (g_nas.hooks.userString) g_nas.hooks.userString(NAS_KEY_NAS_DIAG, s.diagText);
     int32_t width = 0;
     if (Txt_IsEmpty(s.diagText) && UserInt(NAS_KEY_NAS_OUT_WIDTH, &width))
         s.fieldWidthSetting = (width >= 0 && width <= 3) ? width : 0;
@@ -142,8 +140,7 @@ NastranWriterState* Nas_BeginState(int32_t analysisType, int32_t programCode, ui
         (analysisType == ATYPE_STATIC || analysisType == ATYPE_DESIGN_OPT || analysisType == ATYPE_NL_STATIC ||
          analysisType == ATYPE_NL_TRANSIENT))
         s.k6rotOn = 1;
-    if (Nas_KzwEdition())
-        s.maxratioOn = 1;
+    if (Nas_KzwEdition()) s.maxratioOn = 1;
     Nas_ClearScratchTables();
     return &s;
 }
@@ -160,8 +157,7 @@ void NastranWriter_Reset()
 const char* Nas_TranslatorName()
 {
     const NastranWriterState* s = Nas_State();
-    if (!s)
-        return "NASTRAN";
+    if (!s) return "NASTRAN";
     if (s->neDialect) return "NE/Nastran";
     if (s->meDialect) return "ME/NASTRAN";
     switch (s->programCode) {
@@ -178,11 +174,17 @@ const char* Nas_TranslatorName()
 bool Nas_GetUserSolution(char* text)
 {
     const NastranWriterState* s = Nas_State();
-    if (!s || !g_nas.hooks.userString)
-        return false;
+    if (!s || !g_nas.hooks.userString) return false;
     int32_t offset = -1;
     switch (s->analysisType) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: offset = s->analysisType - 1; break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8: offset = s->analysisType - 1; break;
     case 10: offset = 8; break;
     case 12: offset = 9; break;
     case 20: offset = 10; break;
@@ -190,8 +192,7 @@ bool Nas_GetUserSolution(char* text)
     default: return false;
     }
     char value[NAS_PATH_SIZE] = "";
-    if (!g_nas.hooks.userString(NAS_KEY_SOL_STATIC + offset, value) || Txt_IsEmpty(value))
-        return false;
+    if (!g_nas.hooks.userString(NAS_KEY_SOL_STATIC + offset, value) || Txt_IsEmpty(value)) return false;
     Txt_CopyBounded(text, value, NAS_PATH_SIZE);
     return true;
 }
@@ -216,35 +217,30 @@ void Nas_PrepareAxisymmetric(HWND window)
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e))
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) continue;
         if (e.elemType != ELEM_AXISYMMETRIC && e.elemType != ELEM_AXISYMMETRIC_PARABOLIC) {
             Db_DeleteSet(DBT_ID_BITS, NAS_AXISYM_CONVERT_LIST);
             Db_DeleteSet(DBT_ID_BITS, NAS_AXISYM_SPLIT_LIST);
             return;
         }
-        if (Nas_IsHyperelastic(DBT_ELEMENT, id))
-            continue;
+        if (Nas_IsHyperelastic(DBT_ELEMENT, id)) continue;
         bool mark = false;
         if (e.elemType == ELEM_AXISYMMETRIC) {
             IdList_Add(DBT_ID_BITS, NAS_AXISYM_CONVERT_LIST, id);
             ++toConvert;
             mark = true;
-            if (e.topology == TOPO_QUAD4)
-                IdList_Add(DBT_ID_BITS, NAS_AXISYM_SPLIT_LIST, id);
+            if (e.topology == TOPO_QUAD4) IdList_Add(DBT_ID_BITS, NAS_AXISYM_SPLIT_LIST, id);
         } else if (e.topology == TOPO_QUAD8) {
             IdList_Add(DBT_ID_BITS, NAS_AXISYM_SPLIT_LIST, id);
             mark = true;
         }
-        if (mark)
-            ++marked;
+        if (mark) ++marked;
     }
     if (marked > 0 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, NAS_MSG_AXISYM_QUESTION) == 1) {
         // The triangles made from linear quads join the conversion list, so that they get their
         // midside nodes with the rest.
         Elem_SplitQuads(window, NAS_AXISYM_SPLIT_LIST, toConvert > 0 ? NAS_AXISYM_CONVERT_LIST : 0, false);
-        if (toConvert > 0)
-            Elem_ConvertOrder(window, true, false, -1.0, NAS_AXISYM_CONVERT_LIST, 0);
+        if (toConvert > 0) Elem_ConvertOrder(window, true, false, -1.0, NAS_AXISYM_CONVERT_LIST, 0);
         Msg_Print(MSGF_WARNING, NAS_MSG_AXISYM_NO_MIDSIDE_CONSTRAINTS);
     }
     Db_DeleteSet(DBT_ID_BITS, NAS_AXISYM_CONVERT_LIST);
@@ -264,8 +260,7 @@ bool Nas_OpenDeck(const char* path, bool append)
     Txt_CopyBounded(s->outputPath, path, sizeof s->outputPath);
     char* dot = std::strrchr(s->outputPath, '.');
     char* slash = std::strrchr(s->outputPath, '/');
-    if (dot && (!slash || dot > slash))
-        *dot = '\0';
+    if (dot && (!slash || dot > slash)) *dot = '\0';
     s->advancedPath = 0;
     return true;
 }
@@ -276,15 +271,12 @@ namespace {
 // was written to its end.
 bool WriteOneGo(const char* path, bool append, const NasControlChoices* choices)
 {
-    if (!Nas_OpenDeck(path, append))
-        return false;
+    if (!Nas_OpenDeck(path, append)) return false;
     NastranWriterState* s = Nas_State();
     const bool written = Nas_WriteControlChoices(choices);
-    if (!written)
-        s->sectionCancelled = 1;
+    if (!written) s->sectionCancelled = 1;
     const int32_t err = OutFile_Error();
-    if (err != 0)
-        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_WRITE_FAILED, path, std::strerror(errno ? errno : EIO));
+    if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_WRITE_FAILED, path, std::strerror(errno ? errno : EIO));
     if (OutFile_Close() != 0 && err == 0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_WRITE_FAILED, path, std::strerror(errno ? errno : EIO));
         s->deckDamaged = 1;
@@ -328,4 +320,3 @@ bool Nas_WriteDeckFile(const char* path, int32_t analysisType, int32_t programCo
     Nas_EndState();
     return ok;
 }
-

@@ -43,7 +43,7 @@ struct NastranWriterState {
     int32_t grdpntNode;
     int32_t outputDest;
     int32_t complexForm;
-    uint8_t setFlags[6];   // OMIT, ASET, QSET, SUPORT, CSET, BSET
+    uint8_t setFlags[6];  // OMIT, ASET, QSET, SUPORT, CSET, BSET
     int32_t setIds[6];
     int32_t methodId;
     char blankField[12];
@@ -230,13 +230,13 @@ void Nas_WriteRestart();
 // The case and executive control of the one-go path from its choices (the Analysis Control dialog
 // reads them from its fields): writes executive, case control, BEGIN BULK, bulk data and ENDDATA.
 struct NasControlChoices {
-    int32_t loadSet;          // 0: none (Loads box off)
-    int32_t constraintSet;    // 0: none
-    int32_t initialSet;       // 0: none
-    int32_t outputType;       // 0 Standard, 1 displacements only, 2 displacements and stresses, 3 All
-    int32_t groupId;          // 0 entire model
-    int32_t count;            // time steps or modes
-    double from, to;          // increment and interval, or the frequency range
+    int32_t loadSet;        // 0: none (Loads box off)
+    int32_t constraintSet;  // 0: none
+    int32_t initialSet;     // 0: none
+    int32_t outputType;     // 0 Standard, 1 displacements only, 2 displacements and stresses, 3 All
+    int32_t groupId;        // 0 entire model
+    int32_t count;          // time steps or modes
+    double from, to;        // increment and interval, or the frequency range
     int32_t interval;
     bool runAnalysis, largeDisp, iterativeSolver;
 };
@@ -321,7 +321,7 @@ struct LoadRecord;
 // Boundary surfaces of the heat loads on element faces (scratch tables of the deck); true when a
 // radiation load was met. Deletes, after asking, the plot-only elements earlier exports made.
 bool Nas_PrepareHeatBoundaries();
-void Nas_WriteHeatBoundaryElements();  // CHBDYG, CHBDYP; stores each as a plot-only element
+void Nas_WriteHeatBoundaryElements();    // CHBDYG, CHBDYP; stores each as a plot-only element
 void Nas_WriteHeatBoundaryProperties();  // PHBDY
 void Nas_WriteRadiationMaterials();      // RADM, RADMT
 void Nas_WriteRadiationCavities();       // VIEW, VIEW3D, RADCAV, RADSET
@@ -338,8 +338,8 @@ int32_t Nas_WriteFluidMaterial(const LoadSetRecord* record, const LoadRecord* lo
 // RANDPS pairs of a random deck and the TABRND1 tables they name; false when the user cancelled
 // the correlation dialog NAS_IDD_PSD_FACTORS (the bulk data then ends).
 bool Nas_WriteRandomPsd();
-void Nas_WriteRandpsPair(int32_t j, int32_t k, double realFactor, int32_t realFunc, double imagFactor,
-                         int32_t imagFunc, int32_t excitedSet, int32_t appliedSet);
+void Nas_WriteRandpsPair(int32_t j, int32_t k, double realFactor, int32_t realFunc, double imagFactor, int32_t imagFunc,
+                         int32_t excitedSet, int32_t appliedSet);
 // The dialog of several random load sets' correlation (IfacePrompt_RunDialog), whose OK writes the pairs.
 constexpr int32_t NAS_IDD_PSD_FACTORS = 301;
 

@@ -23,13 +23,15 @@ constexpr int32_t OP2_MAIN_GROUP = 0;
 constexpr double OP2_PI = 3.141592653589793;
 constexpr double OP2_VALUE_TOLERANCE = 3.5762786865234375e-7;
 
-float WordReal(int32_t word) {
+float WordReal(int32_t word)
+{
     float f;
     memcpy(&f, &word, 4);
     return f;
 }
 
-int32_t SetOp2ProgramCode(int32_t dialect) {
+int32_t SetOp2ProgramCode(int32_t dialect)
+{
     switch (dialect) {
     case 0: return 4;
     case 13: return 13;
@@ -38,7 +40,8 @@ int32_t SetOp2ProgramCode(int32_t dialect) {
     }
 }
 
-const char* Op2DialectMark(int32_t dialect) {
+const char* Op2DialectMark(int32_t dialect)
+{
     switch (dialect) {
     case 0: return "KZW/";
     case 13: return "VYR/";
@@ -49,11 +52,10 @@ const char* Op2DialectMark(int32_t dialect) {
 
 }  // namespace
 
-void Op2_SetComplexForm(int32_t formatCode) {
-    g_Op2->complexForm = formatCode == 0 ? 0 : formatCode == 3 ? 2 : 1;
-}
+void Op2_SetComplexForm(int32_t formatCode) { g_Op2->complexForm = formatCode == 0 ? 0 : formatCode == 3 ? 2 : 1; }
 
-int32_t Op2_ValueIndex(float value, int32_t randomKind) {
+int32_t Op2_ValueIndex(float value, int32_t randomKind)
+{
     std::vector<Op2ValueEntry>& list = g_Op2->valueList;
     for (size_t i = 0; i < list.size(); i++)
         if (std::fabs((double)list[i].value - (double)value) < OP2_VALUE_TOLERANCE && list[i].randomKind == randomKind)
@@ -66,7 +68,8 @@ int32_t Op2_ValueIndex(float value, int32_t randomKind) {
 
 // Notes lines end with CR LF, as the output store writes them; a line that would leave less than
 // three characters of room is not appended.
-bool Op2_AppendSetNotes(int32_t setId, const char* text) {
+bool Op2_AppendSetNotes(int32_t setId, const char* text)
+{
     OutputSetRecord rec;
     if (!Out_ReadSet(setId, &rec)) return false;
     rec.notes[sizeof rec.notes - 1] = '\0';
@@ -80,7 +83,8 @@ bool Op2_AppendSetNotes(int32_t setId, const char* text) {
     return Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_SET, DB_SEEK_NONE, SET_MAIN, &id, &rec, DB_ALL_RECORD);
 }
 
-void Op2_FixJelIdent(int32_t* ident, int32_t mode) {
+void Op2_FixJelIdent(int32_t* ident, int32_t mode)
+{
     if (g_Op2->programCode != 26) return;
     int32_t first = 0, second = 0;
     if (mode == 0) {
@@ -103,7 +107,8 @@ void Op2_FixJelIdent(int32_t* ident, int32_t mode) {
     }
 }
 
-bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind) {
+bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
+{
     Op2ReaderState* s = g_Op2;
     s->complexForm = 0;
     Op2_SwapWords(ident, 50);

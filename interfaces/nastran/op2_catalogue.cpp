@@ -15,18 +15,18 @@ namespace {
 
 enum Op2Rule : int32_t {
     OP2_RULE_NONE,
-    OP2_RULE_PLATE,          // layer or ply, centre or corner
-    OP2_RULE_SOLID,          // centre or corner
-    OP2_RULE_CORNER_10,      // ID + 10 n
-    OP2_RULE_CORNER_PLATE,   // ID + 50000 (n + 1)
-    OP2_RULE_CORNER_50000,   // ID + 50000 n
+    OP2_RULE_PLATE,         // layer or ply, centre or corner
+    OP2_RULE_SOLID,         // centre or corner
+    OP2_RULE_CORNER_10,     // ID + 10 n
+    OP2_RULE_CORNER_PLATE,  // ID + 50000 (n + 1)
+    OP2_RULE_CORNER_50000,  // ID + 50000 n
 };
 
 struct Op2CatalogueRow {
     int32_t id;
     int32_t outputType;
     Op2Rule rule;
-    const char* title;   // the quantity text of plate and solid rows; %i takes corner n + 1
+    const char* title;  // the quantity text of plate and solid rows; %i takes corner n + 1
 };
 
 // Ascending IDs.
@@ -404,21 +404,20 @@ const Op2CatalogueRow kCatalogue[] = {
     {100017, 4, OP2_RULE_CORNER_50000, "Axisym C%i Von Mises Stress"},
 };
 
-const Op2CatalogueRow* FindRow(int32_t id) {
+const Op2CatalogueRow* FindRow(int32_t id)
+{
     const auto* end = std::end(kCatalogue);
-    const auto* row = std::lower_bound(std::begin(kCatalogue), end, id,
-                                       [](const Op2CatalogueRow& r, int32_t v) { return r.id < v; });
+    const auto* row =
+        std::lower_bound(std::begin(kCatalogue), end, id, [](const Op2CatalogueRow& r, int32_t v) { return r.id < v; });
     return row != end && row->id == id ? row : nullptr;
 }
 
-const char* LayerText(int32_t layer) {
-    return layer == OP2_LAYER_TOP ? "Top" : layer == OP2_LAYER_MID ? "Mid" : "Bot";
-}
+const char* LayerText(int32_t layer) { return layer == OP2_LAYER_TOP ? "Top" : layer == OP2_LAYER_MID ? "Mid" : "Bot"; }
 
 }  // namespace
 
-void Op2_PlateTitle(int32_t* id, int32_t layer, int32_t corner, char* title, int32_t titleSize,
-                    const char* quantity) {
+void Op2_PlateTitle(int32_t* id, int32_t layer, int32_t corner, char* title, int32_t titleSize, const char* quantity)
+{
     const bool centre = corner == OP2_NO_CORNER || corner < 0;
     if (layer == OP2_NO_LAYER) {
         if (centre) {
@@ -442,7 +441,8 @@ void Op2_PlateTitle(int32_t* id, int32_t layer, int32_t corner, char* title, int
     }
 }
 
-void Op2_SolidTitle(int32_t* id, int32_t corner, char* title, int32_t titleSize, const char* quantity) {
+void Op2_SolidTitle(int32_t* id, int32_t corner, char* title, int32_t titleSize, const char* quantity)
+{
     if (corner == OP2_NO_CORNER || corner < 0) {
         snprintf(title, (size_t)titleSize, "Solid %s", quantity);
     } else {
@@ -451,8 +451,8 @@ void Op2_SolidTitle(int32_t* id, int32_t corner, char* title, int32_t titleSize,
     }
 }
 
-bool Op2_CatalogueEntry(int32_t* id, int32_t layer, int32_t corner, char* title, int32_t titleSize,
-                        int32_t* outputType) {
+bool Op2_CatalogueEntry(int32_t* id, int32_t layer, int32_t corner, char* title, int32_t titleSize, int32_t* outputType)
+{
     const Op2CatalogueRow* row = FindRow(*id);
     if (!row) {
         snprintf(title, (size_t)titleSize, "%s", "Untitled");
@@ -465,7 +465,8 @@ bool Op2_CatalogueEntry(int32_t* id, int32_t layer, int32_t corner, char* title,
     case OP2_RULE_NONE: snprintf(title, (size_t)titleSize, "%s", row->title); break;
     case OP2_RULE_PLATE:
         Op2_PlateTitle(id, layer, corner, title, titleSize, row->title);
-        if (row->id == 7091) snprintf(title, (size_t)titleSize, "Lam Bond%ld-%ld Fail Index", (long)layer, (long)layer + 1);
+        if (row->id == 7091)
+            snprintf(title, (size_t)titleSize, "Lam Bond%ld-%ld Fail Index", (long)layer, (long)layer + 1);
         break;
     case OP2_RULE_SOLID: Op2_SolidTitle(id, corner, title, titleSize, row->title); break;
     case OP2_RULE_CORNER_10:
@@ -484,7 +485,8 @@ bool Op2_CatalogueEntry(int32_t* id, int32_t layer, int32_t corner, char* title,
     return true;
 }
 
-int32_t Op2_CreateVector(int32_t id, int32_t layer, int32_t corner, int32_t* vectorId) {
+int32_t Op2_CreateVector(int32_t id, int32_t layer, int32_t corner, int32_t* vectorId)
+{
     const bool second = id < 0;
     id = std::abs(id);
     char title[64];
@@ -502,7 +504,8 @@ int32_t Op2_CreateVector(int32_t id, int32_t layer, int32_t corner, int32_t* vec
 }
 
 void Op2_CreateVectors(int32_t count, int32_t* ids, Op2VectorRange* ranges, const int32_t* layers,
-                       const int32_t* corners) {
+                       const int32_t* corners)
+{
     if (ranges) memset(ranges, 0, sizeof(Op2VectorRange) * (size_t)count);
     for (int32_t c = 0; c < count; c++) {
         if (ids[c] == 0) continue;

@@ -21,7 +21,8 @@ const int32_t kMappedRanges[][2] = {{1, 4},     {6, 31},    {33, 70},   {72, 75}
 // Mapped types whose linear stress and strain tables are passed over once a nonlinear one was read.
 const int32_t kNonlinearTypes[] = {1, 2, 3, 10, 33, 39, 64, 67, 68, 70, 74, 75, 82, 144};
 
-float WordFloat(const int32_t* w) {
+float WordFloat(const int32_t* w)
+{
     float v;
     memcpy(&v, w, 4);
     return v;
@@ -30,7 +31,8 @@ float WordFloat(const int32_t* w) {
 // NaN and -0.0 are stored as +0.
 float Clean(float v) { return (std::isnan(v) || v == 0.0f) ? 0.0f : v; }
 
-void Track(Op2VectorRange* r, float v, int32_t id) {
+void Track(Op2VectorRange* r, float v, int32_t id)
+{
     if (!r) return;
     if (v < r->minValue) {
         r->minValue = v;
@@ -42,12 +44,14 @@ void Track(Op2VectorRange* r, float v, int32_t id) {
     }
 }
 
-void SkipTable(const int32_t* ident) {
+void SkipTable(const int32_t* ident)
+{
     Msg_Print(MSGF_ERROR, OP2_MSG_SKIP_ELEMENT, (long)ident[2], (long)ident[1], (long)ident[3], (long)ident[9]);
 }
 
 // Drops entries whose element ID is 0 (no element can carry it); returns the entries kept.
-int32_t DropEmptyEntries(int32_t* buf, int32_t entries, int32_t stride) {
+int32_t DropEmptyEntries(int32_t* buf, int32_t entries, int32_t stride)
+{
     int32_t kept = 0;
     for (int32_t e = 0; e < entries; e++) {
         const int32_t* w = buf + (size_t)e * stride;
@@ -59,7 +63,8 @@ int32_t DropEmptyEntries(int32_t* buf, int32_t entries, int32_t stride) {
 }
 
 // The layout of one table, or false when none fits what the table asks.
-bool ChooseLayout(const int32_t* ident, int32_t resultKind, Op2WordLayout* layout, bool* silent) {
+bool ChooseLayout(const int32_t* ident, int32_t resultKind, Op2WordLayout* layout, bool* silent)
+{
     Op2ReaderState* s = g_Op2;
     *silent = false;
     const int32_t tableCode = ident[1];
@@ -96,9 +101,7 @@ bool ChooseLayout(const int32_t* ident, int32_t resultKind, Op2WordLayout* layou
         }
         q.kind = resultKind == OP2_RESULT_STRESS ? OP2_REAL_STRESS : OP2_REAL_STRAIN;
         break;
-    case 18:
-        layout->dropLast = 1;
-        return Op2_EnergyLayout(layout);
+    case 18: layout->dropLast = 1; return Op2_EnergyLayout(layout);
     case 1004:
     case 1804:
     case 1904:
@@ -120,8 +123,7 @@ bool ChooseLayout(const int32_t* ident, int32_t resultKind, Op2WordLayout* layou
         }
         q.kind = resultKind == OP2_RESULT_STRESS ? OP2_COMPLEX_STRESS : OP2_COMPLEX_STRAIN;
         break;
-    default:
-        return false;
+    default: return false;
     }
     if (type == 0) return false;
     return Op2_LineLayout(q, layout) || Op2_PlateLayout(q, layout) || Op2_SolidLayout(q, layout);
@@ -129,14 +131,16 @@ bool ChooseLayout(const int32_t* ident, int32_t resultKind, Op2WordLayout* layou
 
 }  // namespace
 
-int32_t Op2_MapElementType(int32_t code) {
+int32_t Op2_MapElementType(int32_t code)
+{
     if (code < 0 || code >= OP2_ELEMENT_TYPES) return 0;
     for (const auto& r : kMappedRanges)
         if (code >= r[0] && code <= r[1]) return code;
     return 0;
 }
 
-void Op2_ClearWordLayout(Op2WordLayout* layout) {
+void Op2_ClearWordLayout(Op2WordLayout* layout)
+{
     const int32_t dropLast = layout->dropLast;
     memset(layout, 0, sizeof *layout);
     for (int32_t i = 0; i < OP2_LAYOUT_WORDS; i++) {
@@ -148,7 +152,8 @@ void Op2_ClearWordLayout(Op2WordLayout* layout) {
     layout->dropLast = dropLast;
 }
 
-void Op2_SetWordLayout(int32_t* keys, int32_t* layers, int32_t* corners, int32_t count, ...) {
+void Op2_SetWordLayout(int32_t* keys, int32_t* layers, int32_t* corners, int32_t count, ...)
+{
     va_list ap;
     va_start(ap, count);
     for (int32_t i = 0; i < count; i++) {
@@ -161,7 +166,8 @@ void Op2_SetWordLayout(int32_t* keys, int32_t* layers, int32_t* corners, int32_t
     va_end(ap);
 }
 
-void Op2_AppendWordLayout(int32_t* keys, int32_t* layers, int32_t* corners, int32_t start, int32_t count, ...) {
+void Op2_AppendWordLayout(int32_t* keys, int32_t* layers, int32_t* corners, int32_t start, int32_t count, ...)
+{
     va_list ap;
     va_start(ap, count);
     for (int32_t i = 0; i < count; i++) {
@@ -176,7 +182,8 @@ void Op2_AppendWordLayout(int32_t* keys, int32_t* layers, int32_t* corners, int3
 }
 
 void Op2_PutKeys(Op2WordLayout* layout, const Op2LayoutQuery& q, int32_t start, const int32_t* keys, int32_t count,
-                 int32_t layer, int32_t corner) {
+                 int32_t layer, int32_t corner)
+{
     for (int32_t i = 0; i < count && keys[i] != 0; i++) {
         const int32_t p = start + i;
         if (p < 1 || p >= OP2_LAYOUT_WORDS) return;
@@ -189,17 +196,20 @@ void Op2_PutKeys(Op2WordLayout* layout, const Op2LayoutQuery& q, int32_t start, 
     }
 }
 
-bool Op2_IsFiberStrain(const int32_t* ident) {
+bool Op2_IsFiberStrain(const int32_t* ident)
+{
     if (g_Op2->programCode == 26) return ident[47] != 0;
     return (ident[10] & 4) != 0;
 }
 
-bool Op2_IsVonMises(const int32_t* ident) {
+bool Op2_IsVonMises(const int32_t* ident)
+{
     if (g_Op2->programCode == 26) return ident[46] != 0;
     return (ident[10] & 1) != 0;
 }
 
-bool Op2_IsNonlinearType(int32_t code) {
+bool Op2_IsNonlinearType(int32_t code)
+{
     if (!g_Op2->nonlinearRead) return false;
     const int32_t type = Op2_MapElementType(code);
     for (int32_t t : kNonlinearTypes)
@@ -207,7 +217,8 @@ bool Op2_IsNonlinearType(int32_t code) {
     return false;
 }
 
-void Op2_FillZeroWords(int32_t stride, int32_t entries, int32_t pairCount, const int32_t pairs[][2], int32_t* words) {
+void Op2_FillZeroWords(int32_t stride, int32_t entries, int32_t pairCount, const int32_t pairs[][2], int32_t* words)
+{
     for (int32_t e = 0; e < entries; e++) {
         int32_t* w = words + (size_t)e * stride;
         for (int32_t i = 0; i < pairCount; i++) {
@@ -220,7 +231,8 @@ void Op2_FillZeroWords(int32_t stride, int32_t entries, int32_t pairCount, const
 }
 
 bool Op2_StoreStationValues(int32_t idPos, int32_t stationPos, int32_t stride, int32_t entries, const int32_t* words,
-                            const int32_t* dataSets, Op2VectorRange* ranges) {
+                            const int32_t* dataSets, Op2VectorRange* ranges)
+{
     std::vector<int32_t> ids[2];
     std::vector<float> values[2];
     for (int32_t p = 2; p < stride; p++) {
@@ -249,7 +261,8 @@ bool Op2_StoreStationValues(int32_t idPos, int32_t stationPos, int32_t stride, i
 }
 
 bool Op2_StoreAveragedValues(int32_t idPos, int32_t stride, int32_t averagedSlots, int32_t averagedOffset,
-                             int32_t entries, const int32_t* words, const int32_t* dataSets, Op2VectorRange* ranges) {
+                             int32_t entries, const int32_t* words, const int32_t* dataSets, Op2VectorRange* ranges)
+{
     if (averagedSlots <= 0) return true;
     const int32_t groups = stride / averagedSlots;
     if (groups <= 0) return true;
@@ -277,7 +290,8 @@ bool Op2_StoreAveragedValues(int32_t idPos, int32_t stride, int32_t averagedSlot
     return true;
 }
 
-bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind) {
+bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind)
+{
     Op2ReaderState* s = g_Op2;
     s->randomKind = randomKind;
     // Kept off the stack: three position tables of 420 words and their ranges.
@@ -323,7 +337,7 @@ bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind) {
         int32_t* dataSets = layout->keys;
         Op2_CreateVectors(vectors, dataSets, ranges.data(), layout->layers, layout->corners);
         Op2_SetEntryStride(stride);
-        bool broken = false;   // a piece that is not whole entries: the rest of the record is passed over
+        bool broken = false;  // a piece that is not whole entries: the rest of the record is passed over
         for (;;) {
             int32_t words = 0;
             const bool ok = Op2_ReadTableRecord(&words, s->tableBuffer.data(), OP2_PIECE_WORDS);
@@ -350,11 +364,11 @@ bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind) {
                 bool stored;
                 if (layout->stationSlots)
                     stored = Op2_StoreStationValues(0, 1, stride, entries, buf, dataSets, ranges.data());
-                else
-                    stored = Op2_StoreValues(0, stride, entries, buf, dataSets, ranges.data());
+                else stored = Op2_StoreValues(0, stride, entries, buf, dataSets, ranges.data());
                 if (layout->averagedSlots)
                     stored = Op2_StoreAveragedValues(0, stride, layout->averagedSlots, layout->averagedOffset, entries,
-                                                     buf, dataSets, ranges.data()) && stored;
+                                                     buf, dataSets, ranges.data()) &&
+                             stored;
                 if (!stored) failedWrites++;
             }
             if (!ok) {
@@ -368,13 +382,15 @@ bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind) {
     return true;
 }
 
-int32_t Op2_RunLength(const Op2KeyRun& run) {
+int32_t Op2_RunLength(const Op2KeyRun& run)
+{
     int32_t n = 0;
     while (n < OP2_RUN_KEYS && run.keys[n] != 0) n++;
     return n;
 }
 
-bool Op2_RowMatches(const Op2LayoutRow& row, const Op2LayoutQuery& q) {
+bool Op2_RowMatches(const Op2LayoutRow& row, const Op2LayoutQuery& q)
+{
     if (row.kind != q.kind) return false;
     if (row.form != 0 && row.form != (q.fibre ? 1 : 2)) return false;
     for (int32_t i = 0; i < OP2_ROW_TYPES && row.types[i] != 0; i++)
@@ -382,7 +398,8 @@ bool Op2_RowMatches(const Op2LayoutRow& row, const Op2LayoutQuery& q) {
     return false;
 }
 
-void Op2_ApplyLayoutRow(const Op2LayoutRow& row, const Op2LayoutQuery& q, Op2WordLayout* layout) {
+void Op2_ApplyLayoutRow(const Op2LayoutRow& row, const Op2LayoutQuery& q, Op2WordLayout* layout)
+{
     layout->stride = row.stride;
     layout->stationSlots = row.stationSlots;
     layout->fillCount = 0;
@@ -398,7 +415,8 @@ void Op2_ApplyLayoutRow(const Op2LayoutRow& row, const Op2LayoutQuery& q, Op2Wor
     }
 }
 
-bool Op2_ApplyLayoutRows(const Op2LayoutRow* rows, size_t count, const Op2LayoutQuery& q, Op2WordLayout* layout) {
+bool Op2_ApplyLayoutRows(const Op2LayoutRow* rows, size_t count, const Op2LayoutQuery& q, Op2WordLayout* layout)
+{
     const Op2LayoutRow* chosen = nullptr;
     for (size_t i = 0; i < count; i++) {
         if (!Op2_RowMatches(rows[i], q)) continue;

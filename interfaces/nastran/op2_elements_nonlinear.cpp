@@ -6,26 +6,40 @@
 
 namespace {
 
-constexpr int32_t NONLIN_BOT = OP2_LAYER_BOTTOM, NONLIN_MID = OP2_LAYER_MID, NONLIN_TOP = OP2_LAYER_TOP, NONLIN_NC = OP2_NO_CORNER;
-constexpr int32_t CENTRE = -1;   // a group stored at the centroid
+constexpr int32_t NONLIN_BOT = OP2_LAYER_BOTTOM, NONLIN_MID = OP2_LAYER_MID, NONLIN_TOP = OP2_LAYER_TOP,
+                  NONLIN_NC = OP2_NO_CORNER;
+constexpr int32_t CENTRE = -1;  // a group stored at the centroid
 
 const int32_t kSolidKeys[] = {60010, 60011, 60012, 60013, 60014, 60015, 60031, 60072,
                               60073, 60050, 60051, 60052, 60053, 60054, 60055, 0};
-const int32_t kGroupSolidKeys[] = {60010, 60011, 60012, 60013, 60014, 60015, 60029,
-                                   60074, 60050, 60051, 60052, 60053, 60054, 60055, 0};
+const int32_t kGroupSolidKeys[] = {60010, 60011, 60012, 60013, 60014, 60015, 60029, 60074,
+                                   60050, 60051, 60052, 60053, 60054, 60055, 0};
 const int32_t kGroupPlateKeys[] = {7020, 7021, 7022, 7023, 7030, 7049, 7065, 7066, 7067, 7068, 0};
 
 const Op2LayoutRow kNonlinearRows[] = {
     {OP2_REAL_STRESS, {86}, 11, 0, {}, {{1, {3226, 3228, 3229, 3230, 3231, 3232, 3233, 3234}}}},
     {OP2_REAL_STRESS, {87, 89, 92}, 7, 0, {}, {{1, {3183, 3285, 3434, 3286, 3287, 3186}}}},
-    {OP2_REAL_STRESS, {88, 90}, 13, 0, {},
+    {OP2_REAL_STRESS,
+     {88, 90},
+     13,
+     0,
+     {},
      {{2, {7020, 7021}, NONLIN_MID}, {5, {7023, 7033, 7088, 7089, 7065, 7066}, NONLIN_MID}, {12, {7068}, NONLIN_MID}}},
-    {OP2_REAL_STRESS, {88, 90}, 25, 0, {},
-     {{1, {6044}}, {2, {7020, 7021}, NONLIN_BOT}, {5, {7023, 7033, 7088, 7089, 7065, 7066}, NONLIN_BOT}, {12, {7068}, NONLIN_BOT}}},
+    {OP2_REAL_STRESS,
+     {88, 90},
+     25,
+     0,
+     {},
+     {{1, {6044}},
+      {2, {7020, 7021}, NONLIN_BOT},
+      {5, {7023, 7033, 7088, 7089, 7065, 7066}, NONLIN_BOT},
+      {12, {7068}, NONLIN_BOT}}},
 };
 // The top fibre half of the 25-word plate entry.
-const Op2KeyRun kPlateTopRuns[] = {
-    {13, {6043}}, {14, {7020, 7021}, NONLIN_TOP}, {17, {7023, 7033, 7088, 7089, 7065, 7066}, NONLIN_TOP}, {24, {7068}, NONLIN_TOP}};
+const Op2KeyRun kPlateTopRuns[] = {{13, {6043}},
+                                   {14, {7020, 7021}, NONLIN_TOP},
+                                   {17, {7023, 7033, 7088, 7089, 7065, 7066}, NONLIN_TOP},
+                                   {24, {7068}, NONLIN_TOP}};
 
 // Nonlinear solids: an element ID, an unstored word, then 16-word groups (centre, corners).
 struct NonlinearSolid {
@@ -39,10 +53,10 @@ constexpr int32_t SOLID_GROUP = 16;
 // the centre; averaged slots hold the centroid average over all groups.
 struct GroupType {
     int32_t types[2];
-    int32_t width;     // G
-    int32_t groups;    // Q
+    int32_t width;   // G
+    int32_t groups;  // Q
     const int32_t* keys;
-    int32_t mapped[10][2];   // (group, corner code or CENTRE); group -1 ends the list
+    int32_t mapped[10][2];  // (group, corner code or CENTRE); group -1 ends the list
     bool averaged;
 };
 const GroupType kGroupTypes[] = {
@@ -53,15 +67,25 @@ const GroupType kGroupTypes[] = {
     {{202, 0}, 15, 8, kGroupSolidKeys, {{0, 6}, {1, 7}, {2, 5}, {3, 4}, {4, 2}, {5, 3}, {6, 1}, {7, 0}, {-1, 0}}, true},
     {{204, 0}, 15, 6, kGroupSolidKeys, {{-1, 0}}, true},
     {{205, 0}, 15, 1, kGroupSolidKeys, {{0, CENTRE}, {-1, 0}}, false},
-    {{207, 0}, 15, 27, kGroupSolidKeys,
-     {{0, 6}, {2, 7}, {6, 5}, {8, 4}, {13, CENTRE}, {18, 2}, {20, 3}, {24, 1}, {26, 0}, {-1, 0}}, false},
-    {{209, 0}, 15, 21, kGroupSolidKeys, {{4, 1}, {5, 2}, {6, 0}, {7, CENTRE}, {18, 5}, {19, 6}, {20, 4}, {-1, 0}}, false},
+    {{207, 0},
+     15,
+     27,
+     kGroupSolidKeys,
+     {{0, 6}, {2, 7}, {6, 5}, {8, 4}, {13, CENTRE}, {18, 2}, {20, 3}, {24, 1}, {26, 0}, {-1, 0}},
+     false},
+    {{209, 0},
+     15,
+     21,
+     kGroupSolidKeys,
+     {{4, 1}, {5, 2}, {6, 0}, {7, CENTRE}, {18, 5}, {19, 6}, {20, 4}, {-1, 0}},
+     false},
     {{210, 0}, 15, 5, kGroupSolidKeys, {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {4, CENTRE}, {-1, 0}}, false},
 };
 
 }  // namespace
 
-bool Op2_NonlinearLayout(const Op2LayoutQuery& query, Op2WordLayout* layout) {
+bool Op2_NonlinearLayout(const Op2LayoutQuery& query, Op2WordLayout* layout)
+{
     Op2LayoutQuery q = query;
     q.kind = OP2_REAL_STRESS;
     if (Op2_ApplyLayoutRows(kNonlinearRows, sizeof kNonlinearRows / sizeof kNonlinearRows[0], q, layout)) {

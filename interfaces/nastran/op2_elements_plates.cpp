@@ -6,8 +6,8 @@
 namespace {
 
 using PlateKind = Op2TableKind;
-constexpr PlateKind PLATE_RF = OP2_REAL_FORCE, PLATE_CF = OP2_COMPLEX_FORCE, PLATE_RS = OP2_REAL_STRESS, PLATE_CS = OP2_COMPLEX_STRESS,
-            PLATE_RE = OP2_REAL_STRAIN, PLATE_CE = OP2_COMPLEX_STRAIN;
+constexpr PlateKind PLATE_RF = OP2_REAL_FORCE, PLATE_CF = OP2_COMPLEX_FORCE, PLATE_RS = OP2_REAL_STRESS,
+                    PLATE_CS = OP2_COMPLEX_STRESS, PLATE_RE = OP2_REAL_STRAIN, PLATE_CE = OP2_COMPLEX_STRAIN;
 constexpr int32_t BOT = OP2_LAYER_BOTTOM, MID = OP2_LAYER_MID, TOP = OP2_LAYER_TOP, NL = OP2_NO_LAYER,
                   NC = OP2_NO_CORNER;
 constexpr int32_t FIBRE = 1, CURVATURE = 2;
@@ -24,35 +24,63 @@ constexpr int32_t KEY_CORNER_BOTTOM_FIBRE = 100008, KEY_CORNER_TOP_FIBRE = 10000
 const Op2LayoutRow kPlateRows[] = {
     {PLATE_RF, {SHELL_FORCE}, 9, 0, {}, {{1, {7006, 7007, 7008, 7011, 7012, 7013, 7014, 7015}}}},
     {PLATE_RF, {BENDING_FORCE}, 6, 0, {}, {{1, {7011, 7012, 7013, 7014, 7015}}}},
-    {PLATE_CF, {SHELL_FORCE}, 17, 0, {},
+    {PLATE_CF,
+     {SHELL_FORCE},
+     17,
+     0,
+     {},
      {{1, {7006, 7007, 7008, 7011, 7012, 7013, 7014, 7015, -7006, -7007, -7008, -7011, -7012, -7013, -7014, -7015}}}},
     {PLATE_CF, {BENDING_FORCE}, 11, 0, {}, {{1, {7011, 7012, 7013, 7014, 7015, -7011, -7012, -7013, -7014, -7015}}}},
-    {PLATE_RS, {PLAIN}, 17, 0, {},
+    {PLATE_RS,
+     {PLAIN},
+     17,
+     0,
+     {},
      {{1, {KEY_BOTTOM_FIBRE}},
       {2, {7020, 7021, 7023, 7029, 7026, 7027}, BOT},
       {9, {KEY_TOP_FIBRE}},
       {10, {7020, 7021, 7023, 7029, 7026, 7027}, TOP}}},
-    {PLATE_CS, {PLAIN}, 15, 0, {},
+    {PLATE_CS,
+     {PLAIN},
+     15,
+     0,
+     {},
      {{1, {KEY_BOTTOM_FIBRE}},
       {2, {7020, -7020, 7021, -7021, 7023, -7023}, BOT},
       {8, {KEY_TOP_FIBRE}},
       {9, {7020, -7020, 7021, -7021, 7023, -7023}, TOP}}},
-    {PLATE_RE, {PLAIN}, 17, 0, {},
+    {PLATE_RE,
+     {PLAIN},
+     17,
+     0,
+     {},
      {{1, {KEY_BOTTOM_FIBRE}},
       {2, {7065, 7066, 7068, 7074, 7071, 7072, VS}, BOT},
       {9, {KEY_TOP_FIBRE}},
       {10, {7065, 7066, 7068, 7074, 7071, 7072, VS}, TOP}},
      FIBRE},
-    {PLATE_RE, {PLAIN}, 17, 0, {},
+    {PLATE_RE,
+     {PLAIN},
+     17,
+     0,
+     {},
      {{2, {7065, 7066, 7068, 7074, 7071, 7072, VS}, MID}, {10, {6070, 6071, 6072, 6073, 6074, 6075, VC}}},
      CURVATURE},
-    {PLATE_CE, {PLAIN}, 15, 0, {},
+    {PLATE_CE,
+     {PLAIN},
+     15,
+     0,
+     {},
      {{1, {KEY_BOTTOM_FIBRE}},
       {2, {7065, -7065, 7066, -7066, 7068, -7068}, BOT},
       {8, {KEY_TOP_FIBRE}},
       {9, {7065, -7065, 7066, -7066, 7068, -7068}, TOP}},
      FIBRE},
-    {PLATE_CE, {PLAIN}, 15, 0, {},
+    {PLATE_CE,
+     {PLAIN},
+     15,
+     0,
+     {},
      {{2, {7065, -7065, 7066, -7066, 7068, -7068}, MID}, {9, {6070, -6070, 6071, -6071, 6072, -6072}}},
      CURVATURE},
     // Membranes.
@@ -73,7 +101,8 @@ const CornerPlate kCornerPlates[] = {{64, 4}, {82, 4}, {144, 4}, {70, 3}, {75, 3
 
 // The corner layout: an element ID, one unstored word, then the centre and each corner as a group
 // of the plain row's width whose first word (the grid) is not stored.
-void ApplyCornerLayout(const Op2LayoutRow& plain, const Op2LayoutQuery& q, int32_t corners, Op2WordLayout* layout) {
+void ApplyCornerLayout(const Op2LayoutRow& plain, const Op2LayoutQuery& q, int32_t corners, Op2WordLayout* layout)
+{
     const int32_t g = plain.stride;
     layout->stride = 2 + g * (corners + 1);
     for (int32_t group = 0; group <= corners; group++) {
@@ -99,7 +128,8 @@ void ApplyCornerLayout(const Op2LayoutRow& plain, const Op2LayoutQuery& q, int32
 
 }  // namespace
 
-bool Op2_PlateLayout(const Op2LayoutQuery& q, Op2WordLayout* layout) {
+bool Op2_PlateLayout(const Op2LayoutQuery& q, Op2WordLayout* layout)
+{
     for (const CornerPlate& c : kCornerPlates) {
         if (c.type != q.type) continue;
         // The corner groups repeat the row of the four-node shell.

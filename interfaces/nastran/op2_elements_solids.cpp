@@ -7,27 +7,27 @@
 namespace {
 
 using SolidKind = Op2TableKind;
-constexpr SolidKind SOLID_RF = OP2_REAL_FORCE, SOLID_RS = OP2_REAL_STRESS, SOLID_CS = OP2_COMPLEX_STRESS, SOLID_RE = OP2_REAL_STRAIN,
-            SOLID_CE = OP2_COMPLEX_STRAIN;
+constexpr SolidKind SOLID_RF = OP2_REAL_FORCE, SOLID_RS = OP2_REAL_STRESS, SOLID_CS = OP2_COMPLEX_STRESS,
+                    SOLID_RE = OP2_REAL_STRAIN, SOLID_CE = OP2_COMPLEX_STRAIN;
 
 // A solid and its corner count; its corners take the hexahedron corner codes of the tables.
 struct SolidShape {
     int32_t type;
     int32_t corners;
 };
-const SolidShape kSolids[] = {{39, 4}, {68, 6}, {67, 8}};   // tetrahedron, wedge, hexahedron
+const SolidShape kSolids[] = {{39, 4}, {68, 6}, {67, 8}};  // tetrahedron, wedge, hexahedron
 
 // The keys of words 1 to G - 1 of every group.
 struct SolidGroup {
     SolidKind kind;
-    int32_t width;   // G
+    int32_t width;  // G
     int32_t keys[OP2_RUN_KEYS];
 };
 const SolidGroup kSolidGroups[] = {
-    {SOLID_RS, 21, {60010, 60013, 60016, 60019, 60020, 60021, 60029, 60031, 60011, 60014, 60017, 60022, 60023, 60024, 60012,
-              60015, 60018, 60025, 60026, 60027}},
-    {SOLID_RE, 21, {60050, 60053, 60056, 60062, 60063, 60064, 60060, 60061, 60051, 60054, 60057, 60065, 60066, 60067, 60052,
-              60055, 60058, 60068, 60069, 60070}},
+    {SOLID_RS, 21, {60010, 60013, 60016, 60019, 60020, 60021, 60029, 60031, 60011, 60014,
+                    60017, 60022, 60023, 60024, 60012, 60015, 60018, 60025, 60026, 60027}},
+    {SOLID_RE, 21, {60050, 60053, 60056, 60062, 60063, 60064, 60060, 60061, 60051, 60054,
+                    60057, 60065, 60066, 60067, 60052, 60055, 60058, 60068, 60069, 60070}},
     {SOLID_CS, 13, {60010, 60011, 60012, 60013, 60014, 60015, -60010, -60011, -60012, -60013, -60014, -60015}},
     {SOLID_CE, 13, {60050, 60051, 60052, 60053, 60054, 60055, -60050, -60051, -60052, -60053, -60054, -60055}},
 };
@@ -48,7 +48,9 @@ struct TriangleGroup {
 };
 const TriangleGroup kTriangleGroups[] = {
     {SOLID_RS, 8, {6028, 6029, 6030, 6031, 6032, 6033, 6035}, {100010, 100011, 100012, 100013, 100014, 100015, 100017}},
-    {SOLID_CS, 9, {6028, -6028, 6029, -6029, 6030, -6030, 6031, -6031},
+    {SOLID_CS,
+     9,
+     {6028, -6028, 6029, -6029, 6030, -6030, 6031, -6031},
      {100010, -100010, 100011, -100011, 100012, -100012, 100013, -100013}},
 };
 constexpr int32_t AXISYM_TRIANGLE = 53;
@@ -70,7 +72,8 @@ constexpr int32_t ENERGY_STRIDE = 4;
 
 }  // namespace
 
-bool Op2_SolidLayout(const Op2LayoutQuery& q, Op2WordLayout* layout) {
+bool Op2_SolidLayout(const Op2LayoutQuery& q, Op2WordLayout* layout)
+{
     for (const SolidShape& shape : kSolids) {
         if (shape.type != q.type) continue;
         for (const SolidGroup& g : kSolidGroups) {
@@ -98,7 +101,8 @@ bool Op2_SolidLayout(const Op2LayoutQuery& q, Op2WordLayout* layout) {
     return Op2_ApplyLayoutRows(kRingRows, sizeof kRingRows / sizeof kRingRows[0], q, layout);
 }
 
-bool Op2_HeatLayout(int32_t width, Op2WordLayout* layout) {
+bool Op2_HeatLayout(int32_t width, Op2WordLayout* layout)
+{
     const Op2LayoutQuery q{OP2_REAL_FORCE, 0, width, false, false};
     for (const HeatRow& row : kHeatRows) {
         if (row.width != width) continue;
@@ -109,7 +113,8 @@ bool Op2_HeatLayout(int32_t width, Op2WordLayout* layout) {
     return false;
 }
 
-bool Op2_EnergyLayout(Op2WordLayout* layout) {
+bool Op2_EnergyLayout(Op2WordLayout* layout)
+{
     const Op2LayoutQuery q{OP2_REAL_FORCE, 0, ENERGY_STRIDE, false, false};
     layout->stride = ENERGY_STRIDE;
     Op2_PutKeys(layout, q, 1, kEnergyKeys, 3, OP2_NO_LAYER, OP2_NO_CORNER);

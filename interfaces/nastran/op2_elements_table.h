@@ -12,20 +12,20 @@ constexpr int32_t OP2_ROW_TYPES = 10;
 constexpr int32_t OP2_ROW_RUNS = 4;
 
 struct Op2KeyRun {
-    int32_t start;                  // word of the first key; 0 ends the runs of a row
-    int32_t keys[OP2_RUN_KEYS];     // 0 ends the run
+    int32_t start;               // word of the first key; 0 ends the runs of a row
+    int32_t keys[OP2_RUN_KEYS];  // 0 ends the run
     int32_t layer = OP2_NO_LAYER;
     int32_t corner = OP2_NO_CORNER;
 };
 
 struct Op2LayoutRow {
     Op2TableKind kind;
-    int32_t types[OP2_ROW_TYPES];   // mapped element types; 0 ends the list
+    int32_t types[OP2_ROW_TYPES];  // mapped element types; 0 ends the list
     int32_t stride;
     int32_t stationSlots;
-    int32_t fill[2][2];             // zero-fill pairs (word, partner); word 0 ends them
+    int32_t fill[2][2];  // zero-fill pairs (word, partner); word 0 ends them
     Op2KeyRun runs[OP2_ROW_RUNS];
-    int32_t form = 0;               // plate strains: 0 any, 1 fibre form, 2 curvature form
+    int32_t form = 0;  // plate strains: 0 any, 1 fibre form, 2 curvature form
 };
 
 // Number of keys of a run.

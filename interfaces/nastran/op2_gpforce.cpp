@@ -22,15 +22,16 @@ constexpr int32_t OP2_GPF_MIN_BATCH = 20;
 
 const int32_t kKindKeys[5][6] = {
     {},
-    {172, 173, 174, 176, 177, 178},   // applied
-    {182, 183, 184, 186, 187, 188},   // single-point constraint
-    {192, 193, 194, 196, 197, 198},   // multipoint constraint
-    {162, 163, 164, 166, 167, 168},   // total
+    {172, 173, 174, 176, 177, 178},  // applied
+    {182, 183, 184, 186, 187, 188},  // single-point constraint
+    {192, 193, 194, 196, 197, 198},  // multipoint constraint
+    {162, 163, 164, 166, 167, 168},  // total
 };
 
 }  // namespace
 
-void Op2_ListNodeOutputCsys() {
+void Op2_ListNodeOutputCsys()
+{
     Op2ReaderState* s = g_Op2;
     s->rotateToGlobal = 0;
     s->nodeOutputCsys.clear();
@@ -45,7 +46,8 @@ void Op2_ListNodeOutputCsys() {
     }
 }
 
-int32_t Op2_ForceKind(int32_t element, const char name[8]) {
+int32_t Op2_ForceKind(int32_t element, const char name[8])
+{
     if (element != 0) return GPF_ELEMENT;
     switch (name[0]) {
     case '*': return GPF_TOTAL;
@@ -55,17 +57,20 @@ int32_t Op2_ForceKind(int32_t element, const char name[8]) {
     }
 }
 
-bool Op2_CompareForceByKind(const GridPointForceItem& a, const GridPointForceItem& b) {
+bool Op2_CompareForceByKind(const GridPointForceItem& a, const GridPointForceItem& b)
+{
     if (a.kind != b.kind) return a.kind < b.kind;
     return a.kind == GPF_ELEMENT ? a.element < b.element : a.grid < b.grid;
 }
 
-bool Op2_CompareForceByElement(const GridPointForceItem& a, const GridPointForceItem& b) {
+bool Op2_CompareForceByElement(const GridPointForceItem& a, const GridPointForceItem& b)
+{
     if (a.grid != b.grid) return a.grid < b.grid;
     return a.element < b.element;
 }
 
-void Op2_StoreGridPointForces(GridPointForceItem* items, int32_t count) {
+void Op2_StoreGridPointForces(GridPointForceItem* items, int32_t count)
+{
     if (count <= 0) return;
     std::sort(items, items + count, Op2_CompareForceByKind);
     static_assert(sizeof(GridPointForceItem) == 9 * sizeof(int32_t));
@@ -124,7 +129,8 @@ void Op2_StoreGridPointForces(GridPointForceItem* items, int32_t count) {
 
 namespace {
 
-bool ReadForceBalance() {
+bool ReadForceBalance()
+{
     Op2ReaderState* s = g_Op2;
     std::vector<GridPointForceItem> batch;
     int32_t capacity = 0;
@@ -214,7 +220,8 @@ bool ReadForceBalance() {
 
 }  // namespace
 
-bool Op2_ReadGridPointForceBalance() {
+bool Op2_ReadGridPointForceBalance()
+{
     // Stores that fail are told once for the block, not per batch.
     g_Op2->storeFailures = 0;
     const bool goOn = ReadForceBalance();

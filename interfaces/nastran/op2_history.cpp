@@ -21,23 +21,26 @@ constexpr int32_t HISTORY_CONSTRAINT_WORD = 5;
 constexpr int32_t HISTORY_FIRST_VARIABLE_WORD = 7;
 constexpr int32_t HISTORY_HIGHEST_ID = 99999999;
 
-bool WriteFunction(int32_t id, const char* title) {
+bool WriteFunction(int32_t id, const char* title)
+{
     FunctionRecord f;
     Ent_InitRecord(DBT_FUNCTION, &f);
     snprintf(f.title, sizeof f.title, "%s", title);
     f.funcType = FUNC_DIMENSIONLESS;
     if (!Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &id, &f, DB_ALL_RECORD)) return false;
-    Db_DeleteSet(DBT_FUNCTION_POINT, id);   // points left behind by a function once under this ID
+    Db_DeleteSet(DBT_FUNCTION_POINT, id);  // points left behind by a function once under this ID
     return true;
 }
 
-bool WriteHistoryPoint(int32_t function, int32_t cycle, float y) {
+bool WriteHistoryPoint(int32_t function, int32_t cycle, float y)
+{
     FunctionPointRecord p{(double)(cycle - 1), (double)y};
     int32_t key = cycle;
     return Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, DB_SEEK_NONE, function, &key, &p, DB_ALL_RECORD);
 }
 
-float HistoryWordFloat(const int32_t* w) {
+float HistoryWordFloat(const int32_t* w)
+{
     float v;
     memcpy(&v, w, 4);
     return v;
@@ -45,7 +48,8 @@ float HistoryWordFloat(const int32_t* w) {
 
 // Makes the functions of a history whose first cycle holds variables design variable values.
 // The variables are named by their order number, the only identity the history gives them.
-int32_t MakeFunctions(int32_t variables, int32_t* failed) {
+int32_t MakeFunctions(int32_t variables, int32_t* failed)
+{
     const int32_t highest = Db_NextId(0, DBT_FUNCTION, DB_SEEK_AT_OR_BEFORE, SET_MAIN, HISTORY_HIGHEST_ID, 1);
     const int32_t base = (highest <= 0 || Id_IsNone(highest)) ? 1 : highest + 1;
     if (base + 2 + variables > HISTORY_HIGHEST_ID) return 0;
@@ -62,7 +66,8 @@ int32_t MakeFunctions(int32_t variables, int32_t* failed) {
 
 }  // namespace
 
-bool Op2_ReadDesignHistory() {
+bool Op2_ReadDesignHistory()
+{
     Op2ReaderState* s = g_Op2;
     int32_t failed = 0;
     // Every record of the block is read, so that the next block name is found where it is.

@@ -11,10 +11,10 @@
 
 #include "core/util/file_util.h"
 
-constexpr int32_t OP2_RECORD_WORDS = 50000;   // markers, names and length words
-constexpr int32_t OP2_PIECE_WORDS = 100000;   // table data of one piece
-constexpr int32_t OP2_IDENT_WORDS = 146;      // the header record of a table
-constexpr int32_t OP2_IO_BYTES = 1 << 20;     // read-ahead of the file
+constexpr int32_t OP2_RECORD_WORDS = 50000;  // markers, names and length words
+constexpr int32_t OP2_PIECE_WORDS = 100000;  // table data of one piece
+constexpr int32_t OP2_IDENT_WORDS = 146;     // the header record of a table
+constexpr int32_t OP2_IO_BYTES = 1 << 20;    // read-ahead of the file
 
 // Messages of the reader.
 enum : int32_t {
@@ -41,9 +41,9 @@ constexpr int32_t OP2_REAL_OFFSET = 2000000;
 constexpr int32_t OP2_IMAG_OFFSET = 3000000;
 
 struct Output2Layout {
-    uint8_t swapped = 0;           // the file's byte order is the reverse of the machine's
-    int32_t headerOffset = 0;      // 0 to 11 bytes before the first record
-    int32_t markerWidth = 4;       // 1, 2 or 4
+    uint8_t swapped = 0;       // the file's byte order is the reverse of the machine's
+    int32_t headerOffset = 0;  // 0 to 11 bytes before the first record
+    int32_t markerWidth = 4;   // 1, 2 or 4
     int32_t wordWidth = 4;
     uint32_t continuationBit = 0x80000000u;
     uint32_t lengthMask = 0x7FFFFFFFu;
@@ -69,9 +69,9 @@ struct Op2ReaderState {
     FileHandle file = FILE_INVALID_HANDLE;
     int64_t fileSize = 0;
     int64_t filePos = 0;
-    std::unique_ptr<uint8_t[]> io;   // OP2_IO_BYTES, only its first ioFill bytes ever read
-    int64_t ioStart = 0;       // file position of io[0]
-    int32_t ioFill = 0;        // valid bytes in io
+    std::unique_ptr<uint8_t[]> io;  // OP2_IO_BYTES, only its first ioFill bytes ever read
+    int64_t ioStart = 0;            // file position of io[0]
+    int32_t ioFill = 0;             // valid bytes in io
     std::vector<int32_t> recordBuffer;
     std::vector<int32_t> tableBuffer;
     int32_t pieceCapacity = OP2_PIECE_WORDS;
@@ -79,11 +79,11 @@ struct Op2ReaderState {
     int32_t pieceCount = 0, piecesRead = 0;
     uint32_t pieceBeginMarker = 0;
     int32_t firstPieceWords = 0, lastPieceWords = 0;
-    int64_t segmentLeft = 0;   // data bytes left in the segment being read
+    int64_t segmentLeft = 0;       // data bytes left in the segment being read
     uint8_t segmentContinued = 0;  // the segment being read has a further segment
     uint8_t inPieces = 0;
     uint8_t continuationSeen = 0;
-    uint8_t corrupt = 0;       // an end marker disagreed: the read of the file ends
+    uint8_t corrupt = 0;  // an end marker disagreed: the read of the file ends
     // Case and output set in use.
     char fileName[262] = {};
     int32_t currentGroup = -1, currentKey = -1, currentSetId = -1;
@@ -91,15 +91,16 @@ struct Op2ReaderState {
     uint8_t linkWritten = 1;
     int64_t bytesRead = 0;
     uint8_t heatTransfer = 0;
-    int32_t complexForm = 0;   // 0 real, 1 real/imaginary, 2 magnitude/phase
-    int32_t randomKind = 0;    // 0 none, 1 PSD, 2 RMS, 3 positive crossings
+    int32_t complexForm = 0;  // 0 real, 1 real/imaginary, 2 magnitude/phase
+    int32_t randomKind = 0;   // 0 none, 1 PSD, 2 RMS, 3 positive crossings
     uint8_t rotateToGlobal = 0;
-    int32_t historyFunctionBase = 0;   // first design history function of this file, 0 before it
-    int32_t historyVariables = 0;      // design variable functions made from the first cycle
-    int32_t storeFailures = 0;         // value stores of the current block that failed
+    int32_t historyFunctionBase = 0;  // first design history function of this file, 0 before it
+    int32_t historyVariables = 0;     // design variable functions made from the first cycle
+    int32_t storeFailures = 0;        // value stores of the current block that failed
     uint8_t nonlinearRead = 0;
-    uint8_t askNonlinear = 1;   // the nonlinear question is still to be asked in this file
-    uint8_t readNonlinear = 0;  // its answer  // a nonlinear table was decoded: linear ones of its types are passed over
+    uint8_t askNonlinear = 1;  // the nonlinear question is still to be asked in this file
+    uint8_t readNonlinear =
+        0;  // its answer  // a nonlinear table was decoded: linear ones of its types are passed over
     // Case links (group, key) -> output set, made or used by this read, and the output systems
     // of the nodes that have one.
     std::map<std::pair<int32_t, int32_t>, int32_t> caseLinks;
@@ -131,7 +132,7 @@ void Op2_SetEntryStride(int32_t words);
 // over. count 0 with true: the data block has ended.
 bool Op2_ReadTableRecord(int32_t* count, int32_t* buffer, int32_t capacityWords);
 bool Op2_ReadRecordPiece(int32_t* buffer, int32_t words);
-int32_t Op2_Word(int32_t raw);   // a length word in the machine's order
+int32_t Op2_Word(int32_t raw);  // a length word in the machine's order
 void Op2_SwapWords(int32_t* words, int32_t count);
 // The IDENT header of the next table into ident (zero-filled past the record); false or *count 0
 // when the block has ended.
@@ -153,14 +154,13 @@ int32_t Op2_CreateVector(int32_t id, int32_t layer, int32_t corner, int32_t* vec
 // False for an ID outside the catalogue ("Untitled", type 0, ID unchanged).
 bool Op2_CatalogueEntry(int32_t* id, int32_t layer, int32_t corner, char* title, int32_t titleSize,
                         int32_t* outputType);
-void Op2_PlateTitle(int32_t* id, int32_t layer, int32_t corner, char* title, int32_t titleSize,
-                    const char* quantity);
+void Op2_PlateTitle(int32_t* id, int32_t layer, int32_t corner, char* title, int32_t titleSize, const char* quantity);
 void Op2_SolidTitle(int32_t* id, int32_t corner, char* title, int32_t titleSize, const char* quantity);
 
 // ---- nodal blocks and storage ----
 bool Op2_ReadNodalBlock(bool multipoint, int32_t randomKind);
-bool Op2_StoreValues(int32_t idColumn, int32_t width, int32_t entries, const int32_t* buffer,
-                     const int32_t* dataSets, Op2VectorRange* ranges);
+bool Op2_StoreValues(int32_t idColumn, int32_t width, int32_t entries, const int32_t* buffer, const int32_t* dataSets,
+                     Op2VectorRange* ranges);
 bool Op2_UpdateVectorRanges(int32_t width, Op2VectorRange* ranges);
 void Op2_SetIntList(int32_t* array, int32_t count, ...);
 // Turns three components at a node from its output system into global axes when it has one.
@@ -169,7 +169,7 @@ bool Op2_RotateAtNode(int32_t nodeId, float* components);
 // ---- grid point force balance and node output systems ----
 enum : int32_t { GPF_NONE = 0, GPF_APPLIED = 1, GPF_SPC = 2, GPF_MPC = 3, GPF_TOTAL = 4, GPF_ELEMENT = 5 };
 struct GridPointForceItem {
-    int32_t grid;      // grid ID, for element items later the corner position
+    int32_t grid;  // grid ID, for element items later the corner position
     int32_t element;
     int32_t kind;
     float value[6];
@@ -187,7 +187,12 @@ int32_t Op2_ForceKind(int32_t element, const char name[8]);
 constexpr int32_t OP2_LAYOUT_WORDS = 420;   // positions of one word layout
 constexpr int32_t OP2_ELEMENT_TYPES = 220;  // element type codes of the type map
 
-enum Op2ResultKind : int32_t { OP2_RESULT_NONLINEAR = 0, OP2_RESULT_FORCE = 3, OP2_RESULT_STRESS = 4, OP2_RESULT_STRAIN = 5 };
+enum Op2ResultKind : int32_t {
+    OP2_RESULT_NONLINEAR = 0,
+    OP2_RESULT_FORCE = 3,
+    OP2_RESULT_STRESS = 4,
+    OP2_RESULT_STRAIN = 5
+};
 enum Op2TableKind : int32_t {
     OP2_REAL_FORCE,
     OP2_COMPLEX_FORCE,
@@ -216,15 +221,15 @@ struct Op2WordLayout {
 // What a table asks of the layout tables.
 struct Op2LayoutQuery {
     Op2TableKind kind;
-    int32_t type;        // mapped element type
-    int32_t width;       // IDENT words per entry
-    bool fibre;          // plate strains with fibre distances (else mid-surface and curvatures)
-    bool vonMises;       // von Mises column (else maximum shear)
+    int32_t type;   // mapped element type
+    int32_t width;  // IDENT words per entry
+    bool fibre;     // plate strains with fibre distances (else mid-surface and curvatures)
+    bool vonMises;  // von Mises column (else maximum shear)
 };
 
 // Placeholder keys of the layout tables, chosen per table by its von Mises flag.
-constexpr int32_t OP2_KEY_VS = 1;   // 7077 or 7076
-constexpr int32_t OP2_KEY_VC = 2;   // 6077 or 6076
+constexpr int32_t OP2_KEY_VS = 1;  // 7077 or 7076
+constexpr int32_t OP2_KEY_VC = 2;  // 6077 or 6076
 
 bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind);
 int32_t Op2_MapElementType(int32_t code);
@@ -233,8 +238,8 @@ void Op2_SetWordLayout(int32_t* keys, int32_t* layers, int32_t* corners, int32_t
 void Op2_AppendWordLayout(int32_t* keys, int32_t* layers, int32_t* corners, int32_t start, int32_t count, ...);
 // Puts keys at positions start.. with one layer and corner; a 0 key ends the list. A placeholder
 // key is resolved by the query; nothing is written at or past OP2_LAYOUT_WORDS.
-void Op2_PutKeys(Op2WordLayout* layout, const Op2LayoutQuery& q, int32_t start, const int32_t* keys,
-                 int32_t count, int32_t layer, int32_t corner);
+void Op2_PutKeys(Op2WordLayout* layout, const Op2LayoutQuery& q, int32_t start, const int32_t* keys, int32_t count,
+                 int32_t layer, int32_t corner);
 bool Op2_IsFiberStrain(const int32_t* ident);
 bool Op2_IsVonMises(const int32_t* ident);
 bool Op2_IsNonlinearType(int32_t code);
@@ -254,7 +259,6 @@ bool Op2_NonlinearLayout(const Op2LayoutQuery& q, Op2WordLayout* layout);
 // ---- composite plies and nonlinear blocks ----
 bool Op2_ReadCompositePlyBlock(int32_t kind, bool nonlinear);
 bool Op2_ReadNonlinearBlock(int32_t kind, bool composite);
-
 
 // ---- design history ----
 bool Op2_ReadDesignHistory();

@@ -23,8 +23,8 @@ constexpr double OP2_DEG = 57.29577951308232;
 struct NodalRow {
     int32_t tableCode;
     bool complex;
-    int32_t ids[6];        // T1, T2, T3, R1, R2, R3
-    int32_t multipoint[6]; // the IDs of a multipoint block where they differ, else 0
+    int32_t ids[6];         // T1, T2, T3, R1, R2, R3
+    int32_t multipoint[6];  // the IDs of a multipoint block where they differ, else 0
 };
 
 const NodalRow kNodalRows[] = {
@@ -58,12 +58,13 @@ struct NodalHeatRow {
     int32_t id;
     int32_t multipointId;
 };
-const NodalHeatRow kNodalHeatRows[] = {{1, 31, 31}, {2, 60, 60}, {3, 59, 159}, {10, 121, 121}, {11, 122, 122}, {20, 159, 159}};
+const NodalHeatRow kNodalHeatRows[] = {{1, 31, 31},    {2, 60, 60},    {3, 59, 159},
+                                       {10, 121, 121}, {11, 122, 122}, {20, 159, 159}};
 
 // Fills list with the catalogue IDs of the table's words; returns the entry width, 0 for a table
 // code without a list. complex tells that the code is one of the complex codes.
-int32_t ChooseColumns(int32_t tableCode, bool heat, bool multipoint, int32_t randomKind, int32_t* list,
-                      bool* complex) {
+int32_t ChooseColumns(int32_t tableCode, bool heat, bool multipoint, int32_t randomKind, int32_t* list, bool* complex)
+{
     *complex = false;
     memset(list, 0, sizeof(int32_t) * OP2_NODAL_COMPLEX_WIDTH);
     if (heat) {
@@ -88,7 +89,8 @@ int32_t ChooseColumns(int32_t tableCode, bool heat, bool multipoint, int32_t ran
 
 // Turns the two parts of three complex components; magnitude/phase pairs are turned through their
 // real and imaginary parts, so that the result is again a magnitude and a phase.
-void RotateComplex(int32_t nodeId, float* first, float* second, int32_t form) {
+void RotateComplex(int32_t nodeId, float* first, float* second, int32_t form)
+{
     if (form == 1) {
         Op2_RotateAtNode(nodeId, first);
         Op2_RotateAtNode(nodeId, second);
@@ -109,7 +111,8 @@ void RotateComplex(int32_t nodeId, float* first, float* second, int32_t form) {
     }
 }
 
-void DecodeEntries(int32_t* buf, int32_t entries, int32_t width, bool heat, bool rotate) {
+void DecodeEntries(int32_t* buf, int32_t entries, int32_t width, bool heat, bool rotate)
+{
     for (int32_t e = 0; e < entries; e++) {
         int32_t* w = buf + (size_t)e * width;
         w[0] /= 10;
@@ -130,7 +133,8 @@ void DecodeEntries(int32_t* buf, int32_t entries, int32_t width, bool heat, bool
 
 }  // namespace
 
-bool Op2_RotateAtNode(int32_t nodeId, float* components) {
+bool Op2_RotateAtNode(int32_t nodeId, float* components)
+{
     const auto it = g_Op2->nodeOutputCsys.find(nodeId);
     if (it == g_Op2->nodeOutputCsys.end()) return false;
     double v[3] = {components[0], components[1], components[2]};
@@ -139,15 +143,17 @@ bool Op2_RotateAtNode(int32_t nodeId, float* components) {
     return true;
 }
 
-void Op2_SetIntList(int32_t* array, int32_t count, ...) {
+void Op2_SetIntList(int32_t* array, int32_t count, ...)
+{
     va_list ap;
     va_start(ap, count);
     for (int32_t i = 0; i < count; i++) array[i] = va_arg(ap, int32_t);
     va_end(ap);
 }
 
-bool Op2_StoreValues(int32_t idColumn, int32_t width, int32_t entries, const int32_t* buffer,
-                     const int32_t* dataSets, Op2VectorRange* ranges) {
+bool Op2_StoreValues(int32_t idColumn, int32_t width, int32_t entries, const int32_t* buffer, const int32_t* dataSets,
+                     Op2VectorRange* ranges)
+{
     if (entries <= 0) return true;
     std::vector<int32_t>& ids = g_Op2->storeIds;
     std::vector<float>& values = g_Op2->storeValues;
@@ -179,7 +185,8 @@ bool Op2_StoreValues(int32_t idColumn, int32_t width, int32_t entries, const int
     return true;
 }
 
-bool Op2_UpdateVectorRanges(int32_t width, Op2VectorRange* ranges) {
+bool Op2_UpdateVectorRanges(int32_t width, Op2VectorRange* ranges)
+{
     Op2ReaderState* s = g_Op2;
     Status_UpdateProgress((int32_t)(s->bytesRead / 1024));
     if (s->inPieces) return true;
@@ -204,7 +211,8 @@ bool Op2_UpdateVectorRanges(int32_t width, Op2VectorRange* ranges) {
     return false;
 }
 
-bool Op2_ReadNodalBlock(bool multipoint, int32_t randomKind) {
+bool Op2_ReadNodalBlock(bool multipoint, int32_t randomKind)
+{
     Op2ReaderState* s = g_Op2;
     bool rotate = s->rotateToGlobal != 0;
     if (randomKind == 100) {

@@ -24,9 +24,10 @@ int32_t s_presetAnswer = -1;
 // Keys of words 0 to 10 of a ply stress and strain entry.
 const int32_t kPlyStress[PLY_WIDTH] = {0, 0, 7020, 7021, 7023, 7025, 7024, 7029, 7026, 7027, 0};
 const int32_t kPlyStrain[PLY_WIDTH] = {0, 0, 7065, 7066, 7068, 7070, 7069, 7074, 7071, 7072, 0};
-constexpr int32_t VYR_LAST_WORD = 6;   // one dialect stores words 2 to 6 only
+constexpr int32_t VYR_LAST_WORD = 6;  // one dialect stores words 2 to 6 only
 
-void Skip(const int32_t* ident) {
+void Skip(const int32_t* ident)
+{
     Msg_Print(MSGF_ERROR, OP2_MSG_SKIP_ELEMENT, (long)ident[2], (long)ident[1], (long)ident[3], (long)ident[9]);
 }
 
@@ -34,7 +35,8 @@ void Skip(const int32_t* ident) {
 
 void Op2_PresetNonlinearAnswer(int32_t answer) { s_presetAnswer = answer; }
 
-bool Op2_ReadCompositePlyBlock(int32_t kind, bool nonlinear) {
+bool Op2_ReadCompositePlyBlock(int32_t kind, bool nonlinear)
+{
     Op2ReaderState* s = g_Op2;
     if (nonlinear) {
         s->nonlinearRead = 1;
@@ -77,7 +79,7 @@ bool Op2_ReadCompositePlyBlock(int32_t kind, bool nonlinear) {
                 w[0] /= 10;
                 if (w[0] == 0) continue;
                 const int32_t ply = kind == 0 ? w[3] : w[1];
-                if (ply < 1 || ply > OUT_PLATE_PLIES) {   // no ply vectors beyond the plate layer blocks
+                if (ply < 1 || ply > OUT_PLATE_PLIES) {  // no ply vectors beyond the plate layer blocks
                     badPly = true;
                     continue;
                 }
@@ -116,7 +118,8 @@ bool Op2_ReadCompositePlyBlock(int32_t kind, bool nonlinear) {
     return true;
 }
 
-bool Op2_ReadNonlinearBlock(int32_t kind, bool composite) {
+bool Op2_ReadNonlinearBlock(int32_t kind, bool composite)
+{
     Op2ReaderState* s = g_Op2;
     if (s->askNonlinear) {
         s->askNonlinear = 0;

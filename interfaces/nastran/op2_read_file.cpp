@@ -12,8 +12,8 @@ Op2ReaderState* g_Op2 = nullptr;
 namespace {
 
 enum Op2BlockReader : int32_t {
-    OP2_READ_NODAL,          // a: multipoint, b: random kind (100: never rotated)
-    OP2_READ_ELEMENT,        // a: result kind, b: random kind
+    OP2_READ_NODAL,    // a: multipoint, b: random kind (100: never rotated)
+    OP2_READ_ELEMENT,  // a: result kind, b: random kind
     OP2_READ_NONLINEAR,
     OP2_READ_COMPOSITE,
     OP2_READ_HISTORY,
@@ -28,36 +28,29 @@ struct Op2BlockRow {
 };
 
 const Op2BlockRow kBlocks[] = {
-    {"OUGV1", OP2_READ_NODAL, 0, 0},       {"OUGV1PAT", OP2_READ_NODAL, 0, 100},
-    {"OUPV1", OP2_READ_NODAL, 0, 0},       {"OPHIG", OP2_READ_NODAL, 0, 0},
-    {"OUPVC1", OP2_READ_NODAL, 0, 0},      {"OQG1", OP2_READ_NODAL, 0, 0},
-    {"OQP1", OP2_READ_NODAL, 0, 0},        {"OQMG1", OP2_READ_NODAL, 1, 0},
-    {"OQM1", OP2_READ_NODAL, 1, 0},        {"OPG1", OP2_READ_NODAL, 0, 0},
-    {"OES1X", OP2_READ_ELEMENT, 4, 0},     {"OSTR1", OP2_READ_ELEMENT, 5, 0},
-    {"OEF1X", OP2_READ_ELEMENT, 3, 0},     {"OESNLXR", OP2_READ_NONLINEAR, 0, 0},
-    {"OESNLXD", OP2_READ_NONLINEAR, 0, 0}, {"ONRGY1", OP2_READ_ELEMENT, 0, 0},
-    {"OES1C", OP2_READ_COMPOSITE, 4, 0},   {"OSTR1C", OP2_READ_COMPOSITE, 5, 0},
-    {"OESCP", OP2_READ_NONLINEAR, 4, 1},   {"OESTRCP", OP2_READ_NONLINEAR, 5, 1},
-    {"OEFIT", OP2_READ_COMPOSITE, 0, 0},   {"HISADD", OP2_READ_HISTORY, 0, 0},
-    {"OGPFB1", OP2_READ_GPFORCE, 0, 0},    {"OES1", OP2_READ_ELEMENT, 4, 0},
-    {"OESC1", OP2_READ_ELEMENT, 4, 0},     {"DOES1", OP2_READ_ELEMENT, 4, 0},
-    {"OEF1", OP2_READ_ELEMENT, 3, 0},      {"OEFC1", OP2_READ_ELEMENT, 3, 0},
-    {"DOEF1", OP2_READ_ELEMENT, 3, 0},     {"OSTRC1", OP2_READ_ELEMENT, 5, 0},
-    {"DOSTR1", OP2_READ_ELEMENT, 5, 0},    {"OUGPSD1", OP2_READ_NODAL, 0, 1},
-    {"OQGPSD1", OP2_READ_NODAL, 0, 1},     {"OPGPSD1", OP2_READ_NODAL, 0, 1},
-    {"OUGRMS1", OP2_READ_NODAL, 0, 2},     {"OQGRMS1", OP2_READ_NODAL, 0, 2},
-    {"OPGRMS1", OP2_READ_NODAL, 0, 2},     {"OUGNO1", OP2_READ_NODAL, 0, 3},
-    {"OQGNO1", OP2_READ_NODAL, 0, 3},      {"OPGNO1", OP2_READ_NODAL, 0, 3},
-    {"OQMPSD1", OP2_READ_NODAL, 1, 1},     {"OQMRMS1", OP2_READ_NODAL, 1, 2},
-    {"OQMNO1", OP2_READ_NODAL, 1, 3},      {"OESPSD1", OP2_READ_ELEMENT, 4, 1},
-    {"OESRMS1", OP2_READ_ELEMENT, 4, 2},   {"OESNO1", OP2_READ_ELEMENT, 4, 3},
-    {"OEFPSD1", OP2_READ_ELEMENT, 3, 1},   {"OEFRMS1", OP2_READ_ELEMENT, 3, 2},
-    {"OEFNO1", OP2_READ_ELEMENT, 3, 3},    {"OEEPSD1", OP2_READ_ELEMENT, 5, 1},
-    {"OEERMS1", OP2_READ_ELEMENT, 5, 2},   {"OEENO1", OP2_READ_ELEMENT, 5, 3},
+    {"OUGV1", OP2_READ_NODAL, 0, 0},     {"OUGV1PAT", OP2_READ_NODAL, 0, 100},  {"OUPV1", OP2_READ_NODAL, 0, 0},
+    {"OPHIG", OP2_READ_NODAL, 0, 0},     {"OUPVC1", OP2_READ_NODAL, 0, 0},      {"OQG1", OP2_READ_NODAL, 0, 0},
+    {"OQP1", OP2_READ_NODAL, 0, 0},      {"OQMG1", OP2_READ_NODAL, 1, 0},       {"OQM1", OP2_READ_NODAL, 1, 0},
+    {"OPG1", OP2_READ_NODAL, 0, 0},      {"OES1X", OP2_READ_ELEMENT, 4, 0},     {"OSTR1", OP2_READ_ELEMENT, 5, 0},
+    {"OEF1X", OP2_READ_ELEMENT, 3, 0},   {"OESNLXR", OP2_READ_NONLINEAR, 0, 0}, {"OESNLXD", OP2_READ_NONLINEAR, 0, 0},
+    {"ONRGY1", OP2_READ_ELEMENT, 0, 0},  {"OES1C", OP2_READ_COMPOSITE, 4, 0},   {"OSTR1C", OP2_READ_COMPOSITE, 5, 0},
+    {"OESCP", OP2_READ_NONLINEAR, 4, 1}, {"OESTRCP", OP2_READ_NONLINEAR, 5, 1}, {"OEFIT", OP2_READ_COMPOSITE, 0, 0},
+    {"HISADD", OP2_READ_HISTORY, 0, 0},  {"OGPFB1", OP2_READ_GPFORCE, 0, 0},    {"OES1", OP2_READ_ELEMENT, 4, 0},
+    {"OESC1", OP2_READ_ELEMENT, 4, 0},   {"DOES1", OP2_READ_ELEMENT, 4, 0},     {"OEF1", OP2_READ_ELEMENT, 3, 0},
+    {"OEFC1", OP2_READ_ELEMENT, 3, 0},   {"DOEF1", OP2_READ_ELEMENT, 3, 0},     {"OSTRC1", OP2_READ_ELEMENT, 5, 0},
+    {"DOSTR1", OP2_READ_ELEMENT, 5, 0},  {"OUGPSD1", OP2_READ_NODAL, 0, 1},     {"OQGPSD1", OP2_READ_NODAL, 0, 1},
+    {"OPGPSD1", OP2_READ_NODAL, 0, 1},   {"OUGRMS1", OP2_READ_NODAL, 0, 2},     {"OQGRMS1", OP2_READ_NODAL, 0, 2},
+    {"OPGRMS1", OP2_READ_NODAL, 0, 2},   {"OUGNO1", OP2_READ_NODAL, 0, 3},      {"OQGNO1", OP2_READ_NODAL, 0, 3},
+    {"OPGNO1", OP2_READ_NODAL, 0, 3},    {"OQMPSD1", OP2_READ_NODAL, 1, 1},     {"OQMRMS1", OP2_READ_NODAL, 1, 2},
+    {"OQMNO1", OP2_READ_NODAL, 1, 3},    {"OESPSD1", OP2_READ_ELEMENT, 4, 1},   {"OESRMS1", OP2_READ_ELEMENT, 4, 2},
+    {"OESNO1", OP2_READ_ELEMENT, 4, 3},  {"OEFPSD1", OP2_READ_ELEMENT, 3, 1},   {"OEFRMS1", OP2_READ_ELEMENT, 3, 2},
+    {"OEFNO1", OP2_READ_ELEMENT, 3, 3},  {"OEEPSD1", OP2_READ_ELEMENT, 5, 1},   {"OEERMS1", OP2_READ_ELEMENT, 5, 2},
+    {"OEENO1", OP2_READ_ELEMENT, 5, 3},
 };
 
 // Reads one block by the table; true goes on with the next block.
-bool ReadOp2Block(const char* name) {
+bool ReadOp2Block(const char* name)
+{
     for (const Op2BlockRow& row : kBlocks) {
         if (strcmp(row.name, name) != 0) continue;
         g_Op2->randomKind = 0;
@@ -75,19 +68,22 @@ bool ReadOp2Block(const char* name) {
 
 }  // namespace
 
-void Op2_Reset() {
+void Op2_Reset()
+{
     if (g_Op2 && g_Op2->file != FILE_INVALID_HANDLE) File_Close(g_Op2->file);
     delete g_Op2;
     g_Op2 = nullptr;
 }
 
-void Op2_FreeValueList() {
+void Op2_FreeValueList()
+{
     if (!g_Op2) return;
     g_Op2->valueList.clear();
     g_Op2->valueList.shrink_to_fit();
 }
 
-int32_t Op2_ReadFile(const char* path, int32_t programCode) {
+int32_t Op2_ReadFile(const char* path, int32_t programCode)
+{
     Op2_Reset();
     g_Op2 = new Op2ReaderState;
     Op2ReaderState* s = g_Op2;

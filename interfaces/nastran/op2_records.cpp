@@ -10,16 +10,15 @@
 
 namespace {
 
-uint32_t Swap32(uint32_t v) {
-    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
-}
+uint32_t Swap32(uint32_t v) { return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24); }
 
 int64_t BytesLeft() { return g_Op2->fileSize - g_Op2->filePos; }
 
 // Moves the logical position; the read-ahead is refilled on the next read.
 void SeekTo(int64_t pos) { g_Op2->filePos = pos; }
 
-bool ReadMarker(uint32_t* marker) {
+bool ReadMarker(uint32_t* marker)
+{
     const Output2Layout& l = g_Op2->layout;
     uint8_t b[4] = {0, 0, 0, 0};
     if (!Op2_ReadBytes(l.markerWidth, b)) return false;
@@ -34,7 +33,8 @@ bool ReadMarker(uint32_t* marker) {
 }
 
 // Data length of a segment and whether another segment follows by its marker.
-int64_t SegmentLength(uint32_t marker, bool* continued) {
+int64_t SegmentLength(uint32_t marker, bool* continued)
+{
     const Output2Layout& l = g_Op2->layout;
     if (marker & l.continuationBit) {
         *continued = true;
@@ -45,7 +45,8 @@ int64_t SegmentLength(uint32_t marker, bool* continued) {
     return marker;
 }
 
-bool CheckEndMarker(uint32_t begin) {
+bool CheckEndMarker(uint32_t begin)
+{
     uint32_t end = 0;
     if (!ReadMarker(&end)) return false;
     if (end != begin) {
@@ -57,7 +58,8 @@ bool CheckEndMarker(uint32_t begin) {
 }
 
 // The next length word of a table; false when the record is not one word long.
-bool ReadLength(int32_t* n) {
+bool ReadLength(int32_t* n)
+{
     int64_t got = 0;
     int32_t* buf = g_Op2->recordBuffer.data();
     if (!Op2_ReadRecord(buf, (int64_t)OP2_RECORD_WORDS * 4, 0, &got) || got < 4) return false;
@@ -65,7 +67,8 @@ bool ReadLength(int32_t* n) {
     return true;
 }
 
-bool AbandonPieces() {
+bool AbandonPieces()
+{
     g_Op2->inPieces = 0;
     g_Op2->segmentLeft = 0;
     return false;
@@ -75,12 +78,14 @@ bool AbandonPieces() {
 
 int32_t Op2_Word(int32_t raw) { return g_Op2->layout.swapped ? (int32_t)Swap32((uint32_t)raw) : raw; }
 
-void Op2_SwapWords(int32_t* words, int32_t count) {
+void Op2_SwapWords(int32_t* words, int32_t count)
+{
     if (!g_Op2->layout.swapped) return;
     for (int32_t i = 0; i < count; i++) words[i] = (int32_t)Swap32((uint32_t)words[i]);
 }
 
-bool Op2_ReadBytes(int64_t count, void* buffer) {
+bool Op2_ReadBytes(int64_t count, void* buffer)
+{
     Op2ReaderState* s = g_Op2;
     if (count < 0 || count > BytesLeft()) return false;
     uint8_t* out = static_cast<uint8_t*>(buffer);
@@ -113,14 +118,16 @@ bool Op2_ReadBytes(int64_t count, void* buffer) {
     return true;
 }
 
-bool Op2_SkipBytes(int64_t count) {
+bool Op2_SkipBytes(int64_t count)
+{
     if (count < 0 || count > BytesLeft()) return false;
     g_Op2->filePos += count;
     g_Op2->bytesRead += count;
     return true;
 }
 
-bool Op2_DetectLayout() {
+bool Op2_DetectLayout()
+{
     Op2ReaderState* s = g_Op2;
     static const int32_t kWidths[3] = {1, 2, 4};
     for (int32_t offset = 0; offset <= 11; offset++) {
@@ -159,7 +166,8 @@ bool Op2_DetectLayout() {
     return false;
 }
 
-bool Op2_ReadRecord(void* buffer, int64_t capacityBytes, int32_t words, int64_t* dataBytes) {
+bool Op2_ReadRecord(void* buffer, int64_t capacityBytes, int32_t words, int64_t* dataBytes)
+{
     if (dataBytes) *dataBytes = 0;
     if (g_Op2->corrupt) return false;
     uint8_t* out = static_cast<uint8_t*>(buffer);
@@ -186,13 +194,15 @@ bool Op2_ReadRecord(void* buffer, int64_t capacityBytes, int32_t words, int64_t*
     }
 }
 
-bool Op2_SkipFileHeader() {
+bool Op2_SkipFileHeader()
+{
     for (int32_t i = 0; i < 8; i++)
         if (!Op2_ReadRecord(g_Op2->recordBuffer.data(), (int64_t)OP2_RECORD_WORDS * 4, 0)) return false;
     return true;
 }
 
-bool Op2_ReadBlockName(char name[10]) {
+bool Op2_ReadBlockName(char name[10])
+{
     memset(name, 0, 10);
     if (g_Op2->corrupt) return false;
     int32_t* buf = g_Op2->recordBuffer.data();
@@ -208,13 +218,15 @@ bool Op2_ReadBlockName(char name[10]) {
 
 // Moves over one record, or over as many segments as cover bytes, by the rule that reading
 // follows: the end markers are checked, the data are not read.
-bool Op2_SkipPhysicalRecord(int64_t bytes) {
+bool Op2_SkipPhysicalRecord(int64_t bytes)
+{
     const int64_t words = (bytes + 3) / 4;
     if (words > INT32_MAX) return false;
     return Op2_ReadRecord(nullptr, 0, (int32_t)words);
 }
 
-bool Op2_SkipBlockData(bool wholeBlock) {
+bool Op2_SkipBlockData(bool wholeBlock)
+{
     for (;;) {
         if (!Op2_SkipPhysicalRecord(0) || !Op2_SkipPhysicalRecord(0)) return false;
         for (;;) {
@@ -228,12 +240,14 @@ bool Op2_SkipBlockData(bool wholeBlock) {
     }
 }
 
-void Op2_SetEntryStride(int32_t words) {
+void Op2_SetEntryStride(int32_t words)
+{
     if (words < 1 || words > OP2_PIECE_WORDS) words = 1;
     g_Op2->pieceCapacity = words * (OP2_PIECE_WORDS / words);
 }
 
-bool Op2_ReadTableRecord(int32_t* count, int32_t* buffer, int32_t capacityWords) {
+bool Op2_ReadTableRecord(int32_t* count, int32_t* buffer, int32_t capacityWords)
+{
     Op2ReaderState* s = g_Op2;
     *count = 0;
     if (s->corrupt) return AbandonPieces();
@@ -284,7 +298,8 @@ bool Op2_ReadTableRecord(int32_t* count, int32_t* buffer, int32_t capacityWords)
     }
 }
 
-bool Op2_ReadRecordPiece(int32_t* buffer, int32_t words) {
+bool Op2_ReadRecordPiece(int32_t* buffer, int32_t words)
+{
     Op2ReaderState* s = g_Op2;
     if (s->piecesRead == 0) {
         s->segmentLeft = 0;
@@ -331,7 +346,8 @@ bool Op2_ReadRecordPiece(int32_t* buffer, int32_t words) {
     return true;
 }
 
-bool Op2_ReadIdent(int32_t ident[OP2_IDENT_WORDS], int32_t* count) {
+bool Op2_ReadIdent(int32_t ident[OP2_IDENT_WORDS], int32_t* count)
+{
     memset(ident, 0, sizeof(int32_t) * OP2_IDENT_WORDS);
     return Op2_ReadTableRecord(count, ident, OP2_IDENT_WORDS);
 }

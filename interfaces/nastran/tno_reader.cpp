@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t MSG_BAD_HEADER = 11074;  // "Import Aborted. Invalid File Header."
+constexpr int32_t MSG_BAD_HEADER = 11074;      // "Import Aborted. Invalid File Header."
 constexpr int32_t MSG_TNO_NOT_STORED = 10024;  // "Unable to Write %s (Case %ld, ID %ld) to database."
 constexpr int32_t SET_BYTES = 38;
 constexpr int32_t VECTOR_BYTES = 98;

@@ -17,9 +17,9 @@
 namespace {
 
 enum : int32_t {
-    MSG_FORCES = 10162,     // "Reading %s %s FORCES, Case %ld"
-    MSG_STRESSES = 10164,   // "Reading %s %s STRESSES, Case %ld."
-    MSG_BAD_CORNERS = 10401,  // "Invalid Number of Corners (%ld) for Element Type %ld. Unable to read this file."
+    MSG_FORCES = 10162,         // "Reading %s %s FORCES, Case %ld"
+    MSG_STRESSES = 10164,       // "Reading %s %s STRESSES, Case %ld."
+    MSG_BAD_CORNERS = 10401,    // "Invalid Number of Corners (%ld) for Element Type %ld. Unable to read this file."
     MSG_SOLID_COSINES = 15053,  // "OK to read direction cosines for solid element principal stresses ?"
     MSG_SOLID_CORNERS = 15054,
     MSG_PLATE_CORNERS = 15060,
@@ -47,27 +47,50 @@ struct FixedLayout {
 };
 
 const FixedLayout ROD_FORCES = {24, STR_ROD, false, 2, {{3036, "Rod Axial Force"}, {3038, "Rod Torque Force"}}};
-const FixedLayout ROD_STRESSES = {40, STR_ROD, true, 4,
-                                  {{3183, "Rod Axial Stress"}, {3185, "Rod Axial Stress M.S."},
-                                   {3186, "Rod Torsional Stress"}, {3187, "Rod Torsional Stress M.S."}}};
+const FixedLayout ROD_STRESSES = {40,
+                                  STR_ROD,
+                                  true,
+                                  4,
+                                  {{3183, "Rod Axial Stress"},
+                                   {3185, "Rod Axial Stress M.S."},
+                                   {3186, "Rod Torsional Stress"},
+                                   {3187, "Rod Torsional Stress M.S."}}};
 // Two values for which no vectors are named: the entries are read and nothing is stored.
 const FixedLayout SHEAR_FORCES = {24, STR_SHEAR, false, 2, {{0, nullptr}, {0, nullptr}}};
-const FixedLayout SHEAR_STRESSES = {32, STR_SHEAR, true, 3, {{6020, "Shear Panel Avg Stress"}, {0, nullptr}, {0, nullptr}}};
+const FixedLayout SHEAR_STRESSES = {
+    32, STR_SHEAR, true, 3, {{6020, "Shear Panel Avg Stress"}, {0, nullptr}, {0, nullptr}}};
 const FixedLayout SPRING_FORCES = {16, STR_SPRING, false, 1, {{3028, "Spring Axial Force"}}};
 const FixedLayout SPRING_STRESSES = {16, STR_SPRING, true, 1, {{3182, "Spring Axial Stress"}}};
-const FixedLayout BAR_FORCES = {72, STR_BAR, false, 8,
-                                {{3000, "Bar EndA Plane1 Moment"}, {3001, "Bar EndA Plane2 Moment"},
-                                 {3002, "Bar EndB Plane1 Moment"}, {3003, "Bar EndB Plane2 Moment"},
-                                 {3004, "Bar Plane 1 Shear Force"}, {3005, "Bar Plane 2 Shear Force"},
-                                 {3008, "Bar Axial Force"}, {3010, "Bar Torque Force"}}};
-const FixedLayout BAR_STRESSES = {128, STR_BAR, true, 15,
-                                  {{3075, "Bar EndA Pt1 Bend Stress"}, {3076, "Bar EndA Pt2 Bend Stress"},
-                                   {3077, "Bar EndA Pt3 Bend Stress"}, {3078, "Bar EndA Pt4 Bend Stress"},
-                                   {3107, "Bar Axial Stress"}, {3109, "Bar EndA Max Comb Stress"},
-                                   {3110, "Bar EndA Min Comb Stress"}, {3113, "Bar Tension M.S."},
-                                   {3083, "Bar EndB Pt1 Bend Stress"}, {3084, "Bar EndB Pt2 Bend Stress"},
-                                   {3085, "Bar EndB Pt3 Bend Stress"}, {3086, "Bar EndB Pt4 Bend Stress"},
-                                   {3111, "Bar EndB Max Comb Stress"}, {3112, "Bar EndB Min Comb Stress"},
+const FixedLayout BAR_FORCES = {72,
+                                STR_BAR,
+                                false,
+                                8,
+                                {{3000, "Bar EndA Plane1 Moment"},
+                                 {3001, "Bar EndA Plane2 Moment"},
+                                 {3002, "Bar EndB Plane1 Moment"},
+                                 {3003, "Bar EndB Plane2 Moment"},
+                                 {3004, "Bar Plane 1 Shear Force"},
+                                 {3005, "Bar Plane 2 Shear Force"},
+                                 {3008, "Bar Axial Force"},
+                                 {3010, "Bar Torque Force"}}};
+const FixedLayout BAR_STRESSES = {128,
+                                  STR_BAR,
+                                  true,
+                                  15,
+                                  {{3075, "Bar EndA Pt1 Bend Stress"},
+                                   {3076, "Bar EndA Pt2 Bend Stress"},
+                                   {3077, "Bar EndA Pt3 Bend Stress"},
+                                   {3078, "Bar EndA Pt4 Bend Stress"},
+                                   {3107, "Bar Axial Stress"},
+                                   {3109, "Bar EndA Max Comb Stress"},
+                                   {3110, "Bar EndA Min Comb Stress"},
+                                   {3113, "Bar Tension M.S."},
+                                   {3083, "Bar EndB Pt1 Bend Stress"},
+                                   {3084, "Bar EndB Pt2 Bend Stress"},
+                                   {3085, "Bar EndB Pt3 Bend Stress"},
+                                   {3086, "Bar EndB Pt4 Bend Stress"},
+                                   {3111, "Bar EndB Max Comb Stress"},
+                                   {3112, "Bar EndB Min Comb Stress"},
                                    {3114, "Bar Compression M.S."}}};
 
 // A value of a cornered entry: centre vector, corner base vector and corner title (%i the
@@ -154,8 +177,8 @@ void ReadFixed(const FixedLayout& layout)
     int32_t slots[16] = {};
     for (int32_t k = 0; k < layout.count; ++k)
         if (layout.columns[k].id != 0)
-            slots[k] = Out_FindOrCreateVector(s->setId, layout.columns[k].id, layout.stresses ? STRESS_TYPE : FORCE_TYPE,
-                                              layout.columns[k].title);
+            slots[k] = Out_FindOrCreateVector(s->setId, layout.columns[k].id,
+                                              layout.stresses ? STRESS_TYPE : FORCE_TYPE, layout.columns[k].title);
     PrintReading(layout.kindString, layout.stresses);
     uint8_t entry[MAX_ENTRY_BYTES];
     while (const int32_t element = Zyt_ReadEntry(entry, layout.length)) {
@@ -251,11 +274,20 @@ int32_t Zyt_ReadEntry(uint8_t* buffer, int32_t length)
 bool Zyt_DispatchForces(int32_t elementType)
 {
     switch (elementType) {
-    case 1: case 3: case 10: ReadFixed(ROD_FORCES); return true;
+    case 1:
+    case 3:
+    case 10: ReadFixed(ROD_FORCES); return true;
     case 4: ReadFixed(SHEAR_FORCES); return true;
-    case 6: case 19: ReadCornered({PLATE_FORCES, 8, STR_PLATE, false, false}); return true;
-    case 11: case 12: case 13: case 14: ReadFixed(SPRING_FORCES); return true;
-    case 34: case 39: case 40: case 41: ReadFixed(BAR_FORCES); return true;
+    case 6:
+    case 19: ReadCornered({PLATE_FORCES, 8, STR_PLATE, false, false}); return true;
+    case 11:
+    case 12:
+    case 13:
+    case 14: ReadFixed(SPRING_FORCES); return true;
+    case 34:
+    case 39:
+    case 40:
+    case 41: ReadFixed(BAR_FORCES); return true;
     default: return false;
     }
 }
@@ -263,12 +295,21 @@ bool Zyt_DispatchForces(int32_t elementType)
 bool Zyt_DispatchStresses(int32_t elementType)
 {
     switch (elementType) {
-    case 1: case 3: case 10: ReadFixed(ROD_STRESSES); return true;
+    case 1:
+    case 3:
+    case 10: ReadFixed(ROD_STRESSES); return true;
     case 4: ReadFixed(SHEAR_STRESSES); return true;
-    case 6: case 19: ReadCornered({PLATE_STRESSES, 16, STR_PLATE, true, false}); return true;
-    case 11: case 12: case 13: case 14: ReadFixed(SPRING_STRESSES); return true;
+    case 6:
+    case 19: ReadCornered({PLATE_STRESSES, 16, STR_PLATE, true, false}); return true;
+    case 11:
+    case 12:
+    case 13:
+    case 14: ReadFixed(SPRING_STRESSES); return true;
     case 34: ReadFixed(BAR_STRESSES); return true;
-    case 39: case 40: case 41: case 42: ReadCornered({SOLID_STRESSES, 20, STR_SOLID, true, true}); return true;
+    case 39:
+    case 40:
+    case 41:
+    case 42: ReadCornered({SOLID_STRESSES, 20, STR_SOLID, true, true}); return true;
     default: return false;
     }
 }

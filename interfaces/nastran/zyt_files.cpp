@@ -30,14 +30,14 @@
 namespace {
 
 enum : int32_t {
-    MSG_ZYT_READING = 10066,            // "Reading..."
+    MSG_ZYT_READING = 10066,        // "Reading..."
     MSG_CREATING = 10157,           // "Creating %s %ld..."
     MSG_LINE = 10494,               // "%s"
     MSG_MESSAGES = 10700,           // "%s of Messages for %s"
     MSG_NO_FILES = 10487,           // "No Output Files found for model %s"
     MSG_POINT_UNSUPPORTED = 10486,  // "Output for %s Point %ld is not supported."
     MSG_UNSUPPORTED_TYPE = 10400,   // "Output for unsupported element type %ld. Unable to read this file."
-    MSG_ZYT_BEGIN_READING = 15023,      // "OK to Begin Reading File %s ?"
+    MSG_ZYT_BEGIN_READING = 15023,  // "OK to Begin Reading File %s ?"
     MSG_READ_FILE = 15051,          // "OK to Read %s File ?"
     STR_LINE = 20210,               // "%s"
     STR_CHOOSE_DECK = 21109,        // "Read Output for ZYT/NASTRAN Model"
@@ -80,16 +80,26 @@ struct NodalKind {
 };
 
 const NodalKind NODAL_KINDS[3] = {
-    {".dis", "Displacement", {2, 3, 4, 6, 7, 8},
-     {"T1 Translation", "T2 Translation", "T3 Translation", "R1 Rotation", "R2 Rotation", "R3 Rotation"}, 1, 10160},
-    {".lod", "Grid Point Load", {42, 43, 44, 46, 47, 48},
+    {".dis",
+     "Displacement",
+     {2, 3, 4, 6, 7, 8},
+     {"T1 Translation", "T2 Translation", "T3 Translation", "R1 Rotation", "R2 Rotation", "R3 Rotation"},
+     1,
+     10160},
+    {".lod",
+     "Grid Point Load",
+     {42, 43, 44, 46, 47, 48},
      {"T1 Applied Force", "T2 Applied Force", "T3 Applied Force", "R1 Applied Moment", "R2 Applied Moment",
       "R3 Applied Moment"},
-     3, 10158},
-    {".spc", "Constraint Force", {52, 53, 54, 56, 57, 58},
+     3,
+     10158},
+    {".spc",
+     "Constraint Force",
+     {52, 53, 54, 56, 57, 58},
      {"T1 Constraint Force", "T2 Constraint Force", "T3 Constraint Force", "R1 Constraint Moment",
       "R2 Constraint Moment", "R3 Constraint Moment"},
-     3, 10333},
+     3,
+     10333},
 };
 
 struct ElementKind {
@@ -358,7 +368,8 @@ void Zyt_ReadNodalRecords(int32_t kind)
     ZytReaderState* s = g_zyt;
     const NodalKind& k = NODAL_KINDS[kind];
     int32_t slots[6];
-    for (int32_t i = 0; i < 6; ++i) slots[i] = Out_FindOrCreateVector(s->setId, k.vectors[i], k.outputType, k.titles[i]);
+    for (int32_t i = 0; i < 6; ++i)
+        slots[i] = Out_FindOrCreateVector(s->setId, k.vectors[i], k.outputType, k.titles[i]);
     Msg_Print(MSGF_WARNING, k.message, static_cast<long>(s->caseNumber));
     static const char* const POINT_KINDS[4] = {"Scalar", "Extra", "Modal", "Unknown"};
     uint8_t record[NODAL_RECORD_BYTES];
@@ -376,7 +387,8 @@ void Zyt_ReadNodalRecords(int32_t kind)
         std::memcpy(values, record + 16, sizeof values);
         NodeRecord node{};
         int32_t id = point;
-        if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &node, sizeof node) && node.outCsys > 0) {
+        if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &node, sizeof node) &&
+            node.outCsys > 0) {
             Csys_NodeVectorToGlobal(node.outCsys, point, values);
             Csys_NodeVectorToGlobal(node.outCsys, point, values + 3);
         }

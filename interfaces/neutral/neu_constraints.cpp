@@ -18,8 +18,6 @@ constexpr int32_t MSG_READING_SET = 11269;
 constexpr int32_t MSG_TOO_MANY_TERMS = 10263;
 constexpr int32_t OLD_TERMS = 12;
 
-
-
 // The nodal constraints of one set, up to their end line.
 bool ReadNodal(int32_t set, bool keep)
 {
@@ -172,8 +170,7 @@ void WriteOnGeometry(int32_t set, bool geometry)
              Neu_ValidId(id); id = Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_NEXT, set, id, 1)) {
             GeometryConstraintRecord r;
             int32_t rid = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_GEOM_CONSTRAINT, DB_SEEK_NONE, set, &rid, &r, DB_ALL_RECORD))
-                continue;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_GEOM_CONSTRAINT, DB_SEEK_NONE, set, &rid, &r, DB_ALL_RECORD)) continue;
             if (r.entityType != kind) continue;
             if (!Neu_GroupAllows(GCAT_POINT_CONSTRAINT + (kind - 3), r.entity)) continue;
             Neu_WriteId(r.entity);

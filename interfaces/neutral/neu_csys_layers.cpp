@@ -16,7 +16,6 @@
 
 namespace {
 
-
 uint8_t CsysKind(uint8_t kind) { return kind <= CSYS_SPH ? kind : static_cast<uint8_t>(CSYS_RECT); }
 
 }  // namespace

@@ -27,9 +27,9 @@ constexpr int32_t MSG_COUNT_EXCESS = 10318;
 struct NeuFieldsState {
     NeutralReadContext* read;
     NeutralWriteContext* write;
-    char text[TEXT_LINE_ROOM];   // text form: the line being written
+    char text[TEXT_LINE_ROOM];  // text form: the line being written
     int32_t textLen;
-    uint8_t pending[4];          // binary form: a value put back, read again before the file
+    uint8_t pending[4];  // binary form: a value put back, read again before the file
     int32_t pendingCount;
 };
 NeuFieldsState g_neu;
@@ -76,10 +76,7 @@ int GetByte()
     return g_neu.read->file != nullptr ? getc_unlocked(g_neu.read->file) : EOF;
 }
 
-int64_t FilePosition()
-{
-    return std::ftell(g_neu.read->file) - g_neu.pendingCount;
-}
+int64_t FilePosition() { return std::ftell(g_neu.read->file) - g_neu.pendingCount; }
 
 bool ReadLe32(int32_t* out)
 {
@@ -138,10 +135,8 @@ void NextField(char* out)
 {
     NeutralReadContext* c = g_neu.read;
     const FieldTable* t = Fld_Table();
-    if (c->fieldCursor >= 0 && c->fieldCursor < t->count)
-        std::memcpy(out, t->field[c->fieldCursor], FLD_FIELD_CHARS);
-    else
-        out[0] = '\0';
+    if (c->fieldCursor >= 0 && c->fieldCursor < t->count) std::memcpy(out, t->field[c->fieldCursor], FLD_FIELD_CHARS);
+    else out[0] = '\0';
     out[FLD_FIELD_CHARS - 1] = '\0';
     ++c->fieldCursor;
 }
@@ -161,7 +156,7 @@ void AppendFieldText(const char* format, ...)
             return;
         }
         g_neu.text[g_neu.textLen] = '\0';
-        Neu_FlushText();   // a very long line goes out in pieces
+        Neu_FlushText();  // a very long line goes out in pieces
         if (n >= TEXT_LINE_ROOM) {
             // A single piece longer than the buffer (a long string): written as it stands.
             va_start(args, format);
@@ -532,7 +527,7 @@ bool Neu_SkipBlock()
                 return true;
             }
         }
-        c->truncated = 1;   // no trustworthy length: nothing further can be framed
+        c->truncated = 1;  // no trustworthy length: nothing further can be framed
         return false;
     }
     while (!IsTerminator(c->line)) {
@@ -551,8 +546,7 @@ void Neu_FinishBlock()
         return;
     }
     int32_t v = 0;
-    while (!c->truncated && ReadLe32(&v) && v != -1) {
-    }
+    while (!c->truncated && ReadLe32(&v) && v != -1) {}
 }
 
 void Neu_ReportEntity(int32_t msgId, int32_t type, int32_t id)
@@ -598,8 +592,8 @@ bool Neu_MustSkipRecord(bool offsetOk, int32_t type, int32_t set, int32_t id)
 bool Neu_StoreRecord(int32_t type, int32_t set, int32_t id, const void* record)
 {
     NeutralReadContext* c = g_neu.read;
-    c->running = Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, const_cast<void*>(record),
-                                 DB_ALL_RECORD) ? 1 : 0;
+    c->running =
+        Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, const_cast<void*>(record), DB_ALL_RECORD) ? 1 : 0;
     return c->running != 0;
 }
 
@@ -617,10 +611,7 @@ void Neu_WriteBytes(const void* src, size_t n)
     OutFile_Write(static_cast<const char*>(src), n);
 }
 
-bool Neu_ReadBytes(void* dest, size_t n)
-{
-    return g_neu.read->binary && ReadRaw(dest, n);
-}
+bool Neu_ReadBytes(void* dest, size_t n) { return g_neu.read->binary && ReadRaw(dest, n); }
 
 int64_t Neu_BytesLeft()
 {
@@ -775,7 +766,4 @@ void Neu_WriteTextLines(char* text)
     }
 }
 
-void Neu_FieldsReset()
-{
-    g_neu = NeuFieldsState{};
-}
+void Neu_FieldsReset() { g_neu = NeuFieldsState{}; }

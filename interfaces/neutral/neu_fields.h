@@ -6,31 +6,31 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr int32_t NEU_LINE_CHARS = 1000;       // a text line, terminator included
-constexpr size_t NEU_FILE_BUFFER = 1 << 20;    // stream buffer of a binary file
+constexpr int32_t NEU_LINE_CHARS = 1000;     // a text line, terminator included
+constexpr size_t NEU_FILE_BUFFER = 1 << 20;  // stream buffer of a binary file
 constexpr double NEU_CURRENT_VERSION = 7.1;
-constexpr int32_t NEU_MAGIC_BYTES = 26;        // "TARKO Binary Neutral File" and its NUL
+constexpr int32_t NEU_MAGIC_BYTES = 26;  // "TARKO Binary Neutral File" and its NUL
 extern const char NEU_BINARY_MAGIC[NEU_MAGIC_BYTES];
 constexpr int32_t NEU_ID_LOW = 1;
 constexpr int32_t NEU_ID_HIGH = 99999999;
 
 struct NeutralReadContext {
-    uint8_t running;          // 0 once a database write failed: the read ends after the block
+    uint8_t running;  // 0 once a database write failed: the read ends after the block
     uint8_t readGeometry;
     uint8_t readAnalysis;
     uint8_t readOutput;
     uint8_t binary;
-    uint8_t statusMessages;   // a line for each entity of the kinds that announce themselves
-    std::FILE* file;          // binary form
+    uint8_t statusMessages;  // a line for each entity of the kinds that announce themselves
+    std::FILE* file;         // binary form
     uint8_t outputCleanup;
-    uint8_t oldSprings;       // old spring or damper definitions were read
+    uint8_t oldSprings;  // old spring or damper definitions were read
     int32_t idOffset;
     char line[NEU_LINE_CHARS];  // text form: the line last read
     int32_t fieldCursor;
     int32_t orderScratchSet;
-    uint8_t offsetIncomplete;   // an ID could not be offset
+    uint8_t offsetIncomplete;  // an ID could not be offset
     double fileVersion;
-    int64_t nextBlockPos;       // binary form: just after the current block
+    int64_t nextBlockPos;  // binary form: just after the current block
     int32_t lastOutputSet;
     uint8_t library;            // "$COM" lines set the version
     uint8_t excessReported;     // a count beyond a record's room was reported in this block
@@ -50,12 +50,12 @@ struct NeutralWriteContext {
     uint8_t binary;
     double targetVersion;
     int32_t digits;
-    int32_t fieldWidth;       // digits + 7
-    std::FILE* file;          // binary form
-    int64_t lengthPos;        // binary form: the open block's length field
+    int32_t fieldWidth;  // digits + 7
+    std::FILE* file;     // binary form
+    int64_t lengthPos;   // binary form: the open block's length field
     uint8_t groupOnly;
-    int32_t group;            // the group of a group-only write
-    uint8_t writeFailed;      // binary form: a write failed
+    int32_t group;        // the group of a group-only write
+    uint8_t writeFailed;  // binary form: a write failed
 };
 
 // The current states; null when none. The drivers and the library entries set them for one read
@@ -66,8 +66,8 @@ void Neu_SetReadState(NeutralReadContext* ctx);
 void Neu_SetWriteState(NeutralWriteContext* ctx);
 
 // Version tests of the current read (file version) or write (target version).
-bool Neu_ReadFrom(double version);    // the file is of this version or later
-bool Neu_WriteFrom(double version);   // the target is of this version or later
+bool Neu_ReadFrom(double version);   // the file is of this version or later
+bool Neu_WriteFrom(double version);  // the target is of this version or later
 
 // ---- reading ----
 bool Neu_AtEnd();
@@ -81,8 +81,8 @@ bool Neu_ReadByte(uint8_t* out);
 bool Neu_ReadChar(char* out);
 bool Neu_ReadSmallInt(int8_t* out);
 bool Neu_ReadShort(int16_t* out);
-bool Neu_ReadShortInt(int32_t* out);   // a 16-bit field kept in a 32-bit record word
-bool Neu_ReadUShort(uint16_t* out);  // a 16-bit field stored unsigned (colours)
+bool Neu_ReadShortInt(int32_t* out);  // a 16-bit field kept in a 32-bit record word
+bool Neu_ReadUShort(uint16_t* out);   // a 16-bit field stored unsigned (colours)
 bool Neu_ReadCount(int16_t* out);
 bool Neu_ReadFloat(float* out);
 bool Neu_ReadBool(uint8_t* out);
@@ -125,7 +125,7 @@ bool Neu_BeginBlock(int32_t blockId);
 bool Neu_EndBlock();
 void Neu_EndLine();
 void Neu_WriteInt(int32_t value);
-void Neu_WriteId(int32_t value);   // an ID: written as an integer
+void Neu_WriteId(int32_t value);  // an ID: written as an integer
 void Neu_WriteChar(char value);
 void Neu_WriteByte(uint8_t value);
 void Neu_WriteShort(int32_t value);

@@ -32,10 +32,9 @@ struct ParkedBoundary {
     uint16_t color;
     uint8_t pad[2];
     int32_t layer;
-    uint8_t unused[8];   // the entry-order record is 16 bytes
+    uint8_t unused[8];  // the entry-order record is 16 bytes
 };
 static_assert(sizeof(ParkedBoundary) == 16);
-
 
 bool ReadColor(uint16_t* color)
 {
@@ -666,7 +665,8 @@ void Neu_WriteSurfaces()
                      k = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_NEXT, id, k, 1)) {
                     BoundarySurfaceEntry e{0};
                     int32_t rid = k;
-                    if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY_SURFACES, DB_SEEK_NONE, id, &rid, &e, DB_ALL_RECORD) ||
+                    if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY_SURFACES, DB_SEEK_NONE, id, &rid, &e,
+                                         DB_ALL_RECORD) ||
                         e.surface <= 0)
                         continue;
                     Neu_WriteId(e.surface);

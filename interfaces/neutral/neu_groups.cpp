@@ -21,8 +21,8 @@ constexpr int32_t MSG_BOUNDARY_LOST = 10993;
 constexpr int32_t MSG_DOF_NODES = 10448;
 constexpr int32_t MSG_DOF_CONSTRAINTS = 10449;
 constexpr int32_t MSG_SKIPPED = 11250;
-constexpr int32_t MAX_RULE_CODE = 91;    // 90 rule sets and two reserved words
-constexpr int32_t MAX_CATEGORY = 25;     // 23 list sets and three reserved words
+constexpr int32_t MAX_RULE_CODE = 91;  // 90 rule sets and two reserved words
+constexpr int32_t MAX_CATEGORY = 25;   // 23 list sets and three reserved words
 constexpr int32_t BOUNDARY_CATEGORY = 6;
 
 static_assert(offsetof(GroupRecord, reserved360) == offsetof(GroupRecord, ruleSet) + 4 * GROUP_RULES);
@@ -39,14 +39,8 @@ int32_t* ListWord(GroupRecord* g, int32_t category)
 }
 
 // The numbers of rule codes and categories a version carries.
-int32_t RuleCodes(bool (*from)(double))
-{
-    return from(7.0) ? 90 : from(6.0) ? 87 : from(5.0) ? 79 : 38;
-}
-int32_t Categories(bool (*from)(double))
-{
-    return from(6.0) ? 23 : from(5.0) ? 22 : 15;
-}
+int32_t RuleCodes(bool (*from)(double)) { return from(7.0) ? 90 : from(6.0) ? 87 : from(5.0) ? 79 : 38; }
+int32_t Categories(bool (*from)(double)) { return from(6.0) ? 23 : from(5.0) ? 22 : 15; }
 
 bool CsysRule(int32_t code) { return code == 0 || code == 1 || code == 4 || code == 18 || code == 19; }
 bool PlainRule(int32_t code) { return code == 2 || code == 24 || code == 29 || code == 33 || code == 89; }
@@ -119,7 +113,8 @@ bool Neu_ReadGroups()
         const bool offsetOk = Neu_ReadId(false, &id);
         Neu_ReadByte(&g.evalFlags);
         if (renumber) Neu_ReadBool(&g.noRenumber);
-        if (c->statusMessages) Msg_Print(MSGF_WARNING, MSG_READING_GROUPS, Neu_TypeName(DBT_GROUP), static_cast<long>(id));
+        if (c->statusMessages)
+            Msg_Print(MSGF_WARNING, MSG_READING_GROUPS, Neu_TypeName(DBT_GROUP), static_cast<long>(id));
         Neu_NextLine();
         Neu_ReadString(g.title, sizeof g.title);
         Neu_NextLine();
@@ -286,7 +281,8 @@ void Neu_WriteGroups()
             if (set <= 0) continue;
             Neu_WriteInt(k);
             Neu_EndLine();
-            for (int32_t m = IdList_Next(DBT_GROUP_LIST, set, -1); Neu_ValidId(m); m = IdList_Next(DBT_GROUP_LIST, set, m)) {
+            for (int32_t m = IdList_Next(DBT_GROUP_LIST, set, -1); Neu_ValidId(m);
+                 m = IdList_Next(DBT_GROUP_LIST, set, m)) {
                 Neu_WriteId(m);
                 Neu_EndLine();
             }
@@ -306,8 +302,8 @@ void Neu_WriteGroups()
 namespace {
 
 struct OldRule {
-    int32_t code;   // new rule code, -1 none
-    bool all;       // the range becomes 1 to 99999999
+    int32_t code;  // new rule code, -1 none
+    bool all;      // the range becomes 1 to 99999999
 };
 
 OldRule MapOldCode(int32_t old)
@@ -404,7 +400,8 @@ bool Neu_ReadOldGroups()
             }
             const OldRule rule = MapOldCode(old);
             if (rule.code < 0) continue;
-            const IdRangeRecord r = rule.all ? IdRangeRecord{1, ID_MAX, step, mode, 0} : IdRangeRecord{from, to, step, mode, 0};
+            const IdRangeRecord r =
+                rule.all ? IdRangeRecord{1, ID_MAX, step, mode, 0} : IdRangeRecord{from, to, step, mode, 0};
             if (!StoreRange(&g.ruleSet[rule.code], r)) return false;
         }
         if (Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_GROUP, SET_MAIN, id)) {

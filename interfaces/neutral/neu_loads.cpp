@@ -25,14 +25,12 @@ namespace {
 
 constexpr int32_t MSG_READING_LOAD_SET = 11269;
 constexpr int32_t MSG_BAD_TEMPERATURE_RANGE = 24736;
-constexpr int32_t PROG_LIST_LINK = 33;   // the link that reads load targets as element faces
+constexpr int32_t PROG_LIST_LINK = 33;  // the link that reads load targets as element faces
 
 // The curves and surfaces under radiation loads that the list-reading link wants as element
 // edges and faces (block 617), gathered while the loads on geometry are written.
 std::set<int32_t> g_targetCurves;
 std::set<int32_t> g_targetSurfaces;
-
-
 
 // Stores a load at the first free record ID of the set at or after *next.
 bool StoreNext(int32_t type, int32_t set, int32_t* next, const void* record)
@@ -45,10 +43,7 @@ bool StoreNext(int32_t type, int32_t set, int32_t* next, const void* record)
 
 // ---- the load-set options by number ----
 double& RealOption(LoadSetRecord* r, int32_t k) { return (&r->stefanBoltzmann)[k - 1]; }
-int32_t& IntOption(LoadSetRecord* r, int32_t k)
-{
-    return k == 0 ? r->psdFunction : (&r->conductivityFunction)[k - 1];
-}
+int32_t& IntOption(LoadSetRecord* r, int32_t k) { return k == 0 ? r->psdFunction : (&r->conductivityFunction)[k - 1]; }
 uint8_t& ByteOption(LoadSetRecord* r, int32_t k)
 {
     return k == 19 ? r->psdInterpolation : (&r->freeConvAlternate)[k - 1];
@@ -63,7 +58,7 @@ struct OptionRun {
 };
 struct OptionLine {
     double from;
-    OptionRun runs[4];   // ends at a run of count 0
+    OptionRun runs[4];  // ends at a run of count 0
 };
 // Lines 8 to 21 of the load-set head.
 const OptionLine OPTION_LINES[] = {
@@ -111,8 +106,7 @@ void OptionField(bool write, char kind, int32_t k, LoadSetRecord* r)
         if (write) Neu_WriteId(r->enclosureAmbient);
         else Neu_ReadId(false, &r->enclosureAmbient);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -348,7 +342,8 @@ bool ReadTemperatures(int32_t set, bool keep)
             if (v50) Neu_ReadBool(&t.expanded);
             if (id < 1 || Neu_Exhausted()) break;
             if (oldPhase && type == DBT_NODAL_TEMP) t.phase = -1.0;
-            if (keep && !Neu_MustSkipRecord(offsetOk, type, set, id) && !Neu_StoreRecord(type, set, id, &t)) return false;
+            if (keep && !Neu_MustSkipRecord(offsetOk, type, set, id) && !Neu_StoreRecord(type, set, id, &t))
+                return false;
         }
     }
     return true;
@@ -634,8 +629,7 @@ bool Neu_BuildLoadRecord(const OldLoad& o, LoadRecord* first, LoadRecord* second
             l.function[3] = o.d[2];
         }
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -655,7 +649,14 @@ bool Neu_ToOldLoadLayout(OldLoad* o, const LoadRecord& l)
         o->k[i] = l.value2[i];
     }
     switch (l.kind) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8: {
         static const int16_t OLD[9] = {0, 1, 1, 2, 2, 7, 7, 3, 3};
         o->kind = OLD[l.kind];
         const int base = (l.kind % 2 == 1) ? 0 : 3;
@@ -713,8 +714,7 @@ bool Neu_ToOldLoadLayout(OldLoad* o, const LoadRecord& l)
             o->d[2] = l.function[3];
         }
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -740,7 +740,7 @@ bool Neu_ReadLoadSets(int32_t blockId)
             while (ReadOldLoad(&o))
                 if (!StoreOldLoad(o, id, keep, &next)) return false;
             if (Neu_ReadState()->binary && !Neu_Exhausted()) {
-                int32_t skip = 0;   // the rest of the end line
+                int32_t skip = 0;  // the rest of the end line
                 for (int i = 0; i < (Neu_ReadFrom(4.2) ? 5 : 4); ++i) Neu_ReadInt(&skip);
             }
         } else {
@@ -928,8 +928,8 @@ bool Neu_ReadOldLoads()
             // The range is walked over the nodes or elements that exist (the old blocks of nodes and
             // elements come first), so that a wide range costs no more than the model holds.
             const int32_t entityType = kind == 0 ? DBT_NODE : DBT_ELEMENT;
-            for (int32_t e = Db_NextId(0, entityType, DB_SEEK_AT_OR_AFTER, SET_MAIN, from, 1); Neu_ValidId(e) && e <= to;
-                 e = Db_NextId(0, entityType, DB_SEEK_NEXT, SET_MAIN, e, 1)) {
+            for (int32_t e = Db_NextId(0, entityType, DB_SEEK_AT_OR_AFTER, SET_MAIN, from, 1);
+                 Neu_ValidId(e) && e <= to; e = Db_NextId(0, entityType, DB_SEEK_NEXT, SET_MAIN, e, 1)) {
                 if ((static_cast<int64_t>(e) - from) % step != 0) continue;
                 if (!Neu_StoreRecord(type, id, e, &t)) return false;
             }

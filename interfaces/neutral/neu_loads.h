@@ -7,19 +7,19 @@ struct LoadRecord;
 
 struct OldLoad {
     int32_t entity;
-    int16_t kind;              // the old load kind
+    int16_t kind;  // the old load kind
     uint16_t color;
     int32_t layer;
     int32_t csys;
-    int32_t function;          // from 4.2
+    int32_t function;  // from 4.2
     double a, b;
     int8_t componentFlag[6];
     double componentValue[6];
-    double c;                  // from 4.3
+    double c;  // from 4.3
     int32_t d[3];
     uint8_t e[2];
     int32_t f;
-    int32_t g[2];              // from 4.4
+    int32_t g[2];  // from 4.4
     uint8_t h[2];
     int32_t j[3];
     double k[3];

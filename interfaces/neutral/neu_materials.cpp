@@ -16,8 +16,6 @@
 
 namespace {
 
-
-
 int32_t FirstFreeMaterial(int32_t type, int32_t from)
 {
     const int32_t id = Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, from < 1 ? 1 : from, 1);
@@ -32,31 +30,50 @@ struct FieldRun {
     int16_t count;
 };
 struct LayoutLine {
-    double from;        // the line is present from this version
-    FieldRun runs[5];   // ends at a run of count 0
+    double from;       // the line is present from this version
+    FieldRun runs[5];  // ends at a run of count 0
 };
 
 // Lines 3 to 33 of the layout before 6.0 (line 18's version-5.0 fields stand on a line of their
 // own here and are joined to it by JOIN_PREVIOUS).
 constexpr double JOIN_PREVIOUS = -5.0;
 const LayoutLine LAYOUT_401[] = {
-    {0, {{F_REAL, 0, 3}}},       {0, {{F_REAL, 3, 3}}},       {0, {{F_REAL, 6, 3}}},
-    {0, {{F_REAL, 9, 5}}},       {0, {{F_REAL, 14, 5}}},      {0, {{F_REAL, 19, 5}}},
-    {0, {{F_REAL, 24, 5}}},      {0, {{F_REAL, 29, 1}}},      {0, {{F_REAL, 30, 5}}},
-    {0, {{F_REAL, 35, 1}}},      {0, {{F_REAL, 36, 5}}},      {0, {{F_REAL, 41, 1}}},
-    {0, {{F_REAL, 42, 5}}},      {0, {{F_REAL, 47, 1}}},      {0, {{F_REAL, 48, 4}}},
-    {0, {{F_REAL, 52, 5}}},      {JOIN_PREVIOUS, {{F_REAL, 57, 1}, {F_FLAG, 0, 1}}},
-    {4.4, {{F_REAL, 58, 5}}},    {4.4, {{F_REAL, 63, 5}}},    {4.4, {{F_REAL, 68, 5}}},
-    {4.4, {{F_REAL, 73, 5}}},    {4.4, {{F_REAL, 78, 1}}},    {4.4, {{F_REAL, 79, 5}}},
-    {4.4, {{F_REAL, 84, 3}}},    {4.5, {{F_REAL, 87, 3}, {F_INT, 10, 1}, {F_FUNC, 9, 1}}},
-    {4.4, {{F_FUNC, 0, 5}}},     {4.4, {{F_INT, 0, 3}, {F_FUNC, 5, 1}, {F_INT, 3, 2}}},
-    {4.4, {{F_REAL, 90, 3}}},    {4.4, {{F_REAL, 93, 5}}},    {4.4, {{F_REAL, 98, 2}}},
-    {4.4, {{F_INT, 5, 1}, {F_FUNC, 6, 3}}},                   {4.4, {{F_INT, 6, 4}}},
+    {0, {{F_REAL, 0, 3}}},
+    {0, {{F_REAL, 3, 3}}},
+    {0, {{F_REAL, 6, 3}}},
+    {0, {{F_REAL, 9, 5}}},
+    {0, {{F_REAL, 14, 5}}},
+    {0, {{F_REAL, 19, 5}}},
+    {0, {{F_REAL, 24, 5}}},
+    {0, {{F_REAL, 29, 1}}},
+    {0, {{F_REAL, 30, 5}}},
+    {0, {{F_REAL, 35, 1}}},
+    {0, {{F_REAL, 36, 5}}},
+    {0, {{F_REAL, 41, 1}}},
+    {0, {{F_REAL, 42, 5}}},
+    {0, {{F_REAL, 47, 1}}},
+    {0, {{F_REAL, 48, 4}}},
+    {0, {{F_REAL, 52, 5}}},
+    {JOIN_PREVIOUS, {{F_REAL, 57, 1}, {F_FLAG, 0, 1}}},
+    {4.4, {{F_REAL, 58, 5}}},
+    {4.4, {{F_REAL, 63, 5}}},
+    {4.4, {{F_REAL, 68, 5}}},
+    {4.4, {{F_REAL, 73, 5}}},
+    {4.4, {{F_REAL, 78, 1}}},
+    {4.4, {{F_REAL, 79, 5}}},
+    {4.4, {{F_REAL, 84, 3}}},
+    {4.5, {{F_REAL, 87, 3}, {F_INT, 10, 1}, {F_FUNC, 9, 1}}},
+    {4.4, {{F_FUNC, 0, 5}}},
+    {4.4, {{F_INT, 0, 3}, {F_FUNC, 5, 1}, {F_INT, 3, 2}}},
+    {4.4, {{F_REAL, 90, 3}}},
+    {4.4, {{F_REAL, 93, 5}}},
+    {4.4, {{F_REAL, 98, 2}}},
+    {4.4, {{F_INT, 5, 1}, {F_FUNC, 6, 3}}},
+    {4.4, {{F_INT, 6, 4}}},
 };
 // The extra function IDs of the layout before 6.0 (from 4.2, when the record has them).
-const int16_t EXTRA_401_RUNS[][2] = {{0, 3},   {3, 3},   {6, 3},   {9, 5},   {14, 5},  {19, 5},
-                                     {24, 5},  {29, 1},  {30, 5},  {35, 1},  {36, 5},  {41, 1},
-                                     {42, 5},  {47, 1},  {48, 4},  {52, 5}};
+const int16_t EXTRA_401_RUNS[][2] = {{0, 3},  {3, 3},  {6, 3},  {9, 5},  {14, 5}, {19, 5}, {24, 5}, {29, 1},
+                                     {30, 5}, {35, 1}, {36, 5}, {41, 1}, {42, 5}, {47, 1}, {48, 4}, {52, 5}};
 
 void RunField(bool write, char kind, int32_t index, MaterialRecord* m, MaterialFunctionRecord* x)
 {
@@ -69,7 +86,7 @@ void RunField(bool write, char kind, int32_t index, MaterialRecord* m, MaterialF
         if (write) Neu_WriteInt(m->intSetting[index]);
         else Neu_ReadInt(&m->intSetting[index]);
         break;
-    case F_FUNC:   // plain integers in this layout: no offset
+    case F_FUNC:  // plain integers in this layout: no offset
         if (write) Neu_WriteInt(m->function[index]);
         else Neu_ReadInt(&m->function[index]);
         break;
@@ -81,8 +98,7 @@ void RunField(bool write, char kind, int32_t index, MaterialRecord* m, MaterialF
         if (write) Neu_WriteId(x->function[index]);
         else Neu_ReadId(false, &x->function[index]);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -145,7 +161,7 @@ void ReadTenALine(int32_t count, int32_t* dest, int32_t room, bool ids, int32_t 
 
 // ---- the ID map of embedded functions ----
 struct FunctionMap {
-    std::vector<int32_t> byNumber;   // file number - 1 -> model function ID (reader: new ID)
+    std::vector<int32_t> byNumber;  // file number - 1 -> model function ID (reader: new ID)
     int32_t lastCreated = 0;
 };
 
@@ -228,7 +244,8 @@ bool ReadEmbeddedFunctions(int32_t n, FunctionMap* map)
         map->lastCreated = id;
         // Numbers are small (1 to n); a number out of that range is not mapped.
         if (number >= 1 && number <= n) {
-            if (static_cast<int32_t>(map->byNumber.size()) < number) map->byNumber.resize(static_cast<size_t>(number), 0);
+            if (static_cast<int32_t>(map->byNumber.size()) < number)
+                map->byNumber.resize(static_cast<size_t>(number), 0);
             map->byNumber[static_cast<size_t>(number) - 1] = id;
         }
     }
@@ -259,7 +276,7 @@ bool StoreNeutralMaterial(int32_t id, MaterialRecord* m, const MaterialFunctionR
 namespace {
 // Writer map: model function ID -> number in the file, numbers in order of first reference.
 struct WriterMap {
-    std::vector<int32_t> ids;   // number - 1 -> model function ID
+    std::vector<int32_t> ids;  // number - 1 -> model function ID
     int32_t Number(int32_t id)
     {
         for (size_t i = 0; i < ids.size(); ++i)

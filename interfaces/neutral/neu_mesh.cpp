@@ -26,9 +26,7 @@ constexpr int32_t MSG_NO_INTERPOLATION = 10857;
 constexpr int32_t MSG_RIGID_TOO_MANY = 10858;
 constexpr int32_t OLD_SPRING_LIST = 5;
 constexpr int32_t OLD_DAMPER_LIST = 6;
-constexpr int32_t MAX_LIST_ENTRIES = 1000000;   // a node list longer than this is not believed
-
-
+constexpr int32_t MAX_LIST_ENTRIES = 1000000;  // a node list longer than this is not believed
 
 // Reads one node list (entries up to the end line) into a new set of node-list entries; the
 // set number, or 0 when nothing was stored. False when a write failed.
@@ -350,14 +348,22 @@ void Neu_WriteElements()
 namespace {
 struct OldElementKind {
     int32_t type;
-    int32_t topology;   // -1: from the old shape
+    int32_t topology;  // -1: from the old shape
     bool orientFromNode4;
 };
 const OldElementKind OLD_KINDS[13] = {
-    {ELEM_ROD, TOPO_LINE2, false},      {ELEM_BAR, TOPO_LINE2, true},       {ELEM_TUBE, TOPO_LINE2, false},
-    {ELEM_LINK, TOPO_LINE2, false},     {ELEM_BEAM, TOPO_LINE2, true},      {ELEM_DOF_SPRING, TOPO_LINE2, false},
-    {ELEM_DOF_SPRING, TOPO_LINE2, false}, {ELEM_CURVED_BEAM, TOPO_LINE2, true}, {ELEM_SHEAR, TOPO_QUAD4, false},
-    {ELEM_PLATE, -1, false},            {24, TOPO_TRIA6, false},            {ELEM_SOLID, -1, false},
+    {ELEM_ROD, TOPO_LINE2, false},
+    {ELEM_BAR, TOPO_LINE2, true},
+    {ELEM_TUBE, TOPO_LINE2, false},
+    {ELEM_LINK, TOPO_LINE2, false},
+    {ELEM_BEAM, TOPO_LINE2, true},
+    {ELEM_DOF_SPRING, TOPO_LINE2, false},
+    {ELEM_DOF_SPRING, TOPO_LINE2, false},
+    {ELEM_CURVED_BEAM, TOPO_LINE2, true},
+    {ELEM_SHEAR, TOPO_QUAD4, false},
+    {ELEM_PLATE, -1, false},
+    {24, TOPO_TRIA6, false},
+    {ELEM_SOLID, -1, false},
     {ELEM_MASS, TOPO_POINT1, false},
 };
 }  // namespace
@@ -488,8 +494,7 @@ int32_t NextSegment(int32_t id, ContactSegmentRecord* r)
 {
     for (id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, id); id != 0; id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, id)) {
         int32_t rid = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &rid, r, DB_ALL_RECORD))
-            return id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &rid, r, DB_ALL_RECORD)) return id;
     }
     return 0;
 }

@@ -206,15 +206,12 @@ namespace {
 struct TmgLayout {
     int32_t block;
     int32_t type;
-    int32_t counts[4];   // integers, reals, flags, characters
+    int32_t counts[4];  // integers, reals, flags, characters
 };
 
 constexpr TmgLayout TMG_LAYOUTS[] = {
-    {734, 107, {120, 74, 0, 243}},
-    {735, 108, {54, 20, 122, 486}},
-    {736, 109, {50, 0, 0, 0}},
-    {737, 110, {12, 56, 0, 0}},
-    {738, 111, {17, 2, 0, 85}},
+    {734, 107, {120, 74, 0, 243}}, {735, 108, {54, 20, 122, 486}}, {736, 109, {50, 0, 0, 0}},
+    {737, 110, {12, 56, 0, 0}},    {738, 111, {17, 2, 0, 85}},
 };
 
 const TmgLayout* FindTmg(int32_t block)

@@ -36,10 +36,10 @@ int32_t ResolveSetId(int32_t fileId)
     return id >= NEU_ID_LOW && id <= NEU_ID_HIGH ? static_cast<int32_t>(id) : 0;
 }
 
-
 void ReportReading(int32_t type, int32_t id)
 {
-    if (Neu_ReadState()->statusMessages) Msg_Print(MSGF_WARNING, MSG_READING_OUTPUT, Neu_TypeName(type), static_cast<long>(id));
+    if (Neu_ReadState()->statusMessages)
+        Msg_Print(MSGF_WARNING, MSG_READING_OUTPUT, Neu_TypeName(type), static_cast<long>(id));
 }
 
 }  // namespace
@@ -76,7 +76,8 @@ bool Neu_ReadOutputFormats(OutputFormatRecord* format)
             // A library entry: every count and field must be what the entry's layout holds, and
             // the block must end after the seventh line; a damaged entry changes nothing.
             const bool kindOk = r.entityKind == 0 || r.entityKind == DBT_NODE || r.entityKind == DBT_ELEMENT;
-            const bool whole = read && !Neu_Exhausted() && kindOk && titleLines == 2 && formatLines == OUTPUT_FORMAT_LINES;
+            const bool whole =
+                read && !Neu_Exhausted() && kindOk && titleLines == 2 && formatLines == OUTPUT_FORMAT_LINES;
             Neu_NextLine();
             if (!whole || !Neu_AtBlockEnd()) {
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DAMAGED_ENTRY, Neu_TypeName(DBT_OUTPUT_FORMAT));

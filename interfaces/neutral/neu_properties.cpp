@@ -28,8 +28,6 @@ constexpr int32_t OLD_DAMPER_SET = 6;
 constexpr int32_t OLD_REFS = 45;
 constexpr int32_t OLD_VALUES = 93;
 
-
-
 bool IsLaminateProperty(int32_t type) { return type == ELEM_LAMINATE || type == ELEM_LAMINATE_PARABOLIC; }
 
 // Values are numbered from 1.
@@ -143,7 +141,8 @@ void WriteProperty(int32_t id, PropertyRecord r)
     const int32_t n = current ? PROP_MATERIAL_SLOTS : OLD_REFS;
     if (!current) {
         for (int32_t i = OLD_REFS; i < PROP_MATERIAL_SLOTS; ++i)
-            if (r.materialSlot[i] != 0) Msg_Print(MSGF_ERROR, MSG_PLY_LOST, static_cast<long>(i + 1), static_cast<long>(id));
+            if (r.materialSlot[i] != 0)
+                Msg_Print(MSGF_ERROR, MSG_PLY_LOST, static_cast<long>(i + 1), static_cast<long>(id));
         if (IsLaminateProperty(r.propType)) {
             PropertyRecord copy = r;
             for (int32_t i = 1; i <= 90; ++i) {
@@ -234,16 +233,16 @@ void Neu_WriteProperties(const PropertyRecord* property)
 }
 
 namespace {
-struct OldSpringValues {   // the scratch record (type 71) of an old spring or damper property
+struct OldSpringValues {  // the scratch record (type 71) of an old spring or damper property
     double value[6];
 };
-struct SpringExpansion {   // the scratch record (type 69): properties made for directions 1 to 6
+struct SpringExpansion {  // the scratch record (type 69): properties made for directions 1 to 6
     int32_t property[6];
 };
 
-const int32_t OLD_PROPERTY_TYPES[13] = {ELEM_ROD, ELEM_BAR, ELEM_TUBE, ELEM_LINK, ELEM_BEAM,
-                                        ELEM_DOF_SPRING, ELEM_DOF_SPRING, ELEM_CURVED_BEAM, ELEM_SHEAR,
-                                        ELEM_PLATE, 24, ELEM_SOLID, ELEM_MASS};
+const int32_t OLD_PROPERTY_TYPES[13] = {
+    ELEM_ROD,         ELEM_BAR,   ELEM_TUBE,  ELEM_LINK, ELEM_BEAM,  ELEM_DOF_SPRING, ELEM_DOF_SPRING,
+    ELEM_CURVED_BEAM, ELEM_SHEAR, ELEM_PLATE, 24,        ELEM_SOLID, ELEM_MASS};
 }  // namespace
 
 bool Neu_ReadOldProperties()
@@ -266,8 +265,8 @@ bool Neu_ReadOldProperties()
             if (i == 0 || i == 5 || i == 10) Neu_NextLine();
             Neu_ReadReal(&r.value[i]);
         }
-        const bool keep = kind >= 0 && kind <= 12 && Neu_ValidId(id) &&
-                          !Neu_MustSkipRecord(offsetOk, DBT_PROPERTY, SET_MAIN, id);
+        const bool keep =
+            kind >= 0 && kind <= 12 && Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_PROPERTY, SET_MAIN, id);
         if (keep) {
             r.propType = OLD_PROPERTY_TYPES[kind];
             if (kind == 5 || kind == 6) {

@@ -51,7 +51,7 @@ struct NeutralBlockId {
     int32_t id;
     uint8_t option;
     BlockReader reader;
-    int32_t skipMessage;   // printed when the block is passed over, 0 for none
+    int32_t skipMessage;  // printed when the block is passed over, 0 for none
 };
 
 bool ReadMaterialBlock(int32_t) { return Neu_ReadMaterials(nullptr, nullptr, nullptr); }
@@ -167,7 +167,7 @@ void RunBlockLoop(NeutralReadContext& c)
         int32_t id = 0;
         if (!Neu_ReadBlockStart(&id, c.library != 0)) break;
         Neu_NextLine();
-        if (Neu_AtBlockEnd()) continue;   // an empty block
+        if (Neu_AtBlockEnd()) continue;  // an empty block
         c.excessReported = 0;
         if (id == 999) break;
         const NeutralBlockId* b = FindNeutralBlock(id);
@@ -183,7 +183,7 @@ void RunBlockLoop(NeutralReadContext& c)
         }
         b->reader(id);
         if (id == 100) {
-            if (!(c.fileVersion >= 1.99)) {   // also a version that is no number
+            if (!(c.fileVersion >= 1.99)) {  // also a version that is no number
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_OLD);
                 break;
             }
@@ -336,7 +336,7 @@ bool Neu_Read(const char* path, bool outputOnly, int32_t programCode, bool noDia
 bool Neu_ReadHeader()
 {
     NeutralReadContext* c = Neu_ReadState();
-    char title[44] = {};   // the bytes after the text are saved with the header: zeros
+    char title[44] = {};  // the bytes after the text are saved with the header: zeros
     Neu_ReadString(title, 41);
     std::memcpy(Db_Header()->title, title, sizeof title);
     Neu_NextLine();

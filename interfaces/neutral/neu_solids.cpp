@@ -29,7 +29,7 @@ constexpr int32_t MSG_READING_SOLIDS = 11269;
 constexpr int32_t MSG_LOADING = 11270;
 constexpr int32_t KIND_VOLUME = 6;
 constexpr int32_t KIND_SOLID = 39;
-constexpr int32_t SOLIDS_READ_LIST = 7;   // list of DBT_ID_BITS holding the solids read
+constexpr int32_t SOLIDS_READ_LIST = 7;  // list of DBT_ID_BITS holding the solids read
 constexpr size_t COPY_CHUNK = 1 << 16;
 const char BEGIN_MARKER[] = ">>> Begin Solid Transmit >>>";
 const char END_MARKER[] = "<<< End Solid Transmit <<<";
@@ -169,7 +169,7 @@ bool Neu_ReadSolidBody(int32_t solidId, int32_t engine)
     std::vector<char> buffer(COPY_CHUNK);
     if (c->binary) {
         if (!believable) {
-            c->truncated = 1;   // the rest of the file is this body at best
+            c->truncated = 1;  // the rest of the file is this body at best
             if (stream != nullptr) Cfb_CloseStream(stream);
             return false;
         }
@@ -180,7 +180,8 @@ bool Neu_ReadSolidBody(int32_t solidId, int32_t engine)
                 ok = false;
                 break;
             }
-            if (stream != nullptr && Cfb_WriteStream(stream, static_cast<uint64_t>(done), buffer.data(), want) != CFB_OK) {
+            if (stream != nullptr &&
+                Cfb_WriteStream(stream, static_cast<uint64_t>(done), buffer.data(), want) != CFB_OK) {
                 Cfb_CloseStream(stream);
                 stream = nullptr;
             }
@@ -250,7 +251,8 @@ bool Neu_ReadSolids()
         Neu_ReadShort(&kind);
         if (second) Neu_ReadId(false, &e.meshProperty);
         e.ownerType = kind;
-        if (c->statusMessages) Msg_Print(MSGF_WARNING, MSG_READING_SOLIDS, Neu_TypeName(DBT_SOLID_VOLUME), static_cast<long>(id));
+        if (c->statusMessages)
+            Msg_Print(MSGF_WARNING, MSG_READING_SOLIDS, Neu_TypeName(DBT_SOLID_VOLUME), static_cast<long>(id));
         const bool store = Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_SOLID_VOLUME, SET_MAIN, id);
         if (kind == KIND_VOLUME) {
             VolumeRecord v;

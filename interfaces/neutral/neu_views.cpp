@@ -20,27 +20,20 @@ NeuViewHooks g_neuViewHooks{};
 
 void InitDefaultView(ViewRecord* view)
 {
-    if (g_neuViewHooks.initDefault)
-        g_neuViewHooks.initDefault(view, 0);
-    else
-        std::memset(view, 0, sizeof *view);
+    if (g_neuViewHooks.initDefault) g_neuViewHooks.initDefault(view, 0);
+    else std::memset(view, 0, sizeof *view);
 }
 
 // Field accessors over the record image by byte position.
 struct Image {
     uint8_t* b;
-    template <typename T>
-    T Get(size_t at) const
+    template <typename T> T Get(size_t at) const
     {
         T v;
         std::memcpy(&v, b + at, sizeof v);
         return v;
     }
-    template <typename T>
-    void Set(size_t at, T v)
-    {
-        std::memcpy(b + at, &v, sizeof v);
-    }
+    template <typename T> void Set(size_t at, T v) { std::memcpy(b + at, &v, sizeof v); }
 };
 
 // ---- writing
@@ -65,11 +58,36 @@ void WText(const Image& m, size_t at)
 struct Reader {
     Image m;
     bool ok = true;
-    void R16(size_t at) { int16_t v = 0; ok &= Neu_ReadShort(&v); m.Set(at, v); }
-    void R16u32(size_t at) { uint16_t v = 0; ok &= Neu_ReadUShort(&v); m.Set<int32_t>(at, v); }
-    void R32(size_t at) { int32_t v = 0; ok &= Neu_ReadInt(&v); m.Set(at, v); }
-    void RR(size_t at) { double v = 0; ok &= Neu_ReadReal(&v); m.Set(at, v); }
-    void RF(size_t at) { float v = 0; ok &= Neu_ReadFloat(&v); m.Set(at, v); }
+    void R16(size_t at)
+    {
+        int16_t v = 0;
+        ok &= Neu_ReadShort(&v);
+        m.Set(at, v);
+    }
+    void R16u32(size_t at)
+    {
+        uint16_t v = 0;
+        ok &= Neu_ReadUShort(&v);
+        m.Set<int32_t>(at, v);
+    }
+    void R32(size_t at)
+    {
+        int32_t v = 0;
+        ok &= Neu_ReadInt(&v);
+        m.Set(at, v);
+    }
+    void RR(size_t at)
+    {
+        double v = 0;
+        ok &= Neu_ReadReal(&v);
+        m.Set(at, v);
+    }
+    void RF(size_t at)
+    {
+        float v = 0;
+        ok &= Neu_ReadFloat(&v);
+        m.Set(at, v);
+    }
     void RB(size_t at) { ok &= Neu_ReadByte(m.b + at); }
     void RFlag(size_t at) { ok &= Neu_ReadBool(m.b + at); }
     void RText(size_t at)
@@ -78,7 +96,11 @@ struct Reader {
         ok &= Neu_ReadString(text, sizeof text);
         std::memcpy(m.b + at, text, sizeof text);
     }
-    void Line() { ok &= !Neu_Exhausted(); Neu_NextLine(); }
+    void Line()
+    {
+        ok &= !Neu_Exhausted();
+        Neu_NextLine();
+    }
 };
 
 // Options of a file version that are stored; the others keep their defaults.

@@ -31,8 +31,8 @@ constexpr int32_t FREE_EDGE_TABLE = 65;
 constexpr int32_t FREE_FACE_TABLE = 66;
 
 struct NeuWriteState {
-    double linkVersion = NEU_CURRENT_VERSION;   // "NeuVer"
-    GroupRecord group{};                        // the group of a group-only write
+    double linkVersion = NEU_CURRENT_VERSION;  // "NeuVer"
+    GroupRecord group{};                       // the group of a group-only write
 };
 NeuWriteState g_write;
 
@@ -94,17 +94,16 @@ void AutomaticOptions(int32_t programCode, const uint8_t* options, NeutralWriteO
 // Every set of the model, in ascending ID order, whatever part of it is written.
 int32_t NextSet(int32_t type, int32_t id)
 {
-    const int32_t next = Db_NextId(0, type, id <= 0 ? DB_SEEK_AT_OR_AFTER : DB_SEEK_NEXT, SET_MAIN,
-                                   id <= 0 ? 1 : id, 1);
+    const int32_t next =
+        Db_NextId(0, type, id <= 0 ? DB_SEEK_AT_OR_AFTER : DB_SEEK_NEXT, SET_MAIN, id <= 0 ? 1 : id, 1);
     return next >= 1 && next <= ID_MAX ? next : 0;
 }
 
 bool IsLinkCode(int32_t code) { return code == 19 || code == 20 || code == 28 || code == 33; }
 
-
 void WriteBlocks(const NeutralWriteContext& c)
 {
-    const bool model = !c.groupOnly;   // blocks of the whole model only
+    const bool model = !c.groupOnly;  // blocks of the whole model only
     if (c.writeAdditional) Neu_WriteIdRanges();
     if (c.writeGeometry || c.writeAnalysis) {
         for (int32_t block = 734; block <= 738; ++block) Neu_WriteTmgData(block);
@@ -329,8 +328,8 @@ int32_t Neu_NextWriteId(int32_t type, int32_t id)
             if (Db_RecordExists(type, SET_MAIN, next)) return next;
         return 0;
     }
-    const int32_t next = Db_NextId(0, type, id <= 0 ? DB_SEEK_AT_OR_AFTER : DB_SEEK_NEXT, SET_MAIN,
-                                   id <= 0 ? 1 : id, 1);
+    const int32_t next =
+        Db_NextId(0, type, id <= 0 ? DB_SEEK_AT_OR_AFTER : DB_SEEK_NEXT, SET_MAIN, id <= 0 ? 1 : id, 1);
     return next >= 1 && next <= ID_MAX ? next : 0;
 }
 
@@ -400,7 +399,7 @@ void WriteViewRecords(int32_t blockId, int32_t recordType)
         Neu_WriteInt(view);
         Neu_EndLine();
         for (; id >= 1 && id <= ID_MAX; id = Db_NextId(0, recordType, DB_SEEK_NEXT, view, id, 1)) {
-            int32_t r[64] = {};   // larger than either record
+            int32_t r[64] = {};  // larger than either record
             int32_t rid = id;
             if (!Db_AccessRecord(DB_OP_READ, recordType, DB_SEEK_NONE, view, &rid, r, 0)) continue;
             if (recordType == FREE_EDGE_TABLE) {

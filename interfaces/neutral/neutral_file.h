@@ -23,9 +23,9 @@ struct NeutralWriteOptions {
     uint8_t binary;
     uint8_t minimizeSize;
     uint8_t append;
-    int32_t digits;       // significant digits of reals in the text form (2 to 20)
-    double version;       // 4.1 to 7.1
-    int32_t group;        // 0: the whole model; else only the members of this group
+    int32_t digits;  // significant digits of reals in the text form (2 to 20)
+    double version;  // 4.1 to 7.1
+    int32_t group;   // 0: the whole model; else only the members of this group
 };
 
 // Reads a neutral file. With a path and outputOnly: output only, no dialog. With a path and
@@ -53,7 +53,7 @@ void Neu_SetLinkVersion(double version);
 
 // The dialogs of the interactive read and write, installed by the commands (cmd/neu_dialogs.cpp):
 // the file choosers and the options dialogs. Without them every one answers Cancel (false).
-constexpr int32_t NEU_PATH_CHARS = 260;   // FILE_MAX_PATH: the paths the choosers fill
+constexpr int32_t NEU_PATH_CHARS = 260;  // FILE_MAX_PATH: the paths the choosers fill
 struct NeuDialogHooks {
     bool (*chooseReadFile)(int32_t programCode, char* path);
     bool (*chooseWriteFile)(int32_t programCode, char* path, bool* append);

@@ -37,8 +37,7 @@ csr_RqlEvent* csr_util_RqlReader::readStream(int* err)
     for (;;) {
         int e = 0;
         char* word = readToken(&e);
-        if (e)
-            return fail(e);
+        if (e) return fail(e);
         int classNo = m_db->lookupClass(word);
         if (m_streaming) {
             if (classNo != -1) {
@@ -59,12 +58,9 @@ csr_RqlEvent* csr_util_RqlReader::readStream(int* err)
                 int answer = m_adapter->invokeCallback(RQL_EVENT_BEGIN, cb, rec);
                 int code = 0;
                 if (answer == 1) {
-                    if (rec)
-                        m_adapter->skipEvent(this, rec, &code);
-                } else if (answer == 2)
-                    code = 7;
-                else if (answer != 0)
-                    code = 8;
+                    if (rec) m_adapter->skipEvent(this, rec, &code);
+                } else if (answer == 2) code = 7;
+                else if (answer != 0) code = 8;
                 delete rec;
                 if (code) {
                     std::free(word);
@@ -78,12 +74,9 @@ csr_RqlEvent* csr_util_RqlReader::readStream(int* err)
                 int answer = m_adapter->invokeCallback(RQL_EVENT_END, endCb, nullptr);
                 bool last = std::strcmp(word, "</ExportPkg>") == 0;
                 std::free(word);
-                if (answer == 2)
-                    return fail(7);
-                if (answer != 0)
-                    return fail(8);
-                if (last)
-                    return nullptr;
+                if (answer == 2) return fail(7);
+                if (answer != 0) return fail(8);
+                if (last) return nullptr;
                 continue;
             }
         } else {
@@ -108,8 +101,7 @@ csr_RqlEvent* csr_util_RqlReader::readStream(int* err)
             std::snprintf(end, sizeof end, "</%s", word + 1);
             skipRemainder(word, end, m_skipTrace, &e);
             std::free(word);
-            if (e)
-                return fail(e);
+            if (e) return fail(e);
             continue;
         }
         if (m_streaming) {
@@ -123,11 +115,11 @@ csr_RqlEvent* csr_util_RqlReader::readStream(int* err)
     }
 }
 
-csr_ClientSideReader::csr_ClientSideReader(std::istream* in, int bufferSize, int adapterCount,
-                                           csr_Listener** adapters, int hooks, int hookValue, int traceMode,
-                                           int walk, int streaming, int skipTrace, int* err)
-    : m_walk(walk), m_streaming(streaming), m_bufferSize(bufferSize), m_skipTrace(skipTrace),
-      m_hooks(hooks), m_hookValue(hookValue), m_traceMode(traceMode)
+csr_ClientSideReader::csr_ClientSideReader(std::istream* in, int bufferSize, int adapterCount, csr_Listener** adapters,
+                                           int hooks, int hookValue, int traceMode, int walk, int streaming,
+                                           int skipTrace, int* err)
+    : m_walk(walk), m_streaming(streaming), m_bufferSize(bufferSize), m_skipTrace(skipTrace), m_hooks(hooks),
+      m_hookValue(hookValue), m_traceMode(traceMode)
 {
     setSteamReader(in, adapterCount, adapters, err);
     if (*err) {
@@ -136,11 +128,11 @@ csr_ClientSideReader::csr_ClientSideReader(std::istream* in, int bufferSize, int
     }
 }
 
-csr_ClientSideReader::csr_ClientSideReader(const char* path, int bufferSize, int adapterCount,
-                                           csr_Listener** adapters, int hooks, int hookValue, int traceMode,
-                                           int walk, int streaming, int skipTrace, int* err)
-    : m_walk(walk), m_streaming(streaming), m_bufferSize(bufferSize), m_skipTrace(skipTrace),
-      m_hooks(hooks), m_hookValue(hookValue), m_traceMode(traceMode)
+csr_ClientSideReader::csr_ClientSideReader(const char* path, int bufferSize, int adapterCount, csr_Listener** adapters,
+                                           int hooks, int hookValue, int traceMode, int walk, int streaming,
+                                           int skipTrace, int* err)
+    : m_walk(walk), m_streaming(streaming), m_bufferSize(bufferSize), m_skipTrace(skipTrace), m_hooks(hooks),
+      m_hookValue(hookValue), m_traceMode(traceMode)
 {
     setFileReader(path, adapterCount, adapters, err);
     if (*err) {
@@ -160,11 +152,10 @@ void csr_ClientSideReader::setSteamReader(std::istream* in, int adapterCount, cs
 {
     *err = 0;
     int e = 0;
-    if (m_reader)
-        m_reader->setRqlReader(in, adapterCount, adapters, &e);
+    if (m_reader) m_reader->setRqlReader(in, adapterCount, adapters, &e);
     else
-        m_reader = new csr_util_RqlReader(in, m_bufferSize, adapterCount, adapters, m_streaming, m_traceMode,
-                                          m_skipTrace, &e);
+        m_reader =
+            new csr_util_RqlReader(in, m_bufferSize, adapterCount, adapters, m_streaming, m_traceMode, m_skipTrace, &e);
     if (e) {
         *err = 1;
         Rql_ReportError(1, "csr_ClientSideReader::setSteamReader");
@@ -194,8 +185,8 @@ void csr_ClientSideReader::setFileReader(const char* path, int adapterCount, csr
     delete m_file;
     m_file = file;
     int e = 0;
-    m_reader = new csr_util_RqlReader(m_file, m_bufferSize, adapterCount, adapters, m_streaming, m_traceMode,
-                                      m_skipTrace, &e);
+    m_reader =
+        new csr_util_RqlReader(m_file, m_bufferSize, adapterCount, adapters, m_streaming, m_traceMode, m_skipTrace, &e);
     if (e) {
         *err = 1;
         Rql_ReportError(1, NAME);
@@ -247,8 +238,7 @@ void csr_ClientSideReader::walkExportPackage(int hooks, int hookValue, int walkS
     m_hooks = hooks;
     m_hookValue = hookValue;
     m_walk = walkSwitch;
-    if (!m_hooks && !m_walk)
-        return;
+    if (!m_hooks && !m_walk) return;
     int e = 0;
     walk(m_root, &e);
     if (e) {
@@ -261,8 +251,7 @@ int csr_ClientSideReader::walk(csr_RqlEvent* rec, int* err)
 {
     static const char* NAME = "csr_ClientSideReader::walk";
     *err = 0;
-    if (!rec || !m_reader || !m_reader->adapter())
-        return 0;
+    if (!rec || !m_reader || !m_reader->adapter()) return 0;
     csr_Listener* a = m_reader->adapter();
     FILE* o = Rql_Out();
     if (m_walkTrace) {
@@ -271,17 +260,14 @@ int csr_ClientSideReader::walk(csr_RqlEvent* rec, int* err)
         std::fprintf(o, "nChildren=%d\n", rec->children ? rec->childCount : 0);
     }
     int answer = a->invokeCallback(RQL_EVENT_BEGIN, rec->getCbBeg(), rec);
-    if (answer == 1)
-        return 0;
-    if (answer == 2)
-        return 2;
+    if (answer == 1) return 0;
+    if (answer == 2) return 2;
     if (answer != 0) {
         *err = 11;
         Rql_ReportError(11, NAME);
         return 0;
     }
-    if (m_hooks)
-        a->enterChildren(rec, m_hookValue);
+    if (m_hooks) a->enterChildren(rec, m_hookValue);
     for (int i = 0; i < rec->childCount && rec->children; ++i) {
         if (m_walkTrace)
             std::fprintf(o, "\nWalk (child): iNdx=%d   pzRqlEvent='%s'", i,
@@ -293,16 +279,12 @@ int csr_ClientSideReader::walk(csr_RqlEvent* rec, int* err)
             Rql_ReportError(e, NAME);
             return 0;
         }
-        if (r == 2)
-            return 2;
+        if (r == 2) return 2;
     }
-    if (m_hooks)
-        a->leaveChildren();
+    if (m_hooks) a->leaveChildren();
     answer = a->invokeCallback(RQL_EVENT_END, rec->getCbEnd(), rec);
-    if (answer == 0)
-        return 0;
-    if (answer == 2)
-        return 2;
+    if (answer == 0) return 0;
+    if (answer == 2) return 2;
     *err = 11;
     Rql_ReportError(11, NAME);
     return 0;

@@ -11,10 +11,10 @@ class csr_util_RqlReader;
 
 class csr_ClientSideReader {
 public:
-    csr_ClientSideReader(std::istream* in, int bufferSize, int adapterCount, csr_Listener** adapters,
-                         int hooks, int hookValue, int traceMode, int walk, int streaming, int skipTrace, int* err);
-    csr_ClientSideReader(const char* path, int bufferSize, int adapterCount, csr_Listener** adapters,
-                         int hooks, int hookValue, int traceMode, int walk, int streaming, int skipTrace, int* err);
+    csr_ClientSideReader(std::istream* in, int bufferSize, int adapterCount, csr_Listener** adapters, int hooks,
+                         int hookValue, int traceMode, int walk, int streaming, int skipTrace, int* err);
+    csr_ClientSideReader(const char* path, int bufferSize, int adapterCount, csr_Listener** adapters, int hooks,
+                         int hookValue, int traceMode, int walk, int streaming, int skipTrace, int* err);
     virtual ~csr_ClientSideReader();
     csr_ClientSideReader(const csr_ClientSideReader&) = delete;
     csr_ClientSideReader& operator=(const csr_ClientSideReader&) = delete;

@@ -11,8 +11,7 @@ namespace {
 
 int CompareEntries(const void* a, const void* b)
 {
-    return std::strcmp(static_cast<const csr_util_DlimEntry*>(a)->tag,
-                       static_cast<const csr_util_DlimEntry*>(b)->tag);
+    return std::strcmp(static_cast<const csr_util_DlimEntry*>(a)->tag, static_cast<const csr_util_DlimEntry*>(b)->tag);
 }
 
 int CompareKey(const void* key, const void* entry)
@@ -22,8 +21,7 @@ int CompareKey(const void* key, const void* entry)
 
 const csr_util_DlimEntry* Find(const csr_util_DlimEntry* table, int count, const char* tag)
 {
-    if (!tag || count <= 0)
-        return nullptr;
+    if (!tag || count <= 0) return nullptr;
     return static_cast<const csr_util_DlimEntry*>(
         std::bsearch(tag, table, static_cast<size_t>(count), sizeof(csr_util_DlimEntry), CompareKey));
 }
@@ -33,10 +31,8 @@ const csr_util_DlimEntry* Find(const csr_util_DlimEntry* table, int count, const
 csr_util_DlimDb::csr_util_DlimDb(int begCapacity, int endCapacity)
     : m_beg(new csr_util_DlimEntry[begCapacity > 0 ? begCapacity : 1]),
       m_end(new csr_util_DlimEntry[endCapacity > 0 ? endCapacity : 1]),
-      m_begCapacity(begCapacity > 0 ? begCapacity : 0),
-      m_endCapacity(endCapacity > 0 ? endCapacity : 0)
-{
-}
+      m_begCapacity(begCapacity > 0 ? begCapacity : 0), m_endCapacity(endCapacity > 0 ? endCapacity : 0)
+{}
 
 csr_util_DlimDb::~csr_util_DlimDb()
 {
@@ -55,20 +51,15 @@ void csr_util_DlimDb::registerTags(const char* begTag, const char* endTag, int c
         std::fprintf(o, "   iCbEnd      =%d\n", cbEnd);
         std::fprintf(o, "   iCnClass    =%d\n", classNo);
     }
-    if (classNo == 4001)
-        return;
-    if (begTag && *begTag && m_begCount < m_begCapacity)
-        m_beg[m_begCount++] = {begTag, classNo, cbBeg};
-    if (endTag && *endTag && m_endCount < m_endCapacity)
-        m_end[m_endCount++] = {endTag, classNo, cbEnd};
+    if (classNo == 4001) return;
+    if (begTag && *begTag && m_begCount < m_begCapacity) m_beg[m_begCount++] = {begTag, classNo, cbBeg};
+    if (endTag && *endTag && m_endCount < m_endCapacity) m_end[m_endCount++] = {endTag, classNo, cbEnd};
 }
 
 void csr_util_DlimDb::sortTables()
 {
-    if (m_begCount > 1)
-        std::qsort(m_beg, static_cast<size_t>(m_begCount), sizeof(csr_util_DlimEntry), CompareEntries);
-    if (m_endCount > 1)
-        std::qsort(m_end, static_cast<size_t>(m_endCount), sizeof(csr_util_DlimEntry), CompareEntries);
+    if (m_begCount > 1) std::qsort(m_beg, static_cast<size_t>(m_begCount), sizeof(csr_util_DlimEntry), CompareEntries);
+    if (m_endCount > 1) std::qsort(m_end, static_cast<size_t>(m_endCount), sizeof(csr_util_DlimEntry), CompareEntries);
 }
 
 int csr_util_DlimDb::lookupClass(const char* begTag) const
@@ -143,8 +134,7 @@ int csr_util_FlagTable::nodeCount() const
 {
     int c = 0;
     for (int i = 0; i < m_count; ++i)
-        for (Node* n = m_buckets[i]; n; n = n->next)
-            ++c;
+        for (Node* n = m_buckets[i]; n; n = n->next) ++c;
     return c;
 }
 

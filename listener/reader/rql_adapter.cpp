@@ -14,28 +14,23 @@ namespace {
 // Numbers that never register: classes without tags, the base record and 1901.
 bool PassedOver(int classNo)
 {
-    return classNo == 1603 || classNo == 2025 || classNo == 2045 || classNo == 4513 ||
-           classNo == 4001 || classNo == 1901;
+    return classNo == 1603 || classNo == 2025 || classNo == 2045 || classNo == 4513 || classNo == 4001 ||
+           classNo == 1901;
 }
 
 void RegisterNumber(int classNo, csr_util_DlimDb* db)
 {
-    if (PassedOver(classNo))
-        return;
+    if (PassedOver(classNo)) return;
     const RqlClassDesc* d = Rql_FindClass(classNo);
-    if (d && d->begTag)
-        csr_RqlRecord::registerClass(d, db);
+    if (d && d->begTag) csr_RqlRecord::registerClass(d, db);
 }
 
 }  // namespace
 
-csr_v801_RqlAdapter::csr_v801_RqlAdapter(const int* classes, int count)
-{
-    setUp(classes, count);
-}
+csr_v801_RqlAdapter::csr_v801_RqlAdapter(const int* classes, int count) { setUp(classes, count); }
 
-csr_v801_RqlAdapter::csr_v801_RqlAdapter(int beginTrace, int callbackTrace, int constructorTrace,
-                                         int skipTrace, int defaultBegin, const int* classes, int count)
+csr_v801_RqlAdapter::csr_v801_RqlAdapter(int beginTrace, int callbackTrace, int constructorTrace, int skipTrace,
+                                         int defaultBegin, const int* classes, int count)
     : m_beginTrace(beginTrace), m_callbackTrace(callbackTrace), m_constructorTrace(constructorTrace),
       m_skipTrace(skipTrace), m_defaultBegin(defaultBegin)
 {
@@ -51,31 +46,24 @@ void csr_v801_RqlAdapter::setUp(const int* classes, int count)
     }
 }
 
-csr_v801_RqlAdapter::~csr_v801_RqlAdapter()
-{
-    std::free(m_classes);
-}
+csr_v801_RqlAdapter::~csr_v801_RqlAdapter() { std::free(m_classes); }
 
 csr_util_DlimDb* csr_v801_RqlAdapter::buildDlimDb(int* err)
 {
     *err = 0;
     csr_util_Timer timer;
-    if (m_timing)
-        timer.start();
+    if (m_timing) timer.start();
     auto* db = new csr_util_DlimDb(m_count + 10, m_count + 10);
     for (int i = 0; i < m_count; ++i) {
         int c = m_classes[i];
         RegisterNumber(c, db);
-        if (c == 1919)
-            RegisterNumber(1921, db);
-        else if (c == 4601)
-            RegisterNumber(1903, db);
+        if (c == 1919) RegisterNumber(1921, db);
+        else if (c == 4601) RegisterNumber(1903, db);
     }
     // The reference-geometry base is always known, so that its tag fails reading rather than
     // being skipped silently.
     const RqlClassDesc* rfgm = Rql_FindClass(0);
-    if (rfgm)
-        csr_RqlRecord::registerClass(rfgm, db);
+    if (rfgm) csr_RqlRecord::registerClass(rfgm, db);
     db->sortTables();
     if (m_timing) {
         timer.stop();
@@ -86,19 +74,15 @@ csr_util_DlimDb* csr_v801_RqlAdapter::buildDlimDb(int* err)
 
 int csr_v801_RqlAdapter::invokeCallback(int kind, int callback, csr_RqlEvent* rec)
 {
-    if (m_callbackTrace)
-        std::fprintf(Rql_Out(), "RqlAdapter.invokeCallback iCb=%d\n", callback);
-    if (kind == RQL_EVENT_BEGIN)
-        return begin(callback, rec);
-    if (kind == RQL_EVENT_END)
-        return end(callback);
+    if (m_callbackTrace) std::fprintf(Rql_Out(), "RqlAdapter.invokeCallback iCb=%d\n", callback);
+    if (kind == RQL_EVENT_BEGIN) return begin(callback, rec);
+    if (kind == RQL_EVENT_END) return end(callback);
     return 4;
 }
 
 csr_RqlEvent* csr_v801_RqlAdapter::invokeConstructor(csr_util_RqlReader* rd, int classNo, int* status, int* err)
 {
-    if (m_constructorTrace)
-        std::fprintf(Rql_Out(), "RqlAdapter.invokeConstructor iCnClass=%d\n", classNo);
+    if (m_constructorTrace) std::fprintf(Rql_Out(), "RqlAdapter.invokeConstructor iCnClass=%d\n", classNo);
     *err = 0;
     if (classNo == 4001 || classNo == 1901) {
         *status = RQL_STATUS_NONE;
@@ -126,12 +110,8 @@ void csr_v801_RqlAdapter::skipEvent(csr_util_RqlReader* rd, csr_RqlEvent* rec, i
 
 int csr_v801_RqlAdapter::begin(int, csr_RqlEvent*)
 {
-    if (m_beginTrace)
-        std::fprintf(Rql_Out(), "RqlAdapter.begin\n");
+    if (m_beginTrace) std::fprintf(Rql_Out(), "RqlAdapter.begin\n");
     return m_defaultBegin ? 1 : 0;
 }
 
-int csr_v801_RqlAdapter::end(int)
-{
-    return 0;
-}
+int csr_v801_RqlAdapter::end(int) { return 0; }

@@ -30,8 +30,8 @@ public:
 class csr_v801_RqlAdapter : public csr_Listener {
 public:
     csr_v801_RqlAdapter(const int* classes, int count);
-    csr_v801_RqlAdapter(int beginTrace, int callbackTrace, int constructorTrace, int skipTrace,
-                        int defaultBegin, const int* classes, int count);
+    csr_v801_RqlAdapter(int beginTrace, int callbackTrace, int constructorTrace, int skipTrace, int defaultBegin,
+                        const int* classes, int count);
     ~csr_v801_RqlAdapter() override;
     csr_v801_RqlAdapter(const csr_v801_RqlAdapter&) = delete;
     csr_v801_RqlAdapter& operator=(const csr_v801_RqlAdapter&) = delete;

@@ -14,8 +14,7 @@ class DumpAdapter : public csr_v801_RqlAdapter {
 public:
     DumpAdapter(const int* classes, int count, FILE* out)
         : csr_v801_RqlAdapter(0, 0, 0, 1, 0, classes, count), m_out(out)
-    {
-    }
+    {}
     int begin(int callback, csr_RqlEvent* rec) override
     {
         std::fprintf(m_out, "%*sbegin %s cb=%d\n", m_depth * 2, "", rec && rec->getDlimBeg() ? rec->getDlimBeg() : "?",
@@ -26,8 +25,7 @@ public:
     }
     int end(int callback) override
     {
-        if (m_depth > 0)
-            --m_depth;
+        if (m_depth > 0) --m_depth;
         std::fprintf(m_out, "%*send cb=%d\n", m_depth * 2, "", callback);
         return 0;
     }
@@ -43,7 +41,9 @@ void PrintBlock(const RqlValue& v, int depth, FILE* out, const char* kind)
     for (int k = 0; k < v.n; ++k) {
         switch (v.kind) {
         case RQL_V_INTS: std::fprintf(out, " %d", static_cast<const int32_t*>(v.block)[k]); break;
-        case RQL_V_FLOATS: std::fprintf(out, " %.9g", static_cast<double>(static_cast<const float*>(v.block)[k])); break;
+        case RQL_V_FLOATS:
+            std::fprintf(out, " %.9g", static_cast<double>(static_cast<const float*>(v.block)[k]));
+            break;
         case RQL_V_DOUBLES:
         case RQL_V_XFORM: std::fprintf(out, " %.17g", static_cast<const double*>(v.block)[k]); break;
         default: {
@@ -61,8 +61,7 @@ void PrintBlock(const RqlValue& v, int depth, FILE* out, const char* kind)
 void Rql_DumpRecord(const csr_RqlEvent* ev, int depth, FILE* out)
 {
     auto* rec = dynamic_cast<const csr_RqlRecord*>(ev);
-    if (!rec)
-        return;
+    if (!rec) return;
     for (int i = 0; i < rec->valueCount(); ++i) {
         const RqlValue& v = rec->value(i);
         switch (v.kind) {
@@ -97,8 +96,7 @@ int Rql_DumpFile(const char* path, int flags, FILE* out)
     std::vector<int> classes;
     for (int i = 0; i < Rql_ClassCount(); ++i) {
         const RqlClassDesc* d = Rql_ClassAt(i);
-        if (d->begTag && d->classNo > 0)
-            classes.push_back(d->classNo);
+        if (d->begTag && d->classNo > 0) classes.push_back(d->classNo);
     }
     bool tree = (flags & RQL_DUMP_TREE) != 0;
     FILE* before = Rql_Out();

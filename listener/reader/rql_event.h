@@ -37,19 +37,32 @@ public:
 //   H                   the descriptor's hook (conditional reads)
 //   n( ... )            the group in brackets n times
 enum RqlValueKind : uint8_t {
-    RQL_V_INT, RQL_V_DOUBLE, RQL_V_FLOAT, RQL_V_BOOL, RQL_V_STRING, RQL_V_WORD, RQL_V_TOKEN,
-    RQL_V_LINE, RQL_V_BLOCK, RQL_V_XFORM, RQL_V_INTS, RQL_V_FLOATS, RQL_V_DOUBLES, RQL_V_STRINGS,
-    RQL_V_BLOCKS, RQL_V_ELEMENTS
+    RQL_V_INT,
+    RQL_V_DOUBLE,
+    RQL_V_FLOAT,
+    RQL_V_BOOL,
+    RQL_V_STRING,
+    RQL_V_WORD,
+    RQL_V_TOKEN,
+    RQL_V_LINE,
+    RQL_V_BLOCK,
+    RQL_V_XFORM,
+    RQL_V_INTS,
+    RQL_V_FLOATS,
+    RQL_V_DOUBLES,
+    RQL_V_STRINGS,
+    RQL_V_BLOCKS,
+    RQL_V_ELEMENTS
 };
 
 struct RqlValue {
     RqlValueKind kind;
-    int32_t i;       // int, bool, transform form, array count
+    int32_t i;  // int, bool, transform form, array count
     float f;
     double d;
-    char* s;         // heap string (malloc)
-    void* block;     // heap block of the array kinds and transforms (malloc), or element pointers
-    int32_t n;       // entries in block (values, not groups)
+    char* s;      // heap string (malloc)
+    void* block;  // heap block of the array kinds and transforms (malloc), or element pointers
+    int32_t n;    // entries in block (values, not groups)
 };
 
 class csr_RqlRecord;
@@ -57,18 +70,18 @@ using RqlHook = void (*)(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err);
 
 struct RqlClassDesc {
     const char* className;
-    const char* begTag;       // null for classes without tags
+    const char* begTag;  // null for classes without tags
     const char* endTag;
     int classNo;
     int cbBeg;
     int cbEnd;
-    const char* errName;      // printed when the constructor fails
-    const char* program;      // own fields
-    bool prePost;             // runs preProcess and postProcess
-    bool children;            // reads children up to its end tag
-    const char* baseProgram;  // fields of an intermediate base, read first (or null)
-    const char* baseErrName;  // printed when the base's read fails
-    RqlHook hook;             // for H
+    const char* errName;          // printed when the constructor fails
+    const char* program;          // own fields
+    bool prePost;                 // runs preProcess and postProcess
+    bool children;                // reads children up to its end tag
+    const char* baseProgram;      // fields of an intermediate base, read first (or null)
+    const char* baseErrName;      // printed when the base's read fails
+    RqlHook hook;                 // for H
     const RqlClassDesc* element;  // for E
 };
 

@@ -14,16 +14,12 @@ namespace {
 
 FILE* g_out = nullptr;
 
-bool IsSeparator(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n';
-}
+bool IsSeparator(int c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 char* HeapCopy(const char* s, size_t n)
 {
     char* p = static_cast<char*>(std::malloc(n + 1));
-    if (!p)
-        return nullptr;
+    if (!p) return nullptr;
     std::memcpy(p, s, n);
     p[n] = '\0';
     return p;
@@ -33,48 +29,33 @@ char* HeapCopy(const char* s, size_t n)
 int ToInt(const char* s)
 {
     long long v = std::strtoll(s, nullptr, 10);
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);
 }
 
 bool StartsNoCase(const char* s, const char* prefix)
 {
     for (; *prefix; ++s, ++prefix)
-        if (std::tolower(static_cast<unsigned char>(*s)) != *prefix)
-            return false;
+        if (std::tolower(static_cast<unsigned char>(*s)) != *prefix) return false;
     return true;
 }
 
 }  // namespace
 
-void Rql_SetOutput(FILE* out)
-{
-    g_out = out;
-}
+void Rql_SetOutput(FILE* out) { g_out = out; }
 
-FILE* Rql_Out()
-{
-    return g_out ? g_out : stdout;
-}
+FILE* Rql_Out() { return g_out ? g_out : stdout; }
 
-void Rql_ReportError(int code, const char* name)
-{
-    std::fprintf(Rql_Out(), "Internal Error %d in %s\n", code, name);
-}
+void Rql_ReportError(int code, const char* name) { std::fprintf(Rql_Out(), "Internal Error %d in %s\n", code, name); }
 
-csr_util_RqlReader::csr_util_RqlReader(std::istream* in, int /*bufferSize*/, int adapterCount,
-                                       csr_Listener** adapters, int streaming, int traceMode,
-                                       int skipTrace, int* err)
+csr_util_RqlReader::csr_util_RqlReader(std::istream* in, int /*bufferSize*/, int adapterCount, csr_Listener** adapters,
+                                       int streaming, int traceMode, int skipTrace, int* err)
     : m_streaming(streaming), m_skipTrace(skipTrace)
 {
     *err = 0;
-    if (traceMode == 1)
-        m_valueTrace = 1;
-    else if (traceMode == 2)
-        m_progressTrace = 1;
+    if (traceMode == 1) m_valueTrace = 1;
+    else if (traceMode == 2) m_progressTrace = 1;
     else if (traceMode != 0) {
         *err = 9;
         Rql_ReportError(9, "csr_util_RqlReader");
@@ -98,15 +79,13 @@ csr_util_RqlReader::~csr_util_RqlReader()
 void csr_util_RqlReader::countChars(int n)
 {
     m_consumed += n;
-    if (m_charCount <= INT_MAX - n)
-        m_charCount += n;
+    if (m_charCount <= INT_MAX - n) m_charCount += n;
 }
 
 int csr_util_RqlReader::getChar()
 {
     int c = m_sb ? m_sb->sbumpc() : EOF;
-    if (c != EOF)
-        m_lastChar = static_cast<char>(c);
+    if (c != EOF) m_lastChar = static_cast<char>(c);
     return c;
 }
 
@@ -133,8 +112,7 @@ void csr_util_RqlReader::setRqlReader(std::istream* in, int adapterCount, csr_Li
     bool ok = readHeader(err) && chooseAdapter(adapterCount, adapters, err);
     if (ok) {
         readDtd(err);
-        if (*err)
-            Rql_ReportError(*err, "csr_util_RqlReader::csr_util_RqlReader");
+        if (*err) Rql_ReportError(*err, "csr_util_RqlReader::csr_util_RqlReader");
     }
     if (*err) {
         *err = 9;
@@ -177,8 +155,7 @@ bool csr_util_RqlReader::readHeader(int* err)
     int majorLen = -1;
     for (const char* p = m_headerToken + 11; *p; ++p) {
         if (*p == '.') {
-            if (majorLen < 0 && len > 0)
-                majorLen = len;
+            if (majorLen < 0 && len > 0) majorLen = len;
             continue;
         }
         if (len >= RQL_VERSION_CHARS) {
@@ -191,8 +168,7 @@ bool csr_util_RqlReader::readHeader(int* err)
     }
     text[len] = '\0';
     m_version = ToInt(text);
-    if (majorLen < 0)
-        m_major = 0;
+    if (majorLen < 0) m_major = 0;
     else {
         text[majorLen] = '\0';
         m_major = ToInt(text);
@@ -204,23 +180,19 @@ bool csr_util_RqlReader::chooseAdapter(int adapterCount, csr_Listener** adapters
 {
     csr_Listener* chosen = nullptr;
     for (int i = 0; i < adapterCount && !chosen; ++i)
-        if (adapters[i] && adapters[i]->getVersion() == m_version)
-            chosen = adapters[i];
+        if (adapters[i] && adapters[i]->getVersion() == m_version) chosen = adapters[i];
     if (!chosen) {
         // The first of those with a greater version number, in ascending order.
         for (int i = 0; i < adapterCount; ++i) {
             csr_Listener* a = adapters[i];
-            if (a && a->getVersion() > m_version && (!chosen || a->getVersion() < chosen->getVersion()))
-                chosen = a;
+            if (a && a->getVersion() > m_version && (!chosen || a->getVersion() < chosen->getVersion())) chosen = a;
         }
     }
     if (!chosen) {
         csr_Listener* highest = nullptr;
         for (int i = 0; i < adapterCount; ++i)
-            if (adapters[i] && (!highest || adapters[i]->getVersion() > highest->getVersion()))
-                highest = adapters[i];
-        if (highest && static_cast<long long>(highest->getMajorVersion()) - m_major >= -2)
-            chosen = highest;
+            if (adapters[i] && (!highest || adapters[i]->getVersion() > highest->getVersion())) highest = adapters[i];
+        if (highest && static_cast<long long>(highest->getMajorVersion()) - m_major >= -2) chosen = highest;
     }
     if (!chosen) {
         std::fprintf(stderr, "Not a Good Listener\n");
@@ -251,8 +223,7 @@ void csr_util_RqlReader::traceWord(const char* what, int kind)
         std::fprintf(Rql_Out(), "\r@Line: %d", m_line);
         return;
     }
-    if (!m_valueTrace)
-        return;
+    if (!m_valueTrace) return;
     FILE* o = Rql_Out();
     switch (kind) {
     case 0: std::fprintf(o, "readInt     @Line: %d Value: %d\n", m_line, m_lastInt); break;
@@ -283,14 +254,12 @@ int csr_util_RqlReader::readWordIntoTempBuffer(int* err)
             sep = c;
             break;
         }
-        if (c == '\r')
-            continue;
+        if (c == '\r') continue;
         m_temp[len++] = static_cast<char>(c);
     }
     m_temp[len] = '\0';
     traceWord(m_temp, 4);
-    if (sep == '\n')
-        ++m_line;
+    if (sep == '\n') ++m_line;
     return len;
 }
 
@@ -303,11 +272,9 @@ int csr_util_RqlReader::readStringIntoTempBuffer(int* err)
     // A line longer than the buffer keeps its first 255 characters; the rest of it is dropped.
     for (;;) {
         c = getChar();
-        if (c == EOF || c == '\n')
-            break;
+        if (c == EOF || c == '\n') break;
         ++total;
-        if (len < RQL_WORD_CHARS)
-            m_temp[len++] = static_cast<char>(c);
+        if (len < RQL_WORD_CHARS) m_temp[len++] = static_cast<char>(c);
     }
     m_temp[len] = '\0';
     if (c == EOF && total == 0) {
@@ -316,8 +283,7 @@ int csr_util_RqlReader::readStringIntoTempBuffer(int* err)
         return 0;
     }
     countChars(total + 1);
-    if (len > 0 && m_temp[len - 1] == '\r')
-        m_temp[--len] = '\0';
+    if (len > 0 && m_temp[len - 1] == '\r') m_temp[--len] = '\0';
     traceWord(m_temp, 5);
     ++m_line;
     return len;
@@ -335,14 +301,12 @@ int csr_util_RqlReader::readInt(int* err)
     int sep = 0;
     for (int k = 0; k < RQL_WORD_CHARS; ++k) {
         int c = getChar();
-        if (c != EOF)
-            countChars(1);
+        if (c != EOF) countChars(1);
         if (c != EOF && IsSeparator(c)) {
             sep = c;
             break;
         }
-        if (c == '\r')
-            continue;
+        if (c == '\r') continue;
         if (c == '+' || c == '-' || (c >= '0' && c <= '9')) {
             m_temp[len++] = static_cast<char>(c);
             continue;
@@ -356,8 +320,7 @@ int csr_util_RqlReader::readInt(int* err)
     m_temp[len] = '\0';
     m_lastInt = ToInt(m_temp);
     traceWord(m_temp, 0);
-    if (sep == '\n')
-        ++m_line;
+    if (sep == '\n') ++m_line;
     return m_lastInt;
 }
 
@@ -379,10 +342,8 @@ double csr_util_RqlReader::readDouble(int* err)
             sep = c;
             break;
         }
-        if (c == '\r')
-            continue;
-        if (!((c >= '0' && c <= '9') || c == 'e' || c == 'E' || c == '.' || c == '+' || c == '-'))
-            marked = true;
+        if (c == '\r') continue;
+        if (!((c >= '0' && c <= '9') || c == 'e' || c == 'E' || c == '.' || c == '+' || c == '-')) marked = true;
         m_temp[len++] = static_cast<char>(c);
     }
     m_temp[len] = '\0';
@@ -401,8 +362,7 @@ double csr_util_RqlReader::readDouble(int* err)
         m_lastDouble = std::atof(m_temp);
     }
     traceWord(m_temp, 1);
-    if (sep == '\n')
-        ++m_line;
+    if (sep == '\n') ++m_line;
     return m_lastDouble;
 }
 
@@ -426,15 +386,13 @@ float csr_util_RqlReader::readFloat(int* err)
             sep = c;
             break;
         }
-        if (c == '\r')
-            continue;
+        if (c == '\r') continue;
         m_temp[len++] = static_cast<char>(c);
     }
     m_temp[len] = '\0';
     m_lastFloat = static_cast<float>(std::atof(m_temp));
     traceWord(m_temp, 2);
-    if (sep == '\n')
-        ++m_line;
+    if (sep == '\n') ++m_line;
     return m_lastFloat;
 }
 
@@ -448,16 +406,14 @@ int csr_util_RqlReader::readBoolean(int* err)
         last = getChar();
         countChars(1);
     }
-    if ((first != '0' && first != '1') ||
-        !(last == ' ' || last == '\n' || last == '\r' || last == '\t')) {
+    if ((first != '0' && first != '1') || !(last == ' ' || last == '\n' || last == '\r' || last == '\t')) {
         *err = 9;
         Rql_ReportError(9, "csr_util_RqlReader::readBoolean");
         return 0;
     }
     m_lastBool = first == '1' ? 1 : 0;
     traceWord(nullptr, 3);
-    if (last == '\n')
-        ++m_line;
+    if (last == '\n') ++m_line;
     return m_lastBool;
 }
 
@@ -517,8 +473,7 @@ char* csr_util_RqlReader::readBlock(int* err)
             return nullptr;
         }
         countChars(1);
-        if (c == '\n')
-            break;
+        if (c == '\n') break;
         if (len >= size) {
             size_t grown = static_cast<size_t>(static_cast<double>(size) * 1.2);
             char* next = static_cast<char*>(std::malloc(grown + 1));
@@ -538,16 +493,14 @@ char* csr_util_RqlReader::readBlock(int* err)
     store[len] = '\0';
     traceWord(store, 6);
     ++m_line;
-    if (heap)
-        return heap;
+    if (heap) return heap;
     return HeapCopy(m_temp, len);
 }
 
 bool csr_util_RqlReader::checkCount(int64_t values, int* err)
 {
     int64_t left = m_streamSize < 0 ? INT32_MAX : m_streamSize - m_consumed;
-    if (values <= left && values <= INT32_MAX)
-        return true;
+    if (values <= left && values <= INT32_MAX) return true;
     std::fprintf(Rql_Out(), "Count of %lld values exceeds the rest of the stream @Line: %d\n",
                  static_cast<long long>(values), m_line);
     *err = 9;
@@ -562,8 +515,7 @@ int csr_util_RqlReader::skipRemainder(const char* begTag, const char* endTag, in
     int chars0 = m_charCount;
     if (traceSwitch)
         std::fprintf(Rql_Out(), "\nRqlReader.skipRemainder...Now Skipping: '%s' @Line:%d\n", begTag, m_line);
-    if (!endTag || !*endTag)
-        return 0;
+    if (!endTag || !*endTag) return 0;
     int depth = 0;
     for (;;) {
         char* line = readLine(err);
@@ -572,17 +524,13 @@ int csr_util_RqlReader::skipRemainder(const char* begTag, const char* endTag, in
             return 0;
         }
         bool done = false;
-        if (std::strcmp(line, begTag) == 0)
-            ++depth;
+        if (std::strcmp(line, begTag) == 0) ++depth;
         else if (std::strcmp(line, endTag) == 0) {
-            if (depth == 0)
-                done = true;
-            else
-                --depth;
+            if (depth == 0) done = true;
+            else --depth;
         }
         std::free(line);
-        if (done)
-            break;
+        if (done) break;
     }
     if (traceSwitch) {
         int lines = m_line - line0;
@@ -600,10 +548,7 @@ int csr_util_RqlReader::skipRemainder(const char* begTag, const char* endTag, in
 namespace {
 
 // "</" followed by the tag without its "<".
-void EndTagOf(const char* tag, char* out, size_t room)
-{
-    std::snprintf(out, room, "</%s", tag + 1);
-}
+void EndTagOf(const char* tag, char* out, size_t room) { std::snprintf(out, room, "</%s", tag + 1); }
 
 bool IsTag(const char* w)
 {
@@ -613,8 +558,7 @@ bool IsTag(const char* w)
 
 void FreeChildren(csr_RqlEvent** array, int count)
 {
-    for (int i = 0; i < count; ++i)
-        delete array[i];
+    for (int i = 0; i < count; ++i) delete array[i];
     std::free(array);
 }
 
@@ -624,8 +568,7 @@ csr_RqlEvent** csr_util_RqlReader::readChildren(const char* begTag, const char* 
 {
     static const char* NAME = "csr_util_RqlReader::readChildren";
     *err = 0;
-    if (m_streaming)
-        return nullptr;
+    if (m_streaming) return nullptr;
     if (!endTag || !*endTag) {
         std::fprintf(Rql_Out(), "No end delimiter specified for '%s'\n", begTag ? begTag : "");
         *err = 9;
@@ -682,8 +625,7 @@ csr_RqlEvent** csr_util_RqlReader::readChildren(const char* begTag, const char* 
                 EndTagOf(word, end, sizeof end);
                 skipRemainder(word, end, m_skipTrace, &e);
                 std::free(word);
-                if (e)
-                    return fail(e);
+                if (e) return fail(e);
                 continue;
             }
             std::fprintf(Rql_Out(), "%s : Begin type event scan: %s", NAME, word);
@@ -700,8 +642,7 @@ csr_RqlEvent** csr_util_RqlReader::readChildren(const char* begTag, const char* 
             delete rec;
             return fail(e);
         }
-        if (status == 5)
-            return fail(12);
+        if (status == 5) return fail(12);
         if (status != 0) {
             delete rec;
             return fail(9);
@@ -728,10 +669,8 @@ csr_RqlEvent** csr_util_RqlReader::readChildren(const char* begTag, const char* 
 
 void csr_util_RqlReader::getProcessFlags(int classNo, int* pre, int* post) const
 {
-    if (m_flags)
-        m_flags->lookup(classNo, pre, post);
-    else
-        *pre = *post = 0;
+    if (m_flags) m_flags->lookup(classNo, pre, post);
+    else *pre = *post = 0;
 }
 
 void csr_util_RqlReader::readDtd(int* err)
@@ -759,10 +698,8 @@ void csr_util_RqlReader::readDtd(int* err)
         bool end = std::strcmp(line, "<!-- EndPreProcess -->") == 0;
         bool dtd = std::strcmp(line, "<!DOCTYPE ExportPkg [") == 0;
         std::free(line);
-        if (end)
-            return;
-        if (!dtd)
-            continue;
+        if (end) return;
+        if (!dtd) continue;
         for (;;) {
             int startLine = m_line;
             int e = 0;
@@ -788,8 +725,7 @@ void csr_util_RqlReader::readDtd(int* err)
                     char tag[RQL_WORD_CHARS + 3];
                     std::snprintf(tag, sizeof tag, "<%s>", name);
                     int classNo = m_db->lookupClass(tag);
-                    if (classNo != -1)
-                        m_flags->insert(classNo, 1, 1);
+                    if (classNo != -1) m_flags->insert(classNo, 1, 1);
                 }
                 std::free(name);
                 std::free(model);

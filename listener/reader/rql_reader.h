@@ -18,14 +18,14 @@ FILE* Rql_Out();
 // Prints "Internal Error %d in %s\n".
 void Rql_ReportError(int code, const char* name);
 
-constexpr int RQL_WORD_CHARS = 255;       // room of the temporary buffer, without the zero
-constexpr int RQL_VERSION_CHARS = 19;     // digits of a version text
-constexpr int RQL_MAX_DEPTH = 200;        // nesting of records read as a tree
+constexpr int RQL_WORD_CHARS = 255;    // room of the temporary buffer, without the zero
+constexpr int RQL_VERSION_CHARS = 19;  // digits of a version text
+constexpr int RQL_MAX_DEPTH = 200;     // nesting of records read as a tree
 
 class csr_util_RqlReader {
 public:
-    csr_util_RqlReader(std::istream* in, int bufferSize, int adapterCount, csr_Listener** adapters,
-                       int streaming, int traceMode, int skipTrace, int* err);
+    csr_util_RqlReader(std::istream* in, int bufferSize, int adapterCount, csr_Listener** adapters, int streaming,
+                       int traceMode, int skipTrace, int* err);
     ~csr_util_RqlReader();
     csr_util_RqlReader(const csr_util_RqlReader&) = delete;
     csr_util_RqlReader& operator=(const csr_util_RqlReader&) = delete;

@@ -15,15 +15,12 @@ void ReadNote(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err)
     int count = rec->intAt(28);
     if (selector == 1) {
         rec->readText(RQL_V_STRING, rd, err);
-        for (int k = 0; k < 2 && !*err; ++k)
-            rec->readInt(rd, err);
-        if (*err)
-            return;
+        for (int k = 0; k < 2 && !*err; ++k) rec->readInt(rd, err);
+        if (*err) return;
     }
     if (count > 0) {
         rec->readArray(RQL_V_STRINGS, count, 1, rd, err);
-        for (int k = 0; k < 2 && !*err; ++k)
-            rec->readInt(rd, err);
+        for (int k = 0; k < 2 && !*err; ++k) rec->readInt(rd, err);
     }
 }
 
@@ -59,7 +56,4 @@ const RqlClassDesc AI_CLASSES[] = {
 
 }  // namespace
 
-RqlClassList Rql_AiClasses()
-{
-    return {AI_CLASSES, static_cast<int>(sizeof AI_CLASSES / sizeof AI_CLASSES[0])};
-}
+RqlClassList Rql_AiClasses() { return {AI_CLASSES, static_cast<int>(sizeof AI_CLASSES / sizeof AI_CLASSES[0])}; }

@@ -25,7 +25,4 @@ const RqlClassDesc AS_CLASSES[] = {
 
 }  // namespace
 
-RqlClassList Rql_AsClasses()
-{
-    return {AS_CLASSES, static_cast<int>(sizeof AS_CLASSES / sizeof AS_CLASSES[0])};
-}
+RqlClassList Rql_AsClasses() { return {AS_CLASSES, static_cast<int>(sizeof AS_CLASSES / sizeof AS_CLASSES[0])}; }

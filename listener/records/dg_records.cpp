@@ -6,12 +6,9 @@ namespace {
 void ReadDgValue(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err)
 {
     int kind = rec->intAt(0);
-    if (kind == 1)
-        rec->readDouble(rd, err);
-    else if (kind == 2)
-        rec->readInt(rd, err);
-    else if (kind == 3 || kind == 4)
-        rec->readText(RQL_V_STRING, rd, err);
+    if (kind == 1) rec->readDouble(rd, err);
+    else if (kind == 2) rec->readInt(rd, err);
+    else if (kind == 3 || kind == 4) rec->readText(RQL_V_STRING, rd, err);
 }
 
 const RqlClassDesc DG_CLASSES[] = {
@@ -23,7 +20,4 @@ const RqlClassDesc DG_CLASSES[] = {
 
 }  // namespace
 
-RqlClassList Rql_DgClasses()
-{
-    return {DG_CLASSES, static_cast<int>(sizeof DG_CLASSES / sizeof DG_CLASSES[0])};
-}
+RqlClassList Rql_DgClasses() { return {DG_CLASSES, static_cast<int>(sizeof DG_CLASSES / sizeof DG_CLASSES[0])}; }

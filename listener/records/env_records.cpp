@@ -16,7 +16,4 @@ const RqlClassDesc ENV_CLASSES[] = {
 
 }  // namespace
 
-RqlClassList Rql_EnvClasses()
-{
-    return {ENV_CLASSES, static_cast<int>(sizeof ENV_CLASSES / sizeof ENV_CLASSES[0])};
-}
+RqlClassList Rql_EnvClasses() { return {ENV_CLASSES, static_cast<int>(sizeof ENV_CLASSES / sizeof ENV_CLASSES[0])}; }

@@ -7,8 +7,7 @@ namespace {
 void ReadAuxLists(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err)
 {
     static const RqlValueKind KINDS[4] = {RQL_V_STRINGS, RQL_V_INTS, RQL_V_FLOATS, RQL_V_DOUBLES};
-    for (int k = 0; k < 4 && !*err; ++k)
-        rec->readArray(KINDS[k], rec->intAt(4 + k), 1, rd, err);
+    for (int k = 0; k < 4 && !*err; ++k) rec->readArray(KINDS[k], rec->intAt(4 + k), 1, rd, err);
 }
 
 const RqlClassDesc NL_APPEARANCE_CLASSES[] = {

@@ -5,9 +5,9 @@
 namespace {
 
 const RqlClassDesc NL_VERTEX = RQL_ELEMENT(csr_nl_ptrep_GVertexInstance, 2045, 2045, 2045,
-                                        "csr_nl_ptrep_GVertexInstance::csr_nl_ptrep_GVertexInstance", "i d3");
-const RqlClassDesc FACE_USE = RQL_ELEMENT(csr_nl_ptrep_TFaceUseInstance, 2025, 2025, 2026,
-                                          "::csr_nl_ptrep_TFaceUseInstance", "i4");
+                                           "csr_nl_ptrep_GVertexInstance::csr_nl_ptrep_GVertexInstance", "i d3");
+const RqlClassDesc FACE_USE =
+    RQL_ELEMENT(csr_nl_ptrep_TFaceUseInstance, 2025, 2025, 2026, "::csr_nl_ptrep_TFaceUseInstance", "i4");
 
 const RqlClassDesc NL_CLASSES[] = {
     RQL_REC_N(csr_nl_NodeLeafData, "NlPkg", 2901, "::csr_nl_NodeLeafData", "i s i3 s d5 f6 i X X X"),
@@ -39,7 +39,4 @@ const RqlClassDesc NL_CLASSES[] = {
 
 }  // namespace
 
-RqlClassList Rql_NlClasses()
-{
-    return {NL_CLASSES, static_cast<int>(sizeof NL_CLASSES / sizeof NL_CLASSES[0])};
-}
+RqlClassList Rql_NlClasses() { return {NL_CLASSES, static_cast<int>(sizeof NL_CLASSES / sizeof NL_CLASSES[0])}; }

@@ -7,31 +7,26 @@ namespace {
 // product of three ints can pass 64 bits; it then saturates, which no stream can hold anyway.
 int64_t Values(int64_t a, int64_t b, int64_t c = 1)
 {
-    if (a <= 0 || b <= 0 || c <= 0)
-        return 0;
+    if (a <= 0 || b <= 0 || c <= 0) return 0;
     int64_t ab = a * b;  // both below 2^31
-    if (ab > INT64_MAX / c)
-        return INT64_MAX;
+    if (ab > INT64_MAX / c) return INT64_MAX;
     return ab * c;
 }
 
 // Curve: after 13 ints and 3 doubles, vertexCount x vertexDim vertex values, then the knots.
 void ReadCurveArrays(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err)
 {
-    rec->readArray(RQL_V_DOUBLES, Values(rec->intAt(RQL_NRCURV_VERTEXCOUNT), rec->intAt(RQL_NRCURV_VERTEXDIM)), 1,
-                   rd, err);
-    if (!*err)
-        rec->readArray(RQL_V_DOUBLES, rec->intAt(RQL_NRCURV_KNOTCOUNT), 1, rd, err);
+    rec->readArray(RQL_V_DOUBLES, Values(rec->intAt(RQL_NRCURV_VERTEXCOUNT), rec->intAt(RQL_NRCURV_VERTEXDIM)), 1, rd,
+                   err);
+    if (!*err) rec->readArray(RQL_V_DOUBLES, rec->intAt(RQL_NRCURV_KNOTCOUNT), 1, rd, err);
 }
 
 // Surface: after 13 ints, the u knots, the v fields and knots, then the vertices, u fastest.
 void ReadSurfaceArrays(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err)
 {
     rec->readArray(RQL_V_DOUBLES, rec->intAt(RQL_NRSURF_UKNOTCOUNT), 1, rd, err);
-    for (int k = 0; k < 8 && !*err; ++k)
-        rec->readInt(rd, err);
-    if (!*err)
-        rec->readArray(RQL_V_DOUBLES, rec->intAt(RQL_NRSURF_VKNOTCOUNT), 1, rd, err);
+    for (int k = 0; k < 8 && !*err; ++k) rec->readInt(rd, err);
+    if (!*err) rec->readArray(RQL_V_DOUBLES, rec->intAt(RQL_NRSURF_VKNOTCOUNT), 1, rd, err);
     if (!*err)
         rec->readArray(RQL_V_DOUBLES,
                        Values(rec->intAt(RQL_NRSURF_UVERTEXCOUNT), rec->intAt(RQL_NRSURF_VVERTEXCOUNT),
@@ -47,12 +42,9 @@ void ReadPolygonBlocks(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err)
     int flags = rec->intAt(1);
     rec->readArray(RQL_V_FLOATS, count, 3, rd, err);
     for (int bit : {0x8, 0x10, 0x20}) {
-        if (*err)
-            return;
-        if (flags & bit)
-            rec->readArray(RQL_V_FLOATS, count, 3, rd, err);
-        else
-            rec->addEmpty(RQL_V_FLOATS);
+        if (*err) return;
+        if (flags & bit) rec->readArray(RQL_V_FLOATS, count, 3, rd, err);
+        else rec->addEmpty(RQL_V_FLOATS);
     }
 }
 
@@ -61,8 +53,7 @@ void ReadSymbolTriples(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err)
 {
     int which = rec->intAt(4);
     int floats = which == 0 ? 0 : which == 2 ? 6 : 3;
-    for (int k = 0; k < floats && !*err; ++k)
-        rec->readFloat(rd, err);
+    for (int k = 0; k < floats && !*err; ++k) rec->readFloat(rd, err);
 }
 
 const char* POLYLINE_NAME = "csr_prim_PrimPolyline::readData";

@@ -10,7 +10,4 @@ const RqlClassDesc PT_CLASSES[] = {
 
 }  // namespace
 
-RqlClassList Rql_PtClasses()
-{
-    return {PT_CLASSES, static_cast<int>(sizeof PT_CLASSES / sizeof PT_CLASSES[0])};
-}
+RqlClassList Rql_PtClasses() { return {PT_CLASSES, static_cast<int>(sizeof PT_CLASSES / sizeof PT_CLASSES[0])}; }

@@ -9,14 +9,13 @@ const std::vector<const RqlClassDesc*>& All()
 {
     static const std::vector<const RqlClassDesc*> all = [] {
         std::vector<const RqlClassDesc*> v;
-        RqlClassList (*families[])() = {
-            Rql_ExportClasses, Rql_AiClasses, Rql_AsClasses, Rql_AssocAttrClasses, Rql_DgClasses,
-            Rql_EnvClasses, Rql_NlClasses, Rql_NlAppearanceClasses, Rql_TtrepClasses, Rql_PwfClasses,
-            Rql_TwfClasses, Rql_PtClasses, Rql_PrimClasses, Rql_UaClasses, Rql_VwClasses};
+        RqlClassList (*families[])() = {Rql_ExportClasses, Rql_AiClasses,  Rql_AsClasses,  Rql_AssocAttrClasses,
+                                        Rql_DgClasses,     Rql_EnvClasses, Rql_NlClasses,  Rql_NlAppearanceClasses,
+                                        Rql_TtrepClasses,  Rql_PwfClasses, Rql_TwfClasses, Rql_PtClasses,
+                                        Rql_PrimClasses,   Rql_UaClasses,  Rql_VwClasses};
         for (auto f : families) {
             RqlClassList l = f();
-            for (int i = 0; i < l.count; ++i)
-                v.push_back(&l.classes[i]);
+            for (int i = 0; i < l.count; ++i) v.push_back(&l.classes[i]);
         }
         return v;
     }();
@@ -25,22 +24,14 @@ const std::vector<const RqlClassDesc*>& All()
 
 }  // namespace
 
-int Rql_ClassCount()
-{
-    return static_cast<int>(All().size());
-}
+int Rql_ClassCount() { return static_cast<int>(All().size()); }
 
-const RqlClassDesc* Rql_ClassAt(int i)
-{
-    return i >= 0 && i < Rql_ClassCount() ? All()[i] : nullptr;
-}
+const RqlClassDesc* Rql_ClassAt(int i) { return i >= 0 && i < Rql_ClassCount() ? All()[i] : nullptr; }
 
 const RqlClassDesc* Rql_FindClass(int classNo)
 {
-    if (classNo < 0)
-        return nullptr;
+    if (classNo < 0) return nullptr;
     for (const RqlClassDesc* d : All())
-        if (d->classNo == classNo)
-            return d;
+        if (d->classNo == classNo) return d;
     return nullptr;
 }

@@ -9,16 +9,13 @@ void ReadFanOrStrip(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err)
 {
     int count = rec->intAt(0);
     rec->readArray(RQL_V_INTS, count, 1, rd, err);
-    if (*err)
-        return;
-    if (rec->intAt(1) == 1)
-        rec->readSharedInts(count, rd, err);
-    else
-        rec->readArray(RQL_V_INTS, count, 1, rd, err);
+    if (*err) return;
+    if (rec->intAt(1) == 1) rec->readSharedInts(count, rd, err);
+    else rec->readArray(RQL_V_INTS, count, 1, rd, err);
 }
 
-const RqlClassDesc TTREP_VERTEX = RQL_ELEMENT(csr_nl_ttrep_TTrepVertex, -1, -1, -1,
-                                        "csr_nl_ttrep_TTrepVertex::csr_nl_ttrep_TTrepVertex", "i2");
+const RqlClassDesc TTREP_VERTEX =
+    RQL_ELEMENT(csr_nl_ttrep_TTrepVertex, -1, -1, -1, "csr_nl_ttrep_TTrepVertex::csr_nl_ttrep_TTrepVertex", "i2");
 
 const RqlClassDesc TTREP_CLASSES[] = {
     RQL_GROUP(csr_nl_ttrep_TTrep, "TsTr", 2101),

@@ -13,8 +13,7 @@ void ReadUserValue(csr_RqlRecord* rec, csr_util_RqlReader* rd, int* err)
     case 2: rec->readDouble(rd, err); break;
     case 3: {
         int count = rd->readInt(err);
-        if (!*err)
-            rec->readArray(RQL_V_BLOCKS, count, 1, rd, err);
+        if (!*err) rec->readArray(RQL_V_BLOCKS, count, 1, rd, err);
         break;
     }
     default: std::fprintf(Rql_Out(), "UserAttr: Unknown attribute type"); break;
@@ -28,7 +27,4 @@ const RqlClassDesc UA_CLASSES[] = {
 
 }  // namespace
 
-RqlClassList Rql_UaClasses()
-{
-    return {UA_CLASSES, static_cast<int>(sizeof UA_CLASSES / sizeof UA_CLASSES[0])};
-}
+RqlClassList Rql_UaClasses() { return {UA_CLASSES, static_cast<int>(sizeof UA_CLASSES / sizeof UA_CLASSES[0])}; }

@@ -3,8 +3,8 @@
 
 namespace {
 
-const RqlClassDesc VISIBLE = RQL_ELEMENT(csr_vw_ViewVisibleInstance, -1, -1, -1,
-                                         "csr_vw_ViewVisibleInstance::csr_vw_ViewVisibleInstance", "i3");
+const RqlClassDesc VISIBLE =
+    RQL_ELEMENT(csr_vw_ViewVisibleInstance, -1, -1, -1, "csr_vw_ViewVisibleInstance::csr_vw_ViewVisibleInstance", "i3");
 
 const RqlClassDesc VW_CLASSES[] = {
     RQL_GROUP(csr_vw_ViewData, "VwPkg", 4501),
@@ -23,7 +23,4 @@ const RqlClassDesc VW_CLASSES[] = {
 
 }  // namespace
 
-RqlClassList Rql_VwClasses()
-{
-    return {VW_CLASSES, static_cast<int>(sizeof VW_CLASSES / sizeof VW_CLASSES[0])};
-}
+RqlClassList Rql_VwClasses() { return {VW_CLASSES, static_cast<int>(sizeof VW_CLASSES / sizeof VW_CLASSES[0])}; }

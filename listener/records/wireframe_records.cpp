@@ -26,12 +26,6 @@ const RqlClassDesc TWF[] = {
 
 }  // namespace
 
-RqlClassList Rql_PwfClasses()
-{
-    return {PWF, static_cast<int>(sizeof PWF / sizeof PWF[0])};
-}
+RqlClassList Rql_PwfClasses() { return {PWF, static_cast<int>(sizeof PWF / sizeof PWF[0])}; }
 
-RqlClassList Rql_TwfClasses()
-{
-    return {TWF, static_cast<int>(sizeof TWF / sizeof TWF[0])};
-}
+RqlClassList Rql_TwfClasses() { return {TWF, static_cast<int>(sizeof TWF / sizeof TWF[0])}; }

@@ -22,7 +22,8 @@ namespace {
 constexpr double BOX_EMPTY = 9.99e30;
 constexpr double SMALL_COMPONENT = 1e-8;
 
-void AddNodeList(int32_t listSet, std::set<int32_t>* nodes) {
+void AddNodeList(int32_t listSet, std::set<int32_t>* nodes)
+{
     for (int32_t e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, listSet, ID_MIN, 1); !Id_IsNone(e);
          e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, listSet, e, 1)) {
         IdTableRecord row;
@@ -33,7 +34,8 @@ void AddNodeList(int32_t listSet, std::set<int32_t>* nodes) {
 }
 
 // The nodes that elements use: their node slots and their node lists.
-std::set<int32_t> ElementNodes() {
+std::set<int32_t> ElementNodes()
+{
     std::set<int32_t> nodes;
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
@@ -49,7 +51,8 @@ std::set<int32_t> ElementNodes() {
 }
 
 // The fixed flags as a vector in the node's output system turned global; tiny components dropped.
-void ToGlobal(const NodeRecord& n, int32_t node, const uint8_t* fixed, double v[3]) {
+void ToGlobal(const NodeRecord& n, int32_t node, const uint8_t* fixed, double v[3])
+{
     for (int k = 0; k < 3; ++k) v[k] = fixed[k] != 0 ? 1.0 : 0.0;
     if (n.outCsys != 0) Csys_NodeVectorToGlobal(n.outCsys, node, v);
     const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -59,7 +62,8 @@ void ToGlobal(const NodeRecord& n, int32_t node, const uint8_t* fixed, double v[
 
 }  // namespace
 
-bool Bc_ConstraintFactors(int32_t constraintSet, bool permanent, BcCheckFactors* out) {
+bool Bc_ConstraintFactors(int32_t constraintSet, bool permanent, BcCheckFactors* out)
+{
     *out = BcCheckFactors{};
     const std::set<int32_t> nodes = ElementNodes();
     if (nodes.empty()) return false;

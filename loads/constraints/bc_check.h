@@ -4,9 +4,9 @@
 #include <cstdint>
 
 struct BcCheckFactors {
-    double sum[6];          // |global components| of fixed TX..RZ summed over the checked nodes
-    double separation[3][3];   // [direction d][coordinate]: spread of the nodes constraining d
-    bool found;             // any checked node had a fixed DOF
+    double sum[6];            // |global components| of fixed TX..RZ summed over the checked nodes
+    double separation[3][3];  // [direction d][coordinate]: spread of the nodes constraining d
+    bool found;               // any checked node had a fixed DOF
 };
 
 // The factors of the nodes used by elements (node slots and node lists), from their nodal

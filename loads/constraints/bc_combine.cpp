@@ -25,14 +25,16 @@ constexpr int32_t MSG_BC_COMBINE_INTO_ITSELF = 26731;
 
 std::vector<int32_t> BcSetIds(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
 
-int32_t LastSetId(int32_t type, int32_t set) {
+int32_t LastSetId(int32_t type, int32_t set)
+{
     const int32_t last = Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
     return Id_IsNone(last) ? 0 : last;
 }
 
 }  // namespace
 
-bool Bc_CombineSets(int32_t source, int32_t target, bool overwrite) {
+bool Bc_CombineSets(int32_t source, int32_t target, bool overwrite)
+{
     if (source == target) {
         // The walks below would meet the members they append.
         Msg_Print(MSGF_ERROR, MSG_BC_COMBINE_INTO_ITSELF, static_cast<long>(source));

@@ -28,14 +28,16 @@ constexpr int32_t STR_DOF_NAMES = 21892;
 
 }  // namespace
 
-int32_t Bc_EquationTermCount(const ConstraintEquationRecord& e) {
+int32_t Bc_EquationTermCount(const ConstraintEquationRecord& e)
+{
     int32_t n = 0;
     while (n < CONSTRAINT_EQ_TERMS && e.node[n] != 0) ++n;
     return n;
 }
 
 bool Bc_AppendEquationTerms(ConstraintEquationRecord* e, double coefficient, const std::vector<int32_t>& nodes,
-                            const uint8_t dofs[6]) {
+                            const uint8_t dofs[6])
+{
     int32_t n = Bc_EquationTermCount(*e);
     for (int32_t node : nodes)
         for (int32_t k = 0; k < 6; ++k) {
@@ -52,7 +54,8 @@ bool Bc_AppendEquationTerms(ConstraintEquationRecord* e, double coefficient, con
     return true;
 }
 
-bool Bc_SetEquationTerm(ConstraintEquationRecord* e, int32_t row, double coefficient, int32_t node, int32_t dof) {
+bool Bc_SetEquationTerm(ConstraintEquationRecord* e, int32_t row, double coefficient, int32_t node, int32_t dof)
+{
     if (row < 0 || row >= Bc_EquationTermCount(*e) || node <= 0 || dof < 1 || dof > 6) return false;
     e->coefficient[row] = coefficient;
     e->node[row] = node;
@@ -60,7 +63,8 @@ bool Bc_SetEquationTerm(ConstraintEquationRecord* e, int32_t row, double coeffic
     return true;
 }
 
-bool Bc_RemoveEquationTerm(ConstraintEquationRecord* e, int32_t row) {
+bool Bc_RemoveEquationTerm(ConstraintEquationRecord* e, int32_t row)
+{
     if (row < 0 || row >= Bc_EquationTermCount(*e)) return false;
     for (int32_t t = row; t + 1 < CONSTRAINT_EQ_TERMS; ++t) {
         e->coefficient[t] = e->coefficient[t + 1];
@@ -73,7 +77,8 @@ bool Bc_RemoveEquationTerm(ConstraintEquationRecord* e, int32_t row) {
     return true;
 }
 
-std::string Bc_EquationTermLine(const ConstraintEquationRecord& e, int32_t row) {
+std::string Bc_EquationTermLine(const ConstraintEquationRecord& e, int32_t row)
+{
     char name[21], dof[16] = "", line[96];
     const int32_t d = e.dof[row];
     if (d >= 1 && d <= 6) Msg_LoadString(STR_DOF_NAMES + d - 1, dof, sizeof dof);

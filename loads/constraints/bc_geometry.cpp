@@ -38,7 +38,8 @@ std::vector<int32_t> GeometrySetIds(int32_t type, int32_t set) { return Expand_R
 
 BcGeometryState& Bc_GeometryState() { return s_geometry; }
 
-bool Bc_ApplyGeometry(int32_t entityType, const std::vector<int32_t>& entities) {
+bool Bc_ApplyGeometry(int32_t entityType, const std::vector<int32_t>& entities)
+{
     const int32_t set = ActiveSet();
     const std::set<int32_t> chosen(entities.begin(), entities.end());
     for (int32_t id : GeometrySetIds(DBT_GEOM_CONSTRAINT, set)) {
@@ -65,7 +66,8 @@ bool Bc_ApplyGeometry(int32_t entityType, const std::vector<int32_t>& entities) 
 }
 
 bool Bc_ExpandGeometric(int32_t set, bool expand, bool convert, int32_t entityType,
-                        const std::vector<int32_t>& entities) {
+                        const std::vector<int32_t>& entities)
+{
     if (!expand) return Expand_RestoreConstraints(set);
     const std::set<int32_t> chosen(entities.begin(), entities.end());
     bool ok = true;

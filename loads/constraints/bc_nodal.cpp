@@ -37,12 +37,14 @@ constexpr int32_t REF_KIND_NODE = DBT_NODE;
 
 BcNodalState s_nodal;
 
-bool ReadNodeRecord(int32_t id, NodeRecord* n) {
+bool ReadNodeRecord(int32_t id, NodeRecord* n)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, n, sizeof n[0]);
 }
 
-bool Constrained(const NodeRecord& n) {
+bool Constrained(const NodeRecord& n)
+{
     for (uint8_t b : n.permConstraint)
         if (b) return true;
     const int32_t k = Db_CounterIndex(DBT_CONSTRAINT, DBT_NODE);
@@ -50,7 +52,8 @@ bool Constrained(const NodeRecord& n) {
     return k >= 0 && counters[k] != 0;
 }
 
-void CountCsys(int32_t csys, int32_t delta) {
+void CountCsys(int32_t csys, int32_t delta)
+{
     if (csys > 2) Db_AdjustRefCounts(DBT_CSYS, SET_MAIN, csys, 0, 1, REF_KIND_NODE, delta);
 }
 
@@ -58,13 +61,15 @@ void CountCsys(int32_t csys, int32_t delta) {
 
 BcNodalState& Bc_NodalState() { return s_nodal; }
 
-bool Bc_ApplyNodal(const std::vector<int32_t>& nodes) {
+bool Bc_ApplyNodal(const std::vector<int32_t>& nodes)
+{
     const int32_t set = Db_Header()->activeId[DBT_CONSTRAINT_SET];
     int32_t answer = ENT_ASK_YES;
     for (int32_t node : nodes)
         if (Db_RecordExists(DBT_CONSTRAINT, set, node)) {
             char name[21];
-            answer = Entities_Ask(NODAL_ASK_YES_NO_CANCEL, MSG_ALREADY_EXIST_OVERWRITE, Entities_TypeName(DBT_CONSTRAINT, name));
+            answer = Entities_Ask(NODAL_ASK_YES_NO_CANCEL, MSG_ALREADY_EXIST_OVERWRITE,
+                                  Entities_TypeName(DBT_CONSTRAINT, name));
             if (answer == ENT_ASK_CANCEL) return false;
             break;
         }

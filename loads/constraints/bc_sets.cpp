@@ -18,13 +18,14 @@ constexpr int32_t MSG_BCSET_ENTER_DUPLICATE_ID = 20948;
 constexpr int32_t MSG_BCSET_ALREADY_EXISTS_AGAIN = 10404;
 constexpr int32_t MSG_BCSET_OK_TO_ACTIVATE = 15062;
 
-void Count(int32_t type, int32_t id, int32_t refKind, int32_t delta) {
+void Count(int32_t type, int32_t id, int32_t refKind, int32_t delta)
+{
     if (id != 0) Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, refKind, delta);
 }
 
 // Copies every member of one type from set to set under the same IDs, counting each copy.
-template <typename T>
-bool CopyMembers(int32_t type, int32_t from, int32_t to) {
+template <typename T> bool CopyMembers(int32_t type, int32_t from, int32_t to)
+{
     T rec;
     for (int32_t id = LoadSet_First(type, from); id != 0; id = LoadSet_Next(type, from, id)) {
         if (!LoadSet_Read(type, from, id, &rec) || !Loads_WriteRecord(type, to, id, &rec)) return false;
@@ -35,11 +36,10 @@ bool CopyMembers(int32_t type, int32_t from, int32_t to) {
 
 }  // namespace
 
-void Bc_CountMember(int32_t type, int32_t id, const void* record, int32_t delta) {
+void Bc_CountMember(int32_t type, int32_t id, const void* record, int32_t delta)
+{
     switch (type) {
-    case DBT_CONSTRAINT:
-        Count(DBT_NODE, id, DBT_CONSTRAINT, delta);
-        break;
+    case DBT_CONSTRAINT: Count(DBT_NODE, id, DBT_CONSTRAINT, delta); break;
     case DBT_GEOM_CONSTRAINT: {
         const auto* g = static_cast<const GeometryConstraintRecord*>(record);
         if (g->entityType >= DBT_POINT && g->entityType <= DBT_SURFACE)
@@ -51,12 +51,12 @@ void Bc_CountMember(int32_t type, int32_t id, const void* record, int32_t delta)
         for (int32_t t = 0; t < CONSTRAINT_EQ_TERMS; ++t) Count(DBT_NODE, e->node[t], DBT_CONSTRAINT_EQ, delta);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
-bool Bc_StoreEquation(int32_t id, const ConstraintEquationRecord* record, bool announce) {
+bool Bc_StoreEquation(int32_t id, const ConstraintEquationRecord* record, bool announce)
+{
     const int32_t set = Db_Header()->activeId[DBT_CONSTRAINT_SET];
     if (set == 0 || Id_IsNone(id)) return false;
     if (!Loads_WriteRecord(DBT_CONSTRAINT_EQ, set, id, record)) return false;
@@ -68,12 +68,14 @@ bool Bc_StoreEquation(int32_t id, const ConstraintEquationRecord* record, bool a
     return true;
 }
 
-bool Bc_EnsureActiveSet(uint32_t parent) {
+bool Bc_EnsureActiveSet(uint32_t parent)
+{
     if (Db_Header()->activeId[DBT_CONSTRAINT_SET] != 0) return true;
     return Loads_CreateActivateSet(parent, DBT_CONSTRAINT_SET);
 }
 
-bool Bc_CopySetCmd(uint32_t parent) {
+bool Bc_CopySetCmd(uint32_t parent)
+{
     if (!Bc_EnsureActiveSet(parent)) return false;
     const int32_t active = Db_Header()->activeId[DBT_CONSTRAINT_SET];
     if (active == 0) return true;

@@ -22,19 +22,22 @@ constexpr int32_t ENTRY_ADDED = 1;
 
 std::vector<int32_t> EntryIds(int32_t segment) { return Expand_RecordIds(DBT_CONTACT_ENTRY, segment); }
 
-bool ReadEntry(int32_t segmentId, int32_t id, ContactSegmentEntry* e) {
+bool ReadEntry(int32_t segmentId, int32_t id, ContactSegmentEntry* e)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segmentId, &at, e, sizeof *e);
 }
 
-void DeleteSegment(int32_t segmentId) {
+void DeleteSegment(int32_t segmentId)
+{
     int32_t at = segmentId;
     if (Db_RecordExists(DBT_CONTACT_SEGMENT, SET_MAIN, segmentId))
         Db_AccessRecord(DB_OP_DELETE, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, nullptr, DB_ALL_RECORD);
     Db_DeleteSet(DBT_CONTACT_ENTRY, segmentId);
 }
 
-bool ReadPosition(int32_t node, double p[3]) {
+bool ReadPosition(int32_t node, double p[3])
+{
     NodeRecord n;
     int32_t at = node;
     if (node <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
@@ -46,12 +49,12 @@ bool ReadPosition(int32_t node, double p[3]) {
 
 }  // namespace
 
-void Bc_CountContactSegmentRefs(bool raise, int32_t segmentId) {
+void Bc_CountContactSegmentRefs(bool raise, int32_t segmentId)
+{
     const int32_t delta = raise ? 1 : -1;
     ContactSegmentRecord s;
     int32_t at = segmentId;
-    if (Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s) &&
-        s.refNode > 0)
+    if (Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s) && s.refNode > 0)
         Db_AdjustRefCounts(DBT_NODE, SET_MAIN, s.refNode, 0, 1, DBT_ELEMENT, delta);
     for (int32_t id : EntryIds(segmentId)) {
         ContactSegmentEntry e;
@@ -63,16 +66,14 @@ void Bc_CountContactSegmentRefs(bool raise, int32_t segmentId) {
             break;
         case DBT_NODE:
         case DBT_ELEMENT:
-        case DBT_PROPERTY:
-            Db_AdjustRefCounts(e.entityType, SET_MAIN, e.entity, 0, 1, DBT_ELEMENT, delta);
-            break;
-        default:
-            break;
+        case DBT_PROPERTY: Db_AdjustRefCounts(e.entityType, SET_MAIN, e.entity, 0, 1, DBT_ELEMENT, delta); break;
+        default: break;
         }
     }
 }
 
-bool Bc_CopyContactSegment(int32_t sourceId, int32_t targetId, bool deleteSource) {
+bool Bc_CopyContactSegment(int32_t sourceId, int32_t targetId, bool deleteSource)
+{
     DeleteSegment(targetId);
     if (sourceId == 0) return true;
     ContactSegmentRecord s;
@@ -92,7 +93,8 @@ bool Bc_CopyContactSegment(int32_t sourceId, int32_t targetId, bool deleteSource
     return true;
 }
 
-std::string Bc_ContactEntryText(const ContactSegmentEntry& e) {
+std::string Bc_ContactEntryText(const ContactSegmentEntry& e)
+{
     if (e.expansionMark == ENTRY_ADDED) return "";
     char name[21], line[96];
     Entities_TypeName(e.entityType, name);
@@ -102,19 +104,20 @@ std::string Bc_ContactEntryText(const ContactSegmentEntry& e) {
     else if (e.entityType == DBT_ELEMENT)
         std::snprintf(line, sizeof line, "%s %ld, Face %ld", name, static_cast<long>(e.entity),
                       static_cast<long>(e.side));
-    else
-        std::snprintf(line, sizeof line, "%s %ld", name, static_cast<long>(e.entity));
+    else std::snprintf(line, sizeof line, "%s %ld", name, static_cast<long>(e.entity));
     return line;
 }
 
-bool Bc_AppendContactEntry(int32_t segmentId, const ContactSegmentEntry& entry) {
+bool Bc_AppendContactEntry(int32_t segmentId, const ContactSegmentEntry& entry)
+{
     int32_t last = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_BEFORE, segmentId, ID_MAX, 1);
     int32_t at = Id_IsNone(last) ? 1 : last + 1;
     ContactSegmentEntry e = entry;
     return Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segmentId, &at, &e, sizeof e);
 }
 
-bool Bc_ContactSegmentCentroid(int32_t segmentId, double* x, double* y, double* z) {
+bool Bc_ContactSegmentCentroid(int32_t segmentId, double* x, double* y, double* z)
+{
     std::set<int32_t> nodes;
     for (int32_t id : EntryIds(segmentId)) {
         ContactSegmentEntry e;
@@ -161,7 +164,8 @@ bool Bc_ContactSegmentCentroid(int32_t segmentId, double* x, double* y, double* 
     return true;
 }
 
-void Bc_InstallContactHooks() {
+void Bc_InstallContactHooks()
+{
     EntityHooks h = *Entities_Hooks();
     h.segmentCentroid = Bc_ContactSegmentCentroid;
     Entities_SetHooks(&h);

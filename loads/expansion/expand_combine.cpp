@@ -28,7 +28,8 @@ constexpr int32_t KIND_ORDER[] = {1, 2, 10, 11, 3, 4, 5, 6, 7, 8, 13, 14, 15, 16
 
 bool IsMotion(int32_t k) { return k >= 3 && k <= 8; }
 bool IsVector(int32_t k) { return k >= 1 && k <= 8; }
-bool IsCombinable(int32_t k) {
+bool IsCombinable(int32_t k)
+{
     for (int32_t c : KIND_ORDER)
         if (c == k) return true;
     return false;
@@ -36,7 +37,7 @@ bool IsCombinable(int32_t k) {
 
 struct Accumulated {
     double value[3] = {0, 0, 0};
-    bool given[3] = {false, false, false};   // a gathered load gave the component
+    bool given[3] = {false, false, false};  // a gathered load gave the component
     double phase = 0;
     int32_t function = 0;
     int32_t phaseFunction = 0;
@@ -44,8 +45,9 @@ struct Accumulated {
 
 }  // namespace
 
-bool Expand_CombineNodalLoads(int32_t loadSet) {
-    std::map<int32_t, std::map<int32_t, Accumulated>> lists;   // kind -> node -> sums
+bool Expand_CombineNodalLoads(int32_t loadSet)
+{
+    std::map<int32_t, std::map<int32_t, Accumulated>> lists;  // kind -> node -> sums
     std::vector<LoadRecord> setAside;
     bool combined = false;
     std::vector<int32_t> ids;
@@ -82,7 +84,7 @@ bool Expand_CombineNodalLoads(int32_t loadSet) {
                     dropped = true;
                 }
             }
-            if (dropped) continue;   // the disagreeing load goes with the expansion
+            if (dropped) continue;  // the disagreeing load goes with the expansion
             for (int i = 0; i < 3; ++i)
                 if (std::fabs(a.value[i]) < 1e-8) a.value[i] = r.value[i];
         }

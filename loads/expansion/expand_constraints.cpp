@@ -21,30 +21,31 @@ constexpr int32_t MSG_WRITE_FAILED = 11008;
 
 std::vector<int32_t> IdsOf(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
 
-template <typename T>
-bool ReadConstraintRecord(int32_t type, int32_t set, int32_t id, T* out) {
+template <typename T> bool ReadConstraintRecord(int32_t type, int32_t set, int32_t id, T* out)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, out, sizeof *out);
 }
 
-void Delete(int32_t type, int32_t set, int32_t id) {
+void Delete(int32_t type, int32_t set, int32_t id)
+{
     int32_t at = id;
     Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &at, nullptr, DB_ALL_RECORD);
 }
 
-void Report(int32_t flags, int32_t msg, int32_t geomType, int32_t geomId, bool twice) {
+void Report(int32_t flags, int32_t msg, int32_t geomType, int32_t geomId, bool twice)
+{
     char name[21];
     Entities_TypeName(geomType, name);
-    if (twice)
-        Msg_Print(flags, msg, name, static_cast<long>(geomId), name, static_cast<long>(geomId));
-    else
-        Msg_Print(flags, msg, name, static_cast<long>(geomId));
+    if (twice) Msg_Print(flags, msg, name, static_cast<long>(geomId), name, static_cast<long>(geomId));
+    else Msg_Print(flags, msg, name, static_cast<long>(geomId));
 }
 
 enum class Outcome { Done, NoNodes, Failed };
 
 // Puts one constraint on geometry onto its nodes.
-Outcome ExpandOne(int32_t set, int32_t id, GeometryConstraintRecord g, bool permanent) {
+Outcome ExpandOne(int32_t set, int32_t id, GeometryConstraintRecord g, bool permanent)
+{
     if (!Db_RecordExists(g.entityType, SET_MAIN, g.entity)) {
         Report(MSGF_ERROR | MSGF_BOX, MSG_GEOMETRY_MISSING, g.entityType, g.entity, true);
         Bc_CountMember(DBT_GEOM_CONSTRAINT, id, &g, -1);
@@ -89,14 +90,16 @@ Outcome ExpandOne(int32_t set, int32_t id, GeometryConstraintRecord g, bool perm
 
 }  // namespace
 
-uint8_t Expand_MergedMark(const uint8_t dof[6]) {
+uint8_t Expand_MergedMark(const uint8_t dof[6])
+{
     uint8_t mark = BC_MARK_CREATED | BC_MARK_MERGED;
     for (int k = 0; k < 6; ++k)
         if (dof[k] != 0) mark = static_cast<uint8_t>(mark | (0x02 << k));
     return mark;
 }
 
-bool Expand_GeometricConstraints(int32_t constraintSet, int32_t geomConstraintId, bool permanent, bool all) {
+bool Expand_GeometricConstraints(int32_t constraintSet, int32_t geomConstraintId, bool permanent, bool all)
+{
     const std::vector<int32_t> ids =
         all ? IdsOf(DBT_GEOM_CONSTRAINT, constraintSet) : std::vector<int32_t>{geomConstraintId};
     bool complete = true;
@@ -110,7 +113,8 @@ bool Expand_GeometricConstraints(int32_t constraintSet, int32_t geomConstraintId
     return complete;
 }
 
-bool Expand_RestoreConstraints(int32_t constraintSet) {
+bool Expand_RestoreConstraints(int32_t constraintSet)
+{
     for (int32_t node : IdsOf(DBT_CONSTRAINT, constraintSet)) {
         NodalConstraintRecord c;
         if (!ReadConstraintRecord(DBT_CONSTRAINT, constraintSet, node, &c) || c.expansionMark == 0) continue;

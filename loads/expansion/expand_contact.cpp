@@ -35,50 +35,53 @@ constexpr double PI = 3.14159265358979323846;
 
 std::vector<int32_t> ContactSetIds(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
 
-template <typename T>
-bool ReadContactRecord(int32_t type, int32_t set, int32_t id, T* out) {
+template <typename T> bool ReadContactRecord(int32_t type, int32_t set, int32_t id, T* out)
+{
     int32_t at = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, out, sizeof *out);
 }
 // The expansion writes through the loads' record writer (tests make it fail); the restore, which
 // must always succeed in undoing, writes to the database directly.
-bool WriteEntry(int32_t segment, int32_t id, ContactSegmentEntry* e) {
+bool WriteEntry(int32_t segment, int32_t id, ContactSegmentEntry* e)
+{
     return Loads_WriteRecord(DBT_CONTACT_ENTRY, segment, id, e);
 }
-bool RestoreEntry(int32_t segment, int32_t id, ContactSegmentEntry* e) {
+bool RestoreEntry(int32_t segment, int32_t id, ContactSegmentEntry* e)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &at, e, sizeof *e);
 }
 
-bool PlanarTopology(int32_t t) {
-    return t == TOPO_TRIA3 || t == TOPO_TRIA6 || t == TOPO_QUAD4 || t == TOPO_QUAD8;
-}
-bool SolidTopology(int32_t t) {
+bool PlanarTopology(int32_t t) { return t == TOPO_TRIA3 || t == TOPO_TRIA6 || t == TOPO_QUAD4 || t == TOPO_QUAD8; }
+bool SolidTopology(int32_t t)
+{
     return t == TOPO_TETRA4 || t == TOPO_WEDGE6 || t == TOPO_BRICK8 || t == TOPO_TETRA10 || t == TOPO_WEDGE15 ||
            t == TOPO_BRICK20;
 }
 
-void GeometryMessage(int32_t msg, int32_t geomType, int32_t geomId) {
+void GeometryMessage(int32_t msg, int32_t geomType, int32_t geomId)
+{
     char g[21], n[21];
     Entities_TypeName(geomType, g);
     if (msg == MSG_CONTACT_GEOMETRY_MISSING)
         Msg_Print(MSGF_ERROR | MSGF_BOX, msg, g, static_cast<long>(geomId), g, static_cast<long>(geomId));
-    else
-        Msg_Print(MSGF_ERROR | MSGF_BOX, msg, g, static_cast<long>(geomId), Entities_TypeName(DBT_NODE, n));
+    else Msg_Print(MSGF_ERROR | MSGF_BOX, msg, g, static_cast<long>(geomId), Entities_TypeName(DBT_NODE, n));
 }
 
 // What one segment's listed entries stand for on the mesh.
 struct Collected {
     std::set<int32_t> nodes;
-    std::vector<std::pair<int32_t, int32_t>> faces;   // element, face; in order of finding, no repeats
+    std::vector<std::pair<int32_t, int32_t>> faces;  // element, face; in order of finding, no repeats
     std::set<int32_t> properties;
-    void AddFace(int32_t element, int32_t face) {
+    void AddFace(int32_t element, int32_t face)
+    {
         const auto f = std::make_pair(element, face);
         if (std::find(faces.begin(), faces.end(), f) == faces.end()) faces.push_back(f);
     }
 };
 
-void WalkOutputNodes(const ContactSegmentEntry& e, Collected* c, bool* drop) {
+void WalkOutputNodes(const ContactSegmentEntry& e, Collected* c, bool* drop)
+{
     if (e.entityType == DBT_CURVE || e.entityType == DBT_SURFACE) {
         if (!Db_RecordExists(e.entityType, SET_MAIN, e.entity)) {
             GeometryMessage(MSG_CONTACT_GEOMETRY_MISSING, e.entityType, e.entity);
@@ -93,7 +96,8 @@ void WalkOutputNodes(const ContactSegmentEntry& e, Collected* c, bool* drop) {
         ElementRecord r;
         int32_t nodes[ELEM_FACE_NODES];
         uint8_t edge = 0, tri = 0, mid = 0;
-        if (ReadContactRecord(DBT_ELEMENT, SET_MAIN, e.entity, &r) && Gdi_ElementFaceNodes(r, e.side, nodes, 1, 1, &edge, &tri, &mid))
+        if (ReadContactRecord(DBT_ELEMENT, SET_MAIN, e.entity, &r) &&
+            Gdi_ElementFaceNodes(r, e.side, nodes, 1, 1, &edge, &tri, &mid))
             for (int32_t n : nodes)
                 if (n > 0) c->nodes.insert(n);
     } else if (e.entityType == DBT_NODE) {
@@ -101,7 +105,8 @@ void WalkOutputNodes(const ContactSegmentEntry& e, Collected* c, bool* drop) {
     }
 }
 
-void WalkOutputFaces(const ContactSegmentEntry& e, Collected* c, bool* warnedNodes, int32_t segment) {
+void WalkOutputFaces(const ContactSegmentEntry& e, Collected* c, bool* warnedNodes, int32_t segment)
+{
     if (e.entityType == DBT_CURVE || e.entityType == DBT_SURFACE) {
         std::vector<ExpandFace> found;
         const bool surface = e.entityType == DBT_SURFACE;
@@ -125,7 +130,8 @@ void WalkOutputFaces(const ContactSegmentEntry& e, Collected* c, bool* warnedNod
     }
 }
 
-bool Append(int32_t segment, int32_t* next, int32_t type, int32_t entity, int32_t face) {
+bool Append(int32_t segment, int32_t* next, int32_t type, int32_t entity, int32_t face)
+{
     ContactSegmentEntry e{};
     e.entityType = type;
     e.entity = entity;
@@ -135,7 +141,8 @@ bool Append(int32_t segment, int32_t* next, int32_t type, int32_t entity, int32_
 }
 
 // Entries keep IDs 1, 2, 3 ... without gaps: after an entry was dropped the rest close up in order.
-bool Renumber(int32_t segment) {
+bool Renumber(int32_t segment)
+{
     std::vector<ContactSegmentEntry> kept;
     for (int32_t id : ContactSetIds(DBT_CONTACT_ENTRY, segment)) {
         ContactSegmentEntry e;
@@ -148,7 +155,8 @@ bool Renumber(int32_t segment) {
     return true;
 }
 
-bool ExpandSegment(int32_t segment, bool properties) {
+bool ExpandSegment(int32_t segment, bool properties)
+{
     ContactSegmentRecord s;
     if (!ReadContactRecord(DBT_CONTACT_SEGMENT, SET_MAIN, segment, &s)) return true;
     Collected c;
@@ -203,14 +211,16 @@ bool ExpandSegment(int32_t segment, bool properties) {
     return true;
 }
 
-double Distance(int32_t a, int32_t b) {
+double Distance(int32_t a, int32_t b)
+{
     NodeRecord p, q;
     if (!ReadContactRecord(DBT_NODE, SET_MAIN, a, &p) || !ReadContactRecord(DBT_NODE, SET_MAIN, b, &q)) return 0.0;
     return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z));
 }
 
 // Corner slots of a planar edge 3..6; false when the element has no such edge.
-bool EdgeSlots(int32_t topology, int32_t edge, int32_t* a, int32_t* b) {
+bool EdgeSlots(int32_t topology, int32_t edge, int32_t* a, int32_t* b)
+{
     const bool triangle = topology == TOPO_TRIA3 || topology == TOPO_TRIA6;
     if (edge < 3 || edge > (triangle ? 5 : 6)) return false;
     static const int32_t QUAD[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
@@ -223,15 +233,19 @@ bool EdgeSlots(int32_t topology, int32_t edge, int32_t* a, int32_t* b) {
 
 }  // namespace
 
-bool Expand_ContactSegmentOnMesh(int32_t segmentId, int32_t /*unused*/, bool all, bool properties) {
-    const std::vector<int32_t> segments = all ? ContactSetIds(DBT_CONTACT_SEGMENT, SET_MAIN) : std::vector<int32_t>{segmentId};
+bool Expand_ContactSegmentOnMesh(int32_t segmentId, int32_t /*unused*/, bool all, bool properties)
+{
+    const std::vector<int32_t> segments =
+        all ? ContactSetIds(DBT_CONTACT_SEGMENT, SET_MAIN) : std::vector<int32_t>{segmentId};
     for (int32_t s : segments)
         if (!ExpandSegment(s, properties)) return false;
     return true;
 }
 
-bool Expand_RestoreContactSegments(int32_t segmentId, bool all) {
-    const std::vector<int32_t> segments = all ? ContactSetIds(DBT_CONTACT_SEGMENT, SET_MAIN) : std::vector<int32_t>{segmentId};
+bool Expand_RestoreContactSegments(int32_t segmentId, bool all)
+{
+    const std::vector<int32_t> segments =
+        all ? ContactSetIds(DBT_CONTACT_SEGMENT, SET_MAIN) : std::vector<int32_t>{segmentId};
     bool walked = false, ok = true;
     for (int32_t s : segments)
         for (int32_t id : ContactSetIds(DBT_CONTACT_ENTRY, s)) {
@@ -249,7 +263,8 @@ bool Expand_RestoreContactSegments(int32_t segmentId, bool all) {
     return ok && walked;
 }
 
-bool Expand_CopyContactEntries(int32_t segmentId, ExpandFaceMasks* masks) {
+bool Expand_CopyContactEntries(int32_t segmentId, ExpandFaceMasks* masks)
+{
     masks->clear();
     for (int32_t id : ContactSetIds(DBT_CONTACT_ENTRY, segmentId)) {
         ContactSegmentEntry e;
@@ -260,7 +275,8 @@ bool Expand_CopyContactEntries(int32_t segmentId, ExpandFaceMasks* masks) {
     return !masks->empty();
 }
 
-void Expand_ClassifyContactElements(const ExpandFaceMasks& masks, ContactElementClasses* out) {
+void Expand_ClassifyContactElements(const ExpandFaceMasks& masks, ContactElementClasses* out)
+{
     *out = ContactElementClasses{};
     for (const auto& [element, words] : masks) {
         ElementRecord r;
@@ -287,24 +303,29 @@ void Expand_ClassifyContactElements(const ExpandFaceMasks& masks, ContactElement
     }
 }
 
-bool Expand_ContactSegmentIds(int32_t segmentId, std::set<int32_t>* ids, bool elements) {
+bool Expand_ContactSegmentIds(int32_t segmentId, std::set<int32_t>* ids, bool elements)
+{
     for (int32_t id : ContactSetIds(DBT_CONTACT_ENTRY, segmentId)) {
         ContactSegmentEntry e;
-        if (ReadContactRecord(DBT_CONTACT_ENTRY, segmentId, id, &e) && e.entityType == (elements ? DBT_ELEMENT : DBT_PROPERTY))
+        if (ReadContactRecord(DBT_CONTACT_ENTRY, segmentId, id, &e) &&
+            e.entityType == (elements ? DBT_ELEMENT : DBT_PROPERTY))
             ids->insert(e.entity);
     }
     return !ids->empty();
 }
 
-bool Expand_ContactSegmentNodes(int32_t segmentId, std::set<int32_t>* nodes) {
+bool Expand_ContactSegmentNodes(int32_t segmentId, std::set<int32_t>* nodes)
+{
     for (int32_t id : ContactSetIds(DBT_CONTACT_ENTRY, segmentId)) {
         ContactSegmentEntry e;
-        if (ReadContactRecord(DBT_CONTACT_ENTRY, segmentId, id, &e) && e.entityType == DBT_NODE) nodes->insert(e.entity);
+        if (ReadContactRecord(DBT_CONTACT_ENTRY, segmentId, id, &e) && e.entityType == DBT_NODE)
+            nodes->insert(e.entity);
     }
     return !nodes->empty();
 }
 
-bool Expand_ContactBoxBounds(const double c1[3], const double c2[3], bool check, double max[3], double min[3]) {
+bool Expand_ContactBoxBounds(const double c1[3], const double c2[3], bool check, double max[3], double min[3])
+{
     double d2 = 0.0;
     for (int k = 0; k < 3; ++k) {
         max[k] = std::max(c1[k], c2[k]) + BOX_WIDEN;
@@ -314,12 +335,15 @@ bool Expand_ContactBoxBounds(const double c1[3], const double c2[3], bool check,
     return !check || std::sqrt(d2) >= BOX_MIN_SIZE;
 }
 
-void Expand_EdgeThickness(int32_t edge, int32_t elementId, double* t1, double* t2, bool* tapered) {
+void Expand_EdgeThickness(int32_t edge, int32_t elementId, double* t1, double* t2, bool* tapered)
+{
     *t1 = *t2 = 1.0;
     *tapered = false;
     ElementRecord r;
     PropertyRecord p;
-    if (!ReadContactRecord(DBT_ELEMENT, SET_MAIN, elementId, &r) || !ReadContactRecord(DBT_PROPERTY, SET_MAIN, r.property, &p)) return;
+    if (!ReadContactRecord(DBT_ELEMENT, SET_MAIN, elementId, &r) ||
+        !ReadContactRecord(DBT_PROPERTY, SET_MAIN, r.property, &p))
+        return;
     const int32_t t = r.elemType;
     if ((t >= 11 && t <= 16) || t == 19 || t == 20) {
         *t1 = *t2 = p.value[0] < CONTACT_TINY ? 1.0 : p.value[0];
@@ -337,7 +361,8 @@ void Expand_EdgeThickness(int32_t edge, int32_t elementId, double* t1, double* t
     }
 }
 
-std::map<int32_t, double> Expand_ContactNodeAreas(int32_t segmentId, bool* axisymmetric) {
+std::map<int32_t, double> Expand_ContactNodeAreas(int32_t segmentId, bool* axisymmetric)
+{
     std::map<int32_t, double> area;
     *axisymmetric = false;
     ExpandFaceMasks masks;
@@ -364,15 +389,16 @@ std::map<int32_t, double> Expand_ContactNodeAreas(int32_t segmentId, bool* axisy
             if (!words[static_cast<size_t>(f)]) continue;
             if (r.topology == TOPO_LINE2) {
                 PropertyRecord p;
-                if (t < 1 || t > 3 || !ReadContactRecord(DBT_PROPERTY, SET_MAIN, r.property, &p) || !allowed(false)) continue;
+                if (t < 1 || t > 3 || !ReadContactRecord(DBT_PROPERTY, SET_MAIN, r.property, &p) || !allowed(false))
+                    continue;
                 const double length = Distance(r.node[0], r.node[1]);
                 if (f == 3 || f == 4) {
-                    const double end = t == ELEM_TUBE ? PI * (p.value[0] * p.value[0] - p.value[1] * p.value[1])
-                                                      : p.value[0];
+                    const double end =
+                        t == ELEM_TUBE ? PI * (p.value[0] * p.value[0] - p.value[1] * p.value[1]) : p.value[0];
                     add(r.node[f == 3 ? 0 : 1], end);
                 } else {
-                    const double share = t == ELEM_TUBE ? PI * (f == 2 ? p.value[1] : p.value[0]) * length
-                                                        : length * p.value[19] * 0.5;
+                    const double share =
+                        t == ELEM_TUBE ? PI * (f == 2 ? p.value[1] : p.value[0]) * length : length * p.value[19] * 0.5;
                     add(r.node[0], share);
                     add(r.node[1], share);
                 }
@@ -421,7 +447,8 @@ std::map<int32_t, double> Expand_ContactNodeAreas(int32_t segmentId, bool* axisy
             ElementRecord r;
             int32_t fn[ELEM_FACE_NODES];
             uint8_t edge = 0, tri = 0, mid = 0;
-            if (ReadContactRecord(DBT_ELEMENT, SET_MAIN, f.element, &r) && Gdi_ElementFaceNodes(r, f.face, fn, 1, 0, &edge, &tri, &mid))
+            if (ReadContactRecord(DBT_ELEMENT, SET_MAIN, f.element, &r) &&
+                Gdi_ElementFaceNodes(r, f.face, fn, 1, 0, &edge, &tri, &mid))
                 for (int32_t n : fn)
                     if (n > 0) nodes.insert(n);
         }

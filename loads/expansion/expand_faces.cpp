@@ -19,7 +19,8 @@ namespace {
 constexpr int32_t MSG_PLOT_ONLY = 11015;
 constexpr int32_t MSG_SOLID_AND_PLANAR = 11016;
 
-bool IsSolid(int32_t t) {
+bool IsSolid(int32_t t)
+{
     return t == TOPO_TETRA4 || t == TOPO_WEDGE6 || t == TOPO_BRICK8 || t == TOPO_TETRA10 || t == TOPO_WEDGE15 ||
            t == TOPO_BRICK20;
 }
@@ -27,24 +28,43 @@ bool IsSolid(int32_t t) {
 bool IsPlanar(int32_t t) { return t == TOPO_TRIA3 || t == TOPO_QUAD4 || t == TOPO_TRIA6 || t == TOPO_QUAD8; }
 
 // The node slots of a solid that must all lie on the geometry.
-std::vector<int32_t> SolidSlots(int32_t t) {
+std::vector<int32_t> SolidSlots(int32_t t)
+{
     std::vector<int32_t> s;
     auto range = [&](int32_t a, int32_t b) {
         for (int32_t i = a; i <= b; ++i) s.push_back(i);
     };
     switch (t) {
-    case TOPO_TETRA4: range(0, 2); s.push_back(4); break;
-    case TOPO_WEDGE6: range(0, 2); range(4, 6); break;
+    case TOPO_TETRA4:
+        range(0, 2);
+        s.push_back(4);
+        break;
+    case TOPO_WEDGE6:
+        range(0, 2);
+        range(4, 6);
+        break;
     case TOPO_BRICK8: range(0, 7); break;
-    case TOPO_TETRA10: range(0, 2); s.push_back(4); range(8, 10); range(12, 14); break;
-    case TOPO_WEDGE15: range(0, 2); range(4, 6); range(8, 10); range(12, 14); range(16, 18); break;
+    case TOPO_TETRA10:
+        range(0, 2);
+        s.push_back(4);
+        range(8, 10);
+        range(12, 14);
+        break;
+    case TOPO_WEDGE15:
+        range(0, 2);
+        range(4, 6);
+        range(8, 10);
+        range(12, 14);
+        range(16, 18);
+        break;
     case TOPO_BRICK20: range(0, 19); break;
     default: break;
     }
     return s;
 }
 
-bool ReadFaceElement(int32_t id, ElementRecord* e) {
+bool ReadFaceElement(int32_t id, ElementRecord* e)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, sizeof *e);
 }
@@ -54,7 +74,8 @@ const char* FaceTypeName(int32_t type, char out[21]) { return Entities_TypeName(
 }  // namespace
 
 bool Expand_FilterFaces(int32_t geomType, int32_t geomId, std::vector<int32_t>* elements,
-                        std::vector<ExpandFace>* faces, bool faceMode) {
+                        std::vector<ExpandFace>* faces, bool faceMode)
+{
     std::vector<bool> dropped(faces->size(), false);
     auto drop = [&](size_t i) {
         dropped[i] = true;
@@ -75,10 +96,8 @@ bool Expand_FilterFaces(int32_t geomType, int32_t geomId, std::vector<int32_t>* 
             drop(i);
             continue;
         }
-        if (IsPlanar(e.topology))
-            planar = true;
-        else if (IsSolid(e.topology))
-            solids = true;
+        if (IsPlanar(e.topology)) planar = true;
+        else if (IsSolid(e.topology)) solids = true;
     }
     if (planar && solids) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SOLID_AND_PLANAR, FaceTypeName(geomType, name), static_cast<long>(geomId));

@@ -30,19 +30,22 @@ constexpr int32_t MSG_EQUATION_FAILED = 11018;
 constexpr int32_t MSG_PLACE_FAILED = 11019;
 constexpr int32_t SET_VARIABLES = 1;
 
-
-bool IsNodeKind(int32_t k) {
-    return KindIn(k, 81, 101) || KindIn(k, 121, 137) || KindIn(k, 144, 153) || KindIn(k, 161, 177) || KindIn(k, 184, 193);
+bool IsNodeKind(int32_t k)
+{
+    return KindIn(k, 81, 101) || KindIn(k, 121, 137) || KindIn(k, 144, 153) || KindIn(k, 161, 177) ||
+           KindIn(k, 184, 193);
 }
 bool IsFaceKind(int32_t k) { return k == 138 || KindIn(k, 140, 142) || k == 178 || KindIn(k, 180, 182); }
 bool IsElementKind(int32_t k) { return k == 139 || k == 143 || k == 179 || k == 183; }
 
-void PlaceError(int32_t type, int32_t id) {
+void PlaceError(int32_t type, int32_t id)
+{
     char name[21];
     Msg_Print(MSGF_ERROR, MSG_PLACE_FAILED, Entities_TypeName(type, name), static_cast<long>(id));
 }
 
-bool SetVariable(const char* name, double value) {
+bool SetVariable(const char* name, double value)
+{
     char key[VARIABLE_NAME_CHARS];
     std::snprintf(key, sizeof key, "%s", name);
     int32_t id = 0;
@@ -57,7 +60,8 @@ bool SetVariable(const char* name, double value) {
 
 }  // namespace
 
-bool Expand_EquationFactor(int32_t csys, double x, double y, double z, const char* equation, double* factor) {
+bool Expand_EquationFactor(int32_t csys, double x, double y, double z, const char* equation, double* factor)
+{
     Csys_PointFromGlobal(csys, &x, &y, &z);
     char text[161];
     std::snprintf(text, sizeof text, "%s", equation);
@@ -70,7 +74,8 @@ bool Expand_EquationFactor(int32_t csys, double x, double y, double z, const cha
     return true;
 }
 
-bool Expand_FunctionFactor(int32_t curveId, int32_t functionId, const double position[3], double* factor) {
+bool Expand_FunctionFactor(int32_t curveId, int32_t functionId, const double position[3], double* factor)
+{
     *factor = 0.0;
     FunctionRecord f;
     int32_t at = functionId;
@@ -109,7 +114,8 @@ bool Expand_FunctionFactor(int32_t curveId, int32_t functionId, const double pos
 }
 
 double Expand_TwoPointFactor(int32_t curveId, const double position[3], double factor1, double factor2, double s1,
-                             double s2) {
+                             double s2)
+{
     double place[3] = {position[0], position[1], position[2]};
     const double s = Expand_CurveLengthToNearest(curveId, 0, place);
     const double t = 1e-6 * std::max({std::fabs(s), std::fabs(s1), std::fabs(s2)});
@@ -121,7 +127,8 @@ double Expand_TwoPointFactor(int32_t curveId, const double position[3], double f
 }
 
 bool Expand_VariableFactor(int32_t entityId, int32_t geomId, ExpandFactorCache* cache, const GeometryLoadRecord* load,
-                           int32_t face, double* factor) {
+                           int32_t face, double* factor)
+{
     *factor = 0.0;
     const int32_t kind = load->load.kind;
     double place[3] = {0, 0, 0};
@@ -164,8 +171,8 @@ bool Expand_VariableFactor(int32_t entityId, int32_t geomId, ExpandFactorCache* 
             cache->s2 = Expand_CurveLengthToNearest(geomId, 0, c2);
             cache->firstUse = false;
         }
-        *factor = Expand_TwoPointFactor(geomId, place, load->cornerValue[0], load->cornerValue[1], cache->s1,
-                                        cache->s2);
+        *factor =
+            Expand_TwoPointFactor(geomId, place, load->cornerValue[0], load->cornerValue[1], cache->s1, cache->s2);
         return true;
     }
     default: return true;

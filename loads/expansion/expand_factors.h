@@ -15,8 +15,8 @@ struct ExpandFactorCache {
 
 // The factor of the load's multiplier at the entity (a node, or an element with its face); 0 and
 // false with the message when the place or the factor cannot be found.
-bool Expand_VariableFactor(int32_t entityId, int32_t geomId, ExpandFactorCache* cache,
-                           const GeometryLoadRecord* load, int32_t face, double* factor);
+bool Expand_VariableFactor(int32_t entityId, int32_t geomId, ExpandFactorCache* cache, const GeometryLoadRecord* load,
+                           int32_t face, double* factor);
 // The equation at the place (global) seen in coordinate system csys as x, y, z; the model keeps
 // the variables x, y and z with the place's coordinates.
 bool Expand_EquationFactor(int32_t csys, double x, double y, double z, const char* equation, double* factor);

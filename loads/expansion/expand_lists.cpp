@@ -12,19 +12,22 @@
 namespace {
 
 // A free scratch set of the type, above every set in use.
-int32_t FreeSet(int32_t type) {
+int32_t FreeSet(int32_t type)
+{
     const int32_t s = Db_NextSet(1, type, DB_SEEK_AT_OR_AFTER, 1);
     return Id_IsNone(s) ? 0 : s;
 }
 
-void ReadBits(int32_t set, std::vector<int32_t>* out) {
+void ReadBits(int32_t set, std::vector<int32_t>* out)
+{
     out->clear();
     for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); id >= ID_MIN && id <= ID_MAX;
          id = IdList_Next(DBT_ID_BITS, set, id))
         out->push_back(id);
 }
 
-bool FaceNodes(const void* element, int32_t face, int32_t nodes[8], bool edge) {
+bool FaceNodes(const void* element, int32_t face, int32_t nodes[8], bool edge)
+{
     uint8_t edgeFlag = 0, triangleFlag = 0, midsideFlag = 0;
     return Gdi_ElementFaceNodes(*static_cast<const ElementRecord*>(element), face, nodes, 1, edge ? 1 : 0, &edgeFlag,
                                 &triangleFlag, &midsideFlag);
@@ -32,12 +35,14 @@ bool FaceNodes(const void* element, int32_t face, int32_t nodes[8], bool edge) {
 
 }  // namespace
 
-void Expand_InstallFaceLookup() {
+void Expand_InstallFaceLookup()
+{
     static const GeomLinkNeighbours neighbours{nullptr, &FaceNodes};
     IdList_SetGeomLinkNeighbours(&neighbours);
 }
 
-std::vector<int32_t> Expand_RecordIds(int32_t type, int32_t set) {
+std::vector<int32_t> Expand_RecordIds(int32_t type, int32_t set)
+{
     std::vector<int32_t> ids;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
@@ -45,7 +50,8 @@ std::vector<int32_t> Expand_RecordIds(int32_t type, int32_t set) {
     return ids;
 }
 
-bool Expand_GeometryNodes(int32_t geomType, int32_t geomId, bool descend, std::vector<int32_t>* nodes) {
+bool Expand_GeometryNodes(int32_t geomType, int32_t geomId, bool descend, std::vector<int32_t>* nodes)
+{
     nodes->clear();
     const int32_t set = FreeSet(DBT_ID_BITS);
     if (set == 0) return false;
@@ -56,7 +62,8 @@ bool Expand_GeometryNodes(int32_t geomType, int32_t geomId, bool descend, std::v
 }
 
 bool Expand_GeometryFaces(int32_t geomType, int32_t geomId, bool planar, bool solids, int32_t planarFace,
-                          std::vector<ExpandFace>* faces) {
+                          std::vector<ExpandFace>* faces)
+{
     faces->clear();
     std::vector<GeomFace> found;
     if (!IdList_GatherGeomFaces(geomType, geomId, false, planar, solids, false, planarFace == 2, &found)) return false;
@@ -65,7 +72,8 @@ bool Expand_GeometryFaces(int32_t geomType, int32_t geomId, bool planar, bool so
     return true;
 }
 
-bool Expand_GeometryElements(int32_t geomType, int32_t geomId, std::vector<int32_t>* elements) {
+bool Expand_GeometryElements(int32_t geomType, int32_t geomId, std::vector<int32_t>* elements)
+{
     elements->clear();
     const int32_t set = FreeSet(DBT_ID_BITS);
     if (set == 0) return false;

@@ -29,7 +29,8 @@ struct ExpandShareList {
     std::vector<int32_t> dense;  // entry index + 1 of node first + k (0 none), when the IDs lie close
     int32_t first = 0;
 
-    void Reset(const std::vector<int32_t>& ascendingNodes) {
+    void Reset(const std::vector<int32_t>& ascendingNodes)
+    {
         entries.clear();
         dense.clear();
         entries.reserve(ascendingNodes.size());
@@ -38,13 +39,14 @@ struct ExpandShareList {
         if (entries.empty()) return;
         first = entries.front().node;
         const int64_t span = static_cast<int64_t>(entries.back().node) - first + 1;
-        if (span > 8 * static_cast<int64_t>(entries.size()) + 1024) return;   // sparse IDs: binary search
+        if (span > 8 * static_cast<int64_t>(entries.size()) + 1024) return;  // sparse IDs: binary search
         dense.assign(static_cast<size_t>(span), 0);
         for (size_t i = 0; i < entries.size(); ++i)
             dense[static_cast<size_t>(entries[i].node - first)] = static_cast<int32_t>(i + 1);
     }
     // The node's entry while the entries are in node order; null when it has none.
-    ExpandShare* Find(int32_t node) {
+    ExpandShare* Find(int32_t node)
+    {
         if (!byNode) return nullptr;
         if (!dense.empty()) {
             const int64_t k = static_cast<int64_t>(node) - first;

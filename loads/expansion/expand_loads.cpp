@@ -35,14 +35,16 @@ constexpr int32_t MSG_LOAD_GEOMETRY_MISSING = 11101;
 constexpr int32_t MSG_SENSOR_MISSING = 13549;
 constexpr int32_t MSG_SENSOR_UNREADABLE = 13550;
 
-
-bool IsWeighted(int32_t k) {
-    return k == 121 || k == 122 || k == 124 || k == 125 || k == 134 || k == 135 || k == 161 || k == 162 ||
-           k == 164 || k == 165 || k == 174 || k == 175;
+bool IsWeighted(int32_t k)
+{
+    return k == 121 || k == 122 || k == 124 || k == 125 || k == 134 || k == 135 || k == 161 || k == 162 || k == 164 ||
+           k == 165 || k == 174 || k == 175;
 }
 bool IsTotal(int32_t k) { return k == 121 || k == 124 || k == 134 || k == 161 || k == 164 || k == 174; }
-bool IsScalar(int32_t k) {
-    return k == 90 || k == 91 || KindIn(k, 134, 137) || k == 140 || k == 143 || KindIn(k, 174, 177) || k == 180 || k == 183;
+bool IsScalar(int32_t k)
+{
+    return k == 90 || k == 91 || KindIn(k, 134, 137) || k == 140 || k == 143 || KindIn(k, 174, 177) || k == 180 ||
+           k == 183;
 }
 bool IsFluid(int32_t k) { return KindIn(k, 92, 101) || KindIn(k, 144, 153) || KindIn(k, 184, 193); }
 bool IsDirectional(int32_t k) { return KindIn(k, 81, 88) || KindIn(k, 121, 132) || KindIn(k, 161, 172); }
@@ -50,20 +52,24 @@ bool IsHeatFlux(int32_t k) { return k == 134 || k == 135 || k == 174 || k == 175
 bool IsNodalTemperature(int32_t k) { return k == 89 || k == 133 || k == 173; }
 bool IsElementTemperature(int32_t k) { return k == 139 || k == 179; }
 bool IsFaceLoad(int32_t k) { return k == 138 || KindIn(k, 140, 142) || k == 178 || KindIn(k, 180, 182); }
-bool IsThermostatKind(int32_t k) {
-    return k == 90 || k == 91 || KindIn(k, 134, 137) || k == 140 || k == 143 || KindIn(k, 174, 177) || k == 180 || k == 183;
+bool IsThermostatKind(int32_t k)
+{
+    return k == 90 || k == 91 || KindIn(k, 134, 137) || k == 140 || k == 143 || KindIn(k, 174, 177) || k == 180 ||
+           k == 183;
 }
 // Kinds whose value is an amount shared out among coincident nodes of a point (not a state such as
 // a displacement or a temperature, which each node takes whole).
 bool IsAdditivePointKind(int32_t k) { return k == 81 || k == 82 || k == 90 || k == 91; }
 // Kinds created even with a zero value when there is no multiplier.
-bool AlwaysCreated(int32_t k) {
-    return KindIn(k, 83, 89) || KindIn(k, 92, 101) || KindIn(k, 127, 133) || KindIn(k, 144, 153) || KindIn(k, 167, 173) ||
-           KindIn(k, 184, 193);
+bool AlwaysCreated(int32_t k)
+{
+    return KindIn(k, 83, 89) || KindIn(k, 92, 101) || KindIn(k, 127, 133) || KindIn(k, 144, 153) ||
+           KindIn(k, 167, 173) || KindIn(k, 184, 193);
 }
 
 // The kind created on the mesh, 0 for none (temperatures go to their own records).
-int32_t CreatedKind(int32_t k) {
+int32_t CreatedKind(int32_t k)
+{
     if (k == 81 || KindIn(k, 121, 123) || KindIn(k, 161, 163)) return 1;
     if (k == 82 || KindIn(k, 124, 126) || KindIn(k, 164, 166)) return 2;
     if (KindIn(k, 83, 88)) return k - 80;
@@ -82,28 +88,33 @@ int32_t CreatedKind(int32_t k) {
     return 0;
 }
 // Heat flux and heat generation on nodes and elements carry no components to turn.
-bool ConversionFlag(int32_t k) {
+bool ConversionFlag(int32_t k)
+{
     const int32_t c = CreatedKind(k);
     return !(c == 10 || c == 11 || c == 47);
 }
 
 const char* LoadTypeName(int32_t type, char out[21]) { return Entities_TypeName(type, out); }
 
-void NothingAttached(int32_t geomType, int32_t geomId, int32_t what, bool box) {
+void NothingAttached(int32_t geomType, int32_t geomId, int32_t what, bool box)
+{
     char g[21], w[21];
     Msg_Print(MSGF_ERROR | (box ? MSGF_BOX : 0), MSG_LOAD_NOTHING_ATTACHED, LoadTypeName(geomType, g),
               static_cast<long>(geomId), LoadTypeName(what, w));
 }
 
-bool ReadGeomLoad(int32_t set, int32_t id, GeometryLoadRecord* g) {
+bool ReadGeomLoad(int32_t set, int32_t id, GeometryLoadRecord* g)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, DBT_GEOM_LOAD, DB_SEEK_NONE, set, &at, g, sizeof *g);
 }
-bool WriteGeomLoad(int32_t set, int32_t id, GeometryLoadRecord* g) {
+bool WriteGeomLoad(int32_t set, int32_t id, GeometryLoadRecord* g)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_WRITE, DBT_GEOM_LOAD, DB_SEEK_NONE, set, &at, g, sizeof *g);
 }
-void DeleteGeomLoad(int32_t set, int32_t id, const GeometryLoadRecord& g) {
+void DeleteGeomLoad(int32_t set, int32_t id, const GeometryLoadRecord& g)
+{
     Del_ReleaseReferences(&g.load, true);
     int32_t at = id;
     Db_AccessRecord(DB_OP_DELETE, DBT_GEOM_LOAD, DB_SEEK_NONE, set, &at, nullptr, DB_ALL_RECORD);
@@ -126,10 +137,10 @@ private:
     bool StoreTemperature(int32_t type, int32_t entity, double temperature);
 
     int32_t set_;
-    GeometryLoadRecord g_;   // the working copy
+    GeometryLoadRecord g_;  // the working copy
     bool permanent_;
     int32_t kind_ = 0, geomType_ = 0, geomId_ = 0;
-    std::vector<int32_t> entities_;   // nodes or elements, ascending
+    std::vector<int32_t> entities_;  // nodes or elements, ascending
     std::vector<ExpandFace> faces_;
     ExpandShareList shares_;
     ExpandNodeSet midside_;
@@ -140,7 +151,8 @@ private:
     int32_t nextId_ = 0;
 };
 
-bool Expansion::Run() {
+bool Expansion::Run()
+{
     kind_ = g_.load.kind;
     geomId_ = g_.load.entity;
     geomType_ = Load_KindEntityType(kind_);
@@ -154,7 +166,8 @@ bool Expansion::Run() {
     return IsFaceLoad(kind_) ? FaceLoop() : NodeLoop();
 }
 
-bool Expansion::Entities() {
+bool Expansion::Entities()
+{
     const int32_t k = kind_;
     const bool adjust = g_.midsideAdjust != 0;
     bool linear = true;
@@ -226,7 +239,8 @@ bool Expansion::Entities() {
     return Expand_SurfaceNodeShares(faces_, &shares_, IsTotal(k), adjust);
 }
 
-bool Expansion::NodeLoop() {
+bool Expansion::NodeLoop()
+{
     if (weighted_) {
         for (const ExpandShare& s : shares_.entries) {
             double f = 1.0;
@@ -244,7 +258,8 @@ bool Expansion::NodeLoop() {
     return true;
 }
 
-bool Expansion::StoreNodeOrElement(int32_t entity, double f, double w) {
+bool Expansion::StoreNodeOrElement(int32_t entity, double f, double w)
+{
     const int32_t k = kind_;
     const bool mult = g_.multMethod != LOAD_MULT_NONE;
     const bool dir = IsDirectional(k) && g_.dirMethod != LOAD_DIR_COMPONENTS;
@@ -304,7 +319,8 @@ bool Expansion::StoreNodeOrElement(int32_t entity, double f, double w) {
     return Store(&r.load);
 }
 
-bool Expansion::Store(LoadRecord* rec) {
+bool Expansion::Store(LoadRecord* rec)
+{
     // The second entity carries over only where it means the same on the mesh: the sensor node
     // found for a thermostat, the fluid or coating material of convection and radiation. A
     // sensor point left unresolved is no node and is not passed on.
@@ -316,11 +332,12 @@ bool Expansion::Store(LoadRecord* rec) {
         const int32_t highest = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_BEFORE, set_, ID_MAX, 1);
         nextId_ = Id_IsNone(highest) ? ID_MIN : highest + 1;
     }
-    const int32_t id = nextId_ <= ID_MAX ? nextId_++ : -1;   // past the last ID: the store finds a free one
+    const int32_t id = nextId_ <= ID_MAX ? nextId_++ : -1;  // past the last ID: the store finds a free one
     return Load_StoreRecord(set_, id, rec, ConversionFlag(kind_));
 }
 
-bool Expansion::StoreTemperature(int32_t type, int32_t entity, double temperature) {
+bool Expansion::StoreTemperature(int32_t type, int32_t entity, double temperature)
+{
     TemperatureRecord t;
     std::memset(&t, 0, sizeof t);
     // A temperature the user put on this node or element stays; the expansion does not replace it.
@@ -337,7 +354,8 @@ bool Expansion::StoreTemperature(int32_t type, int32_t entity, double temperatur
     return Load_StoreTemperature(type, set_, entity, &t);
 }
 
-bool Expansion::FaceLoop() {
+bool Expansion::FaceLoop()
+{
     const int32_t k = kind_;
     const bool mult = g_.multMethod != LOAD_MULT_NONE;
     for (const ExpandFace& face : faces_) {
@@ -381,7 +399,8 @@ bool Expansion::FaceLoop() {
 
 }  // namespace
 
-int32_t Expand_SensorNode(int32_t pointId) {
+int32_t Expand_SensorNode(int32_t pointId)
+{
     double p[3];
     if (!Db_RecordExists(DBT_POINT, SET_MAIN, pointId)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SENSOR_MISSING, static_cast<long>(pointId));
@@ -408,14 +427,15 @@ int32_t Expand_SensorNode(int32_t pointId) {
     return node;
 }
 
-bool Expand_GeometricLoads(int32_t loadSet, int32_t loadId, bool permanent, bool all) {
+bool Expand_GeometricLoads(int32_t loadSet, int32_t loadId, bool permanent, bool all)
+{
     const std::vector<int32_t> ids = all ? LoadSetIds(DBT_GEOM_LOAD, loadSet) : std::vector<int32_t>{loadId};
-    std::vector<int32_t> expanded;   // the loads whose expansion succeeded
+    std::vector<int32_t> expanded;  // the loads whose expansion succeeded
     bool result = true;
     for (int32_t id : ids) {
         GeometryLoadRecord g;
         if (!ReadGeomLoad(loadSet, id, &g)) continue;
-        if (g.expanded != 0) continue;   // already on the mesh: expanded once only
+        if (g.expanded != 0) continue;  // already on the mesh: expanded once only
         const int32_t geomType = Load_KindEntityType(g.load.kind);
         char name[21];
         if (geomType != 0 && !Db_RecordExists(geomType, SET_MAIN, g.load.entity)) {
@@ -427,15 +447,14 @@ bool Expand_GeometricLoads(int32_t loadSet, int32_t loadId, bool permanent, bool
         Expansion x(loadSet, g, permanent);
         const bool ok = x.Run();
         if (ok) {
-            if (permanent)
-                DeleteGeomLoad(loadSet, id, g);
-            else
-                expanded.push_back(id);
+            if (permanent) DeleteGeomLoad(loadSet, id, g);
+            else expanded.push_back(id);
         } else {
             result = false;
             if (all)
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNABLE_TO_EXPAND,
-                          LoadTypeName(geomType != 0 ? geomType : DBT_GEOM_LOAD, name), static_cast<long>(g.load.entity));
+                          LoadTypeName(geomType != 0 ? geomType : DBT_GEOM_LOAD, name),
+                          static_cast<long>(g.load.entity));
         }
     }
     if (!permanent && !expanded.empty()) {
@@ -450,7 +469,8 @@ bool Expand_GeometricLoads(int32_t loadSet, int32_t loadId, bool permanent, bool
     return result;
 }
 
-void Expand_RemoveExpanded(int32_t loadSet, bool full) {
+void Expand_RemoveExpanded(int32_t loadSet, bool full)
+{
     for (int32_t id : LoadSetIds(DBT_LOAD, loadSet)) {
         LoadRecord r;
         int32_t at = id;

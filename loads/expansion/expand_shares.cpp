@@ -27,7 +27,8 @@ constexpr int32_t MSG_MIXED_ORDER = 11027;
 bool IsParabolicType(int32_t t) { return t >= 12 && t <= 26 && t % 2 == 0; }
 bool IsLinearType(int32_t t) { return (t >= 11 && t <= 25 && t % 2 == 1) || t == 32 || t < 1 || t > 34; }
 
-void MidsideSlots(int32_t topology, std::vector<int32_t>* slots) {
+void MidsideSlots(int32_t topology, std::vector<int32_t>* slots)
+{
     slots->clear();
     auto range = [&](int32_t a, int32_t b) {
         for (int32_t s = a; s <= b; ++s) slots->push_back(s);
@@ -36,12 +37,20 @@ void MidsideSlots(int32_t topology, std::vector<int32_t>* slots) {
     case TOPO_TRIA6: range(4, 6); break;
     case TOPO_QUAD8: range(4, 7); break;
     case TOPO_BRICK20: range(8, 19); break;
-    case TOPO_TETRA10: range(8, 10); range(12, 14); break;
-    default: range(8, 10); range(12, 14); range(16, 18); break;
+    case TOPO_TETRA10:
+        range(8, 10);
+        range(12, 14);
+        break;
+    default:
+        range(8, 10);
+        range(12, 14);
+        range(16, 18);
+        break;
     }
 }
 
-bool ReadPos(int32_t nodeId, double out[3]) {
+bool ReadPos(int32_t nodeId, double out[3])
+{
     NodeRecord n;
     int32_t at = nodeId;
     if (nodeId == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
@@ -51,15 +60,16 @@ bool ReadPos(int32_t nodeId, double out[3]) {
     return true;
 }
 
-bool IsSolidTopology(int32_t t) {
+bool IsSolidTopology(int32_t t)
+{
     return t == TOPO_TETRA4 || t == TOPO_WEDGE6 || t == TOPO_BRICK8 || t == TOPO_TETRA10 || t == TOPO_WEDGE15 ||
            t == TOPO_BRICK20;
 }
 
 }  // namespace
 
-bool Expand_ClassifyAttached(int32_t geomType, const std::vector<int32_t>& nodes, ExpandNodeSet* midside,
-                             bool* linear) {
+bool Expand_ClassifyAttached(int32_t geomType, const std::vector<int32_t>& nodes, ExpandNodeSet* midside, bool* linear)
+{
     (void)geomType;
     // nodes come in ascending order: membership by binary search, no copy of a large list
     auto member = [&](int32_t n) { return std::binary_search(nodes.begin(), nodes.end(), n); };
@@ -94,7 +104,8 @@ bool Expand_ClassifyAttached(int32_t geomType, const std::vector<int32_t>& nodes
     return true;
 }
 
-double Expand_CurveLengthToNearest(int32_t curveId, int32_t nodeId, double position[3]) {
+double Expand_CurveLengthToNearest(int32_t curveId, int32_t nodeId, double position[3])
+{
     if (nodeId != 0 && !ReadPos(nodeId, position)) return -1e30;
     CurveRecord c;
     BsplineRecord b;
@@ -103,7 +114,8 @@ double Expand_CurveLengthToNearest(int32_t curveId, int32_t nodeId, double posit
     return Curve_LengthBetween(&c, &b, 0.0, t);
 }
 
-bool Expand_ClosedCurveLength(int32_t curveId, double* length) {
+bool Expand_ClosedCurveLength(int32_t curveId, double* length)
+{
     CurveRecord c;
     BsplineRecord b;
     if (!Curve_ReadById(curveId, &c, &b)) return false;
@@ -116,7 +128,8 @@ bool Expand_ClosedCurveLength(int32_t curveId, double* length) {
     return true;
 }
 
-bool Expand_CurveMidsideCorrection(ExpandShareList* shares, const ExpandNodeSet& midside) {
+bool Expand_CurveMidsideCorrection(ExpandShareList* shares, const ExpandNodeSet& midside)
+{
     const double w = Loads_Settings().GeomLoadEdgeFact;
     double fc = 2.0 * (1.0 - w);
     const double fm = 2.0 * w;
@@ -125,8 +138,9 @@ bool Expand_CurveMidsideCorrection(ExpandShareList* shares, const ExpandNodeSet&
     return true;
 }
 
-bool Expand_CurveNodeShares(ExpandShareList* shares, const ExpandNodeSet& midside, bool total, bool linear,
-                            bool adjust, int32_t curveId) {
+bool Expand_CurveNodeShares(ExpandShareList* shares, const ExpandNodeSet& midside, bool total, bool linear, bool adjust,
+                            int32_t curveId)
+{
     std::vector<ExpandShare>& v = shares->entries;
     // Equal keys keep the order of entry (ascending node ID).
     std::stable_sort(v.begin(), v.end(), [](const ExpandShare& a, const ExpandShare& b) { return a.key < b.key; });
@@ -159,7 +173,8 @@ bool Expand_CurveNodeShares(ExpandShareList* shares, const ExpandNodeSet& midsid
 }
 
 bool Expand_FaceAreaShares(const ElementRecord* element, ExpandShareList* shares, double area, bool parabolic,
-                           bool triangle, bool adjust) {
+                           bool triangle, bool adjust)
+{
     // Exact fractions: the shares of one face sum to its area.
     double q, p;
     if (!parabolic) {
@@ -183,8 +198,8 @@ bool Expand_FaceAreaShares(const ElementRecord* element, ExpandShareList* shares
     return true;
 }
 
-bool Expand_SurfaceNodeShares(const std::vector<ExpandFace>& faces, ExpandShareList* shares, bool total,
-                              bool adjust) {
+bool Expand_SurfaceNodeShares(const std::vector<ExpandFace>& faces, ExpandShareList* shares, bool total, bool adjust)
+{
     double totalArea = 0.0;
     for (const ExpandFace& f : faces) {
         ElementRecord e;
@@ -219,12 +234,9 @@ bool Expand_SurfaceNodeShares(const std::vector<ExpandFace>& faces, ExpandShareL
         }
         auto T = [&](int a, int b, int c) { return Elem_HeronArea(p[a], p[b], p[c]); };
         double area;
-        if (!parabolic)
-            area = triangle ? T(0, 1, 2) : (T(2, 0, 1) + T(3, 0, 2) + T(3, 0, 1) + T(3, 1, 2)) / 2.0;
-        else if (triangle)
-            area = T(6, 0, 4) + T(1, 4, 5) + T(4, 5, 6) + T(2, 5, 6);
-        else
-            area = T(4, 0, 7) + T(4, 6, 7) + T(7, 6, 3) + T(1, 5, 4) + T(4, 5, 6) + T(6, 2, 5);
+        if (!parabolic) area = triangle ? T(0, 1, 2) : (T(2, 0, 1) + T(3, 0, 2) + T(3, 0, 1) + T(3, 1, 2)) / 2.0;
+        else if (triangle) area = T(6, 0, 4) + T(1, 4, 5) + T(4, 5, 6) + T(2, 5, 6);
+        else area = T(4, 0, 7) + T(4, 6, 7) + T(7, 6, 3) + T(1, 5, 4) + T(4, 5, 6) + T(6, 2, 5);
         totalArea += area;
         if (!Expand_FaceAreaShares(&face, shares, area, parabolic, triangle, adjust)) return false;
     }

@@ -17,18 +17,20 @@
 
 namespace {
 
-constexpr int32_t LINE_CHARS = 260;   // longer lines are read up to this length
+constexpr int32_t LINE_CHARS = 260;  // longer lines are read up to this length
 constexpr int32_t MSG_CLIP_CLEAR_OR_COMBINE = 15130;
 constexpr int32_t CLIP_WIDTH = 12, CLIP_DIGITS = 6;
 
-bool InsertWork(double x, double y, void*) {
+bool InsertWork(double x, double y, void*)
+{
     int32_t id = 0;
     return Func_InsertWorkPoint(x, y, &id);
 }
 
 }  // namespace
 
-int32_t Func_ParsePointText(const char* text, int32_t length, bool (*add)(double, double, void*), void* context) {
+int32_t Func_ParsePointText(const char* text, int32_t length, bool (*add)(double, double, void*), void* context)
+{
     int32_t added = 0;
     int32_t at = 0;
     char line[LINE_CHARS + 1];
@@ -43,7 +45,7 @@ int32_t Func_ParsePointText(const char* text, int32_t length, bool (*add)(double
         for (char* p = line; *p; p++)
             if (*p == '\t') *p = ' ';
         const int32_t fields = Fld_SplitFields(line);
-        if (fields <= 0) continue;   // empty, or a field too long to be a number
+        if (fields <= 0) continue;  // empty, or a field too long to be a number
         const FieldTable* t = Fld_Table();
         double x = 0.0, y = 0.0;
         if (!Fld_ParseReal(t->field[0], 0.0, &x)) continue;
@@ -55,7 +57,8 @@ int32_t Func_ParsePointText(const char* text, int32_t length, bool (*add)(double
     return added;
 }
 
-void Func_FormatPointText(char** text, int32_t* length) {
+void Func_FormatPointText(char** text, int32_t* length)
+{
     // Built in a growing buffer: a number may format wider than its nominal width.
     std::string out;
     char x[TXT_RING_CHARS], y[TXT_RING_CHARS];
@@ -79,7 +82,8 @@ void Func_FormatPointText(char** text, int32_t* length) {
     *length = static_cast<int32_t>(out.size());
 }
 
-void Func_CopyToClipboard() {
+void Func_CopyToClipboard()
+{
     if (Func_WorkPointCount() == 0) {
         Win_MessageBeep(0);
         return;
@@ -95,7 +99,8 @@ void Func_CopyToClipboard() {
     std::free(text);
 }
 
-void Func_PasteFromClipboard() {
+void Func_PasteFromClipboard()
+{
     if (!Win_IsClipboardFormatAvailable(CF_TEXT)) return;
     const int32_t size = Win_GetClipboardData(CF_TEXT, nullptr, 0);
     if (size <= 0) return;
@@ -103,8 +108,7 @@ void Func_PasteFromClipboard() {
     if (text == nullptr) return;
     const int32_t got = Win_GetClipboardData(CF_TEXT, text, size);
     if (got > 0) {
-        if (Func_WorkPointCount() > 0 &&
-            Entities_Ask(ENT_ASK_STYLE_YESNO, MSG_CLIP_CLEAR_OR_COMBINE) == ENT_ASK_YES)
+        if (Func_WorkPointCount() > 0 && Entities_Ask(ENT_ASK_STYLE_YESNO, MSG_CLIP_CLEAR_OR_COMBINE) == ENT_ASK_YES)
             Func_ClearWorkList();
         Func_ParsePointText(text, got, InsertWork, nullptr);
     }

@@ -8,7 +8,7 @@
 void Func_CopyToClipboard();
 void Func_PasteFromClipboard();
 // The text of the working list as Put writes it.
-void Func_FormatPointText(char** text, int32_t* length);   // malloc'd; caller frees
+void Func_FormatPointText(char** text, int32_t* length);  // malloc'd; caller frees
 // Reads point text of length bytes (not NUL-terminated): each line of x and y (a missing y reads
 // 0); lines that do not parse or give a value that is not finite are skipped. add is called per
 // point and may stop the reading by returning false. The number of points given to add.

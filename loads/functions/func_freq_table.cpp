@@ -26,7 +26,8 @@ constexpr double FREQ_ZERO = 1e-15, FREQ_SAME = 1e-8;
 
 }  // namespace
 
-int32_t Func_BuildFreqTable(int32_t first, int32_t last, int32_t n, double spread) {
+int32_t Func_BuildFreqTable(int32_t first, int32_t last, int32_t n, double spread)
+{
     const int32_t f = Db_NextId(1, DBT_FUNCTION, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     if (Id_IsNone(f)) return 0;
     FunctionRecord rec{};

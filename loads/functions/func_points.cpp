@@ -18,16 +18,19 @@ struct PointList {
 
 constexpr int32_t POINT_RECORD_MAX = static_cast<int32_t>(sizeof(PointListRecord));
 
-bool ReadPoint(const PointList& l, int32_t id, uint8_t* buf) {
+bool ReadPoint(const PointList& l, int32_t id, uint8_t* buf)
+{
     std::memset(buf, 0, POINT_RECORD_MAX);
     return Db_AccessRecord(DB_OP_READ, l.type, DB_SEEK_NONE, l.set, &id, buf, l.size);
 }
 
-bool WritePoint(const PointList& l, int32_t id, const uint8_t* buf) {
+bool WritePoint(const PointList& l, int32_t id, const uint8_t* buf)
+{
     return Db_AccessRecord(DB_OP_WRITE, l.type, DB_SEEK_NONE, l.set, &id, const_cast<uint8_t*>(buf), l.size);
 }
 
-double XOf(const uint8_t* buf) {
+double XOf(const uint8_t* buf)
+{
     double x;
     std::memcpy(&x, buf, sizeof x);
     return x;
@@ -37,7 +40,8 @@ int32_t FirstId(const PointList& l) { return Db_NextId(0, l.type, DB_SEEK_AT_OR_
 int32_t NextId(const PointList& l, int32_t id) { return Db_NextId(0, l.type, DB_SEEK_NEXT, l.set, id, 1); }
 int32_t LastId(const PointList& l) { return Db_NextId(0, l.type, DB_SEEK_AT_OR_BEFORE, l.set, ID_MAX, 1); }
 
-bool Insert(const PointList& l, double x, double y, int32_t* pointId, bool appendShortcut) {
+bool Insert(const PointList& l, double x, double y, int32_t* pointId, bool appendShortcut)
+{
     uint8_t buf[POINT_RECORD_MAX];
     const int32_t last = LastId(l);
     const bool empty = Id_IsNone(last);
@@ -55,8 +59,7 @@ bool Insert(const PointList& l, double x, double y, int32_t* pointId, bool appen
         if (last >= ID_MAX) return false;
         // Move every point from the last down to the target one ID up, last first. A point whose
         // lower neighbour is missing (a gap) is removed after its move, so nothing is left twice.
-        for (int32_t id = last; !Id_IsNone(id) && id >= target;
-             id = Db_NextId(0, l.type, DB_SEEK_PREV, l.set, id, 1)) {
+        for (int32_t id = last; !Id_IsNone(id) && id >= target; id = Db_NextId(0, l.type, DB_SEEK_PREV, l.set, id, 1)) {
             if (!ReadPoint(l, id, buf) || !WritePoint(l, id + 1, buf)) return false;
             if (id > target && !Db_RecordExists(l.type, l.set, id - 1)) {
                 int32_t at = id;
@@ -76,27 +79,29 @@ struct FuncTypeStrings {
 };
 
 const FuncTypeStrings kTypeStrings[FUNC_TYPE_COUNT] = {
-    {21357, 20409, 20409}, {21354, 20433, 20974}, {21355, 20580, 20974}, {21432, 20435, 20974},
-    {21537, 20578, 21661}, {21538, 20580, 21356}, {21620, 20435, 21623}, {21621, 20435, 21624},
-    {21622, 20435, 21625}, {21772, 21771, 20974}, {21773, 21771, 21356}, {22148, 20930, 20974},
-    {22149, 22147, 20974}, {22528, 20579, 20578}, {22529, 22526, 20578}, {22530, 22527, 21356},
-    {22536, 21356, 21624},
+    {21357, 20409, 20409}, {21354, 20433, 20974}, {21355, 20580, 20974}, {21432, 20435, 20974}, {21537, 20578, 21661},
+    {21538, 20580, 21356}, {21620, 20435, 21623}, {21621, 20435, 21624}, {21622, 20435, 21625}, {21772, 21771, 20974},
+    {21773, 21771, 21356}, {22148, 20930, 20974}, {22149, 22147, 20974}, {22528, 20579, 20578}, {22529, 22526, 20578},
+    {22530, 22527, 21356}, {22536, 21356, 21624},
 };
 
 }  // namespace
 
-bool Func_InsertPoint(int32_t funcId, double x, double y, int32_t* pointId) {
+bool Func_InsertPoint(int32_t funcId, double x, double y, int32_t* pointId)
+{
     if (Id_IsNone(funcId)) return false;
     const PointList l{DBT_FUNCTION_POINT, funcId, static_cast<int32_t>(sizeof(FunctionPointRecord))};
     return Insert(l, x, y, pointId, false);
 }
 
-bool Func_InsertWorkPoint(double x, double y, int32_t* pointId) {
+bool Func_InsertWorkPoint(double x, double y, int32_t* pointId)
+{
     const PointList l{DBT_POINT_LIST, SET_MAIN, static_cast<int32_t>(sizeof(PointListRecord))};
     return Insert(l, x, y, pointId, true);
 }
 
-bool Func_TypeStrings(int32_t funcType, int32_t* nameId, int32_t* xLabelId, int32_t* yLabelId) {
+bool Func_TypeStrings(int32_t funcType, int32_t* nameId, int32_t* xLabelId, int32_t* yLabelId)
+{
     if (funcType < 0 || funcType >= FUNC_TYPE_COUNT) return false;
     if (nameId) *nameId = kTypeStrings[funcType].name;
     if (xLabelId) *xLabelId = kTypeStrings[funcType].x;

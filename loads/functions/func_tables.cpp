@@ -13,7 +13,8 @@
 
 namespace {
 
-void ReadPoints(int32_t funcId, std::vector<FunctionPointRecord>* pts) {
+void ReadPoints(int32_t funcId, std::vector<FunctionPointRecord>* pts)
+{
     pts->clear();
     if (Id_IsNone(funcId)) return;
     for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, funcId, ID_MIN, 1); !Id_IsNone(id);
@@ -26,7 +27,8 @@ void ReadPoints(int32_t funcId, std::vector<FunctionPointRecord>* pts) {
 
 }  // namespace
 
-void Func_CollectAbscissae(int32_t listType, int32_t sortType, int32_t listSet, int32_t outSet, double tolerance) {
+void Func_CollectAbscissae(int32_t listType, int32_t sortType, int32_t listSet, int32_t outSet, double tolerance)
+{
     // One sort entry per readable point: functions in ascending ID, their points in ascending ID.
     Db_DeleteSet(sortType, outSet);
     int32_t entry = 0;
@@ -54,7 +56,7 @@ void Func_CollectAbscissae(int32_t listType, int32_t sortType, int32_t listSet, 
         float x = 0.0f;
         const int32_t point = IdList_NextSortEntryKeys(sortType, outSet, &e, &x, nullptr, true);
         if (Id_IsNone(e)) break;
-        if (Id_IsNone(point)) continue;   // an entry that cannot be read
+        if (Id_IsNone(point)) continue;  // an entry that cannot be read
         if (!first) {
             const double scale = x != 0.0f ? std::fabs(x) : (lastKept != 0.0f ? std::fabs(lastKept) : 1.0);
             if (std::fabs((static_cast<double>(lastKept) - x) / scale) < tolerance) {
@@ -68,7 +70,8 @@ void Func_CollectAbscissae(int32_t listType, int32_t sortType, int32_t listSet, 
     }
 }
 
-double Func_Interpolate(float x, double value, int32_t funcId) {
+double Func_Interpolate(float x, double value, int32_t funcId)
+{
     if (funcId == 0) return value;
     std::vector<FunctionPointRecord> p;
     ReadPoints(funcId, &p);

@@ -13,14 +13,15 @@
 namespace {
 
 constexpr double RANGE_TOLERANCE = 1e-15;
-constexpr double RAMP_END_TOLERANCE = 1e-9;   // relative to the ramp's length
-constexpr int32_t STR_WORKLIST_PLAIN = 20210;   // "%s"
+constexpr double RAMP_END_TOLERANCE = 1e-9;    // relative to the ramp's length
+constexpr int32_t STR_WORKLIST_PLAIN = 20210;  // "%s"
 
 struct WorkPoint {
     double x, y;
 };
 
-std::vector<WorkPoint> ReadAll() {
+std::vector<WorkPoint> ReadAll()
+{
     std::vector<WorkPoint> out;
     PointListRecord p;
     for (int32_t id = Db_NextId(0, DBT_POINT_LIST, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
@@ -33,7 +34,8 @@ std::vector<WorkPoint> ReadAll() {
 }
 
 // Rewrites the working list as pts, IDs 1, 2 ... in the given order.
-bool WriteAll(const std::vector<WorkPoint>& pts) {
+bool WriteAll(const std::vector<WorkPoint>& pts)
+{
     Func_ClearWorkList();
     for (size_t i = 0; i < pts.size(); i++) {
         PointListRecord p{};
@@ -46,7 +48,8 @@ bool WriteAll(const std::vector<WorkPoint>& pts) {
 }
 
 // The points inside [from, to] (with the tolerance), in list order; with take they leave the list.
-bool TakeRange(double from, double to, bool take, std::vector<WorkPoint>* inside) {
+bool TakeRange(double from, double to, bool take, std::vector<WorkPoint>* inside)
+{
     std::vector<WorkPoint> all = ReadAll(), rest;
     for (const WorkPoint& p : all) {
         if (p.x >= from - RANGE_TOLERANCE && p.x <= to + RANGE_TOLERANCE) inside->push_back(p);
@@ -62,7 +65,8 @@ bool TakeRange(double from, double to, bool take, std::vector<WorkPoint>* inside
 
 }  // namespace
 
-void Func_ClearWorkList() {
+void Func_ClearWorkList()
+{
     for (int32_t id = Db_NextId(0, DBT_POINT_LIST, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_POINT_LIST, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)) {
         int32_t at = id;
@@ -72,7 +76,8 @@ void Func_ClearWorkList() {
 
 int32_t Func_WorkPointCount() { return static_cast<int32_t>(ReadAll().size()); }
 
-bool Func_ReadWorkPoint(int32_t pointId, double* x, double* y) {
+bool Func_ReadWorkPoint(int32_t pointId, double* x, double* y)
+{
     PointListRecord p;
     int32_t at = pointId;
     if (!Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p)) return false;
@@ -81,7 +86,8 @@ bool Func_ReadWorkPoint(int32_t pointId, double* x, double* y) {
     return true;
 }
 
-bool Func_ScaleRange(double from, double to, double xScale, double xAdd, double yScale, double yAdd, int32_t* pointId) {
+bool Func_ScaleRange(double from, double to, double xScale, double xAdd, double yScale, double yAdd, int32_t* pointId)
+{
     std::vector<WorkPoint> moved;
     if (!TakeRange(from, to, true, &moved)) return false;
     if (std::fabs(xScale) < RANGE_TOLERANCE) xScale = 1.0;
@@ -91,7 +97,8 @@ bool Func_ScaleRange(double from, double to, double xScale, double xAdd, double 
     return true;
 }
 
-bool Func_RepeatRange(double from, double to, double increment, int32_t copies, int32_t* pointId) {
+bool Func_RepeatRange(double from, double to, double increment, int32_t copies, int32_t* pointId)
+{
     std::vector<WorkPoint> copied;
     if (!TakeRange(from, to, false, &copied)) return false;
     for (int32_t k = 1; k <= copies; k++)
@@ -100,7 +107,8 @@ bool Func_RepeatRange(double from, double to, double increment, int32_t copies, 
     return true;
 }
 
-bool Func_AddRamp(double x, double y, double toX, double toY, double deltaX, int32_t* pointId) {
+bool Func_AddRamp(double x, double y, double toX, double toY, double deltaX, int32_t* pointId)
+{
     if (!(toX > x) || !(deltaX > 0.0)) return false;
     const double span = toX - x;
     const double slope = (toY - y) / span;

@@ -34,50 +34,59 @@ bool PointLike(int32_t k) { return KindIn(k, 1, 8) || k == 10 || k == 11 || Kind
 bool FaceKind(int32_t k) { return k == 42 || KindIn(k, 44, 46); }
 bool Combinable(int32_t k) { return KindIn(k, 1, 8) || k == 10 || k == 11 || KindIn(k, 13, 22) || k == 41 || k == 42; }
 
-std::string Text(int32_t msg) {
+std::string Text(int32_t msg)
+{
     char buf[160] = "";
     Msg_LoadString(msg, buf, sizeof buf);
     return buf;
 }
 // The kind's title and entity type as the load listing describes them; false for a kind it does not describe.
-bool Described(int32_t kind, std::string* title, int32_t* entityType) {
+bool Described(int32_t kind, std::string* title, int32_t* entityType)
+{
     int32_t titleMsg = 0, header = 0, type = 0;
     if (!Lst_LoadKindInfo(kind, &titleMsg, &header, &type)) return false;
     if (title) *title = Text(titleMsg);
     if (entityType) *entityType = type;
     return true;
 }
-std::string KindTitle(int32_t kind) {
+std::string KindTitle(int32_t kind)
+{
     std::string title;
     Described(kind, &title, nullptr);
     return title;
 }
-int32_t KindEntityType(int32_t kind) {
+int32_t KindEntityType(int32_t kind)
+{
     int32_t type = 0;
     Described(kind, nullptr, &type);
     return type;
 }
-std::string TypeName(int32_t type) {
+std::string TypeName(int32_t type)
+{
     char name[21];
     return Entities_TypeName(type, name);
 }
 
 // The loads of kind on entity (face when not 0) that a combination gathers, ascending.
-std::vector<int32_t> Group(int32_t set, int32_t kind, int32_t entity, int32_t face) {
+std::vector<int32_t> Group(int32_t set, int32_t kind, int32_t entity, int32_t face)
+{
     std::vector<int32_t> out;
     for (int32_t id = LoadSet_First(DBT_LOAD, set); id != 0; id = LoadSet_Next(DBT_LOAD, set, id)) {
         LoadRecord r;
         if (!LoadSet_Read(DBT_LOAD, set, id, &r)) continue;
-        if (r.expanded == 0 && r.kind == kind && r.entity == entity && (face == 0 || r.dir[0] == face)) out.push_back(id);
+        if (r.expanded == 0 && r.kind == kind && r.entity == entity && (face == 0 || r.dir[0] == face))
+            out.push_back(id);
     }
     return out;
 }
 
 // Adds b to a when it can join; false when it cannot.
-bool Join(LoadRecord* a, const LoadRecord& b) {
+bool Join(LoadRecord* a, const LoadRecord& b)
+{
     const int32_t k = a->kind;
     if (KindIn(k, 1, 8)) {
-        if (a->function[0] != b.function[0] || a->value[4] != b.value[4] || a->function[4] != b.function[4]) return false;
+        if (a->function[0] != b.function[0] || a->value[4] != b.value[4] || a->function[4] != b.function[4])
+            return false;
         for (int32_t i = 0; i < 3; ++i) {
             if (b.dir[i] == 0) continue;
             a->value[i] += b.value[i];
@@ -89,7 +98,7 @@ bool Join(LoadRecord* a, const LoadRecord& b) {
         // A pressure per corner and a uniform one mean different things in value 2 to 4.
         if (a->function[0] != b.function[0] || a->value[4] != b.value[4]) return false;
         if (k == 42 && (a->option[0] != 0) != (b.option[0] != 0)) return false;
-        for (int32_t i = 0; i < 4; ++i) a->value[i] += b.value[i];   // value 5 is the phase: it stays
+        for (int32_t i = 0; i < 4; ++i) a->value[i] += b.value[i];  // value 5 is the phase: it stays
         a->value2[0] += b.value2[0];
         return true;
     }
@@ -100,7 +109,8 @@ bool Join(LoadRecord* a, const LoadRecord& b) {
 
 }  // namespace
 
-void Load_CombineCoincident(int32_t set, int32_t kind, int32_t entity, int32_t face, bool* failed) {
+void Load_CombineCoincident(int32_t set, int32_t kind, int32_t entity, int32_t face, bool* failed)
+{
     const std::vector<int32_t> group = Group(set, kind, entity, face);
     if (group.empty()) return;
     LoadRecord a;
@@ -133,7 +143,8 @@ void Load_CombineCoincident(int32_t set, int32_t kind, int32_t entity, int32_t f
     }
 }
 
-void Load_CheckCoincident(std::vector<int32_t> sets) {
+void Load_CheckCoincident(std::vector<int32_t> sets)
+{
     std::sort(sets.begin(), sets.end());
     sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
     std::array<int32_t, KIND_CODES> answer;
@@ -165,7 +176,8 @@ void Load_CheckCoincident(std::vector<int32_t> sets) {
                         LoadSet_Read(DBT_LOAD_SET, SET_MAIN, set, &ls);
                         const std::string title = ls.title[0] != '\0' ? std::string(ls.title) : Text(STR_UNTITLED);
                         Msg_Print(MSGF_HILITE, STR_LIST, loadName.c_str());
-                        Msg_Print(MSGF_HILITE, STR_SET_LINE, TypeName(DBT_LOAD_SET).c_str(), static_cast<long>(set), title.c_str());
+                        Msg_Print(MSGF_HILITE, STR_SET_LINE, TypeName(DBT_LOAD_SET).c_str(), static_cast<long>(set),
+                                  title.c_str());
                         header = true;
                     }
                     Msg_Print(0, MSG_COINCIDENT, KindTitle(k).c_str(), TypeName(KindEntityType(k)).c_str(),
@@ -186,7 +198,7 @@ void Load_CheckCoincident(std::vector<int32_t> sets) {
                 continue;
             }
             if (answer[k] == NOT_ASKED) answer[k] = Msg_Ask(MB_YESNOCANCEL, MSG_ASK_COMBINE, KindTitle(k).c_str());
-            if (answer[k] < 0) {   // Cancel ends the whole command
+            if (answer[k] < 0) {  // Cancel ends the whole command
                 if (failed) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SOME_FAILED);
                 return;
             }

@@ -31,11 +31,12 @@ namespace {
 constexpr int32_t CLASSES = 5;
 
 struct CreateState {
-    int32_t lastKind[CLASSES] = {0, 0, 0, 0, 0};   // 0: the start kind of the mode
+    int32_t lastKind[CLASSES] = {0, 0, 0, 0, 0};  // 0: the start kind of the mode
 };
 CreateState g_create;
 
-int32_t ClassOfEntityType(int32_t entityType) {
+int32_t ClassOfEntityType(int32_t entityType)
+{
     switch (entityType) {
     case DBT_NODE: return 0;
     case DBT_ELEMENT: return 1;
@@ -46,7 +47,8 @@ int32_t ClassOfEntityType(int32_t entityType) {
     }
 }
 
-int32_t StartKind(int32_t cls) {
+int32_t StartKind(int32_t cls)
+{
     static const int32_t normal[CLASSES] = {1, 42, 81, 121, 161};
     static const int32_t thermal[CLASSES] = {10, 44, 90, 134, 174};
     return Loads_Settings().ThermOnly == 2 ? thermal[cls] : normal[cls];
@@ -58,13 +60,14 @@ bool IsFaceLoadKind(int32_t kind) { return kind == 41 || kind == 42 || (kind >= 
 
 void Load_ClearEntryState(LoadEntryState* block) { *block = LoadEntryState{}; }
 
-bool Load_InitEntryState(LoadEntryState* b, int32_t entityType) {
+bool Load_InitEntryState(LoadEntryState* b, int32_t entityType)
+{
     const int32_t cls = ClassOfEntityType(entityType);
     if (cls < 0) return false;
     Load_ClearEntryState(b);
     Ent_InitRecord(DBT_GEOM_LOAD, &b->rec);
     b->entityType = entityType;
-    if (b->rec.load.layer < ID_MIN) b->rec.load.layer = ID_MIN;   // a model without an active layer
+    if (b->rec.load.layer < ID_MIN) b->rec.load.layer = ID_MIN;  // a model without an active layer
     b->rec.dirVector[0] = 0.0;
     b->rec.dirVector[1] = 0.0;
     b->rec.dirVector[2] = 1.0;
@@ -77,7 +80,8 @@ bool Load_InitEntryState(LoadEntryState* b, int32_t entityType) {
     return true;
 }
 
-bool Load_StoreEntries(LoadEntryState* b, int32_t set, const std::vector<int32_t>& ids, int32_t loadId, int32_t* count) {
+bool Load_StoreEntries(LoadEntryState* b, int32_t set, const std::vector<int32_t>& ids, int32_t loadId, int32_t* count)
+{
     *count = 0;
     std::vector<int32_t> sorted = ids;
     std::sort(sorted.begin(), sorted.end());
@@ -131,7 +135,8 @@ bool Load_StoreEntries(LoadEntryState* b, int32_t set, const std::vector<int32_t
     return true;
 }
 
-void Load_RememberKind(int32_t entityType, int32_t kind) {
+void Load_RememberKind(int32_t entityType, int32_t kind)
+{
     const int32_t cls = ClassOfEntityType(entityType);
     if (cls >= 0) g_create.lastKind[cls] = kind;
 }

@@ -17,7 +17,8 @@
 
 namespace {
 
-bool NodePosition(int32_t nodeId, double out[3]) {
+bool NodePosition(int32_t nodeId, double out[3])
+{
     NodeRecord n;
     int32_t at = nodeId;
     if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
@@ -27,7 +28,8 @@ bool NodePosition(int32_t nodeId, double out[3]) {
     return true;
 }
 
-bool Place(const GeometryLoadRecord& r, const double* location, double out[3]) {
+bool Place(const GeometryLoadRecord& r, const double* location, double out[3])
+{
     if (location) {
         std::memcpy(out, location, 3 * sizeof(double));
         return true;
@@ -35,7 +37,8 @@ bool Place(const GeometryLoadRecord& r, const double* location, double out[3]) {
     return NodePosition(r.load.entity, out);
 }
 
-bool SurfaceNormal(int32_t surfaceId, const SurfaceDefinition* given, const double at[3], double normal[3]) {
+bool SurfaceNormal(int32_t surfaceId, const SurfaceDefinition* given, const double at[3], double normal[3])
+{
     SurfaceRecord s;
     int32_t id = surfaceId;
     if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, &s, sizeof s)) return false;
@@ -54,7 +57,8 @@ bool SurfaceNormal(int32_t surfaceId, const SurfaceDefinition* given, const doub
 
 }  // namespace
 
-bool Load_ResolveDirection(GeometryLoadRecord* r, const double* location, const SurfaceDefinition* surface) {
+bool Load_ResolveDirection(GeometryLoadRecord* r, const double* location, const SurfaceDefinition* surface)
+{
     const int32_t method = r->dirMethod;
     if (method <= LOAD_DIR_COMPONENTS || method > LOAD_DIR_SURFACE) return true;
     const double magnitude = r->load.value[0];

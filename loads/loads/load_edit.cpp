@@ -23,21 +23,23 @@ struct BitCategory {
     int32_t category;
 };
 constexpr BitCategory CATEGORIES[] = {
-    {0x2, 11}, {0x4, 10}, {0x10, 1}, {0x20, 3}, {0x40, 7}, {0x80, 41}, {0x100, 42}, {0x200, 47},
-    {0x400, 44}, {0x800, 5}, {0x1000, 9}, {0x2000, 43}, {0x4000, 45}, {0x8000, 46}, {0x10000, 12},
-    {0x20000, 13}, {0x40000, 15}, {0x80000, 19}, {0x100000, 20}, {0x200000, 21}, {0x400000, 22},
+    {0x2, 11},     {0x4, 10},     {0x10, 1},     {0x20, 3},     {0x40, 7},      {0x80, 41},     {0x100, 42},
+    {0x200, 47},   {0x400, 44},   {0x800, 5},    {0x1000, 9},   {0x2000, 43},   {0x4000, 45},   {0x8000, 46},
+    {0x10000, 12}, {0x20000, 13}, {0x40000, 15}, {0x80000, 19}, {0x100000, 20}, {0x200000, 21}, {0x400000, 22},
 };
 
 }  // namespace
 
-int32_t Load_CategoryOfBit(uint32_t bit) {
+int32_t Load_CategoryOfBit(uint32_t bit)
+{
     for (const BitCategory& c : CATEGORIES)
         if (c.bit == bit) return c.category;
     return 1;
 }
 
 std::vector<int32_t> Load_EditTargets(int32_t set, int32_t recordType, int32_t category, int32_t entityType,
-                                      const std::vector<int32_t>& entities) {
+                                      const std::vector<int32_t>& entities)
+{
     std::vector<int32_t> sorted = entities, out;
     std::sort(sorted.begin(), sorted.end());
     auto has = [&](int32_t id) { return std::binary_search(sorted.begin(), sorted.end(), id); };
@@ -47,7 +49,7 @@ std::vector<int32_t> Load_EditTargets(int32_t set, int32_t recordType, int32_t c
             continue;
         }
         LoadRecord r;
-        if (!LoadSet_Read(recordType, set, id, &r)) continue;   // unreadable records are skipped
+        if (!LoadSet_Read(recordType, set, id, &r)) continue;  // unreadable records are skipped
         if (Load_KindMatches(r.kind, category, entityType) && has(r.entity)) out.push_back(id);
     }
     return out;

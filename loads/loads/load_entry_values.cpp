@@ -19,7 +19,8 @@ constexpr double ZERO_LIMIT = 1e-15;
 
 }  // namespace
 
-void Load_SetIdVariable(const char* variableName, int32_t id) {
+void Load_SetIdVariable(const char* variableName, int32_t id)
+{
     char name[VARIABLE_NAME_CHARS] = "";
     std::snprintf(name, sizeof name, "%s", variableName);
     int32_t key = 0;
@@ -31,13 +32,15 @@ void Load_SetIdVariable(const char* variableName, int32_t id) {
     Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &key, &v, sizeof v);
 }
 
-bool Load_IsThermostatKind(int32_t k) {
+bool Load_IsThermostatKind(int32_t k)
+{
     for (int32_t t : {10, 44, 47, 90, 134, 135, 136, 140, 143, 174, 175, 176, 180, 183})
         if (t == k) return true;
     return false;
 }
 
-bool Load_IsZero(const GeometryLoadRecord* g) {
+bool Load_IsZero(const GeometryLoadRecord* g)
+{
     const LoadRecord& r = g->load;
     const int32_t k = r.kind;
     auto nz = [](double v) { return std::fabs(v) > ZERO_LIMIT; };

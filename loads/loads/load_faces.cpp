@@ -31,11 +31,13 @@ constexpr int32_t MSG_NO_FACE = 10214, MSG_NOT_LINE = 10665;
 constexpr double SURFACE_TOLERANCE = 1e-8;
 constexpr size_t MAX_MARKS = 6;
 
-bool ReadElement(int32_t id, ElementRecord* e) {
+bool ReadElement(int32_t id, ElementRecord* e)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, sizeof *e);
 }
-bool ReadNode(int32_t id, double p[3]) {
+bool ReadNode(int32_t id, double p[3])
+{
     int32_t at = id;
     NodeRecord n{};
     if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
@@ -43,26 +45,37 @@ bool ReadNode(int32_t id, double p[3]) {
     return true;
 }
 bool Planar(int32_t t) { return t == TOPO_TRIA3 || t == TOPO_TRIA6 || t == TOPO_QUAD4 || t == TOPO_QUAD8; }
-bool Solid(int32_t t) {
+bool Solid(int32_t t)
+{
     return t == TOPO_TETRA4 || t == TOPO_TETRA10 || t == TOPO_WEDGE6 || t == TOPO_WEDGE15 || t == TOPO_BRICK8 ||
            t == TOPO_BRICK20;
 }
-int32_t FaceCount(int32_t t) {
+int32_t FaceCount(int32_t t)
+{
     switch (t) {
-    case TOPO_TRIA3: case TOPO_TRIA6: case TOPO_WEDGE6: case TOPO_WEDGE15: return 5;
-    case TOPO_QUAD4: case TOPO_QUAD8: case TOPO_BRICK8: case TOPO_BRICK20: return 6;
-    case TOPO_TETRA4: case TOPO_TETRA10: return 4;
+    case TOPO_TRIA3:
+    case TOPO_TRIA6:
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15: return 5;
+    case TOPO_QUAD4:
+    case TOPO_QUAD8:
+    case TOPO_BRICK8:
+    case TOPO_BRICK20: return 6;
+    case TOPO_TETRA4:
+    case TOPO_TETRA10: return 4;
     default: return 0;
     }
 }
 
-void Mark(FaceMarks* marks, int32_t element, int32_t face) {
+void Mark(FaceMarks* marks, int32_t element, int32_t face)
+{
     std::vector<uint8_t>& m = (*marks)[element];
     if (m.size() < MAX_MARKS && std::find(m.begin(), m.end(), face) == m.end()) m.push_back(static_cast<uint8_t>(face));
 }
 
 // The corner node IDs of a face (2 for planar edges).
-std::vector<int32_t> FaceCorners(const ElementRecord& e, int32_t face) {
+std::vector<int32_t> FaceCorners(const ElementRecord& e, int32_t face)
+{
     ElemFaceSlots s;
     std::vector<int32_t> out;
     if (!Elem_FaceSlots(e.topology, face, &s)) return out;
@@ -74,7 +87,8 @@ std::vector<int32_t> FaceCorners(const ElementRecord& e, int32_t face) {
 
 // Near methods: the first face (never the back face of a planar element) whose corners all lie near.
 void MarkNear(int32_t id, const ElementRecord& e, const FaceSearch& s, const SurfaceRecord* surface,
-              std::map<int32_t, bool>* nodeMarks, FaceMarks* marks) {
+              std::map<int32_t, bool>* nodeMarks, FaceMarks* marks)
+{
     auto near = [&](int32_t node) {
         auto it = nodeMarks->find(node);
         if (it != nodeMarks->end()) return it->second;
@@ -108,7 +122,8 @@ void MarkNear(int32_t id, const ElementRecord& e, const FaceSearch& s, const Sur
     }
 }
 
-double Angle(const double a[3], const double b[3]) {
+double Angle(const double a[3], const double b[3])
+{
     const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
     const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
     if (la <= 0 || lb <= 0) return 0;
@@ -123,7 +138,8 @@ struct Edge {
 
 // Adjacent faces along the free edges of planar elements, from the start element's edge face,
 // while the turn between successive edges stays below the angle.
-void EdgeWalk(const std::vector<int32_t>& planar, const FaceSearch& s, FaceMarks* marks) {
+void EdgeWalk(const std::vector<int32_t>& planar, const FaceSearch& s, FaceMarks* marks)
+{
     std::map<std::pair<int32_t, int32_t>, std::vector<Edge>> byKey;
     for (int32_t id : planar) {
         ElementRecord e;
@@ -141,7 +157,8 @@ void EdgeWalk(const std::vector<int32_t>& planar, const FaceSearch& s, FaceMarks
     if (!ReadElement(s.startElement, &start)) return;
     const std::vector<int32_t> c = FaceCorners(start, s.code);
     if (c.size() != 2) return;
-    auto it = std::find_if(free.begin(), free.end(), [&](const Edge& e) { return e.element == s.startElement && e.face == s.code; });
+    auto it = std::find_if(free.begin(), free.end(),
+                           [&](const Edge& e) { return e.element == s.startElement && e.face == s.code; });
     if (it == free.end()) return;
     free.erase(it);
     Mark(marks, s.startElement, s.code);
@@ -161,7 +178,8 @@ void EdgeWalk(const std::vector<int32_t>& planar, const FaceSearch& s, FaceMarks
                 const double v2[3] = {qp[0] - n[0], qp[1] - n[1], qp[2] - n[2]};
                 ElementRecord er;
                 int32_t face = 0;
-                if (Angle(v1, v2) < s.tolerance && ReadElement(e->element, &er) && Elem_EdgeFace(er, e->a, e->b, &face)) {
+                if (Angle(v1, v2) < s.tolerance && ReadElement(e->element, &er) &&
+                    Elem_EdgeFace(er, e->a, e->b, &face)) {
                     next = e;
                     other = q;
                     break;
@@ -179,7 +197,8 @@ void EdgeWalk(const std::vector<int32_t>& planar, const FaceSearch& s, FaceMarks
 // Adjacent faces grown over the free faces of solids and the planar elements, across edges where
 // the normals of neighbouring faces differ by less than the angle.
 void FaceGrowth(const std::vector<int32_t>& planar, const std::vector<int32_t>& solids, const FaceSearch& s,
-                FaceMarks* marks) {
+                FaceMarks* marks)
+{
     struct Face {
         int32_t element, face;
         std::vector<int32_t> corners;
@@ -247,7 +266,8 @@ void FaceGrowth(const std::vector<int32_t>& planar, const std::vector<int32_t>& 
 
 }  // namespace
 
-bool Elem_FaceExists(int32_t topology, int32_t face, int32_t element, bool report, bool box, bool lineFaces) {
+bool Elem_FaceExists(int32_t topology, int32_t face, int32_t element, bool report, bool box, bool lineFaces)
+{
     int32_t last = FaceCount(topology);
     if (topology == TOPO_LINE2) last = Loads_Settings().ThermOnly == 2 ? 4 : (lineFaces ? 2 : 0);
     const bool ok = face >= 1 && face <= last;
@@ -256,7 +276,8 @@ bool Elem_FaceExists(int32_t topology, int32_t face, int32_t element, bool repor
     return ok;
 }
 
-bool Elem_EdgeFace(const ElementRecord& e, int32_t a, int32_t b, int32_t* face) {
+bool Elem_EdgeFace(const ElementRecord& e, int32_t a, int32_t b, int32_t* face)
+{
     *face = 0;
     if (!Planar(e.topology)) return false;
     for (int32_t f = 3; f <= FaceCount(e.topology); ++f) {
@@ -269,17 +290,20 @@ bool Elem_EdgeFace(const ElementRecord& e, int32_t a, int32_t b, int32_t* face) 
     return false;
 }
 
-FaceSearch Load_FaceSearchOf(const LoadEntryState& b, bool lineFaces) {
-    return FaceSearch{b.faceMethod, b.faceCode, b.nearSurface, b.nearCsys, b.startElement, b.tolerance, b.nearValue,
-                      b.nearAxis, lineFaces};
+FaceSearch Load_FaceSearchOf(const LoadEntryState& b, bool lineFaces)
+{
+    return FaceSearch{b.faceMethod, b.faceCode,  b.nearSurface, b.nearCsys, b.startElement,
+                      b.tolerance,  b.nearValue, b.nearAxis,    lineFaces};
 }
 
-bool Load_SelectElementFaces(const std::vector<int32_t>& elements, const FaceSearch& s, FaceMarks* marks) {
+bool Load_SelectElementFaces(const std::vector<int32_t>& elements, const FaceSearch& s, FaceMarks* marks)
+{
     marks->clear();
     SurfaceRecord surface{};
     if (s.method == FACE_METHOD_NEAR_SURFACE) {
         int32_t at = s.surface;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &at, &surface, sizeof surface)) return false;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &at, &surface, sizeof surface))
+            return false;
     }
     std::map<int32_t, bool> nodeMarks;
     std::vector<int32_t> planar, solids;
@@ -292,7 +316,8 @@ bool Load_SelectElementFaces(const std::vector<int32_t>& elements, const FaceSea
                 Mark(marks, id, s.code);
             } else {
                 char name[21];
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_LINE, Entities_TypeName(DBT_ELEMENT, name), static_cast<long>(id));
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_LINE, Entities_TypeName(DBT_ELEMENT, name),
+                          static_cast<long>(id));
             }
             break;
         case FACE_METHOD_ID:

@@ -7,7 +7,7 @@
 
 struct LoadEntryState;
 
-constexpr int32_t LOAD_KIND_SEPARATOR = 999;   // a separator line of the kind list, no kind
+constexpr int32_t LOAD_KIND_SEPARATOR = 999;  // a separator line of the kind list, no kind
 constexpr int32_t LOAD_KIND_LIST = 18000;
 
 // The node or element kind with the same meaning as kind (kind itself on nodes and elements), 0 for none.

@@ -31,11 +31,12 @@ namespace {
 constexpr int32_t PROP_MASS = 27;
 
 struct NonlinearState {
-    double lastMass = 0.0;   // the mass of the last enforced motion; 0 until the first
+    double lastMass = 0.0;  // the mass of the last enforced motion; 0 until the first
 };
 NonlinearState g_nonlinear;
 
-int32_t NextFree(int32_t type) {
+int32_t NextFree(int32_t type)
+{
     const int32_t id = Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     return Id_IsNone(id) ? 0 : id;
 }
@@ -43,7 +44,8 @@ int32_t NextFree(int32_t type) {
 }  // namespace
 
 bool Load_BuildEnforcedMotion(int32_t set, int32_t baseNode, const double base[3], const int32_t* nodes, int32_t count,
-                              const LoadRecord& acceleration, double mass, double factor) {
+                              const LoadRecord& acceleration, double mass, double factor)
+{
     NodeRecord n;
     Ent_InitNewRecord(DBT_NODE, &n);
     n.x = base[0];

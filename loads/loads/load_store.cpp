@@ -13,15 +13,16 @@
 
 namespace {
 
-constexpr int32_t REF_PROPERTY = DBT_PROPERTY;   // a material named by a load counts as a property reference
+constexpr int32_t REF_PROPERTY = DBT_PROPERTY;  // a material named by a load counts as a property reference
 
-void Adjust(int32_t type, int32_t id, int32_t refKind, int32_t delta) {
+void Adjust(int32_t type, int32_t id, int32_t refKind, int32_t delta)
+{
     if (id != 0) Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, refKind, delta);
 }
 
-
 // The entities named by the kind: byte 0, byte 4 and byte 8 with their types and referencing kinds.
-void AdjustEntities(const LoadRecord& r, int32_t refKind, int32_t delta) {
+void AdjustEntities(const LoadRecord& r, int32_t refKind, int32_t delta)
+{
     const int32_t k = r.kind;
     if (KindIn(k, 1, 8) || KindIn(k, 13, 22)) {
         Adjust(DBT_NODE, r.entity, refKind, delta);
@@ -46,7 +47,7 @@ void AdjustEntities(const LoadRecord& r, int32_t refKind, int32_t delta) {
         Adjust(DBT_POINT, r.entity, refKind, delta);
         Adjust(DBT_POINT, r.entity2, refKind, delta);
     } else if (KindIn(k, 121, 153) || KindIn(k, 161, 193)) {
-        const int32_t base = k >= 161 ? 161 : 121;   // curve kinds and their surface twins are 40 apart
+        const int32_t base = k >= 161 ? 161 : 121;  // curve kinds and their surface twins are 40 apart
         const int32_t c = k - base + 121;
         Adjust(k >= 161 ? DBT_SURFACE : DBT_CURVE, r.entity, refKind, delta);
         if (KindIn(c, 134, 136) || c == 140 || c == 143) Adjust(DBT_POINT, r.entity2, refKind, delta);
@@ -54,22 +55,23 @@ void AdjustEntities(const LoadRecord& r, int32_t refKind, int32_t delta) {
     }
 }
 
-template <typename T>
-bool ReadOld(int32_t type, int32_t set, int32_t id, T* out) {
+template <typename T> bool ReadOld(int32_t type, int32_t set, int32_t id, T* out)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, out, sizeof *out);
 }
 
 // ID below 1: one more than the highest ID of the set, or the lowest free ID after the last ID.
-int32_t NewId(int32_t type, int32_t set) {
+int32_t NewId(int32_t type, int32_t set)
+{
     const int32_t highest = Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
     if (Id_IsNone(highest)) return ID_MIN;
     if (highest < ID_MAX) return highest + 1;
     return Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1);
 }
 
-template <typename T>
-bool StoreLoad(int32_t type, int32_t set, int32_t id, T* rec, const LoadRecord& load) {
+template <typename T> bool StoreLoad(int32_t type, int32_t set, int32_t id, T* rec, const LoadRecord& load)
+{
     if (id < ID_MIN) {
         id = NewId(type, set);
         if (Id_IsNone(id)) return false;
@@ -84,7 +86,8 @@ bool StoreLoad(int32_t type, int32_t set, int32_t id, T* rec, const LoadRecord& 
 
 }  // namespace
 
-int32_t Load_KindEntityType(int32_t kind) {
+int32_t Load_KindEntityType(int32_t kind)
+{
     if (KindIn(kind, 1, 22)) return DBT_NODE;
     if (KindIn(kind, 41, 47)) return DBT_ELEMENT;
     if (KindIn(kind, 81, 101)) return DBT_POINT;
@@ -93,33 +96,38 @@ int32_t Load_KindEntityType(int32_t kind) {
     return 0;
 }
 
-void Load_AdjustRefs(const LoadRecord* r, int32_t refKind, int32_t delta) {
+void Load_AdjustRefs(const LoadRecord* r, int32_t refKind, int32_t delta)
+{
     for (int32_t f : r->function) Adjust(DBT_FUNCTION, f, refKind, delta);
     for (int32_t f : r->function2) Adjust(DBT_FUNCTION, f, refKind, delta);
     Adjust(DBT_CSYS, r->csys, refKind, delta);
     AdjustEntities(*r, refKind, delta);
 }
 
-void Load_AdjustTemperatureRefs(int32_t type, int32_t entityId, const TemperatureRecord* r, int32_t delta) {
+void Load_AdjustTemperatureRefs(int32_t type, int32_t entityId, const TemperatureRecord* r, int32_t delta)
+{
     Adjust(DBT_FUNCTION, r->function, type, delta);
     Adjust(type == DBT_NODAL_TEMP ? DBT_NODE : DBT_ELEMENT, entityId, type, delta);
 }
 
-bool Load_StoreRecord(int32_t loadSet, int32_t id, const LoadRecord* record, bool toGlobal) {
+bool Load_StoreRecord(int32_t loadSet, int32_t id, const LoadRecord* record, bool toGlobal)
+{
     LoadRecord rec;
     std::memcpy(&rec, record, sizeof rec);
     if (toGlobal && KindIn(rec.kind, 1, 8)) Csys_NodeVectorToGlobal(rec.csys, rec.entity, rec.value);
     return StoreLoad(DBT_LOAD, loadSet, id, &rec, rec);
 }
 
-bool Load_StoreGeometric(int32_t loadSet, int32_t id, const GeometryLoadRecord* record, bool flag) {
+bool Load_StoreGeometric(int32_t loadSet, int32_t id, const GeometryLoadRecord* record, bool flag)
+{
     (void)flag;
     GeometryLoadRecord rec;
     std::memcpy(&rec, record, sizeof rec);
     return StoreLoad(DBT_GEOM_LOAD, loadSet, id, &rec, rec.load);
 }
 
-bool Load_StoreTemperature(int32_t type, int32_t loadSet, int32_t entityId, const TemperatureRecord* record) {
+bool Load_StoreTemperature(int32_t type, int32_t loadSet, int32_t entityId, const TemperatureRecord* record)
+{
     if (type != DBT_NODAL_TEMP && type != DBT_ELEM_TEMP) return false;
     TemperatureRecord old;
     const bool hadOld = ReadOld(type, loadSet, entityId, &old);

@@ -21,31 +21,32 @@ namespace {
 constexpr int32_t STR_COMBINED_SET = 21703;
 constexpr int32_t MSG_COMBINE_INTO_ITSELF = 26730;
 
+bool VectorKind(int32_t k)
+{
+    return KindIn(k, 1, 8) || KindIn(k, 81, 88) || KindIn(k, 121, 132) || KindIn(k, 161, 172);
+}
 
-bool VectorKind(int32_t k) { return KindIn(k, 1, 8) || KindIn(k, 81, 88) || KindIn(k, 121, 132) || KindIn(k, 161, 172); }
-
-bool FirstValueKind(int32_t k) {
+bool FirstValueKind(int32_t k)
+{
     return k == 10 || k == 11 || KindIn(k, 13, 22) || KindIn(k, 44, 47) || KindIn(k, 90, 101) || KindIn(k, 134, 137) ||
            KindIn(k, 140, 153) || KindIn(k, 174, 177) || KindIn(k, 180, 193);
 }
 
 // Scales the values of a load by its kind; onGeometry for records of type 14.
-void Scale(LoadRecord* r, double f, bool onGeometry) {
+void Scale(LoadRecord* r, double f, bool onGeometry)
+{
     const int32_t k = r->kind;
     int32_t n = 0;
-    if (VectorKind(k))
-        n = 3;
-    else if (FirstValueKind(k))
-        n = 1;
-    else if (k == 41)
-        n = onGeometry ? 0 : 2;
-    else if ((k == 42 && !onGeometry) || k == 138 || k == 178)
-        n = r->option[0] != 0 ? 4 : 1;
+    if (VectorKind(k)) n = 3;
+    else if (FirstValueKind(k)) n = 1;
+    else if (k == 41) n = onGeometry ? 0 : 2;
+    else if ((k == 42 && !onGeometry) || k == 138 || k == 178) n = r->option[0] != 0 ? 4 : 1;
     for (int32_t i = 0; i < n; ++i) r->value[i] *= f;
 }
 
 // Creates the target from the source's record without its accelerations and velocities.
-bool CreateTarget(int32_t source, int32_t target) {
+bool CreateTarget(int32_t source, int32_t target)
+{
     LoadSetRecord rec;
     if (!LoadSet_Read(DBT_LOAD_SET, SET_MAIN, source, &rec)) return false;
     rec.accelBodyLoad = 0;
@@ -60,7 +61,8 @@ bool CreateTarget(int32_t source, int32_t target) {
     return true;
 }
 
-bool AddBodyLoads(int32_t source, int32_t target, double f) {
+bool AddBodyLoads(int32_t source, int32_t target, double f)
+{
     LoadSetRecord a, b;
     if (!LoadSet_Read(DBT_LOAD_SET, SET_MAIN, source, &a) || !LoadSet_Read(DBT_LOAD_SET, SET_MAIN, target, &b))
         return false;
@@ -84,7 +86,8 @@ bool AddBodyLoads(int32_t source, int32_t target, double f) {
 
 }  // namespace
 
-bool Load_CombineSets(int32_t source, int32_t target, double factor) {
+bool Load_CombineSets(int32_t source, int32_t target, double factor)
+{
     if (source == target) {
         // The walks below would meet the loads they append.
         Msg_Print(MSGF_ERROR, MSG_COMBINE_INTO_ITSELF, static_cast<long>(source));

@@ -30,7 +30,8 @@ bool Option(const ViewRecord& v, int32_t k) { return v.freebody_options[k] != 0;
 double Length(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 // Stored when above 1e-15 and above the view's minimum magnitude (while that filter is on).
-bool StoreIfLargeEnough(const ViewRecord& v, int32_t loadSet, const LoadRecord& r) {
+bool StoreIfLargeEnough(const ViewRecord& v, int32_t loadSet, const LoadRecord& r)
+{
     const double mag = Length(r.value);
     if (mag <= TINY) return true;
     if (Option(v, LOAD_FBO_MIN_MAGNITUDE) && mag <= v.freebody_min_magnitude) return true;
@@ -39,7 +40,8 @@ bool StoreIfLargeEnough(const ViewRecord& v, int32_t loadSet, const LoadRecord& 
     return Load_StoreRecord(loadSet, id, &r, false);
 }
 
-LoadRecord NodalLoad(int32_t kind, int32_t node, const double value[3]) {
+LoadRecord NodalLoad(int32_t kind, int32_t node, const double value[3])
+{
     LoadRecord r;
     Ent_InitRecord(DBT_LOAD, &r);
     r.kind = kind;
@@ -52,7 +54,8 @@ LoadRecord NodalLoad(int32_t kind, int32_t node, const double value[3]) {
 }
 
 // The node at the summation location (within 1e-15), or a new one there; 0 when none can be made.
-int32_t NodeAt(const double p[3]) {
+int32_t NodeAt(const double p[3])
+{
     for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord n;
@@ -66,14 +69,16 @@ int32_t NodeAt(const double p[3]) {
     n.x = p[0];
     n.y = p[1];
     n.z = p[2];
-    const int32_t id = Db_Header()->nextFreeId[DBT_NODE] > 0 ? Db_Header()->nextFreeId[DBT_NODE]
-                                                              : Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+    const int32_t id = Db_Header()->nextFreeId[DBT_NODE] > 0
+                           ? Db_Header()->nextFreeId[DBT_NODE]
+                           : Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     return !Id_IsNone(id) && Ent_StoreNode(id, &n, true) ? id : 0;
 }
 
 }  // namespace
 
-bool Load_FreebodyResultant(const ViewRecord& view, const double total[6], int32_t loadSet) {
+bool Load_FreebodyResultant(const ViewRecord& view, const double total[6], int32_t loadSet)
+{
     const int32_t node = NodeAt(view.freebody_interface_point);
     if (node == 0) return false;
     if (Option(view, LOAD_FBO_FORCES) && !StoreIfLargeEnough(view, loadSet, NodalLoad(1, node, total))) return false;
@@ -81,7 +86,8 @@ bool Load_FreebodyResultant(const ViewRecord& view, const double total[6], int32
 }
 
 bool Load_FreebodyIndividual(const ViewRecord& view, const FreebodyNodeLoad* nodes, int32_t count, int32_t loadSet,
-                             int32_t listSet) {
+                             int32_t listSet)
+{
     const bool filter = Option(view, LOAD_FBO_COMPONENTS);
     const int32_t csys = view.freebody_component_csys;
     for (int32_t i = 0; i < count; i++) {

@@ -32,31 +32,62 @@ constexpr int32_t MSG_STATIC_PRESSURE = 15188, MSG_GENERAL_SCALAR = 15189, MSG_S
 
 // Bits of the load-type chooser the command offers.
 enum : uint32_t {
-    T_HEAT_GEN_NODAL = 0x2, T_HEAT_FLUX_NODAL = 0x4, T_FORCE = 0x10, T_DISPLACEMENT = 0x20, T_ACCELERATION = 0x40,
-    T_DISTRIBUTED = 0x80, T_PRESSURE = 0x100, T_HEAT_GEN_ELEM = 0x200, T_HEAT_FLUX_ELEM = 0x400, T_VELOCITY = 0x800,
-    T_TEMP_NODAL = 0x1000, T_TEMP_ELEM = 0x2000, T_CONVECTION = 0x4000, T_RADIATION = 0x8000,
-    T_FLUID_PRESSURE = 0x20000, T_TRACKING = 0x40000, T_FAN_CURVE = 0x200000,
+    T_HEAT_GEN_NODAL = 0x2,
+    T_HEAT_FLUX_NODAL = 0x4,
+    T_FORCE = 0x10,
+    T_DISPLACEMENT = 0x20,
+    T_ACCELERATION = 0x40,
+    T_DISTRIBUTED = 0x80,
+    T_PRESSURE = 0x100,
+    T_HEAT_GEN_ELEM = 0x200,
+    T_HEAT_FLUX_ELEM = 0x400,
+    T_VELOCITY = 0x800,
+    T_TEMP_NODAL = 0x1000,
+    T_TEMP_ELEM = 0x2000,
+    T_CONVECTION = 0x4000,
+    T_RADIATION = 0x8000,
+    T_FLUID_PRESSURE = 0x20000,
+    T_TRACKING = 0x40000,
+    T_FAN_CURVE = 0x200000,
 };
 bool IsVectorType(uint32_t t) { return t == T_FORCE || t == T_DISPLACEMENT || t == T_VELOCITY || t == T_ACCELERATION; }
-bool IsElementType(uint32_t t) {
+bool IsElementType(uint32_t t)
+{
     return t == T_DISTRIBUTED || t == T_PRESSURE || t == T_HEAT_GEN_ELEM || t == T_HEAT_FLUX_ELEM || t == T_TEMP_ELEM ||
            t == T_CONVECTION || t == T_RADIATION;
 }
-bool IsFaceType(uint32_t t) { return t == T_PRESSURE || t == T_HEAT_FLUX_ELEM || t == T_CONVECTION || t == T_RADIATION; }
+bool IsFaceType(uint32_t t)
+{
+    return t == T_PRESSURE || t == T_HEAT_FLUX_ELEM || t == T_CONVECTION || t == T_RADIATION;
+}
 
 // Translational and rotational kinds of the vector types.
-void VectorKinds(uint32_t t, int32_t* translation, int32_t* rotation) {
+void VectorKinds(uint32_t t, int32_t* translation, int32_t* rotation)
+{
     switch (t) {
-    case T_DISPLACEMENT: *translation = 3; *rotation = 4; break;
-    case T_VELOCITY: *translation = 5; *rotation = 6; break;
-    case T_ACCELERATION: *translation = 7; *rotation = 8; break;
-    default: *translation = 1; *rotation = 2; break;
+    case T_DISPLACEMENT:
+        *translation = 3;
+        *rotation = 4;
+        break;
+    case T_VELOCITY:
+        *translation = 5;
+        *rotation = 6;
+        break;
+    case T_ACCELERATION:
+        *translation = 7;
+        *rotation = 8;
+        break;
+    default:
+        *translation = 1;
+        *rotation = 2;
+        break;
     }
 }
 
 // The kind of a one-vector type (0 for the temperatures); the questions of the nodal scalar
 // types are asked here, once.
-int32_t ScalarKind(uint32_t t) {
+int32_t ScalarKind(uint32_t t)
+{
     switch (t) {
     case T_HEAT_GEN_NODAL: return 11;
     case T_HEAT_FLUX_NODAL: return 10;
@@ -75,19 +106,23 @@ int32_t ScalarKind(uint32_t t) {
     }
 }
 
-void NoData(bool element, int32_t id) {
+void NoData(bool element, int32_t id)
+{
     Msg_Print(MSGF_WARNING, MSG_NO_DATA, Shell_EntityTypeName(element ? DBT_ELEMENT : DBT_NODE), static_cast<long>(id));
 }
 
 // The value of a node or element in an output data set; false when it has none.
-bool ReadOutputValue(int32_t dataSet, int32_t entityId, float* value) {
+bool ReadOutputValue(int32_t dataSet, int32_t entityId, float* value)
+{
     OutputDataRecord r;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_DATA, DB_SEEK_NONE, dataSet, &entityId, &r, DB_ALL_RECORD)) return false;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_DATA, DB_SEEK_NONE, dataSet, &entityId, &r, DB_ALL_RECORD))
+        return false;
     *value = r.value;
     return true;
 }
 
-bool NextLoadId(int32_t loadSet, int32_t* id) {
+bool NextLoadId(int32_t loadSet, int32_t* id)
+{
     *id = Db_NextId(1, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1);
     return !Id_IsNone(*id);
 }
@@ -98,12 +133,14 @@ bool Load_FromOutputIsVector(uint32_t loadType) { return IsVectorType(loadType);
 bool Load_FromOutputOnElements(uint32_t loadType) { return IsElementType(loadType); }
 bool Load_FromOutputOnFaces(uint32_t loadType) { return IsFaceType(loadType); }
 
-bool Load_FromOutputStore(const LoadFromOutputState& st, int32_t loadSet, int32_t listSet) {
+bool Load_FromOutputStore(const LoadFromOutputState& st, int32_t loadSet, int32_t listSet)
+{
     const bool element = IsElementType(st.loadType);
     if (IsVectorType(st.loadType)) {
         int32_t kinds[2];
         VectorKinds(st.loadType, &kinds[0], &kinds[1]);
-        for (int32_t e = IdList_Next(DBT_ID_BITS, listSet, -1); !Id_IsNone(e); e = IdList_Next(DBT_ID_BITS, listSet, e)) {
+        for (int32_t e = IdList_Next(DBT_ID_BITS, listSet, -1); !Id_IsNone(e);
+             e = IdList_Next(DBT_ID_BITS, listSet, e)) {
             bool any = false;
             for (int32_t part = 0; part < 2; part++) {
                 LoadRecord r{};
@@ -133,7 +170,8 @@ bool Load_FromOutputStore(const LoadFromOutputState& st, int32_t loadSet, int32_
     if (st.loadType == T_TEMP_NODAL || st.loadType == T_TEMP_ELEM) {
         const int32_t type = st.loadType == T_TEMP_NODAL ? DBT_NODAL_TEMP : DBT_ELEM_TEMP;
         bool asked = false;
-        for (int32_t e = IdList_Next(DBT_ID_BITS, listSet, -1); !Id_IsNone(e); e = IdList_Next(DBT_ID_BITS, listSet, e)) {
+        for (int32_t e = IdList_Next(DBT_ID_BITS, listSet, -1); !Id_IsNone(e);
+             e = IdList_Next(DBT_ID_BITS, listSet, e)) {
             float v = 0.0f;
             if (!ReadOutputValue(st.vectors[0], e, &v)) {
                 NoData(element, e);
@@ -141,7 +179,8 @@ bool Load_FromOutputStore(const LoadFromOutputState& st, int32_t loadSet, int32_
             }
             if (!asked && Db_RecordExists(type, loadSet, e)) {
                 asked = true;
-                if (Msg_Ask(MB_YESNO, MSG_UPDATE_TEMPS, Shell_EntityTypeName(element ? DBT_ELEMENT : DBT_NODE)) != IDYES)
+                if (Msg_Ask(MB_YESNO, MSG_UPDATE_TEMPS, Shell_EntityTypeName(element ? DBT_ELEMENT : DBT_NODE)) !=
+                    IDYES)
                     return false;
             }
             TemperatureRecord t{};

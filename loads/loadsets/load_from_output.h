@@ -5,12 +5,12 @@
 
 // The state of one From Output run (zeroed at the start).
 struct LoadFromOutputState {
-    uint32_t loadType;      // the one load-type bit chosen
+    uint32_t loadType;  // the one load-type bit chosen
     int32_t outputSet;
-    int32_t vectors[6];     // X, Y, Z, RX, RY, RZ: vector IDs, replaced on OK by their data sets
+    int32_t vectors[6];  // X, Y, Z, RX, RY, RZ: vector IDs, replaced on OK by their data sets
     int32_t layer;
     uint16_t color;
-    int32_t face;           // 1 to 6 for face loads
+    int32_t face;  // 1 to 6 for face loads
 };
 
 // The load-type bits of the chooser that From Output hides (body loads, nonlinear/dynamic,

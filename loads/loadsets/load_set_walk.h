@@ -8,8 +8,8 @@
 int32_t LoadSet_First(int32_t type, int32_t set);
 int32_t LoadSet_Next(int32_t type, int32_t set, int32_t id);
 
-template <typename T>
-bool LoadSet_Read(int32_t type, int32_t set, int32_t id, T* out) {
+template <typename T> bool LoadSet_Read(int32_t type, int32_t set, int32_t id, T* out)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, out, sizeof *out);
 }

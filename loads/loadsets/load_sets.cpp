@@ -24,20 +24,23 @@ constexpr int32_t MSG_OK_TO_ACTIVATE = 15062;
 
 }  // namespace
 
-void Load_SetFunctionRefs(const LoadSetRecord* r, int32_t delta) {
-    const int32_t functions[6] = {r->psdFunction, r->conductivityFunction, r->specificHeatFunction,
-                                  r->viscosityFunction, r->freqFunction, r->modalDampingFunction};
+void Load_SetFunctionRefs(const LoadSetRecord* r, int32_t delta)
+{
+    const int32_t functions[6] = {r->psdFunction,       r->conductivityFunction, r->specificHeatFunction,
+                                  r->viscosityFunction, r->freqFunction,         r->modalDampingFunction};
     for (int32_t f : functions)
         if (f != 0 && Db_RecordExists(DBT_FUNCTION, SET_MAIN, f))
             Db_AdjustRefCounts(DBT_FUNCTION, SET_MAIN, f, 0, 1, DBT_LOAD, delta);
 }
 
-bool Load_EnsureActiveSet(uint32_t parent) {
+bool Load_EnsureActiveSet(uint32_t parent)
+{
     if (Db_Header()->activeId[DBT_LOAD_SET] != 0) return true;
     return Loads_CreateActivateSet(parent, DBT_LOAD_SET);
 }
 
-bool LoadSet_CopyContents(int32_t from, int32_t to) {
+bool LoadSet_CopyContents(int32_t from, int32_t to)
+{
     LoadRecord load;
     for (int32_t id = LoadSet_First(DBT_LOAD, from); id != 0; id = LoadSet_Next(DBT_LOAD, from, id))
         if (!LoadSet_Read(DBT_LOAD, from, id, &load) || !Load_StoreRecord(to, id, &load, false)) return false;
@@ -52,7 +55,8 @@ bool LoadSet_CopyContents(int32_t from, int32_t to) {
     return true;
 }
 
-bool Load_CopySetCmd(uint32_t parent) {
+bool Load_CopySetCmd(uint32_t parent)
+{
     if (!Load_EnsureActiveSet(parent)) return false;
     const int32_t active = Db_Header()->activeId[DBT_LOAD_SET];
     if (active == 0) return false;

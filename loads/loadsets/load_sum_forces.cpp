@@ -30,7 +30,8 @@ constexpr int32_t STR_HEADER = 20552, STR_NODAL_FORCE = 20553, STR_TOTALS = 2055
 constexpr int32_t STR_LOCATION = 20557, STR_FORCES = 20558;
 constexpr int32_t DISTRIBUTED_SEGMENTS = 25;
 
-bool ReadNodeAt(int32_t id, double p[3]) {
+bool ReadNodeAt(int32_t id, double p[3])
+{
     NodeRecord n;
     int32_t at = id;
     if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
@@ -40,7 +41,8 @@ bool ReadNodeAt(int32_t id, double p[3]) {
     return true;
 }
 
-void AddMoment(const double p[3], const double l[3], const double f[3], double m[3]) {
+void AddMoment(const double p[3], const double l[3], const double f[3], double m[3])
+{
     const double r[3] = {p[0] - l[0], p[1] - l[1], p[2] - l[2]};
     m[0] += r[1] * f[2] - r[2] * f[1];
     m[1] += r[2] * f[0] - r[0] * f[2];
@@ -48,7 +50,8 @@ void AddMoment(const double p[3], const double l[3], const double f[3], double m
 }
 
 // A distributed load on a line element: 25 segments, each a point force at its middle.
-void AddDistributed(const LoadRecord& r, const double l[3], SumForcesTotals* t) {
+void AddDistributed(const LoadRecord& r, const double l[3], SumForcesTotals* t)
+{
     ElementRecord e;
     int32_t at = r.entity;
     if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) return;
@@ -64,8 +67,8 @@ void AddDistributed(const LoadRecord& r, const double l[3], SumForcesTotals* t) 
     } else {
         return;
     }
-    const double len = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
-                                 (b[2] - a[2]) * (b[2] - a[2]));
+    const double len =
+        std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
     const double w0 = r.value[0], w1 = r.value[1];
     for (int32_t k = 0; k < DISTRIBUTED_SEGMENTS; ++k) {
         const double s = (k + 0.5) / DISTRIBUTED_SEGMENTS;
@@ -83,7 +86,8 @@ void AddDistributed(const LoadRecord& r, const double l[3], SumForcesTotals* t) 
 
 std::string Real(double v) { return Txt_FormatReal(v, 12, 6); }
 
-void PrintVector(int32_t msg, int32_t csys, const double location[3], const double v[3]) {
+void PrintVector(int32_t msg, int32_t csys, const double location[3], const double v[3])
+{
     double w[3] = {v[0], v[1], v[2]};
     Csys_VectorFromGlobal(csys, location, w);
     const std::string x = Real(w[0]), y = Real(w[1]), z = Real(w[2]);
@@ -95,7 +99,8 @@ void Blank() { Msg_PrintText(MSGF_NEWLINE, 0, "%s", ""); }
 }  // namespace
 
 void Load_SumForces(int32_t loadSet, const double location[3], bool expand, const std::vector<int32_t>* elements,
-                    const std::vector<int32_t>* nodes, SumForcesTotals* t) {
+                    const std::vector<int32_t>* nodes, SumForcesTotals* t)
+{
     std::memset(t, 0, sizeof *t);
     std::unordered_set<int32_t> elementSet, nodeSet;
     if (elements) elementSet.insert(elements->begin(), elements->end());
@@ -141,7 +146,8 @@ void Load_SumForces(int32_t loadSet, const double location[3], bool expand, cons
     if (expand) Expand_RemoveExpanded(loadSet, true);
 }
 
-void Load_ListSumForces(int32_t loadSet, int32_t csys, const double location[3], const SumForcesTotals& t) {
+void Load_ListSumForces(int32_t loadSet, int32_t csys, const double location[3], const SumForcesTotals& t)
+{
     Blank();
     Msg_Print(MSGF_HILITE, STR_HEADER, static_cast<long>(loadSet), static_cast<long>(csys));
     PrintVector(STR_NODAL_FORCE, csys, location, t.nodalForce);

@@ -34,7 +34,7 @@ constexpr int32_t IDC_APPROACH_FIRST = 14001, IDC_CORNER_FIRST = 11151, IDC_MAST
                   IDC_MASTER_LABEL = 17004;
 
 struct AttrState {
-    SurfaceRecord surface;   // the edited copy of the first surface
+    SurfaceRecord surface;  // the edited copy of the first surface
     int32_t approach;
 };
 AttrState s_attr;
@@ -85,9 +85,7 @@ bool SurfaceAttrRead(HWND dlg)
 intptr_t SurfaceAttrProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        SurfaceAttrInit(dlg);
-        return 1;
+    case WM_INITDIALOG: SurfaceAttrInit(dlg); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -103,11 +101,8 @@ intptr_t SurfaceAttrProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -176,9 +171,7 @@ bool ApproachRead(HWND dlg)
 intptr_t ApproachProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        ApproachInit(dlg);
-        return 1;
+    case WM_INITDIALOG: ApproachInit(dlg); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -196,11 +189,8 @@ intptr_t ApproachProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 

@@ -7,7 +7,6 @@
 #include "mesh/mesh_control_records.h"
 #include "platform/win/win_defs.h"
 
-
 extern const int32_t MESHATTR_PLANE_TYPES[];
 extern const int32_t MESHATTR_PLANE_TYPE_COUNT;
 

@@ -41,8 +41,12 @@ enum : int32_t {
 struct Pair {
     int32_t check, field;
 };
-const Pair PAIRS[] = {{IDC_MIN_ON, IDC_MIN},         {IDC_ANGLE_ON, IDC_ANGLE},   {IDC_FEATURE_ON, IDC_FEATURE_MAX},
-                      {IDC_VERTEX_ON, IDC_VERTEX_RATIO}, {IDC_GROWTH_ON, IDC_GROWTH}, {IDC_RATIO_ON, IDC_RATIO}};
+const Pair PAIRS[] = {{IDC_MIN_ON, IDC_MIN},
+                      {IDC_ANGLE_ON, IDC_ANGLE},
+                      {IDC_FEATURE_ON, IDC_FEATURE_MAX},
+                      {IDC_VERTEX_ON, IDC_VERTEX_RATIO},
+                      {IDC_GROWTH_ON, IDC_GROWTH},
+                      {IDC_RATIO_ON, IDC_RATIO}};
 
 bool HasSolidControls(HWND dlg) { return Win_GetDlgItem(dlg, IDC_TET) != 0; }
 
@@ -95,7 +99,8 @@ bool ReadAutoSizeDialog(HWND dlg, AutoSizeOptions* o)
     o->maxFeatureElements = 0;
     if (Win_IsChecked(dlg, IDC_MIN_ON) && !Dlg_GetIntInRange(1, 99999999, dlg, IDC_MIN, &o->minElements)) return false;
     if (Win_IsChecked(dlg, IDC_ANGLE_ON) && !Dlg_GetRealInRange(1.0, BIG, dlg, IDC_ANGLE, &o->maxAngle)) return false;
-    if (Win_IsChecked(dlg, IDC_FEATURE_ON) && !Dlg_GetIntInRange(3, 99999999, dlg, IDC_FEATURE_MAX, &o->maxFeatureElements))
+    if (Win_IsChecked(dlg, IDC_FEATURE_ON) &&
+        !Dlg_GetIntInRange(3, 99999999, dlg, IDC_FEATURE_MAX, &o->maxFeatureElements))
         return false;
     o->vertexRatioOn = Win_IsChecked(dlg, IDC_VERTEX_ON);
     if (o->vertexRatioOn && !Dlg_GetRealInRange(1.01, BIG, dlg, IDC_VERTEX_RATIO, &o->vertexRatio)) return false;
@@ -153,16 +158,13 @@ intptr_t Mesh_AutoSizeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
 bool Mesh_RunAutoSizeDialog(HWND parent, bool forSurfaces, AutoSizeOptions* options)
 {
-    (void)options;   // the procedure reaches the run's options through Mesh_AutoSizeOptions
+    (void)options;  // the procedure reaches the run's options through Mesh_AutoSizeOptions
     return Dlg_Modal(parent, forSurfaces ? DLG_SURFACES : DLG_SOLIDS, Mesh_AutoSizeDlgProc) == IDOK;
 }

@@ -30,10 +30,10 @@ constexpr int32_t IDC_C2 = 14301, IDC_C3 = 14302, IDC_C4 = 14303, IDC_C5 = 14304
                   IDC_C4T = 14307;
 constexpr int32_t IDC_N1 = 11001, IDC_INC2 = 11004, IDC_BIAS1 = 10501, IDC_GEOMETRIC = 13003;
 constexpr int32_t IDC_LINE = 14101, IDC_TRI = 14102, IDC_QUAD = 14103, IDC_TETRA = 14104, IDC_WEDGE = 14105,
-                  IDC_BRICK = 14106, IDC_RIGHT = 14201, IDC_LEFT = 14202, IDC_ALTERNATE = 13001,
-                  IDC_CLOCKWISE = 13002, IDC_CORNER1 = 11111;
-constexpr int32_t IDC_CORNER_TITLE = 17010, IDC_DIR2_LABEL = 17002, IDC_DIR3_LABEL = 17003,
-                  IDC_INC_LABEL = 17009, IDC_BETWEEN_DLG_BIAS_LABEL = 17008;
+                  IDC_BRICK = 14106, IDC_RIGHT = 14201, IDC_LEFT = 14202, IDC_ALTERNATE = 13001, IDC_CLOCKWISE = 13002,
+                  IDC_CORNER1 = 11111;
+constexpr int32_t IDC_CORNER_TITLE = 17010, IDC_DIR2_LABEL = 17002, IDC_DIR3_LABEL = 17003, IDC_INC_LABEL = 17009,
+                  IDC_BETWEEN_DLG_BIAS_LABEL = 17008;
 constexpr int32_t STR_CORNERS_TITLE = 26600, STR_FIRST_CORNER = 26601;
 constexpr int32_t ASK_SPLIT = 15072, MSG_TYPE_UNSUPPORTED = 10234, MSG_PARABOLIC_ODD = 10231, ASK_CANCEL = 15070,
                   TITLE_CORNER_1 = 20990;
@@ -76,13 +76,16 @@ void Arrange(HWND dlg)
     const bool nodes = Win_IsChecked(dlg, IDC_NODES), elems = Win_IsChecked(dlg, IDC_ELEMS);
     if (!nodes) {
         if (PlaneType(type)) {
-            if (!(Win_IsChecked(dlg, IDC_TRI) || Win_IsChecked(dlg, IDC_QUAD)) || !(Win_IsChecked(dlg, IDC_C3) || Win_IsChecked(dlg, IDC_C4))) {
+            if (!(Win_IsChecked(dlg, IDC_TRI) || Win_IsChecked(dlg, IDC_QUAD)) ||
+                !(Win_IsChecked(dlg, IDC_C3) || Win_IsChecked(dlg, IDC_C4))) {
                 CheckOne(dlg, SHAPE_BUTTONS, 6, IDC_QUAD);
                 CheckOne(dlg, CORNER_BUTTONS, 7, IDC_C4);
             }
         } else if (SolidType(type)) {
-            const bool shape = Win_IsChecked(dlg, IDC_TETRA) || Win_IsChecked(dlg, IDC_WEDGE) || Win_IsChecked(dlg, IDC_BRICK);
-            const bool count = Win_IsChecked(dlg, IDC_C5) || Win_IsChecked(dlg, IDC_C6) || Win_IsChecked(dlg, IDC_C8) || Win_IsChecked(dlg, IDC_C4T);
+            const bool shape =
+                Win_IsChecked(dlg, IDC_TETRA) || Win_IsChecked(dlg, IDC_WEDGE) || Win_IsChecked(dlg, IDC_BRICK);
+            const bool count = Win_IsChecked(dlg, IDC_C5) || Win_IsChecked(dlg, IDC_C6) || Win_IsChecked(dlg, IDC_C8) ||
+                               Win_IsChecked(dlg, IDC_C4T);
             if (!shape || !count) {
                 CheckOne(dlg, SHAPE_BUTTONS, 6, IDC_BRICK);
                 CheckOne(dlg, CORNER_BUTTONS, 7, IDC_C8);
@@ -130,8 +133,12 @@ void Arrange(HWND dlg)
         Dlg_Enable(dlg, CORNER_BUTTONS[k], on);
     }
     Dlg_Enable(dlg, IDC_ALTERNATE, !nodes && (Win_IsChecked(dlg, IDC_TRI) || Win_IsChecked(dlg, IDC_WEDGE)));
-    Dlg_Enable(dlg, IDC_RIGHT, !nodes && (Win_IsChecked(dlg, IDC_TRI) || Win_IsChecked(dlg, IDC_TETRA) || Win_IsChecked(dlg, IDC_WEDGE)));
-    Dlg_Enable(dlg, IDC_LEFT, !nodes && (Win_IsChecked(dlg, IDC_TRI) || Win_IsChecked(dlg, IDC_TETRA) || Win_IsChecked(dlg, IDC_WEDGE)));
+    Dlg_Enable(dlg, IDC_RIGHT,
+               !nodes &&
+                   (Win_IsChecked(dlg, IDC_TRI) || Win_IsChecked(dlg, IDC_TETRA) || Win_IsChecked(dlg, IDC_WEDGE)));
+    Dlg_Enable(dlg, IDC_LEFT,
+               !nodes &&
+                   (Win_IsChecked(dlg, IDC_TRI) || Win_IsChecked(dlg, IDC_TETRA) || Win_IsChecked(dlg, IDC_WEDGE)));
     Dlg_SetResText(dlg, IDC_CORNER_TITLE, elems ? STR_FIRST_CORNER : STR_CORNERS_TITLE);
     const int32_t shown = elems ? 1 : (ci == 6 ? 4 : corners);
     for (int32_t s = 0; s < 8; s++) {
@@ -156,7 +163,9 @@ void InitDialog(HWND dlg)
 // Reads the dialog into the request; with check the values are checked and refused with messages.
 bool ReadDialog(HWND dlg, BetweenRequest* r, bool check)
 {
-    r->mode = Win_IsChecked(dlg, IDC_NODES) ? BETWEEN_NODES : Win_IsChecked(dlg, IDC_ELEMS) ? BETWEEN_ELEMS : BETWEEN_BOTH;
+    r->mode = Win_IsChecked(dlg, IDC_NODES)   ? BETWEEN_NODES
+              : Win_IsChecked(dlg, IDC_ELEMS) ? BETWEEN_ELEMS
+                                              : BETWEEN_BOTH;
     const int32_t ci = CheckedIndex(dlg, CORNER_BUTTONS, 7);
     r->corners = ci < 0 ? 2 : CORNER_COUNTS[ci];
     const bool tetra = ci == 6;
@@ -204,8 +213,7 @@ bool ReadDialog(HWND dlg, BetweenRequest* r, bool check)
             }
     }
     std::memset(r->cornerNode, 0, sizeof r->cornerNode);
-    if (r->mode == BETWEEN_ELEMS)
-        return Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_CORNER1, &r->cornerNode[0]);
+    if (r->mode == BETWEEN_ELEMS) return Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_CORNER1, &r->cornerNode[0]);
     for (int32_t s = 0; s < r->corners; s++) {
         char text[32];
         if (Dlg_GetText(dlg, IDC_CORNER1 + s, text, sizeof text) <= 0) continue;
@@ -218,7 +226,8 @@ bool ReadDialog(HWND dlg, BetweenRequest* r, bool check)
 
 bool IsArrangingControl(int32_t id)
 {
-    return (id >= IDC_NODES && id <= IDC_BOTH) || (id >= IDC_LINE && id <= IDC_BRICK) || (id >= IDC_C2 && id <= IDC_C4T);
+    return (id >= IDC_NODES && id <= IDC_BOTH) || (id >= IDC_LINE && id <= IDC_BRICK) ||
+           (id >= IDC_C2 && id <= IDC_C4T);
 }
 
 }  // namespace
@@ -226,9 +235,7 @@ bool IsArrangingControl(int32_t id)
 intptr_t Mesh_BetweenDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        InitDialog(dlg);
-        return 1;
+    case WM_INITDIALOG: InitDialog(dlg); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -244,14 +251,9 @@ intptr_t Mesh_BetweenDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_CHECK_REQUEST:
-        ReadDialog(dlg, g_request, false);
-        return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_CHECK_REQUEST: ReadDialog(dlg, g_request, false); return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -299,8 +301,7 @@ bool Mesh_Between(HWND parent)
         if (backToDialog) continue;
         if (Mesh_BetweenSplitApplies(request, csys) && Msg_Ask(MB_YESNO, ASK_SPLIT) == 1)
             ok = Mesh_BetweenSplit(parent, request);
-        else
-            ok = Mesh_BetweenGenerate(parent, &request, 0);
+        else ok = Mesh_BetweenGenerate(parent, &request, 0);
         break;
     }
     g_request = previous;

@@ -29,7 +29,7 @@ constexpr int32_t IDC_MIN_BETWEEN = 11001, IDC_ASPECT = 10502, IDC_QUICK_CUT = 1
                   IDC_MIDSIDE = 13010, IDC_LIMIT_DISTORTION = 13011, IDC_DISTORTION = 10505;
 constexpr int32_t QUICK_CUT_OFF = 99999999;
 
-BoundaryMeshOptions* s_boundaryEditing = nullptr;   // the block the open dialog edits
+BoundaryMeshOptions* s_boundaryEditing = nullptr;  // the block the open dialog edits
 
 bool ParabolicPlanar(int32_t type)
 {
@@ -67,7 +67,8 @@ void Enable(HWND dlg)
     const bool parabolic = ParabolicPlanar(type) || (none && s_boundaryEditing->offerAttributes);
     Dlg_Enable(dlg, IDC_MIDSIDE, parabolic);
     Dlg_Enable(dlg, IDC_LIMIT_DISTORTION, parabolic && Win_IsChecked(dlg, IDC_MIDSIDE));
-    Dlg_Enable(dlg, IDC_DISTORTION, parabolic && Win_IsChecked(dlg, IDC_MIDSIDE) && Win_IsChecked(dlg, IDC_LIMIT_DISTORTION));
+    Dlg_Enable(dlg, IDC_DISTORTION,
+               parabolic && Win_IsChecked(dlg, IDC_MIDSIDE) && Win_IsChecked(dlg, IDC_LIMIT_DISTORTION));
 }
 
 void InitBoundaryOptions(HWND dlg)
@@ -104,7 +105,8 @@ bool ReadBoundaryOptions(HWND dlg)
     if (!Dlg_GetIntInRange(1, 65535, dlg, IDC_MIN_BETWEEN, &o.minElementsBetween)) return false;
     if (!Dlg_GetRealInRange(1.0, 100.0, dlg, IDC_ASPECT, &o.maxAspectRatio)) return false;
     o.quickCutNodes = QUICK_CUT_OFF;
-    if (Win_IsChecked(dlg, IDC_QUICK_CUT) && !Dlg_GetIntInRange(1, QUICK_CUT_OFF, dlg, IDC_QUICK_NODES, &o.quickCutNodes))
+    if (Win_IsChecked(dlg, IDC_QUICK_CUT) &&
+        !Dlg_GetIntInRange(1, QUICK_CUT_OFF, dlg, IDC_QUICK_NODES, &o.quickCutNodes))
         return false;
     if (Win_IsChecked(dlg, IDC_TRIANGLES)) {
         o.elementShape = 3;
@@ -135,9 +137,7 @@ bool ReadBoundaryOptions(HWND dlg)
 intptr_t BoundaryProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        InitBoundaryOptions(dlg);
-        return 1;
+    case WM_INITDIALOG: InitBoundaryOptions(dlg); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -162,11 +162,8 @@ intptr_t BoundaryProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_GetRealInRange(1.0, 100.0, dlg, IDC_ASPECT, &aspect);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 

@@ -28,22 +28,21 @@ constexpr int32_t MSG_CONNECT_CREATED = 11135, MSG_NOT_SPRING = 11133, MSG_NOT_G
                   MSG_TWICE = 11136, STR_LINE_ELEMENTS = 22342;
 constexpr int32_t TITLE_FROM = 21804, TITLE_TO = 21805, TITLE_PRIMARY = 22343, TITLE_UNZIP = 22344,
                   TITLE_COINCIDENT = 22345, TITLE_TOLERANCE = 22346, LABEL_DISTANCE = 20366, TITLE_ORIENT = 20251;
-constexpr int32_t IDC_NONE = 14001, IDC_EQUATIONS = 14002, IDC_SPRING = 14004, IDC_GAP = 14005, IDC_TX = 13001, IDC_PROP_LABEL = 16003, IDC_FROM = 11101, IDC_TO = 11102;
+constexpr int32_t IDC_NONE = 14001, IDC_EQUATIONS = 14002, IDC_SPRING = 14004, IDC_GAP = 14005, IDC_TX = 13001,
+                  IDC_PROP_LABEL = 16003, IDC_FROM = 11101, IDC_TO = 11102;
 
 ConnectionOptions* g_connectOptions = nullptr;
-int32_t g_made = 0;   // connections stored by the dialog's pass
+int32_t g_made = 0;  // connections stored by the dialog's pass
 
 bool NeedsOrientation(int32_t type) { return type == 2 || type == 5 || type == 8 || type == 9 || type == 31; }
 
-void SetTypeRadio(HWND dlg, int32_t type)
-{
-    Win_CheckRadioButton(dlg, IDC_NONE, IDC_GAP, IDC_NONE + type);
-}
+void SetTypeRadio(HWND dlg, int32_t type) { Win_CheckRadioButton(dlg, IDC_NONE, IDC_GAP, IDC_NONE + type); }
 
 int32_t CheckedType(HWND dlg)
 {
     for (int32_t t = 0; t <= 4; t++)
-        if (Win_IsDlgButtonChecked(dlg, IDC_NONE + t) && Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_NONE + t))) return t;
+        if (Win_IsDlgButtonChecked(dlg, IDC_NONE + t) && Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_NONE + t)))
+            return t;
     return CONN_NONE;
 }
 
@@ -125,7 +124,8 @@ intptr_t Conn_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                 if (o->mode == CONN_CLOSEST) ok = Conn_ClosestLink(*o, &g_made);
                 else if (o->mode == CONN_UNZIP) ok = Conn_Unzip(*o, &g_made);
                 else if (o->mode == CONN_COINCIDENT) ok = Conn_CoincidentLink(*o, &g_made);
-                if (o->mode != CONN_MULTIPLE && ok) Msg_Print(MSGF_HILITE, MSG_CONNECT_CREATED, static_cast<long>(g_made));
+                if (o->mode != CONN_MULTIPLE && ok)
+                    Msg_Print(MSGF_HILITE, MSG_CONNECT_CREATED, static_cast<long>(g_made));
                 Win_SetCursor(was);
                 Win_EndDialog(dlg, IDOK);
             }
@@ -139,11 +139,8 @@ intptr_t Conn_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -151,9 +148,7 @@ intptr_t Conn_NodesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     ConnectionOptions* o = g_connectOptions;
     switch (msg) {
-    case WM_INITDIALOG:
-        Dlg_InitPlacement(dlg, 0, 0);
-        return 1;
+    case WM_INITDIALOG: Dlg_InitPlacement(dlg, 0, 0); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -176,11 +171,8 @@ intptr_t Conn_NodesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -214,8 +206,7 @@ bool Mesh_ConnectionsCmd(HWND parent, int32_t mode, int32_t nodeId)
         o.tolerance = Merge_DefaultTolerance();
         if (!Dlg_EnterReal(parent, TITLE_TOLERANCE, LABEL_DISTANCE, &o.tolerance)) return false;
         break;
-    default:
-        break;
+    default: break;
     }
     ConnectionOptions* previous = g_connectOptions;
     g_connectOptions = &o;

@@ -27,8 +27,8 @@ namespace {
 
 constexpr int32_t DLG_CURVE_ATTR = 385, DLG_RELEASES = 53;
 constexpr int32_t TITLE_CURVE_ATTR_SELECT_ATTR = 22363, STR_CURVE_ATTR_NONE = 20409;
-constexpr int32_t IDC_CURVE_ATTR_PROPERTY = 19507, IDC_CURVE_ATTR_NEW_PROP = 12001, IDC_END_A = 12002, IDC_END_B = 12003,
-                  IDC_B_EQUALS_A = 12004, IDC_NO_OFFSETS = 12005, IDC_RELEASES = 12007;
+constexpr int32_t IDC_CURVE_ATTR_PROPERTY = 19507, IDC_CURVE_ATTR_NEW_PROP = 12001, IDC_END_A = 12002,
+                  IDC_END_B = 12003, IDC_B_EQUALS_A = 12004, IDC_NO_OFFSETS = 12005, IDC_RELEASES = 12007;
 constexpr int32_t IDC_ORIENT_VECTOR = 14001, IDC_ORIENT_LOCATION = 14002, IDC_REVERSE = 13001;
 constexpr int32_t IDC_OFFSET_VECTOR = 14101, IDC_OFFSET_RADIAL = 14102, IDC_OFFSET_LOCATION = 14103;
 constexpr int32_t IDC_DOF_FIRST = 13001;
@@ -45,7 +45,7 @@ const int32_t kOffsetTypes[] = {2, 5, 8};
 const int32_t kReleaseTypes[] = {2, 5};
 
 struct CurveAttrState {
-    CurveRecord curve;   // the edited copy of the first curve
+    CurveRecord curve;  // the edited copy of the first curve
 };
 CurveAttrState s_curve;
 
@@ -89,7 +89,8 @@ void Refresh(HWND dlg)
     if (c.offsetMode == MODE_RADIAL && c.meshOffsetB[0] != 0.0) {
         SetLabel(dlg, IDC_END_A, true);
         SetLabel(dlg, IDC_END_B, false);
-        for (int32_t id : {IDC_END_B, IDC_B_EQUALS_A, IDC_OFFSET_VECTOR, IDC_OFFSET_LOCATION}) Dlg_Enable(dlg, id, false);
+        for (int32_t id : {IDC_END_B, IDC_B_EQUALS_A, IDC_OFFSET_VECTOR, IDC_OFFSET_LOCATION})
+            Dlg_Enable(dlg, id, false);
     } else {
         const bool location = c.offsetMode == MODE_LOCATION;
         SetLabel(dlg, IDC_END_A, location || NonZero(c.meshOffsetA));
@@ -131,8 +132,7 @@ intptr_t ReleasesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -201,8 +201,8 @@ bool ReadCurveAttr(HWND dlg)
     const int32_t type = MeshAttr_PropertyType(property);
     if (type >= 0) {
         int32_t refusal = 0;
-        const bool offsets = c.offsetMode == MODE_RADIAL || c.offsetMode == MODE_LOCATION ||
-                             NonZero(c.meshOffsetA) || NonZero(c.meshOffsetB);
+        const bool offsets = c.offsetMode == MODE_RADIAL || c.offsetMode == MODE_LOCATION || NonZero(c.meshOffsetA) ||
+                             NonZero(c.meshOffsetB);
         if (!TypeIn(type, kLineTypes, 12)) refusal = MSG_LINE_TYPE;
         else if (c.offsetMode == MODE_LOCATION && !TypeIn(type, kOrientTypes, 5)) refusal = MSG_LOCATION_NEEDS_ORIENT;
         else if (offsets && !TypeIn(type, kOffsetTypes, 3)) refusal = MSG_NO_OFFSETS;
@@ -233,9 +233,7 @@ bool ReadCurveAttr(HWND dlg)
 intptr_t CurveAttrProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        InitCurveAttr(dlg);
-        return 1;
+    case WM_INITDIALOG: InitCurveAttr(dlg); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         CurveRecord& c = s_curve.curve;
@@ -243,13 +241,9 @@ intptr_t CurveAttrProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         case IDOK:
             if (ReadCurveAttr(dlg)) Win_EndDialog(dlg, IDOK);
             break;
-        case IDCANCEL:
-            Win_EndDialog(dlg, IDCANCEL);
-            break;
+        case IDCANCEL: Win_EndDialog(dlg, IDCANCEL); break;
         case IDC_END_A:
-        case IDC_END_B:
-            EditEnd(dlg, LOWORD(w) == IDC_END_B);
-            break;
+        case IDC_END_B: EditEnd(dlg, LOWORD(w) == IDC_END_B); break;
         case IDC_B_EQUALS_A:
             if (c.offsetMode != MODE_RADIAL) {
                 std::memcpy(c.meshOffsetB, c.meshOffsetA, sizeof c.meshOffsetB);
@@ -274,20 +268,14 @@ intptr_t CurveAttrProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_Enable(dlg, IDC_B_EQUALS_A, !radial);
             break;
         }
-        case IDC_CURVE_ATTR_NEW_PROP:
-            MeshAttr_NewProperty(dlg, IDC_CURVE_ATTR_PROPERTY, STR_CURVE_ATTR_NONE);
-            break;
-        default:
-            break;
+        case IDC_CURVE_ATTR_NEW_PROP: MeshAttr_NewProperty(dlg, IDC_CURVE_ATTR_PROPERTY, STR_CURVE_ATTR_NONE); break;
+        default: break;
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 

@@ -185,7 +185,7 @@ void InitCustom(HWND dlg)
     Dlg_InitPlacement(dlg, 0, 0);
     RECT r{};
     Win_GetClientRect(Win_GetDlgItem(dlg, IDC_LIST), &r);
-    int32_t stop = static_cast<int32_t>((r.right - r.left) * 4 / 8 / 2);   // half the width in dialog units
+    int32_t stop = static_cast<int32_t>((r.right - r.left) * 4 / 8 / 2);  // half the width in dialog units
     if (stop < 8) stop = 60;
     Win_SendMessage(Win_GetDlgItem(dlg, IDC_LIST), LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
     Refill(dlg, 0);
@@ -194,9 +194,7 @@ void InitCustom(HWND dlg)
 intptr_t CustomProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        InitCustom(dlg);
-        return 1;
+    case WM_INITDIALOG: InitCustom(dlg); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -237,11 +235,8 @@ intptr_t CustomProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 

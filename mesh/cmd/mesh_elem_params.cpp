@@ -89,7 +89,7 @@ bool Mesh_ReadElemParamControls(HWND dlg, bool checkProperty, int32_t plotOnlyTy
                 h->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(plotOnlyType);
                 plotOnly = true;
             } else if (!Dlg_GetEntityId(0, DBT_PROPERTY, SET_MAIN, dlg, IDC_EP_PROPERTY, &property)) {
-                return false;   // the ID reader refuses 0 as well
+                return false;  // the ID reader refuses 0 as well
             }
         }
         const int32_t type = plotOnly ? -1 : PropertyType(property);
@@ -162,13 +162,8 @@ intptr_t Mesh_ElemParamDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_CHECK_REQUEST:
-        Mesh_ReadElemParamDlg(dlg, false);
-        return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_CHECK_REQUEST: Mesh_ReadElemParamDlg(dlg, false); return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }

@@ -14,11 +14,13 @@
 namespace {
 
 constexpr int32_t DLG_GEOM_OPTIONS = 207;
-constexpr int32_t IDC_GEOM_OPTIONS_NODES = 14001, IDC_ELEMENTS = 14002, IDC_GEOM_OPTIONS_TRI = 14102, IDC_GEOM_OPTIONS_QUAD = 14103, IDC_GEOM_OPTIONS_TETRA = 14104,
-                  IDC_GEOM_OPTIONS_WEDGE = 14105, IDC_GEOM_OPTIONS_BRICK = 14106, IDC_GEOM_OPTIONS_RIGHT = 14201, IDC_GEOM_OPTIONS_LEFT = 14202, IDC_GEOM_OPTIONS_ALTERNATE = 13001,
-                  IDC_MERGE = 13002;
+constexpr int32_t IDC_GEOM_OPTIONS_NODES = 14001, IDC_ELEMENTS = 14002, IDC_GEOM_OPTIONS_TRI = 14102,
+                  IDC_GEOM_OPTIONS_QUAD = 14103, IDC_GEOM_OPTIONS_TETRA = 14104, IDC_GEOM_OPTIONS_WEDGE = 14105,
+                  IDC_GEOM_OPTIONS_BRICK = 14106, IDC_GEOM_OPTIONS_RIGHT = 14201, IDC_GEOM_OPTIONS_LEFT = 14202,
+                  IDC_GEOM_OPTIONS_ALTERNATE = 13001, IDC_MERGE = 13002;
 // The shape buttons in order and the topology each one stands for.
-constexpr int32_t SHAPE_GEOM_OPTIONS_BUTTONS[] = {IDC_GEOM_OPTIONS_TRI, IDC_GEOM_OPTIONS_QUAD, IDC_GEOM_OPTIONS_TETRA, IDC_GEOM_OPTIONS_WEDGE, IDC_GEOM_OPTIONS_BRICK};
+constexpr int32_t SHAPE_GEOM_OPTIONS_BUTTONS[] = {IDC_GEOM_OPTIONS_TRI, IDC_GEOM_OPTIONS_QUAD, IDC_GEOM_OPTIONS_TETRA,
+                                                  IDC_GEOM_OPTIONS_WEDGE, IDC_GEOM_OPTIONS_BRICK};
 constexpr int32_t SHAPE_GEOM_OPTIONS_CODES[] = {2, 4, 6, 7, 8};
 
 GeomMeshOptions* g_geomOptions = nullptr;
@@ -27,12 +29,14 @@ void InitGeomOptionsDialog(HWND dlg, const GeomMeshOptions& o)
 {
     Dlg_InitPlacement(dlg, 0, 0);
     Mesh_InitElemParamControls(dlg, o.attributesPresent != 0);
-    Win_CheckRadioButton(dlg, IDC_GEOM_OPTIONS_NODES, IDC_ELEMENTS, o.generateElements ? IDC_ELEMENTS : IDC_GEOM_OPTIONS_NODES);
+    Win_CheckRadioButton(dlg, IDC_GEOM_OPTIONS_NODES, IDC_ELEMENTS,
+                         o.generateElements ? IDC_ELEMENTS : IDC_GEOM_OPTIONS_NODES);
     int32_t shape = IDC_GEOM_OPTIONS_QUAD;
     for (int32_t k = 0; k < 5; k++)
         if (SHAPE_GEOM_OPTIONS_CODES[k] == o.elementShape) shape = SHAPE_GEOM_OPTIONS_BUTTONS[k];
     Win_CheckRadioButton(dlg, IDC_GEOM_OPTIONS_TRI, IDC_GEOM_OPTIONS_BRICK, shape);
-    Win_CheckRadioButton(dlg, IDC_GEOM_OPTIONS_RIGHT, IDC_GEOM_OPTIONS_LEFT, o.rightBias ? IDC_GEOM_OPTIONS_RIGHT : IDC_GEOM_OPTIONS_LEFT);
+    Win_CheckRadioButton(dlg, IDC_GEOM_OPTIONS_RIGHT, IDC_GEOM_OPTIONS_LEFT,
+                         o.rightBias ? IDC_GEOM_OPTIONS_RIGHT : IDC_GEOM_OPTIONS_LEFT);
     Win_CheckDlgButton(dlg, IDC_GEOM_OPTIONS_ALTERNATE, o.alternate);
     Win_CheckDlgButton(dlg, IDC_MERGE, 0);
     const bool plane = o.expectedTopology == 4, solid = o.expectedTopology == 8;
@@ -42,7 +46,8 @@ void InitGeomOptionsDialog(HWND dlg, const GeomMeshOptions& o)
     Dlg_Enable(dlg, IDC_GEOM_OPTIONS_TETRA, solid);
     Dlg_Enable(dlg, IDC_GEOM_OPTIONS_WEDGE, solid);
     Dlg_Enable(dlg, IDC_GEOM_OPTIONS_BRICK, solid);
-    for (int32_t id : {IDC_GEOM_OPTIONS_RIGHT, IDC_GEOM_OPTIONS_LEFT, IDC_GEOM_OPTIONS_ALTERNATE, IDC_MERGE}) Dlg_Enable(dlg, id, shapes);
+    for (int32_t id : {IDC_GEOM_OPTIONS_RIGHT, IDC_GEOM_OPTIONS_LEFT, IDC_GEOM_OPTIONS_ALTERNATE, IDC_MERGE})
+        Dlg_Enable(dlg, id, shapes);
 }
 
 bool ReadGeomOptionsDialog(HWND dlg, GeomMeshOptions* o, bool store)
@@ -53,7 +58,8 @@ bool ReadGeomOptionsDialog(HWND dlg, GeomMeshOptions* o, bool store)
     o->useAttributes = attributes;
     o->generateElements = Win_IsDlgButtonChecked(dlg, IDC_ELEMENTS) != 0 ? 1 : 0;
     for (int32_t k = 0; k < 5; k++)
-        if (Win_IsDlgButtonChecked(dlg, SHAPE_GEOM_OPTIONS_BUTTONS[k]) != 0) o->elementShape = SHAPE_GEOM_OPTIONS_CODES[k];
+        if (Win_IsDlgButtonChecked(dlg, SHAPE_GEOM_OPTIONS_BUTTONS[k]) != 0)
+            o->elementShape = SHAPE_GEOM_OPTIONS_CODES[k];
     o->rightBias = Win_IsDlgButtonChecked(dlg, IDC_GEOM_OPTIONS_RIGHT) != 0 ? 1 : 0;
     o->alternate = Win_IsDlgButtonChecked(dlg, IDC_GEOM_OPTIONS_ALTERNATE) != 0 ? 1 : 0;
     o->mergeNodes = Win_IsDlgButtonChecked(dlg, IDC_MERGE) != 0 ? 1 : 0;
@@ -63,9 +69,7 @@ bool ReadGeomOptionsDialog(HWND dlg, GeomMeshOptions* o, bool store)
 intptr_t GeomOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        InitGeomOptionsDialog(dlg, *g_geomOptions);
-        return 1;
+    case WM_INITDIALOG: InitGeomOptionsDialog(dlg, *g_geomOptions); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -79,14 +83,9 @@ intptr_t GeomOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_CHECK_REQUEST:
-        ReadGeomOptionsDialog(dlg, g_geomOptions, false);
-        return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_CHECK_REQUEST: ReadGeomOptionsDialog(dlg, g_geomOptions, false); return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 

@@ -23,8 +23,8 @@
 namespace {
 
 constexpr int32_t DLG_HEX_OPTIONS = 295;
-constexpr int32_t IDC_HEX_OPTIONS_MIDSIDE = 13001, IDC_MERGE_SLAVED = 13002, IDC_HEX_OPTIONS_ALTERNATE = 13003, IDC_SURFACE_ONLY = 13010,
-                  IDC_OPTIONS = 12004;
+constexpr int32_t IDC_HEX_OPTIONS_MIDSIDE = 13001, IDC_MERGE_SLAVED = 13002, IDC_HEX_OPTIONS_ALTERNATE = 13003,
+                  IDC_SURFACE_ONLY = 13010, IDC_OPTIONS = 12004;
 constexpr int32_t MSG_BAD_PROPERTY_TYPE = 10191;
 
 void InitHexOptionsDialog(HWND dlg, const HexMeshOptions& o)
@@ -64,9 +64,7 @@ intptr_t Hex_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     HexMeshOptions* o = Hex_Options();
     switch (msg) {
-    case WM_INITDIALOG:
-        InitHexOptionsDialog(dlg, *o);
-        return 0;   // the focus was set here
+    case WM_INITDIALOG: InitHexOptionsDialog(dlg, *o); return 0;  // the focus was set here
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -86,14 +84,9 @@ intptr_t Hex_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_CHECK_REQUEST:
-        ReadHexOptionsDialog(dlg, o, false);
-        return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_CHECK_REQUEST: ReadHexOptionsDialog(dlg, o, false); return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 

@@ -55,8 +55,9 @@ intptr_t Refine_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
-            o->mode = Win_IsDlgButtonChecked(dlg, IDC_REMESH) ? REFINE_REMESH
-                      : Win_IsDlgButtonChecked(dlg, IDC_UNREFINE) ? REFINE_UNREFINE : REFINE_REFINE;
+            o->mode = Win_IsDlgButtonChecked(dlg, IDC_REMESH)     ? REFINE_REMESH
+                      : Win_IsDlgButtonChecked(dlg, IDC_UNREFINE) ? REFINE_UNREFINE
+                                                                  : REFINE_REFINE;
             o->useBoundarySelection = o->mode != REFINE_REMESH;
             o->unrefine = o->mode == REFINE_UNREFINE;
             o->deleteOld = Win_IsDlgButtonChecked(dlg, IDC_REFINE_DELETE) ? 1 : 0;
@@ -76,11 +77,8 @@ intptr_t Refine_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 

@@ -33,8 +33,9 @@
 namespace {
 
 constexpr int32_t DLG_EDIT_REGIONS = 292;
-constexpr int32_t TITLE_REGION_SELECT = 22176, TITLE_REGION_OPTIONS = 21657, LABEL_TOLERANCE = 21677, ASK_FREE_EDGES = 15114,
-                  MSG_REGION_NO_REGIONS = 11239, MSG_REGION_SAME_TWICE = 10793, MSG_NOT_ADJACENT = 10795;
+constexpr int32_t TITLE_REGION_SELECT = 22176, TITLE_REGION_OPTIONS = 21657, LABEL_TOLERANCE = 21677,
+                  ASK_FREE_EDGES = 15114, MSG_REGION_NO_REGIONS = 11239, MSG_REGION_SAME_TWICE = 10793,
+                  MSG_NOT_ADJACENT = 10795;
 constexpr int32_t IDC_REGION_MOVE = 11131, IDC_TARGET = 11132;
 constexpr int32_t LIST = 1;
 constexpr int32_t TITLE_OPTIONS = 21657, LABEL_REMESH_SIZE = 21659;
@@ -77,9 +78,7 @@ namespace {
 intptr_t EditRegionProcImpl(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        Dlg_InitPlacement(dlg, 0, 0);
-        return 1;
+    case WM_INITDIALOG: Dlg_InitPlacement(dlg, 0, 0); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -102,8 +101,10 @@ intptr_t EditRegionProcImpl(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                     for (int32_t k = 0; k < 3 && !adjacent; k++) {
                         ElementRecord ne;
                         int32_t nk = f.neighbour[k];
-                        adjacent = nk > 0 && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &nk, &ne, sizeof ne) &&
-                                   ne.layer == te.layer;
+                        adjacent =
+                            nk > 0 &&
+                            Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &nk, &ne, sizeof ne) &&
+                            ne.layer == te.layer;
                     }
                     if (!adjacent) {
                         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_ADJACENT, name, static_cast<long>(move), name,
@@ -113,7 +114,8 @@ intptr_t EditRegionProcImpl(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                         f.region = g.region;
                         ElementRecord me;
                         int32_t mk = move;
-                        if (Remesh_WriteFace(f) && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &mk, &me, sizeof me)) {
+                        if (Remesh_WriteFace(f) &&
+                            Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &mk, &me, sizeof me)) {
                             me.layer = te.layer;
                             Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &mk, &me, sizeof me);
                         }
@@ -127,11 +129,8 @@ intptr_t EditRegionProcImpl(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 

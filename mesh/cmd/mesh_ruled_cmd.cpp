@@ -28,11 +28,12 @@ constexpr int32_t DLG_RULED = 180;
 constexpr int32_t MSG_UNEQUAL = 10233, MSG_NO_SHAPE = 10888, MSG_RULED_TYPE_UNSUPPORTED = 10234,
                   MSG_DIR_PRODUCT = 10232, MSG_RULED_PARABOLIC_ODD = 10231;
 constexpr int32_t TITLE_FIRST = 20840, TITLE_SECOND = 20841;
-constexpr int32_t IDC_RULED_CLOCKWISE = 13002, IDC_RULED_NODES = 14001, IDC_RULED_ELEMS = 14002, IDC_N = 11001, IDC_BIAS = 10501,
-                  IDC_RULED_TRI = 14102, IDC_RULED_QUAD = 14103, IDC_RULED_TETRA = 14104, IDC_RULED_WEDGE = 14105, IDC_RULED_BRICK = 14106,
-                  IDC_RULED_RIGHT = 14201, IDC_RULED_LEFT = 14202, IDC_RULED_ALTERNATE = 13001, IDC_DIR2 = 11002, IDC_DIR3 = 11003,
-                  IDC_END_GROUP = 16010;
-constexpr int32_t SHAPE_RULED_BUTTONS[] = {IDC_RULED_TRI, IDC_RULED_QUAD, IDC_RULED_TETRA, IDC_RULED_WEDGE, IDC_RULED_BRICK};
+constexpr int32_t IDC_RULED_CLOCKWISE = 13002, IDC_RULED_NODES = 14001, IDC_RULED_ELEMS = 14002, IDC_N = 11001,
+                  IDC_BIAS = 10501, IDC_RULED_TRI = 14102, IDC_RULED_QUAD = 14103, IDC_RULED_TETRA = 14104,
+                  IDC_RULED_WEDGE = 14105, IDC_RULED_BRICK = 14106, IDC_RULED_RIGHT = 14201, IDC_RULED_LEFT = 14202,
+                  IDC_RULED_ALTERNATE = 13001, IDC_DIR2 = 11002, IDC_DIR3 = 11003, IDC_END_GROUP = 16010;
+constexpr int32_t SHAPE_RULED_BUTTONS[] = {IDC_RULED_TRI, IDC_RULED_QUAD, IDC_RULED_TETRA, IDC_RULED_WEDGE,
+                                           IDC_RULED_BRICK};
 constexpr int32_t SHAPE_RULED_CODES[] = {2, 4, 6, 7, 8};
 constexpr int32_t ID_RULED_LIMIT = 99999999;
 
@@ -44,18 +45,21 @@ void UpdateControls(HWND dlg)
     Dlg_GetInt(dlg, IDC_EP_CSYS, &csys);
     Dlg_Enable(dlg, IDC_RULED_CLOCKWISE, Csys_Type(csys) == 1 || Csys_Type(csys) == 2);
     const bool nodes = Win_IsChecked(dlg, IDC_RULED_NODES);
-    for (int32_t id : {IDC_EP_ELEM_ID, IDC_EP_PROPERTY, IDC_EP_ELEM_PARAM, IDC_EP_NEW_PROP}) Dlg_Enable(dlg, id, !nodes);
+    for (int32_t id : {IDC_EP_ELEM_ID, IDC_EP_PROPERTY, IDC_EP_ELEM_PARAM, IDC_EP_NEW_PROP})
+        Dlg_Enable(dlg, id, !nodes);
     const int32_t type = Mesh_ActiveElementType();
     const bool plane = (type >= 11 && type <= 24) || type == 32, solid = type == 25 || type == 26;
     if (!nodes && plane && !Win_IsChecked(dlg, IDC_RULED_TRI) && !Win_IsChecked(dlg, IDC_RULED_QUAD)) {
         for (int32_t id : SHAPE_RULED_BUTTONS) Win_CheckDlgButton(dlg, id, id == IDC_RULED_QUAD ? 1 : 0);
-    } else if (!nodes && solid && !Win_IsChecked(dlg, IDC_RULED_TETRA) && !Win_IsChecked(dlg, IDC_RULED_WEDGE) && !Win_IsChecked(dlg, IDC_RULED_BRICK)) {
+    } else if (!nodes && solid && !Win_IsChecked(dlg, IDC_RULED_TETRA) && !Win_IsChecked(dlg, IDC_RULED_WEDGE) &&
+               !Win_IsChecked(dlg, IDC_RULED_BRICK)) {
         for (int32_t id : SHAPE_RULED_BUTTONS) Win_CheckDlgButton(dlg, id, id == IDC_RULED_BRICK ? 1 : 0);
     }
     Dlg_Enable(dlg, IDC_RULED_TRI, !nodes && plane);
     Dlg_Enable(dlg, IDC_RULED_QUAD, !nodes && plane);
     for (int32_t id : {IDC_RULED_TETRA, IDC_RULED_WEDGE, IDC_RULED_BRICK}) Dlg_Enable(dlg, id, !nodes && solid);
-    const bool tri = Win_IsChecked(dlg, IDC_RULED_TRI), wedge = Win_IsChecked(dlg, IDC_RULED_WEDGE), tetra = Win_IsChecked(dlg, IDC_RULED_TETRA);
+    const bool tri = Win_IsChecked(dlg, IDC_RULED_TRI), wedge = Win_IsChecked(dlg, IDC_RULED_WEDGE),
+               tetra = Win_IsChecked(dlg, IDC_RULED_TETRA);
     Dlg_Enable(dlg, IDC_RULED_ALTERNATE, !nodes && (tri || wedge));
     Dlg_Enable(dlg, IDC_RULED_RIGHT, !nodes && (tri || tetra || wedge));
     Dlg_Enable(dlg, IDC_RULED_LEFT, !nodes && (tri || tetra || wedge));
@@ -140,7 +144,8 @@ intptr_t Ruled_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDC_EP_PROPERTY) {
             ReadOptions(dlg, g_ruledOptions, false);
             UpdateControls(dlg);
-        } else if (id == IDC_RULED_NODES || id == IDC_RULED_ELEMS || (id >= IDC_RULED_TRI && id <= IDC_RULED_BRICK) || id == IDC_EP_CSYS) {
+        } else if (id == IDC_RULED_NODES || id == IDC_RULED_ELEMS || (id >= IDC_RULED_TRI && id <= IDC_RULED_BRICK) ||
+                   id == IDC_EP_CSYS) {
             UpdateControls(dlg);
         } else if (Mesh_ElemParamButton(dlg, id)) {
             UpdateControls(dlg);
@@ -148,14 +153,9 @@ intptr_t Ruled_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_CHECK_REQUEST:
-        ReadOptions(dlg, g_ruledOptions, false);
-        return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_CHECK_REQUEST: ReadOptions(dlg, g_ruledOptions, false); return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -176,7 +176,7 @@ bool Mesh_RuledRegionCmd(HWND parent)
         Entities_TypeName(DBT_NODE, name);
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNEQUAL, name, static_cast<long>(first), name, static_cast<long>(second),
                   name);
-        clear = 0;   // select again from the previous entries
+        clear = 0;  // select again from the previous entries
     }
     options.nodesPerEnd = first;
     RuledOptions* previous = g_ruledOptions;

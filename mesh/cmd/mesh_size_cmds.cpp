@@ -135,9 +135,7 @@ bool SizeRead(HWND dlg)
 intptr_t SizeProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        SizeInit(dlg);
-        return 0;
+    case WM_INITDIALOG: SizeInit(dlg); return 0;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -159,8 +157,7 @@ intptr_t SizeProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    default:
-        return FocusOrZero(dlg, msg, w, l);
+    default: return FocusOrZero(dlg, msg, w, l);
     }
 }
 
@@ -214,7 +211,7 @@ intptr_t InteractiveProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDOK || id == IDCANCEL) {
-            InteractiveStep(dlg);   // a curve typed just before Done still counts
+            InteractiveStep(dlg);  // a curve typed just before Done still counts
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDC_CURVE && HIWORD(w) == EN_KILLFOCUS) {
             InteractiveStep(dlg);
@@ -224,11 +221,8 @@ intptr_t InteractiveProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_CHECK_REQUEST:
-        InteractiveStep(dlg);
-        return 1;
-    default:
-        return FocusOrZero(dlg, msg, w, l);
+    case DLG_CHECK_REQUEST: InteractiveStep(dlg); return 1;
+    default: return FocusOrZero(dlg, msg, w, l);
     }
 }
 
@@ -280,11 +274,8 @@ intptr_t MappedProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_CHECK_REQUEST:
-        MappedRead(dlg, false);
-        return 1;
-    default:
-        return FocusOrZero(dlg, msg, w, l);
+    case DLG_CHECK_REQUEST: MappedRead(dlg, false); return 1;
+    default: return FocusOrZero(dlg, msg, w, l);
     }
 }
 
@@ -297,7 +288,8 @@ bool Mesh_DefaultSizeCmd(HWND parent)
     double size;
     int32_t minimum;
     Mesh_GetDefaultSize(&size, &minimum);
-    if (!Dlg_EnterTwoValues(parent, 1e-15, DLG_REAL_LIMIT, TITLE_DEFAULT, LABEL_SIZE_CMD_SIZE, &size, LABEL_MIN_ELEM, &minimum))
+    if (!Dlg_EnterTwoValues(parent, 1e-15, DLG_REAL_LIMIT, TITLE_DEFAULT, LABEL_SIZE_CMD_SIZE, &size, LABEL_MIN_ELEM,
+                            &minimum))
         return false;
     Mesh_SetDefaultSize(size, minimum);
     return true;
@@ -328,7 +320,7 @@ bool Mesh_SizeAlongCurveCmd(HWND parent)
         r.bias = 1.0;
     }
     if (Dlg_Modal(parent, DLG_SIZE_ALONG, SizeProc) != IDOK) return false;
-    int32_t asked = 0;   // 0 not yet, 1 Yes, -1 No
+    int32_t asked = 0;  // 0 not yet, 1 Yes, -1 No
     for (int32_t id : ids) {
         if (!Mesh_ApplySizeRequest(id, r)) continue;
         CurveRecord c;
@@ -406,8 +398,7 @@ intptr_t SurfacePointsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
-    default:
-        return FocusOrZero(dlg, msg, w, l);
+    default: return FocusOrZero(dlg, msg, w, l);
     }
 }
 
@@ -431,15 +422,16 @@ bool Mesh_PointsOnSurfaceCmd(HWND parent)
     if (had) IdList_ToRanges(DBT_ID_BITS, POINT_LIST, DBT_ID_RANGES, POINT_LIST, 1);
     switch (s_size.pointsChoice) {
     case IDC_USE_POINTS:
-        if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_POINT), DBT_POINT, TITLE_SURFACE_POINTS, DBT_ID_RANGES,
-                               POINT_LIST, 0, DBT_ID_BITS, POINT_LIST, 1, 1) < 0)
+        if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_POINT), DBT_POINT,
+                               TITLE_SURFACE_POINTS, DBT_ID_RANGES, POINT_LIST, 0, DBT_ID_BITS, POINT_LIST, 1, 1) < 0)
             return false;
         break;
     case IDC_USE_NODES: {
-        if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_NODE), DBT_NODE, TITLE_SURFACE_NODES, DBT_ID_RANGES,
-                               NODE_LIST, 1, DBT_ID_BITS, NODE_LIST, 1, 1) < 1)
+        if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_NODE), DBT_NODE,
+                               TITLE_SURFACE_NODES, DBT_ID_RANGES, NODE_LIST, 1, DBT_ID_BITS, NODE_LIST, 1, 1) < 1)
             return false;
-        for (int32_t n = IdList_Next(DBT_ID_BITS, NODE_LIST, -1); Id_IsValid(n); n = IdList_Next(DBT_ID_BITS, NODE_LIST, n)) {
+        for (int32_t n = IdList_Next(DBT_ID_BITS, NODE_LIST, -1); Id_IsValid(n);
+             n = IdList_Next(DBT_ID_BITS, NODE_LIST, n)) {
             NodeRecord node;
             if (!MeshAttr_ReadMain(DBT_NODE, n, &node)) continue;
             PointRecord p;
@@ -453,12 +445,13 @@ bool Mesh_PointsOnSurfaceCmd(HWND parent)
         // Points are made one at a time by the point definition dialog of the geometry commands,
         // which is not reachable from here yet: nothing was created.
         return false;
-    default:   // Remove All
+    default:  // Remove All
         Db_DeleteSet(DBT_ID_BITS, POINT_LIST);
         break;
     }
     std::vector<int32_t> ids;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, POINT_LIST, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, POINT_LIST, id))
+    for (int32_t id = IdList_Next(DBT_ID_BITS, POINT_LIST, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, POINT_LIST, id))
         ids.push_back(id);
     for (int32_t list : {POINT_LIST, NODE_LIST}) {
         Db_DeleteSet(DBT_ID_BITS, list);

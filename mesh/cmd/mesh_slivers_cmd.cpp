@@ -67,11 +67,8 @@ intptr_t Sliver_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -91,7 +88,8 @@ bool Mesh_RemoveSliversCmd(HWND parent)
         g_sliverOptions = previous;
     }
     if (ok)
-        Sliver_RemovePasses(parent, o.elementList, o.weightSet, o.byLength != 0, o.byAngle != 0, o.minLength, o.minAngle);
+        Sliver_RemovePasses(parent, o.elementList, o.weightSet, o.byLength != 0, o.byAngle != 0, o.minLength,
+                            o.minAngle);
     if (o.weightSet > 0) Db_DeleteSet(DBT_ID_ORDER, o.weightSet);
     return ok;
 }
@@ -102,9 +100,7 @@ intptr_t Remesh_DeleteEdgeProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     SliverOptions* o = g_edgeOptions;
     switch (msg) {
-    case WM_INITDIALOG:
-        Dlg_InitPlacement(dlg, 0, 0);
-        return 1;
+    case WM_INITDIALOG: Dlg_InitPlacement(dlg, 0, 0); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -129,11 +125,8 @@ intptr_t Remesh_DeleteEdgeProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 

@@ -15,14 +15,14 @@ namespace {
 
 constexpr int32_t PROMPT_SELECT_FIXED = 20833;
 constexpr int32_t DLG_SMOOTH = 179;
-constexpr int32_t SELECT_METHOD_IDS = 90;   // selection by IDs
+constexpr int32_t SELECT_METHOD_IDS = 90;  // selection by IDs
 constexpr int32_t IDC_SMOOTH_LAPLACIAN = 14001;
 constexpr int32_t IDC_SMOOTH_CENTROIDAL = 14002;
 constexpr int32_t IDC_SMOOTH_ITERATIONS = 11001;
 constexpr int32_t IDC_TOLERANCE = 10502;
 constexpr int32_t IDC_FIX_NODES = 12001;
 
-SmoothingOptions* s_smoothEditing = nullptr;   // the options of the open dialog
+SmoothingOptions* s_smoothEditing = nullptr;  // the options of the open dialog
 
 intptr_t SmoothFocusOrZero(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
@@ -41,7 +41,10 @@ bool Mesh_SmoothDlgRead(HWND dlg, SmoothingOptions* options)
     double tolerance;
     if (!Dlg_GetIntInRange(1, 1000, dlg, IDC_SMOOTH_ITERATIONS, &iterations)) return false;
     if (!Dlg_GetRealInRange(0.0, DLG_REAL_LIMIT, dlg, IDC_TOLERANCE, &tolerance)) return false;
-    options->method = Dlg_GetRadio(dlg, IDC_SMOOTH_LAPLACIAN, IDC_SMOOTH_CENTROIDAL, IDC_SMOOTH_LAPLACIAN) == IDC_SMOOTH_LAPLACIAN ? 1 : 0;
+    options->method =
+        Dlg_GetRadio(dlg, IDC_SMOOTH_LAPLACIAN, IDC_SMOOTH_CENTROIDAL, IDC_SMOOTH_LAPLACIAN) == IDC_SMOOTH_LAPLACIAN
+            ? 1
+            : 0;
     options->iterations = iterations;
     options->tolerance = tolerance;
     return true;
@@ -65,15 +68,14 @@ intptr_t Mesh_SmoothDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id == IDC_FIX_NODES && o) {
             const int32_t n = Dlg_SelectEntities(dlg, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS,
-                                                 Grp_TypeToCategory(DBT_NODE), DBT_NODE, PROMPT_SELECT_FIXED, DBT_ID_RANGES, o->fixedList, 0,
-                                                 DBT_ID_BITS, o->fixedList, 0, 1);
+                                                 Grp_TypeToCategory(DBT_NODE), DBT_NODE, PROMPT_SELECT_FIXED,
+                                                 DBT_ID_RANGES, o->fixedList, 0, DBT_ID_BITS, o->fixedList, 0, 1);
             if (n <= 0) Win_EndDialog(dlg, IDCANCEL);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    default:
-        return SmoothFocusOrZero(dlg, msg, w, l);
+    default: return SmoothFocusOrZero(dlg, msg, w, l);
     }
 }
 

@@ -19,7 +19,6 @@
 #include "platform/win/win.h"
 #include "views/color_palette.h"
 
-
 namespace {
 
 constexpr int32_t DLG_SUPPRESS = 335, TITLE_SOLID = 22051, TITLE_SUPPRESSION_EDGES = 22052, TITLE_LOOPS = 22053,
@@ -33,7 +32,7 @@ constexpr int32_t IDC_COLOUR_CURVES = 13004, IDC_CURVE_COLOUR = 11001, IDC_CURVE
 constexpr int32_t COLOUR_SUPPRESSION_MAX = 30588;
 
 struct SuppressDlgState {
-    FeatureSuppressionOptions* options;   // reached while the command runs
+    FeatureSuppressionOptions* options;  // reached while the command runs
     int32_t solid;
 };
 SuppressDlgState s_dlg;
@@ -90,7 +89,9 @@ bool ReadSuppression(HWND dlg, bool coloursOnly)
             o.byFeatureSize = Win_IsChecked(dlg, IDC_SUPPRESSION_BY_SIZE);
             o.byFaceArea = Win_IsChecked(dlg, IDC_BY_AREA);
             o.byEdgeLength = Win_IsChecked(dlg, IDC_SUPPRESSION_BY_LENGTH);
-            if (o.byFeatureSize && !Dlg_GetRealInRange(1e-15, DLG_REAL_LIMIT, dlg, IDC_SUPPRESSION_SIZE, &o.featureSize)) return false;
+            if (o.byFeatureSize &&
+                !Dlg_GetRealInRange(1e-15, DLG_REAL_LIMIT, dlg, IDC_SUPPRESSION_SIZE, &o.featureSize))
+                return false;
             if (o.byFaceArea && !Dlg_GetRealInRange(1e-15, DLG_REAL_LIMIT, dlg, IDC_AREA, &o.faceArea)) return false;
             if (o.byEdgeLength && !Dlg_GetRealInRange(1e-15, DLG_REAL_LIMIT, dlg, IDC_LENGTH, &o.edgeLength))
                 return false;
@@ -127,10 +128,13 @@ void Pick(HWND dlg, int32_t button)
     Win_ShowWindow(dlg, SW_HIDE);
     if (ReadSuppression(dlg, false)) {
         const int32_t type = button == IDC_SURFACES ? DBT_SURFACE : DBT_CURVE;
-        const int32_t title = button == IDC_EDGES ? TITLE_SUPPRESSION_EDGES : button == IDC_LOOPS ? TITLE_LOOPS : TITLE_SURFACES;
+        const int32_t title = button == IDC_EDGES   ? TITLE_SUPPRESSION_EDGES
+                              : button == IDC_LOOPS ? TITLE_LOOPS
+                                                    : TITLE_SURFACES;
         // Picking limited to the remembered solid's loops waits for the graphic pickers' filter.
-        const int32_t n = Dlg_SelectEntities(dlg, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(type), type, title,
-                                             DBT_ID_RANGES, o.selectionList, 1, DBT_ID_BITS, o.selectionList, 1, 1);
+        const int32_t n =
+            Dlg_SelectEntities(dlg, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(type), type, title,
+                               DBT_ID_RANGES, o.selectionList, 1, DBT_ID_BITS, o.selectionList, 1, 1);
         if (n >= 1) {
             o.edgesChosen = button == IDC_EDGES;
             o.loopsChosen = button == IDC_LOOPS;
@@ -145,9 +149,7 @@ void Pick(HWND dlg, int32_t button)
 intptr_t SuppressProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        InitSuppression(dlg);
-        return 1;
+    case WM_INITDIALOG: InitSuppression(dlg); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -176,17 +178,15 @@ intptr_t SuppressProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             break;
         }
         default:
-            if ((id >= IDC_SUPPRESSION_BY_SIZE && id <= IDC_COLOUR_SURFACES) || id == IDC_AUTOMATIC || id == IDC_MANUAL) EnableSuppression(dlg);
+            if ((id >= IDC_SUPPRESSION_BY_SIZE && id <= IDC_COLOUR_SURFACES) || id == IDC_AUTOMATIC || id == IDC_MANUAL)
+                EnableSuppression(dlg);
             break;
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 

@@ -19,11 +19,13 @@
 namespace {
 
 constexpr int32_t DLG_TET_MESH = 283, DLG_TET_OPTIONS = 284;
-constexpr int32_t IDC_TET_DLG_SURFACE_ONLY = 13010, IDC_TET_DLG_MIDSIDE = 13001, IDC_TET_DLG_GROWTH = 10502, IDC_GROWTH_LABEL = 16006,
-                  IDC_GROWTH_TO = 16007, IDC_TET_DLG_OPTIONS = 12004, IDC_TET_DLG_PROPERTY = 19507;
+constexpr int32_t IDC_TET_DLG_SURFACE_ONLY = 13010, IDC_TET_DLG_MIDSIDE = 13001, IDC_TET_DLG_GROWTH = 10502,
+                  IDC_GROWTH_LABEL = 16006, IDC_GROWTH_TO = 16007, IDC_TET_DLG_OPTIONS = 12004,
+                  IDC_TET_DLG_PROPERTY = 19507;
 constexpr int32_t IDC_CHECK = 13007, IDC_TET_DLG_DELETE = 13008, IDC_PRECISION = 13012, IDC_SMOOTH = 13009,
-                  IDC_TET_DLG_TOLERANCE = 10501, IDC_TOLERANCE_LABEL = 16008, IDC_ON_SURFACES = 13011, IDC_LIMIT = 13010,
-                  IDC_TET_DLG_ANGLE = 10502, IDC_TET_DLG_ANGLE_LABEL = 16009, IDC_ALLOCATE = 11401, IDC_DETAILED = 13001;
+                  IDC_TET_DLG_TOLERANCE = 10501, IDC_TOLERANCE_LABEL = 16008, IDC_ON_SURFACES = 13011,
+                  IDC_LIMIT = 13010, IDC_TET_DLG_ANGLE = 10502, IDC_TET_DLG_ANGLE_LABEL = 16009, IDC_ALLOCATE = 11401,
+                  IDC_DETAILED = 13001;
 constexpr int32_t MSG_NOT_SOLID = 10191;
 
 void EnableTetDlg(HWND dlg, int32_t id, bool on) { Win_EnableWindow(Win_GetDlgItem(dlg, id), on); }
@@ -31,7 +33,8 @@ void EnableTetDlg(HWND dlg, int32_t id, bool on) { Win_EnableWindow(Win_GetDlgIt
 void EnableMeshControls(HWND dlg)
 {
     const bool volume = !Win_IsChecked(dlg, IDC_TET_DLG_SURFACE_ONLY);
-    for (int32_t id : {IDC_TET_DLG_MIDSIDE, IDC_GROWTH_LABEL, IDC_TET_DLG_GROWTH, IDC_GROWTH_TO}) EnableTetDlg(dlg, id, volume);
+    for (int32_t id : {IDC_TET_DLG_MIDSIDE, IDC_GROWTH_LABEL, IDC_TET_DLG_GROWTH, IDC_GROWTH_TO})
+        EnableTetDlg(dlg, id, volume);
 }
 
 bool ReadMeshDialog(HWND dlg, TetMeshOptions* o, bool store)
@@ -122,11 +125,8 @@ intptr_t Mesh_TetOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -163,14 +163,9 @@ intptr_t Mesh_TetMeshDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_CHECK_REQUEST:
-        ReadMeshDialog(dlg, o, false);
-        return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_CHECK_REQUEST: ReadMeshDialog(dlg, o, false); return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 

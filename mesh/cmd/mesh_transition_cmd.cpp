@@ -17,8 +17,8 @@
 namespace {
 
 constexpr int32_t DLG_TRANSITION = 177;
-constexpr int32_t IDC_TRANSITION_FROM = 11101, IDC_TRANSITION_TO = 11102, IDC_TRANSITION_COUNT = 11001, IDC_TRANSITION_BIAS = 10501, IDC_TRANSITION_SIZE = 10502,
-                  IDC_CLOSE = 12513, IDC_FROM_LABEL = 16000;
+constexpr int32_t IDC_TRANSITION_FROM = 11101, IDC_TRANSITION_TO = 11102, IDC_TRANSITION_COUNT = 11001,
+                  IDC_TRANSITION_BIAS = 10501, IDC_TRANSITION_SIZE = 10502, IDC_CLOSE = 12513, IDC_FROM_LABEL = 16000;
 constexpr int32_t MSG_NEED_COUNT = 10225, MSG_NOT_START = 10226;
 constexpr double REAL_MAX = 999999999999999.9;
 
@@ -59,15 +59,19 @@ void InitTransitionDialog(HWND dlg, const TransitionState& s)
 
 bool Mesh_ReadTransitionDlg(HWND dlg, TransitionState* s, int32_t button)
 {
-    if (Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_TRANSITION_FROM)) && !OptionalInt(dlg, IDC_TRANSITION_FROM, &s->fromNode)) return false;
+    if (Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_TRANSITION_FROM)) &&
+        !OptionalInt(dlg, IDC_TRANSITION_FROM, &s->fromNode))
+        return false;
     if (!OptionalInt(dlg, IDC_TRANSITION_TO, &s->toNode)) return false;
     char text[32];
     s->count = 0;
-    if (Dlg_GetText(dlg, IDC_TRANSITION_COUNT, text, sizeof text) > 0 && !Dlg_GetIntInRange(0, 65535, dlg, IDC_TRANSITION_COUNT, &s->count))
+    if (Dlg_GetText(dlg, IDC_TRANSITION_COUNT, text, sizeof text) > 0 &&
+        !Dlg_GetIntInRange(0, 65535, dlg, IDC_TRANSITION_COUNT, &s->count))
         return false;
     if (!Dlg_GetRealInRange(1e-15, REAL_MAX, dlg, IDC_TRANSITION_BIAS, &s->bias)) return false;
     s->size = 0.0;
-    if (Dlg_GetText(dlg, IDC_TRANSITION_SIZE, text, sizeof text) > 0 && !Dlg_GetRealInRange(0.0, REAL_MAX, dlg, IDC_TRANSITION_SIZE, &s->size))
+    if (Dlg_GetText(dlg, IDC_TRANSITION_SIZE, text, sizeof text) > 0 &&
+        !Dlg_GetRealInRange(0.0, REAL_MAX, dlg, IDC_TRANSITION_SIZE, &s->size))
         return false;
     if (button != IDOK && button != IDC_CLOSE) return true;
     if (s->count == 0 && s->size <= 0.0) {
@@ -98,7 +102,8 @@ bool Mesh_ReadTransitionDlg(HWND dlg, TransitionState* s, int32_t button)
     }
     if (s->toNode != 0 && s->toNode != s->startNode) {
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_START, Entities_TypeName(DBT_NODE, name), static_cast<long>(s->toNode));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_START, Entities_TypeName(DBT_NODE, name),
+                  static_cast<long>(s->toNode));
         s->toNode = s->startNode;
         Dlg_SetInt(dlg, IDC_TRANSITION_TO, s->startNode);
         Win_SetFocus(Win_GetDlgItem(dlg, IDC_TRANSITION_TO));
@@ -110,9 +115,7 @@ bool Mesh_ReadTransitionDlg(HWND dlg, TransitionState* s, int32_t button)
 intptr_t Mesh_TransitionDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        InitTransitionDialog(dlg, *g_state);
-        return 1;
+    case WM_INITDIALOG: InitTransitionDialog(dlg, *g_state); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -124,14 +127,9 @@ intptr_t Mesh_TransitionDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_CHECK_REQUEST:
-        Mesh_ReadTransitionDlg(dlg, g_state, 0);
-        return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_CHECK_REQUEST: Mesh_ReadTransitionDlg(dlg, g_state, 0); return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -143,7 +141,8 @@ bool Mesh_TransitionCmd(HWND parent)
     Transition_Start();
     BoundaryMeshOptions options{};
     BoundaryMeshOptions* const current = Mesh_CurrentBoundaryOptions();
-    Mesh_BoundaryMeshDialog(parent, &options, 4, 0, false, false, nullptr);   // the defaults; the loop store follows them
+    Mesh_BoundaryMeshDialog(parent, &options, 4, 0, false, false,
+                            nullptr);  // the defaults; the loop store follows them
     TransitionState* previous = g_state;
     g_state = &s;
     int32_t position = 1;
@@ -171,6 +170,6 @@ bool Mesh_TransitionCmd(HWND parent)
         break;
     }
     g_state = previous;
-    Mesh_SetCurrentBoundaryOptions(current);   // the local block goes out of scope
+    Mesh_SetCurrentBoundaryOptions(current);  // the local block goes out of scope
     return ok;
 }

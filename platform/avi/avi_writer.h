@@ -7,39 +7,39 @@
 
 #pragma pack(push, 2)
 struct AviMainHeader {
-  uint32_t microSecPerFrame;
-  uint32_t maxBytesPerSec;
-  uint32_t paddingGranularity;
-  uint32_t flags;
-  uint32_t totalFrames;
-  uint32_t initialFrames;
-  uint32_t streams;
-  uint32_t suggestedBufferSize;
-  uint32_t width;
-  uint32_t height;
-  uint32_t reserved[4];
+    uint32_t microSecPerFrame;
+    uint32_t maxBytesPerSec;
+    uint32_t paddingGranularity;
+    uint32_t flags;
+    uint32_t totalFrames;
+    uint32_t initialFrames;
+    uint32_t streams;
+    uint32_t suggestedBufferSize;
+    uint32_t width;
+    uint32_t height;
+    uint32_t reserved[4];
 };
 struct AviStreamHeader {
-  char fccType[4];
-  uint32_t fccHandler;
-  uint32_t flags;
-  uint16_t priority;
-  uint16_t language;
-  uint32_t initialFrames;
-  uint32_t scale;
-  uint32_t rate;
-  uint32_t start;
-  uint32_t length;
-  uint32_t suggestedBufferSize;
-  uint32_t quality;
-  uint32_t sampleSize;
-  int16_t frameLeft, frameTop, frameRight, frameBottom;
+    char fccType[4];
+    uint32_t fccHandler;
+    uint32_t flags;
+    uint16_t priority;
+    uint16_t language;
+    uint32_t initialFrames;
+    uint32_t scale;
+    uint32_t rate;
+    uint32_t start;
+    uint32_t length;
+    uint32_t suggestedBufferSize;
+    uint32_t quality;
+    uint32_t sampleSize;
+    int16_t frameLeft, frameTop, frameRight, frameBottom;
 };
 struct AviIndexEntry {
-  char chunkId[4];
-  uint32_t flags;
-  uint32_t offset;  // from the "movi" four-character code
-  uint32_t size;
+    char chunkId[4];
+    uint32_t flags;
+    uint32_t offset;  // from the "movi" four-character code
+    uint32_t size;
 };
 #pragma pack(pop)
 static_assert(sizeof(AviMainHeader) == 56 && __builtin_offsetof(AviMainHeader, totalFrames) == 16 &&

@@ -11,15 +11,15 @@ struct BasContext;
 
 // Kinds of the arguments the engine passes to a host function, from the declared parameter.
 enum BasArgKind : uint8_t {
-    BAS_ARG_LONG,         // ByVal Long or Integer: l
-    BAS_ARG_SINGLE,       // ByVal Single: f
-    BAS_ARG_DOUBLE,       // ByVal Double: d
-    BAS_ARG_TEXT,         // ByVal String: text (NUL-ended)
-    BAS_ARG_LONG_REF,     // ByRef Long/Integer: ptr (int32_t*), count values up to the array's end
-    BAS_ARG_SINGLE_REF,   // ByRef Single: ptr (float*), count
-    BAS_ARG_DOUBLE_REF,   // ByRef Double: ptr (double*), count
-    BAS_ARG_STRING_REF,   // ByRef String: str, replaced by text results
-    BAS_ARG_RECORD_REF,   // ByRef user type: ptr (int32_t* words), count words up to the array's end
+    BAS_ARG_LONG,        // ByVal Long or Integer: l
+    BAS_ARG_SINGLE,      // ByVal Single: f
+    BAS_ARG_DOUBLE,      // ByVal Double: d
+    BAS_ARG_TEXT,        // ByVal String: text (NUL-ended)
+    BAS_ARG_LONG_REF,    // ByRef Long/Integer: ptr (int32_t*), count values up to the array's end
+    BAS_ARG_SINGLE_REF,  // ByRef Single: ptr (float*), count
+    BAS_ARG_DOUBLE_REF,  // ByRef Double: ptr (double*), count
+    BAS_ARG_STRING_REF,  // ByRef String: str, replaced by text results
+    BAS_ARG_RECORD_REF,  // ByRef user type: ptr (int32_t* words), count words up to the array's end
 };
 
 struct BasArg {

@@ -192,10 +192,7 @@ int32_t Bas_SaveCode(BasContext* c, const char* path)
     return BAS_OK;
 }
 
-bool Bas_IsCode(const uint8_t* data, size_t size)
-{
-    return size >= 4 && std::memcmp(data, CODE_MAGIC, 4) == 0;
-}
+bool Bas_IsCode(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, CODE_MAGIC, 4) == 0; }
 
 int32_t Bas_LoadCodeBytes(BasContext* c, const uint8_t* data, size_t size)
 {

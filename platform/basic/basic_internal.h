@@ -12,12 +12,64 @@ enum TokKind : uint8_t { TK_EOL, TK_EOF, TK_IDENT, TK_INT, TK_NUM, TK_STR, TK_OP
 
 // Keywords, recognised case-blind by the lexer.
 enum Kw : int32_t {
-    KW_AND, KW_AS, KW_BYREF, KW_BYVAL, KW_CALL, KW_CASE, KW_CLOSE, KW_CONST, KW_DECLARE, KW_DIM,
-    KW_DO, KW_DOUBLE, KW_EACH, KW_ELSE, KW_ELSEIF, KW_END, KW_EXIT, KW_FOR, KW_FUNCTION, KW_GLOBAL,
-    KW_GOTO, KW_IF, KW_INPUT, KW_INTEGER, KW_IS, KW_LIB, KW_LINE, KW_LONG, KW_LOOP, KW_MOD, KW_NEXT,
-    KW_NOT, KW_OPEN, KW_OPTION, KW_OR, KW_OUTPUT, KW_APPEND, KW_PRESERVE, KW_PRINT, KW_PRIVATE,
-    KW_PUBLIC, KW_REDIM, KW_SELECT, KW_SINGLE, KW_STEP, KW_STRING, KW_SUB, KW_THEN, KW_TO, KW_TYPE,
-    KW_UNTIL, KW_VARIANT, KW_WEND, KW_WHILE, KW_XOR, KW_ALIAS, KW_LET, KW_COUNT
+    KW_AND,
+    KW_AS,
+    KW_BYREF,
+    KW_BYVAL,
+    KW_CALL,
+    KW_CASE,
+    KW_CLOSE,
+    KW_CONST,
+    KW_DECLARE,
+    KW_DIM,
+    KW_DO,
+    KW_DOUBLE,
+    KW_EACH,
+    KW_ELSE,
+    KW_ELSEIF,
+    KW_END,
+    KW_EXIT,
+    KW_FOR,
+    KW_FUNCTION,
+    KW_GLOBAL,
+    KW_GOTO,
+    KW_IF,
+    KW_INPUT,
+    KW_INTEGER,
+    KW_IS,
+    KW_LIB,
+    KW_LINE,
+    KW_LONG,
+    KW_LOOP,
+    KW_MOD,
+    KW_NEXT,
+    KW_NOT,
+    KW_OPEN,
+    KW_OPTION,
+    KW_OR,
+    KW_OUTPUT,
+    KW_APPEND,
+    KW_PRESERVE,
+    KW_PRINT,
+    KW_PRIVATE,
+    KW_PUBLIC,
+    KW_REDIM,
+    KW_SELECT,
+    KW_SINGLE,
+    KW_STEP,
+    KW_STRING,
+    KW_SUB,
+    KW_THEN,
+    KW_TO,
+    KW_TYPE,
+    KW_UNTIL,
+    KW_VARIANT,
+    KW_WEND,
+    KW_WHILE,
+    KW_XOR,
+    KW_ALIAS,
+    KW_LET,
+    KW_COUNT
 };
 extern const char* const BAS_KEYWORDS[KW_COUNT];
 
@@ -26,10 +78,10 @@ enum : int32_t { OP_LE = 256, OP_GE, OP_NE };
 
 struct Token {
     TokKind kind;
-    char suffix;    // type suffix of an identifier (% & ! # $) or 0
-    int32_t unit;   // source unit (file) index
+    char suffix;   // type suffix of an identifier (% & ! # $) or 0
+    int32_t unit;  // source unit (file) index
     int32_t line;
-    int32_t ival;   // keyword, operator, pool index (identifier, string) or integer value
+    int32_t ival;  // keyword, operator, pool index (identifier, string) or integer value
     double num;
 };
 

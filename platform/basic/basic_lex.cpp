@@ -9,12 +9,12 @@
 #include "platform/basic/basic_internal.h"
 
 const char* const BAS_KEYWORDS[KW_COUNT] = {
-    "and", "as", "byref", "byval", "call", "case", "close", "const", "declare", "dim",
-    "do", "double", "each", "else", "elseif", "end", "exit", "for", "function", "global",
-    "goto", "if", "input", "integer", "is", "lib", "line", "long", "loop", "mod", "next",
-    "not", "open", "option", "or", "output", "append", "preserve", "print", "private",
-    "public", "redim", "select", "single", "step", "string", "sub", "then", "to", "type",
-    "until", "variant", "wend", "while", "xor", "alias", "let"};
+    "and",    "as",      "byref",  "byval",   "call",   "case",   "close",  "const",    "declare",  "dim",
+    "do",     "double",  "each",   "else",    "elseif", "end",    "exit",   "for",      "function", "global",
+    "goto",   "if",      "input",  "integer", "is",     "lib",    "line",   "long",     "loop",     "mod",
+    "next",   "not",     "open",   "option",  "or",     "output", "append", "preserve", "print",    "private",
+    "public", "redim",   "select", "single",  "step",   "string", "sub",    "then",     "to",       "type",
+    "until",  "variant", "wend",   "while",   "xor",    "alias",  "let"};
 
 static int32_t PoolIndex(BasContext* c, const std::string& s)
 {
@@ -24,8 +24,7 @@ static int32_t PoolIndex(BasContext* c, const std::string& s)
     return (int32_t)c->pool.size() - 1;
 }
 
-static void Push(BasContext* c, TokKind k, int32_t unit, int32_t line, int32_t ival, double num = 0,
-                 char suffix = 0)
+static void Push(BasContext* c, TokKind k, int32_t unit, int32_t line, int32_t ival, double num = 0, char suffix = 0)
 {
     Token t{};
     t.kind = k;
@@ -73,8 +72,7 @@ bool Bas_Lex(BasContext* c, int32_t unit)
             ++i;
             continue;
         }
-        if (ch == '_' && (i + 1 >= n || s[i + 1] == ' ' || s[i + 1] == '\t' || s[i + 1] == '\r' ||
-                          s[i + 1] == '\n')) {
+        if (ch == '_' && (i + 1 >= n || s[i + 1] == ' ' || s[i + 1] == '\t' || s[i + 1] == '\r' || s[i + 1] == '\n')) {
             // Continuation: the rest of the line must be blank; the line end is skipped.
             size_t j = i + 1;
             while (j < n && (s[j] == ' ' || s[j] == '\t' || s[j] == '\r')) ++j;
@@ -136,8 +134,9 @@ bool Bas_Lex(BasContext* c, int32_t unit)
             size_t j = i + 2;
             uint64_t v = 0;
             while (j < n && std::isxdigit((unsigned char)s[j]) && v <= 0xffffffffu) {
-                v = v * 16 + (uint64_t)(std::isdigit((unsigned char)s[j]) ? s[j] - '0'
-                                                                          : (std::tolower((unsigned char)s[j]) - 'a' + 10));
+                v = v * 16 + (uint64_t)(std::isdigit((unsigned char)s[j])
+                                            ? s[j] - '0'
+                                            : (std::tolower((unsigned char)s[j]) - 'a' + 10));
                 ++j;
             }
             if (j == i + 2 || v > 0xffffffffu) return FailAtLine(c, unit, line, "bad hexadecimal number");
@@ -160,7 +159,8 @@ bool Bas_Lex(BasContext* c, int32_t unit)
             }
             char suffix = 0;
             if (i < n && std::strchr("%&!#$", s[i]) &&
-                !(s[i] == '&' && i + 1 < n && (std::isalnum((unsigned char)s[i + 1])))) suffix = s[i++];
+                !(s[i] == '&' && i + 1 < n && (std::isalnum((unsigned char)s[i + 1]))))
+                suffix = s[i++];
             int32_t kw = -1;
             if (!suffix)
                 for (int32_t k = 0; k < KW_COUNT; ++k)

@@ -7,14 +7,13 @@
 #include "platform/basic/basic_tree.h"
 
 const BuiltinInfo BAS_BUILTINS[B_COUNT] = {
-    {"len", 1, 1},    {"left", 2, 2},  {"right", 2, 2},  {"mid", 2, 3},     {"instr", 2, 3},
-    {"ucase", 1, 1},  {"lcase", 1, 1}, {"trim", 1, 1},   {"ltrim", 1, 1},   {"rtrim", 1, 1},
-    {"str", 1, 1},    {"val", 1, 1},   {"cstr", 1, 1},   {"clng", 1, 1},    {"cint", 1, 1},
-    {"cdbl", 1, 1},   {"csng", 1, 1},  {"chr", 1, 1},    {"asc", 1, 1},     {"format", 1, 2},
-    {"abs", 1, 1},    {"sgn", 1, 1},   {"int", 1, 1},    {"fix", 1, 1},     {"sqr", 1, 1},
-    {"sin", 1, 1},    {"cos", 1, 1},   {"tan", 1, 1},    {"atn", 1, 1},     {"exp", 1, 1},
-    {"log", 1, 1},    {"msgbox", 1, 3}, {"inputbox", 1, 3}, {"eof", 1, 1},  {"ubound", 1, 2},
-    {"lbound", 1, 2}, {"space", 1, 1}};
+    {"len", 1, 1},   {"left", 2, 2},   {"right", 2, 2},    {"mid", 2, 3},   {"instr", 2, 3},  {"ucase", 1, 1},
+    {"lcase", 1, 1}, {"trim", 1, 1},   {"ltrim", 1, 1},    {"rtrim", 1, 1}, {"str", 1, 1},    {"val", 1, 1},
+    {"cstr", 1, 1},  {"clng", 1, 1},   {"cint", 1, 1},     {"cdbl", 1, 1},  {"csng", 1, 1},   {"chr", 1, 1},
+    {"asc", 1, 1},   {"format", 1, 2}, {"abs", 1, 1},      {"sgn", 1, 1},   {"int", 1, 1},    {"fix", 1, 1},
+    {"sqr", 1, 1},   {"sin", 1, 1},    {"cos", 1, 1},      {"tan", 1, 1},   {"atn", 1, 1},    {"exp", 1, 1},
+    {"log", 1, 1},   {"msgbox", 1, 3}, {"inputbox", 1, 3}, {"eof", 1, 1},   {"ubound", 1, 2}, {"lbound", 1, 2},
+    {"space", 1, 1}};
 
 namespace {
 
@@ -80,8 +79,8 @@ struct Parser {
         ~Enter() { --p->nest; }
     };
 
-    int32_t Add(uint8_t op, int32_t tok, int32_t a = -1, int32_t b = -1, int32_t cc = -1, int16_t x = 0,
-                uint8_t t = 0, double num = 0)
+    int32_t Add(uint8_t op, int32_t tok, int32_t a = -1, int32_t b = -1, int32_t cc = -1, int16_t x = 0, uint8_t t = 0,
+                double num = 0)
     {
         Node n{};
         n.op = op;
@@ -125,7 +124,10 @@ struct Parser {
         if (AcceptKw(KW_VARIANT)) return VT_VARIANT;
         if (T().kind == TK_IDENT) {
             const std::string n = Ident();
-            if (n == "boolean") { ++i; return VT_INT; }
+            if (n == "boolean") {
+                ++i;
+                return VT_INT;
+            }
             for (size_t k = 0; k < c->udts.size(); ++k)
                 if (c->udts[k].name == n) {
                     if (!allowUdt) Fail("a user type is not allowed here");
@@ -176,10 +178,7 @@ struct Parser {
         return (int32_t)scope.size() - 1;
     }
     int32_t VarNode(int32_t tok, int32_t slot, bool local) { return Add(E_VAR, tok, slot, -1, -1, local ? 1 : 0); }
-    const VarInfo& InfoOf(const Node& n) const
-    {
-        return n.x ? c->procs[proc].locals[n.a] : c->globals[n.a];
-    }
+    const VarInfo& InfoOf(const Node& n) const { return n.x ? c->procs[proc].locals[n.a] : c->globals[n.a]; }
 
     // ---- expressions ----
     int32_t Expr() { return Xor(); }
@@ -222,8 +221,8 @@ struct Parser {
     int32_t Compare()
     {
         int32_t l = Concat();
-        while (T().kind == TK_OP && (T().ival == '=' || T().ival == '<' || T().ival == '>' ||
-                                     T().ival == OP_LE || T().ival == OP_GE || T().ival == OP_NE)) {
+        while (T().kind == TK_OP && (T().ival == '=' || T().ival == '<' || T().ival == '>' || T().ival == OP_LE ||
+                                     T().ival == OP_GE || T().ival == OP_NE)) {
             const int32_t tok = (int32_t)i;
             const int32_t op = T().ival;
             ++i;
@@ -428,8 +427,7 @@ struct Parser {
     int32_t CallNode(int32_t tok, int32_t p, const std::vector<int32_t>& a)
     {
         const Proc& pr = c->procs[p];
-        if (a.size() != pr.params.size())
-            Fail(pr.name + " takes " + std::to_string(pr.params.size()) + " arguments");
+        if (a.size() != pr.params.size()) Fail(pr.name + " takes " + std::to_string(pr.params.size()) + " arguments");
         return Add(E_CALL, tok, p, List(a), (int32_t)a.size());
     }
 
@@ -480,9 +478,10 @@ struct Parser {
         const int32_t kw = T().ival;
         switch (kw) {
         case KW_LET: ++i; return IdentStatement();
-        case KW_DIM: case KW_GLOBAL: case KW_PUBLIC: case KW_PRIVATE:
-            ++i;
-            return DimStatement(tok, false, false);
+        case KW_DIM:
+        case KW_GLOBAL:
+        case KW_PUBLIC:
+        case KW_PRIVATE: ++i; return DimStatement(tok, false, false);
         case KW_REDIM: {
             ++i;
             const bool preserve = AcceptKw(KW_PRESERVE);
@@ -568,8 +567,10 @@ struct Parser {
             ExpectKw(KW_WEND);
             return Add(S_DO, tok, cond, body, -1, DO_PRE_WHILE);
         }
-        case KW_SUB: case KW_FUNCTION: case KW_DECLARE: case KW_TYPE:
-            Fail("this statement belongs at module level");
+        case KW_SUB:
+        case KW_FUNCTION:
+        case KW_DECLARE:
+        case KW_TYPE: Fail("this statement belongs at module level");
         default: Fail(std::string("unexpected ") + BAS_KEYWORDS[kw]);
         }
     }
@@ -669,7 +670,8 @@ struct Parser {
             }
             if (isArray || redim) {
                 const int32_t v = VarNode(vtok, slot, local);
-                parts.push_back(Add(S_DIM, vtok, v, List(bounds), (int32_t)bounds.size() / 2, preserve ? 1 : 0, t, udt));
+                parts.push_back(
+                    Add(S_DIM, vtok, v, List(bounds), (int32_t)bounds.size() / 2, preserve ? 1 : 0, t, udt));
             }
             if (!AcceptOp(',')) break;
         }
@@ -1076,9 +1078,10 @@ struct Parser {
             for (int32_t k = 0; k < b.c; ++k) {
                 const uint8_t op = c->nodes[c->kids[b.b + k]].op;
                 const Token& ft = c->toks[c->nodes[c->kids[b.b + k]].tok];
-                const bool isDecl = op == S_NOP || (op == S_BLOCK && ft.kind == TK_KW &&
-                                                    (ft.ival == KW_DIM || ft.ival == KW_CONST || ft.ival == KW_GLOBAL ||
-                                                     ft.ival == KW_PUBLIC || ft.ival == KW_PRIVATE || ft.ival == KW_OPTION));
+                const bool isDecl =
+                    op == S_NOP || (op == S_BLOCK && ft.kind == TK_KW &&
+                                    (ft.ival == KW_DIM || ft.ival == KW_CONST || ft.ival == KW_GLOBAL ||
+                                     ft.ival == KW_PUBLIC || ft.ival == KW_PRIVATE || ft.ival == KW_OPTION));
                 if (!isDecl) {
                     onlyDecls = false;
                     if (firstExec < 0) firstExec = c->nodes[c->kids[b.b + k]].tok;

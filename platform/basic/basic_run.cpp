@@ -53,7 +53,8 @@ struct Runner {
         s.v.clear();
         if (t == VT_UDT && count * s.recw > BAS_MAX_ELEMENTS) Fail(node, "array too large");
         switch (t) {
-        case VT_INT: case VT_LONG: s.w.assign(s.count, 0); break;
+        case VT_INT:
+        case VT_LONG: s.w.assign(s.count, 0); break;
         case VT_SINGLE: s.f.assign(s.count, 0.f); break;
         case VT_DOUBLE: s.d.assign(s.count, 0.0); break;
         case VT_STRING: s.s.assign(s.count, std::string()); break;
@@ -136,17 +137,36 @@ struct Runner {
             const int32_t* w = &r.st->w[(size_t)r.idx * r.st->recw + r.woff];
             out.t = r.ft;
             switch (r.ft) {
-            case VT_INT: case VT_LONG: out.i = w[0]; break;
-            case VT_SINGLE: { float f; std::memcpy(&f, w, 4); out.d = f; break; }
+            case VT_INT:
+            case VT_LONG: out.i = w[0]; break;
+            case VT_SINGLE: {
+                float f;
+                std::memcpy(&f, w, 4);
+                out.d = f;
+                break;
+            }
             default: std::memcpy(&out.d, w, 8); break;
             }
             return;
         }
         switch (r.st->type) {
-        case VT_INT: case VT_LONG: out.t = r.st->type; out.i = r.st->w[r.idx]; break;
-        case VT_SINGLE: out.t = VT_SINGLE; out.d = r.st->f[r.idx]; break;
-        case VT_DOUBLE: out.t = VT_DOUBLE; out.d = r.st->d[r.idx]; break;
-        case VT_STRING: out.t = VT_STRING; out.s = r.st->s[r.idx]; break;
+        case VT_INT:
+        case VT_LONG:
+            out.t = r.st->type;
+            out.i = r.st->w[r.idx];
+            break;
+        case VT_SINGLE:
+            out.t = VT_SINGLE;
+            out.d = r.st->f[r.idx];
+            break;
+        case VT_DOUBLE:
+            out.t = VT_DOUBLE;
+            out.d = r.st->d[r.idx];
+            break;
+        case VT_STRING:
+            out.t = VT_STRING;
+            out.s = r.st->s[r.idx];
+            break;
         case VT_VARIANT: out = r.st->v[r.idx]; break;
         default: Fail(node, "a user type is used as a value");
         }
@@ -158,13 +178,22 @@ struct Runner {
             switch (r.ft) {
             case VT_INT: w[0] = Conv(node, v, VT_INT).i; break;
             case VT_LONG: w[0] = Conv(node, v, VT_LONG).i; break;
-            case VT_SINGLE: { const float f = (float)Conv(node, v, VT_SINGLE).d; std::memcpy(w, &f, 4); break; }
-            default: { const double d = Num(node, v); std::memcpy(w, &d, 8); break; }
+            case VT_SINGLE: {
+                const float f = (float)Conv(node, v, VT_SINGLE).d;
+                std::memcpy(w, &f, 4);
+                break;
+            }
+            default: {
+                const double d = Num(node, v);
+                std::memcpy(w, &d, 8);
+                break;
+            }
             }
             return;
         }
         switch (r.st->type) {
-        case VT_INT: case VT_LONG: r.st->w[r.idx] = Conv(node, v, r.st->type).i; break;
+        case VT_INT:
+        case VT_LONG: r.st->w[r.idx] = Conv(node, v, r.st->type).i; break;
         case VT_SINGLE: r.st->f[r.idx] = (float)Conv(node, v, VT_SINGLE).d; break;
         case VT_DOUBLE: r.st->d[r.idx] = Num(node, v); break;
         case VT_STRING: r.st->s[r.idx] = v.t == VT_STRING ? v.s : Bas_ValText(v); break;
@@ -269,7 +298,9 @@ struct Runner {
             out.t = VT_STRING;
             out.s = c->pool[n.a];
             return;
-        case E_VAR: case E_INDEX: case E_FIELD: Load(node, Place(node), out); return;
+        case E_VAR:
+        case E_INDEX:
+        case E_FIELD: Load(node, Place(node), out); return;
         case E_CALL: Call(node, &out); return;
         case E_BUILTIN: BuiltinCall(node, out); return;
         case E_UN: {
@@ -314,7 +345,12 @@ struct Runner {
         case 'a': out = Long(Conv(node, a, VT_LONG).i & Conv(node, b, VT_LONG).i); return;
         case 'o': out = Long(Conv(node, a, VT_LONG).i | Conv(node, b, VT_LONG).i); return;
         case 'x': out = Long(Conv(node, a, VT_LONG).i ^ Conv(node, b, VT_LONG).i); return;
-        case '=': case '<': case '>': case OP_LE: case OP_GE: case OP_NE: {
+        case '=':
+        case '<':
+        case '>':
+        case OP_LE:
+        case OP_GE:
+        case OP_NE: {
             int cmp;
             if (a.t == VT_STRING && b.t == VT_STRING) {
                 cmp = a.s.compare(b.s);
@@ -341,7 +377,8 @@ struct Runner {
                 return;
             }
             [[fallthrough]];
-        case '-': case '*':
+        case '-':
+        case '*':
             if (IsInt(a.t) && IsInt(b.t)) {
                 const int64_t x = a.i, y = b.i;
                 const int64_t r = op == '+' ? x + y : op == '-' ? x - y : x * y;
@@ -366,7 +403,8 @@ struct Runner {
             out = Finite(node, Num(node, a) / y);
             return;
         }
-        case '\\': case 'm': {
+        case '\\':
+        case 'm': {
             const int64_t x = Conv(node, a, VT_LONG).i, y = Conv(node, b, VT_LONG).i;
             if (y == 0) Fail(node, "division by zero");
             const int64_t r = op == '\\' ? x / y : x % y;
@@ -412,8 +450,8 @@ struct Runner {
                 v.st = src.st;
                 continue;
             }
-            const bool place = a.op == E_INDEX || a.op == E_FIELD ||
-                               (a.op == E_VAR && !(VarOf(a).idx < 0 && VarOf(a).st->ndim > 0));
+            const bool place =
+                a.op == E_INDEX || a.op == E_FIELD || (a.op == E_VAR && !(VarOf(a).idx < 0 && VarOf(a).st->ndim > 0));
             if (!p.byval && place) {
                 const LRef r = Place(an);
                 const VType have = r.woff >= 0 ? r.ft : r.st->type;
@@ -485,10 +523,24 @@ struct Runner {
                 Val v;
                 Eval(an, v);
                 switch (p.type) {
-                case VT_INT: case VT_LONG: g.kind = BAS_ARG_LONG; g.l = Conv(an, v, p.type).i; break;
-                case VT_SINGLE: g.kind = BAS_ARG_SINGLE; g.f = (float)Conv(an, v, VT_SINGLE).d; break;
-                case VT_DOUBLE: g.kind = BAS_ARG_DOUBLE; g.d = Num(an, v); break;
-                default: g.kind = BAS_ARG_TEXT; texts[k] = v.t == VT_STRING ? v.s : Bas_ValText(v); g.text = texts[k].c_str(); break;
+                case VT_INT:
+                case VT_LONG:
+                    g.kind = BAS_ARG_LONG;
+                    g.l = Conv(an, v, p.type).i;
+                    break;
+                case VT_SINGLE:
+                    g.kind = BAS_ARG_SINGLE;
+                    g.f = (float)Conv(an, v, VT_SINGLE).d;
+                    break;
+                case VT_DOUBLE:
+                    g.kind = BAS_ARG_DOUBLE;
+                    g.d = Num(an, v);
+                    break;
+                default:
+                    g.kind = BAS_ARG_TEXT;
+                    texts[k] = v.t == VT_STRING ? v.s : Bas_ValText(v);
+                    g.text = texts[k].c_str();
+                    break;
                 }
                 continue;
             }
@@ -526,10 +578,23 @@ struct Runner {
             Store* s = r.st;
             g.count = s->count - (size_t)r.idx;
             switch (p.any ? s->type : p.type) {
-            case VT_INT: case VT_LONG: g.kind = BAS_ARG_LONG_REF; g.ptr = &s->w[r.idx]; break;
-            case VT_SINGLE: g.kind = BAS_ARG_SINGLE_REF; g.ptr = &s->f[r.idx]; break;
-            case VT_DOUBLE: g.kind = BAS_ARG_DOUBLE_REF; g.ptr = &s->d[r.idx]; break;
-            case VT_STRING: g.kind = BAS_ARG_STRING_REF; g.str = &s->s[r.idx]; break;
+            case VT_INT:
+            case VT_LONG:
+                g.kind = BAS_ARG_LONG_REF;
+                g.ptr = &s->w[r.idx];
+                break;
+            case VT_SINGLE:
+                g.kind = BAS_ARG_SINGLE_REF;
+                g.ptr = &s->f[r.idx];
+                break;
+            case VT_DOUBLE:
+                g.kind = BAS_ARG_DOUBLE_REF;
+                g.ptr = &s->d[r.idx];
+                break;
+            case VT_STRING:
+                g.kind = BAS_ARG_STRING_REF;
+                g.str = &s->s[r.idx];
+                break;
             case VT_UDT:
                 g.kind = BAS_ARG_RECORD_REF;
                 g.ptr = &s->w[(size_t)r.idx * s->recw];
@@ -572,7 +637,8 @@ struct Runner {
         auto arg = [&](int32_t k) { return c->kids[n.b + k]; };
         switch (n.a) {
         case B_LEN: out = Long((int32_t)ToStr(arg(0)).size()); return;
-        case B_LEFT: case B_RIGHT: {
+        case B_LEFT:
+        case B_RIGHT: {
             const std::string s = ToStr(arg(0));
             const int64_t k = ToLong(arg(1));
             if (k < 0) Fail(node, "negative length");
@@ -602,13 +668,17 @@ struct Runner {
             out = Long(p == std::string::npos ? 0 : (int32_t)p + 1);
             return;
         }
-        case B_UCASE: case B_LCASE: {
+        case B_UCASE:
+        case B_LCASE: {
             std::string s = ToStr(arg(0));
-            for (char& ch : s) ch = (char)(n.a == B_UCASE ? std::toupper((unsigned char)ch) : std::tolower((unsigned char)ch));
+            for (char& ch : s)
+                ch = (char)(n.a == B_UCASE ? std::toupper((unsigned char)ch) : std::tolower((unsigned char)ch));
             out = Str(s);
             return;
         }
-        case B_TRIM: case B_LTRIM: case B_RTRIM: {
+        case B_TRIM:
+        case B_LTRIM:
+        case B_RTRIM: {
             std::string s = ToStr(arg(0));
             if (n.a != B_RTRIM) s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
             if (n.a != B_LTRIM) s.erase(s.find_last_not_of(' ') + 1);
@@ -630,7 +700,10 @@ struct Runner {
             return;
         }
         case B_CSTR: out = Str(ToStr(arg(0))); return;
-        case B_CLNG: case B_CINT: case B_CDBL: case B_CSNG: {
+        case B_CLNG:
+        case B_CINT:
+        case B_CDBL:
+        case B_CSNG: {
             Val v;
             Eval(arg(0), v);
             const VType t = n.a == B_CLNG ? VT_LONG : n.a == B_CINT ? VT_INT : n.a == B_CDBL ? VT_DOUBLE : VT_SINGLE;
@@ -660,7 +733,10 @@ struct Runner {
             out = Str(f.empty() ? Bas_ValText(v) : Bas_Format(Num(node, v), f));
             return;
         }
-        case B_ABS: case B_SGN: case B_INT: case B_FIX: {
+        case B_ABS:
+        case B_SGN:
+        case B_INT:
+        case B_FIX: {
             Val v;
             Eval(arg(0), v);
             if (v.t == VT_STRING) v = Dbl(Num(node, v));
@@ -682,17 +758,29 @@ struct Runner {
             }
             return;
         }
-        case B_SQR: case B_SIN: case B_COS: case B_TAN: case B_ATN: case B_EXP: case B_LOG: {
+        case B_SQR:
+        case B_SIN:
+        case B_COS:
+        case B_TAN:
+        case B_ATN:
+        case B_EXP:
+        case B_LOG: {
             const double d = ToNum(arg(0));
             double r = 0;
             switch (n.a) {
-            case B_SQR: if (d < 0) Fail(node, "invalid argument to Sqr"); r = std::sqrt(d); break;
+            case B_SQR:
+                if (d < 0) Fail(node, "invalid argument to Sqr");
+                r = std::sqrt(d);
+                break;
             case B_SIN: r = std::sin(d); break;
             case B_COS: r = std::cos(d); break;
             case B_TAN: r = std::tan(d); break;
             case B_ATN: r = std::atan(d); break;
             case B_EXP: r = std::exp(d); break;
-            default: if (d <= 0) Fail(node, "invalid argument to Log"); r = std::log(d); break;
+            default:
+                if (d <= 0) Fail(node, "invalid argument to Log");
+                r = std::log(d);
+                break;
             }
             out = Finite(node, r);
             return;
@@ -719,7 +807,8 @@ struct Runner {
             out = Long(ch == EOF ? -1 : 0);
             return;
         }
-        case B_UBOUND: case B_LBOUND: {
+        case B_UBOUND:
+        case B_LBOUND: {
             Var& v = VarOf(c->nodes[arg(0)]);
             if (v.idx >= 0 || v.st->ndim == 0) Fail(node, "not an array");
             const int64_t dim = n.c > 1 ? ToLong(arg(1)) : 1;
@@ -771,7 +860,8 @@ struct Runner {
             }
             return FL_NONE;
         }
-        case S_NOP: case S_LABEL: return FL_NONE;
+        case S_NOP:
+        case S_LABEL: return FL_NONE;
         default: break;
         }
         Step(node);
@@ -783,7 +873,8 @@ struct Runner {
                 if (src.op != E_VAR && src.op != E_INDEX) Fail(node, "type mismatch");
                 const LRef s = Place(n.b);
                 if (s.woff >= 0 || s.st->type != VT_UDT || s.st->udt != r.st->udt) Fail(node, "type mismatch");
-                std::memmove(&r.st->w[(size_t)r.idx * r.st->recw], &s.st->w[(size_t)s.idx * s.st->recw], (size_t)r.st->recw * 4);
+                std::memmove(&r.st->w[(size_t)r.idx * r.st->recw], &s.st->w[(size_t)s.idx * s.st->recw],
+                             (size_t)r.st->recw * 4);
                 return FL_NONE;
             }
             Val v;
@@ -876,12 +967,14 @@ struct Runner {
             Store& s = *v.st;
             if (n.x == 1 && s.ndim > 0) {  // Preserve: only the last dimension may change
                 if (s.ndim != n.c) Fail(node, "ReDim Preserve cannot change the number of dimensions");
-                if (n.c == 2 && (lb[0] != s.lb[0] || cnt[0] != s.n[0])) Fail(node, "ReDim Preserve changes only the last dimension");
+                if (n.c == 2 && (lb[0] != s.lb[0] || cnt[0] != s.n[0]))
+                    Fail(node, "ReDim Preserve changes only the last dimension");
                 Store old = std::move(s);
                 Init(node, s, old.type, old.udt, n.c, lb, cnt);
                 const size_t keep = std::min(old.count, s.count);
                 switch (s.type) {
-                case VT_INT: case VT_LONG: std::copy_n(old.w.begin(), keep, s.w.begin()); break;
+                case VT_INT:
+                case VT_LONG: std::copy_n(old.w.begin(), keep, s.w.begin()); break;
                 case VT_UDT: std::copy_n(old.w.begin(), keep * s.recw, s.w.begin()); break;
                 case VT_SINGLE: std::copy_n(old.f.begin(), keep, s.f.begin()); break;
                 case VT_DOUBLE: std::copy_n(old.d.begin(), keep, s.d.begin()); break;

@@ -18,7 +18,8 @@ bool Bas_ParseNumber(const std::string& s, double* out, bool whole)
         uint64_t v = 0;
         size_t j = i + 2;
         while (j < n && std::isxdigit((unsigned char)s[j]) && v <= 0xffffffffu) {
-            v = v * 16 + (uint64_t)(std::isdigit((unsigned char)s[j]) ? s[j] - '0' : std::tolower((unsigned char)s[j]) - 'a' + 10);
+            v = v * 16 + (uint64_t)(std::isdigit((unsigned char)s[j]) ? s[j] - '0'
+                                                                      : std::tolower((unsigned char)s[j]) - 'a' + 10);
             ++j;
         }
         if (j == i + 2 || v > 0xffffffffu) return false;
@@ -75,7 +76,8 @@ std::string Bas_ValText(const Val& v)
     switch (v.t) {
     case VT_STRING: return v.s;
     case VT_VARIANT: return std::string();  // Empty
-    case VT_INT: case VT_LONG: return std::to_string(v.i);
+    case VT_INT:
+    case VT_LONG: return std::to_string(v.i);
     case VT_SINGLE: return Bas_NumberText(v.d, true);
     default: return Bas_NumberText(v.d, false);
     }

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <unistd.h>
 
-const char* Cfb_ResultText(int32_t result) {
+const char* Cfb_ResultText(int32_t result)
+{
     switch (result) {
     case CFB_OK: return "no error";
     case CFB_E_NOTFOUND: return "no such file, storage or stream";
@@ -21,7 +22,8 @@ const char* Cfb_ResultText(int32_t result) {
     }
 }
 
-static CfbFile* CfbApi_StorageFile(const CfbStorage* s) {
+static CfbFile* CfbApi_StorageFile(const CfbStorage* s)
+{
     if (!s || !s->file || s->file->closed) return nullptr;
     CfbFile* f = s->file;
     if (s->entry >= f->entries.size()) return nullptr;
@@ -30,7 +32,8 @@ static CfbFile* CfbApi_StorageFile(const CfbStorage* s) {
     return f;
 }
 
-static CfbFile* CfbApi_StreamFile(const CfbStream* s) {
+static CfbFile* CfbApi_StreamFile(const CfbStream* s)
+{
     if (!s || !s->file || s->file->closed) return nullptr;
     CfbFile* f = s->file;
     if (s->entry >= f->entries.size()) return nullptr;
@@ -39,7 +42,8 @@ static CfbFile* CfbApi_StreamFile(const CfbStream* s) {
     return f;
 }
 
-int32_t Cfb_Flush(CfbStorage* root) {
+int32_t Cfb_Flush(CfbStorage* root)
+{
     CfbFile* f = CfbApi_StorageFile(root);
     if (!f) return CFB_E_INVALID;
     try {
@@ -50,7 +54,8 @@ int32_t Cfb_Flush(CfbStorage* root) {
 }
 
 // Finds or creates (replacing any element of that name) a child of the given kind.
-static int32_t CfbApi_Child(CfbStorage* parent, const char* name, uint8_t type, bool create, uint32_t* out) {
+static int32_t CfbApi_Child(CfbStorage* parent, const char* name, uint8_t type, bool create, uint32_t* out)
+{
     CfbFile* f = CfbApi_StorageFile(parent);
     if (!f) return CFB_E_INVALID;
     uint16_t wname[32];
@@ -72,7 +77,8 @@ static int32_t CfbApi_Child(CfbStorage* parent, const char* name, uint8_t type, 
     }
 }
 
-static int32_t CfbApi_StorageHandle(CfbStorage* parent, const char* name, bool create, CfbStorage** out) {
+static int32_t CfbApi_StorageHandle(CfbStorage* parent, const char* name, bool create, CfbStorage** out)
+{
     if (!out) return CFB_E_INVALID;
     *out = nullptr;
     CfbStorage* h = new (std::nothrow) CfbStorage();
@@ -92,15 +98,18 @@ static int32_t CfbApi_StorageHandle(CfbStorage* parent, const char* name, bool c
     return CFB_OK;
 }
 
-int32_t Cfb_CreateStorage(CfbStorage* parent, const char* name, CfbStorage** out) {
+int32_t Cfb_CreateStorage(CfbStorage* parent, const char* name, CfbStorage** out)
+{
     return CfbApi_StorageHandle(parent, name, true, out);
 }
 
-int32_t Cfb_OpenStorage(CfbStorage* parent, const char* name, CfbStorage** out) {
+int32_t Cfb_OpenStorage(CfbStorage* parent, const char* name, CfbStorage** out)
+{
     return CfbApi_StorageHandle(parent, name, false, out);
 }
 
-int32_t Cfb_CloseStorage(CfbStorage* storage) {
+int32_t Cfb_CloseStorage(CfbStorage* storage)
+{
     if (!storage || !storage->file) return CFB_E_INVALID;
     int32_t rc = CFB_OK;
     if (storage->root) {
@@ -112,7 +121,8 @@ int32_t Cfb_CloseStorage(CfbStorage* storage) {
     return rc;
 }
 
-int32_t Cfb_DestroyElement(CfbStorage* parent, const char* name) {
+int32_t Cfb_DestroyElement(CfbStorage* parent, const char* name)
+{
     CfbFile* f = CfbApi_StorageFile(parent);
     if (!f) return CFB_E_INVALID;
     uint16_t wname[32];
@@ -126,7 +136,8 @@ int32_t Cfb_DestroyElement(CfbStorage* parent, const char* name) {
     return CFB_OK;
 }
 
-int32_t Cfb_EnumElements(CfbStorage* parent, CfbElementInfo* out, int32_t max, int32_t* count) {
+int32_t Cfb_EnumElements(CfbStorage* parent, CfbElementInfo* out, int32_t max, int32_t* count)
+{
     CfbFile* f = CfbApi_StorageFile(parent);
     if (!f || max < 0 || (max > 0 && !out)) return CFB_E_INVALID;
     const std::vector<uint32_t>& kids = f->entries[parent->entry].children;
@@ -140,7 +151,8 @@ int32_t Cfb_EnumElements(CfbStorage* parent, CfbElementInfo* out, int32_t max, i
     return CFB_OK;
 }
 
-static int32_t CfbApi_StreamHandle(CfbStorage* parent, const char* name, bool create, CfbStream** out) {
+static int32_t CfbApi_StreamHandle(CfbStorage* parent, const char* name, bool create, CfbStream** out)
+{
     if (!out) return CFB_E_INVALID;
     *out = nullptr;
     CfbStream* h = new (std::nothrow) CfbStream();
@@ -159,22 +171,26 @@ static int32_t CfbApi_StreamHandle(CfbStorage* parent, const char* name, bool cr
     return CFB_OK;
 }
 
-int32_t Cfb_CreateStream(CfbStorage* parent, const char* name, CfbStream** out) {
+int32_t Cfb_CreateStream(CfbStorage* parent, const char* name, CfbStream** out)
+{
     return CfbApi_StreamHandle(parent, name, true, out);
 }
 
-int32_t Cfb_OpenStream(CfbStorage* parent, const char* name, CfbStream** out) {
+int32_t Cfb_OpenStream(CfbStorage* parent, const char* name, CfbStream** out)
+{
     return CfbApi_StreamHandle(parent, name, false, out);
 }
 
-int32_t Cfb_CloseStream(CfbStream* stream) {
+int32_t Cfb_CloseStream(CfbStream* stream)
+{
     if (!stream || !stream->file) return CFB_E_INVALID;
     CfbFile_Release(stream->file);
     delete stream;
     return CFB_OK;
 }
 
-int32_t Cfb_ReadStream(CfbStream* stream, uint64_t offset, void* buf, size_t len, size_t* got) {
+int32_t Cfb_ReadStream(CfbStream* stream, uint64_t offset, void* buf, size_t len, size_t* got)
+{
     if (got) *got = 0;
     CfbFile* f = CfbApi_StreamFile(stream);
     if (!f || (!buf && len)) return CFB_E_INVALID;
@@ -186,7 +202,8 @@ int32_t Cfb_ReadStream(CfbStream* stream, uint64_t offset, void* buf, size_t len
     return rc;
 }
 
-int32_t Cfb_WriteStream(CfbStream* stream, uint64_t offset, const void* buf, size_t len) {
+int32_t Cfb_WriteStream(CfbStream* stream, uint64_t offset, const void* buf, size_t len)
+{
     CfbFile* f = CfbApi_StreamFile(stream);
     if (!f || (!buf && len)) return CFB_E_INVALID;
     if (!f->writable) return CFB_E_ACCESS;
@@ -197,7 +214,8 @@ int32_t Cfb_WriteStream(CfbStream* stream, uint64_t offset, const void* buf, siz
     }
 }
 
-int32_t Cfb_SetStreamSize(CfbStream* stream, uint64_t size) {
+int32_t Cfb_SetStreamSize(CfbStream* stream, uint64_t size)
+{
     CfbFile* f = CfbApi_StreamFile(stream);
     if (!f) return CFB_E_INVALID;
     if (!f->writable) return CFB_E_ACCESS;
@@ -208,7 +226,8 @@ int32_t Cfb_SetStreamSize(CfbStream* stream, uint64_t size) {
     }
 }
 
-int32_t Cfb_GetStreamSize(CfbStream* stream, uint64_t* size) {
+int32_t Cfb_GetStreamSize(CfbStream* stream, uint64_t* size)
+{
     CfbFile* f = CfbApi_StreamFile(stream);
     if (!f || !size) return CFB_E_INVALID;
     *size = f->entries[stream->entry].size;
@@ -217,7 +236,8 @@ int32_t Cfb_GetStreamSize(CfbStream* stream, uint64_t* size) {
 
 // Copies everything under src's entry into dst's root, storage by storage (without recursion,
 // as storages may nest deeply).
-static int32_t CfbApi_CopyTree(CfbFile* sf, uint32_t srcEntry, CfbFile* df, std::vector<uint8_t>* buf) {
+static int32_t CfbApi_CopyTree(CfbFile* sf, uint32_t srcEntry, CfbFile* df, std::vector<uint8_t>* buf)
+{
     std::vector<std::pair<uint32_t, uint32_t>> todo{{srcEntry, 0}};  // (source storage, target storage)
     while (!todo.empty()) {
         auto [from, to] = todo.back();
@@ -250,7 +270,8 @@ static int32_t CfbApi_CopyTree(CfbFile* sf, uint32_t srcEntry, CfbFile* df, std:
     return CFB_OK;
 }
 
-int32_t Cfb_CopyToFile(CfbStorage* src, const char* path) {
+int32_t Cfb_CopyToFile(CfbStorage* src, const char* path)
+{
     CfbFile* sf = CfbApi_StorageFile(src);
     if (!sf || !path) return CFB_E_INVALID;
     CfbStorage* dst = nullptr;

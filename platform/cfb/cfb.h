@@ -15,15 +15,15 @@ struct CfbStream;   // a stream inside a storage
 
 enum : int32_t {
     CFB_OK = 0,
-    CFB_E_NOTFOUND,   // no element of that name
-    CFB_E_EXISTS,     // an element of that name exists (and was not to be replaced)
-    CFB_E_ACCESS,     // opened read-only, or the file cannot be opened as asked
-    CFB_E_LOCKED,     // another process holds the file
-    CFB_E_IO,         // the operating system refused a read, write or resize
-    CFB_E_CORRUPT,    // the file's structures are damaged or not a compound file
-    CFB_E_INVALID,    // bad argument (name too long, wrong handle kind, offset out of range)
+    CFB_E_NOTFOUND,  // no element of that name
+    CFB_E_EXISTS,    // an element of that name exists (and was not to be replaced)
+    CFB_E_ACCESS,    // opened read-only, or the file cannot be opened as asked
+    CFB_E_LOCKED,    // another process holds the file
+    CFB_E_IO,        // the operating system refused a read, write or resize
+    CFB_E_CORRUPT,   // the file's structures are damaged or not a compound file
+    CFB_E_INVALID,   // bad argument (name too long, wrong handle kind, offset out of range)
     CFB_E_NOMEM,
-    CFB_E_FULL,       // the format's limits are reached
+    CFB_E_FULL,  // the format's limits are reached
 };
 
 enum : int32_t {
@@ -60,7 +60,7 @@ int32_t Cfb_OpenMemory(const void* data, size_t size, CfbStorage** root);
 // The operating system's error number (errno) behind the last CFB_E_IO, CFB_E_ACCESS,
 // CFB_E_NOTFOUND or CFB_E_LOCKED from a system call, for messages with the system's text.
 int Cfb_LastOsError(void);
-int32_t Cfb_Flush(CfbStorage* root);                    // write every pending structure, then fsync-free flush
+int32_t Cfb_Flush(CfbStorage* root);  // write every pending structure, then fsync-free flush
 // Copies src (usually a root) with everything in it into a new file at path (replacing it, as
 // Create does) and closes that file. A copy that fails part-way removes the new file, so that no
 // incomplete model passes for a whole one; src is never changed (copying onto src's own file

@@ -4,13 +4,15 @@
 
 #include <algorithm>
 
-static void CfbAlloc_MarkDirty(CfbFile* f, size_t first, size_t last) {
+static void CfbAlloc_MarkDirty(CfbFile* f, size_t first, size_t last)
+{
     size_t from = first >> (f->shift - 2), to = last >> (f->shift - 2);
     if (to >= f->fatDirty.size()) f->fatDirty.resize(to + 1, 1);
     for (size_t p = from; p <= to; p++) f->fatDirty[p] = 1;
 }
 
-void CfbAlloc_SetFat(CfbFile* f, uint32_t sector, uint32_t value) {
+void CfbAlloc_SetFat(CfbFile* f, uint32_t sector, uint32_t value)
+{
     if (sector < f->fat.size()) {
         f->fat[sector] = value;
     } else {
@@ -20,7 +22,8 @@ void CfbAlloc_SetFat(CfbFile* f, uint32_t sector, uint32_t value) {
     CfbAlloc_MarkDirty(f, sector, sector);
 }
 
-int32_t CfbAlloc_Sector(CfbFile* f, uint32_t* out) {
+int32_t CfbAlloc_Sector(CfbFile* f, uint32_t* out)
+{
     size_t n = f->fat.size();
     size_t i = f->freeHint;
     while (i < n && f->fat[i] != CFB_FREESECT) i++;
@@ -31,19 +34,22 @@ int32_t CfbAlloc_Sector(CfbFile* f, uint32_t* out) {
     return CFB_OK;
 }
 
-void CfbAlloc_FreeSector(CfbFile* f, uint32_t sector) {
+void CfbAlloc_FreeSector(CfbFile* f, uint32_t sector)
+{
     CfbAlloc_SetFat(f, sector, CFB_FREESECT);
     if (sector < f->freeHint) f->freeHint = sector;
     if (sector < f->runHint) f->runHint = sector;
 }
 
-size_t CfbAlloc_SectorsFor(const CfbFile* f, uint64_t bytes, bool mini) {
+size_t CfbAlloc_SectorsFor(const CfbFile* f, uint64_t bytes, bool mini)
+{
     uint32_t shift = mini ? CFB_MINI_SHIFT : f->shift;
     return size_t((bytes + (uint64_t(1) << shift) - 1) >> shift);
 }
 
 // A free mini sector, the mini stream grown to hold it.
-static int32_t CfbAlloc_Mini(CfbFile* f, uint32_t* out) {
+static int32_t CfbAlloc_Mini(CfbFile* f, uint32_t* out)
+{
     size_t n = f->minifat.size();
     size_t i = f->miniFreeHint;
     while (i < n && f->minifat[i] != CFB_FREESECT) i++;
@@ -66,7 +72,8 @@ static int32_t CfbAlloc_Mini(CfbFile* f, uint32_t* out) {
     return CFB_OK;
 }
 
-static void CfbAlloc_SetLink(CfbFile* f, uint32_t sector, uint32_t value, bool mini) {
+static void CfbAlloc_SetLink(CfbFile* f, uint32_t sector, uint32_t value, bool mini)
+{
     if (mini) {
         f->minifat[sector] = value;
         f->metaDirty = true;
@@ -75,7 +82,8 @@ static void CfbAlloc_SetLink(CfbFile* f, uint32_t sector, uint32_t value, bool m
     }
 }
 
-static void CfbAlloc_Free(CfbFile* f, uint32_t sector, bool mini) {
+static void CfbAlloc_Free(CfbFile* f, uint32_t sector, bool mini)
+{
     if (mini) {
         f->minifat[sector] = CFB_FREESECT;
         if (sector < f->miniFreeHint) f->miniFreeHint = sector;
@@ -85,7 +93,8 @@ static void CfbAlloc_Free(CfbFile* f, uint32_t sector, bool mini) {
     }
 }
 
-static bool CfbAlloc_IsFree(const CfbFile* f, size_t sector) {
+static bool CfbAlloc_IsFree(const CfbFile* f, size_t sector)
+{
     return sector >= f->fat.size() || f->fat[sector] == CFB_FREESECT;
 }
 
@@ -93,7 +102,8 @@ static bool CfbAlloc_IsFree(const CfbFile* f, size_t sector) {
 // whose file offset is congruent to the stream offset modulo 4096, so that 4096-byte pages of the
 // stream fill whole pages of the file (one system page per database page), followed by enough free
 // sectors for want sectors or a whole page; else at the end of the file, aligned the same way.
-static size_t CfbAlloc_RunStart(CfbFile* f, size_t idx, size_t want) {
+static size_t CfbAlloc_RunStart(CfbFile* f, size_t idx, size_t want)
+{
     size_t per = f->shift < 12 ? size_t(4096) >> f->shift : 1;
     size_t len = std::max<size_t>(1, std::min(want, per));
     size_t n = f->fat.size();
@@ -111,14 +121,16 @@ static size_t CfbAlloc_RunStart(CfbFile* f, size_t idx, size_t want) {
     return align(n);
 }
 
-static int32_t CfbAlloc_Take(CfbFile* f, size_t s) {
+static int32_t CfbAlloc_Take(CfbFile* f, size_t s)
+{
     if (s > CFB_MAXREGSECT) return CFB_E_FULL;
     CfbAlloc_SetFat(f, uint32_t(s), CFB_ENDOFCHAIN);
     if (s == f->freeHint) f->freeHint = uint32_t(s + 1);
     return CFB_OK;
 }
 
-int32_t CfbAlloc_ResizeChain(CfbFile* f, std::vector<uint32_t>* chain, size_t count, bool mini, bool data) {
+int32_t CfbAlloc_ResizeChain(CfbFile* f, std::vector<uint32_t>* chain, size_t count, bool mini, bool data)
+{
     size_t old = chain->size();
     if (count < old) {
         for (size_t i = count; i < old; i++) CfbAlloc_Free(f, (*chain)[i], mini);

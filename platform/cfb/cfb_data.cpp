@@ -6,14 +6,16 @@
 #include <algorithm>
 #include <cstring>
 
-uint64_t CfbData_MaxStream(const CfbFile* f) {
+uint64_t CfbData_MaxStream(const CfbFile* f)
+{
     if (f->major == 3) return CFB_V3_MAX_STREAM;
     return uint64_t(CFB_MAXREGSECT) << f->shift;
 }
 
 // File offset of byte pos of a chain of ordinary sectors; *run = contiguous bytes there, <= want.
-static uint64_t CfbData_BigRun(const CfbFile* f, const std::vector<uint32_t>& chain, uint64_t pos,
-                               uint64_t want, uint64_t* run) {
+static uint64_t CfbData_BigRun(const CfbFile* f, const std::vector<uint32_t>& chain, uint64_t pos, uint64_t want,
+                               uint64_t* run)
+{
     size_t idx = size_t(pos >> f->shift);
     uint64_t within = pos & (f->ssize - 1);
     uint64_t len = f->ssize - within;
@@ -28,15 +30,17 @@ static uint64_t CfbData_BigRun(const CfbFile* f, const std::vector<uint32_t>& ch
 
 // The same for a chain of mini sectors (at most one mini sector per run).
 static uint64_t CfbData_Run(const CfbFile* f, const std::vector<uint32_t>& chain, bool mini, uint64_t pos,
-                            uint64_t want, uint64_t* run) {
+                            uint64_t want, uint64_t* run)
+{
     if (!mini) return CfbData_BigRun(f, chain, pos, want, run);
     uint64_t within = pos & (CFB_MINI_SIZE - 1);
     uint64_t inMini = uint64_t(chain[size_t(pos >> CFB_MINI_SHIFT)]) * CFB_MINI_SIZE + within;
     return CfbData_BigRun(f, f->entries[0].chain, inMini, std::min<uint64_t>(want, CFB_MINI_SIZE - within), run);
 }
 
-static int32_t CfbData_ChainRead(CfbFile* f, const std::vector<uint32_t>& chain, bool mini, uint64_t off,
-                                 void* buf, size_t len) {
+static int32_t CfbData_ChainRead(CfbFile* f, const std::vector<uint32_t>& chain, bool mini, uint64_t off, void* buf,
+                                 size_t len)
+{
     uint8_t* p = static_cast<uint8_t*>(buf);
     while (len > 0) {
         uint64_t run = 0;
@@ -51,7 +55,8 @@ static int32_t CfbData_ChainRead(CfbFile* f, const std::vector<uint32_t>& chain,
 }
 
 static int32_t CfbData_ChainWrite(CfbFile* f, const std::vector<uint32_t>& chain, bool mini, uint64_t off,
-                                  const void* buf, size_t len) {
+                                  const void* buf, size_t len)
+{
     const uint8_t* p = static_cast<const uint8_t*>(buf);
     while (len > 0) {
         uint64_t run = 0;
@@ -66,8 +71,8 @@ static int32_t CfbData_ChainWrite(CfbFile* f, const std::vector<uint32_t>& chain
 }
 
 // Writes zeros over [from, to) of a chain, except where the file does not reach yet (reads as zero).
-static int32_t CfbData_ChainZero(CfbFile* f, const std::vector<uint32_t>& chain, bool mini, uint64_t from,
-                                 uint64_t to) {
+static int32_t CfbData_ChainZero(CfbFile* f, const std::vector<uint32_t>& chain, bool mini, uint64_t from, uint64_t to)
+{
     static const uint8_t zeros[65536] = {};
     while (from < to) {
         uint64_t run = 0;
@@ -82,13 +87,15 @@ static int32_t CfbData_ChainZero(CfbFile* f, const std::vector<uint32_t>& chain,
     return CFB_OK;
 }
 
-int32_t CfbData_Read(CfbFile* f, uint32_t entry, uint64_t off, void* buf, size_t len) {
+int32_t CfbData_Read(CfbFile* f, uint32_t entry, uint64_t off, void* buf, size_t len)
+{
     const CfbEntry& e = f->entries[entry];
     return CfbData_ChainRead(f, e.chain, e.mini, off, buf, len);
 }
 
 // Sets the length; bytes from the old end up to zeroEnd are zeroed (the caller writes the rest).
-static int32_t CfbData_SetLength(CfbFile* f, uint32_t entry, uint64_t size, uint64_t zeroEnd) {
+static int32_t CfbData_SetLength(CfbFile* f, uint32_t entry, uint64_t size, uint64_t zeroEnd)
+{
     CfbEntry& e = f->entries[entry];
     uint64_t old = e.size;
     if (size == old) return CFB_OK;
@@ -130,12 +137,14 @@ static int32_t CfbData_SetLength(CfbFile* f, uint32_t entry, uint64_t size, uint
     return CFB_OK;
 }
 
-int32_t CfbData_Resize(CfbFile* f, uint32_t entry, uint64_t size) {
+int32_t CfbData_Resize(CfbFile* f, uint32_t entry, uint64_t size)
+{
     if (size > CfbData_MaxStream(f)) return CFB_E_FULL;
     return CfbData_SetLength(f, entry, size, size);
 }
 
-int32_t CfbData_Write(CfbFile* f, uint32_t entry, uint64_t off, const void* buf, size_t len) {
+int32_t CfbData_Write(CfbFile* f, uint32_t entry, uint64_t off, const void* buf, size_t len)
+{
     if (len == 0) return CFB_OK;
     uint64_t max = CfbData_MaxStream(f);
     if (off > max || len > max - off) return CFB_E_FULL;

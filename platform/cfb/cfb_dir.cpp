@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-static uint16_t CfbDir_Upper(uint16_t c) {
+static uint16_t CfbDir_Upper(uint16_t c)
+{
     if (c < 0x80) return (c >= 'a' && c <= 'z') ? uint16_t(c - 32) : c;
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return uint16_t(c - 32);
     if (c == 0xFF) return 0x178;
@@ -18,11 +19,12 @@ static uint16_t CfbDir_Upper(uint16_t c) {
     if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return uint16_t(c - 32);  // Greek
     if (c >= 0x430 && c <= 0x44F) return uint16_t(c - 32);                // Cyrillic
     if (c >= 0x450 && c <= 0x45F) return uint16_t(c - 80);
-    if (c >= 0xFF41 && c <= 0xFF5A) return uint16_t(c - 32);              // full-width Latin
+    if (c >= 0xFF41 && c <= 0xFF5A) return uint16_t(c - 32);  // full-width Latin
     return c;
 }
 
-int CfbDir_Compare(const uint16_t* a, uint16_t alen, const uint16_t* b, uint16_t blen) {
+int CfbDir_Compare(const uint16_t* a, uint16_t alen, const uint16_t* b, uint16_t blen)
+{
     if (alen != blen) return alen < blen ? -1 : 1;
     for (uint16_t i = 0; i < alen; i++) {
         uint16_t ua = CfbDir_Upper(a[i]), ub = CfbDir_Upper(b[i]);
@@ -31,18 +33,27 @@ int CfbDir_Compare(const uint16_t* a, uint16_t alen, const uint16_t* b, uint16_t
     return 0;
 }
 
-int32_t CfbDir_NameFromUtf8(const char* utf8, uint16_t* name, uint16_t* len, bool creating) {
+int32_t CfbDir_NameFromUtf8(const char* utf8, uint16_t* name, uint16_t* len, bool creating)
+{
     if (!utf8 || !*utf8) return CFB_E_INVALID;
     const uint8_t* p = reinterpret_cast<const uint8_t*>(utf8);
     uint16_t n = 0;
     while (*p) {
         uint32_t cp;
         int extra;
-        if (*p < 0x80) { cp = *p; extra = 0; }
-        else if ((*p & 0xE0) == 0xC0) { cp = *p & 0x1F; extra = 1; }
-        else if ((*p & 0xF0) == 0xE0) { cp = *p & 0x0F; extra = 2; }
-        else if ((*p & 0xF8) == 0xF0) { cp = *p & 0x07; extra = 3; }
-        else return CFB_E_INVALID;
+        if (*p < 0x80) {
+            cp = *p;
+            extra = 0;
+        } else if ((*p & 0xE0) == 0xC0) {
+            cp = *p & 0x1F;
+            extra = 1;
+        } else if ((*p & 0xF0) == 0xE0) {
+            cp = *p & 0x0F;
+            extra = 2;
+        } else if ((*p & 0xF8) == 0xF0) {
+            cp = *p & 0x07;
+            extra = 3;
+        } else return CFB_E_INVALID;
         p++;
         for (int i = 0; i < extra; i++, p++) {
             if ((*p & 0xC0) != 0x80) return CFB_E_INVALID;
@@ -66,7 +77,8 @@ int32_t CfbDir_NameFromUtf8(const char* utf8, uint16_t* name, uint16_t* len, boo
     return CFB_OK;
 }
 
-void CfbDir_NameToUtf8(const uint16_t* name, uint16_t len, char* out, size_t outSize) {
+void CfbDir_NameToUtf8(const uint16_t* name, uint16_t len, char* out, size_t outSize)
+{
     size_t o = 0;
     for (uint16_t i = 0; i < len; i++) {
         uint32_t cp = name[i];
@@ -78,13 +90,24 @@ void CfbDir_NameToUtf8(const uint16_t* name, uint16_t len, char* out, size_t out
         }
         char b[4];
         size_t n;
-        if (cp < 0x80) { b[0] = char(cp); n = 1; }
-        else if (cp < 0x800) { b[0] = char(0xC0 | (cp >> 6)); b[1] = char(0x80 | (cp & 0x3F)); n = 2; }
-        else if (cp < 0x10000) {
-            b[0] = char(0xE0 | (cp >> 12)); b[1] = char(0x80 | ((cp >> 6) & 0x3F)); b[2] = char(0x80 | (cp & 0x3F)); n = 3;
+        if (cp < 0x80) {
+            b[0] = char(cp);
+            n = 1;
+        } else if (cp < 0x800) {
+            b[0] = char(0xC0 | (cp >> 6));
+            b[1] = char(0x80 | (cp & 0x3F));
+            n = 2;
+        } else if (cp < 0x10000) {
+            b[0] = char(0xE0 | (cp >> 12));
+            b[1] = char(0x80 | ((cp >> 6) & 0x3F));
+            b[2] = char(0x80 | (cp & 0x3F));
+            n = 3;
         } else {
-            b[0] = char(0xF0 | (cp >> 18)); b[1] = char(0x80 | ((cp >> 12) & 0x3F));
-            b[2] = char(0x80 | ((cp >> 6) & 0x3F)); b[3] = char(0x80 | (cp & 0x3F)); n = 4;
+            b[0] = char(0xF0 | (cp >> 18));
+            b[1] = char(0x80 | ((cp >> 12) & 0x3F));
+            b[2] = char(0x80 | ((cp >> 6) & 0x3F));
+            b[3] = char(0x80 | (cp & 0x3F));
+            n = 4;
         }
         if (o + n + 1 > outSize) break;
         memcpy(out + o, b, n);
@@ -93,7 +116,8 @@ void CfbDir_NameToUtf8(const uint16_t* name, uint16_t len, char* out, size_t out
     if (outSize) out[o] = 0;
 }
 
-uint32_t CfbDir_Find(CfbFile* f, uint32_t storage, const uint16_t* name, uint16_t len) {
+uint32_t CfbDir_Find(CfbFile* f, uint32_t storage, const uint16_t* name, uint16_t len)
+{
     for (uint32_t c : f->entries[storage].children) {
         const CfbEntry& e = f->entries[c];
         if (CfbDir_Compare(e.name, e.nameLen, name, len) == 0) return c;
@@ -101,7 +125,8 @@ uint32_t CfbDir_Find(CfbFile* f, uint32_t storage, const uint16_t* name, uint16_
     return CFB_NOSTREAM;
 }
 
-void CfbDir_SortChildren(CfbFile* f, uint32_t storage) {
+void CfbDir_SortChildren(CfbFile* f, uint32_t storage)
+{
     std::vector<uint32_t>& kids = f->entries[storage].children;
     std::stable_sort(kids.begin(), kids.end(), [f](uint32_t a, uint32_t b) {
         const CfbEntry& ea = f->entries[a];
@@ -110,8 +135,8 @@ void CfbDir_SortChildren(CfbFile* f, uint32_t storage) {
     });
 }
 
-int32_t CfbDir_NewEntry(CfbFile* f, uint32_t storage, const uint16_t* name, uint16_t len, uint8_t type,
-                        uint32_t* out) {
+int32_t CfbDir_NewEntry(CfbFile* f, uint32_t storage, const uint16_t* name, uint16_t len, uint8_t type, uint32_t* out)
+{
     uint32_t idx = std::max<uint32_t>(1, f->entryHint);
     while (idx < f->entries.size() && f->entries[idx].type != CFB_TYPE_EMPTY) idx++;
     if (idx >= CFB_MAXREGSECT) return CFB_E_FULL;
@@ -150,7 +175,8 @@ int32_t CfbDir_NewEntry(CfbFile* f, uint32_t storage, const uint16_t* name, uint
     return CFB_OK;
 }
 
-void CfbDir_FreeEntry(CfbFile* f, uint32_t entry) {
+void CfbDir_FreeEntry(CfbFile* f, uint32_t entry)
+{
     uint32_t parent = f->entries[entry].parent;
     if (parent != CFB_NOSTREAM) {
         std::vector<uint32_t>& pk = f->entries[parent].children;
@@ -176,11 +202,22 @@ void CfbDir_FreeEntry(CfbFile* f, uint32_t entry) {
     f->metaDirty = true;
 }
 
-static void CfbDir_Put16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
-static void CfbDir_Put32(uint8_t* p, uint32_t v) { for (int i = 0; i < 4; i++) p[i] = uint8_t(v >> (8 * i)); }
-static void CfbDir_Put64(uint8_t* p, uint64_t v) { for (int i = 0; i < 8; i++) p[i] = uint8_t(v >> (8 * i)); }
+static void CfbDir_Put16(uint8_t* p, uint16_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+static void CfbDir_Put32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; i++) p[i] = uint8_t(v >> (8 * i));
+}
+static void CfbDir_Put64(uint8_t* p, uint64_t v)
+{
+    for (int i = 0; i < 8; i++) p[i] = uint8_t(v >> (8 * i));
+}
 static uint16_t CfbDir_Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-static uint32_t CfbDir_Get32(const uint8_t* p) {
+static uint32_t CfbDir_Get32(const uint8_t* p)
+{
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 static uint64_t CfbDir_Get64(const uint8_t* p) { return CfbDir_Get32(p) | (uint64_t(CfbDir_Get32(p + 4)) << 32); }
@@ -192,8 +229,9 @@ struct CfbTreeLinks {
 
 // A balanced tree of kids[lo, hi): every level but the deepest is full, so colouring the deepest
 // level red (when below the root) and every other node black gives a valid red-black tree.
-static uint32_t CfbDir_Build(CfbTreeLinks* t, const std::vector<uint32_t>& kids, size_t lo, size_t hi,
-                             int depth, int redDepth) {
+static uint32_t CfbDir_Build(CfbTreeLinks* t, const std::vector<uint32_t>& kids, size_t lo, size_t hi, int depth,
+                             int redDepth)
+{
     if (lo >= hi) return CFB_NOSTREAM;
     size_t mid = lo + (hi - lo - 1) / 2;
     uint32_t node = kids[mid];
@@ -203,7 +241,8 @@ static uint32_t CfbDir_Build(CfbTreeLinks* t, const std::vector<uint32_t>& kids,
     return node;
 }
 
-void CfbDir_Encode(CfbFile* f, std::vector<uint8_t>* out) {
+void CfbDir_Encode(CfbFile* f, std::vector<uint8_t>* out)
+{
     size_t perSector = f->ssize / CFB_DIRENT_SIZE;
     size_t count = f->entries.size();
     while (count > 1 && f->entries[count - 1].type == CFB_TYPE_EMPTY) count--;
@@ -248,7 +287,8 @@ void CfbDir_Encode(CfbFile* f, std::vector<uint8_t>* out) {
     }
 }
 
-int32_t CfbDir_Decode(CfbFile* f, const uint8_t* data, size_t size) {
+int32_t CfbDir_Decode(CfbFile* f, const uint8_t* data, size_t size)
+{
     size_t count = size / CFB_DIRENT_SIZE;
     if (count == 0) return CFB_E_CORRUPT;
     std::vector<uint32_t> left(count), right(count), child(count);

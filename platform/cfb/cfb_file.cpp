@@ -14,13 +14,22 @@
 static const uint8_t kCfbSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 static uint16_t CfbFile_Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-static uint32_t CfbFile_Get32(const uint8_t* p) {
+static uint32_t CfbFile_Get32(const uint8_t* p)
+{
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-static void CfbFile_Put16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
-static void CfbFile_Put32(uint8_t* p, uint32_t v) { for (int i = 0; i < 4; i++) p[i] = uint8_t(v >> (8 * i)); }
+static void CfbFile_Put16(uint8_t* p, uint16_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+static void CfbFile_Put32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; i++) p[i] = uint8_t(v >> (8 * i));
+}
 
-static CfbFile* CfbFile_New(void) {
+static CfbFile* CfbFile_New(void)
+{
     CfbFile* f = new (std::nothrow) CfbFile();
     if (!f) return nullptr;
     f->fd = -1;
@@ -41,17 +50,20 @@ static CfbFile* CfbFile_New(void) {
     return f;
 }
 
-static void CfbFile_Delete(CfbFile* f) {
+static void CfbFile_Delete(CfbFile* f)
+{
     if (f->fd >= 0) close(f->fd);  // also drops the lock
     delete f;
 }
 
-void CfbFile_Release(CfbFile* f) {
+void CfbFile_Release(CfbFile* f)
+{
     f->handles--;
     if (f->handles <= 0 && f->closed) CfbFile_Delete(f);
 }
 
-static void CfbFile_InitEmpty(CfbFile* f) {
+static void CfbFile_InitEmpty(CfbFile* f)
+{
     f->major = 3;
     f->shift = 9;
     f->ssize = 512;
@@ -75,7 +87,8 @@ static void CfbFile_InitEmpty(CfbFile* f) {
 
 // Reads and checks everything: every sector number in range, every sector in at most one chain
 // (which also rules out cycles), every chain as long as its stream needs.
-static int32_t CfbFile_Load(CfbFile* f) {
+static int32_t CfbFile_Load(CfbFile* f)
+{
     uint8_t h[CFB_HEADER_SIZE];
     if (f->physSize < CFB_HEADER_SIZE) return CFB_E_CORRUPT;
     int32_t rc = CfbIo_Read(f, 0, h, sizeof h);
@@ -239,7 +252,8 @@ static int32_t CfbFile_Load(CfbFile* f) {
 }
 
 static int32_t CfbFile_WriteTable(CfbFile* f, const std::vector<uint32_t>& table, size_t first, uint32_t sector,
-                                  std::vector<uint8_t>* buf) {
+                                  std::vector<uint8_t>* buf)
+{
     uint32_t perSector = f->ssize / 4;
     for (uint32_t k = 0; k < perSector; k++) {
         size_t i = first + k;
@@ -251,7 +265,8 @@ static int32_t CfbFile_WriteTable(CfbFile* f, const std::vector<uint32_t>& table
 // The directory, the mini table and the allocation table are rewritten at flushes; when they are
 // all that keeps the end of the file in use while there is free room lower down, they move down,
 // so that the file shrinks after streams were shortened or destroyed.
-static int32_t CfbFile_PackMeta(CfbFile* f) {
+static int32_t CfbFile_PackMeta(CfbFile* f)
+{
     std::vector<uint32_t> meta(f->dirChain);
     meta.insert(meta.end(), f->minifatChain.begin(), f->minifatChain.end());
     std::sort(meta.begin(), meta.end());
@@ -304,7 +319,8 @@ static int32_t CfbFile_PackMeta(CfbFile* f) {
     return CFB_OK;
 }
 
-int32_t CfbFile_Flush(CfbFile* f) {
+int32_t CfbFile_Flush(CfbFile* f)
+{
     if (!f->writable) return CFB_OK;
     uint32_t perSector = f->ssize / 4;
     int32_t rc;
@@ -317,7 +333,8 @@ int32_t CfbFile_Flush(CfbFile* f) {
         root.size = uint64_t(f->minifat.size()) * CFB_MINI_SIZE;
         rc = CfbAlloc_ResizeChain(f, &root.chain, CfbAlloc_SectorsFor(f, root.size, false), false, false);
         if (rc != CFB_OK) return rc;
-        rc = CfbAlloc_ResizeChain(f, &f->minifatChain, CfbAlloc_SectorsFor(f, f->minifat.size() * 4ull, false), false, false);
+        rc = CfbAlloc_ResizeChain(f, &f->minifatChain, CfbAlloc_SectorsFor(f, f->minifat.size() * 4ull, false), false,
+                                  false);
         if (rc != CFB_OK) return rc;
     }
     std::vector<uint8_t> dir;
@@ -336,7 +353,8 @@ int32_t CfbFile_Flush(CfbFile* f) {
     for (;;) {
         size_t needFat = (f->fat.size() + perSector - 1) / perSector;
         size_t haveFat = std::max(needFat, f->fatSectors.size());
-        size_t needDifat = haveFat > CFB_HEADER_DIFAT ? (haveFat - CFB_HEADER_DIFAT + perSector - 2) / (perSector - 1) : 0;
+        size_t needDifat =
+            haveFat > CFB_HEADER_DIFAT ? (haveFat - CFB_HEADER_DIFAT + perSector - 2) / (perSector - 1) : 0;
         if (f->fatSectors.size() >= needFat && f->difatSectors.size() >= needDifat) break;
         uint32_t s = 0;
         rc = CfbAlloc_Sector(f, &s);
@@ -364,7 +382,9 @@ int32_t CfbFile_Flush(CfbFile* f) {
             continue;
         }
         size_t j = i + 1;
-        while (j < f->fatSectors.size() && j - i < 256 && f->fatDirty[j] && f->fatSectors[j] == f->fatSectors[j - 1] + 1) j++;
+        while (j < f->fatSectors.size() && j - i < 256 && f->fatDirty[j] &&
+               f->fatSectors[j] == f->fatSectors[j - 1] + 1)
+            j++;
         run.resize((j - i) * f->ssize);
         for (size_t k = 0; k < (j - i) * perSector; k++) {
             size_t e = i * perSector + k;
@@ -423,7 +443,8 @@ int32_t CfbFile_Flush(CfbFile* f) {
     return CFB_OK;
 }
 
-static int32_t CfbFile_MakeRoot(CfbFile* f, CfbStorage** root) {
+static int32_t CfbFile_MakeRoot(CfbFile* f, CfbStorage** root)
+{
     CfbStorage* s = new (std::nothrow) CfbStorage();
     if (!s) return CFB_E_NOMEM;
     s->file = f;
@@ -435,7 +456,8 @@ static int32_t CfbFile_MakeRoot(CfbFile* f, CfbStorage** root) {
     return CFB_OK;
 }
 
-static int32_t CfbFile_OpenFd(const char* path, int flags, int lockOp, int* fd, uint64_t* size) {
+static int32_t CfbFile_OpenFd(const char* path, int flags, int lockOp, int* fd, uint64_t* size)
+{
     int d = open(path, flags | O_CLOEXEC, 0666);
     if (d < 0) return CfbIo_OsError(errno);
     struct stat st;
@@ -455,7 +477,8 @@ static int32_t CfbFile_OpenFd(const char* path, int flags, int lockOp, int* fd, 
     return CFB_OK;
 }
 
-int32_t Cfb_CreateFile(const char* path, CfbStorage** root) {
+int32_t Cfb_CreateFile(const char* path, CfbStorage** root)
+{
     if (!path || !root) return CFB_E_INVALID;
     *root = nullptr;
     CfbFile* f = CfbFile_New();
@@ -474,7 +497,8 @@ int32_t Cfb_CreateFile(const char* path, CfbStorage** root) {
     return rc;
 }
 
-int32_t Cfb_OpenFile(const char* path, int32_t mode, CfbStorage** root) {
+int32_t Cfb_OpenFile(const char* path, int32_t mode, CfbStorage** root)
+{
     if (!path || !root || (mode != CFB_OPEN_READ && mode != CFB_OPEN_READWRITE)) return CFB_E_INVALID;
     *root = nullptr;
     CfbFile* f = CfbFile_New();
@@ -495,7 +519,8 @@ int32_t Cfb_OpenFile(const char* path, int32_t mode, CfbStorage** root) {
     return rc;
 }
 
-int32_t Cfb_OpenMemory(const void* data, size_t size, CfbStorage** root) {
+int32_t Cfb_OpenMemory(const void* data, size_t size, CfbStorage** root)
+{
     if ((!data && size) || !root) return CFB_E_INVALID;
     *root = nullptr;
     CfbFile* f = CfbFile_New();
@@ -515,7 +540,8 @@ int32_t Cfb_OpenMemory(const void* data, size_t size, CfbStorage** root) {
     return rc;
 }
 
-int32_t CfbFile_Close(CfbFile* f) {
+int32_t CfbFile_Close(CfbFile* f)
+{
     int32_t rc = CFB_OK;
     try {
         rc = CfbFile_Flush(f);

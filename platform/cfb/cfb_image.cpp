@@ -14,12 +14,12 @@
 namespace {
 
 constexpr uint32_t SECTOR = 512;
-constexpr uint32_t PER_SECTOR = SECTOR / 4;      // table entries in a sector
+constexpr uint32_t PER_SECTOR = SECTOR / 4;  // table entries in a sector
 constexpr uint32_t MINI = 64;
 constexpr uint64_t CUTOFF = 4096;
-constexpr uint32_t HEADER_FAT = 109;             // table sectors listed in the header
-constexpr uint32_t ENTRY = 128;                  // directory entry bytes
-constexpr uint64_t MAX_STREAM = 0x80000000ull;   // largest stream of a 512-byte-sector file
+constexpr uint32_t HEADER_FAT = 109;            // table sectors listed in the header
+constexpr uint32_t ENTRY = 128;                 // directory entry bytes
+constexpr uint64_t MAX_STREAM = 0x80000000ull;  // largest stream of a 512-byte-sector file
 constexpr uint32_t END = 0xFFFFFFFEu, FREE = 0xFFFFFFFFu, FATSECT = 0xFFFFFFFDu, DIFSECT = 0xFFFFFFFCu;
 constexpr uint32_t NONE = 0xFFFFFFFFu;
 constexpr size_t CHUNK = 65536;
@@ -33,13 +33,13 @@ struct ImageState {
     int fd;
     bool failed;
     size_t used;
-    uint8_t out[CHUNK];    // bytes waiting for write(2)
-    uint8_t fill[CHUNK];   // what a fill function hands over
+    uint8_t out[CHUNK];   // bytes waiting for write(2)
+    uint8_t fill[CHUNK];  // what a fill function hands over
     // layout
     uint32_t fat, difat;
     Run dir, miniFat, miniStream;
     Run big[CFB_IMAGE_MAX_STREAMS];
-    Run mini[CFB_IMAGE_MAX_STREAMS];   // mini sectors of the short streams
+    Run mini[CFB_IMAGE_MAX_STREAMS];  // mini sectors of the short streams
     bool isMini[CFB_IMAGE_MAX_STREAMS];
     uint32_t miniTotal;
 };
@@ -97,10 +97,7 @@ void Set32(uint8_t* p, uint32_t v)
     for (int i = 0; i < 4; i++) p[i] = (uint8_t)(v >> (8 * i));
 }
 
-uint32_t NextInRun(const Run& r, uint32_t s)
-{
-    return s + 1 < r.first + r.count ? s + 1 : END;
-}
+uint32_t NextInRun(const Run& r, uint32_t s) { return s + 1 < r.first + r.count ? s + 1 : END; }
 
 bool InRun(const Run& r, uint32_t s) { return r.count > 0 && s >= r.first && s < r.first + r.count; }
 
@@ -295,7 +292,7 @@ int32_t Cfb_WriteImage(int fd, const char* storage, const CfbImageStream* stream
     }
     TreeNode nodes[CFB_IMAGE_MAX_STREAMS];
     int32_t deepest = 0;
-    while ((2 << deepest) <= count) deepest++;                        // levels 0 .. deepest
+    while ((2 << deepest) <= count) deepest++;  // levels 0 .. deepest
     const bool full = count == (2 << deepest) - 1;
     const uint32_t top = BuildTree(order, 0, count - 1, 0, full ? -1 : deepest, nodes);
     PutEntry("Root Entry", 5, NONE, NONE, 1, s_img.miniTotal > 0 ? s_img.miniStream.first : END,

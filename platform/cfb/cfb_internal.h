@@ -14,59 +14,59 @@ constexpr uint32_t CFB_ENDOFCHAIN = 0xFFFFFFFEu;
 constexpr uint32_t CFB_FREESECT = 0xFFFFFFFFu;
 constexpr uint32_t CFB_NOSTREAM = 0xFFFFFFFFu;  // no directory entry
 
-constexpr uint32_t CFB_HEADER_SIZE = 512;      // bytes of the header that carry values
-constexpr uint32_t CFB_HEADER_DIFAT = 109;     // allocation-table sector numbers kept in the header
+constexpr uint32_t CFB_HEADER_SIZE = 512;   // bytes of the header that carry values
+constexpr uint32_t CFB_HEADER_DIFAT = 109;  // allocation-table sector numbers kept in the header
 constexpr uint32_t CFB_DIRENT_SIZE = 128;
 constexpr uint32_t CFB_MINI_SHIFT = 6;
 constexpr uint32_t CFB_MINI_SIZE = 64;
-constexpr uint64_t CFB_MINI_CUTOFF = 4096;     // streams shorter than this live in the mini stream
+constexpr uint64_t CFB_MINI_CUTOFF = 4096;             // streams shorter than this live in the mini stream
 constexpr uint64_t CFB_V3_MAX_STREAM = 0x80000000ull;  // largest stream of a 512-byte-sector file
 
 enum : uint8_t { CFB_TYPE_EMPTY = 0, CFB_TYPE_STORAGE = 1, CFB_TYPE_STREAM = 2, CFB_TYPE_ROOT = 5 };
 
 struct CfbEntry {
-    uint16_t name[32];      // UTF-16 code units, not terminated here
-    uint16_t nameLen;       // code units in name
-    uint8_t type;           // CFB_TYPE_*
+    uint16_t name[32];  // UTF-16 code units, not terminated here
+    uint16_t nameLen;   // code units in name
+    uint8_t type;       // CFB_TYPE_*
     uint8_t clsid[16];
     uint32_t stateBits;
     uint64_t ctime, mtime;
-    uint64_t size;          // streams and the root (the mini stream's length)
-    uint32_t start;         // first sector as stored in the file (used while loading)
-    uint32_t parent;        // owning storage entry, CFB_NOSTREAM for the root and free entries
-    uint32_t gen;           // bumped when the entry is freed, so stale handles are refused
+    uint64_t size;                   // streams and the root (the mini stream's length)
+    uint32_t start;                  // first sector as stored in the file (used while loading)
+    uint32_t parent;                 // owning storage entry, CFB_NOSTREAM for the root and free entries
+    uint32_t gen;                    // bumped when the entry is freed, so stale handles are refused
     std::vector<uint32_t> children;  // storages: child entries
     std::vector<uint32_t> chain;     // streams and root: sector numbers (mini sectors when mini)
-    bool mini;              // chain holds mini-sector numbers
+    bool mini;                       // chain holds mini-sector numbers
 };
 
 struct CfbFile {
-    int fd;                 // -1 for a file opened from memory
+    int fd;  // -1 for a file opened from memory
     const uint8_t* mem;
     uint64_t memSize;
     std::string path;
     bool writable;
-    bool closed;            // the root was closed; remaining handles are dead
-    int32_t handles;        // open storage and stream handles, the root included
+    bool closed;      // the root was closed; remaining handles are dead
+    int32_t handles;  // open storage and stream handles, the root included
 
-    uint16_t major;         // 3 (512-byte sectors) or 4 (4096-byte sectors)
-    uint32_t shift;         // sector size = 1 << shift
+    uint16_t major;  // 3 (512-byte sectors) or 4 (4096-byte sectors)
+    uint32_t shift;  // sector size = 1 << shift
     uint32_t ssize;
-    uint64_t physSize;      // bytes the file holds now
+    uint64_t physSize;  // bytes the file holds now
 
-    std::vector<uint32_t> fat;          // one entry per sector
-    std::vector<uint32_t> fatSectors;   // where the allocation table itself lives
-    std::vector<uint32_t> difatSectors; // chain of sectors listing fatSectors beyond the header's 109
-    std::vector<uint8_t> fatDirty;      // per allocation-table sector: must be written
+    std::vector<uint32_t> fat;           // one entry per sector
+    std::vector<uint32_t> fatSectors;    // where the allocation table itself lives
+    std::vector<uint32_t> difatSectors;  // chain of sectors listing fatSectors beyond the header's 109
+    std::vector<uint8_t> fatDirty;       // per allocation-table sector: must be written
     std::vector<uint32_t> minifat;
     std::vector<uint32_t> minifatChain;
     std::vector<uint32_t> dirChain;
-    std::vector<CfbEntry> entries;      // entry 0 is the root
-    uint32_t freeHint;                  // no free sector below this
+    std::vector<CfbEntry> entries;  // entry 0 is the root
+    uint32_t freeHint;              // no free sector below this
     uint32_t miniFreeHint;
-    uint32_t runHint;                   // no free aligned run for a stream's data below this
-    uint32_t entryHint;                 // no free directory entry below this
-    bool metaDirty;                     // directory, mini table or layout changed since the last flush
+    uint32_t runHint;    // no free aligned run for a stream's data below this
+    uint32_t entryHint;  // no free directory entry below this
+    bool metaDirty;      // directory, mini table or layout changed since the last flush
 };
 
 struct CfbStorage {
@@ -87,9 +87,7 @@ int32_t CfbIo_Read(CfbFile* f, uint64_t off, void* buf, size_t len);
 int32_t CfbIo_Write(CfbFile* f, uint64_t off, const void* buf, size_t len);
 int32_t CfbIo_Resize(CfbFile* f, uint64_t size);
 int32_t CfbIo_OsError(int err);  // maps errno to a result code and remembers it
-inline uint64_t CfbIo_SectorOffset(const CfbFile* f, uint32_t sector) {
-    return (uint64_t(sector) + 1) << f->shift;
-}
+inline uint64_t CfbIo_SectorOffset(const CfbFile* f, uint32_t sector) { return (uint64_t(sector) + 1) << f->shift; }
 
 // Allocation tables and chains (cfb_alloc.cpp).
 void CfbAlloc_SetFat(CfbFile* f, uint32_t sector, uint32_t value);
@@ -111,14 +109,13 @@ int32_t CfbDir_NameFromUtf8(const char* utf8, uint16_t* name, uint16_t* len, boo
 void CfbDir_NameToUtf8(const uint16_t* name, uint16_t len, char* out, size_t outSize);
 int CfbDir_Compare(const uint16_t* a, uint16_t alen, const uint16_t* b, uint16_t blen);
 uint32_t CfbDir_Find(CfbFile* f, uint32_t storage, const uint16_t* name, uint16_t len);
-int32_t CfbDir_NewEntry(CfbFile* f, uint32_t storage, const uint16_t* name, uint16_t len, uint8_t type,
-                        uint32_t* out);
+int32_t CfbDir_NewEntry(CfbFile* f, uint32_t storage, const uint16_t* name, uint16_t len, uint8_t type, uint32_t* out);
 void CfbDir_FreeEntry(CfbFile* f, uint32_t entry);  // with everything it holds
 void CfbDir_SortChildren(CfbFile* f, uint32_t storage);
-void CfbDir_Encode(CfbFile* f, std::vector<uint8_t>* out);   // whole directory with trees built
+void CfbDir_Encode(CfbFile* f, std::vector<uint8_t>* out);            // whole directory with trees built
 int32_t CfbDir_Decode(CfbFile* f, const uint8_t* data, size_t size);  // fills entries, children
 
 // Whole files (cfb_file.cpp).
 int32_t CfbFile_Flush(CfbFile* f);
-int32_t CfbFile_Close(CfbFile* f);   // flushes, closes the file, drops the root's reference
-void CfbFile_Release(CfbFile* f);    // drops one handle's reference; frees a closed file at zero
+int32_t CfbFile_Close(CfbFile* f);  // flushes, closes the file, drops the root's reference
+void CfbFile_Release(CfbFile* f);   // drops one handle's reference; frees a closed file at zero

@@ -15,12 +15,14 @@ void Cfb_SetIoHook(CfbIoHook hook) { g_cfbIo.hook = hook; }
 
 int Cfb_LastOsError(void) { return g_cfbIo.lastOsError; }
 
-void Cfb_Reset(void) {
+void Cfb_Reset(void)
+{
     g_cfbIo.hook = nullptr;
     g_cfbIo.lastOsError = 0;
 }
 
-int32_t CfbIo_OsError(int err) {
+int32_t CfbIo_OsError(int err)
+{
     g_cfbIo.lastOsError = err;
     switch (err) {
     case ENOENT:
@@ -36,7 +38,8 @@ int32_t CfbIo_OsError(int err) {
     }
 }
 
-static bool CfbIo_Allowed(CfbFile* f, int32_t op, uint64_t off, size_t len) {
+static bool CfbIo_Allowed(CfbFile* f, int32_t op, uint64_t off, size_t len)
+{
     if (g_cfbIo.hook && !g_cfbIo.hook(op, f->path.c_str(), off, len)) {
         g_cfbIo.lastOsError = EIO;
         return false;
@@ -44,7 +47,8 @@ static bool CfbIo_Allowed(CfbFile* f, int32_t op, uint64_t off, size_t len) {
     return true;
 }
 
-int32_t CfbIo_Read(CfbFile* f, uint64_t off, void* buf, size_t len) {
+int32_t CfbIo_Read(CfbFile* f, uint64_t off, void* buf, size_t len)
+{
     uint8_t* p = static_cast<uint8_t*>(buf);
     if (len == 0) return CFB_OK;
     if (!CfbIo_Allowed(f, CFB_IO_READ, off, len)) return CFB_E_IO;
@@ -72,7 +76,8 @@ int32_t CfbIo_Read(CfbFile* f, uint64_t off, void* buf, size_t len) {
     return CFB_OK;
 }
 
-int32_t CfbIo_Write(CfbFile* f, uint64_t off, const void* buf, size_t len) {
+int32_t CfbIo_Write(CfbFile* f, uint64_t off, const void* buf, size_t len)
+{
     const uint8_t* p = static_cast<const uint8_t*>(buf);
     if (len == 0) return CFB_OK;
     if (f->fd < 0 || !f->writable) return CFB_E_ACCESS;
@@ -93,7 +98,8 @@ int32_t CfbIo_Write(CfbFile* f, uint64_t off, const void* buf, size_t len) {
     return CFB_OK;
 }
 
-int32_t CfbIo_Resize(CfbFile* f, uint64_t size) {
+int32_t CfbIo_Resize(CfbFile* f, uint64_t size)
+{
     if (f->fd < 0 || !f->writable) return CFB_E_ACCESS;
     if (!CfbIo_Allowed(f, CFB_IO_RESIZE, size, 0)) return CFB_E_IO;
     while (ftruncate(f->fd, off_t(size)) != 0) {

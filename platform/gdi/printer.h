@@ -9,21 +9,21 @@
 // technology (DT_RASPRINTER or DT_PLOTTER), the scaling factor it reports (GETSCALINGFACTOR,
 // power-of-two shifts, usually 0) and where pages go when the job names no output.
 struct PRINTERSPEC {
-  char name[64];
-  int32_t dpi;
-  int32_t pageWidth, pageHeight;
-  int32_t offsetX, offsetY;
-  int32_t technology;
-  int32_t scalingX, scalingY;
-  char output[260];
+    char name[64];
+    int32_t dpi;
+    int32_t pageWidth, pageHeight;
+    int32_t offsetX, offsetY;
+    int32_t technology;
+    int32_t scalingX, scalingY;
+    char output[260];
 };
 
 struct DOCINFO {
-  int32_t cbSize;
-  const char* lpszDocName;
-  const char* lpszOutput;  // output stem of the page files; null: the printer's own
-  const char* lpszDatatype;
-  DWORD fwType;
+    int32_t cbSize;
+    const char* lpszDocName;
+    const char* lpszOutput;  // output stem of the page files; null: the printer's own
+    const char* lpszDatatype;
+    DWORD fwType;
 };
 
 constexpr int SP_ERROR = -1, SP_APPABORT = -2;

@@ -9,32 +9,32 @@
 #include "platform/gl/gl_host.h"
 
 enum : DWORD {
-  PFD_DOUBLEBUFFER = 0x1,
-  PFD_STEREO = 0x2,
-  PFD_DRAW_TO_WINDOW = 0x4,
-  PFD_DRAW_TO_BITMAP = 0x8,
-  PFD_SUPPORT_GDI = 0x10,
-  PFD_SUPPORT_OPENGL = 0x20,
-  PFD_GENERIC_FORMAT = 0x40,
-  PFD_NEED_PALETTE = 0x80,
-  PFD_NEED_SYSTEM_PALETTE = 0x100,
-  PFD_GENERIC_ACCELERATED = 0x1000,
+    PFD_DOUBLEBUFFER = 0x1,
+    PFD_STEREO = 0x2,
+    PFD_DRAW_TO_WINDOW = 0x4,
+    PFD_DRAW_TO_BITMAP = 0x8,
+    PFD_SUPPORT_GDI = 0x10,
+    PFD_SUPPORT_OPENGL = 0x20,
+    PFD_GENERIC_FORMAT = 0x40,
+    PFD_NEED_PALETTE = 0x80,
+    PFD_NEED_SYSTEM_PALETTE = 0x100,
+    PFD_GENERIC_ACCELERATED = 0x1000,
 };
 enum : BYTE { PFD_TYPE_RGBA = 0, PFD_TYPE_COLORINDEX = 1 };
 enum : BYTE { PFD_MAIN_PLANE = 0 };
 
 struct PIXELFORMATDESCRIPTOR {
-  WORD nSize;
-  WORD nVersion;
-  DWORD dwFlags;
-  BYTE iPixelType;
-  BYTE cColorBits;
-  BYTE cRedBits, cRedShift, cGreenBits, cGreenShift, cBlueBits, cBlueShift, cAlphaBits, cAlphaShift;
-  BYTE cAccumBits, cAccumRedBits, cAccumGreenBits, cAccumBlueBits, cAccumAlphaBits;
-  BYTE cDepthBits, cStencilBits, cAuxBuffers;
-  BYTE iLayerType;
-  BYTE bReserved;
-  DWORD dwLayerMask, dwVisibleMask, dwDamageMask;
+    WORD nSize;
+    WORD nVersion;
+    DWORD dwFlags;
+    BYTE iPixelType;
+    BYTE cColorBits;
+    BYTE cRedBits, cRedShift, cGreenBits, cGreenShift, cBlueBits, cBlueShift, cAlphaBits, cAlphaShift;
+    BYTE cAccumBits, cAccumRedBits, cAccumGreenBits, cAccumBlueBits, cAccumAlphaBits;
+    BYTE cDepthBits, cStencilBits, cAuxBuffers;
+    BYTE iLayerType;
+    BYTE bReserved;
+    DWORD dwLayerMask, dwVisibleMask, dwDamageMask;
 };
 static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40 && __builtin_offsetof(PIXELFORMATDESCRIPTOR, cDepthBits) == 23 &&
                   __builtin_offsetof(PIXELFORMATDESCRIPTOR, dwLayerMask) == 28,

@@ -81,8 +81,19 @@ GLXFBConfig GlxConfig(Display* d)
 {
     GlxLibrary& x = g_mod.glx;
     if (x.config && x.configDisplay == d) return x.config;
-    const int attributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_RED_SIZE, 8,
-                              GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_DEPTH_SIZE, 24, None};
+    const int attributes[] = {GLX_DRAWABLE_TYPE,
+                              GLX_PBUFFER_BIT,
+                              GLX_RENDER_TYPE,
+                              GLX_RGBA_BIT,
+                              GLX_RED_SIZE,
+                              8,
+                              GLX_GREEN_SIZE,
+                              8,
+                              GLX_BLUE_SIZE,
+                              8,
+                              GLX_DEPTH_SIZE,
+                              24,
+                              None};
     int n = 0;
     GLXFBConfig* configs = x.chooseFBConfig(d, DefaultScreen(d), attributes, &n);
     // The list stays allocated: the chosen entry points into it for the rest of the run.
@@ -123,10 +134,8 @@ void Release()
     if (!c) return;
     Finish(c);
     if (c->singleBuffered) GlMod_Present(c);
-    if (c->glx)
-        g_mod.glx.makeContextCurrent(static_cast<Display*>(c->display), None, None, nullptr);
-    else
-        OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
+    if (c->glx) g_mod.glx.makeContextCurrent(static_cast<Display*>(c->display), None, None, nullptr);
+    else OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
     g_mod.current = nullptr;
 }
 
@@ -142,10 +151,7 @@ const GlModuleHooks kHooks = {SwapBuffersHook};
 
 }  // namespace
 
-const GlModApi& GlMod_Api()
-{
-    return g_mod.current && g_mod.current->glx ? g_mod.glx.api : g_mod.mesa;
-}
+const GlModApi& GlMod_Api() { return g_mod.current && g_mod.current->glx ? g_mod.glx.api : g_mod.mesa; }
 
 const GlHostServices* GlMod_Host() { return g_mod.host; }
 GlModContext* GlMod_Current() { return g_mod.current; }
@@ -254,8 +260,8 @@ int32_t GlMod_MakeCurrent(void* dc, void* ctx)
 int32_t GlMod_UseFontBitmaps(void* dc, uint32_t first, uint32_t count, uint32_t listBase)
 {
     // Glyph lists must stay inside the 8-bit character set and the list name space.
-    if (!dc || !g_mod.host || !g_mod.current || count == 0 || first > 255 || count > 256 - first ||
-        listBase == 0 || listBase > 0x7FFFFFFFu - count)
+    if (!dc || !g_mod.host || !g_mod.current || count == 0 || first > 255 || count > 256 - first || listBase == 0 ||
+        listBase > 0x7FFFFFFFu - count)
         return 0;
     GLint oldAlign = 4;
     GlMod_Api().glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlign);
@@ -279,7 +285,7 @@ int32_t GlMod_UseFontBitmaps(void* dc, uint32_t first, uint32_t count, uint32_t 
                         static_cast<uint8_t>(0x80 >> (x % 8));
         GlMod_Api().glNewList(listBase + i, GL_COMPILE);
         GlMod_Api().glBitmap(g->width, g->height, static_cast<GLfloat>(g->originX), static_cast<GLfloat>(g->descent),
-                 static_cast<GLfloat>(g->advance), 0.0f, bits.data());
+                             static_cast<GLfloat>(g->advance), 0.0f, bits.data());
         GlMod_Api().glEndList();
     }
     delete g;

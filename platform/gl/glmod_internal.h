@@ -15,10 +15,10 @@ struct GlModContext {
     void* glx = nullptr;           // display contexts: the GLXContext, its display and pbuffer
     void* display = nullptr;
     unsigned long pbuffer = 0;
-    void* dc = nullptr;            // the device context it last drew on
-    std::vector<uint8_t> buffer;   // RGBA rows bottom-up, width x height
+    void* dc = nullptr;           // the device context it last drew on
+    std::vector<uint8_t> buffer;  // RGBA rows bottom-up, width x height
     int32_t width = 0, height = 0;
-    bool singleBuffered = false;   // memory contexts: every flush shows the picture
+    bool singleBuffered = false;  // memory contexts: every flush shows the picture
 };
 
 const GlHostServices* GlMod_Host();

@@ -33,10 +33,7 @@ bool Ini_SameName(const std::string& a, const char* b)
     return true;
 }
 
-bool Ini_IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
+bool Ini_IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::string Ini_Trim(const std::string& s, size_t from, size_t to)
 {
@@ -226,8 +223,7 @@ bool Ini_Save(const IniText& ini, const char* path)
 
 }  // namespace
 
-int32_t Ini_GetString(const char* section, const char* key, const char* def, char* out, int32_t size,
-                      const char* path)
+int32_t Ini_GetString(const char* section, const char* key, const char* def, char* out, int32_t size, const char* path)
 {
     IniText ini;
     bool exists = false;

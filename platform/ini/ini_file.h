@@ -9,8 +9,7 @@
 // file, section or key gives def (nullptr: empty). With key nullptr, out receives the key
 // names of the section, each NUL-terminated, followed by one more NUL; with section nullptr
 // the section names the same way. The first section and the first key of a name count.
-int32_t Ini_GetString(const char* section, const char* key, const char* def, char* out, int32_t size,
-                      const char* path);
+int32_t Ini_GetString(const char* section, const char* key, const char* def, char* out, int32_t size, const char* path);
 
 // The value's leading decimal integer (optional sign); def when the key is missing or empty,
 // 0 when the value does not start with a number.

@@ -27,8 +27,8 @@ uint32_t Transact(IpcClient* c, uint32_t tx, const char* topic, const char* item
 
 }  // namespace
 
-bool IpcClient_Open(IpcClient* c, const std::string& path, const char* service, const char* topic,
-                    const char* format, int32_t timeoutMs)
+bool IpcClient_Open(IpcClient* c, const std::string& path, const char* service, const char* topic, const char* format,
+                    int32_t timeoutMs)
 {
     c->fd = Ipc_Connect(path);
     c->format = format;

@@ -14,8 +14,8 @@ struct IpcClient {
 
 // Connects to the socket at path and opens a conversation on topic; false when the server is not
 // there or refuses (the client is then closed).
-bool IpcClient_Open(IpcClient* c, const std::string& path, const char* service, const char* topic,
-                    const char* format, int32_t timeoutMs);
+bool IpcClient_Open(IpcClient* c, const std::string& path, const char* service, const char* topic, const char* format,
+                    int32_t timeoutMs);
 // A request: the answer's status (IPC_STATUS_*), its data in *data; IPC_STATUS_ERROR when the
 // link failed.
 uint32_t IpcClient_Request(IpcClient* c, const char* topic, const char* item, std::vector<uint8_t>* data);

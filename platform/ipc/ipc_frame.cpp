@@ -78,8 +78,8 @@ int64_t IpcFrame_ParseAnswer(const uint8_t* buf, size_t size, uint32_t* status, 
     return 4 + (int64_t)body;
 }
 
-bool IpcFrame_Encode(uint32_t transaction, const char* topic, const char* item, const char* format,
-                     const void* data, size_t dataSize, std::vector<uint8_t>* out)
+bool IpcFrame_Encode(uint32_t transaction, const char* topic, const char* item, const char* format, const void* data,
+                     size_t dataSize, std::vector<uint8_t>* out)
 {
     std::vector<uint8_t> body;
     Ipc_PutU32(&body, transaction);

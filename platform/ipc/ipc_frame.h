@@ -22,14 +22,14 @@ enum : uint32_t {
     IPC_STATUS_ERROR = 0xFFFFFFFFu,
 };
 
-constexpr uint32_t IPC_FRAME_MAX = 64u << 20;    // body of a request or an answer, bytes
-constexpr uint32_t IPC_TOPIC_MAX = 32;           // with the NUL
-constexpr uint32_t IPC_ITEM_MAX = 4096;          // with the NUL; readers use the first 159 characters
-constexpr uint32_t IPC_FORMAT_MAX = 64;          // with the NUL
+constexpr uint32_t IPC_FRAME_MAX = 64u << 20;  // body of a request or an answer, bytes
+constexpr uint32_t IPC_TOPIC_MAX = 32;         // with the NUL
+constexpr uint32_t IPC_ITEM_MAX = 4096;        // with the NUL; readers use the first 159 characters
+constexpr uint32_t IPC_FORMAT_MAX = 64;        // with the NUL
 
 struct IpcFrame {
     uint32_t transaction;
-    const char* topic;   // NUL-ended, inside the parsed buffer
+    const char* topic;  // NUL-ended, inside the parsed buffer
     const char* item;
     const char* format;
     const uint8_t* data;
@@ -46,8 +46,8 @@ int64_t IpcFrame_ParseAnswer(const uint8_t* buf, size_t size, uint32_t* status, 
                              uint32_t* dataSize);
 
 // Appends one frame to out; false when a text or the data is too long for a frame.
-bool IpcFrame_Encode(uint32_t transaction, const char* topic, const char* item, const char* format,
-                     const void* data, size_t dataSize, std::vector<uint8_t>* out);
+bool IpcFrame_Encode(uint32_t transaction, const char* topic, const char* item, const char* format, const void* data,
+                     size_t dataSize, std::vector<uint8_t>* out);
 bool IpcFrame_EncodeAnswer(uint32_t status, const void* data, size_t dataSize, std::vector<uint8_t>* out);
 
 // Little-endian helpers for the blocks the topics exchange.

@@ -20,13 +20,13 @@ struct FruStream {
     int32_t id = 0;
     int32_t guise = 0;
     int32_t format = 0;
-    int32_t mode = 0;   // 1 read, 2 write
+    int32_t mode = 0;  // 1 read, 2 write
     FILE* file = nullptr;
     CfbStream* cfb = nullptr;
-    uint64_t offset = 0;   // position in a storage stream
-    std::string name;      // file name actually opened
+    uint64_t offset = 0;  // position in a storage stream
+    std::string name;     // file name actually opened
     std::string key;
-    std::string staged;    // written under this name, renamed to name when closed complete
+    std::string staged;  // written under this name, renamed to name when closed complete
 };
 
 struct FruState {
@@ -40,7 +40,8 @@ struct FruState {
 };
 FruState s_fru;
 
-const char* GuiseName(int32_t guise) {
+const char* GuiseName(int32_t guise)
+{
     switch (guise) {
     case FRU_GUISE_ROLLBACK: return "rollback";
     case FRU_GUISE_SNAPSHOT: return "snapshot";
@@ -52,7 +53,8 @@ const char* GuiseName(int32_t guise) {
     default: return "unknown";
     }
 }
-const char* LongGuiseExtension(int32_t guise) {
+const char* LongGuiseExtension(int32_t guise)
+{
     switch (guise) {
     case FRU_GUISE_SNAPSHOT: return ".snp";
     case FRU_GUISE_JOURNAL: return ".jnl";
@@ -63,7 +65,8 @@ const char* LongGuiseExtension(int32_t guise) {
     default: return "";
     }
 }
-const char* GuiseExtension(int32_t guise) {
+const char* GuiseExtension(int32_t guise)
+{
     if (s_fru.policy.longNames) return LongGuiseExtension(guise);
     switch (guise) {
     case FRU_GUISE_SNAPSHOT: return ".N";
@@ -75,16 +78,18 @@ const char* GuiseExtension(int32_t guise) {
     default: return "";
     }
 }
-const char* FormatName(int32_t format) {
+const char* FormatName(int32_t format)
+{
     return format == FRU_FORMAT_BINARY ? "binary" : format == FRU_FORMAT_TEXT ? "text" : "unknown";
 }
-const char* FormatSuffix(int32_t format) {
-    if (s_fru.policy.longNames)
-        return format == FRU_FORMAT_BINARY ? "_bin" : format == FRU_FORMAT_TEXT ? "_txt" : "";
+const char* FormatSuffix(int32_t format)
+{
+    if (s_fru.policy.longNames) return format == FRU_FORMAT_BINARY ? "_bin" : format == FRU_FORMAT_TEXT ? "_txt" : "";
     return format == FRU_FORMAT_BINARY ? "_B" : format == FRU_FORMAT_TEXT ? "_T" : "";
 }
 
-void BuildHeaderLines() {
+void BuildHeaderLines()
+{
     std::string punct;
     for (int c = '!'; c <= '~'; ++c)
         if (std::ispunct(c)) punct += static_cast<char>(c);
@@ -93,21 +98,24 @@ void BuildHeaderLines() {
     s_fru.header[2] = "**END_OF_HEADER" + std::string(65, '*');
 }
 
-FruStream* Find(int32_t id) {
+FruStream* Find(int32_t id)
+{
     for (FruStream& s : s_fru.streams)
         if (s.id == id) return &s;
     return nullptr;
 }
 
-int32_t FreeSlot() {
+int32_t FreeSlot()
+{
     for (int32_t i = 0; i < FRU_MAX_STREAMS; ++i)
         if (!s_fru.used[i]) return i;
     return -1;
 }
 
 // The header of a written part, lines ended by line feeds.
-std::string PartHeader(int32_t guise, int32_t format, const std::string& key, const std::string& file,
-                       const char* data, int32_t dataLength) {
+std::string PartHeader(int32_t guise, int32_t format, const std::string& key, const std::string& file, const char* data,
+                       int32_t dataLength)
+{
     std::string h = s_fru.header[0] + "\n" + s_fru.header[1] + "\n**PART1;\n";
     h += "MC=unknown;\nMC_MODEL=unknown;\nMC_ID=unknown;\nOS=unknown;\nOS_RELEASE=unknown;\n";
     h += std::string("FRU=") + FRU_ORGANISATION + ";\n";
@@ -138,7 +146,8 @@ std::string PartHeader(int32_t guise, int32_t format, const std::string& key, co
     return h;
 }
 
-bool ValidName(const std::string& name) {
+bool ValidName(const std::string& name)
+{
     if (name.size() >= 256) return false;
     for (unsigned char c : name)
         if (!(std::isalnum(c) || std::ispunct(c) || c == ' ')) return false;
@@ -146,7 +155,8 @@ bool ValidName(const std::string& name) {
 }
 
 // Positions a read stream after its header; a file without the first fixed line is read whole.
-void SkipHeader(FruStream* s) {
+void SkipHeader(FruStream* s)
+{
     if (s->cfb != nullptr) {
         char buf[10000];
         size_t got = 0;
@@ -165,8 +175,7 @@ void SkipHeader(FruStream* s) {
         first = false;
         if (std::strncmp(line, "**END_OF_HEADER", 15) == 0) {
             // The rest of an over-long header line belongs to it.
-            while (std::strchr(line, '\n') == nullptr && std::fgets(line, sizeof line, s->file) != nullptr) {
-            }
+            while (std::strchr(line, '\n') == nullptr && std::fgets(line, sizeof line, s->file) != nullptr) {}
             return;
         }
     }
@@ -175,12 +184,14 @@ void SkipHeader(FruStream* s) {
 
 }  // namespace
 
-const char* Fru_HeaderLine(int32_t index) {
+const char* Fru_HeaderLine(int32_t index)
+{
     if (s_fru.header[0].empty()) BuildHeaderLines();
     return index >= 0 && index < 3 ? s_fru.header[index].c_str() : "";
 }
 
-int32_t Fru_Start() {
+int32_t Fru_Start()
+{
     if (s_fru.starts == 0) {
         for (bool& u : s_fru.used) u = false;
         BuildHeaderLines();
@@ -189,7 +200,8 @@ int32_t Fru_Start() {
     return FRU_OK;
 }
 
-int32_t Fru_Stop() {
+int32_t Fru_Stop()
+{
     if (s_fru.starts == 0) return FRU_REFUSED;
     --s_fru.starts;
     s_fru.lineBuffer.clear();
@@ -207,19 +219,22 @@ int32_t Fru_Stop() {
 
 int32_t Fru_Abort() { return FRU_OK; }
 
-int32_t Fru_Alloc(size_t size, void** out) {
+int32_t Fru_Alloc(size_t size, void** out)
+{
     if (s_fru.starts == 0) return FRU_REFUSED;
     *out = std::malloc(size == 0 ? 1 : size);
     return *out != nullptr ? FRU_OK : FRU_NO_MEMORY;
 }
 
-int32_t Fru_Free(void* block) {
+int32_t Fru_Free(void* block)
+{
     if (s_fru.starts == 0) return FRU_REFUSED;
     std::free(block);
     return FRU_OK;
 }
 
-int32_t Fru_FileName(int32_t guise, int32_t format, const char* key, int32_t keyLength, std::string* name) {
+int32_t Fru_FileName(int32_t guise, int32_t format, const char* key, int32_t keyLength, std::string* name)
+{
     if (key == nullptr || keyLength <= 0) return FRU_BAD_NAME;
     std::string n(key, strnlen(key, static_cast<size_t>(keyLength)));
     // A name the layer makes from a key (journal, snapshot ...) has its last component in upper
@@ -237,7 +252,8 @@ int32_t Fru_FileName(int32_t guise, int32_t format, const char* key, int32_t key
 }
 
 int32_t Fru_OpenRead(int32_t guise, int32_t format, const char* key, int32_t keyLength, int32_t skipHeader,
-                     int32_t* stream) {
+                     int32_t* stream)
+{
     if (s_fru.starts == 0) return FRU_REFUSED;
     // Schema files and roll-back files have no user in this layer.
     if (guise == FRU_GUISE_SCHEMA || guise == FRU_GUISE_ROLLBACK) return FRU_REFUSED;
@@ -247,7 +263,8 @@ int32_t Fru_OpenRead(int32_t guise, int32_t format, const char* key, int32_t key
     s.guise = guise;
     s.format = format;
     s.mode = 1;
-    s.key.assign(key != nullptr ? key : "", key != nullptr ? strnlen(key, static_cast<size_t>(keyLength > 0 ? keyLength : 0)) : 0);
+    s.key.assign(key != nullptr ? key : "",
+                 key != nullptr ? strnlen(key, static_cast<size_t>(keyLength > 0 ? keyLength : 0)) : 0);
     if (guise == FRU_GUISE_TRANSMIT && s_fru.storage != nullptr) {
         if (s.key.empty() || s.key.size() > 260) return FRU_BAD_NAME;
         if (Cfb_OpenStream(s_fru.storage, s.key.c_str(), &s.cfb) != 0) return FRU_CANNOT_READ;
@@ -267,7 +284,8 @@ int32_t Fru_OpenRead(int32_t guise, int32_t format, const char* key, int32_t key
 }
 
 int32_t Fru_OpenWrite(int32_t guise, int32_t format, const char* key, int32_t keyLength, const char* headerData,
-                      int32_t headerLength, int32_t* stream) {
+                      int32_t headerLength, int32_t* stream)
+{
     if (s_fru.starts == 0) return FRU_REFUSED;
     if (guise == FRU_GUISE_SCHEMA || guise == FRU_GUISE_ROLLBACK) return FRU_REFUSED;
     const int32_t slot = FreeSlot();
@@ -276,7 +294,8 @@ int32_t Fru_OpenWrite(int32_t guise, int32_t format, const char* key, int32_t ke
     s.guise = guise;
     s.format = format;
     s.mode = 2;
-    s.key.assign(key != nullptr ? key : "", key != nullptr ? strnlen(key, static_cast<size_t>(keyLength > 0 ? keyLength : 0)) : 0);
+    s.key.assign(key != nullptr ? key : "",
+                 key != nullptr ? strnlen(key, static_cast<size_t>(keyLength > 0 ? keyLength : 0)) : 0);
     std::string header;
     if (guise == FRU_GUISE_TRANSMIT && s_fru.storage != nullptr) {
         if (s.key.empty() || s.key.size() > 260) return FRU_BAD_NAME;
@@ -312,7 +331,8 @@ int32_t Fru_OpenWrite(int32_t guise, int32_t format, const char* key, int32_t ke
     return FRU_OK;
 }
 
-int32_t Fru_Read(int32_t guise, int32_t stream, int32_t maximum, char* buffer, int32_t* count) {
+int32_t Fru_Read(int32_t guise, int32_t stream, int32_t maximum, char* buffer, int32_t* count)
+{
     *count = 0;
     FruStream* s = Find(stream);
     if (s == nullptr || s->guise != guise || s->mode != 1 || maximum <= 0) return FRU_REFUSED;
@@ -341,7 +361,8 @@ int32_t Fru_Read(int32_t guise, int32_t stream, int32_t maximum, char* buffer, i
     return FRU_OK;
 }
 
-int32_t Fru_Write(int32_t guise, int32_t stream, int32_t count, const char* buffer) {
+int32_t Fru_Write(int32_t guise, int32_t stream, int32_t count, const char* buffer)
+{
     FruStream* s = Find(stream);
     if (s == nullptr || s->guise != guise || s->mode != 2 || count < 0) return FRU_REFUSED;
     if (s->cfb != nullptr) {
@@ -353,7 +374,8 @@ int32_t Fru_Write(int32_t guise, int32_t stream, int32_t count, const char* buff
                                                                                                      : FRU_WRITE_FAILED;
 }
 
-int32_t Fru_Close(int32_t guise, int32_t stream, int32_t action) {
+int32_t Fru_Close(int32_t guise, int32_t stream, int32_t action)
+{
     for (auto it = s_fru.streams.begin(); it != s_fru.streams.end(); ++it) {
         if (it->id != stream) continue;
         if (it->guise != guise) return FRU_REFUSED;
@@ -380,7 +402,8 @@ int32_t Fru_Close(int32_t guise, int32_t stream, int32_t action) {
 void Fru_SetStorage(CfbStorage* storage) { s_fru.storage = storage; }
 void Fru_SetPolicy(const FruPolicy& policy) { s_fru.policy = policy; }
 
-int32_t Fru_WritePart(const char* key, int32_t format, const std::string& data, const char* headerData) {
+int32_t Fru_WritePart(const char* key, int32_t format, const std::string& data, const char* headerData)
+{
     int32_t id = 0;
     const int32_t keyLength = static_cast<int32_t>(std::strlen(key));
     int32_t rc = Fru_OpenWrite(FRU_GUISE_TRANSMIT, format, key, keyLength, headerData,
@@ -392,10 +415,12 @@ int32_t Fru_WritePart(const char* key, int32_t format, const std::string& data, 
     return rc != FRU_OK ? rc : closed;
 }
 
-int32_t Fru_ReadPart(const char* key, std::string* data) {
+int32_t Fru_ReadPart(const char* key, std::string* data)
+{
     data->clear();
     int32_t id = 0;
-    int32_t rc = Fru_OpenRead(FRU_GUISE_TRANSMIT, FRU_FORMAT_BINARY, key, static_cast<int32_t>(std::strlen(key)), 1, &id);
+    int32_t rc =
+        Fru_OpenRead(FRU_GUISE_TRANSMIT, FRU_FORMAT_BINARY, key, static_cast<int32_t>(std::strlen(key)), 1, &id);
     if (rc != FRU_OK) return rc;
     char buf[65536];
     for (;;) {
@@ -408,7 +433,8 @@ int32_t Fru_ReadPart(const char* key, std::string* data) {
     return rc == FRU_END_OF_FILE ? FRU_OK : rc;
 }
 
-void Fru_Reset() {
+void Fru_Reset()
+{
     while (s_fru.starts > 0) Fru_Stop();
     s_fru = FruState{};
 }

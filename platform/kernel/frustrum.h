@@ -57,10 +57,10 @@ void Fru_SetStorage(CfbStorage* storage);
 // How a program names and writes its files: the engines use the defaults; a program of its own
 // (the stream listener) sets its form once before it starts the layer.
 struct FruPolicy {
-    double applVersion = 7.1;   // the version in the header's APPL line
-    bool keepKeyCase = false;   // names made from keys keep the key's case
-    bool longNames = false;     // ".snp", ".jnl", ".sch" ... and "_bin", "_txt" in place of the short forms
-    bool stagedWrite = false;   // transmit files are written under a scratch name, renamed when complete
+    double applVersion = 7.1;  // the version in the header's APPL line
+    bool keepKeyCase = false;  // names made from keys keep the key's case
+    bool longNames = false;    // ".snp", ".jnl", ".sch" ... and "_bin", "_txt" in place of the short forms
+    bool stagedWrite = false;  // transmit files are written under a scratch name, renamed when complete
 };
 void Fru_SetPolicy(const FruPolicy& policy);
 // The organisation and site written in the FRU and SITE lines.
@@ -74,4 +74,4 @@ const char* Fru_HeaderLine(int32_t index);
 int32_t Fru_WritePart(const char* key, int32_t format, const std::string& data, const char* headerData);
 int32_t Fru_ReadPart(const char* key, std::string* data);
 
-void Fru_Reset();   // tests: everything closed, not started
+void Fru_Reset();  // tests: everything closed, not started

@@ -13,16 +13,16 @@ enum KnError : int32_t {
     KN_OK = 0,
     KN_NOT_STARTED = 1,
     KN_BAD_HANDLE = 2,
-    KN_FAILED = 3,              // the kit refused the operation
+    KN_FAILED = 3,  // the kit refused the operation
     KN_JOURNAL_NOT_WRITABLE = 27,
-    KN_RECEIVE_CORRUPT = 922,   // the container is damaged or not a container at all
-    KN_RECEIVE_NEWER = 923,     // a container of a newer layout
-    KN_RECEIVE_IO = 928,        // the file could not be opened
-    KN_WRONG_FORMAT = 937,      // not in the transmit format asked for
+    KN_RECEIVE_CORRUPT = 922,  // the container is damaged or not a container at all
+    KN_RECEIVE_NEWER = 923,    // a container of a newer layout
+    KN_RECEIVE_IO = 928,       // the file could not be opened
+    KN_WRONG_FORMAT = 937,     // not in the transmit format asked for
     KN_ROLLBACK_IO = 973,
     KN_ATTRIB_EXISTS = 5020,
-    KN_SWEEP_RETRY = 5101,      // a sweep the caller may retry with other options
-    KN_SILENT_IMPRINT = 5102,   // an imprint that changed nothing
+    KN_SWEEP_RETRY = 5101,     // a sweep the caller may retry with other options
+    KN_SILENT_IMPRINT = 5102,  // an imprint that changed nothing
 };
 
 // Entity classes and body types (the values the engines report).
@@ -46,13 +46,13 @@ enum : int32_t {
 
 // The program's attributes. Integer or real by attribute; each entity carries at most one of each.
 enum KnAttr : int32_t {
-    KN_ATTR_ID = 0,    // program ID of the record that stands for the entity
-    KN_ATTR_SC,        // geometry scale factor of a body
-    KN_ATTR_RP,        // face parameter factor
-    KN_ATTR_F1,        // first mid-surface face ID (the second engine's F1 shares it)
-    KN_ATTR_F2,        // second mid-surface face ID
-    KN_ATTR_TH,        // wall thickness carried by a mid-surface body or face
-    KN_ATTR_BOX0,      // four box values of the second engine
+    KN_ATTR_ID = 0,  // program ID of the record that stands for the entity
+    KN_ATTR_SC,      // geometry scale factor of a body
+    KN_ATTR_RP,      // face parameter factor
+    KN_ATTR_F1,      // first mid-surface face ID (the second engine's F1 shares it)
+    KN_ATTR_F2,      // second mid-surface face ID
+    KN_ATTR_TH,      // wall thickness carried by a mid-surface body or face
+    KN_ATTR_BOX0,    // four box values of the second engine
     KN_ATTR_BOX1,
     KN_ATTR_BOX2,
     KN_ATTR_BOX3,
@@ -62,7 +62,7 @@ enum KnAttr : int32_t {
 const char* Kn_ErrorText(int32_t code);
 
 bool Kn_AttrIsReal(KnAttr attr);
-const char* Kn_AttrName(KnAttr attr);   // "zub_id" ...
+const char* Kn_AttrName(KnAttr attr);  // "zub_id" ...
 
 // Session: Kn_Start clears every table; handles are never reused within one session.
 int32_t Kn_Start();
@@ -71,22 +71,22 @@ bool Kn_Running();
 void Kn_KitVersion(int32_t* major, int32_t* minor, int32_t* point);
 
 // Entities.
-int32_t Kn_Class(int32_t handle);         // KN_CLASS_NONE for an unknown handle
-int32_t Kn_BodyType(int32_t body);        // KN_BODY_*, 0 for a handle that is no body
-int32_t Kn_OwningBody(int32_t handle);    // the body a face, edge or vertex belongs to; 0 when none
-int32_t Kn_Delete(int32_t handle);        // a body drops its sub-entities' handles too
-int32_t Kn_Copy(int32_t handle, int32_t* copy);   // copies attributes of the entity and its parts
-bool Kn_Check(int32_t body);              // the kit's full validity check
-int32_t Kn_HandleCount();                 // live handles (tests)
+int32_t Kn_Class(int32_t handle);                // KN_CLASS_NONE for an unknown handle
+int32_t Kn_BodyType(int32_t body);               // KN_BODY_*, 0 for a handle that is no body
+int32_t Kn_OwningBody(int32_t handle);           // the body a face, edge or vertex belongs to; 0 when none
+int32_t Kn_Delete(int32_t handle);               // a body drops its sub-entities' handles too
+int32_t Kn_Copy(int32_t handle, int32_t* copy);  // copies attributes of the entity and its parts
+bool Kn_Check(int32_t body);                     // the kit's full validity check
+int32_t Kn_HandleCount();                        // live handles (tests)
 
 // Topology, in the kit's fixed enumeration order; handles made on demand.
-int32_t Kn_Parts(int32_t body, int32_t cls, std::vector<int32_t>* out);   // faces, edges or vertices
-int32_t Kn_EdgeVertices(int32_t edge, int32_t out[2]);                      // 0 where there is none
+int32_t Kn_Parts(int32_t body, int32_t cls, std::vector<int32_t>* out);  // faces, edges or vertices
+int32_t Kn_EdgeVertices(int32_t edge, int32_t out[2]);                   // 0 where there is none
 bool Kn_EdgeIsStraight(int32_t edge);
-bool Kn_EdgeHasCurve(int32_t edge);         // false for a degenerate edge (a pole's)
+bool Kn_EdgeHasCurve(int32_t edge);  // false for a degenerate edge (a pole's)
 int32_t Kn_VertexPoint(int32_t vertex, double out[3]);
-int32_t Kn_FaceSurfaceKind(int32_t face);   // 1 plane, 2 cylinder, 3 cone, 4 sphere, 5 torus,
-                                            // 6 revolved, 7 B-spline, 0 other
+int32_t Kn_FaceSurfaceKind(int32_t face);  // 1 plane, 2 cylinder, 3 cone, 4 sphere, 5 torus,
+                                           // 6 revolved, 7 B-spline, 0 other
 double Kn_Volume(int32_t body);
 
 // Attributes. Set creates; with KN_ATTRIB_EXISTS when the entity already has one and replace is false.
@@ -160,11 +160,11 @@ bool Kn_ContainerToBrep(const char* data, size_t size, std::string* brep);
 // last), a surface's with the v index fastest. A curve uses the u direction only.
 struct KnNurbsForm {
     int32_t degree[2] = {0, 0};
-    int32_t count[2] = {0, 0};         // vertices along u and v
-    int32_t dim = 0;                   // values per vertex
+    int32_t count[2] = {0, 0};  // vertices along u and v
+    int32_t dim = 0;            // values per vertex
     bool rational = false;
     const double* vertices = nullptr;
-    int32_t knots[2] = {0, 0};         // distinct knots per direction
+    int32_t knots[2] = {0, 0};  // distinct knots per direction
     const double* knot[2] = {nullptr, nullptr};
     const int32_t* mult[2] = {nullptr, nullptr};
 };
@@ -172,8 +172,8 @@ struct KnNurbsForm {
 // (loopOf[i] the loop of curve i; loops in order, the first the outer). Without curves the sheet
 // covers the whole parameter box. A trim that gives no valid face (open or self-crossing loops,
 // curves off the surface) falls back to the whole box and sets *fellBack. tolerance is a length.
-int32_t Kn_MakeTrimmedSheet(const KnNurbsForm& surface, const KnNurbsForm* curves, const int32_t* loopOf,
-                            int32_t count, double tolerance, int32_t* body, bool* fellBack);
+int32_t Kn_MakeTrimmedSheet(const KnNurbsForm& surface, const KnNurbsForm* curves, const int32_t* loopOf, int32_t count,
+                            double tolerance, int32_t* body, bool* fellBack);
 
 // Free curves: KN_CLASS_CURVE handles of bounded kernel curves (kernel units), made, cut, reversed
 // and read back. Kn_Delete drops one. A record the kit refuses gives KN_FAILED and no handle.
@@ -210,7 +210,7 @@ struct KnBCurveOut {
     bool rational = false;
     bool closed = false;
     bool line = false;
-    std::vector<double> vertices;   // poles x (3 or 4)
+    std::vector<double> vertices;  // poles x (3 or 4)
     std::vector<double> knots;
 };
 int32_t Kn_CurveToNurbs(int32_t curveOrEdge, int32_t maxPoles, int32_t fitPoints, KnBCurveOut* out);
@@ -252,8 +252,7 @@ int32_t Kn_MakeConeSurface(const double base[3], const double axis[3], const dou
                            double halfAngle, int32_t* surface);
 int32_t Kn_MakeSphereSurface(const double centre[3], const double axis[3], const double ref[3], double radius,
                              int32_t* surface);
-int32_t Kn_MakeTorusSurface(const double centre[3], const double axis[3], double major, double minor,
-                            int32_t* surface);
+int32_t Kn_MakeTorusSurface(const double centre[3], const double axis[3], double major, double minor, int32_t* surface);
 // A surface swept from a curve (or an edge's curve) along vec (v = distance along vec, up to |vec|
 // for the bounds), or spun about an axis (u = angle, v = the curve's parameter).
 int32_t Kn_MakeSweptSurface(int32_t curve, const double vec[3], int32_t* surface);
@@ -276,8 +275,8 @@ int32_t Kn_SurfaceBox(int32_t surface, double box[4]);
 int32_t Kn_MakeRectangleSheet(const double origin[3], const double normal[3], const double ref[3], double width,
                               double height, int32_t* body);
 int32_t Kn_MakeSweptSheet(int32_t curve, double t0, double t1, const double dir[3], double length, int32_t* body);
-int32_t Kn_MakeSpunSheet(int32_t curve, double t0, double t1, const double point[3], const double dir[3],
-                         double angle, int32_t* body);
+int32_t Kn_MakeSpunSheet(int32_t curve, double t0, double t1, const double point[3], const double dir[3], double angle,
+                         int32_t* body);
 // A sphere patch: the radial image on the sphere of the cube face at distance radius/sqrt(3)
 // along ref (edges along axis and ref x axis), bounded by four great-circle arcs.
 int32_t Kn_MakeSpherePatch(const double centre[3], const double axis[3], const double ref[3], double radius,
@@ -304,8 +303,8 @@ int32_t Kn_ImprintPlane(int32_t body, const double point[3], const double normal
                         std::vector<int32_t>* newEdges);
 // A new free curve lying on a surface: the curve's x and y read as the surface's u and v
 // (inParameters), or the curve's span [t0, t1] carried onto the surface within tolerance.
-int32_t Kn_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters, double t0, double t1,
-                              double tolerance, int32_t* out);
+int32_t Kn_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters, double t0, double t1, double tolerance,
+                              int32_t* out);
 // A sheet covering a loop of two to four curves or edges (end to end in any sense): a plane when
 // they lie in one, else the flattest patch the kit fills between their B-spline forms.
 int32_t Kn_MakeCoveredSheet(const int32_t* curves, int32_t count, double tolerance, int32_t* body);
@@ -314,7 +313,7 @@ int32_t Kn_SheetOfFaces(const int32_t* faces, int32_t count, int32_t* body);
 // A new solid body enclosing the volume of a closed sheet body.
 int32_t Kn_EncloseVolume(int32_t sheet, int32_t* body);
 // ---- end of sheets ----
-void Kn_Reset();   // tests: ends the session
+void Kn_Reset();  // tests: ends the session
 
 // ---- Booleans, cuts, primitives in a frame, sweeps (kernel_bool.cpp, kernel_prims.cpp).
 enum : int32_t { KN_BOOL_UNITE = 1, KN_BOOL_SUBTRACT = 2, KN_BOOL_INTERSECT = 3 };
@@ -339,7 +338,13 @@ int32_t Kn_FaceToSheet(int32_t face, bool outlineOnly, int32_t* body);
 // Primitives in the frame origin, x, y (z = x cross y): block with its corner or its centre (in x
 // and y) at the origin, cylinder, cone or frustum (r1 at the origin, r2 at height), sphere. A
 // negative height builds along -z. KN_FAILED on degenerate or non-finite input.
-enum : int32_t { KN_PRIM_BLOCK_CENTRED = 0, KN_PRIM_BLOCK = 1, KN_PRIM_CYLINDER = 2, KN_PRIM_CONE = 3, KN_PRIM_SPHERE = 4 };
+enum : int32_t {
+    KN_PRIM_BLOCK_CENTRED = 0,
+    KN_PRIM_BLOCK = 1,
+    KN_PRIM_CYLINDER = 2,
+    KN_PRIM_CONE = 3,
+    KN_PRIM_SPHERE = 4
+};
 int32_t Kn_MakePrimitive(int32_t kind, const double dims[3], const double origin[3], const double xdir[3],
                          const double ydir[3], int32_t* body);
 // The body's faces swept along v (a prism), or revolved about the axis through point by angle

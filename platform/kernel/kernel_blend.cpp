@@ -33,8 +33,8 @@
 
 namespace {
 
-template <class F>
-int32_t GuardBlend(F work) {
+template <class F> int32_t GuardBlend(F work)
+{
     try {
         return work();
     } catch (const Standard_Failure&) {
@@ -42,19 +42,22 @@ int32_t GuardBlend(F work) {
     }
 }
 
-bool Valid(const TopoDS_Shape& s) {
+bool Valid(const TopoDS_Shape& s)
+{
     if (s.IsNull()) return false;
     BRepCheck_Analyzer check(s);
     return check.IsValid() == Standard_True;
 }
 
-double VolumeOf(const TopoDS_Shape& s) {
+double VolumeOf(const TopoDS_Shape& s)
+{
     GProp_GProps props;
     BRepGProp::VolumeProperties(s, props);
     return props.Mass();
 }
 
-int32_t Count(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
+int32_t Count(const TopoDS_Shape& s, TopAbs_ShapeEnum kind)
+{
     TopTools_IndexedMapOfShape m;
     TopExp::MapShapes(s, kind, m);
     return m.Extent();
@@ -72,7 +75,8 @@ struct WorkCopy {
 // The faces or edges of handles, all parts of one body's shape; false when one is not.
 template <class T>
 bool PartsOf(const TopoDS_Shape& body, const int32_t* handles, int32_t n, int32_t cls, std::vector<T>* out,
-             WorkCopy* work) {
+             WorkCopy* work)
+{
     TopTools_IndexedMapOfShape parts;
     TopExp::MapShapes(body, cls == KN_CLASS_FACE ? TopAbs_FACE : TopAbs_EDGE, parts);
     for (int32_t i = 0; i < n; ++i) {
@@ -86,8 +90,8 @@ bool PartsOf(const TopoDS_Shape& body, const int32_t* handles, int32_t n, int32_
 }
 
 // Attributes of the body's parts carried through the copy and an operation's history.
-template <class Algo>
-void CarryHistory(const TopoDS_Shape& from, WorkCopy& work, const TopoDS_Shape& to, Algo& algo) {
+template <class Algo> void CarryHistory(const TopoDS_Shape& from, WorkCopy& work, const TopoDS_Shape& to, Algo& algo)
+{
     Kn_CarryAttributes(from, to, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
         const TopoDS_Shape q = work.Of(p);
         Kn_ImagesIn(q, to, algo.Modified(q), algo.IsDeleted(q), out);
@@ -95,7 +99,8 @@ void CarryHistory(const TopoDS_Shape& from, WorkCopy& work, const TopoDS_Shape& 
 }
 
 // The solid of a closed shell, its faces turned outward; null when the shell is open.
-TopoDS_Shape SolidOfShell(const TopoDS_Shell& shell) {
+TopoDS_Shape SolidOfShell(const TopoDS_Shell& shell)
+{
     if (!BRep_Tool::IsClosed(shell)) return TopoDS_Shape();
     BRepBuilderAPI_MakeSolid make(shell);
     if (!make.IsDone()) return TopoDS_Shape();
@@ -107,7 +112,8 @@ TopoDS_Shape SolidOfShell(const TopoDS_Shell& shell) {
 
 }  // namespace
 
-int32_t Kn_BlendEdges(int32_t body, const int32_t* edges, int32_t n, double size, bool chamfer, int32_t* result) {
+int32_t Kn_BlendEdges(int32_t body, const int32_t* edges, int32_t n, double size, bool chamfer, int32_t* result)
+{
     if (Kn_Class(body) != KN_CLASS_BODY || edges == nullptr || n < 1 || result == nullptr) return KN_BAD_HANDLE;
     if (!std::isfinite(size) || !(size > 0.0)) return KN_FAILED;
     return GuardBlend([&]() -> int32_t {
@@ -147,7 +153,8 @@ int32_t Kn_BlendEdges(int32_t body, const int32_t* edges, int32_t n, double size
     });
 }
 
-int32_t Kn_Hollow(int32_t body, const int32_t* faces, int32_t n, double offset, int32_t* result) {
+int32_t Kn_Hollow(int32_t body, const int32_t* faces, int32_t n, double offset, int32_t* result)
+{
     if (Kn_Class(body) != KN_CLASS_BODY || (n > 0 && faces == nullptr) || n < 0 || result == nullptr)
         return KN_BAD_HANDLE;
     if (!std::isfinite(offset) || std::fabs(offset) < 1e-12) return KN_FAILED;
@@ -208,7 +215,8 @@ int32_t Kn_Hollow(int32_t body, const int32_t* faces, int32_t n, double offset, 
     });
 }
 
-int32_t Kn_OffsetFace(int32_t face, double distance, int32_t* sheet) {
+int32_t Kn_OffsetFace(int32_t face, double distance, int32_t* sheet)
+{
     if (Kn_Class(face) != KN_CLASS_FACE || sheet == nullptr) return KN_BAD_HANDLE;
     if (!std::isfinite(distance)) return KN_FAILED;
     return GuardBlend([&]() -> int32_t {
@@ -236,7 +244,8 @@ int32_t Kn_OffsetFace(int32_t face, double distance, int32_t* sheet) {
 }
 
 int32_t Kn_Sew(const int32_t* bodies, int32_t n, double tolerance, bool makeSolids, std::vector<int32_t>* sewn,
-               std::vector<int32_t>* unsewn) {
+               std::vector<int32_t>* unsewn)
+{
     sewn->clear();
     unsewn->clear();
     if (bodies == nullptr || n < 1) return KN_BAD_HANDLE;
@@ -298,7 +307,7 @@ int32_t Kn_Sew(const int32_t* bodies, int32_t n, double tolerance, bool makeSoli
             const TopoDS_Shape r = cp.Shape();
             for (const TopoDS_Shape& in : inputs)
                 Kn_CarryAttributes(in, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
-                    if (p.ShapeType() != TopAbs_FACE) return;   // edges and vertices are new
+                    if (p.ShapeType() != TopAbs_FACE) return;  // edges and vertices are new
                     const TopoDS_Shape img = sew.ModifiedSubShape(p);
                     std::vector<TopoDS_Shape> mid;
                     Kn_ImagesIn(img, made[i], TopTools_ListOfShape(), false, &mid);
@@ -312,7 +321,8 @@ int32_t Kn_Sew(const int32_t* bodies, int32_t n, double tolerance, bool makeSoli
     });
 }
 
-int32_t Kn_DeleteFaces(int32_t body, const int32_t* faces, int32_t n, int32_t* result) {
+int32_t Kn_DeleteFaces(int32_t body, const int32_t* faces, int32_t n, int32_t* result)
+{
     if (Kn_Class(body) != KN_CLASS_BODY || faces == nullptr || n < 1 || result == nullptr) return KN_BAD_HANDLE;
     return GuardBlend([&]() -> int32_t {
         const TopoDS_Shape a = Kn_Shape(body);
@@ -333,7 +343,8 @@ int32_t Kn_DeleteFaces(int32_t body, const int32_t* faces, int32_t n, int32_t* r
     });
 }
 
-int32_t Kn_RemoveSheetFace(int32_t face, int32_t* result) {
+int32_t Kn_RemoveSheetFace(int32_t face, int32_t* result)
+{
     if (Kn_Class(face) != KN_CLASS_FACE || result == nullptr) return KN_BAD_HANDLE;
     const int32_t body = Kn_OwningBody(face);
     if (Kn_BodyType(body) != KN_BODY_SHEET) return KN_FAILED;
@@ -351,7 +362,8 @@ int32_t Kn_RemoveSheetFace(int32_t face, int32_t* result) {
     });
 }
 
-int32_t Kn_BlendSheetCorner(int32_t vertex, double radius, int32_t* result) {
+int32_t Kn_BlendSheetCorner(int32_t vertex, double radius, int32_t* result)
+{
     if (Kn_Class(vertex) != KN_CLASS_VERTEX || result == nullptr) return KN_BAD_HANDLE;
     const int32_t body = Kn_OwningBody(vertex);
     if (Kn_BodyType(body) != KN_BODY_SHEET) return KN_FAILED;

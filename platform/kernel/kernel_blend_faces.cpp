@@ -33,8 +33,8 @@ namespace {
 // Ends of curves closer than this (kernel units) meet.
 constexpr double KN_LOOP_GAP = 1e-5;
 
-template <class F>
-int32_t GuardFaceBlend(F work) {
+template <class F> int32_t GuardFaceBlend(F work)
+{
     try {
         return work();
     } catch (const Standard_Failure&) {
@@ -44,7 +44,8 @@ int32_t GuardFaceBlend(F work) {
 
 // An edge on a curve handle (or a body's edge) over [t0, t1]; its whole interval when the two are
 // equal or outside it.
-TopoDS_Edge SpanEdge(const KnCurveSpan& span) {
+TopoDS_Edge SpanEdge(const KnCurveSpan& span)
+{
     const int32_t cls = Kn_Class(span.curve);
     if (cls != KN_CLASS_CURVE && cls != KN_CLASS_EDGE) return TopoDS_Edge();
     const TopoDS_Shape s = Kn_Shape(span.curve);
@@ -63,7 +64,8 @@ TopoDS_Edge SpanEdge(const KnCurveSpan& span) {
 
 // The edges of one loop joined end to end into a closed wire; null when an edge is missing, an
 // end meets no other end or the loop stays open.
-TopoDS_Wire Loop(const std::vector<TopoDS_Edge>& edges) {
+TopoDS_Wire Loop(const std::vector<TopoDS_Edge>& edges)
+{
     if (edges.empty()) return TopoDS_Wire();
     std::vector<gp_Pnt> ends;
     for (const TopoDS_Edge& e : edges) {
@@ -110,7 +112,8 @@ TopoDS_Wire Loop(const std::vector<TopoDS_Edge>& edges) {
 bool ShapeChecksValid(const TopoDS_Shape& s) { return !s.IsNull() && BRepCheck_Analyzer(s).IsValid() == Standard_True; }
 
 // Every span lies on the face within tol.
-bool OnFace(const TopoDS_Face& face, const std::vector<TopoDS_Edge>& edges, double tol) {
+bool OnFace(const TopoDS_Face& face, const std::vector<TopoDS_Edge>& edges, double tol)
+{
     for (const TopoDS_Edge& e : edges) {
         BRepExtrema_DistShapeShape d(e, face);
         if (!d.IsDone() || d.Value() > tol) return false;
@@ -121,7 +124,8 @@ bool OnFace(const TopoDS_Face& face, const std::vector<TopoDS_Edge>& edges, doub
 }  // namespace
 
 int32_t Kn_PlanarFaceFromLoops(const KnCurveSpan* spans, const int32_t* loopOf, int32_t n, double tolerance,
-                               int32_t* sheet) {
+                               int32_t* sheet)
+{
     if (spans == nullptr || loopOf == nullptr || n < 1 || sheet == nullptr) return KN_BAD_HANDLE;
     return GuardFaceBlend([&]() -> int32_t {
         // Loops in order of their numbers; the first the outer boundary.
@@ -155,7 +159,8 @@ int32_t Kn_PlanarFaceFromLoops(const KnCurveSpan* spans, const int32_t* loopOf, 
     });
 }
 
-int32_t Kn_FaceThroughLoop(const KnCurveSpan* spans, int32_t n, int32_t surface, int32_t* sheet) {
+int32_t Kn_FaceThroughLoop(const KnCurveSpan* spans, int32_t n, int32_t surface, int32_t* sheet)
+{
     if (spans == nullptr || n < 1 || sheet == nullptr) return KN_BAD_HANDLE;
     return GuardFaceBlend([&]() -> int32_t {
         std::vector<TopoDS_Edge> edges;

@@ -36,7 +36,8 @@ double Norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[
 
 // Copies of result parts that two bodies would otherwise share: the attribute and handle tables
 // are keyed by shape, so no two live bodies may hold one face, edge or vertex.
-TopoDS_Shape Detached(const TopoDS_Shape& piece) {
+TopoDS_Shape Detached(const TopoDS_Shape& piece)
+{
     BRepBuilderAPI_Copy cp(piece, Standard_True);
     if (!cp.IsDone()) return TopoDS_Shape();
     const TopoDS_Shape r = cp.Shape();
@@ -47,7 +48,8 @@ TopoDS_Shape Detached(const TopoDS_Shape& piece) {
 }
 
 // The body-level attributes of `from` given to `to`, replacing what it had.
-void CopyBodyAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to) {
+void CopyBodyAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to)
+{
     for (int32_t k = 0; k < KN_ATTR_COUNT; ++k) {
         KnAttrMap& map = Kn_Tables().attrs[k];
         const KnAttrValue* v = map.Seek(from);
@@ -61,7 +63,8 @@ void CopyBodyAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to) {
 }
 
 // One argument and one tool with the fuzzy tolerance (0 none), then the build.
-void Run(BRepAlgoAPI_BuilderAlgo& algo, const TopoDS_Shape& argument, const TopoDS_Shape& tool, double fuzzy) {
+void Run(BRepAlgoAPI_BuilderAlgo& algo, const TopoDS_Shape& argument, const TopoDS_Shape& tool, double fuzzy)
+{
     TopTools_ListOfShape args, tools;
     args.Append(argument);
     tools.Append(tool);
@@ -72,7 +75,8 @@ void Run(BRepAlgoAPI_BuilderAlgo& algo, const TopoDS_Shape& argument, const Topo
     algo.Build();
 }
 
-int32_t CountOf(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
+int32_t CountOf(const TopoDS_Shape& s, TopAbs_ShapeEnum kind)
+{
     int32_t n = 0;
     for (TopExp_Explorer ex(s, kind); ex.More(); ex.Next()) ++n;
     return n;
@@ -80,7 +84,8 @@ int32_t CountOf(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
 
 }  // namespace
 
-int32_t Kn_Boolean(int32_t target, int32_t tool, int32_t op, double fuzzy, int32_t* result) {
+int32_t Kn_Boolean(int32_t target, int32_t tool, int32_t op, double fuzzy, int32_t* result)
+{
     if (Kn_Class(target) != KN_CLASS_BODY || Kn_Class(tool) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     if (op != KN_BOOL_UNITE && op != KN_BOOL_SUBTRACT && op != KN_BOOL_INTERSECT) return KN_FAILED;
     try {
@@ -110,7 +115,8 @@ int32_t Kn_Boolean(int32_t target, int32_t tool, int32_t op, double fuzzy, int32
     }
 }
 
-int32_t Kn_Lumps(int32_t body, std::vector<int32_t>* pieces) {
+int32_t Kn_Lumps(int32_t body, std::vector<int32_t>* pieces)
+{
     pieces->clear();
     if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     try {
@@ -135,7 +141,8 @@ int32_t Kn_Lumps(int32_t body, std::vector<int32_t>* pieces) {
     }
 }
 
-int32_t Kn_Split(int32_t body, int32_t tool, double fuzzy, std::vector<int32_t>* pieces) {
+int32_t Kn_Split(int32_t body, int32_t tool, double fuzzy, std::vector<int32_t>* pieces)
+{
     pieces->clear();
     if (Kn_Class(body) != KN_CLASS_BODY || Kn_Class(tool) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     try {
@@ -167,7 +174,8 @@ int32_t Kn_Split(int32_t body, int32_t tool, double fuzzy, std::vector<int32_t>*
 }
 
 int32_t Kn_MakeCutSheet(const double point[3], const double normal[3], const double xdir[3], double half, bool disc,
-                        int32_t* body) {
+                        int32_t* body)
+{
     if (!FiniteVec(point) || !FiniteVec(normal) || !std::isfinite(half) || !(half > 0.0) || Norm(normal) < 1e-12)
         return KN_FAILED;
     try {
@@ -193,7 +201,8 @@ int32_t Kn_MakeCutSheet(const double point[3], const double normal[3], const dou
     }
 }
 
-int32_t Kn_FaceCutter(int32_t face, bool wholeSurface, int32_t* body, int32_t* loops) {
+int32_t Kn_FaceCutter(int32_t face, bool wholeSurface, int32_t* body, int32_t* loops)
+{
     if (Kn_Class(face) != KN_CLASS_FACE) return KN_BAD_HANDLE;
     try {
         const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));

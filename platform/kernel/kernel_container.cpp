@@ -31,7 +31,8 @@ namespace {
 const char KN_MAGIC[] = "TARKO_BODY;";
 // Checksum of the boundary representation section (64-bit FNV-1a). The kit's readers do not
 // survive every damaged section, so damage is caught here before the kit sees the bytes.
-uint64_t SectionSum(const char* data, size_t size) {
+uint64_t SectionSum(const char* data, size_t size)
+{
     uint64_t h = 1469598103934665603ull;
     for (size_t i = 0; i < size; ++i) {
         h ^= static_cast<unsigned char>(data[i]);
@@ -39,7 +40,8 @@ uint64_t SectionSum(const char* data, size_t size) {
     }
     return h;
 }
-std::string SumText(uint64_t sum) {
+std::string SumText(uint64_t sum)
+{
     char text[24];
     std::snprintf(text, sizeof text, "%016" PRIx64, sum);
     return text;
@@ -51,7 +53,8 @@ constexpr int32_t KN_MAX_PARTS = 1000000;
 constexpr int64_t KN_MAX_ATTRS = 100000000;
 
 // The value of "NAME=" within a ';'-separated line; false when absent.
-bool Field(const std::string& line, const char* name, std::string* out) {
+bool Field(const std::string& line, const char* name, std::string* out)
+{
     const std::string key = std::string(name) + "=";
     size_t at = 0;
     while (at < line.size()) {
@@ -67,7 +70,8 @@ bool Field(const std::string& line, const char* name, std::string* out) {
     return false;
 }
 
-bool ToInt(const std::string& s, int64_t lo, int64_t hi, int64_t* out) {
+bool ToInt(const std::string& s, int64_t lo, int64_t hi, int64_t* out)
+{
     if (s.empty() || s.size() > 18) return false;
     char* end = nullptr;
     const long long v = std::strtoll(s.c_str(), &end, 10);
@@ -77,7 +81,8 @@ bool ToInt(const std::string& s, int64_t lo, int64_t hi, int64_t* out) {
 }
 
 // One line from data at *pos (without its line feed); false at the end of the data.
-bool NextLine(const char* data, size_t size, size_t* pos, std::string* line) {
+bool NextLine(const char* data, size_t size, size_t* pos, std::string* line)
+{
     if (*pos >= size) return false;
     const void* nl = std::memchr(data + *pos, '\n', size - *pos);
     const size_t end = nl != nullptr ? static_cast<size_t>(static_cast<const char*>(nl) - data) : size;
@@ -87,7 +92,8 @@ bool NextLine(const char* data, size_t size, size_t* pos, std::string* line) {
     return true;
 }
 
-void AppendAttrs(const TopoDS_Shape& top, const std::vector<TopoDS_Shape>& parts, std::string* out) {
+void AppendAttrs(const TopoDS_Shape& top, const std::vector<TopoDS_Shape>& parts, std::string* out)
+{
     const KnTables& t = Kn_Tables();
     std::ostringstream lines;
     lines.precision(17);
@@ -112,7 +118,8 @@ void AppendAttrs(const TopoDS_Shape& top, const std::vector<TopoDS_Shape>& parts
     *out += "ATTRS=" + std::to_string(count) + ";\n" + lines.str() + "END;\n";
 }
 
-KnAttr AttrByName(const std::string& name) {
+KnAttr AttrByName(const std::string& name)
+{
     for (int32_t a = 0; a < KN_ATTR_COUNT; ++a)
         if (name == Kn_AttrName(static_cast<KnAttr>(a))) return static_cast<KnAttr>(a);
     return KN_ATTR_COUNT;
@@ -124,7 +131,8 @@ KnAttr AttrByName(const std::string& name) {
 // crashes or takes longer than the read limit leaves no shape.
 unsigned s_readSeconds = 60;
 
-bool ReadSection(const std::string& section, bool text, TopoDS_Shape* shape) {
+bool ReadSection(const std::string& section, bool text, TopoDS_Shape* shape)
+{
     int fds[2];
     if (pipe(fds) != 0) return false;
     const pid_t pid = fork();
@@ -135,7 +143,7 @@ bool ReadSection(const std::string& section, bool text, TopoDS_Shape* shape) {
     }
     if (pid == 0) {
         close(fds[0]);
-        signal(SIGALRM, SIG_DFL);   // the limit ends the child whatever handler it inherited
+        signal(SIGALRM, SIG_DFL);  // the limit ends the child whatever handler it inherited
         alarm(s_readSeconds);
         try {
             std::istringstream in(section);
@@ -173,8 +181,7 @@ bool ReadSection(const std::string& section, bool text, TopoDS_Shape* shape) {
     }
     close(fds[0]);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.empty()) return false;
     std::istringstream in(bytes);
     BinTools::Read(*shape, in);
@@ -190,7 +197,8 @@ struct PendingAttr {
 // Parses the part of a container after its header; fills the shape, the part list and the
 // attributes to apply.
 int32_t Parse(const char* data, size_t size, bool isolate, TopoDS_Shape* top, std::vector<TopoDS_Shape>* parts,
-              std::vector<PendingAttr>* attrs) {
+              std::vector<PendingAttr>* attrs)
+{
     size_t pos = 0;
     std::string line;
     if (!NextLine(data, size, &pos, &line)) return KN_RECEIVE_CORRUPT;
@@ -213,7 +221,7 @@ int32_t Parse(const char* data, size_t size, bool isolate, TopoDS_Shape* top, st
         return KN_RECEIVE_CORRUPT;
     const std::string brep(data + pos, static_cast<size_t>(brepSize));
     pos += static_cast<size_t>(brepSize);
-    if (pos < size && data[pos] == '\n') ++pos;   // the line feed that ends the section
+    if (pos < size && data[pos] == '\n') ++pos;  // the line feed that ends the section
     try {
         TopoDS_Shape shape;
         if (isolate) {
@@ -260,7 +268,8 @@ int32_t Parse(const char* data, size_t size, bool isolate, TopoDS_Shape* top, st
                      b3 = b2 == std::string::npos ? b2 : line.find(' ', b2 + 1);
         if (b3 == std::string::npos) return KN_RECEIVE_CORRUPT;
         int64_t k = -1, index = 0;
-        if (!ToInt(line.substr(b1 + 1, b2 - b1 - 1), 0, 3, &k) || !ToInt(line.substr(b2 + 1, b3 - b2 - 1), 1, INT32_MAX, &index))
+        if (!ToInt(line.substr(b1 + 1, b2 - b1 - 1), 0, 3, &k) ||
+            !ToInt(line.substr(b2 + 1, b3 - b2 - 1), 1, INT32_MAX, &index))
             return KN_RECEIVE_CORRUPT;
         const std::string value = line.substr(b3 + 1);
         PendingAttr p;
@@ -287,7 +296,8 @@ int32_t Parse(const char* data, size_t size, bool isolate, TopoDS_Shape* top, st
 
 void Kn_SetReadLimit(unsigned seconds) { s_readSeconds = seconds > 0 ? seconds : 1; }
 
-int32_t Kn_WriteContainer(const int32_t* bodies, int32_t count, bool assembly, bool binary, std::string* out) {
+int32_t Kn_WriteContainer(const int32_t* bodies, int32_t count, bool assembly, bool binary, std::string* out)
+{
     out->clear();
     if (count < 0 || (count == 0 && !assembly) || (!assembly && count != 1)) return KN_FAILED;
     std::vector<TopoDS_Shape> parts;
@@ -321,7 +331,8 @@ int32_t Kn_WriteContainer(const int32_t* bodies, int32_t count, bool assembly, b
     }
 }
 
-int32_t Kn_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bodies, bool isolate) {
+int32_t Kn_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bodies, bool isolate)
+{
     bodies->clear();
     if (!Kn_Running()) return KN_NOT_STARTED;
     TopoDS_Shape top;
@@ -329,7 +340,7 @@ int32_t Kn_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bo
     std::vector<PendingAttr> attrs;
     const int32_t rc = Parse(data, size, isolate, &top, &parts, &attrs);
     if (rc != KN_OK) return rc;
-    if (parts.empty()) return KN_OK;   // an empty assembly gives no bodies
+    if (parts.empty()) return KN_OK;  // an empty assembly gives no bodies
     try {
         // Owners by kind and index, then the bodies; an assembly's instances are copied with their
         // placement so that each body stands alone.
@@ -368,7 +379,8 @@ int32_t Kn_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bo
     }
 }
 
-bool Kn_ContainerToBrep(const char* data, size_t size, std::string* brep) {
+bool Kn_ContainerToBrep(const char* data, size_t size, std::string* brep)
+{
     TopoDS_Shape top;
     std::vector<TopoDS_Shape> parts;
     std::vector<PendingAttr> attrs;

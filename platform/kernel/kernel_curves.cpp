@@ -48,12 +48,13 @@
 
 namespace {
 
-constexpr double KN_CURVE_POINT_TOL = 1e-10;   // points closer than this are one point
+constexpr double KN_CURVE_POINT_TOL = 1e-10;  // points closer than this are one point
 
 bool FinitePoint(const double* p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
 
 // Registers a bounded curve as a new curve handle; KN_FAILED when the kit makes no edge of it.
-int32_t Hold(const Handle(Geom_Curve)& c, double t0, double t1, int32_t* curve) {
+int32_t Hold(const Handle(Geom_Curve) & c, double t0, double t1, int32_t* curve)
+{
     if (c.IsNull() || !(t1 > t0)) return KN_FAILED;
     BRepBuilderAPI_MakeEdge edge(c, t0, t1);
     if (!edge.IsDone()) return KN_FAILED;
@@ -62,14 +63,15 @@ int32_t Hold(const Handle(Geom_Curve)& c, double t0, double t1, int32_t* curve) 
 }
 
 // The curve and interval of a curve handle or an edge (read only); null for anything else.
-Handle(Geom_Curve) Get(int32_t curve, double* t0, double* t1) {
+Handle(Geom_Curve) Get(int32_t curve, double* t0, double* t1)
+{
     if (Kn_Class(curve) != KN_CLASS_CURVE && Kn_Class(curve) != KN_CLASS_EDGE) return nullptr;
     const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(curve));
     return BRep_Tool::Curve(e, *t0, *t1);
 }
 
-template <class F>
-int32_t GuardCurve(int32_t* curve, F&& body) {
+template <class F> int32_t GuardCurve(int32_t* curve, F&& body)
+{
     if (curve != nullptr) *curve = 0;
     if (!Kn_Running()) return KN_NOT_STARTED;
     try {
@@ -83,7 +85,8 @@ int32_t GuardCurve(int32_t* curve, F&& body) {
 
 }  // namespace
 
-int32_t Kn_MakeBCurve(const KnNurbsForm& f, int32_t* curve) {
+int32_t Kn_MakeBCurve(const KnNurbsForm& f, int32_t* curve)
+{
     return GuardCurve(curve, [&]() -> int32_t {
         const int32_t n = f.count[0], p = f.degree[0];
         if (p < 1 || p > Geom_BSplineCurve::MaxDegree() || n < p + 1 || f.dim != (f.rational ? 4 : 3) ||
@@ -118,7 +121,8 @@ int32_t Kn_MakeBCurve(const KnNurbsForm& f, int32_t* curve) {
     });
 }
 
-int32_t Kn_CurveInterval(int32_t curve, double* t0, double* t1) {
+int32_t Kn_CurveInterval(int32_t curve, double* t0, double* t1)
+{
     return GuardCurve(nullptr, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         if (Get(curve, &a, &b).IsNull()) return KN_BAD_HANDLE;
@@ -128,7 +132,8 @@ int32_t Kn_CurveInterval(int32_t curve, double* t0, double* t1) {
     });
 }
 
-int32_t Kn_CurveEval(int32_t curve, double t, double xyz[3]) {
+int32_t Kn_CurveEval(int32_t curve, double t, double xyz[3])
+{
     return GuardCurve(nullptr, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
@@ -142,7 +147,8 @@ int32_t Kn_CurveEval(int32_t curve, double t, double xyz[3]) {
     });
 }
 
-int32_t Kn_CurveToBCurve(int32_t curve, double t0, double t1, int32_t* out) {
+int32_t Kn_CurveToBCurve(int32_t curve, double t0, double t1, int32_t* out)
+{
     return GuardCurve(out, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
@@ -156,9 +162,10 @@ int32_t Kn_CurveToBCurve(int32_t curve, double t0, double t1, int32_t* out) {
     });
 }
 
-int32_t Kn_CurveReverse(int32_t curve) {
+int32_t Kn_CurveReverse(int32_t curve)
+{
     return GuardCurve(nullptr, [&]() -> int32_t {
-        if (Kn_Class(curve) != KN_CLASS_CURVE) return KN_BAD_HANDLE;   // an edge stays in its body
+        if (Kn_Class(curve) != KN_CLASS_CURVE) return KN_BAD_HANDLE;  // an edge stays in its body
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
         if (c.IsNull()) return KN_BAD_HANDLE;
@@ -174,7 +181,8 @@ int32_t Kn_CurveReverse(int32_t curve) {
     });
 }
 
-int32_t Kn_MakeLineCurve(const double start[3], const double end[3], int32_t* curve) {
+int32_t Kn_MakeLineCurve(const double start[3], const double end[3], int32_t* curve)
+{
     return GuardCurve(curve, [&]() -> int32_t {
         if (!FinitePoint(start) || !FinitePoint(end)) return KN_FAILED;
         const gp_Pnt s(start[0], start[1], start[2]), e(end[0], end[1], end[2]);
@@ -188,7 +196,8 @@ int32_t Kn_MakeLineCurve(const double start[3], const double end[3], int32_t* cu
     });
 }
 
-int32_t Kn_MakeLineBCurve(const double start[3], const double end[3], int32_t* curve) {
+int32_t Kn_MakeLineBCurve(const double start[3], const double end[3], int32_t* curve)
+{
     return GuardCurve(curve, [&]() -> int32_t {
         if (!FinitePoint(start) || !FinitePoint(end)) return KN_FAILED;
         const gp_Pnt s(start[0], start[1], start[2]), e(end[0], end[1], end[2]);
@@ -208,8 +217,10 @@ int32_t Kn_MakeLineBCurve(const double start[3], const double end[3], int32_t* c
 
 namespace {
 // The circle's frame; false for a zero or non-finite axis, a reference along the axis or a bad radius.
-bool CircleFrame(const double centre[3], const double axis[3], const double ref[3], double radius, gp_Circ* circ) {
-    if (!FinitePoint(centre) || !FinitePoint(axis) || !FinitePoint(ref) || !std::isfinite(radius) || !(radius > KN_CURVE_POINT_TOL))
+bool CircleFrame(const double centre[3], const double axis[3], const double ref[3], double radius, gp_Circ* circ)
+{
+    if (!FinitePoint(centre) || !FinitePoint(axis) || !FinitePoint(ref) || !std::isfinite(radius) ||
+        !(radius > KN_CURVE_POINT_TOL))
         return false;
     const gp_Vec n(axis[0], axis[1], axis[2]), x(ref[0], ref[1], ref[2]);
     if (n.Magnitude() < 1e-300 || x.Magnitude() < 1e-300) return false;
@@ -219,7 +230,8 @@ bool CircleFrame(const double centre[3], const double axis[3], const double ref[
     return true;
 }
 // Any direction across the axis.
-void Across(const double axis[3], double out[3]) {
+void Across(const double axis[3], double out[3])
+{
     const gp_Dir n(axis[0], axis[1], axis[2]);
     const gp_Ax2 ax(gp_Pnt(0, 0, 0), n);
     out[0] = ax.XDirection().X();
@@ -229,7 +241,8 @@ void Across(const double axis[3], double out[3]) {
 }  // namespace
 
 int32_t Kn_MakeCircleCurve(const double centre[3], const double axis[3], const double ref[3], double radius,
-                           int32_t* curve) {
+                           int32_t* curve)
+{
     return GuardCurve(curve, [&]() -> int32_t {
         gp_Circ circ;
         if (!CircleFrame(centre, axis, ref, radius, &circ)) return KN_FAILED;
@@ -239,7 +252,8 @@ int32_t Kn_MakeCircleCurve(const double centre[3], const double axis[3], const d
 }
 
 int32_t Kn_MakeArcBCurve(const double centre[3], const double normal[3], double radius, const double start[3],
-                         const double end[3], double* t0, double* t1, int32_t* curve) {
+                         const double end[3], double* t0, double* t1, int32_t* curve)
+{
     return GuardCurve(curve, [&]() -> int32_t {
         if (!FinitePoint(start) || !FinitePoint(end) || !FinitePoint(normal)) return KN_FAILED;
         if (gp_Vec(normal[0], normal[1], normal[2]).Magnitude() < 1e-300) return KN_FAILED;
@@ -264,7 +278,8 @@ int32_t Kn_MakeArcBCurve(const double centre[3], const double normal[3], double 
     });
 }
 
-int32_t Kn_MakeBezierCurve(const double points[12], int32_t* curve) {
+int32_t Kn_MakeBezierCurve(const double points[12], int32_t* curve)
+{
     return GuardCurve(curve, [&]() -> int32_t {
         TColgp_Array1OfPnt poles(1, 4);
         for (int i = 0; i < 4; ++i) {
@@ -273,7 +288,7 @@ int32_t Kn_MakeBezierCurve(const double points[12], int32_t* curve) {
         }
         if (poles(1).Distance(poles(4)) <= KN_CURVE_POINT_TOL && poles(1).Distance(poles(2)) <= KN_CURVE_POINT_TOL &&
             poles(1).Distance(poles(3)) <= KN_CURVE_POINT_TOL)
-            return KN_FAILED;   // all four at one point
+            return KN_FAILED;  // all four at one point
         Handle(Geom_BezierCurve) c = new Geom_BezierCurve(poles);
         return Hold(c, 0.0, 1.0, curve);
     });
@@ -282,7 +297,8 @@ int32_t Kn_MakeBezierCurve(const double points[12], int32_t* curve) {
 namespace {
 // The geometry of a curve handle or an edge over its bounds as a clamped, non-periodic B-spline;
 // *straight when the underlying curve is a line.
-Handle(Geom_BSplineCurve) AsBSpline(int32_t handle, bool* straight) {
+Handle(Geom_BSplineCurve) AsBSpline(int32_t handle, bool* straight)
+{
     const int32_t cls = Kn_Class(handle);
     if (cls != KN_CLASS_CURVE && cls != KN_CLASS_EDGE) return nullptr;
     const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(handle));
@@ -300,7 +316,8 @@ Handle(Geom_BSplineCurve) AsBSpline(int32_t handle, bool* straight) {
 }
 }  // namespace
 
-int32_t Kn_CurveToNurbs(int32_t handle, int32_t maxPoles, int32_t fitPoints, KnBCurveOut* out) {
+int32_t Kn_CurveToNurbs(int32_t handle, int32_t maxPoles, int32_t fitPoints, KnBCurveOut* out)
+{
     return GuardCurve(nullptr, [&]() -> int32_t {
         if (Kn_Class(handle) == KN_CLASS_NONE) return KN_BAD_HANDLE;
         bool straight = false;
@@ -311,8 +328,7 @@ int32_t Kn_CurveToNurbs(int32_t handle, int32_t maxPoles, int32_t fitPoints, KnB
             // An interpolating cubic through points evenly spaced in parameter.
             TColgp_Array1OfPnt pts(1, fitPoints);
             const double a = bs->FirstParameter(), b = bs->LastParameter();
-            for (int32_t i = 0; i < fitPoints; ++i)
-                pts.SetValue(i + 1, bs->Value(a + (b - a) * i / (fitPoints - 1)));
+            for (int32_t i = 0; i < fitPoints; ++i) pts.SetValue(i + 1, bs->Value(a + (b - a) * i / (fitPoints - 1)));
             GeomAPI_PointsToBSpline fit(pts, 3, 3, GeomAbs_C2, 1e-9);
             if (!fit.IsDone() || fit.Curve().IsNull() || fit.Curve()->NbPoles() > maxPoles) return KN_FAILED;
             bs = fit.Curve();
@@ -348,7 +364,8 @@ int32_t Kn_CurveToNurbs(int32_t handle, int32_t maxPoles, int32_t fitPoints, KnB
     });
 }
 
-int32_t Kn_JoinCurves(int32_t a, int32_t b, double gap, int32_t* curve) {
+int32_t Kn_JoinCurves(int32_t a, int32_t b, double gap, int32_t* curve)
+{
     return GuardCurve(curve, [&]() -> int32_t {
         if (!std::isfinite(gap) || gap < 0.0) return KN_FAILED;
         Handle(Geom_BSplineCurve) ca = AsBSpline(a, nullptr), cb = AsBSpline(b, nullptr);
@@ -359,7 +376,7 @@ int32_t Kn_JoinCurves(int32_t a, int32_t b, double gap, int32_t* curve) {
         if (!(ca->EndPoint().Distance(cb->StartPoint()) <= gap)) cb->Reverse();
         // Curves that do not meet are not joined across the gap.
         if (!(ca->EndPoint().Distance(cb->StartPoint()) <= gap)) return KN_FAILED;
-        cb->Translate(gp_Vec(cb->StartPoint(), ca->EndPoint()));   // closes the gap within tolerance
+        cb->Translate(gp_Vec(cb->StartPoint(), ca->EndPoint()));  // closes the gap within tolerance
         GeomConvert_CompCurveToBSplineCurve join(ca);
         if (!join.Add(cb, std::max(gap, 1e-12) * 2.0, Standard_True)) return KN_FAILED;
         Handle(Geom_BSplineCurve) j = join.BSplineCurve();
@@ -376,7 +393,8 @@ int32_t Kn_JoinCurves(int32_t a, int32_t b, double gap, int32_t* curve) {
     });
 }
 
-int32_t Kn_CurveParameter(int32_t curve, const double xyz[3], double* t) {
+int32_t Kn_CurveParameter(int32_t curve, const double xyz[3], double* t)
+{
     return GuardCurve(nullptr, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
@@ -389,7 +407,8 @@ int32_t Kn_CurveParameter(int32_t curve, const double xyz[3], double* t) {
     });
 }
 
-int32_t Kn_CurveTrim(int32_t curve, double t0, double t1, int32_t* out) {
+int32_t Kn_CurveTrim(int32_t curve, double t0, double t1, int32_t* out)
+{
     return GuardCurve(out, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
@@ -402,7 +421,8 @@ int32_t Kn_CurveTrim(int32_t curve, double t0, double t1, int32_t* out) {
     });
 }
 
-int32_t Kn_CurveScale(int32_t curve, double factor, int32_t* out) {
+int32_t Kn_CurveScale(int32_t curve, double factor, int32_t* out)
+{
     return GuardCurve(out, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
@@ -418,7 +438,8 @@ int32_t Kn_CurveScale(int32_t curve, double factor, int32_t* out) {
 }
 
 int32_t Kn_MakeEllipseCurve(const double centre[3], const double axis[3], const double major[3], double majorRadius,
-                            double minorRadius, int32_t* curve) {
+                            double minorRadius, int32_t* curve)
+{
     return GuardCurve(curve, [&]() -> int32_t {
         if (!FinitePoint(centre) || !FinitePoint(axis) || !FinitePoint(major) || !std::isfinite(majorRadius) ||
             !std::isfinite(minorRadius) || !(minorRadius > KN_CURVE_POINT_TOL) || majorRadius < minorRadius)
@@ -430,7 +451,8 @@ int32_t Kn_MakeEllipseCurve(const double centre[3], const double axis[3], const 
     });
 }
 
-int32_t Kn_MakeBSurface(const KnNurbsForm& form, int32_t* surface) {
+int32_t Kn_MakeBSurface(const KnNurbsForm& form, int32_t* surface)
+{
     return GuardCurve(surface, [&]() -> int32_t {
         if (form.degree[0] < 1 || form.degree[1] < 1 || form.degree[0] > Geom_BSplineSurface::MaxDegree() ||
             form.degree[1] > Geom_BSplineSurface::MaxDegree())
@@ -447,7 +469,8 @@ int32_t Kn_MakeBSurface(const KnNurbsForm& form, int32_t* surface) {
     });
 }
 
-int32_t Kn_SurfaceSheet(int32_t surface, const double box[4], int32_t* body) {
+int32_t Kn_SurfaceSheet(int32_t surface, const double box[4], int32_t* body)
+{
     return GuardCurve(body, [&]() -> int32_t {
         if (Kn_Class(surface) != KN_CLASS_SURFACE) return KN_BAD_HANDLE;
         for (int i = 0; i < 4; ++i)
@@ -466,7 +489,8 @@ int32_t Kn_SurfaceSheet(int32_t surface, const double box[4], int32_t* body) {
     });
 }
 
-int32_t Kn_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_t* result) {
+int32_t Kn_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_t* result)
+{
     return GuardCurve(result, [&]() -> int32_t {
         if (Kn_Class(edge) != KN_CLASS_EDGE) return KN_BAD_HANDLE;
         const int32_t body = Kn_OwningBody(edge);
@@ -494,7 +518,7 @@ int32_t Kn_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_
         TopTools_IndexedMapOfShape before, after;
         TopExp::MapShapes(whole, TopAbs_EDGE, before);
         TopExp::MapShapes(r, TopAbs_EDGE, after);
-        if (after.Extent() != before.Extent() + 1) return KN_FAILED;   // the edge was not split in two
+        if (after.Extent() != before.Extent() + 1) return KN_FAILED;  // the edge was not split in two
         Kn_CarryAttributes(whole, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
             Kn_ImagesIn(p, r, split.Modified(p), split.IsDeleted(p), out);
         });
@@ -502,7 +526,8 @@ int32_t Kn_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_
     });
 }
 
-int32_t Kn_FaceIsoCurve(int32_t face, bool constantU, double value, int32_t* curve) {
+int32_t Kn_FaceIsoCurve(int32_t face, bool constantU, double value, int32_t* curve)
+{
     return GuardCurve(curve, [&]() -> int32_t {
         if (Kn_Class(face) != KN_CLASS_FACE && Kn_Class(face) != KN_CLASS_SURFACE) return KN_BAD_HANDLE;
         if (!std::isfinite(value)) return KN_FAILED;
@@ -523,7 +548,8 @@ int32_t Kn_FaceIsoCurve(int32_t face, bool constantU, double value, int32_t* cur
     });
 }
 
-int32_t Kn_ImprintCurve(int32_t body, int32_t curve, int32_t* result) {
+int32_t Kn_ImprintCurve(int32_t body, int32_t curve, int32_t* result)
+{
     return GuardCurve(result, [&]() -> int32_t {
         if (Kn_Class(body) != KN_CLASS_BODY || Kn_Class(curve) != KN_CLASS_CURVE) return KN_BAD_HANDLE;
         const TopoDS_Shape whole = Kn_Shape(body);
@@ -548,7 +574,8 @@ int32_t Kn_ImprintCurve(int32_t body, int32_t curve, int32_t* result) {
     });
 }
 
-int32_t Kn_MakeWireBody(int32_t curve, int32_t* body) {
+int32_t Kn_MakeWireBody(int32_t curve, int32_t* body)
+{
     return GuardCurve(body, [&]() -> int32_t {
         if (Kn_Class(curve) != KN_CLASS_CURVE) return KN_BAD_HANDLE;
         // A copy: the wire body does not share its edge with the free curve.

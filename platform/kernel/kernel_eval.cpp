@@ -41,36 +41,40 @@ bool Finite(double a) { return std::isfinite(a) && std::fabs(a) < 1e100; }
 bool Finite3(const double p[3]) { return Finite(p[0]) && Finite(p[1]) && Finite(p[2]); }
 
 // The face of a handle with its surface; false for another kind or a face without one.
-bool FaceSurface(int32_t face, TopoDS_Face* f, Handle(Geom_Surface)* s, TopLoc_Location* loc) {
+bool FaceSurface(int32_t face, TopoDS_Face* f, Handle(Geom_Surface) * s, TopLoc_Location* loc)
+{
     if (Kn_Class(face) != KN_CLASS_FACE) return false;
     *f = TopoDS::Face(Kn_Shape(face));
     *s = BRep_Tool::Surface(*f, *loc);
     return !s->IsNull();
 }
 
-void Out(const gp_XYZ& p, double out[3]) {
+void Out(const gp_XYZ& p, double out[3])
+{
     out[0] = p.X();
     out[1] = p.Y();
     out[2] = p.Z();
 }
 
 // A point of the kit moved into the located frame of a face or an edge and back.
-gp_Pnt ToLocal(const double xyz[3], const TopLoc_Location& loc) {
+gp_Pnt ToLocal(const double xyz[3], const TopLoc_Location& loc)
+{
     gp_Pnt p(xyz[0], xyz[1], xyz[2]);
     if (!loc.IsIdentity()) p.Transform(loc.Transformation().Inverted());
     return p;
 }
 
 // Parameters of the point of a located surface nearest to xyz.
-bool ProjectOnSurface(const Handle(Geom_Surface)& s, const TopLoc_Location& loc, const double xyz[3], double uv[2]) {
+bool ProjectOnSurface(const Handle(Geom_Surface) & s, const TopLoc_Location& loc, const double xyz[3], double uv[2])
+{
     GeomAPI_ProjectPointOnSurf proj(ToLocal(xyz, loc), s);
     if (!proj.IsDone() || proj.NbPoints() == 0) return false;
     proj.LowerDistanceParameters(uv[0], uv[1]);
     return true;
 }
 
-template <class R, class F>
-R Guard(R failure, F work) {
+template <class R, class F> R Guard(R failure, F work)
+{
     try {
         return work();
     } catch (const Standard_Failure&) {
@@ -78,14 +82,16 @@ R Guard(R failure, F work) {
     }
 }
 
-int32_t OwnedHandle(const TopoDS_Shape& s, int32_t cls, int32_t body) {
+int32_t OwnedHandle(const TopoDS_Shape& s, int32_t cls, int32_t body)
+{
     const int32_t h = Kn_HandleOf(s, cls);
     Kn_BindOwner(h, body);
     return h;
 }
 
 // The face shape that holds a wire within the wire's body (null when none).
-TopoDS_Face FaceOfWire(int32_t loop, int32_t* faceHandle) {
+TopoDS_Face FaceOfWire(int32_t loop, int32_t* faceHandle)
+{
     *faceHandle = 0;
     if (Kn_Class(loop) != KN_CLASS_LOOP) return TopoDS_Face();
     const int32_t body = Kn_OwningBody(loop);
@@ -100,7 +106,8 @@ TopoDS_Face FaceOfWire(int32_t loop, int32_t* faceHandle) {
     return TopoDS_Face();
 }
 
-double BoxDiagonal2(const TopoDS_Shape& s) {
+double BoxDiagonal2(const TopoDS_Shape& s)
+{
     Bnd_Box b;
     BRepBndLib::Add(s, b);
     if (b.IsVoid()) return -1.0;
@@ -123,7 +130,8 @@ struct FaceCache {
 };
 FaceCache s_faceCache;
 
-int32_t KindOf(GeomAbs_SurfaceType t) {
+int32_t KindOf(GeomAbs_SurfaceType t)
+{
     switch (t) {
     case GeomAbs_Plane: return 1;
     case GeomAbs_Cylinder: return 2;
@@ -137,8 +145,9 @@ int32_t KindOf(GeomAbs_SurfaceType t) {
 }
 
 // The cached face of a handle (one look-up when it is the last face); null for another kind.
-const FaceCache* CachedFace(int32_t face) {
-    const TopoDS_Shape* found = Kn_Tables().shapes.Seek(face);   // no copy: this runs for every point
+const FaceCache* CachedFace(int32_t face)
+{
+    const TopoDS_Shape* found = Kn_Tables().shapes.Seek(face);  // no copy: this runs for every point
     if (found == nullptr || found->IsNull() || found->ShapeType() != TopAbs_FACE) return nullptr;
     const TopoDS_Shape& s = *found;
     if (s_faceCache.shape.IsEqual(s)) return &s_faceCache;
@@ -154,12 +163,14 @@ const FaceCache* CachedFace(int32_t face) {
 }
 }  // namespace
 
-int32_t Kn_FaceSurfaceKind(int32_t face) {
+int32_t Kn_FaceSurfaceKind(int32_t face)
+{
     const FaceCache* c = Guard(static_cast<const FaceCache*>(nullptr), [&] { return CachedFace(face); });
     return c != nullptr ? c->kind : 0;
 }
 
-bool Kn_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale) {
+bool Kn_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale)
+{
     const FaceCache* c = Guard(static_cast<const FaceCache*>(nullptr), [&] { return CachedFace(face); });
     if (c == nullptr) return false;
     *kind = c->kind;
@@ -179,17 +190,16 @@ bool Kn_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale) {
 
 // ---------------------------------------------------------------- faces
 
-bool Kn_FaceEval(int32_t face, double u, double v, double xyz[3], double du[3], double dv[3]) {
+bool Kn_FaceEval(int32_t face, double u, double v, double xyz[3], double du[3], double dv[3])
+{
     if (!Finite(u) || !Finite(v)) return false;
     return Guard(false, [&] {
         const FaceCache* c = CachedFace(face);
         if (c == nullptr) return false;
         gp_Pnt p;
         gp_Vec d1u, d1v;
-        if (du != nullptr || dv != nullptr)
-            c->surface.D1(u, v, p, d1u, d1v);
-        else
-            c->surface.D0(u, v, p);
+        if (du != nullptr || dv != nullptr) c->surface.D1(u, v, p, d1u, d1v);
+        else c->surface.D0(u, v, p);
         if (c->located) {
             p.Transform(c->placement);
             d1u.Transform(c->placement);
@@ -202,7 +212,8 @@ bool Kn_FaceEval(int32_t face, double u, double v, double xyz[3], double du[3], 
     });
 }
 
-bool Kn_FaceNormal(int32_t face, double u, double v, double n[3]) {
+bool Kn_FaceNormal(int32_t face, double u, double v, double n[3])
+{
     if (!Finite(u) || !Finite(v)) return false;
     return Guard(false, [&] {
         const FaceCache* c = CachedFace(face);
@@ -228,7 +239,8 @@ bool Kn_FaceNormal(int32_t face, double u, double v, double n[3]) {
     });
 }
 
-bool Kn_FaceUVBox(int32_t face, double box[4]) {
+bool Kn_FaceUVBox(int32_t face, double box[4])
+{
     return Guard(false, [&] {
         if (Kn_Class(face) != KN_CLASS_FACE) return false;
         double b[4];
@@ -240,7 +252,8 @@ bool Kn_FaceUVBox(int32_t face, double box[4]) {
     });
 }
 
-bool Kn_SurfaceProject(int32_t face, const double xyz[3], double uv[2]) {
+bool Kn_SurfaceProject(int32_t face, const double xyz[3], double uv[2])
+{
     if (!Finite3(xyz)) return false;
     return Guard(false, [&] {
         TopoDS_Face f;
@@ -250,7 +263,8 @@ bool Kn_SurfaceProject(int32_t face, const double xyz[3], double uv[2]) {
     });
 }
 
-bool Kn_FaceProject(int32_t face, const double xyz[3], double uv[2]) {
+bool Kn_FaceProject(int32_t face, const double xyz[3], double uv[2])
+{
     if (!Finite3(xyz)) return false;
     return Guard(false, [&] {
         TopoDS_Face f;
@@ -270,16 +284,20 @@ bool Kn_FaceProject(int32_t face, const double xyz[3], double uv[2]) {
     });
 }
 
-bool Kn_FaceClosed(int32_t face, bool closed[2], double range[4]) {
+bool Kn_FaceClosed(int32_t face, bool closed[2], double range[4])
+{
     closed[0] = closed[1] = false;
     return Guard(false, [&] {
         if (Kn_Class(face) != KN_CLASS_FACE) return false;
         double box[4];
         if (!Kn_FaceUVBox(face, box)) return false;
         BRepAdaptor_Surface ad(TopoDS::Face(Kn_Shape(face)), Standard_False);
-        const double periods[2] = {
-            ad.IsUPeriodic() ? ad.UPeriod() : ad.IsUClosed() ? ad.LastUParameter() - ad.FirstUParameter() : 0.0,
-            ad.IsVPeriodic() ? ad.VPeriod() : ad.IsVClosed() ? ad.LastVParameter() - ad.FirstVParameter() : 0.0};
+        const double periods[2] = {ad.IsUPeriodic() ? ad.UPeriod()
+                                   : ad.IsUClosed() ? ad.LastUParameter() - ad.FirstUParameter()
+                                                    : 0.0,
+                                   ad.IsVPeriodic() ? ad.VPeriod()
+                                   : ad.IsVClosed() ? ad.LastVParameter() - ad.FirstVParameter()
+                                                    : 0.0};
         for (int k = 0; k < 2; ++k) {
             const double lo = box[2 * k], span = box[2 * k + 1] - lo, p = periods[k];
             closed[k] = p > 0.0 && span >= p * (1.0 - 1e-9);
@@ -290,7 +308,8 @@ bool Kn_FaceClosed(int32_t face, bool closed[2], double range[4]) {
     });
 }
 
-bool Kn_FacePole(int32_t face, double* value, int32_t* dir) {
+bool Kn_FacePole(int32_t face, double* value, int32_t* dir)
+{
     return Guard(false, [&] {
         double box[4];
         if (!Kn_FaceUVBox(face, box)) return false;
@@ -336,7 +355,8 @@ bool Kn_FacePole(int32_t face, double* value, int32_t* dir) {
     });
 }
 
-bool Kn_FaceContains(int32_t face, double u, double v) {
+bool Kn_FaceContains(int32_t face, double u, double v)
+{
     if (!Finite(u) || !Finite(v)) return false;
     return Guard(false, [&] {
         if (Kn_Class(face) != KN_CLASS_FACE) return false;
@@ -346,7 +366,8 @@ bool Kn_FaceContains(int32_t face, double u, double v) {
     });
 }
 
-bool Kn_FacePlanar(int32_t face, double normal[3]) {
+bool Kn_FacePlanar(int32_t face, double normal[3])
+{
     return Guard(false, [&] {
         TopoDS_Face f;
         Handle(Geom_Surface) s;
@@ -361,7 +382,8 @@ bool Kn_FacePlanar(int32_t face, double normal[3]) {
 
 // ---------------------------------------------------------------- edges
 
-bool Kn_EdgeInterval(int32_t edge, double* t0, double* t1, bool* reversed) {
+bool Kn_EdgeInterval(int32_t edge, double* t0, double* t1, bool* reversed)
+{
     return Guard(false, [&] {
         if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
         const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
@@ -375,7 +397,8 @@ bool Kn_EdgeInterval(int32_t edge, double* t0, double* t1, bool* reversed) {
     });
 }
 
-bool Kn_EdgeCurveEval(int32_t edge, double t, double xyz[3], double tangent[3]) {
+bool Kn_EdgeCurveEval(int32_t edge, double t, double xyz[3], double tangent[3])
+{
     if (!Finite(t)) return false;
     return Guard(false, [&] {
         if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
@@ -399,7 +422,8 @@ bool Kn_EdgeCurveEval(int32_t edge, double t, double xyz[3], double tangent[3]) 
     });
 }
 
-bool Kn_EdgeNearest(int32_t edge, const double xyz[3], double* t, double* period) {
+bool Kn_EdgeNearest(int32_t edge, const double xyz[3], double* t, double* period)
+{
     if (!Finite3(xyz)) return false;
     return Guard(false, [&] {
         if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
@@ -415,7 +439,8 @@ bool Kn_EdgeNearest(int32_t edge, const double xyz[3], double* t, double* period
     });
 }
 
-double Kn_EdgeLength(int32_t edge) {
+double Kn_EdgeLength(int32_t edge)
+{
     return Guard(0.0, [&] {
         if (Kn_Class(edge) != KN_CLASS_EDGE) return 0.0;
         const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
@@ -429,7 +454,8 @@ double Kn_EdgeLength(int32_t edge) {
 
 // ---------------------------------------------------------------- loops
 
-int32_t Kn_FaceLoops(int32_t face, std::vector<int32_t>* loops) {
+int32_t Kn_FaceLoops(int32_t face, std::vector<int32_t>* loops)
+{
     loops->clear();
     if (Kn_Class(face) != KN_CLASS_FACE) return KN_BAD_HANDLE;
     return Guard(static_cast<int32_t>(KN_FAILED), [&] {
@@ -459,13 +485,15 @@ int32_t Kn_FaceLoops(int32_t face, std::vector<int32_t>* loops) {
     });
 }
 
-int32_t Kn_LoopFace(int32_t loop) {
+int32_t Kn_LoopFace(int32_t loop)
+{
     int32_t face = 0;
     Guard(false, [&] { return !FaceOfWire(loop, &face).IsNull(); });
     return face;
 }
 
-bool Kn_LoopIsInner(int32_t loop) {
+bool Kn_LoopIsInner(int32_t loop)
+{
     const int32_t face = Kn_LoopFace(loop);
     if (face == 0) return false;
     std::vector<int32_t> loops;
@@ -473,7 +501,8 @@ bool Kn_LoopIsInner(int32_t loop) {
     return loops.size() > 1 && loops[0] != loop;
 }
 
-int32_t Kn_LoopEdges(int32_t loop, std::vector<int32_t>* edges, std::vector<bool>* reversed) {
+int32_t Kn_LoopEdges(int32_t loop, std::vector<int32_t>* edges, std::vector<bool>* reversed)
+{
     edges->clear();
     reversed->clear();
     return Guard(static_cast<int32_t>(KN_FAILED), [&] {
@@ -499,7 +528,8 @@ int32_t Kn_LoopEdges(int32_t loop, std::vector<int32_t>* edges, std::vector<bool
 namespace {
 // Distinct ancestors of one kind of a part within its body, in the body's order.
 int32_t Ancestors(int32_t part, int32_t partClass, TopAbs_ShapeEnum partKind, TopAbs_ShapeEnum kind, int32_t cls,
-                  std::vector<int32_t>* out) {
+                  std::vector<int32_t>* out)
+{
     out->clear();
     if (Kn_Class(part) != partClass) return KN_BAD_HANDLE;
     const int32_t body = Kn_OwningBody(part);
@@ -521,15 +551,18 @@ int32_t Ancestors(int32_t part, int32_t partClass, TopAbs_ShapeEnum partKind, To
 }
 }  // namespace
 
-int32_t Kn_EdgeFaces(int32_t edge, std::vector<int32_t>* faces) {
+int32_t Kn_EdgeFaces(int32_t edge, std::vector<int32_t>* faces)
+{
     return Ancestors(edge, KN_CLASS_EDGE, TopAbs_EDGE, TopAbs_FACE, KN_CLASS_FACE, faces);
 }
 
-int32_t Kn_EdgeLoops(int32_t edge, std::vector<int32_t>* loops) {
+int32_t Kn_EdgeLoops(int32_t edge, std::vector<int32_t>* loops)
+{
     return Ancestors(edge, KN_CLASS_EDGE, TopAbs_EDGE, TopAbs_WIRE, KN_CLASS_LOOP, loops);
 }
 
-int32_t Kn_EdgeUseCount(int32_t edge) {
+int32_t Kn_EdgeUseCount(int32_t edge)
+{
     if (Kn_Class(edge) != KN_CLASS_EDGE) return 0;
     const int32_t body = Kn_OwningBody(edge);
     if (body == 0) return 0;
@@ -542,7 +575,8 @@ int32_t Kn_EdgeUseCount(int32_t edge) {
     });
 }
 
-int32_t Kn_FaceEdges(int32_t face, std::vector<int32_t>* edges) {
+int32_t Kn_FaceEdges(int32_t face, std::vector<int32_t>* edges)
+{
     edges->clear();
     if (Kn_Class(face) != KN_CLASS_FACE) return KN_BAD_HANDLE;
     return Guard(static_cast<int32_t>(KN_FAILED), [&] {
@@ -554,13 +588,12 @@ int32_t Kn_FaceEdges(int32_t face, std::vector<int32_t>* edges) {
     });
 }
 
-int32_t Kn_BodyLoops(int32_t body, std::vector<int32_t>* loops) {
+int32_t Kn_BodyLoops(int32_t body, std::vector<int32_t>* loops)
+{
     loops->clear();
     std::vector<int32_t> faces, one;
-    if (Kn_Class(body) == KN_CLASS_FACE)
-        faces.push_back(body);
-    else if (Kn_Parts(body, KN_CLASS_FACE, &faces) != KN_OK)
-        return KN_BAD_HANDLE;
+    if (Kn_Class(body) == KN_CLASS_FACE) faces.push_back(body);
+    else if (Kn_Parts(body, KN_CLASS_FACE, &faces) != KN_OK) return KN_BAD_HANDLE;
     for (int32_t f : faces) {
         if (Kn_FaceLoops(f, &one) != KN_OK) return KN_FAILED;
         loops->insert(loops->end(), one.begin(), one.end());
@@ -568,7 +601,8 @@ int32_t Kn_BodyLoops(int32_t body, std::vector<int32_t>* loops) {
     return KN_OK;
 }
 
-int32_t Kn_PartsOf(int32_t entity, int32_t cls, std::vector<int32_t>* out) {
+int32_t Kn_PartsOf(int32_t entity, int32_t cls, std::vector<int32_t>* out)
+{
     out->clear();
     const int32_t own = Kn_Class(entity);
     if (own == KN_CLASS_BODY) return Kn_Parts(entity, cls, out);

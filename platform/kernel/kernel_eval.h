@@ -11,7 +11,7 @@
 // What an evaluation in program terms needs in one call: the surface kind (Kn_FaceSurfaceKind),
 // the face parameter factor (1.0 without one) and the owning body's scale factor (1.0 unmarked).
 bool Kn_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale);
-bool Kn_FaceEval(int32_t face, double u, double v, double xyz[3], double du[3], double dv[3]);   // du, dv may be null
+bool Kn_FaceEval(int32_t face, double u, double v, double xyz[3], double du[3], double dv[3]);  // du, dv may be null
 // Unit normal of the surface at (u, v), reversed when the face runs against its surface.
 bool Kn_FaceNormal(int32_t face, double u, double v, double n[3]);
 // Parameter box of the face: umin, umax, vmin, vmax.
@@ -38,13 +38,13 @@ bool Kn_EdgeCurveEval(int32_t edge, double t, double xyz[3], double tangent[3]);
 // Curve parameter of the point nearest to xyz (a true foot of a perpendicular only); period 0
 // for a curve that is not periodic.
 bool Kn_EdgeNearest(int32_t edge, const double xyz[3], double* t, double* period);
-double Kn_EdgeLength(int32_t edge);   // kernel units; 0 for no edge
+double Kn_EdgeLength(int32_t edge);  // kernel units; 0 for no edge
 
 // Loops: the wires of faces, as handles of class KN_CLASS_LOOP.
 // The loops of a face, the outer loop first (the kit's outer wire; else the largest edge box).
 int32_t Kn_FaceLoops(int32_t face, std::vector<int32_t>* loops);
-int32_t Kn_LoopFace(int32_t loop);   // 0 when unknown
-bool Kn_LoopIsInner(int32_t loop);   // a loop of a face with several that is not the outer one
+int32_t Kn_LoopFace(int32_t loop);  // 0 when unknown
+bool Kn_LoopIsInner(int32_t loop);  // a loop of a face with several that is not the outer one
 // Edges of a loop in loop order; reversed[i] when the loop runs against edge i's own direction.
 int32_t Kn_LoopEdges(int32_t loop, std::vector<int32_t>* edges, std::vector<bool>* reversed);
 // Faces that use an edge, in the body's order (a seam's face once).

@@ -26,16 +26,18 @@ bool PositiveTol(double a) { return std::isfinite(a) && a > 0.0 && a < 1e100; }
 
 // Samples per iso-parameter line before its ends are refined at the face's boundary.
 constexpr int32_t KN_ISO_SAMPLES = 64;
-constexpr int32_t KN_ISO_REFINE = 20;   // halvings of a run end's step
+constexpr int32_t KN_ISO_REFINE = 20;  // halvings of a run end's step
 
-bool Inside(const TopoDS_Face& f, double u, double v, double tol) {
+bool Inside(const TopoDS_Face& f, double u, double v, double tol)
+{
     BRepClass_FaceClassifier c(f, gp_Pnt2d(u, v), tol);
     return c.State() == TopAbs_IN || c.State() == TopAbs_ON;
 }
 
 }  // namespace
 
-bool Kn_Facet(int32_t entity, double angular, double linear) {
+bool Kn_Facet(int32_t entity, double angular, double linear)
+{
     const int32_t cls = Kn_Class(entity);
     if ((cls != KN_CLASS_BODY && cls != KN_CLASS_FACE) || !PositiveTol(angular) || !PositiveTol(linear)) return false;
     try {
@@ -48,7 +50,8 @@ bool Kn_Facet(int32_t entity, double angular, double linear) {
     }
 }
 
-bool Kn_FaceMesh(int32_t face, KnFaceMesh* out) {
+bool Kn_FaceMesh(int32_t face, KnFaceMesh* out)
+{
     if (Kn_Class(face) != KN_CLASS_FACE) return false;
     try {
         const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
@@ -76,8 +79,8 @@ bool Kn_FaceMesh(int32_t face, KnFaceMesh* out) {
             if (reversed) std::swap(b, c);
             const gp_Pnt pa = t->Node(a), pb = t->Node(b), pc = t->Node(c);
             const gp_Vec ab(pa, pb), ac(pa, pc);
-            if (ab.Crossed(ac).Magnitude() <= 1e-12 * ab.SquareMagnitude() + 1e-300 ||
-                pa.Distance(pb) == 0 || pb.Distance(pc) == 0 || pa.Distance(pc) == 0)
+            if (ab.Crossed(ac).Magnitude() <= 1e-12 * ab.SquareMagnitude() + 1e-300 || pa.Distance(pb) == 0 ||
+                pb.Distance(pc) == 0 || pa.Distance(pc) == 0)
                 continue;
             out->tri.insert(out->tri.end(), {a - 1, b - 1, c - 1});
             const int32_t v[3] = {a - 1, b - 1, c - 1};
@@ -102,7 +105,7 @@ bool Kn_FaceMesh(int32_t face, KnFaceMesh* out) {
                 out->boundary.push_back(uses[std::minmax(a, b)] == 1 ? 1 : 0);
             }
         }
-        const BRepAdaptor_Surface surf(f);   // located and oriented like the face's surface
+        const BRepAdaptor_Surface surf(f);  // located and oriented like the face's surface
         out->normal.resize(3 * n);
         for (int32_t i = 0; i < n; ++i) {
             gp_Vec nv(0, 0, 0);
@@ -128,7 +131,8 @@ bool Kn_FaceMesh(int32_t face, KnFaceMesh* out) {
 }
 
 bool Kn_EdgePolyline(int32_t edge, double angular, double chord, int32_t max, std::vector<double>* xyz,
-                     std::vector<double>* params) {
+                     std::vector<double>* params)
+{
     if (Kn_Class(edge) != KN_CLASS_EDGE || !PositiveTol(angular) || !PositiveTol(chord) || max < 2) return false;
     try {
         const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
@@ -153,7 +157,8 @@ bool Kn_EdgePolyline(int32_t edge, double angular, double chord, int32_t max, st
     }
 }
 
-bool Kn_FaceIsolines(int32_t face, const int32_t count[2], std::vector<std::vector<double>>* lines) {
+bool Kn_FaceIsolines(int32_t face, const int32_t count[2], std::vector<std::vector<double>>* lines)
+{
     lines->clear();
     if (Kn_Class(face) != KN_CLASS_FACE) return false;
     try {
@@ -163,7 +168,7 @@ bool Kn_FaceIsolines(int32_t face, const int32_t count[2], std::vector<std::vect
         const BRepAdaptor_Surface surf(f);
         const double tol = 1e-9 * (std::fabs(box[1] - box[0]) + std::fabs(box[3] - box[2]));
         for (int32_t dir = 0; dir < 2; ++dir) {
-            if (count[dir] < 2) continue;   // no interior line (and no division by a zero count)
+            if (count[dir] < 2) continue;  // no interior line (and no division by a zero count)
             const double c0 = box[2 * dir], c1 = box[2 * dir + 1];
             const double a0 = box[2 * (1 - dir)], a1 = box[2 * (1 - dir) + 1];
             for (int32_t k = 1; k < count[dir]; ++k) {
@@ -219,7 +224,8 @@ bool Kn_FaceIsolines(int32_t face, const int32_t count[2], std::vector<std::vect
     }
 }
 
-bool Kn_EdgeSample(int32_t edge, int32_t n, std::vector<double>* xyz, std::vector<double>* params) {
+bool Kn_EdgeSample(int32_t edge, int32_t n, std::vector<double>* xyz, std::vector<double>* params)
+{
     if (Kn_Class(edge) != KN_CLASS_EDGE || n < 2) return false;
     try {
         const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
@@ -241,7 +247,8 @@ bool Kn_EdgeSample(int32_t edge, int32_t n, std::vector<double>* xyz, std::vecto
     }
 }
 
-bool Kn_EdgeMinRadius(int32_t edge, double* radius) {
+bool Kn_EdgeMinRadius(int32_t edge, double* radius)
+{
     if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
     try {
         const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));

@@ -9,11 +9,11 @@
 // tri[3t+2] (side 1) and tri[3t+2] to tri[3t] (side 2); nodes run counter-clockwise seen from the
 // side the face's normal points to (out of a solid).
 struct KnFaceMesh {
-    std::vector<double> xyz;         // three per node
-    std::vector<double> normal;      // three per node: unit normal oriented with the face
-    std::vector<double> uv;          // two per node: the kit's surface parameters
-    std::vector<int32_t> tri;        // three node indices (from 0) per triangle
-    std::vector<uint8_t> boundary;   // three per triangle: 1 where the side lies on the face's boundary
+    std::vector<double> xyz;        // three per node
+    std::vector<double> normal;     // three per node: unit normal oriented with the face
+    std::vector<double> uv;         // two per node: the kit's surface parameters
+    std::vector<int32_t> tri;       // three node indices (from 0) per triangle
+    std::vector<uint8_t> boundary;  // three per triangle: 1 where the side lies on the face's boundary
 };
 
 // Meshes a body or a face afresh: angular deflection in radians, linear deflection a length. Any

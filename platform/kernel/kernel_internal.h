@@ -22,11 +22,11 @@ typedef NCollection_DataMap<int32_t, TopoDS_Shape> KnHandleMap;
 
 // One moment of the session: what a roll-back mark keeps.
 struct KnTables {
-    KnHandleMap shapes;          // handle -> shape
-    KnShapeIndex handles;        // shape -> handle (same shape, any orientation)
-    NCollection_DataMap<int32_t, int32_t> kinds;   // handle -> KN_CLASS_*
+    KnHandleMap shapes;                           // handle -> shape
+    KnShapeIndex handles;                         // shape -> handle (same shape, any orientation)
+    NCollection_DataMap<int32_t, int32_t> kinds;  // handle -> KN_CLASS_*
     KnAttrMap attrs[KN_ATTR_COUNT];
-    KnShapeIndex uses;           // live bodies holding a shape (itself or as a face, edge, vertex)
+    KnShapeIndex uses;  // live bodies holding a shape (itself or as a face, edge, vertex)
 };
 
 KnTables& Kn_Tables();

@@ -39,7 +39,8 @@
 #include "platform/kernel/kernel_internal.h"
 
 void Kn_ImagesIn(const TopoDS_Shape& part, const TopoDS_Shape& result, const TopTools_ListOfShape& modified,
-                 bool deleted, std::vector<TopoDS_Shape>* out) {
+                 bool deleted, std::vector<TopoDS_Shape>* out)
+{
     if (deleted) return;
     if (!modified.IsEmpty()) {
         for (TopTools_ListOfShape::Iterator it(modified); it.More(); it.Next())
@@ -53,7 +54,8 @@ void Kn_ImagesIn(const TopoDS_Shape& part, const TopoDS_Shape& result, const Top
         }
 }
 
-int32_t Kn_Finish(const TopoDS_Shape& shape, int32_t* body) {
+int32_t Kn_Finish(const TopoDS_Shape& shape, int32_t* body)
+{
     if (shape.IsNull()) return KN_FAILED;
     *body = Kn_NewBody(shape);
     return KN_OK;
@@ -65,7 +67,8 @@ namespace {
 // a sphere is cut into quarters round its axis and at its equator.
 class KnSplitClosed : public ShapeUpgrade_SplitSurface {
 public:
-    void Compute(const Standard_Boolean) override {
+    void Compute(const Standard_Boolean) override
+    {
         if (mySurface.IsNull() || myUSplitValues.IsNull() || myVSplitValues.IsNull()) return;
         const double u0 = myUSplitValues->First(), u1 = myUSplitValues->Last();
         const double v0 = myVSplitValues->First(), v1 = myVSplitValues->Last();
@@ -73,8 +76,10 @@ public:
         auto spans = [](bool periodic, double period, double a, double b) {
             return periodic && (b - a) >= period - 1e-9;
         };
-        const bool closedU = spans(mySurface->IsUPeriodic(), mySurface->IsUPeriodic() ? mySurface->UPeriod() : 0, u0, u1);
-        const bool closedV = spans(mySurface->IsVPeriodic(), mySurface->IsVPeriodic() ? mySurface->VPeriod() : 0, v0, v1);
+        const bool closedU =
+            spans(mySurface->IsUPeriodic(), mySurface->IsUPeriodic() ? mySurface->UPeriod() : 0, u0, u1);
+        const bool closedV =
+            spans(mySurface->IsVPeriodic(), mySurface->IsVPeriodic() ? mySurface->VPeriod() : 0, v0, v1);
         const bool sphereV = sphere && !closedV && std::fabs(v0 + M_PI / 2) < 1e-8 && std::fabs(v1 - M_PI / 2) < 1e-8;
         Handle(TColStd_HSequenceOfReal) us = new TColStd_HSequenceOfReal, vs = new TColStd_HSequenceOfReal;
         us->Append(u0);
@@ -98,7 +103,8 @@ public:
 
 class KnShapeSplit : public ShapeUpgrade_ShapeDivide {
 public:
-    explicit KnShapeSplit(const TopoDS_Shape& s) : ShapeUpgrade_ShapeDivide(s) {
+    explicit KnShapeSplit(const TopoDS_Shape& s) : ShapeUpgrade_ShapeDivide(s)
+    {
         Handle(ShapeUpgrade_FaceDivide) faces = new ShapeUpgrade_FaceDivide;
         faces->SetSplitSurfaceTool(new KnSplitClosed);
         SetSplitFaceTool(faces);
@@ -107,7 +113,8 @@ public:
 
 }  // namespace
 
-int32_t Kn_MakeBlock(const double c[3], const double d[3], int32_t* body) {
+int32_t Kn_MakeBlock(const double c[3], const double d[3], int32_t* body)
+{
     try {
         if (!(d[0] > 0 && d[1] > 0 && d[2] > 0)) return KN_FAILED;
         BRepPrimAPI_MakeBox mk(gp_Pnt(c[0], c[1], c[2]), d[0], d[1], d[2]);
@@ -117,7 +124,8 @@ int32_t Kn_MakeBlock(const double c[3], const double d[3], int32_t* body) {
     }
 }
 
-int32_t Kn_MakeCylinder(const double b[3], const double a[3], double radius, double height, int32_t* body) {
+int32_t Kn_MakeCylinder(const double b[3], const double a[3], double radius, double height, int32_t* body)
+{
     try {
         if (!(radius > 0 && height > 0)) return KN_FAILED;
         BRepPrimAPI_MakeCylinder mk(gp_Ax2(gp_Pnt(b[0], b[1], b[2]), gp_Dir(a[0], a[1], a[2])), radius, height);
@@ -127,7 +135,8 @@ int32_t Kn_MakeCylinder(const double b[3], const double a[3], double radius, dou
     }
 }
 
-int32_t Kn_MakeCone(const double b[3], const double a[3], double r1, double r2, double height, int32_t* body) {
+int32_t Kn_MakeCone(const double b[3], const double a[3], double r1, double r2, double height, int32_t* body)
+{
     try {
         if (!(r1 >= 0 && r2 >= 0 && r1 != r2 && height > 0)) return KN_FAILED;
         BRepPrimAPI_MakeCone mk(gp_Ax2(gp_Pnt(b[0], b[1], b[2]), gp_Dir(a[0], a[1], a[2])), r1, r2, height);
@@ -137,7 +146,8 @@ int32_t Kn_MakeCone(const double b[3], const double a[3], double r1, double r2, 
     }
 }
 
-int32_t Kn_MakeTorus(const double c[3], const double a[3], double major, double minor, int32_t* body) {
+int32_t Kn_MakeTorus(const double c[3], const double a[3], double major, double minor, int32_t* body)
+{
     try {
         if (!(minor > 0 && major > minor)) return KN_FAILED;
         BRepPrimAPI_MakeTorus mk(gp_Ax2(gp_Pnt(c[0], c[1], c[2]), gp_Dir(a[0], a[1], a[2])), major, minor);
@@ -147,7 +157,8 @@ int32_t Kn_MakeTorus(const double c[3], const double a[3], double major, double 
     }
 }
 
-int32_t Kn_MakeSphere(const double c[3], double radius, int32_t* body) {
+int32_t Kn_MakeSphere(const double c[3], double radius, int32_t* body)
+{
     try {
         if (!(radius > 0)) return KN_FAILED;
         BRepPrimAPI_MakeSphere mk(gp_Pnt(c[0], c[1], c[2]), radius);
@@ -157,7 +168,8 @@ int32_t Kn_MakeSphere(const double c[3], double radius, int32_t* body) {
     }
 }
 
-int32_t Kn_Subtract(int32_t target, int32_t tool, int32_t* result) {
+int32_t Kn_Subtract(int32_t target, int32_t tool, int32_t* result)
+{
     if (Kn_Class(target) != KN_CLASS_BODY || Kn_Class(tool) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     try {
         const TopoDS_Shape a = Kn_Shape(target), b = Kn_Shape(tool);
@@ -173,7 +185,8 @@ int32_t Kn_Subtract(int32_t target, int32_t tool, int32_t* result) {
     }
 }
 
-int32_t Kn_Transform(int32_t body, const double m[12], int32_t* result) {
+int32_t Kn_Transform(int32_t body, const double m[12], int32_t* result)
+{
     if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     try {
         gp_Trsf t;
@@ -191,7 +204,8 @@ int32_t Kn_Transform(int32_t body, const double m[12], int32_t* result) {
     }
 }
 
-int32_t Kn_Copy(int32_t handle, int32_t* copy) {
+int32_t Kn_Copy(int32_t handle, int32_t* copy)
+{
     const int32_t cls = Kn_Class(handle);
     if (cls == KN_CLASS_NONE) return KN_BAD_HANDLE;
     try {
@@ -209,7 +223,8 @@ int32_t Kn_Copy(int32_t handle, int32_t* copy) {
     }
 }
 
-bool Kn_Check(int32_t body) {
+bool Kn_Check(int32_t body)
+{
     if (Kn_Class(body) != KN_CLASS_BODY) return false;
     try {
         BRepCheck_Analyzer check(Kn_Shape(body), Standard_True);
@@ -219,7 +234,8 @@ bool Kn_Check(int32_t body) {
     }
 }
 
-bool Kn_EdgeIsStraight(int32_t edge) {
+bool Kn_EdgeIsStraight(int32_t edge)
+{
     if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
     try {
         const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
@@ -230,7 +246,8 @@ bool Kn_EdgeIsStraight(int32_t edge) {
     }
 }
 
-int32_t Kn_VertexPoint(int32_t vertex, double out[3]) {
+int32_t Kn_VertexPoint(int32_t vertex, double out[3])
+{
     if (Kn_Class(vertex) != KN_CLASS_VERTEX) return KN_BAD_HANDLE;
     const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(Kn_Shape(vertex)));
     out[0] = p.X();
@@ -239,14 +256,16 @@ int32_t Kn_VertexPoint(int32_t vertex, double out[3]) {
     return KN_OK;
 }
 
-double Kn_Volume(int32_t body) {
+double Kn_Volume(int32_t body)
+{
     if (Kn_Class(body) != KN_CLASS_BODY) return 0.0;
     GProp_GProps props;
     BRepGProp::VolumeProperties(Kn_Shape(body), props);
     return props.Mass();
 }
 
-int32_t Kn_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings) {
+int32_t Kn_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings)
+{
     *warnings = 0;
     if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     try {
@@ -276,7 +295,8 @@ int32_t Kn_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings) {
         Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
             std::vector<TopoDS_Shape> split, fixedPieces;
             pieces(ctx->Value(p), p.ShapeType(), &split);
-            for (const TopoDS_Shape& piece : split) pieces(fixed.IsNull() ? piece : fixed->Value(piece), p.ShapeType(), &fixedPieces);
+            for (const TopoDS_Shape& piece : split)
+                pieces(fixed.IsNull() ? piece : fixed->Value(piece), p.ShapeType(), &fixedPieces);
             for (const TopoDS_Shape& f : fixedPieces)
                 if (held.Contains(f)) out->push_back(f);
         });

@@ -33,8 +33,10 @@ bool HasSub(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) { return TopExp_Explor
 
 }  // namespace
 
-bool Kn_CurveLength(int32_t edge, double f0, double f1, double* length) {
-    if (!Bounded(f0) || !Bounded(f1) || (Kn_Class(edge) != KN_CLASS_EDGE && Kn_Class(edge) != KN_CLASS_CURVE)) return false;
+bool Kn_CurveLength(int32_t edge, double f0, double f1, double* length)
+{
+    if (!Bounded(f0) || !Bounded(f1) || (Kn_Class(edge) != KN_CLASS_EDGE && Kn_Class(edge) != KN_CLASS_CURVE))
+        return false;
     try {
         const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
         double t0 = 0, t1 = 0;
@@ -56,7 +58,8 @@ bool Kn_CurveLength(int32_t edge, double f0, double f1, double* length) {
     }
 }
 
-bool Kn_MassProps(int32_t entity, int32_t dim, KnMassProps* out) {
+bool Kn_MassProps(int32_t entity, int32_t dim, KnMassProps* out)
+{
     const int32_t cls = Kn_Class(entity);
     if (cls != KN_CLASS_BODY && cls != KN_CLASS_FACE && cls != KN_CLASS_EDGE) return false;
     try {
@@ -82,7 +85,7 @@ bool Kn_MassProps(int32_t entity, int32_t dim, KnMassProps* out) {
         out->centre[0] = g.X();
         out->centre[1] = g.Y();
         out->centre[2] = g.Z();
-        const gp_Mat t = p.MatrixOfInertia();   // about the centre of mass
+        const gp_Mat t = p.MatrixOfInertia();  // about the centre of mass
         for (int32_t i = 0; i < 3; ++i)
             for (int32_t j = 0; j < 3; ++j) out->inertia[3 * i + j] = t.Value(i + 1, j + 1);
         return true;
@@ -91,7 +94,8 @@ bool Kn_MassProps(int32_t entity, int32_t dim, KnMassProps* out) {
     }
 }
 
-bool Kn_Box(int32_t entity, double box[6]) {
+bool Kn_Box(int32_t entity, double box[6])
+{
     const int32_t cls = Kn_Class(entity);
     if (cls != KN_CLASS_BODY && cls != KN_CLASS_FACE && cls != KN_CLASS_EDGE) return false;
     try {
@@ -105,7 +109,8 @@ bool Kn_Box(int32_t entity, double box[6]) {
     }
 }
 
-bool Kn_NearestPoint(const int32_t* entities, int32_t n, const double xyz[3], double out[3], double* distance) {
+bool Kn_NearestPoint(const int32_t* entities, int32_t n, const double xyz[3], double out[3], double* distance)
+{
     if (entities == nullptr || n < 1 || !Bounded(xyz[0]) || !Bounded(xyz[1]) || !Bounded(xyz[2])) return false;
     bool found = false;
     double best = 0;
@@ -117,7 +122,7 @@ bool Kn_NearestPoint(const int32_t* entities, int32_t n, const double xyz[3], do
             try {
                 BRepExtrema_DistShapeShape d(v, Kn_Shape(entities[k]));
                 if (!d.IsDone()) continue;
-                const bool inner = d.InnerSolution();   // the point lies inside a solid
+                const bool inner = d.InnerSolution();  // the point lies inside a solid
                 if (!inner && d.NbSolution() < 1) continue;
                 if (found && !(d.Value() < best)) continue;
                 const gp_Pnt q = inner ? gp_Pnt(xyz[0], xyz[1], xyz[2]) : d.PointOnShape2(1);
@@ -137,7 +142,8 @@ bool Kn_NearestPoint(const int32_t* entities, int32_t n, const double xyz[3], do
     return found;
 }
 
-bool Kn_FaceCurveIntersect(int32_t face, int32_t curve, double t0, double t1, std::vector<double>* points) {
+bool Kn_FaceCurveIntersect(int32_t face, int32_t curve, double t0, double t1, std::vector<double>* points)
+{
     if (Kn_Class(face) != KN_CLASS_FACE || !Bounded(t0) || !Bounded(t1)) return false;
     try {
         const TopoDS_Shape c = Kn_Shape(curve);

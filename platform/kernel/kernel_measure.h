@@ -15,7 +15,7 @@ bool Kn_CurveLength(int32_t edge, double f0, double f1, double* length);
 // body, 2 its faces (or one face), 1 its edges (or one edge). inertia is the tensor about the centre
 // of gravity, row by row, with products of inertia as its negated off-diagonal terms (-Ixy ...).
 struct KnMassProps {
-    double amount = 0;          // volume, area or length
+    double amount = 0;  // volume, area or length
     double centre[3] = {0, 0, 0};
     double inertia[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
 };

@@ -13,7 +13,8 @@
 #include "platform/kernel/kernel_internal.h"
 
 int32_t Kn_RayPick(int32_t body, const double origin[3], const double dir[3], double t0, double t1,
-                   std::vector<KnRayHit>* hits) {
+                   std::vector<KnRayHit>* hits)
+{
     if (hits == nullptr) return KN_FAILED;
     hits->clear();
     if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;

@@ -15,7 +15,8 @@
 
 #include "platform/kernel/kernel_internal.h"
 
-int32_t Kn_Unite(int32_t target, int32_t tool, int32_t* result) {
+int32_t Kn_Unite(int32_t target, int32_t tool, int32_t* result)
+{
     if (Kn_Class(target) != KN_CLASS_BODY || Kn_Class(tool) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     try {
         const TopoDS_Shape a = Kn_Shape(target), b = Kn_Shape(tool);
@@ -46,7 +47,8 @@ int32_t Kn_Unite(int32_t target, int32_t tool, int32_t* result) {
     }
 }
 
-int32_t Kn_Cleanup(int32_t body, int32_t* result) {
+int32_t Kn_Cleanup(int32_t body, int32_t* result)
+{
     if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     try {
         const TopoDS_Shape a = Kn_Shape(body);
@@ -64,7 +66,8 @@ int32_t Kn_Cleanup(int32_t body, int32_t* result) {
     }
 }
 
-int32_t Kn_ConvertToSpline(int32_t body, int32_t* result) {
+int32_t Kn_ConvertToSpline(int32_t body, int32_t* result)
+{
     if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     try {
         const TopoDS_Shape a = Kn_Shape(body);
@@ -80,7 +83,8 @@ int32_t Kn_ConvertToSpline(int32_t body, int32_t* result) {
     }
 }
 
-int32_t Kn_Distance(int32_t a, int32_t b, double* distance) {
+int32_t Kn_Distance(int32_t a, int32_t b, double* distance)
+{
     if (Kn_Class(a) != KN_CLASS_BODY || Kn_Class(b) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     try {
         BRepExtrema_DistShapeShape dist(Kn_Shape(a), Kn_Shape(b));
@@ -92,7 +96,8 @@ int32_t Kn_Distance(int32_t a, int32_t b, double* distance) {
     }
 }
 
-bool Kn_HasFreeEdge(int32_t body) {
+bool Kn_HasFreeEdge(int32_t body)
+{
     if (Kn_Class(body) != KN_CLASS_BODY) return false;
     try {
         TopTools_IndexedDataMapOfShapeListOfShape faces;
@@ -109,7 +114,8 @@ bool Kn_HasFreeEdge(int32_t body) {
     }
 }
 
-bool Kn_EdgeHasCurve(int32_t edge) {
+bool Kn_EdgeHasCurve(int32_t edge)
+{
     if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
     try {
         const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
@@ -120,7 +126,8 @@ bool Kn_EdgeHasCurve(int32_t edge) {
     }
 }
 
-int32_t Kn_MoveVertex(int32_t vertex, const double xyz[3]) {
+int32_t Kn_MoveVertex(int32_t vertex, const double xyz[3])
+{
     if (Kn_Class(vertex) != KN_CLASS_VERTEX) return KN_BAD_HANDLE;
     try {
         const TopoDS_Vertex v = TopoDS::Vertex(Kn_Shape(vertex));

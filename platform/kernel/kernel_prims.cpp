@@ -37,7 +37,8 @@ namespace {
 bool FiniteXyz(const double v[3]) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
 
 // The frame of a primitive: z = x cross y; x and y made square to it. False when degenerate.
-bool PrimitiveFrame(const double origin[3], const double xdir[3], const double ydir[3], gp_Ax2* frame) {
+bool PrimitiveFrame(const double origin[3], const double xdir[3], const double ydir[3], gp_Ax2* frame)
+{
     if (!FiniteXyz(origin) || !FiniteXyz(xdir) || !FiniteXyz(ydir)) return false;
     const gp_Vec x(xdir[0], xdir[1], xdir[2]), y(ydir[0], ydir[1], ydir[2]);
     if (x.Magnitude() < 1e-12 || y.Magnitude() < 1e-12) return false;
@@ -48,7 +49,8 @@ bool PrimitiveFrame(const double origin[3], const double xdir[3], const double y
 }
 
 // The edge of a curve handle or of a body's edge, copied so that the new body owns it.
-TopoDS_Edge EdgeOf(int32_t handle) {
+TopoDS_Edge EdgeOf(int32_t handle)
+{
     const int32_t cls = Kn_Class(handle);
     if (cls != KN_CLASS_CURVE && cls != KN_CLASS_EDGE) return TopoDS_Edge();
     const TopoDS_Shape s = Kn_Shape(handle);
@@ -56,8 +58,8 @@ TopoDS_Edge EdgeOf(int32_t handle) {
     return TopoDS::Edge(BRepBuilderAPI_Copy(s).Shape());
 }
 
-template <class F>
-int32_t GuardPrimitive(F work) {
+template <class F> int32_t GuardPrimitive(F work)
+{
     try {
         return work();
     } catch (const Standard_Failure&) {
@@ -66,8 +68,8 @@ int32_t GuardPrimitive(F work) {
 }
 
 // Attributes of the swept body's parts carried to what the sweep generated from them.
-template <class Algo>
-void CarrySwept(const TopoDS_Shape& from, const TopoDS_Shape& to, Algo& algo) {
+template <class Algo> void CarrySwept(const TopoDS_Shape& from, const TopoDS_Shape& to, Algo& algo)
+{
     Kn_CarryAttributes(from, to, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
         const TopoDS_Shape first = algo.FirstShape(p);
         if (!first.IsNull() && first.ShapeType() == p.ShapeType()) out->push_back(first);
@@ -77,7 +79,8 @@ void CarrySwept(const TopoDS_Shape& from, const TopoDS_Shape& to, Algo& algo) {
 }  // namespace
 
 int32_t Kn_MakePrimitive(int32_t kind, const double d[3], const double origin[3], const double xdir[3],
-                         const double ydir[3], int32_t* body) {
+                         const double ydir[3], int32_t* body)
+{
     if (d == nullptr || origin == nullptr || xdir == nullptr || ydir == nullptr || body == nullptr) return KN_FAILED;
     if (!FiniteXyz(d)) return KN_FAILED;
     gp_Ax2 frame;
@@ -103,7 +106,7 @@ int32_t Kn_MakePrimitive(int32_t kind, const double d[3], const double origin[3]
         case KN_PRIM_CONE:
             if (h <= 0.0 || (a0 <= 0.0 && a1 <= 0.0)) return KN_FAILED;
             s = std::fabs(a0 - a1) < 1e-12 ? BRepPrimAPI_MakeCylinder(local, a0, h).Shape()
-                                            : BRepPrimAPI_MakeCone(local, a0, a1, h).Shape();
+                                           : BRepPrimAPI_MakeCone(local, a0, a1, h).Shape();
             break;
         case KN_PRIM_SPHERE:
             if (a0 <= 0.0) return KN_FAILED;
@@ -124,7 +127,8 @@ int32_t Kn_MakePrimitive(int32_t kind, const double d[3], const double origin[3]
     });
 }
 
-int32_t Kn_FaceToSheet(int32_t face, bool outlineOnly, int32_t* body) {
+int32_t Kn_FaceToSheet(int32_t face, bool outlineOnly, int32_t* body)
+{
     if (Kn_Class(face) != KN_CLASS_FACE) return KN_BAD_HANDLE;
     return GuardPrimitive([&]() -> int32_t {
         const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
@@ -147,7 +151,8 @@ int32_t Kn_FaceToSheet(int32_t face, bool outlineOnly, int32_t* body) {
     });
 }
 
-int32_t Kn_Extrude(int32_t body, const double v[3], int32_t* result) {
+int32_t Kn_Extrude(int32_t body, const double v[3], int32_t* result)
+{
     if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     if (!FiniteXyz(v) || gp_Vec(v[0], v[1], v[2]).Magnitude() < 1e-12) return KN_FAILED;
     return GuardPrimitive([&]() -> int32_t {
@@ -160,7 +165,8 @@ int32_t Kn_Extrude(int32_t body, const double v[3], int32_t* result) {
     });
 }
 
-int32_t Kn_Revolve(int32_t body, const double point[3], const double axis[3], double angle, int32_t* result) {
+int32_t Kn_Revolve(int32_t body, const double point[3], const double axis[3], double angle, int32_t* result)
+{
     if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     if (!FiniteXyz(point) || !FiniteXyz(axis) || !std::isfinite(angle) ||
         gp_Vec(axis[0], axis[1], axis[2]).Magnitude() < 1e-12)
@@ -177,7 +183,8 @@ int32_t Kn_Revolve(int32_t body, const double point[3], const double axis[3], do
     });
 }
 
-int32_t Kn_Sweep(int32_t profile, int32_t path, bool reversePath, bool nearStart, int32_t* body) {
+int32_t Kn_Sweep(int32_t profile, int32_t path, bool reversePath, bool nearStart, int32_t* body)
+{
     return GuardPrimitive([&]() -> int32_t {
         const TopoDS_Edge p = EdgeOf(profile);
         TopoDS_Edge q = EdgeOf(path);
@@ -209,7 +216,8 @@ int32_t Kn_Sweep(int32_t profile, int32_t path, bool reversePath, bool nearStart
     });
 }
 
-int32_t Kn_Thicken(int32_t sheet, double offset, int32_t* result) {
+int32_t Kn_Thicken(int32_t sheet, double offset, int32_t* result)
+{
     if (Kn_Class(sheet) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     if (!std::isfinite(offset) || std::fabs(offset) < 1e-12) return KN_FAILED;
     return GuardPrimitive([&]() -> int32_t {
@@ -224,7 +232,8 @@ int32_t Kn_Thicken(int32_t sheet, double offset, int32_t* result) {
     });
 }
 
-bool Kn_HasSeams(int32_t body) {
+bool Kn_HasSeams(int32_t body)
+{
     if (Kn_Class(body) != KN_CLASS_BODY) return false;
     try {
         for (TopExp_Explorer f(Kn_Shape(body), TopAbs_FACE); f.More(); f.Next())

@@ -18,15 +18,16 @@ struct KnSession {
     int32_t nextHandle = 1;
     int32_t nextMark = 1;
     KnTables tables;
-    NCollection_DataMap<int32_t, int32_t> owners;   // sub-entity handle -> body handle
+    NCollection_DataMap<int32_t, int32_t> owners;  // sub-entity handle -> body handle
     std::map<int32_t, KnTables> marks;
 };
 KnSession s_kn;
 
 const char* const KN_ATTR_NAMES[KN_ATTR_COUNT] = {"zub_id", "zub_sc",   "zub_rp",   "zub_f1",   "zub_f2",
-                                                   "zub_th", "zub_box0", "zub_box1", "zub_box2", "zub_box3"};
+                                                  "zub_th", "zub_box0", "zub_box1", "zub_box2", "zub_box3"};
 
-TopAbs_ShapeEnum KindOfClass(int32_t cls) {
+TopAbs_ShapeEnum KindOfClass(int32_t cls)
+{
     switch (cls) {
     case KN_CLASS_VERTEX: return TopAbs_VERTEX;
     case KN_CLASS_EDGE: return TopAbs_EDGE;
@@ -39,7 +40,8 @@ TopAbs_ShapeEnum KindOfClass(int32_t cls) {
 
 KnTables& Kn_Tables() { return s_kn.tables; }
 
-const char* Kn_ErrorText(int32_t code) {
+const char* Kn_ErrorText(int32_t code)
+{
     switch (code) {
     case KN_OK: return "";
     case KN_NOT_STARTED: return "kernel not started";
@@ -56,12 +58,14 @@ const char* Kn_ErrorText(int32_t code) {
     }
 }
 
-bool Kn_AttrIsReal(KnAttr attr) {
+bool Kn_AttrIsReal(KnAttr attr)
+{
     return attr == KN_ATTR_SC || attr == KN_ATTR_RP || attr == KN_ATTR_TH || attr >= KN_ATTR_BOX0;
 }
 const char* Kn_AttrName(KnAttr attr) { return attr >= 0 && attr < KN_ATTR_COUNT ? KN_ATTR_NAMES[attr] : ""; }
 
-int32_t Kn_Start() {
+int32_t Kn_Start()
+{
     s_kn = KnSession{};
     s_kn.running = true;
     return KN_OK;
@@ -70,18 +74,21 @@ void Kn_End() { s_kn = KnSession{}; }
 void Kn_Reset() { Kn_End(); }
 bool Kn_Running() { return s_kn.running; }
 
-void Kn_KitVersion(int32_t* major, int32_t* minor, int32_t* point) {
+void Kn_KitVersion(int32_t* major, int32_t* minor, int32_t* point)
+{
     *major = OCC_VERSION_MAJOR;
     *minor = OCC_VERSION_MINOR;
     *point = OCC_VERSION_MAINTENANCE;
 }
 
-TopoDS_Shape Kn_Shape(int32_t handle) {
+TopoDS_Shape Kn_Shape(int32_t handle)
+{
     const TopoDS_Shape* s = s_kn.tables.shapes.Seek(handle);
     return s != nullptr ? *s : TopoDS_Shape();
 }
 
-int32_t Kn_ClassOfShape(const TopoDS_Shape& shape) {
+int32_t Kn_ClassOfShape(const TopoDS_Shape& shape)
+{
     if (shape.IsNull()) return KN_CLASS_NONE;
     switch (shape.ShapeType()) {
     case TopAbs_VERTEX: return KN_CLASS_VERTEX;
@@ -92,7 +99,8 @@ int32_t Kn_ClassOfShape(const TopoDS_Shape& shape) {
     }
 }
 
-int32_t Kn_HandleOf(const TopoDS_Shape& shape, int32_t cls) {
+int32_t Kn_HandleOf(const TopoDS_Shape& shape, int32_t cls)
+{
     if (shape.IsNull()) return 0;
     if (const int32_t* h = s_kn.tables.handles.Seek(shape)) {
         if (s_kn.tables.shapes.IsBound(*h)) return *h;
@@ -106,13 +114,15 @@ int32_t Kn_HandleOf(const TopoDS_Shape& shape, int32_t cls) {
 
 namespace {
 // The body shape and its distinct faces, edges and vertices.
-void BodyShapes(const TopoDS_Shape& body, TopTools_IndexedMapOfShape* out) {
+void BodyShapes(const TopoDS_Shape& body, TopTools_IndexedMapOfShape* out)
+{
     out->Add(body);
     for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) TopExp::MapShapes(body, kind, *out);
 }
 }  // namespace
 
-int32_t Kn_NewBody(const TopoDS_Shape& shape) {
+int32_t Kn_NewBody(const TopoDS_Shape& shape)
+{
     TopTools_IndexedMapOfShape all;
     BodyShapes(shape, &all);
     for (int32_t i = 1; i <= all.Extent(); ++i) {
@@ -128,12 +138,14 @@ int32_t Kn_NewBody(const TopoDS_Shape& shape) {
 
 int32_t Kn_HandleCount() { return s_kn.tables.shapes.Extent(); }
 
-int32_t Kn_Class(int32_t handle) {
+int32_t Kn_Class(int32_t handle)
+{
     const int32_t* k = s_kn.tables.kinds.Seek(handle);
     return k != nullptr && s_kn.tables.shapes.IsBound(handle) ? *k : KN_CLASS_NONE;
 }
 
-int32_t Kn_BodyType(int32_t body) {
+int32_t Kn_BodyType(int32_t body)
+{
     if (Kn_Class(body) != KN_CLASS_BODY) return 0;
     const TopoDS_Shape s = Kn_Shape(body);
     switch (s.ShapeType()) {
@@ -154,7 +166,8 @@ int32_t Kn_BodyType(int32_t body) {
     }
 }
 
-int32_t Kn_OwningBody(int32_t handle) {
+int32_t Kn_OwningBody(int32_t handle)
+{
     const int32_t cls = Kn_Class(handle);
     if (cls == KN_CLASS_BODY) return handle;
     if (cls == KN_CLASS_NONE) return 0;
@@ -162,19 +175,22 @@ int32_t Kn_OwningBody(int32_t handle) {
     return owner != nullptr && Kn_Class(*owner) == KN_CLASS_BODY ? *owner : 0;
 }
 
-int32_t Kn_OwnerOf(int32_t handle) {
+int32_t Kn_OwnerOf(int32_t handle)
+{
     const int32_t* owner = s_kn.owners.Seek(handle);
     return owner != nullptr ? *owner : 0;
 }
 
-void Kn_BindOwner(int32_t handle, int32_t body) {
+void Kn_BindOwner(int32_t handle, int32_t body)
+{
     if (handle != 0 && body != 0) s_kn.owners.Bind(handle, body);
 }
 
 namespace {
 // A body shape no longer held under one handle: parts another live body still holds (a result
 // shares the unchanged faces of its input) keep their handles and attributes; the others lose them.
-void ReleaseBodyShape(const TopoDS_Shape& s) {
+void ReleaseBodyShape(const TopoDS_Shape& s)
+{
     TopTools_IndexedMapOfShape all;
     BodyShapes(s, &all);
     for (int32_t i = 1; i <= all.Extent(); ++i) {
@@ -182,7 +198,7 @@ void ReleaseBodyShape(const TopoDS_Shape& s) {
         if (n != nullptr && --*n > 0) continue;
         s_kn.tables.uses.UnBind(all(i));
         for (auto& a : s_kn.tables.attrs) a.UnBind(all(i));
-        if (i == 1) continue;   // the body shape itself: its handle is the caller's
+        if (i == 1) continue;  // the body shape itself: its handle is the caller's
         if (const int32_t* h = s_kn.tables.handles.Seek(all(i))) {
             const int32_t part = *h;
             s_kn.tables.shapes.UnBind(part);
@@ -194,7 +210,8 @@ void ReleaseBodyShape(const TopoDS_Shape& s) {
 }
 }  // namespace
 
-int32_t Kn_Adopt(int32_t body, int32_t result) {
+int32_t Kn_Adopt(int32_t body, int32_t result)
+{
     if (Kn_Class(body) != KN_CLASS_BODY || Kn_Class(result) != KN_CLASS_BODY || body == result) return KN_BAD_HANDLE;
     const TopoDS_Shape old = Kn_Shape(body), s = Kn_Shape(result);
     // The result's uses move with its shape to the body's handle; the old shape's go.
@@ -207,7 +224,8 @@ int32_t Kn_Adopt(int32_t body, int32_t result) {
     return KN_OK;
 }
 
-int32_t Kn_Delete(int32_t handle) {
+int32_t Kn_Delete(int32_t handle)
+{
     const int32_t cls = Kn_Class(handle);
     if (cls == KN_CLASS_NONE) return KN_BAD_HANDLE;
     const TopoDS_Shape s = Kn_Shape(handle);
@@ -223,7 +241,8 @@ int32_t Kn_Delete(int32_t handle) {
     return KN_OK;
 }
 
-int32_t Kn_Parts(int32_t body, int32_t cls, std::vector<int32_t>* out) {
+int32_t Kn_Parts(int32_t body, int32_t cls, std::vector<int32_t>* out)
+{
     out->clear();
     if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     const TopAbs_ShapeEnum kind = KindOfClass(cls);
@@ -238,7 +257,8 @@ int32_t Kn_Parts(int32_t body, int32_t cls, std::vector<int32_t>* out) {
     return KN_OK;
 }
 
-int32_t Kn_EdgeVertices(int32_t edge, int32_t out[2]) {
+int32_t Kn_EdgeVertices(int32_t edge, int32_t out[2])
+{
     out[0] = out[1] = 0;
     if (Kn_Class(edge) != KN_CLASS_EDGE) return KN_BAD_HANDLE;
     const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
@@ -255,7 +275,8 @@ int32_t Kn_EdgeVertices(int32_t edge, int32_t out[2]) {
 // ---------------------------------------------------------------- attributes
 
 namespace {
-int32_t AttrSet(int32_t handle, KnAttr attr, const KnAttrValue& v, bool replace) {
+int32_t AttrSet(int32_t handle, KnAttr attr, const KnAttrValue& v, bool replace)
+{
     if (attr < 0 || attr >= KN_ATTR_COUNT) return KN_FAILED;
     if (Kn_Class(handle) == KN_CLASS_NONE) return KN_BAD_HANDLE;
     const TopoDS_Shape s = Kn_Shape(handle);
@@ -265,41 +286,48 @@ int32_t AttrSet(int32_t handle, KnAttr attr, const KnAttrValue& v, bool replace)
     else map.Bind(s, v);
     return KN_OK;
 }
-const KnAttrValue* AttrGet(int32_t handle, KnAttr attr) {
+const KnAttrValue* AttrGet(int32_t handle, KnAttr attr)
+{
     if (attr < 0 || attr >= KN_ATTR_COUNT || Kn_Class(handle) == KN_CLASS_NONE) return nullptr;
     return s_kn.tables.attrs[attr].Seek(Kn_Shape(handle));
 }
 }  // namespace
 
-int32_t Kn_AttrSetInt(int32_t handle, KnAttr attr, int32_t value, bool replace) {
+int32_t Kn_AttrSetInt(int32_t handle, KnAttr attr, int32_t value, bool replace)
+{
     KnAttrValue v;
     v.i = value;
     return AttrSet(handle, attr, v, replace);
 }
-int32_t Kn_AttrSetReal(int32_t handle, KnAttr attr, double value, bool replace) {
+int32_t Kn_AttrSetReal(int32_t handle, KnAttr attr, double value, bool replace)
+{
     KnAttrValue v;
     v.r = value;
     return AttrSet(handle, attr, v, replace);
 }
-bool Kn_AttrGetInt(int32_t handle, KnAttr attr, int32_t* value) {
+bool Kn_AttrGetInt(int32_t handle, KnAttr attr, int32_t* value)
+{
     const KnAttrValue* v = AttrGet(handle, attr);
     if (v == nullptr) return false;
     *value = v->i;
     return true;
 }
-bool Kn_AttrGetReal(int32_t handle, KnAttr attr, double* value) {
+bool Kn_AttrGetReal(int32_t handle, KnAttr attr, double* value)
+{
     const KnAttrValue* v = AttrGet(handle, attr);
     if (v == nullptr) return false;
     *value = v->r;
     return true;
 }
-int32_t Kn_AttrDelete(int32_t handle, KnAttr attr) {
+int32_t Kn_AttrDelete(int32_t handle, KnAttr attr)
+{
     if (attr < 0 || attr >= KN_ATTR_COUNT) return KN_FAILED;
     if (Kn_Class(handle) == KN_CLASS_NONE) return KN_BAD_HANDLE;
     s_kn.tables.attrs[attr].UnBind(Kn_Shape(handle));
     return KN_OK;
 }
-void Kn_AttrStrip(int32_t body, KnAttr attr) {
+void Kn_AttrStrip(int32_t body, KnAttr attr)
+{
     if (attr < 0 || attr >= KN_ATTR_COUNT || Kn_Class(body) == KN_CLASS_NONE) return;
     const TopoDS_Shape s = Kn_Shape(body);
     KnAttrMap& map = s_kn.tables.attrs[attr];
@@ -309,7 +337,8 @@ void Kn_AttrStrip(int32_t body, KnAttr attr) {
 }
 
 void Kn_CarryAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to,
-                        const std::function<void(const TopoDS_Shape&, std::vector<TopoDS_Shape>*)>& image) {
+                        const std::function<void(const TopoDS_Shape&, std::vector<TopoDS_Shape>*)>& image)
+{
     for (int32_t a = 0; a < KN_ATTR_COUNT; ++a) {
         KnAttrMap& map = s_kn.tables.attrs[a];
         if (const KnAttrValue* v = map.Seek(from)) {
@@ -334,7 +363,8 @@ void Kn_CarryAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to,
 
 // ---------------------------------------------------------------- roll-back marks
 
-int32_t Kn_MarkMake(int32_t* mark) {
+int32_t Kn_MarkMake(int32_t* mark)
+{
     if (!s_kn.running) return KN_NOT_STARTED;
     const int32_t m = s_kn.nextMark++;
     s_kn.marks[m] = s_kn.tables;
@@ -342,7 +372,8 @@ int32_t Kn_MarkMake(int32_t* mark) {
     return KN_OK;
 }
 
-int32_t Kn_MarkGoTo(int32_t mark) {
+int32_t Kn_MarkGoTo(int32_t mark)
+{
     auto it = s_kn.marks.find(mark);
     if (it == s_kn.marks.end()) return KN_FAILED;
     s_kn.tables = it->second;

@@ -27,7 +27,8 @@
 
 namespace {
 
-bool Knots(const KnNurbsForm& f, int d, TColStd_Array1OfReal* knots, TColStd_Array1OfInteger* mults) {
+bool Knots(const KnNurbsForm& f, int d, TColStd_Array1OfReal* knots, TColStd_Array1OfInteger* mults)
+{
     if (f.knots[d] < 2 || f.knot[d] == nullptr || f.mult[d] == nullptr) return false;
     knots->Resize(1, f.knots[d], false);
     mults->Resize(1, f.knots[d], false);
@@ -41,7 +42,8 @@ bool Knots(const KnNurbsForm& f, int d, TColStd_Array1OfReal* knots, TColStd_Arr
     return sum == static_cast<int64_t>(f.count[d]) + f.degree[d] + 1;
 }
 
-Handle(Geom_BSplineSurface) Surface(const KnNurbsForm& f) {
+Handle(Geom_BSplineSurface) Surface(const KnNurbsForm& f)
+{
     const int32_t nu = f.count[0], nv = f.count[1];
     if (f.dim != (f.rational ? 4 : 3) || nu < 2 || nv < 2 || f.vertices == nullptr) return nullptr;
     TColStd_Array1OfReal uk(1, 2), vk(1, 2);
@@ -61,7 +63,8 @@ Handle(Geom_BSplineSurface) Surface(const KnNurbsForm& f) {
     return new Geom_BSplineSurface(poles, uk, vk, um, vm, f.degree[0], f.degree[1]);
 }
 
-Handle(Geom2d_BSplineCurve) Curve(const KnNurbsForm& f) {
+Handle(Geom2d_BSplineCurve) Curve(const KnNurbsForm& f)
+{
     const int32_t n = f.count[0];
     if (f.dim != (f.rational ? 3 : 2) || n < 2 || f.vertices == nullptr) return nullptr;
     TColStd_Array1OfReal k(1, 2);
@@ -80,7 +83,8 @@ Handle(Geom2d_BSplineCurve) Curve(const KnNurbsForm& f) {
     return new Geom2d_BSplineCurve(poles, k, m, f.degree[0]);
 }
 
-TopoDS_Shape AsSheet(const TopoDS_Face& face) {
+TopoDS_Shape AsSheet(const TopoDS_Face& face)
+{
     TopoDS_Shell shell;
     BRep_Builder b;
     b.MakeShell(shell);
@@ -89,21 +93,23 @@ TopoDS_Shape AsSheet(const TopoDS_Face& face) {
 }
 
 // The trimmed face, or a null face when the loops do not make a valid one.
-TopoDS_Face Trimmed(const Handle(Geom_BSplineSurface)& surf, const KnNurbsForm* curves, const int32_t* loopOf,
-                    int32_t count, double tolerance) {
+TopoDS_Face Trimmed(const Handle(Geom_BSplineSurface) & surf, const KnNurbsForm* curves, const int32_t* loopOf,
+                    int32_t count, double tolerance)
+{
     std::vector<TopoDS_Wire> wires;
     std::vector<double> areas;
     for (int32_t i = 0; i < count;) {
         BRepBuilderAPI_MakeWire wire;
         const int32_t loop = loopOf[i];
-        double area = 0.0;   // twice the signed area the loop's curves enclose in the parameter plane
+        double area = 0.0;  // twice the signed area the loop's curves enclose in the parameter plane
         for (; i < count && loopOf[i] == loop; ++i) {
             Handle(Geom2d_BSplineCurve) c = Curve(curves[i]);
             if (c.IsNull()) return TopoDS_Face();
             const int steps = 32;
             gp_Pnt2d p = c->Value(c->FirstParameter());
             for (int k = 1; k <= steps; ++k) {
-                const gp_Pnt2d q = c->Value(c->FirstParameter() + (c->LastParameter() - c->FirstParameter()) * k / steps);
+                const gp_Pnt2d q =
+                    c->Value(c->FirstParameter() + (c->LastParameter() - c->FirstParameter()) * k / steps);
                 area += p.X() * q.Y() - q.X() * p.Y();
                 p = q;
             }
@@ -146,8 +152,9 @@ TopoDS_Face Trimmed(const Handle(Geom_BSplineSurface)& surf, const KnNurbsForm* 
 Handle(Geom_BSplineSurface) Kn_NurbsSurface(const KnNurbsForm& form) { return Surface(form); }
 TopoDS_Shape Kn_SheetOfFace(const TopoDS_Face& face) { return AsSheet(face); }
 
-int32_t Kn_MakeTrimmedSheet(const KnNurbsForm& surface, const KnNurbsForm* curves, const int32_t* loopOf,
-                            int32_t count, double tolerance, int32_t* body, bool* fellBack) {
+int32_t Kn_MakeTrimmedSheet(const KnNurbsForm& surface, const KnNurbsForm* curves, const int32_t* loopOf, int32_t count,
+                            double tolerance, int32_t* body, bool* fellBack)
+{
     *body = 0;
     *fellBack = false;
     if (!Kn_Running()) return KN_NOT_STARTED;

@@ -51,10 +51,9 @@
 
 namespace {
 
-
 // The edges of a section of a body's shape with a tool (a shape or a plane).
-template <class Tool>
-bool Section(const TopoDS_Shape& body, const Tool& tool, TopTools_ListOfShape* edges) {
+template <class Tool> bool Section(const TopoDS_Shape& body, const Tool& tool, TopTools_ListOfShape* edges)
+{
     BRepAlgoAPI_Section sec(body, tool, Standard_False);
     sec.Approximation(Standard_True);
     sec.Build();
@@ -65,7 +64,8 @@ bool Section(const TopoDS_Shape& body, const Tool& tool, TopTools_ListOfShape* e
 
 // The body split along the tools into a new body; newEdges the result's edges that come of the
 // tools and were no edge of the body before.
-int32_t Imprint(int32_t body, const TopTools_ListOfShape& tools, int32_t* result, std::vector<int32_t>* newEdges) {
+int32_t Imprint(int32_t body, const TopTools_ListOfShape& tools, int32_t* result, std::vector<int32_t>* newEdges)
+{
     if (tools.IsEmpty()) return KN_SILENT_IMPRINT;
     const TopoDS_Shape whole = Kn_Shape(body);
     TopTools_ListOfShape args;
@@ -112,7 +112,8 @@ int32_t Imprint(int32_t body, const TopTools_ListOfShape& tools, int32_t* result
 }
 
 // The diagonal of a shape's box: a length that reaches across it from anywhere on it.
-double Reach(const TopoDS_Shape& s) {
+double Reach(const TopoDS_Shape& s)
+{
     Bnd_Box box;
     BRepBndLib::Add(s, box);
     if (box.IsVoid()) return 1.0;
@@ -121,7 +122,8 @@ double Reach(const TopoDS_Shape& s) {
 
 }  // namespace
 
-int32_t Kn_IntersectionCurves(int32_t a, int32_t b, std::vector<int32_t>* curves) {
+int32_t Kn_IntersectionCurves(int32_t a, int32_t b, std::vector<int32_t>* curves)
+{
     return KnSheet_Run(nullptr, [&]() -> int32_t {
         if (Kn_Class(a) != KN_CLASS_BODY || Kn_Class(b) != KN_CLASS_BODY || curves == nullptr) return KN_BAD_HANDLE;
         curves->clear();
@@ -138,10 +140,12 @@ int32_t Kn_IntersectionCurves(int32_t a, int32_t b, std::vector<int32_t>* curves
 }
 
 int32_t Kn_ImprintProjected(int32_t body, const int32_t* curves, int32_t count, const double* vec, double tolerance,
-                            int32_t* result, std::vector<int32_t>* newEdges) {
+                            int32_t* result, std::vector<int32_t>* newEdges)
+{
     return KnSheet_Run(result, [&]() -> int32_t {
         if (Kn_Class(body) != KN_CLASS_BODY || curves == nullptr || count < 1) return KN_BAD_HANDLE;
-        if (vec != nullptr && (!KnSheet_Finite3(vec) || std::sqrt(vec[0] * vec[0] + vec[1] * vec[1] + vec[2] * vec[2]) < 1e-12))
+        if (vec != nullptr &&
+            (!KnSheet_Finite3(vec) || std::sqrt(vec[0] * vec[0] + vec[1] * vec[1] + vec[2] * vec[2]) < 1e-12))
             return KN_FAILED;
         const TopoDS_Shape whole = Kn_Shape(body);
         const double reach = Reach(whole);
@@ -200,7 +204,8 @@ int32_t Kn_ImprintProjected(int32_t body, const int32_t* curves, int32_t count, 
                     Handle(Geom_Curve) foot = GeomProjLib::Project(bounded, s);
                     if (foot.IsNull()) continue;
                     const gp_Pnt mid = foot->Value((foot->FirstParameter() + foot->LastParameter()) / 2);
-                    if (std::any_of(feet.begin(), feet.end(), [&](const Foot& f) { return f.mid.Distance(mid) < 1e-6; }))
+                    if (std::any_of(feet.begin(), feet.end(),
+                                    [&](const Foot& f) { return f.mid.Distance(mid) < 1e-6; }))
                         continue;
                     Handle(Geom2d_Curve) on = GeomProjLib::Curve2d(foot, s);
                     if (on.IsNull()) continue;
@@ -227,7 +232,8 @@ int32_t Kn_ImprintProjected(int32_t body, const int32_t* curves, int32_t count, 
     });
 }
 
-int32_t Kn_ImprintBody(int32_t body, int32_t tool, int32_t* result, std::vector<int32_t>* newEdges) {
+int32_t Kn_ImprintBody(int32_t body, int32_t tool, int32_t* result, std::vector<int32_t>* newEdges)
+{
     return KnSheet_Run(result, [&]() -> int32_t {
         if (Kn_Class(body) != KN_CLASS_BODY || Kn_Class(tool) != KN_CLASS_BODY) return KN_BAD_HANDLE;
         TopTools_ListOfShape tools;
@@ -237,7 +243,8 @@ int32_t Kn_ImprintBody(int32_t body, int32_t tool, int32_t* result, std::vector<
 }
 
 int32_t Kn_ImprintPlane(int32_t body, const double point[3], const double normal[3], int32_t* result,
-                        std::vector<int32_t>* newEdges) {
+                        std::vector<int32_t>* newEdges)
+{
     return KnSheet_Run(result, [&]() -> int32_t {
         if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
         if (!KnSheet_Finite3(point) || !KnSheet_Finite3(normal)) return KN_FAILED;
@@ -249,8 +256,9 @@ int32_t Kn_ImprintPlane(int32_t body, const double point[3], const double normal
     });
 }
 
-int32_t Kn_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters, double t0, double t1,
-                              double tolerance, int32_t* out) {
+int32_t Kn_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters, double t0, double t1, double tolerance,
+                              int32_t* out)
+{
     return KnSheet_Run(out, [&]() -> int32_t {
         const int32_t cls = Kn_Class(surface);
         if (cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) return KN_BAD_HANDLE;
@@ -300,7 +308,8 @@ int32_t Kn_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters,
     });
 }
 
-int32_t Kn_SheetOfFaces(const int32_t* faces, int32_t count, int32_t* body) {
+int32_t Kn_SheetOfFaces(const int32_t* faces, int32_t count, int32_t* body)
+{
     return KnSheet_Run(body, [&]() -> int32_t {
         if (faces == nullptr || count < 1) return KN_BAD_HANDLE;
         BRep_Builder b;

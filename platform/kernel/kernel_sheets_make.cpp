@@ -60,9 +60,10 @@
 namespace {
 
 constexpr double KN_SHEET_TOL = 1e-7;
-constexpr double KN_SHEET_BIG = 1e7;   // bounds of the face that holds an unbounded surface
+constexpr double KN_SHEET_BIG = 1e7;  // bounds of the face that holds an unbounded surface
 
-bool Dir(const double* v, gp_Dir* d) {
+bool Dir(const double* v, gp_Dir* d)
+{
     if (!KnSheet_Finite3(v)) return false;
     const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (!(len > 1e-12)) return false;
@@ -73,7 +74,8 @@ gp_Pnt Pnt(const double* p) { return gp_Pnt(p[0], p[1], p[2]); }
 
 // A frame on loc with main direction axis and x direction the part of ref across it (any
 // direction across when ref is parallel or missing).
-bool SheetFrame(const double* loc, const double* axis, const double* ref, gp_Ax3* out) {
+bool SheetFrame(const double* loc, const double* axis, const double* ref, gp_Ax3* out)
+{
     gp_Dir n;
     if (!KnSheet_Finite3(loc) || !Dir(axis, &n)) return false;
     gp_Dir x;
@@ -86,7 +88,8 @@ bool SheetFrame(const double* loc, const double* axis, const double* ref, gp_Ax3
 }
 
 // A surface handle: a face of the surface over its bounds, clipped where they are unbounded.
-int32_t HoldSurface(const Handle(Geom_Surface)& s, int32_t* surface) {
+int32_t HoldSurface(const Handle(Geom_Surface) & s, int32_t* surface)
+{
     if (s.IsNull()) return KN_FAILED;
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     s->Bounds(u0, u1, v0, v1);
@@ -100,9 +103,9 @@ int32_t HoldSurface(const Handle(Geom_Surface)& s, int32_t* surface) {
     return *surface != 0 ? KN_OK : KN_FAILED;
 }
 
-
 // A one-face sheet of s over the box, the face checked.
-int32_t SheetOver(const Handle(Geom_Surface)& s, double u0, double u1, double v0, double v1, int32_t* body) {
+int32_t SheetOver(const Handle(Geom_Surface) & s, double u0, double u1, double v0, double v1, int32_t* body)
+{
     if (!(u1 > u0) || !(v1 > v0)) return KN_FAILED;
     BRepBuilderAPI_MakeFace face(s, u0, u1, v0, v1, KN_SHEET_TOL);
     if (!face.IsDone()) return KN_FAILED;
@@ -113,7 +116,8 @@ int32_t SheetOver(const Handle(Geom_Surface)& s, double u0, double u1, double v0
 // A face of s bounded by wires, the first the outer: each wire gets its curves on the surface and
 // runs so that the outer bounds the face and the others cut holes from it. Null when the kit's
 // check refuses the face.
-TopoDS_Face FaceOfWires(const Handle(Geom_Surface)& s, const std::vector<TopoDS_Wire>& wires, double tolerance) {
+TopoDS_Face FaceOfWires(const Handle(Geom_Surface) & s, const std::vector<TopoDS_Wire>& wires, double tolerance)
+{
     if (wires.empty()) return TopoDS_Face();
     BRepBuilderAPI_MakeFace first(s, wires[0], Standard_True);
     if (!first.IsDone()) return TopoDS_Face();
@@ -135,7 +139,8 @@ TopoDS_Face FaceOfWires(const Handle(Geom_Surface)& s, const std::vector<TopoDS_
 
 }  // namespace
 
-int32_t Kn_MakePlaneSurface(const double origin[3], const double normal[3], const double ref[3], int32_t* surface) {
+int32_t Kn_MakePlaneSurface(const double origin[3], const double normal[3], const double ref[3], int32_t* surface)
+{
     return KnSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
         if (!SheetFrame(origin, normal, ref, &ax)) return KN_FAILED;
@@ -144,7 +149,8 @@ int32_t Kn_MakePlaneSurface(const double origin[3], const double normal[3], cons
 }
 
 int32_t Kn_MakeCylinderSurface(const double base[3], const double axis[3], const double ref[3], double radius,
-                               int32_t* surface) {
+                               int32_t* surface)
+{
     return KnSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
         if (!SheetFrame(base, axis, ref, &ax) || !(radius > 0.0) || !std::isfinite(radius)) return KN_FAILED;
@@ -153,7 +159,8 @@ int32_t Kn_MakeCylinderSurface(const double base[3], const double axis[3], const
 }
 
 int32_t Kn_MakeConeSurface(const double base[3], const double axis[3], const double ref[3], double radius,
-                           double halfAngle, int32_t* surface) {
+                           double halfAngle, int32_t* surface)
+{
     return KnSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
         if (!SheetFrame(base, axis, ref, &ax) || !(radius >= 0.0) || !std::isfinite(radius)) return KN_FAILED;
@@ -163,7 +170,8 @@ int32_t Kn_MakeConeSurface(const double base[3], const double axis[3], const dou
 }
 
 int32_t Kn_MakeSphereSurface(const double centre[3], const double axis[3], const double ref[3], double radius,
-                             int32_t* surface) {
+                             int32_t* surface)
+{
     return KnSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
         if (!SheetFrame(centre, axis, ref, &ax) || !(radius > 0.0) || !std::isfinite(radius)) return KN_FAILED;
@@ -171,8 +179,8 @@ int32_t Kn_MakeSphereSurface(const double centre[3], const double axis[3], const
     });
 }
 
-int32_t Kn_MakeTorusSurface(const double centre[3], const double axis[3], double major, double minor,
-                            int32_t* surface) {
+int32_t Kn_MakeTorusSurface(const double centre[3], const double axis[3], double major, double minor, int32_t* surface)
+{
     return KnSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
         if (!SheetFrame(centre, axis, nullptr, &ax) || !(minor > 0.0) || !(major > minor) || !std::isfinite(major))
@@ -181,7 +189,8 @@ int32_t Kn_MakeTorusSurface(const double centre[3], const double axis[3], double
     });
 }
 
-int32_t Kn_MakeSweptSurface(int32_t curve, const double vec[3], int32_t* surface) {
+int32_t Kn_MakeSweptSurface(int32_t curve, const double vec[3], int32_t* surface)
+{
     return KnSheet_Run(surface, [&]() -> int32_t {
         double t0 = 0, t1 = 0;
         Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &t0, &t1);
@@ -196,7 +205,8 @@ int32_t Kn_MakeSweptSurface(int32_t curve, const double vec[3], int32_t* surface
     });
 }
 
-int32_t Kn_MakeSpunSurface(int32_t curve, const double point[3], const double dir[3], int32_t* surface) {
+int32_t Kn_MakeSpunSurface(int32_t curve, const double point[3], const double dir[3], int32_t* surface)
+{
     return KnSheet_Run(surface, [&]() -> int32_t {
         double t0 = 0, t1 = 0;
         Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &t0, &t1);
@@ -211,7 +221,8 @@ namespace {
 
 // A surface lofted through B-spline sections in order (ruled between two when ruled), u along
 // the sections: the first section's ends are the corners at v low.
-Handle(Geom_Surface) Loft(std::vector<Handle(Geom_BSplineCurve)>& cs, bool ruled) {
+Handle(Geom_Surface) Loft(std::vector<Handle(Geom_BSplineCurve)>& cs, bool ruled)
+{
     const int32_t count = static_cast<int32_t>(cs.size());
     Handle(Geom_Surface) s;
     if (ruled && count == 2) {
@@ -243,7 +254,8 @@ Handle(Geom_Surface) Loft(std::vector<Handle(Geom_BSplineCurve)>& cs, bool ruled
 
 }  // namespace
 
-int32_t Kn_MakeLoftSurface(const int32_t* curves, int32_t count, bool ruled, int32_t* surface) {
+int32_t Kn_MakeLoftSurface(const int32_t* curves, int32_t count, bool ruled, int32_t* surface)
+{
     return KnSheet_Run(surface, [&]() -> int32_t {
         if (curves == nullptr || count < 2) return KN_FAILED;
         std::vector<Handle(Geom_BSplineCurve)> cs;
@@ -261,7 +273,8 @@ int32_t Kn_MakeLoftSurface(const int32_t* curves, int32_t count, bool ruled, int
 }
 
 int32_t Kn_MakeApexLoftSurface(const double* points, const int32_t* runs, int32_t runCount, const double apex[3],
-                               int32_t* surface) {
+                               int32_t* surface)
+{
     return KnSheet_Run(surface, [&]() -> int32_t {
         if (points == nullptr || runs == nullptr || runCount < 1 || !KnSheet_Finite3(apex)) return KN_FAILED;
         std::vector<Handle(Geom_BSplineCurve)> cs;
@@ -294,7 +307,8 @@ int32_t Kn_MakeApexLoftSurface(const double* points, const int32_t* runs, int32_
     });
 }
 
-int32_t Kn_MakeGridSurface(const double* points, int32_t nu, int32_t nv, int32_t* surface) {
+int32_t Kn_MakeGridSurface(const double* points, int32_t nu, int32_t nv, int32_t* surface)
+{
     return KnSheet_Run(surface, [&]() -> int32_t {
         if (points == nullptr || nu < 2 || nv < 2 || static_cast<int64_t>(nu) * nv > (1 << 20)) return KN_FAILED;
         TColgp_Array2OfPnt grid(1, nu, 1, nv);
@@ -317,7 +331,8 @@ int32_t Kn_MakeGridSurface(const double* points, int32_t nu, int32_t nv, int32_t
     });
 }
 
-int32_t Kn_SurfaceBox(int32_t surface, double box[4]) {
+int32_t Kn_SurfaceBox(int32_t surface, double box[4])
+{
     return KnSheet_Run(nullptr, [&]() -> int32_t {
         const int32_t cls = Kn_Class(surface);
         if ((cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) || box == nullptr) return KN_BAD_HANDLE;
@@ -333,7 +348,8 @@ int32_t Kn_SurfaceBox(int32_t surface, double box[4]) {
     });
 }
 
-int32_t Kn_SurfaceEval(int32_t surface, double u, double v, double xyz[3]) {
+int32_t Kn_SurfaceEval(int32_t surface, double u, double v, double xyz[3])
+{
     return KnSheet_Run(nullptr, [&]() -> int32_t {
         const int32_t cls = Kn_Class(surface);
         if ((cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) || xyz == nullptr) return KN_BAD_HANDLE;
@@ -347,7 +363,8 @@ int32_t Kn_SurfaceEval(int32_t surface, double u, double v, double xyz[3]) {
 }
 
 int32_t Kn_MakeRectangleSheet(const double origin[3], const double normal[3], const double ref[3], double width,
-                              double height, int32_t* body) {
+                              double height, int32_t* body)
+{
     return KnSheet_Run(body, [&]() -> int32_t {
         gp_Ax3 ax;
         if (!SheetFrame(origin, normal, ref, &ax) || !(width > 0.0) || !(height > 0.0) || !std::isfinite(width) ||
@@ -357,7 +374,8 @@ int32_t Kn_MakeRectangleSheet(const double origin[3], const double normal[3], co
     });
 }
 
-int32_t Kn_MakeSweptSheet(int32_t curve, double t0, double t1, const double dir[3], double length, int32_t* body) {
+int32_t Kn_MakeSweptSheet(int32_t curve, double t0, double t1, const double dir[3], double length, int32_t* body)
+{
     return KnSheet_Run(body, [&]() -> int32_t {
         double a = 0, b = 0;
         Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &a, &b);
@@ -370,13 +388,15 @@ int32_t Kn_MakeSweptSheet(int32_t curve, double t0, double t1, const double dir[
     });
 }
 
-int32_t Kn_MakeSpunSheet(int32_t curve, double t0, double t1, const double point[3], const double dir[3],
-                         double angle, int32_t* body) {
+int32_t Kn_MakeSpunSheet(int32_t curve, double t0, double t1, const double point[3], const double dir[3], double angle,
+                         int32_t* body)
+{
     return KnSheet_Run(body, [&]() -> int32_t {
         double a = 0, b = 0;
         Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &a, &b);
         gp_Dir d;
-        if (c.IsNull() || !KnSheet_Finite3(point) || !Dir(dir, &d) || !std::isfinite(t0) || !std::isfinite(t1)) return KN_FAILED;
+        if (c.IsNull() || !KnSheet_Finite3(point) || !Dir(dir, &d) || !std::isfinite(t0) || !std::isfinite(t1))
+            return KN_FAILED;
         if (t0 < a - 1e-9 || t1 > b + 1e-9 || !(std::fabs(angle) > 1e-12) || std::fabs(angle) > 2 * M_PI + 1e-9)
             return KN_FAILED;
         Handle(Geom_Surface) s = new Geom_SurfaceOfRevolution(c, gp_Ax1(Pnt(point), d));
@@ -386,7 +406,8 @@ int32_t Kn_MakeSpunSheet(int32_t curve, double t0, double t1, const double point
 }
 
 int32_t Kn_MakeSpherePatch(const double centre[3], const double axis[3], const double ref[3], double radius,
-                           int32_t* body) {
+                           int32_t* body)
+{
     return KnSheet_Run(body, [&]() -> int32_t {
         gp_Dir a, b;
         if (!KnSheet_Finite3(centre) || !Dir(axis, &a) || !Dir(ref, &b) || !(radius > 0.0) || !std::isfinite(radius))
@@ -417,7 +438,8 @@ int32_t Kn_MakeSpherePatch(const double centre[3], const double axis[3], const d
     });
 }
 
-int32_t Kn_SewSheets(const int32_t* bodies, int32_t count, double tolerance, int32_t* body, bool* closed) {
+int32_t Kn_SewSheets(const int32_t* bodies, int32_t count, double tolerance, int32_t* body, bool* closed)
+{
     if (closed != nullptr) *closed = false;
     return KnSheet_Run(body, [&]() -> int32_t {
         if (bodies == nullptr || count < 2 || !(tolerance > 0.0)) return KN_FAILED;
@@ -441,13 +463,14 @@ int32_t Kn_SewSheets(const int32_t* bodies, int32_t count, double tolerance, int
         if (shells != 1) return KN_FAILED;
         int32_t kept = 0;
         for (TopExp_Explorer ex(shell, TopAbs_FACE); ex.More(); ex.Next()) ++kept;
-        if (kept != faces) return KN_FAILED;   // a face left out of the one shell
+        if (kept != faces) return KN_FAILED;  // a face left out of the one shell
         if (closed != nullptr) *closed = BRep_Tool::IsClosed(shell);
         return Kn_Finish(shell, body);
     });
 }
 
-int32_t Kn_EncloseVolume(int32_t sheet, int32_t* body) {
+int32_t Kn_EncloseVolume(int32_t sheet, int32_t* body)
+{
     return KnSheet_Run(body, [&]() -> int32_t {
         if (Kn_Class(sheet) != KN_CLASS_BODY) return KN_BAD_HANDLE;
         const TopoDS_Shape s = Kn_Shape(sheet);
@@ -457,13 +480,14 @@ int32_t Kn_EncloseVolume(int32_t sheet, int32_t* body) {
         TopoDS_Solid solid = make.Solid();
         GProp_GProps props;
         BRepGProp::VolumeProperties(solid, props);
-        if (props.Mass() < 0) solid.Reverse();   // the shell faced inward
+        if (props.Mass() < 0) solid.Reverse();  // the shell faced inward
         if (!BRepCheck_Analyzer(solid).IsValid()) return KN_FAILED;
         return Kn_Finish(solid, body);
     });
 }
 
-int32_t Kn_SweepIntoSolid(int32_t sheetOrFace, const double vec[3], int32_t* body) {
+int32_t Kn_SweepIntoSolid(int32_t sheetOrFace, const double vec[3], int32_t* body)
+{
     return KnSheet_Run(body, [&]() -> int32_t {
         const int32_t cls = Kn_Class(sheetOrFace);
         if (cls != KN_CLASS_BODY && cls != KN_CLASS_FACE) return KN_BAD_HANDLE;
@@ -487,7 +511,8 @@ int32_t Kn_SweepIntoSolid(int32_t sheetOrFace, const double vec[3], int32_t* bod
 }
 
 int32_t Kn_MakeBoundedSheet(int32_t surface, const int32_t* curves, const int32_t* loopOf, int32_t count,
-                            double tolerance, int32_t* body) {
+                            double tolerance, int32_t* body)
+{
     return KnSheet_Run(body, [&]() -> int32_t {
         const int32_t cls = Kn_Class(surface);
         if ((cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) || curves == nullptr || loopOf == nullptr || count < 1)
@@ -506,14 +531,14 @@ int32_t Kn_MakeBoundedSheet(int32_t surface, const int32_t* curves, const int32_
                 BRepBuilderAPI_MakeEdge edge(c, t0, t1);
                 if (!edge.IsDone()) return KN_FAILED;
                 wire.Add(edge.Edge());
-                if (!wire.IsDone()) return KN_FAILED;   // a curve that meets no end of the loop so far
+                if (!wire.IsDone()) return KN_FAILED;  // a curve that meets no end of the loop so far
             }
             const TopoDS_Wire w = wire.Wire();
             TopoDS_Vertex first, last;
             TopExp::Vertices(w, first, last);
             if (first.IsNull() || last.IsNull()) return KN_FAILED;
             if (!first.IsSame(last) && BRep_Tool::Pnt(first).Distance(BRep_Tool::Pnt(last)) > tolerance)
-                return KN_FAILED;   // the loop does not close
+                return KN_FAILED;  // the loop does not close
             wires.push_back(w);
         }
         const TopoDS_Face face = FaceOfWires(surf, wires, tolerance);
@@ -525,7 +550,8 @@ int32_t Kn_MakeBoundedSheet(int32_t surface, const int32_t* curves, const int32_
     });
 }
 
-int32_t Kn_MakeCoveredSheet(const int32_t* curves, int32_t count, double tolerance, int32_t* body) {
+int32_t Kn_MakeCoveredSheet(const int32_t* curves, int32_t count, double tolerance, int32_t* body)
+{
     return KnSheet_Run(body, [&]() -> int32_t {
         if (curves == nullptr || count < 2 || count > 4) return KN_BAD_HANDLE;
         if (!(tolerance > 0.0) || !std::isfinite(tolerance) || tolerance > 1.0) tolerance = 1e-6;
@@ -546,7 +572,8 @@ int32_t Kn_MakeCoveredSheet(const int32_t* curves, int32_t count, double toleran
         TopExp::Vertices(w, first, last);
         if (!first.IsSame(last) && BRep_Tool::Pnt(first).Distance(BRep_Tool::Pnt(last)) > tolerance) return KN_FAILED;
         BRepBuilderAPI_MakeFace flat(w, Standard_True);
-        if (flat.IsDone() && BRepCheck_Analyzer(flat.Face()).IsValid()) return Kn_Finish(Kn_SheetOfFace(flat.Face()), body);
+        if (flat.IsDone() && BRepCheck_Analyzer(flat.Face()).IsValid())
+            return Kn_Finish(Kn_SheetOfFace(flat.Face()), body);
         // Not in one plane: the curves in loop order, each running on from the last.
         std::vector<Handle(Geom_BSplineCurve)> loop;
         std::vector<bool> used(cs.size(), false);

@@ -7,8 +7,8 @@
 typedef void (*LibEntry)();
 
 struct LibEntryTable {
-    int32_t count;             // entries 1..count
-    const LibEntry* entries;   // entries[k - 1] is entry k
+    int32_t count;            // entries 1..count
+    const LibEntry* entries;  // entries[k - 1] is entry k
 };
 
 // The symbol every loadable library exports its table under.

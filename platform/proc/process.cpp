@@ -35,17 +35,14 @@ bool IsExecutableFile(const char* path)
 
 bool Proc_FindProgram(const char* name, char* out, size_t outSize)
 {
-    if (!name || !name[0] || outSize == 0)
-        return false;
+    if (!name || !name[0] || outSize == 0) return false;
     if (std::strchr(name, '/')) {
-        if (!IsExecutableFile(name) || std::strlen(name) + 1 > outSize)
-            return false;
+        if (!IsExecutableFile(name) || std::strlen(name) + 1 > outSize) return false;
         std::memcpy(out, name, std::strlen(name) + 1);
         return true;
     }
     const char* path = std::getenv("PATH");
-    if (!path || !path[0])
-        path = "/usr/local/bin:/usr/bin:/bin";
+    if (!path || !path[0]) path = "/usr/local/bin:/usr/bin:/bin";
     const char* p = path;
     while (*p) {
         const char* end = std::strchr(p, ':');
@@ -54,14 +51,12 @@ bool Proc_FindProgram(const char* name, char* out, size_t outSize)
             char cand[4096];
             int n = std::snprintf(cand, sizeof cand, "%.*s/%s", static_cast<int>(len), p, name);
             if (n > 0 && n < static_cast<int>(sizeof cand) && IsExecutableFile(cand)) {
-                if (static_cast<size_t>(n) + 1 > outSize)
-                    return false;
+                if (static_cast<size_t>(n) + 1 > outSize) return false;
                 std::memcpy(out, cand, static_cast<size_t>(n) + 1);
                 return true;
             }
         }
-        if (!end)
-            break;
+        if (!end) break;
         p = end + 1;
     }
     return false;
@@ -69,20 +64,16 @@ bool Proc_FindProgram(const char* name, char* out, size_t outSize)
 
 int32_t Proc_Start(const char* const* argv, ProcId* id)
 {
-    if (id)
-        *id = PROC_NONE;
-    if (!argv || !argv[0] || !argv[0][0])
-        return EINVAL;
+    if (id) *id = PROC_NONE;
+    if (!argv || !argv[0] || !argv[0][0]) return EINVAL;
     Proc_ReapDetached();
     char path[4096];
-    if (!Proc_FindProgram(argv[0], path, sizeof path))
-        return ENOENT;
+    if (!Proc_FindProgram(argv[0], path, sizeof path)) return ENOENT;
 
     // The child starts with no blocked signals and default handling of the signals a parent may
     // ignore (a broken pipe must end a child that writes to a closed reader).
     posix_spawnattr_t attr;
-    if (posix_spawnattr_init(&attr) != 0)
-        return ENOMEM;
+    if (posix_spawnattr_init(&attr) != 0) return ENOMEM;
     sigset_t none, defaults;
     sigemptyset(&none);
     sigemptyset(&defaults);
@@ -96,31 +87,24 @@ int32_t Proc_Start(const char* const* argv, ProcId* id)
     pid_t pid = -1;
     int rc = posix_spawn(&pid, path, nullptr, &attr, const_cast<char* const*>(argv), environ);
     posix_spawnattr_destroy(&attr);
-    if (rc != 0)
-        return rc;
-    if (id)
-        *id = static_cast<ProcId>(pid);
+    if (rc != 0) return rc;
+    if (id) *id = static_cast<ProcId>(pid);
     return 0;
 }
 
 bool Proc_Wait(ProcId id, int32_t* exitCode)
 {
-    if (id <= 0)
-        return false;
+    if (id <= 0) return false;
     int status = 0;
     pid_t r;
     do {
         r = waitpid(static_cast<pid_t>(id), &status, 0);
     } while (r < 0 && errno == EINTR);
-    if (r != static_cast<pid_t>(id))
-        return false;
+    if (r != static_cast<pid_t>(id)) return false;
     int32_t code = 0;
-    if (WIFEXITED(status))
-        code = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        code = 128 + WTERMSIG(status);
-    if (exitCode)
-        *exitCode = code;
+    if (WIFEXITED(status)) code = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status)) code = 128 + WTERMSIG(status);
+    if (exitCode) *exitCode = code;
     return true;
 }
 
@@ -134,8 +118,7 @@ int32_t Proc_ReapDetached()
         do {
             r = waitpid(pid, &status, WNOHANG);
         } while (r < 0 && errno == EINTR);
-        if (r == 0)
-            g_proc.detached[keep++] = pid;  // still running
+        if (r == 0) g_proc.detached[keep++] = pid;  // still running
     }
     g_proc.detachedCount = keep;
     return keep;
@@ -143,31 +126,25 @@ int32_t Proc_ReapDetached()
 
 void Proc_Detach(ProcId id)
 {
-    if (id <= 0)
-        return;
+    if (id <= 0) return;
     Proc_ReapDetached();
-    if (g_proc.detachedCount < DETACHED_MAX)
-        g_proc.detached[g_proc.detachedCount++] = static_cast<pid_t>(id);
+    if (g_proc.detachedCount < DETACHED_MAX) g_proc.detached[g_proc.detachedCount++] = static_cast<pid_t>(id);
 }
 
 bool Proc_GetEnv(const char* name, char* out, size_t outSize)
 {
-    if (outSize > 0)
-        out[0] = '\0';
+    if (outSize > 0) out[0] = '\0';
     const char* v = name ? std::getenv(name) : nullptr;
-    if (!v)
-        return false;
+    if (!v) return false;
     size_t len = std::strlen(v);
-    if (len + 1 > outSize)
-        return false;
+    if (len + 1 > outSize) return false;
     std::memcpy(out, v, len + 1);
     return true;
 }
 
 bool Proc_ProgramPath(char* out, size_t outSize)
 {
-    if (outSize == 0)
-        return false;
+    if (outSize == 0) return false;
     ssize_t n = readlink("/proc/self/exe", out, outSize);
     if (n <= 0 || static_cast<size_t>(n) >= outSize) {
         out[0] = '\0';

@@ -16,20 +16,16 @@
 int32_t Sys_OpenFile(const char* path, int32_t how, int32_t share, bool sequential, int32_t* err)
 {
     int32_t dummy = 0;
-    if (!err)
-        err = &dummy;
+    if (!err) err = &dummy;
     *err = 0;
     if (!path || !path[0]) {
         *err = ENOENT;
         return SYS_INVALID_HANDLE;
     }
     int flags = O_CLOEXEC;
-    if (how == SYS_OPEN_READ)
-        flags |= O_RDONLY;
-    else if (how == SYS_OPEN_CREATE)
-        flags |= O_RDWR | O_CREAT;
-    else
-        flags |= O_RDWR | O_CREAT | O_EXCL;
+    if (how == SYS_OPEN_READ) flags |= O_RDONLY;
+    else if (how == SYS_OPEN_CREATE) flags |= O_RDWR | O_CREAT;
+    else flags |= O_RDWR | O_CREAT | O_EXCL;
     int fd;
     do {
         fd = open(path, flags, 0666);
@@ -46,8 +42,7 @@ int32_t Sys_OpenFile(const char* path, int32_t how, int32_t share, bool sequenti
     }
     int op = (share == SYS_SHARE_READ ? LOCK_SH : LOCK_EX) | LOCK_NB;
     while (flock(fd, op) != 0) {
-        if (errno == EINTR)
-            continue;
+        if (errno == EINTR) continue;
         *err = errno;
         close(fd);
         return SYS_INVALID_HANDLE;
@@ -61,15 +56,11 @@ int32_t Sys_OpenFile(const char* path, int32_t how, int32_t share, bool sequenti
     return fd;
 }
 
-bool Sys_IsInUse(int32_t err)
-{
-    return err == EWOULDBLOCK || err == EAGAIN;
-}
+bool Sys_IsInUse(int32_t err) { return err == EWOULDBLOCK || err == EAGAIN; }
 
 bool Sys_CloseFile(int32_t fd)
 {
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     return close(fd) == 0;
 }
 
@@ -79,12 +70,10 @@ int64_t Sys_ReadFile(int32_t fd, void* buf, size_t len)
     while (done < len) {
         ssize_t n = read(fd, static_cast<char*>(buf) + done, len - done);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return done > 0 ? static_cast<int64_t>(done) : -1;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         done += static_cast<size_t>(n);
     }
     return static_cast<int64_t>(done);
@@ -96,8 +85,7 @@ int64_t Sys_WriteFile(int32_t fd, const void* buf, size_t len)
     while (done < len) {
         ssize_t n = write(fd, static_cast<const char*>(buf) + done, len - done);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return done > 0 ? static_cast<int64_t>(done) : -1;
         }
         if (n == 0) {
@@ -119,16 +107,14 @@ int64_t Sys_SeekFile(int32_t fd, int64_t offset, int32_t whence)
 int64_t Sys_HandleSize(int32_t fd)
 {
     struct stat st;
-    if (fstat(fd, &st) != 0)
-        return -1;
+    if (fstat(fd, &st) != 0) return -1;
     return static_cast<int64_t>(st.st_size);
 }
 
 bool Sys_HandleTime(int32_t fd, int64_t* seconds, int32_t* nanoseconds)
 {
     struct stat st;
-    if (fstat(fd, &st) != 0)
-        return false;
+    if (fstat(fd, &st) != 0) return false;
     *seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
     *nanoseconds = static_cast<int32_t>(st.st_mtim.tv_nsec);
     return true;
@@ -137,58 +123,42 @@ bool Sys_HandleTime(int32_t fd, int64_t* seconds, int32_t* nanoseconds)
 bool Sys_PathInfo(const char* path, int64_t* size, bool* isFolder)
 {
     struct stat st;
-    if (!path || stat(path, &st) != 0)
-        return false;
-    if (size)
-        *size = static_cast<int64_t>(st.st_size);
-    if (isFolder)
-        *isFolder = S_ISDIR(st.st_mode);
+    if (!path || stat(path, &st) != 0) return false;
+    if (size) *size = static_cast<int64_t>(st.st_size);
+    if (isFolder) *isFolder = S_ISDIR(st.st_mode);
     return true;
 }
 
-bool Sys_DeleteFile(const char* path)
-{
-    return unlink(path) == 0;
-}
+bool Sys_DeleteFile(const char* path) { return unlink(path) == 0; }
 
-bool Sys_RenameFile(const char* oldPath, const char* newPath)
-{
-    return rename(oldPath, newPath) == 0;
-}
+bool Sys_RenameFile(const char* oldPath, const char* newPath) { return rename(oldPath, newPath) == 0; }
 
 bool Sys_CurrentFolder(char* out, size_t outSize)
 {
     if (!getcwd(out, outSize)) {
-        if (outSize > 0)
-            out[0] = '\0';
+        if (outSize > 0) out[0] = '\0';
         return false;
     }
     return true;
 }
 
-bool Sys_SetCurrentFolder(const char* path)
-{
-    return chdir(path) == 0;
-}
+bool Sys_SetCurrentFolder(const char* path) { return chdir(path) == 0; }
 
 bool Sys_FindNameNoCase(const char* folder, const char* name, char* out, size_t outSize)
 {
-    if (!name || !name[0] || std::strchr(name, '/'))
-        return false;
+    if (!name || !name[0] || std::strchr(name, '/')) return false;
     const char* dirPath = (folder && folder[0]) ? folder : ".";
     char probe[4096];
     if (std::snprintf(probe, sizeof probe, "%s/%s", dirPath, name) < static_cast<int>(sizeof probe)) {
         struct stat st;
         if (stat(probe, &st) == 0) {
-            if (std::strlen(name) + 1 > outSize)
-                return false;
+            if (std::strlen(name) + 1 > outSize) return false;
             std::memcpy(out, name, std::strlen(name) + 1);
             return true;
         }
     }
     DIR* d = opendir(dirPath);
-    if (!d)
-        return false;
+    if (!d) return false;
     bool found = false;
     while (struct dirent* e = readdir(d)) {
         if (strcasecmp(e->d_name, name) == 0) {
@@ -204,20 +174,13 @@ bool Sys_FindNameNoCase(const char* folder, const char* name, char* out, size_t 
     return found;
 }
 
-int32_t Sys_LastError()
-{
-    return errno;
-}
+int32_t Sys_LastError() { return errno; }
 
-void Sys_SetLastError(int32_t err)
-{
-    errno = err;
-}
+void Sys_SetLastError(int32_t err) { errno = err; }
 
 const char* Sys_ErrorText(int32_t err, char* out, size_t outSize)
 {
-    if (outSize == 0)
-        return out;
+    if (outSize == 0) return out;
     std::snprintf(out, outSize, "%s", std::strerror(err));
     return out;
 }

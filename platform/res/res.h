@@ -15,19 +15,19 @@ struct ResControl {
     int32_t id;
     uint32_t style;
     uint32_t exStyle;
-    int16_t x, y, cx, cy;   // dialog units
+    int16_t x, y, cx, cy;  // dialog units
 };
 
 struct ResDialog {
-    int32_t id;             // 0 when the dialog has a name
-    const char* name;       // nullptr when it has a number
+    int32_t id;        // 0 when the dialog has a name
+    const char* name;  // nullptr when it has a number
     uint32_t style;
     uint32_t exStyle;
     int16_t x, y, cx, cy;
     const char* caption;
     const char* fontName;
     int16_t fontSize;
-    const char* menuName;   // nullptr when none
+    const char* menuName;  // nullptr when none
     const ResControl* controls;
     int32_t controlCount;
 };
@@ -35,7 +35,7 @@ struct ResDialog {
 // Menu items in the order of the menus: an item with MF_POPUP opens a level whose items follow;
 // the last item of each level carries MF_END.
 struct ResMenuItem {
-    uint32_t flags;         // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_CHECKED, MF_END, ...
+    uint32_t flags;  // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_CHECKED, MF_END, ...
     int32_t id;
     const char* text;
 };
@@ -48,7 +48,7 @@ struct ResMenu {
 };
 
 struct ResAccel {
-    uint8_t flags;          // FVIRTKEY, FSHIFT, FCONTROL, FALT, FNOINVERT
+    uint8_t flags;  // FVIRTKEY, FSHIFT, FCONTROL, FALT, FNOINVERT
     uint16_t key;
     uint16_t cmd;
 };
@@ -63,16 +63,21 @@ struct ResAccelTable {
 struct ResBitmap {
     int32_t id;
     const char* name;
-    const uint8_t* bytes;   // the whole .bmp file
+    const uint8_t* bytes;  // the whole .bmp file
     int32_t size;
 };
 
 struct ResTables {
-    const ResString* strings; int32_t stringCount;      // ascending IDs
-    const ResDialog* dialogs; int32_t dialogCount;
-    const ResMenu* menus; int32_t menuCount;
-    const ResAccelTable* accels; int32_t accelCount;
-    const ResBitmap* bitmaps; int32_t bitmapCount;
+    const ResString* strings;
+    int32_t stringCount;  // ascending IDs
+    const ResDialog* dialogs;
+    int32_t dialogCount;
+    const ResMenu* menus;
+    int32_t menuCount;
+    const ResAccelTable* accels;
+    int32_t accelCount;
+    const ResBitmap* bitmaps;
+    int32_t bitmapCount;
 };
 
 // The tables compiled from resources/*.rc (generated source).

@@ -16,7 +16,7 @@ enum TokKind { TK_END, TK_NUMBER, TK_IDENT, TK_STRING, TK_PUNCT };
 
 struct Token {
     TokKind kind = TK_END;
-    std::string text;   // identifier (upper-cased copy in upper), string contents, punctuation
+    std::string text;  // identifier (upper-cased copy in upper), string contents, punctuation
     std::string upper;
     int64_t number = 0;
     int line = 0;
@@ -36,12 +36,14 @@ struct Parser {
     std::map<std::string, int64_t> symbols;  // #define and the window-system names
     ResScript* out;
 
-    bool Fail(int atLine, const std::string& msg) {
+    bool Fail(int atLine, const std::string& msg)
+    {
         if (error.empty()) error = file + ":" + std::to_string(atLine) + ": error: " + msg;
         return false;
     }
 
-    bool SkipSpace() {
+    bool SkipSpace()
+    {
         for (;;) {
             while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '\f')) {
                 if (*p == '\n') line++;
@@ -67,11 +69,15 @@ struct Parser {
     }
 
     // Reads the next token into tok; false on a lexical error.
-    bool Lex() {
+    bool Lex()
+    {
         tok = Token();
         if (!SkipSpace()) return false;
         tok.line = line;
-        if (p >= end) { tok.kind = TK_END; return true; }
+        if (p >= end) {
+            tok.kind = TK_END;
+            return true;
+        }
         char c = *p;
         if (c == '"') {
             p++;
@@ -80,21 +86,25 @@ struct Parser {
                 if (p >= end || *p == '\n') return Fail(tok.line, "string not closed");
                 char ch = *p++;
                 if (ch == '"') {
-                    if (p < end && *p == '"') { tok.text += '"'; p++; continue; }
+                    if (p < end && *p == '"') {
+                        tok.text += '"';
+                        p++;
+                        continue;
+                    }
                     break;
                 }
                 if (ch == '\\') {
                     if (p >= end) return Fail(tok.line, "string not closed");
                     char e = *p++;
                     switch (e) {
-                        case 'n': tok.text += '\n'; break;
-                        case 'r': tok.text += '\r'; break;
-                        case 't': tok.text += '\t'; break;
-                        case 'a': tok.text += '\b'; break;  // right-aligns in menu texts
-                        case '\\': tok.text += '\\'; break;
-                        case '"': tok.text += '"'; break;
-                        case '0': return Fail(tok.line, "a NUL byte inside a string");
-                        default: return Fail(tok.line, std::string("unknown escape \\") + e);
+                    case 'n': tok.text += '\n'; break;
+                    case 'r': tok.text += '\r'; break;
+                    case 't': tok.text += '\t'; break;
+                    case 'a': tok.text += '\b'; break;  // right-aligns in menu texts
+                    case '\\': tok.text += '\\'; break;
+                    case '"': tok.text += '"'; break;
+                    case '0': return Fail(tok.line, "a NUL byte inside a string");
+                    default: return Fail(tok.line, std::string("unknown escape \\") + e);
                     }
                     continue;
                 }
@@ -107,7 +117,10 @@ struct Parser {
             tok.kind = TK_NUMBER;
             const char* s = p;
             int base = 10;
-            if (c == '0' && p + 1 < end && (p[1] == 'x' || p[1] == 'X')) { base = 16; p += 2; }
+            if (c == '0' && p + 1 < end && (p[1] == 'x' || p[1] == 'X')) {
+                base = 16;
+                p += 2;
+            }
             int64_t v = 0;
             int digits = 0;
             while (p < end && isalnum((unsigned char)*p)) {
@@ -115,8 +128,10 @@ struct Parser {
                 char ch = *p;
                 if (isdigit((unsigned char)ch)) d = ch - '0';
                 else if (base == 16 && isxdigit((unsigned char)ch)) d = tolower(ch) - 'a' + 10;
-                else if ((ch == 'L' || ch == 'l' || ch == 'U' || ch == 'u') && digits > 0) { p++; continue; }
-                else return Fail(tok.line, "malformed number '" + std::string(s, p + 1 - s) + "'");
+                else if ((ch == 'L' || ch == 'l' || ch == 'U' || ch == 'u') && digits > 0) {
+                    p++;
+                    continue;
+                } else return Fail(tok.line, "malformed number '" + std::string(s, p + 1 - s) + "'");
                 if (d >= base) return Fail(tok.line, "malformed number");
                 v = v * base + d;
                 if (v > 0xFFFFFFFFLL) return Fail(tok.line, "number out of range");
@@ -142,16 +157,23 @@ struct Parser {
             p++;
             return true;
         }
-        return Fail(line, std::string("unexpected character '") + (isprint((unsigned char)c) ? std::string(1, c) : "?") + "'");
+        return Fail(line, std::string("unexpected character '") +
+                              (isprint((unsigned char)c) ? std::string(1, c) : "?") + "'");
     }
 
-    bool Next(Token* t) {
-        if (peeked) { peeked = false; *t = tok; return true; }
+    bool Next(Token* t)
+    {
+        if (peeked) {
+            peeked = false;
+            *t = tok;
+            return true;
+        }
         if (!Lex()) return false;
         *t = tok;
         return true;
     }
-    bool Peek(Token* t) {
+    bool Peek(Token* t)
+    {
         if (!peeked) {
             if (!Lex()) return false;
             peeked = true;
@@ -162,20 +184,23 @@ struct Parser {
     bool IsPunct(const Token& t, char c) { return t.kind == TK_PUNCT && t.text[0] == c; }
     bool IsWord(const Token& t, const char* w) { return t.kind == TK_IDENT && t.upper == w; }
 
-    bool Expect(char c, const char* what) {
+    bool Expect(char c, const char* what)
+    {
         Token t;
         if (!Next(&t)) return false;
         if (!IsPunct(t, c)) return Fail(t.line, std::string("expected ") + what);
         return true;
     }
     // Skips one comma when it comes next.
-    bool OptComma() {
+    bool OptComma()
+    {
         Token t;
         if (!Peek(&t)) return false;
         if (IsPunct(t, ',')) Next(&t);
         return true;
     }
-    bool ExpectBegin() {
+    bool ExpectBegin()
+    {
         Token t;
         if (!Next(&t)) return false;
         if (IsWord(t, "BEGIN") || IsPunct(t, '{')) return true;
@@ -186,7 +211,8 @@ struct Parser {
     int depth = 0;  // nesting of terms, bounded so that no input can exhaust the stack
 
     // term := number | symbol | '(' expr ')' | '-' term | '~' term
-    bool Term(int64_t* v) {
+    bool Term(int64_t* v)
+    {
         struct Nest {
             int& d;
             explicit Nest(int& x) : d(x) { d++; }
@@ -195,7 +221,10 @@ struct Parser {
         Token t;
         if (!Next(&t)) return false;
         if (depth > 64) return Fail(t.line, "expression nested too deeply");
-        if (t.kind == TK_NUMBER) { *v = t.number; return true; }
+        if (t.kind == TK_NUMBER) {
+            *v = t.number;
+            return true;
+        }
         if (t.kind == TK_IDENT) {
             auto it = symbols.find(t.text);
             if (it == symbols.end()) it = symbols.find(t.upper);
@@ -220,7 +249,8 @@ struct Parser {
         return Fail(t.line, "expected a number");
     }
     // expr := term (('|' | '+' | '-') term)*
-    bool Expr(int64_t* v) {
+    bool Expr(int64_t* v)
+    {
         if (!Term(v)) return false;
         for (;;) {
             Token t;
@@ -235,7 +265,8 @@ struct Parser {
         }
     }
     // A style: terms joined by '|', where "NOT term" clears bits of the defaults.
-    bool Style(uint32_t* style) {
+    bool Style(uint32_t* style)
+    {
         bool first = true;
         for (;;) {
             Token t;
@@ -258,11 +289,13 @@ struct Parser {
             }
         }
     }
-    int NextLine() {
+    int NextLine()
+    {
         Token t;
         return Peek(&t) ? t.line : line;
     }
-    bool Int16(int16_t* out) {
+    bool Int16(int16_t* out)
+    {
         int64_t v;
         int at = NextLine();
         if (!Expr(&v)) return false;
@@ -270,7 +303,8 @@ struct Parser {
         *out = (int16_t)v;
         return true;
     }
-    bool Id32(int32_t* out) {
+    bool Id32(int32_t* out)
+    {
         int64_t v;
         int at = NextLine();
         if (!Expr(&v)) return false;
@@ -278,7 +312,8 @@ struct Parser {
         *out = (int32_t)v;
         return true;
     }
-    bool String(std::string* s, const char* what) {
+    bool String(std::string* s, const char* what)
+    {
         Token t;
         if (!Next(&t)) return false;
         if (t.kind != TK_STRING) return Fail(t.line, std::string("expected ") + what);
@@ -287,7 +322,8 @@ struct Parser {
     }
 
     // ------------------------------------------------------------------ statements
-    bool StringTable() {
+    bool StringTable()
+    {
         Token t;
         for (;;) {  // options before BEGIN are not part of the subset
             if (!Peek(&t)) return false;
@@ -297,7 +333,10 @@ struct Parser {
         if (!ExpectBegin()) return false;
         for (;;) {
             if (!Peek(&t)) return false;
-            if (IsEnd(t)) { Next(&t); return true; }
+            if (IsEnd(t)) {
+                Next(&t);
+                return true;
+            }
             if (t.kind == TK_END) return Fail(t.line, "STRINGTABLE not closed by END");
             int at = t.line;
             int32_t id = 0;
@@ -312,11 +351,15 @@ struct Parser {
         }
     }
 
-    bool MenuOptions(uint32_t* flags) {
+    bool MenuOptions(uint32_t* flags)
+    {
         for (;;) {
             Token t;
             if (!Peek(&t)) return false;
-            if (IsPunct(t, ',')) { Next(&t); continue; }
+            if (IsPunct(t, ',')) {
+                Next(&t);
+                continue;
+            }
             if (t.kind != TK_IDENT) return true;
             if (t.upper == "GRAYED") *flags |= MF_GRAYED;
             else if (t.upper == "INACTIVE") *flags |= MF_DISABLED;
@@ -329,7 +372,8 @@ struct Parser {
         }
     }
 
-    bool MenuBody(ResScriptMenu* m, int depth) {
+    bool MenuBody(ResScriptMenu* m, int depth)
+    {
         if (depth > 8) return Fail(line, "menus nested too deeply");
         if (!ExpectBegin()) return false;
         size_t firstItem = m->items.size();
@@ -371,12 +415,16 @@ struct Parser {
         return true;
     }
 
-    bool Accelerators(ResScriptAccelTable* a) {
+    bool Accelerators(ResScriptAccelTable* a)
+    {
         if (!ExpectBegin()) return false;
         for (;;) {
             Token t;
             if (!Peek(&t)) return false;
-            if (IsEnd(t)) { Next(&t); break; }
+            if (IsEnd(t)) {
+                Next(&t);
+                break;
+            }
             if (t.kind == TK_END) return Fail(t.line, "ACCELERATORS not closed by END");
             int at = t.line;
             ResScriptAccel e;
@@ -430,8 +478,14 @@ struct Parser {
     }
 
     // One control statement of a dialog.
-    bool Control(const Token& kw, ResScriptDialog* d) {
-        struct Kind { const char* word; const char* cls; uint32_t style; bool hasText; };
+    bool Control(const Token& kw, ResScriptDialog* d)
+    {
+        struct Kind {
+            const char* word;
+            const char* cls;
+            uint32_t style;
+            bool hasText;
+        };
         static const Kind kinds[] = {
             {"LTEXT", "Static", SS_LEFT | WS_GROUP, true},
             {"RTEXT", "Static", SS_RIGHT | WS_GROUP, true},
@@ -474,8 +528,8 @@ struct Parser {
             if (!Expect(',', "',' and the style")) return false;
             if (!Style(&c.style)) return false;
             if (!Expect(',', "',' and the position")) return false;
-            if (!Int16(&c.x) || !Expect(',', "','") || !Int16(&c.y) || !Expect(',', "','") ||
-                !Int16(&c.cx) || !Expect(',', "','") || !Int16(&c.cy))
+            if (!Int16(&c.x) || !Expect(',', "','") || !Int16(&c.y) || !Expect(',', "','") || !Int16(&c.cx) ||
+                !Expect(',', "','") || !Int16(&c.cy))
                 return false;
             if (!Peek(&t)) return false;
             if (IsPunct(t, ',')) {
@@ -499,8 +553,8 @@ struct Parser {
         }
         if (!Id32(&c.id)) return false;
         if (!Expect(',', "',' and the position")) return false;
-        if (!Int16(&c.x) || !Expect(',', "','") || !Int16(&c.y) || !Expect(',', "','") ||
-            !Int16(&c.cx) || !Expect(',', "','") || !Int16(&c.cy))
+        if (!Int16(&c.x) || !Expect(',', "','") || !Int16(&c.y) || !Expect(',', "','") || !Int16(&c.cx) ||
+            !Expect(',', "','") || !Int16(&c.cy))
             return false;
         Token t;
         if (!Peek(&t)) return false;
@@ -520,10 +574,11 @@ struct Parser {
         return true;
     }
 
-    bool Dialog(ResScriptDialog* d, bool ex) {
+    bool Dialog(ResScriptDialog* d, bool ex)
+    {
         int at = NextLine();
-        if (!Int16(&d->x) || !Expect(',', "','") || !Int16(&d->y) || !Expect(',', "','") ||
-            !Int16(&d->cx) || !Expect(',', "','") || !Int16(&d->cy))
+        if (!Int16(&d->x) || !Expect(',', "','") || !Int16(&d->y) || !Expect(',', "','") || !Int16(&d->cx) ||
+            !Expect(',', "','") || !Int16(&d->cy))
             return false;
         if (d->cx <= 0 || d->cy <= 0) return Fail(at, "dialog size must be positive");
         Token t;
@@ -582,12 +637,14 @@ struct Parser {
         }
     }
 
-    bool Bitmap(ResScriptBitmap* b) {
+    bool Bitmap(ResScriptBitmap* b)
+    {
         Token t;
         if (!Next(&t)) return false;
         if (t.kind != TK_STRING) return Fail(t.line, "expected the bitmap file name");
         std::string path = t.text;
-        for (auto& ch : path) if (ch == '\\') ch = '/';
+        for (auto& ch : path)
+            if (ch == '\\') ch = '/';
         if (path.empty() || path[0] != '/') path = (baseDir.empty() ? std::string(".") : baseDir) + "/" + path;
         FILE* f = fopen(path.c_str(), "rb");
         if (!f) return Fail(t.line, "cannot open bitmap file '" + t.text + "'");
@@ -596,26 +653,34 @@ struct Parser {
         size_t n;
         while ((n = fread(buf, 1, sizeof buf, f)) > 0) {
             bytes.insert(bytes.end(), buf, buf + n);
-            if (bytes.size() > MAX_BITMAP_BYTES) { fclose(f); return Fail(t.line, "bitmap file larger than 16 MB"); }
+            if (bytes.size() > MAX_BITMAP_BYTES) {
+                fclose(f);
+                return Fail(t.line, "bitmap file larger than 16 MB");
+            }
         }
         bool bad = ferror(f) != 0;
         fclose(f);
         if (bad) return Fail(t.line, "cannot read bitmap file '" + t.text + "'");
-        if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return Fail(t.line, "'" + t.text + "' is not a BMP file");
+        if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M')
+            return Fail(t.line, "'" + t.text + "' is not a BMP file");
         b->bytes = std::move(bytes);
         return true;
     }
 
-    template <class T>
-    bool CheckUnique(const std::vector<T>& list, const T& r, const char* kind, int at) {
+    template <class T> bool CheckUnique(const std::vector<T>& list, const T& r, const char* kind, int at)
+    {
         for (auto& e : list) {
-            bool same = r.name.empty() ? (e.name.empty() && e.id == r.id) : (strcasecmp(e.name.c_str(), r.name.c_str()) == 0);
-            if (same) return Fail(at, std::string(kind) + " " + (r.name.empty() ? std::to_string(r.id) : r.name) + " defined twice");
+            bool same =
+                r.name.empty() ? (e.name.empty() && e.id == r.id) : (strcasecmp(e.name.c_str(), r.name.c_str()) == 0);
+            if (same)
+                return Fail(at, std::string(kind) + " " + (r.name.empty() ? std::to_string(r.id) : r.name) +
+                                    " defined twice");
         }
         return true;
     }
 
-    bool Define() {
+    bool Define()
+    {
         Token name;
         if (!Next(&name)) return false;
         if (name.kind != TK_IDENT) return Fail(name.line, "expected a name after #define");
@@ -625,16 +690,23 @@ struct Parser {
         return true;
     }
 
-    bool Run() {
+    bool Run()
+    {
         for (;;) {
             Token t;
             if (!Next(&t)) return false;
             if (t.kind == TK_END) return true;
             if (t.kind == TK_IDENT && t.text[0] == '#') {
-                if (t.upper == "#DEFINE") { if (!Define()) return false; continue; }
+                if (t.upper == "#DEFINE") {
+                    if (!Define()) return false;
+                    continue;
+                }
                 return Fail(t.line, "unsupported directive '" + t.text + "'");
             }
-            if (IsWord(t, "STRINGTABLE")) { if (!StringTable()) return false; continue; }
+            if (IsWord(t, "STRINGTABLE")) {
+                if (!StringTable()) return false;
+                continue;
+            }
             // name-or-number TYPE ...
             int32_t id = 0;
             std::string name;
@@ -656,25 +728,29 @@ struct Parser {
             if (type.kind != TK_IDENT) return Fail(type.line, "expected a resource type");
             if (type.upper == "DIALOG" || type.upper == "DIALOGEX") {
                 ResScriptDialog d;
-                d.id = id; d.name = name;
+                d.id = id;
+                d.name = name;
                 if (!CheckUnique(out->dialogs, d, "dialog", t.line)) return false;
                 if (!Dialog(&d, type.upper == "DIALOGEX")) return false;
                 out->dialogs.push_back(std::move(d));
             } else if (type.upper == "MENU") {
                 ResScriptMenu m;
-                m.id = id; m.name = name;
+                m.id = id;
+                m.name = name;
                 if (!CheckUnique(out->menus, m, "menu", t.line)) return false;
                 if (!MenuBody(&m, 0)) return false;
                 out->menus.push_back(std::move(m));
             } else if (type.upper == "ACCELERATORS") {
                 ResScriptAccelTable a;
-                a.id = id; a.name = name;
+                a.id = id;
+                a.name = name;
                 if (!CheckUnique(out->accels, a, "accelerator table", t.line)) return false;
                 if (!Accelerators(&a)) return false;
                 out->accels.push_back(std::move(a));
             } else if (type.upper == "BITMAP") {
                 ResScriptBitmap b;
-                b.id = id; b.name = name;
+                b.id = id;
+                b.name = name;
                 if (!CheckUnique(out->bitmaps, b, "bitmap", t.line)) return false;
                 if (!Bitmap(&b)) return false;
                 out->bitmaps.push_back(std::move(b));
@@ -685,49 +761,191 @@ struct Parser {
     }
 };
 
-void AddWindowSymbols(std::map<std::string, int64_t>* s) {
-    static const struct { const char* name; int64_t value; } names[] = {
+void AddWindowSymbols(std::map<std::string, int64_t>* s)
+{
+    static const struct {
+        const char* name;
+        int64_t value;
+    } names[] = {
 #define SYM(n) {#n, (int64_t)(n)}
-        SYM(WS_OVERLAPPED), SYM(WS_POPUP), SYM(WS_CHILD), SYM(WS_MINIMIZE), SYM(WS_VISIBLE),
-        SYM(WS_DISABLED), SYM(WS_CLIPSIBLINGS), SYM(WS_CLIPCHILDREN), SYM(WS_MAXIMIZE),
-        SYM(WS_CAPTION), SYM(WS_BORDER), SYM(WS_DLGFRAME), SYM(WS_VSCROLL), SYM(WS_HSCROLL),
-        SYM(WS_SYSMENU), SYM(WS_THICKFRAME), SYM(WS_GROUP), SYM(WS_TABSTOP), SYM(WS_MINIMIZEBOX),
-        SYM(WS_MAXIMIZEBOX), SYM(WS_OVERLAPPEDWINDOW), SYM(WS_POPUPWINDOW),
-        SYM(WS_EX_DLGMODALFRAME), SYM(WS_EX_NOPARENTNOTIFY), SYM(WS_EX_TOPMOST), SYM(WS_EX_TOOLWINDOW),
-        SYM(DS_ABSALIGN), SYM(DS_SYSMODAL), SYM(DS_3DLOOK), SYM(DS_FIXEDSYS), SYM(DS_LOCALEDIT),
-        SYM(DS_SETFONT), SYM(DS_MODALFRAME), SYM(DS_NOIDLEMSG), SYM(DS_SETFOREGROUND),
-        SYM(DS_CONTROL), SYM(DS_CENTER),
-        SYM(ES_LEFT), SYM(ES_CENTER), SYM(ES_RIGHT), SYM(ES_MULTILINE), SYM(ES_UPPERCASE),
-        SYM(ES_LOWERCASE), SYM(ES_PASSWORD), SYM(ES_AUTOVSCROLL), SYM(ES_AUTOHSCROLL),
-        SYM(ES_NOHIDESEL), SYM(ES_OEMCONVERT), SYM(ES_READONLY), SYM(ES_WANTRETURN), SYM(ES_NUMBER),
-        SYM(BS_PUSHBUTTON), SYM(BS_DEFPUSHBUTTON), SYM(BS_CHECKBOX), SYM(BS_AUTOCHECKBOX),
-        SYM(BS_RADIOBUTTON), SYM(BS_3STATE), SYM(BS_AUTO3STATE), SYM(BS_GROUPBOX),
-        SYM(BS_AUTORADIOBUTTON), SYM(BS_OWNERDRAW), SYM(BS_LEFTTEXT), SYM(BS_LEFT), SYM(BS_RIGHT),
-        SYM(BS_CENTER), SYM(BS_PUSHLIKE), SYM(BS_MULTILINE), SYM(BS_NOTIFY),
-        SYM(SS_LEFT), SYM(SS_CENTER), SYM(SS_RIGHT), SYM(SS_ICON), SYM(SS_BLACKRECT),
-        SYM(SS_GRAYRECT), SYM(SS_WHITERECT), SYM(SS_BLACKFRAME), SYM(SS_SIMPLE),
-        SYM(SS_LEFTNOWORDWRAP), SYM(SS_BITMAP), SYM(SS_ETCHEDHORZ), SYM(SS_NOPREFIX),
-        SYM(SS_NOTIFY), SYM(SS_SUNKEN),
-        SYM(LBS_NOTIFY), SYM(LBS_SORT), SYM(LBS_NOREDRAW), SYM(LBS_MULTIPLESEL),
-        SYM(LBS_OWNERDRAWFIXED), SYM(LBS_HASSTRINGS), SYM(LBS_USETABSTOPS),
-        SYM(LBS_NOINTEGRALHEIGHT), SYM(LBS_MULTICOLUMN), SYM(LBS_WANTKEYBOARDINPUT),
-        SYM(LBS_EXTENDEDSEL), SYM(LBS_DISABLENOSCROLL), SYM(LBS_NOSEL), SYM(LBS_STANDARD),
-        SYM(CBS_SIMPLE), SYM(CBS_DROPDOWN), SYM(CBS_DROPDOWNLIST), SYM(CBS_OWNERDRAWFIXED),
-        SYM(CBS_AUTOHSCROLL), SYM(CBS_OEMCONVERT), SYM(CBS_SORT), SYM(CBS_HASSTRINGS),
-        SYM(CBS_NOINTEGRALHEIGHT), SYM(CBS_DISABLENOSCROLL),
-        SYM(SBS_HORZ), SYM(SBS_VERT),
-        SYM(IDOK), SYM(IDCANCEL), SYM(IDABORT), SYM(IDRETRY), SYM(IDIGNORE), SYM(IDYES), SYM(IDNO),
-        SYM(IDCLOSE), SYM(IDHELP), SYM(IDC_STATIC),
-        SYM(VK_CANCEL), SYM(VK_BACK), SYM(VK_TAB), SYM(VK_CLEAR), SYM(VK_RETURN), SYM(VK_SHIFT),
-        SYM(VK_CONTROL), SYM(VK_MENU), SYM(VK_PAUSE), SYM(VK_CAPITAL), SYM(VK_ESCAPE),
-        SYM(VK_SPACE), SYM(VK_PRIOR), SYM(VK_NEXT), SYM(VK_END), SYM(VK_HOME), SYM(VK_LEFT),
-        SYM(VK_UP), SYM(VK_RIGHT), SYM(VK_DOWN), SYM(VK_SELECT), SYM(VK_PRINT), SYM(VK_EXECUTE),
-        SYM(VK_SNAPSHOT), SYM(VK_INSERT), SYM(VK_DELETE), SYM(VK_HELP), SYM(VK_MULTIPLY),
-        SYM(VK_ADD), SYM(VK_SEPARATOR), SYM(VK_SUBTRACT), SYM(VK_DECIMAL), SYM(VK_DIVIDE),
-        SYM(VK_F1), SYM(VK_F2), SYM(VK_F3), SYM(VK_F4), SYM(VK_F5), SYM(VK_F6), SYM(VK_F7),
-        SYM(VK_F8), SYM(VK_F9), SYM(VK_F10), SYM(VK_F11), SYM(VK_F12), SYM(VK_F13), SYM(VK_F14),
-        SYM(VK_F15), SYM(VK_F16), SYM(VK_F17), SYM(VK_F18), SYM(VK_F19), SYM(VK_F20),
-        SYM(VK_F21), SYM(VK_F22), SYM(VK_F23), SYM(VK_F24), SYM(VK_NUMLOCK), SYM(VK_SCROLL),
+        SYM(WS_OVERLAPPED),
+        SYM(WS_POPUP),
+        SYM(WS_CHILD),
+        SYM(WS_MINIMIZE),
+        SYM(WS_VISIBLE),
+        SYM(WS_DISABLED),
+        SYM(WS_CLIPSIBLINGS),
+        SYM(WS_CLIPCHILDREN),
+        SYM(WS_MAXIMIZE),
+        SYM(WS_CAPTION),
+        SYM(WS_BORDER),
+        SYM(WS_DLGFRAME),
+        SYM(WS_VSCROLL),
+        SYM(WS_HSCROLL),
+        SYM(WS_SYSMENU),
+        SYM(WS_THICKFRAME),
+        SYM(WS_GROUP),
+        SYM(WS_TABSTOP),
+        SYM(WS_MINIMIZEBOX),
+        SYM(WS_MAXIMIZEBOX),
+        SYM(WS_OVERLAPPEDWINDOW),
+        SYM(WS_POPUPWINDOW),
+        SYM(WS_EX_DLGMODALFRAME),
+        SYM(WS_EX_NOPARENTNOTIFY),
+        SYM(WS_EX_TOPMOST),
+        SYM(WS_EX_TOOLWINDOW),
+        SYM(DS_ABSALIGN),
+        SYM(DS_SYSMODAL),
+        SYM(DS_3DLOOK),
+        SYM(DS_FIXEDSYS),
+        SYM(DS_LOCALEDIT),
+        SYM(DS_SETFONT),
+        SYM(DS_MODALFRAME),
+        SYM(DS_NOIDLEMSG),
+        SYM(DS_SETFOREGROUND),
+        SYM(DS_CONTROL),
+        SYM(DS_CENTER),
+        SYM(ES_LEFT),
+        SYM(ES_CENTER),
+        SYM(ES_RIGHT),
+        SYM(ES_MULTILINE),
+        SYM(ES_UPPERCASE),
+        SYM(ES_LOWERCASE),
+        SYM(ES_PASSWORD),
+        SYM(ES_AUTOVSCROLL),
+        SYM(ES_AUTOHSCROLL),
+        SYM(ES_NOHIDESEL),
+        SYM(ES_OEMCONVERT),
+        SYM(ES_READONLY),
+        SYM(ES_WANTRETURN),
+        SYM(ES_NUMBER),
+        SYM(BS_PUSHBUTTON),
+        SYM(BS_DEFPUSHBUTTON),
+        SYM(BS_CHECKBOX),
+        SYM(BS_AUTOCHECKBOX),
+        SYM(BS_RADIOBUTTON),
+        SYM(BS_3STATE),
+        SYM(BS_AUTO3STATE),
+        SYM(BS_GROUPBOX),
+        SYM(BS_AUTORADIOBUTTON),
+        SYM(BS_OWNERDRAW),
+        SYM(BS_LEFTTEXT),
+        SYM(BS_LEFT),
+        SYM(BS_RIGHT),
+        SYM(BS_CENTER),
+        SYM(BS_PUSHLIKE),
+        SYM(BS_MULTILINE),
+        SYM(BS_NOTIFY),
+        SYM(SS_LEFT),
+        SYM(SS_CENTER),
+        SYM(SS_RIGHT),
+        SYM(SS_ICON),
+        SYM(SS_BLACKRECT),
+        SYM(SS_GRAYRECT),
+        SYM(SS_WHITERECT),
+        SYM(SS_BLACKFRAME),
+        SYM(SS_SIMPLE),
+        SYM(SS_LEFTNOWORDWRAP),
+        SYM(SS_BITMAP),
+        SYM(SS_ETCHEDHORZ),
+        SYM(SS_NOPREFIX),
+        SYM(SS_NOTIFY),
+        SYM(SS_SUNKEN),
+        SYM(LBS_NOTIFY),
+        SYM(LBS_SORT),
+        SYM(LBS_NOREDRAW),
+        SYM(LBS_MULTIPLESEL),
+        SYM(LBS_OWNERDRAWFIXED),
+        SYM(LBS_HASSTRINGS),
+        SYM(LBS_USETABSTOPS),
+        SYM(LBS_NOINTEGRALHEIGHT),
+        SYM(LBS_MULTICOLUMN),
+        SYM(LBS_WANTKEYBOARDINPUT),
+        SYM(LBS_EXTENDEDSEL),
+        SYM(LBS_DISABLENOSCROLL),
+        SYM(LBS_NOSEL),
+        SYM(LBS_STANDARD),
+        SYM(CBS_SIMPLE),
+        SYM(CBS_DROPDOWN),
+        SYM(CBS_DROPDOWNLIST),
+        SYM(CBS_OWNERDRAWFIXED),
+        SYM(CBS_AUTOHSCROLL),
+        SYM(CBS_OEMCONVERT),
+        SYM(CBS_SORT),
+        SYM(CBS_HASSTRINGS),
+        SYM(CBS_NOINTEGRALHEIGHT),
+        SYM(CBS_DISABLENOSCROLL),
+        SYM(SBS_HORZ),
+        SYM(SBS_VERT),
+        SYM(IDOK),
+        SYM(IDCANCEL),
+        SYM(IDABORT),
+        SYM(IDRETRY),
+        SYM(IDIGNORE),
+        SYM(IDYES),
+        SYM(IDNO),
+        SYM(IDCLOSE),
+        SYM(IDHELP),
+        SYM(IDC_STATIC),
+        SYM(VK_CANCEL),
+        SYM(VK_BACK),
+        SYM(VK_TAB),
+        SYM(VK_CLEAR),
+        SYM(VK_RETURN),
+        SYM(VK_SHIFT),
+        SYM(VK_CONTROL),
+        SYM(VK_MENU),
+        SYM(VK_PAUSE),
+        SYM(VK_CAPITAL),
+        SYM(VK_ESCAPE),
+        SYM(VK_SPACE),
+        SYM(VK_PRIOR),
+        SYM(VK_NEXT),
+        SYM(VK_END),
+        SYM(VK_HOME),
+        SYM(VK_LEFT),
+        SYM(VK_UP),
+        SYM(VK_RIGHT),
+        SYM(VK_DOWN),
+        SYM(VK_SELECT),
+        SYM(VK_PRINT),
+        SYM(VK_EXECUTE),
+        SYM(VK_SNAPSHOT),
+        SYM(VK_INSERT),
+        SYM(VK_DELETE),
+        SYM(VK_HELP),
+        SYM(VK_MULTIPLY),
+        SYM(VK_ADD),
+        SYM(VK_SEPARATOR),
+        SYM(VK_SUBTRACT),
+        SYM(VK_DECIMAL),
+        SYM(VK_DIVIDE),
+        SYM(VK_F1),
+        SYM(VK_F2),
+        SYM(VK_F3),
+        SYM(VK_F4),
+        SYM(VK_F5),
+        SYM(VK_F6),
+        SYM(VK_F7),
+        SYM(VK_F8),
+        SYM(VK_F9),
+        SYM(VK_F10),
+        SYM(VK_F11),
+        SYM(VK_F12),
+        SYM(VK_F13),
+        SYM(VK_F14),
+        SYM(VK_F15),
+        SYM(VK_F16),
+        SYM(VK_F17),
+        SYM(VK_F18),
+        SYM(VK_F19),
+        SYM(VK_F20),
+        SYM(VK_F21),
+        SYM(VK_F22),
+        SYM(VK_F23),
+        SYM(VK_F24),
+        SYM(VK_NUMLOCK),
+        SYM(VK_SCROLL),
 #undef SYM
     };
     for (auto& n : names) (*s)[n.name] = n.value;
@@ -735,8 +953,9 @@ void AddWindowSymbols(std::map<std::string, int64_t>* s) {
 
 }  // namespace
 
-bool ResScript_Parse(const char* text, size_t length, const char* fileName, const char* baseDir,
-                     ResScript* out, std::string* error) {
+bool ResScript_Parse(const char* text, size_t length, const char* fileName, const char* baseDir, ResScript* out,
+                     std::string* error)
+{
     Parser ps;
     ps.p = text;
     ps.end = text + length;
@@ -758,7 +977,8 @@ bool ResScript_Parse(const char* text, size_t length, const char* fileName, cons
     return true;
 }
 
-void ResScript_Finish(ResScript* script) {
+void ResScript_Finish(ResScript* script)
+{
     std::stable_sort(script->strings.begin(), script->strings.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 }

@@ -62,7 +62,7 @@ struct ResScript {
 
 // Adds the resources of one script to *out (so several files make one set; a resource or
 // string defined twice is an error). Returns false with "file:line: error: ..." in *error.
-bool ResScript_Parse(const char* text, size_t length, const char* fileName, const char* baseDir,
-                     ResScript* out, std::string* error);
+bool ResScript_Parse(const char* text, size_t length, const char* fileName, const char* baseDir, ResScript* out,
+                     std::string* error);
 // Sorts the string table by ID.
 void ResScript_Finish(ResScript* script);

@@ -6,14 +6,14 @@
 #include "platform/win/win_defs.h"
 
 struct WinClassInfo {
-    uint32_t style;       // CS_*
+    uint32_t style;  // CS_*
     WNDPROC proc;
     int32_t classExtra;   // bytes
     int32_t windowExtra;  // bytes, read and written with Win_GetWindowWord/Long at offsets >= 0
     int32_t icon;         // resource numbers, 0 = none
     int32_t cursor;
     int32_t background;
-    const char* name;     // compared without regard to case
+    const char* name;  // compared without regard to case
 };
 
 // ---- classes
@@ -21,38 +21,38 @@ uint16_t Win_RegisterClass(const WinClassInfo* info);  // atom, 0 when the name 
 bool Win_UnregisterClass(const char* name);
 bool Win_GetClassInfo(const char* name, WinClassInfo* out);
 int32_t Win_GetClassName(HWND h, char* buf, int32_t size);
-intptr_t Win_GetClassLong(HWND h, int32_t index);             // GCL_*
+intptr_t Win_GetClassLong(HWND h, int32_t index);              // GCL_*
 intptr_t Win_SetClassLong(HWND h, int32_t index, intptr_t v);  // returns the old value
 
 // ---- windows
 // menuOrId: a child's control ID, or a top-level window's menu. param reaches WM_CREATE
 // and WM_NCCREATE as lParam.
-HWND Win_CreateWindow(uint32_t exStyle, const char* className, const char* text, uint32_t style,
-                      int32_t x, int32_t y, int32_t w, int32_t h, HWND parent, uintptr_t menuOrId, void* param);
+HWND Win_CreateWindow(uint32_t exStyle, const char* className, const char* text, uint32_t style, int32_t x, int32_t y,
+                      int32_t w, int32_t h, HWND parent, uintptr_t menuOrId, void* param);
 bool Win_DestroyWindow(HWND h);
 bool Win_IsWindow(HWND h);
-HWND Win_GetParent(HWND h);   // the parent of a child, the owner of a popup
-HWND Win_GetWindow(HWND h, UINT rel);  // GW_*: siblings in window order, owner, first child
-HWND Win_GetTopLevel(HWND h);  // h itself or its nearest ancestor that is not a child
+HWND Win_GetParent(HWND h);             // the parent of a child, the owner of a popup
+HWND Win_GetWindow(HWND h, UINT rel);   // GW_*: siblings in window order, owner, first child
+HWND Win_GetTopLevel(HWND h);           // h itself or its nearest ancestor that is not a child
 bool Win_IsChild(HWND parent, HWND h);  // h is a descendant of parent
 HWND Win_SetParent(HWND h, HWND parent);
 int32_t Win_GetDlgCtrlID(HWND h);
-HWND Win_GetDlgItem(HWND parent, int32_t id);  // a direct child with that ID
-bool Win_SetWindowText(HWND h, const char* text);     // through WM_SETTEXT
+HWND Win_GetDlgItem(HWND parent, int32_t id);                // a direct child with that ID
+bool Win_SetWindowText(HWND h, const char* text);            // through WM_SETTEXT
 int32_t Win_GetWindowText(HWND h, char* buf, int32_t size);  // through WM_GETTEXT
 int32_t Win_GetWindowTextLength(HWND h);
 bool Win_EnableWindow(HWND h, bool enable);  // returns true when it was disabled before
 bool Win_IsWindowEnabled(HWND h);
-bool Win_ShowWindow(HWND h, int32_t cmd);    // returns true when it was visible before
-bool Win_IsWindowVisible(HWND h);            // visible itself and every ancestor
+bool Win_ShowWindow(HWND h, int32_t cmd);  // returns true when it was visible before
+bool Win_IsWindowVisible(HWND h);          // visible itself and every ancestor
 bool Win_IsIconic(HWND h);
 bool Win_IsZoomed(HWND h);
-intptr_t Win_GetWindowLong(HWND h, int32_t index);  // GWL_*, DWL_* of dialogs, extra bytes
+intptr_t Win_GetWindowLong(HWND h, int32_t index);              // GWL_*, DWL_* of dialogs, extra bytes
 intptr_t Win_SetWindowLong(HWND h, int32_t index, intptr_t v);  // returns the old value
-WNDPROC Win_SubclassWindow(HWND h, WNDPROC proc);   // returns the procedure it replaces
+WNDPROC Win_SubclassWindow(HWND h, WNDPROC proc);               // returns the procedure it replaces
 LRESULT Win_CallWindowProc(WNDPROC proc, HWND h, UINT msg, WPARAM w, LPARAM l);
 LRESULT Win_DefWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l);
-typedef bool (*WinEnumProc)(HWND h, LPARAM param);  // false stops the walk
+typedef bool (*WinEnumProc)(HWND h, LPARAM param);                     // false stops the walk
 void Win_EnumChildWindows(HWND parent, WinEnumProc fn, LPARAM param);  // depth first, window order
 
 // Geometry: a child's rectangle is kept in its parent's client coordinates, a top-level
@@ -90,7 +90,7 @@ int32_t Win_GetMessage(MSG* m, HWND h, UINT min, UINT max);
 bool Win_PeekMessage(MSG* m, HWND h, UINT min, UINT max, UINT flags);
 bool Win_TranslateMessage(const MSG* m);  // key-down to character messages
 LRESULT Win_DispatchMessage(const MSG* m);
-bool Win_WaitMessage();                   // false when no input is left
+bool Win_WaitMessage();                            // false when no input is left
 UINT Win_RegisterWindowMessage(const char* name);  // 0xC000 and up, the same number per name
 uint32_t Win_GetMessageTime();
 int32_t Win_PumpMessages();  // dispatches whatever is queued or due without waiting; returns the count
@@ -100,7 +100,7 @@ int32_t Win_PumpMessages();  // dispatches whatever is queued or due without wai
 // callback calls it in place of sending WM_TIMER. Periods below 1 ms count as 1 ms.
 uintptr_t Win_SetTimer(HWND h, uintptr_t id, uint32_t ms, TIMERPROC fn);
 bool Win_KillTimer(HWND h, uintptr_t id);
-uint32_t Win_GetTickCount();    // milliseconds on the layer's clock
+uint32_t Win_GetTickCount();         // milliseconds on the layer's clock
 void Win_AdvanceClock(uint32_t ms);  // moves the clock on (tests, the null back end)
 
 // ---- focus, activation, capture, keys, cursor

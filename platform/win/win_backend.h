@@ -8,8 +8,8 @@
 #include "platform/win/win_defs.h"
 
 // What changed in WindowChanged.
-constexpr uint32_t WINCHG_TEXT = 0x1, WINCHG_RECT = 0x2, WINCHG_SHOW = 0x4, WINCHG_ENABLE = 0x8,
-                   WINCHG_ORDER = 0x10, WINCHG_STATE = 0x20, WINCHG_INVALID = 0x40, WINCHG_FOCUS = 0x80,
+constexpr uint32_t WINCHG_TEXT = 0x1, WINCHG_RECT = 0x2, WINCHG_SHOW = 0x4, WINCHG_ENABLE = 0x8, WINCHG_ORDER = 0x10,
+                   WINCHG_STATE = 0x20, WINCHG_INVALID = 0x40, WINCHG_FOCUS = 0x80,
                    WINCHG_PAINTED = 0x100;  // painted outside WM_PAINT (Win_PresentWindow): show it now
 
 struct WinBackend {
@@ -34,10 +34,10 @@ const WinBackend* Win_GetBackend();
 // Key and character input for the window that has the focus (or the active window) when it is
 // delivered: one event each time the message queue runs empty, like typing.
 constexpr uint32_t WINKEY_SHIFT = 0x1, WINKEY_CONTROL = 0x2, WINKEY_ALT = 0x4;
-void WinNull_InputKey(uint32_t vk, bool down, bool alt);  // one key-down or key-up message
+void WinNull_InputKey(uint32_t vk, bool down, bool alt);       // one key-down or key-up message
 void WinNull_InputKeystroke(uint32_t vk, uint32_t modifiers);  // modifiers down, key down and up, modifiers up
-void WinNull_InputChar(uint32_t ch);                       // one WM_CHAR
-void WinNull_InputText(const char* text);                  // WM_CHAR per byte
+void WinNull_InputChar(uint32_t ch);                           // one WM_CHAR
+void WinNull_InputText(const char* text);                      // WM_CHAR per byte
 // Any message, posted when due (mouse messages to the window holding the capture, if any).
 void WinNull_InputMessage(HWND h, UINT msg, WPARAM w, LPARAM l);
 int32_t WinNull_PendingInput();

@@ -24,11 +24,16 @@ void NullCreated(HWND) {}
 void NullDestroyed(HWND) {}
 void NullChanged(HWND, uint32_t) {}
 uint32_t NullNow() { return ns.clock; }
-void NullScreen(int32_t* w, int32_t* h) { *w = 1280; *h = 1024; }
+void NullScreen(int32_t* w, int32_t* h)
+{
+    *w = 1280;
+    *h = 1024;
+}
 void NullCursor(int32_t) {}
 void NullBeep(uint32_t) {}
 
-bool NullWait(int32_t timeoutMs) {
+bool NullWait(int32_t timeoutMs)
+{
     while (!ns.input.empty()) {
         NullInput e = ns.input.front();
         ns.input.pop_front();
@@ -47,10 +52,11 @@ bool NullWait(int32_t timeoutMs) {
     return true;
 }
 
-const WinBackend NULL_BACKEND = {"null",  NullCreated, NullDestroyed, NullChanged, NullNow,
+const WinBackend NULL_BACKEND = {"null",   NullCreated, NullDestroyed, NullChanged, NullNow,
                                  NullWait, NullScreen,  NullCursor,    NullBeep};
 
-LPARAM NullKeyParam(uint32_t vk, bool down, bool alt) {
+LPARAM NullKeyParam(uint32_t vk, bool down, bool alt)
+{
     uint32_t flags;
     if (vk == VK_SHIFT || vk == VK_CONTROL) flags = down ? 0 : 0xC000;
     else if (alt) flags = down ? 0x2000 : 0xE000;
@@ -66,12 +72,14 @@ const WinBackend* Win_GetBackend() { return ns.backend ? ns.backend : &NULL_BACK
 uint32_t Win_GetTickCount() { return Win_GetBackend()->Now(); }
 void Win_AdvanceClock(uint32_t ms) { ns.clock += ms; }
 
-void WinNull_InputKey(uint32_t vk, bool down, bool alt) {
+void WinNull_InputKey(uint32_t vk, bool down, bool alt)
+{
     UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     ns.input.push_back({0, msg, vk, NullKeyParam(vk, down, alt)});
 }
 
-void WinNull_InputKeystroke(uint32_t vk, uint32_t modifiers) {
+void WinNull_InputKeystroke(uint32_t vk, uint32_t modifiers)
+{
     bool alt = (modifiers & WINKEY_ALT) != 0;
     if (modifiers & WINKEY_CONTROL) WinNull_InputKey(VK_CONTROL, true, false);
     if (modifiers & WINKEY_SHIFT) WinNull_InputKey(VK_SHIFT, true, false);
@@ -83,7 +91,8 @@ void WinNull_InputKeystroke(uint32_t vk, uint32_t modifiers) {
 
 void WinNull_InputChar(uint32_t ch) { ns.input.push_back({0, WM_CHAR, ch & 0xFF, (LPARAM)0xC0000001u}); }
 
-void WinNull_InputText(const char* text) {
+void WinNull_InputText(const char* text)
+{
     for (const char* p = text; p && *p; p++) WinNull_InputChar((unsigned char)*p);
 }
 
@@ -91,7 +100,8 @@ void WinNull_InputMessage(HWND h, UINT msg, WPARAM w, LPARAM l) { ns.input.push_
 
 int32_t WinNull_PendingInput() { return (int32_t)ns.input.size(); }
 
-void WinNull_Reset() {
+void WinNull_Reset()
+{
     const WinBackend* keep = ns.backend;
     ns = NullState();
     ns.backend = keep;

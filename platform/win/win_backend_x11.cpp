@@ -44,10 +44,7 @@ uint64_t MonotonicMs()
     return static_cast<uint64_t>(t.tv_sec) * 1000u + static_cast<uint64_t>(t.tv_nsec) / 1000000u;
 }
 
-bool IsTopLevel(HWND h)
-{
-    return Win_IsWindow(h) && (Win_GetWindowLong(h, GWL_STYLE) & WS_CHILD) == 0;
-}
+bool IsTopLevel(HWND h) { return Win_IsWindow(h) && (Win_GetWindowLong(h, GWL_STYLE) & WS_CHILD) == 0; }
 
 // The outer rectangle of a top-level window on the screen: its client rectangle plus our frame.
 void OuterRect(HWND h, int32_t* x, int32_t* y, int32_t* w, int32_t* ht)
@@ -70,10 +67,7 @@ int OnIoError(Display*)
     return 0;
 }
 
-void OnIoErrorExit(Display*, void*)
-{
-    xs.lost = true;
-}
+void OnIoErrorExit(Display*, void*) { xs.lost = true; }
 
 int OnError(Display*, XErrorEvent*) { return 0; }  // a window gone meanwhile: nothing to do
 
@@ -255,11 +249,16 @@ uint32_t VirtualKey(KeySym s)
     if (s >= XK_KP_0 && s <= XK_KP_9) return VK_NUMPAD0 + static_cast<uint32_t>(s - XK_KP_0);
     switch (s) {
     case XK_BackSpace: return VK_BACK;
-    case XK_Tab: case XK_ISO_Left_Tab: return VK_TAB;
-    case XK_Return: case XK_KP_Enter: return VK_RETURN;
-    case XK_Shift_L: case XK_Shift_R: return VK_SHIFT;
-    case XK_Control_L: case XK_Control_R: return VK_CONTROL;
-    case XK_Alt_L: case XK_Alt_R: return VK_MENU;
+    case XK_Tab:
+    case XK_ISO_Left_Tab: return VK_TAB;
+    case XK_Return:
+    case XK_KP_Enter: return VK_RETURN;
+    case XK_Shift_L:
+    case XK_Shift_R: return VK_SHIFT;
+    case XK_Control_L:
+    case XK_Control_R: return VK_CONTROL;
+    case XK_Alt_L:
+    case XK_Alt_R: return VK_MENU;
     case XK_Pause: return VK_PAUSE;
     case XK_Caps_Lock: return VK_CAPITAL;
     case XK_Escape: return VK_ESCAPE;
@@ -347,9 +346,7 @@ bool Translate(const XEvent& e)
     if (it == xs.handles.end()) return false;  // not one of ours (or gone): ignored
     const HWND h = it->second;
     switch (e.type) {
-    case Expose:
-        xs.dirty.insert(h);
-        return false;
+    case Expose: xs.dirty.insert(h); return false;
     case ButtonPress:
     case ButtonRelease: {
         const bool down = e.type == ButtonPress;
@@ -357,22 +354,29 @@ bool Translate(const XEvent& e)
         UINT msg = 0;
         WPARAM w = keys;
         switch (e.xbutton.button) {
-        case Button1: msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; w = down ? (keys | MK_LBUTTON) : (keys & ~MK_LBUTTON); break;
+        case Button1:
+            msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            w = down ? (keys | MK_LBUTTON) : (keys & ~MK_LBUTTON);
+            break;
         case Button2: msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
-        case Button3: msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; w = down ? (keys | MK_RBUTTON) : (keys & ~MK_RBUTTON); break;
-        case Button4: case Button5:
+        case Button3:
+            msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+            w = down ? (keys | MK_RBUTTON) : (keys & ~MK_RBUTTON);
+            break;
+        case Button4:
+        case Button5:
             if (!down) return false;
             msg = WM_MOUSEWHEEL;
-            w = keys | (static_cast<WPARAM>(static_cast<uint16_t>(e.xbutton.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA)) << 16);
+            w = keys |
+                (static_cast<WPARAM>(static_cast<uint16_t>(e.xbutton.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA))
+                 << 16);
             break;
         default: return false;
         }
         PostMouse(h, e.xbutton.x, e.xbutton.y, msg, w);
         return true;
     }
-    case MotionNotify:
-        PostMouse(h, e.xmotion.x, e.xmotion.y, WM_MOUSEMOVE, MouseKeys(e.xmotion.state));
-        return true;
+    case MotionNotify: PostMouse(h, e.xmotion.x, e.xmotion.y, WM_MOUSEMOVE, MouseKeys(e.xmotion.state)); return true;
     case KeyPress:
     case KeyRelease: {
         XKeyEvent key = e.xkey;
@@ -391,8 +395,7 @@ bool Translate(const XEvent& e)
     case FocusIn:
         if (Win_GetActiveWindow() != h && Win_IsWindowEnabled(h)) Win_SetActiveWindow(h);
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -5,7 +5,8 @@
 
 constexpr UINT WIN_CBX_EDITFOCUS = 0x03F0;  // edit to combo box: wParam gained, lParam the other window
 
-inline void Win_NotifyParent(HWND h, UINT code) {
+inline void Win_NotifyParent(HWND h, UINT code)
+{
     Win_SendMessage(Win_GetParent(h), WM_COMMAND, MAKEWPARAM((uint32_t)Win_GetDlgCtrlID(h), code), (LPARAM)h);
 }
 

@@ -20,7 +20,8 @@ int32_t DlgCode(HWND c, MSG* m) { return (int32_t)Win_SendMessage(c, WM_GETDLGCO
 bool IsPushButton(HWND c) { return (DlgCode(c, nullptr) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
 
 // The checked button of the radio group that holds c, else c.
-HWND CheckedInGroup(HWND dlg, HWND c) {
+HWND CheckedInGroup(HWND dlg, HWND c)
+{
     if (!(DlgCode(c, nullptr) & DLGC_RADIOBUTTON)) return c;
     HWND x = c;
     for (int i = 0; i < 1000; i++) {
@@ -33,7 +34,8 @@ HWND CheckedInGroup(HWND dlg, HWND c) {
 
 // Moves the focus to a control as the dialog manager does: an edit field gets its whole
 // text selected.
-void DlgSetFocus(HWND c) {
+void DlgSetFocus(HWND c)
+{
     if (DlgCode(c, nullptr) & DLGC_HASSETSEL) Win_SendMessage(c, EM_SETSEL, 0, -1);
     Win_SetFocus(c);
 }
@@ -42,7 +44,8 @@ HWND FocusControl(HWND dlg) { return Win_DirectChild(dlg, Win_GetFocus()); }
 
 HWND FirstTabItem(HWND dlg) { return Win_GetNextDlgTabItem(dlg, 0, false); }
 
-void PressButton(HWND dlg, int32_t id) {
+void PressButton(HWND dlg, int32_t id)
+{
     HWND b = Win_GetDlgItem(dlg, id);
     if (b && !Win_IsWindowEnabled(b)) {
         Win_MessageBeep(0);
@@ -51,14 +54,16 @@ void PressButton(HWND dlg, int32_t id) {
     Win_SendMessage(dlg, WM_COMMAND, MAKEWPARAM((uint32_t)id, BN_CLICKED), (LPARAM)b);
 }
 
-int32_t DefaultId(HWND dlg) {
+int32_t DefaultId(HWND dlg)
+{
     LRESULT r = Win_SendMessage(dlg, DM_GETDEFID, 0, 0);
     return HIWORD((uintptr_t)r) == DC_HASDEFID ? LOWORD((uintptr_t)r) : IDOK;
 }
 
 // Alt+letter, or the letter alone outside edit fields: a label moves the focus to its field,
 // a button is pressed (only focused when other controls share the letter).
-bool Mnemonic(HWND dlg, uint32_t ch) {
+bool Mnemonic(HWND dlg, uint32_t ch)
+{
     WinWindow* d = Win_Ptr(dlg);
     if (!d || d->children.empty()) return false;
     std::vector<HWND> kids = d->children;
@@ -105,11 +110,13 @@ bool Mnemonic(HWND dlg, uint32_t ch) {
     return true;
 }
 
-bool ComboDropped(HWND c) {
+bool ComboDropped(HWND c)
+{
     return c && Win_ClassIs(c, "ComboBox") && Win_SendMessage(c, CB_GETDROPPEDSTATE, 0, 0) != 0;
 }
 
-std::string DialogLabel(const ResDialog* t) {
+std::string DialogLabel(const ResDialog* t)
+{
     std::string s = "dialog ";
     if (t->name) s += t->name;
     else s += std::to_string(t->id);
@@ -119,7 +126,8 @@ std::string DialogLabel(const ResDialog* t) {
 
 LRESULT DialogClassProc(HWND h, UINT msg, WPARAM w, LPARAM l) { return Win_DefDlgProc(h, msg, w, l); }
 
-HWND MakeDialog(HWND owner, const ResDialog* t, DLGPROC proc, LPARAM init, bool modal) {
+HWND MakeDialog(HWND owner, const ResDialog* t, DLGPROC proc, LPARAM init, bool modal)
+{
     if (!t) return 0;
     RECT r{t->x, t->y, t->x + t->cx, t->y + t->cy};
     Win_DialogUnitsToPixels(&r);
@@ -137,7 +145,8 @@ HWND MakeDialog(HWND owner, const ResDialog* t, DLGPROC proc, LPARAM init, bool 
         y += o.y;
     }
     uint32_t style = (t->style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
-    HWND dlg = Win_CreateWindow(t->exStyle, "Dialog", t->caption ? t->caption : "", style, x, y, w, hgt, owner ? Win_GetTopLevel(owner) : 0, 0, nullptr);
+    HWND dlg = Win_CreateWindow(t->exStyle, "Dialog", t->caption ? t->caption : "", style, x, y, w, hgt,
+                                owner ? Win_GetTopLevel(owner) : 0, 0, nullptr);
     if (!dlg) return 0;
     WinWindow* d = Win_Ptr(dlg);
     d->isDialog = true;
@@ -169,17 +178,22 @@ HWND MakeDialog(HWND owner, const ResDialog* t, DLGPROC proc, LPARAM init, bool 
 
 }  // namespace
 
-bool Win_HasMnemonic(const char* text, uint32_t ch) {
+bool Win_HasMnemonic(const char* text, uint32_t ch)
+{
     if (!text) return false;
     for (const char* p = text; *p; p++) {
         if (*p != '&') continue;
-        if (p[1] == '&') { p++; continue; }
+        if (p[1] == '&') {
+            p++;
+            continue;
+        }
         return p[1] && toupper((unsigned char)p[1]) == toupper((int)(ch & 0xFF));
     }
     return false;
 }
 
-void Win_DialogUnitsToPixels(RECT* r) {
+void Win_DialogUnitsToPixels(RECT* r)
+{
     if (!r) return;
     r->left = r->left * BASE_X / 4;
     r->right = r->right * BASE_X / 4;
@@ -189,7 +203,8 @@ void Win_DialogUnitsToPixels(RECT* r) {
 
 int32_t Win_GetDialogBaseUnits() { return (int32_t)MAKELPARAM(BASE_X, BASE_Y); }
 
-HWND Win_GetNextDlgTabItem(HWND dlg, HWND ctl, bool previous) {
+HWND Win_GetNextDlgTabItem(HWND dlg, HWND ctl, bool previous)
+{
     WinWindow* d = Win_Ptr(dlg);
     if (!d || d->children.empty()) return 0;
     std::vector<HWND>& kids = d->children;
@@ -207,7 +222,8 @@ HWND Win_GetNextDlgTabItem(HWND dlg, HWND ctl, bool previous) {
     return direct;
 }
 
-HWND Win_GetNextDlgGroupItem(HWND dlg, HWND ctl, bool previous) {
+HWND Win_GetNextDlgGroupItem(HWND dlg, HWND ctl, bool previous)
+{
     WinWindow* d = Win_Ptr(dlg);
     HWND direct = Win_DirectChild(dlg, ctl);
     if (!d || !direct) return 0;
@@ -230,7 +246,8 @@ HWND Win_GetNextDlgGroupItem(HWND dlg, HWND ctl, bool previous) {
     return direct;
 }
 
-LRESULT Win_DefDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+LRESULT Win_DefDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     WinWindow* d = Win_Ptr(dlg);
     if (!d) return 0;
     if (d->dlgProc && msg != WM_NCCREATE && msg != WM_NCDESTROY) {
@@ -242,101 +259,109 @@ LRESULT Win_DefDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         if (r) return d->msgResult;
     }
     switch (msg) {
-        case WM_INITDIALOG: return 1;
-        case WM_CLOSE: PressButton(dlg, IDCANCEL); return 0;
-        case DM_GETDEFID: return d->defId ? (LRESULT)MAKELPARAM((uint32_t)d->defId, DC_HASDEFID) : 0;
-        case DM_SETDEFID: d->defId = (int32_t)w; return 1;
-        case WM_ACTIVATE:
-            if (LOWORD(w) == WA_INACTIVE) {
-                HWND f = Win_GetFocus();
-                if (f && Win_IsChild(dlg, f)) d->lastFocus = f;
-            } else {
-                HWND f = d->lastFocus;
-                if (!f || !Win_IsWindow(f) || !Win_IsChild(dlg, f)) f = FirstTabItem(dlg);
-                if (f) Win_SetFocus(f);
-                else Win_SetFocus(dlg);
-            }
-            return 0;
-        case WM_SETFOCUS: {
+    case WM_INITDIALOG: return 1;
+    case WM_CLOSE: PressButton(dlg, IDCANCEL); return 0;
+    case DM_GETDEFID: return d->defId ? (LRESULT)MAKELPARAM((uint32_t)d->defId, DC_HASDEFID) : 0;
+    case DM_SETDEFID: d->defId = (int32_t)w; return 1;
+    case WM_ACTIVATE:
+        if (LOWORD(w) == WA_INACTIVE) {
+            HWND f = Win_GetFocus();
+            if (f && Win_IsChild(dlg, f)) d->lastFocus = f;
+        } else {
             HWND f = d->lastFocus;
             if (!f || !Win_IsWindow(f) || !Win_IsChild(dlg, f)) f = FirstTabItem(dlg);
-            if (f) DlgSetFocus(f);
-            return 0;
+            if (f) Win_SetFocus(f);
+            else Win_SetFocus(dlg);
         }
-        case WM_NEXTDLGCTL: {
-            HWND target = l ? (HWND)w : Win_GetNextDlgTabItem(dlg, Win_GetFocus(), w != 0);
-            if (target) DlgSetFocus(target);
-            return 0;
-        }
-        case WM_GETDLGCODE: return 0;
+        return 0;
+    case WM_SETFOCUS: {
+        HWND f = d->lastFocus;
+        if (!f || !Win_IsWindow(f) || !Win_IsChild(dlg, f)) f = FirstTabItem(dlg);
+        if (f) DlgSetFocus(f);
+        return 0;
+    }
+    case WM_NEXTDLGCTL: {
+        HWND target = l ? (HWND)w : Win_GetNextDlgTabItem(dlg, Win_GetFocus(), w != 0);
+        if (target) DlgSetFocus(target);
+        return 0;
+    }
+    case WM_GETDLGCODE: return 0;
     }
     return Win_DefWindowProc(dlg, msg, w, l);
 }
 
-bool Win_IsDialogMessage(HWND dlg, MSG* m) {
+bool Win_IsDialogMessage(HWND dlg, MSG* m)
+{
     if (!m || !Win_Ptr(dlg) || (m->hwnd != dlg && !Win_IsChild(dlg, m->hwnd))) return false;
     HWND focus = Win_GetFocus();
     HWND ctl = FocusControl(dlg);
     int32_t code = focus ? DlgCode(focus, m) : 0;
     switch (m->message) {
-        case WM_KEYDOWN: {
-            if (code & DLGC_WANTMESSAGE) break;
-            bool shift = (Win_GetKeyState(VK_SHIFT) & 0x8000) != 0;
-            switch (m->wParam) {
-                case VK_TAB:
-                    if (code & DLGC_WANTTAB) break;
-                    {
-                        HWND next = Win_GetNextDlgTabItem(dlg, focus, shift);
-                        if (next) DlgSetFocus(CheckedInGroup(dlg, next));
-                    }
-                    return true;
-                case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
-                    if (code & DLGC_WANTARROWS) break;
-                    if (ctl) {
-                        HWND next = Win_GetNextDlgGroupItem(dlg, ctl, m->wParam == VK_LEFT || m->wParam == VK_UP);
-                        if (next && next != ctl) {
-                            DlgSetFocus(next);
-                            int32_t nc = DlgCode(next, nullptr);
-                            if ((nc & DLGC_RADIOBUTTON) && (Win_GetWindowLong(next, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
-                                Win_ButtonClick(next);
-                        }
-                    }
-                    return true;
-                case VK_RETURN: {
-                    if (ComboDropped(ctl)) break;
-                    int32_t id = (ctl && IsPushButton(ctl)) ? Win_GetDlgCtrlID(ctl) : DefaultId(dlg);
-                    PressButton(dlg, id);
-                    return true;
-                }
-                case VK_ESCAPE: case VK_CANCEL:
-                    if (ComboDropped(ctl)) break;
-                    PressButton(dlg, IDCANCEL);
-                    return true;
+    case WM_KEYDOWN: {
+        if (code & DLGC_WANTMESSAGE) break;
+        bool shift = (Win_GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        switch (m->wParam) {
+        case VK_TAB:
+            if (code & DLGC_WANTTAB) break;
+            {
+                HWND next = Win_GetNextDlgTabItem(dlg, focus, shift);
+                if (next) DlgSetFocus(CheckedInGroup(dlg, next));
             }
-            break;
-        }
-        case WM_CHAR:
-            if (code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) break;
-            if (m->wParam > ' ' && Mnemonic(dlg, (uint32_t)m->wParam)) return true;
-            break;
-        case WM_SYSCHAR:
-            if (Mnemonic(dlg, (uint32_t)m->wParam)) return true;
-            if (Win_GetMenu(dlg)) break;
-            Win_MessageBeep(0);
             return true;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+            if (code & DLGC_WANTARROWS) break;
+            if (ctl) {
+                HWND next = Win_GetNextDlgGroupItem(dlg, ctl, m->wParam == VK_LEFT || m->wParam == VK_UP);
+                if (next && next != ctl) {
+                    DlgSetFocus(next);
+                    int32_t nc = DlgCode(next, nullptr);
+                    if ((nc & DLGC_RADIOBUTTON) &&
+                        (Win_GetWindowLong(next, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+                        Win_ButtonClick(next);
+                }
+            }
+            return true;
+        case VK_RETURN: {
+            if (ComboDropped(ctl)) break;
+            int32_t id = (ctl && IsPushButton(ctl)) ? Win_GetDlgCtrlID(ctl) : DefaultId(dlg);
+            PressButton(dlg, id);
+            return true;
+        }
+        case VK_ESCAPE:
+        case VK_CANCEL:
+            if (ComboDropped(ctl)) break;
+            PressButton(dlg, IDCANCEL);
+            return true;
+        }
+        break;
+    }
+    case WM_CHAR:
+        if (code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) break;
+        if (m->wParam > ' ' && Mnemonic(dlg, (uint32_t)m->wParam)) return true;
+        break;
+    case WM_SYSCHAR:
+        if (Mnemonic(dlg, (uint32_t)m->wParam)) return true;
+        if (Win_GetMenu(dlg)) break;
+        Win_MessageBeep(0);
+        return true;
     }
     Win_TranslateMessage(m);
     Win_DispatchMessage(m);
     return true;
 }
 
-HWND Win_CreateDialog(HWND owner, const ResDialog* tmpl, DLGPROC proc, LPARAM init) {
+HWND Win_CreateDialog(HWND owner, const ResDialog* tmpl, DLGPROC proc, LPARAM init)
+{
     HWND dlg = MakeDialog(owner, tmpl, proc, init, false);
     if (dlg && (tmpl->style & WS_VISIBLE) && !Win_Ptr(dlg)->ended) Win_ShowWindow(dlg, SW_SHOW);
     return dlg;
 }
 
-intptr_t Win_DialogBox(HWND owner, const ResDialog* tmpl, DLGPROC proc, LPARAM init) {
+intptr_t Win_DialogBox(HWND owner, const ResDialog* tmpl, DLGPROC proc, LPARAM init)
+{
     HWND top = owner ? Win_GetTopLevel(owner) : 0;
     HWND dlg = MakeDialog(owner, tmpl, proc, init, true);
     if (!dlg) return -1;
@@ -387,15 +412,18 @@ intptr_t Win_DialogBox(HWND owner, const ResDialog* tmpl, DLGPROC proc, LPARAM i
     return result;
 }
 
-intptr_t Win_DialogBoxId(HWND owner, int32_t id, DLGPROC proc, LPARAM init) {
+intptr_t Win_DialogBoxId(HWND owner, int32_t id, DLGPROC proc, LPARAM init)
+{
     return Win_DialogBox(owner, Res_FindDialog(id), proc, init);
 }
 
-intptr_t Win_DialogBoxNamed(HWND owner, const char* name, DLGPROC proc, LPARAM init) {
+intptr_t Win_DialogBoxNamed(HWND owner, const char* name, DLGPROC proc, LPARAM init)
+{
     return Win_DialogBox(owner, Res_FindDialogNamed(name), proc, init);
 }
 
-bool Win_EndDialog(HWND dlg, intptr_t result) {
+bool Win_EndDialog(HWND dlg, intptr_t result)
+{
     WinWindow* d = Win_Ptr(dlg);
     if (!d || !d->isDialog) return false;
     d->ended = true;
@@ -405,37 +433,45 @@ bool Win_EndDialog(HWND dlg, intptr_t result) {
 
 // ---------------------------------------------------------------- item helpers
 
-LRESULT Win_SendDlgItemMessage(HWND dlg, int32_t id, UINT msg, WPARAM w, LPARAM l) {
+LRESULT Win_SendDlgItemMessage(HWND dlg, int32_t id, UINT msg, WPARAM w, LPARAM l)
+{
     HWND c = Win_GetDlgItem(dlg, id);
     return c ? Win_SendMessage(c, msg, w, l) : 0;
 }
 
-bool Win_SetDlgItemText(HWND dlg, int32_t id, const char* text) {
+bool Win_SetDlgItemText(HWND dlg, int32_t id, const char* text)
+{
     HWND c = Win_GetDlgItem(dlg, id);
     return c && Win_SetWindowText(c, text);
 }
 
-int32_t Win_GetDlgItemText(HWND dlg, int32_t id, char* buf, int32_t size) {
+int32_t Win_GetDlgItemText(HWND dlg, int32_t id, char* buf, int32_t size)
+{
     if (buf && size > 0) buf[0] = 0;
     HWND c = Win_GetDlgItem(dlg, id);
     return c ? Win_GetWindowText(c, buf, size) : 0;
 }
 
-bool Win_SetDlgItemInt(HWND dlg, int32_t id, int32_t value, bool isSigned) {
+bool Win_SetDlgItemInt(HWND dlg, int32_t id, int32_t value, bool isSigned)
+{
     char buf[32];
     if (isSigned) snprintf(buf, sizeof buf, "%d", value);
     else snprintf(buf, sizeof buf, "%u", (uint32_t)value);
     return Win_SetDlgItemText(dlg, id, buf);
 }
 
-int32_t Win_GetDlgItemInt(HWND dlg, int32_t id, bool* ok, bool isSigned) {
+int32_t Win_GetDlgItemInt(HWND dlg, int32_t id, bool* ok, bool isSigned)
+{
     char buf[64];
     if (ok) *ok = false;
     if (!Win_GetDlgItemText(dlg, id, buf, sizeof buf)) return 0;
     const char* p = buf;
     while (*p == ' ') p++;
     bool neg = false;
-    if (isSigned && *p == '-') { neg = true; p++; }
+    if (isSigned && *p == '-') {
+        neg = true;
+        p++;
+    }
     if (!isdigit((unsigned char)*p)) return 0;
     int64_t v = 0;
     while (isdigit((unsigned char)*p)) {
@@ -450,18 +486,21 @@ int32_t Win_GetDlgItemInt(HWND dlg, int32_t id, bool* ok, bool isSigned) {
     return (int32_t)v;
 }
 
-bool Win_CheckDlgButton(HWND dlg, int32_t id, int32_t state) {
+bool Win_CheckDlgButton(HWND dlg, int32_t id, int32_t state)
+{
     HWND c = Win_GetDlgItem(dlg, id);
     if (!c) return false;
     Win_SendMessage(c, BM_SETCHECK, (WPARAM)state, 0);
     return true;
 }
 
-int32_t Win_IsDlgButtonChecked(HWND dlg, int32_t id) {
+int32_t Win_IsDlgButtonChecked(HWND dlg, int32_t id)
+{
     return (int32_t)Win_SendDlgItemMessage(dlg, id, BM_GETCHECK, 0, 0);
 }
 
-bool Win_CheckRadioButton(HWND dlg, int32_t first, int32_t last, int32_t check) {
+bool Win_CheckRadioButton(HWND dlg, int32_t first, int32_t last, int32_t check)
+{
     bool any = false;
     for (int32_t id = first; id <= last; id++) {
         HWND c = Win_GetDlgItem(dlg, id);

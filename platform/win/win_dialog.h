@@ -61,8 +61,8 @@ struct WinOpenFile {
     int32_t fileSize;
     const char* initialDir;
     const char* title;
-    const char* defExt;   // added to a name typed without extension (may change while open)
-    uint32_t flags;       // OFN_*
+    const char* defExt;  // added to a name typed without extension (may change while open)
+    uint32_t flags;      // OFN_*
     DLGPROC hook;
     LPARAM custData;
 };
@@ -73,8 +73,9 @@ bool Win_OpenClipboard(HWND owner);
 bool Win_CloseClipboard();
 bool Win_EmptyClipboard();
 bool Win_SetClipboardData(UINT format, const void* bytes, int32_t size);
-int32_t Win_GetClipboardData(UINT format, void* buf, int32_t size);  // bytes copied; size of the data with buf nullptr; -1 when absent
+int32_t Win_GetClipboardData(UINT format, void* buf,
+                             int32_t size);  // bytes copied; size of the data with buf nullptr; -1 when absent
 bool Win_IsClipboardFormatAvailable(UINT format);
 UINT Win_RegisterClipboardFormat(const char* name);
-bool Win_SetClipboardText(const char* text);           // opens, empties, sets CF_TEXT, closes
-int32_t Win_GetClipboardText(char* buf, int32_t size); // length copied, 0 when none
+bool Win_SetClipboardText(const char* text);            // opens, empties, sets CF_TEXT, closes
+int32_t Win_GetClipboardText(char* buf, int32_t size);  // length copied, 0 when none

@@ -29,7 +29,8 @@ std::string& EditText(HWND h) { return Win_Ptr(h)->text; }
 int32_t Len(HWND h) { return (int32_t)EditText(h).size(); }
 bool InCombo(HWND h) { return Win_ClassIs(Win_GetParent(h), "ComboBox"); }
 
-void Clamp(HWND h, EditModel& m) {
+void Clamp(HWND h, EditModel& m)
+{
     int32_t n = Len(h);
     if (m.anchor < 0) m.anchor = 0;
     if (m.anchor > n) m.anchor = n;
@@ -37,7 +38,8 @@ void Clamp(HWND h, EditModel& m) {
     if (m.caret > n) m.caret = n;
 }
 
-void TextEdited(HWND h, EditModel& m) {
+void TextEdited(HWND h, EditModel& m)
+{
     m.modified = true;
     Win_Changed(h, WINCHG_TEXT);
     Win_NotifyParent(h, EN_UPDATE);
@@ -45,7 +47,8 @@ void TextEdited(HWND h, EditModel& m) {
 }
 
 // Replaces the selection with text, within the limit; false (with EN_MAXTEXT) when it does not fit.
-bool Replace(HWND h, const std::string& in, bool notify) {
+bool Replace(HWND h, const std::string& in, bool notify)
+{
     EditModel& m = es.edits[h];
     Clamp(h, m);
     std::string text = in;
@@ -75,7 +78,8 @@ bool Replace(HWND h, const std::string& in, bool notify) {
     return true;
 }
 
-void Copy(HWND h) {
+void Copy(HWND h)
+{
     EditModel& m = es.edits[h];
     if (Win_StyleBits(h) & ES_PASSWORD) return;
     int32_t a = m.anchor < m.caret ? m.anchor : m.caret, b = m.anchor < m.caret ? m.caret : m.anchor;
@@ -83,7 +87,8 @@ void Copy(HWND h) {
     Win_SetClipboardText(EditText(h).substr((size_t)a, (size_t)(b - a)).c_str());
 }
 
-void Paste(HWND h) {
+void Paste(HWND h)
+{
     int32_t n = Win_GetClipboardData(CF_TEXT, nullptr, 0);
     if (n <= 0) return;
     std::string s((size_t)n, '\0');
@@ -96,139 +101,177 @@ void DeleteSelection(HWND h) { Replace(h, "", true); }
 
 }  // namespace
 
-LRESULT Win_EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+LRESULT Win_EditProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
-        case WM_CREATE: es.edits[h] = EditModel(); return 0;
-        case WM_NCDESTROY: es.edits.erase(h); break;
-        case WM_GETDLGCODE: {
-            int32_t code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-            MSG* m = (MSG*)l;
-            if ((Win_StyleBits(h) & ES_MULTILINE) && (Win_StyleBits(h) & ES_WANTRETURN) && m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN)
-                code |= DLGC_WANTMESSAGE;
-            return code;
+    case WM_CREATE: es.edits[h] = EditModel(); return 0;
+    case WM_NCDESTROY: es.edits.erase(h); break;
+    case WM_GETDLGCODE: {
+        int32_t code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        MSG* m = (MSG*)l;
+        if ((Win_StyleBits(h) & ES_MULTILINE) && (Win_StyleBits(h) & ES_WANTRETURN) && m && m->message == WM_KEYDOWN &&
+            m->wParam == VK_RETURN)
+            code |= DLGC_WANTMESSAGE;
+        return code;
+    }
+    case WM_SETTEXT: {
+        const char* t = (const char*)l;
+        EditText(h) = t ? t : "";
+        EditModel& m = es.edits[h];
+        m.anchor = m.caret = 0;
+        m.modified = false;
+        Win_Changed(h, WINCHG_TEXT);
+        Win_NotifyParent(h, EN_UPDATE);
+        if (Win_IsWindow(h)) Win_NotifyParent(h, EN_CHANGE);
+        return 1;
+    }
+    case EM_SETSEL: {
+        EditModel& m = es.edits[h];
+        int32_t a = (int32_t)(intptr_t)w, b = (int32_t)l;
+        if (a == -1) {
+            m.anchor = m.caret;
+        } else {
+            if (b == -1 || b > Len(h)) b = Len(h);
+            if (a > Len(h)) a = Len(h);
+            m.anchor = a;
+            m.caret = b;
         }
-        case WM_SETTEXT: {
-            const char* t = (const char*)l;
-            EditText(h) = t ? t : "";
-            EditModel& m = es.edits[h];
-            m.anchor = m.caret = 0;
-            m.modified = false;
-            Win_Changed(h, WINCHG_TEXT);
-            Win_NotifyParent(h, EN_UPDATE);
-            if (Win_IsWindow(h)) Win_NotifyParent(h, EN_CHANGE);
-            return 1;
+        Clamp(h, m);
+        Win_Changed(h, WINCHG_STATE);
+        return 0;
+    }
+    case EM_GETSEL: {
+        EditModel& m = es.edits[h];
+        int32_t a = m.anchor < m.caret ? m.anchor : m.caret, b = m.anchor < m.caret ? m.caret : m.anchor;
+        if (w) *(uint32_t*)w = (uint32_t)a;
+        if (l) *(uint32_t*)l = (uint32_t)b;
+        return (LRESULT)MAKELPARAM((uint32_t)a, (uint32_t)b);
+    }
+    case EM_REPLACESEL: Replace(h, l ? (const char*)l : "", true); return 0;
+    case EM_LIMITTEXT: es.edits[h].limit = w == 0 ? 0x7FFFFFFE : (int32_t)(w > 0x7FFFFFFE ? 0x7FFFFFFE : w); return 0;
+    case EM_GETLIMITTEXT: return es.edits[h].limit;
+    case EM_GETMODIFY: return es.edits[h].modified;
+    case EM_SETMODIFY: es.edits[h].modified = w != 0; return 0;
+    case EM_SETREADONLY:
+        Win_SetWindowLong(h, GWL_STYLE, w ? (Win_StyleBits(h) | ES_READONLY) : (Win_StyleBits(h) & ~ES_READONLY));
+        return 1;
+    case EM_GETLINECOUNT: {
+        int32_t n = 1;
+        for (char c : EditText(h)) n += c == '\n';
+        return n;
+    }
+    case EM_CANUNDO: return 0;
+    case WM_CUT:
+        if (!(Win_StyleBits(h) & ES_READONLY)) {
+            Copy(h);
+            DeleteSelection(h);
         }
-        case EM_SETSEL: {
-            EditModel& m = es.edits[h];
-            int32_t a = (int32_t)(intptr_t)w, b = (int32_t)l;
-            if (a == -1) {
-                m.anchor = m.caret;
-            } else {
-                if (b == -1 || b > Len(h)) b = Len(h);
-                if (a > Len(h)) a = Len(h);
-                m.anchor = a;
-                m.caret = b;
-            }
-            Clamp(h, m);
-            Win_Changed(h, WINCHG_STATE);
+        return 0;
+    case WM_COPY: Copy(h); return 0;
+    case WM_PASTE:
+        if (!(Win_StyleBits(h) & ES_READONLY)) Paste(h);
+        return 0;
+    case WM_CLEAR:
+        if (!(Win_StyleBits(h) & ES_READONLY)) DeleteSelection(h);
+        return 0;
+    case WM_CHAR: {
+        uint32_t ch = (uint32_t)w & 0xFF;
+        bool ro = (Win_StyleBits(h) & ES_READONLY) != 0;
+        if (ch == 3) {
+            Copy(h);
             return 0;
         }
-        case EM_GETSEL: {
-            EditModel& m = es.edits[h];
-            int32_t a = m.anchor < m.caret ? m.anchor : m.caret, b = m.anchor < m.caret ? m.caret : m.anchor;
-            if (w) *(uint32_t*)w = (uint32_t)a;
-            if (l) *(uint32_t*)l = (uint32_t)b;
-            return (LRESULT)MAKELPARAM((uint32_t)a, (uint32_t)b);
+        if (ro) {
+            Win_MessageBeep(0);
+            return 0;
         }
-        case EM_REPLACESEL: Replace(h, l ? (const char*)l : "", true); return 0;
-        case EM_LIMITTEXT: es.edits[h].limit = w == 0 ? 0x7FFFFFFE : (int32_t)(w > 0x7FFFFFFE ? 0x7FFFFFFE : w); return 0;
-        case EM_GETLIMITTEXT: return es.edits[h].limit;
-        case EM_GETMODIFY: return es.edits[h].modified;
-        case EM_SETMODIFY: es.edits[h].modified = w != 0; return 0;
-        case EM_SETREADONLY:
-            Win_SetWindowLong(h, GWL_STYLE, w ? (Win_StyleBits(h) | ES_READONLY) : (Win_StyleBits(h) & ~ES_READONLY));
-            return 1;
-        case EM_GETLINECOUNT: {
-            int32_t n = 1;
-            for (char c : EditText(h)) n += c == '\n';
-            return n;
+        if (ch == 22) {
+            Paste(h);
+            return 0;
         }
-        case EM_CANUNDO: return 0;
-        case WM_CUT: if (!(Win_StyleBits(h) & ES_READONLY)) { Copy(h); DeleteSelection(h); } return 0;
-        case WM_COPY: Copy(h); return 0;
-        case WM_PASTE: if (!(Win_StyleBits(h) & ES_READONLY)) Paste(h); return 0;
-        case WM_CLEAR: if (!(Win_StyleBits(h) & ES_READONLY)) DeleteSelection(h); return 0;
-        case WM_CHAR: {
-            uint32_t ch = (uint32_t)w & 0xFF;
-            bool ro = (Win_StyleBits(h) & ES_READONLY) != 0;
-            if (ch == 3) { Copy(h); return 0; }
-            if (ro) { Win_MessageBeep(0); return 0; }
-            if (ch == 22) { Paste(h); return 0; }
-            if (ch == 24) { Copy(h); DeleteSelection(h); return 0; }
-            EditModel& m = es.edits[h];
-            if (ch == 8) {
-                if (m.anchor == m.caret) {
-                    if (m.caret == 0) return 0;
-                    m.anchor = m.caret - 1;
-                }
+        if (ch == 24) {
+            Copy(h);
+            DeleteSelection(h);
+            return 0;
+        }
+        EditModel& m = es.edits[h];
+        if (ch == 8) {
+            if (m.anchor == m.caret) {
+                if (m.caret == 0) return 0;
+                m.anchor = m.caret - 1;
+            }
+            DeleteSelection(h);
+            return 0;
+        }
+        if (ch == 13) {
+            if (Win_StyleBits(h) & ES_MULTILINE) Replace(h, "\r\n", true);
+            return 0;
+        }
+        if (ch < 32 || ch == 127) return 0;
+        if ((Win_StyleBits(h) & ES_NUMBER) && !isdigit((int)ch)) {
+            Win_MessageBeep(0);
+            return 0;
+        }
+        if (!Replace(h, std::string(1, (char)ch), true)) Win_MessageBeep(0);
+        return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        bool shift = (Win_GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        bool ctrl = (Win_GetKeyState(VK_CONTROL) & 0x8000) != 0;
+        bool alt = msg == WM_SYSKEYDOWN;
+        if (InCombo(h) && (w == VK_UP || w == VK_DOWN || w == VK_PRIOR || w == VK_NEXT || w == VK_F4 ||
+                           ((w == VK_RETURN || w == VK_ESCAPE || w == VK_CANCEL) &&
+                            Win_SendMessage(Win_GetParent(h), CB_GETDROPPEDSTATE, 0, 0)))) {
+            return Win_SendMessage(Win_GetParent(h), msg, w, l);
+        }
+        if (alt) break;
+        EditModel& m = es.edits[h];
+        switch (w) {
+        case VK_LEFT:
+            if (m.caret > 0 && (shift || m.anchor == m.caret)) m.caret--;
+            else if (!shift) m.caret = m.anchor < m.caret ? m.anchor : m.caret;
+            break;
+        case VK_RIGHT:
+            if (m.caret < Len(h) && (shift || m.anchor == m.caret)) m.caret++;
+            else if (!shift) m.caret = m.anchor > m.caret ? m.anchor : m.caret;
+            break;
+        case VK_HOME: m.caret = 0; break;
+        case VK_END: m.caret = Len(h); break;
+        case VK_DELETE:
+            if (Win_StyleBits(h) & ES_READONLY) return 0;
+            if (shift) {
+                Copy(h);
                 DeleteSelection(h);
                 return 0;
             }
-            if (ch == 13) {
-                if (Win_StyleBits(h) & ES_MULTILINE) Replace(h, "\r\n", true);
-                return 0;
+            if (m.anchor == m.caret) {
+                if (m.caret >= Len(h)) return 0;
+                m.anchor = m.caret + 1;
             }
-            if (ch < 32 || ch == 127) return 0;
-            if ((Win_StyleBits(h) & ES_NUMBER) && !isdigit((int)ch)) { Win_MessageBeep(0); return 0; }
-            if (!Replace(h, std::string(1, (char)ch), true)) Win_MessageBeep(0);
+            DeleteSelection(h);
             return 0;
+        case VK_INSERT:
+            if (ctrl) Copy(h);
+            else if (shift && !(Win_StyleBits(h) & ES_READONLY)) Paste(h);
+            return 0;
+        default: return 0;
         }
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN: {
-            bool shift = (Win_GetKeyState(VK_SHIFT) & 0x8000) != 0;
-            bool ctrl = (Win_GetKeyState(VK_CONTROL) & 0x8000) != 0;
-            bool alt = msg == WM_SYSKEYDOWN;
-            if (InCombo(h) && (w == VK_UP || w == VK_DOWN || w == VK_PRIOR || w == VK_NEXT || w == VK_F4 ||
-                               ((w == VK_RETURN || w == VK_ESCAPE || w == VK_CANCEL) && Win_SendMessage(Win_GetParent(h), CB_GETDROPPEDSTATE, 0, 0)))) {
-                return Win_SendMessage(Win_GetParent(h), msg, w, l);
-            }
-            if (alt) break;
-            EditModel& m = es.edits[h];
-            switch (w) {
-                case VK_LEFT: if (m.caret > 0 && (shift || m.anchor == m.caret)) m.caret--; else if (!shift) m.caret = m.anchor < m.caret ? m.anchor : m.caret; break;
-                case VK_RIGHT: if (m.caret < Len(h) && (shift || m.anchor == m.caret)) m.caret++; else if (!shift) m.caret = m.anchor > m.caret ? m.anchor : m.caret; break;
-                case VK_HOME: m.caret = 0; break;
-                case VK_END: m.caret = Len(h); break;
-                case VK_DELETE:
-                    if (Win_StyleBits(h) & ES_READONLY) return 0;
-                    if (shift) { Copy(h); DeleteSelection(h); return 0; }
-                    if (m.anchor == m.caret) {
-                        if (m.caret >= Len(h)) return 0;
-                        m.anchor = m.caret + 1;
-                    }
-                    DeleteSelection(h);
-                    return 0;
-                case VK_INSERT:
-                    if (ctrl) Copy(h);
-                    else if (shift && !(Win_StyleBits(h) & ES_READONLY)) Paste(h);
-                    return 0;
-                default: return 0;
-            }
-            if (!shift) m.anchor = m.caret;
-            Win_Changed(h, WINCHG_STATE);
-            return 0;
-        }
-        case WM_SETFOCUS:
-            Win_Changed(h, WINCHG_FOCUS);
-            if (InCombo(h)) Win_SendMessage(Win_GetParent(h), WIN_CBX_EDITFOCUS, 1, (LPARAM)w);
-            else Win_NotifyParent(h, EN_SETFOCUS);
-            return 0;
-        case WM_KILLFOCUS:
-            Win_Changed(h, WINCHG_FOCUS);
-            if (InCombo(h)) Win_SendMessage(Win_GetParent(h), WIN_CBX_EDITFOCUS, 0, (LPARAM)w);
-            else Win_NotifyParent(h, EN_KILLFOCUS);
-            return 0;
-        case WM_LBUTTONDOWN: Win_SetFocus(h); return 0;
+        if (!shift) m.anchor = m.caret;
+        Win_Changed(h, WINCHG_STATE);
+        return 0;
+    }
+    case WM_SETFOCUS:
+        Win_Changed(h, WINCHG_FOCUS);
+        if (InCombo(h)) Win_SendMessage(Win_GetParent(h), WIN_CBX_EDITFOCUS, 1, (LPARAM)w);
+        else Win_NotifyParent(h, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        Win_Changed(h, WINCHG_FOCUS);
+        if (InCombo(h)) Win_SendMessage(Win_GetParent(h), WIN_CBX_EDITFOCUS, 0, (LPARAM)w);
+        else Win_NotifyParent(h, EN_KILLFOCUS);
+        return 0;
+    case WM_LBUTTONDOWN: Win_SetFocus(h); return 0;
     }
     return Win_DefWindowProc(h, msg, w, l);
 }

@@ -29,22 +29,26 @@ struct FileDialogState {
 };
 FileDialogState fs;
 
-bool IsDir(const std::string& p) {
+bool IsDir(const std::string& p)
+{
     struct stat st;
     return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-bool Exists(const std::string& p) {
+bool Exists(const std::string& p)
+{
     struct stat st;
     return stat(p.c_str(), &st) == 0;
 }
 
-std::string Join(const std::string& dir, const std::string& name) {
+std::string Join(const std::string& dir, const std::string& name)
+{
     if (!name.empty() && name[0] == '/') return name;
     if (dir.empty() || dir == ".") return name;
     return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-bool Matches(const std::string& name, const std::string& patterns) {
+bool Matches(const std::string& name, const std::string& patterns)
+{
     size_t start = 0;
     while (start <= patterns.size()) {
         size_t end = patterns.find(';', start);
@@ -58,7 +62,8 @@ bool Matches(const std::string& name, const std::string& patterns) {
     return false;
 }
 
-void FillFileLists(HWND dlg, FileRun* run) {
+void FillFileLists(HWND dlg, FileRun* run)
+{
     Win_SendDlgItemMessage(dlg, ID_FILES, LB_RESETCONTENT, 0, 0);
     Win_SendDlgItemMessage(dlg, ID_FOLDERS, LB_RESETCONTENT, 0, 0);
     Win_SetDlgItemText(dlg, ID_FOLDER, run->dir.c_str());
@@ -66,7 +71,7 @@ void FillFileLists(HWND dlg, FileRun* run) {
     std::string pattern = sel >= 0 && (size_t)sel < run->patterns.size() ? run->patterns[(size_t)sel] : "*";
     DIR* d = opendir(run->dir.empty() ? "." : run->dir.c_str());
     if (!d) return;
-    Win_SendDlgItemMessage(dlg, ID_FOLDERS, LB_ADDSTRING, 0, (LPARAM)"..");
+    Win_SendDlgItemMessage(dlg, ID_FOLDERS, LB_ADDSTRING, 0, (LPARAM) "..");
     while (dirent* e = readdir(d)) {
         std::string n = e->d_name;
         if (n.empty() || n[0] == '.') continue;
@@ -76,7 +81,8 @@ void FillFileLists(HWND dlg, FileRun* run) {
     closedir(d);
 }
 
-void ChangeDir(HWND dlg, FileRun* run, const std::string& sub) {
+void ChangeDir(HWND dlg, FileRun* run, const std::string& sub)
+{
     std::string next;
     if (sub == "..") {
         std::string cur = run->dir;
@@ -94,7 +100,8 @@ void ChangeDir(HWND dlg, FileRun* run, const std::string& sub) {
     FillFileLists(dlg, run);
 }
 
-std::string ItemText(HWND dlg, int32_t id, int32_t i) {
+std::string ItemText(HWND dlg, int32_t id, int32_t i)
+{
     int32_t n = (int32_t)Win_SendDlgItemMessage(dlg, id, LB_GETTEXTLEN, (WPARAM)i, 0);
     if (n < 0) return "";
     std::string s((size_t)n + 1, '\0');
@@ -103,12 +110,14 @@ std::string ItemText(HWND dlg, int32_t id, int32_t i) {
     return s;
 }
 
-bool CallHook(FileRun* run, HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+bool CallHook(FileRun* run, HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     if (!(run->ofn->flags & OFN_ENABLEHOOK) || !run->ofn->hook) return false;
     return run->ofn->hook(dlg, msg, w, l) != 0;
 }
 
-void Ok(HWND dlg, FileRun* run) {
+void Ok(HWND dlg, FileRun* run)
+{
     WinOpenFile* ofn = run->ofn;
     if (Win_GetFocus() == Win_GetDlgItem(dlg, ID_FOLDERS)) {
         int32_t i = (int32_t)Win_SendDlgItemMessage(dlg, ID_FOLDERS, LB_GETCURSEL, 0, 0);
@@ -118,7 +127,8 @@ void Ok(HWND dlg, FileRun* run) {
     char buf[1024];
     Win_GetDlgItemText(dlg, ID_NAME, buf, sizeof buf);
     std::string name = buf;
-    for (auto& c : name) if (c == '\\') c = '/';
+    for (auto& c : name)
+        if (c == '\\') c = '/';
     while (!name.empty() && name.back() == ' ') name.pop_back();
     while (!name.empty() && name[0] == ' ') name.erase(0, 1);
     if (name.empty()) return;
@@ -160,68 +170,71 @@ void Ok(HWND dlg, FileRun* run) {
     Win_EndDialog(dlg, IDOK);
 }
 
-intptr_t FileProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t FileProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     FileRun* run = fs.open.empty() ? nullptr : fs.open.back();
     if (!run) return 0;
     switch (msg) {
-        case WM_INITDIALOG: {
-            WinOpenFile* ofn = run->ofn;
-            const char* deflt = Res_String(STR_FILE_TITLE);
-            std::string title = ofn->title && ofn->title[0] ? ofn->title : (deflt ? deflt : "Open");
-            Win_SetWindowText(dlg, title.c_str());
-            Win_Ptr(dlg)->templateName = "file dialog \"" + title + "\"";
-            // Filter pairs: description|pattern|...
-            std::string f = ofn->filter ? ofn->filter : "";
-            size_t at = 0;
-            while (at < f.size()) {
-                size_t bar = f.find('|', at);
-                if (bar == std::string::npos) break;
-                std::string desc = f.substr(at, bar - at);
-                size_t bar2 = f.find('|', bar + 1);
-                std::string pat = f.substr(bar + 1, bar2 == std::string::npos ? std::string::npos : bar2 - bar - 1);
-                Win_SendDlgItemMessage(dlg, ID_TYPE, CB_ADDSTRING, 0, (LPARAM)desc.c_str());
-                run->patterns.push_back(pat);
-                if (bar2 == std::string::npos) break;
-                at = bar2 + 1;
-            }
-            if (run->patterns.empty()) {
-                Win_SendDlgItemMessage(dlg, ID_TYPE, CB_ADDSTRING, 0, (LPARAM)"All Files (*.*)");
-                run->patterns.push_back("*");
-            }
-            int32_t index = ofn->filterIndex >= 1 && (size_t)ofn->filterIndex <= run->patterns.size() ? ofn->filterIndex - 1 : 0;
-            Win_SendDlgItemMessage(dlg, ID_TYPE, CB_SETCURSEL, (WPARAM)index, 0);
-            if (ofn->file && ofn->fileSize > 0) {
-                std::string init(ofn->file, strnlen(ofn->file, (size_t)ofn->fileSize));
-                Win_SetDlgItemText(dlg, ID_NAME, init.c_str());
-            }
-            FillFileLists(dlg, run);
-            Win_SetFocus(Win_GetDlgItem(dlg, ID_NAME));
-            Win_SendDlgItemMessage(dlg, ID_NAME, EM_SETSEL, 0, -1);
-            CallHook(run, dlg, WM_INITDIALOG, 0, (LPARAM)ofn);
-            return 0;
+    case WM_INITDIALOG: {
+        WinOpenFile* ofn = run->ofn;
+        const char* deflt = Res_String(STR_FILE_TITLE);
+        std::string title = ofn->title && ofn->title[0] ? ofn->title : (deflt ? deflt : "Open");
+        Win_SetWindowText(dlg, title.c_str());
+        Win_Ptr(dlg)->templateName = "file dialog \"" + title + "\"";
+        // Filter pairs: description|pattern|...
+        std::string f = ofn->filter ? ofn->filter : "";
+        size_t at = 0;
+        while (at < f.size()) {
+            size_t bar = f.find('|', at);
+            if (bar == std::string::npos) break;
+            std::string desc = f.substr(at, bar - at);
+            size_t bar2 = f.find('|', bar + 1);
+            std::string pat = f.substr(bar + 1, bar2 == std::string::npos ? std::string::npos : bar2 - bar - 1);
+            Win_SendDlgItemMessage(dlg, ID_TYPE, CB_ADDSTRING, 0, (LPARAM)desc.c_str());
+            run->patterns.push_back(pat);
+            if (bar2 == std::string::npos) break;
+            at = bar2 + 1;
         }
-        case WM_COMMAND: {
-            if (CallHook(run, dlg, msg, w, l)) return 1;
-            int32_t id = LOWORD(w), code = HIWORD(w);
-            if (id == IDOK) Ok(dlg, run);
-            else if (id == IDCANCEL) Win_EndDialog(dlg, IDCANCEL);
-            else if (id == ID_TYPE && code == CBN_SELCHANGE) FillFileLists(dlg, run);
-            else if (id == ID_FILES && code == LBN_SELCHANGE) {
-                int32_t i = (int32_t)Win_SendDlgItemMessage(dlg, ID_FILES, LB_GETCURSEL, 0, 0);
-                if (i >= 0) Win_SetDlgItemText(dlg, ID_NAME, ItemText(dlg, ID_FILES, i).c_str());
-            } else if (id == ID_FOLDERS && code == LBN_DBLCLK) {
-                int32_t i = (int32_t)Win_SendDlgItemMessage(dlg, ID_FOLDERS, LB_GETCURSEL, 0, 0);
-                if (i >= 0) ChangeDir(dlg, run, ItemText(dlg, ID_FOLDERS, i));
-            }
-            return 1;
+        if (run->patterns.empty()) {
+            Win_SendDlgItemMessage(dlg, ID_TYPE, CB_ADDSTRING, 0, (LPARAM) "All Files (*.*)");
+            run->patterns.push_back("*");
         }
+        int32_t index =
+            ofn->filterIndex >= 1 && (size_t)ofn->filterIndex <= run->patterns.size() ? ofn->filterIndex - 1 : 0;
+        Win_SendDlgItemMessage(dlg, ID_TYPE, CB_SETCURSEL, (WPARAM)index, 0);
+        if (ofn->file && ofn->fileSize > 0) {
+            std::string init(ofn->file, strnlen(ofn->file, (size_t)ofn->fileSize));
+            Win_SetDlgItemText(dlg, ID_NAME, init.c_str());
+        }
+        FillFileLists(dlg, run);
+        Win_SetFocus(Win_GetDlgItem(dlg, ID_NAME));
+        Win_SendDlgItemMessage(dlg, ID_NAME, EM_SETSEL, 0, -1);
+        CallHook(run, dlg, WM_INITDIALOG, 0, (LPARAM)ofn);
+        return 0;
+    }
+    case WM_COMMAND: {
+        if (CallHook(run, dlg, msg, w, l)) return 1;
+        int32_t id = LOWORD(w), code = HIWORD(w);
+        if (id == IDOK) Ok(dlg, run);
+        else if (id == IDCANCEL) Win_EndDialog(dlg, IDCANCEL);
+        else if (id == ID_TYPE && code == CBN_SELCHANGE) FillFileLists(dlg, run);
+        else if (id == ID_FILES && code == LBN_SELCHANGE) {
+            int32_t i = (int32_t)Win_SendDlgItemMessage(dlg, ID_FILES, LB_GETCURSEL, 0, 0);
+            if (i >= 0) Win_SetDlgItemText(dlg, ID_NAME, ItemText(dlg, ID_FILES, i).c_str());
+        } else if (id == ID_FOLDERS && code == LBN_DBLCLK) {
+            int32_t i = (int32_t)Win_SendDlgItemMessage(dlg, ID_FOLDERS, LB_GETCURSEL, 0, 0);
+            if (i >= 0) ChangeDir(dlg, run, ItemText(dlg, ID_FOLDERS, i));
+        }
+        return 1;
+    }
     }
     return CallHook(run, dlg, msg, w, l);
 }
 
 }  // namespace
 
-bool Win_GetOpenFileName(WinOpenFile* ofn) {
+bool Win_GetOpenFileName(WinOpenFile* ofn)
+{
     if (!ofn) return false;
     const ResDialog* t = Res_FindDialogNamed("FileDialog");
     if (!t) return false;

@@ -38,10 +38,7 @@ bool ParseInt(const std::string& s, size_t* pos, int32_t* out)
     return true;
 }
 
-bool Headless()
-{
-    return std::strcmp(Win_GetBackend()->name, "null") == 0;
-}
+bool Headless() { return std::strcmp(Win_GetBackend()->name, "null") == 0; }
 
 const HelpTopic* FindTopic(const std::vector<HelpTopic>& topics, int32_t context)
 {
@@ -146,8 +143,8 @@ int32_t Win_Help(HWND owner, const char* file, UINT command, uintptr_t data)
     }
     if (s_help.viewer != 0 && Win_IsWindow(s_help.viewer)) Win_DestroyWindow(s_help.viewer);
     s_help.viewer = Win_CreateWindow(0, "Edit", text.c_str(),
-                                     WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 80, 80, 520,
-                                     360, owner, 0, nullptr);
+                                     WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 80, 80,
+                                     520, 360, owner, 0, nullptr);
     if (s_help.viewer == 0) return 0;
     Win_SetWindowText(s_help.viewer, text.c_str());
     (void)title;
@@ -155,12 +152,6 @@ int32_t Win_Help(HWND owner, const char* file, UINT command, uintptr_t data)
     return 1;
 }
 
-HWND Win_HelpWindow()
-{
-    return s_help.viewer;
-}
+HWND Win_HelpWindow() { return s_help.viewer; }
 
-void Win_HelpReset()
-{
-    s_help = HelpState{};
-}
+void Win_HelpReset() { s_help = HelpState{}; }

@@ -22,7 +22,8 @@ struct HeadlessState {
 HeadlessState hs;
 bool g_headlessQuiet = false;  // outside HeadlessState: a reset keeps it
 
-void SetKey(uint8_t* table, uint32_t vk, bool down) {
+void SetKey(uint8_t* table, uint32_t vk, bool down)
+{
     vk &= 0xFF;
     if (down) {
         if (!(table[vk] & 0x80)) table[vk] ^= 0x01;
@@ -32,7 +33,8 @@ void SetKey(uint8_t* table, uint32_t vk, bool down) {
     }
 }
 
-void KeyMessage(uint8_t* table, UINT msg, WPARAM w, LPARAM l) {
+void KeyMessage(uint8_t* table, UINT msg, WPARAM w, LPARAM l)
+{
     bool down = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
     bool up = msg == WM_KEYUP || msg == WM_SYSKEYUP;
     if (!down && !up) return;
@@ -49,7 +51,8 @@ void KeyMessage(uint8_t* table, UINT msg, WPARAM w, LPARAM l) {
 HWND Win_GetFocus() { return Win_Ptr(in.focus) ? in.focus : 0; }
 HWND Win_GetActiveWindow() { return Win_Ptr(in.active) ? in.active : 0; }
 
-HWND Win_SetActiveWindow(HWND h) {
+HWND Win_SetActiveWindow(HWND h)
+{
     HWND old = Win_GetActiveWindow();
     if (h) {
         h = Win_GetTopLevel(h);
@@ -67,7 +70,8 @@ HWND Win_SetActiveWindow(HWND h) {
     return old;
 }
 
-HWND Win_SetFocus(HWND h) {
+HWND Win_SetFocus(HWND h)
+{
     if (h && !Win_Ptr(h)) return 0;
     HWND old = Win_GetFocus();
     if (h) {
@@ -91,14 +95,16 @@ HWND Win_SetFocus(HWND h) {
     return old;
 }
 
-HWND Win_SetCapture(HWND h) {
+HWND Win_SetCapture(HWND h)
+{
     HWND old = Win_GetCapture();
     in.capture = Win_Ptr(h) ? h : 0;
     if (old && old != in.capture) Win_SendMessage(old, WM_CAPTURECHANGED, 0, (LPARAM)in.capture);
     return old;
 }
 
-bool Win_ReleaseCapture() {
+bool Win_ReleaseCapture()
+{
     HWND old = Win_GetCapture();
     in.capture = 0;
     if (old) Win_SendMessage(old, WM_CAPTURECHANGED, 0, 0);
@@ -107,7 +113,8 @@ bool Win_ReleaseCapture() {
 
 HWND Win_GetCapture() { return Win_Ptr(in.capture) ? in.capture : 0; }
 
-void Win_ForgetWindow(HWND h) {
+void Win_ForgetWindow(HWND h)
+{
     if (in.focus == h || Win_IsChild(h, in.focus)) in.focus = 0;
     if (in.active == h) in.active = 0;
     if (in.capture == h || Win_IsChild(h, in.capture)) in.capture = 0;
@@ -119,17 +126,20 @@ void Win_ForgetWindow(HWND h) {
 void Win_UpdateKeyState(const MSG* m) { KeyMessage(in.keys, m->message, m->wParam, m->lParam); }
 void Win_UpdateAsyncKeyState(UINT msg, WPARAM w, LPARAM l) { KeyMessage(in.async, msg, w, l); }
 
-int16_t Win_GetKeyState(int32_t vk) {
+int16_t Win_GetKeyState(int32_t vk)
+{
     uint8_t k = in.keys[vk & 0xFF];
     return (int16_t)(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
 }
 
-int16_t Win_GetAsyncKeyState(int32_t vk) {
+int16_t Win_GetAsyncKeyState(int32_t vk)
+{
     uint8_t k = in.async[vk & 0xFF];
     return (int16_t)((k & 0x80) ? 0x8000 : 0);
 }
 
-uint32_t Win_MapVirtualKey(uint32_t vk) {
+uint32_t Win_MapVirtualKey(uint32_t vk)
+{
     static const uint8_t letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                         49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
     if (vk >= 'A' && vk <= 'Z') return letters[vk - 'A'];
@@ -137,33 +147,34 @@ uint32_t Win_MapVirtualKey(uint32_t vk) {
     if (vk == '0') return 11;
     if (vk >= VK_F1 && vk <= VK_F10) return vk - VK_F1 + 59;
     switch (vk) {
-        case VK_ESCAPE: return 1;
-        case VK_BACK: return 14;
-        case VK_TAB: return 15;
-        case VK_RETURN: return 28;
-        case VK_CONTROL: return 29;
-        case VK_SHIFT: return 42;
-        case VK_MENU: return 56;
-        case VK_SPACE: return 57;
-        case VK_CANCEL: return 70;
-        case VK_HOME: return 71;
-        case VK_UP: return 72;
-        case VK_PRIOR: return 73;
-        case VK_LEFT: return 75;
-        case VK_RIGHT: return 77;
-        case VK_END: return 79;
-        case VK_DOWN: return 80;
-        case VK_NEXT: return 81;
-        case VK_INSERT: return 82;
-        case VK_DELETE: return 83;
-        case VK_F11: return 87;
-        case VK_F12: return 88;
-        case VK_PRINT: return 55;
+    case VK_ESCAPE: return 1;
+    case VK_BACK: return 14;
+    case VK_TAB: return 15;
+    case VK_RETURN: return 28;
+    case VK_CONTROL: return 29;
+    case VK_SHIFT: return 42;
+    case VK_MENU: return 56;
+    case VK_SPACE: return 57;
+    case VK_CANCEL: return 70;
+    case VK_HOME: return 71;
+    case VK_UP: return 72;
+    case VK_PRIOR: return 73;
+    case VK_LEFT: return 75;
+    case VK_RIGHT: return 77;
+    case VK_END: return 79;
+    case VK_DOWN: return 80;
+    case VK_NEXT: return 81;
+    case VK_INSERT: return 82;
+    case VK_DELETE: return 83;
+    case VK_F11: return 87;
+    case VK_F12: return 88;
+    case VK_PRINT: return 55;
     }
     return 0;
 }
 
-bool Win_TranslateMessage(const MSG* m) {
+bool Win_TranslateMessage(const MSG* m)
+{
     if (!m || (m->message != WM_KEYDOWN && m->message != WM_SYSKEYDOWN)) return false;
     uint32_t vk = (uint32_t)m->wParam;
     bool shift = (Win_GetKeyState(VK_SHIFT) & 0x8000) != 0;
@@ -175,24 +186,26 @@ bool Win_TranslateMessage(const MSG* m) {
         if (ctrl && !alt) ch = vk - 'A' + 1;
         else ch = (shift != caps) ? vk : vk + 32;
     } else if (vk >= '0' && vk <= '9') {
-        if (!ctrl) ch = shift ? (uint32_t)")!@#$%^&*("[vk - '0'] : vk;
+        if (!ctrl) ch = shift ? (uint32_t) ")!@#$%^&*("[vk - '0'] : vk;
     } else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) {
         ch = '0' + (vk - VK_NUMPAD0);
     } else {
-        static const struct { uint32_t vk; char plain, shifted; } oem[] = {
-            {0xBA, ';', ':'}, {0xBB, '=', '+'}, {0xBC, ',', '<'}, {0xBD, '-', '_'}, {0xBE, '.', '>'},
-            {0xBF, '/', '?'}, {0xC0, '`', '~'}, {0xDB, '[', '{'}, {0xDC, '\\', '|'}, {0xDD, ']', '}'},
-            {0xDE, '\'', '"'}, {VK_MULTIPLY, '*', '*'}, {VK_ADD, '+', '+'}, {VK_SUBTRACT, '-', '-'},
-            {VK_DECIMAL, '.', '.'}, {VK_DIVIDE, '/', '/'}};
+        static const struct {
+            uint32_t vk;
+            char plain, shifted;
+        } oem[] = {{0xBA, ';', ':'},   {0xBB, '=', '+'},        {0xBC, ',', '<'},       {0xBD, '-', '_'},
+                   {0xBE, '.', '>'},   {0xBF, '/', '?'},        {0xC0, '`', '~'},       {0xDB, '[', '{'},
+                   {0xDC, '\\', '|'},  {0xDD, ']', '}'},        {0xDE, '\'', '"'},      {VK_MULTIPLY, '*', '*'},
+                   {VK_ADD, '+', '+'}, {VK_SUBTRACT, '-', '-'}, {VK_DECIMAL, '.', '.'}, {VK_DIVIDE, '/', '/'}};
         for (auto& o : oem)
             if (o.vk == vk && !ctrl) ch = (uint8_t)(shift ? o.shifted : o.plain);
         switch (vk) {
-            case VK_SPACE: ch = ' '; break;
-            case VK_RETURN: ch = ctrl ? 10 : 13; break;
-            case VK_ESCAPE: ch = 27; break;
-            case VK_BACK: ch = ctrl ? 127 : 8; break;
-            case VK_TAB: ch = ctrl ? 0 : 9; break;
-            case VK_CANCEL: ch = 3; break;
+        case VK_SPACE: ch = ' '; break;
+        case VK_RETURN: ch = ctrl ? 10 : 13; break;
+        case VK_ESCAPE: ch = 27; break;
+        case VK_BACK: ch = ctrl ? 127 : 8; break;
+        case VK_TAB: ch = ctrl ? 0 : 9; break;
+        case VK_CANCEL: ch = 3; break;
         }
     }
     if (!ch) return false;
@@ -202,14 +215,18 @@ bool Win_TranslateMessage(const MSG* m) {
 
 // ---------------------------------------------------------------- cursor
 
-int32_t Win_SetCursor(int32_t cursor) {
+int32_t Win_SetCursor(int32_t cursor)
+{
     int32_t old = in.cursor;
     in.cursor = cursor;
     if (old != cursor) Win_GetBackend()->CursorChanged(cursor);
     return old;
 }
 int32_t Win_GetCursor() { return in.cursor; }
-void Win_GetCursorPos(POINT* p) { if (p) *p = in.cursorPos; }
+void Win_GetCursorPos(POINT* p)
+{
+    if (p) *p = in.cursorPos;
+}
 void Win_SetCursorPos(int32_t x, int32_t y) { in.cursorPos = {x, y}; }
 void Win_MessageBeep(uint32_t type) { Win_GetBackend()->Beep(type); }
 
@@ -217,7 +234,8 @@ void Win_InputReset() { in = InputState(); }
 
 // ---------------------------------------------------------------- headless answers
 
-void Win_NoteHeadlessAnswer(const char* what, const char* answer) {
+void Win_NoteHeadlessAnswer(const char* what, const char* answer)
+{
     if (!g_headlessQuiet) {
         fprintf(stderr, "headless: no input left for %s: answered %s\n", what ? what : "a window",
                 answer ? answer : "Cancel");

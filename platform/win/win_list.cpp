@@ -43,11 +43,11 @@ struct ListState {
 };
 ListState ls;
 
-
 int32_t Count(const ListModel& m) { return (int32_t)m.items.size(); }
 
 // Adds at index (-1: the end, or the sorted place when sorted); returns the index or an error.
-int32_t Add(ListModel& m, const char* text, int32_t index, bool sorted) {
+int32_t Add(ListModel& m, const char* text, int32_t index, bool sorted)
+{
     if (Count(m) >= LIST_MAX_ITEMS) return LB_ERRSPACE;
     ListItem it;
     it.text = text ? text : "";
@@ -64,7 +64,8 @@ int32_t Add(ListModel& m, const char* text, int32_t index, bool sorted) {
     return index;
 }
 
-int32_t Delete(ListModel& m, int32_t i) {
+int32_t Delete(ListModel& m, int32_t i)
+{
     if (i < 0 || i >= Count(m)) return LB_ERR;
     m.items.erase(m.items.begin() + i);
     if (m.cur == i) m.cur = -1;
@@ -73,7 +74,8 @@ int32_t Delete(ListModel& m, int32_t i) {
     return Count(m);
 }
 
-int32_t Find(const ListModel& m, int32_t after, const char* text, bool exact) {
+int32_t Find(const ListModel& m, int32_t after, const char* text, bool exact)
+{
     if (!text) return LB_ERR;
     size_t n = strlen(text);
     int32_t count = Count(m);
@@ -87,21 +89,24 @@ int32_t Find(const ListModel& m, int32_t after, const char* text, bool exact) {
     return LB_ERR;
 }
 
-int32_t CopyText(const ListModel& m, int32_t i, char* buf) {
+int32_t CopyText(const ListModel& m, int32_t i, char* buf)
+{
     if (i < 0 || i >= Count(m) || !buf) return LB_ERR;
     const std::string& t = m.items[(size_t)i].text;
     memcpy(buf, t.c_str(), t.size() + 1);  // the caller's buffer holds GETTEXTLEN + 1 bytes
     return (int32_t)t.size();
 }
 
-int32_t PageRows(HWND h) {
+int32_t PageRows(HWND h)
+{
     RECT r{};
     Win_GetClientRect(h, &r);
     int32_t rows = (r.bottom - r.top) / LIST_ITEM_HEIGHT;
     return rows > 1 ? rows : 1;
 }
 
-void EnsureVisible(HWND h, ListModel& m) {
+void EnsureVisible(HWND h, ListModel& m)
+{
     if (m.cur < 0) return;
     int32_t rows = PageRows(h);
     if (m.cur < m.top) m.top = m.cur;
@@ -109,62 +114,90 @@ void EnsureVisible(HWND h, ListModel& m) {
 }
 
 // New selection from a list key; -2 when the key is not a list key.
-int32_t KeyTarget(HWND h, const ListModel& m, WPARAM key) {
+int32_t KeyTarget(HWND h, const ListModel& m, WPARAM key)
+{
     int32_t n = Count(m), cur = m.cur;
     if (n == 0) return -2;
     switch (key) {
-        case VK_UP: case VK_LEFT: return cur < 0 ? 0 : (cur > 0 ? cur - 1 : 0);
-        case VK_DOWN: case VK_RIGHT: return cur < 0 ? 0 : (cur + 1 < n ? cur + 1 : n - 1);
-        case VK_HOME: return 0;
-        case VK_END: return n - 1;
-        case VK_PRIOR: { int32_t t = (cur < 0 ? 0 : cur) - PageRows(h) + 1; return t < 0 ? 0 : t; }
-        case VK_NEXT: { int32_t t = (cur < 0 ? 0 : cur) + PageRows(h) - 1; return t >= n ? n - 1 : t; }
+    case VK_UP:
+    case VK_LEFT: return cur < 0 ? 0 : (cur > 0 ? cur - 1 : 0);
+    case VK_DOWN:
+    case VK_RIGHT: return cur < 0 ? 0 : (cur + 1 < n ? cur + 1 : n - 1);
+    case VK_HOME: return 0;
+    case VK_END: return n - 1;
+    case VK_PRIOR: {
+        int32_t t = (cur < 0 ? 0 : cur) - PageRows(h) + 1;
+        return t < 0 ? 0 : t;
+    }
+    case VK_NEXT: {
+        int32_t t = (cur < 0 ? 0 : cur) + PageRows(h) - 1;
+        return t >= n ? n - 1 : t;
+    }
     }
     return -2;
 }
 
 // Messages the list box and the combo box share.
-bool ItemMessage(ListModel& m, HWND h, UINT msg, WPARAM w, LPARAM l, bool combo, LRESULT* r) {
+bool ItemMessage(ListModel& m, HWND h, UINT msg, WPARAM w, LPARAM l, bool combo, LRESULT* r)
+{
     bool sorted = combo ? (Win_StyleBits(h) & CBS_SORT) != 0 : (Win_StyleBits(h) & LBS_SORT) != 0;
     switch (msg) {
-        case LB_ADDSTRING: case CB_ADDSTRING:
-        case LB_INSERTSTRING: case CB_INSERTSTRING: {
-            bool insert = msg == LB_INSERTSTRING || msg == CB_INSERTSTRING;
-            *r = Add(m, (const char*)l, insert ? (int32_t)(intptr_t)w : -1, !insert && sorted);
-            if (*r == LB_ERRSPACE) Win_NotifyParent(h, combo ? CBN_ERRSPACE : LBN_ERRSPACE);
-            Win_Changed(h, WINCHG_STATE);
+    case LB_ADDSTRING:
+    case CB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case CB_INSERTSTRING: {
+        bool insert = msg == LB_INSERTSTRING || msg == CB_INSERTSTRING;
+        *r = Add(m, (const char*)l, insert ? (int32_t)(intptr_t)w : -1, !insert && sorted);
+        if (*r == LB_ERRSPACE) Win_NotifyParent(h, combo ? CBN_ERRSPACE : LBN_ERRSPACE);
+        Win_Changed(h, WINCHG_STATE);
+        return true;
+    }
+    case LB_DELETESTRING:
+    case CB_DELETESTRING:
+        *r = Delete(m, (int32_t)(intptr_t)w);
+        Win_Changed(h, WINCHG_STATE);
+        return true;
+    case LB_GETCOUNT:
+    case CB_GETCOUNT: *r = Count(m); return true;
+    case LB_GETCURSEL:
+    case CB_GETCURSEL: *r = m.cur; return true;
+    case LB_GETTEXT:
+    case CB_GETLBTEXT: *r = CopyText(m, (int32_t)(intptr_t)w, (char*)l); return true;
+    case LB_GETTEXTLEN:
+    case CB_GETLBTEXTLEN: {
+        int32_t i = (int32_t)(intptr_t)w;
+        *r = (i < 0 || i >= Count(m)) ? LB_ERR : (LRESULT)m.items[(size_t)i].text.size();
+        return true;
+    }
+    case LB_FINDSTRING:
+    case CB_FINDSTRING: *r = Find(m, (int32_t)(intptr_t)w, (const char*)l, false); return true;
+    case LB_FINDSTRINGEXACT:
+    case CB_FINDSTRINGEXACT: *r = Find(m, (int32_t)(intptr_t)w, (const char*)l, true); return true;
+    case LB_GETITEMDATA:
+    case CB_GETITEMDATA: {
+        int32_t i = (int32_t)(intptr_t)w;
+        *r = (i < 0 || i >= Count(m)) ? LB_ERR : m.items[(size_t)i].data;
+        return true;
+    }
+    case LB_SETITEMDATA:
+    case CB_SETITEMDATA: {
+        int32_t i = (int32_t)(intptr_t)w;
+        if (i < 0 || i >= Count(m)) {
+            *r = LB_ERR;
             return true;
         }
-        case LB_DELETESTRING: case CB_DELETESTRING: *r = Delete(m, (int32_t)(intptr_t)w); Win_Changed(h, WINCHG_STATE); return true;
-        case LB_GETCOUNT: case CB_GETCOUNT: *r = Count(m); return true;
-        case LB_GETCURSEL: case CB_GETCURSEL: *r = m.cur; return true;
-        case LB_GETTEXT: case CB_GETLBTEXT: *r = CopyText(m, (int32_t)(intptr_t)w, (char*)l); return true;
-        case LB_GETTEXTLEN: case CB_GETLBTEXTLEN: {
-            int32_t i = (int32_t)(intptr_t)w;
-            *r = (i < 0 || i >= Count(m)) ? LB_ERR : (LRESULT)m.items[(size_t)i].text.size();
-            return true;
-        }
-        case LB_FINDSTRING: case CB_FINDSTRING: *r = Find(m, (int32_t)(intptr_t)w, (const char*)l, false); return true;
-        case LB_FINDSTRINGEXACT: case CB_FINDSTRINGEXACT: *r = Find(m, (int32_t)(intptr_t)w, (const char*)l, true); return true;
-        case LB_GETITEMDATA: case CB_GETITEMDATA: {
-            int32_t i = (int32_t)(intptr_t)w;
-            *r = (i < 0 || i >= Count(m)) ? LB_ERR : m.items[(size_t)i].data;
-            return true;
-        }
-        case LB_SETITEMDATA: case CB_SETITEMDATA: {
-            int32_t i = (int32_t)(intptr_t)w;
-            if (i < 0 || i >= Count(m)) { *r = LB_ERR; return true; }
-            m.items[(size_t)i].data = l;
-            *r = 0;
-            return true;
-        }
+        m.items[(size_t)i].data = l;
+        *r = 0;
+        return true;
+    }
     }
     return false;
 }
 
 // ---------------------------------------------------------------- list box
 
-void ListSelect(HWND h, ListModel& m, int32_t i, bool notify) {
+void ListSelect(HWND h, ListModel& m, int32_t i, bool notify)
+{
     if (i == m.cur) return;
     m.cur = i;
     if (Win_StyleBits(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) {
@@ -178,100 +211,124 @@ void ListSelect(HWND h, ListModel& m, int32_t i, bool notify) {
 
 }  // namespace
 
-LRESULT Win_ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    if (msg == WM_CREATE) { ls.lists[h] = ListModel(); return 0; }
-    if (msg == WM_NCDESTROY) { ls.lists.erase(h); return Win_DefWindowProc(h, msg, w, l); }
+LRESULT Win_ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg == WM_CREATE) {
+        ls.lists[h] = ListModel();
+        return 0;
+    }
+    if (msg == WM_NCDESTROY) {
+        ls.lists.erase(h);
+        return Win_DefWindowProc(h, msg, w, l);
+    }
     auto found = ls.lists.find(h);
     if (found == ls.lists.end()) return Win_DefWindowProc(h, msg, w, l);
     ListModel& m = found->second;
     LRESULT r;
     if (ItemMessage(m, h, msg, w, l, false, &r)) return r;
     switch (msg) {
-        case WM_GETDLGCODE: return DLGC_WANTARROWS;
-        case LB_RESETCONTENT: m.items.clear(); m.cur = -1; m.top = 0; Win_Changed(h, WINCHG_STATE); return 0;
-        case LB_SETCURSEL: {
-            int32_t i = (int32_t)(intptr_t)w;
-            if (i < -1 || i >= Count(m)) { m.cur = -1; Win_Changed(h, WINCHG_STATE); return LB_ERR; }
-            ListSelect(h, m, i, false);
-            return i < 0 ? LB_ERR : i;
-        }
-        case LB_SELECTSTRING: {
-            int32_t i = Find(m, (int32_t)(intptr_t)w, (const char*)l, false);
-            if (i >= 0) ListSelect(h, m, i, false);
-            return i;
-        }
-        case LB_SETSEL: {
-            int32_t i = (int32_t)l;
-            if (i == -1) for (auto& it : m.items) it.selected = w != 0;
-            else if (i >= 0 && i < Count(m)) m.items[(size_t)i].selected = w != 0;
-            else return LB_ERR;
-            if (w && i >= 0) m.cur = i;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case LB_RESETCONTENT:
+        m.items.clear();
+        m.cur = -1;
+        m.top = 0;
+        Win_Changed(h, WINCHG_STATE);
+        return 0;
+    case LB_SETCURSEL: {
+        int32_t i = (int32_t)(intptr_t)w;
+        if (i < -1 || i >= Count(m)) {
+            m.cur = -1;
             Win_Changed(h, WINCHG_STATE);
-            return 0;
+            return LB_ERR;
         }
-        case LB_GETSEL: {
-            int32_t i = (int32_t)(intptr_t)w;
-            if (i < 0 || i >= Count(m)) return LB_ERR;
-            if (Win_StyleBits(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) return m.items[(size_t)i].selected;
-            return i == m.cur;
-        }
-        case LB_GETSELCOUNT: {
-            if (!(Win_StyleBits(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))) return LB_ERR;
-            int32_t n = 0;
-            for (auto& it : m.items) n += it.selected;
-            return n;
-        }
-        case LB_GETSELITEMS: {
-            if (!(Win_StyleBits(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))) return LB_ERR;
-            int32_t* out = (int32_t*)l;
-            int32_t max = (int32_t)(intptr_t)w, n = 0;
-            for (int32_t i = 0; i < Count(m) && n < max; i++)
-                if (m.items[(size_t)i].selected) out[n++] = i;
-            return n;
-        }
-        case LB_SETTABSTOPS: {
-            m.tabStops.clear();
-            const int32_t* t = (const int32_t*)l;
-            for (int32_t i = 0; t && i < (int32_t)(intptr_t)w && i < 64; i++) m.tabStops.push_back(t[i]);
-            return 1;
-        }
-        case LB_GETTOPINDEX: return m.top;
-        case LB_SETTOPINDEX: {
-            int32_t i = (int32_t)(intptr_t)w;
-            if (i < 0 || (i >= Count(m) && Count(m) > 0)) return LB_ERR;
-            m.top = i;
+        ListSelect(h, m, i, false);
+        return i < 0 ? LB_ERR : i;
+    }
+    case LB_SELECTSTRING: {
+        int32_t i = Find(m, (int32_t)(intptr_t)w, (const char*)l, false);
+        if (i >= 0) ListSelect(h, m, i, false);
+        return i;
+    }
+    case LB_SETSEL: {
+        int32_t i = (int32_t)l;
+        if (i == -1)
+            for (auto& it : m.items) it.selected = w != 0;
+        else if (i >= 0 && i < Count(m)) m.items[(size_t)i].selected = w != 0;
+        else return LB_ERR;
+        if (w && i >= 0) m.cur = i;
+        Win_Changed(h, WINCHG_STATE);
+        return 0;
+    }
+    case LB_GETSEL: {
+        int32_t i = (int32_t)(intptr_t)w;
+        if (i < 0 || i >= Count(m)) return LB_ERR;
+        if (Win_StyleBits(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) return m.items[(size_t)i].selected;
+        return i == m.cur;
+    }
+    case LB_GETSELCOUNT: {
+        if (!(Win_StyleBits(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))) return LB_ERR;
+        int32_t n = 0;
+        for (auto& it : m.items) n += it.selected;
+        return n;
+    }
+    case LB_GETSELITEMS: {
+        if (!(Win_StyleBits(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))) return LB_ERR;
+        int32_t* out = (int32_t*)l;
+        int32_t max = (int32_t)(intptr_t)w, n = 0;
+        for (int32_t i = 0; i < Count(m) && n < max; i++)
+            if (m.items[(size_t)i].selected) out[n++] = i;
+        return n;
+    }
+    case LB_SETTABSTOPS: {
+        m.tabStops.clear();
+        const int32_t* t = (const int32_t*)l;
+        for (int32_t i = 0; t && i < (int32_t)(intptr_t)w && i < 64; i++) m.tabStops.push_back(t[i]);
+        return 1;
+    }
+    case LB_GETTOPINDEX: return m.top;
+    case LB_SETTOPINDEX: {
+        int32_t i = (int32_t)(intptr_t)w;
+        if (i < 0 || (i >= Count(m) && Count(m) > 0)) return LB_ERR;
+        m.top = i;
+        Win_Changed(h, WINCHG_STATE);
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        if ((Win_StyleBits(h) & LBS_MULTIPLESEL) && w == VK_SPACE && m.cur >= 0) {
+            m.items[(size_t)m.cur].selected = !m.items[(size_t)m.cur].selected;
             Win_Changed(h, WINCHG_STATE);
+            if (Win_StyleBits(h) & LBS_NOTIFY) Win_NotifyParent(h, LBN_SELCHANGE);
             return 0;
         }
-        case WM_KEYDOWN: {
-            if ((Win_StyleBits(h) & LBS_MULTIPLESEL) && w == VK_SPACE && m.cur >= 0) {
-                m.items[(size_t)m.cur].selected = !m.items[(size_t)m.cur].selected;
-                Win_Changed(h, WINCHG_STATE);
-                if (Win_StyleBits(h) & LBS_NOTIFY) Win_NotifyParent(h, LBN_SELCHANGE);
-                return 0;
-            }
-            int32_t t = KeyTarget(h, m, w);
-            if (t >= -1) ListSelect(h, m, t, true);
-            return 0;
+        int32_t t = KeyTarget(h, m, w);
+        if (t >= -1) ListSelect(h, m, t, true);
+        return 0;
+    }
+    case WM_CHAR: {
+        if (w <= ' ') return 0;
+        char prefix[2] = {(char)w, 0};
+        int32_t i = Find(m, m.cur, prefix, false);
+        if (i >= 0) ListSelect(h, m, i, true);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        Win_SetFocus(h);
+        int32_t i = m.top + (int16_t)HIWORD((uintptr_t)l) / LIST_ITEM_HEIGHT;
+        if (i >= 0 && i < Count(m)) {
+            ListSelect(h, m, i, true);
+            if (msg == WM_LBUTTONDBLCLK && (Win_StyleBits(h) & LBS_NOTIFY)) Win_NotifyParent(h, LBN_DBLCLK);
         }
-        case WM_CHAR: {
-            if (w <= ' ') return 0;
-            char prefix[2] = {(char)w, 0};
-            int32_t i = Find(m, m.cur, prefix, false);
-            if (i >= 0) ListSelect(h, m, i, true);
-            return 0;
-        }
-        case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: {
-            Win_SetFocus(h);
-            int32_t i = m.top + (int16_t)HIWORD((uintptr_t)l) / LIST_ITEM_HEIGHT;
-            if (i >= 0 && i < Count(m)) {
-                ListSelect(h, m, i, true);
-                if (msg == WM_LBUTTONDBLCLK && (Win_StyleBits(h) & LBS_NOTIFY)) Win_NotifyParent(h, LBN_DBLCLK);
-            }
-            return 0;
-        }
-        case WM_SETFOCUS: Win_Changed(h, WINCHG_FOCUS); Win_NotifyParent(h, LBN_SETFOCUS); return 0;
-        case WM_KILLFOCUS: Win_Changed(h, WINCHG_FOCUS); Win_NotifyParent(h, LBN_KILLFOCUS); return 0;
+        return 0;
+    }
+    case WM_SETFOCUS:
+        Win_Changed(h, WINCHG_FOCUS);
+        Win_NotifyParent(h, LBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        Win_Changed(h, WINCHG_FOCUS);
+        Win_NotifyParent(h, LBN_KILLFOCUS);
+        return 0;
     }
     return Win_DefWindowProc(h, msg, w, l);
 }
@@ -282,7 +339,8 @@ namespace {
 
 uint32_t ComboType(HWND h) { return Win_StyleBits(h) & 0x3; }
 
-void ComboShowSelection(HWND h, ListModel& m) {
+void ComboShowSelection(HWND h, ListModel& m)
+{
     const char* t = m.cur >= 0 ? m.items[(size_t)m.cur].text.c_str() : "";
     if (m.edit) {
         // Showing an item is not an edit: no CBN_EDITCHANGE.
@@ -298,7 +356,8 @@ void ComboShowSelection(HWND h, ListModel& m) {
     }
 }
 
-void ComboSelect(HWND h, ListModel& m, int32_t i, bool notify) {
+void ComboSelect(HWND h, ListModel& m, int32_t i, bool notify)
+{
     bool changed = i != m.cur;
     m.cur = i;
     ComboShowSelection(h, m);
@@ -306,7 +365,8 @@ void ComboSelect(HWND h, ListModel& m, int32_t i, bool notify) {
     if (notify && changed) Win_NotifyParent(h, CBN_SELCHANGE);
 }
 
-void ComboDrop(HWND h, ListModel& m, bool drop, bool accept) {
+void ComboDrop(HWND h, ListModel& m, bool drop, bool accept)
+{
     if (m.dropped == drop) return;
     if (drop) {
         Win_NotifyParent(h, CBN_DROPDOWN);
@@ -323,22 +383,26 @@ bool Inside(HWND combo, HWND other) { return other == combo || Win_IsChild(combo
 
 }  // namespace
 
-LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
     if (msg == WM_CREATE) {
         ListModel m;
         RECT r{};
         Win_GetClientRect(h, &r);
         if (ComboType(h) != CBS_SIMPLE && r.bottom > COMBO_CLOSED_HEIGHT) {
             // The template's height includes the dropped list; the window is the closed box.
-            Win_SetWindowPos(h, 0, 0, 0, r.right, COMBO_CLOSED_HEIGHT, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+            Win_SetWindowPos(h, 0, 0, 0, r.right, COMBO_CLOSED_HEIGHT,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
             r.bottom = COMBO_CLOSED_HEIGHT;
         }
         if (ComboType(h) != CBS_DROPDOWNLIST) {
             int32_t ht = r.bottom < COMBO_CLOSED_HEIGHT ? r.bottom : COMBO_CLOSED_HEIGHT;
             // A drop-down combo keeps room for its button at the right of the field.
-            int32_t wd = ComboType(h) == CBS_DROPDOWN && r.right > COMBO_BUTTON_ROOM * 2 ? r.right - COMBO_BUTTON_ROOM : r.right;
+            int32_t wd =
+                ComboType(h) == CBS_DROPDOWN && r.right > COMBO_BUTTON_ROOM * 2 ? r.right - COMBO_BUTTON_ROOM : r.right;
             ls.lists[h] = m;
-            HWND e = Win_CreateWindow(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, wd, ht, h, COMBO_EDIT_ID, nullptr);
+            HWND e = Win_CreateWindow(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, wd, ht, h,
+                                      COMBO_EDIT_ID, nullptr);
             if (!e) return -1;
             ls.lists[h].edit = e;
         } else {
@@ -346,129 +410,149 @@ LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         }
         return 0;
     }
-    if (msg == WM_NCDESTROY) { ls.lists.erase(h); return Win_DefWindowProc(h, msg, w, l); }
+    if (msg == WM_NCDESTROY) {
+        ls.lists.erase(h);
+        return Win_DefWindowProc(h, msg, w, l);
+    }
     auto found = ls.lists.find(h);
     if (found == ls.lists.end()) return Win_DefWindowProc(h, msg, w, l);
     ListModel& m = found->second;
     LRESULT r;
     if (ItemMessage(m, h, msg, w, l, true, &r)) return r;
     switch (msg) {
-        case WM_GETDLGCODE: return DLGC_WANTARROWS | (m.edit ? DLGC_HASSETSEL : DLGC_WANTCHARS);
-        case CB_RESETCONTENT:
-            m.items.clear();
-            m.cur = -1;
-            ComboShowSelection(h, m);
-            Win_Changed(h, WINCHG_STATE);
-            return 0;
-        case CB_SETCURSEL: {
-            int32_t i = (int32_t)(intptr_t)w;
-            if (i < -1 || i >= Count(m)) i = -1;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | (m.edit ? DLGC_HASSETSEL : DLGC_WANTCHARS);
+    case CB_RESETCONTENT:
+        m.items.clear();
+        m.cur = -1;
+        ComboShowSelection(h, m);
+        Win_Changed(h, WINCHG_STATE);
+        return 0;
+    case CB_SETCURSEL: {
+        int32_t i = (int32_t)(intptr_t)w;
+        if (i < -1 || i >= Count(m)) i = -1;
+        ComboSelect(h, m, i, false);
+        return i < 0 ? CB_ERR : i;
+    }
+    case CB_SELECTSTRING: {
+        int32_t i = Find(m, (int32_t)(intptr_t)w, (const char*)l, false);
+        if (i >= 0) ComboSelect(h, m, i, false);
+        return i;
+    }
+    case CB_LIMITTEXT:
+        if (m.edit) Win_SendMessage(m.edit, EM_LIMITTEXT, w, 0);
+        return 1;
+    case CB_SETEDITSEL:
+        if (!m.edit) return CB_ERR;
+        Win_SendMessage(m.edit, EM_SETSEL, (WPARAM)(intptr_t)(int16_t)LOWORD((uintptr_t)l),
+                        (LPARAM)(int16_t)HIWORD((uintptr_t)l));
+        return 1;
+    case EM_SETSEL:
+        if (m.edit) return Win_SendMessage(m.edit, EM_SETSEL, w, l);
+        return 0;
+    case CB_GETEDITSEL:
+        if (!m.edit) return CB_ERR;
+        return Win_SendMessage(m.edit, EM_GETSEL, w, l);
+    case CB_SHOWDROPDOWN: ComboDrop(h, m, w != 0, true); return 1;
+    case CB_GETDROPPEDSTATE: return m.dropped;
+    case WM_SETTEXT:
+        if (m.edit) {
+            m.settingText = true;
+            LRESULT res = Win_SendMessage(m.edit, WM_SETTEXT, w, l);
+            auto again = ls.lists.find(h);
+            if (again != ls.lists.end()) again->second.settingText = false;
+            return res;
+        }
+        {
+            int32_t i = Find(m, -1, (const char*)l, true);
+            if (i < 0) return CB_ERR;
             ComboSelect(h, m, i, false);
-            return i < 0 ? CB_ERR : i;
-        }
-        case CB_SELECTSTRING: {
-            int32_t i = Find(m, (int32_t)(intptr_t)w, (const char*)l, false);
-            if (i >= 0) ComboSelect(h, m, i, false);
-            return i;
-        }
-        case CB_LIMITTEXT: if (m.edit) Win_SendMessage(m.edit, EM_LIMITTEXT, w, 0); return 1;
-        case CB_SETEDITSEL:
-            if (!m.edit) return CB_ERR;
-            Win_SendMessage(m.edit, EM_SETSEL, (WPARAM)(intptr_t)(int16_t)LOWORD((uintptr_t)l), (LPARAM)(int16_t)HIWORD((uintptr_t)l));
             return 1;
-        case EM_SETSEL:
-            if (m.edit) return Win_SendMessage(m.edit, EM_SETSEL, w, l);
-            return 0;
-        case CB_GETEDITSEL:
-            if (!m.edit) return CB_ERR;
-            return Win_SendMessage(m.edit, EM_GETSEL, w, l);
-        case CB_SHOWDROPDOWN: ComboDrop(h, m, w != 0, true); return 1;
-        case CB_GETDROPPEDSTATE: return m.dropped;
-        case WM_SETTEXT:
-            if (m.edit) {
-                m.settingText = true;
-                LRESULT res = Win_SendMessage(m.edit, WM_SETTEXT, w, l);
-                auto again = ls.lists.find(h);
-                if (again != ls.lists.end()) again->second.settingText = false;
-                return res;
-            }
-            {
-                int32_t i = Find(m, -1, (const char*)l, true);
-                if (i < 0) return CB_ERR;
-                ComboSelect(h, m, i, false);
-                return 1;
-            }
-        case WM_GETTEXT:
-            if (m.edit) return Win_SendMessage(m.edit, WM_GETTEXT, w, l);
-            break;
-        case WM_GETTEXTLENGTH:
-            if (m.edit) return Win_SendMessage(m.edit, WM_GETTEXTLENGTH, w, l);
-            break;
-        case WM_ENABLE: if (m.edit) Win_EnableWindow(m.edit, w != 0); return 0;
-        case WM_COMMAND:
-            // Notifications of the edit field become the combo box's own.
-            if ((HWND)l == m.edit && m.edit && !m.settingText) {
-                if (HIWORD(w) == EN_CHANGE) Win_NotifyParent(h, CBN_EDITCHANGE);
-                else if (HIWORD(w) == EN_UPDATE) Win_NotifyParent(h, CBN_EDITUPDATE);
-            }
-            return 0;
-        case WIN_CBX_EDITFOCUS:
-            if (w) {
-                if (!m.hasFocus) {
-                    m.hasFocus = true;
-                    Win_NotifyParent(h, CBN_SETFOCUS);
-                }
-            } else if (!Inside(h, (HWND)l)) {
-                ComboDrop(h, m, false, false);
-                if (m.hasFocus) {
-                    m.hasFocus = false;
-                    Win_NotifyParent(h, CBN_KILLFOCUS);
-                }
-            }
-            return 0;
-        case WM_SETFOCUS:
-            if (m.edit) {
-                Win_SetFocus(m.edit);
-                return 0;
-            }
-            Win_Changed(h, WINCHG_FOCUS);
+        }
+    case WM_GETTEXT:
+        if (m.edit) return Win_SendMessage(m.edit, WM_GETTEXT, w, l);
+        break;
+    case WM_GETTEXTLENGTH:
+        if (m.edit) return Win_SendMessage(m.edit, WM_GETTEXTLENGTH, w, l);
+        break;
+    case WM_ENABLE:
+        if (m.edit) Win_EnableWindow(m.edit, w != 0);
+        return 0;
+    case WM_COMMAND:
+        // Notifications of the edit field become the combo box's own.
+        if ((HWND)l == m.edit && m.edit && !m.settingText) {
+            if (HIWORD(w) == EN_CHANGE) Win_NotifyParent(h, CBN_EDITCHANGE);
+            else if (HIWORD(w) == EN_UPDATE) Win_NotifyParent(h, CBN_EDITUPDATE);
+        }
+        return 0;
+    case WIN_CBX_EDITFOCUS:
+        if (w) {
             if (!m.hasFocus) {
                 m.hasFocus = true;
                 Win_NotifyParent(h, CBN_SETFOCUS);
             }
-            return 0;
-        case WM_KILLFOCUS:
-            if (m.edit || Inside(h, (HWND)w)) return 0;
-            Win_Changed(h, WINCHG_FOCUS);
+        } else if (!Inside(h, (HWND)l)) {
             ComboDrop(h, m, false, false);
             if (m.hasFocus) {
                 m.hasFocus = false;
                 Win_NotifyParent(h, CBN_KILLFOCUS);
             }
-            return 0;
-        case WM_SYSKEYDOWN:
-            if (w == VK_DOWN || w == VK_UP) {
-                ComboDrop(h, m, !m.dropped, true);
-                return 0;
-            }
-            break;
-        case WM_KEYDOWN: {
-            if (w == VK_F4) { ComboDrop(h, m, !m.dropped, true); return 0; }
-            if (m.dropped && (w == VK_RETURN)) { ComboDrop(h, m, false, true); return 0; }
-            if (m.dropped && (w == VK_ESCAPE || w == VK_CANCEL)) { ComboDrop(h, m, false, false); return 0; }
-            if (m.edit && (w == VK_HOME || w == VK_END)) return 0;
-            int32_t t = KeyTarget(h, m, w);
-            if (t >= 0) ComboSelect(h, m, t, true);
+        }
+        return 0;
+    case WM_SETFOCUS:
+        if (m.edit) {
+            Win_SetFocus(m.edit);
             return 0;
         }
-        case WM_CHAR: {
-            if (m.edit || w <= ' ') return 0;
-            char prefix[2] = {(char)w, 0};
-            int32_t i = Find(m, m.cur, prefix, false);
-            if (i >= 0) ComboSelect(h, m, i, true);
+        Win_Changed(h, WINCHG_FOCUS);
+        if (!m.hasFocus) {
+            m.hasFocus = true;
+            Win_NotifyParent(h, CBN_SETFOCUS);
+        }
+        return 0;
+    case WM_KILLFOCUS:
+        if (m.edit || Inside(h, (HWND)w)) return 0;
+        Win_Changed(h, WINCHG_FOCUS);
+        ComboDrop(h, m, false, false);
+        if (m.hasFocus) {
+            m.hasFocus = false;
+            Win_NotifyParent(h, CBN_KILLFOCUS);
+        }
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (w == VK_DOWN || w == VK_UP) {
+            ComboDrop(h, m, !m.dropped, true);
             return 0;
         }
-        case WM_LBUTTONDOWN: Win_SetFocus(h); ComboDrop(h, m, !m.dropped, true); return 0;
+        break;
+    case WM_KEYDOWN: {
+        if (w == VK_F4) {
+            ComboDrop(h, m, !m.dropped, true);
+            return 0;
+        }
+        if (m.dropped && (w == VK_RETURN)) {
+            ComboDrop(h, m, false, true);
+            return 0;
+        }
+        if (m.dropped && (w == VK_ESCAPE || w == VK_CANCEL)) {
+            ComboDrop(h, m, false, false);
+            return 0;
+        }
+        if (m.edit && (w == VK_HOME || w == VK_END)) return 0;
+        int32_t t = KeyTarget(h, m, w);
+        if (t >= 0) ComboSelect(h, m, t, true);
+        return 0;
+    }
+    case WM_CHAR: {
+        if (m.edit || w <= ' ') return 0;
+        char prefix[2] = {(char)w, 0};
+        int32_t i = Find(m, m.cur, prefix, false);
+        if (i >= 0) ComboSelect(h, m, i, true);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        Win_SetFocus(h);
+        ComboDrop(h, m, !m.dropped, true);
+        return 0;
     }
     return Win_DefWindowProc(h, msg, w, l);
 }

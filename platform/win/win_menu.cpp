@@ -35,25 +35,31 @@ struct MenuState {
 };
 MenuState ms;
 
-MenuRec* M(HMENU h) {
+MenuRec* M(HMENU h)
+{
     uint32_t slot = h & 0xFFFF;
     if (slot == 0 || slot >= ms.menus.size()) return nullptr;
     MenuRec* m = &ms.menus[slot];
     return m->used && m->gen == (uint16_t)(h >> 16) ? m : nullptr;
 }
 
-AccelRec* A(HACCEL h) {
+AccelRec* A(HACCEL h)
+{
     uint32_t slot = h & 0xFFFF;
     if (slot == 0 || slot >= ms.accels.size()) return nullptr;
     AccelRec* a = &ms.accels[slot];
     return a->used && a->gen == (uint16_t)(h >> 16) ? a : nullptr;
 }
 
-HMENU NewMenu(bool popup) {
+HMENU NewMenu(bool popup)
+{
     if (ms.menus.empty()) ms.menus.emplace_back();
     size_t slot = 0;
     for (size_t i = 1; i < ms.menus.size(); i++)
-        if (!ms.menus[i].used) { slot = i; break; }
+        if (!ms.menus[i].used) {
+            slot = i;
+            break;
+        }
     if (!slot) {
         if (ms.menus.size() >= 0xFFFF) return 0;
         slot = ms.menus.size();
@@ -70,7 +76,8 @@ HMENU NewMenu(bool popup) {
 }
 
 // Finds an item by position or by command (depth first through the popups).
-bool FindItem(HMENU h, int32_t item, uint32_t flags, HMENU* owner, size_t* pos, int depth = 0) {
+bool FindItem(HMENU h, int32_t item, uint32_t flags, HMENU* owner, size_t* pos, int depth = 0)
+{
     MenuRec* m = M(h);
     if (!m || depth > 16) return false;
     if (flags & MF_BYPOSITION) {
@@ -93,7 +100,8 @@ bool FindItem(HMENU h, int32_t item, uint32_t flags, HMENU* owner, size_t* pos, 
     return false;
 }
 
-bool MakeItem(uint32_t flags, uintptr_t idOrPopup, const char* text, MenuItem* it) {
+bool MakeItem(uint32_t flags, uintptr_t idOrPopup, const char* text, MenuItem* it)
+{
     it->flags = flags & ~(MF_BYPOSITION | MF_END);
     if (flags & MF_SEPARATOR) {
         it->flags = MF_SEPARATOR;
@@ -109,14 +117,18 @@ bool MakeItem(uint32_t flags, uintptr_t idOrPopup, const char* text, MenuItem* i
     return true;
 }
 
-HMENU LoadLevel(const ResMenuItem* items, int32_t count, int32_t* at, bool popup, int depth) {
+HMENU LoadLevel(const ResMenuItem* items, int32_t count, int32_t* at, bool popup, int depth)
+{
     HMENU h = NewMenu(popup);
     if (!h) return 0;
     while (*at < count) {
         const ResMenuItem& r = items[(*at)++];
         if (r.flags & MF_POPUP) {
             HMENU sub = depth < 16 ? LoadLevel(items, count, at, true, depth + 1) : 0;
-            if (!sub) { Win_DestroyMenu(h); return 0; }
+            if (!sub) {
+                Win_DestroyMenu(h);
+                return 0;
+            }
             Win_AppendMenu(h, (r.flags & ~MF_END) | MF_POPUP, sub, r.text);
         } else {
             Win_AppendMenu(h, r.flags & ~MF_END, (uintptr_t)(uint32_t)r.id, r.text);
@@ -132,7 +144,8 @@ HMENU Win_CreateMenu() { return NewMenu(false); }
 HMENU Win_CreatePopupMenu() { return NewMenu(true); }
 bool Win_IsMenu(HMENU m) { return M(m) != nullptr; }
 
-bool Win_DestroyMenu(HMENU h) {
+bool Win_DestroyMenu(HMENU h)
+{
     MenuRec* m = M(h);
     if (!m) return false;
     std::vector<MenuItem> items;
@@ -145,7 +158,8 @@ bool Win_DestroyMenu(HMENU h) {
     return true;
 }
 
-HMENU Win_LoadMenu(const ResMenu* res) {
+HMENU Win_LoadMenu(const ResMenu* res)
+{
     if (!res || res->itemCount <= 0) return 0;
     int32_t at = 0;
     return LoadLevel(res->items, res->itemCount, &at, false, 0);
@@ -153,11 +167,13 @@ HMENU Win_LoadMenu(const ResMenu* res) {
 HMENU Win_LoadMenuId(int32_t id) { return Win_LoadMenu(Res_FindMenu(id)); }
 HMENU Win_LoadMenuNamed(const char* name) { return Win_LoadMenu(Res_FindMenuNamed(name)); }
 
-bool Win_AppendMenu(HMENU h, uint32_t flags, uintptr_t idOrPopup, const char* text) {
+bool Win_AppendMenu(HMENU h, uint32_t flags, uintptr_t idOrPopup, const char* text)
+{
     return Win_InsertMenu(h, -1, flags | MF_BYPOSITION, idOrPopup, text);
 }
 
-bool Win_InsertMenu(HMENU h, int32_t item, uint32_t flags, uintptr_t idOrPopup, const char* text) {
+bool Win_InsertMenu(HMENU h, int32_t item, uint32_t flags, uintptr_t idOrPopup, const char* text)
+{
     HMENU owner = h;
     size_t pos;
     MenuItem it;
@@ -174,7 +190,8 @@ bool Win_InsertMenu(HMENU h, int32_t item, uint32_t flags, uintptr_t idOrPopup, 
     return true;
 }
 
-bool Win_ModifyMenu(HMENU h, int32_t item, uint32_t flags, uintptr_t idOrPopup, const char* text) {
+bool Win_ModifyMenu(HMENU h, int32_t item, uint32_t flags, uintptr_t idOrPopup, const char* text)
+{
     HMENU owner;
     size_t pos;
     MenuItem it;
@@ -185,7 +202,8 @@ bool Win_ModifyMenu(HMENU h, int32_t item, uint32_t flags, uintptr_t idOrPopup, 
     return true;
 }
 
-bool Win_RemoveMenu(HMENU h, int32_t item, uint32_t flags) {
+bool Win_RemoveMenu(HMENU h, int32_t item, uint32_t flags)
+{
     HMENU owner;
     size_t pos;
     if (!FindItem(h, item, flags, &owner, &pos)) return false;
@@ -193,7 +211,8 @@ bool Win_RemoveMenu(HMENU h, int32_t item, uint32_t flags) {
     return true;
 }
 
-bool Win_DeleteMenu(HMENU h, int32_t item, uint32_t flags) {
+bool Win_DeleteMenu(HMENU h, int32_t item, uint32_t flags)
+{
     HMENU owner;
     size_t pos;
     if (!FindItem(h, item, flags, &owner, &pos)) return false;
@@ -203,7 +222,8 @@ bool Win_DeleteMenu(HMENU h, int32_t item, uint32_t flags) {
     return true;
 }
 
-int32_t Win_EnableMenuItem(HMENU h, int32_t item, uint32_t flags) {
+int32_t Win_EnableMenuItem(HMENU h, int32_t item, uint32_t flags)
+{
     HMENU owner;
     size_t pos;
     if (!FindItem(h, item, flags, &owner, &pos)) return -1;
@@ -213,7 +233,8 @@ int32_t Win_EnableMenuItem(HMENU h, int32_t item, uint32_t flags) {
     return old;
 }
 
-int32_t Win_CheckMenuItem(HMENU h, int32_t item, uint32_t flags) {
+int32_t Win_CheckMenuItem(HMENU h, int32_t item, uint32_t flags)
+{
     HMENU owner;
     size_t pos;
     if (!FindItem(h, item, flags, &owner, &pos)) return -1;
@@ -223,7 +244,8 @@ int32_t Win_CheckMenuItem(HMENU h, int32_t item, uint32_t flags) {
     return old;
 }
 
-int32_t Win_GetMenuState(HMENU h, int32_t item, uint32_t flags) {
+int32_t Win_GetMenuState(HMENU h, int32_t item, uint32_t flags)
+{
     HMENU owner;
     size_t pos;
     if (!FindItem(h, item, flags, &owner, &pos)) return -1;
@@ -236,21 +258,28 @@ int32_t Win_GetMenuState(HMENU h, int32_t item, uint32_t flags) {
     return (int32_t)it.flags;
 }
 
-int32_t Win_GetMenuItemCount(HMENU h) { MenuRec* m = M(h); return m ? (int32_t)m->items.size() : -1; }
+int32_t Win_GetMenuItemCount(HMENU h)
+{
+    MenuRec* m = M(h);
+    return m ? (int32_t)m->items.size() : -1;
+}
 
-int32_t Win_GetMenuItemID(HMENU h, int32_t pos) {
+int32_t Win_GetMenuItemID(HMENU h, int32_t pos)
+{
     MenuRec* m = M(h);
     if (!m || pos < 0 || (size_t)pos >= m->items.size() || (m->items[(size_t)pos].flags & MF_POPUP)) return -1;
     return m->items[(size_t)pos].flags & MF_SEPARATOR ? 0 : m->items[(size_t)pos].id;
 }
 
-HMENU Win_GetSubMenu(HMENU h, int32_t pos) {
+HMENU Win_GetSubMenu(HMENU h, int32_t pos)
+{
     MenuRec* m = M(h);
     if (!m || pos < 0 || (size_t)pos >= m->items.size() || !(m->items[(size_t)pos].flags & MF_POPUP)) return 0;
     return m->items[(size_t)pos].sub;
 }
 
-int32_t Win_GetMenuString(HMENU h, int32_t item, char* buf, int32_t size, uint32_t flags) {
+int32_t Win_GetMenuString(HMENU h, int32_t item, char* buf, int32_t size, uint32_t flags)
+{
     HMENU owner;
     size_t pos;
     if (buf && size > 0) buf[0] = 0;
@@ -263,7 +292,8 @@ int32_t Win_GetMenuString(HMENU h, int32_t item, char* buf, int32_t size, uint32
     return (int32_t)n;
 }
 
-bool Win_SetMenu(HWND h, HMENU m) {
+bool Win_SetMenu(HWND h, HMENU m)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w || (w->style & WS_CHILD) || (m && !M(m))) return false;
     w->menu = m;
@@ -271,18 +301,21 @@ bool Win_SetMenu(HWND h, HMENU m) {
     return true;
 }
 
-HMENU Win_GetMenu(HWND h) {
+HMENU Win_GetMenu(HWND h)
+{
     WinWindow* w = Win_Ptr(h);
     return w && !(w->style & WS_CHILD) && M(w->menu) ? w->menu : 0;
 }
 
-bool Win_DrawMenuBar(HWND h) {
+bool Win_DrawMenuBar(HWND h)
+{
     if (!Win_GetMenu(h)) return false;
     Win_Changed(h, WINCHG_STATE);
     return true;
 }
 
-HMENU Win_GetSystemMenu(HWND h, bool revert) {
+HMENU Win_GetSystemMenu(HWND h, bool revert)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w) return 0;
     if (revert) {
@@ -304,7 +337,8 @@ HMENU Win_GetSystemMenu(HWND h, bool revert) {
     return Win_Ptr(h)->sysMenu;
 }
 
-bool Win_MenuItemGrayed(HMENU h, int32_t cmd) {
+bool Win_MenuItemGrayed(HMENU h, int32_t cmd)
+{
     HMENU owner;
     size_t pos;
     if (!FindItem(h, cmd, MF_BYCOMMAND, &owner, &pos)) return false;
@@ -320,7 +354,8 @@ struct Level {
     int32_t hilite;
 };
 
-void Select(HWND owner, HMENU m, int32_t pos) {
+void Select(HWND owner, HMENU m, int32_t pos)
+{
     MenuRec* r = M(m);
     if (!r || pos < 0 || (size_t)pos >= r->items.size()) return;
     const MenuItem& it = r->items[(size_t)pos];
@@ -328,7 +363,8 @@ void Select(HWND owner, HMENU m, int32_t pos) {
     Win_SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(id, (it.flags | MF_HILITE) & 0xFFFF), (LPARAM)m);
 }
 
-int32_t FindMnemonicItem(HMENU m, uint32_t ch) {
+int32_t FindMnemonicItem(HMENU m, uint32_t ch)
+{
     MenuRec* r = M(m);
     if (!r) return -1;
     for (size_t i = 0; i < r->items.size(); i++)
@@ -336,7 +372,8 @@ int32_t FindMnemonicItem(HMENU m, uint32_t ch) {
     return -1;
 }
 
-int32_t Step(HMENU m, int32_t from, int32_t dir) {
+int32_t Step(HMENU m, int32_t from, int32_t dir)
+{
     MenuRec* r = M(m);
     if (!r || r->items.empty()) return -1;
     int32_t n = (int32_t)r->items.size();
@@ -350,7 +387,8 @@ int32_t Step(HMENU m, int32_t from, int32_t dir) {
 
 }  // namespace
 
-int32_t Win_MenuLoop(HWND owner, HMENU bar, HMENU popup, uint32_t firstChar) {
+int32_t Win_MenuLoop(HWND owner, HMENU bar, HMENU popup, uint32_t firstChar)
+{
     std::vector<Level> stack;
     int32_t result = 0;
     bool done = false;
@@ -402,45 +440,46 @@ int32_t Win_MenuLoop(HWND owner, HMENU bar, HMENU popup, uint32_t firstChar) {
         if (!Win_IsWindow(owner)) break;
         Level& lv = stack.back();
         switch (m.message) {
-            case WM_CHAR:
-            case WM_SYSCHAR: {
-                int32_t pos = FindMnemonicItem(lv.menu, (uint32_t)m.wParam);
-                if (pos < 0) Win_MessageBeep(0);
-                else activate(pos);
-                continue;
-            }
-            case WM_KEYDOWN:
-            case WM_SYSKEYDOWN:
-                switch (m.wParam) {
-                    case VK_ESCAPE: case VK_CANCEL:
-                        stack.pop_back();
-                        if (bar && stack.size() == 1) stack.clear();
-                        break;
-                    case VK_RETURN:
-                        if (lv.hilite >= 0) activate(lv.hilite);
-                        break;
-                    case VK_UP: case VK_DOWN:
-                        lv.hilite = Step(lv.menu, lv.hilite, m.wParam == VK_DOWN ? 1 : -1);
-                        Select(owner, lv.menu, lv.hilite);
-                        break;
-                    case VK_LEFT: case VK_RIGHT:
-                        if (bar && stack.size() >= 2) {
-                            int32_t next = Step(bar, stack[0].hilite, m.wParam == VK_RIGHT ? 1 : -1);
-                            stack.erase(stack.begin() + 1, stack.end());
-                            activate(next);
-                        }
-                        break;
-                    case VK_MENU: case VK_F10:
-                        stack.clear();
-                        break;
-                    default:
-                        Win_TranslateMessage(&m);  // letters come back as characters
-                        break;
+        case WM_CHAR:
+        case WM_SYSCHAR: {
+            int32_t pos = FindMnemonicItem(lv.menu, (uint32_t)m.wParam);
+            if (pos < 0) Win_MessageBeep(0);
+            else activate(pos);
+            continue;
+        }
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            switch (m.wParam) {
+            case VK_ESCAPE:
+            case VK_CANCEL:
+                stack.pop_back();
+                if (bar && stack.size() == 1) stack.clear();
+                break;
+            case VK_RETURN:
+                if (lv.hilite >= 0) activate(lv.hilite);
+                break;
+            case VK_UP:
+            case VK_DOWN:
+                lv.hilite = Step(lv.menu, lv.hilite, m.wParam == VK_DOWN ? 1 : -1);
+                Select(owner, lv.menu, lv.hilite);
+                break;
+            case VK_LEFT:
+            case VK_RIGHT:
+                if (bar && stack.size() >= 2) {
+                    int32_t next = Step(bar, stack[0].hilite, m.wParam == VK_RIGHT ? 1 : -1);
+                    stack.erase(stack.begin() + 1, stack.end());
+                    activate(next);
                 }
-                continue;
-            case WM_KEYUP:
-            case WM_SYSKEYUP:
-                continue;
+                break;
+            case VK_MENU:
+            case VK_F10: stack.clear(); break;
+            default:
+                Win_TranslateMessage(&m);  // letters come back as characters
+                break;
+            }
+            continue;
+        case WM_KEYUP:
+        case WM_SYSKEYUP: continue;
         }
         Win_DispatchMessage(&m);
     }
@@ -449,7 +488,8 @@ int32_t Win_MenuLoop(HWND owner, HMENU bar, HMENU popup, uint32_t firstChar) {
     return result;
 }
 
-int32_t Win_TrackPopupMenu(HMENU m, uint32_t flags, int32_t x, int32_t y, HWND owner) {
+int32_t Win_TrackPopupMenu(HMENU m, uint32_t flags, int32_t x, int32_t y, HWND owner)
+{
     (void)x;
     (void)y;
     if (!M(m) || !Win_IsWindow(owner)) return 0;
@@ -461,12 +501,16 @@ int32_t Win_TrackPopupMenu(HMENU m, uint32_t flags, int32_t x, int32_t y, HWND o
 
 // ---------------------------------------------------------------- accelerators
 
-HACCEL Win_CreateAcceleratorTable(const ResAccel* entries, int32_t count) {
+HACCEL Win_CreateAcceleratorTable(const ResAccel* entries, int32_t count)
+{
     if (!entries || count <= 0) return 0;
     if (ms.accels.empty()) ms.accels.emplace_back();
     size_t slot = 0;
     for (size_t i = 1; i < ms.accels.size(); i++)
-        if (!ms.accels[i].used) { slot = i; break; }
+        if (!ms.accels[i].used) {
+            slot = i;
+            break;
+        }
     if (!slot) {
         if (ms.accels.size() >= 0xFFFF) return 0;
         slot = ms.accels.size();
@@ -484,11 +528,15 @@ HACCEL Win_CreateAcceleratorTable(const ResAccel* entries, int32_t count) {
     return (HACCEL)(((uint32_t)gen << 16) | (uint32_t)slot);
 }
 
-HACCEL Win_LoadAccelerators(const ResAccelTable* res) { return res ? Win_CreateAcceleratorTable(res->entries, res->count) : 0; }
+HACCEL Win_LoadAccelerators(const ResAccelTable* res)
+{
+    return res ? Win_CreateAcceleratorTable(res->entries, res->count) : 0;
+}
 HACCEL Win_LoadAcceleratorsId(int32_t id) { return Win_LoadAccelerators(Res_FindAccel(id)); }
 HACCEL Win_LoadAcceleratorsNamed(const char* name) { return Win_LoadAccelerators(Res_FindAccelNamed(name)); }
 
-bool Win_DestroyAcceleratorTable(HACCEL h) {
+bool Win_DestroyAcceleratorTable(HACCEL h)
+{
     AccelRec* a = A(h);
     if (!a) return false;
     uint16_t gen = a->gen;
@@ -497,14 +545,16 @@ bool Win_DestroyAcceleratorTable(HACCEL h) {
     return true;
 }
 
-int32_t Win_CopyAcceleratorTable(HACCEL h, ResAccel* out, int32_t max) {
+int32_t Win_CopyAcceleratorTable(HACCEL h, ResAccel* out, int32_t max)
+{
     AccelRec* a = A(h);
     if (!a) return 0;
     for (int32_t i = 0; out && i < max && (size_t)i < a->entries.size(); i++) out[i] = a->entries[(size_t)i];
     return (int32_t)a->entries.size();
 }
 
-bool Win_TranslateAccelerator(HWND h, HACCEL ha, const MSG* m) {
+bool Win_TranslateAccelerator(HWND h, HACCEL ha, const MSG* m)
+{
     AccelRec* a = A(ha);
     if (!a || !m || !Win_IsWindow(h)) return false;
     bool key = m->message == WM_KEYDOWN || m->message == WM_SYSKEYDOWN;
@@ -519,8 +569,7 @@ bool Win_TranslateAccelerator(HWND h, HACCEL ha, const MSG* m) {
         if (((e.flags & FALT) != 0) != alt) continue;
         if (virt && (((e.flags & FSHIFT) != 0) != shift || ((e.flags & FCONTROL) != 0) != ctrl)) continue;
         HMENU menu = Win_GetMenu(Win_GetTopLevel(h));
-        if (!(menu && Win_MenuItemGrayed(menu, e.cmd)))
-            Win_SendMessage(h, WM_COMMAND, MAKEWPARAM(e.cmd, 1), 0);
+        if (!(menu && Win_MenuItemGrayed(menu, e.cmd))) Win_SendMessage(h, WM_COMMAND, MAKEWPARAM(e.cmd, 1), 0);
         return true;
     }
     return false;

@@ -18,8 +18,8 @@ bool Win_AppendMenu(HMENU m, uint32_t flags, uintptr_t idOrPopup, const char* te
 // searched through the popups); position -1 or past the end appends.
 bool Win_InsertMenu(HMENU m, int32_t item, uint32_t flags, uintptr_t idOrPopup, const char* text);
 bool Win_ModifyMenu(HMENU m, int32_t item, uint32_t flags, uintptr_t idOrPopup, const char* text);
-bool Win_RemoveMenu(HMENU m, int32_t item, uint32_t flags);  // keeps a removed popup
-bool Win_DeleteMenu(HMENU m, int32_t item, uint32_t flags);  // destroys a removed popup
+bool Win_RemoveMenu(HMENU m, int32_t item, uint32_t flags);         // keeps a removed popup
+bool Win_DeleteMenu(HMENU m, int32_t item, uint32_t flags);         // destroys a removed popup
 int32_t Win_EnableMenuItem(HMENU m, int32_t item, uint32_t flags);  // previous MF_GRAYED|MF_DISABLED, -1 when missing
 int32_t Win_CheckMenuItem(HMENU m, int32_t item, uint32_t flags);   // previous MF_CHECKED, -1 when missing
 int32_t Win_GetMenuState(HMENU m, int32_t item, uint32_t flags);    // flags of the item, -1 when missing

@@ -27,64 +27,68 @@ constexpr int32_t BOX_ICON_ID = 20;
 
 constexpr int32_t STR_BUTTON_BASE = 65100;  // string 65100 + answer: the button's text
 
-const char* ButtonText(int32_t id) {
+const char* ButtonText(int32_t id)
+{
     if (const char* s = Res_String(STR_BUTTON_BASE + id)) return s;
     switch (id) {
-        case IDOK: return "OK";
-        case IDCANCEL: return "Cancel";
-        case IDABORT: return "&Abort";
-        case IDRETRY: return "&Retry";
-        case IDIGNORE: return "&Ignore";
-        case IDYES: return "&Yes";
-        case IDNO: return "&No";
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDABORT: return "&Abort";
+    case IDRETRY: return "&Retry";
+    case IDIGNORE: return "&Ignore";
+    case IDYES: return "&Yes";
+    case IDNO: return "&No";
     }
     return "";
 }
 
-const char* AnswerWord(int32_t id) {
+const char* AnswerWord(int32_t id)
+{
     switch (id) {
-        case IDOK: return "OK";
-        case IDCANCEL: return "Cancel";
-        case IDABORT: return "Abort";
-        case IDYES: return "Yes";
-        case IDNO: return "No";
-        case IDRETRY: return "Retry";
-        case IDIGNORE: return "Ignore";
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDABORT: return "Abort";
+    case IDYES: return "Yes";
+    case IDNO: return "No";
+    case IDRETRY: return "Retry";
+    case IDIGNORE: return "Ignore";
     }
     return "?";
 }
 
-bool Has(const BoxRun* b, int32_t id) {
+bool Has(const BoxRun* b, int32_t id)
+{
     for (int32_t x : b->buttons)
         if (x == id) return true;
     return false;
 }
 
-intptr_t BoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+intptr_t BoxProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
     BoxRun* b = bs.open.empty() ? nullptr : bs.open.back();
     switch (msg) {
-        case WM_INITDIALOG: {
-            b = (BoxRun*)l;
-            b->dlg = h;
-            WinWindow* d = Win_Ptr(h);
-            d->templateName = b->label;
-            d->headlessId = Has(b, IDCANCEL) ? IDCANCEL : Has(b, IDNO) ? IDNO : b->buttons.front();
-            d->headlessWord = AnswerWord(d->headlessId);
-            Win_SendMessage(h, DM_SETDEFID, (WPARAM)b->defButton, 0);
-            Win_SetFocus(Win_GetDlgItem(h, b->defButton));
-            return 0;
-        }
-        case WM_COMMAND: {
-            int32_t id = LOWORD(w);
-            if (!b) return 0;
-            if (id == IDCANCEL && !Has(b, IDCANCEL)) {
-                // Escape closes a box with OK alone; the others need one of their buttons.
-                if (b->buttons.size() == 1 && b->buttons[0] == IDOK) Win_EndDialog(h, IDOK);
-                return 1;
-            }
-            if (Has(b, id)) Win_EndDialog(h, id);
+    case WM_INITDIALOG: {
+        b = (BoxRun*)l;
+        b->dlg = h;
+        WinWindow* d = Win_Ptr(h);
+        d->templateName = b->label;
+        d->headlessId = Has(b, IDCANCEL) ? IDCANCEL : Has(b, IDNO) ? IDNO : b->buttons.front();
+        d->headlessWord = AnswerWord(d->headlessId);
+        Win_SendMessage(h, DM_SETDEFID, (WPARAM)b->defButton, 0);
+        Win_SetFocus(Win_GetDlgItem(h, b->defButton));
+        return 0;
+    }
+    case WM_COMMAND: {
+        int32_t id = LOWORD(w);
+        if (!b) return 0;
+        if (id == IDCANCEL && !Has(b, IDCANCEL)) {
+            // Escape closes a box with OK alone; the others need one of their buttons.
+            if (b->buttons.size() == 1 && b->buttons[0] == IDOK) Win_EndDialog(h, IDOK);
             return 1;
         }
+        if (Has(b, id)) Win_EndDialog(h, id);
+        return 1;
+    }
     }
     (void)l;
     return 0;
@@ -92,16 +96,17 @@ intptr_t BoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 
 }  // namespace
 
-int32_t Win_MessageBox(HWND owner, const char* text, const char* caption, uint32_t type) {
+int32_t Win_MessageBox(HWND owner, const char* text, const char* caption, uint32_t type)
+{
     BoxRun run;
     run.type = type;
     switch (type & MB_TYPEMASK) {
-        case MB_OKCANCEL: run.buttons = {IDOK, IDCANCEL}; break;
-        case MB_ABORTRETRYIGNORE: run.buttons = {IDABORT, IDRETRY, IDIGNORE}; break;
-        case MB_YESNOCANCEL: run.buttons = {IDYES, IDNO, IDCANCEL}; break;
-        case MB_YESNO: run.buttons = {IDYES, IDNO}; break;
-        case MB_RETRYCANCEL: run.buttons = {IDRETRY, IDCANCEL}; break;
-        default: run.buttons = {IDOK}; break;
+    case MB_OKCANCEL: run.buttons = {IDOK, IDCANCEL}; break;
+    case MB_ABORTRETRYIGNORE: run.buttons = {IDABORT, IDRETRY, IDIGNORE}; break;
+    case MB_YESNOCANCEL: run.buttons = {IDYES, IDNO, IDCANCEL}; break;
+    case MB_YESNO: run.buttons = {IDYES, IDNO}; break;
+    case MB_RETRYCANCEL: run.buttons = {IDRETRY, IDCANCEL}; break;
+    default: run.buttons = {IDOK}; break;
     }
     size_t def = ((type & MB_DEFMASK) >> 8);
     if (def >= run.buttons.size()) def = 0;
@@ -119,7 +124,11 @@ int32_t Win_MessageBox(HWND owner, const char* text, const char* caption, uint32
     // Layout in dialog units: icon, text lines, then the buttons in a row.
     int32_t lines = 1, longest = 0, cur = 0;
     for (char c : body) {
-        if (c == '\n') { lines++; cur = 0; continue; }
+        if (c == '\n') {
+            lines++;
+            cur = 0;
+            continue;
+        }
         if (c != '\r' && ++cur > longest) longest = cur;
     }
     bool icon = (type & MB_ICONMASK) != 0;
@@ -136,19 +145,23 @@ int32_t Win_MessageBox(HWND owner, const char* text, const char* caption, uint32
     static const char* iconText[] = {"", "error", "question", "warning", "information"};
     if (icon) {
         uint32_t kind = ((type & MB_ICONMASK) >> 4);
-        controls.push_back({"Static", iconText[kind <= 4 ? kind : 0], BOX_ICON_ID, WS_CHILD | WS_VISIBLE | SS_ICON, 0, 8, 8, 20, 20});
+        controls.push_back(
+            {"Static", iconText[kind <= 4 ? kind : 0], BOX_ICON_ID, WS_CHILD | WS_VISIBLE | SS_ICON, 0, 8, 8, 20, 20});
     }
-    controls.push_back({"Static", body.c_str(), BOX_TEXT_ID, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | WS_GROUP, 0,
-                        (int16_t)textX, 8, (int16_t)(width - textX - 8), (int16_t)textH});
+    controls.push_back({"Static", body.c_str(), BOX_TEXT_ID, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | WS_GROUP,
+                        0, (int16_t)textX, 8, (int16_t)(width - textX - 8), (int16_t)textH});
     int32_t x = (width - buttonsW) / 2;
     for (size_t i = 0; i < run.buttons.size(); i++) {
-        uint32_t style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (run.buttons[i] == run.defButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        uint32_t style =
+            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (run.buttons[i] == run.defButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         if (i == 0) style |= WS_GROUP;
-        controls.push_back({"Button", ButtonText(run.buttons[i]), run.buttons[i], style, 0, (int16_t)x, (int16_t)buttonY, 50, 14});
+        controls.push_back(
+            {"Button", ButtonText(run.buttons[i]), run.buttons[i], style, 0, (int16_t)x, (int16_t)buttonY, 50, 14});
         x += 54;
     }
     ResDialog t{};
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | ((type & MB_SYSTEMMODAL) ? DS_SYSMODAL : 0);
+    t.style =
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | ((type & MB_SYSTEMMODAL) ? DS_SYSMODAL : 0);
     t.cx = (int16_t)width;
     t.cy = (int16_t)(buttonY + 14 + 8);
     t.caption = cap.c_str();
@@ -163,7 +176,8 @@ int32_t Win_MessageBox(HWND owner, const char* text, const char* caption, uint32
     return (int32_t)r;
 }
 
-HWND Win_GetOpenMessageBox() {
+HWND Win_GetOpenMessageBox()
+{
     for (size_t i = bs.open.size(); i-- > 0;)
         if (Win_IsWindow(bs.open[i]->dlg)) return bs.open[i]->dlg;
     return 0;

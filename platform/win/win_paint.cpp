@@ -28,15 +28,9 @@ struct PaintState {
 };
 PaintState s_paint;
 
-void Fill(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, COLORREF c)
-{
-    Dc_FillSolid(dc, l, t, r, b, c);
-}
+void Fill(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, COLORREF c) { Dc_FillSolid(dc, l, t, r, b, c); }
 
-void Line(HDC dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, COLORREF c)
-{
-    Dc_SolidLine(dc, x0, y0, x1, y1, c);
-}
+void Line(HDC dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, COLORREF c) { Dc_SolidLine(dc, x0, y0, x1, y1, c); }
 
 // A box with a raised (or sunken) edge: top and left in one colour, right and bottom in another.
 void Edge(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, bool sunken)
@@ -55,12 +49,9 @@ void Text(HDC dc, int32_t x, int32_t y, const char* text, COLORREF c)
     char shown[TEXT_BUFFER];
     int32_t n = 0;
     for (const char* p = text; *p && n < TEXT_BUFFER - 1; ++p) {
-        if (*p == '&' && p[1] != '&')
-            continue;
-        if (*p == '&')
-            ++p;
-        if (*p == '\t')
-            break;
+        if (*p == '&' && p[1] != '&') continue;
+        if (*p == '&') ++p;
+        if (*p == '\t') break;
         shown[n++] = *p;
     }
     shown[n] = '\0';
@@ -93,8 +84,7 @@ void ClassName(HWND h, char* name, int32_t size)
 bool IsClass(const char* name, const char* want)
 {
     for (; *name && *want; ++name, ++want)
-        if ((*name | 0x20) != (*want | 0x20))
-            return false;
+        if ((*name | 0x20) != (*want | 0x20)) return false;
     return *name == *want;
 }
 
@@ -127,7 +117,9 @@ void PaintStatic(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     const uint32_t type = style & SS_TYPEMASK;
     Fill(dc, 0, 0, w, ht, Win_GetSysColor(COLOR_BTNFACE));
     if (type == SS_BLACKRECT || type == SS_GRAYRECT || type == SS_WHITERECT) {
-        const int32_t c = type == SS_BLACKRECT ? COLOR_WINDOWFRAME : type == SS_GRAYRECT ? COLOR_BTNSHADOW : COLOR_WINDOW;
+        const int32_t c = type == SS_BLACKRECT  ? COLOR_WINDOWFRAME
+                          : type == SS_GRAYRECT ? COLOR_BTNSHADOW
+                                                : COLOR_WINDOW;
         Fill(dc, 0, 0, w, ht, Win_GetSysColor(c));
         return;
     }
@@ -137,22 +129,18 @@ void PaintStatic(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     }
     char text[TEXT_BUFFER];
     Win_GetWindowText(h, text, sizeof text);
-    if (style & SS_SUNKEN)
-        Edge(dc, 0, 0, w, ht, true);
+    if (style & SS_SUNKEN) Edge(dc, 0, 0, w, ht, true);
     const int32_t tw = TextWidth(dc, text, static_cast<int32_t>(std::strlen(text)));
     int32_t x = 0;
-    if (type == SS_CENTER)
-        x = (w - tw) / 2;
-    else if (type == SS_RIGHT)
-        x = w - tw;
+    if (type == SS_CENTER) x = (w - tw) / 2;
+    else if (type == SS_RIGHT) x = w - tw;
     const bool enabled = (style & WS_DISABLED) == 0;
     // Text may hold several lines (message boxes).
     int32_t y = 0;
     const int32_t lh = LineHeight(dc);
     for (char* line = text; line;) {
         char* next = std::strchr(line, '\n');
-        if (next)
-            *next++ = '\0';
+        if (next) *next++ = '\0';
         Text(dc, x, y, line, Win_GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
         y += lh;
         line = next;
@@ -204,8 +192,7 @@ void PaintButton(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
         const int32_t checked = static_cast<int32_t>(Win_SendMessage(h, BM_GETCHECK, 0, 0));
         if (checked != 0) {
             const COLORREF mark = Win_GetSysColor(checked == BST_INDETERMINATE ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
-            if (radio)
-                Fill(dc, 4, top + 4, CHECK_BOX_SIZE - 4, top + CHECK_BOX_SIZE - 4, mark);
+            if (radio) Fill(dc, 4, top + 4, CHECK_BOX_SIZE - 4, top + CHECK_BOX_SIZE - 4, mark);
             else
                 for (int32_t i = 0; i < 2; ++i) {
                     Line(dc, 3, top + 5 + i, 5, top + 7 + i, mark);
@@ -213,8 +200,7 @@ void PaintButton(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
                 }
         }
         Text(dc, CHECK_BOX_SIZE + 4, (ht - lh) / 2, text, ink);
-        if (focused)
-            Edge(dc, CHECK_BOX_SIZE + 2, (ht - lh) / 2 - 1, w, (ht + lh) / 2 + 1, true);
+        if (focused) Edge(dc, CHECK_BOX_SIZE + 2, (ht - lh) / 2 - 1, w, (ht + lh) / 2 + 1, true);
         return;
     }
     const bool pushed = (state & BST_PUSHED) != 0;
@@ -236,11 +222,9 @@ void PaintEdit(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     Edge(dc, 0, 0, w, ht, true);
     char text[TEXT_BUFFER];
     int32_t n = Win_GetWindowText(h, text, sizeof text);
-    if (n < 0)
-        n = 0;
+    if (n < 0) n = 0;
     if (style & ES_PASSWORD)
-        for (int32_t i = 0; i < n; ++i)
-            text[i] = '*';
+        for (int32_t i = 0; i < n; ++i) text[i] = '*';
     const uint32_t sel = static_cast<uint32_t>(Win_SendMessage(h, EM_GETSEL, 0, 0));
     int32_t start = static_cast<int32_t>(sel & 0xFFFF), end = static_cast<int32_t>(sel >> 16);
     const int32_t caret = end;
@@ -283,13 +267,11 @@ void PaintList(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     const int32_t lh = LineHeight(dc) + 1;
     for (int32_t i = top < 0 ? 0 : top, y = 2; i < count && y < ht - 2; ++i, y += lh) {
         char text[TEXT_BUFFER];
-        if (Win_SendMessage(h, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >= TEXT_BUFFER)
-            continue;
+        if (Win_SendMessage(h, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >= TEXT_BUFFER) continue;
         text[0] = '\0';
         Win_SendMessage(h, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
         const bool selected = multi ? Win_SendMessage(h, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0 : i == cur;
-        if (selected)
-            Fill(dc, 2, y, w - 2, y + lh, Win_GetSysColor(COLOR_HIGHLIGHT));
+        if (selected) Fill(dc, 2, y, w - 2, y + lh, Win_GetSysColor(COLOR_HIGHLIGHT));
         Text(dc, 4, y, text, Win_GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     }
 }
@@ -307,8 +289,7 @@ void PaintCombo(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     Fill(dc, bl, 1, w - 1, ht - 1, Win_GetSysColor(COLOR_BTNFACE));
     Edge(dc, bl, 1, w - 1, ht - 1, false);
     const int32_t cx = bl + COMBO_BUTTON_WIDTH / 2, cy = ht / 2 - 1;
-    for (int32_t i = 0; i < 4; ++i)
-        Line(dc, cx - 3 + i, cy + i, cx + 4 - i, cy + i, Win_GetSysColor(COLOR_BTNTEXT));
+    for (int32_t i = 0; i < 4; ++i) Line(dc, cx - 3 + i, cy + i, cx + 4 - i, cy + i, Win_GetSysColor(COLOR_BTNTEXT));
 }
 
 void PaintScrollBar(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
@@ -320,7 +301,8 @@ void PaintScrollBar(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     const int32_t pos = Win_GetScrollPos(h, SB_CTL);
     const int32_t length = vertical ? ht : w, thick = vertical ? w : ht;
     const int32_t track = length - 3 * thick;
-    const int32_t at = thick + (hi > lo && track > 0 ? static_cast<int32_t>(static_cast<int64_t>(pos - lo) * track / (hi - lo)) : 0);
+    const int32_t at =
+        thick + (hi > lo && track > 0 ? static_cast<int32_t>(static_cast<int64_t>(pos - lo) * track / (hi - lo)) : 0);
     auto box = [&](int32_t a, int32_t b) {
         if (vertical) {
             Fill(dc, 0, a, w, b, Win_GetSysColor(COLOR_BTNFACE));
@@ -343,8 +325,7 @@ bool PaintControl(HWND h, HDC dc)
     int32_t w = 0, ht = 0;
     ClientSize(h, &w, &ht);
     uint32_t style = static_cast<uint32_t>(Win_GetWindowLong(h, GWL_STYLE));
-    if (!Win_IsWindowEnabled(h))
-        style |= WS_DISABLED;
+    if (!Win_IsWindowEnabled(h)) style |= WS_DISABLED;
     SelectGuiFont(dc);
     if (IsClass(name, "Static")) PaintStatic(h, dc, w, ht, style);
     else if (IsClass(name, "Button")) PaintButton(h, dc, w, ht, style);
@@ -384,8 +365,7 @@ void PaintFrame(HWND h, HDC dc, int32_t x, int32_t y, const WinFrame& f, int32_t
         int32_t mx = x + f.left + 6;
         for (int32_t i = 0; i < n && mx < x + ow - f.right; ++i) {
             char text[TEXT_BUFFER];
-            if (Win_GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION) <= 0)
-                continue;
+            if (Win_GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION) <= 0) continue;
             Text(dc, mx, top + (f.menuBar - lh) / 2, text, Win_GetSysColor(COLOR_MENUTEXT));
             mx += TextWidth(dc, text, static_cast<int32_t>(std::strlen(text))) + 12;
         }
@@ -401,30 +381,25 @@ bool IsGroupBox(HWND h)
 
 void RenderTree(HWND h, HDC dc, int32_t x, int32_t y, bool top)
 {
-    if (!Win_IsWindow(h))
-        return;
+    if (!Win_IsWindow(h)) return;
     const uint32_t style = static_cast<uint32_t>(Win_GetWindowLong(h, GWL_STYLE));
-    if (!top && !(style & WS_VISIBLE))
-        return;
+    if (!top && !(style & WS_VISIBLE)) return;
     const WinFrame f = Win_GetFrame(h);
     int32_t cw = 0, ch = 0;
     ClientSize(h, &cw, &ch);
-    if (f.left || f.top || f.right || f.bottom)
-        PaintFrame(h, dc, x, y, f, cw, ch);
+    if (f.left || f.top || f.right || f.bottom) PaintFrame(h, dc, x, y, f, cw, ch);
     HDC own = Win_GetDC(h);
     PaintControl(h, own);
     const int32_t cx = x + f.left, cy = y + f.top;
     BitBlt(dc, cx, cy, cw, ch, own, 0, 0, SRCCOPY);
     // Children bottom of the window order first, so that the first child ends on top.
     HWND last = Win_GetWindow(h, GW_CHILD);
-    if (last == 0)
-        return;
+    if (last == 0) return;
     last = Win_GetWindow(last, GW_HWNDLAST);
     // Group boxes are drawn first: they frame the controls inside them, which stay visible.
     for (int32_t pass = 0; pass < 2; ++pass) {
         for (HWND c = last; c != 0; c = Win_GetWindow(c, GW_HWNDPREV)) {
-            if (!(Win_GetWindowLong(c, GWL_STYLE) & WS_CHILD) || IsGroupBox(c) != (pass == 0))
-                continue;
+            if (!(Win_GetWindowLong(c, GWL_STYLE) & WS_CHILD) || IsGroupBox(c) != (pass == 0)) continue;
             RECT r{};
             Win_GetWindowRect(c, &r);
             POINT p{r.left, r.top};
@@ -447,13 +422,10 @@ COLORREF Win_GetSysColor(int32_t index)
 WinFrame Win_GetFrame(HWND h)
 {
     WinFrame f{};
-    if (!Win_IsWindow(h))
-        return f;
+    if (!Win_IsWindow(h)) return f;
     const uint32_t style = static_cast<uint32_t>(Win_GetWindowLong(h, GWL_STYLE));
-    if (style & WS_CHILD)
-        return f;
-    if ((style & (WS_CAPTION | WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) == 0)
-        return f;
+    if (style & WS_CHILD) return f;
+    if ((style & (WS_CAPTION | WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) == 0) return f;
     f.left = f.right = f.bottom = WIN_FRAME_BORDER;
     f.top = WIN_FRAME_BORDER;
     if ((style & WS_CAPTION) == WS_CAPTION) {
@@ -469,8 +441,7 @@ WinFrame Win_GetFrame(HWND h)
 
 HDC Win_GetDC(HWND h)
 {
-    if (!Win_IsWindow(h))
-        return 0;
+    if (!Win_IsWindow(h)) return 0;
     int32_t w = 0, ht = 0;
     ClientSize(h, &w, &ht);
     auto it = s_paint.rasters.find(h);
@@ -493,22 +464,19 @@ void Win_RenderWindow(HWND h, HDC dc, int32_t x, int32_t y) { RenderTree(h, dc, 
 
 void Win_PresentWindow(HWND h)
 {
-    if (Win_IsWindow(h))
-        Win_GetBackend()->WindowChanged(h, WINCHG_PAINTED);
+    if (Win_IsWindow(h)) Win_GetBackend()->WindowChanged(h, WINCHG_PAINTED);
 }
 
 void Win_PaintForget(HWND h)
 {
     auto it = s_paint.rasters.find(h);
-    if (it == s_paint.rasters.end())
-        return;
+    if (it == s_paint.rasters.end()) return;
     DeleteDC(it->second);
     s_paint.rasters.erase(it);
 }
 
 void Win_PaintReset()
 {
-    for (auto& [h, dc] : s_paint.rasters)
-        DeleteDC(dc);
+    for (auto& [h, dc] : s_paint.rasters) DeleteDC(dc);
     s_paint.rasters.clear();
 }

@@ -48,12 +48,14 @@ bool Due(uint32_t now, uint32_t due) { return (int32_t)(now - due) >= 0; }
 void Win_NoteActivity() { qs.lastActivity = Win_GetTickCount(); }
 uint32_t Win_LastActivity() { return qs.lastActivity; }
 
-void Win_Changed(HWND h, uint32_t what) {
+void Win_Changed(HWND h, uint32_t what)
+{
     if (what & WINCHG_INVALID) qs.invalidations++;
     Win_GetBackend()->WindowChanged(h, what);
 }
 
-LRESULT Win_SendMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
+LRESULT Win_SendMessage(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
     WinWindow* win = Win_Ptr(h);
     if (!win || !win->proc || qs.sendDepth >= MAX_SEND_DEPTH) return 0;
     qs.sendDepth++;
@@ -62,7 +64,8 @@ LRESULT Win_SendMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
     return r;
 }
 
-bool Win_PostMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
+bool Win_PostMessage(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
     if (h && !Win_Ptr(h)) return false;
     MSG m{h, msg, w, l, Win_GetTickCount(), {0, 0}};
     Win_GetCursorPos(&m.pt);
@@ -72,12 +75,14 @@ bool Win_PostMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
     return true;
 }
 
-void Win_PostQuitMessage(int32_t code) {
+void Win_PostQuitMessage(int32_t code)
+{
     qs.quit = true;
     qs.quitCode = code;
 }
 
-bool Win_PeekMessage(MSG* out, HWND h, UINT min, UINT max, UINT flags) {
+bool Win_PeekMessage(MSG* out, HWND h, UINT min, UINT max, UINT flags)
+{
     bool remove = (flags & PM_REMOVE) != 0;
     MSG m{};
     bool found = false;
@@ -127,7 +132,8 @@ bool Win_PeekMessage(MSG* out, HWND h, UINT min, UINT max, UINT flags) {
     return true;
 }
 
-bool Win_WaitMessage() {
+bool Win_WaitMessage()
+{
     if (Win_PeekMessage(nullptr, 0, 0, 0, PM_NOREMOVE)) return true;
     int32_t timeout = -1;
     uint32_t now = Win_GetTickCount();
@@ -158,7 +164,8 @@ bool Win_WaitMessage() {
     }
 }
 
-int32_t Win_GetMessage(MSG* m, HWND h, UINT min, UINT max) {
+int32_t Win_GetMessage(MSG* m, HWND h, UINT min, UINT max)
+{
     MSG local;
     if (!m) m = &local;
     Win_ServicePollSources(0);
@@ -168,7 +175,8 @@ int32_t Win_GetMessage(MSG* m, HWND h, UINT min, UINT max) {
     }
 }
 
-LRESULT Win_DispatchMessage(const MSG* m) {
+LRESULT Win_DispatchMessage(const MSG* m)
+{
     if (!m) return 0;
     if (m->message == WM_TIMER && m->lParam) {
         for (auto& t : ts.timers)
@@ -193,7 +201,8 @@ LRESULT Win_DispatchMessage(const MSG* m) {
 
 uint32_t Win_GetMessageTime() { return qs.messageTime; }
 
-UINT Win_RegisterWindowMessage(const char* name) {
+UINT Win_RegisterWindowMessage(const char* name)
+{
     if (!name || !name[0]) return 0;
     for (size_t i = 0; i < qs.registered.size(); i++)
         if (strcasecmp(qs.registered[i].c_str(), name) == 0) return (UINT)(0xC000 + i);
@@ -202,7 +211,8 @@ UINT Win_RegisterWindowMessage(const char* name) {
     return (UINT)(0xC000 + qs.registered.size() - 1);
 }
 
-int32_t Win_PumpMessages() {
+int32_t Win_PumpMessages()
+{
     int32_t n = 0;
     MSG m;
     while (n < 100000 && Win_PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
@@ -217,7 +227,8 @@ int32_t Win_PumpMessages() {
     return n;
 }
 
-void Win_ForgetQueued(HWND h) {
+void Win_ForgetQueued(HWND h)
+{
     for (auto it = qs.posted.begin(); it != qs.posted.end();) {
         if (it->hwnd == h) it = qs.posted.erase(it);
         else ++it;
@@ -228,7 +239,8 @@ void Win_ForgetQueued(HWND h) {
     }
 }
 
-void Win_QueueReset() {
+void Win_QueueReset()
+{
     std::vector<std::string> keep;  // registered numbers stay stable within a process
     keep.swap(qs.registered);
     qs = QueueState();
@@ -237,7 +249,8 @@ void Win_QueueReset() {
 
 // ---------------------------------------------------------------- timers
 
-uintptr_t Win_SetTimer(HWND h, uintptr_t id, uint32_t ms, TIMERPROC fn) {
+uintptr_t Win_SetTimer(HWND h, uintptr_t id, uint32_t ms, TIMERPROC fn)
+{
     if (h && !Win_Ptr(h)) return 0;
     if (ms < 1) ms = 1;
     uint32_t now = Win_GetTickCount();
@@ -263,7 +276,8 @@ uintptr_t Win_SetTimer(HWND h, uintptr_t id, uint32_t ms, TIMERPROC fn) {
     return h ? (id ? id : 1) : id;
 }
 
-bool Win_KillTimer(HWND h, uintptr_t id) {
+bool Win_KillTimer(HWND h, uintptr_t id)
+{
     for (auto it = ts.timers.begin(); it != ts.timers.end(); ++it)
         if (it->h == h && it->id == id) {
             ts.timers.erase(it);

@@ -23,12 +23,13 @@ struct WindowState {
     std::deque<WinWindow> windows;  // slot 0 unused, so no handle is 0
     std::vector<uint32_t> freeSlots;
     std::vector<WinClass> classes;
-    std::vector<HWND> topLevel;     // window order of the top-level windows
-    bool classesReady = false;      // the built-in classes are registered
+    std::vector<HWND> topLevel;  // window order of the top-level windows
+    bool classesReady = false;   // the built-in classes are registered
 };
 WindowState ws;
 
-int32_t FindClass(const char* name) {
+int32_t FindClass(const char* name)
+{
     if (!ws.classesReady) {
         ws.classesReady = true;
         Win_ControlsRegister();
@@ -39,7 +40,8 @@ int32_t FindClass(const char* name) {
     return -1;
 }
 
-std::vector<HWND>* SiblingList(WinWindow* w) {
+std::vector<HWND>* SiblingList(WinWindow* w)
+{
     if (w->style & WS_CHILD) {
         WinWindow* p = Win_Ptr(w->parent);
         return p ? &p->children : nullptr;
@@ -47,14 +49,19 @@ std::vector<HWND>* SiblingList(WinWindow* w) {
     return &ws.topLevel;
 }
 
-void RemoveFrom(std::vector<HWND>* list, HWND h) {
+void RemoveFrom(std::vector<HWND>* list, HWND h)
+{
     if (!list) return;
     for (size_t i = 0; i < list->size(); i++)
-        if ((*list)[i] == h) { list->erase(list->begin() + (long)i); return; }
+        if ((*list)[i] == h) {
+            list->erase(list->begin() + (long)i);
+            return;
+        }
 }
 
 // Whether top-level window t is owned by owner, directly or through other owned windows.
-bool OwnedBy(HWND t, HWND owner) {
+bool OwnedBy(HWND t, HWND owner)
+{
     WinWindow* w = Win_Ptr(t);
     for (int32_t depth = 0; w && depth < 64; depth++) {
         if (w->owner == owner) return true;
@@ -65,7 +72,8 @@ bool OwnedBy(HWND t, HWND owner) {
 
 // Owned windows stay above their owner: the windows h owns that lie below it in the top-level
 // order move to just above it, keeping their own order. Returns them, lowest first.
-std::vector<HWND> LiftOwnedAbove(HWND h) {
+std::vector<HWND> LiftOwnedAbove(HWND h)
+{
     std::vector<HWND>& list = ws.topLevel;
     size_t at = 0;
     while (at < list.size() && list[at] != h) at++;
@@ -79,7 +87,8 @@ std::vector<HWND> LiftOwnedAbove(HWND h) {
 
 }  // namespace
 
-WinWindow* Win_Ptr(HWND h) {
+WinWindow* Win_Ptr(HWND h)
+{
     uint32_t slot = h & 0xFFFF;
     if (slot == 0 || slot >= ws.windows.size()) return nullptr;
     WinWindow* w = &ws.windows[slot];
@@ -87,7 +96,8 @@ WinWindow* Win_Ptr(HWND h) {
     return w;
 }
 
-const char* Win_ClassNameOf(HWND h) {
+const char* Win_ClassNameOf(HWND h)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w || w->cls < 0 || (size_t)w->cls >= ws.classes.size()) return "";
     return ws.classes[w->cls].name.c_str();
@@ -97,12 +107,16 @@ bool Win_ClassIs(HWND h, const char* name) { return strcasecmp(Win_ClassNameOf(h
 
 // ---------------------------------------------------------------- classes
 
-uint16_t Win_RegisterClass(const WinClassInfo* info) {
+uint16_t Win_RegisterClass(const WinClassInfo* info)
+{
     if (!info || !info->name || !info->name[0] || !info->proc || FindClass(info->name) >= 0) return 0;
     if (info->classExtra < 0 || info->windowExtra < 0 || info->classExtra > 4096 || info->windowExtra > 4096) return 0;
     size_t slot = ws.classes.size();
     for (size_t i = 0; i < ws.classes.size(); i++)
-        if (!ws.classes[i].used) { slot = i; break; }
+        if (!ws.classes[i].used) {
+            slot = i;
+            break;
+        }
     if (slot == ws.classes.size()) ws.classes.emplace_back();
     WinClass& c = ws.classes[slot];
     c.used = true;
@@ -113,7 +127,8 @@ uint16_t Win_RegisterClass(const WinClassInfo* info) {
     return (uint16_t)(0xC000 + slot);
 }
 
-bool Win_UnregisterClass(const char* name) {
+bool Win_UnregisterClass(const char* name)
+{
     int32_t i = FindClass(name);
     if (i < 0) return false;
     for (size_t k = 1; k < ws.windows.size(); k++)
@@ -122,7 +137,8 @@ bool Win_UnregisterClass(const char* name) {
     return true;
 }
 
-bool Win_GetClassInfo(const char* name, WinClassInfo* out) {
+bool Win_GetClassInfo(const char* name, WinClassInfo* out)
+{
     int32_t i = FindClass(name);
     if (i < 0) return false;
     if (out) {
@@ -132,7 +148,8 @@ bool Win_GetClassInfo(const char* name, WinClassInfo* out) {
     return true;
 }
 
-int32_t Win_GetClassName(HWND h, char* buf, int32_t size) {
+int32_t Win_GetClassName(HWND h, char* buf, int32_t size)
+{
     if (!buf || size <= 0 || !Win_Ptr(h)) return 0;
     const char* n = Win_ClassNameOf(h);
     int32_t len = (int32_t)strlen(n);
@@ -142,38 +159,43 @@ int32_t Win_GetClassName(HWND h, char* buf, int32_t size) {
     return len;
 }
 
-intptr_t Win_GetClassLong(HWND h, int32_t index) {
+intptr_t Win_GetClassLong(HWND h, int32_t index)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w) return 0;
     WinClassInfo& c = ws.classes[w->cls].info;
     switch (index) {
-        case GCL_HCURSOR: return c.cursor;
-        case GCL_HICON: return c.icon;
-        case GCL_WNDPROC: return (intptr_t)c.proc;
-        case GCL_STYLE: return c.style;
+    case GCL_HCURSOR: return c.cursor;
+    case GCL_HICON: return c.icon;
+    case GCL_WNDPROC: return (intptr_t)c.proc;
+    case GCL_STYLE: return c.style;
     }
     return 0;
 }
 
-intptr_t Win_SetClassLong(HWND h, int32_t index, intptr_t v) {
+intptr_t Win_SetClassLong(HWND h, int32_t index, intptr_t v)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w) return 0;
     WinClassInfo& c = ws.classes[w->cls].info;
     intptr_t old = Win_GetClassLong(h, index);
     switch (index) {
-        case GCL_HCURSOR: c.cursor = (int32_t)v; break;
-        case GCL_HICON: c.icon = (int32_t)v; break;
-        case GCL_WNDPROC: if (v) c.proc = (WNDPROC)v; break;
-        case GCL_STYLE: c.style = (uint32_t)v; break;
-        default: return 0;
+    case GCL_HCURSOR: c.cursor = (int32_t)v; break;
+    case GCL_HICON: c.icon = (int32_t)v; break;
+    case GCL_WNDPROC:
+        if (v) c.proc = (WNDPROC)v;
+        break;
+    case GCL_STYLE: c.style = (uint32_t)v; break;
+    default: return 0;
     }
     return old;
 }
 
 // ---------------------------------------------------------------- creation and destruction
 
-HWND Win_CreateWindow(uint32_t exStyle, const char* className, const char* text, uint32_t style,
-                      int32_t x, int32_t y, int32_t w, int32_t h, HWND parent, uintptr_t menuOrId, void* param) {
+HWND Win_CreateWindow(uint32_t exStyle, const char* className, const char* text, uint32_t style, int32_t x, int32_t y,
+                      int32_t w, int32_t h, HWND parent, uintptr_t menuOrId, void* param)
+{
     int32_t ci = FindClass(className);
     if (ci < 0) return 0;
     if ((style & WS_CHILD) && !Win_Ptr(parent)) return 0;
@@ -203,8 +225,14 @@ HWND Win_CreateWindow(uint32_t exStyle, const char* className, const char* text,
     rec.extra.assign((size_t)ws.classes[ci].info.windowExtra, 0);
     int32_t sw = 1280, sh = 1024;
     Win_GetBackend()->ScreenSize(&sw, &sh);
-    if (x == CW_USEDEFAULT) { x = 0; y = 0; }
-    if (w == CW_USEDEFAULT) { w = sw; h = sh; }
+    if (x == CW_USEDEFAULT) {
+        x = 0;
+        y = 0;
+    }
+    if (w == CW_USEDEFAULT) {
+        w = sw;
+        h = sh;
+    }
     if (w < 0) w = 0;
     if (h < 0) h = 0;
     rec.rect = {x, y, x + w, y + h};
@@ -218,7 +246,8 @@ HWND Win_CreateWindow(uint32_t exStyle, const char* className, const char* text,
         ws.topLevel.insert(ws.topLevel.begin(), hwnd);
     }
     Win_GetBackend()->WindowCreated(hwnd);
-    if (!Win_SendMessage(hwnd, WM_NCCREATE, 0, (LPARAM)param) || Win_SendMessage(hwnd, WM_CREATE, 0, (LPARAM)param) == -1) {
+    if (!Win_SendMessage(hwnd, WM_NCCREATE, 0, (LPARAM)param) ||
+        Win_SendMessage(hwnd, WM_CREATE, 0, (LPARAM)param) == -1) {
         Win_DestroyWindow(hwnd);
         return 0;
     }
@@ -230,7 +259,8 @@ HWND Win_CreateWindow(uint32_t exStyle, const char* className, const char* text,
     return Win_Ptr(hwnd) ? hwnd : 0;
 }
 
-bool Win_DestroyWindow(HWND h) {
+bool Win_DestroyWindow(HWND h)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w || w->destroying) return false;
     w->destroying = true;
@@ -265,13 +295,15 @@ bool Win_DestroyWindow(HWND h) {
 
 bool Win_IsWindow(HWND h) { return Win_Ptr(h) != nullptr; }
 
-HWND Win_GetParent(HWND h) {
+HWND Win_GetParent(HWND h)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w) return 0;
     return (w->style & WS_CHILD) ? w->parent : w->owner;
 }
 
-HWND Win_GetTopLevel(HWND h) {
+HWND Win_GetTopLevel(HWND h)
+{
     WinWindow* w = Win_Ptr(h);
     while (w && (w->style & WS_CHILD)) {
         h = w->parent;
@@ -280,7 +312,8 @@ HWND Win_GetTopLevel(HWND h) {
     return w ? h : 0;
 }
 
-HWND Win_GetWindow(HWND h, UINT rel) {
+HWND Win_GetWindow(HWND h, UINT rel)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w) return 0;
     if (rel == GW_CHILD) return w->children.empty() ? 0 : w->children.front();
@@ -297,7 +330,8 @@ HWND Win_GetWindow(HWND h, UINT rel) {
     return 0;
 }
 
-bool Win_IsChild(HWND parent, HWND h) {
+bool Win_IsChild(HWND parent, HWND h)
+{
     WinWindow* w = Win_Ptr(h);
     while (w && (w->style & WS_CHILD)) {
         if (w->parent == parent) return true;
@@ -306,7 +340,8 @@ bool Win_IsChild(HWND parent, HWND h) {
     return false;
 }
 
-HWND Win_DirectChild(HWND parent, HWND h) {
+HWND Win_DirectChild(HWND parent, HWND h)
+{
     WinWindow* w = Win_Ptr(h);
     while (w && (w->style & WS_CHILD)) {
         if (w->parent == parent) return h;
@@ -316,7 +351,8 @@ HWND Win_DirectChild(HWND parent, HWND h) {
     return 0;
 }
 
-HWND Win_SetParent(HWND h, HWND parent) {
+HWND Win_SetParent(HWND h, HWND parent)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w || (parent && !Win_Ptr(parent)) || parent == h || Win_IsChild(h, parent)) return 0;
     HWND old = Win_GetParent(h);
@@ -334,12 +370,14 @@ HWND Win_SetParent(HWND h, HWND parent) {
     return old;
 }
 
-int32_t Win_GetDlgCtrlID(HWND h) {
+int32_t Win_GetDlgCtrlID(HWND h)
+{
     WinWindow* w = Win_Ptr(h);
     return w && (w->style & WS_CHILD) ? w->id : 0;
 }
 
-HWND Win_GetDlgItem(HWND parent, int32_t id) {
+HWND Win_GetDlgItem(HWND parent, int32_t id)
+{
     WinWindow* p = Win_Ptr(parent);
     if (!p) return 0;
     for (HWND c : p->children)
@@ -347,7 +385,8 @@ HWND Win_GetDlgItem(HWND parent, int32_t id) {
     return 0;
 }
 
-void Win_EnumChildWindows(HWND parent, WinEnumProc fn, LPARAM param) {
+void Win_EnumChildWindows(HWND parent, WinEnumProc fn, LPARAM param)
+{
     WinWindow* p = Win_Ptr(parent);
     if (!p || !fn) return;
     std::vector<HWND> kids = p->children;
@@ -360,24 +399,28 @@ void Win_EnumChildWindows(HWND parent, WinEnumProc fn, LPARAM param) {
 
 // ---------------------------------------------------------------- text and state
 
-bool Win_SetWindowText(HWND h, const char* text) {
+bool Win_SetWindowText(HWND h, const char* text)
+{
     if (!Win_Ptr(h)) return false;
     return Win_SendMessage(h, WM_SETTEXT, 0, (LPARAM)(text ? text : "")) != 0;
 }
 
-int32_t Win_GetWindowText(HWND h, char* buf, int32_t size) {
+int32_t Win_GetWindowText(HWND h, char* buf, int32_t size)
+{
     if (!buf || size <= 0) return 0;
     buf[0] = 0;
     if (!Win_Ptr(h)) return 0;
     return (int32_t)Win_SendMessage(h, WM_GETTEXT, (WPARAM)size, (LPARAM)buf);
 }
 
-int32_t Win_GetWindowTextLength(HWND h) {
+int32_t Win_GetWindowTextLength(HWND h)
+{
     if (!Win_Ptr(h)) return 0;
     return (int32_t)Win_SendMessage(h, WM_GETTEXTLENGTH, 0, 0);
 }
 
-bool Win_EnableWindow(HWND h, bool enable) {
+bool Win_EnableWindow(HWND h, bool enable)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w) return false;
     bool wasDisabled = (w->style & WS_DISABLED) != 0;
@@ -390,12 +433,14 @@ bool Win_EnableWindow(HWND h, bool enable) {
     return wasDisabled;
 }
 
-bool Win_IsWindowEnabled(HWND h) {
+bool Win_IsWindowEnabled(HWND h)
+{
     WinWindow* w = Win_Ptr(h);
     return w && !(w->style & WS_DISABLED);
 }
 
-bool Win_ShowWindow(HWND h, int32_t cmd) {
+bool Win_ShowWindow(HWND h, int32_t cmd)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w) return false;
     bool was = (w->style & WS_VISIBLE) != 0;
@@ -413,7 +458,8 @@ bool Win_ShowWindow(HWND h, int32_t cmd) {
         Win_Changed(h, WINCHG_RECT);
     }
     if (cmd == SW_SHOWMAXIMIZED) w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
-    else if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE) w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
+    else if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE)
+        w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
     else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
     if (show) w->style |= WS_VISIBLE;
     else w->style &= ~WS_VISIBLE;
@@ -423,7 +469,8 @@ bool Win_ShowWindow(HWND h, int32_t cmd) {
     if (w->style != before) Win_Changed(h, WINCHG_SHOW | WINCHG_STATE);
     if (cmd == SW_SHOWMAXIMIZED || cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) {
         int32_t wd = w->rect.right - w->rect.left, ht = w->rect.bottom - w->rect.top;
-        Win_SendMessage(h, WM_SIZE, cmd == SW_SHOWMAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELPARAM((uint32_t)wd, (uint32_t)ht));
+        Win_SendMessage(h, WM_SIZE, cmd == SW_SHOWMAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                        MAKELPARAM((uint32_t)wd, (uint32_t)ht));
     }
     if (show && !(Win_Ptr(h)->style & WS_CHILD) && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE &&
         cmd != SW_SHOWMINNOACTIVE && !was)
@@ -436,7 +483,8 @@ bool Win_ShowWindow(HWND h, int32_t cmd) {
     return was;
 }
 
-bool Win_IsWindowVisible(HWND h) {
+bool Win_IsWindowVisible(HWND h)
+{
     WinWindow* w = Win_Ptr(h);
     while (w) {
         if (!(w->style & WS_VISIBLE)) return false;
@@ -446,10 +494,19 @@ bool Win_IsWindowVisible(HWND h) {
     return false;
 }
 
-bool Win_IsIconic(HWND h) { WinWindow* w = Win_Ptr(h); return w && (w->style & WS_MINIMIZE); }
-bool Win_IsZoomed(HWND h) { WinWindow* w = Win_Ptr(h); return w && (w->style & WS_MAXIMIZE); }
+bool Win_IsIconic(HWND h)
+{
+    WinWindow* w = Win_Ptr(h);
+    return w && (w->style & WS_MINIMIZE);
+}
+bool Win_IsZoomed(HWND h)
+{
+    WinWindow* w = Win_Ptr(h);
+    return w && (w->style & WS_MAXIMIZE);
+}
 
-intptr_t Win_GetWindowLong(HWND h, int32_t index) {
+intptr_t Win_GetWindowLong(HWND h, int32_t index)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w) return 0;
     if (w->isDialog && index >= 0 && index <= DWL_USER) {
@@ -460,22 +517,30 @@ intptr_t Win_GetWindowLong(HWND h, int32_t index) {
     if (index >= 0) {
         intptr_t v = 0;
         if ((size_t)index + sizeof v <= w->extra.size()) memcpy(&v, &w->extra[(size_t)index], sizeof v);
-        else if ((size_t)index + 4 <= w->extra.size()) { int32_t v32; memcpy(&v32, &w->extra[(size_t)index], 4); v = v32; }
-        else if ((size_t)index + 2 <= w->extra.size()) { int16_t v16; memcpy(&v16, &w->extra[(size_t)index], 2); v = v16; }
+        else if ((size_t)index + 4 <= w->extra.size()) {
+            int32_t v32;
+            memcpy(&v32, &w->extra[(size_t)index], 4);
+            v = v32;
+        } else if ((size_t)index + 2 <= w->extra.size()) {
+            int16_t v16;
+            memcpy(&v16, &w->extra[(size_t)index], 2);
+            v = v16;
+        }
         return v;
     }
     switch (index) {
-        case GWL_WNDPROC: return (intptr_t)w->proc;
-        case GWL_HWNDPARENT: return Win_GetParent(h);
-        case GWL_ID: return w->id;
-        case GWL_STYLE: return (intptr_t)w->style;
-        case GWL_EXSTYLE: return (intptr_t)w->exStyle;
-        case GWL_USERDATA: return w->userData;
+    case GWL_WNDPROC: return (intptr_t)w->proc;
+    case GWL_HWNDPARENT: return Win_GetParent(h);
+    case GWL_ID: return w->id;
+    case GWL_STYLE: return (intptr_t)w->style;
+    case GWL_EXSTYLE: return (intptr_t)w->exStyle;
+    case GWL_USERDATA: return w->userData;
     }
     return 0;
 }
 
-intptr_t Win_SetWindowLong(HWND h, int32_t index, intptr_t v) {
+intptr_t Win_SetWindowLong(HWND h, int32_t index, intptr_t v)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w) return 0;
     intptr_t old = Win_GetWindowLong(h, index);
@@ -487,55 +552,77 @@ intptr_t Win_SetWindowLong(HWND h, int32_t index, intptr_t v) {
     }
     if (index >= 0) {
         if ((size_t)index + sizeof v <= w->extra.size()) memcpy(&w->extra[(size_t)index], &v, sizeof v);
-        else if ((size_t)index + 4 <= w->extra.size()) { int32_t v32 = (int32_t)v; memcpy(&w->extra[(size_t)index], &v32, 4); }
-        else if ((size_t)index + 2 <= w->extra.size()) { int16_t v16 = (int16_t)v; memcpy(&w->extra[(size_t)index], &v16, 2); }
-        else return 0;
+        else if ((size_t)index + 4 <= w->extra.size()) {
+            int32_t v32 = (int32_t)v;
+            memcpy(&w->extra[(size_t)index], &v32, 4);
+        } else if ((size_t)index + 2 <= w->extra.size()) {
+            int16_t v16 = (int16_t)v;
+            memcpy(&w->extra[(size_t)index], &v16, 2);
+        } else return 0;
         return old;
     }
     switch (index) {
-        case GWL_WNDPROC: if (v) w->proc = (WNDPROC)v; break;
-        case GWL_ID: w->id = (int32_t)v; break;
-        case GWL_STYLE: w->style = (uint32_t)v; Win_Changed(h, WINCHG_STATE); break;
-        case GWL_EXSTYLE: w->exStyle = (uint32_t)v; Win_Changed(h, WINCHG_STATE); break;
-        case GWL_USERDATA: w->userData = v; break;
-        default: return 0;
+    case GWL_WNDPROC:
+        if (v) w->proc = (WNDPROC)v;
+        break;
+    case GWL_ID: w->id = (int32_t)v; break;
+    case GWL_STYLE:
+        w->style = (uint32_t)v;
+        Win_Changed(h, WINCHG_STATE);
+        break;
+    case GWL_EXSTYLE:
+        w->exStyle = (uint32_t)v;
+        Win_Changed(h, WINCHG_STATE);
+        break;
+    case GWL_USERDATA: w->userData = v; break;
+    default: return 0;
     }
     return old;
 }
 
-WNDPROC Win_SubclassWindow(HWND h, WNDPROC proc) {
-    return (WNDPROC)Win_SetWindowLong(h, GWL_WNDPROC, (intptr_t)proc);
-}
+WNDPROC Win_SubclassWindow(HWND h, WNDPROC proc) { return (WNDPROC)Win_SetWindowLong(h, GWL_WNDPROC, (intptr_t)proc); }
 
-LRESULT Win_CallWindowProc(WNDPROC proc, HWND h, UINT msg, WPARAM w, LPARAM l) {
-    return proc ? proc(h, msg, w, l) : 0;
-}
+LRESULT Win_CallWindowProc(WNDPROC proc, HWND h, UINT msg, WPARAM w, LPARAM l) { return proc ? proc(h, msg, w, l) : 0; }
 
 // ---------------------------------------------------------------- geometry
 
-bool Win_GetWindowRect(HWND h, RECT* r) {
+bool Win_GetWindowRect(HWND h, RECT* r)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w || !r) return false;
     *r = w->rect;
     POINT o{0, 0};
     if (w->style & WS_CHILD) Win_ClientToScreen(w->parent, &o);
-    r->left += o.x; r->right += o.x; r->top += o.y; r->bottom += o.y;
+    r->left += o.x;
+    r->right += o.x;
+    r->top += o.y;
+    r->bottom += o.y;
     return true;
 }
 
-bool Win_GetClientRect(HWND h, RECT* r) {
+bool Win_GetClientRect(HWND h, RECT* r)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w || !r) return false;
     *r = {0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
     return true;
 }
 
-bool Win_SetWindowPos(HWND h, HWND after, int32_t x, int32_t y, int32_t cx, int32_t cy, UINT flags) {
+bool Win_SetWindowPos(HWND h, HWND after, int32_t x, int32_t y, int32_t cx, int32_t cy, UINT flags)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w) return false;
     RECT old = w->rect;
-    if (!(flags & SWP_NOMOVE)) { w->rect.right += x - w->rect.left; w->rect.bottom += y - w->rect.top; w->rect.left = x; w->rect.top = y; }
-    if (!(flags & SWP_NOSIZE)) { w->rect.right = w->rect.left + (cx < 0 ? 0 : cx); w->rect.bottom = w->rect.top + (cy < 0 ? 0 : cy); }
+    if (!(flags & SWP_NOMOVE)) {
+        w->rect.right += x - w->rect.left;
+        w->rect.bottom += y - w->rect.top;
+        w->rect.left = x;
+        w->rect.top = y;
+    }
+    if (!(flags & SWP_NOSIZE)) {
+        w->rect.right = w->rect.left + (cx < 0 ? 0 : cx);
+        w->rect.bottom = w->rect.top + (cy < 0 ? 0 : cy);
+    }
     if (!(flags & SWP_NOZORDER)) {
         std::vector<HWND>* list = SiblingList(w);
         if (list) {
@@ -555,12 +642,15 @@ bool Win_SetWindowPos(HWND h, HWND after, int32_t x, int32_t y, int32_t cx, int3
         }
     }
     uint32_t changed = 0;
-    if (old.left != w->rect.left || old.top != w->rect.top || old.right != w->rect.right || old.bottom != w->rect.bottom) changed |= WINCHG_RECT;
+    if (old.left != w->rect.left || old.top != w->rect.top || old.right != w->rect.right ||
+        old.bottom != w->rect.bottom)
+        changed |= WINCHG_RECT;
     if (changed) Win_Changed(h, changed);
     if (old.left != w->rect.left || old.top != w->rect.top)
         Win_SendMessage(h, WM_MOVE, 0, MAKELPARAM((uint32_t)w->rect.left, (uint32_t)w->rect.top));
     w = Win_Ptr(h);
-    if (w && (old.right - old.left != w->rect.right - w->rect.left || old.bottom - old.top != w->rect.bottom - w->rect.top))
+    if (w &&
+        (old.right - old.left != w->rect.right - w->rect.left || old.bottom - old.top != w->rect.bottom - w->rect.top))
         Win_SendMessage(h, WM_SIZE, Win_IsZoomed(h) ? SIZE_MAXIMIZED : SIZE_RESTORED,
                         MAKELPARAM((uint32_t)(w->rect.right - w->rect.left), (uint32_t)(w->rect.bottom - w->rect.top)));
     if (flags & SWP_SHOWWINDOW) Win_ShowWindow(h, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
@@ -569,11 +659,13 @@ bool Win_SetWindowPos(HWND h, HWND after, int32_t x, int32_t y, int32_t cx, int3
     return true;
 }
 
-bool Win_MoveWindow(HWND h, int32_t x, int32_t y, int32_t w, int32_t hgt, bool repaint) {
+bool Win_MoveWindow(HWND h, int32_t x, int32_t y, int32_t w, int32_t hgt, bool repaint)
+{
     return Win_SetWindowPos(h, 0, x, y, w, hgt, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
-bool Win_ClientToScreen(HWND h, POINT* p) {
+bool Win_ClientToScreen(HWND h, POINT* p)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w || !p) return false;
     while (w) {
@@ -585,7 +677,8 @@ bool Win_ClientToScreen(HWND h, POINT* p) {
     return true;
 }
 
-bool Win_ScreenToClient(HWND h, POINT* p) {
+bool Win_ScreenToClient(HWND h, POINT* p)
+{
     if (!p || !Win_Ptr(h)) return false;
     POINT o{0, 0};
     Win_ClientToScreen(h, &o);
@@ -595,47 +688,56 @@ bool Win_ScreenToClient(HWND h, POINT* p) {
 }
 
 namespace {
-HWND ChildFromPoint(HWND h, POINT screen) {
+HWND ChildFromPoint(HWND h, POINT screen)
+{
     WinWindow* w = Win_Ptr(h);
     for (HWND c : w->children) {
         WinWindow* cw = Win_Ptr(c);
         if (!cw || !(cw->style & WS_VISIBLE)) continue;
         RECT r;
         Win_GetWindowRect(c, &r);
-        if (screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom) return ChildFromPoint(c, screen);
+        if (screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom)
+            return ChildFromPoint(c, screen);
     }
     return h;
 }
 }  // namespace
 
-HWND Win_WindowFromPoint(POINT screen) {
+HWND Win_WindowFromPoint(POINT screen)
+{
     for (HWND t : ws.topLevel) {
         WinWindow* w = Win_Ptr(t);
         if (!w || !(w->style & WS_VISIBLE)) continue;
-        if (screen.x >= w->rect.left && screen.x < w->rect.right && screen.y >= w->rect.top && screen.y < w->rect.bottom)
+        if (screen.x >= w->rect.left && screen.x < w->rect.right && screen.y >= w->rect.top &&
+            screen.y < w->rect.bottom)
             return ChildFromPoint(t, screen);
     }
     return 0;
 }
 
-int32_t Win_GetSystemMetrics(int32_t index) {
+int32_t Win_GetSystemMetrics(int32_t index)
+{
     int32_t sw = 1280, sh = 1024;
     Win_GetBackend()->ScreenSize(&sw, &sh);
     switch (index) {
-        case SM_CXSCREEN: return sw;
-        case SM_CYSCREEN: return sh;
-        case SM_CYCAPTION: return 20;
-        case SM_CXBORDER: case SM_CYBORDER: return 1;
-        case SM_CXSIZE: case SM_CYSIZE: return 18;
-        case SM_CXFRAME: case SM_CYFRAME: return 4;
-        case SM_CYMENU: return 20;
+    case SM_CXSCREEN: return sw;
+    case SM_CYSCREEN: return sh;
+    case SM_CYCAPTION: return 20;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXSIZE:
+    case SM_CYSIZE: return 18;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    case SM_CYMENU: return 20;
     }
     return 0;
 }
 
 // ---------------------------------------------------------------- painting and scroll values
 
-bool Win_InvalidateRect(HWND h, const RECT* r, bool erase) {
+bool Win_InvalidateRect(HWND h, const RECT* r, bool erase)
+{
     (void)erase;
     WinWindow* w = Win_Ptr(h);
     if (!w) return false;
@@ -654,7 +756,8 @@ bool Win_InvalidateRect(HWND h, const RECT* r, bool erase) {
     return true;
 }
 
-bool Win_ValidateRect(HWND h, const RECT* r) {
+bool Win_ValidateRect(HWND h, const RECT* r)
+{
     (void)r;
     WinWindow* w = Win_Ptr(h);
     if (!w) return false;
@@ -662,14 +765,16 @@ bool Win_ValidateRect(HWND h, const RECT* r) {
     return true;
 }
 
-bool Win_GetUpdateRect(HWND h, RECT* r) {
+bool Win_GetUpdateRect(HWND h, RECT* r)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w || !w->invalid) return false;
     if (r) *r = w->invalidRect;
     return true;
 }
 
-void Win_UpdateWindow(HWND h) {
+void Win_UpdateWindow(HWND h)
+{
     WinWindow* w = Win_Ptr(h);
     if (w && w->invalid && Win_IsWindowVisible(h)) {
         Win_SendMessage(h, WM_PAINT, 0, 0);
@@ -677,7 +782,8 @@ void Win_UpdateWindow(HWND h) {
     }
 }
 
-int32_t Win_SetScrollPos(HWND h, int32_t bar, int32_t pos, bool redraw) {
+int32_t Win_SetScrollPos(HWND h, int32_t bar, int32_t pos, bool redraw)
+{
     if (bar == SB_CTL) return (int32_t)Win_SendMessage(h, SBM_SETPOS, (WPARAM)(intptr_t)pos, redraw);
     WinWindow* w = Win_Ptr(h);
     if (!w || bar < 0 || bar > 1) return 0;
@@ -688,14 +794,16 @@ int32_t Win_SetScrollPos(HWND h, int32_t bar, int32_t pos, bool redraw) {
     return old;
 }
 
-int32_t Win_GetScrollPos(HWND h, int32_t bar) {
+int32_t Win_GetScrollPos(HWND h, int32_t bar)
+{
     if (bar == SB_CTL) return (int32_t)Win_SendMessage(h, SBM_GETPOS, 0, 0);
     WinWindow* w = Win_Ptr(h);
     if (!w || bar < 0 || bar > 1) return 0;
     return w->scroll[bar].pos;
 }
 
-bool Win_SetScrollRange(HWND h, int32_t bar, int32_t min, int32_t max, bool redraw) {
+bool Win_SetScrollRange(HWND h, int32_t bar, int32_t min, int32_t max, bool redraw)
+{
     if (bar == SB_CTL) {
         Win_SendMessage(h, SBM_SETRANGE, (WPARAM)(intptr_t)min, (LPARAM)max);
         return Win_IsWindow(h);
@@ -711,7 +819,8 @@ bool Win_SetScrollRange(HWND h, int32_t bar, int32_t min, int32_t max, bool redr
     return true;
 }
 
-bool Win_GetScrollRange(HWND h, int32_t bar, int32_t* min, int32_t* max) {
+bool Win_GetScrollRange(HWND h, int32_t bar, int32_t* min, int32_t* max)
+{
     if (bar == SB_CTL) {
         Win_SendMessage(h, SBM_GETRANGE, (WPARAM)min, (LPARAM)max);
         return Win_IsWindow(h);
@@ -725,60 +834,62 @@ bool Win_GetScrollRange(HWND h, int32_t bar, int32_t* min, int32_t* max) {
 
 // ---------------------------------------------------------------- default procedure
 
-LRESULT Win_DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT Win_DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
     WinWindow* w = Win_Ptr(h);
     if (!w) return 0;
     switch (msg) {
-        case WM_NCCREATE: return 1;
-        case WM_SETTEXT: {
-            const char* t = (const char*)lp;
-            w->text = t ? t : "";
-            Win_Changed(h, WINCHG_TEXT);
-            return 1;
+    case WM_NCCREATE: return 1;
+    case WM_SETTEXT: {
+        const char* t = (const char*)lp;
+        w->text = t ? t : "";
+        Win_Changed(h, WINCHG_TEXT);
+        return 1;
+    }
+    case WM_GETTEXT: {
+        char* buf = (char*)lp;
+        int32_t size = (int32_t)wp;
+        if (!buf || size <= 0) return 0;
+        size_t n = w->text.size() < (size_t)size - 1 ? w->text.size() : (size_t)size - 1;
+        memcpy(buf, w->text.data(), n);
+        buf[n] = 0;
+        return (LRESULT)n;
+    }
+    case WM_GETTEXTLENGTH: return (LRESULT)w->text.size();
+    case WM_CLOSE: Win_DestroyWindow(h); return 0;
+    case WM_SYSCOMMAND:
+        if ((wp & 0xFFF0) == SC_CLOSE) Win_SendMessage(h, WM_CLOSE, 0, 0);
+        else if ((wp & 0xFFF0) == SC_MINIMIZE) Win_ShowWindow(h, SW_MINIMIZE);
+        else if ((wp & 0xFFF0) == SC_MAXIMIZE) Win_ShowWindow(h, SW_SHOWMAXIMIZED);
+        else if ((wp & 0xFFF0) == SC_RESTORE) Win_ShowWindow(h, SW_RESTORE);
+        else if ((wp & 0xFFF0) == SC_KEYMENU) {
+            HWND top = Win_GetTopLevel(h);
+            HMENU bar = Win_GetMenu(top);
+            if (bar) Win_MenuLoop(top, bar, 0, (uint32_t)lp);
         }
-        case WM_GETTEXT: {
-            char* buf = (char*)lp;
-            int32_t size = (int32_t)wp;
-            if (!buf || size <= 0) return 0;
-            size_t n = w->text.size() < (size_t)size - 1 ? w->text.size() : (size_t)size - 1;
-            memcpy(buf, w->text.data(), n);
-            buf[n] = 0;
-            return (LRESULT)n;
-        }
-        case WM_GETTEXTLENGTH: return (LRESULT)w->text.size();
-        case WM_CLOSE: Win_DestroyWindow(h); return 0;
-        case WM_SYSCOMMAND:
-            if ((wp & 0xFFF0) == SC_CLOSE) Win_SendMessage(h, WM_CLOSE, 0, 0);
-            else if ((wp & 0xFFF0) == SC_MINIMIZE) Win_ShowWindow(h, SW_MINIMIZE);
-            else if ((wp & 0xFFF0) == SC_MAXIMIZE) Win_ShowWindow(h, SW_SHOWMAXIMIZED);
-            else if ((wp & 0xFFF0) == SC_RESTORE) Win_ShowWindow(h, SW_RESTORE);
-            else if ((wp & 0xFFF0) == SC_KEYMENU) {
-                HWND top = Win_GetTopLevel(h);
-                HMENU bar = Win_GetMenu(top);
-                if (bar) Win_MenuLoop(top, bar, 0, (uint32_t)lp);
-            }
-            return 0;
-        case WM_SYSKEYDOWN:
-            if (wp == VK_F4 && (lp & (1 << 29))) Win_PostMessage(Win_GetTopLevel(h), WM_SYSCOMMAND, SC_CLOSE, 0);
-            return 0;
-        case WM_SYSCHAR:
-            // Alt and a letter opens the top-level window's menu at that letter.
-            Win_SendMessage(Win_GetTopLevel(h), WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)wp);
-            return 0;
-        case WM_ACTIVATE:
-            if (LOWORD(wp) != WA_INACTIVE && !Win_IsIconic(h)) Win_SetFocus(h);
-            return 0;
-        case WM_PAINT: Win_ValidateRect(h, nullptr); return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_QUERYENDSESSION: return 1;
-        case WM_SETCURSOR: return 0;
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wp == VK_F4 && (lp & (1 << 29))) Win_PostMessage(Win_GetTopLevel(h), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSCHAR:
+        // Alt and a letter opens the top-level window's menu at that letter.
+        Win_SendMessage(Win_GetTopLevel(h), WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)wp);
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wp) != WA_INACTIVE && !Win_IsIconic(h)) Win_SetFocus(h);
+        return 0;
+    case WM_PAINT: Win_ValidateRect(h, nullptr); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_QUERYENDSESSION: return 1;
+    case WM_SETCURSOR: return 0;
     }
     return 0;
 }
 
 // ---------------------------------------------------------------- reset
 
-void Win_Reset() {
+void Win_Reset()
+{
     for (size_t i = 1; i < ws.windows.size(); i++) {
         if (!ws.windows[i].used) continue;
         HWND h = (HWND)(((uint32_t)ws.windows[i].gen << 16) | (uint32_t)i);
@@ -803,7 +914,8 @@ void Win_Reset() {
     Win_ControlsRegister();
 }
 
-HWND Win_FindInvalidWindow(HWND within) {
+HWND Win_FindInvalidWindow(HWND within)
+{
     for (size_t i = 1; i < ws.windows.size(); i++) {
         WinWindow& w = ws.windows[i];
         if (!w.used || !w.invalid) continue;

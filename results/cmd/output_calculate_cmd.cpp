@@ -34,11 +34,24 @@
 namespace {
 
 enum : int32_t {
-    IDD_CALCULATE = 133, IDD_DEFINE = 135,
-    IDC_SET_TEXT = 30000, IDC_VECTOR_TEXT = 30001, IDC_SET_LABEL = 17000, IDC_CALC_VECTOR_LABEL = 17001,
-    IDC_TITLE = 11401, IDC_TITLE_LABEL = 17005, IDC_CALC_NODAL = 14001, IDC_CALC_ELEMENTAL = 14002, IDC_ID_VAR = 11001,
-    IDC_SET_VAR = 11002, IDC_SET_VAR_LABEL = 17006, IDC_EQUATION = 10501, IDC_ELEMENT_ID = 11131, IDC_NODE_ID = 11101,
-    IDC_VALUE = 10501, IDC_CALC_MORE = 12505,
+    IDD_CALCULATE = 133,
+    IDD_DEFINE = 135,
+    IDC_SET_TEXT = 30000,
+    IDC_VECTOR_TEXT = 30001,
+    IDC_SET_LABEL = 17000,
+    IDC_CALC_VECTOR_LABEL = 17001,
+    IDC_TITLE = 11401,
+    IDC_TITLE_LABEL = 17005,
+    IDC_CALC_NODAL = 14001,
+    IDC_CALC_ELEMENTAL = 14002,
+    IDC_ID_VAR = 11001,
+    IDC_SET_VAR = 11002,
+    IDC_SET_VAR_LABEL = 17006,
+    IDC_EQUATION = 10501,
+    IDC_ELEMENT_ID = 11131,
+    IDC_NODE_ID = 11101,
+    IDC_VALUE = 10501,
+    IDC_CALC_MORE = 12505,
 };
 constexpr int32_t CALC_SELECT_LIST = 1;
 
@@ -79,7 +92,8 @@ std::vector<int32_t> SelectedIds(int32_t list)
 bool SelectEntities(int32_t type, std::vector<int32_t>* ids)
 {
     if (Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(type), type,
-                           OUTCMD_TITLE_SELECT, DBT_ID_RANGES, CALC_SELECT_LIST, 1, DBT_ID_BITS, CALC_SELECT_LIST, 1, 1) <= 0)
+                           OUTCMD_TITLE_SELECT, DBT_ID_RANGES, CALC_SELECT_LIST, 1, DBT_ID_BITS, CALC_SELECT_LIST, 1,
+                           1) <= 0)
         return false;
     *ids = SelectedIds(CALC_SELECT_LIST);
     return !ids->empty();
@@ -133,7 +147,8 @@ intptr_t Out_CalculateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
         const bool calc = s_calc.calculateForm;
-        for (int32_t id : {IDC_TITLE, IDC_TITLE_LABEL, IDC_CALC_NODAL, IDC_CALC_ELEMENTAL, IDC_SET_VAR, IDC_SET_VAR_LABEL})
+        for (int32_t id :
+             {IDC_TITLE, IDC_TITLE_LABEL, IDC_CALC_NODAL, IDC_CALC_ELEMENTAL, IDC_SET_VAR, IDC_SET_VAR_LABEL})
             Dlg_ShowEnable(dlg, id, calc);
         Dlg_ShowEnable(dlg, IDC_SET_LABEL, !calc);
         Dlg_ShowEnable(dlg, IDC_CALC_VECTOR_LABEL, !calc);
@@ -196,7 +211,7 @@ bool Out_CalculateSetsCmd()
 
 bool Out_DefineDlgRead(HWND dlg, bool final, int32_t* dataSet, int32_t* entityId, double* value)
 {
-    (void)final;
+    (void) final;
     OutputVectorRecord r{};
     if (!Out_ReadVector(s_define.set, s_define.vector, &r)) return false;
     *dataSet = r.dataSet;

@@ -26,11 +26,26 @@
 namespace {
 
 enum : int32_t {
-    IDD_COPY = 134, IDD_ENVELOPE = 136, IDD_LINEAR = 137,
-    IDC_ENTIRE = 13501, IDC_COMB_SET = 19514, IDC_COMB_VECTOR = 19516, IDC_TARGET = 19515, IDC_FACTOR = 10501,
-    IDC_MAX = 14001, IDC_ABSMAX = 14003, IDC_PLY = 13001, IDC_SETINFO = 13002,
-    IDC_OVERWRITE = 14101, IDC_SKIP = 14102, IDC_DUP_GROUP = 16003, IDC_MORE_TEXT = 30000,
-    IDC_COMB_MORE = 12505, IDC_COMB_ALL_SETS = 12503, IDC_COMB_VECTOR_LABEL = 17001, IDC_TARGET_LABEL = 17002,
+    IDD_COPY = 134,
+    IDD_ENVELOPE = 136,
+    IDD_LINEAR = 137,
+    IDC_ENTIRE = 13501,
+    IDC_COMB_SET = 19514,
+    IDC_COMB_VECTOR = 19516,
+    IDC_TARGET = 19515,
+    IDC_FACTOR = 10501,
+    IDC_MAX = 14001,
+    IDC_ABSMAX = 14003,
+    IDC_PLY = 13001,
+    IDC_SETINFO = 13002,
+    IDC_OVERWRITE = 14101,
+    IDC_SKIP = 14102,
+    IDC_DUP_GROUP = 16003,
+    IDC_MORE_TEXT = 30000,
+    IDC_COMB_MORE = 12505,
+    IDC_COMB_ALL_SETS = 12503,
+    IDC_COMB_VECTOR_LABEL = 17001,
+    IDC_TARGET_LABEL = 17002,
 };
 constexpr int32_t PLY_FIRST = 7000, PLY_LAST = 49999;
 
@@ -133,7 +148,8 @@ bool Out_CombineDlgRead(HWND dlg, bool final)
         if (o->passes == 0) o->setInfo = o->entireSet && OutCmd_Checked(dlg, IDC_SETINFO) ? 1 : 0;
         o->plySummary = OutCmd_Checked(dlg, IDC_PLY) ? 1 : 0;
         if (o->plySummary && !o->entireSet && (o->sourceVector < PLY_FIRST || o->sourceVector > PLY_LAST)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_RANGE_INT, (long)o->sourceVector, (long)PLY_FIRST, (long)PLY_LAST);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_RANGE_INT, (long)o->sourceVector, (long)PLY_FIRST,
+                      (long)PLY_LAST);
             Dlg_RequestFocus(dlg, IDC_COMB_VECTOR);
             return false;
         }

@@ -40,21 +40,31 @@ OutCsvReadOptions* s_read = nullptr;
 OutCsvWriteOptions* s_write = nullptr;
 
 enum : int32_t {
-    IDD_READ_TABLE = 223, IDD_WRITE_TABLE = 224,
-    IDC_TITLES = 13001, IDC_IDS = 13002, IDC_XYZ = 13003, IDC_NODAL = 14001, IDC_ELEMENTAL = 14002,
-    IDC_NEW_SET = 14101, IDC_ACTIVE_SET = 14102, IDC_FIRST_ID = 11401,
-    IDC_CSV_SET = 19514, IDC_CSV_FIRST = 19516, IDC_CSV_LAST = 19517, IDC_DIGITS = 11401,
+    IDD_READ_TABLE = 223,
+    IDD_WRITE_TABLE = 224,
+    IDC_TITLES = 13001,
+    IDC_IDS = 13002,
+    IDC_XYZ = 13003,
+    IDC_NODAL = 14001,
+    IDC_ELEMENTAL = 14002,
+    IDC_NEW_SET = 14101,
+    IDC_ACTIVE_SET = 14102,
+    IDC_FIRST_ID = 11401,
+    IDC_CSV_SET = 19514,
+    IDC_CSV_FIRST = 19516,
+    IDC_CSV_LAST = 19517,
+    IDC_DIGITS = 11401,
 };
 
 enum : int32_t {
     MSG_RANGE_STOP = 10034,       // "Range Stop ( %ld ) must be greater than Start ( %ld )."
     MSG_ERRORS_OCCURRED = 10088,  // "Errors have Occurred. Check Message Window."
     MSG_MIXED_KINDS = 10511,
-    STR_READ_FROM = 20746,        // "Read Output From "
-    STR_TABLE_NAME = 11900,       // "Comma-Separated Table"
-    STR_TABLE_FILTER = 11901,     // "Comma Separated (*.CSV)|*.CSV|"
-    STR_WRITE_TO = 11902,         // "Write Analysis Results To "
-    STR_SELECT_TITLE = 11903,     // " - Select %s(s) to Translate Analysis Results"
+    STR_READ_FROM = 20746,     // "Read Output From "
+    STR_TABLE_NAME = 11900,    // "Comma-Separated Table"
+    STR_TABLE_FILTER = 11901,  // "Comma Separated (*.CSV)|*.CSV|"
+    STR_WRITE_TO = 11902,      // "Write Analysis Results To "
+    STR_SELECT_TITLE = 11903,  // " - Select %s(s) to Translate Analysis Results"
 };
 constexpr int32_t SELECT_LIST = 1;
 

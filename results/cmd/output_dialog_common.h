@@ -22,4 +22,3 @@ int32_t OutCmd_FillSetAndVector(HWND dlg, int32_t setCombo, int32_t vectorCombo)
 void OutCmd_RefillVectors(HWND dlg, int32_t setCombo, int32_t vectorCombo);
 // WM_COMMAND of a set combo: a new selection, or the field left with another text.
 bool OutCmd_SetChanged(WPARAM w);
-

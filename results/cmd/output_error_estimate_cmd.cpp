@@ -29,8 +29,14 @@ namespace {
 
 enum : int32_t {
     IDD_ESTIMATE = 189,
-    IDC_METHOD_FIRST = 14101, IDC_METHOD_LAST = 14106, IDC_ESTIMATE_SKIP = 10501, IDC_ESTIMATE_SET = 19514, IDC_ESTIMATE_VECTOR = 19516,
-    IDC_ENTIRE_MODEL = 14001, IDC_IN_GROUP = 14002, IDC_GROUP = 19503,
+    IDC_METHOD_FIRST = 14101,
+    IDC_METHOD_LAST = 14106,
+    IDC_ESTIMATE_SKIP = 10501,
+    IDC_ESTIMATE_SET = 19514,
+    IDC_ESTIMATE_VECTOR = 19516,
+    IDC_ENTIRE_MODEL = 14001,
+    IDC_IN_GROUP = 14002,
+    IDC_GROUP = 19503,
 };
 
 ErrorEstimateOptions* s_estimate = nullptr;
@@ -39,10 +45,7 @@ ErrorEstimateOptions* s_estimate = nullptr;
 
 namespace {
 
-void EnableGroup(HWND dlg)
-{
-    Dlg_Enable(dlg, IDC_GROUP, OutCmd_Checked(dlg, IDC_IN_GROUP));
-}
+void EnableGroup(HWND dlg) { Dlg_Enable(dlg, IDC_GROUP, OutCmd_Checked(dlg, IDC_IN_GROUP)); }
 
 bool ReadDialog(HWND dlg)
 {
@@ -51,7 +54,8 @@ bool ReadDialog(HWND dlg)
     if (!Dlg_GetInt(dlg, IDC_ESTIMATE_VECTOR, &o.outputVector)) return false;
     OutputVectorRecord r{};
     if (!Out_ReadVector(o.outputSet, o.outputVector, &r)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_MISSING, Shell_EntityTypeName(DBT_OUTPUT_VECTOR), (long)o.outputVector);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_MISSING, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
+                  (long)o.outputVector);
         Dlg_RequestFocus(dlg, IDC_ESTIMATE_VECTOR);
         return false;
     }

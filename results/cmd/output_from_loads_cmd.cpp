@@ -74,8 +74,8 @@ bool Out_ConvertVectorCmd()
     if (entire < 0) return false;
     int32_t group = 0;
     if (entire == 0) {
-        const int32_t chosen = Dlg_SelectEntity(Shell_MainWindow(), DBT_GROUP, OUTCMD_TITLE_CONVERT_GROUP, 0,
-                                                h->activeId[DBT_GROUP], 1);
+        const int32_t chosen =
+            Dlg_SelectEntity(Shell_MainWindow(), DBT_GROUP, OUTCMD_TITLE_CONVERT_GROUP, 0, h->activeId[DBT_GROUP], 1);
         group = chosen > 0 ? chosen : 0;
     }
     const int32_t method = Msg_Ask(MB_YESNO | MB_ICONQUESTION, OUTCMD_MSG_CONVERT_AVERAGE) == 1 ? 0 : 1;

@@ -34,16 +34,30 @@ namespace {
 
 enum : int32_t {
     IDD_UNFORMATTED = 140,
-    IDC_SET_DATA = 13001, IDC_VECTOR_DATA = 13002, IDC_STATISTICS = 13003, IDC_OUTPUT_DATA = 13004,
-    IDC_ALL_VECTORS = 13005, IDC_SUMMARY = 13006, IDC_VECTOR = 19000, IDC_ONE_COLUMN = 14001,
-    IDC_THREE_COLUMNS = 14002, IDC_DATA_FORMAT = 16000,
-    IDD_QUERY = 188, IDC_QUERY_SET = 19514, IDC_QUERY_SET_LABEL = 17000, IDC_QUERY_ALL = 13001,
-    IDC_QUERY_CATEGORY = 19000, IDC_QUERY_NODE = 14101, IDC_QUERY_ELEM = 14102, IDC_QUERY_NODE_ID = 11101,
-    IDC_QUERY_ELEM_ID = 11131, IDC_QUERY_OK = 12513,
+    IDC_SET_DATA = 13001,
+    IDC_VECTOR_DATA = 13002,
+    IDC_STATISTICS = 13003,
+    IDC_OUTPUT_DATA = 13004,
+    IDC_ALL_VECTORS = 13005,
+    IDC_SUMMARY = 13006,
+    IDC_VECTOR = 19000,
+    IDC_ONE_COLUMN = 14001,
+    IDC_THREE_COLUMNS = 14002,
+    IDC_DATA_FORMAT = 16000,
+    IDD_QUERY = 188,
+    IDC_QUERY_SET = 19514,
+    IDC_QUERY_SET_LABEL = 17000,
+    IDC_QUERY_ALL = 13001,
+    IDC_QUERY_CATEGORY = 19000,
+    IDC_QUERY_NODE = 14101,
+    IDC_QUERY_ELEM = 14102,
+    IDC_QUERY_NODE_ID = 11101,
+    IDC_QUERY_ELEM_ID = 11131,
+    IDC_QUERY_OK = 12513,
 };
 
 enum : int32_t {
-    STR_TYPE_ANY = 20574,          // 20574 to 20580: "Any" ... "Temperature"
+    STR_TYPE_ANY = 20574,  // 20574 to 20580: "Any" ... "Temperature"
     STR_SELECT_CSYS = 22358,
     STR_SELECT_TO_LIST = 20045,
     STR_ANY_OUTPUT = 21670,
@@ -91,7 +105,8 @@ intptr_t UnformattedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         OutCmd_Check(dlg, IDC_OUTPUT_DATA, o->listOutputData);
         OutCmd_Check(dlg, IDC_SUMMARY, o->listSummary);
         OutCmd_Check(dlg, IDC_ALL_VECTORS, o->allVectors);
-        Win_CheckRadioButton(dlg, IDC_ONE_COLUMN, IDC_THREE_COLUMNS, o->threeColumns ? IDC_THREE_COLUMNS : IDC_ONE_COLUMN);
+        Win_CheckRadioButton(dlg, IDC_ONE_COLUMN, IDC_THREE_COLUMNS,
+                             o->threeColumns ? IDC_THREE_COLUMNS : IDC_ONE_COLUMN);
         Dlg_FillOutputVectorCombo(dlg, IDC_VECTOR, o->firstSet, 0, -1, true);
         EnableUnformatted(dlg);
         Dlg_RequestFocus(dlg, IDC_SET_DATA);

@@ -50,13 +50,30 @@ namespace {
 
 enum : int32_t {
     IDD_REPORT = 141,
-    IDC_REPORT_TITLE = 11404, IDC_SORT = 19000, IDC_ASCENDING = 13001, IDC_ABS_SORT = 13002,
-    IDC_ALL = 14001, IDC_TOP = 14003, IDC_NUMBER = 11401, IDC_NUMBER_LABEL = 17003,
-    IDC_NONE = 14101, IDC_OUTSIDE = 14105,
-    IDC_MINIMUM = 11402, IDC_MAXIMUM = 11403, IDC_MIN_LABEL = 17001, IDC_MAX_LABEL = 17002, IDC_ABS_LIMITS = 13003,
-    IDC_FULL = 14201, IDC_SUMMARIES = 14202, IDC_REPORT_DETAILS = 14203,
-    IDC_SKIP_EMPTY = 13004, IDC_REPORT_HEADER = 13005, IDC_ENTITY_LIST = 13006,
-    IDC_FORMATS = 18000, IDC_MODIFY = 12001, IDC_NEW = 12002,
+    IDC_REPORT_TITLE = 11404,
+    IDC_SORT = 19000,
+    IDC_ASCENDING = 13001,
+    IDC_ABS_SORT = 13002,
+    IDC_ALL = 14001,
+    IDC_TOP = 14003,
+    IDC_NUMBER = 11401,
+    IDC_NUMBER_LABEL = 17003,
+    IDC_NONE = 14101,
+    IDC_OUTSIDE = 14105,
+    IDC_MINIMUM = 11402,
+    IDC_MAXIMUM = 11403,
+    IDC_MIN_LABEL = 17001,
+    IDC_MAX_LABEL = 17002,
+    IDC_ABS_LIMITS = 13003,
+    IDC_FULL = 14201,
+    IDC_SUMMARIES = 14202,
+    IDC_REPORT_DETAILS = 14203,
+    IDC_SKIP_EMPTY = 13004,
+    IDC_REPORT_HEADER = 13005,
+    IDC_ENTITY_LIST = 13006,
+    IDC_FORMATS = 18000,
+    IDC_MODIFY = 12001,
+    IDC_NEW = 12002,
 };
 
 struct ReportDialog {
@@ -72,10 +89,18 @@ bool DefineFormat(HWND owner, int32_t id, OutputFormatRecord* f);
 // ---------------------------------------------------------------- dialog 142
 
 enum : int32_t {
-    IDD_REPORT_DEFINE = 142, IDC_FMT_TITLE = 11401, IDC_FMT_LINE1 = 11402,
- IDC_CENTER1 = 13001, IDC_BLANK1 = 13002, IDC_CENTER2 = 13003, IDC_BLANK2 = 13004,
-    IDC_LOAD = 12507, IDC_COPY = 12508, IDC_SAVE = 12509,
-    STR_SELECT_TO_COPY = 20057, MSG_UNTITLED_SAVE = 10237,
+    IDD_REPORT_DEFINE = 142,
+    IDC_FMT_TITLE = 11401,
+    IDC_FMT_LINE1 = 11402,
+    IDC_CENTER1 = 13001,
+    IDC_BLANK1 = 13002,
+    IDC_CENTER2 = 13003,
+    IDC_BLANK2 = 13004,
+    IDC_LOAD = 12507,
+    IDC_COPY = 12508,
+    IDC_SAVE = 12509,
+    STR_SELECT_TO_COPY = 20057,
+    MSG_UNTITLED_SAVE = 10237,
 };
 
 OutputFormatRecord* s_editing = nullptr;
@@ -103,7 +128,8 @@ void FillFormats(HWND dlg)
 {
     Win_SendDlgItemMessage(dlg, IDC_FORMATS, LB_RESETCONTENT, 0, 0);
     if (s_dialog->library != 0) {
-        const std::vector<std::string> rows = s_library.entryTitles != nullptr ? s_library.entryTitles() : std::vector<std::string>{};
+        const std::vector<std::string> rows =
+            s_library.entryTitles != nullptr ? s_library.entryTitles() : std::vector<std::string>{};
         for (size_t i = 0; i < rows.size(); i++)
             Dlg_AddListItem(dlg, IDC_FORMATS, static_cast<int32_t>(i), rows[i].c_str(), false, true);
     } else {
@@ -187,7 +213,8 @@ void NewFormat(HWND dlg)
     for (LRESULT i = 0; i < n; i++) {
         char text[256] = "";
         Win_SendDlgItemMessage(dlg, IDC_FORMATS, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        if (std::strtol(text, nullptr, 10) == id) Win_SendDlgItemMessage(dlg, IDC_FORMATS, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        if (std::strtol(text, nullptr, 10) == id)
+            Win_SendDlgItemMessage(dlg, IDC_FORMATS, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
     }
     EnableModify(dlg);
 }
@@ -202,8 +229,7 @@ intptr_t ReportDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_FillOutputVectorCombo(dlg, IDC_SORT, s_dialog->firstSet, 0, -1, true);
         if (o.sortVector > 0 && Out_VectorExists(s_dialog->firstSet, o.sortVector))
             Dlg_SetEntityTitle(dlg, IDC_SORT, DBT_OUTPUT_VECTOR, s_dialog->firstSet, o.sortVector);
-        else
-            Dlg_SetInt(dlg, IDC_SORT, 0);
+        else Dlg_SetInt(dlg, IDC_SORT, 0);
         OutCmd_Check(dlg, IDC_ASCENDING, o.ascending);
         OutCmd_Check(dlg, IDC_ABS_SORT, o.absoluteSort);
         Win_CheckRadioButton(dlg, IDC_ALL, IDC_TOP, IDC_ALL + o.topMode);
@@ -213,7 +239,9 @@ intptr_t ReportDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_SetReal(dlg, IDC_MAXIMUM, o.maximum, 10, 7);
         OutCmd_Check(dlg, IDC_ABS_LIMITS, o.absoluteLimits);
         Win_CheckRadioButton(dlg, IDC_FULL, IDC_REPORT_DETAILS,
-                             o.summaries && o.details ? IDC_FULL : o.summaries ? IDC_SUMMARIES : IDC_REPORT_DETAILS);
+                             o.summaries && o.details ? IDC_FULL
+                             : o.summaries            ? IDC_SUMMARIES
+                                                      : IDC_REPORT_DETAILS);
         OutCmd_Check(dlg, IDC_SKIP_EMPTY, o.skipEmpty);
         OutCmd_Check(dlg, IDC_REPORT_HEADER, o.reportHeader);
         OutCmd_Check(dlg, IDC_ENTITY_LIST, o.entityList);
@@ -292,7 +320,8 @@ intptr_t DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
         Dlg_LimitText(dlg, IDC_FMT_TITLE, 26);
-        for (int32_t i = 0; i < OUTPUT_FORMAT_LINES; i++) Dlg_LimitText(dlg, IDC_FMT_LINE1 + i, OUTPUT_FORMAT_LINE_CHARS);
+        for (int32_t i = 0; i < OUTPUT_FORMAT_LINES; i++)
+            Dlg_LimitText(dlg, IDC_FMT_LINE1 + i, OUTPUT_FORMAT_LINE_CHARS);
         ShowFormat(dlg, s_editing);
         return 1;
     case WM_COMMAND: {
@@ -319,7 +348,8 @@ intptr_t DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDC_SAVE) {
             OutputFormatRecord f = *s_editing;
             if (ReadFormat(dlg, &f)) {
-                const std::string title = OutReport_Trim(std::string(f.title, strnlen(f.title, sizeof f.title)).c_str());
+                const std::string title =
+                    OutReport_Trim(std::string(f.title, strnlen(f.title, sizeof f.title)).c_str());
                 if (title.empty()) {
                     Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNTITLED_SAVE, Shell_EntityTypeName(DBT_OUTPUT_FORMAT));
                     Dlg_RequestFocus(dlg, IDC_FMT_TITLE);

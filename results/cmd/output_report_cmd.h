@@ -15,6 +15,6 @@ void Lst_FormattedOutputCmd(int32_t library);
 struct ReportLibraryHooks {
     std::vector<std::string> (*entryTitles)();
     bool (*readEntry)(int32_t number, OutputFormatRecord* format);  // number -1: the user picks
-    bool (*writeEntry)(const OutputFormatRecord* format);          // appends after asking
+    bool (*writeEntry)(const OutputFormatRecord* format);           // appends after asking
 };
 void Lst_SetReportLibraryHooks(const ReportLibraryHooks& hooks);

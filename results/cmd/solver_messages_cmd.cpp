@@ -21,10 +21,18 @@
 namespace {
 
 enum : int32_t {
-    IDD_REVIEW = 277, IDD_DETAILS = 272,
-    IDC_FATAL_LABEL = 17000, IDC_WARNING_LABEL = 17001, IDC_INFO_LABEL = 17002,
-    IDC_FATAL_COUNT = 17003, IDC_WARNING_COUNT = 17004, IDC_INFO_COUNT = 17005,
-    IDC_MESSAGES = 18000, IDC_SOLVER_DETAILS = 18001, IDC_LINES = 11401, IDC_HELP = 12001,
+    IDD_REVIEW = 277,
+    IDD_DETAILS = 272,
+    IDC_FATAL_LABEL = 17000,
+    IDC_WARNING_LABEL = 17001,
+    IDC_INFO_LABEL = 17002,
+    IDC_FATAL_COUNT = 17003,
+    IDC_WARNING_COUNT = 17004,
+    IDC_INFO_COUNT = 17005,
+    IDC_MESSAGES = 18000,
+    IDC_SOLVER_DETAILS = 18001,
+    IDC_LINES = 11401,
+    IDC_HELP = 12001,
 };
 constexpr int32_t MSG_NO_MESSAGES = 10716;  // "No Errors or Messages Found in File."
 constexpr UINT LB_SET_HORIZONTAL_EXTENT = 0x0194;
@@ -141,7 +149,8 @@ void Out_ReviewMessagesCmd(HWND parent, int32_t hideHelp)
 {
     s_review.hideHelp = hideHelp != 0;
     if (Out_MessageCount(OUT_SOLVER_WARNING) + Out_MessageCount(OUT_SOLVER_INFORMATION) +
-            Out_MessageCount(OUT_SOLVER_FATAL) == 0) {
+            Out_MessageCount(OUT_SOLVER_FATAL) ==
+        0) {
         Msg_Print(MSGF_HILITE, MSG_NO_MESSAGES);
         Out_ClearMessages();
         return;

@@ -67,15 +67,18 @@ typedef bool (*FacetFn)(int32_t body, double quality, const void* hatch);
 
 bool IsSolidFace(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s) && s->kind == SURF_SOLID_FACE; }
 // The solid that owns a face of the current engine; 0 when none.
-int32_t OwnerOf(int32_t face, SolidRecord* r) {
+int32_t OwnerOf(int32_t face, SolidRecord* r)
+{
     auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
     const int32_t id = bodyUsing != nullptr ? bodyUsing(face) : 0;
     return Kernel_ReadSolidRecord(id, r) ? id : 0;
 }
-bool SelectSurfaces(HWND owner, int32_t title, std::vector<int32_t>* ids) {
+bool SelectSurfaces(HWND owner, int32_t title, std::vector<int32_t>* ids)
+{
     return Kernel_SelectIds(owner, DBT_SURFACE, title, ids);
 }
-std::vector<int32_t> AllIds(int32_t type) {
+std::vector<int32_t> AllIds(int32_t type)
+{
     std::vector<int32_t> out;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
@@ -84,7 +87,8 @@ std::vector<int32_t> AllIds(int32_t type) {
 }
 bool IsAmong(const std::vector<int32_t>& v, int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 // The area of a sheet: the sum of its faces' areas.
-double SheetArea(int32_t body) {
+double SheetArea(int32_t body)
+{
     const SolidEngine* e = Kernel_EngineTable(Kernel_Selected());
     int32_t count = 0, *list = nullptr;
     double area = 0.0;
@@ -101,7 +105,8 @@ void Progress(const char* text) { Msg_PrintText(MSGF_HILITE | MSGF_NEWLINE, 0, "
 
 }  // namespace
 
-bool Kernel_OffsetSurfaces(const int32_t* surfaces, int32_t count, double offset) {
+bool Kernel_OffsetSurfaces(const int32_t* surfaces, int32_t count, double offset)
+{
     bool last = false;
     for (int32_t i = 0; surfaces != nullptr && i < count; ++i) {
         SurfaceRecord s;
@@ -118,7 +123,8 @@ bool Kernel_OffsetSurfaces(const int32_t* surfaces, int32_t count, double offset
     return last;
 }
 
-bool Kernel_OffsetSurfaceCmd(HWND owner) {
+bool Kernel_OffsetSurfaceCmd(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     std::vector<int32_t> ids;
     if (!SelectSurfaces(owner, STR_SELECT_OFFSET, &ids)) return false;
@@ -132,7 +138,8 @@ bool Kernel_OffsetSurfaceCmd(HWND owner) {
     return Kernel_OffsetSurfaces(ids.data(), static_cast<int32_t>(ids.size()), offset);
 }
 
-bool Kernel_MidsurfaceSingle(int32_t first, int32_t second, bool inSolid) {
+bool Kernel_MidsurfaceSingle(int32_t first, int32_t second, bool inSolid)
+{
     SurfaceRecord a, b;
     if (first == second) {
         Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_SAME_SURFACE);
@@ -164,7 +171,8 @@ bool Kernel_MidsurfaceSingle(int32_t first, int32_t second, bool inSolid) {
     return true;
 }
 
-bool Kernel_MidsurfaceSingleCmd(HWND owner, bool inSolid) {
+bool Kernel_MidsurfaceSingleCmd(HWND owner, bool inSolid)
+{
     // Like every other modeling command: an engine that is not ready is never called.
     if (!Kernel_Ensure(true)) return false;
     const int32_t first = Dlg_SelectEntity(owner, DBT_SURFACE, STR_FIRST_SURFACE, 0, 0, 0);
@@ -174,22 +182,24 @@ bool Kernel_MidsurfaceSingleCmd(HWND owner, bool inSolid) {
     return Kernel_MidsurfaceSingle(first, second, inSolid);
 }
 
-bool Kernel_MidsurfaceTrimToSolid(int32_t sheet, int32_t solid) {
+bool Kernel_MidsurfaceTrimToSolid(int32_t sheet, int32_t solid)
+{
     SolidRecord a, b;
-    if (!Kernel_ReadSolidRecord(sheet, &a) || !Kernel_ReadSolidRecord(solid, &b) || a.engineIndex != b.engineIndex) return false;
+    if (!Kernel_ReadSolidRecord(sheet, &a) || !Kernel_ReadSolidRecord(solid, &b) || a.engineIndex != b.engineIndex)
+        return false;
     Kernel_Select(a.engineIndex);
     auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
     auto isSolid = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
     auto trim = KernelEntry<PairFn>(SOLID_ORD_SHEET_SOLID_INTERSECT);
-    if (isSheet == nullptr || isSolid == nullptr || trim == nullptr || !isSheet(a.bodyHandle) ||
-        !isSolid(b.bodyHandle))
+    if (isSheet == nullptr || isSolid == nullptr || trim == nullptr || !isSheet(a.bodyHandle) || !isSolid(b.bodyHandle))
         return false;
     const bool ok = trim(a.bodyHandle, b.bodyHandle);
     if (ok) View_Regenerate();
     return ok;
 }
 
-bool Kernel_MidsurfaceTrimToSolidCmd(HWND owner) {
+bool Kernel_MidsurfaceTrimToSolidCmd(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     const int32_t sheet = Dlg_SelectEntity(owner, DBT_SOLID, STR_SHEET_TO_TRIM, 0, 0, 0);
     if (sheet <= 0) return false;
@@ -201,7 +211,8 @@ namespace {
 
 // Automatic (a solid of the current engine, then imprint, clean-up and save) or Generate (faces
 // of either engine's body, the mid-surfaces alone).
-bool Extract(const int32_t* surfaces, int32_t count, double target, bool automatic) {
+bool Extract(const int32_t* surfaces, int32_t count, double target, bool automatic)
+{
     if (automatic && (!(target > 0.0) || !std::isfinite(target))) {
         Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_THICKNESS);
         return false;
@@ -286,7 +297,8 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
         SolidRecord r;
         Measure m{id, 0.0, {0, 0, 0}};
         double moments[9], periphery = 0;
-        if (!Kernel_ReadSolidRecord(id, &r) || e->massProp == nullptr || !e->massProp(r.bodyHandle, &m.area, m.centre, moments, &periphery))
+        if (!Kernel_ReadSolidRecord(id, &r) || e->massProp == nullptr ||
+            !e->massProp(r.bodyHandle, &m.area, m.centre, moments, &periphery))
             continue;
         m.area = SheetArea(r.bodyHandle);
         bool duplicate = false;
@@ -309,7 +321,8 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
     for (size_t i = 0; i < sheets.size(); ++i)
         for (size_t j = i + 1; j < sheets.size(); ++j) {
             SolidRecord a, b;
-            if (Kernel_ReadSolidRecord(sheets[i], &a) && Kernel_ReadSolidRecord(sheets[j], &b)) Kernel_ImprintEachOther(a.bodyHandle, b.bodyHandle);
+            if (Kernel_ReadSolidRecord(sheets[i], &a) && Kernel_ReadSolidRecord(sheets[j], &b))
+                Kernel_ImprintEachOther(a.bodyHandle, b.bodyHandle);
         }
 
     Progress("Identifying Unnecessary Mid-Surfaces...");
@@ -345,7 +358,8 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
         if (setScale != nullptr) setScale(r.bodyHandle, g > 0.0 && std::isfinite(g) ? g : 1.0);
         if (save != nullptr) save(r.bodyHandle, "Mid-Surface", 0);
         if (facet != nullptr)
-            facet(r.bodyHandle, ModelHeader_FacetQuality(h), reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
+            facet(r.bodyHandle, ModelHeader_FacetQuality(h),
+                  reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
     }
     std::vector<int32_t> madeSurfaces;
     for (int32_t id : AllIds(DBT_SURFACE))
@@ -357,14 +371,17 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
 
 }  // namespace
 
-bool Kernel_ExtractMidsurfacesOf(const int32_t* surfaces, int32_t count, double target) {
+bool Kernel_ExtractMidsurfacesOf(const int32_t* surfaces, int32_t count, double target)
+{
     return Extract(surfaces, count, target, true);
 }
-bool Kernel_MidsurfaceGenerate(const int32_t* surfaces, int32_t count, double offset) {
+bool Kernel_MidsurfaceGenerate(const int32_t* surfaces, int32_t count, double offset)
+{
     return Extract(surfaces, count, offset, false);
 }
 
-bool Kernel_MidsurfaceGenerateCmd(HWND owner) {
+bool Kernel_MidsurfaceGenerateCmd(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     std::vector<int32_t> ids;
     if (!SelectSurfaces(owner, STR_SELECT_MIDSURFACE, &ids)) return false;
@@ -373,7 +390,8 @@ bool Kernel_MidsurfaceGenerateCmd(HWND owner) {
     return Kernel_MidsurfaceGenerate(ids.data(), static_cast<int32_t>(ids.size()), offset);
 }
 
-bool Kernel_ExtractMidsurfaces(HWND owner) {
+bool Kernel_ExtractMidsurfaces(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     std::vector<int32_t> ids;
     if (!SelectSurfaces(owner, STR_SELECT_MIDSURFACE, &ids)) return false;
@@ -386,7 +404,8 @@ bool Kernel_ExtractMidsurfaces(HWND owner) {
     return Kernel_ExtractMidsurfacesOf(ids.data(), static_cast<int32_t>(ids.size()), target);
 }
 
-bool Kernel_MidsurfaceAssignAttributes(const int32_t* surfaces, int32_t count, int32_t material) {
+bool Kernel_MidsurfaceAssignAttributes(const int32_t* surfaces, int32_t count, int32_t material)
+{
     bool any = false;
     Status_ShowProgress(true, count);
     for (int32_t i = 0; surfaces != nullptr && i < count; ++i) {
@@ -422,7 +441,8 @@ bool Kernel_MidsurfaceAssignAttributes(const int32_t* surfaces, int32_t count, i
     return any;
 }
 
-bool Kernel_MidsurfaceAttributesCmd(HWND owner) {
+bool Kernel_MidsurfaceAttributesCmd(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     std::vector<int32_t> ids;
     if (!SelectSurfaces(owner, STR_SELECT_ATTRIBUTES, &ids)) return false;

@@ -19,14 +19,16 @@ namespace {
 constexpr char GROUP_TITLE[] = "Midsurfaces";
 
 // A fresh, reserved set of the type; 0 when none is left.
-int32_t FreshSet(int32_t type) {
+int32_t FreshSet(int32_t type)
+{
     const int32_t set = Db_NextSet(1, type, DB_SEEK_AT_OR_AFTER, 1);
     if (Id_IsNone(set) || set <= 0 || !IdList_Reserve(type, set)) return 0;
     return set;
 }
 
 // The rule ranges of a member list, in a set of their own; 0 on failure.
-int32_t RangesOf(int32_t listSet) {
+int32_t RangesOf(int32_t listSet)
+{
     const int32_t set = Db_NextSet(1, DBT_GROUP_RULE, DB_SEEK_AT_OR_AFTER, 1);
     if (Id_IsNone(set) || set <= 0) return 0;
     return IdList_ToRanges(DBT_GROUP_LIST, listSet, DBT_GROUP_RULE, set, IDRANGE_ADD) ? set : 0;
@@ -34,7 +36,8 @@ int32_t RangesOf(int32_t listSet) {
 
 }  // namespace
 
-int32_t Kernel_MidsurfaceGroup(const int32_t* surfaces, int32_t count) {
+int32_t Kernel_MidsurfaceGroup(const int32_t* surfaces, int32_t count)
+{
     if (surfaces == nullptr || count <= 0) return 0;
     const int32_t id = Db_NextId(1, DBT_GROUP, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     if (Id_IsNone(id)) return 0;
@@ -42,7 +45,7 @@ int32_t Kernel_MidsurfaceGroup(const int32_t* surfaces, int32_t count) {
     Ent_InitRecord(DBT_GROUP, &g);
     std::memset(g.title, 0, sizeof g.title);
     std::memcpy(g.title, GROUP_TITLE, sizeof GROUP_TITLE);
-    std::vector<int32_t> made;   // sets to drop again when the group cannot be written
+    std::vector<int32_t> made;  // sets to drop again when the group cannot be written
     auto fail = [&made]() {
         for (size_t i = 0; i + 1 < made.size(); i += 2) Db_DeleteSet(made[i], made[i + 1]);
         return 0;

@@ -35,13 +35,15 @@ enum : int32_t {
 
 typedef int32_t (*BodyUsingFn)(int32_t handle);
 
-bool ReadFace(int32_t id, SurfaceRecord* s) {
+bool ReadFace(int32_t id, SurfaceRecord* s)
+{
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD) &&
            s->kind == SURF_SOLID_FACE;
 }
 // The solid of a face of the current engine and whether its body is a sheet.
-int32_t SolidOfFace(int32_t face, SolidRecord* r, bool* sheet) {
+int32_t SolidOfFace(int32_t face, SolidRecord* r, bool* sheet)
+{
     auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
     auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
     const int32_t id = bodyUsing != nullptr ? bodyUsing(face) : 0;
@@ -49,12 +51,14 @@ int32_t SolidOfFace(int32_t face, SolidRecord* r, bool* sheet) {
     *sheet = isSheet != nullptr && isSheet(r->bodyHandle);
     return id;
 }
-bool Select(HWND owner, int32_t title, std::vector<int32_t>* ids) {
+bool Select(HWND owner, int32_t title, std::vector<int32_t>* ids)
+{
     return Kernel_SelectIds(owner, DBT_SURFACE, title, ids);
 }
 
 // solidsToo: 1 take solids, 0 skip them, -1 ask at the first one.
-bool Intersect(const int32_t* surfaces, int32_t count, int32_t solidsToo) {
+bool Intersect(const int32_t* surfaces, int32_t count, int32_t solidsToo)
+{
     const int32_t engine = Kernel_Selected();
     std::vector<int32_t> bodies, skipped;
     for (int32_t i = 0; surfaces != nullptr && i < count; ++i) {
@@ -90,18 +94,21 @@ bool Intersect(const int32_t* surfaces, int32_t count, int32_t solidsToo) {
 
 }  // namespace
 
-bool Kernel_MidsurfaceIntersect(const int32_t* surfaces, int32_t count, bool solidsToo) {
+bool Kernel_MidsurfaceIntersect(const int32_t* surfaces, int32_t count, bool solidsToo)
+{
     return Intersect(surfaces, count, solidsToo ? 1 : 0);
 }
 
-bool Kernel_MidsurfaceIntersectCmd(HWND owner) {
+bool Kernel_MidsurfaceIntersectCmd(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     std::vector<int32_t> ids;
     if (!Select(owner, STR_SELECT_INTERSECT, &ids)) return false;
     return Intersect(ids.data(), static_cast<int32_t>(ids.size()), -1);
 }
 
-bool Kernel_MidsurfaceCleanup(const int32_t* surfaces, int32_t count) {
+bool Kernel_MidsurfaceCleanup(const int32_t* surfaces, int32_t count)
+{
     auto midSheet = KernelEntry<SolidIsFaceMidSheetFn>(SOLID_ORD_IS_FACE_MID_SHEET);
     int32_t layer = 0;
     Status_ShowProgress(true, count);
@@ -110,8 +117,8 @@ bool Kernel_MidsurfaceCleanup(const int32_t* surfaces, int32_t count) {
         SurfaceRecord s;
         SolidRecord r;
         bool sheet = false;
-        if (!ReadFace(surfaces[i], &s) || !Kernel_IsCurrent(s.engineIndex) || SolidOfFace(s.faceHandle, &r, &sheet) == 0 ||
-            !sheet || midSheet == nullptr || midSheet(s.faceHandle))
+        if (!ReadFace(surfaces[i], &s) || !Kernel_IsCurrent(s.engineIndex) ||
+            SolidOfFace(s.faceHandle, &r, &sheet) == 0 || !sheet || midSheet == nullptr || midSheet(s.faceHandle))
             continue;
         if (layer == 0) {
             const int32_t id = Db_NextIdStep(1, DBT_LAYER, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
@@ -134,7 +141,8 @@ bool Kernel_MidsurfaceCleanup(const int32_t* surfaces, int32_t count) {
     return layer != 0;
 }
 
-bool Kernel_MidsurfaceCleanupCmd(HWND owner) {
+bool Kernel_MidsurfaceCleanupCmd(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     std::vector<int32_t> ids;
     if (!Select(owner, STR_SELECT_MIDSURFACE_CLEANUP, &ids)) return false;

@@ -47,28 +47,31 @@ constexpr double SLIVER_RATIO = 1000.0;
 typedef bool (*StitchAllFn)(const int32_t* faces, int32_t n, uint8_t* sewn, uint8_t* mended, int32_t* count,
                             double tolerance);
 
-
-bool Contains(const std::vector<int32_t>& v, int32_t x) {
+bool Contains(const std::vector<int32_t>& v, int32_t x)
+{
     for (int32_t y : v)
         if (y == x) return true;
     return false;
 }
 
 // A list the engine made, copied and given back to it.
-std::vector<int32_t> TakeList(bool ok, int32_t count, int32_t* list) {
+std::vector<int32_t> TakeList(bool ok, int32_t count, int32_t* list)
+{
     std::vector<int32_t> v;
     if (ok && list != nullptr && count > 0) v.assign(list, list + count);
     const SolidEngine* e = Kernel_EngineTable(Kernel_Selected());
     if (list != nullptr && e != nullptr && e->free != nullptr) e->free(list);
     return v;
 }
-std::vector<int32_t> FaceIds(int32_t body) {
+std::vector<int32_t> FaceIds(int32_t body)
+{
     const SolidEngine* e = Kernel_EngineTable(Kernel_Selected());
     int32_t count = 0, *list = nullptr;
     const bool ok = e != nullptr && e->getFaceList != nullptr && e->getFaceList(body, &count, &list);
     return TakeList(ok, count, list);
 }
-double BodyScale(int32_t body) {
+double BodyScale(int32_t body)
+{
     auto scaleOf = KernelEntry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
     const double s = scaleOf != nullptr ? scaleOf(body, SOLID_SCALE_BODY) : 1.0;
     return std::isfinite(s) && s > 0.0 ? s : 1.0;
@@ -76,7 +79,8 @@ double BodyScale(int32_t body) {
 
 // A solid counts as referenced when its own counters or those of any of its faces are not zero:
 // loads, constraints and meshes hold its faces rather than the solid.
-bool SolidReferenced(int32_t solid, int32_t body) {
+bool SolidReferenced(int32_t solid, int32_t body)
+{
     if (!Db_IsUnreferenced(DBT_SOLID, SET_MAIN, solid)) return true;
     for (int32_t id : FaceIds(body))
         if (id > 0 && !Db_IsUnreferenced(DBT_SURFACE, SET_MAIN, id)) return true;
@@ -85,7 +89,8 @@ bool SolidReferenced(int32_t solid, int32_t body) {
 
 }  // namespace
 
-bool Kernel_ExplodeSolid(int32_t solid) {
+bool Kernel_ExplodeSolid(int32_t solid)
+{
     SolidRecord r;
     if (!Kernel_ReadSolidRecord(solid, &r) || r.bodyHandle == 0) return false;
     Kernel_Select(r.engineIndex);
@@ -118,7 +123,8 @@ bool Kernel_ExplodeSolid(int32_t solid) {
     return true;
 }
 
-bool Kernel_ExplodeCmd(HWND owner, int32_t solid) {
+bool Kernel_ExplodeCmd(HWND owner, int32_t solid)
+{
     if (!Kernel_Ensure(true)) return false;
     if (solid >= 1) return Kernel_ExplodeSolid(solid);
     std::vector<int32_t> ids;
@@ -128,7 +134,8 @@ bool Kernel_ExplodeCmd(HWND owner, int32_t solid) {
     return changed;
 }
 
-double Kernel_RestitchTolerance(int32_t body) {
+double Kernel_RestitchTolerance(int32_t body)
+{
     const SolidEngine* e = Kernel_EngineTable(Kernel_Selected());
     double best = RESTITCH_START;
     int32_t count = 0, *list = nullptr;
@@ -136,15 +143,15 @@ double Kernel_RestitchTolerance(int32_t body) {
     for (int32_t id : TakeList(ok, count, list)) {
         CurveRecord c;
         BsplineRecord b;
-        if (id <= 0 || !Curve_ReadById(id, &c, &b) || c.kind != CURVE_SOLID_EDGE || e->lengthCurve == nullptr)
-            continue;
+        if (id <= 0 || !Curve_ReadById(id, &c, &b) || c.kind != CURVE_SOLID_EDGE || e->lengthCurve == nullptr) continue;
         const double len = e->lengthCurve(c.edgeHandle);
         if (std::isfinite(len) && len < RESTITCH_SHORT_EDGE && len > best) best = len;
     }
     return RESTITCH_FACTOR * best;
 }
 
-bool Kernel_RestitchBodyWith(int32_t solid, double tolerance) {
+bool Kernel_RestitchBodyWith(int32_t solid, double tolerance)
+{
     SolidRecord r;
     if (!Kernel_ReadSolidRecord(solid, &r) || r.bodyHandle == 0) return false;
     if (!std::isfinite(tolerance) || !(tolerance > 0.0)) return false;
@@ -192,8 +199,7 @@ bool Kernel_RestitchBodyWith(int32_t solid, double tolerance) {
         Msg_PrintId(MSGF_HILITE | MSGF_NEWLINE, 0, MSG_STITCH_TOLERANCE, RESTITCH_FACTOR * tolerance);
         uint8_t sewn = 0, mended = 0;
         int32_t regions = 0;
-        stitch(faces.data(), static_cast<int32_t>(faces.size()), &sewn, &mended, &regions,
-               RESTITCH_FACTOR * tolerance);
+        stitch(faces.data(), static_cast<int32_t>(faces.size()), &sewn, &mended, &regions, RESTITCH_FACTOR * tolerance);
     }
     // What the stitch made: solids that are neither old nor the sheet copies.
     std::vector<int32_t> created;
@@ -227,7 +233,8 @@ bool Kernel_RestitchBodyWith(int32_t solid, double tolerance) {
     return true;
 }
 
-bool Kernel_RestitchBody(int32_t solid) {
+bool Kernel_RestitchBody(int32_t solid)
+{
     SolidRecord r;
     if (!Kernel_ReadSolidRecord(solid, &r) || r.bodyHandle == 0) return false;
     Kernel_Select(r.engineIndex);

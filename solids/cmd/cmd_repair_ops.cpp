@@ -68,7 +68,8 @@ CleanupOptions s_cleanup = {1, 1, 0, 0};
 EmbedFaceOptions s_embed = {1, {0, 0, 0}, EMBED_AUTOMATIC, 0};
 
 // The solid of a solid face's surface, its engine made current; 0 when none.
-int32_t SolidOfSurface(int32_t surface, SurfaceRecord* s, SolidRecord* r) {
+int32_t SolidOfSurface(int32_t surface, SurfaceRecord* s, SolidRecord* r)
+{
     if (!Kernel_ReadSurfaceRecord(surface, s) || s->kind != SURF_SOLID_FACE) return 0;
     Kernel_Select(s->engineIndex);
     auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
@@ -80,7 +81,8 @@ int32_t SolidOfSurface(int32_t surface, SurfaceRecord* s, SolidRecord* r) {
 
 CleanupOptions* Kernel_CleanupOptions() { return &s_cleanup; }
 
-bool Kernel_CleanupSolids(const int32_t* solids, int32_t count, const CleanupOptions& o, double sliverTolerance) {
+bool Kernel_CleanupSolids(const int32_t* solids, int32_t count, const CleanupOptions& o, double sliverTolerance)
+{
     bool changed = false;
     for (int32_t i = 0; solids != nullptr && i < count; ++i) {
         SolidRecord r;
@@ -99,25 +101,26 @@ bool Kernel_CleanupSolids(const int32_t* solids, int32_t count, const CleanupOpt
         }
         if (o.removeSlivers && o.sliverAvailable && r.engineIndex == 0) {
             // Positive: that tolerance; negative: the body's default; 0: asked for.
-            const bool restitched =
-                sliverTolerance > 0.0   ? Kernel_RestitchBodyWith(solids[i], sliverTolerance)
-                : sliverTolerance < 0.0 ? Kernel_RestitchBodyWith(solids[i], Kernel_RestitchTolerance(r.bodyHandle))
+            const bool restitched = sliverTolerance > 0.0 ? Kernel_RestitchBodyWith(solids[i], sliverTolerance)
+                                    : sliverTolerance < 0.0
+                                        ? Kernel_RestitchBodyWith(solids[i], Kernel_RestitchTolerance(r.bodyHandle))
                                         : Kernel_RestitchBody(solids[i]);
             changed = restitched || changed;
-            if (restitched) continue;   // the original solid is gone
+            if (restitched) continue;  // the original solid is gone
         }
         if (o.checkGeometry) {
             auto check = KernelEntry<BodyFn>(SOLID_ORD_CHECK_BODY);
             const bool passed = check != nullptr && check(r.bodyHandle);
-            Msg_PrintId(MSGF_NEWLINE, 0, passed ? MSG_CHECK_PASSED : MSG_CHECK_FAILED,
-                        Shell_EntityTypeName(DBT_SOLID), (long)solids[i]);
+            Msg_PrintId(MSGF_NEWLINE, 0, passed ? MSG_CHECK_PASSED : MSG_CHECK_FAILED, Shell_EntityTypeName(DBT_SOLID),
+                        (long)solids[i]);
         }
     }
     if (changed) View_Regenerate();
     return changed;
 }
 
-intptr_t Kernel_CleanupDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
+intptr_t Kernel_CleanupDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -141,7 +144,8 @@ intptr_t Kernel_CleanupDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
     }
 }
 
-bool Kernel_CleanupCmd(HWND owner) {
+bool Kernel_CleanupCmd(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     std::vector<int32_t> ids;
     if (!Kernel_SelectIds(owner, DBT_SOLID, STR_SELECT_CLEANUP, &ids)) return false;
@@ -157,7 +161,8 @@ bool Kernel_CleanupCmd(HWND owner) {
     return Kernel_CleanupSolids(ids.data(), static_cast<int32_t>(ids.size()), s_cleanup, 0.0);
 }
 
-bool Kernel_SliceAlongFace(int32_t surface) {
+bool Kernel_SliceAlongFace(int32_t surface)
+{
     SurfaceRecord s;
     SolidRecord r;
     if (SolidOfSurface(surface, &s, &r) == 0) return false;
@@ -165,20 +170,23 @@ bool Kernel_SliceAlongFace(int32_t surface) {
     return cut != nullptr && cut(r.bodyHandle, s.faceHandle);
 }
 
-bool Kernel_SliceAlongFaceCmd(HWND owner) {
+bool Kernel_SliceAlongFaceCmd(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     const int32_t surface = Dlg_SelectEntity(owner, DBT_SURFACE, STR_SLICE_WITH, 0, 0, 0);
     return surface > 0 && Kernel_SliceAlongFace(surface);
 }
 
-bool Kernel_EmbedSolid(int32_t base, int32_t tool) {
+bool Kernel_EmbedSolid(int32_t base, int32_t tool)
+{
     SolidRecord b, t;
     if (base == tool) {
         Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_SAME_SOLID);
         return false;
     }
     // Bodies of two engines cannot meet in one operation.
-    if (!Kernel_ReadSolidRecord(base, &b) || !Kernel_ReadSolidRecord(tool, &t) || b.engineIndex != t.engineIndex) return false;
+    if (!Kernel_ReadSolidRecord(base, &b) || !Kernel_ReadSolidRecord(tool, &t) || b.engineIndex != t.engineIndex)
+        return false;
     Kernel_Select(b.engineIndex);
     auto op = KernelEntry<BooleanFn>(SOLID_ORD_BOOLEAN);
     if (op == nullptr || !op(b.bodyHandle, t.bodyHandle, BOOLEAN_EMBED)) return false;
@@ -186,7 +194,8 @@ bool Kernel_EmbedSolid(int32_t base, int32_t tool) {
     return true;
 }
 
-bool Kernel_EmbedCmd(HWND owner) {
+bool Kernel_EmbedCmd(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     for (;;) {
         const int32_t base = Dlg_SelectEntity(owner, DBT_SOLID, STR_BASE_SOLID, 0, 0, 0);
@@ -201,7 +210,8 @@ bool Kernel_EmbedCmd(HWND owner) {
     }
 }
 
-bool Kernel_EmbedFace(int32_t surface, const double direction[3], double distance, int32_t curves, int32_t method) {
+bool Kernel_EmbedFace(int32_t surface, const double direction[3], double distance, int32_t curves, int32_t method)
+{
     SurfaceRecord s;
     SolidRecord r;
     if (SolidOfSurface(surface, &s, &r) == 0 || !std::isfinite(distance) || distance == 0.0) return false;
@@ -211,7 +221,8 @@ bool Kernel_EmbedFace(int32_t surface, const double direction[3], double distanc
     return true;
 }
 
-intptr_t Kernel_EmbedFaceDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
+intptr_t Kernel_EmbedFaceDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
@@ -236,7 +247,8 @@ intptr_t Kernel_EmbedFaceDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
     }
 }
 
-bool Kernel_EmbedFaceCmd(HWND owner) {
+bool Kernel_EmbedFaceCmd(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     const int32_t surface = Dlg_SelectEntity(owner, DBT_SURFACE, STR_FACE_TO_EMBED, 0, 0, 0);
     SurfaceRecord s;
@@ -269,7 +281,8 @@ bool Kernel_EmbedFaceCmd(HWND owner) {
         double b[6];
         if (box == nullptr || !box(r.bodyHandle, b)) return false;
         const double scale = scaleOf != nullptr ? scaleOf(r.bodyHandle, SOLID_SCALE_BODY) : 1.0;
-        distance = std::hypot(b[3] - b[0], b[4] - b[1], b[5] - b[2]) * (std::isfinite(scale) && scale > 0 ? scale : 1.0);
+        distance =
+            std::hypot(b[3] - b[0], b[4] - b[1], b[5] - b[2]) * (std::isfinite(scale) && scale > 0 ? scale : 1.0);
     }
     const double len = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
     if (!(len > 0.0)) return false;

@@ -7,7 +7,7 @@
 #include "platform/win/win_defs.h"
 
 struct CleanupOptions {
-    uint8_t sliverAvailable;   // cleared when any picked solid is of the second engine
+    uint8_t sliverAvailable;  // cleared when any picked solid is of the second engine
     uint8_t removeRedundant;
     uint8_t removeSlivers;
     uint8_t checkGeometry;
@@ -35,8 +35,8 @@ enum : int32_t { EMBED_AUTOMATIC = 0, EMBED_DIRECTION = 1, EMBED_OFFSET = 2 };
 struct EmbedFaceOptions {
     uint8_t planar;
     uint8_t pad[3];
-    int32_t method;   // EMBED_*
-    int32_t curves;   // 0 outline only, 1 all curves
+    int32_t method;  // EMBED_*
+    int32_t curves;  // 0 outline only, 1 all curves
 };
 static_assert(sizeof(EmbedFaceOptions) == 12);
 // Embeds a solid face (surface ID) along direction (unit) by distance with the method; true when

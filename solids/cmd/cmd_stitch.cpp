@@ -46,8 +46,8 @@ typedef bool (*StitchAllFn)(const int32_t* faces, int32_t n, uint8_t* sewn, uint
 typedef int32_t (*BodyUsingFn)(int32_t handle);
 typedef bool (*StitchTwoFn)(int32_t a, int32_t b, int32_t* out, double tolerance);
 
-
-bool HasMember(const std::vector<int32_t>& v, int32_t x) {
+bool HasMember(const std::vector<int32_t>& v, int32_t x)
+{
     for (int32_t y : v)
         if (y == x) return true;
     return false;
@@ -55,7 +55,8 @@ bool HasMember(const std::vector<int32_t>& v, int32_t x) {
 
 // The free edges of one new solid take the highlight colour; then its created line and its body
 // check.
-void ReportNewSolid(int32_t id) {
+void ReportNewSolid(int32_t id)
+{
     SolidRecord r;
     if (!Kernel_ReadSolidRecord(id, &r)) return;
     Kernel_MarkFreeEdges(id);
@@ -69,7 +70,8 @@ void ReportNewSolid(int32_t id) {
 }
 
 // The first engine: every face in one call.
-bool StitchAll(const std::vector<int32_t>& faces, double tolerance, const std::vector<int32_t>& before) {
+bool StitchAll(const std::vector<int32_t>& faces, double tolerance, const std::vector<int32_t>& before)
+{
     auto stitch = KernelEntry<StitchAllFn>(SOLID_ORD_STITCH_SURFACES);
     uint8_t sewn = 0, mended = 0;
     int32_t regions = 0;
@@ -89,7 +91,8 @@ bool StitchAll(const std::vector<int32_t>& faces, double tolerance, const std::v
 
 // The second engine: the first body of the list takes each later one that joins it; a body that
 // joins none leaves the list. True when any pair joined.
-bool StitchPairwise(const std::vector<int32_t>& faces, double tolerance) {
+bool StitchPairwise(const std::vector<int32_t>& faces, double tolerance)
+{
     auto stitchTwo = KernelEntry<StitchTwoFn>(SOLID_ORD_STITCH_TWO_BODIES);
     auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
     if (stitchTwo == nullptr || bodyUsing == nullptr) return false;
@@ -133,7 +136,8 @@ bool StitchPairwise(const std::vector<int32_t>& faces, double tolerance) {
 
 }  // namespace
 
-bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tolerance) {
+bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tolerance)
+{
     if (surfaces == nullptr || count <= 0) return false;
     if (!std::isfinite(tolerance) || !(tolerance > 0.0)) tolerance = KERNEL_STITCH_TOLERANCE;
     const int32_t engine = Kernel_Selected();
@@ -143,8 +147,7 @@ bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tol
         if (!Kernel_ReadSurfaceRecord(surfaces[i], &s) || HasMember(usable, surfaces[i])) continue;
         if (s.kind == SURF_BOUNDARY || (s.kind == SURF_SOLID_FACE && s.engineIndex == engine))
             usable.push_back(surfaces[i]);
-        else
-            Msg_PrintId(MSGF_ERROR | MSGF_NEWLINE, 0, MSG_OTHER_ENGINE, (long)surfaces[i]);
+        else Msg_PrintId(MSGF_ERROR | MSGF_NEWLINE, 0, MSG_OTHER_ENGINE, (long)surfaces[i]);
     }
     const std::vector<int32_t> before = Kernel_SolidsOfEngine(engine);
     if (usable.size() < 2) {
@@ -161,7 +164,8 @@ bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tol
         Kernel_ReadSurfaceRecord(id, &s);
         if (s.kind == SURF_BOUNDARY) {
             int32_t sheet = 0, face = 0;
-            const int32_t solid = Kernel_BoundaryToFace(id, &sheet, &face) ? Kernel_SaveFacetedBody(sheet, "Boundary Face") : 0;
+            const int32_t solid =
+                Kernel_BoundaryToFace(id, &sheet, &face) ? Kernel_SaveFacetedBody(sheet, "Boundary Face") : 0;
             if (solid == 0) {
                 Msg_PrintId(MSGF_ERROR | MSGF_NEWLINE, 0, MSG_BOUNDARY_FAILED);
                 ok = false;
@@ -202,7 +206,8 @@ bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tol
     return true;
 }
 
-bool Kernel_StitchCmd(HWND owner, const int32_t* surfaces, int32_t count) {
+bool Kernel_StitchCmd(HWND owner, const int32_t* surfaces, int32_t count)
+{
     if (!Kernel_Ensure(true)) return false;
     if (surfaces != nullptr) return Kernel_StitchSurfaceList(surfaces, count, KERNEL_STITCH_TOLERANCE);
     std::vector<int32_t> ids;

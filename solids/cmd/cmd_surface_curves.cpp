@@ -79,18 +79,20 @@ struct ParametricOptions {
     uint8_t u, v;
 };
 ParametricOptions s_parametric = {1, 0};
-void (*s_switchHook)() = nullptr;   // the shell redraws the toolbar page showing the switch
+void (*s_switchHook)() = nullptr;  // the shell redraws the toolbar page showing the switch
 
 uint8_t InPlace() { return Kernel_UpdateSurfaces() ? 1 : 0; }
 // After a success: with the switch off the engine made wire bodies, whose edges become program
 // curves (and the wire solids go); then the views are rebuilt.
-bool Changed(bool ok) {
+bool Changed(bool ok)
+{
     if (!ok) return false;
     if (!Kernel_UpdateSurfaces()) Kernel_ConvertWireEdges();
     View_Regenerate();
     return true;
 }
-double ScaleOfBody(int32_t body) {
+double ScaleOfBody(int32_t body)
+{
     auto scaleOf = KernelEntry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
     const double s = scaleOf != nullptr ? scaleOf(body, SOLID_SCALE_BODY) : 1.0;
     return std::isfinite(s) && s > 0.0 ? s : 1.0;
@@ -98,7 +100,8 @@ double ScaleOfBody(int32_t body) {
 
 }  // namespace
 
-void Kernel_UpdateSurfacesCmd() {
+void Kernel_UpdateSurfacesCmd()
+{
     if (Kernel_Selected() == ENGINE_SECOND) {
         Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_NOT_FOR_SECOND);
         return;
@@ -112,20 +115,23 @@ void Kernel_SetUpdateSurfacesHook(void (*hook)()) { s_switchHook = hook; }
 
 bool Kernel_UpdateSurfacesChecked() { return Kernel_UpdateSurfaces() || Kernel_Selected() == ENGINE_SECOND; }
 
-bool Kernel_IntersectSolids(int32_t first, int32_t second) {
+bool Kernel_IntersectSolids(int32_t first, int32_t second)
+{
     SolidRecord a, b;
     if (first == second) {
         Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_SELF_INTERSECT);
         return false;
     }
-    if (!Kernel_ReadSolidRecord(first, &a) || !Kernel_ReadSolidRecord(second, &b) || a.engineIndex != b.engineIndex) return false;
+    if (!Kernel_ReadSolidRecord(first, &a) || !Kernel_ReadSolidRecord(second, &b) || a.engineIndex != b.engineIndex)
+        return false;
     Kernel_Select(a.engineIndex);
     if (InPlace()) return Changed(Kernel_ImprintEachOther(a.bodyHandle, b.bodyHandle));
     auto intersect = KernelEntry<IntersectFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES);
     return Changed(intersect != nullptr && intersect(a.bodyHandle, b.bodyHandle, 0, 0));
 }
 
-bool Kernel_IntersectSurfacesCmd(HWND owner) {
+bool Kernel_IntersectSurfacesCmd(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     Pick_SetSolidFilter(false);
     const int32_t first = Dlg_SelectEntity(owner, DBT_SOLID, STR_FIRST_BODY, 0, 0, 0);
@@ -141,7 +147,8 @@ bool Kernel_IntersectSurfacesCmd(HWND owner) {
     }
 }
 
-bool Kernel_ProjectCurves(int32_t solid, const int32_t* curves, int32_t count, bool alongVector, const double vec[3]) {
+bool Kernel_ProjectCurves(int32_t solid, const int32_t* curves, int32_t count, bool alongVector, const double vec[3])
+{
     SolidRecord r;
     if (!Kernel_ReadSolidRecord(solid, &r) || curves == nullptr || count <= 0) return false;
     if (!alongVector && r.engineIndex == ENGINE_SECOND) {
@@ -187,7 +194,8 @@ bool Kernel_ProjectCurves(int32_t solid, const int32_t* curves, int32_t count, b
     return Changed(ok);
 }
 
-bool Kernel_ProjectCurvesCmd(HWND owner, bool normal) {
+bool Kernel_ProjectCurvesCmd(HWND owner, bool normal)
+{
     if (normal && Kernel_Selected() == ENGINE_SECOND) {
         Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_NOT_FOR_SECOND);
         return false;
@@ -196,8 +204,9 @@ bool Kernel_ProjectCurvesCmd(HWND owner, bool normal) {
     Pick_SetSolidFilter(false);
     const int32_t solid = Dlg_SelectEntity(owner, DBT_SOLID, STR_PROJECT_ONTO, 0, 0, 0);
     if (solid <= 0) return false;
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_CURVE, STR_CURVES_TO_PROJECT,
-                           DBT_ID_RANGES, SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1) <= 0)
+    if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_CURVE,
+                           STR_CURVES_TO_PROJECT, DBT_ID_RANGES, SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS,
+                           SOLIDS_SELECTION_LIST, 1, 1) <= 0)
         return false;
     const std::vector<int32_t> ids = Kernel_SelectedIds(DBT_CURVE);
     if (ids.empty()) return false;
@@ -206,7 +215,8 @@ bool Kernel_ProjectCurvesCmd(HWND owner, bool normal) {
     return Kernel_ProjectCurves(solid, ids.data(), static_cast<int32_t>(ids.size()), !normal, vec);
 }
 
-bool Kernel_ParametricCurve(int32_t surface, bool doU, bool doV, double u, double v) {
+bool Kernel_ParametricCurve(int32_t surface, bool doU, bool doV, double u, double v)
+{
     SurfaceRecord s;
     if (!Kernel_ReadSurfaceRecord(surface, &s)) return false;
     if (s.kind != SURF_SOLID_FACE) {
@@ -219,7 +229,8 @@ bool Kernel_ParametricCurve(int32_t surface, bool doU, bool doV, double u, doubl
     return Changed(make != nullptr && make(s.faceHandle, doU ? 1 : 0, doV ? 1 : 0, u, v, InPlace()));
 }
 
-intptr_t Kernel_ParametricCurveDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
+intptr_t Kernel_ParametricCurveDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -233,7 +244,7 @@ intptr_t Kernel_ParametricCurveDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
             const bool u = Win_IsDlgButtonChecked(dlg, IDC_U) != 0, v = Win_IsDlgButtonChecked(dlg, IDC_V) != 0;
             if (!u && !v) {
                 Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_CHOOSE_OPTION);
-                return 1;   // the dialog stays open
+                return 1;  // the dialog stays open
             }
             s_parametric.u = u ? 1 : 0;
             s_parametric.v = v ? 1 : 0;
@@ -245,7 +256,8 @@ intptr_t Kernel_ParametricCurveDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
     }
 }
 
-bool Kernel_ParametricCurveCmd(HWND owner) {
+bool Kernel_ParametricCurveCmd(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     Pick_SetSolidFilter(false);
     const int32_t surface = Dlg_SelectEntity(owner, DBT_SURFACE, STR_PARAMETRIC_SURFACE, 0, 0, 0);
@@ -280,7 +292,8 @@ bool Kernel_ParametricCurveCmd(HWND owner) {
     return ok;
 }
 
-bool Kernel_SliceSurface(int32_t solid, const double origin[3], const double normal[3], const double axis[3]) {
+bool Kernel_SliceSurface(int32_t solid, const double origin[3], const double normal[3], const double axis[3])
+{
     SolidRecord r;
     if (!Kernel_ReadSolidRecord(solid, &r)) return false;
     Kernel_Select(r.engineIndex);
@@ -288,7 +301,8 @@ bool Kernel_SliceSurface(int32_t solid, const double origin[3], const double nor
     return Changed(cut != nullptr && cut(r.bodyHandle, origin, normal, axis, InPlace()));
 }
 
-bool Kernel_SliceSurfaceCmd(HWND owner) {
+bool Kernel_SliceSurfaceCmd(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     Pick_SetSolidFilter(false);
     const int32_t solid = Dlg_SelectEntity(owner, DBT_SOLID, STR_SLICE_BODY, 0, 0, 0);
@@ -300,16 +314,19 @@ bool Kernel_SliceSurfaceCmd(HWND owner) {
 
 namespace {
 
-bool ReadPoint(int32_t id, double out[3]) {
+bool ReadPoint(int32_t id, double out[3])
+{
     PointRecord p;
     int32_t key = id;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD)) return false;
+    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD))
+        return false;
     out[0] = p.x, out[1] = p.y, out[2] = p.z;
     return true;
 }
 
 // The end points of a line, or of a solid edge of the current engine whose both ends are known.
-bool StraightEnds(const CurveRecord& c, double p1[3], double p2[3]) {
+bool StraightEnds(const CurveRecord& c, double p1[3], double p2[3])
+{
     if (c.kind == CURVE_LINE) return ReadPoint(c.point[0], p1) && ReadPoint(c.point[1], p2);
     if (c.kind != CURVE_SOLID_EDGE || !Kernel_IsCurrent(c.engineIndex)) return false;
     const SolidEngine* e = Kernel_EngineTable(c.engineIndex);
@@ -320,7 +337,8 @@ bool StraightEnds(const CurveRecord& c, double p1[3], double p2[3]) {
 
 }  // namespace
 
-bool Kernel_MidsurfaceTrimWithCurves(int32_t surface, const int32_t* curves, int32_t count) {
+bool Kernel_MidsurfaceTrimWithCurves(int32_t surface, const int32_t* curves, int32_t count)
+{
     SurfaceRecord s;
     SolidRecord r;
     if (!Kernel_ReadSurfaceRecord(surface, &s) || s.kind != SURF_SOLID_FACE) return false;
@@ -382,7 +400,8 @@ bool Kernel_MidsurfaceTrimWithCurves(int32_t surface, const int32_t* curves, int
     return Changed(any);
 }
 
-bool Kernel_MidsurfaceTrimWithCurveCmd(HWND owner) {
+bool Kernel_MidsurfaceTrimWithCurveCmd(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     Pick_SetSolidFilter(false);
     const int32_t surface = Dlg_SelectEntity(owner, DBT_SURFACE, STR_TRIM_SURFACE, 0, 0, 0);

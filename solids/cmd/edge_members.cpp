@@ -56,10 +56,22 @@ int32_t EdgeLoop(const ElementRecord& e, int32_t loop[8])
     const int8_t* slots = nullptr;
     int32_t n = 0;
     switch (e.topology) {
-    case TOPO_TRIA3: slots = TRIA3; n = 3; break;
-    case TOPO_TRIA6: slots = TRIA6; n = 6; break;
-    case TOPO_QUAD4: slots = QUAD4; n = 4; break;
-    case TOPO_QUAD8: slots = QUAD8; n = 8; break;
+    case TOPO_TRIA3:
+        slots = TRIA3;
+        n = 3;
+        break;
+    case TOPO_TRIA6:
+        slots = TRIA6;
+        n = 6;
+        break;
+    case TOPO_QUAD4:
+        slots = QUAD4;
+        n = 4;
+        break;
+    case TOPO_QUAD8:
+        slots = QUAD8;
+        n = 8;
+        break;
     default: return 0;
     }
     for (int32_t k = 0; k < n; k++) loop[k] = e.node[slots[k]];
@@ -94,8 +106,18 @@ bool StoreNext(ElementRecord* e)
 int32_t Mesh_EdgeMemberKind(int32_t elemType)
 {
     switch (elemType & 0xFF) {
-    case 1: case 3: case 4: case 6: case 7: case 10: case 30: return 1;
-    case 2: case 5: case 8: case 9: case 31: return 2;
+    case 1:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 10:
+    case 30: return 1;
+    case 2:
+    case 5:
+    case 8:
+    case 9:
+    case 31: return 2;
     default: break;
     }
     const int32_t t = elemType & 0xFF;
@@ -112,9 +134,11 @@ int32_t Mesh_MakeEdgeMembers(int32_t elementList, int32_t nodeList, const Elemen
                  Id_IsValid(id); id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, EDGE_MEMBERS_TABLE_SET, id, 1)) {
                 FreeEdgeRecord r;
                 int32_t key = id;
-                if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, EDGE_MEMBERS_TABLE_SET, &key, &r, sizeof r))
+                if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, EDGE_MEMBERS_TABLE_SET, &key, &r,
+                                     sizeof r))
                     continue;
-                if (!IdList_Contains(DBT_ID_BITS, nodeList, r.node[0]) && !IdList_Contains(DBT_ID_BITS, nodeList, r.node[1]))
+                if (!IdList_Contains(DBT_ID_BITS, nodeList, r.node[0]) &&
+                    !IdList_Contains(DBT_ID_BITS, nodeList, r.node[1]))
                     continue;
                 ElementRecord e = templ;
                 e.topology = TOPO_LINE2;
@@ -132,7 +156,8 @@ int32_t Mesh_MakeEdgeMembers(int32_t elementList, int32_t nodeList, const Elemen
                 FreeFaceRecord r;
                 ElementRecord owner;
                 int32_t key = id;
-                if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, EDGE_MEMBERS_TABLE_SET, &key, &r, sizeof r) ||
+                if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, EDGE_MEMBERS_TABLE_SET, &key, &r,
+                                     sizeof r) ||
                     !ReadElement(r.element, &owner))
                     continue;
                 int32_t nodes[ELEM_FACE_NODES];
@@ -166,9 +191,9 @@ bool Mesh_EdgeMembersCmd(HWND owner)
     DeleteTables();
     int32_t made = 0;
     bool ok = false;
-    const int32_t selected = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_ELEMENT,
-                                                STR_SELECT_ELEMENTS, DBT_ID_RANGES, ELEMENT_LIST, 1, DBT_ID_BITS,
-                                                ELEMENT_LIST, 1, 1);
+    const int32_t selected =
+        Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_ELEMENT, STR_SELECT_ELEMENTS,
+                           DBT_ID_RANGES, ELEMENT_LIST, 1, DBT_ID_BITS, ELEMENT_LIST, 1, 1);
     if (selected > 0) {
         const ModelHeader* h = Db_Header();
         int32_t property = h ? h->activeId[DBT_PROPERTY] : 0;

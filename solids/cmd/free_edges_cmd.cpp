@@ -15,7 +15,7 @@ int32_t Kernel_MarkFreeEdges(int32_t id)
     int32_t flag = 0, count = 0;
     int32_t* surfaces = nullptr;
     if (!Vol_GetSurfaces(id, &flag, &count, &surfaces)) return -1;
-    std::map<int32_t, int32_t> uses;   // curve ID -> surfaces it bounds
+    std::map<int32_t, int32_t> uses;  // curve ID -> surfaces it bounds
     for (int32_t i = 0; i < count; ++i) {
         int32_t cflag = 0, n = 0;
         int32_t* curves = nullptr;

@@ -36,8 +36,8 @@ enum : int32_t {
     IDC_ADVANCED = 12001,
     IDC_CONVERSION_OPTIONS = 12002,
     IDC_CONVERSION_SCALE = 10012,
-    IDC_CONVERSION_FIRST = 13001,   // the six flags, 13001 to 13006
-    IDC_STEP_FIRST = 13010,         // the sixteen options, 13010 to 13025
+    IDC_CONVERSION_FIRST = 13001,  // the six flags, 13001 to 13006
+    IDC_STEP_FIRST = 13010,        // the sixteen options, 13010 to 13025
     STR_CONVERT_TO_ACIS = 22781,
     MSG_SCALE_DIFFERS = 15175,
 };
@@ -48,20 +48,23 @@ struct PartDialogState {
 };
 PartDialogState s_dialogs;
 
-void EnableColor(HWND dlg) {
+void EnableColor(HWND dlg)
+{
     const bool single = Win_IsChecked(dlg, IDC_SINGLE_COLOR);
     Dlg_Enable(dlg, IDC_COLOR, single);
     Dlg_Enable(dlg, IDC_PALETTE, single);
 }
 
-void InitReadOptions(HWND dlg, const SolidReadOptions& o) {
+void InitReadOptions(HWND dlg, const SolidReadOptions& o)
+{
     char title[26];
     std::memcpy(title, o.title, sizeof title);
     title[25] = '\0';
     Win_SetDlgItemText(dlg, IDC_PART_TITLE, title);
     Dlg_SetReal(dlg, IDC_SCALE, Xlate_ImportScale(), 0, 7);
     Dlg_SetInt(dlg, IDC_LAYER, o.layer);
-    Win_CheckRadioButton(dlg, IDC_DEFAULT_COLORS, IDC_SINGLE_COLOR, o.singleColor ? IDC_SINGLE_COLOR : IDC_DEFAULT_COLORS);
+    Win_CheckRadioButton(dlg, IDC_DEFAULT_COLORS, IDC_SINGLE_COLOR,
+                         o.singleColor ? IDC_SINGLE_COLOR : IDC_DEFAULT_COLORS);
     Dlg_SetInt(dlg, IDC_COLOR, o.color);
     Win_CheckDlgButton(dlg, IDC_INCREMENT_LAYER, o.incrementLayer);
     Win_CheckDlgButton(dlg, IDC_INCREMENT_COLOR, o.incrementColor);
@@ -75,7 +78,8 @@ void InitReadOptions(HWND dlg, const SolidReadOptions& o) {
 }
 
 // Reads the fields in the order of the checks; false keeps the dialog open.
-bool ReadReadOptions(HWND dlg, SolidReadOptions* o) {
+bool ReadReadOptions(HWND dlg, SolidReadOptions* o)
+{
     double scale = 0;
     if (!Dlg_GetRealInRange(SCALE_LOW, SCALE_HIGH, dlg, IDC_SCALE, &scale)) return false;
     const double model = ModelHeader_GeomScale(Db_Header());
@@ -103,7 +107,8 @@ bool ReadReadOptions(HWND dlg, SolidReadOptions* o) {
 
 }  // namespace
 
-intptr_t Xlate_ReadOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Xlate_ReadOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -137,7 +142,8 @@ intptr_t Xlate_ReadOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-intptr_t Xlate_StepOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Xlate_StepOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
@@ -162,7 +168,8 @@ intptr_t Xlate_StepOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-intptr_t Xlate_ConversionDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Xlate_ConversionDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);

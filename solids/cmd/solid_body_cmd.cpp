@@ -40,7 +40,8 @@ enum : int32_t {
 };
 
 // The IDs of a type in the selection list, in ID order.
-std::vector<int32_t> Selected(int32_t type) {
+std::vector<int32_t> Selected(int32_t type)
+{
     std::vector<int32_t> ids;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
@@ -48,12 +49,13 @@ std::vector<int32_t> Selected(int32_t type) {
     return ids;
 }
 
-bool PickAndSlice(HWND owner, bool matching) {
+bool PickAndSlice(HWND owner, bool matching)
+{
     if (!Kernel_Ensure(true)) return false;
     Pick_SetSolidFilter(true);
-    const int32_t picked = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_SOLID,
-                                              STR_SELECT_TO_SLICE, DBT_ID_RANGES, SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS,
-                                              SOLIDS_SELECTION_LIST, 1, 1);
+    const int32_t picked =
+        Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_SOLID, STR_SELECT_TO_SLICE,
+                           DBT_ID_RANGES, SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1);
     Pick_SetSolidFilter(false);
     if (picked <= 0) return false;
     std::vector<int32_t> ids;
@@ -70,7 +72,8 @@ bool PickAndSlice(HWND owner, bool matching) {
 
 }  // namespace
 
-bool Kernel_BooleanCmd(HWND owner, int32_t operation) {
+bool Kernel_BooleanCmd(HWND owner, int32_t operation)
+{
     if (operation < SOLID_OP_ADD || operation > SOLID_OP_COMMON || !Kernel_Ensure(true)) return false;
     const int32_t active = Db_Header()->activeId[DBT_SOLID];
     int32_t base = 0;
@@ -90,8 +93,9 @@ bool Kernel_BooleanCmd(HWND owner, int32_t operation) {
     } else {
         const int32_t title = operation == SOLID_OP_ADD ? STR_SELECT_TO_ADD : STR_SELECT_TO_REMOVE;
         Pick_SetSolidFilter(true);
-        const int32_t picked = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_SOLID, title,
-                                                  DBT_ID_RANGES, SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1);
+        const int32_t picked =
+            Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_SOLID, title, DBT_ID_RANGES,
+                               SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1);
         Pick_SetSolidFilter(false);
         if (picked <= 0) return false;
         for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
@@ -102,10 +106,11 @@ bool Kernel_BooleanCmd(HWND owner, int32_t operation) {
     return Kernel_BooleanSolids(operation, base, tools.data(), static_cast<int32_t>(tools.size()));
 }
 
-bool Kernel_FilletChamferCmd(HWND owner, bool chamfer, const int32_t* curves, int32_t count, double value) {
+bool Kernel_FilletChamferCmd(HWND owner, bool chamfer, const int32_t* curves, int32_t count, double value)
+{
     if (!Kernel_Ensure(true)) return false;
     if (curves != nullptr) return Kernel_FilletChamferEdges(chamfer, curves, count, value);
-    Pick_SetSolidFilter(true);   // picks offer solid edges only
+    Pick_SetSolidFilter(true);  // picks offer solid edges only
     const int32_t picked = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_CURVE,
                                               chamfer ? STR_SELECT_TO_CHAMFER : STR_SELECT_TO_FILLET, DBT_ID_RANGES,
                                               SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1);
@@ -114,24 +119,26 @@ bool Kernel_FilletChamferCmd(HWND owner, bool chamfer, const int32_t* curves, in
     const std::vector<int32_t> ids = Selected(DBT_CURVE);
     if (ids.empty()) return false;
     double v = Kernel_LastBlendValue();
-    if (!Dlg_EnterRealInRange(owner, chamfer ? STR_CHAMFER_TITLE : STR_FILLET_TITLE, chamfer ? STR_LENGTH : STR_BLEND_RADIUS,
-                              SOLID_LENGTH_MIN, SOLID_LENGTH_MAX, &v))
+    if (!Dlg_EnterRealInRange(owner, chamfer ? STR_CHAMFER_TITLE : STR_FILLET_TITLE,
+                              chamfer ? STR_LENGTH : STR_BLEND_RADIUS, SOLID_LENGTH_MIN, SOLID_LENGTH_MAX, &v))
         return false;
     return Kernel_FilletChamferEdges(chamfer, ids.data(), static_cast<int32_t>(ids.size()), v);
 }
 
-bool Kernel_ShellCmd(HWND owner) {
+bool Kernel_ShellCmd(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     Pick_SetSolidFilter(true);
     const int32_t solid = Dlg_SelectEntity(owner, DBT_SOLID, STR_SELECT_BASE, 0, Db_Header()->activeId[DBT_SOLID], 0);
-    const int32_t picked = solid <= 0 ? 0
-                                      : Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_SURFACE,
-                                                           STR_SELECT_TO_PIERCE, DBT_ID_RANGES, SOLIDS_SELECTION_LIST, 1,
-                                                           DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1);
+    const int32_t picked = solid <= 0
+                               ? 0
+                               : Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, SOLIDS_CATEGORY_PLAIN, DBT_SURFACE,
+                                                    STR_SELECT_TO_PIERCE, DBT_ID_RANGES, SOLIDS_SELECTION_LIST, 1,
+                                                    DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1);
     Pick_SetSolidFilter(false);
     if (picked <= 0) return false;
     const std::vector<int32_t> ids = Selected(DBT_SURFACE);
-    double thickness = Kernel_LastBlendValue();   // the shell offers the blend value but does not change it
+    double thickness = Kernel_LastBlendValue();  // the shell offers the blend value but does not change it
     if (!Dlg_EnterRealInRange(owner, STR_SHELL_TITLE, STR_THICKNESS, SOLID_LENGTH_MIN, SOLID_LENGTH_MAX, &thickness))
         return false;
     return Kernel_ShellSolid(solid, ids.data(), static_cast<int32_t>(ids.size()), thickness);

@@ -27,12 +27,12 @@ enum : int32_t {
     IDC_SOLID_LABEL = 17003,
     IDC_SOLID_TITLE = 30000,
     IDC_TITLE = 11401,
-    IDC_OP_FIRST = 14101,   // New Solid, Add, Remove, Common
+    IDC_OP_FIRST = 14101,  // New Solid, Add, Remove, Common
     IDC_POSITIVE = 14201,
     IDC_NEGATIVE = 14202,
     IDC_ORIGIN_X = 10171,
     IDC_ORIGIN_Y = 10172,
-    IDC_KIND_FIRST = 14001,   // Block - Center ... Sphere; None, Rectangular, Radial in the patterns
+    IDC_KIND_FIRST = 14001,  // Block - Center ... Sphere; None, Rectangular, Radial in the patterns
     IDC_SIZE_FIRST = 10501,
     IDC_SIZE_LABEL_FIRST = 17000,
     IDC_ACTIVE_SOLID = 12003,
@@ -43,8 +43,8 @@ enum : int32_t {
     IDC_SPACING_X = 10501,
     IDC_SPACING_Y = 10502,
     IDC_TOTAL_ANGLE = 10503,
-    IDC_RECT_LABEL_FIRST = 17000,   // 17000 to 17003
-    IDC_RADIAL_LABEL_FIRST = 17010,   // 17010 to 17014
+    IDC_RECT_LABEL_FIRST = 17000,    // 17000 to 17003
+    IDC_RADIAL_LABEL_FIRST = 17010,  // 17010 to 17014
     STR_X = 22054,
     STR_Y = 22055,
     STR_Z = 22056,
@@ -54,7 +54,8 @@ enum : int32_t {
     STR_RADIUS = 20926,
 };
 
-int32_t CheckedOf(HWND dlg, int32_t first, int32_t count) {
+int32_t CheckedOf(HWND dlg, int32_t first, int32_t count)
+{
     for (int32_t i = 0; i < count; ++i)
         if (Win_IsChecked(dlg, first + i)) return i;
     return 0;
@@ -74,7 +75,8 @@ struct PrimitiveDialog {
 };
 PrimitiveDialog s_primitive;
 
-void ShowSolidTitle(HWND dlg, int32_t solid) {
+void ShowSolidTitle(HWND dlg, int32_t solid)
+{
     SolidRecord r;
     int32_t key = solid;
     if (!Id_IsNone(solid) && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) {
@@ -89,15 +91,19 @@ void ShowSolidTitle(HWND dlg, int32_t solid) {
 
 }  // namespace
 
-void Kernel_PatternEnableControls(HWND dlg) {
+void Kernel_PatternEnableControls(HWND dlg)
+{
     const int32_t kind = CheckedOf(dlg, IDC_KIND_FIRST, 3);
-    for (int32_t id : {IDC_COUNT_X, IDC_COUNT_Y, IDC_SPACING_X, IDC_SPACING_Y}) Dlg_Enable(dlg, id, kind == PATTERN_RECTANGULAR);
+    for (int32_t id : {IDC_COUNT_X, IDC_COUNT_Y, IDC_SPACING_X, IDC_SPACING_Y})
+        Dlg_Enable(dlg, id, kind == PATTERN_RECTANGULAR);
     for (int32_t i = 0; i < 4; ++i) Dlg_Enable(dlg, IDC_RECT_LABEL_FIRST + i, kind == PATTERN_RECTANGULAR);
-    for (int32_t id : {IDC_ORIGIN_X, IDC_ORIGIN_Y, IDC_RADIAL_COUNT, IDC_TOTAL_ANGLE}) Dlg_Enable(dlg, id, kind == PATTERN_RADIAL);
+    for (int32_t id : {IDC_ORIGIN_X, IDC_ORIGIN_Y, IDC_RADIAL_COUNT, IDC_TOTAL_ANGLE})
+        Dlg_Enable(dlg, id, kind == PATTERN_RADIAL);
     for (int32_t i = 0; i < 5; ++i) Dlg_Enable(dlg, IDC_RADIAL_LABEL_FIRST + i, kind == PATTERN_RADIAL);
 }
 
-bool Kernel_PatternReadControls(HWND dlg, BodyPattern* pattern) {
+bool Kernel_PatternReadControls(HWND dlg, BodyPattern* pattern)
+{
     BodyPattern p = *pattern;
     p.kind = CheckedOf(dlg, IDC_KIND_FIRST, 3);
     if (p.kind == PATTERN_RECTANGULAR) {
@@ -117,7 +123,8 @@ bool Kernel_PatternReadControls(HWND dlg, BodyPattern* pattern) {
     return true;
 }
 
-intptr_t Kernel_PatternDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Kernel_PatternDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
@@ -147,7 +154,7 @@ intptr_t Kernel_PatternDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_DLG_FIELD_LEFT:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg) && s_pattern.pattern != nullptr) {
-            BodyPattern check = *s_pattern.pattern;   // a check only: nothing is taken yet
+            BodyPattern check = *s_pattern.pattern;  // a check only: nothing is taken yet
             Kernel_PatternReadControls(dlg, &check);
         }
         return 1;
@@ -155,7 +162,8 @@ intptr_t Kernel_PatternDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-void Kernel_PrimitiveUpdateControls(HWND dlg, const PrimitiveOptions& o) {
+void Kernel_PrimitiveUpdateControls(HWND dlg, const PrimitiveOptions& o)
+{
     const int32_t kind = CheckedOf(dlg, IDC_KIND_FIRST, 5);
     int32_t labels[3] = {STR_X, STR_Y, STR_Z};
     bool shown[3] = {true, true, true};
@@ -178,7 +186,8 @@ void Kernel_PrimitiveUpdateControls(HWND dlg, const PrimitiveOptions& o) {
     ShowSolidTitle(dlg, o.activeSolid);
 }
 
-bool Kernel_PrimitiveReadControls(HWND dlg, PrimitiveOptions* o) {
+bool Kernel_PrimitiveReadControls(HWND dlg, PrimitiveOptions* o)
+{
     PrimitiveOptions r = *o;
     r.kind = CheckedOf(dlg, IDC_KIND_FIRST, 5);
     r.operation = r.activeSolid != 0 ? CheckedOf(dlg, IDC_OP_FIRST, 4) : SOLID_OP_NEW;
@@ -197,7 +206,8 @@ bool Kernel_PrimitiveReadControls(HWND dlg, PrimitiveOptions* o) {
     return true;
 }
 
-intptr_t Kernel_PrimitiveDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Kernel_PrimitiveDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
@@ -232,10 +242,10 @@ intptr_t Kernel_PrimitiveDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             SolidRecord r;
             const int32_t active = Db_Header()->activeId[DBT_SOLID];
             int32_t key = active;
-            o->activeSolid = !Id_IsNone(active) && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key,
-                                                                   &r, sizeof r)
-                                 ? active
-                                 : 0;
+            o->activeSolid =
+                !Id_IsNone(active) && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)
+                    ? active
+                    : 0;
             Kernel_PrimitiveUpdateControls(dlg, *o);
         } else if (id == IDC_PATTERN) {
             Dlg_ModalParam(dlg, IDD_PATTERNS, Kernel_PatternDlgProc, reinterpret_cast<LPARAM>(&o->pattern));
@@ -250,7 +260,7 @@ intptr_t Kernel_PrimitiveDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_DLG_FIELD_LEFT:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg) && s_primitive.options != nullptr) {
-            PrimitiveOptions check = *s_primitive.options;   // a check only: nothing is taken yet
+            PrimitiveOptions check = *s_primitive.options;  // a check only: nothing is taken yet
             Kernel_PrimitiveReadControls(dlg, &check);
         }
         return 1;
@@ -258,7 +268,8 @@ intptr_t Kernel_PrimitiveDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-bool Kernel_PrimitivesCmd(HWND owner) {
+bool Kernel_PrimitivesCmd(HWND owner)
+{
     if (!Kernel_Ensure(true)) return false;
     PrimitiveOptions o;
     Kernel_PrimitiveDefaults(&o);

@@ -64,10 +64,7 @@ enum : int32_t {
 
 ExtrudeOptions* s_options = nullptr;
 
-bool AnyOf(int32_t type)
-{
-    return !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
-}
+bool AnyOf(int32_t type) { return !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)); }
 
 void ShowLabels(HWND dlg, const ExtrudeOptions& o)
 {
@@ -98,7 +95,7 @@ void TakeChoices(HWND dlg, ExtrudeOptions* o)
     o->negative = both || Win_IsChecked(dlg, IDC_EXTRUDE_NEGATIVE) ? 1 : 0;
     o->lengthMode = Win_IsChecked(dlg, IDC_TO_LOCATION) ? EXTRUDE_TO_LOCATION
                     : Win_IsChecked(dlg, IDC_THRU_ALL)  ? EXTRUDE_THRU_ALL
-                                                  : EXTRUDE_TO_DEPTH;
+                                                        : EXTRUDE_TO_DEPTH;
 }
 
 void Redraw(HWND dlg, ExtrudeOptions* o)
@@ -145,7 +142,8 @@ void Kernel_ExtrudeUpdateControls(HWND dlg, const ExtrudeOptions& o)
     if (!o.revolve) {
         const bool removing = Win_IsChecked(dlg, IDC_REMOVE);
         Dlg_Enable(dlg, IDC_THRU_ALL, removing);
-        if (!removing && Win_IsChecked(dlg, IDC_THRU_ALL)) Win_CheckRadioButton(dlg, IDC_TO_DEPTH, IDC_THRU_ALL, IDC_TO_DEPTH);
+        if (!removing && Win_IsChecked(dlg, IDC_THRU_ALL))
+            Win_CheckRadioButton(dlg, IDC_TO_DEPTH, IDC_THRU_ALL, IDC_TO_DEPTH);
     }
     Dlg_Enable(dlg, IDC_LENGTH, Win_IsChecked(dlg, IDC_TO_DEPTH));
     Dlg_Enable(dlg, IDC_BOUNDARY, AnyOf(DBT_BOUNDARY));
@@ -170,7 +168,8 @@ intptr_t Kernel_ExtrudeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t material = o.newSolid ? IDC_NEW : (Kernel_AddMaterial() ? IDC_ADD : IDC_REMOVE);
         Win_CheckRadioButton(dlg, IDC_NEW, IDC_REMOVE, material);
         Win_CheckRadioButton(dlg, IDC_EXTRUDE_POSITIVE, IDC_EXTRUDE_NEGATIVE,
-                             material == IDC_REMOVE || (o.negative && !o.positive) ? IDC_EXTRUDE_NEGATIVE : IDC_EXTRUDE_POSITIVE);
+                             material == IDC_REMOVE || (o.negative && !o.positive) ? IDC_EXTRUDE_NEGATIVE
+                                                                                   : IDC_EXTRUDE_POSITIVE);
         Win_CheckDlgButton(dlg, IDC_BOTH, o.positive && o.negative ? 1 : 0);
         Win_CheckRadioButton(dlg, IDC_TO_DEPTH, IDC_THRU_ALL, IDC_TO_DEPTH + o.lengthMode);
         Dlg_SetReal(dlg, IDC_LENGTH, o.length, 0, 7);

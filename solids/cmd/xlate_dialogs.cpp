@@ -19,7 +19,7 @@
 
 namespace {
 enum : int32_t {
-    IDC_XLATE_FIRST = 13001,    // the check boxes 13001 on, in record order
+    IDC_XLATE_FIRST = 13001,  // the check boxes 13001 on, in record order
     IDC_IGES_NONE = 13006,
     IDC_IGES_AUTOCAD = 13007,
     IDC_IGES_TRIM_FIRST = 13008,  // default, two-dimensional, three-dimensional
@@ -36,7 +36,8 @@ XlateDialogState s_xdlg;
 // Runs a dialog over a row of check boxes bound to consecutive record bytes; extra, when given,
 // loads (load true) or stores the rest.
 intptr_t FlagsDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l, int32_t offset, int32_t count,
-                     void (*extra)(HWND, void*, bool)) {
+                     void (*extra)(HWND, void*, bool))
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
@@ -64,7 +65,8 @@ intptr_t FlagsDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l, int32_t offset, int
     }
 }
 
-void IgesExtra(HWND dlg, void* record, bool load) {
+void IgesExtra(HWND dlg, void* record, bool load)
+{
     auto* p = static_cast<IgesParams*>(record);
     if (load) {
         Win_CheckDlgButton(dlg, p->customization == 1 ? IDC_IGES_AUTOCAD : IDC_IGES_NONE, 1);
@@ -79,13 +81,16 @@ void IgesExtra(HWND dlg, void* record, bool load) {
 }
 }  // namespace
 
-intptr_t Xlate_VdaOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Xlate_VdaOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     return FlagsDialog(dlg, msg, w, l, offsetof(VdaParams, readFreeCurves), VDA_FLAGS, nullptr);
 }
-intptr_t Xlate_UgOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Xlate_UgOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     return FlagsDialog(dlg, msg, w, l, offsetof(UgParams, readBlanked), 2, nullptr);
 }
-intptr_t Xlate_AltIgesOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Xlate_AltIgesOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     return FlagsDialog(dlg, msg, w, l, offsetof(IgesParams, readFreeCurves), IGES_FLAGS, IgesExtra);
 }
 

@@ -70,7 +70,8 @@ Shape Recognise(const BsplineRecord& b, const std::vector<P3>& p)
     if (n == 2 && b.order == 2 && !b.rational && KnotsAre(b, {0, 0, 1, 1})) {
         s.kind = CURVE_LINE;
         s.points = {p[0], p[1]};
-    } else if (b.rational && n == 3 && b.order == 3 && w[0] == 1.0f && w[2] == 1.0f && KnotsAre(b, {0, 0, 0, 1, 1, 1})) {
+    } else if (b.rational && n == 3 && b.order == 3 && w[0] == 1.0f && w[2] == 1.0f &&
+               KnotsAre(b, {0, 0, 0, 1, 1, 1})) {
         const double d1 = Len(Sub(p[0], p[1])), d2 = Len(Sub(p[2], p[1]));
         if (std::fabs(d1 - d2) >= SHAPE_TOL) return s;
         const double h = (180.0 - Angle(Sub(p[0], p[1]), Sub(p[2], p[1]))) / 2;
@@ -166,8 +167,7 @@ bool Iges_ReadBsplineCurve()
     b->periodic = prop[3] != 0 && b->closed;
     // A curve that does not fit the record (too many points, or knots past its knot array) is
     // left out with its message; so is one that cannot be a curve at all.
-    if ((n > BSPLINE_MAX_POINTS || n + order > BSPLINE_MAX_KNOTS) && s.o.surfaces && n >= 2 && order >= 2 &&
-        order <= n)
+    if ((n > BSPLINE_MAX_POINTS || n + order > BSPLINE_MAX_KNOTS) && s.o.surfaces && n >= 2 && order >= 2 && order <= n)
         return Iges_ReadLargeBsplineCurve(n, order, prop);
     if (n > BSPLINE_MAX_POINTS || n + order > BSPLINE_MAX_KNOTS) {
         Msg_PrintText(MSGF_NEWLINE, 0, "Skipping B-Spline with too many points, %ld", long(s.cur.de));

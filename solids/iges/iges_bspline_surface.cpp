@@ -99,7 +99,7 @@ bool Iges_ReadBsplineSurface()
             Msg_PrintText(MSGF_NEWLINE, 0, "Surface %ld being skipped, outside of Parasolid Box.", long(s.cur.de));
             return true;
         }
-    double range[4] = {0, 0, 0, 0};   // U(0), U(1), V(0), V(1) as the file gives them
+    double range[4] = {0, 0, 0, 0};  // U(0), U(1), V(0), V(1) as the file gives them
     for (double& r : range)
         if (!Iges_ReadReal(&r, 0.0)) return true;
     const int32_t dim = rational ? 4 : 3;

@@ -31,7 +31,7 @@ bool Iges_ReadConic()
 {
     IgesReaderState& s = *g_iges;
     int32_t type = 0;
-    double v[11];   // A, B, C, D, E, F, ZT, start x, y, end x, y
+    double v[11];  // A, B, C, D, E, F, ZT, start x, y, end x, y
     if (!Iges_ReadInt(&type, 0)) return false;
     for (double& x : v)
         if (!Iges_ReadReal(&x, 0)) return false;
@@ -39,7 +39,7 @@ bool Iges_ReadConic()
     const double q1 = Vec_Det3(a, b / 2, d / 2, b / 2, c, e / 2, d / 2, e / 2, f);
     const double q2 = a * c - (b / 2) * (b / 2);
     const double q3 = a + c;
-    if (!(q2 > 0 && q1 * q3 < 0)) return true;   // a parabola, hyperbola or degenerate conic
+    if (!(q2 > 0 && q1 * q3 < 0)) return true;  // a parabola, hyperbola or degenerate conic
     int32_t layer = 0;
     Iges_EntityLayer(&layer);
     double centre[3], xAxis[3], yAxis[3], start[3], end[3];

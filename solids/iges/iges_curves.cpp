@@ -165,8 +165,8 @@ bool Iges_ReadParametricSpline()
 {
     IgesReaderState& s = *g_iges;
     int32_t type = 0, ctype = 0, degree = 0, dims = 0, n = 0;
-    if (!Iges_ReadInt(&type, 0) || !Iges_ReadInt(&ctype, 0) || !Iges_ReadInt(&degree, 0) ||
-        !Iges_ReadInt(&dims, 0) || !Iges_ReadInt(&n, 0))
+    if (!Iges_ReadInt(&type, 0) || !Iges_ReadInt(&ctype, 0) || !Iges_ReadInt(&degree, 0) || !Iges_ReadInt(&dims, 0) ||
+        !Iges_ReadInt(&n, 0))
         return false;
     // Break points and segments past the end of the record are all defaults (zero-length
     // segments), so the loops stop there whatever count the file gives.

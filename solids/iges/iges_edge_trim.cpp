@@ -95,7 +95,7 @@ bool Iges_SetCurveEnds(int32_t curveId, const double start[3], const double end[
     case KIND_BSPLINE:
         if (bspline->count < 2 || bspline->count > BSPLINE_MAX_POINTS) return false;
         return MovePoint(bspline->point[0], start) && MovePoint(bspline->point[bspline->count - 1], end);
-    default: return true;   // arcs and circles keep their shape
+    default: return true;  // arcs and circles keep their shape
     }
 }
 

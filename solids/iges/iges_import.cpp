@@ -35,11 +35,21 @@ struct SummaryRow {
     int32_t type;
 };
 // In the order of the counters.
-constexpr SummaryRow SUMMARY[IGES_CNT_KINDS] = {
-    {"Transformation Matrices", 124}, {"Colors", 314}, {"Layers", 406}, {"Circular Arcs", 100},
-    {"Ellipses", 104}, {"Planes", 108}, {"Lines", 110}, {"Parametric Splines", 112}, {"Points", 116},
-    {"Ruled Surfaces", 118}, {"Surfaces of Revolution", 120}, {"Tabulated Cylindrical Surface", 122},
-    {"B-Splines", 126}, {"B-Spline Surface", 128}, {"Trimmed Surface", 144}};
+constexpr SummaryRow SUMMARY[IGES_CNT_KINDS] = {{"Transformation Matrices", 124},
+                                                {"Colors", 314},
+                                                {"Layers", 406},
+                                                {"Circular Arcs", 100},
+                                                {"Ellipses", 104},
+                                                {"Planes", 108},
+                                                {"Lines", 110},
+                                                {"Parametric Splines", 112},
+                                                {"Points", 116},
+                                                {"Ruled Surfaces", 118},
+                                                {"Surfaces of Revolution", 120},
+                                                {"Tabulated Cylindrical Surface", 122},
+                                                {"B-Splines", 126},
+                                                {"B-Spline Surface", 128},
+                                                {"Trimmed Surface", 144}};
 
 IgesAskOptions g_ask = nullptr;
 IgesDialogs g_dialogs{};
@@ -79,8 +89,8 @@ void MergePoints()
         if (p.pointKind != POINT_SOLID_VERTEX) IdList_Add(DBT_ID_BITS, MERGE_LIST, id);
     }
     const IgesReaderState& s = *g_iges;
-    Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, MERGE_LIST, MERGE_LIST, s.o.tolerance >= 0 ? s.o.tolerance : s.resolution,
-                          true, false, false, false, false, false);
+    Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, MERGE_LIST, MERGE_LIST,
+                          s.o.tolerance >= 0 ? s.o.tolerance : s.resolution, true, false, false, false, false, false);
     Db_DeleteSet(DBT_ID_BITS, MERGE_LIST);
 }
 
@@ -92,7 +102,8 @@ void Finish()
     Model_UpdateDatabase(false);
     if (s.o.mergePoints) MergePoints();
     for (int32_t k = 0; k < IGES_CNT_KINDS; k++)
-        if (s.counts.n[k] != 0) Msg_Print(MSGF_HILITE, MSG_SUMMARY, long(s.counts.n[k]), SUMMARY[k].name, SUMMARY[k].type);
+        if (s.counts.n[k] != 0)
+            Msg_Print(MSGF_HILITE, MSG_SUMMARY, long(s.counts.n[k]), SUMMARY[k].name, SUMMARY[k].type);
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS);
 }
 
@@ -124,7 +135,7 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
     if (ok) {
         if (options == nullptr) {
             IgesReadOptions asked;
-            int32_t answer = ASK_CANCEL;   // nothing to ask with: nothing is read
+            int32_t answer = ASK_CANCEL;  // nothing to ask with: nothing is read
             if (g_ask != nullptr) answer = g_ask(&asked, s.resolution);
             else if (g_dialogs.askOptions != nullptr) answer = g_dialogs.askOptions(&asked, s.resolution);
             if (answer == ASK_CANCEL) return true;

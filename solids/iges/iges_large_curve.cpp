@@ -36,7 +36,8 @@ bool Iges_ReadLargeBsplineCurve(int64_t count, int64_t order, const int32_t prop
     if (!Iges_EngineReady()) return false;
     std::vector<double> knots, weights, xyz;
     // A record shorter than its counts is passed over: its values cannot be defaulted.
-    if (!ReadRealsOrDefault(&knots, count + order, 0.0) || !ReadRealsOrDefault(&weights, count, 1.0) || !ReadRealsOrDefault(&xyz, 3 * count, 0.0))
+    if (!ReadRealsOrDefault(&knots, count + order, 0.0) || !ReadRealsOrDefault(&weights, count, 1.0) ||
+        !ReadRealsOrDefault(&xyz, 3 * count, 0.0))
         return true;
     double v0 = 0.0, v1 = 1.0;
     if (!Iges_ReadReal(&v0, 0.0) || !Iges_ReadReal(&v1, 1.0)) return true;

@@ -26,8 +26,7 @@ bool Ends(int32_t de, int32_t* id, double start[3], double end[3])
     auto curve = std::make_unique<CurveRecord>();
     auto bspline = std::make_unique<BsplineRecord>();
     *id = reg->second.id;
-    return Curve_ReadById(*id, curve.get(), bspline.get()) &&
-           Curve_EvalPoint(curve.get(), bspline.get(), 0.0, start) &&
+    return Curve_ReadById(*id, curve.get(), bspline.get()) && Curve_EvalPoint(curve.get(), bspline.get(), 0.0, start) &&
            Curve_EvalPoint(curve.get(), bspline.get(), 1.0, end);
 }
 
@@ -134,8 +133,7 @@ bool TurnedCopy(int32_t curveId, double degrees, const double base[3], const dou
 
 // An arc about the axis from a point turned by sweep degrees, its points on the layer (in model
 // space already: the entity's matrix is not applied again).
-bool NewArc(int32_t layer, const double from[3], double sweep, const double base[3], const double axis[3],
-            int32_t* id)
+bool NewArc(int32_t layer, const double from[3], double sweep, const double base[3], const double axis[3], int32_t* id)
 {
     IgesReaderState& s = *g_iges;
     double d[3], centre[3], mid[3], end[3];

@@ -9,18 +9,31 @@ struct NlibBsplineRecord;
 // Options of one import (the IGES read options dialog); every import starts from these defaults.
 struct IgesReadOptions {
     bool colorsAndLayers = true;
-    bool geometryOnly = false;   // directory entries of non-geometry use are passed over
+    bool geometryOnly = false;  // directory entries of non-geometry use are passed over
     bool surfaces = true;
     bool mergePoints = false;
-    int32_t trimCurves = 0;      // 0 the entity's preference, 1 parameter-space, 2 model-space curves
-    double tolerance = -1.0;     // geometric tolerance; below 0 the file's resolution
+    int32_t trimCurves = 0;   // 0 the entity's preference, 1 parameter-space, 2 model-space curves
+    double tolerance = -1.0;  // geometric tolerance; below 0 the file's resolution
 };
 
 // Entities read, per kind, in the order of the summary.
 enum : int32_t {
-    IGES_CNT_MATRICES, IGES_CNT_COLORS, IGES_CNT_LAYERS, IGES_CNT_ARCS, IGES_CNT_CONICS, IGES_CNT_PLANES,
-    IGES_CNT_LINES, IGES_CNT_SPLINES, IGES_CNT_POINTS, IGES_CNT_RULED, IGES_CNT_REVOLVED, IGES_CNT_TABULATED,
-    IGES_CNT_BCURVES, IGES_CNT_BSURFACES, IGES_CNT_TRIMMED, IGES_CNT_KINDS
+    IGES_CNT_MATRICES,
+    IGES_CNT_COLORS,
+    IGES_CNT_LAYERS,
+    IGES_CNT_ARCS,
+    IGES_CNT_CONICS,
+    IGES_CNT_PLANES,
+    IGES_CNT_LINES,
+    IGES_CNT_SPLINES,
+    IGES_CNT_POINTS,
+    IGES_CNT_RULED,
+    IGES_CNT_REVOLVED,
+    IGES_CNT_TABULATED,
+    IGES_CNT_BCURVES,
+    IGES_CNT_BSURFACES,
+    IGES_CNT_TRIMMED,
+    IGES_CNT_KINDS
 };
 struct IgesReadCounts {
     int32_t n[IGES_CNT_KINDS];

@@ -32,7 +32,8 @@ int32_t Iges_NextFreeId(int32_t type)
     // Coordinate systems 0 to 2 are built in.
     const int32_t first = type == DBT_CSYS ? CSYS_FIRST_USER : 1;
     int32_t* from = g_iges != nullptr ? &g_iges->freeIdFrom[type] : nullptr;
-    const int32_t id = Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, from != nullptr && *from > first ? *from : first, 1);
+    const int32_t id =
+        Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, from != nullptr && *from > first ? *from : first, 1);
     if (from != nullptr && id > 0) *from = id;
     return id;
 }

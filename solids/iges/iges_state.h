@@ -14,16 +14,16 @@ struct NlibBsplineRecord;
 
 struct IgesDirectoryEntry {
     int32_t type;
-    int32_t font;        // line font pattern
-    int32_t level;       // negative: DE pointer of a level definition
-    int32_t matrix;      // DE pointer of a transformation matrix, 0 none
-    int32_t weight;      // line weight number
-    int32_t color;       // negative: DE pointer of a colour definition
+    int32_t font;    // line font pattern
+    int32_t level;   // negative: DE pointer of a level definition
+    int32_t matrix;  // DE pointer of a transformation matrix, 0 none
+    int32_t weight;  // line weight number
+    int32_t color;   // negative: DE pointer of a colour definition
     int32_t paramLines;
     int32_t form;
-    int32_t de;          // sequence number of the first directory line
-    int32_t paramPtr;    // sequence number of the first parameter line
-    bool dependent;      // status: physically dependent on a parent entity
+    int32_t de;        // sequence number of the first directory line
+    int32_t paramPtr;  // sequence number of the first parameter line
+    bool dependent;    // status: physically dependent on a parent entity
 };
 
 constexpr int32_t IGES_LINE_MAX = 160;
@@ -50,36 +50,41 @@ struct IgesReaderState {
     IgesReadCounts counts;
     IgesDirectoryEntry cur;
     // Scratch tables: kept in memory for the import only.
-    std::map<int32_t, IgesDirectoryEntry> directory;   // by parameter data pointer
-    std::map<int32_t, uint16_t> colorIndex;            // colour definition DE -> palette index
-    std::map<int32_t, int32_t> levelOf;                // level property DE -> first level
-    std::map<int32_t, IgesMatrix> matrices;            // matrix parameter pointer -> matrix
-    std::map<int32_t, int32_t> matrixCsys;             // matrix DE -> coordinate system ID
+    std::map<int32_t, IgesDirectoryEntry> directory;  // by parameter data pointer
+    std::map<int32_t, uint16_t> colorIndex;           // colour definition DE -> palette index
+    std::map<int32_t, int32_t> levelOf;               // level property DE -> first level
+    std::map<int32_t, IgesMatrix> matrices;           // matrix parameter pointer -> matrix
+    std::map<int32_t, int32_t> matrixCsys;            // matrix DE -> coordinate system ID
     struct CurveReg {
-        int32_t id, kind;   // the program curve (0 when the curve lives in the engine only)
+        int32_t id, kind;  // the program curve (0 when the curve lives in the engine only)
         bool dependent;
-        int32_t engineCurve;   // an engine curve made directly from the file, 0 none
+        int32_t engineCurve;  // an engine curve made directly from the file, 0 none
     };
-    std::map<int32_t, CurveReg> curves;                // curve entity DE -> program curve
+    std::map<int32_t, CurveReg> curves;                  // curve entity DE -> program curve
     std::map<int32_t, std::vector<int32_t>> composites;  // composite DE -> member DE numbers
-    std::map<int32_t, int32_t> freeIdFrom;             // record type -> ID below which none is free
+    std::map<int32_t, int32_t> freeIdFrom;               // record type -> ID below which none is free
     // Surfaces (Read Surfaces on): the engine is asked once per import.
     bool engineTested = false, engineAvailable = false;
     struct Surface {
-        int32_t handle;      // engine surface
-        int32_t cls;         // surface class
-        int32_t trimCount;   // trimmed faces made on copies of it
-        double range[4];     // u start, v start, u end, v end
+        int32_t handle;     // engine surface
+        int32_t cls;        // surface class
+        int32_t trimCount;  // trimmed faces made on copies of it
+        double range[4];    // u start, v start, u end, v end
     };
-    std::map<int32_t, Surface> surfaces;               // surface entity DE -> engine surface
-    struct CurveOnSurface { int32_t surface, paramCurve, modelCurve, preference; };
-    std::map<int32_t, CurveOnSurface> curvesOnSurface; // 142 DE -> its pointers
-    struct Trimmed { int32_t surface, outer; std::vector<int32_t> inner; };
-    std::map<int32_t, Trimmed> trimmed;                // 144 DE -> its boundaries
+    std::map<int32_t, Surface> surfaces;  // surface entity DE -> engine surface
+    struct CurveOnSurface {
+        int32_t surface, paramCurve, modelCurve, preference;
+    };
+    std::map<int32_t, CurveOnSurface> curvesOnSurface;  // 142 DE -> its pointers
+    struct Trimmed {
+        int32_t surface, outer;
+        std::vector<int32_t> inner;
+    };
+    std::map<int32_t, Trimmed> trimmed;  // 144 DE -> its boundaries
     int32_t highestTrimmed = 0;
-    std::vector<int32_t> constructionCurves;           // curve DEs the curves on surfaces and sheets use
+    std::vector<int32_t> constructionCurves;              // curve DEs the curves on surfaces and sheets use
     std::map<int32_t, std::vector<int32_t>> conicPoints;  // conic DE -> the points made to place it
-    std::vector<int32_t> dependentPoints;              // points whose entity is physically dependent
+    std::vector<int32_t> dependentPoints;                 // points whose entity is physically dependent
 };
 
 extern IgesReaderState* g_iges;
@@ -189,4 +194,3 @@ bool Iges_CutToRange(CurveRecord* curve, BsplineRecord* bspline);
 // Replaces an arc curve by a B-spline curve of the same ID (new points); false when the curve is
 // not an arc or the library cannot convert it.
 bool Iges_ArcToBspline(int32_t curveId);
-

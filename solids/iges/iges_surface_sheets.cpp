@@ -48,7 +48,8 @@ void Iges_DeleteEntity(int32_t handle)
 // is deleted again.
 bool Iges_FinishSheet(int32_t body, const char* title)
 {
-    if (auto setScale = KernelFirstEngineEntry<SolidSetScaleFn>(SOLID_ORD_SET_SCALE)) setScale(body, Iges_GeometryScale());
+    if (auto setScale = KernelFirstEngineEntry<SolidSetScaleFn>(SOLID_ORD_SET_SCALE))
+        setScale(body, Iges_GeometryScale());
     auto save = KernelFirstEngineEntry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
     if (save == nullptr || !save(body, title, 0)) {
         Iges_DeleteEntity(body);
@@ -69,7 +70,6 @@ bool Iges_SheetOverBox(int32_t surface, const double range[4], const char* title
     if (make == nullptr || !make(surface, box, &body)) return false;
     return Iges_FinishSheet(body, title);
 }
-
 
 void Iges_CreateTrimmedSurfaces()
 {

@@ -95,9 +95,9 @@ bool CollectCurves(const IgesReaderState::Trimmed& t, int32_t surface, int32_t w
                 if (interval == nullptr || !interval(handle, &t0, &t1)) return false;
             } else if (!Curve_ReadById(reg->second.id, curve.get(), bspline.get())) {
                 return false;
-            } else if (w == REP_PARAMETER ? !Kernel_CurveToUVBSpline(curve.get(), bspline.get(), &t0, &t1, &handle)
-                                          : !Kernel_CurveToBSpline(curve.get(), bspline.get(), &t0, &t1, scale,
-                                                                   &handle)) {
+            } else if (w == REP_PARAMETER
+                           ? !Kernel_CurveToUVBSpline(curve.get(), bspline.get(), &t0, &t1, &handle)
+                           : !Kernel_CurveToBSpline(curve.get(), bspline.get(), &t0, &t1, scale, &handle)) {
                 return false;
             }
             if (imprint) {

@@ -51,16 +51,18 @@ struct KernelBindingState {
 };
 KernelBindingState s_bind;
 
-template <class F>
-F BoundEntry(int32_t engine, int32_t ordinal) {
+template <class F> F BoundEntry(int32_t engine, int32_t ordinal)
+{
     return reinterpret_cast<F>(s_bind.entries.entry[ordinal - 1][engine]);
 }
 
-void ClearEntries(int32_t engine) {
+void ClearEntries(int32_t engine)
+{
     for (auto& pair : s_bind.entries.entry) pair[engine] = nullptr;
 }
 
-void FreeLibrary(int32_t engine) {
+void FreeLibrary(int32_t engine)
+{
     LoadedEngine& e = s_bind.engines[engine];
     Kernel_RegisterEngine(engine, nullptr);
     if (e.lib != nullptr) Lib_Unload(e.lib);
@@ -68,7 +70,8 @@ void FreeLibrary(int32_t engine) {
     ClearEntries(engine);
 }
 
-void PrintText(int32_t flags, const char* format, ...) {
+void PrintText(int32_t flags, const char* format, ...)
+{
     char line[1024];
     va_list ap;
     va_start(ap, format);
@@ -82,14 +85,15 @@ void FreeThunk0(void* block) { BoundEntry<SolidFreeFn>(0, SOLID_ORD_FREE)(block)
 void FreeThunk1(void* block) { BoundEntry<SolidFreeFn>(1, SOLID_ORD_FREE)(block); }
 
 // Binds an export whose type is the table entry's own; one the engine has not built stays null.
-template <class F>
-void Direct(int32_t engine, F* slot, int32_t ordinal) {
+template <class F> void Direct(int32_t engine, F* slot, int32_t ordinal)
+{
     *slot = KernelBind_EngineBuilds(engine, ordinal) ? BoundEntry<F>(engine, ordinal) : nullptr;
 }
 
 // The program-side table of a loaded engine: exports of the entry's own type directly, the others
 // through the adapters of kernel_bind_thunks.cpp.
-void BindTable(int32_t engine) {
+void BindTable(int32_t engine)
+{
     SolidEngine& t = s_bind.engines[engine].table;
     t = SolidEngine{};
     t.free = engine == 0 ? FreeThunk0 : FreeThunk1;
@@ -130,21 +134,24 @@ void BindTable(int32_t engine) {
 }
 
 // Undo keeps the engines in step: a checkpoint on every loaded engine, or a roll back or forward.
-bool CheckpointEngines(int32_t slot, int32_t slots) {
+bool CheckpointEngines(int32_t slot, int32_t slots)
+{
     bool ok = true;
     for (int32_t e = 0; e < KERNEL_ENGINE_COUNT; ++e)
         if (s_bind.engines[e].lib != nullptr && !BoundEntry<SolidCheckpointFn>(e, SOLID_ORD_CHECKPOINT)(slot, slots))
             ok = false;
     return ok;
 }
-void GoToEngines(int32_t back, int32_t here, int32_t ahead, int32_t direction) {
+void GoToEngines(int32_t back, int32_t here, int32_t ahead, int32_t direction)
+{
     for (int32_t e = 0; e < KERNEL_ENGINE_COUNT; ++e)
         if (s_bind.engines[e].lib != nullptr)
             BoundEntry<SolidGoToCheckpointFn>(e, SOLID_ORD_GO_TO_CHECKPOINT)(back, here, ahead, direction > 0 ? 1 : 0);
 }
 
 // The stem of the engines' scratch files: undo journal 0's name without its extension.
-void BuildStem() {
+void BuildStem()
+{
     char journal[4096] = "";
     s_bind.stem[0] = '\0';
     if (!Journal_FileName(journal, sizeof journal, true, 0)) return;
@@ -159,7 +166,8 @@ void BuildStem() {
 
 const SolidEngineTable& Kernel_EntryTable() { return s_bind.entries; }
 
-void Kernel_Select(int32_t engine) {
+void Kernel_Select(int32_t engine)
+{
     s_bind.current = engine;
     if (engine != 1) return;
     s_bind.updateSurfaces = true;
@@ -169,21 +177,27 @@ void Kernel_SetSelectHook(void (*hook)()) { s_bind.selectHook = hook; }
 bool Kernel_UpdateSurfaces() { return s_bind.updateSurfaces; }
 void Kernel_SetUpdateSurfaces(bool on) { s_bind.updateSurfaces = on; }
 int32_t Kernel_Selected() { return s_bind.current; }
-bool Kernel_IsCurrent(int32_t engine) { return engine >= 0 && engine < KERNEL_ENGINE_COUNT && s_bind.current == engine; }
+bool Kernel_IsCurrent(int32_t engine)
+{
+    return engine >= 0 && engine < KERNEL_ENGINE_COUNT && s_bind.current == engine;
+}
 
-bool Kernel_RequireParasolid() {
+bool Kernel_RequireParasolid()
+{
     if (Kernel_IsCurrent(0)) return true;
     Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_PARASOLID);
     return false;
 }
 
-void Kernel_LoadEngineName(int32_t engine, char* text) {
+void Kernel_LoadEngineName(int32_t engine, char* text)
+{
     const int32_t id = engine >= 0 && engine < KERNEL_ENGINE_COUNT ? ENGINE_NAME_IDS[engine] : ENGINE_NAME_OTHER;
     text[0] = '\0';
     Msg_LoadString(id, text, ENGINE_NAME_SIZE);
 }
 
-LibHandle Kernel_LoadLibrary(const char* baseName) {
+LibHandle Kernel_LoadLibrary(const char* baseName)
+{
     char file[260];
     const int n = std::snprintf(file, sizeof file, "lib%s.so", baseName);
     if (n < 0 || n >= static_cast<int>(sizeof file)) return nullptr;
@@ -194,10 +208,11 @@ LibHandle Kernel_LoadLibrary(const char* baseName) {
     } else if (!Lib_PathBesideProgram(file, path, sizeof path)) {
         return nullptr;
     }
-    return Lib_Load(path);   // refuses a relative path: the search order never chooses
+    return Lib_Load(path);  // refuses a relative path: the search order never chooses
 }
 
-bool Kernel_BindEntry(int32_t engine, int32_t ordinal) {
+bool Kernel_BindEntry(int32_t engine, int32_t ordinal)
+{
     if (engine < 0 || engine >= KERNEL_ENGINE_COUNT || ordinal < 1 || ordinal > SOLID_ENTRY_COUNT) return false;
     LibEntry e = Lib_Entry(s_bind.engines[engine].lib, ordinal);
     s_bind.entries.entry[ordinal - 1][engine] = e;
@@ -206,7 +221,8 @@ bool Kernel_BindEntry(int32_t engine, int32_t ordinal) {
     return false;
 }
 
-bool Kernel_Load(int32_t engine) {
+bool Kernel_Load(int32_t engine)
+{
     if (engine < 0 || engine >= KERNEL_ENGINE_COUNT) return false;
     Kernel_Select(engine);
     LoadedEngine& e = s_bind.engines[engine];
@@ -237,7 +253,8 @@ bool Kernel_Load(int32_t engine) {
     }
     if (ok) {
         BuildStem();
-        BoundEntry<SolidIOFn>(engine, SOLID_ORD_IO)(PrintText, Msg_Print, Kernel_RecordCallback, Db_Header(), s_bind.stem);
+        BoundEntry<SolidIOFn>(engine, SOLID_ORD_IO)(PrintText, Msg_Print, Kernel_RecordCallback, Db_Header(),
+                                                    s_bind.stem);
         // The new engine has no roll-back marks for the commands before it.
         Journal_Close();
         Journal_Reset(false);
@@ -259,13 +276,15 @@ bool Kernel_Load(int32_t engine) {
     return true;
 }
 
-bool Kernel_LoadOnDemand() {
+bool Kernel_LoadOnDemand()
+{
     if (Kernel_Load(Kernel_Selected())) return true;
     s_bind.geometrySwitch = false;
     return false;
 }
 
-bool Kernel_Ensure(bool report) {
+bool Kernel_Ensure(bool report)
+{
     if (!s_bind.geometrySwitch) {
         if (report) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ENGINES_OFF);
         return false;
@@ -275,7 +294,8 @@ bool Kernel_Ensure(bool report) {
     return Kernel_LoadOnDemand();
 }
 
-bool Kernel_EnsureInterface() {
+bool Kernel_EnsureInterface()
+{
     if (Kernel_Current() != nullptr && !Kernel_LibraryLoaded(Kernel_Selected())) return true;
     return Kernel_LoadOnDemand();
 }
@@ -284,23 +304,27 @@ void Kernel_SetGeometrySwitch(bool on) { s_bind.geometrySwitch = on; }
 bool Kernel_GeometrySwitch() { return s_bind.geometrySwitch; }
 void Kernel_SetJournalFlag(bool on) { s_bind.journal = on; }
 
-void Kernel_BodyStreamName(int32_t solidId, int32_t engine, char* out, int32_t outSize) {
+void Kernel_BodyStreamName(int32_t solidId, int32_t engine, char* out, int32_t outSize)
+{
     std::snprintf(out, static_cast<size_t>(outSize), "%ld.%s", static_cast<long>(solidId), engine == 0 ? "x_t" : "sat");
 }
 
-void* Kernel_EngineEntry(int32_t engine, int32_t ordinal) {
+void* Kernel_EngineEntry(int32_t engine, int32_t ordinal)
+{
     if (engine < 0 || engine >= KERNEL_ENGINE_COUNT || ordinal < 1 || ordinal > SOLID_ENTRY_COUNT) return nullptr;
     if (s_bind.engines[engine].lib == nullptr) return nullptr;
     return reinterpret_cast<void*>(s_bind.entries.entry[ordinal - 1][engine]);
 }
 
-bool Kernel_LibraryLoaded(int32_t engine) {
+bool Kernel_LibraryLoaded(int32_t engine)
+{
     return engine >= 0 && engine < KERNEL_ENGINE_COUNT && s_bind.engines[engine].lib != nullptr;
 }
 
 bool Kernel_LibraryMissingReported() { return s_bind.missingReported; }
 
-void Kernel_EndEngines() {
+void Kernel_EndEngines()
+{
     const int32_t current = s_bind.current;
     for (int32_t e = 0; e < KERNEL_ENGINE_COUNT; ++e) {
         if (s_bind.engines[e].lib == nullptr) continue;
@@ -311,11 +335,13 @@ void Kernel_EndEngines() {
     s_bind.current = current;
 }
 
-void Kernel_SetLibraryFolder(const char* absoluteFolder) {
+void Kernel_SetLibraryFolder(const char* absoluteFolder)
+{
     std::snprintf(s_bind.folder, sizeof s_bind.folder, "%s", absoluteFolder != nullptr ? absoluteFolder : "");
 }
 
-void Kernel_ResetLoad() {
+void Kernel_ResetLoad()
+{
     for (int32_t e = 0; e < KERNEL_ENGINE_COUNT; ++e) {
         s_bind.engines[e] = LoadedEngine{};
         ClearEntries(e);

@@ -6,12 +6,12 @@
 #include "solids/kernel/kernel_binding.h"
 
 // The current engine's entry of an ordinal as its function type; null when not bound.
-template <class F>
-F KernelEntry(int32_t ordinal) {
+template <class F> F KernelEntry(int32_t ordinal)
+{
     return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
 }
 // The first engine's entry of an ordinal as its function type; null when not bound.
-template <class F>
-F KernelFirstEngineEntry(int32_t ordinal) {
+template <class F> F KernelFirstEngineEntry(int32_t ordinal)
+{
     return reinterpret_cast<F>(Kernel_EngineEntry(0, ordinal));
 }

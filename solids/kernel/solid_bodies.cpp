@@ -25,12 +25,12 @@
 
 namespace {
 struct SolidBodiesState {
-    std::set<int32_t> unavailable;   // solids whose bodies could not be loaded this session
+    std::set<int32_t> unavailable;  // solids whose bodies could not be loaded this session
 };
 SolidBodiesState s_solids;
 
-template <typename T, typename F>
-void EachRecord(int32_t type, F visit) {
+template <typename T, typename F> void EachRecord(int32_t type, F visit)
+{
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         T r;
@@ -43,7 +43,8 @@ void EachRecord(int32_t type, F visit) {
     }
 }
 
-std::vector<int32_t> SolidIds() {
+std::vector<int32_t> SolidIds()
+{
     std::vector<int32_t> ids;
     EachRecord<SolidRecord>(DBT_SOLID, [&](int32_t id, SolidRecord*) {
         ids.push_back(id);
@@ -52,28 +53,31 @@ std::vector<int32_t> SolidIds() {
     return ids;
 }
 
-bool ReadSolid(int32_t id, SolidRecord* r) {
+bool ReadSolid(int32_t id, SolidRecord* r)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &at, r, 0);
 }
-bool WriteSolid(int32_t id, SolidRecord* r) {
+bool WriteSolid(int32_t id, SolidRecord* r)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_WRITE, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &at, r, 0);
 }
 }  // namespace
 
-bool Kernel_AnyEngineLoaded() {
+bool Kernel_AnyEngineLoaded()
+{
     for (int32_t e = 0; e < KERNEL_ENGINES; ++e)
         if (Kernel_EngineEntry(e, SOLID_ORD_START) != nullptr) return true;
     return false;
 }
 
-
 namespace {
 // A temporary file for a body of the second engine, which reads and writes files only.
 bool TempBodyFile(char* out) { return App_TempFileName(Core_Settings().DiskModelScr, "SOL", 0, out) != 0; }
 
-void ClearStaleHandles() {
+void ClearStaleHandles()
+{
     EachRecord<PointRecord>(DBT_POINT, [](int32_t, PointRecord* p) {
         if (p->vertexHandle == 0) return false;
         p->vertexHandle = 0;
@@ -92,7 +96,8 @@ void ClearStaleHandles() {
 }
 }  // namespace
 
-bool Kernel_LoadBody(int32_t solidId, int32_t* handle, int32_t offset) {
+bool Kernel_LoadBody(int32_t solidId, int32_t* handle, int32_t offset)
+{
     SolidRecord r;
     if (!ReadSolid(solidId, &r)) return false;
     const int32_t engine = r.engineIndex == ENGINE_PARASOLID ? 0 : 1;
@@ -118,13 +123,14 @@ bool Kernel_LoadBody(int32_t solidId, int32_t* handle, int32_t offset) {
         return false;
     }
     s_solids.unavailable.erase(solidId);
-    if (!ReadSolid(solidId, &r)) return false;   // the callback has rewritten it
+    if (!ReadSolid(solidId, &r)) return false;  // the callback has rewritten it
     r.bodyHandle = body;
     *handle = body;
     return WriteSolid(solidId, &r);
 }
 
-bool Kernel_LoadAllBodies() {
+bool Kernel_LoadAllBodies()
+{
     s_solids.unavailable.clear();
     const std::vector<int32_t> solids = SolidIds();
     if (solids.empty()) return true;
@@ -165,7 +171,8 @@ bool Kernel_AnySolidUnavailable() { return !s_solids.unavailable.empty(); }
 void Kernel_MarkSolidUnavailable(int32_t solidId) { s_solids.unavailable.insert(solidId); }
 void Kernel_ForgetUnavailable() { s_solids.unavailable.clear(); }
 
-bool Kernel_SaveBody(int32_t solidId, bool write, bool unload) {
+bool Kernel_SaveBody(int32_t solidId, bool write, bool unload)
+{
     SolidRecord r;
     if (!write && !unload) return false;
     if (!ReadSolid(solidId, &r) || r.bodyHandle == 0) return false;
@@ -196,8 +203,9 @@ bool Kernel_SaveBody(int32_t solidId, bool write, bool unload) {
     return ok;
 }
 
-bool Kernel_UnloadAll(bool save, bool unload, bool endEngines) {
-    if (unload) s_solids.unavailable.clear();   // the model's records go with its bodies
+bool Kernel_UnloadAll(bool save, bool unload, bool endEngines)
+{
+    if (unload) s_solids.unavailable.clear();  // the model's records go with its bodies
     if (!Kernel_AnyEngineLoaded()) return true;
     const std::vector<int32_t> solids = SolidIds();
     if (unload && !solids.empty()) Msg_Print(MSGF_HILITE, 10955, static_cast<long>(solids.size()));
@@ -216,8 +224,8 @@ bool Kernel_UnloadAll(bool save, bool unload, bool endEngines) {
     return ok;
 }
 
-
-void Kernel_InstallModelHooks() {
+void Kernel_InstallModelHooks()
+{
     ModelHooks hooks{};
     hooks.anyEngineLoaded = Kernel_AnyEngineLoaded;
     hooks.unloadBodies = Kernel_UnloadAll;
@@ -227,8 +235,8 @@ void Kernel_InstallModelHooks() {
 namespace {
 constexpr int32_t FACET_MAX_POINTS = 675;
 struct FacetBufferState {
-    double* points = nullptr;   // FACET_MAX_POINTS positions of three doubles
-    double* params = nullptr;   // FACET_MAX_POINTS parameters
+    double* points = nullptr;  // FACET_MAX_POINTS positions of three doubles
+    double* params = nullptr;  // FACET_MAX_POINTS parameters
     bool locked = false;
 };
 FacetBufferState s_facets;
@@ -236,7 +244,8 @@ typedef bool (*SolidFacetCurveFn)(int32_t edge, double quality, double size, int
                                   double* params, int32_t* count);
 }  // namespace
 
-bool Kernel_FacetBuffers(bool allocate, bool release) {
+bool Kernel_FacetBuffers(bool allocate, bool release)
+{
     if (allocate) {
         if (s_facets.points == nullptr) s_facets.points = new (std::nothrow) double[FACET_MAX_POINTS * 3];
         if (s_facets.params == nullptr) s_facets.params = new (std::nothrow) double[FACET_MAX_POINTS];
@@ -252,7 +261,8 @@ bool Kernel_FacetBuffers(bool allocate, bool release) {
     return true;
 }
 
-bool Kernel_StorePolyline(int32_t curveId, const double* points, int32_t count) {
+bool Kernel_StorePolyline(int32_t curveId, const double* points, int32_t count)
+{
     Db_DeleteFromAllSets(DBT_EDGE_POLYLINE, curveId);
     for (int32_t first = 0, chunk = 1; first < count; first += EDGE_POLYLINE_POINTS, ++chunk) {
         EdgePolylineRecord r;
@@ -266,12 +276,14 @@ bool Kernel_StorePolyline(int32_t curveId, const double* points, int32_t count) 
     return true;
 }
 
-bool Kernel_StoreFacets(int32_t curveId, int32_t edgeHandle, double quality, double size) {
+bool Kernel_StoreFacets(int32_t curveId, int32_t edgeHandle, double quality, double size)
+{
     if (!s_facets.locked && !Kernel_FacetBuffers(true, false)) return false;
     Db_DeleteFromAllSets(DBT_EDGE_POLYLINE, curveId);
     auto facet = reinterpret_cast<SolidFacetCurveFn>(Kernel_EngineEntry(Kernel_Selected(), SOLID_ORD_FACET_CURVE));
     int32_t count = 0;
-    if (facet == nullptr || !facet(edgeHandle, quality, size, FACET_MAX_POINTS, s_facets.points, s_facets.params, &count))
+    if (facet == nullptr ||
+        !facet(edgeHandle, quality, size, FACET_MAX_POINTS, s_facets.points, s_facets.params, &count))
         return false;
     if (count < 0 || count > FACET_MAX_POINTS) return false;
     return Kernel_StorePolyline(curveId, s_facets.points, count);

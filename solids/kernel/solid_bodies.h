@@ -36,6 +36,5 @@ bool Kernel_StoreFacets(int32_t curveId, int32_t edgeHandle, double quality, dou
 // Stores a polyline of count points as chunks of 27 (sets 1, 2, ...; the last one flagged).
 bool Kernel_StorePolyline(int32_t curveId, const double* points, int32_t count);
 
-
 // Installs the hooks through which the model file saves and drops the loaded bodies.
 void Kernel_InstallModelHooks();

@@ -23,10 +23,7 @@ const SolidEngine* Kernel_Current()
     return s_engines.tables[e];
 }
 
-bool Kernel_EngineLoaded(int32_t engine)
-{
-    return Kernel_EngineTable(engine) != nullptr;
-}
+bool Kernel_EngineLoaded(int32_t engine) { return Kernel_EngineTable(engine) != nullptr; }
 
 const SolidEngine* Kernel_EngineTable(int32_t engine)
 {
@@ -34,9 +31,8 @@ const SolidEngine* Kernel_EngineTable(int32_t engine)
     return s_engines.tables[engine];
 }
 
-
-bool Kernel_CurveToBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
-                           double scale, int32_t* handle)
+bool Kernel_CurveToBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1, double scale,
+                           int32_t* handle)
 {
     const SolidEngine* e = Kernel_Current();
     if (e == nullptr || e->curveToBSpline == nullptr) return false;

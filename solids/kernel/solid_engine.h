@@ -15,7 +15,7 @@ struct TrimCurveEntry;
 // A null entry fails like an entry that returns false.
 struct SolidEngine {
     void (*free)(void* block);
-    int32_t (*getBodyUsing)(int32_t handle);   // solid ID, -1 when none
+    int32_t (*getBodyUsing)(int32_t handle);  // solid ID, -1 when none
     bool (*isBodyWire)(int32_t body);
     double (*findScale)(int32_t handle, int32_t mode);
     bool (*getCurveEndpoints)(int32_t edge, int32_t pointIds[2]);
@@ -36,8 +36,8 @@ struct SolidEngine {
                                  int32_t* curve);
     // Behind Kernel_CurveToBSpline: an engine B-spline of a program curve (kinds 0 to 4) with its
     // coordinates divided by scale; writes the handle and the curve's interval.
-    bool (*curveToBSpline)(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
-                           double scale, int32_t* handle);
+    bool (*curveToBSpline)(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1, double scale,
+                           int32_t* handle);
     // Behind Kernel_CurveToUVBSpline: the same for a curve of a surface's parameter space.
     bool (*curveToUVBSpline)(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
                              int32_t* handle);
@@ -144,11 +144,11 @@ bool Kernel_EngineLoaded(int32_t engine);
 const SolidEngine* Kernel_EngineTable(int32_t engine);
 // Makes an engine B-spline curve of a program curve through the current engine; false (outputs
 // unchanged) when it cannot be converted.
-bool Kernel_CurveToBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
-                           double scale, int32_t* handle);
+bool Kernel_CurveToBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1, double scale,
+                           int32_t* handle);
 // The engine curve of a program curve that lies in a surface's parameter space: its x and y are
 // the parameters u and v, nothing is scaled. Lines, arcs and B-splines only; false (outputs
 // unchanged) otherwise.
 bool Kernel_CurveToUVBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
                              int32_t* handle);
-void Kernel_ResetEngines();   // tests: no engine bound or selected
+void Kernel_ResetEngines();  // tests: no engine bound or selected

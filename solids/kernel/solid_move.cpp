@@ -18,16 +18,14 @@ typedef bool (*TranslateFn)(int32_t, const double*);
 typedef bool (*RotateFn)(int32_t, const double*, const double*, double);
 typedef bool (*FacetFn)(int32_t, double, const void*);
 
-template <class F>
-F EngineEntry(int32_t engine, int32_t ordinal)
+template <class F> F EngineEntry(int32_t engine, int32_t ordinal)
 {
     return reinterpret_cast<F>(Kernel_EngineEntry(engine, ordinal));
 }
 
 // Runs move(engine, body, scale) on each listed solid whose engine loads, then saves the body
 // again under its own title and facets it.
-template <class Move>
-bool EachSolid(int32_t list, Move move)
+template <class Move> bool EachSolid(int32_t list, Move move)
 {
     bool moved = false;
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {

@@ -25,8 +25,9 @@ protected:
         Msg_Reset();
         Pref_Reset();
         oldCwd_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("tarko_pref_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ =
+            fs::temp_directory_path() / ("tarko_pref_" + std::to_string(getpid()) + "_" +
+                                         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = (dir_ / "TARKO.INI").string();
@@ -99,7 +100,8 @@ TEST_F(PreferencesTest, MissingFileKeepsEveryDefault)
     EXPECT_STREQ(p.MatlDefLib, "matl_def.zub");
     EXPECT_STREQ(p.ContPalLib, "default.cnt");
     EXPECT_STREQ(p.DiskListBuff, "");
-    const int32_t colors[PREF_COLOR_COUNT] = {60, 24, 120, 60, 24642, 24648, 124, 46, 124, 55, 110, 10, 120, 8312, 20499};
+    const int32_t colors[PREF_COLOR_COUNT] = {60,  24, 120, 60, 24642, 24648, 124,  46,
+                                              124, 55, 110, 10, 120,   8312,  20499};
     for (int32_t i = 0; i < PREF_COLOR_COUNT; ++i) EXPECT_EQ(p.EntityColors[i], colors[i]) << i;
     for (int32_t i = 0; i < 26; ++i) EXPECT_EQ(p.KeyDefLower[i] + p.KeyDefUpper[i], 0);
 }
@@ -117,11 +119,11 @@ TEST_F(PreferencesTest, SingleKeySectionStillReads)
 TEST_F(PreferencesTest, ValueFormsAndRanges)
 {
     Put("[tarko]\n"
-        "UseScratchFile=  No \n"       // blanks removed: false
-        "KillScratchFile=maybe\n"      // malformed bool: default true
+        "UseScratchFile=  No \n"   // blanks removed: false
+        "KillScratchFile=maybe\n"  // malformed bool: default true
         "MakeModelBackup=YES\n"
-        "UndoLevels=1 0\n"             // blanks removed: 10 read as 10
-        "LowDisk=ten\n"                // malformed int: default 10
+        "UndoLevels=1 0\n"  // blanks removed: 10 read as 10
+        "LowDisk=ten\n"     // malformed int: default 10
         "TimedSaveTime=+12\n"
         "TimedSaveCmds=12.0\n"         // not a whole integer: default 25
         "CacheBlocksPerPage=0\n"       // below 1..100: default 1
@@ -130,14 +132,14 @@ TEST_F(PreferencesTest, ValueFormsAndRanges)
         "ScrollBufferLines=2\n"        // below the window lines (MWinHeight 3): default
         "RecentFiles=9\n"
         "PosCmdbar=4\n"
-        "DefAnalysis=11\n"             // not in the analysis-type list: default 1
+        "DefAnalysis=11\n"  // not in the analysis-type list: default 1
         "NeuDig=32\n"
-        "GeomEngine=7\n"               // any value means "no engine": kept
-        "DeltaAngle=1.5-3\n"           // Fortran exponent
+        "GeomEngine=7\n"      // any value means "no engine": kept
+        "DeltaAngle=1.5-3\n"  // Fortran exponent
         "ViewDynSpd=2.5D1\n"
-        "AspectRatio=1e40\n"           // beyond 9.99e30: default
-        "AMMGeomScale=0\n"             // below 1e-15: default
-        "GeomLoadTriFact=1.5\n"        // above 1: default
+        "AspectRatio=1e40\n"     // beyond 9.99e30: default
+        "AMMGeomScale=0\n"       // below 1e-15: default
+        "GeomLoadTriFact=1.5\n"  // above 1: default
         "GeomLoadQuadFact=0.25\n"
         "IsometricName=Very long view name\n"
         "MWinFontFace=Courier New\n"

@@ -125,7 +125,7 @@ TEST_F(DbFunctions, GetsAnswerTheRecordsAndMissingIdsWriteNothing)
         "-1 0 1 1",
         "0 0",
         "-1 20 1",
-        "-1 2",                  // each call makes a new list
+        "-1 2",  // each call makes a new list
         "-1 [steel]",
         "0 []",
     };
@@ -134,19 +134,19 @@ TEST_F(DbFunctions, GetsAnswerTheRecordsAndMissingIdsWriteNothing)
 
 TEST_F(DbFunctions, PutsChangeTheirFieldsAndMoveTheCounters)
 {
-    const std::vector<std::string> lines = Run(
-        "Dim f(22) As Single\n"
-        "f(0) = 7.5: f(1) = 8: f(2) = 9\n"
-        "Print zub_DBPutPoint(3, f(0)); \" \"; zub_DBPutPoint(99, f(0))\n"
-        "f(0) = 2: f(1) = 3: f(2) = 2.9: f(3) = -2.9: f(4) = 0: f(5) = 0: f(6) = 5\n"
-        "Print zub_DBPutCurve(10, f(0))\n"
-        "f(0) = 1: f(1) = 11: f(2) = 0\n"
-        "Print zub_DBPutSurface(20, f(0))\n"
-        "For k = 0 To 22: f(k) = 0: Next\n"
-        "f(0) = 17: f(1) = 8: f(2) = 4: f(3) = 1: f(4) = 2: f(5) = 3: f(6) = 3\n"
-        "Print zub_DBPutElement(5, f(0))\n"
-        "f(0) = 1: f(1) = 2: f(2) = 3: f(3) = 1: f(4) = 0: f(5) = 1: f(6) = 0: f(7) = 0: f(8) = 0\n"
-        "Print zub_DBPutNode(4, f(0))\n");
+    const std::vector<std::string> lines =
+        Run("Dim f(22) As Single\n"
+            "f(0) = 7.5: f(1) = 8: f(2) = 9\n"
+            "Print zub_DBPutPoint(3, f(0)); \" \"; zub_DBPutPoint(99, f(0))\n"
+            "f(0) = 2: f(1) = 3: f(2) = 2.9: f(3) = -2.9: f(4) = 0: f(5) = 0: f(6) = 5\n"
+            "Print zub_DBPutCurve(10, f(0))\n"
+            "f(0) = 1: f(1) = 11: f(2) = 0\n"
+            "Print zub_DBPutSurface(20, f(0))\n"
+            "For k = 0 To 22: f(k) = 0: Next\n"
+            "f(0) = 17: f(1) = 8: f(2) = 4: f(3) = 1: f(4) = 2: f(5) = 3: f(6) = 3\n"
+            "Print zub_DBPutElement(5, f(0))\n"
+            "f(0) = 1: f(1) = 2: f(2) = 3: f(3) = 1: f(4) = 0: f(5) = 1: f(6) = 0: f(7) = 0: f(8) = 0\n"
+            "Print zub_DBPutNode(4, f(0))\n");
     EXPECT_EQ(lines, (std::vector<std::string>{"-1 0", "-1", "1", "-1", "-1"}));
 
     PointRecord p;
@@ -163,7 +163,7 @@ TEST_F(DbFunctions, PutsChangeTheirFieldsAndMoveTheCounters)
     ASSERT_TRUE(Get(DBT_CURVE, SET_MAIN, 10, &c));
     EXPECT_EQ(c.kind, 2);
     EXPECT_EQ(c.point[0], 3);
-    EXPECT_EQ(c.point[1], 2);  // 2.9 truncated
+    EXPECT_EQ(c.point[1], 2);   // 2.9 truncated
     EXPECT_EQ(c.point[2], -2);  // -2.9 truncated; unchecked
     EXPECT_EQ(c.meshDivisions, 5);
     EXPECT_EQ(c.refCount[1], 0);  // surface 20 moved to curve 11
@@ -191,11 +191,11 @@ TEST(DbLoadKinds, NodalAndElementalKindsTranslateByGeometry)
         int32_t type, kind, expected;
     };
     const Row rows[] = {
-        {DBT_POINT, 1, 81},    {DBT_POINT, 11, 91},    {DBT_POINT, 13, 92},    {DBT_POINT, 22, 101},
-        {DBT_POINT, 42, 0},    {DBT_POINT, 12, 0},     {DBT_CURVE, 2, 124},    {DBT_CURVE, 8, 132},
-        {DBT_CURVE, 11, 137},  {DBT_CURVE, 42, 138},   {DBT_CURVE, 47, 143},   {DBT_CURVE, 123, 0},
-        {DBT_SURFACE, 3, 167}, {DBT_SURFACE, 10, 174}, {DBT_SURFACE, 22, 193}, {DBT_SURFACE, 123, 163},
-        {DBT_SURFACE, 126, 166}, {DBT_SURFACE, 136, 176}, {DBT_SURFACE, 48, 0}, {DBT_NODE, 1, 0},
+        {DBT_POINT, 1, 81},      {DBT_POINT, 11, 91},     {DBT_POINT, 13, 92},    {DBT_POINT, 22, 101},
+        {DBT_POINT, 42, 0},      {DBT_POINT, 12, 0},      {DBT_CURVE, 2, 124},    {DBT_CURVE, 8, 132},
+        {DBT_CURVE, 11, 137},    {DBT_CURVE, 42, 138},    {DBT_CURVE, 47, 143},   {DBT_CURVE, 123, 0},
+        {DBT_SURFACE, 3, 167},   {DBT_SURFACE, 10, 174},  {DBT_SURFACE, 22, 193}, {DBT_SURFACE, 123, 163},
+        {DBT_SURFACE, 126, 166}, {DBT_SURFACE, 136, 176}, {DBT_SURFACE, 48, 0},   {DBT_NODE, 1, 0},
     };
     for (const Row& r : rows) EXPECT_EQ(Api_GeometryLoadKind(r.type, r.kind), r.expected) << r.type << " " << r.kind;
 }

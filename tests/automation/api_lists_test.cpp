@@ -54,19 +54,14 @@ TEST_F(ListFunctions, ListsHoldTheirMembersAndEndWithTheRun)
         "r = zub_ListClear(1): Print zub_ListNumber(1); \" \"; zub_ListClearAll(); \" \"; zub_ListNumber(3)\n"
         "r = zub_ListAdd(1, 4)\n");
     const std::vector<std::string> expected = {
-        "1",
-        "2 3 -1 0",
-        "2 5 2147483647",
-        "2 0",
-        "-1 2 2",           // the nodes of surface 21
-        "0 0 -1",           // no rule for points from nodes; coordinate systems take rule 0
-        "-1 2 4",           // list 6 (the temporary one) stays in use; list 4 holds nothing
-        "-1 4",
-        "-1 21",
-        "0 77",             // on no surface: unchanged
-        "-1 -1",            // nobody answers the dialogs: cancelled
-        "4 1 4 3 0 0",
-        "0 -1 0",
+        "1",           "2 3 -1 0", "2 5 2147483647", "2 0",
+        "-1 2 2",  // the nodes of surface 21
+        "0 0 -1",  // no rule for points from nodes; coordinate systems take rule 0
+        "-1 2 4",  // list 6 (the temporary one) stays in use; list 4 holds nothing
+        "-1 4",        "-1 21",
+        "0 77",   // on no surface: unchanged
+        "-1 -1",  // nobody answers the dialogs: cancelled
+        "4 1 4 3 0 0", "0 -1 0",
     };
     EXPECT_EQ(lines, expected);
     // The next run starts without lists.

@@ -32,15 +32,14 @@ protected:
 };
 
 // A set with a nodal vector 1 (values 1..4 on nodes 1..4) and an elemental vector 3000.
-const char* const SETUP =
-    "Dim at(0) As Long, pg(0) As Long, vl(0) As Double, t As String\n"
-    "Dim a As Long, b As Long, d As Double, e As Double, f As Double, i As Long, j As Long\n"
-    "at(0) = 2: pg(0) = 1: vl(0) = 1.5\n"
-    "r1 = zub_OutpCreateSet(3, at(0), pg(0), vl(0), \"Static\" & Chr(13) & Chr(10))\n"
-    "r2 = zub_OutpCreateVector(3, 1, 1, 7, \"Disp\")\n"
-    "r3 = zub_OutpCreateVector(3, 3000, 4, 8, \"Stress\")\n"
-    "For k = 1 To 4: r = zub_OutpPutData(3, 1, k, k * 0.5): Next\n"
-    "r = zub_OutpPutData(3, 3000, 5, -7)\n";
+const char* const SETUP = "Dim at(0) As Long, pg(0) As Long, vl(0) As Double, t As String\n"
+                          "Dim a As Long, b As Long, d As Double, e As Double, f As Double, i As Long, j As Long\n"
+                          "at(0) = 2: pg(0) = 1: vl(0) = 1.5\n"
+                          "r1 = zub_OutpCreateSet(3, at(0), pg(0), vl(0), \"Static\" & Chr(13) & Chr(10))\n"
+                          "r2 = zub_OutpCreateVector(3, 1, 1, 7, \"Disp\")\n"
+                          "r3 = zub_OutpCreateVector(3, 3000, 4, 8, \"Stress\")\n"
+                          "For k = 1 To 4: r = zub_OutpPutData(3, 1, k, k * 0.5): Next\n"
+                          "r = zub_OutpPutData(3, 3000, 5, -7)\n";
 
 TEST_F(OutpFunctions, SetsVectorsAndValuesReadBackAsWritten)
 {
@@ -59,8 +58,8 @@ TEST_F(OutpFunctions, SetsVectorsAndValuesReadBackAsWritten)
         "Print r; \" \"; d; \" \"; e; \" \"; f; \" \"; i; \" \"; j\n");
     const std::vector<std::string> expected = {
         "-1 -1 -1",
-        "0 0",                   // both exist already
-        "-1 2 1 1.5 [Static]",   // only the line end left the title
+        "0 0",                  // both exist already
+        "-1 2 1 1.5 [Static]",  // only the line end left the title
         "0 []",
         "-1 4 8 [Stress]",
         "-1 1.5",
@@ -82,19 +81,19 @@ TEST_F(OutpFunctions, SetsVectorsAndValuesReadBackAsWritten)
 
 TEST_F(OutpFunctions, FlagsAndComponentIndexesOutsideTheirRangeAreRefused)
 {
-    const std::vector<std::string> lines = Run(
-        std::string(SETUP) +
-        "Print zub_OutpSetVectorComponentFlag(3, 1, 4); \" \"; zub_OutpSetVectorComponentFlag(3, 1, -1); \" \"; "
-        "zub_OutpSetVectorComponentFlag(3, 1, 3)\n"
-        "r = zub_OutpGetVectorComponentFlag(3, 1, a): Print r; \" \"; a\n"
-        "Print zub_OutpSetVectorCalcFlag(3, 1, 0); \" \"; zub_OutpSetVectorCentroidalFlag(3, 1, 7)\n"
-        "r = zub_OutpGetVectorCalcFlag(3, 1, a): Print r; \" \"; a; \" \";\n"
-        "r = zub_OutpGetVectorCentroidalFlag(3, 1, a): Print a\n"
-        "Print zub_OutpSetVectorComponent(3, 1, 19, 42); \" \"; zub_OutpSetVectorComponent(3, 1, 20, 42); \" \"; "
-        "zub_OutpSetVectorComponent(3, 1, -1, 42)\n"
-        "a = 5: r = zub_OutpGetVectorComponent(3, 1, 20, a): Print r; \" \"; a; \" \";\n"
-        "r = zub_OutpGetVectorComponent(3, 1, 19, a): Print r; \" \"; a\n"
-        "Print zub_OutpSetVectorCalcFlag(3, 77, 1); \" \"; zub_OutpGetVectorCalcFlag(9, 1, a)\n");
+    const std::vector<std::string> lines =
+        Run(std::string(SETUP) +
+            "Print zub_OutpSetVectorComponentFlag(3, 1, 4); \" \"; zub_OutpSetVectorComponentFlag(3, 1, -1); \" \"; "
+            "zub_OutpSetVectorComponentFlag(3, 1, 3)\n"
+            "r = zub_OutpGetVectorComponentFlag(3, 1, a): Print r; \" \"; a\n"
+            "Print zub_OutpSetVectorCalcFlag(3, 1, 0); \" \"; zub_OutpSetVectorCentroidalFlag(3, 1, 7)\n"
+            "r = zub_OutpGetVectorCalcFlag(3, 1, a): Print r; \" \"; a; \" \";\n"
+            "r = zub_OutpGetVectorCentroidalFlag(3, 1, a): Print a\n"
+            "Print zub_OutpSetVectorComponent(3, 1, 19, 42); \" \"; zub_OutpSetVectorComponent(3, 1, 20, 42); \" \"; "
+            "zub_OutpSetVectorComponent(3, 1, -1, 42)\n"
+            "a = 5: r = zub_OutpGetVectorComponent(3, 1, 20, a): Print r; \" \"; a; \" \";\n"
+            "r = zub_OutpGetVectorComponent(3, 1, 19, a): Print r; \" \"; a\n"
+            "Print zub_OutpSetVectorCalcFlag(3, 77, 1); \" \"; zub_OutpGetVectorCalcFlag(9, 1, a)\n");
     const std::vector<std::string> expected = {
         "0 0 -1", "-1 -1", "-1 -1", "-1 0 -1", "-1 0 0", "0 5 -1 42", "0 0",
     };
@@ -103,21 +102,25 @@ TEST_F(OutpFunctions, FlagsAndComponentIndexesOutsideTheirRangeAreRefused)
 
 TEST_F(OutpFunctions, ConversionsTakeFreeIdsFrom300000)
 {
-    const std::vector<std::string> lines = Run(
-        std::string(SETUP) +
-        "Print zub_OutpConvElemToNodal(3, 1, 0, 0, a); \" \"; zub_OutpConvElemToNodal(3, 3000, 0, 5, a); \" \"; "
-        "zub_OutpConvElemToNodal(3, 3000, 99, 0, a); \" \"; zub_OutpConvElemToNodal(9, 3000, 0, 0, a)\n"
-        "r = zub_OutpCreateVector(3, 300000, 1, 7, \"used\")\n"
-        "r = zub_OutpCreateVector(3, 300001, 1, 7, \"used\")\n"
-        "r = zub_OutpConvElemToNodal(3, 3000, 0, 0, a): Print r; \" \"; a\n"
-        "r = zub_OutpGetData(3, a, 4, d): Print r; \" \"; d\n"
-        "r = zub_OutpConvNodalToElem(3, 1, 0, 0, a): Print r; \" \"; a\n"
-        "r = zub_OutpGetData(3, a, 5, d): Print r; \" \"; d\n"
-        "Print zub_OutpConvNodalToElem(3, 3000, 0, 0, a)\n");
+    const std::vector<std::string> lines =
+        Run(std::string(SETUP) +
+            "Print zub_OutpConvElemToNodal(3, 1, 0, 0, a); \" \"; zub_OutpConvElemToNodal(3, 3000, 0, 5, a); \" \"; "
+            "zub_OutpConvElemToNodal(3, 3000, 99, 0, a); \" \"; zub_OutpConvElemToNodal(9, 3000, 0, 0, a)\n"
+            "r = zub_OutpCreateVector(3, 300000, 1, 7, \"used\")\n"
+            "r = zub_OutpCreateVector(3, 300001, 1, 7, \"used\")\n"
+            "r = zub_OutpConvElemToNodal(3, 3000, 0, 0, a): Print r; \" \"; a\n"
+            "r = zub_OutpGetData(3, a, 4, d): Print r; \" \"; d\n"
+            "r = zub_OutpConvNodalToElem(3, 1, 0, 0, a): Print r; \" \"; a\n"
+            "r = zub_OutpGetData(3, a, 5, d): Print r; \" \"; d\n"
+            "Print zub_OutpConvNodalToElem(3, 3000, 0, 0, a)\n");
     const std::vector<std::string> expected = {
         "0 0 0 0",
-        "Converting Data on Elements to Data on Nodes...", "-1 300002", "-1 -7",
-        "Converting Data on Nodes to Data on Elements...", "-1 300003", "-1 1.25",
+        "Converting Data on Elements to Data on Nodes...",
+        "-1 300002",
+        "-1 -7",
+        "Converting Data on Nodes to Data on Elements...",
+        "-1 300003",
+        "-1 1.25",
         "0",
     };
     EXPECT_EQ(lines, expected);

@@ -26,8 +26,8 @@ namespace {
 TEST(ApiNames, EveryNameResolvesToItsFamilyAndNearMissesDoNot)
 {
     // Names per family lookup, in the order of the family enumeration.
-    const int32_t expected[API_FAMILY_COUNT] = {8, 5, 18, 4, 7, 6, 16, 2, 5, 8, 24, 2, 19, 22, 10,
-                                                6, 17, 25, 5, 26, 19, 1, 8, 10, 10, 1, 10, 11, 53};
+    const int32_t expected[API_FAMILY_COUNT] = {8, 5,  18, 4, 7,  6,  16, 2, 5,  8,  24, 2,  19, 22, 10,
+                                                6, 17, 25, 5, 26, 19, 1,  8, 10, 10, 1,  10, 11, 53};
     int32_t counts[API_FAMILY_COUNT] = {};
     for (int32_t k = 0; k < API_FUNCTION_COUNT; ++k) {
         const std::string full = std::string("zub_") + API_FUNCTIONS[k].name;
@@ -62,11 +62,14 @@ TEST(ApiNames, GeneratedHeaderCompilesAndUnbuiltFamiliesAnswerZero)
     std::string out;
     Bas_CreateContext("zub", &c);
     Bas_SetResolver(c, Api_ResolveName, nullptr);
-    Bas_SetOutput(c, [](void* u, const char* t) { *static_cast<std::string*>(u) += std::string(t) + "\n"; }, &out);
+    Bas_SetOutput(
+        c, [](void* u, const char* t) { *static_cast<std::string*>(u) += std::string(t) + "\n"; }, &out);
     Bas_AppendText(c, header.c_str(), "basichdr.zub");
-    Bas_AppendText(c, "Dim v(6) As Double, p(1) As Single\n"
-                      "Print zub_VecNormal(v(0), v(0), v(0), 1.5, v(0))\n"
-                      "r = zub_DBGetPoint(1, p(0))\n", "s.bas");
+    Bas_AppendText(c,
+                   "Dim v(6) As Double, p(1) As Single\n"
+                   "Print zub_VecNormal(v(0), v(0), v(0), 1.5, v(0))\n"
+                   "r = zub_DBGetPoint(1, p(0))\n",
+                   "s.bas");
     ASSERT_EQ(Bas_Compile(c), BAS_OK) << Bas_LastError(c);
     EXPECT_EQ(Bas_Execute(c), BAS_FAIL);
     EXPECT_EQ(out, "0\n");
@@ -92,10 +95,13 @@ TEST_F(BasicRuns, NineNestedIncludesCompileAndTenAreRefused)
     // inc0 includes inc1 ... ; the script includes inc0.
     auto chain = [&](int32_t depth) {
         for (int32_t k = 0; k < depth; ++k) {
-            const std::string next = k + 1 < depth ? "$include: \"" + dir + "/inc" + std::to_string(k + 1) + ".bas\"\n" : "";
-            Write("inc" + std::to_string(k) + ".bas", "Print " + std::to_string(k) + "\n" + next + "Print -" + std::to_string(k) + "\n");
+            const std::string next =
+                k + 1 < depth ? "$include: \"" + dir + "/inc" + std::to_string(k + 1) + ".bas\"\n" : "";
+            Write("inc" + std::to_string(k) + ".bas",
+                  "Print " + std::to_string(k) + "\n" + next + "Print -" + std::to_string(k) + "\n");
         }
-        return Write("main.bas", "Print \"start\"\n$INCLUDE: <" + dir + "/inc0.bas>\n  $include: not-an-include\nPrint \"end\"\n");
+        return Write("main.bas",
+                     "Print \"start\"\n$INCLUDE: <" + dir + "/inc0.bas>\n  $include: not-an-include\nPrint \"end\"\n");
     };
     char expanded[FILE_MAX_PATH];
     ASSERT_TRUE(Basic_ExpandIncludes(chain(9).c_str(), expanded, "$INCLUDE:"));
@@ -114,15 +120,14 @@ TEST_F(BasicRuns, NineNestedIncludesCompileAndTenAreRefused)
 TEST_F(BasicRuns, MiscFieldFunctions)
 {
     const std::string hdr = Write("basichdr.zub", Api_HeaderText());
-    const std::string script = Write("f.bas",
-        "Dim n As Long, x As Double\n"
-        "r = zub_MiscParseInit(\"1 2 3X\")\n"
-        "r1 = zub_MiscParseInt(2, n): Print r1; \" \"; n\n"
-        "n = 9: r2 = zub_MiscParseInt(3, n): Print r2; \" \"; n\n"
-        "r3 = zub_MiscParseInt(35, n): Print r3; \" \"; n\n"
-        "r = zub_MiscParseInit(\"1.5D3 2.0-3\" & Chr(13) & Chr(10))\n"
-        "r = zub_MiscParseDouble(0, x): Print x\n"
-        "r = zub_MiscParseDouble(1, x): Print x\n");
+    const std::string script = Write("f.bas", "Dim n As Long, x As Double\n"
+                                              "r = zub_MiscParseInit(\"1 2 3X\")\n"
+                                              "r1 = zub_MiscParseInt(2, n): Print r1; \" \"; n\n"
+                                              "n = 9: r2 = zub_MiscParseInt(3, n): Print r2; \" \"; n\n"
+                                              "r3 = zub_MiscParseInt(35, n): Print r3; \" \"; n\n"
+                                              "r = zub_MiscParseInit(\"1.5D3 2.0-3\" & Chr(13) & Chr(10))\n"
+                                              "r = zub_MiscParseDouble(0, x): Print x\n"
+                                              "r = zub_MiscParseDouble(1, x): Print x\n");
     const std::string cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir);  // the header is found as named
     EXPECT_EQ(Basic_RunScript(script.c_str()), 0);
@@ -199,7 +204,8 @@ TEST_F(BasicRuns, ARunOutsideACommandIsOneUndoStepNamedAfterTheScript)
     OpenScratchModel("basic", 200);
     setenv("TEMP", dir.c_str(), 1);
     Write("basichdr.zub", Api_HeaderText());
-    const std::string script = Write("notes.bas", "r = zub_MiscSaveNotes(\"first\", 0)\nr = zub_MiscSaveNotes(\"second\", 1)\n");
+    const std::string script =
+        Write("notes.bas", "r = zub_MiscSaveNotes(\"first\", 0)\nr = zub_MiscSaveNotes(\"second\", 1)\n");
     const std::string cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     auto notes = [] {
@@ -234,13 +240,12 @@ TEST_F(BasicRuns, ARunOutsideACommandIsOneUndoStepNamedAfterTheScript)
 TEST_F(BasicRuns, MsgBoxAndInputBoxAreAnsweredThroughTheDialogs)
 {
     Write("basichdr.zub", Api_HeaderText());
-    const std::string script = Write("ask.bas",
-        "t = InputBox(\"Name?\", \"Who\", \"nobody\")\n"
-        "Print \"[\" & t & \"]\"\n"
-        "Print MsgBox(\"Sure?\", 4, \"Check\")\n"
-        "t = InputBox(\"Again?\", \"\", \"kept\")\n"
-        "Print \"[\" & t & \"]\"\n"
-        "Print MsgBox(\"Sure?\", 4)\n");
+    const std::string script = Write("ask.bas", "t = InputBox(\"Name?\", \"Who\", \"nobody\")\n"
+                                                "Print \"[\" & t & \"]\"\n"
+                                                "Print MsgBox(\"Sure?\", 4, \"Check\")\n"
+                                                "t = InputBox(\"Again?\", \"\", \"kept\")\n"
+                                                "Print \"[\" & t & \"]\"\n"
+                                                "Print MsgBox(\"Sure?\", 4)\n");
     // Typed into the answer field (its default is selected), then Enter; Enter takes the box's
     // default button (Yes); nothing is left for the last two, which are cancelled.
     WinNull_Reset();
@@ -261,7 +266,8 @@ TEST_F(BasicRuns, MsgBoxAndInputBoxAreAnsweredThroughTheDialogs)
 // The program itself with -P: output lines on standard output, exit status 0 or 2.
 int RunProgram(const std::string& dir, const std::string& script, std::string* out)
 {
-    const std::string cmd = "cd '" + dir + "' && TARKO_HEADLESS=1 '" TARKO_BINARY_DIR "/tarko' m.mod -P '" + script + "' 2>&1";
+    const std::string cmd =
+        "cd '" + dir + "' && TARKO_HEADLESS=1 '" TARKO_BINARY_DIR "/tarko' m.mod -P '" + script + "' 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[4096];
@@ -285,7 +291,8 @@ TEST_F(BasicRuns, ProgramRunsTheNotesExampleAndFailsOnARuntimeError)
 TEST_F(BasicRuns, TerminationRequestStopsARunawayScriptThenEndsTheProgram)
 {
     Write("loop.bas", "Print \"looping\"\nDo\nLoop\n");
-    const std::string cmd = "cd '" + dir + "' && TARKO_HEADLESS=1 exec '" TARKO_BINARY_DIR "/tarko' m.mod -P loop.bas 2>&1";
+    const std::string cmd =
+        "cd '" + dir + "' && TARKO_HEADLESS=1 exec '" TARKO_BINARY_DIR "/tarko' m.mod -P loop.bas 2>&1";
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t pid = fork();
@@ -301,7 +308,8 @@ TEST_F(BasicRuns, TerminationRequestStopsARunawayScriptThenEndsTheProgram)
     std::string out;
     char buf[4096];
     ssize_t got;
-    while (out.find("looping") == std::string::npos && (got = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, (size_t)got);
+    while (out.find("looping") == std::string::npos && (got = read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, (size_t)got);
     kill(pid, SIGTERM);
     while ((got = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, (size_t)got);
     close(fds[0]);

@@ -40,19 +40,21 @@ TEST_F(IpcEndToEnd, APartnerStartedByAProgramFilePostsASetThatIsSaved)
         }
     }
     const std::string tool = std::string(TARKO_BINARY_DIR) + "/tools/ipctool";
-    std::ofstream(dir + "/post.sh") << "T=" << tool << "\n"
-        "P=$PPID\n"
-        "$T --pid $P poke POST '0,1,1,0,Partner set' || exit 1\n"
-        "$T --pid $P request INFO 0 -o set.bin || exit 1\n"
-        "$T --pid $P poke POST '1,1,1,1,Disp' || exit 1\n"
-        "$T --pid $P request INFO 0 -o ds.bin || exit 1\n"
-        "ds=$(od -An -tu4 ds.bin | tr -d ' ')\n"
-        "$T --pid $P poke POST \"2,1000,1,$ds\" --data values.bin || exit 1\n"
-        "$T --pid $P request DB \"30,$ds,1,-1\" -o count.bin || exit 1\n"
-        // Menu commands wait for the end of the conversation: the played text first waits a
-        // little, in which time the disconnect arrives, then saves.
-        "$T --pid $P poke PRG 0 --text '#EXECW(0, sleep 0.3){FS}'\n"
-        "echo finished > finished.txt\n";
+    std::ofstream(dir + "/post.sh")
+        << "T=" << tool
+        << "\n"
+           "P=$PPID\n"
+           "$T --pid $P poke POST '0,1,1,0,Partner set' || exit 1\n"
+           "$T --pid $P request INFO 0 -o set.bin || exit 1\n"
+           "$T --pid $P poke POST '1,1,1,1,Disp' || exit 1\n"
+           "$T --pid $P request INFO 0 -o ds.bin || exit 1\n"
+           "ds=$(od -An -tu4 ds.bin | tr -d ' ')\n"
+           "$T --pid $P poke POST \"2,1000,1,$ds\" --data values.bin || exit 1\n"
+           "$T --pid $P request DB \"30,$ds,1,-1\" -o count.bin || exit 1\n"
+           // Menu commands wait for the end of the conversation: the played text first waits a
+           // little, in which time the disconnect arrives, then saves.
+           "$T --pid $P poke PRG 0 --text '#EXECW(0, sleep 0.3){FS}'\n"
+           "echo finished > finished.txt\n";
     std::ofstream(dir + "/post.prg") << "#EXEC(sh post.sh)\n";
     TarkoRunOptions options;
     options.env.push_back({"XDG_RUNTIME_DIR", dir});
@@ -68,12 +70,12 @@ TEST_F(IpcEndToEnd, APartnerStartedByAProgramFilePostsASetThatIsSaved)
     Db_RegisterAllRecordSizes();
     DbCacheSettings settings;
     ASSERT_TRUE(ModelDirect_Open((dir + "/e2e.mod").c_str(), &settings));
-    const std::vector<std::string> lines = Run(
-        "Dim a As Double, b As Double, c As Double, i As Long, j As Long, t As String\n"
-        "Dim at As Long, pg As Long, v As Double\n"
-        "r = zub_OutpGetSet(1, at, pg, v, t): Print r; \" \"; t\n"
-        "r = zub_OutpVectorFinish(1, 1)\n"
-        "r = zub_OutpGetVectorMaxMinData(1, 1, a, b, c, i, j): Print r; \" \"; b; \" \"; i; \" \"; c; \" \"; j\n");
+    const std::vector<std::string> lines =
+        Run("Dim a As Double, b As Double, c As Double, i As Long, j As Long, t As String\n"
+            "Dim at As Long, pg As Long, v As Double\n"
+            "r = zub_OutpGetSet(1, at, pg, v, t): Print r; \" \"; t\n"
+            "r = zub_OutpVectorFinish(1, 1)\n"
+            "r = zub_OutpGetVectorMaxMinData(1, 1, a, b, c, i, j): Print r; \" \"; b; \" \"; i; \" \"; c; \" \"; j\n");
     EXPECT_EQ(lines, (std::vector<std::string>{"-1 Partner set", "-1 150 1000 -99.75 1"}));
 }
 

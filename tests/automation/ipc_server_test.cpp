@@ -43,8 +43,7 @@ std::vector<uint8_t> IpcServerU32s(std::initializer_list<uint32_t> words)
     return out;
 }
 
-template <typename T>
-void Append(std::vector<uint8_t>* out, const T& value)
+template <typename T> void Append(std::vector<uint8_t>* out, const T& value)
 {
     const uint8_t* b = reinterpret_cast<const uint8_t*>(&value);
     out->insert(out->end(), b, b + sizeof value);
@@ -212,9 +211,9 @@ TEST_F(IpcServer, DbPokeWritesWholeEntriesOrNothing)
         data.resize(data.size() - sizeof n + size);
     }
     std::vector<uint8_t> partial(data.begin(), data.end() - 1);
-    EXPECT_EQ(Poke("DB", "7,1,0,2", partial), IPC_STATUS_NONE);       // not whole entries
-    EXPECT_EQ(Poke("DB", "7,1,0,3", data), IPC_STATUS_NONE);          // fewer entries than count
-    EXPECT_EQ(Poke("DB", "7,1,0,0", data), IPC_STATUS_NONE);          // count 0
+    EXPECT_EQ(Poke("DB", "7,1,0,2", partial), IPC_STATUS_NONE);  // not whole entries
+    EXPECT_EQ(Poke("DB", "7,1,0,3", data), IPC_STATUS_NONE);     // fewer entries than count
+    EXPECT_EQ(Poke("DB", "7,1,0,0", data), IPC_STATUS_NONE);     // count 0
     EXPECT_EQ(Poke("DB", "2,1,0,2", data), IPC_STATUS_NONE);
     EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 10));
     EXPECT_EQ(Poke("DB", "7,1,0,2", data), IPC_STATUS_ACK);
@@ -250,9 +249,8 @@ TEST_F(IpcServer, InfoAnswersAndPokes)
     ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 502, 9));
     ASSERT_TRUE(Put(DBT_GROUP, SET_MAIN, 3, &g));
     const bool nodesFirst = Grp_TypeToCategory(DBT_NODE) < Grp_TypeToCategory(DBT_ELEMENT);
-    const std::vector<uint8_t> expected =
-        nodesFirst ? IpcServerU32s({0, 4, DBT_NODE, 2, DBT_NODE, 5, DBT_ELEMENT, 9})
-                   : IpcServerU32s({0, 4, DBT_ELEMENT, 9, DBT_NODE, 2, DBT_NODE, 5});
+    const std::vector<uint8_t> expected = nodesFirst ? IpcServerU32s({0, 4, DBT_NODE, 2, DBT_NODE, 5, DBT_ELEMENT, 9})
+                                                     : IpcServerU32s({0, 4, DBT_ELEMENT, 9, DBT_NODE, 2, DBT_NODE, 5});
     EXPECT_EQ(Request("INFO", "7,3").data, expected);
 
     EXPECT_EQ(Poke("INFO", "2", Text("100%s%n done")), IPC_STATUS_ACK);
@@ -286,11 +284,16 @@ TEST_F(IpcServer, PostBuildsASetThatScriptsReadBack)
     EXPECT_EQ(Poke("POST", "4", {}), IPC_STATUS_NONE);
 
     const std::string s = std::to_string(set);
-    const std::vector<std::string> lines = Run(
-        "Dim d As Double, a As Double, b As Double, c As Double, i As Long, j As Long\n"
-        "r = zub_OutpGetData(" + s + ", 1, 2, d): Print r; \" \"; d\n"
-        "r = zub_OutpGetData(" + s + ", 1, 5, d): Print r; \" \"; d\n"
-        "r = zub_OutpGetVectorMaxMinData(" + s + ", 1, a, b, c, i, j): Print r; \" \"; b; \" \"; i; \" \"; c; \" \"; j\n");
+    const std::vector<std::string> lines =
+        Run("Dim d As Double, a As Double, b As Double, c As Double, i As Long, j As Long\n"
+            "r = zub_OutpGetData(" +
+            s +
+            ", 1, 2, d): Print r; \" \"; d\n"
+            "r = zub_OutpGetData(" +
+            s +
+            ", 1, 5, d): Print r; \" \"; d\n"
+            "r = zub_OutpGetVectorMaxMinData(" +
+            s + ", 1, a, b, c, i, j): Print r; \" \"; b; \" \"; i; \" \"; c; \" \"; j\n");
     EXPECT_EQ(lines, (std::vector<std::string>{"-1 2.5", "-1 -8.5", "-1 3.75 3 -8.5 5"}));
 }
 
@@ -324,8 +327,11 @@ TEST_F(IpcServer, ConnectNeedsTheExactServiceAndTopic)
         const char* topic;
         bool accepted;
     };
-    const Row rows[] = {{"TARKO", "DB", true}, {"Tarko", "DB", false}, {"TARKO", "db", false},
-                        {"TARKO", "DBNEXT", true}, {"TARKO", "ADVISE", false}};
+    const Row rows[] = {{"TARKO", "DB", true},
+                        {"Tarko", "DB", false},
+                        {"TARKO", "db", false},
+                        {"TARKO", "DBNEXT", true},
+                        {"TARKO", "ADVISE", false}};
     for (const Row& r : rows) {
         bool ok = false;
         Talk([&] {

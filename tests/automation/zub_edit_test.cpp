@@ -69,16 +69,16 @@ protected:
 
 TEST_F(EditFunctions, MovesRotationsAndScalingMatchNumpy)
 {
-    const std::vector<std::string> lines = Answers(
-        "v(0) = 9: v(1) = 9: v(2) = 9: v(3) = 0: v(4) = 0: v(5) = 2: v(6) = 5\n"
-        "Print zub_ModMoveBy(1, 7, v(0))\n"
-        "ax(0) = 1: ax(1) = 1: ax(2) = 0: ax(3) = 1: ax(4) = 2: ax(5) = 3\n"
-        "Print zub_ModRotateBy(2, 7, ax(0), 37, 0.5)\n"
-        "f(0) = 2: f(1) = 1: f(2) = 1: b(0) = 0.5: b(1) = 0: b(2) = 0\n"
-        "Print zub_ModScale(3, 8, f(0), b(0), 0)\n"
-        "b(0) = 3: b(1) = 5: b(2) = 6: c(0) = 2: c(1) = 0: c(2) = 0\n"
-        "Print zub_ModRotateTo(1, 7, ax(0), b(0), c(0))\n"  // from on the axis
-        "Print zub_ModMoveTo(1, 7); \" \"; zub_ModMoveBy(1, 11, v(0)); \" \"; zub_ModMoveBy(9, 7, v(0))\n");
+    const std::vector<std::string> lines =
+        Answers("v(0) = 9: v(1) = 9: v(2) = 9: v(3) = 0: v(4) = 0: v(5) = 2: v(6) = 5\n"
+                "Print zub_ModMoveBy(1, 7, v(0))\n"
+                "ax(0) = 1: ax(1) = 1: ax(2) = 0: ax(3) = 1: ax(4) = 2: ax(5) = 3\n"
+                "Print zub_ModRotateBy(2, 7, ax(0), 37, 0.5)\n"
+                "f(0) = 2: f(1) = 1: f(2) = 1: b(0) = 0.5: b(1) = 0: b(2) = 0\n"
+                "Print zub_ModScale(3, 8, f(0), b(0), 0)\n"
+                "b(0) = 3: b(1) = 5: b(2) = 6: c(0) = 2: c(1) = 0: c(2) = 0\n"
+                "Print zub_ModRotateTo(1, 7, ax(0), b(0), c(0))\n"  // from on the axis
+                "Print zub_ModMoveTo(1, 7); \" \"; zub_ModMoveBy(1, 11, v(0)); \" \"; zub_ModMoveBy(9, 7, v(0))\n");
     EXPECT_EQ(lines, (std::vector<std::string>{"-1", "-1", "-1", "0", "0 -1 0"}));
 
     // Nodes 1 and 2 moved by (0, 0, 5), then the element's nodes scaled 2x in X about x = 0.5.
@@ -93,7 +93,9 @@ TEST_F(EditFunctions, MovesRotationsAndScalingMatchNumpy)
                            "a=np.array([1.,2,3]); a/=np.linalg.norm(a); p=np.array([1.,2,3])-np.array([1.,1,0])\n"
                            "t=np.radians(37); K=np.array([[0,-a[2],a[1]],[a[2],0,-a[0]],[-a[1],a[0],0]])\n"
                            "R=np.eye(3)+np.sin(t)*K+(1-np.cos(t))*K@K; q=R@p+np.array([1.,1,0])+0.5*a\n"
-                           "print(*['%.12f'%x for x in q])\" > " + out).c_str()),
+                           "print(*['%.12f'%x for x in q])\" > " +
+                           out)
+                              .c_str()),
               0);
     double q[3] = {};
     std::ifstream(out) >> q[0] >> q[1] >> q[2];
@@ -121,9 +123,9 @@ TEST_F(EditFunctions, RenumberKeepsReferencesAndAttributesRefuseWhatHasNoField)
     EXPECT_EQ(e.layer, 12);
     const NodeRecord n5 = Node(5);
     EXPECT_EQ(n5.color, 70000 & 0xFFFF);
-    EXPECT_EQ((std::vector<int>{n5.permConstraint[0], n5.permConstraint[1], n5.permConstraint[2],
-                                n5.permConstraint[5]}),
-              (std::vector<int>{1, 0, 1, 1}));
+    EXPECT_EQ(
+        (std::vector<int>{n5.permConstraint[0], n5.permConstraint[1], n5.permConstraint[2], n5.permConstraint[5]}),
+        (std::vector<int>{1, 0, 1, 1}));
 }
 
 TEST_F(EditFunctions, CopiesReflectionsAndDeletions)
@@ -218,14 +220,14 @@ TEST_F(EditFunctions, LineElementTypesOrientationsAndOffsets)
     ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, 7, &beam));
     MaterialOrientationSetting before{};
     Elem_GetOrientationSetting(&before);
-    const std::vector<std::string> lines = Answers(
-        "Dim o(6) As Double\n"
-        "r = zub_ListAdd(5, 20) + zub_ListAdd(5, 21) + zub_ListAdd(6, 21) + zub_ListAdd(6, 10)\n"
-        "v(3) = 0: v(4) = 0: v(5) = 1: v(6) = 1\n"
-        "Print zub_ModElType(5, 7, v(0)); \" \"; zub_ModElType(5, 8, v(0))\n"
-        "o(4) = 0.5: o(6) = 2\n"
-        "Print zub_ModElOffset(6, 0, o(0), o(0)); \" \"; zub_ListItemExist(6, 10)\n"
-        "Print zub_ModMatlAngle(3, 3, 0, 0, 30, v(0))\n");
+    const std::vector<std::string> lines =
+        Answers("Dim o(6) As Double\n"
+                "r = zub_ListAdd(5, 20) + zub_ListAdd(5, 21) + zub_ListAdd(6, 21) + zub_ListAdd(6, 10)\n"
+                "v(3) = 0: v(4) = 0: v(5) = 1: v(6) = 1\n"
+                "Print zub_ModElType(5, 7, v(0)); \" \"; zub_ModElType(5, 8, v(0))\n"
+                "o(4) = 0.5: o(6) = 2\n"
+                "Print zub_ModElOffset(6, 0, o(0), o(0)); \" \"; zub_ListItemExist(6, 10)\n"
+                "Print zub_ModMatlAngle(3, 3, 0, 0, 30, v(0))\n");
     EXPECT_EQ(lines, (std::vector<std::string>{"-1 0", "-1 0", "-1"}));
     ElementRecord e{};
     ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 21, &e));

@@ -32,7 +32,11 @@ protected:
 
 TEST(ZubCommandLine, SplitsAtBlanksWithQuotesGrouping)
 {
-    struct Case { const char* line; bool ok; std::vector<std::string> words; };
+    struct Case {
+        const char* line;
+        bool ok;
+        std::vector<std::string> words;
+    };
     const Case cases[] = {
         {"", true, {}},
         {"  -a   b ", true, {"-a", "b"}},
@@ -97,13 +101,14 @@ TEST_F(FileFunctions, DeckWritersAnswerByTheirOutcome)
 TEST_F(FileFunctions, BadPathsAndCodesAnswerZero)
 {
     const std::string longName(170, 'n');
-    const std::vector<std::string> lines = Run(
-        "Print zub_FileNeutralRead(\"missing.neu\")\n"
-        "Print zub_FileNastranRead(\"missing.bdf\", 4)\n"
-        "Print zub_FileNeutralWrite(\"" + longName + "\")\n"
-        "Print zub_FilePictSave(\"p.bmp\", 5)\n"
-        "Print zub_FilePictSave(\"p.bmp\", 1)\n"
-        "Print zub_FileScriptRun(\"missing.bas\")\n");
+    const std::vector<std::string> lines = Run("Print zub_FileNeutralRead(\"missing.neu\")\n"
+                                               "Print zub_FileNastranRead(\"missing.bdf\", 4)\n"
+                                               "Print zub_FileNeutralWrite(\"" +
+                                               longName +
+                                               "\")\n"
+                                               "Print zub_FilePictSave(\"p.bmp\", 5)\n"
+                                               "Print zub_FilePictSave(\"p.bmp\", 1)\n"
+                                               "Print zub_FileScriptRun(\"missing.bas\")\n");
     EXPECT_EQ(lines, (std::vector<std::string>{"0", "0", "0", "0", "0", "0"}));
     EXPECT_FALSE(std::filesystem::exists(dir + "/" + longName.substr(0, 159)));
     EXPECT_FALSE(std::filesystem::exists(dir + "/p.bmp"));  // no view window in the test process
@@ -120,7 +125,8 @@ TEST_F(FileFunctions, GmshDeckReadsWithMeshioCountsAndNeutralRoundTrips)
     // meshio wants the bulk data section marked, gmsh writes the cards alone.
     ASSERT_EQ(std::system(("(echo 'BEGIN BULK'; cat " + bdf + ") > " + dir + "/meshio.bdf").c_str()), 0);
     ASSERT_EQ(std::system(("/usr/bin/python3 -c \"import meshio,sys; m=meshio.read(sys.argv[1]); "
-                           "print(len(m.points), sum(len(c.data) for c in m.cells))\" " + dir + "/meshio.bdf > " + counts)
+                           "print(len(m.points), sum(len(c.data) for c in m.cells))\" " +
+                           dir + "/meshio.bdf > " + counts)
                               .c_str()),
               0);
     std::string nodes, elems;
@@ -142,8 +148,9 @@ TEST_F(FileFunctions, GmshDeckReadsWithMeshioCountsAndNeutralRoundTrips)
     OpenScriptModel("zubfile2");
     std::filesystem::copy_file(keep, dir + "/box.neu");
     std::filesystem::remove(keep);
-    EXPECT_EQ(Run("Print zub_FileNeutralRead(\"box.neu\"); \" \"; zub_InfoNumber(7); \" \"; zub_InfoNumber(8)\n").back(),
-              "-1 " + nodes + " " + elems);
+    EXPECT_EQ(
+        Run("Print zub_FileNeutralRead(\"box.neu\"); \" \"; zub_InfoNumber(7); \" \"; zub_InfoNumber(8)\n").back(),
+        "-1 " + nodes + " " + elems);
 }
 
 class ViewOptions : public ScriptTest {
@@ -177,7 +184,13 @@ protected:
 // Each call with its answer and the record field (by offset and width) it must leave holding value.
 TEST_F(ViewOptions, SettingsLandInTheirFieldsAndRefusalsLeaveTheRecord)
 {
-    struct Case { const char* call; const char* answer; size_t offset; int width; double value; };
+    struct Case {
+        const char* call;
+        const char* answer;
+        size_t offset;
+        int width;
+        double value;
+    };
     const Case cases[] = {
         {"zub_ViewSetDisplayMode(1, 10)", "-1", offsetof(ViewRecord, display_style), 4, 10},
         {"zub_ViewSetDisplayMode(1, 11)", "0", offsetof(ViewRecord, display_style), 4, 10},
@@ -213,7 +226,7 @@ TEST_F(ViewOptions, SettingsLandInTheirFieldsAndRefusalsLeaveTheRecord)
         {"zub_ViewSetXYSetID(1, 2, 3)", "-1", offsetof(ViewRecord, xy_output_set) + 4, 4, 3},
         {"zub_ViewSetXYVectorID(1, 2, 1)", "-1", offsetof(ViewRecord, xy_vector) + 4, 4, 1},
         {"zub_ViewSetXYVectorID(1, 3, 1)", "0", offsetof(ViewRecord, xy_vector) + 8, 4, 0},
-        {"zub_ViewSetXYEntityID(1, 2, 6)", "0", offsetof(ViewRecord, xy_entity) + 4, 4, 0},  // element only
+        {"zub_ViewSetXYEntityID(1, 2, 6)", "0", offsetof(ViewRecord, xy_entity) + 4, 4, 0},   // element only
         {"zub_ViewSetXYEntityID(1, 2, 5)", "-1", offsetof(ViewRecord, xy_entity) + 4, 4, 5},  // node of a nodal vector
         {"zub_ViewSetXYSetRange(1, 10, 3, 3)", "0", offsetof(ViewRecord, xy_first_set), 4, 0},
         {"zub_ViewSetXYSetRange(1, 3, 3, 3)", "-1", offsetof(ViewRecord, xy_last_set), 4, 3},
@@ -234,10 +247,30 @@ TEST_F(ViewOptions, SettingsLandInTheirFieldsAndRefusalsLeaveTheRecord)
         double got = 0;
         switch (c.width) {
         case 1: got = *p; break;
-        case 2: { uint16_t w; std::memcpy(&w, p, 2); got = w; break; }
-        case 4: { int32_t w; std::memcpy(&w, p, 4); got = w; break; }
-        case -4: { float w; std::memcpy(&w, p, 4); got = w; break; }
-        case -8: { double w; std::memcpy(&w, p, 8); got = w; break; }
+        case 2: {
+            uint16_t w;
+            std::memcpy(&w, p, 2);
+            got = w;
+            break;
+        }
+        case 4: {
+            int32_t w;
+            std::memcpy(&w, p, 4);
+            got = w;
+            break;
+        }
+        case -4: {
+            float w;
+            std::memcpy(&w, p, 4);
+            got = w;
+            break;
+        }
+        case -8: {
+            double w;
+            std::memcpy(&w, p, 8);
+            got = w;
+            break;
+        }
         }
         EXPECT_NEAR(got, c.value, 1e-6) << c.call;
     }

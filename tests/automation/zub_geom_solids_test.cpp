@@ -103,18 +103,18 @@ protected:
 };
 
 // A square of side 10 with a hole of radius 2 as script list 1, and its boundary surface.
-const char* const PLATE =
-    "Dim a(2) As Double, b(2) As Double, c(2) As Double, v(6) As Double, r As Long, s As Long\n"
-    "b(0) = 10: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
-    "a(0) = 10: a(1) = 10: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
-    "b(0) = 0: b(1) = 10: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
-    "a(0) = 0: a(1) = 0: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
-    "c(0) = 5: c(1) = 5: r = zub_CircleCenter(0, 1, 2, c): r = zub_ListAdd(1, r)\n"
-    "s = zub_SurfBoundary(1)\n";
+const char* const PLATE = "Dim a(2) As Double, b(2) As Double, c(2) As Double, v(6) As Double, r As Long, s As Long\n"
+                          "b(0) = 10: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
+                          "a(0) = 10: a(1) = 10: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
+                          "b(0) = 0: b(1) = 10: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
+                          "a(0) = 0: a(1) = 0: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
+                          "c(0) = 5: c(1) = 5: r = zub_CircleCenter(0, 1, 2, c): r = zub_ListAdd(1, r)\n"
+                          "s = zub_SurfBoundary(1)\n";
 
 TEST_F(SolidScripts, APlateWithAHoleExtrudedFromItsBoundary)
 {
-    const int32_t solid = Result(Run(std::string(PLATE) + "v(5) = 1: v(6) = 5: Print \"R=\"; zub_SolidExtrude(s, 0, v)\n"));
+    const int32_t solid =
+        Result(Run(std::string(PLATE) + "v(5) = 1: v(6) = 5: Print \"R=\"; zub_SolidExtrude(s, 0, v)\n"));
     ASSERT_GT(solid, 0) << LastLine();
     EXPECT_NEAR(Volume(solid), (100 - 4 * PI) * 5, 1e-6 * 500);
     EXPECT_EQ(Db_Header()->activeId[DBT_SOLID], solid);
@@ -135,23 +135,23 @@ TEST_F(SolidScripts, APlateWithAHoleExtrudedFromItsBoundary)
     EXPECT_NEAR(wall, 20 * PI, 1e-6);
 
     // A cylinder of radius 1 through the plate, subtracted.
-    const int32_t tool = Result(Run(
-        "Dim c(2) As Double, v(6) As Double, r As Long\n"
-        "c(0) = 2: c(1) = 2: r = zub_CircleCenter(0, 1, 1, c): r = zub_ListAdd(2, r)\n"
-        "r = zub_SurfBoundary(2): v(5) = 1: v(6) = 5: Print \"R=\"; zub_SolidExtrude(r, 0, v)\n"));
+    const int32_t tool =
+        Result(Run("Dim c(2) As Double, v(6) As Double, r As Long\n"
+                   "c(0) = 2: c(1) = 2: r = zub_CircleCenter(0, 1, 1, c): r = zub_ListAdd(2, r)\n"
+                   "r = zub_SurfBoundary(2): v(5) = 1: v(6) = 5: Print \"R=\"; zub_SolidExtrude(r, 0, v)\n"));
     ASSERT_GT(tool, solid);
     EXPECT_NEAR(Volume(tool), PI * 5, 1e-6 * 16);
     // Slanted square to the start's radius: an oblique cylinder of the same volume.
-    const int32_t slanted = Result(Run(
-        "Dim c(2) As Double, v(6) As Double, r As Long\n"
-        "c(0) = 20: r = zub_CircleCenter(0, 1, 1, c): r = zub_ListAdd(5, r)\n"
-        "r = zub_SurfBoundary(5): v(4) = 1: v(5) = 1: v(6) = 5: Print \"R=\"; zub_SolidExtrude(r, 0, v)\n"));
+    const int32_t slanted =
+        Result(Run("Dim c(2) As Double, v(6) As Double, r As Long\n"
+                   "c(0) = 20: r = zub_CircleCenter(0, 1, 1, c): r = zub_ListAdd(5, r)\n"
+                   "r = zub_SurfBoundary(5): v(4) = 1: v(5) = 1: v(6) = 5: Print \"R=\"; zub_SolidExtrude(r, 0, v)\n"));
     ASSERT_GT(slanted, tool);
     EXPECT_NEAR(Volume(slanted), PI * 5, 1e-6 * 16);
-    EXPECT_EQ(Result(Run("r = zub_ListAdd(3, " + std::to_string(tool) + "): r = zub_ListAdd(3, " +
-                         std::to_string(solid) + ")\nPrint \"R=\"; zub_SolidSubtract(" + std::to_string(solid) +
-                         ", 3)\n")),
-              -1);
+    EXPECT_EQ(
+        Result(Run("r = zub_ListAdd(3, " + std::to_string(tool) + "): r = zub_ListAdd(3, " + std::to_string(solid) +
+                   ")\nPrint \"R=\"; zub_SolidSubtract(" + std::to_string(solid) + ", 3)\n")),
+        -1);
     EXPECT_NEAR(Volume(solid), (100 - 5 * PI) * 5, 1e-6 * 500);
     // The body written out and meshed by gmsh: meshio's tetrahedra add up to the same volume.
     MeshedVolumeMatches(solid, (100 - 5 * PI) * 5);
@@ -172,7 +172,8 @@ TEST_F(SolidScripts, APlateWithAHoleExtrudedFromItsBoundary)
     ASSERT_GT(edge, 0);
     const int32_t faces = FaceCount();
     EXPECT_EQ(Result(Run("r = zub_ListAdd(4, " + std::to_string(edge) + ")\nPrint \"R=\"; zub_SolidFillet(4, 2)\n")),
-              -1) << LastLine();
+              -1)
+        << LastLine();
     EXPECT_EQ(FaceCount(), faces + 1);
     EXPECT_NEAR(Volume(solid), (100 - 5 * PI - (4 - PI)) * 5, 1e-6 * 500);
     MeshedVolumeMatches(solid, (100 - 5 * PI - (4 - PI)) * 5);
@@ -199,7 +200,7 @@ TEST_F(SolidScripts, APlateWithAHoleExtrudedFromItsBoundary)
     for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         SurfaceRecord sr;
-        if (id >= firstSheetFace && Get(DBT_SURFACE, SET_MAIN, id, &sr) && sr.kind == SURF_SOLID_FACE)   // the sheets
+        if (id >= firstSheetFace && Get(DBT_SURFACE, SET_MAIN, id, &sr) && sr.kind == SURF_SOLID_FACE)  // the sheets
             script += "r = zub_ListAdd(5, " + std::to_string(id) + ")\n";
     }
     EXPECT_EQ(Result(Run(script + "Print \"R=\"; zub_SolidStitch(5)\n")), -1) << LastLine();
@@ -215,15 +216,15 @@ TEST_F(SolidScripts, APlateWithAHoleExtrudedFromItsBoundary)
 // angle is written back into the axis array.
 TEST_F(SolidScripts, ARectangleRevolvedIntoATube)
 {
-    const std::vector<std::string> out = Run(
-        "Dim a(2) As Double, b(2) As Double, x(6) As Double, r As Long, s As Long\n"
-        "a(0) = 1: b(0) = 2: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
-        "a(0) = 2: a(1) = 3: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
-        "b(0) = 1: b(1) = 3: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
-        "a(0) = 1: a(1) = 0: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
-        "s = zub_SurfBoundary(1): x(4) = 1\n"
-        "r = zub_SolidRevolve(s, 400, 0, x): Print \"X=\"; x(6)\n"
-        "Print \"R=\"; r\n");
+    const std::vector<std::string> out =
+        Run("Dim a(2) As Double, b(2) As Double, x(6) As Double, r As Long, s As Long\n"
+            "a(0) = 1: b(0) = 2: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
+            "a(0) = 2: a(1) = 3: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
+            "b(0) = 1: b(1) = 3: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
+            "a(0) = 1: a(1) = 0: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
+            "s = zub_SurfBoundary(1): x(4) = 1\n"
+            "r = zub_SolidRevolve(s, 400, 0, x): Print \"X=\"; x(6)\n"
+            "Print \"R=\"; r\n");
     const int32_t solid = Result(out);
     ASSERT_GT(solid, 0) << LastLine();
     EXPECT_EQ(out[out.size() - 2], "X=400");

@@ -83,8 +83,8 @@ protected:
         EXPECT_EQ(got, kind) << body;
         ASSERT_EQ(pts.size(), want.size()) << body;
         for (size_t k = 0; k < want.size(); ++k)
-            EXPECT_LT(Dist(pts[k], want[k]), 1e-9) << body << " point " << k + 1 << ": " << pts[k][0] << " "
-                                                   << pts[k][1] << " " << pts[k][2];
+            EXPECT_LT(Dist(pts[k], want[k]), 1e-9)
+                << body << " point " << k + 1 << ": " << pts[k][0] << " " << pts[k][1] << " " << pts[k][2];
         EXPECT_EQ(Count(DBT_CURVE), curves + 1) << body;
         EXPECT_EQ(Count(DBT_POINT), points + newPoints) << body;
         EXPECT_EQ(Line(Msg_LineCount() - 1), "Curve " + std::to_string(id) + " Created.") << body;
@@ -115,8 +115,8 @@ TEST_F(GeomScripts, LinesAndPointsMatchTheirClosedForms)
     const int32_t arc1 = Db_Header()->nextFreeId[DBT_CURVE] - 1;
     Build("a(0) = 6: b(0) = 5: b(1) = 1: c(0) = 4: r = zub_ArcPoints(0, 1, a, b, c)");
     const int32_t arc2 = arc1 + 1;
-    ExpectCurve("a(1) = 1.2: r = zub_LineTangentTangent(0, 1, " + std::to_string(arc1) + ", " +
-                    std::to_string(arc2) + ", a)",
+    ExpectCurve("a(1) = 1.2: r = zub_LineTangentTangent(0, 1, " + std::to_string(arc1) + ", " + std::to_string(arc2) +
+                    ", a)",
                 CURVE_LINE, {{0, 1, 0}, {5, 1, 0}});
     // From (2, 0) the tangents touch the unit circle at 60 degrees either side.
     ExpectCurve("a(0) = 2: r = zub_LinePointTangent(0, 1, a, " + std::to_string(arc1) + ", 1)", CURVE_LINE,
@@ -124,13 +124,11 @@ TEST_F(GeomScripts, LinesAndPointsMatchTheirClosedForms)
     ExpectCurve("a(0) = 2: r = zub_LinePointTangent(0, 1, a, " + std::to_string(arc1) + ", 0)", CURVE_LINE,
                 {{2, 0, 0}, {0.5, -H, 0}});
     // Offsets of the line from (1, 2, 0) to (4, 6, 3), which is curve 1.
-    ExpectCurve("t(3) = 0: t(4) = 0: t(5) = 2: r = zub_LineOffset(0, 1, t, 3, 1)", CURVE_LINE,
-                {{1, 2, 3}, {4, 6, 6}});
+    ExpectCurve("t(3) = 0: t(4) = 0: t(5) = 2: r = zub_LineOffset(0, 1, t, 3, 1)", CURVE_LINE, {{1, 2, 3}, {4, 6, 6}});
     Db_Header()->lastPosition[0] = 10;
     ExpectCurve("a(0) = 0: b(0) = 0: b(1) = 4: r = zub_LineEndpoints(0, 1, a, b)", CURVE_LINE, {{0, 0, 0}, {0, 4, 0}});
     const int32_t vertical = Db_Header()->nextFreeId[DBT_CURVE] - 1;
-    ExpectCurve("r = zub_LineParallel(0, 1, -2, " + std::to_string(vertical) + ")", CURVE_LINE,
-                {{2, 0, 0}, {2, 4, 0}});
+    ExpectCurve("r = zub_LineParallel(0, 1, -2, " + std::to_string(vertical) + ")", CURVE_LINE, {{2, 0, 0}, {2, 4, 0}});
     // Points off the workplane are projected onto it.
     ExpectCurve("a(0) = 1: a(2) = 7: r = zub_LineAtAngle(0, 1, 90, a)", CURVE_LINE, {{1, 0, 0}, {1, 1, 0}});
     ExpectCurve("a(0) = 3: a(1) = 1: r = zub_LinePerp(0, 1, a, " + std::to_string(vertical) + ")", CURVE_LINE,
@@ -201,8 +199,8 @@ TEST_F(GeomScripts, CirclesMatchTheirClosedForms)
     ASSERT_TRUE(Get(DBT_CURVE, SET_MAIN, Db_Header()->nextFreeId[DBT_CURVE] - 1, &c));
     EXPECT_EQ(c.color, 3);
     EXPECT_EQ(c.layer, 4);
-    ExpectCurve("a(0) = 5: a(1) = 1: r = zub_CirclePointTangent(0, 1, " + std::to_string(yAxis) + ", a)",
-                CURVE_CIRCLE, {{5, 1, 0}, {0, 1, 0}, {5, -4, 0}, {10, 1, 0}, {5, 6, 0}});
+    ExpectCurve("a(0) = 5: a(1) = 1: r = zub_CirclePointTangent(0, 1, " + std::to_string(yAxis) + ", a)", CURVE_CIRCLE,
+                {{5, 1, 0}, {0, 1, 0}, {5, -4, 0}, {10, 1, 0}, {5, 6, 0}});
     const int32_t circle = Db_Header()->nextFreeId[DBT_CURVE] - 1;
     ExpectCurve("r = zub_CircleConcentric(0, 1, " + std::to_string(circle) + ", 1)", CURVE_CIRCLE,
                 {{5, 1, 0}, {4, 1, 0}, {5, 0, 0}, {6, 1, 0}, {5, 2, 0}});
@@ -254,8 +252,8 @@ TEST_F(GeomScripts, CoordinatesAndTransformsMatchTheirClosedForms)
 {
     Build("a(0) = 0: b(0) = 4: b(1) = 2: r = zub_LineEndpoints(0, 1, a, b)");   // curve 1
     Build("a(1) = 2: b(0) = 4: r = zub_LineEndpoints(0, 1, a, b)");             // curve 2, crossing 1 at (2, 1)
-    Build("a(0) = 1: a(1) = 1: r = zub_CircleCenter(0, 1, 2, a)");               // curve 3
-    Build("b(0) = 3: c(0) = 0: c(1) = 3: r = zub_ArcCenterSE(0, 1, a, b, c)");    // curve 4, centre at origin
+    Build("a(0) = 1: a(1) = 1: r = zub_CircleCenter(0, 1, 2, a)");              // curve 3
+    Build("b(0) = 3: c(0) = 0: c(1) = 3: r = zub_ArcCenterSE(0, 1, a, b, c)");  // curve 4, centre at origin
     const int32_t pointId = Build("r = zub_PointCreate(0, 1, 7, 8, 9)");
     const std::string pid = std::to_string(pointId);
     // Origin (0, 0, 10) with X along global Y: local (1, 0, 0) is global (0, 1, 10).
@@ -266,7 +264,7 @@ TEST_F(GeomScripts, CoordinatesAndTransformsMatchTheirClosedForms)
                               "r = zub_CSysCreatePoints(a, b, c, 1)");
     ASSERT_EQ(cyl, csys + 1);
     const int32_t vec = Build("a(0) = 1: t(3) = 0: t(4) = 1: r = zub_CSysCreateVec(a, t, t)");
-    EXPECT_EQ(vec, 0);   // both directions along Y: no plane
+    EXPECT_EQ(vec, 0);  // both directions along Y: no plane
     const std::string cs = std::to_string(csys), cy = std::to_string(cyl);
     const struct {
         std::string body;
@@ -299,9 +297,9 @@ TEST_F(GeomScripts, CoordinatesAndTransformsMatchTheirClosedForms)
         {"c(0) = 1: c(1) = 2: r = zub_CoordPick(c, \"Where\")", 0, {1, 2, 0}},
     };
     for (const auto& row : rows) {
-        const std::vector<std::string> lines = Run(
-            "Dim a(2) As Double, b(2) As Double, c(2) As Double, t(5) As Double, r As Long\n" + row.body +
-            "\nPrint \"R=\"; r; \" \"; c(0); \" \"; c(1); \" \"; c(2)\n");
+        const std::vector<std::string> lines =
+            Run("Dim a(2) As Double, b(2) As Double, c(2) As Double, t(5) As Double, r As Long\n" + row.body +
+                "\nPrint \"R=\"; r; \" \"; c(0); \" \"; c(1); \" \"; c(2)\n");
         ASSERT_FALSE(lines.empty()) << row.body;
         std::istringstream in(lines.back().substr(2));
         int32_t r = 0;
@@ -332,14 +330,13 @@ P3 At(int32_t id, double t)
 TEST_F(GeomScripts, SplinesMatchTheirClosedForms)
 {
     // Four locations taken as they are; a repeated location is refused and not counted.
-    const std::vector<std::string> added = Run(
-        "Dim a(2) As Double\n"
-        "Print zub_SplineAddPoint(a, 0);\n"
-        "Print zub_SplineAddPoint(a, 0);\n"
-        "a(0) = 1: a(1) = 1: a(2) = 5: Print zub_SplineAddPoint(a, 1);\n"
-        "a(0) = 2: a(2) = 0: Print zub_SplineAddPoint(a, 0);\n"
-        "a(0) = 3: a(1) = 0: Print zub_SplineAddPoint(a, 0)\n"
-        "Print \"R=\"; zub_SplineCreate(4, 2, 1)\n");
+    const std::vector<std::string> added = Run("Dim a(2) As Double\n"
+                                               "Print zub_SplineAddPoint(a, 0);\n"
+                                               "Print zub_SplineAddPoint(a, 0);\n"
+                                               "a(0) = 1: a(1) = 1: a(2) = 5: Print zub_SplineAddPoint(a, 1);\n"
+                                               "a(0) = 2: a(2) = 0: Print zub_SplineAddPoint(a, 0);\n"
+                                               "a(0) = 3: a(1) = 0: Print zub_SplineAddPoint(a, 0)\n"
+                                               "Print \"R=\"; zub_SplineCreate(4, 2, 1)\n");
     ASSERT_FALSE(added.empty());
     const int32_t cubic = std::stoi(added.back().substr(2));
     EXPECT_GT(cubic, 0);
@@ -359,7 +356,8 @@ TEST_F(GeomScripts, SplinesMatchTheirClosedForms)
     EXPECT_LT(Dist(At(bs, 0), P3{0, 0, 0}), 1e-9);
     EXPECT_LT(Dist(At(bs, 1), P3{4, 16, 0}), 1e-9);
     const int32_t points = Count(DBT_POINT);
-    EXPECT_EQ(Build("For i = 1 To 3: a(0) = i: r = zub_SplineAddPoint(a, 0): Next i: r = zub_SplineCreate(0, 1, 0)"), 0);
+    EXPECT_EQ(Build("For i = 1 To 3: a(0) = i: r = zub_SplineAddPoint(a, 0): Next i: r = zub_SplineCreate(0, 1, 0)"),
+              0);
     // A list left open by one script does not reach the next.
     Build("For i = 1 To 3: a(0) = i: r = zub_SplineAddPoint(a, 0): Next i");
     EXPECT_EQ(Build("a(0) = 7: r = zub_SplineAddPoint(a, 0): r = zub_SplineCreate(0, 1, 0)"), 0);
@@ -393,11 +391,11 @@ TEST_F(GeomScripts, SplinesMatchTheirClosedForms)
     }
     EXPECT_NEAR(At(hyp, 1)[1], 2.0, 1e-9);
     // The cubic (1, 0, 0)t^3 + (0, 1, 0)t^2 + (0, 0, 1)t + (1, 1, 1).
-    const int32_t eq = Build("a(0) = 1: b(1) = 1: c(2) = 1: t(0) = 1: t(1) = 1: t(2) = 1\n"
-                             "Dim k(2) As Double: k(0) = 1: k(1) = 1: k(2) = 1: r = zub_SplineEquation(0, 1, a, b, c, k)");
+    const int32_t eq =
+        Build("a(0) = 1: b(1) = 1: c(2) = 1: t(0) = 1: t(1) = 1: t(2) = 1\n"
+              "Dim k(2) As Double: k(0) = 1: k(1) = 1: k(2) = 1: r = zub_SplineEquation(0, 1, a, b, c, k)");
     ASSERT_GT(eq, 0);
-    for (double t : {0.0, 0.25, 0.5, 1.0})
-        EXPECT_LT(Dist(At(eq, t), P3{1 + t * t * t, 1 + t * t, 1 + t}), 1e-12) << t;
+    for (double t : {0.0, 0.25, 0.5, 1.0}) EXPECT_LT(Dist(At(eq, t), P3{1 + t * t * t, 1 + t * t, 1 + t}), 1e-12) << t;
     // A cubic from (0, 0) leaving along +y to (4, 0) arriving from +y.
     const int32_t tan = Build("Dim s(5) As Double, e(6) As Double: s(4) = 1: e(0) = 4: e(4) = 1: e(6) = 2\n"
                               "r = zub_SplineTangents(0, 1, s, e)");
@@ -446,13 +444,13 @@ TEST_F(GeomScripts, RefusedSplinesStoreNothing)
 TEST_F(GeomScripts, SurfacesFromScriptLists)
 {
     EXPECT_EQ(Build("r = zub_SuppNextEntity(0, 3, 1, 0)"), ID_NONE_UP);
-    const int32_t boundary = Build(
-        "a(0) = 0: a(1) = 0: b(0) = 10: b(1) = 0: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
-        "a(0) = 10: a(1) = 10: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
-        "b(0) = 0: b(1) = 10: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
-        "a(0) = 0: a(1) = 0: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
-        "c(0) = 5: c(1) = 5: r = zub_CircleCenter(0, 1, 2, c): r = zub_ListAdd(1, r)\n"
-        "r = zub_SurfBoundary(1)");
+    const int32_t boundary =
+        Build("a(0) = 0: a(1) = 0: b(0) = 10: b(1) = 0: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
+              "a(0) = 10: a(1) = 10: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
+              "b(0) = 0: b(1) = 10: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
+              "a(0) = 0: a(1) = 0: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
+              "c(0) = 5: c(1) = 5: r = zub_CircleCenter(0, 1, 2, c): r = zub_ListAdd(1, r)\n"
+              "r = zub_SurfBoundary(1)");
     ASSERT_GT(boundary, 0) << LastLine();
     BoundaryRecord rec;
     ASSERT_TRUE(Get(DBT_BOUNDARY, SET_MAIN, boundary, &rec));
@@ -464,7 +462,7 @@ TEST_F(GeomScripts, SurfacesFromScriptLists)
     EXPECT_EQ(curves, 5);
     EXPECT_EQ(holes, 1);
     EXPECT_EQ(Build("r = zub_SuppNextEntity(0, 3, 1, 0)"), 1);
-    int32_t lowestFree = 1;   // the boundary merged the lines' coincident end points away
+    int32_t lowestFree = 1;  // the boundary merged the lines' coincident end points away
     while (Db_RecordExists(DBT_POINT, SET_MAIN, lowestFree)) ++lowestFree;
     EXPECT_EQ(Build("r = zub_SuppNextEntity(1, 3, 3, 1)"), lowestFree);
     // Three corners when the first argument is 0.
@@ -490,19 +488,18 @@ TEST_F(GeomScripts, SurfacesFromScriptLists)
 // Lengths of any curve; the solid functions need an engine and answer 0 on missing records.
 TEST_F(GeomScripts, CurveLengthsAndMissingSolids)
 {
-    const std::vector<std::string> lines = Run(
-        "Dim a(2) As Double, b(2) As Double, v(5) As Double, r As Long\n"
-        "a(0) = 1: a(1) = 1: b(0) = 4: b(1) = 5: r = zub_LineEndpoints(0, 1, a, b)\n"
-        "Print \"L=\"; zub_CurveLength(r)\n"
-        "r = zub_CircleCenter(0, 1, 2, a): Print \"C=\"; Int(zub_CurveLength(r) * 1000000 + 0.5)\n"
-        "Print \"M=\"; zub_CurveLength(99)\n"
-        "Print \"S=\"; zub_CurveFSSlice(1, 2, 3, 4, 5); zub_CurveFSIntersect(0, 0, 7, 8, 1); "
-        "zub_CurveFSProject(0, 0, 1, 7, 0); zub_CurveFSProjectVector(0, 0, 1, 7, v, 0)\n");
+    const std::vector<std::string> lines =
+        Run("Dim a(2) As Double, b(2) As Double, v(5) As Double, r As Long\n"
+            "a(0) = 1: a(1) = 1: b(0) = 4: b(1) = 5: r = zub_LineEndpoints(0, 1, a, b)\n"
+            "Print \"L=\"; zub_CurveLength(r)\n"
+            "r = zub_CircleCenter(0, 1, 2, a): Print \"C=\"; Int(zub_CurveLength(r) * 1000000 + 0.5)\n"
+            "Print \"M=\"; zub_CurveLength(99)\n"
+            "Print \"S=\"; zub_CurveFSSlice(1, 2, 3, 4, 5); zub_CurveFSIntersect(0, 0, 7, 8, 1); "
+            "zub_CurveFSProject(0, 0, 1, 7, 0); zub_CurveFSProjectVector(0, 0, 1, 7, v, 0)\n");
     std::vector<std::string> printed;
     for (const std::string& l : lines)
         if (l.find("Created.") == std::string::npos) printed.push_back(l);
-    const std::vector<std::string> expected = {"L=5",
-                                               "C=" + std::to_string((long)std::floor(4 * M_PI * 1e6 + 0.5)),
+    const std::vector<std::string> expected = {"L=5", "C=" + std::to_string((long)std::floor(4 * M_PI * 1e6 + 0.5)),
                                                "M=-1", "S=0000"};
     EXPECT_EQ(printed, expected);
 }

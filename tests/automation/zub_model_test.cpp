@@ -40,8 +40,10 @@ protected:
     // Counters of every record of the referable types, as stored.
     static std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> Counters()
     {
-        const struct { int32_t type, counters; } referable[] = {
-            {DBT_NODE, 3}, {DBT_ELEMENT, 2}, {DBT_MATERIAL, 1}, {DBT_PROPERTY, 2}, {DBT_CSYS, 7}, {DBT_FUNCTION, 7}};
+        const struct {
+            int32_t type, counters;
+        } referable[] = {{DBT_NODE, 3},     {DBT_ELEMENT, 2}, {DBT_MATERIAL, 1},
+                         {DBT_PROPERTY, 2}, {DBT_CSYS, 7},    {DBT_FUNCTION, 7}};
         std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> out;
         for (const auto& r : referable)
             for (int32_t id = Db_NextId(0, r.type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id >= 1 && id <= 99999999;
@@ -68,39 +70,39 @@ protected:
 };
 
 // Material 1 (steel), plate property 1, solid property 2, the eight corners of a unit cube.
-const char* const kCube =
-    "Dim m(11) As Double, fl(3) As Single, pv(38) As Single, d(26) As Single\n"
-    "m(0) = 200e9: m(2) = 0.3: m(9) = 7850\n"
-    "r = zub_MatlCreateIsotropic(1, \"steel\", 0, 1, m(0))\n"
-    "pv(0) = 0.01\n"
-    "r = zub_PropCreate(1, \"plate\", 17, 1, 0, 1, fl(0), pv(0))\n"
-    "fl(0) = 1: r = zub_PropCreate(2, \"solid\", 25, 1, 0, 1, fl(0), pv(0))\n"
-    "r = zub_NodeCreate(1, 0, 1, 0, 0, 0, 0, 0): r = zub_NodeCreate(2, 0, 1, 0, 0, 1, 0, 0)\n"
-    "r = zub_NodeCreate(3, 0, 1, 0, 0, 1, 1, 0): r = zub_NodeCreate(4, 0, 1, 0, 0, 0, 1, 0)\n"
-    "r = zub_NodeCreate(5, 0, 1, 0, 0, 0, 0, 1): r = zub_NodeCreate(6, 0, 1, 0, 0, 1, 0, 1)\n"
-    "r = zub_NodeCreate(7, 0, 1, 0, 0, 1, 1, 1): r = zub_NodeCreate(8, 0, 1, 0, 0, 0, 1, 1)\n";
+const char* const kCube = "Dim m(11) As Double, fl(3) As Single, pv(38) As Single, d(26) As Single\n"
+                          "m(0) = 200e9: m(2) = 0.3: m(9) = 7850\n"
+                          "r = zub_MatlCreateIsotropic(1, \"steel\", 0, 1, m(0))\n"
+                          "pv(0) = 0.01\n"
+                          "r = zub_PropCreate(1, \"plate\", 17, 1, 0, 1, fl(0), pv(0))\n"
+                          "fl(0) = 1: r = zub_PropCreate(2, \"solid\", 25, 1, 0, 1, fl(0), pv(0))\n"
+                          "r = zub_NodeCreate(1, 0, 1, 0, 0, 0, 0, 0): r = zub_NodeCreate(2, 0, 1, 0, 0, 1, 0, 0)\n"
+                          "r = zub_NodeCreate(3, 0, 1, 0, 0, 1, 1, 0): r = zub_NodeCreate(4, 0, 1, 0, 0, 0, 1, 0)\n"
+                          "r = zub_NodeCreate(5, 0, 1, 0, 0, 0, 0, 1): r = zub_NodeCreate(6, 0, 1, 0, 0, 1, 0, 1)\n"
+                          "r = zub_NodeCreate(7, 0, 1, 0, 0, 1, 1, 1): r = zub_NodeCreate(8, 0, 1, 0, 0, 0, 1, 1)\n";
 
 TEST_F(ModelFunctions, NodesElementsAndMeasures)
 {
-    const std::vector<std::string> lines = Run(
-        std::string(kCube) +
-        "Print zub_NodeCreate(-1, 0, 1, 0, 0, 2, 0, 0); \" \"; zub_NodeCreate(-1, 0, 1, 0, 0, 3, 0, 0); \" \"; "
-        "zub_NodeCreate(0, 0, 1, 0, 0, 3, 0, 0); \" \"; zub_NodeCreate(100000000, 0, 1, 0, 0, 3, 0, 0)\n"
-        "d(0) = 17: d(1) = 1: d(2) = 4: d(3) = 1: d(4) = 2: d(5) = 3: d(6) = 4\n"
-        "Print zub_ElemCreate(-1, d(0)); \" \"; zub_ElemGetArea(1)\n"
-        "d(0) = 25: d(1) = 2: d(2) = 8: For k = 0 To 7: d(3 + k) = k + 1: Next\n"
-        "Print zub_ElemCreate(2, d(0)); \" \"; zub_ElemGetVolume(2); \" \"; zub_ElemGetArea(99)\n"
-        "d(0) = 35: Print zub_ElemCreate(3, d(0)); \" \";\n"
-        "d(0) = 25: d(2) = 14: Print zub_ElemCreate(3, d(0)); \" \";\n"
-        "d(2) = 8: d(3) = 1: d(4) = 1: Print zub_ElemCreate(3, d(0)); \" \"; zub_DBExist(8, 3)\n"
-        "d(0) = 17: d(1) = 1: d(2) = 4: d(3) = 5: d(4) = 6: d(5) = 7: d(6) = 8: For k = 7 To 22: d(k) = 0: Next\n"
-        "Print zub_ElemCreate(1, d(0)); \" \"; zub_NodeCreate(9, 3, 1, 0, 0, 2, 2, 2)\n"
-        "Dim v(6) As Double: v(5) = 1\n"
-        "Print zub_ElemOrient(1, v(0)); \" \"; zub_ElemOrient(77, v(0))\n"
-        "Print zub_NodeAttach(1, 6, 1); \" \"; zub_LayerCreate(5, \"abcdefghijklmnopqrstuvwxyz1234\", 7); \" \"; "
-        "zub_LayerCreate(5, \"again\", 7)\n");
+    const std::vector<std::string> lines =
+        Run(std::string(kCube) +
+            "Print zub_NodeCreate(-1, 0, 1, 0, 0, 2, 0, 0); \" \"; zub_NodeCreate(-1, 0, 1, 0, 0, 3, 0, 0); \" \"; "
+            "zub_NodeCreate(0, 0, 1, 0, 0, 3, 0, 0); \" \"; zub_NodeCreate(100000000, 0, 1, 0, 0, 3, 0, 0)\n"
+            "d(0) = 17: d(1) = 1: d(2) = 4: d(3) = 1: d(4) = 2: d(5) = 3: d(6) = 4\n"
+            "Print zub_ElemCreate(-1, d(0)); \" \"; zub_ElemGetArea(1)\n"
+            "d(0) = 25: d(1) = 2: d(2) = 8: For k = 0 To 7: d(3 + k) = k + 1: Next\n"
+            "Print zub_ElemCreate(2, d(0)); \" \"; zub_ElemGetVolume(2); \" \"; zub_ElemGetArea(99)\n"
+            "d(0) = 35: Print zub_ElemCreate(3, d(0)); \" \";\n"
+            "d(0) = 25: d(2) = 14: Print zub_ElemCreate(3, d(0)); \" \";\n"
+            "d(2) = 8: d(3) = 1: d(4) = 1: Print zub_ElemCreate(3, d(0)); \" \"; zub_DBExist(8, 3)\n"
+            "d(0) = 17: d(1) = 1: d(2) = 4: d(3) = 5: d(4) = 6: d(5) = 7: d(6) = 8: For k = 7 To 22: d(k) = 0: Next\n"
+            "Print zub_ElemCreate(1, d(0)); \" \"; zub_NodeCreate(9, 3, 1, 0, 0, 2, 2, 2)\n"
+            "Dim v(6) As Double: v(5) = 1\n"
+            "Print zub_ElemOrient(1, v(0)); \" \"; zub_ElemOrient(77, v(0))\n"
+            "Print zub_NodeAttach(1, 6, 1); \" \"; zub_LayerCreate(5, \"abcdefghijklmnopqrstuvwxyz1234\", 7); \" \"; "
+            "zub_LayerCreate(5, \"again\", 7)\n");
     const std::vector<std::string> expected = {
-        "9 10 0 0", "1 1", "2 1 0", "Element References Node 1 more than One Time.", "0 0 0 0", "-1 -9", "-1 0", "0 -1 0",
+        "9 10 0 0", "1 1",   "2 1 0", "Element References Node 1 more than One Time.",
+        "0 0 0 0",  "-1 -9", "-1 0",  "0 -1 0",
     };
     EXPECT_EQ(lines, expected);
     // The replaced element moved its nodes' counters from 1..4 to 5..8; node 9 was replaced.
@@ -139,7 +141,7 @@ TEST_F(ModelFunctions, MaterialsDeriveValuesAndCheckIndices)
     EXPECT_EQ(lines, expected);
     MaterialRecord m;
     ASSERT_TRUE(Get(DBT_MATERIAL, SET_MAIN, 1, &m));
-    EXPECT_EQ(m.refCount, 2);   // both properties still name the replaced material
+    EXPECT_EQ(m.refCount, 2);  // both properties still name the replaced material
     EXPECT_EQ(std::string(m.title), "steel2");
     ExpectRecountAgrees();
 }
@@ -213,7 +215,7 @@ TEST_F(ModelFunctions, LoadsAndConstraintsOnListedEntities)
     EXPECT_EQ(l.value[0], 1);
     EXPECT_EQ(l.value[2], 3);
     EXPECT_EQ(l.dir[1], 1);
-    ASSERT_TRUE(Get(DBT_LOAD, 1, 5, &l));   // node 1 along (1, 1, 0): magnitude 9
+    ASSERT_TRUE(Get(DBT_LOAD, 1, 5, &l));  // node 1 along (1, 1, 0): magnitude 9
     EXPECT_NEAR(l.value[0], 9 / std::sqrt(2.0), 1e-9);
     EXPECT_NEAR(l.value[1], 9 / std::sqrt(2.0), 1e-9);
     EXPECT_NEAR(l.value[2], 0, 1e-12);
@@ -231,7 +233,7 @@ TEST_F(ModelFunctions, LoadsAndConstraintsOnListedEntities)
     EXPECT_EQ(std::vector<int>(c.dof, c.dof + 6), (std::vector<int>{1, 1, 1, 0, 0, 0}));
     NodeRecord n;
     ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 4, &n));
-    EXPECT_EQ(n.refCount[2], 1);   // constrained twice in one set: counted once
+    EXPECT_EQ(n.refCount[2], 1);  // constrained twice in one set: counted once
     ExpectRecountAgrees();
 }
 
@@ -306,11 +308,11 @@ TEST_F(ModelFunctions, VariablesVectorsAndCoincidentNodes)
     ASSERT_GE(lines.size(), 9u);
     EXPECT_EQ(lines[0], "-1 .6 .8 5");
     EXPECT_EQ(lines[1], "-1 1 1");
-    EXPECT_EQ(lines[2], "0 7");   // collinear points have no normal
+    EXPECT_EQ(lines[2], "0 7");  // collinear points have no normal
     EXPECT_EQ(lines[3], "Vectors/Locations are Colinear.");
     EXPECT_EQ(lines[4], "0");
     EXPECT_EQ(lines[5], "-1 -1 3");
-    EXPECT_EQ(lines[6], "-1 [my var] 0");   // the script's text stays as it was
+    EXPECT_EQ(lines[6], "-1 [my var] 0");  // the script's text stays as it was
     EXPECT_EQ(lines[7], "-1 2.5 2.5 0");
     EXPECT_EQ(lines[8], "-1 0 -1 a+1");
     EXPECT_EQ(lines.back(), "-1 2 0");
@@ -321,8 +323,8 @@ TEST_F(ModelFunctions, VariablesVectorsAndCoincidentNodes)
 // pages go): its exit status and what it printed.
 int ZubModelRunProgram(const std::string& dir, const std::string& script, std::string* out)
 {
-    const std::string cmd = "cd '" + dir + "' && TMPDIR='" + dir + "' TARKO_HEADLESS=1 '" TARKO_BINARY_DIR
-                            "/tarko' empty.mod -P '" + script + "' 2>&1";
+    const std::string cmd = "cd '" + dir + "' && TMPDIR='" + dir +
+                            "' TARKO_HEADLESS=1 '" TARKO_BINARY_DIR "/tarko' empty.mod -P '" + script + "' 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[512];
@@ -348,9 +350,9 @@ TEST_F(ModelFunctions, CurrentViewPrintsAPage)
     EXPECT_NE(out.find("print: -1\n"), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/TARKO_PRINT-001.png"));
     std::filesystem::remove(dir + "/TARKO_PRINT-001.png");
-    std::filesystem::create_directory(dir + "/TARKO_PRINT-001.png");   // the page cannot be written
+    std::filesystem::create_directory(dir + "/TARKO_PRINT-001.png");  // the page cannot be written
     out.clear();
-    EXPECT_EQ(ZubModelRunProgram(dir, "p.bas", &out), 2) << out;   // a headless run that printed an error
+    EXPECT_EQ(ZubModelRunProgram(dir, "p.bas", &out), 2) << out;  // a headless run that printed an error
     EXPECT_NE(out.find("print: 0\n"), std::string::npos) << out;
 }
 
@@ -414,7 +416,10 @@ TEST_F(ModelFunctions, FunctionsAndGroupAlgebra)
     ASSERT_TRUE(Get(DBT_FUNCTION_POINT, 1, 3, &fp));
     EXPECT_EQ(fp.y, 30);
     // Group algebra over nodes {1..4} and {3..6} of the model's six nodes.
-    const struct { int32_t group; std::vector<int32_t> nodes; } cases[] = {
+    const struct {
+        int32_t group;
+        std::vector<int32_t> nodes;
+    } cases[] = {
         {3, {3, 4}}, {4, {}}, {5, {1, 2, 5, 6}}, {6, {5, 6}}, {7, {3, 4, 5, 6}}, {8, {1, 2, 3, 4}},
     };
     for (const auto& c : cases) {
@@ -446,9 +451,13 @@ TEST_F(ModelFunctions, GeneratedGroupsAndPeel)
         "r = zub_ListAdd(3, 1): r = zub_ListAdd(3, 2): r = zub_ListAdd(3, 77)\n"
         "Print zub_GrpPeel(1, 1, 1, 1)\n"
         "Print zub_GrpGenerateElemType(2); \" \"; zub_GrpGenerateProperty(3)\n");
-    const struct { int32_t group; const char* title; size_t elements; } cases[] = {
-        {1, "Peel 1 Elements", 26}, {2, "Peel Core Elements", 1}, {3, "SOLID Elements", 27}, {4, "PLATE Elements", 1},
-        {5, "Property 1 - plate", 1}, {6, "Property 2 - solid", 27},
+    const struct {
+        int32_t group;
+        const char* title;
+        size_t elements;
+    } cases[] = {
+        {1, "Peel 1 Elements", 26}, {2, "Peel Core Elements", 1}, {3, "SOLID Elements", 27},
+        {4, "PLATE Elements", 1},   {5, "Property 1 - plate", 1}, {6, "Property 2 - solid", 27},
     };
     for (const auto& c : cases) {
         GroupRecord g{};
@@ -480,13 +489,13 @@ TEST_F(ModelFunctions, BeamSectionFromARectangle)
     SurfaceRecord surface;
     Surf_InitFromCurves(&surface, 0, curves, reversed);
     ASSERT_TRUE(Surf_Store(1, &surface, 0, false));
-    std::vector<std::string> lines = Run(
-        "Dim m(11) As Double, o(5) As Double, s1(1) As Double, s2(1) As Double, s3(1) As Double, s4(1) As Double\n"
-        "Dim x(1) As Double\n"
-        "m(0) = 200e9: m(2) = 0.3: r = zub_MatlCreateIsotropic(1, \"steel\", 0, 1, m(0))\n"
-        "o(0) = 1: o(1) = 0.5: o(4) = 1: s1(0) = 0.5: s1(1) = 1: x(0) = 7\n"
-        "Print zub_PropBeamXSection(1, \"rect\", 1, 0, 1, 1, o(0), s1(0), s2(0), s3(0), s4(0), x(0)); \" \";\n"
-        "Print zub_PropBeamXSection(2, \"none\", 1, 0, 1, 99, o(0), s1(0), s2(0), s3(0), s4(0), x(0))\n");
+    std::vector<std::string> lines =
+        Run("Dim m(11) As Double, o(5) As Double, s1(1) As Double, s2(1) As Double, s3(1) As Double, s4(1) As Double\n"
+            "Dim x(1) As Double\n"
+            "m(0) = 200e9: m(2) = 0.3: r = zub_MatlCreateIsotropic(1, \"steel\", 0, 1, m(0))\n"
+            "o(0) = 1: o(1) = 0.5: o(4) = 1: s1(0) = 0.5: s1(1) = 1: x(0) = 7\n"
+            "Print zub_PropBeamXSection(1, \"rect\", 1, 0, 1, 1, o(0), s1(0), s2(0), s3(0), s4(0), x(0)); \" \";\n"
+            "Print zub_PropBeamXSection(2, \"none\", 1, 0, 1, 99, o(0), s1(0), s2(0), s3(0), s4(0), x(0))\n");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "-1 0");
     PropertyRecord p;
@@ -500,7 +509,7 @@ TEST_F(ModelFunctions, BeamSectionFromARectangle)
     EXPECT_NEAR(p.value[4], 0.229 * 2, 0.02 * 0.458);
     EXPECT_EQ(p.value[8], 0.5);
     EXPECT_EQ(p.value[52], 7);
-    EXPECT_GE(p.value[54], 1);   // the outline set
+    EXPECT_GE(p.value[54], 1);  // the outline set
     EXPECT_FALSE(Db_RecordExists(DBT_PROPERTY, SET_MAIN, 2));
     MaterialRecord m;
     ASSERT_TRUE(Get(DBT_MATERIAL, SET_MAIN, 1, &m));
@@ -524,7 +533,7 @@ TEST_F(ModelFunctions, EdgeAndFaceMembers)
         "r = zub_ListAdd(3, 3): For k = 1 To 8: r = zub_ListAdd(4, k): Next\n"
         "Print zub_MeshEdgeMembers(3, 4, 1, o(0)); \" \"; zub_InfoNumber(8)\n");
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "-1 6 0");   // three edges touch nodes 10 and 11
+    EXPECT_EQ(lines[lines.size() - 2], "-1 6 0");  // three edges touch nodes 10 and 11
     EXPECT_EQ(lines.back(), "-1 12");
     ElementRecord e;
     ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 4, &e));
@@ -565,8 +574,17 @@ TEST_F(ModelFunctions, CurveSizesAndAttributes)
     EXPECT_EQ(c.releaseA[5], 1);
     EXPECT_EQ(c.releaseB[0], 1);
     // Bias kinds: the stored factor and the centre bit; by size the count follows the length.
-    const struct { int32_t bysize; double value; int32_t kind; int32_t count; float bias; bool centre; } cases[] = {
-        {1, 3, 0, 3, 2.0f, false}, {1, 30, 1, 1, 0.5f, false}, {1, 1e-6, 2, 65535, 2.0f, true},
+    const struct {
+        int32_t bysize;
+        double value;
+        int32_t kind;
+        int32_t count;
+        float bias;
+        bool centre;
+    } cases[] = {
+        {1, 3, 0, 3, 2.0f, false},
+        {1, 30, 1, 1, 0.5f, false},
+        {1, 1e-6, 2, 65535, 2.0f, true},
         {0, 7.9, 3, 7, 0.5f, true},
     };
     for (const auto& k : cases) {
@@ -609,10 +627,10 @@ std::string ShellScript(const int32_t (&tri)[12][3])
 {
     std::string text = kCube;
     for (int k = 0; k < 12; k++)
-        text += "d(0) = 32: d(1) = 0: d(2) = 2: d(3) = " + std::to_string(tri[k][0]) + ": d(4) = " +
-                std::to_string(tri[k][1]) + ": d(5) = " + std::to_string(tri[k][2]) + "\n" +
-                "r = zub_ElemCreate(" + std::to_string(k + 1) + ", d(0)): r = zub_ListAdd(1, " +
-                std::to_string(k + 1) + ")\n";
+        text += "d(0) = 32: d(1) = 0: d(2) = 2: d(3) = " + std::to_string(tri[k][0]) +
+                ": d(4) = " + std::to_string(tri[k][1]) + ": d(5) = " + std::to_string(tri[k][2]) + "\n" +
+                "r = zub_ElemCreate(" + std::to_string(k + 1) + ", d(0)): r = zub_ListAdd(1, " + std::to_string(k + 1) +
+                ")\n";
     return text;
 }
 
@@ -634,13 +652,14 @@ TEST_F(ModelFunctions, ClosedElementShellIsFilledWithTetrahedra)
         if (!Get(DBT_ELEMENT, SET_MAIN, id, &e) || (e.topology != TOPO_TETRA4 && e.topology != TOPO_TETRA10)) continue;
         tets++;
         NodeRecord n[4];
-        const int32_t corner[4] = {0, 1, 2, 4};   // a tetrahedron's corner slots
+        const int32_t corner[4] = {0, 1, 2, 4};  // a tetrahedron's corner slots
         for (int k = 0; k < 4; k++) ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, e.node[corner[k]], &n[k]));
         const double a[3] = {n[1].x - n[0].x, n[1].y - n[0].y, n[1].z - n[0].z};
         const double b[3] = {n[2].x - n[0].x, n[2].y - n[0].y, n[2].z - n[0].z};
         const double c[3] = {n[3].x - n[0].x, n[3].y - n[0].y, n[3].z - n[0].z};
         volume += std::fabs(a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
-                            a[2] * (b[0] * c[1] - b[1] * c[0])) / 6;
+                            a[2] * (b[0] * c[1] - b[1] * c[0])) /
+                  6;
     }
     EXPECT_GT(tets, 0);
     EXPECT_NEAR(volume, 1.0, 1e-9);
@@ -662,7 +681,8 @@ TEST_F(ModelFunctions, ClosedShellNormalsAreOrientedByScript)
             for (int k = 0; k < 3; k++)
                 if (!Get(DBT_NODE, SET_MAIN, e.node[k], &n[k])) return 99.0;
             volume += (n[0].x * (n[1].y * n[2].z - n[1].z * n[2].y) - n[0].y * (n[1].x * n[2].z - n[1].z * n[2].x) +
-                       n[0].z * (n[1].x * n[2].y - n[1].y * n[2].x)) / 6;
+                       n[0].z * (n[1].x * n[2].y - n[1].y * n[2].x)) /
+                      6;
         }
         return volume;
     };
@@ -670,6 +690,7 @@ TEST_F(ModelFunctions, ClosedShellNormalsAreOrientedByScript)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "-1");
     EXPECT_NEAR(signedVolume(), 1.0, 1e-12);
-    lines = Run("Dim v(6) As Double\nFor k = 1 To 12: r = zub_ListAdd(1, k): Next\nPrint zub_ModElReverse(1, 2, v(0))\n");
+    lines =
+        Run("Dim v(6) As Double\nFor k = 1 To 12: r = zub_ListAdd(1, k): Next\nPrint zub_ModElReverse(1, 2, v(0))\n");
     EXPECT_NEAR(signedVolume(), -1.0, 1e-12);
 }

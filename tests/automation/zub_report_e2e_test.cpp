@@ -36,13 +36,15 @@ TEST(ScriptReport, ProgramWritesPicturesAndNeutralFileHeadless)
     std::ofstream(dir + "/box.geo") << "SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 1, 2, 3};\n"
                                        "Physical Volume(1) = {1};\nMesh.MeshSizeMax = 0.8;\n";
     int status = -1;
-    Capture("cd '" + dir + "' && gmsh -3 -format bdf -o box.bdf box.geo && "
-            "sed -i 's/^ENDDATA/PSOLID,1,1\\nMAT1,1,2.1E5,,0.3\\nENDDATA/' box.bdf",
+    Capture("cd '" + dir +
+                "' && gmsh -3 -format bdf -o box.bdf box.geo && "
+                "sed -i 's/^ENDDATA/PSOLID,1,1\\nMAT1,1,2.1E5,,0.3\\nENDDATA/' box.bdf",
             &status);
     ASSERT_EQ(status, 0);
 
-    const std::string out = Capture("cd '" + dir + "' && TARKO_HEADLESS=1 '" TARKO_BINARY_DIR "/tarko' box.mod -P '" TARKO_SOURCE_DIR
-                                    "/examples/scripts/report.bas'",
+    const std::string out = Capture("cd '" + dir +
+                                        "' && TARKO_HEADLESS=1 '" TARKO_BINARY_DIR
+                                        "/tarko' box.mod -P '" TARKO_SOURCE_DIR "/examples/scripts/report.bas'",
                                     &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("report: 300 nodes, 922 elements"), std::string::npos) << out;
@@ -50,9 +52,10 @@ TEST(ScriptReport, ProgramWritesPicturesAndNeutralFileHeadless)
     EXPECT_NE(out.find("report: neutral file -1"), std::string::npos) << out;
     EXPECT_GT(std::filesystem::file_size(dir + "/report.neu"), 1000u);
 
-    const std::string ae = Capture("compare -metric AE '" + dir + "/report.bmp' '" TARKO_SOURCE_DIR
-                                   "/tests/fixtures/render/script_report.png' null:",
-                                   &status);
+    const std::string ae =
+        Capture("compare -metric AE '" + dir +
+                    "/report.bmp' '" TARKO_SOURCE_DIR "/tests/fixtures/render/script_report.png' null:",
+                &status);
     EXPECT_EQ(ae, "0") << "pixels differing from the reference picture";
     EXPECT_NE(Capture("file -b '" + dir + "/report.jpg'", &status).find("JPEG image data"), std::string::npos);
     Capture("djpeg -pnm '" + dir + "/report.jpg' > /dev/null", &status);

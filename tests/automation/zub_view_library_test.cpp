@@ -43,12 +43,13 @@ TEST_F(ScriptViewLibrary, SavedViewLoadsBackEqual)
     ASSERT_GT(View_IdOfSlot(0), 0);
     const ViewRecord saved = Active();
     WinNull_InputKeystroke(VK_RETURN, 0);  // "OK to Save ... to Library ...?"
-    ASSERT_EQ(RunScript("v = zub_ViewGetCurrent()\n"
-                        "If zub_ViewSave() <> 1 Then Print \"not saved\"\n"
-                        "r = zub_ViewSetDisplayMode(v, 4) + zub_ViewZoomByFactor(v, 3) + zub_ViewSetShrinkFactor(v, 40)\n"
-                        "If zub_ViewLoad(5) <> 0 Then Print \"missing entry loaded\"\n"
-                        "If zub_ViewLoad(0) <> 1 Then Print \"not loaded\"\n"),
-              0);
+    ASSERT_EQ(
+        RunScript("v = zub_ViewGetCurrent()\n"
+                  "If zub_ViewSave() <> 1 Then Print \"not saved\"\n"
+                  "r = zub_ViewSetDisplayMode(v, 4) + zub_ViewZoomByFactor(v, 3) + zub_ViewSetShrinkFactor(v, 40)\n"
+                  "If zub_ViewLoad(5) <> 0 Then Print \"missing entry loaded\"\n"
+                  "If zub_ViewLoad(0) <> 1 Then Print \"not loaded\"\n"),
+        0);
     for (int32_t n = 1; n <= Msg_LineCount(); ++n) {
         char line[MSG_HISTORY_RECORD_SIZE] = {};
         Msg_ReadHistoryLine(n, line);

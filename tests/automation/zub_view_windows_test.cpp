@@ -87,11 +87,11 @@ TEST_F(ViewWindows, NewViewsTakeTheFirstFreeIdAndACutTitle)
 {
     Open(1);
     const std::string title40(40, 'T');
-    const std::vector<std::string> lines = Run(
-        "Print zub_ViewNew(0, 0, \"" + title40 + "\")\n"
-        "Print zub_ViewNew(1, 1, \"copy\")\n"
-        "Print zub_ViewNew(1, 77, \"from nothing\")\n"
-        "Print zub_ViewGetCurrent()\n");
+    const std::vector<std::string> lines = Run("Print zub_ViewNew(0, 0, \"" + title40 +
+                                               "\")\n"
+                                               "Print zub_ViewNew(1, 1, \"copy\")\n"
+                                               "Print zub_ViewNew(1, 77, \"from nothing\")\n"
+                                               "Print zub_ViewGetCurrent()\n");
     // The answers among the creation messages; a copy of a missing view is refused.
     std::vector<std::string> answers;
     for (const std::string& l : lines)
@@ -110,11 +110,10 @@ TEST_F(ViewWindows, SetsShownFollowActiveExistenceAndAllViews)
     Open(1);  // the active window
     ASSERT_TRUE(Put(DBT_LOAD_SET, SET_MAIN, 5, std::vector<uint8_t>(4096, 0).data()));
     View_SetAllViews(true);
-    const std::vector<std::string> lines = Run(
-        "Print zub_ViewLoadSet(1, 0, 5)\n"
-        "Print zub_ViewBCSet(1, 1, 8)\n"
-        "Print zub_ViewGroup(1, 0, 4)\n"
-        "Print zub_ViewGroup(9, 1, 0)\n");
+    const std::vector<std::string> lines = Run("Print zub_ViewLoadSet(1, 0, 5)\n"
+                                               "Print zub_ViewBCSet(1, 1, 8)\n"
+                                               "Print zub_ViewGroup(1, 0, 4)\n"
+                                               "Print zub_ViewGroup(9, 1, 0)\n");
     EXPECT_EQ(lines, (std::vector<std::string>{"-1", "-1", "-1", "0"}));
     for (int32_t id : {1, 2, 3}) {
         const ViewRecord v = View(id);
@@ -157,31 +156,34 @@ TEST_F(ViewWindows, LayersDrawNowAutoscaleAndActivate)
 TEST_F(ViewWindows, PicturesOfTheActiveViewAreReadableFiles)
 {
     Open(1);
-    const std::vector<std::string> lines = Run(
-        "Print zub_FilePictSave(\"v.bmp\", 1)\n"
-        "Print zub_FilePictSave(\"v.jpg\", 4)\n"
-        "Print zub_FilePictSave(\"v.wmf\", 2)\n"
-        "Print zub_FilePictSave(\"v.pmf\", 3)\n");
+    const std::vector<std::string> lines = Run("Print zub_FilePictSave(\"v.bmp\", 1)\n"
+                                               "Print zub_FilePictSave(\"v.jpg\", 4)\n"
+                                               "Print zub_FilePictSave(\"v.wmf\", 2)\n"
+                                               "Print zub_FilePictSave(\"v.pmf\", 3)\n");
     EXPECT_EQ(lines, (std::vector<std::string>{"-1", "-1", "-1", "-1"}));
-    const std::string bmp = Sh("/usr/bin/python3 -c \"import struct,sys; from PIL import Image; d=open(sys.argv[1],'rb').read(); "
-                               "t,size,_,_,off=struct.unpack('<2sIHHI',d[:14]); w,h=struct.unpack('<ii',d[18:26]); "
-                               "im=Image.open(sys.argv[1]); print(t.decode(), size==len(d), w, abs(h), im.size==(w,abs(h)))\" " +
-                               dir + "/v.bmp");
+    const std::string bmp =
+        Sh("/usr/bin/python3 -c \"import struct,sys; from PIL import Image; d=open(sys.argv[1],'rb').read(); "
+           "t,size,_,_,off=struct.unpack('<2sIHHI',d[:14]); w,h=struct.unpack('<ii',d[18:26]); "
+           "im=Image.open(sys.argv[1]); print(t.decode(), size==len(d), w, abs(h), im.size==(w,abs(h)))\" " +
+           dir + "/v.bmp");
     EXPECT_NE(bmp.find("BM True"), std::string::npos) << bmp;
     EXPECT_NE(bmp.find(" True\n"), std::string::npos) << bmp;
     EXPECT_NE(Sh("file -b " + dir + "/v.jpg").find("JPEG image data"), std::string::npos);
     EXPECT_EQ(Sh("djpeg -pnm " + dir + "/v.jpg > /dev/null && echo ok"), "ok\n");
     const std::string pmf = Sh("/usr/bin/python3 -c \"import struct,sys; d=open(sys.argv[1],'rb').read(); "
                                "w=struct.unpack('<11H',d[:22]); x=0\nfor v in w[:10]: x^=v\n"
-                               "print(hex(w[0]|w[1]<<16), w[3], w[4], w[7], x==w[10])\" " + dir + "/v.pmf");
+                               "print(hex(w[0]|w[1]<<16), w[3], w[4], w[7], x==w[10])\" " +
+                               dir + "/v.pmf");
     EXPECT_EQ(pmf.substr(0, 11), "0x9ac6cdd7 ") << pmf;
     EXPECT_NE(pmf.find(" 1400 True"), std::string::npos) << pmf;
 
     // Metafiles of a view drawn through OpenGL are refused; its bitmap is not.
     View_WindowsReset();
     Open(2, 0, 1);
-    EXPECT_EQ(Run("Print zub_FilePictSave(\"g.wmf\", 2); zub_FilePictSave(\"g.pmf\", 3); zub_FilePictSave(\"g.bmp\", 1)\n").back(),
-              "00-1");
+    EXPECT_EQ(
+        Run("Print zub_FilePictSave(\"g.wmf\", 2); zub_FilePictSave(\"g.pmf\", 3); zub_FilePictSave(\"g.bmp\", 1)\n")
+            .back(),
+        "00-1");
     EXPECT_FALSE(std::filesystem::exists(dir + "/g.wmf"));
     EXPECT_TRUE(std::filesystem::exists(dir + "/g.bmp"));
 }

@@ -7,10 +7,13 @@
 
 TEST(RecordAddress, NoneConventions)
 {
-    struct Case { int32_t id; bool none; };
+    struct Case {
+        int32_t id;
+        bool none;
+    };
     const Case cases[] = {
-        {ID_NONE_UP, true}, {ID_NONE_DOWN, true}, {-1, true}, {ID_MAX + 1, true},
-        {ID_MIN, false}, {ID_MAX, false}, {SET_SCRATCH_FIRST, false},
+        {ID_NONE_UP, true}, {ID_NONE_DOWN, true},       {-1, true}, {ID_MAX + 1, true}, {ID_MIN, false},
+        {ID_MAX, false},    {SET_SCRATCH_FIRST, false},
     };
     for (const Case& c : cases) EXPECT_EQ(Id_IsNone(c.id), c.none) << c.id;
 }

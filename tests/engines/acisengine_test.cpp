@@ -28,13 +28,14 @@ struct Rec {
 struct Harness {
     std::vector<Rec> records;
     std::vector<int32_t> messages;
-    std::vector<std::string> texts;   // first text argument of 11104
+    std::vector<std::string> texts;  // first text argument of 11104
     int32_t next = 0;
     bool refuse = false;
 };
 Harness g_h;
 
-bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data) {
+bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data)
+{
     if (g_h.refuse) return false;
     if (op == SOLID_OP_STORE && *id == SOLID_NEW_ID) *id = ++g_h.next;
     Rec r{op, kind, handle, *id, data != nullptr};
@@ -46,7 +47,8 @@ bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void
     return true;
 }
 void Text(int32_t, const char*, ...) {}
-void Message(int32_t, int32_t number, ...) {
+void Message(int32_t, int32_t number, ...)
+{
     g_h.messages.push_back(number);
     if (number == 11104) {
         va_list ap;
@@ -63,12 +65,10 @@ protected:
     std::string dir;
     double header[4840 / 8] = {};
 
-    template <class F>
-    F Get(int32_t ord) const {
-        return reinterpret_cast<F>(e[ord - 1]);
-    }
+    template <class F> F Get(int32_t ord) const { return reinterpret_cast<F>(e[ord - 1]); }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         g_h = Harness{};
         char tmpl[] = "/tmp/acisengineXXXXXX";
         dir = mkdtemp(tmpl);
@@ -83,7 +83,8 @@ protected:
         Kn_Start();
         Fru_Start();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Get<SolidEndFn>(SOLID_ORD_END)();
         Fru_Reset();
         Kn_End();
@@ -92,36 +93,43 @@ protected:
     }
 
     // A part file of bodies made in this program's own kernel session.
-    std::string Part(const std::vector<int32_t>& bodies, const char* name) {
+    std::string Part(const std::vector<int32_t>& bodies, const char* name)
+    {
         std::string data;
-        EXPECT_EQ(Kn_WriteContainer(bodies.data(), static_cast<int32_t>(bodies.size()), bodies.size() > 1, false, &data),
-                  KN_OK);
+        EXPECT_EQ(
+            Kn_WriteContainer(bodies.data(), static_cast<int32_t>(bodies.size()), bodies.size() > 1, false, &data),
+            KN_OK);
         const std::string path = dir + "/" + name;
         EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
         return path;
     }
-    std::string BlockPart(double x = 0, double dx = 10, const char* name = "block.part") {
+    std::string BlockPart(double x = 0, double dx = 10, const char* name = "block.part")
+    {
         const double c[3] = {x, 0, 0}, d[3] = {dx, 20, 30};
         int32_t body = 0;
         EXPECT_EQ(Kn_MakeBlock(c, d, &body), KN_OK);
         return Part({body}, name);
     }
-    std::vector<int32_t> LoadAll(const std::string& path, double scale = 1.0, bool expect = true) {
+    std::vector<int32_t> LoadAll(const std::string& path, double scale = 1.0, bool expect = true)
+    {
         std::vector<int32_t> bodies(SOLID_MAX_LOADED_BODIES);
         int32_t count = 0;
         EXPECT_EQ(Get<SolidLoadModelFn>(SOLID_ORD_LOAD_MODEL)(path.c_str(), 0, scale, bodies.data(), &count), expect);
         bodies.resize(static_cast<size_t>(count));
         return bodies;
     }
-    int32_t Load(const std::string& path, double scale = 1.0) {
+    int32_t Load(const std::string& path, double scale = 1.0)
+    {
         const std::vector<int32_t> b = LoadAll(path, scale);
         EXPECT_EQ(b.size(), 1u);
         return b.empty() ? 0 : b[0];
     }
-    bool Save(int32_t body, const char* title = nullptr, int32_t offset = 0) {
+    bool Save(int32_t body, const char* title = nullptr, int32_t offset = 0)
+    {
         return Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, title, offset);
     }
-    std::set<int32_t> Ids(int32_t kind) const {
+    std::set<int32_t> Ids(int32_t kind) const
+    {
         std::set<int32_t> s;
         for (const Rec& r : g_h.records)
             if (r.kind == kind && r.op == SOLID_OP_STORE) s.insert(r.id);
@@ -130,7 +138,8 @@ protected:
     bool Check(int32_t body) { return Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(body); }
 };
 
-TEST_F(AcisEngine, BindsEveryEntryVersionAndMemory) {
+TEST_F(AcisEngine, BindsEveryEntryVersionAndMemory)
+{
     for (int32_t k = 1; k <= SOLID_ENTRY_COUNT; ++k)
         EXPECT_EQ(reinterpret_cast<LibEntry>(Lib_Symbol(lib, Solid_EntryName(k))), e[k - 1]) << k;
     double v = 0;
@@ -146,11 +155,13 @@ TEST_F(AcisEngine, BindsEveryEntryVersionAndMemory) {
     EXPECT_TRUE(Get<SolidEnableJournalFn>(SOLID_ORD_ENABLE_JOURNAL)(0));
 }
 
-TEST_F(AcisEngine, EntriesWithoutImplementationReturnFalseAndChangeNothing) {
+TEST_F(AcisEngine, EntriesWithoutImplementationReturnFalseAndChangeNothing)
+{
     const int32_t body = Load(BlockPart());
     ASSERT_TRUE(Save(body));
     const size_t records = g_h.records.size(), messages = g_h.messages.size();
-    const int32_t ords[] = {23, 34, 36, 37, 38, 40, 41, 44, 47, 48, 50, 58, 59, 84, 104, 105, 109, 117, 121, 132, 133, 134};
+    const int32_t ords[] = {23, 34, 36, 37,  38,  40,  41,  44,  47,  48,  50,
+                            58, 59, 84, 104, 105, 109, 117, 121, 132, 133, 134};
     ASSERT_EQ(sizeof ords / sizeof ords[0], 22u);
     // They take no notice of their arguments; called through their own type (no arguments), which
     // the sanitizer build checks at every call through a pointer.
@@ -164,14 +175,18 @@ TEST_F(AcisEngine, EntriesWithoutImplementationReturnFalseAndChangeNothing) {
     EXPECT_EQ(g_h.next, 8 + 12 + 6 + 1);
 }
 
-TEST_F(AcisEngine, ReportOfABody) {
+TEST_F(AcisEngine, ReportOfABody)
+{
     const int32_t body = Load(BlockPart());
     ASSERT_TRUE(Check(body));
     ASSERT_TRUE(Save(body, "Block"));
     // Vertices, edges, faces, then the body; straight edges name their end points.
     ASSERT_EQ(g_h.records.size(), 27u);
     for (size_t i = 0; i < g_h.records.size(); ++i) {
-        const int32_t want = i < 8 ? SOLID_KIND_POINT : i < 20 ? SOLID_KIND_CURVE : i < 26 ? SOLID_KIND_SURFACE : SOLID_KIND_SOLID;
+        const int32_t want = i < 8    ? SOLID_KIND_POINT
+                             : i < 20 ? SOLID_KIND_CURVE
+                             : i < 26 ? SOLID_KIND_SURFACE
+                                      : SOLID_KIND_SOLID;
         EXPECT_EQ(g_h.records[i].kind, want) << i;
     }
     const std::set<int32_t> points = Ids(SOLID_KIND_POINT);
@@ -203,7 +218,8 @@ TEST_F(AcisEngine, ReportOfABody) {
     EXPECT_FALSE(Save(987654));
 }
 
-TEST_F(AcisEngine, ScaleMarksAndBodyKinds) {
+TEST_F(AcisEngine, ScaleMarksAndBodyKinds)
+{
     const std::string part = BlockPart();
     auto scale = Get<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
     const struct {
@@ -230,7 +246,7 @@ TEST_F(AcisEngine, ScaleMarksAndBodyKinds) {
     auto solid = Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID), sheet = Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET),
          wire = Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_WIRE);
     EXPECT_TRUE(solid(body));
-    EXPECT_FALSE(sheet(body));   // every edge bounds two faces
+    EXPECT_FALSE(sheet(body));  // every edge bounds two faces
     EXPECT_FALSE(wire(body));
     // A free face in a part file loads as a one-face sheet body.
     const double c[3] = {0, 0, 0}, d[3] = {1, 2, 3};
@@ -248,7 +264,8 @@ TEST_F(AcisEngine, ScaleMarksAndBodyKinds) {
     EXPECT_FALSE(sheet(987654));
 }
 
-TEST_F(AcisEngine, PartFilesKeepOrStripIds) {
+TEST_F(AcisEngine, PartFilesKeepOrStripIds)
+{
     const int32_t body = Load(BlockPart());
     ASSERT_TRUE(Save(body, "Block"));
     const std::set<int32_t> faces = Ids(SOLID_KIND_SURFACE);
@@ -256,7 +273,7 @@ TEST_F(AcisEngine, PartFilesKeepOrStripIds) {
     auto close = Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY);
     ASSERT_TRUE(close(stripped.c_str(), body, 5.0, 1, 0, nullptr));
     ASSERT_TRUE(close(kept.c_str(), body, 0.0, 0, 1, nullptr));
-    EXPECT_FALSE(Check(body));   // deleted after writing
+    EXPECT_FALSE(Check(body));  // deleted after writing
     g_h.records.clear();
     int32_t again = 0;
     ASSERT_TRUE(Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(kept.c_str(), &again, 0, nullptr));
@@ -264,7 +281,7 @@ TEST_F(AcisEngine, PartFilesKeepOrStripIds) {
     EXPECT_EQ(g_h.next, 27);
     g_h.records.clear();
     ASSERT_TRUE(Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(stripped.c_str(), &again, 0, nullptr));
-    EXPECT_EQ(g_h.next, 54);   // all records new
+    EXPECT_EQ(g_h.next, 54);  // all records new
     // An assembly of two bodies loads as two, with the "Found" message; one body prints none.
     const std::string both = dir + "/both.part";
     const int32_t pair[2] = {again, Load(BlockPart(50, 10, "b.part"))};
@@ -281,7 +298,8 @@ TEST_F(AcisEngine, PartFilesKeepOrStripIds) {
     EXPECT_FALSE(std::ifstream(dir + "/no.part").good());
 }
 
-TEST_F(AcisEngine, ForeignAndDamagedFilesAreRefused) {
+TEST_F(AcisEngine, ForeignAndDamagedFilesAreRefused)
+{
     std::string good;
     {
         const double c[3] = {0, 0, 0}, d[3] = {1, 1, 1};
@@ -293,7 +311,8 @@ TEST_F(AcisEngine, ForeignAndDamagedFilesAreRefused) {
         const char* name;
         std::string data;
     } cases[] = {
-        {"text part of another kernel", "700 0 1 0\n@5 tarko\nbody $-1 -1 $-1 $1 $-1 $-1 #\nlump $-1 -1 $-1 $-1 $2 $0 #\n"},
+        {"text part of another kernel",
+         "700 0 1 0\n@5 tarko\nbody $-1 -1 $-1 $1 $-1 $-1 #\nlump $-1 -1 $-1 $-1 $2 $0 #\n"},
         {"transmit file of another kernel", "**ABCDEFGHIJ\nT51 : TRANSMIT FILE created by modeller version 1100000\n"},
         {"truncated", good.substr(0, good.size() / 2)},
         {"empty", ""},
@@ -320,7 +339,8 @@ TEST_F(AcisEngine, ForeignAndDamagedFilesAreRefused) {
     EXPECT_TRUE(g_h.records.empty());
 }
 
-TEST_F(AcisEngine, RollBackSlots) {
+TEST_F(AcisEngine, RollBackSlots)
+{
     auto mark = Get<SolidCheckpointFn>(SOLID_ORD_CHECKPOINT);
     auto go = Get<SolidGoToCheckpointFn>(SOLID_ORD_GO_TO_CHECKPOINT);
     ASSERT_TRUE(mark(0, 4));
@@ -339,7 +359,7 @@ TEST_F(AcisEngine, RollBackSlots) {
     // After an undo a new checkpoint drops the states that could be redone.
     EXPECT_TRUE(go(1, 0, 1, 0));
     ASSERT_TRUE(mark(2, 4));
-    EXPECT_TRUE(go(2, 1, 2, 0));   // slot 1 was dropped: only the discard happens
+    EXPECT_TRUE(go(2, 1, 2, 0));  // slot 1 was dropped: only the discard happens
     EXPECT_FALSE(Check(body));
     // Slots past the table are refused.
     EXPECT_FALSE(mark(92, 4));
@@ -349,13 +369,14 @@ TEST_F(AcisEngine, RollBackSlots) {
     // The number to keep: older states go, their slots empty.
     for (int32_t s = 3; s < 10; ++s) ASSERT_TRUE(mark(s, 3));
     const int32_t late = Load(BlockPart(80, 10, "late.part"));
-    EXPECT_TRUE(go(9, 3, 0, 0));   // slot 3 is gone: only the discard
+    EXPECT_TRUE(go(9, 3, 0, 0));  // slot 3 is gone: only the discard
     EXPECT_FALSE(Check(late));
 }
 
-TEST_F(AcisEngine, StartWithoutRollBackKeepsNoStates) {
+TEST_F(AcisEngine, StartWithoutRollBackKeepsNoStates)
+{
     Get<SolidEndFn>(SOLID_ORD_END)();
-    EXPECT_FALSE(Get<SolidEndFn>(SOLID_ORD_END)());   // not running
+    EXPECT_FALSE(Get<SolidEndFn>(SOLID_ORD_END)());  // not running
     uint8_t rollback = 0;
     ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 1));
     ASSERT_TRUE(Get<SolidCheckpointFn>(SOLID_ORD_CHECKPOINT)(0, 4));
@@ -364,7 +385,8 @@ TEST_F(AcisEngine, StartWithoutRollBackKeepsNoStates) {
     EXPECT_TRUE(Check(body));
 }
 
-TEST_F(AcisEngine, CleanupKeepsIdsAndChecksJudgeBodies) {
+TEST_F(AcisEngine, CleanupKeepsIdsAndChecksJudgeBodies)
+{
     const int32_t body = Load(BlockPart());
     ASSERT_TRUE(Save(body));
     const std::set<int32_t> before = Ids(SOLID_KIND_SURFACE);
@@ -401,7 +423,8 @@ TEST_F(AcisEngine, CleanupKeepsIdsAndChecksJudgeBodies) {
 
 // Handles that name no live entity, or an entity of the wrong kind, give each entry's failure
 // value and change nothing.
-TEST_F(AcisEngine, DeadAndWrongKindHandlesFail) {
+TEST_F(AcisEngine, DeadAndWrongKindHandlesFail)
+{
     const int32_t body = Load(BlockPart());
     ASSERT_TRUE(Save(body));
     const int32_t face = g_h.records[20].handle, edge = g_h.records[8].handle;
@@ -419,13 +442,14 @@ TEST_F(AcisEngine, DeadAndWrongKindHandlesFail) {
         EXPECT_FALSE(Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET)(h)) << h;
         EXPECT_FALSE(Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_WIRE)(h)) << h;
         EXPECT_FALSE(touch(h, body)) << h;
-        EXPECT_FALSE(Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)((dir + "/x.part").c_str(), h, 0.0, 1, 0, nullptr)) << h;
+        EXPECT_FALSE(Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)((dir + "/x.part").c_str(), h, 0.0, 1, 0, nullptr))
+            << h;
         Get<SolidSetScaleFn>(SOLID_ORD_SET_SCALE)(h, 3.0);
     }
     EXPECT_FALSE(Get<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY)(gone));
     EXPECT_FALSE(Get<SolidBodyTestFn>(SOLID_ORD_EDGE_IS_STRAIGHT)(face));
     EXPECT_TRUE(Get<SolidBodyTestFn>(SOLID_ORD_EDGE_IS_STRAIGHT)(edge));
-    EXPECT_DOUBLE_EQ(Get<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE)(face, 0), 1.0);   // the face was given no mark
+    EXPECT_DOUBLE_EQ(Get<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE)(face, 0), 1.0);  // the face was given no mark
     EXPECT_TRUE(g_h.records.empty());
     EXPECT_TRUE(g_h.messages.empty());
     EXPECT_FALSE(std::ifstream(dir + "/x.part").good());

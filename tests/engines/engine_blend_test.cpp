@@ -43,17 +43,18 @@ const double PI = std::acos(-1.0);
 
 struct Records {
     int32_t next = 0;
-    int32_t calls = 0;                            // every callback call
-    std::map<int32_t, int32_t> solids;            // body handle -> solid ID
-    std::map<int32_t, std::string> titles;        // solid ID -> title
-    std::map<int32_t, int32_t> faceIds;           // face handle -> surface ID (last store)
-    std::map<int32_t, int32_t> edges;             // edge handle -> curve ID (last store)
+    int32_t calls = 0;                      // every callback call
+    std::map<int32_t, int32_t> solids;      // body handle -> solid ID
+    std::map<int32_t, std::string> titles;  // solid ID -> title
+    std::map<int32_t, int32_t> faceIds;     // face handle -> surface ID (last store)
+    std::map<int32_t, int32_t> edges;       // edge handle -> curve ID (last store)
     std::set<int32_t> liveSolids, liveSurfaces;
     std::vector<int32_t> deletedSolids, deletedSurfaces;
 };
 Records g_rec;
 
-bool EngineBlendRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data) {
+bool EngineBlendRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data)
+{
     ++g_rec.calls;
     if (op == SOLID_OP_STORE) {
         if (*id == SOLID_NEW_ID) *id = ++g_rec.next;
@@ -77,12 +78,12 @@ bool EngineBlendRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_
 std::vector<int32_t> g_messages;
 void EngineBlendMessage(int32_t, int32_t number, ...) { g_messages.push_back(number); }
 
-
 const double X[3] = {1, 0, 0}, Y[3] = {0, 1, 0}, O[3] = {0, 0, 0};
 
 class EngineBlend : public EngineSessionTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         g_rec = Records{};
         g_messages.clear();
         StartSession(EngineBlendRecord, EngineBlendMessage, 50.0);
@@ -90,24 +91,28 @@ protected:
 
     // A body of this program's own kernel session handed to the engine through a part file and
     // reported to the program.
-    int32_t Open(int32_t body, const std::string& name) {
+    int32_t Open(int32_t body, const std::string& name)
+    {
         const int32_t handle = OpenPart(body, name);
         EXPECT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(handle, nullptr, 0));
         return handle;
     }
-    int32_t Make(int32_t kind, double d0, double d1, double d2, const double origin[3] = O) {
+    int32_t Make(int32_t kind, double d0, double d1, double d2, const double origin[3] = O)
+    {
         const double d[3] = {d0, d1, d2};
         int32_t body = 0;
         if (!Get<PrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE)(kind, d, origin, X, Y, &body)) return 0;
         EXPECT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, nullptr, 0));
         return body;
     }
-    double Volume(int32_t body) {
+    double Volume(int32_t body)
+    {
         double amount = -1, c[3], inertia[9], periphery = 0;
         EXPECT_TRUE(Get<MassFn>(SOLID_ORD_MASS_PROP)(body, &amount, c, inertia, &periphery));
         return amount;
     }
-    double Area(int32_t body) {
+    double Area(int32_t body)
+    {
         double amount = -1, c[3], inertia[9], periphery = -1;
         EXPECT_TRUE(Get<MassFn>(SOLID_ORD_MASS_PROP)(body, &amount, c, inertia, &periphery));
         return periphery;
@@ -117,19 +122,22 @@ protected:
     bool StubRefuses(int32_t ord) const { return !reinterpret_cast<bool (*)()>(e[ord - 1])(); }
     bool Box(int32_t h, double box[6]) { return Get<BoxFn>(SOLID_ORD_BODY_BOX)(h, box); }
     // Faces (handle -> surface ID) and edges of the body as the engine reports them now.
-    std::map<int32_t, int32_t> Faces(int32_t body) {
+    std::map<int32_t, int32_t> Faces(int32_t body)
+    {
         g_rec.faceIds.clear();
         g_rec.edges.clear();
         EXPECT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, nullptr, 0));
         return g_rec.faceIds;
     }
-    std::set<int32_t> FaceIds(int32_t body) {
+    std::set<int32_t> FaceIds(int32_t body)
+    {
         std::set<int32_t> ids;
         for (const auto& [f, id] : Faces(body)) ids.insert(id);
         return ids;
     }
     // The face or edge whose box matches: lo and hi per axis (NAN: any).
-    int32_t Part(const std::map<int32_t, int32_t>& parts, const double lo[3], const double hi[3]) {
+    int32_t Part(const std::map<int32_t, int32_t>& parts, const double lo[3], const double hi[3])
+    {
         for (const auto& [h, id] : parts) {
             double b[6];
             if (!Box(h, b)) continue;
@@ -143,17 +151,20 @@ protected:
         return 0;
     }
     // The block's vertical edge along x = 0, y = 0.
-    int32_t CornerEdge(int32_t block) {
+    int32_t CornerEdge(int32_t block)
+    {
         Faces(block);
         const double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 10};
         return Part(g_rec.edges, lo, hi);
     }
-    int32_t TopFace(int32_t block, double z) {
+    int32_t TopFace(int32_t block, double z)
+    {
         const double lo[3] = {NAN, NAN, z}, hi[3] = {NAN, NAN, z};
         return Part(Faces(block), lo, hi);
     }
     // The body's stream as the engine writes it into a part file, without the file's header.
-    std::string Stream(int32_t body, const std::string& name) {
+    std::string Stream(int32_t body, const std::string& name)
+    {
         const std::string part = dir + "/" + name + ".part";
         EXPECT_TRUE(Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(part.c_str(), body, 0, 0, 0, nullptr));
         std::ifstream in(part, std::ios::binary);
@@ -164,13 +175,15 @@ protected:
     }
 };
 
-void ExpectRel(double got, double want, double rel, const std::string& what) {
+void ExpectRel(double got, double want, double rel, const std::string& what)
+{
     EXPECT_NEAR(got, want, rel * std::fmax(1.0, std::fabs(want))) << what;
 }
 
 // One vertical edge of a block 10 x 10 x 10 filleted with r 2 or chamfered by 2: the volume drops
 // by the closed form; the block keeps its solid ID and its six faces' IDs, one new face appears.
-TEST_P(EngineBlend, FilletAndChamferRemoveClosedForms) {
+TEST_P(EngineBlend, FilletAndChamferRemoveClosedForms)
+{
     struct Case {
         uint8_t chamfer;
         double drop;
@@ -194,7 +207,8 @@ TEST_P(EngineBlend, FilletAndChamferRemoveClosedForms) {
 
 // A concave edge filleted adds material: an L of two blocks 10 x 10 x 10 and 10 x 10 x 20 united,
 // its inner vertical edge rounded with r 2 gains (1 - pi/4) r^2 times its length 10.
-TEST_P(EngineBlend, ConcaveFilletAddsMaterial) {
+TEST_P(EngineBlend, ConcaveFilletAddsMaterial)
+{
     const int32_t l = Make(1, 20, 10, 10);
     const double at[3] = {0, 10, 0};
     ASSERT_TRUE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(l, Make(1, 10, 10, 10, at), 1));
@@ -209,7 +223,8 @@ TEST_P(EngineBlend, ConcaveFilletAddsMaterial) {
 }
 
 // Blends that cannot be made: false, the body's stream byte-equal and no record traffic at all.
-TEST_P(EngineBlend, RefusedBlendLeavesBodyAndRecords) {
+TEST_P(EngineBlend, RefusedBlendLeavesBodyAndRecords)
+{
     const int32_t block = Make(1, 10, 10, 10);
     const int32_t edge = CornerEdge(block);
     ASSERT_NE(edge, 0);
@@ -219,8 +234,11 @@ TEST_P(EngineBlend, RefusedBlendLeavesBodyAndRecords) {
         double size;
         uint8_t chamfer;
     };
-    const Case cases[] = {{"zero", 0.0, 0}, {"negative", -1.0, 0}, {"too large fillet", 20.0, 0},
-                          {"too large chamfer", 20.0, 1}, {"not finite", NAN, 0}};
+    const Case cases[] = {{"zero", 0.0, 0},
+                          {"negative", -1.0, 0},
+                          {"too large fillet", 20.0, 0},
+                          {"too large chamfer", 20.0, 1},
+                          {"not finite", NAN, 0}};
     for (const Case& c : cases) {
         g_rec.calls = 0;
         EXPECT_FALSE(Get<BlendFn>(SOLID_ORD_BLEND_EDGES)(&edge, 1, c.size, c.chamfer)) << c.what;
@@ -235,7 +253,8 @@ TEST_P(EngineBlend, RefusedBlendLeavesBodyAndRecords) {
 // Two edges of a square sheet meeting at a corner, filleted: the first engine rounds the corner
 // in the sheet's face (the area drops by (1 - pi/4) r^2); a chamfer of them, and the second
 // engine's fillet, go through the edge blend, which a sheet's boundary refuses.
-TEST_P(EngineBlend, SheetCornerRounds) {
+TEST_P(EngineBlend, SheetCornerRounds)
+{
     const double at[3] = {0, 0, 0}, up[3] = {0, 0, 1};
     int32_t made = 0;
     ASSERT_EQ(Kn_MakeCutSheet(at, up, X, 1.0, false, &made), KN_OK);
@@ -256,7 +275,8 @@ TEST_P(EngineBlend, SheetCornerRounds) {
 
 // Shell of a block 10 x 10 x 10 with walls of 1: open at the top 1000 - 8 * 8 * 9, closed
 // 1000 - 8 * 8 * 8; a wall of 0 or one that eats the body is refused with the body unchanged.
-TEST_P(EngineBlend, ShellsHollowToClosedForms) {
+TEST_P(EngineBlend, ShellsHollowToClosedForms)
+{
     for (bool open : {true, false}) {
         const std::string what = open ? "open at the top" : "closed";
         const int32_t block = Make(1, 10, 10, 10);
@@ -276,7 +296,7 @@ TEST_P(EngineBlend, ShellsHollowToClosedForms) {
     header[4664 / 8] = 2.0;
     const int32_t scaled = Make(1, 10, 10, 10);
     header[4664 / 8] = 1.0;
-    const int32_t lid = TopFace(scaled, 5);   // the box in kernel units
+    const int32_t lid = TopFace(scaled, 5);  // the box in kernel units
     ASSERT_NE(lid, 0);
     ASSERT_TRUE(Get<HollowFn>(SOLID_ORD_HOLLOW_BODY)(scaled, &lid, 1, 1.0));
     ExpectRel(Volume(scaled), GetParam().second ? 424 : 125 - 36, 1e-6, "shell at scale");
@@ -296,7 +316,8 @@ TEST_P(EngineBlend, ShellsHollowToClosedForms) {
 
 // A cylinder's side face offset by +1 grows its radius by 1 (area check); kept by the caller, the
 // sheet makes no records; a face that collapses is refused.
-TEST_P(EngineBlend, OffsetFaceMovesAlongNormal) {
+TEST_P(EngineBlend, OffsetFaceMovesAlongNormal)
+{
     const int32_t cyl = Make(2, 3, 0, 10);
     int32_t side = 0;
     double sideArea = 0;
@@ -348,7 +369,8 @@ TEST_P(EngineBlend, OffsetFaceMovesAlongNormal) {
 }
 
 // Square sheets of the unit cube made in this program's session: face k of the cube as a sheet.
-int32_t CubeSide(int k, double shift = 0.0) {
+int32_t CubeSide(int k, double shift = 0.0)
+{
     const double p[6][3] = {{0.5, 0.5, 0}, {0.5, 0.5, 1}, {0.5, 0, 0.5}, {0.5, 1, 0.5}, {0, 0.5, 0.5}, {1, 0.5, 0.5}};
     const double n[6][3] = {{0, 0, 1}, {0, 0, 1}, {0, 1, 0}, {0, 1, 0}, {1, 0, 0}, {1, 0, 0}};
     const double at[3] = {p[k][0] + shift, p[k][1] + shift, p[k][2] + shift};
@@ -357,7 +379,8 @@ int32_t CubeSide(int k, double shift = 0.0) {
     return sheet;
 }
 // Three sides of the cube sewn into one open sheet body (this session).
-int32_t HalfBox(const int sides[3], double shift) {
+int32_t HalfBox(const int sides[3], double shift)
+{
     const int32_t parts[3] = {CubeSide(sides[0], shift), CubeSide(sides[1], shift), CubeSide(sides[2], shift)};
     std::vector<int32_t> sewn, loose;
     EXPECT_EQ(Kn_Sew(parts, 3, 1e-6, false, &sewn, &loose), KN_OK);
@@ -368,7 +391,8 @@ int32_t HalfBox(const int sides[3], double shift) {
 
 // Two half boxes stitch into one closed solid of volume 1: the first body keeps its handle and
 // solid ID, the second's solid is deleted. With a gap of 1e-2 nothing changes.
-TEST_P(EngineBlend, TwoHalfBoxesStitchIntoTheCube) {
+TEST_P(EngineBlend, TwoHalfBoxesStitchIntoTheCube)
+{
     const int lower[3] = {0, 2, 4}, upper[3] = {1, 3, 5};
     const int32_t a = Open(HalfBox(lower, 0), "a"), b = Open(HalfBox(upper, 0), "b");
     const int32_t idA = g_rec.solids[a], idB = g_rec.solids[b];
@@ -392,11 +416,12 @@ TEST_P(EngineBlend, TwoHalfBoxesStitchIntoTheCube) {
 
 // Six square sheets, one face of each given, stitch into the unit cube (first engine; the
 // second refuses the entry): the six solids are deleted and one "Stitched/Mended Body" made.
-TEST_P(EngineBlend, SixSheetsStitchIntoTheCube) {
+TEST_P(EngineBlend, SixSheetsStitchIntoTheCube)
+{
     std::vector<int32_t> faces, sheets;
     for (int k = 0; k < 6; ++k) {
         const int32_t side = CubeSide(k);
-        if (k == 2) Kn_AttrSetReal(side, KN_ATTR_TH, 0.25, true);   // a sheet with a wall thickness
+        if (k == 2) Kn_AttrSetReal(side, KN_ATTR_TH, 0.25, true);  // a sheet with a wall thickness
         const int32_t sheet = Open(side, "side" + std::to_string(k));
         sheets.push_back(sheet);
         faces.push_back(Faces(sheet).begin()->first);
@@ -446,7 +471,8 @@ TEST_P(EngineBlend, SixSheetsStitchIntoTheCube) {
 
 // The hole's faces deleted from a plate heal it: the plate's volume grows back, the hole's
 // surface records go, the others keep their IDs and no surface is reported twice.
-TEST_P(EngineBlend, DeletingHoleFacesHealsThePlate) {
+TEST_P(EngineBlend, DeletingHoleFacesHealsThePlate)
+{
     const int32_t plate = Make(1, 10, 10, 2);
     const double at[3] = {5, 5, -1};
     ASSERT_TRUE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(plate, Make(2, 2, 0, 4, at), 2));
@@ -477,7 +503,8 @@ TEST_P(EngineBlend, DeletingHoleFacesHealsThePlate) {
 
 // A face removed from an open half box leaves two faces; the only face of a sheet takes the
 // whole solid with it.
-TEST_P(EngineBlend, SheetFaceRemoval) {
+TEST_P(EngineBlend, SheetFaceRemoval)
+{
     const int sides[3] = {0, 2, 4};
     const int32_t sheet = Open(HalfBox(sides, 0), "half");
     const std::map<int32_t, int32_t> faces = Faces(sheet);
@@ -502,7 +529,8 @@ TEST_P(EngineBlend, SheetFaceRemoval) {
 // own best-fit face over its trimmed-face record, checked with the sheets): a planar square of
 // side 4 with a round hole of radius 1, and a face fitted through the four straight sides of a
 // skew quadrilateral that keeps to every side within 1e-4. An open loop is refused.
-TEST_P(EngineBlend, FacesBoundedByCurves) {
+TEST_P(EngineBlend, FacesBoundedByCurves)
+{
     if (GetParam().second) {
         EXPECT_TRUE(StubRefuses(SOLID_ORD_MAKE_TRIMMED_PLANAR_FACE));
         return;
@@ -535,7 +563,7 @@ TEST_P(EngineBlend, FacesBoundedByCurves) {
     const double rim[3] = {3, 2, 0};
     int32_t hole = 0;
     ASSERT_TRUE(Get<CircleFn>(SOLID_ORD_MAKE_B_CURVE_FROM_CIRCLE)(centre, normal, rim, &hole));
-    const std::vector<int32_t> sides = {line(a, b), line(c, d), line(b, c), line(d, a), hole};   // out of order
+    const std::vector<int32_t> sides = {line(a, b), line(c, d), line(b, c), line(d, a), hole};  // out of order
     const std::vector<TrimCurveEntry> holed = table(sides, {1, 1, 1, 1, 2});
     TrimmedFaceData planar = data(holed);
     planar.innerLoops = 1;

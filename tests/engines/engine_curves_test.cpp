@@ -35,16 +35,17 @@ typedef bool (*CopyFn)(int32_t, int32_t*, double*, double*);
 typedef bool (*MakeBSurfFn)(BSurfData*, int32_t*);
 typedef bool (*BodyFromBSurfFn)(int32_t, double*, int32_t*);
 
-TEST(KnotCompression, Table) {
+TEST(KnotCompression, Table)
+{
     struct Case {
         std::vector<double> flat, knots;
         std::vector<int32_t> mult;
     } cases[] = {
-        {{0, 0, 0, 0, 1, 1, 1, 1}, {0, 1}, {4, 4}},                              // clamped cubic
-        {{0, 0, 0.5, 0.5 + 5e-9, 1, 1}, {0, 0.5, 1}, {2, 2, 2}},                 // near-equal interior pair
-        {{0, 0, 0, 1, 2, 3, 3, 3 + 6e-9}, {0, 1, 2, 3 + 6e-9}, {3, 1, 1, 3}},    // last knot joins its run
-        {{0, 0, 1, 1}, {0, 1}, {2, 2}},                                          // single span, degree 1
-        {{0, 4e-9, 8e-9, 1.2e-8, 1, 1, 1, 1}, {0, 1.2e-8, 1}, {3, 1, 4}},        // run compared with its first
+        {{0, 0, 0, 0, 1, 1, 1, 1}, {0, 1}, {4, 4}},                            // clamped cubic
+        {{0, 0, 0.5, 0.5 + 5e-9, 1, 1}, {0, 0.5, 1}, {2, 2, 2}},               // near-equal interior pair
+        {{0, 0, 0, 1, 2, 3, 3, 3 + 6e-9}, {0, 1, 2, 3 + 6e-9}, {3, 1, 1, 3}},  // last knot joins its run
+        {{0, 0, 1, 1}, {0, 1}, {2, 2}},                                        // single span, degree 1
+        {{0, 4e-9, 8e-9, 1.2e-8, 1, 1, 1, 1}, {0, 1.2e-8, 1}, {3, 1, 4}},      // run compared with its first
     };
     for (const Case& c : cases) {
         std::vector<double> k;
@@ -52,12 +53,13 @@ TEST(KnotCompression, Table) {
         SolidCurve_CompressKnots(c.flat.data(), static_cast<int32_t>(c.flat.size()), &k, &m);
         ASSERT_EQ(k.size(), c.knots.size());
         EXPECT_EQ(m, c.mult);
-        for (size_t i = 0; i < k.size(); ++i) EXPECT_EQ(k[i], c.knots[i]) << i;   // values kept exactly
+        for (size_t i = 0; i < k.size(); ++i) EXPECT_EQ(k[i], c.knots[i]) << i;  // values kept exactly
     }
 }
 
 // Our own evaluation of a program record: de Boor on homogeneous vertices.
-void EvalRecord(const BCurveData& r, double t, double out[3]) {
+void EvalRecord(const BCurveData& r, double t, double out[3])
+{
     const int32_t p = r.degree, n = r.vertexCount, dim = r.vertexDim;
     const double* k = r.knots;
     int32_t span = p;
@@ -78,15 +80,17 @@ void EvalRecord(const BCurveData& r, double t, double out[3]) {
     for (int c = 0; c < 3; ++c) out[c] = d[p * 4 + c] / d[p * 4 + 3];
 }
 
-double Dist(const double a[3], const double b[3]) {
+double Dist(const double a[3], const double b[3])
+{
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 void EngineCurvesText(int32_t, const char*, ...) {}
 void EngineCurvesMessage(int32_t, int32_t, ...) {}
 int32_t g_stores = 0, g_next = 0;
-std::vector<int32_t> g_edges, g_faces;   // edge and face handles reported
-bool EngineCurvesRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void*) {
+std::vector<int32_t> g_edges, g_faces;  // edge and face handles reported
+bool EngineCurvesRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void*)
+{
     if (op == SOLID_OP_STORE) ++g_stores;
     if (op == SOLID_OP_STORE && kind == SOLID_KIND_CURVE) g_edges.push_back(handle);
     if (op == SOLID_OP_STORE && kind == SOLID_KIND_SURFACE) g_faces.push_back(handle);
@@ -108,11 +112,9 @@ protected:
     double header[4840 / 8] = {};
     std::vector<void*> owned;
 
-    template <class F>
-    F Get(int32_t ord) const {
-        return reinterpret_cast<F>(e[ord - 1]);
-    }
-    void SetUp() override {
+    template <class F> F Get(int32_t ord) const { return reinterpret_cast<F>(e[ord - 1]); }
+    void SetUp() override
+    {
         g_edges.clear();
         g_faces.clear();
         char tmpl[] = "/tmp/enginecurvesXXXXXX";
@@ -121,13 +123,15 @@ protected:
         ASSERT_NE(lib, nullptr) << Lib_LastError();
         ASSERT_EQ(Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT), 0);
         header[4664 / 8] = 1.0;
-        Get<SolidIOFn>(SOLID_ORD_IO)(EngineCurvesText, EngineCurvesMessage, EngineCurvesRecord, header, (dir + "/model").c_str());
+        Get<SolidIOFn>(SOLID_ORD_IO)(EngineCurvesText, EngineCurvesMessage, EngineCurvesRecord, header,
+                                     (dir + "/model").c_str());
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
         Kn_Start();
         Fru_Start();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (void* p : owned) Get<SolidFreeFn>(SOLID_ORD_FREE)(p);
         Get<SolidEndFn>(SOLID_ORD_END)();
         Fru_Reset();
@@ -136,7 +140,8 @@ protected:
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
     // The program record of a curve; its arrays are freed at the end of the test.
-    bool Convert(int32_t curve, BCurveData* r) {
+    bool Convert(int32_t curve, BCurveData* r)
+    {
         *r = BCurveData{};
         r->kind = -1;
         if (!Get<ConvertFn>(SOLID_ORD_CONVERT_EDGE_TO_TARKO_CURVE)(curve, r)) return false;
@@ -145,18 +150,21 @@ protected:
         return true;
     }
     // A converted B-spline's point at the fraction f of its knot range.
-    static void At(const BCurveData& r, double f, double out[3]) {
+    static void At(const BCurveData& r, double f, double out[3])
+    {
         const double a = r.knots[r.degree], b = r.knots[r.vertexCount];
         EvalRecord(r, a + (b - a) * f, out);
     }
     // A block made in this program's kernel session, opened whole in the engine.
-    int32_t Block() {
+    int32_t Block()
+    {
         const double c[3] = {0, 0, 0}, d[3] = {10, 20, 30};
         int32_t b = 0;
         EXPECT_EQ(Kn_MakeBlock(c, d, &b), KN_OK);
         return Open(b);
     }
-    int32_t Open(int32_t b) {
+    int32_t Open(int32_t b)
+    {
         std::string data;
         EXPECT_EQ(Kn_WriteContainer(&b, 1, false, false, &data), KN_OK);
         const std::string path = dir + "/block.part";
@@ -165,7 +173,8 @@ protected:
         EXPECT_TRUE(Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(path.c_str(), &handle, 0, nullptr));
         return handle;
     }
-    std::vector<int32_t> Edges(int32_t body) {
+    std::vector<int32_t> Edges(int32_t body)
+    {
         int32_t n = 0, *ids = nullptr;
         EXPECT_TRUE(Get<bool (*)(int32_t, int32_t*, int32_t**)>(SOLID_ORD_GET_CURVE_LIST)(body, &n, &ids));
         std::vector<int32_t> out(ids, ids + n);
@@ -179,7 +188,8 @@ protected:
 struct Wave {
     std::vector<double> v, k;
     BCurveData d{};
-    explicit Wave(int32_t n) {
+    explicit Wave(int32_t n)
+    {
         for (int32_t i = 0; i < n; ++i) {
             v.push_back(i);
             v.push_back(std::sin(i * 0.7));
@@ -199,7 +209,8 @@ struct Wave {
     }
 };
 
-TEST_P(EngineCurves, ArcIsOnItsCircle) {
+TEST_P(EngineCurves, ArcIsOnItsCircle)
+{
     const double centre[3] = {1, 2, 3}, normal[3] = {0, 0, 1}, start[3] = {3.1, 2, 3}, end[3] = {1, 4, 3};
     double t0 = -1, t1 = -1;
     int32_t arc = 0;
@@ -211,7 +222,7 @@ TEST_P(EngineCurves, ArcIsOnItsCircle) {
     EXPECT_EQ(r.rational, 1);
     EXPECT_EQ(r.vertexDim, 4);
     EXPECT_EQ(r.periodic, 0);
-    const double radius = GetParam().second ? 2.1 : 2.0;   // the second engine takes it from the start point
+    const double radius = GetParam().second ? 2.1 : 2.0;  // the second engine takes it from the start point
     double first[3], last[3];
     At(r, 0.0, first);
     At(r, 1.0, last);
@@ -222,7 +233,7 @@ TEST_P(EngineCurves, ArcIsOnItsCircle) {
         At(r, i / 100.0, p);
         EXPECT_NEAR(Dist(p, centre), radius, 1e-12) << i;
         EXPECT_NEAR(p[2], 3.0, 1e-12);
-        EXPECT_GE(p[0], 1 - 1e-12);   // the quarter anticlockwise about +z
+        EXPECT_GE(p[0], 1 - 1e-12);  // the quarter anticlockwise about +z
         EXPECT_GE(p[1], 2 - 1e-12);
     }
     // Coincident start and end, a zero normal, NaN: refused.
@@ -232,7 +243,8 @@ TEST_P(EngineCurves, ArcIsOnItsCircle) {
     EXPECT_FALSE(Get<FromArcFn>(SOLID_ORD_MAKE_B_CURVE_FROM_ARC)(centre, normal, 2.0, nan, end, &t0, &t1, &arc));
 }
 
-TEST_P(EngineCurves, LineCircleBezierAgainstClosedForms) {
+TEST_P(EngineCurves, LineCircleBezierAgainstClosedForms)
+{
     // A line comes back as its two end points.
     const double six[6] = {0, 0, 0, 3, 4, 0};
     int32_t line = 0;
@@ -261,7 +273,7 @@ TEST_P(EngineCurves, LineCircleBezierAgainstClosedForms) {
     }
     double p0[3];
     At(r, 0.0, p0);
-    EXPECT_LT(Dist(p0, point), 1e-12);   // starts at the given point
+    EXPECT_LT(Dist(p0, point), 1e-12);  // starts at the given point
 
     // A cubic Bezier segment against its Bernstein form.
     const double b[4][3] = {{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, 0}};
@@ -279,7 +291,8 @@ TEST_P(EngineCurves, LineCircleBezierAgainstClosedForms) {
     }
 }
 
-TEST_P(EngineCurves, RecordRoundTripAndPoleLimit) {
+TEST_P(EngineCurves, RecordRoundTripAndPoleLimit)
+{
     Wave w(7);
     int32_t c = 0;
     ASSERT_TRUE(Make(w.d, &c));
@@ -288,7 +301,7 @@ TEST_P(EngineCurves, RecordRoundTripAndPoleLimit) {
     ASSERT_EQ(r.kind, SOLID_CURVE_KIND_BSPLINE);
     ASSERT_EQ(r.vertexCount, 7);
     ASSERT_EQ(r.degree, 3);
-    for (int i = 0; i < 11; ++i) EXPECT_NEAR(r.knots[i], w.k[i], 1e-12) << i;   // 7 + 3 + 1 knots
+    for (int i = 0; i < 11; ++i) EXPECT_NEAR(r.knots[i], w.k[i], 1e-12) << i;  // 7 + 3 + 1 knots
     for (int i = 0; i <= 50; ++i) {
         double a[3], b[3];
         EvalRecord(w.d, i / 50.0, a);
@@ -333,11 +346,11 @@ TEST_P(EngineCurves, RecordRoundTripAndPoleLimit) {
     rb.vertexCount = -5;
     if (GetParam().second) {
         EXPECT_FALSE(Convert(cb, &rb));
-        EXPECT_EQ(rb.kind, -1);   // the record as it was
+        EXPECT_EQ(rb.kind, -1);  // the record as it was
     } else {
         ASSERT_TRUE(Convert(cb, &rb));
         EXPECT_LE(rb.vertexCount, 110);
-        EXPECT_EQ(rb.knots[0], rb.knots[rb.degree]);   // clamped
+        EXPECT_EQ(rb.knots[0], rb.knots[rb.degree]);  // clamped
         double s[3], e[3], bs[3], be[3];
         At(rb, 0, s);
         At(rb, 1, e);
@@ -348,7 +361,8 @@ TEST_P(EngineCurves, RecordRoundTripAndPoleLimit) {
     }
 }
 
-TEST_P(EngineCurves, IntervalsAndRanges) {
+TEST_P(EngineCurves, IntervalsAndRanges)
+{
     Wave w(7);
     w.d.start = 0.0;
     w.d.end = 0.5;
@@ -357,7 +371,7 @@ TEST_P(EngineCurves, IntervalsAndRanges) {
     double t0 = -1, t1 = -1;
     ASSERT_TRUE(Get<IntervalFn>(SOLID_ORD_B_CURVE_GET_INTERVAL)(c, &t0, &t1));
     EXPECT_EQ(t0, 0.0);
-    EXPECT_EQ(t1, GetParam().second ? 1.0 : 0.5);   // the first engine cuts the wanted range out
+    EXPECT_EQ(t1, GetParam().second ? 1.0 : 0.5);  // the first engine cuts the wanted range out
     BCurveData r;
     ASSERT_TRUE(Convert(c, &r));
     double end[3], want[3];
@@ -366,7 +380,8 @@ TEST_P(EngineCurves, IntervalsAndRanges) {
     EXPECT_LT(Dist(end, want), 1e-9);
 }
 
-TEST_P(EngineCurves, HostileRecordsGiveFalse) {
+TEST_P(EngineCurves, HostileRecordsGiveFalse)
+{
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Bad {
         const char* what;
@@ -376,7 +391,8 @@ TEST_P(EngineCurves, HostileRecordsGiveFalse) {
         {"vertex count above arrays",
          [](BCurveData* d, std::vector<double>*, std::vector<double>*) { d->vertexCount = 1 << 30; }},
         {"degree 0", [](BCurveData* d, std::vector<double>*, std::vector<double>*) { d->degree = 0; }},
-        {"degree 40", [](BCurveData* d, std::vector<double>*, std::vector<double>*) {
+        {"degree 40",
+         [](BCurveData* d, std::vector<double>*, std::vector<double>*) {
              d->degree = 40;
              d->knotCount = d->vertexCount + 41;
          }},
@@ -384,9 +400,10 @@ TEST_P(EngineCurves, HostileRecordsGiveFalse) {
         {"NaN vertex", [](BCurveData*, std::vector<double>* v, std::vector<double>*) { (*v)[4] = std::nan(""); }},
         {"NaN knot", [](BCurveData*, std::vector<double>*, std::vector<double>* k) { (*k)[4] = std::nan(""); }},
         {"null knots", [](BCurveData* d, std::vector<double>*, std::vector<double>*) { d->knots = nullptr; }},
-        {"vertex near the double range", [](BCurveData*, std::vector<double>* v, std::vector<double>*) { (*v)[2] = 1e300; }},
-        {"interior knot too often",
-         [](BCurveData*, std::vector<double>*, std::vector<double>* k) { (*k)[4] = (*k)[5] = (*k)[6] = (*k)[7] = 0.5; }},
+        {"vertex near the double range",
+         [](BCurveData*, std::vector<double>* v, std::vector<double>*) { (*v)[2] = 1e300; }},
+        {"interior knot too often", [](BCurveData*, std::vector<double>*,
+                                       std::vector<double>* k) { (*k)[4] = (*k)[5] = (*k)[6] = (*k)[7] = 0.5; }},
     };
     (void)nan;
     for (const Bad& b : cases) {
@@ -412,7 +429,8 @@ TEST_P(EngineCurves, HostileRecordsGiveFalse) {
     EXPECT_FALSE(Get<ReverseFn>(SOLID_ORD_REVERSE_B_CURVE)(987654));
 }
 
-TEST_P(EngineCurves, JoinMeetingLinesRefuseGap) {
+TEST_P(EngineCurves, JoinMeetingLinesRefuseGap)
+{
     const double l1[6] = {0, 0, 0, 3, 0, 0}, l2[6] = {3, 0, 0, 3, 4, 0}, gap[6] = {3, 1e-6, 0, 3, 4, 0};
     int32_t a = 0, b = 0, g = 0, j = 0;
     ASSERT_TRUE(Get<FromLineFn>(SOLID_ORD_MAKE_B_CURVE_FROM_LINE)(l1, &a));
@@ -447,8 +465,8 @@ TEST_P(EngineCurves, JoinMeetingLinesRefuseGap) {
     EXPECT_FALSE(Get<JoinFn>(SOLID_ORD_JOIN_B_CURVES)(a, g, &j)) << "joined across a 1e-6 gap";
 }
 
-
-TEST_P(EngineCurves, TrimmedCirclesEllipsesScaledAndCopiedCurves) {
+TEST_P(EngineCurves, TrimmedCirclesEllipsesScaledAndCopiedCurves)
+{
     const bool second = GetParam().second;
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, x1[3] = {1, 0, 0}, y1[3] = {0, 1, 0};
     double t0 = -1, t1 = -1;
@@ -465,10 +483,10 @@ TEST_P(EngineCurves, TrimmedCirclesEllipsesScaledAndCopiedCurves) {
     ASSERT_TRUE(Convert(copy, &r));
     double p[3];
     At(r, 0.5, p);
-    EXPECT_NEAR(p[0], std::sqrt(0.5), 1e-12);   // the copy's midpoint halfway round the quarter
+    EXPECT_NEAR(p[0], std::sqrt(0.5), 1e-12);  // the copy's midpoint halfway round the quarter
     EXPECT_FALSE(Get<CopyFn>(SOLID_ORD_COPY_B_CURVE)(987654, &copy, &c0, &c1));
 
-    if (second) {   // the second engine has no bare line, trimmed circle, ellipse or scaling
+    if (second) {  // the second engine has no bare line, trimmed circle, ellipse or scaling
         // a refusing entry of its own type, without arguments (the sanitizer build checks the type)
         EXPECT_FALSE(reinterpret_cast<bool (*)()>(Get<MakeLineFn>(SOLID_ORD_MAKE_LINE))());
         return;
@@ -502,7 +520,7 @@ TEST_P(EngineCurves, TrimmedCirclesEllipsesScaledAndCopiedCurves) {
     for (int i = 0; i <= 100; ++i) {
         At(r, i / 100.0, p);
         EXPECT_NEAR(p[0] * p[0] / (a * a) + p[1] * p[1] / (b * b), 1.0, 1e-12) << i;
-        EXPECT_LE(p[0], a * std::cos(1.0) + 1e-9);   // round by -x, not across the seam at +x
+        EXPECT_LE(p[0], a * std::cos(1.0) + 1e-9);  // round by -x, not across the seam at +x
     }
     double s2[3] = {a, 0, 0}, e2[3] = {a, 0, 0};
     ASSERT_TRUE(Get<EllipseFn>(SOLID_ORD_MAKE_ELLIPSE)(centre, major, other, a, b, s2, e2, &c));
@@ -520,7 +538,8 @@ TEST_P(EngineCurves, TrimmedCirclesEllipsesScaledAndCopiedCurves) {
     EXPECT_FALSE(Convert(old, &r));
 }
 
-TEST_P(EngineCurves, SurfaceRecordsAndSheets) {
+TEST_P(EngineCurves, SurfaceRecordsAndSheets)
+{
     // A rational bilinear patch with repeated knot values written out (and a near-equal pair).
     std::vector<double> v = {1, 2, 3, 0.5, 1, 6, 3, 0.5, 5, 2, 3, 0.5, 5, 6, 3, 0.5};
     std::vector<double> uk = {0, 0, 1, 1}, vk = {0, 5e-9, 2, 2};
@@ -544,11 +563,11 @@ TEST_P(EngineCurves, SurfaceRecordsAndSheets) {
     EXPECT_FALSE(Get<MakeBSurfFn>(SOLID_ORD_MAKE_B_SURF)(&bad, &surf));
     EXPECT_EQ(v[0], 1.0);
     ASSERT_TRUE(Get<MakeBSurfFn>(SOLID_ORD_MAKE_B_SURF)(&d, &surf));
-    EXPECT_EQ(v[0], 0.5);   // homogeneous in the caller's array now
+    EXPECT_EQ(v[0], 0.5);  // homogeneous in the caller's array now
     EXPECT_EQ(v[1], 1.0);
     EXPECT_EQ(v[2], 1.5);
     EXPECT_EQ(v[3], 0.5);
-    EXPECT_EQ(vk[0], 0.0);   // a run keeps its first value
+    EXPECT_EQ(vk[0], 0.0);  // a run keeps its first value
     EXPECT_EQ(vk[1], 2.0);
     double box[4] = {1, 0, 0.25, 2};
     int32_t body = 0;
@@ -562,7 +581,8 @@ TEST_P(EngineCurves, SurfaceRecordsAndSheets) {
     EXPECT_FALSE(Get<BodyFromBSurfFn>(SOLID_ORD_MAKE_BODY_FROM_B_SURF)(surf, beyond, &body));
 }
 
-TEST_P(EngineCurves, SplitEdgeAtAPoint) {
+TEST_P(EngineCurves, SplitEdgeAtAPoint)
+{
     typedef bool (*SplitFn)(int32_t, const double*);
     typedef bool (*EvalFn)(int32_t, double, double*);
     const int32_t body = Block();
@@ -597,7 +617,8 @@ TEST_P(EngineCurves, SplitEdgeAtAPoint) {
 
 // A cylinder of radius 2 and height 5: constant-parameter curves of its side are lines of its
 // height (constant angle) and circles of its radius (constant height).
-TEST_P(EngineCurves, ConstantParameterCurvesOfACylinder) {
+TEST_P(EngineCurves, ConstantParameterCurvesOfACylinder)
+{
     typedef bool (*IsoFn)(int32_t, uint8_t, uint8_t, double, double, uint8_t);
     typedef bool (*PlanarFn)(int32_t, double*);
     const bool second = GetParam().second;
@@ -613,7 +634,7 @@ TEST_P(EngineCurves, ConstantParameterCurvesOfACylinder) {
     ASSERT_NE(side, 0);
     const IsoFn iso = Get<IsoFn>(SOLID_ORD_MAKE_CONSTANT_PARAMETER_CURVE);
     if (second) {
-        EXPECT_FALSE(iso(side, 1, 1, 1.0, 2.5, 0));   // imprints only
+        EXPECT_FALSE(iso(side, 1, 1, 1.0, 2.5, 0));  // imprints only
     } else {
         // Without imprint: two wire bodies, a line of the height and a circle of the radius.
         g_edges.clear();
@@ -639,8 +660,8 @@ TEST_P(EngineCurves, ConstantParameterCurvesOfACylinder) {
         }
         EXPECT_EQ(lines, 1);
         EXPECT_EQ(circles, 1);
-        EXPECT_EQ(Edges(body).size(), 3u);   // the cylinder itself unchanged
-        EXPECT_FALSE(iso(side, 0, 1, 1.0, 99.0, 0));   // a height outside the face
+        EXPECT_EQ(Edges(body).size(), 3u);            // the cylinder itself unchanged
+        EXPECT_FALSE(iso(side, 0, 1, 1.0, 99.0, 0));  // a height outside the face
     }
     // Imprinted: the line of constant angle splits the side; the body gains edges and stays valid.
     const size_t before = Edges(body).size();
@@ -652,6 +673,8 @@ TEST_P(EngineCurves, ConstantParameterCurvesOfACylinder) {
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineCurves,
                          ::testing::Values(EngineCurvesEngineCase{"First", TARKO_PARAENGINE, false},
                                            EngineCurvesEngineCase{"Second", TARKO_ACISENGINE, true}),
-                         [](const ::testing::TestParamInfo<EngineCurvesEngineCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<EngineCurvesEngineCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace

@@ -45,15 +45,16 @@ typedef bool (*SmallLoopsFn)(int32_t, uint8_t, double, int32_t*, int32_t**);
 typedef bool (*InternalLoopFn)(int32_t, int32_t*);
 typedef bool (*FeatureFn)(int32_t, int32_t, int32_t*);
 
-constexpr int32_t FEATURE_CAPACITY = 500;   // what the program passes
+constexpr int32_t FEATURE_CAPACITY = 500;  // what the program passes
 
 struct Reported {
-    std::map<int32_t, int32_t> faces, edges, vertices;   // engine handle -> program ID
+    std::map<int32_t, int32_t> faces, edges, vertices;  // engine handle -> program ID
     int32_t next = 0;
 };
 Reported g_r;
 
-bool EngineEvalRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void*) {
+bool EngineEvalRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void*)
+{
     if (op != SOLID_OP_STORE) return true;
     if (*id == SOLID_NEW_ID) *id = ++g_r.next;
     if (kind == SOLID_KIND_SURFACE) g_r.faces[handle] = *id;
@@ -67,10 +68,11 @@ void EngineEvalMessage(int32_t, int32_t, ...) {}
 struct EngineEvalEngineCase {
     const char* name;
     const char* path;
-    bool second;   // the second engine's conventions
+    bool second;  // the second engine's conventions
 };
 
-double EngineEvalDist(const double a[3], const double b[3]) {
+double EngineEvalDist(const double a[3], const double b[3])
+{
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -82,11 +84,9 @@ protected:
     std::string dir;
     double header[4840 / 8] = {};
 
-    template <class F>
-    F Get(int32_t ord) const {
-        return reinterpret_cast<F>(e[ord - 1]);
-    }
-    void SetUp() override {
+    template <class F> F Get(int32_t ord) const { return reinterpret_cast<F>(e[ord - 1]); }
+    void SetUp() override
+    {
         g_r = Reported{};
         char tmpl[] = "/tmp/engineevalXXXXXX";
         dir = mkdtemp(tmpl);
@@ -94,13 +94,15 @@ protected:
         ASSERT_NE(lib, nullptr) << Lib_LastError();
         ASSERT_EQ(Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT), 0);
         header[4664 / 8] = 1.0;
-        Get<SolidIOFn>(SOLID_ORD_IO)(EngineEvalText, EngineEvalMessage, EngineEvalRecord, header, (dir + "/model").c_str());
+        Get<SolidIOFn>(SOLID_ORD_IO)(EngineEvalText, EngineEvalMessage, EngineEvalRecord, header,
+                                     (dir + "/model").c_str());
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
         Kn_Start();
         Fru_Start();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Get<SolidEndFn>(SOLID_ORD_END)();
         Fru_Reset();
         Kn_End();
@@ -109,7 +111,8 @@ protected:
     }
 
     // A body made in this program's kernel session, opened whole in the engine and reported.
-    int32_t Open(int32_t body, const char* name, double scale = 1.0) {
+    int32_t Open(int32_t body, const char* name, double scale = 1.0)
+    {
         std::string data;
         EXPECT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
         const std::string path = dir + "/" + name + ".part";
@@ -124,14 +127,16 @@ protected:
         }
         return handle;
     }
-    int32_t Block(const char* name = "block") {
+    int32_t Block(const char* name = "block")
+    {
         const double c[3] = {0, 0, 0}, d[3] = {10, 20, 30};
         int32_t b = 0;
         EXPECT_EQ(Kn_MakeBlock(c, d, &b), KN_OK);
         return Open(b, name);
     }
     // A plate 40 x 20 x 2 with three through holes of diameter 2, 4 and 6.
-    int32_t Plate() {
+    int32_t Plate()
+    {
         const double c[3] = {0, 0, 0}, d[3] = {40, 20, 2}, axis[3] = {0, 0, 1};
         int32_t plate = 0;
         EXPECT_EQ(Kn_MakeBlock(c, d, &plate), KN_OK);
@@ -147,7 +152,8 @@ protected:
     }
     bool Planar(int32_t face, double n[3]) { return Get<PlanarFn>(SOLID_ORD_FACE_IS_PLANAR)(face, n); }
     // The face with the given outward normal among planar faces (0 when none).
-    int32_t FaceWithNormal(double x, double y, double z) {
+    int32_t FaceWithNormal(double x, double y, double z)
+    {
         for (const auto& [f, id] : g_r.faces) {
             double n[3];
             const double want[3] = {x, y, z};
@@ -155,14 +161,16 @@ protected:
         }
         return 0;
     }
-    int32_t CurvedFace() {
+    int32_t CurvedFace()
+    {
         for (const auto& [f, id] : g_r.faces) {
             double n[3];
             if (!Planar(f, n)) return f;
         }
         return 0;
     }
-    std::vector<int32_t> TakeList(int32_t* ids, int32_t count) {
+    std::vector<int32_t> TakeList(int32_t* ids, int32_t count)
+    {
         std::vector<int32_t> out(ids, ids + count);
         EXPECT_TRUE(Get<SolidFreeFn>(SOLID_ORD_FREE)(ids));
         return out;
@@ -171,14 +179,15 @@ protected:
 
 // Points at box fractions go to parameters and back to the same points on every surface kind,
 // in a body of scale 1 and of scale 25.4; normals are unit vectors across the tangents.
-TEST_P(EngineEval, RoundTripsOnEveryFaceKind) {
+TEST_P(EngineEval, RoundTripsOnEveryFaceKind)
+{
     struct Shape {
         const char* name;
         double scale;
     };
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
-    const Shape shapes[] = {{"block", 1}, {"cylinder", 1}, {"cone", 1}, {"sphere", 1}, {"torus", 1}, {"spline", 1},
-                            {"cylinder", 25.4}};
+    const Shape shapes[] = {{"block", 1}, {"cylinder", 1}, {"cone", 1},       {"sphere", 1},
+                            {"torus", 1}, {"spline", 1},   {"cylinder", 25.4}};
     const double fractions[][2] = {{0.3, 0.6}, {0.71, 0.2}, {0.5, 0.5}, {0.05, 0.93}};
     for (const Shape& s : shapes) {
         int32_t b = 0;
@@ -214,7 +223,7 @@ TEST_P(EngineEval, RoundTripsOnEveryFaceKind) {
                 uint8_t inside = 0;
                 double contained[3] = {0, 0, 0};
                 ASSERT_TRUE(Get<ContainmentFn>(SOLID_ORD_EVAL_FACE_CONTAINMENT)(f, 1, fr, &inside, contained));
-                if (!inside) continue;   // a fraction of the box outside the face (a cone's triangle)
+                if (!inside) continue;  // a fraction of the box outside the face (a cone's triangle)
                 ++inner;
                 EXPECT_LT(EngineEvalDist(contained, p), 1e-9 * s.scale);
                 ASSERT_TRUE(Get<XYZtoUVFn>(SOLID_ORD_XYZ_TO_UV)(f, p, back));
@@ -245,7 +254,8 @@ TEST_P(EngineEval, RoundTripsOnEveryFaceKind) {
 }
 
 // Where each engine puts poles and closed directions, and what the face parameter factor does.
-TEST_P(EngineEval, PolesClosureAndPlanarityFollowTheEngineConventions) {
+TEST_P(EngineEval, PolesClosureAndPlanarityFollowTheEngineConventions)
+{
     const bool second = GetParam().second;
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     int32_t b = 0;
@@ -296,8 +306,8 @@ TEST_P(EngineEval, PolesClosureAndPlanarityFollowTheEngineConventions) {
         double u, uref, want;
         int32_t changed;
     };
-    const Adjust adjust[] = {{0.00001, 6.2, 2 * M_PI, 1}, {0.3, 6.2, 0.3 + 2 * M_PI, 1}, {0.0, 0.1, 0.0, 1},
-                             {3.0, 3.2, 3.0, 0}};
+    const Adjust adjust[] = {
+        {0.00001, 6.2, 2 * M_PI, 1}, {0.3, 6.2, 0.3 + 2 * M_PI, 1}, {0.0, 0.1, 0.0, 1}, {3.0, 3.2, 3.0, 0}};
     for (const Adjust& a : adjust) {
         double u = a.u, v = 4.0;
         int32_t changed = 7;
@@ -365,12 +375,13 @@ TEST_P(EngineEval, PolesClosureAndPlanarityFollowTheEngineConventions) {
 
 // Per surface kind, which program parameter runs around the axis: u on every kind for the first
 // engine; v on cones, spheres and tori for the second (latitude in u), u on cylinders and splines.
-TEST_P(EngineEval, ParameterDirectionsPerSurfaceKind) {
+TEST_P(EngineEval, ParameterDirectionsPerSurfaceKind)
+{
     const bool second = GetParam().second;
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     struct Kind {
         const char* name;
-        bool aroundInU;   // for the second engine (always u for the first)
+        bool aroundInU;  // for the second engine (always u for the first)
     };
     const Kind kinds[] = {{"cylinder", true}, {"cone", false}, {"sphere", false}, {"torus", false}, {"spline", true}};
     for (const Kind& k : kinds) {
@@ -423,14 +434,16 @@ TEST_P(EngineEval, ParameterDirectionsPerSurfaceKind) {
 
 // Edge fractions follow the edge's own direction, in model units; the nearest fraction of a
 // point; a closed edge brings a point near its end just below 1.
-TEST_P(EngineEval, EdgeFractionsTangentsAndNearestPoints) {
+TEST_P(EngineEval, EdgeFractionsTangentsAndNearestPoints)
+{
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     for (double scale : {1.0, 2.0}) {
         const double c[3] = {0, 0, 0}, d[3] = {10, 20, 30};
         int32_t made = 0;
         ASSERT_EQ(Kn_MakeBlock(c, d, &made), KN_OK);
         Open(made, scale == 1.0 ? "block1" : "block2", scale);
-        const int32_t body = g_r.faces.empty() ? 0 : Get<BodyUsingFn>(SOLID_ORD_GET_BODY_USING)(g_r.faces.begin()->first);
+        const int32_t body =
+            g_r.faces.empty() ? 0 : Get<BodyUsingFn>(SOLID_ORD_GET_BODY_USING)(g_r.faces.begin()->first);
         EXPECT_GT(body, 0);
         for (const auto& [edge, id] : g_r.edges) {
             double a[3], m[3], q[3], t = -1, dir[3], end[3];
@@ -450,7 +463,8 @@ TEST_P(EngineEval, EdgeFractionsTangentsAndNearestPoints) {
             ASSERT_TRUE(Get<EndTangentFn>(SOLID_ORD_EVAL_CURVE_END_TANGENT)(edge, 0, q));
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(q[k], dir[k], 1e-12);
             // A point off the edge, level with the quarter and beyond the end.
-            const double off[3] = {m[0] + 3 * (dir[1] == 0 && dir[2] == 0 ? 0 : 1), m[1] + 3 * (dir[1] == 0 ? 1 : 0), m[2]};
+            const double off[3] = {m[0] + 3 * (dir[1] == 0 && dir[2] == 0 ? 0 : 1), m[1] + 3 * (dir[1] == 0 ? 1 : 0),
+                                   m[2]};
             ASSERT_TRUE(Get<XYZtoSFn>(SOLID_ORD_XYZ_TO_S)(edge, off, &t));
             EXPECT_NEAR(t, 0.25, 1e-9);
             const double beyond[3] = {end[0] + dir[0] * len, end[1] + dir[1] * len, end[2] + dir[2] * len};
@@ -466,7 +480,7 @@ TEST_P(EngineEval, EdgeFractionsTangentsAndNearestPoints) {
         double a[3], end[3], near[3], t = -1;
         ASSERT_TRUE(Get<CurveFn>(SOLID_ORD_EVAL_CURVE)(edge, 0.0, a));
         ASSERT_TRUE(Get<CurveFn>(SOLID_ORD_EVAL_CURVE)(edge, 1.0, end));
-        if (EngineEvalDist(a, end) > 1e-9) continue;   // the seam
+        if (EngineEvalDist(a, end) > 1e-9) continue;  // the seam
         ++circles;
         ASSERT_TRUE(Get<CurveFn>(SOLID_ORD_EVAL_CURVE)(edge, 0.999, near));
         ASSERT_TRUE(Get<XYZtoSFn>(SOLID_ORD_XYZ_TO_S)(edge, near, &t));
@@ -480,7 +494,8 @@ TEST_P(EngineEval, EdgeFractionsTangentsAndNearestPoints) {
 
 // Lists in program IDs, neighbours, ordered loops of a plate with holes, small loops and the
 // feature behind each hole.
-TEST_P(EngineEval, TopologyLoopsAndFeaturesOfAPlateWithThreeHoles) {
+TEST_P(EngineEval, TopologyLoopsAndFeaturesOfAPlateWithThreeHoles)
+{
     Block();
     const int32_t top = FaceWithNormal(0, 0, 1);
     ASSERT_NE(top, 0);
@@ -538,7 +553,7 @@ TEST_P(EngineEval, TopologyLoopsAndFeaturesOfAPlateWithThreeHoles) {
     small = reinterpret_cast<int32_t*>(1);
     EXPECT_FALSE(Get<SmallLoopsFn>(SOLID_ORD_GET_SMALL_LOOP_LIST)(plateTop, 1, 1.9, &count, &small));
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(small, nullptr);   // nothing small: no array is handed out
+    EXPECT_EQ(small, nullptr);  // nothing small: no array is handed out
     // The feature walk from each hole loop of the top face finds that hole's wall, not the top face.
     ASSERT_TRUE(Get<SmallLoopsFn>(SOLID_ORD_GET_SMALL_LOOP_LIST)(plateTop, 1, 100.0, &count, &small));
     const std::vector<int32_t> holes = TakeList(small, count);
@@ -570,7 +585,7 @@ TEST_P(EngineEval, TopologyLoopsAndFeaturesOfAPlateWithThreeHoles) {
             EXPECT_NE(loop, 0);
         }
     }
-    EXPECT_EQ(holeEdges, 6);   // three holes, top and bottom
+    EXPECT_EQ(holeEdges, 6);  // three holes, top and bottom
     // The outer loop is not a hole: no feature.
     int32_t feature[8] = {};
     ASSERT_TRUE(Get<SmallLoopsFn>(SOLID_ORD_GET_SMALL_LOOP_LIST)(plateTop, 0, 1000.0, &count, &small));
@@ -584,7 +599,8 @@ TEST_P(EngineEval, TopologyLoopsAndFeaturesOfAPlateWithThreeHoles) {
 
 // Wrong kinds of handles and non-finite or huge input give the failure value, never a crash or
 // a hang.
-TEST_P(EngineEval, HostileInputFails) {
+TEST_P(EngineEval, HostileInputFails)
+{
     Block();
     const int32_t face = g_r.faces.begin()->first, edge = g_r.edges.begin()->first;
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
@@ -626,7 +642,8 @@ TEST_P(EngineEval, HostileInputFails) {
 
 // gmsh meshes the sphere-capped cylinder's boundary representation; every node lies on some face
 // and a parameter round trip brings it back to itself.
-TEST_P(EngineEval, GmshNodesProjectOntoTheFaces) {
+TEST_P(EngineEval, GmshNodesProjectOntoTheFaces)
+{
     if (std::system("gmsh --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "gmsh not found";
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     int32_t cyl = 0, hole = 0, body = 0;
@@ -646,8 +663,7 @@ TEST_P(EngineEval, GmshNodesProjectOntoTheFaces) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(dir + "/tube.msh");
     std::string line;
-    while (std::getline(in, line) && line != "$Nodes") {
-    }
+    while (std::getline(in, line) && line != "$Nodes") {}
     int32_t n = 0;
     in >> n;
     ASSERT_GT(n, 50);
@@ -658,7 +674,8 @@ TEST_P(EngineEval, GmshNodesProjectOntoTheFaces) {
         double best = 1e30;
         for (const auto& [f, id] : g_r.faces) {
             double uv[2], q[3];
-            if (!Get<XYZtoUVFn>(SOLID_ORD_XYZ_TO_UV)(f, p, uv) || !Get<UVtoXYZFn>(SOLID_ORD_UV_TO_XYZ)(f, uv, q)) continue;
+            if (!Get<XYZtoUVFn>(SOLID_ORD_XYZ_TO_UV)(f, p, uv) || !Get<UVtoXYZFn>(SOLID_ORD_UV_TO_XYZ)(f, uv, q))
+                continue;
             best = std::min(best, EngineEvalDist(p, q));
         }
         EXPECT_LT(best, 1e-6) << "node " << tag;
@@ -668,6 +685,8 @@ TEST_P(EngineEval, GmshNodesProjectOntoTheFaces) {
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineEval,
                          ::testing::Values(EngineEvalEngineCase{"First", TARKO_PARAENGINE, false},
                                            EngineEvalEngineCase{"Second", TARKO_ACISENGINE, true}),
-                         [](const ::testing::TestParamInfo<EngineEvalEngineCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<EngineEvalEngineCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace

@@ -35,13 +35,14 @@ struct FaceSet {
     int32_t deletes = 0;
 };
 struct EngineFacetReported {
-    std::map<int32_t, int32_t> faces, edges;   // handle -> program ID
+    std::map<int32_t, int32_t> faces, edges;  // handle -> program ID
     std::map<int32_t, FaceSet> sets;          // facet records by face ID
     int32_t next = 0, stores = 0;
 };
 EngineFacetReported g_engine_facet_r;
 
-bool EngineFacetRecord(int32_t op, int32_t kind, int32_t handle, int32_t set, int32_t* id, void* data) {
+bool EngineFacetRecord(int32_t op, int32_t kind, int32_t handle, int32_t set, int32_t* id, void* data)
+{
     if (op == SOLID_OP_DELETE && kind == SOLID_KIND_FACET) {
         g_engine_facet_r.sets[*id] = FaceSet();
         ++g_engine_facet_r.sets[*id].deletes;
@@ -73,7 +74,8 @@ struct EngineFacetEngineCase {
 
 typedef std::array<double, 3> P3;
 P3 Sub(const double a[3], const double b[3]) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-P3 Cross(const P3& a, const P3& b) {
+P3 Cross(const P3& a, const P3& b)
+{
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 double EngineFacetDot(const P3& a, const P3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -86,11 +88,9 @@ protected:
     std::string dir;
     double header[4840 / 8] = {};
 
-    template <class F>
-    F Get(int32_t ord) const {
-        return reinterpret_cast<F>(e[ord - 1]);
-    }
-    void SetUp() override {
+    template <class F> F Get(int32_t ord) const { return reinterpret_cast<F>(e[ord - 1]); }
+    void SetUp() override
+    {
         g_engine_facet_r = EngineFacetReported{};
         char tmpl[] = "/tmp/enginefacetXXXXXX";
         dir = mkdtemp(tmpl);
@@ -98,20 +98,23 @@ protected:
         ASSERT_NE(lib, nullptr) << Lib_LastError();
         ASSERT_EQ(Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT), 0);
         header[4664 / 8] = 1.0;
-        Get<SolidIOFn>(SOLID_ORD_IO)(EngineFacetText, EngineFacetMessage, EngineFacetRecord, header, (dir + "/model").c_str());
+        Get<SolidIOFn>(SOLID_ORD_IO)(EngineFacetText, EngineFacetMessage, EngineFacetRecord, header,
+                                     (dir + "/model").c_str());
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
         Kn_Start();
         Fru_Start();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Get<SolidEndFn>(SOLID_ORD_END)();
         Fru_Reset();
         Kn_End();
         const std::string cmd = "rm -rf " + dir;
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
-    int32_t Open(int32_t body, const std::string& name, double scale) {
+    int32_t Open(int32_t body, const std::string& name, double scale)
+    {
         std::string data;
         EXPECT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
         const std::string path = dir + "/" + name + ".part";
@@ -124,7 +127,8 @@ protected:
         return handle;
     }
     // block 10 x 20 x 30 at the origin, cylinder r 5 h 10 on the origin, sphere r 10 about it.
-    int32_t Shape(const std::string& kind, double scale = 1.0) {
+    int32_t Shape(const std::string& kind, double scale = 1.0)
+    {
         const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, k = 1.0 / scale;
         int32_t b = 0;
         if (kind == "block") {
@@ -138,12 +142,14 @@ protected:
         return Open(b, kind, scale);
     }
     // Both engines read the hatch counts as the model header holds them: two bytes.
-    bool Facet(int32_t entity, double q, int32_t hu, int32_t hv) {
+    bool Facet(int32_t entity, double q, int32_t hu, int32_t hv)
+    {
         const uint8_t bytes[2] = {static_cast<uint8_t>(hu), static_cast<uint8_t>(hv)};
         return Get<FacetBodyFn>(SOLID_ORD_FACET_BODY)(entity, q, bytes);
     }
     // Triangles of one face's set, as three node positions each.
-    static std::vector<std::array<P3, 3>> Triangles(const FaceSet& s) {
+    static std::vector<std::array<P3, 3>> Triangles(const FaceSet& s)
+    {
         std::vector<std::array<P3, 3>> out;
         for (const auto& [id, f] : s.facets) {
             if (id == 1 || f.vertex[2] == 0) continue;
@@ -156,7 +162,8 @@ protected:
         }
         return out;
     }
-    static double Area(const std::array<P3, 3>& t) {
+    static double Area(const std::array<P3, 3>& t)
+    {
         return 0.5 * Norm(Cross(Sub(t[1].data(), t[0].data()), Sub(t[2].data(), t[0].data())));
     }
 };
@@ -164,19 +171,23 @@ protected:
 // Each face's triangles cover its area (within 1 % at qualities 5 and 95), their nodes lie on the
 // face within the linear deflection, they and their node normals face out of the solid, and the
 // face summary holds the next free facet ID; at scale factor 2.5 too.
-TEST_P(EngineFacet, FacetsFollowEachFace) {
+TEST_P(EngineFacet, FacetsFollowEachFace)
+{
     for (const char* kind : {"block", "cylinder", "sphere"}) {
         for (double scale : {1.0, 2.5}) {
             for (double q : {5.0, 95.0}) {
-                const std::string what = std::string(kind) + " q " + std::to_string(q) + " scale " + std::to_string(scale);
+                const std::string what =
+                    std::string(kind) + " q " + std::to_string(q) + " scale " + std::to_string(scale);
                 const int32_t body = Shape(kind, scale);
                 g_engine_facet_r.sets.clear();
                 ASSERT_TRUE(Facet(body, q, 0, 0)) << what;
                 ASSERT_EQ(g_engine_facet_r.sets.size(), g_engine_facet_r.faces.size()) << what;
                 const double centre[3] = {std::string(kind) == "block" ? 5.0 : 0.0,
                                           std::string(kind) == "block" ? 10.0 : 0.0,
-                                          std::string(kind) == "block" ? 15.0 : std::string(kind) == "cylinder" ? 5.0 : 0.0};
-                const double deflection = 1e-3 * (std::string(kind) == "block" ? std::sqrt(1400.0)
+                                          std::string(kind) == "block"      ? 15.0
+                                          : std::string(kind) == "cylinder" ? 5.0
+                                                                            : 0.0};
+                const double deflection = 1e-3 * (std::string(kind) == "block"      ? std::sqrt(1400.0)
                                                   : std::string(kind) == "cylinder" ? std::sqrt(300.0)
                                                                                     : std::sqrt(1200.0));
                 for (const auto& [face, id] : g_engine_facet_r.faces) {
@@ -201,7 +212,7 @@ TEST_P(EngineFacet, FacetsFollowEachFace) {
                         ASSERT_TRUE(Get<EngineFacetUVtoXYZFn>(SOLID_ORD_UV_TO_XYZ)(face, uv, on)) << what;
                         EXPECT_LE(Norm(Sub(v.xyz, on)), deflection * scale * 1.01 + 1e-9) << what;
                         const P3 n = {v.normal[0], v.normal[1], v.normal[2]};
-                        if (Norm(n) == 0) continue;   // a line's node
+                        if (Norm(n) == 0) continue;  // a line's node
                         EXPECT_NEAR(Norm(n), 1.0, 1e-9) << what;
                         EXPECT_GT(EngineFacetDot(n, Sub(v.xyz, centre)), -1e-9) << what << " normal turned inward";
                     }
@@ -214,7 +225,8 @@ TEST_P(EngineFacet, FacetsFollowEachFace) {
 
 // The sphere's facets as enginetool writes them (ASCII STL): closed, its volume within 2 % of
 // 4000 pi / 3 by meshio, and read by gmsh without error.
-TEST_P(EngineFacet, SphereFacetsJudgedByMeshioAndGmsh) {
+TEST_P(EngineFacet, SphereFacetsJudgedByMeshioAndGmsh)
+{
     const std::string stl = dir + "/s.stl";
     const std::string tool = std::string(TARKO_ENGINETOOL) + " " + GetParam().path + " facet sphere 10 --stl " + stl +
                              " > " + dir + "/tool.log 2>&1";
@@ -237,7 +249,8 @@ TEST_P(EngineFacet, SphereFacetsJudgedByMeshioAndGmsh) {
 // Hatch lines lie on their face; a hatch count of 0 draws none; the first engine adds its edges'
 // polylines. Refused input (quality out of range, not a body or face, faces without program IDs)
 // writes nothing and keeps the old facets.
-TEST_P(EngineFacet, HatchLinesAndRefusals) {
+TEST_P(EngineFacet, HatchLinesAndRefusals)
+{
     const int32_t body = Shape("cylinder");
     ASSERT_TRUE(Facet(body, 10, 0, 0));
     auto lines = [](const FaceSet& s) {
@@ -247,7 +260,7 @@ TEST_P(EngineFacet, HatchLinesAndRefusals) {
     };
     int32_t bare = 0;
     for (const auto& [id, s] : g_engine_facet_r.sets) bare += lines(s);
-    EXPECT_EQ(bare == 0, GetParam().second);   // the first engine draws its edges
+    EXPECT_EQ(bare == 0, GetParam().second);  // the first engine draws its edges
     ASSERT_TRUE(Facet(body, 10, 4, 2));
     int32_t hatched = 0;
     for (const auto& [face, id] : g_engine_facet_r.faces) {
@@ -286,7 +299,8 @@ TEST_P(EngineFacet, HatchLinesAndRefusals) {
 
 // Edge polylines: a circle's points lie on it in model units, a straight edge gives its two ends,
 // and too small a buffer or a bad handle fails.
-TEST_P(EngineFacet, EdgePolylines) {
+TEST_P(EngineFacet, EdgePolylines)
+{
     Shape("cylinder", 2.0);
     const auto curve = Get<FacetCurveFn>(SOLID_ORD_FACET_CURVE);
     std::vector<double> pts(3 * 675), params(675);
@@ -302,7 +316,7 @@ TEST_P(EngineFacet, EdgePolylines) {
             for (int32_t i = 0; i < count; ++i) EXPECT_NEAR(std::hypot(pts[3 * i], pts[3 * i + 1]), 5.0, 1e-9);
         } else if (count == 2) {
             ++straight;
-            EXPECT_NEAR(std::fabs(pts[5] - pts[2]), 10.0, 1e-9);   // the seam, along the axis
+            EXPECT_NEAR(std::fabs(pts[5] - pts[2]), 10.0, 1e-9);  // the seam, along the axis
         }
     }
     EXPECT_EQ(circles, 2);
@@ -316,7 +330,7 @@ TEST_P(EngineFacet, EdgePolylines) {
             if (count == 2) continue;
             EXPECT_EQ(count, 16);
             for (int32_t i = 0; i < count; ++i) EXPECT_NEAR(std::hypot(pts[3 * i], pts[3 * i + 1]), 5.0, 1e-9);
-            EXPECT_LT(std::hypot(pts[0] - pts[45], pts[1] - pts[46]), 1e-9);   // a closed circle
+            EXPECT_LT(std::hypot(pts[0] - pts[45], pts[1] - pts[46]), 1e-9);  // a closed circle
         }
     }
     int32_t count = -1;
@@ -328,6 +342,8 @@ TEST_P(EngineFacet, EdgePolylines) {
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineFacet,
                          ::testing::Values(EngineFacetEngineCase{"First", TARKO_PARAENGINE, false},
                                            EngineFacetEngineCase{"Second", TARKO_ACISENGINE, true}),
-                         [](const ::testing::TestParamInfo<EngineFacetEngineCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<EngineFacetEngineCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace

@@ -39,7 +39,8 @@ struct EngineMeasureReported {
 };
 EngineMeasureReported g_engine_measure_r;
 
-bool EngineMeasureRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void*) {
+bool EngineMeasureRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void*)
+{
     if (op != SOLID_OP_STORE) return true;
     if (*id == SOLID_NEW_ID) *id = ++g_engine_measure_r.next;
     if (kind == SOLID_KIND_SURFACE) g_engine_measure_r.faces[handle] = *id;
@@ -55,10 +56,12 @@ struct EngineMeasureEngineCase {
     bool second;
 };
 
-double EngineMeasureDist(const double a[3], const double b[3]) {
+double EngineMeasureDist(const double a[3], const double b[3])
+{
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
-void EngineMeasureExpectRel(double got, double want, const std::string& what) {
+void EngineMeasureExpectRel(double got, double want, const std::string& what)
+{
     EXPECT_NEAR(got, want, 1e-6 * std::fmax(1.0, std::fabs(want))) << what;
 }
 
@@ -69,11 +72,9 @@ protected:
     std::string dir;
     double header[4840 / 8] = {};
 
-    template <class F>
-    F Get(int32_t ord) const {
-        return reinterpret_cast<F>(e[ord - 1]);
-    }
-    void SetUp() override {
+    template <class F> F Get(int32_t ord) const { return reinterpret_cast<F>(e[ord - 1]); }
+    void SetUp() override
+    {
         g_engine_measure_r = EngineMeasureReported{};
         char tmpl[] = "/tmp/enginemeasureXXXXXX";
         dir = mkdtemp(tmpl);
@@ -81,13 +82,15 @@ protected:
         ASSERT_NE(lib, nullptr) << Lib_LastError();
         ASSERT_EQ(Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT), 0);
         header[4664 / 8] = 1.0;
-        Get<SolidIOFn>(SOLID_ORD_IO)(EngineMeasureText, EngineMeasureMessage, EngineMeasureRecord, header, (dir + "/model").c_str());
+        Get<SolidIOFn>(SOLID_ORD_IO)(EngineMeasureText, EngineMeasureMessage, EngineMeasureRecord, header,
+                                     (dir + "/model").c_str());
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
         Kn_Start();
         Fru_Start();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Get<SolidEndFn>(SOLID_ORD_END)();
         Fru_Reset();
         Kn_End();
@@ -95,7 +98,8 @@ protected:
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
     // A body of this program's kernel session opened in the engine with the given scale factor.
-    int32_t Open(int32_t body, const std::string& name, double scale = 1.0) {
+    int32_t Open(int32_t body, const std::string& name, double scale = 1.0)
+    {
         std::string data;
         EXPECT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
         const std::string path = dir + "/" + name + ".part";
@@ -108,7 +112,8 @@ protected:
         return handle;
     }
     // A shape given in program units, built at 1/scale in the kernel and opened with that scale.
-    int32_t Shape(const std::string& kind, double scale) {
+    int32_t Shape(const std::string& kind, double scale)
+    {
         const double k = 1.0 / scale, o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
         int32_t b = 0;
         if (kind == "block") {
@@ -120,7 +125,7 @@ protected:
             EXPECT_EQ(Kn_MakeCone(o, z, 5 * k, 0, 12 * k, &b), KN_OK);
         } else if (kind == "sphere") {
             EXPECT_EQ(Kn_MakeSphere(o, 3 * k, &b), KN_OK);
-        } else {   // a flat sheet 4 x 4 in the xy plane
+        } else {  // a flat sheet 4 x 4 in the xy plane
             const double v[12] = {0, 0, 0, 0, 4 * k, 0, 4 * k, 0, 0, 4 * k, 4 * k, 0};
             const double knot[2] = {0, 1};
             const int32_t mult[2] = {2, 2};
@@ -137,20 +142,25 @@ protected:
         }
         return Open(b, kind + std::to_string(static_cast<int>(scale * 10)), scale);
     }
-    bool Mass(int32_t entity, double* amount, double cog[3], double inertia[9], double* periphery) {
+    bool Mass(int32_t entity, double* amount, double cog[3], double inertia[9], double* periphery)
+    {
         return Get<EngineMeasureMassFn>(SOLID_ORD_MASS_PROP)(entity, amount, cog, inertia, periphery);
     }
-    void Ends(int32_t edge, double a[3], double b[3]) {
+    void Ends(int32_t edge, double a[3], double b[3])
+    {
         ASSERT_TRUE(Get<EngineMeasureCurveFn>(SOLID_ORD_EVAL_CURVE)(edge, 0.0, a));
         ASSERT_TRUE(Get<EngineMeasureCurveFn>(SOLID_ORD_EVAL_CURVE)(edge, 1.0, b));
     }
     // A straight edge of the reported block between the given end points in program units (either
     // way round).
-    int32_t EdgeBetween(const double p[3], const double q[3]) {
+    int32_t EdgeBetween(const double p[3], const double q[3])
+    {
         for (const auto& [edge, id] : g_engine_measure_r.edges) {
             double a[3], b[3];
             Ends(edge, a, b);
-            if ((EngineMeasureDist(a, p) < 1e-9 && EngineMeasureDist(b, q) < 1e-9) || (EngineMeasureDist(a, q) < 1e-9 && EngineMeasureDist(b, p) < 1e-9)) return edge;
+            if ((EngineMeasureDist(a, p) < 1e-9 && EngineMeasureDist(b, q) < 1e-9) ||
+                (EngineMeasureDist(a, q) < 1e-9 && EngineMeasureDist(b, p) < 1e-9))
+                return edge;
         }
         return 0;
     }
@@ -158,7 +168,8 @@ protected:
 
 // Volume, area and centre of every fixture against closed forms, in program units whatever the
 // body's scale factor; the block's inertia about its centre against the closed form.
-TEST_P(EngineMeasure, MassPropertiesMatchClosedForms) {
+TEST_P(EngineMeasure, MassPropertiesMatchClosedForms)
+{
     struct Case {
         const char* kind;
         double volume, area, centre[3];
@@ -181,12 +192,13 @@ TEST_P(EngineMeasure, MassPropertiesMatchClosedForms) {
             for (int i = 0; i < 3; ++i) EngineMeasureExpectRel(cog[i], c.centre[i], what + " centre");
             if (std::string(c.kind) == "block") {
                 // I = V (b^2 + c^2) / 12 about each axis through the centre; no products.
-                const double want[9] = {6000 * (400 + 900) / 12.0, 0, 0, 0, 6000 * (100 + 900) / 12.0, 0,
-                                        0, 0, 6000 * (100 + 400) / 12.0};
+                const double want[9] = {6000 * (400 + 900) / 12.0, 0, 0, 0, 6000 * (100 + 900) / 12.0, 0, 0, 0,
+                                        6000 * (100 + 400) / 12.0};
                 for (int i = 0; i < 9; ++i) EngineMeasureExpectRel(inertia[i], want[i], what + " inertia");
             }
             double sum = 0;
-            for (const auto& [face, id] : g_engine_measure_r.faces) sum += Get<EngineMeasureAreaFn>(SOLID_ORD_AREA_FACE)(face, 1);
+            for (const auto& [face, id] : g_engine_measure_r.faces)
+                sum += Get<EngineMeasureAreaFn>(SOLID_ORD_AREA_FACE)(face, 1);
             EngineMeasureExpectRel(sum, c.area, what + " summed face areas");
         }
     }
@@ -194,7 +206,8 @@ TEST_P(EngineMeasure, MassPropertiesMatchClosedForms) {
 
 // Products of inertia come as the tensor's terms (-Ixy): the block 10 x 20 x 30 turned 45 degrees
 // about z has (Ixx0 - Iyy0) sin cos = 75000 at (0, 1) and (1, 0), principal moments unchanged.
-TEST_P(EngineMeasure, ProductsOfInertiaAreTensorTerms) {
+TEST_P(EngineMeasure, ProductsOfInertiaAreTensorTerms)
+{
     const double o[3] = {0, 0, 0}, d[3] = {10, 20, 30}, c = std::sqrt(0.5);
     const double turn[12] = {c, -c, 0, 0, c, c, 0, 0, 0, 0, 1, 0};
     int32_t block = 0, turned = 0;
@@ -209,7 +222,8 @@ TEST_P(EngineMeasure, ProductsOfInertiaAreTensorTerms) {
 
 // Bad handles, a face given as a body and null outputs fail and write nothing; the second engine
 // measures planar faces.
-TEST_P(EngineMeasure, MassPropertiesRefuseWhatTheyCannotMeasure) {
+TEST_P(EngineMeasure, MassPropertiesRefuseWhatTheyCannotMeasure)
+{
     const int32_t body = Shape("block", 1.0);
     double amount = -7, cog[3] = {-7, -7, -7}, inertia[9], periphery = -7;
     EXPECT_FALSE(Mass(0, &amount, cog, inertia, &periphery));
@@ -237,10 +251,11 @@ TEST_P(EngineMeasure, MassPropertiesRefuseWhatTheyCannotMeasure) {
 
 // Whole and partial lengths of straight and circular edges, scaled; an edge that cannot be
 // measured gives the failure value 0, never the scale factor.
-TEST_P(EngineMeasure, LengthsOfWholeAndPartialEdges) {
+TEST_P(EngineMeasure, LengthsOfWholeAndPartialEdges)
+{
     const double scale = 2.5;
     Shape("block", scale);
-    const double o[3] = {0, 0, 0}, x[3] = {10, 0, 0};   // program units
+    const double o[3] = {0, 0, 0}, x[3] = {10, 0, 0};  // program units
     const int32_t edge = EdgeBetween(o, x);
     ASSERT_NE(edge, 0);
     EngineMeasureExpectRel(Get<LengthFn>(SOLID_ORD_LENGTH_CURVE)(edge), 10, "edge length");
@@ -263,7 +278,8 @@ TEST_P(EngineMeasure, LengthsOfWholeAndPartialEdges) {
 }
 
 // The box is in kernel units whatever the scale factor.
-TEST_P(EngineMeasure, BoxInKernelUnits) {
+TEST_P(EngineMeasure, BoxInKernelUnits)
+{
     const int32_t body = Shape("block", 2.0);
     double box[6] = {};
     ASSERT_TRUE(Get<EngineMeasureBoxFn>(SOLID_ORD_BODY_BOX)(body, box));
@@ -274,7 +290,8 @@ TEST_P(EngineMeasure, BoxInKernelUnits) {
 
 // Nearest points on faces, the body and edges in program units at scale 2; points inside the
 // solid and beyond an edge's end by each engine's convention; non-finite points fail.
-TEST_P(EngineMeasure, ProjectionsOntoFacesBodiesAndEdges) {
+TEST_P(EngineMeasure, ProjectionsOntoFacesBodiesAndEdges)
+{
     const double scale = 2.0;
     const int32_t body = Shape("block", scale);
     std::vector<int32_t> faces;
@@ -291,13 +308,13 @@ TEST_P(EngineMeasure, ProjectionsOntoFacesBodiesAndEdges) {
     const double inside[3] = {3, 10, 15};
     ASSERT_TRUE(Get<OntoSolidFn>(SOLID_ORD_PROJECT_ONTO_SOLID)(body, inside, out));
     if (GetParam().second) {
-        const double wall[3] = {0, 10, 15};   // the nearest face, x = 0
+        const double wall[3] = {0, 10, 15};  // the nearest face, x = 0
         EXPECT_LT(EngineMeasureDist(out, wall), 1e-7);
     } else {
         EXPECT_LT(EngineMeasureDist(out, inside), 1e-7);
     }
 
-    const double o[3] = {0, 0, 0}, x[3] = {10, 0, 0};   // program units
+    const double o[3] = {0, 0, 0}, x[3] = {10, 0, 0};  // program units
     const int32_t edge = EdgeBetween(o, x);
     ASSERT_NE(edge, 0);
     const double beyond[3] = {14, 3, 0};
@@ -317,7 +334,8 @@ TEST_P(EngineMeasure, ProjectionsOntoFacesBodiesAndEdges) {
 
 // A line through a cylinder pierces its side twice: the piercing nearer to the reference point
 // comes back; a face of no body or a bad curve gives false.
-TEST_P(EngineMeasure, FaceCurveIntersectionNearestToReference) {
+TEST_P(EngineMeasure, FaceCurveIntersectionNearestToReference)
+{
     const double corner[3] = {-20, 0, 0}, size[3] = {40, 1, 1};
     int32_t bar = 0;
     ASSERT_EQ(Kn_MakeBlock(corner, size, &bar), KN_OK);
@@ -353,6 +371,8 @@ TEST_P(EngineMeasure, FaceCurveIntersectionNearestToReference) {
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineMeasure,
                          ::testing::Values(EngineMeasureEngineCase{"First", TARKO_PARAENGINE, false},
                                            EngineMeasureEngineCase{"Second", TARKO_ACISENGINE, true}),
-                         [](const ::testing::TestParamInfo<EngineMeasureEngineCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<EngineMeasureEngineCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace

@@ -31,14 +31,15 @@ const double ENGINE_MIDSURF_PI = std::acos(-1.0);
 struct EngineMidsurfRecords {
     int32_t next = 0;
     int32_t calls = 0;
-    std::map<int32_t, int32_t> solids;          // body handle -> solid ID
-    std::map<int32_t, std::string> titles;      // solid ID -> title
-    std::map<int32_t, int32_t> faceIds;         // face handle -> surface ID (last store)
-    std::map<int32_t, int32_t> faceOf;          // surface ID -> face handle
+    std::map<int32_t, int32_t> solids;      // body handle -> solid ID
+    std::map<int32_t, std::string> titles;  // solid ID -> title
+    std::map<int32_t, int32_t> faceIds;     // face handle -> surface ID (last store)
+    std::map<int32_t, int32_t> faceOf;      // surface ID -> face handle
 };
 EngineMidsurfRecords g_engine_midsurf_rec;
 
-bool EngineMidsurfRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data) {
+bool EngineMidsurfRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data)
+{
     ++g_engine_midsurf_rec.calls;
     if (op == SOLID_OP_QUERY && kind == SOLID_KIND_SURFACE) {
         const auto it = g_engine_midsurf_rec.faceOf.find(handle);
@@ -52,7 +53,8 @@ bool EngineMidsurfRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int3
             g_engine_midsurf_rec.solids[handle] = *id;
             if (data != nullptr) g_engine_midsurf_rec.titles[*id] = static_cast<const char*>(data);
         }
-        if (kind == SOLID_KIND_SURFACE) g_engine_midsurf_rec.faceIds[handle] = *id, g_engine_midsurf_rec.faceOf[*id] = handle;
+        if (kind == SOLID_KIND_SURFACE)
+            g_engine_midsurf_rec.faceIds[handle] = *id, g_engine_midsurf_rec.faceOf[*id] = handle;
     }
     return true;
 }
@@ -62,21 +64,26 @@ const double EngineMidsurfX[3] = {1, 0, 0}, EngineMidsurfY[3] = {0, 1, 0}, Engin
 
 class EngineMidsurf : public EngineSessionTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         g_engine_midsurf_rec = EngineMidsurfRecords{};
         StartSession(EngineMidsurfRecord, EngineMidsurfMessage, 50.0);
     }
     // The title each engine gives its mid-surface sheets.
     const char* SheetTitle() const { return Second() ? "Mid-Surface" : "MidPlane Surfaces"; }
-    int32_t Make(int32_t kind, double d0, double d1, double d2, const double origin[3] = EngineMidsurfO) {
+    int32_t Make(int32_t kind, double d0, double d1, double d2, const double origin[3] = EngineMidsurfO)
+    {
         const double d[3] = {d0, d1, d2};
         int32_t body = 0;
-        if (!Get<EngineMidsurfPrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE)(kind, d, origin, EngineMidsurfX, EngineMidsurfY, &body)) return 0;
+        if (!Get<EngineMidsurfPrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE)(kind, d, origin, EngineMidsurfX, EngineMidsurfY,
+                                                                     &body))
+            return 0;
         EXPECT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, nullptr, 0));
         return body;
     }
     // A thick-walled tube (outer minus inner cylinder) or conical wall (outer minus inner cone).
-    int32_t Wall(int32_t kind, const double outer[3], const double inner[3]) {
+    int32_t Wall(int32_t kind, const double outer[3], const double inner[3])
+    {
         const int32_t body = Make(kind, outer[0], outer[1], outer[2]);
         const double below[3] = {0, 0, -1};
         const int32_t hole = Make(kind, inner[0], inner[1], inner[2], below);
@@ -84,14 +91,16 @@ protected:
         EXPECT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, nullptr, 0));
         return body;
     }
-    std::map<int32_t, int32_t> Faces(int32_t body) {
+    std::map<int32_t, int32_t> Faces(int32_t body)
+    {
         g_engine_midsurf_rec.faceIds.clear();
         EXPECT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, nullptr, 0));
         return g_engine_midsurf_rec.faceIds;
     }
     bool Box(int32_t h, double b[6]) { return Get<EngineMidsurfBoxFn>(SOLID_ORD_BODY_BOX)(h, b); }
     // The first face whose box matches lo and hi per axis (NAN: any).
-    int32_t FaceAt(int32_t body, const double lo[3], const double hi[3]) {
+    int32_t FaceAt(int32_t body, const double lo[3], const double hi[3])
+    {
         for (const auto& [f, id] : Faces(body)) {
             double b[6];
             if (!Box(f, b)) continue;
@@ -104,17 +113,23 @@ protected:
         }
         return 0;
     }
-    int32_t Id(int32_t face) { return g_engine_midsurf_rec.faceIds.count(face) ? g_engine_midsurf_rec.faceIds[face] : 0; }
-    double Area(int32_t body) {
+    int32_t Id(int32_t face)
+    {
+        return g_engine_midsurf_rec.faceIds.count(face) ? g_engine_midsurf_rec.faceIds[face] : 0;
+    }
+    double Area(int32_t body)
+    {
         double amount = -1, c[3], inertia[9], periphery = -1;
         EXPECT_TRUE(Get<EngineMidsurfMassFn>(SOLID_ORD_MASS_PROP)(body, &amount, c, inertia, &periphery));
         return periphery;
     }
-    bool Mid(int32_t a, int32_t b, bool inSolid) {
+    bool Mid(int32_t a, int32_t b, bool inSolid)
+    {
         return Get<SolidCreateMidFaceFn>(SOLID_ORD_CREATE_MID_FACE)(a, b, inSolid ? 1 : 0);
     }
     // The body of the newest solid, 0 when none was reported since `before` solids.
-    int32_t Newest(size_t before) {
+    int32_t Newest(size_t before)
+    {
         if (g_engine_midsurf_rec.solids.size() <= before) return 0;
         int32_t body = 0, best = -1;
         for (const auto& [h, id] : g_engine_midsurf_rec.solids)
@@ -123,7 +138,8 @@ protected:
     }
     double Thick(int32_t body) { return Get<SolidGetThickFn>(SOLID_ORD_GET_THICK)(body); }
     // The sheet body through the kit's check and, in this program's own session, its marks.
-    void ReadBack(int32_t body, int32_t* f1, int32_t* f2, std::string* brep) {
+    void ReadBack(int32_t body, int32_t* f1, int32_t* f2, std::string* brep)
+    {
         const std::string part = dir + "/sheet.part";
         ASSERT_TRUE(Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(part.c_str(), body, 0, 0, 0, nullptr));
         std::string data;
@@ -141,7 +157,8 @@ protected:
 
 const double ANY = NAN;
 
-TEST_P(EngineMidsurf, PlateSheetLiesMidwayWithTheWallThickness) {
+TEST_P(EngineMidsurf, PlateSheetLiesMidwayWithTheWallThickness)
+{
     const int32_t plate = Make(1, 100, 50, 10);
     const double topLo[3] = {0, 0, 10}, topHi[3] = {100, 50, 10}, botLo[3] = {0, 0, 0}, botHi[3] = {100, 50, 0};
     const int32_t top = FaceAt(plate, topLo, topHi), bottom = FaceAt(plate, botLo, botHi);
@@ -198,12 +215,14 @@ TEST_P(EngineMidsurf, PlateSheetLiesMidwayWithTheWallThickness) {
 // A wedge whose top falls from 20 to 10 over its length: the sheet lies on the bisecting plane,
 // where a point's height z and its distance (h - z) cos(a) to the top are equal (h the top's height
 // above it, a the top's slope), and no thickness is stored for faces that are not parallel.
-TEST_P(EngineMidsurf, TaperedWallGivesTheBisectorAndNoThickness) {
+TEST_P(EngineMidsurf, TaperedWallGivesTheBisectorAndNoThickness)
+{
     const int32_t wedge = Make(1, 100, 50, 20);
     const double len = std::sqrt(100.0 * 100 + 10 * 10);
     const double down[3] = {100 / len, 0, -10 / len}, corner[3] = {0, 0, 20}, dims[3] = {200, 50, 50};
     int32_t cutter = 0;
-    ASSERT_TRUE(Get<EngineMidsurfPrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE)(1, dims, corner, down, EngineMidsurfY, &cutter));
+    ASSERT_TRUE(
+        Get<EngineMidsurfPrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE)(1, dims, corner, down, EngineMidsurfY, &cutter));
     ASSERT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(cutter, nullptr, 0));
     ASSERT_TRUE(Get<EngineMidsurfBooleanFn>(SOLID_ORD_BOOLEAN)(wedge, cutter, 2));
     const double topLo[3] = {0, 0, 10}, topHi[3] = {100, 50, 20}, botLo[3] = {0, 0, 0}, botHi[3] = {100, 50, 0};
@@ -224,7 +243,8 @@ TEST_P(EngineMidsurf, TaperedWallGivesTheBisectorAndNoThickness) {
 
 // A model whose geometry is held at half size: the thickness and the search distance stay in
 // model units.
-TEST_P(EngineMidsurf, ScaledBodyKeepsModelUnits) {
+TEST_P(EngineMidsurf, ScaledBodyKeepsModelUnits)
+{
     header[4664 / 8] = 2.0;
     const int32_t plate = Make(1, 100, 50, 10);
     // Boxes are in the kernel's units: half the model's.
@@ -240,11 +260,12 @@ TEST_P(EngineMidsurf, ScaledBodyKeepsModelUnits) {
     double b[6];
     ASSERT_TRUE(Box(sheet, b));
     EXPECT_NEAR(b[2], 2.5, 1e-6);
-    EXPECT_NEAR(Area(sheet), 5000.0, 1e-6 * 5000);   // model units
+    EXPECT_NEAR(Area(sheet), 5000.0, 1e-6 * 5000);  // model units
     EXPECT_NEAR(Thick(sheet), 10.0, 1e-9);
 }
 
-TEST_P(EngineMidsurf, OppositeFacesAndTheMidSheetTest) {
+TEST_P(EngineMidsurf, OppositeFacesAndTheMidSheetTest)
+{
     const int32_t plate = Make(1, 100, 50, 10);
     const double topLo[3] = {0, 0, 10}, topHi[3] = {100, 50, 10}, botLo[3] = {0, 0, 0}, botHi[3] = {100, 50, 0};
     const double sideLo[3] = {0, ANY, ANY}, sideHi[3] = {0, ANY, ANY};
@@ -254,8 +275,8 @@ TEST_P(EngineMidsurf, OppositeFacesAndTheMidSheetTest) {
     const auto opposite = Get<SolidFindOppositeFaceFn>(SOLID_ORD_FIND_OPPOSITE_FACE);
     EXPECT_EQ(opposite(top, 10.25), Id(bottom));
     EXPECT_EQ(opposite(bottom, 10.25), Id(top));
-    EXPECT_EQ(opposite(top, 9.5), 0);    // the wall is thicker than asked
-    EXPECT_EQ(opposite(side, 10.25), 0); // 100 across: no wall
+    EXPECT_EQ(opposite(top, 9.5), 0);     // the wall is thicker than asked
+    EXPECT_EQ(opposite(side, 10.25), 0);  // 100 across: no wall
     EXPECT_EQ(opposite(0, 10.25), 0);
 
     const size_t before = g_engine_midsurf_rec.solids.size();
@@ -267,14 +288,15 @@ TEST_P(EngineMidsurf, OppositeFacesAndTheMidSheetTest) {
     EXPECT_FALSE(isMid(top));
 }
 
-TEST_P(EngineMidsurf, TubeAndConeWallsGiveRevolvedMidSheets) {
+TEST_P(EngineMidsurf, TubeAndConeWallsGiveRevolvedMidSheets)
+{
     // The holes start 1 below the base and end 1 above the top; the cone narrows 0.2 per unit.
     struct Case {
         const char* what;
         int32_t kind;
         double outer[3], inner[3];
-        double reach;   // radius of the mid sheet's wide end
-        double thick;   // the wall measured square to it
+        double reach;  // radius of the mid sheet's wide end
+        double thick;  // the wall measured square to it
     } cases[] = {
         {"tube", 2, {24, 0, 50}, {20, 0, 52}, 22, 4},
         {"cone", 3, {30, 20, 50}, {26.2, 15.8, 52}, 28, 4 * std::cos(std::atan(0.2))},
@@ -317,7 +339,8 @@ TEST_P(EngineMidsurf, TubeAndConeWallsGiveRevolvedMidSheets) {
     }
 }
 
-TEST_P(EngineMidsurf, BracketSheetsNameTheirFaces) {
+TEST_P(EngineMidsurf, BracketSheetsNameTheirFaces)
+{
     // An L of a 100 x 40 x 5 foot and a 5 x 40 x 60 upright.
     const int32_t bracket = Make(1, 100, 40, 5);
     ASSERT_TRUE(Get<EngineMidsurfBooleanFn>(SOLID_ORD_BOOLEAN)(bracket, Make(1, 5, 40, 60), 1));
@@ -332,7 +355,7 @@ TEST_P(EngineMidsurf, BracketSheetsNameTheirFaces) {
     EXPECT_EQ(opposite(inner, 5.125), Id(outer));
     struct Pair {
         int32_t a, b;
-        double z0, z1;   // the sheet's height range
+        double z0, z1;  // the sheet's height range
     } pairs[] = {{footTop, bottom, 2.5, 2.5}, {inner, outer, 0, 60}};
     for (const Pair& p : pairs) {
         const int32_t idA = Id(p.a), idB = Id(p.b);
@@ -353,7 +376,8 @@ TEST_P(EngineMidsurf, BracketSheetsNameTheirFaces) {
 
 // A portal: a bar on two legs. The mid plane of the bar's top and one leg's foot crosses both legs;
 // only the piece nearest the top face's first inner sample is kept and reported.
-TEST_P(EngineMidsurf, SeveralPiecesInTheSolidKeepOne) {
+TEST_P(EngineMidsurf, SeveralPiecesInTheSolidKeepOne)
+{
     const double barAt[3] = {0, 0, 50}, rightAt[3] = {90, 0, 0};
     const int32_t portal = Make(1, 100, 50, 10, barAt);
     ASSERT_TRUE(Get<EngineMidsurfBooleanFn>(SOLID_ORD_BOOLEAN)(portal, Make(1, 10, 50, 50), 1));
@@ -369,13 +393,14 @@ TEST_P(EngineMidsurf, SeveralPiecesInTheSolidKeepOne) {
     double b[6];
     ASSERT_TRUE(Box(sheet, b));
     EXPECT_NEAR(b[2], 30.0, 1e-6);
-    EXPECT_NEAR(b[3] - b[0], 10.0, 1e-6);   // one leg's section
+    EXPECT_NEAR(b[3] - b[0], 10.0, 1e-6);  // one leg's section
     EXPECT_NEAR(Area(sheet), 500.0, 1e-6 * 500);
     EXPECT_NEAR(Thick(sheet), 60.0, 1e-9);
     EXPECT_TRUE(Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(sheet));
 }
 
-TEST_P(EngineMidsurf, RefusalsLeaveTheModelUnchanged) {
+TEST_P(EngineMidsurf, RefusalsLeaveTheModelUnchanged)
+{
     const int32_t plate = Make(1, 100, 50, 10);
     const double at[3] = {0, 0, 20};
     const int32_t other = Make(1, 100, 50, 10, at);
@@ -396,8 +421,11 @@ TEST_P(EngineMidsurf, RefusalsLeaveTheModelUnchanged) {
     struct Case {
         const char* what;
         int32_t a, b;
-    } cases[] = {{"different bodies", top, otherBottom}, {"a sheet's face", sheetFace, bottom},
-                 {"not facing", top, side}, {"same face", top, top}, {"no face", 0, bottom}};
+    } cases[] = {{"different bodies", top, otherBottom},
+                 {"a sheet's face", sheetFace, bottom},
+                 {"not facing", top, side},
+                 {"same face", top, top},
+                 {"no face", 0, bottom}};
     double volume = 0, c[3], inertia[9], periphery;
     ASSERT_TRUE(Get<EngineMidsurfMassFn>(SOLID_ORD_MASS_PROP)(plate, &volume, c, inertia, &periphery));
     for (const Case& k : cases) {
@@ -416,7 +444,8 @@ ENGINE_TEST_BOTH(EngineMidsurf);
 
 // ---------------------------------------------------------------- circle fits
 
-TEST(MidsurfFit, CircleThroughThreePoints) {
+TEST(MidsurfFit, CircleThroughThreePoints)
+{
     struct Case {
         const char* what;
         double a[3], b[3], c[3];
@@ -435,7 +464,8 @@ TEST(MidsurfFit, CircleThroughThreePoints) {
     }
 }
 
-TEST(MidsurfFit, RecognisesCylindersAndConesInEitherDirection) {
+TEST(MidsurfFit, RecognisesCylindersAndConesInEitherDirection)
+{
     // Surfaces (angle, height) -> point, angle along u or along v.
     auto cylinder = [](bool angleInU) {
         return SolidMidSampler([angleInU](double u, double v, double p[3]) {
@@ -444,7 +474,7 @@ TEST(MidsurfFit, RecognisesCylindersAndConesInEitherDirection) {
             return true;
         });
     };
-    auto cone = [](double u, double v, double p[3]) {   // narrows along u: radius 10 - 0.2 u
+    auto cone = [](double u, double v, double p[3]) {  // narrows along u: radius 10 - 0.2 u
         const double r = 10 - 0.2 * u;
         p[0] = r * std::cos(v), p[1] = r * std::sin(v), p[2] = u;
         return true;
@@ -462,8 +492,8 @@ TEST(MidsurfFit, RecognisesCylindersAndConesInEitherDirection) {
         EXPECT_NEAR(pt[0], 5, 1e-9);
     }
     ASSERT_TRUE(SolidMid_FitCone(cone, angleV, pt, d, &r, &half));
-    EXPECT_NEAR(d[2], -1, 1e-9);   // the radius grows against u
-    EXPECT_NEAR(r, 10, 1e-9);      // at the wide end, the first station
+    EXPECT_NEAR(d[2], -1, 1e-9);  // the radius grows against u
+    EXPECT_NEAR(r, 10, 1e-9);     // at the wide end, the first station
     EXPECT_NEAR(pt[2], 0, 1e-9);
     EXPECT_NEAR(half, std::atan(0.2), 1e-9);
     EXPECT_FALSE(SolidMid_FitCylinder(cone, angleV, pt, d, &r));

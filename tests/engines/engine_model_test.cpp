@@ -11,12 +11,14 @@
 
 namespace {
 
-TarkoRun MakeModel(const TempFolder& dir, const char* model, int solids, const char* engine = TARKO_PARAENGINE) {
+TarkoRun MakeModel(const TempFolder& dir, const char* model, int solids, const char* engine = TARKO_PARAENGINE)
+{
     return RunBuiltProgram(TARKO_ENGINETOOL, dir.path,
                            {engine, "block", "10", "20", "30", "--model", model, "--solids", std::to_string(solids)});
 }
 
-std::string Dump(const TempFolder& dir, const char* model) {
+std::string Dump(const TempFolder& dir, const char* model)
+{
     const TarkoRun d = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", model});
     std::string kept;
     std::istringstream in(d.out);
@@ -27,15 +29,19 @@ std::string Dump(const TempFolder& dir, const char* model) {
 }
 
 // The streams of a model, as olefile reads them: name and bytes.
-std::string Streams(const TempFolder& dir, const char* model) {
-    const TarkoRun r = RunBuiltProgram("/usr/bin/python3", dir.path,
-                                       {"-c", std::string("import olefile, hashlib\no = olefile.OleFileIO('") + model +
-                                                  "')\nfor s in sorted('/'.join(p) for p in o.listdir()):\n"
-                                                  "    if s.endswith(('.x_t', '.sat')): print(s, hashlib.sha1(o.openstream(s).read()).hexdigest())\n"});
+std::string Streams(const TempFolder& dir, const char* model)
+{
+    const TarkoRun r = RunBuiltProgram(
+        "/usr/bin/python3", dir.path,
+        {"-c",
+         std::string("import olefile, hashlib\no = olefile.OleFileIO('") + model +
+             "')\nfor s in sorted('/'.join(p) for p in o.listdir()):\n"
+             "    if s.endswith(('.x_t', '.sat')): print(s, hashlib.sha1(o.openstream(s).read()).hexdigest())\n"});
     return r.out;
 }
 
-TEST(EngineModel, ProgramLoadsTheBodyAndSavesItsRecords) {
+TEST(EngineModel, ProgramLoadsTheBodyAndSavesItsRecords)
+{
     TempFolder dir;
     ASSERT_EQ(MakeModel(dir, "m.mod", 1).status, 0);
     std::ofstream(dir.File("open_save.prg")) << "{FS}\n";
@@ -43,18 +49,18 @@ TEST(EngineModel, ProgramLoadsTheBodyAndSavesItsRecords) {
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Loading 1 Part(s)..."), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Unable to Load"), std::string::npos) << run.out;
-    EXPECT_EQ(Dump(dir, "m.mod"),
-              "type 3: 8 records (main set: IDs 1 to 8, next free 9)\n"
-              "type 4: 12 records (main set: IDs 1 to 12, next free 13)\n"
-              "type 5: 6 records (main set: IDs 1 to 6, next free 7)\n"
-              "type 39: 1 records (main set: IDs 1 to 1, next free 2)\n"
-              "type 53: 1 records (main set: IDs 1 to 1, next free 2)\n");
+    EXPECT_EQ(Dump(dir, "m.mod"), "type 3: 8 records (main set: IDs 1 to 8, next free 9)\n"
+                                  "type 4: 12 records (main set: IDs 1 to 12, next free 13)\n"
+                                  "type 5: 6 records (main set: IDs 1 to 6, next free 7)\n"
+                                  "type 39: 1 records (main set: IDs 1 to 1, next free 2)\n"
+                                  "type 53: 1 records (main set: IDs 1 to 1, next free 2)\n");
     EXPECT_NE(Streams(dir, "m.mod").find("1.x_t "), std::string::npos);
 }
 
 // The second engine keeps its solids' bodies in streams too: opened, saved and opened again, the
 // records keep their IDs.
-TEST(EngineModel, SecondEngineOpensSavesAndReopens) {
+TEST(EngineModel, SecondEngineOpensSavesAndReopens)
+{
     TempFolder dir;
     ASSERT_EQ(MakeModel(dir, "m.mod", 1, TARKO_ACISENGINE).status, 0);
     const std::string records = Dump(dir, "m.mod");
@@ -71,13 +77,15 @@ TEST(EngineModel, SecondEngineOpensSavesAndReopens) {
     }
 }
 
-TEST(EngineModel, SolidsSurviveWhenTheEngineCannotBeLoaded) {
+TEST(EngineModel, SolidsSurviveWhenTheEngineCannotBeLoaded)
+{
     TempFolder dir;
     ASSERT_EQ(MakeModel(dir, "m.mod", 2).status, 0);
     const std::string records = Dump(dir, "m.mod"), streams = Streams(dir, "m.mod");
     ASSERT_NE(streams.find("2.x_t "), std::string::npos) << streams;
     // The program alone in a folder of its own: no engine library beside it.
-    ASSERT_EQ(system(("mkdir " + dir.File("bin") + " && cp " + TARKO_BINARY_DIR + "/tarko " + dir.File("bin")).c_str()), 0);
+    ASSERT_EQ(system(("mkdir " + dir.File("bin") + " && cp " + TARKO_BINARY_DIR + "/tarko " + dir.File("bin")).c_str()),
+              0);
     std::ofstream(dir.File("open_save.prg")) << "{FS}\n";
     const TarkoRun run = RunBuiltProgram(dir.File("bin/tarko"), dir.path, {"m.mod", "-P", "open_save.prg"});
     EXPECT_NE(run.out.find("Unable to Load Solids Module."), std::string::npos) << run.out;

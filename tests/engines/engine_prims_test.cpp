@@ -48,15 +48,16 @@ const double ENGINE_PRIMS_PI = std::acos(-1.0);
 // What the engine reported through the record callback.
 struct EnginePrimsRecords {
     int32_t next = 0;
-    std::map<int32_t, int32_t> solids;            // body handle -> solid ID
-    std::map<int32_t, std::string> titles;        // solid ID -> title
-    std::map<int32_t, int32_t> faceIds;           // face handle -> surface ID (last store)
-    std::set<int32_t> liveSolids, liveSurfaces;   // IDs stored and not deleted
+    std::map<int32_t, int32_t> solids;           // body handle -> solid ID
+    std::map<int32_t, std::string> titles;       // solid ID -> title
+    std::map<int32_t, int32_t> faceIds;          // face handle -> surface ID (last store)
+    std::set<int32_t> liveSolids, liveSurfaces;  // IDs stored and not deleted
     std::vector<int32_t> deletedSolids, deletedSurfaces;
 };
 EnginePrimsRecords g_engine_prims_rec;
 
-bool EnginePrimsRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data) {
+bool EnginePrimsRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data)
+{
     if (op == SOLID_OP_STORE) {
         if (*id == SOLID_NEW_ID) *id = ++g_engine_prims_rec.next;
         if (kind == SOLID_KIND_SOLID) {
@@ -69,38 +70,43 @@ bool EnginePrimsRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_
             g_engine_prims_rec.liveSurfaces.insert(*id);
         }
     } else if (op == SOLID_OP_DELETE) {
-        if (kind == SOLID_KIND_SOLID) g_engine_prims_rec.deletedSolids.push_back(*id), g_engine_prims_rec.liveSolids.erase(*id);
-        if (kind == SOLID_KIND_SURFACE) g_engine_prims_rec.deletedSurfaces.push_back(*id), g_engine_prims_rec.liveSurfaces.erase(*id);
+        if (kind == SOLID_KIND_SOLID)
+            g_engine_prims_rec.deletedSolids.push_back(*id), g_engine_prims_rec.liveSolids.erase(*id);
+        if (kind == SOLID_KIND_SURFACE)
+            g_engine_prims_rec.deletedSurfaces.push_back(*id), g_engine_prims_rec.liveSurfaces.erase(*id);
     }
     return true;
 }
 std::vector<int32_t> g_engine_prims_messages;
 void EnginePrimsMessage(int32_t, int32_t number, ...) { g_engine_prims_messages.push_back(number); }
 
-
 const double EnginePrimsX[3] = {1, 0, 0}, EnginePrimsY[3] = {0, 1, 0}, EnginePrimsO[3] = {0, 0, 0};
 
 class EnginePrims : public EngineSessionTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         g_engine_prims_rec = EnginePrimsRecords{};
         StartSession(EnginePrimsRecord, EnginePrimsMessage, 50.0);
     }
 
     int32_t Open(int32_t body, const std::string& name) { return OpenPart(body, name); }
     // A square sheet of side 2 half in the plane through p with normal n, in the engine.
-    int32_t Sheet(const double p[3], const double n[3], double half, const std::string& name) {
+    int32_t Sheet(const double p[3], const double n[3], double half, const std::string& name)
+    {
         int32_t sheet = 0;
         EXPECT_EQ(Kn_MakeCutSheet(p, n, nullptr, half, false, &sheet), KN_OK);
         return Open(sheet, name);
     }
-    double Area(int32_t body) {
+    double Area(int32_t body)
+    {
         double amount = -1, c[3], inertia[9], periphery = -1;
         EXPECT_TRUE(Get<EnginePrimsMassFn>(SOLID_ORD_MASS_PROP)(body, &amount, c, inertia, &periphery));
         return periphery;
     }
     // The face of the body whose box lies in the plane coordinate[axis] = value.
-    int32_t FaceAt(int32_t body, int axis, double value) {
+    int32_t FaceAt(int32_t body, int axis, double value)
+    {
         for (int32_t f : Faces(body)) {
             double box[6];
             if (Get<EnginePrimsBoxFn>(SOLID_ORD_BODY_BOX)(f, box) && std::fabs(box[axis] - value) < 1e-6 &&
@@ -109,7 +115,8 @@ protected:
         }
         return 0;
     }
-    std::vector<int32_t> Faces(int32_t body) {
+    std::vector<int32_t> Faces(int32_t body)
+    {
         g_engine_prims_rec.faceIds.clear();
         EXPECT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, nullptr, 0));
         std::vector<int32_t> out;
@@ -118,15 +125,17 @@ protected:
     }
 
     // A primitive in model units, reported to the program (0 when refused).
-    int32_t Make(int32_t kind, double d0, double d1, double d2, const double origin[3] = EnginePrimsO, const double xd[3] = EnginePrimsX,
-                 const double yd[3] = EnginePrimsY) {
+    int32_t Make(int32_t kind, double d0, double d1, double d2, const double origin[3] = EnginePrimsO,
+                 const double xd[3] = EnginePrimsX, const double yd[3] = EnginePrimsY)
+    {
         const double d[3] = {d0, d1, d2};
         int32_t body = 0;
         if (!Get<EnginePrimsPrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE)(kind, d, origin, xd, yd, &body)) return 0;
         EXPECT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, nullptr, 0));
         return body;
     }
-    double Volume(int32_t body, double cog[3] = nullptr) {
+    double Volume(int32_t body, double cog[3] = nullptr)
+    {
         double amount = -1, c[3], inertia[9], periphery = 0;
         EXPECT_TRUE(Get<EnginePrimsMassFn>(SOLID_ORD_MASS_PROP)(body, &amount, c, inertia, &periphery));
         if (cog != nullptr)
@@ -136,7 +145,8 @@ protected:
     bool Valid(int32_t body) { return Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(body); }
     bool Solid(int32_t body) { return Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID)(body); }
     // Surface IDs of the body's faces as the engine reports them now.
-    std::set<int32_t> FaceIds(int32_t body) {
+    std::set<int32_t> FaceIds(int32_t body)
+    {
         g_engine_prims_rec.faceIds.clear();
         EXPECT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, nullptr, 0));
         std::set<int32_t> ids;
@@ -144,7 +154,8 @@ protected:
         return ids;
     }
     // Bodies reported since the mark, by the solid records stored.
-    std::vector<int32_t> BodiesSince(const std::map<int32_t, int32_t>& before) {
+    std::vector<int32_t> BodiesSince(const std::map<int32_t, int32_t>& before)
+    {
         std::vector<int32_t> out;
         for (const auto& [handle, id] : g_engine_prims_rec.solids)
             if (before.count(handle) == 0 && g_engine_prims_rec.liveSolids.count(id) != 0) out.push_back(handle);
@@ -152,13 +163,15 @@ protected:
     }
 };
 
-void EnginePrimsExpectRel(double got, double want, double rel, const std::string& what) {
+void EnginePrimsExpectRel(double got, double want, double rel, const std::string& what)
+{
     EXPECT_NEAR(got, want, rel * std::fmax(1.0, std::fabs(want))) << what;
 }
 
 // Block (both placements), cylinder, cone, frustum both ways and sphere: volume and centre in
 // model units at two model scale factors; every body valid and marked with the model's factor.
-TEST_P(EnginePrims, PrimitivesMatchClosedForms) {
+TEST_P(EnginePrims, PrimitivesMatchClosedForms)
+{
     struct Case {
         const char* what;
         int32_t kind;
@@ -201,7 +214,8 @@ TEST_P(EnginePrims, PrimitivesMatchClosedForms) {
     EXPECT_NEAR(box[4] - box[1], 2, 1e-6);
 }
 
-TEST_P(EnginePrims, BadPrimitivesGiveNoBody) {
+TEST_P(EnginePrims, BadPrimitivesGiveNoBody)
+{
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* what;
@@ -221,23 +235,28 @@ TEST_P(EnginePrims, BadPrimitivesGiveNoBody) {
     };
     for (const Case& c : cases) {
         int32_t body = -7;
-        EXPECT_FALSE(Get<EnginePrimsPrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE)(c.kind, c.d, EnginePrimsO, c.xd, c.yd, &body)) << c.what;
+        EXPECT_FALSE(
+            Get<EnginePrimsPrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE)(c.kind, c.d, EnginePrimsO, c.xd, c.yd, &body))
+            << c.what;
         EXPECT_EQ(body, -7) << c.what;
     }
     // A kind outside 0 to 4: a centred block in the first engine, refused in the second.
     const double d[3] = {2, 2, 2};
     int32_t body = 0;
-    EXPECT_EQ(Get<EnginePrimsPrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE)(9, d, EnginePrimsO, EnginePrimsX, EnginePrimsY, &body), !GetParam().second);
+    EXPECT_EQ(
+        Get<EnginePrimsPrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE)(9, d, EnginePrimsO, EnginePrimsX, EnginePrimsY, &body),
+        !GetParam().second);
 }
 
 // Block 10 x 10 x 10 with a cylinder r 3 through it (height 20): inclusion-exclusion of unite and
 // common, the subtraction's closed form, and the record traffic of each.
-TEST_P(EnginePrims, BooleansKeepVolumesAndRecords) {
+TEST_P(EnginePrims, BooleansKeepVolumesAndRecords)
+{
     const double block = 1000, cylinder = 9 * ENGINE_PRIMS_PI * 20, inside = 9 * ENGINE_PRIMS_PI * 10;
     const double base[3] = {5, 5, -5};
     struct Case {
         int32_t op;
-        double volume;   // of the target afterwards
+        double volume;  // of the target afterwards
     };
     const Case cases[] = {{1, block + cylinder - inside}, {2, block - inside}, {3, inside}, {4, block - inside}};
     for (const Case& c : cases) {
@@ -258,8 +277,10 @@ TEST_P(EnginePrims, BooleansKeepVolumesAndRecords) {
         // Faces that survive keep their IDs; vanished faces' records are gone.
         const std::set<int32_t> now = FaceIds(target);
         for (int32_t id : now) EXPECT_TRUE(blockFaces.count(id) || toolFaces.count(id) || id > toolId) << what;
-        for (int32_t id : blockFaces) EXPECT_EQ(now.count(id) != 0, g_engine_prims_rec.liveSurfaces.count(id) != 0) << what;
-        for (int32_t id : toolFaces) EXPECT_EQ(now.count(id) != 0, g_engine_prims_rec.liveSurfaces.count(id) != 0) << what;
+        for (int32_t id : blockFaces)
+            EXPECT_EQ(now.count(id) != 0, g_engine_prims_rec.liveSurfaces.count(id) != 0) << what;
+        for (int32_t id : toolFaces)
+            EXPECT_EQ(now.count(id) != 0, g_engine_prims_rec.liveSurfaces.count(id) != 0) << what;
         if (c.op == 2) {
             // All six block faces stay (top and bottom with a hole); the cylinder's caps go.
             for (int32_t id : blockFaces) EXPECT_EQ(now.count(id), 1u) << what;
@@ -277,13 +298,14 @@ TEST_P(EnginePrims, BooleansKeepVolumesAndRecords) {
 }
 
 // A failed Boolean changes nothing: both bodies and all their records stay.
-TEST_P(EnginePrims, FailedBooleanLeavesBothBodies) {
+TEST_P(EnginePrims, FailedBooleanLeavesBothBodies)
+{
     const int32_t target = Make(1, 2, 2, 2), tool = Make(0, 10, 10, 10, std::array<double, 3>{1, 1, -2}.data());
     const int32_t toolId = g_engine_prims_rec.solids[tool];
     g_engine_prims_rec.deletedSolids.clear();
     g_engine_prims_rec.deletedSurfaces.clear();
     g_engine_prims_messages.clear();
-    EXPECT_FALSE(Get<EnginePrimsBooleanFn>(SOLID_ORD_BOOLEAN)(target, tool, 2));   // the tool takes everything
+    EXPECT_FALSE(Get<EnginePrimsBooleanFn>(SOLID_ORD_BOOLEAN)(target, tool, 2));  // the tool takes everything
     // Only the second engine reports the refusal itself.
     EXPECT_EQ(g_engine_prims_messages, GetParam().second ? std::vector<int32_t>{11105} : std::vector<int32_t>{});
     EXPECT_TRUE(g_engine_prims_rec.deletedSolids.empty());
@@ -297,10 +319,11 @@ TEST_P(EnginePrims, FailedBooleanLeavesBothBodies) {
 }
 
 // A tool of another scale factor is brought to the target's before the Boolean.
-TEST_P(EnginePrims, ToolOfAnotherScaleIsMatched) {
+TEST_P(EnginePrims, ToolOfAnotherScaleIsMatched)
+{
     const int32_t target = Make(1, 10, 10, 10);
     SetModelScale(2.0);
-    const double base[3] = {10, 10, -10};   // model units: r 6, height 40 at scale 2
+    const double base[3] = {10, 10, -10};  // model units: r 6, height 40 at scale 2
     const int32_t tool = Make(2, 6, 0, 40, base);
     ASSERT_TRUE(Get<EnginePrimsBooleanFn>(SOLID_ORD_BOOLEAN)(target, tool, 2));
     // In the target's units the tool is r 3 at (5, 5): 1000 - 90 pi.
@@ -309,7 +332,8 @@ TEST_P(EnginePrims, ToolOfAnotherScaleIsMatched) {
 
 // Plane cuts, local cuts and a cut along a face: the pieces' volumes sum to the body's, the body
 // keeps its solid ID, and a plane that misses changes nothing.
-TEST_P(EnginePrims, CutsSplitWithoutLoss) {
+TEST_P(EnginePrims, CutsSplitWithoutLoss)
+{
     const double p[3] = {5, 5, 4}, n[3] = {0, 0, 1}, xd[3] = {1, 0, 0};
     for (int32_t ord : {SOLID_ORD_CUT_SOLID_WITH_PLANE, SOLID_ORD_CUT_SOLID_WITH_PLANE_LOCAL}) {
         const std::string what = "ordinal " + std::to_string(ord);
@@ -337,8 +361,8 @@ TEST_P(EnginePrims, CutsSplitWithoutLoss) {
     int32_t face = 0;
     for (const auto& [f, id] : g_engine_prims_rec.faceIds) {
         double box[6];
-        if (Get<EnginePrimsBoxFn>(SOLID_ORD_BODY_BOX)(f, box) && std::fabs(box[2] - 10) < 1e-9 && std::fabs(box[5] - 10) < 1e-9 &&
-            box[3] - box[0] > 9)
+        if (Get<EnginePrimsBoxFn>(SOLID_ORD_BODY_BOX)(f, box) && std::fabs(box[2] - 10) < 1e-9 &&
+            std::fabs(box[5] - 10) < 1e-9 && box[3] - box[0] > 9)
             face = f;
     }
     ASSERT_NE(face, 0);
@@ -355,8 +379,9 @@ TEST_P(EnginePrims, CutsSplitWithoutLoss) {
 
 // Translate, rotate, reflect and scale against the expected centre and volume; degenerate axes,
 // normals and factors are refused with the body unchanged.
-TEST_P(EnginePrims, TransformsMoveAndScale) {
-    const int32_t body = Make(1, 2, 4, 6);   // centre (1, 2, 3), volume 48
+TEST_P(EnginePrims, TransformsMoveAndScale)
+{
+    const int32_t body = Make(1, 2, 4, 6);  // centre (1, 2, 3), volume 48
     double cog[3];
     const double v[3] = {1, 2, 3};
     ASSERT_TRUE(Get<TranslateFn>(SOLID_ORD_TRANSLATE_BODY)(body, v));
@@ -365,13 +390,13 @@ TEST_P(EnginePrims, TransformsMoveAndScale) {
     EXPECT_NEAR(cog[1], 4, 1e-9);
     EXPECT_NEAR(cog[2], 6, 1e-9);
     const double z[3] = {0, 0, 1};
-    ASSERT_TRUE(Get<RotateFn>(SOLID_ORD_ROTATE_BODY)(body, EnginePrimsO, z, 90));   // (x, y) -> (-y, x)
+    ASSERT_TRUE(Get<RotateFn>(SOLID_ORD_ROTATE_BODY)(body, EnginePrimsO, z, 90));  // (x, y) -> (-y, x)
     Volume(body, cog);
     EXPECT_NEAR(cog[0], -4, 1e-9);
     EXPECT_NEAR(cog[1], 2, 1e-9);
     double normal[3] = {0, 0, 2};
     const double plane[3] = {0, 0, 5};
-    ASSERT_TRUE(Get<ReflectFn>(SOLID_ORD_REFLECT_BODY)(body, plane, normal));   // z -> 10 - z
+    ASSERT_TRUE(Get<ReflectFn>(SOLID_ORD_REFLECT_BODY)(body, plane, normal));  // z -> 10 - z
     Volume(body, cog);
     EXPECT_NEAR(cog[2], 4, 1e-9);
     EXPECT_EQ(normal[2], GetParam().second ? 1.0 : 2.0);
@@ -386,7 +411,8 @@ TEST_P(EnginePrims, TransformsMoveAndScale) {
     EXPECT_FALSE(Get<RotateFn>(SOLID_ORD_ROTATE_BODY)(body, EnginePrimsO, zero, 90));
     EXPECT_FALSE(Get<ReflectFn>(SOLID_ORD_REFLECT_BODY)(body, EnginePrimsO, zero));
     EXPECT_FALSE(Get<EnginePrimsScaleFn>(SOLID_ORD_SCALE_BODY)(body, EnginePrimsO, 0));
-    EXPECT_FALSE(Get<EnginePrimsScaleFn>(SOLID_ORD_SCALE_BODY)(body, EnginePrimsO, std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(
+        Get<EnginePrimsScaleFn>(SOLID_ORD_SCALE_BODY)(body, EnginePrimsO, std::numeric_limits<double>::quiet_NaN()));
     EXPECT_FALSE(Get<TranslateFn>(SOLID_ORD_TRANSLATE_BODY)(999999, v));
     double still[3];
     EnginePrimsExpectRel(Volume(body, still), 48 * 8, 1e-9, "unchanged volume");
@@ -395,7 +421,8 @@ TEST_P(EnginePrims, TransformsMoveAndScale) {
 
 // A circle r 1 swept along a line of length 5 is a cylinder; along a quarter arc of radius 10 a
 // torus segment (pi r^2 R theta).
-TEST_P(EnginePrims, SweepsMakeSolids) {
+TEST_P(EnginePrims, SweepsMakeSolids)
+{
     double normal[3] = {0, 0, 1};
     const double c[3] = {0, 0, 0}, rim[3] = {1, 0, 0};
     int32_t circle = 0, line = 0;
@@ -408,7 +435,8 @@ TEST_P(EnginePrims, SweepsMakeSolids) {
     ASSERT_EQ(made.size(), 1u);
     EXPECT_TRUE(Solid(made[0]) && Valid(made[0]));
     EnginePrimsExpectRel(Volume(made[0]), 5 * ENGINE_PRIMS_PI, 1e-4, "swept cylinder");
-    EXPECT_EQ(g_engine_prims_rec.titles[g_engine_prims_rec.solids[made[0]]], GetParam().second ? "Swept Surface" : "Swept Body");
+    EXPECT_EQ(g_engine_prims_rec.titles[g_engine_prims_rec.solids[made[0]]],
+              GetParam().second ? "Swept Surface" : "Swept Body");
 
     // The arc about (10, 0, 0) in the xz plane from the circle's centre a quarter turn on.
     const double centre[3] = {10, 0, 0}, axis[3] = {0, 1, 0}, start[3] = {0, 0, 0}, end[3] = {10, 0, 10};
@@ -427,9 +455,10 @@ TEST_P(EnginePrims, SweepsMakeSolids) {
 
 // A sheet revolved a full turn about an axis in its plane is a ring of volume 2 pi x_c A; a
 // sheet extruded is a prism (second engine).
-TEST_P(EnginePrims, SheetsBecomeSolids) {
+TEST_P(EnginePrims, SheetsBecomeSolids)
+{
     const double p[3] = {2.5, 0, 1.5}, n[3] = {0, 1, 0};
-    const int32_t sheet = Sheet(p, n, 0.5, "square");   // x 2..3, z 1..2 in the xz plane
+    const int32_t sheet = Sheet(p, n, 0.5, "square");  // x 2..3, z 1..2 in the xz plane
     const double axis[3] = {0, 0, 1};
     ASSERT_TRUE(Get<RevolveFn>(SOLID_ORD_REVOLVE_FACE_INTO_SOLID)(EnginePrimsO, axis, 2 * ENGINE_PRIMS_PI, sheet));
     EXPECT_TRUE(Solid(sheet) && Valid(sheet));
@@ -458,7 +487,7 @@ TEST_P(EnginePrims, SheetsBecomeSolids) {
     const double beside[3] = {5, 0, 0};
     EXPECT_FALSE(Get<RevolveFn>(SOLID_ORD_REVOLVE_FACE_INTO_SOLID)(beside, axis, ENGINE_PRIMS_PI, tube));
     EXPECT_TRUE(Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET)(tube));
-    const int32_t flat = Sheet(EnginePrimsO, axis, 2, "flat");   // 4 x 4 about the origin
+    const int32_t flat = Sheet(EnginePrimsO, axis, 2, "flat");  // 4 x 4 about the origin
     const double up[3] = {0, 0, 3};
     ASSERT_TRUE(Get<ExtrudeFn>(SOLID_ORD_EXTRUDE_FACE_INTO_SOLID)(up, flat));
     EXPECT_TRUE(Solid(flat) && Valid(flat));
@@ -467,7 +496,8 @@ TEST_P(EnginePrims, SheetsBecomeSolids) {
 
 // Subtracting a sheet splits the target along it: the two sides, no material lost; the sheet is
 // used up.
-TEST_P(EnginePrims, SheetToolSplitsTarget) {
+TEST_P(EnginePrims, SheetToolSplitsTarget)
+{
     const int32_t body = Make(1, 10, 10, 10);
     const double p[3] = {5, 5, 3}, n[3] = {0, 0, 1};
     const int32_t sheet = Sheet(p, n, 10, "cutter");
@@ -482,7 +512,8 @@ TEST_P(EnginePrims, SheetToolSplitsTarget) {
 }
 
 // Deleted bodies are refused by every entry that changes a body.
-TEST_P(EnginePrims, DeletedBodiesAreRefused) {
+TEST_P(EnginePrims, DeletedBodiesAreRefused)
+{
     const int32_t body = Make(1, 1, 1, 1), other = Make(1, 1, 1, 1);
     ASSERT_TRUE(Get<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY)(body));
     const double v[3] = {1, 0, 0}, n[3] = {0, 0, 1};
@@ -497,11 +528,12 @@ TEST_P(EnginePrims, DeletedBodiesAreRefused) {
 
 // The first engine's own entries: a sheet trimmed to a solid, a face embedded into its body,
 // cleanup of a body whose faces lie on one surface.
-TEST_P(EnginePrims, FirstEngineTrimsEmbedsAndCleans) {
+TEST_P(EnginePrims, FirstEngineTrimsEmbedsAndCleans)
+{
     if (GetParam().second) GTEST_SKIP() << "entries of the first engine";
     const int32_t block = Make(1, 10, 10, 10);
     const double p[3] = {5, 5, 4}, n[3] = {0, 0, 1};
-    const int32_t sheet = Sheet(p, n, 10, "mid");   // 20 x 20, the block's 10 x 10 inside
+    const int32_t sheet = Sheet(p, n, 10, "mid");  // 20 x 20, the block's 10 x 10 inside
     ASSERT_TRUE(Get<PairFn>(SOLID_ORD_SHEET_SOLID_INTERSECT)(sheet, block));
     EnginePrimsExpectRel(Area(sheet), 100, 1e-6, "trimmed sheet");
     EXPECT_EQ(g_engine_prims_rec.titles[g_engine_prims_rec.solids[sheet]], "Sheet/Solid Intersect");
@@ -544,7 +576,8 @@ TEST_P(EnginePrims, FirstEngineTrimsEmbedsAndCleans) {
 
 // gmsh judges the subtraction's result: the body written as a part file, read back as the kit's
 // boundary representation and meshed into tetrahedra whose volumes add up to 1000 - 90 pi.
-TEST_P(EnginePrims, GmshMeshesTheSubtraction) {
+TEST_P(EnginePrims, GmshMeshesTheSubtraction)
+{
     if (std::system("gmsh --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "gmsh not found";
     const int32_t body = Make(1, 10, 10, 10);
     const double base[3] = {5, 5, -5};
@@ -562,8 +595,7 @@ TEST_P(EnginePrims, GmshMeshesTheSubtraction) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(dir + "/holed.msh");
     std::string line;
-    while (std::getline(in, line) && line != "$Nodes") {
-    }
+    while (std::getline(in, line) && line != "$Nodes") {}
     int32_t n = 0;
     in >> n;
     std::map<int32_t, std::array<double, 3>> nodes;
@@ -573,8 +605,7 @@ TEST_P(EnginePrims, GmshMeshesTheSubtraction) {
         in >> tag >> p[0] >> p[1] >> p[2];
         nodes[tag] = p;
     }
-    while (std::getline(in, line) && line != "$Elements") {
-    }
+    while (std::getline(in, line) && line != "$Elements") {}
     int32_t m = 0, tets = 0;
     in >> m;
     double volume = 0;
@@ -591,14 +622,16 @@ TEST_P(EnginePrims, GmshMeshesTheSubtraction) {
         const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]},
                      t[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
         volume += std::fabs(u[0] * (w[1] * t[2] - w[2] * t[1]) - u[1] * (w[0] * t[2] - w[2] * t[0]) +
-                            u[2] * (w[0] * t[1] - w[1] * t[0])) / 6;
+                            u[2] * (w[0] * t[1] - w[1] * t[0])) /
+                  6;
     }
     ASSERT_GT(tets, 100);
     // The hole's facets cut its circle's segments off: within a percent.
     EnginePrimsExpectRel(volume, 1000 - 90 * ENGINE_PRIMS_PI, 1e-2, "gmsh's tetrahedra");
 }
 
-TEST_P(EnginePrims, ClashMeansTouching) {
+TEST_P(EnginePrims, ClashMeansTouching)
+{
     const int32_t a = Make(1, 1, 1, 1);
     const double touching[3] = {1, 0, 0}, apart[3] = {1.001, 0, 0}, overlapping[3] = {0.5, 0.5, 0.5};
     EXPECT_TRUE(Get<PairFn>(SOLID_ORD_CHECK_BODY_BODY_INTERSECTION)(a, Make(1, 1, 1, 1, touching)));

@@ -29,15 +29,13 @@ protected:
     std::string dir;
     double header[4840 / 8] = {};
 
-    template <class F>
-    F Get(int32_t ord) const {
-        return reinterpret_cast<F>(e[ord - 1]);
-    }
+    template <class F> F Get(int32_t ord) const { return reinterpret_cast<F>(e[ord - 1]); }
     bool Second() const { return GetParam().second; }
     void SetModelScale(double g) { header[4664 / 8] = g; }
     // Loads and binds the library, starts this program's kernel session and the engine's over a
     // new scratch folder at model scale 1 and the given facet quality.
-    void StartSession(SolidRecordCallback record, SolidMessagePrinter message, double quality) {
+    void StartSession(SolidRecordCallback record, SolidMessagePrinter message, double quality)
+    {
         char tmpl[] = "/tmp/enginetestXXXXXX";
         dir = mkdtemp(tmpl);
         lib = Lib_Load(GetParam().path);
@@ -51,7 +49,8 @@ protected:
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (lib != nullptr) Get<SolidEndFn>(SOLID_ORD_END)();
         Fru_Reset();
         Kn_End();
@@ -59,7 +58,8 @@ protected:
         if (!dir.empty() && std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
     // A body of this program's own kernel session handed to the engine through a part file.
-    int32_t OpenPart(int32_t body, const std::string& name) {
+    int32_t OpenPart(int32_t body, const std::string& name)
+    {
         std::string data;
         EXPECT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
         const std::string path = dir + "/" + name + ".part";
@@ -71,8 +71,8 @@ protected:
 };
 
 // Both engine libraries as test parameters, named First and Second.
-#define ENGINE_TEST_BOTH(Suite)                                                                              \
-    INSTANTIATE_TEST_SUITE_P(BothEngines, Suite,                                                             \
-                             ::testing::Values(EngineCase{"First", TARKO_PARAENGINE, false},                 \
-                                               EngineCase{"Second", TARKO_ACISENGINE, true}),                \
-                             [](const ::testing::TestParamInfo<EngineCase>& i) { return std::string(i.param.name); })
+#define ENGINE_TEST_BOTH(Suite)                                                                                        \
+    INSTANTIATE_TEST_SUITE_P(                                                                                          \
+        BothEngines, Suite,                                                                                            \
+        ::testing::Values(EngineCase{"First", TARKO_PARAENGINE, false}, EngineCase{"Second", TARKO_ACISENGINE, true}), \
+        [](const ::testing::TestParamInfo<EngineCase>& i) { return std::string(i.param.name); })

@@ -38,8 +38,8 @@ typedef bool (*EngineSheetsProjectFn)(const int32_t*, int32_t, int32_t, uint8_t,
 typedef bool (*CutFn)(int32_t, const double*, const double*, const double*, uint8_t);
 typedef bool (*EngineSheetsFromLineFn)(const double*, int32_t*);
 typedef bool (*EngineSheetsFromCircleFn)(const double*, double*, const double*, int32_t*);
-typedef bool (*EngineSheetsFromArcFn)(const double*, const double*, double, const double*, const double*, double*, double*,
-                          int32_t*);
+typedef bool (*EngineSheetsFromArcFn)(const double*, const double*, double, const double*, const double*, double*,
+                                      double*, int32_t*);
 typedef bool (*EngineSheetsMakeBCurveFn)(const BCurveData*, int32_t*);
 typedef bool (*EngineSheetsListFn)(int32_t, int32_t*, int32_t**);
 typedef double (*EngineSheetsAreaFn)(int32_t, uint8_t);
@@ -52,14 +52,15 @@ struct Solid {
     std::string title;
 };
 struct EngineSheetsReported {
-    std::vector<Solid> solids;             // solid records stored, in order
-    std::map<int32_t, int32_t> edges;      // edge handle -> ID
-    std::vector<int32_t> faces;            // face handles stored, in order
+    std::vector<Solid> solids;         // solid records stored, in order
+    std::map<int32_t, int32_t> edges;  // edge handle -> ID
+    std::vector<int32_t> faces;        // face handles stored, in order
     int32_t next = 0;
 };
 EngineSheetsReported g_engine_sheets_r;
 
-bool EngineSheetsRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data) {
+bool EngineSheetsRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data)
+{
     if (op != SOLID_OP_STORE) return true;
     if (*id == SOLID_NEW_ID) *id = ++g_engine_sheets_r.next;
     if (kind == SOLID_KIND_SOLID) {
@@ -75,29 +76,32 @@ bool EngineSheetsRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32
 }
 void EngineSheetsMessage(int32_t, int32_t, ...) {}
 
-
 class EngineSheets : public EngineSessionTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         g_engine_sheets_r = EngineSheetsReported{};
         StartSession(EngineSheetsRecord, EngineSheetsMessage, 0.5);
     }
 
     // Curves in the engine's session.
-    int32_t Line(double x0, double y0, double z0, double x1, double y1, double z1) {
+    int32_t Line(double x0, double y0, double z0, double x1, double y1, double z1)
+    {
         const double p[6] = {x0, y0, z0, x1, y1, z1};
         int32_t c = 0;
         EXPECT_TRUE(Get<EngineSheetsFromLineFn>(SOLID_ORD_MAKE_B_CURVE_FROM_LINE)(p, &c));
         return c;
     }
-    int32_t Circle(const double centre[3], double nx, double ny, double nz, const double point[3]) {
+    int32_t Circle(const double centre[3], double nx, double ny, double nz, const double point[3])
+    {
         double n[3] = {nx, ny, nz};
         int32_t c = 0;
         EXPECT_TRUE(Get<EngineSheetsFromCircleFn>(SOLID_ORD_MAKE_B_CURVE_FROM_CIRCLE)(centre, n, point, &c));
         return c;
     }
     // A closed square polyline of side a in the plane z = 0, as one degree-1 B-spline.
-    int32_t Square(double a) {
+    int32_t Square(double a)
+    {
         double v[15] = {0, 0, 0, a, 0, 0, a, a, 0, 0, a, 0, 0, 0, 0};
         double k[7] = {0, 0, 1, 2, 3, 4, 4};
         for (double& x : k) x /= 4;
@@ -108,7 +112,8 @@ protected:
         EXPECT_TRUE(Get<EngineSheetsMakeBCurveFn>(SOLID_ORD_MAKE_B_CURVE)(&d, &c));
         return c;
     }
-    std::vector<int32_t> List(int32_t ord, int32_t body) {
+    std::vector<int32_t> List(int32_t ord, int32_t body)
+    {
         int32_t n = 0, *ids = nullptr;
         if (!Get<EngineSheetsListFn>(ord)(body, &n, &ids)) return {};
         std::vector<int32_t> out(ids, ids + n);
@@ -120,11 +125,14 @@ protected:
     double Area(int32_t body) { return Get<EngineSheetsAreaFn>(SOLID_ORD_AREA_FACE)(body, 1); }
     bool Check(int32_t body) { return Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(body); }
     // Bodies reported since the mark, with their titles.
-    std::vector<Solid> Since(size_t mark) const {
-        return std::vector<Solid>(g_engine_sheets_r.solids.begin() + static_cast<long>(mark), g_engine_sheets_r.solids.end());
+    std::vector<Solid> Since(size_t mark) const
+    {
+        return std::vector<Solid>(g_engine_sheets_r.solids.begin() + static_cast<long>(mark),
+                                  g_engine_sheets_r.solids.end());
     }
     // The summed length of the edges of wire bodies.
-    double WireLength(const std::vector<Solid>& wires) {
+    double WireLength(const std::vector<Solid>& wires)
+    {
         double sum = 0;
         for (const Solid& w : wires)
             for (int32_t id : List(SOLID_ORD_GET_CURVE_LIST, w.body))
@@ -133,7 +141,8 @@ protected:
         return sum;
     }
     // gmsh meshes the bodies' boundary representation; meshio's summed triangle area.
-    double GmshArea(const std::vector<int32_t>& bodies, const std::string& name) {
+    double GmshArea(const std::vector<int32_t>& bodies, const std::string& name)
+    {
         const std::string part = dir + "/" + name + ".part";
         if (!Get<SolidCloseAssemblyFn>(SOLID_ORD_CLOSE_ASSEMBLY)(part.c_str(), bodies.data(),
                                                                  static_cast<int32_t>(bodies.size()), 7.1))
@@ -143,7 +152,8 @@ protected:
             return -2;
         const std::string b = dir + "/" + name + ".brep", msh = dir + "/" + name + ".msh", py = dir + "/area.py";
         std::ofstream(b) << brep;
-        if (std::system(("gmsh -2 " + b + " -clmax 0.2 -o " + msh + " -format msh22 > " + dir + "/gmsh.log 2>&1").c_str()) != 0)
+        if (std::system(
+                ("gmsh -2 " + b + " -clmax 0.2 -o " + msh + " -format msh22 > " + dir + "/gmsh.log 2>&1").c_str()) != 0)
             return -3;
         std::ofstream(py) << "import meshio, numpy as np, sys\n"
                              "m = meshio.read(sys.argv[1])\n"
@@ -161,69 +171,96 @@ protected:
     }
 };
 
-TEST_P(EngineSheets, AreasAgainstClosedForms) {
+TEST_P(EngineSheets, AreasAgainstClosedForms)
+{
     struct Case {
         const char* what;
         std::function<bool()> make;
         double area;
-        size_t solids;   // solids the maker reports
+        size_t solids;  // solids the maker reports
         bool firstOnly;
     };
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     const Case cases[] = {
-        {"planar 3 x 4", [&] {
+        {"planar 3 x 4",
+         [&] {
              double c[3] = {1, 1, 1}, n[3] = {0, 0, 1}, d[3] = {1, 0, 0};
              return Get<EngineSheetsPlanarFn>(SOLID_ORD_MAKE_PLANAR_SURFACE)(c, n, d, 0.0, nullptr, 1, 3.0, 4.0);
-         }, 12.0, 1, false},
-        {"cylinder r 2 h 5", [&] {
+         },
+         12.0, 1, false},
+        {"cylinder r 2 h 5",
+         [&] {
              double b[3] = {0, 0, 0}, p[3] = {2, 0, 0};
              return Get<CylinderFn>(SOLID_ORD_MAKE_CYLINDRICAL_FACE)(b, z, 5.0, p);
-         }, 20 * ENGINE_SHEETS_PI, 1, false},
-        {"quarter arc r 2 extruded 5", [&] {
+         },
+         20 * ENGINE_SHEETS_PI, 1, false},
+        {"quarter arc r 2 extruded 5",
+         [&] {
              const double s[3] = {2, 0, 0}, en[3] = {0, 2, 0};
              double t0 = 0, t1 = 0;
              int32_t arc = 0;
              EXPECT_TRUE(Get<EngineSheetsFromArcFn>(SOLID_ORD_MAKE_B_CURVE_FROM_ARC)(o, z, 2.0, s, en, &t0, &t1, &arc));
              return Get<EngineSheetsSweepFn>(SOLID_ORD_MAKE_EXTRUDED_FACE)(arc, 0.0, 1.0, o, z, 5.0);
-         }, 5 * ENGINE_SHEETS_PI, 1, false},
-        {"cone r 2 to 1 over 3", [&] {
+         },
+         5 * ENGINE_SHEETS_PI, 1, false},
+        {"cone r 2 to 1 over 3",
+         [&] {
              double b[3] = {0, 0, 0}, bp[3] = {2, 0, 0}, tp[3] = {1, 0, 3};
              return Get<ConeFn>(SOLID_ORD_MAKE_CONICAL_FACE)(b, z, 3.0, bp, tp, 2.0, 1.0);
-         }, ENGINE_SHEETS_PI * 3 * std::sqrt(10.0), 2, true},
-        {"sphere r 1.5", [&] {
+         },
+         ENGINE_SHEETS_PI * 3 * std::sqrt(10.0), 2, true},
+        {"sphere r 1.5",
+         [&] {
              const double c[3] = {1, 2, 3}, a[3] = {0, 0, 2}, r[3] = {1, 0, 0};
              return Get<SphereFn>(SOLID_ORD_MAKE_SPHERICAL_SURFACE)(c, a, r, 1.5);
-         }, 4 * ENGINE_SHEETS_PI * 2.25, 1, false},
-        {"closed square side 2 extruded 3", [&] {
-             return Get<EngineSheetsSweepFn>(SOLID_ORD_MAKE_EXTRUDED_FACE)(Square(2.0), 0.0, 1.0, o, z, 3.0);
-         }, 24.0, 1, false},
-        {"full circle r 1 extruded 2", [&] {
+         },
+         4 * ENGINE_SHEETS_PI * 2.25, 1, false},
+        {"closed square side 2 extruded 3",
+         [&] { return Get<EngineSheetsSweepFn>(SOLID_ORD_MAKE_EXTRUDED_FACE)(Square(2.0), 0.0, 1.0, o, z, 3.0); }, 24.0,
+         1, false},
+        {"full circle r 1 extruded 2",
+         [&] {
              const double p[3] = {1, 0, 0};
-             return Get<EngineSheetsSweepFn>(SOLID_ORD_MAKE_EXTRUDED_FACE)(Circle(o, 0, 0, 1, p), -1.0, -1.0, o, z, 2.0);
-         }, 4 * ENGINE_SHEETS_PI, 1, false},
-        {"line revolved into a cylinder's side", [&] {
-             return Get<EngineSheetsSweepFn>(SOLID_ORD_MAKE_REVOLVED_FACE)(Line(2, 0, 0, 2, 0, 5), 0.0, 1.0, o, z, 360.0);
-         }, 20 * ENGINE_SHEETS_PI, 1, false},
-        {"line revolved by 90 degrees", [&] {
-             return Get<EngineSheetsSweepFn>(SOLID_ORD_MAKE_REVOLVED_FACE)(Line(2, 0, 0, 2, 0, 5), 0.0, 1.0, o, z, 90.0);
-         }, 5 * ENGINE_SHEETS_PI, 1, false},
-        {"ruled between parallel lines", [&] {
-             return Get<RuledFn>(SOLID_ORD_MAKE_RULED_FACE)(Line(0, 0, 0, 4, 0, 0), Line(0, 3, 0, 4, 3, 0), 0, 1,
-                                                            0.0, 1.0, 0.0, 1.0);
-         }, 12.0, 1, false},
-        {"ruled between lines running against each other", [&] {
-             return Get<RuledFn>(SOLID_ORD_MAKE_RULED_FACE)(Line(0, 0, 0, 4, 0, 0), Line(4, 3, 0, 0, 3, 0), 0, 0,
-                                                            0.0, 1.0, 0.0, 1.0);
-         }, 12.0, 1, false},
-        {"loft through three circles r 1", [&] {
+             return Get<EngineSheetsSweepFn>(SOLID_ORD_MAKE_EXTRUDED_FACE)(Circle(o, 0, 0, 1, p), -1.0, -1.0, o, z,
+                                                                           2.0);
+         },
+         4 * ENGINE_SHEETS_PI, 1, false},
+        {"line revolved into a cylinder's side",
+         [&] {
+             return Get<EngineSheetsSweepFn>(SOLID_ORD_MAKE_REVOLVED_FACE)(Line(2, 0, 0, 2, 0, 5), 0.0, 1.0, o, z,
+                                                                           360.0);
+         },
+         20 * ENGINE_SHEETS_PI, 1, false},
+        {"line revolved by 90 degrees",
+         [&] {
+             return Get<EngineSheetsSweepFn>(SOLID_ORD_MAKE_REVOLVED_FACE)(Line(2, 0, 0, 2, 0, 5), 0.0, 1.0, o, z,
+                                                                           90.0);
+         },
+         5 * ENGINE_SHEETS_PI, 1, false},
+        {"ruled between parallel lines",
+         [&] {
+             return Get<RuledFn>(SOLID_ORD_MAKE_RULED_FACE)(Line(0, 0, 0, 4, 0, 0), Line(0, 3, 0, 4, 3, 0), 0, 1, 0.0,
+                                                            1.0, 0.0, 1.0);
+         },
+         12.0, 1, false},
+        {"ruled between lines running against each other",
+         [&] {
+             return Get<RuledFn>(SOLID_ORD_MAKE_RULED_FACE)(Line(0, 0, 0, 4, 0, 0), Line(4, 3, 0, 0, 3, 0), 0, 0, 0.0,
+                                                            1.0, 0.0, 1.0);
+         },
+         12.0, 1, false},
+        {"loft through three circles r 1",
+         [&] {
              std::vector<CurveSpan> spans;
              for (double h : {0.0, 2.0, 4.0}) {
                  const double c[3] = {0, 0, h}, p[3] = {1, 0, h};
                  spans.push_back(CurveSpan{Circle(c, 0, 0, 1, p), {}, -1.0, -1.0});
              }
              return Get<LoftFn>(SOLID_ORD_MAKE_LOFTED_FACE)(spans.data(), 3);
-         }, 8 * ENGINE_SHEETS_PI, GetParam().second ? 1u : 2u, false},
-        {"three-sided sheet through five sections to an apex", [&] {
+         },
+         8 * ENGINE_SHEETS_PI, GetParam().second ? 1u : 2u, false},
+        {"three-sided sheet through five sections to an apex",
+         [&] {
              // Sections across a triangle (0 0) (4 0) (2 5) of the plane z = 2, apex (2 5).
              std::vector<double> pts;
              const int runs[5] = {10, 8, 6, 6, 4};
@@ -235,13 +272,16 @@ TEST_P(EngineSheets, AreasAgainstClosedForms) {
              pts.insert(pts.end(), {2.0, 5.0, 2.0});
              return reinterpret_cast<bool (*)(const double*)>(e[SOLID_ORD_MAKE_TRIANGULAR_FACE_FROM_POINTS - 1])(
                  pts.data());
-         }, 10.0, 1, true},
-        {"point grid 3 x 3 on a plane", [&] {
+         },
+         10.0, 1, true},
+        {"point grid 3 x 3 on a plane",
+         [&] {
              std::vector<double> pts;
              for (int i = 0; i < 3; ++i)
                  for (int j = 0; j < 3; ++j) pts.insert(pts.end(), {double(i), double(j), 1.0});
              return Get<GridFn>(SOLID_ORD_MAKE_FACE_FROM_POINTS)(pts.data(), 3, 3);
-         }, 4.0, 1, true},
+         },
+         4.0, 1, true},
     };
     for (const Case& c : cases) {
         const size_t mark = g_engine_sheets_r.solids.size();
@@ -265,16 +305,18 @@ TEST_P(EngineSheets, AreasAgainstClosedForms) {
     }
 }
 
-TEST_P(EngineSheets, TitlesScaleAndTheClosedSphere) {
+TEST_P(EngineSheets, TitlesScaleAndTheClosedSphere)
+{
     header[4664 / 8] = 2.0;
     double c[3] = {2, 2, 0}, n[3] = {0, 0, 1}, d[3] = {1, 0, 0};
     double w = 10, h = 4;
     ASSERT_TRUE(Get<EngineSheetsPlanarFn>(SOLID_ORD_MAKE_PLANAR_SURFACE)(c, n, d, 0.0, nullptr, 1, w, h));
-    EXPECT_DOUBLE_EQ(c[0], 1.0);   // divided in the caller's array
+    EXPECT_DOUBLE_EQ(c[0], 1.0);  // divided in the caller's array
     ASSERT_EQ(g_engine_sheets_r.solids.size(), 1u);
     EXPECT_EQ(g_engine_sheets_r.solids[0].title, "Planar Surface");
-    EXPECT_DOUBLE_EQ(Get<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE)(g_engine_sheets_r.solids[0].body, SOLID_SCALE_BODY), 2.0);
-    EXPECT_NEAR(Area(g_engine_sheets_r.solids[0].body), 40.0, 1e-9);   // model units
+    EXPECT_DOUBLE_EQ(Get<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE)(g_engine_sheets_r.solids[0].body, SOLID_SCALE_BODY),
+                     2.0);
+    EXPECT_NEAR(Area(g_engine_sheets_r.solids[0].body), 40.0, 1e-9);  // model units
 
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, x[3] = {1, 0, 0};
     ASSERT_TRUE(Get<EngineSheetsSweepFn>(SOLID_ORD_MAKE_EXTRUDED_FACE)(Line(0, 0, 0, 1, 0, 0), 0.0, 1.0, o, z, 2.0));
@@ -292,14 +334,15 @@ TEST_P(EngineSheets, TitlesScaleAndTheClosedSphere) {
     EXPECT_NEAR(Area(sphere), 16 * ENGINE_SHEETS_PI, 1e-6 * 16 * ENGINE_SHEETS_PI);
 }
 
-TEST_P(EngineSheets, GmshMeshesEachSheet) {
+TEST_P(EngineSheets, GmshMeshesEachSheet)
+{
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, x[3] = {1, 0, 0};
     double c[3] = {0, 0, 0}, n[3] = {0, 0, 1}, d[3] = {1, 0, 0}, b[3] = {0, 0, 0}, p[3] = {2, 0, 0};
     ASSERT_TRUE(Get<EngineSheetsPlanarFn>(SOLID_ORD_MAKE_PLANAR_SURFACE)(c, n, d, 0.0, nullptr, 1, 3.0, 4.0));
     ASSERT_TRUE(Get<CylinderFn>(SOLID_ORD_MAKE_CYLINDRICAL_FACE)(b, z, 5.0, p));
     ASSERT_TRUE(Get<SphereFn>(SOLID_ORD_MAKE_SPHERICAL_SURFACE)(o, z, x, 1.5));
-    ASSERT_TRUE(Get<RuledFn>(SOLID_ORD_MAKE_RULED_FACE)(Line(0, 0, 0, 4, 0, 0), Line(0, 3, 1, 4, 3, 1), 0, 1, 0.0,
-                                                        1.0, 0.0, 1.0));
+    ASSERT_TRUE(Get<RuledFn>(SOLID_ORD_MAKE_RULED_FACE)(Line(0, 0, 0, 4, 0, 0), Line(0, 3, 1, 4, 3, 1), 0, 1, 0.0, 1.0,
+                                                        0.0, 1.0));
     ASSERT_EQ(g_engine_sheets_r.solids.size(), 4u);
     const double want[4] = {12.0, 20 * ENGINE_SHEETS_PI, 9 * ENGINE_SHEETS_PI, 4 * std::sqrt(10.0)};
     for (size_t i = 0; i < 4; ++i) {
@@ -308,7 +351,8 @@ TEST_P(EngineSheets, GmshMeshesEachSheet) {
     }
 }
 
-TEST_P(EngineSheets, TrimmedPlaneWithAHole) {
+TEST_P(EngineSheets, TrimmedPlaneWithAHole)
+{
     // The outer square 4 x 4 of four lines and a circular hole of radius 1.
     const double centre[3] = {2, 2, 0}, rim[3] = {3, 2, 0};
     const int32_t curves[5] = {Line(0, 0, 0, 4, 0, 0), Line(4, 0, 0, 4, 4, 0), Line(4, 4, 0, 0, 4, 0),
@@ -336,7 +380,8 @@ TEST_P(EngineSheets, TrimmedPlaneWithAHole) {
     struct Bad {
         int32_t outer, inner, count;
     } bad[] = {{0, 0, 5}, {2, 0, 5}, {-1, 1, 5}, {1, 1, 0}, {1, 1, -3}, {1, 5, 5}, {1, 2, 5}};
-    for (const Bad& x : bad) EXPECT_FALSE(make(x.outer, x.inner, x.count)) << x.outer << " " << x.inner << " " << x.count;
+    for (const Bad& x : bad)
+        EXPECT_FALSE(make(x.outer, x.inner, x.count)) << x.outer << " " << x.inner << " " << x.count;
     if (Second()) {
         // Curves beyond the face divide nothing: the square passes outside a 1 x 1 face.
         const int32_t wide = base;
@@ -350,28 +395,31 @@ TEST_P(EngineSheets, TrimmedPlaneWithAHole) {
     EXPECT_FALSE(make(1, 1, 5));
 }
 
-TEST_P(EngineSheets, DegenerateGridsGiveNoSheet) {
+TEST_P(EngineSheets, DegenerateGridsGiveNoSheet)
+{
     if (Second()) GTEST_SKIP() << "the second engine builds no point-grid sheet";
     std::vector<double> row = {0, 0, 0, 1, 0, 0, 2, 0, 0};
     EXPECT_FALSE(Get<GridFn>(SOLID_ORD_MAKE_FACE_FROM_POINTS)(row.data(), 1, 3));
-    std::vector<double> repeated = {0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};   // rows 1 and 2 alike
+    std::vector<double> repeated = {0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};  // rows 1 and 2 alike
     EXPECT_FALSE(Get<GridFn>(SOLID_ORD_MAKE_FACE_FROM_POINTS)(repeated.data(), 3, 2));
     EXPECT_TRUE(g_engine_sheets_r.solids.empty());
 }
 
-TEST_P(EngineSheets, IntersectionOfAPlaneWithACylinder) {
+TEST_P(EngineSheets, IntersectionOfAPlaneWithACylinder)
+{
     const double z[3] = {0, 0, 1};
     double b[3] = {0, 0, 0}, p[3] = {2, 0, 0};
     ASSERT_TRUE(Get<CylinderFn>(SOLID_ORD_MAKE_CYLINDRICAL_FACE)(b, z, 5.0, p));
     const int32_t cyl = g_engine_sheets_r.solids.back().body;
     struct Case {
         double c[3], n[3], d[3];
-        double length;   // of all intersection curves
-    } cases[] = {{{0, 0, 2.5}, {0, 0, 1}, {1, 0, 0}, 4 * ENGINE_SHEETS_PI},     // across the axis: one circle
-                 {{0, 0, 2.5}, {0, 1, 0}, {1, 0, 0}, 10.0}};      // through the axis: two lines
+        double length;                                                       // of all intersection curves
+    } cases[] = {{{0, 0, 2.5}, {0, 0, 1}, {1, 0, 0}, 4 * ENGINE_SHEETS_PI},  // across the axis: one circle
+                 {{0, 0, 2.5}, {0, 1, 0}, {1, 0, 0}, 10.0}};                 // through the axis: two lines
     EXPECT_FALSE(Get<EngineSheetsIntersectFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES)(cyl, cyl, 0, 1));
     for (Case& c : cases) {
-        ASSERT_TRUE(Get<EngineSheetsPlanarFn>(SOLID_ORD_MAKE_PLANAR_SURFACE)(c.c, c.n, c.d, 0.0, nullptr, 1, 10.0, 10.0));
+        ASSERT_TRUE(
+            Get<EngineSheetsPlanarFn>(SOLID_ORD_MAKE_PLANAR_SURFACE)(c.c, c.n, c.d, 0.0, nullptr, 1, 10.0, 10.0));
         const int32_t plane = g_engine_sheets_r.solids.back().body;
         const size_t mark = g_engine_sheets_r.solids.size();
         if (!Second()) {
@@ -383,7 +431,7 @@ TEST_P(EngineSheets, IntersectionOfAPlaneWithACylinder) {
                 EXPECT_TRUE(Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_WIRE)(w.body));
             }
             EXPECT_NEAR(WireLength(wires), c.length, 1e-6 * c.length);
-            EXPECT_EQ(Faces(plane), 1u);   // the sheets are left alone
+            EXPECT_EQ(Faces(plane), 1u);  // the sheets are left alone
         } else {
             // Only imprints: no new curves.
             EXPECT_FALSE(Get<EngineSheetsIntersectFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES)(plane, cyl, 0, 0));
@@ -397,12 +445,13 @@ TEST_P(EngineSheets, IntersectionOfAPlaneWithACylinder) {
     }
 }
 
-TEST_P(EngineSheets, CircleProjectedOntoACylinderFace) {
+TEST_P(EngineSheets, CircleProjectedOntoACylinderFace)
+{
     const double z[3] = {0, 0, 1};
     double b[3] = {0, 0, 0}, p[3] = {2, 0, 0};
     ASSERT_TRUE(Get<CylinderFn>(SOLID_ORD_MAKE_CYLINDRICAL_FACE)(b, z, 5.0, p));
     const int32_t cyl = g_engine_sheets_r.solids.back().body;
-    ASSERT_EQ(Faces(cyl), 2u);   // split at the seam
+    ASSERT_EQ(Faces(cyl), 2u);  // split at the seam
     // A small circle in the plane y = 5 facing the half y > 0.
     const double centre[3] = {0, 5, 2.5}, rim[3] = {0.5, 5, 2.5}, toward[3] = {0, -1, 0};
     const int32_t circle = Circle(centre, 0, 1, 0, rim);
@@ -423,10 +472,11 @@ TEST_P(EngineSheets, CircleProjectedOntoACylinderFace) {
         EXPECT_EQ(Faces(cyl), faces);
     }
     // In place, along the normal or along the vector (the second engine only along the vector).
-    ASSERT_TRUE(Get<EngineSheetsProjectFn>(SOLID_ORD_PROJECT_CURVES_ONTO_FACE)(&circle, cyl, 1, 1, Second() ? 0 : 1, toward));
+    ASSERT_TRUE(
+        Get<EngineSheetsProjectFn>(SOLID_ORD_PROJECT_CURVES_ONTO_FACE)(&circle, cyl, 1, 1, Second() ? 0 : 1, toward));
     EXPECT_TRUE(Check(cyl));
     EXPECT_EQ(Faces(cyl), faces + 1);
-    if (!Second()) EXPECT_EQ(Vertices(cyl), vertices + 2);   // the ring edge got two vertices
+    if (!Second()) EXPECT_EQ(Vertices(cyl), vertices + 2);  // the ring edge got two vertices
     // The caller's curve is as it was.
     double a = 0, c = 0;
     ASSERT_TRUE(Get<bool (*)(int32_t, double*, double*)>(SOLID_ORD_B_CURVE_GET_INTERVAL)(circle, &a, &c));
@@ -438,11 +488,13 @@ TEST_P(EngineSheets, CircleProjectedOntoACylinderFace) {
     EXPECT_EQ(Faces(cyl), faces + 1);
     if (Second()) {
         std::vector<int32_t> many(51, circle);
-        EXPECT_FALSE(Get<EngineSheetsProjectFn>(SOLID_ORD_PROJECT_CURVES_ONTO_FACE)(many.data(), cyl, 51, 1, 1, toward));
+        EXPECT_FALSE(
+            Get<EngineSheetsProjectFn>(SOLID_ORD_PROJECT_CURVES_ONTO_FACE)(many.data(), cyl, 51, 1, 1, toward));
     }
 }
 
-TEST_P(EngineSheets, PlaneCutOfASheetDoublesItsFaces) {
+TEST_P(EngineSheets, PlaneCutOfASheetDoublesItsFaces)
+{
     double c[3] = {0, 0, 0}, n[3] = {0, 0, 1}, d[3] = {1, 0, 0};
     ASSERT_TRUE(Get<EngineSheetsPlanarFn>(SOLID_ORD_MAKE_PLANAR_SURFACE)(c, n, d, 0.0, nullptr, 1, 4.0, 4.0));
     const int32_t sheet = g_engine_sheets_r.solids.back().body;
@@ -468,15 +520,16 @@ TEST_P(EngineSheets, PlaneCutOfASheetDoublesItsFaces) {
     EXPECT_EQ(Faces(sheet), 2u);
 }
 
-TEST_P(EngineSheets, RevolvedSurfaceRecognition) {
+TEST_P(EngineSheets, RevolvedSurfaceRecognition)
+{
     typedef bool (*MakeBSurfFn)(BSurfData*, int32_t*);
     typedef bool (*BodyFromBSurfFn)(int32_t, double*, int32_t*);
     typedef bool (*ConvertFn)(int32_t*, double*, uint8_t*);
     if (Second()) GTEST_SKIP() << "the second engine recognises no surface of revolution";
     // A full cylinder r 2 from z 0 to 5: a rational circle across u, a straight line along v.
     const double w = std::sqrt(0.5);
-    const double circle[9][3] = {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {-2, 2, 0}, {-2, 0, 0},
-                                 {-2, -2, 0},   {0, -2, 0}, {2, -2, 0}, {2, 0, 0}};
+    const double circle[9][3] = {{2, 0, 0},   {2, 2, 0},  {0, 2, 0},  {-2, 2, 0}, {-2, 0, 0},
+                                 {-2, -2, 0}, {0, -2, 0}, {2, -2, 0}, {2, 0, 0}};
     std::vector<double> v;
     for (int i = 0; i < 9; ++i)
         for (double zz : {0.0, 5.0}) v.insert(v.end(), {circle[i][0], circle[i][1], zz, i % 2 ? w : 1.0});
@@ -506,7 +559,7 @@ TEST_P(EngineSheets, RevolvedSurfaceRecognition) {
     std::vector<double> q;
     for (int i = 0; i < 3; ++i)
         for (double zz : {0.0, 5.0}) q.insert(q.end(), {circle[i][0], circle[i][1], zz, i == 1 ? w : 1.0});
-    double qk[6] = {0, 0, 0, 1, 1, 1}, qv[4] = {0, 0, 1, 1};   // fresh: the maker rewrites its input
+    double qk[6] = {0, 0, 0, 1, 1, 1}, qv[4] = {0, 0, 1, 1};  // fresh: the maker rewrites its input
     BSurfData quarter{};
     quarter.uDegree = 2, quarter.vDegree = 1, quarter.uCount = 3, quarter.vCount = 2, quarter.vertexDim = 4;
     quarter.rational = 1, quarter.vertices = q.data(), quarter.uKnotCount = 6, quarter.vKnotCount = 4;
@@ -555,7 +608,8 @@ TEST_P(EngineSheets, RevolvedSurfaceRecognition) {
     }
 }
 
-TEST_P(EngineSheets, SheetSweptIntoASolid) {
+TEST_P(EngineSheets, SheetSweptIntoASolid)
+{
     typedef bool (*ExtrudeFn)(const double*, int32_t);
     if (Second()) GTEST_SKIP() << "the second engine's sweep of a face is built with its solid sweeps";
     double c[3] = {0, 0, 0}, n[3] = {0, 0, 1}, d[3] = {1, 0, 0};
@@ -569,7 +623,8 @@ TEST_P(EngineSheets, SheetSweptIntoASolid) {
     EXPECT_NEAR(Area(sheet), 2 * 12 + 2 * 2 * 7, 1e-9);
 }
 
-TEST_P(EngineSheets, CurvesOnSurfacesAndImprintTrimmedFaces) {
+TEST_P(EngineSheets, CurvesOnSurfacesAndImprintTrimmedFaces)
+{
     typedef bool (*SPFn)(int32_t, int32_t, int32_t*, int32_t*);
     typedef bool (*SP3DFn)(int32_t, int32_t, int32_t*, int32_t*, double, double, double);
     typedef bool (*ImprintTrimmedFn)(const TrimmedFaceData*, int32_t*, double);
@@ -583,10 +638,12 @@ TEST_P(EngineSheets, CurvesOnSurfacesAndImprintTrimmedFaces) {
     ASSERT_TRUE(Get<SPFn>(SOLID_ORD_MAKE_SP_CURVE)(plane, Line(0, 0, 7, 3, 4, 7), &count, sp));
     ASSERT_EQ(count, 1);
     EXPECT_NEAR(Get<EngineSheetsLengthFn>(SOLID_ORD_LENGTH_CURVE)(sp[0]), 5.0, 1e-9);
-    ASSERT_TRUE(Get<SP3DFn>(SOLID_ORD_MAKE_SP_CURVE_FROM_3D)(plane, Line(0, 0, 0, 6, 8, 0), &count, sp, 0.0, 0.5, 1e-6));
+    ASSERT_TRUE(
+        Get<SP3DFn>(SOLID_ORD_MAKE_SP_CURVE_FROM_3D)(plane, Line(0, 0, 0, 6, 8, 0), &count, sp, 0.0, 0.5, 1e-6));
     ASSERT_EQ(count, 1);
     EXPECT_NEAR(Get<EngineSheetsLengthFn>(SOLID_ORD_LENGTH_CURVE)(sp[0]), 5.0, 1e-7);
-    EXPECT_FALSE(Get<SP3DFn>(SOLID_ORD_MAKE_SP_CURVE_FROM_3D)(plane, Line(0, 0, 1, 6, 8, 1), &count, sp, 0.0, 1.0, 1e-6));
+    EXPECT_FALSE(
+        Get<SP3DFn>(SOLID_ORD_MAKE_SP_CURVE_FROM_3D)(plane, Line(0, 0, 1, 6, 8, 1), &count, sp, 0.0, 1.0, 1e-6));
 
     // A circle r 1 imprinted on a 10 x 10 box of the plane: the disc it encloses is kept; a circle
     // off the box divides nothing and the whole box is kept.
@@ -608,7 +665,8 @@ TEST_P(EngineSheets, CurvesOnSurfacesAndImprintTrimmedFaces) {
     EXPECT_FALSE(Get<ImprintTrimmedFn>(SOLID_ORD_MAKE_IMPRINT_TRIMMED_FACE)(&bad, &body, 1e-6));
 }
 
-TEST_P(EngineSheets, CoveredLoopsAndFaceCopies) {
+TEST_P(EngineSheets, CoveredLoopsAndFaceCopies)
+{
     typedef bool (*BestFitFn)(const TrimmedFaceRecord*, int32_t*, int32_t*, double, int32_t, int32_t);
     typedef bool (*FaceToBodyFn)(int32_t, int32_t*);
     if (!Second()) GTEST_SKIP() << "the first engine's forms of these entries are built with its face commands";
@@ -628,7 +686,7 @@ TEST_P(EngineSheets, CoveredLoopsAndFaceCopies) {
         const TrimmedFaceRecord five{0, 1, 0, 5, entries};
         EXPECT_FALSE(Get<BestFitFn>(SOLID_ORD_MAKE_BEST_FIT_FACE)(&five, &body, &face, 1e-6, 0, 0));
     }
-    EXPECT_TRUE(g_engine_sheets_r.solids.empty());   // handed back, not reported
+    EXPECT_TRUE(g_engine_sheets_r.solids.empty());  // handed back, not reported
 
     // A face of a sheet of scale 2 becomes a sheet of scale 2 without program IDs.
     header[4664 / 8] = 2.0;
@@ -644,7 +702,8 @@ TEST_P(EngineSheets, CoveredLoopsAndFaceCopies) {
     EXPECT_EQ(g_engine_sheets_r.solids.size(), 1u);
 }
 
-TEST_P(EngineSheets, IntersectionBringsBodiesToTheModelScale) {
+TEST_P(EngineSheets, IntersectionBringsBodiesToTheModelScale)
+{
     const double z[3] = {0, 0, 1};
     double b[3] = {0, 0, 0}, p[3] = {2, 0, 0}, c[3] = {0, 0, 2.5}, n[3] = {0, 0, 1}, d[3] = {1, 0, 0};
     // The plane made at scale 2, the cylinder at scale 1 in a model of scale 1: the plane is
@@ -656,7 +715,8 @@ TEST_P(EngineSheets, IntersectionBringsBodiesToTheModelScale) {
     ASSERT_TRUE(Get<CylinderFn>(SOLID_ORD_MAKE_CYLINDRICAL_FACE)(b, z, 5.0, p));
     const int32_t cyl = g_engine_sheets_r.solids.back().body;
     const size_t mark = g_engine_sheets_r.solids.size();
-    ASSERT_TRUE(Get<EngineSheetsIntersectFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES)(plane, cyl, 0, Second() ? 1 : 0));
+    ASSERT_TRUE(
+        Get<EngineSheetsIntersectFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES)(plane, cyl, 0, Second() ? 1 : 0));
     for (int32_t body : {cyl, plane})
         EXPECT_DOUBLE_EQ(Get<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE)(body, SOLID_SCALE_BODY), 1.0);
     EXPECT_NEAR(Area(plane), 100.0, 1e-9);

@@ -13,31 +13,34 @@ namespace {
 class Frustrum : public ::testing::Test {
 protected:
     std::string dir;
-    void SetUp() override {
+    void SetUp() override
+    {
         char tmpl[] = "/tmp/frustrumXXXXXX";
         dir = mkdtemp(tmpl);
         Fru_Reset();
         ASSERT_EQ(Fru_Start(), FRU_OK);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Fru_Reset();
         EXPECT_EQ(system(("rm -rf " + dir).c_str()), 0);
     }
 };
 
-TEST_F(Frustrum, FileNamesByGuiseAndFormat) {
+TEST_F(Frustrum, FileNamesByGuiseAndFormat)
+{
     struct Case {
         int32_t guise, format;
         const char* key;
         const char* name;
         int32_t rc;
     } cases[] = {
-        {FRU_GUISE_TRANSMIT, FRU_FORMAT_TEXT, "/tmp/Part.x_t", "/tmp/Part.x_t", FRU_OK},   // the user's path as given
+        {FRU_GUISE_TRANSMIT, FRU_FORMAT_TEXT, "/tmp/Part.x_t", "/tmp/Part.x_t", FRU_OK},  // the user's path as given
         {FRU_GUISE_JOURNAL, FRU_FORMAT_TEXT, "/tmp/dir/tarkojou", "/tmp/dir/TARKOJOU.J_T", FRU_OK},
         {FRU_GUISE_SNAPSHOT, FRU_FORMAT_BINARY, "snap", "SNAP.N_B", FRU_OK},
-        {FRU_GUISE_UNKNOWN, FRU_FORMAT_BINARY, "x", "X.xmt", FRU_OK},   // no format suffix
+        {FRU_GUISE_UNKNOWN, FRU_FORMAT_BINARY, "x", "X.xmt", FRU_OK},  // no format suffix
         {FRU_GUISE_SCHEMA, FRU_FORMAT_TEXT, "sch_13006", "SCH_13006.S_T", FRU_OK},
-        {FRU_GUISE_DELTAS, 7, "d", "D.D", FRU_OK},                      // unknown format: no suffix
+        {FRU_GUISE_DELTAS, 7, "d", "D.D", FRU_OK},  // unknown format: no suffix
         {FRU_GUISE_TRANSMIT, FRU_FORMAT_TEXT, "bad\x01name", "", FRU_BAD_NAME},
         {FRU_GUISE_TRANSMIT, FRU_FORMAT_TEXT, "", "", FRU_BAD_NAME},
     };
@@ -50,15 +53,17 @@ TEST_F(Frustrum, FileNamesByGuiseAndFormat) {
         }
     }
     std::string name;
-    EXPECT_EQ(Fru_FileName(FRU_GUISE_TRANSMIT, FRU_FORMAT_TEXT, std::string(300, 'a').c_str(), 300, &name), FRU_BAD_NAME);
+    EXPECT_EQ(Fru_FileName(FRU_GUISE_TRANSMIT, FRU_FORMAT_TEXT, std::string(300, 'a').c_str(), 300, &name),
+              FRU_BAD_NAME);
 }
 
-TEST_F(Frustrum, ThirtyThirdStreamIsRefused) {
+TEST_F(Frustrum, ThirtyThirdStreamIsRefused)
+{
     int32_t ids[FRU_MAX_STREAMS];
     for (int32_t i = 0; i < FRU_MAX_STREAMS; ++i) {
         const std::string key = dir + "/p" + std::to_string(i);
-        ASSERT_EQ(Fru_OpenWrite(FRU_GUISE_TRANSMIT, FRU_FORMAT_TEXT, key.c_str(), static_cast<int32_t>(key.size()), "", 0,
-                                &ids[i]),
+        ASSERT_EQ(Fru_OpenWrite(FRU_GUISE_TRANSMIT, FRU_FORMAT_TEXT, key.c_str(), static_cast<int32_t>(key.size()), "",
+                                0, &ids[i]),
                   FRU_OK);
         EXPECT_EQ(ids[i], i + 1);
     }
@@ -67,17 +72,18 @@ TEST_F(Frustrum, ThirtyThirdStreamIsRefused) {
     EXPECT_EQ(Fru_OpenWrite(FRU_GUISE_TRANSMIT, FRU_FORMAT_TEXT, extra.c_str(), static_cast<int32_t>(extra.size()), "",
                             0, &id),
               FRU_NO_STREAM_SLOT);
-    EXPECT_NE(access(extra.c_str(), F_OK), 0);   // nothing touched on disk
+    EXPECT_NE(access(extra.c_str(), F_OK), 0);  // nothing touched on disk
     // Action 2 deletes a written file, another action keeps it.
     EXPECT_EQ(Fru_Close(FRU_GUISE_TRANSMIT, ids[0], FRU_CLOSE_DELETE), FRU_OK);
     EXPECT_EQ(Fru_Close(FRU_GUISE_TRANSMIT, ids[1], FRU_CLOSE_KEEP), FRU_OK);
     EXPECT_NE(access((dir + "/p0").c_str(), F_OK), 0);
     EXPECT_EQ(access((dir + "/p1").c_str(), F_OK), 0);
     EXPECT_EQ(Fru_Close(FRU_GUISE_TRANSMIT, ids[1], FRU_CLOSE_KEEP), FRU_NOT_FOUND);
-    EXPECT_EQ(Fru_Close(FRU_GUISE_JOURNAL, ids[2], FRU_CLOSE_KEEP), FRU_REFUSED);   // wrong guise
+    EXPECT_EQ(Fru_Close(FRU_GUISE_JOURNAL, ids[2], FRU_CLOSE_KEEP), FRU_REFUSED);  // wrong guise
 }
 
-TEST_F(Frustrum, HeaderWrittenAndSkipped) {
+TEST_F(Frustrum, HeaderWrittenAndSkipped)
+{
     const std::string key = dir + "/part.x_t";
     ASSERT_EQ(Fru_WritePart(key.c_str(), FRU_FORMAT_TEXT, "BODY DATA\n", "A=1;B=2;tail"), FRU_OK);
     std::string whole;
@@ -106,7 +112,8 @@ TEST_F(Frustrum, HeaderWrittenAndSkipped) {
     EXPECT_EQ(Fru_ReadPart((dir + "/missing").c_str(), &data), FRU_CANNOT_READ);
 }
 
-TEST_F(Frustrum, NotStartedRefuses) {
+TEST_F(Frustrum, NotStartedRefuses)
+{
     Fru_Reset();
     int32_t id = 0;
     void* block = nullptr;

@@ -34,7 +34,8 @@ struct ParaengineHarness {
 };
 ParaengineHarness g_paraengine_h;
 
-bool ParaengineRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data) {
+bool ParaengineRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data)
+{
     if (op != SOLID_OP_STORE || g_paraengine_h.refuse) return false;
     if (*id == SOLID_NEW_ID) *id = ++g_paraengine_h.next;
     ParaengineRec r{kind, handle, *id, {}};
@@ -54,13 +55,11 @@ void ParaengineMessage(int32_t, int32_t number, ...) { g_paraengine_h.messages.p
 struct Engine {
     LibHandle lib = nullptr;
     LibEntry e[SOLID_ENTRY_COUNT] = {};
-    template <class F>
-    F Get(int32_t ord) const {
-        return reinterpret_cast<F>(e[ord - 1]);
-    }
+    template <class F> F Get(int32_t ord) const { return reinterpret_cast<F>(e[ord - 1]); }
 };
 
-std::string TempDir() {
+std::string TempDir()
+{
     char tmpl[] = "/tmp/paraengineXXXXXX";
     const char* d = mkdtemp(tmpl);
     return d != nullptr ? d : "/tmp";
@@ -72,20 +71,23 @@ protected:
     std::string dir;
     double header[4840 / 8] = {};
 
-    void SetUp() override {
+    void SetUp() override
+    {
         g_paraengine_h = ParaengineHarness{};
         dir = TempDir();
         eng.lib = Lib_Load(TARKO_PARAENGINE);
         ASSERT_NE(eng.lib, nullptr) << Lib_LastError();
         ASSERT_EQ(Lib_BindEntries(eng.lib, eng.e, SOLID_ENTRY_COUNT), 0);
         header[4664 / 8] = 1.0;
-        eng.Get<SolidIOFn>(SOLID_ORD_IO)(ParaengineText, ParaengineMessage, ParaengineRecord, header, (dir + "/model").c_str());
+        eng.Get<SolidIOFn>(SOLID_ORD_IO)(ParaengineText, ParaengineMessage, ParaengineRecord, header,
+                                         (dir + "/model").c_str());
         uint8_t rollback = 1;
         ASSERT_TRUE(eng.Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
         Kn_Start();
         Fru_Start();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         eng.Get<SolidEndFn>(SOLID_ORD_END)();
         Fru_Reset();
         Kn_End();
@@ -94,7 +96,8 @@ protected:
     }
 
     // A part file of one primitive made in this program's own kernel session.
-    std::string Part(const char* shape, std::vector<double> d) {
+    std::string Part(const char* shape, std::vector<double> d)
+    {
         const double o[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
         int32_t body = 0;
         int32_t rc = KN_FAILED;
@@ -108,25 +111,29 @@ protected:
         EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
         return path;
     }
-    int32_t Load(const std::string& path, double scale = 1.0) {
+    int32_t Load(const std::string& path, double scale = 1.0)
+    {
         std::vector<int32_t> bodies(SOLID_MAX_LOADED_BODIES);
         int32_t count = 0;
         EXPECT_TRUE(eng.Get<SolidLoadModelFn>(SOLID_ORD_LOAD_MODEL)(path.c_str(), 0, scale, bodies.data(), &count));
         EXPECT_EQ(count, 1);
         return count == 1 ? bodies[0] : 0;
     }
-    int32_t Count(int32_t kind) const {
+    int32_t Count(int32_t kind) const
+    {
         int32_t n = 0;
         for (const ParaengineRec& r : g_paraengine_h.records) n += r.kind == kind;
         return n;
     }
-    std::set<int32_t> Ids(int32_t kind) const {
+    std::set<int32_t> Ids(int32_t kind) const
+    {
         std::set<int32_t> s;
         for (const ParaengineRec& r : g_paraengine_h.records)
             if (r.kind == kind) s.insert(r.id);
         return s;
     }
-    std::string Slurp(const std::string& path) {
+    std::string Slurp(const std::string& path)
+    {
         std::ifstream in(path, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
@@ -134,10 +141,12 @@ protected:
     }
 };
 
-TEST_F(ParaEngine, ExportsAllEntriesUnderTheirNames) {
+TEST_F(ParaEngine, ExportsAllEntriesUnderTheirNames)
+{
     for (int32_t k = 1; k <= SOLID_ENTRY_COUNT; ++k) {
         ASSERT_NE(eng.e[k - 1], nullptr) << k;
-        EXPECT_EQ(reinterpret_cast<LibEntry>(Lib_Symbol(eng.lib, Solid_EntryName(k))), eng.e[k - 1]) << Solid_EntryName(k);
+        EXPECT_EQ(reinterpret_cast<LibEntry>(Lib_Symbol(eng.lib, Solid_EntryName(k))), eng.e[k - 1])
+            << Solid_EntryName(k);
     }
     auto entries = reinterpret_cast<SolidEngineEntriesFn>(Lib_Symbol(eng.lib, SOLID_ENGINE_ENTRIES_SYMBOL));
     ASSERT_NE(entries, nullptr);
@@ -152,11 +161,12 @@ TEST_F(ParaEngine, ExportsAllEntriesUnderTheirNames) {
     EXPECT_FALSE(reinterpret_cast<bool (*)()>(eng.e[SOLID_ORD_EDGE_GET_STATUS - 1])());
 }
 
-TEST_F(ParaEngine, BlockKeepsItsIdsThroughAPartFile) {
+TEST_F(ParaEngine, BlockKeepsItsIdsThroughAPartFile)
+{
     const int32_t body = Load(Part("block", {10, 20, 30}));
     ASSERT_TRUE(eng.Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(body));
     ASSERT_TRUE(eng.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, "Block", 0));
-    EXPECT_EQ(Count(SOLID_KIND_POINT), 24);   // each vertex once per edge
+    EXPECT_EQ(Count(SOLID_KIND_POINT), 24);  // each vertex once per edge
     EXPECT_EQ(Ids(SOLID_KIND_POINT).size(), 8u);
     EXPECT_EQ(Count(SOLID_KIND_CURVE), 12);
     EXPECT_EQ(Count(SOLID_KIND_SURFACE), 6);
@@ -182,7 +192,7 @@ TEST_F(ParaEngine, BlockKeepsItsIdsThroughAPartFile) {
             EXPECT_EQ(curves[r.id], std::make_pair(r.p0, r.p1)) << r.id;
         }
     EXPECT_EQ(Count(SOLID_KIND_SOLID), 1);
-    EXPECT_EQ(g_paraengine_h.next, 8 + 12 + 6 + 1);   // no new IDs were asked for
+    EXPECT_EQ(g_paraengine_h.next, 8 + 12 + 6 + 1);  // no new IDs were asked for
 
     // A part file read as an import keeps the IDs it carries too.
     g_paraengine_h.records.clear();
@@ -198,7 +208,8 @@ TEST_F(ParaEngine, BlockKeepsItsIdsThroughAPartFile) {
     for (const ParaengineRec& r : g_paraengine_h.records) EXPECT_GT(r.id, 1000);
 }
 
-TEST_F(ParaEngine, ClosedFacesAreSplitOnRead) {
+TEST_F(ParaEngine, ClosedFacesAreSplitOnRead)
+{
     struct Case {
         const char* shape;
         std::vector<double> d;
@@ -223,7 +234,8 @@ TEST_F(ParaEngine, ClosedFacesAreSplitOnRead) {
     }
 }
 
-TEST_F(ParaEngine, ScaleMarksAndAttributes) {
+TEST_F(ParaEngine, ScaleMarksAndAttributes)
+{
     const int32_t body = Load(Part("block", {1, 2, 3}), 25.4);
     auto findScale = eng.Get<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
     ASSERT_TRUE(eng.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, nullptr, 0));
@@ -232,7 +244,7 @@ TEST_F(ParaEngine, ScaleMarksAndAttributes) {
         if (r.kind == SOLID_KIND_SURFACE) face = r.handle;
         if (r.kind == SOLID_KIND_CURVE) edge = r.handle;
         if (r.kind == SOLID_KIND_POINT) {
-            EXPECT_LE(r.xyz[2], 3 * 25.4 + 1e-9);   // coordinates in model units
+            EXPECT_LE(r.xyz[2], 3 * 25.4 + 1e-9);  // coordinates in model units
         }
     }
     EXPECT_DOUBLE_EQ(findScale(face, SOLID_SCALE_FACE), 25.4);
@@ -245,7 +257,7 @@ TEST_F(ParaEngine, ScaleMarksAndAttributes) {
     auto setRp = eng.Get<SolidFaceSetReparamFn>(SOLID_ORD_FACE_SET_REPARAM);
     auto delRp = eng.Get<SolidFaceDeleteReparamFn>(SOLID_ORD_FACE_DELETE_REPARAM);
     EXPECT_EQ(setRp(face, 3.0), 0);
-    EXPECT_EQ(setRp(face, 4.0), KN_ATTRIB_EXISTS);   // the old factor stays
+    EXPECT_EQ(setRp(face, 4.0), KN_ATTRIB_EXISTS);  // the old factor stays
     EXPECT_EQ(delRp(face), 0);
     EXPECT_EQ(setRp(face, 4.0), 0);
     EXPECT_DOUBLE_EQ(eng.Get<SolidGetThickFn>(SOLID_ORD_GET_THICK)(face), 0.0);
@@ -254,7 +266,8 @@ TEST_F(ParaEngine, ScaleMarksAndAttributes) {
     EXPECT_FALSE(eng.Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_WIRE)(face));
 }
 
-TEST_F(ParaEngine, CheckpointsRestoreBodiesAndAttributes) {
+TEST_F(ParaEngine, CheckpointsRestoreBodiesAndAttributes)
+{
     auto checkpoint = eng.Get<SolidCheckpointFn>(SOLID_ORD_CHECKPOINT);
     auto goTo = eng.Get<SolidGoToCheckpointFn>(SOLID_ORD_GO_TO_CHECKPOINT);
     auto findScale = eng.Get<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
@@ -274,7 +287,7 @@ TEST_F(ParaEngine, CheckpointsRestoreBodiesAndAttributes) {
     EXPECT_FALSE(eng.Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(copy));
     g_paraengine_h.records.clear();
     ASSERT_TRUE(eng.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(a, nullptr, 0));
-    EXPECT_EQ(g_paraengine_h.next, 8 + 12 + 6 + 1);   // the body kept its IDs
+    EXPECT_EQ(g_paraengine_h.next, 8 + 12 + 6 + 1);  // the body kept its IDs
     // Forward again to slot 1 (slot c with the flag).
     ASSERT_TRUE(goTo(9, 0, 1, 1));
     EXPECT_FALSE(eng.Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(a));
@@ -290,7 +303,8 @@ TEST_F(ParaEngine, CheckpointsRestoreBodiesAndAttributes) {
     EXPECT_TRUE(goTo(91, 0, 0, 0));
 }
 
-TEST_F(ParaEngine, CopyWithoutIdsGetsNewIds) {
+TEST_F(ParaEngine, CopyWithoutIdsGetsNewIds)
+{
     const int32_t a = Load(Part("block", {1, 1, 1}));
     ASSERT_TRUE(eng.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(a, nullptr, 0));
     const std::set<int32_t> first = Ids(SOLID_KIND_SURFACE);
@@ -305,13 +319,15 @@ TEST_F(ParaEngine, CopyWithoutIdsGetsNewIds) {
     EXPECT_EQ(Ids(SOLID_KIND_SURFACE), first);
 }
 
-TEST_F(ParaEngine, RefusedRecordMakesSaveBodyFail) {
+TEST_F(ParaEngine, RefusedRecordMakesSaveBodyFail)
+{
     const int32_t a = Load(Part("block", {1, 1, 1}));
     g_paraengine_h.refuse = true;
     EXPECT_FALSE(eng.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(a, nullptr, 0));
 }
 
-TEST_F(ParaEngine, BodyStreamInTheModelStorage) {
+TEST_F(ParaEngine, BodyStreamInTheModelStorage)
+{
     const int32_t a = Load(Part("block", {1, 2, 3}));
     ASSERT_TRUE(eng.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(a, "A", 0));
     const std::set<int32_t> points = Ids(SOLID_KIND_POINT);
@@ -340,7 +356,8 @@ TEST_F(ParaEngine, BodyStreamInTheModelStorage) {
     Cfb_CloseStorage(root);
 }
 
-TEST_F(ParaEngine, BadPartFilesGiveTheReadMessageAndNoBody) {
+TEST_F(ParaEngine, BadPartFilesGiveTheReadMessageAndNoBody)
+{
     std::string good;
     {
         const double o[3] = {0, 0, 0}, d[3] = {1, 1, 1};
@@ -351,7 +368,7 @@ TEST_F(ParaEngine, BadPartFilesGiveTheReadMessageAndNoBody) {
     }
     std::string newer = good;
     newer.replace(newer.find("LAYOUT=1"), 8, "LAYOUT=2");
-    std::string flipped = good;   // one byte of the shape section changed
+    std::string flipped = good;  // one byte of the shape section changed
     flipped[flipped.find("\n", flipped.find("BREP=")) + 20] ^= 1;
     std::string badIndex = good;
     badIndex.replace(badIndex.find("zub_id 0 1"), 10, "zub_id 0 9");
@@ -388,7 +405,8 @@ TEST_F(ParaEngine, BadPartFilesGiveTheReadMessageAndNoBody) {
     EXPECT_TRUE(g_paraengine_h.messages.empty());
 }
 
-TEST_F(ParaEngine, JournalGoesBesideTheStemOrTheStartFails) {
+TEST_F(ParaEngine, JournalGoesBesideTheStemOrTheStartFails)
+{
     eng.Get<SolidEndFn>(SOLID_ORD_END)();
     uint8_t rollback = 0;
     ASSERT_TRUE(eng.Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 1));
@@ -400,11 +418,13 @@ TEST_F(ParaEngine, JournalGoesBesideTheStemOrTheStartFails) {
     EXPECT_FALSE(eng.Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 1));
     EXPECT_EQ(g_paraengine_h.messages, std::vector<int32_t>{11042});
     EXPECT_NE(access("TARKOJOU.J_T", F_OK), 0);
-    eng.Get<SolidIOFn>(SOLID_ORD_IO)(ParaengineText, ParaengineMessage, ParaengineRecord, header, (dir + "/model").c_str());
+    eng.Get<SolidIOFn>(SOLID_ORD_IO)(ParaengineText, ParaengineMessage, ParaengineRecord, header,
+                                     (dir + "/model").c_str());
     ASSERT_TRUE(eng.Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
 }
 
-TEST_F(ParaEngine, AssemblyIsFlattenedIntoItsBodies) {
+TEST_F(ParaEngine, AssemblyIsFlattenedIntoItsBodies)
+{
     const int32_t a = Load(Part("block", {1, 1, 1}));
     const int32_t b = Load(Part("sphere", {2}));
     const int32_t list[2] = {a, b};

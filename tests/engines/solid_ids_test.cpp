@@ -20,7 +20,8 @@
 // which bodies were reported.
 const SolidIdRules SOLID_ENGINE_ID_RULES = SOLID_IDS_SECOND_ENGINE;
 std::vector<int32_t> g_saved;
-extern "C" bool Solid_SaveBody(int32_t body, const char*, int32_t) {
+extern "C" bool Solid_SaveBody(int32_t body, const char*, int32_t)
+{
     g_saved.push_back(body);
     return true;
 }
@@ -30,7 +31,8 @@ namespace {
 std::vector<std::string> g_traffic;
 int32_t g_solid_ids_next = 0;
 
-bool SolidIdsRecord(int32_t op, int32_t kind, int32_t handle, int32_t set, int32_t* id, void* data) {
+bool SolidIdsRecord(int32_t op, int32_t kind, int32_t handle, int32_t set, int32_t* id, void* data)
+{
     char line[160];
     std::snprintf(line, sizeof line, "op %d kind %d handle %d set %d id %d", op, kind, handle, set, *id);
     std::string s = line;
@@ -47,7 +49,8 @@ bool SolidIdsRecord(int32_t op, int32_t kind, int32_t handle, int32_t set, int32
     return true;
 }
 
-int32_t Block(double x, double y, double z, double dx = 1, double dy = 1, double dz = 1) {
+int32_t Block(double x, double y, double z, double dx = 1, double dy = 1, double dz = 1)
+{
     const double c[3] = {x, y, z}, d[3] = {dx, dy, dz};
     int32_t body = 0;
     EXPECT_EQ(Kn_MakeBlock(c, d, &body), KN_OK);
@@ -55,7 +58,8 @@ int32_t Block(double x, double y, double z, double dx = 1, double dy = 1, double
 }
 
 // Gives the body and every part without an ID the next one, as a report of the body would.
-void Number(int32_t body) {
+void Number(int32_t body)
+{
     for (int32_t cls : {KN_CLASS_VERTEX, KN_CLASS_EDGE, KN_CLASS_FACE}) {
         std::vector<int32_t> parts;
         Kn_Parts(body, cls, &parts);
@@ -65,27 +69,31 @@ void Number(int32_t body) {
     SolidIds_SetIfAbsent(body, ++g_solid_ids_next);
 }
 
-std::vector<int32_t> Parts(int32_t body, int32_t cls) {
+std::vector<int32_t> Parts(int32_t body, int32_t cls)
+{
     std::vector<int32_t> out;
     Kn_Parts(body, cls, &out);
     return out;
 }
 
-std::multiset<int32_t> Ids(int32_t body, int32_t cls) {
+std::multiset<int32_t> Ids(int32_t body, int32_t cls)
+{
     std::multiset<int32_t> ids;
     for (int32_t h : Parts(body, cls))
         if (SolidIds_Get(h) != -1) ids.insert(SolidIds_Get(h));
     return ids;
 }
 
-void ExpectNoDuplicates(int32_t body) {
+void ExpectNoDuplicates(int32_t body)
+{
     for (int32_t cls : {KN_CLASS_VERTEX, KN_CLASS_EDGE, KN_CLASS_FACE}) {
         const std::multiset<int32_t> ids = Ids(body, cls);
         EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()).size(), ids.size()) << "class " << cls;
     }
 }
 
-std::set<int32_t> Deleted(int32_t kind) {
+std::set<int32_t> Deleted(int32_t kind)
+{
     std::set<int32_t> out;
     char prefix[40];
     std::snprintf(prefix, sizeof prefix, "op 2 kind %d ", kind);
@@ -104,7 +112,8 @@ struct Case {
 };
 
 // Runs a case under one engine's rules in a fresh session; the traffic of the bracket.
-std::vector<std::string> RunCase(const Case& c, const SolidIdRules& rules) {
+std::vector<std::string> RunCase(const Case& c, const SolidIdRules& rules)
+{
     Kn_Start();
     g_solid_ids_next = 0;
     g_traffic.clear();
@@ -132,13 +141,15 @@ std::vector<std::string> RunCase(const Case& c, const SolidIdRules& rules) {
 class SolidIds : public ::testing::Test {
 protected:
     void SetUp() override { Solid_Registration().record = SolidIdsRecord; }
-    void TearDown() override {
+    void TearDown() override
+    {
         Solid_Registration().record = nullptr;
         Kn_End();
     }
 };
 
-TEST_F(SolidIds, CorpusGivesTheSameTrafficUnderBothEnginesRules) {
+TEST_F(SolidIds, CorpusGivesTheSameTrafficUnderBothEnginesRules)
+{
     const Case cases[] = {
         {"face split in two",
          [](int32_t*) {
@@ -249,7 +260,8 @@ TEST_F(SolidIds, CorpusGivesTheSameTrafficUnderBothEnginesRules) {
     }
 }
 
-TEST_F(SolidIds, EntitiesThatKeptTheirIdentityMakeNoTraffic) {
+TEST_F(SolidIds, EntitiesThatKeptTheirIdentityMakeNoTraffic)
+{
     Kn_Start();
     const int32_t a = Block(0, 0, 0);
     Number(a);
@@ -267,7 +279,8 @@ TEST_F(SolidIds, EntitiesThatKeptTheirIdentityMakeNoTraffic) {
 }
 
 // IDs the tables do not know (copied in from elsewhere) still end on one entity each.
-TEST_F(SolidIds, NoTwoEntitiesKeepOneId) {
+TEST_F(SolidIds, NoTwoEntitiesKeepOneId)
+{
     for (const SolidIdRules& rules : {SOLID_IDS_FIRST_ENGINE, SOLID_IDS_SECOND_ENGINE}) {
         Kn_Start();
         const int32_t a = Block(0, 0, 0);
@@ -284,7 +297,8 @@ TEST_F(SolidIds, NoTwoEntitiesKeepOneId) {
     }
 }
 
-TEST_F(SolidIds, ReconcileNeedsAnOpenSnapshot) {
+TEST_F(SolidIds, ReconcileNeedsAnOpenSnapshot)
+{
     Kn_Start();
     EXPECT_FALSE(SolidIds_Reconcile(SOLID_IDS_FIRST_ENGINE, 0, nullptr));
     EXPECT_FALSE(SolidIds_Reconcile(SOLID_IDS_SECOND_ENGINE, 0, nullptr));
@@ -297,7 +311,8 @@ TEST_F(SolidIds, ReconcileNeedsAnOpenSnapshot) {
 
 // The first engine's rules also walk the bodies an operation made: a result that holds a copy of
 // a target face's ID takes it over, a second copy in it loses the ID.
-TEST_F(SolidIds, FirstEngineWalksResultBodies) {
+TEST_F(SolidIds, FirstEngineWalksResultBodies)
+{
     Kn_Start();
     const int32_t a = Block(0, 0, 0);
     Number(a);
@@ -314,22 +329,23 @@ TEST_F(SolidIds, FirstEngineWalksResultBodies) {
     EXPECT_EQ(SolidIds_Get(fb[1]), -1);
     EXPECT_EQ(Deleted(SOLID_KIND_SURFACE).count(id), 0u);
     EXPECT_EQ(Deleted(SOLID_KIND_SURFACE).size(), 5u);
-    EXPECT_EQ(Deleted(SOLID_KIND_SOLID).size(), 1u);   // the target no longer exists
+    EXPECT_EQ(Deleted(SOLID_KIND_SOLID).size(), 1u);  // the target no longer exists
 }
 
-TEST_F(SolidIds, MatchBodyScalesRescalesTheBodyOffTheModelFactor) {
+TEST_F(SolidIds, MatchBodyScalesRescalesTheBodyOffTheModelFactor)
+{
     double header[4840 / 8] = {};
     Solid_Registration().header = header;
     const struct {
-        double model, a, b;   // 0: no mark
+        double model, a, b;  // 0: no mark
         double volumeA, volumeB;
         size_t reported;
     } cases[] = {
-        {1.0, 0, 2.0, 1.0, 8.0, 1},          // only the second is off the model's factor
-        {1.0, 2.0, 0, 8.0, 1.0, 1},          // only the first
-        {1.0, 2.0, 4.0, 8.0, 64.0, 2},       // neither: both to the model's factor
-        {2.0, 2.0, 4.0, 1.0, 8.0, 1},        // the first is on it: the second by 4 / 2
-        {1.0, 3.0, 3.000000001, 1.0, 1.0, 0},   // equal within 1e-8: nothing
+        {1.0, 0, 2.0, 1.0, 8.0, 1},            // only the second is off the model's factor
+        {1.0, 2.0, 0, 8.0, 1.0, 1},            // only the first
+        {1.0, 2.0, 4.0, 8.0, 64.0, 2},         // neither: both to the model's factor
+        {2.0, 2.0, 4.0, 1.0, 8.0, 1},          // the first is on it: the second by 4 / 2
+        {1.0, 3.0, 3.000000001, 1.0, 1.0, 0},  // equal within 1e-8: nothing
     };
     for (const auto& c : cases) {
         Kn_Start();

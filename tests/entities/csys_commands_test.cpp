@@ -13,23 +13,26 @@ namespace {
 
 class CsysCommandTest : public InputTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         InputTest::SetUp();
         // Workplane: origin (1, 2, 3), axes turned 90 degrees about Z.
         const double plane[12] = {1, 2, 3, 0, 1, 0, -1, 0, 0, 0, 0, 1};
         std::memcpy(reinterpret_cast<uint8_t*>(Db_Header()) + 4008, plane, sizeof plane);
         Db_Header()->activeId[DBT_LAYER] = 1;
     }
-    static void ChooseWorkplane() {
-        Press('S', WINKEY_ALT);   // "ZX Axe&s", then the next method down
+    static void ChooseWorkplane()
+    {
+        Press('S', WINKEY_ALT);  // "ZX Axe&s", then the next method down
         Press(VK_DOWN);
     }
 };
 
-TEST_F(CsysCommandTest, WorkplaneSystemIsStoredWithItsFields) {
+TEST_F(CsysCommandTest, WorkplaneSystemIsStoredWithItsFields)
+{
     Press('T', WINKEY_ALT);
     Type("  Pivot  ");
-    Press('N', WINKEY_ALT);   // "Cyli&ndrical"
+    Press('N', WINKEY_ALT);  // "Cyli&ndrical"
     ChooseWorkplane();
     Press(VK_RETURN);
     ASSERT_TRUE(Csys_DefineCmd(0, -1));
@@ -52,7 +55,7 @@ TEST_F(CsysCommandTest, WorkplaneSystemIsStoredWithItsFields) {
     Press('I', WINKEY_ALT);
     Type("3");
     Press(VK_RETURN);
-    Press(VK_RETURN);   // the message box
+    Press(VK_RETURN);  // the message box
     Press(VK_ESCAPE);
     EXPECT_FALSE(Csys_DefineCmd(0, -1));
     at = 4;

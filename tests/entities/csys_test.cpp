@@ -15,7 +15,8 @@ namespace {
 
 class CsysTest : public EntityTest {
 public:
-    static void System(int32_t id, int32_t ref) {
+    static void System(int32_t id, int32_t ref)
+    {
         CsysRecord c;
         std::memset(&c, 0, sizeof c);
         c.refCsys = ref;
@@ -25,7 +26,8 @@ public:
 
 // Every method gives axes that numpy builds from the same three points by the method's meaning:
 // first axis through A, first plane through B.
-TEST_F(CsysTest, FromDefinitionMatchesNumpyForEveryMethod) {
+TEST_F(CsysTest, FromDefinitionMatchesNumpyForEveryMethod)
+{
     const double pts[9] = {1.0, -2.0, 0.5, 2.3, -1.1, 1.7, -0.4, 0.9, 2.2};
     std::ostringstream data;
     data.precision(17);
@@ -62,7 +64,10 @@ for line in open(sys.argv[1]):
     EXPECT_EQ(std::system(("/usr/bin/python3 " + dir + "/check.py " + dir + "/axes.txt").c_str()), 0);
 
     // The plain cases give the global axes.
-    struct { int32_t method; double p[9]; } plain[] = {
+    struct {
+        int32_t method;
+        double p[9];
+    } plain[] = {
         {CSYS_METHOD_YZ_LOCATE, {0, 0, 0, 0, 1, 0, 0, 0, 1}},
         {CSYS_METHOD_ZX_LOCATE, {0, 0, 0, 0, 0, 1, 1, 0, 0}},
         {CSYS_METHOD_XY_AXES, {0, 0, 0, 1, 0, 0, 0, 1, 0}},
@@ -75,16 +80,22 @@ for line in open(sys.argv[1]):
     }
 }
 
-TEST_F(CsysTest, AxisFromAnglesGivesTheRotatedAxisOrAPointOnIt) {
+TEST_F(CsysTest, AxisFromAnglesGivesTheRotatedAxisOrAPointOnIt)
+{
     const double angles[3] = {0, 0, 90};
     double x, y, z;
     Csys_AxisFromAngles(1, 2, 3, angles, 0, &x, &y, &z, false);
-    EXPECT_NEAR(x, 0, 1e-12); EXPECT_NEAR(y, 1, 1e-12); EXPECT_NEAR(z, 0, 1e-12);
+    EXPECT_NEAR(x, 0, 1e-12);
+    EXPECT_NEAR(y, 1, 1e-12);
+    EXPECT_NEAR(z, 0, 1e-12);
     Csys_AxisFromAngles(1, 2, 3, angles, 1, &x, &y, &z, true);
-    EXPECT_NEAR(x, 0, 1e-12); EXPECT_NEAR(y, 2, 1e-12); EXPECT_NEAR(z, 3, 1e-12);
+    EXPECT_NEAR(x, 0, 1e-12);
+    EXPECT_NEAR(y, 2, 1e-12);
+    EXPECT_NEAR(z, 3, 1e-12);
 }
 
-TEST_F(CsysTest, StoreCountsTheDefinitionSystemAndFailsCleanly) {
+TEST_F(CsysTest, StoreCountsTheDefinitionSystemAndFailsCleanly)
+{
     InstallHooks();
     System(3, 0);
     System(7, 0);

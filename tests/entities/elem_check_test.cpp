@@ -26,13 +26,14 @@ class ElemCheckTest : public EntityTest {
 protected:
     int32_t nextNode = 100;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         EntityTest::SetUp();
         for (int32_t i = 0; i < 8; ++i) Node(i + 1, kCube[i].x, kCube[i].y, kCube[i].z);
-        Node(9, 0, 0, -1);       // below the cube's bottom
-        Node(10, 1e-9, 0, 0);    // coincides with node 1
-        Node(11, 0.5, 0.5, 0);   // inside the bottom face
-        PropertyRecord gap;      // a gap property oriented by its coordinate system
+        Node(9, 0, 0, -1);      // below the cube's bottom
+        Node(10, 1e-9, 0, 0);   // coincides with node 1
+        Node(11, 0.5, 0.5, 0);  // inside the bottom face
+        PropertyRecord gap;     // a gap property oriented by its coordinate system
         memset(&gap, 0, sizeof gap);
         gap.propType = ELEM_GAP;
         gap.optionA = 1;
@@ -40,14 +41,16 @@ protected:
         Msg_SetErrorOccurred(false);
     }
     // A new node at the midpoint of two existing nodes.
-    int32_t Mid(int32_t a, int32_t b) {
+    int32_t Mid(int32_t a, int32_t b)
+    {
         NodeRecord na, nb;
         Get(DBT_NODE, 1, a, &na);
         Get(DBT_NODE, 1, b, &nb);
         Node(nextNode, 0.5 * (na.x + nb.x), 0.5 * (na.y + nb.y), 0.5 * (na.z + nb.z));
         return nextNode++;
     }
-    static ElementRecord Elem(int32_t type, int32_t topology, std::vector<int32_t> slots) {
+    static ElementRecord Elem(int32_t type, int32_t topology, std::vector<int32_t> slots)
+    {
         ElementRecord e;
         memset(&e, 0, sizeof e);
         e.elemType = type;
@@ -56,10 +59,14 @@ protected:
         return e;
     }
     // Readers and meshers: report failures, repair, report notices; no box, no questions, no property.
-    static bool ReaderCheck(ElementRecord* e, bool fix = true) {
+    static bool ReaderCheck(ElementRecord* e, bool fix = true)
+    {
         return Elem_CheckDefinition(0, 1, e, true, false, fix, true, false, false);
     }
-    static std::vector<int32_t> Slots(const ElementRecord& e, int32_t n) { return std::vector<int32_t>(e.node, e.node + n); }
+    static std::vector<int32_t> Slots(const ElementRecord& e, int32_t n)
+    {
+        return std::vector<int32_t>(e.node, e.node + n);
+    }
 };
 
 struct SlotCase {
@@ -68,12 +75,13 @@ struct SlotCase {
     std::vector<int32_t> slots;
     bool fix;
     bool pass;
-    int32_t lines;         // lines printed
-    bool error;            // an error was recorded
-    std::vector<int32_t> after;   // slots afterwards (empty: unchanged)
+    int32_t lines;               // lines printed
+    bool error;                  // an error was recorded
+    std::vector<int32_t> after;  // slots afterwards (empty: unchanged)
 };
 
-TEST_F(ElemCheckTest, CasesOfSlotsCoincidentNodesAndInvertedSolids) {
+TEST_F(ElemCheckTest, CasesOfSlotsCoincidentNodesAndInvertedSolids)
+{
     const SlotCase cases[] = {
         {"good brick", ELEM_SOLID, TOPO_BRICK8, {1, 2, 3, 4, 5, 6, 7, 8}, true, true, 0, false, {}},
         {"good tetra", ELEM_SOLID, TOPO_TETRA4, {1, 2, 4, 0, 5}, true, true, 0, false, {}},
@@ -90,13 +98,27 @@ TEST_F(ElemCheckTest, CasesOfSlotsCoincidentNodesAndInvertedSolids) {
         {"coincident quad corners", ELEM_PLATE, TOPO_QUAD4, {1, 10, 3, 4}, true, false, 1, true, {}},
         {"flat tetra", ELEM_SOLID, TOPO_TETRA4, {1, 2, 4, 0, 11}, true, false, 2, true, {}},
         {"inverted tetra", ELEM_SOLID, TOPO_TETRA4, {1, 2, 4, 0, 9}, true, true, 1, true, {1, 4, 2, 0, 9}},
-        {"inverted brick", ELEM_SOLID, TOPO_BRICK8, {5, 6, 7, 8, 1, 2, 3, 4}, true, true, 1, true,
+        {"inverted brick",
+         ELEM_SOLID,
+         TOPO_BRICK8,
+         {5, 6, 7, 8, 1, 2, 3, 4},
+         true,
+         true,
+         1,
+         true,
          {1, 2, 3, 4, 5, 6, 7, 8}},
         {"inverted brick, no fix", ELEM_SOLID, TOPO_BRICK8, {5, 6, 7, 8, 1, 2, 3, 4}, false, true, 1, true, {}},
         {"inverted wedge", ELEM_SOLID, TOPO_WEDGE6, {5, 6, 8, 0, 1, 2, 4}, true, true, 1, true, {1, 2, 4, 0, 5, 6, 8}},
         {"bow tie", ELEM_PLATE, TOPO_QUAD4, {1, 2, 4, 3}, true, true, 1, true, {1, 2, 3, 4}},
         {"bow tie, no fix", ELEM_PLATE, TOPO_QUAD4, {1, 2, 4, 3}, false, false, 1, true, {}},
-        {"twisted brick top", ELEM_SOLID, TOPO_BRICK8, {1, 2, 3, 4, 6, 5, 7, 8}, true, true, 1, true,
+        {"twisted brick top",
+         ELEM_SOLID,
+         TOPO_BRICK8,
+         {1, 2, 3, 4, 6, 5, 7, 8},
+         true,
+         true,
+         1,
+         true,
          {1, 2, 3, 4, 5, 6, 7, 8}},
     };
     for (const SlotCase& c : cases) {
@@ -109,10 +131,8 @@ TEST_F(ElemCheckTest, CasesOfSlotsCoincidentNodesAndInvertedSolids) {
         EXPECT_EQ(ReaderCheck(&e, c.fix), c.pass);
         EXPECT_EQ(Msg_LineCount() - lines, c.lines);
         EXPECT_EQ(Msg_ErrorOccurred(), c.error);
-        if (c.after.empty())
-            EXPECT_EQ(Slots(e, ELEM_NODE_SLOTS), Slots(before, ELEM_NODE_SLOTS));
-        else
-            EXPECT_EQ(Slots(e, static_cast<int32_t>(c.after.size())), c.after);
+        if (c.after.empty()) EXPECT_EQ(Slots(e, ELEM_NODE_SLOTS), Slots(before, ELEM_NODE_SLOTS));
+        else EXPECT_EQ(Slots(e, static_cast<int32_t>(c.after.size())), c.after);
         if (c.pass && c.fix) {
             // What a repair leaves behind passes the check without repairs and without notices.
             const int32_t again = Msg_LineCount();
@@ -125,7 +145,8 @@ TEST_F(ElemCheckTest, CasesOfSlotsCoincidentNodesAndInvertedSolids) {
     }
 }
 
-TEST_F(ElemCheckTest, ParabolicSolidsWithAndWithoutMidsideNodes) {
+TEST_F(ElemCheckTest, ParabolicSolidsWithAndWithoutMidsideNodes)
+{
     // Brick20 with every midside node at its edge's midpoint.
     const int32_t b[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     const int32_t edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 5},
@@ -155,7 +176,8 @@ TEST_F(ElemCheckTest, ParabolicSolidsWithAndWithoutMidsideNodes) {
     EXPECT_FALSE(ReaderCheck(&bent, false));
 }
 
-TEST_F(ElemCheckTest, StraySlotAndMissingNodeAreRepairedOnlyWhenTheUserAgrees) {
+TEST_F(ElemCheckTest, StraySlotAndMissingNodeAreRepairedOnlyWhenTheUserAgrees)
+{
     InstallHooks();
     ElementRecord e = Elem(ELEM_SOLID, TOPO_TETRA4, {1, 2, 4, 3, 5});
     answers() = {ENT_ASK_YES};
@@ -199,7 +221,8 @@ TEST_F(ElemCheckTest, StraySlotAndMissingNodeAreRepairedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(made.z, 2.0);
 }
 
-TEST_F(ElemCheckTest, LineOrientation) {
+TEST_F(ElemCheckTest, LineOrientation)
+{
     struct Case {
         const char* name;
         int32_t type;
@@ -223,7 +246,7 @@ TEST_F(ElemCheckTest, LineOrientation) {
     }
     // Offsets move the axis: an orientation vector along the offset axis is collinear.
     ElementRecord off = Elem(ELEM_BEAM, TOPO_LINE2, {1, 2});
-    off.offsetB[1] = 1.0;   // axis from (0,0,0) to (1,1,0)
+    off.offsetB[1] = 1.0;  // axis from (0,0,0) to (1,1,0)
     off.orient[0] = 1.0;
     off.orient[1] = 1.0;
     EXPECT_FALSE(ReaderCheck(&off));
@@ -239,7 +262,8 @@ TEST_F(ElemCheckTest, LineOrientation) {
     EXPECT_FALSE(ReaderCheck(&gap));
 }
 
-TEST_F(ElemCheckTest, PropertyTypeMustMatchTheElementType) {
+TEST_F(ElemCheckTest, PropertyTypeMustMatchTheElementType)
+{
     PropertyRecord prop;
     memset(&prop, 0, sizeof prop);
     prop.propType = ELEM_PLATE;
@@ -251,21 +275,23 @@ TEST_F(ElemCheckTest, PropertyTypeMustMatchTheElementType) {
     const int32_t lines = Msg_LineCount();
     EXPECT_FALSE(Elem_CheckDefinition(0, 1, &e, true, false, true, true, false, true));
     EXPECT_EQ(Msg_LineCount(), lines + 1);
-    e.property = 5;   // no such property: fails without a message
+    e.property = 5;  // no such property: fails without a message
     EXPECT_FALSE(Elem_CheckDefinition(0, 1, &e, true, false, true, true, false, true));
     EXPECT_EQ(Msg_LineCount(), lines + 1);
-    ElementRecord plot = Elem(ELEM_PLOT_ONLY, TOPO_LINE2, {1, 2});   // needs no property
+    ElementRecord plot = Elem(ELEM_PLOT_ONLY, TOPO_LINE2, {1, 2});  // needs no property
     EXPECT_TRUE(Elem_CheckDefinition(0, 1, &plot, true, false, true, true, false, true));
 
     struct Case {
         int32_t prop, elem;
         bool ok;
-    } cases[] = {{11, 12, true}, {12, 11, true}, {26, 25, true}, {12, 13, false}, {10, 11, false}, {5, 5, true},
-                 {2, 5, false}};
-    for (const Case& c : cases) EXPECT_EQ(Elem_TypesCompatible(c.prop, c.elem, false, true), c.ok) << c.prop << "/" << c.elem;
+    } cases[] = {{11, 12, true},  {12, 11, true}, {26, 25, true}, {12, 13, false},
+                 {10, 11, false}, {5, 5, true},   {2, 5, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Elem_TypesCompatible(c.prop, c.elem, false, true), c.ok) << c.prop << "/" << c.elem;
 }
 
-TEST_F(ElemCheckTest, RigidSlideLineAndContactPairLists) {
+TEST_F(ElemCheckTest, RigidSlideLineAndContactPairLists)
+{
     auto row = [](int32_t set, int32_t entry, int32_t node) {
         NodeListEntry r;
         memset(&r, 0, sizeof r);
@@ -273,21 +299,21 @@ TEST_F(ElemCheckTest, RigidSlideLineAndContactPairLists) {
         ASSERT_TRUE(Put(DBT_ID_TABLE, set, entry, &r));
     };
     ElementRecord rigid = Elem(ELEM_RIGID, TOPO_RIGID, {1});
-    EXPECT_FALSE(ReaderCheck(&rigid));   // no dependent nodes
+    EXPECT_FALSE(ReaderCheck(&rigid));  // no dependent nodes
     row(40, 1, 2);
     row(40, 2, 1);
     rigid.nodeListA = 40;
-    EXPECT_FALSE(ReaderCheck(&rigid));   // independent node among the dependent ones
-    rigid.releaseB[0] = 1;               // an interpolation element may name it
+    EXPECT_FALSE(ReaderCheck(&rigid));  // independent node among the dependent ones
+    rigid.releaseB[0] = 1;              // an interpolation element may name it
     EXPECT_TRUE(ReaderCheck(&rigid));
 
     ElementRecord slide = Elem(ELEM_SLIDE_LINE, TOPO_MASTER_SLAVE, {});
     EXPECT_FALSE(ReaderCheck(&slide));
-    row(41, 1, 1);   // master 1 -> 2 along +x
+    row(41, 1, 1);  // master 1 -> 2 along +x
     row(41, 2, 2);
-    row(42, 1, 5);   // slave 5 -> 6 along +x: reversed order expected, so ask
+    row(42, 1, 5);  // slave 5 -> 6 along +x: reversed order expected, so ask
     row(42, 2, 6);
-    row(42, 3, 2);   // node 2 is also a master
+    row(42, 3, 2);  // node 2 is also a master
     slide.nodeListA = 41;
     slide.nodeListB = 42;
     EXPECT_FALSE(ReaderCheck(&slide));
@@ -302,7 +328,7 @@ TEST_F(ElemCheckTest, RigidSlideLineAndContactPairLists) {
     EXPECT_EQ(first.node, 6);
     asked().clear();
     EXPECT_TRUE(Elem_CheckDefinition(0, 1, &slide, true, false, true, true, true, false));
-    EXPECT_TRUE(asked().empty());   // now in the expected order
+    EXPECT_TRUE(asked().empty());  // now in the expected order
 
     ElementRecord pair = Elem(ELEM_CONTACT_PAIR, TOPO_CONTACT, {});
     Blank(DBT_CONTACT_SEGMENT, 1);
@@ -314,19 +340,20 @@ TEST_F(ElemCheckTest, RigidSlideLineAndContactPairLists) {
     entry.entityType = DBT_NODE;
     entry.entity = 1;
     ASSERT_TRUE(Put(DBT_CONTACT_ENTRY, 1, 1, &entry));
-    EXPECT_FALSE(ReaderCheck(&pair));   // segment 2 has no entries
+    EXPECT_FALSE(ReaderCheck(&pair));  // segment 2 has no entries
     ASSERT_TRUE(Put(DBT_CONTACT_ENTRY, 2, 1, &entry));
     EXPECT_TRUE(ReaderCheck(&pair));
 }
 
-TEST_F(ElemCheckTest, CentroidAndShapeMeasures) {
+TEST_F(ElemCheckTest, CentroidAndShapeMeasures)
+{
     double x, y, z;
     ElementRecord brick = Elem(ELEM_SOLID, TOPO_BRICK8, {1, 2, 3, 4, 5, 6, 7, 8});
     ASSERT_TRUE(Elem_Centroid(0, &brick, &x, &y, &z));
     EXPECT_DOUBLE_EQ(x, 0.5);
     EXPECT_DOUBLE_EQ(y, 0.5);
     EXPECT_DOUBLE_EQ(z, 0.5);
-    ElementRecord tria6 = Elem(ELEM_PLATE_PARABOLIC, TOPO_TRIA6, {1, 2, 4, 0, 7, 7, 7});   // midsides ignored
+    ElementRecord tria6 = Elem(ELEM_PLATE_PARABOLIC, TOPO_TRIA6, {1, 2, 4, 0, 7, 7, 7});  // midsides ignored
     ASSERT_TRUE(Elem_Centroid(0, &tria6, &x, &y, &z));
     EXPECT_DOUBLE_EQ(x, 1.0 / 3);
     EXPECT_DOUBLE_EQ(z, 0.0);
@@ -339,14 +366,14 @@ TEST_F(ElemCheckTest, CentroidAndShapeMeasures) {
 
     ElementRecord quad = Elem(ELEM_PLATE, TOPO_QUAD4, {1, 2, 3, 4});
     EXPECT_TRUE(Elem_QuadIsConvex(&quad));
-    Node(12, 0.8, 0.2, 0);   // pushes the fourth corner inside: a dart
+    Node(12, 0.8, 0.2, 0);  // pushes the fourth corner inside: a dart
     ElementRecord dart = Elem(ELEM_PLATE, TOPO_QUAD4, {1, 2, 3, 12});
     EXPECT_FALSE(Elem_QuadIsConvex(&dart));
 
     Node(13, 0.5, std::sqrt(3.0) / 2, 0);
     ElementRecord equilateral = Elem(ELEM_PLATE, TOPO_TRIA3, {1, 2, 13});
     EXPECT_NEAR(Elem_TriangleRadiusRatio(&equilateral), 2.0, 1e-12);
-    ElementRecord right = Elem(ELEM_PLATE, TOPO_TRIA3, {1, 2, 4});   // R = sqrt(2)/2, r = 1 - sqrt(2)/2
+    ElementRecord right = Elem(ELEM_PLATE, TOPO_TRIA3, {1, 2, 4});  // R = sqrt(2)/2, r = 1 - sqrt(2)/2
     EXPECT_NEAR(Elem_TriangleRadiusRatio(&right), (std::sqrt(2.0) / 2) / (1 - std::sqrt(2.0) / 2), 1e-12);
     Node(14, 0.5, 0, 0);
     ElementRecord flat = Elem(ELEM_PLATE, TOPO_TRIA3, {1, 2, 14});

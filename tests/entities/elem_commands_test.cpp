@@ -16,7 +16,8 @@ namespace {
 
 class ElemCommandTest : public InputTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         InputTest::SetUp();
         Elem_CommandsReset();
         Db_Header()->activeId[DBT_LAYER] = 1;
@@ -31,41 +32,48 @@ protected:
         Property(1, ELEM_PLATE);
         Property(2, ELEM_BEAM);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Entities_Reset();
         InputTest::TearDown();
     }
-    static void Property(int32_t id, int32_t type) {
+    static void Property(int32_t id, int32_t type)
+    {
         PropertyRecord p{};
         p.propType = type;
         p.value[0] = 0.1;
         ASSERT_TRUE(Put(DBT_PROPERTY, 1, id, &p));
     }
     // The type the dialog is for; its property is offered as the active one.
-    static void SetType(int32_t type) {
+    static void SetType(int32_t type)
+    {
         Db_HeaderDefaultType() = static_cast<uint8_t>(type);
         Db_Header()->activeId[DBT_PROPERTY] = type == ELEM_PLATE ? 1 : 0;
     }
     static uint8_t& Db_HeaderDefaultType() { return Db_Header()->defaultSubKind[DBT_ELEMENT]; }
-    static ElementRecord Read(int32_t id) {
+    static ElementRecord Read(int32_t id)
+    {
         ElementRecord e{};
         int32_t at = id;
         Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, 1, &at, &e, sizeof e);
         return e;
     }
-    static int32_t ElementCounter(int32_t type, int32_t id) {
+    static int32_t ElementCounter(int32_t type, int32_t id)
+    {
         int32_t c[2] = {};
         Db_AccessRecord(DB_OP_READ, type, 0, 1, &id, c, sizeof c);
         return c[1];
     }
     // Alt+key, then the text, into the field the mnemonic names.
-    static void Field(char key, const char* text) {
+    static void Field(char key, const char* text)
+    {
         Press(static_cast<uint32_t>(key), WINKEY_ALT);
         Type(text);
     }
 };
 
-TEST_F(ElemCommandTest, PlateFromTypedNodesIsStoredAndCounted) {
+TEST_F(ElemCommandTest, PlateFromTypedNodesIsStoredAndCounted)
+{
     SetType(ELEM_PLATE);
     Field('1', "1");
     Field('2', "2");
@@ -94,7 +102,8 @@ TEST_F(ElemCommandTest, PlateFromTypedNodesIsStoredAndCounted) {
     EXPECT_EQ(Read(2).node[3], 0);
 }
 
-TEST_F(ElemCommandTest, MissingPropertyIsCreatedFromTheElementDialog) {
+TEST_F(ElemCommandTest, MissingPropertyIsCreatedFromTheElementDialog)
+{
     SetType(ELEM_PLATE);
     Db_Header()->activeId[DBT_PROPERTY] = 0;
     Field('O', "9");
@@ -102,10 +111,10 @@ TEST_F(ElemCommandTest, MissingPropertyIsCreatedFromTheElementDialog) {
     Field('2', "2");
     Field('3', "3");
     Field('4', "4");
-    Press(VK_RETURN);   // OK: property 9 does not exist
-    Press(VK_RETURN);   // Yes to creating it
-    Press(VK_RETURN);   // OK on the plate property page
-    Press(VK_RETURN);   // OK again on the element dialog
+    Press(VK_RETURN);  // OK: property 9 does not exist
+    Press(VK_RETURN);  // Yes to creating it
+    Press(VK_RETURN);  // OK on the plate property page
+    Press(VK_RETURN);  // OK again on the element dialog
     ASSERT_EQ(Elem_CreateEditCmd(0, -1), 1);
     EXPECT_EQ(Read(1).property, 9);
     PropertyRecord p{};
@@ -115,7 +124,8 @@ TEST_F(ElemCommandTest, MissingPropertyIsCreatedFromTheElementDialog) {
     EXPECT_EQ(ElementCounter(DBT_PROPERTY, 9), 1);
 }
 
-TEST_F(ElemCommandTest, SecondBeamStartsFromTheFirstOnesOrientation) {
+TEST_F(ElemCommandTest, SecondBeamStartsFromTheFirstOnesOrientation)
+{
     SetType(ELEM_BEAM);
     Db_Header()->activeId[DBT_PROPERTY] = 2;
     Field('1', "1");
@@ -134,7 +144,8 @@ TEST_F(ElemCommandTest, SecondBeamStartsFromTheFirstOnesOrientation) {
     EXPECT_EQ(ElementCounter(DBT_NODE, 5), 2);
 }
 
-TEST_F(ElemCommandTest, FailedStoreIsReportedAndCountsAsNotDone) {
+TEST_F(ElemCommandTest, FailedStoreIsReportedAndCountsAsNotDone)
+{
     EntityHooks h{};
     h.writeRecord = [](int32_t, int32_t, const void*) { return false; };
     Entities_SetHooks(&h);
@@ -149,7 +160,8 @@ TEST_F(ElemCommandTest, FailedStoreIsReportedAndCountsAsNotDone) {
     EXPECT_EQ(ElementCounter(DBT_NODE, 1), 0);
 }
 
-TEST_F(ElemCommandTest, CancelledEditChangesNothing) {
+TEST_F(ElemCommandTest, CancelledEditChangesNothing)
+{
     SetType(ELEM_PLATE);
     Field('1', "1");
     Field('2', "2");

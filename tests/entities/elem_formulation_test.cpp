@@ -13,7 +13,8 @@ protected:
     static void Active(int32_t type) { Db_Header()->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(type); }
 };
 
-TEST_F(FormulationTest, StoredWordsByType) {
+TEST_F(FormulationTest, StoredWordsByType)
+{
     // BAR opens at "Belytschko-Schwer Resultant" and "None - Ignore": OK stores DYNA bit 1 alone.
     Active(ELEM_BAR);
     Press(VK_RETURN);
@@ -22,7 +23,7 @@ TEST_F(FormulationTest, StoredWordsByType) {
 
     // PLATE: "Reduced Integration" and "Flat Triangles" into PLATE and its parabolic twin.
     Active(ELEM_PLATE_PARABOLIC);
-    Press('D', WINKEY_ALT);   // the relabelled ABAQUS group has no mnemonic: reach its list from DYNA's
+    Press('D', WINKEY_ALT);  // the relabelled ABAQUS group has no mnemonic: reach its list from DYNA's
     Press(VK_TAB);
     Press(VK_DOWN);
     Press(VK_DOWN);
@@ -60,7 +61,8 @@ TEST_F(FormulationTest, StoredWordsByType) {
     EXPECT_EQ(Elem_FormulationWord(ELEM_SPRING), 0);
 }
 
-TEST(FormulationBits, AbaqusChoices) {
+TEST(FormulationBits, AbaqusChoices)
+{
     EXPECT_EQ(Elem_AbaqusChoiceBit(0), 0);
     EXPECT_EQ(Elem_AbaqusChoiceBit(1), 1 << 16);
     EXPECT_EQ(Elem_AbaqusChoiceBit(16), static_cast<int32_t>(1u << 31));

@@ -22,7 +22,8 @@ constexpr double PI = 3.14159265358979323846;
 
 class ElemMassTest : public EntityTest {
 public:
-    static void Material(int32_t id, double density, double e = 210000.0, double nu = 0.3) {
+    static void Material(int32_t id, double density, double e = 210000.0, double nu = 0.3)
+    {
         MaterialRecord m;
         std::memset(&m, 0, sizeof m);
         m.value[0] = e;
@@ -31,7 +32,8 @@ public:
         ASSERT_TRUE(Put(DBT_MATERIAL, 1, id, &m));
     }
     static void Property(int32_t id, int32_t type, int32_t material, std::vector<double> values, int32_t csys = 0,
-                         uint8_t optionA = 0) {
+                         uint8_t optionA = 0)
+    {
         PropertyRecord p;
         std::memset(&p, 0, sizeof p);
         p.propType = type;
@@ -42,7 +44,8 @@ public:
         ASSERT_TRUE(Put(DBT_PROPERTY, 1, id, &p));
     }
     static void Element(int32_t id, int32_t type, int32_t topo, int32_t prop, std::vector<int32_t> nodes,
-                        const double offA[3] = nullptr, const double offB[3] = nullptr) {
+                        const double offA[3] = nullptr, const double offB[3] = nullptr)
+    {
         ElementRecord e;
         std::memset(&e, 0, sizeof e);
         e.elemType = type;
@@ -62,21 +65,37 @@ struct MeasureCase {
     const char* name;
     int32_t elem;
     double length, area, volume, cx, cy, cz;
-    double total;   // < 0: Elem_ElementMass must fail
+    double total;  // < 0: Elem_ElementMass must fail
 };
 
-TEST_F(ElemMassTest, MeasuresOfTheReferenceElements) {
+TEST_F(ElemMassTest, MeasuresOfTheReferenceElements)
+{
     InstallHooks();
     const double up[3] = {0, 1, 0};
     // Bar from the origin along X; unit square in XY; axisymmetric square from X = 1 to 2; tetra,
     // cube of side 2; curved beams of chord 2 (radius 1) and chord 3 (radius 1: no arc).
-    Node(1, 0, 0, 0); Node(2, 10, 0, 0);
-    Node(11, 0, 0, 0); Node(12, 1, 0, 0); Node(13, 1, 1, 0); Node(14, 0, 1, 0);
-    Node(21, 1, 0, 0); Node(22, 2, 0, 0); Node(23, 2, 1, 0); Node(24, 1, 1, 0);
+    Node(1, 0, 0, 0);
+    Node(2, 10, 0, 0);
+    Node(11, 0, 0, 0);
+    Node(12, 1, 0, 0);
+    Node(13, 1, 1, 0);
+    Node(14, 0, 1, 0);
+    Node(21, 1, 0, 0);
+    Node(22, 2, 0, 0);
+    Node(23, 2, 1, 0);
+    Node(24, 1, 1, 0);
     Node(31, 0, 0, 1);
-    Node(41, 0, 0, 0); Node(42, 2, 0, 0); Node(43, 2, 2, 0); Node(44, 0, 2, 0);
-    Node(45, 0, 0, 2); Node(46, 2, 0, 2); Node(47, 2, 2, 2); Node(48, 0, 2, 2);
-    Node(51, 0, 0, 0); Node(52, 2, 0, 0); Node(53, 3, 0, 0);
+    Node(41, 0, 0, 0);
+    Node(42, 2, 0, 0);
+    Node(43, 2, 2, 0);
+    Node(44, 0, 2, 0);
+    Node(45, 0, 0, 2);
+    Node(46, 2, 0, 2);
+    Node(47, 2, 2, 2);
+    Node(48, 0, 2, 2);
+    Node(51, 0, 0, 0);
+    Node(52, 2, 0, 0);
+    Node(53, 3, 0, 0);
     Material(1, 3.0);
     Property(1, ELEM_BAR, 1, {2, 0, 0, 0, 0, 0, 0, 0.5});
     Property(2, ELEM_PLATE, 1, {0.1});
@@ -145,11 +164,12 @@ TEST_F(ElemMassTest, MeasuresOfTheReferenceElements) {
 }
 
 // Distorted straight-edged solids: volume and mass of each element as CalculiX computes them.
-TEST_F(ElemMassTest, DistortedSolidsAgreeWithCalculix) {
+TEST_F(ElemMassTest, DistortedSolidsAgreeWithCalculix)
+{
     InstallHooks();
     // Two bricks, a wedge and a tetra sharing nodes, every corner moved off the regular grid.
-    const double xyz[][3] = {{0, 0, 0},        {1.1, 0.05, -0.1}, {1.2, 1.05, 0.1}, {-0.05, 0.95, 0.02},
-                             {0.1, -0.1, 1.05}, {1.0, 0.1, 0.95},  {1.3, 1.1, 1.2},  {0.05, 1.0, 1.1},
+    const double xyz[][3] = {{0, 0, 0},         {1.1, 0.05, -0.1}, {1.2, 1.05, 0.1},  {-0.05, 0.95, 0.02},
+                             {0.1, -0.1, 1.05}, {1.0, 0.1, 0.95},  {1.3, 1.1, 1.2},   {0.05, 1.0, 1.1},
                              {2.3, 0.1, 0.05},  {2.2, 1.2, -0.1},  {2.25, 0.05, 1.1}, {2.4, 1.3, 0.9},
                              {3.1, 0.6, 0.2},   {3.0, 0.7, 1.3}};
     for (int i = 0; i < 14; ++i) Node(i + 1, xyz[i][0], xyz[i][1], xyz[i][2]);
@@ -175,9 +195,14 @@ TEST_F(ElemMassTest, DistortedSolidsAgreeWithCalculix) {
 
 // A beam, a plate and two point masses: the totals, centres and inertias against numpy's sums, and
 // the inertias in a rotated, shifted system against R I Rᵀ with the parallel-axis shift.
-TEST_F(ElemMassTest, SumsAgreeWithNumpyInGlobalAndRotatedSystems) {
+TEST_F(ElemMassTest, SumsAgreeWithNumpyInGlobalAndRotatedSystems)
+{
     InstallHooks();
-    Node(1, 0, 0, 0); Node(2, 4, 1, 0.5); Node(3, 1, 2, 3); Node(4, 2, 2, 3); Node(5, 2, 3, 3.5);
+    Node(1, 0, 0, 0);
+    Node(2, 4, 1, 0.5);
+    Node(3, 1, 2, 3);
+    Node(4, 2, 2, 3);
+    Node(5, 2, 3, 3.5);
     Node(6, -1, 0.5, 2);
     Material(1, 2.0);
     Property(1, ELEM_ROD, 1, {0.3, 0, 0, 0, 0, 0, 0, 0.1});
@@ -192,8 +217,12 @@ TEST_F(ElemMassTest, SumsAgreeWithNumpyInGlobalAndRotatedSystems) {
     // System 3: rotated by (30, -20, 45) degrees, origin (1, -2, 0.5).
     CsysRecord cs;
     std::memset(&cs, 0, sizeof cs);
-    cs.origin[0] = 1; cs.origin[1] = -2; cs.origin[2] = 0.5;
-    cs.angles[0] = 30; cs.angles[1] = -20; cs.angles[2] = 45;
+    cs.origin[0] = 1;
+    cs.origin[1] = -2;
+    cs.origin[2] = 0.5;
+    cs.angles[0] = 30;
+    cs.angles[1] = -20;
+    cs.angles[2] = 45;
     ASSERT_TRUE(Put(DBT_CSYS, 1, 3, &cs));
 
     std::ostringstream data;

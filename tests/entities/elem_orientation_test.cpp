@@ -14,23 +14,34 @@ namespace {
 class OrientationTest : public EntityTest {
 protected:
     ElementRecord quad{};
-    void SetUp() override {
+    void SetUp() override
+    {
         EntityTest::SetUp();
         InstallHooks();
-        Node(1, 0, 0, 0); Node(2, 1, 0, 0); Node(3, 1, 1, 0); Node(4, 0, 1, 0);
-        Node(5, 5, 0, 0); Node(6, 6, 0, 0); Node(7, 6, 1, 0); Node(8, 5, 1, 0);
+        Node(1, 0, 0, 0);
+        Node(2, 1, 0, 0);
+        Node(3, 1, 1, 0);
+        Node(4, 0, 1, 0);
+        Node(5, 5, 0, 0);
+        Node(6, 6, 0, 0);
+        Node(7, 6, 1, 0);
+        Node(8, 5, 1, 0);
         quad.elemType = ELEM_PLATE;
         quad.topology = TOPO_QUAD4;
-        quad.node[0] = 1; quad.node[1] = 2; quad.node[2] = 3; quad.node[3] = 4;
+        quad.node[0] = 1;
+        quad.node[1] = 2;
+        quad.node[2] = 3;
+        quad.node[3] = 4;
     }
-    static void Set(int16_t mode, double vx, double vy, double vz, int16_t axis = 0, int32_t csys = 0,
-                    double angle = 0) {
+    static void Set(int16_t mode, double vx, double vy, double vz, int16_t axis = 0, int32_t csys = 0, double angle = 0)
+    {
         MaterialOrientationSetting s{mode, {vx, vy, vz}, axis, csys, angle};
         Elem_SetOrientationSetting(s);
     }
 };
 
-TEST_F(OrientationTest, ModesGiveTheAngleFromTheFirstEdge) {
+TEST_F(OrientationTest, ModesGiveTheAngleFromTheFirstEdge)
+{
     const double degrees = 180.0 / 3.14159265358979323846;
     struct Case {
         const char* name;
@@ -66,7 +77,8 @@ TEST_F(OrientationTest, ModesGiveTheAngleFromTheFirstEdge) {
     }
 }
 
-TEST_F(OrientationTest, PerpendicularDirectionClearsTheAngleWithAMessage) {
+TEST_F(OrientationTest, PerpendicularDirectionClearsTheAngleWithAMessage)
+{
     Set(ORIENT_VECTOR, 0, 0, 1);
     ElementRecord r = quad;
     r.orient[0] = 12;
@@ -91,7 +103,8 @@ TEST_F(OrientationTest, PerpendicularDirectionClearsTheAngleWithAMessage) {
     EXPECT_FALSE(Elem_MaterialOrientation(4, &r, true));
 }
 
-TEST_F(OrientationTest, StoreAppliesTheSettingOnceInstalled) {
+TEST_F(OrientationTest, StoreAppliesTheSettingOnceInstalled)
+{
     EntityHooks h = *Entities_Hooks();
     Entities_SetHooks(&h);
     Elem_InstallMaterialOrientation();
@@ -108,7 +121,9 @@ TEST_F(OrientationTest, StoreAppliesTheSettingOnceInstalled) {
     ElementRecord t{};
     t.elemType = ELEM_PLATE_PARABOLIC;
     t.topology = TOPO_TRIA6;
-    t.node[0] = 1; t.node[1] = 2; t.node[2] = 3;
+    t.node[0] = 1;
+    t.node[1] = 2;
+    t.node[2] = 3;
     t.orient[0] = 8;
     t.materialAngleSet = 1;
     ASSERT_TRUE(Elem_Store(11, &t, true, false));

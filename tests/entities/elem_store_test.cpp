@@ -13,7 +13,8 @@ namespace {
 
 class ElemStoreTest : public EntityTest {
 protected:
-    static ElementRecord Elem(int32_t type, int32_t topology, std::initializer_list<int32_t> nodes) {
+    static ElementRecord Elem(int32_t type, int32_t topology, std::initializer_list<int32_t> nodes)
+    {
         ElementRecord e;
         memset(&e, 0, sizeof e);
         e.elemType = type;
@@ -22,17 +23,20 @@ protected:
         for (int32_t n : nodes) e.node[k++] = n;
         return e;
     }
-    static void ListEntry(int32_t set, int32_t entry, int32_t node) {
+    static void ListEntry(int32_t set, int32_t entry, int32_t node)
+    {
         NodeListEntry row;
         memset(&row, 0, sizeof row);
         row.node = node;
         ASSERT_TRUE(Put(DBT_ID_TABLE, set, entry, &row));
     }
-    static int32_t& orientCalls() {
+    static int32_t& orientCalls()
+    {
         static int32_t n = 0;
         return n;
     }
-    static bool Orient(int32_t, ElementRecord* rec, bool) {
+    static bool Orient(int32_t, ElementRecord* rec, bool)
+    {
         ++orientCalls();
         rec->orient[0] = 30.0;
         rec->materialAngleSet = 1;
@@ -40,13 +44,17 @@ protected:
     }
 };
 
-TEST_F(ElemStoreTest, TypeFollowsTheOrderOfTheTopology) {
+TEST_F(ElemStoreTest, TypeFollowsTheOrderOfTheTopology)
+{
     struct Case {
         int32_t type, topology, stored;
     } cases[] = {
-        {ELEM_SHEAR, TOPO_TRIA6, ELEM_SHEAR_PARABOLIC},   {ELEM_PLATE_PARABOLIC, TOPO_QUAD4, ELEM_PLATE},
-        {ELEM_SOLID, TOPO_BRICK20, ELEM_SOLID_PARABOLIC}, {ELEM_SOLID_PARABOLIC, TOPO_TETRA4, ELEM_SOLID},
-        {ELEM_MASS, TOPO_POINT1, ELEM_MASS},              {ELEM_BEAM, TOPO_LINE2, ELEM_BEAM},
+        {ELEM_SHEAR, TOPO_TRIA6, ELEM_SHEAR_PARABOLIC},
+        {ELEM_PLATE_PARABOLIC, TOPO_QUAD4, ELEM_PLATE},
+        {ELEM_SOLID, TOPO_BRICK20, ELEM_SOLID_PARABOLIC},
+        {ELEM_SOLID_PARABOLIC, TOPO_TETRA4, ELEM_SOLID},
+        {ELEM_MASS, TOPO_POINT1, ELEM_MASS},
+        {ELEM_BEAM, TOPO_LINE2, ELEM_BEAM},
         {ELEM_PLOT_PLANAR, TOPO_QUAD8, ELEM_PLOT_PLANAR},
     };
     int32_t id = 1;
@@ -60,7 +68,8 @@ TEST_F(ElemStoreTest, TypeFollowsTheOrderOfTheTopology) {
     }
 }
 
-TEST_F(ElemStoreTest, RaisesEveryReferenceOnceForEachTimeItIsNamed) {
+TEST_F(ElemStoreTest, RaisesEveryReferenceOnceForEachTimeItIsNamed)
+{
     for (int32_t n = 1; n <= 8; ++n) Node(n, n, 0, 0);
     Blank(DBT_PROPERTY, 5);
     Blank(DBT_CONTACT_SEGMENT, 3);
@@ -70,7 +79,7 @@ TEST_F(ElemStoreTest, RaisesEveryReferenceOnceForEachTimeItIsNamed) {
     ListEntry(21, 1, 7);
 
     ElementRecord e = Elem(ELEM_BEAM, TOPO_LINE2, {1, 2});
-    e.node[5] = 1;   // the same node in a second slot counts twice
+    e.node[5] = 1;  // the same node in a second slot counts twice
     e.property = 5;
     e.orientNode = 8;
     e.masterSegment = 3;
@@ -88,10 +97,11 @@ TEST_F(ElemStoreTest, RaisesEveryReferenceOnceForEachTimeItIsNamed) {
     EXPECT_EQ(Counter(DBT_NODE, 3, 1), 0);
     EXPECT_EQ(Counter(DBT_CONTACT_SEGMENT, 3, 1), 1);
     EXPECT_EQ(Counter(DBT_CONTACT_SEGMENT, 4, 1), 1);
-    EXPECT_EQ(Counter(DBT_NODE, 1, 0), 0);   // the load counter is not touched
+    EXPECT_EQ(Counter(DBT_NODE, 1, 0), 0);  // the load counter is not touched
 }
 
-TEST_F(ElemStoreTest, PlotOnlyRigidAndPlotPlanarNameNoProperty) {
+TEST_F(ElemStoreTest, PlotOnlyRigidAndPlotPlanarNameNoProperty)
+{
     Blank(DBT_PROPERTY, 5);
     const int32_t types[] = {ELEM_PLOT_ONLY, ELEM_RIGID, ELEM_PLOT_PLANAR};
     int32_t id = 1;
@@ -103,7 +113,8 @@ TEST_F(ElemStoreTest, PlotOnlyRigidAndPlotPlanarNameNoProperty) {
     EXPECT_EQ(Counter(DBT_PROPERTY, 5, 1), 0);
 }
 
-TEST_F(ElemStoreTest, FormulationWordAndOrientationAreDerived) {
+TEST_F(ElemStoreTest, FormulationWordAndOrientationAreDerived)
+{
     uint8_t* h = reinterpret_cast<uint8_t*>(Db_Header());
     const int32_t word = 0x1234;
     memcpy(h + ELEM_FORMULATION_HEADER_OFFSET + 4 * ELEM_PLATE, &word, sizeof word);
@@ -120,14 +131,15 @@ TEST_F(ElemStoreTest, FormulationWordAndOrientationAreDerived) {
     EXPECT_EQ(back.orient[0], 30.0);
     EXPECT_EQ(back.materialAngleSet, 1);
 
-    ElementRecord solid = Elem(ELEM_SOLID, TOPO_BRICK8, {});   // not planar: no orientation
+    ElementRecord solid = Elem(ELEM_SOLID, TOPO_BRICK8, {});  // not planar: no orientation
     ASSERT_TRUE(Elem_Store(2, &solid, true, false));
-    ElementRecord quiet = Elem(ELEM_PLATE, TOPO_TRIA3, {});    // orient flag clear
+    ElementRecord quiet = Elem(ELEM_PLATE, TOPO_TRIA3, {});  // orient flag clear
     ASSERT_TRUE(Elem_Store(3, &quiet, false, false));
     EXPECT_EQ(orientCalls(), 1);
 }
 
-TEST_F(ElemStoreTest, AnnounceAndFailedWrite) {
+TEST_F(ElemStoreTest, AnnounceAndFailedWrite)
+{
     Node(1, 0, 0, 0);
     InstallHooks();
     const int32_t lines = Msg_LineCount();
@@ -146,7 +158,8 @@ TEST_F(ElemStoreTest, AnnounceAndFailedWrite) {
     EXPECT_FALSE(Db_RecordExists(DBT_ELEMENT, 1, 3));
 }
 
-TEST_F(ElemStoreTest, NodeListWalkCountsAndReportsMissingNodes) {
+TEST_F(ElemStoreTest, NodeListWalkCountsAndReportsMissingNodes)
+{
     Node(1, 0, 0, 0);
     ListEntry(30, 1, 1);
     ListEntry(30, 2, 99);
@@ -163,8 +176,9 @@ TEST_F(ElemStoreTest, NodeListWalkCountsAndReportsMissingNodes) {
     EXPECT_EQ(Elem_CheckReferences(0, 1, true, 7), 0);
 }
 
-TEST_F(ElemStoreTest, CopyNodeListToANewSet) {
-    ListEntry(1, 1, 5);       // sets 1 and 2 are in use
+TEST_F(ElemStoreTest, CopyNodeListToANewSet)
+{
+    ListEntry(1, 1, 5);  // sets 1 and 2 are in use
     ListEntry(2, 1, 6);
     ListEntry(2, 2, 7);
     int32_t target = 0;

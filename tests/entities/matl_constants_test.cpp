@@ -17,7 +17,8 @@
 
 namespace {
 
-MaterialRecord Material(int32_t type) {
+MaterialRecord Material(int32_t type)
+{
     MaterialRecord m;
     memset(&m, 0, sizeof m);
     m.matlType = type;
@@ -25,7 +26,8 @@ MaterialRecord Material(int32_t type) {
 }
 
 void SetElastic(MaterialRecord* m, double e1, double e2, double e3, double g12, double g23, double g13, double nu12,
-                double nu23, double nu13) {
+                double nu23, double nu13)
+{
     const double v[9] = {e1, e2, e3, g12, g23, g13, nu12, nu23, nu13};
     memcpy(m->value, v, sizeof v);
 }
@@ -33,7 +35,8 @@ void SetElastic(MaterialRecord* m, double e1, double e2, double e3, double g12, 
 double C(const MaterialRecord& m, int i, int j) { return m.value[Matl_StiffnessIndex(i, j)]; }
 double M(const MaterialRecord& m, int i, int j) { return m.value[Matl_PlaneIndex(i, j)]; }
 
-TEST(MatlConstants, IsotropicSteelMatrices) {
+TEST(MatlConstants, IsotropicSteelMatrices)
+{
     MaterialRecord m = Material(MATL_ISOTROPIC);
     m.value[MATL_V_E1] = 200000;
     m.value[MATL_V_NU12] = 0.3;
@@ -56,11 +59,12 @@ TEST(MatlConstants, IsotropicSteelMatrices) {
     EXPECT_EQ(m.value[MATL_V_NU13], 0.3);
 }
 
-TEST(MatlConstants, CompleteElasticPerDirection) {
+TEST(MatlConstants, CompleteElasticPerDirection)
+{
     struct Case {
         const char* name;
-        double e, g, nu;         // in
-        double ee, eg, enu;      // expected
+        double e, g, nu;     // in
+        double ee, eg, enu;  // expected
         bool complete;
     } cases[] = {
         {"G from E and nu", 200000, 0, 0.3, 200000, 200000 / 2.6, 0.3, true},
@@ -79,14 +83,15 @@ TEST(MatlConstants, CompleteElasticPerDirection) {
         EXPECT_NEAR(g[0], c.eg, 1e-9 * (1 + std::fabs(c.eg)));
         EXPECT_NEAR(nu[0], c.enu, 1e-12);
         EXPECT_TRUE(std::isfinite(g[0]));
-        EXPECT_EQ(e[1], 1.0);   // other directions untouched
+        EXPECT_EQ(e[1], 1.0);  // other directions untouched
     }
 }
 
-TEST(MatlConstants, ZeroModuliOrDeterminantClearOnlyTheFirstEntry) {
+TEST(MatlConstants, ZeroModuliOrDeterminantClearOnlyTheFirstEntry)
+{
     MaterialRecord m = Material(MATL_ORTHO_3D);
     for (int k = 9; k <= 35; ++k) m.value[k] = 7.0;
-    Matl_CompleteOrthotropic(&m, true, true);   // E, G and nu all zero
+    Matl_CompleteOrthotropic(&m, true, true);  // E, G and nu all zero
     EXPECT_EQ(m.value[MATL_V_C11], 0.0);
     EXPECT_EQ(m.value[MATL_V_M11], 0.0);
     EXPECT_EQ(m.value[10], 7.0);
@@ -102,7 +107,8 @@ TEST(MatlConstants, ZeroModuliOrDeterminantClearOnlyTheFirstEntry) {
 }
 
 // Runs /usr/bin/python3 on script with args and gives its standard output.
-std::string Python(const std::string& script, const std::string& args) {
+std::string Python(const std::string& script, const std::string& args)
+{
     char dir[] = "/tmp/tarko_matl_XXXXXX";
     if (!mkdtemp(dir)) return "";
     const std::string path = std::string(dir) + "/check.py";
@@ -137,23 +143,28 @@ print(" ".join(repr(c[i, j]) for i in range(6) for j in range(i, 6)))
 print(" ".join(repr(p[i, j]) for i in range(3) for j in range(i, 3)))
 )";
 
-TEST(MatlConstants, OrthotropicMatricesMatchTheInvertedCompliance) {
+TEST(MatlConstants, OrthotropicMatricesMatchTheInvertedCompliance)
+{
     struct Case {
         const char* name;
         int32_t type;
-        double v[9];      // E1 E2 E3 G12 G23 G13 nu12 nu23 nu13 as entered
-        double full[9];   // the same, completed as the material means it
+        double v[9];     // E1 E2 E3 G12 G23 G13 nu12 nu23 nu13 as entered
+        double full[9];  // the same, completed as the material means it
     } cases[] = {
-        {"3D orthotropic", MATL_ORTHO_3D,
+        {"3D orthotropic",
+         MATL_ORTHO_3D,
          {150000, 10000, 12000, 5000, 3500, 6000, 0.3, 0.4, 0.25},
          {150000, 10000, 12000, 5000, 3500, 6000, 0.3, 0.4, 0.25}},
-        {"3D orthotropic, shear moduli from nu", MATL_ORTHO_3D,
+        {"3D orthotropic, shear moduli from nu",
+         MATL_ORTHO_3D,
          {70000, 50000, 30000, 0, 0, 0, 0.2, 0.35, 0.1},
          {70000, 50000, 30000, 70000 / 2.4, 50000 / 2.7, 30000 / 2.2, 0.2, 0.35, 0.1}},
-        {"2D orthotropic", MATL_ORTHO_2D,
+        {"2D orthotropic",
+         MATL_ORTHO_2D,
          {140000, 9000, 0, 4500, 3000, 3200, 0.28, 0, 0},
          {140000, 9000, 140000, 4500, 3000, 3200, 0.28, 0.28, 0.28}},
-        {"isotropic with negative nu", MATL_ISOTROPIC,
+        {"isotropic with negative nu",
+         MATL_ISOTROPIC,
          {1000, 0, 0, 0, 0, 0, -0.25, 0, 0},
          {1000, 1000, 1000, 1000 / 1.5, 1000 / 1.5, 1000 / 1.5, -0.25, -0.25, -0.25}},
     };
@@ -176,7 +187,8 @@ TEST(MatlConstants, OrthotropicMatricesMatchTheInvertedCompliance) {
     }
 }
 
-TEST(MatlConstants, EngineeringConstantsBackFromTheMatrices) {
+TEST(MatlConstants, EngineeringConstantsBackFromTheMatrices)
+{
     // 3D: a matrix made from known constants gives them back.
     MaterialRecord ortho = Material(MATL_ORTHO_3D);
     SetElastic(&ortho, 150000, 10000, 12000, 5000, 3500, 6000, 0.3, 0.4, 0.25);
@@ -185,8 +197,10 @@ TEST(MatlConstants, EngineeringConstantsBackFromTheMatrices) {
     memcpy(&aniso.value[MATL_V_C11], &ortho.value[MATL_V_C11], 21 * sizeof(double));
     aniso.value[MATL_V_TENSION1] = 5;
     Matl_DeriveConstants(&aniso);
-    for (int k = 0; k < 9; ++k) EXPECT_NEAR(aniso.value[k], ortho.value[k], 1e-9 * (1 + std::fabs(ortho.value[k]))) << k;
-    for (int k = 0; k < 21; ++k) EXPECT_EQ(aniso.value[MATL_V_C11 + k], ortho.value[MATL_V_C11 + k]);   // kept as entered
+    for (int k = 0; k < 9; ++k)
+        EXPECT_NEAR(aniso.value[k], ortho.value[k], 1e-9 * (1 + std::fabs(ortho.value[k]))) << k;
+    for (int k = 0; k < 21; ++k)
+        EXPECT_EQ(aniso.value[MATL_V_C11 + k], ortho.value[MATL_V_C11 + k]);  // kept as entered
     for (int k = 0; k < 6; ++k) EXPECT_NEAR(aniso.value[MATL_V_M11 + k], ortho.value[MATL_V_M11 + k], 1e-6) << k;
     EXPECT_EQ(aniso.value[MATL_V_TENSION1], 0.0);
 
@@ -223,7 +237,8 @@ TEST(MatlConstants, EngineeringConstantsBackFromTheMatrices) {
     EXPECT_EQ(C(noShear, 3, 3), 40.0);
 }
 
-TEST(MatlConstants, CopiesTensorsAndLimitsByType) {
+TEST(MatlConstants, CopiesTensorsAndLimitsByType)
+{
     MaterialRecord iso = Material(MATL_ISOTROPIC);
     double* v = iso.value;
     v[MATL_V_E1] = 1000;
@@ -242,7 +257,7 @@ TEST(MatlConstants, CopiesTensorsAndLimitsByType) {
         EXPECT_EQ(v[MATL_V_K11 + k], conduction[k]) << k;
     }
     EXPECT_EQ(v[MATL_V_G13], 400.0);
-    EXPECT_EQ(v[MATL_V_NU12], 0.0);   // not completed in the record
+    EXPECT_EQ(v[MATL_V_NU12], 0.0);  // not completed in the record
     EXPECT_EQ(v[MATL_V_TENSION2], 300.0);
     EXPECT_EQ(v[MATL_V_COMPRESSION2], 200.0);
 
@@ -256,8 +271,8 @@ TEST(MatlConstants, CopiesTensorsAndLimitsByType) {
     Matl_DeriveConstants(&ortho2);
     const double expansion2[6] = {2, 0, 0, 3, 0, 2};
     for (int k = 0; k < 6; ++k) EXPECT_EQ(v[MATL_V_A11 + k], expansion2[k]) << k;
-    EXPECT_EQ(v[43], 9.0);                     // conductivity as entered
-    EXPECT_EQ(v[MATL_V_TENSION2], 0.0);        // limits as entered
+    EXPECT_EQ(v[43], 9.0);               // conductivity as entered
+    EXPECT_EQ(v[MATL_V_TENSION2], 0.0);  // limits as entered
 
     MaterialRecord aniso2 = Material(MATL_ANISO_2D);
     v = aniso2.value;
@@ -274,12 +289,13 @@ TEST(MatlConstants, CopiesTensorsAndLimitsByType) {
     EXPECT_EQ(memcmp(&other, &before, sizeof other), 0);
 }
 
-TEST(MatlConstants, StrainLimitsBecomeStresses) {
+TEST(MatlConstants, StrainLimitsBecomeStresses)
+{
     MaterialRecord m = Material(MATL_ORTHO_2D);
     SetElastic(&m, 100, 10, 0, 5, 0, 0, 0, 0, 0);
     const double limits[5] = {0.01, 0.02, 0.03, 0.04, 0.05};
     memcpy(&m.value[MATL_V_TENSION1], limits, sizeof limits);
-    Matl_StrainLimitsToStress(&m);   // flag clear: nothing happens
+    Matl_StrainLimitsToStress(&m);  // flag clear: nothing happens
     EXPECT_EQ(m.value[MATL_V_TENSION1], 0.01);
     m.flag[MATL_FLAG_STRAIN_LIMITS] = 1;
     Matl_StrainLimitsToStress(&m);

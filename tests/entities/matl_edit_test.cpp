@@ -24,18 +24,21 @@ intptr_t PlainProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG
 
 class MatlEditTest : public InputTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         InputTest::SetUp();
         Matl_EditReset();
         Db_Header()->activeId[DBT_LAYER] = 1;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Matl_EditReset();
-        Entities_Reset();   // a test may have installed a failing writer
+        Entities_Reset();  // a test may have installed a failing writer
         InputTest::TearDown();
     }
     // A material of the type with distinct values of at most seven digits, its constants derived.
-    static MaterialRecord Fixture(int32_t type) {
+    static MaterialRecord Fixture(int32_t type)
+    {
         MaterialRecord m{};
         m.matlType = type;
         for (int32_t k = 0; k < MATL_VALUES; ++k) m.value[k] = 1.5 * (k + 1);
@@ -51,7 +54,8 @@ protected:
         Matl_DeriveConstants(&m);
         return m;
     }
-    static MaterialRecord Stored(int32_t id) {
+    static MaterialRecord Stored(int32_t id)
+    {
         MaterialRecord m{};
         int32_t at = id;
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &at, &m, sizeof m));
@@ -59,9 +63,10 @@ protected:
     }
 };
 
-TEST_F(MatlEditTest, EveryPageReadsBackTheRecordItShows) {
-    for (int32_t type : {MATL_ISOTROPIC, MATL_ORTHO_2D, MATL_ORTHO_3D, MATL_ANISO_2D, MATL_ANISO_3D,
-                         MATL_HYPERELASTIC, MATL_FLUID}) {
+TEST_F(MatlEditTest, EveryPageReadsBackTheRecordItShows)
+{
+    for (int32_t type :
+         {MATL_ISOTROPIC, MATL_ORTHO_2D, MATL_ORTHO_3D, MATL_ANISO_2D, MATL_ANISO_3D, MATL_HYPERELASTIC, MATL_FLUID}) {
         for (int32_t thermOnly : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "type " << type << " ThermOnly " << thermOnly);
             Matl_EditSettings().ThermOnly = thermOnly;
@@ -79,7 +84,8 @@ TEST_F(MatlEditTest, EveryPageReadsBackTheRecordItShows) {
     }
 }
 
-TEST_F(MatlEditTest, IsotropicPageDerivesTheStiffnessFromEAndNu) {
+TEST_F(MatlEditTest, IsotropicPageDerivesTheStiffnessFromEAndNu)
+{
     Matl_SetCurrentType(MATL_ISOTROPIC);
     MatlEditState& s = Matl_EditState();
     s.id = 1;
@@ -99,12 +105,13 @@ TEST_F(MatlEditTest, IsotropicPageDerivesTheStiffnessFromEAndNu) {
 
     // A refused field leaves the read failed at that field.
     Win_SetDlgItemText(dlg, 11306, "1e40");
-    Press(VK_RETURN);   // the message box
+    Press(VK_RETURN);  // the message box
     EXPECT_FALSE(Matl_ReadEditDlg(dlg, &id, &s.rec, true));
     Win_DestroyWindow(dlg);
 }
 
-TEST_F(MatlEditTest, ThermalOnlyEditKeepsTheElasticConstants) {
+TEST_F(MatlEditTest, ThermalOnlyEditKeepsTheElasticConstants)
+{
     Matl_EditSettings().ThermOnly = 1;
     MaterialRecord m = Fixture(MATL_ISOTROPIC);
     m.value[MATL_V_E1] = 200000.0;
@@ -118,7 +125,8 @@ TEST_F(MatlEditTest, ThermalOnlyEditKeepsTheElasticConstants) {
     EXPECT_EQ(back.value[MATL_V_TENSION1], m.value[MATL_V_TENSION1]) << "limits are not on the thermal page";
 }
 
-TEST_F(MatlEditTest, NewMaterialIsAnnouncedAndAFailedStoreIsReported) {
+TEST_F(MatlEditTest, NewMaterialIsAnnouncedAndAFailedStoreIsReported)
+{
     Matl_SetCurrentType(MATL_ORTHO_3D);
     Db_Header()->defaultColor[DBT_MATERIAL] = 5;
     Press('T', WINKEY_ALT);
@@ -144,7 +152,8 @@ TEST_F(MatlEditTest, NewMaterialIsAnnouncedAndAFailedStoreIsReported) {
     EXPECT_FALSE(Db_RecordExists(DBT_MATERIAL, SET_MAIN, 2));
 }
 
-TEST_F(MatlEditTest, CancelStoresNothing) {
+TEST_F(MatlEditTest, CancelStoresNothing)
+{
     Press(VK_ESCAPE);
     EXPECT_FALSE(Matl_CreateEditCmd(0, -1, nullptr));
     EXPECT_FALSE(Db_RecordExists(DBT_MATERIAL, SET_MAIN, 1));
@@ -154,17 +163,18 @@ TEST_F(MatlEditTest, CancelStoresNothing) {
 
 namespace {
 
-TEST_F(MatlEditTest, LibraryEntryReadsBackTheSavedRecord) {
+TEST_F(MatlEditTest, LibraryEntryReadsBackTheSavedRecord)
+{
     const std::string library = dir + "/materials.zub";
     std::snprintf(Pref_Record().MaterialLib, sizeof Pref_Record().MaterialLib, "%s", library.c_str());
     MaterialRecord m = Fixture(MATL_ORTHO_2D);
     MaterialFunctionRecord f{};
-    App_InstallMaterialLibraryHooks();   // the fixture's reset removed them
+    App_InstallMaterialLibraryHooks();  // the fixture's reset removed them
     App_InstallLibraryBlocks();
     Matl_SetCurrentType(MATL_ORTHO_2D);  // the library lists the entries of the current type
     const MatlLibraryHooks* hooks = Matl_LibraryHooks();
     ASSERT_NE(hooks, nullptr);
-    Press(VK_RETURN);   // Yes to saving into the library
+    Press(VK_RETURN);  // Yes to saving into the library
     ASSERT_TRUE(hooks->write(&m, &f));
 
     MaterialRecord back{};
@@ -172,7 +182,8 @@ TEST_F(MatlEditTest, LibraryEntryReadsBackTheSavedRecord) {
     int32_t carried = -1;
     ASSERT_TRUE(Lib_ReadEntry(0, LIB_KIND_MATERIAL, &back, &backFunc, &carried, 0));
     size_t at = 0;
-    while (at < sizeof m && reinterpret_cast<const uint8_t*>(&back)[at] == reinterpret_cast<const uint8_t*>(&m)[at]) ++at;
+    while (at < sizeof m && reinterpret_cast<const uint8_t*>(&back)[at] == reinterpret_cast<const uint8_t*>(&m)[at])
+        ++at;
     EXPECT_EQ(at, sizeof m) << "the library entry changed the record from byte " << at;
     EXPECT_EQ(std::memcmp(&backFunc, &f, sizeof f), 0);
 }

@@ -27,7 +27,8 @@ const char* kProgram = R"($ a steel material (the repeated command then cancelle
 #ECHO(materials done)
 )";
 
-TEST(MaterialEndToEnd, MenuRowsCreateAndEditAMaterial) {
+TEST(MaterialEndToEnd, MenuRowsCreateAndEditAMaterial)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(kPlate, dir.File("plate.mod")), "");
     std::ofstream(dir.File("matprop.prg")) << kProgram;

@@ -21,7 +21,8 @@ namespace {
 
 intptr_t MatlLibraryTypePlainProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG ? 1 : 0; }
 
-std::vector<std::string> Lines(const std::vector<char>& b) {
+std::vector<std::string> Lines(const std::vector<char>& b)
+{
     std::vector<std::string> out;
     for (size_t p = 0; p < b.size() && b[p] != '\0';) {
         out.emplace_back(b.data() + p);
@@ -32,23 +33,27 @@ std::vector<std::string> Lines(const std::vector<char>& b) {
 
 class MatlLibraryTypeTest : public InputTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         InputTest::SetUp();
         Matl_EditReset();
         Matl_LibraryReset();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Matl_EditReset();
         InputTest::TearDown();
     }
-    void UseFile(const std::string& text) {
+    void UseFile(const std::string& text)
+    {
         const std::string path = dir + "/def.zub";
         std::ofstream(path) << text;
         std::snprintf(Matl_EditSettings().MatlDefLib, sizeof Matl_EditSettings().MatlDefLib, "%s", path.c_str());
     }
 };
 
-TEST(MatlLibraryEntry, ParsesIndexBoundsAndLabel) {
+TEST(MatlLibraryEntry, ParsesIndexBoundsAndLabel)
+{
     struct Case {
         const char* text;
         bool real;
@@ -93,7 +98,8 @@ TEST(MatlLibraryEntry, ParsesIndexBoundsAndLabel) {
         << "without outputs no bounds are read";
 }
 
-TEST_F(MatlLibraryTypeTest, ShippedFileListsWhatConfigparserReads) {
+TEST_F(MatlLibraryTypeTest, ShippedFileListsWhatConfigparserReads)
+{
     const std::string shipped = std::string(TARKO_SOURCE_DIR) + "/resources/matl_def.zub";
     std::snprintf(Matl_EditSettings().MatlDefLib, sizeof Matl_EditSettings().MatlDefLib, "%s", shipped.c_str());
     std::vector<char> labels;
@@ -126,7 +132,8 @@ TEST_F(MatlLibraryTypeTest, ShippedFileListsWhatConfigparserReads) {
     EXPECT_STREQ(one.data(), "12..Foam");
 }
 
-TEST_F(MatlLibraryTypeTest, MissingFileIsReportedAndThePageStaysEmpty) {
+TEST_F(MatlLibraryTypeTest, MissingFileIsReportedAndThePageStaysEmpty)
+{
     std::snprintf(Matl_EditSettings().MatlDefLib, sizeof Matl_EditSettings().MatlDefLib, "%s",
                   (dir + "/none.zub").c_str());
     std::vector<char> labels;
@@ -135,9 +142,11 @@ TEST_F(MatlLibraryTypeTest, MissingFileIsReportedAndThePageStaysEmpty) {
     EXPECT_NE(LastLine().find("Unable to Open or Create Library"), std::string::npos) << LastLine();
 }
 
-TEST_F(MatlLibraryTypeTest, PageStepsThroughThirtyEntriesAndChecksBounds) {
+TEST_F(MatlLibraryTypeTest, PageStepsThroughThirtyEntriesAndChecksBounds)
+{
     std::string text = "[7]\nName=Many\n";
-    for (int32_t k = 0; k < 30; ++k) text += "R" + std::to_string(120 + k) + "=\"Entry " + std::to_string(k + 1) + "\"\n";
+    for (int32_t k = 0; k < 30; ++k)
+        text += "R" + std::to_string(120 + k) + "=\"Entry " + std::to_string(k + 1) + "\"\n";
     text += "[8]\nR5,1,10=\"Bounded\"\nR250=\"Beyond\"\nName=Second\n";
     UseFile(text);
     Matl_EditState().subType = 7;
@@ -182,7 +191,8 @@ TEST_F(MatlLibraryTypeTest, PageStepsThroughThirtyEntriesAndChecksBounds) {
     Win_DestroyWindow(dlg);
 }
 
-TEST_F(MatlLibraryTypeTest, ThermalModeCreatesALibraryTypeMaterial) {
+TEST_F(MatlLibraryTypeTest, ThermalModeCreatesALibraryTypeMaterial)
+{
     UseFile("[5]\nName=Gasket\nR120,0,100=\"Seal Pressure\"\n[12]\nName=Foam\nR121=\"Plateau\"\n");
     Matl_EditSettings().ThermOnly = 2;
     Db_Header()->activeId[DBT_LAYER] = 1;

@@ -15,36 +15,39 @@ intptr_t MatlOptionsPlainProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM
 
 class MatlOptionsTest : public InputTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         InputTest::SetUp();
         Matl_EditReset();
         for (int32_t id = 1; id <= 3; ++id) {
             FunctionRecord f{};
-            f.funcType = id == 3 ? 2 : 1;   // 1 and 2 share a type, 3 has another
+            f.funcType = id == 3 ? 2 : 1;  // 1 and 2 share a type, 3 has another
             ASSERT_TRUE(Put(DBT_FUNCTION, SET_MAIN, id, &f));
         }
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Matl_EditReset();
         InputTest::TearDown();
     }
     static HWND Open(int32_t dialog) { return Win_CreateDialog(0, Res_FindDialog(dialog), MatlOptionsPlainProc, 0); }
 };
 
-TEST_F(MatlOptionsTest, FunctionReferencesMustShareOneFunctionType) {
+TEST_F(MatlOptionsTest, FunctionReferencesMustShareOneFunctionType)
+{
     HWND dlg = Open(Matl_FunctionsDialogOf(MATL_ISOTROPIC, 0));
     ASSERT_NE(dlg, HWND(0));
     MaterialFunctionRecord f{};
     Matl_FillFunctionsDlg(dlg, &f);
     Win_SetDlgItemText(dlg, 11300, "1");
     Win_SetDlgItemText(dlg, 11303, "3");
-    Press(VK_RETURN);   // the message box
+    Press(VK_RETURN);  // the message box
     EXPECT_FALSE(Matl_ReadFunctionsDlg(dlg, &f, true));
     EXPECT_NE(LastLine().find("same type"), std::string::npos) << LastLine();
     EXPECT_EQ(f.function[0], 0) << "a refused read changes nothing";
 
     Win_SetDlgItemText(dlg, 11303, "2");
-    Win_SetDlgItemText(dlg, 11321, "1");   // density: slot 49
+    Win_SetDlgItemText(dlg, 11321, "1");  // density: slot 49
     ASSERT_TRUE(Matl_ReadFunctionsDlg(dlg, &f, true));
     EXPECT_EQ(f.function[0], 1);
     EXPECT_EQ(f.function[3], 2);
@@ -56,7 +59,8 @@ TEST_F(MatlOptionsTest, FunctionReferencesMustShareOneFunctionType) {
     Win_DestroyWindow(dlg);
 }
 
-TEST_F(MatlOptionsTest, CreepLimitsAndTabularFunctions) {
+TEST_F(MatlOptionsTest, CreepLimitsAndTabularFunctions)
+{
     HWND dlg = Open(271);
     ASSERT_NE(dlg, HWND(0));
     MaterialRecord m{};
@@ -94,7 +98,8 @@ TEST_F(MatlOptionsTest, CreepLimitsAndTabularFunctions) {
     Win_DestroyWindow(dlg);
 }
 
-TEST_F(MatlOptionsTest, NonlinearElasticOnlyForIsotropic) {
+TEST_F(MatlOptionsTest, NonlinearElasticOnlyForIsotropic)
+{
     MaterialRecord m{};
     m.intSetting[2] = 1;
     for (int32_t type : {MATL_ISOTROPIC, MATL_ORTHO_3D}) {

@@ -22,7 +22,8 @@ namespace {
 const char* kSolver = "/usr/bin/ccx";
 
 // The cube and its load; the material card is inserted before the section.
-std::string Deck(const std::string& material) {
+std::string Deck(const std::string& material)
+{
     std::ostringstream d;
     d << "*NODE\n"
          "1, 0, 0, 0\n2, 1, 0, 0\n3, 1, 1, 0\n4, 0, 1, 0\n"
@@ -44,7 +45,8 @@ std::string Deck(const std::string& material) {
 }
 
 // Runs the solver on the deck in dir and reads the nodal displacements it prints.
-std::map<int, std::array<double, 3>> Solve(const std::string& dir, const std::string& job, const std::string& deck) {
+std::map<int, std::array<double, 3>> Solve(const std::string& dir, const std::string& job, const std::string& deck)
+{
     std::ofstream(dir + "/" + job + ".inp") << deck;
     const std::string cmd = "cd '" + dir + "' && " + kSolver + " -i " + job + " > " + job + ".log 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << "solver failed on " << job;
@@ -66,14 +68,16 @@ std::map<int, std::array<double, 3>> Solve(const std::string& dir, const std::st
     return u;
 }
 
-std::string Num(double v) {
+std::string Num(double v)
+{
     std::ostringstream o;
     o.precision(17);
     o << v;
     return o.str();
 }
 
-TEST(MatlSolver, DerivedOrthotropicMatrixDeformsLikeTheEngineeringConstants) {
+TEST(MatlSolver, DerivedOrthotropicMatrixDeformsLikeTheEngineeringConstants)
+{
     ASSERT_EQ(access(kSolver, X_OK), 0) << "the solver is missing: run tools/setup.sh";
     char tmpl[] = "/tmp/tarko_ccx_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -82,7 +86,7 @@ TEST(MatlSolver, DerivedOrthotropicMatrixDeformsLikeTheEngineeringConstants) {
     struct Case {
         const char* name;
         int32_t type;
-        double v[9];   // E1 E2 E3 G12 G23 G13 nu12 nu23 nu13
+        double v[9];  // E1 E2 E3 G12 G23 G13 nu12 nu23 nu13
     } cases[] = {
         {"orthotropic", MATL_ORTHO_3D, {150000, 10000, 12000, 5000, 3500, 6000, 0.3, 0.4, 0.25}},
         {"isotropic", MATL_ISOTROPIC, {200000, 0, 0, 0, 0, 0, 0.3, 0, 0}},

@@ -16,7 +16,8 @@ namespace {
 
 class OptSetupTest : public InputTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         InputTest::SetUp();
         for (const auto& [id, type] : std::vector<std::pair<int32_t, int32_t>>{
                  {1, ELEM_ROD}, {2, ELEM_SHEAR}, {3, ELEM_BAR}, {4, ELEM_PLATE_PARABOLIC}}) {
@@ -25,7 +26,8 @@ protected:
             ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, id, &p));
         }
     }
-    static DesignOptRecord Variable(int32_t attribute, int32_t property) {
+    static DesignOptRecord Variable(int32_t attribute, int32_t property)
+    {
         DesignOptRecord r{};
         r.kind = OPT_KIND_VARIABLE;
         r.attribute = attribute;
@@ -36,7 +38,8 @@ protected:
         r.varChange = 0.2;
         return r;
     }
-    static DesignOptRecord Constraint(int32_t response, int32_t entity) {
+    static DesignOptRecord Constraint(int32_t response, int32_t entity)
+    {
         DesignOptRecord r{};
         r.kind = OPT_KIND_CONSTRAINT;
         r.response = response;
@@ -47,7 +50,8 @@ protected:
         return r;
     }
     // Every type-45 record of a set, by ID.
-    static std::vector<std::pair<int32_t, DesignOptRecord>> All(int32_t set) {
+    static std::vector<std::pair<int32_t, DesignOptRecord>> All(int32_t set)
+    {
         std::vector<std::pair<int32_t, DesignOptRecord>> out;
         int32_t id = Db_NextId(0, DBT_DESIGN_OPT, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1);
         while (!Id_IsNone(id)) {
@@ -61,7 +65,8 @@ protected:
     }
 };
 
-TEST_F(OptSetupTest, CancelRestoresEveryRecord) {
+TEST_F(OptSetupTest, CancelRestoresEveryRecord)
+{
     DesignOptRecord goal{};
     goal.kind = OPT_KIND_GOAL;
     goal.objective = 1;
@@ -98,11 +103,12 @@ TEST_F(OptSetupTest, CancelRestoresEveryRecord) {
     EXPECT_TRUE(All(OPT_BACKUP_SET).empty()) << "the backup set is cleared";
 }
 
-TEST_F(OptSetupTest, AddThenOkWritesTheVariableAndTheGoal) {
+TEST_F(OptSetupTest, AddThenOkWritesTheVariableAndTheGoal)
+{
     // OK on the Vary page without items stays open (11091); an added variable lets it close.
     Press('V', WINKEY_ALT);
     Press(VK_RETURN);
-    Press(VK_RETURN);   // the message box
+    Press(VK_RETURN);  // the message box
     Press('Y', WINKEY_ALT);
     Type("1");
     Press('X', WINKEY_ALT);
@@ -121,19 +127,18 @@ TEST_F(OptSetupTest, AddThenOkWritesTheVariableAndTheGoal) {
     EXPECT_EQ(all[1].second.maxCycles, 5);
 }
 
-TEST_F(OptSetupTest, ItemsAreCheckedAgainstTheirPropertyType) {
+TEST_F(OptSetupTest, ItemsAreCheckedAgainstTheirPropertyType)
+{
     const struct {
         DesignOptRecord record;
         bool fits;
     } cases[] = {
-        {Variable(7, 2), false},   // plate thickness on a shear panel
-        {Variable(7, 4), true},    // on a parabolic plate
-        {Variable(1, 1), true},
-        {Variable(3, 1), false},   // bar area on a rod
-        {Variable(1, 99), false},  // no such property
-        {Constraint(12, 3), true},
-        {Constraint(8, 3), false},
-        {Constraint(2, 12345), true},   // node constraints are not checked here
+        {Variable(7, 2), false},                                // plate thickness on a shear panel
+        {Variable(7, 4), true},                                 // on a parabolic plate
+        {Variable(1, 1), true},       {Variable(3, 1), false},  // bar area on a rod
+        {Variable(1, 99), false},                               // no such property
+        {Constraint(12, 3), true},    {Constraint(8, 3), false},
+        {Constraint(2, 12345), true},  // node constraints are not checked here
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Opt_CheckItem(&c.record), c.fits) << c.record.attribute << " " << c.record.response;
@@ -141,7 +146,8 @@ TEST_F(OptSetupTest, ItemsAreCheckedAgainstTheirPropertyType) {
     }
 }
 
-TEST_F(OptSetupTest, DesignVariableNamesAndListLines) {
+TEST_F(OptSetupTest, DesignVariableNamesAndListLines)
+{
     const DesignOptRecord v = Variable(4, 3), c = Constraint(14, 3);
     ASSERT_TRUE(Put(DBT_DESIGN_OPT, SET_MAIN, 7, &v));
     ASSERT_TRUE(Put(DBT_DESIGN_OPT, SET_MAIN, 12, &c));

@@ -31,7 +31,8 @@ constexpr int32_t MAT_A = 7, MAT_B = 8, FUNC_A = 3, FUNC_B = 5;
 
 class PropEditTest : public InputTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         InputTest::SetUp();
         Prop_EditReset();
         Matl_EditReset();
@@ -47,24 +48,28 @@ protected:
             ASSERT_TRUE(Put(DBT_FUNCTION, SET_MAIN, id, &f));
         }
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Prop_EditReset();
         Matl_EditReset();
         Entities_Reset();
         InputTest::TearDown();
     }
-    static PropertyRecord Stored(int32_t id) {
+    static PropertyRecord Stored(int32_t id)
+    {
         PropertyRecord p{};
         int32_t at = id;
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &at, &p, sizeof p));
         return p;
     }
-    static int32_t Counter(int32_t type, int32_t id, int32_t index) {
+    static int32_t Counter(int32_t type, int32_t id, int32_t index)
+    {
         int32_t c[3] = {};
         Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &id, c, sizeof c);
         return c[index];
     }
-    static PropertyRecord Base(int32_t type) {
+    static PropertyRecord Base(int32_t type)
+    {
         PropertyRecord p{};
         p.propType = type;
         p.layer = 1;
@@ -72,16 +77,20 @@ protected:
         std::strcpy(p.title, "Section 42");
         return p;
     }
-    static void Fill(PropertyRecord* p, std::initializer_list<int32_t> values) {
+    static void Fill(PropertyRecord* p, std::initializer_list<int32_t> values)
+    {
         for (int32_t k : values) p->value[k] = 1.5 * (k + 1);
     }
-    static size_t FirstDifference(const PropertyRecord& a, const PropertyRecord& b) {
+    static size_t FirstDifference(const PropertyRecord& a, const PropertyRecord& b)
+    {
         size_t at = 0;
-        while (at < sizeof a && reinterpret_cast<const uint8_t*>(&a)[at] == reinterpret_cast<const uint8_t*>(&b)[at]) ++at;
+        while (at < sizeof a && reinterpret_cast<const uint8_t*>(&a)[at] == reinterpret_cast<const uint8_t*>(&b)[at])
+            ++at;
         return at;
     }
     // The page of the active type made without running it modally, over the edit state.
-    static HWND OpenPage(int32_t id, const PropertyRecord& rec, bool editing) {
+    static HWND OpenPage(int32_t id, const PropertyRecord& rec, bool editing)
+    {
         PropEditState& s = Prop_EditState();
         s.id = id;
         s.rec = rec;
@@ -96,58 +105,131 @@ protected:
 struct PageCase {
     const char* name;
     std::function<void(PropertyRecord*)> fill;
-    int32_t materialRefs;   // references the property holds on MAT_A
+    int32_t materialRefs;  // references the property holds on MAT_A
 };
 
-TEST_F(PropEditTest, EveryPageReadsBackTheRecordItShows) {
+TEST_F(PropEditTest, EveryPageReadsBackTheRecordItShows)
+{
     const PageCase cases[] = {
-        {"rod", [](PropertyRecord* p) { Fill(p, {0, 4, 5, 7, 8, 19}); p->material = MAT_A; }, 1},
-        {"bar with a section shape", [](PropertyRecord* p) {
+        {"rod",
+         [](PropertyRecord* p) {
+             Fill(p, {0, 4, 5, 7, 8, 19});
+             p->material = MAT_A;
+         },
+         1},
+        {"bar with a section shape",
+         [](PropertyRecord* p) {
              p->propType = ELEM_BAR;
-             Fill(p, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 19, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53});
+             Fill(p, {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                      19, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53});
              p->optionB = 3;
              p->material = MAT_A;
-         }, 1},
-        {"curved beam", [](PropertyRecord* p) { p->propType = ELEM_CURVED_BEAM; Fill(p, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 19}); }, 0},
-        {"tapered beam", [](PropertyRecord* p) {
+         },
+         1},
+        {"curved beam",
+         [](PropertyRecord* p) {
+             p->propType = ELEM_CURVED_BEAM;
+             Fill(p, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 19});
+         },
+         0},
+        {"tapered beam",
+         [](PropertyRecord* p) {
              p->propType = ELEM_BEAM;
              for (int32_t k = 0; k < 40; ++k) Fill(p, {k});
              p->optionA = 1;
              p->material = MAT_A;
-         }, 1},
-        {"tube", [](PropertyRecord* p) { p->propType = ELEM_TUBE; Fill(p, {0, 1, 7}); }, 0},
-        {"curved tube", [](PropertyRecord* p) { p->propType = ELEM_CURVED_TUBE; Fill(p, {0, 1, 7, 17}); }, 0},
-        {"conduction link", [](PropertyRecord* p) {
+         },
+         1},
+        {"tube",
+         [](PropertyRecord* p) {
+             p->propType = ELEM_TUBE;
+             Fill(p, {0, 1, 7});
+         },
+         0},
+        {"curved tube",
+         [](PropertyRecord* p) {
+             p->propType = ELEM_CURVED_TUBE;
+             Fill(p, {0, 1, 7, 17});
+         },
+         0},
+        {"conduction link",
+         [](PropertyRecord* p) {
              p->propType = ELEM_LINK;
              p->value[15] = 2;
              p->value[20] = 1;
              Fill(p, {22, 23});
              p->value[25] = 2;
              p->materialSlot[0] = MAT_A;
-         }, 1},
-        {"radiation link", [](PropertyRecord* p) {
+         },
+         1},
+        {"radiation link",
+         [](PropertyRecord* p) {
              p->propType = ELEM_LINK;
              p->value[15] = 5;
              Fill(p, {40, 42});
              p->value[41] = FUNC_A;
              p->materialSlot[3] = MAT_A;
-         }, 1},
-        {"torsional spring", [](PropertyRecord* p) { p->propType = ELEM_SPRING; Fill(p, {0, 1}); }, 0},
-        {"dof spring", [](PropertyRecord* p) { p->propType = ELEM_DOF_SPRING; p->optionC = 3; p->optionD = 5; Fill(p, {0, 1}); }, 0},
-        {"adaptive gap", [](PropertyRecord* p) { p->propType = ELEM_GAP; p->optionA = 1; p->csys = 1; Fill(p, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}); }, 0},
-        {"plain gap", [](PropertyRecord* p) { p->propType = ELEM_GAP; Fill(p, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}); p->value[11] = -1.0; }, 0},
-        {"shear", [](PropertyRecord* p) { p->propType = ELEM_SHEAR; Fill(p, {0, 7, 8, 9}); }, 0},
-        {"bending plate", [](PropertyRecord* p) { p->propType = ELEM_BENDING_PLATE; Fill(p, {0, 7, 8, 9, 10}); }, 0},
-        {"plate with sub-materials", [](PropertyRecord* p) {
+         },
+         1},
+        {"torsional spring",
+         [](PropertyRecord* p) {
+             p->propType = ELEM_SPRING;
+             Fill(p, {0, 1});
+         },
+         0},
+        {"dof spring",
+         [](PropertyRecord* p) {
+             p->propType = ELEM_DOF_SPRING;
+             p->optionC = 3;
+             p->optionD = 5;
+             Fill(p, {0, 1});
+         },
+         0},
+        {"adaptive gap",
+         [](PropertyRecord* p) {
+             p->propType = ELEM_GAP;
+             p->optionA = 1;
+             p->csys = 1;
+             Fill(p, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+         },
+         0},
+        {"plain gap",
+         [](PropertyRecord* p) {
+             p->propType = ELEM_GAP;
+             Fill(p, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+             p->value[11] = -1.0;
+         },
+         0},
+        {"shear",
+         [](PropertyRecord* p) {
+             p->propType = ELEM_SHEAR;
+             Fill(p, {0, 7, 8, 9});
+         },
+         0},
+        {"bending plate",
+         [](PropertyRecord* p) {
+             p->propType = ELEM_BENDING_PLATE;
+             Fill(p, {0, 7, 8, 9, 10});
+         },
+         0},
+        {"plate with sub-materials",
+         [](PropertyRecord* p) {
              p->propType = ELEM_PLATE_PARABOLIC;
              Fill(p, {0, 1, 2, 3, 7, 8, 9, 10, 11});
              p->material = MAT_B;
              p->materialSlot[0] = -1;
              p->materialSlot[1] = 0;
              p->materialSlot[2] = MAT_A;
-         }, 1},
-        {"plane strain", [](PropertyRecord* p) { p->propType = ELEM_PLANE_STRAIN; Fill(p, {0, 7, 8, 9}); }, 0},
-        {"laminate with plies", [](PropertyRecord* p) {
+         },
+         1},
+        {"plane strain",
+         [](PropertyRecord* p) {
+             p->propType = ELEM_PLANE_STRAIN;
+             Fill(p, {0, 7, 8, 9});
+         },
+         0},
+        {"laminate with plies",
+         [](PropertyRecord* p) {
              p->propType = ELEM_LAMINATE;
              Fill(p, {0, 1, 2, 3, 4});
              p->optionA = 3;
@@ -158,24 +240,53 @@ TEST_F(PropEditTest, EveryPageReadsBackTheRecordItShows) {
                  p->value[8 + 2 * k] = 0.125 * k;
                  p->value[9 + 2 * k] = 45.0 * (k - 2);
              }
-         }, 2},
-        {"solid on a csys", [](PropertyRecord* p) { p->propType = ELEM_SOLID; p->value[0] = 2; p->csys = 1; p->material = MAT_A; }, 1},
-        {"mass", [](PropertyRecord* p) { p->propType = ELEM_MASS; Fill(p, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); p->csys = 2; }, 0},
-        {"mass matrix", [](PropertyRecord* p) {
+         },
+         2},
+        {"solid on a csys",
+         [](PropertyRecord* p) {
+             p->propType = ELEM_SOLID;
+             p->value[0] = 2;
+             p->csys = 1;
+             p->material = MAT_A;
+         },
+         1},
+        {"mass",
+         [](PropertyRecord* p) {
+             p->propType = ELEM_MASS;
+             Fill(p, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+             p->csys = 2;
+         },
+         0},
+        {"mass matrix",
+         [](PropertyRecord* p) {
              p->propType = ELEM_MASS_MATRIX;
              for (int32_t i = 0; i < 6; ++i)
                  for (int32_t j = i; j < 6; ++j) Fill(p, {6 * i + j});
-         }, 0},
-        {"slide line", [](PropertyRecord* p) { p->propType = ELEM_SLIDE_LINE; Fill(p, {0, 1, 4, 10, 11}); p->optionA = 1; }, 0},
-        {"axisymmetric", [](PropertyRecord* p) { p->propType = ELEM_AXISYMMETRIC; p->material = MAT_A; }, 1},
-        {"contact pair", [](PropertyRecord* p) {
+         },
+         0},
+        {"slide line",
+         [](PropertyRecord* p) {
+             p->propType = ELEM_SLIDE_LINE;
+             Fill(p, {0, 1, 4, 10, 11});
+             p->optionA = 1;
+         },
+         0},
+        {"axisymmetric",
+         [](PropertyRecord* p) {
+             p->propType = ELEM_AXISYMMETRIC;
+             p->material = MAT_A;
+         },
+         1},
+        {"contact pair",
+         [](PropertyRecord* p) {
              p->propType = ELEM_CONTACT_PAIR;
              Fill(p, {0, 1, 2, 3, 4, 5, 16, 17, 18, 20, 21, 26, 115, 116, 117, 118, 119, 120, 121, 122, 123});
              p->value[15] = p->value[19] = 1.0;
              p->value[30] = 5;
              p->value[31] = 1.0;
              p->value[33] = 2.0;
-         }, 0},
+         },
+         0},
     };
     int32_t id = 100;
     for (const PageCase& c : cases) {
@@ -191,7 +302,8 @@ TEST_F(PropEditTest, EveryPageReadsBackTheRecordItShows) {
         EXPECT_EQ(stored, id);
         const PropertyRecord back = Stored(id);
         PropertyRecord want = p;
-        if (p.propType == ELEM_BAR || p.propType == ELEM_BEAM || p.propType == ELEM_CURVED_BEAM) Prop_CompleteValues(&want);
+        if (p.propType == ELEM_BAR || p.propType == ELEM_BEAM || p.propType == ELEM_CURVED_BEAM)
+            Prop_CompleteValues(&want);
         EXPECT_EQ(FirstDifference(back, want), sizeof want) << "the page changed the record";
         EXPECT_EQ(Counter(DBT_MATERIAL, MAT_A, 0), before) << "an edit moves the references, it does not add them";
         EXPECT_EQ(Prop_ActiveType(), p.propType);
@@ -199,7 +311,8 @@ TEST_F(PropEditTest, EveryPageReadsBackTheRecordItShows) {
     EXPECT_EQ(Counter(DBT_FUNCTION, FUNC_A, 2), 1);
 }
 
-TEST_F(PropEditTest, PageClearsValuesItDoesNotShow) {
+TEST_F(PropEditTest, PageClearsValuesItDoesNotShow)
+{
     // A rod read from a deck with values 1-3 set loses them; a gap not adaptive stores -1.
     PropertyRecord rod = Base(ELEM_ROD);
     Fill(&rod, {0, 1, 2, 3});
@@ -226,11 +339,12 @@ TEST_F(PropEditTest, PageClearsValuesItDoesNotShow) {
     Win_DestroyWindow(page);
 }
 
-TEST_F(PropEditTest, ContactDialogsAcceptedUnchangedKeepTheRecord) {
+TEST_F(PropEditTest, ContactDialogsAcceptedUnchangedKeepTheRecord)
+{
     PropertyRecord p = Base(ELEM_CONTACT_PAIR);
     double* v = p.value;
-    for (int32_t k : {36, 37, 38, 39, 40, 41, 42, 43, 34, 35, 48, 49, 50, 51, 52, 65, 66, 67, 70, 74, 79, 80, 81, 82, 83,
-                      22, 24, 25})
+    for (int32_t k : {36, 37, 38, 39, 40, 41, 42, 43, 34, 35, 48, 49, 50, 51,
+                      52, 65, 66, 67, 70, 74, 79, 80, 81, 82, 83, 22, 24, 25})
         Fill(&p, {k});
     v[47] = 3;
     v[46] = FUNC_A;
@@ -241,10 +355,10 @@ TEST_F(PropEditTest, ContactDialogsAcceptedUnchangedKeepTheRecord) {
     v[69] = 4;
     v[71] = v[75] = v[78] = 1.0;
     v[72] = 3;
-    v[73] = -2.0;   // shell contact "No Thick Bottom"
+    v[73] = -2.0;  // shell contact "No Thick Bottom"
     v[76] = 3;
     v[77] = 12;
-    v[23] = 4;      // slip tolerance: its value is kept
+    v[23] = 4;  // slip tolerance: its value is kept
     v[124] = v[126] = v[128] = 1.0;
     v[129] = 6;
     v[130] = 4;
@@ -272,7 +386,8 @@ TEST_F(PropEditTest, ContactDialogsAcceptedUnchangedKeepTheRecord) {
     Win_DestroyWindow(page);
 }
 
-TEST_F(PropEditTest, ThermalGapRadiationWithCoatingClearsItsEmissivity) {
+TEST_F(PropEditTest, ThermalGapRadiationWithCoatingClearsItsEmissivity)
+{
     Prop_EditSettings().ThermOnly = 2;
     PropertyRecord p = Base(ELEM_CONTACT_PAIR);
     p.value[100] = 4;
@@ -292,7 +407,8 @@ TEST_F(PropEditTest, ThermalGapRadiationWithCoatingClearsItsEmissivity) {
     EXPECT_EQ(Counter(DBT_FUNCTION, FUNC_A, 2), 1);
 }
 
-TEST_F(PropEditTest, EditMovesTheViewFactorFunctionReference) {
+TEST_F(PropEditTest, EditMovesTheViewFactorFunctionReference)
+{
     PropertyRecord link = Base(ELEM_LINK);
     link.value[15] = 5;
     link.value[41] = FUNC_A;
@@ -308,16 +424,17 @@ TEST_F(PropEditTest, EditMovesTheViewFactorFunctionReference) {
     EXPECT_EQ(Counter(DBT_FUNCTION, FUNC_B, 2), 1);
 }
 
-TEST_F(PropEditTest, MissingMaterialIsCreatedFromThePage) {
+TEST_F(PropEditTest, MissingMaterialIsCreatedFromThePage)
+{
     Prop_SetActiveType(ELEM_PLATE);
     Db_Header()->activeId[DBT_PROPERTY] = 0;
     Press('M', WINKEY_ALT);
     Press('A', WINKEY_CONTROL);
     Type("9");
-    Press(VK_RETURN);   // OK: material 9 does not exist
-    Press(VK_RETURN);   // Yes to creating it
-    Press(VK_RETURN);   // OK on the material page
-    Press(VK_RETURN);   // OK again: the page stayed open after the creation
+    Press(VK_RETURN);  // OK: material 9 does not exist
+    Press(VK_RETURN);  // Yes to creating it
+    Press(VK_RETURN);  // OK on the material page
+    Press(VK_RETURN);  // OK again: the page stayed open after the creation
     int32_t stored = 0;
     ASSERT_TRUE(Prop_CreateEditCmd(0, -1, &stored));
     EXPECT_EQ(stored, 1);
@@ -329,7 +446,8 @@ TEST_F(PropEditTest, MissingMaterialIsCreatedFromThePage) {
     EXPECT_EQ(Db_Header()->activeId[DBT_MATERIAL], 9);
 }
 
-TEST_F(PropEditTest, NewSpringsStartAxialAndDofSpringsAtTx) {
+TEST_F(PropEditTest, NewSpringsStartAxialAndDofSpringsAtTx)
+{
     for (int32_t type : {ELEM_SPRING, ELEM_DOF_SPRING}) {
         Prop_SetActiveType(type);
         Press(VK_RETURN);
@@ -341,7 +459,8 @@ TEST_F(PropEditTest, NewSpringsStartAxialAndDofSpringsAtTx) {
     }
 }
 
-TEST_F(PropEditTest, LaminatePageStepsAndInsertsPlies) {
+TEST_F(PropEditTest, LaminatePageStepsAndInsertsPlies)
+{
     PropertyRecord p = Base(ELEM_LAMINATE);
     for (int32_t k = 1; k <= 3; ++k) {
         p.materialSlot[k - 1] = MAT_A;
@@ -360,7 +479,7 @@ TEST_F(PropEditTest, LaminatePageStepsAndInsertsPlies) {
     EXPECT_STREQ(label, "64");
     while (Prop_EditState().firstPly > 1) Prop_PageCommand(page, 12522);
 
-    ASSERT_TRUE(Prop_PlyRowFocused(page, 10502));   // the thickness of ply 2
+    ASSERT_TRUE(Prop_PlyRowFocused(page, 10502));  // the thickness of ply 2
     ASSERT_TRUE(Prop_PageCommand(page, 12001));
     const PropertyRecord& r = Prop_EditState().rec;
     EXPECT_EQ(r.materialSlot[1], 0) << "the inserted ply is empty";
@@ -373,7 +492,8 @@ TEST_F(PropEditTest, LaminatePageStepsAndInsertsPlies) {
     Win_DestroyWindow(page);
 }
 
-TEST_F(PropEditTest, TypeDialogSetsTheActiveType) {
+TEST_F(PropEditTest, TypeDialogSetsTheActiveType)
+{
     Prop_SetActiveType(ELEM_BAR);
     Press('P', WINKEY_ALT);
     Press('E', WINKEY_ALT);
@@ -390,7 +510,8 @@ TEST_F(PropEditTest, TypeDialogSetsTheActiveType) {
     EXPECT_EQ(Prop_ActiveType(), ELEM_ROD);
 }
 
-TEST_F(PropEditTest, EditCannotChangeTheTypeAndCancelStoresNothing) {
+TEST_F(PropEditTest, EditCannotChangeTheTypeAndCancelStoresNothing)
+{
     PropertyRecord p = Base(ELEM_SHEAR);
     Fill(&p, {0});
     ASSERT_TRUE(Prop_Store(3, &p, false));
@@ -407,7 +528,8 @@ TEST_F(PropEditTest, EditCannotChangeTheTypeAndCancelStoresNothing) {
     EXPECT_FALSE(Db_RecordExists(DBT_PROPERTY, SET_MAIN, 1));
 }
 
-TEST_F(PropEditTest, LibraryEntryReadsBackTheSavedProperty) {
+TEST_F(PropEditTest, LibraryEntryReadsBackTheSavedProperty)
+{
     const std::string library = dir + "/properties.zub";
     std::snprintf(Pref_Record().PropertyLib, sizeof Pref_Record().PropertyLib, "%s", library.c_str());
     App_InstallMaterialLibraryHooks();
@@ -417,7 +539,7 @@ TEST_F(PropEditTest, LibraryEntryReadsBackTheSavedProperty) {
     p.materialSlot[0] = MAT_A;
     p.materialSlot[1] = MAT_B;
     p.optionA = 2;
-    Press(VK_RETURN);   // Yes to saving into the library
+    Press(VK_RETURN);  // Yes to saving into the library
     ASSERT_TRUE(Lib_WriteEntry(LIB_KIND_PROPERTY, &p, nullptr, 0));
     PropertyRecord rod = Base(ELEM_ROD);
     Press(VK_RETURN);
@@ -436,19 +558,20 @@ TEST_F(PropEditTest, LibraryEntryReadsBackTheSavedProperty) {
 
 namespace {
 
-TEST_F(PropEditTest, ActivateChoosesOrCreatesTheActiveProperty) {
+TEST_F(PropEditTest, ActivateChoosesOrCreatesTheActiveProperty)
+{
     for (const auto& [id, type] : {std::pair{1, ELEM_ROD}, std::pair{2, ELEM_PLATE}}) {
         PropertyRecord p = Base(type);
         ASSERT_TRUE(Prop_Store(id, &p, false));
     }
     Prop_SetActiveType(ELEM_ROD);
     Db_Header()->activeId[DBT_PROPERTY] = 2;
-    Press(VK_RETURN);   // the proposed (active) property
+    Press(VK_RETURN);  // the proposed (active) property
     ASSERT_TRUE(Prop_ActivateCmd(0, false));
     EXPECT_EQ(Db_Header()->activeId[DBT_PROPERTY], 2);
     EXPECT_EQ(Prop_ActiveType(), ELEM_PLATE) << "the type of the chosen property becomes active";
 
-    Press(VK_RETURN);   // OK on the page of a new plate property
+    Press(VK_RETURN);  // OK on the page of a new plate property
     ASSERT_TRUE(Prop_ActivateCmd(0, true));
     EXPECT_EQ(Db_Header()->activeId[DBT_PROPERTY], 3);
 
@@ -461,7 +584,8 @@ TEST_F(PropEditTest, ActivateChoosesOrCreatesTheActiveProperty) {
 
 namespace {
 
-TEST_F(PropEditTest, ThermalOnlyPagesReadBackAndOldLinksOpenAsConduction) {
+TEST_F(PropEditTest, ThermalOnlyPagesReadBackAndOldLinksOpenAsConduction)
+{
     Prop_EditSettings().ThermOnly = 2;
     PropertyRecord mass = Base(ELEM_MASS);
     mass.value[7] = mass.value[11] = mass.value[12] = 2.5;
@@ -473,7 +597,7 @@ TEST_F(PropEditTest, ThermalOnlyPagesReadBackAndOldLinksOpenAsConduction) {
     EXPECT_EQ(FirstDifference(Stored(1), mass), sizeof mass);
     EXPECT_EQ(Counter(DBT_FUNCTION, FUNC_B, 2), 1);
 
-    PropertyRecord link = Base(ELEM_LINK);   // kind 0, as older models hold it
+    PropertyRecord link = Base(ELEM_LINK);  // kind 0, as older models hold it
     link.value[21] = 4.0;
     ASSERT_TRUE(Prop_Store(2, &link, false));
     Press(VK_RETURN);
@@ -491,7 +615,8 @@ TEST_F(PropEditTest, ThermalOnlyPagesReadBackAndOldLinksOpenAsConduction) {
 
 namespace {
 
-TEST_F(PropEditTest, CopyTakesEverythingButTheCountersAndGetsItsOwnOutline) {
+TEST_F(PropEditTest, CopyTakesEverythingButTheCountersAndGetsItsOwnOutline)
+{
     constexpr int32_t OUTLINE = 57, OUTLINE_SET = 4;
     uint8_t outline[1928] = {};
     outline[0] = 7;
@@ -504,10 +629,10 @@ TEST_F(PropEditTest, CopyTakesEverythingButTheCountersAndGetsItsOwnOutline) {
     ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, 1, &bar));
 
     Prop_SetActiveType(ELEM_BAR);
-    Press('C', WINKEY_ALT);   // Copy...
-    Type("1");                // property 1 in the selection dialog
+    Press('C', WINKEY_ALT);  // Copy...
+    Type("1");               // property 1 in the selection dialog
     Press(VK_RETURN);
-    Press(VK_RETURN);         // OK on the page
+    Press(VK_RETURN);  // OK on the page
     int32_t stored = 0;
     ASSERT_TRUE(Prop_CreateEditCmd(0, -1, &stored));
     ASSERT_EQ(stored, 2);
@@ -525,7 +650,8 @@ TEST_F(PropEditTest, CopyTakesEverythingButTheCountersAndGetsItsOwnOutline) {
 
 namespace {
 
-TEST_F(PropEditTest, AbaqusFrictionValueOnlyForTypesThatUseIt) {
+TEST_F(PropEditTest, AbaqusFrictionValueOnlyForTypesThatUseIt)
+{
     // Type 3 (ROUGH) stores friction value 0 whatever the field held; type 4 keeps it.
     for (const auto& [type, want] : {std::pair{3, 0.0}, std::pair{4, 0.5}}) {
         Prop_ClearContactBlock();

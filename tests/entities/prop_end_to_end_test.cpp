@@ -32,7 +32,8 @@ const char* kPropEndToEndProgram = R"($ a steel material and a plate property ma
 #ECHO(properties done)
 )";
 
-TEST(PropertyEndToEnd, MenuRowsCreateAndEditAMaterialAndAPlate) {
+TEST(PropertyEndToEnd, MenuRowsCreateAndEditAMaterialAndAPlate)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(kPropEndToEndPlate, dir.File("plate.mod")), "");
     std::ofstream(dir.File("matprop.prg")) << kPropEndToEndProgram;

@@ -12,7 +12,8 @@ namespace {
 
 class PropStoreTest : public EntityTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         EntityTest::SetUp();
         for (int32_t id = 1; id <= 9; ++id) {
             Blank(DBT_MATERIAL, id);
@@ -21,44 +22,42 @@ protected:
         Blank(DBT_CSYS, 5);
         InstallHooks();
     }
-    static PropertyRecord Prop(int32_t type) {
+    static PropertyRecord Prop(int32_t type)
+    {
         PropertyRecord p;
         memset(&p, 0, sizeof p);
         p.propType = type;
         return p;
     }
-    static std::vector<int32_t> MaterialCounts() {
+    static std::vector<int32_t> MaterialCounts()
+    {
         std::vector<int32_t> c;
         for (int32_t id = 1; id <= 9; ++id) c.push_back(Counter(DBT_MATERIAL, id, 0));
         return c;
     }
-    static std::vector<int32_t> FunctionCounts() {
+    static std::vector<int32_t> FunctionCounts()
+    {
         std::vector<int32_t> c;
         for (int32_t id = 1; id <= 9; ++id) c.push_back(Counter(DBT_FUNCTION, id, 2));
         return c;
     }
 };
 
-TEST_F(PropStoreTest, RecoveryPointsAreCompletedFromPointOne) {
+TEST_F(PropStoreTest, RecoveryPointsAreCompletedFromPointOne)
+{
     struct Case {
         const char* name;
         uint8_t tapered;
-        double in[28];      // values 8 .. 35
+        double in[28];  // values 8 .. 35
         double out[28];
     } cases[] = {
-        {"square from point 1", 0,
-         {0.5, 0.25},
-         {0.5, 0.25, 0.5, -0.25, -0.5, -0.25, -0.5, 0.25}},
-        {"point 3 given: kept as entered", 0,
-         {0.5, 0.25, 0, 0, 1, 1},
-         {0.5, 0.25, 0, 0, 1, 1}},
-        {"not tapered: end B never filled", 0,
-         {1, 2},
-         {1, 2, 1, -2, -1, -2, -1, 2}},
-        {"tapered: end B from end A", 1,
-         {1, 2},
-         {1, 2, 1, -2, -1, -2, -1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 1, -2, -1, -2, -1, 2}},
-        {"tapered with its own end B point", 1,
+        {"square from point 1", 0, {0.5, 0.25}, {0.5, 0.25, 0.5, -0.25, -0.5, -0.25, -0.5, 0.25}},
+        {"point 3 given: kept as entered", 0, {0.5, 0.25, 0, 0, 1, 1}, {0.5, 0.25, 0, 0, 1, 1}},
+        {"not tapered: end B never filled", 0, {1, 2}, {1, 2, 1, -2, -1, -2, -1, 2}},
+        {"tapered: end B from end A", 1, {1, 2}, {1, 2, 1, -2, -1, -2, -1, 2, 0, 0,  0,  0,  0,  0,
+                                                  0, 0, 0, 0,  0,  0,  1,  2, 1, -2, -1, -2, -1, 2}},
+        {"tapered with its own end B point",
+         1,
          {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 4},
          {1, 2, 1, -2, -1, -2, -1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 4, 3, -4, -3, -4, -3, 4}},
     };
@@ -77,7 +76,8 @@ TEST_F(PropStoreTest, RecoveryPointsAreCompletedFromPointOne) {
     EXPECT_EQ(memcmp(&blank, &before, sizeof blank), 0);
 }
 
-TEST_F(PropStoreTest, StoreCompletesBarsButLeavesTheCallersRecord) {
+TEST_F(PropStoreTest, StoreCompletesBarsButLeavesTheCallersRecord)
+{
     PropertyRecord bar = Prop(ELEM_BAR);
     bar.value[8] = 0.5;
     bar.value[9] = 0.25;
@@ -86,32 +86,44 @@ TEST_F(PropStoreTest, StoreCompletesBarsButLeavesTheCallersRecord) {
     PropertyRecord stored;
     ASSERT_TRUE(Get(DBT_PROPERTY, 1, 1, &stored));
     EXPECT_EQ(stored.value[12], -0.5);
-    PropertyRecord rod = Prop(ELEM_ROD);   // not a bar or beam: values as given
+    PropertyRecord rod = Prop(ELEM_ROD);  // not a bar or beam: values as given
     rod.value[8] = 0.5;
     ASSERT_TRUE(Prop_Store(2, &rod, false));
     ASSERT_TRUE(Get(DBT_PROPERTY, 1, 2, &stored));
     EXPECT_EQ(stored.value[10], 0.0);
 }
 
-TEST_F(PropStoreTest, CountersOfEveryKindOfProperty) {
+TEST_F(PropStoreTest, CountersOfEveryKindOfProperty)
+{
     struct Case {
         const char* name;
         int32_t type;
         int32_t material;
         std::vector<int32_t> slots;
         std::vector<std::pair<int, double>> values;
-        std::vector<int32_t> materials;   // counts of materials 1 .. 9
-        std::vector<int32_t> functions;   // counts of functions 1 .. 9
-        int32_t csys;                     // count on coordinate system 5
+        std::vector<int32_t> materials;  // counts of materials 1 .. 9
+        std::vector<int32_t> functions;  // counts of functions 1 .. 9
+        int32_t csys;                    // count on coordinate system 5
     } cases[] = {
         {"plate", ELEM_PLATE, 2, {-1, 0, 7}, {}, {0, 1, 0, 0, 0, 0, 1, 0, 0}, {}, 0},
         {"laminate plies", ELEM_LAMINATE, 0, {3, 3, 3, 0, 4}, {}, {0, 0, 3, 1, 0, 0, 0, 0, 0}, {}, 0},
-        {"link with view factor", ELEM_LINK, 9, {1, 0, 0, 2}, {{41, 6.0}}, {1, 1, 0, 0, 0, 0, 0, 0, 0},
-         {0, 0, 0, 0, 0, 1, 0, 0, 0}, 0},
+        {"link with view factor",
+         ELEM_LINK,
+         9,
+         {1, 0, 0, 2},
+         {{41, 6.0}},
+         {1, 1, 0, 0, 0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0, 1, 0, 0, 0},
+         0},
         {"mass", ELEM_MASS, 1, {4}, {{20, 3.4}}, {0, 0, 0, 1, 0, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0, 0, 0, 0}, 1},
-        {"contact pair", ELEM_CONTACT_PAIR, 0, {8, 9},
+        {"contact pair",
+         ELEM_CONTACT_PAIR,
+         0,
+         {8, 9},
          {{46, 1}, {53, 2}, {104, 3}, {105, 4}, {106, 5}, {107, 6}},
-         {0, 0, 0, 0, 0, 0, 0, 1, 1}, {1, 1, 1, 1, 1, 1, 0, 0, 0}, 0},
+         {0, 0, 0, 0, 0, 0, 0, 1, 1},
+         {1, 1, 1, 1, 1, 1, 0, 0, 0},
+         0},
         {"solid", ELEM_SOLID_PARABOLIC, 6, {1}, {}, {0, 0, 0, 0, 0, 1, 0, 0, 0}, {}, 1},
         {"gap", ELEM_GAP, 6, {1}, {}, {}, {}, 1},
         {"spring", ELEM_SPRING, 6, {}, {}, {}, {}, 0},
@@ -139,14 +151,15 @@ TEST_F(PropStoreTest, CountersOfEveryKindOfProperty) {
     }
 }
 
-TEST_F(PropStoreTest, UnusualTypesAskOnceBeforeTheyAreCreated) {
+TEST_F(PropStoreTest, UnusualTypesAskOnceBeforeTheyAreCreated)
+{
     PropertyRecord plot = Prop(ELEM_PLOT_ONLY);
     answers() = {ENT_ASK_NO};
     EXPECT_FALSE(Prop_Store(1, &plot, true));
     EXPECT_FALSE(Db_RecordExists(DBT_PROPERTY, 1, 1));
     answers() = {ENT_ASK_YES};
     EXPECT_TRUE(Prop_Store(1, &plot, true));
-    EXPECT_TRUE(Prop_Store(1, &plot, true));   // exists now: no question
+    EXPECT_TRUE(Prop_Store(1, &plot, true));  // exists now: no question
     EXPECT_EQ(asked(), (std::deque<int32_t>{15047, 15047}));
 
     // Without anyone to answer, the question counts as unanswered and the property is not made.
@@ -156,7 +169,8 @@ TEST_F(PropStoreTest, UnusualTypesAskOnceBeforeTheyAreCreated) {
     EXPECT_FALSE(Db_RecordExists(DBT_PROPERTY, 1, 2));
 }
 
-TEST_F(PropStoreTest, FailedWriteRaisesNothing) {
+TEST_F(PropStoreTest, FailedWriteRaisesNothing)
+{
     PropertyRecord p = Prop(ELEM_PLATE);
     p.material = 3;
     failWrites() = true;
@@ -170,7 +184,8 @@ TEST_F(PropStoreTest, FailedWriteRaisesNothing) {
     EXPECT_EQ(Msg_LineCount(), lines + 1);
 }
 
-TEST(PropTypes, NamesAndLinearTwins) {
+TEST(PropTypes, NamesAndLinearTwins)
+{
     struct Case {
         int32_t type, name, linear;
     } cases[] = {

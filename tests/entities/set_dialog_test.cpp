@@ -15,20 +15,23 @@ namespace {
 
 class SetDialogTest : public InputTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         InputTest::SetUp();
         Set_DialogReset();
         Set_OutputReset();
         Pick_SolidFilterReset();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Set_DialogReset();
         Kernel_Select(-1);
         InputTest::TearDown();
     }
 };
 
-TEST_F(SetDialogTest, RestraintButtonsPrefixTheTitleOfANewConstraintSet) {
+TEST_F(SetDialogTest, RestraintButtonsPrefixTheTitleOfANewConstraintSet)
+{
     Set_UseConstraintTitleDialog(true);
     struct Case {
         char key;
@@ -42,24 +45,25 @@ TEST_F(SetDialogTest, RestraintButtonsPrefixTheTitleOfANewConstraintSet) {
         Type(std::to_string(id).c_str());
         Press('T', WINKEY_ALT);
         Type("old");
-        Press(c.key, WINKEY_ALT);   // replaces the title, caret at its end
+        Press(c.key, WINKEY_ALT);  // replaces the title, caret at its end
         Type(c.typed);
         Press(VK_RETURN);
         ASSERT_TRUE(Set_CreateActivateDlg(0, DBT_CONSTRAINT_SET)) << c.want;
         ConstraintSetRecord r{};
         int32_t at = id;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, 0, SET_MAIN, &at, &r, sizeof r));
-        EXPECT_STREQ(r.title, c.want);   // a new title is trimmed
+        EXPECT_STREQ(r.title, c.want);  // a new title is trimmed
         EXPECT_EQ(Db_Header()->activeId[DBT_CONSTRAINT_SET], id);
         ++id;
     }
 }
 
-TEST_F(SetDialogTest, ActivatingASolidSelectsItsEngine) {
+TEST_F(SetDialogTest, ActivatingASolidSelectsItsEngine)
+{
     SolidRecord s{};
     s.engineIndex = ENGINE_ACIS;
     ASSERT_TRUE(Put(DBT_SOLID, SET_MAIN, 5, &s));
-    s.engineIndex = 7;   // an engine this program does not know
+    s.engineIndex = 7;  // an engine this program does not know
     ASSERT_TRUE(Put(DBT_SOLID, SET_MAIN, 6, &s));
     Kernel_Select(ENGINE_PARASOLID);
     Press('I', WINKEY_ALT);
@@ -73,9 +77,9 @@ TEST_F(SetDialogTest, ActivatingASolidSelectsItsEngine) {
     Type("6");
     Press(VK_RETURN);
     ASSERT_TRUE(Set_CreateActivateDlg(0, DBT_SOLID));
-    EXPECT_EQ(Kernel_Selected(), ENGINE_ACIS);   // left as it was
+    EXPECT_EQ(Kernel_Selected(), ENGINE_ACIS);  // left as it was
     Press('I', WINKEY_ALT);
-    Type("9");   // no such solid: refused, the dialog stays until Cancel
+    Type("9");  // no such solid: refused, the dialog stays until Cancel
     Press(VK_RETURN);
     Press(VK_RETURN);
     Press(VK_ESCAPE);
@@ -85,7 +89,8 @@ TEST_F(SetDialogTest, ActivatingASolidSelectsItsEngine) {
     EXPECT_FALSE(Pick_SolidFilter());
 }
 
-TEST_F(SetDialogTest, VectorCommandWithoutItsOutputSetClearsTheActiveVector) {
+TEST_F(SetDialogTest, VectorCommandWithoutItsOutputSetClearsTheActiveVector)
+{
     int32_t vector = 300000;
     EXPECT_FALSE(Set_ActivateOutputVectorCmd(0, 3, &vector));
     EXPECT_EQ(vector, 0);

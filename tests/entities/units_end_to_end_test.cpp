@@ -14,7 +14,8 @@
 
 namespace {
 
-const char* kUnitsEndToEndProgram = R"($ a coordinate system on the workplane (the repeated dialog cancelled), then metres to millimetres
+const char* kUnitsEndToEndProgram =
+    R"($ a coordinate system on the workplane (the repeated dialog cancelled), then metres to millimetres
 {MY}<@11401>Pivot<@14108><ON><OK><Esc>
 {TO}<@10501>1000<@12503><PUSH><OK><A-Y>
 {FS}
@@ -23,7 +24,8 @@ const char* kUnitsEndToEndProgram = R"($ a coordinate system on the workplane (t
 
 }  // namespace
 
-TEST(UnitsEndToEnd, CoordinateSystemAndConversionFromAProgramFile) {
+TEST(UnitsEndToEnd, CoordinateSystemAndConversionFromAProgramFile)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", dir.File("plate.mod")), "");
     std::ofstream(dir.File("units.prg")) << kUnitsEndToEndProgram;

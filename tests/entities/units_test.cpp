@@ -22,17 +22,20 @@ namespace {
 class UnitsTest : public EntityTest {
 protected:
     UnitFactorTable t{};
-    void SetUp() override {
+    void SetUp() override
+    {
         EntityTest::SetUp();
         Units_Reset(&t);
         Units_Reset();
     }
-    std::string File(const char* name, const std::string& text) {
+    std::string File(const char* name, const std::string& text)
+    {
         const std::string path = dir + "/" + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    static bool IsReset(UnitFactorTable& t) {
+    static bool IsReset(UnitFactorTable& t)
+    {
         for (int32_t k = 0; k < UNITS_BASE; ++k)
             if (t.BaseFactor(k) != 1.0 || t.BaseOffset(k) != 0.0) return false;
         for (int32_t k = 0; k < UNITS_DERIVED; ++k)
@@ -41,7 +44,8 @@ protected:
     }
 };
 
-TEST_F(UnitsTest, DerivedFactorsOfCommonSystems) {
+TEST_F(UnitsTest, DerivedFactorsOfCommonSystems)
+{
     // Inch, pound-force, second, pound-mass, Fahrenheit, BTU to millimetre ... in SI where asked.
     t.BaseFactor(UNIT_L) = 25.4;
     t.BaseFactor(UNIT_F) = 4.4482216152605;
@@ -83,7 +87,8 @@ TEST_F(UnitsTest, DerivedFactorsOfCommonSystems) {
     EXPECT_EQ(t.BaseOffset(UNIT_TEMP), -20.0);
 }
 
-TEST_F(UnitsTest, SavedTableLoadsBackAndInvertsTwiceToItself) {
+TEST_F(UnitsTest, SavedTableLoadsBackAndInvertsTwiceToItself)
+{
     t.BaseFactor(UNIT_L) = 25.4;
     t.BaseFactor(UNIT_F) = 4.4482216152605;
     t.BaseFactor(UNIT_TEMP) = 5.0 / 9.0;
@@ -107,10 +112,12 @@ TEST_F(UnitsTest, SavedTableLoadsBackAndInvertsTwiceToItself) {
     UnitFactorTable twice = back;
     Units_Invert(&twice);
     Units_Invert(&twice);
-    for (int32_t k = 0; k < UNITS_TABLE_SIZE; ++k) EXPECT_NEAR(twice.v[k], back.v[k], 1e-12 * (1 + std::fabs(back.v[k])));
+    for (int32_t k = 0; k < UNITS_TABLE_SIZE; ++k)
+        EXPECT_NEAR(twice.v[k], back.v[k], 1e-12 * (1 + std::fabs(back.v[k])));
 }
 
-TEST_F(UnitsTest, BadFilesAreRefusedWithTheTableReset) {
+TEST_F(UnitsTest, BadFilesAreRefusedWithTheTableReset)
+{
     const std::string header = "TARKO Version 7.1 Conversion Factor Library\n";
     const std::string base = "1000 0\n1 0\n1 0\n1 0\n1 0\n1 0\n";
     struct Case {
@@ -159,7 +166,8 @@ TEST_F(UnitsTest, BadFilesAreRefusedWithTheTableReset) {
 }
 
 // Fields of each family against their dimension, metres to millimetres and Celsius to Kelvin.
-TEST_F(UnitsTest, ConvertScalesEveryFieldByItsDimension) {
+TEST_F(UnitsTest, ConvertScalesEveryFieldByItsDimension)
+{
     InstallHooks();
     Node(1, 1, 2, 3);
     MaterialRecord m{};
@@ -171,7 +179,7 @@ TEST_F(UnitsTest, ConvertScalesEveryFieldByItsDimension) {
     m.value[85] = 2.5e8;
     m.value[91] = 400;
     ASSERT_TRUE(Put(DBT_MATERIAL, 1, 1, &m));
-    m.flag[0] = 1;   // strain limits stay
+    m.flag[0] = 1;  // strain limits stay
     m.value[52] = 0.002;
     ASSERT_TRUE(Put(DBT_MATERIAL, 1, 2, &m));
     PropertyRecord plate{}, beam{}, gap{};
@@ -249,7 +257,8 @@ TEST_F(UnitsTest, ConvertScalesEveryFieldByItsDimension) {
     EXPECT_EQ(q.y, 3e8);
 }
 
-TEST_F(UnitsTest, IdentityTableChangesNoValue) {
+TEST_F(UnitsTest, IdentityTableChangesNoValue)
+{
     InstallHooks();
     Node(1, 1.5, -2, 3);
     PropertyRecord plate{};
@@ -273,7 +282,8 @@ TEST_F(UnitsTest, IdentityTableChangesNoValue) {
 }
 
 // A Brick8 cantilever in m, N, kg, s solved before and after the conversion to mm, N, t, s.
-TEST_F(UnitsTest, ConvertedCantileverSolvesToTheScaledAnswer) {
+TEST_F(UnitsTest, ConvertedCantileverSolvesToTheScaledAnswer)
+{
     InstallHooks();
     // 2 x 0.2 x 0.1 m in four bricks along X.
     int32_t id = 1;
@@ -340,7 +350,8 @@ TEST_F(UnitsTest, ConvertedCantileverSolvesToTheScaledAnswer) {
     ASSERT_FALSE(before.stress.empty());
     for (size_t i = 0; i < before.stress.size(); ++i)
         for (int c = 0; c < 6; ++c)
-            EXPECT_NEAR(after.stress[i][c], 1e-6 * before.stress[i][c], 1e-6 * std::fabs(1e-6 * before.stress[i][c]) + 1e-9);
+            EXPECT_NEAR(after.stress[i][c], 1e-6 * before.stress[i][c],
+                        1e-6 * std::fabs(1e-6 * before.stress[i][c]) + 1e-9);
     // The masses CalculiX finds agree as well: kilograms to tonnes.
     for (auto& [elem, mass] : before.mass) EXPECT_NEAR(after.mass.at(elem), 1e-3 * mass, 1e-6 * 1e-3 * mass);
 }

@@ -39,9 +39,9 @@ TEST(BoundarySurfacesProgram, EditSurfacesPutsASurfaceBeneathAndUpdatesFromIt)
         RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "scratch.mod"});
     ASSERT_EQ(dumped.status, 0) << dumped.err;
     const std::string& dump = dumped.out;
-    EXPECT_NE(dump.find("type 5: 2 records"), std::string::npos) << dump;    // the boundary and the corner surface
+    EXPECT_NE(dump.find("type 5: 2 records"), std::string::npos) << dump;  // the boundary and the corner surface
     EXPECT_NE(dump.find("type 32: 1 records"), std::string::npos) << dump;
-    EXPECT_NE(dump.find("type 48: 1 records"), std::string::npos) << dump;   // one underlying surface
+    EXPECT_NE(dump.find("type 48: 1 records"), std::string::npos) << dump;  // one underlying surface
     EXPECT_NE(run.out.find("Boundary 1 Created."), std::string::npos) << run.out;
 }
 

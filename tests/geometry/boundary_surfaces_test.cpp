@@ -21,18 +21,21 @@ namespace {
 
 class BoundarySurfacesTest : public SurfaceTest {
 public:
-    static BoundaryRecord Stored(int32_t id) {
+    static BoundaryRecord Stored(int32_t id)
+    {
         BoundaryRecord r;
         EXPECT_TRUE(Get(DBT_BOUNDARY, SET_MAIN, id, &r));
         return r;
     }
-    static std::vector<int32_t> Curves(const BoundaryRecord& r) {
+    static std::vector<int32_t> Curves(const BoundaryRecord& r)
+    {
         std::vector<int32_t> out;
         for (int32_t i = 0; i < BOUNDARY_MAX_CURVES && r.curve[i] != 0; i++) out.push_back(r.curve[i]);
         std::sort(out.begin(), out.end());
         return out;
     }
-    static int32_t CurveBoundaryRefs(int32_t curve) {
+    static int32_t CurveBoundaryRefs(int32_t curve)
+    {
         CurveRecord c;
         BsplineRecord b;
         Read(curve, &c, &b);
@@ -42,8 +45,8 @@ public:
 
 // Two unit squares side by side (sharing the edge x = 1) and a third square on top of the first.
 struct Plate {
-    int32_t a, b, c;          // the surfaces
-    int32_t shared;           // the edge of a and b
+    int32_t a, b, c;  // the surfaces
+    int32_t shared;   // the edge of a and b
     std::vector<int32_t> outerAB;
 };
 
@@ -214,7 +217,7 @@ TEST_F(BoundarySurfacesTest, SketchCollectsStoredCurvesAndBuildsItsBoundary)
     EXPECT_EQ(scratch.curve[1], l2);
     EXPECT_EQ(scratch.curve[2], l3);
     EXPECT_EQ(scratch.curve[3], 0);
-    Surf_SketchAddCurve(l2);   // listed already: no second entry
+    Surf_SketchAddCurve(l2);  // listed already: no second entry
     ASSERT_TRUE(Get(DBT_BOUNDARY, SKETCH_BOUNDARY_SET, sketch, &scratch));
     EXPECT_EQ(scratch.curve[3], 0);
 

@@ -60,7 +60,9 @@ double HexVolume(const double c[8][3])
             b[i] = c[t[2]][i] - c[t[0]][i];
             d[i] = c[t[3]][i] - c[t[0]][i];
         }
-        v += (a[0] * (b[1] * d[2] - b[2] * d[1]) - a[1] * (b[0] * d[2] - b[2] * d[0]) + a[2] * (b[0] * d[1] - b[1] * d[0])) / 6;
+        v += (a[0] * (b[1] * d[2] - b[2] * d[1]) - a[1] * (b[0] * d[2] - b[2] * d[0]) +
+              a[2] * (b[0] * d[1] - b[1] * d[0])) /
+             6;
     }
     return std::fabs(v);
 }
@@ -176,7 +178,7 @@ TEST_F(SurfaceTest, SegmentIntersectionCases)
     EXPECT_EQ(touching, 1);
     EXPECT_FALSE(Geom_SegmentsIntersect2D(a, b, p2, end, true, false, nullptr));
     const double c[2] = {1, 0}, d[2] = {3, 0};
-    EXPECT_TRUE(Geom_SegmentsIntersect2D(a, b, c, d, false, true, nullptr));   // collinear: the caller's answer
+    EXPECT_TRUE(Geom_SegmentsIntersect2D(a, b, c, d, false, true, nullptr));  // collinear: the caller's answer
     EXPECT_FALSE(Geom_SegmentsIntersect2D(a, b, c, d, false, false, nullptr));
 }
 
@@ -213,8 +215,8 @@ TEST_F(SurfaceTest, UnitCubeBrickMapsParametersToThemselves)
     pyr.surface[3] = v.surface[4];
     pyr.surface[4] = v.surface[5];
     // The front face: three-sided, its side u = 0 running down from the apex.
-    pyr.surface[1] = Surface(SURF_BILINEAR, {Line({0, 0, 0}, {1, 0, 0}), Line({1, 0, 0}, {0.5, 0.5, 1}),
-                                             Line({0.5, 0.5, 1}, {0, 0, 0})});
+    pyr.surface[1] = Surface(
+        SURF_BILINEAR, {Line({0, 0, 0}, {1, 0, 0}), Line({1, 0, 0}, {0.5, 0.5, 1}), Line({0.5, 0.5, 1}, {0, 0, 0})});
     VolumeDefinition pd{};
     ASSERT_TRUE(Vol_LoadDefinition(&pyr, &pd));
     double apex[3], p[3];
@@ -224,7 +226,7 @@ TEST_F(SurfaceTest, UnitCubeBrickMapsParametersToThemselves)
     Vol_FreeDefinition(&pd);
 
     VolumeRecord bad = v;
-    bad.surface[3] = 4321;   // a face naming a missing surface
+    bad.surface[3] = 4321;  // a face naming a missing surface
     VolumeDefinition bd{};
     EXPECT_FALSE(Vol_LoadDefinition(&bad, &bd));
     for (auto* s : bd.surface) EXPECT_EQ(s, nullptr);
@@ -241,8 +243,8 @@ TEST_F(SurfaceTest, BrickOnACylindricalShellSectorHasItsVolume)
     v.kind = VOL_BRICK;
     for (int k = 0; k < 2; k++) {
         const double z = k;
-        v.surface[k] = Surface(SURF_COONS, {Line({1, 0, z}, {2, 0, z}), arc(2, z, true), Line({0, 2, z}, {0, 1, z}),
-                                            arc(1, z, false)});
+        v.surface[k] = Surface(
+            SURF_COONS, {Line({1, 0, z}, {2, 0, z}), arc(2, z, true), Line({0, 2, z}, {0, 1, z}), arc(1, z, false)});
     }
     v.surface[2] = Quad(SURF_BILINEAR, {1, 0, 0}, {2, 0, 0}, {2, 0, 1}, {1, 0, 1});
     v.surface[4] = Quad(SURF_BILINEAR, {0, 1, 0}, {0, 2, 0}, {0, 2, 1}, {0, 1, 1});
@@ -255,10 +257,13 @@ TEST_F(SurfaceTest, BrickOnACylindricalShellSectorHasItsVolume)
     ASSERT_TRUE(Vol_LoadDefinition(&v, &d));
     const int N = 16;
     std::vector<std::array<double, 3>> grid((N + 1) * (N + 1) * (N + 1));
-    const auto at = [&](int i, int j, int k) -> std::array<double, 3>& { return grid[(k * (N + 1) + j) * (N + 1) + i]; };
+    const auto at = [&](int i, int j, int k) -> std::array<double, 3>& {
+        return grid[(k * (N + 1) + j) * (N + 1) + i];
+    };
     for (int k = 0; k <= N; k++)
         for (int j = 0; j <= N; j++)
-            for (int i = 0; i <= N; i++) Vol_EvalPoint(&d, double(i) / N, double(j) / N, double(k) / N, at(i, j, k).data());
+            for (int i = 0; i <= N; i++)
+                Vol_EvalPoint(&d, double(i) / N, double(j) / N, double(k) / N, at(i, j, k).data());
     double p[3];
     Vol_EvalPoint(&d, 0.5, 0.5, 0.5, p);
     EXPECT_NEAR(std::hypot(p[0], p[1]), 1.5, 1e-9);
@@ -267,7 +272,8 @@ TEST_F(SurfaceTest, BrickOnACylindricalShellSectorHasItsVolume)
         for (int j = 0; j < N; j++)
             for (int i = 0; i < N; i++) {
                 double c[8][3];
-                const int off[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+                const int off[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                       {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
                 for (int m = 0; m < 8; m++)
                     std::memcpy(c[m], at(i + off[m][0], j + off[m][1], k + off[m][2]).data(), sizeof c[m]);
                 total += HexVolume(c);
@@ -282,13 +288,14 @@ namespace {
 
 std::vector<std::string> g_log;
 
-template <int E>
-struct Recorder {
-    static void Free(void* p) {
+template <int E> struct Recorder {
+    static void Free(void* p)
+    {
         g_log.push_back("free" + std::to_string(E));
         std::free(p);
     }
-    static bool List(int32_t, int32_t* n, int32_t** l) {
+    static bool List(int32_t, int32_t* n, int32_t** l)
+    {
         g_log.push_back("list" + std::to_string(E) + "@" + std::to_string(Kernel_Selected()));
         *l = static_cast<int32_t*>(std::malloc(2 * sizeof(int32_t)));
         (*l)[0] = 11;
@@ -297,7 +304,8 @@ struct Recorder {
         return true;
     }
     static bool XyzToUV(int32_t, const double*, double*, double*) { return false; }
-    static const SolidEngine* Table() {
+    static const SolidEngine* Table()
+    {
         static SolidEngine t = [] {
             SolidEngine e{};
             e.free = Free;
@@ -330,7 +338,7 @@ TEST_F(SurfaceTest, EngineListsGoBackToTheEngineThatMadeThem)
     ASSERT_TRUE(Surf_GetCurves(70, &f, &n, &list));
     EXPECT_NE(f, 0);
     EXPECT_EQ(n, 2);
-    Kernel_Select(0);   // another engine made current before the free
+    Kernel_Select(0);  // another engine made current before the free
     Surf_FreeCurves(f, list);
     EXPECT_EQ(g_log, (std::vector<std::string>{"list1@1", "free1"}));
 
@@ -360,7 +368,7 @@ TEST_F(SurfaceTest, EngineListsGoBackToTheEngineThatMadeThem)
 // (bound only as engine 1) while engine 0 is current.
 TEST_F(SurfaceTest, SolidFacesGoToTheirOwnEngine)
 {
-    FakeEngine::Install(1);   // bound as engine 1, engine 0 selected
+    FakeEngine::Install(1);  // bound as engine 1, engine 0 selected
     SurfaceRecord face{};
     face.kind = SURF_SOLID_FACE;
     face.faceHandle = FakeEngine::FACE;
@@ -386,6 +394,6 @@ TEST_F(SurfaceTest, SolidFacesGoToTheirOwnEngine)
     ASSERT_TRUE(Surf_GetPoints(71, false, &f, &count, &list));
     Kernel_Select(0);
     Surf_FreePoints(f, list);
-    EXPECT_EQ(FakeEngine::Get().calls,
-              (std::vector<std::string>{"UVtoXYZ@1", "XYZtoUV@1", "UVtoXYZ@1", "EvalFaceNormal@1", "GetList@1", "Free@0"}));
+    EXPECT_EQ(FakeEngine::Get().calls, (std::vector<std::string>{"UVtoXYZ@1", "XYZtoUV@1", "UVtoXYZ@1",
+                                                                 "EvalFaceNormal@1", "GetList@1", "Free@0"}));
 }

@@ -14,7 +14,8 @@ namespace {
 
 class ArcCmdTest : public GeometryTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GeometryTest::SetUp();
         Curve_CmdReset();
         WorkplaneState* w = Pick_Workplane();
@@ -34,7 +35,8 @@ public:
         double normalZ;
     };
     // The arc or circle under id: its slot positions, swept angle, radius and the Z of its normal.
-    static Arc Get(int32_t id) {
+    static Arc Get(int32_t id)
+    {
         CurveRecord c;
         static BsplineRecord b;
         Read(id, &c, &b);
@@ -50,21 +52,23 @@ public:
         a.end = {e[0], e[1], e[2]};
         return a;
     }
-    static void Near(const Vec3& a, const Vec3& b, const std::string& what) {
+    static void Near(const Vec3& a, const Vec3& b, const std::string& what)
+    {
         EXPECT_LT(Dist(a.data(), b.data()), 1e-9) << what << " (" << a[0] << ", " << a[1] << ", " << a[2] << ")";
     }
 };
 
 const double R3 = std::sqrt(3.0);
 
-TEST_F(ArcCmdTest, ArcConstructionsGiveTheWorkedCentresAndSweeps) {
+TEST_F(ArcCmdTest, ArcConstructionsGiveTheWorkedCentresAndSweeps)
+{
     const double s[3] = {0, 0, 0}, e[3] = {2, 0, 0}, m[3] = {0, 0, 0}, e90cw[3] = {0, -5, 0}, s1[3] = {1, 0, 0};
     struct Case {
         const char* what;
         std::function<bool()> make;
         Vec3 centre;
         double angle, normalZ;
-        Vec3 mid;   // NaN: not checked
+        Vec3 mid;  // NaN: not checked
     } cases[] = {
         {"radius 2", [&] { return Curve_ApplyArcRadius(s, e, 2.0); }, {1, R3, 0}, 60, 1, {1, R3 - 2, 0}},
         {"radius -2", [&] { return Curve_ApplyArcRadius(s, e, -2.0); }, {1, -R3, 0}, 300, 1, {NAN, 0, 0}},
@@ -72,14 +76,21 @@ TEST_F(ArcCmdTest, ArcConstructionsGiveTheWorkedCentresAndSweeps) {
         {"angle -90", [&] { return Curve_ArcFromAngle(s, e, -90.0); }, {1, -1, 0}, 90, -1, {NAN, 0, 0}},
         {"chord 2R", [&] { return Curve_ApplyArcChord(m, s1, 2.0, true); }, {0, 0, 0}, 180, 1, {0, 1, 0}},
         {"chord -1", [&] { return Curve_ApplyArcChord(m, s1, -1.0, true); }, {0, 0, 0}, 300, 1, {NAN, 0, 0}},
-        {"end 90 clockwise", [&] { return Curve_ApplyArcCenterStartEnd(m, s1, e90cw); }, {0, 0, 0}, 270, 1,
+        {"end 90 clockwise",
+         [&] { return Curve_ApplyArcCenterStartEnd(m, s1, e90cw); },
+         {0, 0, 0},
+         270,
+         1,
          {NAN, 0, 0}},
         {"start-end-direction",
          [&] {
              const double v[3] = {0, 1, 0};
              return Curve_ApplyArcTangent(s, e, v);
          },
-         {1, 0, 0}, 180, NAN, {1, 1, 0}},
+         {1, 0, 0},
+         180,
+         NAN,
+         {1, 1, 0}},
     };
     for (const Case& k : cases) {
         const int32_t id = Db_Header()->nextFreeId[DBT_CURVE], points = PointCount();
@@ -99,7 +110,8 @@ TEST_F(ArcCmdTest, ArcConstructionsGiveTheWorkedCentresAndSweeps) {
     ExpectCountersRecount();
 }
 
-TEST_F(ArcCmdTest, RefusalsStoreNothing) {
+TEST_F(ArcCmdTest, RefusalsStoreNothing)
+{
     const double o[3] = {0, 0, 0}, x1[3] = {1, 0, 0}, x2[3] = {2, 0, 0}, x3[3] = {3, 0, 0};
     struct Case {
         const char* what;
@@ -111,7 +123,8 @@ TEST_F(ArcCmdTest, RefusalsStoreNothing) {
         {"chord over 2R", [&] { return Curve_ApplyArcChord(o, x1, 2.0 + 1e-9, true); }, "Chord length is too large."},
         {"collinear arc", [&] { return Curve_ApplyArcThreePoints(o, x1, x2); }, "Points are colinear."},
         {"collinear circle", [&] { return Curve_ApplyCircleThreePoints(o, x1, x3); }, "Points are colinear."},
-        {"end on the centre", [&] { return Curve_ApplyArcCenterPoints(o, x1, o, x2); }, "Unable to create arc or circle."},
+        {"end on the centre", [&] { return Curve_ApplyArcCenterPoints(o, x1, o, x2); },
+         "Unable to create arc or circle."},
         {"tangent along chord",
          [&] {
              const double v[3] = {1, 0, 0};
@@ -131,7 +144,8 @@ TEST_F(ArcCmdTest, RefusalsStoreNothing) {
     }
 }
 
-TEST_F(ArcCmdTest, CirclesStartWhereAskedAndTurnTheWayAsked) {
+TEST_F(ArcCmdTest, CirclesStartWhereAskedAndTurnTheWayAsked)
+{
     const int32_t ccw = Curve(CURVE_CIRCLE, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}});
     const double m[3] = {0, 0, 0}, p[3] = {2, 0, 0}, p2[3] = {4, 0, 0}, q1[3] = {1, 0, 0}, q2[3] = {0, 1, 0},
                  q3[3] = {-1, 0, 0};
@@ -154,7 +168,10 @@ TEST_F(ArcCmdTest, CirclesStartWhereAskedAndTurnTheWayAsked) {
              const double c[3] = {4, 0, 0};
              return Curve_ApplyCircleTangentCurve(c, ccw);
          },
-         {4, 0, 0}, {1, 0, 0}, 3, 1},
+         {4, 0, 0},
+         {1, 0, 0},
+         3,
+         1},
     };
     for (const Case& k : cases) {
         const int32_t id = Db_Header()->nextFreeId[DBT_CURVE], points = PointCount();

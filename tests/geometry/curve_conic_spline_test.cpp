@@ -16,7 +16,8 @@ namespace {
 
 class ConicSplineTest : public GeometryTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GeometryTest::SetUp();
         Curve_CmdReset();
         WorkplaneState* w = Pick_Workplane();
@@ -30,7 +31,8 @@ protected:
 
 public:
     static int32_t NextCurve() { return Db_Header()->nextFreeId[DBT_CURVE]; }
-    static std::vector<Vec3> Slots(int32_t id) {
+    static std::vector<Vec3> Slots(int32_t id)
+    {
         CurveRecord c;
         static BsplineRecord b;
         Read(id, &c, &b);
@@ -42,7 +44,8 @@ public:
         }
         return out;
     }
-    static Vec3 At(int32_t id, double t) {
+    static Vec3 At(int32_t id, double t)
+    {
         CurveRecord c;
         static BsplineRecord b;
         Read(id, &c, &b);
@@ -52,7 +55,8 @@ public:
     }
 };
 
-TEST_F(ConicSplineTest, ConicEndsLieOnTheirCurves) {
+TEST_F(ConicSplineTest, ConicEndsLieOnTheirCurves)
+{
     // Parabola with vertex at the origin and focus (1, 0): y^2 = 4x. The end is moved onto the
     // curve across (behind the vertex) or along (ahead of it) the axis.
     const double v[3] = {0, 0, 0}, f[3] = {1, 0, 0};
@@ -72,15 +76,17 @@ TEST_F(ConicSplineTest, ConicEndsLieOnTheirCurves) {
     const double hv[3] = {1, 0, 0}, axis[3] = {1, 0, 0}, near[3] = {3, 2, 0};
     const int32_t id = NextCurve(), points = PointCount();
     ASSERT_TRUE(Curve_ApplyHyperbola(hv, axis, 45.0, 1.0, near));
-    EXPECT_EQ(PointCount(), points + 2 + 4);   // centre, focus and the spline's four points
+    EXPECT_EQ(PointCount(), points + 2 + 4);  // centre, focus and the spline's four points
     const auto s = Slots(id);
     EXPECT_NEAR(s[3][0] * s[3][0] - s[3][1] * s[3][1], 1.0, 1e-12);
     EXPECT_NEAR(s[3][1], 2.0, 1e-12);
 
     struct Refusal {
         double angle, h;
-        const char* message;   // nullptr: refused without a message
-    } refusals[] = {{90, 1, "Invalid Angle."}, {270, 1, "Invalid Angle."}, {45, 0, "is not within Allowable Range"},
+        const char* message;  // nullptr: refused without a message
+    } refusals[] = {{90, 1, "Invalid Angle."},
+                    {270, 1, "Invalid Angle."},
+                    {45, 0, "is not within Allowable Range"},
                     {0, 1, nullptr}};
     for (const Refusal& r : refusals) {
         const auto before = Counters();
@@ -91,17 +97,18 @@ TEST_F(ConicSplineTest, ConicEndsLieOnTheirCurves) {
         EXPECT_EQ(Counters(), before);
     }
     const auto before = Counters();
-    EXPECT_FALSE(Curve_ApplyParabola(v, f, v));   // the end tangent is undefined at the vertex
+    EXPECT_FALSE(Curve_ApplyParabola(v, f, v));  // the end tangent is undefined at the vertex
     EXPECT_EQ(Counters(), before);
 }
 
-TEST_F(ConicSplineTest, EllipseQuartersAndTheSingleSplines) {
+TEST_F(ConicSplineTest, EllipseQuartersAndTheSingleSplines)
+{
     const double o[3] = {1, 1, 7}, axis[3] = {0, 2, 0};
     const int32_t first = NextCurve(), points = PointCount();
     ASSERT_TRUE(Curve_ApplyEllipse(o, axis, 2.0, 2.0));
     EXPECT_EQ(PointCount(), points + 17);
     EXPECT_EQ(NextCurve(), first + 4);
-    const double k = 4.0 / 3 * (std::sqrt(2.0) - 1);   // 0.5523: of the way to the corner
+    const double k = 4.0 / 3 * (std::sqrt(2.0) - 1);  // 0.5523: of the way to the corner
     const auto q = Slots(first);
     const Vec3 s = {1, 3, 0}, corner = {-1, 3, 0};
     EXPECT_LT(Dist(q[0].data(), s.data()), 1e-12);
@@ -141,11 +148,12 @@ TEST_F(ConicSplineTest, EllipseQuartersAndTheSingleSplines) {
     ExpectCountersRecount();
 }
 
-TEST_F(ConicSplineTest, BezierInnerPointsUseChordLengthParameters) {
+TEST_F(ConicSplineTest, BezierInnerPointsUseChordLengthParameters)
+{
     const double p0[3] = {0, 0, 0}, p1[3] = {1, 0, 0}, p2[3] = {2, 0, 0}, p3[3] = {3, 0, 0};
     double q1[3], q2[3];
     Curve_BezierInnerPoints(p0, p1, p2, p3, q1, q2);
-    EXPECT_NEAR(q1[0], 1.0, 1e-12);   // equal spacing: the straight cubic's own thirds
+    EXPECT_NEAR(q1[0], 1.0, 1e-12);  // equal spacing: the straight cubic's own thirds
     EXPECT_NEAR(q2[0], 2.0, 1e-12);
     const double pts[4][3] = {{0, 0, 0}, {1, 2, 0}, {3, 2.5, 0}, {4, 0, 0}};
     int32_t id = NextCurve();
@@ -161,7 +169,8 @@ TEST_F(ConicSplineTest, BezierInnerPointsUseChordLengthParameters) {
     for (int i = 0; i < 4; i++) EXPECT_LT(Dist(ctrl[i].data(), pts[i]), 1e-15);
 }
 
-TEST_F(ConicSplineTest, SplinesThroughFiveOrMorePositionsAreBsplines) {
+TEST_F(ConicSplineTest, SplinesThroughFiveOrMorePositionsAreBsplines)
+{
     const double pts[6][3] = {{0, 0, 2}, {1, 1, 2}, {2, 0, 2}, {3, 1, 2}, {4, 0, 2}, {5, 1, 2}};
     struct Case {
         int32_t count, orderSetting, order;
@@ -198,16 +207,17 @@ TEST_F(ConicSplineTest, SplinesThroughFiveOrMorePositionsAreBsplines) {
     ExpectCountersRecount();
 }
 
-TEST_F(ConicSplineTest, SplineAlongChainedCurves) {
+TEST_F(ConicSplineTest, SplineAlongChainedCurves)
+{
     // Three lines end to end, entered in any order; the chain starts at the lowest ID.
     const int32_t l1 = Curve(CURVE_LINE, {{0, 0, 0}, {2, 0, 0}});
-    const int32_t l2 = Curve(CURVE_LINE, {{4, 1, 0}, {2, 0, 0}});   // drawn backwards
+    const int32_t l2 = Curve(CURVE_LINE, {{4, 1, 0}, {2, 0, 0}});  // drawn backwards
     const int32_t l3 = Curve(CURVE_LINE, {{4, 1, 0}, {6, 1, 0}});
     const int32_t loose = Curve(CURVE_LINE, {{0, 5, 0}, {1, 5, 0}});
     std::vector<int32_t> chain;
     const int32_t picked[4] = {l3, loose, l1, l2};
     ASSERT_TRUE(Curve_ChainCurves(picked, 4, &chain));
-    EXPECT_EQ(chain, std::vector<int32_t>({l1, l2, l3}));   // the loose line is dropped
+    EXPECT_EQ(chain, std::vector<int32_t>({l1, l2, l3}));  // the loose line is dropped
     const int32_t id = NextCurve();
     ASSERT_TRUE(Curve_ApplySplineAlongCurves(picked, 4));
     EXPECT_LT(Dist(At(id, 0).data(), Vec3({0, 0, 0}).data()), 1e-9);
@@ -237,7 +247,8 @@ TEST_F(ConicSplineTest, SplineAlongChainedCurves) {
     EXPECT_EQ(Counters(), before);
 }
 
-TEST_F(ConicSplineTest, OffsetSplinesKeepTheirKind) {
+TEST_F(ConicSplineTest, OffsetSplinesKeepTheirKind)
+{
     const int32_t cubic = Curve(CURVE_SPLINE, {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}});
     const int32_t bs = BSpline({{0, 5, 0}, {1, 6, 0}, {2, 6, 0}, {3, 5, 0}, {4, 5, 0}}, 3);
     for (int32_t id : {cubic, bs}) {
@@ -254,7 +265,8 @@ TEST_F(ConicSplineTest, OffsetSplinesKeepTheirKind) {
         // its inner samples do too (the cubic's inner points are moved, not fitted).
         CurveRecord orig;
         Read(id, &orig, &b);
-        const std::vector<double> ts = id == cubic ? std::vector<double>{0.0, 1.0} : std::vector<double>{0.0, 0.3, 0.5, 1.0};
+        const std::vector<double> ts =
+            id == cubic ? std::vector<double>{0.0, 1.0} : std::vector<double>{0.0, 0.3, 0.5, 1.0};
         for (double t : ts) {
             const Vec3 o = At(made, t);
             double q[3];

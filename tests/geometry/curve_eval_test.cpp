@@ -12,14 +12,16 @@ namespace {
 
 using CurveEvalTest = GeometryTest;
 
-CurveRecord ReadCurve(int32_t id) {
+CurveRecord ReadCurve(int32_t id)
+{
     CurveRecord c;
     static BsplineRecord b;
     EXPECT_TRUE(Curve_ReadById(id, &c, &b));
     return c;
 }
 
-TEST_F(CurveEvalTest, LineAndSplineParameters) {
+TEST_F(CurveEvalTest, LineAndSplineParameters)
+{
     const CurveRecord line = ReadCurve(Curve(CURVE_LINE, {{0, 0, 0}, {2, 0, 0}}));
     double p[3];
     ASSERT_TRUE(Curve_EvalPoint(&line, nullptr, 1.5, p));
@@ -41,7 +43,8 @@ TEST_F(CurveEvalTest, LineAndSplineParameters) {
     EXPECT_FALSE(Curve_NearestPoint(before, &bad, nullptr, p));
 }
 
-TEST_F(CurveEvalTest, ArcFrame) {
+TEST_F(CurveEvalTest, ArcFrame)
+{
     // Slot 2 on the long side: the arc runs the long way, 270 degrees.
     const CurveRecord arc = ReadCurve(Curve(CURVE_ARC, {{0, 0, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}}));
     double n[3], pc[3], s[3], e[3], a, r;
@@ -49,7 +52,7 @@ TEST_F(CurveEvalTest, ArcFrame) {
     EXPECT_NEAR(a, 270.0, 1e-9);
     double p[3];
     ASSERT_TRUE(Curve_EvalPoint(&arc, nullptr, 1.0 / 3, p));
-    EXPECT_NEAR(p[1], -1.0, 1e-12);   // through the slot-2 side
+    EXPECT_NEAR(p[1], -1.0, 1e-12);  // through the slot-2 side
     EXPECT_NEAR(Curve_Length(&arc, nullptr, false), 1.5 * M_PI, 1e-12);
 
     const CurveRecord circle =
@@ -69,26 +72,28 @@ TEST_F(CurveEvalTest, ArcFrame) {
     EXPECT_LT(ta, 1.1);
 }
 
-TEST_F(CurveEvalTest, ArcNormalFallbacks) {
+TEST_F(CurveEvalTest, ArcNormalFallbacks)
+{
     const double pc[3] = {0, 0, 0}, s[3] = {0, 0, 1}, m[3] = {0, 0, -1}, f[3] = {0, 1, 0};
     double n[3];
     bool fb = false;
-    Curve_ArcPlaneNormal(CURVE_ARC, pc, s, m, f, n, &fb);   // from the end point
+    Curve_ArcPlaneNormal(CURVE_ARC, pc, s, m, f, n, &fb);  // from the end point
     EXPECT_TRUE(fb);
     EXPECT_EQ(Vec3({n[0], n[1], n[2]}), Vec3({1, 0, 0}));
     const double f2[3] = {0, 0, 3};
     Curve_ArcPlaneNormal(CURVE_ARC, pc, s, m, f2, n, &fb);  // end collinear too: global X
     EXPECT_EQ(Vec3({n[0], n[1], n[2]}), Vec3({0, 1, 0}));
     const double sx[3] = {2, 0, 0}, mx[3] = {-2, 0, 0}, fx[3] = {5, 0, 0};
-    Curve_ArcPlaneNormal(CURVE_ARC, pc, sx, mx, fx, n, &fb);   // along X: global Y
+    Curve_ArcPlaneNormal(CURVE_ARC, pc, sx, mx, fx, n, &fb);  // along X: global Y
     EXPECT_EQ(Vec3({n[0], n[1], n[2]}), Vec3({0, 0, 1}));
 }
 
-TEST_F(CurveEvalTest, TangentsAndCurvature) {
+TEST_F(CurveEvalTest, TangentsAndCurvature)
+{
     const CurveRecord line = ReadCurve(Curve(CURVE_LINE, {{0, 0, 0}, {4, 0, 0}}));
     double loc[3] = {0.5, 1, 0}, t[3];
     ASSERT_TRUE(Curve_TangentAt(true, &line, nullptr, loc, t));
-    EXPECT_EQ(Vec3({t[0], t[1], t[2]}), Vec3({-1, 0, 0}));   // points out of the start
+    EXPECT_EQ(Vec3({t[0], t[1], t[2]}), Vec3({-1, 0, 0}));  // points out of the start
     EXPECT_EQ(loc[1], 0.0);
     double far[3] = {3.5, 1, 0};
     ASSERT_TRUE(Curve_TangentAt(true, &line, nullptr, far, t));
@@ -104,7 +109,8 @@ TEST_F(CurveEvalTest, TangentsAndCurvature) {
     EXPECT_NEAR(t[0], -1.0, 1e-12);
 }
 
-TEST_F(CurveEvalTest, SegmentsAndPlanarHelpers) {
+TEST_F(CurveEvalTest, SegmentsAndPlanarHelpers)
+{
     EXPECT_EQ(Curve_SegmentsPerCircle(4, 10), 36);
     EXPECT_EQ(Curve_SegmentsPerCircle(6, 10), 36);
     EXPECT_EQ(Curve_SegmentsPerCircle(12, 10), 72);
@@ -116,12 +122,12 @@ TEST_F(CurveEvalTest, SegmentsAndPlanarHelpers) {
         bool infinite;
         double dist, param;
     } cases[] = {
-        {0, 0, 4, 4, 0, 4, false, std::sqrt(8.0), 0.5},   // sloped, foot inside
-        {0, 0, 4, 0, 2, 3, false, 3, 0.5},                // horizontal
-        {1, 0, 1, 4, 4, 1, false, 3, 0.25},               // vertical
-        {0, 0, 4, 0, 7, 4, false, 5, 1},                  // beyond the second end: the nearer end
-        {0, 0, 4, 0, 7, 4, true, 4, 1.75},                // the infinite line
-        {0, 0, 4, 0, -3, 4, false, 5, 0},                 // beyond the first end
+        {0, 0, 4, 4, 0, 4, false, std::sqrt(8.0), 0.5},  // sloped, foot inside
+        {0, 0, 4, 0, 2, 3, false, 3, 0.5},               // horizontal
+        {1, 0, 1, 4, 4, 1, false, 3, 0.25},              // vertical
+        {0, 0, 4, 0, 7, 4, false, 5, 1},                 // beyond the second end: the nearer end
+        {0, 0, 4, 0, 7, 4, true, 4, 1.75},               // the infinite line
+        {0, 0, 4, 0, -3, 4, false, 5, 0},                // beyond the first end
     };
     for (const auto& c : cases) {
         double param = -9;
@@ -150,7 +156,8 @@ TEST_F(CurveEvalTest, SegmentsAndPlanarHelpers) {
 }
 
 // Every kind-5 path makes the edge's own engine current first.
-TEST_F(CurveEvalTest, SolidEdgeRunsOnItsOwnEngine) {
+TEST_F(CurveEvalTest, SolidEdgeRunsOnItsOwnEngine)
+{
     FakeEngine::Install(1);
     CurveRecord edge{};
     edge.kind = CURVE_SOLID_EDGE;

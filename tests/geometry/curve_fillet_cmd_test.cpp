@@ -13,7 +13,8 @@ namespace {
 
 class FilletCmdTest : public GeometryTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GeometryTest::SetUp();
         Curve_FilletReset();
         WorkplaneState* w = Pick_Workplane();
@@ -27,7 +28,8 @@ protected:
 
 public:
     static int32_t NextCurve() { return Db_Header()->nextFreeId[DBT_CURVE]; }
-    static Vec3 At(int32_t id, double t) {
+    static Vec3 At(int32_t id, double t)
+    {
         CurveRecord c;
         static BsplineRecord b;
         Read(id, &c, &b);
@@ -35,16 +37,18 @@ public:
         EXPECT_TRUE(Curve_EvalPoint(&c, &b, t, p));
         return {p[0], p[1], p[2]};
     }
-    static void Near(const Vec3& a, const Vec3& b, const char* what) {
+    static void Near(const Vec3& a, const Vec3& b, const char* what)
+    {
         EXPECT_LT(Dist(a.data(), b.data()), 1e-12) << what << " (" << a[0] << ", " << a[1] << ", " << a[2] << ")";
     }
 };
 
-TEST_F(FilletCmdTest, RightAngleFilletCutsBothLinesBackToTheTangentPoints) {
+TEST_F(FilletCmdTest, RightAngleFilletCutsBothLinesBackToTheTangentPoints)
+{
     const int32_t a = Curve(CURVE_LINE, {{0, 0, 0}, {10, 0, 0}});
-    const int32_t b = Curve(CURVE_LINE, {{0, 10, 0}, {0, 0, 0}});   // runs into the corner
+    const int32_t b = Curve(CURVE_LINE, {{0, 10, 0}, {0, 0, 0}});  // runs into the corner
     const int32_t arc = NextCurve();
-    const double at[3] = {1, 1, 4};   // off the plane: moved into it first
+    const double at[3] = {1, 1, 4};  // off the plane: moved into it first
     ASSERT_TRUE(Curve_ApplyFillet(a, b, at, 2.0, true, true));
     CurveRecord c;
     static BsplineRecord bs;
@@ -70,7 +74,8 @@ TEST_F(FilletCmdTest, RightAngleFilletCutsBothLinesBackToTheTangentPoints) {
     ExpectCountersRecount();
 }
 
-TEST_F(FilletCmdTest, FilletRefusalsLeaveTheModelAsItWas) {
+TEST_F(FilletCmdTest, FilletRefusalsLeaveTheModelAsItWas)
+{
     const int32_t a = Curve(CURVE_LINE, {{0, 0, 0}, {10, 0, 0}});
     const int32_t parallel = Curve(CURVE_LINE, {{0, 3, 0}, {10, 3, 0}});
     const int32_t collinear = Curve(CURVE_LINE, {{12, 0, 0}, {15, 0, 0}});
@@ -80,7 +85,7 @@ TEST_F(FilletCmdTest, FilletRefusalsLeaveTheModelAsItWas) {
         const char* what;
         int32_t other;
         double radius;
-        const char* message;   // nullptr: no message
+        const char* message;  // nullptr: no message
     } cases[] = {
         {"parallel lines", parallel, 1.0, "Make sure the curves that you select actually intersect"},
         {"collinear lines", collinear, 1.0, nullptr},
@@ -96,10 +101,12 @@ TEST_F(FilletCmdTest, FilletRefusalsLeaveTheModelAsItWas) {
     }
 }
 
-TEST_F(FilletCmdTest, ChamferSetsBackAlongEachLineTowardsTheNearSide) {
+TEST_F(FilletCmdTest, ChamferSetsBackAlongEachLineTowardsTheNearSide)
+{
     for (bool reversed : {false, true}) {
         const int32_t a = Curve(CURVE_LINE, {{0, 0, 0}, {10, 0, 0}});
-        const int32_t b = reversed ? Curve(CURVE_LINE, {{0, 10, 0}, {0, 0, 0}}) : Curve(CURVE_LINE, {{0, 0, 0}, {0, 10, 0}});
+        const int32_t b =
+            reversed ? Curve(CURVE_LINE, {{0, 10, 0}, {0, 0, 0}}) : Curve(CURVE_LINE, {{0, 0, 0}, {0, 10, 0}});
         const int32_t line = NextCurve();
         const double near[3] = {3, 3, 0};
         ASSERT_TRUE(Curve_ApplyChamfer(a, b, near, 2.0, 3.0, true, true));
@@ -115,7 +122,7 @@ TEST_F(FilletCmdTest, ChamferSetsBackAlongEachLineTowardsTheNearSide) {
     const int32_t parallel = Curve(CURVE_LINE, {{0, 25, 0}, {4, 25, 0}});
     const double near[3] = {1, 21, 0};
     auto before = Counters();
-    EXPECT_FALSE(Curve_ApplyChamfer(a, b, near, 5.0, 1.0, true, true));   // 5 is past the line's end
+    EXPECT_FALSE(Curve_ApplyChamfer(a, b, near, 5.0, 1.0, true, true));  // 5 is past the line's end
     EXPECT_NE(LastLine().find("is not within Allowable Range"), std::string::npos) << LastLine();
     EXPECT_EQ(Counters(), before);
     EXPECT_TRUE(Curve_ApplyChamfer(a, parallel, near, 1.0, 1.0, true, true));

@@ -10,7 +10,8 @@ namespace {
 
 using CurveIntersectTest = GeometryTest;
 
-TEST_F(CurveIntersectTest, Lines) {
+TEST_F(CurveIntersectTest, Lines)
+{
     const int32_t a = Curve(CURVE_LINE, {{0, 0, 0}, {1, 0, 0}});
     const int32_t parallel = Curve(CURVE_LINE, {{0, 1, 0}, {1, 1, 0}});
     const int32_t beyond = Curve(CURVE_LINE, {{5, 1, 0}, {5, 2, 0}});
@@ -27,7 +28,8 @@ TEST_F(CurveIntersectTest, Lines) {
     EXPECT_FALSE(Curve_IntersectCurves(a, 999, ref, r1, r2));
 }
 
-TEST_F(CurveIntersectTest, LineWithCircle) {
+TEST_F(CurveIntersectTest, LineWithCircle)
+{
     const int32_t circle = Curve(CURVE_CIRCLE, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {-2, 0, 0}, {0, -2, 0}});
     const int32_t across = Curve(CURVE_LINE, {{-5, 1, 0}, {5, 1, 0}});
     const int32_t tangent = Curve(CURVE_LINE, {{-5, 2, 0}, {5, 2, 0}});
@@ -45,7 +47,8 @@ TEST_F(CurveIntersectTest, LineWithCircle) {
     EXPECT_FALSE(Curve_IntersectCurves(apart, circle, right, r1, r2));
 }
 
-TEST_F(CurveIntersectTest, CircleWithCircle) {
+TEST_F(CurveIntersectTest, CircleWithCircle)
+{
     auto circle = [&](double cx, double r) {
         return Curve(CURVE_CIRCLE, {{cx, 0, 0}, {cx + r, 0, 0}, {cx, r, 0}, {cx - r, 0, 0}, {cx, -r, 0}});
     };
@@ -65,7 +68,8 @@ TEST_F(CurveIntersectTest, CircleWithCircle) {
     EXPECT_FALSE(Curve_IntersectCurves(a, innerTouch, up, r1, r2));
 }
 
-TEST_F(CurveIntersectTest, SplineWithLineByMarching) {
+TEST_F(CurveIntersectTest, SplineWithLineByMarching)
+{
     // An arch crossing y = 0.5 twice, at x = 1 - 1/sqrt(2) and 1 + 1/sqrt(2) (y = 2x - x^2).
     const int32_t arch = Curve(CURVE_SPLINE, {{0, 0, 0}, {2.0 / 3, 4.0 / 3, 0}, {4.0 / 3, 4.0 / 3, 0}, {2, 0, 0}});
     const int32_t line = Curve(CURVE_LINE, {{-1, 0.5, 0}, {3, 0.5, 0}});
@@ -95,14 +99,15 @@ TEST_F(CurveIntersectTest, SplineWithLineByMarching) {
     EXPECT_FALSE(Curve_IntersectRecords(&c, &b, &e, &b, nearLeft, r1, r2));
 }
 
-TEST_F(CurveIntersectTest, CurveWithSolidFace) {
+TEST_F(CurveIntersectTest, CurveWithSolidFace)
+{
     const int32_t line = Curve(CURVE_LINE, {{0, 0, 0}, {4, 0, 0}});
     SurfaceRecord s{};
     s.kind = SURF_BILINEAR;
     ASSERT_TRUE(Put(DBT_SURFACE, SET_MAIN, 1, &s));
     const double ref[3] = {0, 0, 0};
     double out[3];
-    EXPECT_FALSE(Surf_IntersectCurve(1, line, ref, out));   // not a solid face
+    EXPECT_FALSE(Surf_IntersectCurve(1, line, ref, out));  // not a solid face
     FakeEngine::Install(0);
     FakeEngine::Get().scale = 2.0;
     s.kind = SURF_SOLID_FACE;
@@ -110,12 +115,12 @@ TEST_F(CurveIntersectTest, CurveWithSolidFace) {
     s.engineIndex = 0;
     ASSERT_TRUE(Put(DBT_SURFACE, SET_MAIN, 2, &s));
     ASSERT_TRUE(Surf_IntersectCurve(2, line, ref, out));
-    EXPECT_EQ(Vec3({out[0], out[1], out[2]}), Vec3({2, 4, 6}));   // engine units times the scale
+    EXPECT_EQ(Vec3({out[0], out[1], out[2]}), Vec3({2, 4, 6}));  // engine units times the scale
     const auto& calls = FakeEngine::Get().calls;
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls[1], "MakeLine@0");
     EXPECT_EQ(calls.back(), "FindFaceCurveIntersect(21)@0");
-    EXPECT_FALSE(Surf_IntersectCurve(3, line, ref, out));   // no such surface
+    EXPECT_FALSE(Surf_IntersectCurve(3, line, ref, out));  // no such surface
 }
 
 }  // namespace

@@ -12,18 +12,21 @@ namespace {
 
 class CurveLengthTest : public GeometryTest {
 public:
-    static CurveRecord ReadCurve(int32_t id) {
+    static CurveRecord ReadCurve(int32_t id)
+    {
         CurveRecord c;
         static BsplineRecord b;
         EXPECT_TRUE(Curve_ReadById(id, &c, &b));
         return c;
     }
-    static void SetDefaults(double size, int32_t minimum) {
+    static void SetDefaults(double size, int32_t minimum)
+    {
         uint8_t* h = reinterpret_cast<uint8_t*>(Db_Header());
         std::memcpy(h + 4576, &size, sizeof size);
         std::memcpy(h + 4628, &minimum, sizeof minimum);
     }
-    static void SetPointSize(int32_t id, double size) {
+    static void SetPointSize(int32_t id, double size)
+    {
         PointRecord p;
         ASSERT_TRUE(Get(DBT_POINT, SET_MAIN, id, &p));
         p.meshSize = size;
@@ -31,7 +34,8 @@ public:
     }
 };
 
-TEST_F(CurveLengthTest, Lengths) {
+TEST_F(CurveLengthTest, Lengths)
+{
     const CurveRecord arc = ReadCurve(Curve(CURVE_ARC, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {-2, 0, 0}}));
     EXPECT_NEAR(Curve_Length(&arc, nullptr, false), 2 * M_PI, 1e-13);
     EXPECT_NEAR(Curve_LengthBetween(&arc, nullptr, 0.25, 0.75), M_PI, 1e-13);
@@ -56,7 +60,8 @@ TEST_F(CurveLengthTest, Lengths) {
     EXPECT_EQ(v[1], 0.25);
 }
 
-TEST_F(CurveLengthTest, BiasRule) {
+TEST_F(CurveLengthTest, BiasRule)
+{
     const int32_t G = CURVE_MESH_GEOMETRIC, C = CURVE_MESH_CENTER;
     struct {
         int32_t n;
@@ -80,7 +85,8 @@ TEST_F(CurveLengthTest, BiasRule) {
     EXPECT_DOUBLE_EQ(Curve_BiasedParam(1, 3, 2.0, 0, G, nullptr), Curve_BiasedParam(1, 3, 2.0, 0, 0, nullptr));
 }
 
-TEST_F(CurveLengthTest, AutomaticDivisions) {
+TEST_F(CurveLengthTest, AutomaticDivisions)
+{
     const int32_t id = Curve(CURVE_LINE, {{0, 0, 0}, {10, 0, 0}});
     CurveRecord c = ReadCurve(id);
     int32_t n, centre, kind;
@@ -101,7 +107,8 @@ TEST_F(CurveLengthTest, AutomaticDivisions) {
     EXPECT_FALSE(Curve_MeshDivisions(id, &c, nullptr, true, &n, &bias, &centre, &kind, &params));
 }
 
-TEST_F(CurveLengthTest, CustomSegments) {
+TEST_F(CurveLengthTest, CustomSegments)
+{
     const int32_t id = Curve(CURVE_LINE, {{0, 0, 0}, {10, 0, 0}});
     CurveRecord c = ReadCurve(id);
     c.meshDivisions = CURVE_MESH_CUSTOM | 1;
@@ -113,7 +120,7 @@ TEST_F(CurveLengthTest, CustomSegments) {
     seg.word[1] = 3;
     seg.bias[1] = 2.0f;
     seg.end[1] = 1.0f;
-    seg.word[2] = 40;   // after the end: not counted
+    seg.word[2] = 40;  // after the end: not counted
     ASSERT_TRUE(Put(DBT_CURVE_MESH_SEGMENTS, SET_MAIN, id, &seg));
     int32_t n, centre, kind;
     double bias, *params = nullptr;
@@ -150,7 +157,8 @@ TEST_F(CurveLengthTest, CustomSegments) {
     EXPECT_EQ(Curve_CustomSegmentCount(&seg), 2);
 }
 
-TEST_F(CurveLengthTest, SpacingByLengthOnABSpline) {
+TEST_F(CurveLengthTest, SpacingByLengthOnABSpline)
+{
     const int32_t id = BSpline({{0, 0, 0}, {0.2, 3, 0}, {1, 3, 0}, {6, 0, 0}, {9, 1, 0}}, 4);
     CurveRecord c;
     static BsplineRecord b;
@@ -176,7 +184,8 @@ TEST_F(CurveLengthTest, SpacingByLengthOnABSpline) {
 }
 
 // An edge whose engine length exceeds its chords: the march ends at t = 1.
-TEST_F(CurveLengthTest, EqualPiecesStopAtTheEnd) {
+TEST_F(CurveLengthTest, EqualPiecesStopAtTheEnd)
+{
     FakeEngine::Install(0);
     FakeEngine::Get().length = 20;
     CurveRecord edge{};

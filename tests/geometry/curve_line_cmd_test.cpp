@@ -14,12 +14,14 @@ namespace {
 
 class LineCmdTest : public GeometryTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GeometryTest::SetUp();
         Curve_CmdReset();
         SetWorkplane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
     }
-    static void SetWorkplane(Vec3 o, Vec3 x, Vec3 y, Vec3 n) {
+    static void SetWorkplane(Vec3 o, Vec3 x, Vec3 y, Vec3 n)
+    {
         WorkplaneState* w = Pick_Workplane();
         for (int i = 0; i < 3; i++) {
             w->origin[i] = o[i];
@@ -32,7 +34,8 @@ protected:
 public:
     static int32_t NextCurve() { return Db_Header()->nextFreeId[DBT_CURVE]; }
     // End points of a stored line.
-    static std::pair<Vec3, Vec3> Ends(int32_t id) {
+    static std::pair<Vec3, Vec3> Ends(int32_t id)
+    {
         CurveRecord c;
         static BsplineRecord b;
         Read(id, &c, &b);
@@ -41,17 +44,20 @@ public:
         EXPECT_TRUE(Curve_ReadPoint(c.point[1], q));
         return {{p[0], p[1], p[2]}, {q[0], q[1], q[2]}};
     }
-    static void ExpectNear(const Vec3& got, const Vec3& want, const char* what) {
+    static void ExpectNear(const Vec3& got, const Vec3& want, const char* what)
+    {
         for (int i = 0; i < 3; i++) EXPECT_NEAR(got[i], want[i], 1e-12) << what << " axis " << i;
     }
     // The last curve was the one created (and only one curve since `before`).
-    static int32_t Created(int32_t before) {
+    static int32_t Created(int32_t before)
+    {
         EXPECT_EQ(Db_Header()->nextFreeId[DBT_CURVE], before + 1);
         return before;
     }
 };
 
-TEST_F(LineCmdTest, AxisLinesAreTwiceTheLengthAndCentredOnTheProjection) {
+TEST_F(LineCmdTest, AxisLinesAreTwiceTheLengthAndCentredOnTheProjection)
+{
     // A workplane tilted about X by 90 degrees: X stays, Y becomes global Z, normal -Y.
     SetWorkplane({0, 5, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0});
     const double p[3] = {2, 9, 3};
@@ -70,7 +76,8 @@ TEST_F(LineCmdTest, AxisLinesAreTwiceTheLengthAndCentredOnTheProjection) {
     ExpectCountersRecount();
 }
 
-TEST_F(LineCmdTest, ProjectedLineAlongTheNormalIsRefusedButTheUnprojectedOneIsMade) {
+TEST_F(LineCmdTest, ProjectedLineAlongTheNormalIsRefusedButTheUnprojectedOneIsMade)
+{
     const double a[3] = {1, 1, 0}, b[3] = {1, 1, 4};
     const int32_t points = PointCount(), id = NextCurve();
     EXPECT_FALSE(Curve_ApplyLinePoints(a, b, true));
@@ -80,9 +87,10 @@ TEST_F(LineCmdTest, ProjectedLineAlongTheNormalIsRefusedButTheUnprojectedOneIsMa
     ExpectNear(Ends(Created(id)).second, {1, 1, 4}, "end");
 }
 
-TEST_F(LineCmdTest, AngledLinesFollowTheSideAndTheCurveDirection) {
+TEST_F(LineCmdTest, AngledLinesFollowTheSideAndTheCurveDirection)
+{
     const int32_t line = Curve(CURVE_LINE, {{0, 0, 0}, {4, 0, 0}});
-    const double origin[3] = {1, 0, 2};   // projected to (1, 0, 0)
+    const double origin[3] = {1, 0, 2};  // projected to (1, 0, 0)
     const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
     struct Case {
         const char* what;
@@ -106,7 +114,8 @@ TEST_F(LineCmdTest, AngledLinesFollowTheSideAndTheCurveDirection) {
     ExpectCountersRecount();
 }
 
-TEST_F(LineCmdTest, ParallelOffsetAndMidlineKeepTheLineShape) {
+TEST_F(LineCmdTest, ParallelOffsetAndMidlineKeepTheLineShape)
+{
     const int32_t line = Curve(CURVE_LINE, {{0, 0, 0}, {4, 0, 0}});
     for (double side : {3.0, -3.0}) {
         const int32_t id = NextCurve();
@@ -132,7 +141,8 @@ TEST_F(LineCmdTest, ParallelOffsetAndMidlineKeepTheLineShape) {
     ExpectCountersRecount();
 }
 
-TEST_F(LineCmdTest, TangentFromAPointPicksTheSideAndRefusesPointsOnTheCircle) {
+TEST_F(LineCmdTest, TangentFromAPointPicksTheSideAndRefusesPointsOnTheCircle)
+{
     const double h = std::sqrt(3.0) / 2;
     const int32_t circle = Curve(CURVE_CIRCLE, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}});
     const double end[3] = {2, 0, 0};
@@ -151,7 +161,8 @@ TEST_F(LineCmdTest, TangentFromAPointPicksTheSideAndRefusesPointsOnTheCircle) {
     EXPECT_EQ(PointCount(), points);
 }
 
-TEST_F(LineCmdTest, TangentToTwoCirclesTakesTheCandidateNearestThePick) {
+TEST_F(LineCmdTest, TangentToTwoCirclesTakesTheCandidateNearestThePick)
+{
     const int32_t c1 = Curve(CURVE_CIRCLE, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}});
     const int32_t c2 = Curve(CURVE_CIRCLE, {{4, 0, 0}, {5, 0, 0}, {4, 1, 0}, {3, 0, 0}, {4, -1, 0}});
     // Crossing tangents of equal circles touch the first at (1/2, +-sqrt(3)/2) and the second at
@@ -182,14 +193,15 @@ TEST_F(LineCmdTest, TangentToTwoCirclesTakesTheCandidateNearestThePick) {
     ExpectCountersRecount();
 }
 
-TEST_F(LineCmdTest, RectangleStoresFourSharedCornersOrRefusesAFlatOne) {
+TEST_F(LineCmdTest, RectangleStoresFourSharedCornersOrRefusesAFlatOne)
+{
     const double a[3] = {0, 0, 1}, b[3] = {3, 2, 1};
     const int32_t points = PointCount(), first = NextCurve();
     ASSERT_TRUE(Curve_ApplyRectangle(a, b));
     EXPECT_EQ(PointCount(), points + 4);
     EXPECT_EQ(NextCurve(), first + 4);
-    const Vec3 want[4][2] = {{{0, 0, 0}, {3, 0, 0}}, {{3, 0, 0}, {3, 2, 0}}, {{0, 2, 0}, {3, 2, 0}},
-                             {{0, 0, 0}, {0, 2, 0}}};
+    const Vec3 want[4][2] = {
+        {{0, 0, 0}, {3, 0, 0}}, {{3, 0, 0}, {3, 2, 0}}, {{0, 2, 0}, {3, 2, 0}}, {{0, 0, 0}, {0, 2, 0}}};
     for (int32_t i = 0; i < 4; i++) {
         const auto [s, e] = Ends(first + i);
         ExpectNear(s, want[i][0], "side start");
@@ -203,7 +215,8 @@ TEST_F(LineCmdTest, RectangleStoresFourSharedCornersOrRefusesAFlatOne) {
     EXPECT_EQ(NextCurve(), first + 4);
 }
 
-TEST_F(LineCmdTest, LineFromPointsSharesPointsRefusesOneTwiceAndCopiesSolidVertices) {
+TEST_F(LineCmdTest, LineFromPointsSharesPointsRefusesOneTwiceAndCopiesSolidVertices)
+{
     const int32_t p = Pt(0, 0, 0), q = Pt(1, 2, 3);
     int32_t id = NextCurve();
     ASSERT_TRUE(Curve_ApplyLineFromPoints(p, q));
@@ -239,11 +252,12 @@ TEST_F(LineCmdTest, LineFromPointsSharesPointsRefusesOneTwiceAndCopiesSolidVerti
     ExpectCountersRecount();
 }
 
-TEST_F(LineCmdTest, MidsplineOfLinesIsALineAndOfArcsAFittedBspline) {
+TEST_F(LineCmdTest, MidsplineOfLinesIsALineAndOfArcsAFittedBspline)
+{
     const int32_t l1 = Curve(CURVE_LINE, {{0, 0, 0}, {4, 0, 0}});
     const int32_t l2 = Curve(CURVE_LINE, {{4, 2, 3}, {0, 2, 3}});
     int32_t id = NextCurve();
-    ASSERT_TRUE(Curve_ApplyMidspline(l1, l2));   // not projected: the z of the second counts
+    ASSERT_TRUE(Curve_ApplyMidspline(l1, l2));  // not projected: the z of the second counts
     const auto [s, e] = Ends(Created(id));
     ExpectNear(s, {0, 1, 1.5}, "start");
     ExpectNear(e, {4, 1, 1.5}, "end");

@@ -17,14 +17,16 @@ namespace {
 
 class ModifyEndsTest : public GeometryTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GeometryTest::SetUp();
         Curve_ModifyReset();
     }
 
 public:
     static int32_t NextCurve() { return Db_Header()->nextFreeId[DBT_CURVE]; }
-    static Vec3 At(int32_t id, double t) {
+    static Vec3 At(int32_t id, double t)
+    {
         CurveRecord c;
         static BsplineRecord b;
         Read(id, &c, &b);
@@ -33,7 +35,8 @@ public:
         return {p[0], p[1], p[2]};
     }
     // Every point is used by a curve.
-    static void ExpectNoLoosePoints() {
+    static void ExpectNoLoosePoints()
+    {
         for (int32_t id = Db_NextId(0, DBT_POINT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id <= ID_MAX;
              id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             PointRecord p;
@@ -42,7 +45,8 @@ public:
         }
     }
     // The curve's samples all lie on the reference curve (sampled densely).
-    static void ExpectOn(int32_t piece, const std::vector<Vec3>& reference, const char* what) {
+    static void ExpectOn(int32_t piece, const std::vector<Vec3>& reference, const char* what)
+    {
         for (int i = 0; i <= 10; i++) {
             const Vec3 p = At(piece, i / 10.0);
             double best = 1e30;
@@ -50,12 +54,14 @@ public:
             EXPECT_LT(best, 2e-3) << what << " sample " << i;
         }
     }
-    static std::vector<Vec3> Samples(int32_t id) {
+    static std::vector<Vec3> Samples(int32_t id)
+    {
         std::vector<Vec3> out;
         for (int i = 0; i <= 2000; i++) out.push_back(At(id, i / 2000.0));
         return out;
     }
-    static void ExpectNear(const Vec3& a, const Vec3& b, const char* what, double tol = 1e-9) {
+    static void ExpectNear(const Vec3& a, const Vec3& b, const char* what, double tol = 1e-9)
+    {
         EXPECT_LT(Dist(a.data(), b.data()), tol) << what << ": (" << a[0] << ", " << a[1] << ", " << a[2] << ")";
     }
 };
@@ -72,7 +78,8 @@ int32_t MakeKind(int32_t kind)
     }
 }
 
-TEST_F(ModifyEndsTest, EveryKindKeepsItsShapeWhenEndsMoveOrItSplits) {
+TEST_F(ModifyEndsTest, EveryKindKeepsItsShapeWhenEndsMoveOrItSplits)
+{
     struct Mode {
         const char* name;
         bool end, start;
@@ -110,7 +117,8 @@ TEST_F(ModifyEndsTest, EveryKindKeepsItsShapeWhenEndsMoveOrItSplits) {
         }
 }
 
-TEST_F(ModifyEndsTest, CurvesThatCannotChangeLeaveTheModelAsItWas) {
+TEST_F(ModifyEndsTest, CurvesThatCannotChangeLeaveTheModelAsItWas)
+{
     const int32_t line = MakeKind(CURVE_LINE);
     const double p[3] = {1, 0, 0};
     struct Case {
@@ -132,7 +140,8 @@ TEST_F(ModifyEndsTest, CurvesThatCannotChangeLeaveTheModelAsItWas) {
     }
 }
 
-TEST_F(ModifyEndsTest, BsplineSplitPastItsCapacityIsRefusedWithoutChange) {
+TEST_F(ModifyEndsTest, BsplineSplitPastItsCapacityIsRefusedWithoutChange)
+{
     std::vector<Vec3> ctrl;
     for (int i = 0; i < BSPLINE_MAX_POINTS; i++) ctrl.push_back({double(i), std::sin(i * 0.3), 0});
     const int32_t id = BSpline(ctrl, 4);
@@ -143,7 +152,8 @@ TEST_F(ModifyEndsTest, BsplineSplitPastItsCapacityIsRefusedWithoutChange) {
     EXPECT_NE(LastLine().find("not changed"), std::string::npos) << LastLine();
 }
 
-TEST_F(ModifyEndsTest, TrimRemovesThePickedPieceBetweenCuts) {
+TEST_F(ModifyEndsTest, TrimRemovesThePickedPieceBetweenCuts)
+{
     const int32_t line = Curve(CURVE_LINE, {{0, 0, 0}, {10, 0, 0}});
     const int32_t cutA = Curve(CURVE_LINE, {{3, -1, 0}, {3, 1, 0}});
     const int32_t cutB = Curve(CURVE_LINE, {{7, -1, 0}, {7, 1, 0}});
@@ -169,7 +179,8 @@ TEST_F(ModifyEndsTest, TrimRemovesThePickedPieceBetweenCuts) {
     ExpectNoLoosePoints();
 }
 
-TEST_F(ModifyEndsTest, TrimIgnoresCutsAtTheEndsAndHonoursExtendedTrim) {
+TEST_F(ModifyEndsTest, TrimIgnoresCutsAtTheEndsAndHonoursExtendedTrim)
+{
     const int32_t line = Curve(CURVE_LINE, {{0, 0, 0}, {10, 0, 0}});
     const int32_t atStart = Curve(CURVE_LINE, {{0, -1, 0}, {0, 1, 0}});
     const double pick[3] = {2, 0, 0};
@@ -189,9 +200,10 @@ TEST_F(ModifyEndsTest, TrimIgnoresCutsAtTheEndsAndHonoursExtendedTrim) {
     ExpectCountersRecount();
 }
 
-TEST_F(ModifyEndsTest, ExtendMovesTheNearerEndButNotABsplinesBeyondItsEnd) {
-    const int32_t arc = Curve(CURVE_ARC, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}});   // upper half
-    const double beyond[3] = {-1, -1, 0};   // 225 degrees: the end moves along the circle
+TEST_F(ModifyEndsTest, ExtendMovesTheNearerEndButNotABsplinesBeyondItsEnd)
+{
+    const int32_t arc = Curve(CURVE_ARC, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}});  // upper half
+    const double beyond[3] = {-1, -1, 0};  // 225 degrees: the end moves along the circle
     ASSERT_TRUE(Curve_ApplyExtend(&arc, 1, beyond));
     const double h = std::sqrt(0.5);
     ExpectNear(At(arc, 1), {-h, -h, 0}, "arc end");
@@ -211,7 +223,8 @@ TEST_F(ModifyEndsTest, ExtendMovesTheNearerEndButNotABsplinesBeyondItsEnd) {
     ExpectNoLoosePoints();
 }
 
-TEST_F(ModifyEndsTest, BreakSharesTheDivisionsAndMakesACircleTwoArcs) {
+TEST_F(ModifyEndsTest, BreakSharesTheDivisionsAndMakesACircleTwoArcs)
+{
     struct Case {
         double x;
         int32_t first, second;
@@ -252,7 +265,8 @@ TEST_F(ModifyEndsTest, BreakSharesTheDivisionsAndMakesACircleTwoArcs) {
     ExpectNoLoosePoints();
 }
 
-TEST_F(ModifyEndsTest, JoinMeetsAtTheIntersectionOnTheNearSide) {
+TEST_F(ModifyEndsTest, JoinMeetsAtTheIntersectionOnTheNearSide)
+{
     const int32_t a = Curve(CURVE_LINE, {{0, 0, 0}, {4, 0, 0}});
     const int32_t b = Curve(CURVE_LINE, {{6, 1, 0}, {6, 5, 0}});
     const double near[3] = {1, 1, 0};
@@ -271,7 +285,8 @@ TEST_F(ModifyEndsTest, JoinMeetsAtTheIntersectionOnTheNearSide) {
     ExpectNoLoosePoints();
 }
 
-TEST_F(ModifyEndsTest, RationalBsplinesAreLeftAloneByEveryEdit) {
+TEST_F(ModifyEndsTest, RationalBsplinesAreLeftAloneByEveryEdit)
+{
     const int32_t nurb = BSpline({{0, -1, 0}, {1, 1, 0}, {2, 1, 0}, {3, -1, 0}}, 3, {1.0f, 2.0f, 2.0f, 1.0f});
     const int32_t cut = Curve(CURVE_LINE, {{1.5, -5, 0}, {1.5, 5, 0}});
     const double at[3] = {2.5, 0, 0};

@@ -10,18 +10,21 @@ namespace {
 
 class CurveOffsetTest : public GeometryTest {
 public:
-    static Vec3 P(int32_t id) {
+    static Vec3 P(int32_t id)
+    {
         double p[3] = {0, 0, 0};
         EXPECT_TRUE(Curve_ReadPoint(id, p));
         return {p[0], p[1], p[2]};
     }
-    static double Radius(const CurveRecord& c) {
+    static double Radius(const CurveRecord& c)
+    {
         const Vec3 a = P(c.point[0]), b = P(c.point[1]);
         return Dist(a.data(), b.data());
     }
 };
 
-TEST_F(CurveOffsetTest, Line) {
+TEST_F(CurveOffsetTest, Line)
+{
     const int32_t id = Curve(CURVE_LINE, {{0, 0, 0}, {4, 0, 0}});
     CurveRecord c, orig;
     static BsplineRecord b;
@@ -41,7 +44,8 @@ TEST_F(CurveOffsetTest, Line) {
     EXPECT_NE(c.point[0], orig.point[0]);
 }
 
-TEST_F(CurveOffsetTest, ArcGrowsShrinksAndStopsAtTheCentre) {
+TEST_F(CurveOffsetTest, ArcGrowsShrinksAndStopsAtTheCentre)
+{
     const int32_t id = Curve(CURVE_ARC, {{1, 1, 0}, {3, 1, 0}, {1 + std::sqrt(2.0), 1 + std::sqrt(2.0), 0}, {1, 3, 0}});
     CurveRecord c;
     static BsplineRecord b;
@@ -52,7 +56,8 @@ TEST_F(CurveOffsetTest, ArcGrowsShrinksAndStopsAtTheCentre) {
         double d;
         bool ok;
         double radius;
-    } cases[] = {{outside, 0.5, true, 2.5}, {inside, 0.5, true, 1.5}, {inside, 2.0, true, 0.0}, {inside, 2.5, false, 0}};
+    } cases[] = {
+        {outside, 0.5, true, 2.5}, {inside, 0.5, true, 1.5}, {inside, 2.0, true, 0.0}, {inside, 2.5, false, 0}};
     for (const auto& k : cases) {
         CurveRecord o = c;
         const int32_t points = PointCount();
@@ -69,7 +74,8 @@ TEST_F(CurveOffsetTest, ArcGrowsShrinksAndStopsAtTheCentre) {
     }
 }
 
-TEST_F(CurveOffsetTest, SplinesStayInTheirPlane) {
+TEST_F(CurveOffsetTest, SplinesStayInTheirPlane)
+{
     // In the plane z = x: offset within it; the ends move by exactly the distance.
     const int32_t id = Curve(CURVE_SPLINE, {{0, 0, 0}, {1, 2, 1}, {3, 2, 3}, {4, 0, 4}});
     CurveRecord c, o;
@@ -86,7 +92,7 @@ TEST_F(CurveOffsetTest, SplinesStayInTheirPlane) {
     for (int s : {0, 3}) {
         const Vec3 a = P(c.point[s]), q = P(o.point[s]);
         EXPECT_NEAR(Dist(a.data(), q.data()), 0.25, 1e-9) << s;
-        EXPECT_LT(q[1], a[1] + 1e-12);   // toward the side location
+        EXPECT_LT(q[1], a[1] + 1e-12);  // toward the side location
     }
     // Not planar: offset in the workplane (global Z normal), so z stays.
     const int32_t id2 = Curve(CURVE_SPLINE, {{0, 0, 0}, {1, 2, 1}, {3, 2, -1}, {4, 0, 0.5}});
@@ -96,7 +102,8 @@ TEST_F(CurveOffsetTest, SplinesStayInTheirPlane) {
     for (int s = 0; s < 4; s++) EXPECT_NEAR(P(o.point[s])[2], P(c.point[s])[2], 1e-12) << s;
 }
 
-TEST_F(CurveOffsetTest, BSplineOffsetIsAtTheDistance) {
+TEST_F(CurveOffsetTest, BSplineOffsetIsAtTheDistance)
+{
     const int32_t id = BSpline({{0, 0, 0}, {2, 3, 0}, {4, -1, 0}, {6, 2, 0}, {8, 0, 0}, {10, 1, 0}}, 4);
     CurveRecord c;
     static BsplineRecord b, original;
@@ -109,7 +116,7 @@ TEST_F(CurveOffsetTest, BSplineOffsetIsAtTheDistance) {
     EXPECT_GE(b.count, original.count);
     EXPECT_EQ(b.rational, 0);
     EXPECT_EQ(b.domainEnd, 1.0);
-    EXPECT_EQ(PointCount(), points + b.count);   // the scratch copies are gone
+    EXPECT_EQ(PointCount(), points + b.count);  // the scratch copies are gone
     // The end control points move by exactly the distance, across the curve toward the side.
     for (int32_t end : {0, 1}) {
         const Vec3 was = P(original.point[end == 0 ? 0 : original.count - 1]);
@@ -136,14 +143,15 @@ TEST_F(CurveOffsetTest, BSplineOffsetIsAtTheDistance) {
 
 // Where the curve bends on the scale of the distance, knots go in before the points move; a curve
 // that would pass 110 control points that way is refined with narrower windows and stays at 110.
-TEST_F(CurveOffsetTest, BSplineRefinesWhereItBends) {
+TEST_F(CurveOffsetTest, BSplineRefinesWhereItBends)
+{
     const int32_t id = BSpline({{0, 0, 0}, {4, 0, 0}, {4.3, 0.15, 0}, {4.3, 0.45, 0}, {4, 0.6, 0}, {0, 0.6, 0}}, 3);
     CurveRecord c;
     static BsplineRecord b, original;
     Read(id, &c, &b);
     original = b;
     int32_t points = PointCount();
-    const double side[3] = {2, 0.3, 0};   // inside the hairpin
+    const double side[3] = {2, 0.3, 0};  // inside the hairpin
     ASSERT_TRUE(Curve_Offset(&c, &b, side, 0.1));
     EXPECT_GT(b.count, original.count);
     EXPECT_EQ(PointCount(), points + b.count);
@@ -163,7 +171,8 @@ TEST_F(CurveOffsetTest, BSplineRefinesWhereItBends) {
     EXPECT_EQ(PointCount(), points + b.count);
 }
 
-TEST_F(CurveOffsetTest, BSplineAtTheLimitAndFailuresLeaveNothing) {
+TEST_F(CurveOffsetTest, BSplineAtTheLimitAndFailuresLeaveNothing)
+{
     std::vector<Vec3> many;
     for (int i = 0; i < 110; i++) many.push_back({i * 0.1, std::sin(i * 0.3), 0});
     const int32_t id = BSpline(many, 3);

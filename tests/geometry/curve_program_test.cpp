@@ -128,12 +128,13 @@ TEST(CurveProgram, RefusalsEndWithStatusTwoAndLeaveTheModelAsItWas)
     ASSERT_EQ(BuildModelFromText("point 1 0 0 0\npoint 2 10 0 0\npoint 3 0 6 0\nline 1 1 2\nline 2 1 3\n",
                                  dir.File("model.mod")),
               "");
-    const std::string before = Lines(Dump(dir.File("model.mod")), "type 3:") + Lines(Dump(dir.File("model.mod")), "type 4:");
+    const std::string before =
+        Lines(Dump(dir.File("model.mod")), "type 3:") + Lines(Dump(dir.File("model.mod")), "type 4:");
     WriteFile(dir.File("refuse.prg"), kRefusals);
     const TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "refuse.prg"});
     EXPECT_EQ(run.status, 2) << run.out << run.err;
-    for (const char* text : {"Unable to Create Zero Length Line.", "is not within Allowable Range",
-                             "Unable to create arc or circle."})
+    for (const char* text :
+         {"Unable to Create Zero Length Line.", "is not within Allowable Range", "Unable to create arc or circle."})
         EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
     const std::string after = Dump(dir.File("model.mod"));
     EXPECT_EQ(Lines(after, "type 3:") + Lines(after, "type 4:"), before);
@@ -184,8 +185,8 @@ TEST(CurveProgram, TrimJoinSplinesTangentCircleAndChamferFromTheirDialogs)
     WriteFile(dir.File("edit.prg"), kEdits);
     const TarkoRun run = RunTarko(dir.path, {"edit.mod", "-P", "edit.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    const std::string entities = Output(std::string(TARKO_BINARY_DIR) + "/tools/dbtool dump '" +
-                                        dir.File("edit.mod") + "' --entities 2>/dev/null");
+    const std::string entities = Output(std::string(TARKO_BINARY_DIR) + "/tools/dbtool dump '" + dir.File("edit.mod") +
+                                        "' --entities 2>/dev/null");
     EXPECT_EQ(LineEnds(entities, 1), "0 0 5 0") << "trimmed at the crossing, the picked end removed";
     EXPECT_EQ(LineEnds(entities, 3), "0 8 7 8") << "joined to the corner, then chamfered back";
     EXPECT_EQ(LineEnds(entities, 4), "8 9 8 14") << "joined to the corner, then chamfered back";
@@ -254,7 +255,8 @@ TEST(CurveProgram, EveryCurveRowRunsItsCommandFromAProgramFile)
     const TarkoRun run = RunTarko(dir.path, {"rows.mod", "-P", "rows.prg"});
     EXPECT_EQ(run.status, 2) << run.out << run.err;
     size_t refusals = 0;
-    for (size_t at = 0; (at = run.out.find("Unable to Create Zero Length Line.", at)) != std::string::npos; at++) refusals++;
+    for (size_t at = 0; (at = run.out.find("Unable to Create Zero Length Line.", at)) != std::string::npos; at++)
+        refusals++;
     EXPECT_EQ(refusals, 5u) << run.out;
     EXPECT_NE(run.out.find("tangent lies along the line"), std::string::npos) << run.out;
     // 38 curves made: lines, arcs, circles, splines, the ellipse's four quarters, the closed

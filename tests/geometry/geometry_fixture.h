@@ -26,7 +26,8 @@ using Vec3 = std::array<double, 3>;
 
 class GeometryTest : public ScratchModelTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Ent_Reset();
         Model_ResetUpdate();
         Kernel_ResetEngines();
@@ -34,7 +35,8 @@ protected:
         ASSERT_TRUE(Spline_AllocWorkArrays());
         Del_InstallStoreHook();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Spline_FreeWorkArrays();
         Kernel_ResetEngines();
         Ent_Reset();
@@ -43,14 +45,16 @@ protected:
     }
 
 public:
-    static int32_t Pt(double x, double y, double z = 0) {
+    static int32_t Pt(double x, double y, double z = 0)
+    {
         PointRecord p;
         Ent_InitPoint(&p, x, y, z);
         const int32_t id = Db_Header()->nextFreeId[DBT_POINT];
         EXPECT_TRUE(Ent_StorePoint(id, &p, false, false));
         return id;
     }
-    static int32_t Curve(int32_t kind, std::initializer_list<Vec3> pts) {
+    static int32_t Curve(int32_t kind, std::initializer_list<Vec3> pts)
+    {
         int32_t ids[5] = {0, 0, 0, 0, 0}, k = 0;
         for (const Vec3& p : pts) ids[k++] = Pt(p[0], p[1], p[2]);
         CurveRecord c;
@@ -60,7 +64,8 @@ public:
         return id;
     }
     // A stored B-spline through control points with clamped uniform knots from 0 to 1.
-    static int32_t BSpline(const std::vector<Vec3>& ctrl, int32_t order, const std::vector<float>& weights = {}) {
+    static int32_t BSpline(const std::vector<Vec3>& ctrl, int32_t order, const std::vector<float>& weights = {})
+    {
         static BsplineRecord b;
         std::memset(&b, 0, sizeof b);
         b.order = order;
@@ -81,17 +86,20 @@ public:
         return id;
     }
     static void Read(int32_t id, CurveRecord* c, BsplineRecord* b) { ASSERT_TRUE(Curve_ReadById(id, c, b)); }
-    static void WriteBack(int32_t id, const BsplineRecord* b) {
+    static void WriteBack(int32_t id, const BsplineRecord* b)
+    {
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ENGINE_CURVE, 0, SET_MAIN, &id, const_cast<BsplineRecord*>(b), 0));
     }
-    static int32_t PointCount() {
+    static int32_t PointCount()
+    {
         int32_t n = 0;
         for (int32_t id = Db_NextId(0, DBT_POINT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id <= ID_MAX;
              id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1))
             n++;
         return n;
     }
-    static std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> Counters() {
+    static std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> Counters()
+    {
         std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> out;
         for (int32_t type : {DBT_POINT, DBT_CURVE})
             for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id <= ID_MAX;
@@ -103,12 +111,14 @@ public:
         return out;
     }
     // The counters as kept agree with Update Database's recount of the model.
-    static void ExpectCountersRecount() {
+    static void ExpectCountersRecount()
+    {
         const auto before = Counters();
         Model_UpdateDatabase(false);
         EXPECT_EQ(before, Counters());
     }
-    static double Dist(const double* a, const double* b) {
+    static double Dist(const double* a, const double* b)
+    {
         return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
     }
 };

@@ -13,12 +13,14 @@ namespace {
 
 class SplineTest : public GeometryTest {
 public:
-    static std::vector<Vec3> Wave(int32_t n) {
+    static std::vector<Vec3> Wave(int32_t n)
+    {
         std::vector<Vec3> p;
         for (int32_t i = 0; i < n; i++) p.push_back({i * 1.0, std::sin(i * 0.7) * 3, std::cos(i * 0.3)});
         return p;
     }
-    static void Eval(const BsplineRecord* b, double t, double out[3]) {
+    static void Eval(const BsplineRecord* b, double t, double out[3])
+    {
         static double ctrl[BSPLINE_MAX_POINTS][3];
         ASSERT_TRUE(Spline_ReadControlPoints(b, ctrl));
         Spline_EvalPoint(b, ctrl, t, out);
@@ -29,7 +31,8 @@ public:
         double ctrl[BSPLINE_MAX_POINTS][3];
         void At(double t, double out[3]) const { Spline_EvalPoint(&b, ctrl, t, out); }
     };
-    static Frozen* Freeze(const BsplineRecord* b) {
+    static Frozen* Freeze(const BsplineRecord* b)
+    {
         Frozen* f = new Frozen;
         f->b = *b;
         EXPECT_TRUE(Spline_ReadControlPoints(b, f->ctrl));
@@ -37,7 +40,8 @@ public:
     }
 };
 
-TEST_F(SplineTest, UniformKnots) {
+TEST_F(SplineTest, UniformKnots)
+{
     BsplineRecord b{};
     b.order = 4;
     b.count = 4;
@@ -52,7 +56,8 @@ TEST_F(SplineTest, UniformKnots) {
     EXPECT_EQ(b.knot[9], 1.0);
 }
 
-TEST_F(SplineTest, EndsClampingAndZeroWeightSum) {
+TEST_F(SplineTest, EndsClampingAndZeroWeightSum)
+{
     const int32_t id = BSpline(Wave(7), 4);
     CurveRecord c;
     BsplineRecord b;
@@ -66,13 +71,14 @@ TEST_F(SplineTest, EndsClampingAndZeroWeightSum) {
     EXPECT_EQ(Dist(p, q), 0.0);
     Eval(&b, -3.0, q);
     EXPECT_EQ(Vec3({q[0], q[1], q[2]}), Wave(7)[0]);
-    b.rational = 1;   // all weights 0: the weighted basis sum is 0
+    b.rational = 1;  // all weights 0: the weighted basis sum is 0
     Eval(&b, 0.5, p);
     EXPECT_EQ(Vec3({p[0], p[1], p[2]}), Vec3({0, 0, 0}));
 }
 
 // Records from files with counts, orders or knots out of range evaluate to the defaults.
-TEST_F(SplineTest, BadRecordsGiveDefaults) {
+TEST_F(SplineTest, BadRecordsGiveDefaults)
+{
     const int32_t id = BSpline(Wave(6), 3);
     CurveRecord c;
     BsplineRecord good;
@@ -83,7 +89,11 @@ TEST_F(SplineTest, BadRecordsGiveDefaults) {
         void (*spoil)(BsplineRecord*);
     } cases[] = {
         {"count above 110", [](BsplineRecord* b) { b->count = 111; }},
-        {"count + order above 121", [](BsplineRecord* b) { b->count = 110; b->order = 12; }},
+        {"count + order above 121",
+         [](BsplineRecord* b) {
+             b->count = 110;
+             b->order = 12;
+         }},
         {"order 0", [](BsplineRecord* b) { b->order = 0; }},
         {"negative order", [](BsplineRecord* b) { b->order = -3; }},
         {"count below order", [](BsplineRecord* b) { b->order = 7; }},
@@ -113,8 +123,10 @@ TEST_F(SplineTest, BadRecordsGiveDefaults) {
 }
 
 // The tangent of a rational curve is its derivative (quotient rule), not rounding noise.
-TEST_F(SplineTest, RationalTangentIsTheDerivative) {
-    const int32_t id = BSpline({{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, 0}, {6, 1, 0}}, 3, {1.0f, 2.5f, 0.5f, 1.5f, 1.0f});
+TEST_F(SplineTest, RationalTangentIsTheDerivative)
+{
+    const int32_t id =
+        BSpline({{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, 0}, {6, 1, 0}}, 3, {1.0f, 2.5f, 0.5f, 1.5f, 1.0f});
     CurveRecord c;
     BsplineRecord b;
     Read(id, &c, &b);
@@ -130,7 +142,8 @@ TEST_F(SplineTest, RationalTangentIsTheDerivative) {
     }
 }
 
-TEST_F(SplineTest, FitInterpolatesAndRefusesRepeatedPoints) {
+TEST_F(SplineTest, FitInterpolatesAndRefusesRepeatedPoints)
+{
     const std::vector<Vec3> pts = {{0, 0, 0}, {1, 2, 0}, {2, 3, 1}, {4, 3, 1}, {5, 1, 0}, {7, 0, 2}};
     const int32_t set = 77;
     for (size_t i = 0; i < pts.size(); i++) {
@@ -174,7 +187,8 @@ TEST_F(SplineTest, FitInterpolatesAndRefusesRepeatedPoints) {
     EXPECT_EQ(kept.x, 5);
 }
 
-TEST_F(SplineTest, InsertKeepsShapeAndCounters) {
+TEST_F(SplineTest, InsertKeepsShapeAndCounters)
+{
     const int32_t id = BSpline(Wave(8), 4);
     CurveRecord c;
     BsplineRecord b, before;
@@ -185,23 +199,24 @@ TEST_F(SplineTest, InsertKeepsShapeAndCounters) {
     Spline_InsertKnot(&b, 0.3);
     WriteBack(id, &b);
     EXPECT_EQ(b.count, 9);
-    EXPECT_EQ(PointCount(), points + 1);   // k - 1 = 3 stored, k - 2 = 2 released
+    EXPECT_EQ(PointCount(), points + 1);  // k - 1 = 3 stored, k - 2 = 2 released
     for (double t = 0; t <= 1.0; t += 0.05) {
         double p[3], q[3];
         frozen->At(t, p);
         Eval(&b, t, q);
         EXPECT_LT(Dist(p, q), 1e-12) << t;
     }
-    Spline_InsertKnot(&b, b.knot[5]);   // an existing interior knot: its multiplicity goes up
+    Spline_InsertKnot(&b, b.knot[5]);  // an existing interior knot: its multiplicity goes up
     WriteBack(id, &b);
     EXPECT_EQ(Spline_KnotMultiplicity(&b, b.knot[5]), 2);
     ExpectCountersRecount();
     BsplineRecord same = b;
-    Spline_InsertKnot(&b, 1.5);   // beyond the last knot
+    Spline_InsertKnot(&b, 1.5);  // beyond the last knot
     EXPECT_EQ(std::memcmp(&same, &b, sizeof b), 0);
 }
 
-TEST_F(SplineTest, InsertRefusedWhenTheRecordIsFull) {
+TEST_F(SplineTest, InsertRefusedWhenTheRecordIsFull)
+{
     std::vector<Vec3> many;
     for (int i = 0; i < 110; i++) many.push_back({i * 1.0, (i % 3) * 1.0, 0});
     const int32_t id = BSpline(many, 3);
@@ -218,7 +233,8 @@ TEST_F(SplineTest, InsertRefusedWhenTheRecordIsFull) {
     EXPECT_EQ(std::memcmp(&before, &b, sizeof b), 0);
 }
 
-TEST_F(SplineTest, RemoveUndoesInsertAndKeepsCounters) {
+TEST_F(SplineTest, RemoveUndoesInsertAndKeepsCounters)
+{
     const int32_t id = BSpline(Wave(7), 4);
     CurveRecord c;
     BsplineRecord b;
@@ -248,7 +264,8 @@ TEST_F(SplineTest, RemoveUndoesInsertAndKeepsCounters) {
     EXPECT_EQ(b.count, 7);
 }
 
-TEST_F(SplineTest, RemoveRefusesRationalCurves) {
+TEST_F(SplineTest, RemoveRefusesRationalCurves)
+{
     const int32_t id = BSpline(Wave(6), 3, {1, 1, 1, 1, 1, 1});
     CurveRecord c;
     BsplineRecord b;
@@ -259,7 +276,8 @@ TEST_F(SplineTest, RemoveRefusesRationalCurves) {
     EXPECT_EQ(std::memcmp(&before, &b, sizeof b), 0);
 }
 
-TEST_F(SplineTest, SplitPartsFollowTheCurveAndKeepCounters) {
+TEST_F(SplineTest, SplitPartsFollowTheCurveAndKeepCounters)
+{
     const int32_t id = BSpline(Wave(9), 4);
     CurveRecord c;
     BsplineRecord a, whole;
@@ -290,7 +308,8 @@ TEST_F(SplineTest, SplitPartsFollowTheCurveAndKeepCounters) {
     ExpectCountersRecount();
 }
 
-TEST_F(SplineTest, SplitAtTheEndsChangesNothing) {
+TEST_F(SplineTest, SplitAtTheEndsChangesNothing)
+{
     const int32_t id = BSpline(Wave(6), 3);
     CurveRecord c;
     BsplineRecord a, second;
@@ -304,8 +323,9 @@ TEST_F(SplineTest, SplitAtTheEndsChangesNothing) {
     EXPECT_EQ(PointCount(), points);
 }
 
-TEST_F(SplineTest, MatrixInversionTakesTheFirstAcceptablePivot) {
-    const double m[] = {1e-9, 1, 2, 1};   // the first row's pivot is below 1e-8: rows swap
+TEST_F(SplineTest, MatrixInversionTakesTheFirstAcceptablePivot)
+{
+    const double m[] = {1e-9, 1, 2, 1};  // the first row's pivot is below 1e-8: rows swap
     double inv[4], id[4];
     ASSERT_TRUE(Spline_InvertMatrix(m, inv, 2));
     Spline_MultiplyMatrices(m, inv, id, 2, 2, 2);
@@ -322,7 +342,8 @@ TEST_F(SplineTest, MatrixInversionTakesTheFirstAcceptablePivot) {
     EXPECT_EQ(t[2], 2);
 }
 
-TEST_F(SplineTest, WorkArraysLockAndFree) {
+TEST_F(SplineTest, WorkArraysLockAndFree)
+{
     EXPECT_TRUE(Spline_LockWorkArrays(1));
     EXPECT_TRUE(Spline_LockWorkArrays(1));
     EXPECT_TRUE(Spline_LockWorkArrays(0));

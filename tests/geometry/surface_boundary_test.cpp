@@ -20,16 +20,19 @@ class BoundaryTest : public GeometryTest {
 public:
     static int32_t Line(Vec3 a, Vec3 b) { return Curve(CURVE_LINE, {a, b}); }
     // A counter-clockwise circle of radius r about (x, y, z) in a plane z = const.
-    static int32_t Circle(double x, double y, double z, double r) {
+    static int32_t Circle(double x, double y, double z, double r)
+    {
         return Curve(CURVE_CIRCLE, {{x, y, z}, {x + r, y, z}, {x, y + r, z}, {x - r, y, z}, {x, y - r, z}});
     }
     // Arc about the origin in z = 0 from a0 to a1 degrees.
-    static int32_t Arc(double r, double a0, double a1) {
+    static int32_t Arc(double r, double a0, double a1)
+    {
         auto at = [r](double a) { return Vec3{r * std::cos(a * PI / 180), r * std::sin(a * PI / 180), 0}; };
         return Curve(CURVE_ARC, {{0, 0, 0}, at(a0), at((a0 + a1) / 2), at(a1)});
     }
     // The end of a loop entry in running direction (start when first is set).
-    static Vec3 End(const LoopEntry& e, bool first) {
+    static Vec3 End(const LoopEntry& e, bool first)
+    {
         CurveRecord c;
         BsplineRecord b;
         Read(e.curve, &c, &b);
@@ -37,25 +40,29 @@ public:
         EXPECT_TRUE(Curve_EvalPoint(&c, &b, (first != e.reversed) ? 0.0 : 1.0, p.data()));
         return p;
     }
-    static void ExpectHeadToTail(const std::vector<LoopEntry>& loop, bool closed) {
+    static void ExpectHeadToTail(const std::vector<LoopEntry>& loop, bool closed)
+    {
         for (size_t k = 0; k + 1 < loop.size(); k++)
             EXPECT_LT(Dist(End(loop[k], false).data(), End(loop[k + 1], true).data()), 1e-9) << "after entry " << k;
         if (closed) {
             EXPECT_LT(Dist(End(loop.back(), false).data(), End(loop.front(), true).data()), 1e-9);
         }
     }
-    static BoundaryRecord Stored(int32_t id) {
+    static BoundaryRecord Stored(int32_t id)
+    {
         BoundaryRecord r;
         EXPECT_TRUE(Get(DBT_BOUNDARY, SET_MAIN, id, &r));
         return r;
     }
-    static int32_t Count(const BoundaryRecord& r) {
+    static int32_t Count(const BoundaryRecord& r)
+    {
         int32_t n = 0;
         while (n < BOUNDARY_MAX_CURVES && r.curve[n] != 0) n++;
         return n;
     }
     // Signed area of the first loop projected on XY, from the loop's sampled running order.
-    static double OuterArea(const BoundaryRecord& r) {
+    static double OuterArea(const BoundaryRecord& r)
+    {
         double area = 0;
         std::vector<Vec3> pts;
         for (int32_t i = 0; i < BOUNDARY_MAX_CURVES && r.curve[i] != 0; i++) {
@@ -89,7 +96,7 @@ TEST_F(BoundaryTest, LoopsCloseInAnyEntryOrderAndDirection)
     std::vector<LoopEntry> loop;
     ASSERT_TRUE(Surf_OrderBoundaryLoop(true, {top, bottom, left, right}, 0, nullptr, &loop));
     ASSERT_EQ(loop.size(), 4u);
-    EXPECT_EQ(loop.front().curve, top);   // the loop starts with the first curve entered
+    EXPECT_EQ(loop.front().curve, top);  // the loop starts with the first curve entered
     ExpectHeadToTail(loop, true);
 
     // Two half circles touching at both ends, drawn the same way round and the opposite way.
@@ -113,7 +120,7 @@ TEST_F(BoundaryTest, OrderingRefusesOpenBranchedAndDisconnectedCurves)
     const int32_t a = Line({0, 0, 0}, {1, 0, 0});
     const int32_t b = Line({1, 0, 0}, {1, 1, 0});
     const int32_t c = Line({1, 1, 0}, {0, 0, 0});
-    const int32_t stem = Line({1, 0, 0}, {1, -1, 0});   // a T at a's end
+    const int32_t stem = Line({1, 0, 0}, {1, -1, 0});  // a T at a's end
     const int32_t far = Line({5, 5, 0}, {6, 5, 0});
     struct Case {
         std::vector<int32_t> curves;
@@ -202,7 +209,7 @@ TEST_F(BoundaryTest, BoundaryFacesTheWorkplaneOnlyWhenFlat)
     for (const Case& k : cases) {
         wp->normal[0] = wp->normal[1] = 0;
         wp->normal[2] = k.wz;
-        const double lift = k.flat ? 0 : 3;   // one corner raised: not planar within 1/100
+        const double lift = k.flat ? 0 : 3;  // one corner raised: not planar within 1/100
         const int32_t a = Line({0, 0, 0}, {4, 0, 0}), b = Line({4, 0, 0}, {4, 4, lift}),
                       c = Line({4, 4, lift}, {0, 4, 0}), d = Line({0, 4, 0}, {0, 0, 0});
         BoundaryRecord r;
@@ -221,8 +228,7 @@ TEST_F(BoundaryTest, ReversalMovesLoopMarksAndTogglesDirection)
     BoundaryRecord r;
     std::memset(&r, 0, sizeof r);
     const int32_t curves[] = {1, 2, 3, 4, 5};
-    const uint8_t flags[] = {BND_LOOP_FIRST, BND_REVERSED, BND_LOOP_LAST, BND_HOLE | BND_LOOP_FIRST | BND_LOOP_LAST,
-                             0};
+    const uint8_t flags[] = {BND_LOOP_FIRST, BND_REVERSED, BND_LOOP_LAST, BND_HOLE | BND_LOOP_FIRST | BND_LOOP_LAST, 0};
     for (int i = 0; i < 4; i++) {
         r.curve[i] = curves[i];
         r.curveFlags[i] = flags[i];

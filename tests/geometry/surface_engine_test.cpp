@@ -18,26 +18,30 @@ namespace {
 
 class SurfaceEngineTest : public SurfaceTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SurfaceTest::SetUp();
         FakeEngine::Install(0);
         Kernel_Select(0);
         Kernel_SetGeometrySwitch(true);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Kernel_SetGeometrySwitch(false);
         Kernel_ResetEngines();
         SurfaceTest::TearDown();
     }
 
 public:
-    static int32_t Layer(int32_t curve) {
+    static int32_t Layer(int32_t curve)
+    {
         CurveRecord c;
         BsplineRecord b;
         Read(curve, &c, &b);
         return c.layer;
     }
-    static int32_t Edge(int32_t engine) {
+    static int32_t Edge(int32_t engine)
+    {
         const int32_t id = Line({5, 5, 0}, {6, 5, 0});
         CurveRecord c;
         BsplineRecord b;
@@ -120,7 +124,8 @@ TEST_F(SurfaceEngineTest, SweepFollowsThePathFromItsEndNearerTheSection)
     // A quarter arc path about z: turned about its axis by 90 degrees.
     f.sheets.clear();
     const double r = 5;
-    const int32_t arc = Curve(CURVE_ARC, {{0, 0, 0}, {r, 0, 0}, {r * std::sqrt(0.5), r * std::sqrt(0.5), 0}, {0, r, 0}});
+    const int32_t arc =
+        Curve(CURVE_ARC, {{0, 0, 0}, {r, 0, 0}, {r * std::sqrt(0.5), r * std::sqrt(0.5), 0}, {0, r, 0}});
     const int32_t square = Line({r, 0, 0}, {r + 1, 0, 0});
     ASSERT_TRUE(Surf_ApplyEngineSweep({square}, arc));
     ASSERT_EQ(f.sheets.size(), 1u);
@@ -204,7 +209,8 @@ TEST_F(SurfaceEngineTest, LoftTakesEveryCurveInOrderAndReportsARefusal)
     const struct {
         size_t index;
         Vec3 at;
-    } rows[] = {{0, {0, 0, 0}}, {19, {3, 0, 0}}, {20, {0, 1, 0.5}}, {99, {3, 4, 0}}, {90, {30.0 / 19, 4, 2 - 20.0 / 19}}};
+    } rows[] = {
+        {0, {0, 0, 0}}, {19, {3, 0, 0}}, {20, {0, 1, 0.5}}, {99, {3, 4, 0}}, {90, {30.0 / 19, 4, 2 - 20.0 / 19}}};
     for (const auto& r : rows)
         for (int k = 0; k < 3; k++) EXPECT_NEAR(f.points[3 * r.index + k], r.at[k], 1e-12) << r.index;
     EXPECT_EQ(Layer(curves[4]), Kernel_ConstructionLayer());
@@ -285,7 +291,7 @@ TEST_F(SurfaceEngineTest, FirstEngineTrimsThePlaneOfThreeCorners)
     const int32_t curves = Db_Header()->nextFreeId[DBT_CURVE];
     const double corners[4][3] = {{1, 0, 4}, {1, 2, 4}, {3, 0, 4}, {0, 0, 0}};
     ASSERT_TRUE(Surf_ApplyCorners(3, corners));
-    const double expected[3][3] = {{1, 0, 4}, {0, 0, -1}, {0, 1, 0}};   // origin, unit normal, X axis
+    const double expected[3][3] = {{1, 0, 4}, {0, 0, -1}, {0, 1, 0}};  // origin, unit normal, X axis
     for (int r = 0; r < 3; r++)
         for (int k = 0; k < 3; k++) EXPECT_NEAR(f.plane[r][k], expected[r][k], 1e-12) << r << " " << k;
     ASSERT_EQ(f.sheets.size(), 1u);

@@ -17,10 +17,12 @@ TEST_F(SurfaceTest, TopologyListsOfSurfacesAndBoundaries)
     Surf_FreeCurves(f, list);
 
     // A boundary: an outer loop of three curves and a hole of one circle.
-    const int32_t circle = Curve(CURVE_CIRCLE, {{0.3, 0.3, 0}, {0.4, 0.3, 0}, {0.3, 0.4, 0}, {0.2, 0.3, 0}, {0.3, 0.2, 0}});
+    const int32_t circle =
+        Curve(CURVE_CIRCLE, {{0.3, 0.3, 0}, {0.4, 0.3, 0}, {0.3, 0.4, 0}, {0.2, 0.3, 0}, {0.3, 0.2, 0}});
     auto* bnd = new BoundaryRecord{};
     const int32_t ids[4] = {a, b, c, circle};
-    const uint8_t flags[4] = {BND_LOOP_FIRST, 0, BND_LOOP_LAST | BND_REVERSED, BND_LOOP_FIRST | BND_LOOP_LAST | BND_HOLE};
+    const uint8_t flags[4] = {BND_LOOP_FIRST, 0, BND_LOOP_LAST | BND_REVERSED,
+                              BND_LOOP_FIRST | BND_LOOP_LAST | BND_HOLE};
     for (int i = 0; i < 4; i++) {
         bnd->curve[i] = ids[i];
         bnd->curveFlags[i] = flags[i];
@@ -34,7 +36,7 @@ TEST_F(SurfaceTest, TopologyListsOfSurfacesAndBoundaries)
     ASSERT_TRUE(Curve_EndPoints(circle, &s, &e));
     EXPECT_EQ(s, e);
     ASSERT_TRUE(Surf_GetPoints(30, false, &f, &n, &list));
-    EXPECT_EQ(n, 6 + 4);   // the three lines' six ends and the circle's four rim points, no centre
+    EXPECT_EQ(n, 6 + 4);  // the three lines' six ends and the circle's four rim points, no centre
     for (int i = 1; i < n; i++) EXPECT_LT(list[i - 1], list[i]);
     Surf_FreePoints(f, list);
     delete bnd;
@@ -46,7 +48,7 @@ TEST_F(SurfaceTest, ReversingABsplineRestartsItsKnotsAndDomain)
     CurveRecord c;
     BsplineRecord b;
     Read(id, &c, &b);
-    for (int i = 0; i < b.count + b.order; i++) b.knot[i] = 2 + 3 * b.knot[i];   // 2 .. 5
+    for (int i = 0; i < b.count + b.order; i++) b.knot[i] = 2 + 3 * b.knot[i];  // 2 .. 5
     b.domainStart = 2;
     b.domainEnd = 5;
     const int32_t first = b.point[0], last = b.point[3];
@@ -66,7 +68,7 @@ TEST_F(SurfaceTest, ReversingABsplineRestartsItsKnotsAndDomain)
     std::free(lib.points);
     std::free(lib.weights);
     std::free(lib.knots);
-    b.point[1] = 9999;   // a missing control point
+    b.point[1] = 9999;  // a missing control point
     EXPECT_FALSE(Curve_ToLibraryCurve(&b, &lib));
 }
 
@@ -100,9 +102,9 @@ TEST_F(SurfaceTest, ThreeSidedCoonsCollapsesTheTopSide)
     for (double u = 0; u <= 1; u += 0.25) {
         double p[3];
         Eval(tri, u, 1, p);
-        EXPECT_LT(Dist(p, Vec3{0, 1, 0}.data()), 1e-12);   // where the second curve ends
+        EXPECT_LT(Dist(p, Vec3{0, 1, 0}.data()), 1e-12);  // where the second curve ends
         Eval(tri, 0, u, p);
-        EXPECT_LT(Dist(p, Vec3{0, u, 0}.data()), 1e-12);   // the third curve along u = 0
+        EXPECT_LT(Dist(p, Vec3{0, u, 0}.data()), 1e-12);  // the third curve along u = 0
     }
 }
 
@@ -123,9 +125,9 @@ TEST_F(SurfaceTest, RevolvedSurfaceTurnsItsProfile)
         }
     double p[3];
     Eval(s, 1, 0.5, p);
-    EXPECT_LT(Dist(p, Vec3{1, 0, 1}.data()), 1e-12);   // edge 1 at u = 1
+    EXPECT_LT(Dist(p, Vec3{1, 0, 1}.data()), 1e-12);  // edge 1 at u = 1
     Eval(s, 0, 0.5, p);
-    EXPECT_LT(Dist(p, Vec3{0, 1, 1}.data()), 1e-12);   // its turned copy at u = 0
+    EXPECT_LT(Dist(p, Vec3{0, 1, 1}.data()), 1e-12);  // its turned copy at u = 0
 }
 
 TEST_F(SurfaceTest, ProjectionReturnsTheParametersOfAnEvaluatedPoint)
@@ -170,9 +172,9 @@ TEST_F(SurfaceTest, PlanarityOfSurfaces)
     EXPECT_DOUBLE_EQ(corners[2][0], 1.0);
     EXPECT_FALSE(Surf_IsPlanar(twisted, nullptr));
     EXPECT_DOUBLE_EQ(Curve_BiasedParamOriented(false, false, 1, 3, 2.0, 0, 0, nullptr),
-                     Curve_BiasedParam(1, 3, 0.5, 0, 0, nullptr));   // side 2, unreversed: mirrored
+                     Curve_BiasedParam(1, 3, 0.5, 0, 0, nullptr));  // side 2, unreversed: mirrored
     EXPECT_DOUBLE_EQ(Curve_BiasedParamOriented(true, false, 1, 3, 2.0, 0, 0, nullptr),
-                     Curve_BiasedParam(1, 3, 2.0, 0, 0, nullptr));   // side 0: as it is
+                     Curve_BiasedParam(1, 3, 2.0, 0, 0, nullptr));  // side 0: as it is
 }
 
 TEST_F(SurfaceTest, BrokenRecordsFailTheLoadCleanly)
@@ -184,8 +186,8 @@ TEST_F(SurfaceTest, BrokenRecordsFailTheLoadCleanly)
     Read(bs, &c, &b);
     b.count = 500;
     WriteBack(bs, &b);
-    const int32_t s = Surface(SURF_COONS, {bs, Line({2, 0, 0}, {2, 1, 0}), Line({2, 1, 0}, {0, 1, 0}),
-                                           Line({0, 1, 0}, {0, 0, 0})});
+    const int32_t s =
+        Surface(SURF_COONS, {bs, Line({2, 0, 0}, {2, 1, 0}), Line({2, 1, 0}, {0, 1, 0}), Line({0, 1, 0}, {0, 0, 0})});
     SurfaceRecord r = ReadSurface(s);
     SurfaceDefinition* d = nullptr;
     EXPECT_FALSE(Surf_LoadDefinition(nullptr, s, &r, &d, true, true, false));

@@ -13,7 +13,8 @@
 
 class SurfaceTest : public GeometryTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GeometryTest::SetUp();
         uint8_t* h = reinterpret_cast<uint8_t*>(Db_Header());
         const uint8_t divisions[4] = {3, 4, 16, 16};
@@ -23,7 +24,8 @@ protected:
 public:
     static int32_t Line(Vec3 a, Vec3 b) { return Curve(CURVE_LINE, {a, b}); }
     // A stored surface of the kind over curves in slots 0 to 5 (0 empty) with reversed flags.
-    static int32_t Surface(int32_t kind, std::vector<int32_t> curves, std::vector<uint8_t> rev = {}) {
+    static int32_t Surface(int32_t kind, std::vector<int32_t> curves, std::vector<uint8_t> rev = {})
+    {
         int32_t c[6] = {0, 0, 0, 0, 0, 0};
         uint8_t r[6] = {0, 0, 0, 0, 0, 0};
         for (size_t i = 0; i < curves.size(); i++) c[i] = curves[i];
@@ -35,15 +37,18 @@ public:
         return id;
     }
     // Four lines around the quad a, b, c, d as a stored surface of the kind.
-    static int32_t Quad(int32_t kind, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    static int32_t Quad(int32_t kind, Vec3 a, Vec3 b, Vec3 c, Vec3 d)
+    {
         return Surface(kind, {Line(a, b), Line(b, c), Line(c, d), Line(d, a)});
     }
-    static SurfaceRecord ReadSurface(int32_t id) {
+    static SurfaceRecord ReadSurface(int32_t id)
+    {
         SurfaceRecord s{};
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &id, &s, 0));
         return s;
     }
-    static std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> AllCounters() {
+    static std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> AllCounters()
+    {
         std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> out = Counters();
         for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id <= ID_MAX;
              id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
@@ -53,12 +58,14 @@ public:
         }
         return out;
     }
-    static void ExpectAllCountersRecount() {
+    static void ExpectAllCountersRecount()
+    {
         const auto before = AllCounters();
         Model_UpdateDatabase(false);
         EXPECT_EQ(before, AllCounters());
     }
-    static void Eval(int32_t surfaceId, double u, double v, double out[3]) {
+    static void Eval(int32_t surfaceId, double u, double v, double out[3])
+    {
         ASSERT_TRUE(Surf_EvalPoint(surfaceId, true, u, v, out));
     }
 };

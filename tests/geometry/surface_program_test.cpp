@@ -54,8 +54,10 @@ TEST(SurfaceProgram, PlateWithHoleBecomesOneBoundary)
 
     const std::string geomtool = std::string(TARKO_BINARY_DIR) + "/tools/geomtool";
     // Near a corner of the plate: inside; the middle is the hole.
-    const TarkoRun corner = RunBuiltProgram(geomtool, dir.path, {"inside", "scratch.mod", "boundary", "1", "0.1", "0.1"});
-    const TarkoRun middle = RunBuiltProgram(geomtool, dir.path, {"inside", "scratch.mod", "boundary", "1", "0.5", "0.5"});
+    const TarkoRun corner =
+        RunBuiltProgram(geomtool, dir.path, {"inside", "scratch.mod", "boundary", "1", "0.1", "0.1"});
+    const TarkoRun middle =
+        RunBuiltProgram(geomtool, dir.path, {"inside", "scratch.mod", "boundary", "1", "0.5", "0.5"});
     EXPECT_EQ(corner.out, "1\n") << corner.err;
     EXPECT_EQ(middle.out, "0\n") << middle.err;
 }
@@ -104,14 +106,15 @@ TEST(SurfaceProgram, BracketWithVariableThicknessAndNote)
     const TarkoRun run = RunTarko(dir.path, {"scratch.mod", "-P", "bracket.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const std::string dump = SurfaceProgramDump(dir.File("scratch.mod"));
-    EXPECT_NE(dump.find("type 5: 5 records"), std::string::npos) << dump;    // boundary and four sides
-    EXPECT_NE(dump.find("type 21: 1 records"), std::string::npos) << dump;   // the note
-    EXPECT_NE(dump.find("type 27: 1 records"), std::string::npos) << dump;   // THICK
+    EXPECT_NE(dump.find("type 5: 5 records"), std::string::npos) << dump;   // boundary and four sides
+    EXPECT_NE(dump.find("type 21: 1 records"), std::string::npos) << dump;  // the note
+    EXPECT_NE(dump.find("type 27: 1 records"), std::string::npos) << dump;  // THICK
     EXPECT_NE(dump.find("type 32: 1 records"), std::string::npos) << dump;
 
     // A side sampled for gmsh: it rises by THICK.
     const std::string geomtool = std::string(TARKO_BINARY_DIR) + "/tools/geomtool";
-    const TarkoRun sample = RunBuiltProgram(geomtool, dir.path, {"sample", "scratch.mod", "surface", "2", "4", "s.msh"});
+    const TarkoRun sample =
+        RunBuiltProgram(geomtool, dir.path, {"sample", "scratch.mod", "surface", "2", "4", "s.msh"});
     ASSERT_EQ(sample.status, 0) << sample.err;
     const TarkoRun check = RunBuiltProgram("/usr/bin/gmsh", dir.path, {"-check", "s.msh", "-v", "2"});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
@@ -135,8 +138,8 @@ TEST(SurfaceProgram, BracketSidesBecomeEngineSheets)
     const TarkoRun run = RunTarko(dir.path, {"scratch.mod", "-P", "bracket.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const std::string dump = SurfaceProgramDump(dir.File("scratch.mod"));
-    EXPECT_NE(dump.find("type 39: 4 records"), std::string::npos) << dump;   // four sheet bodies
-    EXPECT_NE(dump.find("type 5: 5 records"), std::string::npos) << dump;    // the boundary and four faces
+    EXPECT_NE(dump.find("type 39: 4 records"), std::string::npos) << dump;  // four sheet bodies
+    EXPECT_NE(dump.find("type 5: 5 records"), std::string::npos) << dump;   // the boundary and four faces
     EXPECT_NE(dump.find("type 21: 1 records"), std::string::npos) << dump;
     EXPECT_NE(dump.find("type 27: 1 records"), std::string::npos) << dump;
     EXPECT_NE(dump.find("type 32: 1 records"), std::string::npos) << dump;
@@ -160,7 +163,8 @@ TEST(SurfaceProgram, QuarterCylinderVolumeHasTheAnalyticVolume)
     const std::string dump = SurfaceProgramDump(dir.File("scratch.mod"));
     EXPECT_NE(dump.find("type 6: 1 records"), std::string::npos) << dump;
     const std::string geomtool = std::string(TARKO_BINARY_DIR) + "/tools/geomtool";
-    const TarkoRun sample = RunBuiltProgram(geomtool, dir.path, {"sample", "scratch.mod", "volume", "1", "24", "v.msh"});
+    const TarkoRun sample =
+        RunBuiltProgram(geomtool, dir.path, {"sample", "scratch.mod", "volume", "1", "24", "v.msh"});
     ASSERT_EQ(sample.status, 0) << sample.err;
     // The wedge's axis edge is a collapsed side of the sampled grid, so gmsh would flag its
     // repeated nodes; meshio reads the file as it is.

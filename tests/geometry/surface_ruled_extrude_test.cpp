@@ -18,22 +18,23 @@ namespace {
 class RuledExtrudeTest : public GeometryTest {
 public:
     static int32_t Line(Vec3 a, Vec3 b) { return Curve(CURVE_LINE, {a, b}); }
-    static int32_t LastSurface() {
-        return Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
-    }
-    static SurfaceRecord Surface(int32_t id) {
+    static int32_t LastSurface() { return Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1); }
+    static SurfaceRecord Surface(int32_t id)
+    {
         SurfaceRecord s;
         EXPECT_TRUE(Get(DBT_SURFACE, SET_MAIN, id, &s));
         return s;
     }
-    static int32_t Surfaces() {
+    static int32_t Surfaces()
+    {
         int32_t n = 0;
         for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id <= ID_MAX;
              id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1))
             n++;
         return n;
     }
-    static void ExpectEveryEdgeLoopClosed() {
+    static void ExpectEveryEdgeLoopClosed()
+    {
         for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id <= ID_MAX;
              id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             SCOPED_TRACE("surface " + std::to_string(id));
@@ -41,7 +42,8 @@ public:
         }
     }
     // The edges of the surface run head to tail around slots 0 to 3.
-    static void ExpectClosedEdges(const SurfaceRecord& s) {
+    static void ExpectClosedEdges(const SurfaceRecord& s)
+    {
         std::vector<std::pair<Vec3, Vec3>> ends;
         for (int i = 0; i < 4; i++) {
             if (s.curve[i] == 0) continue;
@@ -66,10 +68,10 @@ TEST_F(RuledExtrudeTest, RuledSurfaceEdgeListsFollowTheEndsOfTheTwoCurves)
         int sides;
         uint8_t flag2;
     } cases[] = {
-        {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}, {4, 3, 0}, 4, 1},    // same direction: curve 2 reversed
-        {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}, 4, 0},    // opposite: both as drawn
-        {{0, 0, 0}, {4, 0, 0}, {4, 0, 0}, {2, 3, 0}, 3, 1},    // curve 1's end on curve 2's start
-        {{0, 0, 0}, {4, 0, 0}, {0, 0, 0}, {2, 3, 0}, 3, 1},    // common start
+        {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}, {4, 3, 0}, 4, 1},  // same direction: curve 2 reversed
+        {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}, 4, 0},  // opposite: both as drawn
+        {{0, 0, 0}, {4, 0, 0}, {4, 0, 0}, {2, 3, 0}, 3, 1},  // curve 1's end on curve 2's start
+        {{0, 0, 0}, {4, 0, 0}, {0, 0, 0}, {2, 3, 0}, 3, 1},  // common start
         // Ends differ only in the last fifth: judged by the first four fifths (same direction).
         {{0, 0, 0}, {5, 0, 0}, {0, 3, 0}, {4.99, 3, 0}, 4, 1},
     };
@@ -149,7 +151,8 @@ TEST_F(RuledExtrudeTest, RevolutionsTouchingTheAxisAndFullTurns)
     struct Turn {
         double angle;
         int32_t endKind, startKind;
-    } turns[] = {{360.0, CURVE_CIRCLE, CURVE_CIRCLE}, {359.999999995, CURVE_CIRCLE, CURVE_ARC}, {200, CURVE_ARC, CURVE_ARC}};
+    } turns[] = {
+        {360.0, CURVE_CIRCLE, CURVE_CIRCLE}, {359.999999995, CURVE_CIRCLE, CURVE_ARC}, {200, CURVE_ARC, CURVE_ARC}};
     for (const Turn& t : turns) {
         const int32_t side = Line({3, 0, 0}, {3, 0, 2});
         ASSERT_TRUE(Surf_ApplyExtrudeRevolve(false, {side}, base, axis, t.angle, nullptr));
@@ -210,7 +213,7 @@ TEST_F(RuledExtrudeTest, CylindersConesAndTubesKeepTheirRadiiAndFillVolumes)
         double rb, rt, ib, it, angle;
         uint8_t tube;
         int32_t kind;
-        int32_t sideSlots[2];   // end and start sides in the volume's slots
+        int32_t sideSlots[2];  // end and start sides in the volume's slots
         bool sameSides;
     } cases[] = {
         {"full cylinder", 1.5, 1.5, 0, 0, 360, 0, VOL_WEDGE, {3, 4}, true},
@@ -310,12 +313,15 @@ TEST_F(RuledExtrudeTest, EdgeSurfacesFollowTheirLoopAndTakeTheKindOfTheirCurves)
                   g = Line({5, 1, 0}, {5, 0, 0});
     // Two arcs opposite each other between lines: ruled; with a spline for one line: Coons.
     const int32_t p1 = arc({10, 0, 0}, {11, 0, 0}, {10 + h, h, 0}, {10, 1, 0}), p2 = Line({10, 1, 0}, {10, 2, 0}),
-                  p3 = arc({10, 0, 0}, {10, 2, 0}, {10 + 2 * h, 2 * h, 0}, {12, 0, 0}), p4 = Line({12, 0, 0}, {11, 0, 0});
+                  p3 = arc({10, 0, 0}, {10, 2, 0}, {10 + 2 * h, 2 * h, 0}, {12, 0, 0}),
+                  p4 = Line({12, 0, 0}, {11, 0, 0});
     const int32_t p4s = Curve(CURVE_SPLINE, {{12, 0, 0}, {11.7, -0.2, 0}, {11.3, -0.2, 0}, {11, 0, 0}});
     struct Case {
         std::vector<int32_t> curves;
         int32_t kind;
-    } cases[] = {{{a, b, c, d}, SURF_BILINEAR}, {{e, f, g}, SURF_RULED}, {{p1, p2, p3, p4}, SURF_RULED},
+    } cases[] = {{{a, b, c, d}, SURF_BILINEAR},
+                 {{e, f, g}, SURF_RULED},
+                 {{p1, p2, p3, p4}, SURF_RULED},
                  {{p1, p2, p3, p4s}, SURF_COONS}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.kind);
@@ -352,7 +358,7 @@ TEST_F(RuledExtrudeTest, SquareSweptAlongAnLPathIsMitredAtTheCorner)
 {
     const int32_t s1 = Line({0, -0.5, -0.5}, {0, 0.5, -0.5}), s2 = Line({0, 0.5, -0.5}, {0, 0.5, 0.5}),
                   s3 = Line({0, 0.5, 0.5}, {0, -0.5, 0.5}), s4 = Line({0, -0.5, 0.5}, {0, -0.5, -0.5});
-    const int32_t leg1 = Line({0, 0, 0}, {5, 0, 0}), leg2 = Line({5, 5, 0}, {5, 0, 0});   // drawn backwards
+    const int32_t leg1 = Line({0, 0, 0}, {5, 0, 0}), leg2 = Line({5, 5, 0}, {5, 0, 0});  // drawn backwards
     ASSERT_TRUE(Surf_ApplySweep({s1, s2, s3, s4}, {leg1, leg2}, false));
     EXPECT_EQ(Surfaces(), 8);
     // The corner copy: the curves both legs share.

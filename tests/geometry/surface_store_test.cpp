@@ -7,8 +7,8 @@ namespace {
 
 struct DivisionCase {
     const char* name;
-    int kindA, kindB;   // curve kinds of the two opposite edges: 0 line, 1 quarter arc, 9 ten-degree arc,
-                        // 4 a B-spline of `points` control points, -1 empty
+    int kindA, kindB;  // curve kinds of the two opposite edges: 0 line, 1 quarter arc, 9 ten-degree arc,
+                       // 4 a B-spline of `points` control points, -1 empty
     int points;
     int linear, curved;
     int expected;
@@ -24,8 +24,8 @@ TEST_F(SurfaceTest, DisplayDivisionsFollowTheEdges)
         case 1: return Curve(CURVE_ARC, {{0, 0, 0}, {1, 0, 0}, {0.6, 0.8, 0}, {0, 1, 0}});
         case 9: {
             const double a = 10 * M_PI / 180;
-            return Curve(CURVE_ARC, {{0, 0, 0}, {1, 0, 0}, {std::cos(a / 2), std::sin(a / 2), 0},
-                                     {std::cos(a), std::sin(a), 0}});
+            return Curve(CURVE_ARC,
+                         {{0, 0, 0}, {1, 0, 0}, {std::cos(a / 2), std::sin(a / 2), 0}, {std::cos(a), std::sin(a), 0}});
         }
         case 4: {
             std::vector<Vec3> ctrl;
@@ -54,8 +54,8 @@ TEST_F(SurfaceTest, DisplayDivisionsFollowTheEdges)
     uint8_t rev[6] = {};
     SurfaceRecord s;
     Surf_InitFromCurves(&s, SURF_COONS, curves, rev);
-    EXPECT_EQ(s.divisionsS, 4);   // 16 per turn over a quarter: 4
-    EXPECT_EQ(s.divisionsT, 4);   // edge 1 a line and slot 3 empty: the linear t setting
+    EXPECT_EQ(s.divisionsS, 4);  // 16 per turn over a quarter: 4
+    EXPECT_EQ(s.divisionsT, 4);  // edge 1 a line and slot 3 empty: the linear t setting
     EXPECT_EQ(s.kind, SURF_COONS);
     EXPECT_EQ(Db_Header()->defaultSubKind[DBT_SURFACE], SURF_COONS);
 }
@@ -112,7 +112,7 @@ TEST_F(SurfaceTest, BoundaryStoreKeepsAnExistingSurface)
     ASSERT_TRUE(Surf_StoreBoundary(12, bnd, false));
     EXPECT_EQ(ReadSurface(12).color, 77);
     EXPECT_EQ(ReadSurface(12).layer, 5);
-    ASSERT_TRUE(Surf_StoreBoundary(13, bnd, false));   // none yet: the boundary colour
+    ASSERT_TRUE(Surf_StoreBoundary(13, bnd, false));  // none yet: the boundary colour
     EXPECT_EQ(ReadSurface(13).color, 99);
     EXPECT_EQ(ReadSurface(13).kind, SURF_BOUNDARY);
     delete bnd;

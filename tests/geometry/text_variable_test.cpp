@@ -13,13 +13,15 @@ namespace {
 
 class TextVariableTest : public GeometryTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GeometryTest::SetUp();
         Geom_TextResetDefaults();
     }
 
 public:
-    static GeomVariableRead Define(const char* name, const char* definition, bool ask = true) {
+    static GeomVariableRead Define(const char* name, const char* definition, bool ask = true)
+    {
         VariableRecord r;
         int32_t id = 0;
         const GeomVariableRead k = Geom_ReadVariable(name, definition, ask, true, &r, &id);
@@ -28,12 +30,14 @@ public:
         }
         return k;
     }
-    static double Eval(const char* text) {
+    static double Eval(const char* text)
+    {
         double v = -12345;
         EXPECT_TRUE(Expr_Evaluate(text, &v)) << text;
         return v;
     }
-    static int32_t VariableCount() {
+    static int32_t VariableCount()
+    {
         int32_t n = 0;
         for (int32_t id = Db_NextId(0, DBT_VARIABLE, DB_SEEK_AT_OR_AFTER, 1, 1, 1); id <= ID_MAX;
              id = Db_NextId(0, DBT_VARIABLE, DB_SEEK_NEXT, 1, id, 1))
@@ -95,13 +99,13 @@ TEST_F(TextVariableTest, NamesAndDefinitionsAreCheckedBeforeAnythingIsStored)
         const char* definition;
         GeomVariableRead want;
     } cases[] = {
-        {"my-var", "1", GEOM_VAR_BAD_NAME},           // a character other than letters, digits and _
-        {"___", "1", GEOM_VAR_BAD_NAME},              // nothing left for the ID
-        {"   ", "1", GEOM_VAR_BAD_NAME},              // blank
-        {"OK", "", GEOM_VAR_BAD_VALUE},               // no value
-        {"OK", "2*", GEOM_VAR_BAD_VALUE},             // an equation that does not evaluate
-        {"LENGTHS", "3", GEOM_VAR_DECLINED},          // same ID as length: asked, and No here
-        {"LENGTH", "4", GEOM_VAR_OK},                 // same name but for case: no question
+        {"my-var", "1", GEOM_VAR_BAD_NAME},   // a character other than letters, digits and _
+        {"___", "1", GEOM_VAR_BAD_NAME},      // nothing left for the ID
+        {"   ", "1", GEOM_VAR_BAD_NAME},      // blank
+        {"OK", "", GEOM_VAR_BAD_VALUE},       // no value
+        {"OK", "2*", GEOM_VAR_BAD_VALUE},     // an equation that does not evaluate
+        {"LENGTHS", "3", GEOM_VAR_DECLINED},  // same ID as length: asked, and No here
+        {"LENGTH", "4", GEOM_VAR_OK},         // same name but for case: no question
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

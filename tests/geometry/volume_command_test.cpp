@@ -18,7 +18,8 @@ namespace {
 
 class VolumeCommandTest : public GeometryTest {
 public:
-    static VolumeRecord LastVolume() {
+    static VolumeRecord LastVolume()
+    {
         VolumeRecord v;
         const int32_t id = Db_NextId(0, DBT_VOLUME, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
         EXPECT_TRUE(Get(DBT_VOLUME, SET_MAIN, id, &v));
@@ -26,7 +27,8 @@ public:
     }
     static int32_t Volumes() { return Db_Header()->recordCount[DBT_VOLUME]; }
     // A bilinear face on new lines joining three or four corners.
-    static int32_t Face(const std::vector<Vec3>& pts) {
+    static int32_t Face(const std::vector<Vec3>& pts)
+    {
         double c[4][3];
         for (size_t i = 0; i < pts.size(); i++)
             for (int j = 0; j < 3; j++) c[i][j] = pts[i][j];
@@ -35,7 +37,8 @@ public:
         return id;
     }
     // The cube's corners are the corners given (each hit), and the map is right-handed inside.
-    static void ExpectMapsCorners(const VolumeRecord& v, const std::vector<Vec3>& corners) {
+    static void ExpectMapsCorners(const VolumeRecord& v, const std::vector<Vec3>& corners)
+    {
         VolumeDefinition d{};
         ASSERT_TRUE(Vol_LoadDefinition(&v, &d));
         std::set<size_t> hit;
@@ -65,9 +68,11 @@ public:
 
 TEST_F(VolumeCommandTest, EveryKindFromCornersMapsItsCorners)
 {
-    const std::vector<Vec3> brick{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}, {0, 0, 3}, {2, 0, 3}, {2, 1, 3}, {0, 1, 3}};
+    const std::vector<Vec3> brick{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0},
+                                  {0, 0, 3}, {2, 0, 3}, {2, 1, 3}, {0, 1, 3}};
     // The same brick entered top first: the bottom then faces out of the volume.
-    const std::vector<Vec3> flipped{{0, 0, 3}, {2, 0, 3}, {2, 1, 3}, {0, 1, 3}, {0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}};
+    const std::vector<Vec3> flipped{{0, 0, 3}, {2, 0, 3}, {2, 1, 3}, {0, 1, 3},
+                                    {0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}};
     const std::vector<Vec3> wedge{{0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 0, 2}, {2, 0, 2}, {0, 1, 2}};
     const std::vector<Vec3> pyramid{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 1, 1.5}};
     const std::vector<Vec3> tetra{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.2, 0.2, 1}};
@@ -75,8 +80,11 @@ TEST_F(VolumeCommandTest, EveryKindFromCornersMapsItsCorners)
         const char* what;
         const std::vector<Vec3>* corners;
         int32_t kind;
-    } cases[] = {{"brick", &brick, VOL_BRICK}, {"brick top first", &flipped, VOL_BRICK},
-                 {"wedge", &wedge, VOL_WEDGE}, {"pyramid", &pyramid, VOL_PYRAMID}, {"tetra", &tetra, VOL_TETRA}};
+    } cases[] = {{"brick", &brick, VOL_BRICK},
+                 {"brick top first", &flipped, VOL_BRICK},
+                 {"wedge", &wedge, VOL_WEDGE},
+                 {"pyramid", &pyramid, VOL_PYRAMID},
+                 {"tetra", &tetra, VOL_TETRA}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         const int32_t before = Volumes();
@@ -214,7 +222,11 @@ TEST_F(VolumeCommandTest, VolumesBetweenSurfacesAndToAPoint)
         int32_t from, to, point, kind;
         std::vector<Vec3> corners;
     } cases[] = {
-        {"brick", bottom, top, 0, VOL_BRICK,
+        {"brick",
+         bottom,
+         top,
+         0,
+         VOL_BRICK,
          {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 3}, {2, 0, 3}, {2, 2, 3}, {0, 2, 3}}},
         {"wedge", triA, triB, 0, VOL_WEDGE, {{5, 0, 0}, {7, 0, 0}, {5, 2, 0}, {5, 0, 1}, {7, 0, 1}, {5, 2, 1}}},
         {"pyramid", bottom, 0, apex, VOL_PYRAMID, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 1, -2}}},
@@ -255,7 +267,8 @@ TEST_F(VolumeCommandTest, SurfacesExtrudedAndRevolvedIntoVolumes)
     ASSERT_TRUE(Vol_ApplyExtrudeRevolve(true, {a, b}, origin, up, 2.0));
     EXPECT_EQ(Volumes(), 2);
     EXPECT_EQ(Db_Header()->recordCount[DBT_SURFACE] - surfaces, 2 + 7) << "two far faces, seven sides";
-    ExpectMapsCorners(LastVolume(), {{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 0, 2}, {2, 0, 2}, {2, 1, 2}, {1, 1, 2}});
+    ExpectMapsCorners(LastVolume(),
+                      {{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 0, 2}, {2, 0, 2}, {2, 1, 2}, {1, 1, 2}});
 
     struct Case {
         const char* what;
@@ -277,7 +290,8 @@ TEST_F(VolumeCommandTest, SurfacesExtrudedAndRevolvedIntoVolumes)
         EXPECT_EQ(v.kind, k.kind);
         VolumeDefinition d{};
         ASSERT_TRUE(Vol_LoadDefinition(&v, &d));
-        const double rMin = std::hypot(k.square[0][0], k.square[0][1]), rMax = std::hypot(k.square[1][0], k.square[1][1]);
+        const double rMin = std::hypot(k.square[0][0], k.square[0][1]),
+                     rMax = std::hypot(k.square[1][0], k.square[1][1]);
         // (A full turn's faces meet themselves; its blend is not judged here.)
         for (double u = 0; u <= 1 && k.angle < 360; u += 0.25)
             for (double w = 0; w <= 1; w += 0.25) {

@@ -27,7 +27,8 @@ class BsplineOcctTest : public GeometryTest {
 public:
     // A clamped curve with random distinct interior knots, poles and (rational) weights, stored as
     // point records and a curve of kind 4; ctrl gets the pole positions.
-    int32_t Make(const Sample& s, std::mt19937* rng, BsplineRecord* b, double (*ctrl)[3]) {
+    int32_t Make(const Sample& s, std::mt19937* rng, BsplineRecord* b, double (*ctrl)[3])
+    {
         std::uniform_real_distribution<double> coord(-10, 10), wgt(0.5, 2.0), unit(0.0, 1.0);
         std::memset(b, 0, sizeof *b);
         b->order = s.order;
@@ -59,7 +60,8 @@ public:
         EXPECT_TRUE(Ent_StoreCurve(id, &c, b, false));
         return id;
     }
-    static Handle(Geom_BSplineCurve) Occt(const BsplineRecord* b, const double (*ctrl)[3]) {
+    static Handle(Geom_BSplineCurve) Occt(const BsplineRecord* b, const double (*ctrl)[3])
+    {
         const int32_t n = b->count, k = b->order;
         TColgp_Array1OfPnt poles(1, n);
         TColStd_Array1OfReal weights(1, n);
@@ -70,8 +72,7 @@ public:
         std::vector<double> distinct;
         std::vector<int> mult;
         for (int32_t i = 0; i < n + k; i++) {
-            if (!distinct.empty() && b->knot[i] == distinct.back())
-                mult.back()++;
+            if (!distinct.empty() && b->knot[i] == distinct.back()) mult.back()++;
             else {
                 distinct.push_back(b->knot[i]);
                 mult.push_back(1);
@@ -86,7 +87,8 @@ public:
         if (b->rational) return new Geom_BSplineCurve(poles, weights, knots, mults, k - 1);
         return new Geom_BSplineCurve(poles, knots, mults, k - 1);
     }
-    static std::vector<Sample> Samples() {
+    static std::vector<Sample> Samples()
+    {
         std::vector<Sample> out;
         for (int32_t order = 2; order <= 10; order++)
             for (bool rational : {false, true})
@@ -96,7 +98,8 @@ public:
     }
 };
 
-TEST_F(BsplineOcctTest, PointsAndTangentDirections) {
+TEST_F(BsplineOcctTest, PointsAndTangentDirections)
+{
     std::mt19937 rng(34);
     static BsplineRecord b;
     static double ctrl[BSPLINE_MAX_POINTS][3];
@@ -120,7 +123,7 @@ TEST_F(BsplineOcctTest, PointsAndTangentDirections) {
             const double want[3] = {v.X() / vl, v.Y() / vl, v.Z() / vl};
             ASSERT_LT(Dist(dir, want), 1e-9) << s.order << "/" << s.count << "/" << s.rational << " t " << t;
             if (!s.rational) {
-                ASSERT_NEAR(len, vl, 1e-7 * vl);   // the derivative itself
+                ASSERT_NEAR(len, vl, 1e-7 * vl);  // the derivative itself
             }
         }
         double p[3];
@@ -129,7 +132,8 @@ TEST_F(BsplineOcctTest, PointsAndTangentDirections) {
     }
 }
 
-TEST_F(BsplineOcctTest, InsertionGivesTheSamePoles) {
+TEST_F(BsplineOcctTest, InsertionGivesTheSamePoles)
+{
     std::mt19937 rng(7);
     static BsplineRecord b;
     static double ctrl[BSPLINE_MAX_POINTS][3], after[BSPLINE_MAX_POINTS][3];
@@ -157,7 +161,8 @@ TEST_F(BsplineOcctTest, InsertionGivesTheSamePoles) {
     }
 }
 
-TEST_F(BsplineOcctTest, SplitPartsEqualSegments) {
+TEST_F(BsplineOcctTest, SplitPartsEqualSegments)
+{
     std::mt19937 rng(11);
     static BsplineRecord a, second;
     static double ctrl[BSPLINE_MAX_POINTS][3], pa[BSPLINE_MAX_POINTS][3], pb[BSPLINE_MAX_POINTS][3];
@@ -209,7 +214,8 @@ TEST_F(BsplineOcctTest, SplitPartsEqualSegments) {
     }
 }
 
-TEST_F(BsplineOcctTest, RemovalStaysWithinItsTolerance) {
+TEST_F(BsplineOcctTest, RemovalStaysWithinItsTolerance)
+{
     std::mt19937 rng(5);
     static BsplineRecord b;
     static double ctrl[BSPLINE_MAX_POINTS][3], now[BSPLINE_MAX_POINTS][3];
@@ -255,7 +261,8 @@ TEST_F(BsplineOcctTest, RemovalStaysWithinItsTolerance) {
     }
 }
 
-TEST_F(BsplineOcctTest, LengthsWithinTheChordError) {
+TEST_F(BsplineOcctTest, LengthsWithinTheChordError)
+{
     std::mt19937 rng(3);
     static BsplineRecord b;
     static double ctrl[BSPLINE_MAX_POINTS][3];
@@ -279,7 +286,7 @@ TEST_F(BsplineOcctTest, LengthsWithinTheChordError) {
         };
         const double c1000 = chords(1000), c500 = chords(500);
         EXPECT_NEAR(got, c1000, 1e-9 * want) << s.order << "/" << s.count;
-        EXPECT_LT(got, want + 1e-9);   // chords never exceed the arc
+        EXPECT_LT(got, want + 1e-9);  // chords never exceed the arc
         // The chord error falls as 1/m^2: what 1000 chords miss is about a third of what 500
         // chords add to them.
         EXPECT_LT(want - got, (c1000 - c500) / 3 * 2 + 1e-9 * want) << s.order << "/" << s.count;

@@ -26,7 +26,7 @@ namespace {
 // A curve given both ways: to the program (kind and slot positions) and to the kit.
 struct Shape {
     bool arc;
-    Vec3 a, b, c, d;   // line: a start, b end; arc: a centre, b start, c through, d end
+    Vec3 a, b, c, d;  // line: a start, b end; arc: a centre, b start, c through, d end
 };
 
 gp_Pnt P(const Vec3& v) { return gp_Pnt(v[0], v[1], v[2]); }
@@ -48,7 +48,8 @@ Vec3 V(const gp_Pnt& p) { return {p.X(), p.Y(), p.Z()}; }
 
 class FilletOcctTest : public GeometryTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GeometryTest::SetUp();
         Curve_FilletReset();
         WorkplaneState* w = Pick_Workplane();
@@ -61,11 +62,13 @@ protected:
     }
 
 public:
-    static int32_t Store(const Shape& s) {
+    static int32_t Store(const Shape& s)
+    {
         return s.arc ? Curve(CURVE_ARC, {s.a, s.b, s.c, s.d}) : Curve(CURVE_LINE, {s.a, s.b});
     }
     // Slot positions of a stored arc or circle.
-    static std::vector<Vec3> Slots(int32_t id, int n) {
+    static std::vector<Vec3> Slots(int32_t id, int n)
+    {
         CurveRecord c;
         static BsplineRecord b;
         Read(id, &c, &b);
@@ -79,7 +82,7 @@ public:
     }
 };
 
-const double Q = std::acos(0.0);   // a quarter turn
+const double Q = std::acos(0.0);  // a quarter turn
 
 struct Corner {
     const char* what;
@@ -91,22 +94,32 @@ struct Corner {
     // An arc about (-4, 3) of radius 5 leaving the corner at (0, 0) counter-clockwise.
     {"line/arc",
      {false, {0, 0, 0}, {10, 0, 0}, {}, {}},
-     {true, {-4, 3, 0}, {0, 0, 0}, {-4 + 5 * std::cos(0.2), 3 + 5 * std::sin(0.2), 0},
+     {true,
+      {-4, 3, 0},
+      {0, 0, 0},
+      {-4 + 5 * std::cos(0.2), 3 + 5 * std::sin(0.2), 0},
       {-4 + 5 * std::cos(1.0), 3 + 5 * std::sin(1.0), 0}},
      {2, 1.5, 0},
      0.5},
     // Two arcs leaving (0, 0): about (0, -10) clockwise along +X, about (-10, 0) counter-clockwise
     // along +Y, each bending away from the corner.
     {"arc/arc",
-     {true, {0, -10, 0}, {0, 0, 0}, {10 * std::cos(Q - 0.1), -10 + 10 * std::sin(Q - 0.1), 0},
+     {true,
+      {0, -10, 0},
+      {0, 0, 0},
+      {10 * std::cos(Q - 0.1), -10 + 10 * std::sin(Q - 0.1), 0},
       {10 * std::cos(Q - 0.2), -10 + 10 * std::sin(Q - 0.2), 0}},
-     {true, {-10, 0, 0}, {0, 0, 0}, {-10 + 10 * std::cos(0.1), 10 * std::sin(0.1), 0},
+     {true,
+      {-10, 0, 0},
+      {0, 0, 0},
+      {-10 + 10 * std::cos(0.1), 10 * std::sin(0.1), 0},
       {-10 + 10 * std::cos(0.2), 10 * std::sin(0.2), 0}},
      {1, 1, 0},
      0.5},
 };
 
-TEST_F(FilletOcctTest, CentreAndTangentPointsAgreeWithTheKitsFillet) {
+TEST_F(FilletOcctTest, CentreAndTangentPointsAgreeWithTheKitsFillet)
+{
     for (const Corner& k : kCorners) {
         SCOPED_TRACE(k.what);
         const int32_t c1 = Store(k.first), c2 = Store(k.second);
@@ -137,14 +150,15 @@ TEST_F(FilletOcctTest, CentreAndTangentPointsAgreeWithTheKitsFillet) {
     }
 }
 
-TEST_F(FilletOcctTest, TangentCircleCentreIsOneRadiusFromBothCurves) {
+TEST_F(FilletOcctTest, TangentCircleCentreIsOneRadiusFromBothCurves)
+{
     for (const Corner& k : kCorners) {
         SCOPED_TRACE(k.what);
         const int32_t c1 = Store(k.first), c2 = Store(k.second);
         const int32_t circle = Db_Header()->nextFreeId[DBT_CURVE];
         const int32_t points = PointCount();
         ASSERT_TRUE(Curve_ApplyCircleTangent(c1, c2, k.location.data(), k.radius)) << LastLine();
-        EXPECT_EQ(PointCount(), points + 5);   // the offsets' points are gone again
+        EXPECT_EQ(PointCount(), points + 5);  // the offsets' points are gone again
         const std::vector<Vec3> ours = Slots(circle, 5);
         for (const Shape* s : {&k.first, &k.second}) {
             GeomAPI_ProjectPointOnCurve proj(P(ours[0]), KitCurve(*s));

@@ -15,7 +15,8 @@ namespace {
 
 double Gap(const double p[3], const gp_Pnt& q)
 {
-    return std::sqrt((p[0] - q.X()) * (p[0] - q.X()) + (p[1] - q.Y()) * (p[1] - q.Y()) + (p[2] - q.Z()) * (p[2] - q.Z()));
+    return std::sqrt((p[0] - q.X()) * (p[0] - q.X()) + (p[1] - q.Y()) * (p[1] - q.Y()) +
+                     (p[2] - q.Z()) * (p[2] - q.Z()));
 }
 
 }  // namespace

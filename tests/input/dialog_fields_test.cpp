@@ -18,30 +18,31 @@ double g_real;
 int32_t g_count;
 
 // A dialog procedure that keeps the toolkit's protocol.
-intptr_t FieldsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t FieldsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
-        case WM_INITDIALOG: Dlg_InitPlacement(dlg, 0, 2); return 1;
-        case WM_COMMAND:
-            Dlg_CommandHook(dlg, msg, w, l);
-            if (LOWORD(w) == IDOK) {
-                double real = 0;
-                int32_t count = 0;
-                if (!Dlg_GetReal(dlg, 10001, &real) || !Dlg_GetIntInRange(1, 100, dlg, 10002, &count)) return 1;
-                g_real = real;
-                g_count = count;
-                Win_EndDialog(dlg, IDOK);
-            } else if (LOWORD(w) == IDCANCEL) {
-                Win_EndDialog(dlg, IDCANCEL);
-            }
-            return 1;
-        case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, (int32_t)w, l); return 1;
-        case WM_DLG_FIELD_LEFT:
-            if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) {
-                g_trace.push_back("recheck");
-                int32_t count = 0;
-                Dlg_GetIntInRange(1, 100, dlg, 10002, &count);
-            }
-            return 1;
+    case WM_INITDIALOG: Dlg_InitPlacement(dlg, 0, 2); return 1;
+    case WM_COMMAND:
+        Dlg_CommandHook(dlg, msg, w, l);
+        if (LOWORD(w) == IDOK) {
+            double real = 0;
+            int32_t count = 0;
+            if (!Dlg_GetReal(dlg, 10001, &real) || !Dlg_GetIntInRange(1, 100, dlg, 10002, &count)) return 1;
+            g_real = real;
+            g_count = count;
+            Win_EndDialog(dlg, IDOK);
+        } else if (LOWORD(w) == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        }
+        return 1;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, (int32_t)w, l); return 1;
+    case WM_DLG_FIELD_LEFT:
+        if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) {
+            g_trace.push_back("recheck");
+            int32_t count = 0;
+            Dlg_GetIntInRange(1, 100, dlg, 10002, &count);
+        }
+        return 1;
     }
     return 0;
 }
@@ -49,14 +50,16 @@ intptr_t FieldsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 class FieldsTest : public InputTest {
 protected:
     HWND dlg = 0;
-    void SetUp() override {
+    void SetUp() override
+    {
         InputTest::SetUp();
         g_trace.clear();
         dlg = Win_CreateDialog(0, Res_FindDialog(7001), FieldsProc, 0);
         ASSERT_NE(dlg, 0u);
     }
     // The focus request the reader left in the queue, handled as the dialog handles it.
-    bool TakeFocusRequest(int32_t id) {
+    bool TakeFocusRequest(int32_t id)
+    {
         MSG m;
         if (!Win_PeekMessage(&m, dlg, WM_DLG_FOCUS_FIELD, WM_DLG_FOCUS_FIELD, PM_REMOVE)) return false;
         if ((int32_t)m.wParam != id || m.lParam != 0) return false;
@@ -69,7 +72,8 @@ protected:
     }
 };
 
-std::string Format(const char* fmt, const char* a, long b) {
+std::string Format(const char* fmt, const char* a, long b)
+{
     char buf[200];
     std::snprintf(buf, sizeof buf, fmt, a, b);
     return buf;
@@ -85,7 +89,8 @@ struct ReaderCase {
     std::string message;  // when refused: the line printed ("" for none)
 };
 
-TEST_F(FieldsTest, ReadersAcceptRefuseAndRefocus) {
+TEST_F(FieldsTest, ReadersAcceptRefuseAndRefocus)
+{
     MaterialRecord m{};
     ASSERT_TRUE(Put(DBT_MATERIAL, 1, 3, &m));
     const std::string csys = App_EntityTypeName(DBT_CSYS), matl = App_EntityTypeName(DBT_MATERIAL);
@@ -136,13 +141,13 @@ TEST_F(FieldsTest, ReadersAcceptRefuseAndRefocus) {
         int32_t integer = -777;
         bool ok = false;
         switch (c.reader) {
-            case REAL: ok = Dlg_GetReal(dlg, id, &real); break;
-            case REAL_NONZERO: ok = Dlg_GetRealNonZero(dlg, id, &real); break;
-            case REAL_RANGE: ok = Dlg_GetRealInRange(0.0, 10.0, dlg, id, &real); break;
-            case INT: ok = Dlg_GetInt(dlg, id, &integer); break;
-            case INT_RANGE: ok = Dlg_GetIntInRange(1, 100, dlg, id, &integer); break;
-            case CSYS_ID: ok = Dlg_GetEntityId(0, DBT_CSYS, 1, dlg, id, &integer); break;
-            case NEW_MATERIAL_ID: ok = Dlg_GetEntityId(1, DBT_MATERIAL, 1, dlg, id, &integer); break;
+        case REAL: ok = Dlg_GetReal(dlg, id, &real); break;
+        case REAL_NONZERO: ok = Dlg_GetRealNonZero(dlg, id, &real); break;
+        case REAL_RANGE: ok = Dlg_GetRealInRange(0.0, 10.0, dlg, id, &real); break;
+        case INT: ok = Dlg_GetInt(dlg, id, &integer); break;
+        case INT_RANGE: ok = Dlg_GetIntInRange(1, 100, dlg, id, &integer); break;
+        case CSYS_ID: ok = Dlg_GetEntityId(0, DBT_CSYS, 1, dlg, id, &integer); break;
+        case NEW_MATERIAL_ID: ok = Dlg_GetEntityId(1, DBT_MATERIAL, 1, dlg, id, &integer); break;
         }
         const double got = c.reader <= REAL_RANGE ? real : integer;
         EXPECT_EQ(ok, c.ok);
@@ -161,7 +166,8 @@ TEST_F(FieldsTest, ReadersAcceptRefuseAndRefocus) {
             EXPECT_EQ(Msg_LineCount(), lines) << "refused without a message";
             EXPECT_EQ(Win_HeadlessAnswerCount(), boxes);
         } else {
-            if (c.message.back() == '*') EXPECT_EQ(LastLine().rfind(c.message.substr(0, c.message.size() - 1), 0), 0u) << LastLine();
+            if (c.message.back() == '*')
+                EXPECT_EQ(LastLine().rfind(c.message.substr(0, c.message.size() - 1), 0), 0u) << LastLine();
             else EXPECT_EQ(LastLine(), c.message);
             EXPECT_EQ(LastLineFlags() & MSGF_ERROR, MSGF_ERROR);
             EXPECT_EQ(Win_HeadlessAnswerCount(), boxes + 1) << "one error box";
@@ -175,11 +181,12 @@ TEST_F(FieldsTest, ReadersAcceptRefuseAndRefocus) {
     }
 }
 
-TEST_F(FieldsTest, TextBlankRadioAndListReaders) {
+TEST_F(FieldsTest, TextBlankRadioAndListReaders)
+{
     char buf[DLG_TEXT_SIZE] = "kept";
     EXPECT_EQ(Dlg_GetText(dlg, 10004, buf, sizeof buf), 0);  // list box without selection
     EXPECT_STREQ(buf, "kept");
-    EXPECT_EQ(Dlg_GetText(dlg, 4242, buf, sizeof buf), 0);   // no such control
+    EXPECT_EQ(Dlg_GetText(dlg, 4242, buf, sizeof buf), 0);  // no such control
     EXPECT_STREQ(buf, "kept");
     Win_SendDlgItemMessage(dlg, 10004, LB_ADDSTRING, 0, (LPARAM) "5..Plate");
     Win_SendDlgItemMessage(dlg, 10004, LB_SETCURSEL, 0, 0);
@@ -210,7 +217,8 @@ TEST_F(FieldsTest, TextBlankRadioAndListReaders) {
     EXPECT_TRUE(TakeFocusRequest(10010));
 }
 
-TEST_F(FieldsTest, ComboTitlesByQuote) {
+TEST_F(FieldsTest, ComboTitlesByQuote)
+{
     Win_SendDlgItemMessage(dlg, 10003, CB_ADDSTRING, 0, (LPARAM) "3..Steel");
     Win_SendDlgItemMessage(dlg, 10003, CB_ADDSTRING, 0, (LPARAM) "4..Steel 2");
     Win_SendDlgItemMessage(dlg, 10003, CB_ADDSTRING, 0, (LPARAM) "9 no title");
@@ -244,7 +252,8 @@ TEST_F(FieldsTest, ComboTitlesByQuote) {
     }
 }
 
-TEST_F(FieldsTest, WritersFormatTheUsualWay) {
+TEST_F(FieldsTest, WritersFormatTheUsualWay)
+{
     char buf[DLG_TEXT_SIZE];
     Dlg_SetInt(dlg, 10001, -42);
     Win_GetDlgItemText(dlg, 10001, buf, sizeof buf);
@@ -273,9 +282,12 @@ TEST_F(FieldsTest, WritersFormatTheUsualWay) {
         int32_t type, id;
         const char* want;
     } titles[] = {
-        {DBT_CSYS, 0, "0..Global Rectangular"}, {DBT_CSYS, 2, "2..Global Spherical"},
-        {DBT_CSYS, 5, "5..Local"},              {DBT_MATERIAL, 3, "3..Untitled"},
-        {DBT_TEXT, 2, "2..First line..Second line o"}, {DBT_NODE, 12, "12"},
+        {DBT_CSYS, 0, "0..Global Rectangular"},
+        {DBT_CSYS, 2, "2..Global Spherical"},
+        {DBT_CSYS, 5, "5..Local"},
+        {DBT_MATERIAL, 3, "3..Untitled"},
+        {DBT_TEXT, 2, "2..First line..Second line o"},
+        {DBT_NODE, 12, "12"},
     };
     for (const auto& e : titles) {
         ASSERT_TRUE(Dlg_FormatEntityTitle(buf, e.type, 1, e.id)) << e.want;
@@ -297,7 +309,8 @@ TEST_F(FieldsTest, WritersFormatTheUsualWay) {
     EXPECT_STREQ(buf, "&P");
 }
 
-TEST_F(FieldsTest, RefocusProtocolInATypedSession) {
+TEST_F(FieldsTest, RefocusProtocolInATypedSession)
+{
     Win_DestroyWindow(dlg);
     // A wrong count, OK: the error box is closed with Enter, the field comes back with its text
     // selected, so typing replaces it. Leaving it with a wrong value again re-checks it.

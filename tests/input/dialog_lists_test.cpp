@@ -15,14 +15,17 @@ namespace {
 class ListsTest : public InputTest {
 protected:
     HWND dlg = 0;
-    void SetUp() override {
+    void SetUp() override
+    {
         InputTest::SetUp();
-        dlg = Win_CreateDialog(0, Res_FindDialog(7001), [](HWND, UINT, WPARAM, LPARAM) -> intptr_t { return 0; }, 0);
+        dlg = Win_CreateDialog(
+            0, Res_FindDialog(7001), [](HWND, UINT, WPARAM, LPARAM) -> intptr_t { return 0; }, 0);
         ASSERT_NE(dlg, 0u);
         char err[256];
         ASSERT_TRUE(Res_LoadScript("STRINGTABLE\nBEGIN\n 64300, \"None\"\nEND\n", "none.rc", nullptr, err, sizeof err));
     }
-    std::vector<std::string> Items(int32_t id, bool list) {
+    std::vector<std::string> Items(int32_t id, bool list)
+    {
         std::vector<std::string> out;
         const int32_t n = (int32_t)Win_SendDlgItemMessage(dlg, id, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0);
         for (int32_t i = 0; i < n; i++) {
@@ -35,7 +38,8 @@ protected:
     int32_t Selected(int32_t id) { return (int32_t)Win_SendDlgItemMessage(dlg, id, LB_GETCURSEL, 0, 0); }
 };
 
-TEST_F(ListsTest, CoordinateSystemsBeginWithTheGlobalOnes) {
+TEST_F(ListsTest, CoordinateSystemsBeginWithTheGlobalOnes)
+{
     CsysRecord c{};
     std::snprintf(c.title, sizeof c.title, "Local");
     ASSERT_TRUE(Put(DBT_CSYS, 1, 7, &c));
@@ -45,7 +49,8 @@ TEST_F(ListsTest, CoordinateSystemsBeginWithTheGlobalOnes) {
     EXPECT_EQ(Items(10003, false), want);
 }
 
-TEST_F(ListsTest, EntityListsAndTheNoneLine) {
+TEST_F(ListsTest, EntityListsAndTheNoneLine)
+{
     Dlg_FillEntityList(dlg, 10004, DBT_MATERIAL, true);
     EXPECT_TRUE(Items(10004, true).empty()) << "an empty model gives an empty list";
     MaterialRecord m{};
@@ -68,7 +73,8 @@ TEST_F(ListsTest, EntityListsAndTheNoneLine) {
     EXPECT_STREQ(text, "0..None");
 }
 
-TEST_F(ListsTest, VariablesByNameInIdOrder) {
+TEST_F(ListsTest, VariablesByNameInIdOrder)
+{
     const char* names[] = {"Width", "b", "a_1"};
     for (const char* n : names) {
         VariableRecord v{};
@@ -83,7 +89,8 @@ TEST_F(ListsTest, VariablesByNameInIdOrder) {
     EXPECT_EQ(Items(10004, true), (std::vector<std::string>{"b", "a_1", "Width"}));
 }
 
-TEST_F(ListsTest, OutputVectorsByClassTypeAndListFlag) {
+TEST_F(ListsTest, OutputVectorsByClassTypeAndListFlag)
+{
     struct {
         int32_t id, type;
         uint8_t listed;
@@ -111,7 +118,8 @@ TEST_F(ListsTest, OutputVectorsByClassTypeAndListFlag) {
     EXPECT_TRUE(Items(10005, true).empty());
 }
 
-TEST_F(ListsTest, AddingAndMovingLines) {
+TEST_F(ListsTest, AddingAndMovingLines)
+{
     EXPECT_TRUE(Dlg_AddListItem(dlg, 10004, 1, "One", true, false));
     EXPECT_TRUE(Dlg_AddListItem(dlg, 10004, -1, "Plain", false, false));
     EXPECT_TRUE(Dlg_AddListItem(dlg, 10004, -1, "Forced", false, true));

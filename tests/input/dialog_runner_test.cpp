@@ -16,7 +16,8 @@ bool g_recording;
 
 bool Recording() { return g_recording; }
 void RecordText(const char* t) { g_tokens.push_back(t); }
-void RecordCommit(HWND, HWND control, int32_t kind, UINT, WPARAM, LPARAM) {
+void RecordCommit(HWND, HWND control, int32_t kind, UINT, WPARAM, LPARAM)
+{
     g_events.push_back("commit " + std::to_string(Win_GetDlgCtrlID(control)) + " kind " + std::to_string(kind));
 }
 void BeforeDialog() { g_events.push_back("before"); }
@@ -24,7 +25,8 @@ void AfterDialog(intptr_t r) { g_events.push_back("after " + std::to_string((lon
 
 class RunnerTest : public InputTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         InputTest::SetUp();
         g_tokens.clear();
         g_events.clear();
@@ -37,20 +39,21 @@ protected:
         h.afterDialog = AfterDialog;
         Dlg_SetProgramHooks(&h);
         char err[256];
-        ASSERT_TRUE(Res_LoadScript("STRINGTABLE\nBEGIN\n 64100, \"Save %s now?\"\nEND\n", "ask.rc", nullptr, err,
-                                   sizeof err))
+        ASSERT_TRUE(
+            Res_LoadScript("STRINGTABLE\nBEGIN\n 64100, \"Save %s now?\"\nEND\n", "ask.rc", nullptr, err, sizeof err))
             << err;
     }
 };
 
-TEST_F(RunnerTest, QuestionsMapAndRecordTheirAnswers) {
+TEST_F(RunnerTest, QuestionsMapAndRecordTheirAnswers)
+{
     struct {
         uint32_t style;
         uint32_t key;
         int32_t result;
         const char* token;  // "" for none
     } cases[] = {
-        {MB_YESNOCANCEL, 'Y', 1, "#OPT(Y)"},   {MB_YESNOCANCEL, 'N', 0, "#OPT(N)"},
+        {MB_YESNOCANCEL, 'Y', 1, "#OPT(Y)"},          {MB_YESNOCANCEL, 'N', 0, "#OPT(N)"},
         {MB_YESNOCANCEL, VK_ESCAPE, -1, "#OPT(Esc)"}, {MB_OKCANCEL, VK_RETURN, 1, "#OPT(PUSH)"},
         {MB_OKCANCEL, VK_ESCAPE, -1, "#OPT(Esc)"},    {MB_ABORTRETRYIGNORE, 'A', 0, "#OPT(A)"},
         {MB_ABORTRETRYIGNORE, 'R', -1, "#OPT(R)"},    {MB_ABORTRETRYIGNORE, 'I', -1, "#OPT(I)"},
@@ -73,7 +76,8 @@ TEST_F(RunnerTest, QuestionsMapAndRecordTheirAnswers) {
     EXPECT_TRUE(g_tokens.empty());
 }
 
-TEST_F(RunnerTest, BoxUpFlagIsSetWhileTheQuestionIsShown) {
+TEST_F(RunnerTest, BoxUpFlagIsSetWhileTheQuestionIsShown)
+{
     // A timer looks at the flag while the box waits, as the player does; the toolbox is disabled
     // meanwhile.
     static bool seen;
@@ -95,14 +99,16 @@ TEST_F(RunnerTest, BoxUpFlagIsSetWhileTheQuestionIsShown) {
     App_SetModelessWindow(APP_MODELESS_TOOLBOX, 0);
 }
 
-TEST_F(RunnerTest, DialogThatCannotBeMadeGivesMinusOneAfterOneBox) {
+TEST_F(RunnerTest, DialogThatCannotBeMadeGivesMinusOneAfterOneBox)
+{
     const int32_t boxes = Win_HeadlessAnswerCount();
     EXPECT_EQ(Dlg_Modal(0, 9999, nullptr), -1);
     EXPECT_EQ(Win_HeadlessAnswerCount(), boxes + 1);
     EXPECT_EQ(g_events, (std::vector<std::string>{"before", "after -1"}));
 }
 
-intptr_t PlainProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t PlainProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     if (msg == WM_INITDIALOG) {
         Dlg_InitPlacement(dlg, 2, 2);
         return 1;
@@ -115,7 +121,8 @@ intptr_t PlainProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     return 0;
 }
 
-TEST_F(RunnerTest, EndCodesPassThroughAndCommitsAreRecorded) {
+TEST_F(RunnerTest, EndCodesPassThroughAndCommitsAreRecorded)
+{
     g_recording = true;
     Type("12");
     Press(VK_TAB);
@@ -128,7 +135,8 @@ TEST_F(RunnerTest, EndCodesPassThroughAndCommitsAreRecorded) {
     EXPECT_EQ(Win_GetCursor(), IDC_WAIT);
 }
 
-TEST_F(RunnerTest, CommandHookTracksTheActiveControl) {
+TEST_F(RunnerTest, CommandHookTracksTheActiveControl)
+{
     HWND dlg = Win_CreateDialog(0, Res_FindDialog(7001), PlainProc, 0);
     ASSERT_NE(dlg, 0u);
     HWND edit = Win_GetDlgItem(dlg, 10002);
@@ -165,7 +173,8 @@ TEST_F(RunnerTest, CommandHookTracksTheActiveControl) {
     EXPECT_EQ(Dlg_FindEntryControl(Win_GetDlgItem(dlg, IDCANCEL)), Win_GetDlgItem(dlg, IDCANCEL));
 }
 
-TEST_F(RunnerTest, PlacementModes) {
+TEST_F(RunnerTest, PlacementModes)
+{
     HWND dlg = Win_CreateDialog(0, Res_FindDialog(7001), PlainProc, 0);
     ASSERT_NE(dlg, 0u);
     RECT r;
@@ -180,9 +189,10 @@ TEST_F(RunnerTest, PlacementModes) {
         {1, 3, -1, 0},
         {3, 3, -1, 0},
         {-1, 1, sw + 1, Win_GetSystemMetrics(SM_CYFRAME)},
-        {0, -2, (sw - w) / 2, sh - Win_GetSystemMetrics(SM_CYFRAME) - Win_GetSystemMetrics(SM_CYSIZE) > sh - h
-                                  ? sh - h
-                                  : sh - Win_GetSystemMetrics(SM_CYFRAME) - Win_GetSystemMetrics(SM_CYSIZE)},
+        {0, -2, (sw - w) / 2,
+         sh - Win_GetSystemMetrics(SM_CYFRAME) - Win_GetSystemMetrics(SM_CYSIZE) > sh - h
+             ? sh - h
+             : sh - Win_GetSystemMetrics(SM_CYFRAME) - Win_GetSystemMetrics(SM_CYSIZE)},
     };
     for (const auto& c : cases) {
         Dlg_PlaceWindow(dlg, c.hm, c.vm, false, false);
@@ -207,7 +217,8 @@ TEST_F(RunnerTest, PlacementModes) {
     EXPECT_EQ(r.top, 0);
 }
 
-TEST_F(RunnerTest, TitleBarOfToolWindowsComesOffAndBack) {
+TEST_F(RunnerTest, TitleBarOfToolWindowsComesOffAndBack)
+{
     HWND dlg = Win_CreateDialog(0, Res_FindDialog(7001), PlainProc, 0);
     RECT r;
     Win_GetWindowRect(dlg, &r);
@@ -225,12 +236,14 @@ TEST_F(RunnerTest, TitleBarOfToolWindowsComesOffAndBack) {
 }
 
 int g_subclassed;
-LRESULT CountingProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+LRESULT CountingProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
     if (msg == WM_GETDLGCODE) g_subclassed++;
     return Win_DefWindowProc(h, msg, w, l);
 }
 
-TEST_F(RunnerTest, ControlProceduresGoToDirectChildrenByKind) {
+TEST_F(RunnerTest, ControlProceduresGoToDirectChildrenByKind)
+{
     WNDPROC before[4] = {};
     HWND dlg = Win_CreateDialog(0, Res_FindDialog(7001), PlainProc, 0);
     HWND combo = Win_GetDlgItem(dlg, 10003);
@@ -254,7 +267,8 @@ TEST_F(RunnerTest, ControlProceduresGoToDirectChildrenByKind) {
 
 LRESULT ComboEditProc(HWND h, UINT msg, WPARAM w, LPARAM l) { return Win_DefWindowProc(h, msg, w, l); }
 
-TEST_F(RunnerTest, AComboBoxesEditFieldTakesItsOwnProcedureWhenOneIsGiven) {
+TEST_F(RunnerTest, AComboBoxesEditFieldTakesItsOwnProcedureWhenOneIsGiven)
+{
     HWND dlg = Win_CreateDialog(0, Res_FindDialog(7001), PlainProc, 0);
     HWND comboEdit = Win_GetWindow(Win_GetDlgItem(dlg, 10003), GW_CHILD);
     const WNDPROC high = (WNDPROC)Win_GetWindowLong(Win_GetDlgItem(dlg, 11801), GWL_WNDPROC);

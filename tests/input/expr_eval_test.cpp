@@ -70,7 +70,8 @@ const ValueCase kValues[] = {
     {"12..Flange", "12"},
 };
 
-std::vector<double> PythonValues(const std::string& dir) {
+std::vector<double> PythonValues(const std::string& dir)
+{
     const std::string script = dir + "/values.py";
     std::ofstream py(script);
     py << "import math\n";
@@ -85,7 +86,8 @@ std::vector<double> PythonValues(const std::string& dir) {
     return out;
 }
 
-TEST_F(ExprTest, ValuesAgreeWithPythonMath) {
+TEST_F(ExprTest, ValuesAgreeWithPythonMath)
+{
     const std::vector<double> want = PythonValues(dir);
     ASSERT_EQ(want.size(), sizeof kValues / sizeof kValues[0]) << "python3 did not answer every case";
     for (size_t i = 0; i < want.size(); i++) {
@@ -97,7 +99,8 @@ TEST_F(ExprTest, ValuesAgreeWithPythonMath) {
     EXPECT_EQ(Msg_ErrorsPrinted(), 0);
 }
 
-TEST_F(ExprTest, EmptyAndTitleOnlyTextsLeaveTheResult) {
+TEST_F(ExprTest, EmptyAndTitleOnlyTextsLeaveTheResult)
+{
     double v = 4.5;
     EXPECT_TRUE(Expr_Evaluate("", &v));
     EXPECT_TRUE(Expr_Evaluate("   ", &v));
@@ -110,13 +113,15 @@ struct RefusedCase {
     const char* message;  // the start of the printed line
 };
 
-std::string Repeat(const char* piece, int n) {
+std::string Repeat(const char* piece, int n)
+{
     std::string s;
     for (int i = 0; i < n; i++) s += piece;
     return s;
 }
 
-TEST_F(ExprTest, RefusedExpressionsPrintTheirReasonAndKeepTheResult) {
+TEST_F(ExprTest, RefusedExpressionsPrintTheirReasonAndKeepTheResult)
+{
     const std::string semicolon = "POW(" + Repeat("1", 160) + ";2)";
     const std::string groups27 = Repeat("(1)+", 26) + "(1)";
     const std::string groups28 = Repeat("(1)+", 27) + "(1)";
@@ -181,7 +186,8 @@ TEST_F(ExprTest, RefusedExpressionsPrintTheirReasonAndKeepTheResult) {
     EXPECT_EQ(v, 5.0);
 }
 
-TEST_F(ExprTest, CallersTextIsNotRewritten) {
+TEST_F(ExprTest, CallersTextIsNotRewritten)
+{
     char text[16] = "POW(2;3)";
     double v = 0;
     EXPECT_TRUE(Expr_Evaluate(text, &v));
@@ -191,7 +197,8 @@ TEST_F(ExprTest, CallersTextIsNotRewritten) {
 
 // ---------------------------------------------------------------- variables
 
-void PutVariable(const char* name, double value, const char* definition) {
+void PutVariable(const char* name, double value, const char* definition)
+{
     VariableRecord r{};
     r.value = value;
     std::snprintf(r.name, sizeof r.name, "%s", name);
@@ -203,16 +210,24 @@ void PutVariable(const char* name, double value, const char* definition) {
     ASSERT_TRUE(InputTest::Put(DBT_VARIABLE, 1, id, &r));
 }
 
-TEST_F(ExprTest, VariableIdsAndNames) {
+TEST_F(ExprTest, VariableIdsAndNames)
+{
     struct {
         const char* name;
         bool valid;
         int32_t id;
     } cases[] = {
-        {"ab", true, 10 * 36 + 11},        {"AB", true, 10 * 36 + 11},  {"a_b", true, 10 * 36 + 11},
-        {" a b ", true, 10 * 36 + 11},     {"Z", true, 35},             {"ZZZZZ", true, 60466175},
-        {"ZZZZZZZZ", true, 60466175},      {"x-1", false, 0},           {"___", false, 0},
-        {"0", false, 0},                   {"Thickness_Of_Flange", true, ((((29 * 36 + 17) * 36 + 18) * 36 + 12) * 36 + 20)},
+        {"ab", true, 10 * 36 + 11},
+        {"AB", true, 10 * 36 + 11},
+        {"a_b", true, 10 * 36 + 11},
+        {" a b ", true, 10 * 36 + 11},
+        {"Z", true, 35},
+        {"ZZZZZ", true, 60466175},
+        {"ZZZZZZZZ", true, 60466175},
+        {"x-1", false, 0},
+        {"___", false, 0},
+        {"0", false, 0},
+        {"Thickness_Of_Flange", true, ((((29 * 36 + 17) * 36 + 18) * 36 + 12) * 36 + 20)},
     };
     for (const auto& c : cases) {
         char name[32];
@@ -228,7 +243,8 @@ TEST_F(ExprTest, VariableIdsAndNames) {
     EXPECT_STREQ(spaced, "ab");
 }
 
-TEST_F(ExprTest, VariableValuesAndEquations) {
+TEST_F(ExprTest, VariableValuesAndEquations)
+{
     PutVariable("ab", 5.0, "2+3");
     PutVariable("len", 99.0, "!ab*2");  // the equation, not the stored value, with "@"
     double v = 0;
@@ -248,7 +264,8 @@ TEST_F(ExprTest, VariableValuesAndEquations) {
     EXPECT_EQ(LastLine(), "Invalid Variable ! _.");
 }
 
-TEST_F(ExprTest, EquationChainsStopAtTheSixthLevel) {
+TEST_F(ExprTest, EquationChainsStopAtTheSixthLevel)
+{
     // Five levels evaluate.
     PutVariable("a1", 0, "@a2");
     PutVariable("a2", 0, "@a3");
@@ -269,7 +286,8 @@ TEST_F(ExprTest, EquationChainsStopAtTheSixthLevel) {
     bool recursion = false;
     for (int32_t line = 1; line <= Msg_LineCount(); line++) {
         char buf[MSG_HISTORY_RECORD_SIZE];
-        if (Msg_ReadHistoryLine(line, buf) && std::string(buf).rfind("Maximum recursion depth exceeded.", 0) == 0) recursion = true;
+        if (Msg_ReadHistoryLine(line, buf) && std::string(buf).rfind("Maximum recursion depth exceeded.", 0) == 0)
+            recursion = true;
     }
     EXPECT_TRUE(recursion);
     EXPECT_EQ(LastLine(), "Unable to Evaluate Recursive Expression ( @a2 ).");
@@ -281,7 +299,8 @@ TEST_F(ExprTest, EquationChainsStopAtTheSixthLevel) {
 
 // ---------------------------------------------------------------- model queries
 
-TEST_F(ExprTest, ModelQueries) {
+TEST_F(ExprTest, ModelQueries)
+{
     NodeRecord n{};
     n.x = 1.5, n.y = -2.0, n.z = 3.0;
     ASSERT_TRUE(Put(DBT_NODE, 1, 1, &n));
@@ -314,11 +333,11 @@ TEST_F(ExprTest, ModelQueries) {
         const char* expr;
         double value;
     } cases[] = {
-        {"XND(1)", 1.5},     {"YND(1)", -2.0},     {"ZND(5)", 30.0},     {"XND(-1)", 10.0},   {"XND(-5)", 1.5},
-        {"PID(4)", 1},       {"ELND(4;2)", 5},     {"ELND(-1;1)", 1},    {"MID(1)", 3},       {"PROP(1;4)", 2.5},
-        {"MLAM(2;2)", 8},    {"MAT(3;0)", 2.1e5},  {"MAT(3;57)", 0.33},  {"VEC(1;10;1)", 4.5}, {"VEC(1;10;99)", 0},
-        {"COUNT(8)", 2},     {"MINID(8)", 1},      {"MAXID(8)", 5},      {"NEXTID(8)", 6},    {"COUNT(10)", 1},
-        {"NEXTID(9)", 5},    {"COUNT(99)", 0},     {"XND(1)+XND(5)*2", 21.5},
+        {"XND(1)", 1.5},  {"YND(1)", -2.0},    {"ZND(5)", 30.0},          {"XND(-1)", 10.0},    {"XND(-5)", 1.5},
+        {"PID(4)", 1},    {"ELND(4;2)", 5},    {"ELND(-1;1)", 1},         {"MID(1)", 3},        {"PROP(1;4)", 2.5},
+        {"MLAM(2;2)", 8}, {"MAT(3;0)", 2.1e5}, {"MAT(3;57)", 0.33},       {"VEC(1;10;1)", 4.5}, {"VEC(1;10;99)", 0},
+        {"COUNT(8)", 2},  {"MINID(8)", 1},     {"MAXID(8)", 5},           {"NEXTID(8)", 6},     {"COUNT(10)", 1},
+        {"NEXTID(9)", 5}, {"COUNT(99)", 0},    {"XND(1)+XND(5)*2", 21.5},
     };
     for (const auto& c : cases) {
         double v = -1;
@@ -344,7 +363,8 @@ TEST_F(ExprTest, ModelQueries) {
 
 // XEL, YEL and ZEL read the element centroid through the locator the program installs at start-up
 // (the evaluator lies below the element code); without a locator the element is reported missing.
-TEST_F(ExprTest, ElementCoordinatesUseTheInstalledLocator) {
+TEST_F(ExprTest, ElementCoordinatesUseTheInstalledLocator)
+{
     NodeRecord n{};
     n.x = 1.0, n.y = 2.0, n.z = 3.0;
     ASSERT_TRUE(Put(DBT_NODE, 1, 1, &n));
@@ -372,7 +392,8 @@ TEST_F(ExprTest, ElementCoordinatesUseTheInstalledLocator) {
     Expr_SetElementLocator(Elem_Centroid);
 }
 
-TEST_F(ExprTest, EntityCodes) {
+TEST_F(ExprTest, EntityCodes)
+{
     const int32_t want[] = {0, 9, 3, 4, 5, 53, 21, 32, 7, 8, 10, 11, 12, 17, 22, 28, 31, 0};
     for (int32_t code = 0; code <= 17; code++) EXPECT_EQ(Expr_EntityTypeOfCode(code), want[code]) << code;
     EXPECT_EQ(Expr_EntityTypeOfCode(-1), 0);

@@ -14,40 +14,43 @@ namespace {
 class FileDialogTest : public InputTest {
 protected:
     char path[FILE_MAX_PATH];
-    void SetUp() override {
+    void SetUp() override
+    {
         InputTest::SetUp();
         char err[256];
-        const char* strings =
-            "STRINGTABLE\nBEGIN\n"
-            " 64200, \"Programs (*.PRG)|*.PRG|\"\n"
-            " 64201, \"Programs (*.PRG)|*.PRG|Text (*.TXT)|*.TXT|\"\n"
-            " 64202, \"Read Program From \"\n"
-            " 64203, \"Test\"\n"
-            "END\n";
+        const char* strings = "STRINGTABLE\nBEGIN\n"
+                              " 64200, \"Programs (*.PRG)|*.PRG|\"\n"
+                              " 64201, \"Programs (*.PRG)|*.PRG|Text (*.TXT)|*.TXT|\"\n"
+                              " 64202, \"Read Program From \"\n"
+                              " 64203, \"Test\"\n"
+                              "END\n";
         ASSERT_TRUE(Res_LoadScript(strings, "files.rc", nullptr, err, sizeof err)) << err;
         ASSERT_EQ(chdir(dir.c_str()), 0);
         std::ofstream("exists.txt") << "data\n";
         std::memset(path, 'x', sizeof path);
     }
     // The name field holds the refused name: select it all and type over it.
-    static void ReplaceName(const char* name) {
+    static void ReplaceName(const char* name)
+    {
         Press(VK_HOME);
         Press(VK_END, WINKEY_SHIFT);
         Type(name);
     }
-    bool Choose(uint32_t flags, int32_t* index = nullptr, bool* append = nullptr, int32_t filter = 64200) {
+    bool Choose(uint32_t flags, int32_t* index = nullptr, bool* append = nullptr, int32_t filter = 64200)
+    {
         return Dlg_ChooseFile(0, path, "*.PRG", 64202, 64203, filter, flags, index, append);
     }
 };
 
-TEST_F(FileDialogTest, TypedNamesAndDefaultExtension) {
+TEST_F(FileDialogTest, TypedNamesAndDefaultExtension)
+{
     struct {
         const char* typed;
         const char* chosen;
     } cases[] = {
         {"a.b.txt", "a.b.txt"},  // every dot of a typed name stays
         {"prog", "prog.PRG"},
-        {"name.", "name."},       // a final full stop: as typed
+        {"name.", "name."},  // a final full stop: as typed
         {"sub.dir.x", "sub.dir.x"},
     };
     for (const auto& c : cases) {
@@ -66,7 +69,8 @@ TEST_F(FileDialogTest, TypedNamesAndDefaultExtension) {
     EXPECT_EQ(Win_ExitStatus(), 0) << "every dialog was answered by the keys";
 }
 
-TEST_F(FileDialogTest, OverwriteQuestion) {
+TEST_F(FileDialogTest, OverwriteQuestion)
+{
     // Write, asking overwrite or append (260): No appends.
     Type("exists.txt");
     Press(VK_RETURN);
@@ -99,11 +103,12 @@ TEST_F(FileDialogTest, OverwriteQuestion) {
     EXPECT_EQ(Win_ExitStatus(), 0);
 }
 
-TEST_F(FileDialogTest, OpenNeedsAnExistingFileAndAsksNothing) {
+TEST_F(FileDialogTest, OpenNeedsAnExistingFileAndAsksNothing)
+{
     std::ofstream("run.PRG") << "#LOG\n";
     Type("missing");
-    Press(VK_RETURN);   // "File not found" from the dialog itself
-    Press(VK_RETURN);   // closes that box
+    Press(VK_RETURN);  // "File not found" from the dialog itself
+    Press(VK_RETURN);  // closes that box
     ReplaceName("run");
     Press(VK_RETURN);
     EXPECT_TRUE(Choose(17));
@@ -117,7 +122,8 @@ TEST_F(FileDialogTest, OpenNeedsAnExistingFileAndAsksNothing) {
     EXPECT_EQ(Win_ExitStatus(), 0);
 }
 
-TEST_F(FileDialogTest, ChosenFileTypeGivesIndexAndExtension) {
+TEST_F(FileDialogTest, ChosenFileTypeGivesIndexAndExtension)
+{
     Press('T', WINKEY_ALT);  // "List files of &type:"
     Press(VK_DOWN);          // Text (*.TXT)
     Press('N', WINKEY_ALT);  // "File &name:"
@@ -133,12 +139,14 @@ TEST_F(FileDialogTest, ChosenFileTypeGivesIndexAndExtension) {
 // characters, or a key.
 std::vector<std::string> g_steps;
 
-void PostKey(HWND f, uint32_t vk) {
+void PostKey(HWND f, uint32_t vk)
+{
     Win_PostMessage(f, WM_KEYDOWN, vk, (LPARAM)(1 | (Win_MapVirtualKey(vk) << 16)));
     Win_PostMessage(f, WM_KEYUP, vk, (LPARAM)(uint32_t)(1 | ((Win_MapVirtualKey(vk) | 0xC000) << 16)));
 }
 
-void PlayerTick(HWND, UINT, uintptr_t, uint32_t) {
+void PlayerTick(HWND, UINT, uintptr_t, uint32_t)
+{
     if (g_steps.empty()) return;
     const std::string step = g_steps.front();
     g_steps.erase(g_steps.begin());
@@ -152,7 +160,8 @@ void PlayerTick(HWND, UINT, uintptr_t, uint32_t) {
     }
 }
 
-TEST_F(FileDialogTest, AnsweredByAPlayersPostedKeys) {
+TEST_F(FileDialogTest, AnsweredByAPlayersPostedKeys)
+{
     const uintptr_t t = Win_SetTimer(0, 0, 25, PlayerTick);
     ASSERT_NE(t, 0u);
     g_steps = {"a.b.txt", "<Enter>"};
@@ -171,7 +180,8 @@ TEST_F(FileDialogTest, AnsweredByAPlayersPostedKeys) {
     EXPECT_EQ(Win_ExitStatus(), 0);
 }
 
-TEST_F(FileDialogTest, UnansweredDialogIsCancelled) {
+TEST_F(FileDialogTest, UnansweredDialogIsCancelled)
+{
     EXPECT_FALSE(Choose(DLG_FILE_OPEN | DLG_FILE_NEW_MODEL));
     EXPECT_STREQ(path, "");
     EXPECT_EQ(Win_ExitStatus(), 3);

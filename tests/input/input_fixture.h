@@ -56,7 +56,8 @@ protected:
     std::string dir;
     std::string oldCwd;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         Msg_Reset();
@@ -80,7 +81,8 @@ protected:
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         oldCwd = cwd;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (!oldCwd.empty() && chdir(oldCwd.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldCwd;
         ModelDirect_Reset();
         Msg_Reset();
@@ -93,16 +95,19 @@ protected:
     }
 
 public:
-    static bool Put(int32_t type, int32_t set, int32_t id, const void* rec) {
+    static bool Put(int32_t type, int32_t set, int32_t id, const void* rec)
+    {
         return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<void*>(rec), 0);
     }
     // The newest line of the messages window, and its colour flags.
-    static std::string LastLine() {
+    static std::string LastLine()
+    {
         char buf[MSG_HISTORY_RECORD_SIZE];
         if (Msg_LineCount() <= 0 || !Msg_ReadHistoryLine(Msg_LineCount(), buf)) return "";
         return buf;
     }
-    static int32_t LastLineFlags() {
+    static int32_t LastLineFlags()
+    {
         MessageHistoryRecord rec;
         if (!Msg_ReadHistoryRecord(Msg_LineCount(), &rec)) return -1;
         return rec.bytes[0] - 1;
@@ -111,7 +116,8 @@ public:
 
 // What a user types, queued as input events.
 inline void Press(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
-inline void Type(const char* text) {
+inline void Type(const char* text)
+{
     for (const char* p = text; *p; p++) {
         char c = *p;
         if (c >= 'a' && c <= 'z') Press((uint32_t)(c - 32));

@@ -48,7 +48,7 @@ TEST_F(LocateTest, MethodsComputeGlobalLocationsInTheActiveSystem)
         // offsets add to radius, angle and height
         {LOC_OFFSET, 1, {"1", "0", "1", "1", "30", "2"}, {2 * std::cos(30 * kDeg), 2 * std::sin(30 * kDeg), 3}},
         {LOC_OFFSET, 0, {"1", "2", "3", "0.5", "-2", "1"}, {1.5, 0, 4}},
-        {LOC_AT_DISTANCE, 0, {"1", "2", "3", "0", "0", "0", "7"}, {1, 2, 3}},    // zero vector: the base
+        {LOC_AT_DISTANCE, 0, {"1", "2", "3", "0", "0", "0", "7"}, {1, 2, 3}},      // zero vector: the base
         {LOC_AT_DISTANCE, 0, {"1", "2", "3", "0", "3", "4", "-10"}, {1, -4, -5}},  // negative: the other way
         // the vector is taken at the base: radial at (1, 90, 0) is global +Y
         {LOC_AT_DISTANCE, 1, {"1", "90", "0", "1", "0", "0", "2"}, {0, 3, 0}},
@@ -188,8 +188,8 @@ TEST_F(LocateTest, SurfaceMethodsAndTheSameCurveTwice)
         double expected[3];
     };
     const Case cases[] = {
-        {LOC_ONTO_SURFACE, {"1", "3", "5", "1"}, {1, 3, 0}},     // the base, then the surface
-        {LOC_IN_SURFACE, {"1", "0.5", "0.25"}, {2, 1, 0}},       // the surface, then u and v
+        {LOC_ONTO_SURFACE, {"1", "3", "5", "1"}, {1, 3, 0}},  // the base, then the surface
+        {LOC_IN_SURFACE, {"1", "0.5", "0.25"}, {2, 1, 0}},    // the surface, then u and v
         {LOC_INTERSECT_CURVES, {"1", "2", "9", "0", "0"}, {4, 0, 0}},
     };
     for (const Case& c : cases) {

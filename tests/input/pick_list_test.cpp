@@ -45,9 +45,9 @@ TEST_F(PickListTest, SelectedIdsAreWrittenAsLittleEndianIntegers)
     Pick_WriteListFile(0, DBT_NODE);
     ASSERT_TRUE(std::filesystem::exists(dir + "/~PICKENT.ZUB"));
     EXPECT_EQ(std::filesystem::file_size(dir + "/~PICKENT.ZUB"), 12u);
-    const TarkoRun py = RunBuiltProgram(
-        "/usr/bin/python3", dir,
-        {"-c", "import struct; print(*struct.unpack('<3i', open('~PICKENT.ZUB', 'rb').read()))"});
+    const TarkoRun py =
+        RunBuiltProgram("/usr/bin/python3", dir,
+                        {"-c", "import struct; print(*struct.unpack('<3i', open('~PICKENT.ZUB', 'rb').read()))"});
     EXPECT_EQ(py.status, 0) << py.err;
     EXPECT_EQ(py.out, "3 5 70000\n");
 

@@ -74,7 +74,7 @@ END
 bool s_running = true;
 
 int32_t s_morePresses = 0;
-std::vector<int32_t> s_buttons;   // OK and Cancel commands the test dialog received
+std::vector<int32_t> s_buttons;  // OK and Cancel commands the test dialog received
 intptr_t PickPlainProc(HWND, UINT msg, WPARAM w, LPARAM)
 {
     if (msg == WM_COMMAND && LOWORD(w) == 12505) s_morePresses++;
@@ -246,7 +246,7 @@ TEST_F(PickTest, SingleClicksFillFieldsByControlId)
 TEST_F(PickTest, NearestNodeRules)
 {
     // equal distance: the lower ID; a node on the no-pick layer is never taken, even alone nearest
-    AddNode(40, 1, 2, 0, 1);        // same place as node 12
+    AddNode(40, 1, 2, 0, 1);  // same place as node 12
     AddNode(41, 3.05, 3.05, 0, 9999);
     View_SetNoPickLayer(9999);
     Click(11101, Pixel(1, 2, 0));
@@ -295,7 +295,7 @@ TEST_F(PickTest, SnapToNodeWithFullPrecisionAndFlagRotation)
 TEST_F(PickTest, RegionBoxesEitherWayAndRemoveMode)
 {
     OpenNodeSelection(1);
-    const POINT a = Pixel(0.5, 0.5, 0), b = Pixel(2, 2, 0);   // node 13 at (2, 2) lies on the edge
+    const POINT a = Pixel(0.5, 0.5, 0), b = Pixel(2, 2, 0);  // node 13 at (2, 2) lies on the edge
     Drag(a, b, VIEW_MK_SHIFT);
     std::vector<int32_t> got = Selected();
     EXPECT_EQ(got, (std::vector<int32_t>{7, 8, 12, 13}));
@@ -305,7 +305,7 @@ TEST_F(PickTest, RegionBoxesEitherWayAndRemoveMode)
 
     // Remove mode: a box over selected and unselected nodes takes only the selected ones
     Sel_State().addMode = 0;
-    Drag(Pixel(1.5, -0.5, 0), Pixel(3.5, 1.5, 0), VIEW_MK_SHIFT);   // nodes 3, 4, 8, 9
+    Drag(Pixel(1.5, -0.5, 0), Pixel(3.5, 1.5, 0), VIEW_MK_SHIFT);  // nodes 3, 4, 8, 9
     EXPECT_EQ(Selected(), (std::vector<int32_t>{7, 12, 13}));
     int32_t records = 0;
     for (int32_t r = Db_NextId(0, DBT_ID_RANGES, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); !Id_IsNone(r);
@@ -314,7 +314,7 @@ TEST_F(PickTest, RegionBoxesEitherWayAndRemoveMode)
         int32_t key = r;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ID_RANGES, 0, 1, &key, &rec, sizeof rec));
         if (rec.mode == 0) {
-            EXPECT_EQ(rec.from, 8);   // 3, 4 and 9 were never selected
+            EXPECT_EQ(rec.from, 8);  // 3, 4 and 9 were never selected
         }
         records++;
     }
@@ -359,7 +359,7 @@ TEST_F(PickTest, InsideTestsOfShapes)
         bool inside;
     } cases[] = {
         {SHAPE_DRAG_CIRCLE, 5, 0, true}, {SHAPE_DRAG_CIRCLE, 5.0001, 0, false}, {SHAPE_DRAG_BOX, 3, -4, true},
-        {SHAPE_DRAG_BOX, 0, 0, true},     {SHAPE_DRAG_BOX, 1, -2, true},          {SHAPE_DRAG_BOX, 1, 0.1, false},
+        {SHAPE_DRAG_BOX, 0, 0, true},    {SHAPE_DRAG_BOX, 1, -2, true},         {SHAPE_DRAG_BOX, 1, 0.1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.shape << " at " << c.x << ", " << c.y);
@@ -377,9 +377,9 @@ TEST_F(PickTest, RegionPointsStopAt998AndPolygonCloses)
     Pick_BeginRegion(SHAPE_REGION_POLYGON);
     Pick_AddPolygonPoint(view, 0, MAKELPARAM(10, 10));
     Pick_AddPolygonPoint(view, 0, MAKELPARAM(50, 10));
-    Pick_AddPolygonPoint(view, 0, MAKELPARAM(11, 11));   // near the first with two points: added
+    Pick_AddPolygonPoint(view, 0, MAKELPARAM(11, 11));  // near the first with two points: added
     EXPECT_EQ(Pick_Feedback().regionCount, 3);
-    Pick_AddPolygonPoint(view, 0, MAKELPARAM(11, 11));   // now it closes instead
+    Pick_AddPolygonPoint(view, 0, MAKELPARAM(11, 11));  // now it closes instead
     EXPECT_EQ(Pick_Feedback().regionCount, 3);
     Pick_EndRegion();
 }
@@ -398,7 +398,7 @@ TEST_F(PickTest, FeedbackDrawnTwiceShowsOnceAndEraseRestores)
     EXPECT_EQ(Raster(), once);
     Pick_EraseShape();
     EXPECT_EQ(Raster(), before);
-    Pick_DrawShape(true, 77, view, 0, MAKELPARAM(80, 60));   // outside the table: nothing drawn
+    Pick_DrawShape(true, 77, view, 0, MAKELPARAM(80, 60));  // outside the table: nothing drawn
     EXPECT_EQ(Raster(), before);
 }
 
@@ -473,7 +473,7 @@ TEST_F(PickElementTest, FrontTakesTheNearerQuadAndMaterialFieldsSkipElementsWith
     View_EndDraw(view, &ds);
 
     Pick_SetMode(PICK_NORMAL);
-    Click(11220, Pixel(3.5, 3.1, 0));   // nearest the gap element, which has no material
+    Click(11220, Pixel(3.5, 3.1, 0));  // nearest the gap element, which has no material
     EXPECT_EQ(Text(dlg, 11220).substr(0, 3), "5..");
 }
 
@@ -482,7 +482,7 @@ TEST_F(PickTest, RegionPicksAreRecordedAsSelectionKeystrokes)
     OpenNodeSelection(1);
     const std::string path = dir + "/region.prg";
     ASSERT_TRUE(Prg_RecordToFile(path.c_str()));
-    Drag(Pixel(-0.5, -0.5, 0), Pixel(2.5, 0.5, 0), VIEW_MK_SHIFT);   // nodes 1, 2 and 3
+    Drag(Pixel(-0.5, -0.5, 0), Pixel(2.5, 0.5, 0), VIEW_MK_SHIFT);  // nodes 1, 2 and 3
     Prg_StopRecording();
     Prg_CloseRecording();
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -495,7 +495,7 @@ TEST_F(PickTest, RegionPicksAreRecordedAsSelectionKeystrokes)
 }
 
 namespace {
-std::vector<std::vector<int32_t>> s_painted;   // change-log records at each highlight paint
+std::vector<std::vector<int32_t>> s_painted;  // change-log records at each highlight paint
 void CollectPaint()
 {
     std::vector<int32_t> ids;
@@ -513,7 +513,7 @@ bool s_track = true;
 
 TEST_F(PickTest, PreHighlightRepaintsOnlyTheTwoChangedNodes)
 {
-    Win_UpdateWindow(view);   // painted: a later paint would drop the highlight
+    Win_UpdateWindow(view);  // painted: a later paint would drop the highlight
     s_painted.clear();
     Pick_HighlightReset();
     Pick_SetHighlightPaint(CollectPaint);
@@ -525,16 +525,16 @@ TEST_F(PickTest, PreHighlightRepaintsOnlyTheTwoChangedNodes)
         Win_PumpMessages();
     };
     move(1, 2, 0);
-    move(1.05, 2.05, 0);     // the same node: nothing repainted
+    move(1.05, 2.05, 0);  // the same node: nothing repainted
     move(2, 2, 0);
-    move(3, 3, VIEW_MK_LBUTTON);   // a button held: the highlight stays
+    move(3, 3, VIEW_MK_LBUTTON);  // a button held: the highlight stays
     ASSERT_EQ(s_painted.size(), 2u);
     EXPECT_EQ(s_painted[0], (std::vector<int32_t>{12}));
     EXPECT_EQ(s_painted[1], (std::vector<int32_t>{12, 13}));
     EXPECT_EQ(Pick_Cursor().highlightId, 13);
-    EXPECT_EQ(Text(dlg, 11101), "");   // hovering writes nothing
+    EXPECT_EQ(Text(dlg, 11101), "");  // hovering writes nothing
 
-    s_track = false;   // TrackPick off: nothing is ever highlighted
+    s_track = false;  // TrackPick off: nothing is ever highlighted
     move(4, 4, 0);
     EXPECT_EQ(s_painted.size(), 2u);
     s_track = true;
@@ -557,7 +557,7 @@ TEST_F(PickTest, ConstraintAndLoadFiltersNarrowNodePicks)
     std::memcpy(f.dof, onlyRx, sizeof onlyRx);
     int32_t list = 0;
     ASSERT_TRUE(Pick_BuildFilterList(DBT_NODE, 1, false, false, true, false, &list));
-    EXPECT_FALSE(IdList_Contains(DBT_ID_BITS, list, 12));   // constrained in TX only
+    EXPECT_FALSE(IdList_Contains(DBT_ID_BITS, list, 12));  // constrained in TX only
     EXPECT_TRUE(IdList_Contains(DBT_ID_BITS, list, 18));
 
     // Between 10 and 20: a force of (6, 8, 0) passes, one of (0, 0, 25) does not
@@ -589,8 +589,8 @@ TEST_F(PickTest, ConstraintAndLoadFiltersNarrowNodePicks)
         uint8_t mode;
         double value;
         bool passes;
-    } modes[] = {{0, -5, true}, {1, 20, true}, {1, 19.9, false}, {2, 10, true}, {2, 10.1, false},
-                 {3, 15, true}, {4, 15, false},  {4, 9.9, true},   {4, 20.1, true}};
+    } modes[] = {{0, -5, true}, {1, 20, true},  {1, 19.9, false}, {2, 10, true},  {2, 10.1, false},
+                 {3, 15, true}, {4, 15, false}, {4, 9.9, true},   {4, 20.1, true}};
     for (const Mode& m : modes) {
         f.magnitudeMode = m.mode;
         EXPECT_EQ(Pick_LoadMagnitudeFilter(m.value), m.passes) << int(m.mode) << " " << m.value;
@@ -654,7 +654,7 @@ TEST_F(PickTest, CurvesAndCoordinateSystems)
     b.curve[0] = 6;
     b.curveFlags[0] = BND_LOOP_LAST;
     ASSERT_TRUE(Put(DBT_BOUNDARY, SET_MAIN, 4, &b));
-    Click(11280, Pixel(2, 4.4, 0));   // the mean of the line's ends
+    Click(11280, Pixel(2, 4.4, 0));  // the mean of the line's ends
     EXPECT_EQ(Text(dlg, 11280), "4");
     EXPECT_NEAR(std::stod(Text(dlg, 10201)), 3, 0.05);
     EXPECT_NEAR(std::stod(Text(dlg, 10202)), 4.4, 0.05);
@@ -705,7 +705,7 @@ TEST_F(PickTest, SurfacesByTheirCentreAndUnderTheCursor)
     Click(11251, Pixel(0.9, 1, 0));
     EXPECT_EQ(Text(dlg, 11251), "1");
     Pick_SetMode(PICK_FRONT);
-    Click(11251, Pixel(1.5, 1, 0));   // over both: the higher square
+    Click(11251, Pixel(1.5, 1, 0));  // over both: the higher square
     EXPECT_EQ(Text(dlg, 11251), "2");
     Pick_SetMode(PICK_NORMAL);
 
@@ -716,7 +716,7 @@ TEST_F(PickTest, SurfacesByTheirCentreAndUnderTheCursor)
     ASSERT_TRUE(Put(DBT_VOLUME, SET_MAIN, 8, &v));
     SolidVolumeEntry e{DBT_VOLUME, 0};
     ASSERT_TRUE(Put(DBT_SOLID_VOLUME, SET_MAIN, 8, &e));
-    Click(11261, Pixel(0.9, 1, 0));   // nearer the first square, which belongs to no volume
+    Click(11261, Pixel(0.9, 1, 0));  // nearer the first square, which belongs to no volume
     EXPECT_EQ(Text(dlg, 11261), "8");
 }
 
@@ -742,14 +742,14 @@ TEST_F(PickElementTest, TypeFieldOfTheShapeChoiceTakesTopologyPlusOneAndPressesM
     Sel_State().entityType = DBT_ELEMENT;
     s_morePresses = 0;
     Click(19103, Pixel(1.5, 1.5, 0));
-    EXPECT_EQ(Text(dlg, 19103), "5");   // a quadrilateral of topology 4
+    EXPECT_EQ(Text(dlg, 19103), "5");  // a quadrilateral of topology 4
     EXPECT_EQ(s_morePresses, 1);
 }
 
 namespace {
 int32_t PolygonFromPickMenu(HWND, int32_t, int32_t, int32_t menuId, int32_t, int32_t, int32_t)
 {
-    return menuId == 2670 ? 0 : 2674;   // the Pick menu's Polygon
+    return menuId == 2670 ? 0 : 2674;  // the Pick menu's Polygon
 }
 }  // namespace
 
@@ -808,7 +808,7 @@ TEST_F(PickTest, CurvesInACircleWithAndWithoutAllInside)
         OpenNodeSelection(1);
         Sel_State().entityType = DBT_CURVE;
         Pick_SetAllInside(c.allInside);
-        Drag(Pixel(2, 2, 0), Pixel(3, 2, 0), VIEW_MK_CONTROL, 11701);   // a circle of radius 1 about (2, 2)
+        Drag(Pixel(2, 2, 0), Pixel(3, 2, 0), VIEW_MK_CONTROL, 11701);  // a circle of radius 1 about (2, 2)
         EXPECT_EQ(Selected(), c.selected);
     }
     Pick_SetAllInside(false);
@@ -867,7 +867,7 @@ TEST_F(PickTest, SolidEdgeWithoutEndPointsIsTestedByItsStoredFacets)
         OpenNodeSelection(1);
         Sel_State().entityType = DBT_CURVE;
         Pick_SetAllInside(c.allInside);
-        Drag(Pixel(3, 3, 0), Pixel(4, 4, 0), VIEW_MK_SHIFT, 11701);   // holds only the last facet point
+        Drag(Pixel(3, 3, 0), Pixel(4, 4, 0), VIEW_MK_SHIFT, 11701);  // holds only the last facet point
         EXPECT_EQ(Selected(), c.selected);
     }
     Pick_SetAllInside(false);
@@ -967,16 +967,16 @@ TEST_F(PickElementTest, AltClickInFrontModePicksOnceInQueryAndLeavesNormal)
     Win_SetFocus(Win_GetDlgItem(dlg, 11131));
     WinNull_InputKey(VK_MENU, true, true);
     WinNull_InputMessage(view, WM_MOUSEMOVE, 0, At(middle));
-    WinNull_InputMessage(view, WM_LBUTTONDOWN, VIEW_MK_LBUTTON, At(middle));   // the Select list opens
-    WinNull_InputMessage(view, WM_RBUTTONUP, 0, At(middle));                   // on to the farther quad
-    WinNull_InputMessage(view, WM_LBUTTONDOWN, VIEW_MK_LBUTTON, At(middle));   // taken
+    WinNull_InputMessage(view, WM_LBUTTONDOWN, VIEW_MK_LBUTTON, At(middle));  // the Select list opens
+    WinNull_InputMessage(view, WM_RBUTTONUP, 0, At(middle));                  // on to the farther quad
+    WinNull_InputMessage(view, WM_LBUTTONDOWN, VIEW_MK_LBUTTON, At(middle));  // taken
     WinNull_InputKey(VK_MENU, false, false);
     for (int32_t i = 0; i < 100 && WinNull_PendingInput() > 0; i++) {
         Win_WaitMessage();
         Win_PumpMessages();
     }
     Win_PumpMessages();
-    EXPECT_EQ(Text(dlg, 11131), "1");   // Front alone would have taken quad 2 without a list
+    EXPECT_EQ(Text(dlg, 11131), "1");  // Front alone would have taken quad 2 without a list
     EXPECT_EQ(Pick_Mode(), PICK_NORMAL);
 }
 
@@ -998,7 +998,7 @@ namespace {
 bool s_edgeFilterSeen = false;
 int32_t FreeEdgeMethodThenLook(HWND, int32_t, int32_t, int32_t menuId, int32_t, int32_t, int32_t)
 {
-    if (menuId != 3120) return 2638;   // the method menu: "ID - Free Edge"
+    if (menuId != 3120) return 2638;    // the method menu: "ID - Free Edge"
     bool edge, face, constraint, load;  // the Pick menu: look at the filters while the dialog runs
     Pick_FilterFlags(&edge, &face, &constraint, &load);
     s_edgeFilterSeen = edge && !face && !constraint && !load;
@@ -1012,8 +1012,8 @@ TEST_F(PickTest, FreeEdgeMethodFiltersPicksWhileTheSelectionRuns)
     hooks.trackMethodPopup = FreeEdgeMethodThenLook;
     Sel_SetUiHooks(&hooks);
     s_edgeFilterSeen = false;
-    WinNull_InputKeystroke('H', WINKEY_ALT);   // Method: ID - Free Edge, the dialog opens again
-    WinNull_InputKeystroke('C', WINKEY_ALT);   // Pick: the hook looks at the filters
+    WinNull_InputKeystroke('H', WINKEY_ALT);  // Method: ID - Free Edge, the dialog opens again
+    WinNull_InputKeystroke('C', WINKEY_ALT);  // Pick: the hook looks at the filters
     WinNull_InputKeystroke(VK_ESCAPE, 0);
     Dlg_SelectEntities(0, SEL_MODE_IDS_GROUPS, 90, 7, DBT_NODE, 0, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1);
     EXPECT_TRUE(s_edgeFilterSeen);

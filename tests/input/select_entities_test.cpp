@@ -18,21 +18,81 @@ TEST_F(SelectTest, EntriesEvaluateIntoTheBitSet)
 {
     const EntryCase cases[] = {
         {"1 to 20 by 2 over the gaps",
-         [] { Alt('I'); Type("1"); Alt('T'); Type("20"); Alt('B'); Type("2"); Alt('O'); },
+         [] {
+             Alt('I');
+             Type("1");
+             Alt('T');
+             Type("20");
+             Alt('B');
+             Type("2");
+             Alt('O');
+         },
          {1, 3, 5, 7, 9, 13, 15, 17, 19}},
         {"exclude before a covering add",
-         [] { Alt('X'); Alt('I'); Type("5"); Alt('M'); Alt('A'); Alt('I'); Type("1"); Alt('T'); Type("10"); Alt('M');
-              Alt('O'); },
+         [] {
+             Alt('X');
+             Alt('I');
+             Type("5");
+             Alt('M');
+             Alt('A');
+             Alt('I');
+             Type("1");
+             Alt('T');
+             Type("10");
+             Alt('M');
+             Alt('O');
+         },
          {1, 2, 3, 6, 7, 8, 9, 10}},
         {"remove before the add does nothing",
-         [] { Alt('R'); Alt('I'); Type("3"); Alt('M'); Alt('A'); Alt('I'); Type("1"); Alt('T'); Type("6"); Alt('O'); },
+         [] {
+             Alt('R');
+             Alt('I');
+             Type("3");
+             Alt('M');
+             Alt('A');
+             Alt('I');
+             Type("1");
+             Alt('T');
+             Type("6");
+             Alt('O');
+         },
          {1, 2, 3, 5, 6}},
         {"remove after the add",
-         [] { Alt('I'); Type("1"); Alt('T'); Type("6"); Alt('M'); Alt('R'); Alt('I'); Type("3"); Alt('O'); },
+         [] {
+             Alt('I');
+             Type("1");
+             Alt('T');
+             Type("6");
+             Alt('M');
+             Alt('R');
+             Alt('I');
+             Type("3");
+             Alt('O');
+         },
          {1, 2, 5, 6}},
-        {"a zero start with a stop", [] { Alt('I'); Type("0"); Alt('T'); Type("3"); Alt('O'); }, {1, 2, 3}},
-        {"group members", [] { Alt('G'); Type("1"); Alt('O'); }, {2, 3, 5}},
-        {"select all", [] { Alt('S'); Alt('I'); Erase(); Alt('O'); },
+        {"a zero start with a stop",
+         [] {
+             Alt('I');
+             Type("0");
+             Alt('T');
+             Type("3");
+             Alt('O');
+         },
+         {1, 2, 3}},
+        {"group members",
+         [] {
+             Alt('G');
+             Type("1");
+             Alt('O');
+         },
+         {2, 3, 5}},
+        {"select all",
+         [] {
+             Alt('S');
+             Alt('I');
+             Erase();
+             Alt('O');
+         },
          {1, 2, 3, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 30}},
     };
     for (const EntryCase& c : cases) {
@@ -219,12 +279,9 @@ TEST_F(SelectWindow, SelectAllAddsTheWholeRangeOfTheMode)
         int32_t mode, type, templ;
         int32_t from, to;
     } cases[] = {
-        {SEL_MODE_IDS_GROUPS, DBT_NODE, 44, 1, 30},
-        {SEL_MODE_RULE_IDS, DBT_NODE, 44, 0, 30},
-        {SEL_MODE_RULE_IDS, DBT_CSYS, 44, 0, 2},
-        {SEL_MODE_ELEM_TYPES, DBT_ELEMENT, 45, 1, 31},
-        {SEL_MODE_MATL_TYPES, DBT_MATERIAL, 45, 1, 6},
-        {SEL_MODE_SHAPES, DBT_ELEMENT, 423, 1, 13},
+        {SEL_MODE_IDS_GROUPS, DBT_NODE, 44, 1, 30},    {SEL_MODE_RULE_IDS, DBT_NODE, 44, 0, 30},
+        {SEL_MODE_RULE_IDS, DBT_CSYS, 44, 0, 2},       {SEL_MODE_ELEM_TYPES, DBT_ELEMENT, 45, 1, 31},
+        {SEL_MODE_MATL_TYPES, DBT_MATERIAL, 45, 1, 6}, {SEL_MODE_SHAPES, DBT_ELEMENT, 423, 1, 13},
     };
     for (const Case& c : cases) {
         Db_DeleteSet(DBT_ID_RANGES, 1);

@@ -17,7 +17,8 @@ inline std::string SelectFixtureText()
 {
     std::string t = "title \"Selection\"\n";
     for (int i = 1; i <= 30; ++i)
-        if (i != 4 && i != 11 && i != 12 && i != 25) t += "node " + std::to_string(i) + " " + std::to_string(i) + " 0 0\n";
+        if (i != 4 && i != 11 && i != 12 && i != 25)
+            t += "node " + std::to_string(i) + " " + std::to_string(i) + " 0 0\n";
     t += "point 1 0 0 0\npoint 2 10 0 0\nline 3 1 2\n";
     t += "group 1 title=\"Some nodes\"\ngroup 2 title=\"No nodes\"\n";
     return t;
@@ -62,7 +63,8 @@ protected:
     static std::vector<int32_t> Members(int32_t type, int32_t set)
     {
         std::vector<int32_t> out;
-        for (int32_t id = IdList_Next(type, set, -1); !Id_IsNone(id); id = IdList_Next(type, set, id)) out.push_back(id);
+        for (int32_t id = IdList_Next(type, set, -1); !Id_IsNone(id); id = IdList_Next(type, set, id))
+            out.push_back(id);
         return out;
     }
     static void Append(int32_t set, int32_t from, int32_t to, int32_t step, int16_t mode)

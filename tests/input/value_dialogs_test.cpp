@@ -123,9 +123,9 @@ TEST_F(ParamTest, GeometryParametersAreCheckedInOrder)
 {
     HWND dlg = OpenGeom();
     ASSERT_NE(dlg, 0u);
-    const std::pair<int32_t, const char*> valid[] = {{11003, "1"}, {11005, "1"}, {11503, "1"}, {10501, "1"},
-                                                     {11009, "3"}, {11401, "1"}, {11402, "1"}, {11403, "1"},
-                                                     {11404, "1"}};
+    const std::pair<int32_t, const char*> valid[] = {{11003, "1"}, {11005, "1"}, {11503, "1"},
+                                                     {10501, "1"}, {11009, "3"}, {11401, "1"},
+                                                     {11402, "1"}, {11403, "1"}, {11404, "1"}};
     for (const auto& [id, text] : valid) Win_SetDlgItemText(dlg, id, text);
     Win_SetDlgItemText(dlg, 11500, "3");
     EXPECT_FALSE(GeomParams_Read(dlg, true));

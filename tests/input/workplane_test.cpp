@@ -62,8 +62,8 @@ TEST_F(WorkplaneTest, SnapOptionsCheckSpacingDivisionsAndSize)
     };
     // From "&X Grid": Y Grid, Ruler Labels, Divisions, then the size fields after the style radios.
     const Case cases[] = {
-        {"divisions 0", 3, "0", false}, {"divisions 256", 3, "256", false}, {"divisions 1", 3, "1", true},
-        {"divisions 255", 3, "255", true}, {"X To = X From", 6, "0", false}, {"X To just above", 6, "0.001", true},
+        {"divisions 0", 3, "0", false},    {"divisions 256", 3, "256", false}, {"divisions 1", 3, "1", true},
+        {"divisions 255", 3, "255", true}, {"X To = X From", 6, "0", false},   {"X To just above", 6, "0.001", true},
     };
     for (const Case& c : cases) {
         Wp().size[0] = 0;
@@ -103,8 +103,8 @@ TEST_F(WorkplaneTest, PreviousTwiceReturnsAndRotateTurnsTheAxes)
     Pick_WorkplaneCmd(0, 12007);
     Dlg_InputMethodState()->vectorMethod = VEC_GLOBAL_AXIS;
     Alt('Z');
-    Enter();           // the axis
-    Enter();           // the angle, 90 by default
+    Enter();  // the axis
+    Enter();  // the angle, 90 by default
     Pick_WorkplaneCmd(0, 12006);
     WorkplaneExpectVec(Wp().x_axis, 0, 1, 0, "rotated x");
     WorkplaneExpectVec(Wp().y_axis, -1, 0, 0, "rotated y");
@@ -112,8 +112,8 @@ TEST_F(WorkplaneTest, PreviousTwiceReturnsAndRotateTurnsTheAxes)
 
     // Global plane ZX through the management dialog: y = normal x axis
     Dlg_InputMethodState()->planeMethod = PLANE_LOCATE;
-    Alt('G');          // Global Plane...
-    Alt('Z');          // ZX Plane
+    Alt('G');  // Global Plane...
+    Alt('Z');  // ZX Plane
     Alt('P');
     Enter();
     Pick_WorkplaneCmd(0, 0);
@@ -153,7 +153,8 @@ TEST_F(WorkplaneTest, AlignRefusesDirectionsAlongOrAgainstTheNormal)
     char buf[MSG_HISTORY_RECORD_SIZE];
     bool refused = false;
     for (int32_t i = 1; i <= Msg_LineCount(); i++)
-        if (Msg_ReadHistoryLine(i, buf) && std::string(buf).find("Vector may not be normal") != std::string::npos) refused = true;
+        if (Msg_ReadHistoryLine(i, buf) && std::string(buf).find("Vector may not be normal") != std::string::npos)
+            refused = true;
     EXPECT_TRUE(refused);
 }
 
@@ -169,8 +170,8 @@ TEST_F(WorkplaneTest, GridSnapRoundsHalvesAwayFromTheWorkplaneOrigin)
         double in[2], out[2];
     };
     const Case cases[] = {
-        {{2.0, 1.25}, {3.0, 1.5}},    // +1 and +0.25 from the origin: halves away from zero
-        {{0.0, 0.75}, {-1.0, 0.5}},   // -1 and -0.25
+        {{2.0, 1.25}, {3.0, 1.5}},   // +1 and +0.25 from the origin: halves away from zero
+        {{0.0, 0.75}, {-1.0, 0.5}},  // -1 and -0.25
         {{1.9, 1.1}, {1.0, 1.0}},
     };
     for (const Case& c : cases) {

@@ -25,8 +25,8 @@ public:
     void addSurface(int ud, int vd, int uc, int vc, int dim, int rat, const double* v, int, int ukc, int vkc,
                     const double* uk, const double* vk, bool, bool, bool, bool) override
     {
-        log << "surface " << ud << " " << vd << " " << uc << " " << vc << " " << dim << " " << rat << " v1 "
-            << v[dim] << " " << ukc << " " << vkc << " " << uk[ukc - 1] << " " << vk[vkc - 1] << "\n";
+        log << "surface " << ud << " " << vd << " " << uc << " " << vc << " " << dim << " " << rat << " v1 " << v[dim]
+            << " " << ukc << " " << vkc << " " << uk[ukc - 1] << " " << vk[vkc - 1] << "\n";
     }
     void newLoop() override { log << "loop\n"; }
     void addTrimCurve(int deg, int count, int dim, int rat, const double* v, int, int kc, const double*, int,
@@ -66,8 +66,7 @@ ConvertRun Convert(const std::string& text)
 int Count(const std::string& s, const std::string& what)
 {
     int n = 0;
-    for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1))
-        ++n;
+    for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
     return n;
 }
 
@@ -84,9 +83,8 @@ TEST(ListenerModel, SquareFaceReachesBuilderInCallOrder)
 {
     ConvertRun r = Convert(Fixture("square.rql"));
     EXPECT_EQ(r.status, LSN_CONVERT_OK);
-    EXPECT_EQ(r.calls,
-              "scale 1\ntol 1e-05\nface 10\nsurface 1 1 2 2 3 0 v1 1 4 4 1 1\nloop\n"
-              "curve 1 2 2 0 0,0 4\ncurve 1 2 2 0 1,0 4\ncurve 1 2 2 0 1,1 4\ncurve 1 2 2 0 0,1 4\nfinish\n");
+    EXPECT_EQ(r.calls, "scale 1\ntol 1e-05\nface 10\nsurface 1 1 2 2 3 0 v1 1 4 4 1 1\nloop\n"
+                       "curve 1 2 2 0 0,0 4\ncurve 1 2 2 0 1,0 4\ncurve 1 2 2 0 1,1 4\ncurve 1 2 2 0 0,1 4\nfinish\n");
 }
 
 TEST(ListenerModel, RationalTrimsAndSecondLoopKeepOrder)
@@ -193,7 +191,7 @@ TEST(ListenerModel, FullFaceListDropsTheExtraFace)
     text.replace(text.find("<GFaces>\npre\n3\n"), 15, "<GFaces>\npre\n2\n");
     ConvertRun r = Convert(text);
     EXPECT_EQ(r.calls.find("face 12"), std::string::npos);
-    EXPECT_EQ(Count(r.calls, "finish\n"), 2);   // the third topological face has no link
+    EXPECT_EQ(Count(r.calls, "finish\n"), 2);  // the third topological face has no link
 }
 
 TEST(ListenerKnots, MergeAndType)

@@ -54,8 +54,7 @@ TEST(RqlHostile, CrlfStreamsReadAsLf)
 {
     std::string lf = Stream(PART);
     std::string crlf;
-    for (char c : lf)
-        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     for (int flags : {0, static_cast<int>(RQL_DUMP_TREE)}) {
         int r1 = -1, r2 = -1;
         std::string a = RqlDumpText(lf, flags, &r1);
@@ -68,8 +67,7 @@ TEST(RqlHostile, CrlfStreamsReadAsLf)
             while (at < d.size()) {
                 size_t nl = d.find('\n', at);
                 std::string line = d.substr(at, nl - at);
-                if (line.find("nChars") == std::string::npos && line.rfind("chars ", 0) != 0)
-                    out += line + "\n";
+                if (line.find("nChars") == std::string::npos && line.rfind("chars ", 0) != 0) out += line + "\n";
                 at = nl == std::string::npos ? d.size() : nl + 1;
             }
             return out;
@@ -90,22 +88,24 @@ TEST(RqlHostile, BadStreamsEndWithTheirErrorLine)
          "Internal Error 1 in ::csr_prim_PrimNurbsSurface"},
         {"huge knot count at the end", Stream("<NRCurv>\n\n3 3 3 0 0 1 2 3 4 5 6 0 100000\n0 0 1\n0 0 0\n"),
          "Internal Error 1 in csr_prim_PrimNurbsCurve::csr_prim_PrimNurbsCurve"},
-        {"unknown tag never closed", Stream("<Unknown>\n1 2 3\n"), "Internal Error 14 in csr_util_RqlReader::skipRemainder"},
+        {"unknown tag never closed", Stream("<Unknown>\n1 2 3\n"),
+         "Internal Error 14 in csr_util_RqlReader::skipRemainder"},
         {"reference geometry base tag", Stream("<AiAttrRfGm>\n\nx\n\n</AiAttrRfGm>\n"),
          "Internal Error 12 in csr_util_RqlReader::read"},
         {"300-character tag", Stream("<" + std::string(298, 'a') + ">\n"),
          "Internal Error 10 in csr_util_RqlReader::read"},
         {"plain word where a record was expected", Stream("hello\n"), "Internal Error 10 in csr_util_RqlReader::read"},
         {"bad bool", Stream("<TFa>\n\n1 2\n\n</TFa>\n"), "Internal Error 1 in csr_nl_ptrep_TFace::csr_nl_ptrep_TFace"},
-        {"missing end of pre-process",
-         "x\nA #OBEL_RQL_V8.0.1 t D\n<!-- StartPreProcess -->\n<ExportPkg>\n", "Internal Error 14 in csr_util_RqlReader::readDtd"},
+        {"missing end of pre-process", "x\nA #OBEL_RQL_V8.0.1 t D\n<!-- StartPreProcess -->\n<ExportPkg>\n",
+         "Internal Error 14 in csr_util_RqlReader::readDtd"},
     };
     for (const HostileCase& c : cases) {
         for (int flags : {0, static_cast<int>(RQL_DUMP_TREE)}) {
             int result = 0;
             std::string dump = RqlDumpText(c.stream, flags, &result);
             EXPECT_NE(result, 0) << c.what;
-            EXPECT_NE(dump.find(c.line), std::string::npos) << c.what << (flags ? " (tree)\n" : " (streaming)\n") << dump;
+            EXPECT_NE(dump.find(c.line), std::string::npos)
+                << c.what << (flags ? " (tree)\n" : " (streaming)\n") << dump;
         }
     }
 }
@@ -126,8 +126,7 @@ TEST(RqlHostile, NestedExportPackage)
 TEST(RqlHostile, DeepTreesAreRefusedNotRecursedInto)
 {
     std::string deep;
-    for (int i = 0; i < 100000; ++i)
-        deep += "<PrTr>\n\n1 2\n\n";
+    for (int i = 0; i < 100000; ++i) deep += "<PrTr>\n\n1 2\n\n";
     int result = 0;
     std::string dump = RqlDumpText(Stream(deep), RQL_DUMP_TREE, &result);
     EXPECT_NE(result, 0);
@@ -143,8 +142,11 @@ TEST(RqlHostile, GarbageNeverCrashes)
         for (size_t i = 0; i < n; ++i) {
             unsigned r = rng() % 10;
             // Mostly bytes that matter to the reader, with tags and digits among the garbage.
-            s += r < 3 ? static_cast<char>(rng() % 256) : r < 5 ? ' ' : r < 6 ? '\n' : r < 8 ? static_cast<char>('0' + rng() % 10)
-                                                                                : (rng() % 2 ? '<' : '>');
+            s += r < 3   ? static_cast<char>(rng() % 256)
+                 : r < 5 ? ' '
+                 : r < 6 ? '\n'
+                 : r < 8 ? static_cast<char>('0' + rng() % 10)
+                         : (rng() % 2 ? '<' : '>');
         }
         int result = 0;
         RqlDumpText(s, round % 3 == 0 ? RQL_DUMP_TREE : 0, &result);

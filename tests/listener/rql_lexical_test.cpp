@@ -22,10 +22,22 @@ std::string RunReads(csr_util_RqlReader* rd, const char* ops)
         std::string v;
         char* s = nullptr;
         switch (*p) {
-        case 'i': std::snprintf(buf, sizeof buf, "%d", rd->readInt(&err)); v = buf; break;
-        case 'd': std::snprintf(buf, sizeof buf, "%g", rd->readDouble(&err)); v = buf; break;
-        case 'f': std::snprintf(buf, sizeof buf, "%g", static_cast<double>(rd->readFloat(&err))); v = buf; break;
-        case 'b': std::snprintf(buf, sizeof buf, "%d", rd->readBoolean(&err)); v = buf; break;
+        case 'i':
+            std::snprintf(buf, sizeof buf, "%d", rd->readInt(&err));
+            v = buf;
+            break;
+        case 'd':
+            std::snprintf(buf, sizeof buf, "%g", rd->readDouble(&err));
+            v = buf;
+            break;
+        case 'f':
+            std::snprintf(buf, sizeof buf, "%g", static_cast<double>(rd->readFloat(&err)));
+            v = buf;
+            break;
+        case 'b':
+            std::snprintf(buf, sizeof buf, "%d", rd->readBoolean(&err));
+            v = buf;
+            break;
         case 'w': s = rd->readWord(&err); break;
         case 's': s = rd->readString(&err); break;
         default: s = rd->readBlock(&err); break;
@@ -34,8 +46,7 @@ std::string RunReads(csr_util_RqlReader* rd, const char* ops)
             v = "'" + std::string(s) + "'";
             std::free(s);
         }
-        if (err)
-            v = "E" + std::to_string(err);
+        if (err) v = "E" + std::to_string(err);
         out += (out.empty() ? "" : " ") + v;
     }
     return out;
@@ -56,7 +67,7 @@ TEST(RqlLexical, TypedReadsTable)
     const LexCase cases[] = {
         {"12 34\n", "ii", "12 34", 1},
         {"12  34\n", "iii", "12 0 34", 1},
-        {"12x 5\n", "iw", "E9 ''", 0},               // the separator after x stays in the stream
+        {"12x 5\n", "iw", "E9 ''", 0},  // the separator after x stays in the stream
         {"NaN Infinity -inf 1.5E+03\n", "dddd", "0 0 E9 1500", 1},
         {"1\r\n2 \n", "bb", "1 E9", 1},
         {"0\t1 ", "bb", "0 1", 0},
@@ -65,13 +76,13 @@ TEST(RqlLexical, TypedReadsTable)
         {"ab\r\r\n", "k", "'ab\r\r'", 1},
         {"a\r\nb\n", "ww", "'a' 'b'", 2},
         {"2.5 x\n", "ff", "2.5 0", 1},
-        {"", "f", "E14", 0},                          // the end of the stream fails a float too
+        {"", "f", "E14", 0},  // the end of the stream fails a float too
         {"", "i", "E9", 0},
         {"", "d", "E9", 0},
         {"", "w", "E14", 0},
         {"", "s", "E14", 0},
         {"", "b", "E9", 0},
-        {"1.5", "d", "E9", 0},                        // a stream that ends inside a word fails
+        {"1.5", "d", "E9", 0},  // a stream that ends inside a word fails
     };
     for (const LexCase& c : cases) {
         RqlCapture cap;
@@ -144,12 +155,8 @@ TEST(RqlLexical, VersionsAndAdapterChoice)
         int number;
         int major;
     } cases[] = {
-        {"8.0.1", {801, 802}, 2, 0, 801, 8},
-        {"8.0.0", {801, 802}, 2, 0, 800, 8},
-        {"8.0.0", {802, 801}, 2, 1, 800, 8},
-        {"9.0.1", {801, 0}, 1, 0, 901, 9},
-        {"9.0", {801, 0}, 1, 0, 90, 9},
-        {"11.0.1", {801, 0}, 1, -1, 1101, 11},
+        {"8.0.1", {801, 802}, 2, 0, 801, 8}, {"8.0.0", {801, 802}, 2, 0, 800, 8}, {"8.0.0", {802, 801}, 2, 1, 800, 8},
+        {"9.0.1", {801, 0}, 1, 0, 901, 9},   {"9.0", {801, 0}, 1, 0, 90, 9},      {"11.0.1", {801, 0}, 1, -1, 1101, 11},
         {".8.1", {801, 0}, 1, 0, 81, 8},
     };
     for (const Case& c : cases) {

@@ -26,8 +26,7 @@ std::string RqlRecordsStream(const std::string& records, const std::string& dtd 
 std::string FieldsOf(const std::string& dump, const std::string& tag)
 {
     size_t at = dump.find("begin " + tag + " ");
-    if (at == std::string::npos)
-        return "not found";
+    if (at == std::string::npos) return "not found";
     std::istringstream in(dump.substr(dump.find('\n', at) + 1));
     std::string line, out;
     while (std::getline(in, line)) {
@@ -46,7 +45,8 @@ std::string WithoutSkipReports(const std::string& dump)
     std::istringstream in(dump);
     std::string line, out;
     while (std::getline(in, line))
-        if (!line.empty() && line.find("skipRemainder") == std::string::npos && line.find("skipped n") == std::string::npos)
+        if (!line.empty() && line.find("skipRemainder") == std::string::npos &&
+            line.find("skipped n") == std::string::npos)
             out += line + "\n";
     return out;
 }
@@ -62,8 +62,9 @@ struct FamilyCase {
 TEST(RqlRecords, FamiliesReadTheirOddFields)
 {
     const FamilyCase cases[] = {
-        {"<AiAttrNote>", "<AiAttrNote>\n\nh\n1 2 3 4 5 6 7 8 9 10 11 1 2 3 4 5 6 7 8 9\n1 2 1 3 1.5 4 2.5 3 sel\n5 6 "
-                         "x\ny\nz\n7 8\n\n</AiAttrNote>\n",
+        {"<AiAttrNote>",
+         "<AiAttrNote>\n\nh\n1 2 3 4 5 6 7 8 9 10 11 1 2 3 4 5 6 7 8 9\n1 2 1 3 1.5 4 2.5 3 sel\n5 6 "
+         "x\ny\nz\n7 8\n\n</AiAttrNote>\n",
          "string 'h'|int 1|int 2|int 3|int 4|int 5|int 6|int 7|int 8|int 9|int 10|int 11|double 1|double 2|double 3|"
          "double 4|double 5|double 6|double 7|double 8|double 9|int 1|int 2|int 1|int 3|double 1.5|int 4|double 2.5|"
          "int 3|string 'sel'|int 5|int 6|strings 3: 'x' 'y' 'z'|int 7|int 8"},
@@ -87,7 +88,8 @@ TEST(RqlRecords, FamiliesReadTheirOddFields)
         {"<FaSt>", "<FaSt>\n\n3 0 4 5 6 7 8 9\n\n</FaSt>\n", "int 3|int 0|ints 3: 4 5 6|ints 3: 7 8 9"},
         {"<TsTrVt>", "<TsTrVt>\n\n2 1 2 3 4\n\n</TsTrVt>\n", "elements 2|element 0|int 1|int 2|element 1|int 3|int 4"},
         {"<TsUe>", "<TsUe>\n\n1 0.123456789012 2\n\n</TsUe>\n", "int 1|double 0.123456789012|int 2"},
-        {"<PrWfCvCv>", "<PrWfCvCv>\n\n1 2 3 4 0.123456789\n\n</PrWfCvCv>\n", "int 1|int 2|int 3|int 4|float 0.123456791"},
+        {"<PrWfCvCv>", "<PrWfCvCv>\n\n1 2 3 4 0.123456789\n\n</PrWfCvCv>\n",
+         "int 1|int 2|int 3|int 4|float 0.123456791"},
         {"<TsWfCvCvPl>", "<TsWfCvCvPl>\n\n2 1 2 3 4 5 6\n\n</TsWfCvCvPl>\n", "floats 2: 1 2 3 4 5 6"},
         {"<PmPolygon>", "<PmPolygon>\n\n1 24 1 2 3 4 5 6 7 8 9\n\n</PmPolygon>\n",
          "int 1|int 24|floats 1: 1 2 3|floats 1: 4 5 6|floats 1: 7 8 9|floats 0:"},
@@ -102,14 +104,14 @@ TEST(RqlRecords, FamiliesReadTheirOddFields)
          "double 10|double 11|double 12|double 13|double 14|bool 0|double 2.5"},
         {"<GVertices>", "<GVertices>\n\n2 7 1 2 3 8 4 5 6\n\n</GVertices>\n",
          "elements 2|element 0|int 7|double 1|double 2|double 3|element 1|int 8|double 4|double 5|double 6"},
-        {"<NlPkg>", "<NlPkg>\n\n2 a\n1 2 3 b\n1 2 3 4 5 1 2 3 4 5 6 9 0 1 7 8 9 2 1 2 3 4 5 6 7 8 9 10 11 12\n\n</NlPkg>\n",
+        {"<NlPkg>",
+         "<NlPkg>\n\n2 a\n1 2 3 b\n1 2 3 4 5 1 2 3 4 5 6 9 0 1 7 8 9 2 1 2 3 4 5 6 7 8 9 10 11 12\n\n</NlPkg>\n",
          "int 2|string 'a'|int 1|int 2|int 3|string 'b'|double 1|double 2|double 3|double 4|double 5|float 1|float 2|"
          "float 3|float 4|float 5|float 6|int 9|transform 0: 1 0 0 0 1 0 0 0 1 0 0 0|"
          "transform 1: 1 0 0 0 1 0 0 0 1 7 8 9|transform 2: 1 2 3 4 5 6 7 8 9 10 11 12"},
     };
     std::string records;
-    for (const FamilyCase& c : cases)
-        records += c.text;
+    for (const FamilyCase& c : cases) records += c.text;
     for (int flags : {0, static_cast<int>(RQL_DUMP_TREE)}) {
         int result = -1;
         std::string dump = RqlDumpText(RqlRecordsStream(records), flags, &result);
@@ -144,13 +146,14 @@ namespace {
 
 class Answering : public csr_v801_RqlAdapter {
 public:
-    Answering(const int* c, int n, int skipCb, int stopCb) : csr_v801_RqlAdapter(0, 0, 0, 0, 0, c, n), m_skip(skipCb), m_stop(stopCb) {}
+    Answering(const int* c, int n, int skipCb, int stopCb)
+        : csr_v801_RqlAdapter(0, 0, 0, 0, 0, c, n), m_skip(skipCb), m_stop(stopCb)
+    {}
     int begin(int cb, csr_RqlEvent* rec) override
     {
         events.push_back(cb);
         last = dynamic_cast<csr_RqlRecord*>(rec);
-        if (last && cb == 3321)
-            surfaceVertex16 = last->doublesAt(RQL_NRSURF_VERTICES)[16];
+        if (last && cb == 3321) surfaceVertex16 = last->doublesAt(RQL_NRSURF_VERTICES)[16];
         if (last && cb == 3319) {
             curveVertices = last->countAt(RQL_NRCURV_VERTICES);
             curveKnots = last->countAt(RQL_NRCURV_KNOTS);
@@ -182,12 +185,12 @@ TEST(RqlRecords, NurbsCountingExamples)
     // Curve: 13 ints, 3 doubles, 12 vertex values, 8 knots. Surface 3 x 2 of vertexDim 4: its
     // vertex values are 100 + their index, so point (1, 1) shows where it starts.
     std::string surfaceVertices;
-    for (int k = 0; k < 24; ++k)
-        surfaceVertices += std::to_string(100 + k) + (k == 23 ? "\n" : " ");
-    const std::string s = RqlRecordsStream("<NRCurv>\n\n3 3 3 0 0 1 2 3 4 5 6 4 8\n0.5 0.25 1\n1 2 3 4 5 6 7 8 9 10 11 12\n"
-                                 "50 0 0 0 1 1 1 1\n\n</NRCurv>\n"
-                                 "<NRSurf>\n\n3 4 1 0 0 2 0 0 0 0 0 3 6\n0 0 0 1 1 1\n1 0 0 0 0 0 2 4\n0 0 1 1\n" +
-                                 surfaceVertices + "\n</NRSurf>\n");
+    for (int k = 0; k < 24; ++k) surfaceVertices += std::to_string(100 + k) + (k == 23 ? "\n" : " ");
+    const std::string s =
+        RqlRecordsStream("<NRCurv>\n\n3 3 3 0 0 1 2 3 4 5 6 4 8\n0.5 0.25 1\n1 2 3 4 5 6 7 8 9 10 11 12\n"
+                         "50 0 0 0 1 1 1 1\n\n</NRCurv>\n"
+                         "<NRSurf>\n\n3 4 1 0 0 2 0 0 0 0 0 3 6\n0 0 0 1 1 1\n1 0 0 0 0 0 2 4\n0 0 1 1\n" +
+                         surfaceVertices + "\n</NRSurf>\n");
     const int classes[] = {3601, 3319, 3321};
     for (int streaming : {1, 0}) {
         Answering a(classes, 3, -1, -1);
@@ -198,8 +201,7 @@ TEST(RqlRecords, NurbsCountingExamples)
         csr_ClientSideReader rd(&in, 4096, 1, list, 0, 0, 0, !streaming, streaming, 0, &err);
         rd.readStream(&err);
         ASSERT_EQ(err, 0) << cap.text();
-        if (!streaming)
-            rd.walkExportPackage(0, 0, 1, &err);
+        if (!streaming) rd.walkExportPackage(0, 0, 1, &err);
         EXPECT_EQ(a.curveVertices, 12);  // vertex values: 4 points of 3
         EXPECT_EQ(a.curveKnots, 8);
         EXPECT_EQ(a.curveKnot0, 50.0);
@@ -210,7 +212,8 @@ TEST(RqlRecords, NurbsCountingExamples)
 
 TEST(RqlRecords, BeginAnswersSkipAndStop)
 {
-    const std::string s = RqlRecordsStream("<PrTr>\n\n1 2\n\n<PrTr>\n\n3 4\n\n</PrTr>\n</PrTr>\n<Geom>\n</Geom>\n<Topo>\n</Topo>\n");
+    const std::string s =
+        RqlRecordsStream("<PrTr>\n\n1 2\n\n<PrTr>\n\n3 4\n\n</PrTr>\n</PrTr>\n<Geom>\n</Geom>\n<Topo>\n</Topo>\n");
     const int classes[] = {3601, 2001, 2003, 2017};
     {
         // Streaming: answer 1 for <PrTr> skips it whole, nested one included.

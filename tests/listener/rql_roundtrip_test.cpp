@@ -11,18 +11,15 @@
 
 namespace {
 
-int RunCommand(const std::string& cmd)
-{
-    return std::system(cmd.c_str());
-}
+int RunCommand(const std::string& cmd) { return std::system(cmd.c_str()); }
 
 }  // namespace
 
 TEST(RqlRoundTrip, EveryFamilyReadsBackItsFields)
 {
-    const char* families[] = {"main_road", "aux_info", "assembly", "assoc_attr", "design_groups", "environment",
-                              "appearance", "tessellated", "wireframe", "primitives", "user_attributes", "views",
-                              "crlf_pcdata"};
+    const char* families[] = {"main_road",       "aux_info",   "assembly",    "assoc_attr", "design_groups",
+                              "environment",     "appearance", "tessellated", "wireframe",  "primitives",
+                              "user_attributes", "views",      "crlf_pcdata"};
     const std::string gen = std::string("/usr/bin/python3 ") + TARKO_SOURCE_DIR + "/tools/rqlgen.py";
     const std::string stream = "/tmp/tarko_rql_rt_" + std::to_string(getpid()) + ".rql";
     const std::string dumpPath = stream + ".dump";

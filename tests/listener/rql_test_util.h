@@ -63,8 +63,7 @@ inline std::string RqlDumpText(const std::string& stream, int flags, int* result
 {
     char path[] = "/tmp/tarko_rql_XXXXXX";
     int fd = mkstemp(path);
-    if (fd < 0)
-        return "no scratch file";
+    if (fd < 0) return "no scratch file";
     FILE* f = fdopen(fd, "wb");
     std::fwrite(stream.data(), 1, stream.size(), f);
     std::fclose(f);
@@ -76,7 +75,6 @@ inline std::string RqlDumpText(const std::string& stream, int flags, int* result
     std::string text(buf, len);
     std::free(buf);
     std::remove(path);
-    if (result)
-        *result = r;
+    if (result) *result = r;
     return text;
 }

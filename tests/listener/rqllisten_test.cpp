@@ -22,35 +22,24 @@ struct Result {
     std::string out;
 };
 
-std::string Quote(const std::string& s)
-{
-    return "'" + s + "'";
-}
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 Result Listen(const std::vector<std::string>& args)
 {
     std::string cmd = TARKO_RQLLISTEN;
-    for (const std::string& a : args)
-        cmd += " " + Quote(a);
+    for (const std::string& a : args) cmd += " " + Quote(a);
     FILE* p = popen((cmd + " 2>&1").c_str(), "r");
     std::string out;
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     const int rc = pclose(p);
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
 }
 
-std::string Faces(const char* name)
-{
-    return std::string(TARKO_FIXTURES) + "/rql/faces/" + name;
-}
+std::string Faces(const char* name) { return std::string(TARKO_FIXTURES) + "/rql/faces/" + name; }
 
-std::string Scratch(const char* name)
-{
-    return ::testing::TempDir() + "/lsn_" + std::to_string(getpid()) + "_" + name;
-}
+std::string Scratch(const char* name) { return ::testing::TempDir() + "/lsn_" + std::to_string(getpid()) + "_" + name; }
 
 std::string ReadAll(const std::string& path)
 {
@@ -63,15 +52,14 @@ std::string ReadAll(const std::string& path)
 // gmsh's judgement of an output file: area, box (6) and radius range (2).
 std::vector<double> Judge(const std::string& path, const char* clmax)
 {
-    const std::string cmd = "/usr/bin/python3 " TARKO_SOURCE_DIR "/tests/listener/sheet_check.py " + Quote(path) +
-                            " " + clmax;
+    const std::string cmd =
+        "/usr/bin/python3 " TARKO_SOURCE_DIR "/tests/listener/sheet_check.py " + Quote(path) + " " + clmax;
     FILE* p = popen(cmd.c_str(), "r");
     std::vector<double> v;
     char word[64];
     double x;
     while (std::fscanf(p, "%63s", word) == 1)
-        if (std::sscanf(word, "%lf", &x) == 1)
-            v.push_back(x);
+        if (std::sscanf(word, "%lf", &x) == 1) v.push_back(x);
     pclose(p);
     return v;
 }
@@ -88,8 +76,7 @@ int SheetsReadBack(const std::string& path)
     if (Fru_ReadPart(path.c_str(), &data) == FRU_OK &&
         Kn_ReadContainer(data.data(), data.size(), &bodies, true) == KN_OK) {
         count = 0;
-        for (int32_t b : bodies)
-            count += Kn_BodyType(b) == KN_BODY_SHEET ? 1 : 0;
+        for (int32_t b : bodies) count += Kn_BodyType(b) == KN_BODY_SHEET ? 1 : 0;
     }
     Kn_Reset();
     Fru_Reset();
@@ -107,7 +94,7 @@ TEST(RqlListen, FixtureFacesHaveTheirClosedFormAreas)
         double tolerance;
         int sheets;
         const char* clmax;
-        const char* line;   // a line the run must print
+        const char* line;  // a line the run must print
     };
     const Case cases[] = {
         {"square.rql", 1.0, 1e-3, 1, "0.05", nullptr},
@@ -146,11 +133,11 @@ TEST(RqlListen, HostileFacesAreRefusedPerFace)
     const std::string out = Scratch("hostile.x_t");
     Result r = Listen({Faces("hostile.rql"), out, "1"});
     EXPECT_EQ(r.status, 1) << r.out;
-    for (const char* line : {"Face 11 refused: the surface collapses to a point\n",
-                             "Face 12 refused: u: knots decrease\n",
-                             "Face 13 refused: rational surface without dimension 4\n",
-                             "Face 14: trimming curve refused: knot count is not vertex count + degree + 1\n",
-                             "Face 14: trim failed, the sheet covers the whole parameter box\n"})
+    for (const char* line :
+         {"Face 11 refused: the surface collapses to a point\n", "Face 12 refused: u: knots decrease\n",
+          "Face 13 refused: rational surface without dimension 4\n",
+          "Face 14: trimming curve refused: knot count is not vertex count + degree + 1\n",
+          "Face 14: trim failed, the sheet covers the whole parameter box\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
     EXPECT_EQ(SheetsReadBack(out), 2);
     std::remove(out.c_str());
@@ -163,7 +150,7 @@ TEST(RqlListen, ScaleDividesLengthsAndHeaderIsExact)
     ASSERT_EQ(r.status, 1) << r.out;
     const std::vector<double> j = Judge(out, "0.002");
     ASSERT_EQ(j.size(), 9u);
-    EXPECT_NEAR(j[4], 1.0 / 39.37, 2e-6);   // box max x (printed to 6 places)
+    EXPECT_NEAR(j[4], 1.0 / 39.37, 2e-6);  // box max x (printed to 6 places)
     EXPECT_NEAR(j[5], 1.0 / 39.37, 2e-6);
 
     const std::string text = ReadAll(out);
@@ -171,7 +158,8 @@ TEST(RqlListen, ScaleDividesLengthsAndHeaderIsExact)
         "**ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz**************************\n"
         "**PARASOLID !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~0123456789**************************\n"
         "**PART1;\nMC=unknown;\nMC_MODEL=unknown;\nMC_ID=unknown;\nOS=unknown;\nOS_RELEASE=unknown;\n"
-        "FRU=" + std::string(FRU_ORGANISATION) + ";\nAPPL=TARKO Version 6.00;\nSITE=" + FRU_SITE +
+        "FRU=" +
+        std::string(FRU_ORGANISATION) + ";\nAPPL=TARKO Version 6.00;\nSITE=" + FRU_SITE +
         ";\nUSER=unknown;\nFORMAT=text;\nGUISE=transmit;\nKEY=" + out + ";\nFILE=" + out + ";\nDATE=";
     EXPECT_EQ(text.substr(0, head.size()), head);
     const size_t part2 = text.find(";\n**PART2;\n");
@@ -220,8 +208,8 @@ TEST(RqlListen, FileLayerFormKeepsKeyCaseAndLongNames)
     struct Case {
         int32_t guise, format;
         const char* key;
-        const char* engines;    // the engines' form
-        const char* listener;   // the listener's form
+        const char* engines;   // the engines' form
+        const char* listener;  // the listener's form
     };
     const Case cases[] = {
         {FRU_GUISE_SNAPSHOT, FRU_FORMAT_TEXT, "dir/Part_A", "dir/PART_A.N_T", "dir/Part_A.snp_txt"},
@@ -230,8 +218,7 @@ TEST(RqlListen, FileLayerFormKeepsKeyCaseAndLongNames)
     };
     for (int form = 0; form < 2; ++form) {
         Fru_Reset();
-        if (form == 1)
-            lsn_RegisterFrustrum();
+        if (form == 1) lsn_RegisterFrustrum();
         Fru_Start();
         for (const Case& c : cases) {
             std::string name;

@@ -12,7 +12,8 @@ namespace {
 
 class BcCheckTest : public LoadTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         LoadTest::SetUp();
         ConstraintSetRecord s{};
         ASSERT_TRUE(Put(DBT_CONSTRAINT_SET, SET_MAIN, 1, &s));
@@ -24,12 +25,14 @@ protected:
     }
 
 public:
-    static void Fix(int32_t node, std::initializer_list<int> dofs) {
+    static void Fix(int32_t node, std::initializer_list<int> dofs)
+    {
         NodalConstraintRecord c{};
         for (int k : dofs) c.dof[k] = 1;
         ASSERT_TRUE(Put(DBT_CONSTRAINT, 1, node, &c));
     }
-    static BcCheckFactors Factors(bool permanent = false) {
+    static BcCheckFactors Factors(bool permanent = false)
+    {
         BcCheckFactors f;
         EXPECT_TRUE(Bc_ConstraintFactors(1, permanent, &f));
         return f;
@@ -38,12 +41,13 @@ public:
 
 struct CheckCase {
     const char* name;
-    std::vector<int32_t> nodes;   // each fixed in TX, TY, TZ
-    double translation;           // factor of each translation
-    double separation[3];         // spread in X, Y, Z of every direction's nodes
+    std::vector<int32_t> nodes;  // each fixed in TX, TY, TZ
+    double translation;          // factor of each translation
+    double separation[3];        // spread in X, Y, Z of every direction's nodes
 };
 
-TEST_F(BcCheckTest, FactorsAndSeparationsMatchHandMadeTable) {
+TEST_F(BcCheckTest, FactorsAndSeparationsMatchHandMadeTable)
+{
     const CheckCase cases[] = {
         {"one node", {1}, 1, {0, 0, 0}},
         {"three non-collinear nodes", {1, 2, 5}, 3, {4, 2, 0}},
@@ -55,7 +59,7 @@ TEST_F(BcCheckTest, FactorsAndSeparationsMatchHandMadeTable) {
             Db_AccessRecord(DB_OP_DELETE, DBT_CONSTRAINT, 0, 1, &at, nullptr, 0);
         }
         for (int32_t n : c.nodes) Fix(n, {0, 1, 2});
-        Fix(12, {0, 1, 2, 3, 4, 5});   // used by no element: never checked
+        Fix(12, {0, 1, 2, 3, 4, 5});  // used by no element: never checked
         const BcCheckFactors f = Factors();
         EXPECT_TRUE(f.found);
         for (int k = 0; k < 3; ++k) {
@@ -73,16 +77,17 @@ TEST_F(BcCheckTest, FactorsAndSeparationsMatchHandMadeTable) {
     for (double s : none.sum) EXPECT_EQ(s, 0.0);
 }
 
-TEST_F(BcCheckTest, RotatedOutputSystemAndPermanentConstraints) {
+TEST_F(BcCheckTest, RotatedOutputSystemAndPermanentConstraints)
+{
     CsysRecord cs{};
     cs.angles[2] = 90.0;
     ASSERT_TRUE(Put(DBT_CSYS, SET_MAIN, 3, &cs));
     NodeRecord n{};
     ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 2, &n));
     n.outCsys = 3;
-    n.permConstraint[5] = 1;   // RZ, only counted when asked for
+    n.permConstraint[5] = 1;  // RZ, only counted when asked for
     ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 2, &n));
-    Fix(2, {0});   // TX of the rotated system is global Y
+    Fix(2, {0});  // TX of the rotated system is global Y
     BcCheckFactors f = Factors();
     EXPECT_NEAR(f.sum[0], 0.0, 1e-12);
     EXPECT_NEAR(f.sum[1], 1.0, 1e-12);
@@ -91,7 +96,8 @@ TEST_F(BcCheckTest, RotatedOutputSystemAndPermanentConstraints) {
     EXPECT_NEAR(f.sum[5], 1.0, 1e-12);
 }
 
-TEST_F(BcCheckTest, CommandListsTheFactorsOrReportsNoConstraints) {
+TEST_F(BcCheckTest, CommandListsTheFactorsOrReportsNoConstraints)
+{
     answers() = {ENT_ASK_NO};
     int32_t first = Msg_LineCount() + 1;
     Bc_CheckConstraintsCmd();

@@ -13,7 +13,8 @@ namespace {
 
 class BcCombineTest : public LoadTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         LoadTest::SetUp();
         for (int32_t set : {1, 2}) {
             ConstraintSetRecord s{};
@@ -30,7 +31,8 @@ protected:
     }
 
 public:
-    static void Nodal(int32_t set, int32_t node, int dof, uint16_t color, int32_t layer) {
+    static void Nodal(int32_t set, int32_t node, int dof, uint16_t color, int32_t layer)
+    {
         NodalConstraintRecord c{};
         c.dof[dof] = 1;
         c.color = color;
@@ -38,7 +40,8 @@ public:
         ASSERT_TRUE(Put(DBT_CONSTRAINT, set, node, &c));
         Bc_CountMember(DBT_CONSTRAINT, node, &c, 1);
     }
-    static void Equation(int32_t set, int32_t id, std::initializer_list<int32_t> nodes) {
+    static void Equation(int32_t set, int32_t id, std::initializer_list<int32_t> nodes)
+    {
         ConstraintEquationRecord e{};
         int32_t t = 0;
         for (int32_t n : nodes) {
@@ -49,7 +52,8 @@ public:
         Db_Header()->activeId[DBT_CONSTRAINT_SET] = set;
         ASSERT_TRUE(Bc_StoreEquation(id, &e, false));
     }
-    static std::string Dofs(int32_t set, int32_t node) {
+    static std::string Dofs(int32_t set, int32_t node)
+    {
         NodalConstraintRecord c{};
         if (!Get(DBT_CONSTRAINT, set, node, &c)) return "none";
         std::string s;
@@ -58,7 +62,8 @@ public:
     }
 };
 
-TEST_F(BcCombineTest, CombineKeepsTargetDofsOverwriteReplacesThem) {
+TEST_F(BcCombineTest, CombineKeepsTargetDofsOverwriteReplacesThem)
+{
     for (bool overwrite : {false, true}) {
         SCOPED_TRACE(overwrite ? "overwrite" : "combine");
         ASSERT_TRUE(Bc_CombineSets(1, 2, overwrite));
@@ -74,7 +79,8 @@ TEST_F(BcCombineTest, CombineKeepsTargetDofsOverwriteReplacesThem) {
     EXPECT_EQ(e.node[1], 7);
 }
 
-TEST_F(BcCombineTest, ConstraintsOnGeometryMergeByEntity) {
+TEST_F(BcCombineTest, ConstraintsOnGeometryMergeByEntity)
+{
     uint8_t blank[512] = {0};
     ASSERT_TRUE(Put(DBT_POINT, SET_MAIN, 3, blank));
     auto onPoint = [](int32_t set, int32_t id, int dof) {
@@ -102,7 +108,8 @@ TEST_F(BcCombineTest, ConstraintsOnGeometryMergeByEntity) {
     ExpectRecountAgrees();
 }
 
-TEST_F(BcCombineTest, SetIsNotCombinedIntoItself) {
+TEST_F(BcCombineTest, SetIsNotCombinedIntoItself)
+{
     const int32_t first = Msg_LineCount() + 1;
     EXPECT_FALSE(Bc_CombineSets(2, 2, false));
     EXPECT_EQ(Line(first), "Constraint Set 2 cannot be combined into itself.");

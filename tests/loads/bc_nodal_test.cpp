@@ -15,7 +15,8 @@ namespace {
 
 class BcNodalTest : public LoadTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         LoadTest::SetUp();
         ConstraintSetRecord s{};
         ASSERT_TRUE(Put(DBT_CONSTRAINT_SET, SET_MAIN, 1, &s));
@@ -25,7 +26,8 @@ protected:
     }
 
 public:
-    static void Working(std::initializer_list<int> dofs, int32_t csys) {
+    static void Working(std::initializer_list<int> dofs, int32_t csys)
+    {
         BcNodalState& st = Bc_NodalState();
         st = BcNodalState{};
         for (int k : dofs) st.dof[k] = 1;
@@ -33,24 +35,27 @@ public:
         st.layer = 4;
         st.csys = csys;
     }
-    static std::string Dofs(int32_t node) {
+    static std::string Dofs(int32_t node)
+    {
         NodalConstraintRecord c{};
         if (!Get(DBT_CONSTRAINT, 1, node, &c)) return "none";
         std::string s;
         for (int k = 0; k < 6; ++k) s += c.dof[k] ? '1' : '0';
         return s + " c" + std::to_string(c.color) + " l" + std::to_string(c.layer);
     }
-    static int32_t OutCsys(int32_t node) {
+    static int32_t OutCsys(int32_t node)
+    {
         NodeRecord n{};
         EXPECT_TRUE(Get(DBT_NODE, SET_MAIN, node, &n));
         return n.outCsys;
     }
 };
 
-TEST_F(BcNodalTest, OverwriteOrCombineAtTheFirstExistingConstraint) {
+TEST_F(BcNodalTest, OverwriteOrCombineAtTheFirstExistingConstraint)
+{
     Working({0}, 0);
     ASSERT_TRUE(Bc_ApplyNodal({2, 3}));
-    EXPECT_TRUE(asked().empty());   // nothing existed, nothing asked
+    EXPECT_TRUE(asked().empty());  // nothing existed, nothing asked
     struct Case {
         int32_t answer;
         const char* node2;
@@ -73,21 +78,23 @@ TEST_F(BcNodalTest, OverwriteOrCombineAtTheFirstExistingConstraint) {
     ExpectRecountAgrees();
 }
 
-TEST_F(BcNodalTest, OutputSystemSwitchedAskingOnlyForConstrainedNodes) {
+TEST_F(BcNodalTest, OutputSystemSwitchedAskingOnlyForConstrainedNodes)
+{
     Working({0, 1, 2}, 3);
-    ASSERT_TRUE(Bc_ApplyNodal({5}));   // unconstrained: switched without a question
+    ASSERT_TRUE(Bc_ApplyNodal({5}));  // unconstrained: switched without a question
     EXPECT_TRUE(asked().empty());
     EXPECT_EQ(OutCsys(5), 3);
     Working({3}, 0);
-    answers() = {ENT_ASK_NO, ENT_ASK_NO};   // combine, then No to the system question
+    answers() = {ENT_ASK_NO, ENT_ASK_NO};  // combine, then No to the system question
     EXPECT_FALSE(Bc_ApplyNodal({5}));
     EXPECT_EQ(asked().back(), 15012);
     EXPECT_EQ(OutCsys(5), 3);
-    EXPECT_EQ(Dofs(5), "111000 c11 l4");   // nothing written before the No
+    EXPECT_EQ(Dofs(5), "111000 c11 l4");  // nothing written before the No
     ExpectRecountAgrees();
 }
 
-TEST_F(BcNodalTest, GeometryConstraintReplacesTheOneOnTheSameEntity) {
+TEST_F(BcNodalTest, GeometryConstraintReplacesTheOneOnTheSameEntity)
+{
     uint8_t blank[512] = {0};
     for (int32_t p : {1, 2}) ASSERT_TRUE(Put(DBT_POINT, SET_MAIN, p, blank));
     BcGeometryState& st = Bc_GeometryState();

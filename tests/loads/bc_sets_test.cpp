@@ -10,7 +10,8 @@ namespace {
 
 class BcSetsTest : public LoadTest {
 protected:
-    void OneSet() {
+    void OneSet()
+    {
         ConstraintSetRecord s;
         memset(&s, 0, sizeof s);
         strcpy(s.title, "Fixed");
@@ -23,7 +24,8 @@ protected:
         ASSERT_TRUE(Write(DBT_CONSTRAINT, 1, 3, &n));
         Bc_CountMember(DBT_CONSTRAINT, 3, &n, 1);
     }
-    static std::vector<uint8_t> Equation(std::initializer_list<int32_t> nodes) {
+    static std::vector<uint8_t> Equation(std::initializer_list<int32_t> nodes)
+    {
         std::vector<uint8_t> buf(sizeof(ConstraintEquationRecord), 0);
         auto* e = reinterpret_cast<ConstraintEquationRecord*>(buf.data());
         int32_t t = 0;
@@ -36,7 +38,8 @@ protected:
     }
 };
 
-TEST_F(BcSetsTest, EquationCountsEveryTermAndNothingWhenTheWriteFails) {
+TEST_F(BcSetsTest, EquationCountsEveryTermAndNothingWhenTheWriteFails)
+{
     OneSet();
     auto eq = Equation({4, 5, 4});
     ASSERT_TRUE(Bc_StoreEquation(1, reinterpret_cast<ConstraintEquationRecord*>(eq.data()), true));
@@ -50,21 +53,22 @@ TEST_F(BcSetsTest, EquationCountsEveryTermAndNothingWhenTheWriteFails) {
     ExpectRecountAgrees();
 }
 
-TEST_F(BcSetsTest, CopyCountsEachCopiedMemberAndAsksAgainForAnExistingId) {
+TEST_F(BcSetsTest, CopyCountsEachCopiedMemberAndAsksAgainForAnExistingId)
+{
     OneSet();
     auto eq = Equation({4, 5});
     ASSERT_TRUE(Bc_StoreEquation(7, reinterpret_cast<ConstraintEquationRecord*>(eq.data()), false));
     ConstraintSetRecord s2{};
     ASSERT_TRUE(Put(DBT_CONSTRAINT_SET, SET_MAIN, 2, &s2));
     ids() = {2, 3};
-    ASSERT_TRUE(Bc_CopySetCmd(0));   // No to 15062: the copied set stays active
+    ASSERT_TRUE(Bc_CopySetCmd(0));  // No to 15062: the copied set stays active
     EXPECT_EQ(Db_Header()->activeId[DBT_CONSTRAINT_SET], 1);
     ConstraintSetRecord copy;
     ASSERT_TRUE(Get(DBT_CONSTRAINT_SET, SET_MAIN, 3, &copy));
     EXPECT_STREQ(copy.title, "Fixed");
     NodalConstraintRecord n;
     ASSERT_TRUE(Get(DBT_CONSTRAINT, 3, 3, &n));
-    EXPECT_EQ(n.expansionMark, 1 | 0x04);   // copied as it is
+    EXPECT_EQ(n.expansionMark, 1 | 0x04);  // copied as it is
     EXPECT_EQ(Ids(DBT_CONSTRAINT_EQ, 3), (std::vector<int32_t>{7}));
     EXPECT_EQ(Counter(DBT_NODE, 3, 2), 2);
     EXPECT_EQ(Counter(DBT_NODE, 4, 2), 2);
@@ -80,7 +84,8 @@ TEST_F(BcSetsTest, CopyCountsEachCopiedMemberAndAsksAgainForAnExistingId) {
     ExpectRecountAgrees();
 }
 
-TEST_F(BcSetsTest, NoActiveSetAndNoDialogEndsWithNothingWritten) {
+TEST_F(BcSetsTest, NoActiveSetAndNoDialogEndsWithNothingWritten)
+{
     EXPECT_FALSE(Bc_EnsureActiveSet(0));
     auto eq = Equation({4, 5});
     EXPECT_FALSE(Bc_StoreEquation(1, reinterpret_cast<ConstraintEquationRecord*>(eq.data()), false));

@@ -25,7 +25,8 @@ const char* kConstraints = R"($ fix a surface, add an equation, expand, check, c
 
 class ConstraintCommandsEndToEnd : public ExpandTest {};
 
-TEST_F(ConstraintCommandsEndToEnd, CantileverFixedTiedExpandedCheckedAndCompressed) {
+TEST_F(ConstraintCommandsEndToEnd, CantileverFixedTiedExpandedCheckedAndCompressed)
+{
     std::map<std::tuple<int, int, int>, int32_t> at;
     auto node = [&](int i, int j, int k) {
         auto key = std::make_tuple(i, j, k);
@@ -56,9 +57,10 @@ TEST_F(ConstraintCommandsEndToEnd, CantileverFixedTiedExpandedCheckedAndCompress
     EXPECT_NE(run.out.find("Constraint Factors for Set 1"), std::string::npos) << run.out;
     // Four nodes fixed in all three translations, spread over Y and Z only.
     EXPECT_NE(run.out.find("  Translation     X =           4.   Y =           4.   Z =           4."),
-              std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("  Max Separation of X Constraints X = 0.         Y = 1.         Z = 1."),
-              std::string::npos) << run.out;
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  Max Separation of X Constraints X = 0.         Y = 1.         Z = 1."), std::string::npos)
+        << run.out;
 
     ModelDirect_Reset();
     Cfb_Reset();

@@ -23,7 +23,8 @@ protected:
     static constexpr int32_t BRICKS = 4;
 
     // BRICKS bricks of 1 x 1 x 1 along x, the end x = 0 and the end x = BRICKS as surfaces.
-    void Block() {
+    void Block()
+    {
         MaterialRecord m{};
         m.value[0] = 210000.0;
         m.value[6] = 0.3;
@@ -55,7 +56,8 @@ protected:
     }
 };
 
-TEST_F(ConstraintsCcx, ExpandedEndConstraintSolvesLikeItsOwnNodeSet) {
+TEST_F(ConstraintsCcx, ExpandedEndConstraintSolvesLikeItsOwnNodeSet)
+{
     Block();
     ConstraintSetRecord s{};
     ASSERT_TRUE(Put(DBT_CONSTRAINT_SET, SET_MAIN, 1, &s));
@@ -97,7 +99,7 @@ TEST_F(ConstraintsCcx, ExpandedEndConstraintSolvesLikeItsOwnNodeSet) {
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(u[k], b.displacement.at(node)[k], 1e-12) << node;
         tip = std::min(tip, u[2]);
     }
-    EXPECT_LT(tip, -1e-4);   // the block bends under the load
+    EXPECT_LT(tip, -1e-4);  // the block bends under the load
     ASSERT_EQ(a.reactionTotal.size(), 3u);
     EXPECT_NEAR(a.reactionTotal[2], -total, 1e-6 * std::fabs(total));
     EXPECT_NEAR(a.reactionTotal[0], 0.0, 1e-6);
@@ -106,7 +108,8 @@ TEST_F(ConstraintsCcx, ExpandedEndConstraintSolvesLikeItsOwnNodeSet) {
     EXPECT_TRUE(LoadTest::Ids(DBT_CONSTRAINT, 1).empty());
 }
 
-TEST_F(ConstraintsCcx, TwoTermEquationMovesTwoNodesTogether) {
+TEST_F(ConstraintsCcx, TwoTermEquationMovesTwoNodesTogether)
+{
     Block();
     std::vector<CcxSupport> supports;
     for (const auto& [key, id] : at)

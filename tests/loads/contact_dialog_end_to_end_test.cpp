@@ -20,7 +20,8 @@ const char* kSegment = R"($ create, then edit, reset and cancel
 
 class ContactDialogEndToEnd : public ExpandTest {};
 
-TEST_F(ContactDialogEndToEnd, CreateThenCancelledResetRestoresEntries) {
+TEST_F(ContactDialogEndToEnd, CreateThenCancelledResetRestoresEntries)
+{
     const int32_t surface = Quad(SURF_BILINEAR, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
     Db_Header()->activeId[DBT_LAYER] = 1;
     std::string program = kSegment;

@@ -10,7 +10,8 @@
 
 namespace {
 
-TEST_F(ExpandTest, CalculixFacePressureAndExpandedForcesAgree) {
+TEST_F(ExpandTest, CalculixFacePressureAndExpandedForcesAgree)
+{
     MaterialRecord m;
     std::memset(&m, 0, sizeof m);
     m.value[0] = 210000.0;
@@ -59,7 +60,7 @@ TEST_F(ExpandTest, CalculixFacePressureAndExpandedForcesAgree) {
     const double pressure = 25.0;
     GeometryLoadRecord g = GeomLoad(162, surface, 0, 0, -pressure);
     g.midsideAdjust = 1;
-    ASSERT_TRUE(Expand_GeometricLoads(1, -1, false, true));   // nothing yet: no geometric load
+    ASSERT_TRUE(Expand_GeometricLoads(1, -1, false, true));  // nothing yet: no geometric load
     ASSERT_TRUE(Expand_GeometricLoads(1, StoreGeom(g), false, false));
     std::vector<CcxLoad> forces;
     for (const LoadRecord& r : Loads()) {

@@ -11,21 +11,22 @@ namespace {
 enum class Mesh { Line2, Line3, Arc, Tria3, Tria6, Quad4, Quad8 };
 
 struct KindCase {
-    int32_t curveKind;     // the kind on a curve; the surface twin is 40 above
-    int32_t created;       // the kind created on the nodes
-    int32_t component;     // the value that carries it
+    int32_t curveKind;  // the kind on a curve; the surface twin is 40 above
+    int32_t created;    // the kind created on the nodes
+    int32_t component;  // the value that carries it
     enum { Total, PerUnit, PerNode } how;
 };
 
 const KindCase KINDS[] = {
-    {121, 1, 0, KindCase::Total},   {122, 1, 0, KindCase::PerUnit}, {123, 1, 0, KindCase::PerNode},
-    {124, 2, 0, KindCase::Total},   {125, 2, 2, KindCase::PerUnit}, {134, 10, 0, KindCase::Total},
+    {121, 1, 0, KindCase::Total},    {122, 1, 0, KindCase::PerUnit}, {123, 1, 0, KindCase::PerNode},
+    {124, 2, 0, KindCase::Total},    {125, 2, 2, KindCase::PerUnit}, {134, 10, 0, KindCase::Total},
     {135, 10, 0, KindCase::PerUnit},
 };
 
 class ExpandConservationTest : public ExpandTest, public ::testing::WithParamInterface<std::tuple<Mesh, bool>> {};
 
-TEST_P(ExpandConservationTest, CreatedValuesAddUpToTheAppliedTotal) {
+TEST_P(ExpandConservationTest, CreatedValuesAddUpToTheAppliedTotal)
+{
     const auto [mesh, adjust] = GetParam();
     for (const KindCase& k : KINDS) {
         SCOPED_TRACE(k.curveKind);
@@ -75,10 +76,11 @@ TEST_P(ExpandConservationTest, CreatedValuesAddUpToTheAppliedTotal) {
         const int32_t id = StoreGeom(g);
         const int32_t first = Msg_LineCount() + 1;
         ASSERT_TRUE(Expand_GeometricLoads(1, id, false, false)) << LinesSince(first);
-        const double applied = g.load.value[k.component] *
-                               (k.how == KindCase::Total ? 1.0 : k.how == KindCase::PerUnit ? measure : nodes);
+        const double applied = g.load.value[k.component] * (k.how == KindCase::Total     ? 1.0
+                                                            : k.how == KindCase::PerUnit ? measure
+                                                                                         : nodes);
         EXPECT_NEAR(Sum(k.created, k.component), applied, 1e-9 * std::fabs(applied));
-        if (k.created <= 2) {   // every given component keeps the same proportion
+        if (k.created <= 2) {  // every given component keeps the same proportion
             EXPECT_NEAR(Sum(k.created, 1) / Sum(k.created, 0), -3.0 / 7.0, 1e-12);
         }
     }
@@ -90,9 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Meshes, ExpandConservationTest,
                                             ::testing::Bool()));
 
 // One parabolic element: the consistent shares with the default preferences.
-TEST_F(ExpandTest, ParabolicElementsTakeTheConsistentShares) {
+TEST_F(ExpandTest, ParabolicElementsTakeTheConsistentShares)
+{
     const int32_t curve = Line({0, 0, 0}, {1, 0, 0});
-    CurveStrip(curve, 1.0, 1, true, false);   // nodes 1 and 2 at the ends, 5 in the middle
+    CurveStrip(curve, 1.0, 1, true, false);  // nodes 1 and 2 at the ends, 5 in the middle
     GeometryLoadRecord g = GeomLoad(121, curve, 1.0);
     g.midsideAdjust = 1;
     ASSERT_TRUE(Expand_GeometricLoads(1, StoreGeom(g), false, false));
@@ -101,7 +104,10 @@ TEST_F(ExpandTest, ParabolicElementsTakeTheConsistentShares) {
     EXPECT_NEAR(edge[5], 2.0 / 3, 1e-12);
     EXPECT_NEAR(edge[3], 1.0 / 6, 1e-12);
 
-    struct { int32_t topology; double corner, midside; } faces[] = {
+    struct {
+        int32_t topology;
+        double corner, midside;
+    } faces[] = {
         {TOPO_QUAD8, -1.0 / 12, 1.0 / 3},
         {TOPO_TRIA6, 0.0, 1.0 / 3},
     };
@@ -111,16 +117,16 @@ TEST_F(ExpandTest, ParabolicElementsTakeTheConsistentShares) {
         nextNode = nextElement = 1;
         const int32_t s = Quad(SURF_BILINEAR, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
         SurfaceMesh(s, 1.0, 1.0, 1, 1, f.topology);
-        GeometryLoadRecord p = GeomLoad(162, s, 0, 0, 1.0);   // per area along Z
+        GeometryLoadRecord p = GeomLoad(162, s, 0, 0, 1.0);  // per area along Z
         p.midsideAdjust = 1;
         ASSERT_TRUE(Expand_GeometricLoads(1, StoreGeom(p), false, false));
         auto z = ByNode(1, 2);
-        const double area = f.topology == TOPO_QUAD8 ? 1.0 : 0.5;   // per element
+        const double area = f.topology == TOPO_QUAD8 ? 1.0 : 0.5;  // per element
         const int32_t corner = grid[{0, 0}], mid = grid[{1, 0}];
         if (f.topology == TOPO_QUAD8) {
             EXPECT_NEAR(z[corner], f.corner * area, 1e-12);
         } else {
-            EXPECT_EQ(z.count(corner), 0u);   // a zero share creates no load
+            EXPECT_EQ(z.count(corner), 0u);  // a zero share creates no load
         }
         EXPECT_NEAR(z[mid], f.midside * area, 1e-12);
         EXPECT_NEAR(Sum(1, 2), 1.0, 1e-12);
@@ -129,7 +135,8 @@ TEST_F(ExpandTest, ParabolicElementsTakeTheConsistentShares) {
 
 // Tributary lengths of three equally spaced nodes, on an open and on a closed curve, and a single
 // node that cannot carry a total.
-TEST_F(ExpandTest, CurveSharesFollowTheTributaryLengths) {
+TEST_F(ExpandTest, CurveSharesFollowTheTributaryLengths)
+{
     const int32_t open = Line({0, 0, 0}, {2, 0, 0});
     Link(DBT_CURVE, open, {Node(0, 0, 0), Node(1, 0, 0), Node(2, 0, 0)});
     ASSERT_TRUE(Expand_GeometricLoads(1, StoreGeom(GeomLoad(121, open, 10.0)), false, false));
@@ -141,8 +148,7 @@ TEST_F(ExpandTest, CurveSharesFollowTheTributaryLengths) {
     ASSERT_TRUE(Expand_ClosedCurveLength(circle, &length));
     EXPECT_NEAR(length, 2 * M_PI, 1e-9);
     std::vector<int32_t> on;
-    for (int32_t i = 0; i < 3; ++i)
-        on.push_back(Node(10 + std::cos(2 * M_PI * i / 3), std::sin(2 * M_PI * i / 3), 0));
+    for (int32_t i = 0; i < 3; ++i) on.push_back(Node(10 + std::cos(2 * M_PI * i / 3), std::sin(2 * M_PI * i / 3), 0));
     Link(DBT_CURVE, circle, on);
     Expand_RemoveExpanded(1, true);
     ASSERT_TRUE(Expand_GeometricLoads(1, StoreGeom(GeomLoad(121, circle, 3.0)), false, false));
@@ -155,7 +161,7 @@ TEST_F(ExpandTest, CurveSharesFollowTheTributaryLengths) {
     EXPECT_NE(LinesSince(first).find("Curve Length too small"), std::string::npos);
     const size_t before = Loads().size();
     EXPECT_TRUE(Expand_GeometricLoads(1, StoreGeom(GeomLoad(122, single, 1.0)), false, false));
-    EXPECT_EQ(Loads().size(), before);   // weight 0: no load
+    EXPECT_EQ(Loads().size(), before);  // weight 0: no load
 }
 
 }  // namespace

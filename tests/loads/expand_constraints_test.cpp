@@ -13,7 +13,8 @@ namespace {
 
 class ExpandConstraintsTest : public ExpandTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ExpandTest::SetUp();
         ConstraintSetRecord s{};
         std::strcpy(s.title, "Supports");
@@ -23,11 +24,13 @@ protected:
 
 public:
     // DOF flags from a string of the fixed ones, e.g. "TX RZ".
-    static void Flags(const std::string& dofs, uint8_t out[6]) {
+    static void Flags(const std::string& dofs, uint8_t out[6])
+    {
         static const char* names[6] = {"TX", "TY", "TZ", "RX", "RY", "RZ"};
         for (int k = 0; k < 6; ++k) out[k] = dofs.find(names[k]) != std::string::npos ? 1 : 0;
     }
-    static void UserConstraint(int32_t node, const std::string& dofs) {
+    static void UserConstraint(int32_t node, const std::string& dofs)
+    {
         NodalConstraintRecord c{};
         Flags(dofs, c.dof);
         c.color = 120;
@@ -35,7 +38,8 @@ public:
         ASSERT_TRUE(Put(DBT_CONSTRAINT, 1, node, &c));
         Db_AdjustRefCounts(DBT_NODE, SET_MAIN, node, 0, 1, DBT_CONSTRAINT, 1);
     }
-    static int32_t OnGeometry(int32_t type, int32_t entity, const std::string& dofs) {
+    static int32_t OnGeometry(int32_t type, int32_t entity, const std::string& dofs)
+    {
         GeometryConstraintRecord g{};
         Flags(dofs, g.dof);
         g.color = 7;
@@ -47,12 +51,14 @@ public:
         Db_AdjustRefCounts(type, SET_MAIN, entity, 0, 1, DBT_GEOM_CONSTRAINT, 1);
         return id;
     }
-    static NodalConstraintRecord Nodal(int32_t node) {
+    static NodalConstraintRecord Nodal(int32_t node)
+    {
         NodalConstraintRecord c{};
         EXPECT_TRUE(Get(DBT_CONSTRAINT, 1, node, &c)) << "node " << node;
         return c;
     }
-    static std::string Fixed(int32_t node) {
+    static std::string Fixed(int32_t node)
+    {
         static const char* names[6] = {"TX", "TY", "TZ", "RX", "RY", "RZ"};
         const NodalConstraintRecord c = Nodal(node);
         std::string s;
@@ -61,7 +67,8 @@ public:
         return s;
     }
     // Every record of the constraint set, the nodes and the geometry (counters included) as bytes.
-    static std::map<std::pair<int32_t, int32_t>, std::string> State() {
+    static std::map<std::pair<int32_t, int32_t>, std::string> State()
+    {
         std::map<std::pair<int32_t, int32_t>, std::string> out;
         auto add = [&](int32_t type, int32_t set) {
             for (int32_t id : LoadTest::Ids(type, set)) {
@@ -76,7 +83,8 @@ public:
         return out;
     }
     // The counters as kept are what Update Database counts from scratch.
-    static void ExpectRecountAgrees() {
+    static void ExpectRecountAgrees()
+    {
         const auto before = State();
         ASSERT_TRUE(Model_UpdateDatabase(false));
         EXPECT_EQ(before, State());
@@ -85,7 +93,8 @@ public:
     int32_t surface = 0, curve = 0, point = 0;
     // A 2 x 2 Quad4 mesh of [0,2] x [0,2] on a surface, its edge y = 0 as a curve and its corner
     // (0,0) as a point, each linked to the nodes on it.
-    void Model() {
+    void Model()
+    {
         surface = Quad(SURF_BILINEAR, {0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0});
         curve = Line({0, 0, 0}, {2, 0, 0});
         point = Pt(0, 0, 0);
@@ -96,10 +105,11 @@ public:
     int32_t N(int32_t i, int32_t j) { return grid.at({2 * i, 2 * j}); }
 };
 
-TEST_F(ExpandConstraintsTest, MergesIntoUserConstraintsAndRestoresExactly) {
+TEST_F(ExpandConstraintsTest, MergesIntoUserConstraintsAndRestoresExactly)
+{
     Model();
     UserConstraint(N(0, 0), "TX");
-    UserConstraint(N(1, 0), "");   // a user record fixing nothing must survive the restore
+    UserConstraint(N(1, 0), "");  // a user record fixing nothing must survive the restore
     UserConstraint(N(2, 2), "RZ");
     OnGeometry(DBT_POINT, point, "RX");
     OnGeometry(DBT_CURVE, curve, "TY");
@@ -139,7 +149,8 @@ TEST_F(ExpandConstraintsTest, MergesIntoUserConstraintsAndRestoresExactly) {
     ExpectRecountAgrees();
 }
 
-TEST_F(ExpandConstraintsTest, PermanentModeLeavesPlainNodalConstraints) {
+TEST_F(ExpandConstraintsTest, PermanentModeLeavesPlainNodalConstraints)
+{
     Model();
     UserConstraint(N(0, 0), "TX");
     const int32_t id = OnGeometry(DBT_CURVE, curve, "TY TZ");
@@ -149,11 +160,12 @@ TEST_F(ExpandConstraintsTest, PermanentModeLeavesPlainNodalConstraints) {
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Nodal(N(i, 0)).expansionMark, 0);
     ExpectRecountAgrees();
     const auto after = State();
-    EXPECT_TRUE(Expand_RestoreConstraints(1));   // nothing left to undo
+    EXPECT_TRUE(Expand_RestoreConstraints(1));  // nothing left to undo
     EXPECT_EQ(after, State());
 }
 
-TEST_F(ExpandConstraintsTest, ExpandCommandOnSelectedCurvesThenCompress) {
+TEST_F(ExpandConstraintsTest, ExpandCommandOnSelectedCurvesThenCompress)
+{
     Model();
     OnGeometry(DBT_CURVE, curve, "TY");
     OnGeometry(DBT_SURFACE, surface, "TZ");
@@ -165,7 +177,8 @@ TEST_F(ExpandConstraintsTest, ExpandCommandOnSelectedCurvesThenCompress) {
     EXPECT_EQ(before, State());
 }
 
-TEST_F(ExpandConstraintsTest, GeometryWithoutNodesIsReportedAndTheOthersStillExpand) {
+TEST_F(ExpandConstraintsTest, GeometryWithoutNodesIsReportedAndTheOthersStillExpand)
+{
     Model();
     const int32_t bare = Quad(SURF_BILINEAR, {5, 0, 0}, {6, 0, 0}, {6, 1, 0}, {5, 1, 0});
     OnGeometry(DBT_SURFACE, bare, "TX");
@@ -182,18 +195,21 @@ TEST_F(ExpandConstraintsTest, GeometryWithoutNodesIsReportedAndTheOthersStillExp
     EXPECT_FALSE(Expand_GeometricConstraints(1, -1, false, true));
     const std::string lines = LinesSince(first);
     EXPECT_NE(lines.find("Unable to Expand Constraints on Surface " + std::to_string(bare) +
-                         ". No Nodes Attached to Geoemtry"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("Curve 9999 does not exist. Geometric Load on Curve 9999 will be deleted."),
-              std::string::npos) << lines;
+                         ". No Nodes Attached to Geoemtry"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("Curve 9999 does not exist. Geometric Load on Curve 9999 will be deleted."), std::string::npos)
+        << lines;
     EXPECT_FALSE(Db_RecordExists(DBT_GEOM_CONSTRAINT, 1, missing));
-    EXPECT_EQ(LoadTest::Ids(DBT_CONSTRAINT, 1).size(), 9u);   // the surface after them was expanded
+    EXPECT_EQ(LoadTest::Ids(DBT_CONSTRAINT, 1).size(), 9u);  // the surface after them was expanded
     EXPECT_EQ(Fixed(N(1, 1)), "TZ");
     Expand_RestoreConstraints(1);
     EXPECT_TRUE(LoadTest::Ids(DBT_CONSTRAINT, 1).empty());
     ExpectRecountAgrees();
 }
 
-TEST_F(ExpandConstraintsTest, FailedWriteEndsTheWalkAndTheRestoreUndoesIt) {
+TEST_F(ExpandConstraintsTest, FailedWriteEndsTheWalkAndTheRestoreUndoesIt)
+{
     Model();
     UserConstraint(N(1, 1), "RY");
     OnGeometry(DBT_SURFACE, surface, "TX TY TZ");

@@ -14,7 +14,8 @@ namespace {
 
 class ExpandContactTest : public ExpandTest {
 public:
-    static void Segment(int32_t id, int32_t output, const double* boxA = nullptr, const double* boxB = nullptr) {
+    static void Segment(int32_t id, int32_t output, const double* boxA = nullptr, const double* boxB = nullptr)
+    {
         ContactSegmentRecord s{};
         s.outputType = output;
         for (int k = 0; k < 3 && boxA; ++k) {
@@ -23,7 +24,8 @@ public:
         }
         ASSERT_TRUE(Put(DBT_CONTACT_SEGMENT, SET_MAIN, id, &s));
     }
-    static void Entry(int32_t segment, int32_t type, int32_t entity, int32_t side) {
+    static void Entry(int32_t segment, int32_t type, int32_t entity, int32_t side)
+    {
         ContactSegmentEntry e{};
         e.entityType = type;
         e.entity = entity;
@@ -31,24 +33,27 @@ public:
         ASSERT_TRUE(Bc_AppendContactEntry(segment, e));
     }
     // The entries as "type:entity:side:mark" in ID order.
-    static std::vector<std::string> Entries(int32_t segment) {
+    static std::vector<std::string> Entries(int32_t segment)
+    {
         std::vector<std::string> out;
         for (int32_t id : LoadTest::Ids(DBT_CONTACT_ENTRY, segment)) {
             ContactSegmentEntry e{};
             EXPECT_TRUE(Get(DBT_CONTACT_ENTRY, segment, id, &e));
-            out.push_back(std::to_string(e.entityType) + ":" + std::to_string(e.entity) + ":" +
-                          std::to_string(e.side) + ":" + std::to_string(e.expansionMark));
+            out.push_back(std::to_string(e.entityType) + ":" + std::to_string(e.entity) + ":" + std::to_string(e.side) +
+                          ":" + std::to_string(e.expansionMark));
         }
         return out;
     }
     int32_t surface = 0;
-    void Patch(int32_t topology = TOPO_QUAD4) {
+    void Patch(int32_t topology = TOPO_QUAD4)
+    {
         surface = Quad(SURF_BILINEAR, {0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0});
         SurfaceMesh(surface, 2, 2, 2, 2, topology);
     }
 };
 
-TEST_F(ExpandContactTest, NodeOutputSurfaceGetsItsNineNodesAndTheRestoreRemovesThem) {
+TEST_F(ExpandContactTest, NodeOutputSurfaceGetsItsNineNodesAndTheRestoreRemovesThem)
+{
     Patch();
     Segment(1, 7);
     Entry(1, DBT_SURFACE, surface, 1);
@@ -74,7 +79,8 @@ TEST_F(ExpandContactTest, NodeOutputSurfaceGetsItsNineNodesAndTheRestoreRemovesT
               "Surface " + std::to_string(surface) + ", Negative");
 }
 
-TEST_F(ExpandContactTest, FailedWriteEndsTheExpansionAndTheRestoreRemovesWhatItAdded) {
+TEST_F(ExpandContactTest, FailedWriteEndsTheExpansionAndTheRestoreRemovesWhatItAdded)
+{
     Patch();
     Segment(1, 7);
     Entry(1, DBT_SURFACE, surface, 1);
@@ -98,7 +104,8 @@ TEST_F(ExpandContactTest, FailedWriteEndsTheExpansionAndTheRestoreRemovesWhatItA
     }
 }
 
-TEST_F(ExpandContactTest, FaceOutputTakesTheEntrySideAndSkipsNodesOnce) {
+TEST_F(ExpandContactTest, FaceOutputTakesTheEntrySideAndSkipsNodesOnce)
+{
     Patch();
     Segment(2, 8);
     Entry(2, DBT_SURFACE, surface, 2);
@@ -114,7 +121,7 @@ TEST_F(ExpandContactTest, FaceOutputTakesTheEntrySideAndSkipsNodesOnce) {
     ExpandFaceMasks masks;
     EXPECT_TRUE(Expand_CopyContactEntries(2, &masks));
     ASSERT_EQ(masks.size(), 4u);
-    for (const auto& [element, words] : masks) EXPECT_EQ(words[2], 1) << element;   // the negative side
+    for (const auto& [element, words] : masks) EXPECT_EQ(words[2], 1) << element;  // the negative side
     EXPECT_EQ(masks[1][3], 1);
     ContactElementClasses c;
     Expand_ClassifyContactElements(masks, &c);
@@ -124,27 +131,29 @@ TEST_F(ExpandContactTest, FaceOutputTakesTheEntrySideAndSkipsNodesOnce) {
     EXPECT_EQ(Entries(2).size(), 4u);
 }
 
-TEST_F(ExpandContactTest, PropertySegmentTakesElementsInsideItsBox) {
+TEST_F(ExpandContactTest, PropertySegmentTakesElementsInsideItsBox)
+{
     Patch();
     const double none[3] = {1, 1, 0};
-    Segment(3, 11, none, none);   // corners coincide: no box
+    Segment(3, 11, none, none);  // corners coincide: no box
     Entry(3, DBT_PROPERTY, PLATE_PROPERTY, 0);
     const double lo[3] = {0, 0, -1}, hi[3] = {1, 2, 1};
     Segment(4, 11, lo, hi);
     Entry(4, DBT_PROPERTY, PLATE_PROPERTY, 0);
-    ASSERT_TRUE(Expand_ContactSegmentOnMesh(-1, 0, true, false));   // property entries kept as they are
+    ASSERT_TRUE(Expand_ContactSegmentOnMesh(-1, 0, true, false));  // property entries kept as they are
     EXPECT_EQ(Entries(3).size(), 1u);
     ASSERT_TRUE(Expand_ContactSegmentOnMesh(-1, 0, true, true));
     std::set<int32_t> all, boxed;
     Expand_ContactSegmentIds(3, &all, true);
     Expand_ContactSegmentIds(4, &boxed, true);
     EXPECT_EQ(all, (std::set<int32_t>{1, 2, 3, 4}));
-    EXPECT_EQ(boxed, (std::set<int32_t>{1, 3}));   // centres at x = 0.5
+    EXPECT_EQ(boxed, (std::set<int32_t>{1, 3}));  // centres at x = 0.5
     Expand_RestoreContactSegments(-1, true);
     EXPECT_EQ(Entries(4), std::vector<std::string>{"11:99:0:16"});
 }
 
-TEST_F(ExpandContactTest, NodeAreasOfFacesAndEdges) {
+TEST_F(ExpandContactTest, NodeAreasOfFacesAndEdges)
+{
     Patch();
     Segment(5, 8);
     for (int32_t e = 1; e <= 4; ++e) Entry(5, DBT_ELEMENT, e, 1);
@@ -165,7 +174,8 @@ TEST_F(ExpandContactTest, NodeAreasOfFacesAndEdges) {
     EXPECT_EQ(edge, (std::map<int32_t, double>{{a, 2.0}, {c, 2.0}}));
 }
 
-TEST_F(ExpandContactTest, CopyRenumbersEntriesAndRestoresABackup) {
+TEST_F(ExpandContactTest, CopyRenumbersEntriesAndRestoresABackup)
+{
     Patch();
     Segment(7, 7);
     for (int32_t n : {4, 5, 6}) Entry(7, DBT_NODE, n, 0);

@@ -27,7 +27,8 @@
 
 class ExpandTest : public SurfaceTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SurfaceTest::SetUp();
         Loads_Reset();
         Expand_InstallFaceLookup();
@@ -43,7 +44,8 @@ protected:
         p.value[0] = 1.0;
         ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, PLATE_PROPERTY, &p));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         IdList_ResetGeomLinks();
         Loads_Reset();
         SurfaceTest::TearDown();
@@ -52,7 +54,8 @@ protected:
 public:
     int32_t nextNode = 1, nextElement = 1;
 
-    int32_t Node(double x, double y, double z) {
+    int32_t Node(double x, double y, double z)
+    {
         NodeRecord n;
         std::memset(&n, 0, sizeof n);
         n.x = x;
@@ -63,7 +66,8 @@ public:
         return id;
     }
     static constexpr int32_t PLATE_PROPERTY = 99;
-    int32_t Element(int32_t type, int32_t topology, std::vector<int32_t> nodes, int32_t property = 0) {
+    int32_t Element(int32_t type, int32_t topology, std::vector<int32_t> nodes, int32_t property = 0)
+    {
         if (property == 0 && type != ELEM_PLOT_ONLY && type != ELEM_PLOT_PLANAR) property = PLATE_PROPERTY;
         ElementRecord e;
         std::memset(&e, 0, sizeof e);
@@ -78,12 +82,14 @@ public:
         EXPECT_TRUE(Put(DBT_ELEMENT, SET_MAIN, id, &e));
         return id;
     }
-    static void Link(int32_t geomType, int32_t geomId, const std::vector<int32_t>& nodes) {
+    static void Link(int32_t geomType, int32_t geomId, const std::vector<int32_t>& nodes)
+    {
         for (int32_t n : nodes) ASSERT_TRUE(IdList_AddGeomLink(geomType, geomId, n));
     }
 
     // A geometric load of the kind on the entity with values 1 to 3 and the component flags set.
-    static GeometryLoadRecord GeomLoad(int32_t kind, int32_t entity, double v1, double v2 = 0, double v3 = 0) {
+    static GeometryLoadRecord GeomLoad(int32_t kind, int32_t entity, double v1, double v2 = 0, double v3 = 0)
+    {
         GeometryLoadRecord g;
         std::memset(&g, 0, sizeof g);
         g.load.kind = kind;
@@ -96,11 +102,13 @@ public:
         g.idVariable[0] = 'i';
         return g;
     }
-    static int32_t StoreGeom(const GeometryLoadRecord& g) {
+    static int32_t StoreGeom(const GeometryLoadRecord& g)
+    {
         EXPECT_TRUE(Load_StoreGeometric(1, -1, &g, false));
         return Db_NextId(0, DBT_GEOM_LOAD, DB_SEEK_AT_OR_BEFORE, 1, ID_MAX, 1);
     }
-    static std::vector<LoadRecord> Loads(int32_t set = 1) {
+    static std::vector<LoadRecord> Loads(int32_t set = 1)
+    {
         std::vector<LoadRecord> out;
         for (int32_t id : LoadTest::Ids(DBT_LOAD, set)) {
             LoadRecord r;
@@ -110,20 +118,23 @@ public:
         return out;
     }
     // Sum of value i over the created loads of the kind.
-    static double Sum(int32_t kind, int32_t i = 0) {
+    static double Sum(int32_t kind, int32_t i = 0)
+    {
         double s = 0;
         for (const LoadRecord& r : Loads())
             if (r.kind == kind) s += r.value[i];
         return s;
     }
-    static std::map<int32_t, double> ByNode(int32_t kind, int32_t i = 0) {
+    static std::map<int32_t, double> ByNode(int32_t kind, int32_t i = 0)
+    {
         std::map<int32_t, double> out;
         for (const LoadRecord& r : Loads())
             if (r.kind == kind) out[r.entity] += r.value[i];
         return out;
     }
     // Every record of load set 1 as bytes, for before-and-after comparisons.
-    static std::map<std::pair<int32_t, int32_t>, std::string> Dump() {
+    static std::map<std::pair<int32_t, int32_t>, std::string> Dump()
+    {
         std::map<std::pair<int32_t, int32_t>, std::string> out;
         for (int32_t type : {DBT_LOAD, DBT_GEOM_LOAD, DBT_NODAL_TEMP, DBT_ELEM_TEMP})
             for (int32_t id : LoadTest::Ids(type, 1)) {
@@ -135,7 +146,8 @@ public:
         return out;
     }
     // The message lines printed since line first.
-    static std::string LinesSince(int32_t first) {
+    static std::string LinesSince(int32_t first)
+    {
         std::string s;
         for (int32_t n = first; n <= Msg_LineCount(); ++n) s += ScratchModelTest::Line(n) + "\n";
         return s;
@@ -144,7 +156,8 @@ public:
     // ---- meshes ----
     // n elements along the line (x0,0,0)-(x0+length,0,0): Quad4 (linear) or Quad8 (parabolic)
     // plates one unit wide, or line elements, with the nodes on the line linked to the curve.
-    int32_t CurveStrip(int32_t curve, double length, int32_t n, bool parabolic, bool lineElements) {
+    int32_t CurveStrip(int32_t curve, double length, int32_t n, bool parabolic, bool lineElements)
+    {
         const double h = length / n;
         std::vector<int32_t> on;
         if (lineElements) {
@@ -186,11 +199,12 @@ public:
     // The grid's node IDs by (column, row) of the doubled grid are kept in grid.
     std::map<std::pair<int32_t, int32_t>, int32_t> grid;
     int32_t SurfaceMesh(int32_t surface, double a, double b, int32_t nx, int32_t ny, int32_t topology, double z = 0,
-                        int32_t property = 0) {
+                        int32_t property = 0)
+    {
         const bool parabolic = topology == TOPO_TRIA6 || topology == TOPO_QUAD8;
         grid.clear();
         std::vector<int32_t> all;
-        auto at = [&](int32_t i, int32_t j) {   // doubled-grid index
+        auto at = [&](int32_t i, int32_t j) {  // doubled-grid index
             auto key = std::make_pair(i, j);
             auto it = grid.find(key);
             if (it != grid.end()) return it->second;
@@ -207,8 +221,9 @@ public:
                 if (topology == TOPO_QUAD4) {
                     Element(type, topology, {n00, n20, n22, n02}, property);
                 } else if (topology == TOPO_QUAD8) {
-                    Element(type, topology, {n00, n20, n22, n02, at(x + 1, y), at(x + 2, y + 1), at(x + 1, y + 2),
-                                             at(x, y + 1)}, property);
+                    Element(type, topology,
+                            {n00, n20, n22, n02, at(x + 1, y), at(x + 2, y + 1), at(x + 1, y + 2), at(x, y + 1)},
+                            property);
                 } else if (topology == TOPO_TRIA3) {
                     Element(type, topology, {n00, n20, n22}, property);
                     Element(type, topology, {n00, n22, n02}, property);

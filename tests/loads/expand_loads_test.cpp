@@ -18,8 +18,9 @@ namespace {
 class ExpandLoadsTest : public ExpandTest {
 public:
     // Two unit squares side by side meshed with Quad4 (2 x 2 each) sharing the edge x = 1.
-    int32_t left = 0, right = 0, edge = 0, bottom = 0, corner = 0;   // corner: the node at (1, 0)
-    void TwoSurfaces() {
+    int32_t left = 0, right = 0, edge = 0, bottom = 0, corner = 0;  // corner: the node at (1, 0)
+    void TwoSurfaces()
+    {
         edge = Line({1, 0, 0}, {1, 1, 0});
         bottom = Line({0, 0, 0}, {1, 0, 0});
         left = Surface(SURF_BILINEAR, {bottom, edge, Line({1, 1, 0}, {0, 1, 0}), Line({0, 1, 0}, {0, 0, 0})});
@@ -47,7 +48,8 @@ public:
 };
 
 // Every kind family lands where it belongs; deck mode and removal give back the very records.
-TEST_F(ExpandLoadsTest, DeckModeRoundTripReturnsTheSetRecordForRecord) {
+TEST_F(ExpandLoadsTest, DeckModeRoundTripReturnsTheSetRecordForRecord)
+{
     TwoSurfaces();
     const int32_t point = Pt(0, 0, 0);
     Link(DBT_POINT, point, {1});
@@ -66,20 +68,20 @@ TEST_F(ExpandLoadsTest, DeckModeRoundTripReturnsTheSetRecordForRecord) {
     ASSERT_TRUE(Expand_GeometricLoads(1, -1, false, true)) << LinesSince(first);
     EXPECT_EQ(LoadTest::Ids(DBT_NODAL_TEMP, 1).size(), 9u);
     EXPECT_EQ(LoadTest::Ids(DBT_ELEM_TEMP, 1), (std::vector<int32_t>{1, 2, 5, 6}));
-    std::map<int32_t, std::vector<int32_t>> byKind;   // created kind -> entities
+    std::map<int32_t, std::vector<int32_t>> byKind;  // created kind -> entities
     for (const LoadRecord& r : Loads()) {
         EXPECT_EQ(r.expanded, 1);
         byKind[r.kind].push_back(r.entity);
         if (r.kind == 42) {
-            EXPECT_EQ(r.dir[0], 2);   // the back face
+            EXPECT_EQ(r.dir[0], 2);  // the back face
         }
         if (r.kind == 45) {
-            EXPECT_EQ(r.dir[0], 3);   // edge 0-1 of elements 1 and 2
+            EXPECT_EQ(r.dir[0], 3);  // edge 0-1 of elements 1 and 2
         }
     }
     EXPECT_EQ(byKind[42], (std::vector<int32_t>{3, 4, 7, 8}));
     EXPECT_EQ(byKind[45], (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(byKind[3].size(), 3u);   // a zero displacement is created on every node
+    EXPECT_EQ(byKind[3].size(), 3u);  // a zero displacement is created on every node
     EXPECT_EQ(byKind[1], (std::vector<int32_t>{1}));
     EXPECT_NEAR(Sum(10), 2.0, 1e-12);
     for (int32_t id : LoadTest::Ids(DBT_GEOM_LOAD, 1)) {
@@ -99,7 +101,8 @@ TEST_F(ExpandLoadsTest, DeckModeRoundTripReturnsTheSetRecordForRecord) {
     EXPECT_EQ(LoadTest::ReadCounters(), counters);
 }
 
-TEST_F(ExpandLoadsTest, PermanentModeReplacesTheGeometricLoads) {
+TEST_F(ExpandLoadsTest, PermanentModeReplacesTheGeometricLoads)
+{
     TwoSurfaces();
     StoreGeom(GeomLoad(162, left, 0, 0, -2.0));
     StoreGeom(GeomLoad(178, right, 3.0));
@@ -109,23 +112,24 @@ TEST_F(ExpandLoadsTest, PermanentModeReplacesTheGeometricLoads) {
     EXPECT_NEAR(Sum(1, 2), -2.0, 1e-12);
     LoadTest::ExpectRecountAgrees();
     const auto after = Dump();
-    Expand_RemoveExpanded(1, true);   // nothing is marked: the conversion stays
+    Expand_RemoveExpanded(1, true);  // nothing is marked: the conversion stays
     EXPECT_EQ(Dump(), after);
 }
 
 // Loads that cannot be expanded report and are skipped; the others expand, the result says so, and
 // the removal returns the set to its state before.
-TEST_F(ExpandLoadsTest, BadLoadsFailAloneAndTheRestExpands) {
+TEST_F(ExpandLoadsTest, BadLoadsFailAloneAndTheRestExpands)
+{
     TwoSurfaces();
-    const int32_t bare = Line({5, 0, 0}, {6, 0, 0});                 // no nodes
-    const int32_t gone = Line({7, 0, 0}, {8, 0, 0});                 // deleted below
+    const int32_t bare = Line({5, 0, 0}, {6, 0, 0});  // no nodes
+    const int32_t gone = Line({7, 0, 0}, {8, 0, 0});  // deleted below
     const int32_t tri = Quad(SURF_BILINEAR, {0, 5, 0}, {1, 5, 0}, {1, 6, 0}, {0, 6, 0});
     const int32_t a = Node(0, 5, 0), b = Node(1, 5, 0), c = Node(1, 6, 0), m = Node(0.5, 5, 0);
-    Element(ELEM_PLATE_PARABOLIC, TOPO_TRIA6, {a, b, c, 0, m, 0, 0});   // midside nodes missing
+    Element(ELEM_PLATE_PARABOLIC, TOPO_TRIA6, {a, b, c, 0, m, 0, 0});  // midside nodes missing
     Link(DBT_SURFACE, tri, {a, b, c, m});
     GeometryLoadRecord eq = GeomLoad(162, left, 0, 0, 1.0);
     eq.multMethod = LOAD_MULT_EQUATION;
-    std::strcpy(eq.equation, "1/(x-x)+");                            // does not evaluate
+    std::strcpy(eq.equation, "1/(x-x)+");  // does not evaluate
     GeometryLoadRecord wrongKind = GeomLoad(161, right, 1.0);
     wrongKind.load.kind = 110;
 
@@ -144,12 +148,12 @@ TEST_F(ExpandLoadsTest, BadLoadsFailAloneAndTheRestExpands) {
     EXPECT_FALSE(Expand_GeometricLoads(1, -1, false, true));
     const std::string printed = LinesSince(first);
     const std::string missing = "Curve " + std::to_string(gone) + " does not exist";
-    for (const std::string& text : {std::string("No Nodes attached"), missing, std::string("Missing Midside Nodes"),
-                                    std::string("Error Evaluating Equation"),
-                                    "Unable to Expand Load on Surface " + std::to_string(left)})
+    for (const std::string& text :
+         {std::string("No Nodes attached"), missing, std::string("Missing Midside Nodes"),
+          std::string("Error Evaluating Equation"), "Unable to Expand Load on Surface " + std::to_string(left)})
         EXPECT_NE(printed.find(text), std::string::npos) << text << "\n" << printed;
-    EXPECT_FALSE(Db_RecordExists(DBT_GEOM_LOAD, 1, goneLoad));   // deleted with its geometry
-    EXPECT_NEAR(Sum(1, 1), 6.0, 1e-12);                           // the good load expanded
+    EXPECT_FALSE(Db_RecordExists(DBT_GEOM_LOAD, 1, goneLoad));  // deleted with its geometry
+    EXPECT_NEAR(Sum(1, 1), 6.0, 1e-12);                         // the good load expanded
     GeometryLoadRecord g;
     ASSERT_TRUE(Get(DBT_GEOM_LOAD, 1, good, &g));
     EXPECT_EQ(g.expanded, 1);
@@ -163,7 +167,8 @@ TEST_F(ExpandLoadsTest, BadLoadsFailAloneAndTheRestExpands) {
     EXPECT_EQ(after, expected);
 }
 
-TEST_F(ExpandLoadsTest, PointLoadsShareAmountsButNotStates) {
+TEST_F(ExpandLoadsTest, PointLoadsShareAmountsButNotStates)
+{
     const int32_t p = Pt(1, 1, 1);
     const int32_t n1 = Node(1, 1, 1), n2 = Node(1, 1, 1), n3 = Node(1, 1, 1);
     Link(DBT_POINT, p, {n1, n2, n3});
@@ -180,10 +185,10 @@ TEST_F(ExpandLoadsTest, PointLoadsShareAmountsButNotStates) {
     ASSERT_TRUE(Expand_GeometricLoads(1, 3, false, false));
     ASSERT_TRUE(Expand_GeometricLoads(1, 4, false, false));
     EXPECT_EQ(ByNode(1), (std::map<int32_t, double>{{n1, 10.0}, {n2, 10.0}, {n3, 10.0}}));
-    for (auto [node, v] : ByNode(3)) EXPECT_DOUBLE_EQ(v, 0.01) << node;   // each node is displaced whole
+    for (auto [node, v] : ByNode(3)) EXPECT_DOUBLE_EQ(v, 0.01) << node;  // each node is displaced whole
     EXPECT_EQ(ByNode(3).size(), 3u);
     EXPECT_EQ(ByNode(2, 2), (std::map<int32_t, double>{{n1, 60.0}, {n2, 60.0}, {n3, 60.0}}));
-    EXPECT_EQ(Loads().size(), 9u);   // the zero force made nothing
+    EXPECT_EQ(Loads().size(), 9u);  // the zero force made nothing
     // The equation left the place's coordinates behind as variables.
     char name[] = "x";
     int32_t id = 0;
@@ -193,7 +198,8 @@ TEST_F(ExpandLoadsTest, PointLoadsShareAmountsButNotStates) {
     EXPECT_DOUBLE_EQ(v.value, 1.0);
 }
 
-TEST_F(ExpandLoadsTest, DirectionsResolveAtEachNode) {
+TEST_F(ExpandLoadsTest, DirectionsResolveAtEachNode)
+{
     GeometryLoadRecord r = GeomLoad(1, Node(0, 0, 0), 10.0);
     r.dirMethod = LOAD_DIR_VECTOR;
     r.dirVector[0] = 0;
@@ -219,11 +225,12 @@ TEST_F(ExpandLoadsTest, DirectionsResolveAtEachNode) {
 
     GeometryLoadRecord along = GeomLoad(1, 999, 1.0);
     along.dirMethod = LOAD_DIR_CURVE;
-    along.dirEntity = 77;   // no such curve
+    along.dirEntity = 77;  // no such curve
     EXPECT_FALSE(Load_ResolveDirection(&along, nullptr, nullptr));
 }
 
-TEST_F(ExpandLoadsTest, MultipliersOverACurve) {
+TEST_F(ExpandLoadsTest, MultipliersOverACurve)
+{
     const int32_t curve = Line({0, 0, 0}, {10, 0, 0});
     const int32_t n0 = Node(0, 0, 0), n5 = Node(5, 0, 0), n10 = Node(10, 0, 0), beyond = Node(12, 0, 0);
     FunctionRecord f;
@@ -234,7 +241,7 @@ TEST_F(ExpandLoadsTest, MultipliersOverACurve) {
     ASSERT_TRUE(Func_InsertPoint(1, 0, 1, &pid));
     ASSERT_TRUE(Func_InsertPoint(1, 10, 3, &pid));
     const double at[4][3] = {{5, 0, 0}, {10, 0, 0}, {12, 0, 0}, {0, 1, 0}};
-    const double want[4] = {2, 3, 0, 1};   // the nearest point of the line through the curve lies beyond its end
+    const double want[4] = {2, 3, 0, 1};  // the nearest point of the line through the curve lies beyond its end
     for (int i = 0; i < 4; ++i) {
         double factor = -1;
         ASSERT_TRUE(Expand_FunctionFactor(curve, 1, at[i], &factor));
@@ -263,7 +270,8 @@ TEST_F(ExpandLoadsTest, MultipliersOverACurve) {
 }
 
 // Shells and solids on one surface: the load goes on the shells only; plot-only elements take none.
-TEST_F(ExpandLoadsTest, FacesOfSolidsUnderShellsAndPlotOnlyElementsAreLeftOut) {
+TEST_F(ExpandLoadsTest, FacesOfSolidsUnderShellsAndPlotOnlyElementsAreLeftOut)
+{
     const int32_t s = Quad(SURF_BILINEAR, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
     const int32_t a = Node(0, 0, 0), b = Node(1, 0, 0), c = Node(1, 1, 0), d = Node(0, 1, 0);
     const int32_t e = Node(0, 0, -1), f = Node(1, 0, -1), g = Node(1, 1, -1), h = Node(0, 1, -1);
@@ -282,10 +290,11 @@ TEST_F(ExpandLoadsTest, FacesOfSolidsUnderShellsAndPlotOnlyElementsAreLeftOut) {
     (void)plot;
 }
 
-TEST_F(ExpandLoadsTest, ThermostatSensorIsTheNearestNode) {
+TEST_F(ExpandLoadsTest, ThermostatSensorIsTheNearestNode)
+{
     Loads_Settings().ThermOnly = 2;
     const int32_t curve = Line({0, 0, 0}, {1, 0, 0});
-    CurveStrip(curve, 1.0, 2, false, true);   // nodes 1, 2, 3 at x = 0, 0.5, 1
+    CurveStrip(curve, 1.0, 2, false, true);  // nodes 1, 2, 3 at x = 0, 0.5, 1
     const int32_t sensor = Pt(0.6, 0.2, 0);
     EXPECT_EQ(Expand_SensorNode(sensor), 2);
     const int32_t first = Msg_LineCount() + 1;
@@ -302,7 +311,8 @@ TEST_F(ExpandLoadsTest, ThermostatSensorIsTheNearestNode) {
     LoadTest::ExpectRecountAgrees();
 }
 
-TEST_F(ExpandLoadsTest, LoadsMeetingOnANodeCombine) {
+TEST_F(ExpandLoadsTest, LoadsMeetingOnANodeCombine)
+{
     TwoSurfaces();
     // Forces of 10 per node on two curves meeting at node (1, 0).
     StoreGeom(GeomLoad(123, edge, 10.0, 0, 0));
@@ -372,9 +382,9 @@ TEST_F(ExpandLoadsTest, LoadsMeetingOnANodeCombine) {
     const size_t loadsBefore = Loads().size();
     const int32_t first = Msg_LineCount() + 1;
     ASSERT_TRUE(Expand_GeometricLoads(1, -1, false, true));
-    EXPECT_NE(LinesSince(first).find("Different Phases found for Expanded Geometric Loads on Node " +
-                                     std::to_string(corner)),
-              std::string::npos);
+    EXPECT_NE(
+        LinesSince(first).find("Different Phases found for Expanded Geometric Loads on Node " + std::to_string(corner)),
+        std::string::npos);
     int32_t onCorner = 0;
     for (const LoadRecord& r : Loads())
         if (r.kind == 1 && r.entity == corner) ++onCorner;

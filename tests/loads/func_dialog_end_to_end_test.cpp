@@ -30,7 +30,8 @@ const char* kFunctions = R"($ an equation, single values, a periodic repetition,
 
 using Pts = std::vector<std::pair<double, double>>;
 
-Pts Points(int32_t f) {
+Pts Points(int32_t f)
+{
     Pts out;
     for (int32_t id : LoadTest::Ids(DBT_FUNCTION_POINT, f)) {
         FunctionPointRecord p{};
@@ -42,7 +43,8 @@ Pts Points(int32_t f) {
 
 }  // namespace
 
-TEST(FuncDialogEndToEnd, EquationSingleValuesAndPeriodicCopies) {
+TEST(FuncDialogEndToEnd, EquationSingleValuesAndPeriodicCopies)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
     std::ofstream(dir.File("functions.prg")) << kFunctions;
@@ -62,7 +64,7 @@ TEST(FuncDialogEndToEnd, EquationSingleValuesAndPeriodicCopies) {
     EXPECT_EQ(Points(4), (Pts{{0, 5}, {1, 6}, {1, 5}, {2, 6}, {2, 5}, {3, 6}}));
     FunctionRecord f;
     ASSERT_TRUE(ScratchModelTest::Get(DBT_FUNCTION, SET_MAIN, 4, &f));
-    EXPECT_STREQ(f.title, "Renamed");   // Modify > Edit > Function... on the highest ID; Escape kept nothing
+    EXPECT_STREQ(f.title, "Renamed");  // Modify > Edit > Function... on the highest ID; Escape kept nothing
     bool found = false;
     for (int32_t id : LoadTest::Ids(DBT_VARIABLE, SET_MAIN)) {
         VariableRecord v;
@@ -76,7 +78,8 @@ TEST(FuncDialogEndToEnd, EquationSingleValuesAndPeriodicCopies) {
     Cfb_Reset();
 }
 
-TEST(FuncDialogEndToEnd, SaveToTheLibraryThenLoadIntoANewFunction) {
+TEST(FuncDialogEndToEnd, SaveToTheLibraryThenLoadIntoANewFunction)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
     // Save... writes the ramp to the library and leaves no function in the model; Escape ends

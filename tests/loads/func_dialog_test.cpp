@@ -33,12 +33,14 @@ class FuncDialogTest : public ScratchModelTest {
 protected:
     void SetUp() override { OpenScratchModel("funcdlg", 200); }
     void TearDown() override { CloseScratchModel(); }
-    static void Fill(const FuncDialogPts& pts) {
+    static void Fill(const FuncDialogPts& pts)
+    {
         Func_ClearWorkList();
         int32_t id = 0;
         for (const auto& [x, y] : pts) ASSERT_TRUE(Func_InsertWorkPoint(x, y, &id));
     }
-    static FuncDialogPts Work() {
+    static FuncDialogPts Work()
+    {
         FuncDialogPts out;
         const int32_t n = Func_WorkPointCount();
         for (int32_t id = 1; id <= n; id++) {
@@ -48,7 +50,8 @@ protected:
         }
         return out;
     }
-    static FuncDialogPts FunctionPoints(int32_t f) {
+    static FuncDialogPts FunctionPoints(int32_t f)
+    {
         FuncDialogPts out;
         for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, 3, f, 1, 1); id <= ID_MAX;
              id = Db_NextId(0, DBT_FUNCTION_POINT, 1, f, id, 1)) {
@@ -61,7 +64,8 @@ protected:
     }
 };
 
-TEST_F(FuncDialogTest, RampsAndRangeEditsOfTheWorkingList) {
+TEST_F(FuncDialogTest, RampsAndRangeEditsOfTheWorkingList)
+{
     const FuncDialogPts three{{0, 1}, {1, 2}, {2, 3}};
     struct Case {
         const char* name;
@@ -72,20 +76,45 @@ TEST_F(FuncDialogTest, RampsAndRangeEditsOfTheWorkingList) {
     };
     int32_t last = 0;
     const Case cases[] = {
-        {"ramp of five points", {}, [&] { return Func_AddRamp(0, 0, 1, 10, 0.25, &last); }, true,
+        {"ramp of five points",
+         {},
+         [&] { return Func_AddRamp(0, 0, 1, 10, 0.25, &last); },
+         true,
          {{0, 0}, {0.25, 2.5}, {0.5, 5}, {0.75, 7.5}, {1, 10}}},
-        {"ramp 0 to 1 by 0.1 ends at 1", {}, [&] { return Func_AddRamp(0, 0, 1, 1, 0.1, &last); }, true,
-         {{0, 0}, {0.1, 0.1}, {0.2, 0.2}, {0.30000000000000004, 0.30000000000000004}, {0.4, 0.4}, {0.5, 0.5},
-          {0.6000000000000001, 0.6000000000000001}, {0.7000000000000001, 0.7000000000000001}, {0.8, 0.8},
-          {0.9, 0.9}, {1, 1}}},
-        {"ramp whose step passes the end", {}, [&] { return Func_AddRamp(0, 0, 1, 1, 0.3, &last); }, true,
+        {"ramp 0 to 1 by 0.1 ends at 1",
+         {},
+         [&] { return Func_AddRamp(0, 0, 1, 1, 0.1, &last); },
+         true,
+         {{0, 0},
+          {0.1, 0.1},
+          {0.2, 0.2},
+          {0.30000000000000004, 0.30000000000000004},
+          {0.4, 0.4},
+          {0.5, 0.5},
+          {0.6000000000000001, 0.6000000000000001},
+          {0.7000000000000001, 0.7000000000000001},
+          {0.8, 0.8},
+          {0.9, 0.9},
+          {1, 1}}},
+        {"ramp whose step passes the end",
+         {},
+         [&] { return Func_AddRamp(0, 0, 1, 1, 0.3, &last); },
+         true,
          {{0, 0}, {0.3, 0.3}, {0.6, 0.6}, {0.8999999999999999, 0.8999999999999999}}},
-        {"scale y with scale 0 adds only", three, [&] { return Func_ScaleRange(0.5, 2, 1, 0, 0, 10, &last); }, true,
+        {"scale y with scale 0 adds only",
+         three,
+         [&] { return Func_ScaleRange(0.5, 2, 1, 0, 0, 10, &last); },
+         true,
          {{0, 1}, {1, 12}, {2, 13}}},
-        {"scale x moves the points into x order", three, [&] { return Func_ScaleRange(0, 0, -1, 5, 1, 0, &last); },
-         true, {{1, 2}, {2, 3}, {5, 1}}},
-        {"periodic copies keep equal x in insertion order", {{0, 5}, {1, 6}},
-         [&] { return Func_RepeatRange(0, 1, 1, 2, &last); }, true,
+        {"scale x moves the points into x order",
+         three,
+         [&] { return Func_ScaleRange(0, 0, -1, 5, 1, 0, &last); },
+         true,
+         {{1, 2}, {2, 3}, {5, 1}}},
+        {"periodic copies keep equal x in insertion order",
+         {{0, 5}, {1, 6}},
+         [&] { return Func_RepeatRange(0, 1, 1, 2, &last); },
+         true,
          {{0, 5}, {1, 6}, {1, 5}, {2, 6}, {2, 5}, {3, 6}}},
         {"empty range leaves the list", three, [&] { return Func_ScaleRange(5, 6, 2, 0, 2, 0, &last); }, false, three},
         {"empty range to repeat", three, [&] { return Func_RepeatRange(2.5, 3, 1, 1, &last); }, false, three},
@@ -107,11 +136,12 @@ TEST_F(FuncDialogTest, RampsAndRangeEditsOfTheWorkingList) {
     ASSERT_TRUE(Func_AddRamp(0, 0, 1, 1, 0.1, &last));
     double x = 0, y = 0;
     ASSERT_TRUE(Func_ReadWorkPoint(11, &x, &y));
-    EXPECT_EQ(x, 1.0);   // exactly the end, not 0.9999999999999999
+    EXPECT_EQ(x, 1.0);  // exactly the end, not 0.9999999999999999
     EXPECT_EQ(y, 1.0);
 }
 
-TEST_F(FuncDialogTest, ClipboardTextRoundTripsAndReadsForeignText) {
+TEST_F(FuncDialogTest, ClipboardTextRoundTripsAndReadsForeignText)
+{
     Fill({{1, 2}, {3, 4}});
     char* text = nullptr;
     int32_t length = 0;
@@ -140,7 +170,8 @@ TEST_F(FuncDialogTest, ClipboardTextRoundTripsAndReadsForeignText) {
     // Text that Python writes: x TAB y LF lines, out of x order.
     const TarkoRun py = RunBuiltProgram(
         "/usr/bin/python3", dir,
-        {"-c", "import sys\nfor x, y in [(2.5, -1e-3), (0.125, 3e8), (1, 7)]:\n    sys.stdout.write('%r\\t%r\\n' % (x, y))"});
+        {"-c",
+         "import sys\nfor x, y in [(2.5, -1e-3), (0.125, 3e8), (1, 7)]:\n    sys.stdout.write('%r\\t%r\\n' % (x, y))"});
     ASSERT_EQ(py.status, 0) << py.err;
     ASSERT_TRUE(Win_SetClipboardText(py.out.c_str()));
     Func_ClearWorkList();
@@ -154,7 +185,8 @@ TEST_F(FuncDialogTest, ClipboardTextRoundTripsAndReadsForeignText) {
     }
 }
 
-TEST_F(FuncDialogTest, PointTextSkipsWhatDoesNotParse) {
+TEST_F(FuncDialogTest, PointTextSkipsWhatDoesNotParse)
+{
     struct Case {
         const char* name;
         std::string text;
@@ -173,12 +205,13 @@ TEST_F(FuncDialogTest, PointTextSkipsWhatDoesNotParse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FuncDialogPts got;
-        Func_ParsePointText(c.text.data(), static_cast<int32_t>(c.text.size()),
-                            [](double x, double y, void* p) {
-                                static_cast<FuncDialogPts*>(p)->emplace_back(x, y);
-                                return true;
-                            },
-                            &got);
+        Func_ParsePointText(
+            c.text.data(), static_cast<int32_t>(c.text.size()),
+            [](double x, double y, void* p) {
+                static_cast<FuncDialogPts*>(p)->emplace_back(x, y);
+                return true;
+            },
+            &got);
         ASSERT_EQ(got.size(), c.want.size());
         for (size_t i = 0; i < got.size(); i++) {
             EXPECT_DOUBLE_EQ(got[i].first, c.want[i].first);
@@ -187,7 +220,8 @@ TEST_F(FuncDialogTest, PointTextSkipsWhatDoesNotParse) {
     }
 }
 
-TEST_F(FuncDialogTest, FrequencyTableMatchesNumpyReference) {
+TEST_F(FuncDialogTest, FrequencyTableMatchesNumpyReference)
+{
     // Modes at 10, 20 and 45 Hz; a repeat of 20 within 1e-8 and a rigid-body mode give no band.
     const double modes[] = {0.0, 10.0, 20.0, 20.0 + 5e-9, 45.0};
     for (int32_t i = 0; i < 5; i++) {
@@ -204,16 +238,14 @@ TEST_F(FuncDialogTest, FrequencyTableMatchesNumpyReference) {
     EXPECT_EQ(rec.funcType, FUNC_VS_FREQUENCY);
     EXPECT_STREQ(rec.title, "Modal Frequency Table");
 
-    const TarkoRun py = RunBuiltProgram(
-        "/usr/bin/python3", dir,
-        {"-c",
-         "import numpy as np\n"
-         "n, s = 5, 8.0\nh = (n - 1) // 2\npts = []\n"
-         "for f in [10.0, 20.0, 45.0]:\n"
-         "    i = np.arange(-h, h + 1)\n"
-         "    pts += list(zip(f + i * (f * s / 100.0 / h), h - np.abs(i)))\n"
-         "pts.sort(key=lambda p: p[0])\n"
-         "for x, y in pts: print(repr(float(x)), int(y))\n"});
+    const TarkoRun py = RunBuiltProgram("/usr/bin/python3", dir,
+                                        {"-c", "import numpy as np\n"
+                                               "n, s = 5, 8.0\nh = (n - 1) // 2\npts = []\n"
+                                               "for f in [10.0, 20.0, 45.0]:\n"
+                                               "    i = np.arange(-h, h + 1)\n"
+                                               "    pts += list(zip(f + i * (f * s / 100.0 / h), h - np.abs(i)))\n"
+                                               "pts.sort(key=lambda p: p[0])\n"
+                                               "for x, y in pts: print(repr(float(x)), int(y))\n"});
     ASSERT_EQ(py.status, 0) << py.err;
     FuncDialogPts want;
     std::istringstream lines(py.out);

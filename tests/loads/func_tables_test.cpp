@@ -22,7 +22,8 @@ namespace {
 class FuncTablesTest : public ::testing::Test {
 protected:
     std::string dir;
-    void SetUp() override {
+    void SetUp() override
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         IdList_Reset();
@@ -33,12 +34,14 @@ protected:
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Create((dir + "/model.mod").c_str(), &s));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         if (std::system(("rm -rf '" + dir + "'").c_str()) != 0) ADD_FAILURE();
     }
-    static void Function(int32_t id, std::vector<std::pair<double, double>> pts) {
+    static void Function(int32_t id, std::vector<std::pair<double, double>> pts)
+    {
         FunctionRecord f;
         memset(&f, 0, sizeof f);
         int32_t at = id;
@@ -51,7 +54,8 @@ protected:
         }
     }
     // Keys of the surviving sort entries in entry order.
-    static std::vector<std::pair<float, float>> Table(int32_t set) {
+    static std::vector<std::pair<float, float>> Table(int32_t set)
+    {
         std::vector<std::pair<float, float>> out;
         int32_t e = -1;
         for (;;) {
@@ -64,10 +68,11 @@ protected:
     }
 };
 
-TEST_F(FuncTablesTest, MergedAbscissaeDropNearDuplicates) {
+TEST_F(FuncTablesTest, MergedAbscissaeDropNearDuplicates)
+{
     Function(1, {{0, 1}, {100, 2}, {200, 3}});
     Function(2, {{0, 5}, {150, 6}, {200.0000001, 7}});
-    Function(3, {{50, 9}});   // not in the list
+    Function(3, {{50, 9}});  // not in the list
     IdList_Add(DBT_ID_BITS, 20, 1);
     IdList_Add(DBT_ID_BITS, 20, 2);
     Func_CollectAbscissae(DBT_ID_BITS, DBT_ID_SORT, 20, 30, 1e-8);
@@ -77,7 +82,7 @@ TEST_F(FuncTablesTest, MergedAbscissaeDropNearDuplicates) {
     for (int k = 0; k < 4; ++k) EXPECT_EQ(t[k].first, xs[k]) << k;
     EXPECT_EQ(t[1].second, 2.0f);
     EXPECT_EQ(t[2].second, 6.0f);
-    EXPECT_TRUE(IdList_Contains(DBT_ID_BITS, 20, 1));   // the function list is left alone
+    EXPECT_TRUE(IdList_Contains(DBT_ID_BITS, 20, 1));  // the function list is left alone
 
     // A coarse tolerance merges abscissae within 1 % of each other; a fresh run replaces the table.
     Function(4, {{1000, 1}, {1005, 2}, {1020, 3}, {-3, 0}});
@@ -89,11 +94,12 @@ TEST_F(FuncTablesTest, MergedAbscissaeDropNearDuplicates) {
     EXPECT_EQ(c[1].first, 1000.0f);
     EXPECT_EQ(c[2].first, 1020.0f);
 
-    Func_CollectAbscissae(DBT_ID_BITS, DBT_ID_SORT, 22, 30, 1e-8);   // empty list: empty table
+    Func_CollectAbscissae(DBT_ID_BITS, DBT_ID_SORT, 22, 30, 1e-8);  // empty list: empty table
     EXPECT_TRUE(Table(30).empty());
 }
 
-TEST_F(FuncTablesTest, InterpolationInsideAndBeyondTheTable) {
+TEST_F(FuncTablesTest, InterpolationInsideAndBeyondTheTable)
+{
     Function(1, {{0, 1}, {100, 2}, {200, 4}});
     struct Case {
         float x;
@@ -101,26 +107,27 @@ TEST_F(FuncTablesTest, InterpolationInsideAndBeyondTheTable) {
         int32_t f;
         double want;
     } cases[] = {
-        {250, 2, 1, 10}, {-50, 2, 1, 1}, {50, 2, 1, 3}, {100, 1, 1, 2}, {150, 1, 1, 3},
-        {200, 1, 1, 4},  {0, 3, 1, 3},   {123.5f, 7, 0, 7},
+        {250, 2, 1, 10}, {-50, 2, 1, 1}, {50, 2, 1, 3}, {100, 1, 1, 2},
+        {150, 1, 1, 3},  {200, 1, 1, 4}, {0, 3, 1, 3},  {123.5f, 7, 0, 7},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Func_Interpolate(c.x, c.value, c.f), c.want) << c.x << " f" << c.f;
 }
 
-TEST_F(FuncTablesTest, TablesWithoutASlopeGiveTheirDefinedValue) {
-    Function(2, {{5, 3}});                       // one point
-    Function(3, {{0, 1}, {0, 3}, {10, 5}});      // the first two share x
-    Function(4, {{0, 1}, {10, 2}, {10, 6}});     // the last two share x
-    Function(5, {});                             // no points
+TEST_F(FuncTablesTest, TablesWithoutASlopeGiveTheirDefinedValue)
+{
+    Function(2, {{5, 3}});                    // one point
+    Function(3, {{0, 1}, {0, 3}, {10, 5}});   // the first two share x
+    Function(4, {{0, 1}, {10, 2}, {10, 6}});  // the last two share x
+    Function(5, {});                          // no points
     struct Case {
         float x;
         int32_t f;
         double want;
     } cases[] = {
-        {0, 2, 6},   {100, 2, 6}, {-100, 2, 6},   // value 2 times the only y
-        {-5, 3, 2},  {0, 3, 6},   {5, 3, 8},      // below: the first point's y
-        {20, 4, 12}, {5, 4, 3},                   // beyond: the last point's y
-        {7, 5, 2},                                // nothing to scale by
+        {0, 2, 6},   {100, 2, 6}, {-100, 2, 6},  // value 2 times the only y
+        {-5, 3, 2},  {0, 3, 6},   {5, 3, 8},     // below: the first point's y
+        {20, 4, 12}, {5, 4, 3},                  // beyond: the last point's y
+        {7, 5, 2},                               // nothing to scale by
     };
     for (const Case& c : cases) {
         const double got = Func_Interpolate(c.x, 2, c.f);

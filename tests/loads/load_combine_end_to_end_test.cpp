@@ -23,7 +23,8 @@ const char* kCombine = R"($ combine set 1 twice over into a new set, set 2 negat
 
 }  // namespace
 
-TEST(LoadCombineEndToEnd, CombinedSetsAreSavedWithScaledLoads) {
+TEST(LoadCombineEndToEnd, CombinedSetsAreSavedWithScaledLoads)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
     std::ofstream(dir.File("combine.prg")) << kCombine;
@@ -40,16 +41,16 @@ TEST(LoadCombineEndToEnd, CombinedSetsAreSavedWithScaledLoads) {
     LoadSetRecord set;
     ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD_SET, SET_MAIN, 3, &set));
     EXPECT_STREQ(set.title, "Combined Set");
-    EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 5);   // the target of the last combination
+    EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 5);  // the target of the last combination
     EXPECT_EQ(LoadTest::Ids(DBT_LOAD, 3), LoadTest::Ids(DBT_LOAD, 1));
     LoadRecord f;
-    ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD, 3, 2, &f));   // 5 0 -2.5 on node 8
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD, 3, 2, &f));  // 5 0 -2.5 on node 8
     EXPECT_DOUBLE_EQ(f.value[0], 10.0);
     EXPECT_DOUBLE_EQ(f.value[2], -5.0);
-    ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD, 4, 1, &f));   // the displacement of set 2
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD, 4, 1, &f));  // the displacement of set 2
     EXPECT_DOUBLE_EQ(f.value[2], 0.01);
     EXPECT_EQ(LoadTest::Ids(DBT_NODAL_TEMP, 4), (std::vector<int32_t>{6, 7}));
-    EXPECT_EQ(LoadTest::Ids(DBT_LOAD, 5).size(), 4u);   // three loads of set 1, one of set 2
+    EXPECT_EQ(LoadTest::Ids(DBT_LOAD, 5).size(), 4u);  // three loads of set 1, one of set 2
     ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD, 5, 4, &f));
     EXPECT_DOUBLE_EQ(f.value[2], -0.03);
     const RefCounters saved = LoadTest::ReadCounters();

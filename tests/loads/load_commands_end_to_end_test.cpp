@@ -12,7 +12,8 @@
 
 namespace {
 
-const char* kPlateLoads = R"($ set 2, pressure -2 on the faces at Z = 0, force on point P, edit it, two nodal forces merged
+const char* kPlateLoads =
+    R"($ set 2, pressure -2 on the faces at Z = 0, force on point P, edit it, two nodal forces merged
 {MDS}<@11500>2<@11401>Top<OK>
 {MDE}<@11701>1<@11702>8<OK><@18000><~1><@10501>-2<OK><@14003><ON><@10502>0<@14103><ON><@10501>0.001<OK><Esc>
 {MDP}<@11701>{P}<OK><@18000><~0><@10501>0<@10502>0<@10503>-5<OK><Esc>
@@ -25,7 +26,8 @@ const char* kPlateLoads = R"($ set 2, pressure -2 on the faces at Z = 0, force o
 #ECHO(plate done)
 )";
 
-std::string Fill(std::string text, int32_t point, int32_t node) {
+std::string Fill(std::string text, int32_t point, int32_t node)
+{
     for (auto [key, value] : {std::pair<std::string, int32_t>{"{P}", point}, {"{N}", node}})
         for (size_t at = text.find(key); at != std::string::npos; at = text.find(key))
             text.replace(at, key.size(), std::to_string(value));
@@ -37,20 +39,23 @@ protected:
     int32_t point = 0, cornerNode = 0;
     // A 2 by 1 plate of 4 by 2 Quad4 elements on surface s, its corner (2, 1, 0) a point linked to
     // the node there.
-    void BuildPlate() {
+    void BuildPlate()
+    {
         const int32_t s = Quad(SURF_BILINEAR, {0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0});
         SurfaceMesh(s, 2.0, 1.0, 4, 2, TOPO_QUAD4);
         point = Pt(2, 1, 0);
         cornerNode = grid[{8, 4}];
         Link(DBT_POINT, point, {cornerNode});
     }
-    TarkoRun Run(const std::string& program) {
+    TarkoRun Run(const std::string& program)
+    {
         EXPECT_TRUE(ModelDirect_Save());
         ModelDirect_Reset();
         std::ofstream(dir + "/run.prg") << program;
         return RunTarko(dir, {"model.mod", "-P", "run.prg"});
     }
-    void Reopen() {
+    void Reopen()
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         Db_RegisterAllRecordSizes();
@@ -59,7 +64,8 @@ protected:
     }
 };
 
-TEST_F(LoadCommandsEndToEnd, PlateLoadsEditedMergedAndSummed) {
+TEST_F(LoadCommandsEndToEnd, PlateLoadsEditedMergedAndSummed)
+{
     BuildPlate();
     const TarkoRun run = Run(Fill(kPlateLoads, point, cornerNode));
     ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -128,18 +134,21 @@ const char* kConvert = R"($ convert the point load for good
 #ECHO(convert done)
 )";
 
-TEST_F(LoadCommandsEndToEnd, RefusalsExpandedLoadsCompressAndConvert) {
+TEST_F(LoadCommandsEndToEnd, RefusalsExpandedLoadsCompressAndConvert)
+{
     BuildPlate();
     const int32_t m = grid[{0, 0}];
     auto fill = [&](const char* text) {
         std::string t = Fill(text, point, cornerNode);
-        for (size_t at = t.find("{M}"); at != std::string::npos; at = t.find("{M}")) t.replace(at, 3, std::to_string(m));
+        for (size_t at = t.find("{M}"); at != std::string::npos; at = t.find("{M}"))
+            t.replace(at, 3, std::to_string(m));
         return t;
     };
     TarkoRun run = Run(fill(kEntries));
-    ASSERT_EQ(run.status, 2) << run.out << run.err;   // the refusals are errors
+    ASSERT_EQ(run.status, 2) << run.out << run.err;  // the refusals are errors
     EXPECT_NE(run.out.find("entries done"), std::string::npos) << run.out;
-    for (const char* refusal : {"Unable to Create Zero Load.", "You have not Specified a direction since you changed the Direction Method."})
+    for (const char* refusal :
+         {"Unable to Create Zero Load.", "You have not Specified a direction since you changed the Direction Method."})
         EXPECT_NE(run.out.find(refusal), std::string::npos) << refusal << "\n" << run.out;
     Reopen();
     const auto entered = Dump();
@@ -153,9 +162,11 @@ TEST_F(LoadCommandsEndToEnd, RefusalsExpandedLoadsCompressAndConvert) {
     EXPECT_EQ(run.status, 2) << run.out << run.err;
     EXPECT_NE(run.out.find("expanded done"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Unable to edit expanded geometric load on Point " + std::to_string(point) + "."),
-              std::string::npos) << run.out;
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("Unable to edit expanded geometric load on Node " + std::to_string(cornerNode) + "."),
-              std::string::npos) << run.out;
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("    Nodal Forces on Node " + std::to_string(m) + "."), std::string::npos) << run.out;
     Reopen();
     EXPECT_EQ(Dump(), entered);
@@ -183,13 +194,14 @@ $ a force per node on surface 1 with a multiplier equation from the advanced met
 #ECHO(faces done)
 )";
 
-TEST_F(LoadCommandsEndToEnd, NodalOnFaceAndNonlinearForce) {
+TEST_F(LoadCommandsEndToEnd, NodalOnFaceAndNonlinearForce)
+{
     BuildPlate();
     const int32_t m = grid[{0, 0}];
     std::string text = Fill(kFaceNodes, point, cornerNode);
     text.replace(text.find("{M}"), 3, std::to_string(m));
     const TarkoRun run = Run(text);
-    ASSERT_EQ(run.status, 2) << run.out << run.err;   // DOF 7 is refused as an error
+    ASSERT_EQ(run.status, 2) << run.out << run.err;  // DOF 7 is refused as an error
     EXPECT_NE(run.out.find("faces done"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("6 Load(s) Created."), std::string::npos) << run.out;
     Reopen();

@@ -18,7 +18,8 @@
 namespace {
 
 GeometryLoadRecord Image(int32_t kind, int32_t method, std::initializer_list<double> values,
-                         std::initializer_list<int> flags = {}) {
+                         std::initializer_list<int> flags = {})
+{
     GeometryLoadRecord g;
     std::memset(&g, 0, sizeof g);
     g.load.kind = kind;
@@ -30,7 +31,8 @@ GeometryLoadRecord Image(int32_t kind, int32_t method, std::initializer_list<dou
     return g;
 }
 
-TEST(LoadIsZero, ByKindMethodAndFlags) {
+TEST(LoadIsZero, ByKindMethodAndFlags)
+{
     struct Case {
         GeometryLoadRecord g;
         bool zero;
@@ -54,13 +56,15 @@ TEST(LoadIsZero, ByKindMethodAndFlags) {
 class LoadCommandsTest : public LoadTest {
 protected:
     LoadEntryState block;
-    void SetUp() override {
+    void SetUp() override
+    {
         LoadTest::SetUp();
         LoadSet(1, "Loads");
         Db_Header()->activeId[DBT_LOAD_SET] = 1;
         ASSERT_TRUE(Load_InitEntryState(&block, DBT_NODE));
     }
-    static std::vector<LoadRecord> All() {
+    static std::vector<LoadRecord> All()
+    {
         std::vector<LoadRecord> out;
         for (int32_t id : Ids(DBT_LOAD, 1)) {
             LoadRecord r;
@@ -71,7 +75,8 @@ protected:
     }
 };
 
-TEST_F(LoadCommandsTest, NewBlockStartsFromTheDefaultsAndTheLastKind) {
+TEST_F(LoadCommandsTest, NewBlockStartsFromTheDefaultsAndTheLastKind)
+{
     EXPECT_EQ(block.rec.load.kind, 1);
     EXPECT_EQ(block.rec.dirVector[2], 1.0);
     EXPECT_STREQ(block.rec.idVariable, "i");
@@ -82,7 +87,8 @@ TEST_F(LoadCommandsTest, NewBlockStartsFromTheDefaultsAndTheLastKind) {
     EXPECT_EQ(block.rec.load.kind, 174);
 }
 
-TEST_F(LoadCommandsTest, StoreLoopPerFacePerEntityAndAfterAFailure) {
+TEST_F(LoadCommandsTest, StoreLoopPerFacePerEntityAndAfterAFailure)
+{
     // One record per marked face, in the marks' order, the face in byte 48.
     block.rec.load.kind = 42;
     block.rec.load.value[0] = 3;
@@ -120,7 +126,8 @@ TEST_F(LoadCommandsTest, StoreLoopPerFacePerEntityAndAfterAFailure) {
     EXPECT_EQ(Counter(DBT_NODE, 9, 0), 0);
 }
 
-TEST_F(LoadCommandsTest, SurfaceLoadsNormalToThemselvesAndTemperatures) {
+TEST_F(LoadCommandsTest, SurfaceLoadsNormalToThemselvesAndTemperatures)
+{
     ASSERT_TRUE(Load_InitEntryState(&block, DBT_SURFACE));
     block.rec.dirMethod = LOAD_DIR_SURFACE;
     block.rec.load.value[0] = 5;
@@ -146,7 +153,8 @@ TEST_F(LoadCommandsTest, SurfaceLoadsNormalToThemselvesAndTemperatures) {
     EXPECT_TRUE(Ids(DBT_LOAD, 1).empty());
 }
 
-TEST_F(LoadCommandsTest, EditOpensEveryLoadOfTheCategoryOnTheEntities) {
+TEST_F(LoadCommandsTest, EditOpensEveryLoadOfTheCategoryOnTheEntities)
+{
     for (int32_t n : {3, 4, 5})
         for (int32_t k = 0; k < 2; ++k) {
             LoadRecord r = Load(k == 0 ? 1 : 2, n, 1.0);
@@ -160,7 +168,8 @@ TEST_F(LoadCommandsTest, EditOpensEveryLoadOfTheCategoryOnTheEntities) {
     EXPECT_EQ(Load_EditTargets(1, DBT_LOAD, Load_CategoryOfBit(0x10), DBT_NODE, {4}), (std::vector<int32_t>{3, 4}));
 }
 
-TEST_F(LoadCommandsTest, CoincidentLoadsMergeOnlyWhatCanJoin) {
+TEST_F(LoadCommandsTest, CoincidentLoadsMergeOnlyWhatCanJoin)
+{
     auto store = [](LoadRecord r) { EXPECT_TRUE(Load_StoreRecord(1, -1, &r, false)); };
     LoadRecord fx = Load(1, 3, 1.0), fy = Load(1, 3, 0, 2.0);
     fx.dir[0] = 1;
@@ -169,7 +178,7 @@ TEST_F(LoadCommandsTest, CoincidentLoadsMergeOnlyWhatCanJoin) {
     store(fy);
     LoadRecord p1 = Load(42, 2, 3.0), p2 = Load(42, 2, 4.0);
     p1.dir[0] = p2.dir[0] = 2;
-    p1.value[4] = p2.value[4] = 30.0;   // the same phase
+    p1.value[4] = p2.value[4] = 30.0;  // the same phase
     store(p1);
     store(p2);
     LoadRecord uniform = Load(42, 1, 5.0), corners = Load(42, 1, 1.0, 2.0, 3.0);
@@ -190,7 +199,7 @@ TEST_F(LoadCommandsTest, CoincidentLoadsMergeOnlyWhatCanJoin) {
     EXPECT_EQ((std::vector<int>{r.dir[0], r.dir[1], r.dir[2]}), (std::vector<int>{1, 1, 0}));
     ASSERT_TRUE(Get(DBT_LOAD, 1, 3, &r));
     EXPECT_EQ(r.value[0], 7.0);
-    EXPECT_EQ(r.value[4], 30.0);   // the phase stays, never doubled
+    EXPECT_EQ(r.value[4], 30.0);  // the phase stays, never doubled
     EXPECT_EQ(Counter(DBT_NODE, 3, 0), 1);
     EXPECT_EQ(Counter(DBT_ELEMENT, 2, 0), 1);
 
@@ -200,11 +209,13 @@ TEST_F(LoadCommandsTest, CoincidentLoadsMergeOnlyWhatCanJoin) {
     EXPECT_EQ(Ids(DBT_LOAD, 1), (std::vector<int32_t>{1, 3, 5, 6}));
     ASSERT_TRUE(Get(DBT_LOAD, 1, 5, &r));
     EXPECT_EQ(r.value[0], 5.0);
-    EXPECT_NE(Line(before + 1).find("Unable to combine coincident Elemental Pressures on Element 1."), std::string::npos)
+    EXPECT_NE(Line(before + 1).find("Unable to combine coincident Elemental Pressures on Element 1."),
+              std::string::npos)
         << Line(before + 1);
 }
 
-TEST_F(LoadCommandsTest, EnforcedMotionBuildsBaseMassAndForce) {
+TEST_F(LoadCommandsTest, EnforcedMotionBuildsBaseMassAndForce)
+{
     LoadRecord accel = Load(7, 0, 0, 0, -9.81);
     accel.dir[2] = 1;
     const double base[3] = {5, 5, -1};
@@ -237,7 +248,7 @@ TEST_F(LoadCommandsTest, EnforcedMotionBuildsBaseMassAndForce) {
 
     accel.kind = 8;
     ASSERT_TRUE(Load_BuildEnforcedMotion(1, 21, base, nodes, 1, accel, 1.0, 1.0));
-    EXPECT_EQ(All().back().kind, 2);   // a rotational acceleration gives a moment
+    EXPECT_EQ(All().back().kind, 2);  // a rotational acceleration gives a moment
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ $ edit the force on node 5: T becomes 20 while R and Z stay as shown
 #ECHO(loads done)
 )";
 
-LoadRecord Blank(int32_t kind, int32_t entity, uint16_t color) {
+LoadRecord Blank(int32_t kind, int32_t entity, uint16_t color)
+{
     LoadRecord r;
     std::memset(&r, 0, sizeof r);
     r.kind = kind;
@@ -59,7 +60,8 @@ LoadRecord Blank(int32_t kind, int32_t entity, uint16_t color) {
 }
 
 // Everything but the three rotated components byte for byte; those to rounding.
-void ExpectRotated(const LoadRecord& got, LoadRecord want, const double global[3]) {
+void ExpectRotated(const LoadRecord& got, LoadRecord want, const double global[3])
+{
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(got.value[i], global[i], 1e-12) << i;
         want.value[i] = got.value[i];
@@ -69,7 +71,8 @@ void ExpectRotated(const LoadRecord& got, LoadRecord want, const double global[3
 
 }  // namespace
 
-TEST(LoadCreateEndToEnd, KindsStoredAsEnteredAndEditedInTheirSystem) {
+TEST(LoadCreateEndToEnd, KindsStoredAsEnteredAndEditedInTheirSystem)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(kPlate, dir.File("plate.mod")), "");
     std::ofstream(dir.File("loads.prg")) << kLoads;
@@ -118,7 +121,8 @@ TEST(LoadCreateEndToEnd, KindsStoredAsEnteredAndEditedInTheirSystem) {
     convection.value[0] = 5;
     convection.value[2] = 20;
     const LoadRecord* want[] = {&disp, &pressure, &flux, &convection};
-    for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(std::memcmp(&got[3 + k], want[k], sizeof(LoadRecord)), 0) << "load " << 3 + k;
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_EQ(std::memcmp(&got[3 + k], want[k], sizeof(LoadRecord)), 0) << "load " << 3 + k;
     EXPECT_TRUE(LoadTest::Ids(DBT_NODAL_TEMP, 1).empty());
     ModelDirect_Reset();
     Cfb_Reset();

@@ -25,7 +25,8 @@ using RefCounters = std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>>;
 
 class LoadTest : public ScratchModelTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Ent_Reset();
         Entities_Reset();
         Loads_Reset();
@@ -48,7 +49,8 @@ protected:
         for (int32_t f = 1; f <= 4; ++f) ASSERT_TRUE(Put(DBT_FUNCTION, SET_MAIN, f, blank));
         ASSERT_TRUE(Put(DBT_MATERIAL, SET_MAIN, 1, blank));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Loads_Reset();
         Entities_Reset();
         Model_ResetUpdate();
@@ -57,28 +59,33 @@ protected:
 
 public:
     // Writes left before the writer fails (-1: never).
-    static int32_t& failAfter() {
+    static int32_t& failAfter()
+    {
         static int32_t n = -1;
         return n;
     }
-    static std::deque<int32_t>& ids() {
+    static std::deque<int32_t>& ids()
+    {
         static std::deque<int32_t> q;
         return q;
     }
-    static bool Write(int32_t type, int32_t set, int32_t id, const void* rec) {
+    static bool Write(int32_t type, int32_t set, int32_t id, const void* rec)
+    {
         if (failAfter() == 0) return false;
         if (failAfter() > 0) --failAfter();
         return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<void*>(rec), 0);
     }
     // The ID box: the next queued ID, Cancel when none is left.
-    static bool EnterId(uint32_t, int32_t, int32_t, int32_t* id) {
+    static bool EnterId(uint32_t, int32_t, int32_t, int32_t* id)
+    {
         if (ids().empty()) return false;
         *id = ids().front();
         ids().pop_front();
         return true;
     }
 
-    static void Node(int32_t id, double x, double y, double z) {
+    static void Node(int32_t id, double x, double y, double z)
+    {
         NodeRecord n;
         memset(&n, 0, sizeof n);
         n.x = x;
@@ -86,23 +93,26 @@ public:
         n.z = z;
         ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, id, &n));
     }
-    static void Element(int32_t id, std::initializer_list<int32_t> nodes) {
+    static void Element(int32_t id, std::initializer_list<int32_t> nodes)
+    {
         ElementRecord e;
         memset(&e, 0, sizeof e);
         e.topology = TOPO_QUAD4;
-        e.elemType = ELEM_PLOT_ONLY;   // needs no property
+        e.elemType = ELEM_PLOT_ONLY;  // needs no property
         int32_t s = 0;
         for (int32_t n : nodes) e.node[s++] = n;
         ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, id, &e));
         for (int32_t n : nodes) Db_AdjustRefCounts(DBT_NODE, SET_MAIN, n, 0, 1, DBT_ELEMENT, 1);
     }
-    static void LoadSet(int32_t id, const char* title) {
+    static void LoadSet(int32_t id, const char* title)
+    {
         LoadSetRecord r;
         memset(&r, 0, sizeof r);
         strncpy(r.title, title, sizeof r.title - 1);
         ASSERT_TRUE(Put(DBT_LOAD_SET, SET_MAIN, id, &r));
     }
-    static LoadRecord Load(int32_t kind, int32_t entity, double v1, double v2 = 0, double v3 = 0) {
+    static LoadRecord Load(int32_t kind, int32_t entity, double v1, double v2 = 0, double v3 = 0)
+    {
         LoadRecord r;
         memset(&r, 0, sizeof r);
         r.kind = kind;
@@ -112,21 +122,26 @@ public:
         r.value[2] = v3;
         return r;
     }
-    static int32_t Counter(int32_t type, int32_t id, int32_t counter) {
+    static int32_t Counter(int32_t type, int32_t id, int32_t counter)
+    {
         int32_t c[7] = {};
         Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &id, c, sizeof c);
         return c[counter];
     }
-    static std::vector<int32_t> Ids(int32_t type, int32_t set) {
+    static std::vector<int32_t> Ids(int32_t type, int32_t set)
+    {
         std::vector<int32_t> out;
         for (int32_t id = Db_NextId(0, type, 3, set, 1, 1); id <= ID_MAX; id = Db_NextId(0, type, 1, set, id, 1))
             out.push_back(id);
         return out;
     }
-    static RefCounters ReadCounters() {
-        static const struct { int32_t type, counters; } referable[] = {
-            {DBT_POINT, 4}, {DBT_CURVE, 4}, {DBT_SURFACE, 4}, {DBT_NODE, 3}, {DBT_ELEMENT, 2},
-            {DBT_MATERIAL, 1}, {DBT_FUNCTION, 3},
+    static RefCounters ReadCounters()
+    {
+        static const struct {
+            int32_t type, counters;
+        } referable[] = {
+            {DBT_POINT, 4},   {DBT_CURVE, 4},    {DBT_SURFACE, 4},  {DBT_NODE, 3},
+            {DBT_ELEMENT, 2}, {DBT_MATERIAL, 1}, {DBT_FUNCTION, 3},
         };
         RefCounters out;
         for (const auto& r : referable)
@@ -139,7 +154,8 @@ public:
         return out;
     }
     // The counters as they stand must be what Update Database counts from scratch.
-    static void ExpectRecountAgrees() {
+    static void ExpectRecountAgrees()
+    {
         const RefCounters before = ReadCounters();
         const int32_t first = Msg_LineCount() + 1;
         EXPECT_TRUE(Model_UpdateDatabase(false)) << Line(first);

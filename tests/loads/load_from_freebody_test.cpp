@@ -15,7 +15,8 @@ namespace {
 class FreebodyLoadTest : public LoadTest {
 protected:
     ViewRecord view{};
-    void SetUp() override {
+    void SetUp() override
+    {
         LoadTest::SetUp();
         LoadSet(1, "Freebody");
         view.freebody_flags[POST_FB_SHOW] = 1;
@@ -23,7 +24,8 @@ protected:
         view.freebody_options[POST_FBO_MOMENTS] = 1;
         view.freebody_options[POST_FBO_SUMMATION] = 1;
     }
-    static std::vector<LoadRecord> Loads() {
+    static std::vector<LoadRecord> Loads()
+    {
         std::vector<LoadRecord> out;
         for (int32_t id : Ids(DBT_LOAD, 1)) {
             LoadRecord r;
@@ -34,9 +36,10 @@ protected:
     }
 };
 
-TEST_F(FreebodyLoadTest, ResultantOnTheNodeAtTheLocationOrOnANewOne) {
-    const double total[6] = {3, 0, 4, 0, 120, 160};   // force 5, moment 200
-    view.freebody_interface_point[0] = 2;   // node 2 lies at (2, 1, 0.5)
+TEST_F(FreebodyLoadTest, ResultantOnTheNodeAtTheLocationOrOnANewOne)
+{
+    const double total[6] = {3, 0, 4, 0, 120, 160};  // force 5, moment 200
+    view.freebody_interface_point[0] = 2;            // node 2 lies at (2, 1, 0.5)
     view.freebody_interface_point[1] = 1;
     view.freebody_interface_point[2] = 0.5;
     ASSERT_TRUE(Load_FreebodyResultant(view, total, 1));
@@ -54,7 +57,7 @@ TEST_F(FreebodyLoadTest, ResultantOnTheNodeAtTheLocationOrOnANewOne) {
     // Slightly off every node: a new node at the location; the small force is filtered out.
     view.freebody_interface_point[2] = 0.5 + 1e-9;
     view.freebody_options[POST_FBO_MIN_MAGNITUDE] = 1;
-    view.freebody_min_magnitude = 5.0;   // the force's magnitude: not above it
+    view.freebody_min_magnitude = 5.0;  // the force's magnitude: not above it
     ASSERT_TRUE(Load_FreebodyResultant(view, total, 1));
     EXPECT_EQ(Ids(DBT_NODE, SET_MAIN).size(), 13u);
     loads = Loads();
@@ -69,7 +72,8 @@ TEST_F(FreebodyLoadTest, ResultantOnTheNodeAtTheLocationOrOnANewOne) {
     ExpectRecountAgrees();
 }
 
-TEST_F(FreebodyLoadTest, IndividualLoadsOfSelectedNodesWithTheComponentFilter) {
+TEST_F(FreebodyLoadTest, IndividualLoadsOfSelectedNodesWithTheComponentFilter)
+{
     const FreebodyNodeLoad nodes[] = {{3, {1, 2, 3}, {0, 0, 0}}, {4, {7, 7, 7}, {1, 1, 1}}, {5, {0, 9, 0}, {0, 0, 2}}};
     ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 7, 3));
     ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 7, 5));

@@ -33,14 +33,15 @@ const char* kFromOutput = R"($ displacements on all nodes, then face 7 and a nod
 
 }  // namespace
 
-TEST(LoadFromOutputEndToEnd, DisplacementsBecomeEnforcedDisplacementsWhereTheyHaveValues) {
+TEST(LoadFromOutputEndToEnd, DisplacementsBecomeEnforcedDisplacementsWhereTheyHaveValues)
+{
     TempFolder dir;
     std::ifstream frame(FixtureModelPath("beam_frame.txt"));
     const std::string text((std::istreambuf_iterator<char>(frame)), std::istreambuf_iterator<char>());
     ASSERT_EQ(BuildModelFromText(text + kResults, dir.File("frame.mod")), "");
     std::ofstream(dir.File("output.prg")) << kFromOutput;
     TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "output.prg"});
-    ASSERT_EQ(run.status, 2) << run.out << run.err;   // the refusal is printed as an error
+    ASSERT_EQ(run.status, 2) << run.out << run.err;  // the refusal is printed as an error
     EXPECT_NE(run.out.find("from output done"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Output Vector 2 contains data at Nodes. You must select an Output Vector with data at "
                            "Elements for this load type."),
@@ -62,7 +63,8 @@ TEST(LoadFromOutputEndToEnd, DisplacementsBecomeEnforcedDisplacementsWhereTheyHa
         uint8_t flags[3];
         float values[3];
     };
-    const Want want[] = {{1, {1, 0, 0}, {0.1f, 0, 0}}, {2, {1, 1, 0}, {0.2f, -0.5f, 0}}, {3, {1, 0, 1}, {0.3f, 0, 0.001f}}};
+    const Want want[] = {
+        {1, {1, 0, 0}, {0.1f, 0, 0}}, {2, {1, 1, 0}, {0.2f, -0.5f, 0}}, {3, {1, 0, 1}, {0.3f, 0, 0.001f}}};
     for (int32_t i = 0; i < 3; i++) {
         SCOPED_TRACE(want[i].node);
         LoadRecord r;

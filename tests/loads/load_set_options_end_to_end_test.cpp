@@ -31,7 +31,8 @@ const char* kOptions = R"($ a ramp function, dynamic, nonlinear, body and heat o
 )";
 
 // What Defaults... writes, apart from the solution type and the iterations before an update.
-void NonlinearDefaults(LoadSetRecord* r) {
+void NonlinearDefaults(LoadSetRecord* r)
+{
     r->arcMaxAdjust = 4.0;
     r->arcMinAdjust = 0.25;
     r->nlBounds = 0.75;
@@ -58,7 +59,8 @@ void NonlinearDefaults(LoadSetRecord* r) {
     r->nlUseWorkTol = 1;
 }
 
-bool OpenModel(const std::string& path) {
+bool OpenModel(const std::string& path)
+{
     ModelDirect_Reset();
     Cfb_Reset();
     Db_RegisterAllRecordSizes();
@@ -68,7 +70,8 @@ bool OpenModel(const std::string& path) {
 
 }  // namespace
 
-TEST(LoadSetOptionsEndToEnd, DialogsWriteExactlyTheirFieldsOnOkAndNothingOnEscape) {
+TEST(LoadSetOptionsEndToEnd, DialogsWriteExactlyTheirFieldsOnOkAndNothingOnEscape)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("before.mod")), "");
     ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
@@ -105,7 +108,8 @@ TEST(LoadSetOptionsEndToEnd, DialogsWriteExactlyTheirFieldsOnOkAndNothingOnEscap
     LoadSetRecord got;
     ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD_SET, SET_MAIN, 1, &got));
     for (size_t i = 0; i < sizeof got; i++)
-        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&got)[i], reinterpret_cast<const uint8_t*>(&want)[i]) << "byte " << i;
+        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&got)[i], reinterpret_cast<const uint8_t*>(&want)[i])
+            << "byte " << i;
 
     FunctionRecord f;
     ASSERT_TRUE(ScratchModelTest::Get(DBT_FUNCTION, SET_MAIN, 1, &f));
@@ -138,7 +142,8 @@ const char* kModalAndStrategy = R"($ modal frequency with its advanced page, the
 
 }  // namespace
 
-TEST(LoadSetOptionsEndToEnd, ModalFrequencyPageAndStrategyRefusals) {
+TEST(LoadSetOptionsEndToEnd, ModalFrequencyPageAndStrategyRefusals)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("before.mod")), "");
     ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
@@ -150,7 +155,7 @@ TEST(LoadSetOptionsEndToEnd, ModalFrequencyPageAndStrategyRefusals) {
 
     std::ofstream(dir.File("modal.prg")) << kModalAndStrategy;
     TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "modal.prg"});
-    ASSERT_EQ(run.status, 2) << run.out << run.err;   // the two refusals are printed as errors
+    ASSERT_EQ(run.status, 2) << run.out << run.err;  // the two refusals are printed as errors
     EXPECT_NE(run.out.find("modal done"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("2 is not within Allowable Range ( 10 to 9.99E+30 )."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Specified Value 0 is not within Allowable Range ( 1 to 99999999 )."), std::string::npos);
@@ -179,12 +184,14 @@ TEST(LoadSetOptionsEndToEnd, ModalFrequencyPageAndStrategyRefusals) {
     LoadSetRecord got;
     ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD_SET, SET_MAIN, 1, &got));
     for (size_t i = 0; i < sizeof got; i++)
-        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&got)[i], reinterpret_cast<const uint8_t*>(&want)[i]) << "byte " << i;
+        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&got)[i], reinterpret_cast<const uint8_t*>(&want)[i])
+            << "byte " << i;
     ModelDirect_Reset();
     Cfb_Reset();
 }
 
-TEST(LoadSetOptionsEndToEnd, ThermalModeBodyLoadsSetOnlyTheDefaultTemperature) {
+TEST(LoadSetOptionsEndToEnd, ThermalModeBodyLoadsSetOnlyTheDefaultTemperature)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("before.mod")), "");
     ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
@@ -211,12 +218,14 @@ TEST(LoadSetOptionsEndToEnd, ThermalModeBodyLoadsSetOnlyTheDefaultTemperature) {
     LoadSetRecord got;
     ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD_SET, SET_MAIN, 1, &got));
     for (size_t i = 0; i < sizeof got; i++)
-        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&got)[i], reinterpret_cast<const uint8_t*>(&want)[i]) << "byte " << i;
+        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&got)[i], reinterpret_cast<const uint8_t*>(&want)[i])
+            << "byte " << i;
     ModelDirect_Reset();
     Cfb_Reset();
 }
 
-TEST(LoadSetOptionsEndToEnd, CopyTakesTheOptionsOfAnotherSetButNotItsStrategy) {
+TEST(LoadSetOptionsEndToEnd, CopyTakesTheOptionsOfAnotherSetButNotItsStrategy)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
     // Options of set 1, then set 2 made active and given them through Copy... in both dialogs.
@@ -241,22 +250,25 @@ TEST(LoadSetOptionsEndToEnd, CopyTakesTheOptionsOfAnotherSetButNotItsStrategy) {
     std::memcpy(want.title, two.title, sizeof want.title);
     want.nlStrategy = 0;
     for (size_t i = 0; i < sizeof two; i++)
-        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&two)[i], reinterpret_cast<const uint8_t*>(&want)[i]) << "byte " << i;
+        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&two)[i], reinterpret_cast<const uint8_t*>(&want)[i])
+            << "byte " << i;
     ModelDirect_Reset();
     Cfb_Reset();
 }
 
-TEST(LoadSetOptionsEndToEnd, ModalFrequencyTableBecomesTheFrequencyFunction) {
+TEST(LoadSetOptionsEndToEnd, ModalFrequencyTableBecomesTheFrequencyFunction)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
     // Three modes; an even number of points per mode is refused, then 3 points with +/-20 %.
-    std::ofstream(dir.File("table.prg")) << "{MOS}<@11500>1<@11401>Mode 1<@10501>10<OK>\n"
-                                            "{MOS}<@11500>2<@11401>Mode 2<@10501>20<OK>\n"
-                                            "{MOS}<@11500>3<@11401>Mode 3<@10501>45<OK>\n"
-                                            "{MDY}<@14005><ON><@12001><PUSH><@11401>4<OK><CR><@11401>3<@11402>20<OK><OK>\n"
-                                            "{FS}\n";
+    std::ofstream(dir.File("table.prg"))
+        << "{MOS}<@11500>1<@11401>Mode 1<@10501>10<OK>\n"
+           "{MOS}<@11500>2<@11401>Mode 2<@10501>20<OK>\n"
+           "{MOS}<@11500>3<@11401>Mode 3<@10501>45<OK>\n"
+           "{MDY}<@14005><ON><@12001><PUSH><@11401>4<OK><CR><@11401>3<@11402>20<OK><OK>\n"
+           "{FS}\n";
     TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "table.prg"});
-    ASSERT_EQ(run.status, 2) << run.out << run.err;   // the refusal is printed as an error
+    ASSERT_EQ(run.status, 2) << run.out << run.err;  // the refusal is printed as an error
     EXPECT_NE(run.out.find("You must specify an odd number of frequencies."), std::string::npos) << run.out;
 
     ASSERT_TRUE(OpenModel(dir.File("frame.mod")));

@@ -15,7 +15,8 @@ class LoadSetsTest : public LoadTest {
 protected:
     // Set 1: forces on nodes 5 and 6, a pressure per corner, a temperature on node 7 and element 2,
     // gravity and a fluid-conductivity function. Set 2: a force on node 5 and a temperature on 7.
-    void TwoSets() {
+    void TwoSets()
+    {
         LoadSetRecord a;
         memset(&a, 0, sizeof a);
         strcpy(a.title, "A");
@@ -30,7 +31,7 @@ protected:
         Load_SetFunctionRefs(&a, 1);
         LoadRecord f = Load(1, 5, 1.0, 2.0, 3.0);
         f.function[0] = 1;
-        f.value[4] = 45.0;   // phase
+        f.value[4] = 45.0;  // phase
         ASSERT_TRUE(Load_StoreRecord(1, 0, &f, true));
         LoadRecord m = Load(2, 6, 0.0, 4.0, 0.0);
         ASSERT_TRUE(Load_StoreRecord(1, 0, &m, true));
@@ -52,26 +53,29 @@ protected:
         ASSERT_TRUE(Load_StoreTemperature(DBT_NODAL_TEMP, 2, 7, &t));
         Db_Header()->activeId[DBT_LOAD_SET] = 1;
     }
-    static LoadRecord ReadLoad(int32_t set, int32_t id) {
+    static LoadRecord ReadLoad(int32_t set, int32_t id)
+    {
         LoadRecord r;
         EXPECT_TRUE(Get(DBT_LOAD, set, id, &r));
         return r;
     }
-    static LoadSetRecord ReadSet(int32_t id) {
+    static LoadSetRecord ReadSet(int32_t id)
+    {
         LoadSetRecord r;
         EXPECT_TRUE(Get(DBT_LOAD_SET, SET_MAIN, id, &r));
         return r;
     }
 };
 
-TEST_F(LoadSetsTest, CombineScalesLoadsKeepsFunctionsAndSumsBodyLoads) {
+TEST_F(LoadSetsTest, CombineScalesLoadsKeepsFunctionsAndSumsBodyLoads)
+{
     TwoSets();
     ASSERT_TRUE(Load_CombineSets(1, 3, 2.0));
     ASSERT_TRUE(Load_CombineSets(2, 3, -1.0));
 
     const LoadSetRecord c = ReadSet(3);
     EXPECT_STREQ(c.title, "Combined Set");
-    EXPECT_DOUBLE_EQ(c.accel[2], -19.62);      // cleared first, then 2 x A
+    EXPECT_DOUBLE_EQ(c.accel[2], -19.62);  // cleared first, then 2 x A
     EXPECT_DOUBLE_EQ(c.rotVelocity[0], 4.0);
     EXPECT_DOUBLE_EQ(c.defaultTemperature, 15.0);
     EXPECT_EQ(c.conductivityFunction, 4);
@@ -82,10 +86,10 @@ TEST_F(LoadSetsTest, CombineScalesLoadsKeepsFunctionsAndSumsBodyLoads) {
     EXPECT_EQ(f.entity, 5);
     EXPECT_DOUBLE_EQ(f.value[0], 2.0);
     EXPECT_DOUBLE_EQ(f.value[2], 6.0);
-    EXPECT_DOUBLE_EQ(f.value[4], 45.0);   // the phase is not scaled
+    EXPECT_DOUBLE_EQ(f.value[4], 45.0);  // the phase is not scaled
     EXPECT_EQ(f.function[0], 1);
     const LoadRecord p = ReadLoad(3, 3);
-    EXPECT_DOUBLE_EQ(p.value[3], 8.0);    // every corner
+    EXPECT_DOUBLE_EQ(p.value[3], 8.0);  // every corner
     const LoadRecord g = ReadLoad(3, 4);
     EXPECT_EQ(g.entity, 5);
     EXPECT_DOUBLE_EQ(g.value[0], -10.0);
@@ -95,11 +99,12 @@ TEST_F(LoadSetsTest, CombineScalesLoadsKeepsFunctionsAndSumsBodyLoads) {
     TemperatureRecord t;
     ASSERT_TRUE(Get(DBT_NODAL_TEMP, 3, 7, &t));
     EXPECT_DOUBLE_EQ(t.temperature, 200.0);
-    EXPECT_EQ(Counter(DBT_NODE, 7, 0), 3);   // one per set that holds it
+    EXPECT_EQ(Counter(DBT_NODE, 7, 0), 3);  // one per set that holds it
     ExpectRecountAgrees();
 }
 
-TEST_F(LoadSetsTest, CombineOfASetIntoItselfIsRefusedAndChangesNothing) {
+TEST_F(LoadSetsTest, CombineOfASetIntoItselfIsRefusedAndChangesNothing)
+{
     TwoSets();
     const RefCounters before = ReadCounters();
     const std::vector<int32_t> loads = Ids(DBT_LOAD, 1);
@@ -109,11 +114,12 @@ TEST_F(LoadSetsTest, CombineOfASetIntoItselfIsRefusedAndChangesNothing) {
     EXPECT_DOUBLE_EQ(ReadLoad(1, 1).value[0], 1.0);
     EXPECT_DOUBLE_EQ(ReadSet(1).accel[2], -9.81);
     EXPECT_EQ(ReadCounters(), before);
-    EXPECT_FALSE(Load_CombineSets(9, 3, 1.0));   // no such source
+    EXPECT_FALSE(Load_CombineSets(9, 3, 1.0));  // no such source
     EXPECT_FALSE(Db_RecordExists(DBT_LOAD_SET, SET_MAIN, 3));
 }
 
-TEST_F(LoadSetsTest, CopyAsksAgainForAnExistingIdAndCopiesEverything) {
+TEST_F(LoadSetsTest, CopyAsksAgainForAnExistingIdAndCopiesEverything)
+{
     TwoSets();
     ids() = {2, 5};
     answers() = {ENT_ASK_YES};
@@ -124,18 +130,19 @@ TEST_F(LoadSetsTest, CopyAsksAgainForAnExistingIdAndCopiesEverything) {
     EXPECT_EQ(Ids(DBT_LOAD, 5), Ids(DBT_LOAD, 1));
     EXPECT_EQ(Ids(DBT_NODAL_TEMP, 5), (std::vector<int32_t>{7}));
     EXPECT_EQ(Ids(DBT_ELEM_TEMP, 5), (std::vector<int32_t>{2}));
-    EXPECT_EQ(Counter(DBT_FUNCTION, 4, 0), 2);   // the set's own function
+    EXPECT_EQ(Counter(DBT_FUNCTION, 4, 0), 2);  // the set's own function
     EXPECT_EQ(Counter(DBT_FUNCTION, 1, 0), 2);
     ExpectRecountAgrees();
 
-    ids().clear();   // Cancel in the ID box
+    ids().clear();  // Cancel in the ID box
     const RefCounters before = ReadCounters();
     EXPECT_FALSE(Load_CopySetCmd(0));
     EXPECT_EQ(ReadCounters(), before);
     EXPECT_EQ(Ids(DBT_LOAD_SET, SET_MAIN), (std::vector<int32_t>{1, 2, 5}));
 }
 
-TEST_F(LoadSetsTest, NoActiveSetAndNoDialogEndsCopyWithoutChange) {
+TEST_F(LoadSetsTest, NoActiveSetAndNoDialogEndsCopyWithoutChange)
+{
     TwoSets();
     Db_Header()->activeId[DBT_LOAD_SET] = 0;
     ids() = {5};
@@ -145,29 +152,34 @@ TEST_F(LoadSetsTest, NoActiveSetAndNoDialogEndsCopyWithoutChange) {
 }
 
 // Store, replace, copy, combine twice: after every sequence the recount finds the counters right.
-TEST_F(LoadSetsTest, RecountAgreesAfterEverySequence) {
+TEST_F(LoadSetsTest, RecountAgreesAfterEverySequence)
+{
     struct Step {
         const char* name;
         void (*run)();
     };
     const Step steps[] = {
-        {"replace a force by a pressure", [] {
+        {"replace a force by a pressure",
+         [] {
              LoadRecord p = Load(42, 3, 7.0);
              p.function[1] = 3;
              ASSERT_TRUE(Load_StoreRecord(1, 2, &p, false));
          }},
-        {"replace a temperature", [] {
+        {"replace a temperature",
+         [] {
              TemperatureRecord t{};
              t.function = 2;
              ASSERT_TRUE(Load_StoreTemperature(DBT_NODAL_TEMP, 1, 7, &t));
          }},
-        {"copy the active set", [] {
+        {"copy the active set",
+         [] {
              ids() = {4};
              ASSERT_TRUE(Load_CopySetCmd(0));
          }},
         {"combine with factor 2", [] { ASSERT_TRUE(Load_CombineSets(1, 6, 2.0)); }},
         {"combine with factor -1", [] { ASSERT_TRUE(Load_CombineSets(2, 6, -1.0)); }},
-        {"store into a full set", [] {
+        {"store into a full set",
+         [] {
              LoadRecord f = Load(3, 11, 0.5);
              ASSERT_TRUE(Load_StoreRecord(6, ID_MAX, &f, false));
              ASSERT_TRUE(Load_StoreRecord(6, 0, &f, false));
@@ -183,9 +195,10 @@ TEST_F(LoadSetsTest, RecountAgreesAfterEverySequence) {
 
 // A write that fails inside copy or combine: the records before it stay, nothing after it is
 // written, and every counter is what the recount finds.
-TEST_F(LoadSetsTest, InjectedWriteFailureLeavesCountersRight) {
+TEST_F(LoadSetsTest, InjectedWriteFailureLeavesCountersRight)
+{
     TwoSets();
-    for (int32_t n = 0; n < 6; ++n) {   // copy writes six records
+    for (int32_t n = 0; n < 6; ++n) {  // copy writes six records
         SCOPED_TRACE(n);
         failAfter() = n;
         ids() = {20 + n};

@@ -10,7 +10,8 @@ namespace {
 
 using LoadStoreTest = LoadTest;
 
-TEST_F(LoadStoreTest, NewIdsFollowTheHighestOrTakeTheLowestFree) {
+TEST_F(LoadStoreTest, NewIdsFollowTheHighestOrTakeTheLowestFree)
+{
     LoadSet(1, "A");
     LoadRecord f = Load(1, 5, 1.0);
     ASSERT_TRUE(Load_StoreRecord(1, 0, &f, false));
@@ -22,7 +23,8 @@ TEST_F(LoadStoreTest, NewIdsFollowTheHighestOrTakeTheLowestFree) {
     EXPECT_EQ(Counter(DBT_NODE, 5, 0), 4);
 }
 
-TEST_F(LoadStoreTest, ReplacingMovesEveryCounterTheRecordsName) {
+TEST_F(LoadStoreTest, ReplacingMovesEveryCounterTheRecordsName)
+{
     LoadSet(1, "A");
     LoadRecord force = Load(1, 5, 1.0);
     force.function[0] = 1;
@@ -56,7 +58,8 @@ TEST_F(LoadStoreTest, ReplacingMovesEveryCounterTheRecordsName) {
     EXPECT_EQ(Counter(DBT_FUNCTION, 3, 0), 1);
 }
 
-TEST_F(LoadStoreTest, FailedWriteKeepsTheOldRecordAndEveryCounter) {
+TEST_F(LoadStoreTest, FailedWriteKeepsTheOldRecordAndEveryCounter)
+{
     LoadSet(1, "A");
     LoadRecord force = Load(1, 5, 1.0);
     force.function[1] = 1;
@@ -79,7 +82,8 @@ TEST_F(LoadStoreTest, FailedWriteKeepsTheOldRecordAndEveryCounter) {
     EXPECT_EQ(stored.entity, 5);
 }
 
-TEST_F(LoadStoreTest, TemperatureStoredTwiceKeepsOneReference) {
+TEST_F(LoadStoreTest, TemperatureStoredTwiceKeepsOneReference)
+{
     LoadSet(1, "A");
     TemperatureRecord t{};
     t.temperature = 20.0;
@@ -90,10 +94,11 @@ TEST_F(LoadStoreTest, TemperatureStoredTwiceKeepsOneReference) {
     EXPECT_EQ(Ids(DBT_NODAL_TEMP, 1), (std::vector<int32_t>{7}));
     EXPECT_EQ(Counter(DBT_NODE, 7, 0), 1);
     EXPECT_EQ(Counter(DBT_ELEMENT, 2, 0), 1);
-    EXPECT_FALSE(Load_StoreTemperature(DBT_LOAD, 1, 7, &t));   // not a temperature type
+    EXPECT_FALSE(Load_StoreTemperature(DBT_LOAD, 1, 7, &t));  // not a temperature type
 }
 
-TEST_F(LoadStoreTest, UnknownKindsAndOptionBytesAreStoredUnchanged) {
+TEST_F(LoadStoreTest, UnknownKindsAndOptionBytesAreStoredUnchanged)
+{
     LoadSet(1, "A");
     for (int32_t kind : {0, 23, 999, -5, 1000000}) {
         LoadRecord r = Load(kind, 5, 1.5, 2.5, 3.5);
@@ -111,7 +116,8 @@ TEST_F(LoadStoreTest, UnknownKindsAndOptionBytesAreStoredUnchanged) {
 }
 
 // Points, curves and surfaces keep the load counter of geometric loads at their fourth word.
-TEST_F(LoadStoreTest, StoredGeometricLoadsCountTheirEntities) {
+TEST_F(LoadStoreTest, StoredGeometricLoadsCountTheirEntities)
+{
     for (int32_t id = 1; id <= 2; ++id) {
         uint8_t blank[4096] = {0};
         ASSERT_TRUE(Put(DBT_POINT, SET_MAIN, id, blank));
@@ -121,9 +127,14 @@ TEST_F(LoadStoreTest, StoredGeometricLoadsCountTheirEntities) {
     LoadSet(1, "A");
     GeometryLoadRecord g;
     memset(&g, 0, sizeof g);
-    struct Case { int32_t kind, entity, entity2, type, counter2Type; } cases[] = {
-        {81, 1, 0, DBT_POINT, 0},   {90, 1, 2, DBT_POINT, DBT_POINT}, {135, 2, 1, DBT_CURVE, DBT_POINT},
-        {141, 1, 1, DBT_CURVE, DBT_MATERIAL}, {183, 2, 2, DBT_SURFACE, DBT_POINT},
+    struct Case {
+        int32_t kind, entity, entity2, type, counter2Type;
+    } cases[] = {
+        {81, 1, 0, DBT_POINT, 0},
+        {90, 1, 2, DBT_POINT, DBT_POINT},
+        {135, 2, 1, DBT_CURVE, DBT_POINT},
+        {141, 1, 1, DBT_CURVE, DBT_MATERIAL},
+        {183, 2, 2, DBT_SURFACE, DBT_POINT},
     };
     for (const Case& c : cases) {
         g.load.kind = c.kind;
@@ -131,8 +142,8 @@ TEST_F(LoadStoreTest, StoredGeometricLoadsCountTheirEntities) {
         g.load.entity2 = c.entity2;
         ASSERT_TRUE(Load_StoreGeometric(1, 0, &g, false));
     }
-    EXPECT_EQ(Counter(DBT_POINT, 1, 3), 3);   // 81, 90 and the sensor of 135
-    EXPECT_EQ(Counter(DBT_POINT, 2, 3), 2);   // sensor of 90 and of 183
+    EXPECT_EQ(Counter(DBT_POINT, 1, 3), 3);  // 81, 90 and the sensor of 135
+    EXPECT_EQ(Counter(DBT_POINT, 2, 3), 2);  // sensor of 90 and of 183
     EXPECT_EQ(Counter(DBT_CURVE, 1, 3), 1);
     EXPECT_EQ(Counter(DBT_CURVE, 2, 3), 1);
     EXPECT_EQ(Counter(DBT_SURFACE, 2, 3), 1);

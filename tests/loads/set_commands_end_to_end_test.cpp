@@ -36,12 +36,13 @@ const char* kCommands = R"($ copies, a retitle right after the ID, output sets a
 
 }  // namespace
 
-TEST(SetCommandsEndToEnd, CopiesRetitlesOutputSetsAndVectors) {
+TEST(SetCommandsEndToEnd, CopiesRetitlesOutputSetsAndVectors)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
     std::ofstream(dir.File("sets.prg")) << kCommands;
     TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "sets.prg"});
-    ASSERT_EQ(run.status, 2) << run.out << run.err;   // the two refusals are printed as errors
+    ASSERT_EQ(run.status, 2) << run.out << run.err;  // the two refusals are printed as errors
     EXPECT_NE(run.out.find("commands done"), std::string::npos) << run.out << run.err;
 
     ModelDirect_Reset();
@@ -55,7 +56,7 @@ TEST(SetCommandsEndToEnd, CopiesRetitlesOutputSetsAndVectors) {
     EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 6);
     LoadSetRecord set;
     ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD_SET, SET_MAIN, 2, &set));
-    EXPECT_STREQ(set.title, "Renamed");   // not joined to the title shown for set 2
+    EXPECT_STREQ(set.title, "Renamed");  // not joined to the title shown for set 2
     EXPECT_EQ(LoadTest::Ids(DBT_CONSTRAINT_SET, SET_MAIN), (std::vector<int32_t>{1, 2, 9}));
     EXPECT_EQ(LoadTest::Ids(DBT_CONSTRAINT, 9), LoadTest::Ids(DBT_CONSTRAINT, 1));
     EXPECT_EQ(Db_Header()->activeId[DBT_CONSTRAINT_SET], 1);
@@ -80,13 +81,13 @@ TEST(SetCommandsEndToEnd, CopiesRetitlesOutputSetsAndVectors) {
     EXPECT_EQ(Db_Header()->activeId[DBT_OUTPUT_VECTOR], 1300000);
     EXPECT_NE(run.out.find("Load Set 2 already exists. Choose Again."), std::string::npos);
     EXPECT_NE(run.out.find("300001 is not within Allowable Range ( 1300000 to 1999999 )"), std::string::npos);
-    const int32_t view = Db_Header()->windowViews[0];   // the view of the one window shows the new set
+    const int32_t view = Db_Header()->windowViews[0];  // the view of the one window shows the new set
     ViewRecord vr;
     ASSERT_GT(view, 0);
     ASSERT_TRUE(ScratchModelTest::Get(DBT_VIEW, SET_MAIN, view, &vr));
     EXPECT_EQ(vr.output_set, 4);
 
-    LayerRecord layer;   // coloured from the palette, which starts at the layers' default colour
+    LayerRecord layer;  // coloured from the palette, which starts at the layers' default colour
     ASSERT_TRUE(ScratchModelTest::Get(DBT_LAYER, SET_MAIN, 3, &layer));
     EXPECT_STREQ(layer.title, "Red");
     EXPECT_EQ(layer.color, Color_SelectButton(Db_Header()->defaultColor[DBT_LAYER], 20105));
@@ -102,7 +103,8 @@ TEST(SetCommandsEndToEnd, CopiesRetitlesOutputSetsAndVectors) {
 
 // Set 1 doubled into a new set, that set copied through the ID box and activated, the model saved:
 // dbtool's dump counts the sets and their loads.
-TEST(SetCommandsEndToEnd, CombinedSetIsCopiedAndTheDumpCountsTheSets) {
+TEST(SetCommandsEndToEnd, CombinedSetIsCopiedAndTheDumpCountsTheSets)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
     std::ofstream(dir.File("combine.prg")) << R"($ combine set 1 doubled into a new set, copy it, save
@@ -118,8 +120,8 @@ TEST(SetCommandsEndToEnd, CombinedSetIsCopiedAndTheDumpCountsTheSets) {
         RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "frame.mod"});
     ASSERT_EQ(dump.status, 0) << dump.err;
     EXPECT_NE(dump.out.find("type 12: 4 records (main set: IDs 1 to 4, next free 5)"), std::string::npos) << dump.out;
-    EXPECT_NE(dump.out.find("type 13: 10 records in 4 sets"), std::string::npos) << dump.out;   // 3 + 1 + 3 + 3
-    EXPECT_NE(dump.out.find("type 15: 2 records"), std::string::npos) << dump.out;   // the temperatures of set 2 only
+    EXPECT_NE(dump.out.find("type 13: 10 records in 4 sets"), std::string::npos) << dump.out;  // 3 + 1 + 3 + 3
+    EXPECT_NE(dump.out.find("type 15: 2 records"), std::string::npos) << dump.out;  // the temperatures of set 2 only
 
     ModelDirect_Reset();
     Cfb_Reset();
@@ -128,7 +130,7 @@ TEST(SetCommandsEndToEnd, CombinedSetIsCopiedAndTheDumpCountsTheSets) {
     ASSERT_TRUE(ModelDirect_Open(dir.File("frame.mod").c_str(), &s));
     EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 4);
     LoadRecord f;
-    ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD, 4, 2, &f));   // 5 0 -2.5 on node 8, doubled
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD, 4, 2, &f));  // 5 0 -2.5 on node 8, doubled
     EXPECT_DOUBLE_EQ(f.value[0], 10.0);
     EXPECT_DOUBLE_EQ(f.value[2], -5.0);
     const RefCounters saved = LoadTest::ReadCounters();
@@ -140,7 +142,8 @@ TEST(SetCommandsEndToEnd, CombinedSetIsCopiedAndTheDumpCountsTheSets) {
 
 // The active output set goes to the view of the active window, and to every open window's view
 // under All Views.
-TEST(SetCommandsEndToEnd, OutputSetReachesTheActiveViewOrEveryViewUnderAllViews) {
+TEST(SetCommandsEndToEnd, OutputSetReachesTheActiveViewOrEveryViewUnderAllViews)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
     std::ofstream(dir.File("views.prg")) << R"($ a second view; output set 4 under All Views, then 5 without

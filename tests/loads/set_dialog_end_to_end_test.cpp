@@ -25,7 +25,8 @@ const char* kSets = R"($ new load set 5, retitle set 2, new constraint set 7 the
 #ECHO(sets done)
 )";
 
-std::string Title(int32_t type, int32_t id) {
+std::string Title(int32_t type, int32_t id)
+{
     if (type == DBT_LOAD_SET) {
         LoadSetRecord r;
         return ScratchModelTest::Get(type, SET_MAIN, id, &r) ? r.title : "<none>";
@@ -36,7 +37,8 @@ std::string Title(int32_t type, int32_t id) {
 
 }  // namespace
 
-TEST(SetDialogEndToEnd, CreateRetitleActivateAndReset) {
+TEST(SetDialogEndToEnd, CreateRetitleActivateAndReset)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
     std::ofstream(dir.File("sets.prg")) << kSets;
@@ -50,8 +52,8 @@ TEST(SetDialogEndToEnd, CreateRetitleActivateAndReset) {
     DbCacheSettings s;
     ASSERT_TRUE(ModelDirect_Open(dir.File("frame.mod").c_str(), &s));
     EXPECT_EQ(LoadTest::Ids(DBT_LOAD_SET, SET_MAIN), (std::vector<int32_t>{1, 2, 5}));
-    EXPECT_EQ(Title(DBT_LOAD_SET, 5), "Gusts");     // a new title is trimmed
-    EXPECT_EQ(Title(DBT_LOAD_SET, 2), "Renamed");   // the active set, shown at opening, retitled
+    EXPECT_EQ(Title(DBT_LOAD_SET, 5), "Gusts");    // a new title is trimmed
+    EXPECT_EQ(Title(DBT_LOAD_SET, 2), "Renamed");  // the active set, shown at opening, retitled
     EXPECT_EQ(Title(DBT_LOAD_SET, 1), "Wind");
     EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 1);
     EXPECT_EQ(LoadTest::Ids(DBT_CONSTRAINT_SET, SET_MAIN), (std::vector<int32_t>{1, 2, 7, 8}));

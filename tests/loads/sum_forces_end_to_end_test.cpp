@@ -16,10 +16,11 @@ const char* kSumForces = R"($ sum the forces of the active set about (1, 2, 0), 
 #ECHO(sum done)
 )";
 
-TEST_F(ExpandTest, SumForcesCommandListsTheExpandedResultant) {
+TEST_F(ExpandTest, SumForcesCommandListsTheExpandedResultant)
+{
     const int32_t s = Quad(SURF_BILINEAR, {0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0});
     SurfaceMesh(s, 2.0, 1.0, 4, 2, TOPO_QUAD8);
-    GeometryLoadRecord g = GeomLoad(162, s, 0, 0, -3.0);   // -3 per unit area over an area of 2
+    GeometryLoadRecord g = GeomLoad(162, s, 0, 0, -3.0);  // -3 per unit area over an area of 2
     g.midsideAdjust = 1;
     StoreGeom(g);
     const auto before = Dump();

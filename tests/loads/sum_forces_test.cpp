@@ -11,7 +11,8 @@ namespace {
 
 using SumForcesTest = ExpandTest;
 
-LoadRecord Nodal(int32_t kind, int32_t entity, double x, double y, double z) {
+LoadRecord Nodal(int32_t kind, int32_t entity, double x, double y, double z)
+{
     LoadRecord r;
     std::memset(&r, 0, sizeof r);
     r.kind = kind;
@@ -23,7 +24,8 @@ LoadRecord Nodal(int32_t kind, int32_t entity, double x, double y, double z) {
     return r;
 }
 
-TEST_F(SumForcesTest, ForcesPressuresAndDistributedLoadsAboutALocation) {
+TEST_F(SumForcesTest, ForcesPressuresAndDistributedLoadsAboutALocation)
+{
     const double origin[3] = {0, 0, 0};
     LoadRecord f = Nodal(1, Node(0, 0, 5), 10, 0, 0);
     ASSERT_TRUE(Load_StoreRecord(1, -1, &f, false));
@@ -45,7 +47,7 @@ TEST_F(SumForcesTest, ForcesPressuresAndDistributedLoadsAboutALocation) {
     Load_SumForces(1, origin, false, nullptr, nullptr, &t);
     EXPECT_NEAR(t.pressureForce[2], 4.0, 1e-12);
     EXPECT_NEAR(t.totalForce[0], 10.0, 1e-12);
-    EXPECT_NEAR(t.totalMoment[0], 0.5 * 4.0, 1e-12);          // arm (0.5, 0.5, 0) x (0, 0, 4)
+    EXPECT_NEAR(t.totalMoment[0], 0.5 * 4.0, 1e-12);  // arm (0.5, 0.5, 0) x (0, 0, 4)
     EXPECT_NEAR(t.totalMoment[1], 50.0 - 0.5 * 4.0, 1e-12);
 
     // Only the partial model's members count.
@@ -61,10 +63,11 @@ TEST_F(SumForcesTest, ForcesPressuresAndDistributedLoadsAboutALocation) {
     ASSERT_TRUE(Load_StoreRecord(2, -1, &d, false));
     Load_SumForces(2, origin, false, nullptr, nullptr, &t);
     EXPECT_NEAR(t.pressureForce[1], 50.0, 1e-9);
-    EXPECT_NEAR(t.totalMoment[2], 1000.0 / 3.0, 0.2);   // midpoints of 25 segments
+    EXPECT_NEAR(t.totalMoment[2], 1000.0 / 3.0, 0.2);  // midpoints of 25 segments
 }
 
-TEST_F(SumForcesTest, GeometricLoadsCountThroughTheirExpansion) {
+TEST_F(SumForcesTest, GeometricLoadsCountThroughTheirExpansion)
+{
     const int32_t s = Quad(SURF_BILINEAR, {0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0});
     SurfaceMesh(s, 2.0, 1.0, 4, 2, TOPO_QUAD8);
     GeometryLoadRecord g = GeomLoad(162, s, 0, 0, -3.0);
@@ -74,7 +77,7 @@ TEST_F(SumForcesTest, GeometricLoadsCountThroughTheirExpansion) {
     const double about[3] = {1, 2, 0};
     SumForcesTotals t;
     Load_SumForces(1, about, false, nullptr, nullptr, &t);
-    EXPECT_EQ(t.totalForce[2], 0.0);   // without the expansion nothing counts
+    EXPECT_EQ(t.totalForce[2], 0.0);  // without the expansion nothing counts
     Load_SumForces(1, about, true, nullptr, nullptr, &t);
     EXPECT_NEAR(t.totalForce[2], -6.0, 1e-9);
     // The resultant acts at the centre (1, 0.5): about (1, 2) its moment is (0 - ... ) x.
@@ -90,7 +93,8 @@ TEST_F(SumForcesTest, GeometricLoadsCountThroughTheirExpansion) {
     EXPECT_NE(listed.find("MX =           9."), std::string::npos) << listed;
 }
 
-TEST_F(SumForcesTest, FaceGeometryOfPlanarAndSolidFaces) {
+TEST_F(SumForcesTest, FaceGeometryOfPlanarAndSolidFaces)
+{
     const int32_t a = Node(0, 0, 0), b = Node(2, 0, 0), c = Node(2, 1, 0), d = Node(0, 1, 0);
     const int32_t quad = Element(ELEM_PLATE, TOPO_QUAD4, {a, b, c, d});
     int32_t topology = 0;
@@ -100,7 +104,7 @@ TEST_F(SumForcesTest, FaceGeometryOfPlanarAndSolidFaces) {
     EXPECT_NEAR(centre[0], 1.0, 1e-12);
     EXPECT_NEAR(normal[2], 1.0, 1e-12);
     ASSERT_TRUE(Elem_FaceGeometry(quad, 2, &topology, centre, normal, &area));
-    EXPECT_NEAR(normal[2], -1.0, 1e-12);   // the back face
+    EXPECT_NEAR(normal[2], -1.0, 1e-12);  // the back face
     EXPECT_FALSE(Elem_FaceGeometry(quad, 7, &topology, centre, normal, &area));
     EXPECT_FALSE(Elem_FaceGeometry(999, 1, &topology, centre, normal, &area));
     // Edge 1-2 (face 4): normal in the plane, towards the side of the element.

@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int32_t kNodes = 40;
-constexpr double kHalfStep = 3.14159265358979323846 / 8;   // half the angle between 8 divisions
+constexpr double kHalfStep = 3.14159265358979323846 / 8;  // half the angle between 8 divisions
 
 class AttachTest : public SurfaceTest {
 protected:
@@ -125,8 +125,7 @@ TEST_F(AttachTest, LoopFollowsTheCurvesDivisionsInATiltedPlane)
         const NodeRecord n = Node(pt.nodeId);
         // The plane coordinates give the node back.
         for (int k = 0; k < 3; k++)
-            EXPECT_NEAR(pt.x * b.planeX[k] + pt.y * b.planeY[k] + b.planeOffset * b.planeNormal[k],
-                        (&n.x)[k], 1e-9);
+            EXPECT_NEAR(pt.x * b.planeX[k] + pt.y * b.planeY[k] + b.planeOffset * b.planeNormal[k], (&n.x)[k], 1e-9);
         // Positions 6 to 10 walk the reversed side from its end (1, 0, 0) towards (1, c, s).
         if (pos >= 6 && pos <= 10) {
             EXPECT_NEAR(n.x, 1, 1e-12);
@@ -138,7 +137,8 @@ TEST_F(AttachTest, LoopFollowsTheCurvesDivisionsInATiltedPlane)
     ASSERT_TRUE(BMesh_ReadPoint(1, 6, &first));
     ASSERT_TRUE(BMesh_ReadPoint(1, 7, &second));
     int32_t type = 0, id = 0;
-    EXPECT_GT(IdList_FindGeomLink(DBT_POINT, Curve_EndPointsOfRecord(&cr, &br, false), first.nodeId, false, &type, &id), 0);
+    EXPECT_GT(IdList_FindGeomLink(DBT_POINT, Curve_EndPointsOfRecord(&cr, &br, false), first.nodeId, false, &type, &id),
+              0);
     EXPECT_GT(IdList_FindGeomLink(DBT_CURVE, b.curve[1], second.nodeId, false, &type, &id), 0);
     EXPECT_EQ(IdList_FindGeomLink(DBT_CURVE, b.curve[1], first.nodeId, false, &type, &id), 0);
 }
@@ -178,7 +178,7 @@ TEST_F(AttachTest, StoredBoundaryWithAHoleMeshesOnBothRoads)
                 elements++;
             }
             EXPECT_GT(elements, 0);
-            EXPECT_TRUE(positive == 0 || negative == 0) << positive << " " << negative;   // one orientation
+            EXPECT_TRUE(positive == 0 || negative == 0) << positive << " " << negative;  // one orientation
             EXPECT_NEAR(area, 15.0, 1e-9);
         }
 }
@@ -256,7 +256,8 @@ TEST_F(AttachTest, CircleHoleWithFewElementsWarnsAndMeshes)
     ASSERT_TRUE(Mesh_MeshBoundaries(0, nullptr, id, 0, 0, &opts, true)) << LastLine();
     bool warned = false;
     for (int32_t i = 1; i <= Msg_LineCount(); i++)
-        warned = warned || ScratchModelTest::Line(i).find("only has 3 elements along its length. This may be too few") != std::string::npos;
+        warned = warned || ScratchModelTest::Line(i).find(
+                               "only has 3 elements along its length. This may be too few") != std::string::npos;
     EXPECT_TRUE(warned);
     EXPECT_GT(IdList_Count(DBT_ID_BITS, opts.elementListSet, 0, false), 0);
 }

@@ -30,7 +30,8 @@ protected:
     ElementRecord elemTemplate{};
     NodeRecord nodeTemplate{};
 
-    void SetUp() override {
+    void SetUp() override
+    {
         OpenScratchModel("bdecomp", 200);
         boundary = new BoundaryRecord{};
         boundary->mappingKind = BND_MAP_PLANAR;
@@ -50,14 +51,16 @@ protected:
         Mesh_SetCurrentBoundaryOptions(&opts);
         BMesh_Reset();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         BMesh_FreeLoops();
         Mesh_SetCurrentBoundaryOptions(nullptr);
         delete boundary;
         CloseScratchModel();
     }
     // The loop as points 1..n with nodes 1..n at the same locations, sizes fitted to the spacing.
-    void Loop(const std::vector<std::pair<double, double>>& xy, std::vector<uint8_t> groups = {}) {
+    void Loop(const std::vector<std::pair<double, double>>& xy, std::vector<uint8_t> groups = {})
+    {
         for (size_t i = 0; i < xy.size(); i++) {
             const int32_t id = static_cast<int32_t>(i + 1);
             NodeRecord n{};
@@ -78,7 +81,8 @@ protected:
         ASSERT_TRUE(BMesh_FitPointSizes(1));
     }
     // Writes a hole (or any further loop) with nodes from firstNode on; sizes are left to the joining.
-    void LoopAt(int32_t loop, int32_t firstNode, const std::vector<std::pair<double, double>>& xy) {
+    void LoopAt(int32_t loop, int32_t firstNode, const std::vector<std::pair<double, double>>& xy)
+    {
         for (size_t i = 0; i < xy.size(); i++) {
             const int32_t id = firstNode + static_cast<int32_t>(i);
             NodeRecord n{};
@@ -93,14 +97,16 @@ protected:
             ASSERT_TRUE(BMesh_WritePoint(loop, static_cast<int32_t>(i + 1), &r));
         }
     }
-    static std::vector<std::pair<double, double>> Ring(double x0, double y0, double side, int32_t div, bool clockwise) {
+    static std::vector<std::pair<double, double>> Ring(double x0, double y0, double side, int32_t div, bool clockwise)
+    {
         std::vector<std::pair<double, double>> xy;
         for (auto& p : Square(div, side)) xy.push_back({x0 + p.first, y0 + p.second});
         if (clockwise) std::reverse(xy.begin() + 1, xy.end());
         return xy;
     }
     // Runs the steps until the stack is empty; gives the elements made.
-    bool MeshAll(std::vector<ElementRecord>* out) {
+    bool MeshAll(std::vector<ElementRecord>* out)
+    {
         int32_t loop = 1;
         for (int32_t guard = 0; loop >= 1 && guard < 100000; guard++)
             if (!BMesh_DecomposeStep(boundary, &loop)) return false;
@@ -111,7 +117,8 @@ protected:
         }
         return true;
     }
-    static double SignedArea(const ElementRecord& e) {
+    static double SignedArea(const ElementRecord& e)
+    {
         const int32_t k = e.topology == TOPO_QUAD4 ? 4 : 3;
         double a = 0;
         for (int32_t i = 0; i < k; i++) {
@@ -122,7 +129,8 @@ protected:
         }
         return a / 2;
     }
-    static std::vector<std::pair<double, double>> Square(int32_t div, double side) {
+    static std::vector<std::pair<double, double>> Square(int32_t div, double side)
+    {
         std::vector<std::pair<double, double>> xy;
         for (int32_t i = 0; i < div; i++) xy.push_back({side * i / div, 0});
         for (int32_t i = 0; i < div; i++) xy.push_back({side, side * i / div});
@@ -132,7 +140,8 @@ protected:
     }
 };
 
-TEST_F(DecomposeTest, SquareOfFourPointsIsOneQuadOrTwoTriangles) {
+TEST_F(DecomposeTest, SquareOfFourPointsIsOneQuadOrTwoTriangles)
+{
     for (int32_t shape : {4, 3}) {
         SCOPED_TRACE(shape);
         opts.elementShape = shape;
@@ -152,20 +161,22 @@ TEST_F(DecomposeTest, SquareOfFourPointsIsOneQuadOrTwoTriangles) {
     }
 }
 
-TEST_F(DecomposeTest, CandidatesVisitOppositePairsOnce) {
+TEST_F(DecomposeTest, CandidatesVisitOppositePairsOnce)
+{
     BMeshCutSearch s;
     std::vector<std::pair<int32_t, int32_t>> got;
     BMesh_CutStartSearch(&s, 6);
     int32_t c, d;
     while (BMesh_CutNextCandidate(&s, &c, &d)) got.push_back({c, d});
-    const std::vector<std::pair<int32_t, int32_t>> want = {{1, 4}, {2, 5}, {3, 6}, {1, 3}, {2, 4}, {3, 5},
-                                                           {4, 6}, {1, 5}, {2, 6}};
+    const std::vector<std::pair<int32_t, int32_t>> want = {{1, 4}, {2, 5}, {3, 6}, {1, 3}, {2, 4},
+                                                           {3, 5}, {4, 6}, {1, 5}, {2, 6}};
     EXPECT_EQ(got, want);
     BMesh_CutStartSearch(&s, 3);
     EXPECT_FALSE(BMesh_CutNextCandidate(&s, &c, &d));
 }
 
-TEST_F(DecomposeTest, RectangleIsFirstCutAcrossItsLongSides) {
+TEST_F(DecomposeTest, RectangleIsFirstCutAcrossItsLongSides)
+{
     // Three points on each long side, one on each short side: 8 points.
     Loop({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {2, 1}, {1, 1}, {0, 1}});
     int32_t loop = 1;
@@ -181,7 +192,8 @@ TEST_F(DecomposeTest, RectangleIsFirstCutAcrossItsLongSides) {
     EXPECT_GT(BMesh_LastPoint(1), 3);
 }
 
-TEST_F(DecomposeTest, CutCountsKeepTheMinimumAndQuadParity) {
+TEST_F(DecomposeTest, CutCountsKeepTheMinimumAndQuadParity)
+{
     BoundaryPointRecord a{}, b{};
     a.size = b.size = 1.0f;
     b.x = 4.0;
@@ -189,11 +201,11 @@ TEST_F(DecomposeTest, CutCountsKeepTheMinimumAndQuadParity) {
     struct Case {
         int32_t shape, minBetween, o1, o2, count;
     } cases[] = {
-        {3, 1, 5, 5, 4},   // length 4 over size 1
-        {3, 6, 5, 5, 6},   // at least the minimum between boundaries
-        {4, 1, 5, 5, 4},   // both sides odd: an even count keeps both pieces even
-        {4, 1, 4, 6, 5},   // both sides even: the even count goes odd
-        {4, 1, 5, 6, 4},   // mixed parity: left alone
+        {3, 1, 5, 5, 4},  // length 4 over size 1
+        {3, 6, 5, 5, 6},  // at least the minimum between boundaries
+        {4, 1, 5, 5, 4},  // both sides odd: an even count keeps both pieces even
+        {4, 1, 4, 6, 5},  // both sides even: the even count goes odd
+        {4, 1, 5, 6, 4},  // mixed parity: left alone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape * 100 + c.minBetween * 10 + c.o1);
@@ -222,11 +234,12 @@ TEST_F(DecomposeTest, CutCountsKeepTheMinimumAndQuadParity) {
     for (size_t i = 2; i < f.size(); i++) EXPECT_GT(f[i] - f[i - 1], f[i - 1] - f[i - 2]);
 }
 
-TEST_F(DecomposeTest, RefusedCuts) {
+TEST_F(DecomposeTest, RefusedCuts)
+{
     // U-shaped loop: the cut between the tips of the U's arms runs outside.
     Loop({{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}});
-    EXPECT_EQ(BMesh_ScoreCut(boundary, 1, 1, 8, 4, 7, 0, 0), 0.0);   // (2,3)-(1,3) spans the gap
-    EXPECT_GT(BMesh_ScoreCut(boundary, 1, 1, 8, 1, 6, 0, 0), 0.0);   // (0,0)-(1,1) inside
+    EXPECT_EQ(BMesh_ScoreCut(boundary, 1, 1, 8, 4, 7, 0, 0), 0.0);  // (2,3)-(1,3) spans the gap
+    EXPECT_GT(BMesh_ScoreCut(boundary, 1, 1, 8, 1, 6, 0, 0), 0.0);  // (0,0)-(1,1) inside
     // The same pair as one hole connection.
     BMesh_ClearLoop(1);
     Loop({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}, {0, 1, 0, 0, 1, 0});
@@ -237,14 +250,16 @@ TEST_F(DecomposeTest, RefusedCuts) {
     EXPECT_EQ(BMesh_ScoreCut(boundary, 1, 1, 7, 1, 3, 0, 0), 0.0);
 }
 
-TEST_F(DecomposeTest, WholeLoopsMeshToTheirArea) {
+TEST_F(DecomposeTest, WholeLoopsMeshToTheirArea)
+{
     struct Case {
         const char* name;
         std::vector<std::pair<double, double>> xy;
         double area;
     } cases[] = {
         {"square 8", Square(8, 1.0), 1.0},
-        {"strip 10x1", [] {
+        {"strip 10x1",
+         [] {
              std::vector<std::pair<double, double>> xy;
              for (int i = 0; i < 20; i++) xy.push_back({i * 0.5, 0});
              for (int i = 0; i < 2; i++) xy.push_back({10, i * 0.5});
@@ -278,7 +293,8 @@ TEST_F(DecomposeTest, WholeLoopsMeshToTheirArea) {
     }
 }
 
-TEST_F(DecomposeTest, HolesJoinTheOuterLoopAndMeshToTheRemainingArea) {
+TEST_F(DecomposeTest, HolesJoinTheOuterLoopAndMeshToTheRemainingArea)
+{
     struct Case {
         const char* name;
         std::vector<std::vector<std::pair<double, double>>> holes;

@@ -150,7 +150,8 @@ TEST_F(DriverTest, EveryShapeMeshesOnBothRoadsWithTheInvariants)
     for (const PlanarShape& shape : PlanarShapes())
         for (int fast = 1; fast >= 0; fast--)
             for (int elementShape = 3; elementShape <= 4; elementShape++) {
-                SCOPED_TRACE(shape.name + (fast ? " fast" : " decomposed") + (elementShape == 4 ? " quads" : " triangles"));
+                SCOPED_TRACE(shape.name + (fast ? " fast" : " decomposed") +
+                             (elementShape == 4 ? " quads" : " triangles"));
                 TearDown();
                 SetUp();
                 nextNode = 1;
@@ -211,7 +212,8 @@ TEST_F(DriverTest, EveryShapeMeshesOnBothRoadsWithTheInvariants)
                 }
                 EXPECT_EQ(missing, 0);
                 EXPECT_EQ(doubled, 0);
-                const int64_t euler = static_cast<int64_t>(vertices.size()) - static_cast<int64_t>(edges.size()) + elements;
+                const int64_t euler =
+                    static_cast<int64_t>(vertices.size()) - static_cast<int64_t>(edges.size()) + elements;
                 EXPECT_EQ(euler, 2 - static_cast<int64_t>(shape.loops.size()));
             }
 }
@@ -225,7 +227,8 @@ TEST_F(DriverTest, LoopsPastTheMemoryTableAreMeshedFromTheModel)
     opts.fastTri = 0;
     ASSERT_TRUE(Mesh_MeshBoundaries(0, &boundary, BMESH_MAX_LOOPS, 1, kBoundaryNodes, &opts, true)) << LastLine();
     bool told = false;
-    for (int32_t i = 1; i <= Msg_LineCount(); i++) told = told || Line(i).find("Unable to allocate memory") != std::string::npos;
+    for (int32_t i = 1; i <= Msg_LineCount(); i++)
+        told = told || Line(i).find("Unable to allocate memory") != std::string::npos;
     EXPECT_TRUE(told);
     const Made m = Collect();
     EXPECT_GT(m.elements, 0);
@@ -274,7 +277,7 @@ TEST_F(DriverTest, FastRoadAddsInteriorNodesToTheNodeList)
     opts.fastTri = 1;
     ASSERT_TRUE(Run(1));
     const Made m = Collect();
-    EXPECT_GT(m.nodes, 0);   // refinement points became nodes
+    EXPECT_GT(m.nodes, 0);  // refinement points became nodes
     EXPECT_NE(opts.nodeListSet, opts.elementListSet);
     EXPECT_NEAR(m.area, 4.0, 1e-9);
 }

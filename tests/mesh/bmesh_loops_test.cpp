@@ -22,7 +22,8 @@ class BMeshLoopTest : public ScratchModelTest {
 protected:
     BoundaryMeshOptions opts{};
 
-    void SetUp() override {
+    void SetUp() override
+    {
         OpenScratchModel("bmesh", 200);
         opts.maxAspectRatio = 2.0;
         opts.maxX = opts.maxY = -1e300;
@@ -30,12 +31,14 @@ protected:
         Mesh_SetCurrentBoundaryOptions(&opts);
         BMesh_Reset();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         BMesh_FreeLoops();
         Mesh_SetCurrentBoundaryOptions(nullptr);
         CloseScratchModel();
     }
-    static BoundaryPointRecord P(double x, double y, int32_t node = 0, float size = 0, uint8_t group = 0) {
+    static BoundaryPointRecord P(double x, double y, int32_t node = 0, float size = 0, uint8_t group = 0)
+    {
         BoundaryPointRecord r{};
         r.x = x;
         r.y = y;
@@ -46,16 +49,18 @@ protected:
         return r;
     }
     // Writes a loop at positions 1, 2, ... with node IDs 1, 2, ...
-    static void Loop(int32_t loop, const std::vector<std::pair<double, double>>& xy, std::vector<uint8_t> groups = {}) {
+    static void Loop(int32_t loop, const std::vector<std::pair<double, double>>& xy, std::vector<uint8_t> groups = {})
+    {
         for (size_t i = 0; i < xy.size(); i++) {
-            BoundaryPointRecord r = P(xy[i].first, xy[i].second, static_cast<int32_t>(i + 1), 0,
-                                      groups.empty() ? 0 : groups[i]);
+            BoundaryPointRecord r =
+                P(xy[i].first, xy[i].second, static_cast<int32_t>(i + 1), 0, groups.empty() ? 0 : groups[i]);
             ASSERT_TRUE(BMesh_WritePoint(loop, static_cast<int32_t>(i + 1), &r));
         }
     }
 };
 
-TEST_F(BMeshLoopTest, StoreKeepsPositionsGapsAndBoundsInBothBackings) {
+TEST_F(BMeshLoopTest, StoreKeepsPositionsGapsAndBoundsInBothBackings)
+{
     for (uint8_t memory : {0, 1}) {
         SCOPED_TRACE(memory ? "memory" : "model");
         opts.inMemory = memory;
@@ -99,14 +104,15 @@ TEST_F(BMeshLoopTest, StoreKeepsPositionsGapsAndBoundsInBothBackings) {
     }
 }
 
-TEST_F(BMeshLoopTest, MemoryBackingLimits) {
+TEST_F(BMeshLoopTest, MemoryBackingLimits)
+{
     opts.inMemory = 1;
     BoundaryPointRecord r = P(1, 1);
     const int32_t lines = Msg_LineCount();
     EXPECT_FALSE(BMesh_WritePoint(1, 2000, &r));
     EXPECT_FALSE(BMesh_WritePoint(1, 0, &r));
     EXPECT_TRUE(BMesh_WritePoint(1, 1999, &r));
-    EXPECT_EQ(Msg_LineCount(), lines);   // a position out of range is no memory failure
+    EXPECT_EQ(Msg_LineCount(), lines);  // a position out of range is no memory failure
     EXPECT_FALSE(BMesh_WritePoint(750, 1, &r));
     EXPECT_NE(LastLine().find("Unable to allocate memory for mesh"), std::string::npos) << LastLine();
     EXPECT_TRUE(BMesh_WritePoint(749, 1, &r));
@@ -114,7 +120,8 @@ TEST_F(BMeshLoopTest, MemoryBackingLimits) {
     EXPECT_FALSE(BMesh_CopyPoints(1, 1, 1999, 2, &pos));
 }
 
-TEST_F(BMeshLoopTest, LoadToMemoryAndFree) {
+TEST_F(BMeshLoopTest, LoadToMemoryAndFree)
+{
     opts.inMemory = 0;
     Loop(1, {{0, 0}, {1, 0}, {1, 1}});
     Loop(2, {{0.2, 0.2}, {0.4, 0.2}, {0.3, 0.4}});
@@ -131,7 +138,8 @@ TEST_F(BMeshLoopTest, LoadToMemoryAndFree) {
     EXPECT_EQ(BMesh_FirstPoint(2), BMESH_NONE_UP);
 }
 
-TEST_F(BMeshLoopTest, SmallRegionIsScaledUp) {
+TEST_F(BMeshLoopTest, SmallRegionIsScaledUp)
+{
     struct Case {
         double w, h, scale;
     } cases[] = {{0.5, 3.0, 2.0}, {2.0, 3.0, 0.0}, {0.25, 0.25, 4.0}};
@@ -164,13 +172,15 @@ TEST_F(BMeshLoopTest, SmallRegionIsScaledUp) {
     }
 }
 
-TEST_F(BMeshLoopTest, ZeroExtentGivesTheLargestSum) {
+TEST_F(BMeshLoopTest, ZeroExtentGivesTheLargestSum)
+{
     Loop(1, {{2, 2}, {2, 2}, {2, 2}});
     BMesh_LoopExtent(1);
     EXPECT_EQ(opts.extentSum, DBL_MAX);
 }
 
-TEST_F(BMeshLoopTest, PointSizesFollowTheSpacing) {
+TEST_F(BMeshLoopTest, PointSizesFollowTheSpacing)
+{
     // Point 2 sits 0.6 from point 1 and 0.8 from point 3: size 1.0 holds at ratio 2.
     Loop(1, {{0, 0}, {0.6, 0}, {0.6, 0.8}});
     BoundaryPointRecord r = P(0.6, 0, 2, 1.0f);
@@ -178,7 +188,7 @@ TEST_F(BMeshLoopTest, PointSizesFollowTheSpacing) {
     ASSERT_TRUE(BMesh_FitPointSizes(1));
     ASSERT_TRUE(BMesh_ReadPoint(1, 2, &r));
     EXPECT_FLOAT_EQ(r.size, 1.0f);
-    ASSERT_TRUE(BMesh_ReadPoint(1, 1, &r));   // size 0 takes the spacing: (0.6 + 1.0) / 2
+    ASSERT_TRUE(BMesh_ReadPoint(1, 1, &r));  // size 0 takes the spacing: (0.6 + 1.0) / 2
     EXPECT_FLOAT_EQ(r.size, 0.8f);
 
     // Neighbours 3.0 away: size 1.0 becomes 3.0.
@@ -197,12 +207,13 @@ TEST_F(BMeshLoopTest, PointSizesFollowTheSpacing) {
     EXPECT_NE(LastLine().find("coincident locations (Nodes 3 and 2)"), std::string::npos) << LastLine();
 }
 
-TEST_F(BMeshLoopTest, BoundaryCheckRefusesCoincidentAndCrossingLoops) {
+TEST_F(BMeshLoopTest, BoundaryCheckRefusesCoincidentAndCrossingLoops)
+{
     struct Case {
         const char* name;
         std::vector<std::pair<double, double>> xy;
         std::vector<uint8_t> groups;
-        const char* message;   // null: accepted
+        const char* message;  // null: accepted
     } cases[] = {
         {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {}, nullptr},
         {"repeat", {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}, {}, "coincident locations (Nodes 2 and 3)"},
@@ -226,7 +237,8 @@ TEST_F(BMeshLoopTest, BoundaryCheckRefusesCoincidentAndCrossingLoops) {
     }
 }
 
-TEST_F(BMeshLoopTest, SpacingIsMeasuredBetweenTheNodesIn3D) {
+TEST_F(BMeshLoopTest, SpacingIsMeasuredBetweenTheNodesIn3D)
+{
     const double xyz[4][3] = {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}};
     for (int32_t i = 0; i < 4; i++) {
         NodeRecord n{};
@@ -235,7 +247,7 @@ TEST_F(BMeshLoopTest, SpacingIsMeasuredBetweenTheNodesIn3D) {
         n.z = xyz[i][2];
         ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, i + 1, &n));
     }
-    Loop(1, {{0, 0}, {9, 0}, {9, 9}, {0, 9}});   // mesh coordinates play no part
+    Loop(1, {{0, 0}, {9, 0}, {9, 9}, {0, 9}});  // mesh coordinates play no part
     double largest = -1, mean = -1;
     BMesh_BoundarySpacing(1, &largest, &mean);
     EXPECT_DOUBLE_EQ(largest, 2.0);
@@ -244,7 +256,8 @@ TEST_F(BMeshLoopTest, SpacingIsMeasuredBetweenTheNodesIn3D) {
     EXPECT_EQ(mean, 0.0);
 }
 
-TEST_F(BMeshLoopTest, EdgeLengthCoordinatesRoundTrip) {
+TEST_F(BMeshLoopTest, EdgeLengthCoordinatesRoundTrip)
+{
     static SurfaceDefinition def;
     std::memset(&def, 0, sizeof def);
     opts.surfaceDefinition = &def;
@@ -253,7 +266,7 @@ TEST_F(BMeshLoopTest, EdgeLengthCoordinatesRoundTrip) {
     struct Case {
         const char* name;
         int32_t sides, kind, edge0, edge2;
-        double u, v, x, y;   // x, y < -1e9: only the round trip is checked
+        double u, v, x, y;  // x, y < -1e9: only the round trip is checked
     } cases[] = {
         {"plain", 4, 0, 0, 0, 0.25, 0.5, 2.0, 3.0},
         {"revolved arcs", 4, 2, 1, 2, 0.75, 0.5, (5.0 * 0.5 + 0.5 * 3.0) * 0.25, 3.0},
@@ -279,14 +292,15 @@ TEST_F(BMeshLoopTest, EdgeLengthCoordinatesRoundTrip) {
     // Three-sided: a location whose rescaled v reaches the top maps to the apex.
     def.sideCode = 2;
     double ux = 0.9, vy = 1.0;
-    BMesh_ParamToLength(&opts, &ux, &vy);   // v = 1 in length coordinates
+    BMesh_ParamToLength(&opts, &ux, &vy);  // v = 1 in length coordinates
     BMesh_LengthToParam(&opts, &ux, &vy);
     EXPECT_DOUBLE_EQ(ux, 0.5);
     EXPECT_NEAR(vy, 1.0, 1e-12);
     opts.surfaceDefinition = nullptr;
 }
 
-TEST_F(BMeshLoopTest, StretchMovesOneParameter) {
+TEST_F(BMeshLoopTest, StretchMovesOneParameter)
+{
     opts.stretch[0] = 0.0;
     opts.stretch[1] = 1.0;
     opts.stretch[2] = 3.0;
@@ -309,7 +323,8 @@ TEST_F(BMeshLoopTest, StretchMovesOneParameter) {
     }
 }
 
-TEST_F(BMeshLoopTest, PlaneLocationsBecomeModelPoints) {
+TEST_F(BMeshLoopTest, PlaneLocationsBecomeModelPoints)
+{
     BoundaryRecord* b = new BoundaryRecord{};
     b->mappingKind = BND_MAP_PLANAR;
     const double ax[3] = {0, 1, 0}, ay[3] = {0, 0, 1}, n[3] = {1, 0, 0};

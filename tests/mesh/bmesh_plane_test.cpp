@@ -20,7 +20,8 @@ protected:
     void TearDown() override { CloseScratchModel(); }
 
     // Stores the locations as entities of the type (or list entries of set 5) and lists them in set 5.
-    static void Store(int32_t type, const std::vector<std::array<double, 3>>& xyz) {
+    static void Store(int32_t type, const std::vector<std::array<double, 3>>& xyz)
+    {
         for (size_t i = 0; i < xyz.size(); i++) {
             const int32_t id = static_cast<int32_t>(i + 1);
             if (type == DBT_NODE) {
@@ -42,7 +43,8 @@ protected:
     }
 };
 
-TEST_F(PlaneFinderTest, NormalOfPlanesFromEverySource) {
+TEST_F(PlaneFinderTest, NormalOfPlanesFromEverySource)
+{
     // z = x + 1 (normal (-1, 0, 1) / sqrt 2, largest component made positive), and z = 0 through the origin.
     const std::vector<std::array<double, 3>> tilted = {{0, 0, 1}, {1, 0, 2}, {1, 1, 2}, {0, 1, 1}, {0.5, 0.5, 1.5}};
     const std::vector<std::array<double, 3>> origin = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
@@ -52,7 +54,7 @@ TEST_F(PlaneFinderTest, NormalOfPlanesFromEverySource) {
         const std::vector<std::array<double, 3>>* pts;
         double n[3];
     } cases[] = {
-        {DBT_NODE, 0, &tilted, {-h, 0, h}}, {DBT_POINT, 1, &tilted, {-h, 0, h}},
+        {DBT_NODE, 0, &tilted, {-h, 0, h}},       {DBT_POINT, 1, &tilted, {-h, 0, h}},
         {DBT_POINT_LIST, 0, &tilted, {-h, 0, h}}, {DBT_NODE, 0, &origin, {0, 0, 1}},
         {DBT_POINT_LIST, 1, &origin, {0, 0, 1}},
     };
@@ -69,7 +71,8 @@ TEST_F(PlaneFinderTest, NormalOfPlanesFromEverySource) {
     }
 }
 
-TEST_F(PlaneFinderTest, NodesOnOneLineSpanNoPlane) {
+TEST_F(PlaneFinderTest, NodesOnOneLineSpanNoPlane)
+{
     Store(DBT_NODE, {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}});
     double n[3];
     for (int32_t method : {0, 1}) {

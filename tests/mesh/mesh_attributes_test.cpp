@@ -19,26 +19,30 @@ namespace {
 
 class MeshAttrTest : public SurfaceTest {
 public:
-    static void SetApproach(int32_t id, uint8_t code, int32_t master) {
+    static void SetApproach(int32_t id, uint8_t code, int32_t master)
+    {
         SurfaceRecord s = ReadSurface(id);
         s.meshApproach = code;
         s.meshCorner[0] = master;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, 0, SET_MAIN, &id, &s, 0));
     }
-    static int32_t Property(int32_t id, int32_t type) {
+    static int32_t Property(int32_t id, int32_t type)
+    {
         PropertyRecord p;
         std::memset(&p, 0, sizeof p);
         p.propType = type;
         EXPECT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &id, &p, 0));
         return id;
     }
-    static int32_t AttrCount(int32_t property) {
+    static int32_t AttrCount(int32_t property)
+    {
         PropertyRecord p;
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &property, &p, 0));
         return p.refCount[0];
     }
     // Four lines around a rectangle that share their corner points, as a bilinear surface.
-    static int32_t SharedQuad(double w, double h) {
+    static int32_t SharedQuad(double w, double h)
+    {
         const int32_t p[4] = {Pt(0, 0), Pt(w, 0), Pt(w, h), Pt(0, h)};
         std::vector<int32_t> lines;
         for (int32_t k = 0; k < 4; k++) {
@@ -50,14 +54,16 @@ public:
         }
         return Surface(0, lines);
     }
-    static CurveRecord ReadCurve(int32_t id) {
+    static CurveRecord ReadCurve(int32_t id)
+    {
         CurveRecord c{};
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &id, &c, 0));
         return c;
     }
 };
 
-TEST_F(MeshAttrTest, SlaveLinksRefuseCyclesAndResetDanglingChains) {
+TEST_F(MeshAttrTest, SlaveLinksRefuseCyclesAndResetDanglingChains)
+{
     const int32_t a = Quad(0, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
     const int32_t b = Quad(0, {2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {2, 1, 0});
     const int32_t c = Quad(0, {4, 0, 0}, {5, 0, 0}, {5, 1, 0}, {4, 1, 0});
@@ -82,7 +88,8 @@ TEST_F(MeshAttrTest, SlaveLinksRefuseCyclesAndResetDanglingChains) {
     EXPECT_EQ(Db_NextSet(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1) <= ID_MAX, false) << "scratch list left behind";
 }
 
-TEST_F(MeshAttrTest, MappedApproachMovesCornersOntoBoundaryPoints) {
+TEST_F(MeshAttrTest, MappedApproachMovesCornersOntoBoundaryPoints)
+{
     const int32_t quad = SharedQuad(10, 10);
     int32_t engineFlag = 0, count = 0;
     int32_t* points = nullptr;
@@ -120,7 +127,8 @@ TEST_F(MeshAttrTest, MappedApproachMovesCornersOntoBoundaryPoints) {
     EXPECT_FALSE(Mesh_IsMappedApproach(&s));
 }
 
-TEST_F(MeshAttrTest, AttributesPresentAsksOnlyForAMix) {
+TEST_F(MeshAttrTest, AttributesPresentAsksOnlyForAMix)
+{
     const int32_t prop = Property(1, 1);
     const int32_t c1 = Line({0, 0, 0}, {1, 0, 0}), c2 = Line({1, 0, 0}, {2, 0, 0}), c3 = Line({2, 0, 0}, {3, 0, 0});
     CurveRecord c = ReadCurve(c1);
@@ -145,16 +153,17 @@ TEST_F(MeshAttrTest, AttributesPresentAsksOnlyForAMix) {
     EXPECT_TRUE(Db_NextId(0, DBT_ID_RANGES, DB_SEEK_AT_OR_AFTER, 5, 1, 1) <= ID_MAX) << "range list rebuilt";
 }
 
-TEST_F(MeshAttrTest, PropertyCounterMovesAndReleaseLabel) {
+TEST_F(MeshAttrTest, PropertyCounterMovesAndReleaseLabel)
+{
     Property(1, 2);
     Property(2, 5);
     Mesh_MovePropertyCount(0, 1);
     Mesh_MovePropertyCount(0, 1);
     Mesh_MovePropertyCount(1, 2);
-    Mesh_MovePropertyCount(2, 2);   // unchanged: no move
+    Mesh_MovePropertyCount(2, 2);  // unchanged: no move
     EXPECT_EQ(AttrCount(1), 1);
     EXPECT_EQ(AttrCount(2), 1);
-    Mesh_MovePropertyCount(2, 0);   // None lowers the old property
+    Mesh_MovePropertyCount(2, 0);  // None lowers the old property
     EXPECT_EQ(AttrCount(2), 0);
 
     CurveRecord c{};
@@ -169,13 +178,14 @@ TEST_F(MeshAttrTest, PropertyCounterMovesAndReleaseLabel) {
     EXPECT_STREQ(label, "Releases...(56/1)");
 }
 
-TEST_F(MeshAttrTest, MappedDivisionsFollowTheReversedFlags) {
+TEST_F(MeshAttrTest, MappedDivisionsFollowTheReversedFlags)
+{
     struct Case {
         std::vector<uint8_t> reversed;
         double bias1, bias3;
     } cases[] = {{{0, 0, 0, 0}, 2.0, 0.5}, {{1, 0, 1, 0}, 0.5, 2.0}};
     for (const Case& k : cases) {
-        const bool rev = k.reversed[0] != 0;   // the reversed curves run against the loop
+        const bool rev = k.reversed[0] != 0;  // the reversed curves run against the loop
         const int32_t a = rev ? Line({1, 0, 0}, {0, 0, 0}) : Line({0, 0, 0}, {1, 0, 0});
         const int32_t b = Line({1, 0, 0}, {1, 1, 0});
         const int32_t c = rev ? Line({0, 1, 0}, {1, 1, 0}) : Line({1, 1, 0}, {0, 1, 0});
@@ -197,9 +207,11 @@ TEST_F(MeshAttrTest, MappedDivisionsFollowTheReversedFlags) {
     }
 }
 
-TEST_F(MeshAttrTest, SizeRequestByElementSizeAndMinimums) {
+TEST_F(MeshAttrTest, SizeRequestByElementSizeAndMinimums)
+{
     const int32_t line = Line({0, 0, 0}, {1, 0, 0});
-    const int32_t arc = Curve(CURVE_ARC, {{0, 0, 0}, {1, 0, 0}, {0.70710678118654757, 0.70710678118654757, 0}, {0, 1, 0}});
+    const int32_t arc =
+        Curve(CURVE_ARC, {{0, 0, 0}, {1, 0, 0}, {0.70710678118654757, 0.70710678118654757, 0}, {0, 1, 0}});
     MeshSizeRequest r{};
     r.entityType = DBT_CURVE;
     r.elementSize = 0.3;
@@ -214,12 +226,13 @@ TEST_F(MeshAttrTest, SizeRequestByElementSizeAndMinimums) {
     r.minLines = 5;
     ASSERT_TRUE(Mesh_ApplySizeRequest(line, r));
     EXPECT_EQ(ReadCurve(line).meshDivisions & CURVE_MESH_COUNT_MASK, 5);
-    r.elementSize = 100.0;   // a quarter arc gets a quarter of the closed minimum
+    r.elementSize = 100.0;  // a quarter arc gets a quarter of the closed minimum
     ASSERT_TRUE(Mesh_ApplySizeRequest(arc, r));
     EXPECT_EQ(ReadCurve(arc).meshDivisions & CURVE_MESH_COUNT_MASK, 3);
 }
 
-TEST_F(MeshAttrTest, SurfaceMeshPointsLimitAndRemoval) {
+TEST_F(MeshAttrTest, SurfaceMeshPointsLimitAndRemoval)
+{
     const int32_t quad = Quad(0, {0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0});
     std::vector<int32_t> ids = {Pt(1, 1), Pt(2, 2)};
     std::vector<int32_t> reversedOrder(ids.rbegin(), ids.rend());

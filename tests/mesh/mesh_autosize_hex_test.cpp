@@ -23,14 +23,14 @@ TEST(HexSweepFaces, PreferencesFromTheFacesShapes)
         int32_t message, u, v;
     };
     const std::vector<Case> cases = {
-        {{{1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 4}}, 0, 0, 0},             // brick: no preference
-        {{{1, 3}, {1, 4}, {1, 4}, {1, 4}, {1, 3}}, 0, 1, 5},                     // prism: the two ends
-        {{{1, 3}, {1, 4}, {1, 4}, {1, 4}, {1, 4}}, MSG_HEX_TRIANGLES, 0, 0},     // one triangle
+        {{{1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 4}}, 0, 0, 0},          // brick: no preference
+        {{{1, 3}, {1, 4}, {1, 4}, {1, 4}, {1, 3}}, 0, 1, 5},                  // prism: the two ends
+        {{{1, 3}, {1, 4}, {1, 4}, {1, 4}, {1, 4}}, MSG_HEX_TRIANGLES, 0, 0},  // one triangle
         {{{2, 0}, {1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 4}}, MSG_HEX_BLIND_HOLE, 0, 0},
-        {{{1, 4}, {2, 0}, {1, 4}, {1, 4}, {1, 4}, {2, 0}}, 0, 2, 6},             // through hole
+        {{{1, 4}, {2, 0}, {1, 4}, {1, 4}, {1, 4}, {2, 0}}, 0, 2, 6},  // through hole
         {{{2, 0}, {2, 0}, {2, 0}, {1, 4}}, MSG_HEX_HOLES, 0, 0},
-        {{{1, 6}, {1, 4}, {1, 4}, {1, 6}}, 0, 1, 4},                             // L-extrusion ends
-        {{{1, 6}, {1, 4}, {1, 4}, {1, 4}}, 0, 1, 0},                             // one many-sided face
+        {{{1, 6}, {1, 4}, {1, 4}, {1, 6}}, 0, 1, 4},  // L-extrusion ends
+        {{{1, 6}, {1, 4}, {1, 4}, {1, 4}}, 0, 1, 0},  // one many-sided face
         {{{1, 5}, {1, 5}, {1, 5}, {1, 4}}, MSG_HEX_MANY_SIDED, 0, 0},
     };
     for (size_t k = 0; k < cases.size(); k++) {
@@ -50,13 +50,13 @@ TEST(HexSweepFaces, CandidateComparison)
 {
     double best = 0;
     int32_t count = 0;
-    EXPECT_TRUE(Mesh_BetterSweepCandidate(0.2, 4, &best, &count));    // ties and better win
-    EXPECT_FALSE(Mesh_BetterSweepCandidate(0.1, 4, &best, &count));   // worse corners lose
+    EXPECT_TRUE(Mesh_BetterSweepCandidate(0.2, 4, &best, &count));   // ties and better win
+    EXPECT_FALSE(Mesh_BetterSweepCandidate(0.1, 4, &best, &count));  // worse corners lose
     EXPECT_EQ(best, 0.2);
-    EXPECT_TRUE(Mesh_BetterSweepCandidate(0.3, 6, &best, &count));    // many entries: counts decide
+    EXPECT_TRUE(Mesh_BetterSweepCandidate(0.3, 6, &best, &count));  // many entries: counts decide
     EXPECT_FALSE(Mesh_BetterSweepCandidate(0.4, 5, &best, &count));
     EXPECT_EQ(count, 6);
-    EXPECT_TRUE(Mesh_BetterSweepCandidate(0.9, 3, &best, &count));    // a sharp corner: values decide
+    EXPECT_TRUE(Mesh_BetterSweepCandidate(0.9, 3, &best, &count));  // a sharp corner: values decide
     EXPECT_FALSE(Mesh_BetterSweepCandidate(0.6, 9, &best, &count));
     EXPECT_EQ(best, 0.9);
 }
@@ -89,7 +89,10 @@ TEST_F(HexReportTest, RefusalPrintsAndColoursWhenAsked)
     EXPECT_EQ(ReadSurface(b).color, 4);
 }
 
-bool operator==(const SweepLink& a, const SweepLink& b) { return a.first == b.first && a.second == b.second && a.solid == b.solid; }
+bool operator==(const SweepLink& a, const SweepLink& b)
+{
+    return a.first == b.first && a.second == b.second && a.solid == b.solid;
+}
 
 TEST(HexSweepFaces, SweepsChainedThroughCoincidentFaces)
 {
@@ -132,7 +135,7 @@ TEST(HexSweepFaces, SharedGroupsCopySolidRunsOfFacePairs)
     };
     Mesh_AddSharedEdgeGroups(&lists);
     const EdgeGroupList& pairs = lists.back();
-    ASSERT_EQ(pairs.size(), 8u);   // one new group: runs {1, 2} and {5, 6}; the pair of 2 and 6 is then handled
+    ASSERT_EQ(pairs.size(), 8u);  // one new group: runs {1, 2} and {5, 6}; the pair of 2 and 6 is then handled
     EXPECT_EQ(pairs[6].kind, 5);
     EXPECT_EQ(pairs[6].group, 3);
     EXPECT_EQ(pairs[6].curves, (std::vector<int32_t>{1, 2}));
@@ -156,7 +159,7 @@ TEST_F(HexReportTest, SweepLinksWrittenAndOldLinksDropped)
     int32_t key = a;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
     Mesh_LinkSweepFaces({}, {{b, c, 5}});
-    EXPECT_EQ(ReadSurface(a).meshApproach, APPROACH_LINK_TO_SURFACE);   // a is in no link: kept
+    EXPECT_EQ(ReadSurface(a).meshApproach, APPROACH_LINK_TO_SURFACE);  // a is in no link: kept
     EXPECT_EQ(ReadSurface(c).meshApproach, APPROACH_LINK_TO_SURFACE);
     EXPECT_EQ(ReadSurface(c).meshCorner[0], b);
     EXPECT_NE(ReadSurface(b).meshApproach, APPROACH_LINK_TO_SURFACE);

@@ -97,7 +97,7 @@ TEST(HexSweepSearch, BaseAndTopFromTheFaceWalk)
     holed.faces[2].sides.clear();
     // Two opposite holed faces are base and top even when every face is four-sided.
     Extrusion through = MakeExtrusion(4, 1);
-    std::swap(through.faces[0], through.faces[3]);   // the list no longer starts at the base
+    std::swap(through.faces[0], through.faces[3]);  // the list no longer starts at the base
     through.faces[3].loops.push_back({9001});
     through.faces[3].sides.clear();
     through.faces[1].loops.push_back({9002});
@@ -147,7 +147,7 @@ TEST(HexSweepSearch, CandidatesComparedWhenFacePairsArePresent)
     auto quality = [&](int32_t b, int32_t t, int32_t* count) {
         asked.push_back({b, t});
         *count = 5;
-        return b == 11 ? 0.9 : 0.2;   // the side face 11 has a sharp corner
+        return b == 11 ? 0.9 : 0.2;  // the side face 11 has a sharp corner
     };
     int32_t base = 0, top = 0;
     ASSERT_EQ(Mesh_FindSweepFacesIn(brick.faces, quality, &base, &top), 0);
@@ -445,7 +445,8 @@ TEST_P(HexSweepEngine, TopMeshedAsACopyOfTheBaseAcrossTheSolid)
             CurveRecord cr;
             static BsplineRecord br;
             ASSERT_TRUE(Curve_ReadById(c, &cr, &br));
-            ASSERT_TRUE(Mesh_SetCurveSize(c, static_cast<int32_t>(std::lround(2 * Curve_Length(&cr, &br, false))), 1.0));
+            ASSERT_TRUE(
+                Mesh_SetCurveSize(c, static_cast<int32_t>(std::lround(2 * Curve_Length(&cr, &br, false))), 1.0));
         }
         if (mismatch) ASSERT_TRUE(Mesh_SetCurveSize(t->loops[0][0], 9, 1.0));
         SurfaceRecord ts = Surface(top);
@@ -454,7 +455,7 @@ TEST_P(HexSweepEngine, TopMeshedAsACopyOfTheBaseAcrossTheSolid)
         int32_t key = top;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &ts, DB_ALL_RECORD));
         Db_DeleteSet(DBT_ID_BITS, 1);
-        IdList_Add(DBT_ID_BITS, 1, top);   // the master is meshed first on the slave's call
+        IdList_Add(DBT_ID_BITS, 1, top);  // the master is meshed first on the slave's call
         uint8_t failed = 0;
         Msg_SetErrorOccurred(false);
         ASSERT_TRUE(Mesh_SurfacesCmd(0, DBT_ID_RANGES, 1, 0, 0, 0, 4, &failed, 0, 0));

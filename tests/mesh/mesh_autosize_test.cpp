@@ -69,11 +69,11 @@ TEST(AutoSizeRatio, ArcCountsAndChordRatio)
         int32_t want;
     };
     const Row rows[] = {
-        {90, 2, 0.1, 4},     // 45 degrees gives 0.207, 22.5 gives 0.0995
-        {90, 8, 0.1, 8},     // already fine
-        {360, 1, 0.1, 16},   // a full turn: 0.5 at one element, first count at or below 0.1
-        {90, 0, 0.1, 0},     // no count stays no count
-        {90, 2, 0.0, 2},     // ratio off
+        {90, 2, 0.1, 4},    // 45 degrees gives 0.207, 22.5 gives 0.0995
+        {90, 8, 0.1, 8},    // already fine
+        {360, 1, 0.1, 16},  // a full turn: 0.5 at one element, first count at or below 0.1
+        {90, 0, 0.1, 0},    // no count stays no count
+        {90, 2, 0.0, 2},    // ratio off
     };
     for (const Row& r : rows) EXPECT_EQ(Mesh_ArcCountForRatio(r.angle, r.n, r.ratio), r.want) << r.angle << " " << r.n;
     // The chord measure is half the tangent of half the subtended angle.
@@ -121,7 +121,7 @@ TEST_F(AutoSizeTest, OppositeSidesAreBalanced)
 {
     struct Row {
         double size;
-        int32_t wantShort;   // count on the 10-long side after balancing (it starts with 4)
+        int32_t wantShort;  // count on the 10-long side after balancing (it starts with 4)
     };
     // Sides 10 and 12 with 4 and 6 elements: at size 2, v = 10 / 6 / 2 = 0.83 and the short
     // side gains 2; at size 0.5, v = 3.33 and the free-meshed surface is left alone.
@@ -194,7 +194,7 @@ TEST_F(AutoSizeTest, VertexGradingStartsNearTheSmallNeighbour)
     IdList_Add(DBT_ID_BITS, CURVES, fine);
     IdList_Add(DBT_ID_BITS, CURVES, coarse);
     Mesh_GradeAtVertices(CURVES, 10.0, 3.0);
-    EXPECT_EQ(Count(fine), 10);   // its end elements are no larger than 3 times any neighbour
+    EXPECT_EQ(Count(fine), 10);  // its end elements are no larger than 3 times any neighbour
     const std::vector<double> len = Lengths(coarse);
     ASSERT_GE(len.size(), 3u);
     double sum = 0;
@@ -237,7 +237,7 @@ TEST_F(EdgeGroupTest, SharedMembersMergeAndCountsSpreadByLength)
     lists[0].push_back({0, 0, {b, c}});
     lists[1].push_back({0, 0, {b, c}});
     lists[1].push_back({0, 0, {d}});
-    lists[1].push_back({0, 0, {d}});   // a repeated member counts once
+    lists[1].push_back({0, 0, {d}});  // a repeated member counts once
     ASSERT_TRUE(Mesh_EqualizeEdgeGroups(&lists));
     EXPECT_EQ(Count(a), 6);
     EXPECT_EQ(Count(d), 6);
@@ -298,8 +298,8 @@ TEST_F(SmallFeatureTest, SmallHoleIsCappedAndTheOuterLoopKept)
 {
     using AE = AnalyticEngine;
     struct Case {
-        double holeSide;   // in face parameters (the plane face spans 10 x 10)
-        int32_t want;      // total on the hole after the stage
+        double holeSide;  // in face parameters (the plane face spans 10 x 10)
+        int32_t want;     // total on the hole after the stage
     };
     // A hole of side 1 (perimeter 4, 4/pi = 1.27 below 2) is cut to 6 elements; a hole of side
     // 2 (8/pi = 2.55) is no small feature and keeps its 16.
@@ -308,7 +308,8 @@ TEST_F(SmallFeatureTest, SmallHoleIsCappedAndTheOuterLoopKept)
         const int32_t face = AE::AddFace(AE::PLANE, &handle);
         std::vector<int32_t>& loop = AE::Get().faces[handle].loop;
         const double outer[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
-        for (int k = 0; k < 4; k++) loop.push_back(AE::AddEdge(handle, outer[k][0], outer[k][1], outer[k + 1][0], outer[k + 1][1], 5));
+        for (int k = 0; k < 4; k++)
+            loop.push_back(AE::AddEdge(handle, outer[k][0], outer[k][1], outer[k + 1][0], outer[k + 1][1], 5));
         loop.push_back(0);
         const double a = 0.4, b = 0.4 + c.holeSide;
         const double hole[5][2] = {{a, a}, {a, b}, {b, b}, {b, a}, {a, a}};

@@ -22,11 +22,17 @@ TEST(CurveChain, OrderedEndToEndFromAFreeEnd)
         std::string name;
         std::vector<CurveChainEntry> in;
         bool ok;
-        std::vector<int32_t> order;   // curve IDs, negative when passed from end to start
+        std::vector<int32_t> order;  // curve IDs, negative when passed from end to start
     } cases[] = {
         {"in order", {{1, 10, 11, 2, false}, {2, 11, 12, 2, false}, {3, 12, 13, 2, false}}, true, {1, 2, 3}},
-        {"shuffled and turned", {{2, 12, 11, 2, false}, {1, 10, 11, 2, false}, {3, 12, 13, 2, false}}, true, {1, -2, 3}},
-        {"listed from the far end", {{3, 12, 13, 2, false}, {2, 11, 12, 2, false}, {1, 10, 11, 2, false}}, true, {-3, -2, -1}},
+        {"shuffled and turned",
+         {{2, 12, 11, 2, false}, {1, 10, 11, 2, false}, {3, 12, 13, 2, false}},
+         true,
+         {1, -2, 3}},
+        {"listed from the far end",
+         {{3, 12, 13, 2, false}, {2, 11, 12, 2, false}, {1, 10, 11, 2, false}},
+         true,
+         {-3, -2, -1}},
         {"first listed starts at its end", {{1, 11, 10, 2, false}, {2, 11, 12, 2, false}}, true, {-1, 2}},
         {"a branch", {{1, 10, 11, 2, false}, {2, 11, 12, 2, false}, {3, 11, 13, 2, false}}, false, {}},
         {"apart", {{1, 10, 11, 2, false}, {2, 12, 13, 2, false}}, false, {}},
@@ -94,8 +100,8 @@ TEST_F(TransferTest, LongerRunSplitAtTheShorterRunsVertex)
         for (const auto& z : sizes) ASSERT_TRUE(Mesh_SetCurveSize(z.curve, z.count, 1.0));
         Msg_SetErrorOccurred(false);
         // E listed from its far end when reversed, so that its chain must be turned round.
-        Mesh_TransferCustomMeshPoints({{0, 0, {f1, f2}}, {0, 0, reversed ? std::vector<int32_t>{e3, e2, e1}
-                                                                        : std::vector<int32_t>{e1, e2, e3}}});
+        Mesh_TransferCustomMeshPoints(
+            {{0, 0, {f1, f2}}, {0, 0, reversed ? std::vector<int32_t>{e3, e2, e1} : std::vector<int32_t>{e1, e2, e3}}});
         EXPECT_FALSE(Msg_ErrorOccurred());
         CurveMeshSegmentsRecord rec;
         ASSERT_TRUE(Mesh_ReadCustomMesh(e1, &rec));
@@ -151,8 +157,9 @@ TEST_F(TransferTest, ClosedRunsSplitLikeOpenOnes)
         const int32_t p0 = Pt(0, y), p1 = Pt(1, y), p4 = Pt(4, y), p44 = Pt(4, y + 4), p04 = Pt(0, y + 4);
         auto line = [&](int32_t a, int32_t b) { return turned ? LineIds(b, a) : LineIds(a, b); };
         const std::vector<int32_t> f = {line(p0, p1), line(p1, p4), line(p4, p44), line(p44, p04), line(p04, p0)};
-        const int32_t q0 = Pt(0, y), q3 = Pt(3, y), q4 = Pt(4, y), q44 = Pt(4, y + 4), q04 = Pt(0, y + 4), q02 = Pt(0, y + 2);
-        const std::vector<int32_t> e = {LineIds(q0, q3), LineIds(q3, q4), LineIds(q4, q44),
+        const int32_t q0 = Pt(0, y), q3 = Pt(3, y), q4 = Pt(4, y), q44 = Pt(4, y + 4), q04 = Pt(0, y + 4),
+                      q02 = Pt(0, y + 2);
+        const std::vector<int32_t> e = {LineIds(q0, q3),   LineIds(q3, q4),   LineIds(q4, q44),
                                         LineIds(q44, q04), LineIds(q04, q02), LineIds(q02, q0)};
         const int32_t fCounts[] = {2, 2, 4, 4, 4}, eCounts[] = {3, 1, 4, 4, 2, 2};
         for (size_t i = 0; i < f.size(); i++) ASSERT_TRUE(Mesh_SetCurveSize(f[i], fCounts[i], 1.0));

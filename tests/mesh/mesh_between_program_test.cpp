@@ -72,9 +72,10 @@ TEST(BetweenProgram, CornersFromTheMenuMakeAPlateAndARow)
     for (const auto& [id, n] : m.nodes)
         if (std::fabs(n.y - 20.0) < 1e-12) onRow++;
     EXPECT_EQ(onRow, 6);
-    const std::string counts = MeshTest_Shell("gmsh " + dir.File("plate.msh") + " -0 -format msh2 -o " +
-                                              dir.File("back.msh") + " >/dev/null 2>&1 && /usr/bin/python3 -c \"import meshio; m = meshio.read('" +
-                                              dir.File("back.msh") + "'); print(sum(len(c.data) for c in m.cells if c.type == 'quad'))\"");
+    const std::string counts =
+        MeshTest_Shell("gmsh " + dir.File("plate.msh") + " -0 -format msh2 -o " + dir.File("back.msh") +
+                       " >/dev/null 2>&1 && /usr/bin/python3 -c \"import meshio; m = meshio.read('" +
+                       dir.File("back.msh") + "'); print(sum(len(c.data) for c in m.cells if c.type == 'quad'))\"");
     EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), "8\n");
 }
 
@@ -84,7 +85,7 @@ TEST(BetweenProgram, RegionBetweenTwoPickedRowsFromTheMenu)
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(std::string(kCorners) + "node 5 0 -10 0\nnode 6 10 -10 0\n", dir.File("r.mod")), "");
     std::ofstream(dir.File("r.prg")) << "$ region\n{SI}<@11701>1<@11702>2<OK><@11701>5<@11702>6<OK>"
-                                         "<@19507>1<@14002><ON><@14103><ON><@11001>3<OK>\n{FS}\n#ECHO(region done)\n";
+                                        "<@19507>1<@14002><ON><@14103><ON><@11001>3<OK>\n{FS}\n#ECHO(region done)\n";
     const TarkoRun run = RunTarko(dir.path, {"r.mod", "-P", "r.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("region done"), std::string::npos) << run.out;
@@ -105,7 +106,7 @@ TEST(BetweenProgram, MultipleConnectionsFromTheMenu)
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(kCorners, dir.File("c.mod")), "");
     std::ofstream(dir.File("c.prg")) << "$ connections\n{SCM}<@14003><ON><@13001><ON><OK><@11101>1<@11102>2<OK>"
-                                         "<@11101>3<@11102>3<OK>#OPT(PUSH)\n<Esc>\n{FS}\n#ECHO(connections done)\n";
+                                        "<@11101>3<@11102>3<OK>#OPT(PUSH)\n<Esc>\n{FS}\n#ECHO(connections done)\n";
     const TarkoRun run = RunTarko(dir.path, {"c.mod", "-P", "c.prg"});
     EXPECT_NE(run.out.find("1 Connection(s) Created."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Node 3 can not be selected more than once."), std::string::npos) << run.out;

@@ -74,7 +74,7 @@ constexpr double BRICK[8][3] = {{3, 1, 1}, {4, 1, 1}, {4, 2, 1}, {3, 2, 1}, {3, 
 struct CountCase {
     const char* what;
     int32_t corners, shape;
-    std::vector<int32_t> given;   // brick slots used as the given corners
+    std::vector<int32_t> given;  // brick slots used as the given corners
     int32_t nodes;
 };
 
@@ -95,8 +95,8 @@ TEST_F(BetweenTest, EveryCornerCountMakesItsNodesInEverySystem)
             TearDown();
             SetUp();
             Db_Header()->activeId[DBT_CSYS] = csys;
-            BetweenRequest r = Request(BETWEEN_NODES, c.shape, c.corners, 4, c.corners > 2 ? 4 : 0,
-                                       c.shape == 8 ? 4 : 0);
+            BetweenRequest r =
+                Request(BETWEEN_NODES, c.shape, c.corners, 4, c.corners > 2 ? 4 : 0, c.shape == 8 ? 4 : 0);
             for (size_t g = 0; g < c.given.size(); g++)
                 Corner(&r, static_cast<int32_t>(g), BRICK[c.given[g]][0], BRICK[c.given[g]][1], BRICK[c.given[g]][2]);
             EXPECT_EQ(Mesh_BetweenExpectedNodes(r), c.nodes);
@@ -115,9 +115,9 @@ TEST_F(BetweenTest, CylindricalSystemPlacesNodesOnArcs)
 {
     struct ArcCase {
         const char* what;
-        double from, to;      // degrees
+        double from, to;  // degrees
         bool clockwise;
-        double middle;        // expected angle of the middle node, degrees
+        double middle;  // expected angle of the middle node, degrees
     };
     const std::vector<ArcCase> cases = {
         {"quarter circle", 0, 90, false, 45},
@@ -223,7 +223,8 @@ TEST_F(BetweenTest, AllQuadAndBrickSplitsShareTheirBoundaryNodes)
         TearDown();
         SetUp();
         BetweenRequest r = Request(BETWEEN_BOTH, c.shape, c.corners, 5, 5, c.n3);
-        for (size_t g = 0; g < c.given.size(); g++) Corner(&r, static_cast<int32_t>(g), c.given[g][0], c.given[g][1], c.given[g][2]);
+        for (size_t g = 0; g < c.given.size(); g++)
+            Corner(&r, static_cast<int32_t>(g), c.given[g][0], c.given[g][1], c.given[g][2]);
         ASSERT_TRUE(Mesh_BetweenSplitApplies(r, 0));
         ASSERT_TRUE(Mesh_BetweenSplit(0, r));
         EXPECT_EQ(Count(DBT_ELEMENT), c.elements);
@@ -231,7 +232,9 @@ TEST_F(BetweenTest, AllQuadAndBrickSplitsShareTheirBoundaryNodes)
         for (size_t i = 0; i < nodes.size(); i++)
             for (size_t j = i + 1; j < nodes.size(); j++)
                 EXPECT_GT(std::fabs(nodes[i].x - nodes[j].x) + std::fabs(nodes[i].y - nodes[j].y) +
-                              std::fabs(nodes[i].z - nodes[j].z), 1e-6) << "coincident nodes left";
+                              std::fabs(nodes[i].z - nodes[j].z),
+                          1e-6)
+                    << "coincident nodes left";
         if (c.corners == 3) EXPECT_EQ(nodes.size(), 19u);
     }
     // Unequal spacing or an even count keeps the region whole.

@@ -85,8 +85,9 @@ TEST(BracketMeshProgram, SizedPlatesMeshedFromTheMenuPassGmshAndMeshqa)
     const std::string ours = dir.File("bracket.msh"), back = dir.File("back.msh");
     ASSERT_TRUE(MeshTest_WriteMsh2(m, ours));
     MeshTest_Shell("gmsh " + ours + " -0 -format msh2 -o " + back + " >/dev/null 2>&1");
-    const std::string counts = MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
-                                              "'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'quad'))\"");
+    const std::string counts =
+        MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
+                       "'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'quad'))\"");
     ASSERT_FALSE(counts.empty());
     EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), "125 96\n") << "gmsh's copy read by meshio";
     const std::string qa = MeshTest_Shell(MeshBracketProgramTool("meshqa") + " " + back);

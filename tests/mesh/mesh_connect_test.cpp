@@ -110,7 +110,7 @@ TEST_F(ConnectTest, UnzipMovesTheOutsideElementOntoNewNodes)
     }
     Quad(1, {1, 2, 5, 4});
     Quad(2, {2, 3, 6, 5});
-    IdList_Add(DBT_ID_BITS, 1, 1);   // primary side
+    IdList_Add(DBT_ID_BITS, 1, 1);  // primary side
     IdList_Add(DBT_ID_BITS, 2, 2);
     IdList_Add(DBT_ID_BITS, 2, 5);
     for (int32_t type : {CONN_NONE, CONN_RIGID}) {
@@ -173,7 +173,7 @@ TEST_F(ConnectTest, PairLinksCountOnlyStoredConnections)
     Db_Header()->activeId[DBT_CONSTRAINT_SET] = 1;
     EXPECT_TRUE(Conn_LinkPair(o, &made));
     EXPECT_EQ(made, 1);
-    o.type = CONN_GAP;   // pairs make no gaps
+    o.type = CONN_GAP;  // pairs make no gaps
     EXPECT_TRUE(Conn_LinkPair(o, &made));
     EXPECT_EQ(made, 1);
 }

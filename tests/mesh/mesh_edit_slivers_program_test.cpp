@@ -23,7 +23,8 @@ std::string Rectangle()
     char q[32];
     std::snprintf(q, sizeof q, "%.17g", 3 * std::tan(2.0 * M_PI / 180.0));
     return std::string("title \"Slivers\"\nmaterial 1 E=2e11 nu=0.3\nproperty 1 PLATE 1 0.1\n") +
-           "node 1 0 0 0\nnode 2 3 0 0\nnode 3 3 " + q + " 0\nnode 10 -2 -2 0\nnode 11 5 -2 0\nnode 12 5 2 0\n"
+           "node 1 0 0 0\nnode 2 3 0 0\nnode 3 3 " + q +
+           " 0\nnode 10 -2 -2 0\nnode 11 5 -2 0\nnode 12 5 2 0\n"
            "node 13 -2 2 0\n"
            "element 1 PLATE Tria3 1 10 11 2\nelement 2 PLATE Tria3 1 10 2 1\nelement 3 PLATE Tria3 1 11 12 2\n"
            "element 4 PLATE Tria3 1 2 12 3\nelement 5 PLATE Tria3 1 1 2 3\nelement 6 PLATE Tria3 1 1 3 13\n"

@@ -109,7 +109,7 @@ TEST_F(SliverTest, AnglePassCollapsesTheSliverAndKeepsTheMeshWhole)
 
 TEST_F(SliverTest, CollapseReconnectsElementsOutsideTheSelection)
 {
-    IdList_Add(DBT_ID_BITS, 1, 5);   // the sliver alone
+    IdList_Add(DBT_ID_BITS, 1, 5);  // the sliver alone
     int32_t deleted = 0;
     ASSERT_TRUE(Mesh_CollapseEdge(1, 0, 5, 1, &deleted));
     EXPECT_EQ(deleted, 2);
@@ -127,7 +127,7 @@ TEST_F(SliverTest, CollapseThatTurnsElementsOverIsRefused)
     IdList_Add(DBT_ID_BITS, 1, 2);
     int32_t deleted = 0;
     const Mesh before = Look();
-    EXPECT_FALSE(Mesh_CollapseEdge(1, 0, 2, 0, &deleted));   // edge 10-2
+    EXPECT_FALSE(Mesh_CollapseEdge(1, 0, 2, 0, &deleted));  // edge 10-2
     const Mesh after = Look();
     EXPECT_EQ(after.elements, before.elements);
     EXPECT_EQ(after.used, before.used);

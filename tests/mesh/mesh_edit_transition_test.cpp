@@ -27,11 +27,10 @@ TEST(TransitionEdge, CountFromNumberOrFromSizeAndBias)
         double size, bias;
         int32_t expected;
     } cases[] = {
-        {10, 0, 1, 1, 10},     // by size
-        {10, 0, 1, 3, 5},      // bias 3: effective size 2
-        {10, 0, 1, 1.0 / 3, 5},
-        {10, 7, 1, 3, 7},      // a given number wins
-        {0.1, 0, 1, 1, 1},     // at least one
+        {10, 0, 1, 1, 10},                         // by size
+        {10, 0, 1, 3, 5},                          // bias 3: effective size 2
+        {10, 0, 1, 1.0 / 3, 5}, {10, 7, 1, 3, 7},  // a given number wins
+        {0.1, 0, 1, 1, 1},                         // at least one
     };
     for (const Case& c : cases)
         EXPECT_EQ(Mesh_TransitionEdgeCount(c.length, c.count, c.size, c.bias), c.expected)

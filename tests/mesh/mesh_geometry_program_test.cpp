@@ -110,9 +110,10 @@ TEST(GeometryMeshProgram, PointsAndCurvesFromTheMenuReachGmsh)
     const std::string msh = dir.File("square.msh"), back = dir.File("back.msh");
     WriteMsh2(m, msh);
     MeshTest_Shell("gmsh " + msh + " -0 -format msh2 -o " + back + " >/dev/null 2>&1");
-    const std::string counts = MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
-                                     "'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'line'), "
-                                     "sum(len(c.data) for c in m.cells if c.type == 'vertex'))\"");
+    const std::string counts =
+        MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
+                       "'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'line'), "
+                       "sum(len(c.data) for c in m.cells if c.type == 'vertex'))\"");
     // meshio may print a blank line before its answer.
     EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), "22 14 4\n") << "gmsh's copy read by meshio";
 }
@@ -195,7 +196,7 @@ TEST_F(CurveCommandTest, CurveAttributesGiveOffsetsReleasesAndDirection)
     c.meshOffsetA[0] = 1;
     c.meshOffsetB[0] = 3;
     c.offsetMode = 0;
-    c.orientMode = 2;   // elements run against the curve
+    c.orientMode = 2;  // elements run against the curve
     c.releaseA[5] = 1;
     c.releaseB[4] = 1;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c));

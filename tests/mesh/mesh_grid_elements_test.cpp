@@ -68,8 +68,8 @@ struct Case {
     uint8_t right;
     int32_t alternate;
     int32_t count;
-    int32_t probe;                 // element (1-based in creation order) whose nodes are checked
-    std::vector<int32_t> nodes;    // its leading slots
+    int32_t probe;               // element (1-based in creation order) whose nodes are checked
+    std::vector<int32_t> nodes;  // its leading slots
 };
 
 TEST_F(GridTest, EveryKindAndShapeGivesItsCountAndCorners)
@@ -139,7 +139,7 @@ TEST_F(GridTest, MirroredGridStoresBricksAndWedgesRightWayUp)
 TEST_F(GridTest, CollapsingRegionTurnsDegenerateQuadsIntoTriangles)
 {
     Grid(3, 2, 1);
-    SetGrid(4, 1);   // position (1, 2) repeats corner (1, 1): the first cell folds
+    SetGrid(4, 1);  // position (1, 2) repeats corner (1, 1): the first cell folds
     ASSERT_TRUE(Mesh_GenerateGridElements(0, 1, TOPO_QUAD4, 1, 0, GRID_QUAD_COLLAPSE, 3, 2, 1, 0, 0, false, false));
     EXPECT_EQ(Topology(1), TOPO_TRIA3);
     EXPECT_EQ(Nodes(1, 4), (std::vector<int32_t>{1, 2, 5, 0}));

@@ -44,19 +44,21 @@ std::string Caps(int32_t n, double width, double length, int32_t axis)
     for (int32_t j = 0; j <= n; j++)
         for (int32_t i = 0; i <= n; i++) {
             t << "node " << 1 + i + row * j << " " << point(i * width / n, j * width / n, 0) << "\n";
-            t << "node " << top + row * row - (i + row * j) << " " << point(i * width / n, j * width / n, length) << "\n";
+            t << "node " << top + row * row - (i + row * j) << " " << point(i * width / n, j * width / n, length)
+              << "\n";
         }
     int32_t e = 1;
     for (int32_t j = 0; j < n; j++)
         for (int32_t i = 0; i < n; i++) {
             const int32_t a = 1 + i + row * j;
-            t << "element " << e++ << " PLOT_PLANAR Quad4 0 " << a << " " << a + 1 << " " << a + 1 + row << " " << a + row << "\n";
+            t << "element " << e++ << " PLOT_PLANAR Quad4 0 " << a << " " << a + 1 << " " << a + 1 + row << " "
+              << a + row << "\n";
         }
     for (int32_t j = 0; j < n; j++)
         for (int32_t i = 0; i < n; i++) {
             auto id = [&](int32_t ii, int32_t jj) { return top + row * row - (ii + row * jj); };
-            t << "element " << e++ << " PLOT_PLANAR Quad4 0 " << id(i, j) << " " << id(i + 1, j) << " " << id(i + 1, j + 1)
-              << " " << id(i, j + 1) << "\n";
+            t << "element " << e++ << " PLOT_PLANAR Quad4 0 " << id(i, j) << " " << id(i + 1, j) << " "
+              << id(i + 1, j + 1) << " " << id(i, j + 1) << "\n";
         }
     return t.str();
 }
@@ -103,7 +105,8 @@ TEST(HexFromElementsProgram, FourByFourCapsGiveGmshExtrusionCounts)
     EXPECT_EQ(MeshTest_Figure(qa, "hexes"), 64) << qa;
     EXPECT_EQ(MeshTest_Figure(qa, "inverted_hex"), 0) << qa;
     EXPECT_GT(MeshTest_Figure(qa, "min_scaled_jacobian_hex"), 0.99) << qa;
-    EXPECT_NEAR(MeshTest_GmshWorstJacobianRatio(dir.File("quality.geo"), ours), 1.0, 1e-6) << "gmsh's measure of our bricks";
+    EXPECT_NEAR(MeshTest_GmshWorstJacobianRatio(dir.File("quality.geo"), ours), 1.0, 1e-6)
+        << "gmsh's measure of our bricks";
 
     // gmsh's extrusion of the same square in four recombined layers.
     const std::string geo = dir.File("square.geo"), theirs = dir.File("theirs.msh");
@@ -113,14 +116,15 @@ TEST(HexFromElementsProgram, FourByFourCapsGiveGmshExtrusionCounts)
                           "Transfinite Curve{1,2,3,4}=5;Transfinite Surface{1};Recombine Surface{1};\n"
                           "Extrude{0,0,4}{Surface{1};Layers{4};Recombine;}\n";
     MeshTest_Shell("gmsh -3 -nt 1 -format msh2 -save_all -o " + theirs + " " + geo + " >/dev/null 2>&1");
-    const std::string counts = MeshTest_Shell(
-        "/usr/bin/python3 -c \"import meshio; m = meshio.read('" + theirs +
-        "'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'hexahedron'))\"");
+    const std::string counts =
+        MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + theirs +
+                       "'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'hexahedron'))\"");
     ASSERT_FALSE(counts.empty());
     EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), "125 64\n");
     const std::string qaTheirs = MeshTest_Shell(MeshHexProgramTool("meshqa") + " " + theirs);
     EXPECT_EQ(MeshTest_Figure(qaTheirs, "hexes"), 64) << qaTheirs;
-    EXPECT_NEAR(MeshTest_Figure(qaTheirs, "min_scaled_jacobian_hex"), MeshTest_Figure(qa, "min_scaled_jacobian_hex"), 1e-6);
+    EXPECT_NEAR(MeshTest_Figure(qaTheirs, "min_scaled_jacobian_hex"), MeshTest_Figure(qa, "min_scaled_jacobian_hex"),
+                1e-6);
 }
 
 // Clamps the parabolic beam m (length L along X, a 1 x 1 section) at x = 0, loads its tip face
@@ -170,7 +174,8 @@ void ExpectCantileverTipDeflection(const TempFolder& dir, const MeshSnapshot& m,
             if (line[i] == ',' && ++commas == 16) cut = i;
         // meshio names the 20-node brick by its hybrid variant; the plain one is what is solved.
         if (line.rfind("*ELEMENT", 0) == 0) line = "*ELEMENT, TYPE=C3D20";
-        if (!line.empty() && line[0] != '*' && cut != std::string::npos) line = line.substr(0, cut + 1) + "\n" + line.substr(cut + 1);
+        if (!line.empty() && line[0] != '*' && cut != std::string::npos)
+            line = line.substr(0, cut + 1) + "\n" + line.substr(cut + 1);
         job << line << "\n";
     }
     job << "\n*ELSET, ELSET=ALL, GENERATE\n1, " << m.elements.size() << ", 1\n";
@@ -178,7 +183,8 @@ void ExpectCantileverTipDeflection(const TempFolder& dir, const MeshSnapshot& m,
     for (int32_t id : fixed) job << number[id] << ",\n";
     job << "*NSET, NSET=TIP\n";
     for (int32_t id : tip) job << number[id] << ",\n";
-    job << "*MATERIAL, NAME=STEEL\n*ELASTIC\n" << E << ", 0.3\n*SOLID SECTION, ELSET=ALL, MATERIAL=STEEL\n"
+    job << "*MATERIAL, NAME=STEEL\n*ELASTIC\n"
+        << E << ", 0.3\n*SOLID SECTION, ELSET=ALL, MATERIAL=STEEL\n"
         << "*BOUNDARY\nFIXED, 1, 3\n*STEP\n*STATIC\n*CLOAD\n";
     for (int32_t id : tip) job << number[id] << ", 3, " << -P / tip.size() << "\n";
     job << "*NODE PRINT, NSET=TIP\nU\n*END STEP\n";
@@ -199,7 +205,8 @@ void ExpectCantileverTipDeflection(const TempFolder& dir, const MeshSnapshot& m,
             count++;
         }
     }
-    ASSERT_EQ(count, 21) << MeshTest_Shell("grep -n -A2 \"^\\*\" " + dir.File("beam.inp") + " | head -4; grep -B3 -A6 ERROR " + dir.File("ccx.log"));
+    ASSERT_EQ(count, 21) << MeshTest_Shell("grep -n -A2 \"^\\*\" " + dir.File("beam.inp") +
+                                           " | head -4; grep -B3 -A6 ERROR " + dir.File("ccx.log"));
     const double beam = P * L * L * L / (3 * E * (1.0 / 12));
     EXPECT_NEAR(-sum / count / beam, 1.0, 0.02) << "tip " << -sum / count << " beam theory " << beam;
 }
@@ -252,7 +259,7 @@ element 2 PLOT_PLANAR Quad4 0 11 12 13 14
         EXPECT_EQ(e.topology, TOPO_BRICK8) << id;
         for (int32_t k = 0; k < 8; k++) onFace += e.node[k] >= 5 && e.node[k] <= 8;
     }
-    EXPECT_EQ(onFace, 8);   // the brick's four and the first new layer's four
+    EXPECT_EQ(onFace, 8);  // the brick's four and the first new layer's four
     const std::string ours = dir.File("ours.msh");
     ASSERT_TRUE(MeshTest_WriteSolidMsh2(m, ours));
     const std::string qa = MeshTest_Shell(MeshHexProgramTool("meshqa") + " " + ours);

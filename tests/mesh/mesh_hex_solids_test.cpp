@@ -66,7 +66,8 @@ Counts Count(const MeshSnapshot& m)
 class HexSolids : public SolidBuilding {
 protected:
     std::string dir;
-    void SetUp() override {
+    void SetUp() override
+    {
         SolidBuilding::SetUp();
         ASSERT_TRUE(Spline_AllocWorkArrays());
         if (!Kernel_AddMaterial()) Kernel_ToggleRemoveMaterial();
@@ -78,16 +79,19 @@ protected:
         dir = ::testing::TempDir() + "hexsolids_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         MeshTest_Shell("mkdir -p " + dir);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Spline_FreeWorkArrays();
         SolidBuilding::TearDown();
     }
-    static int32_t Line(double x0, double y0, double x1, double y1) {
+    static int32_t Line(double x0, double y0, double x1, double y1)
+    {
         const double p[3] = {x0, y0, 0}, q[3] = {x1, y1, 0};
         return Api_CreateLineBetween(0, 1, p, q);
     }
     // A closed polygon in the XY plane extruded by height along Z.
-    static int32_t Prism(const std::vector<std::pair<double, double>>& corners, double height) {
+    static int32_t Prism(const std::vector<std::pair<double, double>>& corners, double height)
+    {
         std::vector<int32_t> curves;
         for (size_t k = 0; k < corners.size(); k++) {
             const auto& a = corners[k];
@@ -112,7 +116,8 @@ protected:
         EXPECT_TRUE(Kernel_ExtrudeRevolve(&o));
         return o.activeSolid;
     }
-    static int32_t Primitive(int32_t kind, double a, double b, double c, double originX = 0) {
+    static int32_t Primitive(int32_t kind, double a, double b, double c, double originX = 0)
+    {
         PrimitiveOptions o;
         Kernel_PrimitiveDefaults(&o);
         o.originX = originX;
@@ -124,19 +129,22 @@ protected:
         return o.activeSolid;
     }
     // Every solid edge divided into elements of about 1 / perUnit (at least minimum).
-    static void SizeEdges(double perUnit, int32_t minimum) {
+    static void SizeEdges(double perUnit, int32_t minimum)
+    {
         const SolidEngine* e = Kernel_Current();
         for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
              id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             CurveRecord c;
             BsplineRecord b;
             if (!Curve_ReadById(id, &c, &b) || c.kind != CURVE_SOLID_EDGE) continue;
-            const int32_t n = std::max<int32_t>(minimum, static_cast<int32_t>(std::lround(perUnit * e->lengthCurve(c.edgeHandle))));
+            const int32_t n =
+                std::max<int32_t>(minimum, static_cast<int32_t>(std::lround(perUnit * e->lengthCurve(c.edgeHandle))));
             ASSERT_TRUE(Mesh_SetCurveSize(id, n, 1.0));
         }
     }
     // The planar faces of a solid whose normal runs along Z (axis 2) or another axis: lowest first.
-    static std::vector<int32_t> Caps(int32_t solid, int32_t axis = 2) {
+    static std::vector<int32_t> Caps(int32_t solid, int32_t axis = 2)
+    {
         std::vector<int32_t> faces, caps;
         EXPECT_TRUE(Hex_SolidFaces(solid, &faces));
         const SolidEngine* e = Kernel_Current();
@@ -157,7 +165,8 @@ protected:
         return caps;
     }
     // The top takes the base's mesh ("Matched - Link to Surface").
-    static void Link(int32_t top, int32_t base) {
+    static void Link(int32_t top, int32_t base)
+    {
         SurfaceRecord s;
         int32_t key = top;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
@@ -165,7 +174,8 @@ protected:
         s.meshCorner[0] = base;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
     }
-    static void MeshFaces(const std::vector<int32_t>& faces, int32_t shape) {
+    static void MeshFaces(const std::vector<int32_t>& faces, int32_t shape)
+    {
         Db_DeleteSet(DBT_ID_BITS, FACE_SET);
         for (int32_t f : faces) IdList_Add(DBT_ID_BITS, FACE_SET, f);
         uint8_t failed = 0;
@@ -178,7 +188,8 @@ protected:
     }
     // The top cap given a copy of the base cap's mesh, lifted by dz, as a linked face's mesh would
     // be: the same elements on the top surface, their nodes tied to it.
-    static void CopyCapMesh(int32_t base, int32_t top, double dz) {
+    static void CopyCapMesh(int32_t base, int32_t top, double dz)
+    {
         const MeshSnapshot m = MeshTest_Read();
         int32_t nextNode = m.nodes.rbegin()->first + 1, nextElement = m.elements.rbegin()->first + 1;
         std::map<int32_t, int32_t> copy;
@@ -203,14 +214,16 @@ protected:
     }
     // gmsh's extrusion of the mesh on one face (merged as a discrete surface) by height along Z in
     // recombined layers: "nodes volumes" as meshio reads them back.
-    std::string GmshExtrusionOf(int32_t face, double height, int32_t layers, const char* name) {
+    std::string GmshExtrusionOf(int32_t face, double height, int32_t layers, const char* name)
+    {
         MeshSnapshot m = MeshTest_Read(), base;
         for (const auto& [id, e] : m.elements) {
             if (e.attachTo != face) continue;
             ElementRecord copy = e;
             copy.attachTo = 1;
             base.elements[id] = copy;
-            for (int32_t k = 0; k < (e.topology == TOPO_TRIA3 ? 3 : 4); k++) base.nodes[e.node[k]] = m.nodes.at(e.node[k]);
+            for (int32_t k = 0; k < (e.topology == TOPO_TRIA3 ? 3 : 4); k++)
+                base.nodes[e.node[k]] = m.nodes.at(e.node[k]);
         }
         const std::string msh = dir + "/" + name + "_base.msh", geo = dir + "/" + name + "_extrude.geo",
                           out = dir + "/" + name + "_extruded.msh";
@@ -224,7 +237,8 @@ protected:
         const size_t at = counts.find_first_not_of('\n');
         return at == std::string::npos ? counts : counts.substr(at);
     }
-    static bool Run(const std::vector<int32_t>& solids, void (*adjust)(HexMeshOptions*) = nullptr) {
+    static bool Run(const std::vector<int32_t>& solids, void (*adjust)(HexMeshOptions*) = nullptr)
+    {
         Db_DeleteSet(DBT_SCRIPT_LIST, SCRIPT_SOLIDS);
         for (int32_t s : solids) IdList_Add(DBT_SCRIPT_LIST, SCRIPT_SOLIDS, s);
         HexMeshOptions o;
@@ -233,7 +247,8 @@ protected:
         return Mesh_HexMeshSolids(0, SCRIPT_SOLIDS, &o);
     }
     // meshqa and gmsh's own measure of the solid elements: nothing inverted.
-    void ExpectPositiveJacobians(const MeshSnapshot& m, const char* name) {
+    void ExpectPositiveJacobians(const MeshSnapshot& m, const char* name)
+    {
         const std::string msh = dir + "/" + name + ".msh";
         MeshSnapshot solidsOnly = m;
         for (auto it = solidsOnly.elements.begin(); it != solidsOnly.elements.end();)
@@ -249,7 +264,8 @@ protected:
                 EXPECT_EQ(n, 0) << name << " " << key << " " << qa;
             }
         }
-        EXPECT_FALSE(std::isnan(MeshTest_Figure(qa, "inverted_hex")) && std::isnan(MeshTest_Figure(qa, "inverted_prism")))
+        EXPECT_FALSE(std::isnan(MeshTest_Figure(qa, "inverted_hex")) &&
+                     std::isnan(MeshTest_Figure(qa, "inverted_prism")))
             << qa;
         for (const char* key : {"min_scaled_jacobian_hex", "min_scaled_jacobian_prism"}) {
             const double j = MeshTest_Figure(qa, key);
@@ -263,7 +279,8 @@ protected:
 
 // The box's faces all carry 4 x 4 grids: the base is a face with four side faces, and the sweep
 // gives what gmsh's extrusion of the 4 x 4 square in four layers gives.
-TEST_F(HexSolids, BoxFourCubedMatchesGmshExtrusion) {
+TEST_F(HexSolids, BoxFourCubedMatchesGmshExtrusion)
+{
     const int32_t box = Primitive(PRIM_BLOCK_CORNER, 4, 4, 4);
     ASSERT_NE(box, 0);
     SizeEdges(1.0, 1);
@@ -281,8 +298,9 @@ TEST_F(HexSolids, BoxFourCubedMatchesGmshExtrusion) {
                                           "Transfinite Curve{1,2,3,4}=5;Transfinite Surface{1};Recombine Surface{1};\n"
                                           "Extrude{0,0,4}{Surface{1};Layers{4};Recombine;}\n";
     MeshTest_Shell("gmsh -3 -format msh22 -o " + dir + "/square.msh " + dir + "/square.geo > /dev/null 2>&1");
-    const std::string counts = MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + dir +
-                                              "/square.msh'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'hexahedron'))\"");
+    const std::string counts = MeshTest_Shell(
+        "/usr/bin/python3 -c \"import meshio; m = meshio.read('" + dir +
+        "/square.msh'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'hexahedron'))\"");
     EXPECT_NE(counts.find("125 64\n"), std::string::npos) << counts;
     ExpectPositiveJacobians(m, "box");
 }
@@ -291,14 +309,15 @@ TEST_F(HexSolids, BoxFourCubedMatchesGmshExtrusion) {
 // the base's own mesh (free quadrilaterals, or triangles for the prism) is swept, so the counts are
 // those of an extrusion of that base (elements x layers solid elements, nodes x (layers + 1)
 // nodes), the same as gmsh's extrusion of that base mesh.
-TEST_F(HexSolids, ExtrudedShapesSweepTheirBase) {
+TEST_F(HexSolids, ExtrudedShapesSweepTheirBase)
+{
     struct Case {
         const char* name;
-        int kind;   // 0 polygon, 1 cylinder
+        int kind;  // 0 polygon, 1 cylinder
         std::vector<std::pair<double, double>> corners;
         double height;
         int32_t layers;
-        int32_t preMeshShape;   // the shape the base cap is meshed with beforehand (2 triangles)
+        int32_t preMeshShape;  // the shape the base cap is meshed with beforehand (2 triangles)
         bool wedges;
     };
     const Case cases[] = {
@@ -342,7 +361,8 @@ TEST_F(HexSolids, ExtrudedShapesSweepTheirBase) {
 
 // A box whose vertical edges are divided unequally has lateral faces that are no mapped grids:
 // 11187 or 11190, no solid element, no new node, and the surface mesh stays (recoloured).
-TEST_F(HexSolids, UnmappedLateralFacesKeepTheSurfaceMesh) {
+TEST_F(HexSolids, UnmappedLateralFacesKeepTheSurfaceMesh)
+{
     const int32_t box = Primitive(PRIM_BLOCK_CORNER, 4, 4, 4);
     ASSERT_NE(box, 0);
     SizeEdges(1.0, 1);
@@ -380,7 +400,8 @@ TEST_F(HexSolids, UnmappedLateralFacesKeepTheSurfaceMesh) {
 
 // Brick20 on a cylinder with midside nodes moved onto the geometry: one midside node per distinct
 // edge, shared by every brick on it, and those of the edges on the curved side on the cylinder.
-TEST_F(HexSolids, ParabolicCylinderMidsidesSharedAndOnTheCurvedFace) {
+TEST_F(HexSolids, ParabolicCylinderMidsidesSharedAndOnTheCurvedFace)
+{
     const double R = 1.5;
     const int32_t solid = Primitive(PRIM_CYLINDER, R, 0, 3);
     ASSERT_NE(solid, 0);
@@ -436,7 +457,8 @@ TEST_F(HexSolids, ParabolicCylinderMidsidesSharedAndOnTheCurvedFace) {
 // Two 2 x 2 x 2 blocks side by side, the face of the second on the shared plane linked to the
 // first's: both are swept, and only with "Merge Nodes on Slaved Surfaces" do the nodes of the
 // shared plane become one set (45 nodes instead of 54).
-TEST_F(HexSolids, LinkedFacesOfTwoSolidsMergedWhenAsked) {
+TEST_F(HexSolids, LinkedFacesOfTwoSolidsMergedWhenAsked)
+{
     for (const bool merge : {true, false}) {
         SCOPED_TRACE(merge ? "merge" : "keep");
         TearDown();
@@ -448,9 +470,10 @@ TEST_F(HexSolids, LinkedFacesOfTwoSolidsMergedWhenAsked) {
         const std::vector<int32_t> a = Caps(first, 0), b = Caps(second, 0);
         ASSERT_EQ(a.size(), 2u);
         ASSERT_EQ(b.size(), 2u);
-        Link(b[0], a[1]);   // the second's face at x = 2 takes the first's mesh
-        ASSERT_TRUE(Run({first, second}, merge ? [](HexMeshOptions* o) { o->mergeSlavedNodes = 1; }
-                                               : [](HexMeshOptions* o) { o->mergeSlavedNodes = 0; }));
+        Link(b[0], a[1]);  // the second's face at x = 2 takes the first's mesh
+        ASSERT_TRUE(Run(
+            {first, second}, merge ? [](HexMeshOptions* o) { o->mergeSlavedNodes = 1; }
+                                   : [](HexMeshOptions* o) { o->mergeSlavedNodes = 0; }));
         const MeshSnapshot m = MeshTest_Read();
         const Counts c = Count(m);
         EXPECT_EQ(c.bricks, 16);
@@ -462,7 +485,8 @@ TEST_F(HexSolids, LinkedFacesOfTwoSolidsMergedWhenAsked) {
 
 // "Surface Mesh Only": the faces are meshed and the command stops, reporting that the hexahedral
 // stage did not run.
-TEST_F(HexSolids, SurfaceMeshOnlyStopsAfterTheFaces) {
+TEST_F(HexSolids, SurfaceMeshOnlyStopsAfterTheFaces)
+{
     const int32_t box = Primitive(PRIM_BLOCK_CORNER, 4, 4, 4);
     ASSERT_NE(box, 0);
     SizeEdges(1.0, 1);
@@ -475,7 +499,8 @@ TEST_F(HexSolids, SurfaceMeshOnlyStopsAfterTheFaces) {
 
 // A sheet (one face of the box copied into a body of its own) is no true solid: alone it ends the
 // command with nothing meshed; beside the box it is skipped and the box is still swept.
-TEST_F(HexSolids, SheetBodiesAreSkipped) {
+TEST_F(HexSolids, SheetBodiesAreSkipped)
+{
     for (const bool withBox : {false, true}) {
         SCOPED_TRACE(withBox ? "with the box" : "alone");
         TearDown();
@@ -503,7 +528,8 @@ TEST_F(HexSolids, SheetBodiesAreSkipped) {
 
 // The options start from a solid property: the active one when solid, else the model's first
 // solid property, else a new one of type 25 with the active material, made active.
-TEST_F(HexSolids, OptionsMakeASolidPropertyActive) {
+TEST_F(HexSolids, OptionsMakeASolidPropertyActive)
+{
     ModelHeader* h = Db_Header();
     HexMeshOptions o;
     h->activeId[DBT_PROPERTY] = 0;

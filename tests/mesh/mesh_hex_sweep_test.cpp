@@ -152,8 +152,11 @@ public:
 TEST_F(HexSweepTest, ShellBoxesGiveTheLatticeCountsWithPositiveJacobians)
 {
     // n, base faces flipped, triangles: bricks or wedges, nodes, solids.
-    const std::tuple<int32_t, bool, bool, int32_t, int32_t> cases[] = {
-        {4, false, false, 125, 64}, {4, true, false, 125, 64}, {3, false, true, 64, 54}, {3, true, true, 64, 54}, {1, false, false, 8, 1}};
+    const std::tuple<int32_t, bool, bool, int32_t, int32_t> cases[] = {{4, false, false, 125, 64},
+                                                                       {4, true, false, 125, 64},
+                                                                       {3, false, true, 64, 54},
+                                                                       {3, true, true, 64, 54},
+                                                                       {1, false, false, 8, 1}};
     for (const auto& [n, flip, tri, nodes, solids] : cases) {
         SCOPED_TRACE(testing::Message() << "n " << n << " flip " << flip << " tri " << tri);
         CloseScratchModel();
@@ -228,7 +231,7 @@ TEST_F(HexSweepTest, RefusedInputCreatesNothing)
         HexSweepGrid g;
         EXPECT_FALSE(Sweep(&g));
         EXPECT_EQ(Count(DBT_NODE), nodes);
-        EXPECT_EQ(Count(DBT_ELEMENT), elements);   // nothing made, the shell kept
+        EXPECT_EQ(Count(DBT_ELEMENT), elements);  // nothing made, the shell kept
         if (c.message) {
             EXPECT_NE(LastLine().find(c.message), std::string::npos) << LastLine();
         }
@@ -269,7 +272,8 @@ TEST_F(HexSweepTest, EqualCapsAreMatchedAndGetBuiltSides)
     for (int32_t id : bound) IdList_Add(DBT_ID_BITS, 2, id);
     ASSERT_TRUE(Hex_BuildSideMesh(lb, lt, 2, 2));
     bound.clear();
-    for (int32_t id = IdList_Next(DBT_ID_BITS, 2, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 2, id)) bound.push_back(id);
+    for (int32_t id = IdList_Next(DBT_ID_BITS, 2, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 2, id))
+        bound.push_back(id);
     EXPECT_EQ(bound.size(), 9u + 2 * 12u);
     HexSweepGrid g;
     ASSERT_TRUE(Sweep(&g));
@@ -367,17 +371,16 @@ TEST_F(HexSweepTest, CapFacesAndMappedFaceMeshes)
         f.neighbours = std::move(n);
         return f;
     };
-    std::vector<HexFaceEntry> faces = {face(1, true, -1, {2, 3, 4, 5}), face(2, true, -1, {1, 6, 7, 8}),
-                                       face(3, true, 0, {1, 9}),        face(4, true, 0, {1, 9}),
-                                       face(5, true, 0, {1, 9}),        face(6, true, 0, {2, 9}),
-                                       face(7, false, 0, {2, 9}),       face(8, true, 0, {2, 9}),
-                                       face(9, true, 1, {3, 4, 5, 6, 7, 8})};
+    std::vector<HexFaceEntry> faces = {
+        face(1, true, -1, {2, 3, 4, 5}), face(2, true, -1, {1, 6, 7, 8}), face(3, true, 0, {1, 9}),
+        face(4, true, 0, {1, 9}),        face(5, true, 0, {1, 9}),        face(6, true, 0, {2, 9}),
+        face(7, false, 0, {2, 9}),       face(8, true, 0, {2, 9}),        face(9, true, 1, {3, 4, 5, 6, 7, 8})};
     int32_t sides = 0;
     ASSERT_TRUE(Hex_MarkCapFaces(0, &faces, &sides));
     EXPECT_EQ(sides, 6);
     EXPECT_EQ(faces[1].mark, HEX_FACE_CAP);
     EXPECT_EQ(faces[8].mark, HEX_FACE_NONE);
-    faces[0].neighbours.push_back(42);   // a neighbour the table does not hold
+    faces[0].neighbours.push_back(42);  // a neighbour the table does not hold
     EXPECT_FALSE(Hex_MarkCapFaces(0, &faces, &sides));
 
     // Mapped: a 3 x 2 grid of quads on surface 5; a triangle among them spoils it.
@@ -394,7 +397,7 @@ TEST_F(HexSweepTest, CapFacesAndMappedFaceMeshes)
             ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, id, &e));
         }
     EXPECT_TRUE(Hex_IsMappedFaceMesh(5));
-    EXPECT_FALSE(Hex_IsMappedFaceMesh(6));   // no elements
+    EXPECT_FALSE(Hex_IsMappedFaceMesh(6));  // no elements
     ElementRecord e;
     ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, list.back(), &e));
     e.topology = TOPO_TRIA3;

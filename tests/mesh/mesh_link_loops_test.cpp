@@ -24,10 +24,10 @@ TEST(LinkLoops, RotateAndReverse)
     std::vector<int32_t> list = {1, 2, 3, 0, 4, -5, 6, 0};
     ASSERT_TRUE(Link_RotateLoop(&list, 0));
     EXPECT_EQ(list, (std::vector<int32_t>{2, 3, 1, 0, 4, -5, 6, 0}));
-    ASSERT_TRUE(Link_RotateLoop(&list, 5));   // from the middle of the second loop
+    ASSERT_TRUE(Link_RotateLoop(&list, 5));  // from the middle of the second loop
     EXPECT_EQ(list, (std::vector<int32_t>{2, 3, 1, 0, 4, 6, -5, 0}));
-    EXPECT_FALSE(Link_RotateLoop(&list, 3));   // on a 0
-    EXPECT_FALSE(Link_RotateLoop(&list, 8));   // past the end
+    EXPECT_FALSE(Link_RotateLoop(&list, 3));  // on a 0
+    EXPECT_FALSE(Link_RotateLoop(&list, 8));  // past the end
     Link_ReverseLoops(&list);
     EXPECT_EQ(list, (std::vector<int32_t>{-1, -3, -2, 0, 5, -6, -4, 0}));
     Link_ReverseLoops(&list);

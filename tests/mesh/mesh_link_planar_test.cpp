@@ -64,7 +64,7 @@ TEST_F(LinkPlanarTest, InteriorNodesTakeTheMastersLayoutScaledToTheSlave)
         EXPECT_NEAR(n.y, want[k][1], 1e-9);
         EXPECT_NEAR(n.z, want[k][2], 1e-9);
     }
-    EXPECT_EQ(At(13).x, 8.0);   // boundary nodes are not written
+    EXPECT_EQ(At(13).x, 8.0);  // boundary nodes are not written
 }
 
 TEST_F(LinkPlanarTest, BoundaryThatFitsNoScalingRefusesAndWritesNothing)

@@ -139,7 +139,8 @@ TEST_F(LinkTest, SlaveMovedAlongTheNormalCopiesItsMaster)
         for (int k = 0; k < 4; k++) {
             const NodeRecord& n = m.nodes.at(e.node[k]);
             (e.attachTo == master ? onMaster : onSlave)
-                .insert({std::lround(n.x * 1e6), std::lround(n.y * 1e6), std::lround((e.attachTo == master ? n.z + 3 : n.z) * 1e6)});
+                .insert({std::lround(n.x * 1e6), std::lround(n.y * 1e6),
+                         std::lround((e.attachTo == master ? n.z + 3 : n.z) * 1e6)});
         }
     }
     EXPECT_EQ(slaveElements, 8u);
@@ -173,7 +174,8 @@ protected:
         double c[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
         if (reversed) std::swap(c[1], c[3]);
         std::vector<int32_t>& loop = AE::Get().faces[handle].loop;
-        for (int k = 0; k < 4; k++) loop.push_back(AE::AddEdge(handle, c[k][0], c[k][1], c[(k + 1) % 4][0], c[(k + 1) % 4][1], n));
+        for (int k = 0; k < 4; k++)
+            loop.push_back(AE::AddEdge(handle, c[k][0], c[k][1], c[(k + 1) % 4][0], c[(k + 1) % 4][1], n));
         loop.push_back(0);
         return id;
     }
@@ -269,7 +271,10 @@ protected:
         }
         return id;
     }
-    static int32_t Polygon(int32_t solid, const Loop& corners, int32_t n) { return Polygon(solid, std::vector<Loop>{corners}, n); }
+    static int32_t Polygon(int32_t solid, const Loop& corners, int32_t n)
+    {
+        return Polygon(solid, std::vector<Loop>{corners}, n);
+    }
     // The two free ends of a run (ends used once), rounded, in order.
     static std::vector<std::array<long, 2>> RunEnds(const std::vector<int32_t>& curves)
     {
@@ -306,7 +311,7 @@ TEST_F(FacePairTest, RunsPairTheCurvesBetweenMatchedVertices)
         const char* name;
         std::vector<Loop> a, b;
         size_t groups;
-        size_t longest;   // curves in the longest run
+        size_t longest;  // curves in the longest run
     } cases[] = {
         {"same corners, turned the other way", {square}, {turned}, 4, 1},
         {"a side split on one face", {split}, {turned}, 4, 2},
@@ -345,7 +350,7 @@ TEST_F(FacePairTest, SplitSideSizedAndMeshedNodeForNode)
     ASSERT_EQ(ReadSurface(a).meshCorner[0], b);
     const std::vector<int32_t>& la = AE::Get().faces[ReadSurface(a).faceHandle].loop;
     const std::vector<int32_t>& lb = AE::Get().faces[ReadSurface(b).faceHandle].loop;
-    const int32_t bottom = lb[3];   // (0.5, 0) to (0, 0)
+    const int32_t bottom = lb[3];  // (0.5, 0) to (0, 0)
     auto elements = [](int32_t curve) {
         std::vector<double> t;
         EXPECT_TRUE(Mesh_CurveNodeParams(curve, &t));
@@ -362,7 +367,9 @@ TEST_F(FacePairTest, SplitSideSizedAndMeshedNodeForNode)
     std::set<std::array<long, 2>> onA, onB;
     for (const auto& [id, e] : m.elements)
         for (int32_t n : e.node)
-            if (n > 0) (e.attachTo == a ? onA : onB).insert({std::lround(m.nodes.at(n).x * 1e6), std::lround(m.nodes.at(n).y * 1e6)});
+            if (n > 0)
+                (e.attachTo == a ? onA : onB)
+                    .insert({std::lround(m.nodes.at(n).x * 1e6), std::lround(m.nodes.at(n).y * 1e6)});
     EXPECT_GT(onA.size(), 8u);
     EXPECT_EQ(onA, onB);
     EXPECT_TRUE(onB.count({1500000, 0})) << "a node at the split vertex";

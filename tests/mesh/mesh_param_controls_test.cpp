@@ -16,12 +16,14 @@ intptr_t GroupProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 class ParamControlsTest : public InputTest {
 protected:
-    void Property(int32_t id, int32_t type) {
+    void Property(int32_t id, int32_t type)
+    {
         PropertyRecord p{};
         p.propType = type;
         ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, id, &p));
     }
-    HWND Open(bool attributes) {
+    HWND Open(bool attributes)
+    {
         HWND dlg = Win_CreateDialog(0, Res_FindDialog(175), GroupProc, 0);
         EXPECT_NE(dlg, 0u);
         Mesh_InitElemParamControls(dlg, attributes);
@@ -29,7 +31,8 @@ protected:
     }
 };
 
-TEST_F(ParamControlsTest, AttributesEntryPlotOnlyAndFieldCheck) {
+TEST_F(ParamControlsTest, AttributesEntryPlotOnlyAndFieldCheck)
+{
     Property(3, 17);
     HWND dlg = Open(true);
     uint8_t chosen = 0;
@@ -44,7 +47,7 @@ TEST_F(ParamControlsTest, AttributesEntryPlotOnlyAndFieldCheck) {
     EXPECT_EQ(chosen, 0);
     EXPECT_EQ(Db_Header()->defaultSubKind[DBT_ELEMENT], 32);
     EXPECT_EQ(Db_Header()->activeId[DBT_PROPERTY], 0);
-    Press('N');   // No: the ID reader refuses the empty property
+    Press('N');  // No: the ID reader refuses the empty property
     EXPECT_FALSE(Mesh_ReadElemParamControls(dlg, true, 32, true, false, nullptr));
 
     // A field check without storing still makes a valid property active.
@@ -55,7 +58,8 @@ TEST_F(ParamControlsTest, AttributesEntryPlotOnlyAndFieldCheck) {
     Win_DestroyWindow(dlg);
 }
 
-TEST_F(ParamControlsTest, IdsMustBeNewAndAreStored) {
+TEST_F(ParamControlsTest, IdsMustBeNewAndAreStored)
+{
     Property(3, 17);
     uint8_t node[256] = {};
     ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 40, node));
@@ -71,7 +75,8 @@ TEST_F(ParamControlsTest, IdsMustBeNewAndAreStored) {
     Win_DestroyWindow(dlg);
 }
 
-TEST_F(ParamControlsTest, BoundaryOptionDefaults) {
+TEST_F(ParamControlsTest, BoundaryOptionDefaults)
+{
     BoundaryMeshOptions o;
     Core_Settings().MeshFastTri = true;
     ASSERT_TRUE(Mesh_BoundaryMeshDialog(0, &o, 2, 0, false, false, nullptr));

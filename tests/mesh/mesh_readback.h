@@ -70,8 +70,9 @@ inline bool MeshTest_WriteMsh2(const MeshSnapshot& m, const std::string& path)
 // One figure of meshqa's line (for example "min_angle"); NaN when absent.
 inline double MeshTest_Figure(const std::string& line, const std::string& key)
 {
-    const size_t at = line.find(" " + key + "=") != std::string::npos ? line.find(" " + key + "=") + 1
-                                                                     : (line.rfind(key + "=", 0) == 0 ? 0 : std::string::npos);
+    const size_t at = line.find(" " + key + "=") != std::string::npos
+                          ? line.find(" " + key + "=") + 1
+                          : (line.rfind(key + "=", 0) == 0 ? 0 : std::string::npos);
     if (at == std::string::npos) return std::nan("");
     return std::atof(line.c_str() + at + key.size() + 1);
 }
@@ -101,7 +102,8 @@ inline bool MeshTest_WriteSolidMsh2(const MeshSnapshot& m, const std::string& pa
         if (para)
             for (const auto& g : GMSH_EDGES)
                 for (const auto& o : OUR_EDGES)
-                    if ((o[1] == g[0] && o[2] == g[1]) || (o[1] == g[1] && o[2] == g[0])) std::fprintf(f, " %d", e.node[o[0]]);
+                    if ((o[1] == g[0] && o[2] == g[1]) || (o[1] == g[1] && o[2] == g[0]))
+                        std::fprintf(f, " %d", e.node[o[0]]);
         std::fprintf(f, "\n");
     }
     std::fprintf(f, "$EndElements\n");
@@ -121,4 +123,3 @@ inline double MeshTest_GmshWorstJacobianRatio(const std::string& geo, const std:
     const size_t at = out.find("minJ/maxJ =");
     return at == std::string::npos ? -2 : std::atof(out.c_str() + at + 11);
 }
-

@@ -26,7 +26,7 @@
 
 namespace {
 
-MeshSnapshot g_before;   // the box as generated
+MeshSnapshot g_before;  // the box as generated
 
 // Box [0,2]^3 divided 8, 2 and 2 times along x, y and z: long thin quads on four sides, normals
 // outward, the sides meeting node to node. Returns the fixture text.
@@ -71,7 +71,8 @@ std::string BoxText(int32_t* elements)
                 rec.topology = TOPO_QUAD4;
                 for (int32_t k = 0; k < 4; k++) rec.node[k] = c[k];
                 g_before.elements[e + 1] = rec;
-                elems << "element " << ++e << " PLATE Quad4 1 " << c[0] << " " << c[1] << " " << c[2] << " " << c[3] << "\n";
+                elems << "element " << ++e << " PLATE Quad4 1 " << c[0] << " " << c[1] << " " << c[2] << " " << c[3]
+                      << "\n";
             }
     }
     *elements = e;
@@ -158,7 +159,7 @@ TEST(AutoRemeshProgram, FaceTableSurvivesSaveAndReopen)
     int32_t elements = 0;
     ASSERT_EQ(BuildModelFromText(BoxText(&elements), dir.File("faces.mod")), "");
     std::ofstream(dir.File("faces.prg")) << "$ regions\n{SHB}<@11701>1<@11702>" << elements
-                                          << "<OK><@11001>15<OK>#OPT(Y)\n{FS}\n";
+                                         << "<OK><@11001>15<OK>#OPT(Y)\n{FS}\n";
     const TarkoRun run = RunTarko(dir.path, {"faces.mod", "-P", "faces.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     Db_RegisterAllRecordSizes();

@@ -105,8 +105,8 @@ TEST_F(RegionsTest, BoxSidesBecomeSixRegionsOnNewLayers)
         ASSERT_TRUE(Get(DBT_LAYER, SET_MAIN, layer, &l));
         titles.insert(l.title);
     }
-    EXPECT_EQ(titles, (std::set<std::string>{"Automesh Face 1", "Automesh Face 2", "Automesh Face 3",
-                                             "Automesh Face 4", "Automesh Face 5", "Automesh Face 6"}));
+    EXPECT_EQ(titles, (std::set<std::string>{"Automesh Face 1", "Automesh Face 2", "Automesh Face 3", "Automesh Face 4",
+                                             "Automesh Face 5", "Automesh Face 6"}));
 }
 
 TEST_F(RegionsTest, FaceTableCheckFindsARecordUnderAnotherId)

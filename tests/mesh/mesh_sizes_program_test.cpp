@@ -60,7 +60,8 @@ const char* kSizes = R"($ mesh sizes
 
 }  // namespace
 
-TEST(MeshSizesProgram, SizesAlongCurvesReachTheSavedModel) {
+TEST(MeshSizesProgram, SizesAlongCurvesReachTheSavedModel)
+{
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(kPlate, dir.File("plate.mod")), "");
     std::ofstream(dir.File("sizes.prg")) << kSizes;
@@ -143,8 +144,8 @@ for off in range(0, len(data), 4096):
     const TarkoRun py = RunBuiltProgram("/usr/bin/python3", dir.path, {"decode.py", "plate.mod"});
     ASSERT_EQ(py.status, 0) << py.err;
     EXPECT_EQ(py.out, "curve 1 4 2.0\ncurve 2 " + std::to_string(6 | CURVE_MESH_BY_LENGTH | CURVE_MESH_CENTER) +
-                          " 3.0\ncurve 3 " + std::to_string(CURVE_MESH_CUSTOM) + " " + bias3 +
-                          "\ncurve 4 7 " + bias4 + "\ncustom 3 2@0.25 3@1\n");
+                          " 3.0\ncurve 3 " + std::to_string(CURVE_MESH_CUSTOM) + " " + bias3 + "\ncurve 4 7 " + bias4 +
+                          "\ncustom 3 2@0.25 3@1\n");
 }
 
 namespace {
@@ -170,13 +171,13 @@ int32_t AttrCount(int32_t property)
 
 }  // namespace
 
-TEST(MeshSizesProgram, AttributesPointSizesDivisionsAndMeshPoints) {
+TEST(MeshSizesProgram, AttributesPointSizesDivisionsAndMeshPoints)
+{
     TempFolder dir;
-    const std::string plate = std::string(kPlate) +
-                              "material 1 E=210000 nu=0.3\n"
-                              "property 1 PLATE 1 2.5\n"
-                              "property 2 ROD 1 10\n"
-                              "property 3 MASS 0 1\n";
+    const std::string plate = std::string(kPlate) + "material 1 E=210000 nu=0.3\n"
+                                                    "property 1 PLATE 1 2.5\n"
+                                                    "property 2 ROD 1 10\n"
+                                                    "property 3 MASS 0 1\n";
     ASSERT_EQ(BuildModelFromText(plate, dir.File("plate.mod")), "");
     std::ofstream(dir.File("attr.prg")) << kAttributes;
     const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "attr.prg"});

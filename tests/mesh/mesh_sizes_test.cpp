@@ -26,9 +26,9 @@ struct Row {
 };
 
 const Row ROWS[] = {
-    {1, 2, false, false}, {4, 1, false, false}, {4, 1, true, true},   {3, 2, false, false}, {5, 3, false, false},
-    {5, 3, false, true},  {2, 5, false, true},  {4, 2, true, false},  {3, 2, true, false},  {6, 0.4, true, false},
-    {7, 0.4, true, false}, {8, 3, true, true},  {9, 3, true, true},   {2, 4, true, false},  {12, 0.25, false, true},
+    {1, 2, false, false},  {4, 1, false, false}, {4, 1, true, true},  {3, 2, false, false}, {5, 3, false, false},
+    {5, 3, false, true},   {2, 5, false, true},  {4, 2, true, false}, {3, 2, true, false},  {6, 0.4, true, false},
+    {7, 0.4, true, false}, {8, 3, true, true},   {9, 3, true, true},  {2, 4, true, false},  {12, 0.25, false, true},
 };
 
 double Fraction(const Row& r, int32_t i)
@@ -50,13 +50,15 @@ std::string RunCommand(const std::string& cmd)
 
 }  // namespace
 
-TEST(MeshDistribution, AgreesWithFormulaScript) {
+TEST(MeshDistribution, AgreesWithFormulaScript)
+{
     const std::string in = std::string(TARKO_BINARY_DIR) + "/mesh_rows.txt";
     {
         std::ofstream f(in);
         for (const Row& r : ROWS) f << r.n << ' ' << r.b << ' ' << r.symmetric << ' ' << r.geometric << '\n';
     }
-    std::istringstream lines(RunCommand("/usr/bin/python3 " TARKO_SOURCE_DIR "/tests/mesh/node_distribution.py < " + in));
+    std::istringstream lines(
+        RunCommand("/usr/bin/python3 " TARKO_SOURCE_DIR "/tests/mesh/node_distribution.py < " + in));
     for (const Row& r : ROWS) {
         std::string line;
         ASSERT_TRUE(std::getline(lines, line)) << "script gave no line for n " << r.n;
@@ -64,13 +66,14 @@ TEST(MeshDistribution, AgreesWithFormulaScript) {
         for (int32_t i = 0; i <= r.n; i++) {
             double want = -1;
             v >> want;
-            EXPECT_NEAR(Fraction(r, i), want, 1e-12) << "n " << r.n << " b " << r.b << " sym " << r.symmetric
-                                                    << " geo " << r.geometric << " i " << i;
+            EXPECT_NEAR(Fraction(r, i), want, 1e-12)
+                << "n " << r.n << " b " << r.b << " sym " << r.symmetric << " geo " << r.geometric << " i " << i;
         }
     }
 }
 
-TEST(MeshDistribution, KnownValues) {
+TEST(MeshDistribution, KnownValues)
+{
     // Symmetric, smallest at the centre; linear bias 2 over three elements gives lengths 1 : 1.5 : 2.
     const double four[] = {0, 1.0 / 3, 0.5, 2.0 / 3, 1}, three[] = {0, 0.4, 0.6, 1};
     for (int32_t i = 0; i <= 4; i++) EXPECT_NEAR(Fraction({4, 2, true, false}, i), four[i], 1e-12);
@@ -84,7 +87,8 @@ TEST(MeshDistribution, KnownValues) {
 // gmsh's transfinite progression on a unit line: equal spacing (ratio 1) and geometric growth
 // (ratio r = B^(1/(n-1))) are the same laws as ours; gmsh's geometric nodes carry about 2e-9 of
 // its own rounding.
-TEST(MeshDistribution, GmshTransfiniteProgressionAgrees) {
+TEST(MeshDistribution, GmshTransfiniteProgressionAgrees)
+{
     if (system("command -v gmsh >/dev/null 2>&1") != 0) GTEST_SKIP() << "gmsh not installed";
     struct {
         int32_t n;
@@ -104,8 +108,7 @@ TEST(MeshDistribution, GmshTransfiniteProgressionAgrees) {
         RunCommand("gmsh -1 -format msh2 -o " + msh + " " + geo + " >/dev/null 2>&1");
         std::ifstream m(msh);
         std::string tok;
-        while (m >> tok && tok != "$Nodes") {
-        }
+        while (m >> tok && tok != "$Nodes") {}
         int32_t count = 0;
         m >> count;
         ASSERT_EQ(count, c.n + 1);
@@ -121,7 +124,8 @@ TEST(MeshDistribution, GmshTransfiniteProgressionAgrees) {
     }
 }
 
-TEST(MeshSizeWord, PackClampsAndSplits) {
+TEST(MeshSizeWord, PackClampsAndSplits)
+{
     int32_t word = 0, n, s, y, g;
     EXPECT_TRUE(Mesh_CombineOptionBits(7, CURVE_MESH_BY_LENGTH, CURVE_MESH_CENTER, CURVE_MESH_GEOMETRIC, &word));
     Mesh_SplitOptionBits(word, &n, &s, &y, &g);
@@ -136,7 +140,8 @@ TEST(MeshSizeWord, PackClampsAndSplits) {
     EXPECT_EQ(word, 1);
 }
 
-TEST(MeshSizeWord, CountForElementSize) {
+TEST(MeshSizeWord, CountForElementSize)
+{
     const MeshSizeMinimums mins{1, 12, 2}, lineMin{5, 12, 2};
     EXPECT_EQ(Mesh_CountForElementSize(CURVE_LINE, 1.0, 0, 0.3, mins), 3);
     EXPECT_EQ(Mesh_CountForElementSize(CURVE_LINE, 1.0, 0, 0.3, lineMin), 5);
@@ -149,12 +154,14 @@ TEST(MeshSizeWord, CountForElementSize) {
 
 class CustomMeshTest : public GeometryTest {
 protected:
-    static CurveMeshSegmentsRecord ReadCustom(int32_t id) {
+    static CurveMeshSegmentsRecord ReadCustom(int32_t id)
+    {
         CurveMeshSegmentsRecord r{};
         EXPECT_TRUE(Mesh_ReadCustomMesh(id, &r));
         return r;
     }
-    static CurveRecord ReadC(int32_t id) {
+    static CurveRecord ReadC(int32_t id)
+    {
         CurveRecord c;
         BsplineRecord b;
         Read(id, &c, &b);
@@ -162,7 +169,8 @@ protected:
     }
 };
 
-TEST_F(CustomMeshTest, AddReplaceAndSharedSpacing) {
+TEST_F(CustomMeshTest, AddReplaceAndSharedSpacing)
+{
     const int32_t id = Curve(CURVE_LINE, {{0, 0, 0}, {10, 0, 0}});
     ASSERT_TRUE(Mesh_SetCurveSize(id, 4, 2.0));
     int32_t at = -1;
@@ -195,7 +203,8 @@ TEST_F(CustomMeshTest, AddReplaceAndSharedSpacing) {
     EXPECT_EQ(ReadC(id).meshDivisions, 5);
 }
 
-TEST_F(CustomMeshTest, FullTableAndDeletes) {
+TEST_F(CustomMeshTest, FullTableAndDeletes)
+{
     const int32_t id = Curve(CURVE_LINE, {{0, 0, 0}, {1, 0, 0}});
     ASSERT_TRUE(Mesh_EqualCustomMesh(id, 160));
     auto r = ReadCustom(id);
@@ -218,7 +227,8 @@ TEST_F(CustomMeshTest, FullTableAndDeletes) {
     EXPECT_EQ(ReadC(single).meshDivisions, 0);
 }
 
-TEST_F(CustomMeshTest, DamagedRecordsRefused) {
+TEST_F(CustomMeshTest, DamagedRecordsRefused)
+{
     const int32_t id = Curve(CURVE_LINE, {{0, 0, 0}, {1, 0, 0}});
     CurveMeshSegmentsRecord bad{};
     struct {
@@ -239,7 +249,8 @@ TEST_F(CustomMeshTest, DamagedRecordsRefused) {
     }
 }
 
-TEST_F(CustomMeshTest, DefaultAndPointSizes) {
+TEST_F(CustomMeshTest, DefaultAndPointSizes)
+{
     Mesh_SetDefaultSize(1.0, 0);
     double size;
     int32_t minimum;
@@ -258,17 +269,18 @@ TEST_F(CustomMeshTest, DefaultAndPointSizes) {
     EXPECT_EQ(n, 11);
 }
 
-TEST_F(CustomMeshTest, ExpandFillMatchAndConvert) {
+TEST_F(CustomMeshTest, ExpandFillMatchAndConvert)
+{
     const int32_t id = Curve(CURVE_LINE, {{0, 0, 0}, {10, 0, 0}});
     ASSERT_TRUE(Mesh_SetCurveSize(id, 4, 1.0));
-    ASSERT_TRUE(Mesh_ExpandCustomMesh(id));   // one interval per element
+    ASSERT_TRUE(Mesh_ExpandCustomMesh(id));  // one interval per element
     auto r = ReadCustom(id);
     for (int32_t k = 0; k < 4; k++) {
         EXPECT_EQ(r.word[k], 1);
         EXPECT_NEAR(r.end[k], 0.25 * (k + 1), 1e-6);
     }
     EXPECT_EQ(r.word[4], 0);
-    ASSERT_TRUE(Mesh_FillCustomMesh(id, 1.0));   // 2.5 long each: round(2.5) = 3
+    ASSERT_TRUE(Mesh_FillCustomMesh(id, 1.0));  // 2.5 long each: round(2.5) = 3
     r = ReadCustom(id);
     for (int32_t k = 0; k < 4; k++) EXPECT_EQ(r.word[k], 3) << k;
     EXPECT_EQ(r.word[4], 0);
@@ -313,7 +325,8 @@ TEST_F(CustomMeshTest, ExpandFillMatchAndConvert) {
 
 // Spacing by length on a curve whose parameter is not its arc length: the nodes' length fractions
 // follow the distribution (checked above against the formulas), their parameters do not.
-TEST_F(CustomMeshTest, LengthSpacingOnANonUniformCurve) {
+TEST_F(CustomMeshTest, LengthSpacingOnANonUniformCurve)
+{
     const int32_t id = BSpline({{0, 0, 0}, {1, 0, 0}, {6, 2, 0}, {10, 0, 0}}, 4);
     struct Case {
         int32_t word;
@@ -334,8 +347,8 @@ TEST_F(CustomMeshTest, LengthSpacingOnANonUniformCurve) {
         const double L = Curve_Length(&c, &b, false);
         bool parameterDiffers = false;
         for (int32_t i = 0; i < n; i++) {
-            const double want = Curve_BiasedParam(i, n, k.bias, k.word & CURVE_MESH_CENTER, k.word & CURVE_MESH_GEOMETRIC,
-                                                  nullptr);
+            const double want =
+                Curve_BiasedParam(i, n, k.bias, k.word & CURVE_MESH_CENTER, k.word & CURVE_MESH_GEOMETRIC, nullptr);
             EXPECT_NEAR(Curve_LengthBetween(&c, &b, 0.0, nodes[static_cast<size_t>(i)]) / L, want, 1e-4)
                 << k.word << " node " << i;
             if (std::fabs(nodes[static_cast<size_t>(i)] - want) > 1e-3) parameterDiffers = true;

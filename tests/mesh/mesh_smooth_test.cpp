@@ -70,7 +70,7 @@ protected:
 TEST_F(SmoothTest, PatchInteriorNodesGoToTheMeanOfTheirEdgeNeighbours)
 {
     Patch();
-    Node(6, 1.4, 1.3);   // an interior node displaced
+    Node(6, 1.4, 1.3);  // an interior node displaced
     ASSERT_TRUE(Smooth(1, 1e-9, 200));
     // Converged: each interior node is the mean of its four edge neighbours, the grid again.
     const int32_t interior[] = {6, 7, 10, 11};
@@ -130,11 +130,11 @@ TEST_F(SmoothTest, MidsideNodesReturnToTheirStraightEdges)
     Node(2, 2, 0);
     Node(3, 2, 2);
     Node(4, 0, 2);
-    Node(5, 1, -0.3);   // 1-2
-    Node(6, 2.2, 1);    // 2-3
-    Node(7, 1, 1.2);    // 3-1 (shared diagonal)
-    Node(8, 1, 2.1);    // 3-4
-    Node(9, -0.1, 1);   // 4-1
+    Node(5, 1, -0.3);  // 1-2
+    Node(6, 2.2, 1);   // 2-3
+    Node(7, 1, 1.2);   // 3-1 (shared diagonal)
+    Node(8, 1, 2.1);   // 3-4
+    Node(9, -0.1, 1);  // 4-1
     Element(1, TOPO_TRIA6, {1, 2, 3, 0, 5, 6, 7});
     Element(2, TOPO_TRIA6, {1, 3, 4, 0, 7, 8, 9});
     ASSERT_TRUE(Smooth(1, 0.001, 10));
@@ -163,7 +163,7 @@ TEST_F(SmoothTest, MoveThatWouldInvertAnElementIsRefused)
 TEST_F(SmoothTest, NodeWithMoreThanFiftyNeighboursFailsTheBuild)
 {
     EXPECT_TRUE(Mesh_AddSmoothingNeighbour(1, 5, 9));
-    EXPECT_TRUE(Mesh_AddSmoothingNeighbour(1, 5, 9));   // already present
+    EXPECT_TRUE(Mesh_AddSmoothingNeighbour(1, 5, 9));  // already present
     for (int32_t k = 1; k < SMOOTH_MAX_NEIGHBOURS; k++) EXPECT_TRUE(Mesh_AddSmoothingNeighbour(1, 5, 100 + k));
     EXPECT_FALSE(Mesh_AddSmoothingNeighbour(1, 5, 999));
 }

@@ -19,7 +19,8 @@ protected:
     std::vector<int32_t> box, hole;
     int32_t holeFace = 0, tinyFace = 0;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         SurfaceTest::SetUp();
         FakeBoxWithHole& f = FakeBoxWithHole::Get();
         f.Reset();
@@ -41,29 +42,33 @@ protected:
         r.engineIndex = 0;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SOLID, 0, SET_MAIN, &solid, &r, 0));
         Kernel_RegisterEngine(0, FakeBoxWithHole::Table());
-        Kernel_Select(1);   // a path that forgets to select the body's engine finds none
+        Kernel_Select(1);  // a path that forgets to select the body's engine finds none
     }
-    void SetEdge(int32_t id, int32_t handle, double length) {
+    void SetEdge(int32_t id, int32_t handle, double length)
+    {
         CurveRecord c{};
         ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &id, &c, 0));
         c.edgeHandle = handle;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, 0, SET_MAIN, &id, &c, 0));
         FakeBoxWithHole::Get().lengths.push_back({handle, length});
     }
-    void SetFace(int32_t id, int32_t handle, double area) {
+    void SetFace(int32_t id, int32_t handle, double area)
+    {
         SurfaceRecord s = ReadSurface(id);
         s.faceHandle = handle;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, 0, SET_MAIN, &id, &s, 0));
         FakeBoxWithHole::Get().areas.push_back({handle, area});
     }
-    static CurveRecord C(int32_t id) {
+    static CurveRecord C(int32_t id)
+    {
         CurveRecord c{};
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &id, &c, 0));
         return c;
     }
 };
 
-TEST_F(SuppressTest, DefaultsFromTheMeanEdgeLength) {
+TEST_F(SuppressTest, DefaultsFromTheMeanEdgeLength)
+{
     FeatureSuppressionOptions o;
     Mesh_InitSuppressOptions(solid, &o);
     EXPECT_NEAR(o.featureSize, 100.0 / 60.0, 1e-9);
@@ -71,17 +76,18 @@ TEST_F(SuppressTest, DefaultsFromTheMeanEdgeLength) {
     EXPECT_NEAR(o.edgeLength, 100.0 / 600.0, 1e-9);
     EXPECT_EQ(o.mode, 1);
     EXPECT_EQ(o.curveColour, SUPPRESS_DEFAULT_COLOUR);
-    Mesh_InitSuppressOptions(99, &o);   // no such solid
+    Mesh_InitSuppressOptions(99, &o);  // no such solid
     EXPECT_EQ(o.featureSize, 0.0);
 }
 
-TEST_F(SuppressTest, AutomaticCriteriaMarkOnceAndRestoreAllClears) {
+TEST_F(SuppressTest, AutomaticCriteriaMarkOnceAndRestoreAllClears)
+{
     FakeBoxWithHole::Get().curves.insert(FakeBoxWithHole::Get().curves.end(), hole.begin(), hole.end());
     FeatureSuppressionOptions o;
     Mesh_InitSuppressOptions(solid, &o);
-    o.featureSize = 10.0;   // the hole (size 5) is a small feature
-    o.faceArea = 2.0;       // the tiny face
-    o.edgeLength = 0.5;     // nothing left after the feature search took the hole edges
+    o.featureSize = 10.0;  // the hole (size 5) is a small feature
+    o.faceArea = 2.0;      // the tiny face
+    o.edgeLength = 0.5;    // nothing left after the feature search took the hole edges
     EXPECT_EQ(Mesh_SuppressAutomatic(solid, o), 4);
     EXPECT_EQ(C(hole[0]).fileFlag, 1);
     EXPECT_EQ(C(hole[1]).color, SUPPRESS_DEFAULT_COLOUR);
@@ -100,7 +106,8 @@ TEST_F(SuppressTest, AutomaticCriteriaMarkOnceAndRestoreAllClears) {
     EXPECT_EQ(Mesh_RestoreAllFeatures(solid, o), 0);
 }
 
-TEST_F(SuppressTest, ManualMarksAndColoursOnlyWhenAsked) {
+TEST_F(SuppressTest, ManualMarksAndColoursOnlyWhenAsked)
+{
     FeatureSuppressionOptions o;
     Mesh_InitSuppressOptions(solid, &o);
     o.automatic = 0;
@@ -111,7 +118,7 @@ TEST_F(SuppressTest, ManualMarksAndColoursOnlyWhenAsked) {
     EXPECT_EQ(Mesh_SuppressSelected(solid, o), 1);
     EXPECT_EQ(C(box[0]).fileFlag, 1);
     EXPECT_EQ(C(box[0]).color, before) << "colours stay with both boxes clear";
-    o.mode = 0;   // Restore over an unmarked edge changes nothing
+    o.mode = 0;  // Restore over an unmarked edge changes nothing
     Db_DeleteSet(DBT_ID_BITS, o.selectionList);
     IdList_Add(DBT_ID_BITS, o.selectionList, box[1]);
     EXPECT_EQ(Mesh_SuppressSelected(solid, o), 0);
@@ -137,7 +144,8 @@ TEST_F(SuppressTest, ManualMarksAndColoursOnlyWhenAsked) {
     Db_DeleteSet(DBT_ID_BITS, o.selectionList);
 }
 
-TEST_F(SuppressTest, RememberedSolidIsForgotten) {
+TEST_F(SuppressTest, RememberedSolidIsForgotten)
+{
     Mesh_RememberSuppressedSolid(solid);
     EXPECT_EQ(Mesh_SuppressedSolid(), solid);
     Mesh_ForgetSuppressedSolid();

@@ -32,18 +32,21 @@ using MESH_SURFACE_DRIVER_AE = AnalyticEngine;
 
 class SurfaceDriverTest : public SurfaceTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SurfaceTest::SetUp();
         MESH_SURFACE_DRIVER_AE::Install();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Kernel_ResetEngines();
         SurfaceTest::TearDown();
     }
     // A face of the shape bounded by straight parameter edges through the corners (u, v) with
     // the given divisions; a negative division count reuses the previous edge reversed (a seam).
-    int32_t Face(MESH_SURFACE_DRIVER_AE::Shape shape, std::vector<std::array<double, 2>> corners, std::vector<int32_t> divisions,
-                 uint8_t approach = 0) {
+    int32_t Face(MESH_SURFACE_DRIVER_AE::Shape shape, std::vector<std::array<double, 2>> corners,
+                 std::vector<int32_t> divisions, uint8_t approach = 0)
+    {
         int32_t handle = 0;
         const int32_t id = MESH_SURFACE_DRIVER_AE::AddFace(shape, &handle, approach);
         std::vector<int32_t>& loop = MESH_SURFACE_DRIVER_AE::Get().faces[handle].loop;
@@ -56,7 +59,8 @@ protected:
         return id;
     }
     // Meshes the surfaces as the automation does; true when none failed.
-    static bool MeshSurfaces(std::vector<int32_t> ids, int32_t shape) {
+    static bool MeshSurfaces(std::vector<int32_t> ids, int32_t shape)
+    {
         Db_DeleteSet(DBT_ID_BITS, 1);
         for (int32_t id : ids) IdList_Add(DBT_ID_BITS, 1, id);
         uint8_t failed = 0;
@@ -64,7 +68,8 @@ protected:
         return failed == 0;
     }
     // Outward normal of an element (corner polygon) and its area.
-    static double Area(const MeshSnapshot& m, const ElementRecord& e, double n[3]) {
+    static double Area(const MeshSnapshot& m, const ElementRecord& e, double n[3])
+    {
         const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
         n[0] = n[1] = n[2] = 0;
         for (int k = 0; k < corners; k++) {
@@ -76,7 +81,8 @@ protected:
         const double a = 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         return a;
     }
-    static void Centroid(const MeshSnapshot& m, const ElementRecord& e, double c[3]) {
+    static void Centroid(const MeshSnapshot& m, const ElementRecord& e, double c[3])
+    {
         const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
         c[0] = c[1] = c[2] = 0;
         for (int k = 0; k < corners; k++) {
@@ -86,18 +92,20 @@ protected:
             c[2] += p.z / corners;
         }
     }
-    static double LongestEdge(const MeshSnapshot& m, const ElementRecord& e) {
+    static double LongestEdge(const MeshSnapshot& m, const ElementRecord& e)
+    {
         const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
         double longest = 0;
         for (int k = 0; k < corners; k++) {
             const NodeRecord &p = m.nodes.at(e.node[k]), &q = m.nodes.at(e.node[(k + 1) % corners]);
-            longest = std::max(longest, std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) +
-                                                  (p.z - q.z) * (p.z - q.z)));
+            longest = std::max(
+                longest, std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z)));
         }
         return longest;
     }
     // The outward normal of a cylinder about the z axis.
-    static void Radial(const double c[3], double o[3]) {
+    static void Radial(const double c[3], double o[3])
+    {
         o[0] = c[0];
         o[1] = c[1];
         o[2] = 0;
@@ -105,7 +113,8 @@ protected:
     // Every element: on the surface, meshed on it, with positive area and facing outward
     // (outward(centroid) gives the face's normal direction there).
     template <class Outward>
-    static void ExpectOrientedOnFace(const MeshSnapshot& m, int32_t surfaceId, double minArea, Outward outward) {
+    static void ExpectOrientedOnFace(const MeshSnapshot& m, int32_t surfaceId, double minArea, Outward outward)
+    {
         for (const auto& [id, e] : m.elements) {
             double n[3], c[3], o[3];
             const double a = Area(m, e, n);
@@ -129,18 +138,21 @@ double MeshSurfaceDriverMinAngle(const MeshSnapshot& m, int32_t surfaceId)
             const NodeRecord &a = m.nodes.at(e.node[k]), &b = m.nodes.at(e.node[(k + 1) % corners]),
                              &c = m.nodes.at(e.node[(k + corners - 1) % corners]);
             const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, w[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
-            const double d = (u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) /
-                             std::sqrt((u[0] * u[0] + u[1] * u[1] + u[2] * u[2]) * (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
+            const double d =
+                (u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) /
+                std::sqrt((u[0] * u[0] + u[1] * u[1] + u[2] * u[2]) * (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
             least = std::min(least, std::acos(std::clamp(d, -1.0, 1.0)) * 180 / MESH_SURFACE_DRIVER_AE::PI);
         }
     }
     return least;
 }
 
-TEST_F(SurfaceDriverTest, QuarterCylinderAndConeGetTheirMappedGrids) {
+TEST_F(SurfaceDriverTest, QuarterCylinderAndConeGetTheirMappedGrids)
+{
     // The cone narrows from radius 10 at z = 0 to 5 at z = 20: its outward normal leans up by
     // 5/20 against the radial direction.
-    for (const MESH_SURFACE_DRIVER_AE::Shape shape : {MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, MESH_SURFACE_DRIVER_AE::CONE}) {
+    for (const MESH_SURFACE_DRIVER_AE::Shape shape :
+         {MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, MESH_SURFACE_DRIVER_AE::CONE}) {
         SCOPED_TRACE(static_cast<int>(shape));
         const int32_t id = Face(shape, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {6, 3, 6, 3});
         ASSERT_TRUE(MeshSurfaces({id}, 4));
@@ -155,7 +167,8 @@ TEST_F(SurfaceDriverTest, QuarterCylinderAndConeGetTheirMappedGrids) {
         EXPECT_EQ(used.size(), 28u);
         for (int32_t n : used) {
             const NodeRecord& p = m.nodes.at(n);
-            EXPECT_NEAR(std::hypot(p.x, p.y), shape == MESH_SURFACE_DRIVER_AE::CONE ? 10 - 0.25 * p.z : 10.0, 1e-9) << n;
+            EXPECT_NEAR(std::hypot(p.x, p.y), shape == MESH_SURFACE_DRIVER_AE::CONE ? 10 - 0.25 * p.z : 10.0, 1e-9)
+                << n;
         }
         ExpectOrientedOnFace(m, id, 1.0, [shape](const double c[3], double o[3]) {
             o[0] = c[0];
@@ -165,13 +178,16 @@ TEST_F(SurfaceDriverTest, QuarterCylinderAndConeGetTheirMappedGrids) {
     }
 }
 
-TEST_F(SurfaceDriverTest, SideSplitIntoTwoCurvesStillMapsByTheLoopsTurns) {
+TEST_F(SurfaceDriverTest, SideSplitIntoTwoCurvesStillMapsByTheLoopsTurns)
+{
     // The foot in two curves of 2 and 4 divisions (no turn between them) against a top of 6; the
     // loop listed from the middle of the foot is turned to start at a corner.
     int32_t handle = 0;
     const int32_t id = MESH_SURFACE_DRIVER_AE::AddFace(MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, &handle);
-    const int32_t footA = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 0, 1.0 / 3, 0, 2), footB = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1.0 / 3, 0, 1, 0, 4);
-    const int32_t right = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 0, 1, 1, 3), top = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 1, 0, 1, 6);
+    const int32_t footA = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 0, 1.0 / 3, 0, 2),
+                  footB = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1.0 / 3, 0, 1, 0, 4);
+    const int32_t right = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 0, 1, 1, 3),
+                  top = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 1, 0, 1, 6);
     const int32_t left = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 1, 0, 0, 3);
     MESH_SURFACE_DRIVER_AE::Get().faces[handle].loop = {footB, right, top, left, footA, 0};
     ASSERT_TRUE(MeshSurfaces({id}, 4));
@@ -181,7 +197,8 @@ TEST_F(SurfaceDriverTest, SideSplitIntoTwoCurvesStillMapsByTheLoopsTurns) {
     ExpectOrientedOnFace(m, id, 1.0, Radial);
 }
 
-TEST_F(SurfaceDriverTest, SphereOctantMeshedAtItsPoleWithoutDegenerateElements) {
+TEST_F(SurfaceDriverTest, SphereOctantMeshedAtItsPoleWithoutDegenerateElements)
+{
     // The loop starts at the pole (v = 1), runs down a meridian, along the equator and back up:
     // triangles fan out of the pole (mapped), quadrilaterals are meshed freely.
     struct Case {
@@ -213,7 +230,8 @@ TEST_F(SurfaceDriverTest, SphereOctantMeshedAtItsPoleWithoutDegenerateElements) 
     }
 }
 
-TEST_F(SurfaceDriverTest, WholeCylinderIsMeshedAcrossItsSeamInOnePiece) {
+TEST_F(SurfaceDriverTest, WholeCylinderIsMeshedAcrossItsSeamInOnePiece)
+{
     // The seam edge is walked up and down; its nodes are made once and the mesh closes around the
     // cylinder without any element spanning it: mapped quadrilaterals and free triangles.
     for (const auto [approach, shape] : {std::pair<uint8_t, int32_t>{0, 4}, std::pair<uint8_t, int32_t>{1, 2}}) {
@@ -228,7 +246,7 @@ TEST_F(SurfaceDriverTest, WholeCylinderIsMeshedAcrossItsSeamInOnePiece) {
         MeshSnapshot m = MeshTest_Read();
         std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
         if (approach == 0) EXPECT_EQ(m.elements.size(), 32u);
-        const double chord = 2 * 10 * std::sin(MESH_SURFACE_DRIVER_AE::PI / 8);   // one division of the circle
+        const double chord = 2 * 10 * std::sin(MESH_SURFACE_DRIVER_AE::PI / 8);  // one division of the circle
         // Edges used once are the two rims only (8 + 8): the seam is closed.
         std::map<std::pair<int32_t, int32_t>, int32_t> uses;
         std::set<int32_t> used;
@@ -252,14 +270,18 @@ TEST_F(SurfaceDriverTest, WholeCylinderIsMeshedAcrossItsSeamInOnePiece) {
     }
 }
 
-TEST_F(SurfaceDriverTest, TinyCurveMakesNoNodes) {
+TEST_F(SurfaceDriverTest, TinyCurveMakesNoNodes)
+{
     // A curve 1e-9 of the face long at the foot's right end: no node of its own, one node at the
     // corner, and the face is still meshed soundly.
     int32_t handle = 0;
     const int32_t id = MESH_SURFACE_DRIVER_AE::AddFace(MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, &handle);
-    MESH_SURFACE_DRIVER_AE::Get().faces[handle].loop = {MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 0, 1, 0, 6), MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 0, 1, 1e-9, 1),
-                                    MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 1e-9, 1, 1, 3), MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 1, 0, 1, 6),
-                                    MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 1, 0, 0, 3), 0};
+    MESH_SURFACE_DRIVER_AE::Get().faces[handle].loop = {MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 0, 1, 0, 6),
+                                                        MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 0, 1, 1e-9, 1),
+                                                        MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 1e-9, 1, 1, 3),
+                                                        MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 1, 0, 1, 6),
+                                                        MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 1, 0, 0, 3),
+                                                        0};
     ASSERT_TRUE(MeshSurfaces({id}, 4));
     MeshSnapshot m = MeshTest_Read();
     ASSERT_FALSE(m.elements.empty());
@@ -269,7 +291,8 @@ TEST_F(SurfaceDriverTest, TinyCurveMakesNoNodes) {
     ExpectOrientedOnFace(m, id, 1e-3, Radial);
 }
 
-TEST_F(SurfaceDriverTest, ReentrantFourSidedRegionIsNotKeptFolded) {
+TEST_F(SurfaceDriverTest, ReentrantFourSidedRegionIsNotKeptFolded)
+{
     // A dart: four sides, one corner re-entrant; the interpolated grid folds there, so whatever
     // is kept (smoothed grid or free mesh) covers the dart once with sound elements.
     const int32_t id = Face(MESH_SURFACE_DRIVER_AE::PLANE, {{0, 0}, {1, 0}, {0.3, 0.3}, {0, 1}}, {4, 4, 4, 4});
@@ -289,22 +312,24 @@ TEST_F(SurfaceDriverTest, ReentrantFourSidedRegionIsNotKeptFolded) {
     EXPECT_TRUE(Mesh_AllQuadsConvex(50));
 }
 
-TEST_F(SurfaceDriverTest, UnequalSidesAndFreeApproachesFallBackToTheFreeMesher) {
+TEST_F(SurfaceDriverTest, UnequalSidesAndFreeApproachesFallBackToTheFreeMesher)
+{
     struct Case {
         std::vector<int32_t> divisions;
         uint8_t approach;
         int32_t shape;
     };
     const Case cases[] = {
-        {{6, 3, 4, 3}, 0, 4},   // sides differ: no grid
-        {{6, 3, 6, 3}, 1, 2},   // "Free - Parametric"
-        {{5, 4, 5, 4}, 7, 2},   // "Fast Tri - Parametric"
-        {{6, 3, 6, 3}, 2, 4},   // "Free - Planar Projection"
-        {{6, 3, 6, 3}, 8, 2},   // "Fast Tri - Planar Projection"
+        {{6, 3, 4, 3}, 0, 4},  // sides differ: no grid
+        {{6, 3, 6, 3}, 1, 2},  // "Free - Parametric"
+        {{5, 4, 5, 4}, 7, 2},  // "Fast Tri - Parametric"
+        {{6, 3, 6, 3}, 2, 4},  // "Free - Planar Projection"
+        {{6, 3, 6, 3}, 8, 2},  // "Fast Tri - Planar Projection"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.approach));
-        const int32_t id = Face(MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, c.divisions, c.approach);
+        const int32_t id =
+            Face(MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, c.divisions, c.approach);
         ASSERT_TRUE(MeshSurfaces({id}, c.shape));
         MeshSnapshot m = MeshTest_Read();
         std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
@@ -321,7 +346,8 @@ TEST_F(SurfaceDriverTest, UnequalSidesAndFreeApproachesFallBackToTheFreeMesher) 
     }
 }
 
-TEST_F(SurfaceDriverTest, FaceWithoutAnEngineFailsAloneAndMakesNothing) {
+TEST_F(SurfaceDriverTest, FaceWithoutAnEngineFailsAloneAndMakesNothing)
+{
     const int32_t face = Face(MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {4, 2, 4, 2});
     Kernel_ResetEngines();
     Db_DeleteSet(DBT_ID_BITS, 1);
@@ -334,16 +360,17 @@ TEST_F(SurfaceDriverTest, FaceWithoutAnEngineFailsAloneAndMakesNothing) {
     EXPECT_TRUE(m.elements.empty());
 }
 
-TEST_F(SurfaceDriverTest, ThreeCornerApproachSplitsIntoThreeGridsOrFallsBackWithItsMessage) {
+TEST_F(SurfaceDriverTest, ThreeCornerApproachSplitsIntoThreeGridsOrFallsBackWithItsMessage)
+{
     struct Case {
         std::vector<int32_t> divisions;
-        size_t quads, nodes;   // 0 quads: refused, meshed freely
+        size_t quads, nodes;  // 0 quads: refused, meshed freely
     };
     const Case cases[] = {
-        {{4, 4, 4}, 12, 19},   // three 2 by 2 regions around one centre node
-        {{4, 4, 2}, 7, 0},     // m = 3, p = o = 1: 3 + 1 + 3 quads
-        {{4, 4, 3}, 0, 0},     // odd sum
-        {{6, 2, 2}, 0, 0},     // one side as long as the other two
+        {{4, 4, 4}, 12, 19},  // three 2 by 2 regions around one centre node
+        {{4, 4, 2}, 7, 0},    // m = 3, p = o = 1: 3 + 1 + 3 quads
+        {{4, 4, 3}, 0, 0},    // odd sum
+        {{6, 2, 2}, 0, 0},    // one side as long as the other two
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.divisions[2] + 10 * c.divisions[0]);
@@ -373,7 +400,8 @@ TEST_F(SurfaceDriverTest, ThreeCornerApproachSplitsIntoThreeGridsOrFallsBackWith
     }
 }
 
-TEST_F(SurfaceDriverTest, ParabolicPropertyGetsItsMappedGridConvertedAfterwards) {
+TEST_F(SurfaceDriverTest, ParabolicPropertyGetsItsMappedGridConvertedAfterwards)
+{
     PropertyRecord prop{};
     prop.propType = ELEM_PLATE_PARABOLIC;
     int32_t key = 1;
@@ -395,7 +423,8 @@ TEST_F(SurfaceDriverTest, ParabolicPropertyGetsItsMappedGridConvertedAfterwards)
     EXPECT_EQ(m.nodes.size(), 28u + 24u + 21u) << "corners and one midside node per grid edge";
 }
 
-TEST_F(SurfaceDriverTest, StretchedFaceIsRescaledForItsFreeMeshAndTheScaleRemoved) {
+TEST_F(SurfaceDriverTest, StretchedFaceIsRescaledForItsFreeMeshAndTheScaleRemoved)
+{
     // A quarter cylinder 200 high: about 16 around against 200 up in the same unit parameters.
     double angle[2] = {0, 0};
     for (int offer = 0; offer < 2; offer++) {
@@ -404,13 +433,16 @@ TEST_F(SurfaceDriverTest, StretchedFaceIsRescaledForItsFreeMeshAndTheScaleRemove
         const int32_t id = MESH_SURFACE_DRIVER_AE::AddFace(MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, &handle, 1);
         MESH_SURFACE_DRIVER_AE::Get().faces[handle].h = 200;
         std::vector<int32_t>& loop = MESH_SURFACE_DRIVER_AE::Get().faces[handle].loop;
-        loop = {MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 0, 1, 0, 4), MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 0, 1, 1, 40), MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 1, 0, 1, 4),
+        loop = {MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 0, 1, 0, 4),
+                MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 0, 1, 1, 40),
+                MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 1, 0, 1, 4),
                 MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 1, 0, 0, 40), 0};
         ASSERT_TRUE(MeshSurfaces({id}, 2));
         MeshSnapshot m = MeshTest_Read();
         std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
         angle[offer] = MeshSurfaceDriverMinAngle(m, id);
-        EXPECT_EQ(MESH_SURFACE_DRIVER_AE::Get().faces[handle].vScale, 1.0) << "the scale lives only while the face is meshed";
+        EXPECT_EQ(MESH_SURFACE_DRIVER_AE::Get().faces[handle].vScale, 1.0)
+            << "the scale lives only while the face is meshed";
         ExpectOrientedOnFace(m, id, 1e-3, Radial);
     }
     EXPECT_GE(MESH_SURFACE_DRIVER_AE::Get().scalesSet, 1);
@@ -420,7 +452,8 @@ TEST_F(SurfaceDriverTest, StretchedFaceIsRescaledForItsFreeMeshAndTheScaleRemove
     EXPECT_GT(angle[1], angle[0] + 5.0) << "unscaled " << angle[0];
 }
 
-TEST_F(SurfaceDriverTest, AttributesGiveTheirPropertyAndOffsetAndLinkedSurfacesComeLast) {
+TEST_F(SurfaceDriverTest, AttributesGiveTheirPropertyAndOffsetAndLinkedSurfacesComeLast)
+{
     PropertyRecord prop{};
     prop.propType = ELEM_PLATE;
     int32_t key = 2;
@@ -449,12 +482,13 @@ TEST_F(SurfaceDriverTest, AttributesGiveTheirPropertyAndOffsetAndLinkedSurfacesC
     const size_t first = MeshTest_Read().elements.size();
     ASSERT_EQ(first, 4u);
     Db_DeleteSet(DBT_ID_BITS, 1);
-    IdList_Add(DBT_ID_BITS, 1, linked);   // listed first, meshed after the others
+    IdList_Add(DBT_ID_BITS, 1, linked);  // listed first, meshed after the others
     IdList_Add(DBT_ID_BITS, 1, plain);
     uint8_t failed = 0;
     ASSERT_TRUE(Mesh_SurfacesCmd(0, DBT_ID_RANGES, 1, 0, 0, 0, 4, &failed, 0, 1));
     EXPECT_EQ(failed, 1) << "a linked surface away from its master cannot copy it";
-    EXPECT_NE(LastLine().find("Unable to Mesh Slaved Surface " + std::to_string(linked)), std::string::npos) << LastLine();
+    EXPECT_NE(LastLine().find("Unable to Mesh Slaved Surface " + std::to_string(linked)), std::string::npos)
+        << LastLine();
     const MeshSnapshot m = MeshTest_Read();
     ASSERT_EQ(m.elements.size(), 8u);
     size_t withOffset = 0;
@@ -470,23 +504,27 @@ TEST_F(SurfaceDriverTest, AttributesGiveTheirPropertyAndOffsetAndLinkedSurfacesC
     EXPECT_EQ(withOffset, 4u);
 }
 
-TEST_F(SurfaceDriverTest, SuppressedHoleIsMeshedOverAndSuppressedOutlineFails) {
+TEST_F(SurfaceDriverTest, SuppressedHoleIsMeshedOverAndSuppressedOutlineFails)
+{
     // A planar 10 x 10 face with a 2 x 2 hole; its curves suppressed for meshing as the case says.
     struct Case {
         bool hole, outline;
-        double area;   // 0: the face fails
+        double area;  // 0: the face fails
     };
     for (const Case c : {Case{false, false, 96}, Case{true, false, 100}, Case{false, true, 0}}) {
         SCOPED_TRACE(c.area);
         int32_t handle = 0;
         const int32_t id = MESH_SURFACE_DRIVER_AE::AddFace(MESH_SURFACE_DRIVER_AE::PLANE, &handle, 1);
         std::vector<int32_t>& loop = MESH_SURFACE_DRIVER_AE::Get().faces[handle].loop;
-        const double outer[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, inner[4][2] = {{.4, .4}, {.4, .6}, {.6, .6}, {.6, .4}};
+        const double outer[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                     inner[4][2] = {{.4, .4}, {.4, .6}, {.6, .6}, {.6, .4}};
         std::vector<int32_t> outline, hole;
         for (int k = 0; k < 4; k++)
-            outline.push_back(MESH_SURFACE_DRIVER_AE::AddEdge(handle, outer[k][0], outer[k][1], outer[(k + 1) % 4][0], outer[(k + 1) % 4][1], 10));
+            outline.push_back(MESH_SURFACE_DRIVER_AE::AddEdge(handle, outer[k][0], outer[k][1], outer[(k + 1) % 4][0],
+                                                              outer[(k + 1) % 4][1], 10));
         for (int k = 0; k < 4; k++)
-            hole.push_back(MESH_SURFACE_DRIVER_AE::AddEdge(handle, inner[k][0], inner[k][1], inner[(k + 1) % 4][0], inner[(k + 1) % 4][1], 2));
+            hole.push_back(MESH_SURFACE_DRIVER_AE::AddEdge(handle, inner[k][0], inner[k][1], inner[(k + 1) % 4][0],
+                                                           inner[(k + 1) % 4][1], 2));
         loop = outline;
         loop.push_back(0);
         loop.insert(loop.end(), hole.begin(), hole.end());
@@ -522,8 +560,8 @@ int32_t SquareBoundary(bool hole, int32_t elements, uint8_t approach)
             const int32_t line = SurfaceTest::Line(corners[i], corners[(i + 1) % corners.size()]);
             EXPECT_TRUE(Mesh_SetCurveSize(line, elements, 1.0));
             b->curve[slot] = line;
-            b->curveFlags[slot++] = static_cast<uint8_t>((i == 0 ? BND_LOOP_FIRST : 0) |
-                                                         (i + 1 == corners.size() ? BND_LOOP_LAST : 0));
+            b->curveFlags[slot++] =
+                static_cast<uint8_t>((i == 0 ? BND_LOOP_FIRST : 0) | (i + 1 == corners.size() ? BND_LOOP_LAST : 0));
         }
     };
     loop({{0, 0, 2}, {10, 0, 2}, {10, 10, 2}, {0, 10, 2}});
@@ -539,7 +577,8 @@ int32_t SquareBoundary(bool hole, int32_t elements, uint8_t approach)
     return id;
 }
 
-TEST_F(SurfaceDriverTest, MappedBoundarySurfacesGoThroughTheDriverInTheirPlane) {
+TEST_F(SurfaceDriverTest, MappedBoundarySurfacesGoThroughTheDriverInTheirPlane)
+{
     // Four corners by the loop's turns: a 5 by 5 grid; with a hole the loop is no mapped region
     // and the free mesher keeps the hole empty.
     const int32_t square = SquareBoundary(false, 5, 3), holed = SquareBoundary(true, 4, 3);
@@ -576,7 +615,8 @@ std::string QuarterCylinderGeo(int32_t around, int32_t up, bool mapped)
 
 std::string MeshSurfaceDriverTool(const char* name) { return std::string(TARKO_BINARY_DIR) + "/tools/" + name; }
 
-TEST_F(SurfaceDriverTest, CurvedFaceMeshesReadByGmshAndMeshioAndComparableToGmsh) {
+TEST_F(SurfaceDriverTest, CurvedFaceMeshesReadByGmshAndMeshioAndComparableToGmsh)
+{
     struct Case {
         uint8_t approach;
         int32_t shape, around, up;
@@ -585,8 +625,8 @@ TEST_F(SurfaceDriverTest, CurvedFaceMeshesReadByGmshAndMeshioAndComparableToGmsh
     const Case cases[] = {{0, 4, 6, 3, "quad"}, {1, 2, 8, 8, "triangle"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
-        const int32_t id = Face(MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {c.around, c.up, c.around, c.up},
-                                c.approach);
+        const int32_t id = Face(MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                                {c.around, c.up, c.around, c.up}, c.approach);
         ASSERT_TRUE(MeshSurfaces({id}, c.shape));
         MeshSnapshot m = MeshTest_Read();
         // Only this face's mesh and its nodes.
@@ -600,10 +640,11 @@ TEST_F(SurfaceDriverTest, CurvedFaceMeshesReadByGmshAndMeshioAndComparableToGmsh
                           theirs = dir.path + "/gmsh.msh";
         ASSERT_TRUE(MeshTest_WriteMsh2(m, ours));
         MeshTest_Shell("gmsh " + ours + " -0 -format msh2 -o " + back + " >/dev/null 2>&1");
-        const std::string counts = MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
-                                                  "'); print(len(m.points), sum(len(b.data) for b in m.cells if b.type == '" +
-                                                  c.cell + "'))\"");
-        EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), std::to_string(m.nodes.size()) + " " + std::to_string(m.elements.size()) + "\n")
+        const std::string counts = MeshTest_Shell(
+            "/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
+            "'); print(len(m.points), sum(len(b.data) for b in m.cells if b.type == '" + c.cell + "'))\"");
+        EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')),
+                  std::to_string(m.nodes.size()) + " " + std::to_string(m.elements.size()) + "\n")
             << "gmsh's copy read by meshio";
         std::ofstream(geo) << QuarterCylinderGeo(c.around, c.up, c.approach == 0);
         MeshTest_Shell("gmsh " + geo + " -2 -nt 1 -format msh2 -o " + theirs + " >/dev/null 2>&1");
@@ -614,10 +655,13 @@ TEST_F(SurfaceDriverTest, CurvedFaceMeshesReadByGmshAndMeshioAndComparableToGmsh
             EXPECT_EQ(MeshTest_Figure(qaOurs, "quads"), MeshTest_Figure(qaTheirs, "quads")) << qaTheirs;
             EXPECT_NEAR(MeshTest_Figure(qaOurs, "max_angle_dev"), MeshTest_Figure(qaTheirs, "max_angle_dev"), 1.0);
         } else {
-            const double ourCount = MeshTest_Figure(qaOurs, "triangles"), gmshCount = MeshTest_Figure(qaTheirs, "triangles");
-            const double ourAngle = MeshTest_Figure(qaOurs, "min_angle"), gmshAngle = MeshTest_Figure(qaTheirs, "min_angle");
+            const double ourCount = MeshTest_Figure(qaOurs, "triangles"),
+                         gmshCount = MeshTest_Figure(qaTheirs, "triangles");
+            const double ourAngle = MeshTest_Figure(qaOurs, "min_angle"),
+                         gmshAngle = MeshTest_Figure(qaTheirs, "min_angle");
             // About 2.31 A / h^2 triangles for the boundary's spacing h.
-            const double area = 0.5 * MESH_SURFACE_DRIVER_AE::PI * 10 * 20, h = 0.5 * (0.5 * MESH_SURFACE_DRIVER_AE::PI * 10 / c.around + 20.0 / c.up);
+            const double area = 0.5 * MESH_SURFACE_DRIVER_AE::PI * 10 * 20,
+                         h = 0.5 * (0.5 * MESH_SURFACE_DRIVER_AE::PI * 10 / c.around + 20.0 / c.up);
             EXPECT_GT(ourCount, 0.6 * 2.31 * area / (h * h)) << qaOurs;
             EXPECT_LT(ourCount, 1.6 * 2.31 * area / (h * h)) << qaOurs;
             EXPECT_NEAR(ourCount, gmshCount, 0.35 * gmshCount) << qaOurs << qaTheirs;

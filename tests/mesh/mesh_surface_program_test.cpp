@@ -114,8 +114,9 @@ TEST(SurfaceMeshProgram, AdjacentPlatesShareTheirCurveAfterTheMerge)
         f << "$EndElements\n";
     }
     MeshTest_Shell("gmsh " + msh + " -0 -format msh2 -o " + back + " >/dev/null 2>&1");
-    const std::string counts = MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
-                                     "'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'quad'))\"");
+    const std::string counts =
+        MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
+                       "'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'quad'))\"");
     EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), "45 32\n") << "gmsh's copy read by meshio";
 }
 
@@ -152,7 +153,8 @@ TEST(SurfaceMeshAutomation, ThreeSidedSurfaceClosesOnItsApex)
 TEST(SurfaceMeshHardPoints, GridHonoursMovedAndInsertedPoints)
 {
     TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(std::string(kMeshSurfaceProgramPlates) + "point 8 3.4 2.6 0\npoint 9 0.6 0.5 0\npoint 10 40 40 0\n",
+    ASSERT_EQ(BuildModelFromText(std::string(kMeshSurfaceProgramPlates) +
+                                     "point 8 3.4 2.6 0\npoint 9 0.6 0.5 0\npoint 10 40 40 0\n",
                                  dir.File("hard.mod")),
               "");
     Db_RegisterAllRecordSizes();
@@ -223,8 +225,8 @@ surface 1 0 1 2 3 4
         SCOPED_TRACE(c.answers);
         TempFolder dir;
         ASSERT_EQ(BuildModelFromText(plate, dir.File("plate.mod")), "");
-        std::ofstream(dir.File("mesh.prg")) << "$ unequal\n{SGF}<@11701>1<@11702>1<OK>" << c.answers
-                                            << "\n{FS}\n#ECHO(unequal done)\n";
+        std::ofstream(dir.File("mesh.prg"))
+            << "$ unequal\n{SGF}<@11701>1<@11702>1<OK>" << c.answers << "\n{FS}\n#ECHO(unequal done)\n";
         const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "mesh.prg"});
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_NE(run.out.find("unequal done"), std::string::npos) << run.out;

@@ -61,7 +61,8 @@ double TetVolume(const MeshSnapshot& m, const ElementRecord& e)
     const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z},
                  w[3] = {d.x - a.x, d.y - a.y, d.z - a.z};
     return (u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
-            u[2] * (v[0] * w[1] - v[1] * w[0])) / 6.0;
+            u[2] * (v[0] * w[1] - v[1] * w[0])) /
+           6.0;
 }
 
 TEST(TetMeshSurfaces, TheSixFacesOfABoxAreMeshedAndFilled)
@@ -163,7 +164,7 @@ TEST(TetMeshDemo, AnOutsideSphereShellIsFilledAndPassesMeshqa)
     if (std::system("command -v gmsh >/dev/null 2>&1") != 0) GTEST_SKIP() << "gmsh not installed";
     TempFolder dir;
     std::ofstream(dir.File("s.geo")) << "SetFactory(\"OpenCASCADE\");\nSphere(1) = {0,0,0,1};\n"
-                                         "Mesh.CharacteristicLengthMax = 0.3;\n";
+                                        "Mesh.CharacteristicLengthMax = 0.3;\n";
     const std::string bin = TARKO_BINARY_DIR, src = TARKO_SOURCE_DIR;
     MeshTest_Shell("gmsh " + dir.File("s.geo") + " -2 -format msh2 -o " + dir.File("s.msh") + " >/dev/null 2>&1");
     MeshTest_Shell("/usr/bin/python3 " + src + "/tools/peers/msh2fixture.py " + dir.File("s.msh") + " -o " +
@@ -218,7 +219,7 @@ TEST(TetMeshSolids, TheModelsOnlySolidIsMeshedWithoutASelection)
     int32_t id = 1;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &id, &r, sizeof r));
     ASSERT_EQ(Db_Header()->recordCount[DBT_SOLID], 1);
-    EXPECT_EQ(MeshSolid(0, 2), -1);   // no list: the only solid is taken
+    EXPECT_EQ(MeshSolid(0, 2), -1);  // no list: the only solid is taken
     const MeshSnapshot m = MeshTest_Read();
     Mesh_FreeMesherLibraries();
     Kernel_ResetEngines();

@@ -98,7 +98,8 @@ protected:
             ElementRecord e{};
             if (!Get(DBT_ELEMENT, SET_MAIN, id, &e)) continue;
             if (e.topology != TOPO_TETRA4 && e.topology != TOPO_TETRA10) continue;
-            out.push_back({id, {e.node[0], e.node[1], e.node[2], e.node[4]},
+            out.push_back({id,
+                           {e.node[0], e.node[1], e.node[2], e.node[4]},
                            {e.node[8], e.node[9], e.node[10], e.node[12], e.node[13], e.node[14]}});
         }
         return out;
@@ -110,7 +111,8 @@ protected:
         double u[3], v[3], w[3];
         for (int k = 0; k < 3; k++) u[k] = b[k] - a[k], v[k] = c[k] - a[k], w[k] = d[k] - a[k];
         return (u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
-                u[2] * (v[0] * w[1] - v[1] * w[0])) / 6.0;
+                u[2] * (v[0] * w[1] - v[1] * w[0])) /
+               6.0;
     }
 
     static bool Printed(const std::string& text)
@@ -266,7 +268,7 @@ TEST_F(TetMeshTest, ShellsAreSortedAndOrientedOutward)
         one.triangles.push_back({0, 1, 2});
         now.Append(one);
     }
-    EXPECT_NEAR(now.Volume(), 2.0, 1e-12);   // both boxes outward: volumes add
+    EXPECT_NEAR(now.Volume(), 2.0, 1e-12);  // both boxes outward: volumes add
 }
 
 TEST_F(TetMeshTest, BadShellElementsAreLeftOutOfTheTriangulation)
@@ -299,10 +301,10 @@ TEST_F(TetMeshTest, MesherResultsOutsideTheirCountsAreRefused)
     const int32_t past[4] = {1, 2, 3, 6};
     const int32_t zero[4] = {0, 2, 3, 4};
     EXPECT_EQ(Mesh_CheckTetResult(4, 4, 5, 2, good, true), 0);
-    EXPECT_EQ(Mesh_CheckTetResult(4, 3, 5, 2, good, true), 26300);   // input count differs
-    EXPECT_EQ(Mesh_CheckTetResult(4, 4, 3, 2, good, true), 26300);   // fewer nodes than input
+    EXPECT_EQ(Mesh_CheckTetResult(4, 3, 5, 2, good, true), 26300);  // input count differs
+    EXPECT_EQ(Mesh_CheckTetResult(4, 4, 3, 2, good, true), 26300);  // fewer nodes than input
     EXPECT_EQ(Mesh_CheckTetResult(4, 4, 5, -1, good, true), 26300);
-    EXPECT_EQ(Mesh_CheckTetResult(4, 4, 5, 1, past, true), 26301);   // node past the final count
+    EXPECT_EQ(Mesh_CheckTetResult(4, 4, 5, 1, past, true), 26301);  // node past the final count
     EXPECT_EQ(Mesh_CheckTetResult(4, 4, 5, 1, zero, true), 26301);
 }
 
@@ -541,7 +543,8 @@ TEST_F(TetMeshTest, QualityStaysInTheBandOfTheTetgenProgram)
             f << id << " " << p[0] << " " << p[1] << " " << p[2] << "\n";
         }
         f << "$EndNodes\n$Elements\n" << tets.size() << "\n";
-        for (const Tet& t : tets) f << t.id << " 4 2 0 1 " << t.c[0] << " " << t.c[1] << " " << t.c[2] << " " << t.c[3] << "\n";
+        for (const Tet& t : tets)
+            f << t.id << " 4 2 0 1 " << t.c[0] << " " << t.c[1] << " " << t.c[2] << " " << t.c[3] << "\n";
         f << "$EndElements\n";
     }
     {
@@ -566,7 +569,7 @@ TEST_F(TetMeshTest, QualityStaysInTheBandOfTheTetgenProgram)
             long id;
             double x, y, z;
             nodes >> id >> x >> y >> z;
-            for (long k = 0; k < a + b; k++) nodes >> x;   // attributes and markers, unused
+            for (long k = 0; k < a + b; k++) nodes >> x;  // attributes and markers, unused
             f << id << " " << x << " " << y << " " << z << "\n";
         }
         elements >> m >> per >> attr;
@@ -585,7 +588,8 @@ TEST_F(TetMeshTest, QualityStaysInTheBandOfTheTetgenProgram)
     // No sliver worse than the program's (a tenth of slack), and the library's radius-edge bound of
     // 2 (the program was asked for 1.414).
     EXPECT_GE(MeshTest_Figure(qaOurs, "min_dihedral"), 0.9 * MeshTest_Figure(qaTheirs, "min_dihedral"))
-        << qaOurs << "\n" << qaTheirs;
+        << qaOurs << "\n"
+        << qaTheirs;
     EXPECT_LE(MeshTest_Figure(qaOurs, "max_radius_edge"), 2.0) << qaOurs << "\n" << qaTheirs;
 }
 

@@ -63,7 +63,8 @@ protected:
     {
         int32_t q = 0, t = 0;
         double sum = 0;
-        for (int32_t id = IdList_Next(DBT_ID_BITS, kList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, kList, id)) {
+        for (int32_t id = IdList_Next(DBT_ID_BITS, kList, -1); Id_IsValid(id);
+             id = IdList_Next(DBT_ID_BITS, kList, id)) {
             ElementRecord e;
             ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, id, &e));
             (e.topology == TOPO_QUAD4 ? q : t)++;
@@ -80,7 +81,7 @@ TEST_F(CleanupTest, FlatTriangleIsAbsorbedOnlyIntoAConvexQuad)
 {
     struct Case {
         const char* what;
-        double x3, y3;   // the quad's fourth corner
+        double x3, y3;  // the quad's fourth corner
         bool absorbed;
     };
     for (const Case& c : {Case{"convex quad", 0, 4, true}, Case{"reflex corner", 3, 1, false}}) {
@@ -89,10 +90,10 @@ TEST_F(CleanupTest, FlatTriangleIsAbsorbedOnlyIntoAConvexQuad)
         SetUp();
         Nodes({{0, 0}, {4, 0}, {4, 4}, {c.x3, c.y3}, {2, -0.3}});
         Element(1, {1, 2, 3, 4});
-        Element(2, {2, 1, 5});   // 163 degrees at node 5, its long edge on the quad's first edge
+        Element(2, {2, 1, 5});  // 163 degrees at node 5, its long edge on the quad's first edge
         Mesh_AbsorbFlatTriangles(kList);
         if (c.absorbed) {
-            Check(0, 3, 16 + 0.6);   // the quad's area and the triangle's
+            Check(0, 3, 16 + 0.6);  // the quad's area and the triangle's
         } else {
             ElementRecord q;
             ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 1, &q));
@@ -121,7 +122,8 @@ TEST_F(CleanupTest, ObtusePairSwapsKeepingOrientation)
     ElementRecord e;
     ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 1, &e));
     // The diagonal now runs between nodes 3 and 4.
-    EXPECT_TRUE((e.node[0] == 3 || e.node[1] == 3 || e.node[2] == 3) && (e.node[0] == 4 || e.node[1] == 4 || e.node[2] == 4));
+    EXPECT_TRUE((e.node[0] == 3 || e.node[1] == 3 || e.node[2] == 3) &&
+                (e.node[0] == 4 || e.node[1] == 4 || e.node[2] == 4));
 }
 
 TEST_F(CleanupTest, RightTrianglePairIsLeftAlone)

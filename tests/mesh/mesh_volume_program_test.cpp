@@ -72,7 +72,8 @@ double BrickVolume(const MeshVolumeProgramMesh& m, const ElementRecord& e)
         const double u[3] = {B.x - A.x, B.y - A.y, B.z - A.z}, v[3] = {C.x - A.x, C.y - A.y, C.z - A.z},
                      w[3] = {D.x - A.x, D.y - A.y, D.z - A.z};
         return (u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
-                u[2] * (v[0] * w[1] - v[1] * w[0])) / 6;
+                u[2] * (v[0] * w[1] - v[1] * w[0])) /
+               6;
     };
     return tet(0, 1, 2, 6) + tet(0, 2, 3, 6) + tet(0, 3, 7, 6) + tet(0, 7, 4, 6) + tet(0, 4, 5, 6) + tet(0, 5, 1, 6);
 }
@@ -128,7 +129,7 @@ TEST(VolumeMeshProgram, CubeGivesSixtyFourPositiveBricks)
     MeshTest_Shell("gmsh " + msh + " -0 -format msh2 -o " + back + " >/dev/null 2>&1");
     const std::string counts =
         MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
-              "'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'hexahedron'))\"");
+                       "'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'hexahedron'))\"");
     EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), "125 64\n") << "gmsh's copy read by meshio";
 }
 

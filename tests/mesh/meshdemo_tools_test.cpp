@@ -34,7 +34,8 @@ std::string PlateGeo()
         const int first = p;
         for (auto& q : pts) s << "Point(" << p++ << ") = {" << q.first << ", " << q.second << ", 0, 0.25};\n";
         const int n = static_cast<int>(pts.size());
-        for (int i = 0; i < n; i++) s << "Line(" << first + i << ") = {" << first + i << ", " << first + (i + 1) % n << "};\n";
+        for (int i = 0; i < n; i++)
+            s << "Line(" << first + i << ") = {" << first + i << ", " << first + (i + 1) % n << "};\n";
         s << "Curve Loop(" << loop << ") = {";
         for (int i = 0; i < n; i++) s << (i ? ", " : "") << first + i;
         s << "};\n";
@@ -80,7 +81,8 @@ TEST(MeshTools, DemoMeshesAPlateThatGmshReadsAndQaMeasures)
         const int ours = ElementCount(dir.File(msh));
         ASSERT_GT(ours, 0);
         // gmsh reads the file and writes what it read.
-        const TarkoRun gmsh = RunBuiltProgram("/usr/bin/gmsh", dir.path, {msh, "-0", "-format", "msh2", "-o", "again.msh"});
+        const TarkoRun gmsh =
+            RunBuiltProgram("/usr/bin/gmsh", dir.path, {msh, "-0", "-format", "msh2", "-o", "again.msh"});
         ASSERT_EQ(gmsh.status, 0) << gmsh.err;
         EXPECT_EQ(ElementCount(dir.File("again.msh")), ours);
 
@@ -115,7 +117,7 @@ print('%d %.4f %.9f' % (tris, least, area))
         if (tris > 0) {
             EXPECT_NEAR(std::atof(Field(qa.out, "min_angle").c_str()), least, 1e-3) << qa.out;
         }
-        EXPECT_NEAR(area, 8.0 - 1.0, 1e-9);   // every element counter-clockwise, the hole left out
+        EXPECT_NEAR(area, 8.0 - 1.0, 1e-9);  // every element counter-clockwise, the hole left out
     }
 }
 
@@ -127,19 +129,21 @@ TEST(MeshTools, QaAgreesWithNumpyAndGmshQuality)
     TempFolder dir;
     std::ofstream(dir.File("plate.geo")) << PlateGeo();
     ASSERT_EQ(RunBuiltProgram(MeshdemoToolsTool("meshdemo"), dir.path, {"plate.geo", "ours_tri.msh"}).status, 0);
-    ASSERT_EQ(RunBuiltProgram(MeshdemoToolsTool("meshdemo"), dir.path, {"--quads", "plate.geo", "ours_quad.msh"}).status, 0);
-    const TarkoRun geo = RunBuiltProgram(MeshdemoToolsTool("meshqa"), dir.path, {"--geo", "boundary.geo", "ours_tri.msh"});
+    ASSERT_EQ(
+        RunBuiltProgram(MeshdemoToolsTool("meshdemo"), dir.path, {"--quads", "plate.geo", "ours_quad.msh"}).status, 0);
+    const TarkoRun geo =
+        RunBuiltProgram(MeshdemoToolsTool("meshqa"), dir.path, {"--geo", "boundary.geo", "ours_tri.msh"});
     ASSERT_EQ(geo.status, 0) << geo.err;
-    const TarkoRun tri = RunBuiltProgram("/usr/bin/gmsh", dir.path,
-                                         {"-2", "-algo", "del2d", "-format", "msh2", "-o", "gmsh_tri.msh", "boundary.geo"});
+    const TarkoRun tri = RunBuiltProgram(
+        "/usr/bin/gmsh", dir.path, {"-2", "-algo", "del2d", "-format", "msh2", "-o", "gmsh_tri.msh", "boundary.geo"});
     ASSERT_EQ(tri.status, 0) << tri.err;
     {
         std::ifstream in(dir.File("boundary.geo"));
         std::ofstream out(dir.File("recombined.geo"));
         out << in.rdbuf() << "Recombine Surface{1};\n";
     }
-    const TarkoRun quad = RunBuiltProgram("/usr/bin/gmsh", dir.path,
-                                          {"-2", "-format", "msh2", "-o", "gmsh_quad.msh", "recombined.geo"});
+    const TarkoRun quad =
+        RunBuiltProgram("/usr/bin/gmsh", dir.path, {"-2", "-format", "msh2", "-o", "gmsh_quad.msh", "recombined.geo"});
     ASSERT_EQ(quad.status, 0) << quad.err;
     // gmsh's mesh has exactly our boundary: written again, the same .geo comes out.
     ASSERT_EQ(RunBuiltProgram(MeshdemoToolsTool("meshqa"), dir.path, {"--geo", "again.geo", "gmsh_tri.msh"}).status, 0);
@@ -154,10 +158,10 @@ TEST(MeshTools, QaAgreesWithNumpyAndGmshQuality)
     EXPECT_NE(ours.find("Plane Surface(1) = {1, 2};"), std::string::npos) << "the hole is kept";
     EXPECT_EQ(std::count(ours.begin(), ours.end(), '\n'), std::count(again.begin(), again.end(), '\n'));
 
-    const TarkoRun check = RunBuiltProgram(
-        "/usr/bin/python3", dir.path,
-        {std::string(TARKO_SOURCE_DIR) + "/tests/mesh/meshqa_check.py", MeshdemoToolsTool("meshqa"), "/usr/bin/gmsh", "ours_tri.msh",
-         "ours_quad.msh", "gmsh_tri.msh", "gmsh_quad.msh"});
+    const TarkoRun check =
+        RunBuiltProgram("/usr/bin/python3", dir.path,
+                        {std::string(TARKO_SOURCE_DIR) + "/tests/mesh/meshqa_check.py", MeshdemoToolsTool("meshqa"),
+                         "/usr/bin/gmsh", "ours_tri.msh", "ours_quad.msh", "gmsh_tri.msh", "gmsh_quad.msh"});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     EXPECT_NE(check.out.find("gmsh ICN"), std::string::npos) << check.out;
     EXPECT_NE(check.out.find("gmsh minJ/maxJ,IGE"), std::string::npos) << check.out;
@@ -184,20 +188,23 @@ TEST(MeshTools, ProgramFileSmoothsADistortedMesh)
 {
     TempFolder dir;
     std::ofstream(dir.File("plate.geo")) << PlateGeo();
-    const TarkoRun demo = RunBuiltProgram(MeshdemoToolsTool("meshdemo"), dir.path, {"--distort", "0.3", "--model", "plate.mod", "plate.geo", "before.msh"});
+    const TarkoRun demo = RunBuiltProgram(MeshdemoToolsTool("meshdemo"), dir.path,
+                                          {"--distort", "0.3", "--model", "plate.mod", "plate.geo", "before.msh"});
     ASSERT_EQ(demo.status, 0) << demo.out << demo.err;
     std::ofstream(dir.File("smooth.prg")) << "{SS}<A-S><OK><OK>\r\n{FS}\r\n";
     const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "smooth.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Smoothing Completed"), std::string::npos) << run.out;
-    const TarkoRun back = RunBuiltProgram(MeshdemoToolsTool("meshdemo"), dir.path, {"--from-model", "plate.mod", "after.msh"});
+    const TarkoRun back =
+        RunBuiltProgram(MeshdemoToolsTool("meshdemo"), dir.path, {"--from-model", "plate.mod", "after.msh"});
     ASSERT_EQ(back.status, 0) << back.err;
     const TarkoRun before = RunBuiltProgram(MeshdemoToolsTool("meshqa"), dir.path, {"before.msh"});
     const TarkoRun after = RunBuiltProgram(MeshdemoToolsTool("meshqa"), dir.path, {"after.msh"});
     ASSERT_EQ(before.status, 0);
     ASSERT_EQ(after.status, 0);
     EXPECT_EQ(Field(before.out, "triangles"), Field(after.out, "triangles"));
-    const double a0 = std::atof(Field(before.out, "min_angle").c_str()), a1 = std::atof(Field(after.out, "min_angle").c_str());
+    const double a0 = std::atof(Field(before.out, "min_angle").c_str()),
+                 a1 = std::atof(Field(after.out, "min_angle").c_str());
     EXPECT_GT(a1, a0 + 5) << before.out << after.out;
 }
 

@@ -84,8 +84,9 @@ inline std::vector<PlanarShape> PlanarShapes()
         star.push_back({r * std::cos(a), r * std::sin(a)});
     }
     const Loop starDivided = Divide(star, [](double, double) { return 0.05; });
-    const Loop lGraded = Divide({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}},
-                                [](double x, double y) { return 0.02 + 0.08 * std::min(1.0, std::hypot(x - 1, y - 1)); });
+    const Loop lGraded = Divide({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, [](double x, double y) {
+        return 0.02 + 0.08 * std::min(1.0, std::hypot(x - 1, y - 1));
+    });
     Loops fiveHoles = {Rect(0, 0, 10, 10, 40, 40)};
     for (auto c : std::vector<std::pair<double, double>>{{2.5, 2.5}, {7.5, 2.5}, {5, 5}, {2.5, 7.5}, {7.5, 7.5}})
         fiveHoles.push_back(Circle(c.first, c.second, 1.0, 24, false));

@@ -9,7 +9,7 @@
 
 struct TriShell {
     std::vector<std::array<double, 3>> points;
-    std::vector<std::array<int, 3>> triangles;   // indices into points, outward normals
+    std::vector<std::array<int, 3>> triangles;  // indices into points, outward normals
 
     void Append(const TriShell& other, bool reverse = false)
     {
@@ -71,8 +71,8 @@ inline TriShell BoxShell(double x0, double y0, double z0, double x1, double y1, 
 inline TriShell IcoSphere(int level, double radius, double cx = 0, double cy = 0, double cz = 0)
 {
     const double t = (1 + std::sqrt(5.0)) / 2;
-    std::vector<std::array<double, 3>> p = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<std::array<double, 3>> p = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     std::vector<std::array<int, 3>> f = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                          {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
                                          {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
@@ -113,7 +113,8 @@ inline TriShell TorusShell(double R, double r, int nu, int nv)
     for (int i = 0; i < nu; i++)
         for (int j = 0; j < nv; j++) {
             const double u = 2 * M_PI * i / nu, v = 2 * M_PI * j / nv;
-            s.points.push_back({(R + r * std::cos(v)) * std::cos(u), (R + r * std::cos(v)) * std::sin(u), r * std::sin(v)});
+            s.points.push_back(
+                {(R + r * std::cos(v)) * std::cos(u), (R + r * std::cos(v)) * std::sin(u), r * std::sin(v)});
         }
     auto id = [&](int i, int j) { return ((i + nu) % nu) * nv + (j + nv) % nv; };
     for (int i = 0; i < nu; i++)
@@ -142,7 +143,9 @@ inline TriShell LBracketShell()
         s.points.push_back({double(g[0]), double(g[1]), double(g[2])});
         return index[g] = static_cast<int>(s.points.size()) - 1;
     };
-    auto present = [](int i, int j, int k) { return i >= 0 && j >= 0 && k == 0 && i < 2 && j < 2 && !(i == 1 && j == 1); };
+    auto present = [](int i, int j, int k) {
+        return i >= 0 && j >= 0 && k == 0 && i < 2 && j < 2 && !(i == 1 && j == 1);
+    };
     for (int i = 0; i < 2; i++)
         for (int j = 0; j < 2; j++) {
             if (!present(i, j, 0)) continue;

@@ -70,7 +70,8 @@ Result Tri2dMesh(const Loops& loops, double maxEdge = 0)
             EXPECT_NE(s.vertices[p].kind, TRIVERT_CORNER);
             const TriMeshVertex &A = s.vertices[p], &B = s.vertices[q], &C = s.vertices[tr.corner[(k + 2) % 3]];
             const double ux = B.x - A.x, uy = B.y - A.y, wx = C.x - A.x, wy = C.y - A.y;
-            const double ang = std::acos(std::clamp((ux * wx + uy * wy) / std::hypot(ux, uy) / std::hypot(wx, wy), -1.0, 1.0));
+            const double ang =
+                std::acos(std::clamp((ux * wx + uy * wy) / std::hypot(ux, uy) / std::hypot(wx, wy), -1.0, 1.0));
             r.minAngle = std::min(r.minAngle, ang * 180 / kPi);
         }
     }
@@ -146,7 +147,8 @@ protected:
     void Build(const Loop& pts)
     {
         std::vector<std::vector<TriInputPoint>> in(1);
-        for (size_t i = 0; i < pts.size(); i++) in[0].push_back({pts[i].first, pts[i].second, int32_t(i + 1), int32_t(i + 1)});
+        for (size_t i = 0; i < pts.size(); i++)
+            in[0].push_back({pts[i].first, pts[i].second, int32_t(i + 1), int32_t(i + 1)});
         ASSERT_TRUE(Mesh_TriBegin(in, 1, nullptr, true, 0, 0));
     }
     void TearDown() override { Mesh_TriReset(); }
@@ -292,7 +294,7 @@ TEST_F(Tri2dStore, TrianglesNameTheirCornerRecordsAndAddedPointsFollowTheLoop)
     Write(2, Circle(1, 1, 0.4, 8, false));
     const int32_t set = Mesh_Triangulate2D(1, 2, &boundary, true, 0.2, 0);
     ASSERT_GT(set, 1);
-    EXPECT_GT(BMesh_LastPoint(1), 32);   // refinement points appended after the loop
+    EXPECT_GT(BMesh_LastPoint(1), 32);  // refinement points appended after the loop
     double area = 0;
     int32_t count = 0;
     for (int32_t id = 1;; id++) {
@@ -351,7 +353,8 @@ TEST(Tri2dRandom, RandomLoopsFailCleanlyOrGiveAValidTriangulation)
         for (int32_t t = 0; t < s.triangleCount; t++) {
             const TriMeshTriangle& tr = s.triangles[t];
             if (tr.state != TRISTATE_INSIDE && tr.state != TRISTATE_DONE) continue;
-            const TriMeshVertex &a = s.vertices[tr.corner[0]], &b = s.vertices[tr.corner[1]], &c = s.vertices[tr.corner[2]];
+            const TriMeshVertex &a = s.vertices[tr.corner[0]], &b = s.vertices[tr.corner[1]],
+                                &c = s.vertices[tr.corner[2]];
             ASSERT_GT((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0) << "run " << run;
             for (int k = 0; k < 3; k++) {
                 const int32_t p = tr.corner[k], q = tr.corner[(k + 1) % 3];

@@ -43,7 +43,7 @@ namespace {
 struct SizeCase {
     int32_t type;
     size_t recordSize;
-    int32_t registeredSize;   // the model file's registered size of the type
+    int32_t registeredSize;  // the model file's registered size of the type
     const char* name;
 };
 
@@ -104,7 +104,8 @@ const SizeCase kSizes[] = {
     {DBT_ID_SEQUENCE, sizeof(IdSequenceRecord), 4, "IdSequenceRecord"},
 };
 
-TEST(RecordSizes, EveryLayoutMatchesItsRegisteredSize) {
+TEST(RecordSizes, EveryLayoutMatchesItsRegisteredSize)
+{
     for (const SizeCase& c : kSizes) {
         EXPECT_EQ(c.recordSize, static_cast<size_t>(c.registeredSize)) << c.name << " (type " << c.type << ")";
     }
@@ -112,7 +113,8 @@ TEST(RecordSizes, EveryLayoutMatchesItsRegisteredSize) {
 
 // Texts that the set dialog and the listings read by offset: every titled record keeps a 26-byte
 // title, so a 25-character title and its NUL always fit.
-TEST(RecordSizes, TitlesHoldTwentyFiveCharacters) {
+TEST(RecordSizes, TitlesHoldTwentyFiveCharacters)
+{
     EXPECT_EQ(sizeof(LayerRecord::title), 26u);
     EXPECT_EQ(sizeof(SolidRecord::title), 26u);
     EXPECT_EQ(sizeof(GroupRecord::title), 26u);
@@ -130,7 +132,8 @@ TEST(RecordSizes, TitlesHoldTwentyFiveCharacters) {
 class RecordFileTest : public ::testing::Test {
 protected:
     std::string dir, path;
-    void SetUp() override {
+    void SetUp() override
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         Msg_Reset();
@@ -142,27 +145,32 @@ protected:
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Create(path.c_str(), &s));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         std::string cmd = "rm -rf '" + dir + "'";
         if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
     }
-    static bool Write(int32_t type, int32_t set, int32_t id, const void* rec) {
+    static bool Write(int32_t type, int32_t set, int32_t id, const void* rec)
+    {
         return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<void*>(rec), 0);
     }
-    static bool Read(int32_t type, int32_t set, int32_t id, void* rec) {
+    static bool Read(int32_t type, int32_t set, int32_t id, void* rec)
+    {
         return Db_AccessRecord(DB_OP_READ, type, 0, set, &id, rec, 0);
     }
 };
 
-TEST_F(RecordFileTest, RegisteredSizesAreTheLayoutSizes) {
+TEST_F(RecordFileTest, RegisteredSizesAreTheLayoutSizes)
+{
     for (const SizeCase& c : kSizes)
         EXPECT_EQ(Db_RecordSize(c.type), static_cast<int32_t>(c.recordSize)) << c.name << " (type " << c.type << ")";
 }
 
 // Every layout goes into the database and comes back byte for byte, also after a save and reopen.
-TEST_F(RecordFileTest, EveryRecordTypeRoundTripsThroughTheModelFile) {
+TEST_F(RecordFileTest, EveryRecordTypeRoundTripsThroughTheModelFile)
+{
     auto pattern = [](const SizeCase& c) {
         std::vector<uint8_t> b(c.recordSize);
         uint32_t x = static_cast<uint32_t>(c.type) * 2654435761u;
@@ -190,7 +198,8 @@ TEST_F(RecordFileTest, EveryRecordTypeRoundTripsThroughTheModelFile) {
 
 // Fields written through the structs are found at their file offsets by a reader of our own in
 // Python, which knows only the compound-file format, the page layout and the field offsets.
-TEST_F(RecordFileTest, FieldsLieAtTheirOffsetsInTheSavedFile) {
+TEST_F(RecordFileTest, FieldsLieAtTheirOffsetsInTheSavedFile)
+{
     PointRecord p{};
     p.x = 1.5;
     p.color = 0x1234;

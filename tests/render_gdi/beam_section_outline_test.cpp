@@ -122,7 +122,9 @@ TEST(BeamSectionOutline, EveryStandardShapeHasItsTextbookAreaAndInertias)
         bool centred;  // about the origin (flanged shapes): the centroid is (0, 0)
     } cases[] = {
         {1, Composite({{-Wt / 2, Wt / 2, -H / 2, H / 2}}), true},
-        {2, Minus(Composite({{-Wt / 2, Wt / 2, -H / 2, H / 2}}), Composite({{-Wt / 2 + T, Wt / 2 - T, -H / 2 + T, H / 2 - T}})),
+        {2,
+         Minus(Composite({{-Wt / 2, Wt / 2, -H / 2, H / 2}}),
+               Composite({{-Wt / 2 + T, Wt / 2 - T, -H / 2 + T, H / 2 - T}})),
          true},
         {3, trapezoid(H, Wt, Wb), false},
         {4, Minus(trapezoid(H, Wt, Wb), trapezoid(H - 2 * T, Wt - 2 * T + 2 * s, Wb - 2 * T - 2 * s)), false},

@@ -110,16 +110,44 @@ TEST_F(ElemGeometryTest, PlateSurfaceDistancesByPropertyType)
         double upper[4], lower[4];
     };
     const Case cases[] = {
-        {"corner thicknesses", ELEM_PLATE, TOPO_QUAD4, {{0, 1}, {1, 2}, {2, 3}, {3, 4}}, {}, 0, true,
-         {0.5, 1, 1.5, 2}, {-0.5, -1, -1.5, -2}},
-        {"T3 blank", ELEM_PLATE, TOPO_QUAD4, {{0, 1}, {1, 2}, {3, 4}}, {}, 0, true, {0.5, 0.5, 0.5, 0.5},
+        {"corner thicknesses",
+         ELEM_PLATE,
+         TOPO_QUAD4,
+         {{0, 1}, {1, 2}, {2, 3}, {3, 4}},
+         {},
+         0,
+         true,
+         {0.5, 1, 1.5, 2},
+         {-0.5, -1, -1.5, -2}},
+        {"T3 blank",
+         ELEM_PLATE,
+         TOPO_QUAD4,
+         {{0, 1}, {1, 2}, {3, 4}},
+         {},
+         0,
+         true,
+         {0.5, 0.5, 0.5, 0.5},
          {-0.5, -0.5, -0.5, -0.5}},
         {"top fibre only", ELEM_PLATE, TOPO_QUAD4, {{0, 1}, {8, 0.5}}, {}, 0, true, {0.5, 0.5, 0.5, 0.5}, {0, 0, 0, 0}},
         {"membrane", ELEM_MEMBRANE, TOPO_QUAD4, {{0, 2}, {8, 5}}, {}, 0, true, {1, 1, 1, 1}, {-1, -1, -1, -1}},
-        {"laminate symmetric", ELEM_LAMINATE, TOPO_QUAD4, {{10, 0.1}, {12, 0.2}}, {1, 1}, 1, true,
-         {0.3, 0.3, 0.3, 0.3}, {-0.3, -0.3, -0.3, -0.3}},
-        {"laminate bottom", ELEM_LAMINATE, TOPO_QUAD4, {{0, -0.1}, {10, 0.1}, {12, 0.2}}, {1, 1}, 1, true,
-         {0.5, 0.5, 0.5, 0.5}, {-0.1, -0.1, -0.1, -0.1}},
+        {"laminate symmetric",
+         ELEM_LAMINATE,
+         TOPO_QUAD4,
+         {{10, 0.1}, {12, 0.2}},
+         {1, 1},
+         1,
+         true,
+         {0.3, 0.3, 0.3, 0.3},
+         {-0.3, -0.3, -0.3, -0.3}},
+        {"laminate bottom",
+         ELEM_LAMINATE,
+         TOPO_QUAD4,
+         {{0, -0.1}, {10, 0.1}, {12, 0.2}},
+         {1, 1},
+         1,
+         true,
+         {0.5, 0.5, 0.5, 0.5},
+         {-0.1, -0.1, -0.1, -0.1}},
         {"zero thickness", ELEM_PLATE, TOPO_QUAD4, {}, {}, 0, false, {}, {}},
         {"negative membrane", ELEM_MEMBRANE, TOPO_QUAD4, {{0, -2}}, {}, 0, false, {}, {}},
         {"not planar", ELEM_ROD, TOPO_QUAD4, {{0, 1}}, {}, 0, false, {}, {}},
@@ -262,9 +290,10 @@ TEST_F(ElemGeometryTest, ShadeColorScalesChannelsAndTurnsBlackToGrey)
         double intensity;
         uint32_t want;
     };
-    const Case cases[] = {{0x0000FF, 0.5, 0x000080}, {0x00FF00, 1.0, 0x00FF00}, {0x000000, 0.3, 0xB3B3B3},
+    const Case cases[] = {{0x0000FF, 0.5, 0x000080}, {0x00FF00, 1.0, 0x00FF00},  {0x000000, 0.3, 0xB3B3B3},
                           {0x000000, 1.0, 0x000000}, {0x204060, 0.25, 0x081018}, {0x000000, 1.5, 0x000000}};
-    for (const Case& c : cases) EXPECT_EQ(Gdi_ShadeColor(Color_Palette(), c.rgb, c.intensity), c.want) << std::hex << c.rgb;
+    for (const Case& c : cases)
+        EXPECT_EQ(Gdi_ShadeColor(Color_Palette(), c.rgb, c.intensity), c.want) << std::hex << c.rgb;
 }
 
 TEST_F(ElemGeometryTest, NodeListSegmentsChainThenCross)
@@ -288,11 +317,11 @@ TEST_F(ElemGeometryTest, NodeListSegmentsChainThenCross)
         int32_t n1, n2;
     };
     const Case cases[] = {
-        {1, 501, 502, true, 101, 102},   {4, 501, 502, true, 104, 105},  {5, 501, 502, true, 201, 202},
-        {8, 501, 502, true, 204, 205},   {9, 501, 502, true, 102, 204},  {10, 501, 502, true, 104, 202},
-        {11, 501, 502, true, 103, 203},  {12, 501, 502, false, 0, 0},    {5, 503, 504, true, 301, 403},
-        {6, 503, 504, true, 303, 401},   {7, 503, 504, false, 0, 0},     {1, 505, 506, true, 501, 601},
-        {2, 505, 506, true, 501, 601},   {3, 505, 506, false, 0, 0},     {1, 0, 0, false, 0, 0},
+        {1, 501, 502, true, 101, 102},  {4, 501, 502, true, 104, 105}, {5, 501, 502, true, 201, 202},
+        {8, 501, 502, true, 204, 205},  {9, 501, 502, true, 102, 204}, {10, 501, 502, true, 104, 202},
+        {11, 501, 502, true, 103, 203}, {12, 501, 502, false, 0, 0},   {5, 503, 504, true, 301, 403},
+        {6, 503, 504, true, 303, 401},  {7, 503, 504, false, 0, 0},    {1, 505, 506, true, 501, 601},
+        {2, 505, 506, true, 501, 601},  {3, 505, 506, false, 0, 0},    {1, 0, 0, false, 0, 0},
         {0, 501, 502, false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -317,7 +346,7 @@ TEST_F(ElemGeometryTest, SectionClipKeepsTheRemainingSideOfEveryRun)
     for (int32_t k = 0; k < 8; k++) nodes[k] = k + 1;
     ASSERT_TRUE(Gdi_ProjectElementNodes(&ds, nodes, 7, TOPO_NONE, pts, pos, true));
     const int32_t list[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-    auto clip = [&](const double normal[3], int32_t* count, int32_t (*poly)[2], double* values) {
+    auto clip = [&](const double normal[3], int32_t* count, int32_t(*poly)[2], double* values) {
         for (int32_t k = 0; k < 3; k++) view.section_normal[k] = normal[k];
         *count = 8;
         for (int32_t k = 0; k < 8; k++) poly[k][0] = pos[k][0], poly[k][1] = pos[k][1], values[k] = k;
@@ -378,9 +407,9 @@ TEST_F(ElemGeometryTest, TracesGrowWithTheAnimationFrame)
     EXPECT_FALSE(lit(30));
     ds.currentFrame = 2;
     EXPECT_TRUE(Gdi_DrawTraces(&ds));
-    EXPECT_TRUE(lit(30));   // set 1 to 2
-    EXPECT_TRUE(lit(50));   // set 2 to 3
-    EXPECT_FALSE(lit(70));  // set 3 to 4 waits for frame 3
+    EXPECT_TRUE(lit(30));                            // set 1 to 2
+    EXPECT_TRUE(lit(50));                            // set 2 to 3
+    EXPECT_FALSE(lit(70));                           // set 3 to 4 waits for frame 3
     view.item_color_mode[GDI_ITEM_TRACE_STYLE] = 0;  // "Full Length"
     EXPECT_TRUE(Gdi_DrawTraces(&ds));
     EXPECT_TRUE(lit(90));
@@ -404,7 +433,7 @@ TEST_F(ElemGeometryTest, BrokenElementsDropOnlyThemselves)
     e.topology = TOPO_QUAD4;
     e.node[3] = 99;
     ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 3, &e));
-    EXPECT_TRUE(Gdi_DrawElement(&ds, 3, 0));  // a missing node drops this element only
+    EXPECT_TRUE(Gdi_DrawElement(&ds, 3, 0));   // a missing node drops this element only
     EXPECT_FALSE(Gdi_DrawElement(&ds, 4, 0));  // no such element
     e.topology = TOPO_MASTER_SLAVE;
     e.nodeListA = 0;
@@ -485,9 +514,9 @@ TEST_F(ElemLookTest, CriteriaLimitsAndInvisibleFailures)
         double value;
         bool pass;
     };
-    const Case cases[] = {{1, false, 100, true},  {1, false, 99, false}, {1, true, -150, true}, {1, false, -150, false},
-                          {2, false, -10, true},  {2, false, 0, false},  {3, false, 50, true},  {3, false, 101, false},
-                          {4, false, 101, true},  {4, false, 50, false}, {0, false, 50, false}, {9, false, 50, false}};
+    const Case cases[] = {{1, false, 100, true}, {1, false, 99, false}, {1, true, -150, true}, {1, false, -150, false},
+                          {2, false, -10, true}, {2, false, 0, false},  {3, false, 50, true},  {3, false, 101, false},
+                          {4, false, 101, true}, {4, false, 50, false}, {0, false, 50, false}, {9, false, 50, false}};
     for (const Case& c : cases) {
         view.item_label_mode[GDI_ITEM_CRIT_LIMITS] = static_cast<uint8_t>(c.mode);
         view.item_draw[GDI_ITEM_CRIT_LIMITS] = c.absolute;

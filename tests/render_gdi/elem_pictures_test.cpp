@@ -84,8 +84,7 @@ protected:
         DeleteDC(dc);
         return out;
     }
-    template <typename Record>
-    static Record Get(int32_t type, int32_t id)
+    template <typename Record> static Record Get(int32_t type, int32_t id)
     {
         Record r{};
         int32_t key = id;

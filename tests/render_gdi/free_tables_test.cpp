@@ -153,8 +153,8 @@ TEST_F(FreeTablesTest, MidsideNodesDecideWhetherFacesAndEdgesAreShared)
     const int32_t a[8] = {1, 2, 3, 4, 5, 6, 7, 8}, b[8] = {5, 6, 7, 8, 9, 10, 11, 12};
     brick20(1, 100, a);
     brick20(2, 200, b);
-    EXPECT_EQ(BothMethods(All(1, 0)).size(), 12u);   // "Use Midnodes": both faces free
-    EXPECT_EQ(BothMethods(All(0, 0)).size(), 10u);   // "Skip Midnodes": neither
+    EXPECT_EQ(BothMethods(All(1, 0)).size(), 12u);  // "Use Midnodes": both faces free
+    EXPECT_EQ(BothMethods(All(0, 0)).size(), 10u);  // "Skip Midnodes": neither
 
     // Two Quad8 plates sharing corners 2 and 3 but not the midside node between them.
     Element(10, TOPO_QUAD8, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 51}, {5, 52}, {6, 53}, {7, 54}});
@@ -163,11 +163,11 @@ TEST_F(FreeTablesTest, MidsideNodesDecideWhetherFacesAndEdgesAreShared)
     IdList_Add(DBT_ID_BITS, 5, 11);
     GdiFreeSelection s{TABLE, 1, 1, DBT_ID_BITS, 5, 0, 0, 0, nullptr, 0};
     ASSERT_TRUE(Gdi_BuildFreeEdges(s));
-    EXPECT_EQ(Count(DBT_FREE_EDGE), 16);   // every half edge is free
+    EXPECT_EQ(Count(DBT_FREE_EDGE), 16);  // every half edge is free
     Db_DeleteSet(DBT_FREE_EDGE, TABLE);
     s.midnodes = 1;
     ASSERT_TRUE(Gdi_BuildFreeEdges(s));
-    EXPECT_EQ(Count(DBT_FREE_EDGE), 6);    // corner to corner: the common edge is shared
+    EXPECT_EQ(Count(DBT_FREE_EDGE), 6);  // corner to corner: the common edge is shared
 }
 
 TEST_F(FreeTablesTest, PlanarAndLineElementsByTheAllElementsOption)
@@ -178,7 +178,7 @@ TEST_F(FreeTablesTest, PlanarAndLineElementsByTheAllElementsOption)
     Element(4, TOPO_LINE3, {{0, 7}, {1, 8}, {2, 9}});
     ASSERT_TRUE(Gdi_BuildFreeEdges(All(1, 0)));
     const std::vector<FreeEdgeRecord> edges = Edges();
-    ASSERT_EQ(edges.size(), 6u);   // the shared edge 2-5 is not listed; no line element
+    ASSERT_EQ(edges.size(), 6u);  // the shared edge 2-5 is not listed; no line element
     // Numbered by chain position at the lower node, then by lower node: 1-4 and 2-3 are the
     // second edges met at nodes 1 and 2.
     const int32_t order[6][2] = {{1, 2}, {3, 6}, {4, 5}, {5, 6}, {1, 4}, {2, 3}};
@@ -188,9 +188,9 @@ TEST_F(FreeTablesTest, PlanarAndLineElementsByTheAllElementsOption)
     }
     Db_DeleteSet(DBT_FREE_EDGE, TABLE);
     ASSERT_TRUE(Gdi_BuildFreeEdges(All(1, 1)));
-    EXPECT_EQ(Count(DBT_FREE_EDGE), 7);   // plus the Line2, never the Line3
+    EXPECT_EQ(Count(DBT_FREE_EDGE), 7);  // plus the Line2, never the Line3
 
-    EXPECT_EQ(BothMethods(All(0, 1)).size(), 2u);   // each plate's face 1
+    EXPECT_EQ(BothMethods(All(0, 1)).size(), 2u);  // each plate's face 1
     EXPECT_EQ(BothMethods(All(0, 0)).size(), 0u);
 }
 
@@ -256,8 +256,8 @@ class FreeTablesGmshTest : public FreeTablesTest, public ::testing::WithParamInt
 TEST_P(FreeTablesGmshTest, AgreeWithGmshBoundary)
 {
     const std::string root = std::string(TARKO_FIXTURES) + "/..";
-    const std::string cmd = "/usr/bin/python3 " + root + "/render_gdi/free_tables_gmsh.py " + GetParam() + " " +
-                            dir + " " + root + "/../tools/peers > /dev/null 2>&1";
+    const std::string cmd = "/usr/bin/python3 " + root + "/render_gdi/free_tables_gmsh.py " + GetParam() + " " + dir +
+                            " " + root + "/../tools/peers > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const std::string mod = dir + "/mesh.mod";
     ASSERT_EQ(BuildModelFromFixtureFile(dir + "/mesh.txt", mod), "");

@@ -29,9 +29,9 @@ TEST(GeomDrawRules, ArcAndCircleChordsFollowTheSegmentAngle)
         double sweep, segmentAngle;
         int32_t chords;
     } cases[] = {
-        {360, 10, 36}, {90, 10, 9}, {95, 10, 10},  // halves round away from zero
-        {15, 10, 2},   {14, 10, 1},                // below 2 chords: one chord, start to end
-        {90, 0, 1},    {1e9, 1e-9, 100000},        // no accuracy, and a bound on absurd requests
+        {360, 10, 36}, {90, 10, 9},         {95, 10, 10},  // halves round away from zero
+        {15, 10, 2},   {14, 10, 1},                        // below 2 chords: one chord, start to end
+        {90, 0, 1},    {1e9, 1e-9, 100000},                // no accuracy, and a bound on absurd requests
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sweep << " / " << c.segmentAngle);
@@ -55,14 +55,14 @@ TEST(GeomDrawRules, LineElementAxesByDirectionCode)
     } cases[] = {
         {ELEM_BEAM, 0, {1, 1, 0}, {10, 0, 0}, {0, 1, 0}},  // Y: the orientation's part normal to the axis
         {ELEM_BEAM, 1, {1, 1, 0}, {10, 0, 0}, {0, 0, 1}},
-        {ELEM_ROD, 0, {0, 0, 0}, {0, 0, 5}, {0, -1, 0}},   // along Z: reference global X
+        {ELEM_ROD, 0, {0, 0, 0}, {0, 0, 5}, {0, -1, 0}},  // along Z: reference global X
         {ELEM_ROD, 1, {0, 0, 0}, {0, 0, 5}, {1, 0, 0}},
-        {ELEM_ROD, 0, {0, 0, 0}, {10, 0, 0}, {0, 1, 0}},   // elsewhere: reference global Z
+        {ELEM_ROD, 0, {0, 0, 0}, {10, 0, 0}, {0, 1, 0}},  // elsewhere: reference global Z
         {ELEM_ROD, 1, {0, 0, 0}, {10, 0, 0}, {0, 0, 1}},
         {ELEM_BEAM, 2, {1, 1, 0}, {10, 0, 0}, {1, 0, 0}},
         {ELEM_BEAM, 7, {1, 1, 0}, {10, 0, 0}, {1, 0, 0}},  // "Global X RevB" gives the same direction
         {ELEM_BEAM, 9, {1, 1, 0}, {10, 0, 0}, {0, 0, 1}},
-        {ELEM_ROD, 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},    // no axis: no direction
+        {ELEM_ROD, 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},  // no axis: no direction
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " code " << c.code);
@@ -102,12 +102,8 @@ TEST(GeomDrawRules, TextSplitsIntoLinesInPlace)
         int32_t lines;
         std::vector<std::string> out;
     } cases[] = {
-        {"a\r\nb", 2, {"a", "b"}},
-        {"", 0, {}},
-        {"  \r\n ", 0, {}},
-        {"a\n", 2, {"a", ""}},
-        {"one", 1, {"one"}},
-        {"x\n\ny", 3, {"x", "", "y"}},
+        {"a\r\nb", 2, {"a", "b"}}, {"", 0, {}},         {"  \r\n ", 0, {}},
+        {"a\n", 2, {"a", ""}},     {"one", 1, {"one"}}, {"x\n\ny", 3, {"x", "", "y"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);

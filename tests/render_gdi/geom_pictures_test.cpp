@@ -85,8 +85,7 @@ protected:
         View_CenterOnModel(&v);
         return v;
     }
-    template <typename Draw>
-    static std::vector<uint32_t> Raster(ViewRecord* v, int w, int h, Draw draw)
+    template <typename Draw> static std::vector<uint32_t> Raster(ViewRecord* v, int w, int h, Draw draw)
     {
         HDC dc = Dc_CreateRaster(w, h);
         PatBlt(dc, 0, 0, w, h, BLACKNESS);
@@ -104,7 +103,8 @@ protected:
     }
     static int32_t Lit(const std::vector<uint32_t>& px)
     {
-        return static_cast<int32_t>(std::count_if(px.begin(), px.end(), [](uint32_t p) { return (p & 0xFFFFFF) != 0; }));
+        return static_cast<int32_t>(
+            std::count_if(px.begin(), px.end(), [](uint32_t p) { return (p & 0xFFFFFF) != 0; }));
     }
     static void SetSection(int32_t id, int32_t code, const std::vector<double>& dims)
     {
@@ -141,25 +141,35 @@ TEST_F(GeomPictureTest, BeamFrameShowsEveryStandardSectionWithRecoveryMarksAndOr
 {
     Open(FrameText());
     // H, Wt, Wb, Tt, Tb, T of each shape (the round and hexagonal ones take H as the radius).
-    const std::vector<std::vector<double>> dims = {
-        {1.2, 0.8, 0, 0, 0, 0},      {1.2, 0.8, 0, 0, 0, 0.15},    {1.2, 0.6, 1.0, 0, 0, 0},
-        {1.2, 0.6, 1.0, 0, 0, 0.15}, {0.6, 0, 0, 0, 0, 0},         {0.6, 0, 0, 0, 0, 0.15},
-        {0.6, 0, 0, 0, 0, 0},        {0.6, 0, 0, 0, 0, 0.15},      {1.2, 0.8, 1.0, 0.15, 0.2, 0.1},
-        {1.2, 0.8, 1.0, 0.15, 0.2, 0.1}, {1.2, 0.8, 0, 0, 0.15, 0.15}, {1.2, 1.0, 0, 0.2, 0, 0.15},
-        {1.2, 0.6, 0.6, 0.15, 0.15, 0.1}, {1.0, 0.6, 1.2, 0, 0, 0.12}};
+    const std::vector<std::vector<double>> dims = {{1.2, 0.8, 0, 0, 0, 0},
+                                                   {1.2, 0.8, 0, 0, 0, 0.15},
+                                                   {1.2, 0.6, 1.0, 0, 0, 0},
+                                                   {1.2, 0.6, 1.0, 0, 0, 0.15},
+                                                   {0.6, 0, 0, 0, 0, 0},
+                                                   {0.6, 0, 0, 0, 0, 0.15},
+                                                   {0.6, 0, 0, 0, 0, 0},
+                                                   {0.6, 0, 0, 0, 0, 0.15},
+                                                   {1.2, 0.8, 1.0, 0.15, 0.2, 0.1},
+                                                   {1.2, 0.8, 1.0, 0.15, 0.2, 0.1},
+                                                   {1.2, 0.8, 0, 0, 0.15, 0.15},
+                                                   {1.2, 1.0, 0, 0.2, 0, 0.15},
+                                                   {1.2, 0.6, 0.6, 0.15, 0.15, 0.1},
+                                                   {1.0, 0.6, 1.2, 0, 0, 0.12}};
     for (int k = 1; k <= 14; k++) SetSection(k, k, dims[k - 1]);
     ViewRecord v = PlainView(-25, 0, -15);
     v.other_vector_length = 8;
     v.item_draw[VIEW_ITEM_ELEMENT] = 1;
     v.item_color_mode[VIEW_ITEM_ELEMENT] = 1;
     v.item_color[VIEW_ITEM_ELEMENT] = 124;
-    const std::vector<uint32_t> lines = Raster(&v, 480, 320, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    const std::vector<uint32_t> lines =
+        Raster(&v, 480, 320, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
     v.item_draw[GDI_ITEM_ELEM_SHAPE] = 1;  // "Show Orientation"
     v.item_draw[GDI_ITEM_ELEM_YAXIS] = 1;  // "Show Y Axis"
     v.item_color_mode[GDI_ITEM_ELEM_YAXIS] = 1;
     v.item_color[GDI_ITEM_ELEM_YAXIS] = 10;
     v.item_label_mode[GDI_ITEM_ELEM_SHAPE] = 4;  // "Show Stress Recovery"
-    const std::vector<uint32_t> px = Raster(&v, 480, 320, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    const std::vector<uint32_t> px =
+        Raster(&v, 480, 320, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
     EXPECT_GT(Lit(px), 3 * Lit(lines));
     ExpectPicture(px, 480, 320, "geom_beam_sections.png");
 }
@@ -251,14 +261,16 @@ TEST_F(GeomPictureTest, CurveSheetWithDirectionArrowsAndMeshSizeMarks)
     v.item_label_mode[GDI_ITEM_CURVE_MESH_SIZE] = 3;  // "Symbols and Count"
     v.item_color_mode[GDI_ITEM_CURVE_MESH_SIZE] = 1;
     v.item_color[GDI_ITEM_CURVE_MESH_SIZE] = 10;
-    const std::vector<uint32_t> px = Raster(&v, 320, 320, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    const std::vector<uint32_t> px =
+        Raster(&v, 320, 320, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
     ExpectPicture(px, 320, 320, "geom_curve_sheet.png");
 }
 
 TEST_F(GeomPictureTest, SurfaceAsGridAndAsFilledCells)
 {
     // A Coons surface over a square.
-    Open("point 1 0 0 0\npoint 2 4 0 0\npoint 3 4 4 0\npoint 4 0 4 0\nline 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\nsurface 1 3 1 2 3 4\n");
+    Open(
+        "point 1 0 0 0\npoint 2 4 0 0\npoint 3 4 4 0\npoint 4 0 4 0\nline 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\nsurface 1 3 1 2 3 4\n");
     ViewRecord v = PlainView(-30, 0, -20);
     v.item_draw[VIEW_ITEM_CURVE] = 0;
     v.item_draw[VIEW_ITEM_SURFACE] = 1;
@@ -266,19 +278,22 @@ TEST_F(GeomPictureTest, SurfaceAsGridAndAsFilledCells)
     v.item_color[VIEW_ITEM_SURFACE] = 60;
     v.item_label_mode[GDI_ITEM_ACCURACY] = 1;  // the view's own divisions
     v.surface_divisions = 6;
-    const std::vector<uint32_t> grid = Raster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    const std::vector<uint32_t> grid =
+        Raster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
     ExpectPicture(grid, 200, 160, "geom_surface_grid.png");
     v.item_draw[GDI_ITEM_FILL] = 1;
     v.item_draw[GDI_ITEM_FILLED_EDGES] = 1;
     v.item_color_mode[GDI_ITEM_FILLED_EDGES] = 1;
     v.item_color[GDI_ITEM_FILLED_EDGES] = 124;
-    const std::vector<uint32_t> cells = Raster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    const std::vector<uint32_t> cells =
+        Raster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
     EXPECT_GT(Lit(cells), 3 * Lit(grid));
     ExpectPicture(cells, 200, 160, "geom_surface_cells.png");
     // Division counts of 0 draw nothing; 255 is drawn cell by cell and ends.
     for (int32_t n : {0, 255}) {
         v.surface_divisions = static_cast<uint8_t>(n);
-        const std::vector<uint32_t> px = Raster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+        const std::vector<uint32_t> px =
+            Raster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
         EXPECT_EQ(Lit(px) > 0, n > 0) << n;
     }
 }
@@ -391,7 +406,8 @@ TEST_F(GeomPictureTest, SplineAndBsplinePointsMatchIndependentEvaluations)
     int32_t bezierCount = 0;
     Raster(&v, 400, 300, [&](ViewDrawState* ds) {
         double p[7][3];
-        for (int i = 0; i < 7; i++) ASSERT_TRUE(View_ProjectEntity(ds, DBT_POINT, 0, p[i], &ctrl[i][0], &ctrl[i][1], &ctrl[i][2]));
+        for (int i = 0; i < 7; i++)
+            ASSERT_TRUE(View_ProjectEntity(ds, DBT_POINT, 0, p[i], &ctrl[i][0], &ctrl[i][1], &ctrl[i][2]));
         n = Curve_SegmentsPerCircle(7, ds->segmentAngle);
         Gdi_DrawCurveBspline(ds, p, &c, b.get(), 0xFFFFFF, 0, false);
         bspline.assign(ds->pointBuffer, ds->pointBuffer + 2 * (n + 1));
@@ -544,7 +560,8 @@ TEST_F(GeomPictureTest, CurvedBeamElementDrawsItsArcAndEndSections)
     v.item_color[VIEW_ITEM_ELEMENT] = 124;
     v.item_draw[GDI_ITEM_ACCURACY] = 1;
     v.item_label_mode[GDI_ITEM_ELEM_SHAPE] = 3;  // "Show Cross Section"
-    const std::vector<uint32_t> arc = Raster(&v, 240, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    const std::vector<uint32_t> arc =
+        Raster(&v, 240, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
     ExpectPicture(arc, 240, 160, "geom_curved_beam.png");
     p.value[17] = 4.9;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
@@ -595,7 +612,8 @@ TEST_F(GeomPictureTest, DegenerateCurvesDrawWhatIsDefinedAndEnd)
             for (int32_t k = 0; k < BSPLINE_MAX_POINTS; k++) b->point[k] = k % 2 == 0 ? 1 : 5, b->weight[k] = 1;
             for (size_t k = 0; k < c.knots.size(); k++) b->knot[k] = c.knots[k];
             key = id;
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ENGINE_CURVE, DB_SEEK_NONE, SET_MAIN, &key, b.get(), DB_ALL_RECORD));
+            ASSERT_TRUE(
+                Db_AccessRecord(DB_OP_WRITE, DBT_ENGINE_CURVE, DB_SEEK_NONE, SET_MAIN, &key, b.get(), DB_ALL_RECORD));
         }
         Raster(&v, 80, 80, [id](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawCurve(ds, id, 0)); });
     }

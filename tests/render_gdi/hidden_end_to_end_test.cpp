@@ -19,12 +19,13 @@ TEST(HiddenEndToEnd, FourModelStylesSaveTheirReferencePictures)
     std::stringstream text;
     text << block.rdbuf();
     for (int style = 2; style <= 5; style++)
-        text << "view " << style - 1 << " title=\"Style " << style << "\" rot=-60,0,-135 hide=7 style=" << style << "\n";
+        text << "view " << style - 1 << " title=\"Style " << style << "\" rot=-60,0,-135 hide=7 style=" << style
+             << "\n";
     ASSERT_EQ(BuildModelFromText(text.str(), dir.File("box.mod")), "");
     std::string program;
     for (int view = 1; view <= 4; view++)
-        program += "{VN}<A-C><@19000>" + std::to_string(view) + "<OK>\r\n{FCS}<@1152>style" +
-                   std::to_string(view + 1) + ".bmp<OK>#OPT(N)\r\n";
+        program += "{VN}<A-C><@19000>" + std::to_string(view) + "<OK>\r\n{FCS}<@1152>style" + std::to_string(view + 1) +
+                   ".bmp<OK>#OPT(N)\r\n";
     program += "#ECHO(styles saved)\r\n";
     std::ofstream(dir.File("hidden.prg"), std::ios::binary) << program;
     const TarkoRun run = RunTarko(dir.path, {"box.mod", "-P", "hidden.prg"});

@@ -58,7 +58,7 @@ DepthPlaneRecord Plane(std::initializer_list<std::array<double, 3>> vertices)
         r.box[2] = std::min(r.box[2], float(p[1])), r.box[3] = std::max(r.box[3], float(p[1]));
     }
     Gdi_DepthPlane(&r);
-    if (r.plane[2] >= 1e-7) {   // stored planes face away, as the add operation leaves them
+    if (r.plane[2] >= 1e-7) {  // stored planes face away, as the add operation leaves them
         for (double& x : r.plane) x = -x;
         if (r.last >= 2) std::swap(r.outlineU[0], r.outlineU[2]), std::swap(r.outlineV[0], r.outlineV[2]);
     }
@@ -72,9 +72,9 @@ TEST(DepthOrderTest, OverlapDecidesAndTouchingDoesNot)
     const DepthPlaneRecord far = Plane({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
     const DepthPlaneRecord nearTri = Plane({{1, 1, 2}, {3, 1, 2}, {2, 3, 2}});
     const DepthPlaneRecord touching = Plane({{4, 0, 5}, {8, 0, 5}, {8, 4, 5}, {4, 4, 5}});
-    const DepthPlaneRecord crossing = Plane({{-1, 2, 3}, {5, 2, 3}});   // a segment in front
+    const DepthPlaneRecord crossing = Plane({{-1, 2, 3}, {5, 2, 3}});  // a segment in front
     const DepthPlaneRecord point = Plane({{2, 2, -9}});
-    const DepthPlaneRecord tilted = Plane({{-1, -1, -1}, {5, -1, -1}, {5, 5, 3}});   // through far
+    const DepthPlaneRecord tilted = Plane({{-1, -1, -1}, {5, -1, -1}, {5, 5, 3}});  // through far
     struct Case {
         const DepthPlaneRecord* p;
         const DepthPlaneRecord* q;
@@ -100,12 +100,13 @@ TEST(DepthOrderTest, FaceSlotsOfEachTopology)
         int32_t topology, face, slot;
         bool on;
     };
-    const Case cases[] = {{TOPO_TETRA4, 2, 4, true},  {TOPO_TETRA4, 2, 2, false}, {TOPO_TETRA4, 5, 0, false},
-                          {TOPO_BRICK8, 6, 7, true},  {TOPO_BRICK8, 6, 1, false}, {TOPO_BRICK20, 5, 18, true},
-                          {TOPO_WEDGE15, 1, 16, false}, {TOPO_QUAD4, 3, 2, true}, {TOPO_RIGID, 7, 7, true},
-                          {TOPO_RIGID, 7, 3, false},  {TOPO_RIGID, 7, 0, true},  {TOPO_BRICK8, 0, 5, true}};
+    const Case cases[] = {{TOPO_TETRA4, 2, 4, true},    {TOPO_TETRA4, 2, 2, false}, {TOPO_TETRA4, 5, 0, false},
+                          {TOPO_BRICK8, 6, 7, true},    {TOPO_BRICK8, 6, 1, false}, {TOPO_BRICK20, 5, 18, true},
+                          {TOPO_WEDGE15, 1, 16, false}, {TOPO_QUAD4, 3, 2, true},   {TOPO_RIGID, 7, 7, true},
+                          {TOPO_RIGID, 7, 3, false},    {TOPO_RIGID, 7, 0, true},   {TOPO_BRICK8, 0, 5, true}};
     for (const Case& c : cases)
-        EXPECT_EQ(Gdi_NodeOnElementFace(c.topology, c.face, c.slot), c.on) << c.topology << " " << c.face << " " << c.slot;
+        EXPECT_EQ(Gdi_NodeOnElementFace(c.topology, c.face, c.slot), c.on)
+            << c.topology << " " << c.face << " " << c.slot;
 }
 
 class HiddenLineTest : public ViewsTest {
@@ -139,8 +140,7 @@ protected:
     static void DropMessages()
     {
         MSG m;
-        while (Win_PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        }
+        while (Win_PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {}
     }
     static ViewRecord MeshView(int32_t style, double ax, double ay, double az)
     {
@@ -212,9 +212,10 @@ TEST_F(HiddenLineTest, PlateHidesWhatItCoversInQuickAndFullMode)
         bool ok = false;
         const std::vector<uint32_t> px = Paint(&v, &ok);
         EXPECT_TRUE(ok);
-        ExpectPicture(px, 200, 200, style == VIEW_STYLE_QUICK_HIDDEN ? "hidden_plate_block_quick.png"
-                                                                     : "hidden_plate_block_full.png");
-        EXPECT_FALSE(HasList(DBT_DEPTH_PLANE));   // planes live only until painting starts
+        ExpectPicture(px, 200, 200,
+                      style == VIEW_STYLE_QUICK_HIDDEN ? "hidden_plate_block_quick.png"
+                                                       : "hidden_plate_block_full.png");
+        EXPECT_FALSE(HasList(DBT_DEPTH_PLANE));  // planes live only until painting starts
         View_InvalidateCaches(1, false, true, false, true, false, false);
     }
 }
@@ -292,8 +293,8 @@ TEST_F(HiddenLineTest, SectionCutDisplayListsTheCutPolygons)
         cuts += e.entityType == GDI_DEPTH_SECTION;
         faces += e.entityType == GDI_DEPTH_ELEMENT;
     }
-    EXPECT_EQ(cuts, 8);     // four bricks on each of the two planes
-    EXPECT_EQ(faces, 12);   // the free faces that look toward the viewer: three sides of four
+    EXPECT_EQ(cuts, 8);    // four bricks on each of the two planes
+    EXPECT_EQ(faces, 12);  // the free faces that look toward the viewer: three sides of four
 }
 
 TEST_F(HiddenLineTest, SymbolsEnterWithTheirPieces)
@@ -328,9 +329,11 @@ TEST_F(HiddenLineTest, SymbolsEnterWithTheirPieces)
         got.push_back({e.entityType, e.entityId, e.piece});
     }
     std::sort(got.begin(), got.end());
-    const std::vector<std::array<int32_t, 3>> want = {
-        {GDI_DEPTH_CSYS, 3, 0}, {GDI_DEPTH_GEOM_CONSTRAINT, 8, 1},
-        {GDI_DEPTH_CONSTRAINT_EQ, 4, 1}, {GDI_DEPTH_CONSTRAINT_EQ, 4, 2}, {GDI_DEPTH_CONSTRAINT_EQ, 4, 3}};
+    const std::vector<std::array<int32_t, 3>> want = {{GDI_DEPTH_CSYS, 3, 0},
+                                                      {GDI_DEPTH_GEOM_CONSTRAINT, 8, 1},
+                                                      {GDI_DEPTH_CONSTRAINT_EQ, 4, 1},
+                                                      {GDI_DEPTH_CONSTRAINT_EQ, 4, 2},
+                                                      {GDI_DEPTH_CONSTRAINT_EQ, 4, 3}};
     std::vector<std::array<int32_t, 3>> sorted = want;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(got, sorted);
@@ -381,10 +384,11 @@ TEST_F(HiddenLineTest, BrokenMeshesPaintWithoutHarm)
     element(22, TOPO_BRICK8, {1, 2, 5, 4, 900, 901, 902, 903});
     element(23, TOPO_QUAD4, {1, 2, 2, 1});
     element(24, TOPO_TETRA4, {1, 2, 5, 0, 0});
-    for (int32_t style : {VIEW_STYLE_QUICK_HIDDEN, VIEW_STYLE_FULL_HIDDEN, VIEW_STYLE_FREE_EDGE, VIEW_STYLE_FREE_FACE}) {
+    for (int32_t style :
+         {VIEW_STYLE_QUICK_HIDDEN, VIEW_STYLE_FULL_HIDDEN, VIEW_STYLE_FREE_EDGE, VIEW_STYLE_FREE_FACE}) {
         ViewRecord v = MeshView(style, -60, 0, -135);
         const std::vector<uint32_t> first = Paint(&v);
-        EXPECT_EQ(Paint(&v), first) << style;   // the cached tables paint the same
+        EXPECT_EQ(Paint(&v), first) << style;  // the cached tables paint the same
         View_InvalidateCaches(1, false, true, false, true, false, false);
     }
 }
@@ -410,9 +414,9 @@ TEST_F(HiddenLineTest, CyclicOverlapEndsAtTheRememberedPair)
             ASSERT_TRUE(Gdi_AddDepthPolygon(&ds, &counter, GDI_DEPTH_ELEMENT, id, 0, a.data(), b.data(), nullptr,
                                             nullptr, false));
         };
-        segment(1, {0, 0, 2.5}, {5, 8, 1});    // A
-        segment(2, {0, 0, 1}, {10, 0, 2});     // B
-        segment(3, {10, 0, 1}, {5, 8, 2});     // C
+        segment(1, {0, 0, 2.5}, {5, 8, 1});  // A
+        segment(2, {0, 0, 1}, {10, 0, 2});   // B
+        segment(3, {10, 0, 1}, {5, 8, 2});   // C
         IdList_SetSortInPlace(inPlace);
         IdSortBlock* block = nullptr;
         IdList_Sort(DBT_DEPTH_LIST, 1, true, true, true, false, &block);

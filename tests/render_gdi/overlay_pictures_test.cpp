@@ -97,8 +97,7 @@ protected:
         return v;
     }
     // Draws the view through the wireframe renderer; prepare fills the draw state's post fields.
-    template <typename Prepare>
-    static std::vector<uint32_t> Draw(ViewRecord* v, int w, int h, Prepare prepare)
+    template <typename Prepare> static std::vector<uint32_t> Draw(ViewRecord* v, int w, int h, Prepare prepare)
     {
         HDC dc = Dc_CreateRaster(w, h);
         PatBlt(dc, 0, 0, w, h, BLACKNESS);
@@ -146,7 +145,8 @@ TEST_F(OverlayPictureTest, PlateWithForcesMomentPressureDistributedLoadAndTemper
     }
     ViewRecord v = PlateView(-50, 0, -30);
     v.load_set = 1;
-    const int32_t items[] = {SYM_ITEM_FORCE, SYM_ITEM_MOMENT, SYM_ITEM_PRESSURE, SYM_ITEM_THERMAL, SYM_ITEM_DISTRIBUTED};
+    const int32_t items[] = {SYM_ITEM_FORCE, SYM_ITEM_MOMENT, SYM_ITEM_PRESSURE, SYM_ITEM_THERMAL,
+                             SYM_ITEM_DISTRIBUTED};
     const uint16_t colors[] = {10, 52, 30, 4, 90};
     for (int32_t k = 0; k < 5; k++) {
         v.item_draw[items[k]] = 1;
@@ -163,7 +163,7 @@ TEST_F(OverlayPictureTest, DeformationArrowsAsTotalAndComponentVectors)
     Deformations();
     ViewRecord v = PlateView(-60, 0, -30);
     v.deform_style = DEFORM_STYLE_VECTOR;
-    v.item_draw[POST_ITEM_VECTOR_STYLE] = 1;   // heads
+    v.item_draw[POST_ITEM_VECTOR_STYLE] = 1;  // heads
     v.item_color[POST_ITEM_VECTOR_STYLE] = 12;
     v.item_label_mode[POST_ITEM_VECTOR_STYLE] = 0;
     for (int32_t mode : {0, 1}) {
@@ -181,9 +181,9 @@ TEST_F(OverlayPictureTest, BeamDiagramOfTwoBars)
     ASSERT_TRUE(Put(DBT_POST_BEAM, 1, 6, &b));
     ViewRecord v = PlateView(0, 0, 0);
     v.contour_style = CONTOUR_STYLE_BEAM_DIAGRAM;
-    v.item_color_mode[POST_ITEM_BEAM_DIAGRAMS] = 3;   // "Global Y"
+    v.item_color_mode[POST_ITEM_BEAM_DIAGRAMS] = 3;  // "Global Y"
     v.item_color[POST_ITEM_BEAM_DIAGRAMS] = 124;
-    v.item_draw[POST_ITEM_CONTOUR_STYLE] = 1;          // filled bands
+    v.item_draw[POST_ITEM_CONTOUR_STYLE] = 1;  // filled bands
     v.item_draw[GDI_ITEM_FILLED_EDGES] = 1;
     OutputVectorRecord& contour = Post_DrawData()->contour;
     contour.absMax = 5, contour.maxValue = 5, contour.minValue = -1, contour.entityKind = OUT_KIND_ELEMENTAL;

@@ -100,7 +100,7 @@ TEST_F(PostOverlaysTest, ComponentArrowsAreOneAndAHalfTimesTheTotalArrow)
     const std::vector<int32_t> whole = ArrowRows(1);
     ASSERT_FALSE(whole.empty());
     EXPECT_EQ(view.deform_style, DEFORM_STYLE_VECTOR);  // restored after the deformed projection
-    view.item_color_mode[kVectorStyle] = 1;  // "Component Vectors"
+    view.item_color_mode[kVectorStyle] = 1;             // "Component Vectors"
     const std::vector<int32_t> parts = ArrowRows(1);
     ASSERT_FALSE(parts.empty());
     // Both run from the node up the screen (window y falls); only node 1 moves.

@@ -71,13 +71,12 @@ TEST_F(RenderTest, ClipsLinesAtEveryEdgeAndKeepsTheirDirection)
         bool kept;
         int cx0, cy0, cx1, cy1;
     } cases[] = {
-        {-50, 10, -1, 10, false, 0, 0, 0, 0},      // wholly left
-        {-50, 10, 150, 10, true, 0, 10, 99, 10},   // across: cut at both sides, first end first
-        {150, 10, -50, 10, true, 99, 10, 0, 10},   // reversed input keeps its direction
-        {50, -40, 50, 200, true, 50, 0, 50, 79},   // top and bottom
-        {99, 5, 10, 5, true, 99, 5, 10, 5},        // end on the last column is inside
-        {0, 0, 99, 79, true, 0, 0, 99, 79},
-        {120, 90, 130, 95, false, 0, 0, 0, 0},
+        {-50, 10, -1, 10, false, 0, 0, 0, 0},     // wholly left
+        {-50, 10, 150, 10, true, 0, 10, 99, 10},  // across: cut at both sides, first end first
+        {150, 10, -50, 10, true, 99, 10, 0, 10},  // reversed input keeps its direction
+        {50, -40, 50, 200, true, 50, 0, 50, 79},  // top and bottom
+        {99, 5, 10, 5, true, 99, 5, 10, 5},       // end on the last column is inside
+        {0, 0, 99, 79, true, 0, 0, 99, 79},      {120, 90, 130, 95, false, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         int x0 = c.x0, y0 = c.y0, x1 = c.x1, y1 = c.y1;
@@ -153,8 +152,8 @@ TEST_F(RenderTest, HatchAndPatternFillsAndPolygonVisibility)
                 red += Px(x, y) == 0x0000FF;
                 black += Px(x, y) == 0;
             }
-        EXPECT_GT(red, 20) << type;   // hatch lines in the colour
-        EXPECT_GT(black, 20) << type; // on the black fill
+        EXPECT_GT(red, 20) << type;    // hatch lines in the colour
+        EXPECT_GT(black, 20) << type;  // on the black fill
         EXPECT_EQ(red + black, 40 * 40) << type;
     }
     for (int type = 8; type <= 14; type++) {
@@ -166,8 +165,8 @@ TEST_F(RenderTest, HatchAndPatternFillsAndPolygonVisibility)
                 red += Px(x, y) == 0x0000FF;
                 white += Px(x, y) == kWhite;
             }
-        EXPECT_GT(red, 0) << type;      // the pattern's dots in the colour
-        EXPECT_GT(white, 0) << type;    // the background between them shows through
+        EXPECT_GT(red, 0) << type;    // the pattern's dots in the colour
+        EXPECT_GT(white, 0) << type;  // the background between them shows through
         EXPECT_EQ(red + white, 40 * 40) << type;
     }
     PatBlt(dc, 0, 0, 100, 80, BLACKNESS);
@@ -269,16 +268,14 @@ TEST_F(RenderTest, WalkStopsAtThePollAfterAnAbort)
     EXPECT_EQ(g_calls, 600);
     EXPECT_EQ(ds.abortFlag, 1);
     MSG m;
-    while (Win_PeekMessage(&m, 0, WM_CHAR, WM_CHAR, PM_REMOVE)) {
-    }
+    while (Win_PeekMessage(&m, 0, WM_CHAR, WM_CHAR, PM_REMOVE)) {}
     // The highlight kind never polls.
     ds.abortFlag = 0;
     ds.pollMode = 2;
     g_calls = 0;
     EXPECT_TRUE(View_ForEachInSet(&ds, DBT_NODE, SET_MAIN, CountAndPostAt450));
     EXPECT_EQ(g_calls, 1000);
-    while (Win_PeekMessage(&m, 0, WM_CHAR, WM_CHAR, PM_REMOVE)) {
-    }
+    while (Win_PeekMessage(&m, 0, WM_CHAR, WM_CHAR, PM_REMOVE)) {}
 }
 
 TEST_F(RenderTest, RedrawPaintsNodesIntoTheViewWindowAndSkipsBrokenOnes)

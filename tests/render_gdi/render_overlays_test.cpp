@@ -122,10 +122,10 @@ protected:
     }
     static int32_t Count(const std::vector<uint32_t>& px, uint32_t rgb)
     {
-        return static_cast<int32_t>(std::count_if(px.begin(), px.end(), [&](uint32_t p) { return (p & 0xFFFFFF) == rgb; }));
+        return static_cast<int32_t>(
+            std::count_if(px.begin(), px.end(), [&](uint32_t p) { return (p & 0xFFFFFF) == rgb; }));
     }
-    template <typename Draw>
-    static std::vector<uint32_t> DrawRaster(ViewRecord* v, int w, int h, Draw draw)
+    template <typename Draw> static std::vector<uint32_t> DrawRaster(ViewRecord* v, int w, int h, Draw draw)
     {
         HDC dc = Dc_CreateRaster(w, h);
         PatBlt(dc, 0, 0, w, h, BLACKNESS);
@@ -158,9 +158,8 @@ TEST_F(RenderOverlaysTest, WorkplaneWithRulersFromItsFixedSize)
     v.scale = 0.2;
     v.item_draw[VIEW_ITEM_WORKPLANE] = 1;
     v.item_color[VIEW_ITEM_WORKPLANE] = 24;
-    const std::vector<uint32_t> px = DrawRaster(&v, 400, 360, [](ViewDrawState* ds) {
-        EXPECT_TRUE(View_DrawBackground(0, ds));
-    });
+    const std::vector<uint32_t> px =
+        DrawRaster(&v, 400, 360, [](ViewDrawState* ds) { EXPECT_TRUE(View_DrawBackground(0, ds)); });
     double extents[4];
     Sym_WorkplaneExtents(extents);
     EXPECT_EQ(extents[0], 0);
@@ -206,8 +205,8 @@ TEST_F(RenderOverlaysTest, StereoDrawsTheLeftEyeThenTheRightWithoutErasing)
     ASSERT_NE(w, 0);
     ViewRecord v = FixtureView();
     v.item_draw[VIEW_ITEM_STEREO] = 1;
-    v.item_color[VIEW_ITEM_PERSPECTIVE] = 4;   // left eye
-    v.item_color[VIEW_ITEM_STEREO] = 10;       // right eye
+    v.item_color[VIEW_ITEM_PERSPECTIVE] = 4;  // left eye
+    v.item_color[VIEW_ITEM_STEREO] = 10;      // right eye
     v.stereo_separation = 4;
     v.background_solid = 1;
     ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, View_IdOfSlot(View_SlotOfWindow(w)), &v));
@@ -226,9 +225,9 @@ TEST_F(RenderOverlaysTest, GroupSolidsLendTheirCurvesForTheDrawingOnly)
     GroupRecord g;
     ASSERT_TRUE(Get(DBT_GROUP, SET_MAIN, 1, &g));
     g.listSet[21] = 700;
-    ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 700, 1));   // volume 1 as the group's solid
+    ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 700, 1));  // volume 1 as the group's solid
     g.listSet[2] = 701;
-    ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 701, 3));   // and curve 3 of its own
+    ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 701, 3));  // and curve 3 of its own
     ASSERT_TRUE(Put(DBT_GROUP, SET_MAIN, 1, &g));
     for (bool ownList : {true, false}) {
         SCOPED_TRACE(ownList ? "group with a curve list" : "group without one");
@@ -247,12 +246,14 @@ TEST_F(RenderOverlaysTest, GroupSolidsLendTheirCurvesForTheDrawingOnly)
         const int32_t list = ds.group->listSet[2];
         ASSERT_GT(list, 0);
         std::vector<int32_t> curves;
-        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_GROUP_LIST, list, id))
+        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id);
+             id = IdList_Next(DBT_GROUP_LIST, list, id))
             curves.push_back(id);
         EXPECT_EQ(curves, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 18}));
         View_EndDraw(0, &ds);
         std::vector<int32_t> after;
-        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_GROUP_LIST, list, id))
+        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id);
+             id = IdList_Next(DBT_GROUP_LIST, list, id))
             after.push_back(id);
         EXPECT_EQ(after, ownList ? std::vector<int32_t>{3} : std::vector<int32_t>{});
         EXPECT_EQ(ds.group->listSet[2], ownList ? 701 : 0);
@@ -348,7 +349,8 @@ TEST_F(RenderOverlaysTest, ConstraintsOnPointsAndCurvesShowTrianglesAtTheirPlace
     EXPECT_GT(Count(second, Rgb(12)), 0);
     EXPECT_LT(Count(second, Rgb(12)), three);
     // The wireframe walks them with the view's constraint set.
-    const std::vector<uint32_t> all = DrawRaster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    const std::vector<uint32_t> all =
+        DrawRaster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
     EXPECT_EQ(Count(all, Rgb(12)), three);
 }
 
@@ -398,7 +400,7 @@ TEST_F(RenderOverlaysTest, LoadsOnCurvesDrawAtEachPlaceOrOnlyTheAskedPiece)
     const std::vector<uint32_t> drawn =
         DrawRaster(&hidden, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawHiddenView(0, ds)); });
     EXPECT_NEAR(Count(drawn, Rgb(12)), all, 3);
-    g.expanded = 1;   // shown by its loads on the mesh instead
+    g.expanded = 1;  // shown by its loads on the mesh instead
     ASSERT_TRUE(Put(DBT_GEOM_LOAD, 1, 1, &g));
     EXPECT_EQ(piece(0), 0);
 }
@@ -414,12 +416,13 @@ TEST_F(RenderOverlaysTest, LoadsOnSurfacesDrawAtEachPlaceOrOnlyTheAskedPlace)
     g.load.entity = 1, g.load.kind = 177, g.load.value[0] = 4;
     ASSERT_TRUE(Put(DBT_GEOM_LOAD, 1, 1, &g));
     int32_t first = 0, places = 0;
-    const int32_t all = Count(DrawRaster(&v, 200, 160, [&](ViewDrawState* ds) {
-                                  EXPECT_TRUE(Sym_DrawGeomLoad(ds, 1, 0));
-                                  first = Sym_FirstSurfacePlace(1);
-                                  double p[3];
-                                  while (Sym_SurfacePlace(1, first + places, p)) places++;
-                              }),
+    const int32_t all = Count(DrawRaster(&v, 200, 160,
+                                         [&](ViewDrawState* ds) {
+                                             EXPECT_TRUE(Sym_DrawGeomLoad(ds, 1, 0));
+                                             first = Sym_FirstSurfacePlace(1);
+                                             double p[3];
+                                             while (Sym_SurfacePlace(1, first + places, p)) places++;
+                                         }),
                               Rgb(12));
     ASSERT_GT(first, 0);
     ASSERT_GT(places, 1);
@@ -430,7 +433,7 @@ TEST_F(RenderOverlaysTest, LoadsOnSurfacesDrawAtEachPlaceOrOnlyTheAskedPlace)
     EXPECT_EQ(Count(DrawRaster(&v, 200, 160,
                                [&](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawGeomLoad(ds, 1, first + places)); }),
                     Rgb(12)),
-              0);   // past the last place
+              0);  // past the last place
 }
 
 TEST_F(RenderOverlaysTest, PrintedDrawingsGetTheirBorderOnePixelInside)
@@ -485,14 +488,14 @@ TEST_F(RenderOverlaysTest, HighlightOverrideAndMultiSetFrames)
     }
     v.deform_vector = 1;
     v.output_set = 5;
-    v.anim_final_set = 0;   // none: to the last set
-    v.anim_set_step = 0;    // none: every set
+    v.anim_final_set = 0;  // none: to the last set
+    v.anim_set_step = 0;   // none: every set
     Anim_CountSetFrames(&v);
     EXPECT_EQ(v.anim_final_set, 99999999);
     EXPECT_EQ(v.anim_set_step, 1);
     EXPECT_EQ(v.anim_frames, 2);
     v.output_set = 6;
-    v.anim_final_set = 1;   // given backwards: swapped
+    v.anim_final_set = 1;  // given backwards: swapped
     v.anim_set_step = 2;
     Anim_CountSetFrames(&v);
     EXPECT_EQ(v.output_set, 1);

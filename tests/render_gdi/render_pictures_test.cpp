@@ -94,8 +94,7 @@ protected:
         return v;
     }
     // Draws with the renderer into a new black raster and gives its pixels.
-    template <typename Draw>
-    static std::vector<uint32_t> DrawRaster(ViewRecord* v, int w, int h, Draw draw)
+    template <typename Draw> static std::vector<uint32_t> DrawRaster(ViewRecord* v, int w, int h, Draw draw)
     {
         HDC dc = Dc_CreateRaster(w, h);
         PatBlt(dc, 0, 0, w, h, BLACKNESS);
@@ -120,9 +119,8 @@ protected:
 TEST_F(RenderPictureTest, NodeGridWithLabelsConstraintsEquationAndTriad)
 {
     ViewRecord v = GridView();
-    const std::vector<uint32_t> px = DrawRaster(&v, 200, 160, [](ViewDrawState* ds) {
-        ASSERT_TRUE(Gdi_DrawWireframe(0, ds));
-    });
+    const std::vector<uint32_t> px =
+        DrawRaster(&v, 200, 160, [](ViewDrawState* ds) { ASSERT_TRUE(Gdi_DrawWireframe(0, ds)); });
     ExpectPicture(px, 200, 160, "node_grid.png");
 }
 
@@ -138,9 +136,8 @@ TEST_F(RenderPictureTest, ViewAxesInTheSixStandardOrientations)
         v.axes_x_percent = 50;
         v.axes_y_percent = 50;
         v.item_label_mode[VIEW_ITEM_SYMBOLS] = 6;  // twice the usual length: a triad of 13 pixels
-        const std::vector<uint32_t> px = DrawRaster(&v, kSide, kSide, [](ViewDrawState* ds) {
-            ASSERT_TRUE(Gdi_DrawViewAxes(0, ds));
-        });
+        const std::vector<uint32_t> px =
+            DrawRaster(&v, kSide, kSide, [](ViewDrawState* ds) { ASSERT_TRUE(Gdi_DrawViewAxes(0, ds)); });
         for (int y = 0; y < kSide; y++)
             std::copy(px.begin() + y * kSide, px.begin() + (y + 1) * kSide, strip.begin() + y * 6 * kSide + i * kSide);
     }

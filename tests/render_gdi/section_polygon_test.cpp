@@ -49,7 +49,7 @@ protected:
     {
         ViewsTest::SetUp();
         View_DrawReset();
-        Gdi_PostHooksReset();   // one plain colour per polygon
+        Gdi_PostHooksReset();  // one plain colour per polygon
         View_InitDefault(&view, 0);
         view.rotation[0] = 20, view.rotation[1] = -35, view.rotation[2] = 50;
         view.contour_style = CONTOUR_STYLE_SECTION_CUT;
@@ -79,9 +79,9 @@ protected:
                 for (int32_t i = 0; i < n; i++) {
                     ElementRecord r{};
                     r.elemType = ELEM_SOLID, r.topology = TOPO_BRICK8, r.layer = 1;
-                    const int32_t c[8] = {id(i, j, k),         id(i + 1, j, k),         id(i + 1, j + 1, k),
-                                          id(i, j + 1, k),     id(i, j, k + 1),         id(i + 1, j, k + 1),
-                                          id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)};
+                    const int32_t c[8] = {
+                        id(i, j, k),     id(i + 1, j, k),     id(i + 1, j + 1, k),     id(i, j + 1, k),
+                        id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)};
                     for (int32_t s = 0; s < 8; s++) r.node[s] = c[s];
                     ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, ++e, &r));
                 }
@@ -101,15 +101,15 @@ protected:
             f.precision(17);
             const double* M = ds.matrix;
             const double* n = view.section_normal;
-            for (int32_t id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_AT_OR_AFTER, ds.viewId, ID_MIN, 1);
-                 Id_IsValid(id); id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_NEXT, ds.viewId, id, 1)) {
+            for (int32_t id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_AT_OR_AFTER, ds.viewId, ID_MIN, 1); Id_IsValid(id);
+                 id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_NEXT, ds.viewId, id, 1)) {
                 SectionCutRecord r;
                 int32_t key = id;
                 EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POST_SECTION, DB_SEEK_NONE, ds.viewId, &key, &r, sizeof r));
                 double c[12][3];
                 int32_t count = 0;
                 if (!Gdi_SectionPolygon(&ds, r.elementId, r.plane, c, nullptr, 12, &count)) continue;
-                for (int32_t row = 0; row < 3; row++)   // the normal in view-plane axes, v downward
+                for (int32_t row = 0; row < 3; row++)  // the normal in view-plane axes, v downward
                     f << (row == 1 ? -1 : 1) * (M[3 * row] * n[0] + M[3 * row + 1] * n[1] + M[3 * row + 2] * n[2])
                       << ' ';
                 for (int32_t k = 0; k < count; k++) f << c[k][0] << ' ' << c[k][1] << ' ' << c[k][2] << ' ';
@@ -180,7 +180,7 @@ TEST_F(SectionPolygonTest, PlanesTouchingFacesOrCornersAndSeveralPlanes)
     view.section_normal[0] = 0, view.section_normal[1] = 0, view.section_normal[2] = 1;
     view.section_origin[0] = view.section_origin[1] = view.section_origin[2] = 0;
     view.section_count = 1;
-    const auto face = Polygons();   // the face itself, its corners taken once each
+    const auto face = Polygons();  // the face itself, its corners taken once each
     ASSERT_EQ(face.size(), 1u);
     EXPECT_NEAR(face[0].first, 1.0, 1e-9);
     for (double& n : view.section_normal) n = 1;
@@ -205,7 +205,7 @@ TEST_F(SectionPolygonTest, CutsPaintedInContourColoursWithTheirOutlines)
     view.section_spacing = 0.6;
     view.section_count = 2;
     view.item_label_mode[GDI_ITEM_FILLED_EDGES] = 1;
-    view.item_color[GDI_ITEM_FILLED_EDGES] = 151;   // colour 1 (modulo 150)
+    view.item_color[GDI_ITEM_FILLED_EDGES] = 151;  // colour 1 (modulo 150)
     for (int32_t id = 1; id <= 27; id++) {
         NodeRecord n;
         ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, id, &n));

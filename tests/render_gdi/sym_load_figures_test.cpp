@@ -69,8 +69,7 @@ protected:
         ViewsTest::TearDown();
     }
     // Pixels of the load colour after one callback call on a fresh 200 by 200 raster.
-    template <typename Draw>
-    std::vector<uint8_t> Drawn(Draw draw)
+    template <typename Draw> std::vector<uint8_t> Drawn(Draw draw)
     {
         HDC dc = Dc_CreateRaster(200, 200);
         PatBlt(dc, 0, 0, 200, 200, BLACKNESS);
@@ -90,7 +89,10 @@ protected:
         DeleteDC(dc);
         return out;
     }
-    static int32_t Count(const std::vector<uint8_t>& px) { return static_cast<int32_t>(std::count(px.begin(), px.end(), 1)); }
+    static int32_t Count(const std::vector<uint8_t>& px)
+    {
+        return static_cast<int32_t>(std::count(px.begin(), px.end(), 1));
+    }
     void PutLoad(int32_t id, int32_t kind, std::array<double, 3> v, std::array<uint8_t, 3> flags, int32_t entity = 1)
     {
         LoadRecord l{};
@@ -115,11 +117,11 @@ TEST_F(SymLoadFiguresTest, VectorLoadsDrawOnlyTheirFlaggedComponents)
         bool nothing;
     };
     const Case cases[] = {
-        {{3, 900, 0}, {1, 0, 1}, true, false},   // a stored Y whose flag is clear is not drawn
-        {{7, 0, 0}, {1, 1, 1}, true, false},     // "Uniform": the length does not follow the value
-        {{3, 4, 0}, {0, 0, 0}, false, true},     // no flag: no symbol
-        {{0, 0, 0}, {1, 1, 1}, false, true},     // nothing to show
-        {{0, 4, 0}, {1, 1, 1}, false, false},    // along Y: another picture
+        {{3, 900, 0}, {1, 0, 1}, true, false},  // a stored Y whose flag is clear is not drawn
+        {{7, 0, 0}, {1, 1, 1}, true, false},    // "Uniform": the length does not follow the value
+        {{3, 4, 0}, {0, 0, 0}, false, true},    // no flag: no symbol
+        {{0, 0, 0}, {1, 1, 1}, false, true},    // nothing to show
+        {{0, 4, 0}, {1, 1, 1}, false, false},   // along Y: another picture
     };
     for (const Case& c : cases) {
         PutLoad(1, 1, c.values, c.flags);
@@ -180,19 +182,19 @@ TEST_F(SymLoadFiguresTest, TemperaturesOutsideTheViewAreNotDrawnAtAll)
 
 TEST_F(SymLoadFiguresTest, LoadsOnMissingEntitiesAreSkippedAndTheWalkGoesOn)
 {
-    PutLoad(1, 1, {3, 4, 0}, {1, 1, 1}, 77);           // missing node
-    PutLoad(2, 42, {5, 0, 0}, {1, 0, 0}, 77);          // missing element
-    PutLoad(3, 42, {5, 0, 0}, {9, 0, 0}, 1);           // a face the plate does not have
-    PutLoad(4, 12, {5, 0, 0}, {1, 0, 0}, 1);           // nonlinear force whose second node is missing
+    PutLoad(1, 1, {3, 4, 0}, {1, 1, 1}, 77);   // missing node
+    PutLoad(2, 42, {5, 0, 0}, {1, 0, 0}, 77);  // missing element
+    PutLoad(3, 42, {5, 0, 0}, {9, 0, 0}, 1);   // a face the plate does not have
+    PutLoad(4, 12, {5, 0, 0}, {1, 0, 0}, 1);   // nonlinear force whose second node is missing
     TemperatureRecord t{};
-    ASSERT_TRUE(Put(DBT_ELEM_TEMP, 1, 55, &t));        // missing element
+    ASSERT_TRUE(Put(DBT_ELEM_TEMP, 1, 55, &t));  // missing element
     view.item_draw[SYM_ITEM_NONLINEAR] = 1;
     const std::vector<uint8_t> px = Drawn([](ViewDrawState* ds) {
         EXPECT_TRUE(Sym_DrawLoad(ds, 1, 0));
         EXPECT_TRUE(Sym_DrawLoad(ds, 2, 0));
         EXPECT_TRUE(Sym_DrawLoad(ds, 3, 0));
-        EXPECT_FALSE(Sym_DrawLoad(ds, 4, 0));          // the one failure the callbacks report
-        EXPECT_TRUE(Sym_DrawLoad(ds, 99, 0));          // no such load
+        EXPECT_FALSE(Sym_DrawLoad(ds, 4, 0));  // the one failure the callbacks report
+        EXPECT_TRUE(Sym_DrawLoad(ds, 99, 0));  // no such load
         EXPECT_TRUE(Sym_DrawElementTemperature(ds, 55, 0));
         EXPECT_TRUE(Sym_DrawNodalTemperature(ds, 3, 0));
     });
@@ -201,24 +203,24 @@ TEST_F(SymLoadFiguresTest, LoadsOnMissingEntitiesAreSkippedAndTheWalkGoesOn)
 
 TEST_F(SymLoadFiguresTest, FluidConditionsDrawTheirGlyphsAroundTheNode)
 {
-    for (int32_t item : {SYM_ITEM_FLUID_TRACKING, SYM_ITEM_UNKNOWN, SYM_ITEM_SLIP_WALL, SYM_ITEM_FAN_CURVE,
-                         SYM_ITEM_PERIODIC}) {
+    for (int32_t item :
+         {SYM_ITEM_FLUID_TRACKING, SYM_ITEM_UNKNOWN, SYM_ITEM_SLIP_WALL, SYM_ITEM_FAN_CURVE, SYM_ITEM_PERIODIC}) {
         view.item_draw[item] = 1, view.item_color_mode[item] = 1, view.item_color[item] = kSymLoadFiguresWord;
         view.item_label_mode[item] = 0;
     }
     struct Case {
         int32_t kind, item;
-    } cases[] = {{13, SYM_ITEM_PRESSURE},       {14, SYM_ITEM_PRESSURE},   {15, SYM_ITEM_FLUID_TRACKING},
+    } cases[] = {{13, SYM_ITEM_PRESSURE},       {14, SYM_ITEM_PRESSURE},       {15, SYM_ITEM_FLUID_TRACKING},
                  {16, SYM_ITEM_FLUID_TRACKING}, {17, SYM_ITEM_FLUID_TRACKING}, {18, SYM_ITEM_FLUID_TRACKING},
-                 {19, SYM_ITEM_UNKNOWN},        {20, SYM_ITEM_SLIP_WALL},  {21, SYM_ITEM_FAN_CURVE},
+                 {19, SYM_ITEM_UNKNOWN},        {20, SYM_ITEM_SLIP_WALL},      {21, SYM_ITEM_FAN_CURVE},
                  {22, SYM_ITEM_PERIODIC}};
     std::vector<std::vector<uint8_t>> seen;
     for (const Case& c : cases) {
         EXPECT_EQ(Sym_FluidItem(c.kind), c.item) << c.kind;
-        EXPECT_EQ(Sym_FluidItem(c.kind + 79), c.item) << c.kind + 79;   // the same glyph on points
+        EXPECT_EQ(Sym_FluidItem(c.kind + 79), c.item) << c.kind + 79;  // the same glyph on points
         LoadRecord l{};
         l.entity = 1, l.kind = c.kind, l.value[0] = 2;
-        l.option[1] = 2;   // a periodic condition along global Z: seen end on from the top
+        l.option[1] = 2;  // a periodic condition along global Z: seen end on from the top
         ASSERT_TRUE(Put(DBT_LOAD, 1, 1, &l));
         int32_t s = 0;
         const std::vector<uint8_t> px = Drawn([&](ViewDrawState* ds) {
@@ -231,13 +233,14 @@ TEST_F(SymLoadFiguresTest, FluidConditionsDrawTheirGlyphsAroundTheNode)
         for (int32_t y = 0; y < 200; y++)
             for (int32_t x = 0; x < 200; x++)
                 if (px[static_cast<size_t>(y) * 200 + x]) {
-                    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+                    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+                    maxY = std::max(maxY, y);
                 }
         const int32_t reach = 5 * s + 2;
         EXPECT_LE(std::max(node1Win[0] - minX, maxX - node1Win[0]), reach) << c.kind;
         EXPECT_LE(std::max(node1Win[1] - minY, maxY - node1Win[1]), reach) << c.kind;
         EXPECT_LE(std::abs((node1Win[0] - minX) - (maxX - node1Win[0])), 1) << c.kind;
-        for (const std::vector<uint8_t>& other : seen) EXPECT_NE(px, other) << c.kind;   // ten different glyphs
+        for (const std::vector<uint8_t>& other : seen) EXPECT_NE(px, other) << c.kind;  // ten different glyphs
         seen.push_back(px);
         view.item_draw[c.item] = 0;
         EXPECT_EQ(Count(Drawn([](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawLoad(ds, 1, 0)); })), 0) << c.kind;
@@ -274,7 +277,7 @@ TEST_F(SymLoadFiguresTest, ConvectionInFaceFormCrossesTheFaceFromItsFirstEdge)
     EXPECT_NEAR(maxY, from[1], 1);
     EXPECT_NEAR(minY, to[1], 1);
     EXPECT_GE(shaft, from[1] - to[1] - 1);
-    l.option[0] = 0;   // without the face form: the convection arrow along the face normal
+    l.option[0] = 0;  // without the face form: the convection arrow along the face normal
     ASSERT_TRUE(Put(DBT_LOAD, 1, 1, &l));
     EXPECT_NE(Drawn([](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawLoad(ds, 1, 0)); }), px);
 }
@@ -347,18 +350,18 @@ TEST_F(SymLoadFiguresTest, DistributedLoadStandsOnTheOffsetEnds)
     const std::vector<uint8_t> offset = arrows(2), moved = arrows(3);
     EXPECT_GT(Count(offset), 10);
     EXPECT_EQ(offset, moved);
-    view.item_draw[GDI_ITEM_ELEM_OFFSETS] = 0;   // offsets not shown: the arrows stay on the nodes
+    view.item_draw[GDI_ITEM_ELEM_OFFSETS] = 0;  // offsets not shown: the arrows stay on the nodes
     EXPECT_NE(arrows(2), moved);
 }
 
 TEST_F(SymLoadFiguresTest, HiddenLineDepthListTakesLoadsAndTemperatures)
 {
     view.display_style = VIEW_STYLE_QUICK_HIDDEN;
-    PutLoad(1, 1, {3, 4, 0}, {1, 1, 1});             // vector entry
-    PutLoad(2, 1, {3, 4, 0}, {0, 0, 0});             // no flag: no entry
-    PutLoad(3, 42, {5, 0, 0}, {1, 0, 0});            // face 1 of the plate
-    PutLoad(4, 42, {5, 0, 0}, {9, 0, 0});            // no such face: no entry
-    PutLoad(5, 1, {3, 4, 0}, {1, 1, 1}, 77);         // missing node: no entry
+    PutLoad(1, 1, {3, 4, 0}, {1, 1, 1});      // vector entry
+    PutLoad(2, 1, {3, 4, 0}, {0, 0, 0});      // no flag: no entry
+    PutLoad(3, 42, {5, 0, 0}, {1, 0, 0});     // face 1 of the plate
+    PutLoad(4, 42, {5, 0, 0}, {9, 0, 0});     // no such face: no entry
+    PutLoad(5, 1, {3, 4, 0}, {1, 1, 1}, 77);  // missing node: no entry
     TemperatureRecord t{};
     ASSERT_TRUE(Put(DBT_NODAL_TEMP, 1, 2, &t));
     ASSERT_TRUE(Put(DBT_ELEM_TEMP, 1, 1, &t));

@@ -67,21 +67,21 @@ protected:
 
 TEST_F(SymLoadScaleTest, ScaleSlotsOfKinds)
 {
-    const int32_t cases[][2] = {{1, 1},   {8, 8},    {9, 0},   {41, 9},   {42, 10},  {43, 0},  {44, 11}, {46, 13},
-                                {47, 0},  {81, 14},  {88, 21}, {89, 0},   {121, 22}, {132, 33}, {161, 34},
-                                {172, 45}, {178, 46}, {179, 0}, {180, 47}, {182, 49}, {183, 0}, {0, 0}};
+    const int32_t cases[][2] = {{1, 1},    {8, 8},   {9, 0},    {41, 9},   {42, 10},  {43, 0},   {44, 11},  {46, 13},
+                                {47, 0},   {81, 14}, {88, 21},  {89, 0},   {121, 22}, {132, 33}, {161, 34}, {172, 45},
+                                {178, 46}, {179, 0}, {180, 47}, {182, 49}, {183, 0},  {0, 0}};
     for (const auto& c : cases) EXPECT_EQ(Sym_LoadScaleSlot(c[0]), c[1]) << c[0];
 }
 
 TEST_F(SymLoadScaleTest, ScaleByMagnitudeGivesTheLargestLoadOfAKindFactorOne)
 {
-    Load(1, 1, {3, 4, 0, 0});                 // |F| = 5, the largest force
-    Load(2, 1, {1.5, 2, 0, 0});               // half of it
-    Load(3, 1, {0, 900, 1, 0}, {1, 0, 1});    // a cleared component does not count: magnitude 1
-    Load(4, 41, {-10, -1, 0, 0});             // distributed ends: the largest is 10, not 1
-    Load(5, 42, {2, -7, 3, 0}, {1, 1, 1}, 1); // corner pressures: 7
-    Load(6, 42, {-4, 0, 0, 0});               // one value: 4, below the corner form's 7
-    Load(7, 9, {1000, 0, 0, 0});              // a kind without a slot changes nothing
+    Load(1, 1, {3, 4, 0, 0});                  // |F| = 5, the largest force
+    Load(2, 1, {1.5, 2, 0, 0});                // half of it
+    Load(3, 1, {0, 900, 1, 0}, {1, 0, 1});     // a cleared component does not count: magnitude 1
+    Load(4, 41, {-10, -1, 0, 0});              // distributed ends: the largest is 10, not 1
+    Load(5, 42, {2, -7, 3, 0}, {1, 1, 1}, 1);  // corner pressures: 7
+    Load(6, 42, {-4, 0, 0, 0});                // one value: 4, below the corner form's 7
+    Load(7, 9, {1000, 0, 0, 0});               // a kind without a slot changes nothing
     GeometryLoadRecord g{};
     g.load.kind = 81, g.load.value[0] = 6, g.load.value[1] = 8, g.load.dir[0] = g.load.dir[1] = 1;
     ASSERT_TRUE(Put(DBT_GEOM_LOAD, 1, 1, &g));
@@ -98,8 +98,15 @@ TEST_F(SymLoadScaleTest, ScaleByMagnitudeGivesTheLargestLoadOfAKindFactorOne)
         int32_t kind;
         double value, want;
     };
-    const Case scaled[] = {{1, 5, 1},  {1, 2.5, f + (1 - f) / 2}, {1, 0, f},   {41, -10, 1}, {41, -1, f + (1 - f) / 10},
-                           {42, 7, 1}, {81, -10, 1},              {2, 3, 1},   {9, 5, 1}};
+    const Case scaled[] = {{1, 5, 1},
+                           {1, 2.5, f + (1 - f) / 2},
+                           {1, 0, f},
+                           {41, -10, 1},
+                           {41, -1, f + (1 - f) / 10},
+                           {42, 7, 1},
+                           {81, -10, 1},
+                           {2, 3, 1},
+                           {9, 5, 1}};
     view.item_label_mode[SYM_ITEM_LOAD_VECTORS] = 0;  // "Uniform": every symbol the same
     for (const Case& c : scaled) EXPECT_DOUBLE_EQ(Sym_LoadScaleFactor(&ds, c.kind, c.value), 1) << c.kind;
     view.item_label_mode[SYM_ITEM_LOAD_VECTORS] = 1;  // "Scale by Magnitude"
@@ -117,15 +124,16 @@ TEST_F(SymLoadScaleTest, ScaleByMagnitudeGivesTheLargestLoadOfAKindFactorOne)
 TEST_F(SymLoadScaleTest, ElementCenterAveragesTheCornersThatRead)
 {
     Node(1, 0, 0, 0), Node(2, 4, 0, 0), Node(3, 0, 4, 0), Node(4, 0, 0, 4);
-    Element(1, TOPO_TETRA4, {1, 2, 3, 0, 4});           // slot 3 of a tetrahedron stays empty
-    Element(2, TOPO_QUAD4, {1, 2, 77, 3});              // a missing node is left out
-    Element(3, TOPO_TRIA3, {70, 71, 72});               // no corner reads
+    Element(1, TOPO_TETRA4, {1, 2, 3, 0, 4});  // slot 3 of a tetrahedron stays empty
+    Element(2, TOPO_QUAD4, {1, 2, 77, 3});     // a missing node is left out
+    Element(3, TOPO_TRIA3, {70, 71, 72});      // no corner reads
     struct Case {
         int32_t id;
         bool ok;
         double x, y, z;
     };
-    const Case cases[] = {{1, true, 1, 1, 1}, {2, true, 4.0 / 3, 4.0 / 3, 0}, {3, false, 0, 0, 0}, {99, false, 0, 0, 0}};
+    const Case cases[] = {
+        {1, true, 1, 1, 1}, {2, true, 4.0 / 3, 4.0 / 3, 0}, {3, false, 0, 0, 0}, {99, false, 0, 0, 0}};
     for (const Case& c : cases) {
         double x = -1, y = -1, z = -1;
         ASSERT_EQ(Sym_ElementCenter(&ds, c.id, &x, &y, &z), c.ok) << c.id;
@@ -193,14 +201,24 @@ TEST_F(SymLoadScaleTest, FaceCentresAndNormalsOfEveryFaceAgreeWithNumpy)
         int32_t faces;
     };
     const std::vector<Shape> shapes = {
-        {TOPO_BRICK8, false, {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}, {0, 0, 3}, {2, 0, 3}, {2, 1, 3}, {0, 1, 3}},
-         {0, 1, 2, 3, 4, 5, 6, 7}, 6},
-        {TOPO_BRICK20, false, {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}, {0, 0, 3}, {2, 0, 3}, {2, 1, 3}, {0, 1, 3}},
-         {0, 1, 2, 3, 4, 5, 6, 7}, 6},
+        {TOPO_BRICK8,
+         false,
+         {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}, {0, 0, 3}, {2, 0, 3}, {2, 1, 3}, {0, 1, 3}},
+         {0, 1, 2, 3, 4, 5, 6, 7},
+         6},
+        {TOPO_BRICK20,
+         false,
+         {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}, {0, 0, 3}, {2, 0, 3}, {2, 1, 3}, {0, 1, 3}},
+         {0, 1, 2, 3, 4, 5, 6, 7},
+         6},
         {TOPO_TETRA4, false, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}}, {0, 1, 2, 4}, 4},
         {TOPO_TETRA10, false, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}}, {0, 1, 2, 4}, 4},
         {TOPO_WEDGE6, false, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {2, 0, 2}, {0, 2, 2}}, {0, 1, 2, 4, 5, 6}, 5},
-        {TOPO_WEDGE15, false, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {2, 0, 2}, {0, 2, 2}}, {0, 1, 2, 4, 5, 6}, 5},
+        {TOPO_WEDGE15,
+         false,
+         {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {2, 0, 2}, {0, 2, 2}},
+         {0, 1, 2, 4, 5, 6},
+         5},
         {TOPO_QUAD4, true, {{0, 0, 0}, {3, 0, 0}, {3.5, 2, 0}, {0.2, 1.5, 0}}, {0, 1, 2, 3}, 6},
         {TOPO_QUAD8, true, {{0, 0, 0}, {3, 0, 0}, {3.5, 2, 0}, {0.2, 1.5, 0}}, {0, 1, 2, 3}, 6},
         {TOPO_TRIA3, true, {{0, 0, 0}, {3, 0.5, 0}, {1, 2, 0}}, {0, 1, 2}, 5},
@@ -264,8 +282,8 @@ TEST_F(SymLoadScaleTest, FacesThatCannotBeComputedAreRefused)
         std::array<int32_t, 4> nodes;
         uint8_t face;
     };
-    const Case cases[] = {{TOPO_LINE2, {1, 2}, 1},       {TOPO_POINT1, {1}, 1},   {TOPO_RIGID, {1, 2}, 1},
-                          {TOPO_TRIA3, {1, 2, 99}, 1},   {TOPO_TRIA3, {1, 2, 3}, 6}, {TOPO_PYRAMID, {1, 2, 3}, 1}};
+    const Case cases[] = {{TOPO_LINE2, {1, 2}, 1},     {TOPO_POINT1, {1}, 1},      {TOPO_RIGID, {1, 2}, 1},
+                          {TOPO_TRIA3, {1, 2, 99}, 1}, {TOPO_TRIA3, {1, 2, 3}, 6}, {TOPO_PYRAMID, {1, 2, 3}, 1}};
     for (const Case& c : cases) {
         ElementRecord e{};
         e.topology = c.topology;
@@ -286,8 +304,8 @@ TEST_F(SymLoadScaleTest, LoadsInTheShownGroupByTheirEntity)
         int32_t kind, entity;
         bool want;
     };
-    const Case mesh[] = {{1, 10, true}, {11, 10, true}, {1, 11, false}, {42, 20, true}, {47, 20, true},
-                         {42, 10, false}, {12, 10, false}, {43, 20, false}};
+    const Case mesh[] = {{1, 10, true},  {11, 10, true},  {1, 11, false},  {42, 20, true},
+                         {47, 20, true}, {42, 10, false}, {12, 10, false}, {43, 20, false}};
     int32_t id = 0;
     for (const Case& c : mesh) {
         Load(++id, c.kind, {1, 0, 0, 0}, {1, 1, 1}, 0, c.entity);

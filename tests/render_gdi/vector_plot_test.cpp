@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int32_t kStyle = 75;   // "Contour Vector Style"
+constexpr int32_t kStyle = 75;  // "Contour Vector Style"
 constexpr uint16_t kWord1 = 10, kWord2 = 14;
 
 class VectorPlotTest : public ViewsTest {
@@ -45,12 +45,12 @@ protected:
         view.rotation[0] = view.rotation[1] = view.rotation[2] = 0;
         view.contour_style = CONTOUR_STYLE_VECTOR;
         view.show_all_layers = 1;
-        view.other_vector_length = 400;   // long enough to measure
+        view.other_vector_length = 400;  // long enough to measure
         view.item_color[kStyle] = kWord1;
         view.contour_vector2_color = kWord2;
-        view.item_color_mode[kStyle] = 1;   // "Use View Color"
-        view.item_draw[kStyle] = 0;         // lengths from each value
-        view.item_label_mode[kStyle] = 5;   // "No Arrow": plain shafts
+        view.item_color_mode[kStyle] = 1;  // "Use View Color"
+        view.item_draw[kStyle] = 0;        // lengths from each value
+        view.item_label_mode[kStyle] = 5;  // "No Arrow": plain shafts
         view.contour_vector_axes = 0;
         view.contour_vector_type = 0;
         *Post_DrawData() = PostDrawData{};
@@ -85,8 +85,7 @@ protected:
         ASSERT_TRUE(Put(DBT_POST_CONTOUR_VECTOR, 1, id, &r));
     }
     // Draws into a fresh raster, then hands the pixels to look.
-    template <typename Draw>
-    std::vector<uint32_t> Raster(int w, int h, Draw draw)
+    template <typename Draw> std::vector<uint32_t> Raster(int w, int h, Draw draw)
     {
         View_ComputeModelExtents();
         View_CenterOnModel(&view);
@@ -112,7 +111,8 @@ protected:
     static int32_t Count(const std::vector<uint32_t>& px, uint16_t word)
     {
         const uint32_t rgb = Rgb(word);
-        return static_cast<int32_t>(std::count_if(px.begin(), px.end(), [&](uint32_t c) { return (c & 0xFFFFFF) == rgb; }));
+        return static_cast<int32_t>(
+            std::count_if(px.begin(), px.end(), [&](uint32_t c) { return (c & 0xFFFFFF) == rgb; }));
     }
     ViewRecord view{};
 };
@@ -133,19 +133,19 @@ TEST_F(VectorPlotTest, ElementRelativeVectorsTurnedGlobal)
     ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 2, &lam));
     PropertyRecord plies{};
     plies.propType = ELEM_LAMINATE;
-    plies.value[9 + 2 * 2] = 45;   // ply 2
+    plies.value[9 + 2 * 2] = 45;  // ply 2
     ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, 20, &plies));
     PropertyRecord global{};
     ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, 30, &global));
     PropertyRecord flagged{};
     flagged.optionA = 1;
     ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, 31, &flagged));
-    Post_DrawData()->categoryLayer[1] = 2;   // vector 2 comes from ply 2
+    Post_DrawData()->categoryLayer[1] = 2;  // vector 2 comes from ply 2
 
     const double a75 = 75 * M_PI / 180;
-    const double mid[2] = {4 - 0, 1 - 1.5};   // midpoint of edge 3-0 to midpoint of edge 1-2
+    const double mid[2] = {4 - 0, 1 - 1.5};  // midpoint of edge 3-0 to midpoint of edge 1-2
     const double midLen = std::hypot(mid[0], mid[1]);
-    const double d1 = 1 / std::sqrt(20.0), d2 = 1 / 5.0;   // unit(P2 - P0) + unit(P1 - P3)
+    const double d1 = 1 / std::sqrt(20.0), d2 = 1 / 5.0;  // unit(P2 - P0) + unit(P1 - P3)
     const double bis[2] = {4 * d1 + 4 * d2, 2 * d1 - 3 * d2};
     const double bisLen = std::hypot(bis[0], bis[1]);
     struct Case {
@@ -159,13 +159,13 @@ TEST_F(VectorPlotTest, ElementRelativeVectorsTurnedGlobal)
         {1, -2, 0, {1, 0, 0}, true, {mid[0] / midLen, mid[1] / midLen, 0}},
         {1, -2, 0, {0, 1, 0}, true, {-mid[1] / midLen, mid[0] / midLen, 0}},
         {1, -3, 0, {1, 0, 0}, true, {bis[0] / bisLen, bis[1] / bisLen, 0}},
-        {3, -3, 0, {1, 0, 0}, true, {1, 0, 0}},   // triangles keep the first edge
-        {2, -4, 1, {1, 0, 0}, true, {std::cos(a75), std::sin(a75), 0}},   // 30 + 45 of ply 2
-        {2, -4, 0, {1, 0, 0}, true, {std::cos(M_PI / 6), std::sin(M_PI / 6), 0}},   // no ply: 30 only
-        {1, -4, 0, {1, 0, 0}, true, {1, 0, 0}},   // angle flag clear
-        {5, -1, 0, {1, 2, 3}, true, {1, 2, 3}},   // solid in global axes
+        {3, -3, 0, {1, 0, 0}, true, {1, 0, 0}},                                    // triangles keep the first edge
+        {2, -4, 1, {1, 0, 0}, true, {std::cos(a75), std::sin(a75), 0}},            // 30 + 45 of ply 2
+        {2, -4, 0, {1, 0, 0}, true, {std::cos(M_PI / 6), std::sin(M_PI / 6), 0}},  // no ply: 30 only
+        {1, -4, 0, {1, 0, 0}, true, {1, 0, 0}},                                    // angle flag clear
+        {5, -1, 0, {1, 2, 3}, true, {1, 2, 3}},                                    // solid in global axes
         {6, -1, 0, {1, 2, 3}, false, {}},
-        {4, -1, 0, {1, 2, 3}, false, {}},         // line elements have no such axes
+        {4, -1, 0, {1, 2, 3}, false, {}},  // line elements have no such axes
         {99, -1, 0, {1, 2, 3}, false, {}},
     };
     Raster(40, 40, [&](ViewDrawState* ds) {
@@ -190,7 +190,7 @@ TEST_F(VectorPlotTest, ArrowsByValueAndLengthMode)
         });
     };
     ContourVectorRecord zero{};
-    zero.component[0][0] = 5;   // components without a value are not drawn
+    zero.component[0][0] = 5;  // components without a value are not drawn
     EXPECT_EQ(Count(draw(zero), kWord1), 0);
 
     ContourVectorRecord r{};
@@ -198,14 +198,14 @@ TEST_F(VectorPlotTest, ArrowsByValueAndLengthMode)
     r.magnitude[1] = -2, r.component[1][0] = 2;
     const int32_t positive = Count(draw(r), kWord1), negative = Count(draw(r), kWord2);
     EXPECT_GT(positive, 5);
-    EXPECT_NEAR(negative, positive, 2);   // a negative value reverses the arrow, same length
+    EXPECT_NEAR(negative, positive, 2);  // a negative value reverses the arrow, same length
 
     // Lengths by magnitude with a largest magnitude of 0: nothing to scale by, nothing drawn.
     view.item_draw[kStyle] = 1;
     Post_DrawData()->contour.absMax = 0;
     const std::vector<uint32_t> none = draw(r);
     EXPECT_EQ(Count(none, kWord1) + Count(none, kWord2), 0);
-    Post_DrawData()->contour.absMax = 4;   // half the largest: half as long
+    Post_DrawData()->contour.absMax = 4;  // half the largest: half as long
     r.magnitude[1] = 0;
     EXPECT_NEAR(Count(draw(r), kWord1), positive / 2.0, 2.0);
 }
@@ -241,7 +241,7 @@ TEST_F(VectorPlotTest, SingleValueFollowsTheDisplayDirection)
             }
         EXPECT_EQ(off, 0) << word;
         EXPECT_GT(bottom - top, 5) << word;
-        EXPECT_LE(bottom, y0 + 1) << word;   // both point up the screen from their node
+        EXPECT_LE(bottom, y0 + 1) << word;  // both point up the screen from their node
         lengths[k] = bottom - top;
     }
     EXPECT_EQ(lengths[0], lengths[1]);
@@ -273,7 +273,7 @@ TEST_F(VectorPlotTest, MissingElementCentreStopsThePlot)
     Node(1, 0, 0), Node(2, 10, 10);
     Element(2, ELEM_PLATE, TOPO_QUAD4, {1, 2, 1, 2});
     Post_DrawData()->contour.entityKind = OUT_KIND_ELEMENTAL;
-    Vectors(1, {1}, {{1, 0, 0}});   // element 1 does not exist
+    Vectors(1, {1}, {{1, 0, 0}});  // element 1 does not exist
     Vectors(2, {1}, {{1, 0, 0}});
     const std::vector<uint32_t> px = Raster(60, 60, [&](ViewDrawState* ds) { EXPECT_FALSE(Gdi_DrawVectorPlot(ds)); });
     EXPECT_EQ(Count(px, kWord1), 0);
@@ -297,10 +297,10 @@ TEST_F(VectorPlotTest, HiddenWithTheirElementsTheElementDrawingPlotsThem)
     Vectors(1, {1}, {{1, 0, 0}});
     const int32_t elemental = wireframe(true);
     EXPECT_GT(elemental, 5);
-    EXPECT_EQ(wireframe(false), 0);   // not hidden: drawn after the model, not with the element
+    EXPECT_EQ(wireframe(false), 0);  // not hidden: drawn after the model, not with the element
     Post_DrawData()->contour.entityKind = OUT_KIND_NODAL;
     for (int32_t n = 2; n <= 4; n++) Vectors(n, {1}, {{1, 0, 0}});
-    EXPECT_GT(wireframe(true), 3 * elemental);   // four arrows, some pixels shared with edges
+    EXPECT_GT(wireframe(true), 3 * elemental);  // four arrows, some pixels shared with edges
 }
 
 // Principal stresses of a 2 x 2 plate mesh: tension along x (vector 1, heads out) and compression
@@ -321,8 +321,8 @@ TEST_F(VectorPlotTest, PlateStressPicture)
         }
     Post_DrawData()->contour.entityKind = OUT_KIND_ELEMENTAL;
     Post_DrawData()->contour.absMax = 2.5f;
-    view.item_draw[kStyle] = 1;          // "Adjust Length"
-    view.item_label_mode[kStyle] = 0;    // "Center, Dual Arrow"
+    view.item_draw[kStyle] = 1;        // "Adjust Length"
+    view.item_label_mode[kStyle] = 0;  // "Center, Dual Arrow"
     view.contour_vector_hide = 0;
     Gdi_InstallRenderer();
     ASSERT_NE(View_Renderer().postOverlays, nullptr);

@@ -39,11 +39,11 @@ TEST(GlAnimEndToEnd, RenderedAnimationSavesSeriesAndAvi)
     TempFolder dir, temp;
     ASSERT_EQ(BuildModelFromText(AnimatedPlate("hide=45"), dir.File("plate.mod")), "");
     std::ofstream(dir.File("gl_anim.prg"), std::ios::binary) << "{VN}<A-C><@19000>1<OK>\r\n"
-                                                               "{~2239}\r\n{~2233}\r\n"
-                                                               "{FCS}<@1152>seq.bmp<@1136><DOWN><OK>\r\n"
-                                                               "{FCS}<@1152>movie.avi<@1136><DOWN><DOWN><OK>\r\n"
-                                                               "<@23952><SP><OK>\r\n"
-                                                               "#ECHO(video saved)\r\n";
+                                                                "{~2239}\r\n{~2233}\r\n"
+                                                                "{FCS}<@1152>seq.bmp<@1136><DOWN><OK>\r\n"
+                                                                "{FCS}<@1152>movie.avi<@1136><DOWN><DOWN><OK>\r\n"
+                                                                "<@23952><SP><OK>\r\n"
+                                                                "#ECHO(video saved)\r\n";
     // The rendering child runs without the leak check and without renderer threads in sanitizer
     // builds (Mesa's state belongs to the unloaded module by the time it would be reported).
     TarkoRunOptions options;
@@ -72,8 +72,8 @@ TEST(GlAnimEndToEnd, RenderedAnimationSavesSeriesAndAvi)
     }
     const TarkoRun probe = RunBuiltProgram("/usr/bin/ffprobe", dir.path,
                                            {"-v", "error", "-count_frames", "-show_entries",
-                                            "stream=codec_type,codec_name,nb_read_frames,width,height", "-of", "csv=p=0",
-                                            dir.File("movie.avi")});
+                                            "stream=codec_type,codec_name,nb_read_frames,width,height", "-of",
+                                            "csv=p=0", dir.File("movie.avi")});
     ASSERT_EQ(probe.status, 0) << probe.err;
     EXPECT_EQ(probe.out, "mjpeg,video," + std::to_string(frames[0].width) + "," + std::to_string(frames[0].height) +
                              "," + std::to_string(2 * frames.size() - 1) + "\n");

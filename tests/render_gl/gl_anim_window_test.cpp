@@ -40,7 +40,8 @@ using Picture = std::vector<uint32_t>;
 class GlAnimWindowTest : public GlTest {
 protected:
     HWND window = 0;
-    void SetUp() override {
+    void SetUp() override
+    {
         GlTest::SetUp();
         View_DrawReset();
         View_RedrawReset();
@@ -60,7 +61,8 @@ protected:
         ASSERT_NE(window, 0);
         Gl_SetSlotView(0, 1);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Anim_FreeFrames(window);
         Anim_Reset();
         View_Settings().RenRotAnim = false;
@@ -73,7 +75,8 @@ protected:
     // A unit plate at the origin; output sets 1..sets, each moving every node by 0.5 along X
     // (vector 2) with a contour value on every node (vector 3), except set `without`, which has
     // no contour vector.
-    static void Vector(int32_t set, int32_t id, double value) {
+    static void Vector(int32_t set, int32_t id, double value)
+    {
         const int32_t data = Out_CreateVectorOfKind(set, id, 0, OUT_KIND_NODAL, "v");
         for (int k = 1; k <= 4; k++) ASSERT_TRUE(Out_PutValueRange(1, k, data, &value));
         OutputVectorRecord r{};
@@ -81,7 +84,8 @@ protected:
         r.entityKind = OUT_KIND_NODAL;
         ASSERT_TRUE(Out_FinishVector(set, id, true, &r));
     }
-    static void Model(int32_t sets, int32_t without) {
+    static void Model(int32_t sets, int32_t without)
+    {
         const double at[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
         ElementRecord e{};
         e.elemType = ELEM_PLOT_PLANAR;
@@ -104,7 +108,8 @@ protected:
         }
         View_ComputeModelExtents();
     }
-    static ViewRecord AnimatedView(int32_t style) {
+    static ViewRecord AnimatedView(int32_t style)
+    {
         ViewRecord v;
         View_InitDefault(&v, 0);
         for (int32_t item : {VIEW_ITEM_NODE, VIEW_ITEM_POINT, VIEW_ITEM_CURVE, VIEW_ITEM_CSYS, VIEW_ITEM_VIEW_AXES,
@@ -119,7 +124,7 @@ protected:
         v.deform_vector = 2;
         v.deform_style = style;
         v.deform_absolute_scale = 1.0f;
-        v.item_draw[VIEW_ITEM_DEFORMED_STYLE] = 0;  // absolute scale
+        v.item_draw[VIEW_ITEM_DEFORMED_STYLE] = 0;        // absolute scale
         v.item_color_mode[VIEW_ITEM_DEFORMED_STYLE] = 0;  // along X
         v.item_label_mode[VIEW_ITEM_ANIMATED_STYLE] = 0;  // mode 0: 1, 1/3, -1/3, -1
         v.anim_frames = 4;
@@ -130,7 +135,8 @@ protected:
         return v;
     }
     // Renders the view into the window through OpenGL (the screen path).
-    void Render(ViewRecord* v) {
+    void Render(ViewRecord* v)
+    {
         HDC dc = View_WindowDC(window);
         ViewDrawState ds;
         View_SetupDrawState(window, dc, &ds, 1, v, 0, false, 0, -1);
@@ -139,7 +145,8 @@ protected:
         EXPECT_TRUE(Gl_RenderView(window, &ds));
         View_EndDraw(window, &ds);
     }
-    std::vector<Picture> Frames() {
+    std::vector<Picture> Frames()
+    {
         PicFrames f{};
         std::vector<Picture> out;
         if (!Anim_GetFrames(window, &f)) return out;
@@ -150,13 +157,15 @@ protected:
         }
         return out;
     }
-    Picture WindowPicture() {
+    Picture WindowPicture()
+    {
         int w = 0, h = 0;
         const uint32_t* p = Dc_Pixels(View_WindowDC(window), &w, &h);
         return Picture(p, p + w * h);
     }
     // Mean column of the pixels that differ from the corner pixel (the background); -1 when none.
-    static double Centre(const Picture& p) {
+    static double Centre(const Picture& p)
+    {
         double sum = 0;
         int n = 0;
         for (int y = 0; y < kSize; y++)

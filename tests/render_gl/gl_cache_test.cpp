@@ -36,14 +36,12 @@ namespace {
 
 using Face = std::vector<int32_t>;  // sorted node IDs
 
-template <typename T>
-bool Get(int32_t type, int32_t id, T* r)
+template <typename T> bool Get(int32_t type, int32_t id, T* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
 }
-template <typename T>
-bool Put(int32_t type, int32_t set, int32_t id, T* r)
+template <typename T> bool Put(int32_t type, int32_t set, int32_t id, T* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &key, r, sizeof *r);
@@ -53,7 +51,8 @@ bool Put(int32_t type, int32_t set, int32_t id, T* r)
 const std::vector<std::vector<int32_t>>& CacheFaces(int32_t corners)
 {
     static const std::vector<std::vector<int32_t>> tet = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {2, 3, 0}};
-    static const std::vector<std::vector<int32_t>> wedge = {{0, 1, 2}, {5, 4, 3}, {0, 3, 4, 1}, {1, 4, 5, 2}, {2, 5, 3, 0}};
+    static const std::vector<std::vector<int32_t>> wedge = {
+        {0, 1, 2}, {5, 4, 3}, {0, 3, 4, 1}, {1, 4, 5, 2}, {2, 5, 3, 0}};
     static const std::vector<std::vector<int32_t>> brick = {{0, 1, 2, 3}, {7, 6, 5, 4}, {0, 4, 5, 1},
                                                             {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
     return corners == 4 ? tet : corners == 6 ? wedge : brick;
@@ -66,14 +65,16 @@ protected:
     ViewDrawState ds{};
     GroupRecord group{};
 
-    void SetUp() override {
+    void SetUp() override
+    {
         Core_ResetSettings();
         Gl_SetFaceMemoryBound(0);
         view.show_all_layers = 1;
         ds.viewId = 1;
         ds.view = &view;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Gl_FreeModelCache();
         Gl_SetFaceMemoryBound(0);
         Core_ResetSettings();
@@ -81,7 +82,8 @@ protected:
         Msg_Reset();
         Cfb_Reset();
     }
-    void Open(const std::string& fixture) {
+    void Open(const std::string& fixture)
+    {
         ASSERT_EQ(BuildModelFromFixtureFile(fixture, dir.File("m.mod")), "");
         ModelDirect_Reset();
         Cfb_Reset();
@@ -92,11 +94,13 @@ protected:
         DbCacheSettings settings;
         ASSERT_TRUE(ModelDirect_Open(dir.File("m.mod").c_str(), &settings));
     }
-    void OpenText(const std::string& text) {
+    void OpenText(const std::string& text)
+    {
         std::ofstream(dir.File("m.txt")) << text;
         Open(dir.File("m.txt"));
     }
-    void Build() {
+    void Build()
+    {
         ASSERT_TRUE(Gl_BuildNodeTable(&ds));
         ASSERT_TRUE(Gl_BuildElementTable(&ds));
         Db_DeleteSet(DBT_FREE_FACE, ds.viewId);
@@ -106,7 +110,8 @@ protected:
     const int32_t* Row(int32_t r) { return Gl_Cache()->rows + r * GL_ROW_CELLS; }
 
     // The solid faces of the face list as node-ID sets, and the non-solid rows in list order.
-    void ListedFaces(std::set<Face>* solid, std::vector<int32_t>* nonSolidRows) {
+    void ListedFaces(std::set<Face>* solid, std::vector<int32_t>* nonSolidRows)
+    {
         const GlModelCache& c = *Gl_Cache();
         for (int32_t i = 0; i < c.faceCount; i++) {
             const int32_t* row = Row(c.faceRows[i]);
@@ -122,9 +127,11 @@ protected:
             EXPECT_TRUE(solid->insert(f).second) << "face listed twice";
         }
     }
-    double CentroidX(const ElementRecord& e) {
-        const int32_t n = e.topology == TOPO_BRICK8 || e.topology == TOPO_BRICK20 ? 8
-                          : e.topology == TOPO_WEDGE6 || e.topology == TOPO_WEDGE15 ? 6 : 4;
+    double CentroidX(const ElementRecord& e)
+    {
+        const int32_t n = e.topology == TOPO_BRICK8 || e.topology == TOPO_BRICK20   ? 8
+                          : e.topology == TOPO_WEDGE6 || e.topology == TOPO_WEDGE15 ? 6
+                                                                                    : 4;
         // Record slots of the corners in the brick layout: the tetra apex sits in slot 4.
         static const int32_t tet[] = {0, 1, 2, 4}, wedge[] = {0, 1, 2, 4, 5, 6}, brick[] = {0, 1, 2, 3, 4, 5, 6, 7};
         const int32_t* slots = n == 8 ? brick : n == 6 ? wedge : tet;
@@ -153,15 +160,20 @@ Physical Volume("v") = {v[1]};
 )";
 const MeshCase kMeshes[] = {
     {"hex_block", kHexBlock, "-3"},
-    {"tet_block", "SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 1, 1, 1};\nMesh.MeshSizeMax = 0.3;\n"
-                  "Physical Volume(\"v\") = {1};\n", "-3"},
-    {"wedge_block", "SetFactory(\"OpenCASCADE\");\nRectangle(1) = {0, 0, 0, 1, 1};\nMesh.MeshSizeMax = 0.3;\n"
-                    "e[] = Extrude {0, 0, 0.5} {Surface{1}; Layers{2};};\nPhysical Volume(\"v\") = {e[1]};\n", "-3"},
+    {"tet_block",
+     "SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 1, 1, 1};\nMesh.MeshSizeMax = 0.3;\n"
+     "Physical Volume(\"v\") = {1};\n",
+     "-3"},
+    {"wedge_block",
+     "SetFactory(\"OpenCASCADE\");\nRectangle(1) = {0, 0, 0, 1, 1};\nMesh.MeshSizeMax = 0.3;\n"
+     "e[] = Extrude {0, 0, 0.5} {Surface{1}; Layers{2};};\nPhysical Volume(\"v\") = {e[1]};\n",
+     "-3"},
     // Bricks with shells on their bottom face and beams along one edge, sharing the nodes.
-    {"mixed", "Point(1) = {0, 0, 0};\nl[] = Extrude {1, 0, 0} {Point{1}; Layers{4};};\n"
-              "s[] = Extrude {0, 1, 0} {Curve{l[1]}; Layers{3}; Recombine;};\n"
-              "v[] = Extrude {0, 0, 1} {Surface{s[1]}; Layers{2}; Recombine;};\n"
-              "Physical Volume(\"v\") = {v[1]};\nPhysical Surface(\"s\") = {s[1]};\nPhysical Curve(\"c\") = {l[1]};\n",
+    {"mixed",
+     "Point(1) = {0, 0, 0};\nl[] = Extrude {1, 0, 0} {Point{1}; Layers{4};};\n"
+     "s[] = Extrude {0, 1, 0} {Curve{l[1]}; Layers{3}; Recombine;};\n"
+     "v[] = Extrude {0, 0, 1} {Surface{s[1]}; Layers{2}; Recombine;};\n"
+     "Physical Volume(\"v\") = {v[1]};\nPhysical Surface(\"s\") = {s[1]};\nPhysical Curve(\"c\") = {l[1]};\n",
      "-3"},
 };
 
@@ -174,11 +186,11 @@ TEST_P(GlCacheMesh, ExteriorFacesMatchMeshio)
     const TarkoRun gmsh = RunBuiltProgram("/usr/bin/gmsh", dir.path, {mc.dim, "m.geo", "-o", "m.msh", "-v", "1"});
     ASSERT_EQ(gmsh.status, 0) << gmsh.out << gmsh.err;
     const std::string src = TARKO_SOURCE_DIR;
-    const TarkoRun conv = RunBuiltProgram("/usr/bin/python3", dir.path,
-                                          {src + "/tools/peers/msh2fixture.py", "m.msh", "-o", "m.txt"});
+    const TarkoRun conv =
+        RunBuiltProgram("/usr/bin/python3", dir.path, {src + "/tools/peers/msh2fixture.py", "m.msh", "-o", "m.txt"});
     ASSERT_EQ(conv.status, 0) << conv.err;
-    const TarkoRun ref = RunBuiltProgram("/usr/bin/python3", dir.path,
-                                         {src + "/tests/render_gl/exterior_faces.py", "m.msh"});
+    const TarkoRun ref =
+        RunBuiltProgram("/usr/bin/python3", dir.path, {src + "/tests/render_gl/exterior_faces.py", "m.msh"});
     ASSERT_EQ(ref.status, 0) << ref.err;
     std::set<Face> all, half;
     int32_t solids = 0, nonSolids = 0;
@@ -280,7 +292,6 @@ TEST_P(GlCacheMesh, ExteriorFacesMatchMeshio)
         EXPECT_EQ(got, half) << "hidden layer, " << (bound ? "database" : "memory");
     }
 }
-
 
 // A Quad4 and a Quad8 plate, a Tria6, a laminate Quad4 and a unit Brick20 (nodes 101..120 in
 // record slot order).
@@ -412,7 +423,9 @@ TEST_F(GlCacheTest, ShellOffsetsPerNode)
     const Case cases[] = {
         {0, false, {0.1f, 0.1f, 0.1f, 0.1f, 0, 0, 0, 0}, {-0.1f, -0.1f, -0.1f, -0.1f, 0, 0, 0, 0}},
         // Corner thicknesses 0.2 .. 0.8, mid-sides the means of their corners.
-        {1, false, {0.1f, 0.2f, 0.3f, 0.4f, 0.15f, 0.25f, 0.35f, 0.25f},
+        {1,
+         false,
+         {0.1f, 0.2f, 0.3f, 0.4f, 0.15f, 0.25f, 0.35f, 0.25f},
          {-0.1f, -0.2f, -0.3f, -0.4f, -0.15f, -0.25f, -0.35f, -0.25f}},
         {2, false, std::vector<float>(8, 0.0f), std::vector<float>(8, 0.0f)},  // no property record
         {3, false, {0.5f, 0.5f, 0.5f, 0.5f, 0, 0, 0, 0}, {-0.5f, -0.5f, -0.5f, -0.5f, 0, 0, 0, 0}},

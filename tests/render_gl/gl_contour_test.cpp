@@ -46,7 +46,8 @@ protected:
     ViewDrawState ds{};
     int32_t set = 0;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         GlRasterTest::SetUp();
         ASSERT_TRUE(Color_CreatePalette("", ""));
         View_InitDefault(&view, 0);
@@ -63,19 +64,22 @@ protected:
         ASSERT_GT(set, 0);
         view.output_set = set;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Gl_FreeModelCache();
         *Gl_Switches() = GlRenderSwitches{};
         Color_Reset();
         GlRasterTest::TearDown();
     }
-    static void Node(int32_t id, double x, double y, double z) {
+    static void Node(int32_t id, double x, double y, double z)
+    {
         NodeRecord n{};
         n.x = x, n.y = y, n.z = z;
         n.layer = 1;
         ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, id, &n));
     }
-    static void Element(int32_t id, int32_t type, int32_t topology, const std::vector<int32_t>& nodes) {
+    static void Element(int32_t id, int32_t type, int32_t topology, const std::vector<int32_t>& nodes)
+    {
         ElementRecord e{};
         e.elemType = type;
         e.topology = topology;
@@ -86,7 +90,8 @@ protected:
     }
     // Two plates side by side on y in [-0.8, 0.8] (x from -0.8 to 0 and 0 to 0.8) and a tetrahedron
     // on the shared edge: nodes 1..7, elements 1, 2 (plates) and 3 (tetrahedron).
-    static void Mesh() {
+    static void Mesh()
+    {
         Node(1, -0.8, -0.8, 0), Node(2, 0, -0.8, 0), Node(3, 0, 0.8, 0), Node(4, -0.8, 0.8, 0);
         Node(5, 0.8, -0.8, 0), Node(6, 0.8, 0.8, 0), Node(7, 0.2, 0, -0.5);
         Element(1, ELEM_PLOT_PLANAR, TOPO_QUAD4, {1, 2, 3, 4});
@@ -94,7 +99,8 @@ protected:
         Element(3, ELEM_SOLID, TOPO_TETRA4, {2, 5, 3, 0, 7});
     }
     void Vector(int32_t id, int32_t kind, const std::vector<std::pair<int32_t, double>>& values,
-                OutputVectorRecord* out = nullptr) {
+                OutputVectorRecord* out = nullptr)
+    {
         const int32_t data = Out_CreateVectorOfKind(set, id, 0, kind, "v");
         ASSERT_NE(data, 0);
         for (auto& p : values) ASSERT_TRUE(Out_PutValueRange(1, p.first, data, &p.second));
@@ -104,7 +110,8 @@ protected:
         ASSERT_TRUE(Out_FinishVector(set, id, true, &r));
         if (out) *out = r;
     }
-    void BuildCache() {
+    void BuildCache()
+    {
         ASSERT_TRUE(Gl_BuildNodeTable(&ds));
         ASSERT_TRUE(Gl_BuildElementTable(&ds));
         Gl_BuildFaceList(&ds);
@@ -112,7 +119,8 @@ protected:
         Gl_BuildColorTable(&ds);
     }
     static float NodeValue(int32_t id) { return Gl_Cache()->nodeValues[Gl_NodeIndex(id)]; }
-    void Contour(int32_t vector, int32_t style = CONTOUR_STYLE_CONTOUR) {
+    void Contour(int32_t vector, int32_t style = CONTOUR_STYLE_CONTOUR)
+    {
         view.contour_vector = vector;
         view.contour_style = style;
         ASSERT_TRUE(Gl_BuildContourData(&ds, 1.0, set));
@@ -217,8 +225,8 @@ TEST_F(GlContourTest, LevelRuleEdgeCases)
         {11, 0, 10, 1, 1000, 1.0f},
         {-1, 0, 10, 1, 0, 0.0f},
         {11, 0, 10, 0.5, 500, 0.5f},
-        {3, 3, 3, 1, 0, 0.0f},        // range of no width: at it, level 0
-        {4, 3, 3, 1, 1000, 1.0f},     // above it, the top
+        {3, 3, 3, 1, 0, 0.0f},     // range of no width: at it, level 0
+        {4, 3, 3, 1, 1000, 1.0f},  // above it, the top
         {2, 3, 3, 1, 0, 0.0f},
         {NAN, 0, 10, 1, 0, 0.0f},
         {INFINITY, 0, 10, 1, 1000, 1.0f},
@@ -246,8 +254,8 @@ TEST_F(GlContourTest, CriteriaLimitModes)
         double hi, lo;
         std::array<bool, 3> pass;
     } cases[] = {
-        {0, 2, -1, {true, true, true}},    {1, 2, -1, {false, true, false}}, {2, 2, -1, {false, false, true}},
-        {3, 2, -1, {true, false, false}},  {4, 2, -1, {false, true, true}},  {3, -1, 2, {false, false, false}},
+        {0, 2, -1, {true, true, true}},   {1, 2, -1, {false, true, false}}, {2, 2, -1, {false, false, true}},
+        {3, 2, -1, {true, false, false}}, {4, 2, -1, {false, true, true}},  {3, -1, 2, {false, false, false}},
     };
     const GlModelCache& c = *Gl_Cache();
     for (const auto& k : cases) {
@@ -369,7 +377,8 @@ TEST_F(GlContourTest, NodalCriteriaAndElementalDeformation)
     // Element values are the node means; the converted values are not left in the model.
     const GlModelCache& c = *Gl_Cache();
     const float means[3] = {2.5f, 4.0f, (2 + 5 + 3 + 7) / 4.0f};
-    for (int32_t e = 1; e <= 3; e++) EXPECT_NEAR(c.cornerValues[Gl_ElementRowOf(e) * GL_CORNER_CELLS], means[e - 1], 1e-6);
+    for (int32_t e = 1; e <= 3; e++)
+        EXPECT_NEAR(c.cornerValues[Gl_ElementRowOf(e) * GL_CORNER_CELLS], means[e - 1], 1e-6);
     EXPECT_EQ(Db_NextSet(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_BEFORE, ID_MAX), before);
 
     // An elemental deformation vector fills only the table of the chosen axis.
@@ -388,7 +397,8 @@ TEST_F(GlContourTest, NodalCriteriaAndElementalDeformation)
 // Pictures: two plates of uniform values, unlit, read back at their centres.
 class GlContourPicture : public GlContourTest {
 protected:
-    void Draw(bool texture) {
+    void Draw(bool texture)
+    {
         const GlModuleTable& gl = g_glModule;
         BeginPicture();
         gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
@@ -416,7 +426,9 @@ TEST_F(GlContourPicture, VertexAndTextureColoursFollowTheLevels)
     const uint8_t* table = Gl_ColorTable();
     ASSERT_NE(table, nullptr);
     // The two levels must differ in colour, or the picture would prove nothing.
-    ASSERT_GT(std::abs(table[600] - table[2700]) + std::abs(table[601] - table[2701]) + std::abs(table[602] - table[2702]), 60);
+    ASSERT_GT(std::abs(table[600] - table[2700]) + std::abs(table[601] - table[2701]) +
+                  std::abs(table[602] - table[2702]),
+              60);
     Draw(false);
     for (const auto& [x, level] : {std::pair{-0.45, 200}, std::pair{0.45, 900}}) {
         const auto got = At(x, 0.0);
@@ -427,8 +439,7 @@ TEST_F(GlContourPicture, VertexAndTextureColoursFollowTheLevels)
     for (const auto& [x, coord] : {std::pair{-0.45, 0.2}, std::pair{0.45, 0.9}}) {
         const int texel = std::min(31, static_cast<int>(coord * 32));
         const auto got = At(x, 0.0);
-        for (int k = 0; k < 3; k++)
-            EXPECT_NEAR(got[k], texels[3 * texel + k] * 255.0, 3) << "texel colour x " << x;
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(got[k], texels[3 * texel + k] * 255.0, 3) << "texel colour x " << x;
     }
 }
 
@@ -449,8 +460,8 @@ TEST_F(GlContourPicture, DeformedPlateMovesByTheScaledDeformation)
     view.item_label_mode[VIEW_ITEM_CONTOUR_LEVELS] = 2;
     view.contour_level_values[0] = 10.0, view.contour_level_values[11] = 0.0;
     view.deform_vector = 2;
-    view.deform_absolute_scale = 4.0f;  // 0.8 along X (the single-direction vector's axis, Global X)
-    view.item_draw[VIEW_ITEM_DEFORMED_STYLE] = 0;    // absolute scale
+    view.deform_absolute_scale = 4.0f;             // 0.8 along X (the single-direction vector's axis, Global X)
+    view.item_draw[VIEW_ITEM_DEFORMED_STYLE] = 0;  // absolute scale
     view.item_color_mode[VIEW_ITEM_DEFORMED_STYLE] = 0;
     Gl_Switches()->deformStyle = DEFORM_STYLE_DEFORM;
     ASSERT_TRUE(Gl_BuildDeformData(&ds, set));

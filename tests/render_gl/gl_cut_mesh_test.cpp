@@ -57,14 +57,16 @@ protected:
     ViewDrawState ds{};
 
     void SetUp() override { Core_ResetSettings(); }
-    void TearDown() override {
+    void TearDown() override
+    {
         Gl_FreeModelCache();
         Core_ResetSettings();
         ModelDirect_Reset();
         Msg_Reset();
         Cfb_Reset();
     }
-    void Open(const std::string& fixture) {
+    void Open(const std::string& fixture)
+    {
         ASSERT_EQ(BuildModelFromFixtureFile(fixture, dir.File("m.mod")), "");
         ModelDirect_Reset();
         Cfb_Reset();
@@ -144,8 +146,8 @@ TEST_P(GlCutMesh, CutAndIsoSurfaceOfTheLinearField)
     const TarkoRun gmsh = RunBuiltProgram("/usr/bin/gmsh", dir.path, {"-3", "m.geo", "-o", "m.msh", "-v", "1"});
     ASSERT_EQ(gmsh.status, 0) << gmsh.out << gmsh.err;
     const std::string src = TARKO_SOURCE_DIR;
-    const TarkoRun conv = RunBuiltProgram("/usr/bin/python3", dir.path,
-                                          {src + "/tools/peers/msh2fixture.py", "m.msh", "-o", "m.txt"});
+    const TarkoRun conv =
+        RunBuiltProgram("/usr/bin/python3", dir.path, {src + "/tools/peers/msh2fixture.py", "m.msh", "-o", "m.txt"});
     ASSERT_EQ(conv.status, 0) << conv.err;
     Open(dir.File("m.txt"));
 
@@ -171,7 +173,8 @@ TEST_P(GlCutMesh, CutAndIsoSurfaceOfTheLinearField)
                values + "$EndNodeData\n";
     };
     double gmshIntegral = 0, gmshCut = 0, gmshIso = 0;
-    ASSERT_TRUE(GmshPlugins(dir.path, nodeData("f", fValues) + nodeData("one", ones), &gmshIntegral, &gmshCut, &gmshIso));
+    ASSERT_TRUE(
+        GmshPlugins(dir.path, nodeData("f", fValues) + nodeData("one", ones), &gmshIntegral, &gmshCut, &gmshIso));
     OutputVectorRecord r{};
     ASSERT_TRUE(Out_ReadVector(set, 1000, &r));
     r.entityKind = OUT_KIND_NODAL;

@@ -66,11 +66,13 @@ void UnitTetra(GlCutPoint p[4], const double r[4])
 
 class GlCutTest : public GlRasterTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GlRasterTest::SetUp();
         ASSERT_TRUE(Gl_AllocCutTables(1, 1));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Gl_FreeModelCache();
         GlRasterTest::TearDown();
     }
@@ -126,10 +128,13 @@ TEST_F(GlCutTest, CuttingFrameAxis)
         double n[3];
         double axis[3];  // the unit u axis the frame gives
     } cases[] = {
-        {{0, 0, 1}, {0, 0, 1}},  {{1, 0, 0}, {1, 0, 0}},    {{0, 1, 0}, {0, 1, 0}},
+        {{0, 0, 1}, {0, 0, 1}},
+        {{1, 0, 0}, {1, 0, 0}},
+        {{0, 1, 0}, {0, 1, 0}},
         {{0, 0, 0}, {s3, s3, s3}},
         // A negative x component turns the axis against the normal.
-        {{-1, 0, 0}, {1, 0, 0}}, {{0, 0, -1}, {0, 0, -1}},
+        {{-1, 0, 0}, {1, 0, 0}},
+        {{0, 0, -1}, {0, 0, -1}},
         {{-1e-15, 0, -1e-15}, {0, 1, 0}},
     };
     for (const auto& c : cases) {
@@ -151,7 +156,8 @@ protected:
     int32_t set = 0;
     int32_t nextNode = 1;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         GlCutTest::SetUp();
         View_InitDefault(&view, 0);
         view.show_all_layers = 1;
@@ -164,7 +170,8 @@ protected:
         view.section_normal[0] = 0, view.section_normal[1] = 0, view.section_normal[2] = 1;
     }
     // Nodes of the given positions, with their IDs in slots (unused slots 0).
-    std::vector<int32_t> Nodes(const std::vector<std::array<double, 3>>& at) {
+    std::vector<int32_t> Nodes(const std::vector<std::array<double, 3>>& at)
+    {
         std::vector<int32_t> ids;
         for (const auto& p : at) {
             NodeRecord n{};
@@ -175,7 +182,8 @@ protected:
         }
         return ids;
     }
-    static void Element(int32_t id, int32_t topology, const std::vector<int32_t>& slots) {
+    static void Element(int32_t id, int32_t topology, const std::vector<int32_t>& slots)
+    {
         ElementRecord e{};
         e.elemType = ELEM_SOLID;
         e.topology = topology;
@@ -184,7 +192,8 @@ protected:
         ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, id, &e));
     }
     // f = x + 2y + 3z on every node.
-    void LinearField() {
+    void LinearField()
+    {
         const int32_t data = Out_CreateVectorOfKind(set, 1000, 0, OUT_KIND_NODAL, "f");
         ASSERT_NE(data, 0);
         for (int32_t id = 1; id < nextNode; id++) {
@@ -200,7 +209,8 @@ protected:
         view.contour_vector = 1000;
         view.contour_style = CONTOUR_STYLE_SECTION_CUT;
     }
-    void Build() {
+    void Build()
+    {
         ASSERT_TRUE(Gl_BuildNodeTable(&ds));
         ASSERT_TRUE(Gl_BuildElementTable(&ds));
         Gl_PrepareSectionCut(&ds);
@@ -220,8 +230,18 @@ TEST_F(GlSectionTest, SolidsCutAtLevelCarryTheLinearField)
     Element(3, TOPO_BRICK8, {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]});
     const auto b = Nodes({{6, 0, 0}, {7, 0, 0}, {7, 1, 0}, {6, 1, 0}, {6, 0, 1}, {7, 0, 1}, {7, 1, 1}, {6, 1, 1}});
     std::vector<int32_t> slots(b.begin(), b.end());
-    const auto mids = Nodes({{6.5, 0, 0}, {7, .5, 0}, {6.5, 1, 0}, {6, .5, 0}, {6, 0, .5}, {7, 0, .5}, {7, 1, .5},
-                             {6, 1, .5}, {6.5, 0, 1}, {7, .5, 1}, {6.5, 1, 1}, {6, .5, 1}});
+    const auto mids = Nodes({{6.5, 0, 0},
+                             {7, .5, 0},
+                             {6.5, 1, 0},
+                             {6, .5, 0},
+                             {6, 0, .5},
+                             {7, 0, .5},
+                             {7, 1, .5},
+                             {6, 1, .5},
+                             {6.5, 0, 1},
+                             {7, .5, 1},
+                             {6.5, 1, 1},
+                             {6, .5, 1}});
     slots.insert(slots.end(), mids.begin(), mids.end());
     Element(4, TOPO_BRICK20, slots);
     LinearField();
@@ -255,8 +275,7 @@ TEST_F(GlSectionTest, SolidsCutAtLevelCarryTheLinearField)
     view.section_normal[2] = 0;
     Gl_DrawSectionCut(&ds, 1.0, 1.0);
     for (const Tri& tri : Triangles())
-        for (int k = 0; k < 3; k++)
-            EXPECT_NEAR((tri.v[k][0] + tri.v[k][1] + tri.v[k][2]) / std::sqrt(3.0), 1.0, 1e-5);
+        for (int k = 0; k < 3; k++) EXPECT_NEAR((tri.v[k][0] + tri.v[k][1] + tri.v[k][2]) / std::sqrt(3.0), 1.0, 1e-5);
 }
 
 TEST_F(GlSectionTest, ZeroWidthRangeAndNoSolids)

@@ -36,7 +36,8 @@ constexpr int kGlCutWindowSize = 96;
 class GlCutWindowTest : public GlTest {
 protected:
     HWND window = 0;
-    void SetUp() override {
+    void SetUp() override
+    {
         GlTest::SetUp();
         View_DrawReset();
         View_RedrawReset();
@@ -47,11 +48,13 @@ protected:
         ASSERT_TRUE(Load());
         Gl_InstallViewRenderer();
         Gl_InitListNumbers();
-        window = Win_CreateWindow(0, "TARKO_Graph", "v", WS_POPUP, 0, 0, kGlCutWindowSize, kGlCutWindowSize, 0, 0, nullptr);
+        window =
+            Win_CreateWindow(0, "TARKO_Graph", "v", WS_POPUP, 0, 0, kGlCutWindowSize, kGlCutWindowSize, 0, 0, nullptr);
         ASSERT_NE(window, 0);
         Gl_SetSlotView(0, 1);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Gl_ReleaseAllContexts();
         Gl_FreeModelCache();
         *Gl_Switches() = GlRenderSwitches{};
@@ -59,8 +62,10 @@ protected:
         GlTest::TearDown();
     }
     // A 2 x 1 x 1 brick along x with f = x on its nodes.
-    static void Model(int32_t* set) {
-        const double at[8][3] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}, {0, 0, 1}, {2, 0, 1}, {2, 1, 1}, {0, 1, 1}};
+    static void Model(int32_t* set)
+    {
+        const double at[8][3] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0},
+                                 {0, 0, 1}, {2, 0, 1}, {2, 1, 1}, {0, 1, 1}};
         ElementRecord e{};
         e.elemType = ELEM_SOLID;
         e.topology = TOPO_BRICK8;
@@ -84,7 +89,8 @@ protected:
         View_ComputeModelExtents();
     }
     // Columns of the picture holding anything but the background.
-    static std::vector<int> Columns(HDC dc) {
+    static std::vector<int> Columns(HDC dc)
+    {
         int w = 0, h = 0;
         const uint32_t* p = Dc_Pixels(dc, &w, &h);
         std::vector<int> cols;
@@ -114,7 +120,7 @@ TEST_F(GlCutWindowTest, DynamicFramesMoveTheCutAndBecomeTheOverlay)
     v.display_style = VIEW_STYLE_QUICK_HIDDEN;
     v.render_mode = 1;
     v.section_normal[0] = 1, v.section_normal[1] = 0, v.section_normal[2] = 0;  // planes x = level
-    v.rotation[0] = -60, v.rotation[1] = 0, v.rotation[2] = -135;  // the planes seen obliquely
+    v.rotation[0] = -60, v.rotation[1] = 0, v.rotation[2] = -135;               // the planes seen obliquely
     View_CenterOnModel(&v);
 
     HDC dc = Win_GetDC(window);

@@ -32,7 +32,8 @@ LPARAM At(int x, int y) { return static_cast<LPARAM>((y << 16) | (x & 0xFFFF)); 
 class GlDragWindowTest : public GlTest {
 protected:
     HWND window = 0;
-    void Open(uint8_t renderMode) {
+    void Open(uint8_t renderMode)
+    {
         View_DrawReset();
         View_RedrawReset();
         Gdi_ElementsReset();
@@ -51,19 +52,22 @@ protected:
         ASSERT_NE(window, 0);
         Gl_SetSlotView(0, 1);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Anim_Reset();
         Gl_ReleaseAllContexts();
         Gl_FreeModelCache();
         View_DrawReset();
         GlTest::TearDown();
     }
-    static ViewRecord Stored() {
+    static ViewRecord Stored()
+    {
         ViewRecord v{};
         EXPECT_TRUE(View_ReadRecord(1, &v));
         return v;
     }
-    static double Turned(const ViewRecord& a, const ViewRecord& b) {
+    static double Turned(const ViewRecord& a, const ViewRecord& b)
+    {
         double d = 0;
         for (int i = 0; i < 3; i++) d += std::fabs(a.rotation[i] - b.rotation[i]);
         return d;

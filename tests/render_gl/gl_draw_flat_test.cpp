@@ -26,7 +26,8 @@ protected:
     ViewRecord view{};
     ViewDrawState ds{};
 
-    void SetUp() override {
+    void SetUp() override
+    {
         GlRasterTest::SetUp();
         view.show_all_layers = 1;
         view.display_style = VIEW_STYLE_DRAW_MODEL;
@@ -35,19 +36,22 @@ protected:
         ds.deviceScale = 1;
         *Gl_Switches() = GlRenderSwitches{};
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Gl_FreeModelCache();
         *Gl_Switches() = GlRenderSwitches{};
         GlRasterTest::TearDown();
     }
-    static void Node(int32_t id, double x, double y, double z) {
+    static void Node(int32_t id, double x, double y, double z)
+    {
         NodeRecord n{};
         n.x = x, n.y = y, n.z = z;
         n.layer = 1;
         ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, id, &n));
     }
     // A Quad4 over [x0, x1] x [y0, y1] at height z, nodes 10 id + 1 .. 4.
-    static void Quad(int32_t id, double x0, double x1, double y0, double y1, double z, uint16_t color) {
+    static void Quad(int32_t id, double x0, double x1, double y0, double y1, double z, uint16_t color)
+    {
         const int32_t n = 10 * id;
         Node(n + 1, x0, y0, z), Node(n + 2, x1, y0, z), Node(n + 3, x1, y1, z), Node(n + 4, x0, y1, z);
         ElementRecord e{};
@@ -58,14 +62,16 @@ protected:
         e.layer = 1;
         ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, id, &e));
     }
-    void BuildCache() {
+    void BuildCache()
+    {
         ASSERT_TRUE(Gl_BuildNodeTable(&ds));
         ASSERT_TRUE(Gl_BuildElementTable(&ds));
         Gl_BuildFaceList(&ds);
         Gl_LoadViewColors(&ds);
         Gl_BuildColorTable(&ds);
     }
-    void Draw(uint8_t edgePass) {
+    void Draw(uint8_t edgePass)
+    {
         const GlModuleTable& gl = g_glModule;
         BeginPicture();
         gl.GL_DepthFunc(GLC_LEQUAL);
@@ -77,7 +83,8 @@ protected:
         gl.GL_Flush();
         ASSERT_TRUE(SwapBuffers(dc));
     }
-    std::array<int, 3> Palette(int32_t word) const {
+    std::array<int, 3> Palette(int32_t word) const
+    {
         float r, g, b;
         Gl_ColorRgb(&ds, static_cast<uint32_t>(word), &r, &g, &b);
         return {static_cast<int>(std::lround(r * 255)), static_cast<int>(std::lround(g * 255)),

@@ -18,12 +18,14 @@ inline std::string GlModulePath(const char* file)
 
 class GlTest : public ViewsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ViewsTest::SetUp();
         GlDev_Reset();
         Gl_SetupReset();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Gl_UnloadModule(true);
         Gl_SetModulePath(nullptr);
         Gl_SetViewRendererReady(false);
@@ -33,7 +35,8 @@ protected:
         Dc_Reset();
         ViewsTest::TearDown();
     }
-    static bool Load(const char* file = "vitrel11.so") {
+    static bool Load(const char* file = "vitrel11.so")
+    {
         Gl_SetModulePath(GlModulePath(file).c_str());
         return Gl_LoadModule();
     }
@@ -45,7 +48,8 @@ protected:
     static constexpr int kRaster = 64;
     HDC dc = nullptr;
     GlContextHandle ctx = nullptr;
-    void SetUp() override {
+    void SetUp() override
+    {
         GlTest::SetUp();
         ASSERT_TRUE(Load());
         dc = Dc_CreateRaster(kRaster, kRaster);
@@ -54,14 +58,16 @@ protected:
         ASSERT_NE(ctx, nullptr);
         ASSERT_NE(g_glModule.GL_MakeCurrent(dc, ctx), 0);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         g_glModule.GL_MakeCurrent(nullptr, nullptr);
         if (ctx) g_glModule.GL_DeleteContext(ctx);
         DeleteDC(dc);
         GlTest::TearDown();
     }
     // Model square [-1, 1]^2 onto the whole context, cleared to black, depth-tested.
-    static void BeginPicture() {
+    static void BeginPicture()
+    {
         const GlModuleTable& gl = g_glModule;
         gl.GL_Viewport(0, 0, kRaster, kRaster);
         gl.GL_MatrixMode(GLC_PROJECTION);
@@ -74,7 +80,8 @@ protected:
         gl.GL_Enable(GLC_DEPTH_TEST);
     }
     // The pixel at model point (x, y), as 0..255 red, green, blue.
-    std::array<int, 3> At(double x, double y) const {
+    std::array<int, 3> At(double x, double y) const
+    {
         int w = 0, h = 0;
         const uint32_t* px = Dc_Pixels(dc, &w, &h);
         const int col = static_cast<int>((x + 1) / 2 * kRaster), row = static_cast<int>((1 - y) / 2 * kRaster);

@@ -31,19 +31,21 @@ namespace {
 
 class GlCurvesTest : public SurfaceTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SurfaceTest::SetUp();
         GlDev_Reset();
         Gl_SetupReset();
         view.show_all_layers = 1;
-        view.item_color_mode[3] = 1;   // every curve in one bright colour
+        view.item_color_mode[3] = 1;  // every curve in one bright colour
         view.item_color[3] = 15;
         ds.view = &view;
         ds.segmentAngle = 5;
         ds.deviceScale = 1;
         ds.symbolLength = 1;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Gl_FreeGeomCache();
         if (ctx != nullptr) {
             g_glModule.GL_MakeCurrent(nullptr, nullptr);
@@ -58,7 +60,8 @@ protected:
         SurfaceTest::TearDown();
     }
     // A size x size picture of the model square [-1, 1]^2.
-    void OpenRaster() {
+    void OpenRaster()
+    {
         Gl_SetModulePath(GlModulePath("vitrel11.so").c_str());
         ASSERT_TRUE(Gl_LoadModule());
         dc = Dc_CreateRaster(kSize, kSize);
@@ -68,7 +71,8 @@ protected:
         ASSERT_NE(g_glModule.GL_MakeCurrent(dc, ctx), 0);
         Gl_LoadViewColors(&ds);
     }
-    void Clear() {
+    void Clear()
+    {
         const GlModuleTable& gl = g_glModule;
         gl.GL_Viewport(0, 0, kSize, kSize);
         gl.GL_MatrixMode(GLC_PROJECTION);
@@ -80,7 +84,8 @@ protected:
         gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
     }
     // Column and row of every pixel that is not background.
-    std::vector<std::pair<int, int>> Drawn() const {
+    std::vector<std::pair<int, int>> Drawn() const
+    {
         g_glModule.GL_Flush();
         SwapBuffers(dc);
         int w = 0, h = 0;
@@ -113,16 +118,21 @@ std::string Json(const std::vector<double>& v)
 TEST_F(GlCurvesTest, DrawnCurvesLieOnTheirExactCurves)
 {
     OpenRaster();
-    const std::vector<Vec3> ctrl = {{-0.9, -0.6, 0}, {-0.5, 0.8, 0}, {0, -0.8, 0}, {0.3, 0.7, 0}, {0.7, 0.6, 0}, {0.9, -0.7, 0}};
+    const std::vector<Vec3> ctrl = {{-0.9, -0.6, 0}, {-0.5, 0.8, 0}, {0, -0.8, 0},
+                                    {0.3, 0.7, 0},   {0.7, 0.6, 0},  {0.9, -0.7, 0}};
     const int32_t spline = BSpline(ctrl, 4);
     CurveRecord sc;
     BsplineRecord sb;
     Read(spline, &sc, &sb);
     ASSERT_EQ(sb.count + sb.order, 10);
-    const double r = 0.6, a0 = 0.3, a1 = 2.5;   // arc from a0 to a1 radians about (0.1, -0.2)
-    auto at = [](double cx, double cy, double rad, double a) { return Vec3{cx + rad * std::cos(a), cy + rad * std::sin(a), 0}; };
-    const int32_t arc = Curve(CURVE_ARC, {{0.1, -0.2, 0}, at(0.1, -0.2, r, a0), at(0.1, -0.2, r, (a0 + a1) / 2), at(0.1, -0.2, r, a1)});
-    const int32_t circle = Curve(CURVE_CIRCLE, {{-0.3, 0.2, 0}, {0.4, 0.2, 0}, {-0.3, 0.9, 0}, {-1.0, 0.2, 0}, {-0.3, -0.5, 0}});
+    const double r = 0.6, a0 = 0.3, a1 = 2.5;  // arc from a0 to a1 radians about (0.1, -0.2)
+    auto at = [](double cx, double cy, double rad, double a) {
+        return Vec3{cx + rad * std::cos(a), cy + rad * std::sin(a), 0};
+    };
+    const int32_t arc =
+        Curve(CURVE_ARC, {{0.1, -0.2, 0}, at(0.1, -0.2, r, a0), at(0.1, -0.2, r, (a0 + a1) / 2), at(0.1, -0.2, r, a1)});
+    const int32_t circle =
+        Curve(CURVE_CIRCLE, {{-0.3, 0.2, 0}, {0.4, 0.2, 0}, {-0.3, 0.9, 0}, {-1.0, 0.2, 0}, {-0.3, -0.5, 0}});
     Gl_BuildPointTable(&ds);
     Gl_BuildCurveTable(&ds);
 
@@ -132,12 +142,13 @@ TEST_F(GlCurvesTest, DrawnCurvesLieOnTheirExactCurves)
     ds.groupShown = 1;
     struct Case {
         int32_t id;
-        std::string curve;   // the exact curve, as the script's JSON
+        std::string curve;  // the exact curve, as the script's JSON
     };
     std::vector<double> knots(sb.knot, sb.knot + sb.count + sb.order), xs, ys;
     for (const Vec3& p : ctrl) xs.push_back(p[0]), ys.push_back(p[1]);
     const Case cases[] = {
-        {spline, "{\"kind\": \"bspline\", \"knots\": " + Json(knots) + ", \"x\": " + Json(xs) + ", \"y\": " + Json(ys) + "}"},
+        {spline,
+         "{\"kind\": \"bspline\", \"knots\": " + Json(knots) + ", \"x\": " + Json(xs) + ", \"y\": " + Json(ys) + "}"},
         {arc, "{\"kind\": \"arc\", \"c\": [0.1, -0.2], \"r\": 0.6, \"a\": [0.3, 2.5]}"},
         {circle, "{\"kind\": \"arc\", \"c\": [-0.3, 0.2], \"r\": 0.7, \"a\": [0, 6.283185307179586]}"},
     };
@@ -152,7 +163,8 @@ TEST_F(GlCurvesTest, DrawnCurvesLieOnTheirExactCurves)
         const auto px = Drawn();
         ASSERT_GT(px.size(), 50u) << c.id;
         std::string pix = "[";
-        for (size_t i = 0; i < px.size(); i++) pix += (i ? ",[" : "[") + std::to_string(px[i].first) + "," + std::to_string(px[i].second) + "]";
+        for (size_t i = 0; i < px.size(); i++)
+            pix += (i ? ",[" : "[") + std::to_string(px[i].first) + "," + std::to_string(px[i].second) + "]";
         list += std::string(list.size() > 1 ? "," : "") + "{\"curve\": " + c.curve + ", \"pixels\": " + pix + "]}";
     }
     list += "]";
@@ -201,7 +213,8 @@ int32_t g_nurbs = 0;
 
 class RecordingModule {
 public:
-    RecordingModule() : saved(g_glModule) {
+    RecordingModule() : saved(g_glModule)
+    {
         g_prims.clear();
         g_nurbs = 0;
         GlModuleTable& gl = g_glModule;
@@ -246,9 +259,9 @@ TEST_F(GlCurvesTest, SolidEdgesDrawStoredPolylinesChunkByChunk)
     const int32_t withEnds = edge(true), stored = edge(false), damaged = edge(false), bare = edge(false);
     std::vector<double> pts;
     for (int i = 0; i < 64; i++) pts.insert(pts.end(), {double(i), 1.0, 0.0});
-    ASSERT_TRUE(Kernel_StorePolyline(stored, pts.data(), 64));   // chunks of 27, 27 and 10
+    ASSERT_TRUE(Kernel_StorePolyline(stored, pts.data(), 64));  // chunks of 27, 27 and 10
     auto rec = std::make_unique<EdgePolylineRecord>();
-    for (int32_t set = 1; set <= 3; set++) {   // a count past the slots, and a chain past its last chunk
+    for (int32_t set = 1; set <= 3; set++) {  // a count past the slots, and a chain past its last chunk
         *rec = EdgePolylineRecord{};
         rec->count = set == 1 ? 40 : 5;
         rec->last = set == 2 ? 1 : 0;
@@ -259,7 +272,7 @@ TEST_F(GlCurvesTest, SolidEdgesDrawStoredPolylinesChunkByChunk)
     Gl_BuildCurveTable(&ds);
     RecordingModule module;
     Gl_DrawCurves(&ds);
-    ASSERT_EQ(g_prims.size(), 3u);   // the bare edge draws nothing
+    ASSERT_EQ(g_prims.size(), 3u);  // the bare edge draws nothing
     EXPECT_EQ(g_prims[0].mode, GLC_LINES);
     EXPECT_EQ(g_prims[0].vertices.size(), 2u);
     EXPECT_EQ(g_prims[1].mode, GLC_LINE_STRIP);
@@ -277,7 +290,7 @@ TEST_F(GlCurvesTest, DivisionPointsAreDrawnWithTheirOwnCurve)
 {
     Line({0, 0, 0}, {4, 0, 0});
     Line({0, 5, 0}, {4, 5, 0});
-    view.item_label_mode[24] = 2;   // every curve gets divisions
+    view.item_label_mode[24] = 2;  // every curve gets divisions
     Gl_BuildPointTable(&ds);
     Gl_BuildCurveTable(&ds);
     ASSERT_GT(Gl_GeomCache()->divisionCount, 2);

@@ -31,7 +31,7 @@ namespace {
 
 struct Facets {
     std::map<int32_t, SurfaceGridPoint> points;
-    int32_t first = 0;   // F: the record after the last triangle
+    int32_t first = 0;  // F: the record after the last triangle
     std::vector<SurfaceFacetRecord> triangles, lines;
 };
 
@@ -60,27 +60,32 @@ Facets ReadFacets(int32_t surfaceId)
 
 class GlFacetsTest : public SurfaceTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SurfaceTest::SetUp();
         view.item_label_mode[39] = GL_SURF_DIV_ENTITY;
         ds.view = &view;
     }
-    int32_t Square(uint8_t s, uint8_t r) {
+    int32_t Square(uint8_t s, uint8_t r)
+    {
         const int32_t id = Quad(SURF_BILINEAR, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
         return SetDivisions(id, s, r);
     }
-    int32_t Triangle(uint8_t s, uint8_t r) {
+    int32_t Triangle(uint8_t s, uint8_t r)
+    {
         const int32_t a = Line({0, 0, 0}, {3, 0, 0}), b = Line({3, 0, 0}, {0, 2, 0}), c = Line({0, 2, 0}, {0, 0, 0});
         return SetDivisions(Surface(SURF_COONS, {a, b, c}), s, r);
     }
-    static int32_t SetDivisions(int32_t id, uint8_t s, uint8_t r) {
+    static int32_t SetDivisions(int32_t id, uint8_t s, uint8_t r)
+    {
         SurfaceRecord rec = ReadSurface(id);
         rec.divisionsS = s, rec.divisionsT = r;
         int32_t key = id;
         EXPECT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec));
         return id;
     }
-    void Build(int32_t id, int32_t counters[3]) {
+    void Build(int32_t id, int32_t counters[3])
+    {
         const SurfaceRecord rec = ReadSurface(id);
         Gl_BuildSurfaceFacets(&ds, id, &rec, &counters[0], &counters[1], &counters[2]);
     }
@@ -93,10 +98,10 @@ TEST_F(GlFacetsTest, GridTrianglesLinesAndCountersByShape)
     struct Case {
         const char* name;
         bool three;
-        uint8_t s, r;          // surface bytes
-        int32_t mode, viewDiv; // grid mode and the view's count
+        uint8_t s, r;           // surface bytes
+        int32_t mode, viewDiv;  // grid mode and the view's count
         int32_t points, triangles, rowLines, columnLines;
-        int32_t counters[3];   // boundary, line and triangle vertices
+        int32_t counters[3];  // boundary, line and triangle vertices
     };
     const Case cases[] = {
         {"one division", false, 1, 1, GL_SURF_DIV_ENTITY, 0, 4, 2, 0, 0, {8, 0, 6}},
@@ -112,7 +117,7 @@ TEST_F(GlFacetsTest, GridTrianglesLinesAndCountersByShape)
         view.item_label_mode[39] = static_cast<uint8_t>(c.mode);
         view.surface_divisions = static_cast<uint8_t>(c.viewDiv);
         const int32_t id = c.three ? Triangle(c.s, c.r) : Square(c.s, c.r);
-        int32_t counters[3] = {100, 200, 300};   // added to, never reset
+        int32_t counters[3] = {100, 200, 300};  // added to, never reset
         Build(id, counters);
         EXPECT_EQ(counters[0] - 100, c.counters[0]);
         EXPECT_EQ(counters[1] - 200, c.counters[1]);
@@ -177,8 +182,7 @@ TEST_F(GlFacetsTest, OneDivisionFlagsEverySquareEdgeAndThreeSidedFansToTheApex)
         EXPECT_EQ(l.point[1] - l.point[0], 2);
         const int32_t src[3] = {2 + c, 6 + c, apex};
         for (int i = 0; i < 3; i++)
-            for (int t = 0; t < 3; t++)
-                EXPECT_EQ(b.points.at(l.point[0] + i).xyz[t], b.points.at(src[i]).xyz[t]);
+            for (int t = 0; t < 3; t++) EXPECT_EQ(b.points.at(l.point[0] + i).xyz[t], b.points.at(src[i]).xyz[t]);
     }
     // The apex sits where both slanted edges meet.
     EXPECT_NEAR(b.points.at(apex).xyz[0], 0.0, 1e-12);
@@ -200,7 +204,7 @@ TEST_F(GlFacetsTest, MissingCurveLeavesOldFacetsAndCounters)
     Build(id, n);
     const Facets before = ReadFacets(id);
     SurfaceRecord rec = ReadSurface(id);
-    rec.curve[1] = 987654;   // a damaged model: an edge names a missing curve
+    rec.curve[1] = 987654;  // a damaged model: an edge names a missing curve
     int32_t m[3] = {0, 0, 0};
     Gl_BuildSurfaceFacets(&ds, id, &rec, &m[0], &m[1], &m[2]);
     EXPECT_EQ(m[0] + m[1] + m[2], 0);
@@ -258,9 +262,9 @@ TEST(GlGeomPalette, PatternAlphaTable)
 {
     const int expected[15] = {255, 65, 97, 129, 161, 193, 225, 0, 31, 63, 95, 127, 159, 191, 223};
     for (uint32_t p = 0; p < 15; p++) EXPECT_EQ(Gl_PatternAlpha(p << 8 | 7), expected[p]) << p;
-    EXPECT_EQ(Gl_PatternAlpha(15u << 8), 255);   // 15 wraps to the solid pattern
+    EXPECT_EQ(Gl_PatternAlpha(15u << 8), 255);  // 15 wraps to the solid pattern
     uint8_t r, g, b, a;
-    Gl_PaletteRgba(nullptr, 3u << 8 | 152, &r, &g, &b, &a);   // index 152 wraps to 2
+    Gl_PaletteRgba(nullptr, 3u << 8 | 152, &r, &g, &b, &a);  // index 152 wraps to 2
     uint8_t r2, g2, b2;
     Gl_PaletteRgb(nullptr, 2, &r2, &g2, &b2);
     EXPECT_EQ(a, 129);
@@ -293,7 +297,7 @@ TEST_F(GlFacetsTest, SurfaceTableReadsProgramSurfacesAndSolidFaces)
     view.show_all_layers = 1;
     const int32_t sq = Square(2, 1);
     SurfaceRecord rec = ReadSurface(sq);
-    rec.color = static_cast<uint16_t>(3 << 8 | 5);   // pattern 3: translucent
+    rec.color = static_cast<uint16_t>(3 << 8 | 5);  // pattern 3: translucent
     int32_t key = sq;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec));
 
@@ -305,10 +309,10 @@ TEST_F(GlFacetsTest, SurfaceTableReadsProgramSurfacesAndSolidFaces)
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &face, sizeof face));
     for (int i = 1; i <= 4; i++) PutVertex(fid, i, i, 0, 5);
     PutFacetRecord(fid, 1, 5, 0, 0);            // F = 5: triangles 2 ... 4
-    PutFacetRecord(fid, 2, 1, 2, 3, 1, 0, 0);    // sound, one flagged edge
-    PutFacetRecord(fid, 3, 1, 2, 77, 1, 1, 1);   // a missing vertex: skipped
-    PutFacetRecord(fid, 5, 1, 4, 0);             // polyline 1 ... 4: three segments
-    PutFacetRecord(fid, 6, 3, 4000000, 0);       // polyline past the vertices: skipped
+    PutFacetRecord(fid, 2, 1, 2, 3, 1, 0, 0);   // sound, one flagged edge
+    PutFacetRecord(fid, 3, 1, 2, 77, 1, 1, 1);  // a missing vertex: skipped
+    PutFacetRecord(fid, 5, 1, 4, 0);            // polyline 1 ... 4: three segments
+    PutFacetRecord(fid, 6, 3, 4000000, 0);      // polyline past the vertices: skipped
 
     Gl_BuildSurfaceTable(&ds);
     const GlGeomCache& g = *Gl_GeomCache();
@@ -320,15 +324,15 @@ TEST_F(GlFacetsTest, SurfaceTableReadsProgramSurfacesAndSolidFaces)
     EXPECT_LE(g.flaggedVertices + g.polylineVertices, g.edgeRoom);
     EXPECT_EQ(g.facetVertices[4 * 12 + 3], static_cast<float>(fid));
     EXPECT_EQ(g.facetVertices[4 * 12 + 2], 5.0f);
-    EXPECT_EQ(g.facetNormals[4 * 12 + 2], 0.0f);   // 1e-9 is drawn as 0
+    EXPECT_EQ(g.facetNormals[4 * 12 + 2], 0.0f);  // 1e-9 is drawn as 0
     // Polylines follow the flagged edges: the face's runs 1-2, 2-3, 3-4.
     const float* last = g.edgeVertices + 4 * (g.flaggedVertices + g.polylineVertices - 1);
     EXPECT_EQ(last[0], 4.0f);
     EXPECT_EQ(last[3], static_cast<float>(fid));
 
     Gl_ColorFacets(&ds);
-    EXPECT_EQ(g.facetColors[3], 129);            // the square's pattern
-    EXPECT_EQ(g.facetColors[4 * 12 + 3], 255);   // the face is opaque
+    EXPECT_EQ(g.facetColors[3], 129);           // the square's pattern
+    EXPECT_EQ(g.facetColors[4 * 12 + 3], 255);  // the face is opaque
     uint8_t r, gr, b;
     Gl_PaletteRgb(&ds, 9, &r, &gr, &b);
     EXPECT_EQ(g.facetColors[4 * 12], r);
@@ -345,7 +349,7 @@ TEST_F(GlFacetsTest, PointAndCurveTablesGrowForLargeBsplines)
     CurveRecord broken;
     BsplineRecord none;
     Read(brokenId, &broken, &none);
-    broken.point[1] = 999999;   // a damaged model: the end point is missing
+    broken.point[1] = 999999;  // a damaged model: the end point is missing
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &brokenId, &broken, sizeof broken));
     std::vector<Vec3> ctrl;
     for (int i = 0; i < 110; i++) ctrl.push_back({double(i), std::sin(i * 0.1), 0});
@@ -367,7 +371,7 @@ TEST_F(GlFacetsTest, PointAndCurveTablesGrowForLargeBsplines)
     EXPECT_EQ(g.px[1], 1.0f);
 
     Gl_BuildCurveTable(&ds);
-    EXPECT_EQ(g.pointMap, nullptr);   // freed once the curves are built
+    EXPECT_EQ(g.pointMap, nullptr);  // freed once the curves are built
     ASSERT_EQ(g.curveCells, GL_CURVE_CELLS * (3 + copies));
     const int32_t* r0 = g.curves;
     EXPECT_EQ(r0[GL_CURVE_ID], line);
@@ -404,7 +408,8 @@ Recorder g_rec;
 
 class GlGeomFacetsRecordingModule {
 public:
-    GlGeomFacetsRecordingModule() : saved(g_glModule) {
+    GlGeomFacetsRecordingModule() : saved(g_glModule)
+    {
         g_rec = Recorder{};
         GlModuleTable& gl = g_glModule;
         gl.GL_EnableClientState = [](uint32_t) {};
@@ -420,7 +425,9 @@ public:
         gl.GL_End = [] {};
         gl.GL_Normal3f = [](float, float, float) {};
         gl.GL_DepthMask = [](int32_t on) { g_rec.depthWrites = on != 0; };
-        gl.GL_Color4b = [](uint32_t, uint32_t, uint32_t, uint32_t a) { g_rec.colors++, g_rec.alphas.push_back(int(a)); };
+        gl.GL_Color4b = [](uint32_t, uint32_t, uint32_t, uint32_t a) {
+            g_rec.colors++, g_rec.alphas.push_back(int(a));
+        };
         gl.GL_Color3b = [](uint32_t, uint32_t, uint32_t) {};
         gl.GL_Vertex3f = [](float, float, float) {
             (g_rec.depthWrites ? g_rec.verticesWithDepth : g_rec.verticesWithoutDepth)++;
@@ -442,7 +449,7 @@ private:
 TEST_F(GlFacetsTest, TranslucentRunsAreDrawnAfterOpaqueOnesWithoutDepthWrites)
 {
     view.show_all_layers = 1;
-    view.item_draw[25] = 1;   // the surfaces take their own colours
+    view.item_draw[25] = 1;  // the surfaces take their own colours
     auto colour = [](int32_t id, uint16_t word) {
         SurfaceRecord rec = ReadSurface(id);
         rec.color = word;
@@ -468,7 +475,7 @@ TEST_F(GlFacetsTest, TranslucentRunsAreDrawnAfterOpaqueOnesWithoutDepthWrites)
         Gl_DrawSurfaces(&ds);
         EXPECT_EQ(g_rec.verticesWithDepth, k.withDepth);
         EXPECT_EQ(g_rec.verticesWithoutDepth, k.withoutDepth);
-        EXPECT_TRUE(g_rec.depthWrites);   // switched on again at the end
+        EXPECT_TRUE(g_rec.depthWrites);  // switched on again at the end
         EXPECT_EQ(g_rec.colors, (k.withDepth + k.withoutDepth) / 3);
     }
     EXPECT_TRUE(std::all_of(g_rec.alphas.begin(), g_rec.alphas.end(), [](int x) { return x == 0; }));
@@ -507,7 +514,7 @@ TEST(GlWorkplaneTicks, StepsLabelsAndMiddleTicks)
         double tmin, tmax, spacing;
         int32_t divisions;
         std::vector<double> values;
-        std::string kinds;   // S short, M middle, L labelled
+        std::string kinds;  // S short, M middle, L labelled
     };
     const Case cases[] = {
         {-10, 10, 10, 5, {-10, -8, -6, -4, -2, 0, 2, 4, 6, 8, 10}, "LSSSSLSSSSL"},
@@ -590,7 +597,7 @@ TEST_F(GlFacetsTest, PointsFollowLayersAndTheClippingGroup)
     {
         GlGeomFacetsRecordingModule module;
         Gl_DrawPoints(&ds);
-        EXPECT_EQ(g_rec.verticesWithDepth, 2);   // c's layer is hidden
+        EXPECT_EQ(g_rec.verticesWithDepth, 2);  // c's layer is hidden
     }
     GroupRecord group{};
     group.listSet[1] = 4242;

@@ -61,7 +61,8 @@ class GlGeomRenderTest : public GlTest {
 protected:
     HWND window = 0;
     TempFolder folder;
-    void SetUp() override {
+    void SetUp() override
+    {
         GlTest::SetUp();
         View_DrawReset();
         View_RedrawReset();
@@ -83,7 +84,8 @@ protected:
         ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
         View_ComputeModelExtents();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Gl_ReleaseAllContexts();
         Gl_FreeModelCache();
         Gl_FreeGeomCache();
@@ -92,7 +94,8 @@ protected:
         GlTest::TearDown();
     }
     // The view through OpenGL into a picture (every call rebuilds) or through GDI, as a PNG.
-    std::string Draw(ViewRecord* v, bool gl) {
+    std::string Draw(ViewRecord* v, bool gl)
+    {
         HDC dc = Dc_CreateRaster(kW, kH);
         PatBlt(dc, 0, 0, kW, kH, BLACKNESS);
         ViewDrawState ds;
@@ -117,7 +120,8 @@ protected:
     }
     // Pixels that differ between the foreground masks of two pictures (anything not black), each
     // mask widened by one pixel so that line work a pixel aside counts as the same; -1 on failure.
-    long MaskDifference(const std::string& a, const std::string& b) {
+    long MaskDifference(const std::string& a, const std::string& b)
+    {
         const std::string ma = folder.File("mask_a.png"), mb = folder.File("mask_b.png");
         const std::string mask = " -fill white +opaque black -morphology Dilate Square:1 ";
         if (std::system(("convert '" + a + "'" + mask + "'" + ma + "'").c_str()) != 0) return -1;
@@ -129,7 +133,8 @@ protected:
         in >> n;
         return static_cast<long>(n);
     }
-    static long Foreground(const std::string& png) {
+    static long Foreground(const std::string& png)
+    {
         std::vector<uint32_t> px;
         int w = 0, h = 0;
         if (!Png_Read(png.c_str(), &px, &w, &h)) return -1;

@@ -18,11 +18,10 @@ namespace {
 
 // Render on, then Solid (the view is Full Hidden Line: it stays so, filled and shaded) and
 // Wireframe (Draw Model), each saved as a bitmap.
-const char* kGlLayersEndToEndProgram =
-    "{~2239}\r\n"
-    "{~2233}\r\n{FCS}<@1152>hidden.bmp<OK>#OPT(N)\r\n"
-    "{~2231}\r\n{FCS}<@1152>model.bmp<OK>#OPT(N)\r\n"
-    "#ECHO(layers saved)\r\n";
+const char* kGlLayersEndToEndProgram = "{~2239}\r\n"
+                                       "{~2233}\r\n{FCS}<@1152>hidden.bmp<OK>#OPT(N)\r\n"
+                                       "{~2231}\r\n{FCS}<@1152>model.bmp<OK>#OPT(N)\r\n"
+                                       "#ECHO(layers saved)\r\n";
 
 std::string Capture(const std::string& cmd)
 {

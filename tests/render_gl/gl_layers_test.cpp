@@ -70,7 +70,8 @@ class GlLayersTest : public GlTest {
 protected:
     HWND window = 0;
     int32_t outputSet = 0;
-    void SetUp() override {
+    void SetUp() override
+    {
         GlTest::SetUp();
         View_DrawReset();
         View_RedrawReset();
@@ -92,7 +93,8 @@ protected:
         g_calls = Calls{};
         Model();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         g_glModule = g_real;
         Gl_ReleaseAllContexts();
         Gl_FreeModelCache();
@@ -101,8 +103,10 @@ protected:
         GlTest::TearDown();
     }
     // One brick [0, 2] x [0, 1] x [0, 1] with the nodal field x, a force and a constraint.
-    void Model() {
-        const double at[8][3] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}, {0, 0, 1}, {2, 0, 1}, {2, 1, 1}, {0, 1, 1}};
+    void Model()
+    {
+        const double at[8][3] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0},
+                                 {0, 0, 1}, {2, 0, 1}, {2, 1, 1}, {0, 1, 1}};
         ElementRecord e{};
         e.elemType = ELEM_SOLID;
         e.topology = TOPO_BRICK8;
@@ -131,10 +135,12 @@ protected:
         ASSERT_TRUE(Out_FinishVector(outputSet, 1000, true, &r));
         View_ComputeModelExtents();
     }
-    ViewRecord View(int32_t style, int32_t contour) const {
+    ViewRecord View(int32_t style, int32_t contour) const
+    {
         ViewRecord v;
         View_InitDefault(&v, 0);
-        for (int32_t item : {VIEW_ITEM_POINT, VIEW_ITEM_CURVE, VIEW_ITEM_CSYS, VIEW_ITEM_VIEW_AXES, VIEW_ITEM_WORKPLANE})
+        for (int32_t item :
+             {VIEW_ITEM_POINT, VIEW_ITEM_CURVE, VIEW_ITEM_CSYS, VIEW_ITEM_VIEW_AXES, VIEW_ITEM_WORKPLANE})
             v.item_draw[item] = 0;
         v.item_draw[14] = 1;  // forces
         v.item_draw[VIEW_ITEM_CONSTRAINT] = 1;
@@ -150,7 +156,8 @@ protected:
         return v;
     }
     // A paint of the window (valid lists are replayed); rebuild first marks every cache dirty.
-    void Paint(ViewRecord* v, bool rebuild) {
+    void Paint(ViewRecord* v, bool rebuild)
+    {
         if (rebuild) Gl_MarkDirty(1, false, true, GL_DIRTY_ALL);
         HDC dc = Win_GetDC(window);
         ViewDrawState ds;
@@ -159,12 +166,14 @@ protected:
         EXPECT_TRUE(Gl_RenderView(window, &ds));
         View_EndDraw(window, &ds);
     }
-    static int Compiled(int32_t kind) {
+    static int Compiled(int32_t kind)
+    {
         const auto it = g_calls.newList.find(static_cast<uint32_t>(Gl_Slot(0)->lists[kind]));
         return it == g_calls.newList.end() ? 0 : it->second;
     }
     // The last switch of a clip plane before the render's completion turned them all off.
-    static std::vector<std::pair<uint32_t, bool>> SwitchesBeforeCompletion() {
+    static std::vector<std::pair<uint32_t, bool>> SwitchesBeforeCompletion()
+    {
         std::vector<std::pair<uint32_t, bool>> out = g_calls.switches;
         if (!out.empty() && !out.back().second) out.pop_back();  // the completion's disable
         return out;

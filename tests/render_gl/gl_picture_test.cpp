@@ -20,7 +20,8 @@ constexpr int kGlPictureSize = 64;  // the raster fixture's size
 
 class GlPictureTest : public GlRasterTest {
 protected:
-    std::vector<uint32_t> Picture(HDC from) const {
+    std::vector<uint32_t> Picture(HDC from) const
+    {
         int w = 0, h = 0;
         const uint32_t* px = Dc_Pixels(from, &w, &h);
         return std::vector<uint32_t>(px, px + static_cast<size_t>(w) * h);
@@ -275,8 +276,8 @@ TEST_F(GlTest, DisplayContextsDrawTheSamePictures)
     text << log.rdbuf();
     ASSERT_EQ(status, 0) << text.str();
     for (const char* name : {"gl_lit_triangle.png", "gl_textured_quad.png"}) {
-        const std::string compare = "compare -metric AE -fuzz 2% '" + folder + "/" + name + "' '" +
-                                    ReferencePath(name) + "' null: 2>&1";
+        const std::string compare =
+            "compare -metric AE -fuzz 2% '" + folder + "/" + name + "' '" + ReferencePath(name) + "' null: 2>&1";
         std::string out;
         if (FILE* p = popen(compare.c_str(), "r")) {
             char buf[256];

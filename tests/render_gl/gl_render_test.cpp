@@ -54,7 +54,8 @@ double Mismatch(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
                 for (int dr = -1; dr <= 1 && !found; dr++)
                     for (int dc = -1; dc <= 1 && !found; dc++) {
                         const int rr = r + dr, cc = c + dc;
-                        if (rr >= 0 && rr < kGlRenderH && cc >= 0 && cc < kGlRenderW) found = close(x[r * kGlRenderW + c], y[rr * kGlRenderW + cc]);
+                        if (rr >= 0 && rr < kGlRenderH && cc >= 0 && cc < kGlRenderW)
+                            found = close(x[r * kGlRenderW + c], y[rr * kGlRenderW + cc]);
                     }
                 bad += !found;
             }
@@ -66,7 +67,8 @@ double Mismatch(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
 class GlRenderTest : public GlTest {
 protected:
     HWND window = 0;
-    void SetUp() override {
+    void SetUp() override
+    {
         GlTest::SetUp();
         View_DrawReset();
         View_RedrawReset();
@@ -81,14 +83,16 @@ protected:
         ASSERT_NE(window, 0);
         Gl_SetSlotView(0, 1);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Gl_ReleaseAllContexts();
         Gl_FreeModelCache();
         *Gl_Switches() = GlRenderSwitches{};
         View_DrawReset();
         GlTest::TearDown();
     }
-    void Open(const std::string& fixture) {
+    void Open(const std::string& fixture)
+    {
         const std::string mod = dir + "/mesh.mod";
         ASSERT_EQ(BuildModelFromFixture(fixture, mod), "");
         ModelDirect_Reset();
@@ -97,7 +101,8 @@ protected:
         ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
         View_ComputeModelExtents();
     }
-    static ViewRecord MeshView(double ax, double ay, double az) {
+    static ViewRecord MeshView(double ax, double ay, double az)
+    {
         ViewRecord v;
         View_InitDefault(&v, 0);
         v.rotation[0] = ax, v.rotation[1] = ay, v.rotation[2] = az;
@@ -111,7 +116,8 @@ protected:
         return v;
     }
     // Through OpenGL into a picture (the export path: every call rebuilds), or through GDI.
-    std::vector<uint32_t> Draw(ViewRecord* v, bool gl) {
+    std::vector<uint32_t> Draw(ViewRecord* v, bool gl)
+    {
         HDC dc = Dc_CreateRaster(kGlRenderW, kGlRenderH);
         PatBlt(dc, 0, 0, kGlRenderW, kGlRenderH, BLACKNESS);
         ViewDrawState ds;
@@ -132,7 +138,8 @@ protected:
         return out;
     }
     // Through OpenGL onto the window itself (the screen path: valid lists are replayed).
-    std::vector<uint32_t> Paint(ViewRecord* v, uint8_t abort = 0, bool* result = nullptr) {
+    std::vector<uint32_t> Paint(ViewRecord* v, uint8_t abort = 0, bool* result = nullptr)
+    {
         HDC dc = Win_GetDC(window);
         ViewDrawState ds;
         v->render_mode = 1;
@@ -288,10 +295,14 @@ TEST_F(GlRenderTest, BeamSectionsSweepTheirOutlines)
         bool drawn;
     };
     const Case cases[] = {
-        {"bar", 1, 20, 10, 2, 0, true},        {"tube", 2, 20, 10, 2, 0, true},
-        {"circle", 5, 10, 0, 2, 0, true},      {"hexagon tube", 8, 10, 0, 2, 0, true},
-        {"I beam", 9, 20, 10, 2, 0, true},     {"angle", 11, 20, 10, 2, 0, true},
-        {"hat", 14, 10, 10, 2, 0, true},       {"I beam of no area", 9, 0, 0, 0, 0, false},
+        {"bar", 1, 20, 10, 2, 0, true},
+        {"tube", 2, 20, 10, 2, 0, true},
+        {"circle", 5, 10, 0, 2, 0, true},
+        {"hexagon tube", 8, 10, 0, 2, 0, true},
+        {"I beam", 9, 20, 10, 2, 0, true},
+        {"angle", 11, 20, 10, 2, 0, true},
+        {"hat", 14, 10, 10, 2, 0, true},
+        {"I beam of no area", 9, 0, 0, 0, 0, false},
         {"not a number", 1, NAN, 10, 2, 0, false},
         {"missing orientation node", 1, 20, 10, 2, 999, true},
         {"general without loop end", 15, 0, 0, 0, 0, true},
@@ -303,8 +314,8 @@ TEST_F(GlRenderTest, BeamSectionsSweepTheirOutlines)
         p.optionB = static_cast<uint8_t>(c.code);
         p.value[40] = c.h, p.value[41] = p.value[42] = c.w, p.value[43] = p.value[44] = p.value[45] = c.t;
         if (c.code == 15) {
-            const SectionPoint square[4] = {{-5, -5, SPT_VERTEX, {}}, {5, -5, SPT_VERTEX, {}}, {5, 5, SPT_VERTEX, {}},
-                                            {-5, 5, SPT_VERTEX, {}}};
+            const SectionPoint square[4] = {
+                {-5, -5, SPT_VERTEX, {}}, {5, -5, SPT_VERTEX, {}}, {5, 5, SPT_VERTEX, {}}, {-5, 5, SPT_VERTEX, {}}};
             p.value[54] = Sect_StoreOutline(0, 4, square);
             ASSERT_GT(p.value[54], 0);
         }
@@ -354,8 +365,8 @@ std::string ResultsBlock()
     for (int k = 0; k < 2; k++)
         for (int j = 0; j < 2; j++)
             for (int i = 0; i < 2; i++) {
-                std::snprintf(line, sizeof line, "element %d SOLID Brick8 1 %d %d %d %d %d %d %d %d\n", ++e, id(i, j, k),
-                              id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k), id(i, j, k + 1),
+                std::snprintf(line, sizeof line, "element %d SOLID Brick8 1 %d %d %d %d %d %d %d %d\n", ++e,
+                              id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k), id(i, j, k + 1),
                               id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1));
                 t += line;
             }

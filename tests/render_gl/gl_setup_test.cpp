@@ -122,10 +122,14 @@ TEST_F(GlTest, PixelFormatsArePreferredHardwareFirstAndReportedOnce)
     };
     const Case cases[] = {
         // Single-buffered hardware does not count; partial acceleration comes next.
-        {{Format(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL), Format(window | PFD_GENERIC_FORMAT | PFD_GENERIC_ACCELERATED),
-          Format(window)},
-         true, 3, "Full OpenGL Hardware Acceleration"},
-        {{Format(window | PFD_GENERIC_FORMAT | PFD_GENERIC_ACCELERATED), Format(window, 24, 0)}, true, 1,
+        {{Format(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL),
+          Format(window | PFD_GENERIC_FORMAT | PFD_GENERIC_ACCELERATED), Format(window)},
+         true,
+         3,
+         "Full OpenGL Hardware Acceleration"},
+        {{Format(window | PFD_GENERIC_FORMAT | PFD_GENERIC_ACCELERATED), Format(window, 24, 0)},
+         true,
+         1,
          "Partial OpenGL Hardware Acceleration"},
         // Without RenderHW only software formats count (the module's own comes last).
         {{Format(window)}, false, 2, "No OpenGL Hardware Acceleration"},
@@ -179,9 +183,9 @@ TEST_F(GlTest, AFormatThatNeedsAPaletteGetsA332Palette)
     PALETTEENTRY e[256];
     ASSERT_EQ(GetPaletteEntries(pal, 0, 256, e), 256u);
     EXPECT_EQ(e[0].peRed, 0);
-    EXPECT_EQ(e[7].peRed, 255);                                  // red bits 0..2
-    EXPECT_EQ(e[7 << 3].peGreen, 255);                           // green bits 3..5
-    EXPECT_EQ(e[2 << 6].peBlue, 170);                            // blue bits 6..7: 2 of 3
+    EXPECT_EQ(e[7].peRed, 255);         // red bits 0..2
+    EXPECT_EQ(e[7 << 3].peGreen, 255);  // green bits 3..5
+    EXPECT_EQ(e[2 << 6].peBlue, 170);   // blue bits 6..7: 2 of 3
     EXPECT_EQ(e[(3 << 3) | 1].peGreen, 3 * 255 / 7);
 }
 
@@ -191,7 +195,8 @@ protected:
     HDC printer = nullptr;
     ViewRecord view{};
     ViewDrawState ds{};
-    void SetUp() override {
+    void SetUp() override
+    {
         GlTest::SetUp();
         window = Win_CreateWindow(0, "TARKO_Graph", "v", WS_POPUP, 0, 0, 120, 80, 0, 0, nullptr);
         ASSERT_NE(window, 0);
@@ -207,7 +212,8 @@ protected:
         List_Settings().keepAspect = true;
         List_Settings().swapBlackWhite = true;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         DeleteDC(printer);
         GlTest::TearDown();
     }

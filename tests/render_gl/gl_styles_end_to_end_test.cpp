@@ -15,12 +15,11 @@
 namespace {
 
 // Render on, then Wireframe, Hidden and Solid, each saved as a bitmap.
-const char* kGlStylesEndToEndProgram =
-    "{~2239}\r\n"
-    "{~2231}\r\n{FCS}<@1152>wire.bmp<OK>#OPT(N)\r\n"
-    "{~2232}\r\n{FCS}<@1152>hidden.bmp<OK>#OPT(N)\r\n"
-    "{~2233}\r\n{FCS}<@1152>solid.bmp<OK>#OPT(N)\r\n"
-    "#ECHO(styles saved)\r\n";
+const char* kGlStylesEndToEndProgram = "{~2239}\r\n"
+                                       "{~2231}\r\n{FCS}<@1152>wire.bmp<OK>#OPT(N)\r\n"
+                                       "{~2232}\r\n{FCS}<@1152>hidden.bmp<OK>#OPT(N)\r\n"
+                                       "{~2233}\r\n{FCS}<@1152>solid.bmp<OK>#OPT(N)\r\n"
+                                       "#ECHO(styles saved)\r\n";
 
 // Per bitmap: the share of pixels unlike the corner (the background), and a digest.
 const char* kGlStylesEndToEndCheck = R"(

@@ -68,7 +68,8 @@ void ExpectLikeReference(const std::vector<uint32_t>& px, const std::string& nam
     char* end = nullptr;
     const double differ = std::strtod(out.c_str(), &end);
     ASSERT_NE(end, out.c_str()) << name << ": compare said " << out;
-    EXPECT_LE(differ, 0.005 * kGlSymSize * kGlSymSize) << name << ": " << differ << " pixels differ; picture in " << got;
+    EXPECT_LE(differ, 0.005 * kGlSymSize * kGlSymSize)
+        << name << ": " << differ << " pixels differ; picture in " << got;
 }
 
 class GlSymTest : public GlTest {
@@ -78,7 +79,8 @@ protected:
     ViewRecord view{};
     ViewDrawState ds{};
 
-    void SetUp() override {
+    void SetUp() override
+    {
         GlTest::SetUp();
         ASSERT_TRUE(Color_CreatePalette("", ""));
         ASSERT_TRUE(Load());
@@ -105,24 +107,28 @@ protected:
         Window(16);
         Node(1, 0, 0, 0);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         g_glModule.GL_MakeCurrent(nullptr, nullptr);
         if (ctx) g_glModule.GL_DeleteContext(ctx);
         DeleteDC(dc);
         GlTest::TearDown();
     }
     // The view-plane window `width` model units wide and high (the symbols size themselves by it).
-    void Window(double width) {
+    void Window(double width)
+    {
         ds.winWidth = ds.winHeight = kGlSymSize;
         ds.xScale = ds.yScale = kGlSymSize / width;
     }
-    static void Node(int32_t id, double x, double y, double z, int32_t layer = 1) {
+    static void Node(int32_t id, double x, double y, double z, int32_t layer = 1)
+    {
         NodeRecord n{};
         n.x = x, n.y = y, n.z = z;
         n.layer = layer;
         ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, id, &n));
     }
-    static void Element(int32_t id, int32_t topology, std::vector<int32_t> nodes) {
+    static void Element(int32_t id, int32_t topology, std::vector<int32_t> nodes)
+    {
         ElementRecord e{};
         e.elemType = topology == TOPO_LINE2 ? ELEM_BEAM : ELEM_PLOT_PLANAR;
         e.topology = topology;
@@ -131,18 +137,21 @@ protected:
         ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, id, &e));
     }
     // A unit Quad4 in the plane z = 0 around the origin (nodes 11 to 14), face 1 facing +Z.
-    static void Plate() {
+    static void Plate()
+    {
         Node(11, -0.5, -0.5, 0), Node(12, 0.5, -0.5, 0), Node(13, 0.5, 0.5, 0), Node(14, -0.5, 0.5, 0);
         Element(10, TOPO_QUAD4, {11, 12, 13, 14});
     }
     // A beam along X from -0.6 to 0.6 (nodes 21, 22).
-    static void Beam() {
+    static void Beam()
+    {
         Node(21, -0.6, 0, 0), Node(22, 0.6, 0, 0);
         Element(20, TOPO_LINE2, {21, 22});
     }
     // byte48 < 0: the component flags of the nonzero values; else the face or direction code.
     static void AddLoad(int32_t id, int32_t kind, int32_t entity, double a, double b, double c, int byte48 = -1,
-                        int32_t layer = 1) {
+                        int32_t layer = 1)
+    {
         LoadRecord l{};
         l.kind = kind;
         l.entity = entity;
@@ -155,7 +164,8 @@ protected:
     }
     // Compiles the three lists and draws them over white with the model square [-1, 1]^2 on the
     // picture, turned by the angles (degrees about X, then Y).
-    std::vector<uint32_t> Picture(double ax = 0, double ay = 0) {
+    std::vector<uint32_t> Picture(double ax = 0, double ay = 0)
+    {
         Gl_DrawLoadSymbols(&ds);
         Gl_DrawGeomLoadSymbols(&ds);
         Gl_DrawConstraintSymbols(&ds);
@@ -183,21 +193,25 @@ protected:
         const uint32_t* p = Dc_Pixels(dc, &w, &h);
         return std::vector<uint32_t>(p, p + w * h);
     }
-    static int Drawn(const std::vector<uint32_t>& px) {
+    static int Drawn(const std::vector<uint32_t>& px)
+    {
         int n = 0;
         for (uint32_t p : px) n += (p & 0xFFFFFF) != 0xFFFFFF;
         return n;
     }
     // Rows (top 0) and columns of the drawn pixels: min row, max row, min column, max column.
-    static std::array<int, 4> Extent(const std::vector<uint32_t>& px) {
+    static std::array<int, 4> Extent(const std::vector<uint32_t>& px)
+    {
         std::array<int, 4> e{kGlSymSize, -1, kGlSymSize, -1};
         for (int r = 0; r < kGlSymSize; r++)
             for (int c = 0; c < kGlSymSize; c++)
                 if ((px[r * kGlSymSize + c] & 0xFFFFFF) != 0xFFFFFF)
-                    e[0] = std::min(e[0], r), e[1] = std::max(e[1], r), e[2] = std::min(e[2], c), e[3] = std::max(e[3], c);
+                    e[0] = std::min(e[0], r), e[1] = std::max(e[1], r), e[2] = std::min(e[2], c),
+                    e[3] = std::max(e[3], c);
         return e;
     }
-    void ClearLoads() {
+    void ClearLoads()
+    {
         Db_DeleteSet(DBT_LOAD, 1);
         Db_DeleteSet(DBT_NODAL_TEMP, 1);
         Db_DeleteSet(DBT_GEOM_LOAD, 1);
@@ -294,13 +308,13 @@ TEST_F(GlSymTest, GlyphsMatchTheirPictures)
         int32_t entity;
     };
     const Case cases[] = {
-        {"sym_glyph_temperature.png", 9, 1},       {"sym_glyph_heat_flux.png", 10, 1},
-        {"sym_glyph_heat_generation.png", 11, 1},  {"sym_glyph_static_pressure.png", 13, 1},
-        {"sym_glyph_total_pressure.png", 14, 1},   {"sym_glyph_general_scalar.png", 15, 1},
-        {"sym_glyph_steam_quality.png", 16, 1},    {"sym_glyph_humidity.png", 17, 1},
-        {"sym_glyph_fluid_height.png", 18, 1},     {"sym_glyph_unknown.png", 19, 1},
-        {"sym_glyph_slip_wall.png", 20, 1},        {"sym_glyph_fan_curve.png", 21, 1},
-        {"sym_glyph_periodic.png", 22, 1},         {"sym_glyph_convection.png", 45, 20},
+        {"sym_glyph_temperature.png", 9, 1},      {"sym_glyph_heat_flux.png", 10, 1},
+        {"sym_glyph_heat_generation.png", 11, 1}, {"sym_glyph_static_pressure.png", 13, 1},
+        {"sym_glyph_total_pressure.png", 14, 1},  {"sym_glyph_general_scalar.png", 15, 1},
+        {"sym_glyph_steam_quality.png", 16, 1},   {"sym_glyph_humidity.png", 17, 1},
+        {"sym_glyph_fluid_height.png", 18, 1},    {"sym_glyph_unknown.png", 19, 1},
+        {"sym_glyph_slip_wall.png", 20, 1},       {"sym_glyph_fan_curve.png", 21, 1},
+        {"sym_glyph_periodic.png", 22, 1},        {"sym_glyph_convection.png", 45, 20},
         {"sym_glyph_radiation.png", 46, 20},
     };
     for (const Case& c : cases) {
@@ -361,7 +375,8 @@ TEST_F(GlSymTest, DistributedLoadsMatchTheirPictures)
         for (int col = at - 2; col <= at + 2; col++) {
             int top = kGlSymSize, bottom = -1;
             for (int r = 0; r < kGlSymSize; r++)
-                if ((px[r * kGlSymSize + col] & 0xFFFFFF) != 0xFFFFFF) top = std::min(top, r), bottom = std::max(bottom, r);
+                if ((px[r * kGlSymSize + col] & 0xFFFFFF) != 0xFFFFFF)
+                    top = std::min(top, r), bottom = std::max(bottom, r);
             best = std::max(best, bottom - top);
         }
         return best;

@@ -12,10 +12,11 @@ std::vector<int32_t> Slots(const OutputVectorRecord& r) { return std::vector<int
 
 }  // namespace
 
-TEST_F(OutTest, CleanupFinishesDeletesAndWarnsOnce) {
+TEST_F(OutTest, CleanupFinishesDeletesAndWarnsOnce)
+{
     MakeRange(DBT_NODE, 1, 400);
     int32_t set = Out_CreateSet(0, OSRC_ABAQUS, 0, "s");
-    Put(set, 2, 1, {{1, 1}, {500, 2}});        // node 500 is not in the model
+    Put(set, 2, 1, {{1, 1}, {500, 2}});  // node 500 is not in the model
     Put(set, 3, 1, {{2, 1}, {450, 2}});
     ASSERT_NE(Out_FindOrCreateVector(set, 4, 1, "never filled"), 0);
     ASSERT_TRUE(Out_RunCleanup(set, true, true, true));
@@ -25,7 +26,7 @@ TEST_F(OutTest, CleanupFinishesDeletesAndWarnsOnce) {
     EXPECT_EQ(r.maxValue, 2.0f);
     EXPECT_EQ(r.maxId, 500);
     EXPECT_EQ(r.calc, 0);
-    EXPECT_EQ(Vector(set, 1).calc, 1);   // the total is flagged as calculated
+    EXPECT_EQ(Vector(set, 1).calc, 1);  // the total is flagged as calculated
     std::vector<std::string> lines = Lines();
     int warned = 0;
     for (const std::string& l : lines)
@@ -37,7 +38,8 @@ TEST_F(OutTest, CleanupFinishesDeletesAndWarnsOnce) {
     EXPECT_EQ(Value(set, 2, 500), 2.0);
 }
 
-TEST_F(OutTest, CleanupTwiceChangesNothing) {
+TEST_F(OutTest, CleanupTwiceChangesNothing)
+{
     MakeRange(DBT_NODE, 1, 3);
     MakeRange(DBT_ELEMENT, 1, 3);
     int32_t set = Out_CreateSet(0, OSRC_KZW_NASTRAN, 0, "s");
@@ -71,20 +73,22 @@ TEST_F(OutTest, CleanupTwiceChangesNothing) {
     EXPECT_EQ(Db_Header()->highestOutputSet, counter);
 }
 
-TEST_F(OutTest, EndPairsFollowTheSourceProgram) {
+TEST_F(OutTest, EndPairsFollowTheSourceProgram)
+{
     struct Case {
         int32_t source;
         uint8_t layout;
     };
-    for (const Case& c : {Case{OSRC_ABAQUS, 2}, Case{OSRC_KZW_NASTRAN, 3}, Case{OSRC_ANSYS, 3}, Case{OSRC_BRANTOR, 2}}) {
+    for (const Case& c :
+         {Case{OSRC_ABAQUS, 2}, Case{OSRC_KZW_NASTRAN, 3}, Case{OSRC_ANSYS, 3}, Case{OSRC_BRANTOR, 2}}) {
         SCOPED_TRACE(c.source);
         int32_t set = Out_CreateSet(0, c.source, 0, "s");
         Put(set, 3000, 3, {{1, 1}});
         Put(set, 3002, 3, {{1, 1}});
-        Put(set, 3001, 3, {{1, 1}});      // its partner 3003 is missing
-        Put(set, 3036, 3, {{1, 1}});      // group 0: never keeps the sign
+        Put(set, 3001, 3, {{1, 1}});  // its partner 3003 is missing
+        Put(set, 3036, 3, {{1, 1}});  // group 0: never keeps the sign
         Put(set, 3037, 3, {{1, 1}});
-        Put(set, 3163, 3, {{1, 1}});      // a single vector
+        Put(set, 3163, 3, {{1, 1}});  // a single vector
         ASSERT_TRUE(Out_LinkStandardComponents(set));
         for (int32_t v : {3000, 3002}) {
             EXPECT_EQ(Vector(set, v).compLayout, c.layout);
@@ -98,19 +102,20 @@ TEST_F(OutTest, EndPairsFollowTheSourceProgram) {
     }
 }
 
-TEST_F(OutTest, FamilyAndCornerLinks) {
+TEST_F(OutTest, FamilyAndCornerLinks)
+{
     int32_t set = Out_CreateSet(0, 1, 0, "s");
     for (int32_t v : {1000002, 1000003, 1000004, 1000001}) Put(set, v, 1, {{1, 1}});
-    Put(set, 7020, 4, {{1, 1}});                                   // no corner vectors
+    Put(set, 7020, 4, {{1, 1}});  // no corner vectors
     Put(set, 6036, 4, {{1, 1}});
-    Put(set, 150000, 4, {{1, 1}});                                 // corner 2 of 6036
-    Put(set, Out_LayerBase(1) + 20, 4, {{1, 1}});                  // ply 1 at the centroid
-    Put(set, Out_PlateCornerLayerBase(3, 1) + 20, 4, {{1, 1}});    // and at corner 3
+    Put(set, 150000, 4, {{1, 1}});                               // corner 2 of 6036
+    Put(set, Out_LayerBase(1) + 20, 4, {{1, 1}});                // ply 1 at the centroid
+    Put(set, Out_PlateCornerLayerBase(3, 1) + 20, 4, {{1, 1}});  // and at corner 3
     Put(set, 60031, 4, {{1, 1}});
     Put(set, Out_SolidCornerId(8, 60031), 4, {{1, 1}});
-    Put(set, 60040, 6, {{1, 1}});                                  // no corners at all
+    Put(set, 60040, 6, {{1, 1}});  // no corners at all
     OutputVectorRecord keep = Vector(set, 60040);
-    keep.component[0] = 1234;                                      // as a reader may have left it
+    keep.component[0] = 1234;  // as a reader may have left it
     keep.component[9] = 77;
     ASSERT_TRUE(Out_WriteVector(set, 60040, &keep));
     ASSERT_TRUE(Out_LinkStandardComponents(set));
@@ -138,14 +143,27 @@ TEST_F(OutTest, FamilyAndCornerLinks) {
     EXPECT_EQ(Slots(Vector(set, 1000002)), (std::vector<int32_t>{1000003, 1000002, 1000999, 0, 0, 0, 0, 0}));
 }
 
-TEST_F(OutTest, CalcFlagsOfStandardDerivedIds) {
+TEST_F(OutTest, CalcFlagsOfStandardDerivedIds)
+{
     int32_t set = Out_CreateSet(0, 1, 0, "s");
-    const int32_t flagged[] = {1, 68, 1501, 3110, 6020, 56033, 7026, Out_LayerBase(2) + 90, 60016, 70016 + 200,
-                               80013, 88000, Out_PlateCornerLayerBase(4, -1) + 71, 100001 + 150000};
+    const int32_t flagged[] = {1,
+                               68,
+                               1501,
+                               3110,
+                               6020,
+                               56033,
+                               7026,
+                               Out_LayerBase(2) + 90,
+                               60016,
+                               70016 + 200,
+                               80013,
+                               88000,
+                               Out_PlateCornerLayerBase(4, -1) + 71,
+                               100001 + 150000};
     const int32_t plain[] = {2, 3000, 7020, Out_LayerBase(2) + 20, 60010, 80010, Out_LayerBase(4) + 26};
     for (int32_t v : flagged) Put(set, v, 4, {{1, 1}});
     for (int32_t v : plain) Put(set, v, 4, {{1, 1}});
-    Put(set, Out_LayerBase(1) + 71, 4, {{1, 1}});   // plies 1 and 2 present, ply 3 missing ends the walk
+    Put(set, Out_LayerBase(1) + 71, 4, {{1, 1}});  // plies 1 and 2 present, ply 3 missing ends the walk
     Put(set, Out_LayerBase(2) + 26, 4, {{1, 1}});
     Put(set, 2000068, 4, {{1, 1}});
     ASSERT_TRUE(Out_FlagStandardVectors(set));

@@ -69,21 +69,21 @@ TEST_F(CombineTest, LinearAndEnvelopeOfThreeSetsMatchNumpy)
         EXPECT_LT(Vector(o.summarySet, 1).maxValue, 1e30f);
         EXPECT_LT(Vector(o.targetSet, 1).maxValue, 1e30f);
     }
-    const auto lines = Numpy(dir,
-                             "rows = [l.split() for l in open('sets.txt')]\n"
-                             "by = {}\n"
-                             "for s, n, v in rows: by.setdefault(int(n), []).append((int(s), np.float32(float(v))))\n"
-                             "f = {1: 1.0, 2: -2.5, 3: 0.5}\n"
-                             "for n in sorted(by):\n"
-                             "    xs = by[n]\n"
-                             "    lin = np.float32(0)\n"
-                             "    for s, v in xs: lin = np.float32(float(v) * f[s] + float(lin))\n"
-                             "    vals = np.array([v for s, v in xs])\n"
-                             "    ids = [s for s, v in xs]\n"
-                             "    print('lin', n, repr(float(lin)))\n"
-                             "    k = int(np.argmax(vals)); print('max', n, float(vals[k]), ids[k])\n"
-                             "    k = int(np.argmin(vals)); print('min', n, float(vals[k]), ids[k])\n"
-                             "    k = int(np.argmax(np.abs(vals))); print('abs', n, float(vals[k]), ids[k])\n");
+    const auto lines =
+        Numpy(dir, "rows = [l.split() for l in open('sets.txt')]\n"
+                   "by = {}\n"
+                   "for s, n, v in rows: by.setdefault(int(n), []).append((int(s), np.float32(float(v))))\n"
+                   "f = {1: 1.0, 2: -2.5, 3: 0.5}\n"
+                   "for n in sorted(by):\n"
+                   "    xs = by[n]\n"
+                   "    lin = np.float32(0)\n"
+                   "    for s, v in xs: lin = np.float32(float(v) * f[s] + float(lin))\n"
+                   "    vals = np.array([v for s, v in xs])\n"
+                   "    ids = [s for s, v in xs]\n"
+                   "    print('lin', n, repr(float(lin)))\n"
+                   "    k = int(np.argmax(vals)); print('max', n, float(vals[k]), ids[k])\n"
+                   "    k = int(np.argmin(vals)); print('min', n, float(vals[k]), ids[k])\n"
+                   "    k = int(np.argmax(np.abs(vals))); print('abs', n, float(vals[k]), ids[k])\n");
     int32_t checked = 0;
     for (const auto& l : lines) {
         const int32_t n = std::stoi(l[1]);
@@ -197,12 +197,11 @@ TEST_F(CombineTest, CompareListsLargestDifferencePercentageAndDot)
     Put(2, 2, OTYPE_DISPLACEMENT, {{1, 0.0}, {2, 0.0}});
     Put(1, 5, OTYPE_DISPLACEMENT, {{1, 2.0}});
     TempFolder dir;
-    const auto lines = Numpy(dir,
-                             "x = np.array([1, -2, 3.5, 0, 2, 0.]); y = np.array([1, -1, 4, 0, 0, 1.5])\n"
-                             "d = np.abs(x - y); r = np.maximum(np.abs(x), np.abs(y))\n"
-                             "p = np.where(r > 1e-15, 100 * d / np.where(r > 0, r, 1), 0)\n"
-                             "print(int(np.argmax(d)) + 1, d.max(), int(np.argmax(p)) + 1, p.max(),"
-                             " x.dot(y) / np.linalg.norm(x) / np.linalg.norm(y))\n");
+    const auto lines = Numpy(dir, "x = np.array([1, -2, 3.5, 0, 2, 0.]); y = np.array([1, -1, 4, 0, 0, 1.5])\n"
+                                  "d = np.abs(x - y); r = np.maximum(np.abs(x), np.abs(y))\n"
+                                  "p = np.where(r > 1e-15, 100 * d / np.where(r > 0, r, 1), 0)\n"
+                                  "print(int(np.argmax(d)) + 1, d.max(), int(np.argmax(p)) + 1, p.max(),"
+                                  " x.dot(y) / np.linalg.norm(x) / np.linalg.norm(y))\n");
     ASSERT_EQ(lines.size(), 1u);
     const int32_t before = Msg_LineCount();
     EXPECT_FALSE(Output_CompareVectors(true, 10.0, 1, 1, 2, 1));
@@ -229,7 +228,8 @@ TEST_F(CombineTest, CompareListsLargestDifferencePercentageAndDot)
     EXPECT_FALSE(Output_CompareRun(&o, &aborted));
     EXPECT_FALSE(aborted);
     bool reported = false;
-    for (const std::string& l : Lines()) reported = reported || l.find("Output Set 2, Vector 5 does not Exist.") != std::string::npos;
+    for (const std::string& l : Lines())
+        reported = reported || l.find("Output Set 2, Vector 5 does not Exist.") != std::string::npos;
     EXPECT_TRUE(reported);
 }
 

@@ -16,15 +16,13 @@ namespace {
 // vector. Node 5 is missing from set 2 and element 3 from set 3.
 std::string BracketModel()
 {
-    std::string t =
-        "material 1 E=70000 nu=0.3\nproperty 1 PLATE 1 1.0\n"
-        "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\nnode 4 0 1 0\nnode 5 1 1 0\nnode 6 2 1 0\n"
-        "node 7 0 2 0\nnode 8 1 2 0\nnode 9 2 2 0\n"
-        "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n"
-        "element 3 PLATE Quad4 1 4 5 8 7\nelement 4 PLATE Quad4 1 5 6 9 8\n";
-    const double nodal[3][9] = {{1.5, -2, 3, 0.25, 7, -1, 2, 2, -4},
-                                {-3, 4, 3, 1.25, 99, -6, 2.5, 1, 4},
-                                {2, -5, 1, 0.5, -8, 6, 2, 3, -4.5}};
+    std::string t = "material 1 E=70000 nu=0.3\nproperty 1 PLATE 1 1.0\n"
+                    "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\nnode 4 0 1 0\nnode 5 1 1 0\nnode 6 2 1 0\n"
+                    "node 7 0 2 0\nnode 8 1 2 0\nnode 9 2 2 0\n"
+                    "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n"
+                    "element 3 PLATE Quad4 1 4 5 8 7\nelement 4 PLATE Quad4 1 5 6 9 8\n";
+    const double nodal[3][9] = {
+        {1.5, -2, 3, 0.25, 7, -1, 2, 2, -4}, {-3, 4, 3, 1.25, 99, -6, 2.5, 1, 4}, {2, -5, 1, 0.5, -8, 6, 2, 3, -4.5}};
     const double elemental[3][4] = {{10, -20, 30, 5}, {-15, 25, 12, 5}, {11, -30, 99, -6}};
     for (int s = 0; s < 3; s++) {
         t += "outputset " + std::to_string(s + 1) + " title=Case" + std::to_string(s + 1) + "\n";
@@ -45,13 +43,12 @@ std::string BracketModel()
 // Envelope Max with Set Info over all sets (new sets 4 and 5); Copy of set 2 into a new set 6;
 // Compare of set 2 with its copy, then of set 1 with the envelope listing the details; a copy of
 // set 2 with More... and then set 3 with Skip into a new set 7.
-const char* kProgram =
-    "{~1243}<@13002><ON><@12503><PUSH>\r\n"
-    "{~1240}<@19514>2<OK>\r\n"
-    "{~1240}<@19514>2<@12505><PUSH><@14102><ON><@19514>3<OK>\r\n"
-    "{~1718}<@19514>2<@19515>6<OK>\r\n"
-    "{~1718}<@13001><ON><@19514>1<@19515>4<OK>\r\n"
-    "{FS}\r\n#ECHO(program done)\r\n";
+const char* kProgram = "{~1243}<@13002><ON><@12503><PUSH>\r\n"
+                       "{~1240}<@19514>2<OK>\r\n"
+                       "{~1240}<@19514>2<@12505><PUSH><@14102><ON><@19514>3<OK>\r\n"
+                       "{~1718}<@19514>2<@19515>6<OK>\r\n"
+                       "{~1718}<@13001><ON><@19514>1<@19515>4<OK>\r\n"
+                       "{FS}\r\n#ECHO(program done)\r\n";
 
 const char* kCheck =
     "import re, sys\n"
@@ -112,21 +109,20 @@ namespace {
 // Four quads, a cylindrical system, forces, and one output set: a total translation with its
 // X, Y, Z components, an elemental stress, a magnitude/phase pair and an empty vector 20 (the
 // active vector).
-const char* kModelAll =
-    "material 1 E=70000 nu=0.3\nproperty 1 PLATE 1 1.0\n"
-    "csys 5 cyl 0 0 0 0 0 0\n"
-    "node 1 1 0 0\nnode 2 2 0 0\nnode 3 3 0 0\nnode 4 1 1 0\nnode 5 2 1 0\nnode 6 3 1 0\n"
-    "node 7 1 2 0\nnode 8 2 2 0\nnode 9 3 2 0\n"
-    "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n"
-    "element 3 PLATE Quad4 1 4 5 8 7\nelement 4 PLATE Quad4 1 5 6 9 8\n"
-    "loadset 1\nload 1 force 1 1 - -\nload 1 force 1 - 2 -\nload 1 force 5 3 4 -\n"
-    "outputset 1 title=Run\n"
-    "outputvector 1 1 1 nodal title=\"Total Translation\"\n"
-    "outputvector 1 2 1 nodal title=T1\noutputvector 1 3 1 nodal title=T2\n"
-    "outputvector 1 4 1 nodal title=T3\n"
-    "outputvector 1 3001 4 elemental title=Stress\n"
-    "outputvector 1 10 1 nodal title=Mag\noutputvector 1 1000010 1 nodal title=Phase\n"
-    "outputvector 1 20 0 nodal title=Hand\n";
+const char* kModelAll = "material 1 E=70000 nu=0.3\nproperty 1 PLATE 1 1.0\n"
+                        "csys 5 cyl 0 0 0 0 0 0\n"
+                        "node 1 1 0 0\nnode 2 2 0 0\nnode 3 3 0 0\nnode 4 1 1 0\nnode 5 2 1 0\nnode 6 3 1 0\n"
+                        "node 7 1 2 0\nnode 8 2 2 0\nnode 9 3 2 0\n"
+                        "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n"
+                        "element 3 PLATE Quad4 1 4 5 8 7\nelement 4 PLATE Quad4 1 5 6 9 8\n"
+                        "loadset 1\nload 1 force 1 1 - -\nload 1 force 1 - 2 -\nload 1 force 5 3 4 -\n"
+                        "outputset 1 title=Run\n"
+                        "outputvector 1 1 1 nodal title=\"Total Translation\"\n"
+                        "outputvector 1 2 1 nodal title=T1\noutputvector 1 3 1 nodal title=T2\n"
+                        "outputvector 1 4 1 nodal title=T3\n"
+                        "outputvector 1 3001 4 elemental title=Stress\n"
+                        "outputvector 1 10 1 nodal title=Mag\noutputvector 1 1000010 1 nodal title=Phase\n"
+                        "outputvector 1 20 0 nodal title=Hand\n";
 
 std::string ModelAll()
 {
@@ -148,19 +144,18 @@ std::string ModelAll()
 // Every other command from its menu row: Define, Fill, Calculate, Convert, From Load, Linear
 // (whose set cleanup links the translation components), Transform, Error Estimate, corners,
 // Convert Complex and Expand Complex.
-const char* kProgramAll =
-    "{~1237}<@11101>6<@10501>42<OK>\r\n"
-    "{~1238}<@11701>1<@11702>4<OK><@10501>2*!i<OK>\r\n"
-    "{~1242}<@11701>1<@11702>1<OK><@11401>calc<@10501>!case*100+!i<OK><@11701>1<@11702>9<OK>\r\n"
-    "{~1239}#OPT(Y)#OPT(Y)\r\n"
-    "{~1245}<OK>\r\n"
-    "{~1241}<@10501>1.0<OK>\r\n"
-    "{~1246}<@19514>2<@19516>1<@19502>5<OK>\r\n"
-    "{~1244}<@19514>1<@19516>3001<OK>\r\n"
-    "{~1247}<@14001><ON><@19514>1<@19516>3001<OK>\r\n"
-    "{~1255}<@19514>1<OK>\r\n"
-    "{~1256}<@19514>1<OK>\r\n"
-    "{FS}\r\n#ECHO(program done)\r\n";
+const char* kProgramAll = "{~1237}<@11101>6<@10501>42<OK>\r\n"
+                          "{~1238}<@11701>1<@11702>4<OK><@10501>2*!i<OK>\r\n"
+                          "{~1242}<@11701>1<@11702>1<OK><@11401>calc<@10501>!case*100+!i<OK><@11701>1<@11702>9<OK>\r\n"
+                          "{~1239}#OPT(Y)#OPT(Y)\r\n"
+                          "{~1245}<OK>\r\n"
+                          "{~1241}<@10501>1.0<OK>\r\n"
+                          "{~1246}<@19514>2<@19516>1<@19502>5<OK>\r\n"
+                          "{~1244}<@19514>1<@19516>3001<OK>\r\n"
+                          "{~1247}<@14001><ON><@19514>1<@19516>3001<OK>\r\n"
+                          "{~1255}<@19514>1<OK>\r\n"
+                          "{~1256}<@19514>1<OK>\r\n"
+                          "{FS}\r\n#ECHO(program done)\r\n";
 
 }  // namespace
 

@@ -59,7 +59,8 @@ TEST_F(ComplexCalcTest, ConversionRoundTripAndExpansionOverPhases)
     {
         std::ofstream out(dir.File("ri.txt"));
         out.precision(9);
-        for (int32_t n = 1; n <= 5; n++) out << n << " " << Value(set, 2000001, n) << " " << Value(set, 3000001, n) << "\n";
+        for (int32_t n = 1; n <= 5; n++)
+            out << n << " " << Value(set, 2000001, n) << " " << Value(set, 3000001, n) << "\n";
     }
     ComplexExpandOptions e{0, set, 2000001, 0.0, 360.0, 30.0, 0};
     const int32_t highest = back;
@@ -69,14 +70,14 @@ TEST_F(ComplexCalcTest, ConversionRoundTripAndExpansionOverPhases)
     OutputSetRecord first{};
     ASSERT_TRUE(Out_ReadSet(highest + 4, &first));
     EXPECT_STREQ(first.title, "Freq 12.5, Phase 90.");
-    const auto lines = Numpy(dir,
-                             "for l in open('ri.txt'):\n"
-                             "    n, re, im = l.split(); re = float(re); im = float(im)\n"
-                             "    for k, f in enumerate(np.radians(np.arange(0, 360, 30))):\n"
-                             "        print(k, n, repr(re * np.cos(f) + im * np.sin(f)))\n");
+    const auto lines = Numpy(dir, "for l in open('ri.txt'):\n"
+                                  "    n, re, im = l.split(); re = float(re); im = float(im)\n"
+                                  "    for k, f in enumerate(np.radians(np.arange(0, 360, 30))):\n"
+                                  "        print(k, n, repr(re * np.cos(f) + im * np.sin(f)))\n");
     ASSERT_EQ(lines.size(), 60u);
     for (const auto& l : lines)
-        EXPECT_NEAR(Value(highest + 1 + std::stoi(l[0]), 1, std::stoi(l[1])), std::stod(l[2]), 2e-5) << l[0] << " " << l[1];
+        EXPECT_NEAR(Value(highest + 1 + std::stoi(l[0]), 1, std::stoi(l[1])), std::stod(l[2]), 2e-5)
+            << l[0] << " " << l[1];
     // Magnitude 5 phase 30: 5 at phase 30, 0 at phase 120; Single Phase makes one set.
     ComplexExpandOptions single{0, set, 1000001, 120.0, 120.0, 360.0, 0};
     ASSERT_TRUE(Output_ExpandComplexSets(&single));
@@ -99,19 +100,19 @@ TEST_F(ComplexCalcTest, FillAndCalculateFollowTheirEquations)
     ASSERT_TRUE(Output_FillVector(1, 1, ids, "i", "2*!i+0.5", 0));
     // Calculate over sets 1 and 3 while 300000 exists in set 3 only.
     PutKind(3, 300000, {{1, 9.0}}, OUT_KIND_NODAL);
-    const int32_t id = Output_CalculateSets({1, 3}, ids, OUT_KIND_NODAL, "calc", "node_id", "case",
-                                            "!case*10+sqrt(!node_id)");
+    const int32_t id =
+        Output_CalculateSets({1, 3}, ids, OUT_KIND_NODAL, "calc", "node_id", "case", "!case*10+sqrt(!node_id)");
     EXPECT_EQ(id, 300001);
     const OutputVectorRecord r = Vector(1, id);
     EXPECT_STREQ(r.title, "calc");
     EXPECT_EQ(r.calc, 1);
     EXPECT_LT(r.maxValue, 1e30f);
     TempFolder dir;
-    const auto lines = Numpy(dir,
-                             "from math import sqrt\n"
-                             "for i in [1, 2, 3, 5]: print('fill', 1, i, repr(2 * i + 0.5))\n"
-                             "for case in [1, 3]:\n"
-                             "    for node_id in [1, 2, 3, 5]: print('calc', case, node_id, repr(case * 10 + sqrt(node_id)))\n");
+    const auto lines =
+        Numpy(dir, "from math import sqrt\n"
+                   "for i in [1, 2, 3, 5]: print('fill', 1, i, repr(2 * i + 0.5))\n"
+                   "for case in [1, 3]:\n"
+                   "    for node_id in [1, 2, 3, 5]: print('calc', case, node_id, repr(case * 10 + sqrt(node_id)))\n");
     ASSERT_EQ(lines.size(), 12u);
     for (const auto& l : lines) {
         const int32_t s = std::stoi(l[1]), n = std::stoi(l[2]);
@@ -147,9 +148,9 @@ TEST_F(ComplexCalcTest, FromLoadsSumsMatchNumpy)
         uint8_t dir[3];
         double v[3];
     };
-    const L loads[] = {{1, 1, {1, 1, 1}, {1, 0, 0}}, {1, 1, {1, 1, 1}, {0, 2, 0}}, {1, 2, {0, 1, 0}, {5, -3, 7}},
-                       {2, 2, {1, 0, 1}, {0.5, 9, -2}}, {1, 4, {1, 1, 1}, {1, 2, 2}}, {42, 1, {1, 0, 0}, {3, 0, 0}},
-                       {42, 2, {3, 0, 0}, {-4, 0, 0}}, {42, 1, {1, 0, 0}, {0.5, 0, 0}}};
+    const L loads[] = {{1, 1, {1, 1, 1}, {1, 0, 0}},    {1, 1, {1, 1, 1}, {0, 2, 0}},   {1, 2, {0, 1, 0}, {5, -3, 7}},
+                       {2, 2, {1, 0, 1}, {0.5, 9, -2}}, {1, 4, {1, 1, 1}, {1, 2, 2}},   {42, 1, {1, 0, 0}, {3, 0, 0}},
+                       {42, 2, {3, 0, 0}, {-4, 0, 0}},  {42, 1, {1, 0, 0}, {0.5, 0, 0}}};
     int32_t lid = 0;
     TempFolder dir;
     std::ofstream list(dir.File("loads.txt"));
@@ -179,17 +180,17 @@ TEST_F(ComplexCalcTest, FromLoadsSumsMatchNumpy)
     const int32_t set = Out_CreateSet(0, 0, 0.0, "loads");
     // Node 4 is not listed.
     EXPECT_EQ(Output_FromLoads(set, 1, 16, {1, 2, 3}), 8);
-    const auto lines = Numpy(dir,
-                             "acc = {}\n"
-                             "for l in open('loads.txt'):\n"
-                             "    k, e, a, b, c, x, y, z = l.split(); k, e = int(k), int(e)\n"
-                             "    if k not in (1, 2) or e == 4: continue\n"
-                             "    f = np.array([a, b, c], dtype=int) != 0; v = np.array([x, y, z], dtype=float) * f\n"
-                             "    base = 0 if k == 1 else 4\n"
-                             "    s = acc.setdefault(e, np.zeros(8))\n"
-                             "    s[base + 1:base + 4] += v\n"
-                             "    if f.any(): s[base] += np.linalg.norm(v)\n"
-                             "for e, s in acc.items(): print(e, *map(repr, s))\n");
+    const auto lines =
+        Numpy(dir, "acc = {}\n"
+                   "for l in open('loads.txt'):\n"
+                   "    k, e, a, b, c, x, y, z = l.split(); k, e = int(k), int(e)\n"
+                   "    if k not in (1, 2) or e == 4: continue\n"
+                   "    f = np.array([a, b, c], dtype=int) != 0; v = np.array([x, y, z], dtype=float) * f\n"
+                   "    base = 0 if k == 1 else 4\n"
+                   "    s = acc.setdefault(e, np.zeros(8))\n"
+                   "    s[base + 1:base + 4] += v\n"
+                   "    if f.any(): s[base] += np.linalg.norm(v)\n"
+                   "for e, s in acc.items(): print(e, *map(repr, s))\n");
     const char* parts[8] = {"TOTAL", "X", "Y", "Z", "ROT.", "XR", "YR", "ZR"};
     for (int32_t k = 0; k < 8; k++)
         EXPECT_EQ(std::string(Vector(set, 300000 + k).title), std::string(parts[k]) + " FORCE Set 1");

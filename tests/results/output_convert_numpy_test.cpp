@@ -40,8 +40,8 @@ TEST_F(ConvertNumpyTest, AllMethodsMatchNumpy)
     for (int32_t k = 0; k < 4; k++) quad4[k] = q4[k];
     for (int32_t k = 0; k < 8; k++) quad8[k] = q8[k];
     // Tet10: corners in slots 0, 1, 2 and 4, midsides in 8, 9, 10, 12, 13, 14.
-    const std::pair<int32_t, int32_t> t10[] = {{0, 5}, {1, 6}, {2, 11}, {4, 12}, {8, 13}, {9, 14}, {10, 15},
-                                              {12, 16}, {13, 17}, {14, 18}};
+    const std::pair<int32_t, int32_t> t10[] = {{0, 5},  {1, 6},   {2, 11},  {4, 12},  {8, 13},
+                                               {9, 14}, {10, 15}, {12, 16}, {13, 17}, {14, 18}};
     for (auto [slot, node] : t10) tet10[slot] = node;
     const Fixture elements[] = {{1, TOPO_QUAD4, quad4, 3.0, {1.5, -4.0, 2.25, 6.0}},
                                 {2, TOPO_QUAD8, quad8, -7.0, {-2.0, 8.5, -1.0, 0.5}},
@@ -133,7 +133,8 @@ TEST_F(ConvertNumpyTest, AllMethodsMatchNumpy)
             const double want = std::stod(pair.substr(pair.find(':') + 1));
             float got = 0;
             ASSERT_TRUE(Out_GetValue(r.dataSet, id, &got)) << kind << method << " " << id;
-            EXPECT_NEAR(got, want, 1e-5 * std::fmax(1.0, std::fabs(want))) << kind << " method " << method << " id " << id;
+            EXPECT_NEAR(got, want, 1e-5 * std::fmax(1.0, std::fabs(want)))
+                << kind << " method " << method << " id " << id;
             checked++;
         }
         Db_DeleteSet(DBT_OUTPUT_DATA, r.dataSet);

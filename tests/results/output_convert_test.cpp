@@ -53,9 +53,12 @@ TEST_F(ConvertTest, ElementalToNodalMethods)
         double shared;
     };
     const Case cases[] = {
-        {OUT_CONVERT_AVERAGE_SKIP_CORNER, 10, 20, 15}, {OUT_CONVERT_MAX_SKIP_CORNER, 10, -20, -20},
-        {OUT_CONVERT_MIN_SKIP_CORNER, 10, -20, 10},    {OUT_CONVERT_MAXIMUM, -7, 7, -7},  // equal: first stays
-        {OUT_CONVERT_MINIMUM, 3, -2, -2},               {OUT_CONVERT_AVERAGE, 1, 4, 2.5},
+        {OUT_CONVERT_AVERAGE_SKIP_CORNER, 10, 20, 15},
+        {OUT_CONVERT_MAX_SKIP_CORNER, 10, -20, -20},
+        {OUT_CONVERT_MIN_SKIP_CORNER, 10, -20, 10},
+        {OUT_CONVERT_MAXIMUM, -7, 7, -7},  // equal: first stays
+        {OUT_CONVERT_MINIMUM, 3, -2, -2},
+        {OUT_CONVERT_AVERAGE, 1, 4, 2.5},
     };
     int32_t vid = 100;
     for (const Case& c : cases) {
@@ -98,8 +101,8 @@ TEST_F(ConvertTest, CornerDataAndMidsideMeans)
     // Tet10: corners 21, 22, 23 from corner vectors 0-2, apex 24 from corner vector 3 (slot 4 has
     // no corner data: the element value); midsides the means of their end nodes.
     const double c21 = 10, c22 = 20, c23 = 30, c24 = 5;
-    const double tet[] = {(c21 + c22) / 2, (c22 + c23) / 2, (c23 + c21) / 2, (c21 + c24) / 2, (c22 + c24) / 2,
-                          (c23 + c24) / 2};
+    const double tet[] = {(c21 + c22) / 2, (c22 + c23) / 2, (c23 + c21) / 2,
+                          (c21 + c24) / 2, (c22 + c24) / 2, (c23 + c24) / 2};
     for (int32_t i = 0; i < 6; i++) EXPECT_DOUBLE_EQ(At(r.dataSet, 25 + i), tet[i]) << 25 + i;
     EXPECT_DOUBLE_EQ(At(r.dataSet, 24), c24);
 

@@ -37,9 +37,9 @@ TEST(OutputCsvFields, SplitsQuotedAndPlainFields)
         {",\"Stress X\",\"Load, total\"", {"", "Stress X", "Load, total"}},
         {"\"say \"\"hi\"\"\",7", {"say \"hi\"", "7"}},  // doubled quotes read as one
         {"\"\"\"\"", {"\""}},
-        {"1,2,", {"1", "2", ""}},                       // a last comma: an empty last field
-        {"\"open, to the end", {"open, to the en"}},     // no closing quote: the last character goes too
-        {"\"ab\"c,d", {"ab\"", "d"}},                    // text after the closing quote: the last character goes
+        {"1,2,", {"1", "2", ""}},                     // a last comma: an empty last field
+        {"\"open, to the end", {"open, to the en"}},  // no closing quote: the last character goes too
+        {"\"ab\"c,d", {"ab\"", "d"}},                 // text after the closing quote: the last character goes
         {"\"\",5", {"", "5"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Fields(c.line), c.fields) << c.line;
@@ -202,8 +202,11 @@ TEST_F(OutputCsvTest, MagnitudesOfThreeAndSixComponentColumns)
     };
     const Case cases[] = {
         {"ID,X,Y,Z\n1,3,4,12\n2,1,0,0\n", {300000, 300001, 300002, 300003}, false, 300003, 0},
-        {"ID,X,Y,Z,RX,RY,RZ\n1,3,4,12,0,0,2\n2,1,0,0,0,0,0\n", {300000, 300001, 300002, 300003, 300004, 300005, 300006, 300007},
-         false, 300006, 300007},
+        {"ID,X,Y,Z,RX,RY,RZ\n1,3,4,12,0,0,2\n2,1,0,0,0,0,0\n",
+         {300000, 300001, 300002, 300003, 300004, 300005, 300006, 300007},
+         false,
+         300006,
+         300007},
         {"ID,A,B,C,D\n1,1,2,3,4\n", {300000, 300001, 300002, 300003}, true, 0, 0},
     };
     for (const Case& c : cases) {
@@ -242,7 +245,7 @@ TEST_F(OutputCsvTest, DamagedFilesEndWithWhatWasStored)
         const char* name;
         std::string table;
         bool titles;
-        std::vector<int32_t> vectors;          // vectors left in the new set (after the cleanup)
+        std::vector<int32_t> vectors;                    // vectors left in the new set (after the cleanup)
         std::vector<std::pair<int32_t, double>> values;  // of vector 300000
         const char* message;
     };

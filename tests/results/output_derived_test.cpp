@@ -14,12 +14,15 @@
 
 namespace {
 
-double VonMisesFromPrincipal(const double p[3]) {
-    return std::sqrt(((p[0] - p[1]) * (p[0] - p[1]) + (p[1] - p[2]) * (p[1] - p[2]) + (p[2] - p[0]) * (p[2] - p[0])) / 2);
+double VonMisesFromPrincipal(const double p[3])
+{
+    return std::sqrt(((p[0] - p[1]) * (p[0] - p[1]) + (p[1] - p[2]) * (p[1] - p[2]) + (p[2] - p[0]) * (p[2] - p[0])) /
+                     2);
 }
 
 // R diag(l) R^T for a random rotation R: X, Y, Z, XY, YZ, ZX.
-void Compose(std::mt19937_64& rng, const double l[3], double t[6]) {
+void Compose(std::mt19937_64& rng, const double l[3], double t[6])
+{
     std::normal_distribution<double> g(0, 1);
     double q[4] = {g(rng), g(rng), g(rng), g(rng)};
     double n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
@@ -30,7 +33,8 @@ void Compose(std::mt19937_64& rng, const double l[3], double t[6]) {
                             {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)}};
     double m[3][3];
     for (int i = 0; i < 3; i++)
-        for (int j = 0; j < 3; j++) m[i][j] = r[i][0] * l[0] * r[j][0] + r[i][1] * l[1] * r[j][1] + r[i][2] * l[2] * r[j][2];
+        for (int j = 0; j < 3; j++)
+            m[i][j] = r[i][0] * l[0] * r[j][0] + r[i][1] * l[1] * r[j][1] + r[i][2] * l[2] * r[j][2];
     t[0] = m[0][0];
     t[1] = m[1][1];
     t[2] = m[2][2];
@@ -41,7 +45,8 @@ void Compose(std::mt19937_64& rng, const double l[3], double t[6]) {
 
 }  // namespace
 
-TEST(OutTensor, PrincipalValuesAndInvariantsMatchNumpy) {
+TEST(OutTensor, PrincipalValuesAndInvariantsMatchNumpy)
+{
     std::mt19937_64 rng(20261216);
     std::uniform_real_distribution<double> u(-1, 1);
     std::vector<std::array<double, 6>> tensors;
@@ -80,15 +85,15 @@ TEST(OutTensor, PrincipalValuesAndInvariantsMatchNumpy) {
     {
         std::ofstream f(in);
         f.precision(17);
-        for (auto& t : tensors) f << t[0] << ' ' << t[1] << ' ' << t[2] << ' ' << t[3] << ' ' << t[4] << ' ' << t[5] << '\n';
+        for (auto& t : tensors)
+            f << t[0] << ' ' << t[1] << ' ' << t[2] << ' ' << t[3] << ' ' << t[4] << ' ' << t[5] << '\n';
     }
-    const std::string script =
-        "import sys, numpy as np\n"
-        "out = open(sys.argv[2], 'w')\n"
-        "for line in open(sys.argv[1]):\n"
-        "    x, y, z, xy, yz, zx = map(float, line.split())\n"
-        "    e = np.linalg.eigvalsh(np.array([[x, xy, zx], [xy, y, yz], [zx, yz, z]]))[::-1]\n"
-        "    out.write('%.17g %.17g %.17g\\n' % tuple(e))\n";
+    const std::string script = "import sys, numpy as np\n"
+                               "out = open(sys.argv[2], 'w')\n"
+                               "for line in open(sys.argv[1]):\n"
+                               "    x, y, z, xy, yz, zx = map(float, line.split())\n"
+                               "    e = np.linalg.eigvalsh(np.array([[x, xy, zx], [xy, y, yz], [zx, yz, z]]))[::-1]\n"
+                               "    out.write('%.17g %.17g %.17g\\n' % tuple(e))\n";
     const std::string cmd = "/usr/bin/python3 -c \"" + script + "\" '" + in + "' '" + out + "' 2>&1";
     ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
     std::ifstream ef(out);
@@ -118,7 +123,8 @@ TEST(OutTensor, PrincipalValuesAndInvariantsMatchNumpy) {
     EXPECT_EQ(system(rm.c_str()), 0);
 }
 
-TEST(OutTensor, TextbookStates) {
+TEST(OutTensor, TextbookStates)
+{
     const double sq3 = std::sqrt(3.0);
     struct Case {
         const char* name;
@@ -152,10 +158,11 @@ TEST(OutTensor, TextbookStates) {
 
 // ---------------------------------------------------------------- derivations of a set
 
-TEST_F(OutTest, TotalsCoverModelEntitiesWithAnyComponent) {
+TEST_F(OutTest, TotalsCoverModelEntitiesWithAnyComponent)
+{
     MakeRange(DBT_NODE, 1, 5);
     int32_t set = Out_CreateSet(0, 1, 0, "s");
-    Put(set, 2, 1, {{1, 3}, {2, 1}, {9, 5}});    // node 9 is not in the model
+    Put(set, 2, 1, {{1, 3}, {2, 1}, {9, 5}});  // node 9 is not in the model
     Put(set, 3, 1, {{1, 4}, {3, -2}});
     ASSERT_TRUE(Out_ComputeDerivedVectors(set, true, true, true, true));
     OutputVectorRecord t = Vector(set, 1);
@@ -188,7 +195,8 @@ TEST_F(OutTest, TotalsCoverModelEntitiesWithAnyComponent) {
     EXPECT_FALSE(Out_VectorExists(set3, 41));
 }
 
-TEST_F(OutTest, NothingIsDerivedBesideUpperBlocks) {
+TEST_F(OutTest, NothingIsDerivedBesideUpperBlocks)
+{
     MakeRange(DBT_NODE, 1, 3);
     int32_t set = Out_CreateSet(0, 1, 0, "s");
     Put(set, 2, 1, {{1, 3}});
@@ -197,7 +205,8 @@ TEST_F(OutTest, NothingIsDerivedBesideUpperBlocks) {
     EXPECT_EQ(VectorIds(set), (std::vector<int32_t>{2, 1000001}));
 }
 
-TEST_F(OutTest, PlateAndSolidFamiliesAtElements) {
+TEST_F(OutTest, PlateAndSolidFamiliesAtElements)
+{
     MakeRange(DBT_ELEMENT, 1, 4);
     int32_t set = Out_CreateSet(0, 1, 0, "s");
     // Plate top stresses X = 100, Y = 0, XY = 0 at element 1.
@@ -231,7 +240,7 @@ TEST_F(OutTest, PlateAndSolidFamiliesAtElements) {
     EXPECT_NEAR(Value(set, 60056, 3), 0.0005 + r, 1e-9);
     EXPECT_NEAR(Value(set, 60058, 3), 0.0, 1e-9);
     EXPECT_NEAR(Value(set, 60057, 3), 0.0005 - r, 1e-9);
-    EXPECT_NEAR(Value(set, 60059, 3), 2 * r, 1e-9);   // strain max shear P1 - P3
+    EXPECT_NEAR(Value(set, 60059, 3), 2 * r, 1e-9);  // strain max shear P1 - P3
     EXPECT_STREQ(Vector(set, 60061).title, "Solid Von Mises Strain");
     // A second run derives nothing new and changes no value.
     std::vector<int32_t> ids = VectorIds(set);
@@ -239,7 +248,8 @@ TEST_F(OutTest, PlateAndSolidFamiliesAtElements) {
     EXPECT_EQ(VectorIds(set), ids);
 }
 
-TEST_F(OutTest, LayersPliesAndTheirTitles) {
+TEST_F(OutTest, LayersPliesAndTheirTitles)
+{
     MakeRange(DBT_ELEMENT, 1, 2);
     int32_t set = Out_CreateSet(0, 1, 0, "s");
     // Plate top as a 3D layer (7024 and 7025 present).
@@ -261,10 +271,11 @@ TEST_F(OutTest, LayersPliesAndTheirTitles) {
     EXPECT_FALSE(Out_VectorExists(set, Out_LayerBase(5) + 26));
 }
 
-TEST_F(OutTest, CornerFamiliesAndSums) {
+TEST_F(OutTest, CornerFamiliesAndSums)
+{
     MakeRange(DBT_ELEMENT, 1, 2);
     int32_t set = Out_CreateSet(0, 1, 0, "s");
-    const int32_t b = Out_PlateCornerLayerBase(2, -2);   // corner 2, plate top
+    const int32_t b = Out_PlateCornerLayerBase(2, -2);  // corner 2, plate top
     for (int32_t o : {20, 21, 23}) Put(set, b + o, 4, {{1, o == 20 ? 10.0 : 0.0}});
     Put(set, 150418, 6, {{1, 3}});
     Put(set, 150419, 6, {{1, 4}});
@@ -282,7 +293,8 @@ TEST_F(OutTest, CornerFamiliesAndSums) {
     EXPECT_EQ(Value(set, 80013, 2), 2.0);
 }
 
-TEST_F(OutTest, PrincipalFlagOffKeepsTotalsAndSums) {
+TEST_F(OutTest, PrincipalFlagOffKeepsTotalsAndSums)
+{
     MakeRange(DBT_NODE, 1, 2);
     MakeRange(DBT_ELEMENT, 1, 2);
     int32_t set = Out_CreateSet(0, 1, 0, "s");
@@ -302,7 +314,8 @@ TEST_F(OutTest, PrincipalFlagOffKeepsTotalsAndSums) {
     for (int32_t v : {64, 65, 67, 68, 69, 7026, 7027, 7030, 7031, 7033}) EXPECT_FALSE(Out_VectorExists(set, v)) << v;
 }
 
-TEST_F(OutTest, ExistingPrincipalValuesFeedTheMissingMeasures) {
+TEST_F(OutTest, ExistingPrincipalValuesFeedTheMissingMeasures)
+{
     MakeRange(DBT_NODE, 1, 3);
     int32_t set = Out_CreateSet(0, 1, 0, "s");
     // Nodal plate top with its principal values given by the results (deliberately not the
@@ -311,7 +324,7 @@ TEST_F(OutTest, ExistingPrincipalValuesFeedTheMissingMeasures) {
     Put(set, 62, 4, {{1, 1}, {2, 1}});
     Put(set, 63, 4, {{1, 0}, {2, 0}});
     Put(set, 64, 4, {{1, 30}, {2, 8}});
-    Put(set, 65, 4, {{1, 10}});   // node 2 lacks its minor value: skipped
+    Put(set, 65, 4, {{1, 10}});  // node 2 lacks its minor value: skipped
     ASSERT_TRUE(Out_ComputeDerivedVectors(set, false, true, false, true));
     EXPECT_EQ(Value(set, 64, 1), 30.0);
     EXPECT_EQ(Value(set, 69, 1), 20.0);

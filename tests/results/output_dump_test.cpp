@@ -41,7 +41,8 @@ TEST(OutputDump, SetsVectorsValuesAndViewTables)
                        "value 1 1 7 0.5\n"
                        "value 1 1 8 -1.25\n"
                        "deform 7 1 2 3 4\n");
-    EXPECT_EQ(RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"output", "out.mod", "--view"})
-                  .status,
-              2);
+    EXPECT_EQ(
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"output", "out.mod", "--view"})
+            .status,
+        2);
 }

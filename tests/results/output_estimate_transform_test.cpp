@@ -40,27 +40,26 @@ TEST_F(EstimateTest, SixMeasuresInBothDirectionsMatchNumpy)
     ASSERT_TRUE(Out_FinishVector(1, 3001, true, &r));
     TempFolder dir;
     const auto lines = Numpy(
-        dir,
-        "nod = [1.0, -2.0, 3.5, 0.25, 4.0, -1.0, 2.0, 6.0, 2.0]\n"
-        "els = {1: [1, 2, 5, 4], 2: [2, 3, 6, 5], 3: [4, 5, 8, 7], 4: [5, 6, 9, 8]}\n"
-        "ev = {1: 10.0, 2: -4.0, 3: 7.0, 4: 1.0}\n"
-        "def measures(xs, A, skip):\n"
-        "    xs = np.array(xs); mx, mn, s, c = xs.max(), xs.min(), xs.sum(), len(xs)\n"
-        "    valid = abs(c) > 1e-15 and abs(s) > 1e-15\n"
-        "    a = s / c if valid else 0.0\n"
-        "    D = max(abs(mx - a), abs(mn - a))\n"
-        "    m = [abs(mx - mn), D, abs((mx - mn) / a) * 100 if valid else 0, D * 100 / abs(a) if valid else 0,\n"
-        "         abs((mx - mn) / A) * 100, D * 100 / A]\n"
-        "    return [v if v >= skip else 0 for v in m]\n"
-        "A = max(abs(v) for v in nod)\n"
-        "for e, ns in els.items():\n"
-        "    for k, v in enumerate(measures([nod[n - 1] for n in ns], A, 0)): print('n', k, e, repr(v))\n"
-        "A = max(abs(v) for v in ev.values())\n"
-        "around = {}\n"
-        "for e, ns in els.items():\n"
-        "    for n in ns: around.setdefault(n, []).append(ev[e])\n"
-        "for n, xs in around.items():\n"
-        "    for k, v in enumerate(measures(xs, A, 5.0)): print('e', k, n, repr(v))\n");
+        dir, "nod = [1.0, -2.0, 3.5, 0.25, 4.0, -1.0, 2.0, 6.0, 2.0]\n"
+             "els = {1: [1, 2, 5, 4], 2: [2, 3, 6, 5], 3: [4, 5, 8, 7], 4: [5, 6, 9, 8]}\n"
+             "ev = {1: 10.0, 2: -4.0, 3: 7.0, 4: 1.0}\n"
+             "def measures(xs, A, skip):\n"
+             "    xs = np.array(xs); mx, mn, s, c = xs.max(), xs.min(), xs.sum(), len(xs)\n"
+             "    valid = abs(c) > 1e-15 and abs(s) > 1e-15\n"
+             "    a = s / c if valid else 0.0\n"
+             "    D = max(abs(mx - a), abs(mn - a))\n"
+             "    m = [abs(mx - mn), D, abs((mx - mn) / a) * 100 if valid else 0, D * 100 / abs(a) if valid else 0,\n"
+             "         abs((mx - mn) / A) * 100, D * 100 / A]\n"
+             "    return [v if v >= skip else 0 for v in m]\n"
+             "A = max(abs(v) for v in nod)\n"
+             "for e, ns in els.items():\n"
+             "    for k, v in enumerate(measures([nod[n - 1] for n in ns], A, 0)): print('n', k, e, repr(v))\n"
+             "A = max(abs(v) for v in ev.values())\n"
+             "around = {}\n"
+             "for e, ns in els.items():\n"
+             "    for n in ns: around.setdefault(n, []).append(ev[e])\n"
+             "for n, xs in around.items():\n"
+             "    for k, v in enumerate(measures(xs, A, 5.0)): print('e', k, n, repr(v))\n");
     int32_t checked = 0;
     std::map<std::pair<std::string, int32_t>, int32_t> made;
     for (const auto& l : lines) {
@@ -123,20 +122,22 @@ TEST_F(EstimateTest, VectorTransformIntoACylindricalSystemAddsUpToTheSource)
         std::ofstream out(dir.File("in.txt"));
         out.precision(10);
         for (int32_t n = 0; n < 4; n++)
-            out << pos[n][0] << " " << pos[n][1] << " " << pos[n][2] << " " << v[n][0] << " " << v[n][1] << " " << v[n][2] << "\n";
+            out << pos[n][0] << " " << pos[n][1] << " " << pos[n][2] << " " << v[n][0] << " " << v[n][1] << " "
+                << v[n][2] << "\n";
     }
-    const auto lines = Numpy(dir,
-                             "for i, l in enumerate(open('in.txt')):\n"
-                             "    x, y, z, a, b, c = map(float, l.split())\n"
-                             "    t = np.arctan2(y, x)\n"
-                             "    R = np.array([[np.cos(t), np.sin(t), 0], [-np.sin(t), np.cos(t), 0], [0, 0, 1]])\n"
-                             "    print(i + 1, *map(repr, R.dot([a, b, c])))\n");
+    const auto lines =
+        Numpy(dir, "for i, l in enumerate(open('in.txt')):\n"
+                   "    x, y, z, a, b, c = map(float, l.split())\n"
+                   "    t = np.arctan2(y, x)\n"
+                   "    R = np.array([[np.cos(t), np.sin(t), 0], [-np.sin(t), np.cos(t), 0], [0, 0, 1]])\n"
+                   "    print(i + 1, *map(repr, R.dot([a, b, c])))\n");
     ASSERT_EQ(lines.size(), 4u);
     for (int32_t k = 0; k < 3; k++) {
         const OutputVectorRecord d = Vector(1, 300000 + 4 * k);
         EXPECT_EQ(std::string(d.title), std::string(1, letters[k]) + " CS 5 Total Translation");
         for (int32_t j = 0; j < 3; j++) EXPECT_EQ(d.component[j], 300000 + 4 * k + 1 + j);
-        EXPECT_EQ(std::string(Vector(1, d.component[0]).title), std::string("X of ") + letters[k] + " CS 5 Total Transla");
+        EXPECT_EQ(std::string(Vector(1, d.component[0]).title),
+                  std::string("X of ") + letters[k] + " CS 5 Total Transla");
     }
     for (const auto& l : lines) {
         const int32_t n = std::stoi(l[0]);

@@ -98,11 +98,13 @@ TEST_F(OutputListingsTest, UnformattedListingPrintsSetVectorsValuesAndSummary)
     const std::vector<std::string> oneColumnHead = {"            1          1.5", "            2          -2."};
     const Case cases[] = {
         {"vector 1 only, three columns, statistics", true, true, false,
-         join({set, v1, three, stats1,
+         join({set,
+               v1,
+               three,
+               stats1,
                {"  Displacement Summary", "    Maximum Value           8.  Output Vector 1 - Total Translation",
                 "    Minimum Value          -2.  Output Vector 1 - Total Translation"}})},
-        {"every vector, one column", false, false, true,
-         join({set, v1, oneColumnHead})},
+        {"every vector, one column", false, false, true, join({set, v1, oneColumnHead})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +124,8 @@ TEST_F(OutputListingsTest, UnformattedListingPrintsSetVectorsValuesAndSummary)
             for (const std::string& l : got) ones += l.size() == 26 ? 1 : 0;
             EXPECT_EQ(ones, 10);
             EXPECT_EQ(got.back(), "    Minimum Value          12.  Output Vector 3001 - v");
-            EXPECT_NE(std::find(got.begin(), got.end(), "    Minimum Value          -4.  Output Vector 3 - v"), got.end());
+            EXPECT_NE(std::find(got.begin(), got.end(), "    Minimum Value          -4.  Output Vector 3 - v"),
+                      got.end());
         } else {
             EXPECT_EQ(got, c.lines);
         }
@@ -156,11 +159,20 @@ TEST_F(OutputListingsTest, QueryListsTheEntitysValuesByKindAndCategory)
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"node 1 in set 1, any output", 0, false, DBT_NODE, 1,
+        {"node 1 in set 1, any output",
+         0,
+         false,
+         DBT_NODE,
+         1,
          {"Node 1", "  Output Set 1 - Static", "    Output Vector 1        - Total Translation         = 1.5",
-          "    Output Vector 2        - v                         = 1.", "    Output Vector 3        - v                         = -4."}},
+          "    Output Vector 2        - v                         = 1.",
+          "    Output Vector 3        - v                         = -4."}},
         {"node 1, stresses only: headings alone", 4, false, DBT_NODE, 1, {"Node 1", "  Output Set 1 - Static"}},
-        {"element 5 over all sets", 0, true, DBT_ELEMENT, 5,
+        {"element 5 over all sets",
+         0,
+         true,
+         DBT_ELEMENT,
+         5,
          {"Element 5", "  Output Set 1 - Static", "    Output Vector 3001     - v                         = 12.",
           "Element 5", "  Output Set 2 - Untitled", "    Output Vector 3001     - v                         = -1."}},
     };
@@ -210,16 +222,17 @@ TEST_F(OutputListingsTest, ForceBalanceRowsInACylindricalSystem)
     EXPECT_NE(got[6].find("No Grid Point Force Balance Data exists for Output Set 2."), std::string::npos);
 
     std::ofstream(dir + "/rows.txt") << got[3] << "\n" << got[4] << "\n" << got[5] << "\n";
-    std::ofstream(dir + "/check.py") << "import numpy as np, sys\n"
-                                        "t = np.arctan2(2.0, 0.0)\n"
-                                        "R = np.array([[np.cos(t), np.sin(t), 0], [-np.sin(t), np.cos(t), 0], [0, 0, 1]])\n"
-                                        "rows = [l[24:].split() for l in open('rows.txt')]\n"
-                                        "got = np.array([[float(x) for x in r] for r in rows])\n"
-                                        "g = np.array([[3, -4, 5, 0.5, 1.5, -2], [-3, 0, 0, 0, 0, 0], [7, 0, 0, 0, 0, 0]])\n"
-                                        "want = np.hstack([g[:, :3] @ R.T, g[:, 3:] @ R.T])\n"
-                                        "ok = np.allclose(got, want, atol=1e-6)\n"
-                                        "print(got, want, ok)\n"
-                                        "sys.exit(0 if ok else 1)\n";
+    std::ofstream(dir + "/check.py")
+        << "import numpy as np, sys\n"
+           "t = np.arctan2(2.0, 0.0)\n"
+           "R = np.array([[np.cos(t), np.sin(t), 0], [-np.sin(t), np.cos(t), 0], [0, 0, 1]])\n"
+           "rows = [l[24:].split() for l in open('rows.txt')]\n"
+           "got = np.array([[float(x) for x in r] for r in rows])\n"
+           "g = np.array([[3, -4, 5, 0.5, 1.5, -2], [-3, 0, 0, 0, 0, 0], [7, 0, 0, 0, 0, 0]])\n"
+           "want = np.hstack([g[:, :3] @ R.T, g[:, 3:] @ R.T])\n"
+           "ok = np.allclose(got, want, atol=1e-6)\n"
+           "print(got, want, ok)\n"
+           "sys.exit(0 if ok else 1)\n";
     const TarkoRun check = RunBuiltProgram("/usr/bin/python3", dir, {"check.py"});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
 }

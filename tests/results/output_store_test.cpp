@@ -9,7 +9,8 @@
 
 namespace {
 
-uint32_t Bits(float f) {
+uint32_t Bits(float f)
+{
     uint32_t b;
     memcpy(&b, &f, 4);
     return b;
@@ -17,7 +18,8 @@ uint32_t Bits(float f) {
 
 }  // namespace
 
-TEST_F(OutTest, SetsAreNumberedFromTheHighestAndBecomeActive) {
+TEST_F(OutTest, SetsAreNumberedFromTheHighestAndBecomeActive)
+{
     EXPECT_EQ(Out_CreateSet(1, OSRC_ABAQUS, 2.5, "a title longer than twenty-five characters"), 1);
     OutputSetRecord s;
     ASSERT_TRUE(Out_ReadSet(1, &s));
@@ -26,7 +28,8 @@ TEST_F(OutTest, SetsAreNumberedFromTheHighestAndBecomeActive) {
     EXPECT_EQ(s.value, 2.5);
     EXPECT_STREQ(s.title, "a title longer than twent");
     for (int i = 2; i <= 7; i++) EXPECT_EQ(Out_CreateSet(0, 1, 0, "x"), i);
-    for (int32_t id = 1; id <= 6; id++) ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_OUTPUT_SET, 0, 1, &id, nullptr, 0));
+    for (int32_t id = 1; id <= 6; id++)
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_OUTPUT_SET, 0, 1, &id, nullptr, 0));
     EXPECT_EQ(Out_CreateSet(0, 1, 0, "next"), 8);
     EXPECT_EQ(Db_Header()->activeId[DBT_OUTPUT_SET], 8);
 
@@ -37,10 +40,11 @@ TEST_F(OutTest, SetsAreNumberedFromTheHighestAndBecomeActive) {
     EXPECT_FALSE(Out_UpdateSet(99, 1.0, "none"));
 }
 
-TEST_F(OutTest, NotesKeepRoomAndCarryTheSourceAndDate) {
+TEST_F(OutTest, NotesKeepRoomAndCarryTheSourceAndDate)
+{
     int32_t set = Out_CreateSet(0, 1, 0, "s");
     std::string long250(250, 'n');
-    ASSERT_TRUE(Out_AppendSetNotes(set, long250.c_str(), false));   // 0 + 250 + 8 is not below 256
+    ASSERT_TRUE(Out_AppendSetNotes(set, long250.c_str(), false));  // 0 + 250 + 8 is not below 256
     OutputSetRecord s;
     ASSERT_TRUE(Out_ReadSet(set, &s));
     EXPECT_STREQ(s.notes, "");
@@ -61,19 +65,41 @@ TEST_F(OutTest, NotesKeepRoomAndCarryTheSourceAndDate) {
     EXPECT_FALSE(Out_AppendSetNotes(999, "x", true));
 }
 
-TEST_F(OutTest, VectorClassesAtTheirBoundaries) {
+TEST_F(OutTest, VectorClassesAtTheirBoundaries)
+{
     struct Case {
         int32_t id, vclass, kind;
         uint8_t centroid;
     };
     const Case cases[] = {
-        {1, 1, 7, 1},          {2999, 2999, 7, 1},      {3000, 3000, 8, 1},       {4999, 4999, 8, 1},
-        {5000, 5000, 8, 0},    {5999, 5999, 8, 0},      {6000, 6000, 8, 1},       {69999, 69999, 8, 1},
-        {70000, 70000, 8, 0},  {79999, 79999, 8, 0},    {80000, 80000, 8, 1},     {84999, 84999, 8, 1},
-        {85000, 85000, 8, 0},  {86999, 86999, 8, 0},    {87000, 87000, 8, 1},     {94999, 94999, 8, 1},
-        {95000, 95000, 8, 0},  {99999, 99999, 8, 0},    {100000, 100000, 8, 0},   {100220, 100220, 8, 0},
-        {299999, 299999, 8, 0}, {300000, 300000, 0, 1}, {1000000, 0, 0, 1},       {1000003, 3, 7, 1},
-        {3999999, 999999, 0, 1}, {3002999, 2999, 7, 1}, {4000000, 4000000, 0, 1}, {4000003, 4000003, 0, 1},
+        {1, 1, 7, 1},
+        {2999, 2999, 7, 1},
+        {3000, 3000, 8, 1},
+        {4999, 4999, 8, 1},
+        {5000, 5000, 8, 0},
+        {5999, 5999, 8, 0},
+        {6000, 6000, 8, 1},
+        {69999, 69999, 8, 1},
+        {70000, 70000, 8, 0},
+        {79999, 79999, 8, 0},
+        {80000, 80000, 8, 1},
+        {84999, 84999, 8, 1},
+        {85000, 85000, 8, 0},
+        {86999, 86999, 8, 0},
+        {87000, 87000, 8, 1},
+        {94999, 94999, 8, 1},
+        {95000, 95000, 8, 0},
+        {99999, 99999, 8, 0},
+        {100000, 100000, 8, 0},
+        {100220, 100220, 8, 0},
+        {299999, 299999, 8, 0},
+        {300000, 300000, 0, 1},
+        {1000000, 0, 0, 1},
+        {1000003, 3, 7, 1},
+        {3999999, 999999, 0, 1},
+        {3002999, 2999, 7, 1},
+        {4000000, 4000000, 0, 1},
+        {4000003, 4000003, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -104,7 +130,8 @@ TEST_F(OutTest, VectorClassesAtTheirBoundaries) {
     EXPECT_EQ(Out_CreateVectorOfKind(set, 100000000, 0, 7, "too big"), 0);
 }
 
-TEST_F(OutTest, FindOrCreateKeepsTheFirstRecordAndTheActiveVector) {
+TEST_F(OutTest, FindOrCreateKeepsTheFirstRecordAndTheActiveVector)
+{
     int32_t set = Out_CreateSet(0, 1, 0, "s");
     int32_t ds = Out_FindOrCreateVector(set, 2, OTYPE_DISPLACEMENT, "T1 Translation");
     ASSERT_NE(ds, 0);
@@ -120,23 +147,25 @@ TEST_F(OutTest, FindOrCreateKeepsTheFirstRecordAndTheActiveVector) {
     EXPECT_EQ(Bits(r.minValue), OUTPUT_UNSET_MIN_BITS);
     EXPECT_EQ(Bits(r.absMax), OUTPUT_UNSET_MAX_BITS);
     EXPECT_EQ(Out_GetVectorDataSet(set, 2), ds);
-    EXPECT_EQ(Out_GetVectorDataSet(set, 1000002), 0);   // no class reduction here
+    EXPECT_EQ(Out_GetVectorDataSet(set, 1000002), 0);  // no class reduction here
 }
 
-TEST_F(OutTest, DataSetNumbersSkipSetsThatHoldValues) {
+TEST_F(OutTest, DataSetNumbersSkipSetsThatHoldValues)
+{
     // Values left in data sets 1 and 2 (for instance by a model whose counter was reset).
     const float one = 1;
     const int32_t five = 5;
     ASSERT_TRUE(Out_PutIdValuePairs(1, 1, &five, &one));
     ASSERT_TRUE(Out_PutIdValuePairs(1, 2, &five, &one));
     EXPECT_EQ(Out_NextDataSet(), 3);
-    EXPECT_EQ(Out_NextDataSet(), 4);   // never handed out twice
+    EXPECT_EQ(Out_NextDataSet(), 4);  // never handed out twice
     EXPECT_EQ(Db_Header()->highestOutputSet, 4);
     Db_Header()->highestOutputSet = ID_MAX;
     EXPECT_EQ(Out_NextDataSet(), 0);
 }
 
-TEST_F(OutTest, ValuesAreStoredAsFloats) {
+TEST_F(OutTest, ValuesAreStoredAsFloats)
+{
     int32_t set = Out_CreateSet(0, 1, 0, "s");
     int32_t a = Out_FindOrCreateVector(set, 2, 1, "a"), b = Out_FindOrCreateVector(set, 3, 1, "b");
     int32_t c = Out_FindOrCreateVector(set, 4, 1, "c");
@@ -157,12 +186,13 @@ TEST_F(OutTest, ValuesAreStoredAsFloats) {
     EXPECT_EQ(Value(set, 3, ID_MAX), -INFINITY);
 }
 
-TEST_F(OutTest, FloatPairsCarryOnlyIdsThatAFloatHoldsExactly) {
+TEST_F(OutTest, FloatPairsCarryOnlyIdsThatAFloatHoldsExactly)
+{
     int32_t set = Out_CreateSet(0, 1, 0, "s");
     int32_t ds = Out_CreateVectorOfKind(set, 300000, 0, 8, "pairs");
     const float ok[6] = {2.5f, 7.0f, 3.0f, 8.0f, 16777216.0f, 9.0f};
     ASSERT_TRUE(Out_PutValuePairs(3, ds, ok));
-    EXPECT_EQ(Value(set, 300000, 3), 8.0);        // 2.5 rounds away from zero to 3, then replaced
+    EXPECT_EQ(Value(set, 300000, 3), 8.0);  // 2.5 rounds away from zero to 3, then replaced
     EXPECT_EQ(Value(set, 300000, 16777216), 9.0);
 
     // 16777217 arrives as 16777216.0 or 16777218.0: the call is refused before anything is written.
@@ -187,7 +217,8 @@ TEST_F(OutTest, FloatPairsCarryOnlyIdsThatAFloatHoldsExactly) {
     EXPECT_EQ(Value(set, 300000, 99999999), 6.0);
 }
 
-TEST_F(OutTest, FinishSetsTheRangeWithUndefinedValuesTakingPart) {
+TEST_F(OutTest, FinishSetsTheRangeWithUndefinedValuesTakingPart)
+{
     int32_t set = Out_CreateSet(0, 1, 0, "s");
     struct Case {
         std::vector<std::pair<int32_t, double>> values;
@@ -197,10 +228,10 @@ TEST_F(OutTest, FinishSetsTheRangeWithUndefinedValuesTakingPart) {
     const double U = OUTPUT_UNDEFINED;
     const Case cases[] = {
         {{{1, 3}, {2, -5}, {3, 5}}, 5, -5, 5, 3, 2},
-        {{{1, 2}, {4, 2}, {9, -1}, {12, -1}}, 2, -1, 2, 1, 9},        // ties keep the lowest ID
-        {{{1, 1}, {2, U}, {3, -2}}, U, -2, U, 2, 3},                   // 9.99e30 is an ordinary value
-        {{{5, -U}}, -U, -U, U, 5, 5},                                  // even alone at the unset mark
-        {{{3, NAN}, {4, -7}}, -7, -7, 7, 4, 4},                         // a NaN takes no part
+        {{{1, 2}, {4, 2}, {9, -1}, {12, -1}}, 2, -1, 2, 1, 9},  // ties keep the lowest ID
+        {{{1, 1}, {2, U}, {3, -2}}, U, -2, U, 2, 3},            // 9.99e30 is an ordinary value
+        {{{5, -U}}, -U, -U, U, 5, 5},                           // even alone at the unset mark
+        {{{3, NAN}, {4, -7}}, -7, -7, 7, 4, 4},                 // a NaN takes no part
     };
     int32_t id = 3000;
     for (const Case& c : cases) {
@@ -231,7 +262,8 @@ TEST_F(OutTest, FinishSetsTheRangeWithUndefinedValuesTakingPart) {
     EXPECT_EQ(Bits(Vector(set, 3100).absMax), OUTPUT_UNSET_MAX_BITS);
 }
 
-TEST_F(OutTest, VectorFlagsAndPlySplitting) {
+TEST_F(OutTest, VectorFlagsAndPlySplitting)
+{
     int32_t set = Out_CreateSet(0, 1, 0, "s");
     ASSERT_NE(Out_FindOrCreateVector(set, 1000001, 1, "t"), 0);
     EXPECT_TRUE(Out_SetVectorFlag(set, 1, 1000000, 1));
@@ -242,8 +274,8 @@ TEST_F(OutTest, VectorFlagsAndPlySplitting) {
     struct Case {
         int32_t id, layer, base;
     };
-    const Case cases[] = {{7820, 2, 7020}, {7250, -1, 7050}, {7020, -2, 7020}, {7199, -2, 7199},
-                          {7200, -1, 7000}, {7400, 0, 7000}, {7599, 0, 7199},  {43599, 180, 7199}};
+    const Case cases[] = {{7820, 2, 7020},  {7250, -1, 7050}, {7020, -2, 7020}, {7199, -2, 7199},
+                          {7200, -1, 7000}, {7400, 0, 7000},  {7599, 0, 7199},  {43599, 180, 7199}};
     for (const Case& c : cases) {
         int32_t layer = 99, base = 0;
         Out_SplitPlyVectorId(c.id, &layer, &base);

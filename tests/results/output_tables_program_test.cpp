@@ -15,16 +15,15 @@ namespace {
 // Four quads with one output set: three elemental vectors (a title with a quote and a comma).
 std::string PlateModel()
 {
-    std::string t =
-        "material 1 E=70000 nu=0.3\nproperty 1 PLATE 1 1.0\n"
-        "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\nnode 4 0 1 0\nnode 5 1 1 0\nnode 6 2 1 0\n"
-        "node 7 0 2 0\nnode 8 1 2 0\nnode 9 2 2 0\n"
-        "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n"
-        "element 3 PLATE Quad4 1 4 5 8 7\nelement 4 PLATE Quad4 1 5 6 9 8\n"
-        "outputset 1 title=Plate\n"
-        "outputvector 1 300000 4 elemental title=Sxx\n"
-        "outputvector 1 300001 4 elemental title=Syy\n"
-        "outputvector 1 300002 4 elemental title=Sxy\n";
+    std::string t = "material 1 E=70000 nu=0.3\nproperty 1 PLATE 1 1.0\n"
+                    "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\nnode 4 0 1 0\nnode 5 1 1 0\nnode 6 2 1 0\n"
+                    "node 7 0 2 0\nnode 8 1 2 0\nnode 9 2 2 0\n"
+                    "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n"
+                    "element 3 PLATE Quad4 1 4 5 8 7\nelement 4 PLATE Quad4 1 5 6 9 8\n"
+                    "outputset 1 title=Plate\n"
+                    "outputvector 1 300000 4 elemental title=Sxx\n"
+                    "outputvector 1 300001 4 elemental title=Syy\n"
+                    "outputvector 1 300002 4 elemental title=Sxy\n";
     const double v[3][4] = {{10.5, -20.25, 30, 5e-3}, {-15, 25, 12.125, 5}, {1e6, -3e-4, 99, -6}};
     for (int k = 0; k < 3; k++)
         for (int e = 0; e < 4; e++)
@@ -88,12 +87,11 @@ namespace {
 
 // The export dialog refuses a nodal first and an elemental last vector (10511) and 21 significant
 // digits (the range check), keeps its fields, and writes once they are mended.
-const char* kRefusals =
-    "{FTM}<@14012><SP><OK>\r\nnodal.csv<OK>\r\n"
-    "<@19514>1<@19516>1<@19517>300000<OK>\r\n<OK>\r\n"
-    "<@19517>1<@11401>21<OK>\r\n<OK>\r\n"
-    "<@11401>3<@13001><SP><OK>\r\n<A-S><OK>\r\n"
-    "#ECHO(program done)\r\n";
+const char* kRefusals = "{FTM}<@14012><SP><OK>\r\nnodal.csv<OK>\r\n"
+                        "<@19514>1<@19516>1<@19517>300000<OK>\r\n<OK>\r\n"
+                        "<@19517>1<@11401>21<OK>\r\n<OK>\r\n"
+                        "<@11401>3<@13001><SP><OK>\r\n<A-S><OK>\r\n"
+                        "#ECHO(program done)\r\n";
 
 }  // namespace
 
@@ -102,7 +100,8 @@ TEST(OutputTablesProgram, ExportDialogRefusesMixedKindsAndTooManyDigits)
     TempFolder dir;
     std::string model = PlateModel();
     model += "outputvector 1 1 1 nodal title=Total\n";
-    for (int n = 1; n <= 9; n++) model += "outputvalue 1 1 " + std::to_string(n) + " " + std::to_string(n * 0.125) + "\n";
+    for (int n = 1; n <= 9; n++)
+        model += "outputvalue 1 1 " + std::to_string(n) + " " + std::to_string(n * 0.125) + "\n";
     ASSERT_EQ(BuildModelFromText(model, dir.File("plate_results.mod")), "");
     std::ofstream(dir.File("refuse.prg"), std::ios::binary) << kRefusals;
     const TarkoRun run = RunTarko(dir.path, {"plate_results.mod", "-P", "refuse.prg"});

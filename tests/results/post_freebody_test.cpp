@@ -89,7 +89,8 @@ protected:
 TEST_F(FreebodyTest, NodeSumsAndInterfaceTotalMatchNumpy)
 {
     view.freebody_options[POST_FBO_INTERFACE] = 1;
-    view.freebody_interface_point[0] = 1.5, view.freebody_interface_point[1] = -2, view.freebody_interface_point[2] = 0.5;
+    view.freebody_interface_point[0] = 1.5, view.freebody_interface_point[1] = -2,
+    view.freebody_interface_point[2] = 0.5;
     ASSERT_TRUE(Post_BuildVectorDisplayData(&ds));
     Post_DrawNodeMarks(&ds, true);
 
@@ -104,14 +105,15 @@ TEST_F(FreebodyTest, NodeSumsAndInterfaceTotalMatchNumpy)
         csv << "\n";
     }
     std::ofstream(dir.File("loads.csv")) << csv.str();
-    std::ofstream(dir.File("check.py")) << "import numpy as np\n"
-                                           "d = np.loadtxt('loads.csv', delimiter=',', ndmin=2)\n"
-                                           "s = d[:, 4:10] + d[:, 10:16]\n"
-                                           "for row in s: print(' '.join('%.9g' % x for x in row))\n"
-                                           "L = np.array([1.5, -2.0, 0.5])\n"
-                                           "F = s[:, 0:3].sum(axis=0)\n"
-                                           "M = s[:, 3:6].sum(axis=0) + np.cross(d[:, 1:4] - L, s[:, 0:3]).sum(axis=0)\n"
-                                           "print(' '.join('%.12g' % x for x in np.concatenate([F, M])))\n";
+    std::ofstream(dir.File("check.py"))
+        << "import numpy as np\n"
+           "d = np.loadtxt('loads.csv', delimiter=',', ndmin=2)\n"
+           "s = d[:, 4:10] + d[:, 10:16]\n"
+           "for row in s: print(' '.join('%.9g' % x for x in row))\n"
+           "L = np.array([1.5, -2.0, 0.5])\n"
+           "F = s[:, 0:3].sum(axis=0)\n"
+           "M = s[:, 3:6].sum(axis=0) + np.cross(d[:, 1:4] - L, s[:, 0:3]).sum(axis=0)\n"
+           "print(' '.join('%.12g' % x for x in np.concatenate([F, M])))\n";
     const TarkoRun run = RunBuiltProgram("/usr/bin/python3", dir.path, {"check.py"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::istringstream in(run.out);
@@ -136,9 +138,9 @@ TEST_F(FreebodyTest, NodeSumsAndInterfaceTotalMatchNumpy)
 TEST_F(FreebodyTest, ColoursByKind)
 {
     ASSERT_TRUE(Post_BuildVectorDisplayData(&ds));
-    EXPECT_EQ(Node(2).color, static_cast<uint16_t>(view.item_color[POST_ITEM_LOAD_FORCE]));   // applied only
-    EXPECT_EQ(Node(6).color, static_cast<uint16_t>(view.item_color[POST_ITEM_VECTOR_STYLE])); // applied and reaction
-    EXPECT_EQ(Node(10).color, static_cast<uint16_t>(view.item_color[POST_ITEM_CONSTRAINT]));  // reaction only
+    EXPECT_EQ(Node(2).color, static_cast<uint16_t>(view.item_color[POST_ITEM_LOAD_FORCE]));    // applied only
+    EXPECT_EQ(Node(6).color, static_cast<uint16_t>(view.item_color[POST_ITEM_VECTOR_STYLE]));  // applied and reaction
+    EXPECT_EQ(Node(10).color, static_cast<uint16_t>(view.item_color[POST_ITEM_CONSTRAINT]));   // reaction only
     // Built once: a second call keeps the table.
     FreebodyNodeRecord r = Node(2);
     r.force[0] = 1234;

@@ -115,8 +115,7 @@ TEST_F(LevelsTest, UserDefinedLevels)
 {
     UserLevels({{4, 50.0}, {8, 10.0}});
     EXPECT_EQ(view.contour_level_count, 2);
-    ExpectValues(Values(), {100, 100 - 50.0 / 3, 100 - 100.0 / 3, 50, 40, 30, 20, 10, 10 - 10.0 / 3,
-                            10 - 20.0 / 3, 0});
+    ExpectValues(Values(), {100, 100 - 50.0 / 3, 100 - 100.0 / 3, 50, 40, 30, 20, 10, 10 - 10.0 / 3, 10 - 20.0 / 3, 0});
     struct Band {
         double x;
         int32_t band;
@@ -239,7 +238,8 @@ TEST_F(LevelsTest, LevelColoursAndLabels)
         int32_t level;
         const char* text;
     };
-    for (const Label& l : {Label{2, "A"}, Label{4, "C"}, Label{27, "Z"}, Label{28, "A1"}, Label{54, "A2"}, Label{1, ""}}) {
+    for (const Label& l :
+         {Label{2, "A"}, Label{4, "C"}, Label{27, "Z"}, Label{28, "A1"}, Label{54, "A2"}, Label{1, ""}}) {
         char text[16];
         Post_LevelLabel(l.level, text, sizeof text);
         EXPECT_STREQ(text, l.text) << l.level;

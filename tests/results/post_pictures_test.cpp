@@ -50,8 +50,7 @@ protected:
 
 public:
     // Draws into a black raster of w x h with a draw state set up for the view.
-    template <typename F>
-    std::vector<uint32_t> Draw(int w, int h, F draw)
+    template <typename F> std::vector<uint32_t> Draw(int w, int h, F draw)
     {
         HDC dc = Dc_CreateRaster(w, h);
         PatBlt(dc, 0, 0, w, h, BLACKNESS);
@@ -76,7 +75,8 @@ public:
             const int ox = static_cast<int>(i % columns) * w, oy = static_cast<int>(i / columns) * h;
             for (int y = 0; y < h; y++)
                 for (int x = 0; x < w; x++)
-                    out[static_cast<size_t>((oy + y) * columns * w + ox + x)] = parts[i][static_cast<size_t>(y * w + x)];
+                    out[static_cast<size_t>((oy + y) * columns * w + ox + x)] =
+                        parts[i][static_cast<size_t>(y * w + x)];
         }
         return out;
     }
@@ -111,7 +111,8 @@ TEST_F(PostPictureTest, FilledBandsAndContourLinesOfATriangle)
     std::vector<uint32_t> both(400 * 200);
     for (int y = 0; y < 200; y++)
         for (int x = 0; x < 400; x++)
-            both[static_cast<size_t>(y * 400 + x)] = parts[static_cast<size_t>(x / 200)][static_cast<size_t>(y * 200 + x % 200)];
+            both[static_cast<size_t>(y * 400 + x)] =
+                parts[static_cast<size_t>(x / 200)][static_cast<size_t>(y * 200 + x % 200)];
     ExpectPicture(both, 400, 200, "post_contour_triangle.png");
 }
 
@@ -224,8 +225,8 @@ TEST_F(PostPictureTest, TitlePlacement)
     struct Case {
         int32_t code, h, x, y;
     };
-    const Case cases[] = {{0, 1, 4, 4},  {1, 0, 100, 4},  {2, 2, 196, 4},  {3, 1, 4, 38},
-                          {4, 2, 196, 38}, {5, 1, 4, 72}, {6, 0, 100, 72}, {7, 2, 196, 72}};
+    const Case cases[] = {{0, 1, 4, 4},    {1, 0, 100, 4}, {2, 2, 196, 4},  {3, 1, 4, 38},
+                          {4, 2, 196, 38}, {5, 1, 4, 72},  {6, 0, 100, 72}, {7, 2, 196, 72}};
     for (const Case& c : cases) {
         int32_t h = -1, v = -1, x = -1, y = -1;
         EXPECT_EQ(Post_PlaceTitleText(&ds, 2, c.code, &h, &v, &x, &y), 12);

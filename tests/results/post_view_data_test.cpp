@@ -87,8 +87,7 @@ public:
         r.entityKind = kind;
         ASSERT_TRUE(Out_FinishVector(set, vectorId, true, &r));
     }
-    template <typename T>
-    static bool Table(int32_t type, int32_t id, T* out, int32_t tableSet = POST_VIEW_DATA_VIEW)
+    template <typename T> static bool Table(int32_t type, int32_t id, T* out, int32_t tableSet = POST_VIEW_DATA_VIEW)
     {
         int32_t at = id;
         return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, tableSet, &at, out, sizeof *out);
@@ -162,8 +161,8 @@ TEST_F(ViewDataTest, ContourOfElementalVectorConvertsAndLeavesNoValuesBehind)
     const int32_t before = DataSetCount();
     view.contour_style = CONTOUR_STYLE_CONTOUR;
     view.contour_vector = 3001;
-    view.item_label_mode[POST_ITEM_CONTOUR_TYPE] = 0;                       // nodal
-    view.item_color_mode[POST_ITEM_CONTOUR_STYLE] = 2;                      // average, skip corner
+    view.item_label_mode[POST_ITEM_CONTOUR_TYPE] = 0;   // nodal
+    view.item_color_mode[POST_ITEM_CONTOUR_STYLE] = 2;  // average, skip corner
     ASSERT_TRUE(Post_BuildContourData(&ds, &view));
     EXPECT_EQ(view.contour_style, CONTOUR_STYLE_CONTOUR);
     const std::pair<int32_t, float> expected[] = {{1, 10}, {2, 15}, {3, 15}, {5, 20}};
@@ -325,7 +324,7 @@ TEST_F(CornerTest, ManyElementsAroundOneNode)
 
 TEST_F(ViewDataTest, BeamEndsFromEndComponents)
 {
-    PutKind(3100, {{1, 1.0}, {2, 2.0}}, DBT_ELEMENT, OTYPE_FORCE);  // end A
+    PutKind(3100, {{1, 1.0}, {2, 2.0}}, DBT_ELEMENT, OTYPE_FORCE);   // end A
     PutKind(3101, {{1, 4.0}, {2, -8.0}}, DBT_ELEMENT, OTYPE_FORCE);  // end B
     PutKind(3102, {{1, 0.0}, {2, 0.0}}, DBT_ELEMENT, OTYPE_FORCE);
     OutputVectorRecord r = Vector(set, 3102);
@@ -357,15 +356,16 @@ TEST_F(ViewDataTest, PrincipalDirectionsMatchNumpy)
         csv << t[0] << "," << t[1] << "," << t[2] << "," << t[3] << "," << t[4] << "," << t[5] << "\n";
     }
     std::ofstream(dir.File("t.csv")) << csv.str();
-    std::ofstream(dir.File("check.py")) << "import numpy as np\n"
-                                           "for r in np.loadtxt('t.csv', delimiter=',', ndmin=2):\n"
-                                           "    sx, sy, sz, sxy, syz, szx = r\n"
-                                           "    m = np.array([[sx, sxy, szx], [sxy, sy, syz], [szx, syz, sz]])\n"
-                                           "    w, v = np.linalg.eigh(m)\n"
-                                           "    p = np.array([[sx, sxy], [sxy, sy]])\n"
-                                           "    w2, v2 = np.linalg.eigh(p)\n"
-                                           "    a = np.degrees(np.arctan2(v2[1, 1], v2[0, 1]))\n"
-                                           "    print('%.9g %.9g %.9g %.9g %.9g %.9g' % (w[2], v[0, 2], v[1, 2], v[2, 2], w2[1], a))\n";
+    std::ofstream(dir.File("check.py"))
+        << "import numpy as np\n"
+           "for r in np.loadtxt('t.csv', delimiter=',', ndmin=2):\n"
+           "    sx, sy, sz, sxy, syz, szx = r\n"
+           "    m = np.array([[sx, sxy, szx], [sxy, sy, syz], [szx, syz, sz]])\n"
+           "    w, v = np.linalg.eigh(m)\n"
+           "    p = np.array([[sx, sxy], [sxy, sy]])\n"
+           "    w2, v2 = np.linalg.eigh(p)\n"
+           "    a = np.degrees(np.arctan2(v2[1, 1], v2[0, 1]))\n"
+           "    print('%.9g %.9g %.9g %.9g %.9g %.9g' % (w[2], v[0, 2], v[1, 2], v[2, 2], w2[1], a))\n";
     const TarkoRun run = RunBuiltProgram("/usr/bin/python3", dir.path, {"check.py"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::istringstream in(run.out);
@@ -376,8 +376,8 @@ TEST_F(ViewDataTest, PrincipalDirectionsMatchNumpy)
     for (size_t i = 0; i < tensors.size(); i++) {
         double p = 0, d[3] = {}, p2 = 0, angle = 0;
         ASSERT_TRUE(in >> p >> d[0] >> d[1] >> d[2] >> p2 >> angle);
-        float t[7] = {tensors[i][0], tensors[i][1], tensors[i][2], tensors[i][3], tensors[i][4], tensors[i][5],
-                      static_cast<float>(p)};
+        float t[7] = {tensors[i][0], tensors[i][1], tensors[i][2],        tensors[i][3],
+                      tensors[i][4], tensors[i][5], static_cast<float>(p)};
         float dir3[3];
         ASSERT_TRUE(Post_TensorPrincipalDirection(OTYPE_STRESS, t, dir3)) << i;
         const double dot = dir3[0] * d[0] + dir3[1] * d[1] + dir3[2] * d[2];
@@ -478,15 +478,17 @@ TEST_F(IsoTest, BrickBlockCutsTheWholeCrossSection)
 TEST_F(IsoTest, TetBlockCutsTheWholeCrossSection)
 {
     // Each cube split into six tets around its main diagonal; the apex sits in slot 4.
-    static const int32_t kSplit[6][4] = {{0, 1, 2, 6}, {0, 2, 3, 6}, {0, 3, 7, 6}, {0, 7, 4, 6}, {0, 4, 5, 6}, {0, 5, 1, 6}};
+    static const int32_t kSplit[6][4] = {{0, 1, 2, 6}, {0, 2, 3, 6}, {0, 3, 7, 6},
+                                         {0, 7, 4, 6}, {0, 4, 5, 6}, {0, 5, 1, 6}};
     int32_t id = 1;
     for (int32_t k = 0; k < N; k++)
         for (int32_t j = 0; j < N; j++)
             for (int32_t i = 0; i < N; i++) {
-                const int32_t c[8] = {NodeId(i, j, k),         NodeId(i + 1, j, k),         NodeId(i + 1, j + 1, k),
-                                      NodeId(i, j + 1, k),     NodeId(i, j, k + 1),         NodeId(i + 1, j, k + 1),
-                                      NodeId(i + 1, j + 1, k + 1), NodeId(i, j + 1, k + 1)};
-                for (const auto& t : kSplit) Element(id++, ELEM_SOLID, TOPO_TETRA4, {c[t[0]], c[t[1]], c[t[2]], 0, c[t[3]]});
+                const int32_t c[8] = {
+                    NodeId(i, j, k),     NodeId(i + 1, j, k),     NodeId(i + 1, j + 1, k),     NodeId(i, j + 1, k),
+                    NodeId(i, j, k + 1), NodeId(i + 1, j, k + 1), NodeId(i + 1, j + 1, k + 1), NodeId(i, j + 1, k + 1)};
+                for (const auto& t : kSplit)
+                    Element(id++, ELEM_SOLID, TOPO_TETRA4, {c[t[0]], c[t[1]], c[t[2]], 0, c[t[3]]});
             }
     ASSERT_TRUE(Post_BuildIsoSurfaces(&ds));
     int32_t facets = 0;
@@ -519,8 +521,8 @@ TEST_F(ViewDataTest, AutoGroupRangeOverTheGroupsNodes)
         Node(n, n, 0, 0);
         const float value = n <= 4 ? static_cast<float>(n) : 10.0f * n;
         int32_t at = n;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_CONTOUR, DB_SEEK_NONE, POST_VIEW_DATA_VIEW, &at, const_cast<float*>(&value),
-                                    sizeof value));
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_CONTOUR, DB_SEEK_NONE, POST_VIEW_DATA_VIEW, &at,
+                                    const_cast<float*>(&value), sizeof value));
     }
     Element(1, ELEM_PLATE, TOPO_QUAD4, {1, 2, 3, 4});
     Element(2, ELEM_PLATE, TOPO_QUAD4, {2, 5, 6, 3});
@@ -558,12 +560,13 @@ TEST_F(IsoTest, BrickFacetsMatchNumpyMarchingTetrahedra)
     for (int32_t k = 0; k < N; k++)
         for (int32_t j = 0; j < N; j++)
             for (int32_t i = 0; i < N; i++) {
-                const int32_t c[8] = {NodeId(i, j, k),         NodeId(i + 1, j, k),         NodeId(i + 1, j + 1, k),
-                                      NodeId(i, j + 1, k),     NodeId(i, j, k + 1),         NodeId(i + 1, j, k + 1),
-                                      NodeId(i + 1, j + 1, k + 1), NodeId(i, j + 1, k + 1)};
+                const int32_t c[8] = {
+                    NodeId(i, j, k),     NodeId(i + 1, j, k),     NodeId(i + 1, j + 1, k),     NodeId(i, j + 1, k),
+                    NodeId(i, j, k + 1), NodeId(i + 1, j, k + 1), NodeId(i + 1, j + 1, k + 1), NodeId(i, j + 1, k + 1)};
                 Element(id++, ELEM_SOLID, TOPO_BRICK8, std::vector<int32_t>(c, c + 8));
                 for (int32_t n : c) {
-                    const int32_t ii = (n - 1) % (N + 1), jj = (n - 1) / (N + 1) % (N + 1), kk = (n - 1) / ((N + 1) * (N + 1));
+                    const int32_t ii = (n - 1) % (N + 1), jj = (n - 1) / (N + 1) % (N + 1),
+                                  kk = (n - 1) / ((N + 1) * (N + 1));
                     const double x = double(ii) / N, y = double(jj) / N, z = double(kk) / N;
                     const float value = static_cast<float>(x + 0.6 * y * y - 0.3 * z);
                     int32_t at = n;
@@ -586,7 +589,8 @@ TEST_F(IsoTest, BrickFacetsMatchNumpyMarchingTetrahedra)
         const int32_t n = r.vertexCode == 4 ? 4 : 3;
         for (int32_t p = 1; p + 1 < n; p++) {
             double a[3], b[3];
-            for (int32_t q = 0; q < 3; q++) a[q] = r.point[p][q] - r.point[0][q], b[q] = r.point[p + 1][q] - r.point[0][q];
+            for (int32_t q = 0; q < 3; q++)
+                a[q] = r.point[p][q] - r.point[0][q], b[q] = r.point[p + 1][q] - r.point[0][q];
             area += 0.5 * std::sqrt(std::pow(a[1] * b[2] - a[2] * b[1], 2) + std::pow(a[2] * b[0] - a[0] * b[2], 2) +
                                     std::pow(a[0] * b[1] - a[1] * b[0], 2));
         }
@@ -668,17 +672,13 @@ TEST(AnimFrameFactor, ModesOverFiveFramesAndOneFrame)
     const double s = std::sqrt(0.5);
     struct Case {
         int32_t mode;
-        double f[5];  // frames 0-4 of five
+        double f[5];    // frames 0-4 of five
         double single;  // the one frame of a one-frame animation
     } cases[] = {
-        {0, {1, 0.5, 0, -0.5, -1}, 0},
-        {1, {1, 0.75, 0.5, 0.25, 0}, 0},
-        {2, {1, 0.5, 0, -0.5, -1}, 0},
-        {3, {0, 0.25, 0.5, 0.75, 1}, 1},
-        {4, {1, s, 0, -s, -1}, 0},
-        {5, {1, std::cos(M_PI / 8), s, std::cos(3 * M_PI / 8), 0}, 0},
-        {6, {1, s, 0, -s, -1}, 0},
-        {7, {0, std::sin(M_PI / 8), s, std::sin(3 * M_PI / 8), 1}, 1},
+        {0, {1, 0.5, 0, -0.5, -1}, 0}, {1, {1, 0.75, 0.5, 0.25, 0}, 0},
+        {2, {1, 0.5, 0, -0.5, -1}, 0}, {3, {0, 0.25, 0.5, 0.75, 1}, 1},
+        {4, {1, s, 0, -s, -1}, 0},     {5, {1, std::cos(M_PI / 8), s, std::cos(3 * M_PI / 8), 0}, 0},
+        {6, {1, s, 0, -s, -1}, 0},     {7, {0, std::sin(M_PI / 8), s, std::sin(3 * M_PI / 8), 1}, 1},
         {8, {1, 1, 1, 1, 1}, 1},
     };
     for (const Case& c : cases) {

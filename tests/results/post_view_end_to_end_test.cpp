@@ -56,7 +56,8 @@ std::string PlateResults()
         std::snprintf(line, sizeof line, "outputvalue 1 7033 %d %d\n", e, 10 * e);
         t += line;
     }
-    t += "view 1 title=\"Contour\" output=1 deform=1 contour=7033 contourstyle=1 draw=46,48 hide=34,35 labels=80:1,48:4\n";
+    t +=
+        "view 1 title=\"Contour\" output=1 deform=1 contour=7033 contourstyle=1 draw=46,48 hide=34,35 labels=80:1,48:4\n";
     return t;
 }
 

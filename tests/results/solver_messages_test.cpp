@@ -37,9 +37,9 @@ protected:
             if (!Txt_LineWasRead()) break;
             const std::string l = line;
             if (l.find("MESSAGE") != std::string::npos) {
-                const int32_t kind = l.find("WARNING") != std::string::npos ? OUT_SOLVER_WARNING
+                const int32_t kind = l.find("WARNING") != std::string::npos       ? OUT_SOLVER_WARNING
                                      : l.find("INFORMATION") != std::string::npos ? OUT_SOLVER_INFORMATION
-                                                                                 : OUT_SOLVER_FATAL;
+                                                                                  : OUT_SOLVER_FATAL;
                 ASSERT_TRUE(Out_StoreMessage(kind, line));
             }
             if (Txt_AtEnd()) break;
@@ -115,7 +115,8 @@ TEST_F(SolverMessagesTest, ReviewDropsEveryRecordAndSaysWhenThereWereNone)
     EXPECT_FALSE(Out_GetMessage(0, nullptr, nullptr, nullptr));
     Out_ReviewMessagesCmd(0, 0);
     bool said = false;
-    for (const std::string& l : Lines()) said = said || l.find("No Errors or Messages Found in File.") != std::string::npos;
+    for (const std::string& l : Lines())
+        said = said || l.find("No Errors or Messages Found in File.") != std::string::npos;
     EXPECT_TRUE(said);
 }
 

@@ -16,19 +16,22 @@ public:
     struct Word {
         std::string text;
     };
-    static Word A(const std::string& s) {
+    static Word A(const std::string& s)
+    {
         std::string t = s.substr(0, 8);
         t.resize(8, ' ');
         return {"A" + t};
     }
-    static Word I(int64_t v) {
+    static Word I(int64_t v)
+    {
         const std::string digits = std::to_string(v);
         char width[4];
         std::snprintf(width, sizeof width, "%2d", (int)digits.size());
         return {"I" + std::string(width) + digits};
     }
     // The mantissa in [0.1, 1) with 15 digits, the exponent letter D and a signed 2-digit exponent.
-    static Word D(double v, char letter = 'D') {
+    static Word D(double v, char letter = 'D')
+    {
         char out[40];
         if (v == 0.0) {
             std::snprintf(out, sizeof out, " 0.000000000000000%c+00", letter);
@@ -44,7 +47,8 @@ public:
         }
         return {std::string(1, 'D') + out};
     }
-    static Word E(double v) {
+    static Word E(double v)
+    {
         Word w = D(v, 'E');
         w.text[0] = 'E';
         return w;
@@ -54,7 +58,8 @@ public:
     explicit AbqFilWriter(int lineWidth = 80) : width(lineWidth) {}
 
     // A record of key with its attributes; length overrides the declared length when not -1.
-    AbqFilWriter& Record(int32_t key, const std::vector<Word>& attributes, int64_t length = -1) {
+    AbqFilWriter& Record(int32_t key, const std::vector<Word>& attributes, int64_t length = -1)
+    {
         pending += "*";
         pending += I(length >= 0 ? length : (int64_t)attributes.size() + 2).text;
         pending += I(key).text;
@@ -62,12 +67,14 @@ public:
         if (key == 2001) EndLine();
         return *this;
     }
-    AbqFilWriter& Text(const std::string& s) {
+    AbqFilWriter& Text(const std::string& s)
+    {
         pending += s;
         return *this;
     }
     // Ends the line being written, padded with blanks to the line width.
-    AbqFilWriter& EndLine() {
+    AbqFilWriter& EndLine()
+    {
         for (size_t at = 0; at < pending.size(); at += (size_t)width) {
             std::string line = pending.substr(at, (size_t)width);
             line.resize((size_t)width, ' ');
@@ -78,48 +85,57 @@ public:
     }
 
     // Common records.
-    AbqFilWriter& Heading(int32_t elements, int32_t nodes) {
+    AbqFilWriter& Heading(int32_t elements, int32_t nodes)
+    {
         return Record(1921, {A("6.14-1"), A("17-Dec-2"), A("026     "), A("12:00:00"), I(elements), I(nodes)});
     }
-    AbqFilWriter& ActiveDofs(const std::vector<int32_t>& dofs) {
+    AbqFilWriter& ActiveDofs(const std::vector<int32_t>& dofs)
+    {
         std::vector<Word> w;
         for (int32_t d : dofs) w.push_back(I(d));
         return Record(1902, w);
     }
-    AbqFilWriter& OutputRequest(int32_t kind, const std::string& elementName) {
+    AbqFilWriter& OutputRequest(int32_t kind, const std::string& elementName)
+    {
         return Record(1911, {I(kind), A("ALL"), A(elementName)});
     }
     // Increment start: total time, step time, procedure, step, increment, frequency.
     AbqFilWriter& Increment(double total, double stepTime, int32_t procedure, int32_t step, int32_t inc,
-                            double frequency = 0.0) {
-        return Record(2000, {D(total), D(stepTime), D(0), D(0), I(procedure), I(step), I(inc), I(0), D(0), D(frequency),
-                             D(0.1)});
+                            double frequency = 0.0)
+    {
+        return Record(
+            2000, {D(total), D(stepTime), D(0), D(0), I(procedure), I(step), I(inc), I(0), D(0), D(frequency), D(0.1)});
     }
     AbqFilWriter& IncrementEnd() { return Record(2001, {}); }
     AbqFilWriter& Eigenvalue(int32_t mode, double value) { return Record(1980, {I(mode), D(value), D(0), D(0)}); }
     AbqFilWriter& Node(int32_t id, double x, double y, double z) { return Record(1901, {I(id), D(x), D(y), D(z)}); }
-    AbqFilWriter& Element(int32_t id, const std::string& name, const std::vector<int32_t>& nodes) {
+    AbqFilWriter& Element(int32_t id, const std::string& name, const std::vector<int32_t>& nodes)
+    {
         std::vector<Word> w = {I(id), A(name)};
         for (int32_t n : nodes) w.push_back(I(n));
         return Record(1900, w);
     }
     AbqFilWriter& ElementHeader(int32_t element, int32_t point, int32_t section, int32_t location, int32_t direct = 3,
-                                int32_t shear = 3, int32_t forces = 0) {
+                                int32_t shear = 3, int32_t forces = 0)
+    {
         return Record(1, {I(element), I(point), I(section), I(location), A(""), I(direct), I(shear), I(0), I(forces)});
     }
     // A record of a node or element ID followed by reals.
-    AbqFilWriter& Values(int32_t key, const std::vector<double>& values, int32_t id = -1) {
+    AbqFilWriter& Values(int32_t key, const std::vector<double>& values, int32_t id = -1)
+    {
         std::vector<Word> w;
         if (id >= 0) w.push_back(I(id));
         for (double v : values) w.push_back(D(v));
         return Record(key, w);
     }
 
-    std::string Content() {
+    std::string Content()
+    {
         EndLine();
         return text;
     }
-    bool Save(const std::string& path) {
+    bool Save(const std::string& path)
+    {
         std::ofstream f(path, std::ios::binary);
         f << Content();
         return (bool)f;

@@ -23,8 +23,8 @@ struct AnalyticEngine {
     struct Face {
         Shape shape;
         double r = 10, h = 20;
-        std::vector<int32_t> loop;   // signed curve IDs and 0 after each loop
-        double vScale = 1;           // a parameter scale: the face's v runs over [0, vScale]
+        std::vector<int32_t> loop;  // signed curve IDs and 0 after each loop
+        double vScale = 1;          // a parameter scale: the face's v runs over [0, vScale]
     };
     // An edge: the face point at parameters from (u0, v0) to (u1, v1) (straight in parameters).
     struct Edge {
@@ -34,9 +34,9 @@ struct AnalyticEngine {
     std::map<int32_t, Face> faces;
     std::map<int32_t, Edge> edges;
     int32_t next = 100;
-    std::map<int32_t, int32_t> bodyOf;   // face handle -> owning solid ID (unset: none)
+    std::map<int32_t, int32_t> bodyOf;  // face handle -> owning solid ID (unset: none)
     int32_t scalesSet = 0, scalesRemoved = 0;
-    bool offerScale = true;   // whether the engine takes parameter scales
+    bool offerScale = true;  // whether the engine takes parameter scales
 
     static AnalyticEngine& Get()
     {
@@ -47,7 +47,11 @@ struct AnalyticEngine {
     static void Point(const Face& f, double u, double v, double p[3])
     {
         switch (f.shape) {
-        case PLANE: p[0] = f.r * u; p[1] = f.r * v; p[2] = 0; return;
+        case PLANE:
+            p[0] = f.r * u;
+            p[1] = f.r * v;
+            p[2] = 0;
+            return;
         case QUARTER_CYLINDER:
         case CYLINDER: {
             const double a = (f.shape == CYLINDER ? 2 * PI : PI / 2) * u;
@@ -75,7 +79,10 @@ struct AnalyticEngine {
     static void Params(const Face& f, const double p[3], double* u, double* v)
     {
         switch (f.shape) {
-        case PLANE: *u = p[0] / f.r; *v = p[1] / f.r; return;
+        case PLANE:
+            *u = p[0] / f.r;
+            *v = p[1] / f.r;
+            return;
         case QUARTER_CYLINDER:
         case CONE: {
             *u = std::atan2(p[1], p[0]) / (PI / 2);
@@ -175,7 +182,7 @@ struct AnalyticEngine {
     {
         auto it = Get().faces.find(face);
         if (it == Get().faces.end() || it->second.shape != SPHERE_OCTANT) return false;
-        *pole = it->second.vScale;   // v at the apex
+        *pole = it->second.vScale;  // v at the apex
         *inU = 0;
         return true;
     }
@@ -208,7 +215,8 @@ struct AnalyticEngine {
         if (!EvalEdge(edge, 0, a)) return 0;
         for (int k = 1; k <= 256; k++) {
             EvalEdge(edge, k / 256.0, b);
-            len += std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
+            len += std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
+                             (b[2] - a[2]) * (b[2] - a[2]));
             for (int i = 0; i < 3; i++) a[i] = b[i];
         }
         return len;
@@ -289,7 +297,7 @@ struct AnalyticEngine {
         Get() = AnalyticEngine();
         Kernel_ResetEngines();
         Kernel_RegisterEngine(0, Table());
-        Kernel_Select(1);   // a path that forgets to select the face's engine finds none
+        Kernel_Select(1);  // a path that forgets to select the face's engine finds none
     }
 
     // A solid-edge curve record of the face from (u0, v0) to (u1, v1) with a mesh count.

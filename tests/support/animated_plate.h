@@ -21,6 +21,7 @@ inline std::string AnimatedPlate(const std::string& viewOptions = "")
         std::snprintf(line, sizeof line, "outputvalue 1 1 %d %g\noutputvalue 1 2 %d %g\n", n, x, n, x);
         t += line;
     }
-    t += "view 1 title=\"Animate\" output=1 deform=1 deformstyle=2" + (viewOptions.empty() ? "" : " " + viewOptions) + "\n";
+    t += "view 1 title=\"Animate\" output=1 deform=1 deformstyle=2" + (viewOptions.empty() ? "" : " " + viewOptions) +
+         "\n";
     return t;
 }

@@ -14,20 +14,20 @@
 
 struct Ans5Fixture {
     struct ElementResult {
-        int32_t word;                 // word of the element's result index record (1 forces, 3 stresses, ...)
+        int32_t word;  // word of the element's result index record (1 forces, 3 stresses, ...)
         std::vector<double> values;
     };
     struct Set {
         int32_t step = 1, substep = 1;
         double value = 0.0;
         int32_t complexPart = 0;
-        std::vector<std::vector<double>> nodal;          // per internal node, DOF values; empty: none
-        std::vector<int32_t> reactionEntries;            // (node index - 1) * dofs + dof position
+        std::vector<std::vector<double>> nodal;  // per internal node, DOF values; empty: none
+        std::vector<int32_t> reactionEntries;    // (node index - 1) * dofs + dof position
         std::vector<double> reactionValues;
         std::vector<std::vector<ElementResult>> elements;  // per internal element; empty: none
-        uint64_t base = 0;                               // word of the set; 0: right after the last
-        bool writeData = true;                           // false: the index names it, nothing is written
-        int32_t headerCount = 100;                       // the solution header's count word
+        uint64_t base = 0;                                 // word of the set; 0: right after the last
+        bool writeData = true;                             // false: the index names it, nothing is written
+        int32_t headerCount = 100;                         // the solution header's count word
     };
 
     std::string release = "5.4 ";
@@ -35,23 +35,23 @@ struct Ans5Fixture {
     int32_t fileFormat = 1;
     int32_t analysisKind = 0;
     int32_t headerCount = 100, resultsCount = 40;
-    int32_t dofsOverride = -1;        // DOFs per node written in the results header (-1: the table's)
+    int32_t dofsOverride = -1;  // DOFs per node written in the results header (-1: the table's)
     int32_t nodesOverride = -1, elementsOverride = -1;
     int64_t indexPositionOverride = -1;
     std::vector<int32_t> dofCodes = {1, 2, 3};
     std::vector<int32_t> nodeIds;
     std::vector<int32_t> elementIds;
-    std::vector<int32_t> elementTypes;            // per element: its type number
-    std::map<int32_t, int32_t> routines;          // type number -> routine
-    std::vector<int32_t> missingTypes;            // type numbers written into descriptions but not the index
+    std::vector<int32_t> elementTypes;    // per element: its type number
+    std::map<int32_t, int32_t> routines;  // type number -> routine
+    std::vector<int32_t> missingTypes;    // type numbers written into descriptions but not the index
     int32_t typeRecordLength = 30;
-    int32_t indexWords = 25;                      // result index record length (20 below revision 5.39)
+    int32_t indexWords = 25;  // result index record length (20 below revision 5.39)
     std::vector<Set> sets;
     // Large files: fills set k just before it is written and empties it after (null: sets as given).
     std::function<void(size_t, Set&)> fill;
-    std::vector<uint32_t> rawTail;                // extra words after the data-set index
-    int64_t firstLengthOverride = -1;             // the first record's length word (32 bits)
-    int32_t typeLengthOverride = -1;              // the length word of every element type record
+    std::vector<uint32_t> rawTail;     // extra words after the data-set index
+    int64_t firstLengthOverride = -1;  // the first record's length word (32 bits)
+    int32_t typeLengthOverride = -1;   // the length word of every element type record
 
     bool Wide() const { return std::atof(release.c_str()) >= 5.5 - 1e-9; }
 
@@ -62,19 +62,22 @@ struct Ans5Fixture {
     };
     std::vector<Segment> segments;
 
-    static uint32_t TextWord(const std::string& t, size_t at) {
+    static uint32_t TextWord(const std::string& t, size_t at)
+    {
         uint8_t b[4] = {' ', ' ', ' ', ' '};
         for (size_t i = 0; i < 4 && at + i < t.size(); i++) b[i] = (uint8_t)t[at + i];
         return (uint32_t)b[0] << 24 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 8 | b[3];
     }
-    static void PutDouble(std::vector<uint32_t>& w, double d) {
+    static void PutDouble(std::vector<uint32_t>& w, double d)
+    {
         uint64_t bits;
         std::memcpy(&bits, &d, 8);
         w.push_back((uint32_t)(bits >> 32));
         w.push_back((uint32_t)bits);
     }
     // An integer record at the end of w (its word position relative to the segment is returned).
-    static int64_t IntRecord(std::vector<uint32_t>& w, const std::vector<int32_t>& data, int32_t count = -1) {
+    static int64_t IntRecord(std::vector<uint32_t>& w, const std::vector<int32_t>& data, int32_t count = -1)
+    {
         const int64_t at = (int64_t)w.size();
         w.push_back((uint32_t)(4 * (data.size() + 1)));
         w.push_back((uint32_t)(count < 0 ? (int32_t)data.size() : count));
@@ -82,7 +85,8 @@ struct Ans5Fixture {
         w.push_back(0);
         return at;
     }
-    static int64_t DoubleRecord(std::vector<uint32_t>& w, const std::vector<double>& data) {
+    static int64_t DoubleRecord(std::vector<uint32_t>& w, const std::vector<double>& data)
+    {
         const int64_t at = (int64_t)w.size();
         w.push_back((uint32_t)(4 + 8 * data.size()));
         w.push_back(0);
@@ -91,7 +95,8 @@ struct Ans5Fixture {
         return at;
     }
 
-    void Build() {
+    void Build()
+    {
         segments.clear();
         std::vector<uint32_t> w;
         const int32_t dofs = (int32_t)dofCodes.size();
@@ -223,7 +228,8 @@ struct Ans5Fixture {
     }
 
     // The file: segments at their words, holes left unwritten (sparse).
-    bool Save(const std::string& path) {
+    bool Save(const std::string& path)
+    {
         Build();
         FILE* f = std::fopen(path.c_str(), "wb");
         if (f == nullptr) return false;

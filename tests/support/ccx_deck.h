@@ -21,7 +21,7 @@
 #include "core/records/property_record.h"
 
 struct CcxLoad {
-    int32_t node, dof;   // dof 1 to 3
+    int32_t node, dof;  // dof 1 to 3
     double value;
 };
 struct CcxSupport {
@@ -35,39 +35,69 @@ struct CcxPressure {
 };
 
 struct CcxResults {
-    std::map<int32_t, double> volume, mass;          // per element
-    std::map<int32_t, std::vector<double>> displacement;   // per node: ux, uy, uz
-    std::vector<std::vector<double>> stress;          // per integration point: sxx, syy, szz, sxy, sxz, syz
-    std::vector<double> reactionTotal;                // fx, fy, fz summed over the supported nodes
+    std::map<int32_t, double> volume, mass;               // per element
+    std::map<int32_t, std::vector<double>> displacement;  // per node: ux, uy, uz
+    std::vector<std::vector<double>> stress;              // per integration point: sxx, syy, szz, sxy, sxz, syz
+    std::vector<double> reactionTotal;                    // fx, fy, fz summed over the supported nodes
     bool ok = false;
-    std::string log;   // what ccx printed, for a failed run
+    std::string log;  // what ccx printed, for a failed run
 };
 
 namespace ccx_detail {
 
-inline std::string Num(double v) {
+inline std::string Num(double v)
+{
     char b[40];
-    std::snprintf(b, sizeof b, "%.14g", v);   // CalculiX reads at most 20 characters a field
+    std::snprintf(b, sizeof b, "%.14g", v);  // CalculiX reads at most 20 characters a field
     return b;
 }
 
-inline bool ElementLine(const ElementRecord& e, std::string* type, std::vector<int32_t>* nodes) {
+inline bool ElementLine(const ElementRecord& e, std::string* type, std::vector<int32_t>* nodes)
+{
     // Tetra10: corners, then the midside nodes of edges 1-2, 2-3, 3-1, 1-4, 2-4, 3-4
     static const int32_t TETRA10[] = {0, 1, 2, 4, 8, 9, 10, 12, 13, 14};
     static const int32_t TETRA[] = {0, 1, 2, 4}, WEDGE[] = {0, 1, 2, 4, 5, 6}, BRICK[] = {0, 1, 2, 3, 4, 5, 6, 7},
                          QUAD[] = {0, 1, 2, 3}, TRIA[] = {0, 1, 2},
                          // CalculiX puts the top edges' midside nodes before the vertical edges'
-                         BRICK20[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18, 19, 12, 13, 14, 15};
+        BRICK20[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18, 19, 12, 13, 14, 15};
     const int32_t* slots = nullptr;
     size_t n = 0;
     switch (e.topology) {
-    case TOPO_TETRA4: *type = "C3D4"; slots = TETRA; n = 4; break;
-    case TOPO_TETRA10: *type = "C3D10"; slots = TETRA10; n = 10; break;
-    case TOPO_WEDGE6: *type = "C3D6"; slots = WEDGE; n = 6; break;
-    case TOPO_BRICK8: *type = "C3D8"; slots = BRICK; n = 8; break;
-    case TOPO_BRICK20: *type = "C3D20"; slots = BRICK20; n = 20; break;
-    case TOPO_QUAD4: *type = "S4"; slots = QUAD; n = 4; break;
-    case TOPO_TRIA3: *type = "S3"; slots = TRIA; n = 3; break;
+    case TOPO_TETRA4:
+        *type = "C3D4";
+        slots = TETRA;
+        n = 4;
+        break;
+    case TOPO_TETRA10:
+        *type = "C3D10";
+        slots = TETRA10;
+        n = 10;
+        break;
+    case TOPO_WEDGE6:
+        *type = "C3D6";
+        slots = WEDGE;
+        n = 6;
+        break;
+    case TOPO_BRICK8:
+        *type = "C3D8";
+        slots = BRICK;
+        n = 8;
+        break;
+    case TOPO_BRICK20:
+        *type = "C3D20";
+        slots = BRICK20;
+        n = 20;
+        break;
+    case TOPO_QUAD4:
+        *type = "S4";
+        slots = QUAD;
+        n = 4;
+        break;
+    case TOPO_TRIA3:
+        *type = "S3";
+        slots = TRIA;
+        n = 3;
+        break;
     default: return false;
     }
     nodes->clear();
@@ -80,8 +110,8 @@ inline bool ElementLine(const ElementRecord& e, std::string* type, std::vector<i
 // Writes <dir>/<name>.inp from the model's nodes, elements, properties and materials, the loads and
 // supports given, and the output requests (element volume and mass, displacements, stresses).
 inline bool Ccx_WriteDeck(const std::string& dir, const std::string& name, const std::vector<CcxLoad>& loads,
-                          const std::vector<CcxSupport>& supports,
-                          const std::vector<CcxPressure>& pressures = {}) {
+                          const std::vector<CcxSupport>& supports, const std::vector<CcxPressure>& pressures = {})
+{
     using ccx_detail::Num;
     std::ostringstream out;
     out << "*NODE, NSET=NALL\n";
@@ -105,10 +135,10 @@ inline bool Ccx_WriteDeck(const std::string& dir, const std::string& name, const
         std::ostringstream line;
         line << id;
         for (size_t k = 0; k < nodes.size(); ++k)
-            line << (k == 15 ? ",\n" : ", ") << nodes[k];   // at most 16 entries a line
+            line << (k == 15 ? ",\n" : ", ") << nodes[k];  // at most 16 entries a line
         groups[{e.property, type}].push_back(line.str());
     }
-    std::map<int32_t, std::string> sectionOf;   // property -> element type of its section
+    std::map<int32_t, std::string> sectionOf;  // property -> element type of its section
     for (auto& [key, lines] : groups) {
         out << "*ELEMENT, TYPE=" << key.second << ", ELSET=P" << key.first << "\n";
         for (auto& l : lines) out << l << "\n";
@@ -124,8 +154,7 @@ inline bool Ccx_WriteDeck(const std::string& dir, const std::string& name, const
         materials[p.material] = true;
         if (sectionType == "S4" || sectionType == "S3")
             out << "*SHELL SECTION, ELSET=P" << prop << ", MATERIAL=M" << p.material << "\n" << Num(p.value[0]) << "\n";
-        else
-            out << "*SOLID SECTION, ELSET=P" << prop << ", MATERIAL=M" << p.material << "\n";
+        else out << "*SOLID SECTION, ELSET=P" << prop << ", MATERIAL=M" << p.material << "\n";
     }
     for (auto& [mat, used] : materials) {
         MaterialRecord m;
@@ -160,7 +189,8 @@ inline bool Ccx_WriteDeck(const std::string& dir, const std::string& name, const
 }
 
 // Runs ccx on <dir>/<name>.inp and reads the printed results.
-inline CcxResults Ccx_Run(const std::string& dir, const std::string& name) {
+inline CcxResults Ccx_Run(const std::string& dir, const std::string& name)
+{
     CcxResults r;
     const std::string cmd = "cd '" + dir + "' && ccx " + name + " > " + name + ".log 2>&1";
     const int rc = std::system(cmd.c_str());
@@ -173,10 +203,16 @@ inline CcxResults Ccx_Run(const std::string& dir, const std::string& name) {
     if (rc != 0) return r;
     std::ifstream in(dir + "/" + name + ".dat");
     std::string line;
-    int32_t section = 0;   // 1 volume, 2 mass, 3 displacement, 4 stress, 5 reactions, 6 their total
+    int32_t section = 0;  // 1 volume, 2 mass, 3 displacement, 4 stress, 5 reactions, 6 their total
     while (std::getline(in, line)) {
-        if (line.find(" total force (fx") != std::string::npos) { section = 6; continue; }
-        if (line.find(" forces (fx") != std::string::npos) { section = 5; continue; }
+        if (line.find(" total force (fx") != std::string::npos) {
+            section = 6;
+            continue;
+        }
+        if (line.find(" forces (fx") != std::string::npos) {
+            section = 5;
+            continue;
+        }
         if (section == 6) {
             std::istringstream t(line);
             double x;
@@ -184,10 +220,22 @@ inline CcxResults Ccx_Run(const std::string& dir, const std::string& name) {
             if (!r.reactionTotal.empty()) section = 0;
             continue;
         }
-        if (line.find(" volume (element") != std::string::npos) { section = 1; continue; }
-        if (line.find(" mass (element") != std::string::npos) { section = 2; continue; }
-        if (line.find(" displacements (vx") != std::string::npos) { section = 3; continue; }
-        if (line.find(" stresses (elem") != std::string::npos) { section = 4; continue; }
+        if (line.find(" volume (element") != std::string::npos) {
+            section = 1;
+            continue;
+        }
+        if (line.find(" mass (element") != std::string::npos) {
+            section = 2;
+            continue;
+        }
+        if (line.find(" displacements (vx") != std::string::npos) {
+            section = 3;
+            continue;
+        }
+        if (line.find(" stresses (elem") != std::string::npos) {
+            section = 4;
+            continue;
+        }
         std::istringstream s(line);
         int32_t id = 0;
         if (!(s >> id)) continue;

@@ -12,13 +12,14 @@
 #include "solids/kernel/solid_engine.h"
 
 struct FakeEngine {
-    static FakeEngine& Get() {
+    static FakeEngine& Get()
+    {
         static FakeEngine f;
         return f;
     }
     double a[3] = {0, 0, 0}, b[3] = {10, 0, 0};
-    double length = -1;          // below 0: the geometric length
-    double xyzToSResult = -1;    // below 0: the true parameter
+    double length = -1;        // below 0: the geometric length
+    double xyzToSResult = -1;  // below 0: the true parameter
     double scale = 1.0;
     double meet[3] = {1, 2, 3};  // where the face meets a curve (engine units)
     std::vector<std::string> calls;
@@ -35,22 +36,26 @@ struct FakeEngine {
     static constexpr int32_t EDGE = 7, FACE = 9;
 
     void Reset() { *this = FakeEngine(); }
-    static void Log(const char* what) {
+    static void Log(const char* what)
+    {
         Get().calls.push_back(std::string(what) + "@" + std::to_string(Kernel_Selected()));
     }
-    static bool EvalCurve(int32_t edge, double t, double out[3]) {
+    static bool EvalCurve(int32_t edge, double t, double out[3])
+    {
         Log("EvalCurve");
         if (edge != EDGE) return false;
         for (int i = 0; i < 3; i++) out[i] = Get().a[i] + t * (Get().b[i] - Get().a[i]);
         return true;
     }
-    static bool Tangent(int32_t edge, double, double out[3]) {
+    static bool Tangent(int32_t edge, double, double out[3])
+    {
         Log("EvalCurveTangent");
         if (edge != EDGE) return false;
         for (int i = 0; i < 3; i++) out[i] = Get().b[i] - Get().a[i];
         return true;
     }
-    static double Param(const double p[3]) {
+    static double Param(const double p[3])
+    {
         double d2 = 0, t = 0;
         for (int i = 0; i < 3; i++) {
             const double e = Get().b[i] - Get().a[i];
@@ -59,13 +64,15 @@ struct FakeEngine {
         }
         return d2 > 0 ? t / d2 : 0;
     }
-    static bool XyzToS(int32_t edge, const double p[3], double* t) {
+    static bool XyzToS(int32_t edge, const double p[3], double* t)
+    {
         Log("XYZtoS");
         if (edge != EDGE) return false;
         *t = Get().xyzToSResult >= 0 ? Get().xyzToSResult : Param(p);
         return true;
     }
-    static bool Project(int32_t edge, const double p[3], bool bounded, double out[3]) {
+    static bool Project(int32_t edge, const double p[3], bool bounded, double out[3])
+    {
         Log(bounded ? "ProjectOntoCurve(1)" : "ProjectOntoCurve(0)");
         if (edge != EDGE) return false;
         double t = Param(p);
@@ -73,45 +80,54 @@ struct FakeEngine {
         for (int i = 0; i < 3; i++) out[i] = Get().a[i] + t * (Get().b[i] - Get().a[i]);
         return true;
     }
-    static double Geometric() {
+    static double Geometric()
+    {
         return std::sqrt(std::pow(Get().b[0] - Get().a[0], 2) + std::pow(Get().b[1] - Get().a[1], 2) +
                          std::pow(Get().b[2] - Get().a[2], 2));
     }
-    static double Length(int32_t) {
+    static double Length(int32_t)
+    {
         Log("LengthCurve");
         return Get().length >= 0 ? Get().length : Geometric();
     }
-    static double Partial(int32_t, double t1, double t2) {
+    static double Partial(int32_t, double t1, double t2)
+    {
         Log("PartialLengthCurve");
         return Geometric() * (t2 - t1);
     }
-    static double Scale(int32_t, int32_t) {
+    static double Scale(int32_t, int32_t)
+    {
         Log("FindScale");
         return Get().scale;
     }
-    static bool MakeLine(int32_t* curve, const double*, const double*) {
+    static bool MakeLine(int32_t* curve, const double*, const double*)
+    {
         Log("MakeLine");
         *curve = 21;
         return true;
     }
-    static bool LineCurve(const double*, int32_t* curve) {
+    static bool LineCurve(const double*, int32_t* curve)
+    {
         Log("MakeBCurveFromLine");
         *curve = 21;
         return true;
     }
-    static bool ToBSpline(const CurveRecord*, const BsplineRecord*, double*, double*, double, int32_t* h) {
+    static bool ToBSpline(const CurveRecord*, const BsplineRecord*, double*, double*, double, int32_t* h)
+    {
         Log("CurveToBSpline");
         *h = 22;
         return true;
     }
-    static bool FaceCurve(int32_t face, int32_t curve, double, double, const double*, double out[3]) {
+    static bool FaceCurve(int32_t face, int32_t curve, double, double, const double*, double out[3])
+    {
         Log(("FindFaceCurveIntersect(" + std::to_string(curve) + ")").c_str());
         if (face != FACE || curve == 0) return false;
         for (int i = 0; i < 3; i++) out[i] = Get().meet[i];
         return true;
     }
     // The face is the plane z = 0 with parameters (x, y); lists hold the edge's ID 5 and -1.
-    static bool UvToXyz(int32_t face, double u, double v, double out[3]) {
+    static bool UvToXyz(int32_t face, double u, double v, double out[3])
+    {
         Log("UVtoXYZ");
         if (face != FACE) return false;
         out[0] = u;
@@ -119,21 +135,24 @@ struct FakeEngine {
         out[2] = 0;
         return true;
     }
-    static bool XyzToUv(int32_t face, const double p[3], double* u, double* v) {
+    static bool XyzToUv(int32_t face, const double p[3], double* u, double* v)
+    {
         Log("XYZtoUV");
         if (face != FACE) return false;
         *u = p[0];
         *v = p[1];
         return true;
     }
-    static bool FaceNormal(int32_t face, double, double, double n[3]) {
+    static bool FaceNormal(int32_t face, double, double, double n[3])
+    {
         Log("EvalFaceNormal");
         if (face != FACE) return false;
         n[0] = n[1] = 0;
         n[2] = 1;
         return true;
     }
-    static bool List(int32_t, int32_t* count, int32_t** list) {
+    static bool List(int32_t, int32_t* count, int32_t** list)
+    {
         Log("GetList");
         *list = static_cast<int32_t*>(std::malloc(2 * sizeof(int32_t)));
         (*list)[0] = 5;
@@ -142,35 +161,43 @@ struct FakeEngine {
         return true;
     }
     static bool Sheet3(const char* kind, int32_t profile, double t0, double t1, const double* p, const double* v,
-                       double value) {
+                       double value)
+    {
         Log(kind);
         if (Get().refuseSheets) return false;
         Sheet sh{kind, profile, t0, t1, {p[0], p[1], p[2]}, {v[0], v[1], v[2]}, value};
         Get().sheets.push_back(sh);
         return true;
     }
-    static bool Extruded(int32_t h, double t0, double t1, const double* p, const double* v, double length) {
+    static bool Extruded(int32_t h, double t0, double t1, const double* p, const double* v, double length)
+    {
         return Sheet3("MakeExtrudedFace", h, t0, t1, p, v, length);
     }
-    static bool Revolved(int32_t h, double t0, double t1, const double* p, const double* v, double angle) {
+    static bool Revolved(int32_t h, double t0, double t1, const double* p, const double* v, double angle)
+    {
         return Sheet3("MakeRevolvedFace", h, t0, t1, p, v, angle);
     }
-    static bool Sweep(int32_t profile, int32_t path) {
+    static bool Sweep(int32_t profile, int32_t path)
+    {
         const double none[3] = {0, 0, 0};
         return Sheet3("CreateSweep", profile, 0, 0, none, none, path);
     }
     static bool Ruled(int32_t a, int32_t b, uint8_t reverseFirst, uint8_t keepSecond, double a0, double a1, double b0,
-                      double b1) {
-        const double p[3] = {a0, a1, static_cast<double>(reverseFirst)}, v[3] = {b0, b1, static_cast<double>(keepSecond)};
+                      double b1)
+    {
+        const double p[3] = {a0, a1, static_cast<double>(reverseFirst)},
+                     v[3] = {b0, b1, static_cast<double>(keepSecond)};
         return Sheet3("MakeRuledFace", a, 0, 0, p, v, b);
     }
-    static bool Lofted(const CurveSpan* spans, int32_t count) {
+    static bool Lofted(const CurveSpan* spans, int32_t count)
+    {
         const double none[3] = {0, 0, 0};
         return count > 0 && Sheet3("MakeLoftedFace", spans[0].curve, spans[0].start, spans[0].end, none, none, count);
     }
     bool refusePointSheets = false;
-    std::vector<double> points;   // the points of the last sheet through points
-    static bool FromPoints(const double* points, int32_t rows, int32_t perRow) {
+    std::vector<double> points;  // the points of the last sheet through points
+    static bool FromPoints(const double* points, int32_t rows, int32_t perRow)
+    {
         Log("MakeFaceFromPoints");
         if (Get().refusePointSheets) return false;
         Get().points.assign(points, points + 3 * rows * perRow);
@@ -178,7 +205,8 @@ struct FakeEngine {
         Get().sheets.push_back(sh);
         return true;
     }
-    static bool Triangular(const double* points, int32_t count) {
+    static bool Triangular(const double* points, int32_t count)
+    {
         Log("MakeTriangularFaceFromPoints");
         if (Get().refusePointSheets) return false;
         Get().points.assign(points, points + 3 * count);
@@ -191,7 +219,8 @@ struct FakeEngine {
     double plane[3][3] = {};
     bool refusePlane = false;
     static bool Plane(const double* o, const double* n, const double* x, double, int32_t* handle, int32_t body,
-                      double w, double h) {
+                      double w, double h)
+    {
         if (body == 1) return Sheet3("MakePlanarSurface", 0, w, h, o, n, 0);
         Log("MakePlanarSurface(bare)");
         if (Get().refusePlane || handle == nullptr) return false;
@@ -199,14 +228,16 @@ struct FakeEngine {
         *handle = PLANE;
         return true;
     }
-    static bool Interval(int32_t, double* t0, double* t1) {
+    static bool Interval(int32_t, double* t0, double* t1)
+    {
         Log("BCurveGetInterval");
         *t0 = 0, *t1 = 1;
         return true;
     }
     // Each space curve lies on the plane as one curve on the surface, handles 101, 102, ...
     int32_t onSurface = 0;
-    static bool OnSurface(int32_t surface, int32_t, int32_t* count, int32_t* curves, double, double, double) {
+    static bool OnSurface(int32_t surface, int32_t, int32_t* count, int32_t* curves, double, double, double)
+    {
         Log("MakeSPCurveFrom3D");
         if (surface != PLANE) return false;
         *count = 1;
@@ -214,34 +245,41 @@ struct FakeEngine {
         return true;
     }
     static bool Trimmed(int32_t surface, const TrimCurveEntry* entries, int32_t count, double tolerance,
-                        const char* title) {
+                        const char* title)
+    {
         const double range[3] = {entries[0].start, entries[0].end, static_cast<double>(entries[count - 1].curve)};
         const double none[3] = {0, 0, 0};
         Get().lastTitle = title;
         return Sheet3("MakeTrimmedFace", surface, tolerance, 0, range, none, count);
     }
-    static bool Cylinder(const double* b, const double* a, double h, const double* start) {
+    static bool Cylinder(const double* b, const double* a, double h, const double* start)
+    {
         return Sheet3("MakeCylindricalFace", 0, 0, 0, start, a, h + 0 * b[0]);
     }
     static bool Cone(const double* b, const double* a, double h, const double* bottom, const double*, double rb,
-                     double rt) {
+                     double rt)
+    {
         return Sheet3("MakeConicalFace", 0, rb, rt, bottom, a, h + 0 * b[0]);
     }
-    static bool Sphere(const double* c, const double* polar, const double*, double r) {
+    static bool Sphere(const double* c, const double* polar, const double*, double r)
+    {
         return Sheet3("MakeSphericalSurface", 0, 0, 0, c, polar, r);
     }
     std::string lastTitle;
-    static bool BestFit(const TrimCurveEntry* entries, int32_t count, double tolerance, const char* title) {
+    static bool BestFit(const TrimCurveEntry* entries, int32_t count, double tolerance, const char* title)
+    {
         const double range[3] = {entries[0].start, entries[0].end, static_cast<double>(entries[0].loop)};
         const double none[3] = {0, 0, 0};
         Get().lastTitle = title;
         return Sheet3("MakeBestFitFace", count, tolerance, 0, range, none, count);
     }
-    static void Free(void* p) {
+    static void Free(void* p)
+    {
         Log("Free");
         std::free(p);
     }
-    static const SolidEngine* Table() {
+    static const SolidEngine* Table()
+    {
         static SolidEngine e = [] {
             SolidEngine t{};
             t.evalCurve = EvalCurve;
@@ -284,7 +322,8 @@ struct FakeEngine {
     }
     // Binds the fake as engine `index` and selects the other one, so that a path that forgets to
     // select the record's engine finds no engine.
-    static void Install(int32_t index) {
+    static void Install(int32_t index)
+    {
         Get().Reset();
         Kernel_ResetEngines();
         Kernel_RegisterEngine(index, Table());
@@ -295,35 +334,40 @@ struct FakeEngine {
 // A box with a hole for the feature searches: the body's curve and face lists, edge lengths and
 // face areas by handle, and one internal loop (the hole) whose feature lists its edges and face.
 struct FakeBoxWithHole {
-    static FakeBoxWithHole& Get() {
+    static FakeBoxWithHole& Get()
+    {
         static FakeBoxWithHole f;
         return f;
     }
     static constexpr int32_t BODY = 100, HOLE_LOOP = 501;
-    double holeSize = 5.0;                     // the hole's feature size
-    std::vector<int32_t> curves, faces;        // program IDs of the body's edges and faces
-    std::vector<int32_t> holeFeature;          // curve IDs, negated surface IDs
-    std::vector<int32_t> holeEdges;            // edge handles that lie on the hole's loop
-    std::vector<std::pair<int32_t, double>> lengths, areas;   // by handle
+    double holeSize = 5.0;                                   // the hole's feature size
+    std::vector<int32_t> curves, faces;                      // program IDs of the body's edges and faces
+    std::vector<int32_t> holeFeature;                        // curve IDs, negated surface IDs
+    std::vector<int32_t> holeEdges;                          // edge handles that lie on the hole's loop
+    std::vector<std::pair<int32_t, double>> lengths, areas;  // by handle
     void Reset() { *this = FakeBoxWithHole(); }
-    static int32_t* Copy(const std::vector<int32_t>& v) {
+    static int32_t* Copy(const std::vector<int32_t>& v)
+    {
         int32_t* p = static_cast<int32_t*>(std::malloc((v.size() + 1) * sizeof(int32_t)));
         for (size_t i = 0; i < v.size(); i++) p[i] = v[i];
         return p;
     }
-    static bool Curves(int32_t body, int32_t* count, int32_t** list) {
+    static bool Curves(int32_t body, int32_t* count, int32_t** list)
+    {
         if (body != BODY) return false;
         *list = Copy(Get().curves);
         *count = static_cast<int32_t>(Get().curves.size());
         return true;
     }
-    static bool Faces(int32_t body, int32_t* count, int32_t** list) {
+    static bool Faces(int32_t body, int32_t* count, int32_t** list)
+    {
         if (body != BODY) return false;
         *list = Copy(Get().faces);
         *count = static_cast<int32_t>(Get().faces.size());
         return true;
     }
-    static bool SmallLoops(int32_t body, int32_t, double size, int32_t* count, int32_t** loops) {
+    static bool SmallLoops(int32_t body, int32_t, double size, int32_t* count, int32_t** loops)
+    {
         if (body != BODY) return false;
         std::vector<int32_t> found;
         if (Get().holeSize < size) found.push_back(HOLE_LOOP);
@@ -331,12 +375,15 @@ struct FakeBoxWithHole {
         *count = static_cast<int32_t>(found.size());
         return true;
     }
-    static bool Feature(int32_t loop, int32_t max, int32_t* table) {
+    static bool Feature(int32_t loop, int32_t max, int32_t* table)
+    {
         if (loop != HOLE_LOOP) return false;
-        for (size_t i = 0; i < Get().holeFeature.size() && static_cast<int32_t>(i) < max; i++) table[i] = Get().holeFeature[i];
+        for (size_t i = 0; i < Get().holeFeature.size() && static_cast<int32_t>(i) < max; i++)
+            table[i] = Get().holeFeature[i];
         return true;
     }
-    static bool EdgeLoop(int32_t edge, int32_t* loop) {
+    static bool EdgeLoop(int32_t edge, int32_t* loop)
+    {
         for (int32_t e : Get().holeEdges)
             if (e == edge) {
                 *loop = HOLE_LOOP;
@@ -344,7 +391,8 @@ struct FakeBoxWithHole {
             }
         return false;
     }
-    static double Lookup(const std::vector<std::pair<int32_t, double>>& v, int32_t handle) {
+    static double Lookup(const std::vector<std::pair<int32_t, double>>& v, int32_t handle)
+    {
         for (const auto& it : v)
             if (it.first == handle) return it.second;
         return 1e30;
@@ -352,7 +400,8 @@ struct FakeBoxWithHole {
     static double Length(int32_t edge) { return Lookup(Get().lengths, edge); }
     static double Area(int32_t face, int32_t) { return Lookup(Get().areas, face); }
     static void Free(void* p) { std::free(p); }
-    static const SolidEngine* Table() {
+    static const SolidEngine* Table()
+    {
         static SolidEngine e = [] {
             SolidEngine t{};
             t.free = Free;
@@ -393,40 +442,48 @@ struct FakeBoxWithHole {
 
 namespace fake_library {
 inline bool Stub() { return false; }
-inline bool Version(double* v, int32_t* major, int32_t* minor, int32_t* point) {
+inline bool Version(double* v, int32_t* major, int32_t* minor, int32_t* point)
+{
     *v = FAKE_VERSION;
     *major = static_cast<int32_t>(FAKE_VERSION);
     *minor = 0;
     *point = 0;
     return true;
 }
-inline const char* Io(SolidTextPrinter, SolidMessagePrinter, SolidRecordCallback, const void*, const char*) {
+inline const char* Io(SolidTextPrinter, SolidMessagePrinter, SolidRecordCallback, const void*, const char*)
+{
     return "fake";
 }
-inline bool Start(uint8_t* rollback, uint8_t) {
+inline bool Start(uint8_t* rollback, uint8_t)
+{
     if (FAKE_NO_ROLLBACK) *rollback = 0;
     return !FAKE_START_FAILS;
 }
 inline bool End() { return true; }
-inline bool Free(void* block) {
+inline bool Free(void* block)
+{
     std::free(block);
     return true;
 }
-inline std::vector<int32_t>& Deleted() {
+inline std::vector<int32_t>& Deleted()
+{
     static std::vector<int32_t> d;
     return d;
 }
-inline bool LoadModel(const char*, uint8_t, double, int32_t* bodies, int32_t* count) {
+inline bool LoadModel(const char*, uint8_t, double, int32_t* bodies, int32_t* count)
+{
     bodies[0] = 501;
     bodies[1] = 502;
     *count = 2;
     return false;
 }
-inline bool DeleteEntity(int32_t handle) {
+inline bool DeleteEntity(int32_t handle)
+{
     Deleted().push_back(handle);
     return true;
 }
-inline double WasDeleted(int32_t handle) {
+inline double WasDeleted(int32_t handle)
+{
     for (int32_t h : Deleted())
         if (h == handle) return 1.0;
     return 0.0;
@@ -434,7 +491,8 @@ inline double WasDeleted(int32_t handle) {
 // The edge conversion hands back a B-spline whose size the edge handle gives: points * 100 +
 // degree, e.g. 11103 for 111 points of degree 3; a degree of 0 stands for degree 3 with one knot
 // fewer than points + order.
-inline bool ConvertEdge(int32_t edge, BCurveData* d) {
+inline bool ConvertEdge(int32_t edge, BCurveData* d)
+{
     const int32_t points = edge / 100, degree = edge % 100 == 0 ? 3 : edge % 100;
     if (points < 2 || points > 1000) return false;
     d->kind = SOLID_CURVE_KIND_BSPLINE;
@@ -458,7 +516,8 @@ inline bool ConvertEdge(int32_t edge, BCurveData* d) {
 }
 // No edge belongs to a body here, so the model's scale applies to every converted edge.
 inline int32_t BodyUsing(int32_t) { return 0; }
-inline const LibEntry* Entries() {
+inline const LibEntry* Entries()
+{
     static LibEntry table[SOLID_ENTRY_COUNT];
     for (int32_t k = 1; k <= SOLID_ENTRY_COUNT; ++k) table[k - 1] = reinterpret_cast<LibEntry>(&Stub);
     table[SOLID_ORD_VERSION - 1] = reinterpret_cast<LibEntry>(&Version);

@@ -7,10 +7,7 @@
 #include "tests/support/tarko_child.h"
 
 // Path of a committed fixture, e.g. FixtureModelPath("plate_4x4.txt").
-inline std::string FixtureModelPath(const std::string& name)
-{
-    return std::string(TARKO_FIXTURES) + "/models/" + name;
-}
+inline std::string FixtureModelPath(const std::string& name) { return std::string(TARKO_FIXTURES) + "/models/" + name; }
 
 // Builds the model file mod from the fixture file. Gives "" on success, else what went wrong
 // (dbtool's exit status and standard error).

@@ -22,16 +22,18 @@ inline double GmshBodyVolume(int32_t body, const std::string& folder, std::strin
     if (!Xlate_WriteBodies(part.c_str(), &body, 1, 0.0)) return *why = "part not written", -1.0;
     Fru_Start();
     std::string data, text;
-    const bool read = Fru_ReadPart(part.c_str(), &data) == FRU_OK && Kn_ContainerToBrep(data.data(), data.size(), &text);
+    const bool read =
+        Fru_ReadPart(part.c_str(), &data) == FRU_OK && Kn_ContainerToBrep(data.data(), data.size(), &text);
     Fru_Stop();
     if (!read) return *why = "part not read back", -1.0;
     std::ofstream(brep, std::ios::binary) << text;
-    const std::string py =
-        "/usr/bin/python3 -c \"import gmsh\n"
-        "gmsh.initialize(); gmsh.option.setNumber('General.Terminal', 0)\n"
-        "gmsh.model.occ.importShapes('" + brep + "'); gmsh.model.occ.synchronize()\n"
-        "v = gmsh.model.getEntities(3)\n"
-        "print(len(v), repr(sum(gmsh.model.occ.getMass(3, t) for d, t in v)))\"";
+    const std::string py = "/usr/bin/python3 -c \"import gmsh\n"
+                           "gmsh.initialize(); gmsh.option.setNumber('General.Terminal', 0)\n"
+                           "gmsh.model.occ.importShapes('" +
+                           brep +
+                           "'); gmsh.model.occ.synchronize()\n"
+                           "v = gmsh.model.getEntities(3)\n"
+                           "print(len(v), repr(sum(gmsh.model.occ.getMass(3, t) for d, t in v)))\"";
     FILE* f = popen(py.c_str(), "r");
     if (f == nullptr) return *why = "python not started", -1.0;
     char buf[256] = "";

@@ -13,24 +13,27 @@
 struct Op2Writer {
     int32_t markerWidth = 4;
     bool bigEndian = false;
-    std::string lead;               // bytes before the first record
-    int64_t maxSegmentBytes = 0;    // > 0: records longer than this are written in continued segments
-    int32_t maxPairWords = 0;       // > 0: table data split into (length, data) pairs of this size
+    std::string lead;             // bytes before the first record
+    int64_t maxSegmentBytes = 0;  // > 0: records longer than this are written in continued segments
+    int32_t maxPairWords = 0;     // > 0: table data split into (length, data) pairs of this size
     std::string out;
-    FILE* sink = nullptr;           // when set, out is flushed to it as it grows
+    FILE* sink = nullptr;  // when set, out is flushed to it as it grows
 
-    static uint32_t F(float f) {
+    static uint32_t F(float f)
+    {
         uint32_t w;
         memcpy(&w, &f, 4);
         return w;
     }
-    static uint32_t Text(const char* four) {
+    static uint32_t Text(const char* four)
+    {
         uint32_t w = 0x20202020u;
         memcpy(&w, four, std::min<size_t>(4, strlen(four)));
         return w;
     }
 
-    void Start() {
+    void Start()
+    {
         out += lead;
         std::vector<uint32_t> three = {3};
         Words(three, nullptr);
@@ -38,7 +41,8 @@ struct Op2Writer {
     }
 
     // A record of raw bytes, split into segments by the marker width and maxSegmentBytes.
-    void Record(const uint8_t* data, int64_t n) {
+    void Record(const uint8_t* data, int64_t n)
+    {
         const uint32_t cont = markerWidth == 1 ? 0x80u : markerWidth == 2 ? 0x8000u : 0x80000000u;
         const int64_t widthMax = markerWidth == 1 ? 127 : (int64_t)(cont - 1);
         int64_t at = 0;
@@ -66,7 +70,8 @@ struct Op2Writer {
         Flush(false);
     }
     // Words in the machine's order; text words (mask set) keep their bytes in either order.
-    void Words(const std::vector<uint32_t>& words, const std::vector<uint8_t>* text) {
+    void Words(const std::vector<uint32_t>& words, const std::vector<uint8_t>* text)
+    {
         std::vector<uint8_t> bytes(words.size() * 4);
         for (size_t i = 0; i < words.size(); i++) {
             uint32_t w = words[i];
@@ -77,7 +82,8 @@ struct Op2Writer {
     }
     void Int(int32_t v) { Words(std::vector<uint32_t>{(uint32_t)v}, nullptr); }
 
-    void BeginBlock(const char* name) {
+    void BeginBlock(const char* name)
+    {
         Int(1);
         char padded[8];
         memset(padded, ' ', 8);
@@ -86,7 +92,8 @@ struct Op2Writer {
         for (int32_t i = 0; i < 9; i++) Int(-(i + 1));
     }
     // One logical table record.
-    void Table(const std::vector<uint32_t>& words, const std::vector<uint8_t>* text = nullptr) {
+    void Table(const std::vector<uint32_t>& words, const std::vector<uint8_t>* text = nullptr)
+    {
         Int(-1);
         Int(7);
         size_t at = 0;
@@ -96,14 +103,16 @@ struct Op2Writer {
             Int((int32_t)n);
             std::vector<uint32_t> part(words.begin() + (long)at, words.begin() + (long)(at + n));
             std::vector<uint8_t> mask;
-            if (text) mask.assign(text->begin() + (long)std::min(at, text->size()),
-                                  text->begin() + (long)std::min(at + n, text->size()));
+            if (text)
+                mask.assign(text->begin() + (long)std::min(at, text->size()),
+                            text->begin() + (long)std::min(at + n, text->size()));
             Words(part, text ? &mask : nullptr);
             at += n;
         } while (at < words.size());
         Int(-2);
     }
-    void EndBlock() {
+    void EndBlock()
+    {
         Int(-1);
         Int(7);
         Int(0);
@@ -112,7 +121,8 @@ struct Op2Writer {
     // An IDENT header: 146 words, the texts at words 51, 83 and 115 (1-based).
     static std::vector<uint32_t> Ident(int32_t approach, int32_t tableCode, int32_t subcase, uint32_t w5, uint32_t w6,
                                        uint32_t w7, int32_t format, int32_t width, const char* title = "",
-                                       const char* subtitle = "", const char* label = "", int32_t w23 = 0) {
+                                       const char* subtitle = "", const char* label = "", int32_t w23 = 0)
+    {
         std::vector<uint32_t> id(146, 0);
         id[0] = (uint32_t)(approach * 10 + 1);
         id[1] = (uint32_t)tableCode;
@@ -132,33 +142,38 @@ struct Op2Writer {
         }
         return id;
     }
-    static std::vector<uint8_t> IdentText() {
+    static std::vector<uint8_t> IdentText()
+    {
         std::vector<uint8_t> m(146, 0);
         for (size_t i = 50; i < 146; i++) m[i] = 1;
         return m;
     }
     // A header and its data record.
     void Pair(const std::vector<uint32_t>& ident, const std::vector<uint32_t>& data,
-              const std::vector<uint8_t>* dataText = nullptr) {
+              const std::vector<uint8_t>* dataText = nullptr)
+    {
         const std::vector<uint8_t> mask = IdentText();
         Table(ident, &mask);
         Table(data, dataText);
     }
 
-    bool Save(const std::string& path) {
+    bool Save(const std::string& path)
+    {
         FILE* f = fopen(path.c_str(), "wb");
         if (!f) return false;
         const bool ok = fwrite(out.data(), 1, out.size(), f) == out.size();
         return fclose(f) == 0 && ok;
     }
-    void Flush(bool all) {
+    void Flush(bool all)
+    {
         if (!sink || (!all && out.size() < (8u << 20))) return;
         fwrite(out.data(), 1, out.size(), sink);
         out.clear();
     }
 
 private:
-    void Marker(uint32_t m) {
+    void Marker(uint32_t m)
+    {
         uint8_t b[4];
         for (int32_t i = 0; i < markerWidth; i++) {
             const int32_t shift = bigEndian ? 8 * (markerWidth - 1 - i) : 8 * i;
@@ -166,7 +181,8 @@ private:
         }
         out.append(reinterpret_cast<const char*>(b), (size_t)markerWidth);
     }
-    void Segment(uint32_t marker, const uint8_t* data, int64_t n) {
+    void Segment(uint32_t marker, const uint8_t* data, int64_t n)
+    {
         Marker(marker);
         out.append(reinterpret_cast<const char*>(data), (size_t)n);
         Marker(marker);

@@ -23,7 +23,8 @@ protected:
 
     // Resets the file, database and message modules and creates model.mod in a new folder
     // /tmp/tarko_<prefix>_XXXXXX whose message history holds historyLines lines.
-    void OpenScratchModel(const char* prefix, int32_t historyLines) {
+    void OpenScratchModel(const char* prefix, int32_t historyLines)
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         Msg_Reset();
@@ -36,7 +37,8 @@ protected:
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Create((dir + "/model.mod").c_str(), &s));
     }
-    void CloseScratchModel() {
+    void CloseScratchModel()
+    {
         ModelDirect_Reset();
         Msg_Reset();
         Cfb_Reset();
@@ -48,16 +50,18 @@ protected:
     }
 
 public:
-    static bool Put(int32_t type, int32_t set, int32_t id, const void* rec) {
+    static bool Put(int32_t type, int32_t set, int32_t id, const void* rec)
+    {
         return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<void*>(rec), 0);
     }
-    template <typename T>
-    static bool Get(int32_t type, int32_t set, int32_t id, T* rec) {
+    template <typename T> static bool Get(int32_t type, int32_t set, int32_t id, T* rec)
+    {
         memset(rec, 0, sizeof *rec);
         return Db_AccessRecord(DB_OP_READ, type, 0, set, &id, rec, sizeof *rec);
     }
     // Line n of the messages window, without its colour bytes.
-    static std::string Line(int32_t n) {
+    static std::string Line(int32_t n)
+    {
         char buf[MSG_HISTORY_RECORD_SIZE] = {0};
         if (!Msg_ReadHistoryLine(n, buf)) return "";
         return buf;
@@ -65,15 +69,18 @@ public:
     static std::string LastLine() { return Line(Msg_LineCount()); }
 
     // Questions are answered from answers() (No when it is empty) and their numbers kept in asked().
-    static std::deque<int32_t>& answers() {
+    static std::deque<int32_t>& answers()
+    {
         static std::deque<int32_t> a;
         return a;
     }
-    static std::deque<int32_t>& asked() {
+    static std::deque<int32_t>& asked()
+    {
         static std::deque<int32_t> a;
         return a;
     }
-    static int32_t Ask(int32_t, int32_t msgId, const char*) {
+    static int32_t Ask(int32_t, int32_t msgId, const char*)
+    {
         asked().push_back(msgId);
         if (answers().empty()) return ENT_ASK_NO;
         int32_t a = answers().front();

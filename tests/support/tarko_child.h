@@ -16,12 +16,14 @@
 // A new empty folder under /tmp, removed with everything in it by the destructor.
 struct TempFolder {
     std::string path;
-    TempFolder() {
+    TempFolder()
+    {
         char tmpl[] = "/tmp/tarko_test_XXXXXX";
         const char* made = mkdtemp(tmpl);
         path = made != nullptr ? made : "/tmp";
     }
-    ~TempFolder() {
+    ~TempFolder()
+    {
         std::error_code ec;
         if (path != "/tmp") std::filesystem::remove_all(path, ec);
     }
@@ -108,8 +110,8 @@ inline TarkoRun RunBuiltProgram(const std::string& program, const std::string& f
 }
 
 // Runs TARKO_BINARY_DIR/tarko with args in folder, headless, with TEMP set to temp (or folder).
-inline TarkoRun RunTarko(const std::string& folder, const std::vector<std::string>& args,
-                         const std::string& temp = "", const TarkoRunOptions& options = {})
+inline TarkoRun RunTarko(const std::string& folder, const std::vector<std::string>& args, const std::string& temp = "",
+                         const TarkoRunOptions& options = {})
 {
     return RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tarko", folder, args, temp, options);
 }

@@ -48,7 +48,8 @@ class UndoModelTest : public ::testing::Test {
 protected:
     std::string dir;
     // Builds the model from the fixture text in a new folder /tmp/tarko_<prefix>_XXXXXX and opens it.
-    void OpenUndoModel(const char* prefix, const char* fixture) {
+    void OpenUndoModel(const char* prefix, const char* fixture)
+    {
         Model_Reset();
         Cfb_Reset();
         Msg_Reset();
@@ -70,28 +71,30 @@ protected:
         ASSERT_TRUE(Model_Open());
         Db_SetTracking(true, false);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Model_Reset();
         Cfb_Reset();
         Msg_Reset();
         if (!dir.empty() && system(("rm -rf '" + dir + "'").c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
     }
-    template <typename F>
-    static void Command(int32_t id, F handler) {
+    template <typename F> static void Command(int32_t id, F handler)
+    {
         Journal_Close();
         Journal_BeginCommand(id, "command");
         handler();
         Db_BuildDirectIndexes();
     }
-    static bool Undo() {
+    static bool Undo()
+    {
         Journal_Close();
         Journal_BeginCommand(1101, "Undo");
         return Journal_Undo();
     }
     // Runs the command under command ID id: it must change the model and leave it consistent, and
     // Undo must give back every record as it was.
-    template <typename F>
-    static void ExpectUndoneWhole(int32_t id, F run) {
+    template <typename F> static void ExpectUndoneWhole(int32_t id, F run)
+    {
         Command(1001, [] {});
         const RecordDump before = DumpAllRecords();
         Command(id, run);

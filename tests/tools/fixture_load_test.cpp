@@ -29,21 +29,19 @@ protected:
     static bool Load(const std::string& text, FixtureError* e) { return Fixture_Load(text.data(), text.size(), e); }
 };
 
-const char* const kBase =
-    "material 1 E=200 nu=0.25 title=\"M\"\n"
-    "property 1 PLATE 1 2.0\n"
-    "property 2 SOLID 1\n"
-    "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
-    "loadset 1\nconstraintset 1\n";   // lines 1 to 9
+const char* const kBase = "material 1 E=200 nu=0.25 title=\"M\"\n"
+                          "property 1 PLATE 1 2.0\n"
+                          "property 2 SOLID 1\n"
+                          "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
+                          "loadset 1\nconstraintset 1\n";  // lines 1 to 9
 
 TEST_F(FixtureLoad, StoresThroughTheStoresWithDefaultsAndCounters)
 {
     FixtureError e;
-    ASSERT_TRUE(Load(std::string(kBase) +
-                         "element 7 PLATE Quad8 1 1 2 3 4 0 0 0 0\n"   // midside nodes left out
-                         "load 1 force 3 - 5.5 -\n"
-                         "load 1 moment 3 1 2 3\n"
-                         "constraint 1 1 110001\n",
+    ASSERT_TRUE(Load(std::string(kBase) + "element 7 PLATE Quad8 1 1 2 3 4 0 0 0 0\n"  // midside nodes left out
+                                          "load 1 force 3 - 5.5 -\n"
+                                          "load 1 moment 3 1 2 3\n"
+                                          "constraint 1 1 110001\n",
                      &e))
         << e.line << ": " << e.reason;
     ElementRecord el;
@@ -55,8 +53,8 @@ TEST_F(FixtureLoad, StoresThroughTheStoresWithDefaultsAndCounters)
     EXPECT_EQ(el.layer, Db_Header()->activeId[DBT_LAYER]);
     NodeRecord n3;
     ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 3, &n3));
-    EXPECT_EQ(n3.refCount[0], 2);   // two loads
-    EXPECT_EQ(n3.refCount[1], 1);   // one element
+    EXPECT_EQ(n3.refCount[0], 2);  // two loads
+    EXPECT_EQ(n3.refCount[1], 1);  // one element
     PropertyRecord p;
     ASSERT_TRUE(Get(DBT_PROPERTY, SET_MAIN, 1, &p));
     EXPECT_EQ(p.refCount[1], 1);
@@ -85,7 +83,7 @@ TEST_F(FixtureLoad, RefusesBadLinesWithLineAndReason)
 {
     struct Case {
         const char* line;
-        const char* reason;   // a part of the reason
+        const char* reason;  // a part of the reason
     } cases[] = {
         {"nodes 5 0 0 0", "unknown keyword 'nodes'"},
         {"node 5 0 0", "missing Z"},
@@ -136,7 +134,7 @@ TEST_F(FixtureLoad, RefusesBadLinesWithLineAndReason)
         {"csys 3 polar 0 0 0 0 0 0", "unknown coordinate system kind 'polar'"},
         {"csys 3 rect 0 0 0 0 0 0 ref=3", "coordinate system 3 is not defined"},
         {"title this title is far longer than forty-three characters", "title longer than 43"},
-        {"node 5 0 0 0\001", "Z '0"},   // a control character glued to a number
+        {"node 5 0 0 0\001", "Z '0"},  // a control character glued to a number
         {"view 1 rot=0,90", "rot '0,90' is not three angles"},
         {"view 1 rot=0,90,1,2", "is not three angles"},
         {"view 1 constraints=4", "constraint set 4 is not defined"},

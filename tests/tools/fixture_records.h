@@ -13,7 +13,7 @@
 #include "core/entity_types.h"
 #include "platform/cfb/cfb.h"
 
-using RecordKey = std::tuple<int32_t, int32_t, int32_t>;   // type, set, ID
+using RecordKey = std::tuple<int32_t, int32_t, int32_t>;  // type, set, ID
 using RecordMap = std::map<RecordKey, std::vector<uint8_t>>;
 
 // Every record of the open model (the change log left out).
@@ -23,7 +23,8 @@ inline RecordMap ReadOpenModel()
     for (int32_t t = 0; t < DBT_REGISTERED; ++t) {
         const int32_t size = Db_RecordSize(t);
         if (size <= 0 || t == DBT_CHANGE_LOG) continue;
-        for (int32_t s = Db_NextSet(0, t, DB_SEEK_AT_OR_AFTER, 1); !Id_IsNone(s); s = Db_NextSet(0, t, DB_SEEK_NEXT, s)) {
+        for (int32_t s = Db_NextSet(0, t, DB_SEEK_AT_OR_AFTER, 1); !Id_IsNone(s);
+             s = Db_NextSet(0, t, DB_SEEK_NEXT, s)) {
             for (int32_t id = Db_NextId(0, t, DB_SEEK_AT_OR_AFTER, s, ID_MIN, 1); !Id_IsNone(id);
                  id = Db_NextId(0, t, DB_SEEK_NEXT, s, id, 1)) {
                 std::vector<uint8_t> rec(static_cast<size_t>(size));

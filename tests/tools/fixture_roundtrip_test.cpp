@@ -41,8 +41,8 @@ TEST(FixtureRoundTrip, EachFixtureLoadsDumpsAndLoadsAgainToEqualRecords)
             auto it = rb.find(key);
             ASSERT_NE(it, rb.end()) << "type " << std::get<0>(key) << " set " << std::get<1>(key) << " id "
                                     << std::get<2>(key);
-            EXPECT_TRUE(it->second == rec) << "type " << std::get<0>(key) << " set " << std::get<1>(key) << " id "
-                                           << std::get<2>(key);
+            EXPECT_TRUE(it->second == rec)
+                << "type " << std::get<0>(key) << " set " << std::get<1>(key) << " id " << std::get<2>(key);
         }
         // The second dump is the first, word for word.
         const TarkoRun again = RunBuiltProgram(FixtureRoundtripDbtool(), dir.path, {"dump", b, "--entities"});
@@ -68,8 +68,8 @@ TEST(FixtureRoundTrip, ReferenceCountersAreWhatUpdateDatabaseCounts)
         for (const auto& [key, rec] : before) {
             auto it = after.find(key);
             ASSERT_NE(it, after.end());
-            EXPECT_TRUE(it->second == rec) << "type " << std::get<0>(key) << " set " << std::get<1>(key) << " id "
-                                           << std::get<2>(key);
+            EXPECT_TRUE(it->second == rec)
+                << "type " << std::get<0>(key) << " set " << std::get<1>(key) << " id " << std::get<2>(key);
         }
         // Some counters are really raised: a node of every fixture carries an element.
         const NodeRecord* n1 = reinterpret_cast<const NodeRecord*>(before.at(RecordKey(DBT_NODE, SET_MAIN, 1)).data());
@@ -97,9 +97,9 @@ TEST(FixtureRoundTrip, ProgramOpensEveryLoadedModelHeadlessWithoutAMessage)
                 echoed = true;
                 continue;
             }
-            const bool startup = line == "Opening Database..." || line == "Ready." ||
-                                 line.rfind("TARKO Version", 0) == 0 ||
-                                 line == "Finite Element Pre- and Post-Processing" || line == "Loading OpenGL Module...";
+            const bool startup =
+                line == "Opening Database..." || line == "Ready." || line.rfind("TARKO Version", 0) == 0 ||
+                line == "Finite Element Pre- and Post-Processing" || line == "Loading OpenGL Module...";
             EXPECT_TRUE(startup) << "unexpected line: " << line;
         }
         EXPECT_TRUE(echoed) << run.out;

@@ -36,8 +36,8 @@ for b in m.cells:
 int32_t TopologyOfCell(const std::string& type)
 {
     static const std::map<std::string, int32_t> kTopo = {
-        {"triangle", TOPO_TRIA3}, {"triangle6", TOPO_TRIA6}, {"quad", TOPO_QUAD4}, {"quad8", TOPO_QUAD8},
-        {"tetra", TOPO_TETRA4}, {"tetra10", TOPO_TETRA10}, {"wedge", TOPO_WEDGE6}, {"wedge15", TOPO_WEDGE15},
+        {"triangle", TOPO_TRIA3},    {"triangle6", TOPO_TRIA6},      {"quad", TOPO_QUAD4},   {"quad8", TOPO_QUAD8},
+        {"tetra", TOPO_TETRA4},      {"tetra10", TOPO_TETRA10},      {"wedge", TOPO_WEDGE6}, {"wedge15", TOPO_WEDGE15},
         {"hexahedron", TOPO_BRICK8}, {"hexahedron20", TOPO_BRICK20}, {"line", TOPO_LINE2}};
     auto it = kTopo.find(type);
     return it == kTopo.end() ? -1 : it->second;
@@ -45,7 +45,7 @@ int32_t TopologyOfCell(const std::string& type)
 
 struct MeshCase {
     const char* name;
-    const char* extra;   // .geo lines after the plate
+    const char* extra;  // .geo lines after the plate
     std::vector<std::string> gmshArgs;
 };
 void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.name; }
@@ -54,17 +54,19 @@ const MeshCase kCases[] = {
     {"tria3", "Physical Surface(\"plate\") = {3};\n", {"-2"}},
     {"quad4", "Physical Surface(\"plate\") = {3};\nMesh.RecombineAll = 1;\n", {"-2"}},
     {"tria6", "Physical Surface(\"plate\") = {3};\n", {"-2", "-order", "2"}},
-    {"quad8", "Physical Surface(\"plate\") = {3};\nMesh.RecombineAll = 1;\nMesh.SecondOrderIncomplete = 1;\n",
+    {"quad8",
+     "Physical Surface(\"plate\") = {3};\nMesh.RecombineAll = 1;\nMesh.SecondOrderIncomplete = 1;\n",
      {"-2", "-order", "2"}},
     // A surface and a curve group: plates and rods side by side, each with its own property.
     {"tria3_rods", "Physical Surface(\"plate\") = {3};\nPhysical Curve(\"edge\") = {1};\n", {"-2"}},
-    {"wedge6", "e[] = Extrude {0, 0, 1} {Surface{3}; Layers{2}; Recombine;};\nPhysical Volume(\"v\") = {e[1]};\n", {"-3"}},
+    {"wedge6",
+     "e[] = Extrude {0, 0, 1} {Surface{3}; Layers{2}; Recombine;};\nPhysical Volume(\"v\") = {e[1]};\n",
+     {"-3"}},
     {"brick8",
      "Mesh.RecombineAll = 1;\ne[] = Extrude {0, 0, 1} {Surface{3}; Layers{2}; Recombine;};\n"
      "Physical Volume(\"v\") = {e[1]};\n",
      {"-3"}},
-    {"tetra10", "e[] = Extrude {0, 0, 1} {Surface{3};};\nPhysical Volume(\"v\") = {e[1]};\n",
-     {"-3", "-order", "2"}},
+    {"tetra10", "e[] = Extrude {0, 0, 1} {Surface{3};};\nPhysical Volume(\"v\") = {e[1]};\n", {"-3", "-order", "2"}},
 };
 
 class GmshPlate : public ::testing::TestWithParam<MeshCase> {};
@@ -178,7 +180,9 @@ TEST(GmshFixture, CellTypeWithoutATopologyIsRefused)
     TempFolder dir;
     // Second-order boundary lines (line3) have no node slots in the fixture form.
     std::ofstream(dir.File("plate.geo")) << kPlateWithHole << "Physical Curve(\"edge\") = {1};\n";
-    ASSERT_EQ(RunBuiltProgram("/usr/bin/gmsh", dir.path, {"-2", "-order", "2", "plate.geo", "-o", "p.msh", "-v", "1"}).status, 0);
+    ASSERT_EQ(
+        RunBuiltProgram("/usr/bin/gmsh", dir.path, {"-2", "-order", "2", "plate.geo", "-o", "p.msh", "-v", "1"}).status,
+        0);
     const std::string script = std::string(TARKO_SOURCE_DIR) + "/tools/peers/msh2fixture.py";
     const TarkoRun refused = RunBuiltProgram("/usr/bin/python3", dir.path, {script, "p.msh", "-o", "p.txt"});
     EXPECT_EQ(refused.status, 2);

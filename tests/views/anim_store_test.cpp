@@ -28,7 +28,8 @@ LRESULT MainProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 
 class AnimStoreTest : public ViewsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ViewsTest::SetUp();
         Anim_Reset();
         WinClassInfo info{0, MainProc, 0, 0, 0, 0, 0, "AnimMain"};
@@ -39,7 +40,8 @@ protected:
         Shell_InstallHooks(hooks);
         s_ticks = 0;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Anim_Reset();
         Shell_ResetHooks();
         ViewsTest::TearDown();
@@ -71,14 +73,11 @@ TEST(AnimNextFrame, StepsThroughBothCyclesAndWrapsAtTheEnd)
         uint32_t start;
         int32_t frames[8];  // the frames shown by eight steps from start
     } cases[] = {
-        {4, true, true, 0, {1, 2, 3, 2, 1, 0, 1, 2}},
-        {4, true, false, 0, {1, 2, 3, 0, 1, 2, 3, 0}},
+        {4, true, true, 0, {1, 2, 3, 2, 1, 0, 1, 2}},   {4, true, false, 0, {1, 2, 3, 0, 1, 2, 3, 0}},
         {4, false, true, 0, {1, 2, 3, 2, 1, 0, 1, 2}},  // from 0 back to position 5 (frame 1)
-        {4, false, false, 0, {3, 2, 1, 0, 3, 2, 1, 0}},
-        {2, true, true, 0, {1, 0, 1, 0, 1, 0, 1, 0}},
+        {4, false, false, 0, {3, 2, 1, 0, 3, 2, 1, 0}}, {2, true, true, 0, {1, 0, 1, 0, 1, 0, 1, 0}},
         {1, true, true, 0, {0, 0, 0, 0, 0, 0, 0, 0}},  // one frame in full cycle stays on frame 0
-        {1, false, true, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {1, true, false, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {1, false, true, 0, {0, 0, 0, 0, 0, 0, 0, 0}},  {1, true, false, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
         {4, true, true, 9, {0, 1, 2, 3, 2, 1, 0, 1}},  // a position past the cycle wraps
     };
     for (const Case& c : cases) {

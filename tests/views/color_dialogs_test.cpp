@@ -73,7 +73,7 @@ TEST_F(ViewsTest, OwnerDrawnButtonsShowTheirColourAndTheMatchFrame)
     auto px = [&](int x, int y) { return Dc_Pixels(dc, &w, &h)[y * 20 + x] & 0xFFFFFF; };
     Color_DrawButton(dc, &r, 20101 + 4, 0x0004, nullptr, false);  // red entry, the current colour
     EXPECT_EQ(px(10, 10), 0x0000FFu);
-    EXPECT_EQ(px(0, 0), 0u);  // framed black
+    EXPECT_EQ(px(0, 0), 0u);                                       // framed black
     Color_DrawButton(dc, &r, 20101 + 20, 0x0004, nullptr, false);  // green, not current: white frame
     EXPECT_EQ(px(10, 10), 0x00FF00u);
     EXPECT_EQ(px(0, 0), 0xFFFFFFu);

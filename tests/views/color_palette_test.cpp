@@ -119,7 +119,7 @@ TEST_F(ViewsTest, PaletteFileRoundTripAndBadLines)
     EXPECT_FALSE(Color_LoadPaletteFile(0, path.c_str()));
     EXPECT_TRUE(Printed("is not a valid"));
     EXPECT_EQ(Color_ToDevice(COLOR_DEVICE_PRINTER, pal, 5), Rgb(44, 255, 7));  // nothing changed
-    Write(path, "X Version 5.2 Palette Library\n5 1 1 1\n");  // an older version is read
+    Write(path, "X Version 5.2 Palette Library\n5 1 1 1\n");                   // an older version is read
     EXPECT_TRUE(Color_LoadPaletteFile(0, path.c_str()));
     EXPECT_EQ(Color_ToDevice(COLOR_DEVICE_PRINTER, pal, 5), Rgb(1, 1, 1));
 }

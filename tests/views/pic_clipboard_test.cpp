@@ -16,7 +16,8 @@ namespace {
 
 class PicClipboardTest : public ViewsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ViewsTest::SetUp();
         ASSERT_TRUE(Color_CreatePalette("", ""));
         ViewRecord v;
@@ -30,7 +31,8 @@ protected:
         Dc_FillSolid(dc, 0, 0, 400, 400, RGB(0, 0, 0));
         Dc_FillSolid(dc, 10, 10, 60, 30, RGB(255, 255, 255));
     }
-    std::vector<uint8_t> Data(UINT format) {
+    std::vector<uint8_t> Data(UINT format)
+    {
         std::vector<uint8_t> out;
         if (!Win_OpenClipboard(0)) return out;
         const int32_t n = Win_GetClipboardData(format, nullptr, 0);

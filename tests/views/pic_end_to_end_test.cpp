@@ -26,12 +26,11 @@
 
 namespace {
 
-const char* kProgram =
-    "{FCS}<@1152>view.bmp<OK>#OPT(N)\r\n"
-    "{FCS}<@1152>view.wmf<@1136><DOWN><OK>\r\n"
-    "{FCS}<@1152>placed.wmf<@1136><DOWN><DOWN><OK>\r\n"
-    "{FCS}<@1152>view.jpg<@1136><DOWN><DOWN><DOWN><OK>\r\n"
-    "#ECHO(pictures saved)\r\n";
+const char* kProgram = "{FCS}<@1152>view.bmp<OK>#OPT(N)\r\n"
+                       "{FCS}<@1152>view.wmf<@1136><DOWN><OK>\r\n"
+                       "{FCS}<@1152>placed.wmf<@1136><DOWN><DOWN><OK>\r\n"
+                       "{FCS}<@1152>view.jpg<@1136><DOWN><DOWN><DOWN><OK>\r\n"
+                       "#ECHO(pictures saved)\r\n";
 
 // Checks run by the outside readers; each prints "ok" or what failed.
 const char* kCheck = R"(
@@ -79,8 +78,9 @@ TEST(PicEndToEnd, ProgramFileSavesBitmapMetafilesAndJpeg)
     // The temporary metafile and bitmap are gone.
     EXPECT_TRUE(std::filesystem::is_empty(temp.path));
 
-    const TarkoRun png = RunBuiltProgram("/usr/bin/wmf2gd", dir.path,
-                                         {"--maxwidth=2000", "--maxheight=2000", "--maxpect", "-o", "placed.png", "placed.wmf"});
+    const TarkoRun png =
+        RunBuiltProgram("/usr/bin/wmf2gd", dir.path,
+                        {"--maxwidth=2000", "--maxheight=2000", "--maxpect", "-o", "placed.png", "placed.wmf"});
     ASSERT_EQ(png.status, 0) << png.err;
     std::ofstream(dir.File("check.py")) << kCheck;
     const TarkoRun check = RunBuiltProgram("/usr/bin/python3", dir.path, {"check.py"});
@@ -107,7 +107,6 @@ TEST(PicEndToEnd, ProgramFileSavesBitmapMetafilesAndJpeg)
     DeleteMetaFile(mf);
     DeleteDC(dc);
 }
-
 
 // A copy of the animated view in a new window is drawn frame by frame; saved as an animation
 // bitmap file its frames carry the numbers 1 to n and the count n, and as a series each frame is
@@ -219,8 +218,8 @@ TEST(PicEndToEnd, AnimatedViewSavesAnAviThroughTheCompressionDialog)
     ASSERT_GE(frames, 2);
     const TarkoRun probe = RunBuiltProgram("/usr/bin/ffprobe", dir.path,
                                            {"-v", "error", "-count_frames", "-show_entries",
-                                            "stream=codec_type,codec_name,nb_read_frames,width,height", "-of", "csv=p=0",
-                                            dir.File("movie.avi")});
+                                            "stream=codec_type,codec_name,nb_read_frames,width,height", "-of",
+                                            "csv=p=0", dir.File("movie.avi")});
     ASSERT_EQ(probe.status, 0) << probe.err;
     EXPECT_EQ(probe.out, "mjpeg,video," + std::to_string(pic.width) + "," + std::to_string(pic.height) + "," +
                              std::to_string(2 * frames - 1) + "\n");

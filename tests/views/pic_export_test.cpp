@@ -64,8 +64,9 @@ std::vector<uint8_t> OutsideRgb(const TempFolder& dir, const std::string& file, 
     TarkoRun run;
     if (reader == "pil") {
         run = RunBuiltProgram("/usr/bin/python3", dir.path,
-                              {"-c", "import sys; from PIL import Image; "
-                                     "open(sys.argv[2],'wb').write(Image.open(sys.argv[1]).convert('RGB').tobytes())",
+                              {"-c",
+                               "import sys; from PIL import Image; "
+                               "open(sys.argv[2],'wb').write(Image.open(sys.argv[1]).convert('RGB').tobytes())",
                                dir.File(file), out});
     } else {
         run = RunBuiltProgram("/usr/bin/convert", dir.path, {dir.File(file), "-depth", "8", "rgb:" + out});
@@ -87,7 +88,8 @@ std::vector<uint8_t> PicExportRgb(const std::vector<uint32_t>& px)
 
 class PicExport : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Win_Reset();
         Dc_Reset();
         View_ResetSettings();
@@ -100,7 +102,8 @@ TEST_F(PicExport, PlaceableHeaderScalesTheLargerSideTo16000)
 {
     struct Case {
         int32_t w, h, right, bottom;
-    } cases[] = {{400, 300, 16000, 12000}, {300, 300, 15900, 15900}, {300, 400, 12000, 16000}, {1241, 917, 14892, 11004}};
+    } cases[] = {
+        {400, 300, 16000, 12000}, {300, 300, 15900, 15900}, {300, 400, 12000, 16000}, {1241, 917, 14892, 11004}};
     for (const Case& c : cases) {
         const PLACEABLEMETAHEADER h = Pic_PlaceableHeader(c.w, c.h);
         EXPECT_EQ(h.key, PLACEABLE_KEY);
@@ -124,10 +127,14 @@ TEST_F(PicExport, SeriesNamesKeepEightCharactersWithTheFrameNumber)
         int32_t index, count;
         const char* name;  // null: no name
     } cases[] = {
-        {"/data/ANIM.BMP", 0, 12, "/data/ANIM0000.BMP"},   {"/data/ANIM.BMP", 11, 12, "/data/ANIM0011.BMP"},
-        {"LONGNAME.BMP", 0, 12, "LONGNA00.BMP"},           {"LONGNAME.BMP", 11, 12, "LONGNA11.BMP"},
-        {"a.b/x.bmp", 5, 9, "a.b/x0000005.bmp"},            {"frames", 120, 999, "frame120"},
-        {"ANIM.BMP", 0, 1000, nullptr},                    {"ANIM.BMP", 1000, 999, nullptr},
+        {"/data/ANIM.BMP", 0, 12, "/data/ANIM0000.BMP"},
+        {"/data/ANIM.BMP", 11, 12, "/data/ANIM0011.BMP"},
+        {"LONGNAME.BMP", 0, 12, "LONGNA00.BMP"},
+        {"LONGNAME.BMP", 11, 12, "LONGNA11.BMP"},
+        {"a.b/x.bmp", 5, 9, "a.b/x0000005.bmp"},
+        {"frames", 120, 999, "frame120"},
+        {"ANIM.BMP", 0, 1000, nullptr},
+        {"ANIM.BMP", 1000, 999, nullptr},
     };
     for (const Case& c : cases) {
         char out[260] = "";
@@ -205,10 +212,8 @@ TEST_F(PicExport, BitmapFilesAreReadByOutsideReaders)
         bool exact;  // the colours survive the depth (24 bits, black and white)
     } cases[] = {
         {"full.bmp", bmp, 24, true, BI_RGB, true},  // 24 bits are never compressed
-        {"rle8.bmp", bmp, 8, true, BI_RLE8, false},
-        {"rle4.bmp", bmp, 4, true, BI_RLE4, false},
-        {"plain8.bmp", bmp, 8, false, BI_RGB, false},
-        {"mono.bmp", mono, 1, true, BI_RGB, true},
+        {"rle8.bmp", bmp, 8, true, BI_RLE8, false},   {"rle4.bmp", bmp, 4, true, BI_RLE4, false},
+        {"plain8.bmp", bmp, 8, false, BI_RGB, false}, {"mono.bmp", mono, 1, true, BI_RGB, true},
     };
     for (const Case& c : cases) {
         PicDib dib;
@@ -234,7 +239,8 @@ TEST_F(PicExport, BitmapFilesAreReadByOutsideReaders)
         if (c.exact && c.bitmap == bmp) {
             EXPECT_EQ(want, source) << c.file;
         }
-        for (const char* reader : {"pil", "magick"}) EXPECT_EQ(OutsideRgb(dir, c.file, reader), want) << reader << " " << c.file;
+        for (const char* reader : {"pil", "magick"})
+            EXPECT_EQ(OutsideRgb(dir, c.file, reader), want) << reader << " " << c.file;
     }
     DeleteObject(bmp);
     DeleteObject(mono);
@@ -242,13 +248,16 @@ TEST_F(PicExport, BitmapFilesAreReadByOutsideReaders)
 
 struct Frames {
     std::vector<HBITMAP> bitmaps;
-    Frames(int n, int w, int h) {
+    Frames(int n, int w, int h)
+    {
         for (int i = 0; i < n; i++) bitmaps.push_back(Bands(w, h, RGB(40 * i, 200 - 30 * i, 90)));
     }
-    ~Frames() {
+    ~Frames()
+    {
         for (HBITMAP b : bitmaps) DeleteObject(b);
     }
-    PicFrames View(bool fullCycle) const {
+    PicFrames View(bool fullCycle) const
+    {
         PicFrames f{};
         f.frames = bitmaps.data();
         f.count = static_cast<int32_t>(bitmaps.size());
@@ -306,9 +315,9 @@ std::string Probe(const TempFolder& dir, const std::string& file)
 std::vector<uint8_t> Decoded(const TempFolder& dir, const std::string& file)
 {
     const std::string out = dir.File(file + ".rgb");
-    const TarkoRun run = RunBuiltProgram("/usr/bin/ffmpeg", dir.path,
-                                         {"-v", "error", "-y", "-i", dir.File(file), "-f", "rawvideo", "-pix_fmt",
-                                          "rgb24", out});
+    const TarkoRun run =
+        RunBuiltProgram("/usr/bin/ffmpeg", dir.path,
+                        {"-v", "error", "-y", "-i", dir.File(file), "-f", "rawvideo", "-pix_fmt", "rgb24", out});
     EXPECT_EQ(run.status, 0) << run.err;
     return ReadAll(out);
 }

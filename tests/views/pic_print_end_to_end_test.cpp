@@ -82,9 +82,9 @@ TEST(PicPrintEndToEnd, ProgramFilePrintsViewsFilesAndMessagesToPages)
     TempFolder dir, temp;
     ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", dir.File("plate.mod")), "");
     // An 8-bit run-length bitmap as another program writes it.
-    const TarkoRun magick = RunBuiltProgram("/usr/bin/convert", dir.path,
-                                            {"-size", "120x80", "gradient:red-blue", "-colors", "16", "-compress", "RLE",
-                                             "BMP3:rle8.bmp"});
+    const TarkoRun magick =
+        RunBuiltProgram("/usr/bin/convert", dir.path,
+                        {"-size", "120x80", "gradient:red-blue", "-colors", "16", "-compress", "RLE", "BMP3:rle8.bmp"});
     ASSERT_EQ(magick.status, 0) << magick.err;
     std::ofstream(dir.File("print.prg"), std::ios::binary) << kPicPrintEndToEndProgram;
     TarkoRunOptions options;
@@ -105,9 +105,9 @@ TEST(PicPrintEndToEnd, DamagedFilesPrintNothing)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", dir.File("plate.mod")), "");
-    const TarkoRun magick = RunBuiltProgram("/usr/bin/convert", dir.path,
-                                            {"-size", "64x48", "gradient:red-blue", "-colors", "16", "-compress", "RLE",
-                                             "BMP3:whole.bmp"});
+    const TarkoRun magick =
+        RunBuiltProgram("/usr/bin/convert", dir.path,
+                        {"-size", "64x48", "gradient:red-blue", "-colors", "16", "-compress", "RLE", "BMP3:whole.bmp"});
     ASSERT_EQ(magick.status, 0) << magick.err;
     const auto size = std::filesystem::file_size(dir.File("whole.bmp"));
     std::filesystem::copy_file(dir.File("whole.bmp"), dir.File("cut.bmp"));

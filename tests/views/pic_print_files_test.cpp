@@ -42,11 +42,7 @@ std::vector<uint8_t> BitmapFile(int bits, DWORD compression)
     return file;
 }
 
-template <typename T>
-void Put(std::vector<uint8_t>& f, size_t at, T v)
-{
-    std::memcpy(f.data() + at, &v, sizeof v);
-}
+template <typename T> void Put(std::vector<uint8_t>& f, size_t at, T v) { std::memcpy(f.data() + at, &v, sizeof v); }
 
 std::vector<uint32_t> PicPrintFilesDecoded(const PicBitmapFile& b)
 {
@@ -71,13 +67,17 @@ TEST(PicPrintFiles, BitmapsBecomePlainBlocksWithTheirPixels)
 {
     const BitmapCase cases[] = {
         {"24-bit", 24, BI_RGB, nullptr},
-        {"8-bit, sizes 0", 8, BI_RGB, [](std::vector<uint8_t>& f) { Put<DWORD>(f, 14 + 20, 0); Put<DWORD>(f, 14 + 32, 0);
-                                                                       // 256 implied entries: pixels move behind them
-                                                                       std::vector<uint8_t> pad(4 * 252, 0);
-                                                                       const DWORD off = 14 + 40 + 4 * 4;
-                                                                       f.insert(f.begin() + off, pad.begin(), pad.end());
-                                                                       Put<DWORD>(f, 10, off + 4 * 252);
-                                                                       Put<DWORD>(f, 2, static_cast<DWORD>(f.size())); }},
+        {"8-bit, sizes 0", 8, BI_RGB,
+         [](std::vector<uint8_t>& f) {
+             Put<DWORD>(f, 14 + 20, 0);
+             Put<DWORD>(f, 14 + 32, 0);
+             // 256 implied entries: pixels move behind them
+             std::vector<uint8_t> pad(4 * 252, 0);
+             const DWORD off = 14 + 40 + 4 * 4;
+             f.insert(f.begin() + off, pad.begin(), pad.end());
+             Put<DWORD>(f, 10, off + 4 * 252);
+             Put<DWORD>(f, 2, static_cast<DWORD>(f.size()));
+         }},
         {"RLE8", 8, BI_RLE8, nullptr},
         {"RLE8 image size 0", 8, BI_RLE8, [](std::vector<uint8_t>& f) { Put<DWORD>(f, 14 + 20, 0); }},
         {"RLE4", 4, BI_RLE4, nullptr},
@@ -106,14 +106,29 @@ TEST(PicPrintFiles, BitmapsBecomePlainBlocksWithTheirPixels)
 TEST(PicPrintFiles, BitmapsWhoseHeadersDisagreeAreRefused)
 {
     const BitmapCase cases[] = {
-        {"type", 24, BI_RGB, [](std::vector<uint8_t>& f) { f[0] = 'A'; f[1] = 'N'; }},
+        {"type", 24, BI_RGB,
+         [](std::vector<uint8_t>& f) {
+             f[0] = 'A';
+             f[1] = 'N';
+         }},
         {"truncated", 24, BI_RGB, [](std::vector<uint8_t>& f) { f.resize(f.size() - 20); }},
-        {"file size past the end", 24, BI_RGB, [](std::vector<uint8_t>& f) { Put<DWORD>(f, 2, static_cast<DWORD>(f.size() + 1)); }},
-        {"pixel offset past the end", 24, BI_RGB, [](std::vector<uint8_t>& f) { Put<DWORD>(f, 10, static_cast<DWORD>(f.size() + 4)); }},
+        {"file size past the end", 24, BI_RGB,
+         [](std::vector<uint8_t>& f) { Put<DWORD>(f, 2, static_cast<DWORD>(f.size() + 1)); }},
+        {"pixel offset past the end", 24, BI_RGB,
+         [](std::vector<uint8_t>& f) { Put<DWORD>(f, 10, static_cast<DWORD>(f.size() + 4)); }},
         {"pixel offset inside the table", 8, BI_RGB, [](std::vector<uint8_t>& f) { Put<DWORD>(f, 10, 14 + 40 + 4); }},
         {"header size", 24, BI_RGB, [](std::vector<uint8_t>& f) { Put<DWORD>(f, 14, 20); }},
-        {"header past the block", 24, BI_RGB, [](std::vector<uint8_t>& f) { Put<DWORD>(f, 14, 124); f.resize(14 + 60); Put<DWORD>(f, 2, 74); }},
-        {"width x height overflows", 24, BI_RGB, [](std::vector<uint8_t>& f) { Put<int32_t>(f, 18, 0x10000); Put<int32_t>(f, 22, 0x10000); }},
+        {"header past the block", 24, BI_RGB,
+         [](std::vector<uint8_t>& f) {
+             Put<DWORD>(f, 14, 124);
+             f.resize(14 + 60);
+             Put<DWORD>(f, 2, 74);
+         }},
+        {"width x height overflows", 24, BI_RGB,
+         [](std::vector<uint8_t>& f) {
+             Put<int32_t>(f, 18, 0x10000);
+             Put<int32_t>(f, 22, 0x10000);
+         }},
         {"zero width", 24, BI_RGB, [](std::vector<uint8_t>& f) { Put<int32_t>(f, 18, 0); }},
         {"rows past the pixels", 24, BI_RGB, [](std::vector<uint8_t>& f) { Put<int32_t>(f, 22, 9); }},
         {"colour count above the bit count", 4, BI_RGB, [](std::vector<uint8_t>& f) { Put<DWORD>(f, 14 + 32, 17); }},
@@ -121,8 +136,13 @@ TEST(PicPrintFiles, BitmapsWhoseHeadersDisagreeAreRefused)
         {"compression for the bit count", 24, BI_RGB, [](std::vector<uint8_t>& f) { Put<DWORD>(f, 14 + 16, BI_RLE8); }},
         {"unknown compression", 8, BI_RGB, [](std::vector<uint8_t>& f) { Put<DWORD>(f, 14 + 16, 9); }},
         {"bit count", 8, BI_RGB, [](std::vector<uint8_t>& f) { Put<WORD>(f, 14 + 14, 7); }},
-        {"run-length picture cut short", 8, BI_RLE8, [](std::vector<uint8_t>& f) { f.resize(f.size() - 6); Put<DWORD>(f, 2, static_cast<DWORD>(f.size())); }},
-        {"run past its row", 8, BI_RLE8, [](std::vector<uint8_t>& f) {
+        {"run-length picture cut short", 8, BI_RLE8,
+         [](std::vector<uint8_t>& f) {
+             f.resize(f.size() - 6);
+             Put<DWORD>(f, 2, static_cast<DWORD>(f.size()));
+         }},
+        {"run past its row", 8, BI_RLE8,
+         [](std::vector<uint8_t>& f) {
              BITMAPFILEHEADER fh;
              std::memcpy(&fh, f.data(), sizeof fh);
              f[fh.bfOffBits] = 200;  // 200 pixels in a row of 10
@@ -185,11 +205,13 @@ TEST(PicPrintFiles, MetafilesAreToldApartByTheirHeaders)
         const char* name;
         std::vector<uint8_t> data;
     };
-    std::vector<Case> bad = {{"neither header", plain}, {"record past the end", plain}, {"placeable cut short", placed},
+    std::vector<Case> bad = {{"neither header", plain},
+                             {"record past the end", plain},
+                             {"placeable cut short", placed},
                              {"too short", std::vector<uint8_t>(plain.begin(), plain.begin() + 10)}};
-    bad[0].data[2] = 7;                                     // header size other than 9 words, no signature
-    Put<DWORD>(bad[1].data, 18, 0x7FFF);                    // the first record claims more than the file
-    bad[2].data.resize(bad[2].data.size() - 8);             // the placeable file loses its last records
+    bad[0].data[2] = 7;                          // header size other than 9 words, no signature
+    Put<DWORD>(bad[1].data, 18, 0x7FFF);         // the first record claims more than the file
+    bad[2].data.resize(bad[2].data.size() - 8);  // the placeable file loses its last records
     for (const Case& c : bad) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(Pic_ReadPrintMetafile(c.data.data(), c.data.size(), &info));

@@ -95,14 +95,15 @@ TEST(PicPrintPlay, FontHeightsOfPlaceablePicturesFollowTheDevice)
         int32_t expected;
     };
     const Case cases[] = {
-        {7200, 100, false, dpi},           // LOGPIXELSY x 7200 / 72 / 100
-        {7200, 100, true, 2 * dpi},        // twice as many logical units across: the larger direction
-        {-7200, 100, false, -dpi},         // a character height keeps its sign
-        {7200, 0, false, 7200},            // a plain metafile's fonts are left alone
+        {7200, 100, false, dpi},     // LOGPIXELSY x 7200 / 72 / 100
+        {7200, 100, true, 2 * dpi},  // twice as many logical units across: the larger direction
+        {-7200, 100, false, -dpi},   // a character height keeps its sign
+        {7200, 0, false, 7200},      // a plain metafile's fonts are left alone
         {100, 1440, false, dpi * 100 / 72 / 1440},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.height << " at " << c.unitsPerInch << (c.anisotropic ? " anisotropic" : ""));
+        SCOPED_TRACE(testing::Message() << c.height << " at " << c.unitsPerInch
+                                        << (c.anisotropic ? " anisotropic" : ""));
         const Seen seen = Play(c.height, c.unitsPerInch, c.anisotropic, false);
         ASSERT_EQ(seen.heights.size(), 1u);
         EXPECT_EQ(seen.heights[0], c.expected);

@@ -45,7 +45,10 @@ protected:
         DeleteDC(target);
         return out;
     }
-    static uint32_t At(const std::vector<uint32_t>& px, int x, int y) { return px[static_cast<size_t>(y) * 120 + x] & 0xFFFFFF; }
+    static uint32_t At(const std::vector<uint32_t>& px, int x, int y)
+    {
+        return px[static_cast<size_t>(y) * 120 + x] & 0xFFFFFF;
+    }
 };
 
 }  // namespace

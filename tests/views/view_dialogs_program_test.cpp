@@ -18,10 +18,7 @@
 namespace {
 
 // The program-file lines that save the active view as a bitmap.
-std::string SavePicture(const char* name)
-{
-    return std::string("{FCS}<@1152>") + name + ".bmp<OK>#OPT(N)\n";
-}
+std::string SavePicture(const char* name) { return std::string("{FCS}<@1152>") + name + ".bmp<OK>#OPT(N)\n"; }
 
 void ExpectSavedPictures(const TempFolder& dir, std::initializer_list<const char*> names)
 {
@@ -53,11 +50,12 @@ TEST(ViewDialogsProgram, AlignRotateMagnifyPanAndAutoscaleVisible)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("brick_2x2x2.txt", dir.File("block.mod")), "");
-    std::ofstream(dir.File("orient.prg")) << "{VN}<OK>\n{~2016}\n{~2012}<OK>\n" << SavePicture("aligned")
-                                          << "{~2009}<@11401>190<@11402>20<@11403>30<OK>\n" << SavePicture("rotated")
-                                          << "{~2017}<@10501>2<OK>\n" << SavePicture("magnified")
-                                          << "{~2020}<@11601>40<@11602>50<@11603>60<@11604>50<OK>\n"
-                                          << SavePicture("panned") << "{FS}\n#ECHO(orient done)\n";
+    std::ofstream(dir.File("orient.prg"))
+        << "{VN}<OK>\n{~2016}\n{~2012}<OK>\n"
+        << SavePicture("aligned") << "{~2009}<@11401>190<@11402>20<@11403>30<OK>\n"
+        << SavePicture("rotated") << "{~2017}<@10501>2<OK>\n"
+        << SavePicture("magnified") << "{~2020}<@11601>40<@11602>50<@11603>60<@11604>50<OK>\n"
+        << SavePicture("panned") << "{FS}\n#ECHO(orient done)\n";
     TarkoRun run = RunTarko(dir.path, {"block.mod", "-P", "orient.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("orient done"), std::string::npos) << run.out;

@@ -111,9 +111,9 @@ TEST_F(ViewDynWireTest, OutlineFollowsTheFullProjectionInEveryRedrawMode)
         int32_t x0, y0, x1, y1;
         Expected(0, 0, 0, &x0, &y0);
         Expected(1, 0.5, 0, &x1, &y1);
-        EXPECT_TRUE(Lit(dc, (x0 + x1) / 2, y0, back));  // bottom edge
-        EXPECT_TRUE(Lit(dc, x1, (y0 + y1) / 2, back));  // right edge
-        EXPECT_TRUE(Lit(dc, (x0 + x1) / 2, y1, back));  // top edge
+        EXPECT_TRUE(Lit(dc, (x0 + x1) / 2, y0, back));                // bottom edge
+        EXPECT_TRUE(Lit(dc, x1, (y0 + y1) / 2, back));                // right edge
+        EXPECT_TRUE(Lit(dc, (x0 + x1) / 2, y1, back));                // top edge
         EXPECT_EQ(GetPixel(dc, (x0 + x1) / 2, (y0 + y1) / 2), back);  // hollow inside
         EXPECT_EQ(GetPixel(dc, (x0 + x1) / 2, y0 + 4), back);
     }
@@ -198,8 +198,8 @@ TEST_F(ViewDynWireTest, CapacityStopsTheBuildAndWarnsOnce)
         bool e, c;
         int32_t v, p;
     } cases[] = {
-        {100, 50, 0, 0, true, false, 132, 300},          // 1.2 x 100 x 1.1; 6 x 50
-        {100, 50, 10, 3, true, true, 341, 318},          // (120 + 180 + 10) x 1.1
+        {100, 50, 0, 0, true, false, 132, 300},  // 1.2 x 100 x 1.1; 6 x 50
+        {100, 50, 10, 3, true, true, 341, 318},  // (120 + 180 + 10) x 1.1
         {100, 50, 10, 3, false, true, 209, 18},
         {1000000, 900000, 0, 0, true, false, 20000, 16000},
     };

@@ -77,8 +77,8 @@ TEST(ViewOptionsEndToEnd, ProgramSetsOptionsAndHiddenStyle)
     ViewRecord v;
     ASSERT_TRUE(ReadView(dir.File("block.mod"), &v));  // the front window: view 3, loaded
     EXPECT_STREQ(v.title, "Block");
-    EXPECT_EQ(v.item_draw[23], 1);         // shrink
-    EXPECT_EQ(v.item_label_mode[9], 1);    // element IDs
+    EXPECT_EQ(v.item_draw[23], 1);       // shrink
+    EXPECT_EQ(v.item_label_mode[9], 1);  // element IDs
     EXPECT_EQ(v.display_style, VIEW_STYLE_QUICK_HIDDEN);
     EXPECT_EQ(v.item_draw[25], 0);
     EXPECT_EQ(v.item_draw[28], 0);

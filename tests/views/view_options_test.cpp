@@ -67,11 +67,13 @@ Range ColorOf(int32_t i) { return {offsetof(ViewRecord, item_color) + 2 * i, 2};
 
 class ViewOptionsTest : public ViewsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ViewsTest::SetUp();
         View_OptionsReset();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (dlg != 0) Win_DestroyWindow(dlg);
         View_SetWorkingCopy(nullptr, 0);
         ViewsTest::TearDown();
@@ -139,10 +141,14 @@ TEST_F(ViewOptionsTest, ItemTableCoversEveryItemOnce)
         int32_t category, position, item;
         const char* label;
     };
-    const Anchor anchors[] = {{0, 0, 0, "Label Parameters"}, {0, 4, 24, "Curve - Mesh Size"},
-                              {0, 37, 79, "Contact Segment"}, {1, 0, 22, "Free Edge and Face"},
-                              {1, 16, 39, "Curve and Surface Accuracy"}, {2, 0, 40, "Post Titles"},
-                              {2, 7, 80, "Contour Type"}, {2, 29, 65, "XY Curve 9"}};
+    const Anchor anchors[] = {{0, 0, 0, "Label Parameters"},
+                              {0, 4, 24, "Curve - Mesh Size"},
+                              {0, 37, 79, "Contact Segment"},
+                              {1, 0, 22, "Free Edge and Face"},
+                              {1, 16, 39, "Curve and Surface Accuracy"},
+                              {2, 0, 40, "Post Titles"},
+                              {2, 7, 80, "Contour Type"},
+                              {2, 29, 65, "XY Curve 9"}};
     for (const Anchor& a : anchors) {
         const char* label = nullptr;
         EXPECT_EQ(View_OptionItem(a.category, a.position, &label), a.item);
@@ -176,9 +182,26 @@ TEST_F(ViewOptionsTest, EachStoreChangesOnlyTheShownFieldsOfBothViews)
         {0, 0, false, 20, 2, nullptr, nullptr, nullptr, {LabelOf(0), ModeOf(0)}},
         {1, 15, true, -1, -1, nullptr, "2.5", nullptr, {DrawOf(38), {offsetof(ViewRecord, aspect_ratio), 8}}},
         {1, 1, true, -1, -1, nullptr, "50", nullptr, {DrawOf(23), {offsetof(ViewRecord, shrink_percent), 4}}},
-        {1, 16, false, 2, 1, nullptr, "1", "9",
-         {LabelOf(39), ModeOf(39), {offsetof(ViewRecord, curve_error), 4}, {offsetof(ViewRecord, surface_divisions), 1}}},
-        {2, 3, true, 5, 1, "30", "10", "300",
+        {1,
+         16,
+         false,
+         2,
+         1,
+         nullptr,
+         "1",
+         "9",
+         {LabelOf(39),
+          ModeOf(39),
+          {offsetof(ViewRecord, curve_error), 4},
+          {offsetof(ViewRecord, surface_divisions), 1}}},
+        {2,
+         3,
+         true,
+         5,
+         1,
+         "30",
+         "10",
+         "300",
          {DrawOf(43), LabelOf(43), ModeOf(43), ColorOf(43), {offsetof(ViewRecord, anim_frames), 4}}},
     };
     for (const Case& c : cases) {
@@ -242,7 +265,7 @@ TEST_F(ViewOptionsTest, OrderedPairsAndListsAndRememberedPlace)
     EXPECT_EQ(Win_SendDlgItemMessage(dlg, 18000, LB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(Win_SendDlgItemMessage(dlg, 18501, CB_GETCOUNT, 0, 0), 77);
     EXPECT_FALSE(Visible(10501));
-    SelectItem(2, 9);  // Contour/Criteria Levels: minimum 5, maximum 1 entered
+    SelectItem(2, 9);              // Contour/Criteria Levels: minimum 5, maximum 1 entered
     EXPECT_FALSE(Visible(12502));  // "# of Levels" has no palette button
     EXPECT_TRUE(Visible(12500));
     Win_SetDlgItemText(dlg, 10501, "5");
@@ -297,49 +320,124 @@ TEST_F(ViewOptionsTest, QuickStylesAndPostToggles)
         void (*check)(const ViewRecord&);
     };
     const Case cases[] = {
-        {"hidden keeps full hidden", [](ViewRecord* v) { v->display_style = 3; v->item_draw[25] = 1; },
+        {"hidden keeps full hidden",
+         [](ViewRecord* v) {
+             v->display_style = 3;
+             v->item_draw[25] = 1;
+         },
          [] { View_QuickStyle(VIEW_QUICK_HIDDEN); },
-         [](const ViewRecord& v) { EXPECT_EQ(v.display_style, 3); EXPECT_EQ(v.item_draw[25], 0); }},
+         [](const ViewRecord& v) {
+             EXPECT_EQ(v.display_style, 3);
+             EXPECT_EQ(v.item_draw[25], 0);
+         }},
         {"wireframe clears post styles of a GL view",
-         [](ViewRecord* v) { v->render_mode = 1; v->deform_style = 2; v->contour_style = 1; v->item_draw[28] = 1; },
+         [](ViewRecord* v) {
+             v->render_mode = 1;
+             v->deform_style = 2;
+             v->contour_style = 1;
+             v->item_draw[28] = 1;
+         },
          [] { View_QuickStyle(VIEW_QUICK_WIREFRAME); },
          [](const ViewRecord& v) {
-             EXPECT_EQ(v.deform_style, 0); EXPECT_EQ(v.contour_style, 0); EXPECT_EQ(v.item_draw[28], 0);
+             EXPECT_EQ(v.deform_style, 0);
+             EXPECT_EQ(v.contour_style, 0);
+             EXPECT_EQ(v.item_draw[28], 0);
          }},
-        {"solid fills zero light values", [](ViewRecord* v) { v->ambient_percent = 0; v->light_distance = 0; },
+        {"solid fills zero light values",
+         [](ViewRecord* v) {
+             v->ambient_percent = 0;
+             v->light_distance = 0;
+         },
          [] { View_QuickStyle(VIEW_QUICK_SOLID); },
          [](const ViewRecord& v) {
-             EXPECT_EQ(v.display_style, 2); EXPECT_EQ(v.ambient_percent, 25.0f); EXPECT_EQ(v.light_distance, 1000.0f);
-             EXPECT_EQ(v.item_draw[25], 1); EXPECT_EQ(v.item_draw[28], 1);
+             EXPECT_EQ(v.display_style, 2);
+             EXPECT_EQ(v.ambient_percent, 25.0f);
+             EXPECT_EQ(v.light_distance, 1000.0f);
+             EXPECT_EQ(v.item_draw[25], 1);
+             EXPECT_EQ(v.item_draw[28], 1);
          }},
-        {"solid keeps set light values", [](ViewRecord* v) { v->ambient_percent = 7; v->light_distance = 3; },
+        {"solid keeps set light values",
+         [](ViewRecord* v) {
+             v->ambient_percent = 7;
+             v->light_distance = 3;
+         },
          [] { View_QuickStyle(VIEW_QUICK_SOLID); },
-         [](const ViewRecord& v) { EXPECT_EQ(v.ambient_percent, 7.0f); EXPECT_EQ(v.light_distance, 3.0f); }},
-        {"orientation sets directions", [](ViewRecord* v) { v->item_draw[12] = 0; v->item_draw[10] = 1; },
+         [](const ViewRecord& v) {
+             EXPECT_EQ(v.ambient_percent, 7.0f);
+             EXPECT_EQ(v.light_distance, 3.0f);
+         }},
+        {"orientation sets directions",
+         [](ViewRecord* v) {
+             v->item_draw[12] = 0;
+             v->item_draw[10] = 1;
+         },
          [] { View_QuickStyle(VIEW_QUICK_ORIENTATION); },
-         [](const ViewRecord& v) { EXPECT_EQ(v.item_draw[12], 1); EXPECT_EQ(v.item_draw[10], 1); }},
-        {"orientation off clears directions", [](ViewRecord* v) { v->item_draw[12] = 1; v->item_draw[10] = 1; },
+         [](const ViewRecord& v) {
+             EXPECT_EQ(v.item_draw[12], 1);
+             EXPECT_EQ(v.item_draw[10], 1);
+         }},
+        {"orientation off clears directions",
+         [](ViewRecord* v) {
+             v->item_draw[12] = 1;
+             v->item_draw[10] = 1;
+         },
          [] { View_QuickStyle(VIEW_QUICK_ORIENTATION); },
-         [](const ViewRecord& v) { EXPECT_EQ(v.item_draw[12], 0); EXPECT_EQ(v.item_draw[10], 0); }},
-        {"rendered solid", [](ViewRecord* v) { v->render_mode = 0; }, [] { View_QuickStyle(VIEW_QUICK_RENDERED_SOLID); },
-         [](const ViewRecord& v) { EXPECT_EQ(v.render_mode, 1); EXPECT_EQ(v.item_draw[28], 1); }},
-        {"shading sets ambient", [](ViewRecord* v) { v->item_draw[28] = 0; v->ambient_percent = 0; },
+         [](const ViewRecord& v) {
+             EXPECT_EQ(v.item_draw[12], 0);
+             EXPECT_EQ(v.item_draw[10], 0);
+         }},
+        {"rendered solid", [](ViewRecord* v) { v->render_mode = 0; },
+         [] { View_QuickStyle(VIEW_QUICK_RENDERED_SOLID); },
+         [](const ViewRecord& v) {
+             EXPECT_EQ(v.render_mode, 1);
+             EXPECT_EQ(v.item_draw[28], 1);
+         }},
+        {"shading sets ambient",
+         [](ViewRecord* v) {
+             v->item_draw[28] = 0;
+             v->ambient_percent = 0;
+         },
          [] { View_QuickStyle(VIEW_QUICK_SHADING); },
-         [](const ViewRecord& v) { EXPECT_EQ(v.item_draw[28], 1); EXPECT_EQ(v.ambient_percent, 25.0f); }},
-        {"shrink, offsets, mesh size, render toggle", [](ViewRecord* v) {
-             v->item_draw[23] = 0; v->item_draw[11] = 1; v->item_draw[24] = 1; v->render_mode = 0; },
+         [](const ViewRecord& v) {
+             EXPECT_EQ(v.item_draw[28], 1);
+             EXPECT_EQ(v.ambient_percent, 25.0f);
+         }},
+        {"shrink, offsets, mesh size, render toggle",
+         [](ViewRecord* v) {
+             v->item_draw[23] = 0;
+             v->item_draw[11] = 1;
+             v->item_draw[24] = 1;
+             v->render_mode = 0;
+         },
          [] {
-             View_QuickStyle(VIEW_QUICK_SHRINK); View_QuickStyle(VIEW_QUICK_OFFSETS);
-             View_QuickStyle(VIEW_QUICK_MESH_SIZE); View_QuickStyle(VIEW_QUICK_RENDER);
+             View_QuickStyle(VIEW_QUICK_SHRINK);
+             View_QuickStyle(VIEW_QUICK_OFFSETS);
+             View_QuickStyle(VIEW_QUICK_MESH_SIZE);
+             View_QuickStyle(VIEW_QUICK_RENDER);
          },
          [](const ViewRecord& v) {
-             EXPECT_EQ(v.item_draw[23], 1); EXPECT_EQ(v.item_draw[11], 0); EXPECT_EQ(v.item_draw[24], 0);
+             EXPECT_EQ(v.item_draw[23], 1);
+             EXPECT_EQ(v.item_draw[11], 0);
+             EXPECT_EQ(v.item_draw[24], 0);
              EXPECT_EQ(v.render_mode, 1);
          }},
-        {"post toggles", [](ViewRecord* v) { v->item_draw[45] = 1; v->item_draw[41] = 0; v->item_draw[46] = 1; v->item_draw[47] = 0; },
-         [] { View_ToggleUndeformed(); View_ToggleActualDeform(); View_ToggleFilledContours(); View_ToggleAnimateContours(); },
+        {"post toggles",
+         [](ViewRecord* v) {
+             v->item_draw[45] = 1;
+             v->item_draw[41] = 0;
+             v->item_draw[46] = 1;
+             v->item_draw[47] = 0;
+         },
+         [] {
+             View_ToggleUndeformed();
+             View_ToggleActualDeform();
+             View_ToggleFilledContours();
+             View_ToggleAnimateContours();
+         },
          [](const ViewRecord& v) {
-             EXPECT_EQ(v.item_draw[45], 0); EXPECT_EQ(v.item_draw[41], 1); EXPECT_EQ(v.item_draw[46], 0);
+             EXPECT_EQ(v.item_draw[45], 0);
+             EXPECT_EQ(v.item_draw[41], 1);
+             EXPECT_EQ(v.item_draw[46], 0);
              EXPECT_EQ(v.item_draw[47], 1);
          }},
     };
@@ -540,7 +638,7 @@ TEST_F(ViewOptionsTest, TitlesAndPositionDialogs)
     ViewOptionsPress(VK_RETURN);
     ASSERT_TRUE(View_XYTitlesDialog(0));
     EXPECT_STREQ(v.xy_title, "Abcdefghijklmnopqrstuvwxy");  // 31 typed, the first 25 kept
-    EXPECT_FALSE(View_XYTitlesDialog(0));  // no input: Cancel puts the titles back
+    EXPECT_FALSE(View_XYTitlesDialog(0));                   // no input: Cancel puts the titles back
     EXPECT_STREQ(v.xy_title, "Abcdefghijklmnopqrstuvwxy");
     double x = 5, y = 90;
     ViewOptionsPress(VK_TAB);  // to Y, its text selected

@@ -86,12 +86,10 @@ TEST_F(ViewPanZoomDialogTest, PanStepsAndTypedPositions)
         uint32_t key;
         const char* percent;
         double dx, dy;  // expected Center shift in tenths
-    } cases[] = {  // positions are whole pixels: a step may differ from the tenth by a pixel
-        {"Left 10", 'L', "10", 1, 0},
-        {"Right 20", 'I', "20", -2, 0},
-        {"Up 10 (model moves up)", 'U', "10", 0, -1},
-        {"Down 30", 'D', "30", 0, 3},
-        {"Right 0", 'I', "0", 0, 0},
+    } cases[] = {
+        // positions are whole pixels: a step may differ from the tenth by a pixel
+        {"Left 10", 'L', "10", 1, 0}, {"Right 20", 'I', "20", -2, 0}, {"Up 10 (model moves up)", 'U', "10", 0, -1},
+        {"Down 30", 'D', "30", 0, 3}, {"Right 0", 'I', "0", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,8 +40,8 @@ bool operator==(const Fields& a, const Fields& b)
 std::string Show(const Fields& f)
 {
     char text[120];
-    std::snprintf(text, sizeof text, "set %d deform %d contour %d styles %d/%d", f.set, f.deformVector,
-                  f.contourVector, f.deformStyle, f.contourStyle);
+    std::snprintf(text, sizeof text, "set %d deform %d contour %d styles %d/%d", f.set, f.deformVector, f.contourVector,
+                  f.deformStyle, f.contourStyle);
     return text;
 }
 
@@ -102,13 +102,28 @@ TEST_F(ViewPostQuickTest, CommandsSetTheViewFields)
     };
     const int32_t A = setA, B = setB;
     const Case cases[] = {
-        {"deformed without a set takes the active set and vector 1", 0, {0, 0, 0, 0, 0}, DEF_ON, {B, 1, 0, 1, 0}, nullptr},
+        {"deformed without a set takes the active set and vector 1",
+         0,
+         {0, 0, 0, 0, 0},
+         DEF_ON,
+         {B, 1, 0, 1, 0},
+         nullptr},
         {"animate keeps the view's own set", 0, {A, 1, 0, 0, 0}, DEF_ANIM, {A, 1, 0, 2, 0}, nullptr},
         {"no deformation needs no data", 0, {0, 0, 0, 1, 0}, DEF_NONE, {0, 0, 0, 0, 0}, nullptr},
         {"deformed with a vector missing from the set", 0, {A, 6100, 0, 0, 0}, DEF_ON, {A, 6100, 0, 0, 0}, NO_DATA},
         {"contour prefers 7033", A, {0, 0, 0, 0, 0}, CON_ON, {A, 0, 7033, 0, 1}, nullptr},
-        {"contour without 7033 or 60031 takes the first from 6000", 0, {0, 0, 0, 0, 0}, CON_ON, {B, 0, 6100, 0, 1}, nullptr},
-        {"contour keeps its own vector with the active set", 0, {0, 0, 6200, 0, 0}, CON_CRIT, {B, 0, 6200, 0, 2}, nullptr},
+        {"contour without 7033 or 60031 takes the first from 6000",
+         0,
+         {0, 0, 0, 0, 0},
+         CON_ON,
+         {B, 0, 6100, 0, 1},
+         nullptr},
+        {"contour keeps its own vector with the active set",
+         0,
+         {0, 0, 6200, 0, 0},
+         CON_CRIT,
+         {B, 0, 6200, 0, 2},
+         nullptr},
         {"contour with a vector missing from the set", 0, {A, 0, 6200, 0, 0}, CON_ON, {A, 0, 6200, 0, 0}, NO_DATA},
         {"no contour needs no data", 0, {A, 0, 6200, 0, 1}, CON_NONE, {A, 0, 6200, 0, 0}, nullptr},
         {"next set", 0, {A, 1, 7033, 1, 1}, NEXT_SET, {B, 1, 7033, 1, 1}, nullptr},
@@ -129,8 +144,12 @@ TEST_F(ViewPostQuickTest, CommandsSetTheViewFields)
         Open(viewId, c.before);
         const int32_t lines = Msg_LineCount();
         switch (c.command) {
-        case DEF_NONE: case DEF_ON: case DEF_ANIM: View_SetDeformedStyle(c.command - DEF_NONE); break;
-        case CON_NONE: case CON_ON: case CON_CRIT: View_SetContourStyle(c.command - CON_NONE); break;
+        case DEF_NONE:
+        case DEF_ON:
+        case DEF_ANIM: View_SetDeformedStyle(c.command - DEF_NONE); break;
+        case CON_NONE:
+        case CON_ON:
+        case CON_CRIT: View_SetContourStyle(c.command - CON_NONE); break;
         case NEXT_SET: View_StepOutput(1, 0); break;
         case PREV_SET: View_StepOutput(-1, 0); break;
         case NEXT_VEC: View_StepOutput(0, 1); break;
@@ -195,49 +214,122 @@ TEST_F(ViewPostQuickTest, SelectCheckByStyle)
     };
     const Case cases[] = {
         {"plain model", [](ViewRecord*, int32_t, int32_t) {}, 0, 0},
-        {"deformed without a set", [](ViewRecord* v, int32_t, int32_t) { v->deform_style = 1; v->deform_vector = 1; },
+        {"deformed without a set",
+         [](ViewRecord* v, int32_t, int32_t) {
+             v->deform_style = 1;
+             v->deform_vector = 1;
+         },
          VIEW_MSG_SELECT_OUTPUT, VIEW_HINT_POST_DATA},
-        {"deformed with its vector", [](ViewRecord* v, int32_t a, int32_t) { v->deform_style = 1; v->output_set = a; v->deform_vector = 1; }, 0, 0},
+        {"deformed with its vector",
+         [](ViewRecord* v, int32_t a, int32_t) {
+             v->deform_style = 1;
+             v->output_set = a;
+             v->deform_vector = 1;
+         },
+         0, 0},
         {"animate with skip needs no vector",
-         [](ViewRecord* v, int32_t, int32_t) { v->deform_style = 2; v->skip_deformation = 1; }, 0, 0},
-        {"deformed without skip", [](ViewRecord* v, int32_t, int32_t) { v->deform_style = 1; v->skip_deformation = 1; },
+         [](ViewRecord* v, int32_t, int32_t) {
+             v->deform_style = 2;
+             v->skip_deformation = 1;
+         },
+         0, 0},
+        {"deformed without skip",
+         [](ViewRecord* v, int32_t, int32_t) {
+             v->deform_style = 1;
+             v->skip_deformation = 1;
+         },
          VIEW_MSG_SELECT_OUTPUT, VIEW_HINT_POST_DATA},
         {"contour with a vector of another set",
-         [](ViewRecord* v, int32_t a, int32_t) { v->contour_style = 1; v->output_set = a; v->contour_vector = 6100; },
+         [](ViewRecord* v, int32_t a, int32_t) {
+             v->contour_style = 1;
+             v->output_set = a;
+             v->contour_vector = 6100;
+         },
          VIEW_MSG_SELECT_OUTPUT, VIEW_HINT_POST_DATA},
-        {"contour", [](ViewRecord* v, int32_t, int32_t b) { v->contour_style = 2; v->output_set = b; v->contour_vector = 6100; }, 0, 0},
+        {"contour",
+         [](ViewRecord* v, int32_t, int32_t b) {
+             v->contour_style = 2;
+             v->output_set = b;
+             v->contour_vector = 6100;
+         },
+         0, 0},
         {"vector contour, standard uses component 1 only",
          [](ViewRecord* v, int32_t, int32_t b) {
-             v->contour_style = CONTOUR_STYLE_VECTOR; v->output_set = b; v->contour_vector1[1] = 6100; },
+             v->contour_style = CONTOUR_STYLE_VECTOR;
+             v->output_set = b;
+             v->contour_vector1[1] = 6100;
+         },
          VIEW_MSG_SELECT_OUTPUT, VIEW_HINT_POST_DATA},
         {"vector contour, 2-D uses component 2",
          [](ViewRecord* v, int32_t, int32_t b) {
-             v->contour_style = CONTOUR_STYLE_VECTOR; v->contour_vector_type = 2; v->output_set = b; v->contour_vector1[1] = 6100; },
+             v->contour_style = CONTOUR_STYLE_VECTOR;
+             v->contour_vector_type = 2;
+             v->output_set = b;
+             v->contour_vector1[1] = 6100;
+         },
          0, 0},
         {"vector contour, 2-D ignores component 3",
          [](ViewRecord* v, int32_t, int32_t b) {
-             v->contour_style = CONTOUR_STYLE_VECTOR; v->contour_vector_type = 2; v->output_set = b; v->contour_vector1[2] = 6100; },
+             v->contour_style = CONTOUR_STYLE_VECTOR;
+             v->contour_vector_type = 2;
+             v->output_set = b;
+             v->contour_vector1[2] = 6100;
+         },
          VIEW_MSG_SELECT_OUTPUT, VIEW_HINT_POST_DATA},
-        {"XY of a missing function", [](ViewRecord* v, int32_t, int32_t) { v->display_style = 10; v->function_id = 8; },
+        {"XY of a missing function",
+         [](ViewRecord* v, int32_t, int32_t) {
+             v->display_style = 10;
+             v->function_id = 8;
+         },
          VIEW_MSG_SELECT_XY, VIEW_HINT_FUNCTION},
-        {"XY of a function", [](ViewRecord* v, int32_t, int32_t) { v->display_style = 10; v->function_id = 7; }, 0, 0},
+        {"XY of a function",
+         [](ViewRecord* v, int32_t, int32_t) {
+             v->display_style = 10;
+             v->function_id = 7;
+         },
+         0, 0},
         {"XY vs ID with curves 2 and 5",
          [](ViewRecord* v, int32_t a, int32_t b) {
-             v->display_style = 6; v->xy_output_set[1] = a; v->xy_vector[1] = 7033; v->xy_output_set[4] = b; v->xy_vector[4] = 6200; },
+             v->display_style = 6;
+             v->xy_output_set[1] = a;
+             v->xy_vector[1] = 7033;
+             v->xy_output_set[4] = b;
+             v->xy_vector[4] = 6200;
+         },
          0, 0},
         {"XY vs ID with no curve", [](ViewRecord* v, int32_t, int32_t) { v->display_style = 6; },
          VIEW_MSG_SELECT_OUTPUT, VIEW_HINT_XY_DATA},
         {"XY vs set needs the location",
-         [](ViewRecord* v, int32_t a, int32_t) { v->display_style = 7; v->xy_output_set[0] = a; v->xy_vector[0] = 1; v->xy_entity[0] = 41; },
+         [](ViewRecord* v, int32_t a, int32_t) {
+             v->display_style = 7;
+             v->xy_output_set[0] = a;
+             v->xy_vector[0] = 1;
+             v->xy_entity[0] = 41;
+         },
          VIEW_MSG_SELECT_XY, VIEW_HINT_XY_DATA},
         {"XY vs set with its node",
-         [](ViewRecord* v, int32_t a, int32_t) { v->display_style = 8; v->xy_output_set[0] = a; v->xy_vector[0] = 1; v->xy_entity[0] = 40; },
+         [](ViewRecord* v, int32_t a, int32_t) {
+             v->display_style = 8;
+             v->xy_output_set[0] = a;
+             v->xy_vector[0] = 1;
+             v->xy_entity[0] = 40;
+         },
          0, 0},
         {"XY vs position in a missing system",
-         [](ViewRecord* v, int32_t a, int32_t) { v->display_style = 9; v->xy_csys = 12; v->xy_output_set[0] = a; v->xy_vector[0] = 1; },
+         [](ViewRecord* v, int32_t a, int32_t) {
+             v->display_style = 9;
+             v->xy_csys = 12;
+             v->xy_output_set[0] = a;
+             v->xy_vector[0] = 1;
+         },
          VIEW_MSG_SELECT_XY, VIEW_HINT_XY_DATA},
         {"XY vs position in a basic system",
-         [](ViewRecord* v, int32_t a, int32_t) { v->display_style = 9; v->xy_csys = 2; v->xy_output_set[0] = a; v->xy_vector[0] = 1; },
+         [](ViewRecord* v, int32_t a, int32_t) {
+             v->display_style = 9;
+             v->xy_csys = 2;
+             v->xy_output_set[0] = a;
+             v->xy_vector[0] = 1;
+         },
          0, 0},
     };
     for (const Case& c : cases) {

@@ -125,13 +125,13 @@ TEST_F(ViewsTest, ProjectionAgreesWithNumpy)
         View_ScreenToModel(&ds, x, y, &u, &vv);
         EXPECT_NEAR(u, uvw[0], 0.5 / ds.xScale + 1e-9);
         EXPECT_NEAR(vv, uvw[1], 0.5 / ds.yScale + 1e-9);
-        out << v.rotation[0] << ' ' << v.rotation[1] << ' ' << v.rotation[2] << ' ' << v.center[0] << ' '
-            << v.center[1] << ' ' << v.center[2] << ' ' << v.scale;
+        out << v.rotation[0] << ' ' << v.rotation[1] << ' ' << v.rotation[2] << ' ' << v.center[0] << ' ' << v.center[1]
+            << ' ' << v.center[2] << ' ' << v.scale;
         for (double b : box) out << ' ' << b;
         out << ' ' << left << ' ' << top << ' ' << right << ' ' << bottom << ' ' << (persp ? 1 : 0) << ' '
-            << static_cast<double>(v.perspective_distance) << ' ' << ds.stereoShift << ' ' << p[0] << ' ' << p[1]
-            << ' ' << p[2] << ' ' << uvw[0] << ' ' << uvw[1] << ' ' << uvw[2] << ' ' << x << ' ' << y << ' '
-            << back[0] << ' ' << back[1] << ' ' << back[2] << '\n';
+            << static_cast<double>(v.perspective_distance) << ' ' << ds.stereoShift << ' ' << p[0] << ' ' << p[1] << ' '
+            << p[2] << ' ' << uvw[0] << ' ' << uvw[1] << ' ' << uvw[2] << ' ' << x << ' ' << y << ' ' << back[0] << ' '
+            << back[1] << ' ' << back[2] << '\n';
     }
     out.close();
     const std::string script = dir + "/check.py";
@@ -151,8 +151,8 @@ TEST_F(ViewsTest, WindowMappingRoundsHalvesAwayAndClamps)
         double u, offset;
         int32_t want;
     };
-    const Case cases[] = {{2.5, 0, 3}, {-2.5, 0, -3}, {2.49, 0, 2}, {40000, 0, 32767}, {-40000, 0, -32768},
-                          {0.5, 32767, 32767}};
+    const Case cases[] = {{2.5, 0, 3},       {-2.5, 0, -3},       {2.49, 0, 2},
+                          {40000, 0, 32767}, {-40000, 0, -32768}, {0.5, 32767, 32767}};
     for (const Case& c : cases) {
         ds.pixOffsetX = ds.pixOffsetY = c.offset;
         int32_t x, y;
@@ -205,7 +205,9 @@ TEST_F(ViewsTest, NodesProjectDeformedByTheirTableRecord)
         uint8_t skip;
         double wantU;
     };
-    const Case cases[] = {{DEFORM_STYLE_NONE, 0, 1.0}, {DEFORM_STYLE_DEFORM, 1, 1.5}, {DEFORM_STYLE_ANIMATE, 0, 1.5},
+    const Case cases[] = {{DEFORM_STYLE_NONE, 0, 1.0},
+                          {DEFORM_STYLE_DEFORM, 1, 1.5},
+                          {DEFORM_STYLE_ANIMATE, 0, 1.5},
                           {DEFORM_STYLE_ANIMATE, 1, 1.0}};
     for (const Case& c : cases) {
         v.deform_style = c.style;

@@ -16,11 +16,12 @@ const uint8_t kLabel[90] = {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1
 const uint8_t kMode[90] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 0, 0, 0,
                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 1, 0, 1, 0, 0, 0, 1, 1, 1,
                            1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-const uint16_t kColor[90] = {124, 60, 24, 120, 60, 0x6042, 124, 46, 120, 124, 124, 14, 62, 62, 10, 52, 4, 120, 12, 2,
-                             120, 0x2078, 0x6018, 0, 123, 0, 124, 0x6048, 124, 4, 100, 124, 60, 56, 24, 0x2018, 4, 124,
-                             0, 0, 124, 0, 24, 124, 100, 100, 0, 16, 124, 62, 124, 0x203E, 124, 0, 124, 100, 100, 46,
-                             120, 4, 52, 24, 93, 12, 10, 104, 100, 24, 60, 104, 0, 90, 14, 0x2045, 19, 24, 4, 0, 0,
-                             0x2009, 0, 20, 34, 9, 49, 105, 0, 0, 0, 0};
+const uint16_t kColor[90] = {
+    124, 60,     24,  120,    60,     0x6042, 124, 46,     120, 124,    124, 14,  62,  62,  10,  52,     4,   120,
+    12,  2,      120, 0x2078, 0x6018, 0,      123, 0,      124, 0x6048, 124, 4,   100, 124, 60,  56,     24,  0x2018,
+    4,   124,    0,   0,      124,    0,      24,  124,    100, 100,    0,   16,  124, 62,  124, 0x203E, 124, 0,
+    124, 100,    100, 46,     120,    4,      52,  24,     93,  12,     10,  104, 100, 24,  60,  104,    0,   90,
+    14,  0x2045, 19,  24,     4,      0,      0,   0x2009, 0,   20,     34,  9,   49,  105, 0,   0,      0,   0};
 
 struct Options {
     int32_t colors;
@@ -28,8 +29,7 @@ struct Options {
     double aspect;
 };
 
-template <typename T>
-void ViewRecordAt(std::vector<uint8_t>& b, size_t off, T v)
+template <typename T> void ViewRecordAt(std::vector<uint8_t>& b, size_t off, T v)
 {
     std::memcpy(b.data() + off, &v, sizeof v);
 }
@@ -46,15 +46,15 @@ std::vector<uint8_t> Expected(const Options& o)
     b[124] = 1;
     ViewRecordAt<int32_t>(b, 128, -1);
     ViewRecordAt<int32_t>(b, 132, -1);
-    const float floats[][2] = {{264, 2.0f}, {268, 1.0f}, {272, 70.0f}, {276, 0.5f}, {284, 25.0f}, {300, 5.0f},
-                               {304, 90.0f}, {308, 10.0f}, {312, 10.0f}, {316, 1.0f}, {1116, 100.0f},
-                               {1120, 100.0f}, {1308, 1000.0f}, {1344, 25.0f}, {1348, 100.0f}};
+    const float floats[][2] = {{264, 2.0f},    {268, 1.0f},    {272, 70.0f},    {276, 0.5f},   {284, 25.0f},
+                               {300, 5.0f},    {304, 90.0f},   {308, 10.0f},    {312, 10.0f},  {316, 1.0f},
+                               {1116, 100.0f}, {1120, 100.0f}, {1308, 1000.0f}, {1344, 25.0f}, {1348, 100.0f}};
     for (const auto& f : floats) ViewRecordAt<float>(b, static_cast<size_t>(f[0]), f[1]);
     ViewRecordAt<int16_t>(b, 320, 4);
     ViewRecordAt<int16_t>(b, 322, 1);
     ViewRecordAt<int16_t>(b, 450, 5);
-    const int16_t keys[6] = {0x0004, 0x4018, 0x0014, 0x4078, int16_t(o.altContPal ? 110 : 100),
-                             int16_t(o.altContPal ? 0x4032 : 0x4068)};
+    const int16_t keys[6] = {
+        0x0004, 0x4018, 0x0014, 0x4078, int16_t(o.altContPal ? 110 : 100), int16_t(o.altContPal ? 0x4032 : 0x4068)};
     for (int k = 0; k < 6; k++) ViewRecordAt<int16_t>(b, 454 + 2 * k, keys[k]);
     for (int k = 0; k < 9; k++) ViewRecordAt<float>(b, 520 + 4 * k, 1.0f);
     const bool few = o.colors >= 1 && o.colors <= 15;
@@ -198,8 +198,8 @@ TEST_F(ViewsTest, ValidationRepairsOnlyTheDrawCopy)
     ViewRecord v;
     View_InitDefault(&v, 0);
     v.group = -1;
-    v.load_set = 77;           // missing
-    v.constraint_set = -1;     // active constraint set (none)
+    v.load_set = 77;        // missing
+    v.constraint_set = -1;  // active constraint set (none)
     v.display_style = VIEW_STYLE_FULL_HIDDEN;
     v.deform_style = DEFORM_STYLE_ANIMATE;
     v.contour_style = CONTOUR_STYLE_CONTOUR;

@@ -125,9 +125,15 @@ TEST_F(ViewRotateDialogTest, TypedAnglesOrientationsAndHandOver)
         uint32_t key;
         double x, y, z;
     } cases[] = {
-        {"XY Top", 'T', 0, 0, 0},    {"YZ Right", 'R', 0, -90, 0}, {"ZX Front", 'F', -90, 0, 0},
-        {"Bottom", 'B', 180, 0, 0},  {"Left", 'L', 0, 90, 0},      {"Back", 'K', 90, 0, 0},
-        {"Isometric", 'I', 35.26439, -45, 0}, {"Dimetric", 'E', -60, 0, -54.73561}, {"Trimetric", 'C', 30, 30, 0},
+        {"XY Top", 'T', 0, 0, 0},
+        {"YZ Right", 'R', 0, -90, 0},
+        {"ZX Front", 'F', -90, 0, 0},
+        {"Bottom", 'B', 180, 0, 0},
+        {"Left", 'L', 0, 90, 0},
+        {"Back", 'K', 90, 0, 0},
+        {"Isometric", 'I', 35.26439, -45, 0},
+        {"Dimetric", 'E', -60, 0, -54.73561},
+        {"Trimetric", 'C', 30, 30, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -349,7 +349,7 @@ TEST_F(ViewSelectDialogTest, SectionCutFieldsOnlyForSectionCut)
     // Contour Sections with a count of 100: the reader's message, nothing stored
     ViewSelectDialogPress('C', WINKEY_ALT);  // the Contour field, then Cut Model, which shares the key
     ViewSelectDialogPress('C', WINKEY_ALT);
-    ViewSelectDialogPress(VK_DOWN);          // Contour Sections
+    ViewSelectDialogPress(VK_DOWN);  // Contour Sections
     ViewSelectDialogPress('B', WINKEY_ALT);
     WinNull_InputText("100");
     ViewSelectDialogPress(VK_RETURN);
@@ -438,7 +438,7 @@ TEST_F(ViewSelectDialogTest, ContourVectorColorsAndDirection)
     ViewSelectDialogPress(VK_ESCAPE);  // the direction message
     ViewSelectDialogPress('3', WINKEY_ALT);
     for (int32_t k = 0; k < 7; k++) ViewSelectDialogPress(VK_TAB);  // three colours and their palettes, the hide box
-    ViewSelectDialogPress(VK_TAB);                                   // Display Direction...
+    ViewSelectDialogPress(VK_TAB);                                  // Display Direction...
     ViewSelectDialogPress(VK_RETURN);
     ViewSelectDialogPress(VK_RETURN);  // the vector dialog
     ViewSelectDialogPress('O', WINKEY_ALT);
@@ -492,7 +492,7 @@ TEST_F(ViewSelectDialogTest, CancelledDataDialogTakesBackWhatItsOptionsStored)
     Open(1, set, 1);
     // Vector contour; its first vector chosen in Contour Vectors... (stored at once), then the
     // data dialog is cancelled: View Select no longer sees the vector and keeps OK disabled
-    ViewSelectDialogPress('R', WINKEY_ALT);  // Contour
+    ViewSelectDialogPress('R', WINKEY_ALT);                          // Contour
     for (int32_t k = 0; k < 5; k++) ViewSelectDialogPress(VK_DOWN);  // to Vector
     ViewSelectDialogPress('U', WINKEY_ALT);
     ViewSelectDialogPress('R', WINKEY_ALT);

@@ -24,13 +24,13 @@ std::string Caption(HWND h)
     return text;
 }
 
-#define EXPECT_RECT(r, l, t, rt, b)      \
-    do {                                 \
-        const RECT rr_ = (r);            \
-        EXPECT_EQ(rr_.left, l);          \
-        EXPECT_EQ(rr_.top, t);           \
-        EXPECT_EQ(rr_.right, rt);        \
-        EXPECT_EQ(rr_.bottom, b);        \
+#define EXPECT_RECT(r, l, t, rt, b)                                                                                    \
+    do {                                                                                                               \
+        const RECT rr_ = (r);                                                                                          \
+        EXPECT_EQ(rr_.left, l);                                                                                        \
+        EXPECT_EQ(rr_.top, t);                                                                                         \
+        EXPECT_EQ(rr_.right, rt);                                                                                      \
+        EXPECT_EQ(rr_.bottom, b);                                                                                      \
     } while (0)
 
 }  // namespace
@@ -69,7 +69,7 @@ TEST_F(ViewWindowsTest, CloseActivateAndCaptions)
 {
     ASSERT_TRUE(Open(1));
     EXPECT_EQ(Caption(View_ActiveWindow()), "View 1");  // one window: no markers
-    EXPECT_EQ(View_SlotOfView(0), 1);                    // the first empty slot
+    EXPECT_EQ(View_SlotOfView(0), 1);                   // the first empty slot
     EXPECT_EQ(View_SlotOfWindow(0), 1);
     for (int32_t id = 2; id <= 5; id++) ASSERT_TRUE(Open(id));
     EXPECT_EQ(Caption(View_WindowOfSlot(0)), "->View 5<-");

@@ -149,7 +149,7 @@ TEST_F(ViewXyDataDialogTest, FieldsOutOfRangeStoreNothing)
         int32_t style;
         const char* set;
         const char* vector;
-        char fieldKey;        // 0: none; 'G' the group combo; 'I' the location, From 2 and To 1
+        char fieldKey;  // 0: none; 'G' the group combo; 'I' the location, From 2 and To 1
         const char* value;
         const char* printed;  // part of the reader's message; null: not checked
     };
@@ -256,8 +256,9 @@ TEST_F(ViewXyDataDialogTest, ProgramNames)
         int32_t code;
         const char* name;
     };
-    const Case cases[] = {{2, "KZW/Tovel 2"}, {3, "KZW/Tovel 2"}, {18, "Tessmar*STRESS (Corvane)"}, {31, "NE/Nastran"},
-                          {33, "TMG"},        {32, "Unknown"},     {0, "Unknown"},                   {40, "Unknown"}};
+    const Case cases[] = {{2, "KZW/Tovel 2"}, {3, "KZW/Tovel 2"}, {18, "Tessmar*STRESS (Corvane)"},
+                          {31, "NE/Nastran"}, {33, "TMG"},        {32, "Unknown"},
+                          {0, "Unknown"},     {40, "Unknown"}};
     for (const Case& c : cases) EXPECT_EQ(String(View_ProgramNameId(c.code)), c.name) << c.code;
     EXPECT_NE(View_ProgramNameId(1), View_ProgramNameId(0));
     EXPECT_NE(View_ProgramNameId(9), View_ProgramNameId(0));

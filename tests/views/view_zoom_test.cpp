@@ -66,9 +66,9 @@ TEST_F(ViewZoomTest, ToolbarZoomAndWheelScaleAboutTheCentre)
         int32_t command, modifier;
         double scale;
     } cases[] = {
-        {VIEW_CMD_TOOLBAR_ZOOM_IN, 0, 2.2},  {VIEW_CMD_TOOLBAR_ZOOM_OUT, 0, 2 * 0.9090909090909091},
-        {VIEW_CMD_TOOLBAR_ZOOM_IN, 1, 3.0},  {VIEW_CMD_TOOLBAR_ZOOM_OUT, 1, 2 * 0.6666666666666666},
-        {VIEW_CMD_TOOLBAR_ZOOM_IN, 2, 4.0},  {VIEW_CMD_TOOLBAR_ZOOM_OUT, 2, 1.0},
+        {VIEW_CMD_TOOLBAR_ZOOM_IN, 0, 2.2}, {VIEW_CMD_TOOLBAR_ZOOM_OUT, 0, 2 * 0.9090909090909091},
+        {VIEW_CMD_TOOLBAR_ZOOM_IN, 1, 3.0}, {VIEW_CMD_TOOLBAR_ZOOM_OUT, 1, 2 * 0.6666666666666666},
+        {VIEW_CMD_TOOLBAR_ZOOM_IN, 2, 4.0}, {VIEW_CMD_TOOLBAR_ZOOM_OUT, 2, 1.0},
         {VIEW_CMD_TOOLBAR_ZOOM_IN, 7, 2.0},
     };
     Open(1, false);

@@ -91,6 +91,7 @@ TEST(ViewsEndToEnd, NewActivateTileSaveAndReopen)
     for (int32_t i = 0; i < 4; i++) EXPECT_EQ(second.order[i], order[i]) << i;
     for (int32_t v = 0; v < 4; v++)
         for (int32_t k = 0; k < 4; k++) EXPECT_NEAR(second.place[v][k], first.place[v][k], 0.002) << v << " " << k;
-    const std::string dump = RunCommandOutput(std::string(TARKO_BINARY_DIR) + "/tools/dbtool dump '" + dir.File("plate.mod") + "'");
+    const std::string dump =
+        RunCommandOutput(std::string(TARKO_BINARY_DIR) + "/tools/dbtool dump '" + dir.File("plate.mod") + "'");
     EXPECT_NE(dump.find("type 22: 4 records"), std::string::npos) << dump;
 }

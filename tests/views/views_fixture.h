@@ -19,7 +19,8 @@
 
 class ViewsTest : public ScratchModelTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Win_Reset();
         Res_Reset();
         View_WindowsReset();
@@ -31,14 +32,16 @@ protected:
         WinClassInfo info{CS_OWNDC | CS_DBLCLKS, View_WndProc, 0, 0, 0, 0, 0, "TARKO_Graph"};
         ASSERT_NE(Win_RegisterClass(&info), 0);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         View_WindowsReset();
         Color_Reset();
         CloseScratchModel();
         Win_Reset();
     }
     // Whether line text was printed anywhere in the history.
-    static bool Printed(const std::string& text) {
+    static bool Printed(const std::string& text)
+    {
         for (int32_t i = 1; i <= Msg_LineCount(); i++)
             if (Line(i).find(text) != std::string::npos) return true;
         return false;

@@ -100,8 +100,10 @@ TEST(XyArithmetic, PercentToValueInvertsToPixel)
     for (int32_t plotType = 0; plotType < 4; plotType++) {
         PlotState p(plotType);
         for (int32_t n = 0; n < 200; n++) {
-            const int32_t left = 20 + static_cast<int32_t>(u(rng) * 200), right = left + 200 + static_cast<int32_t>(u(rng) * 500);
-            const int32_t top = 10 + static_cast<int32_t>(u(rng) * 100), bottom = top + 200 + static_cast<int32_t>(u(rng) * 400);
+            const int32_t left = 20 + static_cast<int32_t>(u(rng) * 200),
+                          right = left + 200 + static_cast<int32_t>(u(rng) * 500);
+            const int32_t top = 10 + static_cast<int32_t>(u(rng) * 100),
+                          bottom = top + 200 + static_cast<int32_t>(u(rng) * 400);
             XyRanges r;
             r.xMin = -3 + u(rng) * 6, r.xMax = r.xMin + 0.1 + u(rng) * 8;
             r.yMin = -3 + u(rng) * 6, r.yMax = r.yMin + 0.1 + u(rng) * 8;
@@ -191,7 +193,8 @@ TEST(XyArithmetic, StorePointOnLogAxes)
     EXPECT_EQ(rec.carried[1], 0);
     EXPECT_EQ(rec.carried[2], 7);
     EXPECT_EQ(rec.carried[3], 0);
-    for (double bad : {0.0, -1.0, -9.99e30, static_cast<double>(NAN)}) EXPECT_FALSE(View_XyStorePoint(&p.ds, &rec, 2, 18, 7, 1, bad, &r)) << bad;
+    for (double bad : {0.0, -1.0, -9.99e30, static_cast<double>(NAN)})
+        EXPECT_FALSE(View_XyStorePoint(&p.ds, &rec, 2, 18, 7, 1, bad, &r)) << bad;
     EXPECT_DOUBLE_EQ(r.yMin, 2);
     EXPECT_DOUBLE_EQ(r.yMax, 2);
     EXPECT_DOUBLE_EQ(r.xMin, -4);
@@ -298,7 +301,7 @@ TEST_F(XyGatherTest, ById)
     const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "S");
     std::vector<std::pair<int32_t, float>> values;
     for (int32_t id = 30; id >= 5; id--) values.push_back({id, 0.5f * id - 3});  // written out of ID order
-    values.push_back({3, static_cast<float>(OUTPUT_UNDEFINED)});  // undefined: left out
+    values.push_back({3, static_cast<float>(OUTPUT_UNDEFINED)});                 // undefined: left out
     PutXyVector(set, 300001, OUT_KIND_NODAL, values, "V");
     Curve(VIEW_STYLE_XY_VS_ID, 2, set, 300001, 0, 1.0f);
 

@@ -116,7 +116,7 @@ protected:
         ShowCurve(&v, 2, 2, 300001, 1, 3);  // lines, max/min IDs
         v.xy_curve_factor[2] = 0.5f;
         v.item_label_mode[VIEW_ITEM_XY_LEGEND] = 7;  // bottom right
-        v.item_draw[VIEW_ITEM_XY_Y_RANGE] = 1;        // both grids
+        v.item_draw[VIEW_ITEM_XY_Y_RANGE] = 1;       // both grids
         return v;
     }
     // Draws the plot into a new black raster of the given device kind and gives its pixels.
@@ -160,7 +160,7 @@ TEST_F(XyPlotTest, LinearPlotOfThreeCurvesWithLegendGridAndLabels)
     EXPECT_LT(s.xy_plot_ranges[2], 100);
     EXPECT_LT(s.xy_plot_ranges[0], s.xy_plot_ranges[2]);
     EXPECT_LT(s.xy_plot_ranges[1], s.xy_plot_ranges[3]);
-    EXPECT_FLOAT_EQ(s.xy_plot_ranges[4], 1);   // node IDs in use
+    EXPECT_FLOAT_EQ(s.xy_plot_ranges[4], 1);  // node IDs in use
     EXPECT_FLOAT_EQ(s.xy_plot_ranges[5], 12);
     // The point tables live only during the draw.
     for (int32_t set = 1; set <= 9; set++)

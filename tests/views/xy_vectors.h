@@ -9,8 +9,8 @@
 #include "core/records/output_record.h"
 #include "results/output_store.h"
 
-inline void PutXyVector(int32_t set, int32_t vectorId, int32_t kind, const std::vector<std::pair<int32_t, float>>& values,
-                        const char* title)
+inline void PutXyVector(int32_t set, int32_t vectorId, int32_t kind,
+                        const std::vector<std::pair<int32_t, float>>& values, const char* title)
 {
     const int32_t data = Out_CreateVectorOfKind(set, vectorId, OTYPE_ANY, kind, title);
     ASSERT_NE(data, 0);

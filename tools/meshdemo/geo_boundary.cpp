@@ -130,10 +130,12 @@ bool Geo_WriteBoundary(const GeoBoundary& b, double h, std::ostream& out)
         const long first = p, n = static_cast<long>(loop.size() / 2);
         for (long i = 0; i < n; i++) {
             const size_t k = static_cast<size_t>(i);
-            const double lc = l < b.spacing.size() && k < b.spacing[l].size() && b.spacing[l][k] > 0 ? b.spacing[l][k] : h;
+            const double lc =
+                l < b.spacing.size() && k < b.spacing[l].size() && b.spacing[l][k] > 0 ? b.spacing[l][k] : h;
             out << "Point(" << p++ << ") = {" << loop[2 * k] << ", " << loop[2 * k + 1] << ", 0, " << lc << "};\n";
         }
-        for (long i = 0; i < n; i++) out << "Line(" << first + i << ") = {" << first + i << ", " << first + (i + 1) % n << "};\n";
+        for (long i = 0; i < n; i++)
+            out << "Line(" << first + i << ") = {" << first + i << ", " << first + (i + 1) % n << "};\n";
         out << "Curve Loop(" << l + 1 << ") = {";
         for (long i = 0; i < n; i++) out << (i ? ", " : "") << first + i;
         out << "};\n";

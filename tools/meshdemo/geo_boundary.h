@@ -9,8 +9,8 @@
 #include <vector>
 
 struct GeoBoundary {
-    std::vector<std::vector<double>> loops;   // x, y pairs along each loop; loop 0 the outline
-    std::vector<std::vector<double>> spacing; // the points' spacing (0 when not given)
+    std::vector<std::vector<double>> loops;    // x, y pairs along each loop; loop 0 the outline
+    std::vector<std::vector<double>> spacing;  // the points' spacing (0 when not given)
 };
 
 // False with the reason in error when the text holds no well-formed surface; out is then empty.

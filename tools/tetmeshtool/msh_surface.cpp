@@ -18,8 +18,7 @@ struct Cursor {
 
 void SkipBlanks(Cursor& c)
 {
-    while (c.p < c.end && (*c.p == ' ' || *c.p == '\t' || *c.p == '\r' || *c.p == '\n'))
-        ++c.p;
+    while (c.p < c.end && (*c.p == ' ' || *c.p == '\t' || *c.p == '\r' || *c.p == '\n')) ++c.p;
 }
 
 // The next blank-separated word, copied into buf; false at the end or when it does not fit.
@@ -28,8 +27,7 @@ bool Word(Cursor& c, char* buf, size_t size)
     SkipBlanks(c);
     size_t n = 0;
     while (c.p < c.end && *c.p != ' ' && *c.p != '\t' && *c.p != '\r' && *c.p != '\n') {
-        if (n + 1 >= size)
-            return false;
+        if (n + 1 >= size) return false;
         buf[n++] = *c.p++;
     }
     buf[n] = '\0';
@@ -39,8 +37,7 @@ bool Word(Cursor& c, char* buf, size_t size)
 bool Int(Cursor& c, long long* v)
 {
     char buf[32];
-    if (!Word(c, buf, sizeof buf))
-        return false;
+    if (!Word(c, buf, sizeof buf)) return false;
     char* e;
     errno = 0;
     *v = std::strtoll(buf, &e, 10);
@@ -50,8 +47,7 @@ bool Int(Cursor& c, long long* v)
 bool Real(Cursor& c, double* v)
 {
     char buf[64];
-    if (!Word(c, buf, sizeof buf))
-        return false;
+    if (!Word(c, buf, sizeof buf)) return false;
     char* e;
     *v = std::strtod(buf, &e);
     return *e == '\0' && std::isfinite(*v);
@@ -59,14 +55,12 @@ bool Real(Cursor& c, double* v)
 
 void SkipLine(Cursor& c)
 {
-    while (c.p < c.end && *c.p != '\n')
-        ++c.p;
+    while (c.p < c.end && *c.p != '\n') ++c.p;
 }
 
 bool Fail(std::string* error, const char* text, MshSurface* out)
 {
-    if (error)
-        *error = text;
+    if (error) *error = text;
     *out = MshSurface{};
     return false;
 }
@@ -127,16 +121,13 @@ bool Msh_ReadSurface(const char* data, size_t size, MshSurface* out, std::string
                 }
                 for (long long t = 0; t < tags; ++t) {
                     long long tag;
-                    if (!Int(c, &tag))
-                        return Fail(error, "bad element tag", out);
+                    if (!Int(c, &tag)) return Fail(error, "bad element tag", out);
                 }
                 for (int v = 0; v < 3; ++v) {
                     long long node;
-                    if (!Int(c, &node))
-                        return Fail(error, "bad triangle node", out);
+                    if (!Int(c, &node)) return Fail(error, "bad triangle node", out);
                     auto it = position.find(node);
-                    if (it == position.end())
-                        return Fail(error, "triangle names an unknown node", out);
+                    if (it == position.end()) return Fail(error, "triangle names an unknown node", out);
                     out->tri.push_back(it->second);
                 }
             }
@@ -148,19 +139,17 @@ bool Msh_ReadSurface(const char* data, size_t size, MshSurface* out, std::string
             SkipLine(c);
         }
     }
-    if (!haveNodes || !haveElements)
-        return Fail(error, "no nodes or no elements", out);
+    if (!haveNodes || !haveElements) return Fail(error, "no nodes or no elements", out);
     if (out->tri.size() > static_cast<size_t>(INT32_MAX) || out->ids.size() > static_cast<size_t>(INT32_MAX))
         return Fail(error, "too many entities", out);
     return true;
 }
 
-bool Msh_WriteVolume(const char* path, int32_t nodes, const float* xyz, int32_t tets,
-                     const int32_t* tetNodes, const std::vector<int32_t>& triangles)
+bool Msh_WriteVolume(const char* path, int32_t nodes, const float* xyz, int32_t tets, const int32_t* tetNodes,
+                     const std::vector<int32_t>& triangles)
 {
     FILE* f = std::fopen(path, "w");
-    if (!f)
-        return false;
+    if (!f) return false;
     std::fprintf(f, "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n%d\n", nodes);
     for (int32_t i = 0; i < nodes; ++i)
         std::fprintf(f, "%d %.9g %.9g %.9g\n", i + 1, xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
@@ -168,11 +157,10 @@ bool Msh_WriteVolume(const char* path, int32_t nodes, const float* xyz, int32_t 
     std::fprintf(f, "$EndNodes\n$Elements\n%lld\n", static_cast<long long>(tris) + tets);
     long long id = 1;
     for (size_t i = 0; i < tris; ++i, ++id)
-        std::fprintf(f, "%lld 2 2 1 1 %d %d %d\n", id, triangles[3 * i], triangles[3 * i + 1],
-                     triangles[3 * i + 2]);
+        std::fprintf(f, "%lld 2 2 1 1 %d %d %d\n", id, triangles[3 * i], triangles[3 * i + 1], triangles[3 * i + 2]);
     for (int32_t i = 0; i < tets; ++i, ++id)
-        std::fprintf(f, "%lld 4 2 2 1 %d %d %d %d\n", id, tetNodes[4 * i], tetNodes[4 * i + 1],
-                     tetNodes[4 * i + 2], tetNodes[4 * i + 3]);
+        std::fprintf(f, "%lld 4 2 2 1 %d %d %d %d\n", id, tetNodes[4 * i], tetNodes[4 * i + 1], tetNodes[4 * i + 2],
+                     tetNodes[4 * i + 3]);
     std::fprintf(f, "$EndElements\n");
     return std::fclose(f) == 0;
 }
@@ -181,8 +169,7 @@ bool Msh_WriteMixed(const char* path, int32_t nodes, const double* xyz, const st
                     const std::vector<int32_t>& elementNodes)
 {
     FILE* f = std::fopen(path, "w");
-    if (!f)
-        return false;
+    if (!f) return false;
     std::fprintf(f, "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n%d\n", nodes);
     for (int32_t i = 0; i < nodes; ++i)
         std::fprintf(f, "%d %.17g %.17g %.17g\n", i + 1, xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
@@ -191,8 +178,7 @@ bool Msh_WriteMixed(const char* path, int32_t nodes, const double* xyz, const st
     for (size_t i = 0; i < types.size(); ++i) {
         const int32_t per = types[i] == 3 || types[i] == 4 ? 4 : 3;
         std::fprintf(f, "%zu %d 2 1 1", i + 1, types[i]);
-        for (int32_t k = 0; k < per && at < elementNodes.size(); ++k)
-            std::fprintf(f, " %d", elementNodes[at++]);
+        for (int32_t k = 0; k < per && at < elementNodes.size(); ++k) std::fprintf(f, " %d", elementNodes[at++]);
         std::fprintf(f, "\n");
     }
     std::fprintf(f, "$EndElements\n");
@@ -203,8 +189,7 @@ bool Msh_WriteElements(const char* path, int32_t nodes, const double* xyz, int32
                        int32_t count, const int32_t* elementNodes)
 {
     FILE* f = std::fopen(path, "w");
-    if (!f)
-        return false;
+    if (!f) return false;
     std::fprintf(f, "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n%d\n", nodes);
     for (int32_t i = 0; i < nodes; ++i)
         std::fprintf(f, "%d %.17g %.17g %.17g\n", i + 1, xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);

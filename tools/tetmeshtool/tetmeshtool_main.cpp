@@ -40,8 +40,7 @@ void PrintLine(int32_t flags, int32_t, const char* format, ...)
 
 void PrintNumber(int32_t, int32_t, ...) {}
 
-void Results(int32_t, int32_t nodes, int32_t tets, const float* xyz, const int32_t* tetNodes,
-             int32_t, void*)
+void Results(int32_t, int32_t nodes, int32_t tets, const float* xyz, const int32_t* tetNodes, int32_t, void*)
 {
     g_tool.nodes = nodes;
     g_tool.tets = tets;
@@ -52,19 +51,16 @@ void Progress(int32_t) {}
 
 void Memory(int32_t* words)
 {
-    if (g_tool.wordCap > 0 && *words > g_tool.wordCap)
-        *words = static_cast<int32_t>(g_tool.wordCap);
+    if (g_tool.wordCap > 0 && *words > g_tool.wordCap) *words = static_cast<int32_t>(g_tool.wordCap);
 }
 
 bool ReadFile(const char* path, std::string* text)
 {
     FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
+    if (!f) return false;
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text->append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
     std::fclose(f);
     return true;
 }
@@ -78,16 +74,11 @@ int main(int argc, char** argv)
     int detailed = 0;
     int i = 1;
     for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
-        if (std::strcmp(argv[i], "--detailed") == 0)
-            detailed = 1;
-        else if (i + 1 < argc && std::strcmp(argv[i], "--ratio") == 0)
-            ratio = std::atof(argv[++i]);
-        else if (i + 1 < argc && std::strcmp(argv[i], "--elems") == 0)
-            elems = std::atoll(argv[++i]);
-        else if (i + 1 < argc && std::strcmp(argv[i], "--words") == 0)
-            g_tool.wordCap = std::atoll(argv[++i]);
-        else
-            break;
+        if (std::strcmp(argv[i], "--detailed") == 0) detailed = 1;
+        else if (i + 1 < argc && std::strcmp(argv[i], "--ratio") == 0) ratio = std::atof(argv[++i]);
+        else if (i + 1 < argc && std::strcmp(argv[i], "--elems") == 0) elems = std::atoll(argv[++i]);
+        else if (i + 1 < argc && std::strcmp(argv[i], "--words") == 0) g_tool.wordCap = std::atoll(argv[++i]);
+        else break;
     }
     if (argc - i != 2 || elems < 0 || elems > 99999999) {
         std::fprintf(stderr, "usage: tetmeshtool [--ratio R] [--elems N] [--words W] [--detailed] "
@@ -121,9 +112,8 @@ int main(int argc, char** argv)
     io(PrintLine, PrintNumber, Results, Progress, Memory);
     auto start = std::chrono::steady_clock::now();
     int32_t result = mesh(static_cast<int32_t>(surface.ids.size()), surface.xyz.data(),
-                          static_cast<int32_t>(surface.tri.size() / 3), surface.tri.data(),
-                          surface.ids.data(), nullptr, static_cast<int32_t>(elems), 0, ratio,
-                          static_cast<uint8_t>(detailed), 0);
+                          static_cast<int32_t>(surface.tri.size() / 3), surface.tri.data(), surface.ids.data(), nullptr,
+                          static_cast<int32_t>(elems), 0, ratio, static_cast<uint8_t>(detailed), 0);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("nodes %d tets %d result %d seconds %.6f\n", g_tool.nodes, g_tool.tets, result, seconds);
     bool ok = (result == TETMESH_DONE || result == TETMESH_LOW_MEMORY) && g_tool.written;

@@ -41,7 +41,10 @@ struct LayersState {
 };
 LayersState s_layers = {0, 0, {}, false};
 
-int32_t Count(HWND dlg, int32_t list) { return static_cast<int32_t>(Win_SendDlgItemMessage(dlg, list, LB_GETCOUNT, 0, 0)); }
+int32_t Count(HWND dlg, int32_t list)
+{
+    return static_cast<int32_t>(Win_SendDlgItemMessage(dlg, list, LB_GETCOUNT, 0, 0));
+}
 
 void EnableButtons(HWND dlg)
 {
@@ -67,7 +70,8 @@ void FillLists(HWND dlg)
     for (int32_t id = Db_NextId(0, DBT_LAYER, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_LAYER, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         if (!Dlg_FormatEntityTitle(line, DBT_LAYER, SET_MAIN, id)) continue;
-        const int32_t list = IdList_Contains(DBT_VIEW_LAYER_LIST, s_layers.workList, id) ? IDC_VISIBLE : IDC_LAYERS_HIDDEN;
+        const int32_t list =
+            IdList_Contains(DBT_VIEW_LAYER_LIST, s_layers.workList, id) ? IDC_VISIBLE : IDC_LAYERS_HIDDEN;
         if (Win_SendDlgItemMessage(dlg, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line)) < 0) break;
     }
     for (int32_t list : {IDC_LAYERS_HIDDEN, IDC_VISIBLE}) {
@@ -100,7 +104,8 @@ bool StoreLayers(HWND dlg)
     int32_t active = 0, noPick = 0;
     if (!Dlg_GetEntityId(LAYERS_ENTITY_MUST_EXIST, DBT_LAYER, SET_MAIN, dlg, IDC_LAYERS_ACTIVE, &active)) return false;
     if (!Dlg_GetInt(dlg, IDC_NOPICK, &noPick)) return false;
-    if (noPick != 0 && !Dlg_GetEntityId(LAYERS_ENTITY_MUST_EXIST, DBT_LAYER, SET_MAIN, dlg, IDC_NOPICK, &noPick)) return false;
+    if (noPick != 0 && !Dlg_GetEntityId(LAYERS_ENTITY_MUST_EXIST, DBT_LAYER, SET_MAIN, dlg, IDC_NOPICK, &noPick))
+        return false;
     ModelHeader* h = Db_Header();
     if (h != nullptr) h->activeId[DBT_LAYER] = active;
     View_SetNoPickLayer(noPick);
@@ -156,11 +161,8 @@ intptr_t View_LayersDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 

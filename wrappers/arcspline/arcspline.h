@@ -23,13 +23,11 @@ ARCSPLINE_EXPORT int32_t WEP(int32_t unused);
 // The arc about centre from start, sweep degrees counterclockwise about normal (a negative sweep
 // s is taken as 360 + s), as a C2 cubic within 1e-6 whose end poles are start and end exactly.
 // 1 and a filled output, or 0 with the output untouched and nothing allocated.
-ARCSPLINE_EXPORT int32_t NLIB_ConvertArcToBSpline(const double* centre, const double* start,
-                                                  const double* end, const double* normal,
-                                                  double radius, double sweep,
+ARCSPLINE_EXPORT int32_t NLIB_ConvertArcToBSpline(const double* centre, const double* start, const double* end,
+                                                  const double* normal, double radius, double sweep,
                                                   NlibBsplineRecord* out);
 // The input curve cut to t0..t1 as a non-rational cubic within 1e-6, parameter 0..1.
 // Reads order, count, points, weights, knots, t0 and t1 of the input only.
-ARCSPLINE_EXPORT int32_t NLIB_GetInteriorBSpline(const NlibBsplineRecord* in,
-                                                 NlibBsplineRecord* out);
+ARCSPLINE_EXPORT int32_t NLIB_GetInteriorBSpline(const NlibBsplineRecord* in, NlibBsplineRecord* out);
 // Releases one output array.
 ARCSPLINE_EXPORT void NLIB_FreeArray(void* block);

@@ -22,10 +22,7 @@ namespace {
 // Quality bound on the radius-edge ratio of the refined tetrahedra.
 constexpr double TETGEN_RADIUS_EDGE = 2.0;
 
-void Line(int32_t always, const char* text)
-{
-    Ghs_PrintLine(always, text, static_cast<int32_t>(std::strlen(text)));
-}
+void Line(int32_t always, const char* text) { Ghs_PrintLine(always, text, static_cast<int32_t>(std::strlen(text))); }
 
 struct Vec {
     double x, y, z;
@@ -61,32 +58,28 @@ bool SegmentsMeet2(Vec p, Vec q, Vec a, Vec b, int drop)
 {
     int d1 = Orient2(a, b, p, drop), d2 = Orient2(a, b, q, drop);
     int d3 = Orient2(p, q, a, drop), d4 = Orient2(p, q, b, drop);
-    if (d1 * d2 < 0 && d3 * d4 < 0)
-        return true;
-    auto on = [drop](Vec x, Vec y, Vec z) {   // z on segment xy, collinear already known
+    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+    auto on = [drop](Vec x, Vec y, Vec z) {  // z on segment xy, collinear already known
         auto U = [drop](Vec v) { return drop == 0 ? v.y : v.x; };
         auto V = [drop](Vec v) { return drop == 2 ? v.y : v.z; };
-        return std::min(U(x), U(y)) <= U(z) && U(z) <= std::max(U(x), U(y)) &&
-               std::min(V(x), V(y)) <= V(z) && V(z) <= std::max(V(x), V(y));
+        return std::min(U(x), U(y)) <= U(z) && U(z) <= std::max(U(x), U(y)) && std::min(V(x), V(y)) <= V(z) &&
+               V(z) <= std::max(V(x), V(y));
     };
-    return (d1 == 0 && on(a, b, p)) || (d2 == 0 && on(a, b, q)) || (d3 == 0 && on(p, q, a)) ||
-           (d4 == 0 && on(p, q, b));
+    return (d1 == 0 && on(a, b, p)) || (d2 == 0 && on(a, b, q)) || (d3 == 0 && on(p, q, a)) || (d4 == 0 && on(p, q, b));
 }
 
 // True when the closed segment pq meets the closed triangle abc (touching counts).
 bool SegmentMeetsTriangle(Vec p, Vec q, Vec a, Vec b, Vec c)
 {
     int sp = Orient(a, b, c, p), sq = Orient(a, b, c, q);
-    if (sp * sq > 0)
-        return false;
+    if (sp * sq > 0) return false;
     if (sp == 0 && sq == 0) {
         Vec u = Sub(b, a), w = Sub(c, a);
         double n[3] = {std::fabs(u.y * w.z - u.z * w.y), std::fabs(u.z * w.x - u.x * w.z),
                        std::fabs(u.x * w.y - u.y * w.x)};
         int drop = n[0] >= n[1] && n[0] >= n[2] ? 0 : (n[1] >= n[2] ? 1 : 2);
         return PointInTriangle2(p, a, b, c, drop) || PointInTriangle2(q, a, b, c, drop) ||
-               SegmentsMeet2(p, q, a, b, drop) || SegmentsMeet2(p, q, b, c, drop) ||
-               SegmentsMeet2(p, q, c, a, drop);
+               SegmentsMeet2(p, q, a, b, drop) || SegmentsMeet2(p, q, b, c, drop) || SegmentsMeet2(p, q, c, a, drop);
     }
     int s1 = Orient(p, q, a, b), s2 = Orient(p, q, b, c), s3 = Orient(p, q, c, a);
     return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
@@ -97,9 +90,7 @@ bool SegmentMeetsTriangle(Vec p, Vec q, Vec a, Vec b, Vec c)
 bool ReportCrossing(const std::vector<float>& xyz, const std::vector<int32_t>& tri)
 {
     const size_t t = tri.size() / 3;
-    auto P = [&](int32_t k) {
-        return Vec{xyz[3 * (k - 1)], xyz[3 * (k - 1) + 1], xyz[3 * (k - 1) + 2]};
-    };
+    auto P = [&](int32_t k) { return Vec{xyz[3 * (k - 1)], xyz[3 * (k - 1) + 1], xyz[3 * (k - 1) + 2]}; };
     std::vector<double> box(6 * t);
     for (size_t i = 0; i < t; ++i) {
         for (int a = 0; a < 3; ++a) {
@@ -114,24 +105,21 @@ bool ReportCrossing(const std::vector<float>& xyz, const std::vector<int32_t>& t
             }
     }
     std::vector<size_t> order(t);
-    for (size_t i = 0; i < t; ++i)
-        order[i] = i;
+    for (size_t i = 0; i < t; ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return box[6 * a] < box[6 * b]; });
     for (size_t oi = 0; oi < t; ++oi) {
         const size_t i = order[oi];
         for (size_t oj = oi + 1; oj < t && box[6 * order[oj]] <= box[6 * i + 3]; ++oj) {
             const size_t j = order[oj];
-            if (box[6 * i + 1] > box[6 * j + 4] || box[6 * j + 1] > box[6 * i + 4] ||
-                box[6 * i + 2] > box[6 * j + 5] || box[6 * j + 2] > box[6 * i + 5])
+            if (box[6 * i + 1] > box[6 * j + 4] || box[6 * j + 1] > box[6 * i + 4] || box[6 * i + 2] > box[6 * j + 5] ||
+                box[6 * j + 2] > box[6 * i + 5])
                 continue;
             // Triangles that share a node meet there by design: only the edge of each that avoids
             // the shared node is tested (two shared nodes: a shared edge, not tested).
             int shared = 0;
             for (int u = 0; u < 3; ++u)
-                for (int v = 0; v < 3; ++v)
-                    shared += tri[3 * i + u] == tri[3 * j + v];
-            if (shared == 3)
-                continue;   // the same triangle twice: the edge check reports it
+                for (int v = 0; v < 3; ++v) shared += tri[3 * i + u] == tri[3 * j + v];
+            if (shared == 3) continue;  // the same triangle twice: the edge check reports it
             if (shared == 2) {
                 // Folded back onto each other: both far nodes in one plane with the shared edge
                 // and on the same side of it.
@@ -140,26 +128,20 @@ bool ReportCrossing(const std::vector<float>& xyz, const std::vector<int32_t>& t
                 int32_t a = 0, b = 0, u = 0, v = 0;
                 for (int k = 0; k < 3; ++k) {
                     bool inB = A[k] == B[0] || A[k] == B[1] || A[k] == B[2];
-                    if (!inB)
-                        a = A[k];
-                    else if (!u)
-                        u = A[k];
-                    else
-                        v = A[k];
-                    if (B[k] != A[0] && B[k] != A[1] && B[k] != A[2])
-                        b = B[k];
+                    if (!inB) a = A[k];
+                    else if (!u) u = A[k];
+                    else v = A[k];
+                    if (B[k] != A[0] && B[k] != A[1] && B[k] != A[2]) b = B[k];
                 }
-                if (Orient(P(u), P(v), P(a), P(b)) != 0)
-                    continue;
+                if (Orient(P(u), P(v), P(a), P(b)) != 0) continue;
                 Vec e = Sub(P(v), P(u)), da = Sub(P(a), P(u)), db = Sub(P(b), P(u));
                 Vec na{e.y * da.z - e.z * da.y, e.z * da.x - e.x * da.z, e.x * da.y - e.y * da.x};
                 Vec nb{e.y * db.z - e.z * db.y, e.z * db.x - e.x * db.z, e.x * db.y - e.y * db.x};
-                if (na.x * nb.x + na.y * nb.y + na.z * nb.z <= 0)
-                    continue;
+                if (na.x * nb.x + na.y * nb.y + na.z * nb.z <= 0) continue;
                 char text[GHS_LINE_MAX + 1];
                 std::snprintf(text, sizeof text,
-                              "Surface triangles on the edge of nodes %d and %d fold onto each other.",
-                              Ghs_NodeId(u), Ghs_NodeId(v));
+                              "Surface triangles on the edge of nodes %d and %d fold onto each other.", Ghs_NodeId(u),
+                              Ghs_NodeId(v));
                 Line(1, text);
                 return true;
             }
@@ -168,8 +150,7 @@ bool ReportCrossing(const std::vector<float>& xyz, const std::vector<int32_t>& t
                 const int32_t* B = &tri[3 * (pass ? i : j)];
                 for (int e = 0; e < 3; ++e) {
                     int32_t p = A[e], q = A[(e + 1) % 3];
-                    if (shared == 1 && (p == B[0] || p == B[1] || p == B[2] || q == B[0] ||
-                                        q == B[1] || q == B[2]))
+                    if (shared == 1 && (p == B[0] || p == B[1] || p == B[2] || q == B[0] || q == B[1] || q == B[2]))
                         continue;
                     if (SegmentMeetsTriangle(P(p), P(q), P(B[0]), P(B[1]), P(B[2]))) {
                         char text[GHS_LINE_MAX + 1];
@@ -202,8 +183,8 @@ bool ReportOpenOrFlat(const std::vector<float>& xyz, const std::vector<int32_t>&
         Vec u = Sub(b, a), w = Sub(c, a);
         Vec n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
         if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2] || (n.x == 0 && n.y == 0 && n.z == 0)) {
-            std::snprintf(text, sizeof text, "Surface triangle of nodes %d, %d and %d has no area.",
-                          Ghs_NodeId(v[0]), Ghs_NodeId(v[1]), Ghs_NodeId(v[2]));
+            std::snprintf(text, sizeof text, "Surface triangle of nodes %d, %d and %d has no area.", Ghs_NodeId(v[0]),
+                          Ghs_NodeId(v[1]), Ghs_NodeId(v[2]));
             Line(1, text);
             return true;
         }
@@ -214,30 +195,29 @@ bool ReportOpenOrFlat(const std::vector<float>& xyz, const std::vector<int32_t>&
     }
     // Two surface nodes at one place cannot both be kept.
     std::vector<int32_t> used;
-    for (int32_t k : tri)
-        used.push_back(k);
+    for (int32_t k : tri) used.push_back(k);
     std::sort(used.begin(), used.end());
     used.erase(std::unique(used.begin(), used.end()), used.end());
-    auto at = [&](int32_t k) { return std::array<float, 3>{xyz[3 * (k - 1)], xyz[3 * (k - 1) + 1], xyz[3 * (k - 1) + 2]}; };
+    auto at = [&](int32_t k) {
+        return std::array<float, 3>{xyz[3 * (k - 1)], xyz[3 * (k - 1) + 1], xyz[3 * (k - 1) + 2]};
+    };
     std::sort(used.begin(), used.end(), [&](int32_t a, int32_t b) { return at(a) < at(b); });
     for (size_t i = 1; i < used.size(); ++i)
         if (at(used[i - 1]) == at(used[i])) {
-            std::snprintf(text, sizeof text, "Surface nodes %d and %d are at the same place.",
-                          Ghs_NodeId(used[i - 1]), Ghs_NodeId(used[i]));
+            std::snprintf(text, sizeof text, "Surface nodes %d and %d are at the same place.", Ghs_NodeId(used[i - 1]),
+                          Ghs_NodeId(used[i]));
             Line(1, text);
             return true;
         }
     std::sort(edges.begin(), edges.end());
     for (size_t i = 0; i < edges.size();) {
         size_t j = i;
-        while (j < edges.size() && edges[j].first == edges[i].first)
-            ++j;
+        while (j < edges.size() && edges[j].first == edges[i].first) ++j;
         if (j - i != 2) {
             std::snprintf(text, sizeof text,
                           "Surface is not closed: the edge of nodes %d and %d belongs to %d triangles.",
                           Ghs_NodeId(static_cast<int32_t>(edges[i].first >> 32)),
-                          Ghs_NodeId(static_cast<int32_t>(edges[i].first & 0xffffffffu)),
-                          static_cast<int>(j - i));
+                          Ghs_NodeId(static_cast<int32_t>(edges[i].first & 0xffffffffu)), static_cast<int>(j - i));
             Line(1, text);
             return true;
         }
@@ -257,16 +237,13 @@ void Ghs_RunTetgen()
     Ghs_TriangleCount(&t);
     std::vector<float> xyz(3 * static_cast<size_t>(n));
     std::vector<int32_t> tri(3 * static_cast<size_t>(t));
-    if (n > 0)
-        Ghs_GetNodes(xyz.data());
-    if (t > 0)
-        Ghs_GetTriangles(tri.data(), 0);   // this engine numbers no box corners ahead of the input
+    if (n > 0) Ghs_GetNodes(xyz.data());
+    if (t > 0) Ghs_GetTriangles(tri.data(), 0);  // this engine numbers no box corners ahead of the input
     if (n < 4 || t < 4) {
         Line(1, "The surface mesh is too small to enclose a volume.");
         Ghs_ErrorExit(TETMESH_FAILED);
     }
-    if (ReportOpenOrFlat(xyz, tri) || ReportCrossing(xyz, tri))
-        Ghs_ErrorExit(TETMESH_FAILED);
+    if (ReportOpenOrFlat(xyz, tri) || ReportCrossing(xyz, tri)) Ghs_ErrorExit(TETMESH_FAILED);
     Ghs_Progress(1);
 
     int32_t words = 0;
@@ -274,8 +251,7 @@ void Ghs_RunTetgen()
     int64_t points = (static_cast<int64_t>(words) - GHS_FIXED_WORDS) / 92;
     if (points < 1000) {
         char text[GHS_LINE_MAX + 1];
-        std::snprintf(text, sizeof text,
-                      "Not enough memory to mesh: room for %lld tetrahedra only.",
+        std::snprintf(text, sizeof text, "Not enough memory to mesh: room for %lld tetrahedra only.",
                       static_cast<long long>(points > 0 ? points * 4 : 0));
         Line(1, text);
         Ghs_ErrorExit(TETMESH_NO_MEMORY);
@@ -298,8 +274,7 @@ void Ghs_RunTetgen()
     in.firstnumber = 1;
     in.numberofpoints = n;
     in.pointlist = new REAL[3 * static_cast<size_t>(n)];
-    for (size_t i = 0; i < xyz.size(); ++i)
-        in.pointlist[i] = xyz[i];
+    for (size_t i = 0; i < xyz.size(); ++i) in.pointlist[i] = xyz[i];
     in.numberoffacets = t;
     in.facetlist = new tetgenio::facet[t];
     for (int32_t i = 0; i < t; ++i) {
@@ -310,13 +285,12 @@ void Ghs_RunTetgen()
         tetgenio::init(&f.polygonlist[0]);
         f.polygonlist[0].numberofvertices = 3;
         f.polygonlist[0].vertexlist = new int[3];
-        for (int v = 0; v < 3; ++v)
-            f.polygonlist[0].vertexlist[v] = tri[3 * i + v];
+        for (int v = 0; v < 3; ++v) f.polygonlist[0].vertexlist[v] = tri[3 * i + v];
     }
 
     tetgenbehavior b;
     b.plc = 1;
-    b.nobisect = 1;   // the surface triangles stay as given
+    b.nobisect = 1;  // the surface triangles stay as given
     b.quality = 1;
     b.minratio = TETGEN_RADIUS_EDGE;
     b.quiet = 1;
@@ -332,17 +306,12 @@ void Ghs_RunTetgen()
         tetrahedralize(&b, &in, &out);
     } catch (int code) {
         switch (code) {
-        case 1:
-            Line(1, "The mesher ran out of memory.");
-            Ghs_ErrorExit(TETMESH_NO_MEMORY);
-        case 2:
-            Line(1, "The mesher stopped on an internal error.");
-            Ghs_ErrorExit(TETMESH_ABORTED);
+        case 1: Line(1, "The mesher ran out of memory."); Ghs_ErrorExit(TETMESH_NO_MEMORY);
+        case 2: Line(1, "The mesher stopped on an internal error."); Ghs_ErrorExit(TETMESH_ABORTED);
         default:
             if (!ReportCrossing(xyz, tri))
-                Line(1, code == 4 || code == 5
-                            ? "The surface mesh has features too small or too close to mesh."
-                            : "The surface mesh does not enclose a volume.");
+                Line(1, code == 4 || code == 5 ? "The surface mesh has features too small or too close to mesh."
+                                               : "The surface mesh does not enclose a volume.");
             Ghs_ErrorExitKeep(TETMESH_FAILED);
         }
     }
@@ -350,8 +319,8 @@ void Ghs_RunTetgen()
     Line(1, "Checking Volume Mesh...");
 
     int32_t np = out.numberofpoints, nt = out.numberoftetrahedra;
-    bool sound = np >= n && nt > 0 && out.pointlist && out.tetrahedronlist &&
-                 out.numberofcorners == 4 && out.firstnumber == 1;
+    bool sound =
+        np >= n && nt > 0 && out.pointlist && out.tetrahedronlist && out.numberofcorners == 4 && out.firstnumber == 1;
     for (int64_t i = 0; sound && i < 3 * static_cast<int64_t>(n); ++i)
         sound = static_cast<float>(out.pointlist[i]) == xyz[i];
     for (int64_t i = 0; sound && i < 4 * static_cast<int64_t>(nt); ++i)
@@ -365,8 +334,7 @@ void Ghs_RunTetgen()
         Ghs_SetResult(TETMESH_LOW_MEMORY);
     }
     std::vector<float> outXyz(3 * static_cast<size_t>(np));
-    for (size_t i = 0; i < outXyz.size(); ++i)
-        outXyz[i] = static_cast<float>(out.pointlist[i]);
+    for (size_t i = 0; i < outXyz.size(); ++i) outXyz[i] = static_cast<float>(out.pointlist[i]);
     Ghs_Progress(4);
     Ghs_StoreResults(np, nt, outXyz.data(), out.tetrahedronlist);
 }

@@ -58,8 +58,7 @@ volatile sig_atomic_t g_faultArmed = 0;
 
 void FaultHandler(int)
 {
-    if (g_faultArmed)
-        siglongjmp(g_faultJump, 1);
+    if (g_faultArmed) siglongjmp(g_faultJump, 1);
     std::abort();
 }
 
@@ -74,8 +73,7 @@ void FreeAllArrays()
 
 void Print(int32_t flags, const char* text)
 {
-    if (g_ghs.line)
-        g_ghs.line(flags, 0, "%s", text);
+    if (g_ghs.line) g_ghs.line(flags, 0, "%s", text);
 }
 
 // Refuses input the engine must never see; prints why. True when the input is sound.
@@ -101,8 +99,7 @@ bool CheckInput()
     for (int64_t i = 0; i < 3 * static_cast<int64_t>(g_ghs.triangleCount); ++i) {
         int32_t k = g_ghs.triangles[i];
         if (k < 1 || k > g_ghs.nodeCount) {
-            std::snprintf(text, sizeof text,
-                          "Surface triangle %lld refers to node number %d, outside 1 to %d.",
+            std::snprintf(text, sizeof text, "Surface triangle %lld refers to node number %d, outside 1 to %d.",
                           static_cast<long long>(i / 3 + 1), k, g_ghs.nodeCount);
             Print(TETMESH_LINE, text);
             return false;
@@ -120,8 +117,7 @@ void RunEngineGuarded()
     fault.sa_handler = FaultHandler;
     sigemptyset(&fault.sa_mask);
     fault.sa_flags = SA_NODEFER;
-    for (int i = 0; i < 5; ++i)
-        sigaction(signals[i], &fault, &old[i]);
+    for (int i = 0; i < 5; ++i) sigaction(signals[i], &fault, &old[i]);
     if (sigsetjmp(g_faultJump, 1) == 0) {
         g_faultArmed = 1;
         try {
@@ -142,18 +138,15 @@ void RunEngineGuarded()
         g_ghs.result = TETMESH_ABORTED;
     }
     g_faultArmed = 0;
-    for (int i = 0; i < 5; ++i)
-        sigaction(signals[i], &old[i], nullptr);
+    for (int i = 0; i < 5; ++i) sigaction(signals[i], &old[i], nullptr);
 }
 
 // Index of a slot from the first four characters of a name; -1 when unknown.
 int32_t FindSlot(const char* name, int32_t length)
 {
-    if (!name || length < 4)
-        return -1;
+    if (!name || length < 4) return -1;
     for (int32_t i = 0; i < GHS_ARRAY_SLOTS; ++i)
-        if (std::memcmp(name, GHS_ARRAY_NAMES[i], 4) == 0)
-            return i;
+        if (std::memcmp(name, GHS_ARRAY_NAMES[i], 4) == 0) return i;
     return -1;
 }
 
@@ -167,10 +160,7 @@ LibEntry const g_entries[3] = {
 
 extern "C" __attribute__((visibility("default"))) const LibEntryTable Lib_EntryTable = {3, g_entries};
 
-void Ghs_SetEngine(GhsEngine engine)
-{
-    g_ghs.engine = engine;
-}
+void Ghs_SetEngine(GhsEngine engine) { g_ghs.engine = engine; }
 
 void Ghs_Reset()
 {
@@ -180,8 +170,7 @@ void Ghs_Reset()
 
 uint8_t MeshGHS_Version(double* version)
 {
-    if (version)
-        *version = 7.1;
+    if (version) *version = 7.1;
     return 1;
 }
 
@@ -195,10 +184,9 @@ void MeshGHS_IO(TetmeshLinePrinter line, TetmeshNumberPrinter byNumber, TetmeshR
     g_ghs.memory = memory;
 }
 
-TetMesherResult MeshGHS_Mesh(int32_t nodeCount, const float* xyz, int32_t triangleCount,
-                             const int32_t* triangles, const int32_t* nodeIds, void* context,
-                             int32_t elemsToAllocate, uint8_t lowEstimate, double growthRatio,
-                             uint8_t detailed, int32_t retry)
+TetMesherResult MeshGHS_Mesh(int32_t nodeCount, const float* xyz, int32_t triangleCount, const int32_t* triangles,
+                             const int32_t* nodeIds, void* context, int32_t elemsToAllocate, uint8_t lowEstimate,
+                             double growthRatio, uint8_t detailed, int32_t retry)
 {
     g_ghs.running = 1;
     g_ghs.result = 0;
@@ -235,18 +223,13 @@ void Ghs_ClearArrays()
     }
 }
 
-int32_t Ghs_ArraySlot(const char* name, int32_t length)
-{
-    return FindSlot(name, length);
-}
+int32_t Ghs_ArraySlot(const char* name, int32_t length) { return FindSlot(name, length); }
 
-void Ghs_AllocArray(const char* name, int32_t length, int32_t words, const void* base,
-                    int64_t* index, int32_t* ok)
+void Ghs_AllocArray(const char* name, int32_t length, int32_t words, const void* base, int64_t* index, int32_t* ok)
 {
     *ok = 0;
     int32_t slot = FindSlot(name, length);
-    if (slot < 0 || words < 0)
-        return;
+    if (slot < 0 || words < 0) return;
     size_t bytes = static_cast<size_t>(words) * 4 + 40;
     void* block;
     if (!g_ghs.arrays[slot]) {
@@ -254,12 +237,10 @@ void Ghs_AllocArray(const char* name, int32_t length, int32_t words, const void*
     } else {
         block = std::realloc(g_ghs.arrays[slot], bytes);
     }
-    if (!block)
-        return;   // the old block, if any, stays in its slot
+    if (!block) return;  // the old block, if any, stays in its slot
     g_ghs.arrays[slot] = block;
     g_ghs.arrayBytes[slot] = bytes;
-    int64_t diff = static_cast<int64_t>(reinterpret_cast<uintptr_t>(block) -
-                                        reinterpret_cast<uintptr_t>(base));
+    int64_t diff = static_cast<int64_t>(reinterpret_cast<uintptr_t>(block) - reinterpret_cast<uintptr_t>(base));
     *index = diff / 4 + 1;
     *ok = 1;
 }
@@ -267,8 +248,7 @@ void Ghs_AllocArray(const char* name, int32_t length, int32_t words, const void*
 void Ghs_FreeArray(const char* name, int32_t length)
 {
     int32_t slot = FindSlot(name, length);
-    if (slot < 0)
-        return;
+    if (slot < 0) return;
     std::free(g_ghs.arrays[slot]);
     g_ghs.arrays[slot] = nullptr;
     g_ghs.arrayBytes[slot] = 0;
@@ -283,36 +263,26 @@ void Ghs_MemoryWords(int32_t* words)
         int64_t n = static_cast<int64_t>(g_ghs.triangleCount) * (g_ghs.lowEstimate ? 10 : 25);
         int64_t g = (n / 10000 + 1) * 10000;
         if (g_ghs.growthRatio != 0.0f)
-            g = static_cast<int64_t>(static_cast<double>(g) /
-                                     (g_ghs.growthRatio * g_ghs.growthRatio));
-        if (g < 50000)
-            g = 50000;
+            g = static_cast<int64_t>(static_cast<double>(g) / (g_ghs.growthRatio * g_ghs.growthRatio));
+        if (g < 50000) g = 50000;
         m = g * (static_cast<int64_t>(g_ghs.retry) + 1);
     }
     // Large element counts leave the 32-bit range: the plan is capped at the largest word count.
     int64_t total = GHS_FIXED_WORDS + GHS_WORDS_PER_TET * m;
     *words = total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
-    if (g_ghs.memory)
-        g_ghs.memory(words);
+    if (g_ghs.memory) g_ghs.memory(words);
 }
 
-void Ghs_NodeCount(int32_t* count)
-{
-    *count = g_ghs.nodeCount;
-}
+void Ghs_NodeCount(int32_t* count) { *count = g_ghs.nodeCount; }
 
 int64_t Ghs_GetNodes(float* destination)
 {
     int64_t bytes = static_cast<int64_t>(g_ghs.nodeCount) * 12;
-    if (bytes > 0)
-        std::memcpy(destination, g_ghs.xyz, static_cast<size_t>(bytes));
+    if (bytes > 0) std::memcpy(destination, g_ghs.xyz, static_cast<size_t>(bytes));
     return bytes;
 }
 
-void Ghs_TriangleCount(int32_t* count)
-{
-    *count = g_ghs.triangleCount;
-}
+void Ghs_TriangleCount(int32_t* count) { *count = g_ghs.triangleCount; }
 
 void Ghs_GetTriangles(int32_t* destination, int32_t offset)
 {
@@ -320,59 +290,43 @@ void Ghs_GetTriangles(int32_t* destination, int32_t offset)
         destination[i] = g_ghs.triangles[i] + offset;
 }
 
-void Ghs_GrowthRatio(float* ratio)
-{
-    *ratio = g_ghs.growthRatio;
-}
+void Ghs_GrowthRatio(float* ratio) { *ratio = g_ghs.growthRatio; }
 
 int32_t Ghs_NodeId(int32_t node)
 {
-    if (node < 1 || node > g_ghs.nodeCount || !g_ghs.nodeIds)
-        return 0;
+    if (node < 1 || node > g_ghs.nodeCount || !g_ghs.nodeIds) return 0;
     return g_ghs.nodeIds[node - 1];
 }
 
 void Ghs_Progress(int32_t value)
 {
-    if (g_ghs.progress)
-        g_ghs.progress(value);
+    if (g_ghs.progress) g_ghs.progress(value);
 }
 
 void Ghs_StoreResults(int32_t nodes, int32_t tets, const float* xyz, const int32_t* tetNodes)
 {
-    if (g_ghs.results)
-        g_ghs.results(g_ghs.nodeCount, nodes, tets, xyz, tetNodes, g_ghs.triangleCount,
-                      g_ghs.context);
+    if (g_ghs.results) g_ghs.results(g_ghs.nodeCount, nodes, tets, xyz, tetNodes, g_ghs.triangleCount, g_ghs.context);
 }
 
 void Ghs_PrintLine(int32_t always, const char* text, int32_t length)
 {
     int32_t n = Ghs_TrimLength(text, length);
-    if (!always && !g_ghs.detailed)
-        return;
+    if (!always && !g_ghs.detailed) return;
     // Copied into our own buffer: the engine's text is left as it was.
-    if (n > GHS_LINE_MAX)
-        n = GHS_LINE_MAX;
-    if (n > 0)
-        std::memcpy(g_ghs.lineBuffer, text, static_cast<size_t>(n));
+    if (n > GHS_LINE_MAX) n = GHS_LINE_MAX;
+    if (n > 0) std::memcpy(g_ghs.lineBuffer, text, static_cast<size_t>(n));
     g_ghs.lineBuffer[n] = '\0';
-    Print(std::strstr(g_ghs.lineBuffer, "...") ? TETMESH_LINE_HIGHLIGHT : TETMESH_LINE,
-          g_ghs.lineBuffer);
+    Print(std::strstr(g_ghs.lineBuffer, "...") ? TETMESH_LINE_HIGHLIGHT : TETMESH_LINE, g_ghs.lineBuffer);
 }
 
 int32_t Ghs_TrimLength(const char* text, int32_t length)
 {
-    if (!text)
-        return 0;
-    while (length > 0 && text[length - 1] == ' ')
-        --length;
+    if (!text) return 0;
+    while (length > 0 && text[length - 1] == ' ') --length;
     return length > 0 ? length : 0;
 }
 
-void Ghs_SetResult(int32_t code)
-{
-    g_ghs.result = code;
-}
+void Ghs_SetResult(int32_t code) { g_ghs.result = code; }
 
 void Ghs_ErrorExit(int32_t code)
 {
@@ -382,22 +336,15 @@ void Ghs_ErrorExit(int32_t code)
     throw GhsExit{};
 }
 
-void Ghs_ErrorExitKeep(int32_t code)
-{
-    Ghs_ErrorExit(code > g_ghs.result ? code : g_ghs.result);
-}
+void Ghs_ErrorExitKeep(int32_t code) { Ghs_ErrorExit(code > g_ghs.result ? code : g_ghs.result); }
 
 double Ghs_CpuSeconds()
 {
     struct rusage use;
-    if (getrusage(RUSAGE_SELF, &use) != 0)
-        return 0.0;
+    if (getrusage(RUSAGE_SELF, &use) != 0) return 0.0;
     long long ticks = (static_cast<long long>(use.ru_utime.tv_sec) + use.ru_stime.tv_sec) * 1000 +
                       (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000;
     return static_cast<double>(ticks) * 0.001;
 }
 
-int32_t Ghs_LargestInt(const char*, int32_t)
-{
-    return INT32_MAX;
-}
+int32_t Ghs_LargestInt(const char*, int32_t) { return INT32_MAX; }

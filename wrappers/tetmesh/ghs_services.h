@@ -7,8 +7,8 @@
 #include "wrappers/tetmesh/tetmesh.h"
 
 constexpr int32_t GHS_ARRAY_SLOTS = 31;
-constexpr int64_t GHS_FIXED_WORDS = 275625;   // 65^3 grid cells and 1000 words
-constexpr int64_t GHS_WORDS_PER_TET = 23;     // 92 words a point at four tetrahedra a point
+constexpr int64_t GHS_FIXED_WORDS = 275625;  // 65^3 grid cells and 1000 words
+constexpr int64_t GHS_WORDS_PER_TET = 23;    // 92 words a point at four tetrahedra a point
 constexpr int32_t GHS_LINE_MAX = 159;
 
 // The engine: one call without arguments that reads everything through these services.
@@ -20,8 +20,8 @@ TETMESH_EXPORT void Ghs_Reset();
 TETMESH_EXPORT void Ghs_ClearArrays();
 TETMESH_EXPORT int32_t Ghs_ArraySlot(const char* name, int32_t length);
 // Allocates or resizes the named array to words x 4 + 40 bytes. index: (block - base) / 4 + 1.
-TETMESH_EXPORT void Ghs_AllocArray(const char* name, int32_t length, int32_t words,
-                                   const void* base, int64_t* index, int32_t* ok);
+TETMESH_EXPORT void Ghs_AllocArray(const char* name, int32_t length, int32_t words, const void* base, int64_t* index,
+                                   int32_t* ok);
 TETMESH_EXPORT void Ghs_FreeArray(const char* name, int32_t length);
 TETMESH_EXPORT void Ghs_MemoryWords(int32_t* words);
 TETMESH_EXPORT void Ghs_NodeCount(int32_t* count);
@@ -31,8 +31,7 @@ TETMESH_EXPORT void Ghs_GetTriangles(int32_t* destination, int32_t offset);
 TETMESH_EXPORT void Ghs_GrowthRatio(float* ratio);
 TETMESH_EXPORT int32_t Ghs_NodeId(int32_t node);
 TETMESH_EXPORT void Ghs_Progress(int32_t value);
-TETMESH_EXPORT void Ghs_StoreResults(int32_t nodes, int32_t tets, const float* xyz,
-                                     const int32_t* tetNodes);
+TETMESH_EXPORT void Ghs_StoreResults(int32_t nodes, int32_t tets, const float* xyz, const int32_t* tetNodes);
 TETMESH_EXPORT void Ghs_PrintLine(int32_t always, const char* text, int32_t length);
 TETMESH_EXPORT int32_t Ghs_TrimLength(const char* text, int32_t length);
 TETMESH_EXPORT void Ghs_SetResult(int32_t code);

@@ -8,11 +8,11 @@
 
 // Result codes of MeshGHS_Mesh.
 enum : int32_t {
-    TETMESH_FAILED = 0,        // the engine printed why
+    TETMESH_FAILED = 0,  // the engine printed why
     TETMESH_DONE = 1,
-    TETMESH_ABORTED = 97,      // a fault or exception inside the engine
-    TETMESH_LOW_MEMORY = 98,   // valid mesh, refinement stopped for lack of memory
-    TETMESH_NO_MEMORY = 99,    // failed for lack of memory; more may succeed
+    TETMESH_ABORTED = 97,     // a fault or exception inside the engine
+    TETMESH_LOW_MEMORY = 98,  // valid mesh, refinement stopped for lack of memory
+    TETMESH_NO_MEMORY = 99,   // failed for lack of memory; more may succeed
 };
 typedef int32_t TetMesherResult;
 
@@ -31,24 +31,20 @@ typedef void (*TetmeshMemory)(int32_t* words);
 
 // Writes 7.1 and returns non-zero.
 TETMESH_EXPORT uint8_t MeshGHS_Version(double* version);
-TETMESH_EXPORT void MeshGHS_IO(TetmeshLinePrinter line, TetmeshNumberPrinter byNumber,
-                               TetmeshResults results, TetmeshProgress progress,
-                               TetmeshMemory memory);
+TETMESH_EXPORT void MeshGHS_IO(TetmeshLinePrinter line, TetmeshNumberPrinter byNumber, TetmeshResults results,
+                               TetmeshProgress progress, TetmeshMemory memory);
 // xyz: 3 floats a node; triangles: 3 node numbers from 1; ids name the nodes in messages.
 // elemsToAllocate 0 = automatic; growthRatio 0 = no sizing from it; retry 0, 1, 2.
-TETMESH_EXPORT TetMesherResult MeshGHS_Mesh(int32_t nodeCount, const float* xyz,
-                                            int32_t triangleCount, const int32_t* triangles,
-                                            const int32_t* nodeIds, void* context,
-                                            int32_t elemsToAllocate, uint8_t lowEstimate,
-                                            double growthRatio, uint8_t detailed, int32_t retry);
+TETMESH_EXPORT TetMesherResult MeshGHS_Mesh(int32_t nodeCount, const float* xyz, int32_t triangleCount,
+                                            const int32_t* triangles, const int32_t* nodeIds, void* context,
+                                            int32_t elemsToAllocate, uint8_t lowEstimate, double growthRatio,
+                                            uint8_t detailed, int32_t retry);
 
 // Signatures of the three entries as bound from the entry table.
 typedef uint8_t (*MeshGHS_VersionFn)(double*);
-typedef void (*MeshGHS_IOFn)(TetmeshLinePrinter, TetmeshNumberPrinter, TetmeshResults,
-                             TetmeshProgress, TetmeshMemory);
-typedef TetMesherResult (*MeshGHS_MeshFn)(int32_t, const float*, int32_t, const int32_t*,
-                                          const int32_t*, void*, int32_t, uint8_t, double, uint8_t,
-                                          int32_t);
+typedef void (*MeshGHS_IOFn)(TetmeshLinePrinter, TetmeshNumberPrinter, TetmeshResults, TetmeshProgress, TetmeshMemory);
+typedef TetMesherResult (*MeshGHS_MeshFn)(int32_t, const float*, int32_t, const int32_t*, const int32_t*, void*,
+                                          int32_t, uint8_t, double, uint8_t, int32_t);
 
 // File name of the library beside the program.
 #define TETMESH_FILE_NAME "libtetmesh.so"

@@ -39,7 +39,8 @@
 
 namespace {
 
-constexpr int32_t MSG_CHECK_NONE_FOUND = 10152, MSG_CHECK_OUTSIDE_LIMIT = 10153, MSG_NO_REVERSED = 10155, MSG_CHECK_UPDATED = 10156;
+constexpr int32_t MSG_CHECK_NONE_FOUND = 10152, MSG_CHECK_OUTSIDE_LIMIT = 10153, MSG_NO_REVERSED = 10155,
+                  MSG_CHECK_UPDATED = 10156;
 constexpr int32_t MSG_WRITE_FAILED = 10003;
 constexpr int32_t PROMPT_CHECK_ELEMENTS = 20517, PROMPT_MIDSIDE = 20887, PROMPT_NORMAL_VECTOR = 20542;
 constexpr int32_t STR_DISTORTION_HEADER = 20536, STR_DISTORTION_LINE = 20537, STR_REVERSED = 20541;
@@ -85,7 +86,10 @@ bool WriteCheckedElement(int32_t id, ElementRecord* e)
     return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
 }
 
-bool IsPlanarType(int32_t type) { return (type >= ELEM_SHEAR && type <= ELEM_AXISYMMETRIC_PARABOLIC) || type == ELEM_PLOT_PLANAR; }
+bool IsPlanarType(int32_t type)
+{
+    return (type >= ELEM_SHEAR && type <= ELEM_AXISYMMETRIC_PARABOLIC) || type == ELEM_PLOT_PLANAR;
+}
 
 int32_t SelectElements(int32_t prompt)
 {
@@ -102,7 +106,8 @@ void DropSelection()
 
 int32_t FreeGroupList(int32_t after)
 {
-    const int32_t set = Db_NextSet(1, DBT_GROUP_LIST, after < 1 ? DB_SEEK_AT_OR_AFTER : DB_SEEK_NEXT, after < 1 ? 1 : after);
+    const int32_t set =
+        Db_NextSet(1, DBT_GROUP_LIST, after < 1 ? DB_SEEK_AT_OR_AFTER : DB_SEEK_NEXT, after < 1 ? 1 : after);
     return Id_IsValid(set) ? set : 0;
 }
 
@@ -113,8 +118,8 @@ constexpr double DEFAULT_LIMITS[CHECK_MEASURES] = {10.0, 10.0, 0.5, 30.0, 5.0, 1
 constexpr double LOWEST[CHECK_MEASURES] = {1, 1, 0, 0, 0, 0};
 constexpr double HIGHEST[CHECK_MEASURES] = {9.99e30, 9.99e30, 9.99e30, 360, 360, 9.99e30};
 // Read order of the fields: aspect ratio, taper, internal angles, warping, alternate taper, tet collapse.
-constexpr int32_t READ_ORDER[CHECK_MEASURES] = {CHECK_ASPECT, CHECK_TAPER, CHECK_ANGLES, CHECK_WARPING,
-                                                CHECK_ALT_TAPER, CHECK_TET_COLLAPSE};
+constexpr int32_t READ_ORDER[CHECK_MEASURES] = {CHECK_ASPECT,  CHECK_TAPER,     CHECK_ANGLES,
+                                                CHECK_WARPING, CHECK_ALT_TAPER, CHECK_TET_COLLAPSE};
 
 void EnableMeasure(HWND dlg, int32_t m, bool on)
 {
@@ -122,7 +127,6 @@ void EnableMeasure(HWND dlg, int32_t m, bool on)
     Dlg_Enable(dlg, 10501 + m, on);
     Dlg_Enable(dlg, 17001 + m, on);
 }
-
 
 }  // namespace
 
@@ -133,7 +137,8 @@ void Check_MidsideNodesCmd()
         return;
     }
     int32_t updated = 0;
-    if (!Elem_UpdateMidsideNodes(LIST_SET, 0, &updated)) Msg_Print(MSGF_ERROR, MSG_WRITE_FAILED, CheckTypeName(DBT_NODE).c_str());
+    if (!Elem_UpdateMidsideNodes(LIST_SET, 0, &updated))
+        Msg_Print(MSGF_ERROR, MSG_WRITE_FAILED, CheckTypeName(DBT_NODE).c_str());
     View_InvalidateAllCaches(false, true, true, true, true, true);
     Msg_Print(MSGF_WARNING, MSG_CHECK_UPDATED, static_cast<long>(updated), CheckTypeName(DBT_ELEMENT).c_str());
     DropSelection();
@@ -259,7 +264,8 @@ intptr_t Check_NormalsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 void Check_NormalsCmd()
 {
-    if (SelectElements(PROMPT_CHECK_ELEMENTS) <= 0 || Dlg_Modal(Shell_MainWindow(), IDD_NORMALS, Check_NormalsDlgProc) != IDOK) {
+    if (SelectElements(PROMPT_CHECK_ELEMENTS) <= 0 ||
+        Dlg_Modal(Shell_MainWindow(), IDD_NORMALS, Check_NormalsDlgProc) != IDOK) {
         DropSelection();
         return;
     }
@@ -376,7 +382,9 @@ void Check_CoincidentElementsCmd()
             char nameA[21] = "", nameB[21] = "";
             std::strncpy(nameA, Res_String(Prop_TypeNameId(a.elemType)), 20);
             std::strncpy(nameB, Res_String(Prop_TypeNameId(b.elemType)), 20);
-            const char* remark = r == 1 ? Res_String(STR_DIFFERENT_SHAPES) : r == 2 ? Res_String(STR_DIFFERENT_TYPES) : "";
+            const char* remark = r == 1   ? Res_String(STR_DIFFERENT_SHAPES)
+                                 : r == 2 ? Res_String(STR_DIFFERENT_TYPES)
+                                          : "";
             Msg_PrintId(MSGF_NEWLINE, 0, STR_COINCIDENT_LINE, static_cast<long>(elements[i].first), nameA,
                         static_cast<long>(elements[j].first), nameB, remark);
             if (primary != 0) IdList_Add(DBT_GROUP_LIST, primary, elements[i].first);

@@ -46,8 +46,7 @@ constexpr int32_t TITLE_SOLID = 22107;
 constexpr int32_t TITLE_DENSITY = 22586, LABEL_DENSITY = 22587, TITLE_MATERIAL = 22602;
 constexpr int32_t SELECT_TOOL_BY_ID = 90;
 
-template <typename T>
-bool ReadToolRecord(int32_t type, int32_t id, T* out)
+template <typename T> bool ReadToolRecord(int32_t type, int32_t id, T* out)
 {
     std::memset(out, 0, sizeof *out);
     int32_t key = id;
@@ -57,8 +56,8 @@ bool ReadToolRecord(int32_t type, int32_t id, T* out)
 int32_t SelectToolList(HWND parent, int32_t category, int32_t type, int32_t prompt)
 {
     Db_DeleteSet(DBT_ID_BITS, 1);
-    return Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, SELECT_TOOL_BY_ID, category, type, prompt, DBT_ID_RANGES, 1, 1,
-                              DBT_ID_BITS, 1, 1, 1);
+    return Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, SELECT_TOOL_BY_ID, category, type, prompt, DBT_ID_RANGES, 1,
+                              1, DBT_ID_BITS, 1, 1, 1);
 }
 
 void DropList()
@@ -84,7 +83,8 @@ void Check_DistanceCmd(HWND parent, double* result)
             return;
         }
         Txt_ResetRing();
-        Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_DISTANCE, ToolReal(distance), ToolReal(d[0]), ToolReal(d[1]), ToolReal(d[2]));
+        Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_DISTANCE, ToolReal(distance), ToolReal(d[0]), ToolReal(d[1]),
+                  ToolReal(d[2]));
         for (int i = 0; i < 3; ++i) from[i] = to[i];
     }
 }
@@ -120,12 +120,12 @@ void Check_MeasureCurvesCmd(HWND parent)
         CurveRecord c;
         if (!ReadToolRecord(DBT_CURVE, id, &c)) continue;
         BsplineRecord b;
-        ReadToolRecord(DBT_ENGINE_CURVE, id, &b);   // empty when missing
+        ReadToolRecord(DBT_ENGINE_CURVE, id, &b);  // empty when missing
         const double length = Curve_Length(&c, &b, false);
         total += length;
-        const char* kind = c.kind == CURVE_LINE     ? "Line"
-                           : c.kind == CURVE_ARC    ? "Arc"
-                           : c.kind == CURVE_CIRCLE ? "Circle"
+        const char* kind = c.kind == CURVE_LINE         ? "Line"
+                           : c.kind == CURVE_ARC        ? "Arc"
+                           : c.kind == CURVE_CIRCLE     ? "Circle"
                            : c.kind == CURVE_SOLID_EDGE ? "Solid"
                                                         : "Spline";
         Txt_ResetRing();

@@ -43,15 +43,15 @@
 namespace {
 
 constexpr int32_t IDD_EXTRUDE_OPTIONS = 173, IDD_OFFSET_OPTIONS = 439;
-constexpr int32_t IDC_EXTRUDE_USE_CURRENT = 14001, IDC_EXTRUDE_MATCH = 14002, IDC_EXTRUDE_VECTOR = 14101, IDC_NORMALS = 14102,
-                  IDC_THICKNESS = 14103, IDC_EXTRUDE_PROPERTY = 19507, IDC_LAYERS = 11002, IDC_DELETE = 13002,
-                  IDC_EXTRUDE_ADVANCED = 12525, IDC_EXTRUDE_NEW_PROPERTY = 12512;
-constexpr int32_t MSG_MULTIPLE_TYPES = 10218, MSG_EXTRUDE_BAD_PROPERTY = 10219,
-                  MSG_ZERO = 10210, TITLE_EXTRUDE_VECTOR = 20828, TITLE_EXTRUDE_AXIS = 20152, TITLE_REVOLVE = 20855,
+constexpr int32_t IDC_EXTRUDE_USE_CURRENT = 14001, IDC_EXTRUDE_MATCH = 14002, IDC_EXTRUDE_VECTOR = 14101,
+                  IDC_NORMALS = 14102, IDC_THICKNESS = 14103, IDC_EXTRUDE_PROPERTY = 19507, IDC_LAYERS = 11002,
+                  IDC_DELETE = 13002, IDC_EXTRUDE_ADVANCED = 12525, IDC_EXTRUDE_NEW_PROPERTY = 12512;
+constexpr int32_t MSG_MULTIPLE_TYPES = 10218, MSG_EXTRUDE_BAD_PROPERTY = 10219, MSG_ZERO = 10210,
+                  TITLE_EXTRUDE_VECTOR = 20828, TITLE_EXTRUDE_AXIS = 20152, TITLE_REVOLVE = 20855,
                   LABEL_EXTRUDE_ANGLE = 20856, LABEL_EXTRUDE_DISTANCE = 20853, TITLE_EXTRUDE_OFFSET = 21460,
-                  LABEL_EXTRUDE_LENGTH = 20930,
-                  MSG_INVALID_TYPE = 10220;
-constexpr int32_t L_EXTRUDE_SEL = 1, L_EXTRUDE_NODES = 2, L_COLLAPSED = 3, L_HALF = 4;  // L_HALF: corners of a parabolic sweep
+                  LABEL_EXTRUDE_LENGTH = 20930, MSG_INVALID_TYPE = 10220;
+constexpr int32_t L_EXTRUDE_SEL = 1, L_EXTRUDE_NODES = 2, L_COLLAPSED = 3,
+                  L_HALF = 4;  // L_HALF: corners of a parabolic sweep
 
 ExtrudeOptions* g_extrudeOptions = nullptr;
 
@@ -67,7 +67,8 @@ void ClearExtrudeLists()
 int32_t SelectionClass()
 {
     int32_t shape = -3;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, L_EXTRUDE_SEL, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, L_EXTRUDE_SEL, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, L_EXTRUDE_SEL, -1); !Id_IsNone(id);
+         id = IdList_Next(DBT_ID_BITS, L_EXTRUDE_SEL, id)) {
         ElementRecord e{};
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return -2;
@@ -94,8 +95,7 @@ intptr_t Extr_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     ExtrudeOptions* o = g_extrudeOptions;
     switch (msg) {
-    case WM_INITDIALOG:
-    {
+    case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
         const bool offset = o != nullptr && o->sweep == 2;
         const bool curves = o != nullptr && o->kind == DBT_CURVE;
@@ -193,7 +193,8 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
     } scope;
     ClearExtrudeLists();
     if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(options.kind),
-                           options.kind, titleId, DBT_ID_RANGES, L_EXTRUDE_SEL, 1, DBT_ID_BITS, L_EXTRUDE_SEL, 1, 1) < 1)
+                           options.kind, titleId, DBT_ID_RANGES, L_EXTRUDE_SEL, 1, DBT_ID_BITS, L_EXTRUDE_SEL, 1,
+                           1) < 1)
         return true;
     if (curves) {
         options.requiredClass = TOPO_QUAD4;
@@ -299,8 +300,8 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
                     ok = Copy_CopyByVectorTable(DBT_NODE, L_HALF, SWEEP_VECTOR_SET, (k - 0.5) / n * length,
                                                 options.useCurrent, n + k, 1);
                 if (ok)
-                    ok = Copy_CopyByVectorTable(DBT_NODE, L_EXTRUDE_NODES, SWEEP_VECTOR_SET, static_cast<double>(k) / n * length,
-                                                options.useCurrent, k, 1);
+                    ok = Copy_CopyByVectorTable(DBT_NODE, L_EXTRUDE_NODES, SWEEP_VECTOR_SET,
+                                                static_cast<double>(k) / n * length, options.useCurrent, k, 1);
             }
             Db_BuildDirectIndex(DBT_NODE);
         } else {
@@ -312,7 +313,8 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
         } else if (ok) {
             ok = Extr_MakeElementLayers(false, revolve, L_COLLAPSED, DBT_ID_BITS, L_EXTRUDE_SEL, options.useCurrent,
                                         options.layers, options.property);
-            if (ok && options.deleteSource) Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, L_EXTRUDE_SEL, 0, false, false);
+            if (ok && options.deleteSource)
+                Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, L_EXTRUDE_SEL, 0, false, false);
         }
     }
     if (ok && IdList_Count(DBT_ID_BITS, L_COLLAPSED, 0, false) > 0)

@@ -15,13 +15,13 @@ struct ExtrudeOptions {
     uint8_t deleteSource;
     int32_t layers;
     int32_t property;
-    int32_t requiredClass;   // default topology the property's type must have
-    int32_t sweep;           // 0 extrude, 1 revolve, 2 offset in place
+    int32_t requiredClass;  // default topology the property's type must have
+    int32_t sweep;          // 0 extrude, 1 revolve, 2 offset in place
     // The advanced extrusion's steps.
-    double bias;             // spacing ratio of the elements along the vector (1 even)
-    double distance;         // with distanceMode 2
-    int32_t distanceMode;    // 0 the vector's length, 1 to a location, 2 a distance
-    int32_t followCurve;     // 0: along the vector
+    double bias;           // spacing ratio of the elements along the vector (1 even)
+    double distance;       // with distanceMode 2
+    int32_t distanceMode;  // 0 the vector's length, 1 to a location, 2 a distance
+    int32_t followCurve;   // 0: along the vector
     double alongBase[3], alongVector[3];
     double offsetBase[3], offsetVector[3];
 };

@@ -35,12 +35,12 @@
 namespace {
 
 constexpr int32_t IDD_OPTIONS_GEOMETRY = 204, IDD_OPTIONS_MESH = 65;
-constexpr int32_t IDC_USE_CURRENT = 14001, IDC_MATCH = 14002, IDC_EXISTING_NODES = 13001, IDC_GENERATE_INCREMENT = 11001,
-                  IDC_GENERATE_OFFSET = 11003, IDC_REPETITIONS = 11002, IDC_UPDATE_EVERY = 13002, IDC_TRAP = 10501;
-constexpr int32_t TITLE_COPY_VECTOR = 20824, TITLE_AXIS = 20152, TITLE_PER_REPETITION = 20854,
-                  LABEL_ANGLE = 20856, LABEL_DISTANCE = 20853, TITLE_PLANE = 20825, TITLE_SCALE_ABOUT = 20159,
-                  TITLE_RADIAL_ABOUT = 21613, TITLE_RADIAL = 21614, LABEL_LENGTH = 20930, ASK_FULL_TURN = 15059,
-                  ASK_ZERO_INCREMENT = 15106;
+constexpr int32_t IDC_USE_CURRENT = 14001, IDC_MATCH = 14002, IDC_EXISTING_NODES = 13001,
+                  IDC_GENERATE_INCREMENT = 11001, IDC_GENERATE_OFFSET = 11003, IDC_REPETITIONS = 11002,
+                  IDC_UPDATE_EVERY = 13002, IDC_TRAP = 10501;
+constexpr int32_t TITLE_COPY_VECTOR = 20824, TITLE_AXIS = 20152, TITLE_PER_REPETITION = 20854, LABEL_ANGLE = 20856,
+                  LABEL_DISTANCE = 20853, TITLE_PLANE = 20825, TITLE_SCALE_ABOUT = 20159, TITLE_RADIAL_ABOUT = 21613,
+                  TITLE_RADIAL = 21614, LABEL_LENGTH = 20930, ASK_FULL_TURN = 15059, ASK_ZERO_INCREMENT = 15106;
 
 }  // namespace
 
@@ -122,7 +122,8 @@ intptr_t Copy_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if (id == IDC_EXISTING_NODES) {
             EnableNodeFields(dlg, IsGenerateOptionChecked(dlg, IDC_EXISTING_NODES));
         } else if (id == IDOK) {
-            const bool existing = o != nullptr && o->kind == DBT_ELEMENT && IsGenerateOptionChecked(dlg, IDC_EXISTING_NODES);
+            const bool existing =
+                o != nullptr && o->kind == DBT_ELEMENT && IsGenerateOptionChecked(dlg, IDC_EXISTING_NODES);
             int32_t increment = 0, offset = 0, repetitions = 1;
             double trap = 0;
             if (existing) {
@@ -214,7 +215,7 @@ bool Copy_RunMenuCommand(int32_t id, HWND window)
         int8_t operation;
         int16_t title;
     } kRows[] = {
-        {1301, 1305, 1355, COPY_COPY, 20823},   {1307, 1311, 1358, COPY_ROTATE, 20826},
+        {1301, 1305, 1355, COPY_COPY, 20823},    {1307, 1311, 1358, COPY_ROTATE, 20826},
         {1313, 1317, 1359, COPY_REFLECT, 20827}, {1342, 1346, 1357, COPY_SCALE, 21611},
         {1348, 1352, 0, COPY_RADIAL, 21612},
     };

@@ -48,11 +48,11 @@ namespace {
 
 constexpr int32_t IDD_ADVANCED = 371;
 constexpr int32_t IDC_ADVANCED_USE_CURRENT = 14001, IDC_ADVANCED_MATCH = 14002, IDC_ADVANCED_PROPERTY = 19507,
-                  IDC_ADVANCED_NEW_PROPERTY = 12004,
-                  IDC_ADVANCED_OFFSET = 12001, IDC_RESET_OFFSET = 12005, IDC_ALONG = 12002, IDC_FOLLOW = 12003,
-                  IDC_VECTOR_LENGTH = 14101, IDC_TO_LOCATION = 14102, IDC_DISTANCE_MODE = 14103, IDC_ADVANCED_DISTANCE = 10501,
-                  IDC_ELEMENTS = 11002, IDC_BIAS = 10502, IDC_OFFSET_TEXT = 30000, IDC_ALONG_TEXT = 30001,
-                  IDC_GROUP = 16002, IDC_LABEL_ELEMENTS = 17001, IDC_LABEL_BIAS = 17002;
+                  IDC_ADVANCED_NEW_PROPERTY = 12004, IDC_ADVANCED_OFFSET = 12001, IDC_RESET_OFFSET = 12005,
+                  IDC_ALONG = 12002, IDC_FOLLOW = 12003, IDC_VECTOR_LENGTH = 14101, IDC_TO_LOCATION = 14102,
+                  IDC_DISTANCE_MODE = 14103, IDC_ADVANCED_DISTANCE = 10501, IDC_ELEMENTS = 11002, IDC_BIAS = 10502,
+                  IDC_OFFSET_TEXT = 30000, IDC_ALONG_TEXT = 30001, IDC_GROUP = 16002, IDC_LABEL_ELEMENTS = 17001,
+                  IDC_LABEL_BIAS = 17002;
 constexpr int32_t TITLE_ADVANCED_OFFSET = 22348, TITLE_ALONG = 20828, TITLE_FOLLOW = 22350, TITLE_LOCATION = 22351,
                   MSG_BEHIND = 11137, ASK_DELETE_SOURCE = 15154, MSG_ADVANCED_BAD_PROPERTY = 10219;
 constexpr int32_t CURVE_ORDER_SET = 99999899;
@@ -79,7 +79,8 @@ bool AskVector(HWND dlg, int32_t title, double base[3], double vector[3])
     double length = Length(vector);
     double direction[3] = {1, 0, 0};
     if (length < 1e-15) length = 1.0;
-    else for (int k = 0; k < 3; ++k) direction[k] = vector[k] / Length(vector);
+    else
+        for (int k = 0; k < 3; ++k) direction[k] = vector[k] / Length(vector);
     double b[3] = {base[0], base[1], base[2]};
     Win_ShowWindow(dlg, SW_HIDE);
     const bool ok = Dlg_DefineVector(dlg, title, false, &length, b, direction);
@@ -229,7 +230,8 @@ intptr_t Extr_AdvancedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             }
             Extr_ShowAdvancedVectors(dlg);
         } else if (id == IDC_VECTOR_LENGTH || id == IDC_TO_LOCATION || id == IDC_DISTANCE_MODE) {
-            Dlg_Enable(dlg, IDC_ADVANCED_DISTANCE, IsAdvancedOptionChecked(dlg, IDC_DISTANCE_MODE) && o->followCurve == 0);
+            Dlg_Enable(dlg, IDC_ADVANCED_DISTANCE,
+                       IsAdvancedOptionChecked(dlg, IDC_DISTANCE_MODE) && o->followCurve == 0);
         } else if (id == IDOK) {
             char text[64] = {};
             Dlg_GetText(dlg, IDC_ADVANCED_PROPERTY, text, sizeof text);
@@ -371,8 +373,7 @@ bool Extr_AdvancedExtrusion(HWND parent, ExtrudeOptions* o, bool parabolic, int3
         View_InvalidateAllCaches(false, true, true, true, true, true);
         View_Regenerate();
     }
-    if (steps > 0 && !curves &&
-        Msg_Ask(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, ASK_DELETE_SOURCE) == 1)
+    if (steps > 0 && !curves && Msg_Ask(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, ASK_DELETE_SOURCE) == 1)
         Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, L_ADVANCED_SEL, 0, false, false);
     // The curves' pattern nodes serve no element.
     if (curves && !order.empty()) Del_DeleteSelected(DBT_NODE, DBT_ID_BITS, L_ADVANCED_NODES, 0, false, false);

@@ -44,15 +44,18 @@ constexpr int32_t PROMPT_VARIABLE_TO_DELETE = 20862;
 
 // Fills a scratch list with every entity of the type, or with what the user selects; false when
 // the selection was cancelled.
-bool FillDeleteList(int32_t set, int32_t entityType, bool all, int32_t prompt) {
+bool FillDeleteList(int32_t set, int32_t entityType, bool all, int32_t prompt)
+{
     Db_DeleteSet(DBT_ID_BITS, set);
     if (all) return IdList_AddAllOfType(DBT_ID_BITS, set, entityType);
-    return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(entityType),
-                              entityType, prompt, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) > 0;
+    return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS,
+                              Grp_TypeToCategory(entityType), entityType, prompt, DBT_ID_RANGES, set, 1, DBT_ID_BITS,
+                              set, 1, 1) > 0;
 }
 
 }  // namespace
-void Del_LoadsByTypeCmd() {
+void Del_LoadsByTypeCmd()
+{
     LoadTypeMask mask = LOAD_MASK_ALL;
     LoadDefinedOnMask definedOn = DEFINED_ON_NODE_ELEM;
     const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
@@ -69,9 +72,12 @@ void Del_LoadsByTypeCmd() {
         if (ok && (mask & (0x80 | 0x100 | 0x200 | 0x400 | 0x2000 | 0x4000 | 0x8000)))
             ok = FillDeleteList(DEL_LOADS_LIST_ELEMENTS, DBT_ELEMENT, all, PROMPT_LOADS_TO_DELETE);
     }
-    if (ok && (definedOn & DEFINED_ON_POINT)) ok = FillDeleteList(DEL_LOADS_LIST_POINTS, DBT_POINT, all, PROMPT_LOADS_TO_DELETE);
-    if (ok && (definedOn & DEFINED_ON_CURVE)) ok = FillDeleteList(DEL_LOADS_LIST_CURVES, DBT_CURVE, all, PROMPT_LOADS_TO_DELETE);
-    if (ok && (definedOn & DEFINED_ON_SURFACE)) ok = FillDeleteList(DEL_LOADS_LIST_SURFACES, DBT_SURFACE, all, PROMPT_LOADS_TO_DELETE);
+    if (ok && (definedOn & DEFINED_ON_POINT))
+        ok = FillDeleteList(DEL_LOADS_LIST_POINTS, DBT_POINT, all, PROMPT_LOADS_TO_DELETE);
+    if (ok && (definedOn & DEFINED_ON_CURVE))
+        ok = FillDeleteList(DEL_LOADS_LIST_CURVES, DBT_CURVE, all, PROMPT_LOADS_TO_DELETE);
+    if (ok && (definedOn & DEFINED_ON_SURFACE))
+        ok = FillDeleteList(DEL_LOADS_LIST_SURFACES, DBT_SURFACE, all, PROMPT_LOADS_TO_DELETE);
     if (!ok) {
         Del_ClearLists(DEL_LOADS_LIST_NODES, DEL_LOADS_LIST_SURFACES);
         return;
@@ -79,7 +85,8 @@ void Del_LoadsByTypeCmd() {
     Del_LoadsByType(mask, definedOn);
 }
 
-void Del_ConstraintsByTypeCmd() {
+void Del_ConstraintsByTypeCmd()
+{
     Del_ClearLists(DEL_CONSTRAINTS_LIST_NODES, DEL_CONSTRAINTS_LIST_SURFACES);
     ConstraintTypeMask mask = CONSTRAINT_MASK_NODAL;
     bool all = false;
@@ -90,8 +97,10 @@ void Del_ConstraintsByTypeCmd() {
     bool ok = true;
     if (mask & (CONSTRAINT_MASK_NODAL | CONSTRAINT_MASK_EQUATION))
         ok = FillDeleteList(DEL_CONSTRAINTS_LIST_NODES, DBT_NODE, all, PROMPT_CONSTRAINTS_TO_DELETE);
-    if (ok && (mask & CONSTRAINT_MASK_POINT)) ok = FillDeleteList(DEL_CONSTRAINTS_LIST_POINTS, DBT_POINT, all, PROMPT_CONSTRAINTS_TO_DELETE);
-    if (ok && (mask & CONSTRAINT_MASK_CURVE)) ok = FillDeleteList(DEL_CONSTRAINTS_LIST_CURVES, DBT_CURVE, all, PROMPT_CONSTRAINTS_TO_DELETE);
+    if (ok && (mask & CONSTRAINT_MASK_POINT))
+        ok = FillDeleteList(DEL_CONSTRAINTS_LIST_POINTS, DBT_POINT, all, PROMPT_CONSTRAINTS_TO_DELETE);
+    if (ok && (mask & CONSTRAINT_MASK_CURVE))
+        ok = FillDeleteList(DEL_CONSTRAINTS_LIST_CURVES, DBT_CURVE, all, PROMPT_CONSTRAINTS_TO_DELETE);
     if (ok && (mask & CONSTRAINT_MASK_SURFACE))
         ok = FillDeleteList(DEL_CONSTRAINTS_LIST_SURFACES, DBT_SURFACE, all, PROMPT_CONSTRAINTS_TO_DELETE);
     if (!ok) {
@@ -101,7 +110,8 @@ void Del_ConstraintsByTypeCmd() {
     Del_ConstraintsByType(mask);
 }
 
-void Del_BodyLoadsCmd() {
+void Del_BodyLoadsCmd()
+{
     const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
     char name[21];
     Entities_TypeName(DBT_LOAD_SET, name);
@@ -116,12 +126,14 @@ void Del_BodyLoadsCmd() {
     Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, r, DB_ALL_RECORD);
 }
 
-void Del_VariableCmd() {
+void Del_VariableCmd()
+{
     const int32_t id = Dlg_SelectEntity(Shell_MainWindow(), DBT_VARIABLE, PROMPT_VARIABLE_TO_DELETE, 0, 0, 1);
     if (id >= ID_MIN) Del_DeleteRecord(DBT_VARIABLE, SET_MAIN, id);
 }
 
-void Del_OutputVectorsCmd() {
+void Del_OutputVectorsCmd()
+{
     OutputVectorDeleteChoice choice{};
     int32_t count = 0;
     if (Del_ChooseOutputVectors(&choice)) count = Del_OutputVectors(choice);
@@ -131,29 +143,31 @@ void Del_OutputVectorsCmd() {
     Msg_Print(MSGF_HILITE, MSG_DELETED_SKIPPED, static_cast<long>(count), name, 0L, name);
 }
 
-void Del_OutputEntriesCmd() {
+void Del_OutputEntriesCmd()
+{
     const ModelHeader* h = Db_Header();
     OutputVectorRecord r;
     if (!Del_ReadRecord(DBT_OUTPUT_VECTOR, h->activeId[DBT_OUTPUT_SET], h->activeId[DBT_OUTPUT_VECTOR], &r)) return;
     const int32_t type = r.entityKind == DBT_NODE ? DBT_NODE : DBT_ELEMENT;
-    const int32_t count = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS,
-                                             Grp_TypeToCategory(type), type, PROMPT_ENTER_TO_SELECT, DBT_ID_RANGES, 1,
-                                             1, DBT_ID_BITS, 1, 1, 1);
+    const int32_t count =
+        Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(type), type,
+                           PROMPT_ENTER_TO_SELECT, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1);
     char name[21];
     Entities_TypeName(DBT_OUTPUT_DATA, name);
-    if (count > 0 && Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_SELECTED, static_cast<long>(count), name) == ENT_ASK_YES)
+    if (count > 0 &&
+        Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_SELECTED, static_cast<long>(count), name) == ENT_ASK_YES)
         Del_OutputEntries(1);
     Del_ClearLists(1, 1);
 }
 
-void Del_MeshCmd() {
-    const int32_t count = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS,
-                                             Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT, PROMPT_SELECT_TO_DELETE,
-                                             DBT_ID_RANGES, DEL_MESH_LIST_ELEMENTS, 1, DBT_ID_BITS, DEL_MESH_LIST_ELEMENTS, 1, 1);
+void Del_MeshCmd()
+{
+    const int32_t count = Dlg_SelectEntities(
+        Shell_MainWindow(), SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT,
+        PROMPT_SELECT_TO_DELETE, DBT_ID_RANGES, DEL_MESH_LIST_ELEMENTS, 1, DBT_ID_BITS, DEL_MESH_LIST_ELEMENTS, 1, 1);
     if (count > 0) {
         const bool properties = Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_PROPERTIES) == ENT_ASK_YES;
         Del_Mesh(DEL_MESH_LIST_ELEMENTS, properties);
     }
     Del_ClearLists(DEL_MESH_LIST_ELEMENTS, DEL_MESH_LIST_ELEMENTS);
 }
-

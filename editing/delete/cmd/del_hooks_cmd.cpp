@@ -11,12 +11,14 @@
 
 namespace {
 
-int32_t SelectToDelete(int32_t type, bool plain, int32_t prompt) {
+int32_t SelectToDelete(int32_t type, bool plain, int32_t prompt)
+{
     return Dlg_SelectEntities(Shell_MainWindow(), plain ? SEL_MODE_IDS : SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS,
                               Grp_TypeToCategory(type), type, prompt, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1);
 }
 
-void CloseViewWindow(int32_t viewId) {
+void CloseViewWindow(int32_t viewId)
+{
     const int32_t slot = View_SlotOfView(viewId);
     if (slot < 0) return;
     HWND window = View_WindowOfSlot(slot);
@@ -25,7 +27,8 @@ void CloseViewWindow(int32_t viewId) {
 
 }  // namespace
 
-void Del_InstallCommandHooks() {
+void Del_InstallCommandHooks()
+{
     DelHooks hooks{};
     hooks.selectEntities = SelectToDelete;
     hooks.closeViewWindow = CloseViewWindow;

@@ -19,7 +19,8 @@ constexpr TypeRow kTypeRows[] = {
 
 }  // namespace
 
-bool Del_RunMenuCommand(int32_t id) {
+bool Del_RunMenuCommand(int32_t id)
+{
     Del_InstallCommandHooks();
     for (const TypeRow& r : kTypeRows)
         if (r.command == id) {

@@ -23,9 +23,13 @@
 namespace {
 
 enum : int32_t {
-    IDD_LOAD_OPTIONS = 131, IDD_LOAD_TYPE = 162,
-    IDD_CONSTRAINT_OPTIONS = 130, IDD_CONSTRAINT_TYPE = 163,
-    IDC_ALL_NONE = 12001, IDC_SELECT_ALL = 13504, IDC_DEFINED_FIRST = 14001,
+    IDD_LOAD_OPTIONS = 131,
+    IDD_LOAD_TYPE = 162,
+    IDD_CONSTRAINT_OPTIONS = 130,
+    IDD_CONSTRAINT_TYPE = 163,
+    IDC_ALL_NONE = 12001,
+    IDC_SELECT_ALL = 13504,
+    IDC_DEFINED_FIRST = 14001,
 };
 constexpr int32_t MSG_NO_LOAD_OPTION = 10959, MSG_NO_CONSTRAINT_TYPE = 11204;
 constexpr int32_t STR_NONE = 20409, STR_ALL = 21438;
@@ -36,13 +40,13 @@ struct BoxBit {
     uint32_t bit;
 };
 constexpr BoxBit kLoadBoxes[] = {
-    {13001, 0x1},     {13008, 0x2},     {13009, 0x4},      {13015, 0x8},      {13002, 0x10},    {13003, 0x20},
-    {13004, 0x40},    {13014, 0x80},    {13006, 0x100},    {13010, 0x200},    {13011, 0x400},   {13016, 0x800},
-    {13005, 0x1000},  {13007, 0x2000},  {13012, 0x4000},   {13013, 0x8000},   {13017, 0x10000}, {13018, 0x20000},
+    {13001, 0x1},     {13008, 0x2},     {13009, 0x4},      {13015, 0x8},      {13002, 0x10},     {13003, 0x20},
+    {13004, 0x40},    {13014, 0x80},    {13006, 0x100},    {13010, 0x200},    {13011, 0x400},    {13016, 0x800},
+    {13005, 0x1000},  {13007, 0x2000},  {13012, 0x4000},   {13013, 0x8000},   {13017, 0x10000},  {13018, 0x20000},
     {13019, 0x40000}, {13020, 0x80000}, {13021, 0x100000}, {13022, 0x200000}, {13023, 0x400000},
 };
 constexpr BoxBit kConstraintBoxes[] = {
-    {13001, CONSTRAINT_MASK_NODAL}, {13003, CONSTRAINT_MASK_POINT},    {13004, CONSTRAINT_MASK_CURVE},
+    {13001, CONSTRAINT_MASK_NODAL},   {13003, CONSTRAINT_MASK_POINT},    {13004, CONSTRAINT_MASK_CURVE},
     {13005, CONSTRAINT_MASK_SURFACE}, {13002, CONSTRAINT_MASK_EQUATION},
 };
 constexpr int32_t kDefinedOnTypes[4] = {0, DBT_POINT, DBT_CURVE, DBT_SURFACE};
@@ -54,15 +58,9 @@ struct TypeChoice {
 };
 TypeChoice s_choice;
 
-bool IsTypeOptionChecked(HWND dlg, int32_t id)
-{
-    return Win_IsDlgButtonChecked(dlg, id) != 0;
-}
+bool IsTypeOptionChecked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
 
-bool ModelHolds(int32_t type)
-{
-    return !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
-}
+bool ModelHolds(int32_t type) { return !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)); }
 
 void SetResLabel(HWND dlg, int32_t id, int32_t stringId)
 {
@@ -145,8 +143,7 @@ bool ReadConstraintDialog(HWND dlg)
     return true;
 }
 
-template <void (*Init)(HWND), bool (*Read)(HWND)>
-intptr_t TypeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+template <void (*Init)(HWND), bool (*Read)(HWND)> intptr_t TypeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
     case WM_INITDIALOG: Init(dlg); return 1;
@@ -184,7 +181,8 @@ bool Del_ChooseLoadTypes(bool single, LoadTypeMask* mask, LoadTypeMask hidden, L
                          LoadDefinedOnMask disabled, bool* all)
 {
     s_choice = TypeChoice{*mask, hidden, *definedOn, disabled, *all};
-    if (Dlg_Modal(Shell_MainWindow(), single ? IDD_LOAD_TYPE : IDD_LOAD_OPTIONS, Del_LoadTypeDlgProc) != IDOK) return false;
+    if (Dlg_Modal(Shell_MainWindow(), single ? IDD_LOAD_TYPE : IDD_LOAD_OPTIONS, Del_LoadTypeDlgProc) != IDOK)
+        return false;
     *mask = s_choice.mask;
     *definedOn = s_choice.definedOn;
     *all = s_choice.all;
@@ -194,8 +192,8 @@ bool Del_ChooseLoadTypes(bool single, LoadTypeMask* mask, LoadTypeMask hidden, L
 bool Del_ChooseConstraintTypes(bool single, ConstraintTypeMask* mask, bool* all)
 {
     s_choice = TypeChoice{*mask, 0, 0, 0, *all};
-    if (Dlg_Modal(Shell_MainWindow(), single ? IDD_CONSTRAINT_TYPE : IDD_CONSTRAINT_OPTIONS, Del_ConstraintTypeDlgProc) !=
-        IDOK)
+    if (Dlg_Modal(Shell_MainWindow(), single ? IDD_CONSTRAINT_TYPE : IDD_CONSTRAINT_OPTIONS,
+                  Del_ConstraintTypeDlgProc) != IDOK)
         return false;
     *mask = s_choice.mask;
     *all = s_choice.all;
@@ -208,8 +206,13 @@ namespace {
 
 enum : int32_t {
     IDD_OUTPUT_VECTORS = 395,
-    IDC_SET_LABEL = 17014, IDC_OUTPUT_SET = 19514, IDC_OUTPUT_VECTOR = 19516,
-    IDC_BY_VECTOR = 14001, IDC_BY_CATEGORY = 14002, IDC_ALL_SETS = 13501, IDC_CATEGORY_FIRST = 13001,
+    IDC_SET_LABEL = 17014,
+    IDC_OUTPUT_SET = 19514,
+    IDC_OUTPUT_VECTOR = 19516,
+    IDC_BY_VECTOR = 14001,
+    IDC_BY_CATEGORY = 14002,
+    IDC_ALL_SETS = 13501,
+    IDC_CATEGORY_FIRST = 13001,
 };
 constexpr int32_t CATEGORIES = 9;
 
@@ -261,7 +264,8 @@ intptr_t Del_OutputVectorDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_InitPlacement(dlg, 0, 0);
         const ModelHeader* h = Db_Header();
         int32_t set = h != nullptr ? h->activeId[DBT_OUTPUT_SET] : 0;
-        if (!Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, set)) set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+        if (!Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, set))
+            set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
         if (Id_IsNone(set)) set = 0;
         Dlg_FillEntityCombo(dlg, IDC_OUTPUT_SET, DBT_OUTPUT_SET);
         if (set > 0) Dlg_SetEntityTitle(dlg, IDC_OUTPUT_SET, DBT_OUTPUT_SET, SET_MAIN, set);

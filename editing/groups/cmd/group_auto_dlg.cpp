@@ -24,10 +24,7 @@ enum : int32_t {
     ASK_NO_ACTIVE = 15153,
 };
 
-void AutoEnable(HWND dlg)
-{
-    Dlg_Enable(dlg, IDC_AUTO_GROUP, Win_IsDlgButtonChecked(dlg, IDC_AUTO_SELECT) != 0);
-}
+void AutoEnable(HWND dlg) { Dlg_Enable(dlg, IDC_AUTO_GROUP, Win_IsDlgButtonChecked(dlg, IDC_AUTO_SELECT) != 0); }
 
 bool AutoRead(HWND dlg)
 {

@@ -40,9 +40,9 @@ enum : int32_t {
     KIND_VOLUME = 3,
 };
 
-GroupRecord* s_clipGroup = nullptr;   // the group a clipping dialog edits while it runs
-int32_t s_planeChoice = 0;            // plane dialog: the chosen plane (0 to 5)
-int32_t s_planeAction = 0;            // plane dialog: IDOK define, 12504 reset
+GroupRecord* s_clipGroup = nullptr;  // the group a clipping dialog edits while it runs
+int32_t s_planeChoice = 0;           // plane dialog: the chosen plane (0 to 5)
+int32_t s_planeAction = 0;           // plane dialog: IDOK define, 12504 reset
 
 int32_t ActiveClipCsys()
 {
@@ -219,7 +219,7 @@ intptr_t VolumeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 // ---- dialog 115: corner rows k = 1 to 4 in fields 10k01 to 10k03
 
-int32_t s_screenMethod = 0;   // 0 rectangle, 2, 3 or 4 points (as the method index 0 to 3)
+int32_t s_screenMethod = 0;  // 0 rectangle, 2, 3 or 4 points (as the method index 0 to 3)
 bool s_screenInside = false;
 double s_screenCorner[4][3];
 
@@ -268,7 +268,8 @@ intptr_t ScreenDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_InitPlacement(dlg, 0, 0);
         const GroupRecord& g = *s_clipGroup;
         int32_t method = 0;
-        if (g.planeOn[3] != 0) method = std::memcmp(g.planePoint[0], g.planePoint[1], sizeof g.planePoint[0]) == 0 ? 0 : 3;
+        if (g.planeOn[3] != 0)
+            method = std::memcmp(g.planePoint[0], g.planePoint[1], sizeof g.planePoint[0]) == 0 ? 0 : 3;
         else if (g.planeOn[2] != 0) method = 2;
         else if (g.planeOn[0] != 0) method = 1;
         Win_CheckRadioButton(dlg, 14001, 14004, 14001 + method);
@@ -290,7 +291,7 @@ intptr_t ScreenDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if (id == IDOK) {
             if (ScreenRead(dlg, true)) Win_EndDialog(dlg, IDOK);
         } else if (id == 12521) {
-            ScreenRead(dlg, false);   // checks the corners; the outline in the view waits for the view service
+            ScreenRead(dlg, false);  // checks the corners; the outline in the view waits for the view service
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id >= 14001 && id <= 14004) {

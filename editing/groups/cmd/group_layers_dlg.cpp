@@ -18,7 +18,7 @@ constexpr int32_t IDD_LAYERS = 148;
 
 namespace {
 
-GroupRecord* s_layersGroup = nullptr;   // the group the dialog edits, while it runs
+GroupRecord* s_layersGroup = nullptr;  // the group the dialog edits, while it runs
 
 void LayersEnable(HWND dlg)
 {

@@ -40,11 +40,7 @@ constexpr int32_t CATEGORY_PLAIN = 23, CATEGORY_PLAIN_LOADS = 23;
 constexpr uint32_t NODAL_OPTIONS = 0x2 | 0x4 | 0x10 | 0x20 | 0x40 | 0x800 | 0x1000 | 0x10000 | 0x7E0000;
 constexpr uint32_t ELEMENTAL_LOAD_OPTIONS = 0x80 | 0x100 | 0x200 | 0x400 | 0x2000 | 0x4000 | 0x8000;
 
-bool AnyNodalOption(uint32_t options)
-{
-    return (options & NODAL_OPTIONS) != 0;
-}
-
+bool AnyNodalOption(uint32_t options) { return (options & NODAL_OPTIONS) != 0; }
 
 // Fills bit-set list with every entity of the type or through the selection dialog; false on Cancel.
 bool FillConstraintList(int32_t list, int32_t entityType, bool all)
@@ -53,15 +49,16 @@ bool FillConstraintList(int32_t list, int32_t entityType, bool all)
     Db_DeleteSet(DBT_ID_RANGES, list);
     if (all) return IdList_AddAllOfType(DBT_ID_BITS, list, entityType);
     return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(entityType),
-                              entityType, MSG_SELECT_CONSTRAINTS_TO_LIST, DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1) != -1;
+                              entityType, MSG_SELECT_CONSTRAINTS_TO_LIST, DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1,
+                              1) != -1;
 }
 
 // Fills selection list from every entity of the type ("Select All") or from the user's choice.
 bool FillLoadSelection(int32_t list, int32_t entityType, bool all)
 {
     if (all) return IdList_AddAllOfType(DBT_ID_BITS, list, entityType);
-    return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN_LOADS, entityType, MSG_SELECT_LOADS_TO_LIST,
-                              DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1) >= 1;
+    return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN_LOADS, entityType,
+                              MSG_SELECT_LOADS_TO_LIST, DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1) >= 1;
 }
 
 }  // namespace
@@ -85,7 +82,8 @@ int32_t Lst_ConstraintsCmd()
         if (!Del_ChooseConstraintTypes(false, &kinds, &all)) return 0;
     }
     bool ok = true;
-    if (kinds & (CONSTRAINT_MASK_NODAL | CONSTRAINT_MASK_EQUATION)) ok = FillConstraintList(LST_CON_NODES, DBT_NODE, all);
+    if (kinds & (CONSTRAINT_MASK_NODAL | CONSTRAINT_MASK_EQUATION))
+        ok = FillConstraintList(LST_CON_NODES, DBT_NODE, all);
     if (ok && (kinds & CONSTRAINT_MASK_POINT)) ok = FillConstraintList(LST_CON_POINTS, DBT_POINT, all);
     if (ok && (kinds & CONSTRAINT_MASK_CURVE)) ok = FillConstraintList(LST_CON_CURVES, DBT_CURVE, all);
     if (ok && (kinds & CONSTRAINT_MASK_SURFACE)) ok = FillConstraintList(LST_CON_SURFACES, DBT_SURFACE, all);
@@ -255,8 +253,8 @@ intptr_t Lst_GroupOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
             Lst_GroupOptions() = {Win_IsDlgButtonChecked(dlg, 13001) == BST_CHECKED,
-                                Win_IsDlgButtonChecked(dlg, 13002) == BST_CHECKED,
-                                Win_IsDlgButtonChecked(dlg, 13003) == BST_CHECKED};
+                                  Win_IsDlgButtonChecked(dlg, 13002) == BST_CHECKED,
+                                  Win_IsDlgButtonChecked(dlg, 13003) == BST_CHECKED};
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);

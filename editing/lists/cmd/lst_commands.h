@@ -20,7 +20,6 @@ bool Lst_ReadSortOptionsEx(HWND dlg);
 // Runs options dialog id (41 with Lst_SortOptionsDlgProc, else the per-entity procedure); true on OK.
 bool Lst_RunOptionsDialog(int32_t dialogId);
 
-
 // One command a listing: select, run the options dialog, list.
 int32_t Lst_MaterialsCmd();
 int32_t Lst_NodesCmd();

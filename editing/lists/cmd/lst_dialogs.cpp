@@ -87,7 +87,8 @@ bool ReadDestination(HWND dlg)
         return false;
     }
     int32_t pageLength = -1;
-    if (!IsListOptionChecked(dlg, IDC_CONTINUOUS) && !Dlg_GetIntInRange(PAGE_MIN, PAGE_MAX, dlg, IDC_PAGE_LENGTH, &pageLength))
+    if (!IsListOptionChecked(dlg, IDC_CONTINUOUS) &&
+        !Dlg_GetIntInRange(PAGE_MIN, PAGE_MAX, dlg, IDC_PAGE_LENGTH, &pageLength))
         return false;
     if ((flags & LIST_TO_FILE) == 0) {
         std::memset(s_dest.fileName, 0, sizeof s_dest.fileName);
@@ -187,10 +188,7 @@ intptr_t Lst_DestinationDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
 }
 
-intptr_t Lst_DestinationCmd(HWND parent)
-{
-    return Dlg_Modal(parent, IDD_DESTINATION, Lst_DestinationDlgProc);
-}
+intptr_t Lst_DestinationCmd(HWND parent) { return Dlg_Modal(parent, IDD_DESTINATION, Lst_DestinationDlgProc); }
 
 bool Lst_ReadSortOptions(HWND dlg)
 {

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int32_t MSG_FILENAMES = 20786, MSG_MODEL = 20787, MSG_SCRATCH = 20788, MSG_SIZE = 20789,
-                  MSG_CACHE = 21138, MSG_TABLE_HEADING = 20668, MSG_TYPE_ROW = 20669, MSG_WP_ORIGIN = 20670,
-                  MSG_XYZ = 20671, MSG_WP_NORMAL = 20672, MSG_WP_X_AXIS = 20673, MSG_SNAP = 20674,
-                  MSG_EXTENTS = 20675, MSG_ACTIVE_VIEWS = 20676, MSG_VIEW_IDS = 20677, MSG_UNTITLED_MODEL = 20110;
+constexpr int32_t MSG_FILENAMES = 20786, MSG_MODEL = 20787, MSG_SCRATCH = 20788, MSG_SIZE = 20789, MSG_CACHE = 21138,
+                  MSG_TABLE_HEADING = 20668, MSG_TYPE_ROW = 20669, MSG_WP_ORIGIN = 20670, MSG_XYZ = 20671,
+                  MSG_WP_NORMAL = 20672, MSG_WP_X_AXIS = 20673, MSG_SNAP = 20674, MSG_EXTENTS = 20675,
+                  MSG_ACTIVE_VIEWS = 20676, MSG_VIEW_IDS = 20677, MSG_UNTITLED_MODEL = 20110;
 constexpr int32_t WINDOWS = 20, VIEWS_A_LINE = 7;
 
 struct ModelTypeRow {
@@ -29,11 +29,11 @@ struct ModelTypeRow {
     bool active, color;
 };
 constexpr ModelTypeRow kModelTypeRows[] = {
-    {DBT_CSYS, true, true},         {DBT_POINT, false, true},     {DBT_CURVE, false, true},
-    {DBT_SURFACE, false, true},     {53, false, true},            {21, false, true},
-    {DBT_NODE, false, true},        {DBT_ELEMENT, false, true},   {DBT_MATERIAL, true, true},
-    {DBT_PROPERTY, true, true},     {DBT_LOAD_SET, true, false},  {DBT_CONSTRAINT_SET, true, false},
-    {22, true, false},              {24, true, false},            {28, true, false},
+    {DBT_CSYS, true, true},     {DBT_POINT, false, true},    {DBT_CURVE, false, true},
+    {DBT_SURFACE, false, true}, {53, false, true},           {21, false, true},
+    {DBT_NODE, false, true},    {DBT_ELEMENT, false, true},  {DBT_MATERIAL, true, true},
+    {DBT_PROPERTY, true, true}, {DBT_LOAD_SET, true, false}, {DBT_CONSTRAINT_SET, true, false},
+    {22, true, false},          {24, true, false},           {28, true, false},
     {31, true, false},
 };
 
@@ -64,9 +64,10 @@ void Lst_ModelInfoTypeRow(int32_t entityType, bool showActive, bool showColor)
     if (entityType < 0 || entityType >= MODEL_HEADER_TYPES) return;
     Txt_ResetRing();
     const int32_t lowest = h->lowestId[entityType], highest = h->highestId[entityType];
-    Msg_PrintId(MSGF_NEWLINE, 0, MSG_TYPE_ROW, EntityType_Name(entityType), lowest > ID_MAX ? "" : Txt_FormatInt(lowest),
-                highest < 1 ? "" : Txt_FormatInt(highest), Txt_FormatInt(h->recordCount[entityType]),
-                Txt_FormatInt(h->nextFreeId[entityType]), showActive ? Txt_FormatInt(h->activeId[entityType]) : "",
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_TYPE_ROW, EntityType_Name(entityType),
+                lowest > ID_MAX ? "" : Txt_FormatInt(lowest), highest < 1 ? "" : Txt_FormatInt(highest),
+                Txt_FormatInt(h->recordCount[entityType]), Txt_FormatInt(h->nextFreeId[entityType]),
+                showActive ? Txt_FormatInt(h->activeId[entityType]) : "",
                 showColor ? Txt_FormatInt(h->defaultColor[entityType]) : "");
 }
 

@@ -33,21 +33,11 @@ std::string ViewText(int32_t id)
     return buf;
 }
 
-const char* ViewReal(double v)
-{
-    return Txt_FormatReal(v, 12, 6);
-}
+const char* ViewReal(double v) { return Txt_FormatReal(v, 12, 6); }
 
-template <typename... Args>
-void ViewLine(int32_t msg, Args... args)
-{
-    Msg_PrintId(MSGF_NEWLINE, 0, msg, args...);
-}
+template <typename... Args> void ViewLine(int32_t msg, Args... args) { Msg_PrintId(MSGF_NEWLINE, 0, msg, args...); }
 
-void Empty()
-{
-    Msg_PrintText(MSGF_NEWLINE, 0, "%s", "");
-}
+void Empty() { Msg_PrintText(MSGF_NEWLINE, 0, "%s", ""); }
 
 void ViewXyz(int32_t msg, const double* v)
 {
@@ -57,8 +47,8 @@ void ViewXyz(int32_t msg, const double* v)
 
 const char* ModeText(int32_t mode)
 {
-    static const char* const kModes[] = {"Draw Model", "Feature",    "Quick Hidden Line", "Full Hidden Line",
-                                         "Free Edge",  "Free Face",  "XY vs. ID",         "XY vs. Case",
+    static const char* const kModes[] = {"Draw Model",       "Feature",         "Quick Hidden Line", "Full Hidden Line",
+                                         "Free Edge",        "Free Face",       "XY vs. ID",         "XY vs. Case",
                                          "XY vs. Set Value", "XY vs. Position", "XY of Function"};
     return mode >= 0 && mode <= 10 ? kModes[mode] : "None";
 }
@@ -84,10 +74,7 @@ std::string SetText(int32_t id)
     return std::to_string(id);
 }
 
-std::string ViewField(const char* text, size_t room)
-{
-    return std::string(text, strnlen(text, room));
-}
+std::string ViewField(const char* text, size_t room) { return std::string(text, strnlen(text, room)); }
 
 bool Detail(const ViewRecord& v, int32_t viewId)
 {
@@ -95,14 +82,15 @@ bool Detail(const ViewRecord& v, int32_t viewId)
     auto onOff = [&](bool b) { return b ? on.c_str() : off.c_str(); };
     Txt_ResetRing();
     ViewLine(20679, Txt_FormatReal(v.window_place[0], 8, 4), Txt_FormatReal(v.window_place[2], 8, 4),
-         Txt_FormatReal(v.window_place[1], 8, 4), Txt_FormatReal(v.window_place[3], 8, 4));
+             Txt_FormatReal(v.window_place[1], 8, 4), Txt_FormatReal(v.window_place[3], 8, 4));
     ViewLine(20680, onOff(v.window_titlebar != 0), static_cast<int>(v.window_border), onOff(v.background_solid != 0),
-         static_cast<unsigned>(static_cast<uint16_t>(v.background_color)));
+             static_cast<unsigned>(static_cast<uint16_t>(v.background_color)));
     Empty();
     if (List_PollAbort()) return false;
     ViewLine(20681, ModeText(v.display_style), DeformText(v.deform_style), ContourText(v.contour_style));
     ViewLine(20682, SetText(v.constraint_set).c_str(), SetText(v.load_set).c_str(), SetText(v.group).c_str());
-    ViewLine(20683, static_cast<long>(v.output_set), static_cast<long>(v.deform_vector), static_cast<long>(v.contour_vector));
+    ViewLine(20683, static_cast<long>(v.output_set), static_cast<long>(v.deform_vector),
+             static_cast<long>(v.contour_vector));
     ViewLine(20684, static_cast<long>(v.anim_final_set), static_cast<long>(v.anim_set_step));
     Empty();
     ViewXyz(20685, v.rotation);
@@ -124,7 +112,7 @@ bool Detail(const ViewRecord& v, int32_t viewId)
     Txt_ResetRing();
     ViewLine(20693, ViewReal(v.deform_relative_percent), ViewReal(v.deform_absolute_scale));
     ViewLine(20694, static_cast<unsigned>(static_cast<uint16_t>(v.anim_frames)),
-         static_cast<unsigned>(static_cast<uint16_t>(v.anim_delay)));
+             static_cast<unsigned>(static_cast<uint16_t>(v.anim_delay)));
     ViewLine(20695, ViewReal(v.vector_label_top_percent), onOff(v.skip_deformation != 0));
     Empty();
     ViewLine(20696, static_cast<int>(v.legend_label_freq), static_cast<int>(v.contour_label_freq));
@@ -140,7 +128,7 @@ bool Detail(const ViewRecord& v, int32_t viewId)
     Empty();
     for (int32_t i = 0; i < 6; i += 2)
         ViewLine(20700, i + 1, static_cast<unsigned>(static_cast<uint16_t>(v.contour_key_colors[i])), i + 2,
-             static_cast<unsigned>(static_cast<uint16_t>(v.contour_key_colors[i + 1])));
+                 static_cast<unsigned>(static_cast<uint16_t>(v.contour_key_colors[i + 1])));
     Empty();
     ViewLine(20701, ViewField(v.xy_title, sizeof v.xy_title).c_str());
     ViewLine(20702, ViewField(v.xy_subtitle, sizeof v.xy_subtitle).c_str());
@@ -155,7 +143,7 @@ bool Detail(const ViewRecord& v, int32_t viewId)
     for (int32_t i = 0; i < VIEW_XY_CURVES; ++i) {
         Txt_ResetRing();
         ViewLine(20707, i + 1, static_cast<long>(v.xy_output_set[i]), static_cast<long>(v.xy_vector[i]),
-             static_cast<long>(v.xy_entity[i]), ViewReal(v.xy_curve_factor[i]));
+                 static_cast<long>(v.xy_entity[i]), ViewReal(v.xy_curve_factor[i]));
     }
     Empty();
     ViewLine(21165, onOff(v.show_all_layers != 0));
@@ -179,8 +167,8 @@ bool Detail(const ViewRecord& v, int32_t viewId)
             if (List_PollAbort()) return false;
             if (label == nullptr || label[0] == '\0') continue;
             ViewLine(20709, std::string(label).substr(0, 34).c_str(), onOff(v.item_draw[item] != 0),
-                 static_cast<unsigned>(v.item_label_mode[item]), static_cast<unsigned>(v.item_color_mode[item]),
-                 static_cast<unsigned>(static_cast<uint16_t>(v.item_color[item])));
+                     static_cast<unsigned>(v.item_label_mode[item]), static_cast<unsigned>(v.item_color_mode[item]),
+                     static_cast<unsigned>(static_cast<uint16_t>(v.item_color[item])));
         }
         Empty();
     }

@@ -174,7 +174,8 @@ void Merge_PlanarityCheckCmd()
         Txt_ResetRing();
         if (d > options.tolerance) {
             ++outside;
-            Msg_PrintId(MSGF_NEWLINE, 0, STR_OUT_OF_PLANE, name.c_str(), static_cast<long>(id), Txt_FormatReal(d, 12, 6));
+            Msg_PrintId(MSGF_NEWLINE, 0, STR_OUT_OF_PLANE, name.c_str(), static_cast<long>(id),
+                        Txt_FormatReal(d, 12, 6));
         } else if (options.merge && d != 0.0) {
             if (!Vec_IntersectLinePlane(p, normal, base, normal, &n.x, &n.y, &n.z)) continue;
             if (!Merge_Write(DBT_NODE, SET_MAIN, id, n)) {
@@ -183,7 +184,8 @@ void Merge_PlanarityCheckCmd()
             }
             moved = true;
             Display_GrowModelExtents(n.x, n.y, n.z);
-            Msg_Print(MSGF_WARNING, MSG_MOVED_ONTO_PLANE, name.c_str(), static_cast<long>(id), Txt_FormatReal(d, 12, 6));
+            Msg_Print(MSGF_WARNING, MSG_MOVED_ONTO_PLANE, name.c_str(), static_cast<long>(id),
+                      Txt_FormatReal(d, 12, 6));
         }
     }
     if (completed && outside == 0) Msg_Print(MSGF_WARNING, MSG_OUTSIDE_LIMIT, name.c_str());

@@ -26,9 +26,17 @@ namespace {
 
 enum : int32_t {
     IDD_ASSOC = 358,
-    IDC_ATTACH = 14001, IDC_DETACH = 14002,
-    IDC_ANY = 14101, IDC_POINT = 14102, IDC_CURVE = 14103, IDC_ASSOC_SURFACE = 14104, IDC_ASSOC_SOLID = 14105,
-    IDC_POINT_ID = 11151, IDC_CURVE_ID = 11201, IDC_SURFACE_ID = 11241, IDC_SOLID_ID = 11291,
+    IDC_ATTACH = 14001,
+    IDC_DETACH = 14002,
+    IDC_ANY = 14101,
+    IDC_POINT = 14102,
+    IDC_CURVE = 14103,
+    IDC_ASSOC_SURFACE = 14104,
+    IDC_ASSOC_SOLID = 14105,
+    IDC_POINT_ID = 11151,
+    IDC_CURVE_ID = 11201,
+    IDC_SURFACE_ID = 11241,
+    IDC_SOLID_ID = 11291,
     IDC_INTERIOR = 13001,
 };
 constexpr int32_t PROMPT_ASSOCIATIVITY = 20150;
@@ -50,10 +58,7 @@ AssocOptions s_assoc;
 
 namespace {
 
-bool IsAssocOptionChecked(HWND dlg, int32_t id)
-{
-    return Win_IsDlgButtonChecked(dlg, id) != 0;
-}
+bool IsAssocOptionChecked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
 
 bool AssocRead(HWND dlg)
 {
@@ -134,16 +139,17 @@ void Mod_AssociativityCmd(int32_t entityType)
     if (entityType != DBT_NODE && entityType != DBT_ELEMENT) return;
     constexpr int32_t SELECTION = 1;
     HWND window = Shell_MainWindow();
-    const int32_t selected = Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(entityType),
-                                                entityType, PROMPT_ASSOCIATIVITY, DBT_ID_RANGES, SELECTION, 1,
-                                                DBT_ID_BITS, SELECTION, 1, 1);
+    const int32_t selected =
+        Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(entityType), entityType,
+                           PROMPT_ASSOCIATIVITY, DBT_ID_RANGES, SELECTION, 1, DBT_ID_BITS, SELECTION, 1, 1);
     s_assoc = AssocOptions{};
     s_assoc.entityType = entityType;
     if (selected > 0 && Dlg_Modal(window, IDD_ASSOC, Mod_AssocDlgProc) == IDOK) {
         bool attachNodes = false;
         if (s_assoc.attach && entityType == DBT_ELEMENT)
-            attachNodes = Msg_Ask(MB_YESNO | MB_ICONQUESTION, MSG_ASK_ATTACH_NODES,
-                                  Shell_EntityTypeName(s_assoc.geometryType), static_cast<long>(s_assoc.geometryId)) == 1;
+            attachNodes =
+                Msg_Ask(MB_YESNO | MB_ICONQUESTION, MSG_ASK_ATTACH_NODES, Shell_EntityTypeName(s_assoc.geometryType),
+                        static_cast<long>(s_assoc.geometryId)) == 1;
         Mod_ApplyAssociativity(s_assoc, SELECTION, attachNodes);
     }
     Db_DeleteSet(DBT_ID_BITS, SELECTION);

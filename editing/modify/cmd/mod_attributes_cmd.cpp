@@ -39,7 +39,8 @@ constexpr int32_t PROMPT_TRANSPARENCY = 20149;
 constexpr int32_t TITLE_TRANSPARENCY = 20155, LABEL_PERCENT = 20156;
 constexpr int32_t MSG_ASK_SAME_COLOR = 15139;
 
-std::vector<int32_t> SelectedMembers(int32_t listSet) {
+std::vector<int32_t> SelectedMembers(int32_t listSet)
+{
     std::vector<int32_t> ids;
     for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
         ids.push_back(id);
@@ -48,7 +49,8 @@ std::vector<int32_t> SelectedMembers(int32_t listSet) {
 
 // The background colour word of the active view (the view of window slot 0; 0 when it cannot be
 // read).
-uint16_t ActiveBackground() {
+uint16_t ActiveBackground()
+{
     const ModelHeader* h = Db_Header();
     if (h == nullptr) return 0;
     ViewRecord v;
@@ -60,7 +62,8 @@ uint16_t ActiveBackground() {
 
 // The solid faces listed for boundary surface id take its palette index and fill pattern with
 // line style 2.
-void PassColorToFaces(int32_t id, int32_t field) {
+void PassColorToFaces(int32_t id, int32_t field)
+{
     uint8_t record[MOD_ATTR_MAX_RECORD];
     if (!Mod_ReadRawRecord(DBT_SURFACE, SET_MAIN, id, record)) return;
     uint16_t word;
@@ -87,20 +90,23 @@ struct ChosenRecords {
 constexpr uint32_t ELEMENTAL_ATTRIBUTE_OPTIONS = 0x80 | 0x100 | 0x200 | 0x400 | 0x2000 | 0x4000 | 0x8000;
 
 // The geometry type of a single "Defined On" choice beyond nodes and elements.
-int32_t DefinedOnType(uint32_t definedOn) {
+int32_t DefinedOnType(uint32_t definedOn)
+{
     if (definedOn & DEFINED_ON_POINT) return DBT_POINT;
     if (definedOn & DEFINED_ON_CURVE) return DBT_CURVE;
     if (definedOn & DEFINED_ON_SURFACE) return DBT_SURFACE;
     return 0;
 }
 
-void EndSelection() {
+void EndSelection()
+{
     Db_DeleteSet(DBT_ID_BITS, 1);
     Db_DeleteSet(DBT_ID_RANGES, 1);
 }
 
 // Records keyed by the selected IDs (temperatures, nodal constraints) that exist in the set.
-std::vector<int32_t> KeyedBySelection(int32_t recordType, int32_t set) {
+std::vector<int32_t> KeyedBySelection(int32_t recordType, int32_t set)
+{
     std::vector<int32_t> ids;
     for (int32_t id : SelectedMembers(1))
         if (Db_RecordExists(recordType, set, id)) ids.push_back(id);
@@ -112,9 +118,11 @@ std::vector<int32_t> KeyedBySelection(int32_t recordType, int32_t set) {
 namespace {
 
 // The user's selection of entityType (list 1, cleared afterwards); empty on Cancel or nothing.
-std::vector<int32_t> SelectIds(HWND window, int32_t entityType, int32_t prompt) {
-    const int32_t count = Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(entityType),
-                                             entityType, prompt, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1);
+std::vector<int32_t> SelectIds(HWND window, int32_t entityType, int32_t prompt)
+{
+    const int32_t count =
+        Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(entityType), entityType,
+                           prompt, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1);
     std::vector<int32_t> ids = count > 0 ? SelectedMembers(1) : std::vector<int32_t>{};
     Db_DeleteSet(DBT_ID_BITS, 1);
     Db_DeleteSet(DBT_ID_RANGES, 1);
@@ -122,23 +130,26 @@ std::vector<int32_t> SelectIds(HWND window, int32_t entityType, int32_t prompt) 
 }
 
 // Every entity of the type (Select All) or the user's selection into bit list 1; false on Cancel.
-bool FillAttributeSelection(HWND window, int32_t entityType, bool all, int32_t prompt) {
+bool FillAttributeSelection(HWND window, int32_t entityType, bool all, int32_t prompt)
+{
     Db_DeleteSet(DBT_ID_BITS, 1);
     Db_DeleteSet(DBT_ID_RANGES, 1);
     if (all) return IdList_AddAllOfType(DBT_ID_BITS, 1, entityType);
-    return Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(entityType), entityType,
-                              prompt, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1) >= 0;
+    return Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(entityType),
+                              entityType, prompt, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1) >= 0;
 }
 
 // One load type on one kind of entity (dialog 162), the entities, and the matching records of the
 // active load set. False on Cancel.
-bool ChooseLoads(HWND window, int32_t prompt, ChosenRecords* out) {
+bool ChooseLoads(HWND window, int32_t prompt, ChosenRecords* out)
+{
     LoadTypeMask option = 0x10;
     LoadDefinedOnMask definedOn = DEFINED_ON_NODE_ELEM;
     bool all = true;
     if (!Del_ChooseLoadTypes(true, &option, 0, &definedOn, 0, &all)) return false;
     const bool nodeElem = (definedOn & DEFINED_ON_NODE_ELEM) != 0;
-    const int32_t selectType = nodeElem ? ((option & ELEMENTAL_ATTRIBUTE_OPTIONS) ? DBT_ELEMENT : DBT_NODE) : DefinedOnType(definedOn);
+    const int32_t selectType =
+        nodeElem ? ((option & ELEMENTAL_ATTRIBUTE_OPTIONS) ? DBT_ELEMENT : DBT_NODE) : DefinedOnType(definedOn);
     if (selectType == 0) return true;
     if (!FillAttributeSelection(window, selectType, all, prompt)) {
         EndSelection();
@@ -153,7 +164,7 @@ bool ChooseLoads(HWND window, int32_t prompt, ChosenRecords* out) {
         out->ids = KeyedBySelection(DBT_ELEM_TEMP, out->set);
     } else {
         out->recordType = nodeElem ? DBT_LOAD : DBT_GEOM_LOAD;
-        int32_t kind = 0;   // a load kind of the chosen option stands for all of them
+        int32_t kind = 0;  // a load kind of the chosen option stands for all of them
         for (int32_t k = 1; k <= 193 && kind == 0; ++k)
             if (Del_LoadKindBit(k) == option) kind = k;
         if (kind != 0)
@@ -167,7 +178,8 @@ bool ChooseLoads(HWND window, int32_t prompt, ChosenRecords* out) {
 
 // One constraint type (dialog 163), the entities, and the matching records of the active
 // constraint set. False on Cancel.
-bool ChooseConstraints(HWND window, int32_t prompt, ChosenRecords* out) {
+bool ChooseConstraints(HWND window, int32_t prompt, ChosenRecords* out)
+{
     ConstraintTypeMask choice = CONSTRAINT_MASK_NODAL;
     bool all = true;
     if (!Del_ChooseConstraintTypes(true, &choice, &all)) return false;
@@ -200,7 +212,8 @@ bool ChooseConstraints(HWND window, int32_t prompt, ChosenRecords* out) {
 // The colour from the palette or the layer from the list, starting from the first record's field;
 // false on Cancel.
 bool ChooseValue(HWND window, int32_t mode, int32_t recordType, int32_t set, int32_t firstId, int32_t field,
-                 uint32_t* value) {
+                 uint32_t* value)
+{
     uint8_t record[MOD_ATTR_MAX_RECORD];
     if (!Mod_ReadRawRecord(recordType, set, firstId, record)) std::memset(record, 0, sizeof record);
     if (mode == MOD_ATTR_COLOR) {
@@ -221,11 +234,13 @@ bool ChooseValue(HWND window, int32_t mode, int32_t recordType, int32_t set, int
 
 }  // namespace
 
-bool Mod_ColorCmd(HWND window, int32_t mode, int32_t entityType, void*, int32_t field, int32_t prompt) {
+bool Mod_ColorCmd(HWND window, int32_t mode, int32_t entityType, void*, int32_t field, int32_t prompt)
+{
     if (mode != MOD_ATTR_COLOR && mode != MOD_ATTR_LAYER) return false;
     if (entityType == DBT_LOAD_SET || entityType == DBT_CONSTRAINT_SET) {
         ChosenRecords chosen;
-        if (!(entityType == DBT_LOAD_SET ? ChooseLoads(window, prompt, &chosen) : ChooseConstraints(window, prompt, &chosen)))
+        if (!(entityType == DBT_LOAD_SET ? ChooseLoads(window, prompt, &chosen)
+                                         : ChooseConstraints(window, prompt, &chosen)))
             return false;
         if (chosen.ids.empty()) return true;
         int32_t colorAt = 0, layerAt = 0;
@@ -275,7 +290,8 @@ bool Mod_ColorCmd(HWND window, int32_t mode, int32_t entityType, void*, int32_t 
     return true;
 }
 
-void Mod_TransparencyCmd(HWND window, int32_t entityType) {
+void Mod_TransparencyCmd(HWND window, int32_t entityType)
+{
     if (entityType != DBT_SURFACE && entityType != DBT_ELEMENT) return;
     const std::vector<int32_t> ids = SelectIds(window, entityType, PROMPT_TRANSPARENCY);
     if (ids.empty()) return;
@@ -284,7 +300,8 @@ void Mod_TransparencyCmd(HWND window, int32_t entityType) {
     Mod_SetTransparency(entityType, ids, percent);
 }
 
-void Mod_LayerCmd(HWND window) {
+void Mod_LayerCmd(HWND window)
+{
     const std::vector<int32_t> solids = SelectIds(window, DBT_SOLID, PROMPT_ATTRIBUTE_LAYER);
     if (solids.empty()) return;
     const int32_t layer = Dlg_SelectEntity(window, DBT_LAYER, PROMPT_SELECT_LAYER, 0, 0, 1);

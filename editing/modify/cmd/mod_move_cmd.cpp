@@ -51,7 +51,8 @@ constexpr int32_t PROMPT_MOVE_BY = 20157, TITLE_MOVE_VECTOR = 20861, TITLE_RADIA
                   TITLE_MOVE_RADIAL = 22687, LABEL_MOVE_LENGTH = 20930, PROMPT_ROTATE = 20151, TITLE_MOVE_AXIS = 20152,
                   TITLE_FROM = 20153, TITLE_TO = 20154, TITLE_ROTATE_BY = 20865, LABEL_MOVE_ANGLE = 20856,
                   LABEL_MOVE_DISTANCE = 20853, ASK_MOVE_FULL_TURN = 15059, MSG_ON_AXIS = 10211, PROMPT_ALIGN = 20884,
-                  TITLE_ALIGN_FROM = 20885, TITLE_ALIGN_TO = 20886, PROMPT_SCALE = 20158, TITLE_MOVE_SCALE_ABOUT = 20159;
+                  TITLE_ALIGN_FROM = 20885, TITLE_ALIGN_TO = 20886, PROMPT_SCALE = 20158,
+                  TITLE_MOVE_SCALE_ABOUT = 20159;
 // Bit lists: the selection, the dependents of moved systems, scratch, and the positions to move.
 constexpr int32_t L_MOVE_SEL = 1, L_POS = 7;
 
@@ -175,7 +176,8 @@ bool Mod_MoveToCmd(HWND owner, int32_t type)
             Mod_SetCoords(DBT_CSYS, L_POS, options.csys, update, target);
             View_InvalidateAllCaches(false, true, true, true, true, true);
         } else {
-            Move_Positions(type, [&](int32_t pt, int32_t list) { Mod_SetCoords(pt, list, options.csys, update, target); });
+            Move_Positions(type,
+                           [&](int32_t pt, int32_t list) { Mod_SetCoords(pt, list, options.csys, update, target); });
         }
     }
     Move_ClearLists();
@@ -203,9 +205,8 @@ bool Mod_MoveByCmd(HWND owner, int32_t type, bool radial)
     return Move_Run(
         type, true, "moved",
         [&] {
-            Move_Positions(type, [&](int32_t pt, int32_t list) {
-                Mod_MoveRadially(pt, list, base[0], base[1], base[2], length);
-            });
+            Move_Positions(
+                type, [&](int32_t pt, int32_t list) { Mod_MoveRadially(pt, list, base[0], base[1], base[2], length); });
         },
         [](int32_t) { return true; });
 }
@@ -295,17 +296,16 @@ bool Mod_ScaleCmd(HWND owner, int32_t type)
     return Move_ScaleSelection(type, csys, centre, factors, factors);
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 bool Mod_RunMoveMenuCommand(int32_t id, HWND owner)
 {
     // Rows in menu order: point, curve, surface, volume, coordinate system, node, element.
-    static constexpr int32_t kTypes[] = {DBT_POINT, DBT_CURVE, DBT_SURFACE, DBT_VOLUME, DBT_CSYS, DBT_NODE, DBT_ELEMENT};
+    static constexpr int32_t kTypes[] = {DBT_POINT, DBT_CURVE, DBT_SURFACE, DBT_VOLUME,
+                                         DBT_CSYS,  DBT_NODE,  DBT_ELEMENT};
     static constexpr struct {
         int16_t ids[7];
-        int8_t command;   // 0 move by, 1 rotate to, 2 rotate by, 3 align, 4 scale
+        int8_t command;  // 0 move by, 1 rotate to, 2 rotate by, 3 align, 4 scale
     } kRows[] = {
         {{1415, 1416, 1417, 1418, 1414, 1419, 1420}, 0}, {{1422, 1423, 1424, 1425, 1421, 1426, 1427}, 1},
         {{1429, 1430, 1431, 1432, 1428, 1433, 1434}, 2}, {{1436, 1437, 1438, 1439, 1435, 1440, 1441}, 3},
@@ -323,7 +323,7 @@ bool Mod_RunMoveMenuCommand(int32_t id, HWND owner)
     case 1538: Mod_ProjectOntoSolidCmd(owner, DBT_NODE, 0, 0, 0, 0, 0, nullptr, true); return true;
     default: break;
     }
-    switch (id) {   // the solid rows
+    switch (id) {  // the solid rows
     case 1515: Mod_MoveByCmd(owner, DBT_SOLID, false); return true;
     case 1516: Mod_RotateToCmd(owner, DBT_SOLID); return true;
     case 1517: Mod_RotateByCmd(owner, DBT_SOLID); return true;

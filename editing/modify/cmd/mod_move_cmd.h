@@ -28,4 +28,3 @@ bool Mod_AlignCmd(HWND owner, int32_t type);
 bool Mod_ScaleCmd(HWND owner, int32_t type);
 // Menu IDs of the Move By, Rotate To, Rotate By, Align and Scale rows; false for any other ID.
 bool Mod_RunMoveMenuCommand(int32_t id, HWND owner);
-

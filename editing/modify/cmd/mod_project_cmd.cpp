@@ -39,16 +39,16 @@
 
 namespace {
 
-constexpr int32_t PROMPT_ONTO_CURVE = 20984, TITLE_CURVE = 20985, PROMPT_ONTO_SURFACE = 21073,
-                  TITLE_SURFACE = 21074, PROMPT_ONTO_SOLID = 22791, PROMPT_PROJECT_SURFACES = 22794;
+constexpr int32_t PROMPT_ONTO_CURVE = 20984, TITLE_CURVE = 20985, PROMPT_ONTO_SURFACE = 21073, TITLE_SURFACE = 21074,
+                  PROMPT_ONTO_SOLID = 22791, PROMPT_PROJECT_SURFACES = 22794;
 constexpr int32_t IDD_PROJECT_ONTO = 437, IDC_ONTO_SOLID = 14001, IDC_ONTO_SURFACES = 14002, IDC_PROJECT_SOLID = 11275,
                   IDC_SMOOTH = 13001, IDC_ITERATIONS = 11001;
 
-int32_t s_lastSurface = 0;   // the surface the last projection went onto
-int32_t s_lastSolid = 0;     // the solid the solid commands last used
+int32_t s_lastSurface = 0;  // the surface the last projection went onto
+int32_t s_lastSolid = 0;    // the solid the solid commands last used
 
 struct ProjectOntoOptions {
-    int32_t solid;        // 0: onto the surfaces of surfaceSet
+    int32_t solid;  // 0: onto the surfaces of surfaceSet
     int32_t surfaceSet;
     uint8_t smooth;
     int32_t passes;
@@ -217,7 +217,8 @@ bool Mod_ProjectOntoSolidCmd(HWND owner, int32_t type, int32_t listSet, int32_t 
     std::vector<int32_t> scratch;
     struct Scope {
         std::vector<int32_t>* lists;
-        ~Scope() {
+        ~Scope()
+        {
             for (int32_t set : *lists) {
                 Db_DeleteSet(DBT_ID_BITS, set);
                 Db_DeleteSet(DBT_ID_RANGES, set);
@@ -275,8 +276,7 @@ bool Mod_ProjectOntoSolidCmd(HWND owner, int32_t type, int32_t listSet, int32_t 
         if (pass == passes) break;
         if (menu) {
             Db_DeleteSet(DBT_ID_BITS, smoothList);
-            Grp_CollectRelated(nullptr, DBT_NODE, DBT_ID_BITS, listSet, DBT_ID_BITS, smoothList,
-                               GRULE_ELEM_USING_NODE);
+            Grp_CollectRelated(nullptr, DBT_NODE, DBT_ID_BITS, listSet, DBT_ID_BITS, smoothList, GRULE_ELEM_USING_NODE);
         }
         uint8_t method = 1;
         double tolerance = 1e-15;

@@ -26,12 +26,22 @@ namespace {
 
 enum : int32_t {
     IDD_RENUMBER = 168,
-    IDC_START = 11001, IDC_RENUMBER_INCREMENT = 11002,
-    IDC_METHOD_FIRST = 14001, IDC_METHOD_COLOR = 14003, IDC_METHOD_X = 14005, IDC_METHOD_Z = 14007,
-    IDC_METHOD_REFERENCED = 14008, IDC_METHOD_TYPE = 14009, IDC_METHOD_LAST = 14010,
-    IDC_CSYS_LABEL = 17002, IDC_RENUMBER_CSYS = 19501, IDC_RENUMBER_ABSOLUTE = 13002,
-    IDC_RENUMBER_ASCENDING = 14101, IDC_RENUMBER_DESCENDING = 14102,
-    IDC_VERIFY = 13001, IDC_RENUMBER_OFFSET = 13003,
+    IDC_START = 11001,
+    IDC_RENUMBER_INCREMENT = 11002,
+    IDC_METHOD_FIRST = 14001,
+    IDC_METHOD_COLOR = 14003,
+    IDC_METHOD_X = 14005,
+    IDC_METHOD_Z = 14007,
+    IDC_METHOD_REFERENCED = 14008,
+    IDC_METHOD_TYPE = 14009,
+    IDC_METHOD_LAST = 14010,
+    IDC_CSYS_LABEL = 17002,
+    IDC_RENUMBER_CSYS = 19501,
+    IDC_RENUMBER_ABSOLUTE = 13002,
+    IDC_RENUMBER_ASCENDING = 14101,
+    IDC_RENUMBER_DESCENDING = 14102,
+    IDC_VERIFY = 13001,
+    IDC_RENUMBER_OFFSET = 13003,
 };
 constexpr int32_t MSG_ASK_RENUMBER_OUTPUT = 15138;
 constexpr int32_t PROMPT_SELECT_TO_RENUMBER = 20160;
@@ -44,10 +54,7 @@ bool IsSetType(int32_t type)
     return type == DBT_LOAD_SET || type == DBT_CONSTRAINT_SET || type == DBT_GROUP || type == DBT_OUTPUT_SET;
 }
 
-bool HasCoordinateMethods(int32_t type)
-{
-    return type == DBT_NODE || type == DBT_ELEMENT || type == DBT_CSYS;
-}
+bool HasCoordinateMethods(int32_t type) { return type == DBT_NODE || type == DBT_ELEMENT || type == DBT_CSYS; }
 
 int32_t ActiveRenumberCsys()
 {
@@ -91,10 +98,11 @@ void OffsetEnable(HWND dlg, int32_t type)
     Dlg_Enable(dlg, IDC_RENUMBER_ASCENDING, free);
     Dlg_Enable(dlg, IDC_RENUMBER_DESCENDING, free);
     for (int32_t id = IDC_METHOD_FIRST; id <= IDC_METHOD_LAST; ++id) {
-        const bool offered = !(IsSetType(type) && id >= IDC_METHOD_COLOR) &&
-                             !(!HasCoordinateMethods(type) && ((id >= IDC_METHOD_X && id <= IDC_METHOD_Z) || id == IDC_METHOD_LAST)) &&
-                             !(type == DBT_MATERIAL && id == IDC_METHOD_REFERENCED) &&
-                             !((type == DBT_NODE || type == DBT_CSYS) && (id == IDC_METHOD_TYPE || id == IDC_METHOD_LAST));
+        const bool offered =
+            !(IsSetType(type) && id >= IDC_METHOD_COLOR) &&
+            !(!HasCoordinateMethods(type) && ((id >= IDC_METHOD_X && id <= IDC_METHOD_Z) || id == IDC_METHOD_LAST)) &&
+            !(type == DBT_MATERIAL && id == IDC_METHOD_REFERENCED) &&
+            !((type == DBT_NODE || type == DBT_CSYS) && (id == IDC_METHOD_TYPE || id == IDC_METHOD_LAST));
         if (offered) Dlg_Enable(dlg, id, free);
     }
     if (HasCoordinateMethods(type)) {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int32_t IDD_SCALE = 167, IDC_SCALE_CSYS = 19501, IDC_FACTOR = 10001, IDC_FACTOR_LABEL = 30000;
 
-ScaleOptions* g_answer = nullptr;   // the options of the open dialog
+ScaleOptions* g_answer = nullptr;  // the options of the open dialog
 
 // The factor labels for the kind of the system named in the combo (rectangular when it names none).
 void SetFactorLabels(HWND dlg)

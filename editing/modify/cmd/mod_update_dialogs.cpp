@@ -29,7 +29,7 @@ intptr_t UpdateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 2, 2);
         if (h && h->focus) Dlg_RequestFocus(dlg, h->focus);
-        if (h && h->init) h->init(dlg);   // may ask for another focus
+        if (h && h->init) h->init(dlg);  // may ask for another focus
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
@@ -62,9 +62,9 @@ bool Mod_RunDialog(HWND window, int32_t dialogId, const ModDialogHandlers& handl
 
 std::vector<int32_t> Mod_SelectForUpdate(HWND window, int32_t entityType, int32_t title)
 {
-    const int32_t n = Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_BY_IDS, Grp_TypeToCategory(entityType),
-                                         entityType, title, DBT_ID_RANGES, MOD_SELECTION, 1, DBT_ID_BITS,
-                                         MOD_SELECTION, 1, 1);
+    const int32_t n =
+        Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_BY_IDS, Grp_TypeToCategory(entityType), entityType,
+                           title, DBT_ID_RANGES, MOD_SELECTION, 1, DBT_ID_BITS, MOD_SELECTION, 1, 1);
     if (n <= 0) return {};
     return Mod_ListMembers(MOD_SELECTION);
 }

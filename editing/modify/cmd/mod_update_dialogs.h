@@ -16,7 +16,7 @@ struct ModDialogHandlers {
     void (*init)(HWND dlg);
     bool (*ok)(HWND dlg);
     void (*changed)(HWND dlg, int32_t id);
-    int32_t focus;   // the control that takes the focus at start
+    int32_t focus;  // the control that takes the focus at start
 };
 bool Mod_RunDialog(HWND window, int32_t dialogId, const ModDialogHandlers& handlers);
 

@@ -39,10 +39,7 @@ DirectionState s_direction;
 
 namespace {
 
-void DirectionInit(HWND dlg)
-{
-    Win_CheckRadioButton(dlg, IDC_REVERSE, IDC_ALIGN, IDC_REVERSE);
-}
+void DirectionInit(HWND dlg) { Win_CheckRadioButton(dlg, IDC_REVERSE, IDC_ALIGN, IDC_REVERSE); }
 
 bool DirectionOk(HWND dlg)
 {
@@ -76,10 +73,8 @@ bool Mod_UpdateDirectionCmd(HWND window)
         for (int32_t id : ids) {
             ElementRecord e;
             if (!Mod_ReadRecord(DBT_ELEMENT, id, &e, sizeof e)) continue;
-            if (choice == 0)
-                Elem_ReverseNodeOrder(&e, true);
-            else
-                Elem_AlignFirstEdge(&e, direction);
+            if (choice == 0) Elem_ReverseNodeOrder(&e, true);
+            else Elem_AlignFirstEdge(&e, direction);
             Mod_WriteRecord(DBT_ELEMENT, id, &e, sizeof e);
         }
     } else {

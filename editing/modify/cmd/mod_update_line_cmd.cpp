@@ -42,7 +42,7 @@ struct LineState {
     int32_t node = 0;
     bool interactive = true;
     double radial = 0;
-    bool flag[6] = {true, true, false, false, false, false};   // A, B, B=A, radial, remove A, remove B
+    bool flag[6] = {true, true, false, false, false, false};  // A, B, B=A, radial, remove A, remove B
     uint8_t release[12] = {0};
 };
 LineState s_line;
@@ -80,14 +80,12 @@ void DefaultAll(const std::vector<int32_t>& ids)
 
 namespace {
 
-void OrientationEnable(HWND dlg)
-{
-    Dlg_Enable(dlg, IDC_NODE_ID, Win_IsDlgButtonChecked(dlg, IDC_ORIENT_NODE) != 0);
-}
+void OrientationEnable(HWND dlg) { Dlg_Enable(dlg, IDC_NODE_ID, Win_IsDlgButtonChecked(dlg, IDC_ORIENT_NODE) != 0); }
 
 void OrientationInit(HWND dlg)
 {
-    Win_CheckRadioButton(dlg, IDC_ORIENT_NODE, IDC_PERPENDICULAR, s_line.node != 0 ? IDC_ORIENT_NODE : IDC_ORIENT_VECTOR);
+    Win_CheckRadioButton(dlg, IDC_ORIENT_NODE, IDC_PERPENDICULAR,
+                         s_line.node != 0 ? IDC_ORIENT_NODE : IDC_ORIENT_VECTOR);
     if (s_line.node != 0) Dlg_SetInt(dlg, IDC_NODE_ID, s_line.node);
     Dlg_Enable(dlg, IDC_EQUIVALENT, s_line.interactive);
     OrientationEnable(dlg);
@@ -183,7 +181,8 @@ bool Mod_UpdateOrientationCmd(HWND window, int32_t flag, int32_t list)
     bool ok = Mod_ReadRecord(DBT_ELEMENT, ids.front(), &first, sizeof first);
     if (ok) {
         s_line.node = first.orientNode;
-        ok = Mod_RunDialog(window, IDD_ORIENTATION, {OrientationInit, OrientationOk, OrientationChanged, IDC_ORIENT_VECTOR});
+        ok = Mod_RunDialog(window, IDD_ORIENTATION,
+                           {OrientationInit, OrientationOk, OrientationChanged, IDC_ORIENT_VECTOR});
     }
     double vector[3] = {0, 0, 1};
     if (ok && s_line.method == MOD_ORIENT_VECTOR) {
@@ -280,10 +279,8 @@ bool Mod_UpdateOffsetsCmd(HWND window)
                 if (f[2]) e.offsetB[i] = e.offsetA[i];
             }
         }
-        if (CheckLineElement(id, &e))
-            Mod_WriteRecord(DBT_ELEMENT, id, &e, sizeof e);
-        else
-            NotUpdated(id);
+        if (CheckLineElement(id, &e)) Mod_WriteRecord(DBT_ELEMENT, id, &e, sizeof e);
+        else NotUpdated(id);
     }
     Mod_EndUpdate();
     return true;

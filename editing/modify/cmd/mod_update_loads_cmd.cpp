@@ -31,7 +31,8 @@ namespace {
 
 constexpr int32_t MSG_EXPANDED = 11128, TITLE_PHASE = 20811, TITLE_ENTER = 20272, TITLE_SCALE = 20900;
 constexpr int32_t LABEL_MULTIPLY = 20901, LABEL_ADD = 20902, PROMPT_FUNCTION = 20148;
-constexpr int32_t IDD_LOAD_ON = 318, IDD_VALUE = 172, IDC_LOAD_NODE = 14001, IDC_LOAD_SURFACE = 14005, IDC_VALUE = 10501;
+constexpr int32_t IDD_LOAD_ON = 318, IDD_VALUE = 172, IDC_LOAD_NODE = 14001, IDC_LOAD_SURFACE = 14005,
+                  IDC_VALUE = 10501;
 constexpr LoadTypeMask HIDE_SCALE = 0x590000, HIDE_FUNCTIONS = 0x790000;
 
 struct CategoryRow {
@@ -40,9 +41,9 @@ struct CategoryRow {
     bool elemental;
 };
 constexpr CategoryRow kCategories[] = {
-    {0x10, 1, false},    {0x20, 3, false},    {0x800, 5, false},   {0x40, 7, false},    {0x1000, 9, false},
-    {0x2, 11, false},    {0x4, 10, false},    {0x20000, 13, false}, {0x80, 41, true},   {0x100, 42, true},
-    {0x2000, 43, true},  {0x200, 47, true},   {0x400, 44, true},   {0x4000, 45, true},  {0x8000, 46, true},
+    {0x10, 1, false},     {0x20, 3, false},     {0x800, 5, false},     {0x40, 7, false},      {0x1000, 9, false},
+    {0x2, 11, false},     {0x4, 10, false},     {0x20000, 13, false},  {0x80, 41, true},      {0x100, 42, true},
+    {0x2000, 43, true},   {0x200, 47, true},    {0x400, 44, true},     {0x4000, 45, true},    {0x8000, 46, true},
     {0x40000, 15, false}, {0x80000, 19, false}, {0x100000, 20, false}, {0x200000, 21, false}, {0x400000, 22, false},
 };
 
@@ -84,10 +85,7 @@ bool ChooseLoadKind(HWND window, LoadTypeMask hidden, int32_t* kind, int32_t* en
     return !Mod_SelectForUpdate(window, *entityType, TITLE_ENTER).empty();
 }
 
-void LoadOnInit(HWND dlg)
-{
-    Win_CheckRadioButton(dlg, IDC_LOAD_NODE, IDC_LOAD_SURFACE, IDC_LOAD_NODE);
-}
+void LoadOnInit(HWND dlg) { Win_CheckRadioButton(dlg, IDC_LOAD_NODE, IDC_LOAD_SURFACE, IDC_LOAD_NODE); }
 
 bool LoadOnOk(HWND dlg)
 {
@@ -95,15 +93,9 @@ bool LoadOnOk(HWND dlg)
     return true;
 }
 
-void ValueInit(HWND dlg)
-{
-    Dlg_SetReal(dlg, IDC_VALUE, s_phase.phase, 0, 0);
-}
+void ValueInit(HWND dlg) { Dlg_SetReal(dlg, IDC_VALUE, s_phase.phase, 0, 0); }
 
-bool ValueOk(HWND dlg)
-{
-    return Dlg_GetReal(dlg, IDC_VALUE, &s_phase.phase);
-}
+bool ValueOk(HWND dlg) { return Dlg_GetReal(dlg, IDC_VALUE, &s_phase.phase); }
 
 void ReportSkipped(bool skipped)
 {
@@ -175,7 +167,8 @@ bool Mod_ScaleLoadCmd(HWND window)
     return RunLoadPasses(window, HIDE_SCALE, ScalePasses,
                          [&](int32_t kind, int32_t entityType, int32_t value, bool* asked, bool* skipped) {
                              double m = 1, a = 0;
-                             if (!Dlg_EnterTwoReals(window, TITLE_SCALE, LABEL_MULTIPLY, &m, LABEL_ADD, &a)) return true;
+                             if (!Dlg_EnterTwoReals(window, TITLE_SCALE, LABEL_MULTIPLY, &m, LABEL_ADD, &a))
+                                 return true;
                              *asked = true;
                              return Mod_ScaleLoads(kind, entityType, value, m, a, skipped);
                          });

@@ -55,16 +55,17 @@ bool ReadDialog(HWND dlg)
     if (!Dlg_GetRealNonZero(dlg, IDC_THICK_TOLERANCE, &p.tolerance)) return false;
     p.minimum = 0;
     p.maximum = 0;
-    if (!Dlg_IsBlank(dlg, IDC_MIN) &&
-        !Dlg_GetRealInRange(p.thickness ? 1e-15 : -BIG, BIG, dlg, IDC_MIN, &p.minimum))
+    if (!Dlg_IsBlank(dlg, IDC_MIN) && !Dlg_GetRealInRange(p.thickness ? 1e-15 : -BIG, BIG, dlg, IDC_MIN, &p.minimum))
         return false;
     if (Dlg_IsBlank(dlg, IDC_MIN)) p.minimum = p.thickness ? p.tolerance : -BIG;
-    if (!Dlg_IsBlank(dlg, IDC_MAX) && !Dlg_GetRealInRange(p.minimum + 1e-15, BIG, dlg, IDC_MAX, &p.maximum)) return false;
+    if (!Dlg_IsBlank(dlg, IDC_MAX) && !Dlg_GetRealInRange(p.minimum + 1e-15, BIG, dlg, IDC_MAX, &p.maximum))
+        return false;
     if (Dlg_IsBlank(dlg, IDC_MAX)) p.maximum = BIG;
     if (p.betweenNodes) {
         if (!Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_FROM, &p.fromNode) ||
             !Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_TO, &p.toNode) ||
-            !Dlg_GetRealNonZero(dlg, IDC_FROM_VALUE, &p.fromValue) || !Dlg_GetRealNonZero(dlg, IDC_TO_VALUE, &p.toValue))
+            !Dlg_GetRealNonZero(dlg, IDC_FROM_VALUE, &p.fromValue) ||
+            !Dlg_GetRealNonZero(dlg, IDC_TO_VALUE, &p.toValue))
             return false;
     } else {
         char name[VARIABLE_NAME_CHARS] = "";

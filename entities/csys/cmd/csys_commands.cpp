@@ -27,11 +27,11 @@ namespace {
 constexpr int32_t DLG_DEFINE = 42, DLG_ANGLES = 38;
 constexpr int32_t IDC_ID = 11500, IDC_TITLE = 11401, IDC_REF = 19501, IDC_COLOR = 11501, IDC_LAYER = 11503;
 constexpr int32_t IDC_METHOD_FIRST = 14101, IDC_METHOD_LAST = 14108, IDC_KIND_FIRST = 14001, IDC_KIND_LAST = 14003;
-constexpr int32_t IDC_ANGLE_FIRST = 10501;   // dialog 38: three angles 10501 to 10503
+constexpr int32_t IDC_ANGLE_FIRST = 10501;  // dialog 38: three angles 10501 to 10503
 constexpr int32_t COLOR_MAX = 30588, TITLE_TYPED = 26, TITLE_KEPT = 25;
 constexpr int32_t STR_ORIGIN = 20031, STR_ON_AXIS = 20032, STR_IN_PLANE = 20035;
 constexpr int32_t STR_ALONG_AXIS = 20038, STR_VECTOR_IN_PLANE = 20041, STR_SELECT_EDIT = 20056;
-constexpr int32_t WORKPLANE_AT = 4008;   // origin, then three rows of axes
+constexpr int32_t WORKPLANE_AT = 4008;  // origin, then three rows of axes
 
 struct CsysCmdState {
     CsysRecord rec;
@@ -42,7 +42,8 @@ struct CsysCmdState {
 CsysCmdState s_cmd;
 
 // Reads every field of dialog 42 into the command's record; false on the first refused field.
-bool ReadDefine(HWND dlg, bool store) {
+bool ReadDefine(HWND dlg, bool store)
+{
     int32_t id = s_cmd.id;
     if (!s_cmd.editing && !Dlg_GetEntityId(1, DBT_CSYS, SET_MAIN, dlg, IDC_ID, &id)) return false;
     int32_t ref = 0, color = 0, layer = 0;
@@ -68,7 +69,8 @@ bool ReadDefine(HWND dlg, bool store) {
     return true;
 }
 
-void InitDefine(HWND dlg) {
+void InitDefine(HWND dlg)
+{
     Dlg_InitPlacement(dlg, 0, 0);
     Dlg_SetInt(dlg, IDC_ID, s_cmd.id);
     Dlg_Enable(dlg, IDC_ID, !s_cmd.editing);
@@ -85,7 +87,8 @@ void InitDefine(HWND dlg) {
     Win_CheckRadioButton(dlg, IDC_KIND_FIRST, IDC_KIND_LAST, IDC_KIND_FIRST + kind);
 }
 
-intptr_t DefineProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t DefineProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: InitDefine(dlg); return 1;
     case WM_COMMAND:
@@ -108,7 +111,8 @@ intptr_t DefineProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 // Dialog 38 edits the angles in the active (definition) system.
 double s_angles[3];
 
-bool ReadAngles(HWND dlg) {
+bool ReadAngles(HWND dlg)
+{
     double a[3];
     for (int32_t k = 0; k < 3; ++k)
         if (!Dlg_GetReal(dlg, IDC_ANGLE_FIRST + k, &a[k])) return false;
@@ -116,7 +120,8 @@ bool ReadAngles(HWND dlg) {
     return true;
 }
 
-intptr_t AnglesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t AnglesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
@@ -145,7 +150,8 @@ intptr_t AnglesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 }
 
 // Origin, then two located points or two vectors, until the three points are not collinear.
-bool DefineByPoints(HWND window, bool vectors) {
+bool DefineByPoints(HWND window, bool vectors)
+{
     const int32_t method = s_cmd.method;
     const int32_t first = (method - 1) % 3, second = (first + 1) % 3;
     for (;;) {
@@ -175,19 +181,21 @@ bool DefineByPoints(HWND window, bool vectors) {
     }
 }
 
-bool ReadHeaderReal(int32_t at, double* v) {
+bool ReadHeaderReal(int32_t at, double* v)
+{
     std::memcpy(v, reinterpret_cast<const uint8_t*>(Db_Header()) + at, sizeof *v);
     return true;
 }
 
 }  // namespace
 
-bool Csys_DefineCmd(HWND window, int32_t id) {
+bool Csys_DefineCmd(HWND window, int32_t id)
+{
     ModelHeader* h = Db_Header();
     s_cmd = CsysCmdState{};
     int32_t oldRef = 0;
     if (id < 1) {
-        s_cmd.rec.layer = h->activeId[DBT_LAYER] > 0 ? h->activeId[DBT_LAYER] : 1;   // no active layer: the first
+        s_cmd.rec.layer = h->activeId[DBT_LAYER] > 0 ? h->activeId[DBT_LAYER] : 1;  // no active layer: the first
         s_cmd.rec.color = h->defaultColor[DBT_CSYS];
         s_cmd.rec.kind = h->defaultSubKind[DBT_CSYS];
         for (int32_t k = 0; k < 3; ++k) s_cmd.rec.origin[k] = h->lastPosition[k];
@@ -214,10 +222,14 @@ bool Csys_DefineCmd(HWND window, int32_t id) {
         std::memcpy(s_cmd.rec.angles, s_angles, sizeof s_angles);
         break;
     }
-    case CSYS_METHOD_XY_LOCATE: case CSYS_METHOD_YZ_LOCATE: case CSYS_METHOD_ZX_LOCATE:
+    case CSYS_METHOD_XY_LOCATE:
+    case CSYS_METHOD_YZ_LOCATE:
+    case CSYS_METHOD_ZX_LOCATE:
         if (!DefineByPoints(window, false)) return false;
         break;
-    case CSYS_METHOD_XY_AXES: case CSYS_METHOD_YZ_AXES: case CSYS_METHOD_ZX_AXES:
+    case CSYS_METHOD_XY_AXES:
+    case CSYS_METHOD_YZ_AXES:
+    case CSYS_METHOD_ZX_AXES:
         if (!DefineByPoints(window, true)) return false;
         break;
     default: {
@@ -242,7 +254,8 @@ bool Csys_DefineCmd(HWND window, int32_t id) {
     return true;
 }
 
-bool Csys_EditCmd(HWND window) {
+bool Csys_EditCmd(HWND window)
+{
     std::vector<int32_t> ids;
     if (CmdInput_SelectEntities(window, DBT_CSYS, STR_SELECT_EDIT, &ids) < 1) return false;
     std::vector<int32_t> sorted(ids);

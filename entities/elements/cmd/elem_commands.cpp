@@ -38,7 +38,8 @@
 
 namespace {
 
-constexpr int32_t IDC_ELEM_ID = 11500, IDC_ELEM_ID_LABEL = 17001, IDC_ELEM_COLOR = 11501, IDC_ELEM_LAYER = 11503, IDC_PROPERTY = 19507;
+constexpr int32_t IDC_ELEM_ID = 11500, IDC_ELEM_ID_LABEL = 17001, IDC_ELEM_COLOR = 11501, IDC_ELEM_LAYER = 11503,
+                  IDC_PROPERTY = 19507;
 constexpr int32_t IDC_PROPERTY_LABEL = 17003, IDC_ELEM_TYPE = 12501, IDC_NODE_FIRST = 11101, IDC_ORIENT_NODE = 11121;
 constexpr int32_t IDC_RELEASES = 12001, IDC_VECTOR = 12002, IDC_END_A = 12003, IDC_END_B = 12004;
 constexpr int32_t IDC_NO_OFFSETS = 12005, IDC_B_IS_A = 12006, IDC_MASTER = 12007, IDC_SLAVE = 12008;
@@ -50,12 +51,13 @@ constexpr int32_t IDC_ORIENT_GROUP = 16001, IDC_ORIENT_LABEL = 17007, IDC_OFFSET
 constexpr int32_t IDC_INDEP_GROUP = 16002, IDC_DEP_GROUP = 16003;
 constexpr int32_t IDC_QUAD = 14101, IDC_TRIANGLE = 14102, IDC_BRICK = 14001, IDC_WEDGE = 14002, IDC_TETRA = 14003;
 constexpr int32_t DLG_RELEASES = 53, ELEM_COLOR_MAX = 30588, NODE_FIELDS = 20;
-constexpr int32_t MSG_NO_DOF = 10291, MSG_ELEM_DOES_NOT_EXIST = 10013, MSG_ELEM_ASK_CREATE = 15008, MSG_ELEM_WRITE_FAILED = 10003;
+constexpr int32_t MSG_NO_DOF = 10291, MSG_ELEM_DOES_NOT_EXIST = 10013, MSG_ELEM_ASK_CREATE = 15008,
+                  MSG_ELEM_WRITE_FAILED = 10003;
 constexpr int32_t STR_ELEM_SELECT_EDIT = 20056, STR_VECTOR = 20251, STR_OFFSET_A = 20252, STR_OFFSET_B = 20253;
 constexpr int32_t STR_DEPENDENT = 21033, STR_MASTER = 21553, STR_SLAVE = 21554;
 constexpr int32_t STR_INDEPENDENT = 21776, STR_DEPENDENT_GROUP = 21777, STR_REFERENCE = 21778, STR_AVERAGE = 21779;
 constexpr int32_t STR_TYPE_NAMES = 20225;
-constexpr int32_t ACTIVE_ELEM_TYPE = DBT_ELEMENT;   // index of the active type in the default kinds
+constexpr int32_t ACTIVE_ELEM_TYPE = DBT_ELEMENT;  // index of the active type in the default kinds
 
 struct ElemDefaults {
     int32_t topology;
@@ -74,17 +76,17 @@ struct ElemCmdState {
     ElementRecord rec;
     int32_t id;
     bool editing;
-    char captionBase[6][64];   // buttons whose captions show a state: 12001 to 12004, 12007, 12008
+    char captionBase[6][64];  // buttons whose captions show a state: 12001 to 12004, 12007, 12008
 };
 ElemCmdState s_elem{kStartDefaults, {}, 0, false, {}};
 ElemCmdSettings s_settings{};
-
 
 ModelHeader* H() { return Db_Header(); }
 int32_t ActiveType() { return H()->defaultSubKind[ACTIVE_ELEM_TYPE]; }
 void SetActiveType(int32_t t) { H()->defaultSubKind[ACTIVE_ELEM_TYPE] = static_cast<uint8_t>(t); }
 
-bool IsOriented(int32_t t) {
+bool IsOriented(int32_t t)
+{
     return t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM || t == ELEM_GAP || t == ELEM_CURVED_TUBE;
 }
 bool HasOffsets(int32_t t) { return t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM; }
@@ -94,7 +96,8 @@ bool IsZero(const double v[3]) { return v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.
 
 int32_t ListOf(const ElementRecord* r, int32_t index) { return index == 0 ? r->nodeListA : r->nodeListB; }
 
-std::vector<NodeListEntry> ReadList(int32_t set) {
+std::vector<NodeListEntry> ReadList(int32_t set)
+{
     std::vector<NodeListEntry> out;
     if (set == 0) return out;
     for (int32_t e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(e);
@@ -108,7 +111,8 @@ std::vector<NodeListEntry> ReadList(int32_t set) {
 }
 
 // Rewrites a node list with the entries numbered from 1.
-void WriteList(int32_t set, const std::vector<NodeListEntry>& entries) {
+void WriteList(int32_t set, const std::vector<NodeListEntry>& entries)
+{
     Db_DeleteSet(DBT_ID_TABLE, set);
     for (size_t k = 0; k < entries.size(); ++k) {
         int32_t at = static_cast<int32_t>(k) + 1;
@@ -117,7 +121,8 @@ void WriteList(int32_t set, const std::vector<NodeListEntry>& entries) {
     }
 }
 
-int32_t EnsureList(ElementRecord* r, int32_t index) {
+int32_t EnsureList(ElementRecord* r, int32_t index)
+{
     int32_t& set = index == 0 ? r->nodeListA : r->nodeListB;
     if (set == 0) {
         const int32_t free = Db_NextSet(1, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, SET_MAIN);
@@ -129,7 +134,8 @@ int32_t EnsureList(ElementRecord* r, int32_t index) {
 
 // ---- field enabling and captions
 
-void EnableShape(HWND dlg) {
+void EnableShape(HWND dlg)
+{
     const int32_t type = ActiveType();
     for (int32_t k = 0; k < NODE_FIELDS; ++k) Dlg_Enable(dlg, IDC_NODE_FIRST + k, true);
     std::vector<int32_t> off;
@@ -152,7 +158,8 @@ void EnableShape(HWND dlg) {
     }
 }
 
-void EnableRigid(HWND dlg) {
+void EnableRigid(HWND dlg)
+{
     if (ActiveType() != ELEM_RIGID || s_elem.defaults.singleRigid) return;
     const bool factor = Win_IsDlgButtonChecked(dlg, IDC_FACTOR_BOX) != 0;
     const bool empty = ReadList(s_elem.rec.nodeListA).empty();
@@ -166,7 +173,8 @@ void EnableRigid(HWND dlg) {
     Dlg_Enable(dlg, IDC_ELEM_DELETE, Win_SendDlgItemMessage(dlg, IDC_ELEM_LIST, LB_GETCURSEL, 0, 0) >= 0);
 }
 
-void EnableFields(HWND dlg) {
+void EnableFields(HWND dlg)
+{
     const int32_t type = ActiveType();
     EnableShape(dlg);
     Dlg_ShowEnable(dlg, IDC_RELEASES, HasReleases(type));
@@ -181,7 +189,8 @@ void EnableFields(HWND dlg) {
 
 constexpr int32_t CAPTIONED[6] = {IDC_RELEASES, IDC_VECTOR, IDC_END_A, IDC_END_B, IDC_MASTER, IDC_SLAVE};
 
-void TakeCaptionBases(HWND dlg) {
+void TakeCaptionBases(HWND dlg)
+{
     for (int32_t k = 0; k < 6; ++k) {
         char text[64] = "";
         const HWND h = Win_GetDlgItem(dlg, CAPTIONED[k]);
@@ -191,7 +200,8 @@ void TakeCaptionBases(HWND dlg) {
     }
 }
 
-void ReleaseDigits(const uint8_t r[6], char* out) {
+void ReleaseDigits(const uint8_t r[6], char* out)
+{
     int32_t n = 0;
     for (int32_t k = 0; k < 6; ++k)
         if (r[k]) out[n++] = static_cast<char>('1' + k);
@@ -199,7 +209,8 @@ void ReleaseDigits(const uint8_t r[6], char* out) {
     out[n] = '\0';
 }
 
-void RefreshCaptions(HWND dlg) {
+void RefreshCaptions(HWND dlg)
+{
     const ElementRecord& r = s_elem.rec;
     for (int32_t k = 0; k < 6; ++k) {
         const HWND h = Win_GetDlgItem(dlg, CAPTIONED[k]);
@@ -219,9 +230,15 @@ void RefreshCaptions(HWND dlg) {
             }
             break;
         }
-        case IDC_VECTOR: if (!IsZero(r.orient)) std::strcpy(suffix, "(On)"); break;
-        case IDC_END_A: if (!IsZero(r.offsetA)) std::strcpy(suffix, "(On)"); break;
-        case IDC_END_B: if (!IsZero(r.offsetB)) std::strcpy(suffix, "(On)"); break;
+        case IDC_VECTOR:
+            if (!IsZero(r.orient)) std::strcpy(suffix, "(On)");
+            break;
+        case IDC_END_A:
+            if (!IsZero(r.offsetA)) std::strcpy(suffix, "(On)");
+            break;
+        case IDC_END_B:
+            if (!IsZero(r.offsetB)) std::strcpy(suffix, "(On)");
+            break;
         default:
             if (!ReadList(ListOf(&r, CAPTIONED[k] == IDC_MASTER ? 0 : 1)).empty()) std::strcpy(suffix, "(On)");
             break;
@@ -233,7 +250,8 @@ void RefreshCaptions(HWND dlg) {
 
 // ---- loading
 
-void LoadFields(HWND dlg) {
+void LoadFields(HWND dlg)
+{
     const ElementRecord& r = s_elem.rec;
     const int32_t type = ActiveType();
     Dlg_SetInt(dlg, IDC_ELEM_ID, s_elem.id);
@@ -259,10 +277,14 @@ void LoadFields(HWND dlg) {
     if (r.orientNode != 0) Dlg_SetInt(dlg, IDC_ORIENT_NODE, r.orientNode);
     for (int32_t k = 0; k < 6; ++k) Win_CheckDlgButton(dlg, IDC_DOF_FIRST + k, r.releaseA[k] ? 1 : 0);
     switch (r.topology) {
-    case TOPO_TRIA3: case TOPO_TRIA6: Win_CheckRadioButton(dlg, IDC_QUAD, IDC_TRIANGLE, IDC_TRIANGLE); break;
-    case TOPO_QUAD4: case TOPO_QUAD8: Win_CheckRadioButton(dlg, IDC_QUAD, IDC_TRIANGLE, IDC_QUAD); break;
-    case TOPO_TETRA4: case TOPO_TETRA10: Win_CheckRadioButton(dlg, IDC_BRICK, IDC_TETRA, IDC_TETRA); break;
-    case TOPO_WEDGE6: case TOPO_WEDGE15: Win_CheckRadioButton(dlg, IDC_BRICK, IDC_TETRA, IDC_WEDGE); break;
+    case TOPO_TRIA3:
+    case TOPO_TRIA6: Win_CheckRadioButton(dlg, IDC_QUAD, IDC_TRIANGLE, IDC_TRIANGLE); break;
+    case TOPO_QUAD4:
+    case TOPO_QUAD8: Win_CheckRadioButton(dlg, IDC_QUAD, IDC_TRIANGLE, IDC_QUAD); break;
+    case TOPO_TETRA4:
+    case TOPO_TETRA10: Win_CheckRadioButton(dlg, IDC_BRICK, IDC_TETRA, IDC_TETRA); break;
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15: Win_CheckRadioButton(dlg, IDC_BRICK, IDC_TETRA, IDC_WEDGE); break;
     default:
         Win_CheckRadioButton(dlg, IDC_BRICK, IDC_TETRA, IDC_BRICK);
         Win_CheckRadioButton(dlg, IDC_QUAD, IDC_TRIANGLE, IDC_QUAD);
@@ -270,7 +292,8 @@ void LoadFields(HWND dlg) {
     }
 }
 
-void InitDialog(HWND dlg) {
+void InitDialog(HWND dlg)
+{
     Dlg_InitPlacement(dlg, 0, 0);
     char caption[128] = "", format[96] = "";
     Win_GetWindowText(dlg, format, sizeof format);
@@ -288,7 +311,8 @@ void InitDialog(HWND dlg) {
 
 // ---- dialog 53: releases
 
-intptr_t ReleasesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t ReleasesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -316,7 +340,8 @@ intptr_t ReleasesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 
 // ---- the element dialog
 
-void AskVector(HWND dlg, int32_t which) {
+void AskVector(HWND dlg, int32_t which)
+{
     ElementRecord& r = s_elem.rec;
     Elem_ReadDialog(dlg, s_elem.id, &r, false);
     const int32_t slot = which == IDC_END_B ? 1 : 0;
@@ -337,7 +362,8 @@ void AskVector(HWND dlg, int32_t which) {
     RefreshCaptions(dlg);
 }
 
-void DeleteListLine(HWND dlg) {
+void DeleteListLine(HWND dlg)
+{
     const intptr_t sel = Win_SendDlgItemMessage(dlg, IDC_ELEM_LIST, LB_GETCURSEL, 0, 0);
     std::vector<NodeListEntry> entries = ReadList(s_elem.rec.nodeListA);
     if (sel < 0 || static_cast<size_t>(sel) >= entries.size()) return;
@@ -349,7 +375,8 @@ void DeleteListLine(HWND dlg) {
     EnableRigid(dlg);
 }
 
-void AddDependents(HWND dlg) {
+void AddDependents(HWND dlg)
+{
     const bool factorOn = Win_IsDlgButtonChecked(dlg, IDC_FACTOR_BOX) != 0;
     double factor = 0.0;
     uint8_t dofs[6] = {};
@@ -373,7 +400,8 @@ void AddDependents(HWND dlg) {
     EnableRigid(dlg);
 }
 
-intptr_t ElemProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t ElemProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: InitDialog(dlg); return 1;
     case WM_COMMAND: {
@@ -389,7 +417,9 @@ intptr_t ElemProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             Dlg_Modal(dlg, DLG_RELEASES, ReleasesProc);
             RefreshCaptions(dlg);
             break;
-        case IDC_VECTOR: case IDC_END_A: case IDC_END_B: AskVector(dlg, id); break;
+        case IDC_VECTOR:
+        case IDC_END_A:
+        case IDC_END_B: AskVector(dlg, id); break;
         case IDC_NO_OFFSETS:
             std::memset(r.offsetA, 0, sizeof r.offsetA);
             std::memset(r.offsetB, 0, sizeof r.offsetB);
@@ -410,7 +440,8 @@ intptr_t ElemProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
                 }
             break;
         case IDC_EDIT_SEGMENT: Bc_EditContactSegmentCmd(dlg); break;
-        case IDC_MASTER: case IDC_SLAVE:
+        case IDC_MASTER:
+        case IDC_SLAVE:
             Elem_SelectNodeList(dlg, &r, id == IDC_MASTER ? 0 : 1, true, 0.0, nullptr);
             RefreshCaptions(dlg);
             break;
@@ -434,7 +465,11 @@ intptr_t ElemProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             }
             EnableRigid(dlg);
             break;
-        case IDC_QUAD: case IDC_TRIANGLE: case IDC_BRICK: case IDC_WEDGE: case IDC_TETRA:
+        case IDC_QUAD:
+        case IDC_TRIANGLE:
+        case IDC_BRICK:
+        case IDC_WEDGE:
+        case IDC_TETRA:
             Elem_ReadDialog(dlg, s_elem.id, &r, false);
             EnableShape(dlg);
             break;
@@ -449,7 +484,7 @@ intptr_t ElemProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             Win_EndDialog(dlg, DLG_REOPEN);
             break;
         }
-        default: break;   // Palette... and the contact-segment buttons come with their commands
+        default: break;  // Palette... and the contact-segment buttons come with their commands
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
@@ -462,26 +497,39 @@ intptr_t ElemProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-int32_t TopologyFor(HWND dlg, int32_t type) {
+int32_t TopologyFor(HWND dlg, int32_t type)
+{
     const bool tri = Win_IsDlgButtonChecked(dlg, IDC_TRIANGLE) != 0;
     const bool wedge = Win_IsDlgButtonChecked(dlg, IDC_WEDGE) != 0, tetra = Win_IsDlgButtonChecked(dlg, IDC_TETRA) != 0;
     switch (type) {
-    case ELEM_ROD: case ELEM_BAR: case ELEM_TUBE: case ELEM_LINK: case ELEM_BEAM: case ELEM_SPRING:
-    case ELEM_DOF_SPRING: case ELEM_CURVED_BEAM: case ELEM_GAP: case ELEM_PLOT_ONLY: case ELEM_STIFFNESS_MATRIX:
+    case ELEM_ROD:
+    case ELEM_BAR:
+    case ELEM_TUBE:
+    case ELEM_LINK:
+    case ELEM_BEAM:
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_CURVED_BEAM:
+    case ELEM_GAP:
+    case ELEM_PLOT_ONLY:
+    case ELEM_STIFFNESS_MATRIX:
     case ELEM_CURVED_TUBE: return TOPO_LINE2;
     case ELEM_SOLID: return tetra ? TOPO_TETRA4 : wedge ? TOPO_WEDGE6 : TOPO_BRICK8;
     case ELEM_SOLID_PARABOLIC: return tetra ? TOPO_TETRA10 : wedge ? TOPO_WEDGE15 : TOPO_BRICK20;
-    case ELEM_MASS: case ELEM_MASS_MATRIX: return TOPO_POINT1;
+    case ELEM_MASS:
+    case ELEM_MASS_MATRIX: return TOPO_POINT1;
     case ELEM_RIGID: return TOPO_RIGID;
     case ELEM_SLIDE_LINE: return TOPO_MASTER_SLAVE;
     case ELEM_CONTACT_PAIR: return TOPO_CONTACT;
     default:
-        if (type >= ELEM_SHEAR && type <= ELEM_AXISYMMETRIC_PARABOLIC && type % 2 == 0) return tri ? TOPO_TRIA6 : TOPO_QUAD8;
+        if (type >= ELEM_SHEAR && type <= ELEM_AXISYMMETRIC_PARABOLIC && type % 2 == 0)
+            return tri ? TOPO_TRIA6 : TOPO_QUAD8;
         return tri ? TOPO_TRIA3 : TOPO_QUAD4;
     }
 }
 
-void Remember(const ElementRecord& r) {
+void Remember(const ElementRecord& r)
+{
     ElemDefaults& d = s_elem.defaults;
     d.topology = r.topology;
     if (IsOriented(r.elemType)) {
@@ -499,7 +547,8 @@ void Remember(const ElementRecord& r) {
 }
 
 // New elements of the types that carry them start from the remembered orientation, offsets, releases.
-void ApplyDefaults(ElementRecord* r) {
+void ApplyDefaults(ElementRecord* r)
+{
     const ElemDefaults& d = s_elem.defaults;
     const int32_t type = ActiveType();
     if (IsOriented(type)) {
@@ -516,7 +565,8 @@ void ApplyDefaults(ElementRecord* r) {
     }
 }
 
-void LowerCounters(const ElementRecord& old, int32_t copyA, int32_t copyB) {
+void LowerCounters(const ElementRecord& old, int32_t copyA, int32_t copyB)
+{
     auto lower = [](int32_t type, int32_t id) {
         if (id != 0) Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, DBT_ELEMENT, -1);
     };
@@ -529,7 +579,8 @@ void LowerCounters(const ElementRecord& old, int32_t copyA, int32_t copyB) {
     if (copyB != 0) Elem_CheckReferences(copyB, -1, false, 0);
 }
 
-void RestoreList(int32_t list, int32_t copy) {
+void RestoreList(int32_t list, int32_t copy)
+{
     if (list == 0) return;
     Db_DeleteSet(DBT_ID_TABLE, list);
     if (copy != 0) {
@@ -540,15 +591,26 @@ void RestoreList(int32_t list, int32_t copy) {
 
 }  // namespace
 
-int32_t Elem_DialogOfType(int32_t type, bool singleRigid) {
+int32_t Elem_DialogOfType(int32_t type, bool singleRigid)
+{
     switch (type) {
-    case ELEM_BAR: case ELEM_BEAM: case ELEM_CURVED_BEAM: case ELEM_GAP: case ELEM_CURVED_TUBE: return 46;
-    case ELEM_ROD: case ELEM_TUBE: case ELEM_LINK: case ELEM_SPRING: case ELEM_DOF_SPRING: case ELEM_PLOT_ONLY:
+    case ELEM_BAR:
+    case ELEM_BEAM:
+    case ELEM_CURVED_BEAM:
+    case ELEM_GAP:
+    case ELEM_CURVED_TUBE: return 46;
+    case ELEM_ROD:
+    case ELEM_TUBE:
+    case ELEM_LINK:
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_PLOT_ONLY:
     case ELEM_STIFFNESS_MATRIX: return 186;
     case ELEM_PLOT_PLANAR: return 49;
     case ELEM_SOLID: return 51;
     case ELEM_SOLID_PARABOLIC: return 47;
-    case ELEM_MASS: case ELEM_MASS_MATRIX: return 48;
+    case ELEM_MASS:
+    case ELEM_MASS_MATRIX: return 48;
     case ELEM_RIGID: return singleRigid ? 313 : 52;
     case ELEM_SLIDE_LINE: return 273;
     case ELEM_CONTACT_PAIR: return 387;
@@ -558,7 +620,8 @@ int32_t Elem_DialogOfType(int32_t type, bool singleRigid) {
     }
 }
 
-bool Elem_ReadDialog(HWND dlg, int32_t id, ElementRecord* r, bool check) {
+bool Elem_ReadDialog(HWND dlg, int32_t id, ElementRecord* r, bool check)
+{
     const int32_t type = ActiveType();
     int32_t newId = id;
     if (!s_elem.editing) {
@@ -625,7 +688,8 @@ bool Elem_ReadDialog(HWND dlg, int32_t id, ElementRecord* r, bool check) {
         if (!Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_ORIENT_NODE, &node)) return false;
         if (node != 0 && !Db_RecordExists(DBT_NODE, SET_MAIN, node)) {
             char name[21];
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ELEM_DOES_NOT_EXIST, Entities_TypeName(DBT_NODE, name), static_cast<long>(node));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ELEM_DOES_NOT_EXIST, Entities_TypeName(DBT_NODE, name),
+                      static_cast<long>(node));
             Dlg_RequestFocus(dlg, IDC_ORIENT_NODE);
             return false;
         }
@@ -664,10 +728,11 @@ bool Elem_ReadDialog(HWND dlg, int32_t id, ElementRecord* r, bool check) {
 }
 
 int32_t Elem_SelectNodeList(HWND window, ElementRecord* record, int32_t listIndex, bool replace, double factor,
-                            const uint8_t dofs[6]) {
-    const int32_t title = record->elemType == ELEM_RIGID || ActiveType() == ELEM_RIGID
-                              ? STR_DEPENDENT
-                              : listIndex == 0 ? STR_MASTER : STR_SLAVE;
+                            const uint8_t dofs[6])
+{
+    const int32_t title = record->elemType == ELEM_RIGID || ActiveType() == ELEM_RIGID ? STR_DEPENDENT
+                          : listIndex == 0                                             ? STR_MASTER
+                                                                                       : STR_SLAVE;
     std::vector<int32_t> ids;
     std::vector<NodeListEntry> entries = ReadList(ListOf(record, listIndex));
     if (replace)
@@ -687,8 +752,8 @@ int32_t Elem_SelectNodeList(HWND window, ElementRecord* record, int32_t listInde
     return static_cast<int32_t>(ids.size());
 }
 
-void Elem_FillNodeListBox(HWND dlg, int32_t listBox, const ElementRecord* record, int32_t listIndex,
-                          bool withFactor) {
+void Elem_FillNodeListBox(HWND dlg, int32_t listBox, const ElementRecord* record, int32_t listIndex, bool withFactor)
+{
     Dlg_ClearField(dlg, listBox);
     const std::vector<NodeListEntry> entries = ReadList(ListOf(record, listIndex));
     for (const NodeListEntry& e : entries) {
@@ -706,7 +771,8 @@ void Elem_FillNodeListBox(HWND dlg, int32_t listBox, const ElementRecord* record
         Win_SendDlgItemMessage(dlg, listBox, LB_SETCURSEL, static_cast<WPARAM>(entries.size() - 1), 0);
 }
 
-int32_t Elem_CreateEditCmd(HWND window, int32_t id) {
+int32_t Elem_CreateEditCmd(HWND window, int32_t id)
+{
     ModelHeader* h = H();
     ElemDefaults& d = s_elem.defaults;
     s_elem.rec = ElementRecord{};
@@ -716,7 +782,7 @@ int32_t Elem_CreateEditCmd(HWND window, int32_t id) {
     if (!s_elem.editing) {
         const int32_t next = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
         s_elem.id = Id_IsNone(next) ? ID_MIN : next;
-        s_elem.rec.layer = h->activeId[DBT_LAYER] > 0 ? h->activeId[DBT_LAYER] : 1;   // no active layer: the first
+        s_elem.rec.layer = h->activeId[DBT_LAYER] > 0 ? h->activeId[DBT_LAYER] : 1;  // no active layer: the first
         s_elem.rec.color = h->defaultColor[DBT_ELEMENT];
         s_elem.rec.property = h->activeId[DBT_PROPERTY];
         s_elem.rec.topology = d.topology;
@@ -766,7 +832,8 @@ int32_t Elem_CreateEditCmd(HWND window, int32_t id) {
         } else {
             char what[48];
             char name[21];
-            std::snprintf(what, sizeof what, "%s %ld", Entities_TypeName(DBT_ELEMENT, name), static_cast<long>(s_elem.id));
+            std::snprintf(what, sizeof what, "%s %ld", Entities_TypeName(DBT_ELEMENT, name),
+                          static_cast<long>(s_elem.id));
             Msg_Print(MSGF_ERROR, MSG_ELEM_WRITE_FAILED, what);
         }
     }
@@ -789,7 +856,8 @@ int32_t Elem_CreateEditCmd(HWND window, int32_t id) {
     return result;
 }
 
-bool Elem_EditCmd(HWND window) {
+bool Elem_EditCmd(HWND window)
+{
     std::vector<int32_t> ids;
     if (CmdInput_SelectEntities(window, DBT_ELEMENT, STR_ELEM_SELECT_EDIT, &ids) < 1) return false;
     std::sort(ids.begin(), ids.end());
@@ -804,7 +872,8 @@ bool Elem_EditCmd(HWND window) {
     return all;
 }
 
-int32_t Elem_DefineContactCmd(HWND window, int32_t id) {
+int32_t Elem_DefineContactCmd(HWND window, int32_t id)
+{
     const int32_t type = ActiveType();
     SetActiveType(ELEM_CONTACT_PAIR);
     const int32_t result = Elem_CreateEditCmd(window, id);
@@ -814,7 +883,8 @@ int32_t Elem_DefineContactCmd(HWND window, int32_t id) {
 
 ElemCmdSettings& Elem_CmdSettings() { return s_settings; }
 
-void Elem_CommandsReset() {
+void Elem_CommandsReset()
+{
     s_elem = ElemCmdState{kStartDefaults, {}, 0, false, {}};
     s_settings = ElemCmdSettings{};
 }

@@ -25,8 +25,7 @@ int32_t Elem_SelectNodeList(HWND window, ElementRecord* record, int32_t listInde
                             const uint8_t dofs[6]);
 // One line per entry of a node list into a list box: "node" or "node, Txyz, Rxyz, factor"; the
 // last line selected.
-void Elem_FillNodeListBox(HWND dlg, int32_t listBox, const ElementRecord* record, int32_t listIndex,
-                          bool withFactor);
+void Elem_FillNodeListBox(HWND dlg, int32_t listBox, const ElementRecord* record, int32_t listIndex, bool withFactor);
 // Reads the open element dialog into record; with check every field and the definition are
 // checked (a refused field keeps the focus). False on a refused field.
 bool Elem_ReadDialog(HWND dlg, int32_t id, ElementRecord* record, bool check);
@@ -36,8 +35,8 @@ int32_t Elem_DialogOfType(int32_t elemType, bool singleRigid);
 
 // Preferences the element command reads; the shell fills them after reading the preferences.
 struct ElemCmdSettings {
-    bool AutoRepeatCreate;   // the single-rigid mode lasts while creation repeats
+    bool AutoRepeatCreate;  // the single-rigid mode lasts while creation repeats
 };
 ElemCmdSettings& Elem_CmdSettings();
 
-void Elem_CommandsReset();   // tests: program-run defaults as at start
+void Elem_CommandsReset();  // tests: program-run defaults as at start

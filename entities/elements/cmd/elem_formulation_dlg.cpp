@@ -25,16 +25,16 @@ constexpr int32_t BIT_BOX_FIRST = 20;
 
 // One row per family of types: its lists (string IDs), defaults, boxes and relabelling.
 struct FormulationRow {
-    int32_t linear, twin;          // the types the row stores into (twin 0: none)
-    int32_t dynaCount;             // 0: DYNA list disabled
+    int32_t linear, twin;  // the types the row stores into (twin 0: none)
+    int32_t dynaCount;     // 0: DYNA list disabled
     const int32_t* dynaText;
     int32_t dynaDefault;
-    int32_t abaqusCount;           // -1: ABAQUS/MARC list disabled
+    int32_t abaqusCount;  // -1: ABAQUS/MARC list disabled
     const int32_t* abaqusText;
     bool boxes[3];
-    int32_t boxLabel[3];           // 0: keep the resource text
-    int32_t groupLabel;            // 0: keep
-    bool groupOnly;                // ROD, TUBE: the group enabled with box 13001 only
+    int32_t boxLabel[3];  // 0: keep the resource text
+    int32_t groupLabel;   // 0: keep
+    bool groupOnly;       // ROD, TUBE: the group enabled with box 13001 only
 };
 
 constexpr int32_t BEAM_DYNA[] = {26060, 26061, 26062, 26063, 26064, 26065, 26066, 26067, 26068};
@@ -58,32 +58,71 @@ const FormulationRow ROWS[] = {
     {ELEM_BAR, 0, 9, BEAM_DYNA, 2, 2, BEAM_ABQ, {true, false, false}, {}, 0, false},
     {ELEM_BEAM, 0, 9, BEAM_DYNA, 2, 2, BEAM_ABQ, {true, false, false}, {}, 0, false},
     {ELEM_MEMBRANE, ELEM_MEMBRANE_PARABOLIC, 2, MEMB_DYNA, 1, 2, MEMB_ABQ, {}, {}, 0, false},
-    {ELEM_PLATE, ELEM_PLATE_PARABOLIC, 10, PLATE_DYNA, 2, 3, PLATE_ABQ, {true, true, false}, {22598, 22599, 0},
-     22597, false},
-    {ELEM_LAMINATE, ELEM_LAMINATE_PARABOLIC, 10, PLATE_DYNA, 2, 3, PLATE_ABQ, {true, true, false},
-     {22598, 22599, 0}, 22597, false},
-    {ELEM_PLANE_STRAIN, ELEM_PLANE_STRAIN_PARABOLIC, 2, PSTRAIN_DYNA, 1, 3, BENDING_ABQ, {true, true, true},
-     {0, 0, 22595}, 22596, false},
-    {ELEM_AXISYMMETRIC, ELEM_AXISYMMETRIC_PARABOLIC, 2, AXI_DYNA, 1, 3, BENDING_ABQ, {true, true, true}, {}, 22594,
+    {ELEM_PLATE,
+     ELEM_PLATE_PARABOLIC,
+     10,
+     PLATE_DYNA,
+     2,
+     3,
+     PLATE_ABQ,
+     {true, true, false},
+     {22598, 22599, 0},
+     22597,
+     false},
+    {ELEM_LAMINATE,
+     ELEM_LAMINATE_PARABOLIC,
+     10,
+     PLATE_DYNA,
+     2,
+     3,
+     PLATE_ABQ,
+     {true, true, false},
+     {22598, 22599, 0},
+     22597,
+     false},
+    {ELEM_PLANE_STRAIN,
+     ELEM_PLANE_STRAIN_PARABOLIC,
+     2,
+     PSTRAIN_DYNA,
+     1,
+     3,
+     BENDING_ABQ,
+     {true, true, true},
+     {0, 0, 22595},
+     22596,
+     false},
+    {ELEM_AXISYMMETRIC,
+     ELEM_AXISYMMETRIC_PARABOLIC,
+     2,
+     AXI_DYNA,
+     1,
+     3,
+     BENDING_ABQ,
+     {true, true, true},
+     {},
+     22594,
      false},
     {ELEM_SOLID, ELEM_SOLID_PARABOLIC, 13, SOLID_DYNA, 1, 4, SOLID_ABQ, {true, true, false}, {}, 0, false},
     {ELEM_RIGID, 0, 0, nullptr, 0, 18, RIGID_ABQ, {}, {}, 0, false},
 };
 
 // The highest DYNA choice OK accepts: the list's length, except PLATE and LAMINATE (12).
-int32_t DynaMaximum(const FormulationRow& r) {
+int32_t DynaMaximum(const FormulationRow& r)
+{
     return r.linear == ELEM_PLATE || r.linear == ELEM_LAMINATE ? 12 : r.dynaCount;
 }
 
 const FormulationRow* s_row;
 
-const FormulationRow* RowOf(int32_t type) {
+const FormulationRow* RowOf(int32_t type)
+{
     for (const FormulationRow& r : ROWS)
         if (type == r.linear || (r.twin != 0 && type == r.twin)) return &r;
     return nullptr;
 }
 
-int32_t DecodeAbaqus(const FormulationRow& r, int32_t word) {
+int32_t DecodeAbaqus(const FormulationRow& r, int32_t word)
+{
     if (r.linear == ELEM_RIGID) {
         for (int32_t m = 1; m <= 18; ++m)
             if (word & Elem_AbaqusChoiceBit(m)) return m;
@@ -95,7 +134,8 @@ int32_t DecodeAbaqus(const FormulationRow& r, int32_t word) {
     return (word & (1 << 16)) ? 1 : 0;
 }
 
-void InitFormulationDialog(HWND dlg) {
+void InitFormulationDialog(HWND dlg)
+{
     Dlg_InitPlacement(dlg, 0, 0);
     const FormulationRow& r = *s_row;
     const int32_t word = Elem_FormulationWord(r.linear);
@@ -110,7 +150,8 @@ void InitFormulationDialog(HWND dlg) {
         if (r.linear != ELEM_RIGID) Win_CheckDlgButton(dlg, IDC_BOX_FIRST + k, (word >> (BIT_BOX_FIRST + k)) & 1);
     }
     if (r.dynaCount > 0) {
-        for (int32_t k = 0; k < r.dynaCount; ++k) Dlg_AddListItemRes(dlg, IDC_FORM_DYNA, k + 1, r.dynaText[k], k == 0, true);
+        for (int32_t k = 0; k < r.dynaCount; ++k)
+            Dlg_AddListItemRes(dlg, IDC_FORM_DYNA, k + 1, r.dynaText[k], k == 0, true);
         int32_t choice = r.dynaDefault;
         for (int32_t b = 0; b <= 12; ++b)
             if (word & (1 << b)) {
@@ -135,7 +176,8 @@ void InitFormulationDialog(HWND dlg) {
     else if (r.dynaCount > 0 && r.linear != ELEM_BAR && r.linear != ELEM_BEAM) Dlg_FocusControl(dlg, IDC_FORM_DYNA);
 }
 
-bool ReadAndStore(HWND dlg) {
+bool ReadAndStore(HWND dlg)
+{
     const FormulationRow& r = *s_row;
     int32_t word = 0;
     if (r.dynaCount > 0) {
@@ -158,7 +200,8 @@ bool ReadAndStore(HWND dlg) {
     return true;
 }
 
-intptr_t FormulationProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t FormulationProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: InitFormulationDialog(dlg); return 0;
     case WM_COMMAND:
@@ -175,11 +218,12 @@ intptr_t FormulationProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-intptr_t EmptyProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t EmptyProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     if (msg == WM_INITDIALOG) {
         Dlg_InitPlacement(dlg, 0, 0);
-        for (int32_t id : {IDC_DYNA_GROUP, IDC_FORM_DYNA, IDC_ABAQUS_GROUP, IDC_FORM_ABAQUS, IDC_BOX_FIRST, IDC_BOX_FIRST + 1,
-                           IDC_BOX_FIRST + 2})
+        for (int32_t id : {IDC_DYNA_GROUP, IDC_FORM_DYNA, IDC_ABAQUS_GROUP, IDC_FORM_ABAQUS, IDC_BOX_FIRST,
+                           IDC_BOX_FIRST + 1, IDC_BOX_FIRST + 2})
             Dlg_Enable(dlg, id, false);
         return 1;
     }
@@ -188,7 +232,8 @@ intptr_t EmptyProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 
 }  // namespace
 
-bool Prop_FormulationDialog(HWND window) {
+bool Prop_FormulationDialog(HWND window)
+{
     s_row = RowOf(Db_Header()->defaultSubKind[DBT_ELEMENT]);
     return Dlg_Modal(window, DLG_FORMULATION, s_row != nullptr ? FormulationProc : EmptyProc) == IDOK;
 }

@@ -42,7 +42,8 @@ std::string Real(double v) { return Txt_FormatRealFirst(v, 10, 7, true); }
 
 void Blank() { Msg_PrintText(MSGF_NEWLINE, 0, "%s", ""); }
 
-void Report(const MassTotals& t, int32_t csys) {
+void Report(const MassTotals& t, int32_t csys)
+{
     Blank();
     Msg_Print(0, STR_MASS_HEAD, static_cast<long>(csys));
     for (int32_t k = 0; k < 3; ++k) {
@@ -64,7 +65,8 @@ void Report(const MassTotals& t, int32_t csys) {
     for (int32_t k = 0; k < 3; ++k) Msg_Print(0, STR_LENGTH + k, Real(totals[k]).c_str());
 }
 
-intptr_t MassProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t MassProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -93,7 +95,8 @@ intptr_t MassProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 
 }  // namespace
 
-double Elem_MassPropertiesCmd(bool interactive) {
+double Elem_MassPropertiesCmd(bool interactive)
+{
     std::vector<int32_t> ids;
     MassTotals t;
     if (!interactive) {

@@ -30,9 +30,10 @@ constexpr int32_t DLG_ORIENTATION = 197, STR_VECTOR_TITLE = 20251;
 constexpr int32_t IDC_MODE_FIRST = 14001, IDC_MODE_LAST = 14004, IDC_AXIS_FIRST = 14101, IDC_AXIS_LAST = 14103;
 constexpr int32_t IDC_ORIENTATION_CSYS = 19501, IDC_CSYS_LABEL = 16001, IDC_ANGLE = 10501, IDC_ANGLE_UNIT = 16002;
 
-MaterialOrientationSetting s_dlg;   // the setting the dialog edits
+MaterialOrientationSetting s_dlg;  // the setting the dialog edits
 
-void EnableFor(HWND dlg, int32_t mode) {
+void EnableFor(HWND dlg, int32_t mode)
+{
     for (int32_t id = IDC_AXIS_FIRST; id <= IDC_AXIS_LAST; ++id) Dlg_Enable(dlg, id, mode == ORIENT_COORD);
     Dlg_Enable(dlg, IDC_ORIENTATION_CSYS, mode == ORIENT_COORD);
     Dlg_Enable(dlg, IDC_CSYS_LABEL, mode == ORIENT_COORD);
@@ -40,7 +41,8 @@ void EnableFor(HWND dlg, int32_t mode) {
     Dlg_Enable(dlg, IDC_ANGLE_UNIT, mode == ORIENT_ANGLE);
 }
 
-void Relabel(HWND dlg) {
+void Relabel(HWND dlg)
+{
     int32_t csys = 0;
     char text[DLG_TEXT_SIZE] = "";
     if (Dlg_GetText(dlg, IDC_ORIENTATION_CSYS, text, sizeof text) > 0) csys = std::atoi(text);
@@ -48,7 +50,8 @@ void Relabel(HWND dlg) {
     Dlg_SetCoordLabels(dlg, IDC_AXIS_FIRST, IDC_AXIS_FIRST + 1, IDC_AXIS_FIRST + 2, kind < 0 ? 0 : kind, true);
 }
 
-bool ReadOrientation(HWND dlg) {
+bool ReadOrientation(HWND dlg)
+{
     MaterialOrientationSetting s = s_dlg;
     s.mode = static_cast<int16_t>(Dlg_GetRadio(dlg, IDC_MODE_FIRST, IDC_MODE_LAST, -1));
     if (s.mode < 0) return false;
@@ -62,11 +65,13 @@ bool ReadOrientation(HWND dlg) {
     return true;
 }
 
-intptr_t OrientationProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t OrientationProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
-        const int32_t mode = s_dlg.mode >= ORIENT_NONE && s_dlg.mode <= ORIENT_ANGLE ? static_cast<int32_t>(s_dlg.mode) : 0;
+        const int32_t mode =
+            s_dlg.mode >= ORIENT_NONE && s_dlg.mode <= ORIENT_ANGLE ? static_cast<int32_t>(s_dlg.mode) : 0;
         Win_CheckRadioButton(dlg, IDC_MODE_FIRST, IDC_MODE_LAST, IDC_MODE_FIRST + mode);
         const int32_t axis = s_dlg.axis >= 0 && s_dlg.axis <= 2 ? s_dlg.axis : 0;
         Win_CheckRadioButton(dlg, IDC_AXIS_FIRST, IDC_AXIS_LAST, IDC_AXIS_FIRST + axis);
@@ -99,7 +104,8 @@ intptr_t OrientationProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 
 }  // namespace
 
-bool Elem_MaterialOrientationDlg(HWND window) {
+bool Elem_MaterialOrientationDlg(HWND window)
+{
     MaterialOrientationSetting before;
     Elem_GetOrientationSetting(&before);
     s_dlg = before;

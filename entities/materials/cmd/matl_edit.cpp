@@ -31,7 +31,8 @@
 namespace {
 
 constexpr int32_t IDC_MATL_ID = 11500, IDC_MATL_TITLE = 11401, IDC_MATL_COLOR = 11501, IDC_MATL_LAYER = 11503;
-constexpr int32_t IDC_MATL_TYPE = 12501, IDC_MATL_PALETTE = 12502, IDC_MATL_LOAD = 12507, IDC_MATL_COPY = 12508, IDC_MATL_SAVE = 12509;
+constexpr int32_t IDC_MATL_TYPE = 12501, IDC_MATL_PALETTE = 12502, IDC_MATL_LOAD = 12507, IDC_MATL_COPY = 12508,
+                  IDC_MATL_SAVE = 12509;
 constexpr int32_t IDC_FUNCTIONS = 12001, IDC_NONLINEAR = 12002, IDC_PHASE = 12003, IDC_OPTICAL = 12004;
 constexpr int32_t IDC_STRESS = 14001, IDC_STRAIN = 14002, IDC_GAS = 14101, IDC_LIQUID = 14102;
 constexpr int32_t IDC_GAS_LABEL = 17012, IDC_GAS_CONSTANT = 11385;
@@ -51,11 +52,11 @@ struct FieldSlot {
     int32_t control;
     int32_t value;
 };
-constexpr FieldSlot kCommon[] = {{11300, 0}, {11301, 1}, {11302, 2}, {11303, 3}, {11304, 4}, {11305, 5},
-                                 {11306, 6}, {11307, 7}, {11308, 8}, {11309, 36}, {11310, 37}, {11311, 38},
-                                 {11312, 39}, {11313, 40}, {11314, 41}, {11315, 42}, {11316, 43}, {11317, 44},
-                                 {11318, 45}, {11319, 46}, {11320, 47}, {11350, 48}, {11321, 49}, {11322, 50},
-                                 {11323, 51}, {11324, 52}, {11325, 53}, {11326, 54}, {11327, 55}, {11328, 56},
+constexpr FieldSlot kCommon[] = {{11300, 0},  {11301, 1},   {11302, 2},   {11303, 3},   {11304, 4},  {11305, 5},
+                                 {11306, 6},  {11307, 7},   {11308, 8},   {11309, 36},  {11310, 37}, {11311, 38},
+                                 {11312, 39}, {11313, 40},  {11314, 41},  {11315, 42},  {11316, 43}, {11317, 44},
+                                 {11318, 45}, {11319, 46},  {11320, 47},  {11350, 48},  {11321, 49}, {11322, 50},
+                                 {11323, 51}, {11324, 52},  {11325, 53},  {11326, 54},  {11327, 55}, {11328, 56},
                                  {11383, 57}, {11384, 100}, {11385, 116}, {11387, 117}, {11386, 118}};
 constexpr FieldSlot kPlane[] = {{11329, 30}, {11330, 31}, {11332, 32}, {11335, 33}, {11337, 34}, {11344, 35}};
 
@@ -70,7 +71,8 @@ MatlEditState& S() { return g_matl.state; }
 
 bool Has(HWND dlg, int32_t control) { return Win_GetDlgItem(dlg, control) != 0; }
 
-int32_t ValueOf(int32_t control, int32_t type) {
+int32_t ValueOf(int32_t control, int32_t type)
+{
     if (type == MATL_ANISO_2D)
         for (const FieldSlot& f : kPlane)
             if (f.control == control) return f.value;
@@ -82,19 +84,22 @@ int32_t ValueOf(int32_t control, int32_t type) {
 }
 
 // A real field into its value slot; a field the page lacks keeps the record's value.
-bool ReadReal(HWND dlg, int32_t control, MaterialRecord* rec, int32_t type) {
+bool ReadReal(HWND dlg, int32_t control, MaterialRecord* rec, int32_t type)
+{
     if (!Has(dlg, control)) return true;
     return Dlg_GetReal(dlg, control, &rec->value[ValueOf(control, type)]);
 }
 
-bool ReadReals(HWND dlg, std::initializer_list<int32_t> controls, MaterialRecord* rec, int32_t type) {
+bool ReadReals(HWND dlg, std::initializer_list<int32_t> controls, MaterialRecord* rec, int32_t type)
+{
     for (int32_t c : controls)
         if (!ReadReal(dlg, c, rec, type)) return false;
     return true;
 }
 
 // A function ID field: 0 or an existing function.
-bool ReadFunctionId(HWND dlg, int32_t control, int32_t* out) {
+bool ReadFunctionId(HWND dlg, int32_t control, int32_t* out)
+{
     if (!Has(dlg, control)) return true;
     int32_t id = 0;
     if (Dlg_IsBlank(dlg, control)) {
@@ -107,7 +112,8 @@ bool ReadFunctionId(HWND dlg, int32_t control, int32_t* out) {
     return true;
 }
 
-bool ReadElastic(HWND dlg, MaterialRecord* rec, int32_t type) {
+bool ReadElastic(HWND dlg, MaterialRecord* rec, int32_t type)
+{
     switch (type) {
     case MATL_ORTHO_3D:
         if (!ReadReals(dlg, {11302, 11308, 11307}, rec, type)) return false;
@@ -136,7 +142,8 @@ bool ReadElastic(HWND dlg, MaterialRecord* rec, int32_t type) {
     }
 }
 
-bool ReadExpansion(HWND dlg, MaterialRecord* rec, int32_t type) {
+bool ReadExpansion(HWND dlg, MaterialRecord* rec, int32_t type)
+{
     switch (type) {
     case MATL_ANISO_2D: return ReadReals(dlg, {11309, 11310, 11312}, rec, type);
     case MATL_ANISO_3D:
@@ -148,12 +155,15 @@ bool ReadExpansion(HWND dlg, MaterialRecord* rec, int32_t type) {
     case MATL_ORTHO_2D:
         if (!ReadReal(dlg, 11312, rec, type)) return false;
         return ReadReal(dlg, 11309, rec, type);
-    case MATL_ISOTROPIC: case MATL_HYPERELASTIC: case MATL_FLUID: return ReadReal(dlg, 11309, rec, type);
+    case MATL_ISOTROPIC:
+    case MATL_HYPERELASTIC:
+    case MATL_FLUID: return ReadReal(dlg, 11309, rec, type);
     default: return true;
     }
 }
 
-void SetTitleField(HWND dlg, const MaterialRecord* rec) {
+void SetTitleField(HWND dlg, const MaterialRecord* rec)
+{
     char title[sizeof rec->title + 1] = "";
     std::memcpy(title, rec->title, sizeof rec->title);
     title[MATL_TITLE_KEPT] = '\0';
@@ -161,13 +171,15 @@ void SetTitleField(HWND dlg, const MaterialRecord* rec) {
     Win_SetWindowText(Win_GetDlgItem(dlg, IDC_MATL_TITLE), title);
 }
 
-void EnableGas(HWND dlg) {
+void EnableGas(HWND dlg)
+{
     const bool gas = Win_IsDlgButtonChecked(dlg, IDC_GAS) != 0;
     Dlg_Enable(dlg, IDC_GAS_LABEL, gas);
     Dlg_Enable(dlg, IDC_GAS_CONSTANT, gas);
 }
 
-bool AnyFunction(const MaterialFunctionRecord& f) {
+bool AnyFunction(const MaterialFunctionRecord& f)
+{
     for (int32_t v : f.function)
         if (v != 0) return true;
     return false;
@@ -177,16 +189,19 @@ bool ModelHasFunction() { return Db_Header()->recordCount[DBT_FUNCTION] > 0; }
 
 // The record read for the next page of a Load or Copy: phase-change and thermo-optical data
 // always, nonlinear data when the source has them and copy says so.
-void TakeOptions(const MaterialRecord& from, bool nonlinear) {
+void TakeOptions(const MaterialRecord& from, bool nonlinear)
+{
     if (nonlinear) Matl_CopyNonlinear(&from, &S().rec);
     Matl_CopyPhaseChange(&from, &S().rec);
     Matl_CopyThermoOptical(&from, &S().rec);
 }
-bool HasNonlinear(const MaterialRecord& r) {
+bool HasNonlinear(const MaterialRecord& r)
+{
     return r.intSetting[SETTING_NONLINEAR] != 0 || r.intSetting[SETTING_CREEP] != 0;
 }
 
-void LoadFromLibrary(HWND dlg) {
+void LoadFromLibrary(HWND dlg)
+{
     const MatlLibraryHooks* hooks = Matl_LibraryHooks();
     if (hooks == nullptr || hooks->read == nullptr) return;
     MaterialRecord scratch{};
@@ -201,7 +216,8 @@ void LoadFromLibrary(HWND dlg) {
     Matl_SetEditDlgTitle(dlg);
 }
 
-void CopyMaterial(HWND dlg) {
+void CopyMaterial(HWND dlg)
+{
     const int32_t from = Dlg_SelectEntity(dlg, DBT_MATERIAL, STR_MATL_SELECT_COPY, 0, 0, 1);
     if (from < 1) return;
     MaterialRecord scratch;
@@ -220,7 +236,8 @@ void CopyMaterial(HWND dlg) {
     Matl_SetEditDlgTitle(dlg);
 }
 
-void SaveToLibrary(HWND dlg) {
+void SaveToLibrary(HWND dlg)
+{
     int32_t id = S().id;
     if (!Matl_ReadEditDlg(dlg, &id, &S().rec, true)) return;
     S().id = id;
@@ -241,7 +258,8 @@ void SaveToLibrary(HWND dlg) {
 
 MatlEditState& Matl_EditState() { return g_matl.state; }
 
-void Matl_SetLibraryHooks(const MatlLibraryHooks* hooks) {
+void Matl_SetLibraryHooks(const MatlLibraryHooks* hooks)
+{
     g_matl.hooksSet = hooks != nullptr;
     g_matl.hooks = hooks != nullptr ? *hooks : MatlLibraryHooks{};
 }
@@ -250,7 +268,8 @@ const MatlLibraryHooks* Matl_LibraryHooks() { return g_matl.hooksSet ? &g_matl.h
 int32_t Matl_CurrentType() { return Db_Header()->defaultSubKind[DBT_MATERIAL]; }
 void Matl_SetCurrentType(int32_t type) { Db_Header()->defaultSubKind[DBT_MATERIAL] = static_cast<uint8_t>(type); }
 
-int32_t Matl_PageOfType(int32_t type, int32_t thermOnly) {
+int32_t Matl_PageOfType(int32_t type, int32_t thermOnly)
+{
     const bool t = thermOnly != 0;
     switch (type) {
     case MATL_ORTHO_2D: return t ? 376 : 59;
@@ -264,7 +283,8 @@ int32_t Matl_PageOfType(int32_t type, int32_t thermOnly) {
     }
 }
 
-void Matl_FillHead(HWND dlg, int32_t id, const MaterialRecord* rec) {
+void Matl_FillHead(HWND dlg, int32_t id, const MaterialRecord* rec)
+{
     Dlg_SetInt(dlg, IDC_MATL_ID, id);
     Dlg_Enable(dlg, IDC_MATL_ID, !S().editing);
     SetTitleField(dlg, rec);
@@ -272,7 +292,8 @@ void Matl_FillHead(HWND dlg, int32_t id, const MaterialRecord* rec) {
     Dlg_SetInt(dlg, IDC_MATL_LAYER, rec->layer);
 }
 
-bool Matl_ReadHead(HWND dlg, int32_t* id, MaterialRecord* rec, bool finishing) {
+bool Matl_ReadHead(HWND dlg, int32_t* id, MaterialRecord* rec, bool finishing)
+{
     int32_t newId = *id, color = 0, layer = 0;
     if (!S().editing && !Dlg_GetEntityId(1, DBT_MATERIAL, SET_MAIN, dlg, IDC_MATL_ID, &newId)) return false;
     if (!Dlg_GetIntInRange(0, MATL_COLOR_MAX, dlg, IDC_MATL_COLOR, &color)) return false;
@@ -284,7 +305,8 @@ bool Matl_ReadHead(HWND dlg, int32_t* id, MaterialRecord* rec, bool finishing) {
     return true;
 }
 
-void Matl_FillEditDlg(HWND dlg, int32_t id, MaterialRecord* rec) {
+void Matl_FillEditDlg(HWND dlg, int32_t id, MaterialRecord* rec)
+{
     const int32_t type = Matl_CurrentType();
     if (rec->flag[MATL_FLAG_STRAIN_LIMITS] != 0 && type != MATL_ORTHO_2D) Matl_StrainLimitsToStress(rec);
     Matl_FillHead(dlg, id, rec);
@@ -307,7 +329,8 @@ void Matl_FillEditDlg(HWND dlg, int32_t id, MaterialRecord* rec) {
     }
 }
 
-bool Matl_ReadEditDlg(HWND dlg, int32_t* id, MaterialRecord* rec, bool finishing) {
+bool Matl_ReadEditDlg(HWND dlg, int32_t* id, MaterialRecord* rec, bool finishing)
+{
     const int32_t type = Matl_CurrentType();
     if (!Matl_ReadHead(dlg, id, rec, finishing)) return false;
     if (!ReadReals(dlg, {11350, 11384, 11321, 11322, 11323}, rec, type)) return false;
@@ -315,7 +338,8 @@ bool Matl_ReadEditDlg(HWND dlg, int32_t* id, MaterialRecord* rec, bool finishing
     if (!ReadElastic(dlg, rec, type)) return false;
     if (type >= MATL_ISOTROPIC && type <= MATL_ANISO_2D) {
         if (type == MATL_ORTHO_2D) {
-            if (Has(dlg, IDC_STRAIN)) rec->flag[MATL_FLAG_STRAIN_LIMITS] = Win_IsDlgButtonChecked(dlg, IDC_STRAIN) ? 1 : 0;
+            if (Has(dlg, IDC_STRAIN))
+                rec->flag[MATL_FLAG_STRAIN_LIMITS] = Win_IsDlgButtonChecked(dlg, IDC_STRAIN) ? 1 : 0;
             if (!ReadReals(dlg, {11325, 11327}, rec, type)) return false;
         }
         if (!ReadReals(dlg, {11324, 11326, 11328}, rec, type)) return false;
@@ -341,7 +365,8 @@ bool Matl_ReadEditDlg(HWND dlg, int32_t* id, MaterialRecord* rec, bool finishing
     return true;
 }
 
-void Matl_SetEditDlgTitle(HWND dlg) {
+void Matl_SetEditDlgTitle(HWND dlg)
+{
     char caption[256] = "";
     Win_GetWindowText(dlg, caption, sizeof caption);
     if (char* dash = std::strchr(caption, '-')) *dash = '\0';
@@ -356,7 +381,8 @@ void Matl_SetEditDlgTitle(HWND dlg) {
     Win_SetWindowText(dlg, caption);
 }
 
-intptr_t Matl_TypeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Matl_TypeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
@@ -379,7 +405,8 @@ intptr_t Matl_TypeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-intptr_t Matl_EditDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Matl_EditDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -402,7 +429,9 @@ intptr_t Matl_EditDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         case IDC_FUNCTIONS:
             if (Matl_FunctionsDlg(dlg, Matl_CurrentType())) Matl_SetEditDlgTitle(dlg);
             break;
-        case IDC_NONLINEAR: case IDC_PHASE: case IDC_OPTICAL:
+        case IDC_NONLINEAR:
+        case IDC_PHASE:
+        case IDC_OPTICAL:
             if (Matl_ReadEditDlg(dlg, &id, &S().rec, false)) {
                 Matl_DeriveConstants(&S().rec);
                 if (Matl_OptionDlg(dlg, control)) Matl_SetEditDlgTitle(dlg);
@@ -429,7 +458,8 @@ intptr_t Matl_EditDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         case IDC_MATL_LOAD: LoadFromLibrary(dlg); break;
         case IDC_MATL_COPY: CopyMaterial(dlg); break;
         case IDC_MATL_SAVE: SaveToLibrary(dlg); break;
-        case IDC_GAS: case IDC_LIQUID: EnableGas(dlg); break;
+        case IDC_GAS:
+        case IDC_LIQUID: EnableGas(dlg); break;
         default: break;
         }
         Dlg_DefaultHandler(dlg, w, l);
@@ -447,15 +477,16 @@ intptr_t Matl_EditDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-bool Matl_CreateEditCmd(HWND window, int32_t id, int32_t* storedId) {
+bool Matl_CreateEditCmd(HWND window, int32_t id, int32_t* storedId)
+{
     ModelHeader* h = Db_Header();
     MatlEditState& s = S();
     s = MatlEditState{.id = 0, .rec = {}, .func = {}, .hasFunc = false, .editing = false, .subType = s.subType};
     int32_t at = id;
     if (id > 0 && Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &s.rec, sizeof s.rec)) {
         at = id;
-        s.hasFunc = Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &at, &s.func,
-                                    sizeof s.func);
+        s.hasFunc =
+            Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &at, &s.func, sizeof s.func);
         if (!s.hasFunc) s.func = MaterialFunctionRecord{};
         Matl_SetCurrentType(s.rec.matlType);
         if (s.rec.matlType == MATL_OTHER) s.subType = s.rec.librarySubType;
@@ -494,7 +525,8 @@ bool Matl_CreateEditCmd(HWND window, int32_t id, int32_t* storedId) {
     return true;
 }
 
-bool Matl_EditCmd(HWND window) {
+bool Matl_EditCmd(HWND window)
+{
     const int32_t type = Matl_CurrentType();
     std::vector<int32_t> ids;
     bool ok = true;
@@ -512,7 +544,8 @@ bool Matl_EditCmd(HWND window) {
     return ok;
 }
 
-void Matl_EditReset() {
+void Matl_EditReset()
+{
     g_matl = MatlEditModule{};
     Matl_SettingsReset();
 }

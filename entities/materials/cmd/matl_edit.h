@@ -19,12 +19,12 @@ struct MatlLibraryHooks {
     bool (*read)(HWND owner, MaterialRecord* rec, MaterialFunctionRecord* func, int32_t* id);
     bool (*write)(const MaterialRecord* rec, const MaterialFunctionRecord* func);
 };
-void Matl_SetLibraryHooks(const MatlLibraryHooks* hooks);   // null: none (Load and Save do nothing)
+void Matl_SetLibraryHooks(const MatlLibraryHooks* hooks);  // null: none (Load and Save do nothing)
 const MatlLibraryHooks* Matl_LibraryHooks();
 
 // What the open editor works on.
 struct MatlEditState {
-    int32_t id;                   // shown and stored
+    int32_t id;  // shown and stored
     MaterialRecord rec;
     MaterialFunctionRecord func;  // all zero when the material has none
     bool hasFunc;                 // the function record is to be written
@@ -61,4 +61,4 @@ void Matl_SetEditDlgTitle(HWND dlg);
 void Matl_FillHead(HWND dlg, int32_t id, const MaterialRecord* rec);
 bool Matl_ReadHead(HWND dlg, int32_t* id, MaterialRecord* rec, bool finishing);
 
-void Matl_EditReset();   // tests: state and settings as at start
+void Matl_EditReset();  // tests: state and settings as at start

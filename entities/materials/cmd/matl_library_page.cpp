@@ -32,7 +32,8 @@ constexpr int32_t MSG_UNTITLED_ENTITY = 10237, MSG_LIB_TYPES_DISAGREE = 15161;
 constexpr int32_t STR_NONE = 20409, STR_LIB_SELECT_COPY = 20057;
 constexpr int32_t IDC_COMBO = 19000, IDC_COMBO_LABEL = 17006, IDC_LIB_PREV = 12522, IDC_LIB_NEXT = 12523;
 constexpr int32_t IDC_ROW_LABEL = 17010, IDC_ROW_FIELD = 10501, IDC_LIB_TYPE = 12501, IDC_LIB_PALETTE = 12502;
-constexpr int32_t IDC_LIB_LOAD = 12507, IDC_LIB_COPY = 12508, IDC_LIB_SAVE = 12509, IDC_LIB_COLOR = 11501, IDC_LIB_TITLE = 11401;
+constexpr int32_t IDC_LIB_LOAD = 12507, IDC_LIB_COPY = 12508, IDC_LIB_SAVE = 12509, IDC_LIB_COLOR = 11501,
+                  IDC_LIB_TITLE = 11401;
 constexpr int32_t BOUND_HEADING = 50, BOUND_FUNCTION = 50, BOUND_INT = 25, BOUND_REAL = 200;
 
 struct LibraryPageModule {
@@ -51,7 +52,8 @@ struct Entry {
     std::string label;
 };
 
-Entry ParseLine(const std::string& line) {
+Entry ParseLine(const std::string& line)
+{
     Entry e{0, 0, false, 0.0, 0.0, ""};
     if (line.empty()) return e;
     const char k = line[0];
@@ -60,8 +62,15 @@ Entry ParseLine(const std::string& line) {
     switch (k) {
     case 'A': bound = BOUND_HEADING; break;
     case 'F': bound = BOUND_FUNCTION; break;
-    case 'I': bound = BOUND_INT; bounds = true; break;
-    case 'R': bound = BOUND_REAL; bounds = true; real = true; break;
+    case 'I':
+        bound = BOUND_INT;
+        bounds = true;
+        break;
+    case 'R':
+        bound = BOUND_REAL;
+        bounds = true;
+        real = true;
+        break;
     default: return e;
     }
     if (!Matl_ParseLibraryEntry(line.c_str() + 1, real, bound, &e.index, bounds ? &e.hasBounds : nullptr,
@@ -72,15 +81,18 @@ Entry ParseLine(const std::string& line) {
 }
 
 // The entries of the current sub-type after the name line; false when the section cannot be read.
-bool SectionEntries(std::vector<Entry>* out) {
+bool SectionEntries(std::vector<Entry>* out)
+{
     std::vector<char> buffer;
-    if (LibraryEditState().subType <= 0 || !Matl_ReadDefLibrary(LibraryEditState().subType, false, &buffer)) return false;
+    if (LibraryEditState().subType <= 0 || !Matl_ReadDefLibrary(LibraryEditState().subType, false, &buffer))
+        return false;
     const std::vector<std::string> lines = Matl_DefLines(buffer);
     for (size_t k = 1; k < lines.size(); ++k) out->push_back(ParseLine(lines[k]));
     return true;
 }
 
-bool ReadTitleColorLayer(HWND dlg, int32_t* id, bool finishing) {
+bool ReadTitleColorLayer(HWND dlg, int32_t* id, bool finishing)
+{
     if (!Matl_ReadHead(dlg, id, &LibraryEditState().rec, finishing)) return false;
     char title[27] = "";
     Dlg_GetText(dlg, IDC_LIB_TITLE, title, sizeof title);
@@ -91,7 +103,8 @@ bool ReadTitleColorLayer(HWND dlg, int32_t* id, bool finishing) {
     return true;
 }
 
-void FillCombo(HWND dlg) {
+void FillCombo(HWND dlg)
+{
     std::vector<char> labels;
     Win_SendDlgItemMessage(dlg, IDC_COMBO, CB_RESETCONTENT, 0, 0);
     if (!Matl_ReadDefLibrary(0, false, &labels)) return;
@@ -112,13 +125,12 @@ void FillCombo(HWND dlg) {
     }
 }
 
-void Refill(HWND dlg, bool head) {
-    Matl_FillLibraryPage(dlg, head ? LibraryEditState().id : -1, g_lib.pageStart);
-}
+void Refill(HWND dlg, bool head) { Matl_FillLibraryPage(dlg, head ? LibraryEditState().id : -1, g_lib.pageStart); }
 
 }  // namespace
 
-void Matl_FillLibraryPage(HWND dlg, int32_t id, int32_t pageStart) {
+void Matl_FillLibraryPage(HWND dlg, int32_t id, int32_t pageStart)
+{
     if (id >= 0) Matl_FillHead(dlg, id, &LibraryEditState().rec);
     Dlg_Enable(dlg, IDC_COMBO, pageStart == 0);
     Dlg_Enable(dlg, IDC_COMBO_LABEL, pageStart == 0);
@@ -144,7 +156,8 @@ void Matl_FillLibraryPage(HWND dlg, int32_t id, int32_t pageStart) {
         if (e.kind == 'A') continue;
         Dlg_ShowEnable(dlg, IDC_ROW_FIELD + r, true);
         if (e.kind == 'F') {
-            if (m.function[e.index] != 0) Dlg_SetEntityTitle(dlg, IDC_ROW_FIELD + r, DBT_FUNCTION, SET_MAIN, m.function[e.index]);
+            if (m.function[e.index] != 0)
+                Dlg_SetEntityTitle(dlg, IDC_ROW_FIELD + r, DBT_FUNCTION, SET_MAIN, m.function[e.index]);
             else Dlg_SetIdResText(dlg, IDC_ROW_FIELD + r, 0, STR_NONE);
         } else if (e.kind == 'I') {
             Dlg_SetInt(dlg, IDC_ROW_FIELD + r, m.intSetting[e.index]);
@@ -155,7 +168,8 @@ void Matl_FillLibraryPage(HWND dlg, int32_t id, int32_t pageStart) {
     if (k >= entries.size()) Dlg_Enable(dlg, IDC_LIB_NEXT, false);
 }
 
-bool Matl_ReadLibraryPage(HWND dlg, int32_t* id, int32_t pageStart, bool finishing) {
+bool Matl_ReadLibraryPage(HWND dlg, int32_t* id, int32_t pageStart, bool finishing)
+{
     Matl_SetCurrentType(MATL_OTHER);
     std::vector<Entry> entries;
     SectionEntries(&entries);
@@ -187,7 +201,8 @@ bool Matl_ReadLibraryPage(HWND dlg, int32_t* id, int32_t pageStart, bool finishi
     Dlg_GetText(dlg, IDC_COMBO, text, sizeof text);
     const int32_t sub = std::atoi(text);
     if (sub < ID_MIN || sub > ID_MAX) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10031, static_cast<long>(sub), static_cast<long>(ID_MIN), static_cast<long>(ID_MAX));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10031, static_cast<long>(sub), static_cast<long>(ID_MIN),
+                  static_cast<long>(ID_MAX));
         Dlg_RequestFocus(dlg, IDC_COMBO);
         return false;
     }
@@ -195,7 +210,8 @@ bool Matl_ReadLibraryPage(HWND dlg, int32_t* id, int32_t pageStart, bool finishi
     return ReadTitleColorLayer(dlg, id, true);
 }
 
-intptr_t Matl_LibraryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Matl_LibraryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -252,7 +268,8 @@ intptr_t Matl_LibraryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             if (from < 1) break;
             MaterialRecord scratch;
             int32_t at = from;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &scratch, sizeof scratch)) break;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &scratch, sizeof scratch))
+                break;
             if ((scratch.matlType == MATL_OTHER && scratch.librarySubType == LibraryEditState().subType) ||
                 Msg_Ask(MB_YESNO, MSG_LIB_TYPES_DISAGREE) == 1) {
                 LibraryEditState().rec = scratch;
@@ -273,7 +290,8 @@ intptr_t Matl_LibraryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             if (hooks != nullptr && hooks->write != nullptr) hooks->write(&LibraryEditState().rec, nullptr);
             break;
         }
-        case IDC_LIB_PREV: case IDC_LIB_NEXT:
+        case IDC_LIB_PREV:
+        case IDC_LIB_NEXT:
             if (Matl_ReadLibraryPage(dlg, &id, g_lib.pageStart, false)) {
                 g_lib.pageStart += c == IDC_LIB_PREV ? -MATL_DEF_STEP : MATL_DEF_STEP;
                 if (g_lib.pageStart < 0) g_lib.pageStart = 0;

@@ -38,16 +38,17 @@ constexpr int32_t IDC_HARDENING = 19000, IDC_CRITERION = 19001, IDC_FUNCTION = 1
 constexpr int32_t IDC_CREEP = 12001, IDC_TANGENT = 12002, IDC_EXTENDED = 12003, IDC_YIELD_LABEL = 17005;
 
 struct OptionsModule {
-    MaterialRecord work;            // the copy the open option dialogs edit
-    MaterialFunctionRecord func;    // the function dialog's copy
-    int32_t funcDialogType;         // material type of the open function dialog
+    MaterialRecord work;          // the copy the open option dialogs edit
+    MaterialFunctionRecord func;  // the function dialog's copy
+    int32_t funcDialogType;       // material type of the open function dialog
 };
 OptionsModule g_matlOptions{};
 
 bool HasOptionControl(HWND dlg, int32_t c) { return Win_GetDlgItem(dlg, c) != 0; }
 
 // Function record slot of a control of the function dialogs (type 3 has its matrix slots).
-int32_t FunctionSlot(int32_t control, int32_t type) {
+int32_t FunctionSlot(int32_t control, int32_t type)
+{
     if (control >= 11300 && control <= 11308) return control - 11300;
     if (control >= 11329 && control <= 11349) {
         if (type != MATL_ANISO_2D) return 9 + control - 11329;
@@ -68,25 +69,29 @@ int32_t FunctionSlot(int32_t control, int32_t type) {
     }
 }
 
-bool ReadFunctionField(int32_t* funcType, HWND dlg, int32_t control, MaterialFunctionRecord* f, int32_t type) {
+bool ReadFunctionField(int32_t* funcType, HWND dlg, int32_t control, MaterialFunctionRecord* f, int32_t type)
+{
     const int32_t slot = FunctionSlot(control, type);
     if (slot < 0 || !HasOptionControl(dlg, control)) return true;
     return Matl_CheckFunctionRef(funcType, dlg, control, &f->function[slot]);
 }
 
-bool ReadFunctionFields(int32_t* ft, HWND dlg, std::initializer_list<int32_t> cs, MaterialFunctionRecord* f, int32_t t) {
+bool ReadFunctionFields(int32_t* ft, HWND dlg, std::initializer_list<int32_t> cs, MaterialFunctionRecord* f, int32_t t)
+{
     for (int32_t c : cs)
         if (!ReadFunctionField(ft, dlg, c, f, t)) return false;
     return true;
 }
 
 // A combo of functions with 0 "None - Ignore" first, showing id.
-void FillFunctionCombo(HWND dlg, int32_t control, int32_t id) {
+void FillFunctionCombo(HWND dlg, int32_t control, int32_t id)
+{
     Dlg_FillEntityComboNone(dlg, control, DBT_FUNCTION, STR_OPTIONS_NONE_IGNORE, id);
 }
 
 // 0 or an existing function.
-bool ReadFunctionCombo(HWND dlg, int32_t control, int32_t* out) {
+bool ReadFunctionCombo(HWND dlg, int32_t control, int32_t* out)
+{
     int32_t id = 0;
     if (!Dlg_GetInt(dlg, control, &id)) return false;
     if (id != 0 && !Dlg_GetEntityId(0, DBT_FUNCTION, SET_MAIN, dlg, control, &id)) return false;
@@ -94,14 +99,19 @@ bool ReadFunctionCombo(HWND dlg, int32_t control, int32_t* out) {
     return true;
 }
 
-void FillItems(HWND dlg, int32_t control, int32_t firstString, int32_t count, int32_t selected) {
+void FillItems(HWND dlg, int32_t control, int32_t firstString, int32_t count, int32_t selected)
+{
     for (int32_t k = 0; k < count; ++k) Dlg_AddListItemRes(dlg, control, k, firstString + k, k == 0, true);
     Win_SendDlgItemMessage(dlg, control, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
-intptr_t SimpleProc(HWND dlg, UINT msg, WPARAM w, LPARAM l, void (*fill)(HWND), bool (*read)(HWND, MaterialRecord*)) {
+intptr_t SimpleProc(HWND dlg, UINT msg, WPARAM w, LPARAM l, void (*fill)(HWND), bool (*read)(HWND, MaterialRecord*))
+{
     switch (msg) {
-    case WM_INITDIALOG: Dlg_InitPlacement(dlg, 0, 0); fill(dlg); return 1;
+    case WM_INITDIALOG:
+        Dlg_InitPlacement(dlg, 0, 0);
+        fill(dlg);
+        return 1;
     case WM_COMMAND:
         Dlg_CommandHook(dlg, msg, w, l);
         if (LOWORD(w) == IDOK) {
@@ -125,10 +135,12 @@ constexpr OpticalRow kOptical[] = {{10501, 106, 19528, 10}, {10505, 107, 19532, 
                                    {10506, 109, 19533, 13}, {10503, 112, 19530, 16}, {10507, 113, 19534, 17},
                                    {10504, 110, 19531, 14}, {10511, 119, 19538, 20}};
 
-void FillPhase(HWND dlg) {
+void FillPhase(HWND dlg)
+{
     for (int32_t k = 0; k < 5; ++k) Dlg_SetReal(dlg, 10501 + k, g_matlOptions.work.value[V_PHASE + k], 10, 7);
 }
-void FillOptical(HWND dlg) {
+void FillOptical(HWND dlg)
+{
     for (const OpticalRow& r : kOptical) {
         Dlg_SetReal(dlg, r.field, g_matlOptions.work.value[r.value], 10, 7);
         FillFunctionCombo(dlg, r.combo, g_matlOptions.work.function[r.slot]);
@@ -136,21 +148,24 @@ void FillOptical(HWND dlg) {
 }
 void FillNonlinear(HWND dlg) { Matl_FillNonlinearDlg(dlg, &g_matlOptions.work); }
 void FillCreep(HWND dlg) { Matl_FillCreepDlg(dlg, &g_matlOptions.work); }
-void FillExtended(HWND dlg) {
+void FillExtended(HWND dlg)
+{
     for (int32_t k = 0; k < 3; ++k) Dlg_SetReal(dlg, 10501 + k, g_matlOptions.work.value[V_DILATANCY + k], 10, 7);
     const int32_t e = g_matlOptions.work.intSetting[SET_EXT];
     Win_CheckRadioButton(dlg, 14001, 14004, 14001 + (e >= 0 && e <= 3 ? e : 0));
     FillFunctionCombo(dlg, IDC_FUNCTION, g_matlOptions.work.function[SLOT_YIELD]);
 }
 
-bool CriterionValue(HWND dlg, int32_t* c) {
+bool CriterionValue(HWND dlg, int32_t* c)
+{
     const LRESULT sel = Win_SendDlgItemMessage(dlg, IDC_CRITERION, CB_GETCURSEL, 0, 0);
     if (sel < 0 || sel > 3) return false;
     *c = static_cast<int32_t>(sel);
     return true;
 }
 
-void ComputeFromTangent(HWND dlg) {
+void ComputeFromTangent(HWND dlg)
+{
     double et = 0.0;
     if (!Dlg_EnterReal(dlg, STR_TANGENT_TITLE, STR_TANGENT_LABEL, &et)) return;
     const double e = g_matlOptions.work.value[0];
@@ -163,23 +178,27 @@ void ComputeFromTangent(HWND dlg) {
 
 }  // namespace
 
-void Matl_CopyNonlinear(const MaterialRecord* from, MaterialRecord* to) {
+void Matl_CopyNonlinear(const MaterialRecord* from, MaterialRecord* to)
+{
     for (int32_t j = 2; j <= 10; ++j) to->intSetting[j] = from->intSetting[j];
     for (int32_t s = 5; s <= 9; ++s) to->function[s] = from->function[s];
     for (int32_t v = 84; v <= 99; ++v) to->value[v] = from->value[v];
 }
 
-void Matl_CopyPhaseChange(const MaterialRecord* from, MaterialRecord* to) {
+void Matl_CopyPhaseChange(const MaterialRecord* from, MaterialRecord* to)
+{
     for (int32_t v = 101; v <= 105; ++v) to->value[v] = from->value[v];
 }
 
-void Matl_CopyThermoOptical(const MaterialRecord* from, MaterialRecord* to) {
+void Matl_CopyThermoOptical(const MaterialRecord* from, MaterialRecord* to)
+{
     for (int32_t v = 106; v <= 115; ++v) to->value[v] = from->value[v];
     to->value[119] = from->value[119];
     for (int32_t s = 10; s <= 20; ++s) to->function[s] = from->function[s];
 }
 
-int32_t Matl_FunctionsDialogOf(int32_t type, int32_t thermOnly) {
+int32_t Matl_FunctionsDialogOf(int32_t type, int32_t thermOnly)
+{
     const bool t = thermOnly != 0;
     switch (type) {
     case MATL_ORTHO_2D: return t ? 381 : 251;
@@ -191,7 +210,8 @@ int32_t Matl_FunctionsDialogOf(int32_t type, int32_t thermOnly) {
     }
 }
 
-bool Matl_CheckFunctionRef(int32_t* funcType, HWND dlg, int32_t control, int32_t* id) {
+bool Matl_CheckFunctionRef(int32_t* funcType, HWND dlg, int32_t control, int32_t* id)
+{
     int32_t value = 0;
     if (!Dlg_GetInt(dlg, control, &value)) return false;
     if (value != 0) {
@@ -212,14 +232,17 @@ bool Matl_CheckFunctionRef(int32_t* funcType, HWND dlg, int32_t control, int32_t
     return true;
 }
 
-void Matl_FillFunctionsDlg(HWND dlg, const MaterialFunctionRecord* func) {
+void Matl_FillFunctionsDlg(HWND dlg, const MaterialFunctionRecord* func)
+{
     for (int32_t c = 11300; c <= 11387; ++c) {
         const int32_t slot = FunctionSlot(c, g_matlOptions.funcDialogType);
-        if (slot >= 0 && HasOptionControl(dlg, c)) Dlg_SetEntityTitle(dlg, c, DBT_FUNCTION, SET_MAIN, func->function[slot]);
+        if (slot >= 0 && HasOptionControl(dlg, c))
+            Dlg_SetEntityTitle(dlg, c, DBT_FUNCTION, SET_MAIN, func->function[slot]);
     }
 }
 
-bool Matl_ReadFunctionsDlg(HWND dlg, MaterialFunctionRecord* func, bool finishing) {
+bool Matl_ReadFunctionsDlg(HWND dlg, MaterialFunctionRecord* func, bool finishing)
+{
     (void)finishing;
     const int32_t t = g_matlOptions.funcDialogType;
     MaterialFunctionRecord f = *func;
@@ -261,7 +284,8 @@ bool Matl_ReadFunctionsDlg(HWND dlg, MaterialFunctionRecord* func, bool finishin
     case MATL_ORTHO_2D:
         if (!ReadFunctionFields(&ft, dlg, {11312, 11309}, &f, t)) return false;
         break;
-    case MATL_ISOTROPIC: case MATL_FLUID:
+    case MATL_ISOTROPIC:
+    case MATL_FLUID:
         if (!ReadFunctionFields(&ft, dlg, {11309}, &f, t)) return false;
         break;
     default: break;
@@ -276,7 +300,8 @@ bool Matl_ReadFunctionsDlg(HWND dlg, MaterialFunctionRecord* func, bool finishin
     return true;
 }
 
-intptr_t Matl_FunctionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Matl_FunctionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -296,10 +321,12 @@ intptr_t Matl_FunctionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-bool Matl_FunctionsDlg(HWND owner, int32_t type) {
+bool Matl_FunctionsDlg(HWND owner, int32_t type)
+{
     MatlEditState& s = Matl_EditState();
     // Types that share the isotropic dialog read as isotropic.
-    g_matlOptions.funcDialogType = (type >= MATL_ISOTROPIC && type <= MATL_ANISO_3D) || type == MATL_FLUID ? type : MATL_ISOTROPIC;
+    g_matlOptions.funcDialogType =
+        (type >= MATL_ISOTROPIC && type <= MATL_ANISO_3D) || type == MATL_FLUID ? type : MATL_ISOTROPIC;
     g_matlOptions.func = s.func;
     if (Dlg_Modal(owner, Matl_FunctionsDialogOf(type, Matl_EditSettings().ThermOnly), Matl_FunctionsDlgProc) != IDOK)
         return false;
@@ -312,7 +339,8 @@ bool Matl_FunctionsDlg(HWND owner, int32_t type) {
 
 // ---- nonlinear, creep, extended Drucker-Prager
 
-void Matl_FillNonlinearDlg(HWND dlg, const MaterialRecord* rec) {
+void Matl_FillNonlinearDlg(HWND dlg, const MaterialRecord* rec)
+{
     const int32_t nl = rec->intSetting[SET_NONLINEAR];
     Win_CheckRadioButton(dlg, IDC_NL_FIRST, IDC_NL_LAST, IDC_NL_FIRST + (nl >= 0 && nl <= 3 ? nl : 0));
     FillFunctionCombo(dlg, IDC_FUNCTION, rec->function[SLOT_STRESS_STRAIN]);
@@ -324,7 +352,8 @@ void Matl_FillNonlinearDlg(HWND dlg, const MaterialRecord* rec) {
     Dlg_SetReal(dlg, IDC_FRICTION, rec->value[V_FRICTION], 10, 7);
 }
 
-void Matl_NonlinearEnable(HWND dlg) {
+void Matl_NonlinearEnable(HWND dlg)
+{
     for (int32_t c : {IDC_H, 17001, IDC_HARDENING, 17002, IDC_FUNCTION, 17003, IDC_CRITERION, 17004, IDC_YIELD,
                       IDC_YIELD_LABEL, IDC_FRICTION, 17006, IDC_CREEP, IDC_TANGENT, IDC_EXTENDED})
         Dlg_Enable(dlg, c, false);
@@ -339,7 +368,8 @@ void Matl_NonlinearEnable(HWND dlg) {
         Dlg_Enable(dlg, IDC_FUNCTION, true);
         Dlg_Enable(dlg, 17003, true);
     } else if (kind == 2 || kind == 3) {
-        for (int32_t c : {IDC_HARDENING, 17002, IDC_CRITERION, 17004, IDC_YIELD, IDC_YIELD_LABEL}) Dlg_Enable(dlg, c, true);
+        for (int32_t c : {IDC_HARDENING, 17002, IDC_CRITERION, 17004, IDC_YIELD, IDC_YIELD_LABEL})
+            Dlg_Enable(dlg, c, true);
         if (kind == 2) {
             Dlg_Enable(dlg, IDC_FUNCTION, true);
             Dlg_Enable(dlg, 17003, true);
@@ -360,7 +390,8 @@ void Matl_NonlinearEnable(HWND dlg) {
     }
 }
 
-bool Matl_ReadNonlinearDlg(HWND dlg, MaterialRecord* rec) {
+bool Matl_ReadNonlinearDlg(HWND dlg, MaterialRecord* rec)
+{
     const int32_t kind = Dlg_GetRadio(dlg, IDC_NL_FIRST, IDC_NL_LAST, 0);
     int32_t func = 0, hardening = 0, criterion = 0;
     double h = 0.0, yield = 0.0, friction = 0.0;
@@ -380,7 +411,8 @@ bool Matl_ReadNonlinearDlg(HWND dlg, MaterialRecord* rec) {
     return true;
 }
 
-intptr_t Matl_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Matl_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -419,7 +451,8 @@ intptr_t Matl_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-void Matl_FillCreepDlg(HWND dlg, const MaterialRecord* rec) {
+void Matl_FillCreepDlg(HWND dlg, const MaterialRecord* rec)
+{
     const int32_t f = rec->intSetting[SET_CREEP];
     Win_CheckRadioButton(dlg, 14001, 14003, 14001 + (f >= 0 && f <= 2 ? f : 0));
     for (int32_t k = 0; k < 3; ++k) Dlg_SetReal(dlg, 10501 + k, rec->value[V_CREEP + k], 10, 7);
@@ -431,7 +464,8 @@ void Matl_FillCreepDlg(HWND dlg, const MaterialRecord* rec) {
     for (int32_t k = 0; k < 7; ++k) Dlg_SetReal(dlg, 10510 + k, rec->value[V_COEFF + k], 10, 7);
 }
 
-void Matl_CreepEnable(HWND dlg) {
+void Matl_CreepEnable(HWND dlg)
+{
     const int32_t f = Dlg_GetRadio(dlg, 14001, 14003, 0);
     const bool on = f != 0, tabular = f == 2, empirical = f == 1;
     for (int32_t c : {10501, 10502, 10503, 17001, 17002, 17003}) Dlg_Enable(dlg, c, on);
@@ -455,7 +489,8 @@ void Matl_CreepEnable(HWND dlg) {
     }
 }
 
-bool Matl_ReadCreepDlg(HWND dlg, MaterialRecord* rec) {
+bool Matl_ReadCreepDlg(HWND dlg, MaterialRecord* rec)
+{
     const int32_t formulation = Dlg_GetRadio(dlg, 14001, 14003, 0);
     int32_t funcs[3] = {0, 0, 0};
     if (formulation == 2)
@@ -481,7 +516,8 @@ bool Matl_ReadCreepDlg(HWND dlg, MaterialRecord* rec) {
     return true;
 }
 
-intptr_t Matl_CreepDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Matl_CreepDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     if (msg == WM_INITDIALOG) {
         Dlg_InitPlacement(dlg, 0, 0);
         FillCreep(dlg);
@@ -497,7 +533,8 @@ intptr_t Matl_CreepDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     return SimpleProc(dlg, msg, w, l, FillCreep, Matl_ReadCreepDlg);
 }
 
-bool Matl_ReadExtendedDpDlg(HWND dlg, MaterialRecord* rec) {
+bool Matl_ReadExtendedDpDlg(HWND dlg, MaterialRecord* rec)
+{
     double v[3];
     for (int32_t k = 0; k < 3; ++k)
         if (!Dlg_GetReal(dlg, 10501 + k, &v[k])) return false;
@@ -510,11 +547,13 @@ bool Matl_ReadExtendedDpDlg(HWND dlg, MaterialRecord* rec) {
     return true;
 }
 
-intptr_t Matl_ExtendedDpDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Matl_ExtendedDpDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     return SimpleProc(dlg, msg, w, l, FillExtended, Matl_ReadExtendedDpDlg);
 }
 
-bool Matl_ReadPhaseChangeDlg(HWND dlg, MaterialRecord* rec) {
+bool Matl_ReadPhaseChangeDlg(HWND dlg, MaterialRecord* rec)
+{
     double v[5];
     for (int32_t k = 0; k < 5; ++k)
         if (!Dlg_GetReal(dlg, 10501 + k, &v[k])) return false;
@@ -522,11 +561,13 @@ bool Matl_ReadPhaseChangeDlg(HWND dlg, MaterialRecord* rec) {
     return true;
 }
 
-intptr_t Matl_PhaseChangeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Matl_PhaseChangeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     return SimpleProc(dlg, msg, w, l, FillPhase, Matl_ReadPhaseChangeDlg);
 }
 
-bool Matl_ReadThermoOpticalDlg(HWND dlg, MaterialRecord* rec) {
+bool Matl_ReadThermoOpticalDlg(HWND dlg, MaterialRecord* rec)
+{
     double v[11];
     int32_t f[11];
     for (size_t k = 0; k < 11; ++k)
@@ -540,11 +581,13 @@ bool Matl_ReadThermoOpticalDlg(HWND dlg, MaterialRecord* rec) {
     return true;
 }
 
-intptr_t Matl_ThermoOpticalDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Matl_ThermoOpticalDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     return SimpleProc(dlg, msg, w, l, FillOptical, Matl_ReadThermoOpticalDlg);
 }
 
-bool Matl_OptionDlg(HWND owner, int32_t button) {
+bool Matl_OptionDlg(HWND owner, int32_t button)
+{
     MatlEditState& s = Matl_EditState();
     g_matlOptions.work = s.rec;
     int32_t dialog = DLG_NONLINEAR;

@@ -29,21 +29,25 @@ namespace {
 
 constexpr int32_t MSG_SELECT_OPTION = 10230, MSG_SELECT_ITEM = 11089, MSG_EMPTY = 11091;
 constexpr int32_t IDC_GOAL = 14001, IDC_VARY = 14002, IDC_LIMIT = 14003, IDC_OPT_LIST = 18000;
-constexpr int32_t IDC_OPT_ADD = 12001, IDC_EDIT = 12002, IDC_MULTIPLE = 12003, IDC_OPT_DELETE = 12004, IDC_OPT_RESET = 12005;
+constexpr int32_t IDC_OPT_ADD = 12001, IDC_EDIT = 12002, IDC_MULTIPLE = 12003, IDC_OPT_DELETE = 12004,
+                  IDC_OPT_RESET = 12005;
 constexpr int32_t IDC_OBJECTIVE = 19000, IDC_CYCLES = 11401, IDC_ATTRIBUTE = 19001, IDC_VAR_PROPERTY = 11161;
-constexpr int32_t IDC_OPT_VALUE = 14101, IDC_PERCENT = 14102, IDC_VAR_MAX = 10501, IDC_VAR_MIN = 10502, IDC_OPT_CHANGE = 10503;
+constexpr int32_t IDC_OPT_VALUE = 14101, IDC_PERCENT = 14102, IDC_VAR_MAX = 10501, IDC_VAR_MIN = 10502,
+                  IDC_OPT_CHANGE = 10503;
 constexpr int32_t IDC_RESPONSE = 19002, IDC_NODE = 11102, IDC_CON_PROPERTY = 11162, IDC_CON_MAX = 10504;
 constexpr int32_t IDC_CON_MIN = 10505, IDC_LOCATION_LABEL = 17010, IDC_PCT_MAX = 17004, IDC_PCT_MIN = 17006;
 constexpr int32_t STR_MINIMIZE = 22188, STR_SELECT_VARIABLES = 22203, STR_SELECT_CONSTRAINTS = 22204;
 constexpr int32_t DEFAULT_CYCLES = 5;
 
-bool ReadRecord(int32_t id, DesignOptRecord* r) {
+bool ReadRecord(int32_t id, DesignOptRecord* r)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, DBT_DESIGN_OPT, DB_SEEK_NONE, SET_MAIN, &at, r, sizeof *r);
 }
 
 // Record IDs of one kind in increasing order.
-std::vector<int32_t> IdsOfKind(int32_t kind) {
+std::vector<int32_t> IdsOfKind(int32_t kind)
+{
     std::vector<int32_t> ids;
     int32_t id = Db_NextId(0, DBT_DESIGN_OPT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     while (!Id_IsNone(id)) {
@@ -54,35 +58,40 @@ std::vector<int32_t> IdsOfKind(int32_t kind) {
     return ids;
 }
 
-int32_t FreeOptionId() {
+int32_t FreeOptionId()
+{
     const int32_t id = Db_NextId(1, DBT_DESIGN_OPT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     return Id_IsNone(id) ? ID_MIN : id;
 }
 
-bool Write(int32_t id, const DesignOptRecord& r) {
+bool Write(int32_t id, const DesignOptRecord& r)
+{
     int32_t at = id;
     DesignOptRecord copy = r;
     return Db_AccessRecord(DB_OP_WRITE, DBT_DESIGN_OPT, DB_SEEK_NONE, SET_MAIN, &at, &copy, sizeof copy);
 }
 
-void Remove(int32_t id) {
+void Remove(int32_t id)
+{
     int32_t at = id;
     DesignOptRecord r{};
     Db_AccessRecord(DB_OP_DELETE, DBT_DESIGN_OPT, DB_SEEK_NONE, SET_MAIN, &at, &r, sizeof r);
 }
 
 struct OptDialog {
-    int32_t page;   // OPT_KIND_GOAL, _VARIABLE, _CONSTRAINT
+    int32_t page;  // OPT_KIND_GOAL, _VARIABLE, _CONSTRAINT
     bool goalShown;
 };
 OptDialog g_opt{};
 
-int32_t Selected(HWND d) {
+int32_t Selected(HWND d)
+{
     const intptr_t n = Win_SendDlgItemMessage(d, IDC_OPT_LIST, LB_GETCURSEL, 0, 0);
     return n < 0 ? -1 : static_cast<int32_t>(n);
 }
 
-void FillRecords(HWND d, int32_t select) {
+void FillRecords(HWND d, int32_t select)
+{
     Dlg_ClearField(d, IDC_OPT_LIST);
     const std::vector<int32_t> ids = IdsOfKind(g_opt.page);
     for (int32_t id : ids) {
@@ -93,37 +102,46 @@ void FillRecords(HWND d, int32_t select) {
         Dlg_AddListItem(d, IDC_OPT_LIST, -1, line, false, false);
     }
     if (!ids.empty() && select >= 0)
-        Win_SendDlgItemMessage(d, IDC_OPT_LIST, LB_SETCURSEL, static_cast<WPARAM>(std::min<int32_t>(select, ids.size() - 1)), 0);
+        Win_SendDlgItemMessage(d, IDC_OPT_LIST, LB_SETCURSEL,
+                               static_cast<WPARAM>(std::min<int32_t>(select, ids.size() - 1)), 0);
 }
 
-bool NodeResponse(HWND d) {
+bool NodeResponse(HWND d)
+{
     int32_t code = 0;
     return !Dlg_GetIntInRange(1, OPT_RESPONSE_COUNT, d, IDC_RESPONSE, &code) || code <= 6;
 }
 
-void ApplyLocation(HWND d) {
+void ApplyLocation(HWND d)
+{
     const bool node = NodeResponse(d);
     Win_ShowWindow(Win_GetDlgItem(d, IDC_NODE), node ? SW_SHOWNA : SW_HIDE);
     Win_ShowWindow(Win_GetDlgItem(d, IDC_CON_PROPERTY), node ? SW_HIDE : SW_SHOWNA);
     Win_SetDlgItemText(d, IDC_LOCATION_LABEL, node ? "Node" : "Property");
 }
 
-void ApplyPercent(HWND d) {
+void ApplyPercent(HWND d)
+{
     const bool pct = Win_IsDlgButtonChecked(d, IDC_PERCENT) != 0;
     for (int32_t c : {IDC_PCT_MAX, IDC_PCT_MIN}) Win_ShowWindow(Win_GetDlgItem(d, c), pct ? SW_SHOWNA : SW_HIDE);
 }
 
-void EnablePage(HWND d) {
+void EnablePage(HWND d)
+{
     const bool goal = g_opt.page == OPT_KIND_GOAL, vary = g_opt.page == OPT_KIND_VARIABLE;
     const bool limit = g_opt.page == OPT_KIND_CONSTRAINT;
     for (int32_t c : {16000, IDC_OBJECTIVE, IDC_CYCLES}) Dlg_Enable(d, c, goal);
-    for (int32_t c : {16001, IDC_ATTRIBUTE, IDC_VAR_PROPERTY, IDC_OPT_VALUE, IDC_PERCENT, IDC_VAR_MAX, IDC_VAR_MIN, IDC_OPT_CHANGE})
+    for (int32_t c :
+         {16001, IDC_ATTRIBUTE, IDC_VAR_PROPERTY, IDC_OPT_VALUE, IDC_PERCENT, IDC_VAR_MAX, IDC_VAR_MIN, IDC_OPT_CHANGE})
         Dlg_Enable(d, c, vary);
-    for (int32_t c : {16002, IDC_RESPONSE, IDC_NODE, IDC_CON_PROPERTY, IDC_CON_MAX, IDC_CON_MIN}) Dlg_Enable(d, c, limit);
-    for (int32_t c : {IDC_OPT_LIST, IDC_OPT_ADD, IDC_EDIT, IDC_MULTIPLE, IDC_OPT_DELETE, IDC_OPT_RESET}) Dlg_Enable(d, c, !goal);
+    for (int32_t c : {16002, IDC_RESPONSE, IDC_NODE, IDC_CON_PROPERTY, IDC_CON_MAX, IDC_CON_MIN})
+        Dlg_Enable(d, c, limit);
+    for (int32_t c : {IDC_OPT_LIST, IDC_OPT_ADD, IDC_EDIT, IDC_MULTIPLE, IDC_OPT_DELETE, IDC_OPT_RESET})
+        Dlg_Enable(d, c, !goal);
 }
 
-void EnterPage(HWND d, int32_t page) {
+void EnterPage(HWND d, int32_t page)
+{
     g_opt.page = page;
     EnablePage(d);
     if (page == OPT_KIND_GOAL) {
@@ -136,7 +154,8 @@ void EnterPage(HWND d, int32_t page) {
             const std::vector<int32_t> goals = IdsOfKind(OPT_KIND_GOAL);
             DesignOptRecord g{};
             if (!goals.empty() && ReadRecord(goals.front(), &g)) {
-                Win_SendDlgItemMessage(d, IDC_OBJECTIVE, CB_SETCURSEL, g.objective == 1 ? 0 : static_cast<WPARAM>(-1), 0);
+                Win_SendDlgItemMessage(d, IDC_OBJECTIVE, CB_SETCURSEL, g.objective == 1 ? 0 : static_cast<WPARAM>(-1),
+                                       0);
                 Dlg_SetInt(d, IDC_CYCLES, g.maxCycles);
             }
         }
@@ -150,7 +169,8 @@ void EnterPage(HWND d, int32_t page) {
     for (int32_t k = 1; k <= count; ++k)
         Dlg_AddListItemRes(d, combo, k, vary ? Opt_AttributeText(k) : Opt_ResponseText(k), false, true);
     Win_SendDlgItemMessage(d, combo, CB_SETCURSEL, 0, 0);
-    for (int32_t c : {IDC_VAR_PROPERTY, IDC_VAR_MAX, IDC_VAR_MIN, IDC_OPT_CHANGE, IDC_NODE, IDC_CON_PROPERTY, IDC_CON_MAX, IDC_CON_MIN})
+    for (int32_t c : {IDC_VAR_PROPERTY, IDC_VAR_MAX, IDC_VAR_MIN, IDC_OPT_CHANGE, IDC_NODE, IDC_CON_PROPERTY,
+                      IDC_CON_MAX, IDC_CON_MIN})
         Dlg_ClearField(d, c);
     if (vary) Win_CheckRadioButton(d, IDC_OPT_VALUE, IDC_PERCENT, IDC_OPT_VALUE);
     ApplyPercent(d);
@@ -158,9 +178,11 @@ void EnterPage(HWND d, int32_t page) {
     FillRecords(d, -1);
 }
 
-void ShowRecord(HWND d, const DesignOptRecord& r) {
+void ShowRecord(HWND d, const DesignOptRecord& r)
+{
     if (r.kind == OPT_KIND_VARIABLE) {
-        Dlg_SetIdResText(d, IDC_ATTRIBUTE, r.attribute, Opt_AttributeText(r.attribute >= 1 && r.attribute <= 7 ? r.attribute : 1));
+        Dlg_SetIdResText(d, IDC_ATTRIBUTE, r.attribute,
+                         Opt_AttributeText(r.attribute >= 1 && r.attribute <= 7 ? r.attribute : 1));
         Dlg_SetInt(d, IDC_VAR_PROPERTY, r.varProperty);
         Win_CheckRadioButton(d, IDC_OPT_VALUE, IDC_PERCENT, r.percent ? IDC_PERCENT : IDC_OPT_VALUE);
         Dlg_SetReal(d, IDC_VAR_MAX, r.varMax, 10, 7);
@@ -178,7 +200,8 @@ void ShowRecord(HWND d, const DesignOptRecord& r) {
 }
 
 // Builds a record of the page's kind from the fields; multiple leaves the entity out.
-bool BuildRecord(HWND d, bool multiple, DesignOptRecord* r) {
+bool BuildRecord(HWND d, bool multiple, DesignOptRecord* r)
+{
     *r = DesignOptRecord{};
     r->kind = g_opt.page;
     const bool vary = g_opt.page == OPT_KIND_VARIABLE;
@@ -204,11 +227,12 @@ bool BuildRecord(HWND d, bool multiple, DesignOptRecord* r) {
     r->conEntityType = code <= 6 ? DBT_NODE : DBT_PROPERTY;
     if (!Dlg_GetRealInRange(-DLG_REAL_LIMIT, DLG_REAL_LIMIT, d, IDC_CON_MAX, &r->conMax)) return false;
     if (!Dlg_GetRealInRange(-DLG_REAL_LIMIT, r->conMax, d, IDC_CON_MIN, &r->conMin)) return false;
-    return multiple || Dlg_GetEntityId(0, r->conEntityType, SET_MAIN, d, code <= 6 ? IDC_NODE : IDC_CON_PROPERTY,
-                                       &r->conEntity);
+    return multiple ||
+           Dlg_GetEntityId(0, r->conEntityType, SET_MAIN, d, code <= 6 ? IDC_NODE : IDC_CON_PROPERTY, &r->conEntity);
 }
 
-void AddItems(HWND d, int32_t control) {
+void AddItems(HWND d, int32_t control)
+{
     const std::vector<int32_t> ids = IdsOfKind(g_opt.page);
     const int32_t line = Selected(d);
     if (control == IDC_EDIT && (line < 0 || line >= static_cast<int32_t>(ids.size()))) {
@@ -226,7 +250,8 @@ void AddItems(HWND d, int32_t control) {
         const int32_t type = vary ? DBT_PROPERTY : r.conEntityType;
         std::vector<int32_t> chosen;
         Win_ShowWindow(d, SW_HIDE);
-        const int32_t n = CmdInput_SelectEntities(d, type, vary ? STR_SELECT_VARIABLES : STR_SELECT_CONSTRAINTS, &chosen);
+        const int32_t n =
+            CmdInput_SelectEntities(d, type, vary ? STR_SELECT_VARIABLES : STR_SELECT_CONSTRAINTS, &chosen);
         Win_ShowWindow(d, SW_SHOWNORMAL);
         if (n < 1) return;
         std::sort(chosen.begin(), chosen.end());
@@ -239,7 +264,8 @@ void AddItems(HWND d, int32_t control) {
     FillRecords(d, control == IDC_EDIT ? line : static_cast<int32_t>(IdsOfKind(g_opt.page).size()) - 1);
 }
 
-void DeleteItem(HWND d, bool all) {
+void DeleteItem(HWND d, bool all)
+{
     const std::vector<int32_t> ids = IdsOfKind(g_opt.page);
     if (all) {
         for (int32_t id : ids) Remove(id);
@@ -255,7 +281,8 @@ void DeleteItem(HWND d, bool all) {
     FillRecords(d, line);
 }
 
-bool Finish(HWND d) {
+bool Finish(HWND d)
+{
     if (g_opt.page != OPT_KIND_GOAL && IdsOfKind(g_opt.page).empty()) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_EMPTY);
         return false;
@@ -270,7 +297,8 @@ bool Finish(HWND d) {
 
 }  // namespace
 
-intptr_t Opt_DlgProc(HWND d, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Opt_DlgProc(HWND d, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(d, 0, 0);
@@ -287,13 +315,18 @@ intptr_t Opt_DlgProc(HWND d, UINT msg, WPARAM w, LPARAM l) {
             if (Finish(d)) Win_EndDialog(d, IDOK);
             break;
         case IDCANCEL: Win_EndDialog(d, IDCANCEL); break;
-        case IDC_GOAL: case IDC_VARY: case IDC_LIMIT:
+        case IDC_GOAL:
+        case IDC_VARY:
+        case IDC_LIMIT:
             if (control - IDC_GOAL + 1 != g_opt.page) EnterPage(d, control - IDC_GOAL + 1);
             break;
-        case IDC_OPT_ADD: case IDC_EDIT: case IDC_MULTIPLE: AddItems(d, control); break;
+        case IDC_OPT_ADD:
+        case IDC_EDIT:
+        case IDC_MULTIPLE: AddItems(d, control); break;
         case IDC_OPT_DELETE: DeleteItem(d, false); break;
         case IDC_OPT_RESET: DeleteItem(d, true); break;
-        case IDC_OPT_VALUE: case IDC_PERCENT: ApplyPercent(d); break;
+        case IDC_OPT_VALUE:
+        case IDC_PERCENT: ApplyPercent(d); break;
         case IDC_RESPONSE: ApplyLocation(d); break;
         case IDC_OPT_LIST: {
             const std::vector<int32_t> ids = IdsOfKind(g_opt.page);
@@ -312,7 +345,8 @@ intptr_t Opt_DlgProc(HWND d, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-bool Opt_SetupCmd(HWND window) {
+bool Opt_SetupCmd(HWND window)
+{
     Db_DeleteSet(DBT_DESIGN_OPT, OPT_BACKUP_SET);
     Db_CopySet(DBT_DESIGN_OPT, SET_MAIN, DBT_DESIGN_OPT, OPT_BACKUP_SET);
     const bool ok = Dlg_Modal(window, OPT_DLG, Opt_DlgProc) == IDOK;

@@ -21,7 +21,8 @@
 namespace {
 
 constexpr int32_t MSG_CONTACT_DOES_NOT_EXIST = 10013;
-constexpr int32_t STR_DEFAULT = 21565, STR_CONTACT_NONE_IGNORE = 21191, STR_SLIP_VALUE = 22600, STR_FRICTION_VALUE = 22603;
+constexpr int32_t STR_DEFAULT = 21565, STR_CONTACT_NONE_IGNORE = 21191, STR_SLIP_VALUE = 22600,
+                  STR_FRICTION_VALUE = 22603;
 constexpr int32_t STR_DYNA_TYPES = 26088, STR_FORCE_METHODS = 26101, STR_MARC_FRICTION = 26105;
 constexpr int32_t STR_SEPARATION = 26111, STR_SHELL = 26115, STR_CHECKING = 26120, STR_ABAQUS_FRICTION = 26123;
 constexpr int32_t STR_SURFACE = 22729, STR_PENETRATION = 22736, STR_INCREMENT = 22741;
@@ -37,44 +38,49 @@ struct ContactField {
     int32_t value;
 };
 // Structural page: friction values and the ANSYS group.
-constexpr ContactField kFriction[] = {{10506, 0}, {10505, 1}, {10504, 2}, {10503, 3}, {10502, 4}, {10501, 5},
-                               {10513, 115}, {10514, 116}, {10515, 117}, {10516, 118}, {10517, 119},
-                               {10518, 120}, {10519, 121}, {10520, 122}, {10521, 123}};
+constexpr ContactField kFriction[] = {{10506, 0},   {10505, 1},   {10504, 2},   {10503, 3},   {10502, 4},
+                                      {10501, 5},   {10513, 115}, {10514, 116}, {10515, 117}, {10516, 118},
+                                      {10517, 119}, {10518, 120}, {10519, 121}, {10520, 122}, {10521, 123}};
 // ABAQUS boxes with their fields (box, field, value).
 struct BoxField {
     int32_t box, field, value;
 };
-constexpr BoxField kAbaqusBoxes[] = {{13006, 10507, 16}, {13007, 10508, 17}, {13008, 10509, 18},
-                                     {13009, 10510, 26}, {13010, 10511, 20}};
+constexpr BoxField kAbaqusBoxes[] = {
+    {13006, 10507, 16}, {13007, 10508, 17}, {13008, 10509, 18}, {13009, 10510, 26}, {13010, 10511, 20}};
 
 bool IsContactChecked(HWND p, int32_t c) { return Win_IsDlgButtonChecked(p, c) != 0; }
 void CheckContactButton(HWND p, int32_t c, bool on) { Win_CheckDlgButton(p, c, on ? 1 : 0); }
 bool HasContactControl(HWND p, int32_t c) { return Win_GetDlgItem(p, c) != 0; }
 
 // A real shown only when it is not 0.
-void ShowNonZero(HWND p, int32_t c, double v) {
+void ShowNonZero(HWND p, int32_t c, double v)
+{
     if (v != 0.0) Dlg_SetReal(p, c, v, 10, 7);
     else Dlg_ClearField(p, c);
 }
 
-void FillContactChoices(HWND p, int32_t control, int32_t firstString, int32_t count, int32_t zeroString) {
+void FillContactChoices(HWND p, int32_t control, int32_t firstString, int32_t count, int32_t zeroString)
+{
     Dlg_ClearField(p, control);
     int32_t n = 0;
     if (zeroString != 0) Dlg_AddListItemRes(p, control, n++, zeroString, false, true);
     for (int32_t k = 0; k < count; ++k, ++n) Dlg_AddListItemRes(p, control, n, firstString + k, false, true);
 }
 
-void ShowContactChoice(HWND p, int32_t control, int32_t n, int32_t firstString, int32_t zeroString) {
+void ShowContactChoice(HWND p, int32_t control, int32_t n, int32_t firstString, int32_t zeroString)
+{
     if (zeroString != 0 && n == 0) Dlg_SetIdResText(p, control, 0, zeroString);
     else Dlg_SetIdResText(p, control, n, firstString + n - (zeroString != 0 ? 1 : 0));
 }
 
-bool ReadContactFunctionId(HWND p, int32_t c, int32_t* out) {
+bool ReadContactFunctionId(HWND p, int32_t c, int32_t* out)
+{
     int32_t id = 0;
     if (!Dlg_GetIntInRange(0, ID_MAX, p, c, &id)) return false;
     if (id != 0 && !Db_RecordExists(DBT_FUNCTION, SET_MAIN, id)) {
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CONTACT_DOES_NOT_EXIST, Entities_TypeName(DBT_FUNCTION, name), static_cast<long>(id));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CONTACT_DOES_NOT_EXIST, Entities_TypeName(DBT_FUNCTION, name),
+                  static_cast<long>(id));
         Dlg_RequestFocus(p, c);
         return false;
     }
@@ -83,7 +89,8 @@ bool ReadContactFunctionId(HWND p, int32_t c, int32_t* out) {
 }
 
 // A box with its real field: the field enabled while the box is checked, 0 when cleared.
-bool ReadBoxed(HWND p, int32_t box, int32_t field, double* out) {
+bool ReadBoxed(HWND p, int32_t box, int32_t field, double* out)
+{
     if (!IsContactChecked(p, box)) {
         *out = 0.0;
         return true;
@@ -91,13 +98,15 @@ bool ReadBoxed(HWND p, int32_t box, int32_t field, double* out) {
     return Dlg_GetReal(p, field, out);
 }
 
-void ShowBoxed(HWND p, int32_t box, int32_t field, double v) {
+void ShowBoxed(HWND p, int32_t box, int32_t field, double v)
+{
     CheckContactButton(p, box, v != 0.0);
     ShowNonZero(p, field, v);
     Dlg_Enable(p, field, v != 0.0);
 }
 
-void EnableStructural(HWND p) {
+void EnableStructural(HWND p)
+{
     Dlg_Enable(p, IDC_DIAGONAL, IsContactChecked(p, IDC_PENETRATION));
     for (const BoxField& b : kAbaqusBoxes) Dlg_Enable(p, b.field, IsContactChecked(p, b.box));
 }
@@ -105,7 +114,8 @@ void EnableStructural(HWND p) {
 // ---- thermal page 409
 int32_t ThermalKind(HWND p) { return Dlg_GetRadio(p, 14001, 14004, 0) + 1; }
 
-void EnableThermal(HWND p) {
+void EnableThermal(HWND p)
+{
     const int32_t kind = ThermalKind(p);
     const bool fluid = kind == 1 || kind == 3;
     Win_SetDlgItemText(p, 14101, "");
@@ -122,7 +132,8 @@ void EnableThermal(HWND p) {
     Dlg_Enable(p, 19001, gap && coating);
 }
 
-void ShowThermal(HWND p, const PropertyRecord* r) {
+void ShowThermal(HWND p, const PropertyRecord* r)
+{
     const double* v = r->value;
     int32_t kind = Vec_Round(v[100]);
     if (kind < 1 || kind > 4) kind = 1;
@@ -146,12 +157,14 @@ void ShowThermal(HWND p, const PropertyRecord* r) {
     EnableThermal(p);
 }
 
-bool ReadMaterialId(HWND p, int32_t c, int32_t* out) {
+bool ReadMaterialId(HWND p, int32_t c, int32_t* out)
+{
     int32_t id = 0;
     if (!Dlg_GetIntInRange(1, ID_MAX, p, c, &id)) return false;
     if (!Db_RecordExists(DBT_MATERIAL, SET_MAIN, id)) {
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CONTACT_DOES_NOT_EXIST, Entities_TypeName(DBT_MATERIAL, name), static_cast<long>(id));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CONTACT_DOES_NOT_EXIST, Entities_TypeName(DBT_MATERIAL, name),
+                  static_cast<long>(id));
         Dlg_RequestFocus(p, c);
         return false;
     }
@@ -159,7 +172,8 @@ bool ReadMaterialId(HWND p, int32_t c, int32_t* out) {
     return true;
 }
 
-bool ReadThermal(HWND p, PropertyRecord* r, bool check) {
+bool ReadThermal(HWND p, PropertyRecord* r, bool check)
+{
     r->material = 0;
     if (!check) return true;
     double* v = r->value;
@@ -189,7 +203,8 @@ bool ReadThermal(HWND p, PropertyRecord* r, bool check) {
 }
 
 // ---- the block parts, from the record on first opening and into it after OK
-void DynaFromRecord(const double* v) {
+void DynaFromRecord(const double* v)
+{
     ContactOptionsBlock& b = g_block;
     const int32_t scale[6] = {36, 37, 40, 41, 42, 43};
     for (int32_t k = 0; k < 6; ++k) b.dynaScale[k] = v[scale[k]];
@@ -207,7 +222,8 @@ void DynaFromRecord(const double* v) {
     for (int32_t k = 0; k < 5; ++k) b.dynaFlags[k] = v[flags[k]] != 0.0;
 }
 
-void DynaToRecord(double* v) {
+void DynaToRecord(double* v)
+{
     const ContactOptionsBlock& b = g_block;
     const int32_t scale[6] = {36, 37, 40, 41, 42, 43};
     for (int32_t k = 0; k < 6; ++k) v[scale[k]] = b.dynaScale[k];
@@ -225,7 +241,8 @@ void DynaToRecord(double* v) {
     for (int32_t k = 0; k < 5; ++k) v[flags[k]] = b.dynaFlags[k] ? 1.0 : 0.0;
 }
 
-void MarcFromRecord(const double* v) {
+void MarcFromRecord(const double* v)
+{
     ContactOptionsBlock& b = g_block;
     b.marcStressFriction = v[71] != 0.0;
     b.marcBeamBeam = v[75] != 0.0;
@@ -247,7 +264,8 @@ void MarcFromRecord(const double* v) {
     b.interference = v[67];
 }
 
-void MarcToRecord(double* v) {
+void MarcToRecord(double* v)
+{
     const ContactOptionsBlock& b = g_block;
     v[71] = b.marcStressFriction ? 1.0 : 0.0;
     v[75] = b.marcBeamBeam ? 1.0 : 0.0;
@@ -268,28 +286,32 @@ void MarcToRecord(double* v) {
     v[67] = b.interference;
 }
 
-void AbaqusFromRecord(const double* v) {
+void AbaqusFromRecord(const double* v)
+{
     g_block.maxSlide = v[22];
     g_block.abaqusFrictionType = Vec_Round(v[23]);
     g_block.frictionValue = v[24];
     g_block.maxShearStress = v[25];
 }
 
-void AbaqusToRecord(double* v) {
+void AbaqusToRecord(double* v)
+{
     v[22] = g_block.maxSlide;
     v[23] = g_block.abaqusFrictionType;
     v[24] = g_block.frictionValue;
     v[25] = g_block.maxShearStress;
 }
 
-void AnsysFromRecord(const double* v) {
+void AnsysFromRecord(const double* v)
+{
     for (int32_t k = 0; k < 5; ++k) g_block.keyopt[k] = v[124 + k] != 0.0;
     g_block.surfaceBehaviour = Vec_Round(v[129]);
     g_block.initialPenetration = Vec_Round(v[130]);
     g_block.timeIncrement = Vec_Round(v[131]);
 }
 
-void AnsysToRecord(double* v) {
+void AnsysToRecord(double* v)
+{
     for (int32_t k = 0; k < 5; ++k) v[124 + k] = g_block.keyopt[k] ? 1.0 : 0.0;
     v[129] = g_block.surfaceBehaviour;
     v[130] = g_block.initialPenetration;
@@ -297,7 +319,8 @@ void AnsysToRecord(double* v) {
 }
 
 // ---- the dialogs: fill from the block, read into a copy that OK commits
-void ShowDyna(HWND d) {
+void ShowDyna(HWND d)
+{
     const ContactOptionsBlock& b = g_block;
     for (int32_t k = 0; k < 6; ++k) Dlg_SetReal(d, 10501 + k, b.dynaScale[k], 10, 7);
     ShowBoxed(d, 13001, 10507, b.thicknessOverride[0]);
@@ -308,16 +331,20 @@ void ShowDyna(HWND d) {
     CheckContactButton(d, 13006, b.dynaFlags[1] != 0);
     for (int32_t k = 0; k < 3; ++k) CheckContactButton(d, 13007 + k, b.dynaFlags[2 + k] != 0);
     FillContactChoices(d, 19000, STR_FORCE_METHODS, 4, STR_DEFAULT);
-    ShowContactChoice(d, 19000, b.forceMethod >= 0 && b.forceMethod <= 4 ? b.forceMethod : 0, STR_FORCE_METHODS, STR_DEFAULT);
+    ShowContactChoice(d, 19000, b.forceMethod >= 0 && b.forceMethod <= 4 ? b.forceMethod : 0, STR_FORCE_METHODS,
+                      STR_DEFAULT);
     if (b.forceFunction != 0) Dlg_SetInt(d, 10511, b.forceFunction);
     ShowNonZero(d, 10512, b.unloadingStiffness);
     for (int32_t k = 0; k < 4; ++k) Dlg_SetReal(d, 10513 + k, b.tiebreak[k], 10, 7);
     if (b.stressFunction != 0) Dlg_SetInt(d, 10517, b.stressFunction);
-    const int32_t c = b.tiebreakConstraint == -1 ? 2 : (b.tiebreakConstraint >= 0 && b.tiebreakConstraint <= 2 ? b.tiebreakConstraint : 0);
+    const int32_t c = b.tiebreakConstraint == -1
+                          ? 2
+                          : (b.tiebreakConstraint >= 0 && b.tiebreakConstraint <= 2 ? b.tiebreakConstraint : 0);
     Win_CheckRadioButton(d, 14001, 14003, 14001 + c);
 }
 
-bool ReadDyna(HWND d, ContactOptionsBlock* b) {
+bool ReadDyna(HWND d, ContactOptionsBlock* b)
+{
     for (int32_t k = 0; k < 6; ++k)
         if (!Dlg_GetReal(d, 10501 + k, &b->dynaScale[k])) return false;
     for (int32_t k = 0; k < 2; ++k) {
@@ -341,32 +368,39 @@ bool ReadDyna(HWND d, ContactOptionsBlock* b) {
     return true;
 }
 
-void ShowMarc(HWND d) {
+void ShowMarc(HWND d)
+{
     const ContactOptionsBlock& b = g_block;
     Dlg_SetReal(d, 10513, b.contactTolerance, 10, 7);
     Dlg_SetReal(d, 10514, b.separationForce, 10, 7);
     Dlg_SetReal(d, 10515, b.interference, 10, 7);
-    Win_CheckRadioButton(d, 14001, 14003, 14001 + (b.initialContact >= 0 && b.initialContact <= 2 ? b.initialContact : 0));
+    Win_CheckRadioButton(d, 14001, 14003,
+                         14001 + (b.initialContact >= 0 && b.initialContact <= 2 ? b.initialContact : 0));
     for (int32_t k = 0; k < 3; ++k) Dlg_SetReal(d, 10504 + k, b.stickSlip[k], 10, 7);
     Dlg_SetReal(d, 10507, b.rigidPlasticity[0], 10, 7);
     Dlg_SetReal(d, 10508, b.rigidPlasticity[1], 10, 7);
     FillContactChoices(d, 19000, STR_MARC_FRICTION, 6, 0);
-    Dlg_SetIdResText(d, 19000, b.marcFrictionType, STR_MARC_FRICTION + (b.marcFrictionType >= 0 && b.marcFrictionType <= 5 ? b.marcFrictionType : 0));
+    Dlg_SetIdResText(d, 19000, b.marcFrictionType,
+                     STR_MARC_FRICTION + (b.marcFrictionType >= 0 && b.marcFrictionType <= 5 ? b.marcFrictionType : 0));
     Dlg_SetReal(d, 10501, b.stickingVelocity, 10, 7);
     CheckContactButton(d, 13001, b.marcStressFriction != 0);
     FillContactChoices(d, 19001, STR_CHECKING, 3, STR_DEFAULT);
-    ShowContactChoice(d, 19001, b.checkingType >= 0 && b.checkingType <= 3 ? b.checkingType : 0, STR_CHECKING, STR_DEFAULT);
+    ShowContactChoice(d, 19001, b.checkingType >= 0 && b.checkingType <= 3 ? b.checkingType : 0, STR_CHECKING,
+                      STR_DEFAULT);
     FillContactChoices(d, 19002, STR_SHELL, 5, 0);
-    Dlg_SetIdResText(d, 19002, b.shellContact, STR_SHELL + (b.shellContact >= 0 && b.shellContact <= 4 ? b.shellContact : 0));
+    Dlg_SetIdResText(d, 19002, b.shellContact,
+                     STR_SHELL + (b.shellContact >= 0 && b.shellContact <= 4 ? b.shellContact : 0));
     Dlg_SetReal(d, 10502, b.toleranceBias, 10, 7);
     CheckContactButton(d, 13002, b.marcBeamBeam != 0);
     FillContactChoices(d, 19003, STR_SEPARATION, 4, 0);
-    Dlg_SetIdResText(d, 19003, b.separationControl, STR_SEPARATION + (b.separationControl >= 0 && b.separationControl <= 3 ? b.separationControl : 0));
+    Dlg_SetIdResText(d, 19003, b.separationControl,
+                     STR_SEPARATION + (b.separationControl >= 0 && b.separationControl <= 3 ? b.separationControl : 0));
     Dlg_SetInt(d, 10503, b.maxSeparations);
     CheckContactButton(d, 13003, b.separationByStress != 0.0);
 }
 
-bool ReadMarc(HWND d, ContactOptionsBlock* b) {
+bool ReadMarc(HWND d, ContactOptionsBlock* b)
+{
     if (!Dlg_GetReal(d, 10513, &b->contactTolerance) || !Dlg_GetReal(d, 10514, &b->separationForce) ||
         !Dlg_GetReal(d, 10515, &b->interference))
         return false;
@@ -389,7 +423,8 @@ bool ReadMarc(HWND d, ContactOptionsBlock* b) {
 
 bool AbaqusHasValue(int32_t type) { return type == 1 || type == 4; }
 
-void EnableAbaqus(HWND d) {
+void EnableAbaqus(HWND d)
+{
     int32_t type = 0;
     char text[DLG_TEXT_SIZE] = "";
     Dlg_GetText(d, 19000, text, sizeof text);
@@ -399,7 +434,8 @@ void EnableAbaqus(HWND d) {
     Dlg_Enable(d, 10503, IsContactChecked(d, 13001));
 }
 
-void ShowAbaqus(HWND d) {
+void ShowAbaqus(HWND d)
+{
     const ContactOptionsBlock& b = g_block;
     FillContactChoices(d, 19000, STR_ABAQUS_FRICTION, 4, STR_DEFAULT);
     const int32_t t = b.abaqusFrictionType >= 0 && b.abaqusFrictionType <= 4 ? b.abaqusFrictionType : 0;
@@ -410,7 +446,8 @@ void ShowAbaqus(HWND d) {
     EnableAbaqus(d);
 }
 
-bool ReadAbaqus(HWND d, ContactOptionsBlock* b) {
+bool ReadAbaqus(HWND d, ContactOptionsBlock* b)
+{
     if (!Dlg_GetIntInRange(0, 5, d, 19000, &b->abaqusFrictionType)) return false;
     if (AbaqusHasValue(b->abaqusFrictionType)) {
         if (!Dlg_GetReal(d, 10501, &b->frictionValue)) return false;
@@ -421,7 +458,8 @@ bool ReadAbaqus(HWND d, ContactOptionsBlock* b) {
     return ReadBoxed(d, 13001, 10503, &b->maxSlide);
 }
 
-void ShowAnsys(HWND d) {
+void ShowAnsys(HWND d)
+{
     const ContactOptionsBlock& b = g_block;
     for (int32_t k = 0; k < 5; ++k) CheckContactButton(d, 13001 + k, b.keyopt[k] != 0);
     const struct {
@@ -436,7 +474,8 @@ void ShowAnsys(HWND d) {
     }
 }
 
-bool ReadAnsys(HWND d, ContactOptionsBlock* b) {
+bool ReadAnsys(HWND d, ContactOptionsBlock* b)
+{
     for (int32_t k = 0; k < 5; ++k) b->keyopt[k] = IsContactChecked(d, 13001 + k);
     return Dlg_GetIntInRange(0, 6, d, 19000, &b->surfaceBehaviour) &&
            Dlg_GetIntInRange(0, 4, d, 19001, &b->initialPenetration) &&
@@ -446,7 +485,8 @@ bool ReadAnsys(HWND d, ContactOptionsBlock* b) {
 using ShowFn = void (*)(HWND);
 using ReadFn = bool (*)(HWND, ContactOptionsBlock*);
 
-intptr_t OptionsProc(HWND d, UINT msg, WPARAM w, LPARAM l, ShowFn show, ReadFn read, uint8_t* accepted) {
+intptr_t OptionsProc(HWND d, UINT msg, WPARAM w, LPARAM l, ShowFn show, ReadFn read, uint8_t* accepted)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(d, 0, 0);
@@ -483,7 +523,8 @@ intptr_t OptionsProc(HWND d, UINT msg, WPARAM w, LPARAM l, ShowFn show, ReadFn r
     }
 }
 
-void RunOptions(HWND page, int32_t dialog) {
+void RunOptions(HWND page, int32_t dialog)
+{
     const double* v = Prop_EditState().rec.value;
     ContactOptionsBlock& b = g_block;
     switch (dialog) {
@@ -515,7 +556,8 @@ void RunOptions(HWND page, int32_t dialog) {
 ContactOptionsBlock& Prop_ContactBlock() { return g_block; }
 void Prop_ClearContactBlock() { g_block = ContactOptionsBlock{}; }
 
-void Prop_ShowContact(HWND p, const PropertyRecord* r) {
+void Prop_ShowContact(HWND p, const PropertyRecord* r)
+{
     if (HasContactControl(p, 14004) && !HasContactControl(p, IDC_CONTACT_DYNA)) {
         ShowThermal(p, r);
         return;
@@ -536,7 +578,8 @@ void Prop_ShowContact(HWND p, const PropertyRecord* r) {
     EnableStructural(p);
 }
 
-bool Prop_ReadContact(HWND p, PropertyRecord* r, bool check) {
+bool Prop_ReadContact(HWND p, PropertyRecord* r, bool check)
+{
     r->material = 0;
     if (HasContactControl(p, 14004) && !HasContactControl(p, IDC_CONTACT_DYNA)) return ReadThermal(p, r, check);
     double* v = r->value;
@@ -560,7 +603,8 @@ bool Prop_ReadContact(HWND p, PropertyRecord* r, bool check) {
     return true;
 }
 
-bool Prop_ContactCommand(HWND p, int32_t control) {
+bool Prop_ContactCommand(HWND p, int32_t control)
+{
     switch (control) {
     case IDC_CONTACT_DYNA: RunOptions(p, PROP_DLG_DYNA); return true;
     case IDC_MARC: RunOptions(p, PROP_DLG_MARC); return true;
@@ -577,15 +621,19 @@ bool Prop_ContactCommand(HWND p, int32_t control) {
     return control >= 14001 && control <= 14202;
 }
 
-intptr_t Prop_DynaDlgProc(HWND d, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Prop_DynaDlgProc(HWND d, UINT msg, WPARAM w, LPARAM l)
+{
     return OptionsProc(d, msg, w, l, ShowDyna, ReadDyna, &g_block.dynaAccepted);
 }
-intptr_t Prop_MarcDlgProc(HWND d, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Prop_MarcDlgProc(HWND d, UINT msg, WPARAM w, LPARAM l)
+{
     return OptionsProc(d, msg, w, l, ShowMarc, ReadMarc, &g_block.marcAccepted);
 }
-intptr_t Prop_AbaqusDlgProc(HWND d, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Prop_AbaqusDlgProc(HWND d, UINT msg, WPARAM w, LPARAM l)
+{
     return OptionsProc(d, msg, w, l, ShowAbaqus, ReadAbaqus, &g_block.abaqusAccepted);
 }
-intptr_t Prop_AnsysDlgProc(HWND d, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Prop_AnsysDlgProc(HWND d, UINT msg, WPARAM w, LPARAM l)
+{
     return OptionsProc(d, msg, w, l, ShowAnsys, ReadAnsys, &g_block.ansysAccepted);
 }

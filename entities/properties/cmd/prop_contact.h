@@ -22,30 +22,30 @@ struct ContactOptionsBlock {
     int32_t stressFunction;       // 128
     int32_t tiebreakConstraint;   // 132: 0 .. 2
     uint8_t dynaFlags[5];         // 136: slave forces, master forces, symmetry, node erosion, solid erosion
-    uint8_t dynaInit, dynaAccepted, marcInit, marcAccepted;   // 141 .. 144
-    uint8_t marcStressFriction, marcBeamBeam;                 // 145, 146
-    int32_t marcFrictionType;     // 148
-    double stickingVelocity;      // 152
-    int32_t checkingType;         // 160
-    int32_t shellContact;         // 164: 0 .. 4
-    int32_t separationControl;    // 168
-    int32_t maxSeparations;       // 172
-    int32_t initialContact;       // 176
-    double separationByStress;    // 184
-    double toleranceBias;         // 192
-    double stickSlip[3];          // 200
-    double rigidPlasticity[2];    // 224
-    double contactTolerance, separationForce, interference;   // 240, 248, 256
-    uint8_t abaqusAccepted, abaqusInit;                       // 264, 265
-    double maxSlide;              // 272 (0 = off)
-    int32_t abaqusFrictionType;   // 280
-    double frictionValue;         // 288
-    double maxShearStress;        // 296
-    uint8_t ansysInit, ansysAccepted;   // 304, 305
-    uint8_t keyopt[5];            // 306
-    int32_t surfaceBehaviour;     // 312
-    int32_t initialPenetration;   // 316
-    int32_t timeIncrement;        // 320
+    uint8_t dynaInit, dynaAccepted, marcInit, marcAccepted;  // 141 .. 144
+    uint8_t marcStressFriction, marcBeamBeam;                // 145, 146
+    int32_t marcFrictionType;                                // 148
+    double stickingVelocity;                                 // 152
+    int32_t checkingType;                                    // 160
+    int32_t shellContact;                                    // 164: 0 .. 4
+    int32_t separationControl;                               // 168
+    int32_t maxSeparations;                                  // 172
+    int32_t initialContact;                                  // 176
+    double separationByStress;                               // 184
+    double toleranceBias;                                    // 192
+    double stickSlip[3];                                     // 200
+    double rigidPlasticity[2];                               // 224
+    double contactTolerance, separationForce, interference;  // 240, 248, 256
+    uint8_t abaqusAccepted, abaqusInit;                      // 264, 265
+    double maxSlide;                                         // 272 (0 = off)
+    int32_t abaqusFrictionType;                              // 280
+    double frictionValue;                                    // 288
+    double maxShearStress;                                   // 296
+    uint8_t ansysInit, ansysAccepted;                        // 304, 305
+    uint8_t keyopt[5];                                       // 306
+    int32_t surfaceBehaviour;                                // 312
+    int32_t initialPenetration;                              // 316
+    int32_t timeIncrement;                                   // 320
 };
 static_assert(offsetof(ContactOptionsBlock, thicknessOverride) == 48);
 static_assert(offsetof(ContactOptionsBlock, forceMethod) == 120);

@@ -58,39 +58,64 @@ bool IsPlanarOrSolidType(int32_t t) { return t >= ELEM_SHEAR && t <= ELEM_SOLID_
 bool Oriented(int32_t t) { return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR; }
 
 // The radios the thermal-only type dialog offers.
-bool OfferedThermal(int32_t t) {
+bool OfferedThermal(int32_t t)
+{
     switch (t) {
-    case ELEM_ROD: case ELEM_TUBE: case ELEM_BAR: case ELEM_LINK: case ELEM_PLOT_ONLY: case ELEM_PLATE:
-    case ELEM_LAMINATE: case ELEM_PLANE_STRAIN: case ELEM_AXISYMMETRIC: case ELEM_SOLID: case ELEM_MASS:
+    case ELEM_ROD:
+    case ELEM_TUBE:
+    case ELEM_BAR:
+    case ELEM_LINK:
+    case ELEM_PLOT_ONLY:
+    case ELEM_PLATE:
+    case ELEM_LAMINATE:
+    case ELEM_PLANE_STRAIN:
+    case ELEM_AXISYMMETRIC:
+    case ELEM_SOLID:
+    case ELEM_MASS:
     case ELEM_CONTACT_PAIR: return true;
     default: return false;
     }
 }
 
-int32_t OutlineSet(const PropertyRecord& r) {
-    return IsBarLike(r.propType) ? Vec_Round(r.value[V_OUTLINE_SET]) : 0;
-}
+int32_t OutlineSet(const PropertyRecord& r) { return IsBarLike(r.propType) ? Vec_Round(r.value[V_OUTLINE_SET]) : 0; }
 
 // Releases what the edited property named before the edit (its categories by the stored type).
-void ReleaseOld(const PropertyRecord& old, int32_t type) {
+void ReleaseOld(const PropertyRecord& old, int32_t type)
+{
     auto lower = [](int32_t kind, int32_t id) {
         if (id != 0) Db_AdjustRefCounts(kind, SET_MAIN, id, 0, 1, DBT_PROPERTY, -1);
     };
     switch (type) {
-    case ELEM_LINK: case ELEM_LAMINATE: case ELEM_LAMINATE_PARABOLIC: case ELEM_MASS: case ELEM_CONTACT_PAIR:
+    case ELEM_LINK:
+    case ELEM_LAMINATE:
+    case ELEM_LAMINATE_PARABOLIC:
+    case ELEM_MASS:
+    case ELEM_CONTACT_PAIR:
         for (int32_t m : old.materialSlot) lower(DBT_MATERIAL, m);
         break;
-    case ELEM_PLATE: case ELEM_PLATE_PARABOLIC:
+    case ELEM_PLATE:
+    case ELEM_PLATE_PARABOLIC:
         for (int32_t m : old.materialSlot)
             if (m >= 1) lower(DBT_MATERIAL, m);
         lower(DBT_MATERIAL, old.material);
         break;
-    case ELEM_SPRING: case ELEM_DOF_SPRING: case ELEM_GAP: case ELEM_PLOT_ONLY: case ELEM_MASS_MATRIX: case ELEM_RIGID:
-    case ELEM_STIFFNESS_MATRIX: case ELEM_PLOT_PLANAR: case ELEM_SLIDE_LINE: break;
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_GAP:
+    case ELEM_PLOT_ONLY:
+    case ELEM_MASS_MATRIX:
+    case ELEM_RIGID:
+    case ELEM_STIFFNESS_MATRIX:
+    case ELEM_PLOT_PLANAR:
+    case ELEM_SLIDE_LINE: break;
     default: lower(DBT_MATERIAL, old.material); break;
     }
     switch (type) {
-    case ELEM_GAP: case ELEM_SOLID: case ELEM_SOLID_PARABOLIC: case ELEM_MASS: case ELEM_MASS_MATRIX:
+    case ELEM_GAP:
+    case ELEM_SOLID:
+    case ELEM_SOLID_PARABOLIC:
+    case ELEM_MASS:
+    case ELEM_MASS_MATRIX:
     case ELEM_SLIDE_LINE: lower(DBT_CSYS, old.csys); break;
     default: break;
     }
@@ -107,7 +132,8 @@ void ReleaseOld(const PropertyRecord& old, int32_t type) {
 // Types agree when their linear twins are the same.
 bool Agree(int32_t a, int32_t b) { return Prop_LinearType(a) == Prop_LinearType(b); }
 
-void LoadPropertyFromLibrary(HWND page) {
+void LoadPropertyFromLibrary(HWND page)
+{
     if (!g_prop.hooksSet || g_prop.hooks.read == nullptr) return;
     PropertyRecord entry{};
     int32_t carried = 0;
@@ -118,7 +144,8 @@ void LoadPropertyFromLibrary(HWND page) {
     Prop_ShowValues(page, PropState().id, &PropState().rec, 1);
 }
 
-void SavePropertyToLibrary(HWND page) {
+void SavePropertyToLibrary(HWND page)
+{
     if (!Prop_ReadValues(page, &PropState().id, &PropState().rec, true)) return;
     char title[sizeof PropState().rec.title + 1] = "";
     std::memcpy(title, PropState().rec.title, sizeof PropState().rec.title);
@@ -132,7 +159,8 @@ void SavePropertyToLibrary(HWND page) {
     if (g_prop.hooksSet && g_prop.hooks.write != nullptr) g_prop.hooks.write(&PropState().rec);
 }
 
-void CopyProperty(HWND page) {
+void CopyProperty(HWND page)
+{
     const int32_t from = Dlg_SelectEntity(page, DBT_PROPERTY, STR_PROP_SELECT_COPY, 0, 0, 1);
     if (from < 1) return;
     PropertyRecord src{};
@@ -155,7 +183,8 @@ void CopyProperty(HWND page) {
     Prop_ShowValues(page, PropState().id, &PropState().rec, 1);
 }
 
-void RunTypeButton(HWND page) {
+void RunTypeButton(HWND page)
+{
     const int32_t old = Prop_ActiveType();
     if (!Prop_ChooseType(page)) return;
     const int32_t now = Prop_ActiveType();
@@ -165,7 +194,8 @@ void RunTypeButton(HWND page) {
     Win_EndDialog(page, DLG_REOPEN);
 }
 
-void InitTypeDialog(HWND dlg) {
+void InitTypeDialog(HWND dlg)
+{
     Dlg_InitPlacement(dlg, 0, 0);
     const int32_t active = Prop_ActiveType();
     const int32_t linear = Prop_LinearType(active);
@@ -181,7 +211,8 @@ void InitTypeDialog(HWND dlg) {
     }
 }
 
-int32_t CheckedType(HWND dlg) {
+int32_t CheckedType(HWND dlg)
+{
     for (int32_t t = 1; t < ELEM_TYPE_COUNT; ++t) {
         const HWND c = Win_GetDlgItem(dlg, IDC_TYPE_RADIO + t);
         if (c != 0 && Win_IsDlgButtonChecked(dlg, IDC_TYPE_RADIO + t)) return t;
@@ -189,13 +220,15 @@ int32_t CheckedType(HWND dlg) {
     return 0;
 }
 
-void ApplyChosenType(HWND dlg) {
+void ApplyChosenType(HWND dlg)
+{
     const int32_t t = CheckedType(dlg);
     if (t == 0) return;
     Prop_SetActiveType(t + (Win_IsDlgButtonChecked(dlg, IDC_PARABOLIC) ? 1 : 0));
 }
 
-void TypeRadioChosen(HWND dlg, int32_t t) {
+void TypeRadioChosen(HWND dlg, int32_t t)
+{
     const bool planar = IsPlanarOrSolidType(t) && t % 2 == 1;
     if (!planar) Win_CheckDlgButton(dlg, IDC_PARABOLIC, 0);
     Dlg_Enable(dlg, IDC_PARABOLIC, planar);
@@ -203,7 +236,8 @@ void TypeRadioChosen(HWND dlg, int32_t t) {
 }
 
 // A new property of type: an id of 1 or more that names none is proposed as its ID.
-void SetNewRecord(int32_t type, int32_t id) {
+void SetNewRecord(int32_t type, int32_t id)
+{
     ModelHeader* h = ModelHead();
     PropertyRecord& r = PropState().rec;
     r = PropertyRecord{};
@@ -223,7 +257,8 @@ void SetNewRecord(int32_t type, int32_t id) {
 PropEditSettings& Prop_EditSettings() { return g_prop.settings; }
 PropEditState& Prop_EditState() { return g_prop.state; }
 
-void Prop_SetLibraryHooks(const PropLibraryHooks* hooks) {
+void Prop_SetLibraryHooks(const PropLibraryHooks* hooks)
+{
     g_prop.hooksSet = hooks != nullptr;
     g_prop.hooks = hooks != nullptr ? *hooks : PropLibraryHooks{};
 }
@@ -231,7 +266,8 @@ void Prop_SetLibraryHooks(const PropLibraryHooks* hooks) {
 int32_t Prop_ActiveType() { return ModelHead()->defaultSubKind[DBT_ELEMENT]; }
 void Prop_SetActiveType(int32_t type) { ModelHead()->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(type); }
 
-int32_t Prop_PageOfType(int32_t type, int32_t thermOnly) {
+int32_t Prop_PageOfType(int32_t type, int32_t thermOnly)
+{
     switch (Prop_LinearType(type)) {
     case ELEM_ROD: return 68;
     case ELEM_BAR: return 66;
@@ -243,11 +279,15 @@ int32_t Prop_PageOfType(int32_t type, int32_t thermOnly) {
     case ELEM_CURVED_BEAM: return 67;
     case ELEM_GAP: return 183;
     case ELEM_SHEAR: return 69;
-    case ELEM_MEMBRANE: case ELEM_BENDING_PLATE: case ELEM_PLATE: case ELEM_PLANE_STRAIN: return 76;
+    case ELEM_MEMBRANE:
+    case ELEM_BENDING_PLATE:
+    case ELEM_PLATE:
+    case ELEM_PLANE_STRAIN: return 76;
     case ELEM_LAMINATE: return 184;
     case ELEM_SOLID: return 70;
     case ELEM_MASS: return thermOnly == 2 ? 410 : 75;
-    case ELEM_MASS_MATRIX: case ELEM_STIFFNESS_MATRIX: return 185;
+    case ELEM_MASS_MATRIX:
+    case ELEM_STIFFNESS_MATRIX: return 185;
     case ELEM_CURVED_TUBE: return 228;
     case ELEM_SLIDE_LINE: return 274;
     case ELEM_CONTACT_PAIR: return thermOnly == 2 ? 409 : 399;
@@ -255,14 +295,16 @@ int32_t Prop_PageOfType(int32_t type, int32_t thermOnly) {
     }
 }
 
-bool Prop_ChooseType(HWND owner) {
+bool Prop_ChooseType(HWND owner)
+{
     const int32_t before = Prop_ActiveType();
     const int32_t dialog = g_prop.settings.ThermOnly == 2 ? PROP_DLG_TYPE_THERMAL : PROP_DLG_TYPE;
     Dlg_Modal(owner, dialog, Prop_TypeDlgProc);
     return Prop_ActiveType() != before;
 }
 
-intptr_t Prop_TypeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Prop_TypeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: InitTypeDialog(dlg); return 1;
     case WM_COMMAND: {
@@ -290,7 +332,8 @@ intptr_t Prop_TypeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-intptr_t Prop_ValuesPageProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Prop_ValuesPageProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -341,7 +384,8 @@ intptr_t Prop_ValuesPageProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-bool Prop_CreateEditCmd(HWND window, int32_t id, int32_t* storedId) {
+bool Prop_CreateEditCmd(HWND window, int32_t id, int32_t* storedId)
+{
     PropEditState& s = PropState();
     Prop_ClearContactBlock();
     s = PropEditState{};
@@ -359,7 +403,8 @@ bool Prop_CreateEditCmd(HWND window, int32_t id, int32_t* storedId) {
     intptr_t end = IDCANCEL;
     for (;;) {
         const int32_t type = Prop_ActiveType();
-        if (!s.editing && Prop_LinearType(type) == ELEM_LAMINATE) std::memset(s.rec.materialSlot, 0, sizeof s.rec.materialSlot);
+        if (!s.editing && Prop_LinearType(type) == ELEM_LAMINATE)
+            std::memset(s.rec.materialSlot, 0, sizeof s.rec.materialSlot);
         end = Dlg_Modal(window, Prop_PageOfType(type, g_prop.settings.ThermOnly), Prop_ValuesPageProc);
         if (end != DLG_REOPEN) break;
     }
@@ -401,7 +446,8 @@ bool Prop_CreateEditCmd(HWND window, int32_t id, int32_t* storedId) {
     return end == IDOK;
 }
 
-bool Prop_EditCmd(HWND window) {
+bool Prop_EditCmd(HWND window)
+{
     const int32_t type = Prop_ActiveType();
     std::vector<int32_t> ids;
     bool ok = CmdInput_SelectEntities(window, DBT_PROPERTY, STR_PROP_SELECT_EDIT, &ids) >= 1 && !ids.empty();
@@ -417,7 +463,8 @@ bool Prop_EditCmd(HWND window) {
     return ok;
 }
 
-bool Prop_DefineContactCmd(HWND window, int32_t id, int32_t* storedId) {
+bool Prop_DefineContactCmd(HWND window, int32_t id, int32_t* storedId)
+{
     const int32_t type = Prop_ActiveType();
     Prop_SetActiveType(ELEM_CONTACT_PAIR);
     const bool ok = Prop_CreateEditCmd(window, id, storedId);
@@ -425,7 +472,8 @@ bool Prop_DefineContactCmd(HWND window, int32_t id, int32_t* storedId) {
     return ok;
 }
 
-bool Prop_ActivateCmd(HWND window, bool createNew) {
+bool Prop_ActivateCmd(HWND window, bool createNew)
+{
     ModelHeader* h = ModelHead();
     int32_t chosen = 0;
     if (createNew || h->recordCount[DBT_PROPERTY] < 1) {

@@ -12,8 +12,8 @@ constexpr int32_t PROP_DLG_TYPE_THERMAL = 412;
 
 // Preferences and program switches the property commands read; the shell fills them.
 struct PropEditSettings {
-    int32_t ThermOnly;   // 2: thermal-only pages and types
-    bool KzwEdition;     // the edition switch of the command line
+    int32_t ThermOnly;  // 2: thermal-only pages and types
+    bool KzwEdition;    // the edition switch of the command line
 };
 PropEditSettings& Prop_EditSettings();
 
@@ -24,16 +24,16 @@ struct PropLibraryHooks {
     bool (*read)(HWND owner, int32_t type, PropertyRecord* rec, int32_t* id);
     bool (*write)(const PropertyRecord* rec);
 };
-void Prop_SetLibraryHooks(const PropLibraryHooks* hooks);   // null: none (Load and Save do nothing)
+void Prop_SetLibraryHooks(const PropLibraryHooks* hooks);  // null: none (Load and Save do nothing)
 
 // What the open values page works on.
 struct PropEditState {
-    int32_t id;              // shown and stored
-    PropertyRecord rec;      // the working record
-    bool editing;            // an existing property: ID and type fixed, nothing announced
-    PropertyRecord old;      // an edited property as it was (references released after OK)
-    int32_t outlineBackup;   // set holding a copy of the section outline, 0 none
-    int32_t firstPly;        // LAMINATE: the ply shown in the first row (1 .. 73)
+    int32_t id;             // shown and stored
+    PropertyRecord rec;     // the working record
+    bool editing;           // an existing property: ID and type fixed, nothing announced
+    PropertyRecord old;     // an edited property as it was (references released after OK)
+    int32_t outlineBackup;  // set holding a copy of the section outline, 0 none
+    int32_t firstPly;       // LAMINATE: the ply shown in the first row (1 .. 73)
 };
 PropEditState& Prop_EditState();
 
@@ -63,4 +63,4 @@ intptr_t Prop_TypeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 // The procedure shared by every values page.
 intptr_t Prop_ValuesPageProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 
-void Prop_EditReset();   // tests: state and settings as at start
+void Prop_EditReset();  // tests: state and settings as at start

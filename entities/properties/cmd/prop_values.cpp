@@ -29,12 +29,14 @@
 
 namespace {
 
-constexpr int32_t IDC_VALUES_ID = 11500, IDC_VALUES_ID_LABEL = 17001, IDC_VALUES_TITLE = 11430, IDC_VALUES_COLOR = 11501, IDC_VALUES_LAYER = 11503;
+constexpr int32_t IDC_VALUES_ID = 11500, IDC_VALUES_ID_LABEL = 17001, IDC_VALUES_TITLE = 11430,
+                  IDC_VALUES_COLOR = 11501, IDC_VALUES_LAYER = 11503;
 constexpr int32_t IDC_VALUES_TYPE = 12501, IDC_MATERIAL = 19506, IDC_MATERIAL_LABEL = 17003, IDC_VALUES_CSYS = 19501;
 constexpr int32_t IDC_OPTIONS_GROUP = 16002, IDC_TAPERED = 13001, IDC_ORIENT_CSYS = 13002;
 constexpr int32_t IDC_GAP_ADAPTIVE = 13001, IDC_GAP_NOTE = 17020;
 constexpr int32_t IDC_PLY_LABEL = 17008, IDC_PLY_MATERIAL = 11219, IDC_PLY_THICKNESS = 10500, IDC_PLY_ANGLE = 11400;
-constexpr int32_t IDC_VALUES_PREV = 12522, IDC_VALUES_NEXT = 12523, IDC_INSERT = 12001, IDC_VALUES_DELETE = 12002, IDC_AT_LAYER = 17036;
+constexpr int32_t IDC_VALUES_PREV = 12522, IDC_VALUES_NEXT = 12523, IDC_INSERT = 12001, IDC_VALUES_DELETE = 12002,
+                  IDC_AT_LAYER = 17036;
 constexpr int32_t IDC_SYMMETRIC = 13001, IDC_FAILURE_FIRST = 14001, IDC_FAILURE_LAST = 14005, IDC_FAILURE_GROUP = 16001;
 constexpr int32_t PLY_ROWS = 18, VALUES_PLY_COUNT = 90, PLY_STEP = 9;
 constexpr int32_t VALUES_COLOR_MAX = 30588, VALUES_TITLE_TYPED = 26, VALUES_TITLE_KEPT = 25;
@@ -64,10 +66,9 @@ const Fields kBarA = {{10501, 0},  {10502, 1},  {10503, 2},  {10504, 3},  {10505
                       {10513, 12}, {10514, 13}, {10515, 14}, {10516, 15}, {10520, 19}};
 const Fields kCurvedBeamExtra = {{10537, 17}};
 const Fields kBeamExtra = {{10517, 16}, {10518, 17}, {10519, 18}};
-const Fields kBeamB = {{10521, 20}, {10522, 21}, {10523, 22}, {10524, 23}, {10525, 24}, {10526, 25},
-                       {10527, 26}, {10528, 27}, {10529, 28}, {10530, 29}, {10531, 30}, {10532, 31},
-                       {10533, 32}, {10534, 33}, {10535, 34}, {10536, 35}, {10537, 36}, {10538, 37},
-                       {10539, 38}, {10540, 39}};
+const Fields kBeamB = {{10521, 20}, {10522, 21}, {10523, 22}, {10524, 23}, {10525, 24}, {10526, 25}, {10527, 26},
+                       {10528, 27}, {10529, 28}, {10530, 29}, {10531, 30}, {10532, 31}, {10533, 32}, {10534, 33},
+                       {10535, 34}, {10536, 35}, {10537, 36}, {10538, 37}, {10539, 38}, {10540, 39}};
 const Fields kTube = {{10501, 1}, {10502, 0}, {10503, 7}};
 const Fields kCurvedTube = {{10501, 1}, {10502, 0}, {10503, 7}, {10504, 17}};
 const Fields kSpring = {{10501, 0}, {10502, 1}};
@@ -77,16 +78,16 @@ const Fields kGapAdaptive = {{10512, 11}, {10513, 12}, {10514, 13}};
 const Fields kShear = {{10501, 0}, {10502, 7}, {10503, 8}, {10504, 9}};
 const Fields kMembrane = {{10501, 0}, {10505, 7}};
 const Fields kBending = {{10501, 0}, {10505, 7}, {10506, 10}, {10508, 8}, {10509, 9}};
-const Fields kPlate = {{10501, 0}, {10502, 1}, {10503, 2},  {10504, 3}, {10505, 7},
+const Fields kPlate = {{10501, 0},  {10502, 1},  {10503, 2}, {10504, 3}, {10505, 7},
                        {10506, 10}, {10507, 11}, {10508, 8}, {10509, 9}};
 const Fields kPlaneStrain = {{10501, 0}, {10505, 7}, {10508, 8}, {10509, 9}};
 const Fields kMass = {{10501, 7}, {10502, 11}, {10503, 12}, {10504, 1}, {10505, 3}, {10506, 6},
-                      {10507, 2}, {10508, 5}, {10509, 4}, {10510, 8}, {10511, 9}, {10512, 10}};
+                      {10507, 2}, {10508, 5},  {10509, 4},  {10510, 8}, {10511, 9}, {10512, 10}};
 const Fields kMatrix = {{11329, 0},  {11330, 1},  {11331, 2},  {11332, 3},  {11333, 4},  {11334, 5},  {11335, 7},
                         {11336, 8},  {11337, 9},  {11338, 10}, {11339, 11}, {11340, 14}, {11341, 15}, {11342, 16},
                         {11343, 17}, {11344, 21}, {11345, 22}, {11346, 23}, {11347, 28}, {11348, 29}, {11349, 35}};
 const Fields kSlideLine = {{10501, 0}, {10502, 10}, {10503, 11}, {10504, 1}, {10505, 4}};
-const Fields kLinkStructural = {{10501, 0}, {10502, 1}, {10503, 2}, {10504, 3},  {10505, 4},  {10506, 5},
+const Fields kLinkStructural = {{10501, 0}, {10502, 1}, {10503, 2}, {10504, 3}, {10505, 4},  {10506, 5},
                                 {10521, 6}, {10522, 7}, {10523, 8}, {10524, 9}, {10525, 10}, {10526, 11}};
 const Fields kLaminate = {{10521, 0}, {10522, 1}, {10523, 2}, {10524, 3}, {10525, 4}};
 
@@ -97,63 +98,87 @@ void CheckValueButton(HWND p, int32_t c, bool on) { Win_CheckDlgButton(p, c, on 
 // Thermal-only disabling applies to new properties only.
 bool ThermalNew() { return Prop_EditSettings().ThermOnly == 2 && !Prop_EditState().editing; }
 
-bool HasMaterialField(int32_t type) {
+bool HasMaterialField(int32_t type)
+{
     switch (type) {
-    case ELEM_LINK: case ELEM_SPRING: case ELEM_DOF_SPRING: case ELEM_GAP: case ELEM_PLOT_ONLY: case ELEM_LAMINATE:
-    case ELEM_LAMINATE_PARABOLIC: case ELEM_MASS: case ELEM_MASS_MATRIX: case ELEM_RIGID: case ELEM_STIFFNESS_MATRIX:
-    case ELEM_PLOT_PLANAR: case ELEM_SLIDE_LINE: case ELEM_CONTACT_PAIR: return false;
+    case ELEM_LINK:
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_GAP:
+    case ELEM_PLOT_ONLY:
+    case ELEM_LAMINATE:
+    case ELEM_LAMINATE_PARABOLIC:
+    case ELEM_MASS:
+    case ELEM_MASS_MATRIX:
+    case ELEM_RIGID:
+    case ELEM_STIFFNESS_MATRIX:
+    case ELEM_PLOT_PLANAR:
+    case ELEM_SLIDE_LINE:
+    case ELEM_CONTACT_PAIR: return false;
     default: return true;
     }
 }
 
 bool IsBarLikeType(int32_t t) { return t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM; }
 
-void ShowReals(HWND p, Fields fields, const PropertyRecord* r) {
+void ShowReals(HWND p, Fields fields, const PropertyRecord* r)
+{
     for (const Field& f : fields) Dlg_SetReal(p, f.control, r->value[f.value], 10, 7);
 }
 
-bool ReadPropertyReals(HWND p, Fields fields, PropertyRecord* r) {
+bool ReadPropertyReals(HWND p, Fields fields, PropertyRecord* r)
+{
     for (const Field& f : fields)
         if (HasValueControl(p, f.control) && !Dlg_GetReal(p, f.control, &r->value[f.value])) return false;
     return true;
 }
 
-void EnableAll(HWND p, std::initializer_list<int32_t> controls, bool on) {
+void EnableAll(HWND p, std::initializer_list<int32_t> controls, bool on)
+{
     for (int32_t c : controls) Dlg_Enable(p, c, on);
 }
 
-void ShowHideAll(HWND p, std::initializer_list<int32_t> controls, bool on) {
+void ShowHideAll(HWND p, std::initializer_list<int32_t> controls, bool on)
+{
     for (int32_t c : controls) Dlg_ShowEnable(p, c, on);
 }
 
 // An entity in a combo: its ID..title when it exists, else the number alone.
-void ShowEntity(HWND p, int32_t control, int32_t type, int32_t id) {
+void ShowEntity(HWND p, int32_t control, int32_t type, int32_t id)
+{
     if (id > 0 && Db_RecordExists(type, SET_MAIN, id)) Dlg_SetEntityTitle(p, control, type, SET_MAIN, id);
     else Dlg_SetInt(p, control, id);
 }
 
-void FillMaterials(HWND p, int32_t control) {
+void FillMaterials(HWND p, int32_t control)
+{
     if (!HasValueControl(p, control)) return;
     Dlg_ClearField(p, control);
     Dlg_FillEntityCombo(p, control, DBT_MATERIAL);
 }
 
-void FillChoices(HWND p, int32_t control, int32_t firstNumber, int32_t firstString, int32_t count) {
+void FillChoices(HWND p, int32_t control, int32_t firstNumber, int32_t firstString, int32_t count)
+{
     if (!HasValueControl(p, control)) return;
     Dlg_ClearField(p, control);
     for (int32_t k = 0; k < count; ++k) Dlg_AddListItemRes(p, control, firstNumber + k, firstString + k, false, true);
 }
 
-void ShowChoice(HWND p, int32_t control, int32_t number, int32_t stringId) { Dlg_SetIdResText(p, control, number, stringId); }
+void ShowChoice(HWND p, int32_t control, int32_t number, int32_t stringId)
+{
+    Dlg_SetIdResText(p, control, number, stringId);
+}
 
-void RefuseEntity(HWND p, int32_t control, int32_t type, int32_t id) {
+void RefuseEntity(HWND p, int32_t control, int32_t type, int32_t id)
+{
     char name[21];
     Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_VALUES_DOES_NOT_EXIST, Entities_TypeName(type, name), static_cast<long>(id));
     Dlg_RequestFocus(p, control);
 }
 
 // A function ID: 0 or an existing function.
-bool ReadFunction(HWND p, int32_t control, double* out) {
+bool ReadFunction(HWND p, int32_t control, double* out)
+{
     int32_t id = 0;
     if (!Dlg_GetIntInRange(0, ID_MAX, p, control, &id)) return false;
     if (id != 0 && !Db_RecordExists(DBT_FUNCTION, SET_MAIN, id)) {
@@ -165,7 +190,8 @@ bool ReadFunction(HWND p, int32_t control, double* out) {
 }
 
 // A coordinate system: 0 to 2, or an existing one.
-bool ReadCsys(HWND p, int32_t control, int32_t* out, bool check) {
+bool ReadCsys(HWND p, int32_t control, int32_t* out, bool check)
+{
     int32_t id = 0;
     if (!Dlg_GetIntInRange(0, ID_MAX, p, control, &id)) return false;
     if (check && id > 2 && !Db_RecordExists(DBT_CSYS, SET_MAIN, id)) {
@@ -177,7 +203,8 @@ bool ReadCsys(HWND p, int32_t control, int32_t* out, bool check) {
 }
 
 // The material create command for a missing material. True when one was created (its ID in *id).
-bool CreateMissingMaterial(HWND p, int32_t* id) {
+bool CreateMissingMaterial(HWND p, int32_t* id)
+{
     char name[21];
     if (Msg_Ask(MB_YESNO, MSG_VALUES_ASK_CREATE, Entities_TypeName(DBT_MATERIAL, name), static_cast<long>(*id)) != 1)
         return false;
@@ -196,7 +223,8 @@ bool CreateMissingMaterial(HWND p, int32_t* id) {
 
 // A material named by a combo or field: minimum .. ID_MAX; with check an ID of 1 or more must
 // exist, and a missing one may be created (the read fails either way so that the page stays).
-bool ReadMaterial(HWND p, int32_t control, int32_t minimum, int32_t* out, bool check, bool refill) {
+bool ReadMaterial(HWND p, int32_t control, int32_t minimum, int32_t* out, bool check, bool refill)
+{
     int32_t id = 0;
     if (!Dlg_GetIntInRange(minimum, ID_MAX, p, control, &id)) return false;
     if (check && id >= 1 && !Db_RecordExists(DBT_MATERIAL, SET_MAIN, id)) {
@@ -212,7 +240,8 @@ bool ReadMaterial(HWND p, int32_t control, int32_t minimum, int32_t* out, bool c
 }
 
 // ---- PLATE sub-material combos
-void FillPlateCombos(HWND p) {
+void FillPlateCombos(HWND p)
+{
     for (int32_t c : {19000, 19001, 19002}) {
         if (!HasValueControl(p, c)) continue;
         Dlg_ClearField(p, c);
@@ -223,13 +252,15 @@ void FillPlateCombos(HWND p) {
     }
 }
 
-void ShowPlateSlot(HWND p, int32_t control, int32_t slot, bool coupling) {
+void ShowPlateSlot(HWND p, int32_t control, int32_t slot, bool coupling)
+{
     if (slot == -1) ShowChoice(p, control, -1, coupling ? STR_PLATE_MATERIAL : STR_VALUES_NONE_IGNORE);
     else if (slot == 0) ShowChoice(p, control, 0, coupling ? STR_VALUES_NONE_IGNORE : STR_PLATE_MATERIAL);
     else ShowEntity(p, control, DBT_MATERIAL, slot);
 }
 
-void EnablePlatePage(HWND p, int32_t type) {
+void EnablePlatePage(HWND p, int32_t type)
+{
     const bool thermal = ThermalNew();
     bool on[9] = {};
     bool combos = false;
@@ -239,8 +270,9 @@ void EnablePlatePage(HWND p, int32_t type) {
     switch (Prop_LinearType(type)) {
     case ELEM_MEMBRANE: set({10501, 10505}); break;
     case ELEM_BENDING_PLATE: set({10501, 10505, 10506, 10508, 10509}); break;
-    case ELEM_PLANE_STRAIN: set(thermal ? std::initializer_list<int32_t>{10501, 10505}
-                                        : std::initializer_list<int32_t>{10501, 10505, 10508, 10509});
+    case ELEM_PLANE_STRAIN:
+        set(thermal ? std::initializer_list<int32_t>{10501, 10505}
+                    : std::initializer_list<int32_t>{10501, 10505, 10508, 10509});
         break;
     default:
         if (thermal) set({10501, 10502, 10503, 10504, 10505});
@@ -253,13 +285,15 @@ void EnablePlatePage(HWND p, int32_t type) {
 }
 
 // ---- BEAM, GAP, SOLID enabling
-void EnableBeamEndB(HWND p) {
+void EnableBeamEndB(HWND p)
+{
     const bool on = IsValueChecked(p, IDC_TAPERED);
     for (int32_t c = 10521; c <= 10536; ++c) Dlg_Enable(p, c, on);
     EnableAll(p, {17025, 17020, 17021, 17022, 17023, 10539, 10540}, on);
 }
 
-void EnableGap(HWND p) {
+void EnableGap(HWND p)
+{
     const bool adaptive = IsValueChecked(p, IDC_GAP_ADAPTIVE);
     EnableAll(p, {17017, 17018, 17019, 10512, 10513, 10514}, adaptive);
     Win_ShowWindow(Win_GetDlgItem(p, IDC_GAP_NOTE), adaptive ? SW_SHOWNA : SW_HIDE);
@@ -271,7 +305,8 @@ void EnableSolid(HWND p) { Dlg_Enable(p, IDC_VALUES_CSYS, IsValueChecked(p, 1400
 // ---- LINK
 int32_t LinkKind(HWND p) { return Dlg_GetRadio(p, IDC_VALUES_KIND_FIRST, IDC_VALUES_KIND_LAST, 0) + 1; }
 
-void EnableLink(HWND p) {
+void EnableLink(HWND p)
+{
     const int32_t kind = LinkKind(p);
     const bool structural = kind == LINK_STRUCTURAL, conduction = kind == LINK_CONDUCTION;
     const bool convection = kind == LINK_CONVECTION, advection = kind == LINK_ADVECTION;
@@ -300,7 +335,8 @@ void EnableLink(HWND p) {
     if (Prop_EditSettings().ThermOnly == 2 && kind > LINK_STRUCTURAL) Dlg_Enable(p, IDC_VALUES_KIND_FIRST, false);
 }
 
-void ShowLink(HWND p, const PropertyRecord* r) {
+void ShowLink(HWND p, const PropertyRecord* r)
+{
     const double* v = r->value;
     int32_t kind = Vec_Round(v[15]);
     if (kind < LINK_STRUCTURAL || kind > LINK_RADIATION)
@@ -314,8 +350,19 @@ void ShowLink(HWND p, const PropertyRecord* r) {
         Dlg_FillEntityComboNone(p, IDC_VF_FUNCTION, DBT_FUNCTION, STR_VALUES_NONE_IGNORE, Vec_Round(v[41]));
     }
     ShowReals(p, kLinkStructural, r);
-    ShowReals(p, {{10507, 21}, {10508, 22}, {10509, 23}, {10510, 24}, {10513, 30}, {10514, 31}, {10511, 35},
-                  {10512, 36}, {10515, 40}, {10516, 42}, {10517, 43}}, r);
+    ShowReals(p,
+              {{10507, 21},
+               {10508, 22},
+               {10509, 23},
+               {10510, 24},
+               {10513, 30},
+               {10514, 31},
+               {10511, 35},
+               {10512, 36},
+               {10515, 40},
+               {10516, 42},
+               {10517, 43}},
+              r);
     const int32_t dir = Vec_Round(v[25]);
     ShowChoice(p, IDC_COND_DIRECTION, dir, STR_TWO_WAY + (dir >= 0 && dir <= 2 ? dir : 0));
     const int32_t adv = Vec_Round(v[37]) == 2 ? 2 : 1;
@@ -335,7 +382,8 @@ void ShowLink(HWND p, const PropertyRecord* r) {
     EnableLink(p);
 }
 
-bool ReadLink(HWND p, PropertyRecord* r, bool check) {
+bool ReadLink(HWND p, PropertyRecord* r, bool check)
+{
     double* v = r->value;
     const int32_t kind = LinkKind(p);
     v[15] = kind;
@@ -391,19 +439,22 @@ bool ReadLink(HWND p, PropertyRecord* r, bool check) {
 // ---- LAMINATE
 int32_t& FirstPly() { return Prop_EditState().firstPly; }
 
-void EnablePlySteps(HWND p) {
+void EnablePlySteps(HWND p)
+{
     Dlg_Enable(p, IDC_VALUES_PREV, FirstPly() > 1);
     Dlg_Enable(p, IDC_VALUES_NEXT, FirstPly() + PLY_ROWS <= VALUES_PLY_COUNT);
 }
 
-void ShowPlies(HWND p, const PropertyRecord* r) {
+void ShowPlies(HWND p, const PropertyRecord* r)
+{
     for (int32_t row = 1; row <= PLY_ROWS; ++row) {
         const int32_t k = FirstPly() + row - 1;
         char label[16];
         std::snprintf(label, sizeof label, "%ld", static_cast<long>(k));
         Win_SetDlgItemText(p, IDC_PLY_LABEL + row, label);
         if (r->materialSlot[k - 1] <= 0) {
-            for (int32_t c : {IDC_PLY_MATERIAL + row, IDC_PLY_THICKNESS + row, IDC_PLY_ANGLE + row}) Dlg_ClearField(p, c);
+            for (int32_t c : {IDC_PLY_MATERIAL + row, IDC_PLY_THICKNESS + row, IDC_PLY_ANGLE + row})
+                Dlg_ClearField(p, c);
             continue;
         }
         Dlg_SetInt(p, IDC_PLY_MATERIAL + row, r->materialSlot[k - 1]);
@@ -413,7 +464,8 @@ void ShowPlies(HWND p, const PropertyRecord* r) {
     EnablePlySteps(p);
 }
 
-bool ReadPlies(HWND p, PropertyRecord* r, bool check) {
+bool ReadPlies(HWND p, PropertyRecord* r, bool check)
+{
     for (int32_t row = 1; row <= PLY_ROWS; ++row) {
         const int32_t k = FirstPly() + row - 1;
         const int32_t mc = IDC_PLY_MATERIAL + row;
@@ -439,26 +491,30 @@ bool ReadPlies(HWND p, PropertyRecord* r, bool check) {
     return true;
 }
 
-void MovePly(PropertyRecord* r, int32_t from, int32_t to) {
+void MovePly(PropertyRecord* r, int32_t from, int32_t to)
+{
     r->materialSlot[to - 1] = r->materialSlot[from - 1];
     r->value[8 + 2 * to] = r->value[8 + 2 * from];
     r->value[9 + 2 * to] = r->value[9 + 2 * from];
 }
 
-void ClearPly(PropertyRecord* r, int32_t k) {
+void ClearPly(PropertyRecord* r, int32_t k)
+{
     r->materialSlot[k - 1] = 0;
     r->value[8 + 2 * k] = 0.0;
     r->value[9 + 2 * k] = 0.0;
 }
 
-int32_t AtLayer(HWND p) {
+int32_t AtLayer(HWND p)
+{
     char text[16] = "";
     Win_GetDlgItemText(p, IDC_AT_LAYER, text, sizeof text);
     int32_t k = 0;
     return std::sscanf(text, "%d", &k) == 1 ? k : 0;
 }
 
-bool LaminateCommand(HWND p, int32_t control) {
+bool LaminateCommand(HWND p, int32_t control)
+{
     PropEditState& s = Prop_EditState();
     if (control == IDC_VALUES_PREV || control == IDC_VALUES_NEXT) {
         if (!Prop_ReadValues(p, &s.id, &s.rec, true)) return true;
@@ -476,7 +532,8 @@ bool LaminateCommand(HWND p, int32_t control) {
         if (k < 1 || k > VALUES_PLY_COUNT) return true;
         if (!Prop_ReadValues(p, &s.id, &s.rec, true)) return true;
         if (control == IDC_INSERT) {
-            if (s.rec.materialSlot[VALUES_PLY_COUNT - 1] > 0 && Msg_Ask(MB_YESNO, MSG_DELETE_PLY, static_cast<long>(VALUES_PLY_COUNT)) != 1)
+            if (s.rec.materialSlot[VALUES_PLY_COUNT - 1] > 0 &&
+                Msg_Ask(MB_YESNO, MSG_DELETE_PLY, static_cast<long>(VALUES_PLY_COUNT)) != 1)
                 return true;
             for (int32_t j = VALUES_PLY_COUNT - 1; j >= k; --j) MovePly(&s.rec, j, j + 1);
             ClearPly(&s.rec, k);
@@ -491,7 +548,8 @@ bool LaminateCommand(HWND p, int32_t control) {
 }
 
 // A field of a ply row got the focus: that row's ply becomes the one Insert and Delete work at.
-bool PlyRowFocused(HWND p, int32_t control) {
+bool PlyRowFocused(HWND p, int32_t control)
+{
     int32_t row = 0;
     for (int32_t base : {IDC_PLY_MATERIAL, IDC_PLY_THICKNESS, IDC_PLY_ANGLE})
         if (control > base && control <= base + PLY_ROWS) row = control - base;
@@ -503,7 +561,8 @@ bool PlyRowFocused(HWND p, int32_t control) {
     return true;
 }
 
-void ShowLaminate(HWND p, const PropertyRecord* r) {
+void ShowLaminate(HWND p, const PropertyRecord* r)
+{
     ShowReals(p, kLaminate, r);
     const int32_t theory = r->optionA <= 4 ? r->optionA : 0;
     Win_CheckRadioButton(p, IDC_FAILURE_FIRST, IDC_FAILURE_LAST, IDC_FAILURE_FIRST + theory);
@@ -518,7 +577,8 @@ void ShowLaminate(HWND p, const PropertyRecord* r) {
     }
 }
 
-bool ReadLaminate(HWND p, PropertyRecord* r, bool check) {
+bool ReadLaminate(HWND p, PropertyRecord* r, bool check)
+{
     if (!ReadPropertyReals(p, kLaminate, r)) return false;
     r->optionA = static_cast<uint8_t>(Dlg_GetRadio(p, IDC_FAILURE_FIRST, IDC_FAILURE_LAST, 0));
     r->optionB = IsValueChecked(p, IDC_SYMMETRIC) ? 1 : 0;
@@ -527,14 +587,17 @@ bool ReadLaminate(HWND p, PropertyRecord* r, bool check) {
 }
 
 // ---- type-specific parts
-void ShowType(HWND p, int32_t type, const PropertyRecord* r) {
+void ShowType(HWND p, int32_t type, const PropertyRecord* r)
+{
     const bool thermal = ThermalNew();
     switch (Prop_LinearType(type)) {
     case ELEM_ROD:
         ShowReals(p, kRod, r);
         if (thermal) EnableAll(p, {10502, 10503, 10505, 17007, 17008, 17010}, false);
         break;
-    case ELEM_BAR: case ELEM_CURVED_BEAM: case ELEM_BEAM:
+    case ELEM_BAR:
+    case ELEM_CURVED_BEAM:
+    case ELEM_BEAM:
         ShowReals(p, kBarA, r);
         if (type == ELEM_CURVED_BEAM) ShowReals(p, kCurvedBeamExtra, r);
         if (type == ELEM_BEAM) {
@@ -546,7 +609,8 @@ void ShowType(HWND p, int32_t type, const PropertyRecord* r) {
         if (type == ELEM_BAR && thermal) {
             for (int32_t c = 10502; c <= 10507; ++c) Dlg_Enable(p, c, false);
             for (int32_t c = 10509; c <= 10516; ++c) Dlg_Enable(p, c, false);
-            for (int32_t c : {17007, 17008, 17009, 17010, 17011, 17012, 17016, 17017, 17018, 17019}) Dlg_Enable(p, c, false);
+            for (int32_t c : {17007, 17008, 17009, 17010, 17011, 17012, 17016, 17017, 17018, 17019})
+                Dlg_Enable(p, c, false);
         }
         break;
     case ELEM_TUBE: ShowReals(p, kTube, r); break;
@@ -571,7 +635,10 @@ void ShowType(HWND p, int32_t type, const PropertyRecord* r) {
         EnableGap(p);
         break;
     case ELEM_SHEAR: ShowReals(p, kShear, r); break;
-    case ELEM_MEMBRANE: case ELEM_BENDING_PLATE: case ELEM_PLATE: case ELEM_PLANE_STRAIN:
+    case ELEM_MEMBRANE:
+    case ELEM_BENDING_PLATE:
+    case ELEM_PLATE:
+    case ELEM_PLANE_STRAIN:
         ShowReals(p, kPlate, r);
         FillPlateCombos(p);
         ShowPlateSlot(p, 19000, r->materialSlot[0], false);
@@ -589,7 +656,7 @@ void ShowType(HWND p, int32_t type, const PropertyRecord* r) {
         if (thermal) ShowHideAll(p, {10501, 17006}, false);
         break;
     case ELEM_MASS:
-        if (HasValueControl(p, 19001) && !HasValueControl(p, 10502)) {   // the thermal page
+        if (HasValueControl(p, 19001) && !HasValueControl(p, 10502)) {  // the thermal page
             Dlg_SetReal(p, 10501, r->value[7], 10, 7);
             Dlg_ClearField(p, 19001);
             Dlg_FillEntityComboNone(p, 19001, DBT_FUNCTION, STR_VALUES_NONE_IGNORE, Vec_Round(r->value[20]));
@@ -601,7 +668,8 @@ void ShowType(HWND p, int32_t type, const PropertyRecord* r) {
         Dlg_FillEntityCombo(p, IDC_VALUES_CSYS, DBT_CSYS);
         ShowEntity(p, IDC_VALUES_CSYS, DBT_CSYS, r->csys);
         break;
-    case ELEM_MASS_MATRIX: case ELEM_STIFFNESS_MATRIX:
+    case ELEM_MASS_MATRIX:
+    case ELEM_STIFFNESS_MATRIX:
         ShowReals(p, kMatrix, r);
         if (type == ELEM_STIFFNESS_MATRIX) {
             ShowHideAll(p, {IDC_VALUES_CSYS, 17028}, false);
@@ -621,11 +689,14 @@ void ShowType(HWND p, int32_t type, const PropertyRecord* r) {
     }
 }
 
-bool ReadType(HWND p, int32_t type, PropertyRecord* r, bool check) {
+bool ReadType(HWND p, int32_t type, PropertyRecord* r, bool check)
+{
     double* v = r->value;
     switch (Prop_LinearType(type)) {
     case ELEM_ROD: return ReadPropertyReals(p, kRod, r);
-    case ELEM_BAR: case ELEM_CURVED_BEAM: case ELEM_BEAM:
+    case ELEM_BAR:
+    case ELEM_CURVED_BEAM:
+    case ELEM_BEAM:
         if (!ReadPropertyReals(p, kBarA, r)) return false;
         if (type == ELEM_CURVED_BEAM) return ReadPropertyReals(p, kCurvedBeamExtra, r);
         if (type == ELEM_BEAM) {
@@ -637,9 +708,7 @@ bool ReadType(HWND p, int32_t type, PropertyRecord* r, bool check) {
     case ELEM_TUBE: return ReadPropertyReals(p, kTube, r);
     case ELEM_CURVED_TUBE: return ReadPropertyReals(p, kCurvedTube, r);
     case ELEM_LINK: return ReadLink(p, r, check);
-    case ELEM_SPRING:
-        r->optionB = IsValueChecked(p, 14001) ? 1 : 0;
-        return ReadPropertyReals(p, kSpring, r);
+    case ELEM_SPRING: r->optionB = IsValueChecked(p, 14001) ? 1 : 0; return ReadPropertyReals(p, kSpring, r);
     case ELEM_DOF_SPRING:
         r->optionC = static_cast<uint8_t>(Dlg_GetRadio(p, 14001, 14006, 0) + 1);
         r->optionD = static_cast<uint8_t>(Dlg_GetRadio(p, 14101, 14106, 0) + 1);
@@ -659,7 +728,8 @@ bool ReadType(HWND p, int32_t type, PropertyRecord* r, bool check) {
     case ELEM_PLATE:
         if (!ReadPropertyReals(p, kPlate, r)) return false;
         for (int32_t k = 0; k < 3; ++k)
-            if (HasValueControl(p, 19000 + k) && !ReadMaterial(p, 19000 + k, -1, &r->materialSlot[k], check, false)) return false;
+            if (HasValueControl(p, 19000 + k) && !ReadMaterial(p, 19000 + k, -1, &r->materialSlot[k], check, false))
+                return false;
         return true;
     case ELEM_LAMINATE: return ReadLaminate(p, r, check);
     case ELEM_SOLID: {
@@ -676,7 +746,7 @@ bool ReadType(HWND p, int32_t type, PropertyRecord* r, bool check) {
         return ReadCsys(p, IDC_VALUES_CSYS, &r->csys, check);
     }
     case ELEM_MASS:
-        if (HasValueControl(p, 19001) && !HasValueControl(p, 10502)) {   // the thermal page
+        if (HasValueControl(p, 19001) && !HasValueControl(p, 10502)) {  // the thermal page
             if (!ReadPropertyReals(p, {{10501, 7}}, r)) return false;
             v[11] = v[12] = v[7];
             if (!check) return true;
@@ -694,7 +764,8 @@ bool ReadType(HWND p, int32_t type, PropertyRecord* r, bool check) {
         if (std::fabs(v[11]) < TINY_MASS) v[11] = v[7];
         if (std::fabs(v[12]) < TINY_MASS) v[12] = v[7];
         return ReadCsys(p, IDC_VALUES_CSYS, &r->csys, true);
-    case ELEM_MASS_MATRIX: case ELEM_STIFFNESS_MATRIX:
+    case ELEM_MASS_MATRIX:
+    case ELEM_STIFFNESS_MATRIX:
         if (!ReadPropertyReals(p, kMatrix, r)) return false;
         return type == ELEM_STIFFNESS_MATRIX || ReadCsys(p, IDC_VALUES_CSYS, &r->csys, true);
     case ELEM_SLIDE_LINE:
@@ -706,7 +777,8 @@ bool ReadType(HWND p, int32_t type, PropertyRecord* r, bool check) {
     }
 }
 
-void SetPropertyTitleField(HWND p, const PropertyRecord* r) {
+void SetPropertyTitleField(HWND p, const PropertyRecord* r)
+{
     char title[sizeof r->title + 1] = "";
     std::memcpy(title, r->title, sizeof r->title);
     title[VALUES_TITLE_KEPT] = '\0';
@@ -716,7 +788,8 @@ void SetPropertyTitleField(HWND p, const PropertyRecord* r) {
 
 }  // namespace
 
-void Prop_ShowValues(HWND p, int32_t id, const PropertyRecord* r, int32_t firstPly) {
+void Prop_ShowValues(HWND p, int32_t id, const PropertyRecord* r, int32_t firstPly)
+{
     const int32_t type = Prop_ActiveType();
     const bool editing = Prop_EditState().editing;
     Dlg_SetInt(p, IDC_VALUES_ID, id);
@@ -729,14 +802,16 @@ void Prop_ShowValues(HWND p, int32_t id, const PropertyRecord* r, int32_t firstP
     }
     EnableAll(p, {IDC_MATERIAL, IDC_MATERIAL_LABEL}, HasMaterialField(type));
     const int32_t linear = Prop_LinearType(type);
-    if (Prop_EditSettings().KzwEdition && ((linear >= ELEM_SHEAR && linear <= ELEM_AXISYMMETRIC) || type == ELEM_PLOT_PLANAR))
+    if (Prop_EditSettings().KzwEdition &&
+        ((linear >= ELEM_SHEAR && linear <= ELEM_AXISYMMETRIC) || type == ELEM_PLOT_PLANAR))
         Dlg_SetResText(p, IDC_OPTIONS_GROUP, STR_ADDITIONAL_OPTIONS);
     if (editing) EnableAll(p, {IDC_VALUES_ID, IDC_VALUES_ID_LABEL, IDC_VALUES_TYPE}, false);
     if (linear == ELEM_LAMINATE) Prop_EditState().firstPly = firstPly;
     ShowType(p, type, r);
 }
 
-bool Prop_ReadValues(HWND p, int32_t* id, PropertyRecord* rec, bool check) {
+bool Prop_ReadValues(HWND p, int32_t* id, PropertyRecord* rec, bool check)
+{
     const int32_t type = Prop_ActiveType();
     const int32_t linear = Prop_LinearType(type);
     PropertyRecord r = *rec;
@@ -773,7 +848,8 @@ bool Prop_ReadValues(HWND p, int32_t* id, PropertyRecord* rec, bool check) {
     return true;
 }
 
-void Prop_SetPageTitle(HWND p, int32_t type) {
+void Prop_SetPageTitle(HWND p, int32_t type)
+{
     char caption[256] = "", name[64] = "", out[320];
     Win_GetWindowText(p, caption, sizeof caption);
     Res_LoadString(Prop_TypeNameId(type), name, sizeof name);
@@ -783,7 +859,8 @@ void Prop_SetPageTitle(HWND p, int32_t type) {
     Win_SetWindowText(p, out);
 }
 
-bool Prop_PageCommand(HWND p, int32_t control) {
+bool Prop_PageCommand(HWND p, int32_t control)
+{
     const int32_t type = Prop_ActiveType();
     switch (Prop_LinearType(type)) {
     case ELEM_BEAM:
@@ -808,6 +885,7 @@ bool Prop_PageCommand(HWND p, int32_t control) {
     }
 }
 
-bool Prop_PlyRowFocused(HWND p, int32_t control) {
+bool Prop_PlyRowFocused(HWND p, int32_t control)
+{
     return Prop_LinearType(Prop_ActiveType()) == ELEM_LAMINATE && PlyRowFocused(p, control);
 }

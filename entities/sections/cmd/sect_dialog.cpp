@@ -38,7 +38,8 @@ struct SectionHooksInstaller {
 constexpr int32_t IDC_SHAPE_LIST = 19000, IDC_SHAPE_LABEL = 17009, IDC_SIZE_GROUP = 16000;
 constexpr int32_t IDC_LABEL = 17000, IDC_DIM = 10501, IDC_NO_SHAPE = 30000, IDC_SURFACE = 12007;
 constexpr int32_t IDC_PICTURE = 20051, IDC_POINT_CHECK = 13001, IDC_REF_CHECK = 13005, IDC_SECT_NEXT = 12001;
-constexpr int32_t IDC_SECT_PREV = 12011, IDC_ORIENT = 14001, IDC_SECT_CHANGE = 13006, IDC_SHEAR = 13007, IDC_WARP = 13008;
+constexpr int32_t IDC_SECT_PREV = 12011, IDC_ORIENT = 14001, IDC_SECT_CHANGE = 13006, IDC_SHEAR = 13007,
+                  IDC_WARP = 13008;
 constexpr int32_t IDC_DRAW = 12006;
 constexpr int32_t STR_RADIUS = 20926, STR_H = 22593, STR_WIDTH = 21835;
 constexpr int32_t MSG_NEED_SURFACE = 11156;
@@ -91,7 +92,8 @@ void Section_DlgShowFields(HWND dlg)
     for (int32_t k = 0; k < 5; k++) Dlg_Enable(dlg, IDC_SECT_NEXT + k, IsSectionChecked(dlg, IDC_POINT_CHECK + k));
     Dlg_SetResText(dlg, IDC_LABEL, STR_H);
     Win_SetDlgItemText(dlg, IDC_LABEL + 1, "Width, Top");
-    if (shape == SHAPE_RECT_BAR || shape == SHAPE_RECT_TUBE || shape == SHAPE_ANGLE) Dlg_SetResText(dlg, IDC_LABEL + 1, STR_WIDTH);
+    if (shape == SHAPE_RECT_BAR || shape == SHAPE_RECT_TUBE || shape == SHAPE_ANGLE)
+        Dlg_SetResText(dlg, IDC_LABEL + 1, STR_WIDTH);
     if (shape >= SHAPE_CIRC_BAR && shape <= SHAPE_HEX_TUBE) Dlg_SetResText(dlg, IDC_LABEL, STR_RADIUS);
     if (shape == SHAPE_NONE) Win_ShowWindow(Win_GetDlgItem(dlg, IDC_NO_SHAPE), SW_SHOW);
     if (shape == SHAPE_GENERAL) Win_ShowWindow(Win_GetDlgItem(dlg, IDC_SURFACE), SW_SHOW);
@@ -184,7 +186,8 @@ bool Section_DlgApply(HWND dlg, bool takeDefaults, bool commit)
     w->recompute = IsSectionChecked(dlg, IDC_SECT_CHANGE) ? 1 : 0;
     w->computeShearCentre = IsSectionChecked(dlg, IDC_SHEAR) ? 1 : 0;
     w->computeWarping = IsSectionChecked(dlg, IDC_WARP) ? 1 : 0;
-    for (int32_t k = 0; k < 4; k++) b.value[SECT_V_RECOVERY_NO + k] = IsSectionChecked(dlg, IDC_POINT_CHECK + k) ? w->selected[k] : 0;
+    for (int32_t k = 0; k < 4; k++)
+        b.value[SECT_V_RECOVERY_NO + k] = IsSectionChecked(dlg, IDC_POINT_CHECK + k) ? w->selected[k] : 0;
     b.value[SECT_V_REF_POINT] = IsSectionChecked(dlg, IDC_REF_CHECK) ? std::max(1, w->selected[4]) : 0;
     for (int32_t k = 0; k < 4; k++) w->selected[k] = RoundToWhole(b.value[SECT_V_RECOVERY_NO + k]);
     w->selected[4] = RoundToWhole(b.value[SECT_V_REF_POINT]);
@@ -287,7 +290,8 @@ intptr_t Section_DlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         if (lp == 0) return 0;
         const DRAWITEMSTRUCT& d = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
         if (static_cast<int32_t>(d.CtlID) != IDC_PICTURE) return 0;
-        Section_DrawSketch(d.hDC, d.rcItem.right - d.rcItem.left, d.rcItem.bottom - d.rcItem.top, w, g_dlg.shape, g_dlg.valid);
+        Section_DrawSketch(d.hDC, d.rcItem.right - d.rcItem.left, d.rcItem.bottom - d.rcItem.top, w, g_dlg.shape,
+                           g_dlg.valid);
         return 1;
     }
     case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(wp), lp); return 1;

@@ -71,8 +71,10 @@ bool ReadExistingNode(int32_t id, NodeRecord* n)
 int32_t CornerCount(const ElementRecord& e)
 {
     switch (e.topology) {
-    case TOPO_TRIA3: case TOPO_TRIA6: return 3;
-    case TOPO_QUAD4: case TOPO_QUAD8: return 4;
+    case TOPO_TRIA3:
+    case TOPO_TRIA6: return 3;
+    case TOPO_QUAD4:
+    case TOPO_QUAD8: return 4;
     default: return 0;
     }
 }
@@ -193,9 +195,9 @@ struct TempMesh {
     int32_t activeProperty = 0, activeType = 0;
     int32_t nextProperty = 0, nextNode = 0, nextElement = 0;
     int32_t property = 0;
-    std::vector<std::pair<int32_t, CurveRecord>> curves;   // as they were
-    std::vector<int32_t> before;                            // elements the surface had
-    std::vector<int32_t> elements;                          // the temporary ones
+    std::vector<std::pair<int32_t, CurveRecord>> curves;  // as they were
+    std::vector<int32_t> before;                          // elements the surface had
+    std::vector<int32_t> elements;                        // the temporary ones
 
     static bool ReadCurve(int32_t id, CurveRecord* c)
     {
@@ -256,7 +258,8 @@ struct TempMesh {
                 p.propType = ELEM_PLOT_PLANAR;
                 property = FreeId(DBT_PROPERTY, 1);
                 int32_t id = property;
-                if (property == 0 || !Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &id, &p, sizeof p)) {
+                if (property == 0 ||
+                    !Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &id, &p, sizeof p)) {
                     property = 0;
                     return false;
                 }

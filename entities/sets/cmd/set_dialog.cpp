@@ -39,8 +39,8 @@ constexpr double VALUE_LIMIT = 9.99e30;
 // Where the fields the dialog edits lie in each type's record.
 struct SetLayout {
     int32_t type, dialog, titleAt;
-    bool notesAndValue;   // notes at 42, value at 0 (output sets)
-    bool color;           // colour word at 34 (layers)
+    bool notesAndValue;  // notes at 42, value at 0 (output sets)
+    bool color;          // colour word at 34 (layers)
 };
 constexpr SetLayout LAYOUTS[] = {
     {DBT_LOAD_SET, 127, 400, false, false}, {DBT_CONSTRAINT_SET, 127, 8, false, false},
@@ -51,9 +51,9 @@ constexpr int32_t NOTES_AT = 42, COLOR_AT = 34;
 
 struct SetDialogState {
     const SetLayout* layout;
-    int32_t shownId;   // the member whose data the fields show, 0 at opening
-    int32_t idField;   // 11500, or 11275 in dialog 346
-    bool constraintTitles;   // constraint sets in dialog 226 (set by the shell for its edition)
+    int32_t shownId;        // the member whose data the fields show, 0 at opening
+    int32_t idField;        // 11500, or 11275 in dialog 346
+    bool constraintTitles;  // constraint sets in dialog 226 (set by the shell for its edition)
 };
 SetDialogState s_set;
 
@@ -62,13 +62,15 @@ struct SetOptions {
 };
 SetOptions s_setOptions;
 
-const SetLayout* LayoutOf(int32_t type) {
+const SetLayout* LayoutOf(int32_t type)
+{
     for (const SetLayout& l : LAYOUTS)
         if (l.type == type) return &l;
     return nullptr;
 }
 
-bool ReadMember(int32_t id, std::vector<uint8_t>* buf) {
+bool ReadMember(int32_t id, std::vector<uint8_t>* buf)
+{
     buf->assign(static_cast<size_t>(Db_RecordSize(s_set.layout->type)), 0);
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, s_set.layout->type, DB_SEEK_NONE, SET_MAIN, &at, buf->data(), 0);
@@ -77,7 +79,8 @@ bool ReadMember(int32_t id, std::vector<uint8_t>* buf) {
 // Replaces a text field's text. When the field has the focus (the live reading runs after the
 // focus has moved on) its whole new text is selected, as on entering it, so that what is typed
 // next replaces the shown text instead of joining it.
-void ShowText(HWND dlg, int32_t id, const char* text) {
+void ShowText(HWND dlg, int32_t id, const char* text)
+{
     const HWND c = Win_GetDlgItem(dlg, id);
     if (c == 0) return;
     Win_SetWindowText(c, text);
@@ -85,7 +88,8 @@ void ShowText(HWND dlg, int32_t id, const char* text) {
 }
 
 // Shows a member's ID, title and further fields.
-void ShowMember(HWND dlg, int32_t id, const std::vector<uint8_t>& rec) {
+void ShowMember(HWND dlg, int32_t id, const std::vector<uint8_t>& rec)
+{
     const SetLayout& l = *s_set.layout;
     Dlg_SetInt(dlg, s_set.idField, id);
     char title[TITLE_CHARS];
@@ -111,7 +115,8 @@ void ShowMember(HWND dlg, int32_t id, const std::vector<uint8_t>& rec) {
 }
 
 // Takes the title, notes, value and colour from the fields into the record; false on a refused field.
-bool TakeFields(HWND dlg, std::vector<uint8_t>* rec, bool trim) {
+bool TakeFields(HWND dlg, std::vector<uint8_t>* rec, bool trim)
+{
     const SetLayout& l = *s_set.layout;
     double value = 0.0;
     int32_t color = 0;
@@ -136,7 +141,8 @@ bool TakeFields(HWND dlg, std::vector<uint8_t>* rec, bool trim) {
     return true;
 }
 
-void InitSetDialog(HWND dlg) {
+void InitSetDialog(HWND dlg)
+{
     Dlg_InitPlacement(dlg, 0, 0);
     const SetLayout& l = *s_set.layout;
     char caption[96] = "";
@@ -165,7 +171,8 @@ void InitSetDialog(HWND dlg) {
 
 // Palette...: the colour chooser starts from the field's colour (the default colour when the
 // field holds no valid one) and its answer replaces the field.
-void PickColor(HWND dlg) {
+void PickColor(HWND dlg)
+{
     char text[DLG_TEXT_SIZE] = "";
     Win_GetWindowText(Win_GetDlgItem(dlg, IDC_SET_COLOR), text, sizeof text);
     char* end = nullptr;
@@ -176,7 +183,8 @@ void PickColor(HWND dlg) {
 }
 
 // The restraint-title buttons of dialog 226: the title becomes the prefix, caret at its end.
-void SetTitlePrefix(HWND dlg, const char* prefix) {
+void SetTitlePrefix(HWND dlg, const char* prefix)
+{
     const HWND c = Win_GetDlgItem(dlg, IDC_SET_TITLE);
     if (c == 0) return;
     Win_SetWindowText(c, prefix);
@@ -186,7 +194,8 @@ void SetTitlePrefix(HWND dlg, const char* prefix) {
 }
 
 // A list pick shows the member's data without making it the shown one.
-void ShowPicked(HWND dlg) {
+void ShowPicked(HWND dlg)
+{
     char text[DLG_TEXT_SIZE] = "";
     if (Dlg_GetText(dlg, IDC_SET_LIST, text, sizeof text) <= 0) return;
     std::vector<uint8_t> rec;
@@ -194,11 +203,10 @@ void ShowPicked(HWND dlg) {
     if (id > 0 && ReadMember(id, &rec)) ShowMember(dlg, id, rec);
 }
 
-intptr_t SetProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t SetProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
-    case WM_INITDIALOG:
-        InitSetDialog(dlg);
-        return 1;
+    case WM_INITDIALOG: InitSetDialog(dlg); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -219,20 +227,18 @@ intptr_t SetProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case DLG_CHECK_REQUEST:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) Set_ReadDialog(dlg, false);
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
 // The solid engine of the active solid becomes the current one (an engine index the program
 // does not know leaves the current engine as it is).
-void SelectEngineOfActiveSolid() {
+void SelectEngineOfActiveSolid()
+{
     const int32_t active = Db_Header()->activeId[DBT_SOLID];
     std::vector<uint8_t> rec;
     if (active == 0 || !ReadMember(active, &rec)) return;
@@ -242,7 +248,8 @@ void SelectEngineOfActiveSolid() {
 
 }  // namespace
 
-bool Set_ReadDialog(HWND dlg, bool store) {
+bool Set_ReadDialog(HWND dlg, bool store)
+{
     const SetLayout& l = *s_set.layout;
     int32_t id = 0;
     if (!Dlg_GetIntInRange(0, ID_MAX, dlg, s_set.idField, &id)) return false;
@@ -270,7 +277,8 @@ bool Set_ReadDialog(HWND dlg, bool store) {
     }
     if (l.type == DBT_SOLID) {
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SET_DOES_NOT_EXIST, Entities_TypeName(l.type, name), static_cast<long>(id));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SET_DOES_NOT_EXIST, Entities_TypeName(l.type, name),
+                  static_cast<long>(id));
         Dlg_RequestFocus(dlg, s_set.idField);
         return false;
     }
@@ -284,7 +292,8 @@ bool Set_ReadDialog(HWND dlg, bool store) {
 
 void Set_UseConstraintTitleDialog(bool on) { s_setOptions.constraintTitles = on; }
 
-bool Set_CreateActivateDlg(HWND parent, int32_t type) {
+bool Set_CreateActivateDlg(HWND parent, int32_t type)
+{
     const SetLayout* layout = LayoutOf(type);
     if (layout == nullptr) return false;
     const int32_t before = Db_Header()->activeId[type];
@@ -303,7 +312,8 @@ bool Set_CreateActivateDlg(HWND parent, int32_t type) {
     return true;
 }
 
-void Set_DialogReset() {
+void Set_DialogReset()
+{
     s_set = SetDialogState{};
     s_setOptions = SetOptions{};
 }

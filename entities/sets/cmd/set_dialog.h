@@ -26,5 +26,5 @@ void Set_ApplyActiveOutputSet();
 // The All Views mode of the shell; none installed: off.
 void Set_SetAllViewsHook(bool (*allViews)());
 
-void Set_DialogReset();   // tests: no dialog state, the plain dialogs
-void Set_OutputReset();   // tests: no vector dialog state, no All Views hook
+void Set_DialogReset();  // tests: no dialog state, the plain dialogs
+void Set_OutputReset();  // tests: no vector dialog state, no All Views hook

@@ -34,9 +34,9 @@ constexpr int32_t STR_ANY_OUTPUT = 21670, STR_FIRST_CATEGORY = 20575, STR_FIRST_
 constexpr int32_t LOCATION_NODE = 7, LOCATION_ELEMENT = 8;
 
 struct VectorDialogState {
-    int32_t outputSet;   // the database set of the vectors
-    int32_t active;      // the active vector, in and out
-    int32_t shownId;     // the vector whose data the fields show, 0 at opening
+    int32_t outputSet;  // the database set of the vectors
+    int32_t active;     // the active vector, in and out
+    int32_t shownId;    // the vector whose data the fields show, 0 at opening
 };
 VectorDialogState s_vec;
 
@@ -46,18 +46,21 @@ struct OutputSetHooks {
 OutputSetHooks s_outHooks;
 
 // The shown text replaces what is typed next when its field has the focus.
-void ShowOutputText(HWND dlg, int32_t id, const char* text) {
+void ShowOutputText(HWND dlg, int32_t id, const char* text)
+{
     const HWND c = Win_GetDlgItem(dlg, id);
     if (c == 0) return;
     Win_SetWindowText(c, text);
     if (Win_GetFocus() == c) Win_SendMessage(c, EM_SETSEL, 0, -1);
 }
 
-void SelectCombo(HWND dlg, int32_t id, int32_t index) {
+void SelectCombo(HWND dlg, int32_t id, int32_t index)
+{
     Win_SendMessage(Win_GetDlgItem(dlg, id), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-void ShowVector(HWND dlg, int32_t id, const OutputVectorRecord& rec) {
+void ShowVector(HWND dlg, int32_t id, const OutputVectorRecord& rec)
+{
     Dlg_SetInt(dlg, IDC_OUTPUT_ID, id);
     char title[OUTPUT_TITLE_CHARS];
     std::memcpy(title, rec.title, OUTPUT_TITLE_CHARS);
@@ -76,7 +79,8 @@ void ShowVector(HWND dlg, int32_t id, const OutputVectorRecord& rec) {
                          rec.entityKind == LOCATION_NODE ? IDC_ON_NODE : IDC_ON_ELEMENT);
 }
 
-void InitOutputDialog(HWND dlg) {
+void InitOutputDialog(HWND dlg)
+{
     Dlg_InitPlacement(dlg, 0, 0);
     Dlg_AddListItemRes(dlg, IDC_CATEGORY, 0, STR_ANY_OUTPUT, true, true);
     for (int32_t c = 1; c < CATEGORY_NAMES; ++c)
@@ -99,7 +103,8 @@ void InitOutputDialog(HWND dlg) {
 }
 
 // Title (trimmed when new) from its field into the record.
-void TakeTitle(HWND dlg, OutputVectorRecord* rec, bool trim) {
+void TakeTitle(HWND dlg, OutputVectorRecord* rec, bool trim)
+{
     char title[OUTPUT_TITLE_CHARS] = "";
     Win_GetWindowText(Win_GetDlgItem(dlg, IDC_OUTPUT_TITLE), title, OUTPUT_TITLE_CHARS);
     if (trim) Txt_Trim(title);
@@ -108,7 +113,8 @@ void TakeTitle(HWND dlg, OutputVectorRecord* rec, bool trim) {
 }
 
 // The reader of dialog 139, in the same two modes as the set dialog's.
-bool ReadVectorDialog(HWND dlg, bool store) {
+bool ReadVectorDialog(HWND dlg, bool store)
+{
     int32_t id = 0;
     if (!Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_OUTPUT_ID, &id)) return false;
     OutputVectorRecord rec;
@@ -154,7 +160,8 @@ bool ReadVectorDialog(HWND dlg, bool store) {
 }
 
 // A list pick shows the vector without making it the shown one.
-void ShowPickedVector(HWND dlg) {
+void ShowPickedVector(HWND dlg)
+{
     int32_t id = 0;
     char text[DLG_TEXT_SIZE] = "";
     if (Dlg_GetText(dlg, IDC_OUTPUT_LIST, text, sizeof text) <= 0 || std::sscanf(text, "%d", &id) != 1) return;
@@ -162,11 +169,10 @@ void ShowPickedVector(HWND dlg) {
     if (id > 0 && Out_ReadVector(s_vec.outputSet, id, &rec)) ShowVector(dlg, id, rec);
 }
 
-intptr_t VectorProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t VectorProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
-    case WM_INITDIALOG:
-        InitOutputDialog(dlg);
-        return 1;
+    case WM_INITDIALOG: InitOutputDialog(dlg); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -183,20 +189,18 @@ intptr_t VectorProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case DLG_CHECK_REQUEST:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ReadVectorDialog(dlg, false);
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
 }  // namespace
 
-bool Set_ActivateOutputVectorCmd(HWND parent, int32_t outputSet, int32_t* activeVector) {
+bool Set_ActivateOutputVectorCmd(HWND parent, int32_t outputSet, int32_t* activeVector)
+{
     if (outputSet <= 0 || !Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, outputSet)) {
         *activeVector = 0;
         return false;
@@ -209,7 +213,8 @@ bool Set_ActivateOutputVectorCmd(HWND parent, int32_t outputSet, int32_t* active
 
 void Set_SetAllViewsHook(bool (*allViews)()) { s_outHooks.allViews = allViews; }
 
-void Set_ApplyActiveOutputSet() {
+void Set_ApplyActiveOutputSet()
+{
     const int32_t active = Db_Header()->activeId[DBT_OUTPUT_SET];
     const bool all = s_outHooks.allViews != nullptr && s_outHooks.allViews();
     const int32_t windows = View_WindowCount();
@@ -227,7 +232,8 @@ void Set_ApplyActiveOutputSet() {
     }
 }
 
-void Set_OutputReset() {
+void Set_OutputReset()
+{
     s_vec = VectorDialogState{};
     s_outHooks = OutputSetHooks{};
 }

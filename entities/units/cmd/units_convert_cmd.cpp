@@ -4,7 +4,8 @@
 #include "entities/units/cmd/units_factors_dlg.h"
 #include "entities/units/units_factors.h"
 
-bool Units_ConvertCmd(HWND window) {
+bool Units_ConvertCmd(HWND window)
+{
     UnitFactorTable table;
     Units_Reset(&table);
     if (!Units_FactorsDialog(window, &table)) return false;

@@ -26,7 +26,8 @@ namespace {
 
 constexpr int32_t MSG_RECALCULATE = 15034;
 constexpr int32_t DLG_UNITS = 83, IDC_MULTIPLY = 10501, IDC_UNITS_ADD = 11401;
-constexpr int32_t IDC_CALCULATE = 12503, IDC_UNITS_RESET = 12504, IDC_INVERT = 12001, IDC_UNITS_LOAD = 12507, IDC_UNITS_SAVE = 12509;
+constexpr int32_t IDC_CALCULATE = 12503, IDC_UNITS_RESET = 12504, IDC_INVERT = 12001, IDC_UNITS_LOAD = 12507,
+                  IDC_UNITS_SAVE = 12509;
 constexpr int32_t STR_LOAD_TITLE = 20140, STR_SAVE_TITLE = 20141, STR_FILTER = 21311;
 
 struct UnitsDlgState {
@@ -38,7 +39,8 @@ void ShowFactor(HWND dlg, int32_t id, double v) { Dlg_SetReal(dlg, id, v, 15, 10
 
 }  // namespace
 
-void Units_FillDlg(HWND dlg, bool base, bool derived, UnitFactorTable* t) {
+void Units_FillDlg(HWND dlg, bool base, bool derived, UnitFactorTable* t)
+{
     if (base)
         for (int32_t k = 0; k < UNITS_BASE; ++k) {
             ShowFactor(dlg, IDC_MULTIPLY + k, t->BaseFactor(k));
@@ -51,7 +53,8 @@ void Units_FillDlg(HWND dlg, bool base, bool derived, UnitFactorTable* t) {
         }
 }
 
-bool Units_ReadDlg(HWND dlg, bool base, bool derived, UnitFactorTable* t) {
+bool Units_ReadDlg(HWND dlg, bool base, bool derived, UnitFactorTable* t)
+{
     UnitFactorTable r = *t;
     if (base)
         for (int32_t k = 0; k < UNITS_BASE; ++k)
@@ -67,7 +70,8 @@ bool Units_ReadDlg(HWND dlg, bool base, bool derived, UnitFactorTable* t) {
     return true;
 }
 
-intptr_t Units_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Units_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     UnitFactorTable* t = s_units.table;
     switch (msg) {
     case WM_INITDIALOG:
@@ -109,7 +113,8 @@ intptr_t Units_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         case IDC_UNITS_SAVE: {
             if (!Units_ReadDlg(dlg, true, true, t)) break;
             char path[FILE_MAX_PATH] = "*.CF";
-            if (Dlg_ChooseFile(dlg, path, "*.CF", STR_SAVE_TITLE, 0, STR_FILTER, 2, nullptr, nullptr)) Units_SaveFactors(path, t);
+            if (Dlg_ChooseFile(dlg, path, "*.CF", STR_SAVE_TITLE, 0, STR_FILTER, 2, nullptr, nullptr))
+                Units_SaveFactors(path, t);
             break;
         }
         default: break;
@@ -128,7 +133,8 @@ intptr_t Units_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-bool Units_FactorsDialog(HWND window, UnitFactorTable* t) {
+bool Units_FactorsDialog(HWND window, UnitFactorTable* t)
+{
     s_units.table = t;
     return Dlg_Modal(window, DLG_UNITS, Units_DlgProc) == IDOK;
 }

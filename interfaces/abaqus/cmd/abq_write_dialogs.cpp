@@ -32,21 +32,66 @@ constexpr int32_t TITLE_CHARS = 159;
 
 enum : int32_t {
     // 393
-    IDC_ABQ_TITLE = 11401, IDC_KINEMATIC = 13001, IDC_ABQ_INITIAL = 13002, IDC_GROUPS = 13003, IDC_TITLES = 13005,
-    IDC_CONSTRAINT_SETS = 19511, IDC_LOAD_SETS = 19508, IDC_RIGID_SURFACES = 12001, IDC_OVERRIDES = 12002,
+    IDC_ABQ_TITLE = 11401,
+    IDC_KINEMATIC = 13001,
+    IDC_ABQ_INITIAL = 13002,
+    IDC_GROUPS = 13003,
+    IDC_TITLES = 13005,
+    IDC_CONSTRAINT_SETS = 19511,
+    IDC_LOAD_SETS = 19508,
+    IDC_RIGID_SURFACES = 12001,
+    IDC_OVERRIDES = 12002,
     // 235
-    IDE_TITLE = 11402, IDE_HYBRID_LINE = 13001, IDE_CUBIC = 13002, IDE_TIE = 13013, IDE_THICK = 13003,
-    IDE_REDUCED_SHELL = 13004, IDE_5DOF = 13005, IDE_FLAT = 13006, IDE_POINTS = 11401, IDE_HYBRID_SOLID = 13007,
-    IDE_CONTACT = 13015, IDE_PLANE_STRESS = 13008, IDE_STANDARD = 14001, IDE_INCOMPATIBLE = 14002,
-    IDE_REDUCED_SOLID = 14003, IDE_RIGID_SURFACES = 12001, IDE_SLIDE_LINES = 12002, IDE_RIGID_BODIES = 12003,
-    IDE_CONTACT_PAIRS = 12004, IDE_KINEMATIC = 13009, IDE_INITIAL = 13011, IDE_GROUPS = 13010, IDE_PRE54 = 13012,
+    IDE_TITLE = 11402,
+    IDE_HYBRID_LINE = 13001,
+    IDE_CUBIC = 13002,
+    IDE_TIE = 13013,
+    IDE_THICK = 13003,
+    IDE_REDUCED_SHELL = 13004,
+    IDE_5DOF = 13005,
+    IDE_FLAT = 13006,
+    IDE_POINTS = 11401,
+    IDE_HYBRID_SOLID = 13007,
+    IDE_CONTACT = 13015,
+    IDE_PLANE_STRESS = 13008,
+    IDE_STANDARD = 14001,
+    IDE_INCOMPATIBLE = 14002,
+    IDE_REDUCED_SOLID = 14003,
+    IDE_RIGID_SURFACES = 12001,
+    IDE_SLIDE_LINES = 12002,
+    IDE_RIGID_BODIES = 12003,
+    IDE_CONTACT_PAIRS = 12004,
+    IDE_KINEMATIC = 13009,
+    IDE_INITIAL = 13011,
+    IDE_GROUPS = 13010,
+    IDE_PRE54 = 13012,
     // 236
-    IDS_CONSTRAINT = 13001, IDS_LOAD = 14001, IDS_ALL_LOADS = 14002, IDS_NO_LOADS = 14003, IDS_AMP_DEFAULT = 14101,
-    IDS_LOADS_NEW = 14201, IDS_CONSTRAINTS_NEW = 14401, IDS_TYPE = 19000, IDS_FIELD1 = 11401, IDS_FIELD2 = 11402,
-    IDS_FIELD3 = 11403, IDS_FIELD4 = 11404, IDS_LABEL1 = 17000, IDS_NLGEOM = 13003, IDS_PERTURBATION = 13002,
-    IDS_AUTO_CONTACT = 13021, IDS_STABILIZE = 13022, IDS_DEST_FIRST = 14301, IDS_AT_INTEGRATION = 13015,
-    IDS_AT_NODES = 13016, IDS_ZERO_INCREMENT = 13020, IDS_INCLUDE = 12511, IDS_ELEMENT_LOCATION = 17005,
-    IDS_NODAL_HEAT = 13017, IDS_CONTACT_OUT = 13019, IDS_ELEMENT_HEAT = 13018,
+    IDS_CONSTRAINT = 13001,
+    IDS_LOAD = 14001,
+    IDS_ALL_LOADS = 14002,
+    IDS_NO_LOADS = 14003,
+    IDS_AMP_DEFAULT = 14101,
+    IDS_LOADS_NEW = 14201,
+    IDS_CONSTRAINTS_NEW = 14401,
+    IDS_TYPE = 19000,
+    IDS_FIELD1 = 11401,
+    IDS_FIELD2 = 11402,
+    IDS_FIELD3 = 11403,
+    IDS_FIELD4 = 11404,
+    IDS_LABEL1 = 17000,
+    IDS_NLGEOM = 13003,
+    IDS_PERTURBATION = 13002,
+    IDS_AUTO_CONTACT = 13021,
+    IDS_STABILIZE = 13022,
+    IDS_DEST_FIRST = 14301,
+    IDS_AT_INTEGRATION = 13015,
+    IDS_AT_NODES = 13016,
+    IDS_ZERO_INCREMENT = 13020,
+    IDS_INCLUDE = 12511,
+    IDS_ELEMENT_LOCATION = 17005,
+    IDS_NODAL_HEAT = 13017,
+    IDS_CONTACT_OUT = 13019,
+    IDS_ELEMENT_HEAT = 13018,
 };
 
 void SelectSet(HWND dlg, int32_t combo, int32_t type, int32_t id)
@@ -132,12 +177,20 @@ intptr_t ElementOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const struct {
             int32_t id;
             uint8_t value;
-        } boxes[] = {{IDE_HYBRID_LINE, o->hybridLineElements}, {IDE_CUBIC, o->cubicBeams}, {IDE_TIE, o->rigidAsTie},
-                     {IDE_THICK, o->thickShells}, {IDE_REDUCED_SHELL, o->shellReducedIntegration},
-                     {IDE_5DOF, o->shell5Dof}, {IDE_FLAT, o->flatTriangles}, {IDE_HYBRID_SOLID, o->hybridSolids},
-                     {IDE_CONTACT, o->contactElements}, {IDE_PLANE_STRESS, o->planeStrainAsStress},
-                     {IDE_KINEMATIC, o->writeKinematicSet}, {IDE_INITIAL, o->writeInitialConditions},
-                     {IDE_GROUPS, o->groupsAsSets}, {IDE_PRE54, o->pre54Format}};
+        } boxes[] = {{IDE_HYBRID_LINE, o->hybridLineElements},
+                     {IDE_CUBIC, o->cubicBeams},
+                     {IDE_TIE, o->rigidAsTie},
+                     {IDE_THICK, o->thickShells},
+                     {IDE_REDUCED_SHELL, o->shellReducedIntegration},
+                     {IDE_5DOF, o->shell5Dof},
+                     {IDE_FLAT, o->flatTriangles},
+                     {IDE_HYBRID_SOLID, o->hybridSolids},
+                     {IDE_CONTACT, o->contactElements},
+                     {IDE_PLANE_STRESS, o->planeStrainAsStress},
+                     {IDE_KINEMATIC, o->writeKinematicSet},
+                     {IDE_INITIAL, o->writeInitialConditions},
+                     {IDE_GROUPS, o->groupsAsSets},
+                     {IDE_PRE54, o->pre54Format}};
         for (const auto& b : boxes) DlgButton_SetChecked(dlg, b.id, b.value != 0);
         if (o->integrationPoints != 0) Dlg_SetInt(dlg, IDE_POINTS, o->integrationPoints);
         Win_CheckRadioButton(dlg, IDE_STANDARD, IDE_REDUCED_SOLID, IDE_STANDARD);
@@ -244,9 +297,15 @@ struct StepType {
     const char* name;
 };
 constexpr StepType STEP_TYPES[] = {
-    {1, "Static"},          {2, "Modes"},     {3, "Transient Dynamic/Time History"},
-    {4, "Steady-State Dynamics/Freq Resp"}, {7, "Buckling"}, {9, "Explicit Transient Dynamics"},
-    {10, "Visco (Creep)"}, {20, "Steady-State Heat Transfer"}, {21, "Transient Heat Transfer"},
+    {1, "Static"},
+    {2, "Modes"},
+    {3, "Transient Dynamic/Time History"},
+    {4, "Steady-State Dynamics/Freq Resp"},
+    {7, "Buckling"},
+    {9, "Explicit Transient Dynamics"},
+    {10, "Visco (Creep)"},
+    {20, "Steady-State Heat Transfer"},
+    {21, "Transient Heat Transfer"},
 };
 
 int32_t SelectedType(HWND dlg)
@@ -264,9 +323,9 @@ void FillTypes(HWND dlg)
     Win_SendDlgItemMessage(dlg, IDS_TYPE, CB_RESETCONTENT, 0, 0);
     int32_t wanted = o->analysisType == 5 || o->analysisType == 6 ? 2 : o->analysisType;
     for (const StepType& t : STEP_TYPES) {
-        const bool offered = o->analysisType == 9 ? t.type == 9
+        const bool offered = o->analysisType == 9                               ? t.type == 9
                              : (o->analysisType == 20 || o->analysisType == 21) ? (t.type == 20 || t.type == 21)
-                                                                                 : (t.type != 9 && t.type < 20);
+                                                                                : (t.type != 9 && t.type < 20);
         if (!offered) continue;
         char text[DLG_TEXT_SIZE];
         std::snprintf(text, sizeof text, "%ld..%s", static_cast<long>(t.type), t.name);
@@ -309,16 +368,26 @@ struct StepBox {
     uint8_t AbqWriteOptions::*field;
 };
 constexpr StepBox STEP_BOXES[] = {
-    {IDS_PERTURBATION, &AbqWriteOptions::linearPerturbation}, {IDS_NLGEOM, &AbqWriteOptions::nlgeom},
-    {13004, &AbqWriteOptions::outAppliedLoads},     {13005, &AbqWriteOptions::outReactions},
-    {13006, &AbqWriteOptions::outDisplacement},     {13007, &AbqWriteOptions::outVelocity},
-    {13008, &AbqWriteOptions::outAcceleration},     {13009, &AbqWriteOptions::outNodalTemperature},
-    {13010, &AbqWriteOptions::outSectionForces},    {13011, &AbqWriteOptions::outStress},
-    {13012, &AbqWriteOptions::outStrain},           {13013, &AbqWriteOptions::outEnergyDensity},
-    {13014, &AbqWriteOptions::outElementTemperature}, {IDS_NODAL_HEAT, &AbqWriteOptions::outNodalHeatFlux},
-    {IDS_ELEMENT_HEAT, &AbqWriteOptions::outElementHeatFlux}, {IDS_CONTACT_OUT, &AbqWriteOptions::outContact},
-    {IDS_AT_INTEGRATION, &AbqWriteOptions::outAtIntegration}, {IDS_AT_NODES, &AbqWriteOptions::outAtNodes},
-    {IDS_ZERO_INCREMENT, &AbqWriteOptions::zeroIncrementOutput}, {IDS_AUTO_CONTACT, &AbqWriteOptions::autoContact},
+    {IDS_PERTURBATION, &AbqWriteOptions::linearPerturbation},
+    {IDS_NLGEOM, &AbqWriteOptions::nlgeom},
+    {13004, &AbqWriteOptions::outAppliedLoads},
+    {13005, &AbqWriteOptions::outReactions},
+    {13006, &AbqWriteOptions::outDisplacement},
+    {13007, &AbqWriteOptions::outVelocity},
+    {13008, &AbqWriteOptions::outAcceleration},
+    {13009, &AbqWriteOptions::outNodalTemperature},
+    {13010, &AbqWriteOptions::outSectionForces},
+    {13011, &AbqWriteOptions::outStress},
+    {13012, &AbqWriteOptions::outStrain},
+    {13013, &AbqWriteOptions::outEnergyDensity},
+    {13014, &AbqWriteOptions::outElementTemperature},
+    {IDS_NODAL_HEAT, &AbqWriteOptions::outNodalHeatFlux},
+    {IDS_ELEMENT_HEAT, &AbqWriteOptions::outElementHeatFlux},
+    {IDS_CONTACT_OUT, &AbqWriteOptions::outContact},
+    {IDS_AT_INTEGRATION, &AbqWriteOptions::outAtIntegration},
+    {IDS_AT_NODES, &AbqWriteOptions::outAtNodes},
+    {IDS_ZERO_INCREMENT, &AbqWriteOptions::zeroIncrementOutput},
+    {IDS_AUTO_CONTACT, &AbqWriteOptions::autoContact},
     {IDS_STABILIZE, &AbqWriteOptions::stabilizeContact},
 };
 
@@ -386,10 +455,10 @@ bool Abq_ReadOptions(HWND dlg, bool validate)
     AbqWriteOptions* o = ActiveWriterOptions;
     ReadTitle(dlg, IDC_ABQ_TITLE);
     if (!ReadDialogSet(dlg, validate, IDC_KINEMATIC, IDC_CONSTRAINT_SETS, DBT_CONSTRAINT_SET, &o->writeKinematicSet,
-                 &o->kinematicConstraintSet))
+                       &o->kinematicConstraintSet))
         return false;
     if (!ReadDialogSet(dlg, validate, IDC_ABQ_INITIAL, IDC_LOAD_SETS, DBT_LOAD_SET, &o->writeInitialConditions,
-                 &o->initialConditionLoadSet))
+                       &o->initialConditionLoadSet))
         return false;
     o->groupsAsSets = Win_IsChecked(dlg, IDC_GROUPS) ? 1 : 0;
     o->titlesAsSetNames = Win_IsChecked(dlg, IDC_TITLES) ? 1 : 0;
@@ -403,12 +472,17 @@ bool Abq_ReadElementOptions(HWND dlg, bool validate)
     const struct {
         int32_t id;
         uint8_t AbqWriteOptions::*field;
-    } boxes[] = {{IDE_HYBRID_LINE, &AbqWriteOptions::hybridLineElements}, {IDE_CUBIC, &AbqWriteOptions::cubicBeams},
-                 {IDE_TIE, &AbqWriteOptions::rigidAsTie}, {IDE_THICK, &AbqWriteOptions::thickShells},
-                 {IDE_REDUCED_SHELL, &AbqWriteOptions::shellReducedIntegration}, {IDE_5DOF, &AbqWriteOptions::shell5Dof},
-                 {IDE_FLAT, &AbqWriteOptions::flatTriangles}, {IDE_HYBRID_SOLID, &AbqWriteOptions::hybridSolids},
+    } boxes[] = {{IDE_HYBRID_LINE, &AbqWriteOptions::hybridLineElements},
+                 {IDE_CUBIC, &AbqWriteOptions::cubicBeams},
+                 {IDE_TIE, &AbqWriteOptions::rigidAsTie},
+                 {IDE_THICK, &AbqWriteOptions::thickShells},
+                 {IDE_REDUCED_SHELL, &AbqWriteOptions::shellReducedIntegration},
+                 {IDE_5DOF, &AbqWriteOptions::shell5Dof},
+                 {IDE_FLAT, &AbqWriteOptions::flatTriangles},
+                 {IDE_HYBRID_SOLID, &AbqWriteOptions::hybridSolids},
                  {IDE_CONTACT, &AbqWriteOptions::contactElements},
-                 {IDE_PLANE_STRESS, &AbqWriteOptions::planeStrainAsStress}, {IDE_GROUPS, &AbqWriteOptions::groupsAsSets},
+                 {IDE_PLANE_STRESS, &AbqWriteOptions::planeStrainAsStress},
+                 {IDE_GROUPS, &AbqWriteOptions::groupsAsSets},
                  {IDE_PRE54, &AbqWriteOptions::pre54Format}};
     for (const auto& b : boxes) o->*b.field = Win_IsChecked(dlg, b.id) ? 1 : 0;
     int32_t points = 0;
@@ -424,24 +498,24 @@ bool Abq_ReadElementOptions(HWND dlg, bool validate)
     o->solidIncompatibleModes = Win_IsChecked(dlg, IDE_INCOMPATIBLE) ? 1 : 0;
     o->solidReducedIntegration = Win_IsChecked(dlg, IDE_REDUCED_SOLID) ? 1 : 0;
     if (!ReadDialogSet(dlg, validate, IDE_KINEMATIC, IDC_CONSTRAINT_SETS, DBT_CONSTRAINT_SET, &o->writeKinematicSet,
-                 &o->kinematicConstraintSet))
+                       &o->kinematicConstraintSet))
         return false;
     return ReadDialogSet(dlg, validate, IDE_INITIAL, IDC_LOAD_SETS, DBT_LOAD_SET, &o->writeInitialConditions,
-                   &o->initialConditionLoadSet);
+                         &o->initialConditionLoadSet);
 }
 
 void Abq_UpdateStepFields(HWND dlg)
 {
     const int32_t t = SelectedType(dlg);
     static const char* const TIME_LABELS[4] = {"Time Period", "Initial Time Increment", "Min Time Increment",
-                                                "Max Time Increment"};
+                                               "Max Time Increment"};
     static const char* const EXPLICIT_LABELS[4] = {"Time Period", "Scale Factor", "Number of Output Intervals",
                                                    "Max Time Increment"};
     static const char* const FREQUENCY_LABELS[4] = {"No. of Eigenvectors/Points", "Min Frequency", "Max Frequency",
                                                     "Shift Frequency"};
-    const char* const* labels = t == 9 ? EXPLICIT_LABELS
+    const char* const* labels = t == 9                                                ? EXPLICIT_LABELS
                                 : (t == 1 || t == 3 || t == 10 || t == 20 || t == 21) ? TIME_LABELS
-                                                                                        : FREQUENCY_LABELS;
+                                                                                      : FREQUENCY_LABELS;
     const int32_t fields[4] = {IDS_FIELD1, IDS_FIELD2, IDS_FIELD3, IDS_FIELD4};
     for (int32_t k = 0; k < 4; ++k) {
         SetLabel(dlg, IDS_LABEL1 + k, labels[k]);
@@ -509,7 +583,9 @@ bool Abq_ReadStepDialog(HWND dlg, bool validate)
     if (validate && o->stepConstraints &&
         !Dlg_GetEntityId(0, DBT_CONSTRAINT_SET, SET_MAIN, dlg, IDC_CONSTRAINT_SETS, &o->stepConstraintSet))
         return false;
-    o->loadSelection = static_cast<uint8_t>(Win_IsChecked(dlg, IDS_ALL_LOADS) ? 1 : Win_IsChecked(dlg, IDS_NO_LOADS) ? 2 : 0);
+    o->loadSelection = static_cast<uint8_t>(Win_IsChecked(dlg, IDS_ALL_LOADS)  ? 1
+                                            : Win_IsChecked(dlg, IDS_NO_LOADS) ? 2
+                                                                               : 0);
     if (validate) {
         if (o->loadSelection != 0) o->stepLoadSet = 0;
         else if (!Dlg_GetEntityId(0, DBT_LOAD_SET, SET_MAIN, dlg, IDC_LOAD_SETS, &o->stepLoadSet)) return false;

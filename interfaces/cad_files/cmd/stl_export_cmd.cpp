@@ -34,9 +34,9 @@ bool Stl_Export()
     if (!Dlg_ChooseFile(Shell_MainWindow(), path, "*.stl", STR_WRITE_TO, STR_STL_EXPORT_TITLE, STR_STL_EXPORT_FILTER,
                         0x104, nullptr, &append))
         return false;
-    const int32_t n = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, GRULE_NONE, STL_CATEGORY_PLAIN, DBT_ELEMENT,
-                                         STR_SELECT_TO_TRANSLATE, DBT_ID_RANGES, EXPORT_LIST, 1, DBT_ID_BITS, EXPORT_LIST,
-                                         1, 1);
+    const int32_t n =
+        Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, GRULE_NONE, STL_CATEGORY_PLAIN, DBT_ELEMENT,
+                           STR_SELECT_TO_TRANSLATE, DBT_ID_RANGES, EXPORT_LIST, 1, DBT_ID_BITS, EXPORT_LIST, 1, 1);
     if (n <= 0) {
         Db_DeleteSet(DBT_ID_BITS, EXPORT_LIST);
         return true;

@@ -143,11 +143,8 @@ intptr_t Vrml_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -157,7 +154,8 @@ namespace {
 void CollectSurfaces()
 {
     Db_DeleteSet(DBT_ID_BITS, SURFACE_LIST);
-    for (int32_t id = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, SOLID_LIST, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, SOLID_LIST, id)) {
         int32_t engine = 0, count = 0;
         int32_t* list = nullptr;
         if (!Vol_GetSurfaces(id, &engine, &count, &list)) continue;
@@ -172,9 +170,9 @@ void RunExport(ViewDrawState* ds)
 {
     if (Dlg_Modal(Shell_MainWindow(), IDD_VRML, Vrml_OptionsDlgProc) != IDOK) return;
     if (s_current->solids) {
-        const int32_t n = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_SOLIDS, GRULE_NONE, VRML_CATEGORY_PLAIN, DBT_SOLID,
-                                             STR_SELECT_TO_EXPORT, DBT_ID_RANGES, SOLID_LIST, 1, DBT_ID_BITS,
-                                             SOLID_LIST, 1, 1);
+        const int32_t n =
+            Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_SOLIDS, GRULE_NONE, VRML_CATEGORY_PLAIN, DBT_SOLID,
+                               STR_SELECT_TO_EXPORT, DBT_ID_RANGES, SOLID_LIST, 1, DBT_ID_BITS, SOLID_LIST, 1, 1);
         Db_DeleteSet(DBT_ID_RANGES, SOLID_LIST);
         if (n < 1) {
             Db_DeleteSet(DBT_ID_BITS, SOLID_LIST);

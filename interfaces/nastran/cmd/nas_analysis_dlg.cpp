@@ -29,18 +29,33 @@
 namespace {
 
 enum : int32_t {
-    IDC_TYPE = 19000, IDC_OUTPUT = 19001, IDC_GROUP = 19503,
-    IDC_LOADS_BOX = 13001, IDC_CONSTR_BOX = 13002, IDC_INITIAL_BOX = 13003,
-    IDC_LOADS = 19508, IDC_CONSTR = 19511, IDC_INITIAL = 19509,
-    IDC_COUNT = 11410, IDC_FROM = 11411, IDC_TO = 11412,
-    IDC_COUNT_LABEL = 17009, IDC_FROM_LABEL = 17010, IDC_TO_LABEL = 17011,
-    IDC_RUN = 13005, IDC_LARGE_DISP = 13004, IDC_ITERATIVE = 13006,
-    IDC_ESTIMATE = 12002, IDC_RESTARTS = 12004, IDC_LOADS_BUTTON = 12003,
-    IDC_DISK_TEXT = 30000, IDC_DISK_VALUE = 30001,
+    IDC_TYPE = 19000,
+    IDC_OUTPUT = 19001,
+    IDC_GROUP = 19503,
+    IDC_LOADS_BOX = 13001,
+    IDC_CONSTR_BOX = 13002,
+    IDC_INITIAL_BOX = 13003,
+    IDC_LOADS = 19508,
+    IDC_CONSTR = 19511,
+    IDC_INITIAL = 19509,
+    IDC_COUNT = 11410,
+    IDC_FROM = 11411,
+    IDC_TO = 11412,
+    IDC_COUNT_LABEL = 17009,
+    IDC_FROM_LABEL = 17010,
+    IDC_TO_LABEL = 17011,
+    IDC_RUN = 13005,
+    IDC_LARGE_DISP = 13004,
+    IDC_ITERATIVE = 13006,
+    IDC_ESTIMATE = 12002,
+    IDC_RESTARTS = 12004,
+    IDC_LOADS_BUTTON = 12003,
+    IDC_DISK_TEXT = 30000,
+    IDC_DISK_VALUE = 30001,
 };
 
 // Analysis types of the combo with the string numbers of their long names.
-const int32_t TYPES[][2] = {{1, 20562}, {2, 21342}, {3, 21343}, {4, 21344}, {5, 21345}, {6, 21346},
+const int32_t TYPES[][2] = {{1, 20562}, {2, 21342}, {3, 21343},  {4, 21344},  {5, 21345},  {6, 21346},
                             {7, 21347}, {8, 22187}, {10, 21534}, {12, 21536}, {20, 21348}, {21, 21349}};
 
 bool HasEquationSet(int32_t set)
@@ -62,8 +77,7 @@ int32_t Nas_ActiveSetOrZero(int32_t type)
 void Nas_SelectEntityInCombo(HWND dlg, int32_t control, int32_t type, int32_t id)
 {
     char text[DLG_TEXT_SIZE];
-    if (id > 0 && Dlg_FormatEntityTitle(text, type, SET_MAIN, id))
-        Dlg_SelectComboString(dlg, control, text);
+    if (id > 0 && Dlg_FormatEntityTitle(text, type, SET_MAIN, id)) Dlg_SelectComboString(dlg, control, text);
 }
 
 void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
@@ -101,8 +115,7 @@ void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
     const int32_t activeLoads = Nas_ActiveSetOrZero(DBT_LOAD_SET);
     Win_CheckDlgButton(dlg, IDC_LOADS_BOX, loadsOn && activeLoads ? 1 : 0);
     Dlg_Enable(dlg, IDC_LOADS, loadsOn);
-    if (loadsOn)
-        Nas_SelectEntityInCombo(dlg, IDC_LOADS, DBT_LOAD_SET, activeLoads);
+    if (loadsOn) Nas_SelectEntityInCombo(dlg, IDC_LOADS, DBT_LOAD_SET, activeLoads);
     // The load-set selection of several sets comes with the step-by-step dialogs.
     Dlg_ShowEnable(dlg, IDC_LOADS_BUTTON, false);
 
@@ -112,8 +125,7 @@ void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
         const bool eq = HasEquationSet(activeConstraints);
         Win_CheckDlgButton(dlg, IDC_CONSTR_BOX, eq ? 1 : 0);
         Dlg_Enable(dlg, IDC_CONSTR, eq);
-        if (eq)
-            Nas_SelectEntityInCombo(dlg, IDC_CONSTR, DBT_CONSTRAINT_SET, activeConstraints);
+        if (eq) Nas_SelectEntityInCombo(dlg, IDC_CONSTR, DBT_CONSTRAINT_SET, activeConstraints);
     } else {
         Win_CheckDlgButton(dlg, IDC_CONSTR_BOX, activeConstraints ? 1 : 0);
         Nas_SelectEntityInCombo(dlg, IDC_CONSTR, DBT_CONSTRAINT_SET, activeConstraints);
@@ -140,8 +152,7 @@ void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
     Win_SendDlgItemMessage(dlg, IDC_GROUP, CB_SETCURSEL, 0, 0);
 
     Win_CheckDlgButton(dlg, IDC_RUN, s && s->runRequested ? 1 : 0);
-    for (int32_t id : {IDC_ESTIMATE, IDC_LARGE_DISP, IDC_ITERATIVE})
-        Dlg_ShowEnable(dlg, id, false);
+    for (int32_t id : {IDC_ESTIMATE, IDC_LARGE_DISP, IDC_ITERATIVE}) Dlg_ShowEnable(dlg, id, false);
 
     if (at == 1 || at == 8 || at == 10 || at == 12 || heat) {
         SetAnalysisLabel(dlg, IDC_COUNT_LABEL, "Number of Time Steps");
@@ -157,8 +168,7 @@ void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
             Dlg_ShowEnable(dlg, IDC_LARGE_DISP, true);
             Win_CheckDlgButton(dlg, IDC_LARGE_DISP, 1);
         }
-        if (at == 21)
-            Dlg_ShowEnable(dlg, IDC_ESTIMATE, true);
+        if (at == 21) Dlg_ShowEnable(dlg, IDC_ESTIMATE, true);
     } else {
         const bool buckling = at == 7;
         SetAnalysisLabel(dlg, IDC_COUNT_LABEL, buckling ? "Number of Eigenvalues" : "Number of Modes");
@@ -174,8 +184,7 @@ bool Nas_ReadAnalysisType(HWND dlg)
 {
     NastranWriterState* s = Nas_State();
     int32_t at = 0;
-    if (!s || !Dlg_GetInt(dlg, IDC_TYPE, &at))
-        return false;
+    if (!s || !Dlg_GetInt(dlg, IDC_TYPE, &at)) return false;
     s->analysisType = at;
     s->heatTransfer = (at == ATYPE_SS_HEAT || at == ATYPE_TRANSIENT_HEAT) ? 1 : 0;
     return true;
@@ -188,35 +197,28 @@ bool Nas_EstimateTimeSteps(HWND dlg, int32_t countId, int32_t incrementId, int32
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e))
-            continue;
-        if (!((e.elemType >= 1 && e.elemType <= 26) || (e.elemType >= 30 && e.elemType <= 32)))
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!((e.elemType >= 1 && e.elemType <= 26) || (e.elemType >= 30 && e.elemType <= 32))) continue;
         PropertyRecord p;
         MaterialRecord m;
         key = e.property;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p) || p.material <= 0)
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p) || p.material <= 0) continue;
         key = p.material;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &key, &m, sizeof m))
-            continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &key, &m, sizeof m)) continue;
         const double rho = m.value[49], c = m.value[48], k = m.value[42];
-        if (std::fabs(rho) < 1e-15 || std::fabs(c) < 1e-15 || std::fabs(k) < 1e-15)
-            continue;
+        if (std::fabs(rho) < 1e-15 || std::fabs(c) < 1e-15 || std::fabs(k) < 1e-15) continue;
         const double size = Nas_ElementSize(e);
-        if (size < 1e-15)
-            continue;
+        if (size < 1e-15) continue;
         const double dt = size * size * rho * c / k / 10.0;
-        if (dt < increment)
-            increment = dt;
+        if (dt < increment) increment = dt;
     }
     double end = 9.99e30;
     for (int32_t f = Db_NextId(0, DBT_FUNCTION, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(f);
          f = Db_NextId(0, DBT_FUNCTION, DB_SEEK_NEXT, SET_MAIN, f, 1)) {
         FunctionRecord fr;
         int32_t key = f;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, SET_MAIN, &key, &fr, sizeof fr) || (fr.refCount[0] == 0 && fr.refCount[1] == 0 && fr.refCount[2] == 0) ||
-            fr.funcType != FUNC_VS_TIME)
+        if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, SET_MAIN, &key, &fr, sizeof fr) ||
+            (fr.refCount[0] == 0 && fr.refCount[1] == 0 && fr.refCount[2] == 0) || fr.funcType != FUNC_VS_TIME)
             continue;
         const int32_t last = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_BEFORE, f, ID_MAX, 1);
         FunctionPointRecord pt;
@@ -225,8 +227,7 @@ bool Nas_EstimateTimeSteps(HWND dlg, int32_t countId, int32_t incrementId, int32
             pt.x < end)
             end = pt.x;
     }
-    if (end > 4.995e30)
-        end = 1.0;
+    if (end > 4.995e30) end = 1.0;
     if (increment >= 9.99e30 || increment <= 1e-15) {
         Msg_Print(MSGF_ERROR, NAS_MSG_NO_ESTIMATE);
         return false;
@@ -235,8 +236,7 @@ bool Nas_EstimateTimeSteps(HWND dlg, int32_t countId, int32_t incrementId, int32
     Dlg_SetReal(dlg, incrementId, increment, s ? s->fieldWidth : 8, s ? s->fieldPrecision : 6);
     double steps = end / increment;
     int32_t n = steps > 99999999.0 ? 99999999 : static_cast<int32_t>(steps);
-    if (n < 4)
-        n = 4;
+    if (n < 4) n = 4;
     Dlg_SetInt(dlg, countId, n);
     Dlg_SetInt(dlg, intervalId, n / 25 < 2 ? 1 : n / 25);
     return true;
@@ -248,8 +248,7 @@ namespace {
 bool ReadAnalysisSet(HWND dlg, int32_t box, int32_t combo, int32_t type, int32_t* out)
 {
     *out = 0;
-    if (!Win_IsChecked(dlg, box))
-        return true;
+    if (!Win_IsChecked(dlg, box)) return true;
     return Dlg_GetEntityId(0, type, SET_MAIN, dlg, combo, out);
 }
 
@@ -273,15 +272,11 @@ bool WriteFromDialog(HWND dlg, uint8_t* hidden)
             !Dlg_GetIntInRange(1, 99999999, dlg, IDC_TO, &c.interval))
             return false;
     } else if (!(at == 1 || at == 8 || at == 10 || at == 12)) {
-        if (!Dlg_GetInt(dlg, IDC_COUNT, &c.count))
-            return false;
-        if (!Dlg_IsBlank(dlg, IDC_FROM) && !Dlg_GetReal(dlg, IDC_FROM, &c.from))
-            return false;
-        if (!Dlg_IsBlank(dlg, IDC_TO) && !Dlg_GetReal(dlg, IDC_TO, &c.to))
-            return false;
+        if (!Dlg_GetInt(dlg, IDC_COUNT, &c.count)) return false;
+        if (!Dlg_IsBlank(dlg, IDC_FROM) && !Dlg_GetReal(dlg, IDC_FROM, &c.from)) return false;
+        if (!Dlg_IsBlank(dlg, IDC_TO) && !Dlg_GetReal(dlg, IDC_TO, &c.to)) return false;
     }
-    if (hidden)
-        *hidden = 1;
+    if (hidden) *hidden = 1;
     Win_ShowWindow(dlg, SW_HIDE);
     return Nas_WriteControlChoices(&c);
 }
@@ -303,8 +298,7 @@ intptr_t AnalysisControlProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         for (int32_t i = 0; i < static_cast<int32_t>(sizeof TYPES / sizeof TYPES[0]); ++i)
             if (s && TYPES[i][0] == s->analysisType) {
                 Win_SendDlgItemMessage(dlg, IDC_TYPE, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-                if (Dlg_FormatIdResText(text, TYPES[i][0], TYPES[i][1]))
-                    Dlg_SelectComboString(dlg, IDC_TYPE, text);
+                if (Dlg_FormatIdResText(text, TYPES[i][0], TYPES[i][1])) Dlg_SelectComboString(dlg, IDC_TYPE, text);
             }
         Nas_SetupAnalysisControlDlg(dlg, false);
         Dlg_FocusControl(dlg, IDC_LOADS_BOX);
@@ -318,14 +312,11 @@ intptr_t AnalysisControlProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id == IDOK) {
             uint8_t hidden = 0;
-            if (Nas_ReadAnalysisType(dlg) && WriteFromDialog(dlg, &hidden))
-                Win_EndDialog(dlg, IDOK);
-            else if (hidden)
-                Win_ShowWindow(dlg, SW_SHOWNORMAL);
+            if (Nas_ReadAnalysisType(dlg) && WriteFromDialog(dlg, &hidden)) Win_EndDialog(dlg, IDOK);
+            else if (hidden) Win_ShowWindow(dlg, SW_SHOWNORMAL);
         } else if (id == NAS_ADVANCED) {
             if (Nas_ReadAnalysisType(dlg)) {
-                if (s)
-                    s->runAnalysis = Win_IsChecked(dlg, IDC_RUN) ? 1 : 0;
+                if (s) s->runAnalysis = Win_IsChecked(dlg, IDC_RUN) ? 1 : 0;
                 Win_EndDialog(dlg, NAS_ADVANCED);
             }
         } else if (id == IDC_RESTARTS) {
@@ -339,17 +330,13 @@ intptr_t AnalysisControlProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDC_INITIAL_BOX) {
             Dlg_Enable(dlg, IDC_INITIAL, Win_IsChecked(dlg, IDC_INITIAL_BOX));
         } else if (id == IDC_TYPE && HIWORD(w) == CBN_SELCHANGE) {
-            if (Nas_ReadAnalysisType(dlg))
-                Nas_SetupAnalysisControlDlg(dlg, true);
+            if (Nas_ReadAnalysisType(dlg)) Nas_SetupAnalysisControlDlg(dlg, true);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -360,10 +347,7 @@ intptr_t Nas_AnalysisControlDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     return AnalysisControlProc(dlg, msg, w, l);
 }
 
-intptr_t Nas_RunAnalysisControl(HWND owner)
-{
-    return Dlg_Modal(owner, NAS_IDD_ANALYSIS_CONTROL, AnalysisControlProc);
-}
+intptr_t Nas_RunAnalysisControl(HWND owner) { return Dlg_Modal(owner, NAS_IDD_ANALYSIS_CONTROL, AnalysisControlProc); }
 
 namespace {
 
@@ -371,8 +355,7 @@ bool NodeAt(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n))
-        return false;
+    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -385,7 +368,8 @@ double TetVolume(const double a[3], const double b[3], const double c[3], const 
     const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
     const double w[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
     return std::fabs(u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
-                     u[2] * (v[0] * w[1] - v[1] * w[0])) / 6.0;
+                     u[2] * (v[0] * w[1] - v[1] * w[0])) /
+           6.0;
 }
 
 double TriArea(const double a[3], const double b[3], const double c[3])
@@ -404,8 +388,7 @@ double Nas_ElementSize(const ElementRecord& e)
     auto load = [&](std::initializer_list<int> slots) {
         int i = 0;
         for (int s : slots)
-            if (!NodeAt(e.node[s], p[i++]))
-                return false;
+            if (!NodeAt(e.node[s], p[i++])) return false;
         return true;
     };
     switch (e.topology) {
@@ -440,7 +423,6 @@ double Nas_ElementSize(const ElementRecord& e)
                          TetVolume(p[1], p[3], p[4], p[6]);
         return std::cbrt(v);
     }
-    default:
-        return 0.0;
+    default: return 0.0;
     }
 }

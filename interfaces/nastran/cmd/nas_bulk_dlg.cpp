@@ -74,7 +74,9 @@ void InitBulk(HWND dlg)
         Dlg_ShowEnable(dlg, IDC_SPC_FORM + 1, false);
         DlgButton_SetChecked(dlg, IDC_POST_FILES, true);
     } else if (code == PROG_VYR_NASTRAN) {
-        for (int32_t id : {static_cast<int32_t>(IDC_SPC_FORM), IDC_SPC_FORM + 1, static_cast<int32_t>(IDC_POST_FILES), static_cast<int32_t>(IDC_OUT_FILE)}) Dlg_ShowEnable(dlg, id, false);
+        for (int32_t id : {static_cast<int32_t>(IDC_SPC_FORM), IDC_SPC_FORM + 1, static_cast<int32_t>(IDC_POST_FILES),
+                           static_cast<int32_t>(IDC_OUT_FILE)})
+            Dlg_ShowEnable(dlg, id, false);
     } else {
         Dlg_ShowEnable(dlg, IDC_POST_FILES, false);
         Dlg_ShowEnable(dlg, IDC_OUT_FILE, false);
@@ -240,10 +242,7 @@ intptr_t Nas_BulkOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }

@@ -62,7 +62,7 @@ constexpr int32_t MSG_WROTE_SUBCASE = 28184;
 constexpr int32_t MSG_WROTE_MASTER = 28185;
 constexpr int32_t STR_SELECT_FOR_SET = 28182;
 constexpr int32_t CASE_CATEGORY_PLAIN = 23;  // the selection dialog without group categories
-constexpr int32_t NONLINEAR_FORCE = 12;  // load kind of nonlinear force loads
+constexpr int32_t NONLINEAR_FORCE = 12;      // load kind of nonlinear force loads
 
 // The eleven request rows: box, first radio, set field.
 struct Request {
@@ -126,7 +126,8 @@ void InitCase(HWND dlg)
         Dlg_Enable(dlg, IDC_SECOND, false);
     } else {
         Dlg_FillEntityCombo(dlg, IDC_SECOND, DBT_CONSTRAINT_SET);
-        const bool held = SetHolds(DBT_CONSTRAINT, activeConstraints) || SetHolds(DBT_GEOM_CONSTRAINT, activeConstraints);
+        const bool held =
+            SetHolds(DBT_CONSTRAINT, activeConstraints) || SetHolds(DBT_GEOM_CONSTRAINT, activeConstraints);
         Win_CheckDlgButton(dlg, IDC_SECOND_BOX, held ? 1 : 0);
         Dlg_Enable(dlg, IDC_SECOND, held);
         Nas_SelectEntityInCombo(dlg, IDC_SECOND, DBT_CONSTRAINT_SET, activeConstraints);
@@ -148,7 +149,8 @@ void InitCase(HWND dlg)
         Dlg_Enable(dlg, IDC_MAG_PHASE, false);
         Dlg_Enable(dlg, IDC_REAL_IMAG, false);
     }
-    const char* dest[] = {"Print Only", "PostProcess Only", "Print and PostProcess", "Punch Only", "Punch and PostProcess"};
+    const char* dest[] = {"Print Only", "PostProcess Only", "Print and PostProcess", "Punch Only",
+                          "Punch and PostProcess"};
     for (int32_t i = 0; i < 5; ++i) Dlg_AddListItem(dlg, IDC_DEST, i, dest[i], i == 0, false);
     Win_SendDlgItemMessage(dlg, IDC_DEST, CB_SETCURSEL, static_cast<WPARAM>(s->outputDest), 0);
 
@@ -224,7 +226,8 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
     Dlg_GetText(dlg, IDC_ECHO, echo, sizeof echo);
     if (Win_IsChecked(dlg, IDC_TITLE_BOX)) Dlg_GetText(dlg, IDC_TITLE, title, sizeof title);
     if (Win_IsChecked(dlg, IDC_SUBTITLE_BOX)) Dlg_GetText(dlg, IDC_SUBTITLE, subtitle, sizeof subtitle);
-    if (Win_IsChecked(dlg, IDC_LABEL_BOX) && DlgButton_IsEnabled(dlg, IDC_LABEL_BOX)) Dlg_GetText(dlg, IDC_LABEL, label, sizeof label);
+    if (Win_IsChecked(dlg, IDC_LABEL_BOX) && DlgButton_IsEnabled(dlg, IDC_LABEL_BOX))
+        Dlg_GetText(dlg, IDC_LABEL, label, sizeof label);
 
     int32_t loadSet = 0;
     const bool loadsBox = Win_IsChecked(dlg, IDC_CASE_LOADS_BOX) && DlgButton_IsEnabled(dlg, IDC_CASE_LOADS_BOX);
@@ -255,7 +258,9 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
     for (int32_t i = 0; i < 11; ++i) {
         const Request& r = REQUESTS[i];
         setIds[i] = 0;
-        modes[i] = (Win_IsChecked(dlg, r.box) && DlgButton_IsEnabled(dlg, r.box)) ? 1 + Dlg_GetRadio(dlg, r.radio, r.radio + 2, 1) : 0;
+        modes[i] = (Win_IsChecked(dlg, r.box) && DlgButton_IsEnabled(dlg, r.box))
+                       ? 1 + Dlg_GetRadio(dlg, r.radio, r.radio + 2, 1)
+                       : 0;
         if (modes[i] == 3 && !Dlg_GetInt(dlg, r.field, &setIds[i])) return false;
     }
     // Every field was read: store and write.
@@ -493,7 +498,8 @@ intptr_t Nas_CaseControlDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                         for (int32_t box : {IDC_TITLE_BOX, IDC_SUBTITLE_BOX, IDC_LABEL_BOX, IDC_CASE_LOADS_BOX,
                                             IDC_SECOND_BOX, IDC_MPC_BOX, IDC_CASE_INITIAL_BOX})
                             Win_CheckDlgButton(dlg, box, 0);
-                        for (int32_t c : {IDC_CASE_LOADS, IDC_SECOND, IDC_MPC, IDC_CASE_INITIAL}) Dlg_Enable(dlg, c, false);
+                        for (int32_t c : {IDC_CASE_LOADS, IDC_SECOND, IDC_MPC, IDC_CASE_INITIAL})
+                            Dlg_Enable(dlg, c, false);
                         for (const Request& r : REQUESTS) {
                             Win_CheckDlgButton(dlg, r.box, 0);
                             EnableRequest(dlg, r);
@@ -527,10 +533,7 @@ intptr_t Nas_CaseControlDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }

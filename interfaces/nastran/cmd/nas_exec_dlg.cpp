@@ -60,11 +60,13 @@ const char* DefaultSolution(int32_t code, int32_t at, bool direct)
     switch (at) {
     case 1: return kzw ? "SESTATICS" : jel ? "SUPERELEMENT STATICS" : "STATICS";
     case 2: return kzw ? "SEMODES" : jel ? "SUPERELEMENT NORMAL MODES" : "MODES";
-    case 3: case 5:
+    case 3:
+    case 5:
         if (kzw) return direct ? "SEDTRAN" : "SEMTRAN";
         if (jel) return direct ? "SUPERELEMENT DIRECT TRANSIENT" : "SUPERELEMENT MODAL TRANSIENT";
         return direct ? "DIRECT TRANSIENT RESPONSE" : "MODAL TRANSIENT RESPONSE";
-    case 4: case 6:
+    case 4:
+    case 6:
         if (kzw) return direct ? "SEDFREQ" : "SEMFREQ";
         if (jel) return direct ? "SUPERELEMENT DIRECT FREQUENCY" : "SUPERELEMENT MODAL FREQUENCY";
         return direct ? "DIRECT FREQUENCY RESPONSE" : "MODAL FREQUENCY RESPONSE";
@@ -84,14 +86,12 @@ bool WriteExec(HWND dlg)
     NastranWriterState* s = Nas_State();
     const int32_t code = s->programCode;
     int32_t processors = 0;
-    if (Win_IsChecked(dlg, IDC_PROCS_BOX) && !Dlg_GetInt(dlg, IDC_PROCS, &processors))
-        return false;
+    if (Win_IsChecked(dlg, IDC_PROCS_BOX) && !Dlg_GetInt(dlg, IDC_PROCS, &processors)) return false;
     double maxTime = 0.0;
     char solution[160] = "";
     if (code != PROG_GENESIS) {
         Dlg_GetText(dlg, IDC_SOLUTION, solution, sizeof solution);
-        if (!Dlg_IsBlank(dlg, IDC_TIME) && !Dlg_GetReal(dlg, IDC_TIME, &maxTime))
-            return false;
+        if (!Dlg_IsBlank(dlg, IDC_TIME) && !Dlg_GetReal(dlg, IDC_TIME, &maxTime)) return false;
     }
     Nas_WriteRestart();
     Dlg_GetText(dlg, IDC_OUTPUT_TO, s->outputPath, sizeof s->outputPath);
@@ -115,8 +115,7 @@ bool WriteExec(HWND dlg)
         return true;
     }
     Nas_CleanText(solution, solution, sizeof solution);
-    if (Nas_KzwEdition() && std::strcmp(solution, "STATICS") == 0)
-        s->kzwStatics = 1;
+    if (Nas_KzwEdition() && std::strcmp(solution, "STATICS") == 0) s->kzwStatics = 1;
     char caption[8] = "";
     Txt_CopyBounded(caption, Shell_Caption() ? Shell_Caption() : "", 6);
     Nas_CleanText(caption, caption, sizeof caption);
@@ -125,15 +124,12 @@ bool WriteExec(HWND dlg)
     if (Txt_IsEmpty(clean)) Txt_CopyBounded(clean, caption, sizeof clean);
     clean[8] = '\0';
     if (!std::isalpha(static_cast<unsigned char>(clean[0]))) clean[0] = caption[0];
-    if (code == PROG_JEL_NASTRAN && (s->analysisType == 20 || s->analysisType == 21))
-        Nas_Printf("APP HEAT\n");
+    if (code == PROG_JEL_NASTRAN && (s->analysisType == 20 || s->analysisType == 21)) Nas_Printf("APP HEAT\n");
     char timeText[24] = "";
     const double rounded = std::round(maxTime);
-    if (rounded != 0.0 && std::fabs(rounded) < 1e15)
-        std::snprintf(timeText, sizeof timeText, "%.0f", rounded);
+    if (rounded != 0.0 && std::fabs(rounded) < 1e15) std::snprintf(timeText, sizeof timeText, "%.0f", rounded);
     Nas_Printf("ID %s,%s\nSOL %s\nTIME %s\n", clean, caption, solution, timeText);
-    if (code == PROG_VYR_NASTRAN && s->analysisType == 10)
-        Nas_Printf("APP NONLINEAR\n");
+    if (code == PROG_VYR_NASTRAN && s->analysisType == 10) Nas_Printf("APP NONLINEAR\n");
     if (!Txt_IsEmpty(s->diagText) && strcasecmp(s->diagText, "NONE") != 0) {
         Nas_CleanText(s->diagText, clean, sizeof clean);
         Nas_Printf("DIAG %s\n", clean);
@@ -192,8 +188,7 @@ void Nas_DefaultProblemId(const char* deckPath, char* out)
     const char* base = deckPath ? std::strrchr(deckPath, '/') : nullptr;
     base = base ? base + 1 : (deckPath ? deckPath : "");
     int32_t n = 0;
-    for (const char* p = base; *p && *p != '.' && n < 8; ++p)
-        out[n++] = *p;
+    for (const char* p = base; *p && *p != '.' && n < 8; ++p) out[n++] = *p;
     out[n] = '\0';
 }
 
@@ -202,8 +197,8 @@ void Nas_IncludeFile(HWND owner)
     const bool genesis = Nas_State() && Nas_State()->programCode == PROG_GENESIS;
     char path[FILE_MAX_PATH] = "";
     if (!Dlg_ChooseFile(owner, path, genesis ? "*.dat" : "*.nas", STR_EXEC_INCLUDE_TITLE, 0,
-                        genesis ? STR_GENESIS_FILTER : STR_NASTRAN_FILTER, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST,
-                        nullptr, nullptr))
+                        genesis ? STR_GENESIS_FILTER : STR_NASTRAN_FILTER, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr,
+                        nullptr))
         return;
     FILE* f = std::fopen(path, "r");
     if (!f) {
@@ -271,11 +266,8 @@ intptr_t Nas_ExecDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -285,8 +277,7 @@ intptr_t Nas_TypeInputDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
         Dlg_ShowEnable(dlg, IDC_PREVIOUS_LABEL, false);
-        if (Nas_State() && Nas_State()->programCode == PROG_GENESIS)
-            Win_SetWindowText(dlg, "GENESIS Type Input");
+        if (Nas_State() && Nas_State()->programCode == PROG_GENESIS) Win_SetWindowText(dlg, "GENESIS Type Input");
         Dlg_LimitText(dlg, IDC_LINE, NAS_PLAIN_TEXT_MAX);
         Dlg_FocusControl(dlg, IDC_LINE);
         return 0;
@@ -297,8 +288,7 @@ intptr_t Nas_TypeInputDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             char line[NAS_PLAIN_TEXT_MAX], clean[NAS_PLAIN_TEXT_MAX];
             Dlg_GetText(dlg, IDC_LINE, line, sizeof line);
             Nas_CleanText(line, clean, sizeof clean);
-            if (!Txt_IsEmpty(clean))
-                Nas_Printf("%s\n", clean);
+            if (!Txt_IsEmpty(clean)) Nas_Printf("%s\n", clean);
             if (id == IDOK) {
                 Win_EndDialog(dlg, IDOK);
             } else {
@@ -313,11 +303,8 @@ intptr_t Nas_TypeInputDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -385,10 +372,7 @@ intptr_t Nas_RestartDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }

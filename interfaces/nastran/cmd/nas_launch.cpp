@@ -33,10 +33,10 @@
 
 namespace {
 
-constexpr int32_t MSG_NAS_NO_PROGRAM = 10818;         // "Unable to Run Analysis.\n\r\nCan not find file %s."
+constexpr int32_t MSG_NAS_NO_PROGRAM = 10818;  // "Unable to Run Analysis.\n\r\nCan not find file %s."
 constexpr int32_t ASK_BEGIN_SOLUTION = 15082;
 constexpr int32_t ASK_SAVE_MODEL = 28171;
-constexpr int32_t MSG_NO_SHELL = 28172;           // "Unable to communicate with KZW.Nastran Server. ..."
+constexpr int32_t MSG_NO_SHELL = 28172;  // "Unable to communicate with KZW.Nastran Server. ..."
 constexpr int32_t MSG_NAMES_TOO_LONG = 28173;
 constexpr int32_t MSG_REQUEST_FAILED = 28174;
 constexpr int32_t MSG_BAD_OPTIONS = 28175;
@@ -206,11 +206,8 @@ intptr_t Nas_JelOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -288,7 +285,8 @@ bool Nas_RunKzwNastran(const char* deckPath, const char* outputPath, uint8_t* ch
                               ((saveDatabases || restartPrevious) ? " scr=no" : " scr=yes");
     bool ok = Poke(&client, "Start", start);
     std::string handOver;
-    const std::string results = (outputPath && outputPath[0] ? std::string(outputPath) : WithoutExtension(deckPath)) + ".f06";
+    const std::string results =
+        (outputPath && outputPath[0] ? std::string(outputPath) : WithoutExtension(deckPath)) + ".f06";
     if (ok) ok = WriteHandOver(results, deckPath, &handOver);
     if (ok) {
         char self[NAS_PATH_SIZE] = "";

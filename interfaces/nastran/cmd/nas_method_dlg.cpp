@@ -89,8 +89,8 @@ void MethodRadioRule(HWND dlg)
     const bool point = (code == PROG_VYR_NASTRAN || !Win_IsChecked(dlg, IDC_METHOD + LANCZOS)) && methodsOn &&
                        code != PROG_JEL_NASTRAN;
     Dlg_Enable(dlg, IDC_NORM + 2, point);
-    const bool group = (point || code == PROG_KZW_NASTRAN || code == PROG_VYR_NASTRAN) && methodsOn &&
-                       code != PROG_JEL_NASTRAN;
+    const bool group =
+        (point || code == PROG_KZW_NASTRAN || code == PROG_VYR_NASTRAN) && methodsOn && code != PROG_JEL_NASTRAN;
     Dlg_Enable(dlg, IDC_NORM_GROUP, group);
     Dlg_Enable(dlg, IDC_NORM + 1, group);
     Dlg_Enable(dlg, IDC_NORM, group && !buckling);
@@ -118,7 +118,8 @@ void InitMethod(HWND dlg)
         Dlg_ShowEnable(dlg, IDC_SPECTRUM, at == ATYPE_MODES);
     }
     if (at == 2 || at == 7) Win_CheckRadioButton(dlg, IDC_MASS, IDC_MASS + 2, IDC_MASS);
-    else for (int32_t id : {IDC_MASS, IDC_MASS + 1, IDC_MASS + 2, IDC_MASS_GROUP}) Dlg_ShowEnable(dlg, id, false);
+    else
+        for (int32_t id : {IDC_MASS, IDC_MASS + 1, IDC_MASS + 2, IDC_MASS_GROUP}) Dlg_ShowEnable(dlg, id, false);
     auto disable = [&](std::initializer_list<int32_t> radios) {
         for (int32_t k : radios) Dlg_Enable(dlg, IDC_METHOD + k, false);
     };
@@ -150,8 +151,8 @@ void InitMethod(HWND dlg)
     }
     if (method >= 0) Win_CheckRadioButton(dlg, IDC_METHOD, IDC_METHOD + LANCZOS, IDC_METHOD + method);
     if (CosmicOrJel()) {
-        const char* names[] = {nullptr, "Tridiagona&l-FEER", nullptr, "Inverse Power-&Unsym", "Deter&minant",
-                               "Determinant-Uns&ym"};
+        const char* names[] = {nullptr,        "Tridiagona&l-FEER", nullptr, "Inverse Power-&Unsym",
+                               "Deter&minant", "Determinant-Uns&ym"};
         for (int32_t k = 1; k <= 5; ++k)
             if (names[k]) SetMethodLabel(dlg, IDC_METHOD + k, names[k]);
         if (code == PROG_COSMIC_NASTRAN) Dlg_ShowEnable(dlg, IDC_METHOD + LANCZOS, false);
@@ -172,9 +173,9 @@ void Nas_EnableMethodControls(HWND dlg)
     const bool modal = Win_IsChecked(dlg, IDC_MODAL);
     Dlg_Enable(dlg, IDC_METHOD_ID, modal);
     for (int32_t k = 0; k <= LANCZOS; ++k) Dlg_Enable(dlg, IDC_METHOD + k, modal);
-    for (int32_t id : {IDC_METHOD_FROM, IDC_METHOD_TO, IDC_METHOD_FROM_LABEL, IDC_METHOD_TO_LABEL, IDC_DESIRED, IDC_ESTIMATED,
-                       IDC_ESTIMATED_LABEL, IDC_NORM, IDC_NORM + 1, IDC_NORM + 2, IDC_NORM_GROUP, IDC_NODE, IDC_DOF,
-                       IDC_NODE_LABEL, IDC_DOF_LABEL})
+    for (int32_t id : {IDC_METHOD_FROM, IDC_METHOD_TO, IDC_METHOD_FROM_LABEL, IDC_METHOD_TO_LABEL, IDC_DESIRED,
+                       IDC_ESTIMATED, IDC_ESTIMATED_LABEL, IDC_NORM, IDC_NORM + 1, IDC_NORM + 2, IDC_NORM_GROUP,
+                       IDC_NODE, IDC_DOF, IDC_NODE_LABEL, IDC_DOF_LABEL})
         Dlg_Enable(dlg, id, modal);
 }
 
@@ -254,11 +255,8 @@ intptr_t Nas_MethodDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         // A field was left: the values are kept as they stand, the POINT checks wait for OK.
         if (Dlg_FocusInside(dlg)) Nas_StoreMethodOptions(dlg, false);
         return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -348,11 +346,8 @@ intptr_t Nas_SpectrumDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -420,10 +415,7 @@ intptr_t Nas_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }

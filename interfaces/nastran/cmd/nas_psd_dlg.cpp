@@ -43,15 +43,17 @@ bool ReadPsdLoadSet(int32_t id, LoadSetRecord* out)
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, out, sizeof *out);
 }
 
-LRESULT PsdSend(HWND dlg, int32_t id, UINT msg, WPARAM w, LPARAM l) { return Win_SendDlgItemMessage(dlg, id, msg, w, l); }
+LRESULT PsdSend(HWND dlg, int32_t id, UINT msg, WPARAM w, LPARAM l)
+{
+    return Win_SendDlgItemMessage(dlg, id, msg, w, l);
+}
 
 void ShowLoadSet(HWND dlg, int32_t control, int32_t id)
 {
     LoadSetRecord ls{};
     char text[64];
     char title[27] = "";
-    if (ReadPsdLoadSet(id, &ls))
-        Txt_CopyBounded(title, ls.title, sizeof title);
+    if (ReadPsdLoadSet(id, &ls)) Txt_CopyBounded(title, ls.title, sizeof title);
     std::snprintf(text, sizeof text, "%ld..%s", static_cast<long>(id), title);
     Win_SetDlgItemText(dlg, control, text);
 }
@@ -64,19 +66,18 @@ bool Nas_PsdParseLine(HWND dlg, int32_t index, int32_t* excited, int32_t* applie
     *excited = *applied = *realFunc = *imagFunc = 0;
     *realFactor = *imagFactor = 0.0;
     const LRESULT count = PsdSend(dlg, IDC_PAIRS, LB_GETCOUNT, 0, 0);
-    if (index < 0 || index >= count || PsdSend(dlg, IDC_PAIRS, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0) >= NAS_PSD_LINE)
+    if (index < 0 || index >= count ||
+        PsdSend(dlg, IDC_PAIRS, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0) >= NAS_PSD_LINE)
         return false;
     char line[NAS_PSD_LINE] = "";
     PsdSend(dlg, IDC_PAIRS, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(line));
     for (char* c = line; *c; ++c)
-        if (std::strchr("=>()i", *c))
-            *c = ' ';
+        if (std::strchr("=>()i", *c)) *c = ' ';
     const int32_t n = Fld_SplitFields(line);
     FieldTable* t = Fld_Table();
     // The integer parser trims in place: each field is parsed from a copy, missing ones as "".
     char copy[7][FLD_FIELD_CHARS] = {};
-    for (int32_t k = 0; k < 7 && k < n; ++k)
-        Txt_CopyBounded(copy[k], t->field[k], FLD_FIELD_CHARS);
+    for (int32_t k = 0; k < 7 && k < n; ++k) Txt_CopyBounded(copy[k], t->field[k], FLD_FIELD_CHARS);
     const auto text = [&](int32_t k) -> char* { return copy[k]; };
     bool ok = Fld_ParseInt(text(0), 0, excited) && Fld_ParseInt(text(1), 0, applied);
     ok = Fld_ParseReal(text(2), 0.0, realFactor) && ok;
@@ -112,12 +113,10 @@ void Nas_PsdFormatLine(HWND dlg, int32_t excited, int32_t applied, double realFa
 
 bool Nas_PsdStoreLine(HWND dlg)
 {
-    if (g_psd.selected < 0)
-        return true;
+    if (g_psd.selected < 0) return true;
     int32_t excited, applied, rf, imf;
     double r, im;
-    if (!Nas_PsdParseLine(dlg, g_psd.selected, &excited, &applied, &r, &rf, &im, &imf))
-        return false;
+    if (!Nas_PsdParseLine(dlg, g_psd.selected, &excited, &applied, &r, &rf, &im, &imf)) return false;
     double realFactor = 0.0, imagFactor = 0.0;
     int32_t realFunc = 0, imagFunc = 0;
     if (!Dlg_GetReal(dlg, IDC_REAL, &realFactor) ||
@@ -138,8 +137,7 @@ void ShowLine(HWND dlg, int32_t index)
 {
     int32_t excited, applied, rf, imf;
     double r, im;
-    if (!Nas_PsdParseLine(dlg, index, &excited, &applied, &r, &rf, &im, &imf))
-        return;
+    if (!Nas_PsdParseLine(dlg, index, &excited, &applied, &r, &rf, &im, &imf)) return;
     g_psd.selected = index;
     ShowLoadSet(dlg, IDC_EXCITED, excited);
     ShowLoadSet(dlg, IDC_APPLIED, applied);
@@ -172,8 +170,7 @@ void WriteAllLines(HWND dlg)
         } else {
             ++k;
         }
-        if (excited == applied || rf != 0 || imf != 0)
-            Nas_WriteRandpsPair(j, k, r, rf, im, imf, excited, applied);
+        if (excited == applied || rf != 0 || imf != 0) Nas_WriteRandpsPair(j, k, r, rf, im, imf, excited, applied);
     }
 }
 
@@ -185,14 +182,14 @@ intptr_t Nas_PsdFactorsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
         g_psd.selected = -1;
-        for (int32_t a = IdList_Next(DBT_ID_BITS, SET_MAIN, -1); Id_IsValid(a); a = IdList_Next(DBT_ID_BITS, SET_MAIN, a)) {
+        for (int32_t a = IdList_Next(DBT_ID_BITS, SET_MAIN, -1); Id_IsValid(a);
+             a = IdList_Next(DBT_ID_BITS, SET_MAIN, a)) {
             LoadSetRecord ls{};
-            if (!ReadPsdLoadSet(a, &ls))
-                continue;
+            if (!ReadPsdLoadSet(a, &ls)) continue;
             Nas_PsdFormatLine(dlg, a, a, 1.0, ls.psdFunction, 0.0, 0);
-            for (int32_t b = IdList_Next(DBT_ID_BITS, SET_MAIN, a); Id_IsValid(b); b = IdList_Next(DBT_ID_BITS, SET_MAIN, b))
-                if (Db_RecordExists(DBT_LOAD_SET, SET_MAIN, b))
-                    Nas_PsdFormatLine(dlg, a, b, 0.0, 0, 0.0, 0);
+            for (int32_t b = IdList_Next(DBT_ID_BITS, SET_MAIN, a); Id_IsValid(b);
+                 b = IdList_Next(DBT_ID_BITS, SET_MAIN, b))
+                if (Db_RecordExists(DBT_LOAD_SET, SET_MAIN, b)) Nas_PsdFormatLine(dlg, a, b, 0.0, 0, 0.0, 0);
         }
         Dlg_FillEntityComboNone(dlg, IDC_REAL_FUNC, DBT_FUNCTION, STR_NONE, 0);
         Dlg_FillEntityComboNone(dlg, IDC_IMAG_FUNC, DBT_FUNCTION, STR_NONE, 0);
@@ -203,10 +200,8 @@ intptr_t Nas_PsdFactorsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         if (id == IDC_PAIRS && HIWORD(w) == LBN_SELCHANGE) {
             const int32_t now = static_cast<int32_t>(PsdSend(dlg, IDC_PAIRS, LB_GETCURSEL, 0, 0));
-            if (Nas_PsdStoreLine(dlg))
-                ShowLine(dlg, now);
-            else if (g_psd.selected >= 0)
-                PsdSend(dlg, IDC_PAIRS, LB_SETCURSEL, static_cast<WPARAM>(g_psd.selected), 0);
+            if (Nas_PsdStoreLine(dlg)) ShowLine(dlg, now);
+            else if (g_psd.selected >= 0) PsdSend(dlg, IDC_PAIRS, LB_SETCURSEL, static_cast<WPARAM>(g_psd.selected), 0);
         } else if (id == IDOK) {
             if (Nas_PsdStoreLine(dlg)) {
                 WriteAllLines(dlg);
@@ -219,11 +214,8 @@ intptr_t Nas_PsdFactorsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 

@@ -27,11 +27,11 @@ enum : int32_t {
 
 // Buttons shared by the section dialogs.
 enum : int32_t {
-    NAS_BTN_WRITE = 12001,      // Write Exec / Write Case... / Write Bulk
+    NAS_BTN_WRITE = 12001,  // Write Exec / Write Case... / Write Bulk
     NAS_BTN_SKIP = 12510,
     NAS_BTN_INCLUDE = 12511,
     NAS_BTN_TYPE_INPUT = 12512,
-    NAS_BTN_END = 12513,        // CEND / BEGIN BULK / ENDDATA
+    NAS_BTN_END = 12513,  // CEND / BEGIN BULK / ENDDATA
 };
 
 intptr_t Nas_ExecDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);

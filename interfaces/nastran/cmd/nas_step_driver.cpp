@@ -34,9 +34,9 @@ bool MethodDialog(HWND owner)
 bool SelectRandomLoadSets(HWND owner)
 {
     NastranWriterState* s = Nas_State();
-    const int32_t count = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, STEP_CATEGORY_PLAIN, DBT_LOAD_SET,
-                                             STR_SELECT_LOAD_SETS, DBT_ID_RANGES, SET_MAIN, 1, DBT_ID_BITS,
-                                             SET_MAIN, 1, 1);
+    const int32_t count =
+        Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, STEP_CATEGORY_PLAIN, DBT_LOAD_SET, STR_SELECT_LOAD_SETS,
+                           DBT_ID_RANGES, SET_MAIN, 1, DBT_ID_BITS, SET_MAIN, 1, 1);
     if (count < 1) return false;
     const int32_t first = IdList_Next(DBT_ID_BITS, SET_MAIN, -1);
     if (!Id_IsValid(first)) return false;
@@ -47,8 +47,7 @@ bool SelectRandomLoadSets(HWND owner)
     }
     LoadSetRecord ls{};
     int32_t key = first;
-    if (Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls))
-        s->dynMethod = ls.dynFormulation;
+    if (Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) s->dynMethod = ls.dynFormulation;
     return s->dynMethod != 2 || MethodDialog(owner);
 }
 
@@ -86,7 +85,7 @@ bool Nas_RunStepDialogs(HWND owner)
     if (Dlg_Modal(owner, caseDialog, Nas_CaseControlDlgProc) == IDCANCEL) return false;
     if (s->heatTransfer && Dlg_Modal(owner, NAS_IDD_NONLINEAR, Nas_NonlinearDlgProc) != IDOK) return false;
     if (OutFile_Error() != 0) return false;
-    const int32_t bulkDialog = code == PROG_GENESIS ? NAS_IDD_BULK_GENESIS
+    const int32_t bulkDialog = code == PROG_GENESIS          ? NAS_IDD_BULK_GENESIS
                                : code == PROG_COSMIC_NASTRAN ? NAS_IDD_BULK_COSMIC
                                                              : NAS_IDD_BULK;
     return Dlg_Modal(owner, bulkDialog, Nas_BulkOptionsDlgProc) != IDCANCEL;

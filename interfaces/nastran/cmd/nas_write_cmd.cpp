@@ -67,15 +67,12 @@ bool NumberedDeckName(char* out)
             char folder[NAS_PATH_SIZE];
             Txt_CopyBounded(folder, model, sizeof folder);
             char* slash = std::strrchr(folder, '/');
-            if (slash)
-                slash[1] = '\0';
-            else
-                folder[0] = '\0';
+            if (slash) slash[1] = '\0';
+            else folder[0] = '\0';
             std::snprintf(base, sizeof base, "%s%s", folder, tmp);
         }
     }
-    if (!File_NumberedName(base, ".dat", out))
-        return false;
+    if (!File_NumberedName(base, ".dat", out)) return false;
     File_FullPath(out);
     return true;
 }
@@ -85,28 +82,23 @@ bool NumberedDeckName(char* out)
 // every other dialect.
 bool WriteThroughDialog(const char* path, bool append)
 {
-    if (!Nas_OpenDeck(path, append))
-        return false;
+    if (!Nas_OpenDeck(path, append)) return false;
     NastranWriterState* s = Nas_State();
     intptr_t result = IDOK;
     if (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN) {
         result = Nas_RunAnalysisControl(Shell_MainWindow());
-        if (result == IDCANCEL)
-            s->runAnalysis = 0;
+        if (result == IDCANCEL) s->runAnalysis = 0;
     }
     if (result == NAS_ADVANCED || (s->programCode != PROG_KZW_NASTRAN && s->programCode != PROG_JEL_NASTRAN)) {
         // The deck is written section by section; its dialogs end it with ENDDATA.
         s->advancedPath = 1;
-        if (!Nas_RunStepDialogs(Shell_MainWindow()))
-            s->sectionCancelled = 1;
+        if (!Nas_RunStepDialogs(Shell_MainWindow())) s->sectionCancelled = 1;
     } else if (result != IDOK) {
         s->sectionCancelled = 1;
     }
     const int32_t err = OutFile_Error();
-    if (err != 0)
-        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_WRITE_FAILED, path, std::strerror(errno ? errno : EIO));
-    if (OutFile_Close() != 0 && err == 0)
-        s->deckDamaged = 1;
+    if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_WRITE_FAILED, path, std::strerror(errno ? errno : EIO));
+    if (OutFile_Close() != 0 && err == 0) s->deckDamaged = 1;
     return Nas_DeckComplete();
 }
 
@@ -114,10 +106,8 @@ bool WriteThroughDialog(const char* path, bool append)
 void RunSolver(const char* deck, uint8_t* changeFlags, uint8_t* handedToShell)
 {
     const NastranWriterState* s = Nas_State();
-    if (s->programCode == PROG_JEL_NASTRAN)
-        Nas_RunJelNastran(deck, s->runRequested);
-    else if (s->neDialect)
-        Nas_RunNeNastran(deck, s->runRequested);
+    if (s->programCode == PROG_JEL_NASTRAN) Nas_RunJelNastran(deck, s->runRequested);
+    else if (s->neDialect) Nas_RunNeNastran(deck, s->runRequested);
     else
         Nas_RunKzwNastran(deck, s->outputPath, changeFlags, handedToShell, s->runRequested, s->saveDatabases,
                           s->restartPrevious);
@@ -148,10 +138,8 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
         Nas_EndState();
         return;
     }
-    if (flipped && changeFlags)
-        *changeFlags = 1;
-    if (s->programCode == PROG_KZW_NASTRAN)
-        Nas_PrepareAxisymmetric(Shell_MainWindow());
+    if (flipped && changeFlags) *changeFlags = 1;
+    if (s->programCode == PROG_KZW_NASTRAN) Nas_PrepareAxisymmetric(Shell_MainWindow());
 
     char path[FILE_MAX_PATH] = "";
     bool append = false;
@@ -170,17 +158,13 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
     }
     const bool complete = WriteThroughDialog(path, append);
     s_nasLastDeckComplete = complete;
-    if (Msg_ErrorOccurred())
-        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_ERRORS_OCCURRED);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_ERRORS_OCCURRED);
     if (s->runAnalysis && (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN)) {
         // Only a deck written to its end goes to the solver.
         char full[FILE_MAX_PATH] = "";
-        if (!complete)
-            Msg_Print(MSGF_ERROR, NAS_MSG_NOT_RUN, path);
-        else if (File_Exists(path, nullptr, full))
-            RunSolver(full, changeFlags, handedToShell);
+        if (!complete) Msg_Print(MSGF_ERROR, NAS_MSG_NOT_RUN, path);
+        else if (File_Exists(path, nullptr, full)) RunSolver(full, changeFlags, handedToShell);
     }
-    if (errorsBefore)
-        Msg_SetErrorOccurred(true);
+    if (errorsBefore) Msg_SetErrorOccurred(true);
     Nas_EndState();
 }

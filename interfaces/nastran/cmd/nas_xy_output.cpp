@@ -88,7 +88,8 @@ void Nas_WriteRandomXyLines(int32_t box, int32_t listSet)
     const NastranWriterState* s = Nas_State();
     const bool vyr = s->programCode == PROG_VYR_NASTRAN;
     const char* verb = s->randomPeak ? "XYPEAK" : "XYPRINT";
-    for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, listSet, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, listSet, id)) {
         if (box < 12) {
             Nas_Printf("  %s %s PSDF / %ld(%s%s)\n", verb, box < 6 ? "DISPLACEMENT" : "ACCELERATION",
                        static_cast<long>(id), COMPONENTS[box % 6], vyr ? "RM" : "");
@@ -162,11 +163,8 @@ intptr_t FinishCommand(HWND dlg, UINT msg, WPARAM w, LPARAM l, bool (*store)(HWN
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 

@@ -99,11 +99,8 @@ intptr_t ReadDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -127,7 +124,8 @@ void UpdateWriteControls(HWND dlg, bool expandRule)
     Dlg_Enable(dlg, IDC_MINIMIZE, formatted);
     if (g_dlg.programCode == 9) {
         if (expandRule)
-            DlgButton_SetChecked(dlg, IDC_EXPAND, analysis && (SelectedVersion(dlg) < 5.0 - 1e-6 || !Win_IsChecked(dlg, IDC_GEOMETRY)));
+            DlgButton_SetChecked(dlg, IDC_EXPAND,
+                                 analysis && (SelectedVersion(dlg) < 5.0 - 1e-6 || !Win_IsChecked(dlg, IDC_GEOMETRY)));
         Dlg_Enable(dlg, IDC_EXPAND, analysis);
     }
 }
@@ -198,8 +196,7 @@ intptr_t WriteDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (active != 0 && Dlg_FormatEntityTitle(line, DBT_GROUP, SET_MAIN, active))
                 Win_SendDlgItemMessage(dlg, IDC_NEU_GROUP, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                                        reinterpret_cast<LPARAM>(line));
-            else
-                Win_SendDlgItemMessage(dlg, IDC_NEU_GROUP, CB_SETCURSEL, 0, 0);
+            else Win_SendDlgItemMessage(dlg, IDC_NEU_GROUP, CB_SETCURSEL, 0, 0);
         }
         Win_CheckRadioButton(dlg, IDC_BINARY, IDC_FORMATTED, IDC_FORMATTED);
         Dlg_Enable(dlg, IDC_BINARY, false);
@@ -227,11 +224,8 @@ intptr_t WriteDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -249,10 +243,22 @@ bool Neu_ChooseReadFile(int32_t programCode, char* path)
     int32_t title = STR_NEUTRAL_TITLE;
     int32_t filter = STR_FILTER_NEUTRAL_READ;
     switch (programCode) {
-    case 20: title = STR_CAEFEM; filter = STR_FILTER_CAEFEM; break;
-    case 28: title = STR_FLOWRIN; filter = STR_FILTER_FLOWRIN; break;
-    case 33: title = STR_HARNIK; filter = STR_FILTER_HARNIK; break;
-    case 35: title = STR_NE_NASTRAN; filter = STR_FILTER_NE_NASTRAN; break;
+    case 20:
+        title = STR_CAEFEM;
+        filter = STR_FILTER_CAEFEM;
+        break;
+    case 28:
+        title = STR_FLOWRIN;
+        filter = STR_FILTER_FLOWRIN;
+        break;
+    case 33:
+        title = STR_HARNIK;
+        filter = STR_FILTER_HARNIK;
+        break;
+    case 35:
+        title = STR_NE_NASTRAN;
+        filter = STR_FILTER_NE_NASTRAN;
+        break;
     default: break;
     }
     return Dlg_ChooseFile(Shell_MainWindow(), path, "*.NEU", STR_NEU_READ_FROM, title, filter,
@@ -264,8 +270,14 @@ bool Neu_ChooseWriteFile(int32_t programCode, char* path, bool* append)
     int32_t title = STR_NEUTRAL_TITLE;
     int32_t filter = STR_FILTER_NEUTRAL;
     switch (programCode) {
-    case 19: title = STR_SPRINT; filter = STR_FILTER_SPRINT; break;
-    case 20: title = STR_CAEFEM; filter = STR_FILTER_CAEFEM; break;
+    case 19:
+        title = STR_SPRINT;
+        filter = STR_FILTER_SPRINT;
+        break;
+    case 20:
+        title = STR_CAEFEM;
+        filter = STR_FILTER_CAEFEM;
+        break;
     case 28: title = STR_FLOWRIN; break;
     case 33: title = STR_HARNIK; break;
     default: break;

@@ -27,7 +27,8 @@ constexpr int32_t ASK_YES_NO_CANCEL = 3;
 
 }  // namespace
 
-void Bc_CheckConstraintsCmd() {
+void Bc_CheckConstraintsCmd()
+{
     const int32_t answer = Entities_Ask(ASK_YES_NO_CANCEL, MSG_INCLUDE_PERMANENT);
     if (answer == ENT_ASK_CANCEL) return;
     const int32_t set = Db_Header()->activeId[DBT_CONSTRAINT_SET];

@@ -36,11 +36,13 @@ struct ConstraintCombineState {
 };
 ConstraintCombineState s_bcCombine;
 
-void InitBcCombine(HWND dlg) {
+void InitBcCombine(HWND dlg)
+{
     Dlg_InitPlacement(dlg, 0, 0);
     char caption[DLG_TEXT_SIZE];
     if (Msg_LoadString(STR_CAPTION, caption, sizeof caption)) Win_SetWindowText(dlg, caption);
-    for (int32_t c : {IDC_BC_FACTOR, IDC_FACTOR_LABEL, IDC_FACTOR_TEXT, IDC_BC_MORE_TEXT}) Dlg_ShowEnable(dlg, c, false);
+    for (int32_t c : {IDC_BC_FACTOR, IDC_FACTOR_LABEL, IDC_FACTOR_TEXT, IDC_BC_MORE_TEXT})
+        Dlg_ShowEnable(dlg, c, false);
     for (int32_t c : {IDC_COMBINE, IDC_OVERWRITE}) Dlg_ShowEnable(dlg, c, true);
     Dlg_FillEntityCombo(dlg, IDC_BC_FROM, DBT_CONSTRAINT_SET);
     Dlg_FillEntityCombo(dlg, IDC_BC_TO, DBT_CONSTRAINT_SET);
@@ -58,14 +60,14 @@ void InitBcCombine(HWND dlg) {
 }
 
 // One pass of More... or Last One; false leaves the dialog open.
-bool CombineConstraintSets(HWND dlg) {
+bool CombineConstraintSets(HWND dlg)
+{
     if (!Dlg_GetEntityId(0, DBT_CONSTRAINT_SET, SET_MAIN, dlg, IDC_BC_FROM, &s_bcCombine.source)) return false;
     const bool overwrite = Win_IsDlgButtonChecked(dlg, IDC_OVERWRITE) != 0;
     if (s_bcCombine.passes == 0) {
         if (Dlg_IsBlank(dlg, IDC_BC_TO))
             s_bcCombine.target = Db_NextId(1, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
-        else if (!Dlg_GetEntityId(1, DBT_CONSTRAINT_SET, SET_MAIN, dlg, IDC_BC_TO, &s_bcCombine.target))
-            return false;
+        else if (!Dlg_GetEntityId(1, DBT_CONSTRAINT_SET, SET_MAIN, dlg, IDC_BC_TO, &s_bcCombine.target)) return false;
         Db_Header()->activeId[DBT_CONSTRAINT_SET] = s_bcCombine.target;
         ConstraintSetRecord r;
         if (LoadSet_Read(DBT_CONSTRAINT_SET, SET_MAIN, s_bcCombine.source, &r)) {
@@ -77,11 +79,10 @@ bool CombineConstraintSets(HWND dlg) {
     return Bc_CombineSets(s_bcCombine.source, s_bcCombine.target, overwrite);
 }
 
-intptr_t BcCombineProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t BcCombineProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
-    case WM_INITDIALOG:
-        InitBcCombine(dlg);
-        return 1;
+    case WM_INITDIALOG: InitBcCombine(dlg); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -94,24 +95,22 @@ intptr_t BcCombineProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
                 ++s_bcCombine.passes;
                 for (int32_t c : {IDC_BC_TO_GROUP, IDC_BC_TO_LABEL, IDC_BC_TO}) Dlg_ShowEnable(dlg, c, false);
                 Dlg_ShowEnable(dlg, IDC_BC_MORE_TEXT, true);
-                Dlg_FillEntityCombo(dlg, IDC_BC_FROM, DBT_CONSTRAINT_SET);   // the target is a set now
+                Dlg_FillEntityCombo(dlg, IDC_BC_FROM, DBT_CONSTRAINT_SET);  // the target is a set now
                 Dlg_FocusControl(dlg, IDC_BC_FROM);
             }
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
 }  // namespace
 
-bool Bc_CombineSetsCmd(HWND parent) {
+bool Bc_CombineSetsCmd(HWND parent)
+{
     if (!Bc_EnsureActiveSet(parent)) return false;
     s_bcCombine = ConstraintCombineState{};
     return Dlg_Modal(parent, IDD_BC_COMBINE, BcCombineProc) == IDOK || s_bcCombine.passes > 0;

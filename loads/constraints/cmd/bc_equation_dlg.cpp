@@ -44,7 +44,10 @@ constexpr int32_t IDC_EQN_COLOR = 11501, IDC_EQN_PALETTE = 12502, IDC_EQN_LAYER 
 BcEquationState s_state;
 ConstraintEquationRecord s_record;
 
-bool ReadCoefficient(HWND dlg, double* c) { return Dlg_GetRealInRange(-VALUE_LIMIT, VALUE_LIMIT, dlg, IDC_COEFFICIENT, c); }
+bool ReadCoefficient(HWND dlg, double* c)
+{
+    return Dlg_GetRealInRange(-VALUE_LIMIT, VALUE_LIMIT, dlg, IDC_COEFFICIENT, c);
+}
 
 void UpdateOk(HWND dlg) { Dlg_Enable(dlg, IDOK, Dlg_IsBlank(dlg, IDC_NODE)); }
 
@@ -53,7 +56,8 @@ void UpdateOk(HWND dlg) { Dlg_Enable(dlg, IDOK, Dlg_IsBlank(dlg, IDC_NODE)); }
 BcEquationState& Bc_EquationState() { return s_state; }
 ConstraintEquationRecord& Bc_EquationRecord() { return s_record; }
 
-int32_t Bc_CreateEquationCmd(HWND parent, int32_t /*ignored*/, int32_t* id) {
+int32_t Bc_CreateEquationCmd(HWND parent, int32_t /*ignored*/, int32_t* id)
+{
     if (!Bc_EnsureActiveSet(parent)) return 0;
     ModelHeader* h = Db_Header();
     const int32_t set = h->activeId[DBT_CONSTRAINT_SET];
@@ -71,7 +75,8 @@ int32_t Bc_CreateEquationCmd(HWND parent, int32_t /*ignored*/, int32_t* id) {
     return 1;
 }
 
-void Bc_ShowEquationTerms(HWND dlg, int32_t row, bool rebuild) {
+void Bc_ShowEquationTerms(HWND dlg, int32_t row, bool rebuild)
+{
     const int32_t n = Bc_EquationTermCount(s_record);
     if (rebuild) {
         Win_SendDlgItemMessage(dlg, IDC_LIST, LB_RESETCONTENT, 0, 0);
@@ -105,7 +110,8 @@ void Bc_ShowEquationTerms(HWND dlg, int32_t row, bool rebuild) {
     UpdateOk(dlg);
 }
 
-bool Bc_AddEquationTerms(HWND dlg, bool single) {
+bool Bc_AddEquationTerms(HWND dlg, bool single)
+{
     double c = 0.0;
     if (!ReadCoefficient(dlg, &c)) return false;
     uint8_t dofs[6];
@@ -136,7 +142,8 @@ bool Bc_AddEquationTerms(HWND dlg, bool single) {
     return true;
 }
 
-bool Bc_ReplaceEquationTerm(HWND dlg) {
+bool Bc_ReplaceEquationTerm(HWND dlg)
+{
     double c = 0.0;
     if (!ReadCoefficient(dlg, &c)) return false;
     int32_t dof = 0, checked = 0;
@@ -159,14 +166,16 @@ bool Bc_ReplaceEquationTerm(HWND dlg) {
     return true;
 }
 
-bool Bc_DeleteEquationTerm(HWND dlg) {
+bool Bc_DeleteEquationTerm(HWND dlg)
+{
     const int32_t row = s_state.selectedRow;
     if (!Bc_RemoveEquationTerm(&s_record, row)) return false;
     Bc_ShowEquationTerms(dlg, row, true);
     return true;
 }
 
-bool Bc_ReadEquationDialog(HWND dlg) {
+bool Bc_ReadEquationDialog(HWND dlg)
+{
     const int32_t set = Db_Header()->activeId[DBT_CONSTRAINT_SET];
     if (!s_state.edit && !Dlg_GetEntityId(1, DBT_CONSTRAINT_EQ, set, dlg, IDC_ID, &s_state.id)) return false;
     int32_t color = 0, layer = 0;
@@ -187,7 +196,8 @@ bool Bc_ReadEquationDialog(HWND dlg) {
     return true;
 }
 
-intptr_t Bc_EquationDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Bc_EquationDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -232,10 +242,7 @@ intptr_t Bc_EquationDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         }
         return 1;
     }
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }

@@ -12,7 +12,7 @@
 struct BcEquationState {
     int32_t id;
     bool edit;
-    int32_t selectedRow;   // -1 none
+    int32_t selectedRow;  // -1 none
 };
 BcEquationState& Bc_EquationState();
 ConstraintEquationRecord& Bc_EquationRecord();

@@ -59,7 +59,8 @@ bool AllSet(const uint8_t* dof, int32_t first) { return dof[first] && dof[first 
 
 }  // namespace
 
-bool Bc_OnGeometryCmd(HWND parent, int32_t entityType) {
+bool Bc_OnGeometryCmd(HWND parent, int32_t entityType)
+{
     if (!Bc_EnsureActiveSet(parent)) return false;
     const ModelHeader* h = Db_Header();
     Bc_GeometryState() = BcGeometryState{};
@@ -71,7 +72,8 @@ bool Bc_OnGeometryCmd(HWND parent, int32_t entityType) {
     return Bc_ApplyGeometry(entityType, entities);
 }
 
-bool Bc_ReadGeometryDialog(HWND dlg, bool store) {
+bool Bc_ReadGeometryDialog(HWND dlg, bool store)
+{
     int32_t color = 0, layer = 0;
     if (!Dlg_GetIntInRange(0, GEOM_COLOR_LAST, dlg, IDC_GEOM_COLOR, &color)) return false;
     if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, dlg, IDC_GEOM_LAYER, &layer)) return false;
@@ -91,7 +93,8 @@ bool Bc_ReadGeometryDialog(HWND dlg, bool store) {
     return true;
 }
 
-intptr_t Bc_GeometryDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Bc_GeometryDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
@@ -122,15 +125,13 @@ intptr_t Bc_GeometryDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         }
         return 1;
     }
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
-intptr_t Bc_ExpandGeometricDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Bc_ExpandGeometricDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     auto enable = [dlg]() {
         const bool expand = Win_IsDlgButtonChecked(dlg, IDC_GEOM_EXPAND) != 0;
         if (!expand) Win_CheckRadioButton(dlg, IDC_ALL, IDC_SURFACES, IDC_ALL);
@@ -164,16 +165,17 @@ intptr_t Bc_ExpandGeometricDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         }
         return 1;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
-void Bc_ExpandGeometricCmd(HWND parent) {
+void Bc_ExpandGeometricCmd(HWND parent)
+{
     if (!Bc_EnsureActiveSet(parent)) return;
     s_expand = ExpandChoice{};
     if (Dlg_Modal(parent, IDD_EXPAND, Bc_ExpandGeometricDialog) != IDOK) return;
-    if (s_expand.expand && s_expand.convert && Entities_Ask(ENT_ASK_STYLE_YESNO, MSG_GEOM_CONVERT) != ENT_ASK_YES) return;
+    if (s_expand.expand && s_expand.convert && Entities_Ask(ENT_ASK_STYLE_YESNO, MSG_GEOM_CONVERT) != ENT_ASK_YES)
+        return;
     std::vector<int32_t> entities;
     if (s_expand.expand && s_expand.type != 0 &&
         CmdInput_SelectEntities(parent, s_expand.type, STR_GEOM_SELECT, &entities) < 1)
@@ -181,12 +183,16 @@ void Bc_ExpandGeometricCmd(HWND parent) {
     Bc_ExpandGeometric(ActiveSet(), s_expand.expand, s_expand.convert, s_expand.type, entities);
 }
 
-void Bc_EditCmd(HWND parent) {
+void Bc_EditCmd(HWND parent)
+{
     ConstraintTypeMask mask{};
     bool all = false;
     if (!Del_ChooseConstraintTypes(true, &mask, &all)) return;
     const uint32_t bits = static_cast<uint32_t>(mask);
-    const int32_t type = (bits & 1) || (bits & 16) ? DBT_NODE : (bits & 2) ? DBT_POINT : (bits & 4) ? DBT_CURVE : DBT_SURFACE;
+    const int32_t type = (bits & 1) || (bits & 16) ? DBT_NODE
+                         : (bits & 2)              ? DBT_POINT
+                         : (bits & 4)              ? DBT_CURVE
+                                                   : DBT_SURFACE;
     std::vector<int32_t> ids;
     if (all) {
         for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
@@ -223,7 +229,8 @@ void Bc_EditCmd(HWND parent) {
             ConstraintEquationRecord& e = Bc_EquationRecord();
             if (!LoadSet_Read(DBT_CONSTRAINT_EQ, set, id, &e)) continue;
             bool uses = false;
-            for (int32_t t = 0; t < CONSTRAINT_EQ_TERMS; ++t) uses = uses || (e.node[t] != 0 && chosen.count(e.node[t]));
+            for (int32_t t = 0; t < CONSTRAINT_EQ_TERMS; ++t)
+                uses = uses || (e.node[t] != 0 && chosen.count(e.node[t]));
             if (!uses) continue;
             const ConstraintEquationRecord old = e;
             Bc_EquationState() = BcEquationState{id, true, -1};

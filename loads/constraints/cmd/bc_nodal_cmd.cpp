@@ -37,14 +37,16 @@ constexpr int32_t STR_EDIT_CAPTION = 20820;
 constexpr int32_t NODAL_COLOR_LAST = 30588;
 constexpr int32_t IDD_NODAL_NODAL = 128;
 constexpr int32_t IDC_NODAL_SET_ID = 30000, IDC_NODAL_SET_TITLE = 30001, IDC_NODAL_CSYS = 19502, IDC_CSYS_LABEL = 17004;
-constexpr int32_t IDC_NODAL_COLOR = 11501, IDC_NODAL_PALETTE = 12502, IDC_NODAL_LAYER = 11503, IDC_NODAL_FIRST_DOF = 13001;
+constexpr int32_t IDC_NODAL_COLOR = 11501, IDC_NODAL_PALETTE = 12502, IDC_NODAL_LAYER = 11503,
+                  IDC_NODAL_FIRST_DOF = 13001;
 constexpr int32_t IDC_FIRST_PATTERN = 12001, IDC_LAST_PATTERN = 12010;
 // The one-step commands: translations, rotations, all six.
 constexpr int32_t ONE_STEP_PATTERN[4] = {0, 2, 3, 0};
 
 }  // namespace
 
-bool Bc_CreateNodalCmd(HWND parent, const std::vector<int32_t>* given, int32_t pattern) {
+bool Bc_CreateNodalCmd(HWND parent, const std::vector<int32_t>* given, int32_t pattern)
+{
     if (!Bc_EnsureActiveSet(parent)) return false;
     const ModelHeader* h = Db_Header();
     Bc_NodalState() = BcNodalState{};
@@ -65,14 +67,16 @@ bool Bc_CreateNodalCmd(HWND parent, const std::vector<int32_t>* given, int32_t p
     return Bc_ApplyNodal(nodes);
 }
 
-bool Bc_OnNodesCmd(HWND parent) {
+bool Bc_OnNodesCmd(HWND parent)
+{
     if (!Bc_EnsureActiveSet(parent)) return false;
     std::vector<int32_t> nodes;
     if (!Load_SelectFaceNodes(parent, &nodes) || nodes.empty()) return false;
     return Bc_CreateNodalCmd(parent, &nodes, 0);
 }
 
-void Bc_ShowActiveSet(HWND dlg) {
+void Bc_ShowActiveSet(HWND dlg)
+{
     const int32_t set = Db_Header()->activeId[DBT_CONSTRAINT_SET];
     Dlg_SetInt(dlg, IDC_NODAL_SET_ID, set);
     ConstraintSetRecord r;
@@ -84,11 +88,13 @@ void Bc_ShowActiveSet(HWND dlg) {
     }
 }
 
-void Bc_SetDofChecks(HWND dlg, const uint8_t dof[6]) {
+void Bc_SetDofChecks(HWND dlg, const uint8_t dof[6])
+{
     for (int32_t k = 0; k < 6; ++k) Win_CheckDlgButton(dlg, IDC_NODAL_FIRST_DOF + k, dof[k] ? 1 : 0);
 }
 
-void Bc_LabelDofChecks(HWND dlg) {
+void Bc_LabelDofChecks(HWND dlg)
+{
     char text[DLG_TEXT_SIZE];
     int32_t kind = 0;
     if (Dlg_GetText(dlg, IDC_NODAL_CSYS, text, sizeof text) > 0) {
@@ -100,7 +106,8 @@ void Bc_LabelDofChecks(HWND dlg) {
     Dlg_SetCoordLabels(dlg, IDC_NODAL_FIRST_DOF + 3, IDC_NODAL_FIRST_DOF + 4, IDC_NODAL_FIRST_DOF + 5, kind, true);
 }
 
-bool Bc_ReadNodalDialog(HWND dlg, bool store) {
+bool Bc_ReadNodalDialog(HWND dlg, bool store)
+{
     int32_t csys = Bc_NodalState().csys, color = 0, layer = 0;
     if (!Bc_NodalState().edit && !Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_NODAL_CSYS, &csys)) return false;
     if (!Dlg_GetIntInRange(0, NODAL_COLOR_LAST, dlg, IDC_NODAL_COLOR, &color)) return false;
@@ -129,7 +136,8 @@ bool Bc_ReadNodalDialog(HWND dlg, bool store) {
     return true;
 }
 
-intptr_t Bc_NodalDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Bc_NodalDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
@@ -175,13 +183,10 @@ intptr_t Bc_NodalDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         }
         return 1;
     }
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_DLG_FIELD_LEFT:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg) && Bc_ReadNodalDialog(dlg, false)) Bc_LabelDofChecks(dlg);
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }

@@ -48,7 +48,7 @@ constexpr int32_t KIND_TYPE[5] = {DBT_SURFACE, DBT_CURVE, DBT_ELEMENT, DBT_NODE,
 constexpr int32_t KIND_FIELD[5] = {11053, 11052, 11054, 11050, 11055};
 
 struct SegmentState {
-    int32_t current;   // the segment whose entries the dialog writes
+    int32_t current;  // the segment whose entries the dialog writes
     bool isNew;
     double box[6];
 };
@@ -56,7 +56,8 @@ SegmentState s_segment;
 
 std::vector<int32_t> SegmentEntryIds(int32_t segment) { return Expand_RecordIds(DBT_CONTACT_ENTRY, segment); }
 
-bool ReadSegmentEntry(int32_t segment, int32_t id, ContactSegmentEntry* e) {
+bool ReadSegmentEntry(int32_t segment, int32_t id, ContactSegmentEntry* e)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &at, e, sizeof *e);
 }
@@ -65,9 +66,13 @@ int32_t Kind(HWND dlg) { return Dlg_GetRadio(dlg, IDC_BY_FIRST, IDC_BY_PROPERTY,
 
 void SetKind(HWND dlg, int32_t k) { Win_CheckRadioButton(dlg, IDC_BY_FIRST, IDC_BY_PROPERTY, IDC_BY_FIRST + k); }
 
-int32_t ListRows(HWND dlg) { return static_cast<int32_t>(Win_SendDlgItemMessage(dlg, IDC_SEGMENT_LIST, LB_GETCOUNT, 0, 0)); }
+int32_t ListRows(HWND dlg)
+{
+    return static_cast<int32_t>(Win_SendDlgItemMessage(dlg, IDC_SEGMENT_LIST, LB_GETCOUNT, 0, 0));
+}
 
-void RefillList(HWND dlg) {
+void RefillList(HWND dlg)
+{
     Win_SendDlgItemMessage(dlg, IDC_SEGMENT_LIST, LB_RESETCONTENT, 0, 0);
     for (int32_t id : SegmentEntryIds(s_segment.current)) {
         ContactSegmentEntry e;
@@ -76,7 +81,8 @@ void RefillList(HWND dlg) {
 }
 
 // Deletes list row `row` of the segment's listed entries: later entries move down one ID.
-void DeleteRow(HWND dlg, int32_t row) {
+void DeleteRow(HWND dlg, int32_t row)
+{
     const std::vector<int32_t> ids = SegmentEntryIds(s_segment.current);
     if (row < 0 || row >= static_cast<int32_t>(ids.size())) return;
     for (size_t k = static_cast<size_t>(row); k + 1 < ids.size(); ++k) {
@@ -89,16 +95,19 @@ void DeleteRow(HWND dlg, int32_t row) {
     Db_AccessRecord(DB_OP_DELETE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, s_segment.current, &last, nullptr, DB_ALL_RECORD);
     Win_SendDlgItemMessage(dlg, IDC_SEGMENT_LIST, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
     const int32_t rows = ListRows(dlg);
-    if (rows > 0) Win_SendDlgItemMessage(dlg, IDC_SEGMENT_LIST, LB_SETCURSEL, static_cast<WPARAM>(row < rows ? row : rows - 1), 0);
+    if (rows > 0)
+        Win_SendDlgItemMessage(dlg, IDC_SEGMENT_LIST, LB_SETCURSEL, static_cast<WPARAM>(row < rows ? row : rows - 1),
+                               0);
 }
 
-void InitSegmentDialog(HWND dlg) {
+void InitSegmentDialog(HWND dlg)
+{
     Dlg_InitPlacement(dlg, 0, 0);
     const ModelHeader* h = Db_Header();
     ContactSegmentRecord s{};
     int32_t at = s_segment.current;
-    const bool exists = !s_segment.isNew &&
-                        Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s);
+    const bool exists =
+        !s_segment.isNew && Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s);
     if (exists) {
         Dlg_Enable(dlg, IDC_SEGMENT_ID, false);
         std::memcpy(s_segment.box, s.boxMin, sizeof s.boxMin);
@@ -122,7 +131,8 @@ void InitSegmentDialog(HWND dlg) {
     Dlg_SetInt(dlg, IDC_SEGMENT_COLOR, s.color);
     Dlg_SetInt(dlg, IDC_SEGMENT_LAYER, s.layer);
     Win_CheckRadioButton(dlg, IDC_DEFORMABLE, IDC_RIGID, s.rigid ? IDC_RIGID : IDC_DEFORMABLE);
-    Win_CheckRadioButton(dlg, IDC_OUT_NODES, IDC_OUT_ELEMENTS, s.outputType == DBT_NODE ? IDC_OUT_NODES : IDC_OUT_ELEMENTS);
+    Win_CheckRadioButton(dlg, IDC_OUT_NODES, IDC_OUT_ELEMENTS,
+                         s.outputType == DBT_NODE ? IDC_OUT_NODES : IDC_OUT_ELEMENTS);
     if (s.refNode != 0) Dlg_SetInt(dlg, IDC_REF_NODE, s.refNode);
     SetKind(dlg, 0);
     Win_CheckDlgButton(dlg, IDC_POSITIVE, 1);
@@ -131,7 +141,8 @@ void InitSegmentDialog(HWND dlg) {
 }
 
 // Stores the segment record from the fields; false keeps the dialog open.
-bool Store(HWND dlg) {
+bool Store(HWND dlg)
+{
     int32_t id = s_segment.current, color = 0, layer = 0, refNode = 0;
     if (s_segment.isNew && !Dlg_GetEntityId(1, DBT_CONTACT_SEGMENT, SET_MAIN, dlg, IDC_SEGMENT_ID, &id)) return false;
     const bool rigid = Win_IsDlgButtonChecked(dlg, IDC_RIGID) != 0;
@@ -167,7 +178,8 @@ bool Store(HWND dlg) {
     return true;
 }
 
-void ContactBox(HWND dlg) {
+void ContactBox(HWND dlg)
+{
     double a[3] = {s_segment.box[0], s_segment.box[1], s_segment.box[2]};
     double b[3] = {s_segment.box[3], s_segment.box[4], s_segment.box[5]};
     Win_ShowWindow(dlg, SW_HIDE);
@@ -182,18 +194,19 @@ void ContactBox(HWND dlg) {
 
 }  // namespace
 
-bool Bc_ListContactEntry(HWND dlg, int32_t listId, const ContactSegmentEntry& entry, bool store) {
+bool Bc_ListContactEntry(HWND dlg, int32_t listId, const ContactSegmentEntry& entry, bool store)
+{
     if (store && !Bc_AppendContactEntry(s_segment.current, entry)) return false;
     const std::string line = Bc_ContactEntryText(entry);
-    if (!line.empty())
-        Win_SendDlgItemMessage(dlg, listId, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    if (!line.empty()) Win_SendDlgItemMessage(dlg, listId, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     return true;
 }
 
-bool Bc_AddContactEntries(HWND dlg, bool multiple) {
+bool Bc_AddContactEntries(HWND dlg, bool multiple)
+{
     const int32_t k = Kind(dlg);
     const int32_t type = KIND_TYPE[k];
-    std::vector<std::pair<int32_t, int32_t>> items;   // entity, face
+    std::vector<std::pair<int32_t, int32_t>> items;  // entity, face
     if (!multiple) {
         int32_t id = 0, face = 0;
         if (!Dlg_GetEntityId(0, type, SET_MAIN, dlg, KIND_FIELD[k], &id)) return false;
@@ -225,7 +238,8 @@ bool Bc_AddContactEntries(HWND dlg, bool multiple) {
     return true;
 }
 
-void Bc_ContactSegmentControls(HWND dlg) {
+void Bc_ContactSegmentControls(HWND dlg)
+{
     const bool rigid = Win_IsDlgButtonChecked(dlg, IDC_RIGID) != 0;
     Dlg_Enable(dlg, IDC_REF_LABEL, rigid);
     Dlg_Enable(dlg, IDC_REF_NODE, rigid);
@@ -259,7 +273,8 @@ void Bc_ContactSegmentControls(HWND dlg) {
         if (Kind(dlg) == 3) SetKind(dlg, 0);
     }
     const int32_t k = Kind(dlg);
-    for (int32_t c : {IDC_OUT_GROUP, IDC_OUT_NODES, IDC_OUT_ELEMENTS}) Dlg_Enable(dlg, c, k != 4 && (c != IDC_OUT_ELEMENTS || !anyNode));
+    for (int32_t c : {IDC_OUT_GROUP, IDC_OUT_NODES, IDC_OUT_ELEMENTS})
+        Dlg_Enable(dlg, c, k != 4 && (c != IDC_OUT_ELEMENTS || !anyNode));
     for (int32_t j = 0; j < 5; ++j) Dlg_ShowEnable(dlg, KIND_FIELD[j], j == k);
     char name[21];
     Win_SetDlgItemText(dlg, IDC_KIND_LABEL, Entities_TypeName(KIND_TYPE[k], name));
@@ -274,11 +289,10 @@ void Bc_ContactSegmentControls(HWND dlg) {
     Dlg_Enable(dlg, IDC_RESET, rows);
 }
 
-intptr_t Bc_ContactSegmentDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Bc_ContactSegmentDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
-    case WM_INITDIALOG:
-        InitSegmentDialog(dlg);
-        return 0;
+    case WM_INITDIALOG: InitSegmentDialog(dlg); return 0;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -314,15 +328,13 @@ intptr_t Bc_ContactSegmentDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         }
         return 1;
     }
-    case WM_DLG_FOCUS_FIELD:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
-bool Bc_DefineContactSegmentCmd(HWND parent, int32_t segmentId) {
+bool Bc_DefineContactSegmentCmd(HWND parent, int32_t segmentId)
+{
     s_segment = SegmentState{};
     s_segment.current = segmentId > 0 ? segmentId : 0;
     s_segment.isNew = segmentId < 1 || !Db_RecordExists(DBT_CONTACT_SEGMENT, SET_MAIN, segmentId);
@@ -344,7 +356,8 @@ bool Bc_DefineContactSegmentCmd(HWND parent, int32_t segmentId) {
     return true;
 }
 
-bool Bc_EditContactSegmentCmd(HWND parent) {
+bool Bc_EditContactSegmentCmd(HWND parent)
+{
     const int32_t id = Dlg_SelectEntity(parent, DBT_CONTACT_SEGMENT, MSG_SELECT_TO_EDIT, STR_ID, 0, 0);
     return id > 0 && Bc_DefineContactSegmentCmd(parent, id);
 }

@@ -37,7 +37,8 @@ constexpr int32_t IDC_FUNC_LIST = 18000, IDC_METHOD_FIRST = 14001, IDC_METHOD_LA
 constexpr int32_t IDC_X = 11401, IDC_Y = 11402, IDC_TO_X = 11403, IDC_TO_Y = 11404, IDC_DELTA_X = 11405;
 constexpr int32_t IDC_X_VARIABLE = 11406;
 constexpr int32_t IDC_LABEL_X = 17000, IDC_LABEL_Y = 17001, IDC_LABEL_TO_Y = 17003;
-constexpr int32_t IDC_FUNC_MORE = 12505, IDC_GET = 12001, IDC_PUT = 12002, IDC_FUNC_DELETE = 12506, IDC_FUNC_RESET = 12504;
+constexpr int32_t IDC_FUNC_MORE = 12505, IDC_GET = 12001, IDC_PUT = 12002, IDC_FUNC_DELETE = 12506,
+                  IDC_FUNC_RESET = 12504;
 constexpr int32_t IDC_LOAD = 12507, IDC_FUNC_COPY = 12508, IDC_SAVE = 12509;
 constexpr int32_t MSG_CLEAR_OR_COMBINE = 15130, MSG_UNTITLED_FOR_LIBRARY = 10237, MSG_SELECT = 20148;
 constexpr int32_t STR_PLAIN = 20210, STR_FUNCTION = 21356;
@@ -49,26 +50,29 @@ enum Method : int32_t { M_SINGLE = 0, M_RAMP, M_EQUATION, M_PHASE, M_MAGNITUDE, 
 struct FuncDialogState {
     int32_t funcId;
     FunctionRecord rec;
-    bool edit;          // the ID is fixed
-    bool moreArmed;     // the fields hold an entry not yet added
+    bool edit;       // the ID is fixed
+    bool moreArmed;  // the fields hold an entry not yet added
 };
 FuncDialogState s_fd;
 const FuncLibraryHooks* s_library = nullptr;
 
 int32_t CheckedMethod(HWND dlg) { return Dlg_GetRadio(dlg, IDC_METHOD_FIRST, IDC_METHOD_LAST, 0); }
 
-void CheckMethod(HWND dlg, int32_t method) {
+void CheckMethod(HWND dlg, int32_t method)
+{
     Win_CheckRadioButton(dlg, IDC_METHOD_FIRST, IDC_METHOD_LAST, IDC_METHOD_FIRST + method);
 }
 
-void SetMore(HWND dlg, bool armed) {
+void SetMore(HWND dlg, bool armed)
+{
     s_fd.moreArmed = armed;
     Dlg_Enable(dlg, IDC_FUNC_MORE, armed);
 }
 
 bool YIsFunction(int32_t type) { return type == 5 || type == 10 || type == 15; }
 
-void FormatValue(double v, bool whole, char* out) {
+void FormatValue(double v, bool whole, char* out)
+{
     if (whole) std::snprintf(out, TXT_RING_CHARS, "%s", Txt_FormatInt(static_cast<int32_t>(std::lround(v))));
     else Txt_FormatRealTo(v, 12, 7, out);
     Txt_ResetRing();
@@ -77,18 +81,21 @@ void FormatValue(double v, bool whole, char* out) {
 void SetLabel(HWND dlg, int32_t id, const char* text) { Win_SetDlgItemText(dlg, id, text); }
 
 // Moves the text of one field into another and clears the source.
-void MoveText(HWND dlg, int32_t from, int32_t to) {
+void MoveText(HWND dlg, int32_t from, int32_t to)
+{
     char text[DLG_TEXT_SIZE] = "";
     Win_GetDlgItemText(dlg, from, text, sizeof text);
     Win_SetDlgItemText(dlg, to, text);
     Dlg_ClearField(dlg, from);
 }
 
-bool ReadToX(HWND dlg, double from, double* toX) {
+bool ReadToX(HWND dlg, double from, double* toX)
+{
     return Dlg_GetRealInRange(from + FUNC_TINY, DLG_REAL_LIMIT, dlg, IDC_TO_X, toX);
 }
 
-bool ReadFunctionRef(HWND dlg, int32_t id, double* value) {
+bool ReadFunctionRef(HWND dlg, int32_t id, double* value)
+{
     int32_t f = 0;
     if (!Dlg_GetEntityId(0, DBT_FUNCTION, SET_MAIN, dlg, id, &f)) return false;
     *value = f;
@@ -96,7 +103,8 @@ bool ReadFunctionRef(HWND dlg, int32_t id, double* value) {
 }
 
 // The model variable name with value x (its text x itself), replacing one of that name.
-bool WriteVariable(const char* name, int32_t varId, double x) {
+bool WriteVariable(const char* name, int32_t varId, double x)
+{
     VariableRecord v{};
     v.value = x;
     std::snprintf(v.name, sizeof v.name, "%s", name);
@@ -108,7 +116,8 @@ bool WriteVariable(const char* name, int32_t varId, double x) {
     return Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &at, &v, sizeof v);
 }
 
-bool AddEquation(HWND dlg, int32_t* last) {
+bool AddEquation(HWND dlg, int32_t* last)
+{
     double x = 0.0, toX = 0.0, dx = 0.0;
     if (!Dlg_GetReal(dlg, IDC_X, &x) || !ReadToX(dlg, x, &toX)) return false;
     if (!Dlg_GetRealInRange(FUNC_TINY, DLG_REAL_LIMIT, dlg, IDC_DELTA_X, &dx)) return false;
@@ -148,7 +157,8 @@ bool AddEquation(HWND dlg, int32_t* last) {
     return true;
 }
 
-void ShowTypeList(HWND dlg, int32_t type) {
+void ShowTypeList(HWND dlg, int32_t type)
+{
     const int32_t count = Loads_Settings().ThermOnly == 2 ? 3 : FUNC_TYPE_COUNT;
     Dlg_ClearField(dlg, IDC_TYPE);
     for (int32_t code = 0; code < count; code++) {
@@ -159,7 +169,8 @@ void ShowTypeList(HWND dlg, int32_t type) {
     Win_SendDlgItemMessage(dlg, IDC_TYPE, CB_SETCURSEL, static_cast<WPARAM>(type >= 0 && type < count ? type : 0), 0);
 }
 
-bool LoadPoints(int32_t funcId) {
+bool LoadPoints(int32_t funcId)
+{
     for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, funcId, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, funcId, id, 1)) {
         FunctionPointRecord p;
@@ -171,7 +182,8 @@ bool LoadPoints(int32_t funcId) {
     return true;
 }
 
-bool DeleteFunctionPoints(int32_t funcId) {
+bool DeleteFunctionPoints(int32_t funcId)
+{
     for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, funcId, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, funcId, ID_MIN, 1)) {
         int32_t at = id;
@@ -181,7 +193,8 @@ bool DeleteFunctionPoints(int32_t funcId) {
 }
 
 // Deletes the selected point; the points after it move down one ID.
-void DeleteSelected(HWND dlg) {
+void DeleteSelected(HWND dlg)
+{
     const LRESULT row = Win_SendDlgItemMessage(dlg, IDC_FUNC_LIST, LB_GETCURSEL, 0, 0);
     const int32_t count = Func_WorkPointCount();
     if (row < 0 || row >= count) return;
@@ -199,7 +212,8 @@ void DeleteSelected(HWND dlg) {
 }
 
 // Writes the function under id with the working list as its points (for Save...).
-bool StoreUnder(HWND dlg, int32_t id) {
+bool StoreUnder(HWND dlg, int32_t id)
+{
     int32_t keep = s_fd.funcId;
     const bool edit = s_fd.edit;
     s_fd.funcId = id;
@@ -211,7 +225,8 @@ bool StoreUnder(HWND dlg, int32_t id) {
     return ok;
 }
 
-void SaveToLibrary(HWND dlg) {
+void SaveToLibrary(HWND dlg)
+{
     if (s_library == nullptr || s_library->write == nullptr) return;
     if (!s_fd.moreArmed) Dlg_ClearField(dlg, IDC_X);
     const int32_t temp = s_fd.edit ? Db_NextId(1, DBT_FUNCTION, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) : s_fd.funcId;
@@ -237,7 +252,8 @@ void SaveToLibrary(HWND dlg) {
     Db_AccessRecord(DB_OP_DELETE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, nullptr, 0);
 }
 
-void OnCommand(HWND dlg, int32_t id, int32_t code) {
+void OnCommand(HWND dlg, int32_t id, int32_t code)
+{
     if (id >= IDC_X && id <= IDC_X_VARIABLE && code == EN_CHANGE) {
         SetMore(dlg, true);
     } else if (id >= IDC_METHOD_FIRST && id <= IDC_METHOD_LAST && code == BN_CLICKED) {
@@ -284,7 +300,8 @@ void OnCommand(HWND dlg, int32_t id, int32_t code) {
 
 void Func_SetLibraryHooks(const FuncLibraryHooks* hooks) { s_library = hooks; }
 
-int32_t Func_DialogType(HWND dlg) {
+int32_t Func_DialogType(HWND dlg)
+{
     const LRESULT at = Win_SendDlgItemMessage(dlg, IDC_TYPE, CB_GETCURSEL, 0, 0);
     if (at < 0) return 0;
     char text[DLG_TEXT_SIZE] = "";
@@ -293,7 +310,8 @@ int32_t Func_DialogType(HWND dlg) {
     return code >= 0 && code < FUNC_TYPE_COUNT ? static_cast<int32_t>(code) : 0;
 }
 
-void Func_AddListRow(HWND dlg, int32_t listId, double x, double y, bool select) {
+void Func_AddListRow(HWND dlg, int32_t listId, double x, double y, bool select)
+{
     const int32_t type = Func_DialogType(dlg);
     char xs[TXT_RING_CHARS], ys[TXT_RING_CHARS], row[2 * TXT_RING_CHARS + 2];
     FormatValue(x, type == 16, xs);
@@ -303,7 +321,8 @@ void Func_AddListRow(HWND dlg, int32_t listId, double x, double y, bool select) 
     if (select && at >= 0) Win_SendDlgItemMessage(dlg, listId, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
 }
 
-void Func_FillPointList(HWND dlg, int32_t selectPoint) {
+void Func_FillPointList(HWND dlg, int32_t selectPoint)
+{
     Win_SendDlgItemMessage(dlg, IDC_FUNC_LIST, LB_RESETCONTENT, 0, 0);
     const int32_t count = Func_WorkPointCount();
     for (int32_t id = 1; id <= count; id++) {
@@ -322,7 +341,8 @@ void Func_FillPointList(HWND dlg, int32_t selectPoint) {
     for (int32_t id = IDC_METHOD_FIRST + M_PHASE; id <= IDC_METHOD_LAST; id++) Dlg_Enable(dlg, id, any && ordinary);
 }
 
-void Func_UpdateEntryControls(HWND dlg) {
+void Func_UpdateEntryControls(HWND dlg)
+{
     const int32_t type = Func_DialogType(dlg);
     int32_t xLabel = 0, yLabel = 0;
     Func_TypeStrings(type, nullptr, &xLabel, &yLabel);
@@ -362,7 +382,8 @@ void Func_UpdateEntryControls(HWND dlg) {
     }
 }
 
-void Func_ShowFunction(HWND dlg, int32_t funcId, const FunctionRecord* rec, bool load, bool ask) {
+void Func_ShowFunction(HWND dlg, int32_t funcId, const FunctionRecord* rec, bool load, bool ask)
+{
     Dlg_LimitText(dlg, IDC_FUNC_TITLE, DLG_TITLE_CHARS + 1);
     char title[sizeof rec->title + 1];
     std::memcpy(title, rec->title, sizeof rec->title);
@@ -384,7 +405,8 @@ void Func_ShowFunction(HWND dlg, int32_t funcId, const FunctionRecord* rec, bool
     Win_SetDlgItemText(dlg, IDC_X_VARIABLE, "x");
 }
 
-bool Func_AddEntries(HWND dlg) {
+bool Func_AddEntries(HWND dlg)
+{
     if (Dlg_IsBlank(dlg, IDC_X)) return true;
     const int32_t type = Func_DialogType(dlg);
     const int32_t method = CheckedMethod(dlg);
@@ -437,14 +459,14 @@ bool Func_AddEntries(HWND dlg) {
         Dlg_FocusControl(dlg, IDC_Y);
         return true;
     }
-    default:
-        return true;
+    default: return true;
     }
     Dlg_FocusControl(dlg, IDC_X);
     return true;
 }
 
-bool Func_StoreFromDialog(HWND dlg, int32_t* funcId, FunctionRecord* rec, bool store) {
+bool Func_StoreFromDialog(HWND dlg, int32_t* funcId, FunctionRecord* rec, bool store)
+{
     FunctionRecord fresh{};
     std::memcpy(fresh.refCount, rec->refCount, sizeof fresh.refCount);
     *rec = fresh;
@@ -470,7 +492,8 @@ bool Func_StoreFromDialog(HWND dlg, int32_t* funcId, FunctionRecord* rec, bool s
     return Loads_WriteRecord(DBT_FUNCTION, SET_MAIN, *funcId, rec);
 }
 
-intptr_t Func_DefineDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Func_DefineDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
@@ -511,15 +534,13 @@ intptr_t Func_DefineDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             Func_StoreFromDialog(dlg, &id, &scratch, false);
         }
         return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
-int32_t Func_DefineCmd(HWND parent, int32_t funcId) {
+int32_t Func_DefineCmd(HWND parent, int32_t funcId)
+{
     Func_ClearWorkList();
     s_fd = FuncDialogState{};
     int32_t at = funcId;
@@ -540,7 +561,8 @@ int32_t Func_DefineCmd(HWND parent, int32_t funcId) {
     return result == IDOK ? 1 : 0;
 }
 
-void Func_EditCmd(HWND parent) {
+void Func_EditCmd(HWND parent)
+{
     const int32_t last = Db_NextId(0, DBT_FUNCTION, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
     const int32_t id = Dlg_SelectEntity(parent, DBT_FUNCTION, MSG_SELECT, 0, Id_IsNone(last) ? 0 : last, 0);
     if (id > 0) Func_DefineCmd(parent, id);

@@ -35,12 +35,15 @@ struct FreqTableState {
 };
 FreqTableState s_freq;
 
-void SelectOutputSet(HWND dlg, int32_t control, int32_t id) {
+void SelectOutputSet(HWND dlg, int32_t control, int32_t id)
+{
     char text[DLG_TEXT_SIZE];
-    if (!Id_IsNone(id) && Dlg_FormatEntityTitle(text, DBT_OUTPUT_SET, SET_MAIN, id)) Dlg_SelectComboString(dlg, control, text);
+    if (!Id_IsNone(id) && Dlg_FormatEntityTitle(text, DBT_OUTPUT_SET, SET_MAIN, id))
+        Dlg_SelectComboString(dlg, control, text);
 }
 
-bool ReadFreqTableFields(HWND dlg) {
+bool ReadFreqTableFields(HWND dlg)
+{
     FreqTableState s{};
     if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_FIRST, &s.first)) return false;
     if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_LAST, &s.last)) return false;
@@ -58,7 +61,8 @@ bool ReadFreqTableFields(HWND dlg) {
 
 }  // namespace
 
-intptr_t Func_FreqTableDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Func_FreqTableDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -77,15 +81,13 @@ intptr_t Func_FreqTableDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
-int32_t Func_FreqTableFromModes(HWND parent) {
+int32_t Func_FreqTableFromModes(HWND parent)
+{
     s_freq = FreqTableState{};
     if (Dlg_Modal(parent, IDD_FREQ_TABLE, Func_FreqTableDialog) != IDOK) return 0;
     return Func_BuildFreqTable(s_freq.first, s_freq.last, s_freq.points, s_freq.spread);

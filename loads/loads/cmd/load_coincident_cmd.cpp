@@ -14,7 +14,8 @@ constexpr int32_t STR_COINC_SELECT = 20517;
 
 }  // namespace
 
-void Load_CoincidentLoadsCmd() {
+void Load_CoincidentLoadsCmd()
+{
     std::vector<int32_t> sets;
     if (CmdInput_SelectEntities(Shell_MainWindow(), DBT_LOAD_SET, STR_COINC_SELECT, &sets) < 1) return;
     Load_CheckCoincident(sets);

@@ -12,7 +12,8 @@
 #include "loads/loads/load_nonlinear.h"
 #include "loads/loads/cmd/load_nonlinear_cmd.h"
 
-bool Load_MenuCmd(HWND parent, int32_t id) {
+bool Load_MenuCmd(HWND parent, int32_t id)
+{
     switch (id) {
     case 1225: return Load_CreateCmd(parent, nullptr, DBT_NODE, 0, 0, 0);
     case 1226: return Load_CreateCmd(parent, nullptr, DBT_ELEMENT, 0, 0, 0);

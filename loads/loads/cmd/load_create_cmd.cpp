@@ -37,7 +37,8 @@ constexpr int32_t STR_CREATE_SELECT = 20272, MSG_CREATE_CREATED = 10227, MSG_EXP
 bool ReadNodePosition(int32_t id, double p[3]) { return Def_EntityPosition(DBT_NODE, id, p); }
 
 // Forced convection: line elements take mark 0, planar elements mark 1, others are skipped.
-bool MarkForcedConvection(std::vector<int32_t>* ids, FaceMarks* marks) {
+bool MarkForcedConvection(std::vector<int32_t>* ids, FaceMarks* marks)
+{
     marks->clear();
     std::vector<int32_t> kept;
     long skipped = 0;
@@ -62,7 +63,8 @@ bool MarkForcedConvection(std::vector<int32_t>* ids, FaceMarks* marks) {
 }
 
 // Reads the load to edit into the block; false when it cannot be read.
-bool ReadEdited(LoadEntryState* b, int32_t set, int32_t recordType, int32_t loadId, std::vector<int32_t>* ids) {
+bool ReadEdited(LoadEntryState* b, int32_t set, int32_t recordType, int32_t loadId, std::vector<int32_t>* ids)
+{
     LoadRecord& r = b->rec.load;
     int32_t at = loadId;
     if (recordType == DBT_LOAD) {
@@ -100,12 +102,14 @@ bool IsFaceLoadKind(int32_t kind) { return kind == 41 || kind == 42 || (kind >= 
 
 void Load_AttachBlock(HWND dlg, LPARAM block) { Win_SetWindowLong(dlg, GWL_USERDATA, static_cast<intptr_t>(block)); }
 
-LoadEntryState* Load_DialogBlock(HWND dlg) {
+LoadEntryState* Load_DialogBlock(HWND dlg)
+{
     return reinterpret_cast<LoadEntryState*>(Win_GetWindowLong(dlg, GWL_USERDATA));
 }
 
 bool Load_CreateCmd(HWND parent, const std::vector<int32_t>* given, int32_t entityType, int32_t recordType,
-                    int32_t loadId, int32_t entityId) {
+                    int32_t loadId, int32_t entityId)
+{
     if (!Load_EnsureActiveSet(parent)) return false;
     const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
     LoadEntryState block;
@@ -161,7 +165,8 @@ bool Load_CreateCmd(HWND parent, const std::vector<int32_t>* given, int32_t enti
     return true;
 }
 
-bool Load_OnNodesCmd(HWND parent) {
+bool Load_OnNodesCmd(HWND parent)
+{
     if (!Load_EnsureActiveSet(parent)) return false;
     std::vector<int32_t> nodes;
     if (!Load_SelectFaceNodes(parent, &nodes)) return false;

@@ -60,26 +60,33 @@ constexpr int32_t MSG_NO_DIRECTION = 10957, MSG_NO_KIND = 10958, MSG_ZERO = 1006
 bool Thermal() { return Loads_Settings().ThermOnly == 2; }
 bool IsButtonSet(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
 // A control the user can work: shown and enabled.
-bool On(HWND dlg, int32_t id) {
+bool On(HWND dlg, int32_t id)
+{
     HWND h = Win_GetDlgItem(dlg, id);
     return h != 0 && Win_IsWindowVisible(h) && Win_IsWindowEnabled(h);
 }
-void ShowControl(HWND dlg, int32_t id, bool show) {
+void ShowControl(HWND dlg, int32_t id, bool show)
+{
     HWND h = Win_GetDlgItem(dlg, id);
     if (h != 0) Win_ShowWindow(h, show ? SW_SHOW : SW_HIDE);
 }
 void Label(HWND dlg, int32_t id, int32_t msg) { Dlg_SetResText(dlg, id, msg); }
 
 bool Directional(int32_t twin) { return KindIn(twin, 1, 8); }
-bool ConvectionOrRadiation(int32_t kind) { return kind == 45 || kind == 46 || KindIn(kind, 141, 142) || KindIn(kind, 181, 182); }
+bool ConvectionOrRadiation(int32_t kind)
+{
+    return kind == 45 || kind == 46 || KindIn(kind, 141, 142) || KindIn(kind, 181, 182);
+}
 // Convection and radiation kinds whose options 2 and 3 carry a normal-mode bit.
 bool NormalModeBits(int32_t kind) { return kind == 45 || kind == 46 || kind == 142 || kind == 182; }
-bool ConstantOnly(int32_t kind) {
+bool ConstantOnly(int32_t kind)
+{
     for (int32_t k : {121, 122, 124, 125, 134, 135, 161, 162, 164, 165, 174, 175})
         if (k == kind) return true;
     return false;
 }
-bool MidsideOffered(int32_t kind) {
+bool MidsideOffered(int32_t kind)
+{
     for (int32_t k : {121, 122, 124, 125, 161, 162, 164, 165})
         if (k == kind) return true;
     for (int32_t k : {134, 135, 174, 175})
@@ -88,11 +95,15 @@ bool MidsideOffered(int32_t kind) {
 }
 bool ElementTwin(int32_t kind) { return KindIn(Load_KindTwin(kind), 41, 47); }
 
-bool ModelHas(int32_t type) { return Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) != 0 &&
-                                     !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)); }
+bool ModelHas(int32_t type)
+{
+    return Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) != 0 &&
+           !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
+}
 
 // Row i (0..4): label, value field and, with fn, the function combo.
-void Row(HWND dlg, int32_t i, int32_t msg, bool fn) {
+void Row(HWND dlg, int32_t i, int32_t msg, bool fn)
+{
     ShowControl(dlg, IDC_LABEL + i, true);
     Label(dlg, IDC_LABEL + i, msg);
     ShowControl(dlg, IDC_VALUE + i, true);
@@ -101,24 +112,28 @@ void Row(HWND dlg, int32_t i, int32_t msg, bool fn) {
     Dlg_Enable(dlg, IDC_FUNCTION + i, fn);
 }
 
-void ShowOptionBox(HWND dlg, int32_t i, int32_t msg) {
+void ShowOptionBox(HWND dlg, int32_t i, int32_t msg)
+{
     ShowControl(dlg, IDC_OPTION + i, true);
     Dlg_Enable(dlg, IDC_OPTION + i, true);
     Label(dlg, IDC_OPTION + i, msg);
 }
 
-int32_t CheckedDirection(HWND dlg) {
+int32_t CheckedDirection(HWND dlg)
+{
     for (int32_t i = 0; i < 5; ++i)
         if (IsButtonSet(dlg, IDC_DIR + i)) return i;
     return 0;
 }
 
-void FillFunctions(HWND dlg, const LoadEntryState* b) {
+void FillFunctions(HWND dlg, const LoadEntryState* b)
+{
     for (int32_t i = 0; i < LOAD_VALUE_ROWS; ++i)
         Dlg_FillEntityComboNone(dlg, IDC_FUNCTION + i, DBT_FUNCTION, STR_NONE, b->rec.load.function[i]);
 }
 
-void InitDialog(HWND dlg, LoadEntryState* b) {
+void InitDialog(HWND dlg, LoadEntryState* b)
+{
     Load_AttachBlock(dlg, reinterpret_cast<LPARAM>(b));
     Dlg_InitPlacement(dlg, 0, 0);
     LoadRecord& r = b->rec.load;
@@ -130,14 +145,14 @@ void InitDialog(HWND dlg, LoadEntryState* b) {
     std::snprintf(base, sizeof base, templ, name);
     if (b->editedEntity != 0)
         std::snprintf(caption, sizeof caption, "%s (%s %ld)", base, name, static_cast<long>(b->editedEntity));
-    else
-        std::snprintf(caption, sizeof caption, "%s", base);
+    else std::snprintf(caption, sizeof caption, "%s", base);
     Win_SetWindowText(dlg, caption);
     const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
     Dlg_SetInt(dlg, IDC_SET_ID, set);
     LoadSetRecord ls{};
     int32_t at = set;
-    if (Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &ls, sizeof ls)) Dlg_SetTitle(dlg, IDC_SET_TITLE, ls.title);
+    if (Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &ls, sizeof ls))
+        Dlg_SetTitle(dlg, IDC_SET_TITLE, ls.title);
     Dlg_FillEntityCombo(dlg, IDC_CSYS, DBT_CSYS);
     Dlg_SetEntityTitle(dlg, IDC_CSYS, DBT_CSYS, SET_MAIN, r.csys);
     FillFunctions(dlg, b);
@@ -151,7 +166,8 @@ void InitDialog(HWND dlg, LoadEntryState* b) {
     b->enteredDirMethod = b->rec.dirMethod;
     const int32_t dm = b->rec.dirMethod >= 0 && b->rec.dirMethod <= 4 ? b->rec.dirMethod : 0;
     Win_CheckRadioButton(dlg, IDC_DIR, IDC_DIR + 4, IDC_DIR + dm);
-    Win_CheckRadioButton(dlg, IDC_CONSTANT, IDC_VARIABLE, b->rec.multMethod != 0 || !b->constant ? IDC_VARIABLE : IDC_CONSTANT);
+    Win_CheckRadioButton(dlg, IDC_CONSTANT, IDC_VARIABLE,
+                         b->rec.multMethod != 0 || !b->constant ? IDC_VARIABLE : IDC_CONSTANT);
     Win_CheckRadioButton(dlg, IDC_MASTER, IDC_SLAVE, r.option[0] != 0 ? IDC_MASTER : IDC_SLAVE);
     Win_CheckRadioButton(dlg, IDC_AXIS, IDC_AXIS + 2, IDC_AXIS + (r.option[1] <= 2 ? r.option[1] : 0));
     const int32_t twin = Load_KindTwin(r.kind);
@@ -179,7 +195,8 @@ void InitDialog(HWND dlg, LoadEntryState* b) {
 }
 
 // The direction data of the checked method, asked with the dialog hidden.
-void SpecifyDirection(HWND dlg, LoadEntryState* b) {
+void SpecifyDirection(HWND dlg, LoadEntryState* b)
+{
     const int32_t method = CheckedDirection(dlg);
     b->enteredDirMethod = method;
     Win_ShowWindow(dlg, SW_HIDE);
@@ -200,7 +217,8 @@ void SpecifyDirection(HWND dlg, LoadEntryState* b) {
 }
 
 // A function combo: 0 (None) or an existing function.
-bool ReadFunction(HWND dlg, int32_t id, int32_t* function) {
+bool ReadFunction(HWND dlg, int32_t id, int32_t* function)
+{
     char text[DLG_TEXT_SIZE] = "";
     Dlg_GetText(dlg, id, text, sizeof text);
     *function = std::atoi(text);
@@ -210,7 +228,8 @@ bool ReadFunction(HWND dlg, int32_t id, int32_t* function) {
 
 }  // namespace
 
-void Load_DefineDlgEnable(HWND dlg, int32_t entityType) {
+void Load_DefineDlgEnable(HWND dlg, int32_t entityType)
+{
     const int32_t kind = Load_SelectedKind(dlg);
     const int32_t twin = Load_KindTwin(kind);
     const bool thermal = Thermal();
@@ -239,16 +258,18 @@ void Load_DefineDlgEnable(HWND dlg, int32_t entityType) {
         Dlg_Enable(dlg, IDC_DIR + 3, true);
         Dlg_Enable(dlg, IDC_DIR + 4, ModelHas(DBT_SURFACE));
     } else {
-        Label(dlg, IDC_DIR, kind == 42 || kind == 138 || kind == 178 ? STR_NORMAL_FACE
-                            : ElementTwin(kind)                       ? STR_ON_ELEMENT
-                                                                      : STR_MAG_ONLY);
+        Label(dlg, IDC_DIR,
+              kind == 42 || kind == 138 || kind == 178 ? STR_NORMAL_FACE
+              : ElementTwin(kind)                      ? STR_ON_ELEMENT
+                                                       : STR_MAG_ONLY);
         Win_CheckRadioButton(dlg, IDC_DIR, IDC_DIR + 4, IDC_DIR);
         for (int32_t i = 1; i < 5; ++i) Dlg_Enable(dlg, IDC_DIR + i, false);
     }
     const int32_t method = CheckedDirection(dlg);
     const bool components = method == LOAD_DIR_COMPONENTS;
-    Dlg_Enable(dlg, IDC_SPECIFY, !separator && !components && !(entityType == DBT_CURVE && method == LOAD_DIR_CURVE) &&
-                                     !(entityType == DBT_SURFACE && method == LOAD_DIR_SURFACE));
+    Dlg_Enable(dlg, IDC_SPECIFY,
+               !separator && !components && !(entityType == DBT_CURVE && method == LOAD_DIR_CURVE) &&
+                   !(entityType == DBT_SURFACE && method == LOAD_DIR_SURFACE));
     Dlg_Enable(dlg, IDC_CSYS, !separator && (components || geometry));
     if (ConstantOnly(kind)) Win_CheckRadioButton(dlg, IDC_CONSTANT, IDC_VARIABLE, IDC_CONSTANT);
     Dlg_Enable(dlg, IDC_CONSTANT, !separator && !ConstantOnly(kind));
@@ -260,7 +281,8 @@ void Load_DefineDlgEnable(HWND dlg, int32_t entityType) {
     }
     if (separator) return;
 
-    const bool o1 = IsButtonSet(dlg, IDC_OPTION), o2 = IsButtonSet(dlg, IDC_OPTION + 1), o3 = IsButtonSet(dlg, IDC_OPTION + 2);
+    const bool o1 = IsButtonSet(dlg, IDC_OPTION), o2 = IsButtonSet(dlg, IDC_OPTION + 1),
+               o3 = IsButtonSet(dlg, IDC_OPTION + 2);
     auto headingsOff = [&] {
         ShowControl(dlg, IDC_HEAD_VALUE, false);
         ShowControl(dlg, IDC_HEAD_FUNCTION, false);
@@ -322,8 +344,7 @@ void Load_DefineDlgEnable(HWND dlg, int32_t entityType) {
         ShowOptionBox(dlg, 0, STR_AT_CORNERS);
         if (kind == 42 && o1)
             for (int32_t i = 0; i < 4; ++i) Row(dlg, i, STR_CORNER + i, i == 0);
-        else
-            Row(dlg, 0, STR_PRESSURE, true);
+        else Row(dlg, 0, STR_PRESSURE, true);
         Row(dlg, 4, STR_PHASE, true);
     } else if (twin == 44) {
         Row(dlg, 0, STR_FLUX, true);
@@ -413,7 +434,8 @@ void Load_DefineDlgEnable(HWND dlg, int32_t entityType) {
     }
 }
 
-bool Load_ReadDefineDlg(HWND dlg) {
+bool Load_ReadDefineDlg(HWND dlg)
+{
     LoadEntryState* b = Load_DialogBlock(dlg);
     if (b == nullptr) return false;
     // Every field is read into a copy; the block changes only when all of them are accepted.
@@ -477,11 +499,13 @@ bool Load_ReadDefineDlg(HWND dlg) {
     for (int32_t i = 0; i < 3; ++i) {
         if (On(dlg, IDC_COMPONENT + i)) r.dir[i] = IsButtonSet(dlg, IDC_COMPONENT + i) ? 1 : 0;
         else if (method != LOAD_DIR_COMPONENTS) r.dir[i] = 1;
-        if (!On(dlg, IDC_OPTION + i)) continue;   // a box not offered keeps its byte
+        if (!On(dlg, IDC_OPTION + i)) continue;  // a box not offered keeps its byte
         const bool on = IsButtonSet(dlg, IDC_OPTION + i);
         uint8_t& o = r.option[i];
-        if (i > 0 && thermal && ConvectionOrRadiation(kind)) o = on ? static_cast<uint8_t>(o | 2) : static_cast<uint8_t>(o & 1);
-        else if (i > 0 && !thermal && NormalModeBits(kind)) o = on ? static_cast<uint8_t>(o | 1) : static_cast<uint8_t>(o & 2);
+        if (i > 0 && thermal && ConvectionOrRadiation(kind))
+            o = on ? static_cast<uint8_t>(o | 2) : static_cast<uint8_t>(o & 1);
+        else if (i > 0 && !thermal && NormalModeBits(kind))
+            o = on ? static_cast<uint8_t>(o | 1) : static_cast<uint8_t>(o & 2);
         else o = on ? 1 : 0;
     }
     if (thermal) {
@@ -518,7 +542,8 @@ bool Load_ReadDefineDlg(HWND dlg) {
     return true;
 }
 
-intptr_t Load_DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Load_DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: InitDialog(dlg, reinterpret_cast<LoadEntryState*>(l)); return 0;
     case WM_COMMAND: {
@@ -540,9 +565,10 @@ intptr_t Load_DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             int32_t color = b->rec.load.color;
             Dlg_GetInt(dlg, IDC_COLOR, &color);
             Dlg_SetInt(dlg, IDC_COLOR, Color_Pick(dlg, static_cast<uint16_t>(color)));
-        } else if (b != nullptr && ((id == LOAD_KIND_LIST && HIWORD(w) == LBN_SELCHANGE) || (id >= IDC_OPTION && id <= IDC_BACK_FACE) ||
-                                    (id >= IDC_COMPONENT && id <= IDC_COMPONENT + 2) || (id >= IDC_DIR && id <= IDC_DIR + 4) ||
-                                    id == IDC_CONSTANT || id == IDC_VARIABLE)) {
+        } else if (b != nullptr &&
+                   ((id == LOAD_KIND_LIST && HIWORD(w) == LBN_SELCHANGE) || (id >= IDC_OPTION && id <= IDC_BACK_FACE) ||
+                    (id >= IDC_COMPONENT && id <= IDC_COMPONENT + 2) || (id >= IDC_DIR && id <= IDC_DIR + 4) ||
+                    id == IDC_CONSTANT || id == IDC_VARIABLE)) {
             Load_DefineDlgEnable(dlg, b->entityType);
         }
         Dlg_DefaultHandler(dlg, w, l);
@@ -553,6 +579,7 @@ intptr_t Load_DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-intptr_t Load_RunDefineDlg(HWND parent, LoadEntryState* block) {
+intptr_t Load_RunDefineDlg(HWND parent, LoadEntryState* block)
+{
     return Dlg_ModalParam(parent, DLG_LOAD_DEFINE, Load_DefineDlgProc, reinterpret_cast<LPARAM>(block));
 }

@@ -27,7 +27,8 @@ constexpr uint32_t ELEMENTAL_BITS = 0xE780;
 
 }  // namespace
 
-bool Load_EditCmd(HWND parent) {
+bool Load_EditCmd(HWND parent)
+{
     LoadTypeMask mask = Loads_Settings().ThermOnly == 2 ? 0x1000 : 0x10;
     LoadDefinedOnMask on = DEFINED_ON_NODE_ELEM;
     bool all = false;

@@ -31,7 +31,8 @@ constexpr int32_t IDC_EXPAND = 14001, IDC_COMPRESS = 14002;
 constexpr int32_t IDC_CONVERT = 13001, IDC_FILTER = 14101, STR_EXPAND_SELECT = 20272;
 constexpr int32_t MSG_CONVERT = 15133, MSG_FAILED = 10975;
 
-void EnableExpand(HWND dlg) {
+void EnableExpand(HWND dlg)
+{
     const bool expand = Win_IsDlgButtonChecked(dlg, IDC_EXPAND) != 0;
     if (!expand) Win_CheckRadioButton(dlg, IDC_FILTER, IDC_FILTER + 3, IDC_FILTER);
     Dlg_Enable(dlg, IDC_CONVERT, expand);
@@ -40,7 +41,8 @@ void EnableExpand(HWND dlg) {
 
 }  // namespace
 
-intptr_t Load_ExpandDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Load_ExpandDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Load_AttachBlock(dlg, l);
@@ -78,7 +80,8 @@ intptr_t Load_ExpandDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-void Load_ExpandChosen(const LoadEntryState& b, int32_t set, const int32_t* entities, int32_t count) {
+void Load_ExpandChosen(const LoadEntryState& b, int32_t set, const int32_t* entities, int32_t count)
+{
     if (!b.expandOperation) {
         Expand_RemoveExpanded(set, true);
         return;
@@ -89,7 +92,7 @@ void Load_ExpandChosen(const LoadEntryState& b, int32_t set, const int32_t* enti
     }
     std::vector<int32_t> chosen(entities, entities + count);
     std::sort(chosen.begin(), chosen.end());
-    std::vector<std::pair<int32_t, int32_t>> loads;   // (load ID, entity) gathered first: conversion deletes records
+    std::vector<std::pair<int32_t, int32_t>> loads;  // (load ID, entity) gathered first: conversion deletes records
     for (int32_t id = LoadSet_First(DBT_GEOM_LOAD, set); id != 0; id = LoadSet_Next(DBT_GEOM_LOAD, set, id)) {
         GeometryLoadRecord g;
         if (!LoadSet_Read(DBT_GEOM_LOAD, set, id, &g)) continue;
@@ -99,11 +102,13 @@ void Load_ExpandChosen(const LoadEntryState& b, int32_t set, const int32_t* enti
     for (const auto& [id, entity] : loads) {
         if (Expand_GeometricLoads(set, id, b.expandConvert, false)) continue;
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FAILED, Entities_TypeName(b.expandFilter, name), static_cast<long>(entity));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FAILED, Entities_TypeName(b.expandFilter, name),
+                  static_cast<long>(entity));
     }
 }
 
-void Load_ExpandGeometricCmd(HWND parent) {
+void Load_ExpandGeometricCmd(HWND parent)
+{
     if (!Load_EnsureActiveSet(parent)) return;
     LoadEntryState block{};
     if (Dlg_ModalParam(parent, DLG_EXPAND, Load_ExpandDlgProc, reinterpret_cast<LPARAM>(&block)) != IDOK) return;

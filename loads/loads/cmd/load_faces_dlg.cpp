@@ -40,12 +40,14 @@ constexpr int32_t IDC_METHOD = 14001, IDC_ELEMENT = 11141, IDC_SURFACE = 11251, 
 constexpr int32_t IDC_FACES_FACE = 11710, IDC_TOLERANCE = 10501, IDC_FACES_CSYS = 19501;
 constexpr int32_t IDC_FACES_AXIS = 14101, IDC_ELEMENT_LABEL = 17000;
 
-bool ReadElement(int32_t id, ElementRecord* e) {
+bool ReadElement(int32_t id, ElementRecord* e)
+{
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, sizeof *e);
 }
 
-void EnableFaceDlg(HWND dlg, bool resetTolerance) {
+void EnableFaceDlg(HWND dlg, bool resetTolerance)
+{
     const int32_t m = Dlg_GetRadio(dlg, IDC_METHOD, IDC_METHOD + 3, 0);
     Dlg_Enable(dlg, IDC_ELEMENT, m == FACE_METHOD_ADJACENT);
     Dlg_Enable(dlg, IDC_SURFACE, m == FACE_METHOD_NEAR_SURFACE);
@@ -59,7 +61,8 @@ void EnableFaceDlg(HWND dlg, bool resetTolerance) {
 
 }  // namespace
 
-intptr_t Load_FaceSelectDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Load_FaceSelectDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Load_AttachBlock(dlg, l);
@@ -95,7 +98,8 @@ intptr_t Load_FaceSelectDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             Dlg_GetText(dlg, IDC_FACES_CSYS, text, sizeof text);
             CsysRecord c{};
             int32_t at = std::atoi(text);
-            const int32_t kind = at > 0 && Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &at, &c, sizeof c) ? c.kind : 0;
+            const int32_t kind =
+                at > 0 && Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &at, &c, sizeof c) ? c.kind : 0;
             Dlg_SetCoordLabels(dlg, IDC_FACES_AXIS, IDC_FACES_AXIS + 1, IDC_FACES_AXIS + 2, kind, false);
         }
         Dlg_DefaultHandler(dlg, w, l);
@@ -106,7 +110,8 @@ intptr_t Load_FaceSelectDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-bool Load_ReadFaceSelectDlg(HWND dlg) {
+bool Load_ReadFaceSelectDlg(HWND dlg)
+{
     LoadEntryState* b = Load_DialogBlock(dlg);
     LoadEntryState w = *b;
     w.faceMethod = Dlg_GetRadio(dlg, IDC_METHOD, IDC_METHOD + 3, 0);
@@ -135,17 +140,20 @@ bool Load_ReadFaceSelectDlg(HWND dlg) {
     return true;
 }
 
-intptr_t Load_RunFaceSelectDlg(HWND parent, LoadEntryState* block) {
+intptr_t Load_RunFaceSelectDlg(HWND parent, LoadEntryState* block)
+{
     return Dlg_ModalParam(parent, DLG_FACES, Load_FaceSelectDlgProc, reinterpret_cast<LPARAM>(block));
 }
 
-intptr_t Load_DistributedDirDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Load_DistributedDirDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Load_AttachBlock(dlg, l);
         LoadEntryState* b = Load_DialogBlock(dlg);
         Dlg_InitPlacement(dlg, 0, 0);
-        const int32_t code = b->editedEntity != 0 && b->rec.load.dir[0] >= 1 && b->rec.load.dir[0] <= 6 ? b->rec.load.dir[0] : 2;
+        const int32_t code =
+            b->editedEntity != 0 && b->rec.load.dir[0] >= 1 && b->rec.load.dir[0] <= 6 ? b->rec.load.dir[0] : 2;
         Win_CheckRadioButton(dlg, IDC_METHOD, IDC_METHOD + 5, IDC_METHOD + code - 1);
         return 1;
     }
@@ -166,13 +174,15 @@ intptr_t Load_DistributedDirDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-intptr_t Load_RunDistributedDirDlg(HWND parent, LoadEntryState* block) {
+intptr_t Load_RunDistributedDirDlg(HWND parent, LoadEntryState* block)
+{
     return Dlg_ModalParam(parent, DLG_DISTRIBUTED, Load_DistributedDirDlgProc, reinterpret_cast<LPARAM>(block));
 }
 
 namespace {
 // Elements chosen by the user, dialog 257 and the search.
-bool ChooseFaces(HWND parent, bool lineFaces, FaceMarks* marks) {
+bool ChooseFaces(HWND parent, bool lineFaces, FaceMarks* marks)
+{
     std::vector<int32_t> elements;
     if (CmdInput_SelectEntities(parent, DBT_ELEMENT, STR_FACES_SELECT, &elements) < 1) return false;
     std::sort(elements.begin(), elements.end());
@@ -185,7 +195,8 @@ bool ChooseFaces(HWND parent, bool lineFaces, FaceMarks* marks) {
 }
 }  // namespace
 
-bool Load_SelectFaceNodes(HWND parent, std::vector<int32_t>* nodes) {
+bool Load_SelectFaceNodes(HWND parent, std::vector<int32_t>* nodes)
+{
     FaceMarks marks;
     if (!ChooseFaces(parent, false, &marks)) return false;
     std::set<int32_t> out;
@@ -208,7 +219,8 @@ bool Load_SelectFaceNodes(HWND parent, std::vector<int32_t>* nodes) {
     return !nodes->empty();
 }
 
-bool Load_SelectFaceList(HWND parent, bool lineFaces, std::vector<std::pair<int32_t, int32_t>>* pairs) {
+bool Load_SelectFaceList(HWND parent, bool lineFaces, std::vector<std::pair<int32_t, int32_t>>* pairs)
+{
     FaceMarks marks;
     pairs->clear();
     if (!ChooseFaces(parent, lineFaces, &marks)) return false;

@@ -39,7 +39,8 @@
 
 namespace {
 
-constexpr int32_t DLG_NONLINEAR = 286, IDC_NONLIN_SET_ID = 30000, IDC_NONLIN_SET_TITLE = 30001, IDC_NONLIN_COLOR = 11501;
+constexpr int32_t DLG_NONLINEAR = 286, IDC_NONLIN_SET_ID = 30000, IDC_NONLIN_SET_TITLE = 30001,
+                  IDC_NONLIN_COLOR = 11501;
 constexpr int32_t IDC_NONLIN_PALETTE = 12502, IDC_NONLIN_LAYER = 11503, IDC_RELATION = 14001;
 constexpr int32_t IDC_SCALE = 10501, IDC_POWER = 10502;
 constexpr int32_t IDC_TABLE = 19528, IDC_NONLIN_NODE = 11101, IDC_DOF = 19511, IDC_NONLIN_TYPE = 19000;
@@ -50,11 +51,13 @@ constexpr int32_t STR_FACTOR = 20974;
 
 int32_t Relation(HWND dlg) { return Dlg_GetRadio(dlg, IDC_RELATION, IDC_RELATION + 3, 0); }
 
-void SetIfNonZero(HWND dlg, int32_t id, int32_t v) {
+void SetIfNonZero(HWND dlg, int32_t id, int32_t v)
+{
     if (v != 0) Dlg_SetInt(dlg, id, v);
 }
 
-bool ReadNodeDof(HWND dlg, int32_t k, int32_t* node, uint8_t* dof) {
+bool ReadNodeDof(HWND dlg, int32_t k, int32_t* node, uint8_t* dof)
+{
     int32_t d = 0;
     if (!Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_NONLIN_NODE + k, node)) return false;
     if (!Dlg_GetIntInRange(1, 6, dlg, IDC_DOF + k, &d)) return false;
@@ -62,33 +65,40 @@ bool ReadNodeDof(HWND dlg, int32_t k, int32_t* node, uint8_t* dof) {
     return true;
 }
 
-bool ReadType(HWND dlg, int32_t k, uint8_t* type) {
+bool ReadType(HWND dlg, int32_t k, uint8_t* type)
+{
     const intptr_t sel = Win_SendDlgItemMessage(dlg, IDC_NONLIN_TYPE + k - 1, CB_GETCURSEL, 0, 0);
     *type = sel == 1 ? 1 : 0;
     return true;
 }
 
-int32_t NextFree(int32_t type) {
+int32_t NextFree(int32_t type)
+{
     const int32_t id = Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     return Id_IsNone(id) ? 0 : id;
 }
 
 }  // namespace
 
-void Load_NonlinearDlgEnable(HWND dlg) {
+void Load_NonlinearDlgEnable(HWND dlg)
+{
     const int32_t rel = Relation(dlg);
-    for (int32_t id : {IDC_POWER, IDC_TABLE, IDC_NONLIN_NODE + 2, IDC_DOF + 2, IDC_NONLIN_TYPE + 1}) Dlg_Enable(dlg, id, true);
+    for (int32_t id : {IDC_POWER, IDC_TABLE, IDC_NONLIN_NODE + 2, IDC_DOF + 2, IDC_NONLIN_TYPE + 1})
+        Dlg_Enable(dlg, id, true);
     if (rel == 0) {
-        for (int32_t id : {IDC_POWER, IDC_NONLIN_NODE + 2, IDC_DOF + 2, IDC_NONLIN_TYPE + 1}) Dlg_Enable(dlg, id, false);
+        for (int32_t id : {IDC_POWER, IDC_NONLIN_NODE + 2, IDC_DOF + 2, IDC_NONLIN_TYPE + 1})
+            Dlg_Enable(dlg, id, false);
     } else if (rel == 1) {
         Dlg_Enable(dlg, IDC_POWER, false);
         Dlg_Enable(dlg, IDC_TABLE, false);
     } else {
-        for (int32_t id : {IDC_TABLE, IDC_NONLIN_NODE + 2, IDC_DOF + 2, IDC_NONLIN_TYPE + 1}) Dlg_Enable(dlg, id, false);
+        for (int32_t id : {IDC_TABLE, IDC_NONLIN_NODE + 2, IDC_DOF + 2, IDC_NONLIN_TYPE + 1})
+            Dlg_Enable(dlg, id, false);
     }
 }
 
-bool Load_ReadNonlinearDlg(HWND dlg) {
+bool Load_ReadNonlinearDlg(HWND dlg)
+{
     LoadEntryState* b = Load_DialogBlock(dlg);
     LoadRecord r = b->rec.load;
     int32_t color = 0;
@@ -110,7 +120,8 @@ bool Load_ReadNonlinearDlg(HWND dlg) {
     return true;
 }
 
-intptr_t Load_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Load_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Load_AttachBlock(dlg, l);
@@ -161,14 +172,15 @@ intptr_t Load_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-bool Load_NonlinearForceCmd(HWND parent, int32_t loadId) {
+bool Load_NonlinearForceCmd(HWND parent, int32_t loadId)
+{
     if (!Load_EnsureActiveSet(parent)) return false;
     const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
     LoadEntryState block{};
     Ent_InitRecord(DBT_GEOM_LOAD, &block.rec);
     Ent_InitRecord(DBT_LOAD, &block.rec.load);
     block.rec.load.kind = 12;
-    if (block.rec.load.layer < ID_MIN) block.rec.load.layer = ID_MIN;   // a model without an active layer
+    if (block.rec.load.layer < ID_MIN) block.rec.load.layer = ID_MIN;  // a model without an active layer
     block.entityType = DBT_NODE;
     if (loadId > 0) {
         if (!LoadSet_Read(DBT_LOAD, set, loadId, &block.rec.load)) return false;
@@ -180,7 +192,8 @@ bool Load_NonlinearForceCmd(HWND parent, int32_t loadId) {
     return Load_StoreRecord(set, loadId, &block.rec.load, true);
 }
 
-bool Load_EnforcedMotion(HWND parent) {
+bool Load_EnforcedMotion(HWND parent)
+{
     double base[3] = {0, 0, 0};
     int32_t baseNode = NextFree(DBT_NODE);
     if (!Dlg_Locate(parent, DBT_NODE, STR_BASE_MASS, &base[0], &base[1], &base[2], &baseNode)) return false;

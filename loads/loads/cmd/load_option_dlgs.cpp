@@ -23,8 +23,10 @@
 
 namespace {
 
-constexpr int32_t DLG_DIRECTIONAL = 260, IDC_OPTION_CONSTANT = 14001, IDC_TIME = 14002, IDC_OPTION_X = 10501, IDC_FX = 19528;
-constexpr int32_t IDC_VECTOR = 12001, STR_OPTION_NONE = 20409, STR_OPTION_VECTOR_PROMPT = 21925, MSG_ZERO_VECTOR = 10032;
+constexpr int32_t DLG_DIRECTIONAL = 260, IDC_OPTION_CONSTANT = 14001, IDC_TIME = 14002, IDC_OPTION_X = 10501,
+                  IDC_FX = 19528;
+constexpr int32_t IDC_VECTOR = 12001, STR_OPTION_NONE = 20409, STR_OPTION_VECTOR_PROMPT = 21925,
+                  MSG_ZERO_VECTOR = 10032;
 constexpr double VECTOR_LIMIT = 1e-8, OPTION_ZERO_LIMIT = 1e-15;
 constexpr int32_t DLG_ADVANCED = 316, IDC_OPTION_METHOD = 14001, IDC_ID_VARIABLE = 11401, IDC_EQUATION = 11402;
 constexpr int32_t IDC_OPTION_FUNCTION = 19528, IDC_LOCATE = 12001, IDC_CORNER_X = 10501, IDC_CORNER_VALUE = 10531;
@@ -34,7 +36,8 @@ constexpr int32_t IDC_SENSOR_LABEL = 16000, IDC_SENSOR_LOCATION = 12001, IDC_FIE
 constexpr int32_t STR_TEMP_ON = 26180, STR_TEMP_OFF = 26181, STR_TEMP_MIN = 26182, STR_TEMP_MAX = 26183;
 constexpr int32_t STR_SET_POINT = 26184, STR_SENSOR_POINT = 26191;
 
-void EnableDirectional(HWND dlg) {
+void EnableDirectional(HWND dlg)
+{
     const bool time = Win_IsDlgButtonChecked(dlg, IDC_TIME) != 0;
     for (int32_t i = 0; i < 3; ++i) {
         Dlg_Enable(dlg, IDC_OPTION_X + i, !time);
@@ -43,7 +46,8 @@ void EnableDirectional(HWND dlg) {
     Dlg_Enable(dlg, IDC_VECTOR, !time);
 }
 
-bool ReadDirectional(HWND dlg, LoadEntryState* b) {
+bool ReadDirectional(HWND dlg, LoadEntryState* b)
+{
     LoadRecord r = b->rec.load;
     if (Win_IsDlgButtonChecked(dlg, IDC_TIME) == 0) {
         for (int32_t i = 0; i < 3; ++i)
@@ -70,7 +74,8 @@ bool ReadDirectional(HWND dlg, LoadEntryState* b) {
 
 }  // namespace
 
-intptr_t Load_DirectionalFluxDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Load_DirectionalFluxDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Load_AttachBlock(dlg, l);
@@ -109,14 +114,16 @@ intptr_t Load_DirectionalFluxDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-intptr_t Load_RunDirectionalFluxDlg(HWND parent, LoadEntryState* block) {
+intptr_t Load_RunDirectionalFluxDlg(HWND parent, LoadEntryState* block)
+{
     return Dlg_ModalParam(parent, DLG_DIRECTIONAL, Load_DirectionalFluxDlgProc, reinterpret_cast<LPARAM>(block));
 }
 
 namespace {
 
 int32_t CornersOf(const LoadEntryState& b) { return b.entityType == DBT_SURFACE ? 4 : 2; }
-bool Geometry(const LoadEntryState& b) {
+bool Geometry(const LoadEntryState& b)
+{
     return b.entityType == DBT_POINT || b.entityType == DBT_CURVE || b.entityType == DBT_SURFACE;
 }
 // Field of corner row n (0..3), column c (0 X, 1 Y, 2 Z).
@@ -124,7 +131,8 @@ int32_t CornerField(int32_t n, int32_t c) { return IDC_CORNER_X + 10 * c + n; }
 
 }  // namespace
 
-void Load_AdvancedDlgEnable(HWND dlg) {
+void Load_AdvancedDlgEnable(HWND dlg)
+{
     const LoadEntryState* b = Load_DialogBlock(dlg);
     const int32_t m = Dlg_GetRadio(dlg, IDC_OPTION_METHOD, IDC_OPTION_METHOD + 3, 0);
     Dlg_Enable(dlg, IDC_EQUATION, m == LOAD_MULT_EQUATION);
@@ -136,7 +144,8 @@ void Load_AdvancedDlgEnable(HWND dlg) {
         Dlg_Enable(dlg, IDC_CORNER_VALUE + n, on);
     }
     bool functionOn = true, interpolationOn = true, equationOn = true;
-    if (b->entityType == DBT_POINT && (m == LOAD_MULT_NONE || m == LOAD_MULT_EQUATION)) functionOn = interpolationOn = false;
+    if (b->entityType == DBT_POINT && (m == LOAD_MULT_NONE || m == LOAD_MULT_EQUATION))
+        functionOn = interpolationOn = false;
     if (b->entityType == DBT_SURFACE) functionOn = interpolationOn = false;
     if (!Geometry(*b) && m == LOAD_MULT_NONE) functionOn = interpolationOn = equationOn = false;
     Dlg_Enable(dlg, IDC_OPTION_METHOD + 1, equationOn);
@@ -144,7 +153,8 @@ void Load_AdvancedDlgEnable(HWND dlg) {
     Dlg_Enable(dlg, IDC_OPTION_METHOD + 3, interpolationOn);
 }
 
-bool Load_ReadAdvancedDlg(HWND dlg) {
+bool Load_ReadAdvancedDlg(HWND dlg)
+{
     LoadEntryState* b = Load_DialogBlock(dlg);
     GeometryLoadRecord g = b->rec;
     g.multMethod = Dlg_GetRadio(dlg, IDC_OPTION_METHOD, IDC_OPTION_METHOD + 3, 0);
@@ -174,7 +184,8 @@ bool Load_ReadAdvancedDlg(HWND dlg) {
         for (int32_t i = 0; i < n; ++i)
             for (int32_t j = i + 1; j < n; ++j) {
                 bool same = true;
-                for (int32_t c = 0; c < 3; ++c) same = same && std::fabs(g.corner[i][c] - g.corner[j][c]) <= OPTION_ZERO_LIMIT;
+                for (int32_t c = 0; c < 3; ++c)
+                    same = same && std::fabs(g.corner[i][c] - g.corner[j][c]) <= OPTION_ZERO_LIMIT;
                 if (same) {
                     Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPTION_COINCIDENT);
                     Dlg_RequestFocus(dlg, CornerField(0, 0));
@@ -186,7 +197,8 @@ bool Load_ReadAdvancedDlg(HWND dlg) {
     return true;
 }
 
-intptr_t Load_AdvancedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Load_AdvancedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Load_AttachBlock(dlg, l);
@@ -194,7 +206,8 @@ intptr_t Load_AdvancedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         const GeometryLoadRecord& g = b->rec;
         Dlg_InitPlacement(dlg, 0, 0);
         int32_t m = g.multMethod >= 0 && g.multMethod <= 3 ? g.multMethod : 0;
-        if (b->entityType == DBT_SURFACE && (m == LOAD_MULT_FUNCTION || m == LOAD_MULT_INTERPOLATION)) m = LOAD_MULT_NONE;
+        if (b->entityType == DBT_SURFACE && (m == LOAD_MULT_FUNCTION || m == LOAD_MULT_INTERPOLATION))
+            m = LOAD_MULT_NONE;
         Win_CheckRadioButton(dlg, IDC_OPTION_METHOD, IDC_OPTION_METHOD + 3, IDC_OPTION_METHOD + m);
         Win_SetDlgItemText(dlg, IDC_ID_VARIABLE, g.idVariable);
         Win_SetDlgItemText(dlg, IDC_EQUATION, g.equation);
@@ -234,7 +247,8 @@ intptr_t Load_AdvancedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-intptr_t Load_RunAdvancedDlg(HWND parent, LoadEntryState* block) {
+intptr_t Load_RunAdvancedDlg(HWND parent, LoadEntryState* block)
+{
     return Dlg_ModalParam(parent, DLG_ADVANCED, Load_AdvancedDlgProc, reinterpret_cast<LPARAM>(block));
 }
 
@@ -245,7 +259,8 @@ bool SensorIsNode(int32_t kind) { return kind == 10 || kind == 11 || kind == 44 
 
 }  // namespace
 
-void Load_ThermostatDlgEnable(HWND dlg) {
+void Load_ThermostatDlgEnable(HWND dlg)
+{
     const int32_t type = Dlg_GetRadio(dlg, IDC_OPTION_TYPE, IDC_OPTION_TYPE + 2, 0);
     const bool steady = type == 2;
     Dlg_SetResText(dlg, IDC_OPTION_LABEL, type == 1 ? STR_TEMP_MIN : STR_TEMP_ON);
@@ -258,7 +273,8 @@ void Load_ThermostatDlgEnable(HWND dlg) {
     }
 }
 
-intptr_t Load_ThermostatDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Load_ThermostatDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Load_AttachBlock(dlg, l);
@@ -269,7 +285,8 @@ intptr_t Load_ThermostatDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Win_CheckRadioButton(dlg, IDC_OPTION_TYPE, IDC_OPTION_TYPE + 2, IDC_OPTION_TYPE + type);
         const double edit[6] = {r.value[1], r.value[2], r.value[3], r.value2[0], r.value2[1], r.value2[2]};
         const double fresh[6] = {r.value[1], r.value[2], 0.0, 1.0, 1.0, 0.0};
-        for (int32_t k = 0; k < 6; ++k) Dlg_SetReal(dlg, IDC_FIELD + k, b->editedEntity != 0 ? edit[k] : fresh[k], 0, 0);
+        for (int32_t k = 0; k < 6; ++k)
+            Dlg_SetReal(dlg, IDC_FIELD + k, b->editedEntity != 0 ? edit[k] : fresh[k], 0, 0);
         const bool node = SensorIsNode(r.kind);
         HWND nodeField = Win_GetDlgItem(dlg, IDC_SENSOR_NODE), pointField = Win_GetDlgItem(dlg, IDC_SENSOR_POINT);
         if (nodeField != 0) Win_ShowWindow(nodeField, node ? SW_SHOW : SW_HIDE);
@@ -277,7 +294,8 @@ intptr_t Load_ThermostatDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         HWND locate = Win_GetDlgItem(dlg, IDC_SENSOR_LOCATION);
         if (locate != 0) Win_ShowWindow(locate, node ? SW_HIDE : SW_SHOW);
         if (!node) Dlg_SetResText(dlg, IDC_SENSOR_LABEL, STR_SENSOR_POINT);
-        if (b->editedEntity != 0 && r.entity2 != 0) Dlg_SetInt(dlg, node ? IDC_SENSOR_NODE : IDC_SENSOR_POINT, r.entity2);
+        if (b->editedEntity != 0 && r.entity2 != 0)
+            Dlg_SetInt(dlg, node ? IDC_SENSOR_NODE : IDC_SENSOR_POINT, r.entity2);
         Load_ThermostatDlgEnable(dlg);
         return 1;
     }
@@ -321,6 +339,7 @@ intptr_t Load_ThermostatDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-intptr_t Load_RunThermostatDlg(HWND parent, LoadEntryState* block) {
+intptr_t Load_RunThermostatDlg(HWND parent, LoadEntryState* block)
+{
     return Dlg_ModalParam(parent, DLG_THERMOSTAT, Load_ThermostatDlgProc, reinterpret_cast<LPARAM>(block));
 }

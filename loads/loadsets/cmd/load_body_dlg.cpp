@@ -21,7 +21,7 @@ constexpr int32_t IDC_AMBIENT = 11131, IDC_FREE_ALT = 13001, IDC_FORCED_ALT = 13
 constexpr int32_t IDC_COND_FUNC = 19528, IDC_HEAT_FUNC = 19529, IDC_VISC_FUNC = 19530;
 
 struct BodyDialogState {
-    LoadSetRecord* rec;   // the command's record buffer
+    LoadSetRecord* rec;  // the command's record buffer
     int32_t setId;
 };
 BodyDialogState s_body;
@@ -30,7 +30,8 @@ bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == B
 
 // Re-validation after an input error while the focus moves inside the dialog: the fields are
 // read again, into a copy, without closing.
-void Revalidate(HWND dlg, bool (*read)(HWND)) {
+void Revalidate(HWND dlg, bool (*read)(HWND))
+{
     if (!Dlg_FocusInside(dlg)) return;
     LoadSetRecord scratch = *s_body.rec;
     LoadSetRecord* keep = s_body.rec;
@@ -40,14 +41,16 @@ void Revalidate(HWND dlg, bool (*read)(HWND)) {
 }
 
 // The body-load values in the order of their edits 10501 to 10513.
-double* BodyValue(LoadSetRecord* r, int32_t index) {
+double* BodyValue(LoadSetRecord* r, int32_t index)
+{
     if (index < 6) return index < 3 ? &r->accel[index] : &r->rotAccel[index - 3];
     if (index < 9) return &r->rotVelocity[index - 6];
     if (index < 12) return &r->rotCenter[index - 9];
     return &r->defaultTemperature;
 }
 
-void EnableBodyGroups(HWND dlg) {
+void EnableBodyGroups(HWND dlg)
+{
     const bool accel = Checked(dlg, IDC_ACCEL_ON), velocity = Checked(dlg, IDC_VELOCITY_ON);
     const bool thermal = Checked(dlg, IDC_THERMAL_ON);
     Dlg_Enable(dlg, 16000, accel);
@@ -60,7 +63,8 @@ void EnableBodyGroups(HWND dlg) {
 }
 
 // Every value is read whether or not its group is active; the flags are 0 or 1.
-bool ReadBody(HWND dlg) {
+bool ReadBody(HWND dlg)
+{
     LoadSetRecord* r = s_body.rec;
     for (int32_t i = 0; i < 13; i++)
         if (!Dlg_GetReal(dlg, 10501 + i, BodyValue(r, i))) return false;
@@ -70,7 +74,8 @@ bool ReadBody(HWND dlg) {
     return true;
 }
 
-intptr_t BodyProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t BodyProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
@@ -91,14 +96,9 @@ intptr_t BodyProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case WM_DLG_FIELD_LEFT:
-        Revalidate(dlg, ReadBody);
-        return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case WM_DLG_FIELD_LEFT: Revalidate(dlg, ReadBody); return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
@@ -116,7 +116,8 @@ const HeatField kHeatAfter[] = {
     {10510, &LoadSetRecord::forcedConvPrandtlOut},
 };
 
-bool ReadHeat(HWND dlg) {
+bool ReadHeat(HWND dlg)
+{
     LoadSetRecord* r = s_body.rec;
     for (const HeatField& f : kHeatBefore)
         if (!Dlg_GetReal(dlg, f.control, &(r->*f.field))) return false;
@@ -131,7 +132,8 @@ bool ReadHeat(HWND dlg) {
            Lsd_GetFunction(dlg, IDC_VISC_FUNC, &r->viscosityFunction);
 }
 
-intptr_t HeatProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t HeatProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
@@ -156,18 +158,14 @@ intptr_t HeatProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case WM_DLG_FIELD_LEFT:
-        Revalidate(dlg, ReadHeat);
-        return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case WM_DLG_FIELD_LEFT: Revalidate(dlg, ReadHeat); return 1;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
-bool EditBody(HWND parent, int32_t setId, LoadSetRecord* buffer) {
+bool EditBody(HWND parent, int32_t setId, LoadSetRecord* buffer)
+{
     if (Loads_Settings().ThermOnly == 2) {
         double t = buffer->defaultTemperature;
         if (!Dlg_EnterReal(parent, MSG_DEFAULT_TEMPERATURE, MSG_TEMPERATURE, &t)) return false;
@@ -181,7 +179,8 @@ bool EditBody(HWND parent, int32_t setId, LoadSetRecord* buffer) {
     return result == IDOK;
 }
 
-bool EditHeat(HWND parent, int32_t setId, LoadSetRecord* buffer) {
+bool EditHeat(HWND parent, int32_t setId, LoadSetRecord* buffer)
+{
     s_body = BodyDialogState{buffer, setId};
     const intptr_t result = Dlg_Modal(parent, IDD_HEAT, HeatProc);
     s_body = BodyDialogState{};

@@ -24,17 +24,19 @@ constexpr double FACTOR_LIMIT = 9.99e30;
 struct CombineState {
     int32_t source;
     int32_t target;
-    int32_t passes;   // 0 before the first combination
+    int32_t passes;  // 0 before the first combination
     double factor;
 };
 CombineState s_combine;
 
-void SelectSet(HWND dlg, int32_t control, int32_t id) {
+void SelectSet(HWND dlg, int32_t control, int32_t id)
+{
     char text[DLG_TEXT_SIZE];
     if (id > 0 && Dlg_FormatEntityTitle(text, DBT_LOAD_SET, SET_MAIN, id)) Dlg_SelectComboString(dlg, control, text);
 }
 
-void Init(HWND dlg) {
+void Init(HWND dlg)
+{
     Dlg_InitPlacement(dlg, 0, 0);
     Dlg_SetReal(dlg, IDC_FACTOR, 1.0, 0, 0);
     Dlg_FillEntityCombo(dlg, IDC_FROM, DBT_LOAD_SET);
@@ -49,24 +51,23 @@ void Init(HWND dlg) {
 }
 
 // One pass of More... or Last One; false leaves the dialog open.
-bool Combine(HWND dlg) {
+bool Combine(HWND dlg)
+{
     if (!Dlg_GetEntityId(0, DBT_LOAD_SET, SET_MAIN, dlg, IDC_FROM, &s_combine.source)) return false;
     if (!Dlg_GetRealInRange(-FACTOR_LIMIT, FACTOR_LIMIT, dlg, IDC_FACTOR, &s_combine.factor)) return false;
     if (s_combine.passes == 0) {
         if (Dlg_IsBlank(dlg, IDC_TO))
             s_combine.target = Db_NextId(1, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
-        else if (!Dlg_GetEntityId(1, DBT_LOAD_SET, SET_MAIN, dlg, IDC_TO, &s_combine.target))
-            return false;
+        else if (!Dlg_GetEntityId(1, DBT_LOAD_SET, SET_MAIN, dlg, IDC_TO, &s_combine.target)) return false;
         Db_Header()->activeId[DBT_LOAD_SET] = s_combine.target;
     }
     return Load_CombineSets(s_combine.source, s_combine.target, s_combine.factor);
 }
 
-intptr_t CombineProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t CombineProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
-    case WM_INITDIALOG:
-        Init(dlg);
-        return 1;
+    case WM_INITDIALOG: Init(dlg); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -79,24 +80,22 @@ intptr_t CombineProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
                 ++s_combine.passes;
                 for (int32_t c : {IDC_TO_GROUP, IDC_TO_LABEL, IDC_TO}) Dlg_ShowEnable(dlg, c, false);
                 Dlg_ShowEnable(dlg, IDC_MORE_TEXT, true);
-                Dlg_FillEntityCombo(dlg, IDC_FROM, DBT_LOAD_SET);   // the target is a set now
+                Dlg_FillEntityCombo(dlg, IDC_FROM, DBT_LOAD_SET);  // the target is a set now
                 Dlg_FocusControl(dlg, IDC_FROM);
             }
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
 }  // namespace
 
-bool Load_CombineSetsCmd(HWND parent) {
+bool Load_CombineSetsCmd(HWND parent)
+{
     if (!Load_EnsureActiveSet(parent)) return false;
     s_combine = CombineState{};
     return Dlg_Modal(parent, IDD_COMBINE, CombineProc) == IDOK || s_combine.passes > 0;

@@ -42,7 +42,7 @@ const char* const kAnsysPsd[] = {"Accel (Acc2/Hz)", "Accel (g2/Hz)", "Displaceme
 const char* const kNastranPsd[] = {"Log Log", "Linear", "X Log,Y Lin", "X Lin,Y Log"};
 
 struct DynamicDialogState {
-    LoadSetRecord* rec;   // the command's record buffer
+    LoadSetRecord* rec;  // the command's record buffer
     int32_t setId;
 };
 DynamicDialogState s_dyn;
@@ -50,20 +50,23 @@ DynamicDialogState s_dyn;
 bool IsDynamicBoxChecked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
 // Method button index 0..4 from formulation and kind, and back.
-int32_t MethodIndex(const LoadSetRecord* r) {
+int32_t MethodIndex(const LoadSetRecord* r)
+{
     if (r->dynFormulation == 1) return r->dynKind == 1 ? 1 : 3;
     if (r->dynFormulation == 2) return r->dynKind == 1 ? 2 : 4;
     return 0;
 }
 
-void StoreMethod(LoadSetRecord* r, int32_t index) {
+void StoreMethod(LoadSetRecord* r, int32_t index)
+{
     static const uint8_t kFormulation[5] = {0, 1, 2, 1, 2}, kKind[5] = {0, 1, 1, 2, 2};
     const int32_t i = index >= 0 && index < 5 ? index : 0;
     r->dynFormulation = kFormulation[i];
     r->dynKind = kKind[i];
 }
 
-void Show(HWND dlg) {
+void Show(HWND dlg)
+{
     const LoadSetRecord* r = s_dyn.rec;
     Win_CheckRadioButton(dlg, IDC_OFF, IDC_MODAL_FREQUENCY, IDC_OFF + MethodIndex(r));
     Lsd_ShowReal(dlg, IDC_G, r->structuralDamping);
@@ -75,17 +78,17 @@ void Show(HWND dlg) {
     Dlg_SetInt(dlg, IDC_MODES, r->modesCount);
     Lsd_ShowReal(dlg, IDC_LOW, r->modesLowFreq);
     Lsd_ShowReal(dlg, IDC_HIGH, r->modesHighFreq);
-    Win_CheckRadioButton(dlg, IDC_MODES_FIRST, IDC_MODES_LAST, IDC_MODES_FIRST + (r->modesOption <= 2 ? r->modesOption : 0));
+    Win_CheckRadioButton(dlg, IDC_MODES_FIRST, IDC_MODES_LAST,
+                         IDC_MODES_FIRST + (r->modesOption <= 2 ? r->modesOption : 0));
     Lsd_FillFunctions(dlg, IDC_DAMPING_TABLE, r->modalDampingFunction);
     Lsd_FillFunctions(dlg, IDC_FREQ_FUNCTION, r->freqFunction);
     Lsd_FillFunctions(dlg, IDC_PSD_FUNCTION, r->psdFunction);
 }
 
-bool AnyExists(int32_t type) {
-    return !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
-}
+bool AnyExists(int32_t type) { return !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)); }
 
-void ApplyEnabling(HWND dlg) {
+void ApplyEnabling(HWND dlg)
+{
     const int32_t method = Dlg_GetRadio(dlg, IDC_OFF, IDC_MODAL_FREQUENCY, 0);
     const bool on = method != 0;
     const bool modal = method == 2 || method == 4;
@@ -121,7 +124,8 @@ void ApplyEnabling(HWND dlg) {
     Dlg_Enable(dlg, IDC_ENFORCED, AnyExists(DBT_NODE) && AnyExists(DBT_ELEMENT) && functions);
 }
 
-bool Read(HWND dlg) {
+bool Read(HWND dlg)
+{
     LoadSetRecord* r = s_dyn.rec;
     const int32_t method = Dlg_GetRadio(dlg, IDC_OFF, IDC_MODAL_FREQUENCY, 0);
     StoreMethod(r, method);
@@ -135,7 +139,8 @@ bool Read(HWND dlg) {
     }
     if (r->dynFormulation == 2) {
         if (!Dlg_GetInt(dlg, IDC_MODES, &r->modesCount)) return false;
-        if (!Dlg_GetReal(dlg, IDC_LOW, &r->modesLowFreq) || !Dlg_GetReal(dlg, IDC_HIGH, &r->modesHighFreq)) return false;
+        if (!Dlg_GetReal(dlg, IDC_LOW, &r->modesLowFreq) || !Dlg_GetReal(dlg, IDC_HIGH, &r->modesHighFreq))
+            return false;
         r->modesOption = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDC_MODES_FIRST, IDC_MODES_LAST, 0));
         if (!Lsd_GetFunction(dlg, IDC_DAMPING_TABLE, &r->modalDampingFunction)) return false;
     }
@@ -145,7 +150,8 @@ bool Read(HWND dlg) {
 
 // Copy... takes the damping, modes, time-step and function choices and the method bytes of
 // another set.
-void CopyFrom(LoadSetRecord* r, const LoadSetRecord& from) {
+void CopyFrom(LoadSetRecord* r, const LoadSetRecord& from)
+{
     const size_t d0 = offsetof(LoadSetRecord, structuralDamping), d1 = offsetof(LoadSetRecord, freqMin);
     std::memcpy(reinterpret_cast<uint8_t*>(r) + d0, reinterpret_cast<const uint8_t*>(&from) + d0, d1 - d0);
     r->psdFunction = from.psdFunction;
@@ -166,7 +172,8 @@ void CopyFrom(LoadSetRecord* r, const LoadSetRecord& from) {
 bool FrequencyKind() { return s_dyn.rec->dynKind == 2; }
 bool ModalFormulation() { return s_dyn.rec->dynFormulation == 2; }
 
-void ApplyInputType(HWND dlg) {
+void ApplyInputType(HWND dlg)
+{
     const bool freq = FrequencyKind();
     const int32_t type = freq ? Lsd_GetChoice(dlg, IDC_INPUT_TYPE) : 0;
     const bool range = freq && type != 0;
@@ -186,9 +193,11 @@ void ApplyInputType(HWND dlg) {
     else if (type == 3) Win_SetDlgItemText(dlg, IDC_SPREAD_LABEL, "Spread (+/-%)");
 }
 
-void InitAdvanced(HWND dlg) {
+void InitAdvanced(HWND dlg)
+{
     const LoadSetRecord* r = s_dyn.rec;
-    Win_CheckRadioButton(dlg, IDC_MASS_FIRST, IDC_MASS_LAST, IDC_MASS_FIRST + (r->massFormulation <= 2 ? r->massFormulation : 0));
+    Win_CheckRadioButton(dlg, IDC_MASS_FIRST, IDC_MASS_LAST,
+                         IDC_MASS_FIRST + (r->massFormulation <= 2 ? r->massFormulation : 0));
     Win_CheckRadioButton(dlg, IDC_RECOVERY_FIRST, IDC_RECOVERY_LAST,
                          IDC_RECOVERY_FIRST + (r->dataRecovery <= 2 ? r->dataRecovery : 0));
     for (int32_t id = IDC_RECOVERY_FIRST; id <= IDC_RECOVERY_LAST; id++) Dlg_Enable(dlg, id, ModalFormulation());
@@ -202,13 +211,15 @@ void InitAdvanced(HWND dlg) {
     Lsd_ShowIntNonZero(dlg, IDC_PER_MODE, r->freqPerMode);
     Lsd_ShowRealNonZero(dlg, IDC_SPREAD, r->freqCluster);
     const bool freq = FrequencyKind();
-    for (int32_t id : {16000, 16001, IDC_INPUT_TYPE, IDC_ANSYS_PSD, IDC_NASTRAN_PSD, IDC_LOG}) Dlg_Enable(dlg, id, freq);
+    for (int32_t id : {16000, 16001, IDC_INPUT_TYPE, IDC_ANSYS_PSD, IDC_NASTRAN_PSD, IDC_LOG})
+        Dlg_Enable(dlg, id, freq);
     for (int32_t id = 17000; id <= 17006; id++) Dlg_Enable(dlg, id, freq);
     for (int32_t id = IDC_FMIN; id <= IDC_SPREAD; id++) Dlg_Enable(dlg, id, freq);
     ApplyInputType(dlg);
 }
 
-bool ReadAdvanced(HWND dlg) {
+bool ReadAdvanced(HWND dlg)
+{
     LoadSetRecord* r = s_dyn.rec;
     if (r->dynFormulation != 0)
         r->massFormulation = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDC_MASS_FIRST, IDC_MASS_LAST, 0));
@@ -228,7 +239,8 @@ bool ReadAdvanced(HWND dlg) {
     return true;
 }
 
-intptr_t AdvancedProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t AdvancedProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -243,21 +255,20 @@ intptr_t AdvancedProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
-void RunHidden(HWND dlg, bool (*run)(HWND)) {
+void RunHidden(HWND dlg, bool (*run)(HWND))
+{
     Win_ShowWindow(dlg, SW_HIDE);
     run(dlg);
     Win_ShowWindow(dlg, SW_SHOW);
 }
 
-intptr_t DynamicProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t DynamicProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -297,15 +308,13 @@ intptr_t DynamicProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
-bool EditDynamic(HWND parent, int32_t setId, LoadSetRecord* buffer) {
+bool EditDynamic(HWND parent, int32_t setId, LoadSetRecord* buffer)
+{
     s_dyn = DynamicDialogState{buffer, setId};
     const intptr_t result = Dlg_Modal(parent, IDD_DYNAMIC, DynamicProc);
     s_dyn = DynamicDialogState{};

@@ -47,7 +47,8 @@ bool Option(const ViewRecord& v, int32_t k) { return v.freebody_options[k] != 0;
 
 // The display tables of the view prepared as for drawing: the resultant about the summation
 // location and the per-node table (ascending node ID). False when the view cannot be drawn.
-bool ReadDisplay(int32_t viewId, ViewRecord* view, double total[6], std::vector<FreebodyNodeLoad>* nodes) {
+bool ReadDisplay(int32_t viewId, ViewRecord* view, double total[6], std::vector<FreebodyNodeLoad>* nodes)
+{
     const HWND window = View_ActiveWindow();
     ViewDrawState ds;
     if (window == 0 || View_BeginDraw(window, &ds, view, true) < 0) return false;
@@ -70,7 +71,8 @@ bool ReadDisplay(int32_t viewId, ViewRecord* view, double total[6], std::vector<
 
 }  // namespace
 
-bool Load_FromFreebodyCmd(HWND parent) {
+bool Load_FromFreebodyCmd(HWND parent)
+{
     if (!Load_EnsureActiveSet(parent)) return false;
     const int32_t loadSet = Db_Header()->activeId[DBT_LOAD_SET];
     int32_t viewId = Db_Header()->windowViews[0];
@@ -91,10 +93,11 @@ bool Load_FromFreebodyCmd(HWND parent) {
         if (Msg_Ask(MB_YESNO, MSG_INDIVIDUAL) != IDYES) return true;
     }
     Db_DeleteSet(DBT_ID_BITS, LIST_SET);
-    const bool chosen = Dlg_SelectEntities(parent, SEL_MODE_IDS, SELECT_RULE_NONE, CATEGORY_PLAIN, DBT_NODE, MSG_ENTER_TO_SELECT,
-                                           DBT_ID_RANGES, LIST_SET, 1, DBT_ID_BITS, LIST_SET, 1, 1) >= 1;
-    const bool ok = !chosen || Load_FreebodyIndividual(view, nodes.data(), static_cast<int32_t>(nodes.size()), loadSet,
-                                                       LIST_SET);
+    const bool chosen =
+        Dlg_SelectEntities(parent, SEL_MODE_IDS, SELECT_RULE_NONE, CATEGORY_PLAIN, DBT_NODE, MSG_ENTER_TO_SELECT,
+                           DBT_ID_RANGES, LIST_SET, 1, DBT_ID_BITS, LIST_SET, 1, 1) >= 1;
+    const bool ok =
+        !chosen || Load_FreebodyIndividual(view, nodes.data(), static_cast<int32_t>(nodes.size()), loadSet, LIST_SET);
     Db_DeleteSet(DBT_ID_BITS, LIST_SET);
     Db_DeleteSet(DBT_ID_RANGES, LIST_SET);
     return ok;

@@ -41,24 +41,25 @@ constexpr int32_t IDC_VECTOR_FIRST = 19516, IDC_OUTPUT_FACE = 11710;
 constexpr int32_t IDC_OUTPUT_FACE_LABEL = 17007, IDC_VECTOR_LABEL_FIRST = 17001;
 constexpr int32_t MSG_WRONG_KIND = 10272, MSG_SELECT_ONE = 10273;
 constexpr int32_t MSG_OUTPUT_ENTER_TO_SELECT = 20272;
-constexpr int32_t OUTPUT_LIST_SET = 1;   // selection list of the command (bit-set and range lists)
-constexpr int32_t OUTPUT_CATEGORY_PLAIN = 23, OUTPUT_SELECT_RULE_NONE = 90;   // the selection dialog's plain ID mode
+constexpr int32_t OUTPUT_LIST_SET = 1;  // selection list of the command (bit-set and range lists)
+constexpr int32_t OUTPUT_CATEGORY_PLAIN = 23, OUTPUT_SELECT_RULE_NONE = 90;  // the selection dialog's plain ID mode
 constexpr int32_t OUTPUT_COLOR_MAX = 30588, LAYER_MAX = 99999999;
 
 struct FromOutputDialog {
     LoadFromOutputState* state;
     int32_t setId;
-    int32_t shownSet;   // the output set whose vectors the lists hold
+    int32_t shownSet;  // the output set whose vectors the lists hold
 };
 FromOutputDialog s_out;
 
 int32_t VectorCount() { return Load_FromOutputIsVector(s_out.state->loadType) ? 6 : 1; }
 
-void FillVectors(HWND dlg) {
+void FillVectors(HWND dlg)
+{
     int32_t set = 0;
     char text[DLG_TEXT_SIZE] = "";
     if (Dlg_GetText(dlg, IDC_SET, text, sizeof text) > 0) set = static_cast<int32_t>(std::strtol(text, nullptr, 10));
-    if (set == s_out.shownSet) return;   // unchanged: the choices made stay
+    if (set == s_out.shownSet) return;  // unchanged: the choices made stay
     s_out.shownSet = set;
     for (int32_t i = 0; i < VectorCount(); i++) {
         Dlg_ClearField(dlg, IDC_VECTOR_FIRST + i);
@@ -68,7 +69,8 @@ void FillVectors(HWND dlg) {
     }
 }
 
-void InitFromOutput(HWND dlg) {
+void InitFromOutput(HWND dlg)
+{
     const LoadFromOutputState* st = s_out.state;
     Dlg_InitPlacement(dlg, 0, 0);
     LoadSetRecord rec{};
@@ -93,11 +95,14 @@ void InitFromOutput(HWND dlg) {
     Dlg_Enable(dlg, IDC_OUTPUT_FACE_LABEL, face);
 }
 
-bool ReadColorLayer(HWND dlg, int32_t* color, int32_t* layer) {
-    return Dlg_GetIntInRange(0, OUTPUT_COLOR_MAX, dlg, IDC_OUTPUT_COLOR, color) && Dlg_GetIntInRange(1, LAYER_MAX, dlg, IDC_OUTPUT_LAYER, layer);
+bool ReadColorLayer(HWND dlg, int32_t* color, int32_t* layer)
+{
+    return Dlg_GetIntInRange(0, OUTPUT_COLOR_MAX, dlg, IDC_OUTPUT_COLOR, color) &&
+           Dlg_GetIntInRange(1, LAYER_MAX, dlg, IDC_OUTPUT_LAYER, layer);
 }
 
-bool ReadFromOutputFields(HWND dlg) {
+bool ReadFromOutputFields(HWND dlg)
+{
     LoadFromOutputState* st = s_out.state;
     int32_t color = 0, layer = 0;
     if (!ReadColorLayer(dlg, &color, &layer)) return false;
@@ -115,16 +120,19 @@ bool ReadFromOutputFields(HWND dlg) {
         if (!Dlg_GetInt(dlg, control, &vectorId)) return false;
         OutputVectorRecord v{};
         if (!Out_ReadVector(set, vectorId, &v)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, 10013, Shell_EntityTypeName(DBT_OUTPUT_VECTOR), static_cast<long>(vectorId));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, 10013, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
+                      static_cast<long>(vectorId));
             Dlg_RequestFocus(dlg, control);
             return false;
         }
         if (v.entityKind != needKind) {
             const char* vectorName = Shell_EntityTypeName(DBT_OUTPUT_VECTOR);
             char have[40], need[40];
-            std::snprintf(have, sizeof have, "%s", Shell_EntityTypeName(v.entityKind == DBT_ELEMENT ? DBT_ELEMENT : DBT_NODE));
+            std::snprintf(have, sizeof have, "%s",
+                          Shell_EntityTypeName(v.entityKind == DBT_ELEMENT ? DBT_ELEMENT : DBT_NODE));
             std::snprintf(need, sizeof need, "%s", Shell_EntityTypeName(needKind));
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRONG_KIND, vectorName, static_cast<long>(vectorId), have, vectorName, need);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRONG_KIND, vectorName, static_cast<long>(vectorId), have, vectorName,
+                      need);
             Dlg_RequestFocus(dlg, control);
             return false;
         }
@@ -145,11 +153,10 @@ bool ReadFromOutputFields(HWND dlg) {
     return true;
 }
 
-intptr_t FromOutputProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t FromOutputProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
-    case WM_INITDIALOG:
-        InitFromOutput(dlg);
-        return 1;
+    case WM_INITDIALOG: InitFromOutput(dlg); return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -175,17 +182,15 @@ intptr_t FromOutputProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             ReadColorLayer(dlg, &color, &layer);
         }
         return 1;
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
 }  // namespace
 
-bool Load_FromOutputCmd(HWND parent) {
+bool Load_FromOutputCmd(HWND parent)
+{
     if (!Load_EnsureActiveSet(parent)) return false;
     const int32_t loadSet = Db_Header()->activeId[DBT_LOAD_SET];
     if (loadSet == 0) return false;
@@ -198,8 +203,8 @@ bool Load_FromOutputCmd(HWND parent) {
     LoadDefinedOnMask definedOn = DEFINED_ON_NODE_ELEM;
     bool all = true;
     LoadTypeMask mask = st.loadType;
-    if (!Del_ChooseLoadTypes(true, &mask, LOAD_FROM_OUTPUT_HIDDEN, &definedOn, DEFINED_ON_POINT | DEFINED_ON_CURVE | DEFINED_ON_SURFACE,
-                             &all))
+    if (!Del_ChooseLoadTypes(true, &mask, LOAD_FROM_OUTPUT_HIDDEN, &definedOn,
+                             DEFINED_ON_POINT | DEFINED_ON_CURVE | DEFINED_ON_SURFACE, &all))
         return true;
     st.loadType = mask;
     s_out = FromOutputDialog{&st, loadSet, -1};
@@ -211,8 +216,9 @@ bool Load_FromOutputCmd(HWND parent) {
     bool chosen = false;
     if (all) chosen = IdList_AddAllOfType(DBT_ID_BITS, OUTPUT_LIST_SET, entityType);
     else
-        chosen = Dlg_SelectEntities(parent, SEL_MODE_IDS, OUTPUT_SELECT_RULE_NONE, OUTPUT_CATEGORY_PLAIN, entityType, MSG_OUTPUT_ENTER_TO_SELECT,
-                                    DBT_ID_RANGES, OUTPUT_LIST_SET, 1, DBT_ID_BITS, OUTPUT_LIST_SET, 1, 1) >= 1;
+        chosen = Dlg_SelectEntities(parent, SEL_MODE_IDS, OUTPUT_SELECT_RULE_NONE, OUTPUT_CATEGORY_PLAIN, entityType,
+                                    MSG_OUTPUT_ENTER_TO_SELECT, DBT_ID_RANGES, OUTPUT_LIST_SET, 1, DBT_ID_BITS,
+                                    OUTPUT_LIST_SET, 1, 1) >= 1;
     bool ok = true;
     if (chosen) ok = Load_FromOutputStore(st, loadSet, OUTPUT_LIST_SET);
     Db_DeleteSet(DBT_ID_BITS, OUTPUT_LIST_SET);

@@ -30,13 +30,14 @@ const char* const kIntermediate[] = {"Default", "YES", "NO", "ALL"};
 const char* const kConstraintTypes[] = {"Default", "Crisfield", "Riks", "Modified Riks"};
 
 struct NonlinearDialogState {
-    LoadSetRecord* rec;   // the command's record buffer
+    LoadSetRecord* rec;  // the command's record buffer
     int32_t setId;
 };
 NonlinearDialogState s_nl;
 
 // Values written by Defaults...
-void WriteDefaults(LoadSetRecord* r) {
+void WriteDefaults(LoadSetRecord* r)
+{
     r->arcScale = 0.0;
     r->arcMaxAdjust = 4.0;
     r->arcMinAdjust = 0.25;
@@ -78,7 +79,8 @@ void WriteDefaults(LoadSetRecord* r) {
 
 // Copy... takes the solution parameters of another set; the strategy override and the three
 // switched-off flags stay.
-void CopyNonlinearFrom(LoadSetRecord* r, const LoadSetRecord& from) {
+void CopyNonlinearFrom(LoadSetRecord* r, const LoadSetRecord& from)
+{
     const size_t doubles = offsetof(LoadSetRecord, modesLowFreq);
     const size_t d0 = offsetof(LoadSetRecord, arcScale);
     std::memcpy(reinterpret_cast<uint8_t*>(r) + d0, reinterpret_cast<const uint8_t*>(&from) + d0, doubles - d0);
@@ -90,9 +92,11 @@ void CopyNonlinearFrom(LoadSetRecord* r, const LoadSetRecord& from) {
     r->nlUseWorkTol = from.nlUseWorkTol;
 }
 
-void ShowNonlinearFields(HWND dlg) {
+void ShowNonlinearFields(HWND dlg)
+{
     const LoadSetRecord* r = s_nl.rec;
-    Win_CheckRadioButton(dlg, IDC_NLSET_OFF, IDC_TRANSIENT, IDC_NLSET_OFF + (r->nlSolutionType <= 3 ? r->nlSolutionType : 0));
+    Win_CheckRadioButton(dlg, IDC_NLSET_OFF, IDC_TRANSIENT,
+                         IDC_NLSET_OFF + (r->nlSolutionType <= 3 ? r->nlSolutionType : 0));
     Dlg_SetInt(dlg, IDC_INCREMENTS, r->nlIncrements);
     Lsd_ShowRealNonZero(dlg, IDC_TIME_INCREMENT, r->nlTimeIncrement);
     Lsd_ShowIntNonZero(dlg, IDC_MAX_ITERATIONS, r->nlMaxIterations);
@@ -116,13 +120,15 @@ void ShowNonlinearFields(HWND dlg) {
 
 bool IsNonlinearBoxChecked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
-void ApplyNonlinearEnabling(HWND dlg) {
+void ApplyNonlinearEnabling(HWND dlg)
+{
     const bool off = IsNonlinearBoxChecked(dlg, IDC_NLSET_OFF);
     const bool on = !off;
     for (int32_t id = 16000; id <= 16005; id++) Dlg_Enable(dlg, id, on);
     for (int32_t id = 11401; id <= 11409; id++) Dlg_Enable(dlg, id, on);
     for (int32_t id = 17000; id <= 17006; id++) Dlg_Enable(dlg, id, on);
-    for (int32_t id : {IDC_USE_DISP, IDC_USE_LOAD, IDC_USE_WORK, IDC_UPDATE_METHOD, IDC_INTERMEDIATE, IDC_NLSET_ADVANCED})
+    for (int32_t id :
+         {IDC_USE_DISP, IDC_USE_LOAD, IDC_USE_WORK, IDC_UPDATE_METHOD, IDC_INTERMEDIATE, IDC_NLSET_ADVANCED})
         Dlg_Enable(dlg, id, on);
     if (on) {
         Dlg_Enable(dlg, IDC_DISP_TOL, IsNonlinearBoxChecked(dlg, IDC_USE_DISP));
@@ -151,14 +157,16 @@ void ApplyNonlinearEnabling(HWND dlg) {
     for (int32_t id : {IDC_LINE_SEARCH, IDC_QUASI_NEWTON, IDC_BISECTION}) Dlg_Enable(dlg, id, modified);
 }
 
-bool ReadTolerance(HWND dlg, int32_t box, int32_t field, uint8_t* use, double* value) {
+bool ReadTolerance(HWND dlg, int32_t box, int32_t field, uint8_t* use, double* value)
+{
     *use = IsNonlinearBoxChecked(dlg, box) ? 1 : 0;
     return *use == 0 || Dlg_GetReal(dlg, field, value);
 }
 
 // Reads the fields into the buffer in the dialog's order; false at the first failure (what was
 // read before it stays in the buffer).
-bool ReadNonlinearFields(HWND dlg) {
+bool ReadNonlinearFields(HWND dlg)
+{
     LoadSetRecord* r = s_nl.rec;
     r->nlSolutionType = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDC_NLSET_OFF, IDC_TRANSIENT, 0));
     if (r->nlSolutionType == 0) return true;
@@ -217,7 +225,8 @@ const AdvancedField kAdvanced[] = {
     {11420, false, offsetof(LoadSetRecord, dampingW4)},
 };
 
-void ShowAdvanced(HWND dlg) {
+void ShowAdvanced(HWND dlg)
+{
     Lsd_ShowHeader(dlg, s_nl.setId, s_nl.rec);
     Lsd_FillChoices(dlg, 19000, kConstraintTypes, 4, s_nl.rec->arcConstraintType);
     uint8_t* base = reinterpret_cast<uint8_t*>(s_nl.rec);
@@ -234,7 +243,8 @@ void ShowAdvanced(HWND dlg) {
     }
 }
 
-bool ReadNonlinearAdvanced(HWND dlg) {
+bool ReadNonlinearAdvanced(HWND dlg)
+{
     s_nl.rec->arcConstraintType = Lsd_GetChoice(dlg, 19000);
     uint8_t* base = reinterpret_cast<uint8_t*>(s_nl.rec);
     for (const AdvancedField& f : kAdvanced) {
@@ -251,7 +261,8 @@ bool ReadNonlinearAdvanced(HWND dlg) {
     return true;
 }
 
-intptr_t NonlinearAdvancedProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t NonlinearAdvancedProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -265,15 +276,13 @@ intptr_t NonlinearAdvancedProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
-intptr_t NonlinearProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t NonlinearProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -309,22 +318,21 @@ intptr_t NonlinearProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
                 ShowNonlinearFields(dlg);
                 ApplyNonlinearEnabling(dlg);
             }
-        } else if ((id >= IDC_NLSET_OFF && id <= IDC_TRANSIENT) || (id >= IDC_STRATEGY_FIRST && id <= IDC_STRATEGY_MODIFIED) ||
-                   id == IDC_USE_DISP || id == IDC_USE_LOAD || id == IDC_USE_WORK) {
+        } else if ((id >= IDC_NLSET_OFF && id <= IDC_TRANSIENT) ||
+                   (id >= IDC_STRATEGY_FIRST && id <= IDC_STRATEGY_MODIFIED) || id == IDC_USE_DISP ||
+                   id == IDC_USE_LOAD || id == IDC_USE_WORK) {
             if (code == BN_CLICKED) ApplyNonlinearEnabling(dlg);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case DLG_FOCUS_REQUEST:
-        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
-        return 1;
-    default:
-        return 0;
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
     }
 }
 
-bool EditNonlinear(HWND parent, int32_t setId, LoadSetRecord* buffer) {
+bool EditNonlinear(HWND parent, int32_t setId, LoadSetRecord* buffer)
+{
     s_nl = NonlinearDialogState{buffer, setId};
     const intptr_t result = Dlg_Modal(parent, IDD_NONLINEAR, NonlinearProc);
     s_nl = NonlinearDialogState{};

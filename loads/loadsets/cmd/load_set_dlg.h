@@ -12,8 +12,8 @@ constexpr int32_t LSD_ID_TEXT = 30000, LSD_TITLE_TEXT = 30001;
 
 // Set ID in 30000, title (or "Untitled") in 30001.
 void Lsd_ShowHeader(HWND dlg, int32_t setId, const LoadSetRecord* rec);
-void Lsd_ShowReal(HWND dlg, int32_t id, double value);          // always, 10 wide, 7 digits
-void Lsd_ShowRealNonZero(HWND dlg, int32_t id, double value);   // blank for 0
+void Lsd_ShowReal(HWND dlg, int32_t id, double value);         // always, 10 wide, 7 digits
+void Lsd_ShowRealNonZero(HWND dlg, int32_t id, double value);  // blank for 0
 void Lsd_ShowIntNonZero(HWND dlg, int32_t id, int32_t value);
 // A list of count fixed choices "n..text", the line of value selected (the first when absent).
 void Lsd_FillChoices(HWND dlg, int32_t id, const char* const* texts, int32_t count, int32_t value);

@@ -17,4 +17,3 @@ bool Load_SetDynamicOptionsCmd(HWND parent);
 bool Load_BodyLoadsCmd(HWND parent);
 // Model > Load > Heat Transfer... (dialog 261).
 bool Load_HeatTransferCmd(HWND parent);
-

@@ -41,7 +41,8 @@ struct SumForcesState {
 };
 SumForcesState g_sum;
 
-intptr_t SumForcesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t SumForcesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
@@ -72,7 +73,8 @@ intptr_t SumForcesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 
 }  // namespace
 
-void Load_SumForcesCmd() {
+void Load_SumForcesCmd()
+{
     const HWND window = Shell_MainWindow();
     double location[3] = {0, 0, 0};
     if (!CmdInput_Locate(window, STR_LOCATE, location)) return;

@@ -8,4 +8,4 @@
 
 // The menu command (location, dialog 370, optional selections, listing).
 void Load_SumForcesCmd();
-void Load_SumForcesReset();   // tests: the dialog's defaults
+void Load_SumForcesReset();  // tests: the dialog's defaults

@@ -15,16 +15,17 @@
 
 #include <utility>
 
-template <int MyAlignSize = 16>
-class NCollection_AliasedArray {
+template <int MyAlignSize = 16> class NCollection_AliasedArray {
 public:
     DEFINE_STANDARD_ALLOC
 
     explicit NCollection_AliasedArray(Standard_Integer theStride)
-        : myData(NULL), myStride(theStride), mySize(0), myDeletable(false) {}
+        : myData(NULL), myStride(theStride), mySize(0), myDeletable(false)
+    {}
 
     NCollection_AliasedArray(Standard_Integer theStride, Standard_Integer theLength)
-        : myData(NULL), myStride(theStride), mySize(theLength), myDeletable(true) {
+        : myData(NULL), myStride(theStride), mySize(theLength), myDeletable(true)
+    {
         if (theLength <= 0 || myStride <= 0) throw Standard_RangeError("NCollection_AliasedArray, stride or length");
         myData = (Standard_Byte*)Standard::AllocateAligned(SizeBytes(), MyAlignSize);
         if (myData == NULL) throw Standard_OutOfMemory("NCollection_AliasedArray, allocation failed");
@@ -32,15 +33,18 @@ public:
 
     template <typename Type_t>
     NCollection_AliasedArray(const Type_t& theBegin, Standard_Integer theLength)
-        : myData((Standard_Byte*)&theBegin), myStride((int)sizeof(Type_t)), mySize(theLength), myDeletable(false) {}
+        : myData((Standard_Byte*)&theBegin), myStride((int)sizeof(Type_t)), mySize(theLength), myDeletable(false)
+    {}
 
     NCollection_AliasedArray(NCollection_AliasedArray&& theOther)
         : myData(theOther.myData), myStride(theOther.myStride), mySize(theOther.mySize),
-          myDeletable(theOther.myDeletable) {
+          myDeletable(theOther.myDeletable)
+    {
         theOther.myDeletable = false;
     }
 
-    ~NCollection_AliasedArray() {
+    ~NCollection_AliasedArray()
+    {
         if (myDeletable) Standard::FreeAligned(myData);
     }
 
@@ -56,7 +60,8 @@ public:
     Standard_Byte* ChangeData() { return myData; }
     const Standard_Byte* Data() const { return myData; }
 
-    NCollection_AliasedArray& Move(NCollection_AliasedArray& theOther) {
+    NCollection_AliasedArray& Move(NCollection_AliasedArray& theOther)
+    {
         if (&theOther == this) return *this;
         if (myDeletable) Standard::FreeAligned(myData);
         myStride = theOther.myStride;
@@ -67,13 +72,13 @@ public:
         return *this;
     }
 
-    template <typename Type_t>
-    const Type_t& Value(Standard_Integer theIndex) const {
+    template <typename Type_t> const Type_t& Value(Standard_Integer theIndex) const
+    {
         Standard_OutOfRange_Raise_if(theIndex < 0 || theIndex >= mySize, "NCollection_AliasedArray::Value");
         return *reinterpret_cast<const Type_t*>(myData + size_t(myStride) * size_t(theIndex));
     }
-    template <typename Type_t>
-    Type_t& ChangeValue(Standard_Integer theIndex) {
+    template <typename Type_t> Type_t& ChangeValue(Standard_Integer theIndex)
+    {
         Standard_OutOfRange_Raise_if(theIndex < 0 || theIndex >= mySize, "NCollection_AliasedArray::ChangeValue");
         return *reinterpret_cast<Type_t*>(myData + size_t(myStride) * size_t(theIndex));
     }

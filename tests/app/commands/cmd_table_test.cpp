@@ -129,8 +129,14 @@ TEST(CommandTable, AcceleratorsNameTableCommands)
         uint16_t cmd;
     };
     const Key keys[] = {
-        {VK_F4, 0, 1003}, {'Z', FCONTROL, 1101}, {'Z', FCONTROL | FSHIFT, 1102}, {VK_BACK, FALT, 1101},
-        {VK_F6, FCONTROL | FSHIFT, 806}, {'1', FCONTROL, 2004}, {VK_INSERT, FCONTROL | FALT, 1013}, {'Y', FCONTROL, 802},
+        {VK_F4, 0, 1003},
+        {'Z', FCONTROL, 1101},
+        {'Z', FCONTROL | FSHIFT, 1102},
+        {VK_BACK, FALT, 1101},
+        {VK_F6, FCONTROL | FSHIFT, 806},
+        {'1', FCONTROL, 2004},
+        {VK_INSERT, FCONTROL | FALT, 1013},
+        {'Y', FCONTROL, 802},
     };
     for (const Key& k : keys) {
         bool found = false;

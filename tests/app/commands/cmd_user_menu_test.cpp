@@ -119,7 +119,8 @@ TEST_F(UserMenu, CompiledFilesAddPopupsNumberedOnAndBadFilesAreRefused)
         {"byte order", std::string("\x02\x00\x00\x00", 4) + fine.substr(4)},
         {"count below the statements", Compiled({"POPUP \"&X\"", "BEGIN", "MENUITEM \"&Y\", \"y.prg\"", "END"}, 3)},
         {"unterminated statement", fine.substr(0, fine.size() - 1)},
-        {"statement too long", Compiled({"POPUP \"&X\"", "BEGIN", "MENUITEM \"&Y\", \"" + std::string(400, 'a') + "\"", "END"}, 4)},
+        {"statement too long",
+         Compiled({"POPUP \"&X\"", "BEGIN", "MENUITEM \"&Y\", \"" + std::string(400, 'a') + "\"", "END"}, 4)},
     };
     std::vector<std::string> many = {"POPUP \"&Many\"", "BEGIN"};
     for (int i = 0; i < 498; i++) many.push_back("MENUITEM \"&M\", \"m.prg\"");

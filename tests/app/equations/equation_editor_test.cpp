@@ -55,10 +55,7 @@ protected:
         Win_GetDlgItemText(dlg, id, buf, sizeof buf);
         return buf;
     }
-    static int32_t Caret(HWND dlg)
-    {
-        return LOWORD(Win_SendDlgItemMessage(dlg, 11801, EM_GETSEL, 0, 0));
-    }
+    static int32_t Caret(HWND dlg) { return LOWORD(Win_SendDlgItemMessage(dlg, 11801, EM_GETSEL, 0, 0)); }
     // A resource dialog whose controls carry the field keys, as every dialog's do.
     static HWND OpenWithKeys(int32_t id)
     {
@@ -68,7 +65,8 @@ protected:
     }
     static void Select(HWND dlg, int32_t list, const char* item)
     {
-        const LRESULT at = Win_SendDlgItemMessage(dlg, list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item));
+        const LRESULT at = Win_SendDlgItemMessage(dlg, list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                  reinterpret_cast<LPARAM>(item));
         Win_SendDlgItemMessage(dlg, list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
     }
 };

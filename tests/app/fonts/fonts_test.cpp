@@ -27,11 +27,11 @@ TEST(Fonts, CodesGiveFamilyFaceAndPoints)
         int32_t points;
     };
     const Case cases[] = {
-        {38, "Arial", true, 14},            // family 5, size 3
-        {70, "DejaVu Sans", false, 8},      // family 10: the GUI font
-        {13, "MS Serif", true, 32},         // family 1, size 6
-        {14, "Courier New", true, 8},       // "Courier" found by prefix
-        {0, "MS Sans Serif", true, 8},      // "MS Sans" by prefix
+        {38, "Arial", true, 14},        // family 5, size 3
+        {70, "DejaVu Sans", false, 8},  // family 10: the GUI font
+        {13, "MS Serif", true, 32},     // family 1, size 6
+        {14, "Courier New", true, 8},   // "Courier" found by prefix
+        {0, "MS Sans Serif", true, 8},  // "MS Sans" by prefix
         {76, "DejaVu Sans", false, 32},
     };
     for (const Case& c : cases) {

@@ -30,10 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Write(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string ReadAll(const fs::path& p)
 {
@@ -75,7 +72,7 @@ TEST(LibraryHeader, KindsAndVersions)
         {"X Version 4.2 Palette Library", LIB_KIND_PALETTE, true},
         {"X Version 4 Contour Palette Library", LIB_KIND_CONTOUR_PALETTE, true},
         {"X Version 7.2 Material Library", LIB_KIND_MATERIAL, false},
-        {"X Version 7.1 Property Library", LIB_KIND_MATERIAL, false},    // another kind
+        {"X Version 7.1 Property Library", LIB_KIND_MATERIAL, false},  // another kind
         {"X Version 6.3 Conversion Factor Library", LIB_KIND_CONVERSION, true},
         {"Material Library", LIB_KIND_MATERIAL, false},
         {"", LIB_KIND_MATERIAL, false},
@@ -90,8 +87,8 @@ TEST(LibraryTitle, ColumnsOfATypeTwoMaterial)
         size_t first;  // 1-based
         size_t count;
         const char* text;
-    } columns[] = {{1, 4, "$COM"}, {5, 1, " "}, {6, 4, "    "}, {10, 1, "2"}, {11, 2, "  "}, {13, 3, "7.1"},
-                   {16, 5, "     "}, {21, 14, "Aluminium 6061"}};
+    } columns[] = {{1, 4, "$COM"}, {5, 1, " "},    {6, 4, "    "},   {10, 1, "2"},
+                   {11, 2, "  "},  {13, 3, "7.1"}, {16, 5, "     "}, {21, 14, "Aluminium 6061"}};
     for (const Column& c : columns) EXPECT_EQ(line.substr(c.first - 1, c.count), c.text) << "column " << c.first;
     EXPECT_EQ(line.size(), 34u);
 
@@ -116,7 +113,7 @@ TEST(LibraryTitle, TheEntryVersionComesFromItsColumns)
     } cases[] = {
         {Lib_FormatEntryTitle(2, 7.1, "A"), 7.1}, {Lib_FormatEntryTitle(0, 5.0, "B"), 5.0},
         {Lib_FormatEntryTitle(0, 6.1, "C"), 6.1}, {"$COM     0", LIB_VERSION},
-        {"$COM     0  x.y     D", LIB_VERSION},     {"$COM     0 -4.0     E", LIB_VERSION},
+        {"$COM     0  x.y     D", LIB_VERSION},   {"$COM     0 -4.0     E", LIB_VERSION},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Lib_ParseEntryVersion(c.line.c_str()), c.version) << c.line;
 }
@@ -135,7 +132,8 @@ TEST(LibraryList, FilterNumberingLongTitlesAndSearch)
 
     // A title of 130 characters or more still ends in its own number.
     const std::string longTitle(140, 'L');
-    const std::string longText = "H Version 7.1 Function Library\n" + Lib_FormatEntryTitle(0, 7.1, (longTitle + "9").c_str()) +
+    const std::string longText = "H Version 7.1 Function Library\n" +
+                                 Lib_FormatEntryTitle(0, 7.1, (longTitle + "9").c_str()) +
                                  "\n$COM   xy  7.1     skipped\n" + Lib_FormatEntryTitle(0, 7.1, "B") + "\n";
     std::vector<std::string> rows = Lib_EntryRows(longText, LIB_NO_FILTER);
     ASSERT_EQ(rows.size(), 2u);
@@ -157,7 +155,10 @@ TEST(LibraryList, PropertiesTakeTheirParabolicTwinsAndBack)
     const struct {
         int32_t active;
         size_t listed, equal;  // as a property library; by the number itself (other kinds)
-    } cases[] = {{ELEM_PLATE, 2, 1}, {ELEM_PLATE_PARABOLIC, 2, 1}, {ELEM_BEAM, 1, 1}, {ELEM_SHEAR_PARABOLIC, 1, 0},
+    } cases[] = {{ELEM_PLATE, 2, 1},
+                 {ELEM_PLATE_PARABOLIC, 2, 1},
+                 {ELEM_BEAM, 1, 1},
+                 {ELEM_SHEAR_PARABOLIC, 1, 0},
                  {ELEM_SOLID_PARABOLIC, 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(Lib_EntryRows(text, c.active, LIB_KIND_PROPERTY).size(), c.listed) << c.active;

@@ -68,7 +68,8 @@ TEST_F(ViewLibrary, SavedViewReadsBackByteForByte)
     int32_t value = 0;
     ASSERT_TRUE(Lib_ReadEntry(App_MainWindow(), LIB_KIND_VIEW, &back, nullptr, &value, 0));
     for (size_t i = 0; i < sizeof saved; i++)
-        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&saved)[i], reinterpret_cast<const uint8_t*>(&back)[i]) << "byte " << i;
+        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&saved)[i], reinterpret_cast<const uint8_t*>(&back)[i])
+            << "byte " << i;
 }
 
 TEST_F(ViewLibrary, ShortAndForeignEntriesAreRefused)
@@ -87,7 +88,8 @@ TEST_F(ViewLibrary, ShortAndForeignEntriesAreRefused)
         {"cut in the option table", entry.substr(0, entry.size() * 3 / 4)},
         {"cut after the title", entry.substr(0, entry.find("Saved View") + 12)},
         {"a material block", Lib_FormatEntryTitle(0, 7.1, "Steel") + "\n   -1\n   601\n1,0,0\n   -1\n"},
-        {"letters in a number field", [&] {
+        {"letters in a number field",
+         [&] {
              std::string s = entry;
              const size_t at = s.find("33.25");
              if (at != std::string::npos) s.replace(at, 5, "abcde");

@@ -56,10 +56,10 @@ TEST_F(PageLayout, PictureScalingAndPlacement)
     };
     // The margin rectangle is 4200 by 5700 pixels.
     const Case cases[] = {
-        {true, true, {0, 0, 1555, 1676}, 3110, 3352},     // factors 2.7 and 3.4: both scaled by 2
-        {false, true, {0, 0, 1555, 1676}, 3110, 5028},    // integer only: each cut to its whole part, 2 and 3
-        {false, true, {0, 0, 5250, 5700}, 4200, 5700},    // factor 0.8 stays, 1.0 stays
-        {true, false, {0, 0, 2100, 1900}, 4200, 3800},    // one factor: the smaller, 2
+        {true, true, {0, 0, 1555, 1676}, 3110, 3352},   // factors 2.7 and 3.4: both scaled by 2
+        {false, true, {0, 0, 1555, 1676}, 3110, 5028},  // integer only: each cut to its whole part, 2 and 3
+        {false, true, {0, 0, 5250, 5700}, 4200, 5700},  // factor 0.8 stays, 1.0 stays
+        {true, false, {0, 0, 2100, 1900}, 4200, 3800},  // one factor: the smaller, 2
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         const Case& c = cases[i];

@@ -93,8 +93,8 @@ TEST_F(MessageWindow, DockingTooTallReportsAndKeepsThePlacement)
     EXPECT_FALSE(Msg_Bare());
     RECT before;
     Win_GetWindowRect(Msg_Window(), &before);
-    EXPECT_EQ(before.bottom - before.top, 5 * Msg_LineHeight() + 2 * Win_GetSystemMetrics(SM_CYFRAME) +
-                                              Win_GetSystemMetrics(SM_CYSIZE) + 16);
+    EXPECT_EQ(before.bottom - before.top,
+              5 * Msg_LineHeight() + 2 * Win_GetSystemMetrics(SM_CYFRAME) + Win_GetSystemMetrics(SM_CYSIZE) + 16);
 
     // Dock/Undock twice comes back to the docked place.
     EXPECT_FALSE(Msg_DockWindow(true));

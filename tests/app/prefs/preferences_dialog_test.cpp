@@ -27,7 +27,10 @@ protected:
         Pref_DialogReset();
         Pref_WorkingCopy() = Pref_Record();
     }
-    static HWND Open(int32_t id, DLGPROC proc) { return Win_CreateDialog(App_MainWindow(), Res_FindDialog(id), proc, 0); }
+    static HWND Open(int32_t id, DLGPROC proc)
+    {
+        return Win_CreateDialog(App_MainWindow(), Res_FindDialog(id), proc, 0);
+    }
     static bool PrintedSince(int32_t from, const std::string& text)
     {
         char buf[MSG_HISTORY_RECORD_SIZE];
@@ -81,12 +84,10 @@ TEST_F(PreferencesDialog, CacheShareUsesWideArithmetic)
         int32_t pages, labels, blocks;
         int64_t share;
     } cases[] = {
-        {16 * gib, -35, 0, 1, 35},            // a percentage is its own share
-        {16 * gib, 0, 1000000, 1, 0},
-        {16 * gib, 5000, 1000000, 1, 0},      // 20 MB of 16 GB
-        {64 * gib, 15000, 99999999, 100, 9},  // products beyond 32 bits
-        {8 * gib, 15000, 0, 100, 71},
-        {30000000, 5000, 1000000, 1, 0},      // nothing fits: counts as 0
+        {16 * gib, -35, 0, 1, 35},                                             // a percentage is its own share
+        {16 * gib, 0, 1000000, 1, 0},        {16 * gib, 5000, 1000000, 1, 0},  // 20 MB of 16 GB
+        {64 * gib, 15000, 99999999, 100, 9},                                   // products beyond 32 bits
+        {8 * gib, 15000, 0, 100, 71},        {30000000, 5000, 1000000, 1, 0},  // nothing fits: counts as 0
     };
     for (const Case& c : cases)
         EXPECT_EQ(Pref_CacheSharePercent(c.memory, c.pages, c.labels, c.blocks), c.share) << c.memory << " " << c.pages;

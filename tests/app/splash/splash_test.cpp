@@ -23,10 +23,7 @@ namespace {
 
 class Splash : public ShellTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(StartShell(""));
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartShell("")); }
     // A one-colour bitmap file of the given size in the working folder.
     void WritePicture(int w, int h, COLORREF c)
     {

@@ -27,8 +27,9 @@ Parsed Parse(std::vector<std::string> words)
 
 TEST(CommandLine, OptionsTakeTheirArgumentsInAnyCaseWithEitherPrefix)
 {
-    Parsed p = Parse({"/p", "run.prg", "-n", "in.neu", "-Sca", "2.5", "-pp", "16", "res.fil", "-RC", "3", "-pd",
-                      "job", "-r", "/NoSpl", "-neu", "-nomenu", "-trans", "-ML", "12", "-unknown", "model"});
+    Parsed p =
+        Parse({"/p",  "run.prg", "-n", "in.neu", "-Sca", "2.5",     "-pp",    "16",  "res.fil", "-RC",      "3",
+               "-pd", "job",     "-r", "/NoSpl", "-neu", "-nomenu", "-trans", "-ML", "12",      "-unknown", "model"});
     EXPECT_STREQ(p.req.programFile, "run.prg");
     EXPECT_STREQ(p.req.neutralFile, "in.neu");
     EXPECT_STREQ(p.req.scaleText, "2.5");
@@ -123,8 +124,8 @@ TEST(CommandLine, StartFileKinds)
         const char* name;
         int32_t kind;
     } cases[] = {
-        {"a.neu", 2}, {"job.INP", 3}, {"b.ans", 4}, {"b.cdb", 4}, {"deck.nas", 5}, {"x.dat", 5}, {"x.NID", 5},
-        {"x.blk", 5}, {"x.bdf", 5}, {".nas", -7}, {"model.mod", -7}, {"model", -7}, {"", -7},
+        {"a.neu", 2}, {"job.INP", 3}, {"b.ans", 4}, {"b.cdb", 4},      {"deck.nas", 5}, {"x.dat", 5}, {"x.NID", 5},
+        {"x.blk", 5}, {"x.bdf", 5},   {".nas", -7}, {"model.mod", -7}, {"model", -7},   {"", -7},
     };
     for (const Case& c : cases) {
         int32_t kind = -7;

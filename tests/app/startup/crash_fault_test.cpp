@@ -106,7 +106,8 @@ TEST(CrashFault, EachFaultLeavesABackupThatOpensWithEveryRecord)
         EXPECT_NE(run.err.find("An unrecoverable error has occurred. Your current session has been saved to " + backup +
                                ". To recover open that model, but check it carefully for errors."),
                   std::string::npos)
-            << c.name << "\n" << run.err;
+            << c.name << "\n"
+            << run.err;
         const Backup b = ReadBackup(backup);
         ASSERT_TRUE(b.opened) << c.name;
         EXPECT_TRUE(b.marker) << c.name;

@@ -29,11 +29,13 @@ TEST(DisplayLost, EndsTheRunAsAfterClosingTheMainWindow)
     // The server picks a free display and writes its number; the program runs on it until its
     // banner is out, then the server is ended. Every wait is bounded.
     const std::string script =
-        "cd '" + dir.path + "' || exit 90\n"
+        "cd '" + dir.path +
+        "' || exit 90\n"
         "Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt 2>xvfb.txt & server=$!\n"
         "for i in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done\n"
         "[ -s display.txt ] || { kill $server; exit 91; }\n"
-        "DISPLAY=:$(cat display.txt) TARKO_HEADLESS= TEMP='" + dir.path + "' timeout -s KILL 60 '" + tarko +
+        "DISPLAY=:$(cat display.txt) TARKO_HEADLESS= TEMP='" +
+        dir.path + "' timeout -s KILL 60 '" + tarko +
         "' >out.txt 2>err.txt & program=$!\n"
         "for i in $(seq 300); do grep -q 'TARKO Version' out.txt && break; sleep 0.1; done\n"
         "sleep 0.5\n"

@@ -23,10 +23,12 @@ std::string PreferencesRunReadText(const std::string& path)
 // configparser's view of one section of the file: "key=value" pairs joined by ';'.
 std::string PythonSection(const std::string& ini, const std::string& section)
 {
-    const std::string cmd = "/usr/bin/python3 -c \"import configparser,sys; p=configparser.RawConfigParser(strict=True); "
-                            "p.optionxform=str; p.read(sys.argv[1], encoding='latin-1'); "
-                            "print(';'.join('%s=%s' % kv for kv in p.items(sys.argv[2])) if p.has_section(sys.argv[2]) "
-                            "else '<no section>')\" '" + ini + "' '" + section + "' 2>&1";
+    const std::string cmd =
+        "/usr/bin/python3 -c \"import configparser,sys; p=configparser.RawConfigParser(strict=True); "
+        "p.optionxform=str; p.read(sys.argv[1], encoding='latin-1'); "
+        "print(';'.join('%s=%s' % kv for kv in p.items(sys.argv[2])) if p.has_section(sys.argv[2]) "
+        "else '<no section>')\" '" +
+        ini + "' '" + section + "' 2>&1";
     std::string result;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[1024];

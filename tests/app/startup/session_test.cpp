@@ -51,7 +51,8 @@ protected:
         WriteTextFile(dir.File("TARKO.INI"), ini);
         std::vector<const char*> argv{"tarko"};
         for (const std::string& w : words) argv.push_back(w.c_str());
-        return App_RegisterClasses() && App_InitInstance(static_cast<int32_t>(argv.size()), argv.data(), SW_SHOWMAXIMIZED);
+        return App_RegisterClasses() &&
+               App_InitInstance(static_cast<int32_t>(argv.size()), argv.data(), SW_SHOWMAXIMIZED);
     }
     void Minute()
     {
@@ -175,9 +176,21 @@ TEST_F(Session, NewModelStartsFromTheNewModelHeader)
 {
     ASSERT_TRUE(Start("[TARKO]\nColorPoint=77\nAMMGeomScale=2.5\n", {}));
     const uint8_t* h = reinterpret_cast<const uint8_t*>(Db_Header());
-    auto i32 = [h](int off) { int32_t v; std::memcpy(&v, h + off, 4); return v; };
-    auto i16 = [h](int off) { int16_t v; std::memcpy(&v, h + off, 2); return v; };
-    auto f64 = [h](int off) { double v; std::memcpy(&v, h + off, 8); return v; };
+    auto i32 = [h](int off) {
+        int32_t v;
+        std::memcpy(&v, h + off, 4);
+        return v;
+    };
+    auto i16 = [h](int off) {
+        int16_t v;
+        std::memcpy(&v, h + off, 2);
+        return v;
+    };
+    auto f64 = [h](int off) {
+        double v;
+        std::memcpy(&v, h + off, 8);
+        return v;
+    };
     EXPECT_EQ(f64(0), 7.1);
     EXPECT_EQ(i32(2300 + 4 * 9), 3);
     EXPECT_EQ(i32(2880), 1);

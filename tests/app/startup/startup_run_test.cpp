@@ -18,10 +18,7 @@ std::string StartupRunReadAll(const std::string& path)
     return s.str();
 }
 
-bool HasBanner(const TarkoRun& run)
-{
-    return run.out.find("TARKO Version 7.10") != std::string::npos;
-}
+bool HasBanner(const TarkoRun& run) { return run.out.find("TARKO Version 7.10") != std::string::npos; }
 
 // Each run gets its own folder with an empty TARKO.INI, so the program's preferences and recent
 // files stay there.
@@ -94,9 +91,9 @@ TEST(StartupRun, StartUpActionsRunAfterTheBanner)
         int status;
         const char* missing;  // the file an error names, or nullptr
     } cases[] = {
-        {{"-P", "go"}, 0, nullptr},             // ".prg" is added
+        {{"-P", "go"}, 0, nullptr},  // ".prg" is added
         {{"-P", "gone.prg"}, 2, "gone.prg"},
-        {{"deck.nas"}, 0, nullptr},             // a deck goes to its reader
+        {{"deck.nas"}, 0, nullptr},  // a deck goes to its reader
         {{"gone.nas"}, 2, "gone.nas"},
         {{"-N", "gone.neu"}, 2, "gone.neu"},
         {{"-PP", "0", "gone.f06"}, 2, "gone.f06"},

@@ -49,8 +49,7 @@ protected:
         ASSERT_NE(Status_QuickInfoWindow(), 0u);
         Win_PumpMessages();
     }
-    template <typename R>
-    static void Write(int32_t type, int32_t id, const R& r)
+    template <typename R> static void Write(int32_t type, int32_t id, const R& r)
     {
         R copy = r;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, &copy, DB_ALL_RECORD));
@@ -130,9 +129,8 @@ TEST_F(QuickInfo, MaterialOfTheElementAsValueLines)
 
     Status_SetQuickInfoType(DBT_MATERIAL);
     const std::vector<std::string> expected = {
-        "Material 3 - Steel",       "  E = " + Real(2.1e11),    "  G = " + Real(8.0e10),
-        "  nu = " + Real(0.3),      "  alpha = " + Real(1.2e-5), "  k = " + Real(45.0),
-        "  Cp = " + Real(460.0),    "  density = " + Real(7850.0)};
+        "Material 3 - Steel",        "  E = " + Real(2.1e11), "  G = " + Real(8.0e10), "  nu = " + Real(0.3),
+        "  alpha = " + Real(1.2e-5), "  k = " + Real(45.0),   "  Cp = " + Real(460.0), "  density = " + Real(7850.0)};
     EXPECT_EQ(Describe(DBT_ELEMENT, 9), expected);
     EXPECT_EQ(expected[3], "  nu = 0.3");
 
@@ -246,7 +244,10 @@ TEST_F(QuickInfo, PropertyLinesNameTheValuesOfEachPropertyType)
     const Case cases[] = {
         {1, 0, 0, 0, {"  Area = " + n(10), "  J = " + n(14), "  CoeffTorsion = " + n(15)}},
         {5, 0, 0, 0, {"  Area = " + n(10), "  I1 = " + n(11), "  I2 = " + n(12), "  I12 = " + n(13), "  J = " + n(14)}},
-        {8, 0, 0, 0,
+        {8,
+         0,
+         0,
+         0,
          {"  Area = " + n(10), "  I1 = " + n(11), "  I2 = " + n(12), "  I12 = " + n(13), "  J = " + n(14),
           "  Bend Radius = " + n(27)}},
         {31, 0, 0, 0, {"  Inner Dia = " + n(11), "  Outer Dia = " + n(10), "  Bend Radius = " + n(27)}},
@@ -319,8 +320,7 @@ protected:
         v.item_draw[80] = pairs ? 1 : 0;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, &v, DB_ALL_RECORD));
     }
-    template <typename R>
-    void Table(int32_t table, int32_t key, const R& r)
+    template <typename R> void Table(int32_t table, int32_t key, const R& r)
     {
         R copy = r;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, table, DB_SEEK_NONE, viewId, &key, &copy, DB_ALL_RECORD));
@@ -397,13 +397,22 @@ TEST_F(QuickInfoResults, ElementShowsValuesByContourStyle)
         std::vector<std::string> lines;  // from line 3
     };
     const Case cases[] = {
-        {CONTOUR_STYLE_CONTOUR, 7000, true, false,
+        {CONTOUR_STYLE_CONTOUR,
+         7000,
+         true,
+         false,
          {"Bot Stress = " + Real(1.5), node(1, 1), node(2, 2), node(3, 3), node(4, 4)}},
-        {CONTOUR_STYLE_CONTOUR, 7000, true, true,
+        {CONTOUR_STYLE_CONTOUR,
+         7000,
+         true,
+         true,
          {"Bot Stress = " + Real(1.5), node(1, 1), node(2, 2), node(3, 3), node(4, 4), "Top Stress = " + Real(-1.5),
           node(1, 5), node(2, 6), node(3, 7), node(4, 8)}},
         {CONTOUR_STYLE_CONTOUR, 9000, false, false, {"Contour", node(1, 10), node(2, 20), node(3, 30), node(4, 40)}},
-        {CONTOUR_STYLE_SECTION_CUT, 9000, false, false,
+        {CONTOUR_STYLE_SECTION_CUT,
+         9000,
+         false,
+         false,
          {"Section Cut", node(1, 10), node(2, 20), node(3, 30), node(4, 40)}},
         {CONTOUR_STYLE_CRITERIA, 7000, false, false, {"Bot Stress = " + Real(7.0)}},
         {CONTOUR_STYLE_BEAM_DIAGRAM, 9000, false, false, {"Beam Diagram", node(1, -3), node(2, 3)}},

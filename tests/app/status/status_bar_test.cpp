@@ -135,7 +135,10 @@ TEST_F(StatusBar, PlainClicksPostTheFieldCommands)
         uint32_t vk;
         WPARAM posted;
     } cases[] = {
-        {5, 0, 2254}, {4, 0, 2255}, {1, 0, 2258}, {2, VK_MENU, MAKEWPARAM(2257, 3)},
+        {5, 0, 2254},
+        {4, 0, 2255},
+        {1, 0, 2258},
+        {2, VK_MENU, MAKEWPARAM(2257, 3)},
     };
     for (const Case& c : cases) {
         if (c.vk != 0) WinNull_InputKey(c.vk, true, false);
@@ -210,8 +213,7 @@ TEST_F(StatusBar, FieldMenuCommandsChooseTheKthSetAndTheQuickInfoType)
     }
     // Every other command goes on to the main window.
     MSG m{};
-    while (Win_PeekMessage(&m, App_MainWindow(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
-    }
+    while (Win_PeekMessage(&m, App_MainWindow(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) {}
     Win_SendMessage(Status_Window(), WM_COMMAND, 2255, 0);
     ASSERT_TRUE(Win_PeekMessage(&m, App_MainWindow(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
     EXPECT_EQ(LOWORD(m.wParam), 2255);

@@ -26,10 +26,7 @@ namespace {
 
 class Toolbox : public ShellTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(StartShell("ToolboxLib=" + dir.File("toolbox.zub") + "\n"));
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartShell("ToolboxLib=" + dir.File("toolbox.zub") + "\n")); }
     void Make(const char* variant, int n = 7)
     {
         const std::string cmd = std::string("/usr/bin/python3 ") + TARKO_FIXTURES + "/toolbox/make_toolbox.py '" +

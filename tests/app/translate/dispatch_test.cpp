@@ -26,20 +26,19 @@ std::vector<std::string> g_calls;
 uint8_t g_outcome = 0;
 
 // A stub that records its slot name with the call's code, type and run flag.
-template <int Slot>
-bool Record(const AppTranslateCall* c)
+template <int Slot> bool Record(const AppTranslateCall* c)
 {
-    static const char* const kNames[] = {"nastran", "tovel", "brantor", "ansys", "algor", "vandor", "lumbra", "neutral",
-                                         "csv", "pondrel", "abaqus", "olmid", "sap", "caefem", "orvessa", "flowrin",
-                                         "dyna", "marc", "harnik", "fatigue", "run-olmid", "run-fatigue"};
+    static const char* const kNames[] = {"nastran", "tovel",   "brantor",   "ansys",      "algor",  "vandor",
+                                         "lumbra",  "neutral", "csv",       "pondrel",    "abaqus", "olmid",
+                                         "sap",     "caefem",  "orvessa",   "flowrin",    "dyna",   "marc",
+                                         "harnik",  "fatigue", "run-olmid", "run-fatigue"};
     g_calls.push_back(std::string(kNames[Slot]) + " " + std::to_string(c->code) + " " + std::to_string(c->type) + " " +
                       std::to_string(c->run));
     if (c->outcome != nullptr) *c->outcome = g_outcome;
     return true;
 }
 
-template <int... Slots>
-void InstallWriters(std::integer_sequence<int, Slots...>)
+template <int... Slots> void InstallWriters(std::integer_sequence<int, Slots...>)
 {
     ((g_App_DeckWriters[Slots] = Record<Slots>), ...);
 }
@@ -79,14 +78,9 @@ TEST_F(Dispatch, ExportAndAnalyzeReachTheirWriters)
         {0, 19, false, "flowrin 0 19 0"},  // KZW with fluids goes to the fluids writer
         {0, 19, true, "nastran 0 19 0"},   // but Analyze keeps the NASTRAN writer
         {13, 1, true, "nastran 13 1 0"},   // VYR has no solver to start: exported only
-        {16, 2, false, "abaqus 16 2 0"},
-        {16, 2, true, "abaqus 16 2 1"},
-        {5, 1, false, "ansys 5 1 0"},
-        {19, 3, true, "caefem 19 3 1"},
-        {19, 3, false, "tovel 19 3 0"},
-        {17, 1, true, "run-olmid 17 1 1"},
-        {36, 17, false, "fatigue 36 17 0"},
-        {9, 1, false, "neutral 9 1 0"},
+        {16, 2, false, "abaqus 16 2 0"},    {16, 2, true, "abaqus 16 2 1"}, {5, 1, false, "ansys 5 1 0"},
+        {19, 3, true, "caefem 19 3 1"},     {19, 3, false, "tovel 19 3 0"}, {17, 1, true, "run-olmid 17 1 1"},
+        {36, 17, false, "fatigue 36 17 0"}, {9, 1, false, "neutral 9 1 0"},
     };
     for (const Case& c : cases) {
         g_calls.clear();
@@ -155,15 +149,37 @@ TEST_F(Dispatch, GeometryKindFromFilterAndExtension)
         std::string file;
         int32_t filter, code;
     } cases[] = {
-        {"model.stp", 1, 34}, {"model.step", 1, 34}, {"model.stl", 1, 27}, {"model.sat", 1, 29},
-        {"model.rql", 1, 21}, {"model.x_t", 1, 30}, {"model.igs", 1, 11}, {"model.dxf", 1, 10},
-        {"model.dlv", 1, 37}, {"model.exp", 1, 37}, {"model.mdl", 1, 37}, {"model.par", 1, 40},
-        {"model.vda", 1, 39}, {"model.xyz", 1, 11}, {"model.XMT_TXT", 1, 30}, {"model.abc", 1, 11}, {"model", 1, 11},
-        {"dir.sat/model", 1, 11}, {dir.File("hash.prt"), 1, 38}, {dir.File("ug.Prt"), 1, 42},
-        {dir.File("short.prt"), 1, 42}, {dir.File("missing.prt"), 1, 42},
-        {"model.stl", 2, 29}, {"x", 5, 27}, {"x", 13, 42}, {"x", 11, 38}, {"x", 14, 11}, {"x", 0, 11},
+        {"model.stp", 1, 34},
+        {"model.step", 1, 34},
+        {"model.stl", 1, 27},
+        {"model.sat", 1, 29},
+        {"model.rql", 1, 21},
+        {"model.x_t", 1, 30},
+        {"model.igs", 1, 11},
+        {"model.dxf", 1, 10},
+        {"model.dlv", 1, 37},
+        {"model.exp", 1, 37},
+        {"model.mdl", 1, 37},
+        {"model.par", 1, 40},
+        {"model.vda", 1, 39},
+        {"model.xyz", 1, 11},
+        {"model.XMT_TXT", 1, 30},
+        {"model.abc", 1, 11},
+        {"model", 1, 11},
+        {"dir.sat/model", 1, 11},
+        {dir.File("hash.prt"), 1, 38},
+        {dir.File("ug.Prt"), 1, 42},
+        {dir.File("short.prt"), 1, 42},
+        {dir.File("missing.prt"), 1, 42},
+        {"model.stl", 2, 29},
+        {"x", 5, 27},
+        {"x", 13, 42},
+        {"x", 11, 38},
+        {"x", 14, 11},
+        {"x", 0, 11},
     };
-    for (const Case& c : cases) EXPECT_EQ(App_GeometryCodeForFile(c.file.c_str(), c.filter), c.code) << c.file << " " << c.filter;
+    for (const Case& c : cases)
+        EXPECT_EQ(App_GeometryCodeForFile(c.file.c_str(), c.filter), c.code) << c.file << " " << c.filter;
     EXPECT_EQ(Msg_UnattendedCount(), 0);  // no question was asked
 }
 

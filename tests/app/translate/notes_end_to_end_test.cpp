@@ -27,8 +27,8 @@ TEST(NotesEndToEnd, TranslationTextIsSavedWithTheModelCopy)
     TempFolder dir;
     std::string text;
     for (int32_t i = 0; i < 4000; i++) text.push_back((char)('a' + i % 26));
-    std::ofstream(dir.File("notes_saveas.prg")) << "#DELAY(1)\n{FE}<@14002><SP><@11401>" << text
-                                                 << "<@13001><SP><OK>\n{FA}copy.mod<OK>\n#ECHO(notes saved)\n";
+    std::ofstream(dir.File("notes_saveas.prg"))
+        << "#DELAY(1)\n{FE}<@14002><SP><@11401>" << text << "<@13001><SP><OK>\n{FA}copy.mod<OK>\n#ECHO(notes saved)\n";
     TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "notes_saveas.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("notes saved"), std::string::npos) << run.out;
@@ -36,8 +36,10 @@ TEST(NotesEndToEnd, TranslationTextIsSavedWithTheModelCopy)
     std::ofstream(dir.File("open.py")) << "import sys, olefile\n"
                                           "ole = olefile.OleFileIO(sys.argv[1])\n"
                                           "print(len(ole.listdir()) > 0)\n";
-    EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + dir.File("open.py") + "' '" + dir.File("copy.mod") + "' 2>&1"), "True\n");
-    const std::string dump = CommandOutput(std::string(TARKO_BINARY_DIR) + "/tools/dbtool dump '" + dir.File("copy.mod") + "'");
+    EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + dir.File("open.py") + "' '" + dir.File("copy.mod") + "' 2>&1"),
+              "True\n");
+    const std::string dump =
+        CommandOutput(std::string(TARKO_BINARY_DIR) + "/tools/dbtool dump '" + dir.File("copy.mod") + "'");
     EXPECT_NE(dump.find("type 54: 3 records"), std::string::npos) << dump;
 }
 

@@ -33,7 +33,8 @@ std::vector<int32_t> PieceLengths(int32_t set)
     for (int32_t id = 1; id < 10; id++) {
         NotesRecord rec{};
         int32_t rid = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_NOTES, DB_SEEK_NONE, set, &rid, &rec, DB_ALL_RECORD)) lengths.push_back(rec.length);
+        if (Db_AccessRecord(DB_OP_READ, DBT_NOTES, DB_SEEK_NONE, set, &rid, &rec, DB_ALL_RECORD))
+            lengths.push_back(rec.length);
     }
     return lengths;
 }

@@ -28,7 +28,10 @@ protected:
             if (Msg_ReadHistoryLine(i, buf) && std::string(buf).find(text) != std::string::npos) return true;
         return false;
     }
-    static HWND Open(int32_t id, DLGPROC proc) { return Win_CreateDialog(App_MainWindow(), Res_FindDialog(id), proc, 0); }
+    static HWND Open(int32_t id, DLGPROC proc)
+    {
+        return Win_CreateDialog(App_MainWindow(), Res_FindDialog(id), proc, 0);
+    }
     static std::string ComboText(HWND dlg, int32_t id)
     {
         const LRESULT sel = Win_SendDlgItemMessage(dlg, id, CB_GETCURSEL, 0, 0);

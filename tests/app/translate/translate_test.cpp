@@ -22,20 +22,22 @@ TEST_F(TranslateDialog, OpensWithTheCurrentProgramAndReadsTheChoiceBack)
 {
     struct Case {
         int32_t mode, code, type;
-        bool nastran;           // NASTRAN button set
-        const char* dialect;    // shown dialect
+        bool nastran;         // NASTRAN button set
+        const char* dialect;  // shown dialect
         bool typesEnabled;
-        const char* types;      // the type list, "" when none
-        bool valid;             // the choice passes validation
+        const char* types;  // the type list, "" when none
+        bool valid;         // the choice passes validation
         int32_t chosen;
-        const char* message;    // printed when it does not
+        const char* message;  // printed when it does not
     } cases[] = {
         {APP_TRANSLATE_EXPORT, 13, 1, true, "VYR/NASTRAN", true,
          "1..Static|2..Normal Modes/Eigenvalue|3..Transient Dynamic/Time History|4..Frequency/Harmonic Response|"
          "6..Random Response|7..Buckling|10..Nonlinear Static",
          true, 13, nullptr},
-        {APP_TRANSLATE_IMPORT_MODEL, 17, 1, false, "", false, "", false, -1, "You must select one of the available analysis formats."},
-        {APP_TRANSLATE_IMPORT_RESULTS, 21, 1, false, "", false, "", false, -1, "You must select one of the available analysis formats."},
+        {APP_TRANSLATE_IMPORT_MODEL, 17, 1, false, "", false, "", false, -1,
+         "You must select one of the available analysis formats."},
+        {APP_TRANSLATE_IMPORT_RESULTS, 21, 1, false, "", false, "", false, -1,
+         "You must select one of the available analysis formats."},
         {APP_TRANSLATE_IMPORT_RESULTS, 16, 1, false, "", false, "", true, 16, nullptr},
         {APP_TRANSLATE_EXPORT, 9, 7, false, "", false, "", true, 9, nullptr},
         {APP_TRANSLATE_EXPORT, 20, 21, false, "", true,
@@ -109,9 +111,10 @@ TEST_F(TranslateDialog, SwitchingProgramsRefillsTheTypes)
     EXPECT_TRUE(PrintedSince(before, "You must select one of the available versions of NASTRAN."));
     Win_SendDlgItemMessage(dlg, 19000, CB_SETCURSEL, 6, 0);
     Win_SendMessage(dlg, WM_COMMAND, MAKEWPARAM(19000, CBN_SELCHANGE), 0);
-    EXPECT_EQ(ComboItems(dlg, 19001),
-              "1..Static|2..Normal Modes/Eigenvalue|3..Transient Dynamic/Time History|4..Frequency/Harmonic Response|"
-              "5..Response Spectrum|6..Random Response|7..Buckling|10..Nonlinear Static|20..Steady-State Heat Transfer");
+    EXPECT_EQ(
+        ComboItems(dlg, 19001),
+        "1..Static|2..Normal Modes/Eigenvalue|3..Transient Dynamic/Time History|4..Frequency/Harmonic Response|"
+        "5..Response Spectrum|6..Random Response|7..Buckling|10..Nonlinear Static|20..Steady-State Heat Transfer");
     ASSERT_TRUE(App_GetTranslateChoice(dlg, &code, &type, true));
     EXPECT_EQ(code, 35);
     // Nothing is stored before OK.
@@ -155,12 +158,31 @@ TEST(TranslateTables, DialectsTypesAndNames)
         int32_t code;
         std::vector<int32_t> types;  // empty: none offered
     } rows[] = {
-        {0, {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 19, 20, 21}}, {2, {1, 2, 3, 4}}, {19, {1, 2, 3, 4}},
-        {4, {1, 2, 3, 4, 6, 7, 10, 12, 20}}, {7, {1, 2, 7, 20, 21}}, {14, {1, 2, 7}}, {22, {1, 2, 7}},
-        {16, {1, 2, 3, 4, 7, 9, 20, 21}}, {17, {1, 2, 5, 7, 20, 21}}, {18, {1, 2, 3, 5}},
-        {24, {1, 2}}, {32, {1, 2}}, {26, {1, 2, 3, 4, 6, 7, 8, 10, 12, 20, 21}}, {28, {19}}, {31, {9}},
-        {33, {20, 21}}, {41, {20, 21}}, {36, {17}}, {8, {}}, {9, {}}, {12, {}}, {21, {}},
-        {3, {1, 2}}, {5, {1, 2}}, {-1, {1, 2}},
+        {0, {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 19, 20, 21}},
+        {2, {1, 2, 3, 4}},
+        {19, {1, 2, 3, 4}},
+        {4, {1, 2, 3, 4, 6, 7, 10, 12, 20}},
+        {7, {1, 2, 7, 20, 21}},
+        {14, {1, 2, 7}},
+        {22, {1, 2, 7}},
+        {16, {1, 2, 3, 4, 7, 9, 20, 21}},
+        {17, {1, 2, 5, 7, 20, 21}},
+        {18, {1, 2, 3, 5}},
+        {24, {1, 2}},
+        {32, {1, 2}},
+        {26, {1, 2, 3, 4, 6, 7, 8, 10, 12, 20, 21}},
+        {28, {19}},
+        {31, {9}},
+        {33, {20, 21}},
+        {41, {20, 21}},
+        {36, {17}},
+        {8, {}},
+        {9, {}},
+        {12, {}},
+        {21, {}},
+        {3, {1, 2}},
+        {5, {1, 2}},
+        {-1, {1, 2}},
     };
     for (const Row& r : rows) {
         int32_t types[APP_TYPE_CHOICES + 1];
@@ -175,11 +197,20 @@ TEST(TranslateTables, DialectsTypesAndNames)
         const char* longName;
         const char* shortName;
     } names[] = {
-        {1, "Static", "Static"}, {2, "Normal Modes/Eigenvalue", "Modes"}, {5, "Response Spectrum", "R Spectrum"},
-        {8, "Design Optimization", "DesignOpt"}, {9, "Explicit Transient Dynamics", "Explicit"},
-        {12, "Nonlinear Transient Response", "NL Trans"}, {17, "Fatigue", "Fatigue"}, {18, "Results Recovery", "Results"},
-        {19, "Computational Fluid Dynamics", "CFD"}, {21, "Transient Heat Transfer", "Trans Heat"},
-        {0, "None", "Unknown"}, {11, "None", "Unknown"}, {13, "None", "Unknown"}, {22, "None", "Unknown"},
+        {1, "Static", "Static"},
+        {2, "Normal Modes/Eigenvalue", "Modes"},
+        {5, "Response Spectrum", "R Spectrum"},
+        {8, "Design Optimization", "DesignOpt"},
+        {9, "Explicit Transient Dynamics", "Explicit"},
+        {12, "Nonlinear Transient Response", "NL Trans"},
+        {17, "Fatigue", "Fatigue"},
+        {18, "Results Recovery", "Results"},
+        {19, "Computational Fluid Dynamics", "CFD"},
+        {21, "Transient Heat Transfer", "Trans Heat"},
+        {0, "None", "Unknown"},
+        {11, "None", "Unknown"},
+        {13, "None", "Unknown"},
+        {22, "None", "Unknown"},
     };
     for (const Names& n : names) {
         EXPECT_EQ(Name(App_AnalysisTypeNameId(n.type, false)), n.longName) << n.type;

@@ -28,7 +28,8 @@ class CsysTest : public ::testing::Test {
 protected:
     std::string dir;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         Msg_Reset();
@@ -40,7 +41,8 @@ protected:
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Create((dir + "/model.mod").c_str(), &s));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         Csys_Reset();
@@ -49,7 +51,8 @@ protected:
     }
 
     static void System(int32_t id, uint8_t kind, double ax, double ay, double az, double ox, double oy, double oz,
-                       int32_t ref = 0) {
+                       int32_t ref = 0)
+    {
         CsysRecord r;
         memset(&r, 0, sizeof r);
         r.kind = kind;
@@ -63,20 +66,23 @@ protected:
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, 0, 1, &id, &r, 0));
     }
     // A system defined in parent: its origin in the parent's coordinates and angles in the parent's axes.
-    static void Nested(int32_t id, uint8_t kind, int32_t parent, const double angles[3], const double origin[3]) {
+    static void Nested(int32_t id, uint8_t kind, int32_t parent, const double angles[3], const double origin[3])
+    {
         double a[3] = {angles[0], angles[1], angles[2]};
         double o[3] = {origin[0], origin[1], origin[2]};
         Csys_AnglesToGlobal(parent, a);
         Csys_PointToGlobal(parent, &o[0], &o[1], &o[2]);
         System(id, kind, a[0], a[1], a[2], o[0], o[1], o[2], parent);
     }
-    static CsysRecord Load(int32_t id) {
+    static CsysRecord Load(int32_t id)
+    {
         CsysRecord r;
         memset(&r, 0, sizeof r);
         Db_AccessRecord(DB_OP_READ, DBT_CSYS, 0, 1, &id, &r, 0);
         return r;
     }
-    static void Node(int32_t id, double x, double y, double z) {
+    static void Node(int32_t id, double x, double y, double z)
+    {
         NodeRecord n;
         memset(&n, 0, sizeof n);
         n.x = x;
@@ -84,8 +90,9 @@ protected:
         n.z = z;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, 1, &id, &n, 0));
     }
-    static void LineElement(int32_t id, int32_t type, int32_t n1, int32_t n2, int32_t orientNode, double vx,
-                            double vy, double vz) {
+    static void LineElement(int32_t id, int32_t type, int32_t n1, int32_t n2, int32_t orientNode, double vx, double vy,
+                            double vz)
+    {
         ElementRecord e;
         memset(&e, 0, sizeof e);
         e.elemType = type;
@@ -100,34 +107,29 @@ protected:
     }
 };
 
-#define EXPECT_VEC3(x, y, z, ex, ey, ez)  \
-    do {                                  \
-        EXPECT_NEAR((x), (ex), TOL);      \
-        EXPECT_NEAR((y), (ey), TOL);      \
-        EXPECT_NEAR((z), (ez), TOL);      \
+#define EXPECT_VEC3(x, y, z, ex, ey, ez)                                                                               \
+    do {                                                                                                               \
+        EXPECT_NEAR((x), (ex), TOL);                                                                                   \
+        EXPECT_NEAR((y), (ey), TOL);                                                                                   \
+        EXPECT_NEAR((z), (ez), TOL);                                                                                   \
     } while (0)
 
-TEST_F(CsysTest, BuiltInSystemsConvertAboutTheGlobalOrigin) {
+TEST_F(CsysTest, BuiltInSystemsConvertAboutTheGlobalOrigin)
+{
     struct Case {
         int32_t id;
         bool toGlobal;
         double in[3], out[3];
     } cases[] = {
-        {1, true, {2, 90, 5}, {0, 2, 5}},
-        {2, true, {1, 90, 0}, {1, 0, 0}},
-        {2, true, {1, 0, 45}, {0, 0, 1}},
-        {2, false, {0, 0, -3}, {3, 180, 0}},
-        {2, false, {0, 0, 0}, {0, 0, 0}},
-        {1, false, {-1, -1, 4}, {std::sqrt(2.0), -135, 4}},
-        {0, true, {7, 8, 9}, {7, 8, 9}},
-        {0, false, {7, 8, 9}, {7, 8, 9}},
+        {1, true, {2, 90, 5}, {0, 2, 5}}, {2, true, {1, 90, 0}, {1, 0, 0}},
+        {2, true, {1, 0, 45}, {0, 0, 1}}, {2, false, {0, 0, -3}, {3, 180, 0}},
+        {2, false, {0, 0, 0}, {0, 0, 0}}, {1, false, {-1, -1, 4}, {std::sqrt(2.0), -135, 4}},
+        {0, true, {7, 8, 9}, {7, 8, 9}},  {0, false, {7, 8, 9}, {7, 8, 9}},
     };
     for (const Case& c : cases) {
         double x = c.in[0], y = c.in[1], z = c.in[2];
-        if (c.toGlobal)
-            Csys_PointToGlobal(c.id, &x, &y, &z);
-        else
-            Csys_PointFromGlobal(c.id, &x, &y, &z);
+        if (c.toGlobal) Csys_PointToGlobal(c.id, &x, &y, &z);
+        else Csys_PointFromGlobal(c.id, &x, &y, &z);
         SCOPED_TRACE(testing::Message() << "system " << c.id << (c.toGlobal ? " to" : " from") << " global");
         EXPECT_VEC3(x, y, z, c.out[0], c.out[1], c.out[2]);
     }
@@ -135,7 +137,7 @@ TEST_F(CsysTest, BuiltInSystemsConvertAboutTheGlobalOrigin) {
 
     double v[3] = {1, 0, 0};
     const double at[3] = {0, 5, 0};
-    Csys_VectorToGlobal(1, at, v);   // radial at (0, 5, 0) points along global y
+    Csys_VectorToGlobal(1, at, v);  // radial at (0, 5, 0) points along global y
     EXPECT_VEC3(v[0], v[1], v[2], 0, 1, 0);
     Csys_VectorFromGlobal(1, at, v);
     EXPECT_VEC3(v[0], v[1], v[2], 1, 0, 0);
@@ -149,7 +151,8 @@ TEST_F(CsysTest, BuiltInSystemsConvertAboutTheGlobalOrigin) {
     EXPECT_NEAR(t, 30.0, TOL);
 }
 
-TEST_F(CsysTest, UserSystemOriginAndRotation) {
+TEST_F(CsysTest, UserSystemOriginAndRotation)
+{
     System(3, CSYS_RECT, 0, 0, 90, 10, 0, 0);
     double x = 1, y = 0, z = 0;
     Csys_PointToGlobal(3, &x, &y, &z);
@@ -170,7 +173,8 @@ TEST_F(CsysTest, UserSystemOriginAndRotation) {
                 (sA * sC - cA * sB * cC) * lx + (sA * cC + cA * sB * sC) * ly + cA * cB * lz + 3);
 }
 
-TEST_F(CsysTest, MissingSystemLeavesEverythingUnchanged) {
+TEST_F(CsysTest, MissingSystemLeavesEverythingUnchanged)
+{
     EXPECT_EQ(Csys_Type(12), -1);
     EXPECT_EQ(Csys_Type(-4), -1);
     double x = 1, y = 2, z = 3;
@@ -202,7 +206,8 @@ TEST_F(CsysTest, MissingSystemLeavesEverythingUnchanged) {
 }
 
 // Systems of every kind nested two deep; numpy recomputes positions, vectors, angles and tensors.
-TEST_F(CsysTest, NestedSystemsAgreeWithNumpy) {
+TEST_F(CsysTest, NestedSystemsAgreeWithNumpy)
+{
     const std::string out = dir + "/cases.txt";
     FILE* f = fopen(out.c_str(), "w");
     ASSERT_NE(f, nullptr);
@@ -228,8 +233,10 @@ TEST_F(CsysTest, NestedSystemsAgreeWithNumpy) {
     struct Nest {
         int32_t child, parent;
         const double *angles, *origin;
-    } nests[] = {{4, 3, childAngles[0], childOrigin}, {5, 3, childAngles[1], childOrigin},
-                 {6, 3, childAngles[2], childOrigin}, {7, 5, deepAngles, deepOrigin}};
+    } nests[] = {{4, 3, childAngles[0], childOrigin},
+                 {5, 3, childAngles[1], childOrigin},
+                 {6, 3, childAngles[2], childOrigin},
+                 {7, 5, deepAngles, deepOrigin}};
     for (const Nest& n : nests) {
         CsysRecord p = Load(n.parent), c = Load(n.child);
         fprintf(f, "N %d %.17g %.17g %.17g %.17g %.17g %.17g", Load(n.parent).kind, p.angles[0], p.angles[1],
@@ -269,8 +276,8 @@ TEST_F(CsysTest, NestedSystemsAgreeWithNumpy) {
             Csys_VectorToGlobal(id, loc, v);
             fprintf(f, "V");
             writeSystem(id);
-            fprintf(f, " %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", c[0], c[1], c[2], comps[0],
-                    comps[1], comps[2], v[0], v[1], v[2]);
+            fprintf(f, " %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", c[0], c[1], c[2], comps[0], comps[1],
+                    comps[2], v[0], v[1], v[2]);
             Csys_VectorFromGlobal(id, loc, v);
             EXPECT_VEC3(v[0], v[1], v[2], comps[0], comps[1], comps[2]);
         }
@@ -307,8 +314,7 @@ TEST_F(CsysTest, NestedSystemsAgreeWithNumpy) {
     }
     fclose(f);
 
-    const std::string cmd =
-        "/usr/bin/python3 '" TARKO_SOURCE_DIR "/tests/core/csys/csys_check.py' '" + out + "' 2>&1";
+    const std::string cmd = "/usr/bin/python3 '" TARKO_SOURCE_DIR "/tests/core/csys/csys_check.py' '" + out + "' 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string result;
@@ -320,7 +326,8 @@ TEST_F(CsysTest, NestedSystemsAgreeWithNumpy) {
 
 // The tensor turns as a whole: principal values and the three invariants stay, and a pure shear
 // rotated by 45° about z becomes the principal pair xx = 1, yy = -1.
-TEST_F(CsysTest, TensorRotationKeepsInvariants) {
+TEST_F(CsysTest, TensorRotationKeepsInvariants)
+{
     double m[3][3];
     Vec_RotationFromAngles(0, 0, 45, m);
     double shear[6] = {0, 0, 0, 1, 0, 0};
@@ -331,8 +338,8 @@ TEST_F(CsysTest, TensorRotationKeepsInvariants) {
     auto invariants = [](const double t[6], double out[3]) {
         out[0] = t[0] + t[1] + t[2];
         out[1] = t[0] * t[1] + t[1] * t[2] + t[0] * t[2] - t[3] * t[3] - t[4] * t[4] - t[5] * t[5];
-        out[2] = t[0] * t[1] * t[2] + 2 * t[3] * t[4] * t[5] - t[0] * t[4] * t[4] - t[1] * t[5] * t[5] -
-                 t[2] * t[3] * t[3];
+        out[2] =
+            t[0] * t[1] * t[2] + 2 * t[3] * t[4] * t[5] - t[0] * t[4] * t[4] - t[1] * t[5] * t[5] - t[2] * t[3] * t[3];
     };
     const double tensors[][6] = {{100, -40, 25, 30, -12, 8}, {5, 5, 5, 1, 1, 1}, {0, 0, 0, 2, -3, 4}};
     const double angles[][3] = {{30, -20, 50}, {90, 0, 0}, {-130, 75, 200}};
@@ -349,9 +356,10 @@ TEST_F(CsysTest, TensorRotationKeepsInvariants) {
         }
 }
 
-TEST_F(CsysTest, WorkplaneCoordinates) {
+TEST_F(CsysTest, WorkplaneCoordinates)
+{
     double u, v, w;
-    Csys_GlobalToWorkplane(1, 2, 3, &u, &v, &w);   // no reader: the global XY plane
+    Csys_GlobalToWorkplane(1, 2, 3, &u, &v, &w);  // no reader: the global XY plane
     EXPECT_VEC3(u, v, w, 1, 2, 3);
     Csys_SetWorkplaneReader([](CsysWorkplane* wp) {
         const CsysWorkplane tilted = {{1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
@@ -364,17 +372,18 @@ TEST_F(CsysTest, WorkplaneCoordinates) {
     EXPECT_VEC3(x, y, z, 4, 6, 8);
 }
 
-TEST_F(CsysTest, LineElementAxes) {
+TEST_F(CsysTest, LineElementAxes)
+{
     Node(1, 0, 0, 0);
     Node(2, 5, 0, 0);
     Node(3, 0, 0, 7);
     Node(4, 1, 1, 1);
     Node(5, 2, 2, 2);
     LineElement(10, ELEM_BAR, 1, 2, 0, 0, 1, 0);
-    LineElement(11, ELEM_BEAM, 1, 2, 3, 0, 0, 0);        // orientation node along global z
-    LineElement(12, ELEM_BAR, 4, 5, 0, 1, 1, 1);         // orientation along the element: no axes
-    LineElement(13, ELEM_ROD, 1, 2, 0, 0, 1, 0);         // no local axes for this type
-    LineElement(14, ELEM_BAR, 1, 9, 0, 0, 1, 0);         // second node missing
+    LineElement(11, ELEM_BEAM, 1, 2, 3, 0, 0, 0);  // orientation node along global z
+    LineElement(12, ELEM_BAR, 4, 5, 0, 1, 1, 1);   // orientation along the element: no axes
+    LineElement(13, ELEM_ROD, 1, 2, 0, 0, 1, 0);   // no local axes for this type
+    LineElement(14, ELEM_BAR, 1, 9, 0, 0, 1, 0);   // second node missing
 
     const double vec[3] = {1, 2, 3};
     double out[3];
@@ -399,11 +408,12 @@ TEST_F(CsysTest, LineElementAxes) {
     double v[3] = {0, 1, 0};
     ASSERT_TRUE(Csys_NodeVectorToGlobal(1, 2, v));
     EXPECT_VEC3(v[0], v[1], v[2], 0, 1, 0);
-    ASSERT_TRUE(Csys_NodeVectorFromGlobal(2, 3, v));   // at node 3 on +z: θ = 0, φ = 0, so y is e_φ
+    ASSERT_TRUE(Csys_NodeVectorFromGlobal(2, 3, v));  // at node 3 on +z: θ = 0, φ = 0, so y is e_φ
     EXPECT_VEC3(v[0], v[1], v[2], 0, 0, 1);
 }
 
-TEST_F(CsysTest, FunctionType) {
+TEST_F(CsysTest, FunctionType)
+{
     FunctionRecord fn;
     memset(&fn, 0, sizeof fn);
     fn.funcType = FUNC_VS_TEMPERATURE;

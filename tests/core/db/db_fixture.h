@@ -19,7 +19,8 @@ protected:
     std::string dir;
     std::string path;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         Msg_Reset();
@@ -29,20 +30,23 @@ protected:
         dir = tmpl;
         path = dir + "/model.mod";
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         std::string cmd = "rm -rf '" + dir + "'";
         if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
     }
 
-    void Create(int32_t maxCachePages = 5000, int32_t blocksPerPage = 1) {
+    void Create(int32_t maxCachePages = 5000, int32_t blocksPerPage = 1)
+    {
         DbCacheSettings s;
         s.maxCachePages = maxCachePages;
         s.cacheBlocksPerPage = blocksPerPage;
         ASSERT_TRUE(ModelDirect_Create(path.c_str(), &s));
     }
-    bool Reopen(int32_t maxCachePages = 5000, int32_t blocksPerPage = 1) {
+    bool Reopen(int32_t maxCachePages = 5000, int32_t blocksPerPage = 1)
+    {
         if (!ModelDirect_Close(true)) return false;
         DbCacheSettings s;
         s.maxCachePages = maxCachePages;
@@ -51,7 +55,8 @@ protected:
     }
 
     // A record of the type's size filled from (type, set, id, salt).
-    static std::vector<uint8_t> Pattern(int32_t type, int32_t set, int32_t id, uint32_t salt = 0) {
+    static std::vector<uint8_t> Pattern(int32_t type, int32_t set, int32_t id, uint32_t salt = 0)
+    {
         std::vector<uint8_t> r((size_t)Db_RecordSize(type));
         uint32_t x = (uint32_t)type * 2654435761u ^ (uint32_t)set * 40503u ^ (uint32_t)id * 2246822519u ^ salt;
         for (uint8_t& b : r) {
@@ -60,18 +65,22 @@ protected:
         }
         return r;
     }
-    static bool Write(int32_t type, int32_t set, int32_t id, const void* data, int32_t len = 0) {
+    static bool Write(int32_t type, int32_t set, int32_t id, const void* data, int32_t len = 0)
+    {
         return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<void*>(data), len);
     }
-    static bool Read(int32_t type, int32_t set, int32_t id, std::vector<uint8_t>* out) {
+    static bool Read(int32_t type, int32_t set, int32_t id, std::vector<uint8_t>* out)
+    {
         out->assign((size_t)Db_RecordSize(type), 0);
         return Db_AccessRecord(DB_OP_READ, type, 0, set, &id, out->data(), 0);
     }
-    static bool Delete(int32_t type, int32_t set, int32_t id) {
+    static bool Delete(int32_t type, int32_t set, int32_t id)
+    {
         return Db_AccessRecord(DB_OP_DELETE, type, 0, set, &id, nullptr, 0);
     }
     // Every used ID of a type and set, by walking upward.
-    static std::vector<int32_t> Walk(int32_t type, int32_t set) {
+    static std::vector<int32_t> Walk(int32_t type, int32_t set)
+    {
         std::vector<int32_t> ids;
         for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); id <= ID_MAX;
              id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))

@@ -14,7 +14,8 @@ namespace {
 constexpr int32_t NODES = 50;
 
 // A node as dbtool writes one: the header's defaults, layer 1.
-bool WriteNode(int32_t id) {
+bool WriteNode(int32_t id)
+{
     const ModelHeader* h = Db_Header();
     NodeRecord n;
     memset(&n, 0, sizeof n);
@@ -26,7 +27,8 @@ bool WriteNode(int32_t id) {
 }
 
 // The "DBInfo" stream of a closed model file: read whole, or one int32 in it overwritten.
-bool HeaderOfFile(const std::string& path, ModelHeader* out, const int32_t* patch = nullptr, size_t at = 0) {
+bool HeaderOfFile(const std::string& path, ModelHeader* out, const int32_t* patch = nullptr, size_t at = 0)
+{
     CfbStorage* root = nullptr;
     CfbStorage* sub = nullptr;
     CfbStream* info = nullptr;
@@ -52,7 +54,8 @@ constexpr size_t Cell(size_t array, int32_t type) { return array + sizeof(int32_
 
 class DbHeaderCheckTest : public DbTest {};
 
-TEST_F(DbHeaderCheckTest, DamagedCountsAndIdsAreMendedOrRefused) {
+TEST_F(DbHeaderCheckTest, DamagedCountsAndIdsAreMendedOrRefused)
+{
     const std::string tool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
     struct stat st;
     const bool haveTool = stat(tool.c_str(), &st) == 0;
@@ -65,7 +68,7 @@ TEST_F(DbHeaderCheckTest, DamagedCountsAndIdsAreMendedOrRefused) {
         size_t at;
         int32_t value;
         bool opens;
-        int32_t after;   // the field once open
+        int32_t after;  // the field once open
     } cases[] = {
         {"sound model", NONE, 0, true, 0},
         {"node count at the int32 limit", Cell(COUNT, DBT_NODE), INT32_MAX, true, NODES},
@@ -87,7 +90,8 @@ TEST_F(DbHeaderCheckTest, DamagedCountsAndIdsAreMendedOrRefused) {
         {"negative active layer", Cell(ACTIVE, DBT_LAYER), -1, true, 0},
         {"node output system at the int32 limit", offsetof(ModelHeader, nodeOutputCsys), INT32_MAX, true, 0},
         {"negative window view", offsetof(ModelHeader, windowViews), -1, true, 0},
-        {"output data-set counter at the int32 limit", offsetof(ModelHeader, highestOutputSet), INT32_MAX, true, ID_MAX},
+        {"output data-set counter at the int32 limit", offsetof(ModelHeader, highestOutputSet), INT32_MAX, true,
+         ID_MAX},
         {"journal stamp at the int32 limit", offsetof(ModelHeader, journalStamp), INT32_MAX, true, JOURNAL_STAMP_MAX},
         {"negative journal stamp", offsetof(ModelHeader, journalStamp), -1, true, 0},
         {"set node count at the int32 limit", offsetof(ModelHeader, setNodeCount), INT32_MAX, false, 0},
@@ -119,7 +123,7 @@ TEST_F(DbHeaderCheckTest, DamagedCountsAndIdsAreMendedOrRefused) {
         }
         const ModelHeader* h = Db_Header();
         if (c.at == NONE) {
-            EXPECT_EQ(memcmp(h, &stored, sizeof stored), 0);   // a sound header is taken over unchanged
+            EXPECT_EQ(memcmp(h, &stored, sizeof stored), 0);  // a sound header is taken over unchanged
         } else {
             int32_t field;
             memcpy(&field, reinterpret_cast<const uint8_t*>(h) + c.at, sizeof field);
@@ -144,7 +148,8 @@ TEST_F(DbHeaderCheckTest, DamagedCountsAndIdsAreMendedOrRefused) {
 }
 
 // A count kept at the number of IDs stays there when one more record is written.
-TEST_F(DbHeaderCheckTest, CountAtTheIdLimitDoesNotOverflow) {
+TEST_F(DbHeaderCheckTest, CountAtTheIdLimitDoesNotOverflow)
+{
     Create();
     Db_Header()->recordCount[DBT_NODE] = ID_MAX;
     ASSERT_TRUE(WriteNode(1));

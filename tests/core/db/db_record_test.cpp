@@ -6,11 +6,12 @@
 
 #include "db_fixture.h"
 
-TEST_F(DbTest, RecordSizesAndRecordsPerPage) {
+TEST_F(DbTest, RecordSizesAndRecordsPerPage)
+{
     struct Case {
         int32_t type, size, perPage;
     } cases[] = {
-        {0, 1, 1023}, {67, 1, 1023}, {23, 4, 987}, {7, 72, 54}, {8, 232, 17}, {9, 200, 19},
+        {0, 1, 1023},  {67, 1, 1023}, {23, 4, 987}, {7, 72, 54},   {8, 232, 17},  {9, 200, 19},
         {72, 16, 246}, {33, 36, 109}, {39, 44, 89}, {32, 3840, 1}, {22, 1536, 2}, {111, 176, 22},
     };
     for (const Case& c : cases) {
@@ -23,7 +24,8 @@ TEST_F(DbTest, RecordSizesAndRecordsPerPage) {
 
 // Every registered type: records at the first and last slot of a page, on a far page and in a
 // second set survive a save, close and reopen byte for byte, and walk in order.
-TEST_F(DbTest, EveryTypeRoundTripsThroughTheFile) {
+TEST_F(DbTest, EveryTypeRoundTripsThroughTheFile)
+{
     Create(5);  // a small cache, so that blocks are written back and read again
     auto idsFor = [](int32_t t) {
         int32_t n = Db_RecordsPerPage(t);
@@ -58,7 +60,8 @@ TEST_F(DbTest, EveryTypeRoundTripsThroughTheFile) {
 
 // A random mix of writes, partial writes, deletes and set deletions over several types and sets,
 // checked against a plain map after every phase and after reopening, with tiny caches.
-TEST_F(DbTest, RandomOperationsMatchAReferenceModel) {
+TEST_F(DbTest, RandomOperationsMatchAReferenceModel)
+{
     for (int32_t blocksPerPage : {1, 4}) {
         SCOPED_TRACE(blocksPerPage);
         ModelDirect_Reset();
@@ -132,7 +135,8 @@ TEST_F(DbTest, RandomOperationsMatchAReferenceModel) {
     }
 }
 
-TEST_F(DbTest, PartialWriteIntoAFreedSlotReadsZeroBeyondTheLength) {
+TEST_F(DbTest, PartialWriteIntoAFreedSlotReadsZeroBeyondTheLength)
+{
     Create();
     std::vector<uint8_t> full(72, 0xAB), part(8, 0x11), got;
     ASSERT_TRUE(Write(DBT_NODE, 1, 5, full.data()));
@@ -150,7 +154,8 @@ TEST_F(DbTest, PartialWriteIntoAFreedSlotReadsZeroBeyondTheLength) {
     EXPECT_EQ(got, want);
 }
 
-TEST_F(DbTest, SearchesForUsedAndFreeIds) {
+TEST_F(DbTest, SearchesForUsedAndFreeIds)
+{
     Create();
     std::vector<uint8_t> rec(80, 1);
     EXPECT_EQ(Db_NextId(0, DBT_POINT, 1, 1, 0, 1), ID_NONE_UP);
@@ -175,26 +180,31 @@ TEST_F(DbTest, SearchesForUsedAndFreeIds) {
     // Points: 49 per page. Fill page 50..98 from 50 to 60 and page 1..49 except slot 0.
     for (int32_t i = 50; i <= 60; i++) ASSERT_TRUE(Write(DBT_POINT, 1, i, rec.data()));
     for (int32_t i = 2; i <= 49; i++) ASSERT_TRUE(Write(DBT_POINT, 1, i, rec.data()));
-    EXPECT_EQ(Db_NextId(1, DBT_POINT, 4, 1, 60, 1), 1);   // free downward crosses into the previous page
+    EXPECT_EQ(Db_NextId(1, DBT_POINT, 4, 1, 60, 1), 1);  // free downward crosses into the previous page
     EXPECT_EQ(Db_NextId(1, DBT_POINT, 3, 1, 50, 1), 61);
-    EXPECT_EQ(Db_NextId(1, DBT_POINT, 3, 1, 2, 1), 61);   // page 1..49 is full from 2: on into the next page
+    EXPECT_EQ(Db_NextId(1, DBT_POINT, 3, 1, 2, 1), 61);  // page 1..49 is full from 2: on into the next page
     EXPECT_EQ(Db_NextId(0, DBT_POINT, 2, 1, 50, 1), 49);
     EXPECT_EQ(Db_NextId(0, DBT_POINT, 1, 1, 60, 1), ID_NONE_UP);
     EXPECT_EQ(Db_NextId(0, DBT_POINT, 3, 1, -5, 1), 2);
     EXPECT_EQ(Db_NextId(1, DBT_POINT, 4, 1, ID_MAX + 5, 1), ID_MAX);
 }
 
-TEST_F(DbTest, SearchesWithAStep) {
+TEST_F(DbTest, SearchesWithAStep)
+{
     Create();
     std::vector<uint8_t> rec(72, 1);
     for (int32_t id : {10, 20, 30, 1000, 5000}) ASSERT_TRUE(Write(DBT_NODE, 1, id, rec.data()));
     struct Case {
         int32_t free, mode, id, step, want;
     } cases[] = {
-        {0, 1, 0, 10, 10},     {0, 3, 10, 10, 10},   {0, 1, 10, 10, 20},      {0, 1, 30, 10, 1000},
-        {0, 1, 30, 11, ID_NONE_UP}, {0, 1, 30, 7, 5000}, {0, 1, 30, 970, 1000}, {0, 2, 1000, 10, 30}, {0, 4, 5000, 1000, 5000},
-        {0, 2, 5000, 2500, ID_NONE_DOWN}, {1, 1, 0, 10, 40}, {1, 3, 10, 10, 40}, {1, 2, 30, 10, 0},
-        {1, 4, 40, 10, 40},    {0, 3, 10, -10, 10}, {0, 3, ID_MAX - 1, 5, ID_NONE_UP},
+        {0, 1, 0, 10, 10},          {0, 3, 10, 10, 10},
+        {0, 1, 10, 10, 20},         {0, 1, 30, 10, 1000},
+        {0, 1, 30, 11, ID_NONE_UP}, {0, 1, 30, 7, 5000},
+        {0, 1, 30, 970, 1000},      {0, 2, 1000, 10, 30},
+        {0, 4, 5000, 1000, 5000},   {0, 2, 5000, 2500, ID_NONE_DOWN},
+        {1, 1, 0, 10, 40},          {1, 3, 10, 10, 40},
+        {1, 2, 30, 10, 0},          {1, 4, 40, 10, 40},
+        {0, 3, 10, -10, 10},        {0, 3, ID_MAX - 1, 5, ID_NONE_UP},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Db_NextId(c.free, DBT_NODE, c.mode, 1, c.id, c.step), c.want)
@@ -209,7 +219,8 @@ TEST_F(DbTest, SearchesWithAStep) {
     EXPECT_FALSE(Db_FindIdInRange(2, DBT_NODE, 1, 1, 5, 1, &found));
 }
 
-TEST_F(DbTest, SetSearchesAndSetOperations) {
+TEST_F(DbTest, SetSearchesAndSetOperations)
+{
     Create();
     std::vector<uint8_t> rec(16, 3), got;
     for (int32_t set : {5, 6, 8}) ASSERT_TRUE(Write(DBT_CONSTRAINT, set, 1, rec.data()));
@@ -242,13 +253,14 @@ TEST_F(DbTest, SetSearchesAndSetOperations) {
     EXPECT_EQ(g_db.types[DBT_CONSTRAINT].setCursor, 0);
 }
 
-TEST_F(DbTest, DeletesAndEmptiedPages) {
+TEST_F(DbTest, DeletesAndEmptiedPages)
+{
     Create();
     Db_SetTracking(true, false);  // no change-log pages among the counted ones
     std::vector<uint8_t> rec(72, 7), got;
     EXPECT_FALSE(Delete(DBT_NODE, 1, 3));  // no page
     ASSERT_TRUE(Write(DBT_NODE, 1, 2, rec.data()));
-    EXPECT_TRUE(Delete(DBT_NODE, 1, 3));   // page exists, slot free
+    EXPECT_TRUE(Delete(DBT_NODE, 1, 3));  // page exists, slot free
     EXPECT_TRUE(Delete(DBT_NODE, 1, 2));
     EXPECT_EQ(Db_PageCount(), 1);
     EXPECT_EQ(g_db.header->freePageHead, 0);  // the emptied page went back
@@ -274,7 +286,8 @@ TEST_F(DbTest, DeletesAndEmptiedPages) {
     EXPECT_FALSE(Db_RecordExists(DBT_CSYS, 1, 3));
 }
 
-TEST_F(DbTest, HeaderStatisticsFollowWritesAndDeletes) {
+TEST_F(DbTest, HeaderStatisticsFollowWritesAndDeletes)
+{
     Create();
     ModelHeader* h = Db_Header();
     std::vector<uint8_t> rec(600, 0);
@@ -318,7 +331,8 @@ TEST_F(DbTest, HeaderStatisticsFollowWritesAndDeletes) {
     EXPECT_TRUE(Db_RecordExists(DBT_POINT, 2, 50));
 }
 
-TEST_F(DbTest, ChangeLogRecordsStoredEntities) {
+TEST_F(DbTest, ChangeLogRecordsStoredEntities)
+{
     Create();
     std::vector<uint8_t> rec(80, 0), list(16, 0);
     ASSERT_TRUE(Write(DBT_POINT, 1, 5, rec.data()));
@@ -360,7 +374,8 @@ TEST_F(DbTest, ChangeLogRecordsStoredEntities) {
     EXPECT_EQ(Db_ChangeNumber(), 1);
 }
 
-TEST_F(DbTest, ReferenceCountersDecideDeletion) {
+TEST_F(DbTest, ReferenceCountersDecideDeletion)
+{
     Create();
     std::vector<uint8_t> rec(1960, 0);
     ASSERT_TRUE(Write(DBT_MATERIAL, 1, 1, rec.data()));
@@ -404,7 +419,8 @@ TEST_F(DbTest, ReferenceCountersDecideDeletion) {
     EXPECT_FALSE(Db_RecordExists(DBT_CSYS, 1, 3));
 }
 
-TEST_F(DbTest, EnsureLayerCreatesNamedLayers) {
+TEST_F(DbTest, EnsureLayerCreatesNamedLayers)
+{
     Create();
     Db_Header()->defaultColor[DBT_LAYER] = 124;
     ASSERT_TRUE(Db_EnsureLayer(1));

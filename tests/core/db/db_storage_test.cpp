@@ -10,7 +10,8 @@
 
 namespace {
 
-std::string RunPython(const std::string& script, const std::string& arg) {
+std::string RunPython(const std::string& script, const std::string& arg)
+{
     std::string cmd = "/usr/bin/python3 -c '" + script + "' '" + arg + "' 2>&1";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
@@ -22,7 +23,8 @@ std::string RunPython(const std::string& script, const std::string& arg) {
 }
 
 // Rewrites one stream of a closed model file through the compound-file layer.
-void EditStream(const std::string& path, const char* name, const std::function<void(CfbStream*)>& edit) {
+void EditStream(const std::string& path, const char* name, const std::function<void(CfbStream*)>& edit)
+{
     CfbStorage* root = nullptr;
     CfbStorage* sub = nullptr;
     CfbStream* s = nullptr;
@@ -37,7 +39,8 @@ void EditStream(const std::string& path, const char* name, const std::function<v
 
 }  // namespace
 
-TEST_F(DbTest, NewModelHeaderValues) {
+TEST_F(DbTest, NewModelHeaderValues)
+{
     Create();
     const ModelHeader* h = Db_Header();
     EXPECT_EQ(h->version, 7.1);
@@ -54,25 +57,26 @@ TEST_F(DbTest, NewModelHeaderValues) {
 
 // An independent reader of the compound-file format finds the three streams with their sizes and
 // the version at the start of the header.
-TEST_F(DbTest, ModelFileIsACompoundFileOthersCanRead) {
+TEST_F(DbTest, ModelFileIsACompoundFileOthersCanRead)
+{
     Create();
     Db_SetTracking(true, false);  // pages of the change log would shift the page numbers
     std::vector<uint8_t> rec(72, 5);
     for (int32_t id = 1; id <= 200; id++) ASSERT_TRUE(Write(DBT_NODE, 1, id, rec.data()));
     ASSERT_TRUE(ModelDirect_Close(true));
-    const char* script =
-        "import olefile,struct,sys\n"
-        "f=olefile.OleFileIO(sys.argv[1])\n"
-        "d=f.openstream(\"Mod00000/DBInfo\").read()\n"
-        "print(len(d), struct.unpack(\"<d\",d[:8])[0], struct.unpack(\"<ii\",d[4816:4824]))\n"
-        "print(f.get_size(\"Mod00000/DBDir\"), f.get_size(\"Mod00000/DBData\"))\n";
+    const char* script = "import olefile,struct,sys\n"
+                         "f=olefile.OleFileIO(sys.argv[1])\n"
+                         "d=f.openstream(\"Mod00000/DBInfo\").read()\n"
+                         "print(len(d), struct.unpack(\"<d\",d[:8])[0], struct.unpack(\"<ii\",d[4816:4824]))\n"
+                         "print(f.get_size(\"Mod00000/DBDir\"), f.get_size(\"Mod00000/DBData\"))\n";
     std::string out = RunPython(script, path);
     // 200 nodes: 4 pages of 54; one set node besides node 0.
     EXPECT_EQ(out, "4840 7.1 (2, 4)\n" + std::to_string(1024 + 2 * 24 + 4 * 16) + " 16384\n");
     EXPECT_EQ(Db_ReadStorageVersion(path.c_str()), 7.1);
 }
 
-TEST_F(DbTest, StorageVersionOfOtherFilesIsZero) {
+TEST_F(DbTest, StorageVersionOfOtherFilesIsZero)
+{
     std::string text = dir + "/plain.txt";
     std::ofstream(text) << "not a compound file at all, but long enough to be looked at";
     EXPECT_EQ(Db_ReadStorageVersion(text.c_str()), 0);
@@ -91,7 +95,8 @@ TEST_F(DbTest, StorageVersionOfOtherFilesIsZero) {
     EXPECT_EQ(Db_ReadStorageVersion(path.c_str()), 0);
 }
 
-TEST_F(DbTest, EmptyModelDirectoryHoldsOnlyTheTypeTableAndNodeZero) {
+TEST_F(DbTest, EmptyModelDirectoryHoldsOnlyTheTypeTableAndNodeZero)
+{
     Create();
     ASSERT_TRUE(ModelDirect_Close(true));
     std::string out = RunPython(
@@ -105,7 +110,8 @@ TEST_F(DbTest, EmptyModelDirectoryHoldsOnlyTheTypeTableAndNodeZero) {
     EXPECT_EQ(g_db.pageCap, 10000);
 }
 
-TEST_F(DbTest, DirectoryListsStaySortedAndFreeNodesAreReused) {
+TEST_F(DbTest, DirectoryListsStaySortedAndFreeNodesAreReused)
+{
     Db_SetRecordSize(120, 390, nullptr);  // 10 records per page
     Create();
     Db_SetTracking(true, false);  // pages of the change log would shift the page numbers
@@ -143,7 +149,8 @@ TEST_F(DbTest, DirectoryListsStaySortedAndFreeNodesAreReused) {
 }
 
 // Enough sets and pages to grow both node arrays and the block lookup, kept across a reopen.
-TEST_F(DbTest, DirectoryGrowsBeyondItsFirstCapacity) {
+TEST_F(DbTest, DirectoryGrowsBeyondItsFirstCapacity)
+{
     Create(20);
     std::vector<uint8_t> rec(3840, 0);
     for (int32_t id = 1; id <= 10100; id++) {
@@ -166,13 +173,14 @@ TEST_F(DbTest, DirectoryGrowsBeyondItsFirstCapacity) {
     EXPECT_EQ(Walk(DBT_BOUNDARY, 1).size(), 10100u);
 }
 
-TEST_F(DbTest, CacheSizeFromSettings) {
+TEST_F(DbTest, CacheSizeFromSettings)
+{
     struct Case {
         int32_t maxPages, perPage;
         uint64_t memory;
         int32_t blocks;
     } cases[] = {
-        {-10, 1, 256ull << 20, 6553}, {-1, 1, 16ull << 20, 40}, {-1, 1, 1ull << 20, 5}, {20000, 1, 0, 15000},
+        {-10, 1, 256ull << 20, 6553}, {-1, 1, 16ull << 20, 40},     {-1, 1, 1ull << 20, 5}, {20000, 1, 0, 15000},
         {5000, 1, 0, 5000},           {-10, 4, 256ull << 20, 1638}, {0, 1, 0, 1},
     };
     for (const Case& c : cases) {
@@ -184,7 +192,8 @@ TEST_F(DbTest, CacheSizeFromSettings) {
     }
 }
 
-TEST_F(DbTest, OldestBlockIsEvictedFirst) {
+TEST_F(DbTest, OldestBlockIsEvictedFirst)
+{
     Create(2);
     Db_SetTracking(true, false);  // pages of the change log would shift the page numbers
     std::vector<uint8_t> rec(3840, 1);
@@ -205,7 +214,8 @@ TEST_F(DbTest, OldestBlockIsEvictedFirst) {
     EXPECT_EQ(g_db.blockCount, 2);
 }
 
-TEST_F(DbTest, BlocksOfFourPagesExtendAndLoadTheStreamWhole) {
+TEST_F(DbTest, BlocksOfFourPagesExtendAndLoadTheStreamWhole)
+{
     Create(5000, 4);
     Db_SetTracking(true, false);  // pages of the change log would shift the page numbers
     std::vector<uint8_t> rec(3840, 2);
@@ -225,7 +235,8 @@ TEST_F(DbTest, BlocksOfFourPagesExtendAndLoadTheStreamWhole) {
     EXPECT_EQ(g_db.lookup[3] >> 16, DB_NO_BLOCK);
 }
 
-TEST_F(DbTest, DirectIndexCoversTheConfiguredSpan) {
+TEST_F(DbTest, DirectIndexCoversTheConfiguredSpan)
+{
     Create();
     std::vector<uint8_t> rec(72, 4), got;
     ASSERT_TRUE(Write(DBT_NODE, 1, 1, rec.data()));
@@ -250,7 +261,8 @@ TEST_F(DbTest, DirectIndexCoversTheConfiguredSpan) {
     EXPECT_EQ(d.pages, nullptr);
 }
 
-TEST_F(DbTest, SaveTimeNeverGoesBack) {
+TEST_F(DbTest, SaveTimeNeverGoesBack)
+{
     Create();
     uint32_t future = (uint32_t)time(nullptr) + 1000000;
     Db_Header()->saveTime = future;
@@ -262,7 +274,8 @@ TEST_F(DbTest, SaveTimeNeverGoesBack) {
 }
 
 // Damaged model files are refused with the database's messages, never walked into a crash.
-TEST_F(DbTest, DamagedFilesAreRefused) {
+TEST_F(DbTest, DamagedFilesAreRefused)
+{
     struct Case {
         const char* what;
         std::function<void(const std::string&)> damage;
@@ -347,7 +360,8 @@ TEST_F(DbTest, DamagedFilesAreRefused) {
 }
 
 // Garbage in the data pages is not trusted as a structure: reads and walks stay inside the pages.
-TEST_F(DbTest, GarbageDataPagesDoNotCrash) {
+TEST_F(DbTest, GarbageDataPagesDoNotCrash)
+{
     Create();
     std::vector<uint8_t> rec(232, 3), got;
     for (int32_t id = 1; id <= 100; id++) ASSERT_TRUE(Write(DBT_ELEMENT, 1, id, rec.data()));
@@ -368,7 +382,8 @@ TEST_F(DbTest, GarbageDataPagesDoNotCrash) {
 
 namespace {
 int g_failAfter = 0;
-bool FailWrites(int32_t op, const char*, uint64_t, size_t) {
+bool FailWrites(int32_t op, const char*, uint64_t, size_t)
+{
     if (op == CFB_IO_READ) return true;
     return g_failAfter-- > 0;
 }
@@ -377,7 +392,8 @@ bool FailReads(int32_t op, const char*, uint64_t, size_t) { return op != CFB_IO_
 
 // A write that needs a new page when the scratch file cannot grow takes the fatal path: the user
 // is told, the write fails, the model goes on read-only and the scratch file is kept.
-TEST_F(DbTest, FailedWriteOfTheScratchFileTakesTheFatalPath) {
+TEST_F(DbTest, FailedWriteOfTheScratchFileTakesTheFatalPath)
+{
     Create(2);
     Db_SetTracking(true, false);  // pages of the change log would shift the page numbers
     std::vector<uint8_t> rec(3840, 6), got;
@@ -410,7 +426,8 @@ TEST_F(DbTest, FailedWriteOfTheScratchFileTakesTheFatalPath) {
     EXPECT_EQ(Walk(DBT_BOUNDARY, 1), (std::vector<int32_t>{1, 2, 3}));
 }
 
-TEST_F(DbTest, FailedReadMakesTheRecordMissing) {
+TEST_F(DbTest, FailedReadMakesTheRecordMissing)
+{
     Create(2);
     Db_SetTracking(true, false);  // pages of the change log would shift the page numbers
     std::vector<uint8_t> rec(3840, 6), got;
@@ -429,15 +446,16 @@ TEST_F(DbTest, FailedReadMakesTheRecordMissing) {
 
 // A freed page's image stays in its cache block with its old header; it must never be taken for
 // the live page of the same IDs, which now lives in another page of the group.
-TEST_F(DbTest, StaleImageOfAFreedPageIsNotTakenForTheLivePage) {
+TEST_F(DbTest, StaleImageOfAFreedPageIsNotTakenForTheLivePage)
+{
     Create(5000, 4);
     Db_SetTracking(true, false);
     std::vector<uint8_t> a(3840, 0xA1), b(3840, 0xB2), got;
     for (int32_t id = 1; id <= 4; id++) ASSERT_TRUE(Write(DBT_BOUNDARY, 1, id, a.data()));  // pages 0..3
-    ASSERT_TRUE(Delete(DBT_BOUNDARY, 1, 1));  // frees page 0
-    ASSERT_TRUE(Delete(DBT_BOUNDARY, 1, 2));  // frees page 1, the head of the free list
+    ASSERT_TRUE(Delete(DBT_BOUNDARY, 1, 1));                                                // frees page 0
+    ASSERT_TRUE(Delete(DBT_BOUNDARY, 1, 2));           // frees page 1, the head of the free list
     ASSERT_TRUE(Write(DBT_BOUNDARY, 1, 1, b.data()));  // ID 1 now lives in page 1
-    g_db.types[DBT_BOUNDARY].cacheSlot = 0;  // the hint points at page 0's stale image
+    g_db.types[DBT_BOUNDARY].cacheSlot = 0;            // the hint points at page 0's stale image
     ASSERT_TRUE(Read(DBT_BOUNDARY, 1, 1, &got));
     EXPECT_EQ(got, b);
     g_db.types[DBT_BOUNDARY].cacheSlot = 0;
@@ -449,7 +467,8 @@ TEST_F(DbTest, StaleImageOfAFreedPageIsNotTakenForTheLivePage) {
 }
 
 // A block whose write-back fails keeps its pages: the change is not lost to the older disk copy.
-TEST_F(DbTest, FailedWriteBackKeepsTheChangedPage) {
+TEST_F(DbTest, FailedWriteBackKeepsTheChangedPage)
+{
     Create(2);
     Db_SetTracking(true, false);
     std::vector<uint8_t> a(3840, 0x11), b(3840, 0x22), got;

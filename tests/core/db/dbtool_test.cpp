@@ -8,7 +8,8 @@
 
 namespace {
 
-std::string RunTool(const std::string& cmd, int* status) {
+std::string RunTool(const std::string& cmd, int* status)
+{
     std::string out;
     FILE* p = popen((cmd + " 2>&1").c_str(), "r");
     if (!p) return out;
@@ -20,7 +21,8 @@ std::string RunTool(const std::string& cmd, int* status) {
 
 }  // namespace
 
-TEST(DbTool, CreatesFillsAndDumpsAModel) {
+TEST(DbTool, CreatesFillsAndDumpsAModel)
+{
     std::string tool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
     struct stat st;
     if (stat(tool.c_str(), &st) != 0) GTEST_SKIP() << "dbtool is not built";
@@ -52,8 +54,9 @@ TEST(DbTool, CreatesFillsAndDumpsAModel) {
     RunTool(env + tool + " save " + tmpl + "/missing.mod", &status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
     // Bad requests are refused with a usage line or a message, never a crash.
-    for (const std::string& bad : {std::string(" fill ") + model + " bricks 3", std::string(" fill ") + model + " nodes -4",
-                                   std::string(" dump ") + tmpl + "/missing.mod", std::string(" frobnicate")}) {
+    for (const std::string& bad :
+         {std::string(" fill ") + model + " bricks 3", std::string(" fill ") + model + " nodes -4",
+          std::string(" dump ") + tmpl + "/missing.mod", std::string(" frobnicate")}) {
         RunTool(tool + bad, &status);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << bad;
     }

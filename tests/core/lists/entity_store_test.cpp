@@ -24,7 +24,8 @@ namespace {
 
 class EntityStoreTest : public ListsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ListsTest::SetUp();
         ModelHeader* h = Db_Header();
         for (int32_t t = 0; t < MODEL_HEADER_TYPES; ++t) {
@@ -38,15 +39,16 @@ protected:
         h->nodeKind = 2;
         for (int i = 0; i < 6; ++i) h->nodePermConstraint[i] = static_cast<uint8_t>(i & 1);
     }
-    static int32_t Counter(int32_t type, int32_t id, int32_t counter) {
+    static int32_t Counter(int32_t type, int32_t id, int32_t counter)
+    {
         int32_t c[7] = {};
         Db_AccessRecord(DB_OP_READ, type, 0, 1, &id, c, sizeof c);
         return c[counter];
     }
 };
 
-template <typename T>
-uint32_t At(const std::vector<uint8_t>& b, size_t offset) {
+template <typename T> uint32_t At(const std::vector<uint8_t>& b, size_t offset)
+{
     T v;
     memcpy(&v, b.data() + offset, sizeof v);
     return static_cast<uint32_t>(v);
@@ -54,14 +56,15 @@ uint32_t At(const std::vector<uint8_t>& b, size_t offset) {
 
 struct DefaultCase {
     int32_t type;
-    size_t colorAt;     // 16-bit colour
-    int32_t colorOf;    // the type whose default colour it takes
-    size_t layerAt;     // 32-bit layer
-    int32_t kindAt;     // -1 none; else sub-kind offset
+    size_t colorAt;   // 16-bit colour
+    int32_t colorOf;  // the type whose default colour it takes
+    size_t layerAt;   // 32-bit layer
+    int32_t kindAt;   // -1 none; else sub-kind offset
     bool kindByte;
 };
 
-TEST_F(EntityStoreTest, InitRecordFillsColourLayerAndKindOfEveryType) {
+TEST_F(EntityStoreTest, InitRecordFillsColourLayerAndKindOfEveryType)
+{
     const DefaultCase cases[] = {
         {DBT_POINT, offsetof(PointRecord, color), DBT_POINT, offsetof(PointRecord, layer), -1, false},
         {DBT_CURVE, offsetof(CurveRecord, color), DBT_CURVE, offsetof(CurveRecord, layer), 160, false},
@@ -95,7 +98,8 @@ TEST_F(EntityStoreTest, InitRecordFillsColourLayerAndKindOfEveryType) {
     }
 }
 
-TEST_F(EntityStoreTest, InitRecordFillsReferencesAndMarkers) {
+TEST_F(EntityStoreTest, InitRecordFillsReferencesAndMarkers)
+{
     PointRecord p;
     Ent_InitRecord(DBT_POINT, &p);
     EXPECT_EQ(p.defCsys, 4);
@@ -103,7 +107,7 @@ TEST_F(EntityStoreTest, InitRecordFillsReferencesAndMarkers) {
     Ent_InitRecord(DBT_NODE, &n);
     EXPECT_EQ(n.defCsys, 4);
     EXPECT_EQ(n.outCsys, 5);
-    EXPECT_EQ(n.nodeKind, 0);   // only a brand-new node takes kind and flags
+    EXPECT_EQ(n.nodeKind, 0);  // only a brand-new node takes kind and flags
     EXPECT_EQ(n.permConstraint[1], 0);
     Ent_InitNewRecord(DBT_NODE, &n);
     EXPECT_EQ(n.nodeKind, 2);
@@ -139,7 +143,8 @@ TEST_F(EntityStoreTest, InitRecordFillsReferencesAndMarkers) {
     EXPECT_EQ(bits, std::vector<uint8_t>(4, 0));
 }
 
-TEST_F(EntityStoreTest, InitCurveMakesItsKindTheDefault) {
+TEST_F(EntityStoreTest, InitCurveMakesItsKindTheDefault)
+{
     CurveRecord c;
     Ent_InitCurve(&c, CURVE_SPLINE, 1, 2, 3, 4, 0);
     EXPECT_EQ(c.kind, CURVE_SPLINE);
@@ -147,7 +152,8 @@ TEST_F(EntityStoreTest, InitCurveMakesItsKindTheDefault) {
     EXPECT_EQ(Db_Header()->defaultSubKind[DBT_CURVE], CURVE_SPLINE);
 }
 
-TEST_F(EntityStoreTest, StorePointRaisesCsysAndPropertyCounters) {
+TEST_F(EntityStoreTest, StorePointRaisesCsysAndPropertyCounters)
+{
     Make(DBT_CSYS, {4});
     Make(DBT_PROPERTY, {9});
     PointRecord p;
@@ -167,11 +173,12 @@ TEST_F(EntityStoreTest, StorePointRaisesCsysAndPropertyCounters) {
     EXPECT_EQ(Db_Header()->lastPosition[2], 3.0);
     EXPECT_EQ(Counter(DBT_CSYS, 4, 5), 1);
 
-    EXPECT_FALSE(Ent_StorePoint(0, &q, false, false));   // a failed write raises nothing
+    EXPECT_FALSE(Ent_StorePoint(0, &q, false, false));  // a failed write raises nothing
     EXPECT_EQ(Counter(DBT_CSYS, 4, 5), 1);
 }
 
-TEST_F(EntityStoreTest, StoreNodeRaisesBothCoordinateSystems) {
+TEST_F(EntityStoreTest, StoreNodeRaisesBothCoordinateSystems)
+{
     Make(DBT_CSYS, {4, 5});
     NodeRecord n;
     Ent_InitNewRecord(DBT_NODE, &n);
@@ -185,7 +192,8 @@ TEST_F(EntityStoreTest, StoreNodeRaisesBothCoordinateSystems) {
     EXPECT_EQ(memcmp(&back, &n, sizeof n), 0);
 }
 
-TEST_F(EntityStoreTest, StoreCurveCountsItsPointsAndReleaseUndoesIt) {
+TEST_F(EntityStoreTest, StoreCurveCountsItsPointsAndReleaseUndoesIt)
+{
     Make(DBT_POINT, {1, 2, 3});
     Make(DBT_PROPERTY, {6});
     CurveRecord c;
@@ -227,7 +235,8 @@ struct Grown {
     static void Add(int32_t) { ++sketched; }
 };
 
-TEST_F(EntityStoreTest, StoresCallTheInstalledNeighbours) {
+TEST_F(EntityStoreTest, StoresCallTheInstalledNeighbours)
+{
     Grown::calls = Grown::sketched = 0;
     EntNeighbours n{&Grown::Grow, &Grown::Open, &Grown::Add, nullptr};
     Ent_SetNeighbours(&n);
@@ -237,7 +246,8 @@ TEST_F(EntityStoreTest, StoresCallTheInstalledNeighbours) {
     EXPECT_EQ(Grown::sketched, 1);
 }
 
-TEST_F(EntityStoreTest, CreateLineStoresTwoPointsAndALine) {
+TEST_F(EntityStoreTest, CreateLineStoresTwoPointsAndALine)
+{
     Db_Header()->activeId[DBT_CSYS] = 0;
     ASSERT_TRUE(Ent_CreateLine(0, 0, 0, 0, 0, 1, true));
     EXPECT_EQ(Used(DBT_POINT, 1), (std::vector<int32_t>{1, 2}));
@@ -251,7 +261,8 @@ TEST_F(EntityStoreTest, CreateLineStoresTwoPointsAndALine) {
 }
 
 // A zero-length line is refused whether or not the caller announces it.
-TEST_F(EntityStoreTest, ZeroLengthLineIsNeverStored) {
+TEST_F(EntityStoreTest, ZeroLengthLineIsNeverStored)
+{
     for (bool announce : {true, false}) {
         int32_t errors = Msg_ErrorsPrinted();
         EXPECT_FALSE(Ent_CreateLine(0, 0, 0, 0, 0, 1e-16, announce));
@@ -262,7 +273,8 @@ TEST_F(EntityStoreTest, ZeroLengthLineIsNeverStored) {
     EXPECT_TRUE(Used(DBT_CURVE, 1).empty());
 }
 
-TEST_F(EntityStoreTest, ArcStoresItsThirdAndFourthPositionsSwapped) {
+TEST_F(EntityStoreTest, ArcStoresItsThirdAndFourthPositionsSwapped)
+{
     Db_Header()->activeId[DBT_CSYS] = 0;
     const double p1[3] = {0, 0, 0}, p2[3] = {1, 0, 0}, p3[3] = {0, 1, 0}, p4[3] = {0.7, 0.7, 0};
     ASSERT_TRUE(Ent_CreateArc(p1, p2, p3, p4, false));
@@ -273,9 +285,9 @@ TEST_F(EntityStoreTest, ArcStoresItsThirdAndFourthPositionsSwapped) {
     EXPECT_EQ(c.point[3], 4);
     PointRecord p;
     ASSERT_TRUE(Get(DBT_POINT, 1, 3, &p));
-    EXPECT_EQ(p.x, 0.7);   // point 3 holds p4
+    EXPECT_EQ(p.x, 0.7);  // point 3 holds p4
     ASSERT_TRUE(Get(DBT_POINT, 1, 4, &p));
-    EXPECT_EQ(p.y, 1.0);   // point 4 holds p3
+    EXPECT_EQ(p.y, 1.0);  // point 4 holds p3
 
     const double q5[3] = {0, -1, 0};
     ASSERT_TRUE(Ent_CreateCircle(p1, p2, p3, p4, q5, false));

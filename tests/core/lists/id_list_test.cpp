@@ -12,13 +12,15 @@ using IdListIds = std::vector<int32_t>;
 
 class IdListTest : public ListsTest {};
 
-IdBitsRecord Bits(int32_t set, int32_t k) {
+IdBitsRecord Bits(int32_t set, int32_t k)
+{
     IdBitsRecord r;
     ListsTest::Get(DBT_ID_BITS, set, k, &r);
     return r;
 }
 
-TEST_F(IdListTest, BitsOfFifteenAndSixteenLieInTwoRecords) {
+TEST_F(IdListTest, BitsOfFifteenAndSixteenLieInTwoRecords)
+{
     ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 1, 15));
     ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 1, 16));
     EXPECT_EQ(Bits(1, 1).member, 0x0001);
@@ -29,13 +31,14 @@ TEST_F(IdListTest, BitsOfFifteenAndSixteenLieInTwoRecords) {
     EXPECT_FALSE(IdList_Contains(DBT_ID_BITS, 1, 17));
 }
 
-TEST_F(IdListTest, ExclusionMarkLastsUntilCounted) {
+TEST_F(IdListTest, ExclusionMarkLastsUntilCounted)
+{
     ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 1, 20));
     ASSERT_TRUE(IdList_Exclude(DBT_ID_BITS, 1, 20));
-    EXPECT_TRUE(IdList_Add(DBT_ID_BITS, 1, 20));          // refused, but no failure
+    EXPECT_TRUE(IdList_Add(DBT_ID_BITS, 1, 20));  // refused, but no failure
     EXPECT_FALSE(IdList_Contains(DBT_ID_BITS, 1, 20));
     EXPECT_TRUE(IdList_Remove(DBT_ID_BITS, 1, 20));
-    EXPECT_EQ(Bits(1, 2).exclude, 0x8000 >> 4);           // the mark stays after a remove
+    EXPECT_EQ(Bits(1, 2).exclude, 0x8000 >> 4);  // the mark stays after a remove
 
     ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 1, 21));
     EXPECT_EQ(IdList_Count(DBT_ID_BITS, 1, DBT_NODE, false), 1);
@@ -44,17 +47,19 @@ TEST_F(IdListTest, ExclusionMarkLastsUntilCounted) {
     EXPECT_EQ(Members(DBT_ID_BITS, 1), (IdListIds{20, 21}));
 }
 
-TEST_F(IdListTest, RemovingLastMemberDeletesOnlyAnUnmarkedRecord) {
-    ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 1, 33));       // record 3
-    ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 1, 49));       // record 4
-    ASSERT_TRUE(IdList_Exclude(DBT_ID_BITS, 1, 50));   // record 4 carries a mark
+TEST_F(IdListTest, RemovingLastMemberDeletesOnlyAnUnmarkedRecord)
+{
+    ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 1, 33));      // record 3
+    ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 1, 49));      // record 4
+    ASSERT_TRUE(IdList_Exclude(DBT_ID_BITS, 1, 50));  // record 4 carries a mark
     ASSERT_TRUE(IdList_Remove(DBT_ID_BITS, 1, 33));
     ASSERT_TRUE(IdList_Remove(DBT_ID_BITS, 1, 49));
     EXPECT_EQ(Used(DBT_ID_BITS, 1), (IdListIds{4}));
     EXPECT_FALSE(IdList_Remove(DBT_ID_BITS, 1, 100));  // no record there
 }
 
-TEST_F(IdListTest, WalkNeverReturnsIdZeroNorTheReservationMarker) {
+TEST_F(IdListTest, WalkNeverReturnsIdZeroNorTheReservationMarker)
+{
     ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 1, 0));
     EXPECT_EQ(IdList_Next(DBT_ID_BITS, 1, -1), ID_NONE_UP);
     ASSERT_TRUE(IdList_Reserve(DBT_ID_BITS, 1));
@@ -63,7 +68,8 @@ TEST_F(IdListTest, WalkNeverReturnsIdZeroNorTheReservationMarker) {
     EXPECT_EQ(Members(DBT_ID_BITS, 1), (IdListIds{99999999}));
 }
 
-TEST_F(IdListTest, ReservedEmptyListHoldsItsSetUntilCounted) {
+TEST_F(IdListTest, ReservedEmptyListHoldsItsSetUntilCounted)
+{
     ASSERT_TRUE(IdList_Reserve(DBT_ID_BITS, 1));
     EXPECT_EQ(Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1), 2);
     EXPECT_EQ(IdList_Count(DBT_ID_BITS, 1, DBT_NODE, false), 0);
@@ -71,14 +77,16 @@ TEST_F(IdListTest, ReservedEmptyListHoldsItsSetUntilCounted) {
     EXPECT_TRUE(Used(DBT_ID_BITS, 1).empty());
 }
 
-TEST_F(IdListTest, CountPrintsTheSelection) {
+TEST_F(IdListTest, CountPrintsTheSelection)
+{
     for (int32_t id : {3, 4, 5}) ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 2, id));
     EXPECT_EQ(IdList_Count(DBT_ID_BITS, 2, DBT_NODE, true), 3);
     EXPECT_NE(LastLine().find("3 "), std::string::npos) << LastLine();
     EXPECT_NE(LastLine().find("Selected..."), std::string::npos) << LastLine();
 }
 
-TEST_F(IdListTest, SetOperationsKeepExclusionMarks) {
+TEST_F(IdListTest, SetOperationsKeepExclusionMarks)
+{
     for (int32_t id : {1, 2, 3, 40}) ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 1, id));
     ASSERT_TRUE(IdList_Exclude(DBT_ID_BITS, 2, 2));
     ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 2, 7));
@@ -87,7 +95,7 @@ TEST_F(IdListTest, SetOperationsKeepExclusionMarks) {
 
     ASSERT_TRUE(IdList_Assign(DBT_ID_BITS, 1, 3));
     EXPECT_EQ(Members(DBT_ID_BITS, 3), (IdListIds{1, 2, 3, 40}));
-    ASSERT_TRUE(IdList_Assign(DBT_ID_BITS, 3, 3));   // onto itself: nothing lost
+    ASSERT_TRUE(IdList_Assign(DBT_ID_BITS, 3, 3));  // onto itself: nothing lost
     EXPECT_EQ(Members(DBT_ID_BITS, 3), (IdListIds{1, 2, 3, 40}));
 
     EXPECT_EQ(IdList_FirstCommon(DBT_ID_BITS, 2, 3), 1);
@@ -100,7 +108,8 @@ TEST_F(IdListTest, SetOperationsKeepExclusionMarks) {
     EXPECT_EQ(Members(DBT_ID_BITS, 4), (IdListIds{5, 6, 900}));
 }
 
-std::vector<IdRangeRecord> Ranges(int32_t type, int32_t set) {
+std::vector<IdRangeRecord> Ranges(int32_t type, int32_t set)
+{
     std::vector<IdRangeRecord> out;
     for (int32_t id : ListsTest::Used(type, set)) {
         IdRangeRecord r;
@@ -110,7 +119,8 @@ std::vector<IdRangeRecord> Ranges(int32_t type, int32_t set) {
     return out;
 }
 
-TEST_F(IdListTest, BitSetsBecomeRunsOfRanges) {
+TEST_F(IdListTest, BitSetsBecomeRunsOfRanges)
+{
     for (int32_t id : {2, 3, 4, 9, 15, 16}) ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 1, id));
     ASSERT_TRUE(IdList_Exclude(DBT_ID_BITS, 1, 10));
     ASSERT_TRUE(IdList_Exclude(DBT_ID_BITS, 1, 11));
@@ -120,7 +130,7 @@ TEST_F(IdListTest, BitSetsBecomeRunsOfRanges) {
     EXPECT_EQ(r[0].from, 2);
     EXPECT_EQ(r[0].to, 4);
     EXPECT_EQ(r[1].from, 9);
-    EXPECT_EQ(r[1].to, 0);   // a run of one
+    EXPECT_EQ(r[1].to, 0);  // a run of one
     EXPECT_EQ(r[2].from, 15);
     EXPECT_EQ(r[2].to, 16);
     EXPECT_EQ(r[2].step, 1);
@@ -148,12 +158,13 @@ TEST_F(IdListTest, BitSetsBecomeRunsOfRanges) {
 struct EvalCase {
     const char* name;
     std::vector<IdRangeRecord> ranges;
-    IdListIds order;   // the selected IDs in entry order
+    IdListIds order;  // the selected IDs in entry order
 };
 
 class EvalTest : public ListsTest, public ::testing::WithParamInterface<EvalCase> {};
 
-TEST_P(EvalTest, RangesSelectExistingNodesInEntryOrder) {
+TEST_P(EvalTest, RangesSelectExistingNodesInEntryOrder)
+{
     Make(DBT_NODE, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     int32_t id = -1;
     for (const IdRangeRecord& r : GetParam().ranges) {
@@ -168,7 +179,7 @@ TEST_P(EvalTest, RangesSelectExistingNodesInEntryOrder) {
         got.push_back(rec.entity);
     }
     EXPECT_EQ(got, GetParam().order);
-    EXPECT_TRUE(Used(DBT_ID_ORDER, 6).empty());   // the scratch set is gone
+    EXPECT_TRUE(Used(DBT_ID_ORDER, 6).empty());  // the scratch set is gone
 
     ASSERT_TRUE(IdList_RangesToSequence(DBT_NODE, DBT_ID_RANGES, 1, 7, 6));
     IdListIds seq;
@@ -182,18 +193,20 @@ TEST_P(EvalTest, RangesSelectExistingNodesInEntryOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EvalTest,
-    ::testing::Values(
-        EvalCase{"single", {{5, 0, 1, IDRANGE_ADD, 0}}, {5}},
-        EvalCase{"stepped", {{1, 10, 3, IDRANGE_ADD, 0}}, {1, 4, 7, 10}},
-        EvalCase{"excludeHolds", {{1, 10, 1, IDRANGE_ADD, 0}, {5, 0, 1, IDRANGE_EXCLUDE, 0}, {1, 10, 1, IDRANGE_ADD, 0}},
-                 {1, 2, 3, 4, 6, 7, 8, 9, 10}},
-        EvalCase{"removeThenAdd", {{1, 10, 1, IDRANGE_ADD, 0}, {5, 0, 1, IDRANGE_REMOVE, 0}, {1, 10, 1, IDRANGE_ADD, 0}},
-                 {1, 2, 3, 4, 6, 7, 8, 9, 10, 5}},
-        EvalCase{"reverseOrder", {{8, 9, 1, IDRANGE_ADD, 0}, {2, 3, 1, IDRANGE_ADD, 0}}, {8, 9, 2, 3}},
-        EvalCase{"missingSkipped", {{9, 20, 1, IDRANGE_ADD, 0}}, {9, 10}}),
+    ::testing::Values(EvalCase{"single", {{5, 0, 1, IDRANGE_ADD, 0}}, {5}},
+                      EvalCase{"stepped", {{1, 10, 3, IDRANGE_ADD, 0}}, {1, 4, 7, 10}},
+                      EvalCase{"excludeHolds",
+                               {{1, 10, 1, IDRANGE_ADD, 0}, {5, 0, 1, IDRANGE_EXCLUDE, 0}, {1, 10, 1, IDRANGE_ADD, 0}},
+                               {1, 2, 3, 4, 6, 7, 8, 9, 10}},
+                      EvalCase{"removeThenAdd",
+                               {{1, 10, 1, IDRANGE_ADD, 0}, {5, 0, 1, IDRANGE_REMOVE, 0}, {1, 10, 1, IDRANGE_ADD, 0}},
+                               {1, 2, 3, 4, 6, 7, 8, 9, 10, 5}},
+                      EvalCase{"reverseOrder", {{8, 9, 1, IDRANGE_ADD, 0}, {2, 3, 1, IDRANGE_ADD, 0}}, {8, 9, 2, 3}},
+                      EvalCase{"missingSkipped", {{9, 20, 1, IDRANGE_ADD, 0}}, {9, 10}}),
     [](const ::testing::TestParamInfo<EvalCase>& i) { return std::string(i.param.name); });
 
-TEST_F(IdListTest, ExcludedIdKeepsNoEntryNumber) {
+TEST_F(IdListTest, ExcludedIdKeepsNoEntryNumber)
+{
     Make(DBT_NODE, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     IdRangeRecord r[] = {{1, 10, 1, IDRANGE_ADD, 0}, {5, 0, 1, IDRANGE_EXCLUDE, 0}, {1, 10, 1, IDRANGE_ADD, 0}};
     for (const auto& x : r) {
@@ -206,7 +219,8 @@ TEST_F(IdListTest, ExcludedIdKeepsNoEntryNumber) {
     EXPECT_EQ(IdList_OrderOf(3, 5), ID_NONE_UP);
 }
 
-TEST_F(IdListTest, CoordinateSystemZeroGoesToTheCallersSlot) {
+TEST_F(IdListTest, CoordinateSystemZeroGoesToTheCallersSlot)
+{
     Make(DBT_CSYS, {3, 4});
     IdRangeRecord r{0, 4, 1, IDRANGE_ADD, 0};
     int32_t id = -1;
@@ -223,7 +237,8 @@ TEST_F(IdListTest, CoordinateSystemZeroGoesToTheCallersSlot) {
     EXPECT_FALSE(IdList_EvalRanges(DBT_CSYS, DBT_ID_RANGES, 1, 2, nullptr));
 }
 
-TEST_F(IdListTest, OrderListsAndBitSetsConvert) {
+TEST_F(IdListTest, OrderListsAndBitSetsConvert)
+{
     for (int32_t id : {30, 10, 20}) ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 1, id));
     ASSERT_TRUE(IdList_BitsToOrder(4, DBT_ID_BITS, 1));
     IdOrderEntryRecord e;
@@ -243,7 +258,8 @@ struct SortEntry {
 
 class SortTest : public ListsTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(SortTest, SortsByFirstThenSecondKeyAndRenumbers) {
+TEST_P(SortTest, SortsByFirstThenSecondKeyAndRenumbers)
+{
     IdList_SetSortInPlace(GetParam());
     const SortEntry in[] = {{1.0f, 2, 100}, {1.0f, 1, 200}, {0.5f, 9, 300}};
     for (int32_t i = 0; i < 3; ++i) {
@@ -266,13 +282,14 @@ TEST_P(SortTest, SortsByFirstThenSecondKeyAndRenumbers) {
     EXPECT_EQ(k2, 2);
     IdSortRecord last;
     Get(DBT_ID_SORT, 1, 3, &last);
-    EXPECT_EQ(last.carried[3], 101);   // the caller's values travel with their entry
+    EXPECT_EQ(last.carried[3], 101);  // the caller's values travel with their entry
     EXPECT_EQ(IdList_NextSortEntry(DBT_ID_SORT, 1, &entry, true), ID_NONE_UP);
     entry = -1;
     EXPECT_EQ(IdList_NextSortEntry(DBT_ID_SORT, 1, &entry, false), 100);
 }
 
-TEST_P(SortTest, IntegerKeysOfALargeListComeOutAscending) {
+TEST_P(SortTest, IntegerKeysOfALargeListComeOutAscending)
+{
     IdList_SetSortInPlace(GetParam());
     const int32_t n = GetParam() ? 60 : 500;
     for (int32_t i = 1; i <= n; ++i) {
@@ -296,7 +313,8 @@ TEST_P(SortTest, IntegerKeysOfALargeListComeOutAscending) {
 
 INSTANTIATE_TEST_SUITE_P(InMemoryAndInPlace, SortTest, ::testing::Values(false, true));
 
-TEST_F(IdListTest, SortInMemoryRenumbersFromOneAndHandsBackTheBlock) {
+TEST_F(IdListTest, SortInMemoryRenumbersFromOneAndHandsBackTheBlock)
+{
     for (int32_t i = 4; i <= 6; ++i) {
         IdSortRecord r{};
         int32_t k = 10 - i;
@@ -314,11 +332,12 @@ TEST_F(IdListTest, SortInMemoryRenumbersFromOneAndHandsBackTheBlock) {
     EXPECT_EQ(first.entity, 6);
     IdList_FreeSortBlock(block);
 
-    IdList_Sort(DBT_ID_SORT, 9, false, false, false, false, &block);   // an empty list
+    IdList_Sort(DBT_ID_SORT, 9, false, false, false, false, &block);  // an empty list
     EXPECT_EQ(block, nullptr);
 }
 
-TEST_F(IdListTest, SortListFromBitsAndKeySetters) {
+TEST_F(IdListTest, SortListFromBitsAndKeySetters)
+{
     for (int32_t id : {8, 3}) ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 1, id));
     ASSERT_TRUE(IdList_ToSortList(DBT_ID_SORT, DBT_ID_BITS, 1, 2));
     ASSERT_TRUE(IdList_SetKeysMixed(DBT_ID_SORT, 2, 1, 5, 2.5f));
@@ -334,11 +353,12 @@ TEST_F(IdListTest, SortListFromBitsAndKeySetters) {
     EXPECT_EQ(k2, 2.5f);
 }
 
-TEST_F(IdListTest, NodeRangesBecomeTableRowsFillingGaps) {
+TEST_F(IdListTest, NodeRangesBecomeTableRowsFillingGaps)
+{
     Make(DBT_NODE, {11, 12, 13, 20});
     IdTableRecord old{};
     old.node = 99;
-    ASSERT_TRUE(Put(DBT_ID_TABLE, 4, 2, &old));   // row 2 is taken
+    ASSERT_TRUE(Put(DBT_ID_TABLE, 4, 2, &old));  // row 2 is taken
     IdRangeRecord r[] = {{20, 0, 1, IDRANGE_ADD, 0}, {11, 13, 1, IDRANGE_ADD, 0}};
     for (const auto& x : r) {
         int32_t id = -1;
@@ -354,13 +374,13 @@ TEST_F(IdListTest, NodeRangesBecomeTableRowsFillingGaps) {
     EXPECT_EQ(t.dof[2], 1);
     Get(DBT_ID_TABLE, 4, 3, &t);
     EXPECT_EQ(t.node, 11);
-    EXPECT_TRUE(Used(DBT_ID_ORDER, 1).empty());   // both temporary order sets are gone
+    EXPECT_TRUE(Used(DBT_ID_ORDER, 1).empty());  // both temporary order sets are gone
     EXPECT_TRUE(Used(DBT_ID_ORDER, 2).empty());
 
     ASSERT_TRUE(IdList_TableToBits(4, DBT_ID_BITS, 1, true));
     EXPECT_EQ(Members(DBT_ID_BITS, 1), (IdListIds{11, 12, 13, 20, 99}));
     ASSERT_TRUE(IdList_TableToRanges(4, DBT_ID_RANGES, 8));
-    EXPECT_EQ(Ranges(DBT_ID_RANGES, 8).size(), 5u);   // one range per row, no merging
+    EXPECT_EQ(Ranges(DBT_ID_RANGES, 8).size(), 5u);  // one range per row, no merging
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 class CompactTest : public ModelTest {
 protected:
     // Records of several types and sets, with pages and set nodes freed in between.
-    void Fill() {
+    void Fill()
+    {
         NewModel();
         for (int32_t id = 1; id <= 6000; id++) ASSERT_TRUE(Write(DBT_NODE, id, 1));
         for (int32_t id = 1; id <= 600; id++) ASSERT_TRUE(Write(DBT_ELEMENT, id, 1));
@@ -17,14 +18,16 @@ protected:
         ASSERT_TRUE(Db_DeleteSet(DBT_LOAD, 5));
         for (int32_t id = 1; id <= 50; id++) ASSERT_TRUE(Write(DBT_POINT, id, 1));
     }
-    static int32_t FreePages() {
+    static int32_t FreePages()
+    {
         int32_t n = 0;
         for (int32_t p = Db_Header()->freePageHead; p != -1; p = g_db.pageNodes[p].next) n++;
         return n;
     }
 };
 
-TEST_F(CompactTest, RemovesFreePagesAndKeepsEveryRecord) {
+TEST_F(CompactTest, RemovesFreePagesAndKeepsEveryRecord)
+{
     Fill();
     Snapshot before = Snap();
     const int32_t pages = Db_PageCount(), freed = FreePages();
@@ -51,7 +54,8 @@ TEST_F(CompactTest, RemovesFreePagesAndKeepsEveryRecord) {
     EXPECT_TRUE(Consistent());
 }
 
-TEST_F(CompactTest, DeletingAWholeTypeLeavesItsEntryEmpty) {
+TEST_F(CompactTest, DeletingAWholeTypeLeavesItsEntryEmpty)
+{
     Fill();
     for (int32_t id = 1; id <= 600; id++) Delete(DBT_ELEMENT, id);
     Snapshot before = Snap();
@@ -62,7 +66,8 @@ TEST_F(CompactTest, DeletingAWholeTypeLeavesItsEntryEmpty) {
 }
 
 // Every read and write of the pass failed in turn: the model stays whole and consistent.
-TEST_F(CompactTest, StopsAtAFailedReadOrWriteAndStaysConsistent) {
+TEST_F(CompactTest, StopsAtAFailedReadOrWriteAndStaysConsistent)
+{
     for (int64_t n = 1;; n++) {
         Model_Reset();
         Db_RegisterAllRecordSizes();
@@ -85,7 +90,8 @@ TEST_F(CompactTest, StopsAtAFailedReadOrWriteAndStaysConsistent) {
     }
 }
 
-TEST_F(CompactTest, AuditReportsDamage) {
+TEST_F(CompactTest, AuditReportsDamage)
+{
     ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 2000));
     Fill();
     EXPECT_EQ(Db_Audit(), 0);
@@ -97,7 +103,8 @@ TEST_F(CompactTest, AuditReportsDamage) {
     char line[200];
     bool found = false;
     for (int32_t i = 0; i < Msg_LineCount(); i++)
-        if (Msg_ReadHistoryLine(i, line) && strstr(line, "Corruption: ID ") && strstr(line, "Set Used 2 times")) found = true;
+        if (Msg_ReadHistoryLine(i, line) && strstr(line, "Corruption: ID ") && strstr(line, "Set Used 2 times"))
+            found = true;
     EXPECT_TRUE(found);
     Model_Reset();
 }

@@ -6,7 +6,8 @@
 
 namespace {
 
-std::string Ext(bool undo, int32_t slot) {
+std::string Ext(bool undo, int32_t slot)
+{
     char name[FILE_MAX_PATH];
     EXPECT_TRUE(Journal_FileName(name, sizeof name, undo, slot));
     const char* dot = strrchr(name, '.');
@@ -17,7 +18,8 @@ std::string Ext(bool undo, int32_t slot) {
 
 class JournalTest : public ModelTest {};
 
-TEST_F(JournalTest, FileNamesFollowTheSlot) {
+TEST_F(JournalTest, FileNamesFollowTheSlot)
+{
     NewModel();
     EXPECT_EQ(Ext(true, 1), ".{U1");
     EXPECT_EQ(Ext(false, 1), ".}R1");
@@ -35,7 +37,8 @@ TEST_F(JournalTest, FileNamesFollowTheSlot) {
     EXPECT_EQ(std::string(name).rfind(TempDir() + "/", 0), 0u) << name;
 }
 
-TEST_F(JournalTest, StampsUsedUpLeaveCommandsUnjournalled) {
+TEST_F(JournalTest, StampsUsedUpLeaveCommandsUnjournalled)
+{
     NewModel();
     Db_Header()->journalStamp = JOURNAL_STAMP_MAX;
     Command(3000, "a", [] { ASSERT_TRUE(Write(DBT_NODE, 1, 1)); });
@@ -56,7 +59,8 @@ TEST_F(JournalTest, StampsUsedUpLeaveCommandsUnjournalled) {
     Journal_SetPaintHook(nullptr);
 }
 
-TEST_F(JournalTest, UndoAndRedoAcrossAllLevels) {
+TEST_F(JournalTest, UndoAndRedoAcrossAllLevels)
+{
     NewModel();
     std::vector<Snapshot> states{Snap()};
     // Twelve commands: new pages, many writes to one page, deletions that free pages and sets,
@@ -118,7 +122,8 @@ TEST_F(JournalTest, UndoAndRedoAcrossAllLevels) {
     EXPECT_EQ(Diff(Snap(), afterNew), "");
 }
 
-TEST_F(JournalTest, PageJournalledOnceWithItsStateBeforeTheCommand) {
+TEST_F(JournalTest, PageJournalledOnceWithItsStateBeforeTheCommand)
+{
     NewModel();
     Command(3001, "first", [] { ASSERT_TRUE(Write(DBT_NODE, 3, 1)); });
     Snapshot before = Snap();
@@ -137,7 +142,8 @@ TEST_F(JournalTest, PageJournalledOnceWithItsStateBeforeTheCommand) {
     EXPECT_EQ(Diff(Snap(), before), "");
 }
 
-TEST_F(JournalTest, ExemptCommandsJoinThePreviousStep) {
+TEST_F(JournalTest, ExemptCommandsJoinThePreviousStep)
+{
     NewModel();
     Snapshot before = Snap();
     Command(3001, "make", [] { ASSERT_TRUE(Write(DBT_NODE, 1, 1)); });
@@ -159,7 +165,8 @@ TEST_F(JournalTest, ExemptCommandsJoinThePreviousStep) {
     EXPECT_FALSE(Undo());
 }
 
-TEST_F(JournalTest, LevelsZeroJournalsNothing) {
+TEST_F(JournalTest, LevelsZeroJournalsNothing)
+{
     Core_Settings().UndoLevels = 0;
     NewModel();
     Command(3001, "make", [] { ASSERT_TRUE(Write(DBT_NODE, 1, 1)); });
@@ -169,12 +176,13 @@ TEST_F(JournalTest, LevelsZeroJournalsNothing) {
     EXPECT_EQ(Journal_Stamp(), 0);
 }
 
-TEST_F(JournalTest, SandboxedRedrawLeavesNoChange) {
+TEST_F(JournalTest, SandboxedRedrawLeavesNoChange)
+{
     static int32_t painted = 0;
     painted = 0;
     Journal_SetPaintHook([] {
         painted++;
-        Write(DBT_VIEW, 1, 999);                             // an existing record changed
+        Write(DBT_VIEW, 1, 999);                                                // an existing record changed
         for (int32_t id = 1; id <= 200; id++) Write(DBT_NODE, 5000 + id, 999);  // new pages
     });
     NewModel();
@@ -198,7 +206,8 @@ TEST_F(JournalTest, SandboxedRedrawLeavesNoChange) {
     EXPECT_FALSE(Exists(std::string(name, strrchr(name, '.')) + ".und"));
 }
 
-TEST_F(JournalTest, AnotherSessionsLockGivesOwnJournalNames) {
+TEST_F(JournalTest, AnotherSessionsLockGivesOwnJournalNames)
+{
     NewModel();
     // Another session holds the lock of the journal names this model would take.
     const char* base = strrchr(Model_ScratchName(), '/') + 1;
@@ -221,7 +230,8 @@ TEST_F(JournalTest, AnotherSessionsLockGivesOwnJournalNames) {
 }
 
 // Every write of an undo failed in turn: the model is wholly before or wholly after the undo.
-TEST_F(JournalTest, FailedWriteDuringUndoLeavesNoMix) {
+TEST_F(JournalTest, FailedWriteDuringUndoLeavesNoMix)
+{
     NewModel();
     Command(3001, "base", [] {
         for (int32_t id = 1; id <= 600; id++) ASSERT_TRUE(Write(DBT_NODE, id, 1));
@@ -272,7 +282,8 @@ TEST_F(JournalTest, FailedWriteDuringUndoLeavesNoMix) {
 
 // The solid engines keep their undo states in step: a checkpoint per command and before the first
 // undo of a row, a move to the checkpoint on undo and redo, and a refused checkpoint drops the history.
-TEST_F(JournalTest, EnginesKeptInStep) {
+TEST_F(JournalTest, EnginesKeptInStep)
+{
     static std::vector<std::string> calls;
     static bool refuse = false;
     calls.clear();

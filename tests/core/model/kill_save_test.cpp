@@ -15,23 +15,25 @@ extern char** environ;
 
 namespace {
 
-double Now() {
+double Now()
+{
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return (double)ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-pid_t Start(const std::string& tool, const std::string& cmd, const std::string& model) {
+pid_t Start(const std::string& tool, const std::string& cmd, const std::string& model)
+{
     const char* argv[] = {tool.c_str(), cmd.c_str(), model.c_str(), nullptr};
     pid_t pid = -1;
     if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
     return pid;
 }
 
-int Finish(pid_t pid) {
+int Finish(pid_t pid)
+{
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return status;
 }
 
@@ -39,7 +41,8 @@ int Finish(pid_t pid) {
 
 class KillSaveTest : public ModelTest {};
 
-TEST_F(KillSaveTest, PreviousModelAlwaysOpensIntact) {
+TEST_F(KillSaveTest, PreviousModelAlwaysOpensIntact)
+{
     const std::string tool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
     struct stat st;
     if (stat(tool.c_str(), &st) != 0) GTEST_SKIP() << "dbtool is not built";

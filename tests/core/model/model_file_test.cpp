@@ -8,7 +8,8 @@ namespace {
 
 std::string s_chosen;
 
-bool ChooseTo(char* path, int32_t*, int32_t, int32_t, int32_t) {
+bool ChooseTo(char* path, int32_t*, int32_t, int32_t, int32_t)
+{
     if (s_chosen.empty()) return false;
     snprintf(path, FILE_MAX_PATH, "%s", s_chosen.c_str());
     return true;
@@ -20,7 +21,8 @@ int32_t AnswerYes(int32_t, int32_t, const char*) { return MODEL_ANSWER_YES; }
 
 class ModelFileTest : public ModelTest {};
 
-TEST_F(ModelFileTest, CreateSaveCloseReopenModifyAndReadWithOlefile) {
+TEST_F(ModelFileTest, CreateSaveCloseReopenModifyAndReadWithOlefile)
+{
     std::string path = dir + "/part.mod";
     NewModel();
     EXPECT_TRUE(Model_ScratchInUse());
@@ -81,7 +83,8 @@ TEST_F(ModelFileTest, CreateSaveCloseReopenModifyAndReadWithOlefile) {
     EXPECT_NE(strstr(out, " 0\n"), nullptr) << out;
 }
 
-TEST_F(ModelFileTest, ScratchNamesAreNeverShared) {
+TEST_F(ModelFileTest, ScratchNamesAreNeverShared)
+{
     // Two models of the same base name in different folders, and a scratch file another session
     // left behind: none of them is overwritten.
     ASSERT_EQ(mkdir((dir + "/a").c_str(), 0700), 0);
@@ -114,7 +117,8 @@ TEST_F(ModelFileTest, ScratchNamesAreNeverShared) {
     EXPECT_TRUE(Exists(left));  // renamed to the model's name with .scr in TEMP
 }
 
-TEST_F(ModelFileTest, OpenRefusals) {
+TEST_F(ModelFileTest, OpenRefusals)
+{
     Model_SetTitle((dir + "/missing.mod").c_str(), false);
     EXPECT_FALSE(Model_Open());
     EXPECT_FALSE(Model_IsOpen());
@@ -131,7 +135,8 @@ TEST_F(ModelFileTest, OpenRefusals) {
     EXPECT_TRUE(Model_Open());
 }
 
-TEST_F(ModelFileTest, ReadOnlyModelIsNeverSavedOverItsFile) {
+TEST_F(ModelFileTest, ReadOnlyModelIsNeverSavedOverItsFile)
+{
     std::string path = dir + "/ro.mod";
     NewModel();
     ASSERT_TRUE(Write(DBT_NODE, 1, 1));
@@ -149,7 +154,8 @@ TEST_F(ModelFileTest, ReadOnlyModelIsNeverSavedOverItsFile) {
     EXPECT_EQ(ReadFile(path), saved);
 }
 
-TEST_F(ModelFileTest, WithoutScratchFileTheModelFileIsWorkedOnDirectly) {
+TEST_F(ModelFileTest, WithoutScratchFileTheModelFileIsWorkedOnDirectly)
+{
     std::string path = dir + "/direct.mod";
     NewModel();
     Model_SetTitle(path.c_str(), false);
@@ -166,7 +172,8 @@ TEST_F(ModelFileTest, WithoutScratchFileTheModelFileIsWorkedOnDirectly) {
     EXPECT_EQ(Diff(Snap(), s), "");
 }
 
-TEST_F(ModelFileTest, BackupKeepsThePreviousFile) {
+TEST_F(ModelFileTest, BackupKeepsThePreviousFile)
+{
     std::string path = dir + "/b.mod";
     NewModel();
     ASSERT_TRUE(Write(DBT_NODE, 1, 1));
@@ -183,7 +190,8 @@ TEST_F(ModelFileTest, BackupKeepsThePreviousFile) {
 
 // Every write of a save failed in turn: the model file keeps the previous save byte for byte, the
 // scratch database stays consistent and whole, and a later save succeeds.
-TEST_F(ModelFileTest, FailedWriteDuringSaveKeepsPreviousModel) {
+TEST_F(ModelFileTest, FailedWriteDuringSaveKeepsPreviousModel)
+{
     std::string path = dir + "/safe.mod";
     NewModel();
     for (int32_t id = 1; id <= 700; id++) ASSERT_TRUE(Write(DBT_NODE, id, 1));
@@ -220,7 +228,8 @@ TEST_F(ModelFileTest, FailedWriteDuringSaveKeepsPreviousModel) {
     EXPECT_EQ(Diff(Snap(), expected), "");
 }
 
-TEST_F(ModelFileTest, WriteFailureOfScratchMakesModelReadOnlyAndKeepsScratch) {
+TEST_F(ModelFileTest, WriteFailureOfScratchMakesModelReadOnlyAndKeepsScratch)
+{
     std::string path = dir + "/wf.mod";
     NewModel();
     ASSERT_TRUE(Write(DBT_NODE, 1, 1));
@@ -243,7 +252,8 @@ TEST_F(ModelFileTest, WriteFailureOfScratchMakesModelReadOnlyAndKeepsScratch) {
     EXPECT_TRUE(Exists(Model_ScratchName()));
 }
 
-TEST_F(ModelFileTest, TitleAndVersions) {
+TEST_F(ModelFileTest, TitleAndVersions)
+{
     char title[300];
     Model_FormatTitle(title, sizeof title, "bracket.mod");
     EXPECT_EQ(std::string(title).find("bracket - "), 0u) << title;
@@ -269,7 +279,8 @@ TEST_F(ModelFileTest, TitleAndVersions) {
 
 // The converter is started from an argument vector: a model path with blanks and quotes reaches
 // it as one argument, and the neutral file it writes beside the model is what the caller reads.
-TEST_F(ModelFileTest, ConverterOfTheVersionIsStartedWithItsArguments) {
+TEST_F(ModelFileTest, ConverterOfTheVersionIsStartedWithItsArguments)
+{
     std::string conv = dir + "/modconv_60";
     FILE* f = fopen(conv.c_str(), "w");
     ASSERT_NE(f, nullptr);

@@ -25,10 +25,11 @@
 // Fails the N-th write (counted over compound-file and journal writes alike) once armed.
 struct FailingIo {
     static inline int64_t count = 0;
-    static inline int64_t failAt = -1;   // 1-based; -1 never
-    static inline bool reads = false;    // count reads too
+    static inline int64_t failAt = -1;  // 1-based; -1 never
+    static inline bool reads = false;   // count reads too
     static inline int64_t failures = 0;
-    static bool Hook(int32_t op, const char*, uint64_t, size_t) {
+    static bool Hook(int32_t op, const char*, uint64_t, size_t)
+    {
         if (op != CFB_IO_WRITE && op != CFB_IO_RESIZE && !(reads && op == CFB_IO_READ)) return true;
         if (++count == failAt) {
             failures++;
@@ -36,7 +37,8 @@ struct FailingIo {
         }
         return true;
     }
-    static void Arm(int64_t n, bool withReads = false) {
+    static void Arm(int64_t n, bool withReads = false)
+    {
         count = 0;
         failAt = n;
         reads = withReads;
@@ -44,7 +46,8 @@ struct FailingIo {
         Cfb_SetIoHook(Hook);
         Journal_SetIoHook(Hook);
     }
-    static void Disarm() {
+    static void Disarm()
+    {
         Cfb_SetIoHook(nullptr);
         Journal_SetIoHook(nullptr);
         failAt = -1;
@@ -57,7 +60,8 @@ protected:
     std::string oldTemp;
     bool hadTemp = false;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         Model_Reset();
         Cfb_Reset();
         Msg_Reset();
@@ -77,7 +81,8 @@ protected:
         if (t) oldTemp = t;
         setenv("TEMP", (dir + "/temp").c_str(), 1);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         FailingIo::Disarm();
         Model_Reset();
         Cfb_Reset();
@@ -88,13 +93,15 @@ protected:
 
     std::string TempDir() const { return dir + "/temp"; }
 
-    void NewModel() {
+    void NewModel()
+    {
         Model_SetTitle("", false);
         Db_InitNewHeader(Db_Header());
         ASSERT_TRUE(Model_Open());
         Db_SetTracking(true, false);
     }
-    void OpenModel(const std::string& path) {
+    void OpenModel(const std::string& path)
+    {
         Model_SetTitle(path.c_str(), false);
         ASSERT_TRUE(Model_Open()) << path;
         Db_SetTracking(true, false);
@@ -102,8 +109,8 @@ protected:
 
     // One command as the dispatcher frames it: the previous journal closed, this one begun, the
     // handler, then the direct indexes rebuilt.
-    template <typename F>
-    static void Command(int32_t id, const char* title, F handler) {
+    template <typename F> static void Command(int32_t id, const char* title, F handler)
+    {
         if (!Journal_IsExempt(id)) {
             Journal_Close();
             Journal_BeginCommand(id, title);
@@ -111,18 +118,21 @@ protected:
         handler();
         Db_BuildDirectIndexes();
     }
-    static bool Undo() {
+    static bool Undo()
+    {
         Journal_Close();
         Journal_BeginCommand(1101, "Undo");
         return Journal_Undo();
     }
-    static bool Redo() {
+    static bool Redo()
+    {
         Journal_Close();
         Journal_BeginCommand(1102, "Redo");
         return Journal_Redo();
     }
 
-    static std::vector<uint8_t> Pattern(int32_t type, int32_t id, uint32_t salt) {
+    static std::vector<uint8_t> Pattern(int32_t type, int32_t id, uint32_t salt)
+    {
         std::vector<uint8_t> r((size_t)Db_RecordSize(type));
         uint32_t x = (uint32_t)type * 2654435761u ^ (uint32_t)id * 2246822519u ^ salt * 40503u;
         for (uint8_t& b : r) {
@@ -131,17 +141,20 @@ protected:
         }
         return r;
     }
-    static bool Write(int32_t type, int32_t id, uint32_t salt, int32_t set = SET_MAIN) {
+    static bool Write(int32_t type, int32_t id, uint32_t salt, int32_t set = SET_MAIN)
+    {
         std::vector<uint8_t> r = Pattern(type, id, salt);
         return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, r.data(), 0);
     }
-    static bool Delete(int32_t type, int32_t id, int32_t set = SET_MAIN) {
+    static bool Delete(int32_t type, int32_t id, int32_t set = SET_MAIN)
+    {
         return Db_AccessRecord(DB_OP_DELETE, type, 0, set, &id, nullptr, 0);
     }
 
     // Every record of every type and set, with the header's per-type statistics.
     typedef std::map<std::string, std::vector<uint8_t>> Snapshot;
-    static Snapshot Snap() {
+    static Snapshot Snap()
+    {
         Snapshot s;
         for (int32_t t = 0; t < DBT_TABLE_SIZE; t++) {
             if (Db_RecordSize(t) <= 0 || t == DBT_CHANGE_LOG) continue;
@@ -168,7 +181,8 @@ protected:
         return s;
     }
     // "" when equal, else the first key that differs.
-    static std::string Diff(const Snapshot& a, const Snapshot& b) {
+    static std::string Diff(const Snapshot& a, const Snapshot& b)
+    {
         for (const auto& [k, v] : a) {
             auto it = b.find(k);
             if (it == b.end()) return "only in first: " + k;
@@ -179,12 +193,14 @@ protected:
         return "";
     }
     // The directory as read back holds together, and the audit finds nothing.
-    static bool Consistent() {
+    static bool Consistent()
+    {
         int32_t bad = 0;
         return Db_ValidateDirectory(&bad) && Db_Audit() == 0;
     }
 
-    static std::string ReadFile(const std::string& path) {
+    static std::string ReadFile(const std::string& path)
+    {
         std::string out;
         FILE* f = fopen(path.c_str(), "rb");
         if (!f) return out;
@@ -194,7 +210,8 @@ protected:
         fclose(f);
         return out;
     }
-    static bool Exists(const std::string& path) {
+    static bool Exists(const std::string& path)
+    {
         FILE* f = fopen(path.c_str(), "rb");
         if (f) fclose(f);
         return f != nullptr;

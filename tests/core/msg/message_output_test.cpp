@@ -23,8 +23,9 @@ protected:
     {
         Msg_Reset();
         Core_ResetSettings();
-        dir_ = fs::temp_directory_path() /
-               ("tarko_msg_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ =
+            fs::temp_directory_path() / ("tarko_msg_" + std::to_string(getpid()) + "_" +
+                                         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

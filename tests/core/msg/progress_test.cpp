@@ -112,8 +112,7 @@ protected:
     {
         const std::string p = dir + "/" + name;
         std::ofstream f(p, std::ios::binary);
-        for (size_t i = 0; i < lines; ++i)
-            f << "GRID    " << i << "       0       1.0     2.0     3.0\n";
+        for (size_t i = 0; i < lines; ++i) f << "GRID    " << i << "       0       1.0     2.0     3.0\n";
         return p;
     }
 };
@@ -129,8 +128,7 @@ TEST_F(ProgressFeedTest, LineReaderRunsTheMeterOverALargeFileOnly)
     ASSERT_TRUE(Txt_Open(large.c_str(), 0, 0, 128));
     EXPECT_TRUE(Progress_On());
     char line[128];
-    while (!Txt_AtEnd())
-        Txt_ReadLine(line);
+    while (!Txt_AtEnd()) Txt_ReadLine(line);
     Txt_Close();
     EXPECT_FALSE(Progress_On());
     EXPECT_EQ(g_drawn.ended, 1);

@@ -75,14 +75,12 @@ TEST_F(DeckOutput, EachPrintIsOneStatementOfFifteenNumbers)
     ASSERT_TRUE(OutFile_Open(P("n.dat").c_str(), false));
     for (int line = 0; line < 2; ++line) {
         const char* v[15];
-        for (int i = 0; i < 15; ++i)
-            v[i] = Txt_FormatInt(i + 1);
-        OutFile_Printf("%s %s %s %s %s %s %s %s %s %s %s %s %s %s %s\n", v[0], v[1], v[2], v[3], v[4], v[5], v[6],
-                       v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14]);
+        for (int i = 0; i < 15; ++i) v[i] = Txt_FormatInt(i + 1);
+        OutFile_Printf("%s %s %s %s %s %s %s %s %s %s %s %s %s %s %s\n", v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7],
+                       v[8], v[9], v[10], v[11], v[12], v[13], v[14]);
     }
     const char* w[16];
-    for (int i = 0; i < 16; ++i)
-        w[i] = Txt_FormatReal(i + 1, 8, 0);
+    for (int i = 0; i < 16; ++i) w[i] = Txt_FormatReal(i + 1, 8, 0);
     OutFile_Printf("%s %s %s\n", w[13], w[14], w[15]);
     OutFile_Close();
     EXPECT_EQ(Read("n.dat"), "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\r\n"
@@ -156,8 +154,7 @@ TEST_F(DeckOutput, CopyFromConvertsLineFeeds)
 
 TEST_F(DeckOutput, WriteErrorsAreReportedUntilSeekOrClose)
 {
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no full device";
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no full device";
     ASSERT_TRUE(OutFile_Open("/dev/full", false));
     std::string big(20000, 'x');
     EXPECT_LT(OutFile_Printf("%s\n", big.c_str()), 0);

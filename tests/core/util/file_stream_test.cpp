@@ -39,8 +39,7 @@ TEST_F(FileStream, RoundTripThroughAModelFile)
 {
     std::string body(250000, '\0');
     std::mt19937 rng(3);
-    for (char& c : body)
-        c = static_cast<char>(rng());
+    for (char& c : body) c = static_cast<char>(rng());
     {
         std::ofstream f(dir / "body.x_t", std::ios::binary);
         f << body;

@@ -61,9 +61,12 @@ struct PathCase {
 TEST_F(FileUtil, ExtensionsAndFolders)
 {
     const PathCase ext[] = {
-        {"a.b.c", ".mod", true, "a.mod"},         {"a.b.c", ".mod", false, "a.b.c"},
-        {"  model  ", ".mod", true, "model.mod"}, {"dir.x/model", ".neu", true, "dir.x/model.neu"},
-        {"m.mod", nullptr, true, "m"},            {"/p/q.r/s.t", ".u", true, "/p/q.r/s.u"},
+        {"a.b.c", ".mod", true, "a.mod"},
+        {"a.b.c", ".mod", false, "a.b.c"},
+        {"  model  ", ".mod", true, "model.mod"},
+        {"dir.x/model", ".neu", true, "dir.x/model.neu"},
+        {"m.mod", nullptr, true, "m"},
+        {"/p/q.r/s.t", ".u", true, "/p/q.r/s.u"},
     };
     for (const PathCase& c : ext) {
         char buf[FILE_MAX_PATH];
@@ -72,8 +75,10 @@ TEST_F(FileUtil, ExtensionsAndFolders)
         EXPECT_STREQ(buf, c.out) << c.in;
     }
     const PathCase folder[] = {
-        {"name.ext", "/data", false, "/data/name.ext"}, {"/old/name.ext", "/data/", false, "/data/name.ext"},
-        {"/old/name.ext", "", false, "name.ext"},       {"/old/name.ext", nullptr, false, "name.ext"},
+        {"name.ext", "/data", false, "/data/name.ext"},
+        {"/old/name.ext", "/data/", false, "/data/name.ext"},
+        {"/old/name.ext", "", false, "name.ext"},
+        {"/old/name.ext", nullptr, false, "name.ext"},
     };
     for (const PathCase& c : folder) {
         char buf[FILE_MAX_PATH];
@@ -214,8 +219,7 @@ TEST_F(FileUtil, CopyIsByteExactAndReportsFailures)
 {
     std::string data(300000, '\0');
     std::mt19937 rng(7);
-    for (char& c : data)
-        c = static_cast<char>(rng());
+    for (char& c : data) c = static_cast<char>(rng());
     Write("src.bin", data);
     ASSERT_TRUE(File_Copy("src.bin", "dst.bin", FILE_INVALID_HANDLE, FILE_INVALID_HANDLE, true));
     EXPECT_EQ(Read("dst.bin"), data);
@@ -346,8 +350,7 @@ TEST_F(FileUtil, QueueClient)
     EXPECT_FALSE(File_StartQueueClient(16, deck.c_str(), false));  // the question is answered No
     ASSERT_TRUE(File_StartQueueClient(26, deck.c_str(), true));
     fs::path args = dir / "prog" / "args.txt";
-    for (int i = 0; i < 500 && !fs::exists(args); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !fs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream f(args);
     std::string all((std::istreambuf_iterator<char>(f)), {});
     EXPECT_EQ(all, "0\n26\n" + deck + "\n");
@@ -367,8 +370,7 @@ TEST(FileBytes, SwapBytes)
     std::memcpy(b, &d, 8);
     File_SwapBytes(&d, 8);
     std::memcpy(r, &d, 8);
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(r[i], b[7 - i]);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(r[i], b[7 - i]);
     (void)e;
     unsigned char big[24] = {1, 2, 3};
     File_SwapBytes(big, 24);  // more than 20 bytes: left alone

@@ -44,8 +44,7 @@ protected:
     {
         std::vector<std::string> lines;
         EXPECT_TRUE(Txt_Open(path.c_str(), flags, columns, maxLine));
-        if (setup)
-            setup();
+        if (setup) setup();
         std::vector<char> line(static_cast<size_t>(maxLine));
         for (int guard = 0; !Txt_AtEnd() && guard < 100000; ++guard) {
             Txt_ReadLine(line.data());
@@ -65,12 +64,9 @@ TEST_F(LineReaderTest, LineEnds)
         const char* content;
         Lines lines;
     } cases[] = {
-        {"a\nb", {"a", "b"}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\n\nb\n", {"a", "", "b"}},
-        {"\r\rx\r\n", {"\rx"}},  // one leading and one trailing carriage return go
-        {"only", {"only"}},
-        {"a\fb\n", {"a\fb"}},  // a form feed is text unless asked for
+        {"a\nb", {"a", "b"}},         {"a\r\nb\r\n", {"a", "b"}},
+        {"a\n\nb\n", {"a", "", "b"}}, {"\r\rx\r\n", {"\rx"}},  // one leading and one trailing carriage return go
+        {"only", {"only"}},           {"a\fb\n", {"a\fb"}},    // a form feed is text unless asked for
     };
     for (const Case& c : cases) {
         Write(c.content);
@@ -136,8 +132,7 @@ TEST_F(LineReaderTest, LastLineCountsWithOrWithoutItsLineEnd)
         Lines got;
         char line[64];
         ::testing::internal::CaptureStdout();
-        for (Txt_ReadLine(line); Txt_LineWasRead() && got.size() < 10; Txt_ReadLine(line))
-            got.emplace_back(line);
+        for (Txt_ReadLine(line); Txt_LineWasRead() && got.size() < 10; Txt_ReadLine(line)) got.emplace_back(line);
         ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(got, c.lines);
         EXPECT_TRUE(Txt_AtEnd());
@@ -175,8 +170,7 @@ TEST_F(LineReaderTest, LinesLongerThanTheReadBuffer)
     EXPECT_EQ(big[1], huge);
     // A file whose length is a multiple of the read block gives no line past its end.
     std::string exact;
-    for (int i = 0; i < 31 * 1024 / 32; ++i)
-        exact += std::string(31, 'a' + i % 26) + "\n";
+    for (int i = 0; i < 31 * 1024 / 32; ++i) exact += std::string(31, 'a' + i % 26) + "\n";
     Write(exact);
     EXPECT_EQ(ReadAll(0).size(), 31u * 1024 / 32);
 }
@@ -184,8 +178,7 @@ TEST_F(LineReaderTest, LinesLongerThanTheReadBuffer)
 TEST_F(LineReaderTest, TabsExpandWithinTheBuffer)
 {
     Write("A\tB\n\tx\n12345678\ty\n");
-    EXPECT_EQ(ReadAll(0, 0, 64, [] { Txt_SetTabWidth(8); }),
-              (Lines{"A       B", "        x", "12345678        y"}));
+    EXPECT_EQ(ReadAll(0, 0, 64, [] { Txt_SetTabWidth(8); }), (Lines{"A       B", "        x", "12345678        y"}));
     Write("ab\t\t\tcd\n");
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(ReadAll(0, 0, 12, [] { Txt_SetTabWidth(8); }), (Lines{"ab         "}));
@@ -274,25 +267,31 @@ TEST(Fields, SplitTable)
         const char* text;
         std::vector<std::string> fields;
     } cases[] = {
-        {"A B C", {"A", "B", "C"}}, {"A,,C", {"A", "", "C"}}, {"A , B", {"A", "B"}}, {",B", {"", "B"}},
-        {"A,", {"A", ""}},          {"A,  \t", {"A", ""}},     {"A ", {"A"}},       {"   ", {}},
-        {"", {}},                   {"  x\ty\r\n", {"x", "y"}}, {"A ,,B", {"A", "", "B"}},
+        {"A B C", {"A", "B", "C"}},
+        {"A,,C", {"A", "", "C"}},
+        {"A , B", {"A", "B"}},
+        {",B", {"", "B"}},
+        {"A,", {"A", ""}},
+        {"A,  \t", {"A", ""}},
+        {"A ", {"A"}},
+        {"   ", {}},
+        {"", {}},
+        {"  x\ty\r\n", {"x", "y"}},
+        {"A ,,B", {"A", "", "B"}},
     };
     for (const Case& c : cases) {
         Fld_Reset();
         int32_t n = Fld_SplitFields(c.text);
         ASSERT_EQ(n, static_cast<int32_t>(c.fields.size())) << "[" << c.text << "]";
         EXPECT_EQ(Fld_CountFields(c.text), n);
-        for (int32_t i = 0; i < n; ++i)
-            EXPECT_EQ(Fld_Table()->field[i], c.fields[static_cast<size_t>(i)]) << c.text;
+        for (int32_t i = 0; i < n; ++i) EXPECT_EQ(Fld_Table()->field[i], c.fields[static_cast<size_t>(i)]) << c.text;
     }
 }
 
 TEST(Fields, LimitsAndContinuation)
 {
     std::string many;
-    for (int i = 1; i <= 36; ++i)
-        many += std::to_string(i) + ",";
+    for (int i = 1; i <= 36; ++i) many += std::to_string(i) + ",";
     EXPECT_EQ(Fld_SplitFields(many.c_str()), 35);
     EXPECT_STREQ(Fld_Table()->field[34], "35");
     EXPECT_EQ(Fld_CountFields(many.c_str()), 37);  // counting has no limit (the trailing comma adds one)
@@ -322,9 +321,9 @@ TEST(Fields, Parsers)
         bool ok;
         double value;
     } reals[] = {
-        {"-1.5-3", true, -0.0015}, {"2.5E3", true, 2500},   {"1.5e", false, 0},     {" ", true, 7.0},
-        {"1.5D-3", true, 0.0015},  {"1+3", true, 1000},     {"1.5E-3", true, 0.0015}, {"- 2 . 5", true, -2.5},
-        {"1e999", false, 0},       {"0x10", false, 0},      {"inf", false, 0},      {"abc", false, 0},
+        {"-1.5-3", true, -0.0015}, {"2.5E3", true, 2500}, {"1.5e", false, 0},       {" ", true, 7.0},
+        {"1.5D-3", true, 0.0015},  {"1+3", true, 1000},   {"1.5E-3", true, 0.0015}, {"- 2 . 5", true, -2.5},
+        {"1e999", false, 0},       {"0x10", false, 0},    {"inf", false, 0},        {"abc", false, 0},
         {"+4.", true, 4},          {"-", false, 0},
     };
     for (const RealCase& c : reals) {
@@ -338,10 +337,23 @@ TEST(Fields, Parsers)
 
     // Every decimal text gives exactly the double strtod gives, also at the edges of the short
     // form (15 and 16 digits, powers of ten 22 and 23, zeros, signs, the extremes).
-    std::vector<std::string> texts = {"0", "-0.0", "+0.000", ".5", "5.", "123456789012345", "1234567890123456",
-                                      "0.000000000000000000000000001", "1E22", "1E23", "9.99999999999999E-22",
-                                      "1.7976931348623157E308", "2.2250738585072014E-308", "-1.0E+00",
-                                      "000000000000000000012.5", "1.00000000000000000", "3.0E0005"};
+    std::vector<std::string> texts = {"0",
+                                      "-0.0",
+                                      "+0.000",
+                                      ".5",
+                                      "5.",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "0.000000000000000000000000001",
+                                      "1E22",
+                                      "1E23",
+                                      "9.99999999999999E-22",
+                                      "1.7976931348623157E308",
+                                      "2.2250738585072014E-308",
+                                      "-1.0E+00",
+                                      "000000000000000000012.5",
+                                      "1.00000000000000000",
+                                      "3.0E0005"};
     std::mt19937_64 random(6567);
     std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
     std::uniform_int_distribution<int> exponent(-40, 40);
@@ -364,8 +376,13 @@ TEST(Fields, Parsers)
         const char* text;
         bool ok;
         int32_t value;
-    } ints[] = {{"+12", true, 12},  {"12.0", false, 0}, {"", true, -4},           {" 4 2 ", true, 42},
-                {"-2147483648", true, -2147483647 - 1}, {"2147483648", false, 0}, {"1e3", false, 0},
+    } ints[] = {{"+12", true, 12},
+                {"12.0", false, 0},
+                {"", true, -4},
+                {" 4 2 ", true, 42},
+                {"-2147483648", true, -2147483647 - 1},
+                {"2147483648", false, 0},
+                {"1e3", false, 0},
                 {"-", false, 0}};
     for (const IntCase& c : ints) {
         char buf[32];
@@ -378,7 +395,7 @@ TEST(Fields, Parsers)
     struct BoolCase {
         const char* text;
         bool ok, value;
-    } bools[] = {{"YES", true, true}, {"y", true, true}, {"1", true, true}, {"No", true, false},
+    } bools[] = {{"YES", true, true}, {"y", true, true},  {"1", true, true}, {"No", true, false},
                  {"0", true, false},  {"x", false, true}, {"", true, true}};
     for (const BoolCase& c : bools) {
         char buf[16];

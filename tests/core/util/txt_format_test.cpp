@@ -70,20 +70,16 @@ TEST(TxtFormat, OutOfRangeWidthsActAs29)
     for (double v : values) {
         Txt_ResetRing();
         std::string ref = Txt_FormatReal(v, 29, 0);
-        for (int w : {0, -5, 40, 30})
-            EXPECT_EQ(ref, Txt_FormatReal(v, w, 0)) << v << " width " << w;
+        for (int w : {0, -5, 40, 30}) EXPECT_EQ(ref, Txt_FormatReal(v, w, 0)) << v << " width " << w;
     }
 }
 
 TEST(TxtFormat, ExpTable)
 {
     const RealCase cases[] = {
-        {1.5, 16, 9, "1.500000000E+0"},
-        {-1.5e-100, 16, 9, "-1.50000000E-100"},
-        {123456.789, 13, 7, "1.2345679E+5"},
-        {-2.5e-12, 13, 7, "-2.500000E-12"},
-        {0.0, 16, 9, "0.000000000E+0"},
-        {1.5, 25, 17, " 1.50000000000000000E+0"},
+        {1.5, 16, 9, "1.500000000E+0"},      {-1.5e-100, 16, 9, "-1.50000000E-100"},
+        {123456.789, 13, 7, "1.2345679E+5"}, {-2.5e-12, 13, 7, "-2.500000E-12"},
+        {0.0, 16, 9, "0.000000000E+0"},      {1.5, 25, 17, " 1.50000000000000000E+0"},
         {1.5e5, 12, 3, "  1.500E+5"},
     };
     for (const RealCase& c : cases) {
@@ -107,15 +103,11 @@ TEST(TxtFormat, SixteenthNumberOverrunsIntoFifteenth)
         Txt_ResetRing();
         const char* p[16];
         for (int i = 0; i < 16; ++i) {
-            if (kind == 0)
-                p[i] = Txt_FormatReal(i + 1, 8, 0);
-            else if (kind == 1)
-                p[i] = Txt_FormatExp(i + 1, 13, 5);
-            else
-                p[i] = Txt_FormatInt(i + 1);
+            if (kind == 0) p[i] = Txt_FormatReal(i + 1, 8, 0);
+            else if (kind == 1) p[i] = Txt_FormatExp(i + 1, 13, 5);
+            else p[i] = Txt_FormatInt(i + 1);
         }
-        for (int i = 0; i < 14; ++i)
-            EXPECT_NE(std::string(p[i]), "ERROR:LIM OVERRUN") << kind << " " << i;
+        for (int i = 0; i < 14; ++i) EXPECT_NE(std::string(p[i]), "ERROR:LIM OVERRUN") << kind << " " << i;
         EXPECT_EQ(p[14], p[15]);
         EXPECT_STREQ(p[14], "ERROR:LIM OVERRUN");
         EXPECT_STREQ(p[13], kind == 1 ? " 1.40000E+1" : (kind == 0 ? "14." : "14"));
@@ -133,8 +125,7 @@ TEST(TxtFormat, FifteenNumbersAllPrint)
 {
     Txt_ResetRing();
     std::string all;
-    for (int i = 0; i < 15; ++i)
-        all += std::string(Txt_FormatReal(i + 0.5, 8, 0)) + " ";
+    for (int i = 0; i < 15; ++i) all += std::string(Txt_FormatReal(i + 0.5, 8, 0)) + " ";
     EXPECT_EQ(all.find("ERROR"), std::string::npos);
     EXPECT_NE(all.find("14.5 "), std::string::npos);
 }
@@ -146,10 +137,18 @@ TEST(TxtFormat, BufferStepsOnCurrentRingBuffer)
         int step;  // 0 tidy, 1 ensure point, 2 strip zeros, 3 round to width 6
         const char* out;
     } cases[] = {
-        {"1.5e+005", 0, "1.5E+5"},       {"1.0e+000", 0, "1.0E+0"},   {"2.5e-012", 0, "2.5E-12"},
-        {"150", 0, "150"},               {"1e+004", 1, "1.e+004"},    {"100", 1, "100."},
-        {"1.500", 2, "1.5"},             {"100.", 2, "100."},         {"0", 2, "0"},
-        {"9.99999", 3, "10.000"},        {"-9.9999", 3, "-10.00"},    {"12345678.", 3, "12345678"},
+        {"1.5e+005", 0, "1.5E+5"},
+        {"1.0e+000", 0, "1.0E+0"},
+        {"2.5e-012", 0, "2.5E-12"},
+        {"150", 0, "150"},
+        {"1e+004", 1, "1.e+004"},
+        {"100", 1, "100."},
+        {"1.500", 2, "1.5"},
+        {"100.", 2, "100."},
+        {"0", 2, "0"},
+        {"9.99999", 3, "10.000"},
+        {"-9.9999", 3, "-10.00"},
+        {"12345678.", 3, "12345678"},
         {"1.23456e+003", 3, "1.2E+3"},
     };
     for (const StepCase& c : cases) {
@@ -157,14 +156,10 @@ TEST(TxtFormat, BufferStepsOnCurrentRingBuffer)
         char* b = nullptr;
         ASSERT_TRUE(Txt_NextRingBuffer(&b));
         std::strcpy(b, c.in);
-        if (c.step == 0)
-            Txt_TidyExponent();
-        else if (c.step == 1)
-            Txt_EnsurePoint();
-        else if (c.step == 2)
-            Txt_StripZeros();
-        else
-            Txt_RoundToWidth(6);
+        if (c.step == 0) Txt_TidyExponent();
+        else if (c.step == 1) Txt_EnsurePoint();
+        else if (c.step == 2) Txt_StripZeros();
+        else Txt_RoundToWidth(6);
         EXPECT_STREQ(b, c.out) << c.in;
     }
     Txt_ResetRing();
@@ -213,12 +208,8 @@ TEST(TxtText, InPlaceOperations)
         const char* in;
         const char* out;
     } cases[] = {
-        {Txt_RemoveBlanks, " a\tb\r\nc \v\f", "abc"},
-        {Txt_Trim, "  a b \t\r\n", "a b"},
-        {Txt_Trim, "   ", ""},
-        {Txt_TrimRight, "  a b  ", "  a b"},
-        {Txt_TrimRight, "   ", "   "},
-        {Txt_TrimRight, "", ""},
+        {Txt_RemoveBlanks, " a\tb\r\nc \v\f", "abc"}, {Txt_Trim, "  a b \t\r\n", "a b"}, {Txt_Trim, "   ", ""},
+        {Txt_TrimRight, "  a b  ", "  a b"},          {Txt_TrimRight, "   ", "   "},     {Txt_TrimRight, "", ""},
         {Txt_RemoveLetters, "1.5E+3xZ", "1.5+3"},
     };
     for (const Case& c : cases) {
@@ -250,7 +241,7 @@ TEST(TxtText, PadAndBoundedCopy)
 
     char c[8];
     std::memset(c, '#', sizeof c);
-    EXPECT_STREQ(Txt_CopyBounded(c, "abcdefg", 8), "abcdefg");  // size - 1 characters: whole
+    EXPECT_STREQ(Txt_CopyBounded(c, "abcdefg", 8), "abcdefg");   // size - 1 characters: whole
     EXPECT_STREQ(Txt_CopyBounded(c, "abcdefgh", 8), "abcdefg");  // size characters: size - 1 kept
     EXPECT_STREQ(Txt_CopyBounded(c, "abc", 1), "");
 }

@@ -12,9 +12,9 @@ TEST(VecMath, Rounding)
     struct Case {
         double v;
         int32_t r;
-    } cases[] = {{0.5, 1}, {-0.5, -1}, {0.49999, 0}, {2.5, 3}, {-2.5, -3}, {0.49999999999999994, 0}, {1e300, 2147483647}};
-    for (const Case& c : cases)
-        EXPECT_EQ(Vec_Round(c.v), c.r) << c.v;
+    } cases[] = {{0.5, 1},           {-0.5, -1}, {0.49999, 0}, {2.5, 3}, {-2.5, -3}, {0.49999999999999994, 0},
+                 {1e300, 2147483647}};
+    for (const Case& c : cases) EXPECT_EQ(Vec_Round(c.v), c.r) << c.v;
     EXPECT_EQ(Vec_RoundToShort(40000), 32767);
     EXPECT_EQ(Vec_RoundToShort(-40000), -32768);
     EXPECT_EQ(Vec_RoundReal(2.5), 3.0);
@@ -30,8 +30,7 @@ TEST(VecMath, AnglesAndWrap)
     struct Case {
         double in, out;
     } wraps[] = {{540, 180}, {-190, 170}, {180, 180}, {-180, -180}, {190, -170}, {-360, 0}, {725, 5}};
-    for (const Case& c : wraps)
-        EXPECT_DOUBLE_EQ(Vec_WrapAngle(c.in), c.out) << c.in;
+    for (const Case& c : wraps) EXPECT_DOUBLE_EQ(Vec_WrapAngle(c.in), c.out) << c.in;
     double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, mx[3] = {-1, 0, 0}, zero[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     EXPECT_EQ(Vec_AngleBetween(x, x), 0.0);
     EXPECT_EQ(Vec_AngleBetween(x, mx), 180.0);
@@ -62,8 +61,7 @@ TEST(VecMath, RotationAnglesRoundTrip)
     Vec_RotationFromAngles(0, 0, 90, m);
     const double expect[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
     for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(m[r][k], expect[r][k], 1e-15);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(m[r][k], expect[r][k], 1e-15);
     double a, b, c;
     Vec_AnglesFromRotation(m, &a, &b, &c);
     EXPECT_NEAR(a, 0, 1e-12);
@@ -87,12 +85,10 @@ TEST(VecMath, RotationAnglesRoundTrip)
     double p[3][3];
     Vec_MatMul3(m, m, false, true, p);
     for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(p[r][k], r == k ? 1.0 : 0.0, 1e-15);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[r][k], r == k ? 1.0 : 0.0, 1e-15);
     double t[3][3];
     for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 3; ++k)
-            t[r][k] = m[r][k];
+        for (int k = 0; k < 3; ++k) t[r][k] = m[r][k];
     Vec_Transpose3(t);
     Vec_MatMul3(m, t, false, false, m);
     EXPECT_NEAR(m[1][1], 1.0, 1e-15);
@@ -149,8 +145,7 @@ TEST(VecMath, InvertSym3)
     double p[3][3];
     Vec_MatMul3(m, inv, false, false, p);
     for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(p[r][k], r == k ? 1.0 : 0.0, 1e-14);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[r][k], r == k ? 1.0 : 0.0, 1e-14);
     double s[3][3] = {{1, 2, 3}, {2, 4, 6}, {3, 6, 10}};
     EXPECT_FALSE(Vec_InvertSym3(s));
     EXPECT_EQ(s[1][1], 4.0);

@@ -20,13 +20,12 @@
 namespace {
 
 // Plate A (element 1) and plate B (element 2) meet along x = 1, where nodes 5 and 8 repeat 2 and 3.
-const char* kSeam =
-    "material 1 E=70000 nu=0.3\nproperty 1 PLATE 1 1.0\n"
-    "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
-    "node 5 1 0 0\nnode 6 2 0 0\nnode 7 2 1 0\nnode 8 1 1 0\n"
-    "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 PLATE Quad4 1 5 6 7 8\n"
-    "point 1 0 0 0\npoint 2 2 0 0\npoint 3 0 2 0\npoint 4 -2 0 0\npoint 5 0 -2 0\n"
-    "arc 1 1 2 3 4\narc 2 1 4 5 2\n";
+const char* kSeam = "material 1 E=70000 nu=0.3\nproperty 1 PLATE 1 1.0\n"
+                    "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
+                    "node 5 1 0 0\nnode 6 2 0 0\nnode 7 2 1 0\nnode 8 1 1 0\n"
+                    "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 PLATE Quad4 1 5 6 7 8\n"
+                    "point 1 0 0 0\npoint 2 2 0 0\npoint 3 0 2 0\npoint 4 -2 0 0\npoint 5 0 -2 0\n"
+                    "arc 1 1 2 3 4\narc 2 1 4 5 2\n";
 
 // Coincident Nodes over all nodes, no second range, merge on; Measure Curves of both half circles;
 // a distance from the origin to (3, 4, 0); an angle at the origin between +X and -X.
@@ -91,16 +90,15 @@ const char* kChecks =
 // Every other Tools, Check and measure row with its dialog's defaults; the distortion check makes
 // its group, the coincident-element check its two and the curve check (list only) its keep and
 // merge groups.
-const char* kCheckProgram =
-    "{~1713}<@11701>1<@11702>3<OK><@13007><ON><OK>\r\n"
-    "{~1714}<@11701>1<@11702>3<OK><OK>\r\n"
-    "{~1712}<@11701>1<@11702>3<OK><OK>\r\n"
-    "{~1710}<@11701>1<@11702>4<OK><OK>\r\n"
-    "{~1707}<@11701>1<@11702>4<OK>#OPT(N)<OK>\r\n"
-    "{~1708}<@11701>1<@11702>5<OK><OK>\r\n"
-    "{~1507}<@11701>1<@11702>3<OK>\r\n"
-    "{~1719}<@11701>1<@11702>1<OK>\r\n"
-    "{FS}\r\n#ECHO(program done)\r\n";
+const char* kCheckProgram = "{~1713}<@11701>1<@11702>3<OK><@13007><ON><OK>\r\n"
+                            "{~1714}<@11701>1<@11702>3<OK><OK>\r\n"
+                            "{~1712}<@11701>1<@11702>3<OK><OK>\r\n"
+                            "{~1710}<@11701>1<@11702>4<OK><OK>\r\n"
+                            "{~1707}<@11701>1<@11702>4<OK>#OPT(N)<OK>\r\n"
+                            "{~1708}<@11701>1<@11702>5<OK><OK>\r\n"
+                            "{~1507}<@11701>1<@11702>3<OK>\r\n"
+                            "{~1719}<@11701>1<@11702>1<OK>\r\n"
+                            "{FS}\r\n#ECHO(program done)\r\n";
 
 }  // namespace
 
@@ -141,8 +139,9 @@ TEST(CheckProgram, EveryCheckRowRunsHeadless)
         ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_GROUP, 0, SET_MAIN, &key, &g, 0));
         titles.emplace_back(g.title, strnlen(g.title, sizeof g.title));
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"Distorted Elements", "Coincident Element - 1", "Coincident Element - 2",
-                                                "Coincident Curve - Keep", "Coincident Curve - Merge"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Distorted Elements", "Coincident Element - 1", "Coincident Element - 2",
+                                        "Coincident Curve - Keep", "Coincident Curve - Merge"}));
     ModelDirect_Reset();
 }
 

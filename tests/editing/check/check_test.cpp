@@ -29,14 +29,12 @@
 
 namespace {
 
-template <typename T>
-bool Get(int32_t type, int32_t set, int32_t id, T* out)
+template <typename T> bool Get(int32_t type, int32_t set, int32_t id, T* out)
 {
     std::memset(out, 0, sizeof *out);
     return Db_AccessRecord(DB_OP_READ, type, 0, set, &id, out, sizeof *out);
 }
-template <typename T>
-bool Put(int32_t type, int32_t set, int32_t id, const T& r)
+template <typename T> bool Put(int32_t type, int32_t set, int32_t id, const T& r)
 {
     return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<T*>(&r), sizeof r);
 }
@@ -86,23 +84,22 @@ protected:
 
 // Elements 1 unit square, 2 equilateral, 3 a 100-degree corner, 4 a square with a lifted corner,
 // 5 a regular tetrahedron, 6 a flat one, 7 a rod, 8 a tetrahedron whose apex node is gone.
-const char* kElements =
-    "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\nproperty 2 SOLID 1\nproperty 3 ROD 1 1.0\n"
-    "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
-    "node 5 0.5 0.8660254037844386 0\n"
-    "node 6 0 0 0\nnode 7 1 0 0\nnode 8 -0.17364817766693036 0.984807753012208 0\n"
-    "node 9 0 1 0.3\n"
-    "node 10 1 1 1\nnode 11 1 -1 -1\nnode 12 -1 1 -1\nnode 13 -1 -1 1\n"
-    "node 14 0.5 0.5 0\n"
-    "node 15 0 0 5\n"
-    "element 1 PLATE Quad4 1 1 2 3 4\n"
-    "element 2 PLATE Tria3 1 1 2 5\n"
-    "element 3 PLATE Tria3 1 6 7 8\n"
-    "element 4 PLATE Quad4 1 1 2 3 9\n"
-    "element 5 SOLID Tetra4 2 10 11 12 13\n"
-    "element 6 SOLID Tetra4 2 1 2 3 14\n"
-    "element 7 ROD Line2 3 1 2\n"
-    "element 8 SOLID Tetra4 2 1 2 4 15\n";
+const char* kElements = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\nproperty 2 SOLID 1\nproperty 3 ROD 1 1.0\n"
+                        "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
+                        "node 5 0.5 0.8660254037844386 0\n"
+                        "node 6 0 0 0\nnode 7 1 0 0\nnode 8 -0.17364817766693036 0.984807753012208 0\n"
+                        "node 9 0 1 0.3\n"
+                        "node 10 1 1 1\nnode 11 1 -1 -1\nnode 12 -1 1 -1\nnode 13 -1 -1 1\n"
+                        "node 14 0.5 0.5 0\n"
+                        "node 15 0 0 5\n"
+                        "element 1 PLATE Quad4 1 1 2 3 4\n"
+                        "element 2 PLATE Tria3 1 1 2 5\n"
+                        "element 3 PLATE Tria3 1 6 7 8\n"
+                        "element 4 PLATE Quad4 1 1 2 3 9\n"
+                        "element 5 SOLID Tetra4 2 10 11 12 13\n"
+                        "element 6 SOLID Tetra4 2 1 2 3 14\n"
+                        "element 7 ROD Line2 3 1 2\n"
+                        "element 8 SOLID Tetra4 2 1 2 4 15\n";
 
 }  // namespace
 
@@ -116,7 +113,7 @@ TEST_F(CheckTest, DistortionMeasuresOfKnownElements)
     struct Row {
         int32_t element;
         bool checked;
-        double want[CHECK_MEASURES];   // aspect, taper, alternate taper, angles, warping, tet collapse
+        double want[CHECK_MEASURES];  // aspect, taper, alternate taper, angles, warping, tet collapse
     };
     const Row rows[] = {
         {1, true, {1, 1, 0, 0, 0, 0}},

@@ -48,13 +48,11 @@ bool MassProp(int32_t body, double* volume, double cg[3], double* inertia, doubl
     return true;
 }
 
-template <typename T>
-bool CheckToolsPut(int32_t type, int32_t id, const T& r)
+template <typename T> bool CheckToolsPut(int32_t type, int32_t id, const T& r)
 {
     return Db_AccessRecord(DB_OP_WRITE, type, 0, SET_MAIN, &id, const_cast<T*>(&r), sizeof r);
 }
-template <typename T>
-bool CheckToolsGet(int32_t type, int32_t id, T* out)
+template <typename T> bool CheckToolsGet(int32_t type, int32_t id, T* out)
 {
     std::memset(out, 0, sizeof *out);
     return Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &id, out, sizeof *out);
@@ -129,7 +127,7 @@ TEST_F(CheckToolsTest, MassPropertiesAndTheMassElement)
     SolidRecord solid{};
     solid.bodyHandle = 3;
     ASSERT_TRUE(CheckToolsPut(DBT_SOLID, 1, solid));
-    solid.bodyHandle = 5;   // the engine cannot evaluate this one
+    solid.bodyHandle = 5;  // the engine cannot evaluate this one
     ASSERT_TRUE(CheckToolsPut(DBT_SOLID, 2, solid));
 
     SolidMassProperties m{};

@@ -22,18 +22,16 @@
 
 namespace {
 
-const char* kModel =
-    "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n"
-    "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\nnode 4 0 1 0\nnode 5 1 1 0\nnode 6 2 1 0\n"
-    "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n";
+const char* kModel = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n"
+                     "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\nnode 4 0 1 0\nnode 5 1 1 0\nnode 6 2 1 0\n"
+                     "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n";
 
 // Elements 1-2 copied 3 times along Z by 2 (selection, Generation Options, the vector from base
 // to tip); then node 1 moved by 5 along an unnormalised X direction.
-const char* kCopyProgram =
-    "{~1306}<@11701>1<@11702>2<OK><@11002>3<OK>"
-    "<@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>2<OK>\r\n"
-    "{~1419}<@11701>1<@11702>1<OK><@10011>0<@10012>0<@10013>0<@10021>5<@10022>0<@10023>0<OK>\r\n"
-    "{FS}\r\n#ECHO(program done)\r\n";
+const char* kCopyProgram = "{~1306}<@11701>1<@11702>2<OK><@11002>3<OK>"
+                           "<@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>2<OK>\r\n"
+                           "{~1419}<@11701>1<@11702>1<OK><@10011>0<@10012>0<@10013>0<@10021>5<@10022>0<@10023>0<OK>\r\n"
+                           "{FS}\r\n#ECHO(program done)\r\n";
 
 std::vector<int32_t> CopyProgramIds(int32_t type)
 {
@@ -101,12 +99,11 @@ TEST(CopyProgram, PlateExtrudedToBricksThenCopiedByRotation)
     const char* model = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\nproperty 2 SOLID 1\n"
                         "node 1 1 0 0\nnode 2 2 0 0\nnode 3 3 0 0\nnode 4 1 1 0\nnode 5 2 1 0\nnode 6 3 1 0\n"
                         "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n";
-    const char* program =
-        "{~1320}<@11701>1<@11702>2<OK><@19507>2<@11002>2<OK>"
-        "<@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>10<OK>\r\n"
-        "{~1312}<@11701>3<@11702>6<OK><@11002>4<OK>"
-        "<@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>1<OK><@10501>72<@10502>0<OK>\r\n"
-        "{FS}\r\n#ECHO(program done)\r\n";
+    const char* program = "{~1320}<@11701>1<@11702>2<OK><@19507>2<@11002>2<OK>"
+                          "<@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>10<OK>\r\n"
+                          "{~1312}<@11701>3<@11702>6<OK><@11002>4<OK>"
+                          "<@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>1<OK><@10501>72<@10502>0<OK>\r\n"
+                          "{FS}\r\n#ECHO(program done)\r\n";
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(model, dir.File("plate.mod")), "");
     std::ofstream(dir.File("sweep.prg"), std::ios::binary) << program;
@@ -142,11 +139,10 @@ TEST(CopyProgram, NewPropertyMadeFromTheSweepOptions)
     const char* model = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n"
                         "node 1 1 0 0\nnode 2 2 0 0\nnode 3 3 0 0\nnode 4 1 1 0\nnode 5 2 1 0\nnode 6 3 1 0\n"
                         "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n";
-    const char* program =
-        "{~1320}<@11701>1<@11702>2<OK><@12512><SP><@12501><SP><@14025><ON><OK>"
-        "<@11500>7<@11430>swept<@19506>1<OK><@11002>2<OK>"
-        "<@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>10<OK>\r\n"
-        "{FS}\r\n#ECHO(program done)\r\n";
+    const char* program = "{~1320}<@11701>1<@11702>2<OK><@12512><SP><@12501><SP><@14025><ON><OK>"
+                          "<@11500>7<@11430>swept<@19506>1<OK><@11002>2<OK>"
+                          "<@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>10<OK>\r\n"
+                          "{FS}\r\n#ECHO(program done)\r\n";
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(model, dir.File("plate.mod")), "");
     std::ofstream(dir.File("sweep.prg"), std::ios::binary) << program;

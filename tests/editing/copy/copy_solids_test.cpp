@@ -42,11 +42,7 @@ constexpr int32_t LIST = 5;
 typedef bool (*MassFn)(int32_t, double*, double*, double*, double*);
 typedef bool (*BoxFn)(int32_t, double*);
 
-template <class F>
-F EngineFn(int32_t ordinal)
-{
-    return reinterpret_cast<F>(Kernel_EngineEntry(0, ordinal));
-}
+template <class F> F EngineFn(int32_t ordinal) { return reinterpret_cast<F>(Kernel_EngineEntry(0, ordinal)); }
 
 class CopySolids : public ScratchModelTest {
 protected:
@@ -161,7 +157,7 @@ TEST_F(CopySolids, CopiesLandWhereTheTransformPutsThem)
     // Scale as a copy by 3 about (10, 0, 0).
     before = SolidIds();
     const double centre[3] = {10, 0, 0};
-    ASSERT_TRUE(Copy_ScaleSolids(LIST, true, false, centre, 3.0, 7.0, 7.0));   // Y, Z factors unused
+    ASSERT_TRUE(Copy_ScaleSolids(LIST, true, false, centre, 3.0, 7.0, 7.0));  // Y, Z factors unused
     copy = OnlyNewSolid(before);
     EXPECT_STREQ(Solid(copy).title, "Scaled Body");
     ExpectBox(copy, {-20, 0, 0, -14, 12, 3});
@@ -236,7 +232,7 @@ TEST_F(CopySolids, MovedAndTurnedSolidsCarryTheirPoints)
     ASSERT_NE(source, 0);
     ASSERT_TRUE(IdList_Add(DBT_ID_BITS, LIST, source));
     const std::vector<int32_t> before = SolidIds();
-    ASSERT_TRUE(Kernel_TranslateSolid(LIST, 0, 0, 2, 3.0));   // the direction is normalised
+    ASSERT_TRUE(Kernel_TranslateSolid(LIST, 0, 0, 2, 3.0));  // the direction is normalised
     const double origin[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     ASSERT_TRUE(Kernel_RotateSolid(LIST, origin, z, 90.0));
     EXPECT_EQ(SolidIds(), before);
@@ -301,7 +297,7 @@ TEST_F(CopySolids, EdgesAndFacesMoveTheirSheetBodiesOrAreDropped)
     const double x[3] = {1, 0, 0};
     const struct {
         int32_t type, solid;
-        const char* line;   // the line printed, %ld the entity and the solid
+        const char* line;  // the line printed, %ld the entity and the solid
     } dropped[] = {{DBT_CURVE, block, "Curve %ld from Solid %ld cannot be moved."},
                    {DBT_SURFACE, block, "Surface %ld from Solid %ld cannot be moved."},
                    {DBT_CURVE, sheets[0], "Curve %ld from Surface %ld cannot be moved."}};

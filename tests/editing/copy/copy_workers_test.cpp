@@ -34,8 +34,7 @@ namespace {
 
 constexpr int32_t COPY_WORKERS_LIST = 4, MAP = 5;
 
-template <typename T>
-T CopyWorkersGet(int32_t type, int32_t id)
+template <typename T> T CopyWorkersGet(int32_t type, int32_t id)
 {
     T r{};
     EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &id, &r, sizeof r)) << type << " " << id;
@@ -124,22 +123,27 @@ TEST_F(CopyWorkers, PlacementsOfEveryOperationPerRepetition)
         std::vector<std::array<double, 3>> expected;
     };
     const Case cases[] = {
-        {"copy by 2 along X, three repetitions", DBT_NODE,
+        {"copy by 2 along X, three repetitions",
+         DBT_NODE,
          [&](int32_t f) { return Copy_CopyPointsOrNodes(DBT_NODE, COPY_WORKERS_LIST, o, x, 2.0, false, 0, f); },
          {{5, 4, 0}, {7, 4, 0}, {9, 4, 0}}},
-        {"rotate 90 about an unnormalised Z with 1 along it", DBT_NODE,
+        {"rotate 90 about an unnormalised Z with 1 along it",
+         DBT_NODE,
          [&](int32_t f) { return Copy_RotatePointsOrNodes(DBT_NODE, COPY_WORKERS_LIST, o, z, 90, 1, false, 0, f); },
          {{-4, 3, 1}, {-3, -4, 2}}},
-        {"scale (2, 1, 1) about x=1 is the factor times f", DBT_POINT,
+        {"scale (2, 1, 1) about x=1 is the factor times f",
+         DBT_POINT,
          [&](int32_t f) {
              const double c[3] = {1, 0, 0}, k[3] = {2, 1, 1};
              return Copy_ScalePointsOrNodes(DBT_POINT, COPY_WORKERS_LIST, 0, c, k, false, 0, f);
          },
          {{5, 4, 0}, {9, 4, 0}, {13, 4, 0}}},
-        {"radial by 5 from the origin", DBT_POINT,
+        {"radial by 5 from the origin",
+         DBT_POINT,
          [&](int32_t f) { return Copy_RadialPointsOrNodes(DBT_POINT, COPY_WORKERS_LIST, o, x, 5, false, 0, f); },
          {{6, 8, 0}, {9, 12, 0}}},
-        {"radial about the entity itself lands on it", DBT_NODE,
+        {"radial about the entity itself lands on it",
+         DBT_NODE,
          [&](int32_t f) {
              const double c[3] = {3, 4, 0};
              return Copy_RadialPointsOrNodes(DBT_NODE, COPY_WORKERS_LIST, c, x, 5, false, 0, f);
@@ -239,14 +243,15 @@ TEST_F(CopyWorkers, ShiftedElementsAndRotatedBarOrientation)
 TEST_F(CopyWorkers, CurvesFollowMappedPointsAndKeepUnmappedOnes)
 {
     Open("point 1 0 0 0\npoint 2 1 0 0\npoint 3 2 0 0\nline 1 1 2\nline 2 2 3\n");
-    ListOf({1, 2});   // points 1 and 2 only: the second curve keeps point 3
+    ListOf({1, 2});  // points 1 and 2 only: the second curve keeps point 3
     const double o[3] = {0, 0, 0}, y[3] = {0, 1, 0};
     ASSERT_TRUE(Copy_CopyPointsOrNodes(DBT_POINT, COPY_WORKERS_LIST, o, y, 1, false, MAP, 1));
     ListOf({1, 2});
     ASSERT_TRUE(Copy_CopyCurves(COPY_WORKERS_LIST, MAP, false, 0));
     const std::vector<int32_t> curves = CopyWorkersIds(DBT_CURVE);
     ASSERT_EQ(curves.size(), 4u);
-    const CurveRecord a = CopyWorkersGet<CurveRecord>(DBT_CURVE, curves[2]), b = CopyWorkersGet<CurveRecord>(DBT_CURVE, curves[3]);
+    const CurveRecord a = CopyWorkersGet<CurveRecord>(DBT_CURVE, curves[2]),
+                      b = CopyWorkersGet<CurveRecord>(DBT_CURVE, curves[3]);
     EXPECT_EQ(a.point[0], Copy_MapLookup(MAP, 1));
     EXPECT_EQ(a.point[1], Copy_MapLookup(MAP, 2));
     EXPECT_EQ(b.point[0], Copy_MapLookup(MAP, 2));
@@ -268,14 +273,15 @@ TEST_F(CopyWorkers, RadialCopiesKeepArcsRound)
     ASSERT_TRUE(Copy_RadialPointsOrNodes(DBT_POINT, COPY_WORKERS_LIST, o, x, 2, false, MAP, 1));
     Copy_RestoreArcOffsets(MAP, ARCS);
     ExpectAt(DBT_POINT, Copy_MapLookup(MAP, 1), 0, 0, 0);
-    ExpectAt(DBT_POINT, Copy_MapLookup(MAP, 2), 3, 0, 0);   // concentric: radius 1 -> 3
+    ExpectAt(DBT_POINT, Copy_MapLookup(MAP, 2), 3, 0, 0);  // concentric: radius 1 -> 3
     ExpectAt(DBT_POINT, Copy_MapLookup(MAP, 3), 0, 3, 0);
     ExpectAt(DBT_POINT, Copy_MapLookup(MAP, 5), 12, 0, 0);  // centre moved by 2
     ExpectAt(DBT_POINT, Copy_MapLookup(MAP, 7), 12, 1, 0);  // radius kept
     ExpectAt(DBT_POINT, Copy_MapLookup(MAP, 8), 11, 0, 0);
     Db_DeleteSet(71, ARCS);
     ListOf({2});
-    EXPECT_FALSE(Copy_RecordArcOffsets(DBT_SURFACE, o, COPY_WORKERS_LIST, ARCS)) << "arc centred away from the copy centre";
+    EXPECT_FALSE(Copy_RecordArcOffsets(DBT_SURFACE, o, COPY_WORKERS_LIST, ARCS))
+        << "arc centred away from the copy centre";
     ListOf({1});
     EXPECT_TRUE(Copy_RecordArcOffsets(DBT_SURFACE, o, COPY_WORKERS_LIST, ARCS));
     Db_DeleteSet(71, ARCS);

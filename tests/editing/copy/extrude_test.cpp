@@ -74,7 +74,9 @@ std::string MeshioSummary(const std::string& inp)
 {
     const std::string script = inp + ".py", out = inp + ".txt";
     std::ofstream(script) << "import meshio, numpy, scipy.spatial\n"
-                             "m = meshio.read('" << inp << "')\n"
+                             "m = meshio.read('"
+                          << inp
+                          << "')\n"
                              "for b in m.cells: print(b.type, len(b.data))\n"
                              "print('close', len(scipy.spatial.cKDTree(m.points).query_pairs(1e-9)))\n";
     if (std::system(("/usr/bin/python3 " + script + " > " + out + " 2>&1").c_str()) != 0) return "meshio failed";
@@ -113,8 +115,8 @@ protected:
         ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
     }
     // Sweeps every element of the model with its nodes, then merges what collapsed on the axis.
-    void SweepAll(bool revolve, const double base[3], const double dir3[3], double length, double angle,
-                  int32_t layers, int32_t property)
+    void SweepAll(bool revolve, const double base[3], const double dir3[3], double length, double angle, int32_t layers,
+                  int32_t property)
     {
         for (int32_t set : {ELEMS, NODES, COLLAPSED}) Db_DeleteSet(DBT_ID_BITS, set);
         for (int32_t id : ExtrudeIds(DBT_ELEMENT)) {
@@ -198,8 +200,8 @@ TEST_F(Sweep, AFullRevolutionLeavesTheSeamToTheMerge)
     EXPECT_EQ(ExtrudeIds(DBT_NODE).size(), 27u) << "the last layer lies on the source nodes, still apart";
     Db_DeleteSet(DBT_ID_BITS, NODES);
     for (int32_t id : ExtrudeIds(DBT_NODE)) IdList_Add(DBT_ID_BITS, NODES, id);
-    ASSERT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, NODES, NODES, Merge_DefaultTolerance(), true, false,
-                                      false, false, false, false));
+    ASSERT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, NODES, NODES, Merge_DefaultTolerance(), true, false, false,
+                                      false, false, false));
     Db_DeleteSet(DBT_ID_BITS, NODES);
     EXPECT_EQ(ExtrudeIds(DBT_NODE).size(), 24u) << "the ring closed";
     ExpectClean();
@@ -227,13 +229,13 @@ TEST_F(Sweep, ARevolvedRingClosedByTheMergeCarriesAnInnerPressure)
     SweepAll(true, base, z, 0, 360, 24, 2);
     Db_DeleteSet(DBT_ID_BITS, NODES);
     for (int32_t id : ExtrudeIds(DBT_NODE)) IdList_Add(DBT_ID_BITS, NODES, id);
-    ASSERT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, NODES, NODES, Merge_DefaultTolerance(), true, false,
-                                      false, false, false, false));
+    ASSERT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, NODES, NODES, Merge_DefaultTolerance(), true, false, false,
+                                      false, false, false));
     Db_DeleteSet(DBT_ID_BITS, NODES);
     EXPECT_EQ(TopologyCounts(), (std::map<int32_t, int>{{TOPO_QUAD4, 4}, {TOPO_BRICK8, 96}}));
     EXPECT_EQ(ExtrudeIds(DBT_NODE).size(), 240u) << "ten nodes in each of 24 sections";
     ExpectClean();
-    for (int32_t id : {1, 2, 3, 4}) Db_DeleteFromAllSets(DBT_ELEMENT, id);   // the bricks alone in the deck
+    for (int32_t id : {1, 2, 3, 4}) Db_DeleteFromAllSets(DBT_ELEMENT, id);  // the bricks alone in the deck
 
     // Supports on the symmetry planes only: z at the base, y on the +X half plane, x on the +Y one.
     const double p = 10, a = 1, b = 2, E = 210000, nu = 0.3;
@@ -248,7 +250,8 @@ TEST_F(Sweep, ARevolvedRingClosedByTheMergeCarriesAnInnerPressure)
     }
     ASSERT_EQ(inner.size(), 48u);
     // The brick face whose four corners lie on the inner wall.
-    static const int32_t kFaces[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
+    static const int32_t kFaces[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1},
+                                         {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
     std::vector<CcxPressure> pressures;
     for (int32_t id : ExtrudeIds(DBT_ELEMENT)) {
         const ElementRecord e = Element(id);
@@ -288,8 +291,8 @@ TEST_F(Sweep, SolidsWithCornersOnTheAxisCollapseByTheNumberOfEdgesThere)
 {
     struct Case {
         const char* name;
-        std::string shape;   // nodes and the one plate element
-        std::map<int32_t, int> made;   // per topology, sources included
+        std::string shape;            // nodes and the one plate element
+        std::map<int32_t, int> made;  // per topology, sources included
     };
     const Case cases[] = {
         {"triangle with one corner on the axis: two tetrahedra a layer",
@@ -395,8 +398,12 @@ TEST_F(Sweep, CurvesSweptIntoPlatesFollowTheirChains)
         size_t nodes;
     } cases[] = {
         {"two chains", "line 1 1 2 mesh=2 bias=1\nline 2 5 6 mesh=3 bias=1\n", {1, 2}, 2 * (2 + 3), 7u * 3},
-        {"closed square", "line 1 1 2 mesh=2 bias=1\nline 2 2 3 mesh=2 bias=1\nline 3 3 4 mesh=2 bias=1\n"
-                          "line 4 4 1 mesh=2 bias=1\n", {1, 2, 3, 4}, 2 * 8, 8u * 3},
+        {"closed square",
+         "line 1 1 2 mesh=2 bias=1\nline 2 2 3 mesh=2 bias=1\nline 3 3 4 mesh=2 bias=1\n"
+         "line 4 4 1 mesh=2 bias=1\n",
+         {1, 2, 3, 4},
+         2 * 8,
+         8u * 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -420,8 +427,8 @@ TEST_F(Sweep, CurvesSweptIntoPlatesFollowTheirChains)
         for (int32_t id : ExtrudeIds(DBT_ELEMENT)) {
             const ElementRecord e = Element(id);
             const NodeRecord a = NodeAt(e.node[0]), b = NodeAt(e.node[1]), t = NodeAt(e.node[3]);
-            EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), 5.0 - (c.curves.size() == 2 && a.x >= 20 ? 5.0 / 3 : 0),
-                        1e-9) << "element " << id;
+            EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), 5.0 - (c.curves.size() == 2 && a.x >= 20 ? 5.0 / 3 : 0), 1e-9)
+                << "element " << id;
             EXPECT_NEAR(t.z - a.z, 2.0, 1e-12);
         }
         for (int32_t set : {ELEMS, NODES, COLLAPSED}) Db_DeleteSet(DBT_ID_BITS, set);

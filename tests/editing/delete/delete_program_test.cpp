@@ -38,14 +38,13 @@ const char* kDeleteProgramModel =
 // nodes 1 to 4 attached to point 1 (choosing "Attach To" moves the geometry choice from "Any" to
 // "Point"); forces deleted on every node; stress vectors deleted by
 // category; element 4 deleted with Delete Mesh, its properties kept.
-const char* kDeleteProgram =
-    "{~1488}#OPT(Y)<@11701>5<@11702>10<OK><@11001>1<OK>\r\n"
-    "{~1529}<@11701>2<@11702>2<OK><@11001>100<OK>\r\n"
-    "{~1526}<@11701>1<@11702>4<OK><@14001><ON><@11151>1<OK>\r\n"
-    "{~1613}<@12001><PUSH><@13002><ON><@13504><ON><OK>\r\n"
-    "{~1621}<@14002><ON><@13006><ON><OK>\r\n"
-    "{~1637}<@11701>4<@11702>4<OK>#OPT(N)\r\n"
-    "{FS}\r\n#ECHO(program done)\r\n";
+const char* kDeleteProgram = "{~1488}#OPT(Y)<@11701>5<@11702>10<OK><@11001>1<OK>\r\n"
+                             "{~1529}<@11701>2<@11702>2<OK><@11001>100<OK>\r\n"
+                             "{~1526}<@11701>1<@11702>4<OK><@14001><ON><@11151>1<OK>\r\n"
+                             "{~1613}<@12001><PUSH><@13002><ON><@13504><ON><OK>\r\n"
+                             "{~1621}<@14002><ON><@13006><ON><OK>\r\n"
+                             "{~1637}<@11701>4<@11702>4<OK>#OPT(N)\r\n"
+                             "{FS}\r\n#ECHO(program done)\r\n";
 
 std::vector<int32_t> DeleteProgramIds(int32_t type, int32_t set)
 {

@@ -54,30 +54,31 @@ const char* kDeleteFixture =
     "constraintset 1\nconstraint 1 5 111000\n"
     "group 1\n";
 
-template <typename T>
-bool Read(int32_t type, int32_t set, int32_t id, T* out) {
+template <typename T> bool Read(int32_t type, int32_t set, int32_t id, T* out)
+{
     std::memset(out, 0, sizeof *out);
     return Db_AccessRecord(DB_OP_READ, type, 0, set, &id, out, 0);
 }
-template <typename T>
-bool Write(int32_t type, int32_t set, int32_t id, const T& record) {
+template <typename T> bool Write(int32_t type, int32_t set, int32_t id, const T& record)
+{
     return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<T*>(&record), sizeof record);
 }
 bool Exists(int32_t type, int32_t id) { return Db_RecordExists(type, SET_MAIN, id); }
-int32_t Counter(int32_t type, int32_t id, int32_t slot) {
+int32_t Counter(int32_t type, int32_t id, int32_t slot)
+{
     int32_t c[7] = {};
     Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &id, c, 28);
     return c[slot];
 }
-bool SetHasRecords(int32_t type, int32_t set) {
-    return !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1));
-}
+bool SetHasRecords(int32_t type, int32_t set) { return !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1)); }
 // The last message line printed, through the messages' log sink.
-std::string& LastText() {
+std::string& LastText()
+{
     static std::string text;
     return text;
 }
-void KeepLine(const char*, const char* text) {
+void KeepLine(const char*, const char* text)
+{
     if (text != nullptr && std::strcmp(text, "\n") != 0) LastText() = text;
 }
 std::string LastLine() { return LastText(); }
@@ -86,7 +87,8 @@ class DeleteTest : public ::testing::Test {
 protected:
     std::string dir;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         Msg_Reset();
@@ -104,7 +106,8 @@ protected:
         ASSERT_TRUE(ModelDirect_Open((dir + "/model.mod").c_str(), &s));
         ExpectClean();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ModelDirect_Reset();
         Kernel_ResetEngines();
         Msg_Reset();
@@ -112,12 +115,14 @@ protected:
         std::error_code ec;
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
-    static void ExpectClean() {
+    static void ExpectClean()
+    {
         std::vector<std::string> problems;
         EXPECT_TRUE(Model_CheckConsistency(&problems));
         for (const std::string& p : problems) ADD_FAILURE() << p;
     }
-    static void List(std::initializer_list<int32_t> ids) {
+    static void List(std::initializer_list<int32_t> ids)
+    {
         Db_DeleteSet(DBT_ID_BITS, DELETE_LIST);
         for (int32_t id : ids) ASSERT_TRUE(IdList_Add(DBT_ID_BITS, DELETE_LIST, id));
     }
@@ -127,9 +132,9 @@ TEST_F(DeleteTest, CheckerFindsWrongCountersMissingRecordsAndScratchAndChangesNo
 {
     NodeRecord before;
     ASSERT_TRUE(Read(DBT_NODE, SET_MAIN, 5, &before));
-    Db_AdjustRefCounts(DBT_NODE, SET_MAIN, 7, 0, 1, DBT_ELEMENT, 1);   // one reference too many
+    Db_AdjustRefCounts(DBT_NODE, SET_MAIN, 7, 0, 1, DBT_ELEMENT, 1);  // one reference too many
     int32_t gone = 20;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_NODE, 0, SET_MAIN, &gone, nullptr, 0));   // element 4 dangles
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_NODE, 0, SET_MAIN, &gone, nullptr, 0));  // element 4 dangles
     ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 99999999, 3));
     const ModelHeader header = *Db_Header();
     std::vector<std::string> problems;
@@ -144,7 +149,7 @@ TEST_F(DeleteTest, CheckerFindsWrongCountersMissingRecordsAndScratchAndChangesNo
     ASSERT_TRUE(Read(DBT_NODE, SET_MAIN, 5, &after));
     EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
     EXPECT_EQ(std::memcmp(&header, Db_Header(), sizeof header), 0);
-    EXPECT_EQ(Counter(DBT_NODE, 7, 1), 2);   // the check wrote nothing back
+    EXPECT_EQ(Counter(DBT_NODE, 7, 1), 2);  // the check wrote nothing back
 }
 
 TEST_F(DeleteTest, EveryTypeGoesWhenUnusedAndIsSkippedWhenUsed)
@@ -152,8 +157,8 @@ TEST_F(DeleteTest, EveryTypeGoesWhenUnusedAndIsSkippedWhenUsed)
     const struct {
         int32_t type, used, unused;
     } cases[] = {
-        {DBT_POINT, 1, 6},    {DBT_CURVE, 1, 4},   {DBT_SURFACE, 0, 1}, {DBT_NODE, 5, 30},
-        {DBT_CSYS, 3, 4},     {DBT_MATERIAL, 1, 3}, {DBT_PROPERTY, 1, 2}, {DBT_ELEMENT, 0, 2},
+        {DBT_POINT, 1, 6},    {DBT_CURVE, 1, 4},          {DBT_SURFACE, 0, 1},  {DBT_NODE, 5, 30},
+        {DBT_CSYS, 3, 4},     {DBT_MATERIAL, 1, 3},       {DBT_PROPERTY, 1, 2}, {DBT_ELEMENT, 0, 2},
         {DBT_LOAD_SET, 0, 1}, {DBT_CONSTRAINT_SET, 0, 1}, {DBT_GROUP, 0, 1},
     };
     for (const auto& c : cases) {
@@ -233,7 +238,7 @@ TEST_F(DeleteTest, SetsGroupsViewsAndOutputTakeTheirDependentsAlong)
     ASSERT_TRUE(Db_EnsureLayer(2));
     ExpectClean();
 
-    EXPECT_EQ(Del_DeleteSelected(DBT_FUNCTION, 0, 0, 8, false, false), 0);   // the load set names it
+    EXPECT_EQ(Del_DeleteSelected(DBT_FUNCTION, 0, 0, 8, false, false), 0);  // the load set names it
     EXPECT_EQ(Del_DeleteSelected(DBT_LOAD_SET, 0, 0, 1, false, false), 1);
     EXPECT_FALSE(SetHasRecords(DBT_LOAD, 1));
     EXPECT_FALSE(SetHasRecords(DBT_NODAL_TEMP, 1));
@@ -317,7 +322,7 @@ TEST_F(DeleteTest, CurveGoesWithThePointsNoOtherCurveUses)
     EXPECT_FALSE(Exists(DBT_CURVE, 4));
     EXPECT_FALSE(Exists(DBT_POINT, 4));
     EXPECT_FALSE(Exists(DBT_POINT, 5));
-    Del_DeleteCurveWithPoints(1);   // used by surface 1: stays, and so do its points
+    Del_DeleteCurveWithPoints(1);  // used by surface 1: stays, and so do its points
     EXPECT_TRUE(Exists(DBT_CURVE, 1));
     EXPECT_TRUE(Exists(DBT_POINT, 1));
     ExpectClean();
@@ -326,13 +331,22 @@ TEST_F(DeleteTest, CurveGoesWithThePointsNoOtherCurveUses)
 // A solid-engine stand-in: edge 7 belongs to solid 3 (a wire body when wire is set), edge 8 to no
 // solid; face 9 belongs to solid 3 (a sheet body when sheet is set).
 struct EdgeEngine {
-    static bool& Wire() { static bool w = false; return w; }
-    static bool& Sheet() { static bool s = false; return s; }
+    static bool& Wire()
+    {
+        static bool w = false;
+        return w;
+    }
+    static bool& Sheet()
+    {
+        static bool s = false;
+        return s;
+    }
     static int32_t BodyUsing(int32_t handle) { return handle == 7 || handle == 9 ? 3 : -1; }
     static bool IsWire(int32_t) { return Wire(); }
     static bool IsSheet(int32_t) { return Sheet(); }
     static bool DeleteFace(int32_t face, int32_t) { return face == 9; }
-    static bool CurveList(int32_t body, int32_t* count, int32_t** list) {
+    static bool CurveList(int32_t body, int32_t* count, int32_t** list)
+    {
         if (body != 70) return false;
         *list = static_cast<int32_t*>(std::malloc(sizeof(int32_t)));
         (*list)[0] = 51;
@@ -357,7 +371,7 @@ TEST_F(DeleteTest, SolidEdgesAndFacesGoThroughTheEngine)
     ASSERT_TRUE(Write(DBT_SOLID_VOLUME, SET_MAIN, 3, SolidVolumeEntry{DBT_SOLID, 0}));
     CurveRecord edge{};
     edge.kind = CURVE_SOLID_EDGE;
-    edge.edgeHandle = 8;   // no owning solid: nothing happens, and it counts as skipped
+    edge.edgeHandle = 8;  // no owning solid: nothing happens, and it counts as skipped
     ASSERT_TRUE(Write(DBT_CURVE, SET_MAIN, 50, edge));
     edge.edgeHandle = 7;
     ASSERT_TRUE(Write(DBT_CURVE, SET_MAIN, 51, edge));
@@ -365,10 +379,10 @@ TEST_F(DeleteTest, SolidEdgesAndFacesGoThroughTheEngine)
     EXPECT_EQ(Del_DeleteSelected(DBT_CURVE, 0, 0, 50, false, true), 0);
     EXPECT_NE(LastLine().find("1 NonDeleteable"), std::string::npos) << LastLine();
     EXPECT_TRUE(Exists(DBT_CURVE, 50));
-    EXPECT_EQ(Del_DeleteSelected(DBT_CURVE, 0, 0, 51, false, true), 0);   // edge of a solid body
+    EXPECT_EQ(Del_DeleteSelected(DBT_CURVE, 0, 0, 51, false, true), 0);  // edge of a solid body
     EXPECT_TRUE(Exists(DBT_SOLID, 3));
     EdgeEngine::Wire() = true;
-    EXPECT_EQ(Del_DeleteSelected(DBT_CURVE, 0, 0, 51, false, true), 1);   // the whole wire goes
+    EXPECT_EQ(Del_DeleteSelected(DBT_CURVE, 0, 0, 51, false, true), 1);  // the whole wire goes
     EXPECT_FALSE(Exists(DBT_SOLID, 3));
     EXPECT_FALSE(Exists(DBT_CURVE, 51));
     EdgeEngine::Wire() = false;
@@ -413,9 +427,9 @@ TEST_F(DeleteTest, ComponentsOnlyKeepsTheNonComponentVectors)
         int32_t id;
         bool keep;
     } cases[] = {
-        {6019, true},  {6021, false}, {4000000, true}, {1006040, true}, {7026, true},  {7226, true},
-        {7025, false}, {100002, true}, {150016, true}, {100004, false}, {60071, true}, {70216, true},
-        {60019, false}, {5000, true},  {85000, true},  {-3, true},
+        {6019, true},   {6021, false},  {4000000, true}, {1006040, true}, {7026, true},  {7226, true},
+        {7025, false},  {100002, true}, {150016, true},  {100004, false}, {60071, true}, {70216, true},
+        {60019, false}, {5000, true},   {85000, true},   {-3, true},
     };
     for (const auto& c : cases) EXPECT_EQ(Del_IsNonComponentVector(c.id), c.keep) << c.id;
 }
@@ -437,7 +451,7 @@ TEST_F(DeleteTest, OutputVectorsAndEntries)
         }
     OutputVectorDeleteChoice c{};
     c.outputSet = 1;
-    c.category[6] = 1;   // stress, components only
+    c.category[6] = 1;  // stress, components only
     EXPECT_EQ(Del_OutputVectors(c), 1);
     EXPECT_TRUE(Db_RecordExists(DBT_OUTPUT_VECTOR, 1, 6019));
     EXPECT_FALSE(Db_RecordExists(DBT_OUTPUT_VECTOR, 1, 6021));
@@ -473,13 +487,13 @@ TEST_F(DeleteTest, DeleteMeshTakesLoadsConstraintsAndOnlyAnsweredProperties)
         ASSERT_TRUE(IdList_AddAllOfType(DBT_ID_BITS, 1, DBT_ELEMENT));
         Del_Mesh(1, answer);
         EXPECT_FALSE(SetHasRecords(DBT_ELEMENT, SET_MAIN));
-        EXPECT_FALSE(Exists(DBT_NODE, 5));   // its constraint went first
-        EXPECT_FALSE(Exists(DBT_NODE, 9));   // so did its load and temperature
-        EXPECT_TRUE(Exists(DBT_NODE, 30));   // no element used it
-        EXPECT_TRUE(Exists(DBT_CSYS, 3));    // node 30 still uses it
+        EXPECT_FALSE(Exists(DBT_NODE, 5));  // its constraint went first
+        EXPECT_FALSE(Exists(DBT_NODE, 9));  // so did its load and temperature
+        EXPECT_TRUE(Exists(DBT_NODE, 30));  // no element used it
+        EXPECT_TRUE(Exists(DBT_CSYS, 3));   // node 30 still uses it
         EXPECT_EQ(Exists(DBT_PROPERTY, 1), !answer);
         EXPECT_EQ(Exists(DBT_MATERIAL, 1), !answer);
-        EXPECT_TRUE(Exists(DBT_PROPERTY, 2));   // never used by the mesh
+        EXPECT_TRUE(Exists(DBT_PROPERTY, 2));  // never used by the mesh
         Db_DeleteSet(DBT_ID_BITS, 1);
         ExpectClean();
         TearDown();

@@ -19,7 +19,7 @@ namespace {
 std::array<double, 3> Pos(int32_t id)
 {
     static const double kCube[9][3] = {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                                      {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+                                       {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
     if (id <= 8) return {kCube[id][0], kCube[id][1], kCube[id][2]};
     const auto a = Pos(id / 100), b = Pos(id % 100);
     return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
@@ -61,7 +61,7 @@ TEST(ElemReverse, EveryTopologyFlipsOnceAndReturnsAfterTwoWithMidsideNodesOnThei
     const struct {
         int32_t topology;
         const std::map<int32_t, int32_t>* corners;
-    } cases[] = {{TOPO_TRIA3, &tria},   {TOPO_TRIA6, &tria},     {TOPO_QUAD4, &quad},   {TOPO_QUAD8, &quad},
+    } cases[] = {{TOPO_TRIA3, &tria},   {TOPO_TRIA6, &tria},    {TOPO_QUAD4, &quad},   {TOPO_QUAD8, &quad},
                  {TOPO_TETRA4, &tetra}, {TOPO_TETRA10, &tetra}, {TOPO_WEDGE6, &wedge}, {TOPO_WEDGE15, &wedge},
                  {TOPO_BRICK8, &brick}, {TOPO_BRICK20, &brick}};
     for (const auto& c : cases) {
@@ -73,7 +73,8 @@ TEST(ElemReverse, EveryTopologyFlipsOnceAndReturnsAfterTwoWithMidsideNodesOnThei
         int32_t mid[ELEM_NODE_SLOTS], a[ELEM_NODE_SLOTS], b[ELEM_NODE_SLOTS];
         const int32_t n = Elem_MidsideSlots(c.topology, mid, a, b);
         for (int32_t i = 0; i < n; ++i)
-            EXPECT_EQ(e.node[mid[i]], Mid(e.node[a[i]], e.node[b[i]])) << "topology " << c.topology << " slot " << mid[i];
+            EXPECT_EQ(e.node[mid[i]], Mid(e.node[a[i]], e.node[b[i]]))
+                << "topology " << c.topology << " slot " << mid[i];
         Elem_ReverseNodeOrder(&e, true);
         EXPECT_EQ(std::memcmp(&e, &before, sizeof e), 0) << "topology " << c.topology;
     }
@@ -84,8 +85,11 @@ TEST(ElemReverse, LineEndsSwapWithTheOffsetsAndReleasesTheirTypeCarries)
     const struct {
         int32_t type;
         bool flag, offsets, releases;
-    } cases[] = {{ELEM_BEAM, true, true, true},       {ELEM_BAR, true, true, true},  {ELEM_CURVED_BEAM, true, true, false},
-                 {ELEM_ROD, true, false, false},      {ELEM_BEAM, false, false, false}};
+    } cases[] = {{ELEM_BEAM, true, true, true},
+                 {ELEM_BAR, true, true, true},
+                 {ELEM_CURVED_BEAM, true, true, false},
+                 {ELEM_ROD, true, false, false},
+                 {ELEM_BEAM, false, false, false}};
     for (const auto& c : cases) {
         ElementRecord e{};
         e.topology = TOPO_LINE2;
@@ -111,7 +115,8 @@ TEST(ElemReverse, LineEndsSwapWithTheOffsetsAndReleasesTheirTypeCarries)
 
 class ElemDirectionModel : public ElemOpsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Load("material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\nproperty 2 ROD 1 1.0\n"
              "node 1 0 0 0\nnode 2 2 0 0\nnode 3 2 1 0\nnode 4 0 1 0\nnode 5 4 0 0\nnode 6 3 0.5 0\n"
              "node 7 1 0 0\nnode 8 2 0.5 0\nnode 9 1 1 0\nnode 10 0 0.5 0\n"
@@ -130,12 +135,12 @@ TEST_F(ElemDirectionModel, FirstEdgeAlignmentRotatesCornersAndMidsidesOrTurnsALi
         double v[3];
         std::array<int32_t, 8> nodes;
     } cases[] = {
-        {1, {-1, 0, 0}, {3, 4, 1, 2, 0, 0, 0, 0}},        // edge 2 (3 to 4) runs along -X
-        {1, {0, 0, 1}, {1, 2, 3, 4, 0, 0, 0, 0}},         // perpendicular to all: the first edge stays
-        {1, {0, -5, 0}, {4, 1, 2, 3, 0, 0, 0, 0}},        // edge 3 (4 to 1), any length
-        {2, {-1, -0.5, 0}, {6, 2, 5, 0, 0, 0, 0, 0}},     // the triangle's closing edge
-        {3, {0, 1, 0}, {2, 3, 4, 1, 8, 9, 10, 7}},        // midside slots turn with their edges
-        {4, {1, 0, 0}, {1, 2, 0, 0, 0, 0, 0, 0}},         // a ROD running against X is turned around
+        {1, {-1, 0, 0}, {3, 4, 1, 2, 0, 0, 0, 0}},     // edge 2 (3 to 4) runs along -X
+        {1, {0, 0, 1}, {1, 2, 3, 4, 0, 0, 0, 0}},      // perpendicular to all: the first edge stays
+        {1, {0, -5, 0}, {4, 1, 2, 3, 0, 0, 0, 0}},     // edge 3 (4 to 1), any length
+        {2, {-1, -0.5, 0}, {6, 2, 5, 0, 0, 0, 0, 0}},  // the triangle's closing edge
+        {3, {0, 1, 0}, {2, 3, 4, 1, 8, 9, 10, 7}},     // midside slots turn with their edges
+        {4, {1, 0, 0}, {1, 2, 0, 0, 0, 0, 0, 0}},      // a ROD running against X is turned around
     };
     for (const auto& c : cases) {
         ElementRecord e = Element(c.element);
@@ -153,15 +158,15 @@ TEST_F(ElemDirectionModel, FaceLoadsFollowTheirFaceOrEdgeThroughAReversal)
     const struct {
         int32_t element, face, expected;
     } cases[] = {
-        {1, 1, 2}, {1, 2, 1},   // the two sides of the plate change places
-        {1, 3, 3},              // nodes 1-2 are still candidate edge 3 as 2-1
-        {1, 4, 6},              // nodes 2-3 now run as the closing edge
-        {2, 5, 4},              // the triangle's closing edge 6-2 is found by its node pair
+        {1, 1, 2}, {1, 2, 1},  // the two sides of the plate change places
+        {1, 3, 3},             // nodes 1-2 are still candidate edge 3 as 2-1
+        {1, 4, 6},             // nodes 2-3 now run as the closing edge
+        {2, 5, 4},             // the triangle's closing edge 6-2 is found by its node pair
         {2, 3, 3},
     };
     int32_t id = 0;
     for (const auto& c : cases) PutFaceLoad(1, ++id, 42, c.element, c.face, 1.0);
-    PutFaceLoad(1, ++id, 43, 1, 4, 20.0);   // a temperature is not face-bound (nor counted as a load)
+    PutFaceLoad(1, ++id, 43, 1, 4, 20.0);  // a temperature is not face-bound (nor counted as a load)
     Db_AdjustRefCounts(DBT_ELEMENT, SET_MAIN, 1, 1, 1, DBT_LOAD, -1);
     ASSERT_TRUE(Elem_SaveFaceLoads(5));
     for (int32_t el : {1, 2}) {
@@ -171,7 +176,8 @@ TEST_F(ElemDirectionModel, FaceLoadsFollowTheirFaceOrEdgeThroughAReversal)
     }
     ASSERT_TRUE(Elem_RemapFaceLoads(5));
     id = 0;
-    for (const auto& c : cases) EXPECT_EQ(Load(1, ++id).dir[0], c.expected) << "element " << c.element << " face " << c.face;
+    for (const auto& c : cases)
+        EXPECT_EQ(Load(1, ++id).dir[0], c.expected) << "element " << c.element << " face " << c.face;
     EXPECT_EQ(Load(1, ++id).dir[0], 4);
     EXPECT_FALSE(Db_RecordExists(DBT_FACE_LOAD, 5, 1));
     EXPECT_EQ(Problems(), "");
@@ -194,7 +200,7 @@ TEST_F(ElemOpsTest, ClosedShellsOrientOutwardOrInward)
     }
     const int32_t list = List({1, 2, 3, 4, 5, 6});
     EXPECT_EQ(Mod_OrientShells(list, true), 2);
-    auto outwardZ = [&](int32_t el) {   // normal . (centroid - cube centre)
+    auto outwardZ = [&](int32_t el) {  // normal . (centroid - cube centre)
         const ElementRecord e = Element(el);
         double p[3][3];
         for (int k = 0; k < 3; ++k) {
@@ -206,7 +212,8 @@ TEST_F(ElemOpsTest, ClosedShellsOrientOutwardOrInward)
         const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
         const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
         const double nrm[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-        const double c[3] = {(p[0][0] + p[2][0]) / 2 - 0.5, (p[0][1] + p[2][1]) / 2 - 0.5, (p[0][2] + p[2][2]) / 2 - 0.5};
+        const double c[3] = {(p[0][0] + p[2][0]) / 2 - 0.5, (p[0][1] + p[2][1]) / 2 - 0.5,
+                             (p[0][2] + p[2][2]) / 2 - 0.5};
         return nrm[0] * c[0] + nrm[1] * c[1] + nrm[2] * c[2];
     };
     for (int32_t el = 1; el <= 6; ++el) EXPECT_GT(outwardZ(el), 0) << el;

@@ -57,8 +57,10 @@ TEST_F(ElemOpsTest, ParabolicConversionSharesOneNodePerEdgeAndLeavesOtherTopolog
     EXPECT_EQ(IdList_Count(DBT_ID_BITS, 9, 0, false), 25);
     const struct {
         int32_t id, topology, type;
-    } expected[] = {{1, TOPO_QUAD8, ELEM_PLATE_PARABOLIC}, {2, TOPO_QUAD8, ELEM_PLATE_PARABOLIC},
-                    {3, TOPO_TETRA10, ELEM_SOLID_PARABOLIC}, {4, TOPO_BRICK20, ELEM_SOLID_PARABOLIC}};
+    } expected[] = {{1, TOPO_QUAD8, ELEM_PLATE_PARABOLIC},
+                    {2, TOPO_QUAD8, ELEM_PLATE_PARABOLIC},
+                    {3, TOPO_TETRA10, ELEM_SOLID_PARABOLIC},
+                    {4, TOPO_BRICK20, ELEM_SOLID_PARABOLIC}};
     for (const auto& x : expected) {
         const ElementRecord e = Element(x.id);
         EXPECT_EQ(e.topology, x.topology) << x.id;
@@ -66,7 +68,7 @@ TEST_F(ElemOpsTest, ParabolicConversionSharesOneNodePerEdgeAndLeavesOtherTopolog
         ExpectMidsideOnEdges(x.id);
     }
     const ElementRecord q1 = Element(1), q2 = Element(2), tet = Element(3);
-    EXPECT_EQ(q1.node[5], q2.node[7]);   // edge 2-5 of both quads
+    EXPECT_EQ(q1.node[5], q2.node[7]);  // edge 2-5 of both quads
     EXPECT_EQ(Node(q1.node[5]).refCount[1], 2);
     EXPECT_EQ(Node(q1.node[4]).refCount[1], 1);
     for (int32_t slot : {8, 9, 10, 12, 13, 14}) EXPECT_NE(tet.node[slot], 0) << slot;
@@ -104,7 +106,7 @@ TEST_F(ElemOpsTest, LinearConversionKeepsTheFormerMidsideNodesAsFreeNodes)
 TEST_F(ElemOpsTest, AnElementWithAMissingCornerStaysLinearAndIsReported)
 {
     Load(kMixed);
-    int32_t gone = 3;   // a corner of quad 2 only
+    int32_t gone = 3;  // a corner of quad 2 only
     ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_NODE, 0, SET_MAIN, &gone, nullptr, 0));
     const int32_t list = List({1, 2});
     ASSERT_TRUE(Elem_ConvertOrder(0, true, false, 0, list, 0));
@@ -114,7 +116,7 @@ TEST_F(ElemOpsTest, AnElementWithAMissingCornerStaysLinearAndIsReported)
     EXPECT_EQ(q2.topology, TOPO_QUAD4);
     EXPECT_EQ(q2.elemType, ELEM_PLATE);
     for (int32_t k = 4; k < ELEM_NODE_SLOTS; ++k) EXPECT_EQ(q2.node[k], 0);
-    EXPECT_EQ(Node(Element(1).node[5]).refCount[1], 1);   // counted by quad 1 only
+    EXPECT_EQ(Node(Element(1).node[5]).refCount[1], 1);  // counted by quad 1 only
     EXPECT_NE(LastLine().find("Element 2 not converted"), std::string::npos) << LastLine();
 }
 
@@ -134,8 +136,8 @@ TEST_F(ElemOpsTest, MidsideNodesAreTiedToTheCurveOrSurfaceTheirEdgeLiesOn)
     Load(kPlate);
     const struct {
         int32_t type, id, node;
-    } ties[] = {{DBT_POINT, 1, 1}, {DBT_CURVE, 1, 2}, {DBT_POINT, 2, 3}, {DBT_SURFACE, 1, 4}, {DBT_CURVE, 4, 5},
-                {DBT_CURVE, 2, 6}, {DBT_POINT, 3, 7}, {DBT_POINT, 4, 8}};   // node 9 has no tie
+    } ties[] = {{DBT_POINT, 1, 1}, {DBT_CURVE, 1, 2}, {DBT_POINT, 2, 3}, {DBT_SURFACE, 1, 4},
+                {DBT_CURVE, 4, 5}, {DBT_CURVE, 2, 6}, {DBT_POINT, 3, 7}, {DBT_POINT, 4, 8}};  // node 9 has no tie
     for (const auto& t : ties) ASSERT_TRUE(IdList_AddGeomLink(t.type, t.id, t.node));
     for (int32_t id = 1; id <= 4; ++id) {
         ElementRecord e = Element(id);
@@ -163,8 +165,8 @@ TEST_F(ElemOpsTest, MidsideNodesAreTiedToTheCurveOrSurfaceTheirEdgeLiesOn)
         const int32_t node = Element(x.element).node[x.slot];
         ASSERT_NE(node, 0) << x.why;
         int32_t foundType = 0, foundId = 0;
-        const bool linked = IdList_FindGeomLink(x.type == 0 ? DBT_SURFACE : x.type, x.type == 0 ? 1 : x.id, node,
-                                                false, &foundType, &foundId) > 0;
+        const bool linked = IdList_FindGeomLink(x.type == 0 ? DBT_SURFACE : x.type, x.type == 0 ? 1 : x.id, node, false,
+                                                &foundType, &foundId) > 0;
         EXPECT_EQ(linked, x.type != 0) << "element " << x.element << " slot " << x.slot << ": " << x.why;
         for (const int32_t other : {DBT_POINT, DBT_CURVE, DBT_SURFACE})
             for (int32_t g = 1; g <= 4; ++g) {

@@ -58,17 +58,14 @@ const char* kQuads =
     "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 PLATE Quad4 1 2 5 6 3\nelement 3 PLATE Quad4 1 7 8 9 10\n"
     "loadset 1\n";
 
-std::set<int32_t> Corners(const ElementRecord& e)
-{
-    return {e.node[0], e.node[1], e.node[2]};
-}
+std::set<int32_t> Corners(const ElementRecord& e) { return {e.node[0], e.node[1], e.node[2]}; }
 
 TEST_F(ElemOpsTest, TwoQuadsBecomeFourTrianglesAlongTheShorterDiagonalsWithTheirLoads)
 {
     Load(kQuads);
-    PutFaceLoad(1, 1, 42, 1, 1, 5.0);   // pressure on the face
-    PutFaceLoad(1, 2, 42, 1, 5, 7.0);   // on edge 3-4 of quad 1
-    PutFaceLoad(1, 3, 41, 2, 6, 9.0);   // on edge 3-2 (slots 3-0) of quad 2
+    PutFaceLoad(1, 1, 42, 1, 1, 5.0);  // pressure on the face
+    PutFaceLoad(1, 2, 42, 1, 5, 7.0);  // on edge 3-4 of quad 1
+    PutFaceLoad(1, 3, 41, 2, 6, 9.0);  // on edge 3-2 (slots 3-0) of quad 2
     TemperatureRecord t{};
     t.temperature = 80;
     int32_t key = 1;
@@ -110,14 +107,14 @@ TEST_F(ElemOpsTest, TwoQuadsBecomeFourTrianglesAlongTheShorterDiagonalsWithTheir
     for (int32_t id = 4; id <= 10; ++id) {
         LoadRecord l{};
         int32_t k = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, 1, &k, &l, sizeof l) && l.entity == s1.newElement && l.kind == 42 &&
-            l.dir[0] == 1 && l.value[0] == 5.0)
+        if (Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, 1, &k, &l, sizeof l) && l.entity == s1.newElement &&
+            l.kind == 42 && l.dir[0] == 1 && l.value[0] == 5.0)
             copied = true;
     }
     EXPECT_TRUE(copied) << "the pressure on quad 1 was not copied to its second triangle";
-    EXPECT_EQ(edge.entity, s1.newElement);   // edge 3-4 is the second triangle's edge 2 (face 4)
+    EXPECT_EQ(edge.entity, s1.newElement);  // edge 3-4 is the second triangle's edge 2 (face 4)
     EXPECT_EQ(edge.dir[0], 4);
-    EXPECT_EQ(edge2.entity, 2);              // edge 3-2 closes the first triangle (face 5)
+    EXPECT_EQ(edge2.entity, 2);  // edge 3-2 closes the first triangle (face 5)
     EXPECT_EQ(edge2.dir[0], 5);
     TemperatureRecord t2{};
     key = s1.newElement;
@@ -133,15 +130,15 @@ TEST_F(ElemOpsTest, TwoQuadsBecomeFourTrianglesAlongTheShorterDiagonalsWithTheir
 TEST_F(ElemOpsTest, ASplitThatFailsPartWayStillCarriesTheLoadsOfTheQuadsAlreadySplit)
 {
     Load(kQuads);
-    PutFaceLoad(1, 1, 42, 1, 6, 5.0);   // edge 4-1 of quad 1
+    PutFaceLoad(1, 1, 42, 1, 6, 5.0);  // edge 4-1 of quad 1
     PutFaceLoad(1, 2, 42, 1, 1, 3.0);
-    int32_t gone = 10;                  // a corner of quad 3
+    int32_t gone = 10;  // a corner of quad 3
     ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_NODE, 0, SET_MAIN, &gone, nullptr, 0));
     const int32_t list = List({1, 3});
     EXPECT_FALSE(Elem_SplitQuads(0, list, 0, false));
     EXPECT_EQ(Element(1).topology, TOPO_TRIA3);
     EXPECT_EQ(Element(3).topology, TOPO_QUAD4);
-    EXPECT_EQ(Load(1, 1).dir[0], 5);    // edge 4-1 closes the first triangle
+    EXPECT_EQ(Load(1, 1).dir[0], 5);  // edge 4-1 closes the first triangle
     int32_t copies = 0;
     for (int32_t id = 3; id <= 6; ++id) copies += Db_RecordExists(DBT_LOAD, 1, id) ? 1 : 0;
     EXPECT_EQ(copies, 1);

@@ -59,18 +59,21 @@ TEST_F(ElemUndoTest, EachOperationIsTakenBackWhole)
         const char* name;
         void (*run)();
     } cases[] = {
-        {"order", [] {
+        {"order",
+         [] {
              Select({2, 3});
              Elem_ConvertOrder(0, true, false, 0, MOD_SELECTION, 0);
              Mod_EndUpdate();
          }},
-        {"split", [] {
+        {"split",
+         [] {
              Select({2, 3});
              Elem_SplitQuads(0, MOD_SELECTION, 0, false);
              Db_DeleteSet(DBT_QUAD_SPLIT, SET_MAIN);
              Mod_EndUpdate();
          }},
-        {"reverse", [] {
+        {"reverse",
+         [] {
              for (int32_t id : {2, 4}) {
                  ElementRecord e;
                  int32_t key = id;
@@ -79,12 +82,14 @@ TEST_F(ElemUndoTest, EachOperationIsTakenBackWhole)
                  Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e);
              }
          }},
-        {"references", [] {
+        {"references",
+         [] {
              Mod_SetCsysReference(DBT_NODE, MOD_REF_OUTPUT, 5, 3);
              Mod_SetCsysReference(DBT_NODE, MOD_REF_DEFINITION, 10, 0);
              Mod_SetPropertyReference(DBT_ELEMENT, 4, 2, ELEM_BEAM);
          }},
-        {"orientation", [] {
+        {"orientation",
+         [] {
              ElementRecord e;
              int32_t key = 4;
              Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e);
@@ -92,7 +97,8 @@ TEST_F(ElemUndoTest, EachOperationIsTakenBackWhole)
              Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e);
              Db_AdjustRefCounts(DBT_NODE, SET_MAIN, 9, 9, 1, DBT_ELEMENT, 1);
          }},
-        {"scale loads", [] {
+        {"scale loads",
+         [] {
              Db_Header()->activeId[DBT_LOAD_SET] = 1;
              Select({9});
              bool skipped = false;

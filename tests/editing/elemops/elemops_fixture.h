@@ -26,7 +26,8 @@ class ElemOpsTest : public ::testing::Test {
 protected:
     std::string dir;
 
-    void Load(const std::string& text) {
+    void Load(const std::string& text)
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         Msg_Reset();
@@ -40,7 +41,8 @@ protected:
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Open((dir + "/model.mod").c_str(), &s));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ModelDirect_Reset();
         Msg_Reset();
         Cfb_Reset();
@@ -50,21 +52,25 @@ protected:
     }
 
 public:
-    static ElementRecord Element(int32_t id) {
+    static ElementRecord Element(int32_t id)
+    {
         ElementRecord e{};
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &id, &e, sizeof e)) << "element " << id;
         return e;
     }
-    static void PutElement(int32_t id, const ElementRecord& e) {
+    static void PutElement(int32_t id, const ElementRecord& e)
+    {
         ElementRecord c = e;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &id, &c, sizeof c));
     }
-    static NodeRecord Node(int32_t id) {
+    static NodeRecord Node(int32_t id)
+    {
         NodeRecord n{};
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, &n, sizeof n)) << "node " << id;
         return n;
     }
-    static int32_t Count(int32_t type) {
+    static int32_t Count(int32_t type)
+    {
         int32_t n = 0;
         for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
              id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
@@ -72,7 +78,8 @@ public:
         return n;
     }
     // A face load (kind 41 to 47) of the load set on an element face, counted on the element.
-    static void PutFaceLoad(int32_t set, int32_t id, int32_t kind, int32_t element, int32_t face, double value) {
+    static void PutFaceLoad(int32_t set, int32_t id, int32_t kind, int32_t element, int32_t face, double value)
+    {
         LoadRecord l{};
         l.kind = kind;
         l.entity = element;
@@ -81,24 +88,28 @@ public:
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, set, &id, &l, sizeof l));
         Db_AdjustRefCounts(DBT_ELEMENT, SET_MAIN, element, element, 1, DBT_LOAD, 1);
     }
-    static LoadRecord Load(int32_t set, int32_t id) {
+    static LoadRecord Load(int32_t set, int32_t id)
+    {
         LoadRecord l{};
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, set, &id, &l, sizeof l)) << "load " << id;
         return l;
     }
-    static std::string Problems() {
+    static std::string Problems()
+    {
         std::vector<std::string> p;
         Model_CheckConsistency(&p);
         std::string all;
         for (const std::string& s : p) all += s + "\n";
         return all;
     }
-    static std::string LastLine() {
+    static std::string LastLine()
+    {
         char buf[MSG_HISTORY_RECORD_SIZE] = {0};
         Msg_ReadHistoryLine(Msg_LineCount(), buf);
         return buf;
     }
-    static int32_t List(const std::vector<int32_t>& ids, int32_t set = 7) {
+    static int32_t List(const std::vector<int32_t>& ids, int32_t set = 7)
+    {
         Db_DeleteSet(DBT_ID_BITS, set);
         for (int32_t id : ids) IdList_Add(DBT_ID_BITS, set, id);
         return set;

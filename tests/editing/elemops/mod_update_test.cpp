@@ -89,12 +89,12 @@ TEST_F(ElemOpsTest, PropertyAndMaterialUpdatesCheckTheTypes)
     Load(kModUpdateModel);
     PropertyRecord p{};
     int32_t id = 2;
-    EXPECT_FALSE(Mod_SetPropertyReference(DBT_PROPERTY, 2, 2, 0));   // a GAP takes no material
+    EXPECT_FALSE(Mod_SetPropertyReference(DBT_PROPERTY, 2, 2, 0));  // a GAP takes no material
     EXPECT_NE(LastLine().find("No Material is required"), std::string::npos) << LastLine();
     ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &id, &p, sizeof p));
     EXPECT_EQ(p.material, 0);
     EXPECT_TRUE(Mod_SetPropertyReference(DBT_PROPERTY, 1, 2, 0));
-    EXPECT_FALSE(Mod_SetPropertyReference(DBT_ELEMENT, 1, 3, ELEM_BEAM));   // a plate element, a beam property
+    EXPECT_FALSE(Mod_SetPropertyReference(DBT_ELEMENT, 1, 3, ELEM_BEAM));  // a plate element, a beam property
     EXPECT_NE(LastLine().find("does not match"), std::string::npos) << LastLine();
     EXPECT_EQ(Element(1).property, 1);
     EXPECT_EQ(Problems(), "");
@@ -140,7 +140,7 @@ TEST_F(ElemOpsTest, DefaultAndDerivedOrientationsOfLineElements)
     ElementRecord parallel = Element(3);
     parallel.orient[0] = 0;
     parallel.orient[1] = 0;
-    parallel.orient[2] = 2;   // along the axis 1 -> 9
+    parallel.orient[2] = 2;  // along the axis 1 -> 9
     ASSERT_TRUE(Mod_OrientLineElement(&parallel, MOD_ORIENT_PERPENDICULAR, 0, nullptr));
     EXPECT_EQ(parallel.orient[0] * parallel.orient[0] + parallel.orient[1] * parallel.orient[1] +
                   parallel.orient[2] * parallel.orient[2],
@@ -195,7 +195,7 @@ TEST_F(ElemOpsTest, LoadPhaseReachesDynamicLoadsOnly)
 {
     Load(kModUpdateModel);
     Db_Header()->activeId[DBT_LOAD_SET] = 1;
-    PutFaceLoad(1, 13, 44, 1, 1, 2.0);   // heat flux on an element: thermal, never phased here
+    PutFaceLoad(1, 13, 44, 1, 1, 2.0);  // heat flux on an element: thermal, never phased here
     PutFaceLoad(1, 14, 42, 1, 1, 2.0);
     List({3, 4}, MOD_SELECTION);
     EXPECT_FALSE(Mod_SetLoadPhase(DBT_NODE, 30, false));
@@ -214,7 +214,8 @@ TEST_F(ElemOpsTest, CornerThicknessesBecomeOnePropertyPerCombination)
     for (int i = 0; i <= 10; ++i) text += "node " + std::to_string(200 + 2 * i) + " " + std::to_string(i) + " 1 0\n";
     for (int i = 0; i < 10; ++i)
         text += "element " + std::to_string(i + 1) + " PLATE Quad4 99999990 " + std::to_string(100 + 2 * i) + " " +
-                std::to_string(102 + 2 * i) + " " + std::to_string(202 + 2 * i) + " " + std::to_string(200 + 2 * i) + "\n";
+                std::to_string(102 + 2 * i) + " " + std::to_string(202 + 2 * i) + " " + std::to_string(200 + 2 * i) +
+                "\n";
     Load(text);
     // Ten plates, thicknesses that round to two combinations; the old property's ID is near the top.
     for (int32_t el = 1; el <= 10; ++el) {
@@ -276,7 +277,7 @@ TEST_F(ElemOpsTest, CurveReversalAndSplineOrderRefuseWhatTheyCannotDo)
     ASSERT_TRUE(Ent_StoreCurve(6, &c, &b, false));
 
     const int32_t curves[] = {1, 5, 6};
-    EXPECT_EQ(Mod_ReverseCurves(curves, 3), 2);   // line 1 bounds the surface
+    EXPECT_EQ(Mod_ReverseCurves(curves, 3), 2);  // line 1 bounds the surface
     EXPECT_NE(LastLine().find("Curve 1. Curves can only be reversed"), std::string::npos);
     CurveRecord line{};
     int32_t key = 5;
@@ -288,7 +289,7 @@ TEST_F(ElemOpsTest, CurveReversalAndSplineOrderRefuseWhatTheyCannotDo)
     EXPECT_EQ(reversed.point[0], 8);
 
     const int32_t spline[] = {6, 5};
-    EXPECT_EQ(Mod_SetSplineOrder(spline, 2, 5), 1);   // the line has no B-spline
+    EXPECT_EQ(Mod_SetSplineOrder(spline, 2, 5), 1);  // the line has no B-spline
     EXPECT_NE(LastLine().find("Set to 4 for Curve 6"), std::string::npos) << LastLine();
     ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, 0, SET_MAIN, &key, &reversed, sizeof reversed));
     EXPECT_EQ(reversed.order, 4);

@@ -32,17 +32,16 @@ const char* kUpdateProgramModel =
 // Orientation by node 100; offset (0, 0, 0.5) at end A located from its node, end B the same;
 // releases RX at both ends; property 2 for element 1; element 3 to parabolic with midside nodes;
 // element 2 reversed; element 3 split; node 1 fixed in TX and RZ; the force on node 3 grown by 5.
-const char* kUpdateProgram =
-    "{~1502}<@11701>1<@11702>2<OK><@14001><ON><@11101>100<OK>\r\n"
-    "{~1503}<@11701>1<@11702>2<OK><@13003><ON><OK><@10021>0<@10022>0<@10023>0.5<OK>\r\n"
-    "{~1504}<@11701>1<@11702>2<OK><@13004><ON><@13010><ON><OK>\r\n"
-    "{~1499}<@11701>1<@11702>1<OK><@19101>2<OK>\r\n"
-    "{~1506}#OPT(Y)#OPT(Y)<@11701>3<@11702>3<OK>\r\n"
-    "{~1505}<@11701>2<@11702>2<OK><OK>\r\n"
-    "{~1511}<@11701>3<@11702>3<OK>\r\n"
-    "{~1497}<@11701>1<@11702>1<OK><@13001><ON><@13006><ON><OK>\r\n"
-    "{~1509}<OK><@11701>3<@11702>3<OK><@10501>1<@10502>5<OK>\r\n"
-    "{FS}\r\n#ECHO(program done)\r\n";
+const char* kUpdateProgram = "{~1502}<@11701>1<@11702>2<OK><@14001><ON><@11101>100<OK>\r\n"
+                             "{~1503}<@11701>1<@11702>2<OK><@13003><ON><OK><@10021>0<@10022>0<@10023>0.5<OK>\r\n"
+                             "{~1504}<@11701>1<@11702>2<OK><@13004><ON><@13010><ON><OK>\r\n"
+                             "{~1499}<@11701>1<@11702>1<OK><@19101>2<OK>\r\n"
+                             "{~1506}#OPT(Y)#OPT(Y)<@11701>3<@11702>3<OK>\r\n"
+                             "{~1505}<@11701>2<@11702>2<OK><OK>\r\n"
+                             "{~1511}<@11701>3<@11702>3<OK>\r\n"
+                             "{~1497}<@11701>1<@11702>1<OK><@13001><ON><@13006><ON><OK>\r\n"
+                             "{~1509}<OK><@11701>3<@11702>3<OK><@10501>1<@10502>5<OK>\r\n"
+                             "{FS}\r\n#ECHO(program done)\r\n";
 
 bool Open(const std::string& path)
 {
@@ -76,7 +75,7 @@ TEST(UpdateProgram, OrientationOffsetsReleasesPropertyAndOrderOfABeamModel)
     EXPECT_NE(dump.out.find("Tria6"), std::string::npos) << dump.out;
 
     ASSERT_TRUE(Open(dir.File("beam.mod")));
-    EXPECT_EQ(UpdateProgramRead(2).node[0], 3);   // reversed
+    EXPECT_EQ(UpdateProgramRead(2).node[0], 3);  // reversed
     EXPECT_EQ(UpdateProgramRead(2).node[1], 2);
     for (int32_t id : {1, 2}) {
         const ElementRecord e = UpdateProgramRead(id);

@@ -7,7 +7,8 @@
 
 namespace {
 
-int32_t Lookup(const std::initializer_list<std::pair<std::set<int32_t>, int32_t>>& lists, int32_t code, int32_t fallback)
+int32_t Lookup(const std::initializer_list<std::pair<std::set<int32_t>, int32_t>>& lists, int32_t code,
+               int32_t fallback)
 {
     for (const auto& [codes, value] : lists)
         if (codes.count(code) != 0) return value;
@@ -60,7 +61,8 @@ TEST(GroupCodes, RuleOutputAndInputTypesOverEveryCode)
 
 TEST(GroupCodes, CategoriesTypesAndFirstRules)
 {
-    const int32_t firstRule[23] = {0, 3, 6, 9, 12, 14, 17, 17, 21, 26, 30, 34, 35, 36, 37, 46, 47, 48, 49, 50, 51, 74, 84};
+    const int32_t firstRule[23] = {0,  3,  6,  9,  12, 14, 17, 17, 21, 26, 30, 34,
+                                   35, 36, 37, 46, 47, 48, 49, 50, 51, 74, 84};
     const int32_t type[23] = {9, 3, 4, 5, 6, 21, 7, 7, 8, 10, 11, 7, 8, 7, 7, 3, 4, 5, 3, 4, 5, 39, 58};
     for (int32_t c = 0; c < 23; ++c) {
         EXPECT_EQ(Grp_CategoryFirstRule(c), firstRule[c]) << c;
@@ -72,9 +74,9 @@ TEST(GroupCodes, CategoriesTypesAndFirstRules)
         EXPECT_EQ(Grp_CategoryFirstRule(c), 17);
         EXPECT_EQ(Grp_CategoryToType(c), 7);
     }
-    const std::pair<int32_t, int32_t> toCategory[] = {{3, 1}, {4, 2}, {5, 3}, {6, 4}, {7, 7}, {8, 8}, {9, 0},
-                                                      {10, 9}, {11, 10}, {21, 5}, {39, 21}, {53, 21}, {58, 22},
-                                                      {13, 23}, {18, 23}, {28, 23}, {24, 23}, {0, 23}, {-5, 23}};
+    const std::pair<int32_t, int32_t> toCategory[] = {
+        {3, 1},   {4, 2},   {5, 3},   {6, 4},   {7, 7},   {8, 8},   {9, 0},   {10, 9}, {11, 10}, {21, 5},
+        {39, 21}, {53, 21}, {58, 22}, {13, 23}, {18, 23}, {28, 23}, {24, 23}, {0, 23}, {-5, 23}};
     for (const auto& [t, c] : toCategory) EXPECT_EQ(Grp_TypeToCategory(t), c) << t;
     // Every rule fills the category of its output type, except the unused codes.
     for (int32_t r = 0; r < 90; ++r) {

@@ -9,7 +9,7 @@ namespace {
 
 using R = GroupModelTest::Range;
 
-std::vector<IdRangeRecord> g_answer;   // what the fake selection enters; empty: Cancel
+std::vector<IdRangeRecord> g_answer;  // what the fake selection enters; empty: Cancel
 GroupSelectRequest g_request;
 
 int32_t FakeSelect(const GroupSelectRequest* req)
@@ -38,7 +38,8 @@ std::vector<std::vector<int32_t>> Ranges(int32_t set)
 
 class GroupCommands : public GroupModelTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GroupModelTest::SetUp();
         GroupRecord g{};
         WriteGroup(1, &g);
@@ -53,7 +54,7 @@ protected:
 TEST_F(GroupCommands, RuleEntriesAppendTheSelectionAndMarkPending)
 {
     g_answer = {{2, 0, 1, 1, 0}};
-    EXPECT_TRUE(Grp_RunMenuCommand(1891, 0));   // Element / Property
+    EXPECT_TRUE(Grp_RunMenuCommand(1891, 0));  // Element / Property
     EXPECT_EQ(g_request.mode, 17);
     EXPECT_EQ(g_request.method, 23);
     EXPECT_EQ(g_request.category, GCAT_PROPERTY);
@@ -144,12 +145,14 @@ TEST_F(GroupCommands, ScreenAndVolumePlanesDoNotDependOnEntryOrder)
 
 class GroupAutoAdd : public GroupCommands {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GroupCommands::SetUp();
         Db_SetTracking(true, true);
         Db_ClearChangeLog();
     }
-    static void NewNode(int32_t id) {
+    static void NewNode(int32_t id)
+    {
         NodeRecord n{};
         n.x = id;
         int32_t key = id;
@@ -165,7 +168,7 @@ TEST_F(GroupAutoAdd, NewNodesBecomeOneRangeAndMembers)
     ASSERT_TRUE(Grp_Evaluate(1, 1, nullptr));
     Db_ClearChangeLog();
     for (int32_t id = 20; id <= 30; ++id) NewNode(id);
-    Modify<NodeRecord>(DBT_NODE, 5, [](NodeRecord* n) { n->x = 99; });   // a change, not new
+    Modify<NodeRecord>(DBT_NODE, 5, [](NodeRecord* n) { n->x = 99; });  // a change, not new
     NewNode(31);
     Grp_SetAutoAddTarget(-1);
     EXPECT_EQ(Grp_AutoAddNewEntities(0), 1);
@@ -198,8 +201,7 @@ TEST_F(GroupAutoAdd, EquationsNameEachNodeAndAlwaysGroupsWaitForEvaluation)
     NewNode(40);
     EXPECT_EQ(Grp_AutoAddNewEntities(0), 1);
     ASSERT_TRUE(Grp_Read(2, &g));
-    EXPECT_EQ(Ranges(g.ruleSet[37]),
-              (std::vector<std::vector<int32_t>>{{3, 0, 1, 1}, {5, 0, 1, 1}, {7, 0, 1, 1}}));
+    EXPECT_EQ(Ranges(g.ruleSet[37]), (std::vector<std::vector<int32_t>>{{3, 0, 1, 1}, {5, 0, 1, 1}, {7, 0, 1, 1}}));
     EXPECT_EQ(Ranges(g.ruleSet[17]), (std::vector<std::vector<int32_t>>{{40, 0, 1, 1}}));
     for (int32_t c = 0; c < GROUP_CATEGORIES; ++c) EXPECT_EQ(g.listSet[c], 0) << c;
     EXPECT_EQ(g.evalFlags, GRP_EVAL_ALWAYS);

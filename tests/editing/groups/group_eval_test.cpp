@@ -24,7 +24,8 @@ struct RuleCase {
 
 class GroupEval : public GroupModelTest {
 protected:
-    std::vector<int32_t> EvalOne(int32_t rule, const std::vector<GroupEvalR>& ranges, int32_t category) {
+    std::vector<int32_t> EvalOne(int32_t rule, const std::vector<GroupEvalR>& ranges, int32_t category)
+    {
         GroupRecord g{};
         for (const GroupEvalR& r : ranges) AddRule(&g, rule, {r});
         g.evalFlags = GRP_EVAL_PENDING;
@@ -39,7 +40,11 @@ protected:
 TEST_F(GroupEval, EachRuleKindOnThePlate)
 {
     const RuleCase cases[] = {
-        {"node IDs with a removal", 17, {{1, 16, 1, 1}, {5, 7, 1, 0}}, 7, {1, 2, 3, 4, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        {"node IDs with a removal",
+         17,
+         {{1, 16, 1, 1}, {5, 7, 1, 0}},
+         7,
+         {1, 2, 3, 4, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
         {"node IDs by step", 17, {{1, 16, 5, 1}}, 7, {1, 6, 11, 16}},
         {"single element, to 0", 21, {{7, 0, 1, 1}}, 8, {7}},
         {"whole ID space", 21, {{1, 99999999, 1, 1}}, 8, Seq(1, 9)},
@@ -76,8 +81,8 @@ TEST_F(GroupEval, ExcludedIdsStayOutWhateverLaterRulesAdd)
 {
     GroupRecord g{};
     AddRule(&g, 17, {{1, 4, 1, 1}, {5, 0, 1, -1}});
-    AddRule(&g, 59, {{1, 0, 1, 1}});   // every node shares node 1's colour
-    AddRule(&g, 20, {{1, 0, 1, 1}});   // element 1 holds node 5 too
+    AddRule(&g, 59, {{1, 0, 1, 1}});  // every node shares node 1's colour
+    AddRule(&g, 20, {{1, 0, 1, 1}});  // element 1 holds node 5 too
     g.evalFlags = GRP_EVAL_PENDING;
     WriteGroup(1, &g);
     ASSERT_TRUE(Grp_Evaluate(1, 0, nullptr));
@@ -98,14 +103,15 @@ TEST_F(GroupEval, ExcludedIdsStayOutWhateverLaterRulesAdd)
 TEST_F(GroupEval, LayerLimitModes)
 {
     for (int32_t n = 1; n <= 16; ++n)
-        Modify<NodeRecord>(DBT_NODE, n, n <= 8 ? +[](NodeRecord* r) { r->layer = 3; } : +[](NodeRecord* r) { r->layer = 1; });
+        Modify<NodeRecord>(
+            DBT_NODE, n, n <= 8 ? +[](NodeRecord* r) { r->layer = 3; } : +[](NodeRecord* r) { r->layer = 1; });
     const struct {
         uint8_t mode;
         int32_t lo, hi;
         std::vector<int32_t> expected;
     } cases[] = {
-        {0, 0, 0, Seq(1, 16)}, {1, 2, 2, Seq(1, 8)}, {2, 1, 1, Seq(9, 16)},
-        {3, 1, 3, Seq(1, 16)}, {4, 2, 5, Seq(9, 16)}, {5, 3, 3, Seq(1, 8)}, {9, 0, 0, {}},
+        {0, 0, 0, Seq(1, 16)}, {1, 2, 2, Seq(1, 8)}, {2, 1, 1, Seq(9, 16)}, {3, 1, 3, Seq(1, 16)},
+        {4, 2, 5, Seq(9, 16)}, {5, 3, 3, Seq(1, 8)}, {9, 0, 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
@@ -171,7 +177,7 @@ TEST_F(GroupEval, ARuleFailingPartWayKeepsTheGroupPending)
     EXPECT_EQ(g.evalFlags & GRP_EVAL_PENDING, GRP_EVAL_PENDING);
     EXPECT_EQ(Members(1, GCAT_NODE), (std::vector<int32_t>{1, 2, 6})) << "the rules before the failure stay";
     EXPECT_TRUE(Members(1, GCAT_ELEMENT).empty()) << "later rules are not applied";
-    Modify<ElementRecord>(DBT_ELEMENT, 1, [](ElementRecord* e) { e->node[3] = 5; });   // repaired for the check
+    Modify<ElementRecord>(DBT_ELEMENT, 1, [](ElementRecord* e) { e->node[3] = 5; });  // repaired for the check
 }
 
 TEST_F(GroupEval, FailedClippingLeavesNoDeletedListNamed)
@@ -198,7 +204,7 @@ TEST_F(GroupEval, FailedClippingLeavesNoDeletedListNamed)
     for (int32_t c = 0; c < GROUP_CATEGORIES; ++c) EXPECT_EQ(g.listSet[c], 0) << c;
     EXPECT_EQ(g.evalFlags & GRP_EVAL_PENDING, GRP_EVAL_PENDING);
     EXPECT_EQ(Db_NextId(0, DBT_GROUP_LIST, DB_SEEK_AT_OR_AFTER, oldList, 1, 1), 2147483647) << "old list deleted";
-    Modify<ElementRecord>(DBT_ELEMENT, 5, [](ElementRecord* e) { e->property = 2; });   // repaired for the check
+    Modify<ElementRecord>(DBT_ELEMENT, 5, [](ElementRecord* e) { e->property = 2; });  // repaired for the check
 }
 
 TEST_F(GroupEval, MalformedGroupsAreRefusedAndLeftAsTheyWere)
@@ -207,12 +213,9 @@ TEST_F(GroupEval, MalformedGroupsAreRefusedAndLeftAsTheyWere)
         const char* name;
         IdRangeRecord bad;
     } rules[] = {
-        {"to below from", {9, 3, 1, 1, 0}},
-        {"step 0", {1, 9, 0, 1, 0}},
-        {"negative step", {1, 9, -2, 1, 0}},
-        {"ID above the limit", {1, 100000000, 1, 1, 0}},
-        {"negative ID", {-4, 0, 1, 1, 0}},
-        {"unknown mode", {1, 2, 1, 7, 0}},
+        {"to below from", {9, 3, 1, 1, 0}},  {"step 0", {1, 9, 0, 1, 0}},
+        {"negative step", {1, 9, -2, 1, 0}}, {"ID above the limit", {1, 100000000, 1, 1, 0}},
+        {"negative ID", {-4, 0, 1, 1, 0}},   {"unknown mode", {1, 2, 1, 7, 0}},
     };
     for (const auto& r : rules) {
         SCOPED_TRACE(r.name);
@@ -299,7 +302,8 @@ TEST_F(GroupEval, ClippingKeepsBoundsAndDerivesElements)
 // Random node clouds clipped in a cylindrical system and by six planes, checked against numpy.
 class GroupClipCloud : public GroupModelTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::mt19937 rng(20261217);
         std::uniform_real_distribution<double> u(-50.0, 50.0);
         std::string t = "csys 3 cyl 4 -3 0 0 0 30\n";
@@ -317,7 +321,8 @@ protected:
     }
     std::string nodesCsv;
 
-    std::vector<int32_t> Numpy(const std::string& script) {
+    std::vector<int32_t> Numpy(const std::string& script)
+    {
         std::ofstream(dir + "/nodes.csv") << nodesCsv;
         std::ofstream(dir + "/check.py") << script;
         const TarkoRun run = RunBuiltProgram("/usr/bin/python3", dir, {"check.py"});
@@ -334,7 +339,7 @@ TEST_F(GroupClipCloud, CylindricalCoordinateClipMatchesNumpy)
     GroupRecord g{};
     g.coordClipOn = 1;
     g.clipCsys = 3;
-    g.clipAxis = 1;   // theta
+    g.clipAxis = 1;  // theta
     g.clipMode = 3;
     g.clipMin = -40;
     g.clipMax = 75;
@@ -384,7 +389,8 @@ for i in range(6):
     v = v / np.linalg.norm(v, axis=1)[:, None]
     dd = v @ N[i]
     inside &= (dd <= 1e-8) if side[i] == 0 else (dd >= -1e-8)
-keep = inside if )") + (outside ? "False" : "True") + R"( else ~inside
+keep = inside if )") + (outside ? "False" : "True") +
+                                                    R"( else ~inside
 print(' '.join(str(int(i)) for i in d[keep, 0]))
 )");
         EXPECT_GT(kept.size(), 40u);

@@ -13,8 +13,8 @@ std::string ShellBoxText()
 {
     std::string t = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n";
     for (int i = 0; i < 8; ++i)
-        t += "node " + std::to_string(i + 1) + " " + std::to_string(10 * (i & 1)) + " " + std::to_string(10 * ((i >> 1) & 1)) +
-             " " + std::to_string(10 * ((i >> 2) & 1)) + "\n";
+        t += "node " + std::to_string(i + 1) + " " + std::to_string(10 * (i & 1)) + " " +
+             std::to_string(10 * ((i >> 1) & 1)) + " " + std::to_string(10 * ((i >> 2) & 1)) + "\n";
     // Corners: 1 (0,0,0) 2 (10,0,0) 3 (0,10,0) 4 (10,10,0) 5-8 the same at Z = 10.
     const int faces[6][4] = {{1, 3, 4, 2}, {5, 6, 8, 7}, {1, 2, 6, 5}, {3, 7, 8, 4}, {1, 5, 7, 3}, {2, 4, 8, 6}};
     for (int f = 0; f < 6; ++f)
@@ -37,9 +37,9 @@ std::string BrickBlockText()
     for (int k = 0; k < 3; ++k)
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
-                const int n[8] = {node(i, j, k),         node(i + 1, j, k),         node(i + 1, j + 1, k),
-                                  node(i, j + 1, k),     node(i, j, k + 1),         node(i + 1, j, k + 1),
-                                  node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
+                const int n[8] = {
+                    node(i, j, k),     node(i + 1, j, k),     node(i + 1, j + 1, k),     node(i, j + 1, k),
+                    node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
                 t += "element " + std::to_string(e++) + " SOLID Brick8 1";
                 for (int v : n) t += " " + std::to_string(v);
                 t += "\n";
@@ -50,7 +50,8 @@ std::string BrickBlockText()
 // Free faces of the bricks in bit list 78/set: faces met once; their owners into 78/owners.
 bool BrickFreeFaces(int32_t set, int32_t owners)
 {
-    static const int kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    static const int kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                     {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
     std::map<std::set<int32_t>, std::vector<int32_t>> faces;
     for (int32_t e = IdList_Next(DBT_ID_BITS, set, -1); e <= 99999999; e = IdList_Next(DBT_ID_BITS, set, e)) {
         ElementRecord r;
@@ -66,7 +67,8 @@ bool BrickFreeFaces(int32_t set, int32_t owners)
 class GroupGenerate : public GroupModelTest {
 protected:
     void SetUp() override {}
-    int32_t Segments(uint8_t angleBreak) {
+    int32_t Segments(uint8_t angleBreak)
+    {
         Db_DeleteAllSets(DBT_ID_BITS);
         IdList_AddAllOfType(DBT_ID_BITS, 1, DBT_ELEMENT);
         SegmentOptions o{1, 1, 0, angleBreak, 20.0, 0, 0, 0, 0};
@@ -108,7 +110,7 @@ TEST_F(GroupGenerate, ShellBoxSplitsAtItsEdgesOnlyWithTheAngleBreak)
     OpenModel(ShellBoxText());
     EXPECT_EQ(Segments(1), 6);
     EXPECT_EQ(Segments(0), 1);
-    Db_DeleteAllSets(DBT_ID_BITS);   // the segment lists, as the command ends
+    Db_DeleteAllSets(DBT_ID_BITS);  // the segment lists, as the command ends
 }
 
 TEST_F(GroupGenerate, PeelOfABrickBlock)
@@ -129,7 +131,7 @@ TEST_F(GroupGenerate, PeelOfABrickBlock)
     EXPECT_STREQ(g.title, "Peel 1 Elements");
     ASSERT_TRUE(Grp_Read(2, &g));
     EXPECT_STREQ(g.title, "Peel Core Elements");
-    Db_DeleteAllSets(DBT_ID_BITS);   // the selection, as the command ends
+    Db_DeleteAllSets(DBT_ID_BITS);  // the selection, as the command ends
 }
 
 TEST_F(GroupGenerate, OneGroupPerMaterialEvaluatesToItsElements)
@@ -149,7 +151,7 @@ TEST_F(GroupGenerate, OneGroupPerMaterialEvaluatesToItsElements)
     ASSERT_TRUE(Grp_Read(3, &g));
     EXPECT_STREQ(g.title, "Type 17 Elements") << "without the input subsystem's names the code stands";
     EXPECT_FALSE(Grp_Read(4, &g)) << "one element type, one group";
-    Db_DeleteAllSets(DBT_ID_BITS);   // the selection and the types met, as the command ends
+    Db_DeleteAllSets(DBT_ID_BITS);  // the selection and the types met, as the command ends
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ TEST_F(ListsTest, ProgramFileListsTheModelToAFile)
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     ExpectSameLines(ReadWhole(File("out.lst")),
                     ReadWhole(ListsFixture("nodes_by_id.LST")) + ReadWhole(ListsFixture("elements.LST")) +
-                        ReadWhole(ListsFixture("group.LST")) + materials +
-                        ReadWhole(ListsFixture("loads.LST")) + ReadWhole(ListsFixture("constraint_set.LST")));
+                        ReadWhole(ListsFixture("group.LST")) + materials + ReadWhole(ListsFixture("loads.LST")) +
+                        ReadWhole(ListsFixture("constraint_set.LST")));
 }
 
 }  // namespace

@@ -38,10 +38,7 @@
 #include "platform/win/win_backend.h"
 #include "tests/support/fixture_model.h"
 
-inline std::string ListsFixture(const std::string& name)
-{
-    return std::string(TARKO_FIXTURES) + "/lists/" + name;
-}
+inline std::string ListsFixture(const std::string& name) { return std::string(TARKO_FIXTURES) + "/lists/" + name; }
 
 inline std::string ReadWhole(const std::string& path)
 {
@@ -72,14 +69,12 @@ inline void ExpectSameLines(const std::string& got, const std::string& want)
     EXPECT_EQ(got, want);
 }
 
-template <typename T>
-bool ReadRecord(int32_t type, int32_t id, T* rec)
+template <typename T> bool ReadRecord(int32_t type, int32_t id, T* rec)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, 0, 1, &key, rec, sizeof *rec);
 }
-template <typename T>
-bool WriteRecord(int32_t type, int32_t set, int32_t id, const T* rec)
+template <typename T> bool WriteRecord(int32_t type, int32_t set, int32_t id, const T* rec)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &key, const_cast<T*>(rec), 0);
@@ -193,12 +188,13 @@ inline void PutMaterials()
 
 class ListsTest : public
 
- ::testing::Test {
+                  ::testing::Test {
 protected:
     std::string dir;
     std::string oldCwd;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         Msg_Reset();
@@ -226,7 +222,8 @@ protected:
         oldCwd = cwd;
         ASSERT_EQ(chdir(dir.c_str()), 0);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (!oldCwd.empty() && chdir(oldCwd.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldCwd;
         List_SetAbortHooks(nullptr, nullptr);
         List_Reset();
@@ -243,12 +240,14 @@ protected:
 public:
     std::string File(const std::string& name) const { return dir + "/" + name; }
 
-    void ToFile(const std::string& name, int32_t destinations = LIST_TO_FILE, int32_t pageLength = -1) {
+    void ToFile(const std::string& name, int32_t destinations = LIST_TO_FILE, int32_t pageLength = -1)
+    {
         List_SetDestination(destinations);
         List_SetFileName(File(name).c_str());
         List_Settings().pageLength = pageLength;
     }
-    static void Options(int32_t csys, uint8_t key, bool ascending, bool absolute = false) {
+    static void Options(int32_t csys, uint8_t key, bool ascending, bool absolute = false)
+    {
         ListSortOptions& o = Lst_SortOptions();
         o.listCsys = csys;
         o.sortKey = key;
@@ -256,7 +255,8 @@ public:
         o.absolute = absolute ? 1 : 0;
     }
     // Bit-set list 1 holds every entity of the type; range list 1 the given entries in order.
-    static void ChooseAll(int32_t entityType) {
+    static void ChooseAll(int32_t entityType)
+    {
         Db_DeleteSet(DBT_ID_BITS, LST_SCRATCH);
         Db_DeleteSet(DBT_ID_RANGES, LST_SCRATCH);
         ASSERT_TRUE(IdList_AddAllOfType(DBT_ID_BITS, LST_SCRATCH, entityType));
@@ -264,7 +264,8 @@ public:
     struct Entry {
         int32_t from, to, step;
     };
-    static void ChooseEntries(std::initializer_list<Entry> entries) {
+    static void ChooseEntries(std::initializer_list<Entry> entries)
+    {
         Db_DeleteSet(DBT_ID_BITS, LST_SCRATCH);
         Db_DeleteSet(DBT_ID_RANGES, LST_SCRATCH);
         for (const Entry& e : entries) {
@@ -276,7 +277,8 @@ public:
         }
     }
     // The IDs of the node lines of a listing, in their order.
-    static std::vector<int32_t> NodeIds(const std::string& text) {
+    static std::vector<int32_t> NodeIds(const std::string& text)
+    {
         std::vector<int32_t> ids;
         for (const std::string& l : SplitLines(text)) {
             if (l.size() < 9 || l[8] != ' ') continue;
@@ -287,7 +289,8 @@ public:
         }
         return ids;
     }
-    static std::string HistoryLine(int32_t n) {
+    static std::string HistoryLine(int32_t n)
+    {
         char buf[MSG_HISTORY_RECORD_SIZE] = {0};
         if (!Msg_ReadHistoryLine(n, buf)) return "";
         return buf;

@@ -243,10 +243,7 @@ TEST_F(ListsTest, BoundaryReferencePointIsTheFirstEvaluableCurveStart)
 
 namespace {
 
-double TestScale(int32_t handle, int32_t mode)
-{
-    return mode == 1 ? handle / 1000.0 : -1.0;
-}
+double TestScale(int32_t handle, int32_t mode) { return mode == 1 ? handle / 1000.0 : -1.0; }
 
 // A solid without a title on the first engine with a property, one whose title fills its field
 // without a terminator on an unknown engine, and the scale from the engine in use.
@@ -271,10 +268,11 @@ TEST_F(ListsTest, SolidLinesWithEngineScaleAndProperty)
     ChooseEntries({{1, 3, 1}});
     Lst_ListSolids();
     Kernel_ResetEngines();
-    const std::string want = "\r\n"
-                             "   Solid        1 - Untitled                      Engine: Parasolid   Address: 250   Scale: 0.25      \r\n"
-                             "     Property = 4\r\n"
-                             "   Solid        2 - TTTTTTTTTTTTTTTTTTTTTTTTTT     Engine: Untitled    Address: -3   Scale: -0.003    \r\n";
+    const std::string want =
+        "\r\n"
+        "   Solid        1 - Untitled                      Engine: Parasolid   Address: 250   Scale: 0.25      \r\n"
+        "     Property = 4\r\n"
+        "   Solid        2 - TTTTTTTTTTTTTTTTTTTTTTTTTT     Engine: Untitled    Address: -3   Scale: -0.003    \r\n";
     ExpectSameLines(ReadWhole(File("solids.LST")), want);
 }
 

@@ -21,8 +21,8 @@ TEST_F(ListsTest, GroupListingMatchesHandWrittenFile)
 TEST_F(ListsTest, GroupPlaneClippingAndHeadings)
 {
     GroupRecord g{};
-    g.planeClipKind = 1;       // screen
-    g.planeClipOutside = 0;    // keeps the inside: the heading names it Outside
+    g.planeClipKind = 1;     // screen
+    g.planeClipOutside = 0;  // keeps the inside: the heading names it Outside
     g.planeOn[1] = 1;
     g.planeSide[1] = 1;
     g.planeNormal[1][2] = 1.0;

@@ -83,17 +83,28 @@ TEST_F(ListsTest, LoadKindTable)
         int32_t title, header, entityType;
     };
     const Case cases[] = {
-        {1, true, 20397, 26740, DBT_NODE},      {3, true, 20398, 26741, DBT_NODE},
-        {12, true, 21643, 0, DBT_NODE},         {18, true, 22699, 26746, DBT_NODE},
-        {43, true, 20402, 26743, DBT_ELEMENT},  {47, true, 21277, 26745, DBT_ELEMENT},
-        {81, true, 20397, 26740, DBT_POINT},    {91, true, 21273, 26745, DBT_POINT},
-        {92, true, 22694, 26742, DBT_POINT},    {101, true, 22703, 26742, DBT_POINT},
-        {122, true, 21932, 26740, DBT_CURVE},   {162, true, 21938, 26740, DBT_SURFACE},
-        {135, true, 21936, 26744, DBT_CURVE},   {175, true, 21940, 26744, DBT_SURFACE},
-        {139, true, 20402, 26743, DBT_CURVE},   {153, true, 22703, 26742, DBT_CURVE},
-        {193, true, 22703, 26742, DBT_SURFACE}, {0, false, 0, 0, 0},
-        {23, false, 0, 0, 0},                   {48, false, 0, 0, 0},
-        {102, false, 0, 0, 0},                  {154, false, 0, 0, 0},
+        {1, true, 20397, 26740, DBT_NODE},
+        {3, true, 20398, 26741, DBT_NODE},
+        {12, true, 21643, 0, DBT_NODE},
+        {18, true, 22699, 26746, DBT_NODE},
+        {43, true, 20402, 26743, DBT_ELEMENT},
+        {47, true, 21277, 26745, DBT_ELEMENT},
+        {81, true, 20397, 26740, DBT_POINT},
+        {91, true, 21273, 26745, DBT_POINT},
+        {92, true, 22694, 26742, DBT_POINT},
+        {101, true, 22703, 26742, DBT_POINT},
+        {122, true, 21932, 26740, DBT_CURVE},
+        {162, true, 21938, 26740, DBT_SURFACE},
+        {135, true, 21936, 26744, DBT_CURVE},
+        {175, true, 21940, 26744, DBT_SURFACE},
+        {139, true, 20402, 26743, DBT_CURVE},
+        {153, true, 22703, 26742, DBT_CURVE},
+        {193, true, 22703, 26742, DBT_SURFACE},
+        {0, false, 0, 0, 0},
+        {23, false, 0, 0, 0},
+        {48, false, 0, 0, 0},
+        {102, false, 0, 0, 0},
+        {154, false, 0, 0, 0},
         {194, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -131,121 +142,147 @@ TEST_F(ListsTest, LoadLinesOfSingleKinds)
         return g;
     };
     std::vector<Case> cases;
-    cases.push_back({"steam quality keeps its function column empty", 0,
-                     load(16, [](GeometryLoadRecord& g) {
-                         g.load.value[0] = 0.5;
-                         g.load.function[0] = 5;
-                     }),
-                     false, {"        7     3        1             0.5          "}});
-    cases.push_back({"periodic heat flux outside thermal mode", 0,
-                     load(10, [](GeometryLoadRecord& g) {
-                         g.load.value[0] = 4.0;
-                         g.load.option[1] = 1;
-                         g.load.value[4] = 90.0;
-                     }),
-                     false, {"        7     3        1             4.           "}});
-    cases.push_back({"periodic heat flux in thermal mode", 2,
-                     load(10, [](GeometryLoadRecord& g) {
-                         g.load.value[0] = 4.0;
-                         g.load.option[1] = 1;
-                         g.load.value[4] = 90.0;
-                     }),
+    cases.push_back({"steam quality keeps its function column empty",
+                     0,
+                     load(16,
+                          [](GeometryLoadRecord& g) {
+                              g.load.value[0] = 0.5;
+                              g.load.function[0] = 5;
+                          }),
                      false,
-                     {"        7     3        1             4.           ",
-                      "        Periodic Load       Phase: 90.         "}});
-    cases.push_back({"proportional thermostat has no factor line", 2,
-                     load(11, [](GeometryLoadRecord& g) {
-                         g.load.option[2] = 2;
-                         g.load.entity2 = 9;
-                         g.load.value[1] = 10.0;
-                         g.load.value[2] = 30.0;
-                     }),
+                     {"        7     3        1             0.5          "}});
+    cases.push_back({"periodic heat flux outside thermal mode",
+                     0,
+                     load(10,
+                          [](GeometryLoadRecord& g) {
+                              g.load.value[0] = 4.0;
+                              g.load.option[1] = 1;
+                              g.load.value[4] = 90.0;
+                          }),
+                     false,
+                     {"        7     3        1             4.           "}});
+    cases.push_back(
+        {"periodic heat flux in thermal mode",
+         2,
+         load(10,
+              [](GeometryLoadRecord& g) {
+                  g.load.value[0] = 4.0;
+                  g.load.option[1] = 1;
+                  g.load.value[4] = 90.0;
+              }),
+         false,
+         {"        7     3        1             4.           ", "        Periodic Load       Phase: 90.         "}});
+    cases.push_back({"proportional thermostat has no factor line",
+                     2,
+                     load(11,
+                          [](GeometryLoadRecord& g) {
+                              g.load.option[2] = 2;
+                              g.load.entity2 = 9;
+                              g.load.value[1] = 10.0;
+                              g.load.value[2] = 30.0;
+                          }),
                      false,
                      {"        7     3        1             0.           ",
                       "Thermostat Load     Type: Proportional    Sensor Node   9",
                       "  Min Temperature 10.            Max Temperature 30.         "}});
-    cases.push_back({"radiation enclosure without shading", 0,
-                     load(46, [](GeometryLoadRecord& g) {
-                         g.load.dir[0] = 2;
-                         g.load.option[0] = 1;
-                         g.load.value[0] = 0.8;
-                         g.load.value[2] = 300.0;
-                     }),
+    cases.push_back({"radiation enclosure without shading",
+                     0,
+                     load(46,
+                          [](GeometryLoadRecord& g) {
+                              g.load.dir[0] = 2;
+                              g.load.option[0] = 1;
+                              g.load.value[0] = 0.8;
+                              g.load.value[2] = 300.0;
+                          }),
                      false,
                      {"        7     3        1        2          0.8                                    ",
                       "        Enclosure    No Shading"}});
-    cases.push_back({"varying pressure adds three values and the functions line", 0,
-                     load(42, [](GeometryLoadRecord& g) {
-                         g.load.dir[0] = 3;
-                         g.load.option[0] = 1;
-                         g.load.value[0] = 1.0;
-                         g.load.value[1] = 2.0;
-                         g.load.value[2] = 3.0;
-                         g.load.value[3] = 4.0;
-                         g.load.function[0] = 5;
-                     }),
+    cases.push_back({"varying pressure adds three values and the functions line",
+                     0,
+                     load(42,
+                          [](GeometryLoadRecord& g) {
+                              g.load.dir[0] = 3;
+                              g.load.option[0] = 1;
+                              g.load.value[0] = 1.0;
+                              g.load.value[1] = 2.0;
+                              g.load.value[2] = 3.0;
+                              g.load.value[3] = 4.0;
+                              g.load.function[0] = 5;
+                          }),
                      false,
                      {"        7     3        1        3          1.                      0.          ",
                       "                                           2.          ",
                       "                                           3.          ",
                       "                                           4.          ",
                       "                                           5-Ramp                                 "}});
-    cases.push_back({"an equation of 150 characters takes two lines", 0,
-                     load(122, [&](GeometryLoadRecord& g) {
-                         g.load.dir[2] = 1;
-                         g.load.value[2] = 1.0;
-                         g.multMethod = LOAD_MULT_EQUATION;
-                         std::memcpy(g.equation, eq150.data(), eq150.size());
-                     }),
+    cases.push_back({"an equation of 150 characters takes two lines",
+                     0,
+                     load(122,
+                          [&](GeometryLoadRecord& g) {
+                              g.load.dir[2] = 1;
+                              g.load.value[2] = 1.0;
+                              g.multMethod = LOAD_MULT_EQUATION;
+                              std::memcpy(g.equation, eq150.data(), eq150.size());
+                          }),
                      true,
                      {"        7     3        1        0                               1.         0.",
                       "          Multiply By: Equation ", "              " + eq150.substr(0, 100),
                       "              " + eq150.substr(100)}});
-    cases.push_back({"an equation of 139 characters takes one", 0,
-                     load(122, [&](GeometryLoadRecord& g) {
-                         g.load.dir[2] = 1;
-                         g.load.value[2] = 1.0;
-                         g.multMethod = LOAD_MULT_EQUATION;
-                         std::memcpy(g.equation, eq139.data(), eq139.size());
-                     }),
+    cases.push_back({"an equation of 139 characters takes one",
+                     0,
+                     load(122,
+                          [&](GeometryLoadRecord& g) {
+                              g.load.dir[2] = 1;
+                              g.load.value[2] = 1.0;
+                              g.multMethod = LOAD_MULT_EQUATION;
+                              std::memcpy(g.equation, eq139.data(), eq139.size());
+                          }),
                      true,
                      {"        7     3        1        0                               1.         0.",
                       "          Multiply By: Equation ", "              " + eq139}});
-    cases.push_back({"an equation filling its field without a NUL stops at the field", 0,
-                     load(122, [&](GeometryLoadRecord& g) {
-                         g.load.dir[2] = 1;
-                         g.multMethod = LOAD_MULT_EQUATION;
-                         std::memset(g.equation, 'e', sizeof g.equation);
-                         g.multFunction = 0x41414141;  // "AAAA" must not show
-                         g.multMethod = LOAD_MULT_EQUATION;
-                     }),
+    cases.push_back({"an equation filling its field without a NUL stops at the field",
+                     0,
+                     load(122,
+                          [&](GeometryLoadRecord& g) {
+                              g.load.dir[2] = 1;
+                              g.multMethod = LOAD_MULT_EQUATION;
+                              std::memset(g.equation, 'e', sizeof g.equation);
+                              g.multFunction = 0x41414141;  // "AAAA" must not show
+                              g.multMethod = LOAD_MULT_EQUATION;
+                          }),
                      true,
                      {"        7     3        1        0                               0.         0.",
                       "          Multiply By: Equation 1094795585", "              " + std::string(100, 'e'),
                       "              " + std::string(60, 'e')}});
-    cases.push_back({"interpolated heat flux on a curve has two points", 0,
-                     load(134, [](GeometryLoadRecord& g) {
-                         g.multMethod = LOAD_MULT_INTERPOLATION;
-                         g.corner[1][0] = 1.0;
-                         g.cornerValue[1] = 2.0;
-                     }),
+    cases.push_back({"interpolated heat flux on a curve has two points",
+                     0,
+                     load(134,
+                          [](GeometryLoadRecord& g) {
+                              g.multMethod = LOAD_MULT_INTERPOLATION;
+                              g.corner[1][0] = 1.0;
+                              g.cornerValue[1] = 2.0;
+                          }),
                      true,
                      {"        7     3        1             0.           ", "          Multiply By: Interpolation ",
                       "              X = 0.            Y = 0.            Z = 0.            VAL = 0.          ",
                       "              X = 1.            Y = 0.            Z = 0.            VAL = 2.          "}});
-    cases.push_back({"on a surface four", 0,
-                     load(174, [](GeometryLoadRecord& g) { g.multMethod = LOAD_MULT_INTERPOLATION; }), true,
+    cases.push_back({"on a surface four",
+                     0,
+                     load(174, [](GeometryLoadRecord& g) { g.multMethod = LOAD_MULT_INTERPOLATION; }),
+                     true,
                      {"        7     3        1             0.           ", "          Multiply By: Interpolation ",
                       "              X = 0.            Y = 0.            Z = 0.            VAL = 0.          ",
                       "              X = 0.            Y = 0.            Z = 0.            VAL = 0.          ",
                       "              X = 0.            Y = 0.            Z = 0.            VAL = 0.          ",
                       "              X = 0.            Y = 0.            Z = 0.            VAL = 0.          "}});
-    cases.push_back({"direction along a curve names it", 0,
-                     load(121, [](GeometryLoadRecord& g) {
-                         g.load.dir[0] = 1;
-                         g.dirMethod = LOAD_DIR_CURVE;
-                         g.dirEntity = 12;
-                     }),
+    cases.push_back({"direction along a curve names it",
+                     0,
+                     load(121,
+                          [](GeometryLoadRecord& g) {
+                              g.load.dir[0] = 1;
+                              g.dirMethod = LOAD_DIR_CURVE;
+                              g.dirEntity = 12;
+                          }),
                      true,
                      {"        7     3        1        0         0.                               0.",
                       "          Direction: Along Curve 12"}});

@@ -357,7 +357,8 @@ TEST_F(ListsTest, MenuRowsWithoutSelectionListToTheFile)
     for (int32_t id : {1572, 1574, 1564}) EXPECT_TRUE(Lst_RunMenuCommand(id, 0)) << id;
     std::vector<std::string> heads;
     for (const std::string& l : SplitLines(ReadWhole(File("rows.LST"))))
-        if (l == "Filenames" || l.rfind("   Layer ", 0) == 0 || l.rfind(" Variable ", 0) == 0) heads.push_back(l.substr(0, 9));
+        if (l == "Filenames" || l.rfind("   Layer ", 0) == 0 || l.rfind(" Variable ", 0) == 0)
+            heads.push_back(l.substr(0, 9));
     ASSERT_FALSE(heads.empty());
     EXPECT_EQ(heads.front(), "Filenames");
     EXPECT_EQ(heads.back(), " Variable");

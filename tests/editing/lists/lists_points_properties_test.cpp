@@ -41,13 +41,19 @@ TEST_F(ListsTest, PointsInTheirOwnAndARotatedSystem)
     };
     const std::string rule93(93, '_');
     const Case cases[] = {
-        {"own system, by Z with absolute values", -1, SORT_Z, true,
+        {"own system, by Z with absolute values",
+         -1,
+         SORT_Z,
+         true,
          {"     ID    Def CS         X1           X2           X3     Color    MeshSize >   Layer #Curve    Prop",
           rule93,
           "       1        0            1.           1.           0.      3          0.5        1      0        2",
           "       3        0            2.           0.           3.      3                     1      0         ",
           "       2        0            0.           0.          -5.      3                     1      0         "}},
-        {"rotated system 7, by ID", 7, SORT_ID, false,
+        {"rotated system 7, by ID",
+         7,
+         SORT_ID,
+         false,
          {"     ID    Def CS         X1           X2           X3     Color    MeshSize >   Layer #Curve    Prop",
           std::string(18, '_') + "Output Listed in Coordinate System        7" + std::string(32, '_'),
           "       1        0            1.           0.           0.      3          0.5        1      0        2",
@@ -71,7 +77,7 @@ TEST_F(ListsTest, PropertyBlocksByType)
 {
     PropertyRecord bar{};
     ASSERT_TRUE(ReadRecord(DBT_PROPERTY, 2, &bar));
-    bar.optionB = 15;  // General Section: the shape line without dimensions
+    bar.optionB = 15;    // General Section: the shape line without dimensions
     bar.value[8] = 0.5;  // one stress-recovery point away from the origin
     ASSERT_TRUE(WriteRecord(DBT_PROPERTY, 1, 2, &bar));
     PropertyRecord lam{};
@@ -95,8 +101,8 @@ TEST_F(ListsTest, PropertyBlocksByType)
     PutFunction(5, "Emissivity vs Temp");
     PropertyRecord rigid{};
     rigid.propType = 34;
-    rigid.value[30] = 7;   // LS-DYNA rigid contact
-    rigid.value[36] = 2;   // slave stiffness scale; master stays "1.0"
+    rigid.value[30] = 7;  // LS-DYNA rigid contact
+    rigid.value[36] = 2;  // slave stiffness scale; master stays "1.0"
     rigid.value[47] = 3;
     ASSERT_TRUE(WriteRecord(DBT_PROPERTY, 1, 7, &rigid));
     std::remove(File("props.lst").c_str());

@@ -61,10 +61,7 @@ inline LoadRecord Load(int32_t kind, int32_t entity, uint16_t color, int32_t lay
     return r;
 }
 
-inline void PutLoad(int32_t id, const LoadRecord& r)
-{
-    ASSERT_TRUE(WriteRecord(DBT_LOAD, 1, id, &r));
-}
+inline void PutLoad(int32_t id, const LoadRecord& r) { ASSERT_TRUE(WriteRecord(DBT_LOAD, 1, id, &r)); }
 
 inline void PutGeometryLoad(int32_t id, const GeometryLoadRecord& g)
 {
@@ -144,4 +141,3 @@ inline void PutLoads()
     g.load.value[2] = 20.0;
     PutGeometryLoad(2, g);
 }
-

@@ -16,8 +16,8 @@ TEST_F(ListsTest, NodeListingsMatchHandWrittenFiles)
         bool ascending;
         const char* golden;
     } cases[] = {
-        {-1, SORT_ID, true, "nodes_by_id.LST"},               // each node in its own definition system
-        {3, SORT_X, false, "nodes_x_cyl_descending.LST"},     // radius in system 3, highest first
+        {-1, SORT_ID, true, "nodes_by_id.LST"},            // each node in its own definition system
+        {3, SORT_X, false, "nodes_x_cyl_descending.LST"},  // radius in system 3, highest first
     };
     for (const Case& c : cases) {
         const std::string out = std::string("out_") + c.golden;
@@ -201,8 +201,8 @@ TEST_F(ListsTest, MissingAndDamagedRecordsPrintWhatTheyCan)
 TEST_F(ListsTest, DestinationFileChoiceWaitsForOk)
 {
     struct Case {
-        char answer;    // to the overwrite question
-        uint32_t end;   // key that ends the destination dialog
+        char answer;   // to the overwrite question
+        uint32_t end;  // key that ends the destination dialog
         bool kept;
     } cases[] = {{'Y', VK_ESCAPE, true}, {'Y', VK_RETURN, false}, {'N', VK_RETURN, true}};
     for (const Case& c : cases) {
@@ -240,7 +240,7 @@ TEST_F(ListsTest, DestinationPageLengthBounds)
         List_SetDestination(LIST_TO_WINDOW);
         List_Settings().pageLength = -1;
         WinNull_InputKeystroke('L', WINKEY_ALT);  // Lines
-        WinNull_InputKeystroke(VK_TAB, 0);         // the length field
+        WinNull_InputKeystroke(VK_TAB, 0);        // the length field
         for (const char* p = c.typed; *p; ++p) WinNull_InputKeystroke(static_cast<uint32_t>(*p), 0);
         WinNull_InputKeystroke(VK_RETURN, 0);
         if (!c.accepted) {

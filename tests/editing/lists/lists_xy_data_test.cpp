@@ -63,23 +63,22 @@ TEST_F(ListsXyTest, CurvesByIdWithTheirHeaders)
     MakeXyView(VIEW_STYLE_XY_VS_ID);
     ToFile("xy.LST");
     Lst_XYDataCmd();
-    ExpectSameLines(ReadWhole(File("xy.LST")),
-                    "\r\n"
-                    "Output Set 1 - Static\r\n"
-                    "Output Vector 300001 - Sag\r\n"
-                    "   vs. ID\r\n"
-                    "            X             Y             ID\r\n"
-                    "            1.          -1.5             1\r\n"
-                    "            2.          -0.5             2\r\n"
-                    "            3.           0.5             3\r\n"
-                    "Output Set 2 - Untitled\r\n"
-                    "Output Vector 300001 - Sag\r\n"
-                    "   vs. ID\r\n"
-                    "Scaled By: -2.\r\n"
-                    "            X             Y             ID\r\n"
-                    "            1.            6.             1\r\n"
-                    "            2.            2.             2\r\n"
-                    "            3.           -2.             3\r\n");
+    ExpectSameLines(ReadWhole(File("xy.LST")), "\r\n"
+                                               "Output Set 1 - Static\r\n"
+                                               "Output Vector 300001 - Sag\r\n"
+                                               "   vs. ID\r\n"
+                                               "            X             Y             ID\r\n"
+                                               "            1.          -1.5             1\r\n"
+                                               "            2.          -0.5             2\r\n"
+                                               "            3.           0.5             3\r\n"
+                                               "Output Set 2 - Untitled\r\n"
+                                               "Output Vector 300001 - Sag\r\n"
+                                               "   vs. ID\r\n"
+                                               "Scaled By: -2.\r\n"
+                                               "            X             Y             ID\r\n"
+                                               "            1.            6.             1\r\n"
+                                               "            2.            2.             2\r\n"
+                                               "            3.           -2.             3\r\n");
     // The gathering's table does not outlive the listing.
     EXPECT_TRUE(Id_IsNone(Db_NextId(0, DBT_ID_SORT, DB_SEEK_AT_OR_AFTER, LST_SCRATCH, 1, 1)));
 }
@@ -91,15 +90,14 @@ TEST_F(ListsXyTest, CurveBySetListsOnePointPerSet)
     Lst_XYDataCmd();
     const std::string got = ReadWhole(File("xy.LST"));
     // Curve 1 names entity 0, which has no values: only curve 3 (node 3) is listed.
-    ExpectSameLines(got,
-                    "\r\n"
-                    "Output Set 2 - Untitled\r\n"
-                    "Output Vector 300001 - Sag\r\n"
-                    "   vs. Set Value\r\n"
-                    "Scaled By: -2.\r\n"
-                    "            X             Y             ID\r\n"
-                    "           0.5           -1.             3\r\n"
-                    "            1.           -2.             3\r\n");
+    ExpectSameLines(got, "\r\n"
+                         "Output Set 2 - Untitled\r\n"
+                         "Output Vector 300001 - Sag\r\n"
+                         "   vs. Set Value\r\n"
+                         "Scaled By: -2.\r\n"
+                         "            X             Y             ID\r\n"
+                         "           0.5           -1.             3\r\n"
+                         "            1.           -2.             3\r\n");
 }
 
 TEST_F(ListsXyTest, ModelViewRefusesAndFunctionPlotListsItsFunction)

@@ -49,14 +49,12 @@ void MergeKeepLines(const char*, const char* text)
     if (text != nullptr) MergePrinted() += std::string(text) + "\n";
 }
 
-template <typename T>
-bool MergeGet(int32_t type, int32_t set, int32_t id, T* out)
+template <typename T> bool MergeGet(int32_t type, int32_t set, int32_t id, T* out)
 {
     std::memset(out, 0, sizeof *out);
     return Db_AccessRecord(DB_OP_READ, type, 0, set, &id, out, sizeof *out);
 }
-template <typename T>
-bool MergePut(int32_t type, int32_t set, int32_t id, const T& r)
+template <typename T> bool MergePut(int32_t type, int32_t set, int32_t id, const T& r)
 {
     return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<T*>(&r), sizeof r);
 }
@@ -133,12 +131,12 @@ constexpr double TOL = 0.5;
 struct EdgeCase {
     const char* name;
     std::string fixture;
-    std::function<void()> patch;   // records the fixture language cannot express
+    std::function<void()> patch;  // records the fixture language cannot express
     int32_t type;
-    std::vector<int32_t> check, other;   // other empty: the check list against itself
+    std::vector<int32_t> check, other;  // other empty: the check list against itself
     bool list, recordAll;
-    std::vector<int32_t> survivors;      // entities of the type left afterwards
-    const char* printed;                 // a text the listing must hold ("" none)
+    std::vector<int32_t> survivors;  // entities of the type left afterwards
+    const char* printed;             // a text the listing must hold ("" none)
 };
 
 void StoreCsysOnNode(int32_t node, int32_t csys)
@@ -171,41 +169,146 @@ TEST_F(MergeTest, EdgeCasesOfTheSearchAndItsRules)
 {
     const std::string plate = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n";
     const EdgeCase cases[] = {
-        {"0.87 x tolerance merges", "node 1 0 0 0\nnode 2 0.25 0.25 0.25\n", nullptr, DBT_NODE, {1, 2}, {}, true,
-         false, {1}, "1 Node(s) Merged."},
-        {"exactly the tolerance does not", "node 1 0 0 0\nnode 2 0.5 0 0\n", nullptr, DBT_NODE, {1, 2}, {}, true, false,
-         {1, 2}, "No Coincident Nodes Found."},
-        {"chain: nearest to the anchor takes both", "node 1 0 0 0\nnode 2 0.2 0 0\nnode 3 0.4 0 0\n", nullptr,
-         DBT_NODE, {1, 2, 3}, {}, false, false, {1}, ""},
-        {"chain: a node near only a taken node stays", "node 1 0 0 0\nnode 2 0.3 0 0\nnode 3 0.6 0 0\n", nullptr,
-         DBT_NODE, {1, 2, 3}, {}, false, false, {1, 3}, ""},
-        {"chain in memory", "node 1 0 0 0\nnode 2 0.3 0 0\nnode 3 0.6 0 0\nnode 4 0.1 0 0\n", nullptr, DBT_NODE,
-         {1, 2, 3, 4}, {}, false, false, {1, 3}, ""},
-        {"two nodes of one element", plate + "node 1 0 0 0\nnode 2 0.1 0 0\nnode 3 1 1 0\nelement 7 PLATE Tria3 1 1 2 3\n",
-         nullptr, DBT_NODE, {1, 2}, {}, true, false, {1, 2, 3}, "Not Merged, Element 7"},
+        {"0.87 x tolerance merges",
+         "node 1 0 0 0\nnode 2 0.25 0.25 0.25\n",
+         nullptr,
+         DBT_NODE,
+         {1, 2},
+         {},
+         true,
+         false,
+         {1},
+         "1 Node(s) Merged."},
+        {"exactly the tolerance does not",
+         "node 1 0 0 0\nnode 2 0.5 0 0\n",
+         nullptr,
+         DBT_NODE,
+         {1, 2},
+         {},
+         true,
+         false,
+         {1, 2},
+         "No Coincident Nodes Found."},
+        {"chain: nearest to the anchor takes both",
+         "node 1 0 0 0\nnode 2 0.2 0 0\nnode 3 0.4 0 0\n",
+         nullptr,
+         DBT_NODE,
+         {1, 2, 3},
+         {},
+         false,
+         false,
+         {1},
+         ""},
+        {"chain: a node near only a taken node stays",
+         "node 1 0 0 0\nnode 2 0.3 0 0\nnode 3 0.6 0 0\n",
+         nullptr,
+         DBT_NODE,
+         {1, 2, 3},
+         {},
+         false,
+         false,
+         {1, 3},
+         ""},
+        {"chain in memory",
+         "node 1 0 0 0\nnode 2 0.3 0 0\nnode 3 0.6 0 0\nnode 4 0.1 0 0\n",
+         nullptr,
+         DBT_NODE,
+         {1, 2, 3, 4},
+         {},
+         false,
+         false,
+         {1, 3},
+         ""},
+        {"two nodes of one element",
+         plate + "node 1 0 0 0\nnode 2 0.1 0 0\nnode 3 1 1 0\nelement 7 PLATE Tria3 1 1 2 3\n",
+         nullptr,
+         DBT_NODE,
+         {1, 2},
+         {},
+         true,
+         false,
+         {1, 2, 3},
+         "Not Merged, Element 7"},
         {"two nodes of one element, in memory",
-         plate + "node 1 0 0 0\nnode 2 0.1 0 0\nnode 3 1 1 0\nelement 7 PLATE Tria3 1 1 2 3\n", nullptr, DBT_NODE,
-         {1, 2}, {}, false, false, {1, 2, 3}, ""},
-        {"two nodes of one contact segment", "node 1 0 0 0\nnode 2 0.1 0 0\n", [] { StoreContactSegment(3, {1, 2}); },
-         DBT_NODE, {1, 2}, {}, true, false, {1, 2}, "Not Merged, Contact Segment 3"},
-        {"different output systems", "csys 3 rect 0 0 0 0 0 0\nnode 1 0 0 0\nnode 2 0.1 0 0\n",
-         [] { StoreCsysOnNode(2, 3); }, DBT_NODE, {1, 2}, {}, true, false, {1, 2}, "Not Merged, Output CSys"},
-        {"different output systems, in memory", "csys 3 rect 0 0 0 0 0 0\nnode 1 0 0 0\nnode 2 0.1 0 0\n",
-         [] { StoreCsysOnNode(2, 3); }, DBT_NODE, {1, 2}, {}, false, false, {1, 2}, ""},
-        {"two points of one curve", "point 1 0 0 0\npoint 2 0.1 0 0\nline 4 1 2\n", nullptr, DBT_POINT, {1, 2}, {},
-         true, false, {1, 2}, "Not Merged, Curve 4"},
-        {"a solid vertex never merges, even when all are recorded", "point 1 0 0 0\npoint 2 0.1 0 0\n",
+         plate + "node 1 0 0 0\nnode 2 0.1 0 0\nnode 3 1 1 0\nelement 7 PLATE Tria3 1 1 2 3\n",
+         nullptr,
+         DBT_NODE,
+         {1, 2},
+         {},
+         false,
+         false,
+         {1, 2, 3},
+         ""},
+        {"two nodes of one contact segment",
+         "node 1 0 0 0\nnode 2 0.1 0 0\n",
+         [] {
+             StoreContactSegment(3, {1, 2});
+         },
+         DBT_NODE,
+         {1, 2},
+         {},
+         true,
+         false,
+         {1, 2},
+         "Not Merged, Contact Segment 3"},
+        {"different output systems",
+         "csys 3 rect 0 0 0 0 0 0\nnode 1 0 0 0\nnode 2 0.1 0 0\n",
+         [] { StoreCsysOnNode(2, 3); },
+         DBT_NODE,
+         {1, 2},
+         {},
+         true,
+         false,
+         {1, 2},
+         "Not Merged, Output CSys"},
+        {"different output systems, in memory",
+         "csys 3 rect 0 0 0 0 0 0\nnode 1 0 0 0\nnode 2 0.1 0 0\n",
+         [] { StoreCsysOnNode(2, 3); },
+         DBT_NODE,
+         {1, 2},
+         {},
+         false,
+         false,
+         {1, 2},
+         ""},
+        {"two points of one curve",
+         "point 1 0 0 0\npoint 2 0.1 0 0\nline 4 1 2\n",
+         nullptr,
+         DBT_POINT,
+         {1, 2},
+         {},
+         true,
+         false,
+         {1, 2},
+         "Not Merged, Curve 4"},
+        {"a solid vertex never merges, even when all are recorded",
+         "point 1 0 0 0\npoint 2 0.1 0 0\n",
          [] {
              PointRecord p;
              MergeGet(DBT_POINT, SET_MAIN, 2, &p);
              p.pointKind = POINT_SOLID_VERTEX;
              MergePut(DBT_POINT, SET_MAIN, 2, p);
          },
-         DBT_POINT, {1, 2}, {}, true, true, {1, 2}, "Not Merged, Point 2"},
-        {"two lists: the merge list's entity goes even with the lower ID", "node 1 0 0 0\nnode 9 0.1 0 0\n", nullptr,
-         DBT_NODE, {9}, {1}, true, false, {9}, "Node        9 Coincident with Node        1"},
+         DBT_POINT,
+         {1, 2},
+         {},
+         true,
+         true,
+         {1, 2},
+         "Not Merged, Point 2"},
+        {"two lists: the merge list's entity goes even with the lower ID",
+         "node 1 0 0 0\nnode 9 0.1 0 0\n",
+         nullptr,
+         DBT_NODE,
+         {9},
+         {1},
+         true,
+         false,
+         {9},
+         "Node        9 Coincident with Node        1"},
         {"an empty list", "node 1 0 0 0\n", nullptr, DBT_NODE, {}, {}, true, false, {1}, "No Coincident Nodes Found."},
-        {"a coordinate that is not a number never pairs", "node 1 0 0 0\nnode 2 0.1 0 0\nnode 3 0 0 0\n",
+        {"a coordinate that is not a number never pairs",
+         "node 1 0 0 0\nnode 2 0.1 0 0\nnode 3 0 0 0\n",
          [] {
              for (int32_t id : {1, 3}) {
                  NodeRecord n;
@@ -214,15 +317,28 @@ TEST_F(MergeTest, EdgeCasesOfTheSearchAndItsRules)
                  MergePut(DBT_NODE, SET_MAIN, id, n);
              }
          },
-         DBT_NODE, {1, 2, 3}, {}, true, false, {1, 2, 3}, "No Coincident Nodes Found."},
-        {"far from the origin, on the lists", "node 1 1000000 0 0\nnode 2 1000000.0000000001 0 0\n",
+         DBT_NODE,
+         {1, 2, 3},
+         {},
+         true,
+         false,
+         {1, 2, 3},
+         "No Coincident Nodes Found."},
+        {"far from the origin, on the lists",
+         "node 1 1000000 0 0\nnode 2 1000000.0000000001 0 0\n",
          [] {
              NodeRecord n;
              MergeGet(DBT_NODE, SET_MAIN, 2, &n);
              n.x = 1e6 + 1e-9;
              MergePut(DBT_NODE, SET_MAIN, 2, n);
          },
-         DBT_NODE, {1, 2}, {}, true, false, {1}, "1 Node(s) Merged."},
+         DBT_NODE,
+         {1, 2},
+         {},
+         true,
+         false,
+         {1},
+         "1 Node(s) Merged."},
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,7 +367,8 @@ TEST_F(MergeTest, FarFromTheOriginInMemory)
     n.x = 1e6 + 1e-9;
     ASSERT_TRUE(MergePut(DBT_NODE, SET_MAIN, 2, n));
     MergeListOf(CHECK, {1, 2});
-    EXPECT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, CHECK, CHECK, 1e-8, true, false, false, false, false, false));
+    EXPECT_TRUE(
+        Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, CHECK, CHECK, 1e-8, true, false, false, false, false, false));
     EXPECT_EQ(MergeIds(DBT_NODE), std::vector<int32_t>{1});
     ExpectClean();
 }
@@ -266,8 +383,8 @@ TEST_F(MergeTest, NodeMergeCarriesEveryReference)
          "loadset 1\nload 1 force 4 10 - -\nload 1 temperature 1 100\nload 1 temperature 4 200\n");
     StoreContactSegment(6, {4, 5});
     MergeListOf(CHECK, {1, 2, 3, 4, 5});
-    EXPECT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, CHECK, CHECK, 0.001, true, false, false, false, false,
-                                      false));
+    EXPECT_TRUE(
+        Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, CHECK, CHECK, 0.001, true, false, false, false, false, false));
     EXPECT_EQ(MergeIds(DBT_NODE), (std::vector<int32_t>{1, 2, 3, 5}));
     ElementRecord e;
     ASSERT_TRUE(MergeGet(DBT_ELEMENT, SET_MAIN, 11, &e));
@@ -309,8 +426,8 @@ TEST_F(MergeTest, PointMergeMovesCurvesLoadsAndConstraints)
     ExpectClean();
 
     MergeListOf(CHECK, {1, 2, 3, 4});
-    EXPECT_TRUE(Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, CHECK, CHECK, 0.001, true, false, false, true, false,
-                                      false));
+    EXPECT_TRUE(
+        Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, CHECK, CHECK, 0.001, true, false, false, true, false, false));
     EXPECT_EQ(MergeIds(DBT_POINT), (std::vector<int32_t>{1, 2, 4}));
     CurveRecord line;
     ASSERT_TRUE(MergeGet(DBT_CURVE, SET_MAIN, 2, &line));
@@ -327,8 +444,8 @@ TEST_F(MergeTest, GroupsOfKeptAndMergedNodes)
 {
     Open("node 1 0 0 0\nnode 2 0.0001 0 0\nnode 3 5 0 0\nnode 4 5.0001 0 0\n");
     MergeListOf(CHECK, {1, 2, 3, 4});
-    EXPECT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, CHECK, CHECK, 0.001, false, true, true, true, false,
-                                      false));
+    EXPECT_TRUE(
+        Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, CHECK, CHECK, 0.001, false, true, true, true, false, false));
     EXPECT_EQ(MergeIds(DBT_NODE).size(), 4u);
     EXPECT_EQ(MergeIds(DBT_GROUP).size(), 2u);
     EXPECT_EQ(std::count(MergePrinted().begin(), MergePrinted().end(), '\n') > 2, true);
@@ -355,10 +472,10 @@ Cloud MakeCloud(uint32_t seed, int32_t count, double tolerance, double offset)
         const int32_t id = 1 + static_cast<int32_t>(c.ids.size());
         c.ids.push_back(id);
         for (int k = 0; k < 3; ++k) c.xyz.push_back(offset + box(rng));
-        if (i % 5 == 0) {   // a planted duplicate
+        if (i % 5 == 0) {  // a planted duplicate
             c.ids.push_back(id + 1);
             for (int k = 0; k < 3; ++k) c.xyz.push_back(c.xyz[3 * (c.ids.size() - 2) + k] + jitter(rng));
-        } else if (i % 7 == 0) {   // a loose neighbour, sometimes within the tolerance
+        } else if (i % 7 == 0) {  // a loose neighbour, sometimes within the tolerance
             c.ids.push_back(id + 1);
             for (int k = 0; k < 3; ++k) c.xyz.push_back(c.xyz[3 * (c.ids.size() - 2) + k] + near(rng));
         }

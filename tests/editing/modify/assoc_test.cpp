@@ -40,7 +40,8 @@ class AssocTest : public ::testing::Test {
 protected:
     std::string dir;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         Msg_Reset();
@@ -54,7 +55,8 @@ protected:
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Open((dir + "/model.mod").c_str(), &s));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Db_DeleteSet(DBT_ID_BITS, ASSOC_LIST);
         std::vector<std::string> problems;
         EXPECT_TRUE(Model_CheckConsistency(&problems));
@@ -65,24 +67,29 @@ protected:
         std::error_code ec;
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
-    static void List(std::initializer_list<int32_t> ids) {
+    static void List(std::initializer_list<int32_t> ids)
+    {
         Db_DeleteSet(DBT_ID_BITS, ASSOC_LIST);
         for (int32_t id : ids) ASSERT_TRUE(IdList_Add(DBT_ID_BITS, ASSOC_LIST, id));
     }
-    static bool On(int32_t type, int32_t id, int32_t node) {
+    static bool On(int32_t type, int32_t id, int32_t node)
+    {
         return IdList_FindGeomLink(type, id, node, false, nullptr, nullptr) > 0;
     }
-    static int32_t AttachedTo(int32_t element) {
+    static int32_t AttachedTo(int32_t element)
+    {
         ElementRecord e{};
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &element, &e, 0));
         return e.attachTo;
     }
-    static std::string LastLine() {
+    static std::string LastLine()
+    {
         char buf[MSG_HISTORY_RECORD_SIZE] = "";
         if (Msg_LineCount() > 0) Msg_ReadHistoryLine(Msg_LineCount(), buf);
         return buf;
     }
-    static int32_t Apply(int32_t type, bool attach, int32_t geomType, int32_t geomId, bool allNodes, bool nodes = false) {
+    static int32_t Apply(int32_t type, bool attach, int32_t geomType, int32_t geomId, bool allNodes, bool nodes = false)
+    {
         AssocOptions o{type, attach, geomType, geomId, allNodes};
         return Mod_ApplyAssociativity(o, ASSOC_LIST, nodes);
     }
@@ -116,7 +123,7 @@ TEST_F(AssocTest, ElementsAttachOnlyToGeometryOfTheirDimension)
         int32_t element, geomType, geomId;
         bool nodes;
         int32_t attached;
-        std::vector<int32_t> linked;   // nodes in the geometry's list afterwards
+        std::vector<int32_t> linked;  // nodes in the geometry's list afterwards
     } cases[] = {
         {"plate on a curve", 1, DBT_CURVE, 1, true, 0, {}},
         {"plate on a surface without its nodes", 1, DBT_SURFACE, 1, false, 1, {}},
@@ -148,11 +155,11 @@ TEST_F(AssocTest, DetachingNodesFromOneEntityItsEdgesOrEverything)
         int32_t geomType;
         bool allNodes;
         int32_t count;
-        bool edgeKept;   // node 10 stays on curve 1
+        bool edgeKept;  // node 10 stays on curve 1
     } cases[] = {
         {"interior nodes only", DBT_SURFACE, false, 1, true},
         {"surface and its edges", DBT_SURFACE, true, 2, false},
-        {"any geometry", 0, true, 3, false},   // the number selected, attached or not
+        {"any geometry", 0, true, 3, false},  // the number selected, attached or not
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -28,7 +28,8 @@ TEST(ModAttributes, TransparencyNibbleFollowsTheNinePercentSteps)
     const struct {
         double percent;
         int32_t nibble;
-    } cases[] = {{0, 0}, {8, 0}, {8.49, 0}, {8.5, 14}, {9, 14}, {17, 14}, {18, 13}, {90, 5}, {98, 5}, {99, 4}, {100, 4}};
+    } cases[] = {{0, 0},   {8, 0},  {8.49, 0}, {8.5, 14}, {9, 14}, {17, 14},
+                 {18, 13}, {90, 5}, {98, 5},   {99, 4},   {100, 4}};
     for (const auto& c : cases) EXPECT_EQ(Mod_TransparencyNibble(c.percent), c.nibble) << c.percent;
 }
 
@@ -42,7 +43,8 @@ TEST(ModAttributes, RandomColoursContrastWithTheBackground)
             EXPECT_LT(c, 124);
             bool found = false;
             for (uint32_t k = 0; k < 30; ++k)
-                found = found || Color_Contrasts(static_cast<uint16_t>(((id - 1 + chosen) * (k + 7) + 4) % 124), background);
+                found = found ||
+                        Color_Contrasts(static_cast<uint16_t>(((id - 1 + chosen) * (k + 7) + 4) % 124), background);
             if (found) {
                 EXPECT_TRUE(Color_Contrasts(c, background)) << id << " on " << background;
             }
@@ -53,7 +55,8 @@ TEST(ModAttributes, RandomColoursContrastWithTheBackground)
 class ModAttributeModel : public ::testing::Test {
 protected:
     std::string dir;
-    void SetUp() override {
+    void SetUp() override
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         Msg_Reset();
@@ -72,7 +75,8 @@ protected:
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Open((dir + "/model.mod").c_str(), &s));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ModelDirect_Reset();
         Msg_Reset();
         Cfb_Reset();
@@ -89,7 +93,7 @@ TEST_F(ModAttributeModel, ColourLayerAndTransparencyLandInTheirFields)
     MaterialRecord m{};
     int32_t id = 2;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &id, &m, 0));
-    EXPECT_EQ(m.color, 0x2A17);   // fill pattern and line style kept whole
+    EXPECT_EQ(m.color, 0x2A17);  // fill pattern and line style kept whole
 
     ASSERT_TRUE(Mod_AttributeFields(DBT_NODE, &colorAt, &layerAt));
     EXPECT_EQ(Mod_ApplyAttribute(MOD_ATTR_LAYER, DBT_NODE, SET_MAIN, {2}, layerAt, 5, false, 0), 1);

@@ -42,16 +42,14 @@ const char* kModifyProgramModel =
 // Forces on every node go to layer 7 (dialog 162, then the layer list); nodal constraints on every
 // node too (dialog 163); materials 1-5 keep the palette's colour but randomised (No); the nodal
 // constraint of node 7 deleted (dialog 130, then the selection); property 1 offset to 50.
-const char* kModifyProgram =
-    "{~1485}<@13002><ON><@14001><ON><@13504><ON><OK><@19101>7<OK>\r\n"
-    "{~1486}<@13001><ON><@13504><ON><OK><@19101>7<OK>\r\n"
-    "{~1470}<@11701>1<@11702>5<OK><@11401><ENTER>#OPT(N)\r\n"
-    "{~1617}<@13001><ON><OK><@11701>7<@11702>7<OK>\r\n"
-    "{~1491}<@11701>1<@11702>1<OK><@11001>50<@13003><ON><OK>\r\n"
-    "{FS}\r\n#ECHO(program done)\r\n";
+const char* kModifyProgram = "{~1485}<@13002><ON><@14001><ON><@13504><ON><OK><@19101>7<OK>\r\n"
+                             "{~1486}<@13001><ON><@13504><ON><OK><@19101>7<OK>\r\n"
+                             "{~1470}<@11701>1<@11702>5<OK><@11401><ENTER>#OPT(N)\r\n"
+                             "{~1617}<@13001><ON><OK><@11701>7<@11702>7<OK>\r\n"
+                             "{~1491}<@11701>1<@11702>1<OK><@11001>50<@13003><ON><OK>\r\n"
+                             "{FS}\r\n#ECHO(program done)\r\n";
 
-template <typename R>
-R ModifyProgramRead(int32_t type, int32_t set, int32_t id)
+template <typename R> R ModifyProgramRead(int32_t type, int32_t set, int32_t id)
 {
     R r{};
     EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, type, 0, set, &id, &r, 0)) << type << " " << set << " " << id;
@@ -108,7 +106,8 @@ TEST(ModifyProgram, LayersByTypeRandomColoursDeletionByTypeAndOffsetRenumbering)
     // The run's active view, or none (background 0) when the run opened no view window.
     const int32_t viewId = Db_Header()->windowViews[0];
     const uint16_t background =
-        viewId > 0 ? static_cast<uint16_t>(ModifyProgramRead<ViewRecord>(DBT_VIEW, SET_MAIN, viewId).background_color) : 0;
+        viewId > 0 ? static_cast<uint16_t>(ModifyProgramRead<ViewRecord>(DBT_VIEW, SET_MAIN, viewId).background_color)
+                   : 0;
     std::set<uint16_t> colors;
     for (int32_t m = 1; m <= 5; ++m) {
         const uint16_t c = ModifyProgramRead<MaterialRecord>(DBT_MATERIAL, SET_MAIN, m).color;
@@ -139,7 +138,8 @@ TEST(ModifyProgram, NodesProjectedOntoACurveAndASurface)
     const TarkoRun run = RunTarko(dir.path, {"p.mod", "-P", "project.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
-    const TarkoRun check = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "p.mod"});
+    const TarkoRun check =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "p.mod"});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     Cfb_Reset();
     Db_RegisterAllRecordSizes();

@@ -113,7 +113,7 @@ TEST_F(MoveInPlace, AlongAVectorAndRadially)
 {
     Open("node 1 1 2 3\nnode 2 3 4 0\nnode 3 0 0 0\n");
     MoveListOf(MOVE_LIST, {1});
-    Mod_MoveAlongVector(DBT_NODE, MOVE_LIST, 0, 0, 2, 5);   // the direction is normalised
+    Mod_MoveAlongVector(DBT_NODE, MOVE_LIST, 0, 0, 2, 5);  // the direction is normalised
     ExpectNear(MoveNodeAt(1), {1, 2, 8}, "unit direction times length");
     Mod_MoveAlongVector(DBT_NODE, MOVE_LIST, 0, 0, 0, 5);
     ExpectNear(MoveNodeAt(1), {1, 2, 8}, "a zero direction moves nothing");
@@ -164,9 +164,11 @@ TEST_F(MoveInPlace, RotationsAgreeWithTheAxisAngleFormula)
 
 TEST_F(MoveInPlace, AlignCarriesTheFirstDirectionOntoTheSecond)
 {
-    const std::vector<std::vector<double>> pairs[] = {
-        {{1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}, {-2, 0.5, 1}}, {{0, 0, 1}, {0, 0, -3}}, {{1, 1, 0}, {-1, -1, 0}},
-        {{2, 0, 0}, {5, 0, 0}}};
+    const std::vector<std::vector<double>> pairs[] = {{{1, 0, 0}, {0, 1, 0}},
+                                                      {{1, 2, 3}, {-2, 0.5, 1}},
+                                                      {{0, 0, 1}, {0, 0, -3}},
+                                                      {{1, 1, 0}, {-1, -1, 0}},
+                                                      {{2, 0, 0}, {5, 0, 0}}};
     for (const auto& p : pairs) {
         double axis[3], angle;
         Mod_AlignRotation(p[0].data(), p[1].data(), axis, &angle);
@@ -233,14 +235,14 @@ TEST_F(MoveInPlace, AReferenceCycleEndsTheExpansion)
 {
     Open("csys 5 rect 0 0 0 0 0 0\ncsys 6 rect 0 0 0 0 0 0 ref=5\ncsys 7 rect 0 0 0 0 0 0 ref=6\n");
     CsysRecord c = CsysOf(6);
-    c.refCsys = 7;   // 6 -> 7 -> 6, both hanging off nothing that is moved
+    c.refCsys = 7;  // 6 -> 7 -> 6, both hanging off nothing that is moved
     int32_t key = 6;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, 0, SET_MAIN, &key, &c, sizeof c));
     MoveListOf(MOVE_LIST, {7});
     ASSERT_TRUE(Mod_ExpandMoveSelection(MOVE_LIST, SYSTEMS, POINTS, MOVE_NODES, S1, S2));
     EXPECT_TRUE(IdList_Contains(DBT_ID_BITS, SYSTEMS, 6));
     EXPECT_FALSE(IdList_Contains(DBT_ID_BITS, SYSTEMS, 7));
-    Mod_TransformCoords(true, MOVE_LIST, DBT_CSYS, SYSTEMS);   // the frame walk ends too
+    Mod_TransformCoords(true, MOVE_LIST, DBT_CSYS, SYSTEMS);  // the frame walk ends too
     Mod_TransformCoords(false, MOVE_LIST, DBT_CSYS, SYSTEMS);
     for (int32_t set = MOVE_LIST; set <= S2; ++set) Db_DeleteSet(DBT_ID_BITS, set);
 }
@@ -250,7 +252,7 @@ TEST_F(MoveInPlace, PairedIdsFoundByEitherMemberInKeyOrder)
 {
     Open("node 1 0 0 0\n");
     constexpr int32_t PAIRS = 21;
-    const int32_t pairs[][3] = {{1, 5, 7}, {2, 7, 9}, {4, 9, 5}};   // key, first, second
+    const int32_t pairs[][3] = {{1, 5, 7}, {2, 7, 9}, {4, 9, 5}};  // key, first, second
     for (const auto& p : pairs) {
         int32_t words[4] = {p[1], p[2], 0, 0};
         int32_t key = p[0];
@@ -283,9 +285,9 @@ TEST_F(MoveInPlace, PairedIdsFoundByEitherMemberInKeyOrder)
 TEST_F(MoveInPlace, RotateAndAlignAgreeWithScipyRotationMatrices)
 {
     struct Case {
-        double base[3], axis[3], angle;   // Rotate
+        double base[3], axis[3], angle;  // Rotate
         bool align;
-        double p1[3], d1[3], p2[3], d2[3];   // Align
+        double p1[3], d1[3], p2[3], d2[3];  // Align
     };
     const Case cases[] = {
         {{1, 1, 0}, {0, 0, 1}, 90, false, {}, {}, {}, {}},
@@ -321,16 +323,19 @@ TEST_F(MoveInPlace, RotateAndAlignAgreeWithScipyRotationMatrices)
         ExpectClean();
     }
     cases_out.close();
-    std::ofstream(script) << "import numpy as np\nfrom scipy.spatial.transform import Rotation\n"
-                             "src = np.array([[1, 2, 3], [-1, 0.5, 4], [0, 0, 0]], float)\nworst = 0.0\n"
-                             "for line in open('" << data << "'):\n"
-                             "    v = [float(t) for t in line.split()]\n"
-                             "    base, axis, angle, shift = np.array(v[0:3]), np.array(v[3:6]), v[6], np.array(v[7:10])\n"
-                             "    got = np.array(v[10:19]).reshape(3, 3)\n"
-                             "    r = Rotation.from_rotvec(np.radians(angle) * axis / np.linalg.norm(axis)).as_matrix()\n"
-                             "    want = (src + shift - base) @ r.T + base\n"
-                             "    worst = max(worst, float(np.abs(got - want).max()))\n"
-                             "print('worst %.3g' % worst)\n";
+    std::ofstream(script)
+        << "import numpy as np\nfrom scipy.spatial.transform import Rotation\n"
+           "src = np.array([[1, 2, 3], [-1, 0.5, 4], [0, 0, 0]], float)\nworst = 0.0\n"
+           "for line in open('"
+        << data
+        << "'):\n"
+           "    v = [float(t) for t in line.split()]\n"
+           "    base, axis, angle, shift = np.array(v[0:3]), np.array(v[3:6]), v[6], np.array(v[7:10])\n"
+           "    got = np.array(v[10:19]).reshape(3, 3)\n"
+           "    r = Rotation.from_rotvec(np.radians(angle) * axis / np.linalg.norm(axis)).as_matrix()\n"
+           "    want = (src + shift - base) @ r.T + base\n"
+           "    worst = max(worst, float(np.abs(got - want).max()))\n"
+           "print('worst %.3g' % worst)\n";
     ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " > " + out + " 2>&1").c_str()), 0);
     std::ifstream in(out);
     std::string word;

@@ -34,20 +34,19 @@
 
 namespace {
 
-constexpr int32_t RENUMBER_LIST = 3;   // the caller's bit-set list
+constexpr int32_t RENUMBER_LIST = 3;  // the caller's bit-set list
 
 // Nodes 5, 7, 9, 10 and 20; elements 2 (5 7 9 10) and 4 (7 9 20 10); node 5 constrained,
 // node 9 loaded and heated.
-const char* kRenumberFixture =
-    "material 1 E=70000 nu=0.3\n"
-    "property 1 PLATE 1 1.0\n"
-    "node 5 0 0 0\nnode 7 1 0 0\nnode 9 1 1 0\nnode 10 0 1 0\nnode 20 2 1 0\n"
-    "element 2 PLATE Quad4 1 5 7 9 10\n"
-    "element 4 PLATE Quad4 1 7 20 9 10\n"
-    "constraintset 1\nconstraint 1 5 111000\n"
-    "loadset 1\nload 1 force 9 10 - -\nload 1 temperature 9 50\n"
-    "csys 3 rect 0 0 0 0 0 0\nnode 40 5 5 0 3\n"
-    "group 1\ngroup 2\nview 1 constraints=1 loads=1\n";
+const char* kRenumberFixture = "material 1 E=70000 nu=0.3\n"
+                               "property 1 PLATE 1 1.0\n"
+                               "node 5 0 0 0\nnode 7 1 0 0\nnode 9 1 1 0\nnode 10 0 1 0\nnode 20 2 1 0\n"
+                               "element 2 PLATE Quad4 1 5 7 9 10\n"
+                               "element 4 PLATE Quad4 1 7 20 9 10\n"
+                               "constraintset 1\nconstraint 1 5 111000\n"
+                               "loadset 1\nload 1 force 9 10 - -\nload 1 temperature 9 50\n"
+                               "csys 3 rect 0 0 0 0 0 0\nnode 40 5 5 0 3\n"
+                               "group 1\ngroup 2\nview 1 constraints=1 loads=1\n";
 
 using Dump = std::map<std::tuple<int32_t, int32_t, int32_t>, std::vector<uint8_t>>;
 
@@ -55,7 +54,8 @@ class RenumberTest : public ::testing::Test {
 protected:
     std::string dir;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ModelDirect_Reset();
         Cfb_Reset();
         Msg_Reset();
@@ -70,7 +70,8 @@ protected:
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Open((dir + "/model.mod").c_str(), &s));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         // Every case ends with the model's references and counters true and no scratch left.
         Db_DeleteSet(DBT_ID_BITS, RENUMBER_LIST);
         std::vector<std::string> problems;
@@ -84,32 +85,37 @@ protected:
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
 
-    static void List(std::initializer_list<int32_t> ids) {
+    static void List(std::initializer_list<int32_t> ids)
+    {
         Db_DeleteSet(DBT_ID_BITS, RENUMBER_LIST);
         for (int32_t id : ids) ASSERT_TRUE(IdList_Add(DBT_ID_BITS, RENUMBER_LIST, id));
     }
-    static std::vector<int32_t> Ids(int32_t type, int32_t set) {
+    static std::vector<int32_t> Ids(int32_t type, int32_t set)
+    {
         std::vector<int32_t> out;
         for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
              id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
             out.push_back(id);
         return out;
     }
-    static ElementRecord Element(int32_t id) {
+    static ElementRecord Element(int32_t id)
+    {
         ElementRecord e{};
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &id, &e, 0));
         return e;
     }
-    static LoadRecord Load(int32_t set, int32_t id) {
+    static LoadRecord Load(int32_t set, int32_t id)
+    {
         LoadRecord l{};
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, set, &id, &l, 0));
         return l;
     }
     // Every record of the model types a renumbering may touch, in every set.
-    static Dump DumpModel() {
+    static Dump DumpModel()
+    {
         Dump d;
-        for (int32_t type : {DBT_NODE, DBT_ELEMENT, DBT_LOAD, DBT_NODAL_TEMP, DBT_ELEM_TEMP, DBT_CONSTRAINT,
-                             DBT_CONSTRAINT_EQ}) {
+        for (int32_t type :
+             {DBT_NODE, DBT_ELEMENT, DBT_LOAD, DBT_NODAL_TEMP, DBT_ELEM_TEMP, DBT_CONSTRAINT, DBT_CONSTRAINT_EQ}) {
             for (int32_t s = Db_NextSet(0, type, DB_SEEK_AT_OR_AFTER, 1); !Id_IsNone(s);
                  s = Db_NextSet(0, type, DB_SEEK_NEXT, s)) {
                 for (int32_t id : Ids(type, s)) {
@@ -123,7 +129,8 @@ protected:
         return d;
     }
     static bool Run(int32_t type, RenumberFixup fixup, int32_t start, int32_t method = RENUM_SORT_ORIGINAL_ID,
-                    bool ascending = true, bool offset = false, int32_t increment = 1, bool verify = false) {
+                    bool ascending = true, bool offset = false, int32_t increment = 1, bool verify = false)
+    {
         RenumberOptions o{};
         o.entityType = type;
         o.startId = start;
@@ -134,23 +141,25 @@ protected:
         o.verify = verify ? 1 : 0;
         return Renum_Run(&o, fixup, RENUMBER_LIST);
     }
-    template <typename R>
-    static R Read(int32_t type, int32_t set, int32_t id) {
+    template <typename R> static R Read(int32_t type, int32_t set, int32_t id)
+    {
         R r{};
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, type, 0, set, &id, &r, 0)) << type << " " << set << " " << id;
         return r;
     }
-    template <typename R>
-    static void Write(int32_t type, int32_t set, int32_t id, const R& r) {
+    template <typename R> static void Write(int32_t type, int32_t set, int32_t id, const R& r)
+    {
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<R*>(&r), 0));
     }
-    static bool HistoryHas(const char* text) {
+    static bool HistoryHas(const char* text)
+    {
         char buf[MSG_HISTORY_RECORD_SIZE];
         for (int32_t line = 1; line <= Msg_LineCount(); ++line)
             if (Msg_ReadHistoryLine(line, buf) && std::strstr(buf, text) != nullptr) return true;
         return false;
     }
-    static void ExpectNoScratchLeft(int32_t type) {
+    static void ExpectNoScratchLeft(int32_t type)
+    {
         EXPECT_TRUE(Ids(type, RENUM_SCRATCH_SET).empty());
         EXPECT_TRUE(Ids(DBT_ID_ORDER, RENUM_MAP_SET).empty());
     }
@@ -162,7 +171,7 @@ TEST_F(RenumberTest, NodesGetNewIdsFromTheStartAndEveryReferenceFollows)
         const char* name;
         std::initializer_list<int32_t> list;
         int32_t start;
-        std::map<int32_t, int32_t> map;   // old -> new
+        std::map<int32_t, int32_t> map;  // old -> new
     } cases[] = {
         {"5 7 9 to 1 2 3", {5, 7, 9}, 1, {{5, 1}, {7, 2}, {9, 3}}},
         // 10 is taken and not listed: skipped; 5 and 7 count as free once set aside.
@@ -172,10 +181,18 @@ TEST_F(RenumberTest, NodesGetNewIdsFromTheStartAndEveryReferenceFollows)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        const NodeRecord before5 = [] { NodeRecord n{}; int32_t k = 5; Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, 1, &k, &n, 0); return n; }();
+        const NodeRecord before5 = [] {
+            NodeRecord n{};
+            int32_t k = 5;
+            Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, 1, &k, &n, 0);
+            return n;
+        }();
         List(c.list);
         ASSERT_TRUE(Mod_RenumberCmd(0, DBT_NODE, Renum_FixNodeRefs, RENUMBER_LIST, c.start));
-        auto to = [&](int32_t old) { auto it = c.map.find(old); return it == c.map.end() ? old : it->second; };
+        auto to = [&](int32_t old) {
+            auto it = c.map.find(old);
+            return it == c.map.end() ? old : it->second;
+        };
         std::vector<int32_t> expectNodes;
         for (int32_t n : {5, 7, 9, 10, 20, 40}) expectNodes.push_back(to(n));
         std::sort(expectNodes.begin(), expectNodes.end());
@@ -206,7 +223,7 @@ TEST_F(RenumberTest, ElementsRenumberAndOnlyElementLoadsFollow)
     l.entity = 2;
     int32_t id = 10;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &id, &l, 0));
-    Db_AdjustRefCounts(DBT_ELEMENT, SET_MAIN, 2, 0, 1, DBT_LOAD, 1);   // as the load stores count it
+    Db_AdjustRefCounts(DBT_ELEMENT, SET_MAIN, 2, 0, 1, DBT_LOAD, 1);  // as the load stores count it
     l.kind = 60;
     id = 11;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &id, &l, 0));
@@ -225,7 +242,7 @@ TEST_F(RenumberTest, MaterialsRenumberAndPropertiesAndConvectionLoadsFollow)
     l.kind = 45;
     l.entity = 2;
     l.entity2 = 1;
-    l.option[2] = 0x02;   // the second ID names a material
+    l.option[2] = 0x02;  // the second ID names a material
     int32_t id = 10;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &id, &l, 0));
     Db_AdjustRefCounts(DBT_ELEMENT, SET_MAIN, 2, 0, 1, DBT_LOAD, 1);
@@ -301,7 +318,10 @@ TEST_F(RenumberTest, SortOrderIncrementAndOffsetDecideTheNewIds)
                 ASSERT_TRUE(IdList_Append(DBT_ID_RANGES, RENUMBER_LIST, &at, &r));
             }
         ASSERT_TRUE(Run(DBT_NODE, Renum_FixNodeRefs, c.start, c.method, c.ascending, c.offset, c.increment));
-        auto to = [&](int32_t old) { auto it = c.map.find(old); return it == c.map.end() ? old : it->second; };
+        auto to = [&](int32_t old) {
+            auto it = c.map.find(old);
+            return it == c.map.end() ? old : it->second;
+        };
         const ElementRecord e2 = Element(2);
         EXPECT_EQ(std::vector<int32_t>(e2.node, e2.node + 4), (std::vector<int32_t>{to(5), to(7), to(9), to(10)}));
         EXPECT_EQ(Ids(DBT_CONSTRAINT, 1), std::vector<int32_t>{to(5)});
@@ -371,7 +391,8 @@ TEST_F(RenumberTest, NodeRenumberingCarriesOutputValuesAndGroupRules)
 
     // Group 1: 1-3 and 10; group 2 untouched.
     EXPECT_EQ(Ids(DBT_GROUP_RULE, 11), (std::vector<int32_t>{1, 2}));
-    const IdRangeRecord r1 = Read<IdRangeRecord>(DBT_GROUP_RULE, 11, 1), r2 = Read<IdRangeRecord>(DBT_GROUP_RULE, 11, 2);
+    const IdRangeRecord r1 = Read<IdRangeRecord>(DBT_GROUP_RULE, 11, 1),
+                        r2 = Read<IdRangeRecord>(DBT_GROUP_RULE, 11, 2);
     EXPECT_EQ(std::make_tuple(r1.from, r1.to, r1.mode), std::make_tuple(1, 3, int16_t{IDRANGE_ADD}));
     EXPECT_EQ(std::make_tuple(r2.from, r2.to), std::make_tuple(10, 0));
     EXPECT_EQ(Read<GroupRecord>(DBT_GROUP, SET_MAIN, 1).evalFlags, GRP_EVAL_PENDING);

@@ -47,16 +47,16 @@ TEST_F(ScaleDialogTest, LabelsFollowTheSystemAndOkAnswersTheFactors)
     HWND dlg = Open(&o);
     ASSERT_NE(dlg, HWND(0));
     EXPECT_EQ(Labels(dlg), "&X &Y &Z");
-    Win_SetDlgItemText(dlg, IDC_CSYS, "1");   // typed: global cylindrical
+    Win_SetDlgItemText(dlg, IDC_CSYS, "1");  // typed: global cylindrical
     Command(dlg, IDC_CSYS, CBN_EDITCHANGE);
     EXPECT_EQ(Labels(dlg), "&R &T &Z");
-    Win_SendMessage(Win_GetDlgItem(dlg, IDC_CSYS), CB_SETCURSEL, 2, 0);   // picked: global spherical
+    Win_SendMessage(Win_GetDlgItem(dlg, IDC_CSYS), CB_SETCURSEL, 2, 0);  // picked: global spherical
     Command(dlg, IDC_CSYS, CBN_SELCHANGE);
     EXPECT_EQ(Labels(dlg), "&R &T &P");
 
-    Win_SetDlgItemText(dlg, IDC_CSYS, "7");   // no such system: the dialog stays, nothing is answered
+    Win_SetDlgItemText(dlg, IDC_CSYS, "7");  // no such system: the dialog stays, nothing is answered
     Win_SetDlgItemText(dlg, IDC_FACTOR, "3");
-    Press(VK_RETURN);   // the message box
+    Press(VK_RETURN);  // the message box
     Command(dlg, IDOK, BN_CLICKED);
     EXPECT_TRUE(Win_IsWindow(dlg));
     EXPECT_EQ(o.csys, 0);
@@ -83,7 +83,7 @@ TEST_F(ScaleDialogTest, SolidsAreOfferedOneFactor)
     EXPECT_FALSE(Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_FACTOR + 1)));
     EXPECT_FALSE(Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_FACTOR + 2)));
     Win_SetDlgItemText(dlg, IDC_FACTOR, "4");
-    Win_SetDlgItemText(dlg, IDC_FACTOR + 1, "junk");   // not offered, not read
+    Win_SetDlgItemText(dlg, IDC_FACTOR + 1, "junk");  // not offered, not read
     Command(dlg, IDOK, BN_CLICKED);
     EXPECT_EQ(o.factor[0], 4.0);
     EXPECT_EQ(o.factor[1], 4.0);

@@ -49,21 +49,20 @@ namespace {
 const struct {
     int32_t type, counters, from;
 } kReferable[] = {
-    {DBT_POINT, 4, 1},    {DBT_CURVE, 4, 1},    {DBT_SURFACE, 4, 1}, {DBT_VOLUME, 4, 1},
-    {DBT_NODE, 3, 1},     {DBT_ELEMENT, 2, 1},  {DBT_MATERIAL, 1, 1}, {DBT_PROPERTY, 2, 1},
-    {DBT_FUNCTION, 3, 1}, {DBT_CSYS, 7, 3},     {DBT_CONTACT_SEGMENT, 2, 1},
+    {DBT_POINT, 4, 1},    {DBT_CURVE, 4, 1},   {DBT_SURFACE, 4, 1},         {DBT_VOLUME, 4, 1},
+    {DBT_NODE, 3, 1},     {DBT_ELEMENT, 2, 1}, {DBT_MATERIAL, 1, 1},        {DBT_PROPERTY, 2, 1},
+    {DBT_FUNCTION, 3, 1}, {DBT_CSYS, 7, 3},    {DBT_CONTACT_SEGMENT, 2, 1},
 };
 
 using Counters = std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>>;
 
 class UpdateTest : public ScratchModelTest {
 protected:
-    void SetUp() override {
-        Open();
-    }
+    void SetUp() override { Open(); }
     void TearDown() override { Close(); }
 
-    void Open() {
+    void Open()
+    {
         Ent_Reset();
         Entities_Reset();
         Model_ResetUpdate();
@@ -74,35 +73,40 @@ protected:
         hooks.ask = Ask;
         Entities_SetHooks(&hooks);
     }
-    void Close() {
+    void Close()
+    {
         Model_ResetUpdate();
         Entities_Reset();
         CloseScratchModel();
     }
 
 public:
-    static void Put(int32_t type, int32_t set, int32_t id, const void* rec) {
+    static void Put(int32_t type, int32_t set, int32_t id, const void* rec)
+    {
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<void*>(rec), 0));
     }
-    static void Del(int32_t type, int32_t set, int32_t id) {
+    static void Del(int32_t type, int32_t set, int32_t id)
+    {
         ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, type, 0, set, &id, nullptr, 0));
     }
     // What a store of a record of kind `kind` does for one reference.
     static void Raise(int32_t type, int32_t id, int32_t kind) { Db_AdjustRefCounts(type, 1, id, 0, 1, kind, 1); }
 
-    static void Point(int32_t id, double x, int32_t csys = 0) {
+    static void Point(int32_t id, double x, int32_t csys = 0)
+    {
         PointRecord p;
         Ent_InitPoint(&p, x, 0, 0);
         p.defCsys = csys;
         ASSERT_TRUE(Ent_StorePoint(id, &p, false, false));
     }
-    static void Curve(int32_t id, int32_t kind, int32_t p1, int32_t p2, int32_t p3 = 0, int32_t p4 = 0,
-                      int32_t p5 = 0) {
+    static void Curve(int32_t id, int32_t kind, int32_t p1, int32_t p2, int32_t p3 = 0, int32_t p4 = 0, int32_t p5 = 0)
+    {
         CurveRecord c;
         Ent_InitCurve(&c, kind, p1, p2, p3, p4, p5);
         ASSERT_TRUE(Ent_StoreCurve(id, &c, nullptr, false));
     }
-    static void Node(int32_t id, double x, int32_t defCsys = 0, int32_t outCsys = 0) {
+    static void Node(int32_t id, double x, int32_t defCsys = 0, int32_t outCsys = 0)
+    {
         NodeRecord n;
         Ent_InitRecord(DBT_NODE, &n);
         n.x = x;
@@ -110,7 +114,8 @@ public:
         n.outCsys = outCsys;
         ASSERT_TRUE(Ent_StoreNode(id, &n, false));
     }
-    static void Property(int32_t id, int32_t type, int32_t material) {
+    static void Property(int32_t id, int32_t type, int32_t material)
+    {
         std::vector<uint8_t> buf(sizeof(PropertyRecord));
         PropertyRecord* p = reinterpret_cast<PropertyRecord*>(buf.data());
         Ent_InitRecord(DBT_PROPERTY, p);
@@ -118,11 +123,12 @@ public:
         p->material = material;
         if (type == ELEM_LINK) {
             p->materialSlot[0] = material;
-            p->value[41] = 2.0;   // function 2, kept as a real
+            p->value[41] = 2.0;  // function 2, kept as a real
         }
         ASSERT_TRUE(Prop_Store(id, p, false));
     }
-    static ElementRecord Element(int32_t type, int32_t topology, int32_t property, std::initializer_list<int32_t> nodes) {
+    static ElementRecord Element(int32_t type, int32_t topology, int32_t property, std::initializer_list<int32_t> nodes)
+    {
         ElementRecord e;
         Ent_InitRecord(DBT_ELEMENT, &e);
         e.elemType = type;
@@ -135,7 +141,8 @@ public:
     static void StoreElement(int32_t id, ElementRecord e) { ASSERT_TRUE(Elem_Store(id, &e, false, false)); }
 
     // A small model with a reference of every kind the update counts, made as the stores make it.
-    static void BuildModel() {
+    static void BuildModel()
+    {
         FunctionRecord fn;
         memset(&fn, 0, sizeof fn);
         Put(DBT_FUNCTION, 1, 1, &fn);
@@ -267,7 +274,8 @@ public:
         Raise(DBT_SURFACE, 1, 74);
     }
 
-    static Counters ReadCounters() {
+    static Counters ReadCounters()
+    {
         Counters out;
         for (const auto& r : kReferable)
             for (int32_t id = Db_NextId(0, r.type, DB_SEEK_AT_OR_AFTER, 1, r.from, 1); id <= ID_MAX;
@@ -278,7 +286,8 @@ public:
             }
         return out;
     }
-    static void ScrambleCounters() {
+    static void ScrambleCounters()
+    {
         int32_t salt = 7;
         for (const auto& r : kReferable)
             for (int32_t id = Db_NextId(0, r.type, DB_SEEK_AT_OR_AFTER, 1, r.from, 1); id <= ID_MAX;
@@ -288,7 +297,8 @@ public:
                 Db_AccessRecord(DB_OP_WRITE, r.type, 0, 1, &id, c, r.counters * 4);
             }
     }
-    static std::vector<std::string> LinesFrom(int32_t first) {
+    static std::vector<std::string> LinesFrom(int32_t first)
+    {
         std::vector<std::string> out;
         for (int32_t n = first; n <= Msg_LineCount(); ++n) {
             char buf[MSG_HISTORY_RECORD_SIZE] = {0};
@@ -296,20 +306,22 @@ public:
         }
         return out;
     }
-    static std::string Joined(const std::vector<std::string>& lines) {
+    static std::string Joined(const std::vector<std::string>& lines)
+    {
         std::string s;
         for (const auto& l : lines) s += l + "\n";
         return s;
     }
 };
 
-TEST_F(UpdateTest, ScrambledCountersAreRecountedExactly) {
+TEST_F(UpdateTest, ScrambledCountersAreRecountedExactly)
+{
     BuildModel();
     const Counters want = ReadCounters();
     // A point used by two curves and one load on geometry.
     EXPECT_EQ(want.at({DBT_POINT, 2})[1], 2);
     EXPECT_EQ(want.at({DBT_POINT, 2})[3], 1);
-    EXPECT_EQ(want.at({DBT_CSYS, 3})[3], 1);   // system 4 is defined in system 3
+    EXPECT_EQ(want.at({DBT_CSYS, 3})[3], 1);  // system 4 is defined in system 3
 
     ScrambleCounters();
     ModelHeader* h = Db_Header();
@@ -340,7 +352,10 @@ TEST_F(UpdateTest, ScrambledCountersAreRecountedExactly) {
     EXPECT_EQ(h->recordCount[DBT_CSYS], 2);
     struct Stat {
         int32_t type, highest, lowest, nextFree;
-    } stats[] = {{DBT_POINT, 4, 1, 5}, {DBT_NODE, 5, 1, 6}, {DBT_ELEMENT, 3, 1, 4}, {DBT_CSYS, 4, 3, 5},
+    } stats[] = {{DBT_POINT, 4, 1, 5},
+                 {DBT_NODE, 5, 1, 6},
+                 {DBT_ELEMENT, 3, 1, 4},
+                 {DBT_CSYS, 4, 3, 5},
                  {DBT_VOLUME, 0, ID_NONE_UP, 1}};
     for (const Stat& s : stats) {
         EXPECT_EQ(h->highestId[s.type], s.highest) << s.type;
@@ -354,11 +369,12 @@ TEST_F(UpdateTest, ScrambledCountersAreRecountedExactly) {
 }
 
 // Each defect on top of the clean model: the lines it prints and whether the update stays clean.
-TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel) {
+TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel)
+{
     struct Case {
         const char* name;
         void (*defect)();
-        std::vector<std::string> lines;   // printed between the first and the last line
+        std::vector<std::string> lines;  // printed between the first and the last line
         bool clean;
     } cases[] = {
         {"element names a deleted node",
@@ -369,7 +385,8 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel) {
              StoreElement(7, bar);
              Del(DBT_NODE, 1, 12);
          },
-         {"Node 12 Does Not Exist. Referenced by Element 7."}, false},
+         {"Node 12 Does Not Exist. Referenced by Element 7."},
+         false},
         {"load on a node that is gone, in load set 3",
          [] {
              uint8_t ls[sizeof(LoadSetRecord)] = {0};
@@ -380,14 +397,16 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel) {
              load.entity = 12;
              Put(DBT_LOAD, 3, 1, &load);
          },
-         {"Node 12 Does Not Exist. Referenced by Load 1 in Set 3."}, false},
+         {"Node 12 Does Not Exist. Referenced by Load 1 in Set 3."},
+         false},
         {"line with an empty second slot",
          [] {
              CurveRecord c;
              Ent_InitCurve(&c, CURVE_LINE, 1, 0, 0, 0, 0);
              Put(DBT_CURVE, 1, 5, &c);
          },
-         {"Point 0 Does Not Exist. Referenced by Curve 5."}, false},
+         {"Point 0 Does Not Exist. Referenced by Curve 5."},
+         false},
         {"circle with five points", [] { Curve(6, CURVE_CIRCLE, 1, 2, 3, 4, 1); }, {}, true},
         {"bar with orientation vector (0, 0, 1)",
          [] {
@@ -395,16 +414,21 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel) {
              bar.orient[2] = 1;
              StoreElement(9, bar);
          },
-         {}, true},
+         {},
+         true},
         {"bar without orientation",
-         [] { StoreElement(9, Element(ELEM_BAR, TOPO_LINE2, 2, {1, 2})); },
-         {"Element 9 has no Orientation."}, false},
+         [] {
+             StoreElement(9, Element(ELEM_BAR, TOPO_LINE2, 2, {1, 2}));
+         },
+         {"Element 9 has no Orientation."},
+         false},
         {"element and property types disagree",
          [] {
              ElementRecord e = Element(ELEM_ROD, TOPO_LINE2, 1, {1, 2});
              StoreElement(10, e);
          },
-         {"Element and Property Types Disagree. Element 10"}, false},
+         {"Element and Property Types Disagree. Element 10"},
+         false},
         {"contact segment entry of entity type 6",
          [] {
              ContactSegmentEntry entry;
@@ -413,7 +437,8 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel) {
              entry.entity = 1;
              Put(DBT_CONTACT_ENTRY, 1, 3, &entry);
          },
-         {"Invalid Data Type selected in Contact Segment 1, ID 3."}, true},
+         {"Invalid Data Type selected in Contact Segment 1, ID 3."},
+         true},
         {"rigid element's node list names a missing node",
          [] {
              IdTableRecord row;
@@ -421,19 +446,22 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel) {
              row.node = 40;
              Put(DBT_ID_TABLE, 1, 3, &row);
          },
-         {"Node 40 Does Not Exist. Referenced by Element 3."}, false},
+         {"Node 40 Does Not Exist. Referenced by Element 3."},
+         false},
         {"rigid element without a node list",
          [] {
              ElementRecord rigid = Element(ELEM_RIGID, TOPO_RIGID, 0, {1});
              StoreElement(11, rigid);
          },
-         {"Node 0 Does Not Exist. Referenced by Element 11."}, false},
+         {"Node 0 Does Not Exist. Referenced by Element 11."},
+         false},
         {"nodes in the built-in systems",
          [] {
              Node(20, 1, 1, 2);
              Node(21, 1, 0, 2);
          },
-         {}, true},
+         {},
+         true},
         {"boundary surface without its boundary",
          [] {
              SurfaceRecord s;
@@ -441,14 +469,16 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel) {
              s.kind = SURF_BOUNDARY;
              Put(DBT_SURFACE, 1, 8, &s);
          },
-         {"Boundary 8 Does Not Exist. Referenced by Surface 8."}, false},
+         {"Boundary 8 Does Not Exist. Referenced by Surface 8."},
+         false},
         {"constraint equation naming a missing node in set 1",
          [] {
              std::vector<uint8_t> buf(sizeof(ConstraintEquationRecord), 0);
              reinterpret_cast<ConstraintEquationRecord*>(buf.data())->node[0] = 33;
              Put(DBT_CONSTRAINT_EQ, 1, 2, buf.data());
          },
-         {"Node 33 Does Not Exist. Referenced by Constraint Equation 2 in Set 1."}, false},
+         {"Node 33 Does Not Exist. Referenced by Constraint Equation 2 in Set 1."},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -461,31 +491,33 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel) {
         std::vector<std::string> lines = LinesFrom(first);
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines.front(), "Beginning Update of Database...");
-        EXPECT_EQ(lines.back(), c.clean ? "Database Update Completed. No Errors." : "Database Update Completed. Errors Found.");
+        EXPECT_EQ(lines.back(),
+                  c.clean ? "Database Update Completed. No Errors." : "Database Update Completed. Errors Found.");
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1), c.lines);
         EXPECT_EQ(Db_Header()->notRebuilt, c.clean ? 0 : 1);
     }
 }
 
-TEST_F(UpdateTest, OrphanedSolidGeometryIsPurgedOnlyWhenTheUserAgrees) {
+TEST_F(UpdateTest, OrphanedSolidGeometryIsPurgedOnlyWhenTheUserAgrees)
+{
     static const SolidEngine engine{};
-    Kernel_RegisterEngine(ENGINE_PARASOLID, &engine);   // the solids' engine is loaded
+    Kernel_RegisterEngine(ENGINE_PARASOLID, &engine);  // the solids' engine is loaded
     BuildModel();
     SolidRecord solid;
     memset(&solid, 0, sizeof solid);
-    Put(DBT_SOLID, 1, 1, &solid);                      // body gone
+    Put(DBT_SOLID, 1, 1, &solid);  // body gone
     solid.bodyHandle = 55;
-    Put(DBT_SOLID, 1, 2, &solid);                      // body loaded
+    Put(DBT_SOLID, 1, 2, &solid);  // body loaded
     SolidVolumeEntry sv = {DBT_SOLID, 0};
     Put(DBT_SOLID_VOLUME, 1, 1, &sv);
     PointRecord vertex;
     Ent_InitPoint(&vertex, 5, 5, 5);
     vertex.pointKind = POINT_SOLID_VERTEX;
-    Put(DBT_POINT, 1, 10, &vertex);                    // vertex handle 0
+    Put(DBT_POINT, 1, 10, &vertex);  // vertex handle 0
     SurfaceRecord face;
     Ent_InitRecord(DBT_SURFACE, &face);
     face.kind = SURF_SOLID_FACE;
-    Put(DBT_SURFACE, 1, 20, &face);                    // face handle 0
+    Put(DBT_SURFACE, 1, 20, &face);  // face handle 0
     face.faceHandle = 9;
     Put(DBT_SURFACE, 1, 21, &face);
     std::vector<uint8_t> glbuf(sizeof(GeometryLoadRecord), 0);
@@ -506,7 +538,8 @@ TEST_F(UpdateTest, OrphanedSolidGeometryIsPurgedOnlyWhenTheUserAgrees) {
     answers().push_back(ENT_ASK_NO);
     EXPECT_TRUE(Model_UpdateDatabase(false));
     EXPECT_EQ(asked(), std::deque<int32_t>{15192});
-    for (auto [type, set, id] : {std::tuple{DBT_SOLID, 1, 1}, {DBT_POINT, 1, 10}, {DBT_SURFACE, 1, 20}, {DBT_GEOM_LOAD, 1, 2}})
+    for (auto [type, set, id] :
+         {std::tuple{DBT_SOLID, 1, 1}, {DBT_POINT, 1, 10}, {DBT_SURFACE, 1, 20}, {DBT_GEOM_LOAD, 1, 2}})
         EXPECT_TRUE(Db_RecordExists(type, set, id)) << type << "/" << id;
 
     static std::vector<int32_t> bodiesDeleted;
@@ -519,11 +552,18 @@ TEST_F(UpdateTest, OrphanedSolidGeometryIsPurgedOnlyWhenTheUserAgrees) {
     Model_SetUpdateHooks(&hooks);
     answers().push_back(ENT_ASK_YES);
     EXPECT_TRUE(Model_UpdateDatabase(false));
-    for (auto [type, set, id] : {std::tuple{DBT_SOLID, 1, 1}, {DBT_SOLID_VOLUME, 1, 1}, {DBT_POINT, 1, 10},
-                                 {DBT_SURFACE, 1, 20}, {DBT_GEOM_LOAD, 1, 2}, {DBT_GEOM_CONSTRAINT, 1, 2}})
+    for (auto [type, set, id] : {std::tuple{DBT_SOLID, 1, 1},
+                                 {DBT_SOLID_VOLUME, 1, 1},
+                                 {DBT_POINT, 1, 10},
+                                 {DBT_SURFACE, 1, 20},
+                                 {DBT_GEOM_LOAD, 1, 2},
+                                 {DBT_GEOM_CONSTRAINT, 1, 2}})
         EXPECT_FALSE(Db_RecordExists(type, set, id)) << type << "/" << id;
-    for (auto [type, set, id] : {std::tuple{DBT_SOLID, 1, 2}, {DBT_SURFACE, 1, 21}, {DBT_GEOM_LOAD, 1, 3},
-                                 {DBT_GEOM_LOAD, 1, 1}, {DBT_GEOM_CONSTRAINT, 1, 1}})
+    for (auto [type, set, id] : {std::tuple{DBT_SOLID, 1, 2},
+                                 {DBT_SURFACE, 1, 21},
+                                 {DBT_GEOM_LOAD, 1, 3},
+                                 {DBT_GEOM_LOAD, 1, 1},
+                                 {DBT_GEOM_CONSTRAINT, 1, 1}})
         EXPECT_TRUE(Db_RecordExists(type, set, id)) << type << "/" << id;
     EXPECT_EQ(IdList_FindGeomLink(DBT_SURFACE, 20, 3, false, nullptr, nullptr), 0);
     EXPECT_EQ(bodiesDeleted, std::vector<int32_t>{1});
@@ -538,7 +578,8 @@ TEST_F(UpdateTest, OrphanedSolidGeometryIsPurgedOnlyWhenTheUserAgrees) {
 }
 
 // A solid vertex (point 10) and a face of the engine (surface 20), both without a handle.
-void PutVertexAndFace(uint8_t faceEngine) {
+void PutVertexAndFace(uint8_t faceEngine)
+{
     PointRecord vertex;
     Ent_InitPoint(&vertex, 5, 5, 5);
     vertex.pointKind = POINT_SOLID_VERTEX;
@@ -550,7 +591,8 @@ void PutVertexAndFace(uint8_t faceEngine) {
     ScratchModelTest::Put(DBT_SURFACE, 1, 20, &face);
 }
 
-TEST_F(UpdateTest, SolidGeometryOfAnEngineNotLoadedIsLeftAlone) {
+TEST_F(UpdateTest, SolidGeometryOfAnEngineNotLoadedIsLeftAlone)
+{
     // Two solids of an engine whose library could not be loaded: every handle is 0, as it is for a
     // body that vanished, but nothing may be purged, asked or deleted.
     Kernel_ResetEngines();
@@ -582,7 +624,8 @@ TEST_F(UpdateTest, SolidGeometryOfAnEngineNotLoadedIsLeftAlone) {
     Kernel_ResetEngines();
 }
 
-TEST_F(UpdateTest, SolidGeometryOfABodyThatCouldNotBeLoadedIsLeftAlone) {
+TEST_F(UpdateTest, SolidGeometryOfABodyThatCouldNotBeLoadedIsLeftAlone)
+{
     // The engine is loaded, but one solid's body could not be read this session: its solid, faces,
     // edges and vertices (all with handle 0) stay until a session that can load it.
     Kernel_ResetEngines();
@@ -606,7 +649,8 @@ TEST_F(UpdateTest, SolidGeometryOfABodyThatCouldNotBeLoadedIsLeftAlone) {
     Kernel_ResetEngines();
 }
 
-TEST_F(UpdateTest, CompactionFailureStopsTheUpdate) {
+TEST_F(UpdateTest, CompactionFailureStopsTheUpdate)
+{
     BuildModel();
     const Counters want = ReadCounters();
     ScrambleCounters();
@@ -618,21 +662,23 @@ TEST_F(UpdateTest, CompactionFailureStopsTheUpdate) {
     const int32_t first = Msg_LineCount() + 1;
     EXPECT_FALSE(Model_UpdateDatabase(true));
     const std::vector<std::string> lines = LinesFrom(first);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Beginning Update of Database...", "Database is Corrupted. Contact OBEL."}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Beginning Update of Database...", "Database is Corrupted. Contact OBEL."}));
     EXPECT_EQ(Db_Header()->notRebuilt, 1);
     EXPECT_EQ(ReadCounters(), scrambled);
     EXPECT_TRUE(Core_Settings().AutoPlotOn);
 
     // The database's own compaction, then the recount.
     Model_SetUpdateHooks(nullptr);
-    Del(DBT_POINT, 1, 4);   // leaves room for the compaction to take back
-    EXPECT_FALSE(Model_UpdateDatabase(true));   // curve 3 still names point 4
+    Del(DBT_POINT, 1, 4);                      // leaves room for the compaction to take back
+    EXPECT_FALSE(Model_UpdateDatabase(true));  // curve 3 still names point 4
     Point(4, 3);
     EXPECT_TRUE(Model_UpdateDatabase(true));
     EXPECT_EQ(ReadCounters(), want);
 }
 
-TEST_F(UpdateTest, OutputVectorsAreFinished) {
+TEST_F(UpdateTest, OutputVectorsAreFinished)
+{
     const int32_t set = Out_CreateSet(1, 1, 0.0, "run");
     ASSERT_GT(set, 0);
     const int32_t ds = Out_FindOrCreateVector(set, 1, 1, "Total Translation");

@@ -109,7 +109,7 @@ TEST(SectionEndToEnd, IBeamTurnedUpWithAnExtraRecoveryPoint)
     // against the centroid's 4.234127.
     EXPECT_NEAR(p.value[8], 5 - 2.98294, 0.01);
     EXPECT_NEAR(p.value[9], 0, 1e-9);
-    EXPECT_NEAR(p.value[16], 4.234127 - 2.98294, 0.01);   // neutral axis offset: minus the shear centre's
+    EXPECT_NEAR(p.value[16], 4.234127 - 2.98294, 0.01);  // neutral axis offset: minus the shear centre's
 }
 
 // A channel whose bottom flange overlaps the top one (Tb 5 > H - Tt 4): OK names the bottom
@@ -125,7 +125,7 @@ TEST(SectionEndToEnd, InvalidDimensionsAreNamedOnOk)
     ASSERT_EQ(BuildModelFromText(kBeam, dir.File("beam.mod")), "");
     std::ofstream(dir.File("channel.prg")) << kBadChannel;
     const TarkoRun run = RunTarko(dir.path, {"beam.mod", "-P", "channel.prg"});
-    ASSERT_EQ(run.status, 2) << run.out << run.err;   // the range message is an error line
+    ASSERT_EQ(run.status, 2) << run.out << run.err;  // the range message is an error line
     EXPECT_NE(run.out.find("channel done"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("5 is not within Allowable Range ( 1E-15 to 4 )."), std::string::npos) << run.out;
 }

@@ -75,13 +75,13 @@ TEST_F(SectOutlineTest, DamagedOutlinesLoadOnlyWhatIsThere)
     const std::vector<SectionPoint> in = Points(300);
     struct Case {
         const char* name;
-        int32_t storedCount;   // written into every chunk
-        bool gapAfter2;        // chunk 3 deleted
+        int32_t storedCount;  // written into every chunk
+        bool gapAfter2;       // chunk 3 deleted
         bool ok;
         int32_t count;
     } cases[] = {
         {"gap after chunk 2", 300, true, true, 160},
-        {"count beyond the chunks", 1000, false, true, 300 + 20},   // four chunks of 80: 320 points
+        {"count beyond the chunks", 1000, false, true, 300 + 20},  // four chunks of 80: 320 points
         {"negative count", -5, false, false, 0},
         {"insane count", 2000000000, false, false, 0},
     };
@@ -92,7 +92,8 @@ TEST_F(SectOutlineTest, DamagedOutlinesLoadOnlyWhatIsThere)
             SectionOutlineRecord rec;
             memset(&rec, 0, sizeof rec);
             rec.count = c.storedCount;
-            for (int32_t i = 0; i < 80 && (chunk - 1) * 80 + i < 300; i++) rec.points[i] = in[static_cast<size_t>((chunk - 1) * 80 + i)];
+            for (int32_t i = 0; i < 80 && (chunk - 1) * 80 + i < 300; i++)
+                rec.points[i] = in[static_cast<size_t>((chunk - 1) * 80 + i)];
             // Garbage in the reserved bytes must not survive.
             rec.points[0].reserved[3] = 0xAB;
             int32_t id = chunk;
@@ -132,7 +133,7 @@ TEST_F(SectOutlineTest, CopyAndReplaceFollowTheProperty)
     std::vector<SectionPoint> out;
     ASSERT_TRUE(Sect_LoadOutline(copy, 0, false, &count, &out));
     EXPECT_EQ(count, 100);
-    EXPECT_EQ(Sect_CopyOutline(99), 0);   // no such property
+    EXPECT_EQ(Sect_CopyOutline(99), 0);  // no such property
 
     // The property's set is refilled from a backup, which is then deleted.
     const std::vector<SectionPoint> other = Points(3);
@@ -225,7 +226,7 @@ TEST(SectShapes, FarthestPointsPerQuadrant)
     }
     w.count = 6;
     Section_FarthestPoints(&w);
-    EXPECT_EQ(w.selected[0], 2);   // first of the two equals
+    EXPECT_EQ(w.selected[0], 2);  // first of the two equals
     EXPECT_EQ(w.selected[1], 3);
     EXPECT_EQ(w.selected[2], 4);
     EXPECT_EQ(w.selected[3], 6);
@@ -257,19 +258,19 @@ TEST_F(PropSectionTest, UpdateRecomputesStandardShapesOnly)
     p.propType = 5;
     p.refCount[1] = 3;
     p.optionB = SHAPE_RECT_BAR;
-    p.value[SECT_V_DIM] = 4;        // H
-    p.value[SECT_V_DIM + 1] = 2;    // W
-    p.value[SECT_V_RECOVERY_NO] = 9;   // the centre: kept only with the stored options
+    p.value[SECT_V_DIM] = 4;          // H
+    p.value[SECT_V_DIM + 1] = 2;      // W
+    p.value[SECT_V_RECOVERY_NO] = 9;  // the centre: kept only with the stored options
     Write(1, p);
     Prop_UpdateSection(1, true, true, true);
     PropertyRecord q = Read(1);
     EXPECT_NEAR(q.value[0], 8, 1e-12);
-    EXPECT_NEAR(q.value[1], 4 * 8 / 12.0, 1e-12);    // Izz: the width across the element y
+    EXPECT_NEAR(q.value[1], 4 * 8 / 12.0, 1e-12);  // Izz: the width across the element y
     EXPECT_NEAR(q.value[2], 2 * 64 / 12.0, 1e-12);
     EXPECT_EQ(q.value[3], 0);
-    EXPECT_NEAR(q.value[4], 0.229 * 4 * 8, 0.02 * 0.229 * 32);   // a/b = 2
+    EXPECT_NEAR(q.value[4], 0.229 * 4 * 8, 0.02 * 0.229 * 32);  // a/b = 2
     EXPECT_NEAR(q.value[5] / 8, 13 / 15.3, 0.01);
-    EXPECT_EQ(q.value[8], 0);    // recovery point 1 at the centroid
+    EXPECT_EQ(q.value[8], 0);  // recovery point 1 at the centroid
     EXPECT_EQ(q.value[9], 0);
     EXPECT_EQ(q.value[SECT_V_RECOVERY_NO], 9);
     EXPECT_EQ(q.refCount[1], 3);

@@ -26,10 +26,10 @@ TEST(SectionSketch, IBeamWithRecoveryPointsMatchesTheReference)
     HDC dc = Dc_CreateRaster(200, 200);
     Section_DrawSketch(dc, 200, 200, &w, SHAPE_I_BEAM, true);
     // Scale 0.75 * 200 / 10 = 15 pixels a unit, the box centred: sketch (0, 0) at (40, 175).
-    EXPECT_EQ(Pixel(dc, 100, 150), 0xC0C0C0u);   // the web, filled
-    EXPECT_EQ(Pixel(dc, 60, 100), 0xFFFFFFu);    // beside the web
-    EXPECT_EQ(Pixel(dc, 100, 111), 0xFFFFFFu);   // the white centroid mark (4, 4.234)
-    EXPECT_EQ(Pixel(dc, 130, 111), 0x000000u);   // the y axis to the right
+    EXPECT_EQ(Pixel(dc, 100, 150), 0xC0C0C0u);  // the web, filled
+    EXPECT_EQ(Pixel(dc, 60, 100), 0xFFFFFFu);   // beside the web
+    EXPECT_EQ(Pixel(dc, 100, 111), 0xFFFFFFu);  // the white centroid mark (4, 4.234)
+    EXPECT_EQ(Pixel(dc, 130, 111), 0x000000u);  // the y axis to the right
     int width = 0, height = 0;
     const uint32_t* px = Dc_Pixels(dc, &width, &height);
     const std::string out = std::string(::testing::TempDir()) + "ibeam_sketch.png";
@@ -43,7 +43,8 @@ TEST(SectionSketch, IBeamWithRecoveryPointsMatchesTheReference)
     for (int i = 0; i < width * height; i++) differ += (ref[static_cast<size_t>(i)] & 0xFFFFFF) != (px[i] & 0xFFFFFF);
     EXPECT_EQ(differ, 0) << out;
     // The outside judge agrees: ImageMagick counts no differing pixel.
-    const std::string cmd = "compare -metric AE '" + out + "' '" + TARKO_FIXTURES + "/sections/ibeam_sketch.png' null: 2>&1";
+    const std::string cmd =
+        "compare -metric AE '" + out + "' '" + TARKO_FIXTURES + "/sections/ibeam_sketch.png' null: 2>&1";
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[64] = {};
         const size_t got = fread(buf, 1, sizeof buf - 1, p);
@@ -61,8 +62,8 @@ TEST(SectionSketch, InvalidEntriesDrawGreyWithoutFill)
     HDC dc = Dc_CreateRaster(100, 100);
     Section_DrawSketch(dc, 100, 100, &w, SHAPE_RECT_BAR, false);
     // Scale 0.75 * 100 / 2 = 37.5: the rectangle spans x 31 .. 69, y 12 .. 88.
-    EXPECT_EQ(Pixel(dc, 40, 30), 0xFFFFFFu);       // inside, white
-    EXPECT_EQ(Pixel(dc, 31, 30), 0x808080u);       // the left edge, grey
+    EXPECT_EQ(Pixel(dc, 40, 30), 0xFFFFFFu);  // inside, white
+    EXPECT_EQ(Pixel(dc, 31, 30), 0x808080u);  // the left edge, grey
     DeleteDC(dc);
 }
 

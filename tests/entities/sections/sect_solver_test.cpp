@@ -21,7 +21,10 @@ namespace {
 constexpr double SECT_SOLVER_PI = 3.14159265358979323846;
 
 // Solver values of one shape, in sketch axes (orientation 0, shear centre and warping on).
-SectionWork SectSolverSolve(int32_t shape, std::initializer_list<double> dims) { return ShapeWork(shape, dims, 0, true); }
+SectionWork SectSolverSolve(int32_t shape, std::initializer_list<double> dims)
+{
+    return ShapeWork(shape, dims, 0, true);
+}
 
 // A structured grid of nx x nz quadrilaterals (or 2 triangles each) over [0, w] x [0, h].
 SectionMesh Grid(int32_t nx, int32_t nz, double w, double h, bool triangles = false, bool clockwise = false)

@@ -22,8 +22,8 @@ protected:
     // A boundary surface on a 2 x 1 rectangle in the XY plane.
     int32_t Rectangle()
     {
-        std::vector<int32_t> sides = {Line({0, 0, 0}, {2, 0, 0}), Line({2, 0, 0}, {2, 1, 0}), Line({2, 1, 0}, {0, 1, 0}),
-                                      Line({0, 1, 0}, {0, 0, 0})};
+        std::vector<int32_t> sides = {Line({0, 0, 0}, {2, 0, 0}), Line({2, 0, 0}, {2, 1, 0}),
+                                      Line({2, 1, 0}, {0, 1, 0}), Line({0, 1, 0}, {0, 0, 0})};
         BoundaryRecord r;
         std::memset(&r, 0, sizeof r);
         const int32_t id = Db_Header()->nextFreeId[DBT_SURFACE];

@@ -35,7 +35,7 @@ TEST(SectionValues, StandardShapesMatchHandFormulas)
     auto rects = [](std::initializer_list<std::array<double, 4>> rs, double* A, double* cx, double* cy, double* Ixx,
                     double* Iyy) {
         double a = 0, sx = 0, sy = 0, sxx = 0, syy = 0;
-        for (auto q : rs) {   // x0, y0, w, h
+        for (auto q : rs) {  // x0, y0, w, h
             const double ar = q[2] * q[3], mx = q[0] + q[2] / 2, my = q[1] + q[3] / 2;
             a += ar;
             sx += ar * mx;
@@ -46,7 +46,7 @@ TEST(SectionValues, StandardShapesMatchHandFormulas)
         *A = a;
         *cx = sx / a;
         *cy = sy / a;
-        *Ixx = sxx - a * *cx * *cx;   // integral of x^2 about the centroid
+        *Ixx = sxx - a * *cx * *cx;  // integral of x^2 about the centroid
         *Iyy = syy - a * *cy * *cy;
     };
     double cA, ccx, ccy, cxx, cyy;
@@ -64,8 +64,17 @@ TEST(SectionValues, StandardShapesMatchHandFormulas)
         {"rectangle 2 x 1", SHAPE_RECT_BAR, {2, 1}, 2, 1.0 / 6, 2.0 / 3},
         {"rectangle 4 x 2", SHAPE_RECT_BAR, {4, 2}, 8, 4 * 8 / 12.0, 2 * 64 / 12.0},
         {"rect tube", SHAPE_RECT_TUBE, {4, 2, 0, 0, 0, 0.5}, 8 - 3, (4 * 8 - 3 * 1) / 12.0, (2 * 64 - 1 * 27) / 12.0},
-        {"circle", SHAPE_CIRC_BAR, {R}, SECT_VALUES_PI * R * R, SECT_VALUES_PI * std::pow(R, 4) / 4, SECT_VALUES_PI * std::pow(R, 4) / 4},
-        {"tube", SHAPE_CIRC_TUBE, {R, 0, 0, 0, 0, t}, SECT_VALUES_PI * (R * R - r * r), SECT_VALUES_PI * (std::pow(R, 4) - std::pow(r, 4)) / 4,
+        {"circle",
+         SHAPE_CIRC_BAR,
+         {R},
+         SECT_VALUES_PI * R * R,
+         SECT_VALUES_PI * std::pow(R, 4) / 4,
+         SECT_VALUES_PI * std::pow(R, 4) / 4},
+        {"tube",
+         SHAPE_CIRC_TUBE,
+         {R, 0, 0, 0, 0, t},
+         SECT_VALUES_PI * (R * R - r * r),
+         SECT_VALUES_PI * (std::pow(R, 4) - std::pow(r, 4)) / 4,
          SECT_VALUES_PI * (std::pow(R, 4) - std::pow(r, 4)) / 4},
         {"hexagon", SHAPE_HEX_BAR, {1}, 3 * std::sqrt(3.0) / 2, 5 * std::sqrt(3.0) / 16, 5 * std::sqrt(3.0) / 16},
         {"I-beam", SHAPE_I_BEAM, {10, 6, 8, 1.5, 2, 1}, 31.5, 112.875, 430.3983},
@@ -199,7 +208,7 @@ TEST(SectionValues, EveryPolygonalShapeAgreesWithTheShoelaceFormulas)
         EXPECT_NEAR(w.prop.value[0], A, 1e-9 * A) << c.shape;
         EXPECT_NEAR(w.result[SR_CY], cx, 1e-9 * std::fabs(cx)) << c.shape;
         EXPECT_NEAR(w.result[SR_CZ], cy, 1e-9 * std::fabs(cy)) << c.shape;
-        EXPECT_NEAR(w.prop.value[1], Ixx, 1e-9 * scale) << c.shape;   // Izz: integral of x^2
+        EXPECT_NEAR(w.prop.value[1], Ixx, 1e-9 * scale) << c.shape;  // Izz: integral of x^2
         EXPECT_NEAR(w.prop.value[2], Iyy, 1e-9 * scale) << c.shape;
         EXPECT_NEAR(w.prop.value[3], Pxy, 1e-9 * scale) << c.shape;
     }

@@ -14,7 +14,8 @@
 #include "tests/support/tarko_child.h"
 
 namespace {
-std::string Record(int32_t size, const std::string& input, const std::string& output, const std::string& log) {
+std::string Record(int32_t size, const std::string& input, const std::string& output, const std::string& log)
+{
     std::string r(static_cast<size_t>(size), '\0');
     r[0] = 1;
     std::memcpy(&r[1], input.data(), input.size());
@@ -24,11 +25,12 @@ std::string Record(int32_t size, const std::string& input, const std::string& ou
 }
 }  // namespace
 
-TEST(FrontEndFrame, OnlyARecordOfItsVariantWithEndedPathsIsTaken) {
+TEST(FrontEndFrame, OnlyARecordOfItsVariantWithEndedPathsIsTaken)
+{
     TempFolder dir;
     const std::string good = Record(1080, "/in.step", "/out", "/log");
     std::string unended = good;
-    std::memset(&unended[261], 'x', 260);   // the output path runs into the log field
+    std::memset(&unended[261], 'x', 260);  // the output path runs into the log field
     const struct {
         std::string bytes;
         int argc;
@@ -63,22 +65,23 @@ TEST(FrontEndFrame, OnlyARecordOfItsVariantWithEndedPathsIsTaken) {
     EXPECT_FALSE(Fe_ReadRecord(2, missing, record.data(), 804));
 }
 
-TEST(FrontEndFrame, OutputAppearsOnlyOnSuccessAndReplacesAnOldOne) {
+TEST(FrontEndFrame, OutputAppearsOnlyOnSuccessAndReplacesAnOldOne)
+{
     TempFolder dir;
     const std::string out = dir.File("result.x_t");
     const struct {
         bool ok;
-        const char* written;   // what the translation put in the temporary file
+        const char* written;  // what the translation put in the temporary file
         bool inPlace;
     } cases[] = {
         {true, "body", true},
-        {false, "half a body", false},   // a failed run leaves nothing at the output
-        {true, "", false},               // an empty output is no result
+        {false, "half a body", false},  // a failed run leaves nothing at the output
+        {true, "", false},              // an empty output is no result
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
         std::ofstream(out) << "stale";
-        std::filesystem::remove(out);   // the launcher removes it before the run
+        std::filesystem::remove(out);  // the launcher removes it before the run
         char temp[FE_PATH_SIZE];
         ASSERT_TRUE(Fe_BeginOutput(out.c_str(), temp));
         EXPECT_EQ(std::filesystem::path(temp).parent_path(), dir.path);
@@ -87,7 +90,7 @@ TEST(FrontEndFrame, OutputAppearsOnlyOnSuccessAndReplacesAnOldOne) {
         EXPECT_EQ(Fe_FinishOutput(temp, out.c_str(), c.ok), c.inPlace);
         EXPECT_EQ(std::filesystem::exists(out), c.inPlace);
         EXPECT_FALSE(std::filesystem::exists(temp));
-        if (c.inPlace) {   // the mode of any new file of the user, not a private one
+        if (c.inPlace) {  // the mode of any new file of the user, not a private one
             const mode_t mask = ::umask(0);
             ::umask(mask);
             EXPECT_EQ(std::filesystem::status(out).permissions(), std::filesystem::perms(0666 & ~mask));
@@ -100,7 +103,8 @@ TEST(FrontEndFrame, OutputAppearsOnlyOnSuccessAndReplacesAnOldOne) {
     EXPECT_FALSE(Fe_BeginOutput(std::string(255, 'a').c_str(), temp)) << "no room for the unique tail";
 }
 
-TEST(FrontEndFrame, AnUnopenableLogIsNotedAndTheRunGoesOn) {
+TEST(FrontEndFrame, AnUnopenableLogIsNotedAndTheRunGoesOn)
+{
     TempFolder dir;
     std::ofstream(dir.File("run.log")) << "old run\n";
     std::FILE* log = Fe_OpenLog(dir.File("run.log").c_str(), "Can't open log file");

@@ -20,7 +20,8 @@ protected:
     static void TearDownTestSuite() { RemoveFolder(dir); }
     std::string P(const std::string& name) const { return dir + "/" + name; }
 
-    int Step(bool importing, const std::string& in, const std::string& out) {
+    int Step(bool importing, const std::string& in, const std::string& out)
+    {
         StepParams p;
         std::memset(&p, 0, sizeof p);
         p.head.direction = importing ? 1 : 0;
@@ -32,7 +33,8 @@ protected:
         return RunProgram({TARKO_STEPCONV, P("params.stp")});
     }
     int Acis(uint8_t direction, const std::string& in, const std::string& out, double scale,
-             std::string* console = nullptr, const char* keys = nullptr) {
+             std::string* console = nullptr, const char* keys = nullptr)
+    {
         AcisParams p;
         std::memset(&p, 0, sizeof p);
         p.head.direction = direction;
@@ -48,7 +50,8 @@ protected:
 };
 std::string Acisconv::dir;
 
-TEST_F(Acisconv, ConvertsEitherWayWithItsScale) {
+TEST_F(Acisconv, ConvertsEitherWayWithItsScale)
+{
     ASSERT_EQ(Step(true, P("plate_hole.step"), P("plate.x_t")), 1);
     const Measure original = MeasureFile(P("plate_hole.step"));
     for (uint8_t direction : {0, 1}) {
@@ -67,7 +70,8 @@ TEST_F(Acisconv, ConvertsEitherWayWithItsScale) {
 
 // The progress line names the body and its solids; Esc typed on the terminal interrupts the run
 // before anything is written, any other key is ignored.
-TEST_F(Acisconv, ProgressCountsBodiesAndEscInterrupts) {
+TEST_F(Acisconv, ProgressCountsBodiesAndEscInterrupts)
+{
     ASSERT_EQ(Step(true, P("box.step"), P("esc_box.x_t")), 1);
     const struct {
         const char* keys;
@@ -82,13 +86,15 @@ TEST_F(Acisconv, ProgressCountsBodiesAndEscInterrupts) {
         EXPECT_NE(console.find(c.line), std::string::npos) << console;
         EXPECT_EQ(Exists(P("esc_out.sat")), c.code == 1);
         if (c.code == 1) {
-            EXPECT_NE(console.find("\rModel 1 of 1,  Lump 1 of 1,   Healing...        0%"), std::string::npos) << console;
+            EXPECT_NE(console.find("\rModel 1 of 1,  Lump 1 of 1,   Healing...        0%"), std::string::npos)
+                << console;
             EXPECT_NE(console.find("Post-processing...     "), std::string::npos) << console;
         }
     }
 }
 
-TEST_F(Acisconv, RefusesOtherFilesAndBadScales) {
+TEST_F(Acisconv, RefusesOtherFilesAndBadScales)
+{
     ASSERT_EQ(Step(true, P("box.step"), P("box.x_t")), 1);
     std::ofstream(P("other.sat")) << "700 0 1 0\n@33 Kernel body from somewhere else\n";
     const struct {

@@ -24,7 +24,8 @@ class Igesconv : public ::testing::Test {
 protected:
     static std::string dir;
     static void TearDownTestSuite() { RemoveFolder(dir); }
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         dir = MakeShapes();
         // The same shapes as IGES written by the kit itself (gmsh writes no IGES).
         IGESControl_Controller::Init();
@@ -42,11 +43,14 @@ protected:
     }
     std::string P(const std::string& name) const { return dir + "/" + name; }
 
-    static int RunRecord(const char* program, const void* record, size_t size, const std::string& path) {
-        std::ofstream(path, std::ios::binary).write(static_cast<const char*>(record), static_cast<std::streamsize>(size));
+    static int RunRecord(const char* program, const void* record, size_t size, const std::string& path)
+    {
+        std::ofstream(path, std::ios::binary)
+            .write(static_cast<const char*>(record), static_cast<std::streamsize>(size));
         return RunProgram({program, path});
     }
-    int Iges(bool importing, const std::string& in, const std::string& out, int32_t bodyType = 0) {
+    int Iges(bool importing, const std::string& in, const std::string& out, int32_t bodyType = 0)
+    {
         IgesParams p;
         std::memset(&p, 0, sizeof p);
         p.direction = importing ? 1 : 0;
@@ -57,7 +61,8 @@ protected:
         p.bodyType = bodyType;
         return RunRecord(TARKO_IGESCONV, &p, sizeof p, P("params.igp"));
     }
-    int Step(bool importing, const std::string& in, const std::string& out) {
+    int Step(bool importing, const std::string& in, const std::string& out)
+    {
         StepParams p;
         std::memset(&p, 0, sizeof p);
         p.head.direction = importing ? 1 : 0;
@@ -70,7 +75,8 @@ protected:
 };
 std::string Igesconv::dir;
 
-TEST_F(Igesconv, ExportAndImportKeepFacesAndAreas) {
+TEST_F(Igesconv, ExportAndImportKeepFacesAndAreas)
+{
     for (const std::string name : {"box", "plate_hole"}) {
         SCOPED_TRACE(name);
         const Measure original = MeasureFile(P(name + ".step"));
@@ -79,7 +85,7 @@ TEST_F(Igesconv, ExportAndImportKeepFacesAndAreas) {
         ASSERT_EQ(Iges(false, P(name + ".X_T"), P(name + "_out.igs")), 0);
         ASSERT_TRUE(Exists(P(name + "_out.igs")));
         EXPECT_NE(Slurp(P(name + "_out.igs")).find("TARKO Version 7.10"), std::string::npos);
-        const std::string file = name + "_out.igs";   // the global section names the file itself
+        const std::string file = name + "_out.igs";  // the global section names the file itself
         EXPECT_NE(Slurp(P(file)).find(std::to_string(file.size()) + "H" + file), std::string::npos);
         const Measure written = MeasureFile(P(name + "_out.igs"));
         EXPECT_EQ(written.faces, original.faces);
@@ -94,7 +100,8 @@ TEST_F(Igesconv, ExportAndImportKeepFacesAndAreas) {
     }
 }
 
-TEST_F(Igesconv, FailuresLeaveNoOutput) {
+TEST_F(Igesconv, FailuresLeaveNoOutput)
+{
     std::ofstream(P("garbage.igs")) << "not an IGES file at all\n";
     std::ofstream(P("garbage.X_T")) << "TARKO_BODY;broken";
     ::unlink(P("none.X_T").c_str());

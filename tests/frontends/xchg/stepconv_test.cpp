@@ -15,15 +15,14 @@ using namespace xchg_test;
 class Stepconv : public ::testing::Test {
 protected:
     static std::string dir;
-    static void SetUpTestSuite() {
-        dir = MakeShapes();
-    }
+    static void SetUpTestSuite() { dir = MakeShapes(); }
     static void TearDownTestSuite() { RemoveFolder(dir); }
     std::string P(const char* name) const { return dir + "/" + name; }
 
     // Runs stepconv on a record; the default read options keep every class and stitch.
     int Convert(bool importing, const std::string& in, const std::string& out, const std::string& log,
-                const uint8_t* options = nullptr) {
+                const uint8_t* options = nullptr)
+    {
         StepParams p;
         std::memset(&p, 0, sizeof p);
         p.head.direction = importing ? 1 : 0;
@@ -41,13 +40,14 @@ protected:
 };
 std::string Stepconv::dir;
 
-TEST_F(Stepconv, BoxAndPlateSurviveImportAndExport) {
+TEST_F(Stepconv, BoxAndPlateSurviveImportAndExport)
+{
     for (const char* name : {"box", "plate_hole"}) {
         SCOPED_TRACE(name);
         const std::string xt = P((std::string(name) + "_in").c_str());
         const std::string back = P((std::string(name) + "_back.step").c_str());
         ASSERT_EQ(Convert(true, P((std::string(name) + ".step").c_str()), xt, P("imp")), 1);
-        ASSERT_TRUE(Exists(xt + ".X_T"));   // the extension is the front end's to add
+        ASSERT_TRUE(Exists(xt + ".X_T"));  // the extension is the front end's to add
         EXPECT_NE(Slurp(P("imp.LOG")).find("Check Input: valid"), std::string::npos);
         ASSERT_EQ(Convert(false, xt + ".X_T", back, P("exp")), 1);
         EXPECT_NE(Slurp(back).find("'TARKO'"), std::string::npos);
@@ -67,7 +67,8 @@ TEST_F(Stepconv, BoxAndPlateSurviveImportAndExport) {
 
 // The part files of the program's engines carry the file header; the front end reads them, and
 // writes its own with the same header.
-TEST_F(Stepconv, ReadsAndWritesThePartFilesOfTheEngines) {
+TEST_F(Stepconv, ReadsAndWritesThePartFilesOfTheEngines)
+{
     const std::string tools = std::string(TARKO_BINARY_DIR) + "/tools/enginetool";
     ASSERT_EQ(RunProgram({tools, std::string(TARKO_BINARY_DIR) + "/libparaengine.so", "block", "1", "2", "3", "--save",
                           P("engine_block.x_t")}),
@@ -84,7 +85,8 @@ TEST_F(Stepconv, ReadsAndWritesThePartFilesOfTheEngines) {
     EXPECT_NE(written.find("APPL=TARKO Version 7.10;"), std::string::npos);
 }
 
-TEST_F(Stepconv, FreeFacesAreStitchedIntoASolidOnlyWhenAsked) {
+TEST_F(Stepconv, FreeFacesAreStitchedIntoASolidOnlyWhenAsked)
+{
     uint8_t options[STEP_ADVANCED_OPTIONS] = {1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
     ASSERT_EQ(Convert(true, P("box_faces.step"), P("faces_in.X_T"), P("faces.log"), options), 1);
     ASSERT_EQ(Convert(false, P("faces_in.X_T"), P("faces_back.step"), P("faces_exp.log")), 1);
@@ -92,20 +94,21 @@ TEST_F(Stepconv, FreeFacesAreStitchedIntoASolidOnlyWhenAsked) {
     EXPECT_EQ(stitched.volumes, 1);
     EXPECT_NEAR(stitched.volume, 6.0, 1e-9);
 
-    options[11] = 0;   // no stitching: the faces stay sheets
+    options[11] = 0;  // no stitching: the faces stay sheets
     ASSERT_EQ(Convert(true, P("box_faces.step"), P("faces_in2.X_T"), P("faces.log"), options), 1);
     ASSERT_EQ(Convert(false, P("faces_in2.X_T"), P("faces_back2.step"), P("faces_exp.log")), 1);
     const Measure loose = MeasureFile(P("faces_back2.step"));
     EXPECT_EQ(loose.volumes, 0);
     EXPECT_EQ(loose.faces, 6);
 
-    options[2] = options[5] = options[6] = 0;   // surfaces not asked for: nothing to write
+    options[2] = options[5] = options[6] = 0;  // surfaces not asked for: nothing to write
     ::unlink(P("faces_in3.X_T").c_str());
     EXPECT_EQ(Convert(true, P("box_faces.step"), P("faces_in3.X_T"), P("faces.log"), options), 0);
     EXPECT_FALSE(Exists(P("faces_in3.X_T")));
 }
 
-TEST_F(Stepconv, BadInputFailsWithoutOutput) {
+TEST_F(Stepconv, BadInputFailsWithoutOutput)
+{
     const std::string box = Slurp(P("box.step"));
     std::ofstream(P("garbage.step")) << "this is no STEP file\n\x01\x02";
     std::ofstream(P("truncated.step")) << box.substr(0, box.size() / 3);
@@ -113,8 +116,11 @@ TEST_F(Stepconv, BadInputFailsWithoutOutput) {
     const struct {
         bool importing;
         const char* in;
-    } CASES[] = {{true, "garbage.step"}, {true, "truncated.step"}, {true, "missing.step"},
-                 {false, "garbage.X_T"}, {false, "missing.X_T"}};
+    } CASES[] = {{true, "garbage.step"},
+                 {true, "truncated.step"},
+                 {true, "missing.step"},
+                 {false, "garbage.X_T"},
+                 {false, "missing.X_T"}};
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.in);
         const std::string out = P(c.importing ? "bad_out.X_T" : "bad_out.step");
@@ -125,7 +131,8 @@ TEST_F(Stepconv, BadInputFailsWithoutOutput) {
     }
 }
 
-TEST_F(Stepconv, RecordOfWrongSizeOrArgumentsIsRefused) {
+TEST_F(Stepconv, RecordOfWrongSizeOrArgumentsIsRefused)
+{
     ASSERT_EQ(Convert(true, P("box.step"), P("sized"), P("sized")), 1);
     const std::string good = Slurp(P("params.stp"));
     ::unlink(P("sized.X_T").c_str());

@@ -20,9 +20,10 @@ using namespace xchg_test;
 
 const std::string UG_SCRIPT = std::string(TARKO_FIXTURES) + "/../frontends/xchg/ug_make.py";
 
-std::vector<std::string> g_received;   // the extracted files, in the order received
+std::vector<std::string> g_received;  // the extracted files, in the order received
 
-int32_t Capture(const char* path, std::vector<int32_t>* parts) {
+int32_t Capture(const char* path, std::vector<int32_t>* parts)
+{
     g_received.push_back(Slurp(path));
     parts->push_back(static_cast<int32_t>(g_received.size()));
     return 0;
@@ -31,7 +32,8 @@ int32_t Capture(const char* path, std::vector<int32_t>* parts) {
 class UgReader : public ::testing::Test {
 protected:
     static std::string dir;
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         char tmpl[] = "/tmp/ug_test_XXXXXX";
         dir = ::mkdtemp(tmpl);
         ASSERT_EQ(RunProgram({"/usr/bin/python3", UG_SCRIPT, dir}), 0);
@@ -39,12 +41,14 @@ protected:
     static void TearDownTestSuite() { RemoveFolder(dir); }
     std::string P(const std::string& name) const { return dir + "/" + name; }
     // The payload files of the sections read, in the order received.
-    std::vector<std::string> Expected(const std::string& file, std::initializer_list<int> ids) const {
+    std::vector<std::string> Expected(const std::string& file, std::initializer_list<int> ids) const
+    {
         std::vector<std::string> out;
         for (int id : ids) out.push_back(Slurp(P(file + "_" + std::to_string(id) + ".bin")));
         return out;
     }
-    int32_t Read(const std::string& file, bool blanked, bool invisible, bool* compressed) {
+    int32_t Read(const std::string& file, bool blanked, bool invisible, bool* compressed)
+    {
         g_received.clear();
         std::vector<int32_t> parts;
         return UgPrt_Read(P(file + ".prt").c_str(), Capture, &parts, compressed, blanked, invisible);
@@ -52,15 +56,16 @@ protected:
 };
 std::string UgReader::dir;
 
-TEST_F(UgReader, SelectionFollowsLayersBlankingAndMask) {
+TEST_F(UgReader, SelectionFollowsLayersBlankingAndMask)
+{
     const struct {
         const char* file;
         bool blanked, invisible;
-        std::vector<int> ids;   // sections received, layers in the order first met
+        std::vector<int> ids;  // sections received, layers in the order first met
     } CASES[] = {
-        {"le", false, false, {7}},      {"le", true, false, {7, 8}},   {"le", false, true, {7, 9}},
-        {"le", true, true, {7, 8, 9}},  {"be", false, false, {7}},     {"be", true, true, {7, 8, 9}},
-        {"nomask", false, false, {7, 9}},   // no mask: every layer visible, 300 too
+        {"le", false, false, {7}},        {"le", true, false, {7, 8}}, {"le", false, true, {7, 9}},
+        {"le", true, true, {7, 8, 9}},    {"be", false, false, {7}},   {"be", true, true, {7, 8, 9}},
+        {"nomask", false, false, {7, 9}},  // no mask: every layer visible, 300 too
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(std::string(c.file) + (c.blanked ? " blanked" : "") + (c.invisible ? " invisible" : ""));
@@ -69,21 +74,23 @@ TEST_F(UgReader, SelectionFollowsLayersBlankingAndMask) {
         EXPECT_FALSE(compressed);
         std::vector<std::string> want;
         for (int id : c.ids) want.push_back(Expected(c.file, {id})[0]);
-        EXPECT_EQ(g_received, want);   // header prefix and data, byte for byte
+        EXPECT_EQ(g_received, want);  // header prefix and data, byte for byte
     }
 }
 
-TEST_F(UgReader, CompressedFilesInflateEveryBody) {
+TEST_F(UgReader, CompressedFilesInflateEveryBody)
+{
     for (const char* file : {"zle", "zbe"}) {
         SCOPED_TRACE(file);
         bool compressed = false;
         ASSERT_EQ(Read(file, false, false, &compressed), UGPRT_OK);
         EXPECT_TRUE(compressed);
-        EXPECT_EQ(g_received, Expected(file, {7, 8, 9, 10}));   // inflated data as zlib made it
+        EXPECT_EQ(g_received, Expected(file, {7, 8, 9, 10}));  // inflated data as zlib made it
     }
 }
 
-TEST_F(UgReader, DamagedFilesGiveTheirCodes) {
+TEST_F(UgReader, DamagedFilesGiveTheirCodes)
+{
     bool compressed;
     EXPECT_EQ(Read("notug", false, false, &compressed), UGPRT_NOT_A_PART_FILE);
     EXPECT_EQ(Read("notable", false, false, &compressed), UGPRT_NO_LAYER_TABLE);
@@ -108,7 +115,8 @@ TEST_F(UgReader, DamagedFilesGiveTheirCodes) {
     EXPECT_TRUE(g_received.empty());
 }
 
-TEST_F(UgReader, ExtractorReportsFailuresAndWritesOnlyBodiesItCanRead) {
+TEST_F(UgReader, ExtractorReportsFailuresAndWritesOnlyBodiesItCanRead)
+{
     auto run = [&](const std::string& file, std::string* console) {
         UgParams p;
         std::memset(&p, 0, sizeof p);
@@ -145,9 +153,9 @@ TEST_F(UgReader, ExtractorReportsFailuresAndWritesOnlyBodiesItCanRead) {
     {
         std::string console;
         run("le", nullptr);
-        EXPECT_EQ(RunProgram({"/usr/bin/env", "TMPDIR=" + P("no_such_folder"), TARKO_UGEXTRACT, P("params.ugp")},
-                             &console),
-                  1);
+        EXPECT_EQ(
+            RunProgram({"/usr/bin/env", "TMPDIR=" + P("no_such_folder"), TARKO_UGEXTRACT, P("params.ugp")}, &console),
+            1);
         EXPECT_NE(console.find("Error: Unable to access TEMP directory. Exiting..."), std::string::npos) << console;
         EXPECT_FALSE(Exists(P("out.x_t")));
     }

@@ -20,7 +20,8 @@ const std::string VDA = std::string(TARKO_FIXTURES) + "/vda/";
 class Vdaconv : public ::testing::Test {
 protected:
     std::string dir;
-    void SetUp() override {
+    void SetUp() override
+    {
         char tmpl[] = "/tmp/vdaconv_test_XXXXXX";
         dir = ::mkdtemp(tmpl);
     }
@@ -29,7 +30,8 @@ protected:
 
     // keys non-null: run on a terminal on which they were typed.
     int Vda(const std::string& in, const std::string& out, std::string* console = nullptr, bool solids = true,
-            const char* keys = nullptr) {
+            const char* keys = nullptr)
+    {
         VdaParams p;
         std::memset(&p, 0, sizeof p);
         p.head.direction = 1;
@@ -43,7 +45,8 @@ protected:
         return RunProgram({TARKO_VDACONV, P("params.vdp")}, console);
     }
     // The part file as gmsh measures it after stepconv writes it as STEP.
-    Measure Measured(const std::string& part) {
+    Measure Measured(const std::string& part)
+    {
         StepParams p;
         std::memset(&p, 0, sizeof p);
         std::snprintf(p.head.inputPath, XLATE_PATH_SIZE, "%s", part.c_str());
@@ -55,7 +58,8 @@ protected:
     }
 };
 
-TEST_F(Vdaconv, FixturesGiveTheirAreasAndTheCubeItsVolume) {
+TEST_F(Vdaconv, FixturesGiveTheirAreasAndTheCubeItsVolume)
+{
     const double parabola = 2 * (2 * std::sqrt(5.0) + std::asinh(2.0)) / 4;
     const struct {
         const char* file;
@@ -81,7 +85,8 @@ TEST_F(Vdaconv, FixturesGiveTheirAreasAndTheCubeItsVolume) {
     EXPECT_EQ(faces.faces, 6);
 }
 
-TEST_F(Vdaconv, EscOnTheTerminalStopsTheConversionAndWritesNothing) {
+TEST_F(Vdaconv, EscOnTheTerminalStopsTheConversionAndWritesNothing)
+{
     const struct {
         const char* keys;
         int code;
@@ -96,7 +101,8 @@ TEST_F(Vdaconv, EscOnTheTerminalStopsTheConversionAndWritesNothing) {
     }
 }
 
-TEST_F(Vdaconv, RoundTripThroughVdaFsKeepsAreasAndVolume) {
+TEST_F(Vdaconv, RoundTripThroughVdaFsKeepsAreasAndVolume)
+{
     const struct {
         const char* file;
         int volumes;
@@ -135,7 +141,8 @@ TEST_F(Vdaconv, RoundTripThroughVdaFsKeepsAreasAndVolume) {
     EXPECT_NEAR(m.volume, original.volume, 2e-3 * original.volume);
 }
 
-TEST_F(Vdaconv, BadFilesFailWithTheirCodeAndNoOutput) {
+TEST_F(Vdaconv, BadFilesFailWithTheirCodeAndNoOutput)
+{
     const std::string cube = Slurp(VDA + "cube.vda");
     const struct {
         const char* name;
@@ -154,7 +161,7 @@ TEST_F(Vdaconv, BadFilesFailWithTheirCodeAndNoOutput) {
         std::string console;
         const int code = Vda(P(c.name), P("out.x_t"), &console);
         if (c.code >= 0) EXPECT_EQ(code, c.code);
-        else EXPECT_GT(code, 1);   // a reader failure, whichever the cut falls in
+        else EXPECT_GT(code, 1);  // a reader failure, whichever the cut falls in
         EXPECT_NE(console.find("=> Vda Read Failed!"), std::string::npos);
         EXPECT_FALSE(Exists(P("out.x_t")));
         EXPECT_NE(Slurp(P("vda.log")).find("(ERROR): "), std::string::npos);
@@ -169,7 +176,8 @@ TEST_F(Vdaconv, BadFilesFailWithTheirCodeAndNoOutput) {
     EXPECT_FALSE(Exists(P("out.x_t")));
 }
 
-TEST(VdaReader, ContinuationCommentsAndSequenceColumns) {
+TEST(VdaReader, ContinuationCommentsAndSequenceColumns)
+{
     // Columns 73 to 80 hold a sequence field that is no part of the values.
     auto card = [](std::string s, int seq) {
         s.resize(72, ' ');
@@ -190,7 +198,7 @@ TEST(VdaReader, ContinuationCommentsAndSequenceColumns) {
     EXPECT_EQ(m.header.size(), 1u);
     EXPECT_EQ(m.skipped, 1);
     double xyz[3];
-    Vda_EvalCurve(m.curves[0], 2.0, xyz);   // second segment, local 0.5
+    Vda_EvalCurve(m.curves[0], 2.0, xyz);  // second segment, local 0.5
     EXPECT_DOUBLE_EQ(xyz[0], 2.5);
 }
 

@@ -23,7 +23,8 @@ namespace xchg_test {
 
 inline const std::string SCRIPT = std::string(TARKO_FIXTURES) + "/../frontends/xchg/xchg_shapes.py";
 
-inline int RunProgram(const std::vector<std::string>& args, std::string* out = nullptr) {
+inline int RunProgram(const std::vector<std::string>& args, std::string* out = nullptr)
+{
     const std::string capture = ::testing::TempDir() + "xchg_run_" + std::to_string(::getpid()) + ".txt";
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -45,12 +46,14 @@ inline int RunProgram(const std::vector<std::string>& args, std::string* out = n
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-inline bool Exists(const std::string& p) {
+inline bool Exists(const std::string& p)
+{
     struct stat st;
     return ::stat(p.c_str(), &st) == 0;
 }
 
-inline std::string Slurp(const std::string& p) {
+inline std::string Slurp(const std::string& p)
+{
     std::ifstream f(p, std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
@@ -58,7 +61,8 @@ inline std::string Slurp(const std::string& p) {
 }
 
 // As RunProgram, with a terminal as standard input on which keys were typed before the start.
-inline int RunOnTerminal(const std::vector<std::string>& args, const std::string& keys, std::string* out = nullptr) {
+inline int RunOnTerminal(const std::vector<std::string>& args, const std::string& keys, std::string* out = nullptr)
+{
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return -1;
     const std::string slave = ::ptsname(master);
@@ -87,24 +91,27 @@ struct Measure {
     double volume = 0, area = 0;
 };
 
-inline Measure MeasureFile(const std::string& path) {
+inline Measure MeasureFile(const std::string& path)
+{
     std::string out;
     Measure m;
     if (RunProgram({"/usr/bin/python3", SCRIPT, "measure", path}, &out) != 0) return m;
     const size_t at = out.find_last_of('\n', out.size() >= 2 ? out.size() - 2 : 0);
-    std::sscanf(out.c_str() + (at == std::string::npos ? 0 : at + 1), "%d %d %lf %lf", &m.volumes, &m.faces,
-                &m.volume, &m.area);
+    std::sscanf(out.c_str() + (at == std::string::npos ? 0 : at + 1), "%d %d %lf %lf", &m.volumes, &m.faces, &m.volume,
+                &m.area);
     return m;
 }
 
 // Removes a test's own folder under /tmp with everything in it.
-inline void RemoveFolder(const std::string& dir) {
+inline void RemoveFolder(const std::string& dir)
+{
     std::error_code ec;
     if (dir.rfind("/tmp/", 0) == 0 && dir.size() > 5) std::filesystem::remove_all(dir, ec);
 }
 
 // A fresh folder with the shapes gmsh makes (RemoveFolder when the suite ends).
-inline std::string MakeShapes() {
+inline std::string MakeShapes()
+{
     char tmpl[] = "/tmp/xchg_test_XXXXXX";
     const std::string dir = ::mkdtemp(tmpl);
     EXPECT_EQ(RunProgram({"/usr/bin/python3", SCRIPT, "make", dir}), 0);

@@ -76,7 +76,8 @@ print('ok' if np.allclose(got, want, rtol=0, atol=1e-9) else 'differ\n%s\n%s' % 
     ASSERT_EQ(py.status, 0) << py.err;
     EXPECT_EQ(py.out, "ok\n");
 
-    const std::string dump = Output(std::string(TARKO_BINARY_DIR) + "/tools/dbtool dump '" + dir.File("model.mod") + "'");
+    const std::string dump =
+        Output(std::string(TARKO_BINARY_DIR) + "/tools/dbtool dump '" + dir.File("model.mod") + "'");
     EXPECT_NE(dump.find("type 7: 3 records"), std::string::npos) << dump;
 }
 

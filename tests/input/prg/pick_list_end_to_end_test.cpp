@@ -24,7 +24,8 @@ TEST_F(PickListEndToEnd, OutsideCallerGetsTheSelectedNodes)
     ASSERT_TRUE(std::filesystem::exists(dir.File("~PICKENT.ZUB"))) << Lines();
     const TarkoRun py = RunBuiltProgram(
         "/usr/bin/python3", dir.path,
-        {"-c", "import struct; d = open('~PICKENT.ZUB', 'rb').read(); print(*struct.unpack('<%di' % (len(d) // 4), d))"});
+        {"-c",
+         "import struct; d = open('~PICKENT.ZUB', 'rb').read(); print(*struct.unpack('<%di' % (len(d) // 4), d))"});
     EXPECT_EQ(py.status, 0) << py.err;
     EXPECT_EQ(py.out, "1 3 7 9 11 13 15 17 19\n");
     EXPECT_NE(Lines().find("9 Node(s) Selected..."), std::string::npos) << Lines();

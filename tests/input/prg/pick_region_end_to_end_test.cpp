@@ -33,7 +33,8 @@ std::string PickList(const std::string& folder)
 {
     const TarkoRun py = RunBuiltProgram(
         "/usr/bin/python3", folder,
-        {"-c", "import struct; d = open('~PICKENT.ZUB', 'rb').read(); print(*struct.unpack('<%di' % (len(d) // 4), d))"});
+        {"-c",
+         "import struct; d = open('~PICKENT.ZUB', 'rb').read(); print(*struct.unpack('<%di' % (len(d) // 4), d))"});
     return py.status == 0 ? py.out : "error: " + py.err;
 }
 
@@ -44,8 +45,8 @@ TEST_F(PickRegionEndToEnd, RecordedShiftDragBoxReplaysToTheSamePickList)
     std::string nodes;
     for (int j = 0; j < 5; j++)
         for (int i = 0; i < 5; i++)
-            nodes += "node " + std::to_string(j * 5 + i + 1) + " " + std::to_string(i) + " " + std::to_string(j) +
-                     " 0\n";
+            nodes +=
+                "node " + std::to_string(j * 5 + i + 1) + " " + std::to_string(i) + " " + std::to_string(j) + " 0\n";
     ASSERT_EQ(BuildModelFromText(nodes, dir.File("grid.mod")), "");
     Start({"grid.mod"});
     HWND view = View_WindowOfSlot(0);

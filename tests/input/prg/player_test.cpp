@@ -95,7 +95,8 @@ TEST_F(PlayerTest, DelayClampsAndLogReceivesMessageLines)
 {
     Start({});
     const std::string log = dir.File("run.log");
-    ASSERT_TRUE(Prg_Load(1, ("#DELAY(100000)#LOG(" + log + ")#ECHO(logged line)#LOGOFF()#ECHO(not logged)<USER>").c_str()));
+    ASSERT_TRUE(
+        Prg_Load(1, ("#DELAY(100000)#LOG(" + log + ")#ECHO(logged line)#LOGOFF()#ECHO(not logged)<USER>").c_str()));
     Win_AdvanceClock(25);
     Win_PumpMessages();
     EXPECT_EQ(Prg_Period(), 32767);
@@ -160,8 +161,10 @@ TEST_F(PlayerTest, MenuCommandsThatAreNotThereGoOn)
     Start({});
     Play("{~0}{FQ}#ECHO(went on)");
     const std::string lines = Lines();
-    EXPECT_NE(lines.find("Command ~0 is not valid or is not currently available (Offset=0)."), std::string::npos) << lines;
-    EXPECT_NE(lines.find("Command FQ is not valid or is not currently available (Offset=4)."), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Command ~0 is not valid or is not currently available (Offset=0)."), std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("Command FQ is not valid or is not currently available (Offset=4)."), std::string::npos)
+        << lines;
     EXPECT_NE(lines.find("went on"), std::string::npos);
 }
 
@@ -182,7 +185,8 @@ TEST_F(PlayerTest, LoadRefusesEmptyMissingAndTooLargeTexts)
     std::string big(PRG_MAX_TEXT - 1, ' ');
     EXPECT_FALSE(Prg_Load(1, big.c_str()));
     EXPECT_FALSE(Prg_Playing());
-    EXPECT_NE(Lines().find("Program files must be less than 10000000 bytes. This one is 10000000 bytes."), std::string::npos);
+    EXPECT_NE(Lines().find("Program files must be less than 10000000 bytes. This one is 10000000 bytes."),
+              std::string::npos);
 }
 
 TEST_F(PlayerTest, EscapesAndCommentsInTyping)

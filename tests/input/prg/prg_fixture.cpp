@@ -64,7 +64,6 @@ std::string PrgTest::Lines() const
     return all;
 }
 
-
 void WriteFile(const std::string& path, const std::string& text)
 {
     std::ofstream f(path, std::ios::binary);

@@ -99,22 +99,28 @@ TEST_F(AbqAnalysisDeckTest, ElasticAndThermalBlocksByMaterialType)
              m.value[6] = 0.25;
              m.value[51] = 20;
          },
-         1, {"*ELASTIC, TYPE=ISOTROPIC\n   200000.,      0.25,       20.\n"}, {"*EXPANSION"}},
+         1,
+         {"*ELASTIC, TYPE=ISOTROPIC\n   200000.,      0.25,       20.\n"},
+         {"*EXPANSION"}},
         {"lamina writes a33 as 0 and an empty orthotropic conductivity",
          [](MaterialRecord& m) {
              m.matlType = MATL_ORTHO_2D;
              m.value[36] = 1e-5;
              for (int k = 42; k < 48; ++k) m.value[k] = 0;
          },
-         1, {"*ELASTIC, TYPE=LAMINA\n", "*EXPANSION, TYPE=ORTHO\n     1.E-5,        0.,        0.,        0.\n",
-             "*CONDUCTIVITY, TYPE=ORTHO\n        0.,        0.,        0.,        0.\n"}, {}},
+         1,
+         {"*ELASTIC, TYPE=LAMINA\n", "*EXPANSION, TYPE=ORTHO\n     1.E-5,        0.,        0.,        0.\n",
+          "*CONDUCTIVITY, TYPE=ORTHO\n        0.,        0.,        0.,        0.\n"},
+         {}},
         {"explicit leaves damping, latent heat and conductivity out",
          [](MaterialRecord& m) {
              m.value[ABQM_V_DAMPING] = 0.04;
              m.value[ABQM_V_LATENT_HEAT] = 300;
              m.value[42] = 50;
          },
-         9, {"*DENSITY\n"}, {"*DAMPING", "*LATENT HEAT", "*CONDUCTIVITY"}},
+         9,
+         {"*DENSITY\n"},
+         {"*DAMPING", "*LATENT HEAT", "*CONDUCTIVITY"}},
         {"standard keeps them, damping halved",
          [](MaterialRecord& m) {
              m.value[ABQM_V_DAMPING] = 0.04;
@@ -123,16 +129,23 @@ TEST_F(AbqAnalysisDeckTest, ElasticAndThermalBlocksByMaterialType)
              m.value[ABQM_V_MELT_RANGE] = 50;
              m.value[42] = 50;
          },
-         1, {"*DAMPING, COMPOSITE=0.02\n", "*LATENT HEAT\n      300.,      1400.,      1450.\n",
-             "*CONDUCTIVITY, TYPE=ISO\n       50.,"}, {}},
+         1,
+         {"*DAMPING, COMPOSITE=0.02\n", "*LATENT HEAT\n      300.,      1400.,      1450.\n",
+          "*CONDUCTIVITY, TYPE=ISO\n       50.,"},
+         {}},
         {"no density: no specific heat either",
          [](MaterialRecord& m) {
              m.value[ABQM_V_DENSITY] = 0;
              m.value[ABQM_V_SPECIFIC_HEAT] = 450;
          },
-         1, {}, {"*DENSITY", "*SPECIFIC HEAT"}},
+         1,
+         {},
+         {"*DENSITY", "*SPECIFIC HEAT"}},
         {"fluid: name and tail only",
-         [](MaterialRecord& m) { m.matlType = MATL_FLUID; }, 1, {"*DENSITY\n"}, {"*ELASTIC"}},
+         [](MaterialRecord& m) { m.matlType = MATL_FLUID; },
+         1,
+         {"*DENSITY\n"},
+         {"*ELASTIC"}},
     };
     const MaterialRecord base = Material();
     for (const Case& c : cases) {
@@ -203,14 +216,14 @@ TEST_F(AbqAnalysisDeckTest, PlasticityRefusalsAndCreepLaws)
 {
     MaterialRecord m = Material();
     m.intSetting[ABQM_SET_NONLINEAR] = 2;
-    m.intSetting[ABQM_SET_HARDENING] = 1;   // kinematic without a curve
+    m.intSetting[ABQM_SET_HARDENING] = 1;  // kinematic without a curve
     m.value[ABQM_V_YIELD] = 250;
     MaterialBlock(m);
     EXPECT_NE(Messages().find("No Function Dependence defined for Kinematic Hardening"), std::string::npos);
     EXPECT_NE(Messages().find("Inappropriate nonlinear function types for Material 1"), std::string::npos);
 
     m.intSetting[ABQM_SET_HARDENING] = 0;
-    m.intSetting[ABQM_SET_CRITERION] = 3;   // Drucker-Prager, no dilation: beta twice, shear hardening
+    m.intSetting[ABQM_SET_CRITERION] = 3;  // Drucker-Prager, no dilation: beta twice, shear hardening
     m.value[ABQM_V_FRICTION] = 30;
     m.value[ABQM_V_FLOW_RATIO] = 0.8;
     EXPECT_NE(MaterialBlock(m).find("*DRUCKER PRAGER\n       30.,       0.8,       30.\n"
@@ -222,8 +235,8 @@ TEST_F(AbqAnalysisDeckTest, PlasticityRefusalsAndCreepLaws)
         double a, d;
         bool written;
     };
-    for (const Creep& c : {Creep{0, 1e-20, 0, true}, Creep{0, 1e-20, -1, true}, Creep{0, 1e-20, 0.1, false},
-                           Creep{1, 1, 0, true}}) {
+    for (const Creep& c :
+         {Creep{0, 1e-20, 0, true}, Creep{0, 1e-20, -1, true}, Creep{0, 1e-20, 0.1, false}, Creep{1, 1, 0, true}}) {
         MaterialRecord k = Material();
         k.intSetting[ABQM_SET_CREEP] = 1;
         k.intSetting[ABQM_SET_CREEP_LAW] = c.law;
@@ -306,17 +319,20 @@ TEST_F(AbqAnalysisDeckTest, StepHeadAndProcedures)
     const Case cases[] = {
         {1, [](AbqWriteOptions& o) { o.timePeriod = o.initialIncrement = o.minIncrement = o.maxIncrement = 0; },
          "*STATIC\n\n"},
-        {1, [](AbqWriteOptions& o) {
+        {1,
+         [](AbqWriteOptions& o) {
              o.timePeriod = 1;
              o.linearPerturbation = 1;
          },
          "*STATIC\n\n"},
-        {2, [](AbqWriteOptions& o) {
+        {2,
+         [](AbqWriteOptions& o) {
              o.eigenCount = 10;
              o.maxFrequency = o.shiftFrequency = 0;
          },
          "*FREQUENCY\n   10,          ,          \n"},
-        {7, [](AbqWriteOptions& o) {
+        {7,
+         [](AbqWriteOptions& o) {
              o.eigenCount = 3;
              o.maxFrequency = 0;
          },
@@ -334,7 +350,8 @@ TEST_F(AbqAnalysisDeckTest, StepHeadAndProcedures)
     Abq_InitOptions(&o, 1, 1, 1);
     o.linearPerturbation = 1;
     o.amplitude = 2;
-    EXPECT_EQ(Run([] { Abq_WriteStepHeader("Pull", 1, 1); }, 1, &o), "*STEP, INC=100, AMPLITUDE=RAMP, PERTURBATION\nPull\n");
+    EXPECT_EQ(Run([] { Abq_WriteStepHeader("Pull", 1, 1); }, 1, &o),
+              "*STEP, INC=100, AMPLITUDE=RAMP, PERTURBATION\nPull\n");
 }
 
 TEST_F(AbqAnalysisDeckTest, OutputRequests)
@@ -347,9 +364,7 @@ TEST_F(AbqAnalysisDeckTest, OutputRequests)
     };
     const Case cases[] = {
         {"heat, nodal temperature only", 20,
-         [](AbqWriteOptions& o) {
-             o.outNodalHeatFlux = o.outElementTemperature = o.outElementHeatFlux = 0;
-         },
+         [](AbqWriteOptions& o) { o.outNodalHeatFlux = o.outElementTemperature = o.outElementHeatFlux = 0; },
          "*NODE PRINT\n   NT\n*FILE FORMAT, ASCII\n*NODE FILE\n   NT\n"},
         {"post only: the print requests are switched off first", 1,
          [](AbqWriteOptions& o) {
@@ -388,11 +403,13 @@ TEST_F(AbqAnalysisDeckTest, LaterStepClosesTheKindsItDoesNotWrite)
     Abq_InitOptions(&o, 1, 1, 5);
     o.stepNumber = 2;
     o.stepConstraints = 0;
-    o.outputDestination = 3;   // no output requests
-    const std::string text = Run([] {
-        uint8_t first = 0;
-        Abq_WriteLoadStep(&first);
-    }, 1, &o);
+    o.outputDestination = 3;  // no output requests
+    const std::string text = Run(
+        [] {
+            uint8_t first = 0;
+            Abq_WriteLoadStep(&first);
+        },
+        1, &o);
     EXPECT_NE(text.find("*STATIC\n\n*DLOAD, OP=NEW\n    1,P1   ,       10.\n*CLOAD, OP=NEW\n*BOUNDARY, OP=NEW\n"),
               std::string::npos)
         << text;
@@ -533,7 +550,7 @@ std::vector<double> Row(const std::string& dat, const std::string& table, int id
     std::istringstream lines(dat.substr(at));
     std::string line;
     std::getline(lines, line);
-    bool rows = false;   // headings come before the rows; the first text after them ends the table
+    bool rows = false;  // headings come before the rows; the first text after them ends the table
     while (std::getline(lines, line)) {
         std::istringstream words(line);
         int first = 0;
@@ -557,13 +574,13 @@ TEST_F(AbqAnalysisDeckTest, CubeInTensionSolvesToTheHandResult)
     if (!HaveCcx()) GTEST_SKIP() << "ccx not installed";
     AbqWriteOptions o;
     Abq_InitOptions(&o, 1, 1, 1);
-    o.outputDestination = 1;   // printed output only
+    o.outputDestination = 1;  // printed output only
     std::string log;
     const std::string dat = SolveDeck(this, dir, &o, {1}, &log);
     ASSERT_FALSE(dat.empty()) << log;
     const std::vector<double> u = Row(dat, "displacements (vx,vy,vz)", 2);
     ASSERT_EQ(u.size(), 3u) << dat;
-    EXPECT_NEAR(u[0], 1000.0 / 210000.0, 1e-6 * 1000.0 / 210000.0);   // PL/EA
+    EXPECT_NEAR(u[0], 1000.0 / 210000.0, 1e-6 * 1000.0 / 210000.0);  // PL/EA
 }
 
 TEST_F(AbqAnalysisDeckTest, FreeThermalExpansionAndPlasticHardeningSolve)
@@ -582,7 +599,7 @@ TEST_F(AbqAnalysisDeckTest, FreeThermalExpansionAndPlasticHardeningSolve)
         Put(DBT_NODAL_TEMP, 2, node, t);
     }
     LoadSetRecord start{};
-    Put(DBT_LOAD_SET, SET_MAIN, 4, start);   // the initial temperatures, 0 everywhere
+    Put(DBT_LOAD_SET, SET_MAIN, 4, start);  // the initial temperatures, 0 everywhere
     for (int node = 1; node <= 8; ++node) Put(DBT_NODAL_TEMP, 4, node, TemperatureRecord{});
     AbqWriteOptions o;
     Abq_InitOptions(&o, 1, 1, 2);
@@ -630,7 +647,7 @@ TEST_F(AbqAnalysisDeckTest, FreeThermalExpansionAndPlasticHardeningSolve)
     ASSERT_NE(last, std::string::npos) << dat;
     std::vector<double> s = Row(dat.substr(last), "stresses (elem", 1);
     ASSERT_GE(s.size(), 2u) << dat;
-    EXPECT_NEAR(s[1], 300.0, 0.5) << dat.substr(last);   // after the point number: sxx
+    EXPECT_NEAR(s[1], 300.0, 0.5) << dat.substr(last);  // after the point number: sxx
 }
 
 class AbqCantileverDeckTest : public AbqDeckTest {
@@ -653,7 +670,7 @@ TEST_F(AbqCantileverDeckTest, FrequencyBucklingAndSteadyHeatSolve)
     const std::vector<double> mode = Row(dat, "E I G E N V A L U E   O U T P U T", 1);
     ASSERT_GE(mode.size(), 3u) << dat;
     const double hand = 3.516 * std::sqrt(210000.0 / 12.0 / (7.85e-9 * 1.0 * std::pow(20.0, 4))) / (2 * M_PI);
-    EXPECT_NEAR(mode[2], hand, 0.02 * hand);   // cycles per time
+    EXPECT_NEAR(mode[2], hand, 0.02 * hand);  // cycles per time
 
     // Buckling under an axial tip load of 1: the factor is Euler's pi^2 EI / 4L^2.
     LoadSetRecord axial{};
@@ -766,11 +783,11 @@ protected:
 
 TEST_F(AbqBeamLoadTest, LineLoadLabelsAndRefusals)
 {
-    LineLoad(1, 2, 4, 6);                 // averaged, local y: P1
-    LineLoad(2, 9, 5, 5);                 // no such direction: reported, never "P1" again
-    LineLoad(3, 1, 5, 5);                 // element X: refused
-    LineLoad(4, 6, std::nan(""), 5);      // not a number: reported
-    LineLoad(5, 6, 7, 7);                 // global Z: PZ
+    LineLoad(1, 2, 4, 6);             // averaged, local y: P1
+    LineLoad(2, 9, 5, 5);             // no such direction: reported, never "P1" again
+    LineLoad(3, 1, 5, 5);             // element X: refused
+    LineLoad(4, 6, std::nan(""), 5);  // not a number: reported
+    LineLoad(5, 6, 7, 7);             // global Z: PZ
     AbqWriteOptions o;
     Abq_InitOptions(&o, 1, 0, 1);
     o.keepGoing = 1;

@@ -35,7 +35,7 @@ protected:
     {
         ConstraintEquationRecord eq{};
         for (size_t k = 0; k < terms.size(); ++k) {
-            eq.node[k + 1] = terms[k].first;   // slot 0 left empty: terms are taken from any slot
+            eq.node[k + 1] = terms[k].first;  // slot 0 left empty: terms are taken from any slot
             eq.dof[k + 1] = static_cast<uint8_t>(terms[k].second);
             eq.coefficient[k + 1] = 0.5 * static_cast<double>(k + 1);
         }
@@ -58,8 +58,9 @@ protected:
         f.funcType = type;
         std::snprintf(f.title, sizeof f.title, "%s", title);
         Put(DBT_FUNCTION, SET_MAIN, id, f);
-        for (size_t k = 0; k < points.size(); ++k) Put(DBT_FUNCTION_POINT, id, static_cast<int>(k + 1),
-                                                       FunctionPointRecord{points[k].first, points[k].second});
+        for (size_t k = 0; k < points.size(); ++k)
+            Put(DBT_FUNCTION_POINT, id, static_cast<int>(k + 1),
+                FunctionPointRecord{points[k].first, points[k].second});
     }
 };
 
@@ -134,7 +135,7 @@ TEST_F(AbqBoundaryTest, InitialTemperaturesAndSummedVelocities)
         s.stefanBoltzmann = 0.0;
     });
     Velocity(10, 3, 5, 1.0, 2.0, 0.0);
-    Velocity(11, 3, 5, 1.0, -2.0, 0.0);   // Y sums to 0 and is not written
+    Velocity(11, 3, 5, 1.0, -2.0, 0.0);  // Y sums to 0 and is not written
     Velocity(12, 1, 6, 0.0, 0.0, 3.5);
     const std::string text = Run([] { Abq_WriteInitialConditions(1); });
     EXPECT_EQ(text, "*PHYSICAL CONSTANTS, ABSOLUTE ZERO = -273.15\n*NSET, GENERATE, NSET=N_ALL\n    1,    4\n"
@@ -155,7 +156,7 @@ TEST_F(AbqBoundaryTest, ReleasesAreWrittenPerEndWithTheirCodes)
     Edit<ElementRecord>(DBT_ELEMENT, SET_MAIN, 8, [](ElementRecord& e) {
         e.releaseA[3] = e.releaseA[4] = e.releaseA[5] = 1;
         e.releaseB[3] = 1;
-        e.releaseB[0] = 1;   // a translation cannot be released
+        e.releaseB[0] = 1;  // a translation cannot be released
     });
     const std::string deck = Deck();
     EXPECT_NE(deck.find("*RELEASE\n 7, S2, M1-M2\n 8, S1, ALLM\n 8, S2, T\n*ELSET"), std::string::npos) << deck;

@@ -35,8 +35,7 @@ inline std::string CantileverText(int n, double length, double force)
     for (int k = 0; k < 4; ++k) t << "constraint 1 " << c(0, k) << " 111000\nconstraint 1 " << m(0, k) << " 111000\n";
     t << "loadset 1 title=Tip\n";
     for (int k = 0; k < 4; ++k)
-        t << "load 1 force " << c(n, k) << " - - " << -force / 12 << "\nload 1 force " << m(n, k) << " - - " << force / 3
-          << "\n";
+        t << "load 1 force " << c(n, k) << " - - " << -force / 12 << "\nload 1 force " << m(n, k) << " - - "
+          << force / 3 << "\n";
     return t.str();
 }
-

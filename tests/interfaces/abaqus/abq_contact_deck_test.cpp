@@ -26,13 +26,12 @@ class AbqContactDeckTest : public AbqDeckTest {
 protected:
     std::string ModelText() override
     {
-        std::string t =
-            "csys 3 rect 5 0 0 0 0 0\nmaterial 1 E=1000 nu=0.3\nproperty 1 PLATE 1 1\n"
-            "point 1 0 0 0\npoint 2 1 0 0\npoint 3 1 1 0\npoint 4 0 1 0\npoint 5 -1 0 0\n"
-            "line 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\narc 5 1 2 3 5\nline 6 4 2\n"
-            "surface 1 0 1 2 3 4\nsurface 2 3 1 6 4\n"
-            "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
-            "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 PLOT_ONLY Line2 0 1 2\n";
+        std::string t = "csys 3 rect 5 0 0 0 0 0\nmaterial 1 E=1000 nu=0.3\nproperty 1 PLATE 1 1\n"
+                        "point 1 0 0 0\npoint 2 1 0 0\npoint 3 1 1 0\npoint 4 0 1 0\npoint 5 -1 0 0\n"
+                        "line 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\narc 5 1 2 3 5\nline 6 4 2\n"
+                        "surface 1 0 1 2 3 4\nsurface 2 3 1 6 4\n"
+                        "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
+                        "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 PLOT_ONLY Line2 0 1 2\n";
         for (int g = 1; g <= 37; ++g) t += "group " + std::to_string(g) + "\n";
         return t;
     }
@@ -63,10 +62,10 @@ protected:
 
 TEST_F(AbqContactDeckTest, CurveRigidSurfacesAreCheckedBeforeTheyAreWritten)
 {
-    Rules(1, {{GRULE_CURVE_ID, {1, 2}}, {GRULE_NODE_ID, {3}}});   // a chain of two lines
-    Rules(2, {{GRULE_CURVE_ID, {1, 2}}});                          // no reference node
-    Rules(3, {{GRULE_CURVE_ID, {5}}, {GRULE_NODE_ID, {1}}});       // an arc of 180 degrees
-    Rules(4, {{GRULE_CURVE_ID, {3}}, {GRULE_NODE_ID, {1}}});       // after the arc: never reached
+    Rules(1, {{GRULE_CURVE_ID, {1, 2}}, {GRULE_NODE_ID, {3}}});  // a chain of two lines
+    Rules(2, {{GRULE_CURVE_ID, {1, 2}}});                        // no reference node
+    Rules(3, {{GRULE_CURVE_ID, {5}}, {GRULE_NODE_ID, {1}}});     // an arc of 180 degrees
+    Rules(4, {{GRULE_CURVE_ID, {3}}, {GRULE_NODE_ID, {1}}});     // after the arc: never reached
     for (int g : {1, 2, 3, 4}) IdList_Add(DBT_ID_BITS, ABQ_SET_CURVE_RIGID_SURFACES, g);
     const std::string text = Run(Abq_WriteRigidSurfaces);
     EXPECT_EQ(text, "*RIGID SURFACE, NAME=RS1, REF NODE=3, TYPE= CYLINDER\n"
@@ -100,7 +99,8 @@ TEST_F(AbqContactDeckTest, BezierSurfaceVerticesAndPatches)
         size_t vertices, patches;
     };
     for (const Case& c : {Case{1, 9, 8}, Case{2, 7, 6}}) {
-        Edit<SurfaceRecord>(DBT_SURFACE, SET_MAIN, c.surface, [](SurfaceRecord& s) { s.divisionsS = s.divisionsT = 2; });
+        Edit<SurfaceRecord>(DBT_SURFACE, SET_MAIN, c.surface,
+                            [](SurfaceRecord& s) { s.divisionsS = s.divisionsT = 2; });
         Db_DeleteSet(DBT_ID_BITS, ABQ_SET_RIGID_SURFACE_GROUPS);
         Rules(5 + c.surface, {{GRULE_SURFACE_ID, {c.surface}}, {GRULE_NODE_ID, {1}}});
         IdList_Add(DBT_ID_BITS, ABQ_SET_RIGID_SURFACE_GROUPS, 5 + c.surface);

@@ -45,10 +45,10 @@ TEST(AbqEndToEnd, ProgramFileExportsTheBracketThroughTheDeckDialogs)
     // Translate dialog: ABAQUS; file dialog: the deck name; 393: the foot's constraint set as the
     // model-level boundary; 236: all load sets as steps, then Cancel ends the steps.
     std::ofstream(dir.File("export_abaqus.prg")) << "{FTM}<@14016><SP><OK>\nbracket.inp<OK>\n"
-                                                   "<@13001><SP><@19511>1<OK>\n<@14002><SP><OK>\n<Esc>\n"
-                                                   "{FTM}<@14016><SP><OK>\nnosteps.inp<OK>\n"
-                                                   "<@12002><PUSH><@14003><SP><@13001><SP><OK><OK>\n<Esc>\n"
-                                                   "#ECHO(exported)\n";
+                                                    "<@13001><SP><@19511>1<OK>\n<@14002><SP><OK>\n<Esc>\n"
+                                                    "{FTM}<@14016><SP><OK>\nnosteps.inp<OK>\n"
+                                                    "<@12002><PUSH><@14003><SP><@13001><SP><OK><OK>\n<Esc>\n"
+                                                    "#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"bracket.mod", "-P", "export_abaqus.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
@@ -66,9 +66,9 @@ TEST(AbqEndToEnd, ProgramFileExportsTheBracketThroughTheDeckDialogs)
     EXPECT_NE(deck.find("*ELEMENT, TYPE=C3D8, ELSET=P1\n"), std::string::npos) << deck;
 
     std::ofstream(dir.File("judge.py")) << "import meshio, sys\nm = meshio.read(sys.argv[1], file_format='abaqus')\n"
-                                          "print(len(m.points))\nfor c in m.cells: print(c.type, len(c.data))\n"
-                                          "print(' '.join(sorted(m.cell_sets.keys())))\n"
-                                          "for p in m.points: print('%.9g %.9g %.9g' % tuple(p))\n";
+                                           "print(len(m.points))\nfor c in m.cells: print(c.type, len(c.data))\n"
+                                           "print(' '.join(sorted(m.cell_sets.keys())))\n"
+                                           "for p in m.points: print('%.9g %.9g %.9g' % tuple(p))\n";
     const TarkoRun judge = RunBuiltProgram("/usr/bin/python3", dir.path, {"judge.py", "bracket.inp"});
     ASSERT_EQ(judge.status, 0) << judge.out << judge.err;
     std::istringstream out(judge.out);
@@ -109,8 +109,8 @@ TEST(AbqEndToEnd, ProgramFileAnalysisDeckSolvesTheCantilever)
     // Translate dialog: ABAQUS; the deck's name; dialog 393 with reduced-integration solids chosen
     // in dialog 235; one static step of the active sets with printed output; Cancel ends the steps.
     std::ofstream(dir.File("analyze_abaqus.prg")) << "{FTM}<@14016><SP><OK>\ncantilever.inp<OK>\n"
-                                                    "<@12002><PUSH><@14003><SP><OK><OK>\n"
-                                                    "<@14302><SP><OK>\n<Esc>\n#ECHO(exported)\n";
+                                                     "<@12002><PUSH><@14003><SP><OK><OK>\n"
+                                                     "<@14302><SP><OK>\n<Esc>\n#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"cantilever.mod", "-P", "analyze_abaqus.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const std::string deck = AbqEndToEndReadFile(dir.File("cantilever.inp"));

@@ -40,10 +40,10 @@ protected:
 
 TEST_F(AbqGroupCheckTest, SurfacesAreAcceptedRefusedOrMarkedForSmallSliding)
 {
-    Members(1, {}, {1, 2});       // shells only
-    Members(2, {1, 2, 3}, {});    // nodes only
-    Members(3, {}, {1, 3});       // a shell with a solid
-    Members(4, {}, {4});          // a 3-D beam
+    Members(1, {}, {1, 2});     // shells only
+    Members(2, {1, 2, 3}, {});  // nodes only
+    Members(3, {}, {1, 3});     // a shell with a solid
+    Members(4, {}, {4});        // a 3-D beam
     struct Case {
         int group;
         bool master, accepted, smallSliding;

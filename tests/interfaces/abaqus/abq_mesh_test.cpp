@@ -67,7 +67,8 @@ std::string FixtureText(int* nodeCount)
         if (std::string(e.topo) == "Line2") el << " orient=0,0,1";
         el << "\n";
     }
-    for (int i = 1; i < next; ++i) t << "node " << i << " " << Coord(i, 0) << " " << Coord(i, 1) << " " << Coord(i, 2) << "\n";
+    for (int i = 1; i < next; ++i)
+        t << "node " << i << " " << Coord(i, 0) << " " << Coord(i, 1) << " " << Coord(i, 2) << "\n";
     *nodeCount = next - 1;
     return t.str() + el.str();
 }
@@ -128,15 +129,14 @@ TEST_F(AbqMeshTest, NodeBlocksFollowOutputSystemsWithTransforms)
     AbqWriteOptions o;
     Abq_InitOptions(&o, 1, 0, 0);
     const std::string text = Section(Abq_WriteNodes, &o);
-    const std::string expected =
-        "*NODE, NSET=GLOBAL\n"
-        "       1,        1.75,       0.125,      -0.001\n"
-        "*NODE, NSET=C1\n"
-        "       2,         3.5,       0.125,      -0.002\n"
-        "*NODE, NSET=C2\n"
-        "       3,        5.25,       0.125,      -0.003\n"
-        "*NODE, NSET=GLOBAL\n"
-        "       4,          7.,       0.125,      -0.004\n";
+    const std::string expected = "*NODE, NSET=GLOBAL\n"
+                                 "       1,        1.75,       0.125,      -0.001\n"
+                                 "*NODE, NSET=C1\n"
+                                 "       2,         3.5,       0.125,      -0.002\n"
+                                 "*NODE, NSET=C2\n"
+                                 "       3,        5.25,       0.125,      -0.003\n"
+                                 "*NODE, NSET=GLOBAL\n"
+                                 "       4,          7.,       0.125,      -0.004\n";
     EXPECT_EQ(text.substr(0, expected.size()), expected);
     EXPECT_NE(text.find("*TRANSFORM, NSET=C1, TYPE=C\n"), std::string::npos) << text;
     EXPECT_NE(text.find("*TRANSFORM, NSET=C2, TYPE=S\n"), std::string::npos) << text;
@@ -323,8 +323,10 @@ TEST_F(AbqMeshTest, HeaderCarriesTheClockTimeAndTheHeading)
     std::snprintf(o.modelPath, sizeof o.modelPath, "/m/bracket.mod");
     const std::string stars(75, '*');
     EXPECT_EQ(Section(Abq_WriteHeader, &o),
-              "** " + stars + "\n**   Written by : \n**   Version    : 7.10\n**   From Model : /m/bracket.mod\n"
-              "**   Date       : Thu Jan  1 00:00:00 1970\n** " + stars + "\n** \n*HEADING\nBracket\n");
+              "** " + stars +
+                  "\n**   Written by : \n**   Version    : 7.10\n**   From Model : /m/bracket.mod\n"
+                  "**   Date       : Thu Jan  1 00:00:00 1970\n** " +
+                  stars + "\n** \n*HEADING\nBracket\n");
     // A heading cannot end its line early or start a keyword.
     std::snprintf(o.title, sizeof o.title, "*Bracket\n*STEP\t1");
     const std::string text = Section(Abq_WriteHeader, &o);

@@ -29,8 +29,9 @@ protected:
                         "property 11 GAP 0 0.01 0 0 0 0.3 0 0 0 0 2\nproperty 12 SPRING 0 0 7.5\n"
                         "property 13 PLATE 1 1 1 2 0\nproperty 14 PLATE 1 1\n";
         for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 4; ++i) t += "node " + std::to_string(1 + i + 4 * j) + " " + std::to_string(i) + " " +
-                                              std::to_string(j) + " 0\n";
+            for (int i = 0; i < 4; ++i)
+                t += "node " + std::to_string(1 + i + 4 * j) + " " + std::to_string(i) + " " + std::to_string(j) +
+                     " 0\n";
         t += "node 13 0 0 5\nnode 14 0 0 6\nnode 15 0 0 1\nnode 16 1 0 1\nnode 17 1 1 1\nnode 18 0 1 1\n";
         t += "element 1 PLATE Quad4 1 1 2 6 5\nelement 2 PLATE Quad4 1 2 3 7 6\nelement 3 PLATE Quad4 1 3 4 8 7\n"
              "element 4 PLATE Quad4 1 5 6 10 9\nelement 5 PLATE Quad4 1 6 7 11 10\n"
@@ -66,7 +67,7 @@ protected:
 TEST_F(AbqOrientSectionTest, PlatesShareNearlyEqualAxesAndOffsetsGetSetsWithoutOrientation)
 {
     Angle(1, 0.0);
-    Angle(2, 0.0004);   // turns the first axis by less than 0.001 in each component
+    Angle(2, 0.0004);  // turns the first axis by less than 0.001 in each component
     Angle(3, 90.0);
     Edit<ElementRecord>(DBT_ELEMENT, SET_MAIN, 4, [](ElementRecord& e) { e.offsetA[0] = 0.1; });
     const std::string deck = Write();
@@ -109,32 +110,39 @@ TEST_F(AbqOrientSectionTest, LineElementsAreNumberedByAxesOffsetsAndOutputSystem
     Prop(4, [](PropertyRecord& p) { p.value[17] = 1.0; });
     const std::string deck = Write();
     EXPECT_TRUE(Has(deck, "*ELEMENT, TYPE=B31, ELSET=P2_1\n     20,      1,      2\n     21,      2,      3\n"
-                          "*ELEMENT, TYPE=B31, ELSET=P2_2\n     22,")) << deck;
+                          "*ELEMENT, TYPE=B31, ELSET=P2_2\n     22,"))
+        << deck;
     EXPECT_TRUE(Has(Messages(), "Skipping offsets at second end of Element 21. They must match offsets at first end."))
         << Messages();
     // Offsets along the beam's y (global Z) and z (global -Y) axes.
     EXPECT_TRUE(Has(deck, "        0.,        0.,        1.\n   200000.,    80000.,  0.000012\n"
                           "*CENTROID\n       0.2,      -0.5\n*SHEAR CENTER\n       0.2,      -0.5\n"
-                          "*BEAM GENERAL SECTION")) << deck;
+                          "*BEAM GENERAL SECTION"))
+        << deck;
     // A tube along global Z gets set 1 and a first section direction along X; one along X set 0.
     EXPECT_TRUE(Has(deck, "*ELEMENT, TYPE=PIPE31, ELSET=P3_1\n     30,     13,     14\n"
-                          "*ELEMENT, TYPE=PIPE31, ELSET=P3_0\n     31,")) << deck;
+                          "*ELEMENT, TYPE=PIPE31, ELSET=P3_0\n     31,"))
+        << deck;
     EXPECT_TRUE(Has(deck, "*BEAM SECTION, SECTION=PIPE, ELSET=P3_0, MATERIAL=M1\n        1.,       0.2\n"
                           "*BEAM SECTION, SECTION=PIPE, ELSET=P3_1, MATERIAL=M1\n        1.,       0.2\n"
-                          "        1.,        0.,        0.\n")) << deck;
+                          "        1.,        0.,        0.\n"))
+        << deck;
     // The bend of radius 1 over a chord of 1 has its end tangents meet 30 degrees off the chord.
     EXPECT_TRUE(Has(deck, "*BEAM SECTION, SECTION=ELBOW, ELSET=P4_1, MATERIAL=M1\n        1.,       0.2,        1.\n"
-                          "       0.5,    0.28868,         0.\n         3,        16,         5\n")) << deck;
+                          "       0.5,    0.28868,         0.\n         3,        16,         5\n"))
+        << deck;
     // Springs whose first node is in system 12 share the set P5_c and one orientation Sc.
     EXPECT_TRUE(Has(deck, "*ELEMENT, TYPE=SPRING2, ELSET=P5_c\n     50,      5,      6\n"
                           "*ELEMENT, TYPE=SPRING2, ELSET=P5\n     51,      6,      7\n"
-                          "*ELEMENT, TYPE=SPRING2, ELSET=P5_c\n     52,")) << deck;
+                          "*ELEMENT, TYPE=SPRING2, ELSET=P5_c\n     52,"))
+        << deck;
     const std::string orientation = "*ORIENTATION, NAME=Sc, DEFINITION=COORDINATES, SYSTEM=RECTANGULAR\n"
                                     "        0.,        1.,        0.,       -1.,        0.,        0.\n";
     EXPECT_TRUE(Has(deck, orientation)) << deck;
     EXPECT_EQ(deck.find(orientation), deck.rfind(orientation));
     EXPECT_TRUE(Has(deck, "*SPRING, ELSET=P5\n    1,    2\n     1000.\n"
-                          "*SPRING, ELSET=P5_c, ORIENTATION=Sc\n    1,    2\n     1000.\n")) << deck;
+                          "*SPRING, ELSET=P5_c, ORIENTATION=Sc\n    1,    2\n     1000.\n"))
+        << deck;
 }
 
 TEST_F(AbqOrientSectionTest, EachSectionKeywordCarriesItsData)
@@ -142,24 +150,22 @@ TEST_F(AbqOrientSectionTest, EachSectionKeywordCarriesItsData)
     Prop(7, [](PropertyRecord& p) { p.csys = 12; });
     Prop(8, [](PropertyRecord& p) {
         p.materialSlot[0] = 2;
-        p.value[10] = 0.25;    // ply 1 thickness
-        p.value[11] = 135.0;   // ply 1 angle
+        p.value[10] = 0.25;   // ply 1 thickness
+        p.value[11] = 135.0;  // ply 1 angle
         p.materialSlot[1] = 1;
         p.value[12] = 0.5;
         p.value[13] = -100.0;
-        p.optionB = 1;         // symmetric
+        p.optionB = 1;  // symmetric
     });
     Prop(9, [](PropertyRecord& p) {
         p.value[7] = 2.5;
         p.value[1] = 1.0;
     });
     Prop(12, [](PropertyRecord& p) {
-        p.optionB = 1;   // translational
+        p.optionB = 1;  // translational
         p.value[0] = 40.0;
     });
-    Prop(14, [](PropertyRecord& p) {
-        p.value[1] = p.value[2] = p.value[3] = 3.0;
-    });
+    Prop(14, [](PropertyRecord& p) { p.value[1] = p.value[2] = p.value[3] = 3.0; });
     const std::string deck = Write();
     const struct {
         const char* text;
@@ -193,18 +199,20 @@ TEST_F(AbqOrientSectionTest, EachSectionKeywordCarriesItsData)
 TEST_F(AbqOrientSectionTest, ExplicitBeamsWriteTheirStandardShape)
 {
     Prop(2, [](PropertyRecord& p) {
-        p.optionB = 9;   // I section
+        p.optionB = 9;  // I section
         p.value[50] = 2.0;
         for (int k = 0; k < 6; ++k) p.value[40 + k] = k + 1.0;
     });
     const std::string deck = Write(9);
     EXPECT_TRUE(Has(deck, "*BEAM SECTION, SECTION=I, ELSET=P2_1, MATERIAL=M1\n"
-                          " 0.1, 1., 2., 3., 4., 5., 6.\n        0.,        0.,        1.\n")) << deck;
+                          " 0.1, 1., 2., 3., 4., 5., 6.\n        0.,        0.,        1.\n"))
+        << deck;
     // A shape turned on its side has no explicit section: the element is reported and left out.
     Prop(2, [](PropertyRecord& p) { p.value[50] = 1.0; });
     const std::string turned = Write(9);
     EXPECT_FALSE(Has(turned, "ELSET=P2")) << turned;
-    EXPECT_TRUE(Has(Messages(), "Beam Shape or Orientation Vector Direction not Supported by Translator for Property 2."));
+    EXPECT_TRUE(
+        Has(Messages(), "Beam Shape or Orientation Vector Direction not Supported by Translator for Property 2."));
 }
 
 TEST_F(AbqOrientSectionTest, FullOrientationStoreLeavesPlatesUnorientedAndStopsAtBeams)
@@ -231,10 +239,11 @@ TEST_F(AbqOrientSectionTest, RigidContactSegmentsMakeRigidElementsAndTheirSurfac
         s.refNode = 13;
         Put(DBT_CONTACT_SEGMENT, SET_MAIN, id, s);
         int n = 0;
-        for (const auto& [entity, side] : entries) Put(DBT_CONTACT_ENTRY, id, ++n, ContactSegmentEntry{kind, entity, side, 0, {}});
+        for (const auto& [entity, side] : entries)
+            Put(DBT_CONTACT_ENTRY, id, ++n, ContactSegmentEntry{kind, entity, side, 0, {}});
     };
     segment(1, 8, {{1, 1}, {2, 2}, {70, 2}});
-    segment(2, 8, {{2, 1}});   // element 2 is already in segment 1
+    segment(2, 8, {{2, 1}});  // element 2 is already in segment 1
     segment(3, 7, {{5, 0}});
     const std::string deck = Write();
     EXPECT_TRUE(Has(deck, "*ELEMENT, TYPE=R3D4, ELSET=CS1\n      1,      1,      2,      6,      5\n"

@@ -110,7 +110,7 @@ TEST_F(AbqSolverTest, ResultsLeftFromAnEarlierRunAreNotTaken)
     setenv("FAKE_NO_RESULTS", "1", 1);
     std::ofstream(dir + "/old.fil") << "stale\n";
     EXPECT_FALSE(Abq_RunSolver((dir + "/old.inp").c_str(), true));
-    EXPECT_EQ(LogWords().size(), 3u);   // the solver ran
+    EXPECT_EQ(LogWords().size(), 3u);  // the solver ran
     EXPECT_FALSE(std::filesystem::exists(dir + "/old.fil"));
     EXPECT_EQ(Job_Pending(), nullptr);
     EXPECT_EQ(g_posted, 0);

@@ -29,7 +29,7 @@ W ModelFile()
     w.Element(3, "S8R5", {1, 2, 3, 4, 5, 6, 7, 8, 9});
     w.Element(4, "B31", {11, 12});  // along global Z
     w.Element(5, "B31", {1, 2});
-    w.Element(6, "XYZ9", {1, 2});   // no pattern: not created
+    w.Element(6, "XYZ9", {1, 2});  // no pattern: not created
     w.Record(1931, {W::A("NSET1"), W::I(1), W::I(2), W::I(3)}).Record(1932, {W::I(4), W::I(5), W::I(7)});
     w.Record(1933, {W::A("ESET"), W::I(2), W::I(3)});
     w.Increment(1, 1, 1, 1, 1).ActiveDofs({1, 2, 3}).Values(101, {1, 2, 3}, 1).IncrementEnd();
@@ -232,12 +232,14 @@ TEST_F(AbqFilTest, HostileFiles)
         {"I width 0", good("*I00" + I(101)), 1},
         {"I width 99", good(nodal + "I99" + std::string(40, '1')), 1},
         {"real that does not parse", good(nodal + I(2) + "D" + std::string(22, 'X') + one + one), 1},
-        {"node ID 0 and above the limit", good(nodal + I(0) + one + one + one + nodal + I(123456789) + one + one + one), 1},
+        {"node ID 0 and above the limit", good(nodal + I(0) + one + one + one + nodal + I(123456789) + one + one + one),
+         1},
         {"model node ID 0", "*" + I(6) + I(1901) + I(0) + one + one + one + "\n", 0},
         {"a word of another letter", good(nodal + "Q 12" + one + one + one), 1},
         {"an element header of a missing element",
          good("*" + I(11) + I(1) + I(7) + I(1) + I(1) + I(1) + W::A("").text + I(3) + I(3) + I(0) + I(0) + "*" + I(8) +
-              I(11) + one), 1},
+              I(11) + one),
+         1},
     };
     for (const Case& c : cases) {
         CloseScratchModel();

@@ -106,8 +106,8 @@ TEST_F(AbqFilTest, ProcedureTypesGiveAnalysisTypesValuesAndTitles)
         double value;
         const char* title;
     } cases[] = {
-        {1, 1, 2.0, "Step 1, Inc 1"},   {12, 3, 0.25, "Step 1-1, 0.25"}, {17, 9, 0.25, "Step 1-1, 0.25"},
-        {31, 20, 2.0, "Step 1, Inc 1"}, {32, 21, 2.0, "Step 1-1, 0.25"}, {91, 5, 60.0, "Step 1-1, 0.25"},
+        {1, 1, 2.0, "Step 1, Inc 1"},    {12, 3, 0.25, "Step 1-1, 0.25"}, {17, 9, 0.25, "Step 1-1, 0.25"},
+        {31, 20, 2.0, "Step 1, Inc 1"},  {32, 21, 2.0, "Step 1-1, 0.25"}, {91, 5, 60.0, "Step 1-1, 0.25"},
         {94, 6, 60.0, "Step 1-1, 0.25"}, {77, 0, 2.0, "Step 1-1, 0.25"},
     };
     for (const Case& c : cases) {

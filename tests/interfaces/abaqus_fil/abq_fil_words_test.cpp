@@ -8,14 +8,16 @@ namespace {
 class AbqFilWordsTest : public AbqFilTest {
 protected:
     AbqResultsState state;
-    void Open(const std::string& text) {
+    void Open(const std::string& text)
+    {
         const std::string path = SaveText(text, "words.fil");
         std::memset(&state, 0, sizeof state);
         g_AbqFil = &state;
         ASSERT_TRUE(Txt_Open(path.c_str(), 0, 0, ABQ_FIL_LINE_CHARS + 1));
         state.wordsLeft = 10;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         g_AbqFil = nullptr;
         AbqFilTest::TearDown();
     }
@@ -84,8 +86,8 @@ TEST_F(AbqFilWordsTest, WidthNinetyNineReadsFromTwoLinesWithinTheBuffer)
 TEST_F(AbqFilWordsTest, RealsAsTheLibraryReadsThem)
 {
     const char* words[] = {
-        " 0.100000000000000D+01", "-0.250000000000000D+01", " 0.123456789012345D-29", " 0.999999999999999D+23",
-        " 0.314159265358979D+01", "-0.700000000000000D-07", " 0.100000000000000D+99", " 0.000000000000000D+00",
+        " 0.100000000000000D+01",  "-0.250000000000000D+01", " 0.123456789012345D-29", " 0.999999999999999D+23",
+        " 0.314159265358979D+01",  "-0.700000000000000D-07", " 0.100000000000000D+99", " 0.000000000000000D+00",
         "  1.5D0                ", " 0.123456789012345E+05",
     };
     for (const char* w : words) {

@@ -23,8 +23,7 @@ namespace {
 
 class AbqAnalysisTest : public AbqReadTest {
 protected:
-    template <typename T>
-    static int32_t Titled(int32_t type, const std::string& title)
+    template <typename T> static int32_t Titled(int32_t type, const std::string& title)
     {
         for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
              id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
@@ -78,15 +77,14 @@ protected:
 // Brick 1 (C3D8) on the cube, shell 2 (S4) on its bottom face, beam 3 on one edge.
 std::string Mesh()
 {
-    return std::string(AbqCubeNodes()) +
-           "*ELEMENT, TYPE=C3D8, ELSET=SOL\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
-           "*ELEMENT, TYPE=S4, ELSET=SKIN\n2, 1, 2, 3, 4\n"
-           "*ELEMENT, TYPE=B31, ELSET=BEAM\n3, 1, 2\n"
-           "*NSET, NSET=TOP\n5, 6, 7, 8\n"
-           "*MATERIAL, NAME=STEEL\n*ELASTIC\n200000., 0.3\n"
-           "*SOLID SECTION, ELSET=SOL, MATERIAL=STEEL\n"
-           "*SHELL SECTION, ELSET=SKIN, MATERIAL=STEEL\n1.0\n"
-           "*BEAM SECTION, ELSET=BEAM, MATERIAL=STEEL, SECTION=RECT\n0.1, 0.2\n0, 1, 0\n";
+    return std::string(AbqCubeNodes()) + "*ELEMENT, TYPE=C3D8, ELSET=SOL\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                                         "*ELEMENT, TYPE=S4, ELSET=SKIN\n2, 1, 2, 3, 4\n"
+                                         "*ELEMENT, TYPE=B31, ELSET=BEAM\n3, 1, 2\n"
+                                         "*NSET, NSET=TOP\n5, 6, 7, 8\n"
+                                         "*MATERIAL, NAME=STEEL\n*ELASTIC\n200000., 0.3\n"
+                                         "*SOLID SECTION, ELSET=SOL, MATERIAL=STEEL\n"
+                                         "*SHELL SECTION, ELSET=SKIN, MATERIAL=STEEL\n1.0\n"
+                                         "*BEAM SECTION, ELSET=BEAM, MATERIAL=STEEL, SECTION=RECT\n0.1, 0.2\n0, 1, 0\n";
 }
 
 }  // namespace
@@ -236,26 +234,25 @@ TEST_F(AbqAnalysisTest, HyperelasticModels)
 
 TEST_F(AbqAnalysisTest, StepsLoadsAndConstraints)
 {
-    ReadDeck(Mesh() +
-             "*AMPLITUDE, NAME=RAMP\n0., 0., 1., 1., 2., 0.5\n"
-             "*AMPLITUDE, NAME=ODD\n0., 0., 1.\n"
-             "*INITIAL CONDITIONS, TYPE=TEMPERATURE\n1, 20.\n"
-             "*INITIAL CONDITIONS, TYPE=VELOCITY\n3, 1, 2.5\n"
-             "*BOUNDARY\n1, ENCASTRE\n2, XSYMM\n3, 1, 3\n99, 1, 3\n4, 3, 1\n4, 7\n"
-             "*EQUATION\n3\n5, 1, 1., 6, 1, -1., 7, 2, 0.5\n2\n5, 2, 1.\n"
-             "*STEP\n*STATIC\n"
-             "*CLOAD, AMPLITUDE=RAMP\n5, 2, 100.\n5, 6, 10.\n99, 1, 1.\n"
-             "*DLOAD\n1, P2, 1.5\n2, P2, 2.5\n3, PY, 3.\n2, P, 4.\nSOL, GRAV, 9.81, 0., 0., -1.\n"
-             "*TEMPERATURE\n6, 50.\n6, 60.\n"
-             "*BOUNDARY\n8, 1, 6, 0.5\nTOP, 3\n"
-             "*END STEP\n"
-             "*STEP\n*HEAT TRANSFER\n"
-             "*CFLUX\n7, 11, 5.\n"
-             "*FILM\n1, F3, 25., 12.\n2, FNEG, 30., 5.\n"
-             "*RADIATE\n1, R1, 300., 0.8\n"
-             "*DFLUX\n1, S2, 7.\n1, BF, 8.\n"
-             "*DLOAD\nNOSUCH, P1, 1.\n1, CENTRIF, 100., 0., 0., 0., 0., 0., 1.\n"
-             "*END STEP\n");
+    ReadDeck(Mesh() + "*AMPLITUDE, NAME=RAMP\n0., 0., 1., 1., 2., 0.5\n"
+                      "*AMPLITUDE, NAME=ODD\n0., 0., 1.\n"
+                      "*INITIAL CONDITIONS, TYPE=TEMPERATURE\n1, 20.\n"
+                      "*INITIAL CONDITIONS, TYPE=VELOCITY\n3, 1, 2.5\n"
+                      "*BOUNDARY\n1, ENCASTRE\n2, XSYMM\n3, 1, 3\n99, 1, 3\n4, 3, 1\n4, 7\n"
+                      "*EQUATION\n3\n5, 1, 1., 6, 1, -1., 7, 2, 0.5\n2\n5, 2, 1.\n"
+                      "*STEP\n*STATIC\n"
+                      "*CLOAD, AMPLITUDE=RAMP\n5, 2, 100.\n5, 6, 10.\n99, 1, 1.\n"
+                      "*DLOAD\n1, P2, 1.5\n2, P2, 2.5\n3, PY, 3.\n2, P, 4.\nSOL, GRAV, 9.81, 0., 0., -1.\n"
+                      "*TEMPERATURE\n6, 50.\n6, 60.\n"
+                      "*BOUNDARY\n8, 1, 6, 0.5\nTOP, 3\n"
+                      "*END STEP\n"
+                      "*STEP\n*HEAT TRANSFER\n"
+                      "*CFLUX\n7, 11, 5.\n"
+                      "*FILM\n1, F3, 25., 12.\n2, FNEG, 30., 5.\n"
+                      "*RADIATE\n1, R1, 300., 0.8\n"
+                      "*DFLUX\n1, S2, 7.\n1, BF, 8.\n"
+                      "*DLOAD\nNOSUCH, P1, 1.\n1, CENTRIF, 100., 0., 0., 0., 0., 0., 1.\n"
+                      "*END STEP\n");
     // Amplitudes
     const int32_t ramp = Titled<FunctionRecord>(DBT_FUNCTION, "RAMP");
     ASSERT_GT(ramp, 0);
@@ -433,7 +430,8 @@ TEST_F(AbqAnalysisTest, ContactPairsAndSurfaces)
     ASSERT_EQ(axi.size(), 4u);
     for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(axi[k].side, k + 3);
     const int32_t whole = Titled<ContactSegmentRecord>(DBT_CONTACT_SEGMENT, "WHOLE");
-    EXPECT_EQ(Rec<ContactSegmentRecord>(DBT_CONTACT_SEGMENT, whole).outputType, 11) << "a section's set is its property";
+    EXPECT_EQ(Rec<ContactSegmentRecord>(DBT_CONTACT_SEGMENT, whole).outputType, 11)
+        << "a section's set is its property";
     ASSERT_EQ(Entries(whole).size(), 1u);
     EXPECT_EQ(Entries(whole)[0].entityType, 11);
     const auto top = Entries(tops);
@@ -500,7 +498,8 @@ TEST_F(AbqAnalysisTest, RigidSurfaceProfileAndRigidBody)
         EXPECT_NE(Element(id).elemType, ELEM_CONTACT_PAIR);
     EXPECT_TRUE(Printed("Group " + std::to_string(group) +
                         " Contains Contact Information for Contact between Analytical Rigid Surface DIE and Contact "
-                        "Segment LIDS, No. " + std::to_string(lids) + "."));
+                        "Segment LIDS, No. " +
+                        std::to_string(lids) + "."));
     GroupRecord g;
     ASSERT_TRUE(Get(DBT_GROUP, SET_MAIN, group, &g));
     ASSERT_GT(g.listSet[22], 0);

@@ -62,8 +62,8 @@ TEST_F(AbqReadTest, MissingLoopingAndEscapingIncludesAreRefused)
 TEST_F(AbqReadTest, FiveLevelsOfIncludesAreTooDeep)
 {
     for (int32_t k = 1; k <= 5; ++k)
-        Write("i" + std::to_string(k) + ".inp", k < 5 ? "*INCLUDE, INPUT=i" + std::to_string(k + 1) + ".inp\n"
-                                                      : std::string("*NODE\n9, 0, 0, 0\n"));
+        Write("i" + std::to_string(k) + ".inp",
+              k < 5 ? "*INCLUDE, INPUT=i" + std::to_string(k + 1) + ".inp\n" : std::string("*NODE\n9, 0, 0, 0\n"));
     ReadDeck("*INCLUDE, INPUT=i1.inp\n");
     EXPECT_TRUE(Printed("Include Files Too Deeply Nested. Reorganize Scripts.")) << AllLines();
     EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 9));
@@ -93,12 +93,11 @@ TEST_F(AbqReadTest, FixedFormatNodesElementsAndSets)
 
 TEST_F(AbqReadTest, SetsOfSetsAndSetsNamedTwice)
 {
-    ReadDeck(std::string(AbqCubeNodes()) +
-             "*ELEMENT, TYPE=C3D4, ELSET=T\n1, 1, 2, 3, 5\n2, 2, 3, 4, 8\n3, 5, 6, 7, 8\n"
-             "*ELSET, ELSET=E\n1, 2\n*ELSET, ELSET=F\n3,\n*ELSET, ELSET=E\n3\n"
-             "*NSET, NSET=C, ELSET=F\n"
-             "*NSET, NSET=G, GENERATE\n4, 1, 1\n"
-             "*NSET, NSET=Z, GENERATE\n1, 8, 0\n");
+    ReadDeck(std::string(AbqCubeNodes()) + "*ELEMENT, TYPE=C3D4, ELSET=T\n1, 1, 2, 3, 5\n2, 2, 3, 4, 8\n3, 5, 6, 7, 8\n"
+                                           "*ELSET, ELSET=E\n1, 2\n*ELSET, ELSET=F\n3,\n*ELSET, ELSET=E\n3\n"
+                                           "*NSET, NSET=C, ELSET=F\n"
+                                           "*NSET, NSET=G, GENERATE\n4, 1, 1\n"
+                                           "*NSET, NSET=Z, GENERATE\n1, 8, 0\n");
     EXPECT_EQ(GroupMembers(GroupTitled("E ELSET"), 8), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(GroupMembers(GroupTitled("F ELSET"), 8), (std::vector<int32_t>{3}));
     EXPECT_EQ(GroupMembers(GroupTitled("C NSET"), 7), (std::vector<int32_t>{5, 6, 7, 8})) << AllLines();

@@ -79,10 +79,11 @@ TEST_F(AbqReadTest, Brick20NodesFromFreeAndFixedLinesLandInTheModelsSlots)
         std::snprintf(col, sizeof col, "%5d", k);
         fixed2 += col;
     }
-    ReadDeck(Nodes20() + "*ELEMENT, TYPE=C3D20R, ELSET=BLOCK\n"
-                         "1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,\n16, 17, 18, 19, 20\n"
-                         "*ELEMENT, TYPE=C3D20\n" + fixed1 + "\n" + fixed2 + "\n" +
-             "    3" + fixed1.substr(5) + "\n" + fixed2 + "\n");
+    ReadDeck(Nodes20() +
+             "*ELEMENT, TYPE=C3D20R, ELSET=BLOCK\n"
+             "1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,\n16, 17, 18, 19, 20\n"
+             "*ELEMENT, TYPE=C3D20\n" +
+             fixed1 + "\n" + fixed2 + "\n" + "    3" + fixed1.substr(5) + "\n" + fixed2 + "\n");
     for (int32_t id : {1, 2, 3}) {
         const ElementRecord e = Element(id);
         EXPECT_EQ(e.topology, TOPO_BRICK20);
@@ -99,10 +100,9 @@ TEST_F(AbqReadTest, Brick20NodesFromFreeAndFixedLinesLandInTheModelsSlots)
 
 TEST_F(AbqReadTest, BadElementLinesAreReportedAndReadingGoesOn)
 {
-    ReadDeck(std::string(AbqCubeNodes()) +
-             "*ELEMENT, TYPE=SPRING1\n1, 1\n"
-             "*ELEMENT, ELSET=NOTYPE\n2, 1, 2\n"
-             "*ELEMENT, TYPE=S4\n3, 1, 2, 3, 4\n4, 5, 6\n5, 5, 6, 7, 8\n");
+    ReadDeck(std::string(AbqCubeNodes()) + "*ELEMENT, TYPE=SPRING1\n1, 1\n"
+                                           "*ELEMENT, ELSET=NOTYPE\n2, 1, 2\n"
+                                           "*ELEMENT, TYPE=S4\n3, 1, 2, 3, 4\n4, 5, 6\n5, 5, 6, 7, 8\n");
     EXPECT_EQ(CountPrinted("Element Type SPRING1 Not Supported by Translator. Skipping Element Type SPRING1."), 1);
     EXPECT_EQ(CountPrinted("without TYPE="), 1);
     EXPECT_FALSE(Db_RecordExists(DBT_ELEMENT, SET_MAIN, 1));

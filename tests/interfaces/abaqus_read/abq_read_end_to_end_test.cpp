@@ -56,5 +56,5 @@ TEST(AbqReadEndToEnd, TwoStepDeckBringsItsAnalysisModel)
     // Functions: the amplitude, E and nu against temperature, and the hardening curve.
     EXPECT_NE(dump.out.find("type 35: 4 records"), std::string::npos) << dump.out;
     EXPECT_NE(dump.out.find("type 8: 3 records"), std::string::npos) << "two elements and the contact pair\n"
-                                                                       << dump.out;
+                                                                     << dump.out;
 }

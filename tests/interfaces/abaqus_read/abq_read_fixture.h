@@ -89,8 +89,7 @@ protected:
             ++n;
         return n;
     }
-    template <typename T>
-    static T Rec(int32_t type, int32_t id, int32_t set = SET_MAIN)
+    template <typename T> static T Rec(int32_t type, int32_t id, int32_t set = SET_MAIN)
     {
         T r;
         EXPECT_TRUE(Get(type, set, id, &r)) << "type " << type << " id " << id;

@@ -43,7 +43,8 @@ TEST_F(AbqReadTest, MutatedDecksAlwaysEndWithAWholeModel)
 TEST_F(AbqReadTest, MalformedLinesGetTheirMessages)
 {
     const std::string longLine(200, '1');
-    ReadDeck("*node\n1, 1, 1, 1\n" + longLine + "\n"
+    ReadDeck("*node\n1, 1, 1, 1\n" + longLine +
+             "\n"
              "*NODE\n99999999999, 1, 1, 1\n"
              "*NODE\n2, 2, 2, 2\n");
     EXPECT_TRUE(Printed("Line Truncated. Too Long.")) << AllLines();

@@ -14,9 +14,9 @@ namespace {
 
 struct OutsideDeck {
     const char* name;
-    const char* geo;        // gmsh input
+    const char* geo;  // gmsh input
     const char* gmshArgs;
-    bool throughMeshio;     // gmsh writes a mesh, meshio writes the deck
+    bool throughMeshio;  // gmsh writes a mesh, meshio writes the deck
 };
 
 const char* BOX = "SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 1, 0.5, 0.4};\n"
@@ -54,14 +54,25 @@ const std::map<int32_t, std::vector<int32_t>> DECK_ORDER = {
     {TOPO_TRIA6, {0, 1, 2, 4, 5, 6}},
 };
 const std::map<int32_t, std::string> MESHIO_TYPE = {
-    {TOPO_TETRA4, "tetra"},  {TOPO_TETRA10, "tetra10"}, {TOPO_BRICK8, "hexahedron"}, {TOPO_BRICK20, "hexahedron20"},
-    {TOPO_QUAD4, "quad"},    {TOPO_QUAD8, "quad8"},     {TOPO_TRIA3, "triangle"},    {TOPO_TRIA6, "triangle6"},
+    {TOPO_TETRA4, "tetra"}, {TOPO_TETRA10, "tetra10"}, {TOPO_BRICK8, "hexahedron"}, {TOPO_BRICK20, "hexahedron20"},
+    {TOPO_QUAD4, "quad"},   {TOPO_QUAD8, "quad8"},     {TOPO_TRIA3, "triangle"},    {TOPO_TRIA6, "triangle6"},
 };
 // Mid-side slots and their two corner slots.
 const std::map<int32_t, std::vector<std::array<int32_t, 3>>> MIDSIDES = {
     {TOPO_TETRA10, {{8, 0, 1}, {9, 1, 2}, {10, 2, 0}, {12, 0, 4}, {13, 1, 4}, {14, 2, 4}}},
-    {TOPO_BRICK20, {{8, 0, 1}, {9, 1, 2}, {10, 2, 3}, {11, 3, 0}, {12, 0, 4}, {13, 1, 5}, {14, 2, 6}, {15, 3, 7},
-                    {16, 4, 5}, {17, 5, 6}, {18, 6, 7}, {19, 7, 4}}},
+    {TOPO_BRICK20,
+     {{8, 0, 1},
+      {9, 1, 2},
+      {10, 2, 3},
+      {11, 3, 0},
+      {12, 0, 4},
+      {13, 1, 5},
+      {14, 2, 6},
+      {15, 3, 7},
+      {16, 4, 5},
+      {17, 5, 6},
+      {18, 6, 7},
+      {19, 7, 4}}},
     {TOPO_QUAD8, {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}}},
     {TOPO_TRIA6, {{4, 0, 1}, {5, 1, 2}, {6, 2, 0}}},
 };
@@ -80,7 +91,8 @@ TEST_P(AbqOutsideDeckTest, ReadsAsMeshioReadsIt)
         MeshTest_Shell("/usr/bin/python3 -c \"import meshio; meshio.write('" + deck + "', meshio.read('" + dir +
                        "/part.msh'), file_format='abaqus')\"");
     } else {
-        MeshTest_Shell("cd " + dir + " && gmsh part.geo " + d.gmshArgs + " -format inp -o " + deck + " > /dev/null 2>&1");
+        MeshTest_Shell("cd " + dir + " && gmsh part.geo " + d.gmshArgs + " -format inp -o " + deck +
+                       " > /dev/null 2>&1");
     }
     const std::string view =
         MeshTest_Shell("/usr/bin/python3 " TARKO_FIXTURES "/../interfaces/abaqus_read/meshio_view.py " + deck);
@@ -105,7 +117,8 @@ TEST_P(AbqOutsideDeckTest, ReadsAsMeshioReadsIt)
         const auto mids = MIDSIDES.find(e.topology);
         if (mids != MIDSIDES.end())
             for (const auto& t : mids->second) {
-                const NodeRecord &mid = m.nodes.at(e.node[t[0]]), &a = m.nodes.at(e.node[t[1]]), &b = m.nodes.at(e.node[t[2]]);
+                const NodeRecord &mid = m.nodes.at(e.node[t[0]]), &a = m.nodes.at(e.node[t[1]]),
+                                 &b = m.nodes.at(e.node[t[2]]);
                 EXPECT_NEAR(mid.x, (a.x + b.x) / 2, 1e-9) << "element " << id << " slot " << t[0];
                 EXPECT_NEAR(mid.y, (a.y + b.y) / 2, 1e-9) << "element " << id << " slot " << t[0];
                 EXPECT_NEAR(mid.z, (a.z + b.z) / 2, 1e-9) << "element " << id << " slot " << t[0];

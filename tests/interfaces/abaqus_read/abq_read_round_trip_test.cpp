@@ -72,21 +72,25 @@ TEST_P(AbqRoundTripTest, WrittenDeckReadsBackToTheSameMesh)
         EXPECT_EQ(m.topology, e.topology) << "element " << id;
         // a model formulation of 0 is written as the standard element, which reads back as 0x10000
         if (e.formulation != 0) EXPECT_EQ(m.formulation, e.formulation) << "element " << id;
-        for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) EXPECT_EQ(m.node[k], e.node[k]) << "element " << id << " slot " << k;
+        for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k)
+            EXPECT_EQ(m.node[k], e.node[k]) << "element " << id << " slot " << k;
         PropertyRecord p;
         ASSERT_TRUE(Get(DBT_PROPERTY, SET_MAIN, m.property, &p)) << "element " << id;
         const PropertyRecord& q = props[e.property];
         // one property used by linear and parabolic twins takes the type of its last element
-        auto family = [](int32_t t) { return t >= ELEM_SHEAR && t <= ELEM_SOLID_PARABOLIC ? t - (t - ELEM_SHEAR) % 2 : t; };
+        auto family = [](int32_t t) {
+            return t >= ELEM_SHEAR && t <= ELEM_SOLID_PARABOLIC ? t - (t - ELEM_SHEAR) % 2 : t;
+        };
         EXPECT_EQ(family(p.propType), family(q.propType)) << "element " << id;
-        const int32_t v = q.propType == ELEM_MASS ? 7 : 0;   // the value the deck carries
+        const int32_t v = q.propType == ELEM_MASS ? 7 : 0;  // the value the deck carries
         EXPECT_NEAR(p.value[v], q.value[v], 1e-6 * (1 + std::fabs(q.value[v]))) << "element " << id;
         if (q.material <= 0 || !materials.count(q.material)) continue;
         MaterialRecord m2;
         ASSERT_TRUE(Get(DBT_MATERIAL, SET_MAIN, p.material, &m2)) << "element " << id;
         const MaterialRecord& m1 = materials.at(q.material);
         for (const int32_t k : {static_cast<int32_t>(MATL_V_E1), static_cast<int32_t>(MATL_V_NU12), 49})
-            EXPECT_NEAR(m2.value[k], m1.value[k], 1e-6 * (1 + std::fabs(m1.value[k]))) << "element " << id << " value " << k;
+            EXPECT_NEAR(m2.value[k], m1.value[k], 1e-6 * (1 + std::fabs(m1.value[k])))
+                << "element " << id << " value " << k;
     }
     EXPECT_GE(Count(DBT_GROUP), groups);
 }

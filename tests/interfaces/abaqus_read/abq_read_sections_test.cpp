@@ -12,47 +12,47 @@ namespace {
 // Elements of every kind the sections below name, on the unit cube's nodes.
 std::string Elements()
 {
-    return std::string(AbqCubeNodes()) +
-           "*ELEMENT, TYPE=S4, ELSET=SKIN\n1, 1, 2, 3, 4\n"
-           "*ELEMENT, TYPE=S4R, ELSET=LAM\n2, 1, 2, 3, 4\n"
-           "*ELEMENT, TYPE=CPE4, ELSET=PLANE\n3, 1, 2, 3, 4\n"
-           "*ELEMENT, TYPE=C3D8, ELSET=SOL\n4, 1, 2, 3, 4, 5, 6, 7, 8\n"
-           "*ELEMENT, TYPE=SPRINGA, ELSET=S\n5, 1, 2\n"
-           "*ELEMENT, TYPE=SPRING2, ELSET=S2\n6, 1, 2\n"
-           "*ELEMENT, TYPE=MASS, ELSET=M\n7, 3\n"
-           "*ELEMENT, TYPE=GAPUNI, ELSET=G\n8, 1, 5\n"
-           "*ELEMENT, TYPE=B31, ELSET=B1\n9, 1, 2\n10, 2, 3, 8\n"
-           "*ELEMENT, TYPE=PIPE31, ELSET=P\n11, 3, 4\n"
-           "*ELEMENT, TYPE=M3D4, ELSET=MEM\n12, 5, 6, 7, 8\n"
-           "*ELEMENT, TYPE=CAX4, ELSET=AXI\n13, 1, 2, 3, 4\n"
-           "*ELEMENT, TYPE=B31, ELSET=BOX\n14, 1, 2\n"
-           "*ELEMENT, TYPE=B31, ELSET=TRAP\n15, 1, 2\n"
-           "*ELEMENT, TYPE=B31, ELSET=GEN\n16, 1, 2\n";
+    return std::string(AbqCubeNodes()) + "*ELEMENT, TYPE=S4, ELSET=SKIN\n1, 1, 2, 3, 4\n"
+                                         "*ELEMENT, TYPE=S4R, ELSET=LAM\n2, 1, 2, 3, 4\n"
+                                         "*ELEMENT, TYPE=CPE4, ELSET=PLANE\n3, 1, 2, 3, 4\n"
+                                         "*ELEMENT, TYPE=C3D8, ELSET=SOL\n4, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                                         "*ELEMENT, TYPE=SPRINGA, ELSET=S\n5, 1, 2\n"
+                                         "*ELEMENT, TYPE=SPRING2, ELSET=S2\n6, 1, 2\n"
+                                         "*ELEMENT, TYPE=MASS, ELSET=M\n7, 3\n"
+                                         "*ELEMENT, TYPE=GAPUNI, ELSET=G\n8, 1, 5\n"
+                                         "*ELEMENT, TYPE=B31, ELSET=B1\n9, 1, 2\n10, 2, 3, 8\n"
+                                         "*ELEMENT, TYPE=PIPE31, ELSET=P\n11, 3, 4\n"
+                                         "*ELEMENT, TYPE=M3D4, ELSET=MEM\n12, 5, 6, 7, 8\n"
+                                         "*ELEMENT, TYPE=CAX4, ELSET=AXI\n13, 1, 2, 3, 4\n"
+                                         "*ELEMENT, TYPE=B31, ELSET=BOX\n14, 1, 2\n"
+                                         "*ELEMENT, TYPE=B31, ELSET=TRAP\n15, 1, 2\n"
+                                         "*ELEMENT, TYPE=B31, ELSET=GEN\n16, 1, 2\n";
 }
 
 }  // namespace
 
 TEST_F(AbqReadTest, SectionKeywordsGiveTheirPropertyValues)
 {
-    ReadDeck(Elements() +
-             "*MATERIAL, NAME=AL\n*ELASTIC\n70e3, 0.3\n"
-             "*ORIENTATION, NAME=ORI1\n0, 1, 0, -1, 0, 0\n"
-             "*SHELL SECTION, ELSET=SKIN, MATERIAL=AL, OFFSET=SNEG, ORIENTATION=ORI1\n2.0\n"
-             "*SHELL SECTION, ELSET=LAM, COMPOSITE\n0.5, 3, AL, 45\n0.5, 3, AL, ORI1\n"
-             "*SOLID SECTION, ELSET=PLANE, MATERIAL=AL\n10.0\n"
-             "*SOLID SECTION, ELSET=AXI, MATERIAL=AL\n"
-             "*SOLID SECTION, ELSET=SOL, MATERIAL=AL\n"
-             "*SPRING, ELSET=S\n\n1000.0\n"
-             "*SPRING, ELSET=S2\n1, 2\n500.0\n"
-             "*MASS, ELSET=M\n2.5\n"
-             "*GAP, ELSET=G\n0.01, 0, 0, 1\n"
-             "*BEAM SECTION, ELSET=B1, MATERIAL=AL, SECTION=RECT\n0.1, 0.2\n0, 1, 0\n"
-             "*BEAM SECTION, ELSET=P, MATERIAL=AL, SECTION=PIPE\n0.05, 0.005\n"
-             "*BEAM SECTION, ELSET=BOX, MATERIAL=AL, SECTION=BOX\n0.2, 0.1, 0.01, 0.01, 0.02, 0.01\n0, 1, 0\n"
-             "*BEAM SECTION, ELSET=TRAP, MATERIAL=AL, SECTION=TRAPEZOID\n1, 2, 3, 0.5\n0, 1, 0\n"
-             "*BEAM GENERAL SECTION, ELSET=GEN, SECTION=GENERAL\n2.0, 3.0, 0.0, 4.0, 5.0\n0, 0, -1\n200e3, 80e3, 1.2e-5\n"
-             "*MEMBRANE SECTION, ELSET=MEM, MATERIAL=AL\n0.3\n"
-             "*STEP\n*STATIC\n*END STEP\n");
+    ReadDeck(
+        Elements() +
+        "*MATERIAL, NAME=AL\n*ELASTIC\n70e3, 0.3\n"
+        "*ORIENTATION, NAME=ORI1\n0, 1, 0, -1, 0, 0\n"
+        "*SHELL SECTION, ELSET=SKIN, MATERIAL=AL, OFFSET=SNEG, ORIENTATION=ORI1\n2.0\n"
+        "*SHELL SECTION, ELSET=LAM, COMPOSITE\n0.5, 3, AL, 45\n0.5, 3, AL, ORI1\n"
+        "*SOLID SECTION, ELSET=PLANE, MATERIAL=AL\n10.0\n"
+        "*SOLID SECTION, ELSET=AXI, MATERIAL=AL\n"
+        "*SOLID SECTION, ELSET=SOL, MATERIAL=AL\n"
+        "*SPRING, ELSET=S\n\n1000.0\n"
+        "*SPRING, ELSET=S2\n1, 2\n500.0\n"
+        "*MASS, ELSET=M\n2.5\n"
+        "*GAP, ELSET=G\n0.01, 0, 0, 1\n"
+        "*BEAM SECTION, ELSET=B1, MATERIAL=AL, SECTION=RECT\n0.1, 0.2\n0, 1, 0\n"
+        "*BEAM SECTION, ELSET=P, MATERIAL=AL, SECTION=PIPE\n0.05, 0.005\n"
+        "*BEAM SECTION, ELSET=BOX, MATERIAL=AL, SECTION=BOX\n0.2, 0.1, 0.01, 0.01, 0.02, 0.01\n0, 1, 0\n"
+        "*BEAM SECTION, ELSET=TRAP, MATERIAL=AL, SECTION=TRAPEZOID\n1, 2, 3, 0.5\n0, 1, 0\n"
+        "*BEAM GENERAL SECTION, ELSET=GEN, SECTION=GENERAL\n2.0, 3.0, 0.0, 4.0, 5.0\n0, 0, -1\n200e3, 80e3, 1.2e-5\n"
+        "*MEMBRANE SECTION, ELSET=MEM, MATERIAL=AL\n0.3\n"
+        "*STEP\n*STATIC\n*END STEP\n");
     const PropertyRecord skin = Property(Element(1).property);
     EXPECT_EQ(skin.propType, ELEM_PLATE);
     EXPECT_EQ(skin.value[0], 2.0);
@@ -134,12 +134,11 @@ TEST_F(AbqReadTest, SectionKeywordsGiveTheirPropertyValues)
 
 TEST_F(AbqReadTest, SectionsWithoutTheirSetOrWithUnsupportedDataAreReported)
 {
-    ReadDeck(std::string(AbqCubeNodes()) +
-             "*ELEMENT, TYPE=C3D8, ELSET=E\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
-             "*SOLID SECTION, ELSET=E, COMPOSITE\n1.0\n"
-             "*SHELL SECTION, MATERIAL=X\n1.0\n"
-             "*SHELL GENERAL SECTION, ELSET=G\n1.5\n*SHELL SECTION, ELSET=H\n0.7\n"
-             "*BEAM SECTION, ELSET=A, SECTION=ARBITRARY\n2\n1, 2, 3\n0, 1, 0\n");
+    ReadDeck(std::string(AbqCubeNodes()) + "*ELEMENT, TYPE=C3D8, ELSET=E\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                                           "*SOLID SECTION, ELSET=E, COMPOSITE\n1.0\n"
+                                           "*SHELL SECTION, MATERIAL=X\n1.0\n"
+                                           "*SHELL GENERAL SECTION, ELSET=G\n1.5\n*SHELL SECTION, ELSET=H\n0.7\n"
+                                           "*BEAM SECTION, ELSET=A, SECTION=ARBITRARY\n2\n1, 2, 3\n0, 1, 0\n");
     EXPECT_TRUE(Printed("Solid Composite Properties Not Supported by Translator. Check Data for Property"));
     EXPECT_TRUE(Printed("Material Data Not Supported for General Shell Section."));
     EXPECT_TRUE(Printed("Nonlinear and Arbitrary Beam Properties not supported."));
@@ -151,11 +150,11 @@ TEST_F(AbqReadTest, SectionsWithoutTheirSetOrWithUnsupportedDataAreReported)
 TEST_F(AbqReadTest, MpcsAndKinematicCouplingsBecomeRigidElements)
 {
     ReadDeck(std::string(AbqCubeNodes()) + "*NODE\n9, 0.5, 0.5, 0.5\n"
-             "*ELEMENT, TYPE=C3D8, ELSET=E\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
-             "*NSET, NSET=TOP\n5, 6, 7, 8\n"
-             "*MPC\nBEAM, 2, 1\nTIE, TOP, 9\n"
-             "*KINEMATIC COUPLING, REF NODE=9\n1, 1, 3\n2, 5\n"
-             "*RELEASE\n1, S2, M1-T\n");
+                                           "*ELEMENT, TYPE=C3D8, ELSET=E\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                                           "*NSET, NSET=TOP\n5, 6, 7, 8\n"
+                                           "*MPC\nBEAM, 2, 1\nTIE, TOP, 9\n"
+                                           "*KINEMATIC COUPLING, REF NODE=9\n1, 1, 3\n2, 5\n"
+                                           "*RELEASE\n1, S2, M1-T\n");
     // elements after the last one read, in the order of the deck
     const ElementRecord beam = Element(2), tie = Element(3), k1 = Element(4), k2 = Element(5);
     for (const ElementRecord& e : {beam, tie, k1, k2}) {
@@ -177,16 +176,15 @@ TEST_F(AbqReadTest, MpcsAndKinematicCouplingsBecomeRigidElements)
 
 TEST_F(AbqReadTest, SolidOrientationsBecomeCoordinateSystems)
 {
-    ReadDeck(std::string(AbqCubeNodes()) +
-             "*ELEMENT, TYPE=C3D8, ELSET=GLOBAL\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
-             "*ELEMENT, TYPE=C3D8, ELSET=CYL\n2, 1, 2, 3, 4, 5, 6, 7, 8\n"
-             "*ELEMENT, TYPE=C3D8, ELSET=TURNED\n3, 1, 2, 3, 4, 5, 6, 7, 8\n"
-             "*ORIENTATION, NAME=O1\n1, 0, 0, 0, 1, 0\n"
-             "*ORIENTATION, NAME=O2, SYSTEM=CYLINDRICAL\n0, 0, 0, 0, 0, 1\n"
-             "*ORIENTATION, NAME=O3\n1, 0, 0, 0, 1, 0\n3, 90\n"
-             "*SOLID SECTION, ELSET=GLOBAL, ORIENTATION=O1\n"
-             "*SOLID SECTION, ELSET=CYL, ORIENTATION=O2\n"
-             "*SOLID SECTION, ELSET=TURNED, ORIENTATION=O3\n");
+    ReadDeck(std::string(AbqCubeNodes()) + "*ELEMENT, TYPE=C3D8, ELSET=GLOBAL\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                                           "*ELEMENT, TYPE=C3D8, ELSET=CYL\n2, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                                           "*ELEMENT, TYPE=C3D8, ELSET=TURNED\n3, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                                           "*ORIENTATION, NAME=O1\n1, 0, 0, 0, 1, 0\n"
+                                           "*ORIENTATION, NAME=O2, SYSTEM=CYLINDRICAL\n0, 0, 0, 0, 0, 1\n"
+                                           "*ORIENTATION, NAME=O3\n1, 0, 0, 0, 1, 0\n3, 90\n"
+                                           "*SOLID SECTION, ELSET=GLOBAL, ORIENTATION=O1\n"
+                                           "*SOLID SECTION, ELSET=CYL, ORIENTATION=O2\n"
+                                           "*SOLID SECTION, ELSET=TURNED, ORIENTATION=O3\n");
     // null origin and angles: the built-in global system, no record
     const PropertyRecord global = Property(Element(1).property);
     EXPECT_EQ(global.csys, 0);
@@ -204,7 +202,8 @@ TEST_F(AbqReadTest, SolidOrientationsBecomeCoordinateSystems)
 
 TEST_F(AbqReadTest, GeneralBeamSectionsWithTemperaturesAndSectionCentres)
 {
-    ReadDeck(std::string(AbqCubeNodes()) + "*ELEMENT, TYPE=B31, ELSET=G1\n1, 1, 2\n"
+    ReadDeck(std::string(AbqCubeNodes()) +
+             "*ELEMENT, TYPE=B31, ELSET=G1\n1, 1, 2\n"
              "*BEAM GENERAL SECTION, ELSET=G1, SECTION=GENERAL\n2.0, 3.0, 0.0, 4.0, 5.0\n0, 0, -1\n"
              "200e3, 80e3, 1.2e-5, 20\n180e3, 70e3, 1.3e-5, 300\n"
              "*SECTION POINTS\n1, 1, -1, 1, -1, -1, 1, -1\n*CENTROID\n1, 2\n*SHEAR CENTER\n0.5, 0.5\n");

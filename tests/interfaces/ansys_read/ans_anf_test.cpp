@@ -8,27 +8,26 @@
 namespace {
 
 // A straight-sided tetrahedron with its midside nodes, a linear tetrahedron and a triangle on it.
-const char* const ANF_FIXTURE =
-    "header line ignored\n"
-    "*FEM_SIMPLE_NODES\n"
-    "ID  unused  X  Y  Z\n"
-    "1, 0, 0.0, 0.0, 0.0\n"
-    "2, 0, 2.0, 0.0, 0.0\n"
-    "3, 0, 0.0, 2.0, 0.0\n"
-    "4 0 0.0 0.0 2.0\n"
-    "5, 0, 1.0, 0.0, 0.0\n"
-    "6, 0, 1.0, 1.0, 0.0\n"
-    "7, 0, 0.0, 1.0, 0.0\n"
-    "8, 0, 0.0, 0.0, 1.0\n"
-    "9, 0, 1.0, 0.0, 1.0\n"
-    "10, 0, 0.0, 1.0, 1.0\n"
-    "*end\n"
-    "text between blocks\n"
-    "*FEM_SIMPLE_ELEMENTS\n"
-    "1, 3\n1, 2, 3\n"
-    "2, 4\n1, 2, 3, 4\n"
-    "3, 10\n1, 2, 3, 4, 5, 6, 7, 8\n9, 10\n"
-    "*end\n";
+const char* const ANF_FIXTURE = "header line ignored\n"
+                                "*FEM_SIMPLE_NODES\n"
+                                "ID  unused  X  Y  Z\n"
+                                "1, 0, 0.0, 0.0, 0.0\n"
+                                "2, 0, 2.0, 0.0, 0.0\n"
+                                "3, 0, 0.0, 2.0, 0.0\n"
+                                "4 0 0.0 0.0 2.0\n"
+                                "5, 0, 1.0, 0.0, 0.0\n"
+                                "6, 0, 1.0, 1.0, 0.0\n"
+                                "7, 0, 0.0, 1.0, 0.0\n"
+                                "8, 0, 0.0, 0.0, 1.0\n"
+                                "9, 0, 1.0, 0.0, 1.0\n"
+                                "10, 0, 0.0, 1.0, 1.0\n"
+                                "*end\n"
+                                "text between blocks\n"
+                                "*FEM_SIMPLE_ELEMENTS\n"
+                                "1, 3\n1, 2, 3\n"
+                                "2, 4\n1, 2, 3, 4\n"
+                                "3, 10\n1, 2, 3, 4, 5, 6, 7, 8\n9, 10\n"
+                                "*end\n";
 
 class AnsAnfTest : public AnsReadTest {
 protected:
@@ -55,7 +54,7 @@ TEST_F(AnsAnfTest, NodesTrianglesAndTetrahedraIntoTheirRecords)
     const ElementRecord tet4 = Element(2);
     EXPECT_EQ(tet4.topology, TOPO_TETRA4);
     EXPECT_EQ(tet4.elemType, ELEM_SOLID);
-    EXPECT_EQ(tet4.node[3], 0);   // the corner gap of the tetrahedron layout
+    EXPECT_EQ(tet4.node[3], 0);  // the corner gap of the tetrahedron layout
     EXPECT_EQ(tet4.node[4], 4);
     const ElementRecord tet10 = Element(3);
     EXPECT_EQ(tet10.topology, TOPO_TETRA10);
@@ -77,15 +76,17 @@ TEST_F(AnsAnfTest, BadLinesAreReportedAndSkipped)
 {
     ReadAnf(std::string("*FEM_SIMPLE_NODES\nheading\n") +
             "1, 0, 0, 0, 0\n2, 0, 1, 0, 0\n3, 0, 0, 1, 0\n"
-            "4, 0, 1.0\n"            // missing coordinates
-            "0, 0, 5, 5, 5\n"        // ID 0
-            "5, 0, nan, 0, 0\n"      // not a number
-            "6, 0, " + std::string(100, '1') + ", 0, 0\n"   // a field longer than a field may be
+            "4, 0, 1.0\n"        // missing coordinates
+            "0, 0, 5, 5, 5\n"    // ID 0
+            "5, 0, nan, 0, 0\n"  // not a number
+            "6, 0, " +
+            std::string(100, '1') +
+            ", 0, 0\n"  // a field longer than a field may be
             "*end\n"
             "*FEM_SIMPLE_ELEMENTS\n"
-            "7, 6\n"                 // unknown node count: not written with another topology
-            "8, 3\n1, 2, 99\n"       // a node the model lacks
-            "9, 3\n1, 0, 3\n"        // node ID 0
+            "7, 6\n"            // unknown node count: not written with another topology
+            "8, 3\n1, 2, 99\n"  // a node the model lacks
+            "9, 3\n1, 0, 3\n"   // node ID 0
             "10, 3\n1, 2, 3\n"
             "*end\n");
     EXPECT_EQ(Count(DBT_NODE), 3) << AllLines();

@@ -143,7 +143,8 @@ TEST_F(AnsReadTest, BodyLoadsOfTheLoadSet)
 
 TEST_F(AnsReadTest, FacePressuresOnABrick)
 {
-    ReadDeck(std::string(CubeNodes()) + "ET,1,SOLID45\nEN,10,1,2,3,4,5,6,7,8\n"
+    ReadDeck(std::string(CubeNodes()) +
+             "ET,1,SOLID45\nEN,10,1,2,3,4,5,6,7,8\n"
              "SFE,10,1,PRES,,5.0\nSFE,10,2,PRES,,5.0\nSFE,10,3,PRES,,5.0,6.0\nSFE,10,6,PRES,,1\nSFE,10,7,PRES,,1\n"
              "SFE,10,1,PRES,3,1\nSFE,99,1,PRES,,1\n");
     int32_t faces[6] = {};
@@ -168,21 +169,29 @@ TEST_F(AnsReadTest, FaceNumbersByTopology)
     struct Case {
         int32_t face, topology, type, model;
     };
-    const Case cases[] = {{1, TOPO_TRIA3, ELEM_PLANE_STRAIN, 3}, {4, TOPO_TRIA6, ELEM_AXISYMMETRIC, 5},
-                          {3, TOPO_TRIA3, ELEM_PLANE_STRAIN, 0}, {6, TOPO_TRIA3, ELEM_PLATE, 5},
-                          {4, TOPO_QUAD8, ELEM_PLANE_STRAIN_PARABOLIC, 6}, {5, TOPO_QUAD4, ELEM_PLATE, 5},
-                          {5, TOPO_TETRA10, ELEM_SOLID_PARABOLIC, 4}, {6, TOPO_WEDGE6, ELEM_SOLID, 2},
-                          {4, TOPO_WEDGE15, ELEM_SOLID, 0}, {4, TOPO_BRICK20, ELEM_SOLID, 5},
+    const Case cases[] = {{1, TOPO_TRIA3, ELEM_PLANE_STRAIN, 3},
+                          {4, TOPO_TRIA6, ELEM_AXISYMMETRIC, 5},
+                          {3, TOPO_TRIA3, ELEM_PLANE_STRAIN, 0},
+                          {6, TOPO_TRIA3, ELEM_PLATE, 5},
+                          {4, TOPO_QUAD8, ELEM_PLANE_STRAIN_PARABOLIC, 6},
+                          {5, TOPO_QUAD4, ELEM_PLATE, 5},
+                          {5, TOPO_TETRA10, ELEM_SOLID_PARABOLIC, 4},
+                          {6, TOPO_WEDGE6, ELEM_SOLID, 2},
+                          {4, TOPO_WEDGE15, ELEM_SOLID, 0},
+                          {4, TOPO_BRICK20, ELEM_SOLID, 5},
                           {1, TOPO_LINE2, ELEM_BEAM, 0}};
-    for (const Case& c : cases) EXPECT_EQ(Ans_MapFaceNumber(c.face, c.topology, c.type), c.model) << c.face << " " << c.topology;
+    for (const Case& c : cases)
+        EXPECT_EQ(Ans_MapFaceNumber(c.face, c.topology, c.type), c.model) << c.face << " " << c.topology;
 }
 
 TEST_F(AnsReadTest, NodalLoadsTemperaturesAndLoadCases)
 {
-    ReadDeck(std::string(CubeNodes()) + "ET,1,SHELL63\nEN,4,1,2,3,4\nF,3,FY,100\nCSYS,2\nNROTAT,2\n"
-             "F,2,FY,100\nF,1,HEAT,5\nF,1,VOLT,5\nT,1,50\nBF,2,TEMP,60\nD,3,TEMP,70\nTE,4,100\nBFE,4,TEMP,1,30,30,30,30\n"
-             "LWRITE\nF,1,FX,1\nSOLVE\nF,1,FX,2\n",
-             4);
+    ReadDeck(
+        std::string(CubeNodes()) +
+            "ET,1,SHELL63\nEN,4,1,2,3,4\nF,3,FY,100\nCSYS,2\nNROTAT,2\n"
+            "F,2,FY,100\nF,1,HEAT,5\nF,1,VOLT,5\nT,1,50\nBF,2,TEMP,60\nD,3,TEMP,70\nTE,4,100\nBFE,4,TEMP,1,30,30,30,30\n"
+            "LWRITE\nF,1,FX,1\nSOLVE\nF,1,FX,2\n",
+        4);
     EXPECT_TRUE(Printed("Skipping F,1,VOLT,5"));
     EXPECT_TRUE(Printed("Skipping SOLVE"));
     EXPECT_TRUE(Printed("NOTE: Reading multiple load cases."));
@@ -205,7 +214,8 @@ TEST_F(AnsReadTest, NodalLoadsTemperaturesAndLoadCases)
 
 TEST_F(AnsReadTest, BeamAndSurfaceLoads)
 {
-    ReadDeck(std::string(CubeNodes()) + "ET,1,BEAM4\nET,2,SOLID45\nEN,1,1,2\nTYPE,2\nEN,2,1,2,3,4,5,6,7,8\n"
+    ReadDeck(std::string(CubeNodes()) +
+             "ET,1,BEAM4\nET,2,SOLID45\nEN,1,1,2\nTYPE,2\nEN,2,1,2,3,4,5,6,7,8\n"
              "SFBEAM,1,1,PRES,3,4\nSFBEAM,1,3,PRES,2\nSFBEAM,1,4,PRES,2\nSFE,2,1,CONV,,10\nSFE,2,1,CONV,2,300\n"
              "SFE,2,1,HFLUX,,5\nBFE,2,HGEN,1,4,4,5,4\nBF,1,HGEN,7\n");
     const LoadRecord b1 = Rec<LoadRecord>(DBT_LOAD, 1, 1), b2 = Rec<LoadRecord>(DBT_LOAD, 2, 1);
@@ -229,10 +239,10 @@ TEST_F(AnsReadTest, BeamAndSurfaceLoads)
 TEST_F(AnsReadTest, ComponentsBecomeGroups)
 {
     ReadDeck(std::string(CubeNodes()) + "N,9\nET,1,SOLID45\nEN,1,1,2,3,4,5,6,7,8\n"
-             "CMBLOCK,TOP,NODE,3\n(8i10)\n         1         5        -9\n"
-             "CMBLOCK,KPS,KP,2\n(8i10)\n         1         2\n"
-             "CMBLOCK,ELS,ELEM,2\n(8i10)\n         1        44\n"
-             "CMBLOCK,A_VERY_LONG_COMPONENT_NAME_OF_32_CH,NODE,1\n(8i10)\n         2\n");
+                                        "CMBLOCK,TOP,NODE,3\n(8i10)\n         1         5        -9\n"
+                                        "CMBLOCK,KPS,KP,2\n(8i10)\n         1         2\n"
+                                        "CMBLOCK,ELS,ELEM,2\n(8i10)\n         1        44\n"
+                                        "CMBLOCK,A_VERY_LONG_COMPONENT_NAME_OF_32_CH,NODE,1\n(8i10)\n         2\n");
     ASSERT_EQ(Count(DBT_GROUP), 3);
     const GroupRecord top = Rec<GroupRecord>(DBT_GROUP, 1);
     EXPECT_STREQ(top.title, "TOP");

@@ -21,9 +21,10 @@ TEST_F(AnsReadTest, DollarSeparatesCommandsAndCommentsAreCut)
 
 TEST_F(AnsReadTest, CommandsMatchOnFourCharactersOrExactly)
 {
-    ReadDeck("NBLOCKXYZ,6,SOLID\n(3i8,6e16.9)\n       1       0       0             1.0             2.0             3.0\n"
-             "N,R5.3,LOC,-1\n"
-             "ETX,1,45\nNBL,6\nMP,EX,1,2.1E5\nEX,2,2.1E5\nR,3\n");
+    ReadDeck(
+        "NBLOCKXYZ,6,SOLID\n(3i8,6e16.9)\n       1       0       0             1.0             2.0             3.0\n"
+        "N,R5.3,LOC,-1\n"
+        "ETX,1,45\nNBL,6\nMP,EX,1,2.1E5\nEX,2,2.1E5\nR,3\n");
     ExpectAt(1, 1, 2, 3);
     EXPECT_TRUE(Printed("Skipping ETX,1,45"));
     EXPECT_TRUE(Printed("Skipping NBL,6"));
@@ -38,8 +39,8 @@ TEST_F(AnsReadTest, CommandsMatchOnFourCharactersOrExactly)
 TEST_F(AnsReadTest, EmptyDeckReportsSevenZeroCounts)
 {
     ReadDeck("");
-    for (const char* kind : {"Coordinate System", "Node", "Property", "Material", "Element", "Load Set",
-                             "Constraint Set"})
+    for (const char* kind :
+         {"Coordinate System", "Node", "Property", "Material", "Element", "Load Set", "Constraint Set"})
         EXPECT_TRUE(Printed(std::string("0 ") + kind + "(s) Translated.")) << kind;
     EXPECT_FALSE(Printed("Errors have Occurred"));
 }
@@ -79,8 +80,8 @@ TEST_F(AnsReadTest, UnreadableFieldsAndLongLinesAreReported)
 TEST_F(AnsReadTest, GarbageDeckLeavesTheModelEmpty)
 {
     ReadDeck(std::string("\x01\x02\xff binary \x7f\n,,,,\n$$$$\n!!!\n(3i8)\n-1\n", 26));
-    for (int32_t type : {DBT_NODE, DBT_ELEMENT, DBT_CSYS, DBT_MATERIAL, DBT_PROPERTY, DBT_LOAD_SET,
-                         DBT_CONSTRAINT_SET, DBT_GROUP})
+    for (int32_t type :
+         {DBT_NODE, DBT_ELEMENT, DBT_CSYS, DBT_MATERIAL, DBT_PROPERTY, DBT_LOAD_SET, DBT_CONSTRAINT_SET, DBT_GROUP})
         EXPECT_EQ(Count(type), 0) << type;
 }
 

@@ -44,8 +44,8 @@ TEST_F(AnsReadTest, LocalSystemAnglesReadBackThroughTheWriterForms)
         int32_t revision;
         double thxy, thyz, thzx;
     };
-    const Case cases[] = {{5, 30, 20, 10}, {5, -70, 45, 60}, {5, 0, 0, 25}, {4, 30, 20, 10}, {4, -70, 45, 60},
-                          {4, 0, 25, 0}};
+    const Case cases[] = {{5, 30, 20, 10}, {5, -70, 45, 60}, {5, 0, 0, 25},
+                          {4, 30, 20, 10}, {4, -70, 45, 60}, {4, 0, 25, 0}};
     for (const Case& c : cases) {
         CloseScratchModel();
         OpenScratchModel("ansread", 4000);
@@ -88,7 +88,7 @@ TEST_F(AnsReadTest, RotatedNodeAnglesReadBackUnchanged)
         int32_t revision;
         double thxy, thyz, thzx;
     };
-    const Case cases[] = {{5, 30, 0, 0}, {5, 0, 20, 0}, {5, 0, 0, -40}, {5, 30, 20, 10}, {5, -70, 45, 60},
+    const Case cases[] = {{5, 30, 0, 0}, {5, 0, 20, 0}, {5, 0, 0, -40},  {5, 30, 20, 10}, {5, -70, 45, 60},
                           {4, 30, 0, 0}, {4, 0, 20, 0}, {4, 30, 20, 10}, {4, -70, 45, 60}};
     int32_t id = 1;
     for (const Case& c : cases) {
@@ -131,7 +131,8 @@ TEST_F(AnsReadTest, NodeBlockWithItsFormatLine)
         return std::string(b);
     };
     ReadDeck("/COM,ANSYS RELEASE 5.5\nNBLOCK,6,SOLID\n(3i9,6e21.13)\n" + row(1, 1.5, -2.25, 3e-3, "") +
-             row(2, 10, 20, 30, "  3.0000000000000E+01") + "\n" + row(3, 0, 0, 1e5, "") + "N,R5.5,LOC,-1,\nN,4,7,7,7\n");
+             row(2, 10, 20, 30, "  3.0000000000000E+01") + "\n" + row(3, 0, 0, 1e5, "") +
+             "N,R5.5,LOC,-1,\nN,4,7,7,7\n");
     ExpectAt(1, 1.5, -2.25, 3e-3);
     ExpectAt(2, 10, 20, 30);
     ExpectAt(3, 0, 0, 1e5);
@@ -182,7 +183,8 @@ TEST_F(AnsReadTest, NodeRotationSetsTheOutputSystemOfARange)
 
 TEST_F(AnsReadTest, TemperatureCountsByElementType)
 {
-    ReadDeck(std::string(CubeNodes()) + "ET,1,LINK8\nET,2,BEAM4\nET,3,SHELL63\nET,4,SOLID45\nET,5,MASS21\n"
+    ReadDeck(std::string(CubeNodes()) +
+             "ET,1,LINK8\nET,2,BEAM4\nET,3,SHELL63\nET,4,SOLID45\nET,5,MASS21\n"
              "TYPE,1\nEN,1,1,2\nTYPE,2\nEN,2,1,2\nTYPE,3\nEN,3,1,2,3,4\nTYPE,4\nEN,4,1,2,3,4,5,6,7,8\n"
              "TYPE,5\nEN,5,1\n");
     EXPECT_EQ(Ans_ElemTempValueCount(1, false, false), 2);

@@ -13,7 +13,7 @@ struct PropertyCase {
     const char* nodes;  // the EN line's nodes
     int32_t revision;
     std::vector<std::pair<int32_t, double>> values;  // property value index, value
-    const char* message;  // printed, or ""
+    const char* message;                             // printed, or ""
 };
 }  // namespace
 
@@ -32,14 +32,30 @@ TEST_F(AnsReadTest, PropertyValuesByType)
         {"SHELL28", "R,1,0.3,0.7", "1,2,3,4", 5, {{0, 0.3}, {7, 0}}, ""},
         {"SHELL43", "R,1,0.1,0.1,0.1,0.1,0,0\nRMORE,,0.25", "1,2,3,4", 5, {{0, 0.1}, {7, 0.25}, {8, -0.05}}, ""},
         {"SHELL53", "R,1,0.1,2,45,0.2,3,-45", "1,2,3,4", 4, {{10, 0.1}, {11, 45}, {12, 0.2}, {13, -45}}, ""},
-        {"SHELL99", "R,1,2,1,,,,0.5\nRMORE,,,,,,\nRMORE,2,30,0.1,3,-30,0.2", "1,2,3,4,5,6,7,8", 5,
-         {{1, 0.5}, {10, 0.1}, {11, 30}, {12, 0.2}, {13, -30}}, ""},
-        {"SHELL91", "R,1,2,30,0.1,0.1,0.3,0.1", "1,2,3,4,5,6,7,8", 5, {{10, 0.1}, {11, 30}},
+        {"SHELL99",
+         "R,1,2,1,,,,0.5\nRMORE,,,,,,\nRMORE,2,30,0.1,3,-30,0.2",
+         "1,2,3,4,5,6,7,8",
+         5,
+         {{1, 0.5}, {10, 0.1}, {11, 30}, {12, 0.2}, {13, -30}},
+         ""},
+        {"SHELL91",
+         "R,1,2,30,0.1,0.1,0.3,0.1",
+         "1,2,3,4,5,6,7,8",
+         5,
+         {{10, 0.1}, {11, 30}},
          "Tapered Laminate from Real Constant 1 not supported."},
-        {"MATRIX27,,,2", "R,1,5,0,0,0,0,0\nRMORE,1", "1", 5,
-         {{0, 5}}, "Mass Matrix Real Constant 1 can only have mass or inertia on first node."},
+        {"MATRIX27,,,2",
+         "R,1,5,0,0,0,0,0\nRMORE,1",
+         "1",
+         5,
+         {{0, 5}},
+         "Mass Matrix Real Constant 1 can only have mass or inertia on first node."},
         {"MATRIX27,,,4", "R,1,5\nRMODIF,1,7,-5\nRMODIF,1,58,5", "1,2", 5, {{0, 5}}, ""},  // [K, -K; -K, K]
-        {"MATRIX27,,,4", "R,1,5,0,0,0,0,0\nRMORE,4", "1,2", 5, {{0, 5}},
+        {"MATRIX27,,,4",
+         "R,1,5,0,0,0,0,0\nRMORE,4",
+         "1,2",
+         5,
+         {{0, 5}},
          "Stiffness Matrix Real Constant 1 does not conform to internal 6x6 representation."},
     };
     for (const PropertyCase& c : cases) {
@@ -51,16 +67,15 @@ TEST_F(AnsReadTest, PropertyValuesByType)
         ReadDeck(deck.str(), c.revision);
         const PropertyRecord p = Property(Element(1).property);
         for (const auto& [k, v] : c.values) EXPECT_NEAR(p.value[k], v, 1e-12) << c.et << " value " << k;
-        if (c.message[0])
-            EXPECT_TRUE(Printed(c.message)) << c.et;
-        else
-            EXPECT_FALSE(Printed("does not conform") || Printed("can only have") || Printed("Tapered")) << c.et;
+        if (c.message[0]) EXPECT_TRUE(Printed(c.message)) << c.et;
+        else EXPECT_FALSE(Printed("does not conform") || Printed("can only have") || Printed("Tapered")) << c.et;
     }
 }
 
 TEST_F(AnsReadTest, PropertyOptionsByType)
 {
-    ReadDeck(std::string(CubeNodes()) + "ET,1,COMBIN14\nET,2,COMBIN14,,4\nET,3,CONTAC52\nET,4,SOLID45\n"
+    ReadDeck(std::string(CubeNodes()) +
+             "ET,1,COMBIN14\nET,2,COMBIN14,,4\nET,3,CONTAC52\nET,4,SOLID45\n"
              "LOCAL,11,0,0,0,0,30\nEX,1,1\nR,1,1\nR,2,1\nR,3,1\nR,4\n"
              "EN,1,1,2\nTYPE,2\nREAL,2\nEN,2,1,2\nTYPE,3\nREAL,3\nEN,3,1,2\nTYPE,4\nREAL,4\nEN,4,1,2,3,4,5,6,7,8\n"
              "ESYS,11\nEN,5,1,2,3,4,5,6,7,8\n");
@@ -79,7 +94,8 @@ TEST_F(AnsReadTest, PropertyOptionsByType)
 TEST_F(AnsReadTest, MaterialAnglesOfPlanarElements)
 {
     // A quad turned 30 degrees about Z; a shell with THETA; a shell in an element system.
-    const double c = std::cos(30.0 * 3.14159265358979323846 / 180.0), s = std::sin(30.0 * 3.14159265358979323846 / 180.0);
+    const double c = std::cos(30.0 * 3.14159265358979323846 / 180.0),
+                 s = std::sin(30.0 * 3.14159265358979323846 / 180.0);
     std::ostringstream deck;
     deck.precision(17);
     deck << "N,1,0,0,0\nN,2," << c << "," << s << ",0\nN,3," << c - s << "," << s + c << ",0\nN,4," << -s << "," << c

@@ -15,7 +15,8 @@ using F = Ans44Fixture;
 class Ans44Test : public AnsResTest {
 protected:
     // Reads the file in the given form; true for the internal form.
-    void Read44(const F& f, bool internal) {
+    void Read44(const F& f, bool internal)
+    {
         const std::string path = dir + (internal ? "/job.dat" : "/text.dat");
         ASSERT_TRUE(internal ? f.SaveInternal(path) : f.SaveText(path));
         uint8_t confirmed = 1;
@@ -23,7 +24,8 @@ protected:
         EXPECT_EQ(confirmed, 0);
     }
     // A static file over nodes 1 to 3: two blocks of step 1 iteration 3, one of step 2 iteration 1.
-    static F Static() {
+    static F Static()
+    {
         F f;
         f.Header(2, 3, 6, 0);
         f.Block(2, 0, 0, 0, 1, 3, 0.0);
@@ -34,7 +36,8 @@ protected:
         return f;
     }
     // Every value of the listed vectors of the sets 1 to n for entities 1 to m.
-    static std::vector<float> Snapshot(int32_t sets, const std::vector<int32_t>& vectors, int32_t entities) {
+    static std::vector<float> Snapshot(int32_t sets, const std::vector<int32_t>& vectors, int32_t entities)
+    {
         std::vector<float> v;
         for (int32_t s = 1; s <= sets; s++)
             for (int32_t id : vectors)
@@ -163,22 +166,22 @@ TEST_F(Ans44Test, ElementKinds)
         Read44(f, internal);
         ASSERT_EQ(Count(DBT_OUTPUT_SET), 1);
         EXPECT_FLOAT_EQ(Value(1, 7206, 1), 0.0f);
-        EXPECT_FLOAT_EQ(Value(1, 7420, 1), 16.0f);             // Bot centroid X at slot 16
+        EXPECT_FLOAT_EQ(Value(1, 7420, 1), 16.0f);  // Bot centroid X at slot 16
         EXPECT_EQ(VectorTitle(1, 7020), "Plate Top X Norm Stress");
-        EXPECT_FLOAT_EQ(Value(1, 7433, 1), 142.0f);            // Bot centroid Equiv at slot 142
+        EXPECT_FLOAT_EQ(Value(1, 7433, 1), 142.0f);  // Bot centroid Equiv at slot 142
         EXPECT_FLOAT_EQ(Value(1, 7206, 2), 0.0f);
-        EXPECT_TRUE(std::isnan(Value(1, 7420, 2)));            // beyond the record's 10 values
-        EXPECT_FLOAT_EQ(Value(1, 7223, 3), 3.0f);              // routine 2: XY at 3
+        EXPECT_TRUE(std::isnan(Value(1, 7420, 2)));  // beyond the record's 10 values
+        EXPECT_FLOAT_EQ(Value(1, 7223, 3), 3.0f);    // routine 2: XY at 3
         EXPECT_FLOAT_EQ(Value(1, 7222, 3), 2.0f);
-        EXPECT_FLOAT_EQ(Value(1, 7223, 4), 2.0f);              // routine 42: XY at 2
+        EXPECT_FLOAT_EQ(Value(1, 7223, 4), 2.0f);  // routine 42: XY at 2
         EXPECT_FLOAT_EQ(Value(1, 7222, 4), 3.0f);
         EXPECT_FLOAT_EQ(Value(1, 60010, 6), 0.0f);
         EXPECT_FLOAT_EQ(Value(1, 60057, 6), 113.0f);
-        EXPECT_FLOAT_EQ(Value(1, 71410, 6), 54.0f);            // corner 8 X at 12 + 42
+        EXPECT_FLOAT_EQ(Value(1, 71410, 6), 54.0f);              // corner 8 X at 12 + 42
         EXPECT_FLOAT_EQ(Value(1, 7420 + 200 * 16, 7), 1270.0f);  // ply 16 at slot 80 * 16 - 10
         EXPECT_FALSE(Out_VectorExists(1, 7420 + 200 * 17));
         EXPECT_FLOAT_EQ(Value(1, 3183, 8), 2.0f);
-        EXPECT_FLOAT_EQ(Value(1, 2, 1), 1.0f);                 // the block after the elements is read
+        EXPECT_FLOAT_EQ(Value(1, 2, 1), 1.0f);  // the block after the elements is read
         EXPECT_EQ(LinesWith("Reading PLATE Element STRESSES, Case 1."), 1);
         EXPECT_EQ(LinesWith("Reading SOLID Element STRESSES, Case 1."), 1);
         TearDown();
@@ -213,7 +216,10 @@ TEST_F(Ans44Test, RefusalsAndDamagedFiles)
         {"no last-block mark", true, [](F& f) { f.lastMarker = false; }, "", 2},
         {"unknown block", true, [](F& f) { f.Block(9, 0, 0, 0, 3, 1, 0.0); },
          "Unknown Record Type 9 when reading file. Unable to read file.", 2},
-        {"seven values a node", false, [](F& f) { f.Displacements(3, 1, 3.0, {{1, 2, 3, 4, 5, 6, 7}}, 7); },
+        {"seven values a node", false,
+         [](F& f) {
+             f.Displacements(3, 1, 3.0, {{1, 2, 3, 4, 5, 6, 7}}, 7);
+         },
          "Output contains 7 displacements at each Node. Only up to 6 are supported.", 3},
     };
     for (const Case& c : cases) {

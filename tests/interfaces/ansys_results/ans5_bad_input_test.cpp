@@ -12,7 +12,8 @@ namespace {
 class AnsResBadTest : public AnsResTest {
 protected:
     // Two static sets over two nodes, one brick.
-    Ans5Fixture Good() {
+    Ans5Fixture Good()
+    {
         Ans5Fixture f = File(2);
         f.elementIds = {1};
         f.elementTypes = {1};
@@ -24,7 +25,8 @@ protected:
         }
         return f;
     }
-    void Model() {
+    void Model()
+    {
         PutNodes(2);
         PutElement(1, ELEM_SOLID, TOPO_BRICK8, {1, 2});
     }
@@ -49,7 +51,8 @@ TEST_F(AnsResBadTest, RefusedHeadersAndTables)
         {"negative length", [](Ans5Fixture& f) { f.firstLengthOverride = 0x80000000LL; }, "", 0},
         {"zero length", [](Ans5Fixture& f) { f.firstLengthOverride = 0; }, "", 0},
         {"30 DOFs", [](Ans5Fixture& f) { f.dofsOverride = 30; }, "File has 30 DOFs per node.", 0},
-        {"index past the end", [](Ans5Fixture& f) { f.indexPositionOverride = 0x7fffff00; }, "lies outside the file", 0},
+        {"index past the end", [](Ans5Fixture& f) { f.indexPositionOverride = 0x7fffff00; }, "lies outside the file",
+         0},
         {"nodes beyond the file", [](Ans5Fixture& f) { f.nodesOverride = 0x7fffffff; },
          "Unable to read from file. Internal buffers are not large enough.", 0},
         {"base above 4 G words in a small file",

@@ -18,7 +18,8 @@ class AnsResElementTest : public AnsResTest {
 protected:
     // One result set over the model's elements (internal order = the list), structural DOFs.
     Ans5Fixture Elements(const std::vector<int32_t>& ids, std::vector<std::vector<R>> results,
-                         std::vector<int32_t> dofs = {1, 2, 3}) {
+                         std::vector<int32_t> dofs = {1, 2, 3})
+    {
         // The DOFs of the nodal solution decide which element records are read.
         const int32_t n = (int32_t)dofs.size();
         Ans5Fixture f = File(1, std::move(dofs));
@@ -38,7 +39,8 @@ TEST_F(AnsResElementTest, LineElementForces)
     PutElement(2, ELEM_BAR, TOPO_LINE2, {});
     PutElement(3, ELEM_BEAM, TOPO_LINE2, {});
     PutElement(4, ELEM_LAMINATE, TOPO_QUAD4, {});
-    Ans5Fixture f = Elements({1, 2, 3, 4}, {{R{1, {7.5}}}, {R{1, Ramp(30, 100)}}, {R{1, Ramp(66, 200)}}, {R{1, Ramp(30, 300)}}});
+    Ans5Fixture f =
+        Elements({1, 2, 3, 4}, {{R{1, {7.5}}}, {R{1, Ramp(30, 100)}}, {R{1, Ramp(66, 200)}}, {R{1, Ramp(30, 300)}}});
     Read(f);
     EXPECT_EQ(VectorTitle(1, 3036), "Rod EndA Axial Force");
     EXPECT_FLOAT_EQ(Value(1, 3036, 1), 7.5f);
@@ -77,17 +79,17 @@ TEST_F(AnsResElementTest, ShellCornersAndCentroids)
     EXPECT_EQ(VectorTitle(1, 100220), "PltC1 Top X Norm Stress");
     EXPECT_EQ(VectorTitle(1, 250633), "PltC4 Bot Equiv Stress");
     EXPECT_FLOAT_EQ(Value(1, 100220, 1), 0.0f);
-    EXPECT_FLOAT_EQ(Value(1, 150228, 1), 18.0f);   // corner 2, IntPrin: item 7 at 11 + 7
-    EXPECT_FLOAT_EQ(Value(1, 250633, 1), 87.0f);   // bottom corner 4, item 10
-    EXPECT_FLOAT_EQ(Value(1, 7020, 1), 16.5f);     // mean of 0, 11, 22, 33
-    EXPECT_FLOAT_EQ(Value(1, 7425, 1), 65.5f);     // mean of 49, 60, 71, 82
+    EXPECT_FLOAT_EQ(Value(1, 150228, 1), 18.0f);  // corner 2, IntPrin: item 7 at 11 + 7
+    EXPECT_FLOAT_EQ(Value(1, 250633, 1), 87.0f);  // bottom corner 4, item 10
+    EXPECT_FLOAT_EQ(Value(1, 7020, 1), 16.5f);    // mean of 0, 11, 22, 33
+    EXPECT_FLOAT_EQ(Value(1, 7425, 1), 65.5f);    // mean of 49, 60, 71, 82
     EXPECT_EQ(VectorTitle(1, 7420), "Plate Bot X Norm Stress");
-    EXPECT_FLOAT_EQ(Value(1, 7065, 1), 1009.0f);   // strains: mean of 1000, 1006, 1012, 1018
-    EXPECT_FLOAT_EQ(Value(1, 100670, 1), 1029.0f); // bottom corner 1 strain item 5 at 24 + 5
+    EXPECT_FLOAT_EQ(Value(1, 7065, 1), 1009.0f);    // strains: mean of 1000, 1006, 1012, 1018
+    EXPECT_FLOAT_EQ(Value(1, 100670, 1), 1029.0f);  // bottom corner 1 strain item 5 at 24 + 5
     // Triangle: corners 1 to 3, bottom centroid from position 44.
     EXPECT_FLOAT_EQ(Value(1, 200220, 2), 22.0f);
     EXPECT_TRUE(std::isnan(Value(1, 250220, 2)));
-    EXPECT_FLOAT_EQ(Value(1, 7420, 2), 55.0f);     // mean of 44, 55, 66
+    EXPECT_FLOAT_EQ(Value(1, 7420, 2), 55.0f);  // mean of 44, 55, 66
 }
 
 // A file with brick-kind and tet-kind routines: the tetrahedron of a tet-kind type takes its
@@ -102,13 +104,13 @@ TEST_F(AnsResElementTest, SolidsAndTheTetrahedronCornerMove)
     f.routines = {{1, 45}, {2, 92}};
     Read(f);
     EXPECT_FLOAT_EQ(Value(1, 70010, 1), 0.0f);
-    EXPECT_FLOAT_EQ(Value(1, 71410, 1), 77.0f);        // corner 8
-    EXPECT_FLOAT_EQ(Value(1, 60010, 1), 38.5f);        // mean of 0, 11, ..., 77
+    EXPECT_FLOAT_EQ(Value(1, 71410, 1), 77.0f);  // corner 8
+    EXPECT_FLOAT_EQ(Value(1, 60010, 1), 38.5f);  // mean of 0, 11, ..., 77
     EXPECT_EQ(VectorTitle(1, 70610), "SolC4 X Normal Stress");
-    EXPECT_TRUE(std::isnan(Value(1, 70610, 2)));       // the gap corner has a vector, no value
-    EXPECT_FLOAT_EQ(Value(1, 70810, 2), 133.0f);       // corner 5 from the fourth position
-    EXPECT_FLOAT_EQ(Value(1, 60010, 2), 116.5f);       // (100 + 111 + 122 + 133) / 4
-    EXPECT_FLOAT_EQ(Value(1, 70850, 2), 518.0f);       // strain corner 5 from position 18
+    EXPECT_TRUE(std::isnan(Value(1, 70610, 2)));  // the gap corner has a vector, no value
+    EXPECT_FLOAT_EQ(Value(1, 70810, 2), 133.0f);  // corner 5 from the fourth position
+    EXPECT_FLOAT_EQ(Value(1, 60010, 2), 116.5f);  // (100 + 111 + 122 + 133) / 4
+    EXPECT_FLOAT_EQ(Value(1, 70850, 2), 518.0f);  // strain corner 5 from position 18
     EXPECT_FLOAT_EQ(Value(1, 60050, 2), 509.0f);
 
     TearDown();
@@ -117,7 +119,7 @@ TEST_F(AnsResElementTest, SolidsAndTheTetrahedronCornerMove)
     Ans5Fixture g = Elements({2}, {{R{3, Ramp(55, 100)}}});
     Read(g);
     EXPECT_FLOAT_EQ(Value(1, 70810, 2), 144.0f);
-    EXPECT_FLOAT_EQ(Value(1, 60010, 2), 119.25f);      // (100 + 111 + 122 + 144) / 4
+    EXPECT_FLOAT_EQ(Value(1, 60010, 2), 119.25f);  // (100 + 111 + 122 + 144) / 4
 }
 
 // A laminate stress record of 176 values (P = 2) gives plies 1 and 2, their corners and centroids;
@@ -131,9 +133,9 @@ TEST_F(AnsResElementTest, LaminatePlies)
     EXPECT_EQ(VectorTitle(1, 100820), "Lam1C1 Bot X Norm Stress");
     EXPECT_EQ(VectorTitle(1, 101050), "Lam2C1 Top X Norm Stress");
     EXPECT_FLOAT_EQ(Value(1, 100820, 1), 0.0f);
-    EXPECT_FLOAT_EQ(Value(1, 101050, 1), 132.0f);      // ply 2 top corner 1 at 88 + 44
-    EXPECT_FLOAT_EQ(Value(1, 7620, 1), 16.5f);         // ply 1 bottom centroid
-    EXPECT_FLOAT_EQ(Value(1, 7850, 1), 148.5f);        // ply 2 top centroid: 132, 143, 154, 165
+    EXPECT_FLOAT_EQ(Value(1, 101050, 1), 132.0f);  // ply 2 top corner 1 at 88 + 44
+    EXPECT_FLOAT_EQ(Value(1, 7620, 1), 16.5f);     // ply 1 bottom centroid
+    EXPECT_FLOAT_EQ(Value(1, 7850, 1), 148.5f);    // ply 2 top centroid: 132, 143, 154, 165
     EXPECT_EQ(VectorTitle(1, 7850), "Lam2 Top X Norm Stress");
     EXPECT_FLOAT_EQ(Value(1, 7850, 2), 148.5f);
     EXPECT_FALSE(Out_VectorExists(1, 101220));
@@ -162,7 +164,8 @@ TEST_F(AnsResElementTest, RecordsOutsideTheirLayouts)
         Read(f);
         EXPECT_EQ(LinesWith("does not fit its layout"), 1);
         EXPECT_FLOAT_EQ(Value(1, 3036, 2), 4.0f);
-        for (int32_t id : {3008, 3022, 3107, 3164, 100220, 70010, 100265, 3213}) EXPECT_TRUE(std::isnan(Value(1, id, 1)));
+        for (int32_t id : {3008, 3022, 3107, 3164, 100220, 70010, 100265, 3213})
+            EXPECT_TRUE(std::isnan(Value(1, id, 1)));
     }
 }
 
@@ -182,18 +185,18 @@ TEST_F(AnsResElementTest, ThermalResultsAndEnergies)
     EXPECT_EQ(VectorTitle(1, 100400), "Plane ElemC1 Heat Flow");
     EXPECT_FLOAT_EQ(Value(1, 250400, 1), 6.0f);
     EXPECT_FLOAT_EQ(Value(1, 7200, 1), 3.0f);
-    EXPECT_FLOAT_EQ(Value(1, 150419, 1), 14.0f);       // corner 2 Y gradient at 3 + 1
-    EXPECT_FLOAT_EQ(Value(1, 7218, 1), 14.5f);         // mean of 10, 13, 16, 19
+    EXPECT_FLOAT_EQ(Value(1, 150419, 1), 14.0f);  // corner 2 Y gradient at 3 + 1
+    EXPECT_FLOAT_EQ(Value(1, 7218, 1), 14.5f);    // mean of 10, 13, 16, 19
     EXPECT_FLOAT_EQ(Value(1, 7248, 1), 45.5f);
     EXPECT_FLOAT_EQ(Value(1, 80000, 1), 8.0f);
     EXPECT_FLOAT_EQ(Value(1, 80002, 1), 4.0f);
-    EXPECT_FLOAT_EQ(Value(1, 80002, 2), 0.0f);         // volume 0: density 0
+    EXPECT_FLOAT_EQ(Value(1, 80002, 2), 0.0f);  // volume 0: density 0
     EXPECT_EQ(VectorTitle(1, 70400), "SolC3 Heat Flow");
     EXPECT_FLOAT_EQ(Value(1, 70400, 2), 3.0f);
-    EXPECT_TRUE(std::isnan(Value(1, 70600, 2)));       // the gap corner stores nothing
+    EXPECT_TRUE(std::isnan(Value(1, 70600, 2)));  // the gap corner stores nothing
     EXPECT_FLOAT_EQ(Value(1, 70800, 2), 4.0f);
-    EXPECT_FLOAT_EQ(Value(1, 60000, 2), 3.5f);         // mean over six corners
-    EXPECT_FLOAT_EQ(Value(1, 60008, 3), 12.5f);        // Z gradient: mean of 2, 5, ..., 23
+    EXPECT_FLOAT_EQ(Value(1, 60000, 2), 3.5f);   // mean over six corners
+    EXPECT_FLOAT_EQ(Value(1, 60008, 3), 12.5f);  // Z gradient: mean of 2, 5, ..., 23
     EXPECT_FALSE(Out_VectorExists(1, 52));
     EXPECT_FALSE(Out_VectorExists(1, 3036));
 }
@@ -208,11 +211,11 @@ TEST_F(AnsResElementTest, Revision53Layouts)
     f.release = "5.3 ";
     f.indexWords = 20;
     Read(f);
-    EXPECT_FLOAT_EQ(Value(1, 150225, 1), 11.0f);       // corner 2 top XZ shear at 6 + 5
-    EXPECT_FLOAT_EQ(Value(1, 7020, 1), 9.0f);          // mean of 0, 6, 12, 18
-    EXPECT_FLOAT_EQ(Value(1, 7420, 1), 33.0f);         // mean of 24, 30, 36, 42
-    EXPECT_FLOAT_EQ(Value(1, 100226, 1), 500.0f);      // MaxPrin of top corner 1
-    EXPECT_FLOAT_EQ(Value(1, 250633, 1), 539.0f);      // Equiv of bottom corner 4 at 20 + 15 + 4
+    EXPECT_FLOAT_EQ(Value(1, 150225, 1), 11.0f);   // corner 2 top XZ shear at 6 + 5
+    EXPECT_FLOAT_EQ(Value(1, 7020, 1), 9.0f);      // mean of 0, 6, 12, 18
+    EXPECT_FLOAT_EQ(Value(1, 7420, 1), 33.0f);     // mean of 24, 30, 36, 42
+    EXPECT_FLOAT_EQ(Value(1, 100226, 1), 500.0f);  // MaxPrin of top corner 1
+    EXPECT_FLOAT_EQ(Value(1, 250633, 1), 539.0f);  // Equiv of bottom corner 4 at 20 + 15 + 4
     EXPECT_FLOAT_EQ(Value(1, 3109, 2), 1.0f);
     EXPECT_FLOAT_EQ(Value(1, 3112, 2), 6.0f);
 }

@@ -30,8 +30,8 @@ TEST(AnsResEndToEnd, Revision5FileOverThePlate)
     for (int32_t e = 1; e <= 16; e++) {
         std::vector<double> stress(88, 0.0);
         stress[0] = 10.0 * e;  // top corner 1 X
-        s.elements.push_back({Ans5Fixture::ElementResult{1, {1.0 * e, 2, 3, 4, 5, 6}},
-                              Ans5Fixture::ElementResult{3, stress}});
+        s.elements.push_back(
+            {Ans5Fixture::ElementResult{1, {1.0 * e, 2, 3, 4, 5, 6}}, Ans5Fixture::ElementResult{3, stress}});
     }
     f.sets.push_back(s);
     ASSERT_TRUE(f.Save(dir.File("job.rst")));
@@ -43,10 +43,12 @@ TEST(AnsResEndToEnd, Revision5FileOverThePlate)
     const TarkoRun out = RunBuiltProgram(kDbtool, dir.path, {"output", "plate.mod"});
     ASSERT_EQ(out.status, 0);
     EXPECT_NE(out.out.find("set 1 0 \"Step 1, Sub 1, - 0.\""), std::string::npos) << out.out;
-    EXPECT_NE(out.out.find("vector 1 4 kind 7 type 1 min 0.5 max 12.5 \"Z Translation\""), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("vector 1 4 kind 7 type 1 min 0.5 max 12.5 \"Z Translation\""), std::string::npos)
+        << out.out;
     EXPECT_NE(out.out.find("vector 1 7206 kind 8 type 3 min 1 max 16 \"Plate X Force\""), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("vector 1 100220 kind 8 type 4 min 10 max 160 \"PltC1 Top X Norm Stress\""),
-              std::string::npos) << out.out;
+              std::string::npos)
+        << out.out;
     const TarkoRun dump = RunBuiltProgram(kDbtool, dir.path, {"dump", "plate.mod"});
     ASSERT_EQ(dump.status, 0);
     EXPECT_NE(dump.out.find("type 28: 1 records"), std::string::npos) << dump.out;

@@ -69,10 +69,7 @@ protected:
         r.value[0] = value;
         return r;
     }
-    void ClearLoads(int32_t set)
-    {
-        Db_DeleteSet(DBT_LOAD, set);
-    }
+    void ClearLoads(int32_t set) { Db_DeleteSet(DBT_LOAD, set); }
 };
 
 TEST_F(AnsAnalysisTest, MaterialPropertiesConstantAndAsTemperatureTables)
@@ -136,9 +133,10 @@ TEST_F(AnsAnalysisTest, FailureCriteriaOfPlyMaterialsAndTheirCopies)
         Ans_ElementPrePass();
         Ans_WriteMaterials();
     });
-    EXPECT_TRUE(Has(text, "TB, FAIL, 1, 1\nTBTEMP,,CRIT\nTBDATA, 1, 0, 0, 0, 1, 0, 0\nTBTEMP,0.\n"
-                          "TBDATA, 10, 500., -300., 40., -100., 50000000000.\nTBDATA, 16, 60., 50000000000., 50000000000.\n"
-                          "TBDATA, 19, -1., 0.0, 0.0\n"))
+    EXPECT_TRUE(Has(text,
+                    "TB, FAIL, 1, 1\nTBTEMP,,CRIT\nTBDATA, 1, 0, 0, 0, 1, 0, 0\nTBTEMP,0.\n"
+                    "TBDATA, 10, 500., -300., 40., -100., 50000000000.\nTBDATA, 16, 60., 50000000000., 50000000000.\n"
+                    "TBDATA, 19, -1., 0.0, 0.0\n"))
         << text;
     EXPECT_TRUE(Has(text, "EX,2,200000.\n")) << text;
     EXPECT_TRUE(Has(text, "TB, FAIL, 2, 1\nTBTEMP,,CRIT\nTBDATA, 1, 0, 0, 1, 0, 0, 0\n")) << text;
@@ -157,7 +155,8 @@ TEST_F(AnsAnalysisTest, NonlinearTablesByKind)
     const TbCase cases[] = {
         {"bilinear isotropic", 3, 0, 0, "TB,BISO,1,1\nTBTEMP,0.\nTBDATA,1,250.,18181.82\n"},
         {"bilinear kinematic", 3, 1, 0, "TB,BKIN,1,1\n"},
-        {"multilinear isotropic", 2, 0, 0, "TB,MISO,1,1,2\nTBTEMP,0.\nTBPT, DEFI, 0.001, 200.\nTBPT, DEFI, 0.01, 300.\n"},
+        {"multilinear isotropic", 2, 0, 0,
+         "TB,MISO,1,1,2\nTBTEMP,0.\nTBPT, DEFI, 0.001, 200.\nTBPT, DEFI, 0.01, 300.\n"},
         {"multilinear kinematic", 2, 1, 0, "TB,KINH,1,1,2\n"},
         {"Drucker-Prager", 2, 0, 2, "TB,DP,1\nTBDATA,1,125.,30.,0.\n"},
         {"nonlinear elastic", 1, 0, 0, "TB,MELAS,1,1,2\nTBTEMP, 0.\n"},
@@ -183,7 +182,7 @@ TEST_F(AnsAnalysisTest, NonlinearTablesByKind)
 TEST_F(AnsAnalysisTest, MaterialsNotNumbersOrMissingFunctionsAreReported)
 {
     MaterialFunctionRecord fr{};
-    fr.function[0] = 99;   // no such function
+    fr.function[0] = 99;  // no such function
     int32_t at = 1;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &at, &fr, sizeof fr));
     state.revision = 5;
@@ -210,7 +209,7 @@ TEST_F(AnsAnalysisTest, FaceMapOfEachElementShape)
         {TOPO_WEDGE6, ELEM_SOLID, 0, 0, {1, 6, 2, 3, 5, 0}},
         {TOPO_TETRA4, ELEM_SOLID, 0, 0, {1, 2, 3, 5, 0, 0}},
         {TOPO_TETRA10, ELEM_SOLID_PARABOLIC, 0, 0, {1, 2, 3, 5, 0, 0}},
-        {TOPO_TETRA10, ELEM_SOLID_PARABOLIC, 0, 1, {1, 2, 3, 4, 0, 0}},   // written as SOLID92
+        {TOPO_TETRA10, ELEM_SOLID_PARABOLIC, 0, 1, {1, 2, 3, 4, 0, 0}},  // written as SOLID92
         {TOPO_TETRA10, ELEM_SOLID_PARABOLIC, 0x20000, 0, {1, 2, 3, 4, 0, 0}},
         {TOPO_TRIA3, ELEM_PLATE, 0, 0, {1, 2, 3, 4, 6, 0}},
         {TOPO_TRIA3, ELEM_AXISYMMETRIC, 0, 0, {0, 0, 1, 2, 4, 0}},
@@ -223,7 +222,8 @@ TEST_F(AnsAnalysisTest, FaceMapOfEachElementShape)
         for (int32_t f = 1; f <= 6; ++f)
             EXPECT_EQ(Ans_FaceNumber(f, c.topology, c.type, c.formulation), c.faces[f - 1])
                 << "topology " << c.topology << " type " << c.type << " face " << f;
-        EXPECT_EQ(Ans_FaceNumber(7, c.topology, c.type, c.formulation), c.topology == TOPO_QUAD4 && c.type == ELEM_PLATE ? 7 : 0);
+        EXPECT_EQ(Ans_FaceNumber(7, c.topology, c.type, c.formulation),
+                  c.topology == TOPO_QUAD4 && c.type == ELEM_PLATE ? 7 : 0);
     }
     AnsysActiveWriter = nullptr;
 }
@@ -232,7 +232,7 @@ TEST_F(AnsAnalysisTest, ForcesSummedPressuresOnFacesAndBodyLoads)
 {
     for (int32_t f = 1; f <= 6; ++f) PutLoad(1, 10 + f, Pressure(1, f, 1.5 * f));
     PutLoad(1, 20, Pressure(2, 4, 3.0));
-    PutLoad(1, 21, Pressure(2, 5, 9.0));   // a tetrahedron has no face 5
+    PutLoad(1, 21, Pressure(2, 5, 9.0));  // a tetrahedron has no face 5
     LoadRecord bad{};
     bad.entity = 6;
     bad.kind = 1;
@@ -248,7 +248,7 @@ TEST_F(AnsAnalysisTest, ForcesSummedPressuresOnFacesAndBodyLoads)
     state.revision = 5;
     const std::string deck = Deck();
     EXPECT_TRUE(Has(deck, "CGLOC,0.,0.,0.\nACEL,0.,0.,-9.81\nDCGOMG,0.,0.,0.\nCGOMGA,0.,0.,6.283185\n")) << deck;
-    EXPECT_TRUE(Has(deck, "F,7,FX,15.\n")) << deck;   // two forces on one DOF: one line
+    EXPECT_TRUE(Has(deck, "F,7,FX,15.\n")) << deck;  // two forces on one DOF: one line
     EXPECT_FALSE(Has(deck, "F,6,")) << deck;
     EXPECT_TRUE(Has(deck, "SFE,1,1,PRES,,1.5\nSFE,1,6,PRES,,3.\nSFE,1,2,PRES,,4.5\nSFE,1,3,PRES,,6.\n"
                           "SFE,1,4,PRES,,7.5\nSFE,1,5,PRES,,9.\nSFE,2,5,PRES,,3.\n"))
@@ -387,7 +387,8 @@ TEST_F(AnsAnalysisTest, StaticRunWritesOneStepPerLoadSetWithResets)
     state.revision = 5;
     const std::string deck = Deck();
     const std::string first = "D,1,UX  ,0.0\nD,1,UY  ,0.0\nD,1,UZ  ,0.0\nD,4,UX  ,0.0\nD,4,UY  ,0.0\nD,4,UZ  ,0.0\n";
-    EXPECT_TRUE(Has(deck, first + "F,7,FX,15.\nFINISH\n/SOLU\nSOLVE\nFDELE,ALL,ALL\nSFEDELE,ALL,ALL,PRES\nF,8,FY,-20.\n"))
+    EXPECT_TRUE(
+        Has(deck, first + "F,7,FX,15.\nFINISH\n/SOLU\nSOLVE\nFDELE,ALL,ALL\nSFEDELE,ALL,ALL,PRES\nF,8,FY,-20.\n"))
         << deck;
     EXPECT_TRUE(Has(deck, "F,8,FY,-20.\nIMMED,ON\nEPLOT\n/GOPR\nSOLVE\nFINISH\n/EXIT,SOLU\n")) << deck;
     state = AnsysWriterState{};
@@ -517,9 +518,9 @@ TEST_F(AnsAnalysisTest, InterpolationElementsWithReferenceMass)
     free.z = 5.0;
     int32_t at = 50;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &free, sizeof free));
-    rbe3(3, 50, 600);   // free reference node: a point mass as element 4
-    rbe3(4, 7, 601);    // node of the brick: no mass
-    rbe3(8, 7, 602);    // weights all zero: reported and left out
+    rbe3(3, 50, 600);  // free reference node: a point mass as element 4
+    rbe3(4, 7, 601);   // node of the brick: no mass
+    rbe3(8, 7, 602);   // weights all zero: reported and left out
     for (int32_t row = 1; row <= 2; ++row) {
         IdTableRecord r{};
         int32_t key = row;
@@ -559,7 +560,7 @@ TEST_F(AnsAnalysisTest, ContactPairAsTargetAndContactElements)
         entry.side = face;
         at = 1;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, id, &at, &entry, sizeof entry));
-        entry.entity = 77;   // a deleted element: passed over
+        entry.entity = 77;  // a deleted element: passed over
         at = 2;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, id, &at, &entry, sizeof entry));
     };
@@ -568,7 +569,7 @@ TEST_F(AnsAnalysisTest, ContactPairAsTargetAndContactElements)
     PropertyRecord p{};
     p.propType = ELEM_CONTACT_PAIR;
     p.value[0] = 0.2;
-    p.value[125] = 1.0;   // contact detection at the nodes
+    p.value[125] = 1.0;  // contact detection at the nodes
     int32_t at = 5;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p));
     ElementRecord pair{};
@@ -594,7 +595,8 @@ TEST_F(AnsAnalysisTest, ContactPairAsTargetAndContactElements)
         Ans_WriteContactPairs();
     });
     EXPECT_EQ(none, "");
-    EXPECT_TRUE(Has(Messages(), "Contact pair Element 3 skipped: no further element type can be defined")) << Messages();
+    EXPECT_TRUE(Has(Messages(), "Contact pair Element 3 skipped: no further element type can be defined"))
+        << Messages();
 }
 
 TEST_F(AnsAnalysisTest, ConstraintEquationsThreeTermsToALine)
@@ -611,7 +613,7 @@ TEST_F(AnsAnalysisTest, ConstraintEquationsThreeTermsToALine)
     state.revision = 5;
     state.inPrep7 = 1;
     const std::string text = Cards([] { Ans_WriteConstraintSet(false, 1); });
-    EXPECT_TRUE(Has(text, "D,2,ROTZ,0.0\n")) << text;   // the permanent constraint joins the set
+    EXPECT_TRUE(Has(text, "D,2,ROTZ,0.0\n")) << text;  // the permanent constraint joins the set
     EXPECT_TRUE(Has(text, "CE,3,0.0,1,UX  ,1.,2,UY  ,2.,3,UZ  ,3.\nCE,3,0.0,4,UX  ,4.,5,UY  ,5.\n")) << text;
     EXPECT_TRUE(Has(Messages(), "Writing nodal permanent constraints with Constraint Set 1.")) << Messages();
     // After the preprocessor a revision 5 deck cannot change equations: a changed set is reported.
@@ -653,7 +655,7 @@ TEST_F(AnsAnalysisTest, RigidElementsAsCoupledSets)
     };
     rigid(10, 500, {2, 3});
     rigid(11, 501, {5});
-    rigid(12, 0, {});   // no node table
+    rigid(12, 0, {});  // no node table
     state.revision = 5;
     state.rigidPresent = 1;
     const std::string text = Cards([] { Ans_WriteRigidCoupling(); });
@@ -704,7 +706,7 @@ TEST_F(AnsAnalysisTest, RandomStepsWritePsdTablesAndSkipEmptySpectra)
     });
     state.analysisType = 6;
     state.revision = 5;
-    Ans_SetStepDialogs(false);   // every load set, as in the headless deck
+    Ans_SetStepDialogs(false);  // every load set, as in the headless deck
     const std::string text = Cards([] { Ans_WriteRandomLoadSteps(); });
     EXPECT_TRUE(Has(text, "PSDUNIT,30,ACEL\nPSDFRQ, 30, , 10. ,20. ,30. ,40. ,50. ,60. ,70.\nPSDFRQ, 30, , 80. ,90.\n"
                           "BETAD,0.0002\nALPHAD,0.18\n"))

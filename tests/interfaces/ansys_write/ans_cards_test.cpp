@@ -95,9 +95,8 @@ TEST_F(AnsCardsTest, TypesAreSharedByEqualKeysAndSelectedOnChange)
         Ans_SelectElementType(ELEM_BEAM, 1, 0, 3);
         Ans_SelectElementType(ELEM_BEAM, 0, 0, 4);
     });
-    EXPECT_EQ(cards,
-              "ET,1,BEAM44\nKEYOPT,1,7,0\nKEYOPT,1,8,0\nTYPE,1\n"
-              "ET,2,BEAM44\nKEYOPT,2,7,1\nKEYOPT,2,8,0\nTYPE,2\nTYPE,1\n");
+    EXPECT_EQ(cards, "ET,1,BEAM44\nKEYOPT,1,7,0\nKEYOPT,1,8,0\nTYPE,1\n"
+                     "ET,2,BEAM44\nKEYOPT,2,7,1\nKEYOPT,2,8,0\nTYPE,2\nTYPE,1\n");
 }
 
 // Nodes 1 to 4 with output system 11 (rectangular), 5 to 9 with 0, 10 with 12 (spherical) and a
@@ -129,7 +128,10 @@ TEST_F(AnsNodesTest, NodeRunsGetOneNrotatAndSphericalNodesTheirAngles)
     const std::string cards = Cards([] { Ans_WriteNodes(); });
     EXPECT_EQ(cards.rfind("CSYS,0\nN,       1,             1.,             0.,             0.\n", 0), 0u) << cards;
     // The spherical output system puts three angles on the node line.
-    EXPECT_TRUE(Has(cards, "N,      10,            10.,             0.,             0.,             0.,           -90.,             0.\n")) << cards;
+    EXPECT_TRUE(Has(
+        cards,
+        "N,      10,            10.,             0.,             0.,             0.,           -90.,             0.\n"))
+        << cards;
     // Definition system 5 is out of range: written in global coordinates without a message.
     EXPECT_TRUE(Has(cards, "N,      11,             1.,             1.,             1.\n")) << cards;
     EXPECT_TRUE(Has(cards, "CSYS,11\nNROTAT,1,4\n")) << cards;
@@ -143,10 +145,12 @@ TEST_F(AnsNodesTest, LocalLinesByRevision)
 {
     state.revision = 5;
     const std::string five = Cards([] { Ans_WriteLocalCsys(); });
-    EXPECT_TRUE(Has(five, "/COM Tarko Modeller Coordinate System 11 : Turned\nLOCAL,11,0,1.,2.,3.,0.,90.,0.\n")) << five;
+    EXPECT_TRUE(Has(five, "/COM Tarko Modeller Coordinate System 11 : Turned\nLOCAL,11,0,1.,2.,3.,0.,90.,0.\n"))
+        << five;
     EXPECT_TRUE(Has(five, "LOCAL,12,2,0.,0.,0.,0.,0.,0.\n")) << five;
     EXPECT_FALSE(Has(five, "LOCAL,5,")) << five;
-    EXPECT_TRUE(Has(Messages(), "Coordinate System ID 5 is not within Allowable Range ( 11 to 999999 ).")) << Messages();
+    EXPECT_TRUE(Has(Messages(), "Coordinate System ID 5 is not within Allowable Range ( 11 to 999999 )."))
+        << Messages();
 
     state.revision = 4;
     state.maxCsysId = 40;
@@ -180,7 +184,8 @@ TEST_F(AnsRealsTest, PlateAnglesGiveVariantsAndTheMatrixThirteenLines)
             r.orient[0] = angles[e - 1];
         });
     const std::string cards = Cards([] { Ans_WriteElements(); });
-    EXPECT_TRUE(Has(cards, "R,1,1.5\nRMODIF,1,6,0.\nMAT,1\nREAL,1\nET,1,SHELL63\nTYPE,1\nEN,1,1,2,3,4\nEN,2,")) << cards;
+    EXPECT_TRUE(Has(cards, "R,1,1.5\nRMODIF,1,6,0.\nMAT,1\nREAL,1\nET,1,SHELL63\nTYPE,1\nEN,1,1,2,3,4\nEN,2,"))
+        << cards;
     // The third plate's angle takes the lowest free property ID; the fourth goes back to 1.
     EXPECT_TRUE(Has(cards, "R,2,1.5\nRMODIF,2,6,30.\nMAT,1\nREAL,2\nEN,3,1,2,3,4\nMAT,1\nREAL,1\nEN,4,")) << cards;
     const size_t r = cards.find("R,3,1.,2.,3.,4.,5.,6.\n");
@@ -248,7 +253,8 @@ TEST_F(AnsElementsTest, MassMatrixNodeDofSpringAndBarWithOffset)
     EXPECT_TRUE(Has(deck, "N,       4,             4.,             5.,             6.\nEN,1,3,4\n")) << deck;
     EXPECT_FALSE(Has(deck, "EN,1,3,1")) << deck;
     EXPECT_FALSE(Has(deck, "EN,2,")) << deck;
-    EXPECT_TRUE(Has(Messages(), "DOF SPRING Element 2 Skipped. Must be connected to same DOF at both ends.")) << Messages();
+    EXPECT_TRUE(Has(Messages(), "DOF SPRING Element 2 Skipped. Must be connected to same DOF at both ends."))
+        << Messages();
     // The plain bar keeps its property's number; the bar with an offset is a beam with a number
     // of its own whose cards carry the offset at position 13: end B moved 0.5 along global Y
     // turns the axis, so the offset has an axial and a y part in the element's axes.

@@ -25,8 +25,8 @@ protected:
 struct HeadCase {
     int32_t revision, type;
     uint8_t restricted;
-    const char* head;      // analysis block, right after the banner
-    const char* closing;   // the deck's last lines
+    const char* head;     // analysis block, right after the banner
+    const char* closing;  // the deck's last lines
 };
 
 const HeadCase HEAD_CASES[] = {
@@ -80,7 +80,8 @@ TEST_F(AnsDeckTest, BannerTitleAndViewLines)
     Ans_InstallWriterHooks(hooks);
     const std::string deck = Deck();
     const std::string stars(75, '*');
-    EXPECT_TRUE(Has(deck, "IMMED,OFF\n/COM " + stars + "\n/COM   Written by : Tarko Modeller\n/COM   Version    : 7.10\n"))
+    EXPECT_TRUE(
+        Has(deck, "IMMED,OFF\n/COM " + stars + "\n/COM   Written by : Tarko Modeller\n/COM   Version    : 7.10\n"))
         << deck;
     EXPECT_TRUE(Has(deck, "/COM   Date       : Thu Jan  1 ") || Has(deck, "/COM   Date       : Wed Dec 31 ")) << deck;
     // A control character in the title would break the command line.
@@ -181,7 +182,8 @@ TEST_F(AnsPassesTest, ModeSuperpositionWritesTwoPasses)
     // The modal pass ends without leaving the solver; the model is written once.
     EXPECT_TRUE(Has(deck, "/GOPR\nFINISH\n/SOLU\nMXPAND,8,0.,0.,NO\nSOLVE\nFINISH\n/SOLU\nANTYPE,TRANS")) << deck;
     EXPECT_EQ(deck.find("EN,1,"), deck.rfind("EN,1,")) << deck;
-    EXPECT_TRUE(EndsWith(deck, "IMMED,ON\nEPLOT\nFINISH\n/SOLU\nEXPASS,ON\nNUMEXP,0,0,0.,NO\nSOLVE\nFINISH\n/EXIT,SOLU\n"))
+    EXPECT_TRUE(
+        EndsWith(deck, "IMMED,ON\nEPLOT\nFINISH\n/SOLU\nEXPASS,ON\nNUMEXP,0,0,0.,NO\nSOLVE\nFINISH\n/EXIT,SOLU\n"))
         << deck;
 }
 

@@ -34,10 +34,10 @@ TEST(AnsEndToEnd, ProgramFileExportsTheFrameThroughDialog192)
     text.replace(text.find(section), section.size(), "833.333333333333 0 1406");
     ASSERT_EQ(BuildModelFromText(text, dir.File("frame.mod")), "");
     std::ofstream(dir.File("export_ansys.prg")) << "{FTM}<@14004><SP><OK>\n"
-                                                  "<@14002><SP><@11401>Portal frame<OK>\n"
-                                                  "frame.ans<OK>\n"
-                                                  "<OK>\n<@12503><SP><OK>\n#OPT(N)\n"
-                                                  "#ECHO(exported)\n";
+                                                   "<@14002><SP><@11401>Portal frame<OK>\n"
+                                                   "frame.ans<OK>\n"
+                                                   "<OK>\n<@12503><SP><OK>\n#OPT(N)\n"
+                                                   "#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "export_ansys.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;

@@ -16,8 +16,8 @@ namespace {
 
 struct Snapshot {
     std::map<int32_t, std::vector<double>> nodes;
-    std::map<int32_t, std::pair<int32_t, std::set<int32_t>>> elements;   // topology, node set
-    std::map<int32_t, std::vector<double>> properties;                   // the first values
+    std::map<int32_t, std::pair<int32_t, std::set<int32_t>>> elements;  // topology, node set
+    std::map<int32_t, std::vector<double>> properties;                  // the first values
 };
 
 Snapshot Take()
@@ -27,7 +27,8 @@ Snapshot Take()
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord n;
         int32_t at = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) s.nodes[id] = {n.x, n.y, n.z};
+        if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n))
+            s.nodes[id] = {n.x, n.y, n.z};
     }
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
@@ -46,7 +47,7 @@ Snapshot Take()
         if (Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p))
             // Masses keep their values at 7, 11 and 12.
             s.properties[id] = (p.propType & 0xff) == ELEM_MASS ? std::vector<double>{p.value[7]}
-                                                                 : std::vector<double>{p.value[0], p.value[1]};
+                                                                : std::vector<double>{p.value[0], p.value[1]};
     }
     return s;
 }
@@ -55,7 +56,8 @@ void AnsRoundTripWriteDump(const std::string& path)
 {
     std::ofstream out(path);
     out.precision(17);
-    for (const auto& [id, xyz] : Take().nodes) out << "N " << id << " " << xyz[0] << " " << xyz[1] << " " << xyz[2] << "\n";
+    for (const auto& [id, xyz] : Take().nodes)
+        out << "N " << id << " " << xyz[0] << " " << xyz[1] << " " << xyz[2] << "\n";
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
@@ -96,7 +98,7 @@ TEST_P(AnsRoundTrip, ReadBackEqualsTheModelAndTheIndependentParseAgrees)
     EXPECT_EQ(after.elements.size(), written) << deck << Messages();
     for (const auto& [id, xyz] : before.nodes) {
         auto it = after.nodes.find(id);
-        if (it == after.nodes.end()) continue;   // a node no element names need not come back
+        if (it == after.nodes.end()) continue;  // a node no element names need not come back
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(it->second[k], xyz[k], 1e-6 * (1 + std::fabs(xyz[k]))) << "node " << id;
     }
     for (const auto& [id, values] : before.properties) {

@@ -77,7 +77,8 @@ TEST_F(AnsSolverTest, ArgumentVectorJobRecordAndCompletionMessage)
     const std::string deck = dir + "/my deck;x.ans";
     std::ofstream(deck) << "/PREP7\n";
     ASSERT_TRUE(Ans_RunSolver(deck.c_str(), true, false, 64));
-    const std::vector<std::string> expected = {"-j", dir + "/my deck;x", "-i", deck, "-o", dir + "/my deck;x.prt", "-m", "64"};
+    const std::vector<std::string> expected = {"-j", dir + "/my deck;x",     "-i", deck,
+                                               "-o", dir + "/my deck;x.prt", "-m", "64"};
     EXPECT_EQ(LogWords(), expected);
     const AnalysisJobRecord* job = Job_Pending();
     ASSERT_NE(job, nullptr);
@@ -107,7 +108,7 @@ TEST_F(AnsSolverTest, RelativeMissingOrOverlongProgramStartsNothing)
         EXPECT_EQ(Job_Pending(), nullptr);
         EXPECT_EQ(g_ans_solver_posted, 0);
     }
-    EXPECT_TRUE(Printed("Unable to Run Analysis.")) ;
+    EXPECT_TRUE(Printed("Unable to Run Analysis."));
 }
 
 TEST_F(AnsSolverTest, StaleResultsAreNotTakenAndAFailedRunIsReported)
@@ -116,7 +117,7 @@ TEST_F(AnsSolverTest, StaleResultsAreNotTakenAndAFailedRunIsReported)
     setenv("FAKE_EXIT", "3", 1);
     std::ofstream(dir + "/old.rst") << "stale\n";
     EXPECT_FALSE(Ans_RunSolver((dir + "/old.ans").c_str(), true, false, 0));
-    EXPECT_EQ(LogWords().size(), 6u);   // the solver ran
+    EXPECT_EQ(LogWords().size(), 6u);  // the solver ran
     EXPECT_FALSE(std::filesystem::exists(dir + "/old.rst"));
     EXPECT_EQ(Job_Pending(), nullptr);
     EXPECT_EQ(g_ans_solver_posted, 0);

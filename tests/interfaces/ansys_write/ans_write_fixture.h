@@ -65,10 +65,8 @@ protected:
         dir = tmpl;
         ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
         const std::string mod = dir + "/model.mod";
-        if (!ModelFixture().empty())
-            ASSERT_EQ(BuildModelFromFixture(ModelFixture(), mod), "");
-        else
-            ASSERT_EQ(BuildModelFromText(ModelText().empty() ? "title \"Empty\"\n" : ModelText(), mod), "");
+        if (!ModelFixture().empty()) ASSERT_EQ(BuildModelFromFixture(ModelFixture(), mod), "");
+        else ASSERT_EQ(BuildModelFromText(ModelText().empty() ? "title \"Empty\"\n" : ModelText(), mod), "");
         Open(mod);
         AnsWriterHooks hooks{};
         hooks.clock = [] { return static_cast<time_t>(0); };

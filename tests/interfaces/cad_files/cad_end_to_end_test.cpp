@@ -56,12 +56,12 @@ TEST(CadFilesEndToEnd, DxfAndStlInStlAndVrmlOut)
     ASSERT_EQ(stl.status, 0) << stl.err;
     EXPECT_EQ(std::atoi(stl.out.c_str()), triangles);
 
-    const TarkoRun g = RunBuiltProgram("/usr/bin/gmsh", dir.path, {"out.wrl", "-0", "-o", "wrl.msh", "-format", "msh22", "-v", "1"});
+    const TarkoRun g =
+        RunBuiltProgram("/usr/bin/gmsh", dir.path, {"out.wrl", "-0", "-o", "wrl.msh", "-format", "msh22", "-v", "1"});
     ASSERT_EQ(g.status, 0) << g.out << g.err;
     std::ifstream msh(dir.File("wrl.msh"));
     std::string line;
-    while (std::getline(msh, line) && line != "$Elements") {
-    }
+    while (std::getline(msh, line) && line != "$Elements") {}
     std::getline(msh, line);
     EXPECT_EQ(std::atoi(line.c_str()), triangles);
 }

@@ -33,8 +33,15 @@ std::string Section(const std::string& name, const std::string& body)
 
 std::string LineEntity(double x1, double y1, double x2, double y2, const char* layer = "0", int color = 256)
 {
-    return Groups({{0, "LINE"}, {8, layer}, {62, std::to_string(color)}, {10, std::to_string(x1)}, {20, std::to_string(y1)},
-                  {30, "0"}, {11, std::to_string(x2)}, {21, std::to_string(y2)}, {31, "0"}});
+    return Groups({{0, "LINE"},
+                   {8, layer},
+                   {62, std::to_string(color)},
+                   {10, std::to_string(x1)},
+                   {20, std::to_string(y1)},
+                   {30, "0"},
+                   {11, std::to_string(x2)},
+                   {21, std::to_string(y2)},
+                   {31, "0"}});
 }
 
 }  // namespace
@@ -90,13 +97,18 @@ TEST(DxfGroups, BothFormsAndHostileInput)
         {"text with a comment", "999\nnote\n0\nLINE\n10\n1.5D0\n70\n7\n", {0, 10, 70}},
         {"text cut inside a group", "0\nLINE\n10\n", {0}},
         {"text unknown code", "0\nLINE\n5000\nx\n0\nEOF\n", {0}},
-        {"binary groups", sentinel + std::string("\x00LINE\x00\x0a", 7) + d8(2.5) + std::string("\xff\x2e\x04\x05\x00", 5) +
-                              std::string("\x3e\x01\x00", 3),
+        {"binary groups",
+         sentinel + std::string("\x00LINE\x00\x0a", 7) + d8(2.5) + std::string("\xff\x2e\x04\x05\x00", 5) +
+             std::string("\x3e\x01\x00", 3),
          {0, 10, 1070 + 0 * 1, 62}},
         {"binary string without NUL", sentinel + std::string("\x00LINE", 5), {}},
         {"binary 1004 longer than the file", sentinel + std::string("\xff\xec\x03\xff", 4) + "abc", {}},
         {"binary cut inside a real", sentinel + std::string("\x0a\x01\x02", 3), {}},
-        {"binary comment then group", sentinel + std::string("\xff\xe7\x03skip\x00\x00" "EOF\x00", 13), {0}},
+        {"binary comment then group",
+         sentinel + std::string("\xff\xe7\x03skip\x00\x00"
+                                "EOF\x00",
+                                13),
+         {0}},
         {"22-byte sentinel only in part", std::string("AutoCAD Binary DXF\r\n", 20) + "0\nEOF\n", {}},
     };
     for (const Case& c : cases) {
@@ -131,15 +143,16 @@ TEST(DxfColors, FixedComputedAndByBlockOrLayer)
 TEST_F(DxfTest, LinesPointsCirclesAndArcsInWorldCoordinates)
 {
     const std::string text =
-        Section("ENTITIES",
-                LineEntity(0, 0, 3, 4) +
-                    Groups({{0, "POINT"}, {10, "7"}, {20, "8"}, {30, "9"}}) +
-                    // A circle in the plane whose normal is -Z: OCS X is -X.
-                    Groups({{0, "CIRCLE"}, {10, "1"}, {20, "0"}, {30, "0"}, {40, "2"}, {210, "0"}, {220, "0"}, {230, "-1"}}) +
-                    // A quarter arc from 0 to 90 degrees about (0, 0, 5) in the XY plane.
-                    Groups({{0, "ARC"}, {10, "0"}, {20, "0"}, {30, "5"}, {40, "1"}, {50, "0"}, {51, "90"}}) +
-                    // A full-turn arc: start equals end.
-                    Groups({{0, "ARC"}, {10, "20"}, {20, "0"}, {30, "0"}, {40, "1"}, {50, "30"}, {51, "30"}})) +
+        Section(
+            "ENTITIES",
+            LineEntity(0, 0, 3, 4) + Groups({{0, "POINT"}, {10, "7"}, {20, "8"}, {30, "9"}}) +
+                // A circle in the plane whose normal is -Z: OCS X is -X.
+                Groups(
+                    {{0, "CIRCLE"}, {10, "1"}, {20, "0"}, {30, "0"}, {40, "2"}, {210, "0"}, {220, "0"}, {230, "-1"}}) +
+                // A quarter arc from 0 to 90 degrees about (0, 0, 5) in the XY plane.
+                Groups({{0, "ARC"}, {10, "0"}, {20, "0"}, {30, "5"}, {40, "1"}, {50, "0"}, {51, "90"}}) +
+                // A full-turn arc: start equals end.
+                Groups({{0, "ARC"}, {10, "20"}, {20, "0"}, {30, "0"}, {40, "1"}, {50, "30"}, {51, "30"}})) +
         Groups({{0, "EOF"}});
     const DxfReadCounts c = Read(text);
     EXPECT_TRUE(c.sectionFound);
@@ -148,10 +161,10 @@ TEST_F(DxfTest, LinesPointsCirclesAndArcsInWorldCoordinates)
     const std::vector<P3> pts = Points();
     EXPECT_TRUE(Has(pts, {3, 4, 0}));
     EXPECT_TRUE(Has(pts, {7, 8, 9}));
-    EXPECT_TRUE(Has(pts, {-1, 0, 0}));   // circle centre (1, 0, 0) in the flipped OCS
-    EXPECT_TRUE(Has(pts, {-3, 0, 0}));   // centre + r X, X = (-1, 0, 0)
-    EXPECT_TRUE(Has(pts, {1, 0, 5}));    // arc start
-    EXPECT_TRUE(Has(pts, {0, 1, 5}));    // arc end
+    EXPECT_TRUE(Has(pts, {-1, 0, 0}));                           // circle centre (1, 0, 0) in the flipped OCS
+    EXPECT_TRUE(Has(pts, {-3, 0, 0}));                           // centre + r X, X = (-1, 0, 0)
+    EXPECT_TRUE(Has(pts, {1, 0, 5}));                            // arc start
+    EXPECT_TRUE(Has(pts, {0, 1, 5}));                            // arc end
     EXPECT_TRUE(Has(pts, {std::sqrt(0.5), std::sqrt(0.5), 5}));  // arc middle
     EXPECT_TRUE(Has(pts, {20 + std::cos(M_PI / 6), std::sin(M_PI / 6), 0}));
     EXPECT_TRUE(Has(pts, {20 - std::cos(M_PI / 6), -std::sin(M_PI / 6), 0}));  // full turn: middle opposite
@@ -163,18 +176,17 @@ TEST_F(DxfTest, NestedBlockReferencesAndSelfReference)
 {
     const std::string blocks = Section(
         "BLOCKS", Groups({{0, "BLOCK"}, {2, "A"}, {10, "0"}, {20, "0"}, {30, "0"}}) + LineEntity(0, 0, 1, 0) +
-                      Groups({{0, "ENDBLK"}}) +
-                      Groups({{0, "BLOCK"}, {2, "B"}, {10, "1"}, {20, "0"}, {30, "0"}}) +
+                      Groups({{0, "ENDBLK"}}) + Groups({{0, "BLOCK"}, {2, "B"}, {10, "1"}, {20, "0"}, {30, "0"}}) +
                       Groups({{0, "INSERT"}, {2, "A"}, {10, "11"}, {20, "0"}, {30, "0"}, {50, "90"}}) +
-                      Groups({{0, "ENDBLK"}}) +
-                      Groups({{0, "BLOCK"}, {2, "SELF"}, {10, "0"}, {20, "0"}, {30, "0"}}) +
+                      Groups({{0, "ENDBLK"}}) + Groups({{0, "BLOCK"}, {2, "SELF"}, {10, "0"}, {20, "0"}, {30, "0"}}) +
                       Groups({{0, "INSERT"}, {2, "SELF"}, {10, "1"}, {20, "1"}, {30, "0"}}) + LineEntity(5, 5, 6, 6) +
                       Groups({{0, "ENDBLK"}}));
     const std::string entities =
-        Section("ENTITIES", Groups({{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "5"}, {30, "0"}, {41, "2"}, {42, "2"}, {43, "2"}}) +
-                                Groups({{0, "POINT"}, {10, "3"}, {20, "3"}, {30, "3"}}) +
-                                Groups({{0, "INSERT"}, {2, "SELF"}, {10, "100"}, {20, "0"}, {30, "0"}}) +
-                                Groups({{0, "INSERT"}, {2, "NOWHERE"}}) + LineEntity(-1, -1, -2, -2));
+        Section("ENTITIES",
+                Groups({{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "5"}, {30, "0"}, {41, "2"}, {42, "2"}, {43, "2"}}) +
+                    Groups({{0, "POINT"}, {10, "3"}, {20, "3"}, {30, "3"}}) +
+                    Groups({{0, "INSERT"}, {2, "SELF"}, {10, "100"}, {20, "0"}, {30, "0"}}) +
+                    Groups({{0, "INSERT"}, {2, "NOWHERE"}}) + LineEntity(-1, -1, -2, -2));
     const DxfReadCounts c = Read(blocks + entities + Groups({{0, "EOF"}}));
     const std::vector<P3> pts = Points();
     // A's line (0,0)-(1,0): rotated 90 and moved to (11, 0) in B, B's base (1, 0) taken off and
@@ -192,11 +204,19 @@ TEST_F(DxfTest, NestedBlockReferencesAndSelfReference)
 
 TEST_F(DxfTest, LayersColoursAndFirstLayerNumber)
 {
-    const std::string tables =
-        Section("TABLES", Groups({{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "WALLS"}, {62, "1"}, {6, "DASHED"},
-                                 {0, "LAYER"}, {2, "DOORS"}, {62, "5"}, {0, "ENDTAB"}}));
-    const std::string entities = Section("ENTITIES", LineEntity(0, 0, 1, 0, "DOORS", 256) + LineEntity(0, 1, 1, 1, "WALLS", 3) +
-                                                         Groups({{0, "POINT"}, {62, "256"}, {10, "9"}, {20, "9"}, {30, "9"}}));
+    const std::string tables = Section("TABLES", Groups({{0, "TABLE"},
+                                                         {2, "LAYER"},
+                                                         {0, "LAYER"},
+                                                         {2, "WALLS"},
+                                                         {62, "1"},
+                                                         {6, "DASHED"},
+                                                         {0, "LAYER"},
+                                                         {2, "DOORS"},
+                                                         {62, "5"},
+                                                         {0, "ENDTAB"}}));
+    const std::string entities =
+        Section("ENTITIES", LineEntity(0, 0, 1, 0, "DOORS", 256) + LineEntity(0, 1, 1, 1, "WALLS", 3) +
+                                Groups({{0, "POINT"}, {62, "256"}, {10, "9"}, {20, "9"}, {30, "9"}}));
     DxfReadOptions o;
     o.firstLayer = 100;
     const DxfReadCounts c = Read(tables + entities + Groups({{0, "EOF"}}), o);
@@ -215,9 +235,9 @@ TEST_F(DxfTest, LayersColoursAndFirstLayerNumber)
     }
     ASSERT_EQ(curves.size(), 2u);
     EXPECT_EQ(curves[0].layer, 101);
-    EXPECT_EQ(curves[0].color, 100);              // by layer: DOORS' colour 5
+    EXPECT_EQ(curves[0].color, 100);  // by layer: DOORS' colour 5
     EXPECT_EQ(curves[1].layer, 100);
-    EXPECT_EQ(curves[1].color, 20 | 1 << 12);     // colour 3 with the layer's dashed style
+    EXPECT_EQ(curves[1].color, 20 | 1 << 12);  // colour 3 with the layer's dashed style
     // A layer that already exists is neither renamed nor recoloured.
     CloseScratchModel();
     OpenScratchModel("stl", 2000);
@@ -243,7 +263,7 @@ TEST_F(DxfTest, HostileFilesStillFinish)
          "ENTITIES Section was not found"},
         {"unknown group code", Section("ENTITIES", LineEntity(0, 0, 1, 1) + Groups({{0, "LINE"}, {5000, "?"}})),
          "Unknown Group Code 5000"},
-        {"cut inside an entity", Section("ENTITIES", LineEntity(0, 0, 1, 1)) .substr(0, 60), nullptr},
+        {"cut inside an entity", Section("ENTITIES", LineEntity(0, 0, 1, 1)).substr(0, 60), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -289,13 +309,23 @@ namespace {
 
 std::string Vertex(double x, double y, int flags = 0, double bulge = 0)
 {
-    return Groups({{0, "VERTEX"}, {10, std::to_string(x)}, {20, std::to_string(y)}, {30, "0"}, {42, std::to_string(bulge)},
+    return Groups({{0, "VERTEX"},
+                   {10, std::to_string(x)},
+                   {20, std::to_string(y)},
+                   {30, "0"},
+                   {42, std::to_string(bulge)},
                    {70, std::to_string(flags)}});
 }
 std::string FaceRecord(int a, int b, int c, int d = 0)
 {
-    std::string s = Groups({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "128"}, {71, std::to_string(a)},
-                            {72, std::to_string(b)}, {73, std::to_string(c)}});
+    std::string s = Groups({{0, "VERTEX"},
+                            {10, "0"},
+                            {20, "0"},
+                            {30, "0"},
+                            {70, "128"},
+                            {71, std::to_string(a)},
+                            {72, std::to_string(b)},
+                            {73, std::to_string(c)}});
     if (d != 0) s += Groups({{74, std::to_string(d)}});
     return s;
 }
@@ -326,16 +356,19 @@ TEST_F(DxfTest, PolylinesMeshesFacesAndTraces)
         {"11 vertices for 3 x 4 make nothing", DxfReadMesh(3, 4, 11), 0},
         {"negative counts make nothing", DxfReadMesh(-3, -4, 12), 0},
         {"counts whose product overflows make nothing", DxfReadMesh(65536, 65536, 0), 0},
-        {"open polyline of three vertices", Groups({{0, "POLYLINE"}, {70, "0"}}) + Vertex(0, 0) + Vertex(1, 0) +
-                                                Vertex(1, 1) + Groups({{0, "SEQEND"}}),
+        {"open polyline of three vertices",
+         Groups({{0, "POLYLINE"}, {70, "0"}}) + Vertex(0, 0) + Vertex(1, 0) + Vertex(1, 1) + Groups({{0, "SEQEND"}}),
          2},
-        {"closed polyline with a bulge", Groups({{0, "POLYLINE"}, {70, "1"}}) + Vertex(1, 0, 0, 1) + Vertex(-1, 0) +
-                                             Groups({{0, "SEQEND"}}),
-         2},
+        {"closed polyline with a bulge",
+         Groups({{0, "POLYLINE"}, {70, "1"}}) + Vertex(1, 0, 0, 1) + Vertex(-1, 0) + Groups({{0, "SEQEND"}}), 2},
         {"trace: four boundaries and a centre line",
-         Groups({{0, "TRACE"}, {10, "0"}, {20, "0"}, {11, "0"}, {21, "1"}, {12, "5"}, {22, "0"}, {13, "5"}, {23, "1"}}), 5},
-        {"SOLID triangle", Groups({{0, "SOLID"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {12, "0"}, {22, "1"}, {13, "0"}, {23, "1"}}), 3},
-        {"LWPOLYLINE closed", Groups({{0, "LWPOLYLINE"}, {70, "1"}, {10, "0"}, {20, "0"}, {10, "2"}, {20, "0"}, {10, "2"}, {20, "2"}}), 3},
+         Groups({{0, "TRACE"}, {10, "0"}, {20, "0"}, {11, "0"}, {21, "1"}, {12, "5"}, {22, "0"}, {13, "5"}, {23, "1"}}),
+         5},
+        {"SOLID triangle",
+         Groups({{0, "SOLID"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {12, "0"}, {22, "1"}, {13, "0"}, {23, "1"}}),
+         3},
+        {"LWPOLYLINE closed",
+         Groups({{0, "LWPOLYLINE"}, {70, "1"}, {10, "0"}, {20, "0"}, {10, "2"}, {20, "0"}, {10, "2"}, {20, "2"}}), 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,8 +381,8 @@ TEST_F(DxfTest, PolylinesMeshesFacesAndTraces)
     // The bulge arc runs counter-clockwise from (1, 0) through (0, 1) to (-1, 0).
     CloseScratchModel();
     OpenScratchModel("stl", 2000);
-    Read(Section("ENTITIES", Groups({{0, "POLYLINE"}, {70, "0"}}) + Vertex(1, 0, 0, 1) + Vertex(-1, 0) +
-                                 Groups({{0, "SEQEND"}})) +
+    Read(Section("ENTITIES",
+                 Groups({{0, "POLYLINE"}, {70, "0"}}) + Vertex(1, 0, 0, 1) + Vertex(-1, 0) + Groups({{0, "SEQEND"}})) +
          Groups({{0, "EOF"}}));
     EXPECT_TRUE(Has(Points(), {0, 1, 0}));
 }
@@ -357,9 +390,10 @@ TEST_F(DxfTest, PolylinesMeshesFacesAndTraces)
 // TEXT with Read Text on: carets, justification and position; with it off nothing is made.
 TEST_F(DxfTest, TextCaretsAndJustification)
 {
-    const std::string text = Section("ENTITIES", Groups({{0, "TEXT"}, {1, "A^ B^JC"}, {10, "1"}, {20, "2"}, {30, "3"},
-                                                         {72, "2"}, {73, "3"}})) +
-                             Groups({{0, "EOF"}});
+    const std::string text =
+        Section("ENTITIES",
+                Groups({{0, "TEXT"}, {1, "A^ B^JC"}, {10, "1"}, {20, "2"}, {30, "3"}, {72, "2"}, {73, "3"}})) +
+        Groups({{0, "EOF"}});
     DxfReadOptions o;
     o.readText = 1;
     EXPECT_EQ(Read(text, o).texts, 1);
@@ -384,9 +418,21 @@ TEST_F(DxfTest, FacesAndMeshesAsElements)
     const double xy[6][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 0}};  // last cell: one edge has no length
     for (const auto& p : xy) mesh += Vertex(p[0], p[1], 64);
     mesh += Groups({{0, "SEQEND"}});
-    const std::string face = Groups({{0, "3DFACE"}, {10, "0"}, {20, "0"}, {30, "5"}, {11, "1"}, {21, "0"}, {31, "5"},
-                                     {12, "1"}, {22, "1"}, {32, "5"}, {13, "0"}, {23, "1"}, {33, "5"}});
-    const std::string line = Groups({{0, "POLYLINE"}, {70, "0"}}) + Vertex(0, 0) + Vertex(5, 5) + Groups({{0, "SEQEND"}});
+    const std::string face = Groups({{0, "3DFACE"},
+                                     {10, "0"},
+                                     {20, "0"},
+                                     {30, "5"},
+                                     {11, "1"},
+                                     {21, "0"},
+                                     {31, "5"},
+                                     {12, "1"},
+                                     {22, "1"},
+                                     {32, "5"},
+                                     {13, "0"},
+                                     {23, "1"},
+                                     {33, "5"}});
+    const std::string line =
+        Groups({{0, "POLYLINE"}, {70, "0"}}) + Vertex(0, 0) + Vertex(5, 5) + Groups({{0, "SEQEND"}});
     DxfReadOptions o;
     o.facesAsElements = 1;
     o.meshesAsElements = 1;
@@ -433,7 +479,8 @@ TEST_F(DxfTest, EzdxfWorldCoordinatesMatchOurPoints)
         EXPECT_EQ(c.inserts, 4);
         const std::vector<P3> ours = Points();
         for (const P3& q : expected) EXPECT_TRUE(Has(ours, q)) << q[0] << " " << q[1] << " " << q[2];
-        for (int32_t id : Ids(DBT_POINT)) Db_AccessRecord(DB_OP_DELETE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
+        for (int32_t id : Ids(DBT_POINT))
+            Db_AccessRecord(DB_OP_DELETE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
     }
 }
 

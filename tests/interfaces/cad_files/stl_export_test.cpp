@@ -128,16 +128,15 @@ TEST_F(StlExportTest, ExactLayoutAndUnopenableFile)
     std::ifstream f(File("one.stl"), std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
-    EXPECT_EQ(ss.str(),
-              "solid TARKO\n"
-              "  facet normal  0.00000000E+0  0.00000000E+0  1.00000000E+0\n"
-              "     outer loop\n"
-              "        vertex  0.00000000E+0  0.00000000E+0  0.00000000E+0\n"
-              "        vertex  2.00000000E+0  0.00000000E+0  0.00000000E+0\n"
-              "        vertex  2.00000000E+0  1.00000000E+0  0.00000000E+0\n"
-              "     endloop\n"
-              "  endfacet\n"
-              "endsolid TARKO\n");
+    EXPECT_EQ(ss.str(), "solid TARKO\n"
+                        "  facet normal  0.00000000E+0  0.00000000E+0  1.00000000E+0\n"
+                        "     outer loop\n"
+                        "        vertex  0.00000000E+0  0.00000000E+0  0.00000000E+0\n"
+                        "        vertex  2.00000000E+0  0.00000000E+0  0.00000000E+0\n"
+                        "        vertex  2.00000000E+0  1.00000000E+0  0.00000000E+0\n"
+                        "     endloop\n"
+                        "  endfacet\n"
+                        "endsolid TARKO\n");
     EXPECT_FALSE(Stl_WriteFile((dir + "/no/such/dir/x.stl").c_str(), 3, false));
     EXPECT_NE(LastLine().find("Unable to Open File"), std::string::npos) << LastLine();
 }

@@ -68,7 +68,8 @@ protected:
         for (const StlTriangle& t : tris) {
             s += "  facet normal 0 0 1\n    outer loop\n";
             for (const auto& v : t.v)
-                s += "      vertex " + std::to_string(v[0]) + " " + std::to_string(v[1]) + " " + std::to_string(v[2]) + "\n";
+                s += "      vertex " + std::to_string(v[0]) + " " + std::to_string(v[1]) + " " + std::to_string(v[2]) +
+                     "\n";
             s += "    endloop\n  endfacet\n";
         }
         return s + "endsolid test\n";

@@ -65,8 +65,7 @@ TEST(StlForm, DetectionBySizeThenKeywordThenHighBytes)
         {"short file", std::string("fac"), 3, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Stl_IsBinary(reinterpret_cast<const unsigned char*>(c.head.data()), c.head.size(), c.size),
-                  c.binary)
+        EXPECT_EQ(Stl_IsBinary(reinterpret_cast<const unsigned char*>(c.head.data()), c.head.size(), c.size), c.binary)
             << c.what;
 }
 
@@ -133,7 +132,7 @@ TEST_F(StlTest, ShortEdgesAreSkippedOrSetTheMergeTolerance)
         StlImportCounts c{};
         ASSERT_TRUE(Stl_ReadFile(Write("a.stl", Binary({big, sliver})).c_str(), o, &c));
         EXPECT_EQ(c.elements, 1);
-        EXPECT_EQ(c.nodes, 5);  // the sliver's first two vertices stay ...
+        EXPECT_EQ(c.nodes, 5);          // the sliver's first two vertices stay ...
         EXPECT_EQ(Count(DBT_NODE), 4);  // ... and merge with each other at 0.0101
         EXPECT_DOUBLE_EQ(c.tolerance, 0.0101);
     }
@@ -189,10 +188,12 @@ TEST_F(StlTest, HostileFilesKeepWhatWasRead)
         {"count field that lies", WithCount(Binary(two) + std::string(7, '\x81'), 9), true, 2},
         {"count of zero, records present", WithCount(Binary(two) + "\x90", 0), true, 2},
         {"non-numeric fields read as 0",
-         "solid\nfacet normal 0 0 1\nouter loop\nvertex a b c\nvertex 1 0 0\nvertex 0 x 1\nendloop\nendfacet\n", true, 1},
+         "solid\nfacet normal 0 0 1\nouter loop\nvertex a b c\nvertex 1 0 0\nvertex 0 x 1\nendloop\nendfacet\n", true,
+         1},
         {"cut inside a facet", "solid\nfacet normal 0 0 1\nouter loop\nvertex 1 0 0\n", true, 0},
         {"line over 255 characters",
-         "solid\nfacet normal 0 0 1\nouter loop\n" + longLine + "vertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n", true, 1},
+         "solid\nfacet normal 0 0 1\nouter loop\n" + longLine + "vertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n", true,
+         1},
         {"empty file", "", false, 0},
     };
     for (const Case& c : cases) {

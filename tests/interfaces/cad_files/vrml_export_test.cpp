@@ -78,7 +78,8 @@ protected:
     // gmsh reads the file and finds one element for each face and line written.
     void GmshReads(const char* name)
     {
-        const TarkoRun g = RunBuiltProgram("/usr/bin/gmsh", dir, {name, "-0", "-o", "check.msh", "-format", "msh22", "-v", "1"});
+        const TarkoRun g =
+            RunBuiltProgram("/usr/bin/gmsh", dir, {name, "-0", "-o", "check.msh", "-format", "msh22", "-v", "1"});
         ASSERT_EQ(g.status, 0) << g.out << g.err;
         const std::string text = Slurp(File(name));
         long written = 0;
@@ -127,37 +128,37 @@ TEST_F(VrmlTest, MeshOfQuadTriangleAndLineInExactLayout)
     o.singleColorWord = 124;
     const std::string text = WriteVrml(o);
     const std::string tail = text.substr(text.find("  DEF TARKO_Mesh"));
-    EXPECT_EQ(text.rfind("#VRML V1.0 ascii\nSeparator {\n  Info {\n    string \"Written by TARKO Version 7.10 \" \n  }\n\n"
-                         "    Material {\n      diffuseColor ",
-                         0),
-              0u)
+    EXPECT_EQ(
+        text.rfind("#VRML V1.0 ascii\nSeparator {\n  Info {\n    string \"Written by TARKO Version 7.10 \" \n  }\n\n"
+                   "    Material {\n      diffuseColor ",
+                   0),
+        0u)
         << text;
     EXPECT_EQ(text.find("MaterialBinding"), std::string::npos);
     EXPECT_EQ(text.find("materialIndex"), std::string::npos);
-    EXPECT_EQ(tail,
-              "  DEF TARKO_Mesh Separator {\n"
-              "    Coordinate3 {\n"
-              "      point [\n"
-              "      0. 0. 0.,\n"
-              "      1. 0. 0.,\n"
-              "      1. 1. 0.,\n"
-              "      0. 1. 0.,\n"
-              "      2. 0.5 0.,\n"
-              "      ]\n"
-              "    }\n"
-              "    IndexedFaceSet {\n"
-              "      coordIndex [\n"
-              "      0, 1, 2, 3, -1,\n"
-              "      1, 4, 2, -1,\n"
-              "      ]\n"
-              "    }\n"
-              "    IndexedLineSet {\n"
-              "      coordIndex [\n"
-              "      0, 4, -1,\n"
-              "      ]\n"
-              "    }\n"
-              "  }\n"
-              "}\n");
+    EXPECT_EQ(tail, "  DEF TARKO_Mesh Separator {\n"
+                    "    Coordinate3 {\n"
+                    "      point [\n"
+                    "      0. 0. 0.,\n"
+                    "      1. 0. 0.,\n"
+                    "      1. 1. 0.,\n"
+                    "      0. 1. 0.,\n"
+                    "      2. 0.5 0.,\n"
+                    "      ]\n"
+                    "    }\n"
+                    "    IndexedFaceSet {\n"
+                    "      coordIndex [\n"
+                    "      0, 1, 2, 3, -1,\n"
+                    "      1, 4, 2, -1,\n"
+                    "      ]\n"
+                    "    }\n"
+                    "    IndexedLineSet {\n"
+                    "      coordIndex [\n"
+                    "      0, 4, -1,\n"
+                    "      ]\n"
+                    "    }\n"
+                    "  }\n"
+                    "}\n");
     IndicesInRange(text);
     GmshReads("out.wrl");
 }

@@ -32,8 +32,7 @@ protected:
         ASSERT_TRUE(
             Db_AccessRecord(DB_OP_WRITE, DBT_DESIGN_OPT, 0, SET_MAIN, &key, const_cast<DesignOptRecord*>(&r), 0));
     }
-    template <typename F>
-    std::string Capture(int32_t analysis, int32_t code, int32_t setting, F body)
+    template <typename F> std::string Capture(int32_t analysis, int32_t code, int32_t setting, F body)
     {
         return CaptureFor(analysis, code, setting, body);
     }
@@ -73,7 +72,8 @@ TEST_F(NasAnalysisCardsTest, NonlinearControlsByStrategyDialectAndAnalysis)
          "+          1.E-3           1.E-7               3       4                +       \n"
          "+              5",
          nullptr},
-        {"no options", 10, 0, [](LoadSetRecord* l) { *l = LoadSetRecord{}; }, "NLPARM        10                                                        +       \n"
+        {"no options", 10, 0, [](LoadSetRecord* l) { *l = LoadSetRecord{}; },
+         "NLPARM        10                                                        +       \n"
          "+                                                                       +       \n+       ",
          "You have selected nonlinear analysis for Load Set 10."},
         {"full Newton", 10, 0, [](LoadSetRecord* l) { l->nlStrategy = 1; },
@@ -127,10 +127,8 @@ TEST_F(NasAnalysisCardsTest, NonlinearControlsByStrategyDialectAndAnalysis)
         });
         EXPECT_EQ(text, c.text);
         const std::string msgs = Messages();
-        if (c.message)
-            EXPECT_NE(msgs.find(c.message), std::string::npos) << msgs;
-        else
-            EXPECT_EQ(msgs.find("Nonlinear"), std::string::npos) << msgs;
+        if (c.message) EXPECT_NE(msgs.find(c.message), std::string::npos) << msgs;
+        else EXPECT_EQ(msgs.find("Nonlinear"), std::string::npos) << msgs;
     }
 }
 
@@ -337,7 +335,6 @@ LoadRecord HeatLoad(int32_t kind, int32_t element, int face, double v1)
     return l;
 }
 
-
 // The fixture's steel gets a conductivity, so that heat decks carry its MAT4.
 void GiveConductivity()
 {
@@ -374,8 +371,8 @@ TEST_F(NasAnalysisCardsTest, SteadyHeatDeckBoundariesRadiationAndPlotElements)
     LoadRecord conv = HeatLoad(45, 12, 1, 10.0);
     conv.value[2] = 20.0;
     PutLoad(1, 1, conv);
-    PutLoad(1, 2, conv);                       // same face, same coefficient
-    PutLoad(1, 3, HeatLoad(44, 12, 2, 5.0));   // flux on another face
+    PutLoad(1, 2, conv);                        // same face, same coefficient
+    PutLoad(1, 3, HeatLoad(44, 12, 2, 5.0));    // flux on another face
     LoadRecord rad = HeatLoad(46, 12, 3, 0.8);  // enclosure, cavity 1, can shade
     rad.option[0] = 1;
     rad.option[1] = 1;
@@ -383,7 +380,7 @@ TEST_F(NasAnalysisCardsTest, SteadyHeatDeckBoundariesRadiationAndPlotElements)
     PutLoad(1, 4, rad);
     rad.dir[0] = 4;
     PutLoad(1, 5, rad);
-    PutLoad(1, 6, HeatLoad(44, 6, 3, 2.0));    // shell edge: thickness 0.5
+    PutLoad(1, 6, HeatLoad(44, 6, 3, 2.0));  // shell edge: thickness 0.5
     LoadRecord space = HeatLoad(46, 6, 1, 0.9);
     space.value[1] = 0.5;
     space.value[2] = 300.0;
@@ -404,8 +401,7 @@ TEST_F(NasAnalysisCardsTest, SteadyHeatDeckBoundariesRadiationAndPlotElements)
     std::set<int32_t> afterFirst;
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
-        if (pass == 1)
-            WinNull_InputKeystroke('Y', 0);  // yes, delete the earlier plot-only elements
+        if (pass == 1) WinNull_InputKeystroke('Y', 0);  // yes, delete the earlier plot-only elements
         const std::string deck = dir + "/heat" + std::to_string(pass) + ".nas";
         ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 20, 0, 0, 1, 0));
         const std::string text = ReadText(deck);

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 class NasCardsTest : public NasDeckTest {
 protected:
     std::string Write(int code, int setting, int analysis = 1)
@@ -41,8 +40,7 @@ protected:
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, 0, SET_MAIN, &key, const_cast<MaterialRecord*>(&m), 0));
     }
     // Writes what the body does between an opened state (static analysis) and deck file.
-    template <typename F>
-    std::string Capture(int32_t code, int32_t setting, F body)
+    template <typename F> std::string Capture(int32_t code, int32_t setting, F body)
     {
         return CaptureFor(1, code, setting, body);
     }
@@ -99,8 +97,9 @@ TEST_F(NasCardsTest, MaterialAndPropertyGoldensBySetting)
     };
     const std::vector<Case> cases = {
         {0, "MAT1", "MAT1           1 210000.             0.3  7.8E-9      0.      0."},
-        {2, "MAT1", "MAT1*                  1         210000.                             0.3\n"
-                    "*                 7.8E-9              0.              0."},
+        {2, "MAT1",
+         "MAT1*                  1         210000.                             0.3\n"
+         "*                 7.8E-9              0.              0."},
         {0, "PROD", "PROD           1       1     2.5      0.      0.      0."},
         {0, "PSHELL", "PSHELL         4       1     0.5       1               1              0."},
         {0, "PSOLID", "PSOLID         5       1       0"},
@@ -143,8 +142,8 @@ TEST_F(NasCardsTest, PlatePropertiesAndLaminatePlies)
     const auto pcomp = Cards(lines, "PCOMP");
     ASSERT_EQ(pcomp.size(), 1u);
     EXPECT_EQ(SmallFields(pcomp[0]),
-              (std::vector<std::string>{"20", "", "0.", "", "TSAI", "", "", "", "1", "0.125", "0.", "YES", "1", "0.25",
-                                        "45.", "YES", "1", "0.375", "90.", "YES"}));
+              (std::vector<std::string>{"20", "",    "0.", "",     "TSAI", "",    "",  "",      "1",   "0.125",
+                                        "0.", "YES", "1",  "0.25", "45.",  "YES", "1", "0.375", "90.", "YES"}));
     EXPECT_EQ(std::count(pcomp[0].begin(), pcomp[0].end(), '\n'), 2);  // three plies: two ply lines
 }
 
@@ -221,8 +220,7 @@ TEST_F(NasCardsTest, PressureOnEachBrickFaceNamesTwoOppositeCornersOfThatFace)
     // Brick element 12: corner slots 0..7 hold nodes 61..68.
     LoadSetRecord ls{};
     PutLoadSet(1, ls);
-    for (int face = 1; face <= 6; ++face)
-        PutLoad(1, face, Pressure(12, face, 2.5));
+    for (int face = 1; face <= 6; ++face) PutLoad(1, face, Pressure(12, face, 2.5));
     const std::string deck = dir + "/p.nas";
     ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 1, 0));
     const auto cards = Cards(Lines(ReadText(deck)), "PLOAD4");
@@ -315,10 +313,12 @@ TEST_F(NasCardsTest, EigenvalueCardsByDialectAndMethod)
         {35, 2, 6, 0, 10, 0.0, 0.0, "EIGRL          1                      10                            MASS"},
         {26, 2, 6, 0, 10, 0.0, 0.0, "EIGRL          1                      10       0"},
         {0, 2, 6, 1, 0, 1.5, 200.0, "EIGRL          1     1.5    200.               0                     MAX"},
-        {0, 2, 4, 0, 5, 1.0, 50.0, "EIGR           1     HOU      1.     50.               5                +IG    1\n"
-                                     "+IG    1    MASS"},
-        {0, 7, 2, 1, 3, 0.0, 0.0, "EIGB           1     INV                       4       3                +IG    1\n"
-                                   "+IG    1     MAX"},
+        {0, 2, 4, 0, 5, 1.0, 50.0,
+         "EIGR           1     HOU      1.     50.               5                +IG    1\n"
+         "+IG    1    MASS"},
+        {0, 7, 2, 1, 3, 0.0, 0.0,
+         "EIGB           1     INV                       4       3                +IG    1\n"
+         "+IG    1     MAX"},
         {24, 2, 1, 0, 8, 1.0, 50.0, "EIGR           1     LAN                               8    MASS"},
         {13, 2, 2, 2, 0, 0.0, 0.0, "EIGC           1     INV   POINT      12       3"},
     };
@@ -374,18 +374,23 @@ TEST_F(NasCardsTest, FunctionTablesByKindAndFieldSetting)
         int32_t setting, func, kind;
         const char* text;
     } cases[] = {
-        {0, 3, 0, "TABLED2        3      0.                                                +       \n"
-                  "+             0.      0.      1.     2.5      2.      1.    ENDT"},
-        {2, 3, 0, "TABLED2*               3              0.                                \n"
-                  "*                                                                       *       \n"
-                  "*                     0.              0.              1.             2.5\n"
-                  "*                     2.              1.            ENDT"},
-        {0, 4, 2, "TABLES1        4                                                        +       \n"
-                  "+           200.   1.E-3    250.    0.01    ENDT"},
-        {0, 4, 9, "TABLES1        4                                                        +       \n"
-                  "+          1.E-3    200.    0.01    250.    ENDT"},
+        {0, 3, 0,
+         "TABLED2        3      0.                                                +       \n"
+         "+             0.      0.      1.     2.5      2.      1.    ENDT"},
+        {2, 3, 0,
+         "TABLED2*               3              0.                                \n"
+         "*                                                                       *       \n"
+         "*                     0.              0.              1.             2.5\n"
+         "*                     2.              1.            ENDT"},
+        {0, 4, 2,
+         "TABLES1        4                                                        +       \n"
+         "+           200.   1.E-3    250.    0.01    ENDT"},
+        {0, 4, 9,
+         "TABLES1        4                                                        +       \n"
+         "+          1.E-3    200.    0.01    250.    ENDT"},
         {0, 5, 0, ""},  // a temperature function is no load table
-        {0, 6, 10, "TABLED1        6                                                        +       \n+           ENDT"},
+        {0, 6, 10,
+         "TABLED1        6                                                        +       \n+           ENDT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.func) + " kind " + std::to_string(c.kind));
@@ -477,8 +482,7 @@ TEST_F(NasCardsTest, CosmicBrickPressureCornersTurnIntoTheElementLikePload4)
     }
     LoadSetRecord ls{};
     PutLoadSet(1, ls);
-    for (int face = 1; face <= 6; ++face)
-        PutLoad(1, face, Pressure(12, face, 1.0));
+    for (int face = 1; face <= 6; ++face) PutLoad(1, face, Pressure(12, face, 1.0));
     const std::string deck = dir + "/cosmic.nas";
     Nas_WriteDeckFile(deck.c_str(), 1, 14, 0, 1, 0);
     const auto cards = Cards(Lines(ReadText(deck)), "PLOAD");
@@ -505,7 +509,8 @@ TEST_F(NasCardsTest, CosmicBrickPressureCornersTurnIntoTheElementLikePload4)
         const double u[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
         const double v[3] = {d[0] - b[0], d[1] - b[1], d[2] - b[2]};
         const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-        const double in[3] = {centre[0] - (a[0] + c[0]) / 2, centre[1] - (a[1] + c[1]) / 2, centre[2] - (a[2] + c[2]) / 2};
+        const double in[3] = {centre[0] - (a[0] + c[0]) / 2, centre[1] - (a[1] + c[1]) / 2,
+                              centre[2] - (a[2] + c[2]) / 2};
         EXPECT_GT(n[0] * in[0] + n[1] * in[1] + n[2] * in[2], 0.0);
     }
 }
@@ -576,8 +581,8 @@ TEST_F(NasCardsTest, EnforcedDisplacementOnAFreeFreedomIsReportedAndConstraintsS
     d.kind = 3;
     d.entity = 4;
     d.dir[0] = d.dir[1] = 1;
-    d.value[0] = 0.5;   // X: fixed in set 5
-    d.value[1] = -0.25; // Y: free in set 5
+    d.value[0] = 0.5;    // X: fixed in set 5
+    d.value[1] = -0.25;  // Y: free in set 5
     PutLoad(1, 1, d);
     const std::string deck = dir + "/spcd.nas";
     Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 1, 0);
@@ -608,18 +613,22 @@ TEST_F(NasCardsTest, FrequencyCardsByInputTypeAndDialect)
         const char* text;
         bool error;
     } cases[] = {
-        {"FREQ1, no increments", PROG_KZW_NASTRAN, 1, 0, 0, 10.0, 110.0, 0.0, 0, "FREQ1          5     10.    100.       1", false},
+        {"FREQ1, no increments", PROG_KZW_NASTRAN, 1, 0, 0, 10.0, 110.0, 0.0, 0,
+         "FREQ1          5     10.    100.       1", false},
         {"FREQ2", PROG_KZW_NASTRAN, 1, 1, 20, 1.0, 1000.0, 0.0, 0, "FREQ2          5      1.   1000.      20", false},
         {"FREQ3, first dialect", PROG_KZW_NASTRAN, 2, 0, 5, 1.0, 100.0, 2.0, 0,
          "FREQ3          5      1.    100.  LINEAR       5      2.", false},
-        {"FREQ3, other dialect", PROG_ZYT_NASTRAN, 2, 1, 5, 1.0, 100.0, 0.0, 0, "FREQ3          5      1.    100.       5     LOG", false},
-        {"FREQ4", PROG_KZW_NASTRAN, 3, 0, 3, 0.0, 50.0, 10.0, 0, "FREQ4          5      0.     50.     0.1       3", false},
+        {"FREQ3, other dialect", PROG_ZYT_NASTRAN, 2, 1, 5, 1.0, 100.0, 0.0, 0,
+         "FREQ3          5      1.    100.       5     LOG", false},
+        {"FREQ4", PROG_KZW_NASTRAN, 3, 0, 3, 0.0, 50.0, 10.0, 0, "FREQ4          5      0.     50.     0.1       3",
+         false},
         {"FREQ4 in a dialect without it", PROG_VYR_NASTRAN, 3, 0, 3, 0.0, 50.0, 10.0, 0, "", true},
         {"function only", PROG_KZW_NASTRAN, 0, 0, 0, 0.0, 0.0, 0.0, 7,
          "FREQ           7     10.     20.     30.     40.     50.     60.     70.+       \n+            80.", false},
         {"FREQ1 and function", PROG_KZW_NASTRAN, 1, 0, 2, 0.0, 10.0, 0.0, 7,
          "FREQ1          5      0.      5.       2\n"
-         "FREQ           5     10.     20.     30.     40.     50.     60.     70.+       \n+            80.", false},
+         "FREQ           5     10.     20.     30.     40.     50.     60.     70.+       \n+            80.",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -661,7 +670,8 @@ TEST_F(NasCardsTest, InitialConditionsCarryDisplacementAndVelocityTogether)
     Msg_SetErrorOccurred(false);
     EXPECT_EQ(Capture(0, 0, [&] { Nas_WriteInitialConditions(1, 6); }), "");
     EXPECT_TRUE(Msg_ErrorOccurred());
-    EXPECT_NE(Messages().find("Initial Conditions were selected, but none were found in Load Set 6."), std::string::npos);
+    EXPECT_NE(Messages().find("Initial Conditions were selected, but none were found in Load Set 6."),
+              std::string::npos);
 }
 
 // A frequency-response deck names its frequency set in the case control and defines it in the
@@ -725,7 +735,7 @@ TEST_F(NasCardsTest, NonlinearForcesByRelationshipDialectAndFormulation)
         r.entity2 = 2;
         r.dir[0] = 1;
         r.dir[1] = 3;
-        r.option[0] = 1;   // GJ by its velocity
+        r.option[0] = 1;  // GJ by its velocity
         r.value[0] = scale;
         r.value[1] = power;
         if (rel == 0) r.function[0] = 9;
@@ -745,7 +755,7 @@ TEST_F(NasCardsTest, NonlinearForcesByRelationshipDialectAndFormulation)
     EXPECT_NE(text.find("NOLIN2         4       1       1      3.       2      13       3       2"), std::string::npos)
         << text;
     EXPECT_NE(text.find("NOLIN3         4       1       1      4.       2      13      2."), std::string::npos) << text;
-    EXPECT_NE(text.find("TABLED2        9"), std::string::npos) << text;   // the NOLIN1 table
+    EXPECT_NE(text.find("TABLED2        9"), std::string::npos) << text;  // the NOLIN1 table
 
     const std::string vyr = Capture(PROG_VYR_NASTRAN, 0, [&] { Nas_WriteNonlinearLoads(4, 4); });
     EXPECT_NE(vyr.find("NOLIN2         4       1       1      3.       2       3    VELO       *+"), std::string::npos)
@@ -803,7 +813,7 @@ TEST_F(NasCardsTest, HyperelasticAndCreepMaterials)
 {
     MaterialRecord h{};
     h.matlType = MATL_HYPERELASTIC;
-    for (int k = 59; k <= 83; ++k) h.value[k] = k;   // each coefficient names its slot
+    for (int k = 59; k <= 83; ++k) h.value[k] = k;  // each coefficient names its slot
     h.value[49] = 1.5;
     h.intSetting[0] = 2;
     h.intSetting[1] = 1;
@@ -815,7 +825,7 @@ TEST_F(NasCardsTest, HyperelasticAndCreepMaterials)
     MaterialRecord c{};
     c.matlType = MATL_ISOTROPIC;
     c.value[0] = 200000.0;
-    c.intSetting[5] = 1;   // creep law
+    c.intSetting[5] = 1;  // creep law
     c.intSetting[6] = 1;
     c.intSetting[7] = 1;
     c.intSetting[8] = 2;

@@ -20,10 +20,11 @@ protected:
     // Runs the cross-reference check of the independent card reader on a deck file; "" when clean.
     static std::string CrossReference(const std::string& deck)
     {
-        const std::string cmd = "/usr/bin/python3 -c \"import sys; sys.path.insert(0, '" + JudgeDir() +
-                                "'); import deck_judge as j; c = j.read_cards(sys.argv[1]); j.check_xref(c, sys.argv[1]); "
-                                "print('\\n'.join(j.errors)); sys.exit(1 if j.errors else 0)\" " +
-                                deck + " 2>&1";
+        const std::string cmd =
+            "/usr/bin/python3 -c \"import sys; sys.path.insert(0, '" + JudgeDir() +
+            "'); import deck_judge as j; c = j.read_cards(sys.argv[1]); j.check_xref(c, sys.argv[1]); "
+            "print('\\n'.join(j.errors)); sys.exit(1 if j.errors else 0)\" " +
+            deck + " 2>&1";
         std::string out;
         FILE* p = popen(cmd.c_str(), "r");
         if (!p) return "cannot run the judge";
@@ -65,8 +66,7 @@ protected:
         }
     }
     // Runs body inside an export state of this analysis type and dialect; the text without comments.
-    template <typename F>
-    std::string CaptureFor(int32_t analysis, int32_t code, int32_t setting, F body)
+    template <typename F> std::string CaptureFor(int32_t analysis, int32_t code, int32_t setting, F body)
     {
         uint8_t change = 0;
         Nas_BeginState(analysis, code, &change, false);

@@ -52,10 +52,7 @@ std::string CardFor(const NasFixtureElement& e, int code)
     return "CPYRAM";
 }
 
-std::string Judge()
-{
-    return std::string(TARKO_FIXTURES) + "/../interfaces/nastran/deck_judge.py";
-}
+std::string Judge() { return std::string(TARKO_FIXTURES) + "/../interfaces/nastran/deck_judge.py"; }
 
 // The expectation file of the judge for one dialect and field setting.
 std::string WriteExpectation(const std::string& path, int code, int setting)
@@ -71,8 +68,8 @@ std::string WriteExpectation(const std::string& path, int code, int setting)
     j += "}, \"elements\": [";
     std::map<std::string, int> counts;
     bool first = true;
-    const std::set<std::string> known = {"CROD", "CBAR", "CBEAM", "CTRIA3", "CTRIA6", "CQUAD4", "CQUAD8",
-                                         "CTETRA", "CPENTA", "CHEXA", "CPYRAM", "CHEXA1"};
+    const std::set<std::string> known = {"CROD",   "CBAR",   "CBEAM",  "CTRIA3", "CTRIA6", "CQUAD4",
+                                         "CQUAD8", "CTETRA", "CPENTA", "CHEXA",  "CPYRAM", "CHEXA1"};
     for (const NasFixtureElement& e : NasFixtureElements()) {
         const std::string card = CardFor(e, code);
         if (card.empty()) continue;
@@ -90,16 +87,17 @@ std::string WriteExpectation(const std::string& path, int code, int setting)
         j += (first ? "\"" : ", \"") + card + "\": " + std::to_string(n);
         first = false;
     }
-    j += "}, \"meshio_types\": {\"CROD\": {\"2\": \"line\"}, \"CBAR\": {\"2\": \"line\"}, \"CBEAM\": {\"2\": \"line\"},"
-         " \"CTRIA3\": {\"3\": \"triangle\"}, \"CTRIA6\": {\"6\": \"triangle6\"}, \"CQUAD4\": {\"4\": \"quad\"},"
-         " \"CQUAD8\": {\"8\": \"quad8\"}, \"CTETRA\": {\"4\": \"tetra\", \"10\": \"tetra10\"},"
-         " \"CPENTA\": {\"6\": \"wedge\", \"15\": \"wedge15\"}, \"CHEXA\": {\"8\": \"hexahedron\", \"20\": \"hexahedron20\"},"
-         " \"CPYRAM\": {\"5\": \"pyramid\"}},"
-         " \"gmsh_types\": {\"CROD\": {\"2\": \"line\"}, \"CBAR\": {\"2\": \"line\"}, \"CBEAM\": {\"2\": \"line\"},"
-         " \"CTRIA3\": {\"3\": \"triangle\"}, \"CTRIA6\": {\"6\": \"triangle6\"}, \"CQUAD4\": {\"4\": \"quad\"},"
-         " \"CQUAD8\": {\"8\": \"quad8\"}, \"CTETRA\": {\"4\": \"tetra\", \"10\": \"tetra10\"},"
-         " \"CPENTA\": {\"6\": \"wedge\", \"15\": \"wedge15\"}, \"CHEXA\": {\"8\": \"hexahedron\", \"20\": \"hexahedron20\"},"
-         " \"CPYRAM\": {\"5\": \"pyramid\"}, \"CHEXA1\": {\"8\": \"hexahedron\"}}}";
+    j +=
+        "}, \"meshio_types\": {\"CROD\": {\"2\": \"line\"}, \"CBAR\": {\"2\": \"line\"}, \"CBEAM\": {\"2\": \"line\"},"
+        " \"CTRIA3\": {\"3\": \"triangle\"}, \"CTRIA6\": {\"6\": \"triangle6\"}, \"CQUAD4\": {\"4\": \"quad\"},"
+        " \"CQUAD8\": {\"8\": \"quad8\"}, \"CTETRA\": {\"4\": \"tetra\", \"10\": \"tetra10\"},"
+        " \"CPENTA\": {\"6\": \"wedge\", \"15\": \"wedge15\"}, \"CHEXA\": {\"8\": \"hexahedron\", \"20\": \"hexahedron20\"},"
+        " \"CPYRAM\": {\"5\": \"pyramid\"}},"
+        " \"gmsh_types\": {\"CROD\": {\"2\": \"line\"}, \"CBAR\": {\"2\": \"line\"}, \"CBEAM\": {\"2\": \"line\"},"
+        " \"CTRIA3\": {\"3\": \"triangle\"}, \"CTRIA6\": {\"6\": \"triangle6\"}, \"CQUAD4\": {\"4\": \"quad\"},"
+        " \"CQUAD8\": {\"8\": \"quad8\"}, \"CTETRA\": {\"4\": \"tetra\", \"10\": \"tetra10\"},"
+        " \"CPENTA\": {\"6\": \"wedge\", \"15\": \"wedge15\"}, \"CHEXA\": {\"8\": \"hexahedron\", \"20\": \"hexahedron20\"},"
+        " \"CPYRAM\": {\"5\": \"pyramid\"}, \"CHEXA1\": {\"8\": \"hexahedron\"}}}";
     std::ofstream(path) << j;
     return path;
 }
@@ -144,9 +142,8 @@ TEST_F(NasDeckTest, GridAndSystemCardsSmallAndLarge)
     const auto s = Lines(ReadText(small)), l = Lines(ReadText(large));
     // Node 1 at (1.75, 0.125, -0.001).
     EXPECT_EQ(Cards(s, "GRID")[0], "GRID           1       0    1.75   0.125  -1.E-3       0        ");
-    EXPECT_EQ(Cards(l, "GRID")[0],
-              "GRID*                  1               0            1.75           0.125\n"
-              "*                 -0.001               0                ");
+    EXPECT_EQ(Cards(l, "GRID")[0], "GRID*                  1               0            1.75           0.125\n"
+                                   "*                 -0.001               0                ");
     // Without a caption the label prefix of the built-in systems is "C" alone.
     EXPECT_EQ(Cards(s, "CORD2C")[0],
               "CORD2C         1       0      0.      0.      0.      0.      0.      1.+C     1\n"
@@ -159,10 +156,9 @@ TEST_F(NasDeckTest, GridAndSystemCardsSmallAndLarge)
     // Element cards: a CHEXA of 20 nodes on three lines with EL and EA labels.
     const auto hexa = Cards(s, "CHEXA");
     ASSERT_EQ(hexa.size(), 2u);
-    EXPECT_EQ(hexa[1],
-              "CHEXA         13       5      69      70      71      72      73      74+EL    D\n"
-              "+EL    D      75      76      77      78      79      80      81      82+EA    D\n"
-              "+EA    D      83      84      85      86      87      88");
+    EXPECT_EQ(hexa[1], "CHEXA         13       5      69      70      71      72      73      74+EL    D\n"
+                       "+EL    D      75      76      77      78      79      80      81      82+EA    D\n"
+                       "+EA    D      83      84      85      86      87      88");
     EXPECT_EQ(Cards(s, "CTRIA3")[0], "CTRIA3         4       4       5       6       7");
 }
 
@@ -249,7 +245,9 @@ TEST_F(NasDeckTest, BadModelDataIsReportedAndTheDeckGoesOn)
     ConstraintSetRecord cs{};
     key = 1;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, 0, SET_MAIN, &key, &cs, sizeof cs));
-    std::snprintf(cs.title, sizeof cs.title, "a\tb\x01" "c");
+    std::snprintf(cs.title, sizeof cs.title,
+                  "a\tb\x01"
+                  "c");
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_SET, 0, SET_MAIN, &key, &cs, 0));
 
     const std::string deck = dir + "/bad.nas";
@@ -258,8 +256,8 @@ TEST_F(NasDeckTest, BadModelDataIsReportedAndTheDeckGoesOn)
     EXPECT_TRUE(Msg_ErrorOccurred());
     const std::string text = ReadText(deck);
     const auto lines = Lines(text);
-    EXPECT_EQ(Cards(lines, "CROD").size(), 1u);        // element 50 left out
-    EXPECT_TRUE(Cards(lines, "SPC").size() == 2u);     // node 888 left out
+    EXPECT_EQ(Cards(lines, "CROD").size(), 1u);          // element 50 left out
+    EXPECT_TRUE(Cards(lines, "SPC").size() == 2u);       // node 888 left out
     EXPECT_NE(text.find("ENDDATA"), std::string::npos);  // the deck goes on to its end
     EXPECT_EQ(text.find('\t'), std::string::npos);
     EXPECT_EQ(text.find('\x01'), std::string::npos);
@@ -270,18 +268,23 @@ TEST_F(NasDeckTest, BadModelDataIsReportedAndTheDeckGoesOn)
 TEST_F(NasDeckTest, ConstraintEquationsPackTheirTerms)
 {
     ConstraintEquationRecord r{};
-    r.node[0] = 1; r.dof[0] = 1; r.coefficient[0] = 1.0;
-    r.node[2] = 2; r.dof[2] = 2; r.coefficient[2] = -0.5;
-    r.node[4] = 3; r.dof[4] = 3; r.coefficient[4] = 2.0;
+    r.node[0] = 1;
+    r.dof[0] = 1;
+    r.coefficient[0] = 1.0;
+    r.node[2] = 2;
+    r.dof[2] = 2;
+    r.coefficient[2] = -0.5;
+    r.node[4] = 3;
+    r.dof[4] = 3;
+    r.coefficient[4] = 2.0;
     int32_t key = 1;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_EQ, 0, 1, &key, &r, 0));
     const std::string deck = dir + "/mpc.nas";
     ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 0, 0));
     const auto mpc = Cards(Lines(ReadText(deck)), "MPC");
     ASSERT_EQ(mpc.size(), 1u);
-    EXPECT_EQ(mpc[0],
-              "MPC            1       1       1      1.       2       2    -0.5        +       \n"
-              "+                      3       3      2.");
+    EXPECT_EQ(mpc[0], "MPC            1       1       1      1.       2       2    -0.5        +       \n"
+                      "+                      3       3      2.");
 }
 
 }  // namespace
@@ -298,7 +301,7 @@ TEST_F(NasDeckTest, AnalysisControlOkWritesTheDeck)
     HWND dlg = Win_CreateDialog(0, Res_FindDialog(NAS_IDD_ANALYSIS_CONTROL), Nas_AnalysisControlDlgProc, 0);
     ASSERT_NE(dlg, 0u);
     EXPECT_FALSE(Win_IsWindowEnabled(Win_GetDlgItem(dlg, 11410)));  // static: the step fields are off
-    EXPECT_EQ(Win_IsDlgButtonChecked(dlg, 13001), 0);  // no load set to show
+    EXPECT_EQ(Win_IsDlgButtonChecked(dlg, 13001), 0);               // no load set to show
     EXPECT_EQ(Win_IsDlgButtonChecked(dlg, 13002), 1);
     Win_SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     Win_DestroyWindow(dlg);

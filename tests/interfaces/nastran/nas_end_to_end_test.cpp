@@ -20,8 +20,8 @@ TEST(NasEndToEnd, ProgramFileWritesTheDeckThroughTheAnalysisControlDialog)
     // Translate dialog: NASTRAN in its first dialect; file dialog: the deck name; Analysis Control:
     // the foot's constraint set, then OK.
     std::ofstream(dir.File("export.prg")) << "{FTM}<@14001><SP><OK>\nbracket.nas<OK>\n"
-                                            "<@13002><ON><@19511>1<OK>\n"
-                                            "#ECHO(exported)\n";
+                                             "<@13002><ON><@19511>1<OK>\n"
+                                             "#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"bracket.mod", "-P", "export.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
@@ -33,7 +33,8 @@ TEST(NasEndToEnd, ProgramFileWritesTheDeckThroughTheAnalysisControlDialog)
 
     std::ofstream(dir.File("expected.json")) << ExpectationFromFixture("bracket.txt");
     const std::string judge = std::string(TARKO_FIXTURES) + "/../interfaces/nastran/deck_judge.py";
-    const TarkoRun judged = RunBuiltProgram("/usr/bin/python3", dir.path, {judge, "bracket.nas", "expected.json", "gmsh"});
+    const TarkoRun judged =
+        RunBuiltProgram("/usr/bin/python3", dir.path, {judge, "bracket.nas", "expected.json", "gmsh"});
     EXPECT_EQ(judged.status, 0) << judged.out << judged.err;
 }
 
@@ -48,8 +49,7 @@ int CountCards(const std::string& deck, const std::string& name)
     std::istringstream in(deck);
     std::string line;
     while (std::getline(in, line))
-        if (line.compare(0, name.size(), name) == 0 && (line.size() == name.size() || line[name.size()] == ' '))
-            ++n;
+        if (line.compare(0, name.size(), name) == 0 && (line.size() == name.size() || line[name.size()] == ' ')) ++n;
     return n;
 }
 

@@ -143,8 +143,8 @@ public:
             if (lines[i].compare(0, name.size(), name) == 0 &&
                 (lines[i].size() == name.size() || lines[i][name.size()] == ' ' || lines[i][name.size()] == '*')) {
                 std::string card = lines[i];
-                for (size_t j = i + 1; j < lines.size() && !lines[j].empty() && (lines[j][0] == '+' || lines[j][0] == '*');
-                     ++j)
+                for (size_t j = i + 1;
+                     j < lines.size() && !lines[j].empty() && (lines[j][0] == '+' || lines[j][0] == '*'); ++j)
                     card += "\n" + lines[j];
                 out.push_back(card);
             }

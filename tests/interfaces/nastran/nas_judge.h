@@ -39,8 +39,9 @@ std::string ExpectationFromFixture(const std::string& fixture, const std::string
             elements += (elements.empty() ? "[\"" : ", [\"") + card + "\", [" + list + "]]";
         }
     }
-    return "{\"digits\": 6, \"nodes\": {" + nodes + "}, \"elements\": [" + elements +
-           "], \"card_counts\": {\"" + solid + "\": 7, \"CROD\": 1},"
+    return "{\"digits\": 6, \"nodes\": {" + nodes + "}, \"elements\": [" + elements + "], \"card_counts\": {\"" +
+           solid +
+           "\": 7, \"CROD\": 1},"
            " \"meshio_types\": {\"CROD\": {\"2\": \"line\"}, \"CHEXA\": {\"8\": \"hexahedron\"}},"
            " \"gmsh_types\": {\"CROD\": {\"2\": \"line\"}, \"CHEXA\": {\"8\": \"hexahedron\"},"
            " \"CHEXA1\": {\"8\": \"hexahedron\"}}}";

@@ -176,9 +176,9 @@ TEST_F(NasLaunchTest, OptionWordsSplitOnBlanksGroupQuotesAndRefuseControlCharact
         const char* text;
         std::vector<std::string> words;
     };
-    for (const Case& c : {Case{"", {}}, Case{"  a  b\tc ", {"a", "b", "c"}},
-                          Case{"x=\"two words\" y", {"x=two words", "y"}}, Case{"\"\"", {""}},
-                          Case{"a;rm -rf", {"a;rm", "-rf"}}, Case{"\"open end", {"open end"}}}) {
+    for (const Case& c :
+         {Case{"", {}}, Case{"  a  b\tc ", {"a", "b", "c"}}, Case{"x=\"two words\" y", {"x=two words", "y"}},
+          Case{"\"\"", {""}}, Case{"a;rm -rf", {"a;rm", "-rf"}}, Case{"\"open end", {"open end"}}}) {
         SCOPED_TRACE(c.text);
         std::vector<std::string> words;
         EXPECT_TRUE(Deck_SplitWords(c.text, &words));
@@ -318,7 +318,7 @@ TEST_F(NasShellTest, BothRequestsGoToTheShellWithTheHandOverFile)
     std::vector<std::string> lines;
     for (std::string line; std::getline(f, line);) lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"\"" + dir + "/bracket.mod\"", "0", "\"" + dir + "/out/job.f06\"",
-                                                "\"" + deck + "\""}));
+                                               "\"" + deck + "\""}));
     unlink(handOver.c_str());
 }
 

@@ -33,16 +33,11 @@ TEST_F(NasLayoutTest, LabelsByDialectAndFieldMode)
         int32_t id;
         const char* label;
     } cases[] = {
-        {0, 0, 9, "CS", 5, "+CS    5"},
-        {0, 0, 9, "CS", 36, "+CS   10"},
-        {0, 0, 7, "GR", 1000, "+GR   RS"},
-        {0, 0, 8, "EL", 60000000, "+ELZQ0AO"},
-        {0, 0, 8, "EL", 60000001, "+       "},
-        {14, 0, 8, "EL", 60000001, "+1      "},
-        {0, 3, 8, "EL", 5, "*       "},
-        {14, 3, 8, "EL", 5, "*1      "},
-        {1, 1, 9, "CS", 5, "*       "},
-        {1, 1, 8, "EL", 5, "+EL    5"},
+        {0, 0, 9, "CS", 5, "+CS    5"},        {0, 0, 9, "CS", 36, "+CS   10"},
+        {0, 0, 7, "GR", 1000, "+GR   RS"},     {0, 0, 8, "EL", 60000000, "+ELZQ0AO"},
+        {0, 0, 8, "EL", 60000001, "+       "}, {14, 0, 8, "EL", 60000001, "+1      "},
+        {0, 3, 8, "EL", 5, "*       "},        {14, 3, 8, "EL", 5, "*1      "},
+        {1, 1, 9, "CS", 5, "*       "},        {1, 1, 8, "EL", 5, "+EL    5"},
     };
     for (const Case& c : cases) {
         uint8_t change = 0;
@@ -60,7 +55,7 @@ TEST_F(NasLayoutTest, FieldModesByClassAndSetting)
 {
     // setting, class, large?
     const int32_t table[][3] = {{0, 9, 0}, {1, 9, 1}, {1, 10, 1}, {1, 11, 1}, {1, 8, 0}, {1, 7, 0},
-                                {2, 7, 1}, {2, 8, 0}, {2, 17, 1}, {3, 8, 1}, {7, 9, 0}};
+                                {2, 7, 1}, {2, 8, 0}, {2, 17, 1}, {3, 8, 1},  {7, 9, 0}};
     uint8_t change = 0;
     Nas_BeginState(1, 0, &change, false);
     for (const auto& row : table) {
@@ -107,7 +102,7 @@ TEST_F(NasLayoutTest, OverlongLineIsReportedNotCut)
     Nas_BeginState(1, 0, &change, false);
     ASSERT_TRUE(OutFile_Open(path.c_str(), false));
     const std::string longText(400, 'x');
-    Nas_Printf("%s\n", longText.c_str());  // does not fit the line buffer
+    Nas_Printf("%s\n", longText.c_str());             // does not fit the line buffer
     Nas_Printf("%s", std::string(200, 'y').c_str());  // a plain text is cut at 160 only without '%'
     Nas_Printf(std::string(200, 'z').c_str());
     OutFile_Close();

@@ -147,8 +147,8 @@ protected:
 TEST_F(NasForcedNormalsTest, ReversedElementsKeepTheirLoadsOnTheSameNodes)
 {
     // Element 2 runs the other way round: its normal is -Z now and +Y after the flip.
-    PutFaceLoad(1, 42, 2, 1);   // pressure on the face
-    PutFaceLoad(2, 41, 2, 4);   // edge 4 of element 2 runs from node 4 to node 7
+    PutFaceLoad(1, 42, 2, 1);  // pressure on the face
+    PutFaceLoad(2, 41, 2, 4);  // edge 4 of element 2 runs from node 4 to node 7
     const ElementRecord before1 = Element(1);
     ASSERT_TRUE(Nas_FlipModel(3, 2, true, false, 1.0));
     const ElementRecord after1 = Element(1), after2 = Element(2);

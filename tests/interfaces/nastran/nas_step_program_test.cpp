@@ -49,7 +49,8 @@ void ExpectInOrder(const std::string& deck, const std::vector<std::string>& text
     }
 }
 
-TarkoRun Export(const TempFolder& dir, const std::string& program, const std::vector<std::pair<std::string, std::string>>& env = {})
+TarkoRun Export(const TempFolder& dir, const std::string& program,
+                const std::vector<std::pair<std::string, std::string>>& env = {})
 {
     std::ofstream(dir.File("export.prg")) << program << "#ECHO(exported)\n";
     TarkoRunOptions options;
@@ -84,8 +85,8 @@ TEST(NasStepExport, EveryDialectWritesItsSectionsInOrder)
         const TempFolder& dir = *folders.emplace_back(std::make_unique<TempFolder>());
         ASSERT_EQ(BuildModelFromFixture("bracket.txt", dir.File("bracket.mod")), "");
         const bool genesis = std::string(d.name) == "GENESIS";
-        const std::string translate = genesis ? "{FTM}<@14024><SP><OK>\n"
-                                              : std::string("{FTM}<@14001><SP><@19000>") + d.key + "<OK>\n";
+        const std::string translate =
+            genesis ? "{FTM}<@14024><SP><OK>\n" : std::string("{FTM}<@14001><SP><@19000>") + d.key + "<OK>\n";
         // Executive: Write Exec, a typed line, CEND. Case control: the master case with a title
         // and load set 1 by Write Case..., then subcase 1 with load set 2 by OK; each written case
         // is reported in a message box.
@@ -129,7 +130,8 @@ TEST(NasStepExport, ModalDeckThroughTheDynamicAnalysisDialogWithANodeSet)
     const TarkoRun run = Export(dir, "{FTM}<@14001><SP><@19000>V<@19001>2<OK>\nbracket.nas<OK>\n"
                                      "<@14103><SP><@11101>1<@11406>7<OK>\n<OK>\n<@11406>3<OK>\n<OK>\n"
                                      "<@11420>5<@12004><PUSH><@11701>1<@11702>4<OK>\n<OK>\n<OK>\n");
-    EXPECT_NE(run.out.find("Specified Value 7 is not within Allowable Range ( 1 to 6 )."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Specified Value 7 is not within Allowable Range ( 1 to 6 )."), std::string::npos)
+        << run.out;
     EXPECT_EQ(run.err.find("headless: no input left for dialog"), std::string::npos) << run.err;
     const std::string deck = ReadFile(dir.File("bracket.nas"));
     ExpectInOrder(deck, {"SOL MODES", "CEND", "METHOD = 1", "SET 5 = 1 THRU 4", "SPC  = 1", "BEGIN BULK", "EIGR ",
@@ -197,9 +199,9 @@ TEST(NasStepExport, TransientHeatCaseAndNonlinearControl)
     EXPECT_NE(run.out.find("Specified Value 3 is not within Allowable Range ( 4 to 99999999 )."), std::string::npos)
         << run.out;
     const std::string deck = ReadFile(dir.File("bracket.nas"));
-    ExpectInOrder(deck, {"SOL NLTCSH", "CEND", "ANALYSIS = HEAT", "THERMAL", "$ SPC = 1", "  DLOAD = 1",
-                         "  TSTEPNL = 1", "  NLPARM = 100", "BEGIN BULK", "NLPARM       100",
-                         "TSTEPNL        1      10", "ENDDATA"});
+    ExpectInOrder(deck,
+                  {"SOL NLTCSH", "CEND", "ANALYSIS = HEAT", "THERMAL", "$ SPC = 1", "  DLOAD = 1", "  TSTEPNL = 1",
+                   "  NLPARM = 100", "BEGIN BULK", "NLPARM       100", "TSTEPNL        1      10", "ENDDATA"});
 }
 
 // Executive and bulk data fields: a restart from a MASTER file whose folder holds only the lower-case
@@ -217,11 +219,12 @@ TEST(NasStepExport, ExecutiveAndBulkFieldsAreCheckedAndWritten)
                                      "<@11401>9ABC<@11403>abc<@13001><ON><@13002><ON><@11406>4<@11405>none<OK>\n<OK>\n"
                                      "<@11403>500<OK>\n<OK>\n"
                                      "<@13001><ON><@19000>1<@13002><ON><@19001>1<OK>\n<OK>\n<@13002><OFF><OK>\n<OK>\n");
-    EXPECT_NE(run.out.find("Sets are Mutually Exclusive. They must not have the same ID."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Sets are Mutually Exclusive. They must not have the same ID."), std::string::npos)
+        << run.out;
     const std::string deck = ReadFile(dir.File("bracket.nas"));
     ExpectInOrder(deck, {"RESTART", "ASSIGN MASTER='" + dir.File("run1.MASTER") + "'",
-                         "ASSIGN DBALL='" + dir.File("run1.dball") + "'", "NASTRAN ITER=YES, PARALLEL=4",
-                         "ID TABC,", "SOL SESTATICS", "TIME 500", "CEND", "BEGIN BULK", "OMIT ", "ENDDATA"});
+                         "ASSIGN DBALL='" + dir.File("run1.dball") + "'", "NASTRAN ITER=YES, PARALLEL=4", "ID TABC,",
+                         "SOL SESTATICS", "TIME 500", "CEND", "BEGIN BULK", "OMIT ", "ENDDATA"});
     EXPECT_EQ(deck.find("TIME 10000"), std::string::npos) << deck;
     EXPECT_EQ(deck.find("DIAG"), std::string::npos) << deck;
     EXPECT_EQ(deck.find("ASET"), std::string::npos) << deck;
@@ -234,10 +237,11 @@ TEST(NasStepExport, CancelInTheCaseControlKeepsTheExecutiveAndStartsNothing)
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("bracket.txt", dir.File("bracket.mod")), "");
     WriteFakeSolver(dir.File("fake solver"));
-    const TarkoRun run = Export(dir, "{FTM}<@14001><SP><OK>\nbracket.nas<OK>\n<@13005><ON><@12001><PUSH>\n<OK>\n"
-                                     "<@11403>NEVER<@2><PUSH>\n",
-                                {{"KZWNAST_EXE", dir.File("fake solver")}, {"FAKE_LOG", dir.File("log.txt")},
-                                 {"FAKE_EXT", ".f06"}});
+    const TarkoRun run =
+        Export(dir,
+               "{FTM}<@14001><SP><OK>\nbracket.nas<OK>\n<@13005><ON><@12001><PUSH>\n<OK>\n"
+               "<@11403>NEVER<@2><PUSH>\n",
+               {{"KZWNAST_EXE", dir.File("fake solver")}, {"FAKE_LOG", dir.File("log.txt")}, {"FAKE_EXT", ".f06"}});
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out << run.err;
     const std::string deck = ReadFile(dir.File("bracket.nas"));
     ExpectInOrder(deck, {"SOL SESTATICS", "CEND"});
@@ -274,9 +278,11 @@ TEST(NasStepExport, JelRunTakesItsOptionsAsWords)
     ASSERT_EQ(BuildModelFromFixture("bracket.txt", dir.File("bracket.mod")), "");
     mkdir(dir.File("jel").c_str(), 0755);
     WriteFakeSolver(dir.File("jel/jelnast.bat"));
-    const TarkoRun run = Export(dir, "{FTM}<@14001><SP><@19000>J<OK>\nbracket.dat<OK>\n<@13005><ON><OK>\n#OPT(Y)\n"
-                                     "<@11401>64<@11403>nastran=\"a b\" x<OK>\n",
-                                {{"NASTDIR", dir.File("jel")}, {"FAKE_LOG", dir.File("log.txt")}, {"FAKE_EXT", ".f06"}});
+    const TarkoRun run =
+        Export(dir,
+               "{FTM}<@14001><SP><@19000>J<OK>\nbracket.dat<OK>\n<@13005><ON><OK>\n#OPT(Y)\n"
+               "<@11401>64<@11403>nastran=\"a b\" x<OK>\n",
+               {{"NASTDIR", dir.File("jel")}, {"FAKE_LOG", dir.File("log.txt")}, {"FAKE_EXT", ".f06"}});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(Lines(dir.File("log.txt")),
               (std::vector<std::string>{dir.File("bracket"), "-m", "64", "nastran=a b", "x"}));

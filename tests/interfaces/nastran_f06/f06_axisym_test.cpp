@@ -9,9 +9,10 @@
 
 namespace {
 
-const char* const PAGE = "1    RING RUN                                  DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
-                         "     RING RUN\n"
-                         "0                                                                                                            SUBCASE 1\n";
+const char* const PAGE =
+    "1    RING RUN                                  DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
+    "     RING RUN\n"
+    "0                                                                                                            SUBCASE 1\n";
 const char* const END = "                        * * * *  END OF JOB  * * * *\n";
 
 class F06AxisymTest : public F06ReadTest {
@@ -31,19 +32,24 @@ protected:
     // A six-node ring table of one element: centre label, then three corner lines.
     static std::string Triax6(const char* label, bool complex)
     {
-        std::string t = std::string("        ") + (complex ? "C O M P L E X   " : "") + "S T R E S S E S   I N   A X I S Y M M E T R I C   T R I A N G U L A R   R I N G   E L E M E N T S   ( T R I A X 6 )\n";
+        std::string t =
+            std::string("        ") + (complex ? "C O M P L E X   " : "") +
+            "S T R E S S E S   I N   A X I S Y M M E T R I C   T R I A N G U L A R   R I N G   E L E M E N T S   ( T R I A X 6 )\n";
         if (complex) t += "                                                          (REAL/IMAGINARY)\n";
-        t += "   ELEMENT  GRID     RADIAL       AZIMUTHAL    AXIAL        SHEAR        PRINCIPAL    MAX SHEAR    LAST\n";
+        t +=
+            "   ELEMENT  GRID     RADIAL       AZIMUTHAL    AXIAL        SHEAR        PRINCIPAL    MAX SHEAR    LAST\n";
         if (complex) {
-            t += std::string("0      3    ") + label + "   1.0E+00/ 1.1E+00   2.0E+00/ 2.1E+00   3.0E+00/ 3.1E+00   4.0E+00/ 4.1E+00\n";
+            t += std::string("0      3    ") + label +
+                 "   1.0E+00/ 1.1E+00   2.0E+00/ 2.1E+00   3.0E+00/ 3.1E+00   4.0E+00/ 4.1E+00\n";
             for (int g = 1; g <= 3; ++g)
                 t += "              " + std::to_string(g) + "   1" + std::to_string(g) + ".0/ 1" + std::to_string(g) +
                      ".5   2.0/ 2.5   3.0/ 3.5   4.0/ 4.5\n";
         } else {
-            t += std::string("0      3    ") + label + "   1.0E+00   2.0E+00   3.0E+00   4.0E+00   5.0E+00   6.0E+00   7.0E+00\n";
+            t += std::string("0      3    ") + label +
+                 "   1.0E+00   2.0E+00   3.0E+00   4.0E+00   5.0E+00   6.0E+00   7.0E+00\n";
             for (int g = 1; g <= 3; ++g)
-                t += "              " + std::to_string(g) + "   1" + std::to_string(g) + ".0   2.0   3.0   4.0   5.0   6.0   7" +
-                     std::to_string(g) + ".0\n";
+                t += "              " + std::to_string(g) + "   1" + std::to_string(g) +
+                     ".0   2.0   3.0   4.0   5.0   6.0   7" + std::to_string(g) + ".0\n";
         }
         return t;
     }
@@ -89,8 +95,8 @@ TEST_F(F06AxisymTest, SixNodeRingCentreAndCornersByLastColumnAndAnswer)
         Expect(set, 6033, 3, 6.0);
         Expect(set, c.last, 3, 7.0);
         if (c.answer == 1) {
-            Expect(set, 100010, 3, 11.0);            // corner 1 radial
-            Expect(set, 100010 + 50000, 3, 12.0);    // corner 2
+            Expect(set, 100010, 3, 11.0);          // corner 1 radial
+            Expect(set, 100010 + 50000, 3, 12.0);  // corner 2
             Expect(set, c.cornerLast + 100000, 3, 73.0);
         } else {
             Expect(set, 100010, 3, NAN);
@@ -112,7 +118,7 @@ TEST_F(F06AxisymTest, ComplexSixNodeRingKeepsPartners)
     Expect(set, 3006031, 3, 4.1);
     Expect(set, 2100010, 3, 11.0);
     Expect(set, 3100010, 3, 11.5);
-    Expect(set, 2006032, 3, NAN);   // no principal in a complex table
+    Expect(set, 2006032, 3, NAN);  // no principal in a complex table
 }
 
 }  // namespace

@@ -64,10 +64,10 @@ TEST(F06Lines, TextAndDataLineStarts)
         const char* line;
         bool text;
     };
-    const Case cases[] = {{"1 G 0.0", false}, {"-1.0E+00", false}, {" 3", false}, {".5", false},
-                          {"+1", false},      {"", false},         {"-A", true},  {"--", true},
-                          {"(MAGNITUDE)", true}, {"= 3", true},    {"*** END", true}, {"POINT", true},
-                          {"[x", true},       {"}", true},         {"<", true},   {">", true}};
+    const Case cases[] = {{"1 G 0.0", false},    {"-1.0E+00", false}, {" 3", false},     {".5", false},
+                          {"+1", false},         {"", false},         {"-A", true},      {"--", true},
+                          {"(MAGNITUDE)", true}, {"= 3", true},       {"*** END", true}, {"POINT", true},
+                          {"[x", true},          {"}", true},         {"<", true},       {">", true}};
     for (const Case& c : cases)
         EXPECT_EQ(F06_IsTextLineStart(c.line[0], c.line[0] ? c.line[1] : '\0'), c.text) << c.line;
 }

@@ -132,19 +132,19 @@ TEST_F(F06ElementForcesTest, ComplexPairsStationsAndTheCbarDialects)
                                "   2  1.000  1.5 2.5 3.5 4.5 5.5 6.5 0.0\n"
                                " END\n";
     Read(Write("vyr.f06", vyrBar), PROG_VYR_NASTRAN);
-    Check(OnlySet(), {{3014, 701, 1.0, "Beam EndA Plane1 Moment"}, {3017, 701, 2.5, nullptr}, {3000, 701, NONE, nullptr}});
+    Check(OnlySet(),
+          {{3014, 701, 1.0, "Beam EndA Plane1 Moment"}, {3017, 701, 2.5, nullptr}, {3000, 701, NONE, nullptr}});
 
     // Bar stations: end A at 0, end B at 1; an element whose first station is not 0 ends the table.
     DeleteOutput();
-    const std::string stations = head +
-                                 "      F O R C E S   I N   B A R   E L E M E N T S   ( C B A R )\n"
-                                 "   ELEMENT  STATION   PLANE 1  PLANE 2\n"
-                                 "   701   0.0   1.0 2.0 3.0 4.0 5.0 6.0\n"
-                                 "   701   0.5   9.0 9.0 9.0 9.0 9.0 9.0\n"
-                                 "   701   1.0   1.5 2.5 3.5 4.5 5.5 6.5\n"
-                                 "   702   0.5   9.0 9.0 9.0 9.0 9.0 9.0\n"
-                                 "   703   0.0   9.0 9.0 9.0 9.0 9.0 9.0\n"
-                                 " END\n";
+    const std::string stations = head + "      F O R C E S   I N   B A R   E L E M E N T S   ( C B A R )\n"
+                                        "   ELEMENT  STATION   PLANE 1  PLANE 2\n"
+                                        "   701   0.0   1.0 2.0 3.0 4.0 5.0 6.0\n"
+                                        "   701   0.5   9.0 9.0 9.0 9.0 9.0 9.0\n"
+                                        "   701   1.0   1.5 2.5 3.5 4.5 5.5 6.5\n"
+                                        "   702   0.5   9.0 9.0 9.0 9.0 9.0 9.0\n"
+                                        "   703   0.0   9.0 9.0 9.0 9.0 9.0 9.0\n"
+                                        " END\n";
     Read(Write("stations.f06", stations));
     Check(OnlySet(), {{3000, 701, 1.0, nullptr},
                       {3010, 701, 6.0, nullptr},
@@ -193,23 +193,28 @@ TEST_F(F06ElementForcesTest, MalformedTablesEndQuietly)
     AddElementNodes(11, {1, 2, 3, 4});
     Nas_F06PresetAnswer(15060, 1);
     const std::string head = "1    RUN    KZW.NASTRAN   PAGE 1\n     RUN\n0   SUBCASE 1\n";
-    const std::string quad = "      F O R C E S   I N   Q U A D R I L A T E R A L   E L E M E N T S   ( Q U A D 4 )  OPTION = BILIN\n"
-                             "   ID   GRID-ID   FX\n";
+    const std::string quad =
+        "      F O R C E S   I N   Q U A D R I L A T E R A L   E L E M E N T S   ( Q U A D 4 )  OPTION = BILIN\n"
+        "   ID   GRID-ID   FX\n";
     struct Case {
         std::string text;
         int32_t vector, entity;
         double value;
     };
     const Case cases[] = {
-        {head + quad + "   11  CEN/4  1 2 3 4 5 6 7 8\n   9  1 1 1 1 1 1 1 1\n   1  2 2 2 2 2 2 2 2\n END\n", 7206, 11, 1.0},
+        {head + quad + "   11  CEN/4  1 2 3 4 5 6 7 8\n   9  1 1 1 1 1 1 1 1\n   1  2 2 2 2 2 2 2 2\n END\n", 7206, 11,
+         1.0},
         // the grid not in the element ended the table before corner 1's line
-        {head + quad + "   11  CEN/4  1 2 3 4 5 6 7 8\n   9  1 1 1 1 1 1 1 1\n   1  2 2 2 2 2 2 2 2\n END\n", 100406, 11, NONE},
+        {head + quad + "   11  CEN/4  1 2 3 4 5 6 7 8\n   9  1 1 1 1 1 1 1 1\n   1  2 2 2 2 2 2 2 2\n END\n", 100406,
+         11, NONE},
         {head + quad + "   1  2 2 2 2 2 2 2 2\n END\n", 7206, 11, NONE},
         {head + quad + "   11  CEN/4  1 2 3 x 5 6 7 8\n END\n", 7206, 11, NONE},
         {head + "   F O R C E S   I N   R O D   E L E M E N T S   ( C R O D )\n   ID  AXIAL\n"
-                "   101  1.0  2.0  102  abc  1.0\n   103  1.0  1.0\n END\n", 3036, 101, 1.0},
+                "   101  1.0  2.0  102  abc  1.0\n   103  1.0  1.0\n END\n",
+         3036, 101, 1.0},
         {head + "   F O R C E S   A C T I N G   O N   S H E A R   P A N E L   E L E M E N T S   ( C S H E A R )\n"
-                "   ID  F-FROM-4\n   401  1 2 3 4 5 6 7 8\n", 6001, 401, NONE},
+                "   ID  F-FROM-4\n   401  1 2 3 4 5 6 7 8\n",
+         6001, 401, NONE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -280,13 +285,14 @@ namespace {
 // partners; angle, principal and last columns are not printed and stay empty.
 TEST_F(F06ElementForcesTest, ComplexPlateStressesFillPairs)
 {
-    const std::string text = "1    RUN    KZW.NASTRAN   PAGE 1\n     RUN\n0   SUBCASE 1\n"
-                             "      C O M P L E X   S T R E S S E S   I N   T R I A N G U L A R   E L E M E N T S   ( T R I A 3 )\n"
-                             "                          (MAGNITUDE/PHASE)\n"
-                             "   ELEMENT   FIBRE   NORMAL-X   NORMAL-Y   SHEAR-XY\n"
-                             "   22  -0.05   1.0 / 10.0   2.0 / 20.0   3.0 / 30.0\n"
-                             "        0.05   4.0 / 40.0   5.0 / 50.0   6.0 / 60.0\n"
-                             " END\n";
+    const std::string text =
+        "1    RUN    KZW.NASTRAN   PAGE 1\n     RUN\n0   SUBCASE 1\n"
+        "      C O M P L E X   S T R E S S E S   I N   T R I A N G U L A R   E L E M E N T S   ( T R I A 3 )\n"
+        "                          (MAGNITUDE/PHASE)\n"
+        "   ELEMENT   FIBRE   NORMAL-X   NORMAL-Y   SHEAR-XY\n"
+        "   22  -0.05   1.0 / 10.0   2.0 / 20.0   3.0 / 30.0\n"
+        "        0.05   4.0 / 40.0   5.0 / 50.0   6.0 / 60.0\n"
+        " END\n";
     Read(Write("complex_plate.f06", text));
     Check(OnlySet(), {{6044, 22, -0.05, nullptr},
                       {7420, 22, 1.0, "Plate Bot X Normal Stress"},
@@ -352,7 +358,7 @@ TEST(F06SolidHelpers, NegativeNumbersSeparatedWithinTheLine)
     const Case cases[] = {
         {"X 1.0 LX-0.12-0.34 0.56 9.0", 64, "X 1.0 LX -0.12 -0.34 0.56 9.0"},
         {"no cosines -1-2", 64, "no cosines -1-2"},  // no capital L: unchanged
-        {"LX-1-2", 7, "LX -1 "},                      // a full buffer loses its end, never more
+        {"LX-1-2", 7, "LX -1 "},                     // a full buffer loses its end, never more
     };
     for (const Case& c : cases) {
         char buf[64] = {};
@@ -427,18 +433,17 @@ namespace {
 TEST_F(F06ElementForcesTest, BarAndBeamStressesEndsAndMargins)
 {
     const std::string head = "1    RUN    KZW.NASTRAN   PAGE 1\n     RUN\n0   SUBCASE 1\n";
-    const std::string text = head +
-                             "      S T R E S S E S   I N   B A R   E L E M E N T S   ( C B A R )\n"
-                             "   ID.   SA1   SA2   SA3   SA4   AXIAL   SA-MAX   SA-MIN   M.S.-T\n"
-                             "   701   1.0   2.0   3.0   4.0   5.0   6.0   -6.0\n"
-                             "         1.5   2.5   3.5   4.5   6.5   -6.5   0.9\n"
-                             "      S T R E S S E S   I N   B E A M   E L E M E N T S   ( C B E A M )\n"
-                             "   ELEMENT-ID  GRID  STAT DIST  SXC  SXD  SXE  SXF  S-MAX  S-MIN  M.S.-T  M.S.-C\n"
-                             "   501\n"
-                             "   11  0.000  1.0  2.0  3.0  4.0  5.0  -1.0               0.2\n"
-                             "   0   0.500  9.0  9.0  9.0  9.0  9.0  -9.0  9.0  9.0\n"
-                             "   12  1.000  1.5  2.5  3.5  4.5  5.5  -1.5  0.7  0.8\n"
-                             " END\n";
+    const std::string text = head + "      S T R E S S E S   I N   B A R   E L E M E N T S   ( C B A R )\n"
+                                    "   ID.   SA1   SA2   SA3   SA4   AXIAL   SA-MAX   SA-MIN   M.S.-T\n"
+                                    "   701   1.0   2.0   3.0   4.0   5.0   6.0   -6.0\n"
+                                    "         1.5   2.5   3.5   4.5   6.5   -6.5   0.9\n"
+                                    "      S T R E S S E S   I N   B E A M   E L E M E N T S   ( C B E A M )\n"
+                                    "   ELEMENT-ID  GRID  STAT DIST  SXC  SXD  SXE  SXF  S-MAX  S-MIN  M.S.-T  M.S.-C\n"
+                                    "   501\n"
+                                    "   11  0.000  1.0  2.0  3.0  4.0  5.0  -1.0               0.2\n"
+                                    "   0   0.500  9.0  9.0  9.0  9.0  9.0  -9.0  9.0  9.0\n"
+                                    "   12  1.000  1.5  2.5  3.5  4.5  5.5  -1.5  0.7  0.8\n"
+                                    " END\n";
     Read(Write("bar_beam.f06", text));
     Check(OnlySet(), {{3075, 701, 1.0, "Bar EndA Pt1 Bend Stress"},
                       {3107, 701, 5.0, "Bar EndA Axial Stress"},

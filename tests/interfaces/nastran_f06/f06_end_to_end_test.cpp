@@ -23,7 +23,8 @@ TEST(F06EndToEnd, ListingImportedFromAProgramFile)
     std::ofstream(dir.File("base.txt")) << "node 1 0 0 0\nnode 2 1 0 0\n";
     ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "empty.mod", "base.txt"}).status, 0);
     // No mesh: the command asks first. Then the Translate dialog (NASTRAN), the file, the question.
-    std::ofstream(dir.File("read_f06.prg")) << "#DELAY(1)\n{FIR}#OPT(Y)<OK>modes.f06<OK>#OPT(Y)\n{FS}\n#ECHO(listing read)\n";
+    std::ofstream(dir.File("read_f06.prg"))
+        << "#DELAY(1)\n{FIR}#OPT(Y)<OK>modes.f06<OK>#OPT(Y)\n{FS}\n#ECHO(listing read)\n";
     const TarkoRun run = RunTarko(dir.path, {"empty.mod", "-P", "read_f06.prg"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("listing read"), std::string::npos) << run.out;
@@ -38,7 +39,8 @@ TEST(F06EndToEnd, NasreadPrintsSetsVectorsAndValues)
 {
     TempFolder dir;
     const std::string nasread = std::string(TARKO_BINARY_DIR) + "/tools/nasread";
-    const TarkoRun run = RunBuiltProgram(nasread, dir.path, {Fixture("energy.f06"), "--values", "--answer", "15111=no"});
+    const TarkoRun run =
+        RunBuiltProgram(nasread, dir.path, {Fixture("energy.f06"), "--values", "--answer", "15111=no"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("set 1 0 \"KZW/NASTRAN Case 3\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("vector 1 80000 kind 8 type 0 min 4 max 6 \"Strain Energy\""), std::string::npos) << run.out;

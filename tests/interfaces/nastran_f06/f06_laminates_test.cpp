@@ -11,9 +11,10 @@
 
 namespace {
 
-const char* const F06_LAMINATES_PAGE = "1    LAMINATE RUN                              DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
-                         "     LAMINATE RUN\n"
-                         "0                                                                                                            SUBCASE 1\n";
+const char* const F06_LAMINATES_PAGE =
+    "1    LAMINATE RUN                              DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
+    "     LAMINATE RUN\n"
+    "0                                                                                                            SUBCASE 1\n";
 const char* const F06_LAMINATES_END = "                        * * * *  END OF JOB  * * * *\n";
 
 class F06LaminatesTest : public F06ReadTest {
@@ -58,11 +59,11 @@ TEST_F(F06LaminatesTest, PlyStressesWithMaximumShear)
         F06_LAMINATES_END;
     Read(Write("plies.f06", text));
     const int32_t set = OnlySet();
-    Expect(set, 7620, 5, 10.0);    // ply 1 normal-1
-    Expect(set, 7625, 5, 0.4);     // ply 1 shear-1z
-    Expect(set, 7624, 5, 0.5);     // ply 1 shear-2z
-    Expect(set, 7631, 5, 4.9);     // ply 1 maximum shear
-    Expect(set, 7820, 5, 20.0);    // ply 2
+    Expect(set, 7620, 5, 10.0);  // ply 1 normal-1
+    Expect(set, 7625, 5, 0.4);   // ply 1 shear-1z
+    Expect(set, 7624, 5, 0.5);   // ply 1 shear-2z
+    Expect(set, 7631, 5, 4.9);   // ply 1 maximum shear
+    Expect(set, 7820, 5, 20.0);  // ply 2
     Expect(set, 7831, 5, 5.9);
     Expect(set, 7620, 6, -10.0);
     EXPECT_EQ(VectorTitle(set, 7620).rfind("Lam Ply1", 0), 0u) << VectorTitle(set, 7620);
@@ -80,20 +81,25 @@ TEST_F(F06LaminatesTest, FailureIndicesByTheoryAndPlyCount)
             "     ID      THEORY    ID   (DIRECT STRESSES/STRAINS)  (INTER-LAMINAR STRESSES)\n";
         char line[200];
         for (size_t n = 0; n < plies.size(); ++n) {
-            if (n == 0) std::snprintf(line, sizeof line, "0  %6d     %-8s   1      %10.4f\n", element, theory, plies[0]);
-            else std::snprintf(line, sizeof line, "                       %d      %10.4f\n", static_cast<int>(n + 1), plies[n]);
+            if (n == 0)
+                std::snprintf(line, sizeof line, "0  %6d     %-8s   1      %10.4f\n", element, theory, plies[0]);
+            else
+                std::snprintf(line, sizeof line, "                       %d      %10.4f\n", static_cast<int>(n + 1),
+                              plies[n]);
             t += line;
             const double below = n + 1 < plies.size() ? bonds[n] : maximum;
-            std::snprintf(line, sizeof line, n + 1 < plies.size() ? "                                                 %10.4f\n"
-                                                                  : "                                                                      %10.4f\n",
+            std::snprintf(line, sizeof line,
+                          n + 1 < plies.size()
+                              ? "                                                 %10.4f\n"
+                              : "                                                                      %10.4f\n",
                           below);
             t += line;
         }
         return t;
     };
     const std::string text = std::string(F06_LAMINATES_PAGE) + table("HILL", 7, {0.5, 0.6, 0.7}, {0.01, 0.02}, 0.7) +
-                             table("TSAI-WU", 7, {0.25, 0.35, 0.45}, {0.03, 0.04}, 0.45) + table("HILL", 9, {0.9}, {}, 0.9) +
-                             F06_LAMINATES_END;
+                             table("TSAI-WU", 7, {0.25, 0.35, 0.45}, {0.03, 0.04}, 0.45) +
+                             table("HILL", 9, {0.9}, {}, 0.9) + F06_LAMINATES_END;
     Read(Write("failure.f06", text));
     const int32_t set = OnlySet();
     Expect(set, 7690, 7, 0.5);
@@ -107,7 +113,7 @@ TEST_F(F06LaminatesTest, FailureIndicesByTheoryAndPlyCount)
     Expect(set, 7895, 7, 0.04);
     Expect(set, 6060, 9, 0.9);
     Expect(set, 7690, 9, 0.9);
-    Expect(set, 7691, 9, NAN);   // one ply: no bond
+    Expect(set, 7691, 9, NAN);  // one ply: no bond
     EXPECT_EQ(VectorTitle(set, 7890), "HILL Ply 2 Failure Index");
     EXPECT_EQ(VectorTitle(set, 7895), "Tsai Bond2-3 Fail Index");
 }
@@ -115,17 +121,19 @@ TEST_F(F06LaminatesTest, FailureIndicesByTheoryAndPlyCount)
 TEST_F(F06LaminatesTest, SymmetricLaminateDoublesItsPlies)
 {
     AddLaminateElement(11, 5, 2, true);
-    std::string text = std::string(F06_LAMINATES_PAGE) +
-                       "   F A I L U R E   I N D I C E S   F O R   L A Y E R E D   C O M P O S I T E   E L E M E N T S   ( T R I A 3 )\n"
-                       "     ID      THEORY    ID\n"
-                       "0      11     HOFFMAN    1      0.1000\n";
+    std::string text =
+        std::string(F06_LAMINATES_PAGE) +
+        "   F A I L U R E   I N D I C E S   F O R   L A Y E R E D   C O M P O S I T E   E L E M E N T S   ( T R I A 3 )\n"
+        "     ID      THEORY    ID\n"
+        "0      11     HOFFMAN    1      0.1000\n";
     for (int n = 1; n <= 4; ++n) {
         char line[200];
         if (n > 1) {
             std::snprintf(line, sizeof line, "                       %d      %10.4f\n", n, 0.1 * n);
             text += line;
         }
-        std::snprintf(line, sizeof line, "                                                 %10.4f\n", n < 4 ? 0.01 * n : 0.4);
+        std::snprintf(line, sizeof line, "                                                 %10.4f\n",
+                      n < 4 ? 0.01 * n : 0.4);
         text += line;
     }
     text += F06_LAMINATES_END;
@@ -152,10 +160,10 @@ TEST_F(F06LaminatesTest, BondDialectPliesStarsAndMaximum)
     Read(Write("bonds.f06", text), PROG_VYR_NASTRAN);
     const int32_t set = OnlySet();
     Expect(set, 7620, 8, 1.0);
-    Expect(set, 7690, 8, 0.1);     // ply 1 fibre failure index
-    Expect(set, 7691, 8, 0.01);    // bond 1-2
-    Expect(set, 7820, 8, 1.5);     // the continuation line belongs to element 8
-    Expect(set, 7890, 8, 0.2);     // the starred value
+    Expect(set, 7690, 8, 0.1);   // ply 1 fibre failure index
+    Expect(set, 7691, 8, 0.01);  // bond 1-2
+    Expect(set, 7820, 8, 1.5);   // the continuation line belongs to element 8
+    Expect(set, 7890, 8, 0.2);   // the starred value
     Expect(set, 7824, 8, 5.5);
     Expect(set, 7891, 8, 0.02);
     Expect(set, 6060, 8, 0.35);

@@ -12,9 +12,10 @@
 
 namespace {
 
-const char* const F06_NONLINEAR_PAGE = "1    NONLINEAR RUN                             DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
-                         "     NONLINEAR RUN\n"
-                         "0                                                                                                            SUBCASE 1\n";
+const char* const F06_NONLINEAR_PAGE =
+    "1    NONLINEAR RUN                             DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
+    "     NONLINEAR RUN\n"
+    "0                                                                                                            SUBCASE 1\n";
 const char* const F06_NONLINEAR_END = "                        * * * *  END OF JOB  * * * *\n";
 const double F06_NONLINEAR_NONE = std::nan("");
 
@@ -76,7 +77,11 @@ TEST_F(F06NonlinearTest, NonlinearQuestionDecidesWhichRodTableIsRead)
         ASSERT_EQ(Sets().size(), 1u);
         const int32_t set = FirstSet();
         if (answer == 1) {
-            Check(set, {{3183, 7, 10.0}, {3285, 7, 20.0}, {3184, 7, 3e-3}, {3286, 7, 4e-4}, {3287, 8, 5.1e-5},
+            Check(set, {{3183, 7, 10.0},
+                        {3285, 7, 20.0},
+                        {3184, 7, 3e-3},
+                        {3286, 7, 4e-4},
+                        {3287, 8, 5.1e-5},
                         {3186, 8, 6.1}});
             EXPECT_EQ(VectorTitle(set, 3285), "Rod Equivalent Stress");
             EXPECT_TRUE(Printed("Reading ROD"));
@@ -91,9 +96,10 @@ TEST_F(F06NonlinearTest, NonlinearQuestionDecidesWhichRodTableIsRead)
 TEST_F(F06NonlinearTest, NonlinearBeamBlockFillsBothEnds)
 {
     AddElementOf(5, 0);
-    std::string text = std::string(F06_NONLINEAR_PAGE) +
-                       "          N O N L I N E A R   S T R E S S E S   I N   B E A M   E L E M E N T S      ( C B E A M )\n"
-                       "   ELEMENT   GRID   POINT   STRESS   EQUIVALENT   TOTAL   PLASTIC   CREEP\n";
+    std::string text =
+        std::string(F06_NONLINEAR_PAGE) +
+        "          N O N L I N E A R   S T R E S S E S   I N   B E A M   E L E M E N T S      ( C B E A M )\n"
+        "   ELEMENT   GRID   POINT   STRESS   EQUIVALENT   TOTAL   PLASTIC   CREEP\n";
     const char* points = "CDEF";
     for (int end = 0; end < 2; ++end)
         for (int p = 0; p < 4; ++p) {
@@ -107,8 +113,15 @@ TEST_F(F06NonlinearTest, NonlinearBeamBlockFillsBothEnds)
     Nas_F06PresetAnswer(15111, 1);
     Read(Write("beam.f06", text));
     const int32_t set = FirstSet();
-    Check(set, {{3139, 5, 100.0}, {3360, 5, 101.0}, {3420, 5, 104.0}, {3142, 5, 130.0}, {3423, 5, 134.0},
-                {3151, 5, 200.0}, {3370, 5, 201.0}, {3154, 5, 230.0}, {3433, 5, 234.0}});
+    Check(set, {{3139, 5, 100.0},
+                {3360, 5, 101.0},
+                {3420, 5, 104.0},
+                {3142, 5, 130.0},
+                {3423, 5, 134.0},
+                {3151, 5, 200.0},
+                {3370, 5, 201.0},
+                {3154, 5, 230.0},
+                {3433, 5, 234.0}});
 }
 
 // Plates: a line with the z column, a line without it (z 0 for both fibres), and a plane-strain
@@ -138,13 +151,11 @@ TEST_F(F06NonlinearTest, NonlinearPlatesWithAndWithoutZAndPlaneStrain)
     Read(Write("plate.f06", text));
     const int32_t set = FirstSet();
     // fibre 1 (bottom) at 7420.., fibre 2 (top) at 7020..
-    Check(set, {{6044, 1, -0.5}, {7420, 1, 1.0}, {7422, 1, 3.0}, {7423, 1, 4.0}, {7433, 1, 5.0}, {7489, 1, 7.0},
-                {7465, 1, 11.0}, {7468, 1, 14.0}, {6043, 1, 0.5}, {7020, 1, 21.0}, {7022, 1, 23.0},
-                {7089, 1, 27.0}, {7067, 1, 33.0},
-                {7422, 2, 0.0}, {7423, 2, 4.0}, {7489, 2, 7.0}, {7467, 2, 0.0}, {7468, 2, 14.0}, {7022, 2, 0.0},
-                {7023, 2, 24.0}, {7068, 2, 34.0},
-                {6044, 3, 0.0}, {6043, 3, 0.0}, {7420, 3, 1.0}, {7020, 3, 1.0}, {7489, 3, 7.0}, {7089, 3, 7.0},
-                {7067, 3, 13.0}});
+    Check(set, {{6044, 1, -0.5}, {7420, 1, 1.0},  {7422, 1, 3.0},  {7423, 1, 4.0},  {7433, 1, 5.0},  {7489, 1, 7.0},
+                {7465, 1, 11.0}, {7468, 1, 14.0}, {6043, 1, 0.5},  {7020, 1, 21.0}, {7022, 1, 23.0}, {7089, 1, 27.0},
+                {7067, 1, 33.0}, {7422, 2, 0.0},  {7423, 2, 4.0},  {7489, 2, 7.0},  {7467, 2, 0.0},  {7468, 2, 14.0},
+                {7022, 2, 0.0},  {7023, 2, 24.0}, {7068, 2, 34.0}, {6044, 3, 0.0},  {6043, 3, 0.0},  {7420, 3, 1.0},
+                {7020, 3, 1.0},  {7489, 3, 7.0},  {7089, 3, 7.0},  {7067, 3, 13.0}});
     EXPECT_EQ(VectorTitle(set, 7420), "Plate Bot X Normal Stress");
 }
 
@@ -155,16 +166,18 @@ TEST_F(F06NonlinearTest, NonlinearSolidSortedByElementFollowsItsSteps)
     AddElementOf(9, 0);
     Nas_F06PresetAnswer(15111, 1);
     Nas_F06PresetAnswer(15054, 1);
-    std::string text = std::string(F06_NONLINEAR_PAGE) + "      ELEMENT-ID =         9\n" +
-                       "          N O N L I N E A R   S T R E S S E S   I N   T E T R A H E D R O N   E L E M E N T S   ( T E T R A )\n"
-                       "      TIME   GRID/POINT   STRESSES   EQUIVALENT   PLASTIC   CREEP\n";
+    std::string text =
+        std::string(F06_NONLINEAR_PAGE) + "      ELEMENT-ID =         9\n" +
+        "          N O N L I N E A R   S T R E S S E S   I N   T E T R A H E D R O N   E L E M E N T S   ( T E T R A )\n"
+        "      TIME   GRID/POINT   STRESSES   EQUIVALENT   PLASTIC   CREEP\n";
     for (int step = 1; step <= 2; ++step) {
         const std::string t = std::to_string(step) + ".0";
         const std::string base = std::to_string(step * 100);
         text += "   " + t + "  GRID  CENTER  " + base + ".1 2.0 3.0 4.0 5.0 6.0 7.0 8.0 9.0\n";
         text += "   11.0 12.0 13.0 14.0 15.0 16.0\n";
         for (int c = 1; c <= 4; ++c) {
-            text += "   " + std::to_string(c) + "  " + base + "." + std::to_string(c) + "  2.0 3.0 4.0 5.0 6.0 7.0 8.0 9.0\n";
+            text += "   " + std::to_string(c) + "  " + base + "." + std::to_string(c) +
+                    "  2.0 3.0 4.0 5.0 6.0 7.0 8.0 9.0\n";
             text += "   21.0 22.0 23.0 24.0 25.0 26.0\n";
         }
     }
@@ -174,9 +187,17 @@ TEST_F(F06NonlinearTest, NonlinearSolidSortedByElementFollowsItsSteps)
     ASSERT_EQ(sets.size(), 2u);
     const int32_t first = sets.begin()->first, second = std::next(sets.begin())->first;
     EXPECT_NEAR(sets.at(second).value, 2.0, 1e-12);
-    Check(first, {{60010, 9, 100.1}, {60031, 9, 7.0}, {60072, 9, 8.0}, {60073, 9, 9.0}, {60050, 9, 11.0},
-                  {60055, 9, 16.0}, {70010, 9, 100.1}, {70410, 9, 100.3}, {70610, 9, F06_NONLINEAR_NONE},
-                  {70810, 9, 100.4}, {70850, 9, 21.0}});
+    Check(first, {{60010, 9, 100.1},
+                  {60031, 9, 7.0},
+                  {60072, 9, 8.0},
+                  {60073, 9, 9.0},
+                  {60050, 9, 11.0},
+                  {60055, 9, 16.0},
+                  {70010, 9, 100.1},
+                  {70410, 9, 100.3},
+                  {70610, 9, F06_NONLINEAR_NONE},
+                  {70810, 9, 100.4},
+                  {70850, 9, 21.0}});
     Check(second, {{60010, 9, 200.1}, {70810, 9, 200.4}});
     EXPECT_EQ(VectorTitle(first, 60031), "Solid Equiv Stress");
     EXPECT_EQ(VectorTitle(first, 70831), "SolidC5 Equiv Stress");
@@ -195,14 +216,20 @@ TEST_F(F06NonlinearTest, HyperelasticPointsGoToCornersAndCentres)
     };
     const int32_t plateX = 7220, solidX = 60010;
     const std::vector<Case> cases = {
-        {"QUAD4FD", false, 4,
-         {{plateX, 4, 2.5}, {7020 + 93400, 4, 1.0}, {7020 + 93400 + 50000, 4, 2.0},
-          {7020 + 93400 + 150000, 4, 3.0}, {7020 + 93400 + 100000, 4, 4.0}}},
+        {"QUAD4FD",
+         false,
+         4,
+         {{plateX, 4, 2.5},
+          {7020 + 93400, 4, 1.0},
+          {7020 + 93400 + 50000, 4, 2.0},
+          {7020 + 93400 + 150000, 4, 3.0},
+          {7020 + 93400 + 100000, 4, 4.0}}},
         {"PENTA6FD", true, 6, {{solidX, 4, 3.5}, {70010, 4, F06_NONLINEAR_NONE}}},
         {"TRIA3FD", false, 1, {{plateX, 4, 1.0}, {7020 + 93400, 4, F06_NONLINEAR_NONE}}},
-        {"H E X A F D", true, 27,
-         {{solidX, 4, 14.0}, {70010, 4, 27.0}, {70010 + 200, 4, 25.0}, {70010 + 1200, 4, 1.0},
-          {70010 + 1400, 4, 3.0}}},
+        {"H E X A F D",
+         true,
+         27,
+         {{solidX, 4, 14.0}, {70010, 4, 27.0}, {70010 + 200, 4, 25.0}, {70010 + 1200, 4, 1.0}, {70010 + 1400, 4, 3.0}}},
     };
     AddElementOf(4, 0);
     for (const Case& c : cases) {
@@ -210,8 +237,10 @@ TEST_F(F06NonlinearTest, HyperelasticPointsGoToCornersAndCentres)
         Nas_F06Reset();
         DeleteOutput();
         Nas_F06PresetAnswer(15111, 1);
-        std::string text = std::string(F06_NONLINEAR_PAGE) + "     N O N L I N E A R   S T R E S S E S   I N   H Y P E R E L A S T I C   E L E M E N T S  ( " +
-                           c.word + " )\n   ELEMENT   GAUSS   STRESSES   PRESSURE   VOL. STRAIN\n";
+        std::string text =
+            std::string(F06_NONLINEAR_PAGE) +
+            "     N O N L I N E A R   S T R E S S E S   I N   H Y P E R E L A S T I C   E L E M E N T S  ( " + c.word +
+            " )\n   ELEMENT   GAUSS   STRESSES   PRESSURE   VOL. STRAIN\n";
         const int32_t first = c.solid ? 8 : 6, second = c.solid ? 6 : 4;
         for (int k = 1; k <= c.points; ++k) {
             std::string line = k == 1 ? "0      4   GAUS   1" : "             " + std::to_string(k);
@@ -231,10 +260,12 @@ TEST_F(F06NonlinearTest, HyperelasticPointsGoToCornersAndCentres)
     Nas_F06Reset();
     DeleteOutput();
     Nas_F06PresetAnswer(15111, 0);
-    Read(Write("hyper_no.f06", std::string(F06_NONLINEAR_PAGE) +
-                                   "     N O N L I N E A R   S T R E S S E S   I N   H Y P E R E L A S T I C   E L E M E N T S  ( TRIA3FD )\n"
-                                   "   ELEMENT   GAUSS\n0      4   GAUS   1  1.0 2.0 3.0 4.0 5.0 6.0\n   7.0 8.0 9.0 1.0\n" +
-                                   F06_NONLINEAR_END));
+    Read(Write(
+        "hyper_no.f06",
+        std::string(F06_NONLINEAR_PAGE) +
+            "     N O N L I N E A R   S T R E S S E S   I N   H Y P E R E L A S T I C   E L E M E N T S  ( TRIA3FD )\n"
+            "   ELEMENT   GAUSS\n0      4   GAUS   1  1.0 2.0 3.0 4.0 5.0 6.0\n   7.0 8.0 9.0 1.0\n" +
+            F06_NONLINEAR_END));
     EXPECT_EQ(Sets().size(), 0u);
 }
 
@@ -244,36 +275,51 @@ TEST_F(F06NonlinearTest, CosmicIhexAndComplexSolidTables)
 {
     AddElementOf(6, 0, {61, 62, 63, 64, 65, 66, 67, 68});
     {
-        const std::string text = std::string(F06_NONLINEAR_PAGE) +
-                                 "          S T R E S S E S   I N   H E X A H E D R O N   S O L I D   E L E M E N T S   ( H E X A )\n"
-                                 "   ELEMENT   NORMAL-X   NORMAL-Y   NORMAL-Z   SHEAR-YZ   SHEAR-ZX   SHEAR-XY   OCTAHEDRAL   MEAN\n"
-                                 "0      6   1.0   2.0   3.0   4.0   5.0   6.0   7.0   8.0\n"
-                                 " \n" +
-                                 F06_NONLINEAR_END;
+        const std::string text =
+            std::string(F06_NONLINEAR_PAGE) +
+            "          S T R E S S E S   I N   H E X A H E D R O N   S O L I D   E L E M E N T S   ( H E X A )\n"
+            "   ELEMENT   NORMAL-X   NORMAL-Y   NORMAL-Z   SHEAR-YZ   SHEAR-ZX   SHEAR-XY   OCTAHEDRAL   MEAN\n"
+            "0      6   1.0   2.0   3.0   4.0   5.0   6.0   7.0   8.0\n"
+            " \n" +
+            F06_NONLINEAR_END;
         Read(Write("cosmic.f06", text), PROG_COSMIC_NASTRAN);
         const int32_t set = FirstSet();
-        Check(set, {{60010, 6, 1.0}, {60012, 6, 3.0}, {60014, 6, 4.0}, {60015, 6, 5.0}, {60013, 6, 6.0},
-                    {60031, 6, 7.0}, {60029, 6, 8.0}});
+        Check(set, {{60010, 6, 1.0},
+                    {60012, 6, 3.0},
+                    {60014, 6, 4.0},
+                    {60015, 6, 5.0},
+                    {60013, 6, 6.0},
+                    {60031, 6, 7.0},
+                    {60029, 6, 8.0}});
         EXPECT_EQ(VectorTitle(set, 60031), "Solid OctShear Stress");
     }
     {
         Nas_F06Reset();
         DeleteOutput();
         Nas_F06PresetAnswer(15054, 1);
-        std::string text = std::string(F06_NONLINEAR_PAGE) +
-                           "          S T R E S S E S   I N   I S O P A R A M E T R I C   S O L I D   E L E M E N T S   ( C I H E X 1 )\n"
-                           "   ELEMENT   POINT   NORMAL   SHEAR   PRINCIPAL   DIR. COSINES   MEAN   MAX SHEAR\n";
+        std::string text =
+            std::string(F06_NONLINEAR_PAGE) +
+            "          S T R E S S E S   I N   I S O P A R A M E T R I C   S O L I D   E L E M E N T S   ( C I H E X 1 )\n"
+            "   ELEMENT   POINT   NORMAL   SHEAR   PRINCIPAL   DIR. COSINES   MEAN   MAX SHEAR\n";
         for (const int32_t point : {0, 63, 99}) {
             const std::string b = std::to_string(point == 0 ? 1 : point);
-            text += "0      6   " + std::to_string(point) + "   X  " + b + ".5  XY  2.0   A  3.0  LX 0.1 0.2 0.3   4.0   5.0\n";
+            text += "0      6   " + std::to_string(point) + "   X  " + b +
+                    ".5  XY  2.0   A  3.0  LX 0.1 0.2 0.3   4.0   5.0\n";
             text += "                Y  6.0  YZ  7.0   B  8.0  LY 0.1 0.2 0.3\n";
             text += "                Z  9.0  ZX  10.0   C  11.0  LZ 0.4 0.5 0.6\n";
         }
         text += std::string(" \n") + F06_NONLINEAR_END;
         Read(Write("ihex.f06", text));
         const int32_t set = FirstSet();
-        Check(set, {{60010, 6, 1.5}, {60013, 6, 2.0}, {60016, 6, 3.0}, {60029, 6, 4.0}, {60028, 6, 5.0},
-                    {60011, 6, 6.0}, {60015, 6, 10.0}, {70010 + 400, 6, 63.5}, {70028 + 400, 6, 5.0},
+        Check(set, {{60010, 6, 1.5},
+                    {60013, 6, 2.0},
+                    {60016, 6, 3.0},
+                    {60029, 6, 4.0},
+                    {60028, 6, 5.0},
+                    {60011, 6, 6.0},
+                    {60015, 6, 10.0},
+                    {70010 + 400, 6, 63.5},
+                    {70028 + 400, 6, 5.0},
                     {70010 + 200, 6, F06_NONLINEAR_NONE}});
         EXPECT_EQ(VectorTitle(set, 60028), "Solid Max Shear Stress");
     }
@@ -281,13 +327,14 @@ TEST_F(F06NonlinearTest, CosmicIhexAndComplexSolidTables)
         Nas_F06Reset();
         DeleteOutput();
         Nas_F06PresetAnswer(15054, 1);
-        std::string text = std::string(F06_NONLINEAR_PAGE) +
-                           "          C O M P L E X   S T R E S S E S   I N   H E X A H E D R O N   S O L I D   E L E M E N T S   ( H E X A )\n"
-                           "                                                          (REAL/IMAGINARY)\n"
-                           "   ELEMENT   GRID   NORMAL-X   NORMAL-Y   NORMAL-Z   SHEAR-XY   SHEAR-YZ   SHEAR-ZX\n"
-                           "0      6   0GRID CS  8 GP\n"
-                           "       CENTER   1.0   2.0   3.0   4.0   5.0   6.0\n"
-                           "   1.5   2.5   3.5   4.5   5.5   6.5\n";
+        std::string text =
+            std::string(F06_NONLINEAR_PAGE) +
+            "          C O M P L E X   S T R E S S E S   I N   H E X A H E D R O N   S O L I D   E L E M E N T S   ( H E X A )\n"
+            "                                                          (REAL/IMAGINARY)\n"
+            "   ELEMENT   GRID   NORMAL-X   NORMAL-Y   NORMAL-Z   SHEAR-XY   SHEAR-YZ   SHEAR-ZX\n"
+            "0      6   0GRID CS  8 GP\n"
+            "       CENTER   1.0   2.0   3.0   4.0   5.0   6.0\n"
+            "   1.5   2.5   3.5   4.5   5.5   6.5\n";
         for (int c = 1; c <= 8; ++c) {
             text += "   6" + std::to_string(c) + "   " + std::to_string(10 * c) + ".0   2.0   3.0   4.0   5.0   6.0\n";
             text += "   " + std::to_string(10 * c) + ".5   2.5   3.5   4.5   5.5   6.5\n";
@@ -295,8 +342,12 @@ TEST_F(F06NonlinearTest, CosmicIhexAndComplexSolidTables)
         text += std::string(" \n") + F06_NONLINEAR_END;
         Read(Write("complex.f06", text));
         const int32_t set = FirstSet();
-        Check(set, {{2060010, 6, 1.0}, {3060010, 6, 1.5}, {3060015, 6, 6.5}, {2070010, 6, 10.0},
-                    {3070010, 6, 10.5}, {2070010 + 1400, 6, 80.0}});
+        Check(set, {{2060010, 6, 1.0},
+                    {3060010, 6, 1.5},
+                    {3060015, 6, 6.5},
+                    {2070010, 6, 10.0},
+                    {3070010, 6, 10.5},
+                    {2070010 + 1400, 6, 80.0}});
     }
 }
 

@@ -251,14 +251,14 @@ TEST_F(F06ReadTest, BadListingsEndTheirTablesQuietly)
     const std::string head = "1    RUN    KZW.NASTRAN   PAGE 1\n     RUN\n";
     const std::string title = "     D I S P L A C E M E N T   V E C T O R\n     POINT ID.  TYPE  T1\n";
     const std::string cases[] = {
-        head + title,                                                       // a heading without a table
-        head + title + "  1  G  1.0  2.0\n",                                 // truncated inside the last line
-        head + "  1  G  1.0 2.0 3.0 4.0 5.0 6.0\n END\n",                    // a table without a heading
-        head + title + "  0  G  1.0 2.0 3.0 4.0 5.0 6.0\n END\n",            // an ID of 0
-        head + title + "  999999999999  G  1.0\n END\n",                     // an ID too big for a number
-        head + title + "  1  G  " + std::string(300, '7') + "\n END\n",      // a line too long
-        head + title + "  1  G  x y z\n  2  G  1.0\n END\n",                  // numbers that do not parse
-        head + "      POINT-ID =\n" + title + "  1.0  G  1.0\n END\n",        // SORT2 without an entity
+        head + title,                                                    // a heading without a table
+        head + title + "  1  G  1.0  2.0\n",                             // truncated inside the last line
+        head + "  1  G  1.0 2.0 3.0 4.0 5.0 6.0\n END\n",                // a table without a heading
+        head + title + "  0  G  1.0 2.0 3.0 4.0 5.0 6.0\n END\n",        // an ID of 0
+        head + title + "  999999999999  G  1.0\n END\n",                 // an ID too big for a number
+        head + title + "  1  G  " + std::string(300, '7') + "\n END\n",  // a line too long
+        head + title + "  1  G  x y z\n  2  G  1.0\n END\n",             // numbers that do not parse
+        head + "      POINT-ID =\n" + title + "  1.0  G  1.0\n END\n",   // SORT2 without an entity
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
@@ -293,7 +293,8 @@ TEST_F(F06ReadTest, LastLineOfTheFileIsRead)
         double value;
     };
     for (const Case& c : {Case{&displacements, 2, 2, 2.0}, Case{&energies, 80000, 5, 4.0}}) {
-        const std::pair<const char*, const char*> ends[] = {{"", "none"}, {"\n", "LF"}, {"\r\n", "CRLF"}, {"\n\n", "blank line"}};
+        const std::pair<const char*, const char*> ends[] = {
+            {"", "none"}, {"\n", "LF"}, {"\r\n", "CRLF"}, {"\n\n", "blank line"}};
         for (const auto& [end, name] : ends) {
             SCOPED_TRACE(std::to_string(c.vector) + " line end " + name);
             const int32_t before = static_cast<int32_t>(Sets().size());

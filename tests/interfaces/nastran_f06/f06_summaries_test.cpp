@@ -108,9 +108,10 @@ TEST_F(F06ReadTest, XyPsdQuestionAndDialects)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         DeleteOutput();
-        const std::string text = "1    RUN    NASTRAN   PAGE 1\n     RUN\n0     X Y - O U T P U T   S U M M A R Y   ( " +
-                                 std::string(c.title) + " )\n  PLOT CURVE FRAME\n  TYPE TYPE NO.\n  PSDF DISP  1   10( " +
-                                 std::to_string(c.component) + ")  1.0  2.0  3.0  4.0  5.0  6.0  7.0  8.0\n END\n";
+        const std::string text =
+            "1    RUN    NASTRAN   PAGE 1\n     RUN\n0     X Y - O U T P U T   S U M M A R Y   ( " +
+            std::string(c.title) + " )\n  PLOT CURVE FRAME\n  TYPE TYPE NO.\n  PSDF DISP  1   10( " +
+            std::to_string(c.component) + ")  1.0  2.0  3.0  4.0  5.0  6.0  7.0  8.0\n END\n";
         Read(Write("dialect.f06", text), c.code);
         const auto sets = Sets();
         ASSERT_EQ(sets.size(), c.vector != 0 ? 1u : 0u);

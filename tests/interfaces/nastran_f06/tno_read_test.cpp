@@ -38,7 +38,10 @@ public:
         for (int32_t id : ids) I32(id);
         return *this;
     }
-    TnoImage& Set(double value, int32_t type, const char* title) { return I32(3).I32(0).F64(value).I32(type).Text(title); }
+    TnoImage& Set(double value, int32_t type, const char* title)
+    {
+        return I32(3).I32(0).F64(value).I32(type).Text(title);
+    }
     TnoImage& Vector(int32_t id, int32_t location, int32_t outputType, const char* title, std::vector<double> values)
     {
         I32(4).I32(id).I32(location).I32(outputType);
@@ -96,16 +99,18 @@ protected:
                 out += "  " + std::to_string(v) + " " + std::string(r.title, strnlen(r.title, 26)) + " " +
                        std::to_string(r.entityKind) + std::to_string(r.centroid) + std::to_string(r.compLayout) + " " +
                        std::to_string(r.minValue) + " " + std::to_string(r.maxValue) + " " + std::to_string(r.absMax) +
-                       " " + std::to_string(r.minId) + " " + std::to_string(r.maxId) + " " + std::to_string(r.component[0]);
+                       " " + std::to_string(r.minId) + " " + std::to_string(r.maxId) + " " +
+                       std::to_string(r.component[0]);
                 for (int32_t e = 1; e <= 40; ++e)
-                    if (!std::isnan(Value(id, v, e))) out += " " + std::to_string(e) + "=" + std::to_string(Value(id, v, e));
+                    if (!std::isnan(Value(id, v, e)))
+                        out += " " + std::to_string(e) + "=" + std::to_string(Value(id, v, e));
                 out += "\n";
             }
         }
         for (int32_t f = 1; f <= 3; ++f) {
             int32_t type = -1;
-            out += FunctionTitle(f, &type) + " " + std::to_string(type) + " " + std::to_string(Point(f, 1, false)) + " " +
-                   std::to_string(Point(f, 2, true)) + "\n";
+            out += FunctionTitle(f, &type) + " " + std::to_string(type) + " " + std::to_string(Point(f, 1, false)) +
+                   " " + std::to_string(Point(f, 2, true)) + "\n";
         }
         return out;
     }
@@ -208,12 +213,12 @@ TEST_F(TnoReadTest, DamagedBlocksEndTheReadAndKeepWhatCameBefore)
 {
     const std::string good = TnoImage(false).Ids(1, {1}).Set(0.0, 1, "kept").Vector(2, 0, 1, "T1", {4.0}).Bytes();
     const std::string tail[] = {
-        TnoImage(false).I32(1).I32(1000000000).I32(5).Bytes().substr(8),           // count past the end
-        TnoImage(false).I32(1).I32(-3).Bytes().substr(8),                           // negative count
+        TnoImage(false).I32(1).I32(1000000000).I32(5).Bytes().substr(8),                // count past the end
+        TnoImage(false).I32(1).I32(-3).Bytes().substr(8),                               // negative count
         TnoImage(false).Ids(1, {1, 2}).Vector(3, 0, 1, "T2", {1.0}).Bytes().substr(8),  // values cut short
-        TnoImage(false).I32(9).I32(0).Set(0, 1, "never").Bytes().substr(8),          // kind out of range
-        TnoImage(false).Vector(123456789, 0, 1, "odd", {1.0}).Bytes().substr(8),     // no class
-        TnoImage(false).Function(1, "f", {{0, 1}}).Bytes().substr(8, 30),            // function cut
+        TnoImage(false).I32(9).I32(0).Set(0, 1, "never").Bytes().substr(8),             // kind out of range
+        TnoImage(false).Vector(123456789, 0, 1, "odd", {1.0}).Bytes().substr(8),        // no class
+        TnoImage(false).Function(1, "f", {{0, 1}}).Bytes().substr(8, 30),               // function cut
     };
     for (const std::string& t : tail) {
         DeleteOutput();
@@ -243,7 +248,8 @@ TEST(TnoEndToEnd, ResultsFileImportedFromAProgramFile)
     std::ofstream(dir.File("base.txt")) << "node 1 0 0 0\nnode 2 1 0 0\nnode 3 0 1 0\n";
     ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "tno.mod", "base.txt"}).status, 0);
     // No mesh: the command asks first; the dialect list's second entry is the JEL dialect.
-    std::ofstream(dir.File("read_tno.prg")) << "#DELAY(1)\n{FIR}#OPT(Y)<@19000><DOWN><OK>run.tno<OK>\n{FS}\n#ECHO(tno read)\n";
+    std::ofstream(dir.File("read_tno.prg"))
+        << "#DELAY(1)\n{FIR}#OPT(Y)<@19000><DOWN><OK>run.tno<OK>\n{FS}\n#ECHO(tno read)\n";
     const TarkoRun run = RunTarko(dir.path, {"tno.mod", "-P", "read_tno.prg"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("tno read"), std::string::npos) << run.out;

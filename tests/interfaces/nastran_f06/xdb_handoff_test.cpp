@@ -46,7 +46,8 @@ protected:
         setenv("TMPDIR", dir.c_str(), 1);
         Xdb_InstallHooks({UserString, TakeDeckText});
         script = File("service.sh");
-        std::ofstream(script) << "#!/bin/sh\n{ echo \"$#|$1\"; cat \"${1#ASG=}\"; } > \"" << File("seen.txt") << ".part\"\n"
+        std::ofstream(script) << "#!/bin/sh\n{ echo \"$#|$1\"; cat \"${1#ASG=}\"; } > \"" << File("seen.txt")
+                              << ".part\"\n"
                               << "mv \"" << File("seen.txt") << ".part\" \"" << File("seen.txt") << "\"\n";
         chmod(script.c_str(), 0755);
         g_ini = File("shell.ini");

@@ -122,8 +122,10 @@ TEST_F(ZytReadTest, CasesAndModesAreSharedAcrossTheFiles)
     dis.Case(20, 3, "MODE", false).Nodal(12.5, 1, 1, {0.5, 0, 0, 0, 0, 0}).EndNodal();
     dis.Case(20, 4, "MODE", false).Nodal(20.0, 1, 1, {0.25, 0, 0, 0, 0, 0}).EndNodal();
     Write("run.dis", dis.Bytes());
-    Write("run.lod", ZytFile(true).Case(10, 0, "SUBCASE 1", false).Nodal(0, 1, 1, {7, 0, 0, 0, 0, 0}).EndNodal().Bytes());
-    Write("run.spc", ZytFile(true).Case(10, 0, "SUBCASE 1", false).Nodal(0, 1, 1, {0, 8, 0, 0, 0, 0}).EndNodal().Bytes());
+    Write("run.lod",
+          ZytFile(true).Case(10, 0, "SUBCASE 1", false).Nodal(0, 1, 1, {7, 0, 0, 0, 0, 0}).EndNodal().Bytes());
+    Write("run.spc",
+          ZytFile(true).Case(10, 0, "SUBCASE 1", false).Nodal(0, 1, 1, {0, 8, 0, 0, 0, 0}).EndNodal().Bytes());
     Write("run.str", ZytFile(false).Case(20, 3, "MODE", true, 1, 40).Entry(11, {1, 2, 3, 4}).EndEntries().Bytes());
     ReadGiven();
     const int32_t statics = SetTitled("ZYT/NASTRAN Case 1");
@@ -177,13 +179,29 @@ TEST_F(ZytReadTest, ElementEntriesWithCornersAndQuestions)
         int32_t vector, element;
         double value;
     } table[] = {
-        {7206, 21, 1},      {7215, 21, 8},           {100406, 21, 101},   {100406 + 150000, 21, 401},
-        {7206, 22, 1},      {100406 + 100000, 23, 301}, {100406 + 150000, 23, NAN},
-        {3036, 41, 1.5},    {3038, 41, 2.5},
-        {6044, 21, 1},      {7420, 21, 2},           {7031, 21, 16},      {100620, 21, NAN},
-        {60010, 31, 1},     {60013, 31, 2},          {60019, 31, NAN},    {60027, 31, NAN},
-        {70010, 31, 101},   {70010 + 400, 31, 301},  {70010 + 600, 31, NAN}, {70010 + 800, 31, 401},
-        {70031 + 800, 31, 408}, {70019, 31, NAN},
+        {7206, 21, 1},
+        {7215, 21, 8},
+        {100406, 21, 101},
+        {100406 + 150000, 21, 401},
+        {7206, 22, 1},
+        {100406 + 100000, 23, 301},
+        {100406 + 150000, 23, NAN},
+        {3036, 41, 1.5},
+        {3038, 41, 2.5},
+        {6044, 21, 1},
+        {7420, 21, 2},
+        {7031, 21, 16},
+        {100620, 21, NAN},
+        {60010, 31, 1},
+        {60013, 31, 2},
+        {60019, 31, NAN},
+        {60027, 31, NAN},
+        {70010, 31, 101},
+        {70010 + 400, 31, 301},
+        {70010 + 600, 31, NAN},
+        {70010 + 800, 31, 401},
+        {70031 + 800, 31, 408},
+        {70019, 31, NAN},
         {6020, 40, 7},
     };
     for (const Expect& e : table) {
@@ -221,8 +239,11 @@ TEST_F(ZytReadTest, UnsupportedTypesBadCornersAndCutEntries)
     }
     {
         DeleteOutput();
-        std::string bytes = ZytFile(false).Case(10, 0, "SUBCASE 4", true, 34).Entry(8, std::vector<double>(8, 1.0))
-                                .Entry(9, std::vector<double>(8, 2.0)).Bytes();
+        std::string bytes = ZytFile(false)
+                                .Case(10, 0, "SUBCASE 4", true, 34)
+                                .Entry(8, std::vector<double>(8, 1.0))
+                                .Entry(9, std::vector<double>(8, 2.0))
+                                .Bytes();
         Write("run.elf", bytes.substr(0, bytes.size() - 20));
         ReadGiven();
         const int32_t set = SetTitled("ZYT/NASTRAN Case 4");
@@ -244,7 +265,8 @@ TEST_F(ZytReadTest, MessagesOnlyAndFinishedSets)
 
     // the read's own sets are finished: displacements get their total
     AddNode(1, 0, 0, 0);
-    Write("run.dis", ZytFile(true).Case(10, 0, "SUBCASE 1", false).Nodal(0, 1, 1, {3, 4, 0, 0, 0, 0}).EndNodal().Bytes());
+    Write("run.dis",
+          ZytFile(true).Case(10, 0, "SUBCASE 1", false).Nodal(0, 1, 1, {3, 4, 0, 0, 0, 0}).EndNodal().Bytes());
     ReadGiven();
     const int32_t made = SetTitled("ZYT/NASTRAN Case 1");
     ASSERT_NE(made, 0);

@@ -49,12 +49,11 @@ TEST_F(BulkReadTest, SingleAndMultiPointConstraints)
 {
     ReadDeck("BEGIN BULK\n" + Grids(60) + Card({"SPOINT", "100"}) +
              Card({"SPC", "1", "10", "123", "0.0", "11", "456", "0.0"}) +
-             Card({"SPC", "1", "10", "6", "0.5", "20", "2", "0.0"}) +
-             Card({"SPC1", "3", "123", "1", "THRU", "100"}) +
+             Card({"SPC", "1", "10", "6", "0.5", "20", "2", "0.0"}) + Card({"SPC1", "3", "123", "1", "THRU", "100"}) +
              Card({"SPC1", "4", "12", "5", "6", "", "8"}) +
              Card({"MPC", "2", "10", "1", "1.0", "11", "1", "-1.0", "", "+P1"}) +
-             Card({"+P1", "", "12", "0", "3.0", "100", "0", "2.0"}) +
-             Card({"MPC", "2", "13", "2", "1.0"}) + "ENDDATA\n");
+             Card({"+P1", "", "12", "0", "3.0", "100", "0", "2.0"}) + Card({"MPC", "2", "13", "2", "1.0"}) +
+             "ENDDATA\n");
     struct Case {
         int32_t set, node;
         const char* fixed;
@@ -93,12 +92,11 @@ TEST_F(BulkReadTest, CombinedSetsAndTheirRemoval)
     g.entity = 1;
     g.entityType = 3;
     ASSERT_TRUE(Put(DBT_GEOM_CONSTRAINT, 4, 1, &g));
-    const std::string deck = "BEGIN BULK\n" + Grids(12) + Card({"SPC", "1", "7", "123"}) +
-                             Card({"SPC", "4", "7", "456"}) + Card({"SPCADD", "20", "1", "4"}) +
-                             Card({"MPC", "2", "10", "1", "1.0", "11", "1", "-1.0"}) +
-                             Card({"MPC", "3", "10", "2", "1.0", "12", "2", "-1.0"}) +
-                             Card({"MPC", "3", "10", "3", "1.0", "12", "3", "-1.0"}) +
-                             Card({"MPCADD", "10", "2", "3"}) + "ENDDATA\n";
+    const std::string deck =
+        "BEGIN BULK\n" + Grids(12) + Card({"SPC", "1", "7", "123"}) + Card({"SPC", "4", "7", "456"}) +
+        Card({"SPCADD", "20", "1", "4"}) + Card({"MPC", "2", "10", "1", "1.0", "11", "1", "-1.0"}) +
+        Card({"MPC", "3", "10", "2", "1.0", "12", "2", "-1.0"}) +
+        Card({"MPC", "3", "10", "3", "1.0", "12", "3", "-1.0"}) + Card({"MPCADD", "10", "2", "3"}) + "ENDDATA\n";
     Answer(true);
     ReadDeck(deck);
     EXPECT_EQ(Fixed(20, 7), "123456");
@@ -137,10 +135,9 @@ TEST_F(BulkReadTest, BadConstraintCards)
 TEST_F(BulkReadTest, DofSetCards)
 {
     ReadDeck("BEGIN BULK\n" + Grids(50) + Card({"SPOINT", "200"}) + Card({"SPC", "1", "1", "1"}) +
-             Card({"ASET", "10", "123", "20", "456"}) + Card({"ASET1", "", "200"}) +
-             Card({"SUPORT", "3", "12"}) + Card({"SUPORT", "3", "3"}) + Card({"SUPORT1", "1", "4"}) +
-             Card({"OMIT1", "123", "40", "THRU", "100"}) + Card({"BSET", "7", "1"}) +
-             Card({"BSET1", "2", "8", "9"}) + Card({"CSET1", "1", "ALL"}) + "ENDDATA\n");
+             Card({"ASET", "10", "123", "20", "456"}) + Card({"ASET1", "", "200"}) + Card({"SUPORT", "3", "12"}) +
+             Card({"SUPORT", "3", "3"}) + Card({"SUPORT1", "1", "4"}) + Card({"OMIT1", "123", "40", "THRU", "100"}) +
+             Card({"BSET", "7", "1"}) + Card({"BSET1", "2", "8", "9"}) + Card({"CSET1", "1", "ALL"}) + "ENDDATA\n");
     // Sets are numbered from the first free ID in the order the kinds are first met.
     int32_t aset = 0, suport = 0, omit = 0, bset = 0, cset = 0;
     for (int32_t id = 1; id <= 10; ++id) {

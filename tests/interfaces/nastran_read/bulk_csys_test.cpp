@@ -6,22 +6,21 @@ namespace {
 
 // Global cylindrical 7; 5 rectangular at (0, 2, 0) with its X along global Y, given in 7 and read
 // before it; 8 and 9 from grids placed in 5.
-const char* NESTED_DECK =
-    "BEGIN BULK\n"
-    "CORD2R  5       7       2.      90.     0.      2.      90.     1.\n"
-    "$ a comment between a card and its continuation\n"
-    "+       3.      90.     0.\n"
-    "CORD2C  7       0       0.      0.      0.      0.      0.      1.      +C7\n"
-    "+C7     1.      0.      0.\n"
-    "GRID    30      5       1.      1.      1.\n"
-    "GRID    40      5       0.      0.      0.\n"
-    "GRID    41      5       0.      0.      2.\n"
-    "GRID    42      5       3.      0.      0.\n"
-    "CORD1R  8       40      41      42      9       40      42      41\n"
-    "GRID    43      8       1.      1.      1.\n"
-    "GRID    44      9       1.      0.      0.      8\n"
-    "GRID    20      1       2.      90.     5.\n"
-    "ENDDATA\n";
+const char* NESTED_DECK = "BEGIN BULK\n"
+                          "CORD2R  5       7       2.      90.     0.      2.      90.     1.\n"
+                          "$ a comment between a card and its continuation\n"
+                          "+       3.      90.     0.\n"
+                          "CORD2C  7       0       0.      0.      0.      0.      0.      1.      +C7\n"
+                          "+C7     1.      0.      0.\n"
+                          "GRID    30      5       1.      1.      1.\n"
+                          "GRID    40      5       0.      0.      0.\n"
+                          "GRID    41      5       0.      0.      2.\n"
+                          "GRID    42      5       3.      0.      0.\n"
+                          "CORD1R  8       40      41      42      9       40      42      41\n"
+                          "GRID    43      8       1.      1.      1.\n"
+                          "GRID    44      9       1.      0.      0.      8\n"
+                          "GRID    20      1       2.      90.     5.\n"
+                          "ENDDATA\n";
 
 }  // namespace
 

@@ -54,17 +54,17 @@ std::vector<IdTableRecord> NodeList(int32_t set)
 // the element got), one with zero thicknesses is not.
 TEST_F(BulkReadTest, SolidAndShellSlots)
 {
-    ReadDeck("BEGIN BULK\n" + BulkElementsGrids(1, 27) +
-             Card({"CTETRA", "1", "7", "1", "2", "4", "10"}) +
-             Card({"CTETRA", "2", "7", "1", "3", "7", "19", "2", "5", "+T2"}) +
-             Card({"+T2", "4", "10", "11", "13"}) +
-             Card({"CHEXA", "3", "7", "1", "2", "5", "4", "10", "11", "+H3"}) + Card({"+H3", "14", "13"}) +
-             Card({"CHEX20", "4", "7", "1", "2", "3", "6", "9", "8", "+X4"}) +
-             Card({"+X4", "7", "4", "10", "12", "18", "16", "19", "20", "+X5"}) + Card({"+X5", "21", "24", "27", "26", "25", "22"}) +
-             Card({"CPENTA", "5", "7", "1", "2", "4", "10", "11", "13"}) +
-             Card({"CQUAD4", "6", "8", "1", "2", "5", "4", "", "", "+Q6"}) + Card({"+Q6", "", "", ".1", ".2", ".3", ".4"}) +
-             Card({"CQUAD4", "7", "8", "1", "2", "5", "4", "", "", "+Q7"}) + Card({"+Q7", "", "", "0.", "0.", "0.", "0."}) +
-             Card({"CTRIA3", "8", "8", "1", "2", "5", "30.", "0.5"}) + "ENDDATA\n");
+    ReadDeck(
+        "BEGIN BULK\n" + BulkElementsGrids(1, 27) + Card({"CTETRA", "1", "7", "1", "2", "4", "10"}) +
+        Card({"CTETRA", "2", "7", "1", "3", "7", "19", "2", "5", "+T2"}) + Card({"+T2", "4", "10", "11", "13"}) +
+        Card({"CHEXA", "3", "7", "1", "2", "5", "4", "10", "11", "+H3"}) + Card({"+H3", "14", "13"}) +
+        Card({"CHEX20", "4", "7", "1", "2", "3", "6", "9", "8", "+X4"}) +
+        Card({"+X4", "7", "4", "10", "12", "18", "16", "19", "20", "+X5"}) +
+        Card({"+X5", "21", "24", "27", "26", "25", "22"}) +
+        Card({"CPENTA", "5", "7", "1", "2", "4", "10", "11", "13"}) +
+        Card({"CQUAD4", "6", "8", "1", "2", "5", "4", "", "", "+Q6"}) + Card({"+Q6", "", "", ".1", ".2", ".3", ".4"}) +
+        Card({"CQUAD4", "7", "8", "1", "2", "5", "4", "", "", "+Q7"}) + Card({"+Q7", "", "", "0.", "0.", "0.", "0."}) +
+        Card({"CTRIA3", "8", "8", "1", "2", "5", "30.", "0.5"}) + "ENDDATA\n");
     EXPECT_EQ(Count(DBT_ELEMENT), 8);
     struct Case {
         int32_t id, type, topology;
@@ -72,11 +72,14 @@ TEST_F(BulkReadTest, SolidAndShellSlots)
     };
     const Case cases[] = {
         {1, ELEM_SOLID, TOPO_TETRA4, {{0, 1}, {1, 2}, {2, 4}, {4, 10}, {8, 0}}},
-        {2, ELEM_SOLID_PARABOLIC, TOPO_TETRA10, {{0, 1}, {4, 19}, {8, 2}, {9, 5}, {10, 4}, {12, 10}, {13, 11}, {14, 13}}},
+        {2,
+         ELEM_SOLID_PARABOLIC,
+         TOPO_TETRA10,
+         {{0, 1}, {4, 19}, {8, 2}, {9, 5}, {10, 4}, {12, 10}, {13, 11}, {14, 13}}},
         {3, ELEM_SOLID, TOPO_BRICK8, {{0, 1}, {3, 4}, {4, 10}, {7, 13}}},
-        {4, ELEM_SOLID_PARABOLIC, TOPO_BRICK20, {{0, 1}, {1, 3}, {2, 9}, {3, 7}, {4, 19}, {5, 21}, {6, 27}, {7, 25},
-                                                  {8, 2}, {9, 6}, {10, 8}, {11, 4}, {12, 10}, {13, 12}, {14, 18},
-                                                  {15, 16}, {16, 20}, {17, 24}, {18, 26}, {19, 22}}},
+        {4, ELEM_SOLID_PARABOLIC, TOPO_BRICK20, {{0, 1},   {1, 3},   {2, 9},   {3, 7},   {4, 19},  {5, 21},  {6, 27},
+                                                 {7, 25},  {8, 2},   {9, 6},   {10, 8},  {11, 4},  {12, 10}, {13, 12},
+                                                 {14, 18}, {15, 16}, {16, 20}, {17, 24}, {18, 26}, {19, 22}}},
         {5, ELEM_SOLID, TOPO_WEDGE6, {{0, 1}, {2, 4}, {4, 10}, {6, 13}, {3, 0}}},
         {6, ELEM_PLATE, TOPO_QUAD4, {{0, 1}, {3, 4}}},
         {8, ELEM_PLATE, TOPO_TRIA3, {{2, 5}, {3, 0}}},
@@ -108,16 +111,13 @@ TEST_F(BulkReadTest, SolidAndShellSlots)
 TEST_F(BulkReadTest, LineElementOrientationsPinsAndOffsets)
 {
     ReadDeck("BEGIN BULK\n" + BulkElementsGrids(1, 9) + Card({"GRID", "20", "", "0.", "0.", "0.", "1"}) +
-             Card({"BAROR", "", "4", "", "", "3"}) +
-             Card({"CBAR", "1", "4", "1", "2", "0.", "1.", "0.", "", "+B1"}) +
-             Card({"+B1", "123", "456", "0.", "0.", "1.", "0.", "0.", "2."}) +
-             Card({"CBAR", "2", "5", "1", "2", "9"}) +
-             Card({"CBAR", "3", "", "1", "2"}) +
-             Card({"CBEAM", "4", "6", "1", "2", "0"}) +
+             Card({"BAROR", "", "4", "", "", "3"}) + Card({"CBAR", "1", "4", "1", "2", "0.", "1.", "0.", "", "+B1"}) +
+             Card({"+B1", "123", "456", "0.", "0.", "1.", "0.", "0.", "2."}) + Card({"CBAR", "2", "5", "1", "2", "9"}) +
+             Card({"CBAR", "3", "", "1", "2"}) + Card({"CBEAM", "4", "6", "1", "2", "0"}) +
              Card({"CBAR", "5", "4", "20", "2", "1.", "0.", "0."}) +
              Card({"CBAR", "6", "4", "99", "2", "1.", "0.", "0."}) +
-             Card({"CBEND", "7", "4", "1", "2", "3", "", "", "2"}) +
-             Card({"CROD", "8", "9", "1", "2"}) + Card({"PLOTEL", "9", "1", "3"}) + "ENDDATA\n");
+             Card({"CBEND", "7", "4", "1", "2", "3", "", "", "2"}) + Card({"CROD", "8", "9", "1", "2"}) +
+             Card({"PLOTEL", "9", "1", "3"}) + "ENDDATA\n");
     ElementRecord e = Elem(1);
     EXPECT_EQ(e.elemType, ELEM_BAR);
     EXPECT_EQ(e.orientNode, 0);
@@ -155,13 +155,10 @@ TEST_F(BulkReadTest, MadePropertiesAndGroundNodes)
     pelas.propType = ELEM_DOF_SPRING;
     pelas.value[0] = 100.0;
     ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, 50, &pelas));
-    ReadDeck("BEGIN BULK\n" + BulkElementsGrids(1, 4) +
-             Card({"CONROD", "1", "1", "2", "3", "2.", "1.", "", "0.5"}) +
+    ReadDeck("BEGIN BULK\n" + BulkElementsGrids(1, 4) + Card({"CONROD", "1", "1", "2", "3", "2.", "1.", "", "0.5"}) +
              Card({"CONROD", "2", "2", "3", "3", "2.", "1.", "", "0.5"}) +
-             Card({"CONROD", "3", "3", "4", "3", "2.", "1.", "", "0.7"}) +
-             Card({"CELAS2", "4", "1000.", "2", "3"}) +
-             Card({"CELAS1", "5", "50", "", "", "1", "2"}) +
-             Card({"CELAS1", "6", "50", "3", "1", "4", "1"}) +
+             Card({"CONROD", "3", "3", "4", "3", "2.", "1.", "", "0.7"}) + Card({"CELAS2", "4", "1000.", "2", "3"}) +
+             Card({"CELAS1", "5", "50", "", "", "1", "2"}) + Card({"CELAS1", "6", "50", "3", "1", "4", "1"}) +
              Card({"CELAS1", "7", "50", "3", "2", "4", "2"}) +
              Card({"CONM2", "8", "1", "0", "5.", "1.", "0.", "0.", "", "+M8"}) + Card({"+M8", "1.", "0.", "2."}) +
              Card({"CONM2", "9", "2", "0", "5.", "1.", "0.", "0.", "", "+M9"}) + Card({"+M9", "1.", "0.", "2."}) +
@@ -205,15 +202,13 @@ TEST_F(BulkReadTest, MadePropertiesAndGroundNodes)
 // an RBE3 with weights and components, an RBAR turned round, an RBAR the model cannot hold.
 TEST_F(BulkReadTest, RigidElementsAndTheirNodeLists)
 {
-    std::string deck = "BEGIN BULK\n" + BulkElementsGrids(1, 30) +
-                       Card({"RBE2", "1", "1", "123456", "2", "3", "4", "5", "6", "+R1"}) +
-                       Card({"+R1", "7", "8", "9", "10", "11", "12", "13", "14", "+R2"}) +
-                       Card({"+R2", "15", "16", "17", "18", "19", "20", "21", "22", "+R3"}) +
-                       Card({"+R3", "23", "24", "25", "26", "1.E-5"}) +
-                       Card({"RBE3", "2", "", "30", "123", "1.0", "123", "2", "3", "+E2"}) +
-                       Card({"+E2", "2.5", "12", "4"}) +
-                       Card({"RBAR", "3", "5", "6", "", "123456", "12"}) +
-                       Card({"RBAR", "4", "5", "6", "123", "456"}) + "ENDDATA\n";
+    std::string deck =
+        "BEGIN BULK\n" + BulkElementsGrids(1, 30) + Card({"RBE2", "1", "1", "123456", "2", "3", "4", "5", "6", "+R1"}) +
+        Card({"+R1", "7", "8", "9", "10", "11", "12", "13", "14", "+R2"}) +
+        Card({"+R2", "15", "16", "17", "18", "19", "20", "21", "22", "+R3"}) +
+        Card({"+R3", "23", "24", "25", "26", "1.E-5"}) +
+        Card({"RBE3", "2", "", "30", "123", "1.0", "123", "2", "3", "+E2"}) + Card({"+E2", "2.5", "12", "4"}) +
+        Card({"RBAR", "3", "5", "6", "", "123456", "12"}) + Card({"RBAR", "4", "5", "6", "123", "456"}) + "ENDDATA\n";
     ReadDeck(deck);
     ElementRecord e = Elem(1);
     EXPECT_EQ(e.elemType, ELEM_RIGID);

@@ -43,9 +43,9 @@ TEST_F(BulkReadTest, GmshDecksInEveryFieldForm)
     std::string decks[3];
     for (int form = 0; form <= 2; ++form) {
         const std::string deck = "cube" + std::to_string(form) + ".bdf";
-        const TarkoRun gmsh = RunBuiltProgram("/usr/bin/gmsh", dir, {"-3", "-order", "2", "cube.geo", "-format", "bdf",
-                                                                     "-setnumber", "Mesh.BdfFieldFormat",
-                                                                     std::to_string(form), "-o", deck, "-v", "1"});
+        const TarkoRun gmsh = RunBuiltProgram("/usr/bin/gmsh", dir,
+                                              {"-3", "-order", "2", "cube.geo", "-format", "bdf", "-setnumber",
+                                               "Mesh.BdfFieldFormat", std::to_string(form), "-o", deck, "-v", "1"});
         ASSERT_EQ(gmsh.status, 0) << gmsh.out << gmsh.err;
         std::ifstream in(File(deck));
         std::stringstream ss;
@@ -168,10 +168,10 @@ TEST_F(BulkReadTest, GmshParabolicElementsInEveryFieldForm)
     for (int g = 0; g < 2; ++g)
         for (int form = 0; form <= 2; ++form) {
             const std::string deck = std::string(geos[g]) + std::to_string(form) + ".bdf";
-            const TarkoRun gmsh = RunBuiltProgram(
-                "/usr/bin/gmsh", dir,
-                {"-3", "-order", "2", std::string(geos[g]) + ".geo", "-setnumber", "Mesh.SecondOrderIncomplete", "1",
-                 "-format", "bdf", "-setnumber", "Mesh.BdfFieldFormat", std::to_string(form), "-o", deck, "-v", "1"});
+            const TarkoRun gmsh = RunBuiltProgram("/usr/bin/gmsh", dir,
+                                                  {"-3", "-order", "2", std::string(geos[g]) + ".geo", "-setnumber",
+                                                   "Mesh.SecondOrderIncomplete", "1", "-format", "bdf", "-setnumber",
+                                                   "Mesh.BdfFieldFormat", std::to_string(form), "-o", deck, "-v", "1"});
             ASSERT_EQ(gmsh.status, 0) << gmsh.out << gmsh.err;
             decks[g][form] = ReadText(File(deck));
         }
@@ -189,10 +189,8 @@ TEST_F(BulkReadTest, GmshParabolicElementsInEveryFieldForm)
             EXPECT_GT(parabolic, 20);
             EXPECT_EQ(misplaced, 0);
             EXPECT_FALSE(Printed("Skipping"));
-            if (form == 0)
-                first = elements;
-            else
-                EXPECT_TRUE(elements == first);
+            if (form == 0) first = elements;
+            else EXPECT_TRUE(elements == first);
         }
     }
 }
@@ -211,8 +209,10 @@ TEST_F(BulkReadTest, MeshioDecksMatchGmshDecks)
               "for fmt, name in (('free', 'free.nas'), ('fixed-small', 'small.nas'), ('fixed-large', 'large.nas')):\n"
               "    meshio.write(name, meshio.Mesh(m.points, cells), file_format='nastran', point_format=fmt)\n";
     }
-    ASSERT_EQ(RunBuiltProgram("/usr/bin/gmsh", dir, {"-3", "m.geo", "-format", "msh22", "-o", "m.msh", "-v", "1"}).status, 0);
-    ASSERT_EQ(RunBuiltProgram("/usr/bin/gmsh", dir, {"-3", "m.geo", "-format", "bdf", "-o", "m.bdf", "-v", "1"}).status, 0);
+    ASSERT_EQ(
+        RunBuiltProgram("/usr/bin/gmsh", dir, {"-3", "m.geo", "-format", "msh22", "-o", "m.msh", "-v", "1"}).status, 0);
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/gmsh", dir, {"-3", "m.geo", "-format", "bdf", "-o", "m.bdf", "-v", "1"}).status,
+              0);
     const TarkoRun py = RunBuiltProgram("/usr/bin/python3", dir, {"write.py"});
     ASSERT_EQ(py.status, 0) << py.out << py.err;
 

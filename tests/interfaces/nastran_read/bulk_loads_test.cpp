@@ -45,8 +45,8 @@ double Temperature(int32_t type, int32_t set, int32_t id)
 }
 
 // A rectangular system 5 turned 90 degrees about Z: its X is the global Y.
-const std::string ROTATED = Card({"CORD2R", "5", "", "0.", "0.", "0.", "0.", "0.", "1.", "+C5"}) +
-                            Card({"+C5", "0.", "1.", "0."});
+const std::string ROTATED =
+    Card({"CORD2R", "5", "", "0.", "0.", "0.", "0.", "0.", "1.", "+C5"}) + Card({"+C5", "0.", "1.", "0."});
 
 }  // namespace
 
@@ -56,12 +56,12 @@ TEST_F(BulkReadTest, NodalLoads)
              Card({"GRID", "2", "", "0.", "3.", "4."}) + Card({"GRID", "10", "", "1.", "0.", "0.", "5"}) +
              Card({"FORCE", "5", "10", "0", "100.0", "0.0", "0.0", "1.0"}) +
              Card({"FORCE", "5", "10", "5", "2.0", "1.0", "0.0", "0.0"}) +
-             Card({"MOMENT1", "5", "10", "2.0", "1", "2"}) +
-             Card({"FORCE1", "6", "10", "2.0", "99", "2"}) + Card({"FORCE1", "6", "10", "2.0", "1", "98"}) +
+             Card({"MOMENT1", "5", "10", "2.0", "1", "2"}) + Card({"FORCE1", "6", "10", "2.0", "99", "2"}) +
+             Card({"FORCE1", "6", "10", "2.0", "1", "98"}) +
              Card({"SPCD", "3", "10", "123456", "0.01", "1", "1", "0.02"}) +
-             Card({"NOLIN1", "4", "1", "", "2.5", "2", "12", "7"}) +
-             Card({"TEMP", "9", "1", "100.0", "2", "150.0"}) + Card({"TEMPD", "9", "20.0", "11", "30.0"}) +
-             Card({"GRAV", "12", "0", "9.81", "0.0", "0.0", "-1.0"}) + Card({"GRAV", "13", "5", "2.0", "1.0"}) +
+             Card({"NOLIN1", "4", "1", "", "2.5", "2", "12", "7"}) + Card({"TEMP", "9", "1", "100.0", "2", "150.0"}) +
+             Card({"TEMPD", "9", "20.0", "11", "30.0"}) + Card({"GRAV", "12", "0", "9.81", "0.0", "0.0", "-1.0"}) +
+             Card({"GRAV", "13", "5", "2.0", "1.0"}) +
              Card({"RFORCE", "14", "2", "0", "10.0", "0.0", "0.0", "1.0", "", "+R"}) + Card({"+R", "2.0"}) +
              Card({"RFORCE", "15", "77", "0", "0.0", "0.0", "0.0", "1.0"}) + "ENDDATA\n");
     LoadSetRecord set5 = Set(5);
@@ -127,8 +127,7 @@ TEST_F(BulkReadTest, LoadCombinations)
              Card({"FORCE", "2", "1", "0", "1.0", "0.0", "1.0", "0.0"}) +
              Card({"FORCE", "3", "1", "0", "1.0", "0.0", "0.0", "1.0"}) +
              Card({"LOAD", "100", "2.0", "1.5", "1", "0.5", "2", "", "", "+L"}) + Card({"+L", "0.0", "3"}) +
-             Card({"LOAD", "100", "1.0", "4.0", "3"}) +
-             Card({"LOAD", "2", "1.0", "1.0", "1"}) +
+             Card({"LOAD", "100", "1.0", "4.0", "3"}) + Card({"LOAD", "2", "1.0", "1.0", "1"}) +
              Card({"LOAD", "101", "1.0", "2.0", "1", "3.0"}) + "ENDDATA\n");  // the last pair lacks its set
     EXPECT_STREQ(Set(100).title, "Combined Set");
     ASSERT_EQ(Loads(101).size(), 1u);
@@ -181,18 +180,18 @@ std::string BulkLoadsMesh()
 TEST_F(BulkReadTest, ElementPressures)
 {
     ReadDeck("BEGIN BULK\n" + BulkLoadsMesh() +
-             Card({"PLOAD4", "5", "1", "2.0", "", "", "", "1", "8"}) +       // brick face with grids 1 and 8
-             Card({"PLOAD4", "5", "3", "2.0", "3.0", "2.0", "2.0"}) +       // varying, a plate: face 1
-             Card({"PLOAD4", "5", "1", "2.0", "", "", "", "1", "12"}) +      // grids that name no face
+             Card({"PLOAD4", "5", "1", "2.0", "", "", "", "1", "8"}) +   // brick face with grids 1 and 8
+             Card({"PLOAD4", "5", "3", "2.0", "3.0", "2.0", "2.0"}) +    // varying, a plate: face 1
+             Card({"PLOAD4", "5", "1", "2.0", "", "", "", "1", "12"}) +  // grids that name no face
              Card({"PLOAD2", "6", "10.0", "3", "1", "2"}) +
-             Card({"PLOAD2", "7", "10.0", "3", "THRU", "5"}) +               // 5 does not exist
-             Card({"PLOAD", "8", "1.0", "5", "4", "1", "2"}) +               // the quadrilateral, in another order
-             Card({"PLOAD", "8", "1.0", "2", "4", "7"}) +                    // the tetrahedron's face
-             Card({"PLOAD", "8", "1.0", "1", "3", "9"}) +                    // no face
+             Card({"PLOAD2", "7", "10.0", "3", "THRU", "5"}) +  // 5 does not exist
+             Card({"PLOAD", "8", "1.0", "5", "4", "1", "2"}) +  // the quadrilateral, in another order
+             Card({"PLOAD", "8", "1.0", "2", "4", "7"}) +       // the tetrahedron's face
+             Card({"PLOAD", "8", "1.0", "1", "3", "9"}) +       // no face
              Card({"PLOADX1", "9", "6", "5.0", "", "1", "3", "180.0"}) +
              Card({"PLOADX1", "9", "6", "5.0", "6.0", "6", "1", "90.0"}) +
-             Card({"PLOAD1", "10", "1", "FZ", "FR", "0.", "1.", "1.", "2."}) +
-             Card({"PLOAD1", "10", "1", "MZ", "FR"}) + Card({"PLOAD1", "10", "1", "FZ", "LE"}) + "ENDDATA\n");
+             Card({"PLOAD1", "10", "1", "FZ", "FR", "0.", "1.", "1.", "2."}) + Card({"PLOAD1", "10", "1", "MZ", "FR"}) +
+             Card({"PLOAD1", "10", "1", "FZ", "LE"}) + "ENDDATA\n");
     const std::vector<LoadRecord> p4 = Loads(5);
     ASSERT_EQ(p4.size(), 2u);
     EXPECT_EQ(p4[0].kind, 42);
@@ -251,8 +250,7 @@ TEST_F(BulkReadTest, ElementTemperatures)
 TEST_F(BulkReadTest, LoadCardWithoutItsSetStopsTheRead)
 {
     ReadDeck("BEGIN BULK\n" + Card({"GRID", "1", "", "0.", "0.", "0."}) +
-             Card({"FORCE", "1", "1", "0", "1.0", "1.0", "0.0", "0.0"}) +
-             Card({"LOAD", "9", "1.0", "2.0", "1"}) +
+             Card({"FORCE", "1", "1", "0", "1.0", "1.0", "0.0", "0.0"}) + Card({"LOAD", "9", "1.0", "2.0", "1"}) +
              Card({"FORCE", "", "1", "0", "1.0", "0.0", "1.0", "0.0"}) +
              Card({"FORCE", "2", "1", "0", "1.0", "0.0", "0.0", "1.0"}) + "ENDDATA\n");
     EXPECT_TRUE(Printed("Aborting Translation. Last line read was: FORCE"));

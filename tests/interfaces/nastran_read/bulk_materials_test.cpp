@@ -48,20 +48,20 @@ TEST_F(BulkReadTest, StructuralMaterials)
         SCOPED_TRACE(yes ? "WTMASS Yes" : "WTMASS No");
         Answer(yes);
         ReadDeck("BEGIN BULK\n" + Card({"PARAM", "WTMASS", "0.5"}) +
-                 Card({"MAT1", "1", "2.0e11", "", "0.3", "8.0", "1.2e-5", "20.", "0.02", "+M1"}) +
-                 Card({"+M1", "100.", "90.", "80."}) +
-                 Card({"MAT1", "2", "200.", "70.", "0.25"}) +
-                 Card({"MAT3", "3", "2.", "3.", "4.", "0.1", "0.2", "0.3", "6."}) +
-                 Card({"MAT3", "4", "2.", "3.", "", "0.1", "0.2", "0.3"}) +
-                 Card({"MAT2", "5", "10.", "1.", "2.", "20.", "3.", "30.", "4.", "+M5"}) +
-                 Card({"+M5", "1e-5", "2e-5", "3e-5", "25."}) +
-                 Card({"MAT8", "6", "100.", "10.", "0.3", "5.", "4.", "3.", "2.", "+M6"}) +
-                 Card({"+M6", "1e-6", "2e-6", "", "11.", "12.", "13.", "14.", "15.", "+M7"}) + Card({"+M7", "0.01", "0.5", "1.0"}) +
-                 Card({"MAT9", "7", "1.", "2.", "3.", "4.", "5.", "6.", "7.", "+M8"}) +
-                 Card({"+M8", "8.", "9.", "10.", "11.", "12.", "13.", "14.", "15.", "+M9"}) +
-                 Card({"+M9", "16.", "17.", "18.", "19.", "20.", "21.", "3.", "1e-5"}) +
-                 Card({"MAT6", "8", "1."}) +
-                 Card({"MATHP", "9", "1.5", "0.5", "100.", "4."}) + "ENDDATA\n", yes ? "a.bdf" : "b.bdf");
+                     Card({"MAT1", "1", "2.0e11", "", "0.3", "8.0", "1.2e-5", "20.", "0.02", "+M1"}) +
+                     Card({"+M1", "100.", "90.", "80."}) + Card({"MAT1", "2", "200.", "70.", "0.25"}) +
+                     Card({"MAT3", "3", "2.", "3.", "4.", "0.1", "0.2", "0.3", "6."}) +
+                     Card({"MAT3", "4", "2.", "3.", "", "0.1", "0.2", "0.3"}) +
+                     Card({"MAT2", "5", "10.", "1.", "2.", "20.", "3.", "30.", "4.", "+M5"}) +
+                     Card({"+M5", "1e-5", "2e-5", "3e-5", "25."}) +
+                     Card({"MAT8", "6", "100.", "10.", "0.3", "5.", "4.", "3.", "2.", "+M6"}) +
+                     Card({"+M6", "1e-6", "2e-6", "", "11.", "12.", "13.", "14.", "15.", "+M7"}) +
+                     Card({"+M7", "0.01", "0.5", "1.0"}) +
+                     Card({"MAT9", "7", "1.", "2.", "3.", "4.", "5.", "6.", "7.", "+M8"}) +
+                     Card({"+M8", "8.", "9.", "10.", "11.", "12.", "13.", "14.", "15.", "+M9"}) +
+                     Card({"+M9", "16.", "17.", "18.", "19.", "20.", "21.", "3.", "1e-5"}) + Card({"MAT6", "8", "1."}) +
+                     Card({"MATHP", "9", "1.5", "0.5", "100.", "4."}) + "ENDDATA\n",
+                 yes ? "a.bdf" : "b.bdf");
         const double f = yes ? 0.5 : 1.0;
         const MaterialRecord m1 = Matl(1);
         EXPECT_EQ(m1.matlType, MATL_ISOTROPIC);
@@ -91,8 +91,9 @@ TEST_F(BulkReadTest, StructuralMaterials)
         EXPECT_NEAR(m5.value[51], 25., 1e-12);
         const MaterialRecord m6 = Matl(6);
         EXPECT_EQ(m6.matlType, MATL_ORTHO_2D);
-        const std::vector<std::pair<int32_t, double>> s6 = {{0, 100.}, {1, 10.}, {6, 0.3}, {3, 5.}, {5, 4.}, {4, 3.},
-            {36, 1e-6}, {39, 2e-6}, {52, 11.}, {54, 12.}, {53, 13.}, {55, 14.}, {56, 15.}, {50, 0.01}, {57, 0.5}};
+        const std::vector<std::pair<int32_t, double>> s6 = {{0, 100.}, {1, 10.},   {6, 0.3},   {3, 5.},    {5, 4.},
+                                                            {4, 3.},   {36, 1e-6}, {39, 2e-6}, {52, 11.},  {54, 12.},
+                                                            {53, 13.}, {55, 14.},  {56, 15.},  {50, 0.01}, {57, 0.5}};
         for (const auto& [slot, v] : s6) EXPECT_NEAR(m6.value[slot], v, 1e-12) << "slot " << slot;
         EXPECT_NEAR(m6.value[49], 2. * f, 1e-12);
         EXPECT_EQ(m6.flag[MATL_FLAG_STRAIN_LIMITS], 1);
@@ -120,15 +121,14 @@ TEST_F(BulkReadTest, CompletingMaterialCards)
 {
     const std::string deck =
         "BEGIN BULK\n" + Card({"MAT1", "1", "200.", "", "0.3", "4."}) + Card({"MAT4", "1", "50.", "8."}) +
-        Card({"MAT4", "2", "50.", "8."}) +
-        Card({"MAT1", "3", "200.", "", "0.3"}) + Card({"MATS1", "3", "", "NLELAST", "7."}) +
-        Card({"MATS1", "4", "21", "PLASTIC", "1000.", "1", "2", "300."}) +
+        Card({"MAT4", "2", "50.", "8."}) + Card({"MAT1", "3", "200.", "", "0.3"}) +
+        Card({"MATS1", "3", "", "NLELAST", "7."}) + Card({"MATS1", "4", "21", "PLASTIC", "1000.", "1", "2", "300."}) +
         Card({"TABLES1", "21", "", "", "", "", "", "", "", "+S"}) + Card({"+S", "0.", "0.", "0.01", "300.", "ENDT"}) +
         Card({"MATS1", "5", "", "PLASTIC", "", "9", "9"}) +
         Card({"CREEP", "6", "20.", "0.5", "CRLAW", "", "", "", "", "+C"}) + Card({"+C", "111", "1.", "2."}) +
         Card({"CREEP", "7", "", "", "TABLE", "7", "8", "9", "", "+D"}) + Card({"+D", "222"}) +
-        Card({"CREEP", "8", "", "", "CRLAW", "", "", "", "", "+E"}) + Card({"+E", "300"}) +
-        Card({"TABLES1", "7"}) + Card({"TABLES1", "8"}) + "ENDDATA\n";
+        Card({"CREEP", "8", "", "", "CRLAW", "", "", "", "", "+E"}) + Card({"+E", "300"}) + Card({"TABLES1", "7"}) +
+        Card({"TABLES1", "8"}) + "ENDDATA\n";
     for (const int32_t code : {0, 1}) {
         SCOPED_TRACE(code);
         {
@@ -184,9 +184,9 @@ TEST_F(BulkReadTest, MaterialTemperatureTables)
 {
     ReadDeck("BEGIN BULK\n" + Card({"MAT1", "1", "200.", "", "0.3", "1."}) +
              Card({"MATT1", "1", "10", "", "", "11", "", "", "99", "+T"}) + Card({"+T", "12"}) +
-             Card({"MATT4", "1", "13"}) +
-             Card({"TABLEM1", "10", "", "", "", "", "", "", "", "+A"}) + Card({"+A", "0.", "1.", "100.", "0.9", "ENDT"}) +
-             Card({"TABLEM1", "11"}) + Card({"TABLEM1", "12"}) + Card({"TABLEM1", "13"}) + "ENDDATA\n");
+             Card({"MATT4", "1", "13"}) + Card({"TABLEM1", "10", "", "", "", "", "", "", "", "+A"}) +
+             Card({"+A", "0.", "1.", "100.", "0.9", "ENDT"}) + Card({"TABLEM1", "11"}) + Card({"TABLEM1", "12"}) +
+             Card({"TABLEM1", "13"}) + "ENDDATA\n");
     MaterialFunctionRecord mf{};
     ASSERT_TRUE(Get(DBT_MATERIAL_FUNCTIONS, SET_MAIN, 1, &mf));
     EXPECT_EQ(mf.function[0], 10);
@@ -206,9 +206,10 @@ TEST_F(BulkReadTest, MaterialTemperatureTables)
 // scale, and a repeated table ID that replaces the earlier points.
 TEST_F(BulkReadTest, TableForms)
 {
-    ReadDeck("BEGIN BULK\n" +
-             Card({"TABLED1", "1", "", "", "", "", "", "", "", "+A"}) + Card({"+A", "0.0", "0.0", "1.0", "100.0", "ENDT"}) +
-             Card({"TABLED2", "2", "2.0", "", "", "", "", "", "", "+B"}) + Card({"+B", "0.", "5.", "SKIP", "9.", "1.", "6.", "ENDT"}) +
+    ReadDeck("BEGIN BULK\n" + Card({"TABLED1", "1", "", "", "", "", "", "", "", "+A"}) +
+             Card({"+A", "0.0", "0.0", "1.0", "100.0", "ENDT"}) +
+             Card({"TABLED2", "2", "2.0", "", "", "", "", "", "", "+B"}) +
+             Card({"+B", "0.", "5.", "SKIP", "9.", "1.", "6.", "ENDT"}) +
              Card({"TABLEM3", "3", "100.", "10.", "", "", "", "", "", "+C"}) + Card({"+C", "1.", "7.", "ENDT"}) +
              Card({"TABLEM3", "4", "100.", "", "", "", "", "", "", "+D"}) + Card({"+D", "1.", "7.", "ENDT"}) +
              Card({"TABDMP1", "5", "CRIT", "", "", "", "", "", "", "+E"}) + Card({"+E", "1.", "0.02", "ENDT"}) +
@@ -254,7 +255,8 @@ TEST_F(BulkReadTest, DegenerateModuliStayFinite)
              Card({"MAT3", "9", "0.", "2.", "3.", "0.2", "0.2", "0.2"}) + "ENDDATA\n");
     for (int32_t id = 1; id <= 9; ++id) {
         const MaterialRecord m = Matl(id);
-        for (int32_t k = 0; k < MATL_VALUES; ++k) EXPECT_TRUE(std::isfinite(m.value[k])) << "material " << id << " slot " << k;
+        for (int32_t k = 0; k < MATL_VALUES; ++k)
+            EXPECT_TRUE(std::isfinite(m.value[k])) << "material " << id << " slot " << k;
     }
     EXPECT_NEAR(Matl(3).value[3], -100. / 2.6, 1e-9);
 }

@@ -32,22 +32,17 @@ void ExpectSlots(int32_t id, const std::vector<Slot>& slots)
 // One deck with a card of each family; the table lists the type, materials and slots each stored.
 TEST_F(BulkReadTest, PropertyFamiliesFillTheirSlots)
 {
-    ReadDeck("BEGIN BULK\n" +
-             Card({"PBAR", "1", "2", "1.5", "0.1", "0.2", "0.05", "0.3", "", "+B1"}) +
+    ReadDeck("BEGIN BULK\n" + Card({"PBAR", "1", "2", "1.5", "0.1", "0.2", "0.05", "0.3", "", "+B1"}) +
              Card({"+B1", "1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "+B2"}) + Card({"+B2", "0.8", "", "0.01"}) +
-             Card({"PBAR", "2", "2", "1.5"}) +
-             Card({"PBEND", "3", "2", "2", "10.0", "1.0", "", "50."}) +
+             Card({"PBAR", "2", "2", "1.5"}) + Card({"PBEND", "3", "2", "2", "10.0", "1.0", "", "50."}) +
              Card({"PTUBE", "4", "2", "2.0", "0.25"}) + Card({"PTUBE", "5", "2", "2.0"}) +
-             Card({"PROD", "6", "2", "3.0", "0.5", "0.2", "0.1"}) +
-             Card({"PSHELL", "7", "2", "0.5", "-1"}) + Card({"PSHELL", "8", "2", "0.5"}) +
-             Card({"PSHELL", "9", "", "0.5", "5"}) +
+             Card({"PROD", "6", "2", "3.0", "0.5", "0.2", "0.1"}) + Card({"PSHELL", "7", "2", "0.5", "-1"}) +
+             Card({"PSHELL", "8", "2", "0.5"}) + Card({"PSHELL", "9", "", "0.5", "5"}) +
              Card({"PSHELL", "10", "2", "0.4", "3", "1.1", "4", "0.9", "0.2", "+S10"}) + Card({"+S10", "", "", "6"}) +
-             Card({"PTRPLT", "11", "2", "0.1"}) +
-             Card({"PQDMEM", "12", "2", "0.1", "0.0", "13", "4", "0.2", "0.0"}) +
+             Card({"PTRPLT", "11", "2", "0.1"}) + Card({"PQDMEM", "12", "2", "0.1", "0.0", "13", "4", "0.2", "0.0"}) +
              Card({"PELAS", "14", "100.0", "0.01", "0", "15", "200.0"}) +
-             Card({"PDAMP", "16", "5.0", "17", "6.0", "18", "7.0"}) +
-             Card({"PSOLID", "19", "2"}) + Card({"PSOLID", "20", "2", "0", "2"}) +
-             Card({"PSHEAR", "21", "2", "0.3", "0.0", "2", "3"}) +
+             Card({"PDAMP", "16", "5.0", "17", "6.0", "18", "7.0"}) + Card({"PSOLID", "19", "2"}) +
+             Card({"PSOLID", "20", "2", "0", "2"}) + Card({"PSHEAR", "21", "2", "0.3", "0.0", "2", "3"}) +
              Card({"PGAP", "22", "0.1", "5.", "1e6", "1.", "2.", "0.3", "0.2", "+G"}) + Card({"+G", "1", "2.", "3."}) +
              "ENDDATA\n");
     struct Case {
@@ -55,7 +50,10 @@ TEST_F(BulkReadTest, PropertyFamiliesFillTheirSlots)
         std::vector<Slot> slots;
     };
     const Case cases[] = {
-        {1, ELEM_BAR, 2, {{0, 1.5}, {1, 0.1}, {2, 0.2}, {4, 0.05}, {7, 0.3}, {8, 1.}, {15, 8.}, {5, 1.2}, {6, 0.}, {3, 0.01}}},
+        {1,
+         ELEM_BAR,
+         2,
+         {{0, 1.5}, {1, 0.1}, {2, 0.2}, {4, 0.05}, {7, 0.3}, {8, 1.}, {15, 8.}, {5, 1.2}, {6, 0.}, {3, 0.01}}},
         {2, ELEM_BAR, 2, {{0, 1.5}, {5, 0.}}},
         {3, ELEM_CURVED_TUBE, 2, {{0, 21.0}, {1, 19.0}, {17, 50.}}},
         {4, ELEM_TUBE, 2, {{0, 2.0}, {1, 1.5}}},
@@ -76,7 +74,10 @@ TEST_F(BulkReadTest, PropertyFamiliesFillTheirSlots)
         {19, ELEM_SOLID, 2, {}},
         {20, ELEM_SOLID, 2, {{0, 2.}}},
         {21, ELEM_SHEAR, 2, {{0, 0.3}, {8, 2.}, {9, 3.}}},
-        {22, ELEM_GAP, 0, {{0, 0.1}, {6, 5.}, {1, 1e6}, {2, 1.}, {3, 2.}, {4, 0.3}, {5, 0.2}, {11, 1.}, {12, 2.}, {13, 3.}}},
+        {22,
+         ELEM_GAP,
+         0,
+         {{0, 0.1}, {6, 5.}, {1, 1e6}, {2, 1.}, {3, 2.}, {4, 0.3}, {5, 0.2}, {11, 1.}, {12, 2.}, {13, 3.}}},
     };
     for (const Case& c : cases) {
         const PropertyRecord p = BulkPropertiesProp(c.id);
@@ -119,15 +120,27 @@ TEST_F(BulkReadTest, BeamStationsAndTaper)
              Card({"+E", "9.", "10.", "11.", "12.", "13.", "14.", "15.", "16.", "+F"}) +
              Card({"+F", "0.8", "0.7", "", "", "", "", "0.01", "0.02", "+G"}) +
              Card({"+G", "", "", "", "", "0.1", "0.2", "0.3", "0.4"}) +
-             Card({"PBEAM", "4", "2", "2.0", "", "", "", "", "", "+H"}) + Card({"+H", "YES", "1.0"}) +
-             "ENDDATA\n");
+             Card({"PBEAM", "4", "2", "2.0", "", "", "", "", "", "+H"}) + Card({"+H", "YES", "1.0"}) + "ENDDATA\n");
     ExpectSlots(1, {{0, 2.}, {5, 2.}, {6, 2.}, {4, 0.5}, {7, 0.1}});
     EXPECT_EQ(BulkPropertiesProp(2).optionA, 0);
     ExpectSlots(2, {{20, 0.}, {24, 0.}});
     const PropertyRecord p = BulkPropertiesProp(3);
     EXPECT_EQ(p.optionA, 1);
-    ExpectSlots(3, {{8, 1.}, {15, 8.}, {20, 4.}, {21, 2.}, {24, 1.}, {28, 9.}, {35, 16.}, {5, 1.6}, {6, 1.4},
-                    {18, 0.01}, {38, 0.02}, {16, 0.1}, {17, 0.2}, {36, 0.3}, {37, 0.4}});
+    ExpectSlots(3, {{8, 1.},
+                    {15, 8.},
+                    {20, 4.},
+                    {21, 2.},
+                    {24, 1.},
+                    {28, 9.},
+                    {35, 16.},
+                    {5, 1.6},
+                    {6, 1.4},
+                    {18, 0.01},
+                    {38, 0.02},
+                    {16, 0.1},
+                    {17, 0.2},
+                    {36, 0.3},
+                    {37, 0.4}});
     EXPECT_FALSE(Db_RecordExists(DBT_PROPERTY, SET_MAIN, 4));  // its stress points are missing
 }
 
@@ -163,8 +176,7 @@ TEST_F(BulkReadTest, LaminatePlies)
 // with walls or radii the model cannot hold are reported; an unknown shape is stored without one.
 TEST_F(BulkReadTest, BeamLibraryShapes)
 {
-    ReadDeck("BEGIN BULK\n" +
-             Card({"PBARL", "1", "2", "", "ROD", "", "", "", "", "+1"}) + Card({"+1", "0.5"}) +
+    ReadDeck("BEGIN BULK\n" + Card({"PBARL", "1", "2", "", "ROD", "", "", "", "", "+1"}) + Card({"+1", "0.5"}) +
              Card({"PBARL", "2", "2", "", "TUBE", "", "", "", "", "+2"}) + Card({"+2", "1.0", "0.8", "0.3"}) +
              Card({"PBARL", "3", "2", "", "I1", "", "", "", "", "+3"}) + Card({"+3", "1.0", "0.2", "3.0", "4.0"}) +
              Card({"PBARL", "4", "2", "", "BOX", "", "", "", "", "+4"}) + Card({"+4", "2.0", "3.0", "0.1", "0.2"}) +
@@ -189,7 +201,9 @@ TEST_F(BulkReadTest, BeamLibraryShapes)
         {4, 2, {{40, 3.0}, {41, 2.0}, {45, 0.1}, {46, 4}, {50, 1}}},
         {5, 7, {{40, 1.0}}},
         {7, 5, {{40, 0.5}}},
-        {9, 9, {{40, 4.}, {41, 2.}, {42, 3.}, {43, 0.3}, {44, 0.4}, {45, 0.2}, {7, 0.5}, {46, 2}, {47, 7}, {48, 8}, {49, 1}}},
+        {9,
+         9,
+         {{40, 4.}, {41, 2.}, {42, 3.}, {43, 0.3}, {44, 0.4}, {45, 0.2}, {7, 0.5}, {46, 2}, {47, 7}, {48, 8}, {49, 1}}},
         {10, 10, {{40, 3.}, {41, 1.}, {42, 1.}, {43, 0.2}, {44, 0.2}, {45, 0.1}}},
         {11, 12, {{40, 3.}, {41, 2.}, {43, 0.2}, {45, 0.1}, {46, 9}, {47, 6}, {48, 11}, {49, 5}, {50, 1}}},
         {12, 1, {{40, 3.}, {41, 2.}, {7, 0.4}}},
@@ -202,7 +216,8 @@ TEST_F(BulkReadTest, BeamLibraryShapes)
     // The section values come from the shapes: a rod of radius 0.5 and a 2 by 3 bar.
     EXPECT_NEAR(BulkPropertiesProp(1).value[0], 3.14159265358979 * 0.25, 1e-9);
     EXPECT_NEAR(BulkPropertiesProp(12).value[0], 6.0, 1e-9);
-    EXPECT_NEAR(BulkPropertiesProp(12).value[1] + BulkPropertiesProp(12).value[2], 2.0 * 27.0 / 12.0 + 3.0 * 8.0 / 12.0, 1e-9);
+    EXPECT_NEAR(BulkPropertiesProp(12).value[1] + BulkPropertiesProp(12).value[2], 2.0 * 27.0 / 12.0 + 3.0 * 8.0 / 12.0,
+                1e-9);
     EXPECT_EQ(CountPrinted("Box shape only supports constant thickness for Property 4."), 1);
     EXPECT_EQ(CountPrinted("Hex shape only supports a constant radius for Property"), 1);
     EXPECT_TRUE(Printed("Hex shape only supports a constant radius for Property 6."));
@@ -234,8 +249,8 @@ TEST_F(BulkReadTest, CosmicShellPropertyGivesTheMaterialAngle)
     const std::string deck = "BEGIN BULK\n" + Card({"GRID", "1", "", "0.", "0.", "0."}) +
                              Card({"GRID", "2", "", "1.", "0.", "0."}) + Card({"GRID", "3", "", "1.", "1.", "0."}) +
                              Card({"GRID", "4", "", "0.", "1.", "0."}) +
-                             Card({"PSHELL", "1", "2", "0.1", "2", "", "", "", "", "+P"}) + Card({"+P", "", "", "", "30."}) +
-                             Card({"CQUAD4", "1", "1", "1", "2", "3", "4"}) +
+                             Card({"PSHELL", "1", "2", "0.1", "2", "", "", "", "", "+P"}) +
+                             Card({"+P", "", "", "", "30."}) + Card({"CQUAD4", "1", "1", "1", "2", "3", "4"}) +
                              Card({"CQUAD4", "2", "1", "1", "2", "3", "4", "45."}) + "ENDDATA\n";
     for (const int32_t code : {14, 0}) {
         SCOPED_TRACE(code);

@@ -143,7 +143,8 @@ TEST_F(BulkReadTest, VyrRangesAreWrittenOut)
              "GRID,100,,1.,2.,3.\nENDDATA\n";
     }
     Nas_ReadBulk(13, File("deck.d").c_str());
-    if (old) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
+    if (old) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
     for (int32_t id : {1, 2, 3, 4, 5, 10, 15, 20}) EXPECT_EQ(Node(id).nodeKind, NODE_KIND_SCALAR) << id;
     EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 11));
     EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 30));

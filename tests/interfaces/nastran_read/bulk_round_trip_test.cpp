@@ -59,8 +59,7 @@ struct BulkRoundTripSnapshot {
     std::vector<LoadRecord> loads;
 };
 
-template <typename T>
-std::map<int32_t, T> All(int32_t type)
+template <typename T> std::map<int32_t, T> All(int32_t type)
 {
     std::map<int32_t, T> out;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);

@@ -6,7 +6,8 @@
 
 namespace {
 
-Op2Writer TwoSubcases(int32_t grids) {
+Op2Writer TwoSubcases(int32_t grids)
+{
     Op2Writer w;
     w.Start();
     w.BeginBlock("OUGV1");
@@ -17,7 +18,8 @@ Op2Writer TwoSubcases(int32_t grids) {
 }
 
 // Every value the read stored lies in a vector of one of its sets and is one the file holds.
-void ExpectOnlyFileValues(int32_t sets, bool exact = true) {
+void ExpectOnlyFileValues(int32_t sets, bool exact = true)
+{
     for (int32_t s = 1; s <= sets; s++)
         for (int32_t v : {2, 3, 4, 6, 7, 8}) {
             const int32_t ds = Out_GetVectorDataSet(s, v);
@@ -34,7 +36,8 @@ void ExpectOnlyFileValues(int32_t sets, bool exact = true) {
 
 }  // namespace
 
-TEST_F(Op2ReadTest, FileCutShortAnywhereKeepsWhatCameBefore) {
+TEST_F(Op2ReadTest, FileCutShortAnywhereKeepsWhatCameBefore)
+{
     Op2Writer w = TwoSubcases(30);
     const std::string full = w.out;
     // Every cut through the header, the first header record and the start of its data, then
@@ -49,7 +52,8 @@ TEST_F(Op2ReadTest, FileCutShortAnywhereKeepsWhatCameBefore) {
     }
 }
 
-TEST_F(Op2ReadTest, LengthsAndHeadersThatDoNotFit) {
+TEST_F(Op2ReadTest, LengthsAndHeadersThatDoNotFit)
+{
     {
         // A length word far past the end of the file.
         Op2Writer w;
@@ -105,7 +109,8 @@ TEST_F(Op2ReadTest, LengthsAndHeadersThatDoNotFit) {
     }
 }
 
-TEST_F(Op2ReadTest, FlippedBytesNeverStoreOutsideTheSets) {
+TEST_F(Op2ReadTest, FlippedBytesNeverStoreOutsideTheSets)
+{
     const Op2Writer base = TwoSubcases(20);
     std::mt19937 rng(67);
     for (int32_t round = 0; round < 150; round++) {

@@ -14,7 +14,8 @@ namespace {
 float WordValue(int32_t e, int32_t w) { return (float)e * 1000.0f + (float)w + 0.5f; }
 
 // Entries of width words for the elements, every word its WordValue.
-std::vector<uint32_t> Entries(const std::vector<int32_t>& elements, int32_t width, int32_t device = 1) {
+std::vector<uint32_t> Entries(const std::vector<int32_t>& elements, int32_t width, int32_t device = 1)
+{
     std::vector<uint32_t> d;
     for (int32_t e : elements) {
         d.push_back((uint32_t)(e * 10 + device));
@@ -25,7 +26,8 @@ std::vector<uint32_t> Entries(const std::vector<int32_t>& elements, int32_t widt
 
 // An element table header: approach 1 (statics), the table code, the element type, subcase 1.
 std::vector<uint32_t> ElementIdent(int32_t tableCode, int32_t type, int32_t width, int32_t stressCode = 0,
-                                   int32_t format = 1, int32_t approach = 1) {
+                                   int32_t format = 1, int32_t approach = 1)
+{
     std::vector<uint32_t> id = Op2Writer::Ident(approach, tableCode, 1, 0, 0, 0, format, width);
     id[2] = (uint32_t)type;
     id[10] = (uint32_t)stressCode;
@@ -33,18 +35,21 @@ std::vector<uint32_t> ElementIdent(int32_t tableCode, int32_t type, int32_t widt
 }
 
 // The vector ID the catalogue gives a key at a layer and corner.
-int32_t Vec(int32_t key, int32_t layer = NAS_NO_LAYER, int32_t corner = NAS_NO_CORNER) {
+int32_t Vec(int32_t key, int32_t layer = NAS_NO_LAYER, int32_t corner = NAS_NO_CORNER)
+{
     return Nas_ElementVectorId(key, layer, corner);
 }
 
-bool PrintedSince(int32_t lines, const std::string& text) {
+bool PrintedSince(int32_t lines, const std::string& text)
+{
     char buf[1024];
     for (int32_t n = lines + 1; n <= Msg_LineCount(); n++)
         if (Msg_ReadHistoryLine(n, buf) && std::string(buf).find(text) != std::string::npos) return true;
     return false;
 }
 
-int32_t VectorCount(int32_t set) {
+int32_t VectorCount(int32_t set)
+{
     int32_t n = 0;
     for (int32_t v = Out_FirstVectorFrom(set, 1); v > 0 && v != ID_NONE_UP; v = Out_FirstVectorFrom(set, v + 1)) n++;
     return n;
@@ -75,15 +80,45 @@ struct LayoutCase {
 
 }  // namespace
 
-TEST_F(Op2ReadTest, EveryLayoutFamilyStoresItsWordsInTheCatalogueVectors) {
+TEST_F(Op2ReadTest, EveryLayoutFamilyStoresItsWordsInTheCatalogueVectors)
+{
     const std::vector<LayoutCase> cases = {
-        {"CQUAD4 stress", "OES1X", 5, 33, 17, 0, 20,
-         {{1, 6044, NL, NC}, {2, 7020, B, NC}, {7, 7027, B, NC}, {9, 6043, NL, NC}, {10, 7020, T, NC}, {15, 7027, T, NC}}},
-        {"CQUAD4 strain, fibres, von Mises", "OSTR1", 5, 33, 17, 5, 20,
+        {"CQUAD4 stress",
+         "OES1X",
+         5,
+         33,
+         17,
+         0,
+         20,
+         {{1, 6044, NL, NC},
+          {2, 7020, B, NC},
+          {7, 7027, B, NC},
+          {9, 6043, NL, NC},
+          {10, 7020, T, NC},
+          {15, 7027, T, NC}}},
+        {"CQUAD4 strain, fibres, von Mises",
+         "OSTR1",
+         5,
+         33,
+         17,
+         5,
+         20,
          {{1, 6044, NL, NC}, {2, 7065, B, NC}, {8, 7077, B, NC}, {16, 7077, T, NC}}},
-        {"CQUAD4 strain, curvatures, max shear", "OSTR1", 5, 33, 17, 0, 16,
+        {"CQUAD4 strain, curvatures, max shear",
+         "OSTR1",
+         5,
+         33,
+         17,
+         0,
+         16,
          {{2, 7065, M, NC}, {8, 7076, M, NC}, {10, 6070, NL, NC}, {16, 6076, NL, NC}}},
-        {"CQUAD4 corners stress", "OES1X", 5, 144, 87, 0, 98,
+        {"CQUAD4 corners stress",
+         "OES1X",
+         5,
+         144,
+         87,
+         0,
+         98,
          {{3, 6044, NL, NC},
           {4, 7020, B, NC},
           {20, 100008, B, 0},
@@ -93,19 +128,53 @@ TEST_F(Op2ReadTest, EveryLayoutFamilyStoresItsWordsInTheCatalogueVectors) {
           {72, 7020, B, 3},
           {85, 7027, T, 3}}},
         {"CQUAD8 corners force", "OEF1X", 4, 64, 47, 0, 40, {{3, 7006, NL, NC}, {12, 7006, NL, 0}, {46, 7015, NL, 3}}},
-        {"CTRIA6 corners strain fibres", "OSTR1", 5, 75, 70, 4, 80, {{3, 6044, NL, NC}, {54, 100008, B, 2}, {69, 7076, T, 2}}},
+        {"CTRIA6 corners strain fibres",
+         "OSTR1",
+         5,
+         75,
+         70,
+         4,
+         80,
+         {{3, 6044, NL, NC}, {54, 100008, B, 2}, {69, 7076, T, 2}}},
         {"CTRIA3 force", "OEF1X", 4, 74, 9, 0, 8, {{1, 7006, NL, NC}, {8, 7015, NL, NC}}},
         {"bending plate force", "OEF1X", 4, 6, 6, 0, 5, {{1, 7011, NL, NC}}},
         {"membrane stress", "OES1X", 5, 9, 8, 0, 9, {{1, 7020, M, NC}, {6, 7027, M, NC}}},
-        {"CHEXA stress", "OES1X", 5, 67, 193, 0, 189,
+        {"CHEXA stress",
+         "OES1X",
+         5,
+         67,
+         193,
+         0,
+         189,
          {{5, 60010, NL, NC}, {24, 60027, NL, NC}, {26, 60010, NL, 0}, {173, 60010, NL, 7}, {192, 60027, NL, 7}}},
-        {"CTETRA strain", "OSTR1", 5, 39, 109, 0, 105, {{5, 60050, NL, NC}, {68, 60050, NL, 2}, {89, 60050, NL, 4}, {108, 60070, NL, 4}}},
+        {"CTETRA strain",
+         "OSTR1",
+         5,
+         39,
+         109,
+         0,
+         105,
+         {{5, 60050, NL, NC}, {68, 60050, NL, 2}, {89, 60050, NL, 4}, {108, 60070, NL, 4}}},
         {"CPENTA stress", "OES1X", 5, 68, 151, 0, 147, {{68, 60010, NL, 2}, {89, 60010, NL, 4}, {131, 60010, NL, 6}}},
-        {"CTRIAX6 stress", "OES1X", 5, 53, 33, 0, 28, {{2, 6028, NL, NC}, {8, 6035, NL, NC}, {10, 100010, NL, 0}, {32, 100017, NL, 2}}},
+        {"CTRIAX6 stress",
+         "OES1X",
+         5,
+         53,
+         33,
+         0,
+         28,
+         {{2, 6028, NL, NC}, {8, 6035, NL, NC}, {10, 100010, NL, 0}, {32, 100017, NL, 2}}},
         {"CTRIARG stress", "OES1X", 5, 36, 5, 0, 4, {{1, 6028, NL, NC}, {4, 6031, NL, NC}}},
         {"CBAR stress", "OES1X", 5, 34, 16, 0, 15, {{1, 3075, NL, NC}, {5, 3107, NL, NC}, {15, 3114, NL, NC}}},
         {"CBAR strain", "OSTR1", 5, 34, 16, 0, 15, {{5, 3460, NL, NC}, {15, 3467, NL, NC}}},
-        {"CBEAM stress end B", "OES1X", 5, 2, 111, 0, 14, {{3, 3139, NL, NC}, {10, 3169, NL, NC}, {103, 3151, NL, NC}, {108, 3167, NL, NC}}},
+        {"CBEAM stress end B",
+         "OES1X",
+         5,
+         2,
+         111,
+         0,
+         14,
+         {{3, 3139, NL, NC}, {10, 3169, NL, NC}, {103, 3151, NL, NC}, {108, 3167, NL, NC}}},
         {"CBEAM force", "OEF1X", 4, 2, 100, 0, 14, {{3, 3014, NL, NC}, {9, 3026, NL, NC}, {99, 3027, NL, NC}}},
         {"CBEND force", "OEF1X", 4, 69, 15, 0, 12, {{2, 3014, NL, NC}, {14, 3025, NL, NC}}},
         {"CROD force", "OEF1X", 4, 1, 3, 0, 2, {{1, 3036, NL, NC}, {2, 3038, NL, NC}}},
@@ -135,12 +204,14 @@ TEST_F(Op2ReadTest, EveryLayoutFamilyStoresItsWordsInTheCatalogueVectors) {
         EXPECT_EQ(VectorCount(set), c.vectors);
         for (const WordCheck& k : c.checks) {
             const int32_t v = Vec(k.key, k.layer, k.corner);
-            for (int32_t e : elements) EXPECT_EQ(Value(set, v, e), WordValue(e, k.word)) << "word " << k.word << " vector " << v;
+            for (int32_t e : elements)
+                EXPECT_EQ(Value(set, v, e), WordValue(e, k.word)) << "word " << k.word << " vector " << v;
         }
     }
 }
 
-TEST(Op2ResultIds, SolidCornerOrderAndUnknownKeys) {
+TEST(Op2ResultIds, SolidCornerOrderAndUnknownKeys)
+{
     const int32_t tetra[] = {0, 1, 2, 4}, wedge[] = {0, 1, 2, 4, 5, 6};
     for (int32_t k = 0; k < 4; k++) EXPECT_EQ(Nas_SolidCornerCode(4, k), tetra[k]);
     for (int32_t k = 0; k < 6; k++) EXPECT_EQ(Nas_SolidCornerCode(6, k), wedge[k]);
@@ -153,7 +224,8 @@ TEST(Op2ResultIds, SolidCornerOrderAndUnknownKeys) {
     EXPECT_STREQ(title, "SolidC5 X Normal Stress");
 }
 
-TEST_F(Op2ReadTest, PlateVectorsCarryTheCatalogueTitles) {
+TEST_F(Op2ReadTest, PlateVectorsCarryTheCatalogueTitles)
+{
     Op2Writer w;
     w.Start();
     w.BeginBlock("OES1X");
@@ -167,7 +239,8 @@ TEST_F(Op2ReadTest, PlateVectorsCarryTheCatalogueTitles) {
     EXPECT_EQ(VectorTitle(set, Vec(100008, B, 0)), "PltC1 Bottom Fiber");
 }
 
-TEST_F(Op2ReadTest, BarStationsAndBeamMarginsAreStoredByTheirRules) {
+TEST_F(Op2ReadTest, BarStationsAndBeamMarginsAreStoredByTheirRules)
+{
     // Bar with stations: entries at 0.0 go to end A, at 1.0 to end B, others nowhere.
     std::vector<uint32_t> bars;
     const float stations[][2] = {{7, 0.0f}, {7, 1.0f}, {8, 0.5f}, {9, 1.0f}};
@@ -207,7 +280,8 @@ TEST_F(Op2ReadTest, BarStationsAndBeamMarginsAreStoredByTheirRules) {
     EXPECT_EQ(r.minId, 7);
 }
 
-TEST_F(Op2ReadTest, StrainEnergyLeavesOutOnlyTheRecordsLastEntry) {
+TEST_F(Op2ReadTest, StrainEnergyLeavesOutOnlyTheRecordsLastEntry)
+{
     // 30000 entries of 4 words come in two pieces; only the very last entry is a total.
     std::vector<int32_t> elements = Op2Grids(1, 30000);
     Op2Writer w;
@@ -228,12 +302,13 @@ TEST_F(Op2ReadTest, StrainEnergyLeavesOutOnlyTheRecordsLastEntry) {
     EXPECT_EQ(VectorTitle(set, 80000), "Strain Energy");
 }
 
-TEST_F(Op2ReadTest, DamagedAndUnknownElementTablesAreReportedAndPassedOver) {
+TEST_F(Op2ReadTest, DamagedAndUnknownElementTablesAreReportedAndPassedOver)
+{
     struct Bad {
         const char* name;
         std::vector<uint32_t> ident;
         std::vector<uint32_t> data;
-        const char* message;   // null: passed over without a message
+        const char* message;  // null: passed over without a message
     };
     std::vector<uint32_t> ragged = Entries({4, 5}, 17);
     ragged.pop_back();
@@ -265,20 +340,19 @@ TEST_F(Op2ReadTest, DamagedAndUnknownElementTablesAreReportedAndPassedOver) {
         const int32_t lines = Msg_LineCount();
         Read(w);
         const int32_t set = before + 1;
-        if (b.message)
-            EXPECT_TRUE(PrintedSince(lines, b.message));
-        else
-            EXPECT_FALSE(PrintedSince(lines, "Skipping Elemental"));
+        if (b.message) EXPECT_TRUE(PrintedSince(lines, b.message));
+        else EXPECT_FALSE(PrintedSince(lines, "Skipping Elemental"));
         EXPECT_EQ(VectorCount(set), 4);
         EXPECT_EQ(Value(set, 3183, 9), WordValue(9, 1));
     }
 }
 
-TEST_F(Op2ReadTest, ElementWordsLoseTheirDeviceCodeAndEmptyIdsAreDropped) {
+TEST_F(Op2ReadTest, ElementWordsLoseTheirDeviceCodeAndEmptyIdsAreDropped)
+{
     std::vector<uint32_t> d = Entries({4}, 5);
     d[0] = 1234567;
     std::vector<uint32_t> more = Entries({0, 6}, 5);
-    more[0] = 7;   // element 0, device 7
+    more[0] = 7;  // element 0, device 7
     more[1] = Op2Writer::F(std::nanf(""));
     more[5 + 1] = Op2Writer::F(-0.0f);
     d.insert(d.end(), more.begin(), more.end());
@@ -297,7 +371,8 @@ TEST_F(Op2ReadTest, ElementWordsLoseTheirDeviceCodeAndEmptyIdsAreDropped) {
     EXPECT_EQ(Value(set, 3185, 6), WordValue(6, 2));
 }
 
-TEST_F(Op2ReadTest, ComplexPairsKeepTheirSecondPartOnlyOutsideRandomBlocks) {
+TEST_F(Op2ReadTest, ComplexPairsKeepTheirSecondPartOnlyOutsideRandomBlocks)
+{
     // Magnitude and phase (format 3), in an ordinary and an RMS block, and a complex table of
     // no complex form (format 0), whose second parts must not overwrite the first.
     struct Case {
@@ -324,7 +399,8 @@ TEST_F(Op2ReadTest, ComplexPairsKeepTheirSecondPartOnlyOutsideRandomBlocks) {
     }
 }
 
-TEST_F(Op2ReadTest, DesignHistoryBlockGivesOnePointPerCycleAndIsReadToItsEnd) {
+TEST_F(Op2ReadTest, DesignHistoryBlockGivesOnePointPerCycleAndIsReadToItsEnd)
+{
     // Two functions already in the model: the history follows them.
     for (int32_t id : {1, 4}) {
         FunctionRecord f;
@@ -383,7 +459,8 @@ TEST_F(Op2ReadTest, DesignHistoryBlockGivesOnePointPerCycleAndIsReadToItsEnd) {
 namespace {
 
 // A ply stress or strain table of layered CQUAD4 (type 95): one entry per element and ply.
-std::vector<uint32_t> PlyEntries(const std::vector<int32_t>& elements, int32_t plies) {
+std::vector<uint32_t> PlyEntries(const std::vector<int32_t>& elements, int32_t plies)
+{
     std::vector<uint32_t> d;
     for (int32_t e : elements)
         for (int32_t p = 1; p <= plies; p++) {
@@ -396,7 +473,8 @@ std::vector<uint32_t> PlyEntries(const std::vector<int32_t>& elements, int32_t p
 
 }  // namespace
 
-TEST_F(Op2ReadTest, LaminatePliesGetVectorsOfTheirOwn) {
+TEST_F(Op2ReadTest, LaminatePliesGetVectorsOfTheirOwn)
+{
     std::vector<uint32_t> failure;
     for (int32_t p = 1; p <= 3; p++) {
         std::vector<uint32_t> entry = Entries({8}, 9);
@@ -410,10 +488,10 @@ TEST_F(Op2ReadTest, LaminatePliesGetVectorsOfTheirOwn) {
     w.Start();
     w.BeginBlock("OES1C");
     w.Pair(ElementIdent(5, 95, 11), PlyEntries({7, 8}, 3));
-    w.Pair(ElementIdent(5, 33, 11), PlyEntries({9}, 1));   // not a layered plate
+    w.Pair(ElementIdent(5, 33, 11), PlyEntries({9}, 1));  // not a layered plate
     w.EndBlock();
     w.BeginBlock("OEFIT");
-    w.Pair(ElementIdent(5, 33, 9), failure);   // failure indices: any element type
+    w.Pair(ElementIdent(5, 33, 9), failure);  // failure indices: any element type
     w.EndBlock();
     w.BeginBlock("OSTR1C");
     w.Pair(ElementIdent(5, 97, 11), badPly);
@@ -435,21 +513,22 @@ TEST_F(Op2ReadTest, LaminatePliesGetVectorsOfTheirOwn) {
     EXPECT_TRUE(PrintedSince(lines, "EType=97,"));
 }
 
-TEST_F(Op2ReadTest, NonlinearBlocksFollowTheAnswerAndSuppressLaterLinearTables) {
+TEST_F(Op2ReadTest, NonlinearBlocksFollowTheAnswerAndSuppressLaterLinearTables)
+{
     // Nonlinear plate (type 90, 25 words) and rod (type 89) tables, then linear ones.
     for (int32_t answer : {1, 0}) {
         SCOPED_TRACE(answer);
         Op2_PresetNonlinearAnswer(answer);
         Op2Writer w;
         w.Start();
-        w.BeginBlock("OES1X");   // before any nonlinear table: read
+        w.BeginBlock("OES1X");  // before any nonlinear table: read
         w.Pair(ElementIdent(5, 33, 17), Entries({3}, 17));
         w.EndBlock();
         w.BeginBlock("OESNLXR");
         w.Pair(ElementIdent(5, 90, 25), Entries({4}, 25));
         w.Pair(ElementIdent(5, 89, 7), Entries({5}, 7));
         w.EndBlock();
-        w.BeginBlock("OES1X");   // after it: the plate is passed over, the bar is read
+        w.BeginBlock("OES1X");  // after it: the plate is passed over, the bar is read
         w.Pair(ElementIdent(5, 33, 17), Entries({6}, 17));
         w.Pair(ElementIdent(5, 34, 16), Entries({7}, 16));
         w.EndBlock();
@@ -480,7 +559,8 @@ TEST_F(Op2ReadTest, NonlinearBlocksFollowTheAnswerAndSuppressLaterLinearTables) 
     }
 }
 
-TEST_F(Op2ReadTest, NonlinearPointGroupsStoreCornersAndCentroidAverages) {
+TEST_F(Op2ReadTest, NonlinearPointGroupsStoreCornersAndCentroidAverages)
+{
     // Type 201: four groups of 11 words mapped to corners 0, 1, 3, 2, and their average.
     Op2_PresetNonlinearAnswer(1);
     Op2Writer w;
@@ -503,7 +583,8 @@ TEST_F(Op2ReadTest, NonlinearPointGroupsStoreCornersAndCentroidAverages) {
     EXPECT_EQ(Value(set, Vec(60055, NL, 7), 5), WordValue(5, 2 + 16 * 8 + 15));
 }
 
-TEST_F(Op2ReadTest, HeatTransferElementOutputIsChosenByEntryWidth) {
+TEST_F(Op2ReadTest, HeatTransferElementOutputIsChosenByEntryWidth)
+{
     // IDENT word 23 marks a transient case as heat transfer; the element type plays no part.
     struct Heat {
         int32_t width;
@@ -538,12 +619,13 @@ TEST_F(Op2ReadTest, HeatTransferElementOutputIsChosenByEntryWidth) {
     EXPECT_TRUE(PrintedSince(lines, "EType=107, OType=4, Set=1, Stride=11 )"));
 }
 
-TEST_F(Op2ReadTest, OneDialectTakesTheStrainFormFromItsOwnHeaderWords) {
+TEST_F(Op2ReadTest, OneDialectTakesTheStrainFormFromItsOwnHeaderWords)
+{
     // Program code 26: IDENT words 47 (von Mises) and 48 (fibre form) replace word 11's bits.
     struct Form {
         int32_t code;
         int32_t word11, word47, word48;
-        int32_t key;      // the key of word 8
+        int32_t key;  // the key of word 8
         int32_t layer;
     };
     const Form forms[] = {{26, 0, 1, 1, 7077, B}, {26, 5, 0, 0, 7076, M}, {0, 5, 0, 0, 7077, B}, {0, 0, 1, 1, 7076, M}};
@@ -563,7 +645,8 @@ TEST_F(Op2ReadTest, OneDialectTakesTheStrainFormFromItsOwnHeaderWords) {
     }
 }
 
-TEST_F(Op2ReadTest, TruncatedElementFilesKeepWhatWasReadWhole) {
+TEST_F(Op2ReadTest, TruncatedElementFilesKeepWhatWasReadWhole)
+{
     Op2Writer w;
     w.Start();
     w.BeginBlock("OES1X");
@@ -583,11 +666,12 @@ TEST_F(Op2ReadTest, TruncatedElementFilesKeepWhatWasReadWhole) {
     }
 }
 
-TEST_F(Op2ReadTest, PowerSpectralSolidTablesKeepTheFirstPartOfEachPair) {
+TEST_F(Op2ReadTest, PowerSpectralSolidTablesKeepTheFirstPartOfEachPair)
+{
     Op2Writer w;
     w.Start();
     w.BeginBlock("OESPSD1");
-    std::vector<uint32_t> ident = ElementIdent(1005, 67, 121, 0, 3, 5);   // magnitude and phase
+    std::vector<uint32_t> ident = ElementIdent(1005, 67, 121, 0, 3, 5);  // magnitude and phase
     ident[4] = Op2Writer::F(10.0f);
     w.Pair(ident, Entries({6}, 121));
     w.EndBlock();

@@ -23,7 +23,7 @@ TEST(Op2EndToEnd, Output2FileImportedFromAProgramFile)
     ASSERT_TRUE(w.Save(dir.File("results.op2")));
     const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
     std::ofstream(dir.File("base.txt")) << "material 1 E=2e11 nu=0.3\nproperty 1 ROD 1 1\n"
-                                    "node 1 0 0 0\nnode 2 1 0 0\nelement 1 ROD Line2 1 1 2\n";
+                                           "node 1 0 0 0\nnode 2 1 0 0\nelement 1 ROD Line2 1 1 2\n";
     ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "model.mod", "base.txt"}).status, 0);
     // The Translate dialog (NASTRAN), then the file: an OUTPUT2 file is read without a question.
     std::ofstream(dir.File("read_op2.prg")) << "#DELAY(1)\n{FIR}<OK>results.op2<OK>\n{FS}\n#ECHO(output2 read)\n";
@@ -70,7 +70,8 @@ TEST(Op2EndToEnd, PlateCornerStressesShownByTheDump)
     ASSERT_EQ(out.status, 0);
     // Centre bottom X normal stress is word 4; corner 1 bottom word 21, corner 4 top word 80.
     EXPECT_NE(out.out.find("vector 1 7420 kind 8 type 4 min 104 max 204 \"Plate Bot X Normal Stress\""),
-              std::string::npos) << out.out;
+              std::string::npos)
+        << out.out;
     EXPECT_NE(out.out.find("value 1 7420 2 204\n"), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("\"PltC1 Bot X Normal Stress\""), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("value 1 100620 1 121\n"), std::string::npos) << out.out;

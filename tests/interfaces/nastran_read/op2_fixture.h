@@ -22,10 +22,14 @@
 #include "tests/support/scratch_model.h"
 
 // Displacement of grid g, component c (T1..R3): distinct for every pair.
-inline float Op2TestValue(int32_t g, int32_t c, float scale = 1.0f) { return scale * ((float)g + 0.125f * (float)(c + 1)); }
+inline float Op2TestValue(int32_t g, int32_t c, float scale = 1.0f)
+{
+    return scale * ((float)g + 0.125f * (float)(c + 1));
+}
 
 // A real nodal data record of 8-word entries for the grids.
-inline std::vector<uint32_t> Op2RealNodal(const std::vector<int32_t>& grids, float scale = 1.0f) {
+inline std::vector<uint32_t> Op2RealNodal(const std::vector<int32_t>& grids, float scale = 1.0f)
+{
     std::vector<uint32_t> d;
     for (int32_t g : grids) {
         d.push_back((uint32_t)(g * 10 + 1));
@@ -35,7 +39,8 @@ inline std::vector<uint32_t> Op2RealNodal(const std::vector<int32_t>& grids, flo
     return d;
 }
 
-inline std::vector<int32_t> Op2Grids(int32_t first, int32_t count) {
+inline std::vector<int32_t> Op2Grids(int32_t first, int32_t count)
+{
     std::vector<int32_t> g((size_t)count);
     for (int32_t i = 0; i < count; i++) g[(size_t)i] = first + i;
     return g;
@@ -44,24 +49,28 @@ inline std::vector<int32_t> Op2Grids(int32_t first, int32_t count) {
 class Op2ReadTest : public ScratchModelTest, protected OutputLookup {
 protected:
     void SetUp() override { OpenScratchModel("op2", 4000); }
-    void TearDown() override {
+    void TearDown() override
+    {
         Op2_Reset();
         CloseScratchModel();
     }
 
-    std::string Save(Op2Writer& w, const std::string& name = "results.op2") {
+    std::string Save(Op2Writer& w, const std::string& name = "results.op2")
+    {
         const std::string path = dir + "/" + name;
         EXPECT_TRUE(w.Save(path));
         return path;
     }
     // Writes and reads a file of dialect code.
-    void Read(Op2Writer& w, int32_t code = 0, const std::string& name = "results.op2") {
+    void Read(Op2Writer& w, int32_t code = 0, const std::string& name = "results.op2")
+    {
         const std::string path = Save(w, name);
         EXPECT_NE(Op2_ReadFile(path.c_str(), code), 0);
     }
 
     // A reader state on the file for the record layer alone (Op2_Reset closes it).
-    static void OpenRaw(const std::string& path) {
+    static void OpenRaw(const std::string& path)
+    {
         Op2_Reset();
         g_Op2 = new Op2ReaderState;
         g_Op2->recordBuffer.assign(OP2_RECORD_WORDS, 0);
@@ -75,12 +84,14 @@ protected:
     }
 
     static int32_t SetCount() { return Db_Header()->recordCount[DBT_OUTPUT_SET]; }
-    static bool Printed(const std::string& text) {
+    static bool Printed(const std::string& text)
+    {
         for (int32_t n = 1; n <= Msg_LineCount(); n++)
             if (Line(n).find(text) != std::string::npos) return true;
         return false;
     }
-    static void PutNode(int32_t id, double x, double y, double z, int32_t outCsys = 0) {
+    static void PutNode(int32_t id, double x, double y, double z, int32_t outCsys = 0)
+    {
         NodeRecord n;
         Ent_InitRecord(DBT_NODE, &n);
         n.x = x;
@@ -90,7 +101,8 @@ protected:
         ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, id, &n));
     }
     // Every value of grids in the translation and rotation vectors of a real displacement set.
-    static void ExpectDisplacements(int32_t set, const std::vector<int32_t>& grids, float scale = 1.0f) {
+    static void ExpectDisplacements(int32_t set, const std::vector<int32_t>& grids, float scale = 1.0f)
+    {
         static const int32_t kIds[6] = {2, 3, 4, 6, 7, 8};
         int32_t wrong = 0;
         for (int32_t g : grids)

@@ -15,7 +15,8 @@ struct GpfEntry {
     float base;
 };
 
-std::vector<uint32_t> GpfData(const std::vector<GpfEntry>& entries, std::vector<uint8_t>* text) {
+std::vector<uint32_t> GpfData(const std::vector<GpfEntry>& entries, std::vector<uint8_t>* text)
+{
     std::vector<uint32_t> d;
     text->clear();
     for (const GpfEntry& e : entries) {
@@ -34,7 +35,8 @@ std::vector<uint32_t> GpfData(const std::vector<GpfEntry>& entries, std::vector<
 
 }  // namespace
 
-TEST_F(Op2ReadTest, GridPointForceBalanceByKindAndCorner) {
+TEST_F(Op2ReadTest, GridPointForceBalanceByKindAndCorner)
+{
     ElementRecord e;
     Ent_InitRecord(DBT_ELEMENT, &e);
     e.node[0] = 1;
@@ -56,7 +58,7 @@ TEST_F(Op2ReadTest, GridPointForceBalanceByKindAndCorner) {
         w.Start();
         w.BeginBlock("OGPFB1");
         w.Pair(Op2Writer::Ident(1, 19, 1, 0, 0, 0, 10, 0), data, &text);
-        w.Pair(Op2Writer::Ident(1, 19, 1, 0, 0, 0, 12, 0), data, &text);   // wrong width
+        w.Pair(Op2Writer::Ident(1, 19, 1, 0, 0, 0, 12, 0), data, &text);  // wrong width
         w.EndBlock();
         const int32_t before = SetCount();
         Read(w);
@@ -69,10 +71,10 @@ TEST_F(Op2ReadTest, GridPointForceBalanceByKindAndCorner) {
             const char* title;
         };
         const Want wants[] = {
-            {172, 3, 10, "T1 Applied GPForce"},     {178, 3, 15, "R3 Applied GPMoment"},
-            {172, 2, 15, "T1 Applied GPForce"},     {182, 3, 20, "T1 Constraint GPForce"},
-            {193, 3, 31, "T2 MultiPoint GPForce"},  {168, 3, 45, "R3 Summed GPMoment"},
-            {85020, 7, 50, "Elem C3 T1 GPForce"},   {85025, 7, 55, "Elem C3 R3 GPMoment"},
+            {172, 3, 10, "T1 Applied GPForce"},    {178, 3, 15, "R3 Applied GPMoment"},
+            {172, 2, 15, "T1 Applied GPForce"},    {182, 3, 20, "T1 Constraint GPForce"},
+            {193, 3, 31, "T2 MultiPoint GPForce"}, {168, 3, 45, "R3 Summed GPMoment"},
+            {85020, 7, 50, "Elem C3 T1 GPForce"},  {85025, 7, 55, "Elem C3 R3 GPMoment"},
             {85000, 7, 60, "Elem C1 T1 GPForce"},
         };
         for (const Want& want : wants) {
@@ -92,7 +94,8 @@ TEST_F(Op2ReadTest, GridPointForceBalanceByKindAndCorner) {
     }
 }
 
-TEST_F(Op2ReadTest, GridPointForcesTurnIntoGlobalAxes) {
+TEST_F(Op2ReadTest, GridPointForcesTurnIntoGlobalAxes)
+{
     // A rectangular output system turned 90 degrees about Z: local X is global Y.
     CsysRecord rot;
     Ent_InitRecord(DBT_CSYS, &rot);
@@ -109,7 +112,7 @@ TEST_F(Op2ReadTest, GridPointForcesTurnIntoGlobalAxes) {
     w.EndBlock();
     Read(w);
     ASSERT_EQ(SetCount(), 1);
-    EXPECT_NEAR(Value(1, 172, 3), -2.0f, 1e-5);   // (1, 2, 3) local -> (-2, 1, 3) global
+    EXPECT_NEAR(Value(1, 172, 3), -2.0f, 1e-5);  // (1, 2, 3) local -> (-2, 1, 3) global
     EXPECT_NEAR(Value(1, 173, 3), 1.0f, 1e-5);
     EXPECT_NEAR(Value(1, 174, 3), 3.0f, 1e-5);
     EXPECT_NEAR(Value(1, 176, 3), -5.0f, 1e-5);

@@ -25,7 +25,8 @@ struct PlaneStress {
     float angle, major, minor, vonMises;
 };
 
-PlaneStress MakePlane(float fibre, float sx, float sy, float txy) {
+PlaneStress MakePlane(float fibre, float sx, float sy, float txy)
+{
     const double c = 0.5 * ((double)sx + sy), h = 0.5 * ((double)sx - sy);
     const double r = std::sqrt(h * h + (double)txy * txy);
     const double major = c + r, minor = c - r;
@@ -35,16 +36,20 @@ PlaneStress MakePlane(float fibre, float sx, float sy, float txy) {
 }
 
 // The stress state of element e at place p (0 the centre, 1.. the corners) and fibre f (0 bottom).
-PlaneStress PlateState(int32_t e, int32_t p, int32_t f) {
+PlaneStress PlateState(int32_t e, int32_t p, int32_t f)
+{
     const float base = 10.0f * (float)e + 1.5f * (float)p;
-    return MakePlane(f == 0 ? -0.05f : 0.05f, base + 3.25f * (float)f, -0.5f * base + 1.75f, 0.3125f * base - 2.0f * (float)f);
+    return MakePlane(f == 0 ? -0.05f : 0.05f, base + 3.25f * (float)f, -0.5f * base + 1.75f,
+                     0.3125f * base - 2.0f * (float)f);
 }
 
-void PlateWords(const PlaneStress& s, std::vector<uint32_t>* d) {
+void PlateWords(const PlaneStress& s, std::vector<uint32_t>* d)
+{
     for (float v : {s.fibre, s.sx, s.sy, s.txy, s.angle, s.major, s.minor, s.vonMises}) d->push_back(Op2Writer::F(v));
 }
 
-std::string PlateValues(const PlaneStress& s) {
+std::string PlateValues(const PlaneStress& s)
+{
     char row[200];
     std::snprintf(row, sizeof row, " %14.6E %14.6E %14.6E %14.6E %14.6E %14.6E %14.6E %14.6E\n", s.fibre, s.sx, s.sy,
                   s.txy, s.angle, s.major, s.minor, s.vonMises);
@@ -56,7 +61,8 @@ struct SolidStress {
     float sx, sy, sz, mean, vonMises;
 };
 
-SolidStress SolidState(int32_t e, int32_t p) {
+SolidStress SolidState(int32_t e, int32_t p)
+{
     const double sx = 100.0 * e + 7.0 * p + 1.25, sy = -0.5 * sx + 3.0, sz = 0.25 * sx - 11.0;
     const double vm = std::sqrt(0.5 * ((sx - sy) * (sx - sy) + (sy - sz) * (sy - sz) + (sz - sx) * (sz - sx)));
     return {(float)sx, (float)sy, (float)sz, (float)(-(sx + sy + sz) / 3.0), (float)vm};
@@ -64,7 +70,8 @@ SolidStress SolidState(int32_t e, int32_t p) {
 
 // One group of a solid entry: the grid, then the X, Y and Z rows of normal, shear, principal and
 // direction cosines, with the mean pressure and von Mises after the X row's cosines.
-void SolidWords(int32_t grid, const SolidStress& s, std::vector<uint32_t>* d) {
+void SolidWords(int32_t grid, const SolidStress& s, std::vector<uint32_t>* d)
+{
     d->push_back((uint32_t)grid);
     const float rows[3][6] = {{s.sx, 0, s.sx, 1, 0, 0}, {s.sy, 0, s.sy, 0, 1, 0}, {s.sz, 0, s.sz, 0, 0, 1}};
     for (int32_t r = 0; r < 3; r++) {
@@ -76,7 +83,8 @@ void SolidWords(int32_t grid, const SolidStress& s, std::vector<uint32_t>* d) {
     }
 }
 
-std::string SolidRows(const char* place, const SolidStress& s) {
+std::string SolidRows(const char* place, const SolidStress& s)
+{
     char text[600];
     std::snprintf(text, sizeof text,
                   "0       %8s  X %14.6E  XY %14.6E   A %14.6E  LX 1.00 0.00 0.00 %14.6E %14.6E\n"
@@ -88,10 +96,11 @@ std::string SolidRows(const char* place, const SolidStress& s) {
 
 bool Agree(double a, double b) { return std::fabs(a - b) <= 5e-6 * std::fmax(std::fabs(a), std::fabs(b)) + 1e-6; }
 
-const char* const OP2_LISTING_ELEMENTS_PAGE = "1    ELEMENT PAIR RUN                      DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
-                         "     ELEMENT PAIR RUN\n"
-                         "0                                                                                                            SUBCASE 1\n"
-                         " \n";
+const char* const OP2_LISTING_ELEMENTS_PAGE =
+    "1    ELEMENT PAIR RUN                      DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
+    "     ELEMENT PAIR RUN\n"
+    "0                                                                                                            SUBCASE 1\n"
+    " \n";
 
 }  // namespace
 
@@ -132,10 +141,8 @@ TEST_F(Op2ReadTest, ListingAndOutput2ElementStressesOfTheSameNumbersAgree)
         quadData.push_back(Op2Writer::Text("CEN/"));
         for (int32_t p = 0; p <= 4; p++) {
             char lead[64];
-            if (p == 0)
-                std::snprintf(lead, sizeof lead, "0  %6d    CEN/4 ", e);
-            else
-                std::snprintf(lead, sizeof lead, "          %6d  ", 100 + p);
+            if (p == 0) std::snprintf(lead, sizeof lead, "0  %6d    CEN/4 ", e);
+            else std::snprintf(lead, sizeof lead, "          %6d  ", 100 + p);
             listing += lead + PlateValues(PlateState(e, p, 0));
             listing += "                 " + PlateValues(PlateState(e, p, 1));
             quadData.push_back((uint32_t)(p == 0 ? 0 : 100 + p));
@@ -145,7 +152,7 @@ TEST_F(Op2ReadTest, ListingAndOutput2ElementStressesOfTheSameNumbersAgree)
     }
     std::vector<uint32_t> ident = Op2Writer::Ident(1, 5, 1, 0, 0, 0, 1, 87);
     ident[2] = 144;
-    ident[10] = 1;   // fibre distances, von Mises
+    ident[10] = 1;  // fibre distances, von Mises
     w.Pair(ident, quadData);
 
     // Triangles, centroid only.
@@ -170,11 +177,12 @@ TEST_F(Op2ReadTest, ListingAndOutput2ElementStressesOfTheSameNumbersAgree)
     w.Pair(ident, triaData);
 
     // Tetrahedra with corners.
-    listing += " \n                   S T R E S S E S   I N   T E T R A H E D R O N   S O L I D   E L E M E N T S"
-               "   ( C T E T R A )\n"
-               "               CORNER        ------CENTER AND CORNER POINT STRESSES---------       DIR.  COSINES       MEAN\n"
-               "  ELEMENT-ID    GRID-ID       NORMAL              SHEAR             PRINCIPAL       -A-  -B-  -C-     "
-               "PRESSURE       VON MISES\n";
+    listing +=
+        " \n                   S T R E S S E S   I N   T E T R A H E D R O N   S O L I D   E L E M E N T S"
+        "   ( C T E T R A )\n"
+        "               CORNER        ------CENTER AND CORNER POINT STRESSES---------       DIR.  COSINES       MEAN\n"
+        "  ELEMENT-ID    GRID-ID       NORMAL              SHEAR             PRINCIPAL       -A-  -B-  -C-     "
+        "PRESSURE       VON MISES\n";
     std::vector<uint32_t> tetraData;
     for (int32_t e : tetras) {
         char lead[64];
@@ -205,8 +213,8 @@ TEST_F(Op2ReadTest, ListingAndOutput2ElementStressesOfTheSameNumbersAgree)
     } cosinesOn;
     const int32_t first = SetCount();
     uint8_t unattended = 1;
-    Nas_F06PresetAnswer(15054, 1);   // solid corners
-    Nas_F06PresetAnswer(15060, 1);   // plate corners
+    Nas_F06PresetAnswer(15054, 1);  // solid corners
+    Nas_F06PresetAnswer(15060, 1);  // plate corners
     Nas_ReadF06(&unattended, 0, f06.c_str());
     Nas_F06Reset();
     Txt_ResetReader();
@@ -216,14 +224,17 @@ TEST_F(Op2ReadTest, ListingAndOutput2ElementStressesOfTheSameNumbersAgree)
     const int32_t fromListing = first + 1, fromOp2 = first + 2;
 
     std::set<int32_t> listingVectors, op2Vectors;
-    for (int32_t v = Out_FirstVectorFrom(fromListing, 1); v > 0 && v != ID_NONE_UP; v = Out_FirstVectorFrom(fromListing, v + 1))
+    for (int32_t v = Out_FirstVectorFrom(fromListing, 1); v > 0 && v != ID_NONE_UP;
+         v = Out_FirstVectorFrom(fromListing, v + 1))
         listingVectors.insert(v);
     for (int32_t v = Out_FirstVectorFrom(fromOp2, 1); v > 0 && v != ID_NONE_UP; v = Out_FirstVectorFrom(fromOp2, v + 1))
         op2Vectors.insert(v);
     for (int32_t v : listingVectors)
-        EXPECT_TRUE(op2Vectors.count(v)) << "vector " << v << " " << VectorTitle(fromListing, v) << " only from the listing";
+        EXPECT_TRUE(op2Vectors.count(v)) << "vector " << v << " " << VectorTitle(fromListing, v)
+                                         << " only from the listing";
     for (int32_t v : op2Vectors)
-        EXPECT_TRUE(listingVectors.count(v)) << "vector " << v << " " << VectorTitle(fromOp2, v) << " only from OUTPUT2";
+        EXPECT_TRUE(listingVectors.count(v))
+            << "vector " << v << " " << VectorTitle(fromOp2, v) << " only from OUTPUT2";
     // Plate centre and corner stresses, solid centre and corner stresses all take part.
     for (int32_t v : {7420, 150007, 60031, 70010}) EXPECT_TRUE(listingVectors.count(v)) << v;
 

@@ -29,8 +29,9 @@ struct PairCase {
     std::vector<PairTable> tables;
 };
 
-const char* const OP2_LISTING_PAIR_PAGE = "1    PAIR CHECK RUN                        DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
-                         "     PAIR CHECK RUN\n";
+const char* const OP2_LISTING_PAIR_PAGE =
+    "1    PAIR CHECK RUN                        DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
+    "     PAIR CHECK RUN\n";
 
 std::string ListingRow(int32_t grid, float scale)
 {
@@ -42,7 +43,10 @@ std::string ListingRow(int32_t grid, float scale)
 }
 
 // Relative agreement to 6 significant digits.
-bool Op2ListingPairAgree(double a, double b) { return std::fabs(a - b) <= 5e-6 * std::fmax(std::fabs(a), std::fabs(b)) + 1e-30; }
+bool Op2ListingPairAgree(double a, double b)
+{
+    return std::fabs(a - b) <= 5e-6 * std::fmax(std::fabs(a), std::fabs(b)) + 1e-30;
+}
 
 }  // namespace
 
@@ -52,16 +56,32 @@ TEST_F(Op2ReadTest, ListingAndOutput2OfTheSameNumbersAgree)
     for (int32_t g : grids) PutNode(g, g, 0, 0);
     // Scales with seven significant digits, so that the listing's rounding shows.
     const std::vector<PairCase> runs[] = {
-        {{"0                                                   SUBCASE 1\n", 1, 1, 0, 0.0f,
+        {{"0                                                   SUBCASE 1\n",
+          1,
+          1,
+          0,
+          0.0f,
           {{"D I S P L A C E M E N T   V E C T O R", "OUGV1", 1, 1.234567f},
            {"F O R C E S   O F   S I N G L E - P O I N T   C O N S T R A I N T", "OQG1", 3, -98.76543f}}},
-         {"0                                                   SUBCASE 2\n", 1, 2, 0, 0.0f,
+         {"0                                                   SUBCASE 2\n",
+          1,
+          2,
+          0,
+          0.0f,
           {{"D I S P L A C E M E N T   V E C T O R", "OUGV1", 1, 3.141593e-3f},
            {"L O A D   V E C T O R", "OPG1", 2, 2.718282e4f}}}},
         {{"0                                                   SUBCASE 1\n      EIGENVALUE =  3.947842E+04\n"
           "          CYCLES =  3.162278E+01",
-          2, 1, 1, 3.947842e4f, {{"R E A L   E I G E N V E C T O R   N O .          1", "OPHIG", 7, 0.7071068f}}},
-         {"      EIGENVALUE =  1.579137E+05\n          CYCLES =  6.324555E+01", 2, 1, 2, 1.579137e5f,
+          2,
+          1,
+          1,
+          3.947842e4f,
+          {{"R E A L   E I G E N V E C T O R   N O .          1", "OPHIG", 7, 0.7071068f}}},
+         {"      EIGENVALUE =  1.579137E+05\n          CYCLES =  6.324555E+01",
+          2,
+          1,
+          2,
+          1.579137e5f,
           {{"R E A L   E I G E N V E C T O R   N O .          2", "OPHIG", 7, -0.5773503f}}}},
     };
     const int32_t vectorIds[] = {2, 3, 4, 6, 7, 8, 42, 43, 44, 46, 47, 48, 52, 53, 54, 56, 57, 58};
@@ -74,7 +94,8 @@ TEST_F(Op2ReadTest, ListingAndOutput2OfTheSameNumbersAgree)
             for (const PairTable& t : c.tables) {
                 // Eigenvector titles share the line of the cycles.
                 listing += c.heading;
-                listing += (c.approach == 2 ? "         " : "\n                                        ") + std::string(t.title) +
+                listing += (c.approach == 2 ? "         " : "\n                                        ") +
+                           std::string(t.title) +
                            "\n \n      POINT ID.   TYPE          T1             T2             T3             R1"
                            "             R2             R3\n";
                 for (int32_t g : grids) listing += ListingRow(g, t.scale);

@@ -7,7 +7,8 @@
 
 namespace {
 
-std::vector<uint32_t> ComplexNodal(const std::vector<int32_t>& grids) {
+std::vector<uint32_t> ComplexNodal(const std::vector<int32_t>& grids)
+{
     std::vector<uint32_t> d;
     for (int32_t g : grids) {
         d.push_back((uint32_t)(g * 10 + 1));
@@ -20,7 +21,8 @@ std::vector<uint32_t> ComplexNodal(const std::vector<int32_t>& grids) {
 
 }  // namespace
 
-TEST_F(Op2ReadTest, StaticSubcasesMakeOneSetEachAcrossBlocks) {
+TEST_F(Op2ReadTest, StaticSubcasesMakeOneSetEachAcrossBlocks)
+{
     const std::vector<int32_t> grids = Op2Grids(11, 5);
     for (int32_t code : {0, 14}) {
         SCOPED_TRACE(code);
@@ -30,10 +32,10 @@ TEST_F(Op2ReadTest, StaticSubcasesMakeOneSetEachAcrossBlocks) {
         w.Pair(Op2Writer::Ident(1, 1, 1, 0, 0, 0, 1, 8, "MY TITLE", "SUB ONE", "LABEL"), Op2RealNodal(grids));
         w.Pair(Op2Writer::Ident(1, 1, 2, 0, 0, 0, 1, 8), Op2RealNodal(grids, 2.0f));
         w.EndBlock();
-        w.BeginBlock("OQG1");   // constraint forces of subcase 2 join its set
+        w.BeginBlock("OQG1");  // constraint forces of subcase 2 join its set
         w.Pair(Op2Writer::Ident(1, 3, 2, 0, 0, 0, 1, 8), Op2RealNodal(grids, 3.0f));
         w.EndBlock();
-        w.BeginBlock("OQMG1");   // the same table code as multipoint forces
+        w.BeginBlock("OQMG1");  // the same table code as multipoint forces
         w.Pair(Op2Writer::Ident(1, 3, 2, 0, 0, 0, 1, 8), Op2RealNodal(grids, 4.0f));
         w.EndBlock();
         const int32_t before = SetCount();
@@ -60,7 +62,8 @@ TEST_F(Op2ReadTest, StaticSubcasesMakeOneSetEachAcrossBlocks) {
     }
 }
 
-TEST_F(Op2ReadTest, ModesBucklingFrequenciesAndTimesNameTheirSets) {
+TEST_F(Op2ReadTest, ModesBucklingFrequenciesAndTimesNameTheirSets)
+{
     // Eigenvectors (table code 7) of modes 1 and 2 of subcase 1 and mode 1 of subcase 2, buckling
     // mode 5 (key 6), frequencies 10, 20, 10.0000001 and a PSD table at 10 (keys 1, 2, 1 and 4),
     // a heat transfer time (key 3). Keys of the main group are shared by every kind of case.
@@ -111,14 +114,15 @@ TEST_F(Op2ReadTest, ModesBucklingFrequenciesAndTimesNameTheirSets) {
     ExpectDisplacements(6, grids, 20.0f);
 }
 
-TEST_F(Op2ReadTest, ComplexTablesFillTheirOffsetVectors) {
+TEST_F(Op2ReadTest, ComplexTablesFillTheirOffsetVectors)
+{
     const std::vector<int32_t> grids = Op2Grids(1, 3);
     Op2Writer w;
     w.Start();
     w.BeginBlock("OUGV1");
-    w.Pair(Op2Writer::Ident(5, 1001, 1, Op2Writer::F(5.0f), 0, 0, 2, 14), ComplexNodal(grids));   // real/imaginary
-    w.Pair(Op2Writer::Ident(5, 1001, 1, Op2Writer::F(6.0f), 0, 0, 3, 14), ComplexNodal(grids));   // magnitude/phase
-    w.Pair(Op2Writer::Ident(5, 1001, 1, Op2Writer::F(7.0f), 0, 0, 0, 14), ComplexNodal(grids));   // no complex form
+    w.Pair(Op2Writer::Ident(5, 1001, 1, Op2Writer::F(5.0f), 0, 0, 2, 14), ComplexNodal(grids));  // real/imaginary
+    w.Pair(Op2Writer::Ident(5, 1001, 1, Op2Writer::F(6.0f), 0, 0, 3, 14), ComplexNodal(grids));  // magnitude/phase
+    w.Pair(Op2Writer::Ident(5, 1001, 1, Op2Writer::F(7.0f), 0, 0, 0, 14), ComplexNodal(grids));  // no complex form
     w.EndBlock();
     w.BeginBlock("OUGPSD1");
     w.Pair(Op2Writer::Ident(5, 1001, 1, Op2Writer::F(5.0f), 0, 0, 2, 14), ComplexNodal(grids));
@@ -140,7 +144,8 @@ TEST_F(Op2ReadTest, ComplexTablesFillTheirOffsetVectors) {
     EXPECT_FALSE(Out_VectorExists(4, 3000003));
 }
 
-TEST_F(Op2ReadTest, OutputSystemsTurnValuesIntoGlobalAxes) {
+TEST_F(Op2ReadTest, OutputSystemsTurnValuesIntoGlobalAxes)
+{
     // Grid 101 at 30 degrees in cylindrical system 5; grid 102 has no output system.
     CsysRecord cyl;
     Ent_InitRecord(DBT_CSYS, &cyl);
@@ -170,14 +175,14 @@ TEST_F(Op2ReadTest, OutputSystemsTurnValuesIntoGlobalAxes) {
         return g[i];
     };
     for (int32_t i = 0; i < 3; i++) {
-        EXPECT_NEAR(Value(1, 2 + i, 101),
-                    global(Op2TestValue(101, 0), Op2TestValue(101, 1), Op2TestValue(101, 2), i), 1e-3);
-        EXPECT_NEAR(Value(1, 6 + i, 101),
-                    global(Op2TestValue(101, 3), Op2TestValue(101, 4), Op2TestValue(101, 5), i), 1e-3);
+        EXPECT_NEAR(Value(1, 2 + i, 101), global(Op2TestValue(101, 0), Op2TestValue(101, 1), Op2TestValue(101, 2), i),
+                    1e-3);
+        EXPECT_NEAR(Value(1, 6 + i, 101), global(Op2TestValue(101, 3), Op2TestValue(101, 4), Op2TestValue(101, 5), i),
+                    1e-3);
         // Real and imaginary parts turn each as a vector.
         EXPECT_NEAR(Value(3, 3000002 + i, 101), global(10, 20, 30, i), 1e-3);
     }
-    ExpectDisplacements(2, grids);   // the block that is never turned
+    ExpectDisplacements(2, grids);  // the block that is never turned
     for (int32_t c = 0; c < 6; c++) EXPECT_EQ(Value(1, c < 3 ? 2 + c : 3 + c, 102), Op2TestValue(102, c));
     // Magnitude and phase: the turned vector's real and imaginary parts agree with the turned
     // real and imaginary parts.
@@ -197,7 +202,8 @@ TEST_F(Op2ReadTest, OutputSystemsTurnValuesIntoGlobalAxes) {
     }
 }
 
-TEST_F(Op2ReadTest, HeatTransferAndPassedOverTables) {
+TEST_F(Op2ReadTest, HeatTransferAndPassedOverTables)
+{
     Op2Writer w;
     w.Start();
     w.BeginBlock("OUGV1");
@@ -220,7 +226,8 @@ TEST_F(Op2ReadTest, HeatTransferAndPassedOverTables) {
     ExpectDisplacements(2, Op2Grids(1, 3));
 }
 
-TEST_F(Op2ReadTest, OddValuesAndASecondReadOfTheSameCases) {
+TEST_F(Op2ReadTest, OddValuesAndASecondReadOfTheSameCases)
+{
     std::vector<uint32_t> data = Op2RealNodal(Op2Grids(1, 4));
     data[2] = Op2Writer::F(std::nanf(""));
     data[8 + 2] = Op2Writer::F(-0.0f);

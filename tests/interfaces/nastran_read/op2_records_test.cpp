@@ -5,7 +5,8 @@
 namespace {
 
 // One static subcase of displacements for the grids.
-void WriteStatic(Op2Writer& w, const std::vector<int32_t>& grids, int32_t subcase = 1, float scale = 1.0f) {
+void WriteStatic(Op2Writer& w, const std::vector<int32_t>& grids, int32_t subcase = 1, float scale = 1.0f)
+{
     w.Start();
     w.BeginBlock("OUGV1");
     w.Pair(Op2Writer::Ident(1, 1, subcase, 0, 0, 0, 1, 8, "TITLE"), Op2RealNodal(grids, scale));
@@ -14,7 +15,8 @@ void WriteStatic(Op2Writer& w, const std::vector<int32_t>& grids, int32_t subcas
 
 }  // namespace
 
-TEST_F(Op2ReadTest, EveryOffsetWidthAndOrderIsDetectedAndRead) {
+TEST_F(Op2ReadTest, EveryOffsetWidthAndOrderIsDetectedAndRead)
+{
     struct Case {
         int32_t offset;
         int32_t width;
@@ -49,7 +51,8 @@ TEST_F(Op2ReadTest, EveryOffsetWidthAndOrderIsDetectedAndRead) {
     }
 }
 
-TEST_F(Op2ReadTest, FileOfNoLayoutIsRefusedWithItsMessage) {
+TEST_F(Op2ReadTest, FileOfNoLayoutIsRefusedWithItsMessage)
+{
     const std::string path = dir + "/text.op2";
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -60,7 +63,8 @@ TEST_F(Op2ReadTest, FileOfNoLayoutIsRefusedWithItsMessage) {
     EXPECT_EQ(SetCount(), 0);
 }
 
-TEST_F(Op2ReadTest, ContinuationSegmentsAndPiecesGiveTheUnsplitValues) {
+TEST_F(Op2ReadTest, ContinuationSegmentsAndPiecesGiveTheUnsplitValues)
+{
     // 15000 grids make a data record of 120000 words: more than one piece of 100000.
     const std::vector<int32_t> grids = Op2Grids(1, 15000);
     struct Case {
@@ -98,7 +102,8 @@ TEST_F(Op2ReadTest, ContinuationSegmentsAndPiecesGiveTheUnsplitValues) {
     }
 }
 
-TEST_F(Op2ReadTest, PiecesEndOnEntryBoundaries) {
+TEST_F(Op2ReadTest, PiecesEndOnEntryBoundaries)
+{
     // A data record of 250000 words with entries of 8: pieces of 100000, 100000 and 50000; with
     // entries of 14 the piece holds 99988 words.
     Op2Writer w;
@@ -129,8 +134,8 @@ TEST_F(Op2ReadTest, PiecesEndOnEntryBoundaries) {
             sizes.push_back(n);
             got.insert(got.end(), g_Op2->tableBuffer.begin(), g_Op2->tableBuffer.begin() + n);
         } while (g_Op2->inPieces);
-        const std::vector<int32_t> want = stride == 8 ? std::vector<int32_t>{100000, 100000, 50000}
-                                                      : std::vector<int32_t>{99988, 99988, 50024};
+        const std::vector<int32_t> want =
+            stride == 8 ? std::vector<int32_t>{100000, 100000, 50000} : std::vector<int32_t>{99988, 99988, 50024};
         EXPECT_EQ(sizes, want);
         ASSERT_EQ(got.size(), data.size());
         for (size_t i = 0; i < data.size(); i++)
@@ -144,7 +149,8 @@ TEST_F(Op2ReadTest, PiecesEndOnEntryBoundaries) {
     }
 }
 
-TEST_F(Op2ReadTest, RecordFramingCasesOfTheRecordLayer) {
+TEST_F(Op2ReadTest, RecordFramingCasesOfTheRecordLayer)
+{
     // Two continued 4-byte segments read as one record; a 1-byte continued segment of 128 bytes
     // goes on; a mismatched end marker is refused with its message.
     {
@@ -174,7 +180,7 @@ TEST_F(Op2ReadTest, RecordFramingCasesOfTheRecordLayer) {
         w.Start();
         std::vector<uint8_t> data(200);
         for (size_t i = 0; i < data.size(); i++) data[i] = (uint8_t)i;
-        w.Record(data.data(), 200);   // 0x81 + 128 bytes, then 72 bytes
+        w.Record(data.data(), 200);  // 0x81 + 128 bytes, then 72 bytes
         OpenRaw(Save(w));
         ASSERT_TRUE(Op2_DetectLayout() && Op2_SkipFileHeader());
         uint8_t buf[256] = {};
@@ -198,7 +204,8 @@ TEST_F(Op2ReadTest, RecordFramingCasesOfTheRecordLayer) {
     }
 }
 
-TEST_F(Op2ReadTest, SkippingFollowsTheContinuationRuleOfReading) {
+TEST_F(Op2ReadTest, SkippingFollowsTheContinuationRuleOfReading)
+{
     // An unknown block whose records are all continued 1-byte segments is skipped whole, and the
     // displacements after it are read.
     Op2Writer w;
@@ -206,7 +213,7 @@ TEST_F(Op2ReadTest, SkippingFollowsTheContinuationRuleOfReading) {
     w.Start();
     w.BeginBlock("GEOM1");
     std::vector<uint32_t> junk(300);
-    for (size_t i = 0; i < junk.size(); i++) junk[i] = 0x83838383u;   // a marker-like byte everywhere
+    for (size_t i = 0; i < junk.size(); i++) junk[i] = 0x83838383u;  // a marker-like byte everywhere
     w.Table(junk);
     w.Table(junk);
     w.EndBlock();

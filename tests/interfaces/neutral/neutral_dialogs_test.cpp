@@ -13,8 +13,9 @@ TEST(NeutralVersionItem, FirstItemNotBelowTheVersion)
 {
     struct Case {
         double version;
-        int32_t item;   // 0 "7.1" ... 8 "4.1"
-    } cases[] = {{3.0, 8}, {4.1, 8}, {4.2, 7}, {4.405, 5}, {4.41, 5}, {4.45, 4}, {6.5, 1}, {7.0, 1}, {7.05, 0}, {9.0, 0}};
+        int32_t item;  // 0 "7.1" ... 8 "4.1"
+    } cases[] = {{3.0, 8},  {4.1, 8}, {4.2, 7}, {4.405, 5}, {4.41, 5},
+                 {4.45, 4}, {6.5, 1}, {7.0, 1}, {7.05, 0},  {9.0, 0}};
     for (const Case& c : cases) EXPECT_EQ(Neu_VersionItem(c.version), c.item) << c.version;
 }
 
@@ -68,7 +69,7 @@ TEST_F(NeutralTest, WriteOptionsFollowTheVersionAndTheChecks)
     Press('9');
     Press('9');
     Press(VK_RETURN);
-    Press(VK_RETURN);   // the range box
+    Press(VK_RETURN);  // the range box
     Press(VK_ESCAPE);
     EXPECT_FALSE(Neu_WriteOptionsDialog(9, &o));
     Win_Reset();

@@ -19,11 +19,10 @@ TEST(NeutralEndToEnd, ExportNewImportGivesTheSameEntities)
                               "loadset 1\nload 1 force 25 10 - -\nload 1 force 24 0 5 -\n"
                               "constraintset 1\nconstraint 1 1 111000\nconstraint 1 21 111111\n";
     ASSERT_EQ(BuildModelFromText(model, dir.File("plate.mod")), "");
-    std::ofstream(dir.File("roundtrip.prg"), std::ios::binary)
-        << "{~1039}\nplate.neu<OK>\n<OK>\n"
-           "{FN}\n"
-           "{~1035}\nplate.neu<OK>\n<@11401>0<OK>\n"
-           "{FA}copy.mod<OK>\n#ECHO(round trip done)\n";
+    std::ofstream(dir.File("roundtrip.prg"), std::ios::binary) << "{~1039}\nplate.neu<OK>\n<OK>\n"
+                                                                  "{FN}\n"
+                                                                  "{~1035}\nplate.neu<OK>\n<@11401>0<OK>\n"
+                                                                  "{FA}copy.mod<OK>\n#ECHO(round trip done)\n";
     const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "roundtrip.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
@@ -68,14 +67,15 @@ namespace {
 TEST(NeutralEndToEnd, WholeModelRoundTrip)
 {
     TempFolder dir;
-    const std::string model = FileBytes(FixtureModelPath("plate_4x4.txt")) +
-                              "point 901 0 0 0\npoint 902 1 0 0\npoint 903 1 1 0\npoint 904 0 1 0\npoint 905 0.5 0.5 0\n"
-                              "line 901 901 902 mesh=4 bias=1.5\nline 902 902 903\nline 903 903 904\nline 904 904 901\n"
-                              "arc 905 905 901 902 903\n"
-                              "surface 901 3 901 902 903 904\n"
-                              "group 7 title=Everything\n"
-                              "outputset 1 title=Static\noutputvector 1 1 1 nodal title=Total\n"
-                              "outputvalue 1 1 1 0.5\noutputvalue 1 1 2 1.5\n";
+    const std::string model =
+        FileBytes(FixtureModelPath("plate_4x4.txt")) +
+        "point 901 0 0 0\npoint 902 1 0 0\npoint 903 1 1 0\npoint 904 0 1 0\npoint 905 0.5 0.5 0\n"
+        "line 901 901 902 mesh=4 bias=1.5\nline 902 902 903\nline 903 903 904\nline 904 904 901\n"
+        "arc 905 905 901 902 903\n"
+        "surface 901 3 901 902 903 904\n"
+        "group 7 title=Everything\n"
+        "outputset 1 title=Static\noutputvector 1 1 1 nodal title=Total\n"
+        "outputvalue 1 1 1 0.5\noutputvalue 1 1 2 1.5\n";
     ASSERT_EQ(BuildModelFromText(model, dir.File("full.mod")), "");
     std::ofstream(dir.File("neutral_full_roundtrip.prg"), std::ios::binary)
         << "{~1039}\nfull.neu<OK>\n<OK>\n"

@@ -120,10 +120,9 @@ TEST_F(NeutralExpandTest, WrittenExpandedAndReadBackUndoable)
 TEST_F(NeutralExpandTest, AssociationBlockRangesAndUnknownKind)
 {
     for (int32_t n = 1; n <= 6; ++n) Node(n, 0, 0);
-    const std::string text =
-        "   -1\n   100\n<NULL>\n7.1,\n   -1\n"
-        "   -1\n   514\n1,7,\n1,3,\n5,0,\n-1,-1,\n9,1,\n2,4,\n-1,-1,\n   -1\n"
-        "   -1\n   514\n0,2,\n6,0,\n-1,-1,\n   -1\n";
+    const std::string text = "   -1\n   100\n<NULL>\n7.1,\n   -1\n"
+                             "   -1\n   514\n1,7,\n1,3,\n5,0,\n-1,-1,\n9,1,\n2,4,\n-1,-1,\n   -1\n"
+                             "   -1\n   514\n0,2,\n6,0,\n-1,-1,\n   -1\n";
     const std::string file = dir + "/assoc.neu";
     std::ofstream(file, std::ios::binary) << text;
     NeutralReadOptions r{};

@@ -40,10 +40,19 @@ TEST_F(NeutralTest, FieldsAreWrittenByteForByte)
     EXPECT_EQ(Written(p, false, true, [] { Neu_WriteBool(1); }), "1,");
     EXPECT_EQ(Written(p, false, false, [] { Neu_WriteString(""); }), "<NULL>");
     EXPECT_EQ(Written(p, false, true, [] { Neu_WriteReal(1.5); }), "1.5,");
-    EXPECT_EQ(Written(p, false, false, [] { Neu_BeginBlock(405); Neu_EndBlock(); }), "   -1\r\n   405\r\n   -1\r\n");
+    EXPECT_EQ(Written(p, false, false,
+                      [] {
+                          Neu_BeginBlock(405);
+                          Neu_EndBlock();
+                      }),
+              "   -1\r\n   405\r\n   -1\r\n");
     // A binary block without records: -1, ID, length 4, -1.
-    const std::string empty = Written(p, true, false, [] { Neu_BeginBlock(405); Neu_EndBlock(); });
-    const char expected[16] = {'\xff', '\xff', '\xff', '\xff', '\x95', 1, 0, 0, 4, 0, 0, 0, '\xff', '\xff', '\xff', '\xff'};
+    const std::string empty = Written(p, true, false, [] {
+        Neu_BeginBlock(405);
+        Neu_EndBlock();
+    });
+    const char expected[16] = {'\xff', '\xff', '\xff', '\xff', '\x95', 1,      0,      0,
+                               4,      0,      0,      0,      '\xff', '\xff', '\xff', '\xff'};
     EXPECT_EQ(empty, std::string(expected, 16));
 }
 
@@ -57,8 +66,12 @@ TEST_F(NeutralTest, IdOffsetAndOldColours)
         bool csys;
         int32_t in, out;
         bool ok;
-    } ids[] = {{false, 99999995, 99999995, false}, {false, 5, 15, true}, {true, 2, 2, true},
-               {true, 3, 13, true},               {false, 0, 0, true},   {false, -1, -1, true}};
+    } ids[] = {{false, 99999995, 99999995, false},
+               {false, 5, 15, true},
+               {true, 2, 2, true},
+               {true, 3, 13, true},
+               {false, 0, 0, true},
+               {false, -1, -1, true}};
     for (const IdCase& k : ids) {
         int32_t id = k.in;
         EXPECT_EQ(Neu_ApplyIdOffset(k.csys, &id), k.ok) << k.in;
@@ -113,7 +126,7 @@ TEST_F(NeutralTest, OldLayoutsAreRead)
     MaterialRecord m;
     ASSERT_TRUE(Get(DBT_MATERIAL, SET_MAIN, 1, &m));
     EXPECT_EQ(std::string(m.title), "Old steel");
-    EXPECT_EQ(m.color, 74);   // 3.x colour 12 through the table
+    EXPECT_EQ(m.color, 74);  // 3.x colour 12 through the table
     EXPECT_EQ(m.value[0], 2.e11);
     EXPECT_EQ(m.value[49], 7800.0);
     PropertyRecord p;
@@ -141,7 +154,7 @@ TEST_F(NeutralTest, OldLayoutsAreRead)
     NodeRecord n;
     ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 3, &n));
     EXPECT_EQ(n.y, 1.0);
-    EXPECT_EQ(n.permConstraint[0], 0);   // a 3.x node has no layer and colour: the fields shift
+    EXPECT_EQ(n.permConstraint[0], 0);  // a 3.x node has no layer and colour: the fields shift
     VariableRecord v;
     char name[20] = "A";
     int32_t vid = 0;
@@ -155,7 +168,7 @@ TEST_F(NeutralTest, OldLayoutsAreRead)
     EXPECT_EQ(l.dir[1], 1);
     EXPECT_EQ(l.value[1], 500.0);
     ASSERT_TRUE(Get(DBT_LOAD, 1, 2, &l));
-    EXPECT_EQ(l.kind, 8);   // type 5, component 4: the rotational half of old kind 3
+    EXPECT_EQ(l.kind, 8);  // type 5, component 4: the rotational half of old kind 3
     TemperatureRecord t;
     ASSERT_TRUE(Get(DBT_NODAL_TEMP, 1, 4, &t));
     EXPECT_EQ(t.temperature, 50.0);
@@ -171,11 +184,12 @@ TEST_F(NeutralTest, BrokenFilesAreReadAsFarAsTheyGo)
     struct Case {
         const char* name;
         std::string text;
-        int32_t nodes;   // nodes in the model afterwards
+        int32_t nodes;  // nodes in the model afterwards
         const char* message;
     } cases[] = {
-        {"unknown", "   -1\n   777\n1, 2,\n   -1\n   -1\n   403\n1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1., 2., 3., 0,\n   -1\n",
-         1, "Unknown Neutral File Packet Type 777"},
+        {"unknown",
+         "   -1\n   777\n1, 2,\n   -1\n   -1\n   403\n1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1., 2., 3., 0,\n   -1\n", 1,
+         "Unknown Neutral File Packet Type 777"},
         {"truncated", "   -1\n   403\n1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1., 2., 3., 0,\n2, 0, 0,", 2, nullptr},
         {"too old", "   -1\n   100\nx\n1.5,\n   -1\n   -1\n   403\n1, 0, 0, 0, 0,\n   -1\n", 0,
          "Neutral Files prior to Version 2"},
@@ -200,7 +214,7 @@ TEST_F(NeutralTest, BrokenFilesAreReadAsFarAsTheyGo)
     ASSERT_TRUE(Write(File("b.neu"), 7.1, true));
     std::string bytes = Bytes(File("b.neu"));
     ASSERT_GT(bytes.size(), 100u);
-    bytes[NEU_MAGIC_BYTES + 8] = '\x80';   // block 100's length: far too long
+    bytes[NEU_MAGIC_BYTES + 8] = '\x80';  // block 100's length: far too long
     bytes[NEU_MAGIC_BYTES + 11] = '\x7f';
     WriteText(File("lie.neu"), bytes);
     FreshModel();
@@ -227,7 +241,7 @@ TEST_F(NeutralTest, AppendedPartsAreReadUnderTheirOwnVersion)
     FreshModel();
     ASSERT_TRUE(Read(File("a.neu")));
     ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 31, &n));
-    EXPECT_EQ(n.nodeKind, NODE_KIND_SCALAR);   // 4.1 carries no node kind; the appended 7.1 part does
+    EXPECT_EQ(n.nodeKind, NODE_KIND_SCALAR);  // 4.1 carries no node kind; the appended 7.1 part does
 }
 
 // The header's version decides what follows: a newer file is read only when the user agrees; a
@@ -237,7 +251,7 @@ TEST_F(NeutralTest, NewerVersionsAskAndResultsFilesAreHandedOver)
     const std::string newer = "   -1\n   100\nx\n8.0,\n   -1\n   -1\n   403\n"
                               "1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1., 2., 3., 0,\n   -1\n";
     WriteText(File("newer.neu"), newer);
-    Read(File("newer.neu"));   // nobody answers: No
+    Read(File("newer.neu"));  // nobody answers: No
     EXPECT_EQ(Db_Header()->recordCount[DBT_NODE], 0);
     Win_Reset();
     WinNull_InputKeystroke('Y', 0);
@@ -257,7 +271,7 @@ TEST_F(NeutralTest, NewerVersionsAskAndResultsFilesAreHandedOver)
     EXPECT_TRUE(Read(File("run.tno")));
     EXPECT_EQ(handed, File("run.tno"));
     handed.clear();
-    Read(File("run.neu"));   // the same bytes under another name are no results file
+    Read(File("run.neu"));  // the same bytes under another name are no results file
     EXPECT_TRUE(handed.empty());
     Neu_SetBinaryResultsReader(nullptr);
 }

@@ -72,7 +72,8 @@ class NeutralTest : public ScratchModelTest {
 protected:
     int32_t models = 0;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         Ent_Reset();
         Neu_Reset();
         OpenScratchModel("neu", 2000);
@@ -86,11 +87,13 @@ protected:
     void FreshModel() { NeuFreshModel(File("m" + std::to_string(++models) + ".mod")); }
 
     static NeutralWriteOptions WriteOptions(double version, bool binary) { return NeuWriteOptions(version, binary); }
-    bool Write(const std::string& path, double version, bool binary) {
+    bool Write(const std::string& path, double version, bool binary)
+    {
         const NeutralWriteOptions o = WriteOptions(version, binary);
         return Neu_WriteFile(path.c_str(), 9, &o);
     }
-    static NeutralReadOptions Everything(int32_t offset = 0) {
+    static NeutralReadOptions Everything(int32_t offset = 0)
+    {
         NeutralReadOptions r{};
         r.geometry = 1;
         r.analysis = 1;
@@ -98,29 +101,50 @@ protected:
         r.idOffset = offset;
         return r;
     }
-    bool Read(const std::string& path, int32_t offset = 0) {
+    bool Read(const std::string& path, int32_t offset = 0)
+    {
         const NeutralReadOptions r = Everything(offset);
         return Neu_ReadFile(path.c_str(), &r);
     }
     static std::string Bytes(const std::string& path) { return FileBytes(path); }
-    void WriteText(const std::string& path, const std::string& text) {
+    void WriteText(const std::string& path, const std::string& text)
+    {
         std::ofstream f(path, std::ios::binary);
         f << text;
     }
     // Whether a line of the messages window holds the text.
-    static bool Printed(const std::string& text) {
+    static bool Printed(const std::string& text)
+    {
         for (int32_t i = 1; i <= Msg_LineCount(); ++i)
             if (Line(i).find(text) != std::string::npos) return true;
         return false;
     }
 
     // Every record of the types the blocks carry, by type, set and ID.
-    static RecordDump Dump() {
-        static const int32_t TYPES[] = {DBT_NODE, DBT_ELEMENT, DBT_CSYS, DBT_MATERIAL, DBT_PROPERTY, DBT_LOAD_SET,
-                                        DBT_LOAD, DBT_GEOM_LOAD, DBT_NODAL_TEMP, DBT_ELEM_TEMP, DBT_CONSTRAINT_SET,
-                                        DBT_CONSTRAINT, DBT_GEOM_CONSTRAINT, DBT_CONSTRAINT_EQ, DBT_VARIABLE,
-                                        DBT_LAYER, DBT_MATERIAL_FUNCTIONS, DBT_FUNCTION, DBT_FUNCTION_POINT,
-                                        DBT_ID_TABLE, DBT_CONTACT_SEGMENT, DBT_CONTACT_ENTRY};
+    static RecordDump Dump()
+    {
+        static const int32_t TYPES[] = {DBT_NODE,
+                                        DBT_ELEMENT,
+                                        DBT_CSYS,
+                                        DBT_MATERIAL,
+                                        DBT_PROPERTY,
+                                        DBT_LOAD_SET,
+                                        DBT_LOAD,
+                                        DBT_GEOM_LOAD,
+                                        DBT_NODAL_TEMP,
+                                        DBT_ELEM_TEMP,
+                                        DBT_CONSTRAINT_SET,
+                                        DBT_CONSTRAINT,
+                                        DBT_GEOM_CONSTRAINT,
+                                        DBT_CONSTRAINT_EQ,
+                                        DBT_VARIABLE,
+                                        DBT_LAYER,
+                                        DBT_MATERIAL_FUNCTIONS,
+                                        DBT_FUNCTION,
+                                        DBT_FUNCTION_POINT,
+                                        DBT_ID_TABLE,
+                                        DBT_CONTACT_SEGMENT,
+                                        DBT_CONTACT_ENTRY};
         RecordDump d;
         for (int32_t t : TYPES) {
             for (int32_t set = Db_NextSet(0, t, DB_SEEK_AT_OR_AFTER, 1); set >= 1 && set <= ID_MAX;
@@ -137,7 +161,8 @@ protected:
     }
 
     // One of every kind, with the values that older layouts lose.
-    void BuildModel() {
+    void BuildModel()
+    {
         ModelHeader* h = Db_Header();
         std::snprintf(h->title, sizeof h->title, "%s", "Every kind");
         CsysRecord c;
@@ -272,5 +297,4 @@ protected:
         Db_Header()->activeId[DBT_LOAD_SET] = 1;
         Db_Header()->activeId[DBT_CONSTRAINT_SET] = 1;
     }
-
 };

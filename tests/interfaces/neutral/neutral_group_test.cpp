@@ -76,8 +76,8 @@ TEST_F(NeutralGroupTest, OnlyTheMembersAreWritten)
         EXPECT_EQ(Ids(d, DBT_MATERIAL, SET_MAIN), std::set<int32_t>{1});
         EXPECT_EQ(Ids(d, DBT_CONSTRAINT, 1), std::set<int32_t>{1});
         EXPECT_EQ(Ids(d, DBT_CONSTRAINT_EQ, 1), std::set<int32_t>{1});
-        EXPECT_EQ(Ids(d, DBT_LOAD, 1).size(), 2u);   // force and moment on node 3
-        EXPECT_TRUE(Ids(d, DBT_NODAL_TEMP, 1).empty());   // node 2 is not in the load list
+        EXPECT_EQ(Ids(d, DBT_LOAD, 1).size(), 2u);       // force and moment on node 3
+        EXPECT_TRUE(Ids(d, DBT_NODAL_TEMP, 1).empty());  // node 2 is not in the load list
         EXPECT_TRUE(Ids(d, DBT_VARIABLE, SET_MAIN).empty());
         EXPECT_EQ(Ids(d, DBT_LAYER, SET_MAIN).count(2), 0u);
         EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 0);

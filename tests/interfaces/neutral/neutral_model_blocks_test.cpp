@@ -98,7 +98,7 @@ protected:
         ASSERT_TRUE(Put(DBT_SURFACE, SET_MAIN, 2, &bs));
         BoundaryRecord br{};
         for (int32_t k = 0; k < 4; ++k) br.curve[k] = k + 1;
-        br.curve[160] = 3;   // beyond the older layouts' 150 slots
+        br.curve[160] = 3;  // beyond the older layouts' 150 slots
         br.curveFlags[0] = BND_LOOP_FIRST;
         br.curveFlags[3] = BND_LOOP_LAST;
         br.planeNormal[2] = 1.0;
@@ -143,7 +143,7 @@ protected:
         g.planeOn[1] = 1;
         g.planeNormal[1][0] = 1.0;
         g.ruleSet[GRULE_NODE_ID] = 1;
-        g.ruleSet[60] = 2;   // a code the 4.x layouts do not carry
+        g.ruleSet[60] = 2;  // a code the 4.x layouts do not carry
         g.listSet[GCAT_NODE] = 1;
         g.listSet[GCAT_CONTACT] = 2;
         ASSERT_TRUE(Put(DBT_GROUP, SET_MAIN, 3, &g));
@@ -153,8 +153,7 @@ protected:
         ASSERT_TRUE(Put(DBT_GROUP_RULE, 1, 2, &r2));
         const IdRangeRecord r3{2, 5, 1, 1, 0};
         ASSERT_TRUE(Put(DBT_GROUP_RULE, 2, 1, &r3));
-        for (int32_t n : {1, 2, 3, 5, 17})
-            ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 1, n));
+        for (int32_t n : {1, 2, 3, 5, 17}) ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 1, n));
         ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 2, 1));
 
         OutputFormatRecord f;
@@ -225,8 +224,8 @@ protected:
         Kernel_BodyStreamName(solidId, 0, name, sizeof name);
         CfbStream* stream = nullptr;
         if (Db_OpenStream(false, Db_ModelStorage(), name, &stream) != CFB_OK) return false;
-        const bool ok = Cfb_SetStreamSize(stream, 0) == CFB_OK &&
-                        Cfb_WriteStream(stream, 0, bytes.data(), bytes.size()) == CFB_OK;
+        const bool ok =
+            Cfb_SetStreamSize(stream, 0) == CFB_OK && Cfb_WriteStream(stream, 0, bytes.data(), bytes.size()) == CFB_OK;
         Cfb_CloseStream(stream);
         return ok;
     }
@@ -405,17 +404,15 @@ TEST_F(NeutralModelTest, OlderVersionsLeaveOutWhatTheirLayoutsCannotCarry)
     const std::string original = dir + "/model.mod";
     struct Case {
         double version;
-        bool underlying;        // the boundary surface's list of underlying surfaces comes back
-        int32_t farCurve;       // boundary curve slot 161 after the read
-        bool rule60;            // group rule code 60 comes back
-        bool contactList;       // group list of category 22 comes back
+        bool underlying;   // the boundary surface's list of underlying surfaces comes back
+        int32_t farCurve;  // boundary curve slot 161 after the read
+        bool rule60;       // group rule code 60 comes back
+        bool contactList;  // group list of category 22 comes back
         bool notes;
         bool tmg;
     } cases[] = {
-        {7.1, true, 3, true, true, true, true},
-        {7.0, false, 0, true, true, true, true},
-        {6.0, false, 0, true, true, true, false},
-        {5.0, false, 0, true, false, true, false},
+        {7.1, true, 3, true, true, true, true},      {7.0, false, 0, true, true, true, true},
+        {6.0, false, 0, true, true, true, false},    {5.0, false, 0, true, false, true, false},
         {4.5, false, 0, false, false, false, false},
     };
     for (const Case& k : cases) {
@@ -508,14 +505,13 @@ TEST_F(NeutralModelTest, ResultsReadAddsSetsAfterTheModelsHighest)
         ASSERT_TRUE(Put(DBT_OUTPUT_SET, SET_MAIN, set, &os));
     }
     const std::string path = File("results.neu");
-    WriteText(path,
-              "   -1\n   100\nresults\n7.1\n   -1\n"
-              "   -1\n   450\n-1\nFirst\n2,4\n0.5\n1\n<NULL>\n-2\nSecond\n2,4\n1.5\n1\n<NULL>\n   -1\n"
-              "   -1\n   451\n-1,1,1\nTotal Translation\n0.,2.,2.\n0,0,0,0,0,0,0,0,0,0\n0,0,0,0,0,0,0,0,0,0\n"
-              "1,2,1,7\n0,0,1\n1,1.\n2,2.\n-1,0.\n"
-              "-2,1,0\nTotal Translation\n0.,0.,0.\n0,0,0,0,0,0,0,0,0,0\n0,0,0,0,0,0,0,0,0,0\n"
-              "1,2,1,7\n0,0,1\n1,5.\n-1,0.\n"
-              "   -1\n");
+    WriteText(path, "   -1\n   100\nresults\n7.1\n   -1\n"
+                    "   -1\n   450\n-1\nFirst\n2,4\n0.5\n1\n<NULL>\n-2\nSecond\n2,4\n1.5\n1\n<NULL>\n   -1\n"
+                    "   -1\n   451\n-1,1,1\nTotal Translation\n0.,2.,2.\n0,0,0,0,0,0,0,0,0,0\n0,0,0,0,0,0,0,0,0,0\n"
+                    "1,2,1,7\n0,0,1\n1,1.\n2,2.\n-1,0.\n"
+                    "-2,1,0\nTotal Translation\n0.,0.,0.\n0,0,0,0,0,0,0,0,0,0\n0,0,0,0,0,0,0,0,0,0\n"
+                    "1,2,1,7\n0,0,1\n1,5.\n-1,0.\n"
+                    "   -1\n");
     ASSERT_TRUE(Neu_Read(path.c_str(), true, 0, false));
     OutputSetRecord os;
     ASSERT_TRUE(Get(DBT_OUTPUT_SET, SET_MAIN, 13, &os));
@@ -625,13 +621,13 @@ TEST_F(NeutralModelTest, DamagedBlocksEndTheirBlock)
     struct Case {
         const char* body;
     } cases[] = {
-        {"   -1\n   572\n1,0,7,0,0,0,0,0,0\n0,0.,0.,0.\n0,0,0,0,0\n99999\n"},          // boundary slots beyond room
+        {"   -1\n   572\n1,0,7,0,0,0,0,0,0\n0,0.,0.,0.\n0,0,0,0,0\n99999\n"},  // boundary slots beyond room
         {"   -1\n   571\n1,0,4,0,0,0.,0,0,1,1\n0,0,0\n0.,0.,0.\n0.,0.,0.,0.,0.,0.\n1,2,0,0,0\n"
-         "0,0,0,0,0.,1.,2,500\n900\n"},                                                    // B-spline beyond room
-        {"   -1\n   540\n1\n2000000000\n3\nabc\n"},                                       // notes length lying
-        {"   -1\n   451\n-7,1,1\nT\n"},                                                   // vector of a missing set
-        {"   -1\n   736\n1,1\n999999\n1,2,3\n"},                                           // thermal count lying
-        {"   -1\n   408\n1,0,0\nG\n"},                                                    // group cut short
+         "0,0,0,0,0.,1.,2,500\n900\n"},              // B-spline beyond room
+        {"   -1\n   540\n1\n2000000000\n3\nabc\n"},  // notes length lying
+        {"   -1\n   451\n-7,1,1\nT\n"},              // vector of a missing set
+        {"   -1\n   736\n1,1\n999999\n1,2,3\n"},     // thermal count lying
+        {"   -1\n   408\n1,0,0\nG\n"},               // group cut short
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.body);

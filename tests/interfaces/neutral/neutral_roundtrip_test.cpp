@@ -53,7 +53,8 @@ TEST_F(NeutralTest, TextAndBinaryFormsReadIntoTheSameRecords)
         auto it = binary.find(key);
         EXPECT_TRUE(it != binary.end() && it->second == rec)
             << std::get<0>(key) << " " << std::get<1>(key) << " " << std::get<2>(key) << " at "
-            << (it == binary.end() ? -1 : std::mismatch(rec.begin(), rec.end(), it->second.begin()).first - rec.begin());
+            << (it == binary.end() ? -1
+                                   : std::mismatch(rec.begin(), rec.end(), it->second.begin()).first - rec.begin());
     }
     // The binary form carries every bit of the model's own records.
     for (const auto& [key, rec] : before) {
@@ -89,7 +90,7 @@ TEST_F(NeutralTest, OlderVersionsLoseWhatTheirLayoutsCannotHold)
     LoadRecord heat;
     Ent_InitRecord(DBT_LOAD, &heat);
     heat.entity = 4;
-    heat.kind = 13;   // no counterpart before 5.0
+    heat.kind = 13;  // no counterpart before 5.0
     ASSERT_TRUE(Put(DBT_LOAD, 1, 3, &heat));
 
     struct Case {
@@ -118,7 +119,8 @@ TEST_F(NeutralTest, OlderVersionsLoseWhatTheirLayoutsCannotHold)
         ASSERT_TRUE(Write(path, c.version, false));
         if (c.message != nullptr) {
             bool found = false;
-            for (int32_t i = before + 1; i <= Msg_LineCount(); ++i) found |= Line(i).find(c.message) != std::string::npos;
+            for (int32_t i = before + 1; i <= Msg_LineCount(); ++i)
+                found |= Line(i).find(c.message) != std::string::npos;
             EXPECT_TRUE(found) << c.message;
         }
         FreshModel();
@@ -202,15 +204,14 @@ TEST_F(NeutralTest, ContactListsAreWrittenForTheLinkAndTheSegmentsKept)
         ASSERT_EQ(after.count(key), 1u);
         if (std::get<0>(key) == DBT_CONTACT_ENTRY)
             EXPECT_TRUE(std::equal(rec.begin(), rec.begin() + 12, after.at(key).begin()));
-        else
-            EXPECT_EQ(rec, after.at(key)) << std::get<0>(key);
+        else EXPECT_EQ(rec, after.at(key)) << std::get<0>(key);
     }
     std::string text = Bytes(File("h.neu"));
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     const size_t at = text.find("   616\n");
     ASSERT_NE(at, std::string::npos) << text;
     const std::string block = text.substr(at, text.find("   -1\n", at) - at);
-    EXPECT_EQ(block.find("   616\n1,0,\n"), 0u) << block;   // element segment, not axisymmetric
+    EXPECT_EQ(block.find("   616\n1,0,\n"), 0u) << block;  // element segment, not axisymmetric
     EXPECT_NE(block.find("-1,-1,\n2,\n4,\n9,\n-1,-1,\n"), std::string::npos) << block;
     // A plain neutral write has no such block, and the reader passes it over in silence.
     ASSERT_TRUE(Write(File("p.neu"), 7.1, false));
@@ -228,13 +229,13 @@ TEST_F(NeutralTest, AutomaticWritesByProgramCode)
 {
     BuildModel();
     ASSERT_EQ(mkdir(File("run.v2").c_str(), 0755), 0);
-    const uint8_t harnik = 0x20 | 0x02 | 0x08;   // options byte: analysis and additional info
+    const uint8_t harnik = 0x20 | 0x02 | 0x08;  // options byte: analysis and additional info
     struct Case {
         int32_t code;
         const uint8_t* options;
         const char* given;
         const char* written;
-        bool ranges;   // block 533
+        bool ranges;  // block 533
     } cases[] = {
         {9, nullptr, "run.v2/model.mod", "run.v2/model.neu", false},
         {9, nullptr, "two.dots.mod", "two.neu", false},
@@ -273,7 +274,7 @@ TEST_F(NeutralTest, BeamSectionOutlineTravelsWithItsProperty)
     ModelDirect_Save();
     const std::string original = dir + "/model.mod";
     for (const auto& [version, binary, kept] : {std::tuple{7.1, false, true}, std::tuple{7.1, true, true},
-                                                 std::tuple{6.0, false, true}, std::tuple{5.0, false, false}}) {
+                                                std::tuple{6.0, false, true}, std::tuple{5.0, false, false}}) {
         SCOPED_TRACE(std::to_string(version) + (binary ? " binary" : " text"));
         ModelDirect_Close(false);
         DbCacheSettings s;

@@ -90,7 +90,8 @@ const Case kCases[] = {
      "Print CStr(2.5) & \"|\" & Format(3.14159, \"0.00\") & \"|\" & Format(1234567.891, \"#,##0.0\") & \"|\" & Format(5, \"000\")",
      "11HerldWorldell58\nHELLO WORLDab[x] 5-512.5A97\n2.5|3.14|1,234,567.9|005\n"},
     {"empty variant", "Print \"[\" & e & \"]\"; e + 1; -e; e = \"\"; e = 0", "[]10-1-1\n"},
-    {"numeric", "Print 7 \\ 2; 7 Mod 3; -7 \\ 2; 2 ^ 10; 10 / 4; CLng(2.5); CLng(3.5); CInt(-2.5); Int(-2.5); Fix(-2.5); Abs(-3); Sgn(-2)",
+    {"numeric",
+     "Print 7 \\ 2; 7 Mod 3; -7 \\ 2; 2 ^ 10; 10 / 4; CLng(2.5); CLng(3.5); CInt(-2.5); Int(-2.5); Fix(-2.5); Abs(-3); Sgn(-2)",
      "31-310242.524-2-3-23-1\n"},
 };
 
@@ -127,8 +128,10 @@ const NumericCase kNumeric[] = {
     {"Print Int(-2.5) * 10 + Fix(-2.5)", "math.floor(-2.5) * 10 + math.trunc(-2.5)", 0},
     {"Print Val(\"12.5e2kg\") + Val(\"&H1F\")", "1250 + 31", 0},
     {"Print 1E+300 * 10", "1e300 * 10", 1e-14},
-    {"Print CSng(1.1) * 3", "struct.unpack('f', struct.pack('f', struct.unpack('f', struct.pack('f', 1.1))[0] * 3))[0]", 1e-6},
-    {"Dim s As Double\nFor k = 1 To 1000: s = s + 1 / k ^ 2: Next\nPrint s", "sum(1 / k ** 2 for k in range(1, 1001))", 1e-14},
+    {"Print CSng(1.1) * 3", "struct.unpack('f', struct.pack('f', struct.unpack('f', struct.pack('f', 1.1))[0] * 3))[0]",
+     1e-6},
+    {"Dim s As Double\nFor k = 1 To 1000: s = s + 1 / k ^ 2: Next\nPrint s", "sum(1 / k ** 2 for k in range(1, 1001))",
+     1e-14},
     {"Dim l As Long\nFor k = 1 To 50: l = (l * 31 + k) Mod 1000003: Next\nPrint l",
      "functools.reduce(lambda l, k: (l * 31 + k) % 1000003, range(1, 51), 0)", 0},
 };
@@ -183,9 +186,12 @@ const ErrorCase kErrors[] = {
     {"bad character", "Print 1\nx = 3 @ 4", false, "t.bas:2: unexpected character", ""},
     {"open string", "Print \"abc", false, "t.bas:1: string without its closing quote", ""},
     {"undeclared call", "Foo(1)", false, "t.bas:1: 'foo' is not declared", ""},
-    {"code outside main", "Sub Main\nEnd Sub\nPrint 1", false, "t.bas:3: statement outside a procedure (the script has a Sub Main)", ""},
+    {"code outside main", "Sub Main\nEnd Sub\nPrint 1", false,
+     "t.bas:3: statement outside a procedure (the script has a Sub Main)", ""},
     {"goto unknown", "GoTo nowhere", false, "t.bas:1: label nowhere is not defined", ""},
-    {"deep nesting", "x = ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((1", false, "t.bas:1: nested too deeply", ""},
+    {"deep nesting",
+     "x = ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((1",
+     false, "t.bas:1: nested too deeply", ""},
 };
 
 TEST(BasicEngine, ErrorsNameTheLineAndStopTheRun)
@@ -211,7 +217,8 @@ TEST(BasicEngine, StopRequestEndsTheRun)
 {
     BasContext* c = nullptr;
     Bas_CreateContext("zub", &c);
-    Bas_SetStop(c, [](void*) { return true; }, nullptr);
+    Bas_SetStop(
+        c, [](void*) { return true; }, nullptr);
     Bas_AppendText(c, "Do\nLoop", "t.bas");
     ASSERT_EQ(Bas_Compile(c), BAS_OK);
     EXPECT_EQ(Bas_Execute(c), BAS_FAIL);
@@ -244,15 +251,14 @@ bool Resolve(void*, const char* name, BasHostFn* fn, intptr_t* tag)
     return true;
 }
 
-const char* kHostScript =
-    "Declare Function zub_AddOne Lib \"tarko\" (ByVal n As Long, xyz As Single) As Long\n"
-    "Declare Function zub_SetText Lib \"tarko\" (s As String) As Long\n"
-    "Dim v(3) As Single, s As String, one As Single, d As Double\n"
-    "r = zub_AddOne(3, v(1))\nPrint r; v(0); v(1); v(3)\n"
-    "r = zub_AddOne(1, one): Print one\n"
-    "r = zub_AddOne(1, d): Print d\n"
-    "r = zub_SetText(s): Print s\n"
-    "r = zub_AddOne(2, v(3))\n";
+const char* kHostScript = "Declare Function zub_AddOne Lib \"tarko\" (ByVal n As Long, xyz As Single) As Long\n"
+                          "Declare Function zub_SetText Lib \"tarko\" (s As String) As Long\n"
+                          "Dim v(3) As Single, s As String, one As Single, d As Double\n"
+                          "r = zub_AddOne(3, v(1))\nPrint r; v(0); v(1); v(3)\n"
+                          "r = zub_AddOne(1, one): Print one\n"
+                          "r = zub_AddOne(1, d): Print d\n"
+                          "r = zub_SetText(s): Print s\n"
+                          "r = zub_AddOne(2, v(3))\n";
 
 TEST(BasicEngine, HostFunctionsGetSpansToTheArraysEnd)
 {

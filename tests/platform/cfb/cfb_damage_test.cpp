@@ -14,31 +14,40 @@
 
 namespace {
 
-std::vector<uint8_t> CfbTest_ReadFile(const std::string& path) {
+std::vector<uint8_t> CfbTest_ReadFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-void CfbTest_WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+void CfbTest_WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // A small model-like file and the positions of its structures, found by reading it as the
 // format describes.
 struct CfbImage {
     std::vector<uint8_t> b;
-    uint32_t Get32(size_t off) const { return uint32_t(b[off]) | b[off + 1] << 8 | b[off + 2] << 16 | uint32_t(b[off + 3]) << 24; }
-    void Put32(size_t off, uint32_t v) {
+    uint32_t Get32(size_t off) const
+    {
+        return uint32_t(b[off]) | b[off + 1] << 8 | b[off + 2] << 16 | uint32_t(b[off + 3]) << 24;
+    }
+    void Put32(size_t off, uint32_t v)
+    {
         for (int i = 0; i < 4; i++) b[off + i] = uint8_t(v >> (8 * i));
     }
     static size_t Sector(uint32_t s) { return (size_t(s) + 1) * 512; }
     size_t FatEntry(uint32_t s) const { return Sector(Get32(76)) + 4 * s; }  // first table sector only
-    size_t Entry(uint32_t i) const {
+    size_t Entry(uint32_t i) const
+    {
         uint32_t s = Get32(48);
         for (uint32_t k = 0; k < i / 4; k++) s = Get32(FatEntry(s));
         return Sector(s) + (i % 4) * 128;
     }
-    uint32_t Find(const char* name) const {
+    uint32_t Find(const char* name) const
+    {
         for (uint32_t i = 0; i < 16; i++) {
             size_t e = Entry(i);
             std::string n;
@@ -50,7 +59,8 @@ struct CfbImage {
     }
 };
 
-CfbImage CfbTest_BaseImage(const CfbTestDir& dir) {
+CfbImage CfbTest_BaseImage(const CfbTestDir& dir)
+{
     std::string path = dir.File("base.cfb");
     CfbStorage* root = nullptr;
     CfbStorage* mod = nullptr;
@@ -65,7 +75,8 @@ CfbImage CfbTest_BaseImage(const CfbTestDir& dir) {
 }
 
 // Opens an image from memory and from disk (both ways must agree), walking everything it can.
-int32_t CfbTest_OpenImage(const CfbTestDir& dir, const std::vector<uint8_t>& bytes, bool fromDisk) {
+int32_t CfbTest_OpenImage(const CfbTestDir& dir, const std::vector<uint8_t>& bytes, bool fromDisk)
+{
     CfbStorage* root = nullptr;
     int32_t rc;
     if (fromDisk) {
@@ -103,7 +114,8 @@ int32_t CfbTest_OpenImage(const CfbTestDir& dir, const std::vector<uint8_t>& byt
     return CFB_OK;
 }
 
-TEST(CfbDamage, EachKindOfDamageIsReported) {
+TEST(CfbDamage, EachKindOfDamageIsReported)
+{
     CfbTestDir dir;
     CfbImage base = CfbTest_BaseImage(dir);
     ASSERT_EQ(CfbTest_OpenImage(dir, base.b, false), CFB_OK);
@@ -120,35 +132,51 @@ TEST(CfbDamage, EachKindOfDamageIsReported) {
         {"no table sectors", [](CfbImage& m) { m.Put32(44, 0); }},
         {"table sector out of range", [](CfbImage& m) { m.Put32(76, 0xFFFFFF00u); }},
         {"more table sectors than listed", [](CfbImage& m) { m.Put32(44, 110); }},
-        {"table sector listed twice", [](CfbImage& m) { m.Put32(44, 2); m.Put32(80, m.Get32(76)); }},
-        {"table sector is the directory", [](CfbImage& m) { m.Put32(44, 2); m.Put32(80, m.Get32(48)); }},
+        {"table sector listed twice",
+         [](CfbImage& m) {
+             m.Put32(44, 2);
+             m.Put32(80, m.Get32(76));
+         }},
+        {"table sector is the directory",
+         [](CfbImage& m) {
+             m.Put32(44, 2);
+             m.Put32(80, m.Get32(48));
+         }},
         {"directory out of range", [](CfbImage& m) { m.Put32(48, 5000); }},
-        {"directory chain loops", [](CfbImage& m) { uint32_t d = m.Get32(48); m.Put32(m.FatEntry(d), d); }},
+        {"directory chain loops",
+         [](CfbImage& m) {
+             uint32_t d = m.Get32(48);
+             m.Put32(m.FatEntry(d), d);
+         }},
         {"directory is a table sector", [](CfbImage& m) { m.Put32(48, m.Get32(76)); }},
-        {"stream chain loops", [](CfbImage& m) {
+        {"stream chain loops",
+         [](CfbImage& m) {
              uint32_t s = m.Get32(m.Entry(m.Find("DBData")) + 116);
              m.Put32(m.FatEntry(s + 1), s);
          }},
-        {"stream chain free in the middle", [](CfbImage& m) {
+        {"stream chain free in the middle",
+         [](CfbImage& m) {
              uint32_t s = m.Get32(m.Entry(m.Find("DBData")) + 116);
              m.Put32(m.FatEntry(s), 0xFFFFFFFFu);
          }},
         {"stream longer than its chain", [](CfbImage& m) { m.Put32(m.Entry(m.Find("DBData")) + 120, 600000); }},
-        {"streams share sectors", [](CfbImage& m) {
+        {"streams share sectors",
+         [](CfbImage& m) {
              size_t note = m.Entry(m.Find("Note")), data = m.Entry(m.Find("DBData"));
              m.Put32(note + 116, m.Get32(data + 116));
              m.Put32(note + 120, 5000);
          }},
         {"mini sector out of range", [](CfbImage& m) { m.Put32(m.Entry(m.Find("DBInfo")) + 116, 4000); }},
-        {"mini chain loops", [](CfbImage& m) {
+        {"mini chain loops",
+         [](CfbImage& m) {
              uint32_t first = m.Get32(m.Entry(m.Find("Note")) + 116);
              m.Put32(CfbImage::Sector(m.Get32(60)) + 4 * (first + 1), first);
          }},
-        {"mini streams share sectors", [](CfbImage& m) {
-             m.Put32(m.Entry(m.Find("Note")) + 116, m.Get32(m.Entry(m.Find("DBInfo")) + 116));
-         }},
+        {"mini streams share sectors",
+         [](CfbImage& m) { m.Put32(m.Entry(m.Find("Note")) + 116, m.Get32(m.Entry(m.Find("DBInfo")) + 116)); }},
         {"mini stream shorter than its use", [](CfbImage& m) { m.Put32(m.Entry(0) + 120, 64); }},
-        {"tree loops", [](CfbImage& m) {
+        {"tree loops",
+         [](CfbImage& m) {
              uint32_t mod = m.Find("Mod00000");
              uint32_t child = m.Get32(m.Entry(mod) + 76);
              m.Put32(m.Entry(child) + 68, child);
@@ -174,7 +202,8 @@ TEST(CfbDamage, EachKindOfDamageIsReported) {
 
 // Random damage to the structures: opening either refuses or gives a file that can be walked,
 // read, and (on disk) written to and flushed, after which it opens again.
-TEST(CfbDamage, RandomDamageNeverHurts) {
+TEST(CfbDamage, RandomDamageNeverHurts)
+{
     CfbTestDir dir;
     CfbImage base = CfbTest_BaseImage(dir);
     std::mt19937 rng(777);
@@ -213,7 +242,8 @@ TEST(CfbDamage, RandomDamageNeverHurts) {
 
 // Sectors the table marks as used that no stream holds (lost space, or marks past the end of
 // the file) are taken back when the file is written: the file does not grow because of them.
-TEST(CfbDamage, LostSectorsAreTakenBack) {
+TEST(CfbDamage, LostSectorsAreTakenBack)
+{
     CfbTestDir dir;
     CfbImage m = CfbTest_BaseImage(dir);
     size_t sectors = m.b.size() / 512 - 1;
@@ -233,7 +263,8 @@ TEST(CfbDamage, LostSectorsAreTakenBack) {
 }
 
 // Names that this layer would not create (here with '!') can still be opened and destroyed.
-TEST(CfbDamage, ForeignNamesStayReachable) {
+TEST(CfbDamage, ForeignNamesStayReachable)
+{
     CfbTestDir dir;
     CfbImage m = CfbTest_BaseImage(dir);
     m.b[m.Entry(m.Find("Note")) + 4] = '!';  // "No!e"
@@ -258,7 +289,8 @@ struct CfbFailPlan {
     int failures;
 } g_failPlan;
 
-bool CfbTest_FailHook(int32_t op, const char* path, uint64_t, size_t) {
+bool CfbTest_FailHook(int32_t op, const char* path, uint64_t, size_t)
+{
     if (!path || op != g_failPlan.op || g_failPlan.countdown < 0) return true;
     if (g_failPlan.countdown-- == 0) {
         g_failPlan.failures++;
@@ -270,13 +302,15 @@ bool CfbTest_FailHook(int32_t op, const char* path, uint64_t, size_t) {
 struct CfbIoFixture : ::testing::Test {
     CfbTestDir dir;
     void TearDown() override { Cfb_Reset(); }
-    void FailNth(int32_t op, int n) {
+    void FailNth(int32_t op, int n)
+    {
         g_failPlan = {op, n, 0};
         Cfb_SetIoHook(CfbTest_FailHook);
     }
 };
 
-TEST_F(CfbIoFixture, FailuresAreReportedAndLeaveNothingHalfDone) {
+TEST_F(CfbIoFixture, FailuresAreReportedAndLeaveNothingHalfDone)
+{
     std::string path = dir.File("io.cfb");
     CfbStorage* root = nullptr;
     FailNth(CFB_IO_RESIZE, 0);
@@ -336,7 +370,8 @@ TEST_F(CfbIoFixture, FailuresAreReportedAndLeaveNothingHalfDone) {
 // Every single write failure in a model-like session: each operation either works or reports
 // CFB_E_IO and changes nothing; once writes work again the file closes whole and holds exactly
 // what the successful operations wrote.
-TEST_F(CfbIoFixture, AnySingleWriteFailureIsSurvived) {
+TEST_F(CfbIoFixture, AnySingleWriteFailureIsSurvived)
+{
     for (int n = 0; n < 200; n++) {
         std::string path = dir.File("sweep.cfb");
         CfbStorage* root = nullptr;

@@ -44,14 +44,24 @@ TEST(CfbImage, EveryShapeReadsBackWhole)
 {
     CfbTestDir dir;
     const std::vector<std::vector<std::pair<std::string, std::vector<uint8_t>>>> files = {
-        {{"DBInfo", CfbTest_Pattern(4840, 1)}, {"DBDir", CfbTest_Pattern(1048, 2)}, {"DBData", CfbTest_Pattern(8192, 3)}},
+        {{"DBInfo", CfbTest_Pattern(4840, 1)},
+         {"DBDir", CfbTest_Pattern(1048, 2)},
+         {"DBData", CfbTest_Pattern(8192, 3)}},
         {{"Only", CfbTest_Pattern(100, 4)}},
-        {{"Empty", {}}, {"Edge", CfbTest_Pattern(4095, 5)}, {"Cut", CfbTest_Pattern(4096, 6)}, {"b", CfbTest_Pattern(1, 7)}},
+        {{"Empty", {}},
+         {"Edge", CfbTest_Pattern(4095, 5)},
+         {"Cut", CfbTest_Pattern(4096, 6)},
+         {"b", CfbTest_Pattern(1, 7)}},
         // 9 MB: more allocation-table sectors than the header lists.
         {{"DBData", CfbTest_Pattern(9 << 20, 8)}, {"small", CfbTest_Pattern(70, 9)}},
-        {{"s1", CfbTest_Pattern(10, 1)}, {"S2", CfbTest_Pattern(5000, 2)}, {"s3", CfbTest_Pattern(64, 3)},
-         {"Long4", CfbTest_Pattern(65, 4)}, {"x5", CfbTest_Pattern(0, 5)}, {"Y6", CfbTest_Pattern(70000, 6)},
-         {"z7", CfbTest_Pattern(3, 7)}, {"seven8", CfbTest_Pattern(4100, 8)}},
+        {{"s1", CfbTest_Pattern(10, 1)},
+         {"S2", CfbTest_Pattern(5000, 2)},
+         {"s3", CfbTest_Pattern(64, 3)},
+         {"Long4", CfbTest_Pattern(65, 4)},
+         {"x5", CfbTest_Pattern(0, 5)},
+         {"Y6", CfbTest_Pattern(70000, 6)},
+         {"z7", CfbTest_Pattern(3, 7)},
+         {"seven8", CfbTest_Pattern(4100, 8)}},
     };
     int n = 0;
     for (const auto& streams : files) {
@@ -65,7 +75,8 @@ TEST(CfbImage, EveryShapeReadsBackWhole)
         CfbStorage* st = nullptr;
         ASSERT_EQ(Cfb_OpenFile(path.c_str(), CFB_OPEN_READ, &root), CFB_OK) << path;
         ASSERT_EQ(Cfb_OpenStorage(root, "Mod00000", &st), CFB_OK);
-        for (const auto& [name, data] : streams) EXPECT_EQ(CfbTest_GetStream(st, name.c_str()), data) << path << " " << name;
+        for (const auto& [name, data] : streams)
+            EXPECT_EQ(CfbTest_GetStream(st, name.c_str()), data) << path << " " << name;
         Cfb_CloseStorage(st);
         Cfb_CloseStorage(root);
     }

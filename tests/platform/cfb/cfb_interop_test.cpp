@@ -14,7 +14,8 @@ namespace {
 
 // Storages with 1 to 300 children, names of mixed case, length and script, some destroyed
 // again: every tree is a valid red-black tree in the format's order.
-TEST(CfbInterop, ManyEntriesFormValidTrees) {
+TEST(CfbInterop, ManyEntriesFormValidTrees)
+{
     CfbTestDir dir;
     std::string path = dir.File("many.cfb");
     CfbStorage* root = nullptr;
@@ -50,7 +51,8 @@ TEST(CfbInterop, ManyEntriesFormValidTrees) {
 
 // A 20 MB stream needs more allocation-table sectors than the header lists, so the file has a
 // chain of table-listing sectors; readers must find every sector through it.
-TEST(CfbInterop, LargeStreamsUseTheExtendedTableList) {
+TEST(CfbInterop, LargeStreamsUseTheExtendedTableList)
+{
     CfbTestDir dir;
     std::string path = dir.File("large.cfb");
     CfbStorage* root = nullptr;
@@ -87,7 +89,8 @@ TEST(CfbInterop, LargeStreamsUseTheExtendedTableList) {
 
 // A stream of several hundred MB, sized without writing every byte: reads of its far end, and
 // sizes that other readers see.
-TEST(CfbInterop, StreamOfSeveralHundredMegabytes) {
+TEST(CfbInterop, StreamOfSeveralHundredMegabytes)
+{
     CfbTestDir dir;
     std::string path = dir.File("huge.cfb");
     const uint64_t size = 600ull << 20;
@@ -122,7 +125,8 @@ TEST(CfbInterop, StreamOfSeveralHundredMegabytes) {
     EXPECT_NE(out.find(std::to_string(size)), std::string::npos) << out;
 }
 
-TEST(CfbInterop, CopyToFileCopiesEverything) {
+TEST(CfbInterop, CopyToFileCopiesEverything)
+{
     CfbTestDir dir;
     std::string src = dir.File("work.scr"), dst = dir.File("model.mod");
     std::ofstream(dst) << "the old model";
@@ -155,7 +159,8 @@ TEST(CfbInterop, CopyToFileCopiesEverything) {
 }
 
 // Files written by gsf (512-byte sectors) and a hand-made file with 4096-byte sectors.
-TEST(CfbInterop, ReadsFilesOtherWritersMade) {
+TEST(CfbInterop, ReadsFilesOtherWritersMade)
+{
     CfbTestDir dir;
     std::string tree = dir.File("tree");
     std::filesystem::create_directories(tree + "/sub/deeper");
@@ -167,12 +172,11 @@ TEST(CfbInterop, ReadsFilesOtherWritersMade) {
     want["sub/big"] = CfbTest_Pattern(300000, 4);
     want["sub/deeper/x"] = CfbTest_Pattern(5000, 5);
     for (auto& [name, data] : want)
-        std::ofstream(tree + "/" + name, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                                  std::streamsize(data.size()));
+        std::ofstream(tree + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
     std::string file = dir.File("gsf.cfb"), out;
-    ASSERT_EQ(CfbTest_Run("cd '" + tree + "' && gsf createole '" + file + "' empty a100 edge4095 edge4096 sub 2>&1",
-                          &out),
-              0)
+    ASSERT_EQ(
+        CfbTest_Run("cd '" + tree + "' && gsf createole '" + file + "' empty a100 edge4095 edge4096 sub 2>&1", &out), 0)
         << out;
     CfbStorage* root = nullptr;
     ASSERT_EQ(Cfb_OpenFile(file.c_str(), CFB_OPEN_READ, &root), CFB_OK);
@@ -200,7 +204,8 @@ TEST(CfbInterop, ReadsFilesOtherWritersMade) {
     EXPECT_NE(out.find("added"), std::string::npos) << out;
 }
 
-TEST(CfbInterop, FourKilobyteSectors) {
+TEST(CfbInterop, FourKilobyteSectors)
+{
     CfbTestDir dir;
     std::string file = dir.File("v4.cfb"), out;
     ASSERT_EQ(CfbTest_Run("/usr/bin/python3 " TARKO_FIXTURES "/cfb/make_v4.py '" + file + "' 2>&1", &out), 0) << out;
@@ -232,7 +237,8 @@ TEST(CfbInterop, FourKilobyteSectors) {
 namespace {
 
 // The developer tool: create from a folder tree, list, cat; gsf reads what it made.
-TEST(CfbTool, CreateListCat) {
+TEST(CfbTool, CreateListCat)
+{
     std::string tool = TARKO_BINARY_DIR "/tools/cfbtool";
     if (access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "cfbtool not built";
     CfbTestDir dir;

@@ -8,7 +8,8 @@
 namespace {
 
 // The model file's shape: a sub-storage with small and large streams.
-void CfbTest_WriteModelLike(const std::string& path, std::map<std::string, std::vector<uint8_t>>* want) {
+void CfbTest_WriteModelLike(const std::string& path, std::map<std::string, std::vector<uint8_t>>* want)
+{
     CfbStorage* root = nullptr;
     ASSERT_EQ(Cfb_CreateFile(path.c_str(), &root), CFB_OK);
     CfbStorage* mod = nullptr;
@@ -27,7 +28,8 @@ void CfbTest_WriteModelLike(const std::string& path, std::map<std::string, std::
     ASSERT_EQ(Cfb_CloseStorage(root), CFB_OK);
 }
 
-TEST(CfbRoundTrip, OwnReaderSeesWhatWasWritten) {
+TEST(CfbRoundTrip, OwnReaderSeesWhatWasWritten)
+{
     CfbTestDir dir;
     std::string path = dir.File("a.mod");
     std::map<std::string, std::vector<uint8_t>> want;
@@ -49,7 +51,8 @@ TEST(CfbRoundTrip, OwnReaderSeesWhatWasWritten) {
     Cfb_CloseStorage(root);
 }
 
-TEST(CfbRoundTrip, IndependentReadersAgree) {
+TEST(CfbRoundTrip, IndependentReadersAgree)
+{
     CfbTestDir dir;
     std::string path = dir.File("a.mod");
     std::map<std::string, std::vector<uint8_t>> want;

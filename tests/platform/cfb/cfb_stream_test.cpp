@@ -15,20 +15,23 @@ struct CfbStreamFixture : ::testing::Test {
     std::string path = dir.File("s.cfb");
     CfbStorage* root = nullptr;
     void SetUp() override { ASSERT_EQ(Cfb_CreateFile(path.c_str(), &root), CFB_OK); }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (root) {
             EXPECT_EQ(Cfb_CloseStorage(root), CFB_OK);
         }
         Cfb_Reset();
     }
-    void Reopen(int32_t mode) {
+    void Reopen(int32_t mode)
+    {
         ASSERT_EQ(Cfb_CloseStorage(root), CFB_OK);
         root = nullptr;
         ASSERT_EQ(Cfb_OpenFile(path.c_str(), mode, &root), CFB_OK);
     }
 };
 
-std::vector<uint8_t> CfbTest_ReadAll(CfbStream* s) {
+std::vector<uint8_t> CfbTest_ReadAll(CfbStream* s)
+{
     uint64_t size = 0;
     EXPECT_EQ(Cfb_GetStreamSize(s, &size), CFB_OK);
     std::vector<uint8_t> v(size_t(size) + 10, 0xEE);
@@ -41,7 +44,8 @@ std::vector<uint8_t> CfbTest_ReadAll(CfbStream* s) {
 
 // Grow and shrink across the 4096-byte line between the mini stream and ordinary sectors: the
 // bytes kept survive and the new bytes read as zero, also after writing and reopening.
-TEST_F(CfbStreamFixture, ResizeKeepsBytesAndZeroesNewOnes) {
+TEST_F(CfbStreamFixture, ResizeKeepsBytesAndZeroesNewOnes)
+{
     const uint64_t sizes[] = {100, 5000, 100, 4095, 4096, 4095, 20000, 64, 3000, 1 << 20, 0, 4097, 70000, 4000};
     CfbStream* s = nullptr;
     ASSERT_EQ(Cfb_CreateStream(root, "S", &s), CFB_OK);
@@ -64,7 +68,8 @@ TEST_F(CfbStreamFixture, ResizeKeepsBytesAndZeroesNewOnes) {
     EXPECT_EQ(CfbTest_PyCheck(path), CfbTest_Listing({{"S", want}}));
 }
 
-TEST_F(CfbStreamFixture, ReadsAndWritesAtAnyOffset) {
+TEST_F(CfbStreamFixture, ReadsAndWritesAtAnyOffset)
+{
     CfbStream* s = nullptr;
     ASSERT_EQ(Cfb_CreateStream(root, "S", &s), CFB_OK);
     std::vector<uint8_t> a = CfbTest_Pattern(300, 7);
@@ -97,7 +102,8 @@ TEST_F(CfbStreamFixture, ReadsAndWritesAtAnyOffset) {
 
 // Random writes, resizes, replacements and deletions over several streams in nested storages,
 // checked against the model after every flush and after reopening.
-TEST_F(CfbStreamFixture, RandomOperationsMatchModel) {
+TEST_F(CfbStreamFixture, RandomOperationsMatchModel)
+{
     std::mt19937 rng(12345);
     const char* names[] = {"A", "B", "Cc", "DBData", "5.x_t"};
     CfbStorage* sub = nullptr;
@@ -117,7 +123,10 @@ TEST_F(CfbStreamFixture, RandomOperationsMatchModel) {
         std::vector<uint8_t>& want = model[n];
         CfbStream* s = open[n];
         switch (rng() % 8) {
-        case 0: case 1: case 2: case 3: {  // a write, often page-sized and page-aligned
+        case 0:
+        case 1:
+        case 2:
+        case 3: {  // a write, often page-sized and page-aligned
             size_t len = rng() % 2 ? 4096 : rng() % 9000;
             uint64_t off = rng() % 2 ? (rng() % 40) * 4096ull : rng() % 150000;
             std::vector<uint8_t> d = CfbTest_Pattern(len, rng());
@@ -126,7 +135,8 @@ TEST_F(CfbStreamFixture, RandomOperationsMatchModel) {
             if (len) memcpy(want.data() + off, d.data(), len);
             break;
         }
-        case 4: case 5: {
+        case 4:
+        case 5: {
             uint64_t size = rng() % 3 ? rng() % 8000 : rng() % 200000;
             ASSERT_EQ(Cfb_SetStreamSize(s, size), CFB_OK);
             want.resize(size_t(size), 0);
@@ -158,7 +168,8 @@ TEST_F(CfbStreamFixture, RandomOperationsMatchModel) {
     EXPECT_EQ(CfbTest_PyCheck(path), CfbTest_Listing(byPath));
 }
 
-TEST_F(CfbStreamFixture, StoragesCreateEnumerateDestroy) {
+TEST_F(CfbStreamFixture, StoragesCreateEnumerateDestroy)
+{
     CfbStorage* a = nullptr;
     CfbStorage* b = nullptr;
     ASSERT_EQ(Cfb_CreateStorage(root, "Alpha", &a), CFB_OK);
@@ -217,7 +228,8 @@ TEST_F(CfbStreamFixture, StoragesCreateEnumerateDestroy) {
 
 // Space freed by destroyed and shrunk streams is used again: rewriting the same content many
 // times does not make the file grow.
-TEST_F(CfbStreamFixture, FreedSpaceIsReused) {
+TEST_F(CfbStreamFixture, FreedSpaceIsReused)
+{
     std::vector<uint8_t> big = CfbTest_Pattern(300000, 1), small = CfbTest_Pattern(2000, 2);
     struct stat st;
     off_t first = 0;
@@ -242,7 +254,8 @@ TEST_F(CfbStreamFixture, FreedSpaceIsReused) {
     EXPECT_LT(st.st_size, 8192);
 }
 
-TEST_F(CfbStreamFixture, NamesFollowTheFormatsRules) {
+TEST_F(CfbStreamFixture, NamesFollowTheFormatsRules)
+{
     CfbStream* s = nullptr;
     std::string longest(31, 'n');
     ASSERT_EQ(Cfb_CreateStream(root, longest.c_str(), &s), CFB_OK);
@@ -271,7 +284,8 @@ TEST_F(CfbStreamFixture, NamesFollowTheFormatsRules) {
     EXPECT_EQ(std::string(info[2].name), longest);
 }
 
-TEST_F(CfbStreamFixture, ReadOnlyRefusesChanges) {
+TEST_F(CfbStreamFixture, ReadOnlyRefusesChanges)
+{
     CfbTest_PutStream(root, "s", CfbTest_Pattern(100, 1));
     Reopen(CFB_OPEN_READ);
     CfbStream* s = nullptr;
@@ -290,7 +304,8 @@ TEST_F(CfbStreamFixture, ReadOnlyRefusesChanges) {
     EXPECT_EQ(CfbTest_GetStream(root, "s"), CfbTest_Pattern(100, 1));
 }
 
-TEST_F(CfbStreamFixture, HandlesOutliveTheRootSafely) {
+TEST_F(CfbStreamFixture, HandlesOutliveTheRootSafely)
+{
     CfbStorage* a = nullptr;
     CfbStream* s = nullptr;
     ASSERT_EQ(Cfb_CreateStorage(root, "a", &a), CFB_OK);
@@ -312,7 +327,8 @@ TEST_F(CfbStreamFixture, HandlesOutliveTheRootSafely) {
     Cfb_CloseStorage(a);
 }
 
-TEST_F(CfbStreamFixture, SecondOpenerIsRefused) {
+TEST_F(CfbStreamFixture, SecondOpenerIsRefused)
+{
     CfbTest_PutStream(root, "s", CfbTest_Pattern(100, 1));
     ASSERT_EQ(Cfb_Flush(root), CFB_OK);
     CfbStorage* other = nullptr;
@@ -330,7 +346,8 @@ TEST_F(CfbStreamFixture, SecondOpenerIsRefused) {
     EXPECT_EQ(CfbTest_GetStream(root, "s"), CfbTest_Pattern(100, 1));
 }
 
-TEST(CfbOpen, MissingOrUnusableFiles) {
+TEST(CfbOpen, MissingOrUnusableFiles)
+{
     CfbTestDir dir;
     CfbStorage* root = nullptr;
     EXPECT_EQ(Cfb_OpenFile(dir.File("none").c_str(), CFB_OPEN_READ, &root), CFB_E_NOTFOUND);

@@ -6,18 +6,21 @@
 #include <cstdlib>
 #include <filesystem>
 
-CfbTestDir::CfbTestDir() {
+CfbTestDir::CfbTestDir()
+{
     char tmpl[] = "/tmp/cfbtest.XXXXXX";
     const char* d = mkdtemp(tmpl);
     path = d ? d : "/tmp";
 }
 
-CfbTestDir::~CfbTestDir() {
+CfbTestDir::~CfbTestDir()
+{
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
 }
 
-std::vector<uint8_t> CfbTest_Pattern(size_t len, uint32_t seed) {
+std::vector<uint8_t> CfbTest_Pattern(size_t len, uint32_t seed)
+{
     std::vector<uint8_t> v(len);
     uint32_t x = seed * 2654435761u + 1;
     for (size_t i = 0; i < len; i++) {
@@ -29,7 +32,8 @@ std::vector<uint8_t> CfbTest_Pattern(size_t len, uint32_t seed) {
     return v;
 }
 
-int CfbTest_Run(const std::string& cmd, std::string* out) {
+int CfbTest_Run(const std::string& cmd, std::string* out)
+{
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[4096];
@@ -41,14 +45,16 @@ int CfbTest_Run(const std::string& cmd, std::string* out) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void CfbTest_PutStream(CfbStorage* st, const char* name, const std::vector<uint8_t>& data) {
+void CfbTest_PutStream(CfbStorage* st, const char* name, const std::vector<uint8_t>& data)
+{
     CfbStream* s = nullptr;
     ASSERT_EQ(Cfb_CreateStream(st, name, &s), CFB_OK) << name;
     ASSERT_EQ(Cfb_WriteStream(s, 0, data.data(), data.size()), CFB_OK) << name;
     ASSERT_EQ(Cfb_CloseStream(s), CFB_OK);
 }
 
-std::vector<uint8_t> CfbTest_GetStream(CfbStorage* st, const char* name) {
+std::vector<uint8_t> CfbTest_GetStream(CfbStorage* st, const char* name)
+{
     CfbStream* s = nullptr;
     std::vector<uint8_t> v;
     EXPECT_EQ(Cfb_OpenStream(st, name, &s), CFB_OK) << name;
@@ -63,7 +69,8 @@ std::vector<uint8_t> CfbTest_GetStream(CfbStorage* st, const char* name) {
     return v;
 }
 
-std::string CfbTest_Listing(const std::map<std::string, std::vector<uint8_t>>& streams) {
+std::string CfbTest_Listing(const std::map<std::string, std::vector<uint8_t>>& streams)
+{
     std::string out;
     for (auto& [name, data] : streams) {
         uint32_t c = 0xFFFFFFFFu;  // the CRC-32 zlib computes
@@ -76,7 +83,8 @@ std::string CfbTest_Listing(const std::map<std::string, std::vector<uint8_t>>& s
     return out;
 }
 
-std::string CfbTest_PyCheck(const std::string& path) {
+std::string CfbTest_PyCheck(const std::string& path)
+{
     std::string out;
     int rc = CfbTest_Run("/usr/bin/python3 " TARKO_FIXTURES "/cfb/cfb_check.py '" + path + "' 2>&1", &out);
     if (rc != 0) out += "(exit " + std::to_string(rc) + ")";

@@ -6,20 +6,22 @@
 
 #include "platform/gdi/gdi.h"
 
-inline uint32_t Px(HDC hdc, int x, int y) {
-  int w, h;
-  const uint32_t* p = Dc_Pixels(hdc, &w, &h);
-  if (!p || x < 0 || y < 0 || x >= w || y >= h) return 0xFFFFFFFFu;
-  return p[(size_t)y * w + x];
+inline uint32_t Px(HDC hdc, int x, int y)
+{
+    int w, h;
+    const uint32_t* p = Dc_Pixels(hdc, &w, &h);
+    if (!p || x < 0 || y < 0 || x >= w || y >= h) return 0xFFFFFFFFu;
+    return p[(size_t)y * w + x];
 }
 
 // Number of pixels of the colour in the box [x0, x1) x [y0, y1).
-inline int CountColor(HDC hdc, uint32_t c, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; y++)
-    for (int x = x0; x < x1; x++)
-      if (Px(hdc, x, y) == c) n++;
-  return n;
+inline int CountColor(HDC hdc, uint32_t c, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++)
+            if (Px(hdc, x, y) == c) n++;
+    return n;
 }
 
 // A scratch folder of the running test under the build tree.

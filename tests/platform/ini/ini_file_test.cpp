@@ -21,7 +21,8 @@ class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("tarko_ini_" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("tarko_ini_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = (dir_ / "test.ini").string();
@@ -97,8 +98,8 @@ TEST_F(IniFileTest, ReadsWithProfileSemantics)
         const char* key;
         const char* want;
     } cases[] = {
-        {"main", "ALPHA", "one two"},       {"MAIN", "quoted", "  padded  "}, {"Main", "Empty", ""},
-        {"Main", "Missing", "<none>"},      {"Nope", "Alpha", "<none>"},     {"Main", "Late", "<none>"},
+        {"main", "ALPHA", "one two"},  {"MAIN", "quoted", "  padded  "}, {"Main", "Empty", ""},
+        {"Main", "Missing", "<none>"}, {"Nope", "Alpha", "<none>"},      {"Main", "Late", "<none>"},
         {"Main", "stray", "<none>"},
     };
     for (const Case& c : cases) EXPECT_EQ(Get(c.section, c.key), c.want) << c.section << "/" << c.key;

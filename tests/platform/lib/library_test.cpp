@@ -23,7 +23,7 @@ TEST(Library, LoadsTheMesherBesideTheProgramAndBindsItsTable)
     EXPECT_EQ(Lib_Entry(lib, 0), nullptr);
     EXPECT_EQ(Lib_Entry(lib, 4), nullptr);
     LibEntry four[4];
-    EXPECT_EQ(Lib_BindEntries(lib, four, 4), 4);   // the missing number is named
+    EXPECT_EQ(Lib_BindEntries(lib, four, 4), 4);  // the missing number is named
     Lib_Unload(lib);
 }
 

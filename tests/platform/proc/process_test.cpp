@@ -108,8 +108,7 @@ TEST(Process, DetachedProgramsAreReaped)
     ProcId id;
     ASSERT_EQ(Proc_Start(argv, &id), 0);
     Proc_Detach(id);
-    for (int i = 0; i < 200 && Proc_ReapDetached() > 0; ++i)
-        usleep(10000);
+    for (int i = 0; i < 200 && Proc_ReapDetached() > 0; ++i) usleep(10000);
     EXPECT_EQ(Proc_ReapDetached(), 0);
     EXPECT_FALSE(Proc_Wait(id, nullptr));  // already reaped, no zombie left
 }

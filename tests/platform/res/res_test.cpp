@@ -19,14 +19,16 @@ protected:
     void TearDown() override { Res_Reset(); }
 };
 
-std::string Compile(const char* text, ResScript* out = nullptr) {
+std::string Compile(const char* text, ResScript* out = nullptr)
+{
     ResScript local;
     std::string err;
     if (!ResScript_Parse(text, strlen(text), "t.rc", nullptr, out ? out : &local, &err)) return err;
     return "";
 }
 
-TEST_F(ResTest, GoodScriptGivesEveryKindOfResource) {
+TEST_F(ResTest, GoodScriptGivesEveryKindOfResource)
+{
     const char* text =
         "// comment\n"
         "#define IDD_ONE 44\n"
@@ -84,7 +86,8 @@ TEST_F(ResTest, GoodScriptGivesEveryKindOfResource) {
     EXPECT_EQ(a[2].flags, 0);
 }
 
-TEST_F(ResTest, LineEndsAndByteOrderMarkAreAccepted) {
+TEST_F(ResTest, LineEndsAndByteOrderMarkAreAccepted)
+{
     ResScript s;
     ASSERT_EQ(Compile("\xEF\xBB\xBFSTRINGTABLE\r\nBEGIN\r\n 1, \"a\"\r\nEND\r\n", &s), "");
     ASSERT_EQ(s.strings.size(), 1u);
@@ -92,8 +95,12 @@ TEST_F(ResTest, LineEndsAndByteOrderMarkAreAccepted) {
     EXPECT_EQ(Compile("STRINGTABLE\r\nBEGIN\r\n 1 \"a\r\nEND"), "t.rc:3: error: string not closed");
 }
 
-TEST_F(ResTest, MalformedScriptsNameFileAndLine) {
-    struct Case { const char* text; const char* want; };
+TEST_F(ResTest, MalformedScriptsNameFileAndLine)
+{
+    struct Case {
+        const char* text;
+        const char* want;
+    };
     const Case cases[] = {
         {"STRINGTABLE BEGIN\n 1 \"open\n END", "t.rc:2: error: string not closed"},
         {"STRINGTABLE BEGIN\n 1 \"a\"\n 1 \"b\"\nEND", "t.rc:3: error: string 1 defined twice"},
@@ -124,7 +131,8 @@ TEST_F(ResTest, MalformedScriptsNameFileAndLine) {
     }
 }
 
-TEST_F(ResTest, LoadedTablesComeBeforeBuiltInOnes) {
+TEST_F(ResTest, LoadedTablesComeBeforeBuiltInOnes)
+{
     ASSERT_NE(Res_String(65101), nullptr);
     EXPECT_STREQ(Res_String(65101), "OK");
     const ResDialog* fd = Res_FindDialogNamed("filedialog");
@@ -137,7 +145,8 @@ TEST_F(ResTest, LoadedTablesComeBeforeBuiltInOnes) {
     EXPECT_TRUE(name && type);
 
     char err[200];
-    ASSERT_TRUE(Res_LoadScript("STRINGTABLE BEGIN 65101 \"Fine\" 5 \"five\" END", "x.rc", nullptr, err, sizeof err)) << err;
+    ASSERT_TRUE(Res_LoadScript("STRINGTABLE BEGIN 65101 \"Fine\" 5 \"five\" END", "x.rc", nullptr, err, sizeof err))
+        << err;
     EXPECT_STREQ(Res_String(65101), "Fine");
     char buf[4];
     EXPECT_EQ(Res_LoadString(5, buf, sizeof buf), 3);
@@ -151,7 +160,8 @@ TEST_F(ResTest, LoadedTablesComeBeforeBuiltInOnes) {
     EXPECT_STREQ(Res_String(65101), "OK");
 }
 
-TEST_F(ResTest, BitmapsAreEmbeddedWhole) {
+TEST_F(ResTest, BitmapsAreEmbeddedWhole)
+{
     std::string dir = ::testing::TempDir();
     std::string path = dir + "/tiny.bmp";
     {
@@ -169,7 +179,8 @@ TEST_F(ResTest, BitmapsAreEmbeddedWhole) {
     EXPECT_EQ(b->bytes[0], 'B');
 }
 
-int RunRescomp(const std::string& args, std::string* err) {
+int RunRescomp(const std::string& args, std::string* err)
+{
     std::string errFile = ::testing::TempDir() + "/rescomp.err";
     std::string cmd = std::string(TARKO_BINARY_DIR) + "/rescomp " + args + " 2>" + errFile;
     int rc = std::system(cmd.c_str());
@@ -178,9 +189,11 @@ int RunRescomp(const std::string& args, std::string* err) {
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
-TEST_F(ResTest, RescompProgramWritesTablesOrReportsTheError) {
+TEST_F(ResTest, RescompProgramWritesTablesOrReportsTheError)
+{
     std::string dir = ::testing::TempDir();
-    std::ofstream(dir + "/good.rc") << "STRINGTABLE BEGIN 1 \"one\" END\nD DIALOG 0,0,10,10 BEGIN LTEXT \"&a\", 1, 0,0,1,1 END\n";
+    std::ofstream(dir + "/good.rc")
+        << "STRINGTABLE BEGIN 1 \"one\" END\nD DIALOG 0,0,10,10 BEGIN LTEXT \"&a\", 1, 0,0,1,1 END\n";
     std::ofstream(dir + "/bad.rc") << "STRINGTABLE BEGIN\n  1 \"one\"\n  2 oops\nEND\n";
     std::string err;
     std::remove((dir + "/out.cpp").c_str());

@@ -8,75 +8,76 @@ namespace {
 std::vector<std::string> g_trace;
 std::string g_name, g_count;
 
-const char* CodeName(HWND ctl, UINT code) {
+const char* CodeName(HWND ctl, UINT code)
+{
     char cls[32];
     Win_GetClassName(ctl, cls, sizeof cls);
     std::string c = cls;
     if (c == "Edit") {
         switch (code) {
-            case EN_SETFOCUS: return "EN_SETFOCUS";
-            case EN_KILLFOCUS: return "EN_KILLFOCUS";
-            case EN_CHANGE: return "EN_CHANGE";
-            case EN_UPDATE: return nullptr;
-            case EN_MAXTEXT: return "EN_MAXTEXT";
+        case EN_SETFOCUS: return "EN_SETFOCUS";
+        case EN_KILLFOCUS: return "EN_KILLFOCUS";
+        case EN_CHANGE: return "EN_CHANGE";
+        case EN_UPDATE: return nullptr;
+        case EN_MAXTEXT: return "EN_MAXTEXT";
         }
     } else if (c == "Button") {
         if (code == BN_CLICKED) return "BN_CLICKED";
     } else if (c == "ListBox") {
         switch (code) {
-            case LBN_SELCHANGE: return "LBN_SELCHANGE";
-            case LBN_SETFOCUS: return "LBN_SETFOCUS";
-            case LBN_KILLFOCUS: return "LBN_KILLFOCUS";
-            case LBN_DBLCLK: return "LBN_DBLCLK";
+        case LBN_SELCHANGE: return "LBN_SELCHANGE";
+        case LBN_SETFOCUS: return "LBN_SETFOCUS";
+        case LBN_KILLFOCUS: return "LBN_KILLFOCUS";
+        case LBN_DBLCLK: return "LBN_DBLCLK";
         }
     } else if (c == "ComboBox") {
         switch (code) {
-            case CBN_SELCHANGE: return "CBN_SELCHANGE";
-            case CBN_SETFOCUS: return "CBN_SETFOCUS";
-            case CBN_KILLFOCUS: return "CBN_KILLFOCUS";
-            case CBN_EDITCHANGE: return "CBN_EDITCHANGE";
-            case CBN_EDITUPDATE: return nullptr;
-            case CBN_DROPDOWN: return "CBN_DROPDOWN";
-            case CBN_CLOSEUP: return "CBN_CLOSEUP";
-            case CBN_SELENDOK: return "CBN_SELENDOK";
-            case CBN_SELENDCANCEL: return "CBN_SELENDCANCEL";
+        case CBN_SELCHANGE: return "CBN_SELCHANGE";
+        case CBN_SETFOCUS: return "CBN_SETFOCUS";
+        case CBN_KILLFOCUS: return "CBN_KILLFOCUS";
+        case CBN_EDITCHANGE: return "CBN_EDITCHANGE";
+        case CBN_EDITUPDATE: return nullptr;
+        case CBN_DROPDOWN: return "CBN_DROPDOWN";
+        case CBN_CLOSEUP: return "CBN_CLOSEUP";
+        case CBN_SELENDOK: return "CBN_SELENDOK";
+        case CBN_SELENDCANCEL: return "CBN_SELENDCANCEL";
         }
     }
     return "?";
 }
 
-intptr_t TestProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t TestProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
-        case WM_INITDIALOG: {
-            for (const char* s : {"one", "two", "three"}) Win_SendDlgItemMessage(dlg, 110, LB_ADDSTRING, 0, (LPARAM)s);
-            for (const char* s : {"Red", "Green"}) Win_SendDlgItemMessage(dlg, 112, CB_ADDSTRING, 0, (LPARAM)s);
-            for (const char* s : {"Alpha", "Beta", "Gamma"}) Win_SendDlgItemMessage(dlg, 114, CB_ADDSTRING, 0, (LPARAM)s);
-            Win_SendDlgItemMessage(dlg, 104, EM_LIMITTEXT, 4, 0);
-            return 1;
+    case WM_INITDIALOG: {
+        for (const char* s : {"one", "two", "three"}) Win_SendDlgItemMessage(dlg, 110, LB_ADDSTRING, 0, (LPARAM)s);
+        for (const char* s : {"Red", "Green"}) Win_SendDlgItemMessage(dlg, 112, CB_ADDSTRING, 0, (LPARAM)s);
+        for (const char* s : {"Alpha", "Beta", "Gamma"}) Win_SendDlgItemMessage(dlg, 114, CB_ADDSTRING, 0, (LPARAM)s);
+        Win_SendDlgItemMessage(dlg, 104, EM_LIMITTEXT, 4, 0);
+        return 1;
+    }
+    case WM_HSCROLL: g_trace.push_back("130 scroll " + std::to_string(LOWORD(w))); return 1;
+    case WM_COMMAND: {
+        const char* name = CodeName((HWND)l, HIWORD(w));
+        if (name) g_trace.push_back(std::to_string(LOWORD(w)) + " " + name);
+        if (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL) {
+            char buf[64];
+            Win_GetDlgItemText(dlg, 102, buf, sizeof buf);
+            g_name = buf;
+            Win_GetDlgItemText(dlg, 104, buf, sizeof buf);
+            g_count = buf;
+            Win_EndDialog(dlg, LOWORD(w));
         }
-        case WM_HSCROLL:
-            g_trace.push_back("130 scroll " + std::to_string(LOWORD(w)));
-            return 1;
-        case WM_COMMAND: {
-            const char* name = CodeName((HWND)l, HIWORD(w));
-            if (name) g_trace.push_back(std::to_string(LOWORD(w)) + " " + name);
-            if (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL) {
-                char buf[64];
-                Win_GetDlgItemText(dlg, 102, buf, sizeof buf);
-                g_name = buf;
-                Win_GetDlgItemText(dlg, 104, buf, sizeof buf);
-                g_count = buf;
-                Win_EndDialog(dlg, LOWORD(w));
-            }
-            return 1;
-        }
+        return 1;
+    }
     }
     return 0;
 }
 
 class DialogTest : public WinTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WinTest::SetUp();
         g_trace.clear();
         g_name.clear();
@@ -87,18 +88,18 @@ protected:
 
 using Trace = std::vector<std::string>;
 
-TEST_F(DialogTest, TypingTabMnemonicsAndDefaultButton) {
+TEST_F(DialogTest, TypingTabMnemonicsAndDefaultButton)
+{
     Type("abc");
     Press(VK_TAB);
-    Type("12345");            // the field takes 4 characters
-    Press('V', WINKEY_ALT);   // check box: focused and clicked
-    Press('A', WINKEY_ALT);   // push button: clicked, the focus stays
-    Press(VK_RETURN);         // the default button
+    Type("12345");           // the field takes 4 characters
+    Press('V', WINKEY_ALT);  // check box: focused and clicked
+    Press('A', WINKEY_ALT);  // push button: clicked, the focus stays
+    Press(VK_RETURN);        // the default button
     EXPECT_EQ(Run(), IDOK);
-    Trace want = {"102 EN_SETFOCUS", "102 EN_CHANGE", "102 EN_CHANGE", "102 EN_CHANGE",
-                  "102 EN_KILLFOCUS", "104 EN_SETFOCUS", "104 EN_CHANGE", "104 EN_CHANGE",
-                  "104 EN_CHANGE", "104 EN_CHANGE", "104 EN_MAXTEXT", "104 EN_KILLFOCUS",
-                  "105 BN_CLICKED", "120 BN_CLICKED", "1 BN_CLICKED"};
+    Trace want = {"102 EN_SETFOCUS", "102 EN_CHANGE",    "102 EN_CHANGE",  "102 EN_CHANGE",  "102 EN_KILLFOCUS",
+                  "104 EN_SETFOCUS", "104 EN_CHANGE",    "104 EN_CHANGE",  "104 EN_CHANGE",  "104 EN_CHANGE",
+                  "104 EN_MAXTEXT",  "104 EN_KILLFOCUS", "105 BN_CLICKED", "120 BN_CLICKED", "1 BN_CLICKED"};
     EXPECT_EQ(g_trace, want);
     EXPECT_EQ(g_name, "abc");
     EXPECT_EQ(g_count, "1234");
@@ -107,28 +108,31 @@ TEST_F(DialogTest, TypingTabMnemonicsAndDefaultButton) {
     EXPECT_EQ(Win_GetActiveWindow(), main);
 }
 
-TEST_F(DialogTest, LabelsRadioGroupsListsAndEscape) {
-    Press('L', WINKEY_ALT);   // label: the list after it gets the focus
+TEST_F(DialogTest, LabelsRadioGroupsListsAndEscape)
+{
+    Press('L', WINKEY_ALT);  // label: the list after it gets the focus
     Press(VK_DOWN);
     Press(VK_DOWN);
-    Press('R', WINKEY_ALT);   // radio button: focused and checked
-    Press(VK_RIGHT);          // the next radio button of the group
-    Press(VK_TAB);            // the list is the next tab stop after the group
+    Press('R', WINKEY_ALT);       // radio button: focused and checked
+    Press(VK_RIGHT);              // the next radio button of the group
+    Press(VK_TAB);                // the list is the next tab stop after the group
     Press(VK_TAB, WINKEY_SHIFT);  // back into the group: the checked button
-    Press('V');               // a plain mnemonic works outside edit fields
+    Press('V');                   // a plain mnemonic works outside edit fields
     Press(VK_ESCAPE);
     EXPECT_EQ(Run(), IDCANCEL);
-    Trace want = {"102 EN_SETFOCUS", "102 EN_KILLFOCUS", "110 LBN_SETFOCUS", "110 LBN_SELCHANGE",
-                  "110 LBN_SELCHANGE", "110 LBN_KILLFOCUS", "106 BN_CLICKED", "107 BN_CLICKED",
-                  "110 LBN_SETFOCUS", "110 LBN_KILLFOCUS", "105 BN_CLICKED", "2 BN_CLICKED"};
+    Trace want = {"102 EN_SETFOCUS",   "102 EN_KILLFOCUS",  "110 LBN_SETFOCUS", "110 LBN_SELCHANGE",
+                  "110 LBN_SELCHANGE", "110 LBN_KILLFOCUS", "106 BN_CLICKED",   "107 BN_CLICKED",
+                  "110 LBN_SETFOCUS",  "110 LBN_KILLFOCUS", "105 BN_CLICKED",   "2 BN_CLICKED"};
     EXPECT_EQ(g_trace, want);
 }
 
-intptr_t StateProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t StateProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     intptr_t r = TestProc(dlg, msg, w, l);
     if (msg == WM_COMMAND && LOWORD(w) == IDOK) {
         g_trace.clear();
-        g_trace.push_back("radio " + std::to_string(Win_IsDlgButtonChecked(dlg, 106)) + std::to_string(Win_IsDlgButtonChecked(dlg, 107)) +
+        g_trace.push_back("radio " + std::to_string(Win_IsDlgButtonChecked(dlg, 106)) +
+                          std::to_string(Win_IsDlgButtonChecked(dlg, 107)) +
                           std::to_string(Win_IsDlgButtonChecked(dlg, 108)));
         g_trace.push_back("list " + std::to_string(Win_SendDlgItemMessage(dlg, 110, LB_GETCURSEL, 0, 0)));
         char buf[32];
@@ -141,27 +145,29 @@ intptr_t StateProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     return r;
 }
 
-TEST_F(DialogTest, CombosAndDropDownKeys) {
-    Press('O', WINKEY_ALT);   // label of the combo box with an edit field
+TEST_F(DialogTest, CombosAndDropDownKeys)
+{
+    Press('O', WINKEY_ALT);  // label of the combo box with an edit field
     Type("re");
-    Press(VK_DOWN);           // first item into the field
+    Press(VK_DOWN);  // first item into the field
     Press(VK_DOWN, WINKEY_ALT);
-    Press(VK_ESCAPE);         // closes the list, not the dialog
-    Press('T', WINKEY_ALT);   // the drop-down list
-    Type("g");                // first letter selects
+    Press(VK_ESCAPE);        // closes the list, not the dialog
+    Press('T', WINKEY_ALT);  // the drop-down list
+    Type("g");               // first letter selects
     Press(VK_RETURN);
     g_trace.clear();
     EXPECT_EQ(Win_DialogBoxId(main, 100, TestProc, 0), IDOK);
-    Trace want = {"102 EN_SETFOCUS", "102 EN_KILLFOCUS", "112 CBN_SETFOCUS", "112 CBN_EDITCHANGE",
-                  "112 CBN_EDITCHANGE", "112 CBN_SELCHANGE", "112 CBN_DROPDOWN", "112 CBN_CLOSEUP",
+    Trace want = {"102 EN_SETFOCUS",      "102 EN_KILLFOCUS",  "112 CBN_SETFOCUS", "112 CBN_EDITCHANGE",
+                  "112 CBN_EDITCHANGE",   "112 CBN_SELCHANGE", "112 CBN_DROPDOWN", "112 CBN_CLOSEUP",
                   "112 CBN_SELENDCANCEL", "112 CBN_KILLFOCUS", "114 CBN_SETFOCUS", "114 CBN_SELCHANGE",
-                  "1 BN_CLICKED", "114 CBN_KILLFOCUS"};  // the focus leaves as the dialog closes
+                  "1 BN_CLICKED",         "114 CBN_KILLFOCUS"};  // the focus leaves as the dialog closes
     EXPECT_EQ(g_trace, want);
 }
 
-TEST_F(DialogTest, StateAfterKeys) {
+TEST_F(DialogTest, StateAfterKeys)
+{
     Press('B', WINKEY_ALT);
-    Press(VK_LEFT);           // Green
+    Press(VK_LEFT);  // Green
     Press('L', WINKEY_ALT);
     Press(VK_END);
     Press('O', WINKEY_ALT);
@@ -170,14 +176,15 @@ TEST_F(DialogTest, StateAfterKeys) {
     Press('T', WINKEY_ALT);
     Press(VK_END);
     Press('V', WINKEY_ALT);
-    Press(VK_SPACE);          // Space toggles the focused check box back
+    Press(VK_SPACE);  // Space toggles the focused check box back
     Press(VK_RETURN);
     EXPECT_EQ(Win_DialogBoxId(main, 100, StateProc, 0), IDOK);
     Trace want = {"radio 010", "list 2", "combo Green", "droplist Gamma", "check 0"};
     EXPECT_EQ(g_trace, want);
 }
 
-TEST_F(DialogTest, ScrollBarKeysAndEnterOnFocusedButton) {
+TEST_F(DialogTest, ScrollBarKeysAndEnterOnFocusedButton)
+{
     Press(VK_TAB, WINKEY_SHIFT);  // from the first field back to the scroll bar, the last tab stop
     Press(VK_RIGHT);
     Press(VK_NEXT);
@@ -185,19 +192,20 @@ TEST_F(DialogTest, ScrollBarKeysAndEnterOnFocusedButton) {
     Press(VK_RETURN);             // Enter presses the focused push button
     Press(VK_CANCEL);             // the Cancel key cancels like Escape
     EXPECT_EQ(Run(), IDCANCEL);
-    Trace want = {"102 EN_SETFOCUS", "102 EN_KILLFOCUS", "130 scroll 1", "130 scroll 8",
-                  "130 scroll 3", "130 scroll 8", "120 BN_CLICKED", "2 BN_CLICKED"};
+    Trace want = {"102 EN_SETFOCUS", "102 EN_KILLFOCUS", "130 scroll 1",   "130 scroll 8",
+                  "130 scroll 3",    "130 scroll 8",     "120 BN_CLICKED", "2 BN_CLICKED"};
     EXPECT_EQ(g_trace, want);
 }
 
-TEST_F(DialogTest, EditSelectionAndClipboard) {
+TEST_F(DialogTest, EditSelectionAndClipboard)
+{
     Type("hello");
     Press(VK_HOME);
     Press(VK_RIGHT, WINKEY_SHIFT);
     Press(VK_RIGHT, WINKEY_SHIFT);
-    Press('C', WINKEY_CONTROL);   // copies "he"
+    Press('C', WINKEY_CONTROL);  // copies "he"
     Press(VK_END);
-    Press('V', WINKEY_CONTROL);   // pastes it at the end
+    Press('V', WINKEY_CONTROL);  // pastes it at the end
     Press(VK_BACK);
     Press(VK_TAB);
     Press(VK_TAB, WINKEY_SHIFT);  // back: the whole text is selected
@@ -215,7 +223,8 @@ TEST_F(DialogTest, EditSelectionAndClipboard) {
 std::vector<std::pair<uint32_t, uint32_t>> g_script;  // (vk, modifiers) typed by the timer
 int32_t g_boxAnswer;
 
-void PlayerTick(HWND, UINT, uintptr_t, uint32_t) {
+void PlayerTick(HWND, UINT, uintptr_t, uint32_t)
+{
     // Like a program-file player: one key per tick, posted to the focus.
     if (g_script.empty()) return;
     auto [vk, mods] = g_script.front();
@@ -228,7 +237,8 @@ void PlayerTick(HWND, UINT, uintptr_t, uint32_t) {
     Win_PostMessage(f, alt ? WM_SYSKEYUP : WM_KEYUP, vk, up);
 }
 
-intptr_t NestingProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t NestingProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     if (msg == WM_COMMAND && LOWORD(w) == 120) {
         TestProc(dlg, msg, w, l);
         g_trace.push_back("box opens at " + std::to_string(Win_GetTickCount()));
@@ -239,17 +249,17 @@ intptr_t NestingProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     return TestProc(dlg, msg, w, l);
 }
 
-TEST_F(DialogTest, NestedModalLoopsShareTheQueueAndTimers) {
+TEST_F(DialogTest, NestedModalLoopsShareTheQueueAndTimers)
+{
     g_script = {{'A', WINKEY_ALT}, {'N', 0}, {'A', WINKEY_ALT}, {VK_ESCAPE, 0}, {VK_ESCAPE, 0}};
     uintptr_t t = Win_SetTimer(0, 0, 25, PlayerTick);
     ASSERT_NE(t, 0u);
     EXPECT_EQ(Win_DialogBoxId(main, 100, NestingProc, 0), IDCANCEL);
     Win_KillTimer(0, t);
     // The box takes the focus from the field and gives it back when it closes.
-    Trace want = {"102 EN_SETFOCUS", "120 BN_CLICKED", "box opens at 25", "102 EN_KILLFOCUS",
-                  "102 EN_SETFOCUS", "box answered 7", "120 BN_CLICKED", "box opens at 75",
-                  "102 EN_KILLFOCUS", "102 EN_SETFOCUS", "box answered 2", "2 BN_CLICKED",
-                  "102 EN_KILLFOCUS"};
+    Trace want = {"102 EN_SETFOCUS", "120 BN_CLICKED", "box opens at 25", "102 EN_KILLFOCUS", "102 EN_SETFOCUS",
+                  "box answered 7",  "120 BN_CLICKED", "box opens at 75", "102 EN_KILLFOCUS", "102 EN_SETFOCUS",
+                  "box answered 2",  "2 BN_CLICKED",   "102 EN_KILLFOCUS"};
     EXPECT_EQ(g_trace, want);
     EXPECT_EQ(Win_ExitStatus(), 0);
 }
@@ -258,8 +268,13 @@ TEST_F(DialogTest, NestedModalLoopsShareTheQueueAndTimers) {
 
 intptr_t StubbornProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
-TEST_F(DialogTest, HeadlessAnswersAreCancelOrNoAndSetExitStatus) {
-    struct Case { uint32_t type; int32_t answer; const char* word; };
+TEST_F(DialogTest, HeadlessAnswersAreCancelOrNoAndSetExitStatus)
+{
+    struct Case {
+        uint32_t type;
+        int32_t answer;
+        const char* word;
+    };
     const Case cases[] = {{MB_OK, IDOK, "OK"},
                           {MB_OKCANCEL, IDCANCEL, "Cancel"},
                           {MB_YESNO | MB_DEFBUTTON1, IDNO, "No"},
@@ -289,7 +304,8 @@ TEST_F(DialogTest, HeadlessAnswersAreCancelOrNoAndSetExitStatus) {
     EXPECT_TRUE(Win_IsWindowEnabled(main));
 }
 
-TEST_F(DialogTest, QuietHeadlessAnswersAreTheSameWithoutALine) {
+TEST_F(DialogTest, QuietHeadlessAnswersAreTheSameWithoutALine)
+{
     Win_SetHeadlessQuiet(true);
     testing::internal::CaptureStderr();
     EXPECT_EQ(Win_MessageBox(main, "Save file before closing?", "TARKO", MB_YESNO), IDNO);
@@ -307,8 +323,13 @@ TEST_F(DialogTest, QuietHeadlessAnswersAreTheSameWithoutALine) {
     EXPECT_NE(err.find("headless: no input left for message box"), std::string::npos) << err;
 }
 
-TEST_F(DialogTest, MessageBoxKeys) {
-    struct Case { uint32_t type; std::vector<std::pair<uint32_t, uint32_t>> keys; int32_t answer; };
+TEST_F(DialogTest, MessageBoxKeys)
+{
+    struct Case {
+        uint32_t type;
+        std::vector<std::pair<uint32_t, uint32_t>> keys;
+        int32_t answer;
+    };
     const Case cases[] = {
         {MB_YESNO, {{VK_RETURN, 0}}, IDYES},
         {MB_YESNO | MB_DEFBUTTON2, {{VK_RETURN, 0}}, IDNO},
@@ -327,7 +348,8 @@ TEST_F(DialogTest, MessageBoxKeys) {
     EXPECT_EQ(Win_ExitStatus(), 0);
 }
 
-TEST_F(DialogTest, MissingTemplateFailsWithMinusOne) {
+TEST_F(DialogTest, MissingTemplateFailsWithMinusOne)
+{
     EXPECT_EQ(Win_DialogBoxId(main, 9999, TestProc, 0), -1);
     EXPECT_TRUE(Win_IsWindowEnabled(main));
 }
@@ -338,7 +360,8 @@ namespace {
 
 intptr_t QuietProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
-TEST_F(DialogTest, ComboGeometryLetsTheFieldFindItsComboBox) {
+TEST_F(DialogTest, ComboGeometryLetsTheFieldFindItsComboBox)
+{
     HWND dlg = Win_CreateDialog(main, Res_FindDialog(100), QuietProc, 0);
     ASSERT_NE(dlg, 0u);
     Win_ShowWindow(dlg, SW_SHOW);
@@ -359,20 +382,22 @@ TEST_F(DialogTest, ComboGeometryLetsTheFieldFindItsComboBox) {
 
 namespace {
 
-TEST_F(DialogTest, ClicksPressButtonsAndSelectListItems) {
+TEST_F(DialogTest, ClicksPressButtonsAndSelectListItems)
+{
     HWND dlg = Win_CreateDialog(main, Res_FindDialog(100), TestProc, 0);
     ASSERT_NE(dlg, 0u);
     Win_ShowWindow(dlg, SW_SHOW);
     g_trace.clear();
     HWND apply = Win_GetDlgItem(dlg, 120), list = Win_GetDlgItem(dlg, 110);
     WinNull_InputMessage(apply, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
-    WinNull_InputMessage(list, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));  // goes to the capture: the button
+    WinNull_InputMessage(list, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));     // goes to the capture: the button
     WinNull_InputMessage(list, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 15));  // second line
     WinNull_InputMessage(list, WM_LBUTTONDBLCLK, 0, MAKELPARAM(2, 15));
     MSG m;
     while (Win_GetMessage(&m, 0, 0, 0) > 0)
         if (!Win_IsDialogMessage(dlg, &m)) Win_DispatchMessage(&m);
-    std::vector<std::string> want = {"102 EN_KILLFOCUS", "120 BN_CLICKED", "110 LBN_SETFOCUS", "110 LBN_SELCHANGE", "110 LBN_DBLCLK"};
+    std::vector<std::string> want = {"102 EN_KILLFOCUS", "120 BN_CLICKED", "110 LBN_SETFOCUS", "110 LBN_SELCHANGE",
+                                     "110 LBN_DBLCLK"};
     EXPECT_EQ(g_trace, want);
     EXPECT_EQ(Win_SendMessage(list, LB_GETCURSEL, 0, 0), 1);
     Win_DestroyWindow(dlg);
@@ -384,7 +409,8 @@ namespace {
 
 HWND g_seenBox;
 
-void AnswerBoxTick(HWND, UINT, uintptr_t, uint32_t) {
+void AnswerBoxTick(HWND, UINT, uintptr_t, uint32_t)
+{
     // A player answers a box only while one is up.
     HWND box = Win_GetOpenMessageBox();
     if (!box) return;
@@ -393,7 +419,8 @@ void AnswerBoxTick(HWND, UINT, uintptr_t, uint32_t) {
     Win_PostMessage(f, WM_CHAR, 'y', (LPARAM)0xC0000001u);  // plain mnemonic of "&Yes"
 }
 
-TEST_F(DialogTest, OpenMessageBoxIsKnownWhileItWaits) {
+TEST_F(DialogTest, OpenMessageBoxIsKnownWhileItWaits)
+{
     EXPECT_EQ(Win_GetOpenMessageBox(), 0u);
     uintptr_t t = Win_SetTimer(0, 0, 25, AnswerBoxTick);
     g_seenBox = 0;

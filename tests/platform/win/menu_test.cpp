@@ -10,7 +10,8 @@ namespace {
 class MenuTest : public WinTest {
 protected:
     HMENU bar = 0;
-    void SetUp() override {
+    void SetUp() override
+    {
         WinTest::SetUp();
         bar = Win_LoadMenuNamed("TestMenu");
         ASSERT_NE(bar, 0u);
@@ -19,7 +20,8 @@ protected:
         Win_PumpMessages();
     }
     // The main loop of a program: accelerators first, then translation and dispatch.
-    void RunLoop(HACCEL accel = 0) {
+    void RunLoop(HACCEL accel = 0)
+    {
         MSG m;
         while (Win_GetMessage(&m, 0, 0, 0) > 0) {
             if (accel && Win_TranslateAccelerator(main, accel, &m)) continue;
@@ -29,30 +31,33 @@ protected:
     }
 };
 
-TEST_F(MenuTest, CommandReachedByMnemonics) {
-    Press('F', WINKEY_ALT);   // opens File
-    Type("p");                // Program
-    Type("r");                // Run
+TEST_F(MenuTest, CommandReachedByMnemonics)
+{
+    Press('F', WINKEY_ALT);  // opens File
+    Type("p");               // Program
+    Type("r");               // Run
     RunLoop();
     std::vector<std::string> want = {"initmenupopup", "initmenupopup", "command 801"};
     EXPECT_EQ(MainTrace(), want);
 }
 
-TEST_F(MenuTest, GreyedItemsAndEscapeChooseNothing) {
+TEST_F(MenuTest, GreyedItemsAndEscapeChooseNothing)
+{
     Press('F', WINKEY_ALT);
-    Type("pc");               // Record is greyed: nothing happens
-    Press(VK_ESCAPE);         // back to File
-    Press(VK_ESCAPE);         // and out
-    Type("x");                // no menu open any more: a plain character for the window
+    Type("pc");        // Record is greyed: nothing happens
+    Press(VK_ESCAPE);  // back to File
+    Press(VK_ESCAPE);  // and out
+    Type("x");         // no menu open any more: a plain character for the window
     Press('H', WINKEY_ALT);
     Press(VK_DOWN);
-    Press(VK_RETURN);         // About
+    Press(VK_RETURN);  // About
     RunLoop();
     std::vector<std::string> want = {"initmenupopup", "initmenupopup", "initmenupopup", "command 2101"};
     EXPECT_EQ(MainTrace(), want);
 }
 
-TEST_F(MenuTest, MenusChangeAtRunTime) {
+TEST_F(MenuTest, MenusChangeAtRunTime)
+{
     HMENU file = Win_GetSubMenu(bar, 0);
     ASSERT_NE(file, 0u);
     EXPECT_EQ(Win_GetMenuItemCount(file), 4);
@@ -78,7 +83,7 @@ TEST_F(MenuTest, MenusChangeAtRunTime) {
     Press('U', WINKEY_ALT);
     Type("m");
     Press('F', WINKEY_ALT);
-    Type("pc");               // Record is enabled now
+    Type("pc");  // Record is enabled now
     RunLoop();
     EXPECT_EQ(MainTrace().back(), "command 802");
     EXPECT_NE(std::find(MainTrace().begin(), MainTrace().end(), "command 4000"), MainTrace().end());
@@ -89,7 +94,8 @@ TEST_F(MenuTest, MenusChangeAtRunTime) {
     EXPECT_TRUE(Win_DestroyMenu(user) || true);
 }
 
-TEST_F(MenuTest, AcceleratorsSendCommandsUnlessTheItemIsGreyed) {
+TEST_F(MenuTest, AcceleratorsSendCommandsUnlessTheItemIsGreyed)
+{
     HACCEL acc = Win_LoadAcceleratorsNamed("TestAccel");
     ASSERT_NE(acc, 0u);
     ResAccel copy[8];
@@ -99,7 +105,7 @@ TEST_F(MenuTest, AcceleratorsSendCommandsUnlessTheItemIsGreyed) {
     Press('O', WINKEY_CONTROL);
     Press(VK_F10, WINKEY_CONTROL);  // 802 is greyed in the menu: swallowed
     Press(VK_F3);
-    Press(VK_F3, WINKEY_SHIFT);     // no entry with Shift
+    Press(VK_F3, WINKEY_SHIFT);  // no entry with Shift
     RunLoop(acc);
     std::vector<std::string> want = {"command 804 accel", "command 2006 accel", "command 1007 accel"};
     EXPECT_EQ(MainTrace(), want);
@@ -107,7 +113,8 @@ TEST_F(MenuTest, AcceleratorsSendCommandsUnlessTheItemIsGreyed) {
     EXPECT_FALSE(Win_DestroyAcceleratorTable(acc));
 }
 
-TEST_F(MenuTest, PopupMenuReturnsTheChosenCommand) {
+TEST_F(MenuTest, PopupMenuReturnsTheChosenCommand)
+{
     HMENU pop = Win_CreatePopupMenu();
     Win_AppendMenu(pop, MF_STRING, 2671, "&Normal");
     Win_AppendMenu(pop, MF_STRING | MF_CHECKED, 2679, "&Query");
@@ -126,7 +133,8 @@ UINT g_okMessage;
 int g_refusals;
 std::vector<std::string> g_hook;
 
-intptr_t Hook(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+intptr_t Hook(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
     if (msg == WM_INITDIALOG) {
         g_hook.push_back("init");
         Win_SetDlgItemText(dlg, IDOK, "&Save");
@@ -140,7 +148,8 @@ intptr_t Hook(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     return 0;
 }
 
-TEST_F(MenuTest, FileDialogListsChoosesAndAsksTheHook) {
+TEST_F(MenuTest, FileDialogListsChoosesAndAsksTheHook)
+{
     std::string dir = ::testing::TempDir() + "/filedlg";
     mkdir(dir.c_str(), 0755);
     mkdir((dir + "/sub").c_str(), 0755);
@@ -164,10 +173,10 @@ TEST_F(MenuTest, FileDialogListsChoosesAndAsksTheHook) {
     ofn.hook = Hook;
 
     Type("sub");
-    Press(VK_RETURN);          // a folder name opens the folder
+    Press(VK_RETURN);  // a folder name opens the folder
     Type("new");
-    Press(VK_RETURN);          // refused once by the hook
-    Press(VK_RETURN);          // then taken
+    Press(VK_RETURN);  // refused once by the hook
+    Press(VK_RETURN);  // then taken
     ASSERT_TRUE(Win_GetOpenFileName(&ofn));
     EXPECT_EQ(std::string(path), dir + "/sub/new.PRG");
     std::vector<std::string> want = {"init", "ok /new.PRG", "ok /new.PRG"};
@@ -179,12 +188,12 @@ TEST_F(MenuTest, FileDialogListsChoosesAndAsksTheHook) {
     ofn.flags = OFN_FILEMUSTEXIST | OFN_ENABLEHOOK;
     path[0] = 0;
     Press('T', WINKEY_ALT);
-    Press(VK_DOWN);            // All Files
+    Press(VK_DOWN);  // All Files
     Press('N', WINKEY_ALT);
     Type("zz.txt");
-    Press(VK_RETURN);          // does not exist: a box says so (answered by Enter)
+    Press(VK_RETURN);  // does not exist: a box says so (answered by Enter)
     Press(VK_RETURN);
-    Press('N', WINKEY_ALT);    // back to the name, selected whole
+    Press('N', WINKEY_ALT);  // back to the name, selected whole
     Type("c.txt");
     Press(VK_RETURN);
     ASSERT_TRUE(Win_GetOpenFileName(&ofn));
@@ -199,7 +208,8 @@ TEST_F(MenuTest, FileDialogListsChoosesAndAsksTheHook) {
     EXPECT_NE(err.find("file dialog \"Run Program File\""), std::string::npos) << err;
 }
 
-intptr_t ListingHook(HWND dlg, UINT msg, WPARAM, LPARAM) {
+intptr_t ListingHook(HWND dlg, UINT msg, WPARAM, LPARAM)
+{
     if (msg == WM_INITDIALOG) {
         HWND files = Win_GetDlgItem(dlg, 1120);
         int32_t n = (int32_t)Win_SendMessage(files, LB_GETCOUNT, 0, 0);
@@ -212,7 +222,8 @@ intptr_t ListingHook(HWND dlg, UINT msg, WPARAM, LPARAM) {
     return 0;
 }
 
-TEST_F(MenuTest, FileDialogMatchesPatternsWithoutRegardToCase) {
+TEST_F(MenuTest, FileDialogMatchesPatternsWithoutRegardToCase)
+{
     std::string dir = ::testing::TempDir() + "/filedlg2";
     mkdir(dir.c_str(), 0755);
     for (const char* n : {"x.prg", "Y.PRG", "z.txt", ".hidden.prg"}) fclose(fopen((dir + "/" + n).c_str(), "w"));

@@ -7,14 +7,17 @@ namespace {
 
 std::vector<std::string> g_log;
 
-LRESULT LogProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+LRESULT LogProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
     std::string who = "w" + std::to_string(Win_GetDlgCtrlID(h));
     switch (msg) {
-        case WM_SETFOCUS: g_log.push_back(who + " setfocus from w" + std::to_string(Win_GetDlgCtrlID((HWND)w))); return 0;
-        case WM_KILLFOCUS: g_log.push_back(who + " killfocus to w" + std::to_string(Win_GetDlgCtrlID((HWND)w))); return 0;
-        case WM_USER: g_log.push_back(who + " user " + std::to_string(w)); return 0;
-        case WM_USER + 1: g_log.push_back(who + " sent " + std::to_string(w)); return (LRESULT)(w * 2);
-        case WM_TIMER: g_log.push_back(who + " timer " + std::to_string(w) + " at " + std::to_string(Win_GetTickCount())); return 0;
+    case WM_SETFOCUS: g_log.push_back(who + " setfocus from w" + std::to_string(Win_GetDlgCtrlID((HWND)w))); return 0;
+    case WM_KILLFOCUS: g_log.push_back(who + " killfocus to w" + std::to_string(Win_GetDlgCtrlID((HWND)w))); return 0;
+    case WM_USER: g_log.push_back(who + " user " + std::to_string(w)); return 0;
+    case WM_USER + 1: g_log.push_back(who + " sent " + std::to_string(w)); return (LRESULT)(w * 2);
+    case WM_TIMER:
+        g_log.push_back(who + " timer " + std::to_string(w) + " at " + std::to_string(Win_GetTickCount()));
+        return 0;
     }
     return Win_DefWindowProc(h, msg, w, l);
 }
@@ -22,7 +25,8 @@ LRESULT LogProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 class QueueTest : public WinTest {
 protected:
     HWND a = 0, b = 0;
-    void SetUp() override {
+    void SetUp() override
+    {
         WinTest::SetUp();
         g_log.clear();
         WinClassInfo c{};
@@ -37,7 +41,8 @@ protected:
     }
 };
 
-TEST_F(QueueTest, PostIsQueuedSendIsImmediatePeekFiltersByKind) {
+TEST_F(QueueTest, PostIsQueuedSendIsImmediatePeekFiltersByKind)
+{
     Win_PostMessage(a, WM_USER, 1, 0);
     Win_PostMessage(b, WM_KEYDOWN, 'X', 0);
     Win_PostMessage(a, WM_USER, 2, 0);
@@ -67,9 +72,13 @@ TEST_F(QueueTest, PostIsQueuedSendIsImmediatePeekFiltersByKind) {
     EXPECT_EQ(Win_GetMessage(&m, 0, 0, 0), -1);  // nothing left: a headless loop ends here
 }
 
-void CountTick(HWND, UINT, uintptr_t id, uint32_t now) { g_log.push_back("thread " + std::to_string(id > 0) + " at " + std::to_string(now)); }
+void CountTick(HWND, UINT, uintptr_t id, uint32_t now)
+{
+    g_log.push_back("thread " + std::to_string(id > 0) + " at " + std::to_string(now));
+}
 
-TEST_F(QueueTest, TimersFireOnTheTestClock) {
+TEST_F(QueueTest, TimersFireOnTheTestClock)
+{
     EXPECT_EQ(Win_SetTimer(a, 7, 100, nullptr), 7u);
     uintptr_t t = Win_SetTimer(0, 0, 30, CountTick);
     ASSERT_NE(t, 0u);
@@ -93,7 +102,8 @@ TEST_F(QueueTest, TimersFireOnTheTestClock) {
     EXPECT_EQ(Win_PumpMessages(), 0);
 }
 
-TEST_F(QueueTest, WaitingMovesTheClockToTheNextTimerUntilTheIdleHorizon) {
+TEST_F(QueueTest, WaitingMovesTheClockToTheNextTimerUntilTheIdleHorizon)
+{
     Win_SetTimer(a, 1, 1000, nullptr);
     MSG m;
     ASSERT_EQ(Win_GetMessage(&m, 0, 0, 0), 1);
@@ -110,7 +120,8 @@ TEST_F(QueueTest, WaitingMovesTheClockToTheNextTimerUntilTheIdleHorizon) {
     EXPECT_EQ(m.message, WM_TIMER);
 }
 
-TEST_F(QueueTest, KillFocusComesBeforeSetFocus) {
+TEST_F(QueueTest, KillFocusComesBeforeSetFocus)
+{
     Win_SetFocus(a);
     Win_SetFocus(b);
     Win_SetFocus(b);
@@ -124,7 +135,8 @@ TEST_F(QueueTest, KillFocusComesBeforeSetFocus) {
     EXPECT_EQ(Win_GetActiveWindow(), 0u);
 }
 
-TEST_F(QueueTest, KeyStateFollowsRetrievedKeyMessages) {
+TEST_F(QueueTest, KeyStateFollowsRetrievedKeyMessages)
+{
     Win_PostMessage(a, WM_KEYDOWN, VK_SHIFT, 0);
     EXPECT_EQ(Win_GetKeyState(VK_SHIFT) & 0x8000, 0);  // not yet handled
     EXPECT_NE(Win_GetAsyncKeyState(VK_SHIFT) & 0x8000, 0);
@@ -150,12 +162,14 @@ TEST_F(QueueTest, KeyStateFollowsRetrievedKeyMessages) {
 }
 
 WNDPROC g_oldEdit;
-LRESULT UpperEdit(HWND h, UINT msg, WPARAM w, LPARAM l) {
+LRESULT UpperEdit(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
     if (msg == WM_CHAR && w >= 'a' && w <= 'z') w -= 32;
     return Win_CallWindowProc(g_oldEdit, h, msg, w, l);
 }
 
-TEST_F(QueueTest, SubclassingAndWindowFields) {
+TEST_F(QueueTest, SubclassingAndWindowFields)
+{
     HWND e = Win_CreateWindow(0, "edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 12, main, 9, nullptr);
     ASSERT_NE(e, 0u);
     g_oldEdit = Win_SubclassWindow(e, UpperEdit);
@@ -190,7 +204,8 @@ namespace {
 
 std::string g_modelessText;
 
-intptr_t ModelessProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
+intptr_t ModelessProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
+{
     if (msg == WM_INITDIALOG) return 1;
     if (msg == WM_COMMAND && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
         char buf[32];
@@ -203,7 +218,8 @@ intptr_t ModelessProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
     return 0;
 }
 
-TEST_F(QueueTest, ModelessDialogTakesItsKeysInTheMainLoop) {
+TEST_F(QueueTest, ModelessDialogTakesItsKeysInTheMainLoop)
+{
     HWND dlg = Win_CreateDialog(main, Res_FindDialog(100), ModelessProc, 0);
     ASSERT_NE(dlg, 0u);
     Win_ShowWindow(dlg, SW_SHOW);
@@ -223,12 +239,14 @@ TEST_F(QueueTest, ModelessDialogTakesItsKeysInTheMainLoop) {
 }
 
 int g_paints;
-LRESULT PaintProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+LRESULT PaintProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
     if (msg == WM_PAINT) g_paints++;  // paints without validating: the layer validates after it
     return msg == WM_PAINT ? 0 : Win_DefWindowProc(h, msg, w, l);
 }
 
-TEST_F(QueueTest, PaintComesWhenNothingElseWaitsAndOnlyOnce) {
+TEST_F(QueueTest, PaintComesWhenNothingElseWaitsAndOnlyOnce)
+{
     WinClassInfo c{};
     c.proc = PaintProc;
     c.name = "Painter";
@@ -264,23 +282,31 @@ const WinBackend* g_null;
 std::vector<std::string> g_seen;
 void SeenCreated(HWND h) { g_seen.push_back("created " + std::to_string(Win_GetDlgCtrlID(h))); }
 void SeenDestroyed(HWND h) { g_seen.push_back("destroyed " + std::to_string(Win_GetDlgCtrlID(h))); }
-void SeenChanged(HWND h, uint32_t what) {
+void SeenChanged(HWND h, uint32_t what)
+{
     if (what & WINCHG_TEXT) g_seen.push_back("text " + std::to_string(Win_GetDlgCtrlID(h)));
     if (what & WINCHG_ENABLE) g_seen.push_back("enable " + std::to_string(Win_GetDlgCtrlID(h)));
     if (what & WINCHG_STATE) g_seen.push_back("state " + std::to_string(Win_GetDlgCtrlID(h)));
 }
 uint32_t SeenNow() { return g_null->Now(); }
 bool SeenWait(int32_t t) { return g_null->WaitInput(t); }
-void SeenScreen(int32_t* w, int32_t* h) { *w = 640; *h = 480; }
+void SeenScreen(int32_t* w, int32_t* h)
+{
+    *w = 640;
+    *h = 480;
+}
 void SeenCursor(int32_t c) { g_seen.push_back("cursor " + std::to_string(c)); }
 void SeenBeep(uint32_t) { g_seen.push_back("beep"); }
-const WinBackend SEEN = {"seen", SeenCreated, SeenDestroyed, SeenChanged, SeenNow, SeenWait, SeenScreen, SeenCursor, SeenBeep};
+const WinBackend SEEN = {"seen",   SeenCreated, SeenDestroyed, SeenChanged, SeenNow,
+                         SeenWait, SeenScreen,  SeenCursor,    SeenBeep};
 
-TEST_F(QueueTest, BackEndSeesWindowsAndTheirChanges) {
+TEST_F(QueueTest, BackEndSeesWindowsAndTheirChanges)
+{
     g_null = Win_GetBackend();
     Win_SetBackend(&SEEN);
     g_seen.clear();
-    HWND c = Win_CreateWindow(0, "Button", "&Go", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0, 40, 12, main, 5, nullptr);
+    HWND c =
+        Win_CreateWindow(0, "Button", "&Go", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0, 40, 12, main, 5, nullptr);
     Win_SetWindowText(c, "&Stop");
     Win_EnableWindow(c, false);
     Win_SendMessage(c, BM_SETCHECK, BST_CHECKED, 0);
@@ -297,7 +323,8 @@ TEST_F(QueueTest, BackEndSeesWindowsAndTheirChanges) {
 
 }  // namespace
 
-TEST_F(QueueTest, OwnedWindowsStayAboveTheirOwner) {
+TEST_F(QueueTest, OwnedWindowsStayAboveTheirOwner)
+{
     // Activating an owner brings it up with the windows it owns still above it (a view pop-up must
     // not fall under the main window when the main window is activated).
     HWND owned = Win_CreateWindow(0, "Log", "owned", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, main, 0, nullptr);

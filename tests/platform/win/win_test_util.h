@@ -14,23 +14,30 @@
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_menu.h"
 
-inline std::string ReadFixture(const char* rel) {
+inline std::string ReadFixture(const char* rel)
+{
     std::ifstream f(std::string(TARKO_FIXTURES) + "/" + rel, std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
 }
 
-inline std::vector<std::string>& MainTrace() {
+inline std::vector<std::string>& MainTrace()
+{
     static std::vector<std::string> trace;
     return trace;
 }
 
-inline LRESULT TestMainProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+inline LRESULT TestMainProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
-        case WM_COMMAND: MainTrace().push_back("command " + std::to_string(LOWORD(w)) + (HIWORD(w) == 1 ? " accel" : "")); return 0;
-        case WM_INITMENUPOPUP: MainTrace().push_back("initmenupopup"); return 0;
-        case WM_TIMER: MainTrace().push_back("timer " + std::to_string(w) + " at " + std::to_string(Win_GetTickCount())); return 0;
+    case WM_COMMAND:
+        MainTrace().push_back("command " + std::to_string(LOWORD(w)) + (HIWORD(w) == 1 ? " accel" : ""));
+        return 0;
+    case WM_INITMENUPOPUP: MainTrace().push_back("initmenupopup"); return 0;
+    case WM_TIMER:
+        MainTrace().push_back("timer " + std::to_string(w) + " at " + std::to_string(Win_GetTickCount()));
+        return 0;
     }
     return Win_DefWindowProc(h, msg, w, l);
 }
@@ -38,7 +45,8 @@ inline LRESULT TestMainProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 class WinTest : public ::testing::Test {
 protected:
     HWND main = 0;
-    void SetUp() override {
+    void SetUp() override
+    {
         Win_Reset();
         Res_Reset();
         MainTrace().clear();
@@ -53,7 +61,8 @@ protected:
         ASSERT_NE(main, 0u);
         Win_ShowWindow(main, SW_SHOW);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Win_Reset();
         Res_Reset();
     }
@@ -61,7 +70,8 @@ protected:
 
 // Typing helpers: what a user presses, delivered one event at a time.
 inline void Press(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
-inline void Type(const char* text) {
+inline void Type(const char* text)
+{
     for (const char* p = text; *p; p++) {
         char c = *p;
         if (c >= 'a' && c <= 'z') Press((uint32_t)(c - 32));

@@ -127,8 +127,8 @@ void GrabAndCompare(HWND main, UINT, uintptr_t id, uint32_t)
     const HWND windows[] = {main, dialog, box};
     ASSERT_TRUE(RenderScreen(windows, 3, expected));
     ASSERT_EQ(std::system(("import -window root " + shot).c_str()), 0);
-    const std::string cmd = "compare -metric AE " + shot + " " + expected + " " + g_folder + "/diff.png 2>" + g_folder +
-                            "/ae.txt";
+    const std::string cmd =
+        "compare -metric AE " + shot + " " + expected + " " + g_folder + "/diff.png 2>" + g_folder + "/ae.txt";
     (void)std::system(cmd.c_str());
     g_differing = std::atol(ReadFile(g_folder + "/ae.txt").c_str());
     Win_PostMessage(box, WM_COMMAND, IDCANCEL, 0);

@@ -27,7 +27,8 @@ class KernelSheets : public SurfaceTest, public ::testing::WithParamInterface<in
 protected:
     const SolidEngine* e = nullptr;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         SurfaceTest::SetUp();
         Kernel_ResetLoad();
         Kernel_SetLibraryFolder(KERNEL_BIND_SHEETS_BIN.c_str());
@@ -39,7 +40,8 @@ protected:
         e = Kernel_Current();
         ASSERT_NE(e, nullptr);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Kernel_UnloadAll(false, true, true);
         Kernel_SetLibraryFolder("");
         Kernel_ResetLoad();
@@ -47,7 +49,8 @@ protected:
         SurfaceTest::TearDown();
     }
     // Engine handles of the solid faces stored from the surface ID first on.
-    static std::vector<int32_t> FacesFrom(int32_t first) {
+    static std::vector<int32_t> FacesFrom(int32_t first)
+    {
         std::vector<int32_t> out;
         for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, first, 1); !Id_IsNone(id);
              id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
@@ -60,7 +63,8 @@ protected:
 
 // Which engine builds what beyond the symbol scan of the binding test: the cone and the sheets
 // through points are the first engine's, and only its trimmed face cuts a bare plane.
-TEST_P(KernelSheets, FirstEngineOnlySheetMakers) {
+TEST_P(KernelSheets, FirstEngineOnlySheetMakers)
+{
     const bool first = GetParam() == 0;
     EXPECT_EQ(e->makeConicalFace != nullptr, first);
     EXPECT_EQ(e->makeFaceFromPoints != nullptr, first);
@@ -73,97 +77,155 @@ TEST_P(KernelSheets, FirstEngineOnlySheetMakers) {
 
 struct SheetCase {
     const char* name;
-    bool firstEngineOnly;        // the second engine refuses it
-    std::function<bool()> run;   // the command's engine form on fresh curves
+    bool firstEngineOnly;       // the second engine refuses it
+    std::function<bool()> run;  // the command's engine form on fresh curves
     double area;
-    double tolerance;            // relative
-    Vec3 probe;                  // a point of the sheet
+    double tolerance;  // relative
+    Vec3 probe;        // a point of the sheet
 };
 
-TEST_P(KernelSheets, EachSurfaceCommandMakesASheetOfItsShape) {
+TEST_P(KernelSheets, EachSurfaceCommandMakesASheetOfItsShape)
+{
     using K = KernelSheets;
     const double z[3] = {0, 0, 1}, x[3] = {1, 0, 0}, origin[3] = {0, 0, 0};
     const double c1 = std::cos(1.0), s1 = std::sin(1.0), r3 = 2 / std::sqrt(3.0);
     const std::vector<SheetCase> cases = {
-        {"extruded line", false, [&] { return Surf_EngineExtrudeRevolve(true, {K::Line({0, 0, 0}, {2, 0, 0})}, origin, z, 3); },
-         6.0, 1e-9, {1, 0, 2}},
-        {"extruded circle", false,
+        {"extruded line",
+         false,
+         [&] {
+             return Surf_EngineExtrudeRevolve(true, {K::Line({0, 0, 0}, {2, 0, 0})}, origin, z, 3);
+         },
+         6.0,
+         1e-9,
+         {1, 0, 2}},
+        {"extruded circle",
+         false,
          [&] {
              const int32_t circle = Curve(CURVE_CIRCLE, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}});
              return Surf_EngineExtrudeRevolve(true, {circle}, origin, z, 2);
          },
-         4 * KERNEL_BIND_SHEETS_PI, 1e-6, {c1, s1, 1.5}},
-        {"revolved line", false, [&] { return Surf_EngineExtrudeRevolve(false, {K::Line({1, 0, 0}, {1, 0, 2})}, origin, z, 90); },
-         KERNEL_BIND_SHEETS_PI, 1e-6, {std::sqrt(0.5), std::sqrt(0.5), 1}},
-        {"ruled", false,
-         [&] { return Surf_EngineRuled(K::Line({0, 0, 0}, {2, 0, 0}), K::Line({0, 1, 1}, {2, 1, 1}), 0, 1, 0, 0); },
-         2 * std::sqrt(2.0), 1e-9, {1, 0.5, 0.5}},
-        {"lofted", false,
+         4 * KERNEL_BIND_SHEETS_PI,
+         1e-6,
+         {c1, s1, 1.5}},
+        {"revolved line",
+         false,
          [&] {
-             return Surf_EngineLoft({K::Line({0, 0, 0}, {2, 0, 0}), K::Line({0, 1, 0}, {2, 1, 0}), K::Line({0, 2, 0}, {2, 2, 0})});
+             return Surf_EngineExtrudeRevolve(false, {K::Line({1, 0, 0}, {1, 0, 2})}, origin, z, 90);
          },
-         4.0, 1e-6, {1.5, 1.5, 0}},
-        {"swept along a line", false,
-         [&] { return Surf_ApplyEngineSweep({K::Line({0, 0, 0}, {1, 0, 0})}, K::Line({0, 0, 0}, {0, 0, 2})); }, 2.0, 1e-9,
+         KERNEL_BIND_SHEETS_PI,
+         1e-6,
+         {std::sqrt(0.5), std::sqrt(0.5), 1}},
+        {"ruled",
+         false,
+         [&] {
+             return Surf_EngineRuled(K::Line({0, 0, 0}, {2, 0, 0}), K::Line({0, 1, 1}, {2, 1, 1}), 0, 1, 0, 0);
+         },
+         2 * std::sqrt(2.0),
+         1e-9,
+         {1, 0.5, 0.5}},
+        {"lofted",
+         false,
+         [&] {
+             return Surf_EngineLoft(
+                 {K::Line({0, 0, 0}, {2, 0, 0}), K::Line({0, 1, 0}, {2, 1, 0}), K::Line({0, 2, 0}, {2, 2, 0})});
+         },
+         4.0,
+         1e-6,
+         {1.5, 1.5, 0}},
+        {"swept along a line",
+         false,
+         [&] {
+             return Surf_ApplyEngineSweep({K::Line({0, 0, 0}, {1, 0, 0})}, K::Line({0, 0, 0}, {0, 0, 2}));
+         },
+         2.0,
+         1e-9,
          {0.5, 0, 1}},
-        {"swept along a spline", false,
+        {"swept along a spline",
+         false,
          [&] {
              const int32_t path = Curve(CURVE_SPLINE, {{0, 0, 0}, {0, 0, 0.5}, {0, 0, 1}, {0, 0, 1.5}});
              return Surf_ApplyEngineSweep({K::Line({0, 0, 0}, {1, 0, 0})}, path);
          },
-         1.5, 1e-6, {0.5, 0, 1}},
-        {"plane", false,
+         1.5,
+         1e-6,
+         {0.5, 0, 1}},
+        {"plane",
+         false,
          [&] {
              const double o[3] = {1, 2, 3};
              return Surf_ApplyPlane(o, z, x, 4, 5);
          },
-         20.0, 1e-9, {1, 2, 3}},
-        {"cylinder", false,
+         20.0,
+         1e-9,
+         {1, 2, 3}},
+        {"cylinder",
+         false,
          [&] {
              SurfPrimitiveParams p = Surf_DefaultPrimitiveParams(false, false);
              p.radius = p.topOuter = 2;
              return Surf_ApplyCylinder(origin, z, 3, x, &p, nullptr);
          },
-         12 * KERNEL_BIND_SHEETS_PI, 1e-6, {2 * c1, 2 * s1, 1.5}},
-        {"cone", true,
+         12 * KERNEL_BIND_SHEETS_PI,
+         1e-6,
+         {2 * c1, 2 * s1, 1.5}},
+        {"cone",
+         true,
          [&] {
              SurfPrimitiveParams p = Surf_DefaultPrimitiveParams(false, false);
              p.radius = 2, p.topOuter = 1;
              return Surf_ApplyCylinder(origin, z, 3, x, &p, nullptr);
          },
-         3 * KERNEL_BIND_SHEETS_PI * std::sqrt(10.0), 1e-6, {1.5 * c1, 1.5 * s1, 1.5}},
-        {"sphere", false,
+         3 * KERNEL_BIND_SHEETS_PI * std::sqrt(10.0),
+         1e-6,
+         {1.5 * c1, 1.5 * s1, 1.5}},
+        {"sphere",
+         false,
          [&] {
              SurfPrimitiveParams p = Surf_DefaultPrimitiveParams(true, false);
              p.radius = 2;
              return Surf_ApplySphere(origin, z, x, &p, nullptr, nullptr);
          },
-         16 * KERNEL_BIND_SHEETS_PI, 1e-6, {r3, r3, r3}},
-        {"four-sided edge surface", false,
+         16 * KERNEL_BIND_SHEETS_PI,
+         1e-6,
+         {r3, r3, r3}},
+        {"four-sided edge surface",
+         false,
          [&] {
-             const int32_t ids[4] = {K::Line({0, 0, 0}, {3, 0, 0}), K::Line({3, 0, 0}, {3, 3, 0}), K::Line({3, 3, 0}, {0, 3, 0}),
-                                     K::Line({0, 3, 0}, {0, 0, 0})};
+             const int32_t ids[4] = {K::Line({0, 0, 0}, {3, 0, 0}), K::Line({3, 0, 0}, {3, 3, 0}),
+                                     K::Line({3, 3, 0}, {0, 3, 0}), K::Line({0, 3, 0}, {0, 0, 0})};
              return Surf_ApplyEdgeCurves(4, ids);
          },
-         9.0, 1e-6, {1, 2, 0}},
-        {"three-sided edge surface", false,
+         9.0,
+         1e-6,
+         {1, 2, 0}},
+        {"three-sided edge surface",
+         false,
          [&] {
-             const int32_t ids[3] = {K::Line({0, 0, 0}, {3, 0, 0}), K::Line({3, 0, 0}, {0, 3, 0}), K::Line({0, 3, 0}, {0, 0, 0})};
+             const int32_t ids[3] = {K::Line({0, 0, 0}, {3, 0, 0}), K::Line({3, 0, 0}, {0, 3, 0}),
+                                     K::Line({0, 3, 0}, {0, 0, 0})};
              return Surf_ApplyEdgeCurves(3, ids);
          },
-         4.5, 1e-3, {1, 1, 0}},
-        {"four corners", false,
+         4.5,
+         1e-3,
+         {1, 1, 0}},
+        {"four corners",
+         false,
          [&] {
              const double c[4][3] = {{0, 0, 5}, {2, 0, 5}, {2, 1, 5}, {0, 1, 5}};
              return Surf_ApplyCorners(4, c);
          },
-         2.0, 1e-9, {1.5, 0.5, 5}},
-        {"three corners", false,
+         2.0,
+         1e-9,
+         {1.5, 0.5, 5}},
+        {"three corners",
+         false,
          [&] {
              const double c[4][3] = {{1, 0, 4}, {1, 2, 4}, {3, 0, 4}, {0, 0, 0}};
              return Surf_ApplyCorners(3, c);
          },
-         2.0, 1e-6, {1.5, 0.5, 4}},
+         2.0,
+         1e-6,
+         {1.5, 0.5, 4}},
     };
     for (const SheetCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +250,8 @@ TEST_P(KernelSheets, EachSurfaceCommandMakesASheetOfItsShape) {
 
 // Edges of an engine sheet used again: a quarter-circle edge extruded (as an engine arc) and a
 // straight edge as a sweep path (a program curve while the sweep runs, removed after it).
-TEST_P(KernelSheets, SolidEdgesAsProfileAndPath) {
+TEST_P(KernelSheets, SolidEdgesAsProfileAndPath)
+{
     const double z[3] = {0, 0, 1}, origin[3] = {0, 0, 0};
     ASSERT_TRUE(Surf_EngineExtrudeRevolve(false, {Line({1, 0, 0}, {1, 0, 2})}, origin, z, 90));
     int32_t arc = 0, straight = 0;
@@ -239,6 +302,8 @@ TEST_P(KernelSheets, SolidEdgesAsProfileAndPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, KernelSheets, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int32_t>& i) { return std::string(i.param == 0 ? "First" : "Second"); });
+                         [](const ::testing::TestParamInfo<int32_t>& i) {
+                             return std::string(i.param == 0 ? "First" : "Second");
+                         });
 
 }  // namespace

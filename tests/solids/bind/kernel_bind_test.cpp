@@ -47,7 +47,8 @@ const std::string KERNEL_BIND_BIN = TARKO_BINARY_DIR;
 const double KERNEL_BIND_PI = std::acos(-1.0);
 const char* const LIBRARIES[2] = {"libparaengine.so", "libacisengine.so"};
 
-double Dist(const double a[3], const double b[3]) {
+double Dist(const double a[3], const double b[3])
+{
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -63,7 +64,8 @@ class KernelBind : public ScratchModelTest, public ::testing::WithParamInterface
 protected:
     const SolidEngine* e = nullptr;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         OpenScratchModel("kernelbind", 200);
         Kernel_ResetLoad();
         Kernel_ResetEngines();
@@ -77,14 +79,16 @@ protected:
         e = Kernel_Current();
         ASSERT_NE(e, nullptr);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Kernel_UnloadAll(false, true, true);
         Kernel_SetLibraryFolder("");
         Kernel_ResetLoad();
         Kernel_ResetEngines();
         CloseScratchModel();
     }
-    static int32_t Make(int32_t kind, double a, double b, double c) {
+    static int32_t Make(int32_t kind, double a, double b, double c)
+    {
         PrimitiveOptions o;
         Kernel_PrimitiveDefaults(&o);
         o.kind = kind;
@@ -93,13 +97,15 @@ protected:
         EXPECT_TRUE(Kernel_MakePrimitives(&o));
         return o.activeSolid;
     }
-    static int32_t BodyHandle(int32_t solid) {
+    static int32_t BodyHandle(int32_t solid)
+    {
         SolidRecord r;
         int32_t key = solid;
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r));
         return r.bodyHandle;
     }
-    static std::vector<Face> Faces() {
+    static std::vector<Face> Faces()
+    {
         std::vector<Face> out;
         for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
              id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
@@ -111,7 +117,8 @@ protected:
         }
         return out;
     }
-    static std::vector<Edge> Edges() {
+    static std::vector<Edge> Edges()
+    {
         std::vector<Edge> out;
         for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
              id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
@@ -122,12 +129,14 @@ protected:
         return out;
     }
     // A list the engine made, copied and handed back through its free entry.
-    std::vector<int32_t> Take(int32_t count, int32_t* list) const {
+    std::vector<int32_t> Take(int32_t count, int32_t* list) const
+    {
         std::vector<int32_t> v(list, list + count);
         e->free(list);
         return v;
     }
-    std::vector<int32_t> FacePoints(int32_t face) const {
+    std::vector<int32_t> FacePoints(int32_t face) const
+    {
         int32_t count = 0, *list = nullptr;
         EXPECT_TRUE(e->getPointList(face, &count, &list));
         return Take(count, list);
@@ -136,7 +145,8 @@ protected:
 
 // Each entry is bound exactly when the engine's export is its own (a strong symbol), never when
 // it is the parameterless stand-in: calling that through the entry's type is undefined.
-TEST_P(KernelBind, EveryBuiltExportIsBoundAndNoStandIn) {
+TEST_P(KernelBind, EveryBuiltExportIsBoundAndNoStandIn)
+{
     const std::string nm = "nm -D --defined-only " + KERNEL_BIND_BIN + "/" + LIBRARIES[GetParam()];
     std::map<std::string, char> kind;
     FILE* p = popen(nm.c_str(), "r");
@@ -148,54 +158,87 @@ TEST_P(KernelBind, EveryBuiltExportIsBoundAndNoStandIn) {
     }
     pclose(p);
     // An engine's own do-nothing entries (declared without parameters) count as stand-ins too.
-    const std::string folder = std::string(TARKO_SOURCE_DIR) + (GetParam() == 0 ? "/engines/paraengine" : "/engines/acisengine");
+    const std::string folder =
+        std::string(TARKO_SOURCE_DIR) + (GetParam() == 0 ? "/engines/paraengine" : "/engines/acisengine");
     std::set<std::string> notBuilt;
     FILE* g = popen(("grep -ho 'NOT_IMPLEMENTED(Solid_[A-Za-z0-9]*)' " + folder + "/*.cpp").c_str(), "r");
     ASSERT_NE(g, nullptr);
     while (std::fgets(line, sizeof line, g) != nullptr) {
         std::string s = line;
         const size_t open = s.find('('), close = s.find(')');
-        if (open != std::string::npos && close != std::string::npos) notBuilt.insert(s.substr(open + 1, close - open - 1));
+        if (open != std::string::npos && close != std::string::npos)
+            notBuilt.insert(s.substr(open + 1, close - open - 1));
     }
     pclose(g);
     if (GetParam() == 1) {
         EXPECT_TRUE(notBuilt.count("Solid_MakeLine")) << "the scan finds the engine's own stand-ins";
     }
-#define ROW(field, ordinal) {#field, ordinal, e->field != nullptr}
+#define ROW(field, ordinal)                                                                                            \
+    {                                                                                                                  \
+#field, ordinal, e->field != nullptr                                                                           \
+    }
     const struct {
         const char* field;
         int32_t ordinal;
         bool bound;
     } rows[] = {
-        ROW(free, SOLID_ORD_FREE), ROW(getBodyUsing, SOLID_ORD_GET_BODY_USING), ROW(isBodyWire, SOLID_ORD_IS_BODY_WIRE),
-        ROW(findScale, SOLID_ORD_FIND_SCALE), ROW(getCurveEndpoints, SOLID_ORD_GET_CURVE_ENDPOINTS),
-        ROW(evalCurve, SOLID_ORD_EVAL_CURVE), ROW(evalCurveTangent, SOLID_ORD_EVAL_CURVE_TANGENT),
-        ROW(xyzToS, SOLID_ORD_XYZ_TO_S), ROW(projectOntoCurve, SOLID_ORD_PROJECT_ONTO_CURVE),
-        ROW(lengthCurve, SOLID_ORD_LENGTH_CURVE), ROW(partialLengthCurve, SOLID_ORD_PARTIAL_LENGTH_CURVE),
-        ROW(findFaceCurveIntersect, SOLID_ORD_FIND_FACE_CURVE_INTERSECT), ROW(copyBCurve, SOLID_ORD_COPY_B_CURVE),
-        ROW(bCurveGetInterval, SOLID_ORD_B_CURVE_GET_INTERVAL), ROW(makeLine, SOLID_ORD_MAKE_LINE),
-        ROW(makeArc, SOLID_ORD_MAKE_ARC), ROW(makeBCurveFromCircle, SOLID_ORD_MAKE_B_CURVE_FROM_CIRCLE),
-        ROW(getCurveList, SOLID_ORD_GET_CURVE_LIST), ROW(getFaceList, SOLID_ORD_GET_FACE_LIST),
-        ROW(getPointList, SOLID_ORD_GET_POINT_LIST), ROW(getOrderedFaceCurveList, SOLID_ORD_GET_ORDERED_FACE_CURVE_LIST),
-        ROW(uvToXYZ, SOLID_ORD_UV_TO_XYZ), ROW(rationalUVtoXYZ, SOLID_ORD_RATIONAL_UV_TO_XYZ),
-        ROW(xyzToUV, SOLID_ORD_XYZ_TO_UV), ROW(evalFaceNormal, SOLID_ORD_EVAL_FACE_NORMAL),
-        ROW(evalFaceTangents, SOLID_ORD_EVAL_FACE_TANGENTS), ROW(faceIsPlanar, SOLID_ORD_FACE_IS_PLANAR),
-        ROW(projectOntoSurfaces, SOLID_ORD_PROJECT_ONTO_SURFACES), ROW(massProp, SOLID_ORD_MASS_PROP),
-        ROW(isBodySheet, SOLID_ORD_IS_BODY_SHEET), ROW(deleteFaceFromSheetBody, SOLID_ORD_DELETE_FACE_FROM_SHEET_BODY),
-        ROW(deleteEntity, SOLID_ORD_DELETE_ENTITY), ROW(getSmallLoopList, SOLID_ORD_GET_SMALL_LOOP_LIST),
-        ROW(loopFindFeature, SOLID_ORD_LOOP_FIND_FEATURE), ROW(edgeFindInternalLoop, SOLID_ORD_EDGE_FIND_INTERNAL_LOOP),
-        ROW(areaFace, SOLID_ORD_AREA_FACE), ROW(splitEdge, SOLID_ORD_SPLIT_EDGE),
-        ROW(projectOntoSolid, SOLID_ORD_PROJECT_ONTO_SOLID), ROW(faceIsClosed, SOLID_ORD_FACE_IS_CLOSED),
-        ROW(faceHasPole, SOLID_ORD_FACE_HAS_POLE), ROW(adjustClosedParam, SOLID_ORD_ADJUST_CLOSED_PARAM),
-        ROW(evalCurveEndTangent, SOLID_ORD_EVAL_CURVE_END_TANGENT), ROW(faceSetReparam, SOLID_ORD_FACE_SET_REPARAM),
+        ROW(free, SOLID_ORD_FREE),
+        ROW(getBodyUsing, SOLID_ORD_GET_BODY_USING),
+        ROW(isBodyWire, SOLID_ORD_IS_BODY_WIRE),
+        ROW(findScale, SOLID_ORD_FIND_SCALE),
+        ROW(getCurveEndpoints, SOLID_ORD_GET_CURVE_ENDPOINTS),
+        ROW(evalCurve, SOLID_ORD_EVAL_CURVE),
+        ROW(evalCurveTangent, SOLID_ORD_EVAL_CURVE_TANGENT),
+        ROW(xyzToS, SOLID_ORD_XYZ_TO_S),
+        ROW(projectOntoCurve, SOLID_ORD_PROJECT_ONTO_CURVE),
+        ROW(lengthCurve, SOLID_ORD_LENGTH_CURVE),
+        ROW(partialLengthCurve, SOLID_ORD_PARTIAL_LENGTH_CURVE),
+        ROW(findFaceCurveIntersect, SOLID_ORD_FIND_FACE_CURVE_INTERSECT),
+        ROW(copyBCurve, SOLID_ORD_COPY_B_CURVE),
+        ROW(bCurveGetInterval, SOLID_ORD_B_CURVE_GET_INTERVAL),
+        ROW(makeLine, SOLID_ORD_MAKE_LINE),
+        ROW(makeArc, SOLID_ORD_MAKE_ARC),
+        ROW(makeBCurveFromCircle, SOLID_ORD_MAKE_B_CURVE_FROM_CIRCLE),
+        ROW(getCurveList, SOLID_ORD_GET_CURVE_LIST),
+        ROW(getFaceList, SOLID_ORD_GET_FACE_LIST),
+        ROW(getPointList, SOLID_ORD_GET_POINT_LIST),
+        ROW(getOrderedFaceCurveList, SOLID_ORD_GET_ORDERED_FACE_CURVE_LIST),
+        ROW(uvToXYZ, SOLID_ORD_UV_TO_XYZ),
+        ROW(rationalUVtoXYZ, SOLID_ORD_RATIONAL_UV_TO_XYZ),
+        ROW(xyzToUV, SOLID_ORD_XYZ_TO_UV),
+        ROW(evalFaceNormal, SOLID_ORD_EVAL_FACE_NORMAL),
+        ROW(evalFaceTangents, SOLID_ORD_EVAL_FACE_TANGENTS),
+        ROW(faceIsPlanar, SOLID_ORD_FACE_IS_PLANAR),
+        ROW(projectOntoSurfaces, SOLID_ORD_PROJECT_ONTO_SURFACES),
+        ROW(massProp, SOLID_ORD_MASS_PROP),
+        ROW(isBodySheet, SOLID_ORD_IS_BODY_SHEET),
+        ROW(deleteFaceFromSheetBody, SOLID_ORD_DELETE_FACE_FROM_SHEET_BODY),
+        ROW(deleteEntity, SOLID_ORD_DELETE_ENTITY),
+        ROW(getSmallLoopList, SOLID_ORD_GET_SMALL_LOOP_LIST),
+        ROW(loopFindFeature, SOLID_ORD_LOOP_FIND_FEATURE),
+        ROW(edgeFindInternalLoop, SOLID_ORD_EDGE_FIND_INTERNAL_LOOP),
+        ROW(areaFace, SOLID_ORD_AREA_FACE),
+        ROW(splitEdge, SOLID_ORD_SPLIT_EDGE),
+        ROW(projectOntoSolid, SOLID_ORD_PROJECT_ONTO_SOLID),
+        ROW(faceIsClosed, SOLID_ORD_FACE_IS_CLOSED),
+        ROW(faceHasPole, SOLID_ORD_FACE_HAS_POLE),
+        ROW(adjustClosedParam, SOLID_ORD_ADJUST_CLOSED_PARAM),
+        ROW(evalCurveEndTangent, SOLID_ORD_EVAL_CURVE_END_TANGENT),
+        ROW(faceSetReparam, SOLID_ORD_FACE_SET_REPARAM),
         ROW(faceDeleteReparam, SOLID_ORD_FACE_DELETE_REPARAM),
-        ROW(makeExtrudedFace, SOLID_ORD_MAKE_EXTRUDED_FACE), ROW(makeRevolvedFace, SOLID_ORD_MAKE_REVOLVED_FACE),
-        ROW(createSweep, SOLID_ORD_CREATE_SWEEP), ROW(makeRuledFace, SOLID_ORD_MAKE_RULED_FACE),
-        ROW(makeLoftedFace, SOLID_ORD_MAKE_LOFTED_FACE), ROW(makeFaceFromPoints, SOLID_ORD_MAKE_FACE_FROM_POINTS),
+        ROW(makeExtrudedFace, SOLID_ORD_MAKE_EXTRUDED_FACE),
+        ROW(makeRevolvedFace, SOLID_ORD_MAKE_REVOLVED_FACE),
+        ROW(createSweep, SOLID_ORD_CREATE_SWEEP),
+        ROW(makeRuledFace, SOLID_ORD_MAKE_RULED_FACE),
+        ROW(makeLoftedFace, SOLID_ORD_MAKE_LOFTED_FACE),
+        ROW(makeFaceFromPoints, SOLID_ORD_MAKE_FACE_FROM_POINTS),
         ROW(makeTriangularFaceFromPoints, SOLID_ORD_MAKE_TRIANGULAR_FACE_FROM_POINTS),
-        ROW(makePlanarSurface, SOLID_ORD_MAKE_PLANAR_SURFACE), ROW(makeCylindricalFace, SOLID_ORD_MAKE_CYLINDRICAL_FACE),
-        ROW(makeConicalFace, SOLID_ORD_MAKE_CONICAL_FACE), ROW(makeSphericalSurface, SOLID_ORD_MAKE_SPHERICAL_SURFACE),
-        ROW(makeBestFitFace, SOLID_ORD_MAKE_BEST_FIT_FACE), ROW(makeSPCurveFrom3D, SOLID_ORD_MAKE_SP_CURVE_FROM_3D),
+        ROW(makePlanarSurface, SOLID_ORD_MAKE_PLANAR_SURFACE),
+        ROW(makeCylindricalFace, SOLID_ORD_MAKE_CYLINDRICAL_FACE),
+        ROW(makeConicalFace, SOLID_ORD_MAKE_CONICAL_FACE),
+        ROW(makeSphericalSurface, SOLID_ORD_MAKE_SPHERICAL_SURFACE),
+        ROW(makeBestFitFace, SOLID_ORD_MAKE_BEST_FIT_FACE),
+        ROW(makeSPCurveFrom3D, SOLID_ORD_MAKE_SP_CURVE_FROM_3D),
         ROW(makeBCurveFromLine, SOLID_ORD_MAKE_B_CURVE_FROM_LINE),
     };
 #undef ROW
@@ -206,13 +249,14 @@ TEST_P(KernelBind, EveryBuiltExportIsBoundAndNoStandIn) {
         EXPECT_EQ(r.bound, strong) << r.field << " (" << name << " is " << kind[name] << ")";
         EXPECT_EQ(KernelBind_EngineBuilds(GetParam(), r.ordinal), strong) << name;
     }
-    EXPECT_NE(e->curveToBSpline, nullptr);   // made over the engine's curve makers
+    EXPECT_NE(e->curveToBSpline, nullptr);  // made over the engine's curve makers
 }
 
 // A 2 x 4 x 1 block at the origin: every face planar with an axis normal pointing out of the
 // block, its corners round tripping through their parameters, one loop of four edges in order,
 // edges of lengths 1, 2 and 4 evaluated along their lines, the block's mass properties.
-TEST_P(KernelBind, BoxFacesEdgesAndMass) {
+TEST_P(KernelBind, BoxFacesEdgesAndMass)
+{
     const int32_t solid = Make(PRIM_BLOCK_CORNER, 2, 4, 1);
     ASSERT_NE(solid, 0);
     const double centre[3] = {1, 2, 0.5};
@@ -305,7 +349,8 @@ TEST_P(KernelBind, BoxFacesEdgesAndMass) {
         EXPECT_NEAR(Dot(tangent, tangent), 1.0, 1e-9);
         ASSERT_TRUE(e->projectOntoCurve(c.handle, off, true, onto));
         // The foot is on the edge's line; the second engine does not clip it to the edge's ends.
-        const double along[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, rel[3] = {onto[0] - a[0], onto[1] - a[1], onto[2] - a[2]},
+        const double along[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+                     rel[3] = {onto[0] - a[0], onto[1] - a[1], onto[2] - a[2]},
                      toOff[3] = {off[0] - onto[0], off[1] - onto[1], off[2] - onto[2]};
         const double s = Dot(rel, along) / (length * length);
         const double foot[3] = {a[0] + s * along[0], a[1] + s * along[1], a[2] + s * along[2]};
@@ -330,7 +375,8 @@ TEST_P(KernelBind, BoxFacesEdgesAndMass) {
 // A cylinder of radius 1 and height 2 on the z axis made by the Solid menu: its side comes in two
 // halves (the engines split closed faces of what they make), each with radial outward normals and
 // points round tripping through its parameters; its circles of length 2 pi; its mass properties.
-TEST_P(KernelBind, CylinderSidesCirclesAndMass) {
+TEST_P(KernelBind, CylinderSidesCirclesAndMass)
+{
     const int32_t solid = Make(PRIM_CYLINDER, 1, 0, 2);
     ASSERT_NE(solid, 0);
     int32_t sides = 0;
@@ -345,7 +391,7 @@ TEST_P(KernelBind, CylinderSidesCirclesAndMass) {
             const double p[3] = {std::cos(a), std::sin(a), 0.7}, radial[3] = {std::cos(a), std::sin(a), 0};
             double onFace[3];
             const int32_t mine = f.handle;
-            if (!e->projectOntoSurfaces(1, &mine, p, onFace) || Dist(onFace, p) > 1e-9) continue;   // the other half
+            if (!e->projectOntoSurfaces(1, &mine, p, onFace) || Dist(onFace, p) > 1e-9) continue;  // the other half
             double u = 0, v = 0, back[3], n[3];
             ASSERT_TRUE(e->xyzToUV(f.handle, p, &u, &v));
             ASSERT_TRUE(e->uvToXYZ(f.handle, u, v, back));
@@ -362,7 +408,7 @@ TEST_P(KernelBind, CylinderSidesCirclesAndMass) {
         double a[3], b[3];
         ASSERT_TRUE(e->evalCurve(c.handle, 0.0, a));
         ASSERT_TRUE(e->evalCurve(c.handle, 1.0, b));
-        if (std::fabs(a[2] - b[2]) > 1e-9) continue;   // a line along the side
+        if (std::fabs(a[2] - b[2]) > 1e-9) continue;  // a line along the side
         circles++;
         const double length = e->lengthCurve(c.handle);
         circleLength += length;
@@ -385,7 +431,8 @@ TEST_P(KernelBind, CylinderSidesCirclesAndMass) {
 // A whole cylinder side as a body brought in from a part file keeps its seam: the face is closed
 // in u with period 2 pi, a period on is the same point, and a parameter next to the seam moves
 // across it to the side of a previous point.
-TEST_P(KernelBind, ClosedCylinderSideFromAPartFile) {
+TEST_P(KernelBind, ClosedCylinderSideFromAPartFile)
+{
     ASSERT_EQ(Kn_Start(), KN_OK);
     ASSERT_EQ(Fru_Start(), FRU_OK);
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
@@ -454,7 +501,8 @@ TEST_P(KernelBind, ClosedCylinderSideFromAPartFile) {
 // The surface mesh command on the six faces of a real engine's 2 x 4 x 1 block with one element
 // per unit length: 28 quadrilaterals over the 30 nodes of the block's surface grid once merged,
 // every node on the block's surface; gmsh reads the mesh and meshio its copy.
-TEST_P(KernelBind, SurfaceMeshOfARealBox) {
+TEST_P(KernelBind, SurfaceMeshOfARealBox)
+{
     ASSERT_NE(Make(PRIM_BLOCK_CORNER, 2, 4, 1), 0);
     for (const Edge& c : Edges()) {
         const int32_t n = static_cast<int32_t>(std::lround(e->lengthCurve(c.handle)));
@@ -479,26 +527,30 @@ TEST_P(KernelBind, SurfaceMeshOfARealBox) {
             onSurface = onSurface || std::fabs(p[k]) < 1e-9 || std::fabs(p[k] - hi[k]) < 1e-9;
         }
         EXPECT_TRUE(onSurface) << id;
-        EXPECT_LT(std::fabs(p[0] - std::round(p[0])) + std::fabs(p[1] - std::round(p[1])) + std::fabs(p[2] - std::round(p[2])),
+        EXPECT_LT(std::fabs(p[0] - std::round(p[0])) + std::fabs(p[1] - std::round(p[1])) +
+                      std::fabs(p[2] - std::round(p[2])),
                   1e-9)
             << "a node of the unit grid";
     }
     const std::string ours = dir + "/ours.msh", back = dir + "/back.msh";
     ASSERT_TRUE(MeshTest_WriteMsh2(m, ours));
     MeshTest_Shell("gmsh " + ours + " -0 -format msh2 -o " + back + " >/dev/null 2>&1");
-    const std::string counts = MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
-                                              "'); print(len(m.points), sum(len(b.data) for b in m.cells if b.type == 'quad'))\"");
+    const std::string counts =
+        MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
+                       "'); print(len(m.points), sum(len(b.data) for b in m.cells if b.type == 'quad'))\"");
     EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), "30 28\n") << "gmsh's copy read by meshio";
 }
 
-int32_t StorePoint(double x, double y, double z) {
+int32_t StorePoint(double x, double y, double z)
+{
     PointRecord p;
     Ent_InitPoint(&p, x, y, z);
     const int32_t id = Db_Header()->nextFreeId[DBT_POINT];
     EXPECT_TRUE(Ent_StorePoint(id, &p, false, false));
     return id;
 }
-int32_t StoreCurve(int32_t kind, std::vector<std::array<double, 3>> points, const BsplineRecord* b = nullptr) {
+int32_t StoreCurve(int32_t kind, std::vector<std::array<double, 3>> points, const BsplineRecord* b = nullptr)
+{
     int32_t ids[5] = {0, 0, 0, 0, 0};
     for (size_t k = 0; k < points.size() && k < 5; k++) ids[k] = StorePoint(points[k][0], points[k][1], points[k][2]);
     CurveRecord c;
@@ -510,14 +562,15 @@ int32_t StoreCurve(int32_t kind, std::vector<std::array<double, 3>> points, cons
 }
 // The cubic segment P0..P3 (x, z in the plane y = 2) with weights where it crosses z = 1 on its
 // second half.
-std::array<double, 3> CubicCrossing(const double x[4], const double z[4], const double w[4]) {
+std::array<double, 3> CubicCrossing(const double x[4], const double z[4], const double w[4])
+{
     auto at = [&](double t, const double* c) {
         const double b[4] = {(1 - t) * (1 - t) * (1 - t), 3 * t * (1 - t) * (1 - t), 3 * t * t * (1 - t), t * t * t};
         double num = 0, den = 0;
         for (int i = 0; i < 4; i++) num += b[i] * w[i] * c[i], den += b[i] * w[i];
         return num / den;
     };
-    double lo = 0.5, hi = 1.0;   // z falls through 1 here
+    double lo = 0.5, hi = 1.0;  // z falls through 1 here
     for (int k = 0; k < 200; k++) {
         const double mid = (lo + hi) / 2;
         (at(mid, z) > 1 ? lo : hi) = mid;
@@ -528,7 +581,8 @@ std::array<double, 3> CubicCrossing(const double x[4], const double z[4], const 
 // Program curves made into engine curves and cut with the top face (z = 1) of a real block: a
 // line, an arc of 270 degrees that reaches the face only the long way round, a circle, a cubic
 // segment and the same segment as a plain and a rational B-spline.
-TEST_P(KernelBind, ProgramCurvesCutARealFace) {
+TEST_P(KernelBind, ProgramCurvesCutARealFace)
+{
     ASSERT_NE(Make(PRIM_BLOCK_CORNER, 2, 4, 1), 0);
     int32_t top = 0;
     for (const Face& f : Faces()) {
@@ -542,7 +596,8 @@ TEST_P(KernelBind, ProgramCurvesCutARealFace) {
     }
     ASSERT_NE(top, 0);
     const double s = std::sqrt(0.5) * 0.5;
-    const double bx[4] = {0.5, 0.5, 1.5, 1.5}, bz[4] = {0.5, 1.5, 1.5, 0.5}, ones[4] = {1, 1, 1, 1}, w[4] = {1, 2, 2, 1};
+    const double bx[4] = {0.5, 0.5, 1.5, 1.5}, bz[4] = {0.5, 1.5, 1.5, 0.5}, ones[4] = {1, 1, 1, 1},
+                 w[4] = {1, 2, 2, 1};
     auto bspline = [&](const double* weights) {
         static BsplineRecord b;
         std::memset(&b, 0, sizeof b);
@@ -565,12 +620,18 @@ TEST_P(KernelBind, ProgramCurvesCutARealFace) {
         std::array<double, 3> reference, expected;
     } cases[] = {
         {"line", StoreCurve(CURVE_LINE, {{1, 2, -1}, {1, 2, 3}}), {1, 2, 1.2}, {1, 2, 1}},
-        {"arc the long way", StoreCurve(CURVE_ARC, {{1, 2, 1}, {1 + s, 2, 1 + s}, {1, 2, 0.5}, {1 - s, 2, 1 + s}}),
-         {1.6, 2, 1}, {1.5, 2, 1}},
-        {"circle", StoreCurve(CURVE_CIRCLE, {{1, 2, 1}, {1.5, 2, 1}, {1, 2, 1.5}, {0.5, 2, 1}, {1, 2, 0.5}}),
-         {0.4, 2, 1}, {0.5, 2, 1}},
-        {"cubic segment", StoreCurve(CURVE_SPLINE, {{bx[0], 2, bz[0]}, {bx[1], 2, bz[1]}, {bx[2], 2, bz[2]}, {bx[3], 2, bz[3]}}),
-         {1.5, 2, 1}, CubicCrossing(bx, bz, ones)},
+        {"arc the long way",
+         StoreCurve(CURVE_ARC, {{1, 2, 1}, {1 + s, 2, 1 + s}, {1, 2, 0.5}, {1 - s, 2, 1 + s}}),
+         {1.6, 2, 1},
+         {1.5, 2, 1}},
+        {"circle",
+         StoreCurve(CURVE_CIRCLE, {{1, 2, 1}, {1.5, 2, 1}, {1, 2, 1.5}, {0.5, 2, 1}, {1, 2, 0.5}}),
+         {0.4, 2, 1},
+         {0.5, 2, 1}},
+        {"cubic segment",
+         StoreCurve(CURVE_SPLINE, {{bx[0], 2, bz[0]}, {bx[1], 2, bz[1]}, {bx[2], 2, bz[2]}, {bx[3], 2, bz[3]}}),
+         {1.5, 2, 1},
+         CubicCrossing(bx, bz, ones)},
         {"B-spline", StoreCurve(CURVE_BSPLINE, {}, bspline(ones)), {1.5, 2, 1}, CubicCrossing(bx, bz, ones)},
         {"rational B-spline", StoreCurve(CURVE_BSPLINE, {}, bspline(w)), {1.5, 2, 1}, CubicCrossing(bx, bz, w)},
     };
@@ -585,8 +646,10 @@ TEST_P(KernelBind, ProgramCurvesCutARealFace) {
 // The conversion itself: a line at scale 10 is the engine line of a tenth of its length over 0 to
 // 1, a B-spline keeps its record's range, a solid edge and a curve with a missing point fail with
 // the outputs unchanged.
-TEST_P(KernelBind, CurveToBSplineScalesAndRefuses) {
-    auto nurbs = reinterpret_cast<bool (*)(int32_t, BCurveData*)>(Kernel_EngineEntry(GetParam(), SOLID_ORD_CONVERT_EDGE_TO_TARKO_CURVE));
+TEST_P(KernelBind, CurveToBSplineScalesAndRefuses)
+{
+    auto nurbs = reinterpret_cast<bool (*)(int32_t, BCurveData*)>(
+        Kernel_EngineEntry(GetParam(), SOLID_ORD_CONVERT_EDGE_TO_TARKO_CURVE));
     ASSERT_NE(nurbs, nullptr);
     CurveRecord c;
     BsplineRecord b;
@@ -640,7 +703,8 @@ TEST_P(KernelBind, CurveToBSplineScalesAndRefuses) {
 // An edge of a real block split at its middle through the table: the block then has 13 edges,
 // the split edge keeps its ID as one half and the new edge is the other; a point at an end of an
 // edge is refused and nothing changes.
-TEST_P(KernelBind, SplitEdgeKeepsTheIdAndAddsTheOtherHalf) {
+TEST_P(KernelBind, SplitEdgeKeepsTheIdAndAddsTheOtherHalf)
+{
     const int32_t solid = Make(PRIM_BLOCK_CORNER, 2, 4, 1);
     ASSERT_NE(solid, 0);
     ASSERT_NE(e->splitEdge, nullptr);
@@ -677,7 +741,8 @@ TEST_P(KernelBind, SplitEdgeKeepsTheIdAndAddsTheOtherHalf) {
 // A 10 x 10 x 2 plate with a hole of radius 0.5 through it: the hole's loops are the small
 // loops below a feature size of 2 and none below 0.5, each loop's feature lists the hole's
 // surfaces, and the hole's edges lie on an internal loop.
-TEST_P(KernelBind, SmallLoopsOfAHole) {
+TEST_P(KernelBind, SmallLoopsOfAHole)
+{
     const int32_t plate = Make(PRIM_BLOCK_CORNER, 10, 10, 2);
     ASSERT_NE(plate, 0);
     PrimitiveOptions o;
@@ -715,7 +780,7 @@ TEST_P(KernelBind, SmallLoopsOfAHole) {
         ASSERT_TRUE(e->evalCurve(c.handle, 0.5, a));
         int32_t loop = 0;
         const bool onHole = std::hypot(a[0] - 5, a[1] - 5) < 0.5 + 1e-9;
-        if (onHole && std::fabs(a[2] - 1) > 1e-9) {   // a circle of the hole, not a seam line
+        if (onHole && std::fabs(a[2] - 1) > 1e-9) {  // a circle of the hole, not a seam line
             EXPECT_TRUE(e->edgeFindInternalLoop(c.handle, &loop)) << c.id;
             onLoops++;
         }
@@ -725,7 +790,8 @@ TEST_P(KernelBind, SmallLoopsOfAHole) {
 
 // Normalised face parameters reach the corners of a block face; a parameter scale set on the face
 // changes its parameters but not its points, and its removal restores them.
-TEST_P(KernelBind, RationalParametersAndFaceReparam) {
+TEST_P(KernelBind, RationalParametersAndFaceReparam)
+{
     ASSERT_NE(Make(PRIM_BLOCK_CORNER, 2, 4, 1), 0);
     const Face f = Faces()[0];
     std::set<std::array<long, 3>> corners, rational;
@@ -759,7 +825,8 @@ TEST_P(KernelBind, RationalParametersAndFaceReparam) {
 // The surface mesh command on a real cylinder (radius 1, height 2; its side in two halves): every
 // face meshes, every node lies on the cylinder's surface, the side's elements on its side, and the
 // meshed area comes near the surface's 6 pi.
-TEST_P(KernelBind, SurfaceMeshOfARealCylinder) {
+TEST_P(KernelBind, SurfaceMeshOfARealCylinder)
+{
     ASSERT_NE(Make(PRIM_CYLINDER, 1, 0, 2), 0);
     for (const Edge& c : Edges()) {
         const int32_t n = std::max<int32_t>(2, static_cast<int32_t>(std::lround(4 * e->lengthCurve(c.handle))));
@@ -798,7 +865,8 @@ TEST_P(KernelBind, SurfaceMeshOfARealCylinder) {
 
 // A cylindrical sheet (two half faces): the body is a sheet and not a wire; deleting one face
 // through the table leaves the other, and the deleted face's surface record goes with it.
-TEST_P(KernelBind, FaceDeletedFromASheetBody) {
+TEST_P(KernelBind, FaceDeletedFromASheetBody)
+{
     typedef bool (*CylinderFaceFn)(double*, const double*, double, double*);
     auto make = reinterpret_cast<CylinderFaceFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_MAKE_CYLINDRICAL_FACE));
     ASSERT_NE(make, nullptr);
@@ -820,6 +888,8 @@ TEST_P(KernelBind, FaceDeletedFromASheetBody) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, KernelBind, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int32_t>& i) { return std::string(i.param == 0 ? "First" : "Second"); });
+                         [](const ::testing::TestParamInfo<int32_t>& i) {
+                             return std::string(i.param == 0 ? "First" : "Second");
+                         });
 
 }  // namespace

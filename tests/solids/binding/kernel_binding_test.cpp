@@ -17,26 +17,31 @@
 #include "tests/support/scratch_model.h"
 
 namespace {
-std::vector<std::string>& Lines() {
+std::vector<std::string>& Lines()
+{
     static std::vector<std::string> l;
     return l;
 }
-void Keep(const char*, const char* text) {
+void Keep(const char*, const char* text)
+{
     if (text != nullptr) Lines().push_back(text);
 }
-std::string All() {
+std::string All()
+{
     std::string s;
     for (const auto& l : Lines()) s += l + "\n";
     return s;
 }
-int Count(const std::string& what) {
+int Count(const std::string& what)
+{
     int n = 0;
     for (const auto& l : Lines()) n += l.find(what) != std::string::npos;
     return n;
 }
 std::string Folder(const char* variant) { return std::string(TARKO_FAKE_ENGINES) + "/" + variant; }
 // Whether the library of a variant is still mapped into the process.
-bool Mapped(const char* variant) {
+bool Mapped(const char* variant)
+{
     void* h = dlopen((Folder(variant) + "/libparaengine.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (h == nullptr) return false;
     dlclose(h);
@@ -46,14 +51,16 @@ bool Mapped(const char* variant) {
 
 class KernelBinding : public ScratchModelTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         OpenScratchModel("binding", 200);
         Kernel_ResetLoad();
         Kernel_ResetEngines();
         Msg_SetLogSink(Keep);
         Lines().clear();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Kernel_EndEngines();
         Kernel_SetLibraryFolder("");
         Kernel_ResetLoad();
@@ -63,7 +70,8 @@ protected:
     }
 };
 
-TEST_F(KernelBinding, RefusedLibrariesAreFreedAndTriedAgainLater) {
+TEST_F(KernelBinding, RefusedLibrariesAreFreedAndTriedAgainLater)
+{
     const struct {
         const char* variant;
         std::vector<std::string> printed;
@@ -102,7 +110,8 @@ TEST_F(KernelBinding, RefusedLibrariesAreFreedAndTriedAgainLater) {
     }
 }
 
-TEST_F(KernelBinding, AWorkingLibraryIsBoundWholeStartedAndMarked) {
+TEST_F(KernelBinding, AWorkingLibraryIsBoundWholeStartedAndMarked)
+{
     Kernel_SetLibraryFolder(Folder("full").c_str());
     Core_Settings().UndoLevels = 10;
     ASSERT_TRUE(Kernel_Load(0));
@@ -112,9 +121,9 @@ TEST_F(KernelBinding, AWorkingLibraryIsBoundWholeStartedAndMarked) {
     EXPECT_EQ(Kernel_EntryTable().entry[0][1], nullptr);
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(Db_Header())[4649], 1);
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(Db_Header())[4650], 0);
-    EXPECT_EQ(Core_Settings().UndoLevels, 10);   // the engine kept its roll-back marks
+    EXPECT_EQ(Core_Settings().UndoLevels, 10);  // the engine kept its roll-back marks
     Lines().clear();
-    EXPECT_TRUE(Kernel_Load(0));   // loaded once
+    EXPECT_TRUE(Kernel_Load(0));  // loaded once
     EXPECT_EQ(Count("Loading Geometry Engine"), 0);
     EXPECT_TRUE(Kernel_RequireParasolid());
     Kernel_Select(1);
@@ -122,7 +131,8 @@ TEST_F(KernelBinding, AWorkingLibraryIsBoundWholeStartedAndMarked) {
     EXPECT_EQ(Count("is not a valid Parasolids object"), 1);
 }
 
-TEST_F(KernelBinding, BodiesOfAFailedLoadAreGivenBackToTheEngine) {
+TEST_F(KernelBinding, BodiesOfAFailedLoadAreGivenBackToTheEngine)
+{
     Kernel_SetLibraryFolder(Folder("full").c_str());
     EXPECT_FALSE(Xlate_ImportBody(XLATE_KIND_PARASOLID, (dir + "/any.x_t").c_str(), true, nullptr));
     auto deleted = reinterpret_cast<SolidGetThickFn>(Kernel_EngineEntry(0, SOLID_ORD_GET_THICK));
@@ -132,29 +142,32 @@ TEST_F(KernelBinding, BodiesOfAFailedLoadAreGivenBackToTheEngine) {
     EXPECT_EQ(Db_Header()->recordCount[DBT_SOLID], 0);
 }
 
-TEST_F(KernelBinding, AnEngineWithoutRollBackMarksTurnsUndoOff) {
+TEST_F(KernelBinding, AnEngineWithoutRollBackMarksTurnsUndoOff)
+{
     Kernel_SetLibraryFolder(Folder("norollback").c_str());
     Core_Settings().UndoLevels = 10;
     ASSERT_TRUE(Kernel_Load(0));
     EXPECT_EQ(Core_Settings().UndoLevels, 0);
-    EXPECT_EQ(Journal_Levels(), 0);   // later commands open no undo journal
+    EXPECT_EQ(Journal_Levels(), 0);  // later commands open no undo journal
     EXPECT_TRUE(Journal_BeginCommand(1032, "next"));
     EXPECT_FALSE(Journal_IsOpen());
     Core_Settings().UndoLevels = 10;
 }
 
-TEST_F(KernelBinding, AMissingLibraryIsReportedWithTheLoadersReason) {
+TEST_F(KernelBinding, AMissingLibraryIsReportedWithTheLoadersReason)
+{
     Kernel_SetLibraryFolder((dir + "/nothing_here").c_str());
     EXPECT_FALSE(Kernel_Load(0));
     EXPECT_EQ(Count("Unable to Load Solids Module."), 1) << All();
-    EXPECT_EQ(Count("libparaengine.so"), 1) << All();   // the loader's own text names the file
+    EXPECT_EQ(Count("libparaengine.so"), 1) << All();  // the loader's own text names the file
     EXPECT_TRUE(Kernel_LibraryMissingReported());
     // Only an absolute folder is ever used: a relative one finds nothing, whatever the search path.
     Kernel_SetLibraryFolder("fake_engines/full");
     EXPECT_EQ(Kernel_LoadLibrary("paraengine"), nullptr);
 }
 
-TEST_F(KernelBinding, SelectingTheSecondEngineTurnsUpdateSurfacesOn) {
+TEST_F(KernelBinding, SelectingTheSecondEngineTurnsUpdateSurfacesOn)
+{
     static int refreshed = 0;
     refreshed = 0;
     Kernel_SetSelectHook([] { ++refreshed; });
@@ -168,7 +181,8 @@ TEST_F(KernelBinding, SelectingTheSecondEngineTurnsUpdateSurfacesOn) {
     Kernel_SetSelectHook(nullptr);
 }
 
-TEST_F(KernelBinding, EngineNamesAndBodyStreams) {
+TEST_F(KernelBinding, EngineNamesAndBodyStreams)
+{
     char name[10];
     const struct {
         int32_t engine;

@@ -22,34 +22,38 @@
 
 class RecordCallback : public ScratchModelTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         OpenScratchModel("records", 200);
         Kernel_ResetLoad();
         Kernel_ResetEngines();
         Kernel_Select(0);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Kernel_ResetLoad();
         Kernel_ResetEngines();
         Kernel_ForgetUnavailable();
         CloseScratchModel();
     }
-    static bool Call(int32_t op, int32_t kind, int32_t handle, int32_t set, int32_t* id, const void* data) {
+    static bool Call(int32_t op, int32_t kind, int32_t handle, int32_t set, int32_t* id, const void* data)
+    {
         return Kernel_RecordCallback(op, kind, handle, set, id, const_cast<void*>(data));
     }
 };
 
-TEST_F(RecordCallback, NewIdsFollowTheirKind) {
+TEST_F(RecordCallback, NewIdsFollowTheirKind)
+{
     SolidFacetPayload facet{{1, 2, 3}, {1, 1, 1, 0}};
     for (int32_t id = 1; id <= 40; ++id) ASSERT_TRUE(Put(SOLID_KIND_FACET, 30, id, &facet));
-    Db_Header()->nextFreeId[DBT_SOLID_VOLUME] = 17;   // a volume may have taken IDs before
+    Db_Header()->nextFreeId[DBT_SOLID_VOLUME] = 17;  // a volume may have taken IDs before
     const struct {
         int32_t kind, set;
         int32_t expected;
     } cases[] = {
-        {SOLID_KIND_FACET, 30, 41},   // after facets 1 to 40
-        {SOLID_KIND_FACET, 31, 1},    // in an empty set
-        {SOLID_KIND_SOLID, 1, 17},    // solids share the solid/volume ID space
+        {SOLID_KIND_FACET, 30, 41},  // after facets 1 to 40
+        {SOLID_KIND_FACET, 31, 1},   // in an empty set
+        {SOLID_KIND_SOLID, 1, 17},   // solids share the solid/volume ID space
     };
     for (const auto& c : cases) {
         int32_t id = SOLID_NEW_ID;
@@ -61,7 +65,8 @@ TEST_F(RecordCallback, NewIdsFollowTheirKind) {
     EXPECT_EQ(none, SOLID_NEW_ID);
 }
 
-TEST_F(RecordCallback, ASolidGetsItsEntryHandleEngineAndAShortTitle) {
+TEST_F(RecordCallback, ASolidGetsItsEntryHandleEngineAndAShortTitle)
+{
     Kernel_Select(1);
     int32_t id = 9;
     const char* title = "a title far longer than twenty-five characters";
@@ -80,7 +85,8 @@ TEST_F(RecordCallback, ASolidGetsItsEntryHandleEngineAndAShortTitle) {
     EXPECT_FALSE(Db_RecordExists(DBT_SOLID_VOLUME, 1, 9));
 }
 
-TEST_F(RecordCallback, ABatchStoresItsCurvesAgainCountingEachPointOnce) {
+TEST_F(RecordCallback, ABatchStoresItsCurvesAgainCountingEachPointOnce)
+{
     for (int32_t p : {60, 61}) {
         const SolidPointPayload at{{1.0 * p, 0, 0}};
         int32_t id = p;
@@ -118,7 +124,8 @@ TEST_F(RecordCallback, ABatchStoresItsCurvesAgainCountingEachPointOnce) {
     EXPECT_FALSE(Call(SOLID_OP_QUERY, SOLID_KIND_SURFACE, 5, 1, &handle, nullptr));
 }
 
-TEST_F(RecordCallback, PolylinesAreCutIntoChunksOf27) {
+TEST_F(RecordCallback, PolylinesAreCutIntoChunksOf27)
+{
     const struct {
         int32_t points;
         std::vector<int32_t> chunks;
@@ -142,7 +149,8 @@ TEST_F(RecordCallback, PolylinesAreCutIntoChunksOf27) {
     }
 }
 
-TEST_F(RecordCallback, BodiesWithoutAnEngineKeepEveryRecordAndStartFromZeroHandles) {
+TEST_F(RecordCallback, BodiesWithoutAnEngineKeepEveryRecordAndStartFromZeroHandles)
+{
     Kernel_SetLibraryFolder((dir + "/no_engines").c_str());
     PointRecord p;
     Ent_InitRecord(DBT_POINT, &p);
@@ -177,7 +185,8 @@ TEST_F(RecordCallback, BodiesWithoutAnEngineKeepEveryRecordAndStartFromZeroHandl
         EXPECT_TRUE(Kernel_SolidUnavailable(id));
     }
     int32_t told = 0;
-    for (int32_t n = 1; n <= Msg_LineCount(); ++n) told += Line(n).find("Unable to Load Solids Module") != std::string::npos;
+    for (int32_t n = 1; n <= Msg_LineCount(); ++n)
+        told += Line(n).find("Unable to Load Solids Module") != std::string::npos;
     EXPECT_EQ(told, 1);
     // Saving a body that is not loaded does nothing, with or without flags.
     for (bool write : {false, true}) EXPECT_FALSE(Kernel_SaveBody(1, write, false));

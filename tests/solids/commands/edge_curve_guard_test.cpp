@@ -17,7 +17,8 @@
 
 class EdgeCurveGuard : public ScratchModelTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         OpenScratchModel("edgeguard", 200);
         Kernel_ResetLoad();
         Kernel_ResetEngines();
@@ -25,7 +26,8 @@ protected:
         ASSERT_TRUE(Kernel_Load(0));
         Kernel_Select(0);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Kernel_EndEngines();
         Kernel_SetLibraryFolder("");
         Kernel_ResetLoad();
@@ -34,16 +36,17 @@ protected:
     }
 };
 
-TEST_F(EdgeCurveGuard, OnlyCurvesThatFitTheRecordAreStored) {
+TEST_F(EdgeCurveGuard, OnlyCurvesThatFitTheRecordAreStored)
+{
     const struct {
-        int32_t edge;   // points * 100 + degree (degree 0: degree 3 with a knot missing)
+        int32_t edge;  // points * 100 + degree (degree 0: degree 3 with a knot missing)
         bool stored;
     } CASES[] = {
-        {11003, true},    // 110 points, 114 knots
-        {10810, true},    // 108 points of degree 10: 119 knots
-        {11103, false},   // 111 points
-        {11011, false},   // 110 points of degree 11: 122 knots
-        {11000, false},   // fewer knots than points + order
+        {11003, true},   // 110 points, 114 knots
+        {10810, true},   // 108 points of degree 10: 119 knots
+        {11103, false},  // 111 points
+        {11011, false},  // 110 points of degree 11: 122 knots
+        {11000, false},  // fewer knots than points + order
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.edge);

@@ -19,29 +19,37 @@
 namespace {
 const std::string SOLID_BUILDING_END_TO_END_BIN = TARKO_BINARY_DIR;
 
-double Volume(const TempFolder& dir, const std::string& model, std::string* line) {
-    const TarkoRun dump = RunBuiltProgram(SOLID_BUILDING_END_TO_END_BIN + "/tools/dbtool", dir.path, {"dump", model, "--solids"});
+double Volume(const TempFolder& dir, const std::string& model, std::string* line)
+{
+    const TarkoRun dump =
+        RunBuiltProgram(SOLID_BUILDING_END_TO_END_BIN + "/tools/dbtool", dir.path, {"dump", model, "--solids"});
     std::ofstream(dir.File(model + ".solids")) << dump.out;
-    *line = RunBuiltProgram("/usr/bin/python3", dir.path,
-                            {std::string(TARKO_SOURCE_DIR) + "/tests/solids/parts/solid_volumes.py",
-                             dir.File(model + ".solids")})
+    *line = RunBuiltProgram(
+                "/usr/bin/python3", dir.path,
+                {std::string(TARKO_SOURCE_DIR) + "/tests/solids/parts/solid_volumes.py", dir.File(model + ".solids")})
                 .out;
     const size_t bar = line->rfind('|');
     return bar == std::string::npos ? -1.0 : std::stod(line->substr(bar + 1));
 }
 // Runs the program text on a fresh empty model m.mod in the folder.
-TarkoRun RunOnEmptyModel(const TempFolder& dir, const std::string& name, const std::string& program) {
+TarkoRun RunOnEmptyModel(const TempFolder& dir, const std::string& name, const std::string& program)
+{
     std::ofstream(dir.File("empty.txt")) << "";
-    EXPECT_EQ(RunBuiltProgram(SOLID_BUILDING_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+    EXPECT_EQ(RunBuiltProgram(SOLID_BUILDING_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"})
+                  .status,
+              0);
     std::ofstream(dir.File(name)) << program;
     return RunTarko(dir.path, {"m.mod", "-P", name});
 }
 }  // namespace
 
-TEST(SolidMenu, BlockWithAPatternOfHolesFromAProgramFile) {
+TEST(SolidMenu, BlockWithAPatternOfHolesFromAProgramFile)
+{
     TempFolder dir;
     std::ofstream(dir.File("empty.txt")) << "";
-    ASSERT_EQ(RunBuiltProgram(SOLID_BUILDING_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(SOLID_BUILDING_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"})
+                  .status,
+              0);
     // Block - Corner 2 x 4 x 1; then cylinders of radius 0.25 removed (height turned back to
     // Positive), four about (1, 2) starting at (1.5, 2).
     std::ofstream(dir.File("make.prg"))
@@ -66,22 +74,22 @@ TEST(SolidMenu, BlockWithAPatternOfHolesFromAProgramFile) {
 
 // The square 1..3 x 1..3 at Z 0 (lines 1-4) as boundary 1; the block 4 x 4 x 1 below Z 0; the
 // boundary extruded 2 up and added.
-const char* const BOSS_ON_BLOCK =
-    "#DELAY(1)\n"
-    "{~1164}<@10011>1<@10012>1<@10013>0<OK><@10011>3<@10012>3<@10013>0<OK>\n"
-    "{~1334}<@11701>1<@11702>4<OK><Esc>\n"
-    "{~1284}<@14002><SP><@14202><SP><@10501>4<@10502>4<@10503>1<OK>\n"
-    "{~1270}<@14002><SP><@14101><SP><@14201><SP><@10501>2<OK>\n";
+const char* const BOSS_ON_BLOCK = "#DELAY(1)\n"
+                                  "{~1164}<@10011>1<@10012>1<@10013>0<OK><@10011>3<@10012>3<@10013>0<OK>\n"
+                                  "{~1334}<@11701>1<@11702>4<OK><Esc>\n"
+                                  "{~1284}<@14002><SP><@14202><SP><@10501>4<@10502>4<@10503>1<OK>\n"
+                                  "{~1270}<@14002><SP><@14101><SP><@14201><SP><@10501>2<OK>\n";
 
-TEST(SolidExtrudeProgram, BossExtrudedOnABlockThenHolesRemoved) {
+TEST(SolidExtrudeProgram, BossExtrudedOnABlockThenHolesRemoved)
+{
     TempFolder dir;
     // The boss on the block, then cylinders of radius 0.25 through the block removed, four about
     // (2, 2) starting at (3.5, 2).
-    const TarkoRun run = RunOnEmptyModel(dir, "boss.prg",
-                                         std::string(BOSS_ON_BLOCK) +
-                                         "{~1284}<@14103><SP><@10171>3.5<@10172>2<@14003><SP><@10501>0.25<@10503>1"
-                                         "<@12005><PUSH><@14003><SP><@10171>2<@10172>2<@11403>4<@10503>360<OK><OK>\n"
-                                         "{FS}\n#ECHO(made)\n");
+    const TarkoRun run = RunOnEmptyModel(
+        dir, "boss.prg",
+        std::string(BOSS_ON_BLOCK) + "{~1284}<@14103><SP><@10171>3.5<@10172>2<@14003><SP><@10501>0.25<@10503>1"
+                                     "<@12005><PUSH><@14003><SP><@10171>2<@10172>2<@11403>4<@10503>360<OK><OK>\n"
+                                     "{FS}\n#ECHO(made)\n");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
     const double exact = 16 + 8 - 4 * M_PI * 0.25 * 0.25;
@@ -90,21 +98,23 @@ TEST(SolidExtrudeProgram, BossExtrudedOnABlockThenHolesRemoved) {
     EXPECT_EQ(line.rfind("Primitive|", 0), 0u) << "one solid: " << line;
 }
 
-TEST(SolidExtrudeProgram, UndoTakesTheExtrusionBack) {
+TEST(SolidExtrudeProgram, UndoTakesTheExtrusionBack)
+{
     TempFolder dir;
     const TarkoRun run = RunOnEmptyModel(dir, "undo.prg",
-                                         std::string(BOSS_ON_BLOCK) +
-                                         "{~1101}\n"
-                                         "{FS}\n");
+                                         std::string(BOSS_ON_BLOCK) + "{~1101}\n"
+                                                                      "{FS}\n");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     std::string line;
     EXPECT_NEAR(Volume(dir, "m.mod", &line), 16.0, 1e-5 * 16) << line << run.out;
     // The profile boundary is kept.
-    const TarkoRun dumped = RunBuiltProgram(SOLID_BUILDING_END_TO_END_BIN + "/tools/dbtool", dir.path, {"dump", "m.mod"});
+    const TarkoRun dumped =
+        RunBuiltProgram(SOLID_BUILDING_END_TO_END_BIN + "/tools/dbtool", dir.path, {"dump", "m.mod"});
     EXPECT_NE(dumped.out.find("type 32: 1 records"), std::string::npos) << dumped.out;
 }
 
-TEST(SolidExtrudeProgram, RevolveBothWaysAboutAnAxis) {
+TEST(SolidExtrudeProgram, RevolveBothWaysAboutAnAxis)
+{
     TempFolder dir;
     // The rectangle 2..4 x 1..3 turned 90 degrees each way about the Y axis: half of a ring of
     // radii 2 and 4 and height 2.
@@ -125,7 +135,8 @@ TEST(SolidExtrudeProgram, RevolveBothWaysAboutAnAxis) {
 
 namespace {
 // The solid edge of a saved model whose ends both lie on the Z axis, or 0.
-int32_t EdgeOnZAxis(const std::string& model) {
+int32_t EdgeOnZAxis(const std::string& model)
+{
     Db_RegisterAllRecordSizes();
     DbCacheSettings settings;
     if (!ModelDirect_Open(model.c_str(), &settings)) return 0;
@@ -138,20 +149,21 @@ int32_t EdgeOnZAxis(const std::string& model) {
 
 // Block with a boss and four holes, saved; in a second session the corner edge on the Z axis
 // (picked by its ID) is filleted and the model saved; in a third the solid is written as STEP.
-TEST(SolidMenu, FilletedBracketReopenedAndWrittenAsStep) {
+TEST(SolidMenu, FilletedBracketReopenedAndWrittenAsStep)
+{
     TempFolder dir;
     TarkoRun run = RunOnEmptyModel(dir, "make.prg",
                                    std::string(BOSS_ON_BLOCK) +
-                                   "{~1284}<@14103><SP><@10171>3.5<@10172>2<@14003><SP><@10501>0.25<@10503>1"
-                                   "<@12005><PUSH><@14003><SP><@10171>2<@10172>2<@11403>4<@10503>360<OK><OK>\n"
-                                   "{FS}\n");
+                                       "{~1284}<@14103><SP><@10171>3.5<@10172>2<@14003><SP><@10501>0.25<@10503>1"
+                                       "<@12005><PUSH><@14003><SP><@10171>2<@10172>2<@11403>4<@10503>360<OK><OK>\n"
+                                       "{FS}\n");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const int32_t edge = EdgeOnZAxis(dir.File("m.mod"));
     ASSERT_GT(edge, 0) << run.out;
 
     const std::string id = std::to_string(edge);
-    std::ofstream(dir.File("fillet.prg")) << "#DELAY(1)\n{~1272}<@11701>" << id << "<@11702>" << id
-                                          << "<OK><@11001>0.5<OK>\n{FS}\n";
+    std::ofstream(dir.File("fillet.prg"))
+        << "#DELAY(1)\n{~1272}<@11701>" << id << "<@11702>" << id << "<OK><@11001>0.5<OK>\n{FS}\n";
     run = RunTarko(dir.path, {"m.mod", "-P", "fillet.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;

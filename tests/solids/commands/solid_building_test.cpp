@@ -3,19 +3,20 @@
 #include "tests/solids/commands/solid_fixture.h"
 #include "solids/cmd/solid_body_cmd.h"
 
-TEST_F(SolidBuilding, PrimitivesHaveTheirVolumesAndPlaces) {
+TEST_F(SolidBuilding, PrimitivesHaveTheirVolumesAndPlaces)
+{
     const struct {
         int32_t kind;
         double a, b, c;
         double volume;
-        double box[6];   // expected extent, NAN where not checked
+        double box[6];  // expected extent, NAN where not checked
     } cases[] = {
         {PRIM_BLOCK_CORNER, 2, 4, 1, 8, {0, 0, 0, 2, 4, 1}},
         {PRIM_BLOCK_CENTRE, 2, 4, 1, 8, {-1, -2, 0, 1, 2, 1}},
         {PRIM_CYLINDER, 1, 0, 2, 2 * PI, {-1, -1, 0, 1, 1, 2}},
         {PRIM_CONE, 1, 0, 3, PI, {-1, -1, 0, 1, 1, 3}},
         {PRIM_SPHERE, 2, 0, 0.5, 32 * PI / 3, {-2, -2, -2, 2, 2, 2}},
-        {PRIM_BLOCK_CORNER, 2, 4, -1, 8, {0, 0, -1, 2, 4, 0}},   // a negative height builds downwards
+        {PRIM_BLOCK_CORNER, 2, 4, -1, 8, {0, 0, -1, 2, 4, 0}},  // a negative height builds downwards
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " height " << c.c);
@@ -29,17 +30,22 @@ TEST_F(SolidBuilding, PrimitivesHaveTheirVolumesAndPlaces) {
     EXPECT_EQ(SolidIds().size(), std::size(cases));
 }
 
-TEST_F(SolidBuilding, RefusedSizes) {
+TEST_F(SolidBuilding, RefusedSizes)
+{
     const struct {
         int32_t kind;
         double a, b, c;
         bool ok;
         int32_t field;
     } cases[] = {
-        {PRIM_BLOCK_CORNER, 1, 0, 1, false, 10502}, {PRIM_BLOCK_CENTRE, 1, 1, 1e31, false, 10503},
-        {PRIM_CONE, 1, 0, 3, true, 0},                {PRIM_CONE, 0, 1, 3, false, 10501},
-        {PRIM_CYLINDER, 1, 0, 2, true, 0},            {PRIM_CYLINDER, 1, 5, 0, false, 10503},
-        {PRIM_SPHERE, 1e-9, 1, 1, false, 10501},      {PRIM_BLOCK_CORNER, 1, NAN, 1, false, 10502},
+        {PRIM_BLOCK_CORNER, 1, 0, 1, false, 10502},
+        {PRIM_BLOCK_CENTRE, 1, 1, 1e31, false, 10503},
+        {PRIM_CONE, 1, 0, 3, true, 0},
+        {PRIM_CONE, 0, 1, 3, false, 10501},
+        {PRIM_CYLINDER, 1, 0, 2, true, 0},
+        {PRIM_CYLINDER, 1, 5, 0, false, 10503},
+        {PRIM_SPHERE, 1e-9, 1, 1, false, 10501},
+        {PRIM_BLOCK_CORNER, 1, NAN, 1, false, 10502},
     };
     for (const auto& c : cases) {
         PrimitiveOptions o = Options(c.kind, c.a, c.b, c.c);
@@ -53,7 +59,8 @@ TEST_F(SolidBuilding, RefusedSizes) {
     EXPECT_TRUE(SolidIds().size() == 0);
 }
 
-TEST_F(SolidBuilding, ActiveSolidTurnsNewIntoAdd) {
+TEST_F(SolidBuilding, ActiveSolidTurnsNewIntoAdd)
+{
     PrimitiveOptions o;
     Kernel_PrimitiveDefaults(&o);
     EXPECT_EQ(o.operation, SOLID_OP_NEW);
@@ -61,11 +68,12 @@ TEST_F(SolidBuilding, ActiveSolidTurnsNewIntoAdd) {
     Kernel_PrimitiveDefaults(&o);
     EXPECT_EQ(o.activeSolid, id);
     EXPECT_EQ(o.operation, SOLID_OP_ADD);
-    EXPECT_EQ(o.kind, PRIM_BLOCK_CORNER);   // remembered
+    EXPECT_EQ(o.kind, PRIM_BLOCK_CORNER);  // remembered
 }
 
 // Union, difference and common of two overlapping blocks: union + common = sum, union = diff + other.
-TEST_F(SolidBuilding, BooleansByInclusionAndExclusion) {
+TEST_F(SolidBuilding, BooleansByInclusionAndExclusion)
+{
     double results[4] = {};
     for (int32_t op : {SOLID_OP_ADD, SOLID_OP_REMOVE, SOLID_OP_COMMON}) {
         SCOPED_TRACE(op);
@@ -83,7 +91,8 @@ TEST_F(SolidBuilding, BooleansByInclusionAndExclusion) {
     EXPECT_NEAR(results[SOLID_OP_ADD] + results[SOLID_OP_COMMON], 16, 1e-6);
 }
 
-TEST_F(SolidBuilding, AddUnitesOnlySolidsThatTouch) {
+TEST_F(SolidBuilding, AddUnitesOnlySolidsThatTouch)
+{
     const int32_t a = Make(PRIM_BLOCK_CORNER, 1, 1, 1);
     const int32_t far = Make(PRIM_BLOCK_CORNER, 1, 1, 1, 10, 10);
     const int32_t b = Make(PRIM_BLOCK_CORNER, 1, 1, 1, 0.5, 0);
@@ -94,15 +103,17 @@ TEST_F(SolidBuilding, AddUnitesOnlySolidsThatTouch) {
     EXPECT_NEAR(Volume(far), 1.0, 1e-6);
 }
 
-TEST_F(SolidBuilding, RemovingAMissingToolReportsAndGoesOn) {
+TEST_F(SolidBuilding, RemovingAMissingToolReportsAndGoesOn)
+{
     const int32_t a = Make(PRIM_BLOCK_CORNER, 2, 2, 2);
     const int32_t far = Make(PRIM_BLOCK_CORNER, 1, 1, 1, 0.5, 0.5);
-    const int32_t tools[3] = {a, 77, far};   // the base itself and a solid that does not exist are skipped
+    const int32_t tools[3] = {a, 77, far};  // the base itself and a solid that does not exist are skipped
     EXPECT_TRUE(Kernel_BooleanSolids(SOLID_OP_REMOVE, a, tools, 3));
     EXPECT_NEAR(Volume(a), 7.0, 1e-6);
 }
 
-TEST_F(SolidBuilding, PatternsPlaceInstancesAndEndWithTheOriginal) {
+TEST_F(SolidBuilding, PatternsPlaceInstancesAndEndWithTheOriginal)
+{
     // 3 x 2 blocks at spacing 5 and 4: instance k at column k mod 3, row k div 3.
     PrimitiveOptions o = Options(PRIM_BLOCK_CORNER, 1, 1, 1);
     o.pattern.kind = PATTERN_RECTANGULAR;
@@ -119,7 +130,8 @@ TEST_F(SolidBuilding, PatternsPlaceInstancesAndEndWithTheOriginal) {
     EXPECT_EQ(o.activeSolid, ids.back());
 }
 
-TEST_F(SolidBuilding, RadialStepsSpreadOverTheTotalAngle) {
+TEST_F(SolidBuilding, RadialStepsSpreadOverTheTotalAngle)
+{
     BodyPattern p;
     Kernel_InitPattern(&p);
     const struct {
@@ -148,7 +160,8 @@ TEST_F(SolidBuilding, RadialStepsSpreadOverTheTotalAngle) {
 }
 
 // A pattern whose Booleans fail part-way leaves no unsaved instance (nor the original) in the engine.
-TEST_F(SolidBuilding, FailedPatternLeavesNoBodyBehind) {
+TEST_F(SolidBuilding, FailedPatternLeavesNoBodyBehind)
+{
     const int32_t target = Make(PRIM_BLOCK_CORNER, 1, 1, 1);
     // Common with blocks far away: the first instance's Boolean leaves nothing, so it fails.
     PrimitiveOptions o = Options(PRIM_BLOCK_CORNER, 1, 1, 1, SOLID_OP_COMMON);
@@ -162,7 +175,7 @@ TEST_F(SolidBuilding, FailedPatternLeavesNoBodyBehind) {
         int32_t made = 0;
         const double d[3] = {1, 1, 1}, at[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
         ASSERT_TRUE(EngineFn<PrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE)(PRIM_BLOCK_CORNER, d, at, x, y, &made));
-        before = made;   // handles grow: every body made later has a larger one
+        before = made;  // handles grow: every body made later has a larger one
         EngineFn<BodyFn>(SOLID_ORD_DELETE_ENTITY)(made);
     }
     EXPECT_FALSE(Kernel_MakePrimitives(&o));
@@ -177,7 +190,8 @@ TEST_F(SolidBuilding, FailedPatternLeavesNoBodyBehind) {
 
 namespace {
 // The solid edges (curve IDs) or faces (surface IDs) whose box matches: NAN entries match anything.
-std::vector<int32_t> EntitiesInBox(int32_t type, const double want[6]) {
+std::vector<int32_t> EntitiesInBox(int32_t type, const double want[6])
+{
     std::vector<int32_t> ids;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
@@ -185,12 +199,16 @@ std::vector<int32_t> EntitiesInBox(int32_t type, const double want[6]) {
         if (type == DBT_CURVE) {
             CurveRecord c;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c) || c.kind != CURVE_SOLID_EDGE) continue;
+            if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c) ||
+                c.kind != CURVE_SOLID_EDGE)
+                continue;
             handle = c.edgeHandle;
         } else {
             SurfaceRecord s;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) || s.kind != SURF_SOLID_FACE) continue;
+            if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) ||
+                s.kind != SURF_SOLID_FACE)
+                continue;
             handle = s.faceHandle;
         }
         double box[6];
@@ -204,12 +222,13 @@ std::vector<int32_t> EntitiesInBox(int32_t type, const double want[6]) {
 }  // namespace
 
 // A fillet of radius 1 on one edge of length L removes (1 - pi/4) L; a chamfer of 1 removes L / 2.
-TEST_F(SolidBuilding, FilletAndChamferRemoveTheirCornerVolume) {
+TEST_F(SolidBuilding, FilletAndChamferRemoveTheirCornerVolume)
+{
     const double L = 5;
     for (bool chamfer : {false, true}) {
         SCOPED_TRACE(chamfer);
         const int32_t id = Make(PRIM_BLOCK_CORNER, 3, 3, L);
-        const double edge[6] = {0, 0, 0, 0, 0, L};   // the edge along z at the origin
+        const double edge[6] = {0, 0, 0, 0, 0, L};  // the edge along z at the origin
         const std::vector<int32_t> edges = EntitiesInBox(DBT_CURVE, edge);
         ASSERT_EQ(edges.size(), 1u);
         const double value = 1.0;
@@ -220,7 +239,8 @@ TEST_F(SolidBuilding, FilletAndChamferRemoveTheirCornerVolume) {
     }
 }
 
-TEST_F(SolidBuilding, EdgesOfTwoSolidsChangeNothing) {
+TEST_F(SolidBuilding, EdgesOfTwoSolidsChangeNothing)
+{
     const int32_t a = Make(PRIM_BLOCK_CORNER, 2, 2, 2);
     const int32_t b = Make(PRIM_BLOCK_CORNER, 2, 2, 2, 10, 0);
     const double atA[6] = {0, 0, 0, 0, 0, 2}, atB[6] = {10, 0, 0, 10, 0, 2};
@@ -237,13 +257,14 @@ TEST_F(SolidBuilding, EdgesOfTwoSolidsChangeNothing) {
 }
 
 // A unit cube shelled to 0.1 with its top open keeps 1 - 0.9 x 0.8 x 0.8.
-TEST_F(SolidBuilding, ShellOpensTheChosenFace) {
+TEST_F(SolidBuilding, ShellOpensTheChosenFace)
+{
     const int32_t id = Make(PRIM_BLOCK_CORNER, 1, 1, 1);
     const double top[6] = {0, 0, 1, 1, 1, 1};
     std::vector<int32_t> faces = EntitiesInBox(DBT_SURFACE, top);
     ASSERT_EQ(faces.size(), 1u);
     const int32_t notFaces[1] = {12345};
-    EXPECT_FALSE(Kernel_ShellSolid(id, notFaces, 1, 0.1));   // no solid face: nothing to do
+    EXPECT_FALSE(Kernel_ShellSolid(id, notFaces, 1, 0.1));  // no solid face: nothing to do
     EXPECT_FALSE(Kernel_ShellSolid(id, faces.data(), 1, 0.0));
     ASSERT_TRUE(Kernel_ShellSolid(id, faces.data(), 1, 0.1));
     EXPECT_NEAR(Volume(id), 1 - 0.9 * 0.8 * 0.8, 1e-6);
@@ -251,7 +272,8 @@ TEST_F(SolidBuilding, ShellOpensTheChosenFace) {
 
 // A tilted plane through (1, 1, 0.5) far from where it was defined still cuts: the solid keeps the
 // side behind the plane and the other side becomes a new solid; the volume is kept.
-TEST_F(SolidBuilding, SliceKeepsTheSideBehindThePlane) {
+TEST_F(SolidBuilding, SliceKeepsTheSideBehindThePlane)
+{
     const int32_t id = Make(PRIM_BLOCK_CORNER, 2, 2, 2);
     const double origin[3] = {50, -40, 0.5}, normal[3] = {0, 0, 2}, axis[3] = {1, 0, 0};
     ASSERT_TRUE(Kernel_SliceSolids(&id, 1, origin, normal, axis));
@@ -260,7 +282,7 @@ TEST_F(SolidBuilding, SliceKeepsTheSideBehindThePlane) {
     EXPECT_NEAR(Volume(id), 2.0, 1e-6);
     EXPECT_NEAR(Volume(ids[0] == id ? ids[1] : ids[0]), 6.0, 1e-6);
     const double miss[3] = {0, 0, 10};
-    EXPECT_FALSE(Kernel_SliceSolids(&id, 1, miss, normal, axis));   // the plane misses the solid
+    EXPECT_FALSE(Kernel_SliceSolids(&id, 1, miss, normal, axis));  // the plane misses the solid
     const double zero[3] = {0, 0, 0};
     EXPECT_FALSE(Kernel_SliceSolids(&id, 1, origin, zero, axis));
     EXPECT_EQ(SolidIds().size(), 2u);
@@ -268,12 +290,14 @@ TEST_F(SolidBuilding, SliceKeepsTheSideBehindThePlane) {
 
 namespace {
 std::vector<std::string> g_printed;
-void SolidBuildingKeep(const char*, const char* text) {
+void SolidBuildingKeep(const char*, const char* text)
+{
     if (text != nullptr && std::string(text).find("Solid Operations") != std::string::npos) g_printed.push_back(text);
 }
 }  // namespace
 
-TEST(SolidMaterialSwitch, ToggleReportsTheNewState) {
+TEST(SolidMaterialSwitch, ToggleReportsTheNewState)
+{
     g_printed.clear();
     Msg_SetLogSink(SolidBuildingKeep);
     const bool start = Kernel_AddMaterial();

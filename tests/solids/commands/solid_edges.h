@@ -11,7 +11,8 @@
 #include "core/records/curve_record.h"
 #include "geometry/curve_eval.h"
 
-inline std::vector<int32_t> SolidEdgesWhere(const std::function<bool(const double*, const double*)>& keep) {
+inline std::vector<int32_t> SolidEdgesWhere(const std::function<bool(const double*, const double*)>& keep)
+{
     std::vector<int32_t> found;
     for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id > 0 && id <= ID_MAX;
          id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
@@ -26,6 +27,7 @@ inline std::vector<int32_t> SolidEdgesWhere(const std::function<bool(const doubl
 }
 
 // Both ends on the Z axis.
-inline bool SolidEdgeOnZAxis(const double* p, const double* q) {
+inline bool SolidEdgeOnZAxis(const double* p, const double* q)
+{
     return p[0] * p[0] + p[1] * p[1] < 1e-18 && q[0] * q[0] + q[1] * q[1] < 1e-18;
 }

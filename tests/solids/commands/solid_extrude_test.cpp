@@ -38,28 +38,32 @@
 #include "tests/solids/commands/solid_fixture.h"
 #include "tests/support/scratch_model.h"
 
-
 class SolidExtrude : public SolidBuilding {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SolidBuilding::SetUp();
         ASSERT_TRUE(Spline_AllocWorkArrays());
         if (!Kernel_AddMaterial()) Kernel_ToggleRemoveMaterial();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Spline_FreeWorkArrays();
         SolidBuilding::TearDown();
     }
-    static int32_t Line(double x0, double y0, double x1, double y1) {
+    static int32_t Line(double x0, double y0, double x1, double y1)
+    {
         const double p[3] = {x0, y0, 0}, q[3] = {x1, y1, 0};
         return Api_CreateLineBetween(0, 1, p, q);
     }
     // A circle in the XY plane.
-    static int32_t Circle(double x, double y, double r) {
+    static int32_t Circle(double x, double y, double r)
+    {
         const double c[3] = {x, y, 0}, s[3] = {x + r, y, 0}, t[3] = {x, y + r, 0};
         return Api_CreateCircle(0, 1, c, s, t, false);
     }
-    static int32_t Boundary(const std::vector<int32_t>& curves) {
+    static int32_t Boundary(const std::vector<int32_t>& curves)
+    {
         std::vector<std::vector<int32_t>> loops;
         EXPECT_TRUE(Surf_SplitBoundaryLoops(curves, &loops));
         BoundaryRecord record;
@@ -69,12 +73,14 @@ protected:
         return id;
     }
     // The 10 x 10 square with a hole of radius 2 in its middle.
-    static int32_t Plate() {
-        return Boundary({Line(0, 0, 10, 0), Line(10, 0, 10, 10), Line(10, 10, 0, 10), Line(0, 10, 0, 0),
-                         Circle(5, 5, 2)});
+    static int32_t Plate()
+    {
+        return Boundary(
+            {Line(0, 0, 10, 0), Line(10, 0, 10, 10), Line(10, 10, 0, 10), Line(0, 10, 0, 0), Circle(5, 5, 2)});
     }
     static ExtrudeOptions Options(int32_t profile, bool revolve, double length, bool positive = true,
-                                  bool negative = false) {
+                                  bool negative = false)
+    {
         ExtrudeOptions o;
         Kernel_ExtrudeDefaults(&o, revolve);
         o.profileId = profile;
@@ -83,17 +89,19 @@ protected:
         o.positive = positive;
         o.negative = negative;
         o.lengthMode = EXTRUDE_TO_DEPTH;
-        if (revolve) o.axisDir[1] = 1.0;   // the Y axis through the origin
+        if (revolve) o.axisDir[1] = 1.0;  // the Y axis through the origin
         return o;
     }
-    static int32_t Sweep(ExtrudeOptions o) {
+    static int32_t Sweep(ExtrudeOptions o)
+    {
         EXPECT_TRUE(Kernel_ExtrudeCheckProfile(0, &o, true));
         EXPECT_TRUE(Kernel_ExtrudeRevolve(&o));
         return o.activeSolid;
     }
 };
 
-TEST_F(SolidExtrude, PlateWithAHoleExtrudedOneWayAndBoth) {
+TEST_F(SolidExtrude, PlateWithAHoleExtrudedOneWayAndBoth)
+{
     const int32_t plate = Plate();
     const double once = 5 * (100 - 4 * PI);
     const int32_t one = Sweep(Options(plate, false, 5));
@@ -106,8 +114,8 @@ TEST_F(SolidExtrude, PlateWithAHoleExtrudedOneWayAndBoth) {
         EXPECT_EQ(volumes, 1) << why;
     }
     const std::vector<double> b = Box(one);
-    EXPECT_NEAR(b[2], 0, 1e-6);   // the engine pads its boxes by 1e-7
-    EXPECT_NEAR(b[5], 5, 1e-6);   // the engine pads its boxes by 1e-7
+    EXPECT_NEAR(b[2], 0, 1e-6);  // the engine pads its boxes by 1e-7
+    EXPECT_NEAR(b[5], 5, 1e-6);  // the engine pads its boxes by 1e-7
     // The boundary went to the construction layer with its curves.
     SurfaceRecord s;
     int32_t key = plate;
@@ -127,11 +135,12 @@ TEST_F(SolidExtrude, PlateWithAHoleExtrudedOneWayAndBoth) {
     ASSERT_GT(two, one);
     EXPECT_NEAR(Volume(two), 2 * once, 2e-6 * once);
     const std::vector<double> c = Box(two);
-    EXPECT_NEAR(c[2], -5, 1e-6);   // the engine pads its boxes by 1e-7
+    EXPECT_NEAR(c[2], -5, 1e-6);  // the engine pads its boxes by 1e-7
     EXPECT_NEAR(c[5], 5, 1e-6);   // the engine pads its boxes by 1e-7
 }
 
-TEST_F(SolidExtrude, SingleCircleBecomesACylinderEachWay) {
+TEST_F(SolidExtrude, SingleCircleBecomesACylinderEachWay)
+{
     const struct {
         bool positive, negative;
         double low, high;
@@ -146,11 +155,12 @@ TEST_F(SolidExtrude, SingleCircleBecomesACylinderEachWay) {
         EXPECT_NEAR(Volume(id), PI * length, 1e-6 * PI * length);
         const std::vector<double> b = Box(id);
         EXPECT_NEAR(b[2], c.low, 1e-6);   // the engine pads its boxes by 1e-7
-        EXPECT_NEAR(b[5], c.high, 1e-6);   // the engine pads its boxes by 1e-7
+        EXPECT_NEAR(b[5], c.high, 1e-6);  // the engine pads its boxes by 1e-7
     }
 }
 
-TEST_F(SolidExtrude, RevolvedCircleMakesATorusAndHalfOfOne) {
+TEST_F(SolidExtrude, RevolvedCircleMakesATorusAndHalfOfOne)
+{
     const int32_t ring = Boundary({Circle(3, 0, 1)});
     const int32_t full = Sweep(Options(ring, true, 360));
     ASSERT_GT(full, 0);
@@ -169,7 +179,8 @@ TEST_F(SolidExtrude, RevolvedCircleMakesATorusAndHalfOfOne) {
     EXPECT_NEAR(b[5], 4, 1e-6);
 }
 
-TEST_F(SolidExtrude, ThruAllRemovesAHoleThroughTheActiveSolid) {
+TEST_F(SolidExtrude, ThruAllRemovesAHoleThroughTheActiveSolid)
+{
     PrimitiveOptions block;
     Kernel_PrimitiveDefaults(&block);
     block.kind = PRIM_BLOCK_CORNER;
@@ -178,8 +189,8 @@ TEST_F(SolidExtrude, ThruAllRemovesAHoleThroughTheActiveSolid) {
     ASSERT_TRUE(Kernel_MakePrimitives(&block));
     const int32_t solid = block.activeSolid;
     Kernel_ToggleRemoveMaterial();
-    ExtrudeOptions o = Options(Boundary({Line(1, 1, 2, 1), Line(2, 1, 2, 2), Line(2, 2, 1, 2), Line(1, 2, 1, 1)}),
-                               false, 1);
+    ExtrudeOptions o =
+        Options(Boundary({Line(1, 1, 2, 1), Line(2, 1, 2, 2), Line(2, 2, 1, 2), Line(1, 2, 1, 1)}), false, 1);
     o.lengthMode = EXTRUDE_THRU_ALL;
     ASSERT_EQ(o.activeSolid, solid);
     ASSERT_EQ(o.newSolid, 0);
@@ -188,9 +199,10 @@ TEST_F(SolidExtrude, ThruAllRemovesAHoleThroughTheActiveSolid) {
     EXPECT_EQ(Db_Header()->recordCount[DBT_SOLID], 1);
 }
 
-TEST_F(SolidExtrude, RefusedProfilesChangeNothing) {
+TEST_F(SolidExtrude, RefusedProfilesChangeNothing)
+{
     ExtrudeOptions o = Options(0, false, 1);
-    EXPECT_FALSE(Kernel_ExtrudeCheckProfile(0, &o, false));   // no boundary
+    EXPECT_FALSE(Kernel_ExtrudeCheckProfile(0, &o, false));  // no boundary
     o.profileId = 4242;
     EXPECT_FALSE(Kernel_ExtrudeCheckProfile(0, &o, false));
     // A boundary that is not flat.
@@ -209,7 +221,8 @@ TEST_F(SolidExtrude, RefusedProfilesChangeNothing) {
     EXPECT_EQ(Db_Header()->recordCount[DBT_SOLID], 0);
 }
 
-TEST_F(SolidExtrude, ArcTestAndBoundaryReach) {
+TEST_F(SolidExtrude, ArcTestAndBoundaryReach)
+{
     const double c[3] = {0, 0, 0}, s[3] = {2, 0, 0}, m[3] = {std::sqrt(2.0), std::sqrt(2.0), 0}, e[3] = {0, 2, 0};
     const double t[3] = {0, 2, 0};
     const double knee[4][3] = {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {2, 2, 0}};
@@ -245,7 +258,7 @@ TEST_F(SolidExtrude, ArcTestAndBoundaryReach) {
         double from[3];
         double reach;
     } reaches[] = {
-        {{5, 5, 0}, std::sqrt(50.0)},   // the corners
+        {{5, 5, 0}, std::sqrt(50.0)},  // the corners
         {{0, 0, 0}, std::sqrt(200.0)},
         {{5, 5, 3}, std::sqrt(59.0)},
         {{-10, 5, 0}, std::sqrt(400.0 + 25.0)},
@@ -262,14 +275,15 @@ TEST_F(SolidExtrude, ArcTestAndBoundaryReach) {
     EXPECT_EQ(d, 0.0);
 }
 
-TEST_F(SolidExtrude, SolidEdgesBecomeProgramCurvesAndStayOnTheirLayer) {
+TEST_F(SolidExtrude, SolidEdgesBecomeProgramCurvesAndStayOnTheirLayer)
+{
     PrimitiveOptions block;
     Kernel_PrimitiveDefaults(&block);
     block.kind = PRIM_CYLINDER;
     block.operation = SOLID_OP_NEW;
     block.size[0] = 1, block.size[2] = 2;
     ASSERT_TRUE(Kernel_MakePrimitives(&block));
-    Kernel_InitPattern(&block.pattern);   // a pattern is used up by its run
+    Kernel_InitPattern(&block.pattern);  // a pattern is used up by its run
     block.kind = PRIM_BLOCK_CORNER;
     block.operation = SOLID_OP_NEW;
     block.size[0] = 2, block.size[1] = 4, block.size[2] = 1;
@@ -327,7 +341,7 @@ TEST_F(SolidExtrude, SolidEdgesBecomeProgramCurvesAndStayOnTheirLayer) {
         EXPECT_NEAR(std::hypot(r[0], r[1]), 1.0, 1e-6) << t;
     }
     EXPECT_FALSE(Kernel_EdgeToCurve(0, 0));
-    EXPECT_FALSE(Kernel_EdgeToCurve(next, 0));   // not an edge
+    EXPECT_FALSE(Kernel_EdgeToCurve(next, 0));  // not an edge
     // No wire body among them: nothing converted, no solid deleted.
     const int32_t curves = Db_Header()->recordCount[DBT_CURVE];
     EXPECT_EQ(Kernel_ConvertWireEdges(), 0);
@@ -337,7 +351,8 @@ TEST_F(SolidExtrude, SolidEdgesBecomeProgramCurvesAndStayOnTheirLayer) {
 
 // A bracket: a block, a boss extruded onto it, four holes removed as a radial pattern and one
 // corner edge filleted, its volume measured by gmsh.
-TEST_F(SolidExtrude, BracketJudgedByGmsh) {
+TEST_F(SolidExtrude, BracketJudgedByGmsh)
+{
     PrimitiveOptions o;
     Kernel_PrimitiveDefaults(&o);
     o.kind = PRIM_BLOCK_CORNER;
@@ -352,7 +367,7 @@ TEST_F(SolidExtrude, BracketJudgedByGmsh) {
     ExtrudeOptions boss = Options(Boundary(square), false, 2);
     ASSERT_EQ(boss.activeSolid, solid);
     ASSERT_TRUE(Kernel_ExtrudeCheckProfile(0, &boss, true));
-    if (boss.normal[2] < 0) boss.positive = 0, boss.negative = 1;   // upwards whichever way the loop runs
+    if (boss.normal[2] < 0) boss.positive = 0, boss.negative = 1;  // upwards whichever way the loop runs
     ASSERT_TRUE(Kernel_ExtrudeRevolve(&boss));
 
     PrimitiveOptions holes;
@@ -383,14 +398,15 @@ TEST_F(SolidExtrude, BracketJudgedByGmsh) {
     EXPECT_EQ(volumes, 1) << why;
 }
 
-TEST_F(SolidExtrude, FreeEdgesAreThoseOfOneFaceOnly) {
+TEST_F(SolidExtrude, FreeEdgesAreThoseOfOneFaceOnly)
+{
     const int32_t block = Make(PRIM_BLOCK_CORNER, 2, 2, 1);
     ASSERT_GT(block, 0);
-    EXPECT_EQ(Kernel_MarkFreeEdges(block), 0);   // closed: every edge bounds two faces
+    EXPECT_EQ(Kernel_MarkFreeEdges(block), 0);  // closed: every edge bounds two faces
 
     int32_t sheet = 0, face = 0;
-    ASSERT_TRUE(Kernel_BoundaryToFace(Boundary({Line(5, 0, 7, 0), Line(7, 0, 7, 2), Line(7, 2, 5, 2), Line(5, 2, 5, 0)}),
-                                      &sheet, &face));
+    ASSERT_TRUE(Kernel_BoundaryToFace(
+        Boundary({Line(5, 0, 7, 0), Line(7, 0, 7, 2), Line(7, 2, 5, 2), Line(5, 2, 5, 0)}), &sheet, &face));
     BodyPattern once;
     Kernel_InitPattern(&once);
     int32_t made = 0;
@@ -410,7 +426,8 @@ TEST_F(SolidExtrude, FreeEdgesAreThoseOfOneFaceOnly) {
     View_ShowSettingsReset();
 }
 
-TEST_F(SolidExtrude, SecondEngineExtrudesAPlateWithAHole) {
+TEST_F(SolidExtrude, SecondEngineExtrudesAPlateWithAHole)
+{
     Kernel_Select(1);
     ASSERT_TRUE(Kernel_Ensure(false));
     const int32_t plate = Plate();
@@ -430,11 +447,12 @@ TEST_F(SolidExtrude, SecondEngineExtrudesAPlateWithAHole) {
 // A boundary drawn on a block's top edges makes a face with the block's own engine; with the other
 // engine current the edges cannot be used, and the face fails without anything made. (An
 // extrusion onto the block selects the block's engine first, so there the edges are usable.)
-TEST_F(SolidExtrude, BoundaryOnEdgesOfTheOtherEngineMakesNoFace) {
+TEST_F(SolidExtrude, BoundaryOnEdgesOfTheOtherEngineMakesNoFace)
+{
     const int32_t block = Make(PRIM_BLOCK_CORNER, 2, 2, 1);
     ASSERT_GT(block, 0);
-    const std::vector<int32_t> top =
-        SolidEdgesWhere([](const double* p, const double* q) { return std::fabs(p[2] - 1) < 1e-9 && std::fabs(q[2] - 1) < 1e-9; });
+    const std::vector<int32_t> top = SolidEdgesWhere(
+        [](const double* p, const double* q) { return std::fabs(p[2] - 1) < 1e-9 && std::fabs(q[2] - 1) < 1e-9; });
     ASSERT_EQ(top.size(), 4u);
     const int32_t boundary = Boundary(top);
     int32_t sheet = 0, face = 0;
@@ -449,7 +467,8 @@ TEST_F(SolidExtrude, BoundaryOnEdgesOfTheOtherEngineMakesNoFace) {
     EXPECT_EQ(Db_Header()->recordCount[DBT_SOLID], 1);
 }
 
-TEST_F(SolidExtrude, SolidFaceExtrudedOntoItsSolid) {
+TEST_F(SolidExtrude, SolidFaceExtrudedOntoItsSolid)
+{
     const int32_t block = Make(PRIM_BLOCK_CORNER, 2, 2, 1);
     ASSERT_GT(block, 0);
     int32_t top = 0;
@@ -464,7 +483,7 @@ TEST_F(SolidExtrude, SolidFaceExtrudedOntoItsSolid) {
     ASSERT_GT(top, 0);
     ExtrudeOptions o = Options(top, false, 1);
     o.profileType = DBT_SURFACE;
-    o.direction[2] = 1;   // up, whichever way the face's normal points
+    o.direction[2] = 1;  // up, whichever way the face's normal points
     ASSERT_EQ(o.newSolid, 0);
     EXPECT_EQ(Sweep(o), block);
     EXPECT_NEAR(Volume(block), 8, 1e-6 * 8);

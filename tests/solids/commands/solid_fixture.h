@@ -33,15 +33,13 @@ typedef bool (*BoxFn)(int32_t, double*);
 typedef bool (*PrimitiveFn)(int32_t, const double*, const double*, const double*, const double*, int32_t*);
 typedef bool (*BodyFn)(int32_t);
 
-template <class F>
-F EngineFn(int32_t ordinal) {
-    return reinterpret_cast<F>(Kernel_EngineEntry(0, ordinal));
-}
+template <class F> F EngineFn(int32_t ordinal) { return reinterpret_cast<F>(Kernel_EngineEntry(0, ordinal)); }
 }  // namespace
 
 class SolidBuilding : public ScratchModelTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         OpenScratchModel("solidbuild", 200);
         Kernel_ResetLoad();
         Kernel_ResetEngines();
@@ -54,37 +52,43 @@ protected:
         const double quality = 1.0;
         std::memcpy(reinterpret_cast<uint8_t*>(Db_Header()) + MODEL_HEADER_FACET_QUALITY, &quality, sizeof quality);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Kernel_UnloadAll(false, true, true);
         Kernel_SetLibraryFolder("");
         Kernel_ResetLoad();
         Kernel_ResetEngines();
         CloseScratchModel();
     }
-    static std::vector<int32_t> SolidIds() {
+    static std::vector<int32_t> SolidIds()
+    {
         std::vector<int32_t> ids;
         for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
              id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
             ids.push_back(id);
         return ids;
     }
-    static int32_t Handle(int32_t solid) {
+    static int32_t Handle(int32_t solid)
+    {
         SolidRecord r;
         int32_t key = solid;
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) << solid;
         return r.bodyHandle;
     }
-    static double Volume(int32_t solid) {
+    static double Volume(int32_t solid)
+    {
         double amount = 0, c[3], inertia[9], periphery = 0;
         EXPECT_TRUE(EngineFn<MassFn>(SOLID_ORD_MASS_PROP)(Handle(solid), &amount, c, inertia, &periphery));
         return amount;
     }
-    static std::vector<double> Box(int32_t solid) {
+    static std::vector<double> Box(int32_t solid)
+    {
         std::vector<double> b(6, 0.0);
         EXPECT_TRUE(EngineFn<BoxFn>(SOLID_ORD_BODY_BOX)(Handle(solid), b.data()));
         return b;
     }
-    static PrimitiveOptions Options(int32_t kind, double a, double b, double c, int32_t op = SOLID_OP_NEW) {
+    static PrimitiveOptions Options(int32_t kind, double a, double b, double c, int32_t op = SOLID_OP_NEW)
+    {
         PrimitiveOptions o;
         Kernel_PrimitiveDefaults(&o);
         o.kind = kind;
@@ -92,7 +96,8 @@ protected:
         o.size[0] = a, o.size[1] = b, o.size[2] = c;
         return o;
     }
-    static int32_t Make(int32_t kind, double a, double b, double c, double x = 0, double y = 0) {
+    static int32_t Make(int32_t kind, double a, double b, double c, double x = 0, double y = 0)
+    {
         PrimitiveOptions o = Options(kind, a, b, c);
         o.originX = x, o.originY = y;
         EXPECT_TRUE(Kernel_MakePrimitives(&o));

@@ -45,9 +45,13 @@ protected:
 TEST(EdgeMemberKind, PropertyTypesByClass)
 {
     const std::pair<int32_t, int32_t> cases[] = {
-        {ELEM_ROD, 1},  {ELEM_TUBE, 1},        {ELEM_PLOT_ONLY, 1}, {ELEM_STIFFNESS_MATRIX, 1}, {ELEM_BAR, 2},
-        {ELEM_BEAM, 2}, {ELEM_CURVED_TUBE, 2}, {ELEM_SHEAR, 3},     {ELEM_PLATE, 3},            {ELEM_PLOT_PLANAR, 3},
-        {ELEM_SOLID, 0}, {ELEM_MASS, 0},       {ELEM_RIGID, 0},     {ELEM_PLOT_PLANAR + 1, 0},
+        {ELEM_ROD, 1},         {ELEM_TUBE, 1},
+        {ELEM_PLOT_ONLY, 1},   {ELEM_STIFFNESS_MATRIX, 1},
+        {ELEM_BAR, 2},         {ELEM_BEAM, 2},
+        {ELEM_CURVED_TUBE, 2}, {ELEM_SHEAR, 3},
+        {ELEM_PLATE, 3},       {ELEM_PLOT_PLANAR, 3},
+        {ELEM_SOLID, 0},       {ELEM_MASS, 0},
+        {ELEM_RIGID, 0},       {ELEM_PLOT_PLANAR + 1, 0},
     };
     for (const auto& [type, kind] : cases) EXPECT_EQ(Mesh_EdgeMemberKind(type), kind) << type;
 }

@@ -29,7 +29,7 @@ TEST(IgesChain, PiecesChainIntoOneLoop)
         const char* name;
         std::vector<IgesChainPiece> pieces;
         bool chains;
-        std::vector<int32_t> ids;        // curve IDs in chain order
+        std::vector<int32_t> ids;  // curve IDs in chain order
         std::vector<bool> reversed;
     };
     const Case cases[] = {

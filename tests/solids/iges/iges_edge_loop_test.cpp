@@ -85,18 +85,28 @@ TEST_F(IgesEdgeLoopTest, OuterBoundaryChainedIntoOneLoop)
                       c = LineFrom(2.5, 1.5, 0.5, 1.5), d = LineFrom(0.5, 1.5, 0.5, 0.5);
     const struct {
         const char* name;
-        std::vector<std::string> sides;   // as stored, composite members in this order
+        std::vector<std::string> sides;  // as stored, composite members in this order
         bool fitted;
-        std::vector<P2> corners;          // where the loop's pieces start, in loop order
+        std::vector<P2> corners;  // where the loop's pieces start, in loop order
         std::vector<bool> reversed;
     } cases[] = {
-        {"stored a, c, b, d", {a, c, b, d}, true, {{0.5, 0.5}, {2.5, 0.5}, {2.5, 1.5}, {0.5, 1.5}}, {false, false, false, false}},
-        {"right side stored backwards", {a, LineFrom(2.5, 1.5, 2.5, 0.5), c, d}, true,
-         {{0.5, 0.5}, {2.5, 0.5}, {2.5, 1.5}, {0.5, 1.5}}, {false, true, false, false}},
+        {"stored a, c, b, d",
+         {a, c, b, d},
+         true,
+         {{0.5, 0.5}, {2.5, 0.5}, {2.5, 1.5}, {0.5, 1.5}},
+         {false, false, false, false}},
+        {"right side stored backwards",
+         {a, LineFrom(2.5, 1.5, 2.5, 0.5), c, d},
+         true,
+         {{0.5, 0.5}, {2.5, 0.5}, {2.5, 1.5}, {0.5, 1.5}},
+         {false, true, false, false}},
         // The top starts 0.4 tolerances right of the right side's end: both ends move to the
         // middle, in the program's points and in the curves handed to the engine.
-        {"ends apart within the tolerance", {a, b, LineFrom(2.5 + gap, 1.5, 0.5, 1.5), d}, true,
-         {{0.5, 0.5}, {2.5, 0.5}, {2.5 + gap / 2, 1.5}, {0.5, 1.5}}, {false, false, false, false}},
+        {"ends apart within the tolerance",
+         {a, b, LineFrom(2.5 + gap, 1.5, 0.5, 1.5), d},
+         true,
+         {{0.5, 0.5}, {2.5, 0.5}, {2.5 + gap / 2, 1.5}, {0.5, 1.5}},
+         {false, false, false, false}},
         {"a side missing", {a, b, d}, false, {}, {}},
     };
     for (const auto& k : cases) {
@@ -126,7 +136,7 @@ TEST_F(IgesEdgeLoopTest, OuterBoundaryChainedIntoOneLoop)
             continue;
         }
         ASSERT_EQ(fits->calls, 1);
-        EXPECT_NE(fits->surface, 0);   // fitted on the plate's surface
+        EXPECT_NE(fits->surface, 0);  // fitted on the plate's surface
         EXPECT_EQ(fits->outerLoops, 1);
         EXPECT_EQ(n.n[IGES_CNT_TRIMMED], 1);
         EXPECT_TRUE(HasMessage("Successfully used New3DTrim on Surface " + de + ".", before));

@@ -39,7 +39,8 @@ TEST(IgesEndToEnd, PlateWithAHoleReadThroughTheFileMenu)
     TempFolder dir;
     std::filesystem::copy_file(std::string(TARKO_FIXTURES) + "/iges/plate_hole.igs", dir.File("plate_hole.igs"));
     std::ofstream(dir.File("empty.txt")) << "";
-    ASSERT_EQ(RunBuiltProgram(IGES_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status, 0);
+    ASSERT_EQ(
+        RunBuiltProgram(IGES_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status, 0);
     // Read Surfaces is on when the dialog opens; 3-D Trim Curves is chosen.
     std::ofstream(dir.File("iges_import.prg")) << "#DELAY(1)\n"
                                                   "{FIG}plate_hole.igs<OK><@13007><SP><OK>\n"
@@ -52,20 +53,22 @@ TEST(IgesEndToEnd, PlateWithAHoleReadThroughTheFileMenu)
     EXPECT_EQ(run.out.find("Fail"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("7 Trimmed Surface (Type 144) have been read."), std::string::npos) << run.out;
 
-    const std::string dump = RunBuiltProgram(IGES_END_TO_END_BIN + "/tools/dbtool", dir.path, {"dump", "empty.mod"}).out;
+    const std::string dump =
+        RunBuiltProgram(IGES_END_TO_END_BIN + "/tools/dbtool", dir.path, {"dump", "empty.mod"}).out;
     // One sheet per trimmed surface, each on its own surface. The sheets are not stitched, so
     // every sheet keeps its own edge curves and vertex points; the boundary curves the file gave
     // served the surfaces only and are gone.
-    EXPECT_EQ(Records(dump, 39), 7) << dump;   // solids
-    EXPECT_EQ(Records(dump, 5), 7) << dump;    // surfaces
-    EXPECT_EQ(Records(dump, 4), 31) << dump;   // curves
+    EXPECT_EQ(Records(dump, 39), 7) << dump;  // solids
+    EXPECT_EQ(Records(dump, 5), 7) << dump;   // surfaces
+    EXPECT_EQ(Records(dump, 4), 31) << dump;  // curves
     // The file's 60 curves took IDs 1 to 60 and were removed after trimming.
     EXPECT_NE(dump.find("type 4: 31 records (main set: IDs 61 to 91"), std::string::npos) << dump;
-    EXPECT_EQ(Records(dump, 3), 30) << dump;   // points
+    EXPECT_EQ(Records(dump, 3), 30) << dump;  // points
     // The reader's scratch tables are gone.
     for (int scratch : {68, 69, 71}) EXPECT_EQ(Records(dump, scratch), 0) << scratch << "\n" << dump;
 
-    const TarkoRun solids = RunBuiltProgram(IGES_END_TO_END_BIN + "/tools/dbtool", dir.path, {"dump", "empty.mod", "--solids"});
+    const TarkoRun solids =
+        RunBuiltProgram(IGES_END_TO_END_BIN + "/tools/dbtool", dir.path, {"dump", "empty.mod", "--solids"});
     EXPECT_EQ(Occurrences(solids.out, "title \"IGES 144 - "), 7u) << solids.out;
 
     // gmsh reads the same file into as many surfaces.
@@ -75,7 +78,8 @@ TEST(IgesEndToEnd, PlateWithAHoleReadThroughTheFileMenu)
                                            "gmsh.open(sys.argv[1])\n"
                                            "print('SURFACES %d' % len(gmsh.model.getEntities(2)))\n"
                                            "gmsh.finalize()\n";
-    const TarkoRun gmsh = RunBuiltProgram("/usr/bin/python3", dir.path, {dir.File("count.py"), dir.File("plate_hole.igs")});
+    const TarkoRun gmsh =
+        RunBuiltProgram("/usr/bin/python3", dir.path, {dir.File("count.py"), dir.File("plate_hole.igs")});
     int theirs = -1;
     const size_t at = gmsh.out.find("SURFACES ");
     if (at != std::string::npos) theirs = std::atoi(gmsh.out.c_str() + at + 9);

@@ -12,14 +12,17 @@ struct Entity {
     int type;
     std::string params;  // parameter data without the record delimiter
     int form = 0;
-    int matrix = 0;      // DE number of a transformation matrix
+    int matrix = 0;  // DE number of a transformation matrix
     int color = 0;
     int level = 0;
     int font = 0;
     std::string status = "00000000";
 };
 
-inline std::string Pad(std::string s, size_t n) { return s.size() >= n ? s.substr(0, n) : s + std::string(n - s.size(), ' '); }
+inline std::string Pad(std::string s, size_t n)
+{
+    return s.size() >= n ? s.substr(0, n) : s + std::string(n - s.size(), ' ');
+}
 
 inline std::string Numbered(const std::string& data, char section, int seq)
 {
@@ -56,8 +59,11 @@ inline std::string Wrap(const std::string& text, size_t width, char section, int
 }
 
 // A whole file; the DE number of entity k (0-based) is 2k + 1.
-inline std::string IgesFile(const std::vector<Entity>& entities, const std::string& global = "1H,,1H;,4Htest,8Hpart.igs,6Hsender,3H1.0,32,38,6,308,15,4Htest,1.,2,2HMM,1,0.02,15H20261218.000000,1.E-06,100.;",
-                     char rec = ';', size_t pWidth = 64)
+inline std::string IgesFile(
+    const std::vector<Entity>& entities,
+    const std::string& global =
+        "1H,,1H;,4Htest,8Hpart.igs,6Hsender,3H1.0,32,38,6,308,15,4Htest,1.,2,2HMM,1,0.02,15H20261218.000000,1.E-06,100.;",
+    char rec = ';', size_t pWidth = 64)
 {
     int s = 0, g = 0, d = 0, p = 0;
     std::string S = Wrap("A test model", 72, 'S', &s);

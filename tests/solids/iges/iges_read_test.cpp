@@ -32,7 +32,7 @@ namespace {
 // The approximation library as the program installs it.
 void InstallSplineLibrary()
 {
-    ASSERT_TRUE(Spline_AllocWorkArrays());   // for the evaluation of the results
+    ASSERT_TRUE(Spline_AllocWorkArrays());  // for the evaluation of the results
     IgesSplineLibrary library{};
     library.convertArc = NLIB_ConvertArcToBSpline;
     library.interior = NLIB_GetInteriorBSpline;
@@ -85,21 +85,21 @@ protected:
     }
 };
 
-#define EXPECT_P3(p, X, Y, Z)                                                                                        \
-    do {                                                                                                           \
-        EXPECT_NEAR((p)[0], X, 1e-9);                                                                              \
-        EXPECT_NEAR((p)[1], Y, 1e-9);                                                                              \
-        EXPECT_NEAR((p)[2], Z, 1e-9);                                                                              \
+#define EXPECT_P3(p, X, Y, Z)                                                                                          \
+    do {                                                                                                               \
+        EXPECT_NEAR((p)[0], X, 1e-9);                                                                                  \
+        EXPECT_NEAR((p)[1], Y, 1e-9);                                                                                  \
+        EXPECT_NEAR((p)[2], Z, 1e-9);                                                                                  \
     } while (0)
 
 TEST_F(IgesTest, PointsLinesArcsAndTheSummary)
 {
     const IgesReadCounts c = Read(IgesFile({
         {116, ",1.5D+02,2.,-3."},
-        {110, ",0.,0.,0.,1.,2.,3.", 2},            // an unbounded line: the segment between its points
-        {100, ",0.,0.,0.,1.,0.,0.,1."},            // quarter arc
-        {100, ",5.,0.,0.,1.,0.,1.,0."},            // full circle at z = 5
-        {100, ",0.,0.,0.,1.,0.,-1.,0."},           // a half circle: the chord is a diameter
+        {110, ",0.,0.,0.,1.,2.,3.", 2},   // an unbounded line: the segment between its points
+        {100, ",0.,0.,0.,1.,0.,0.,1."},   // quarter arc
+        {100, ",5.,0.,0.,1.,0.,1.,0."},   // full circle at z = 5
+        {100, ",0.,0.,0.,1.,0.,-1.,0."},  // a half circle: the chord is a diameter
     }));
     EXPECT_EQ(c.n[IGES_CNT_POINTS], 1);
     EXPECT_EQ(c.n[IGES_CNT_LINES], 1);
@@ -217,9 +217,9 @@ TEST_F(IgesTest, ColoursLevelsAndLineFonts)
     const std::vector<Entity> file = {
         {314, ",100.,0.,0."},
         {406, ",3,7,8,9", 1},
-        {110, ",0.,0.,0.,1.,0.,0.", 0, 0, 3, 0, 2},     // green, dashed
-        {110, ",0.,0.,0.,1.,0.,0.", 0, 0, -1, -3},      // the colour definition, the level property
-        {110, ",0.,0.,0.,1.,0.,0.", 0, 0, -17, 4},      // a colour definition that does not exist
+        {110, ",0.,0.,0.,1.,0.,0.", 0, 0, 3, 0, 2},  // green, dashed
+        {110, ",0.,0.,0.,1.,0.,0.", 0, 0, -1, -3},   // the colour definition, the level property
+        {110, ",0.,0.,0.,1.,0.,0.", 0, 0, -17, 4},   // a colour definition that does not exist
     };
     const IgesReadCounts c = Read(IgesFile(file));
     EXPECT_EQ(c.n[IGES_CNT_COLORS], 1);
@@ -271,8 +271,7 @@ TEST_F(IgesTest, HostileFilesEndCleanlyAndKeepWhatWasRead)
         {"a value too long for the scanner", IgesFile({{116, "," + std::string(200, '1') + ",0.,0."}}), 0, nullptr},
         {"blank delimiters declared", IgesFile({{116, ",1.,2.,3."}}, "1H ,1H ,4Htest,8Hpart.igs;"), 1, nullptr},
         {"no sections at all", "just text\n", 0, "Invalid Data in File"},
-        {"directory pointer to no parameter line", PointerTo(99), 0,
-         nullptr},
+        {"directory pointer to no parameter line", PointerTo(99), 0, nullptr},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -302,12 +301,12 @@ TEST_F(IgesTest, GeometryOnlyPassesOverOtherUses)
 TEST_F(IgesTest, GmshLoadsAsManyEntities)
 {
     const std::string path = Write("judge.igs", IgesFile({
-        {116, ",1.,2.,3."},
-        {110, ",0.,0.,0.,1.,0.,0."},
-        {100, ",0.,0.,0.,1.,0.,0.,1."},
-        {100, ",1.,0.,0.,2.,0.,2.,0."},
-        {112, ",6,3,3,1,0.,1." + Segment(0, 1)},
-    }));
+                                                    {116, ",1.,2.,3."},
+                                                    {110, ",0.,0.,0.,1.,0.,0."},
+                                                    {100, ",0.,0.,0.,1.,0.,0.,1."},
+                                                    {100, ",1.,0.,0.,2.,0.,2.,0."},
+                                                    {112, ",6,3,3,1,0.,1." + Segment(0, 1)},
+                                                }));
     FILE* p = popen(("gmsh " + path + " -0 -nopopup -o " + path + ".geo_unrolled 2>&1").c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
@@ -340,8 +339,8 @@ TEST_F(IgesTest, BsplineCurvesAndTheirShapes)
         const char* name;
         std::string params;
         bool surfaces;
-        int kind;            // -1: no curve
-        int points;          // points made
+        int kind;    // -1: no curve
+        int points;  // points made
     };
     const Case cases[] = {
         {"line", ",1,1,0,0,1,0,0.,0.,1.,1.,1.,1.,0.,0.,0.,3.,4.,0.,0.,1.", false, CURVE_LINE, 2},
@@ -351,7 +350,8 @@ TEST_F(IgesTest, BsplineCurvesAndTheirShapes)
         {"quarter arc with surfaces", ",2,2,1,0,0,0,0.,0.,0.,1.,1.,1.,1.," + w + ",1.,1.,0.,0.,1.,1.,0.,0.,1.,0.,0.,1.",
          true, CURVE_BSPLINE, 3},
         // A half circle as two quarters: (1,0) (1,1) (0,1) (-1,1) (-1,0).
-        {"five-point arc", ",4,2,1,0,0,0,0.,0.,0.,.5,.5,1.,1.,1.,1.," + w + ",1.," + w +
+        {"five-point arc",
+         ",4,2,1,0,0,0,0.,0.,0.,.5,.5,1.,1.,1.,1.," + w + ",1.," + w +
              ",1.,1.,0.,0.,1.,1.,0.,0.,1.,0.,-1.,1.,0.,-1.,0.,0.,0.,1.",
          false, CURVE_ARC, 4},
         {"seven-point circle",
@@ -430,9 +430,9 @@ TEST_F(IgesTest, BsplineRangesCutThePiece)
         const char* name;
         const char* knots;
         const char* range;
-        bool matrix;              // moved by 10 along x
-        int count;                // control points; 0: the library's piece
-        double last[2];           // the curve's end
+        bool matrix;     // moved by 10 along x
+        int count;       // control points; 0: the library's piece
+        double last[2];  // the curve's end
     };
     const Case cases[] = {
         {"whole range", "0.,0.,0.,1.,1.,1.", "0.,1.", false, 3, {2, 0}},
@@ -448,7 +448,8 @@ TEST_F(IgesTest, BsplineRangesCutThePiece)
         StlTest::SetUp();
         IgesReadOptions o;
         o.surfaces = false;
-        const std::string params = std::string(",2,2,0,0,1,0,") + k.knots + ",1.,1.,1.,0.,0.,0.,1.,2.,0.,2.,0.,0.," + k.range;
+        const std::string params =
+            std::string(",2,2,0,0,1,0,") + k.knots + ",1.,1.,1.,0.,0.,0.,1.,2.,0.,2.,0.,0.," + k.range;
         std::vector<Entity> file;
         if (k.matrix) file.push_back({124, ",1.,0.,0.,10.,0.,1.,0.,0.,0.,0.,1.,0."});
         file.push_back({126, params, 0, k.matrix ? 1 : 0});
@@ -458,7 +459,7 @@ TEST_F(IgesTest, BsplineRangesCutThePiece)
         ASSERT_TRUE(Curve_ReadById(1, &c, &b));
         ASSERT_EQ(c.kind, CURVE_BSPLINE);
         if (k.count > 0) EXPECT_EQ(b.count, k.count);
-        else EXPECT_EQ(b.order, 4);   // the library's cubic
+        else EXPECT_EQ(b.order, 4);  // the library's cubic
         const double x0 = k.matrix ? 10 : 0;
         EXPECT_P3(Xyz(b.point[0]), x0, 0, 0);
         const PointRecord last = PointOf(b.point[b.count - 1]);
@@ -481,7 +482,7 @@ TEST_F(IgesTest, ArcsBecomeBsplinesOfTheSameId)
     InstallSplineLibrary();
     IgesReadOptions o;
     o.surfaces = false;
-    Read(IgesFile({{100, ",0.,1.,2.,3.,2.,1.,4."}, {110, ",0.,0.,0.,1.,1.,1."}}), o);   // centre (1,2), radius 2
+    Read(IgesFile({{100, ",0.,1.,2.,3.,2.,1.,4."}, {110, ",0.,0.,0.,1.,1.,1."}}), o);  // centre (1,2), radius 2
     ASSERT_TRUE(Iges_ArcToBspline(1));
     CurveRecord c{};
     BsplineRecord b{};
@@ -494,7 +495,7 @@ TEST_F(IgesTest, ArcsBecomeBsplinesOfTheSameId)
         double p[3];
         ASSERT_TRUE(Curve_EvalPoint(&c, &b, t, p));
         EXPECT_NEAR(std::hypot(p[0] - 1, p[1] - 2), 2, 1e-5) << t;
-        EXPECT_GT(p[0], 1 - 1e-9);   // the quarter from (3,2) to (1,4), not the long way
+        EXPECT_GT(p[0], 1 - 1e-9);  // the quarter from (3,2) to (1,4), not the long way
     }
     EXPECT_FALSE(Iges_ArcToBspline(2));
     ASSERT_TRUE(Curve_ReadById(2, &c, &b));
@@ -511,7 +512,7 @@ TEST_F(IgesTest, RuledSurfaces)
         std::string params;
         int surfaces;
         uint8_t reversed2;
-        std::array<double, 3> line1End;   // line 1 runs from the first line's end to here
+        std::array<double, 3> line1End;  // line 1 runs from the first line's end to here
     };
     const Case cases[] = {
         {"DIRFLG 0", ",1,3,0,0", 1, 1, {3, 2, 0}},
@@ -555,17 +556,28 @@ TEST_F(IgesTest, ProgramSurfacesOfRevolution)
 {
     struct Case {
         const char* name;
-        std::string generatrix;   // entity 3
+        std::string generatrix;  // entity 3
         int generatrixType;
         std::string params;
         uint8_t divisions;
-        std::array<double, 3> startFirst, endFirst;   // first point of the start and end edges
+        std::array<double, 3> startFirst, endFirst;  // first point of the start and end edges
     };
     const Case cases[] = {
         {"half turn", ",2.,0.,0.,2.,0.,3.", 110, ",1,3,0.,3.141592653589793", 8, {2, 0, 0}, {-2, 0, 0}},
-        {"a tenth of a radian", ",2.,0.,0.,2.,0.,3.", 110, ",1,3,0.,0.1", 2, {2, 0, 0}, {2 * std::cos(0.1), 2 * std::sin(0.1), 0}},
-        {"B-spline from a quarter to a half turn", ",2,2,0,0,1,0,0.,0.,0.,1.,1.,1.,1.,1.,1.,2.,0.,0.,3.,0.,1.,2.,0.,3.,0.,1.",
-         126, ",1,3,1.5707963267948966,3.141592653589793", 4, {0, 2, 0}, {-2, 0, 0}},
+        {"a tenth of a radian",
+         ",2.,0.,0.,2.,0.,3.",
+         110,
+         ",1,3,0.,0.1",
+         2,
+         {2, 0, 0},
+         {2 * std::cos(0.1), 2 * std::sin(0.1), 0}},
+        {"B-spline from a quarter to a half turn",
+         ",2,2,0,0,1,0,0.,0.,0.,1.,1.,1.,1.,1.,1.,2.,0.,0.,3.,0.,1.,2.,0.,3.,0.,1.",
+         126,
+         ",1,3,1.5707963267948966,3.141592653589793",
+         4,
+         {0, 2, 0},
+         {-2, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -577,8 +589,8 @@ TEST_F(IgesTest, ProgramSurfacesOfRevolution)
         counts[2] = 16;
         IgesReadOptions o;
         o.surfaces = false;
-        const IgesReadCounts n = Read(
-            IgesFile({{110, ",0.,0.,0.,0.,0.,1."}, {c.generatrixType, c.generatrix}, {120, c.params}}), o);
+        const IgesReadCounts n =
+            Read(IgesFile({{110, ",0.,0.,0.,0.,0.,1."}, {c.generatrixType, c.generatrix}, {120, c.params}}), o);
         EXPECT_EQ(n.n[IGES_CNT_REVOLVED], 1);
         SurfaceRecord r{};
         ASSERT_TRUE(Get(DBT_SURFACE, SET_MAIN, 1, &r));
@@ -588,7 +600,7 @@ TEST_F(IgesTest, ProgramSurfacesOfRevolution)
         EXPECT_EQ(r.reversed[1], 1);
         EXPECT_EQ(r.reversed[2], 1);
         if (std::string(c.name) == "half turn") {
-            EXPECT_EQ(r.curve[3], 2);   // the generatrix itself
+            EXPECT_EQ(r.curve[3], 2);  // the generatrix itself
         }
         auto first = [&](int32_t curveId) {
             CurveRecord cr{};

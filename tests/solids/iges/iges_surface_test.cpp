@@ -42,12 +42,12 @@ struct Surf {
     int prop[5] = {0, 0, 1, 0, 0};
     std::vector<double> uKnots{0, 0, 1, 1}, vKnots{0, 0, 1, 1};
     std::vector<double> weights{1, 1, 1, 1};
-    std::vector<double> points;        // u index fastest
+    std::vector<double> points;  // u index fastest
     std::vector<double> range{0, 1, 0, 1};
     std::string Params() const
     {
-        std::string p = "," + std::to_string(k1) + "," + std::to_string(k2) + "," + std::to_string(m1) + "," +
-                        std::to_string(m2);
+        std::string p =
+            "," + std::to_string(k1) + "," + std::to_string(k2) + "," + std::to_string(m1) + "," + std::to_string(m2);
         for (int v : prop) p += "," + std::to_string(v);
         for (const auto* list : {&uKnots, &vKnots, &weights, &points, &range})
             for (double v : *list) p += "," + Num(v);
@@ -140,14 +140,13 @@ protected:
     std::vector<double> GmshAreas(const std::string& path)
     {
         const std::string script = File("judge.py");
-        Write("judge.py",
-              "import gmsh, sys\n"
-              "gmsh.initialize()\n"
-              "gmsh.option.setNumber('General.Terminal', 0)\n"
-              "gmsh.open(sys.argv[1])\n"
-              "for d, t in sorted(gmsh.model.getEntities(2)):\n"
-              "    print('AREA %.9f' % gmsh.model.occ.getMass(d, t))\n"
-              "gmsh.finalize()\n");
+        Write("judge.py", "import gmsh, sys\n"
+                          "gmsh.initialize()\n"
+                          "gmsh.option.setNumber('General.Terminal', 0)\n"
+                          "gmsh.open(sys.argv[1])\n"
+                          "for d, t in sorted(gmsh.model.getEntities(2)):\n"
+                          "    print('AREA %.9f' % gmsh.model.occ.getMass(d, t))\n"
+                          "gmsh.finalize()\n");
         const std::string cmd = "/usr/bin/python3 " + script + " " + path + " 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         if (p == nullptr) return {};
@@ -182,7 +181,7 @@ TEST_F(IgesSurfaceTest, BsplineSurfacesBecomeSheetsOverTheirRange)
     struct Case {
         const char* name;
         Surf surf;
-        bool cutAfterPoints;   // the record ends after the control points
+        bool cutAfterPoints;  // the record ends after the control points
         int sheets;
         double area;
         const char* message;
@@ -265,7 +264,10 @@ TEST_F(IgesSurfaceTest, TrimmedSurfacesWithoutBoundariesBecomeWholeSheets)
     const Case cases[] = {
         {"whole surface", ",1,0,0,0", {"IGES 144 - 3", "IGES Untr Surf 5"}, "Created Trimmed Surface 3"},
         {"outer pointer ignored without its flag", ",1,0,0,9", {"IGES 144 - 3", "IGES Untr Surf 5"}, nullptr},
-        {"missing surface", ",11,0,0,0", {"IGES Untr Surf 1", "IGES Untr Surf 5"}, "Underlying Surface 11 not available."},
+        {"missing surface",
+         ",11,0,0,0",
+         {"IGES Untr Surf 1", "IGES Untr Surf 5"},
+         "Underlying Surface 11 not available."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,8 +275,8 @@ TEST_F(IgesSurfaceTest, TrimmedSurfacesWithoutBoundariesBecomeWholeSheets)
         OpenScratchModel("igestrim", 2000);
         Surf second = Plate();
         for (size_t k = 0; k < second.points.size(); k += 3) second.points[k + 2] = 1.0;
-        const IgesReadCounts n = Read(IgesFile(
-            {{128, Plate().Params()}, {144, c.trimmed}, {128, second.Params()}, {110, ",0.,0.,0.,1.,1.,1."}}));
+        const IgesReadCounts n = Read(
+            IgesFile({{128, Plate().Params()}, {144, c.trimmed}, {128, second.Params()}, {110, ",0.,0.,0.,1.,1.,1."}}));
         std::vector<std::string> titles;
         for (const Sheet& s : Sheets()) {
             titles.push_back(s.title);
@@ -293,19 +295,19 @@ TEST_F(IgesSurfaceTest, TrimmedSurfacesWithoutBoundariesBecomeWholeSheets)
 TEST_F(IgesSurfaceTest, BrokenTrimmingRecordsEndThePass)
 {
     const char* records[][2] = {
-        {"142", ",0,0,0,0,1"},       // no surface
-        {"144", ",0,1,0,0"},         // no surface
-        {"144", ",1,1,3,0,21"},      // three inner boundaries, one given
-        {"144", ",1,1,-1,0"},        // negative count
+        {"142", ",0,0,0,0,1"},   // no surface
+        {"144", ",0,1,0,0"},     // no surface
+        {"144", ",1,1,3,0,21"},  // three inner boundaries, one given
+        {"144", ",1,1,-1,0"},    // negative count
     };
     for (const auto& r : records) {
         SCOPED_TRACE(r[1]);
         CloseScratchModel();
         OpenScratchModel("igesbroken", 2000);
-        const IgesReadCounts n = Read(IgesFile({{128, Plate().Params()}, {std::atoi(r[0]), r[1]},
-                                                {110, ",0.,0.,0.,1.,1.,1."}}));
+        const IgesReadCounts n =
+            Read(IgesFile({{128, Plate().Params()}, {std::atoi(r[0]), r[1]}, {110, ",0.,0.,0.,1.,1.,1."}}));
         EXPECT_EQ(n.n[IGES_CNT_LINES], 0);
-        ASSERT_EQ(Sheets().size(), 1u);   // the surface read before the fault
+        ASSERT_EQ(Sheets().size(), 1u);  // the surface read before the fault
     }
 }
 
@@ -313,7 +315,7 @@ TEST_F(IgesSurfaceTest, BrokenTrimmingRecordsEndThePass)
 TEST_F(IgesSurfaceTest, AreasAgreeWithGmsh)
 {
     Surf tilted = Plate();
-    tilted.points = {0, 0, 0, 3, 0, 1, 0, 2, 0, 3, 2, 2};   // a twisted bilinear patch
+    tilted.points = {0, 0, 0, 3, 0, 1, 0, 2, 0, 3, 2, 2};  // a twisted bilinear patch
     const std::string path = Write("judge.igs", IgesFile({{128, QuarterCylinder().Params()}, {128, tilted.Params()}}));
     Read(IgesFile({{128, QuarterCylinder().Params()}, {128, tilted.Params()}}));
     const auto sheets = Sheets();
@@ -335,7 +337,7 @@ TEST_F(IgesSurfaceTest, TrimmedPlateWithAHole)
         int preference;
         int32_t trimCurves;
         const char* freeLineStatus;
-        int freePoints;   // program points left: the free line's, unless it is marked dependent
+        int freePoints;  // program points left: the free line's, unless it is marked dependent
     };
     const Case cases[] = {
         {"model-space preference", false, 2, 0, "00000000", 2},
@@ -351,17 +353,17 @@ TEST_F(IgesSurfaceTest, TrimmedPlateWithAHole)
         if (c.rational) plate.prop[2] = 0;
         const std::string pref = std::to_string(c.preference);
         const std::string text = IgesFile({
-            {128, plate.Params()},                                 // 1
-            {110, ",0.,0.,0.,3.,0.,0."},                           // 3
-            {110, ",3.,0.,0.,3.,2.,0."},                           // 5
-            {110, ",3.,2.,0.,0.,2.,0."},                           // 7
-            {110, ",0.,2.,0.,0.,0.,0."},                           // 9
-            {102, ",4,3,5,7,9"},                                   // 11
-            {142, ",1,1,0,11," + pref},                            // 13
-            {100, ",0.,1.5,1.,2.,1.,2.,1."},                       // 15
-            {142, ",1,1,0,15," + pref},                            // 17
-            {144, ",1,1,1,13,17"},                                 // 19
-            {110, ",0.,0.,5.,1.,0.,5.", 0, 0, 0, 0, 0, c.freeLineStatus},   // 21
+            {128, plate.Params()},                                         // 1
+            {110, ",0.,0.,0.,3.,0.,0."},                                   // 3
+            {110, ",3.,0.,0.,3.,2.,0."},                                   // 5
+            {110, ",3.,2.,0.,0.,2.,0."},                                   // 7
+            {110, ",0.,2.,0.,0.,0.,0."},                                   // 9
+            {102, ",4,3,5,7,9"},                                           // 11
+            {142, ",1,1,0,11," + pref},                                    // 13
+            {100, ",0.,1.5,1.,2.,1.,2.,1."},                               // 15
+            {142, ",1,1,0,15," + pref},                                    // 17
+            {144, ",1,1,1,13,17"},                                         // 19
+            {110, ",0.,0.,5.,1.,0.,5.", 0, 0, 0, 0, 0, c.freeLineStatus},  // 21
         });
         IgesReadOptions o;
         o.trimCurves = c.trimCurves;
@@ -407,13 +409,14 @@ TEST_F(IgesSurfaceTest, RevolvedAndTabulatedSurfaces)
         bool surfaces;
         int sheets;
         double area;
-        bool judge;   // gmsh reads the same file
+        bool judge;  // gmsh reads the same file
     };
     const std::string axis = ",0.,0.,0.,0.,0.,1.";
     const std::string quarterArc = ",0.,0.,0.,2.,0.,0.,2.";
     const Case cases[] = {
         {"quarter turn", 120, axis, ",1,3,0.,1.5707963267948966", true, 1, 3 * M_PI, true},
-        {"from a quarter to a half turn", 120, axis, ",1,3,1.5707963267948966,3.141592653589793", true, 1, 3 * M_PI, true},
+        {"from a quarter to a half turn", 120, axis, ",1,3,1.5707963267948966,3.141592653589793", true, 1, 3 * M_PI,
+         true},
         {"whole turn", 120, axis, ",1,3,0.,6.283185307179586", true, 1, 12 * M_PI, false},
         {"unknown generatrix", 120, axis, ",1,9,0.,1.", true, 0, 0, false},
         {"tabulated along a line", 122, ",0.,0.,0.,1.,0.,0.", ",1,0.,0.,5.", true, 1, 5.0, true},
@@ -424,9 +427,8 @@ TEST_F(IgesSurfaceTest, RevolvedAndTabulatedSurfaces)
         SCOPED_TRACE(c.name);
         CloseScratchModel();
         OpenScratchModel("igesswept", 2000);
-        const std::string text = IgesFile({{c.first == quarterArc ? 100 : 110, c.first},
-                                           {110, ",2.,0.,0.,2.,0.,3."},
-                                           {c.type, c.params}});
+        const std::string text =
+            IgesFile({{c.first == quarterArc ? 100 : 110, c.first}, {110, ",2.,0.,0.,2.,0.,3."}, {c.type, c.params}});
         IgesReadOptions o;
         o.surfaces = c.surfaces;
         const IgesReadCounts n = Read(text, o);
@@ -459,7 +461,7 @@ TEST_F(IgesSurfaceTest, LargeBoundaryCurveAndAMatrix)
     IgesReadOptions o;
     o.trimCurves = 2;
     const IgesReadCounts n = Read(IgesFile({
-                                      {124, ",1.,0.,0.,10.,0.,1.,0.,0.,0.,0.,1.,0."},   // 1
+                                      {124, ",1.,0.,0.,10.,0.,1.,0.,0.,0.,0.,1.,0."},  // 1
                                       {128, Plate().Params(), 0, 1},                   // 3
                                       {126, bottom, 0, 1},                             // 5
                                       {110, ",3.,0.,0.,3.,2.,0.", 0, 1},               // 7
@@ -506,11 +508,11 @@ TEST_F(IgesSurfaceTest, ParameterSpaceBoundaries)
         const char* name;
         std::vector<Entity> outer;
         Entity hole[2];
-        std::string holes;        // the composite's members
+        std::string holes;  // the composite's members
         std::string trimmed;
         const char* title;
         double area;
-        bool judge;               // gmsh reads the same file
+        bool judge;  // gmsh reads the same file
     };
     const Case cases[] = {
         {"plate with a hole", lines, {top, bottom}, ",2,13,15", ",1,1,1,19,21", "IGES 144 - 23", 6.0 - M_PI / 4, true},
@@ -550,7 +552,7 @@ TEST_F(IgesSurfaceTest, ParameterSpaceBoundaries)
              id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             CurveRecord k{};
             ASSERT_TRUE(Get(DBT_CURVE, SET_MAIN, id, &k));
-            EXPECT_EQ(k.kind, CURVE_SOLID_EDGE) << id;   // the sheet's edges only
+            EXPECT_EQ(k.kind, CURVE_SOLID_EDGE) << id;  // the sheet's edges only
         }
         const std::vector<double> theirs = GmshAreas(Write("uv.igs", text));
         ASSERT_EQ(theirs.size(), 1u);
@@ -586,19 +588,19 @@ TEST_F(IgesSurfaceTest, ConicArcsAsEngineCurves)
         IgesReadOptions o;
         o.trimCurves = 2;
         const IgesReadCounts n = Read(IgesFile({
-                                          {128, Plate().Params()},                              // 1
-                                          {110, ",0.,0.,0.,3.,0.,0."},                          // 3
-                                          {110, ",3.,0.,0.,3.,2.,0."},                          // 5
-                                          {110, ",3.,2.,0.,0.,2.,0."},                          // 7
-                                          {110, ",0.,2.,0.,0.,0.,0."},                          // 9
-                                          {102, ",4,3,5,7,9"},                                  // 11
-                                          {142, ",1,1,0,11,2"},                                 // 13
-                                          {124, ",1.,0.,0.,1.5,0.,1.,0.,1.,0.,0.,1.,0."},       // 15
-                                          {104, c.conic, 1, 15},                                // 17
-                                          {142, ",1,1,0,17,2"},                                 // 19
-                                          {144, ",1,1,1,13,19"},                                // 21
-                                          {116, ",0.,0.,7."},                                   // 23
-                                          {116, ",1.,0.,7.", 0, 0, 0, 0, 0, "00010000"},        // 25
+                                          {128, Plate().Params()},                         // 1
+                                          {110, ",0.,0.,0.,3.,0.,0."},                     // 3
+                                          {110, ",3.,0.,0.,3.,2.,0."},                     // 5
+                                          {110, ",3.,2.,0.,0.,2.,0."},                     // 7
+                                          {110, ",0.,2.,0.,0.,0.,0."},                     // 9
+                                          {102, ",4,3,5,7,9"},                             // 11
+                                          {142, ",1,1,0,11,2"},                            // 13
+                                          {124, ",1.,0.,0.,1.5,0.,1.,0.,1.,0.,0.,1.,0."},  // 15
+                                          {104, c.conic, 1, 15},                           // 17
+                                          {142, ",1,1,0,17,2"},                            // 19
+                                          {144, ",1,1,1,13,19"},                           // 21
+                                          {116, ",0.,0.,7."},                              // 23
+                                          {116, ",1.,0.,7.", 0, 0, 0, 0, 0, "00010000"},   // 25
                                       }),
                                       o);
         EXPECT_EQ(n.n[IGES_CNT_CONICS], c.ellipses);

@@ -9,7 +9,7 @@ constexpr int32_t IGES_TRIM_ENGINE_MAX = 16;
 
 struct IgesTrimEngineCurve {
     int32_t handle;
-    double first[3], last[3];   // first and last control vertex
+    double first[3], last[3];  // first and last control vertex
 };
 
 struct IgesTrimEngineEntry {
@@ -18,8 +18,8 @@ struct IgesTrimEngineEntry {
 };
 
 struct IgesTrimEngineFits {
-    int32_t calls;        // best-fit faces asked for
-    int32_t surface;      // the surface of the last one, 0 when none was to be used
+    int32_t calls;    // best-fit faces asked for
+    int32_t surface;  // the surface of the last one, 0 when none was to be used
     int32_t outerLoops;
     int32_t count;
     IgesTrimEngineEntry entries[IGES_TRIM_ENGINE_MAX];

@@ -13,33 +13,48 @@
 namespace {
 const std::string PART_FILES_END_TO_END_BIN = TARKO_BINARY_DIR;
 
-TarkoRun Tool(const TempFolder& dir, const std::string& tool, const std::vector<std::string>& args) {
+TarkoRun Tool(const TempFolder& dir, const std::string& tool, const std::vector<std::string>& args)
+{
     return RunBuiltProgram(PART_FILES_END_TO_END_BIN + "/tools/" + tool, dir.path, args);
 }
-TarkoRun Python(const TempFolder& dir, const std::vector<std::string>& args) {
+TarkoRun Python(const TempFolder& dir, const std::vector<std::string>& args)
+{
     return RunBuiltProgram("/usr/bin/python3", dir.path, args);
 }
-std::string Volumes(const TempFolder& dir, const std::string& model) {
+std::string Volumes(const TempFolder& dir, const std::string& model)
+{
     const TarkoRun dump = Tool(dir, "dbtool", {"dump", model, "--solids"});
     std::ofstream(dir.File(model + ".solids")) << dump.out;
-    return Python(dir, {std::string(TARKO_SOURCE_DIR) + "/tests/solids/parts/solid_volumes.py", dir.File(model + ".solids")})
+    return Python(dir,
+                  {std::string(TARKO_SOURCE_DIR) + "/tests/solids/parts/solid_volumes.py", dir.File(model + ".solids")})
         .out;
 }
 // The body streams of a model file, name and bytes, one per line.
-std::string BodyStreams(const TempFolder& dir, const std::string& model) {
-    std::ofstream(dir.File("streams.py")) << "import olefile, sys, hashlib\n"
-                                             "o = olefile.OleFileIO(sys.argv[1])\n"
-                                             "for e in sorted(o.listdir()):\n"
-                                             "    if len(e) == 1 and e[0].split('.')[-1] in ('x_t', 'sat'):\n"
-                                             "        print(e[0], hashlib.sha256(o.openstream(e).read()).hexdigest())\n";
+std::string BodyStreams(const TempFolder& dir, const std::string& model)
+{
+    std::ofstream(dir.File("streams.py"))
+        << "import olefile, sys, hashlib\n"
+           "o = olefile.OleFileIO(sys.argv[1])\n"
+           "for e in sorted(o.listdir()):\n"
+           "    if len(e) == 1 and e[0].split('.')[-1] in ('x_t', 'sat'):\n"
+           "        print(e[0], hashlib.sha256(o.openstream(e).read()).hexdigest())\n";
     return Python(dir, {dir.File("streams.py"), dir.File(model)}).out;
 }
 }  // namespace
 
-TEST(PartFiles, ImportedSolidsSurviveASessionWithoutEngines) {
+TEST(PartFiles, ImportedSolidsSurviveASessionWithoutEngines)
+{
     TempFolder dir;
-    ASSERT_EQ(Tool(dir, "enginetool", {PART_FILES_END_TO_END_BIN + "/libparaengine.so", "block", "10", "20", "30", "--save", dir.File("b.x_t")}).status, 0);
-    ASSERT_EQ(Tool(dir, "enginetool", {PART_FILES_END_TO_END_BIN + "/libparaengine.so", "cylinder", "5", "10", "--save", dir.File("c.x_t")}).status, 0);
+    ASSERT_EQ(
+        Tool(dir, "enginetool",
+             {PART_FILES_END_TO_END_BIN + "/libparaengine.so", "block", "10", "20", "30", "--save", dir.File("b.x_t")})
+            .status,
+        0);
+    ASSERT_EQ(
+        Tool(dir, "enginetool",
+             {PART_FILES_END_TO_END_BIN + "/libparaengine.so", "cylinder", "5", "10", "--save", dir.File("c.x_t")})
+            .status,
+        0);
     std::ofstream(dir.File("empty.txt")) << "";
     ASSERT_EQ(Tool(dir, "dbtool", {"load", "empty.mod", "empty.txt"}).status, 0);
     std::filesystem::copy_file(dir.File("empty.mod"), dir.File("two.mod"));
@@ -106,10 +121,19 @@ TEST(PartFiles, ImportedSolidsSurviveASessionWithoutEngines) {
     EXPECT_EQ(Volumes(dir, "out2.mod"), before);
 }
 
-TEST(PartFiles, BodiesOfBothEnginesReloadAndADamagedStreamKeepsItsSolid) {
+TEST(PartFiles, BodiesOfBothEnginesReloadAndADamagedStreamKeepsItsSolid)
+{
     TempFolder dir;
-    ASSERT_EQ(Tool(dir, "enginetool", {PART_FILES_END_TO_END_BIN + "/libacisengine.so", "block", "10", "20", "30", "--save", dir.File("b.sat")}).status, 0);
-    ASSERT_EQ(Tool(dir, "enginetool", {PART_FILES_END_TO_END_BIN + "/libparaengine.so", "cylinder", "5", "10", "--save", dir.File("c.x_t")}).status, 0);
+    ASSERT_EQ(
+        Tool(dir, "enginetool",
+             {PART_FILES_END_TO_END_BIN + "/libacisengine.so", "block", "10", "20", "30", "--save", dir.File("b.sat")})
+            .status,
+        0);
+    ASSERT_EQ(
+        Tool(dir, "enginetool",
+             {PART_FILES_END_TO_END_BIN + "/libparaengine.so", "cylinder", "5", "10", "--save", dir.File("c.x_t")})
+            .status,
+        0);
     std::ofstream(dir.File("empty.txt")) << "";
     ASSERT_EQ(Tool(dir, "dbtool", {"load", "m.mod", "empty.txt"}).status, 0);
     std::ofstream(dir.File("make.prg")) << "#DELAY(1)\n"

@@ -25,7 +25,8 @@ inline const std::string PART_TEST_BIN = TARKO_BINARY_DIR;
 class PartImport : public ScratchModelTest {
 protected:
     std::string programFolder;
-    void SetUp() override {
+    void SetUp() override
+    {
         OpenScratchModel("partimport", 400);
         Kernel_ResetLoad();
         Kernel_ResetEngines();
@@ -40,7 +41,8 @@ protected:
             ASSERT_EQ(RunBuiltProgram(PART_TEST_BIN + "/tools/enginetool", dir, args).status, 0);
         }
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Kernel_UnloadAll(false, true, true);
         Kernel_SetLibraryFolder("");
         Kernel_ResetLoad();
@@ -51,13 +53,15 @@ protected:
     }
     std::string File(const std::string& name) const { return dir + "/" + name; }
     static int32_t Solids() { return Db_Header()->recordCount[DBT_SOLID]; }
-    static SolidRecord Solid(int32_t id) {
+    static SolidRecord Solid(int32_t id)
+    {
         SolidRecord r;
         EXPECT_TRUE(Get(DBT_SOLID, 1, id, &r)) << id;
         return r;
     }
     // An assembly of the block and the cylinder, written through the engine.
-    std::string Assembly() {
+    std::string Assembly()
+    {
         EXPECT_TRUE(Xlate_ImportBody(XLATE_KIND_PARASOLID, File("block.x_t").c_str(), true, nullptr));
         EXPECT_TRUE(Xlate_ImportBody(XLATE_KIND_PARASOLID, File("cylinder.x_t").c_str(), true, nullptr));
         const int32_t bodies[2] = {Solid(1).bodyHandle, Solid(2).bodyHandle};

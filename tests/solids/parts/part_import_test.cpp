@@ -23,19 +23,20 @@
 
 #include "tests/solids/parts/part_import_fixture.h"
 
-TEST_F(PartImport, NamesLayersAndColoursFollowTheOptions) {
+TEST_F(PartImport, NamesLayersAndColoursFollowTheOptions)
+{
     const std::string two = Assembly();
     ASSERT_EQ(Solids(), 2);
-    EXPECT_STREQ(Solid(1).title, "block");   // one body: the bare title
+    EXPECT_STREQ(Solid(1).title, "block");  // one body: the bare title
     const struct {
         uint8_t single, incColor, incLayer;
         int32_t layer;
-        uint16_t first, second;   // the two bodies' colours, the default being 120
+        uint16_t first, second;  // the two bodies' colours, the default being 120
         int32_t secondLayer;
     } cases[] = {
-        {0, 1, 1, 99999999, 120, 3, 99999999},   // (120 + 7) mod 124; the layer stops at its top
-        {0, 0, 1, 7, 120, 120, 8},               // defaults neither changed nor restored
-        {1, 0, 0, 7, 5, 5, 7},                   // one colour for all
+        {0, 1, 1, 99999999, 120, 3, 99999999},  // (120 + 7) mod 124; the layer stops at its top
+        {0, 0, 1, 7, 120, 120, 8},              // defaults neither changed nor restored
+        {1, 0, 0, 7, 5, 5, 7},                  // one colour for all
         {1, 1, 0, 7, 5, 12, 7},
     };
     int32_t next = 3;
@@ -65,7 +66,8 @@ TEST_F(PartImport, NamesLayersAndColoursFollowTheOptions) {
     EXPECT_TRUE(Db_RecordExists(DBT_LAYER, 1, 99999999));
 }
 
-TEST_F(PartImport, FilesThatAreNoPartsLeaveTheModelUnchanged) {
+TEST_F(PartImport, FilesThatAreNoPartsLeaveTheModelUnchanged)
+{
     std::string text;
     {
         std::ifstream in(File("block.x_t"), std::ios::binary);
@@ -84,15 +86,16 @@ TEST_F(PartImport, FilesThatAreNoPartsLeaveTheModelUnchanged) {
     }
 }
 
-TEST_F(PartImport, TheConverterIsJudgedByTheFileItWrote) {
+TEST_F(PartImport, TheConverterIsJudgedByTheFileItWrote)
+{
     // The front end reads its 800-byte record: the input path at byte 1, the output path at 261.
     const struct {
-        const char* script;   // null: no converter at all
+        const char* script;  // null: no converter at all
         bool read;
         const char* said;
     } cases[] = {
         {nullptr, false, "ACIS to Parasolid Converter is not available"},
-        {"pass\n", false, nullptr},   // writes nothing: no file is handed to the engine
+        {"pass\n", false, nullptr},  // writes nothing: no file is handed to the engine
         {"p = open(sys.argv[1], 'rb').read()\n"
          "name = lambda at: p[at:at + 260].split(b'\\0')[0].decode()\n"
          "open(name(261), 'wb').write(open(name(1), 'rb').read())\n"

@@ -14,7 +14,8 @@ class PartLog : public ScratchModelTest {
 protected:
     void SetUp() override { OpenScratchModel("partlog", 400); }
     void TearDown() override { CloseScratchModel(); }
-    std::vector<std::string> Echo(const std::string& bytes, bool remove) {
+    std::vector<std::string> Echo(const std::string& bytes, bool remove)
+    {
         const std::string path = dir + "/t.log";
         std::ofstream(path, std::ios::binary) << bytes;
         const int32_t first = Msg_LineCount() + 1;
@@ -26,14 +27,15 @@ protected:
     }
 };
 
-TEST_F(PartLog, LinesAreEchoedAsTheMessagesWindowCanHoldThem) {
+TEST_F(PartLog, LinesAreEchoedAsTheMessagesWindowCanHoldThem)
+{
     const std::string longLine(170, 'x');
     const struct {
         std::string bytes;
         std::vector<std::string> lines;
     } cases[] = {
-        {"one\ntwo: done", {"one", "two: done"}},                       // no final newline
-        {"a\tb\r\n\tc\n", {"a       b", "        c"}},                   // tabs to width 8, CR dropped
+        {"one\ntwo: done", {"one", "two: done"}},       // no final newline
+        {"a\tb\r\n\tc\n", {"a       b", "        c"}},  // tabs to width 8, CR dropped
         {std::string("n\0ul\n", 5), {"nul"}},
         {"", {}},
     };
@@ -46,6 +48,6 @@ TEST_F(PartLog, LinesAreEchoedAsTheMessagesWindowCanHoldThem) {
     EXPECT_EQ(joined, longLine + longLine);
     EXPECT_EQ(Echo("kept\n", false), std::vector<std::string>{"kept"});
     const int32_t lines = Msg_LineCount();
-    Xlate_ShowLog((dir + "/missing.log").c_str(), '\0', true);   // nothing to echo
+    Xlate_ShowLog((dir + "/missing.log").c_str(), '\0', true);  // nothing to echo
     EXPECT_EQ(Msg_LineCount(), lines);
 }

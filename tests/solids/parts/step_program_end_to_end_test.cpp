@@ -19,11 +19,15 @@ const std::string STEP_PROGRAM_END_TO_END_BIN = TARKO_BINARY_DIR;
 
 }  // namespace
 
-TEST(StepProgram, BoxReadAndWrittenThroughTheFileMenu) {
+TEST(StepProgram, BoxReadAndWrittenThroughTheFileMenu)
+{
     TempFolder dir;
     ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {xchg_test::SCRIPT, "make", dir.path}).status, 0);
     std::ofstream(dir.File("empty.txt")) << "";
-    ASSERT_EQ(RunBuiltProgram(STEP_PROGRAM_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status, 0);
+    ASSERT_EQ(
+        RunBuiltProgram(STEP_PROGRAM_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"})
+            .status,
+        0);
     std::ofstream(dir.File("step_roundtrip.prg")) << "#DELAY(1)\n"
                                                      "{FIG}box.step<OK><@10002>1<OK>#OPT(Y)\n"
                                                      "{FTG}<@14005><SP><OK><@12503><SP><OK>out.step<OK>\n"
@@ -39,11 +43,12 @@ TEST(StepProgram, BoxReadAndWrittenThroughTheFileMenu) {
     EXPECT_NEAR(m.area, 22.0, 1e-9 * 22);
 }
 
-TEST(StepProgram, OtherTranslatorsThroughTheFileMenu) {
+TEST(StepProgram, OtherTranslatorsThroughTheFileMenu)
+{
     const std::string toStep = "{FTG}<@14005><SP><OK><@12503><SP><OK>out.step<OK>\n";
     const struct {
         const char* what;
-        std::string program;   // after the model's import
+        std::string program;  // after the model's import
         const char* written;
         double volume, area;
     } CASES[] = {
@@ -52,8 +57,7 @@ TEST(StepProgram, OtherTranslatorsThroughTheFileMenu) {
         // A block of the second engine converted to the first on import, so that it can be STEP.
         {"conversion", "{FIG}b.sat<OK><@10002>1<@10011><SP><OK>#OPT(Y)\n" + toStep, "out.step", 6, 22},
         // The IGES format of the export dialog: file name first, then the solids.
-        {"iges",
-         "{FIG}box.step<OK><@10002>1<OK>#OPT(Y)\n{FTG}<@14006><SP><OK>out.igs<OK><@12503><SP><OK>\n", "out.igs",
+        {"iges", "{FIG}box.step<OK><@10002>1<OK>#OPT(Y)\n{FTG}<@14006><SP><OK>out.igs<OK><@12503><SP><OK>\n", "out.igs",
          6, 22},
         // That IGES file read back through the IGES reader's "Alternate..." (the front end), and
         // the solid it gave (solid 2) written as STEP.
@@ -66,13 +70,17 @@ TEST(StepProgram, OtherTranslatorsThroughTheFileMenu) {
         SCOPED_TRACE(c.what);
         TempFolder dir;
         ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {xchg_test::SCRIPT, "make", dir.path}).status, 0);
-        ASSERT_EQ(RunBuiltProgram(STEP_PROGRAM_END_TO_END_BIN + "/tools/enginetool", dir.path,
-                                  {STEP_PROGRAM_END_TO_END_BIN + "/libacisengine.so", "block", "1", "2", "3", "--save", "b.sat"})
+        ASSERT_EQ(RunBuiltProgram(
+                      STEP_PROGRAM_END_TO_END_BIN + "/tools/enginetool", dir.path,
+                      {STEP_PROGRAM_END_TO_END_BIN + "/libacisengine.so", "block", "1", "2", "3", "--save", "b.sat"})
                       .status,
                   0);
         std::filesystem::copy_file(std::string(TARKO_FIXTURES) + "/vda/cube.vda", dir.File("cube.vda"));
         std::ofstream(dir.File("empty.txt")) << "";
-        ASSERT_EQ(RunBuiltProgram(STEP_PROGRAM_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+        ASSERT_EQ(
+            RunBuiltProgram(STEP_PROGRAM_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"})
+                .status,
+            0);
         std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n" << c.program << "#ECHO(written)\n";
         const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "run.prg"});
         EXPECT_EQ(run.status, 0) << run.out << run.err;
@@ -86,15 +94,24 @@ TEST(StepProgram, OtherTranslatorsThroughTheFileMenu) {
     }
 }
 
-TEST(StepProgram, SecondEngineSolidsAreSkippedAndNothingRuns) {
+TEST(StepProgram, SecondEngineSolidsAreSkippedAndNothingRuns)
+{
     TempFolder dir;
     const std::string tool = STEP_PROGRAM_END_TO_END_BIN + "/tools/enginetool";
-    ASSERT_EQ(RunBuiltProgram(tool, dir.path, {STEP_PROGRAM_END_TO_END_BIN + "/libacisengine.so", "block", "1", "2", "3", "--save", "b.sat"}).status,
-              0);
-    ASSERT_EQ(RunBuiltProgram(tool, dir.path, {STEP_PROGRAM_END_TO_END_BIN + "/libparaengine.so", "block", "1", "1", "1", "--save", "p.x_t"}).status,
-              0);
+    ASSERT_EQ(
+        RunBuiltProgram(tool, dir.path,
+                        {STEP_PROGRAM_END_TO_END_BIN + "/libacisengine.so", "block", "1", "2", "3", "--save", "b.sat"})
+            .status,
+        0);
+    ASSERT_EQ(
+        RunBuiltProgram(tool, dir.path,
+                        {STEP_PROGRAM_END_TO_END_BIN + "/libparaengine.so", "block", "1", "1", "1", "--save", "p.x_t"})
+            .status,
+        0);
     std::ofstream(dir.File("empty.txt")) << "";
-    ASSERT_EQ(RunBuiltProgram(STEP_PROGRAM_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+    ASSERT_EQ(
+        RunBuiltProgram(STEP_PROGRAM_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status,
+        0);
     // Solid 1 of the second engine, solid 2 of the first; only solid 1 is chosen for STEP.
     std::ofstream(dir.File("skip.prg")) << "#DELAY(1)\n"
                                            "{FIG}b.sat<OK><@10002>1<OK>#OPT(Y)\n"

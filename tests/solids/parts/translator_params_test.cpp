@@ -9,15 +9,17 @@
 #include "tests/support/tarko_child.h"
 
 namespace {
-std::string ReadAll(const std::string& path) {
+std::string ReadAll(const std::string& path)
+{
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 }  // namespace
 
-TEST(TranslatorParams, EveryVariantMatchesItsFieldTable) {
+TEST(TranslatorParams, EveryVariantMatchesItsFieldTable)
+{
     TempFolder dir;
-    const std::string in(259, 'i');   // the longest path that fits: one NUL ends the field
+    const std::string in(259, 'i');  // the longest path that fits: one NUL ends the field
     const char* out = "/tmp/out.x_t";
     const char* log = "/tmp/out.log";
     UgParams ug;
@@ -36,9 +38,12 @@ TEST(TranslatorParams, EveryVariantMatchesItsFieldTable) {
         const char* name;
         void* record;
         int32_t size;
-    } records[] = {{"ug.par", &ug, sizeof ug},           {"acis.par", &acis, sizeof acis},
-                   {"iges_in.par", &igesIn, sizeof igesIn}, {"iges_out.par", &igesOut, sizeof igesOut},
-                   {"vda.par", &vda, sizeof vda},        {"step_in.par", &stepIn, sizeof stepIn},
+    } records[] = {{"ug.par", &ug, sizeof ug},
+                   {"acis.par", &acis, sizeof acis},
+                   {"iges_in.par", &igesIn, sizeof igesIn},
+                   {"iges_out.par", &igesOut, sizeof igesOut},
+                   {"vda.par", &vda, sizeof vda},
+                   {"step_in.par", &stepIn, sizeof stepIn},
                    {"step_out.par", &stepOut, sizeof stepOut}};
     for (auto& r : records) {
         ASSERT_TRUE(Xlate_SetParamPaths(static_cast<TranslatorParams*>(r.record), in.c_str(), out, log)) << r.name;
@@ -50,18 +55,19 @@ TEST(TranslatorParams, EveryVariantMatchesItsFieldTable) {
     EXPECT_EQ(check.status, 0) << check.out << check.err;
 }
 
-TEST(TranslatorParams, OverlongPathsAreRefusedAndRewritingReplacesTheFile) {
+TEST(TranslatorParams, OverlongPathsAreRefusedAndRewritingReplacesTheFile)
+{
     AcisParams p;
     Xlate_DefaultAcisParams(&p);
     const std::string tooLong(260, 'x');
     EXPECT_FALSE(Xlate_SetParamPaths(&p.head, tooLong.c_str(), "o", "l"));
     EXPECT_EQ(p.head.inputPath[0], '\0');
-    EXPECT_STREQ(p.head.outputPath, "o");   // the fields that fit are filled
+    EXPECT_STREQ(p.head.outputPath, "o");  // the fields that fit are filled
 
     TempFolder dir;
     const std::string path = dir.File("a.par");
     std::ofstream(path) << std::string(5000, 'z');
     ASSERT_TRUE(Xlate_WriteParams(path.c_str(), &p, sizeof p));
-    EXPECT_EQ(ReadAll(path).size(), sizeof p);   // a longer old file leaves no tail
+    EXPECT_EQ(ReadAll(path).size(), sizeof p);  // a longer old file leaves no tail
     EXPECT_FALSE(Xlate_WriteParams((dir.path + "/missing/a.par").c_str(), &p, sizeof p));
 }

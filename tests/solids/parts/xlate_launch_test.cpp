@@ -31,38 +31,41 @@
 namespace {
 // The stand-ins' common head: the record's paths by offset, and the argument vector written to
 // args.txt beside the script (one word a line).
-const char* SCRIPT_HEAD =
-    "#!/usr/bin/python3\n"
-    "import os, shutil, struct, sys\n"
-    "here = os.path.dirname(os.path.abspath(sys.argv[0]))\n"
-    "open(os.path.join(here, 'args.txt'), 'w').write('\\n'.join(sys.argv) + '\\n')\n"
-    "def field(rec, at): return rec[at:at + 260].split(b'\\0')[0].decode()\n"
-    "def record(): return open(sys.argv[1], 'rb').read()\n";
+const char* SCRIPT_HEAD = "#!/usr/bin/python3\n"
+                          "import os, shutil, struct, sys\n"
+                          "here = os.path.dirname(os.path.abspath(sys.argv[0]))\n"
+                          "open(os.path.join(here, 'args.txt'), 'w').write('\\n'.join(sys.argv) + '\\n')\n"
+                          "def field(rec, at): return rec[at:at + 260].split(b'\\0')[0].decode()\n"
+                          "def record(): return open(sys.argv[1], 'rb').read()\n";
 }  // namespace
 
 class XlateLaunch : public PartImport {
 protected:
     TempFolder programs;
     std::string scratch;
-    void SetUp() override {
-        PartImport::SetUp();   // restores the program and scratch folders when it tears down
+    void SetUp() override
+    {
+        PartImport::SetUp();  // restores the program and scratch folders when it tears down
         File_SetProgramFolder(programs.path.c_str());
         scratch = programs.File("scratch");
         std::filesystem::create_directory(scratch);
         std::snprintf(Core_Settings().DiskModelScr, sizeof Core_Settings().DiskModelScr, "%s", scratch.c_str());
     }
-    void FrontEnd(const std::string& name, const std::string& body) {
+    void FrontEnd(const std::string& name, const std::string& body)
+    {
         const std::string path = programs.File(name);
         std::ofstream(path) << SCRIPT_HEAD << body;
         chmod(path.c_str(), 0755);
     }
-    std::vector<std::string> Args() const {
+    std::vector<std::string> Args() const
+    {
         std::ifstream in(programs.File("args.txt"));
         std::vector<std::string> words;
         for (std::string w; std::getline(in, w);) words.push_back(w);
         return words;
     }
-    std::string Said(int32_t from) const {
+    std::string Said(int32_t from) const
+    {
         std::string all;
         for (int32_t n = from; n <= Msg_LineCount(); ++n) all += Line(n) + "\n";
         return all;
@@ -70,7 +73,8 @@ protected:
     bool ScratchEmpty() const { return std::filesystem::is_empty(scratch); }
 };
 
-TEST_F(XlateLaunch, MissingProgramsGiveTheirMessagesAndNothingRuns) {
+TEST_F(XlateLaunch, MissingProgramsGiveTheirMessagesAndNothingRuns)
+{
     const std::string part = File("block.x_t");
     IgesParams iges{};
     const struct {
@@ -102,18 +106,18 @@ TEST_F(XlateLaunch, MissingProgramsGiveTheirMessagesAndNothingRuns) {
     }
 }
 
-TEST_F(XlateLaunch, StepImportHandsOverTheRecordAndReadsWhatTheFrontEndWrote) {
+TEST_F(XlateLaunch, StepImportHandsOverTheRecordAndReadsWhatTheFrontEndWrote)
+{
     // The stand-in checks the record it was given, then writes the part file and the log under
     // the names without extension it was handed.
-    FrontEnd("stepconv",
-             "r = record()\n"
-             "assert len(r) == 1080 and r[0] == 1\n"
-             "t1, t2 = struct.unpack_from('<dd', r, 1048)\n"
-             "assert t1 == 1e-8 and t2 == 1e-8, (t1, t2)\n"
-             "src, out, log = field(r, 1), field(r, 261), field(r, 521)\n"
-             "assert '.' not in os.path.basename(out) and '.' not in os.path.basename(log)\n"
-             "shutil.copy(os.environ['PART'], out + '.X_T')\n"
-             "open(log + '.LOG', 'w').write('Reading ' + os.path.basename(src) + '\\nBodies: 1\\n')\n");
+    FrontEnd("stepconv", "r = record()\n"
+                         "assert len(r) == 1080 and r[0] == 1\n"
+                         "t1, t2 = struct.unpack_from('<dd', r, 1048)\n"
+                         "assert t1 == 1e-8 and t2 == 1e-8, (t1, t2)\n"
+                         "src, out, log = field(r, 1), field(r, 261), field(r, 521)\n"
+                         "assert '.' not in os.path.basename(out) and '.' not in os.path.basename(log)\n"
+                         "shutil.copy(os.environ['PART'], out + '.X_T')\n"
+                         "open(log + '.LOG', 'w').write('Reading ' + os.path.basename(src) + '\\nBodies: 1\\n')\n");
     setenv("PART", File("block.x_t").c_str(), 1);
     std::ofstream(File("bracket_v2.step")) << "ISO-10303-21;\n";
     const int32_t from = Msg_LineCount() + 1;
@@ -130,11 +134,12 @@ TEST_F(XlateLaunch, StepImportHandsOverTheRecordAndReadsWhatTheFrontEndWrote) {
     ASSERT_EQ(Solids(), 1);
     SolidRecord s;
     ASSERT_TRUE(Get(DBT_SOLID, 1, 1, &s));
-    EXPECT_STREQ(s.title, "bracket_v2");   // named after the STEP file, not the temporary part
+    EXPECT_STREQ(s.title, "bracket_v2");  // named after the STEP file, not the temporary part
     EXPECT_TRUE(ScratchEmpty()) << "record, log and part file are all removed";
 }
 
-TEST_F(XlateLaunch, AFrontEndThatWritesNothingLeavesNothingToRead) {
+TEST_F(XlateLaunch, AFrontEndThatWritesNothingLeavesNothingToRead)
+{
     // A log but no part file; then a front end that fails outright. In both the log is echoed
     // where there is one, nothing is read, and the scratch folder is left empty.
     const struct {
@@ -158,17 +163,17 @@ TEST_F(XlateLaunch, AFrontEndThatWritesNothingLeavesNothingToRead) {
     }
 }
 
-TEST_F(XlateLaunch, QuotedPathImportsRemoveStaleFilesAndReportProEExitCodes) {
+TEST_F(XlateLaunch, QuotedPathImportsRemoveStaleFilesAndReportProEExitCodes)
+{
     // The next temporary number is learned by taking one; part files of an earlier run lie at the
     // following names and must be gone before the front end starts.
     char probe[APP_MAX_PATH];
     const uint32_t n = App_TempFileName(scratch.c_str(), "XMT", 0, probe);
     ASSERT_NE(n, 0u);
     std::remove(probe);
-    FrontEnd("proeconv",
-             "stale = [f for f in os.listdir(os.path.join(here, 'scratch')) if f.endswith('.x_t')]\n"
-             "open(os.path.join(here, 'stale.txt'), 'w').write(str(len(stale)))\n"
-             "sys.exit(int(os.environ['CODE']))\n");
+    FrontEnd("proeconv", "stale = [f for f in os.listdir(os.path.join(here, 'scratch')) if f.endswith('.x_t')]\n"
+                         "open(os.path.join(here, 'stale.txt'), 'w').write(str(len(stale)))\n"
+                         "sys.exit(int(os.environ['CODE']))\n");
     const struct {
         int exitValue;
         const char* said;
@@ -200,17 +205,17 @@ TEST_F(XlateLaunch, QuotedPathImportsRemoveStaleFilesAndReportProEExitCodes) {
     }
     const std::vector<std::string> args = Args();
     ASSERT_EQ(args.size(), 3u);
-    EXPECT_EQ(args[1], File("my part.prt"));   // paths with blanks stay one argument each
+    EXPECT_EQ(args[1], File("my part.prt"));  // paths with blanks stay one argument each
     EXPECT_EQ(std::filesystem::path(args[2]).parent_path(), scratch);
     EXPECT_EQ(std::filesystem::path(args[2]).extension(), ".x_t");
 }
 
-TEST_F(XlateLaunch, CatiaAndRqlReadThePartAndEchoTheLog) {
+TEST_F(XlateLaunch, CatiaAndRqlReadThePartAndEchoTheLog)
+{
     // catiaconv leaves its log beside the part file; rqllisten gets the import scale as well.
-    const char* writer =
-        "out = sys.argv[2]\n"
-        "shutil.copy(os.environ['PART'], out)\n"
-        "open(out[:-4] + '.log', 'w').write('translated ' + sys.argv[1] + '\\n')\n";
+    const char* writer = "out = sys.argv[2]\n"
+                         "shutil.copy(os.environ['PART'], out)\n"
+                         "open(out[:-4] + '.log', 'w').write('translated ' + sys.argv[1] + '\\n')\n";
     FrontEnd("catiaconv", writer);
     FrontEnd("rqllisten", writer);
     setenv("PART", File("block.x_t").c_str(), 1);

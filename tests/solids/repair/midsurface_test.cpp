@@ -16,7 +16,8 @@
 namespace {
 using Midsurfaces = RepairEngines;
 
-std::vector<int32_t> FacesOf(int32_t body) {
+std::vector<int32_t> FacesOf(int32_t body)
+{
     int32_t count = 0, *list = nullptr;
     EXPECT_TRUE(Kernel_Current()->getFaceList(body, &count, &list));
     std::vector<int32_t> out(list, list + count);
@@ -24,7 +25,8 @@ std::vector<int32_t> FacesOf(int32_t body) {
     return out;
 }
 
-TEST_P(Midsurfaces, PlateGivesOneMidSheetWhosePropertyCarriesItsThickness) {
+TEST_P(Midsurfaces, PlateGivesOneMidSheetWhosePropertyCarriesItsThickness)
+{
     Kernel_InstallGroupTopology();
     const int32_t plate = Block(0.0, 100.0, 50.0, 2.0);
     ASSERT_GT(plate, 0);
@@ -81,10 +83,11 @@ TEST_P(Midsurfaces, PlateGivesOneMidSheetWhosePropertyCarriesItsThickness) {
         EXPECT_NEAR(p.value[0], 2.0, 1e-9);
         ++assigned;
     }
-    EXPECT_EQ(assigned, 1);   // the sheet's face; the plate's own faces are not on a sheet
+    EXPECT_EQ(assigned, 1);  // the sheet's face; the plate's own faces are not on a sheet
 }
 
-TEST_P(Midsurfaces, LBracketGivesTwoSheetsThatIntersectAndCleanupKeepsTheirMidFaces) {
+TEST_P(Midsurfaces, LBracketGivesTwoSheetsThatIntersectAndCleanupKeepsTheirMidFaces)
+{
     const int32_t l = Block(0.0, 100.0, 50.0, 2.0);
     ASSERT_EQ(Block(0.0, 2.0, 50.0, 100.0, l), l);
     const std::vector<int32_t> faces = Ids(DBT_SURFACE);
@@ -124,13 +127,15 @@ TEST_P(Midsurfaces, LBracketGivesTwoSheetsThatIntersectAndCleanupKeepsTheirMidFa
         }
     }
     EXPECT_EQ(meeting.size(), 2u);
-    auto midSheet = reinterpret_cast<SolidIsFaceMidSheetFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_IS_FACE_MID_SHEET));
+    auto midSheet =
+        reinterpret_cast<SolidIsFaceMidSheetFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_IS_FACE_MID_SHEET));
     ASSERT_NE(midSheet, nullptr);
     for (int32_t id : sheets)
         for (int32_t f : FacesOf(Solid(id).bodyHandle)) EXPECT_TRUE(midSheet(Surface(f).faceHandle)) << f;
 }
 
-TEST_P(Midsurfaces, OffsetAndSingleMakeSheetsAndRefuseUnsuitablePicks) {
+TEST_P(Midsurfaces, OffsetAndSingleMakeSheetsAndRefuseUnsuitablePicks)
+{
     const int32_t plate = Block(0.0, 100.0, 50.0, 2.0);
     const int32_t top = SurfaceAt(plate, 50, 25, 2), bottom = SurfaceAt(plate, 50, 25, 0);
     ASSERT_GT(top, 0);

@@ -34,12 +34,16 @@ const std::string BIN = TARKO_BINARY_DIR;
 
 struct Counts {
     int32_t solids = 0, surfaces = 0, curves = 0;
-    bool operator==(const Counts& o) const { return solids == o.solids && surfaces == o.surfaces && curves == o.curves; }
+    bool operator==(const Counts& o) const
+    {
+        return solids == o.solids && surfaces == o.surfaces && curves == o.curves;
+    }
 };
 
 class RepairEngines : public ScratchModelTest, public ::testing::WithParamInterface<int32_t> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         OpenScratchModel("stitch", 400);
         Kernel_ResetLoad();
         Kernel_ResetEngines();
@@ -51,7 +55,8 @@ protected:
         const double quality = 1.0;
         std::memcpy(reinterpret_cast<uint8_t*>(Db_Header()) + MODEL_HEADER_FACET_QUALITY, &quality, sizeof quality);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Kernel_UnloadAll(false, true, true);
         Kernel_SetLibraryFolder("");
         Kernel_ResetLoad();
@@ -59,7 +64,8 @@ protected:
         CloseScratchModel();
     }
     // A corner block at (x, 0, 0), new or added to the solid into.
-    static int32_t Block(double x, double a = 1.0, double b = 1.0, double c = 1.0, int32_t into = 0, double y = 0.0) {
+    static int32_t Block(double x, double a = 1.0, double b = 1.0, double c = 1.0, int32_t into = 0, double y = 0.0)
+    {
         PrimitiveOptions o;
         Kernel_PrimitiveDefaults(&o);
         o.kind = PRIM_BLOCK_CORNER;
@@ -71,7 +77,8 @@ protected:
         return o.activeSolid;
     }
     // The face of the solid whose middle is nearest the point.
-    static int32_t SurfaceAt(int32_t solid, double x, double y, double z) {
+    static int32_t SurfaceAt(int32_t solid, double x, double y, double z)
+    {
         int32_t best = 0, count = 0, *list = nullptr;
         double bestD = 1e30;
         EXPECT_TRUE(Kernel_Current()->getFaceList(Solid(solid).bodyHandle, &count, &list));
@@ -85,33 +92,39 @@ protected:
         }
         return best;
     }
-    static double TotalVolume() {
+    static double TotalVolume()
+    {
         double v = 0;
         for (int32_t id : Ids(DBT_SOLID)) v += Amount(Solid(id).bodyHandle);
         return v;
     }
-    static std::vector<int32_t> Ids(int32_t type) {
+    static std::vector<int32_t> Ids(int32_t type)
+    {
         std::vector<int32_t> out;
         for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
              id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
             out.push_back(id);
         return out;
     }
-    static Counts Count() {
+    static Counts Count()
+    {
         return {int32_t(Ids(DBT_SOLID).size()), int32_t(Ids(DBT_SURFACE).size()), int32_t(Ids(DBT_CURVE).size())};
     }
-    static SurfaceRecord Surface(int32_t id) {
+    static SurfaceRecord Surface(int32_t id)
+    {
         SurfaceRecord s{};
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, &s, DB_ALL_RECORD));
         return s;
     }
-    static SolidRecord Solid(int32_t id) {
+    static SolidRecord Solid(int32_t id)
+    {
         SolidRecord r{};
         EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &id, &r, sizeof r));
         return r;
     }
     // Volume of a solid body through the engine's mass properties.
-    static double Amount(int32_t handle) {
+    static double Amount(int32_t handle)
+    {
         double amount = 0, centroid[3], moments[9], periphery = 0;
         EXPECT_TRUE(Kernel_Current()->massProp(handle, &amount, centroid, moments, &periphery));
         return amount;
@@ -119,5 +132,5 @@ protected:
 };
 
 }  // namespace repair_fixture
-using repair_fixture::RepairEngines;
 using repair_fixture::Counts;
+using repair_fixture::RepairEngines;

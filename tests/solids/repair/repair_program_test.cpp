@@ -20,9 +20,11 @@ const std::string REPAIR_PROGRAM_BIN = TARKO_BINARY_DIR;
 
 // Runs the program on a new empty model m.mod in the folder; the run must end cleanly with every
 // dialog answered and the program's closing echo printed.
-TarkoRun RepairProgramRunOnEmptyModel(const TempFolder& dir, const std::string& program, const char* echo) {
+TarkoRun RepairProgramRunOnEmptyModel(const TempFolder& dir, const std::string& program, const char* echo)
+{
     std::ofstream(dir.File("empty.txt")) << "";
-    EXPECT_EQ(RunBuiltProgram(REPAIR_PROGRAM_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+    EXPECT_EQ(RunBuiltProgram(REPAIR_PROGRAM_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status,
+              0);
     std::ofstream(dir.File("run.prg")) << program;
     const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "run.prg"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
@@ -32,26 +34,28 @@ TarkoRun RepairProgramRunOnEmptyModel(const TempFolder& dir, const std::string& 
 }
 }  // namespace
 
-TEST(RepairProgram, BlockExplodedStitchedAndCheckedFromTheMenu) {
+TEST(RepairProgram, BlockExplodedStitchedAndCheckedFromTheMenu)
+{
     TempFolder dir;
     const TarkoRun run = RepairProgramRunOnEmptyModel(dir,
-                                         "#DELAY(1)\n"
-                                         "{ESP}<@14002><SP><@10501>2<@10502>4<@10503>1<OK>\n"
-                                         "{~1143}<@11701>1<@11702>1<OK>\n"
-                                         "{~1274}<@11701>1<@11702>100<OK><@11001>1e-5<OK>\n"
-                                         "{~1288}<@11701>1<@11702>100<OK><@13003><ON><OK>\n"
-                                         "{FS}\n#ECHO(repair done)\n",
-                                         "repair done");
+                                                      "#DELAY(1)\n"
+                                                      "{ESP}<@14002><SP><@10501>2<@10502>4<@10503>1<OK>\n"
+                                                      "{~1143}<@11701>1<@11702>1<OK>\n"
+                                                      "{~1274}<@11701>1<@11702>100<OK><@11001>1e-5<OK>\n"
+                                                      "{~1288}<@11701>1<@11702>100<OK><@13003><ON><OK>\n"
+                                                      "{FS}\n#ECHO(repair done)\n",
+                                                      "repair done");
     EXPECT_NE(run.out.find("Exploded Solid 1 into 6 surfaces."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Surfaces successfully stitched."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("passes Geometry Checking"), std::string::npos) << run.out;
 
-    const TarkoRun dump = RunBuiltProgram(REPAIR_PROGRAM_BIN + "/tools/dbtool", dir.path, {"dump", "m.mod", "--solids"});
+    const TarkoRun dump =
+        RunBuiltProgram(REPAIR_PROGRAM_BIN + "/tools/dbtool", dir.path, {"dump", "m.mod", "--solids"});
     std::ofstream(dir.File("m.solids")) << dump.out;
-    const std::string line = RunBuiltProgram("/usr/bin/python3", dir.path,
-                                             {std::string(TARKO_SOURCE_DIR) + "/tests/solids/parts/solid_volumes.py",
-                                              dir.File("m.solids")})
-                                 .out;
+    const std::string line =
+        RunBuiltProgram("/usr/bin/python3", dir.path,
+                        {std::string(TARKO_SOURCE_DIR) + "/tests/solids/parts/solid_volumes.py", dir.File("m.solids")})
+            .out;
     // One solid, of the block's volume.
     ASSERT_EQ(line.find('\n'), line.size() - 1) << line;
     const size_t bar = line.rfind('|');
@@ -59,19 +63,21 @@ TEST(RepairProgram, BlockExplodedStitchedAndCheckedFromTheMenu) {
     EXPECT_NEAR(std::stod(line.substr(bar + 1)), 8.0, 1e-6) << line;
 }
 
-TEST(RepairProgram, IntersectWithUpdateSurfacesOffLeavesProgramLinesWhereTwoCylindersMeet) {
+TEST(RepairProgram, IntersectWithUpdateSurfacesOffLeavesProgramLinesWhereTwoCylindersMeet)
+{
     TempFolder dir;
     // Cylinders of radius 1 and height 1 about (0, 0) and (1, 0); Intersect repeats until Esc.
     RepairProgramRunOnEmptyModel(dir,
-                    "#DELAY(1)\n"
-                    "{ESP}<@14101><SP><@14003><SP><@10171>0<@10172>0<@10501>1<@10503>1<OK>\n"
-                    "{ESP}<@14101><SP><@14003><SP><@10171>1<@10172>0<@10501>1<@10503>1<OK>\n"
-                    "{~1264}<@11701>1<OK><@11701>2<OK><Esc>\n"
-                    "{FS}\n#ECHO(intersected)\n",
-                    "intersected");
+                                 "#DELAY(1)\n"
+                                 "{ESP}<@14101><SP><@14003><SP><@10171>0<@10172>0<@10501>1<@10503>1<OK>\n"
+                                 "{ESP}<@14101><SP><@14003><SP><@10171>1<@10172>0<@10501>1<@10503>1<OK>\n"
+                                 "{~1264}<@11701>1<OK><@11701>2<OK><Esc>\n"
+                                 "{FS}\n#ECHO(intersected)\n",
+                                 "intersected");
     const TarkoRun dump = RunBuiltProgram(REPAIR_PROGRAM_BIN + "/tools/dbtool", dir.path, {"dump", "m.mod"});
-    EXPECT_NE(dump.out.find("type 39: 2 records"), std::string::npos) << dump.out;   // the wire bodies went
-    const TarkoRun entities = RunBuiltProgram(REPAIR_PROGRAM_BIN + "/tools/dbtool", dir.path, {"dump", "m.mod", "--entities"});
+    EXPECT_NE(dump.out.find("type 39: 2 records"), std::string::npos) << dump.out;  // the wire bodies went
+    const TarkoRun entities =
+        RunBuiltProgram(REPAIR_PROGRAM_BIN + "/tools/dbtool", dir.path, {"dump", "m.mod", "--entities"});
     std::map<int, std::vector<double>> points;
     std::vector<std::pair<int, int>> lines;
     std::istringstream in(entities.out);
@@ -107,23 +113,25 @@ TEST(RepairProgram, IntersectWithUpdateSurfacesOffLeavesProgramLinesWhereTwoCyli
     EXPECT_NEAR(ySum, 0.0, 1e-9);
 }
 
-TEST(RepairProgram, SingleInSolidOffsetAndCleanupOfAPlateFromTheMenu) {
+TEST(RepairProgram, SingleInSolidOffsetAndCleanupOfAPlateFromTheMenu)
+{
     TempFolder dir;
     // A 100 x 50 x 2 block (its bottom face is surface 5, its top 6); the mid-sheet between them,
     // the top offset by 1, then Cleanup over every surface. Single and Offset repeat until Esc.
-    const TarkoRun run =
-        RepairProgramRunOnEmptyModel(dir,
-                        "#DELAY(1)\n"
-                        "{ESP}<@14101><SP><@14002><SP><@10171>0<@10172>0<@10501>100<@10502>50<@10503>2<OK>\n"
-                        "{~1131}<@11701>6<OK><@11701>5<OK><Esc>\n"
-                        "{~1293}<@11701>6<@11702>6<OK><@11001>1<OK><Esc>\n"
-                        "{~1138}<@11701>1<@11702>100<OK>\n"
-                        "{FS}\n#ECHO(mid rows done)\n",
-                        "mid rows done");
+    const TarkoRun run = RepairProgramRunOnEmptyModel(
+        dir,
+        "#DELAY(1)\n"
+        "{ESP}<@14101><SP><@14002><SP><@10171>0<@10172>0<@10501>100<@10502>50<@10503>2<OK>\n"
+        "{~1131}<@11701>6<OK><@11701>5<OK><Esc>\n"
+        "{~1293}<@11701>6<@11702>6<OK><@11001>1<OK><Esc>\n"
+        "{~1138}<@11701>1<@11702>100<OK>\n"
+        "{FS}\n#ECHO(mid rows done)\n",
+        "mid rows done");
     EXPECT_NE(run.out.find("Removable surfaces being moved to Layer"), std::string::npos) << run.out;
 
     // Per face of the stored solids: its layer and the heights of its facet vertices.
-    const TarkoRun dump = RunBuiltProgram(REPAIR_PROGRAM_BIN + "/tools/dbtool", dir.path, {"dump", "m.mod", "--solids"});
+    const TarkoRun dump =
+        RunBuiltProgram(REPAIR_PROGRAM_BIN + "/tools/dbtool", dir.path, {"dump", "m.mod", "--solids"});
     std::map<int, int> layer;
     std::map<int, std::vector<double>> heights;
     int solids = 0;

@@ -10,7 +10,8 @@
 namespace {
 using StitchExplode = RepairEngines;
 
-TEST_P(StitchExplode, BlockExplodesIntoSixSheetsThatStitchBackIntoAUnitSolid) {
+TEST_P(StitchExplode, BlockExplodesIntoSixSheetsThatStitchBackIntoAUnitSolid)
+{
     const int32_t block = Block(0.0);
     ASSERT_TRUE(Kernel_ExplodeSolid(block));
     EXPECT_EQ(Ids(DBT_SOLID).size(), 6u);
@@ -25,7 +26,8 @@ TEST_P(StitchExplode, BlockExplodesIntoSixSheetsThatStitchBackIntoAUnitSolid) {
     EXPECT_NEAR(Amount(Solid(solids[0]).bodyHandle), 1.0, 1e-6);
 }
 
-TEST_P(StitchExplode, OpenBoxStitchesIntoASheetWhoseFourRimEdgesTakeTheHighlightColour) {
+TEST_P(StitchExplode, OpenBoxStitchesIntoASheetWhoseFourRimEdgesTakeTheHighlightColour)
+{
     constexpr uint16_t HIGHLIGHT = 123;
     View_ShowSettings()->color = HIGHLIGHT;
     ASSERT_TRUE(Kernel_ExplodeSolid(Block(0.0)));
@@ -68,7 +70,8 @@ TEST_P(StitchExplode, OpenBoxStitchesIntoASheetWhoseFourRimEdgesTakeTheHighlight
     EXPECT_EQ(marked, 4);
 }
 
-TEST_P(StitchExplode, SurfacesOfTheOtherEngineAreSkipped) {
+TEST_P(StitchExplode, SurfacesOfTheOtherEngineAreSkipped)
+{
     const int32_t engine = GetParam(), other = 1 - engine;
     ASSERT_TRUE(Kernel_ExplodeSolid(Block(0.0)));
     const std::vector<int32_t> mine = Ids(DBT_SURFACE);
@@ -103,14 +106,16 @@ TEST_P(StitchExplode, SurfacesOfTheOtherEngineAreSkipped) {
     EXPECT_EQ(Kernel_SolidsOfEngine(other).size(), 1u);
 }
 
-TEST_P(StitchExplode, AGapStitchesOnlyWithinTheTolerance) {
+TEST_P(StitchExplode, AGapStitchesOnlyWithinTheTolerance)
+{
     ASSERT_TRUE(Kernel_ExplodeSolid(Block(0.0)));
     // The top sheet lifted by 1e-4.
     int32_t top = 0;
     for (int32_t id : Ids(DBT_SOLID))
         if (SurfaceAt(id, 0.5, 0.5, 1.0) != 0) {
             double p[3];
-            if (Surf_EvalPoint(SurfaceAt(id, 0.5, 0.5, 1.0), true, 0.5, 0.5, p) && std::fabs(p[2] - 1.0) < 1e-9) top = id;
+            if (Surf_EvalPoint(SurfaceAt(id, 0.5, 0.5, 1.0), true, 0.5, 0.5, p) && std::fabs(p[2] - 1.0) < 1e-9)
+                top = id;
         }
     ASSERT_GT(top, 0);
     constexpr int32_t MOVE_LIST = 7;
@@ -130,7 +135,8 @@ TEST_P(StitchExplode, AGapStitchesOnlyWithinTheTolerance) {
     EXPECT_NEAR(Amount(Solid(solids[0]).bodyHandle), 1.0, 2e-4);
 }
 
-TEST_P(StitchExplode, StitchesThatCannotSucceedLeaveTheModelAsItWas) {
+TEST_P(StitchExplode, StitchesThatCannotSucceedLeaveTheModelAsItWas)
+{
     const int32_t a = Block(0.0), b = Block(5.0);
     ASSERT_GT(a, 0);
     ASSERT_GT(b, 0);
@@ -147,7 +153,8 @@ TEST_P(StitchExplode, StitchesThatCannotSucceedLeaveTheModelAsItWas) {
     EXPECT_NEAR(Amount(Solid(a).bodyHandle), 1.0, 1e-6);
 }
 
-TEST_P(StitchExplode, ReferencedSolidIsNotExploded) {
+TEST_P(StitchExplode, ReferencedSolidIsNotExploded)
+{
     const int32_t block = Block(0.0);
     // A load on one of its faces.
     int32_t face = Ids(DBT_SURFACE).front();
@@ -160,7 +167,8 @@ TEST_P(StitchExplode, ReferencedSolidIsNotExploded) {
     EXPECT_TRUE(Count() == before);
 }
 
-TEST_P(StitchExplode, EmbedNeedsTwoSolidsAndSliceAlongFacePartsABossFromItsBlock) {
+TEST_P(StitchExplode, EmbedNeedsTwoSolidsAndSliceAlongFacePartsABossFromItsBlock)
+{
     const int32_t base = Block(0.0, 3.0, 1.0, 1.0);
     const Counts before = Count();
     EXPECT_FALSE(Kernel_EmbedSolid(base, base));
@@ -177,7 +185,8 @@ TEST_P(StitchExplode, EmbedNeedsTwoSolidsAndSliceAlongFacePartsABossFromItsBlock
     EXPECT_NEAR(TotalVolume(), 3.0 + 4.0 + 0.125, 1e-6);
 }
 
-TEST_P(StitchExplode, RestitchDropsASliverFaceOrKeepsTheOriginal) {
+TEST_P(StitchExplode, RestitchDropsASliverFaceOrKeepsTheOriginal)
+{
     // A unit block with a 1e-4 step along y over its lower half: the step's top is a sliver.
     const int32_t block = Block(0.0);
     ASSERT_EQ(Block(0.0, 1.0, 1.0 + 1e-4, 0.5, block), block);
@@ -187,7 +196,7 @@ TEST_P(StitchExplode, RestitchDropsASliverFaceOrKeepsTheOriginal) {
     EXPECT_FALSE(Kernel_RestitchBodyWith(block, 1e-9));
     EXPECT_TRUE(Count() == before);
     EXPECT_NEAR(Amount(Solid(block).bodyHandle), volume, 1e-9);
-    if (GetParam() != 0) return;   // sliver removal re-stitches through the first engine only
+    if (GetParam() != 0) return;  // sliver removal re-stitches through the first engine only
     ASSERT_TRUE(Kernel_RestitchBodyWith(block, 5e-4));
     const std::vector<int32_t> solids = Ids(DBT_SOLID);
     ASSERT_EQ(solids.size(), 1u);

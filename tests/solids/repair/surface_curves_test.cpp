@@ -15,12 +15,14 @@ namespace {
 // work arrays.
 class SurfaceCurves : public RepairEngines {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         RepairEngines::SetUp();
         ASSERT_TRUE(Spline_AllocWorkArrays());
     }
     // A 10 x 10 sheet centred at the origin in the plane of the normal (first side along x).
-    void MakeSheet(double nx, double ny, double nz) {
+    void MakeSheet(double nx, double ny, double nz)
+    {
         double origin[3] = {0, 0, 0}, normal[3] = {nx, ny, nz}, xAxis[3] = {1, 0, 0};
         typedef bool (*PlaneFn)(double*, double*, double*, double, int32_t*, uint8_t, double, double);
         auto plane = reinterpret_cast<PlaneFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_MAKE_PLANAR_SURFACE));
@@ -31,7 +33,8 @@ protected:
 };
 
 // A cylinder of radius 1 and length 4 centred on the origin along axis 0 (x) or 1 (y).
-int32_t Cylinder(int32_t axis) {
+int32_t Cylinder(int32_t axis)
+{
     PrimitiveOptions o;
     Kernel_PrimitiveDefaults(&o);
     o.kind = PRIM_CYLINDER;
@@ -49,14 +52,15 @@ int32_t Cylinder(int32_t axis) {
     return id;
 }
 
-TEST_P(SurfaceCurves, CrossingCylindersMeetAlongCurvesOnBoth) {
+TEST_P(SurfaceCurves, CrossingCylindersMeetAlongCurvesOnBoth)
+{
     const int32_t a = Cylinder(0), b = Cylinder(1);
     ASSERT_GT(a, 0);
     ASSERT_GT(b, 0);
     const Counts before = Count();
     EXPECT_FALSE(Kernel_IntersectSolids(a, a));
     EXPECT_TRUE(Count() == before);
-    Kernel_SetUpdateSurfaces(GetParam() != 0);   // the second engine only imprints
+    Kernel_SetUpdateSurfaces(GetParam() != 0);  // the second engine only imprints
     const std::vector<int32_t> oldCurves = Ids(DBT_CURVE);
     ASSERT_TRUE(Kernel_IntersectSolids(a, b));
     // New curves on both cylinders: the intersection (imprinting also renumbers split edges of
@@ -89,7 +93,8 @@ TEST_P(SurfaceCurves, CrossingCylindersMeetAlongCurvesOnBoth) {
     }
 }
 
-TEST_P(SurfaceCurves, ConstantUCurveOnACylinderSideRunsItsHeight) {
+TEST_P(SurfaceCurves, ConstantUCurveOnACylinderSideRunsItsHeight)
+{
     PrimitiveOptions o;
     Kernel_PrimitiveDefaults(&o);
     o.kind = PRIM_CYLINDER;
@@ -115,7 +120,7 @@ TEST_P(SurfaceCurves, ConstantUCurveOnACylinderSideRunsItsHeight) {
         ASSERT_TRUE(Kernel_ParametricCurve(side, false, true, u, v));
     }
     EXPECT_GT(Count().curves, before.curves);
-    if (GetParam() != 0) return;   // the second engine's curve runs the face's own parameter range
+    if (GetParam() != 0) return;  // the second engine's curve runs the face's own parameter range
     bool found = false;
     for (int32_t id : Ids(DBT_CURVE)) {
         CurveRecord c;
@@ -127,7 +132,8 @@ TEST_P(SurfaceCurves, ConstantUCurveOnACylinderSideRunsItsHeight) {
     EXPECT_TRUE(found);
 }
 
-int32_t SurfaceCurvesStorePoint(double x, double y, double z) {
+int32_t SurfaceCurvesStorePoint(double x, double y, double z)
+{
     PointRecord p;
     Ent_InitPoint(&p, x, y, z);
     const int32_t id = Db_Header()->nextFreeId[DBT_POINT];
@@ -135,7 +141,8 @@ int32_t SurfaceCurvesStorePoint(double x, double y, double z) {
     return id;
 }
 
-TEST_P(SurfaceCurves, CircleProjectedAlongZOntoATiltedPlaneIsAnEllipse) {
+TEST_P(SurfaceCurves, CircleProjectedAlongZOntoATiltedPlaneIsAnEllipse)
+{
     // A plane through the origin tilted 30 degrees about x, as a sheet.
     const double deg = std::acos(-1.0) / 180.0, tilt = 30.0 * deg;
     ASSERT_NO_FATAL_FAILURE(MakeSheet(0, -std::sin(tilt), std::cos(tilt)));
@@ -143,7 +150,8 @@ TEST_P(SurfaceCurves, CircleProjectedAlongZOntoATiltedPlaneIsAnEllipse) {
     ASSERT_EQ(solids.size(), 1u);
     // A circle of radius 1 about the z axis at z = 5.
     CurveRecord c;
-    Ent_InitCurve(&c, CURVE_CIRCLE, SurfaceCurvesStorePoint(0, 0, 5), SurfaceCurvesStorePoint(1, 0, 5), SurfaceCurvesStorePoint(0, 1, 5), SurfaceCurvesStorePoint(-1, 0, 5),
+    Ent_InitCurve(&c, CURVE_CIRCLE, SurfaceCurvesStorePoint(0, 0, 5), SurfaceCurvesStorePoint(1, 0, 5),
+                  SurfaceCurvesStorePoint(0, 1, 5), SurfaceCurvesStorePoint(-1, 0, 5),
                   SurfaceCurvesStorePoint(0, -1, 5));
     const int32_t circle = Db_Header()->nextFreeId[DBT_CURVE];
     ASSERT_TRUE(Ent_StoreCurve(circle, &c, nullptr, false));
@@ -163,7 +171,7 @@ TEST_P(SurfaceCurves, CircleProjectedAlongZOntoATiltedPlaneIsAnEllipse) {
         for (int32_t i = 0; i <= 20; ++i) {
             double p[3];
             if (!Curve_EvalPoint(&k, &b, i / 20.0, p)) continue;
-            if (std::hypot(p[0], p[1] * std::cos(tilt)) > 1.0 + 1e-6) continue;   // an edge of the sheet itself
+            if (std::hypot(p[0], p[1] * std::cos(tilt)) > 1.0 + 1e-6) continue;  // an edge of the sheet itself
             EXPECT_NEAR(p[2], p[1] * std::tan(tilt), 1e-6);
             maxX = std::max(maxX, std::fabs(p[0]));
             maxTilted = std::max(maxTilted, std::hypot(p[1], p[2]));
@@ -175,7 +183,8 @@ TEST_P(SurfaceCurves, CircleProjectedAlongZOntoATiltedPlaneIsAnEllipse) {
     EXPECT_NEAR(maxTilted, 1.0 / std::cos(tilt), 1e-2);
 }
 
-TEST_P(SurfaceCurves, TrimWithALineAcrossASheetSplitsIt) {
+TEST_P(SurfaceCurves, TrimWithALineAcrossASheetSplitsIt)
+{
     // A 10 x 10 sheet in the plane z = 0 and a line across it along y at x = 1.
     ASSERT_NO_FATAL_FAILURE(MakeSheet(0, 0, 1));
     const std::vector<int32_t> faces = Ids(DBT_SURFACE);
@@ -199,10 +208,11 @@ TEST_P(SurfaceCurves, TrimWithALineAcrossASheetSplitsIt) {
     EXPECT_NEAR(areas[1], 60.0, 1e-6);
 }
 
-TEST_P(SurfaceCurves, SliceAtHalfHeightGivesFourLinesRoundABlock) {
+TEST_P(SurfaceCurves, SliceAtHalfHeightGivesFourLinesRoundABlock)
+{
     const int32_t block = Block(0.0);
     ASSERT_GT(block, 0);
-    Kernel_SetUpdateSurfaces(GetParam() != 0);   // first engine: wire bodies made into program lines
+    Kernel_SetUpdateSurfaces(GetParam() != 0);  // first engine: wire bodies made into program lines
     const std::vector<int32_t> oldCurves = Ids(DBT_CURVE);
     const double origin[3] = {0, 0, 0.5}, normal[3] = {0, 0, 1}, axis[3] = {1, 0, 0};
     ASSERT_TRUE(Kernel_SliceSurface(block, origin, normal, axis));
@@ -226,10 +236,11 @@ TEST_P(SurfaceCurves, SliceAtHalfHeightGivesFourLinesRoundABlock) {
 int32_t s_pageRefreshes = 0;
 void CountRefresh() { ++s_pageRefreshes; }
 
-TEST_P(SurfaceCurves, UpdateSurfacesTogglesOnTheFirstEngineOnlyAndRefreshesTheToolbarPage) {
+TEST_P(SurfaceCurves, UpdateSurfacesTogglesOnTheFirstEngineOnlyAndRefreshesTheToolbarPage)
+{
     Kernel_SetUpdateSurfacesHook(CountRefresh);
     s_pageRefreshes = 0;
-    Kernel_SetUpdateSurfaces(GetParam() != 0);   // the second engine keeps it on
+    Kernel_SetUpdateSurfaces(GetParam() != 0);  // the second engine keeps it on
     const bool before = Kernel_UpdateSurfaces();
     Kernel_UpdateSurfacesCmd();
     if (GetParam() == 0) {

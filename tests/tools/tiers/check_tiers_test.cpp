@@ -24,8 +24,8 @@ struct CheckRun {
 
 CheckRun CheckTiers(const std::string& root, const std::string& layers = kSource + "/tools/layers.txt")
 {
-    std::string cmd = "/usr/bin/python3 '" + kSource + "/tools/check_tiers.py' '" + root +
-                      "' --layers '" + layers + "' 2>&1";
+    std::string cmd =
+        "/usr/bin/python3 '" + kSource + "/tools/check_tiers.py' '" + root + "' --layers '" + layers + "' 2>&1";
     CheckRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -68,8 +68,7 @@ TEST(CheckTiers, PlantedIncludeIsNamedWithFileLineAndFolders)
          "platform/gdi/planted.cpp:3: platform may not include core (\"core/db.h\")"},
         {"views/planted.cpp", "\"app/shell.h\"", "views/planted.cpp:3: views may not include app (\"app/shell.h\")"},
         {"input/planted.cpp", "<app/shell.h>", "input/planted.cpp:3: input may not include app (\"app/shell.h\")"},
-        {"input/planted.h", "\"../app/shell.h\"",
-         "input/planted.h:3: input may not include app (\"../app/shell.h\")"},
+        {"input/planted.h", "\"../app/shell.h\"", "input/planted.h:3: input may not include app (\"../app/shell.h\")"},
         {"tools/planted.cpp", "\"app/shell.h\"", "tools/planted.cpp:3: tools may not include app (\"app/shell.h\")"},
     };
     int n = 0;
@@ -83,7 +82,8 @@ TEST(CheckTiers, PlantedIncludeIsNamedWithFileLineAndFolders)
         CheckRun r = CheckTiers(root.string());
         EXPECT_EQ(r.status, 1) << r.out;
         // Exactly the one break, then the summary line.
-        EXPECT_EQ(r.out.rfind(std::string(c.expect) + "\ntiers: 1 include against the order in 1 file (", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.rfind(std::string(c.expect) + "\ntiers: 1 include against the order in 1 file (", 0), 0u)
+            << r.out;
         fs::remove_all(root);
     }
 }
@@ -102,7 +102,7 @@ TEST(CheckTiers, ListedSubFolderIsATierOfItsOwn)
         std::ofstream(root / "views" / "planted.cpp") << "// planted\n\n#include \"views/cmd/menu.h\"\n";
         std::ifstream in(kSource + "/tools/layers.txt");
         std::ofstream out(root / "layers.txt");
-        out << in.rdbuf();   // its */cmd pattern names views/cmd
+        out << in.rdbuf();  // its */cmd pattern names views/cmd
     }
     CheckRun r = CheckTiers(root.string(), (root / "layers.txt").string());
     EXPECT_EQ(r.status, 1) << r.out;

@@ -27,8 +27,7 @@ Pt Eval(const NlibBsplineRecord& r, double t)
 {
     const int p = r.order - 1;
     int span = p;
-    while (span < r.count - 1 && t >= r.knots[span + 1])
-        ++span;
+    while (span < r.count - 1 && t >= r.knots[span + 1]) ++span;
     std::vector<Pt> d(p + 1);
     for (int j = 0; j <= p; ++j)
         d[j] = {r.points[3 * (span - p + j)], r.points[3 * (span - p + j) + 1], r.points[3 * (span - p + j) + 2]};
@@ -56,10 +55,8 @@ void ExpectCubicPlain(const NlibBsplineRecord& r)
     EXPECT_EQ(r.dimension, 3);
     EXPECT_EQ(r.rational, 0);
     EXPECT_EQ(r.knotCount, r.count + 4);
-    for (int i = 0; i < r.count; ++i)
-        EXPECT_EQ(r.weights[i], 1.0);
-    for (int i = 1; i < r.knotCount; ++i)
-        EXPECT_LE(r.knots[i - 1], r.knots[i]);
+    for (int i = 0; i < r.count; ++i) EXPECT_EQ(r.weights[i], 1.0);
+    for (int i = 1; i < r.knotCount; ++i) EXPECT_LE(r.knots[i - 1], r.knots[i]);
 }
 
 struct Arc {
@@ -91,12 +88,11 @@ TEST(Arcspline, ArcsStayOnTheCircleWithExactEnds)
         for (double& v : y) v /= ly;
         double rad = sweep * M_PI / 180;
         double e[3];
-        for (int i = 0; i < 3; ++i)
-            e[i] = a.c[i] + a.radius * (std::cos(rad) * x[i] + std::sin(rad) * y[i]);
+        for (int i = 0; i < 3; ++i) e[i] = a.c[i] + a.radius * (std::cos(rad) * x[i] + std::sin(rad) * y[i]);
         NlibBsplineRecord out = {};
         ASSERT_EQ(NLIB_ConvertArcToBSpline(a.c, a.s, e, a.n, a.radius, a.sweep, &out), 1);
         ExpectCubicPlain(out);
-        if (a.radius <= 10) {   // within the program's 110 poles where the tolerance allows
+        if (a.radius <= 10) {  // within the program's 110 poles where the tolerance allows
             EXPECT_LE(out.count, 110);
         }
         EXPECT_EQ(std::memcmp(out.points, a.s, sizeof a.s), 0);
@@ -123,8 +119,7 @@ TEST(Arcspline, ArcsStayOnTheCircleWithExactEnds)
 
 TEST(Arcspline, RefusedArcsLeaveTheOutputUntouched)
 {
-    const double c[3] = {0, 0, 0}, s[3] = {10, 0, 0}, e[3] = {0, 10, 0}, n[3] = {0, 0, 1},
-                 along[3] = {1, 0, 0};
+    const double c[3] = {0, 0, 0}, s[3] = {10, 0, 0}, e[3] = {0, 10, 0}, n[3] = {0, 0, 1}, along[3] = {1, 0, 0};
     struct Case {
         const char* name;
         const double* normal;
@@ -189,11 +184,8 @@ Input QuarterCircle()
 {
     // Exact rational quadratic quarter circle of radius 3, extended by a second quarter.
     const double r = 3, w = std::sqrt(0.5);
-    return Input{3,
-                 {r, 0, 0, r, r, 0, 0, r, 0, -r, r, 0, -r, 0, 0},
-                 {1, w, 1, w, 1},
-                 {0, 0, 0, 0.5, 0.5, 1, 1, 1},
-                 0.2, 0.9};
+    return Input{
+        3, {r, 0, 0, r, r, 0, 0, r, 0, -r, r, 0, -r, 0, 0}, {1, w, 1, w, 1}, {0, 0, 0, 0.5, 0.5, 1, 1, 1}, 0.2, 0.9};
 }
 
 Input Wavy(int order)
@@ -214,8 +206,8 @@ Input Wavy(int order)
 TEST(Arcspline, InteriorPiecesFollowTheInputByArcLength)
 {
     Input equal = Wavy(5);
-    for (double& w : equal.w) w = 2.0;   // equal weights: not rational
-    Input all[] = {QuarterCircle(), Wavy(4), Wavy(2), Wavy(7), Wavy(26), equal};   // up to degree 25
+    for (double& w : equal.w) w = 2.0;                                            // equal weights: not rational
+    Input all[] = {QuarterCircle(), Wavy(4), Wavy(2), Wavy(7), Wavy(26), equal};  // up to degree 25
     for (Input& in : all) {
         SCOPED_TRACE(::testing::Message() << "order " << in.order);
         NlibBsplineRecord rec = in.Record(), out = {};
@@ -231,9 +223,12 @@ TEST(Arcspline, InteriorPiecesFollowTheInputByArcLength)
 
         Handle(Geom_BSplineCurve) kit = in.Kit();
         GeomAdaptor_Curve inCurve(kit, in.t0, in.t1);
-        Handle(Geom_BSplineCurve) outKit = Input{4, std::vector<double>(out.points, out.points + 3 * out.count),
+        Handle(Geom_BSplineCurve) outKit = Input{4,
+                                                 std::vector<double>(out.points, out.points + 3 * out.count),
                                                  std::vector<double>(out.count, 1.0),
-                                                 std::vector<double>(out.knots, out.knots + out.knotCount), 0, 1}
+                                                 std::vector<double>(out.knots, out.knots + out.knotCount),
+                                                 0,
+                                                 1}
                                                .Kit();
         GeomAdaptor_Curve outCurve(outKit, 0, 1);
         double lenIn = GCPnts_AbscissaPoint::Length(inCurve, 1e-12);
@@ -279,7 +274,11 @@ TEST(Arcspline, BadInteriorInputIsRefusedUntouched)
         {"t0 after t1", [](Input& in) { std::swap(in.t0, in.t1); }},
         {"range before the knots", [](Input& in) { in.t0 = -0.5; }},
         {"range after the knots", [](Input& in) { in.t1 = 1.5; }},
-        {"interior knot repeated beyond the degree", [](Input& in) { in.knots = {0, 0, 0, 0.5, 0.5, 0.5, 1, 1}; in.pts.resize(15); }},
+        {"interior knot repeated beyond the degree",
+         [](Input& in) {
+             in.knots = {0, 0, 0, 0.5, 0.5, 0.5, 1, 1};
+             in.pts.resize(15);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,7 +21,7 @@ struct Seen {
     std::vector<int32_t> progress;
     int32_t memoryCalls = 0;
     int32_t wordsSeen = 0;
-    int32_t wordsAnswer = 0;   // 0: leave the number as asked
+    int32_t wordsAnswer = 0;  // 0: leave the number as asked
     int32_t results = 0;
 };
 Seen g_seen;
@@ -36,17 +36,13 @@ void Line(int32_t flags, int32_t zero, const char* format, ...)
     va_end(a);
 }
 void ByNumber(int32_t, int32_t, ...) {}
-void Results(int32_t, int32_t, int32_t, const float*, const int32_t*, int32_t, void*)
-{
-    ++g_seen.results;
-}
+void Results(int32_t, int32_t, int32_t, const float*, const int32_t*, int32_t, void*) { ++g_seen.results; }
 void Progress(int32_t v) { g_seen.progress.push_back(v); }
 void Memory(int32_t* words)
 {
     ++g_seen.memoryCalls;
     g_seen.wordsSeen = *words;
-    if (g_seen.wordsAnswer)
-        *words = g_seen.wordsAnswer;
+    if (g_seen.wordsAnswer) *words = g_seen.wordsAnswer;
 }
 
 // A closed surface of nTri triangles is not needed by the fakes: one node table fits all.
@@ -64,13 +60,13 @@ protected:
     }
     void TearDown() override { Ghs_Reset(); }
 
-    int32_t Run(GhsEngine engine, int32_t triangles = 4, int32_t elems = 0, double ratio = 1.5,
-                int32_t retry = 0, uint8_t low = 0, uint8_t detailed = 0)
+    int32_t Run(GhsEngine engine, int32_t triangles = 4, int32_t elems = 0, double ratio = 1.5, int32_t retry = 0,
+                uint8_t low = 0, uint8_t detailed = 0)
     {
         g_tri.assign(3 * static_cast<size_t>(triangles), 1);
         Ghs_SetEngine(engine);
-        return MeshGHS_Mesh(4, g_xyz.data(), triangles, g_tri.data(), g_ids.data(), nullptr, elems,
-                            low, ratio, detailed, retry);
+        return MeshGHS_Mesh(4, g_xyz.data(), triangles, g_tri.data(), g_ids.data(), nullptr, elems, low, ratio,
+                            detailed, retry);
     }
 };
 
@@ -86,15 +82,14 @@ TEST_F(GhsTest, MemoryRulePlansTetrahedraFromTheSurface)
         uint8_t low;
         int64_t tets;
     } cases[] = {
-        {100, 0, 1.5, 0, 0, 50000},         // 2500 -> 10000 -> 4444 -> minimum 50000
-        {100, 0, 1.5, 1, 0, 100000},        // the retry index doubles the plan
-        {100, 0, 1.5, 2, 0, 150000},
-        {100, 50, 1.5, 0, 0, 50000},        // a count below the triangle count is ignored
-        {100, 6000, 1.5, 1, 0, 6000},       // a given count is never multiplied
-        {4000, 0, 0.0, 0, 0, 110000},       // ratio 0: 100000 -> 110000, no division
-        {4000, 0, 0.5, 0, 0, 440000},       // 110000 / 0.25
-        {4000, 0, 0.0, 0, 1, 50000},        // low estimate: 40000 -> 50000
-        {800, 0, 0.0, 0, 0, 50000},         // 20000 gives 30000, raised to the minimum
+        {100, 0, 1.5, 0, 0, 50000},                                 // 2500 -> 10000 -> 4444 -> minimum 50000
+        {100, 0, 1.5, 1, 0, 100000},                                // the retry index doubles the plan
+        {100, 0, 1.5, 2, 0, 150000},  {100, 50, 1.5, 0, 0, 50000},  // a count below the triangle count is ignored
+        {100, 6000, 1.5, 1, 0, 6000},                               // a given count is never multiplied
+        {4000, 0, 0.0, 0, 0, 110000},                               // ratio 0: 100000 -> 110000, no division
+        {4000, 0, 0.5, 0, 0, 440000},                               // 110000 / 0.25
+        {4000, 0, 0.0, 0, 1, 50000},                                // low estimate: 40000 -> 50000
+        {800, 0, 0.0, 0, 0, 50000},                                 // 20000 gives 30000, raised to the minimum
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.triangles << " triangles, elems " << c.elems << ", retry " << c.retry);
@@ -108,7 +103,7 @@ TEST_F(GhsTest, MemoryRulePlansTetrahedraFromTheSurface)
 TEST_F(GhsTest, MemoryRuleCapsHugeCountsAndTakesTheUsersAnswer)
 {
     EXPECT_EQ(Run(AskWords, 100, 99999999), 1);
-    EXPECT_EQ(g_words, INT32_MAX);   // 275625 + 23 x 99999999 does not fit 32 bits
+    EXPECT_EQ(g_words, INT32_MAX);  // 275625 + 23 x 99999999 does not fit 32 bits
     g_seen = Seen{};
     g_seen.wordsAnswer = 400000;
     EXPECT_EQ(Run(AskWords, 100), 1);
@@ -141,22 +136,20 @@ TEST_F(GhsTest, WorkArraysAreFoundByFourLettersZeroedAndKeptOnResize)
     int64_t index = AllocOn("TETE", 1000, &ok);
     ASSERT_EQ(ok, 1);
     int32_t* w = WordsAt(index);
-    for (int i = 0; i < 1010; ++i)   // n words and 40 spare bytes, all zero
+    for (int i = 0; i < 1010; ++i)  // n words and 40 spare bytes, all zero
         ASSERT_EQ(w[i], 0) << i;
-    for (int i = 0; i < 1000; ++i)
-        w[i] = i * 7 + 1;
-    index = AllocOn("TETExx", 200000, &ok);   // same slot, larger
+    for (int i = 0; i < 1000; ++i) w[i] = i * 7 + 1;
+    index = AllocOn("TETExx", 200000, &ok);  // same slot, larger
     ASSERT_EQ(ok, 1);
     w = WordsAt(index);
-    for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ(w[i], i * 7 + 1) << i;
-    w[199999 + 10] = 5;   // the spare bytes are ours to write
-    index = AllocOn("TETE", 10, &ok);   // smaller: the first words stay
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(w[i], i * 7 + 1) << i;
+    w[199999 + 10] = 5;                // the spare bytes are ours to write
+    index = AllocOn("TETE", 10, &ok);  // smaller: the first words stay
     w = WordsAt(index);
     EXPECT_EQ(w[9], 64);
     Ghs_FreeArray("TETE", 4);
-    Ghs_FreeArray("TETE", 4);   // empty slot: nothing
-    Ghs_FreeArray("NOPE", 4);   // unknown: nothing
+    Ghs_FreeArray("TETE", 4);  // empty slot: nothing
+    Ghs_FreeArray("NOPE", 4);  // unknown: nothing
 }
 
 TEST_F(GhsTest, IndexCountsWordsFromTheBase)
@@ -170,9 +163,9 @@ TEST_F(GhsTest, IndexCountsWordsFromTheBase)
     Ghs_AllocArray("CODS", 4, 8, base, &index, &ok);
     ASSERT_EQ(ok, 1);
     const uintptr_t block = reinterpret_cast<uintptr_t>(base) + static_cast<uintptr_t>((index - 1) * 4);
-    EXPECT_EQ(block % 16, 0u);   // a heap block's own address, not one in between
+    EXPECT_EQ(block % 16, 0u);  // a heap block's own address, not one in between
     int32_t* words = reinterpret_cast<int32_t*>(block);
-    for (int i = 0; i < 18; ++i) {   // 8 words and 40 spare bytes, fresh and zero
+    for (int i = 0; i < 18; ++i) {  // 8 words and 40 spare bytes, fresh and zero
         EXPECT_EQ(words[i], 0);
         words[i] = i;
     }
@@ -248,8 +241,16 @@ TEST_F(GhsTest, TablesNodeIdsProgressAndResultsReachTheEngine)
     EXPECT_EQ(g_seen.results, 1);
 }
 
-void Record98ThenExit0() { Ghs_SetResult(98); Ghs_ErrorExitKeep(0); }
-void Set98ThenExit() { Ghs_SetResult(98); Ghs_ErrorExit(98); }
+void Record98ThenExit0()
+{
+    Ghs_SetResult(98);
+    Ghs_ErrorExitKeep(0);
+}
+void Set98ThenExit()
+{
+    Ghs_SetResult(98);
+    Ghs_ErrorExit(98);
+}
 void Exit0() { Ghs_ErrorExit(0); }
 void Exit99WithArrays()
 {

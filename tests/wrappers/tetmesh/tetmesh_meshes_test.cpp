@@ -42,7 +42,7 @@ void TetmeshMeshesLine(int32_t, int32_t, const char* format, ...)
 }
 void TetmeshMeshesByNumber(int32_t, int32_t, ...) {}
 void TetmeshMeshesResults(int32_t inputNodes, int32_t nodes, int32_t tets, const float* xyz, const int32_t* tetNodes,
-             int32_t, void*)
+                          int32_t, void*)
 {
     g_cap.inputNodes = inputNodes;
     g_cap.xyz.assign(xyz, xyz + 3 * static_cast<size_t>(nodes));
@@ -51,8 +51,7 @@ void TetmeshMeshesResults(int32_t inputNodes, int32_t nodes, int32_t tets, const
 void TetmeshMeshesProgress(int32_t v) { g_cap.progress.push_back(v); }
 void TetmeshMeshesMemory(int32_t* words)
 {
-    if (g_cap.wordsAnswer)
-        *words = g_cap.wordsAnswer;
+    if (g_cap.wordsAnswer) *words = g_cap.wordsAnswer;
 }
 
 int32_t RunProgram(std::vector<const char*> argv)
@@ -60,8 +59,7 @@ int32_t RunProgram(std::vector<const char*> argv)
     argv.push_back(nullptr);
     ProcId id;
     int32_t code = -1;
-    if (Proc_Start(argv.data(), &id) != 0 || !Proc_Wait(id, &code))
-        return -1;
+    if (Proc_Start(argv.data(), &id) != 0 || !Proc_Wait(id, &code)) return -1;
     return code;
 }
 
@@ -96,10 +94,10 @@ protected:
 
     int32_t Mesh(const MshSurface& s, int32_t elems = 0, double ratio = 1.5)
     {
-        MeshGHS_IO(TetmeshMeshesLine, TetmeshMeshesByNumber, TetmeshMeshesResults, TetmeshMeshesProgress, TetmeshMeshesMemory);
-        return MeshGHS_Mesh(static_cast<int32_t>(s.ids.size()), s.xyz.data(),
-                            static_cast<int32_t>(s.tri.size() / 3), s.tri.data(), s.ids.data(),
-                            nullptr, elems, 0, ratio, 0, 0);
+        MeshGHS_IO(TetmeshMeshesLine, TetmeshMeshesByNumber, TetmeshMeshesResults, TetmeshMeshesProgress,
+                   TetmeshMeshesMemory);
+        return MeshGHS_Mesh(static_cast<int32_t>(s.ids.size()), s.xyz.data(), static_cast<int32_t>(s.tri.size() / 3),
+                            s.tri.data(), s.ids.data(), nullptr, elems, 0, ratio, 0, 0);
     }
 
     static char s_dir[64];
@@ -116,7 +114,8 @@ double SignedVolume(const std::vector<float>& x, const int32_t* t)
         d[a] = P(3, a) - P(0, a);
     }
     return (b[0] * (c[1] * d[2] - c[2] * d[1]) - b[1] * (c[0] * d[2] - c[2] * d[0]) +
-            b[2] * (c[0] * d[1] - c[1] * d[0])) / 6.0;
+            b[2] * (c[0] * d[1] - c[1] * d[0])) /
+           6.0;
 }
 
 TEST_F(TetmeshMeshes, FillsClosedSurfacesExactly)
@@ -131,7 +130,7 @@ TEST_F(TetmeshMeshes, FillsClosedSurfacesExactly)
         ASSERT_GT(tets, 0u);
         EXPECT_EQ(g_cap.inputNodes, static_cast<int32_t>(n));
         ASSERT_GE(g_cap.xyz.size(), 3 * n);
-        EXPECT_EQ(std::memcmp(g_cap.xyz.data(), s.xyz.data(), 12 * n), 0);   // unmoved, bit for bit
+        EXPECT_EQ(std::memcmp(g_cap.xyz.data(), s.xyz.data(), 12 * n), 0);  // unmoved, bit for bit
 
         // Every tetrahedron positive; each face keyed by its sorted nodes with the fourth node.
         double total = 0;
@@ -163,7 +162,7 @@ TEST_F(TetmeshMeshes, FillsClosedSurfacesExactly)
                 continue;
             }
             int32_t tet[4] = {v[0], v[1], v[2], it->second[0].second};
-            double side = SignedVolume(g_cap.xyz, tet) > 0 ? -1.0 : 1.0;   // inside above: flip
+            double side = SignedVolume(g_cap.xyz, tet) > 0 ? -1.0 : 1.0;  // inside above: flip
             const float* a = &g_cap.xyz[3 * (v[0] - 1)];
             const float* b = &g_cap.xyz[3 * (v[1] - 1)];
             const float* c = &g_cap.xyz[3 * (v[2] - 1)];
@@ -230,7 +229,7 @@ TEST_F(TetmeshMeshes, CrossingSurfaceIsRefusedNamingItsNodes)
 TEST_F(TetmeshMeshes, TooLittleMemoryGives99)
 {
     MshSurface s = Surface("cube");
-    g_cap.wordsAnswer = 300000;   // room for fewer than 1000 points
+    g_cap.wordsAnswer = 300000;  // room for fewer than 1000 points
     EXPECT_EQ(Mesh(s), 99);
     EXPECT_TRUE(g_cap.tets.empty());
     ASSERT_FALSE(g_cap.lines.empty());
@@ -244,7 +243,7 @@ TEST_F(TetmeshMeshes, ExhaustedPointBudgetStillDeliversAValidMeshWith98)
     EXPECT_EQ(Mesh(s, 5000, 0.5), 98);
     const size_t tets = g_cap.tets.size() / 4;
     ASSERT_GT(tets, 0u);
-    EXPECT_LE(g_cap.xyz.size() / 3, 1245u + 20);   // the mesher may finish the point it is on
+    EXPECT_LE(g_cap.xyz.size() / 3, 1245u + 20);  // the mesher may finish the point it is on
     double total = 0;
     int nonPositive = 0;
     for (size_t t = 0; t < tets; ++t) {
@@ -254,10 +253,9 @@ TEST_F(TetmeshMeshes, ExhaustedPointBudgetStillDeliversAValidMeshWith98)
     }
     EXPECT_EQ(nonPositive, 0);
     g_cap = Captured{};
-    ASSERT_EQ(Mesh(s), 1);   // the same surface meshed in full encloses the same volume
+    ASSERT_EQ(Mesh(s), 1);  // the same surface meshed in full encloses the same volume
     double full = 0;
-    for (size_t t = 0; t < g_cap.tets.size() / 4; ++t)
-        full += SignedVolume(g_cap.xyz, &g_cap.tets[4 * t]);
+    for (size_t t = 0; t < g_cap.tets.size() / 4; ++t) full += SignedVolume(g_cap.xyz, &g_cap.tets[4 * t]);
     EXPECT_NEAR(total, full, 1e-9 * full);
 }
 
