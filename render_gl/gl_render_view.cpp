@@ -517,7 +517,7 @@ bool ColorAndDeformModel(const RenderPass& r)
     if (ViewAborted(ds)) return false;
     Gl_ColorFacets(ds);
     if (ViewAborted(ds)) return false;
-    if (r.nodeElem) sw.deformBuilt = 0;
+    if (r.nodeElem) sw.deformBuilt = 0;  // new node and element tables: the deformation is built afresh
     sw.deformBuilt = Gl_BuildDeformData(ds, r.v->output_set) ? 1 : 0;
     return !ViewAborted(ds);
 }
