@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <optional>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -314,410 +315,610 @@ bool AnimateWindow(HWND window, ViewDrawState* ds, int32_t slot)
     return true;
 }
 
-}  // namespace
+// The working state of one render: the window and its slot, the device the picture goes to, and
+// the choices read from the view that the later steps share.
+struct RenderPass {
+    HWND window{};
+    ViewDrawState* ds = nullptr;
+    int32_t slot = -1;
+    GlSlotState* s = nullptr;
+    ViewRecord* v = nullptr;
+    GlModelCache* cache = nullptr;
+    bool offscreen = false;
+    ViewDrawState* saved = nullptr;  // the draw state an offscreen picture put aside
+    HDC dc{};
+    bool rebuild = false;
+    bool elementsDrawn = false;
+    bool shading = false;
+    bool nodeElem = false;
+    const float* bg = nullptr;
+    int32_t edgeWord = 0;
+    bool fill = false;
+    bool edgesWanted = false;
+    bool deformedLists = false;
+    int32_t style = 0;
+    bool nodesShown = false;
+};
 
-int32_t Gl_LastContourStyle(int32_t slot) { return slot >= 0 && slot < GL_WINDOW_SLOTS ? s_lastContour[slot] : 0; }
+// A step that may end the render early: empty to go on, else the result the render returns.
+using RenderEnd = std::optional<bool>;
 
-bool Gl_RenderView(HWND window, ViewDrawState* ds)
+bool EndFailed(const RenderPass& r)
 {
-    // Phase 1: set-up.
-    const int32_t slot = ViewSlotOf(ds->viewId);
-    if (!Gl_ModuleLoaded() || slot < 0 || ds->view == nullptr) return false;
-    const GlModuleTable& gl = g_glModule;
-    GlSlotState* s = Gl_Slot(slot);
-    ViewRecord* v = const_cast<ViewRecord*>(ds->view);
-    GlRenderSwitches& sw = *Gl_Switches();
+    if (r.offscreen) Gl_EndOffscreen(r.window, r.ds, r.saved);
+    return false;
+}
+
+// The user asked to stop: nothing more is drawn and the rebuild flags stay for the next paint.
+bool EndStopped(const RenderPass& r)
+{
+    if (r.offscreen) Gl_EndOffscreen(r.window, r.ds, r.saved);
+    return true;
+}
+
+RenderPass StartRender(HWND window, ViewDrawState* ds, int32_t slot)
+{
+    RenderPass r;
+    r.window = window;
+    r.ds = ds;
+    r.slot = slot;
+    r.s = Gl_Slot(slot);
+    r.v = const_cast<ViewRecord*>(ds->view);
     ds->frameFactor = 1.0;
     *Gl_DynamicZoom() = 1.0;
-    sw.cullBackFaces = v->item_label_mode[RENDER_ITEM_FILL] != 0;
-    FloatEnvironment fpu;
-    const bool offscreen = ds->deviceKind == 2;
-    ViewDrawState* saved = nullptr;
-    if (offscreen && !Gl_BeginOffscreen(window, ds, &saved)) return false;
-    HDC dc = ds->dc;
-    if (offscreen) {
+    Gl_Switches()->cullBackFaces = r.v->item_label_mode[RENDER_ITEM_FILL] != 0;
+    return r;
+}
+
+// The device context of the picture and the viewport it fills.
+void MeasureViewport(RenderPass& r)
+{
+    GlSlotState* s = r.s;
+    r.dc = r.ds->dc;
+    if (r.offscreen) {
         int32_t w = 0, h = 0;
-        dc = Gl_OffscreenDC(&w, &h);
+        r.dc = Gl_OffscreenDC(&w, &h);
         s->viewport[0] = s->viewport[1] = 0, s->viewport[2] = w, s->viewport[3] = h;
     } else {
         RECT rc{};
-        Win_GetClientRect(window, &rc);
+        Win_GetClientRect(r.window, &rc);
         s->viewport[0] = s->viewport[1] = 0, s->viewport[2] = rc.right - rc.left, s->viewport[3] = rc.bottom - rc.top;
     }
-    auto fail = [&]() {
-        if (offscreen) Gl_EndOffscreen(window, ds, saved);
-        return false;
-    };
-    // The user asked to stop: nothing more is drawn and the rebuild flags stay for the next paint.
-    auto abandon = [&]() {
-        if (offscreen) Gl_EndOffscreen(window, ds, saved);
-        return true;
-    };
+}
+
+// A rebuild (invalid lists, or any offscreen picture) makes a new context. False when no pixel
+// format or context could be had.
+bool MakeContextCurrent(RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    GlSlotState* s = r.s;
     if (s->context == nullptr) {
-        if (!Gl_ChoosePixelFormat(dc, offscreen)) return fail();
-        Gl_AfterPixelFormatHook(ds, window, slot);
+        if (!Gl_ChoosePixelFormat(r.dc, r.offscreen)) return false;
+        Gl_AfterPixelFormatHook(r.ds, r.window, r.slot);
     }
-    const bool rebuild = s->listsValid == 0 || offscreen;
-    if (rebuild || s->context == nullptr) {
+    r.rebuild = s->listsValid == 0 || r.offscreen;
+    if (r.rebuild || s->context == nullptr) {
         if (s->context != nullptr) gl.GL_DeleteContext(s->context);
-        s->context = gl.GL_CreateContext(dc);
-        if (s->context == nullptr) return fail();
+        s->context = gl.GL_CreateContext(r.dc);
+        if (s->context == nullptr) return false;
     }
-    gl.GL_MakeCurrent(dc, s->context);
+    gl.GL_MakeCurrent(r.dc, s->context);
+    return true;
+}
+
+// The contour style is read from the view only on a rebuild; a replay keeps the one its lists
+// were built with. A Draw Model picture has neither deformation nor contours.
+void ChooseDeformAndContour(const RenderPass& r)
+{
+    GlRenderSwitches& sw = *Gl_Switches();
+    ViewRecord* v = r.v;
+    sw.deformStyle = v->deform_style;
+    if (r.rebuild) s_lastContour[r.slot] = v->contour_style;
+    sw.contourStyle = s_lastContour[r.slot];
+    v->contour_style = sw.contourStyle;
+    if (v->display_style == VIEW_STYLE_DRAW_MODEL) sw.deformStyle = sw.contourStyle = 0;
+}
+
+void EnableColorBlending()
+{
+    const GlModuleTable& gl = g_glModule;
+    gl.GL_EnableClientState(GLC_COLOR_ARRAY);
+    gl.GL_Enable(GLC_COLOR_MATERIAL);
+    gl.GL_ColorMaterial(GLC_FRONT_AND_BACK, GLC_AMBIENT_AND_DIFFUSE);
+    gl.GL_Enable(GLC_BLEND);
+    gl.GL_BlendFunc(GLC_SRC_ALPHA, GLC_ONE_MINUS_SRC_ALPHA);
+}
+
+// Colours, buffer, projection, lighting and the styles of this render. False when the user
+// asked to stop.
+bool SetUpRenderState(RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    GlRenderSwitches& sw = *Gl_Switches();
+    const ViewRecord* v = r.v;
     sw.surfaceBoundary = v->item_label_mode[RENDER_ITEM_RENDER_OPTIONS] == 0;
-    const bool elementsDrawn = v->item_draw[RENDER_ITEM_ELEMENT] != 0 && Db_Header()->recordCount[DBT_ELEMENT] > 0;
-    if (rebuild) {
-        Gl_LoadViewColors(ds);
-        Gl_BuildColorTable(ds);
+    r.elementsDrawn = v->item_draw[RENDER_ITEM_ELEMENT] != 0 && Db_Header()->recordCount[DBT_ELEMENT] > 0;
+    if (r.rebuild) {
+        Gl_LoadViewColors(r.ds);
+        Gl_BuildColorTable(r.ds);
     }
     gl.GL_DrawBuffer(GLC_BACK);
     sw.textureContours = v->item_color_mode[RENDER_ITEM_CONTOUR_TYPE] != 0;
     sw.dynamicEdges = 1;
-    Gl_SetupProjection(window, ds, slot);
+    Gl_SetupProjection(r.window, r.ds, r.slot);
     gl.GL_Disable(GLC_CULL_FACE);
     gl.GL_Disable(GLC_LINE_STIPPLE);
     gl.GL_MatrixMode(GLC_MODELVIEW);
     gl.GL_LoadIdentity();
-    const bool shading = v->item_draw[RENDER_ITEM_SHADING] != 0;
-    if (shading) Gl_SetupLighting(ds);
+    r.shading = v->item_draw[RENDER_ITEM_SHADING] != 0;
+    if (r.shading) Gl_SetupLighting(r.ds);
     else gl.GL_Disable(GLC_LIGHTING);
-    sw.deformStyle = v->deform_style;
-    if (rebuild) s_lastContour[slot] = v->contour_style;
-    sw.contourStyle = s_lastContour[slot];
-    v->contour_style = sw.contourStyle;
-    if (v->display_style == VIEW_STYLE_DRAW_MODEL) sw.deformStyle = sw.contourStyle = 0;
-    if (rebuild) {
-        gl.GL_EnableClientState(GLC_COLOR_ARRAY);
-        gl.GL_Enable(GLC_COLOR_MATERIAL);
-        gl.GL_ColorMaterial(GLC_FRONT_AND_BACK, GLC_AMBIENT_AND_DIFFUSE);
-        gl.GL_Enable(GLC_BLEND);
-        gl.GL_BlendFunc(GLC_SRC_ALPHA, GLC_ONE_MINUS_SRC_ALPHA);
-        if (ViewAborted(ds)) return abandon();
+    ChooseDeformAndContour(r);
+    if (r.rebuild) {
+        EnableColorBlending();
+        if (ViewAborted(r.ds)) return false;
     }
     sw.vertexArrays = 0;
     if (sw.cullBackFaces) gl.GL_Enable(GLC_CULL_FACE);
+    return true;
+}
 
-    // Phase 2: the cache, when the lists are rebuilt.
-    GlModelCache& cache = *Gl_Cache();
-    const bool nodeElem = s->rebuild.nodeElem != 0 || cache.rows == nullptr;
-    if (rebuild) {
-        if (nodeElem) {
-            if (!Gl_BuildNodeTable(ds) || !Gl_BuildElementTable(ds)) return fail();
-            if (ViewAborted(ds)) return abandon();
-            if (v->item_label_mode[RENDER_ITEM_ELEMENT_SHAPE] != 0) Gl_BuildShellThickness(ds);
-            else Gl_FreeShellThickness(ds);
-            if (ViewAborted(ds)) return abandon();
-        }
-        // Load and constraint symbols: compiled here, replayed by every later paint. A rebuild
-        // makes a new context, whose lists start empty, so they are compiled on every rebuild.
-        if (v->item_label_mode[SYM_ITEM_LOAD_VECTORS] == 1) {
-            Sym_LoadScales(ds);
-            ds->loadMinFraction = std::max(static_cast<double>(v->load_vector_min_scale) / 100.0, 0.01);
-        }
-        Gl_DrawLoadSymbols(ds);
-        if (ViewAborted(ds)) return abandon();
-        Gl_DrawGeomLoadSymbols(ds);
-        if (ViewAborted(ds)) return abandon();
-        Gl_DrawConstraintSymbols(ds);
-        // Geometry caches: the surface facets when surfaces changed, points and curves always.
-        if (s->rebuild.surface != 0 || Gl_GeomCache()->facetVertices == nullptr) {
-            Gl_BuildSurfaceTable(ds);
-            if (ViewAborted(ds)) return abandon();
-        }
-        Gl_BuildPointTable(ds);
-        Gl_BuildCurveTable(ds);
-        if (ViewAborted(ds)) return abandon();
-        Gl_RefreshElementColors(ds);
-        if (ViewAborted(ds)) return abandon();
-        Gl_ColorFacets(ds);
-        if (ViewAborted(ds)) return abandon();
-        // Deformation of the picture's output set, before its contour data (phase 6).
-        if (nodeElem) sw.deformBuilt = 0;
-        sw.deformBuilt = Gl_BuildDeformData(ds, v->output_set) ? 1 : 0;
-        if (ViewAborted(ds)) return abandon();
+// The node and element tables with the shell thicknesses.
+RenderEnd BuildModelTables(const RenderPass& r)
+{
+    if (!Gl_BuildNodeTable(r.ds) || !Gl_BuildElementTable(r.ds)) return EndFailed(r);
+    if (ViewAborted(r.ds)) return EndStopped(r);
+    if (r.v->item_label_mode[RENDER_ITEM_ELEMENT_SHAPE] != 0) Gl_BuildShellThickness(r.ds);
+    else Gl_FreeShellThickness(r.ds);
+    if (ViewAborted(r.ds)) return EndStopped(r);
+    return std::nullopt;
+}
+
+// Load and constraint symbols: compiled here, replayed by every later paint. A rebuild makes a
+// new context, whose lists start empty, so they are compiled on every rebuild. False when the
+// user asked to stop.
+bool CompileSymbolLists(const RenderPass& r)
+{
+    ViewDrawState* ds = r.ds;
+    const ViewRecord* v = r.v;
+    if (v->item_label_mode[SYM_ITEM_LOAD_VECTORS] == 1) {
+        Sym_LoadScales(ds);
+        ds->loadMinFraction = std::max(static_cast<double>(v->load_vector_min_scale) / 100.0, 0.01);
     }
+    Gl_DrawLoadSymbols(ds);
+    if (ViewAborted(ds)) return false;
+    Gl_DrawGeomLoadSymbols(ds);
+    if (ViewAborted(ds)) return false;
+    Gl_DrawConstraintSymbols(ds);
+    return true;
+}
 
-    // Phase 3: the model transformation.
+// Geometry caches: the surface facets when surfaces changed, points and curves always. False
+// when the user asked to stop.
+bool BuildGeometryTables(const RenderPass& r)
+{
+    ViewDrawState* ds = r.ds;
+    if (r.s->rebuild.surface != 0 || Gl_GeomCache()->facetVertices == nullptr) {
+        Gl_BuildSurfaceTable(ds);
+        if (ViewAborted(ds)) return false;
+    }
+    Gl_BuildPointTable(ds);
+    Gl_BuildCurveTable(ds);
+    return !ViewAborted(ds);
+}
+
+// The colours of elements and facets, then the deformation of the picture's output set, before
+// its contour data. False when the user asked to stop.
+bool ColorAndDeformModel(const RenderPass& r)
+{
+    ViewDrawState* ds = r.ds;
+    GlRenderSwitches& sw = *Gl_Switches();
+    Gl_RefreshElementColors(ds);
+    if (ViewAborted(ds)) return false;
+    Gl_ColorFacets(ds);
+    if (ViewAborted(ds)) return false;
+    if (r.nodeElem) sw.deformBuilt = 0;  // new node and element tables: the deformation is built afresh
+    sw.deformBuilt = Gl_BuildDeformData(ds, r.v->output_set) ? 1 : 0;
+    return !ViewAborted(ds);
+}
+
+// The caches and symbol lists a rebuild renews.
+RenderEnd RebuildCaches(const RenderPass& r)
+{
+    if (r.nodeElem)
+        if (const RenderEnd end = BuildModelTables(r)) return end;
+    if (!CompileSymbolLists(r) || !BuildGeometryTables(r) || !ColorAndDeformModel(r)) return EndStopped(r);
+    return std::nullopt;
+}
+
+void PlacePointLight(const ViewRecord* v)
+{
+    const GlModuleTable& gl = g_glModule;
+    const float at[4] = {v->light_position[0], v->light_position[1], v->light_position[2], 1};
+    const float none[4] = {0, 0, 0, 0};
+    gl.GL_Lightfv(GLC_LIGHT0, GLC_POSITION, at);
+    gl.GL_Materialfv(GLC_FRONT_AND_BACK, GLC_SPECULAR, none);
+    gl.GL_Enable(GLC_LIGHT0);
+    gl.GL_Disable(GLC_LIGHT1);
+}
+
+// The model transformation: the view's rotation, its point light, and the face list.
+void TransformModel(const RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    GlRenderSwitches& sw = *Gl_Switches();
+    const ViewRecord* v = r.v;
     gl.GL_MatrixMode(GLC_MODELVIEW);
     gl.GL_LoadIdentity();
     gl.GL_Rotated(v->rotation[0], 1, 0, 0);
     gl.GL_Rotated(v->rotation[1], 0, 1, 0);
     gl.GL_Rotated(v->rotation[2], 0, 0, 1);
     sw.pointLight = 0;
-    if (shading && v->item_color_mode[RENDER_ITEM_SHADING] == 1) {
-        const float at[4] = {v->light_position[0], v->light_position[1], v->light_position[2], 1};
-        const float none[4] = {0, 0, 0, 0};
-        gl.GL_Lightfv(GLC_LIGHT0, GLC_POSITION, at);
-        gl.GL_Materialfv(GLC_FRONT_AND_BACK, GLC_SPECULAR, none);
-        gl.GL_Enable(GLC_LIGHT0);
-        gl.GL_Disable(GLC_LIGHT1);
+    if (r.shading && v->item_color_mode[RENDER_ITEM_SHADING] == 1) {
+        PlacePointLight(v);
         sw.pointLight = 1;
     }
     gl.GL_LineWidth(1);
     gl.GL_PointSize(0.5);
-    if (s->rebuild.faceList != 0 || nodeElem || !cache.faceListBuilt) Gl_BuildFaceList(ds);
+    if (r.s->rebuild.faceList != 0 || r.nodeElem || !r.cache->faceListBuilt) Gl_BuildFaceList(r.ds);
+}
 
-    const float* bg = Gl_ViewColors()->background;
-    const int32_t edgeWord = v->item_color_mode[RENDER_ITEM_FILLED_EDGES] == 2
-                                 ? Color_Complement(static_cast<uint16_t>(v->item_color[RENDER_ITEM_ELEMENT]))
-                                 : v->item_color[RENDER_ITEM_FILLED_EDGES];
-    const bool fill = v->item_draw[RENDER_ITEM_FILL] != 0;
-    const bool edgesWanted = !fill || v->item_draw[RENDER_ITEM_FILLED_EDGES] != 0;
-    const bool deformedLists = v->deform_vector != 0 && sw.deformStyle != 0;
-    const int32_t style = v->display_style;
+void ReadListChoices(RenderPass& r)
+{
+    const ViewRecord* v = r.v;
+    r.bg = Gl_ViewColors()->background;
+    r.edgeWord = v->item_color_mode[RENDER_ITEM_FILLED_EDGES] == 2
+                     ? Color_Complement(static_cast<uint16_t>(v->item_color[RENDER_ITEM_ELEMENT]))
+                     : v->item_color[RENDER_ITEM_FILLED_EDGES];
+    r.fill = v->item_draw[RENDER_ITEM_FILL] != 0;
+    r.edgesWanted = !r.fill || v->item_draw[RENDER_ITEM_FILLED_EDGES] != 0;
+    r.deformedLists = v->deform_vector != 0 && Gl_Switches()->deformStyle != 0;
+    r.style = v->display_style;
+}
 
-    // Phase 4: a window whose last picture was a live cut, with its lists valid, replays the cut
-    // over the edge and curve lists the cut frame left there, without cutting again.
+// A window whose last picture was a live cut, with its lists valid, replays the cut over the
+// edge and curve lists the cut frame left there, without cutting again. False when the picture
+// is not such a replay.
+bool ReplayLiveCut(const RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    GlSlotState* s = r.s;
+    const float* bg = r.bg;
     const int32_t overlay = s->currentLists[2];
-    if (rebuild) s->currentLists[2] = s->currentLists[3] = 0;
-    const bool cutReplay = !rebuild && overlay != 0 &&
+    if (r.rebuild) s->currentLists[2] = s->currentLists[3] = 0;
+    const bool cutReplay = !r.rebuild && overlay != 0 &&
                            (overlay == s->lists[GL_LIST_SECTION_CUT] || overlay == s->lists[GL_LIST_ISOSURFACE_FRAME]);
-    if (cutReplay) {
-        gl.GL_ClearColor(bg[0], bg[1], bg[2], 0);
-        gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
-        gl.GL_Enable(GLC_DEPTH_TEST);
-        if (v->item_draw[RENDER_ITEM_FILLED_EDGES] != 0 && s->currentLists[0] != 0)
-            gl.GL_CallList(static_cast<uint32_t>(s->currentLists[0]));
-        if (v->item_draw[VIEW_ITEM_CURVE] != 0 && s->currentLists[1] != 0)
-            gl.GL_CallList(static_cast<uint32_t>(s->currentLists[1]));
-        gl.GL_Disable(GLC_CULL_FACE);
-        gl.GL_CallList(static_cast<uint32_t>(overlay));
-        gl.GL_Flush();
-        if (sw.cullBackFaces) gl.GL_Enable(GLC_CULL_FACE);
-    } else {
-        // Phase 6: the element lists (phase 5, the Free Edge style, is drawn by its own layer).
-        // Phase 5: the Free Edge style, drawn on every render.
-        const bool nodesShown = v->item_draw[VIEW_ITEM_NODE] != 0;
-        if (style == VIEW_STYLE_FREE_EDGE) {
-            gl.GL_ClearColor(bg[0], bg[1], bg[2], 0);
-            gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
-            const int32_t freeList = s->lists[GL_LIST_FREE_EDGES];
-            gl.GL_NewList(static_cast<uint32_t>(freeList), GLC_COMPILE_AND_EXECUTE);
-            gl.GL_Disable(GLC_LIGHTING);
-            gl.GL_Begin(GLC_LINES);
-            Gl_DrawFreeEdges(ds, true);
-            gl.GL_End();
-            if (nodesShown) {
-                ViewColor(ds, v->item_color[VIEW_ITEM_NODE]);
-                gl.GL_PointSize(2.0 * ds->deviceScale);
-                gl.GL_Begin(GLC_POINTS);
-                Gl_DrawFreeEdges(ds, false);
-                gl.GL_End();
-                gl.GL_PointSize(0.5);
-            }
-            gl.GL_EndList();
-            s->currentLists[0] = freeList;
-            s->currentLists[1] = s->currentLists[2] = s->currentLists[3] = 0;
-            gl.GL_Flush();
-            if (shading) gl.GL_Enable(GLC_LIGHTING);
-            if (ViewAborted(ds)) return abandon();
-        }
-
-        // Shade model and depth test on every render: phase 8 turns the depth test off, and a replay
-        // of valid lists needs it as much as the build did.
-        gl.GL_ShadeModel((shading && sw.contourStyle != CONTOUR_STYLE_CRITERIA) || sw.contourStyle == 1 ||
-                                 sw.contourStyle == 3 || sw.contourStyle == 4 || sw.contourStyle == 5
-                             ? GLC_SMOOTH
-                             : GLC_FLAT);
-        gl.GL_DepthFunc(GLC_LEQUAL);
-        gl.GL_Enable(GLC_DEPTH_TEST);
-        if (rebuild && style != VIEW_STYLE_FREE_EDGE && nodesShown) {
-            gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_NODES]), GLC_COMPILE);
-            Gl_DrawNodes(ds);
-            gl.GL_EndList();
-        }
-        if (rebuild && style != VIEW_STYLE_FREE_EDGE) {
-            CompileGeometryLists(ds, s, bg);
-            if (style != VIEW_STYLE_DRAW_MODEL) s->section = sw.contourStyle == CONTOUR_STYLE_SECTION_CUT ? 1 : 0;
-        }
-        if (style != VIEW_STYLE_FREE_EDGE) ApplySectionClip(v, s, sw.contourStyle);
-        if (rebuild && style != VIEW_STYLE_FREE_EDGE) {
-            if (style != VIEW_STYLE_DRAW_MODEL && elementsDrawn) {
-                cache.windowCornersOnly = v->item_color_mode[VIEW_ITEM_RENDER_OPTIONS] != 0;
-                Gl_ApplyMidsideOption();
-                const int32_t deformStyle = sw.deformStyle;
-                if (deformStyle == DEFORM_STYLE_DEFORM) sw.deformStyle = 0;  // the undeformed model first
-                CompileEdges(ds, s->lists[GL_LIST_EDGES],
-                             deformStyle == DEFORM_STYLE_DEFORM && !fill ? v->item_color[RENDER_ITEM_UNDEFORMED]
-                                                                         : edgeWord);
-                sw.deformStyle = deformStyle;
-                if (deformedLists) {
-                    CompileEdges(ds, s->lists[GL_LIST_DEFORMED_EDGES], edgeWord);
-                }
-                if (deformStyle == DEFORM_STYLE_NONE || deformStyle == DEFORM_STYLE_VECTOR) {
-                    CompileFaces(ds, s->lists[GL_LIST_MODEL], bg);
-                } else if (deformStyle == DEFORM_STYLE_DEFORM) {
-                    float under[3];
-                    Gl_ColorRgb(ds, static_cast<uint32_t>(v->item_color[RENDER_ITEM_UNDEFORMED]), &under[0], &under[1],
-                                &under[2]);
-                    sw.deformStyle = 0;
-                    const int32_t contour = sw.contourStyle;
-                    sw.contourStyle = 0;
-                    CompileFaces(ds, s->lists[GL_LIST_MODEL], fill ? under : bg);
-                    sw.contourStyle = contour;
-                    sw.deformStyle = deformStyle;
-                } else {
-                    gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_MODEL]), GLC_COMPILE);
-                    gl.GL_EndList();
-                }
-                if (deformedLists) CompileFaces(ds, s->lists[GL_LIST_DEFORMED], bg);
-            }
-            if (v->item_draw[RENDER_ITEM_CURVE] != 0) {
-                gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_NODE_CURVES]), GLC_COMPILE);
-                Gl_DrawCurvesThroughNodes(ds);
-                gl.GL_EndList();
-            }
-        }
-
-        // Phase 6, step 5: with the dynamic-isosurface mode an IsoSurface picture is the live
-        // frame alone, drawn over the edge and curve lists at the view's stored value.
-        const bool dynamicIso =
-            style != VIEW_STYLE_FREE_EDGE && style != VIEW_STYLE_DRAW_MODEL &&
-            sw.contourStyle == CONTOUR_STYLE_ISOSURFACE && v->item_label_mode[RENDER_ITEM_ISOSURFACE] != 0 &&
-            sw.deformStyle != DEFORM_STYLE_ANIMATE && sw.deformStyle != DEFORM_STYLE_ANIMATE_MULTISET;
-        if (dynamicIso) {
-            Gl_PrepareIsoSurface(ds, v->item_draw[RENDER_ITEM_ISOSURFACE] != 0 ? v->deform_vector : v->contour_vector);
-            HDC keep = ds->dc;
-            ds->dc = dc;
-            const bool drawn = Gl_DynamicIsoSurfaceFrame(ds, v->isosurface_value);
-            ds->dc = keep;
-            if (!drawn) return fail();
-            gl.GL_Disable(GLC_CLIP_PLANE0);
-            gl.GL_Disable(GLC_CULL_FACE);
-            gl.GL_Disable(GLC_DEPTH_TEST);
-            s->rebuild = GlRebuildFlags{};
-            s->listsValid = 1;
-            s->hasContext = 1;
-            if (offscreen && !Gl_EndOffscreen(window, ds, saved)) return false;
-            return true;
-        }
-
-        // Phase 7: drawing.
-        if (style != VIEW_STYLE_FREE_EDGE) {
-            gl.GL_ClearColor(bg[0], bg[1], bg[2], 0);
-            gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
-        }
-        gl.GL_MatrixMode(GLC_PROJECTION);
-        if (style != VIEW_STYLE_FREE_EDGE) s->currentLists[0] = s->currentLists[1] = 0;
-        if ((style == VIEW_STYLE_FREE_FACE || style == VIEW_STYLE_DRAW_MODEL) && elementsDrawn) {
-            DrawOutlines(ds, s, edgeWord);
-        } else if (style != VIEW_STYLE_FREE_EDGE && elementsDrawn && !offscreen &&
-                   (sw.deformStyle == DEFORM_STYLE_ANIMATE || sw.deformStyle == DEFORM_STYLE_ANIMATE_MULTISET)) {
-            return AnimateWindow(window, ds, slot) ? true : abandon();
-        } else if (style != VIEW_STYLE_FREE_EDGE && elementsDrawn) {
-            gl.GL_PushMatrix();
-            gl.GL_Translatef(0, 0, s->depthUnit / 100.0f);
-            const float edgeAt = s->depthOffset / 250.0f;
-            if (sw.deformStyle == DEFORM_STYLE_DEFORM) {
-                if (v->item_draw[RENDER_ITEM_UNDEFORMED] != 0) {
-                    ViewColor(ds, v->item_color[RENDER_ITEM_UNDEFORMED]);
-                    gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_MODEL]));
-                    if (edgesWanted) CallAt(s->lists[GL_LIST_EDGES], edgeAt);
-                }
-                if (deformedLists) {
-                    CallAt(s->lists[GL_LIST_DEFORMED], s->depthUnit);
-                    s->currentLists[0] = s->lists[GL_LIST_DEFORMED];
-                    if (edgesWanted) {
-                        CallAt(s->lists[GL_LIST_DEFORMED_EDGES], s->depthUnit + edgeAt);
-                        s->currentLists[1] = s->lists[GL_LIST_DEFORMED_EDGES];
-                    }
-                }
-                gl.GL_PointSize(0.5);
-            } else {
-                gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_MODEL]));
-                s->currentLists[0] = s->lists[GL_LIST_MODEL];
-                if (edgesWanted) {
-                    CallAt(s->lists[GL_LIST_EDGES], edgeAt);
-                    s->currentLists[1] = s->lists[GL_LIST_EDGES];
-                }
-            }
-            gl.GL_PopMatrix();
-        }
-        if (style != VIEW_STYLE_FREE_EDGE) {
-            // Geometry: facet edges and points in Draw Model, shaded facets with their edges
-            // otherwise, curves over both.
-            gl.GL_MatrixMode(GLC_PROJECTION);
-            const bool drawModel = style == VIEW_STYLE_DRAW_MODEL;
-            const bool surfaces = v->item_draw[RENDER_ITEM_SURFACE] != 0;
-            const bool overDepth = v->item_draw[RENDER_ITEM_RENDER_OPTIONS] != 0;
-            const float nodeSize = static_cast<float>(2.0 * (ds->deviceScale > 1 ? ds->deviceScale : 1));
-            int32_t first = 0, second = 0;
-            if (surfaces && drawModel) {
-                gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_FACET_EDGES]));
-                first = s->lists[GL_LIST_FACET_EDGES];
-            }
-            if (v->item_draw[RENDER_ITEM_POINT] != 0 && drawModel) {
-                gl.GL_PointSize(nodeSize);
-                gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_POINTS]));
-                gl.GL_PointSize(0.5);
-            }
-            if (surfaces && !drawModel) {
-                gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_FACETS]));
-                first = s->lists[GL_LIST_FACETS];
-                if (overDepth) gl.GL_Disable(GLC_DEPTH_TEST);
-                CallAt(s->lists[GL_LIST_FACET_EDGES], s->depthOffset / 250.0f);
-                if (overDepth) gl.GL_Enable(GLC_DEPTH_TEST);
-                second = s->lists[GL_LIST_FACET_EDGES];
-            }
-            if (v->item_draw[RENDER_ITEM_CURVE] != 0) {
-                if (overDepth) gl.GL_Disable(GLC_DEPTH_TEST);
-                CallAt(s->lists[GL_LIST_CURVES], s->depthUnit / (elementsDrawn ? 50.0f : 500.0f));
-                if (overDepth) gl.GL_Enable(GLC_DEPTH_TEST);
-                if (second == 0) second = s->lists[GL_LIST_CURVES];
-                // Curves through the nodes follow a deformed mesh.
-                if (sw.deformStyle == DEFORM_STYLE_DEFORM && elementsDrawn && !drawModel) {
-                    CallAt(s->lists[GL_LIST_NODE_CURVES], s->depthUnit + s->depthOffset / 150.0f);
-                    first = s->lists[GL_LIST_NODE_CURVES];
-                }
-            }
-            s->currentLists[2] = first, s->currentLists[3] = second;
-        }
-        if (style != VIEW_STYLE_FREE_EDGE && nodesShown) gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_NODES]));
-        if (style != VIEW_STYLE_FREE_EDGE) {
-            // Loads and constraints, unlit, over the model (at the deformed depth in a Deform view).
-            gl.GL_Disable(GLC_LIGHTING);
-            const float z = sw.deformStyle == DEFORM_STYLE_DEFORM ? s->depthUnit : 0.0f;
-            if (AnyLoadShown(v)) {
-                CallSymbolList(s->lists[GL_LIST_LOADS], z);
-                CallSymbolList(s->lists[GL_LIST_GEOMETRY_LOADS], z);
-            }
-            if (v->item_draw[VIEW_ITEM_CONSTRAINT] != 0 || v->item_draw[VIEW_ITEM_CONSTRAINT_EQ] != 0) {
-                gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
-                CallSymbolList(s->lists[GL_LIST_CONSTRAINTS], z);
-            }
-            gl.GL_MatrixMode(GLC_PROJECTION);
-            if (shading) gl.GL_Enable(GLC_LIGHTING);
-        }
-        // Contact segments of a Draw Model view, in wide lines (the draw state holds their arc buffer).
-        if (style == VIEW_STYLE_DRAW_MODEL && v->item_draw[VIEW_ITEM_CONTACT_SEGMENT] != 0) {
-            gl.GL_LineWidth(3);
-            View_ForEachInSet(ds, DBT_CONTACT_SEGMENT, SET_MAIN, Gdi_DrawContactSegment);
-            gl.GL_LineWidth(1);
-        }
-    }
-
-    // Phase 8: overlays and completion.
-    gl.GL_Disable(GLC_LIGHTING);
-    const bool workplane = v->item_draw[RENDER_ITEM_WORKPLANE] != 0 || v->item_draw[ITEM_GRID] != 0;
-    if (workplane) Gl_DrawWorkplane(ds, static_cast<uint16_t>(v->item_color[RENDER_ITEM_WORKPLANE]));
-    const bool axes = v->item_draw[ITEM_VIEW_AXES] != 0 || Win_IsIconic(window);
-    // On screen the axes are drawn through OpenGL before the swap; into a picture they are drawn
-    // by GDI, so after the flush that copies the OpenGL picture into the bitmap.
-    if (axes && !offscreen) Gdi_DrawViewAxes(window, ds);
-    // Output arrows on the element faces.
-    if (v->freebody_flags[0] != 0 && ds->pollMode == 0 && ds->traceData == 0 && !Gl_DrawFaceVectors(ds)) {
-        if (offscreen) Gl_EndOffscreen(window, ds, saved);
-        return false;
-    }
-    if (v->item_draw[ITEM_CSYS] != 0) Gl_DrawCoordSystems(ds);
+    if (!cutReplay) return false;
+    gl.GL_ClearColor(bg[0], bg[1], bg[2], 0);
+    gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
+    gl.GL_Enable(GLC_DEPTH_TEST);
+    if (r.v->item_draw[RENDER_ITEM_FILLED_EDGES] != 0 && s->currentLists[0] != 0)
+        gl.GL_CallList(static_cast<uint32_t>(s->currentLists[0]));
+    if (r.v->item_draw[VIEW_ITEM_CURVE] != 0 && s->currentLists[1] != 0)
+        gl.GL_CallList(static_cast<uint32_t>(s->currentLists[1]));
+    gl.GL_Disable(GLC_CULL_FACE);
+    gl.GL_CallList(static_cast<uint32_t>(overlay));
     gl.GL_Flush();
-    SwapBuffers(dc);
-    if (axes && offscreen) Gdi_DrawViewAxes(window, ds);
-    if (workplane) {
-        // The workplane once more over the finished picture, with its ruler labels.
-        const uint16_t word = static_cast<uint16_t>(v->item_color[RENDER_ITEM_WORKPLANE]);
-        Sym_DrawWorkplane(ds, Gdi_DeviceColor(ds, word), (word >> 12) & 7);
+    if (Gl_Switches()->cullBackFaces) gl.GL_Enable(GLC_CULL_FACE);
+    return true;
+}
+
+// The Free Edge style, drawn on every render. False when the user asked to stop.
+bool DrawFreeEdgeStyle(const RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    GlSlotState* s = r.s;
+    ViewDrawState* ds = r.ds;
+    gl.GL_ClearColor(r.bg[0], r.bg[1], r.bg[2], 0);
+    gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
+    const int32_t freeList = s->lists[GL_LIST_FREE_EDGES];
+    gl.GL_NewList(static_cast<uint32_t>(freeList), GLC_COMPILE_AND_EXECUTE);
+    gl.GL_Disable(GLC_LIGHTING);
+    gl.GL_Begin(GLC_LINES);
+    Gl_DrawFreeEdges(ds, true);
+    gl.GL_End();
+    if (r.nodesShown) {
+        ViewColor(ds, r.v->item_color[VIEW_ITEM_NODE]);
+        gl.GL_PointSize(2.0 * ds->deviceScale);
+        gl.GL_Begin(GLC_POINTS);
+        Gl_DrawFreeEdges(ds, false);
+        gl.GL_End();
+        gl.GL_PointSize(0.5);
     }
+    gl.GL_EndList();
+    s->currentLists[0] = freeList;
+    s->currentLists[1] = s->currentLists[2] = s->currentLists[3] = 0;
+    gl.GL_Flush();
+    if (r.shading) gl.GL_Enable(GLC_LIGHTING);
+    return !ViewAborted(ds);
+}
+
+// Shade model and depth test on every render: the completion turns the depth test off, and a
+// replay of valid lists needs it as much as the build did.
+void SetShadeAndDepth(const RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    const GlRenderSwitches& sw = *Gl_Switches();
+    gl.GL_ShadeModel((r.shading && sw.contourStyle != CONTOUR_STYLE_CRITERIA) || sw.contourStyle == 1 ||
+                             sw.contourStyle == 3 || sw.contourStyle == 4 || sw.contourStyle == 5
+                         ? GLC_SMOOTH
+                         : GLC_FLAT);
+    gl.GL_DepthFunc(GLC_LEQUAL);
+    gl.GL_Enable(GLC_DEPTH_TEST);
+}
+
+// The nodes list (when nodes are shown) and the geometry lists, with the section mark of the slot.
+void CompileNodeAndGeometryLists(const RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    if (r.nodesShown) {
+        gl.GL_NewList(static_cast<uint32_t>(r.s->lists[GL_LIST_NODES]), GLC_COMPILE);
+        Gl_DrawNodes(r.ds);
+        gl.GL_EndList();
+    }
+    CompileGeometryLists(r.ds, r.s, r.bg);
+    if (r.style != VIEW_STYLE_DRAW_MODEL)
+        r.s->section = Gl_Switches()->contourStyle == CONTOUR_STYLE_SECTION_CUT ? 1 : 0;
+}
+
+// The faces of the model list: as the view styles them, or undeformed in the undeformed colour
+// (over the background when unfilled) for a Deform view; empty for an animation.
+void CompileModelFaces(const RenderPass& r, int32_t deformStyle)
+{
+    const GlModuleTable& gl = g_glModule;
+    GlRenderSwitches& sw = *Gl_Switches();
+    ViewDrawState* ds = r.ds;
+    const int32_t list = r.s->lists[GL_LIST_MODEL];
+    if (deformStyle == DEFORM_STYLE_NONE || deformStyle == DEFORM_STYLE_VECTOR) {
+        CompileFaces(ds, list, r.bg);
+    } else if (deformStyle == DEFORM_STYLE_DEFORM) {
+        float under[3];
+        Gl_ColorRgb(ds, static_cast<uint32_t>(r.v->item_color[RENDER_ITEM_UNDEFORMED]), &under[0], &under[1],
+                    &under[2]);
+        sw.deformStyle = 0;
+        const int32_t contour = sw.contourStyle;
+        sw.contourStyle = 0;
+        CompileFaces(ds, list, r.fill ? under : r.bg);
+        sw.contourStyle = contour;
+        sw.deformStyle = deformStyle;
+    } else {
+        gl.GL_NewList(static_cast<uint32_t>(list), GLC_COMPILE);
+        gl.GL_EndList();
+    }
+}
+
+// The edge and face lists of the elements, undeformed and deformed.
+void CompileElementLists(const RenderPass& r)
+{
+    GlRenderSwitches& sw = *Gl_Switches();
+    const ViewRecord* v = r.v;
+    GlSlotState* s = r.s;
+    r.cache->windowCornersOnly = v->item_color_mode[VIEW_ITEM_RENDER_OPTIONS] != 0;
+    Gl_ApplyMidsideOption();
+    const int32_t deformStyle = sw.deformStyle;
+    if (deformStyle == DEFORM_STYLE_DEFORM) sw.deformStyle = 0;  // the undeformed model first
+    CompileEdges(r.ds, s->lists[GL_LIST_EDGES],
+                 deformStyle == DEFORM_STYLE_DEFORM && !r.fill ? v->item_color[RENDER_ITEM_UNDEFORMED] : r.edgeWord);
+    sw.deformStyle = deformStyle;
+    if (r.deformedLists) {
+        CompileEdges(r.ds, s->lists[GL_LIST_DEFORMED_EDGES], r.edgeWord);
+    }
+    CompileModelFaces(r, deformStyle);
+    if (r.deformedLists) CompileFaces(r.ds, s->lists[GL_LIST_DEFORMED], r.bg);
+}
+
+// The element lists (not for a Draw Model picture) and the list of curves through nodes.
+void CompileModelLists(const RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    if (r.style != VIEW_STYLE_DRAW_MODEL && r.elementsDrawn) CompileElementLists(r);
+    if (r.v->item_draw[RENDER_ITEM_CURVE] != 0) {
+        gl.GL_NewList(static_cast<uint32_t>(r.s->lists[GL_LIST_NODE_CURVES]), GLC_COMPILE);
+        Gl_DrawCurvesThroughNodes(r.ds);
+        gl.GL_EndList();
+    }
+}
+
+// With the dynamic-isosurface mode an IsoSurface picture is the live frame alone, drawn over the
+// edge and curve lists at the view's stored value.
+bool IsDynamicIsoPicture(const RenderPass& r)
+{
+    const GlRenderSwitches& sw = *Gl_Switches();
+    return r.style != VIEW_STYLE_FREE_EDGE && r.style != VIEW_STYLE_DRAW_MODEL &&
+           sw.contourStyle == CONTOUR_STYLE_ISOSURFACE && r.v->item_label_mode[RENDER_ITEM_ISOSURFACE] != 0 &&
+           sw.deformStyle != DEFORM_STYLE_ANIMATE && sw.deformStyle != DEFORM_STYLE_ANIMATE_MULTISET;
+}
+
+// The live isosurface frame and the completion of its render; the result of the render.
+bool DrawDynamicIsoSurface(const RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    ViewDrawState* ds = r.ds;
+    const ViewRecord* v = r.v;
+    GlSlotState* s = r.s;
+    Gl_PrepareIsoSurface(ds, v->item_draw[RENDER_ITEM_ISOSURFACE] != 0 ? v->deform_vector : v->contour_vector);
+    HDC keep = ds->dc;
+    ds->dc = r.dc;
+    const bool drawn = Gl_DynamicIsoSurfaceFrame(ds, v->isosurface_value);
+    ds->dc = keep;
+    if (!drawn) return EndFailed(r);
+    gl.GL_Disable(GLC_CLIP_PLANE0);
+    gl.GL_Disable(GLC_CULL_FACE);
+    gl.GL_Disable(GLC_DEPTH_TEST);
+    s->rebuild = GlRebuildFlags{};
+    s->listsValid = 1;
+    s->hasContext = 1;
+    if (r.offscreen && !Gl_EndOffscreen(r.window, r.ds, r.saved)) return false;
+    return true;
+}
+
+// The undeformed model with its edges (when shown) under the deformed lists.
+void CallDeformedLists(const RenderPass& r, float edgeAt)
+{
+    const GlModuleTable& gl = g_glModule;
+    GlSlotState* s = r.s;
+    if (r.v->item_draw[RENDER_ITEM_UNDEFORMED] != 0) {
+        ViewColor(r.ds, r.v->item_color[RENDER_ITEM_UNDEFORMED]);
+        gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_MODEL]));
+        if (r.edgesWanted) CallAt(s->lists[GL_LIST_EDGES], edgeAt);
+    }
+    if (r.deformedLists) {
+        CallAt(s->lists[GL_LIST_DEFORMED], s->depthUnit);
+        s->currentLists[0] = s->lists[GL_LIST_DEFORMED];
+        if (r.edgesWanted) {
+            CallAt(s->lists[GL_LIST_DEFORMED_EDGES], s->depthUnit + edgeAt);
+            s->currentLists[1] = s->lists[GL_LIST_DEFORMED_EDGES];
+        }
+    }
+    gl.GL_PointSize(0.5);
+}
+
+// The model and edge lists of the elements, a little toward the viewer.
+void CallElementLists(const RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    GlSlotState* s = r.s;
+    gl.GL_PushMatrix();
+    gl.GL_Translatef(0, 0, s->depthUnit / 100.0f);
+    const float edgeAt = s->depthOffset / 250.0f;
+    if (Gl_Switches()->deformStyle == DEFORM_STYLE_DEFORM) {
+        CallDeformedLists(r, edgeAt);
+    } else {
+        gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_MODEL]));
+        s->currentLists[0] = s->lists[GL_LIST_MODEL];
+        if (r.edgesWanted) {
+            CallAt(s->lists[GL_LIST_EDGES], edgeAt);
+            s->currentLists[1] = s->lists[GL_LIST_EDGES];
+        }
+    }
+    gl.GL_PopMatrix();
+}
+
+// The elements: outlines for Free Face and Draw Model, the animation frames of an animated view
+// on screen (which end the render), else the element lists.
+RenderEnd DrawElements(const RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    const GlRenderSwitches& sw = *Gl_Switches();
+    GlSlotState* s = r.s;
+    const int32_t style = r.style;
+    if (style != VIEW_STYLE_FREE_EDGE) {
+        gl.GL_ClearColor(r.bg[0], r.bg[1], r.bg[2], 0);
+        gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
+    }
+    gl.GL_MatrixMode(GLC_PROJECTION);
+    if (style != VIEW_STYLE_FREE_EDGE) s->currentLists[0] = s->currentLists[1] = 0;
+    if ((style == VIEW_STYLE_FREE_FACE || style == VIEW_STYLE_DRAW_MODEL) && r.elementsDrawn) {
+        DrawOutlines(r.ds, s, r.edgeWord);
+    } else if (style != VIEW_STYLE_FREE_EDGE && r.elementsDrawn && !r.offscreen &&
+               (sw.deformStyle == DEFORM_STYLE_ANIMATE || sw.deformStyle == DEFORM_STYLE_ANIMATE_MULTISET)) {
+        return AnimateWindow(r.window, r.ds, r.slot) ? true : EndStopped(r);
+    } else if (style != VIEW_STYLE_FREE_EDGE && r.elementsDrawn) {
+        CallElementLists(r);
+    }
+    return std::nullopt;
+}
+
+// Geometry: facet edges and points in Draw Model, shaded facets with their edges otherwise,
+// curves over both.
+void CallGeometryLists(const RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    const ViewRecord* v = r.v;
+    GlSlotState* s = r.s;
+    gl.GL_MatrixMode(GLC_PROJECTION);
+    const bool drawModel = r.style == VIEW_STYLE_DRAW_MODEL;
+    const bool surfaces = v->item_draw[RENDER_ITEM_SURFACE] != 0;
+    const bool overDepth = v->item_draw[RENDER_ITEM_RENDER_OPTIONS] != 0;
+    const float nodeSize = static_cast<float>(2.0 * (r.ds->deviceScale > 1 ? r.ds->deviceScale : 1));
+    int32_t first = 0, second = 0;
+    if (surfaces && drawModel) {
+        gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_FACET_EDGES]));
+        first = s->lists[GL_LIST_FACET_EDGES];
+    }
+    if (v->item_draw[RENDER_ITEM_POINT] != 0 && drawModel) {
+        gl.GL_PointSize(nodeSize);
+        gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_POINTS]));
+        gl.GL_PointSize(0.5);
+    }
+    if (surfaces && !drawModel) {
+        gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_FACETS]));
+        first = s->lists[GL_LIST_FACETS];
+        if (overDepth) gl.GL_Disable(GLC_DEPTH_TEST);
+        CallAt(s->lists[GL_LIST_FACET_EDGES], s->depthOffset / 250.0f);
+        if (overDepth) gl.GL_Enable(GLC_DEPTH_TEST);
+        second = s->lists[GL_LIST_FACET_EDGES];
+    }
+    if (v->item_draw[RENDER_ITEM_CURVE] != 0) {
+        if (overDepth) gl.GL_Disable(GLC_DEPTH_TEST);
+        CallAt(s->lists[GL_LIST_CURVES], s->depthUnit / (r.elementsDrawn ? 50.0f : 500.0f));
+        if (overDepth) gl.GL_Enable(GLC_DEPTH_TEST);
+        if (second == 0) second = s->lists[GL_LIST_CURVES];
+        // Curves through the nodes follow a deformed mesh.
+        if (Gl_Switches()->deformStyle == DEFORM_STYLE_DEFORM && r.elementsDrawn && !drawModel) {
+            CallAt(s->lists[GL_LIST_NODE_CURVES], s->depthUnit + s->depthOffset / 150.0f);
+            first = s->lists[GL_LIST_NODE_CURVES];
+        }
+    }
+    s->currentLists[2] = first, s->currentLists[3] = second;
+}
+
+// Loads and constraints, unlit, over the model (at the deformed depth in a Deform view).
+void CallSymbolLists(const RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    const ViewRecord* v = r.v;
+    GlSlotState* s = r.s;
+    gl.GL_Disable(GLC_LIGHTING);
+    const float z = Gl_Switches()->deformStyle == DEFORM_STYLE_DEFORM ? s->depthUnit : 0.0f;
+    if (AnyLoadShown(v)) {
+        CallSymbolList(s->lists[GL_LIST_LOADS], z);
+        CallSymbolList(s->lists[GL_LIST_GEOMETRY_LOADS], z);
+    }
+    if (v->item_draw[VIEW_ITEM_CONSTRAINT] != 0 || v->item_draw[VIEW_ITEM_CONSTRAINT_EQ] != 0) {
+        gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+        CallSymbolList(s->lists[GL_LIST_CONSTRAINTS], z);
+    }
+    gl.GL_MatrixMode(GLC_PROJECTION);
+    if (r.shading) gl.GL_Enable(GLC_LIGHTING);
+}
+
+// Contact segments of a Draw Model view, in wide lines (the draw state holds their arc buffer).
+void DrawContactSegments(const RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    gl.GL_LineWidth(3);
+    View_ForEachInSet(r.ds, DBT_CONTACT_SEGMENT, SET_MAIN, Gdi_DrawContactSegment);
+    gl.GL_LineWidth(1);
+}
+
+// The picture of the model when no live cut is replayed: the element lists built (the Free Edge
+// style is drawn by its own layer) and drawn with the geometry, nodes and symbols.
+RenderEnd DrawModelPicture(RenderPass& r)
+{
+    const int32_t style = r.style;
+    const ViewRecord* v = r.v;
+    r.nodesShown = v->item_draw[VIEW_ITEM_NODE] != 0;
+    if (style == VIEW_STYLE_FREE_EDGE && !DrawFreeEdgeStyle(r)) return EndStopped(r);
+    SetShadeAndDepth(r);
+    if (r.rebuild && style != VIEW_STYLE_FREE_EDGE) CompileNodeAndGeometryLists(r);
+    if (style != VIEW_STYLE_FREE_EDGE) ApplySectionClip(v, r.s, Gl_Switches()->contourStyle);
+    if (r.rebuild && style != VIEW_STYLE_FREE_EDGE) CompileModelLists(r);
+    if (IsDynamicIsoPicture(r)) return DrawDynamicIsoSurface(r);
+    if (const RenderEnd end = DrawElements(r)) return end;
+    if (style != VIEW_STYLE_FREE_EDGE) CallGeometryLists(r);
+    if (style != VIEW_STYLE_FREE_EDGE && r.nodesShown)
+        g_glModule.GL_CallList(static_cast<uint32_t>(r.s->lists[GL_LIST_NODES]));
+    if (style != VIEW_STYLE_FREE_EDGE) CallSymbolLists(r);
+    if (style == VIEW_STYLE_DRAW_MODEL && v->item_draw[VIEW_ITEM_CONTACT_SEGMENT] != 0) DrawContactSegments(r);
+    return std::nullopt;
+}
+
+// The state every finished render leaves: the lists valid and the rebuild flags cleared.
+bool CompleteRender(const RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    GlSlotState* s = r.s;
     gl.GL_PointSize(0.5);
     gl.GL_Disable(GLC_CLIP_PLANE0);
     gl.GL_Disable(GLC_CULL_FACE);
@@ -726,8 +927,63 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
     s->rebuild = GlRebuildFlags{};
     s->listsValid = 1;
     s->hasContext = 1;
-    if (offscreen && !Gl_EndOffscreen(window, ds, saved)) return false;
+    if (r.offscreen && !Gl_EndOffscreen(r.window, r.ds, r.saved)) return false;
     return true;
+}
+
+// Overlays (workplane, axes, face vectors, coordinate systems), the swap, and the completion;
+// the result of the render.
+bool DrawOverlaysAndComplete(const RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    ViewDrawState* ds = r.ds;
+    const ViewRecord* v = r.v;
+    gl.GL_Disable(GLC_LIGHTING);
+    const bool workplane = v->item_draw[RENDER_ITEM_WORKPLANE] != 0 || v->item_draw[ITEM_GRID] != 0;
+    if (workplane) Gl_DrawWorkplane(ds, static_cast<uint16_t>(v->item_color[RENDER_ITEM_WORKPLANE]));
+    const bool axes = v->item_draw[ITEM_VIEW_AXES] != 0 || Win_IsIconic(r.window);
+    // On screen the axes are drawn through OpenGL before the swap; into a picture they are drawn
+    // by GDI, so after the flush that copies the OpenGL picture into the bitmap.
+    if (axes && !r.offscreen) Gdi_DrawViewAxes(r.window, ds);
+    // Output arrows on the element faces.
+    if (v->freebody_flags[0] != 0 && ds->pollMode == 0 && ds->traceData == 0 && !Gl_DrawFaceVectors(ds))
+        return EndFailed(r);
+    if (v->item_draw[ITEM_CSYS] != 0) Gl_DrawCoordSystems(ds);
+    gl.GL_Flush();
+    SwapBuffers(r.dc);
+    if (axes && r.offscreen) Gdi_DrawViewAxes(r.window, ds);
+    if (workplane) {
+        // The workplane once more over the finished picture, with its ruler labels.
+        const uint16_t word = static_cast<uint16_t>(v->item_color[RENDER_ITEM_WORKPLANE]);
+        Sym_DrawWorkplane(ds, Gdi_DeviceColor(ds, word), (word >> 12) & 7);
+    }
+    return CompleteRender(r);
+}
+
+}  // namespace
+
+int32_t Gl_LastContourStyle(int32_t slot) { return slot >= 0 && slot < GL_WINDOW_SLOTS ? s_lastContour[slot] : 0; }
+
+bool Gl_RenderView(HWND window, ViewDrawState* ds)
+{
+    const int32_t slot = ViewSlotOf(ds->viewId);
+    if (!Gl_ModuleLoaded() || slot < 0 || ds->view == nullptr) return false;
+    RenderPass r = StartRender(window, ds, slot);
+    FloatEnvironment fpu;
+    r.offscreen = ds->deviceKind == 2;
+    if (r.offscreen && !Gl_BeginOffscreen(window, ds, &r.saved)) return false;
+    MeasureViewport(r);
+    if (!MakeContextCurrent(r)) return EndFailed(r);
+    if (!SetUpRenderState(r)) return EndStopped(r);
+    r.cache = Gl_Cache();
+    r.nodeElem = r.s->rebuild.nodeElem != 0 || r.cache->rows == nullptr;
+    if (r.rebuild)
+        if (const RenderEnd end = RebuildCaches(r)) return *end;
+    TransformModel(r);
+    ReadListChoices(r);
+    if (!ReplayLiveCut(r))
+        if (const RenderEnd end = DrawModelPicture(r)) return *end;
+    return DrawOverlaysAndComplete(r);
 }
 
 void Gl_InstallViewRenderer()
