@@ -423,187 +423,248 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
     if (constraintsExpanded) ExpandAllConstraints(false);
 }
 
+namespace {
+
+// One element load being written: the load record, the element it acts on and the SID of its cards
+// (-1: the load set is dynamic and each card takes the SID of its own dynamic load header).
+struct ElementLoad {
+    int32_t id;
+    int32_t sid;
+    LoadRecord r;
+    ElementRecord e;
+};
+
+// Reads a distributed (41) or pressure (42) load of the set and its element; false for any other
+// load and for a load on an element that does not exist.
+bool ReadElementLoad(int32_t setId, int32_t id, ElementLoad* l)
+{
+    int32_t key = id;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &key, &l->r, sizeof l->r)) return false;
+    if (l->r.kind != 41 && l->r.kind != 42) return false;
+    int32_t ekey = l->r.entity;
+    return l->r.entity > 0 && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &ekey, &l->e, sizeof l->e);
+}
+
+bool FiniteElementLoadValues(const LoadRecord& r)
+{
+    return std::isfinite(r.value[0]) && std::isfinite(r.value[1]) && std::isfinite(r.value[2]) &&
+           std::isfinite(r.value[3]);
+}
+
+// Counts the card's load label and gives the SID it carries, writing the dynamic load header first
+// when the load set is dynamic.
+int32_t BeginElementLoadCard(const ElementLoad& l)
+{
+    ++Nas_State()->loadLabelId;
+    int32_t cardSid = l.sid;
+    if (l.sid == -1)
+        Nas_WriteDynamicLoadHeader(&cardSid, l.r.function[0], l.r.function[4], l.r.value[4], 0, 0, false, l.r.value);
+    return cardSid;
+}
+
+void ReportPressureFace(const ElementLoad& l, int32_t face)
+{
+    Msg_Print(MSGF_ERROR, NAS_MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),
+              static_cast<long>(l.r.entity));
+}
+
+// A distributed load on a bar, beam or curved beam: PLOAD1 over the whole length, from fraction 0
+// to fraction 1 of it.
+void WriteDistributedLoad(NasCard* c, const ElementLoad& l, int32_t type)
+{
+    static const char* const DIR[] = {"", "FXE", "FYE", "FZE", "FX", "FY", "FZ"};
+    const LoadRecord& r = l.r;
+    if ((type != ELEM_BAR && type != ELEM_BEAM && type != ELEM_CURVED_BEAM) || r.dir[0] < 1 || r.dir[0] > 6) {
+        Msg_Print(MSGF_ERROR, NAS_MSG_DISTRIBUTED_UNSUPPORTED, static_cast<long>(r.entity));
+        return;
+    }
+    const int32_t cardSid = BeginElementLoadCard(l);
+    NasCard_Begin(c, "PLOAD1", DBT_LOAD, l.id);
+    NasCard_Line(c, 0, "L1", nullptr);
+    NasCard_Int(c, cardSid);
+    NasCard_Int(c, r.entity);
+    NasCard_Text(c, DIR[r.dir[0]]);
+    NasCard_Text(c, "FR");
+    NasCard_Real(c, 0.0);
+    NasCard_Real(c, r.value[0]);
+    NasCard_Real(c, 1.0);
+    NasCard_Real(c, r.value[1]);
+    NasCard_Write(c);
+}
+
+// Corner slots of the edge that an edge face (3 to 6) of a planar element names; false when the
+// element has no such edge.
+bool PlanarEdgeCorners(int32_t topology, int32_t face, int32_t* ga, int32_t* gb)
+{
+    const bool tria = topology == TOPO_TRIA3 || topology == TOPO_TRIA6;
+    switch (face) {
+    case 3:
+        *ga = 0;
+        *gb = 1;
+        return true;
+    case 4:
+        *ga = 1;
+        *gb = 2;
+        return true;
+    case 5:
+        *ga = 2;
+        *gb = tria ? 0 : 3;
+        return true;
+    case 6:
+        if (tria) return false;
+        *ga = 3;
+        *gb = 0;
+        return true;
+    default: return false;
+    }
+}
+
+// A pressure on an edge of an axisymmetric element acts on the edge's two corners: PLOADX1.
+void WriteAxisymmetricEdgePressure(NasCard* c, const ElementLoad& l, int32_t face)
+{
+    int32_t ga = -1, gb = -1;
+    if (!PlanarEdgeCorners(l.e.topology, face, &ga, &gb)) {
+        ReportPressureFace(l, face);
+        return;
+    }
+    const int32_t cardSid = BeginElementLoadCard(l);
+    NasCard_Begin(c, "PLOADX1", DBT_LOAD, l.id);
+    NasCard_Line(c, 0, "L1", nullptr);
+    NasCard_Int(c, cardSid);
+    NasCard_Int(c, l.r.entity);
+    NasCard_Real(c, l.r.value[0]);
+    NasCard_Blank(c, 1);
+    NasCard_Opt(c, l.e.node[ga]);
+    NasCard_Opt(c, l.e.node[gb]);
+    NasCard_Write(c);
+}
+
+// PLOAD4 up to its corner pressures (blank when the load has none); the caller adds the rest.
+void BeginPload4(NasCard* c, const ElementLoad& l, int32_t cardSid, double p, bool corners, const double pc[3])
+{
+    NasCard_Begin(c, "PLOAD4", DBT_LOAD, l.id);
+    NasCard_Line(c, 0, "L1", nullptr);
+    NasCard_Int(c, cardSid);
+    NasCard_Int(c, l.r.entity);
+    NasCard_Real(c, p);
+    if (corners)
+        for (int i = 0; i < 3; ++i) NasCard_Real(c, pc[i]);
+    else NasCard_Blank(c, 3);
+}
+
+// A pressure on the top (1) or bottom (2) face of a shell, or on an edge of an axisymmetric
+// element in the dialects that have PLOADX1.
+void WritePlanarPressure(NasCard* c, const ElementLoad& l, int32_t type, int32_t code)
+{
+    const LoadRecord& r = l.r;
+    const int32_t face = r.dir[0];
+    const bool corners = r.option[0] != 0;
+    double p = r.value[0];
+    double pc[3] = {r.value[1], r.value[2], r.value[3]};
+    const bool axi = type == ELEM_AXISYMMETRIC || type == ELEM_AXISYMMETRIC_PARABOLIC;
+    if (face >= 3 && face <= 6 && axi && (code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN)) {
+        WriteAxisymmetricEdgePressure(c, l, face);
+        return;
+    }
+    if (face != 1 && face != 2) {
+        ReportPressureFace(l, face);
+        return;
+    }
+    if (type == ELEM_SHEAR_PARABOLIC || type == ELEM_AXISYMMETRIC || type == ELEM_AXISYMMETRIC_PARABOLIC) {
+        ReportPressureFace(l, face);
+        return;
+    }
+    // PLOAD2 has one pressure for the whole element: corner pressures become their mean.
+    const bool pload2 = type == ELEM_SHEAR || code == PROG_GENESIS;
+    if (pload2 && corners) {
+        Msg_Print(MSGF_ERROR, NAS_MSG_CORNER_PRESSURE, static_cast<long>(r.entity));
+        const int nc = (l.e.topology == TOPO_TRIA3 || l.e.topology == TOPO_TRIA6) ? 3 : 4;
+        p = (r.value[0] + r.value[1] + r.value[2] + (nc == 4 ? r.value[3] : 0.0)) / nc;
+    }
+    if (face == 2) {
+        p = -p;
+        for (double& x : pc) x = -x;
+    }
+    const int32_t cardSid = BeginElementLoadCard(l);
+    if (pload2) {
+        NasCard_Begin(c, "PLOAD2", DBT_LOAD, l.id);
+        NasCard_Int(c, cardSid);
+        NasCard_Real(c, p);
+        NasCard_Int(c, r.entity);
+    } else {
+        BeginPload4(c, l, cardSid, p, corners, pc);
+    }
+    NasCard_Write(c);
+}
+
+// The COSMIC dialect's solid face pressure: PLOAD3 on bricks written as isoparametric hexahedra
+// (two opposite corners, pressure reversed), otherwise PLOAD on the face's corners.
+void WriteCosmicSolidPressure(NasCard* c, const ElementLoad& l, int32_t cardSid, int32_t face, int32_t g1, int32_t g3)
+{
+    const ElementRecord& e = l.e;
+    const double p = l.r.value[0];
+    const bool brick = e.topology == TOPO_BRICK8 || e.topology == TOPO_BRICK20;
+    if (brick && Nas_State()->cosmicSolidType == 2) {
+        NasCard_Begin(c, "PLOAD3", DBT_LOAD, l.id);
+        NasCard_Line(c, 0, "L1", nullptr);
+        NasCard_Int(c, cardSid);
+        NasCard_Real(c, -p);
+        NasCard_Int(c, l.r.entity);
+        NasCard_Opt(c, e.node[g1]);
+        NasCard_Opt(c, g3 >= 0 ? e.node[g3] : 0);
+    } else {
+        int32_t corner[4];
+        SolidFaceCorners(e.topology, face, corner);
+        NasCard_Begin(c, "PLOAD", DBT_LOAD, l.id);
+        NasCard_Line(c, 0, "L1", nullptr);
+        NasCard_Int(c, cardSid);
+        NasCard_Real(c, p);
+        for (int32_t k = 0; k < 4; ++k) NasCard_Opt(c, corner[k] >= 0 ? e.node[corner[k]] : 0);
+    }
+    NasCard_Write(c);
+}
+
+// A pressure on a face of a solid: PLOAD4 naming two opposite corners of the face. A point element
+// has no faces and is skipped without a message.
+void WriteSolidPressure(NasCard* c, const ElementLoad& l, int32_t code)
+{
+    const LoadRecord& r = l.r;
+    const int32_t face = r.dir[0];
+    int32_t g1 = -1, g3 = -1;
+    if (!SolidFace(l.e.topology, face, &g1, &g3)) {
+        if (l.e.topology != TOPO_POINT1) ReportPressureFace(l, face);
+        return;
+    }
+    const int32_t cardSid = BeginElementLoadCard(l);
+    if (code == PROG_COSMIC_NASTRAN) {
+        WriteCosmicSolidPressure(c, l, cardSid, face, g1, g3);
+        return;
+    }
+    const double pc[3] = {r.value[1], r.value[2], r.value[3]};
+    BeginPload4(c, l, cardSid, r.value[0], r.option[0] != 0, pc);
+    NasCard_Opt(c, g1 >= 0 ? l.e.node[g1] : 0);
+    NasCard_Opt(c, g3 >= 0 ? l.e.node[g3] : 0);
+    NasCard_Write(c);
+}
+
+}  // namespace
+
 void Nas_WriteElementLoads(int32_t sid, int32_t setId)
 {
-    NastranWriterState* s = Nas_State();
     NasCard* c = &g_load.card;
-    const int32_t code = s->programCode;
+    const int32_t code = Nas_State()->programCode;
     for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
-        LoadRecord r;
-        int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &key, &r, sizeof r)) continue;
-        if (r.kind != 41 && r.kind != 42) continue;
-        ElementRecord e;
-        int32_t ekey = r.entity;
-        if (r.entity <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &ekey, &e, sizeof e)) continue;
-        if (!std::isfinite(r.value[0]) || !std::isfinite(r.value[1]) || !std::isfinite(r.value[2]) ||
-            !std::isfinite(r.value[3])) {
+        ElementLoad l{id, sid, {}, {}};
+        if (!ReadElementLoad(setId, id, &l)) continue;
+        if (!FiniteElementLoadValues(l.r)) {
             NotFiniteLoad(id, setId);
             continue;
         }
-        const int32_t type = e.elemType & 0xff;
-        if (r.kind == 41) {
-            static const char* const DIR[] = {"", "FXE", "FYE", "FZE", "FX", "FY", "FZ"};
-            if ((type != ELEM_BAR && type != ELEM_BEAM && type != ELEM_CURVED_BEAM) || r.dir[0] < 1 || r.dir[0] > 6) {
-                Msg_Print(MSGF_ERROR, NAS_MSG_DISTRIBUTED_UNSUPPORTED, static_cast<long>(r.entity));
-                continue;
-            }
-            ++s->loadLabelId;
-            int32_t cardSid = sid;
-            if (sid == -1)
-                Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], 0, 0, false, r.value);
-            NasCard_Begin(c, "PLOAD1", DBT_LOAD, id);
-            NasCard_Line(c, 0, "L1", nullptr);
-            NasCard_Int(c, cardSid);
-            NasCard_Int(c, r.entity);
-            NasCard_Text(c, DIR[r.dir[0]]);
-            NasCard_Text(c, "FR");
-            NasCard_Real(c, 0.0);
-            NasCard_Real(c, r.value[0]);
-            NasCard_Real(c, 1.0);
-            NasCard_Real(c, r.value[1]);
-            NasCard_Write(c);
-            continue;
-        }
-        const int32_t face = r.dir[0];
-        const bool corners = r.option[0] != 0;
-        double p = r.value[0];
-        double pc[3] = {r.value[1], r.value[2], r.value[3]};
-        if (IsPlanarTopology(e.topology)) {
-            const bool axi = type == ELEM_AXISYMMETRIC || type == ELEM_AXISYMMETRIC_PARABOLIC;
-            if (face >= 3 && face <= 6 && axi && (code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN)) {
-                // A pressure on an edge of an axisymmetric element acts on the edge's two corners.
-                const bool tria = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6;
-                int32_t ga = -1, gb = -1;
-                switch (face) {
-                case 3:
-                    ga = 0;
-                    gb = 1;
-                    break;
-                case 4:
-                    ga = 1;
-                    gb = 2;
-                    break;
-                case 5:
-                    ga = 2;
-                    gb = tria ? 0 : 3;
-                    break;
-                case 6:
-                    if (!tria) {
-                        ga = 3;
-                        gb = 0;
-                    }
-                    break;
-                default: break;
-                }
-                if (ga < 0) {
-                    Msg_Print(MSGF_ERROR, NAS_MSG_PRESSURE_FACE, static_cast<long>(face),
-                              Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(r.entity));
-                    continue;
-                }
-                ++s->loadLabelId;
-                int32_t cardSid = sid;
-                if (sid == -1)
-                    Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], 0, 0, false,
-                                               r.value);
-                NasCard_Begin(c, "PLOADX1", DBT_LOAD, id);
-                NasCard_Line(c, 0, "L1", nullptr);
-                NasCard_Int(c, cardSid);
-                NasCard_Int(c, r.entity);
-                NasCard_Real(c, p);
-                NasCard_Blank(c, 1);
-                NasCard_Opt(c, e.node[ga]);
-                NasCard_Opt(c, e.node[gb]);
-                NasCard_Write(c);
-                continue;
-            }
-            if (face != 1 && face != 2) {
-                Msg_Print(MSGF_ERROR, NAS_MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),
-                          static_cast<long>(r.entity));
-                continue;
-            }
-            if (type == ELEM_SHEAR_PARABOLIC || type == ELEM_AXISYMMETRIC || type == ELEM_AXISYMMETRIC_PARABOLIC) {
-                Msg_Print(MSGF_ERROR, NAS_MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),
-                          static_cast<long>(r.entity));
-                continue;
-            }
-            const bool pload2 = type == ELEM_SHEAR || code == PROG_GENESIS;
-            if (pload2 && corners) {
-                Msg_Print(MSGF_ERROR, NAS_MSG_CORNER_PRESSURE, static_cast<long>(r.entity));
-                const int nc = (e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6) ? 3 : 4;
-                p = (r.value[0] + r.value[1] + r.value[2] + (nc == 4 ? r.value[3] : 0.0)) / nc;
-            }
-            if (face == 2) {
-                p = -p;
-                for (double& x : pc) x = -x;
-            }
-            ++s->loadLabelId;
-            int32_t cardSid = sid;
-            if (sid == -1)
-                Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], 0, 0, false, r.value);
-            if (pload2) {
-                NasCard_Begin(c, "PLOAD2", DBT_LOAD, id);
-                NasCard_Int(c, cardSid);
-                NasCard_Real(c, p);
-                NasCard_Int(c, r.entity);
-            } else {
-                NasCard_Begin(c, "PLOAD4", DBT_LOAD, id);
-                NasCard_Line(c, 0, "L1", nullptr);
-                NasCard_Int(c, cardSid);
-                NasCard_Int(c, r.entity);
-                NasCard_Real(c, p);
-                if (corners)
-                    for (double x : pc) NasCard_Real(c, x);
-                else NasCard_Blank(c, 3);
-            }
-            NasCard_Write(c);
-            continue;
-        }
-        int32_t g1 = -1, g3 = -1;
-        if (!SolidFace(e.topology, face, &g1, &g3)) {
-            if (e.topology != TOPO_POINT1)
-                Msg_Print(MSGF_ERROR, NAS_MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),
-                          static_cast<long>(r.entity));
-            continue;
-        }
-        ++s->loadLabelId;
-        int32_t cardSid = sid;
-        if (sid == -1)
-            Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], 0, 0, false, r.value);
-        if (code == PROG_COSMIC_NASTRAN) {
-            const bool brick = e.topology == TOPO_BRICK8 || e.topology == TOPO_BRICK20;
-            if (brick && s->cosmicSolidType == 2) {
-                NasCard_Begin(c, "PLOAD3", DBT_LOAD, id);
-                NasCard_Line(c, 0, "L1", nullptr);
-                NasCard_Int(c, cardSid);
-                NasCard_Real(c, -p);
-                NasCard_Int(c, r.entity);
-                NasCard_Opt(c, e.node[g1]);
-                NasCard_Opt(c, g3 >= 0 ? e.node[g3] : 0);
-            } else {
-                int32_t corner[4];
-                SolidFaceCorners(e.topology, face, corner);
-                NasCard_Begin(c, "PLOAD", DBT_LOAD, id);
-                NasCard_Line(c, 0, "L1", nullptr);
-                NasCard_Int(c, cardSid);
-                NasCard_Real(c, p);
-                for (int32_t k = 0; k < 4; ++k) NasCard_Opt(c, corner[k] >= 0 ? e.node[corner[k]] : 0);
-            }
-            NasCard_Write(c);
-            continue;
-        }
-        NasCard_Begin(c, "PLOAD4", DBT_LOAD, id);
-        NasCard_Line(c, 0, "L1", nullptr);
-        NasCard_Int(c, cardSid);
-        NasCard_Int(c, r.entity);
-        NasCard_Real(c, p);
-        if (corners)
-            for (double x : pc) NasCard_Real(c, x);
-        else NasCard_Blank(c, 3);
-        NasCard_Opt(c, g1 >= 0 ? e.node[g1] : 0);
-        NasCard_Opt(c, g3 >= 0 ? e.node[g3] : 0);
-        NasCard_Write(c);
+        const int32_t type = l.e.elemType & 0xff;
+        if (l.r.kind == 41) WriteDistributedLoad(c, l, type);
+        else if (IsPlanarTopology(l.e.topology)) WritePlanarPressure(c, l, type, code);
+        else WriteSolidPressure(c, l, code);
     }
 }
 

@@ -722,6 +722,91 @@ TEST_F(NasCardsTest, AxisymmetricEdgePressureByDialect)
     EXPECT_TRUE(Msg_ErrorOccurred());
 }
 
+// Element loads by element kind and dialect: a distributed beam load, shear and plate pressures
+// (corner pressures averaged where the card has one value, the bottom face negated), solid faces,
+// and a plate edge that no card can carry.
+TEST_F(NasCardsTest, ElementLoadCardsByKindAndDialect)
+{
+    const auto put = [](int32_t id, int32_t type, int32_t topo, int32_t nodes) {
+        ElementRecord e{};
+        e.elemType = type;
+        e.topology = topo;
+        e.property = 1;
+        for (int32_t k = 0; k < nodes; ++k) e.node[k] = id * 10 + k + 1;
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0));
+    };
+    put(91, ELEM_BAR, TOPO_LINE2, 2);
+    put(92, ELEM_SHEAR, TOPO_QUAD4, 4);
+    put(93, ELEM_PLATE, TOPO_TRIA3, 3);
+    put(94, ELEM_SOLID, TOPO_TETRA4, 8);  // the apex is in the fifth slot
+    put(95, ELEM_SOLID, TOPO_BRICK8, 8);
+    PutLoadSet(8, LoadSetRecord{});
+    LoadRecord beam{};
+    beam.kind = 41;
+    beam.entity = 91;
+    beam.dir[0] = 2;
+    beam.value[0] = 3.0;
+    beam.value[1] = 4.0;
+    PutLoad(8, 1, beam);
+    LoadRecord shear = Pressure(92, 1, 1.0);
+    shear.option[0] = 1;
+    shear.value[1] = 2.0;
+    shear.value[2] = 3.0;
+    shear.value[3] = 6.0;
+    PutLoad(8, 2, shear);
+    LoadRecord plate = Pressure(93, 2, 1.0);
+    plate.option[0] = 1;
+    plate.value[1] = 2.0;
+    plate.value[2] = 3.0;
+    PutLoad(8, 3, plate);
+    PutLoad(8, 4, Pressure(94, 3, 5.0));
+    PutLoad(8, 5, Pressure(95, 2, 7.0));
+    PutLoad(8, 6, Pressure(93, 4, 9.0));
+    struct Case {
+        int32_t code;
+        int32_t cosmicSolid;
+        const char* deck;
+    };
+    const Case cases[] = {
+        {PROG_KZW_NASTRAN, 0,
+         "PLOAD1         8      91     FYE      FR      0.      3.      1.      4.\n"
+         "PLOAD2         8      3.      92\n"
+         "PLOAD4         8      93     -1.     -2.     -3.      0.\n"
+         "PLOAD4         8      94      5.                             942     941\n"
+         "PLOAD4         8      95      7.                             955     957"},
+        {PROG_GENESIS, 0,
+         "PLOAD1         8      91     FYE      FR      0.      3.      1.      4.\n"
+         "PLOAD2         8      3.      92\n"
+         "PLOAD2         8     -2.      93\n"
+         "PLOAD4         8      94      5.                             942     941\n"
+         "PLOAD4         8      95      7.                             955     957"},
+        {PROG_COSMIC_NASTRAN, 0,
+         "PLOAD1         8      91     FYE      FR      0.      3.      1.      4.\n"
+         "PLOAD2         8      3.      92\n"
+         "PLOAD4         8      93     -1.     -2.     -3.      0.\n"
+         "PLOAD          8      5.     943     942     945\n"
+         "PLOAD          8      7.     955     958     957     956"},
+        {PROG_COSMIC_NASTRAN, 2,
+         "PLOAD1         8      91     FYE      FR      0.      3.      1.      4.\n"
+         "PLOAD2         8      3.      92\n"
+         "PLOAD4         8      93     -1.     -2.     -3.      0.\n"
+         "PLOAD          8      5.     943     942     945\n"
+         "PLOAD3         8     -7.      95     955     957"},
+    };
+    for (const Case& k : cases) {
+        Msg_SetErrorOccurred(false);
+        EXPECT_EQ(Capture(k.code, 0,
+                          [&] {
+                              Nas_State()->cosmicSolidType = k.cosmicSolid;
+                              Nas_WriteElementLoads(8, 8);
+                          }),
+                  k.deck)
+            << k.code;
+        EXPECT_TRUE(Msg_ErrorOccurred()) << k.code;
+    }
+}
+
 // Nonlinear forces: the four NOLIN forms with velocity-dependent components, the other dialect's
 // words and split card, and the modal formulation's extra points with their transfer functions.
 TEST_F(NasCardsTest, NonlinearForcesByRelationshipDialectAndFormulation)
