@@ -448,6 +448,335 @@ bool Mesh_AssignLoopSides(int32_t surfaceId, const SurfaceRecord* s, int32_t cou
     return true;
 }
 
+namespace {
+
+// The working state of one surface being meshed.
+struct SurfaceMeshing {
+    DriverRun r;
+    HWND parent = 0;
+    BoundaryMeshOptions* o = nullptr;
+    int32_t newNodes = 0;
+    bool face = false;
+    int32_t approach = 0;
+    // The normal of the projection plane, whose frame is set at the first boundary node.
+    double normal[3] = {0, 0, 0};
+    bool normalWaiting = false;
+    std::vector<int32_t> list, pointCounts, walkNodes;
+    int32_t* sides = nullptr;
+    int32_t loops = 0;
+    double total = 0;
+    bool closedFace = false;
+    uint8_t savedProject = 0;
+    int32_t savedSurface = 0, savedSmooth = 0;
+    bool projected = false, reparam = false;
+};
+
+// One walk of the boundary: where it has got to and what it found.
+struct BoundaryWalk {
+    int32_t retry = 0;
+    size_t walked = 0;
+    bool mappable = false, seam = false;
+    int32_t sideCount[4] = {0, 0, 0, 0};
+    int32_t loop = 1, points = 0;
+};
+
+void StartSurfaceMeshing(SurfaceMeshing& m, HWND parent, int32_t surfaceId, const SurfaceRecord* s,
+                         BoundaryMeshOptions* o, int32_t newNodes)
+{
+    m.r.surfaceId = surfaceId;
+    m.r.surface = s;
+    m.parent = parent;
+    m.o = o;
+    m.newNodes = newNodes;
+    m.face = s->kind == SURF_SOLID_FACE;
+    m.r.image = new BoundaryRecord{};
+    m.r.image->mappingSurface = surfaceId;
+    m.approach = s->meshApproach;
+    m.savedProject = o->projectToSurface;
+    m.savedSurface = o->projectionSurface;
+    m.savedSmooth = o->smoothIterations;
+}
+
+// Frees what the run made and puts back the options it changed; the failure message when the
+// surface was not meshed.
+bool FinishSurface(SurfaceMeshing& m, bool result)
+{
+    delete[] m.sides;
+    m.sides = nullptr;
+    // The parameter scale lives only while the face is meshed.
+    if (m.reparam && m.r.engine != nullptr && m.r.engine->faceDeleteReparam != nullptr)
+        m.r.engine->faceDeleteReparam(m.r.surface->faceHandle);
+    Db_DeleteAllSets(DBT_BOUNDARY_POINT);
+    if (m.r.boundaryNodes != 0) Db_DeleteSet(DBT_ID_BITS, m.r.boundaryNodes);
+    Db_DeleteSet(DBT_POINT_LIST, PARAM_SET);
+    if (m.projected) {
+        m.o->projectToSurface = m.savedProject;
+        m.o->projectionSurface = m.savedSurface;
+        m.o->smoothIterations = m.savedSmooth;
+    }
+    delete m.r.image;
+    m.r.image = nullptr;
+    if (!result) Msg_Print(MSGF_ERROR, MSG_SURFACE_FAILED_SURFACE, static_cast<long>(m.r.surfaceId));
+    return result;
+}
+
+bool SelectFaceEngine(SurfaceMeshing& m)
+{
+    Kernel_Select(m.r.surface->engineIndex);
+    m.r.engine = Kernel_Current();
+    return m.r.engine != nullptr;
+}
+
+// The two-dimensional space of the loops: the plane of a boundary surface or planar face, else
+// the face's parameters (for the projecting approaches 2 and 8 with an averaged plane as well).
+bool ChooseLoopSpace(SurfaceMeshing& m)
+{
+    const SurfaceRecord* s = m.r.surface;
+    BoundaryRecord* image = m.r.image;
+    if (s->kind == SURF_BOUNDARY) {
+        image->mappingKind = BND_MAP_PLANAR;
+        if (!BoundaryNormal(m.r.surfaceId, s, m.normal)) return false;
+        m.normalWaiting = true;
+    } else if (m.r.engine->faceIsPlanar != nullptr && m.r.engine->faceIsPlanar(s->faceHandle, m.normal)) {
+        image->mappingKind = BND_MAP_PLANAR;
+        m.normalWaiting = true;
+    } else if (m.approach == 2 || m.approach == 8) {
+        image->mappingKind = BND_MAP_SURFACE;
+        if (!AverageNormal(m.r.surfaceId, s, m.normal)) return false;
+        m.projected = true;
+        m.normalWaiting = true;
+    } else {
+        image->mappingKind = BND_MAP_SURFACE;
+    }
+    return true;
+}
+
+// Empty point and parameter sets, a fresh list for the boundary nodes, and the options told
+// where the parameters are.
+bool ReserveBoundaryNodes(SurfaceMeshing& m)
+{
+    Db_DeleteAllSets(DBT_BOUNDARY_POINT);
+    Db_DeleteSet(DBT_POINT_LIST, PARAM_SET);
+    m.r.boundaryNodes = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, m.newNodes + 1);
+    if (!Id_IsValid(m.r.boundaryNodes)) {
+        m.r.boundaryNodes = 0;
+        return false;
+    }
+    Db_DeleteSet(DBT_ID_BITS, m.r.boundaryNodes);
+    IdList_Reserve(DBT_ID_BITS, m.r.boundaryNodes);
+    m.o->nodeListSet = m.o->elementListSet = 0;
+    m.o->parameterSet = PARAM_SET;
+    return true;
+}
+
+// The surface's oriented loops, each closed by a 0, without the loops that are suppressed; a
+// single loop is given its sides.
+bool ReadLoops(SurfaceMeshing& m)
+{
+    {
+        int32_t flag = 0, count = 0;
+        int32_t* raw = nullptr;
+        if (!Surf_GetOrientedCurves(m.r.surfaceId, &flag, &m.loops, &count, &raw)) return false;
+        m.list.assign(raw, raw + count);
+        Surf_FreeCurves(flag, raw);
+    }
+    int32_t count = static_cast<int32_t>(m.list.size());
+    if (m.loops > 1 && !Mesh_DropSuppressedLoops(&m.loops, &count, m.list.data())) return false;
+    m.list.resize(static_cast<size_t>(count));
+    if (m.loops == 1 && count >= 4)
+        Mesh_AssignLoopSides(m.r.surfaceId, m.r.surface, count, 5.0, m.list.data(), &m.sides, nullptr);
+    return true;
+}
+
+// The length of all the loops' curves, the scale of the walk's tolerances.
+double MeasureLoops(const std::vector<int32_t>& list)
+{
+    double total = 0;
+    for (int32_t entry : list) {
+        CurveRecord c;
+        static BsplineRecord b;
+        if (entry != 0 && ReadSurfaceCurve(std::abs(entry), &c, &b)) total += Curve_Length(&c, &b, false);
+    }
+    return total;
+}
+
+bool FaceClosedInUOrV(const SurfaceMeshing& m)
+{
+    uint8_t closedU = 0, closedV = 0;
+    double periodU = 0, periodV = 0;
+    return m.face && m.r.engine->faceIsClosed != nullptr &&
+           m.r.engine->faceIsClosed(m.r.surface->faceHandle, &closedU, &closedV, &periodU, &periodV) &&
+           (closedU || closedV);
+}
+
+// A face closed in u or v walks its seam twice: the nodes of both walks are merged once the
+// face is meshed, so that the mesh closes across the seam.
+void CloseSeam(const SurfaceMeshing& m)
+{
+    if (m.closedFace)
+        Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, m.r.boundaryNodes, m.r.boundaryNodes, 1e-9 * m.total, true, false,
+                              false, false, false, false);
+}
+
+// Before the walk again: the points, parameters and node list of the last walk go.
+void ClearBoundaryWalk(const SurfaceMeshing& m)
+{
+    Db_DeleteAllSets(DBT_BOUNDARY_POINT);
+    Db_DeleteSet(DBT_POINT_LIST, PARAM_SET);
+    Db_DeleteSet(DBT_ID_BITS, m.r.boundaryNodes);
+    IdList_Reserve(DBT_ID_BITS, m.r.boundaryNodes);
+}
+
+// The end of a loop in the walk: its point count is kept for the later passes over the loops.
+void CloseWalkLoop(SurfaceMeshing& m, BoundaryWalk& w)
+{
+    if (m.r.image->mappingKind == BND_MAP_SURFACE) CloseLoopParams(m.r, w.loop, w.points);
+    m.pointCounts[static_cast<size_t>(w.loop)] = w.points;
+    w.loop++;
+    w.points = 0;
+}
+
+// The divisions of the outer loop's curves counted per side; a curve with no side, or in an
+// inner loop, leaves no mapped region.
+void CountSideDivisions(const SurfaceMeshing& m, BoundaryWalk& w, size_t k, int32_t n)
+{
+    if (m.sides != nullptr && w.loop == 1 && m.sides[k] >= 0 && m.sides[k] < 4) w.sideCount[m.sides[k]] += n - 1;
+    else w.mappable = false;
+}
+
+// The node of one division point (the node the first walk made there when walked again, else a
+// new node on the curve's start point or on the curve) recorded as a boundary node of the loop.
+bool RecordDivisionNode(SurfaceMeshing& m, BoundaryWalk& w, const double p[3], bool atPoint, int32_t startPoint,
+                        int32_t curveId)
+{
+    int32_t node = 0;
+    if (w.retry > 0 && w.walked < m.walkNodes.size()) {
+        node = m.walkNodes[w.walked];
+    } else if (!Mesh_StoreNewNode(p, atPoint ? DBT_POINT : DBT_CURVE, atPoint ? startPoint : curveId, m.newNodes,
+                                  &node)) {
+        return false;
+    } else {
+        m.walkNodes.push_back(node);
+    }
+    w.walked++;
+    if (m.normalWaiting) {
+        SetProjectionFrame(p, m.normal, m.r.image);
+        m.normalWaiting = false;
+    }
+    bool crossed = false;
+    if (!RecordBoundaryNode(m.r, node, p, w.loop, &w.points, &crossed)) return false;
+    w.seam = w.seam || crossed;
+    return true;
+}
+
+// One curve of the walk: a node at each of its mesh divisions but the last, in the walk's sense.
+bool WalkCurve(SurfaceMeshing& m, BoundaryWalk& w, size_t k)
+{
+    const int32_t entry = m.list[k];
+    const int32_t curveId = std::abs(entry);
+    CurveRecord c;
+    static BsplineRecord b;
+    if (!ReadSurfaceCurve(curveId, &c, &b)) return false;
+    if (c.fileFlag != 0 || Curve_Length(&c, &b, false) < 1e-6 * m.total) {
+        // A degenerate or suppressed curve makes no nodes; the loop is no longer a mapped region.
+        w.mappable = false;
+        return true;
+    }
+    int32_t n = 0, centre = 0, kind = 0;
+    double bias = 1.0, *params = nullptr;
+    Curve_MeshDivisions(curveId, &c, &b, false, &n, &bias, &centre, &kind, &params);
+    CountSideDivisions(m, w, k, n);
+    const bool reversed = entry < 0;
+    const int32_t startPoint = Curve_EndPointsOfRecord(&c, &b, !reversed);
+    for (int32_t i = 0; i <= n - 2; i++) {
+        double p[3];
+        if (!Curve_DivisionPoint(&c, &b, reversed ? n - 1 - i : i, n, bias, centre, kind, params, p) ||
+            !RecordDivisionNode(m, w, p, i == 0 && startPoint != 0, startPoint, curveId)) {
+            Curve_FreeDivisions(&params);
+            return false;
+        }
+    }
+    Curve_FreeDivisions(&params);
+    return true;
+}
+
+// The boundary walk, loop by loop, curve by curve; a closed face's holes are then moved next to
+// its outer loop when the walk crossed the seam.
+bool WalkBoundary(SurfaceMeshing& m, BoundaryWalk& w)
+{
+    w.mappable = m.sides != nullptr;
+    m.pointCounts.assign(static_cast<size_t>(m.loops) + 2, 0);
+    for (size_t k = 0; k < m.list.size(); k++) {
+        if (m.list[k] == 0) CloseWalkLoop(m, w);
+        else if (!WalkCurve(m, w, k)) return false;
+    }
+    if (m.loops > 1 && w.seam) ShiftInnerLoops(m.r, m.loops, m.pointCounts);
+    return true;
+}
+
+// Whether the outer loop's sides allow a mapped mesh for the surface's approach: opposite sides
+// of equal divisions (the fourth may be missing), three corners for approach 4.
+bool MappedMeshFits(const SurfaceMeshing& m, const BoundaryWalk& w)
+{
+    const int32_t approach = m.approach;
+    const int32_t s0 = w.sideCount[0], s1 = w.sideCount[1], s2 = w.sideCount[2], s3 = w.sideCount[3];
+    return w.mappable && approach != 1 && approach != 2 && approach != 7 && approach != 8 &&
+           ((s0 == s2 && (s1 == s3 || s3 == 0)) || approach == 4) &&
+           (s3 != 0 || m.o->elementShape == 3 || approach == 4 || approach == 5);
+}
+
+// The mapped mesh of three corners (when the side divisions allow one) for approach 4, else of
+// four; true when it was meshed.
+bool MeshMapped(SurfaceMeshing& m, const BoundaryWalk& w)
+{
+    const int32_t s0 = w.sideCount[0], s1 = w.sideCount[1], s2 = w.sideCount[2], s3 = w.sideCount[3];
+    const int32_t surfaceId = m.r.surfaceId;
+    const int32_t orderSet = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, 1);
+    bool mapped = false;
+    if (m.approach == 4) {
+        const int32_t h = s0 + s1 + s2, i = s0 + s1 - s2, j = s0 + s2 - s1, kk = s1 + s2 - s0;
+        if (h >= 1 && i >= 1 && j >= 1 && kk >= 1 && h % 2 == 0 && i % 2 == 0 && j % 2 == 0 && kk % 2 == 0)
+            mapped =
+                Mesh_MapThreeCorner(m.parent, SET_MAIN, orderSet, s0, s1, s2, surfaceId, m.r.surface, m.o, m.r.image);
+        else Msg_Print(MSGF_ERROR, MSG_THREE_CORNER, static_cast<long>(surfaceId));
+    } else {
+        mapped =
+            Mesh_MapFourCorner(m.parent, SET_MAIN, orderSet, s0, s1, surfaceId, m.r.surface, m.o, m.r.image, s3 == 0);
+    }
+    if (orderSet > 0) Db_DeleteSet(DBT_ID_ORDER, orderSet);
+    return mapped;
+}
+
+// A curved face whose loops are stretched in its parameters is given a parameter scale (at most
+// twice) before the free mesh; true when it was, and the face is to be walked again.
+bool RescaleFaceParams(SurfaceMeshing& m, int32_t retry)
+{
+    if (!m.face || m.r.image->mappingKind != BND_MAP_SURFACE || m.projected || retry >= 2) return false;
+    if (!Mesh_ReparamFaceForAspect(m.r, m.loops, m.o->maxAspectRatio > 0 ? m.o->maxAspectRatio : 2.0, m.pointCounts))
+        return false;
+    m.reparam = true;
+    return true;
+}
+
+// The free mesh, with the triangle mesher the approach asks for and, for a projected face, the
+// nodes projected onto the surface and smoothed longer.
+bool MeshFree(SurfaceMeshing& m)
+{
+    BoundaryMeshOptions* o = m.o;
+    if (m.approach == 1 || m.approach == 2) o->fastTri = 0;
+    if (m.approach == 7 || m.approach == 8) o->fastTri = o->elementShape == 3 ? 1 : 0;
+    if (m.projected) {
+        o->projectToSurface = 1;
+        o->projectionSurface = m.r.surfaceId;
+        o->smoothIterations *= 5;
+    }
+    const bool ok = Mesh_MeshBoundaries(m.parent, m.r.image, 1, m.loops, m.r.boundaryNodes, o, false);
+    if (ok) CloseSeam(m);
+    return ok;
+}
+
+}  // namespace
+
 bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, BoundaryMeshOptions* o, int32_t newNodes,
                   int32_t done)
 {
@@ -462,218 +791,25 @@ bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, Bounda
         Msg_Print(MSGF_ERROR, MSG_SURFACE_FAILED_SURFACE, static_cast<long>(surfaceId));
         return false;
     }
-    DriverRun r;
-    r.surfaceId = surfaceId;
-    r.surface = s;
-    const bool face = s->kind == SURF_SOLID_FACE;
-    bool ok = false;
-    BoundaryRecord* image = new BoundaryRecord{};
-    r.image = image;
-    image->mappingSurface = surfaceId;
-    double normal[3] = {0, 0, 0};
-    bool normalWaiting = false;
-    std::vector<int32_t> list, pointCounts;
-    int32_t* sides = nullptr;
-    int32_t loops = 0;
-    const int32_t approach = s->meshApproach;
-    const uint8_t savedProject = o->projectToSurface;
-    const int32_t savedSurface = o->projectionSurface, savedSmooth = o->smoothIterations;
-    bool projected = false, reparam = false;
-    auto finish = [&](bool result) {
-        delete[] sides;
-        // The parameter scale lives only while the face is meshed.
-        if (reparam && r.engine != nullptr && r.engine->faceDeleteReparam != nullptr)
-            r.engine->faceDeleteReparam(s->faceHandle);
-        Db_DeleteAllSets(DBT_BOUNDARY_POINT);
-        if (r.boundaryNodes != 0) Db_DeleteSet(DBT_ID_BITS, r.boundaryNodes);
-        Db_DeleteSet(DBT_POINT_LIST, PARAM_SET);
-        if (projected) {
-            o->projectToSurface = savedProject;
-            o->projectionSurface = savedSurface;
-            o->smoothIterations = savedSmooth;
-        }
-        delete image;
-        if (!result) Msg_Print(MSGF_ERROR, MSG_SURFACE_FAILED_SURFACE, static_cast<long>(surfaceId));
-        return result;
-    };
-    if (face) {
-        Kernel_Select(s->engineIndex);
-        r.engine = Kernel_Current();
-        if (r.engine == nullptr) return finish(false);
-    }
+    SurfaceMeshing m;
+    StartSurfaceMeshing(m, parent, surfaceId, s, o, newNodes);
+    if (m.face && !SelectFaceEngine(m)) return FinishSurface(m, false);
+    if (!ChooseLoopSpace(m) || !ReserveBoundaryNodes(m) || !ReadLoops(m)) return FinishSurface(m, false);
+    m.total = MeasureLoops(m.list);
+    m.closedFace = FaceClosedInUOrV(m);
 
-    // The two-dimensional space of the loops.
-    if (s->kind == SURF_BOUNDARY) {
-        image->mappingKind = BND_MAP_PLANAR;
-        if (!BoundaryNormal(surfaceId, s, normal)) return finish(false);
-        normalWaiting = true;
-    } else if (r.engine->faceIsPlanar != nullptr && r.engine->faceIsPlanar(s->faceHandle, normal)) {
-        image->mappingKind = BND_MAP_PLANAR;
-        normalWaiting = true;
-    } else if (approach == 2 || approach == 8) {
-        image->mappingKind = BND_MAP_SURFACE;
-        if (!AverageNormal(surfaceId, s, normal)) return finish(false);
-        projected = true;
-        normalWaiting = true;
-    } else {
-        image->mappingKind = BND_MAP_SURFACE;
-    }
-
-    Db_DeleteAllSets(DBT_BOUNDARY_POINT);
-    Db_DeleteSet(DBT_POINT_LIST, PARAM_SET);
-    r.boundaryNodes = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, newNodes + 1);
-    if (!Id_IsValid(r.boundaryNodes)) {
-        r.boundaryNodes = 0;
-        return finish(false);
-    }
-    Db_DeleteSet(DBT_ID_BITS, r.boundaryNodes);
-    IdList_Reserve(DBT_ID_BITS, r.boundaryNodes);
-    o->nodeListSet = o->elementListSet = 0;
-    o->parameterSet = PARAM_SET;
-
-    {
-        int32_t flag = 0, count = 0;
-        int32_t* raw = nullptr;
-        if (!Surf_GetOrientedCurves(surfaceId, &flag, &loops, &count, &raw)) return finish(false);
-        list.assign(raw, raw + count);
-        Surf_FreeCurves(flag, raw);
-    }
-    int32_t count = static_cast<int32_t>(list.size());
-    if (loops > 1 && !Mesh_DropSuppressedLoops(&loops, &count, list.data())) return finish(false);
-    list.resize(static_cast<size_t>(count));
-    if (loops == 1 && count >= 4) Mesh_AssignLoopSides(surfaceId, s, count, 5.0, list.data(), &sides, nullptr);
-    double total = 0;
-    for (int32_t entry : list) {
-        CurveRecord c;
-        static BsplineRecord b;
-        if (entry != 0 && ReadSurfaceCurve(std::abs(entry), &c, &b)) total += Curve_Length(&c, &b, false);
-    }
-
-    // The boundary walk, loop by loop; a face given a parameter scale for a better aspect is
-    // walked again with the same nodes.
-    std::vector<int32_t> walkNodes;
-    // A face closed in u or v walks its seam twice: the nodes of both walks are merged once the
-    // face is meshed, so that the mesh closes across the seam.
-    uint8_t closedU = 0, closedV = 0;
-    double periodU = 0, periodV = 0;
-    const bool closedFace = face && r.engine->faceIsClosed != nullptr &&
-                            r.engine->faceIsClosed(s->faceHandle, &closedU, &closedV, &periodU, &periodV) &&
-                            (closedU || closedV);
-    auto closeSeam = [&]() {
-        if (closedFace)
-            Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, r.boundaryNodes, r.boundaryNodes, 1e-9 * total, true, false,
-                                  false, false, false, false);
-    };
+    // A face given a parameter scale for a better aspect is walked again with the same nodes.
     for (int32_t retry = 0;; retry++) {
-        if (retry > 0) {
-            Db_DeleteAllSets(DBT_BOUNDARY_POINT);
-            Db_DeleteSet(DBT_POINT_LIST, PARAM_SET);
-            Db_DeleteSet(DBT_ID_BITS, r.boundaryNodes);
-            IdList_Reserve(DBT_ID_BITS, r.boundaryNodes);
-        }
-        size_t walked = 0;
-        bool mappable = sides != nullptr, seam = false;
-        int32_t sideCount[4] = {0, 0, 0, 0};
-        int32_t loop = 1, points = 0;
-        pointCounts.assign(static_cast<size_t>(loops) + 2, 0);
-        for (size_t k = 0; k < list.size(); k++) {
-            const int32_t entry = list[k];
-            if (entry == 0) {
-                if (image->mappingKind == BND_MAP_SURFACE) CloseLoopParams(r, loop, points);
-                pointCounts[static_cast<size_t>(loop)] = points;
-                loop++;
-                points = 0;
-                continue;
-            }
-            const int32_t curveId = std::abs(entry);
-            CurveRecord c;
-            static BsplineRecord b;
-            if (!ReadSurfaceCurve(curveId, &c, &b)) return finish(false);
-            if (c.fileFlag != 0 || Curve_Length(&c, &b, false) < 1e-6 * total) {
-                // A degenerate or suppressed curve makes no nodes; the loop is no longer a mapped region.
-                mappable = false;
-                continue;
-            }
-            int32_t n = 0, centre = 0, kind = 0;
-            double bias = 1.0, *params = nullptr;
-            Curve_MeshDivisions(curveId, &c, &b, false, &n, &bias, &centre, &kind, &params);
-            if (sides != nullptr && loop == 1 && sides[k] >= 0 && sides[k] < 4) sideCount[sides[k]] += n - 1;
-            else mappable = false;
-            const bool reversed = entry < 0;
-            const int32_t startPoint = Curve_EndPointsOfRecord(&c, &b, !reversed);
-            for (int32_t i = 0; i <= n - 2; i++) {
-                double p[3];
-                if (!Curve_DivisionPoint(&c, &b, reversed ? n - 1 - i : i, n, bias, centre, kind, params, p)) {
-                    Curve_FreeDivisions(&params);
-                    return finish(false);
-                }
-                int32_t node = 0;
-                const bool atPoint = i == 0 && startPoint != 0;
-                if (retry > 0 && walked < walkNodes.size()) {
-                    node = walkNodes[walked];
-                } else if (!Mesh_StoreNewNode(p, atPoint ? DBT_POINT : DBT_CURVE, atPoint ? startPoint : curveId,
-                                              newNodes, &node)) {
-                    Curve_FreeDivisions(&params);
-                    return finish(false);
-                } else {
-                    walkNodes.push_back(node);
-                }
-                walked++;
-                if (normalWaiting) {
-                    SetProjectionFrame(p, normal, image);
-                    normalWaiting = false;
-                }
-                bool crossed = false;
-                if (!RecordBoundaryNode(r, node, p, loop, &points, &crossed)) {
-                    Curve_FreeDivisions(&params);
-                    return finish(false);
-                }
-                seam = seam || crossed;
-            }
-            Curve_FreeDivisions(&params);
-        }
-        if (loops > 1 && seam) ShiftInnerLoops(r, loops, pointCounts);
-
+        if (retry > 0) ClearBoundaryWalk(m);
+        BoundaryWalk w;
+        w.retry = retry;
+        if (!WalkBoundary(m, w)) return FinishSurface(m, false);
         // A mapped mesh when the outer loop's sides allow one (first walk only).
-        const int32_t s0 = sideCount[0], s1 = sideCount[1], s2 = sideCount[2], s3 = sideCount[3];
-        if (retry == 0 && mappable && approach != 1 && approach != 2 && approach != 7 && approach != 8 &&
-            ((s0 == s2 && (s1 == s3 || s3 == 0)) || approach == 4) &&
-            (s3 != 0 || o->elementShape == 3 || approach == 4 || approach == 5)) {
-            const int32_t orderSet = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, 1);
-            bool mapped = false;
-            if (approach == 4) {
-                const int32_t h = s0 + s1 + s2, i = s0 + s1 - s2, j = s0 + s2 - s1, kk = s1 + s2 - s0;
-                if (h >= 1 && i >= 1 && j >= 1 && kk >= 1 && h % 2 == 0 && i % 2 == 0 && j % 2 == 0 && kk % 2 == 0)
-                    mapped = Mesh_MapThreeCorner(parent, SET_MAIN, orderSet, s0, s1, s2, surfaceId, s, o, image);
-                else Msg_Print(MSGF_ERROR, MSG_THREE_CORNER, static_cast<long>(surfaceId));
-            } else {
-                mapped = Mesh_MapFourCorner(parent, SET_MAIN, orderSet, s0, s1, surfaceId, s, o, image, s3 == 0);
-            }
-            if (orderSet > 0) Db_DeleteSet(DBT_ID_ORDER, orderSet);
-            if (mapped) {
-                closeSeam();
-                return finish(true);
-            }
+        if (retry == 0 && MappedMeshFits(m, w) && MeshMapped(m, w)) {
+            CloseSeam(m);
+            return FinishSurface(m, true);
         }
-
-        // The free mesh: a curved face whose loops are stretched in its parameters is first given
-        // a parameter scale (at most twice).
-        if (face && image->mappingKind == BND_MAP_SURFACE && !projected && retry < 2 &&
-            Mesh_ReparamFaceForAspect(r, loops, o->maxAspectRatio > 0 ? o->maxAspectRatio : 2.0, pointCounts)) {
-            reparam = true;
-            continue;
-        }
-        break;
+        if (!RescaleFaceParams(m, retry)) break;
     }
-    // The free mesh.
-    if (approach == 1 || approach == 2) o->fastTri = 0;
-    if (approach == 7 || approach == 8) o->fastTri = o->elementShape == 3 ? 1 : 0;
-    if (projected) {
-        o->projectToSurface = 1;
-        o->projectionSurface = surfaceId;
-        o->smoothIterations *= 5;
-    }
-    ok = Mesh_MeshBoundaries(parent, image, 1, loops, r.boundaryNodes, o, false);
-    if (ok) closeSeam();
-    return finish(ok);
+    return FinishSurface(m, MeshFree(m));
 }
