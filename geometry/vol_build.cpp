@@ -91,13 +91,15 @@ bool Vol_FaceOrientation(int32_t surfaceId, const double corner[3], const double
     return false;
 }
 
-bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
+namespace {
+
+// Faces sharing coincident but separate edges: merge their end points, then the curves.
+bool MergeCoincidentEdges(const VolumeRecord& v)
 {
-    // 1. Faces sharing coincident but separate edges: merge their end points, then the curves.
     const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
     if (Id_IsNone(set)) return false;
     Db_DeleteSet(DBT_ID_BITS, set);
-    for (int32_t f : v->surface) {
+    for (int32_t f : v.surface) {
         SurfaceRecord s;
         if (!ReadSurfaceIfAny(f, &s)) continue;
         if (!Vol_CheckSurfaceKind(f, s.kind, true)) return false;
@@ -112,7 +114,7 @@ bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
     }
     Geom_MergeCoincidentPoints(set);
     Db_DeleteSet(DBT_ID_BITS, set);
-    for (int32_t f : v->surface) {
+    for (int32_t f : v.surface) {
         SurfaceRecord s;
         if (!ReadSurfaceIfAny(f, &s)) continue;
         for (int32_t c : s.curve)
@@ -120,258 +122,374 @@ bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
     }
     Geom_MergeCoincidentCurves(set);
     Db_DeleteSet(DBT_ID_BITS, set);
+    return true;
+}
 
-    bool questionAsked = noQuestion;
-    auto askToRotate = [&](int32_t face, int32_t bottom) {
-        if (!Db_IsUnreferenced(DBT_SURFACE, SET_MAIN, face)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_IN_USE, SurfaceName(), static_cast<long>(face), SurfaceName(),
-                      static_cast<long>(bottom), SurfaceName(), static_cast<long>(face));
+// A face may only be turned when nothing else uses it, and (once per build) when the user agrees.
+bool MayRotateFace(int32_t face, int32_t bottom, bool* questionAsked)
+{
+    if (!Db_IsUnreferenced(DBT_SURFACE, SET_MAIN, face)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_IN_USE, SurfaceName(), static_cast<long>(face), SurfaceName(),
+                  static_cast<long>(bottom), SurfaceName(), static_cast<long>(face));
+        return false;
+    }
+    if (!*questionAsked) {
+        *questionAsked = true;
+        if (Msg_Ask(MB_YESNO, ASK_UPDATE_TRIANGLES) != 1) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DECLINED, SurfaceName(), static_cast<long>(face), SurfaceName(),
+                      static_cast<long>(bottom));
             return false;
-        }
-        if (!questionAsked) {
-            questionAsked = true;
-            if (Msg_Ask(MB_YESNO, ASK_UPDATE_TRIANGLES) != 1) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DECLINED, SurfaceName(), static_cast<long>(face), SurfaceName(),
-                          static_cast<long>(bottom));
-                return false;
-            }
-        }
-        return true;
-    };
-
-    int32_t swaps = 0;
-    bool restart = true;
-    std::map<int32_t, EdgeUse> uses;
-    while (restart) {
-        restart = false;
-        // 2. Edge uses, duplicates counted only.
-        uses.clear();
-        bool duplicate = false;
-        std::vector<std::array<int32_t, 4>> seen;
-        for (int32_t f : v->surface) {
-            SurfaceRecord s;
-            if (!ReadSurfaceIfAny(f, &s)) continue;
-            const std::array<int32_t, 4> edges{s.curve[0], s.curve[1], s.curve[2], s.curve[3]};
-            const bool dup = std::find(seen.begin(), seen.end(), edges) != seen.end();
-            duplicate = duplicate || dup;
-            seen.push_back(edges);
-            for (int32_t c : edges) {
-                if (c == 0) continue;
-                EdgeUse& u = uses[c];
-                u.count++;
-                if (dup) continue;
-                if (u.first == 0) {
-                    u.first = f;
-                } else {
-                    u.other = f;
-                }
-            }
-        }
-        // 3. Closure.
-        for (const auto& [c, u] : uses)
-            if (u.count != 2 && !(duplicate && u.count == 4)) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_CLOSED);
-                return false;
-            }
-        // 4. Kind rules (only on the first pass: later passes keep the order made).
-        if (swaps == 0) {
-            int32_t tris = 0, quads = 0;
-            std::vector<int32_t> triIds, quadIds;
-            const int last = v->kind == VOL_BRICK ? 6 : (v->kind == VOL_TETRA ? 4 : 5);
-            for (int i = 0; i < last; i++) {
-                SurfaceRecord s;
-                if (!ReadSurfaceIfAny(v->surface[i], &s)) continue;
-                (Triangular(s) ? triIds : quadIds).push_back(v->surface[i]);
-            }
-            tris = static_cast<int32_t>(triIds.size());
-            quads = static_cast<int32_t>(quadIds.size());
-            switch (v->kind) {
-            case VOL_BRICK: {
-                if (tris > 0) {
-                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TRI_BRICK, SurfaceName(), static_cast<long>(triIds[0]));
-                    return false;
-                }
-                SurfaceRecord b;
-                if (!ReadSurfaceIfAny(v->surface[0], &b)) return false;
-                for (int i = 1; i < 6; i++) {
-                    SurfaceRecord s;
-                    if (!ReadSurfaceIfAny(v->surface[i], &s)) continue;
-                    bool shares = false;
-                    for (int a = 0; a < 4; a++)
-                        for (int c = 0; c < 4; c++)
-                            if (s.curve[a] != 0 && s.curve[a] == b.curve[c]) shares = true;
-                    if (!shares) {
-                        std::swap(v->surface[1], v->surface[i]);
-                        break;
-                    }
-                }
-                break;
-            }
-            case VOL_WEDGE: {
-                if (tris != 2 || quads != 3) {
-                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COUNTS, 2, 3, static_cast<int>(tris), static_cast<int>(quads));
-                    return false;
-                }
-                const int32_t t0 = triIds[0], t1 = triIds[1];
-                std::vector<int32_t> rest = quadIds;
-                v->surface[0] = t0, v->surface[1] = t1;
-                for (int i = 0; i < 3; i++) v->surface[2 + i] = rest[i];
-                v->surface[5] = 0;
-                SurfaceRecord a, b;
-                ReadSurfaceIfAny(t0, &a);
-                ReadSurfaceIfAny(t1, &b);
-                for (int i = 0; i < 3; i++)
-                    for (int j = 0; j < 3; j++)
-                        if (a.curve[i] == b.curve[j]) {
-                            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TRI_JOINED);
-                            return false;
-                        }
-                break;
-            }
-            case VOL_PYRAMID: {
-                if (tris != 4 || quads != 1) {
-                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COUNTS, 4, 1, static_cast<int>(tris), static_cast<int>(quads));
-                    return false;
-                }
-                v->surface[0] = quadIds[0];
-                v->surface[1] = 0;
-                for (int i = 0; i < 4; i++) v->surface[2 + i] = triIds[i];
-                break;
-            }
-            case VOL_TETRA: {
-                if (quads > 0) {
-                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_QUAD_TETRA, SurfaceName(), static_cast<long>(quadIds[0]));
-                    return false;
-                }
-                const int32_t s0 = v->surface[0], s1 = v->surface[1], s2 = v->surface[2], s3 = v->surface[3];
-                v->surface[0] = s0, v->surface[1] = 0, v->surface[2] = s1, v->surface[3] = s2, v->surface[4] = s3;
-                v->surface[5] = 0;
-                break;
-            }
-            default: return false;
-            }
-        }
-        // 5. Sides across the bottom's edges.
-        SurfaceRecord bottom;
-        if (!ReadSurfaceIfAny(v->surface[0], &bottom)) return false;
-        for (int j = 0; j < 4; j++) {
-            const int32_t c = bottom.curve[j];
-            if (c == 0) {
-                v->surface[2 + j] = 0;
-                continue;
-            }
-            const EdgeUse& u = uses[c];
-            v->surface[2 + j] = u.first == v->surface[0] ? u.other : u.first;
-        }
-        // 6 and 7. Triangles aligned with the bottom or the side in slot 2.
-        auto aligned = [&](int32_t face, int32_t reference) {
-            SurfaceRecord f, r;
-            if (!ReadSurfaceIfAny(face, &f) || !ReadSurfaceIfAny(reference, &r)) return false;
-            for (int c = 0; c < 4; c++)
-                if (r.curve[c] != 0 && r.curve[c] == f.curve[0]) return true;
-            return false;
-        };
-        std::vector<std::pair<int32_t, int32_t>> toAlign;  // (slot, reference face)
-        if (v->kind == VOL_WEDGE) toAlign.push_back({1, v->surface[2]});
-        if (v->kind == VOL_PYRAMID)
-            for (int j = 2; j <= 5; j++) toAlign.push_back({j, v->surface[0]});
-        if (v->kind == VOL_TETRA)
-            for (int j = 2; j <= 4; j++) toAlign.push_back({j, v->surface[0]});
-        for (const auto& [slot, reference] : toAlign) {
-            const int32_t face = v->surface[slot];
-            int rotations = 0;
-            while (!aligned(face, reference)) {
-                if (rotations == 0 && !askToRotate(face, v->surface[0])) return false;
-                if (rotations == 3) {
-                    // A side that cannot be aligned is reported like the wedge's top.
-                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SHAPE, "Volume", "Volume");
-                    return false;
-                }
-                if (!Surf_RotateEdges(face)) {
-                    if (v->kind == VOL_PYRAMID || swaps > 0) {
-                        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SHAPE, "Volume", "Volume");
-                        return false;
-                    }
-                    // A face that cannot turn (revolved) changes places with the bottom once.
-                    std::swap(v->surface[0], v->surface[slot]);
-                    swaps++;
-                    restart = true;
-                    break;
-                }
-                rotations++;
-            }
-            if (restart) break;
         }
     }
+    return true;
+}
 
-    // 8. Orientation.
-    std::memset(v->faceOrient, 0, sizeof v->faceOrient);
-    const int32_t b = v->surface[0];
-    double c00[3], c10[3], c11[3], c01[3], q1[3], q2[3], q3[3], q4[3], r1[3], r3[3], du[3], dv[3];
-    if (!Surf_EvalPoint(b, true, 0, 0, c00) || !Surf_EvalPoint(b, true, 1, 0, c10) ||
-        !Surf_EvalPoint(b, true, 1, 1, c11) || !Surf_EvalPoint(b, true, 0, 1, c01) ||
-        !Surf_EvalPoint(b, true, 0.25, 0, q1) || !Surf_EvalPoint(b, true, 1, 0.25, q2) ||
-        !Surf_EvalPoint(b, true, 0.25, 1, q3) || !Surf_EvalPoint(b, true, 0, 0.25, q4) ||
-        !Surf_EvalPoint(b, true, 0.75, 0, r1) || !Surf_EvalPoint(b, true, 0.75, 1, r3) ||
-        !Surf_EvalPoint(b, true, 0.01, 0, du) || !Surf_EvalPoint(b, true, 0, 0.01, dv))
+// Edge uses, duplicates counted only. Returns whether some face repeats another's edges.
+bool CountEdgeUses(const VolumeRecord& v, std::map<int32_t, EdgeUse>* uses)
+{
+    uses->clear();
+    bool duplicate = false;
+    std::vector<std::array<int32_t, 4>> seen;
+    for (int32_t f : v.surface) {
+        SurfaceRecord s;
+        if (!ReadSurfaceIfAny(f, &s)) continue;
+        const std::array<int32_t, 4> edges{s.curve[0], s.curve[1], s.curve[2], s.curve[3]};
+        const bool dup = std::find(seen.begin(), seen.end(), edges) != seen.end();
+        duplicate = duplicate || dup;
+        seen.push_back(edges);
+        for (int32_t c : edges) {
+            if (c == 0) continue;
+            EdgeUse& u = (*uses)[c];
+            u.count++;
+            if (dup) continue;
+            if (u.first == 0) {
+                u.first = f;
+            } else {
+                u.other = f;
+            }
+        }
+    }
+    return duplicate;
+}
+
+bool CheckClosed(const std::map<int32_t, EdgeUse>& uses, bool duplicate)
+{
+    for (const auto& [c, u] : uses)
+        if (u.count != 2 && !(duplicate && u.count == 4)) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_CLOSED);
+            return false;
+        }
+    return true;
+}
+
+// The brick's top is the face sharing no edge with the bottom.
+bool OrderBrickFaces(VolumeRecord* v, const std::vector<int32_t>& triIds)
+{
+    if (!triIds.empty()) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TRI_BRICK, SurfaceName(), static_cast<long>(triIds[0]));
         return false;
-    double a[3], bb[3], normal[3];
+    }
+    SurfaceRecord b;
+    if (!ReadSurfaceIfAny(v->surface[0], &b)) return false;
+    for (int i = 1; i < 6; i++) {
+        SurfaceRecord s;
+        if (!ReadSurfaceIfAny(v->surface[i], &s)) continue;
+        bool shares = false;
+        for (int a = 0; a < 4; a++)
+            for (int c = 0; c < 4; c++)
+                if (s.curve[a] != 0 && s.curve[a] == b.curve[c]) shares = true;
+        if (!shares) {
+            std::swap(v->surface[1], v->surface[i]);
+            break;
+        }
+    }
+    return true;
+}
+
+// The wedge's two triangles are bottom and top; they must not touch.
+bool OrderWedgeFaces(VolumeRecord* v, const std::vector<int32_t>& triIds, const std::vector<int32_t>& quadIds)
+{
+    const int32_t tris = static_cast<int32_t>(triIds.size()), quads = static_cast<int32_t>(quadIds.size());
+    if (tris != 2 || quads != 3) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COUNTS, 2, 3, static_cast<int>(tris), static_cast<int>(quads));
+        return false;
+    }
+    const int32_t t0 = triIds[0], t1 = triIds[1];
+    std::vector<int32_t> rest = quadIds;
+    v->surface[0] = t0, v->surface[1] = t1;
+    for (int i = 0; i < 3; i++) v->surface[2 + i] = rest[i];
+    v->surface[5] = 0;
+    SurfaceRecord a, b;
+    ReadSurfaceIfAny(t0, &a);
+    ReadSurfaceIfAny(t1, &b);
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            if (a.curve[i] == b.curve[j]) {
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TRI_JOINED);
+                return false;
+            }
+    return true;
+}
+
+bool OrderPyramidFaces(VolumeRecord* v, const std::vector<int32_t>& triIds, const std::vector<int32_t>& quadIds)
+{
+    const int32_t tris = static_cast<int32_t>(triIds.size()), quads = static_cast<int32_t>(quadIds.size());
+    if (tris != 4 || quads != 1) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COUNTS, 4, 1, static_cast<int>(tris), static_cast<int>(quads));
+        return false;
+    }
+    v->surface[0] = quadIds[0];
+    v->surface[1] = 0;
+    for (int i = 0; i < 4; i++) v->surface[2 + i] = triIds[i];
+    return true;
+}
+
+bool OrderTetraFaces(VolumeRecord* v, const std::vector<int32_t>& quadIds)
+{
+    if (!quadIds.empty()) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_QUAD_TETRA, SurfaceName(), static_cast<long>(quadIds[0]));
+        return false;
+    }
+    const int32_t s0 = v->surface[0], s1 = v->surface[1], s2 = v->surface[2], s3 = v->surface[3];
+    v->surface[0] = s0, v->surface[1] = 0, v->surface[2] = s1, v->surface[3] = s2, v->surface[4] = s3;
+    v->surface[5] = 0;
+    return true;
+}
+
+// Kind rules: the faces' shapes must fit the kind, and bottom and top go to their slots.
+bool OrderFacesByKind(VolumeRecord* v)
+{
+    std::vector<int32_t> triIds, quadIds;
+    const int last = v->kind == VOL_BRICK ? 6 : (v->kind == VOL_TETRA ? 4 : 5);
+    for (int i = 0; i < last; i++) {
+        SurfaceRecord s;
+        if (!ReadSurfaceIfAny(v->surface[i], &s)) continue;
+        (Triangular(s) ? triIds : quadIds).push_back(v->surface[i]);
+    }
+    switch (v->kind) {
+    case VOL_BRICK: return OrderBrickFaces(v, triIds);
+    case VOL_WEDGE: return OrderWedgeFaces(v, triIds, quadIds);
+    case VOL_PYRAMID: return OrderPyramidFaces(v, triIds, quadIds);
+    case VOL_TETRA: return OrderTetraFaces(v, quadIds);
+    default: return false;
+    }
+}
+
+// Sides across the bottom's edges.
+bool PlaceSidesAcrossBottom(VolumeRecord* v, std::map<int32_t, EdgeUse>& uses)
+{
+    SurfaceRecord bottom;
+    if (!ReadSurfaceIfAny(v->surface[0], &bottom)) return false;
+    for (int j = 0; j < 4; j++) {
+        const int32_t c = bottom.curve[j];
+        if (c == 0) {
+            v->surface[2 + j] = 0;
+            continue;
+        }
+        const EdgeUse& u = uses[c];
+        v->surface[2 + j] = u.first == v->surface[0] ? u.other : u.first;
+    }
+    return true;
+}
+
+bool FaceStartsOnReference(int32_t face, int32_t reference)
+{
+    SurfaceRecord f, r;
+    if (!ReadSurfaceIfAny(face, &f) || !ReadSurfaceIfAny(reference, &r)) return false;
+    for (int c = 0; c < 4; c++)
+        if (r.curve[c] != 0 && r.curve[c] == f.curve[0]) return true;
+    return false;
+}
+
+// Triangles aligned with the bottom or the side in slot 2: (slot, reference face).
+std::vector<std::pair<int32_t, int32_t>> ListTrianglesToAlign(const VolumeRecord& v)
+{
+    std::vector<std::pair<int32_t, int32_t>> toAlign;
+    if (v.kind == VOL_WEDGE) toAlign.push_back({1, v.surface[2]});
+    if (v.kind == VOL_PYRAMID)
+        for (int j = 2; j <= 5; j++) toAlign.push_back({j, v.surface[0]});
+    if (v.kind == VOL_TETRA)
+        for (int j = 2; j <= 4; j++) toAlign.push_back({j, v.surface[0]});
+    return toAlign;
+}
+
+enum class Alignment { FAILED, DONE, RESTART };
+
+// Turns the face in the slot until its first edge lies on the reference face.
+Alignment AlignFace(VolumeRecord* v, int32_t slot, int32_t reference, int32_t* swaps, bool* questionAsked)
+{
+    const int32_t face = v->surface[slot];
+    int rotations = 0;
+    while (!FaceStartsOnReference(face, reference)) {
+        if (rotations == 0 && !MayRotateFace(face, v->surface[0], questionAsked)) return Alignment::FAILED;
+        if (rotations == 3) {
+            // A side that cannot be aligned is reported like the wedge's top.
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SHAPE, "Volume", "Volume");
+            return Alignment::FAILED;
+        }
+        if (!Surf_RotateEdges(face)) {
+            if (v->kind == VOL_PYRAMID || *swaps > 0) {
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SHAPE, "Volume", "Volume");
+                return Alignment::FAILED;
+            }
+            // A face that cannot turn (revolved) changes places with the bottom once.
+            std::swap(v->surface[0], v->surface[slot]);
+            (*swaps)++;
+            return Alignment::RESTART;
+        }
+        rotations++;
+    }
+    return Alignment::DONE;
+}
+
+Alignment AlignTriangles(VolumeRecord* v, int32_t* swaps, bool* questionAsked)
+{
+    for (const auto& [slot, reference] : ListTrianglesToAlign(*v)) {
+        const Alignment a = AlignFace(v, slot, reference, swaps, questionAsked);
+        if (a != Alignment::DONE) return a;
+    }
+    return Alignment::DONE;
+}
+
+// Checks closure and puts the faces into their slots; a face changing places with the bottom
+// starts the pass again.
+bool OrderFaces(VolumeRecord* v, bool noQuestion)
+{
+    bool questionAsked = noQuestion;
+    int32_t swaps = 0;
+    std::map<int32_t, EdgeUse> uses;
+    for (;;) {
+        const bool duplicate = CountEdgeUses(*v, &uses);
+        if (!CheckClosed(uses, duplicate)) return false;
+        // Only on the first pass: later passes keep the order made.
+        if (swaps == 0 && !OrderFacesByKind(v)) return false;
+        if (!PlaceSidesAcrossBottom(v, uses)) return false;
+        const Alignment a = AlignTriangles(v, &swaps, &questionAsked);
+        if (a == Alignment::FAILED) return false;
+        if (a == Alignment::DONE) return true;
+    }
+}
+
+// The bottom's corners, quarter points along its edges and points just off its first corner.
+struct BottomSamples {
+    double c00[3], c10[3], c11[3], c01[3], q1[3], q2[3], q3[3], q4[3], r1[3], r3[3], du[3], dv[3];
+};
+
+bool SampleBottom(int32_t b, BottomSamples* s)
+{
+    return Surf_EvalPoint(b, true, 0, 0, s->c00) && Surf_EvalPoint(b, true, 1, 0, s->c10) &&
+           Surf_EvalPoint(b, true, 1, 1, s->c11) && Surf_EvalPoint(b, true, 0, 1, s->c01) &&
+           Surf_EvalPoint(b, true, 0.25, 0, s->q1) && Surf_EvalPoint(b, true, 1, 0.25, s->q2) &&
+           Surf_EvalPoint(b, true, 0.25, 1, s->q3) && Surf_EvalPoint(b, true, 0, 0.25, s->q4) &&
+           Surf_EvalPoint(b, true, 0.75, 0, s->r1) && Surf_EvalPoint(b, true, 0.75, 1, s->r3) &&
+           Surf_EvalPoint(b, true, 0.01, 0, s->du) && Surf_EvalPoint(b, true, 0, 0.01, s->dv);
+}
+
+void ComputeBottomNormal(const BottomSamples& s, double normal[3])
+{
+    double a[3], bb[3];
     for (int k = 0; k < 3; k++) {
-        a[k] = du[k] - c00[k];
-        bb[k] = dv[k] - c00[k];
+        a[k] = s.du[k] - s.c00[k];
+        bb[k] = s.dv[k] - s.c00[k];
     }
     normal[0] = a[1] * bb[2] - a[2] * bb[1];
     normal[1] = a[2] * bb[0] - a[0] * bb[2];
     normal[2] = a[0] * bb[1] - a[1] * bb[0];
-    const bool fourSides = v->kind == VOL_BRICK || v->kind == VOL_PYRAMID;
-    auto orient = [&](int slot, const double corner[3], const double quarter[3]) {
-        if (v->surface[slot] == 0) return true;
-        if (Vol_FaceOrientation(v->surface[slot], corner, quarter, v->faceOrient[slot])) return true;
-        // A face that matches no corner of the bottom would map the volume wrongly.
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FACE_UNMATCHED, SurfaceName(), static_cast<long>(v->surface[slot]));
-        return false;
-    };
-    if (!orient(2, c00, q1)) return false;
+}
+
+bool OrientFace(VolumeRecord* v, int slot, const double corner[3], const double quarter[3])
+{
+    if (v->surface[slot] == 0) return true;
+    if (Vol_FaceOrientation(v->surface[slot], corner, quarter, v->faceOrient[slot])) return true;
+    // A face that matches no corner of the bottom would map the volume wrongly.
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FACE_UNMATCHED, SurfaceName(), static_cast<long>(v->surface[slot]));
+    return false;
+}
+
+// Reverses the bottom: its samples run the other way round and the sides follow.
+void ReverseBottom(VolumeRecord* v, BottomSamples* s, bool fourSides)
+{
+    v->faceOrient[0][0] = 1;
+    if (fourSides) {
+        std::swap(v->surface[3], v->surface[5]);
+    } else {
+        std::swap(v->surface[3], v->surface[4]);
+    }
+    for (int k = 0; k < 3; k++) {
+        std::swap(s->c00[k], s->c10[k]);
+        std::swap(s->c11[k], s->c01[k]);
+        s->q1[k] = s->r1[k];
+        s->q3[k] = s->r3[k];
+        std::swap(s->q2[k], s->q4[k]);
+    }
+}
+
+// The first side must rise from the bottom along its normal; otherwise the bottom is reversed.
+bool OrientFirstSide(VolumeRecord* v, BottomSamples* s, const double normal[3], bool fourSides)
+{
+    if (!OrientFace(v, 2, s->c00, s->q1)) return false;
     double up[3];
     if (!EvalSpanning(v->surface[2], v->faceOrient[2], 0, 0.01, up)) return false;
-    const double dot = (up[0] - c00[0]) * normal[0] + (up[1] - c00[1]) * normal[1] + (up[2] - c00[2]) * normal[2];
+    const double dot =
+        (up[0] - s->c00[0]) * normal[0] + (up[1] - s->c00[1]) * normal[1] + (up[2] - s->c00[2]) * normal[2];
     if (dot < 0) {
-        v->faceOrient[0][0] = 1;
-        if (fourSides) {
-            std::swap(v->surface[3], v->surface[5]);
-        } else {
-            std::swap(v->surface[3], v->surface[4]);
-        }
-        for (int k = 0; k < 3; k++) {
-            std::swap(c00[k], c10[k]);
-            std::swap(c11[k], c01[k]);
-            q1[k] = r1[k];
-            q3[k] = r3[k];
-            std::swap(q2[k], q4[k]);
-        }
-        if (!orient(2, c00, q1)) return false;
-    }
-    if (!orient(3, c10, q2)) return false;
-    if (fourSides) {
-        if (!orient(4, c01, q3) || !orient(5, c00, q4)) return false;
-    } else if (!orient(4, c00, q4)) {
-        return false;
-    }
-    if (v->kind == VOL_BRICK || v->kind == VOL_WEDGE) {
-        double t0[3], tq[3];
-        if (!EvalSpanning(v->surface[2], v->faceOrient[2], 0, 1, t0) ||
-            !EvalSpanning(v->surface[2], v->faceOrient[2], 0.25, 1, tq))
-            return false;
-        if (!orient(1, t0, tq)) return false;
-    } else {
-        for (int j = 1; j < 5; j++) {
-            v->surface[j] = v->surface[j + 1];
-            std::memcpy(v->faceOrient[j], v->faceOrient[j + 1], 3);
-        }
-        v->surface[5] = 0;
-        std::memset(v->faceOrient[5], 0, 3);
+        ReverseBottom(v, s, fourSides);
+        if (!OrientFace(v, 2, s->c00, s->q1)) return false;
     }
     return true;
+}
+
+bool OrientOtherSides(VolumeRecord* v, const BottomSamples& s, bool fourSides)
+{
+    if (!OrientFace(v, 3, s.c10, s.q2)) return false;
+    if (fourSides) return OrientFace(v, 4, s.c01, s.q3) && OrientFace(v, 5, s.c00, s.q4);
+    return OrientFace(v, 4, s.c00, s.q4);
+}
+
+// The top is oriented from the far edge of the first side.
+bool OrientTop(VolumeRecord* v)
+{
+    double t0[3], tq[3];
+    if (!EvalSpanning(v->surface[2], v->faceOrient[2], 0, 1, t0) ||
+        !EvalSpanning(v->surface[2], v->faceOrient[2], 0.25, 1, tq))
+        return false;
+    return OrientFace(v, 1, t0, tq);
+}
+
+// Without a top the sides move down one slot.
+void CloseTopSlot(VolumeRecord* v)
+{
+    for (int j = 1; j < 5; j++) {
+        v->surface[j] = v->surface[j + 1];
+        std::memcpy(v->faceOrient[j], v->faceOrient[j + 1], 3);
+    }
+    v->surface[5] = 0;
+    std::memset(v->faceOrient[5], 0, 3);
+}
+
+bool OrientFaces(VolumeRecord* v)
+{
+    std::memset(v->faceOrient, 0, sizeof v->faceOrient);
+    BottomSamples s;
+    if (!SampleBottom(v->surface[0], &s)) return false;
+    double normal[3];
+    ComputeBottomNormal(s, normal);
+    const bool fourSides = v->kind == VOL_BRICK || v->kind == VOL_PYRAMID;
+    if (!OrientFirstSide(v, &s, normal, fourSides)) return false;
+    if (!OrientOtherSides(v, s, fourSides)) return false;
+    if (v->kind == VOL_BRICK || v->kind == VOL_WEDGE) return OrientTop(v);
+    CloseTopSlot(v);
+    return true;
+}
+
+}  // namespace
+
+bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
+{
+    if (!MergeCoincidentEdges(*v)) return false;
+    if (!OrderFaces(v, noQuestion)) return false;
+    // Orientation of every face against the bottom.
+    return OrientFaces(v);
 }
 
 bool Vol_CornerSurface(int32_t count, const double corners[4][3], int32_t* surfaceId)
