@@ -243,74 +243,114 @@ void Nas_WriteDynamicCase(const LoadSetRecord& ls, int32_t loadSet, bool direct)
     }
 }
 
-bool Nas_WriteControlChoices(const NasControlChoices* c)
-{
-    NastranWriterState* s = Nas_State();
-    if (!s || !c) return false;
-    const int32_t at = s->analysisType;
-    const int32_t code = s->programCode;
-    // Step 1-2: options and the chosen sets, which must exist.
-    s->cornerOutput = 1;
-    s->heatTransfer = (at == 20 || at == 21) ? 1 : 0;
-    s->runAnalysis = c->runAnalysis ? 1 : 0;
-    s->lgdispOn = c->largeDisp ? 1 : 0;
-    s->iterativeSolver = c->iterativeSolver ? 1 : 0;
+namespace {
+
+// What the one-go writer works from: the writer state, the dialog's choices and the chosen load set,
+// and what the first buckling subcase wrote that the second one repeats.
+struct ControlWork {
+    NastranWriterState* s = nullptr;
+    const NasControlChoices* c = nullptr;
+    int32_t at = 0;
+    int32_t code = 0;
     LoadSetRecord ls{};
     bool haveLoadSet = false;
-    if (c->loadSet > 0) {
-        int32_t key = c->loadSet;
-        haveLoadSet = Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls);
-    }
-    // Step 3: dynamic solutions need the load set's dynamic options.
     bool direct = true;
-    if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) {
-        const int32_t method = haveLoadSet ? ls.dynFormulation : 0;
-        if (method != 1 && method != 2) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_DYNAMIC_NOT_SET, static_cast<long>(c->loadSet));
-            return false;
-        }
-        direct = method == 1;
-        s->dynMethod = static_cast<uint8_t>(method);
+    bool hadLoad = false;
+    bool hadTemp = false;
+    int32_t tempSet = 0;
+};
+
+void ApplyOptions(const ControlWork& w)
+{
+    NastranWriterState* s = w.s;
+    s->cornerOutput = 1;
+    s->heatTransfer = (w.at == 20 || w.at == 21) ? 1 : 0;
+    s->runAnalysis = w.c->runAnalysis ? 1 : 0;
+    s->lgdispOn = w.c->largeDisp ? 1 : 0;
+    s->iterativeSolver = w.c->iterativeSolver ? 1 : 0;
+}
+
+void ReadLoadSet(ControlWork& w)
+{
+    if (w.c->loadSet > 0) {
+        int32_t key = w.c->loadSet;
+        w.haveLoadSet = Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &w.ls, sizeof w.ls);
     }
-    if (at == 2 || at == 7 || !direct) {
+}
+
+// Dynamic solutions need the load set's dynamic options: they choose the direct or the modal form.
+bool ChooseDynamicForm(ControlWork& w)
+{
+    if (!Nas_IsOneOf(w.at, {3, 4, 5, 6, 12})) return true;
+    const int32_t method = w.haveLoadSet ? w.ls.dynFormulation : 0;
+    if (method != 1 && method != 2) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_DYNAMIC_NOT_SET, static_cast<long>(w.c->loadSet));
+        return false;
+    }
+    w.direct = method == 1;
+    w.s->dynMethod = static_cast<uint8_t>(method);
+    return true;
+}
+
+// The eigenvalue range of modes, buckling and modal dynamics; the time steps of heat transfer.
+void StoreRanges(const ControlWork& w)
+{
+    NastranWriterState* s = w.s;
+    const NasControlChoices* c = w.c;
+    if (w.at == 2 || w.at == 7 || !w.direct) {
         s->rootsDesired = c->count;
         s->freqFrom = c->from;
         s->freqTo = c->to;
     }
-    if (at == 20 || at == 21) {
+    if (w.at == 20 || w.at == 21) {
         s->nlSteps = c->count;
         s->nlTimeIncrement = c->from;
         s->nlOutputInterval = c->interval;
         s->nlMaxIterations = 10;
     }
-    // Step 4.
+}
+
+// The sets heat transfer and dynamic solutions read, and the eigenvalue method.
+void StoreSolutionSets(const ControlWork& w)
+{
+    NastranWriterState* s = w.s;
+    const NasControlChoices* c = w.c;
     s->plateRForm = 0;
-    s->autoSpc = at != 21;
+    s->autoSpc = w.at != 21;
     if (s->heatTransfer) {
         s->heatLoadSetId = c->loadSet;
         s->heatConstraintSetId = c->constraintSet;
         s->heatInitialSetId = c->initialSet;
-    } else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) {
+    } else if (Nas_IsOneOf(w.at, {3, 4, 5, 6, 12})) {
         s->dynLoadSetId = c->loadSet;
         s->dynSpcSetId = c->constraintSet;
         s->initialCondSetId = c->initialSet;
     }
     s->eigenMethod = 6;
-    s->normMethod = at == 7 ? 1 : 0;
+    s->normMethod = w.at == 7 ? 1 : 0;
+}
 
-    // Step 5: executive control.
-    Nas_WriteRestart();
-    if (s->iterativeSolver) Nas_Printf("NASTRAN ITER=YES\n");
-    WriteIdLine();
+// The SOL line: the user's own solution when one is set, else the one of the analysis type.
+void WriteSolution(const ControlWork& w)
+{
     char sol[NAS_PATH_SIZE];
     if (Nas_GetUserSolution(sol)) {
         char clean[72];
         Nas_CleanText(sol, clean, sizeof clean);
         Nas_Printf("SOL %s\n", clean);
-        if (Nas_KzwEdition() && code == PROG_KZW_NASTRAN && std::strcmp(clean, "STATICS") == 0) s->kzwStatics = 1;
-    } else if (const char* line = SolutionLine(code, at, direct)) {
+        if (Nas_KzwEdition() && w.code == PROG_KZW_NASTRAN && std::strcmp(clean, "STATICS") == 0) w.s->kzwStatics = 1;
+    } else if (const char* line = SolutionLine(w.code, w.at, w.direct)) {
         Nas_Printf("%s", line);
     }
+}
+
+void WriteExecutiveControl(const ControlWork& w)
+{
+    const NastranWriterState* s = w.s;
+    Nas_WriteRestart();
+    if (s->iterativeSolver) Nas_Printf("NASTRAN ITER=YES\n");
+    WriteIdLine();
+    WriteSolution(w);
     Nas_Printf("TIME 10000\n");
     if (!Txt_IsEmpty(s->diagText) && strcasecmp(s->diagText, "NONE") != 0) {
         char clean[72];
@@ -318,145 +358,233 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
         Nas_Printf("DIAG %s\n", clean);
     }
     Nas_Printf("CEND\n");
+}
 
-    // Step 7: case control heading.
-    if (code == PROG_JEL_NASTRAN) Nas_Printf("MAXLINES=999999999\n");
-    if (code == PROG_VYR_NASTRAN && at != 7) Nas_WritePostNoGeometry();
-    if (s->heatTransfer) Nas_Printf("ANALYSIS = HEAT\n");
-    if (at == 8) {
+void WriteCaseHeading(const ControlWork& w)
+{
+    if (w.code == PROG_JEL_NASTRAN) Nas_Printf("MAXLINES=999999999\n");
+    if (w.code == PROG_VYR_NASTRAN && w.at != 7) Nas_WritePostNoGeometry();
+    if (w.s->heatTransfer) Nas_Printf("ANALYSIS = HEAT\n");
+    if (w.at == 8) {
         Nas_Printf("ANALYSIS = STATICS\n");
         Nas_Printf("DESOBJ(MIN) = 1\n");
         Nas_Printf("DESGLB = 1\n");
     }
-    if (at == 2) Nas_Printf("METHOD = %ld\n", static_cast<long>(s->methodId));
+    if (w.at == 2) Nas_Printf("METHOD = %ld\n", static_cast<long>(w.s->methodId));
     Nas_Printf("  ECHO = NONE\n");
+}
 
-    // Step 8: output requests for the entire model (mode 2, ALL).
-    const int32_t ot = c->outputType;
+// One output request for the entire model (mode 2, ALL), written when the chosen output type is
+// one of types.
+void WriteModelRequest(int32_t outputType, const char* name, std::initializer_list<int32_t> types, bool corner,
+                       int32_t psd)
+{
     const int32_t mode = 2;
-    auto req = [&](const char* name, std::initializer_list<int32_t> types, bool corner, int32_t psd) {
-        int32_t f[4] = {-1, -1, -1, -1};
-        for (int32_t t : types) f[t] = 0;
-        Nas_WriteOutputRequestFor(f, ot, name, mode, 0, false, corner, psd);
-    };
-    if (at == 1 || at == 8) {
-        req("DISPLACEMENT", {0, 1, 2, 3}, false, -1);
-        req("SPCFORCE", {0, 3}, false, -1);
-        req("OLOAD", {0, 3}, false, -1);
-        req("MPCFORCE", {3}, false, -1);
-        req("GPFORCE", {3}, false, -1);
-        req("FORCE", {0, 3}, true, -1);
-        req("STRESS", {0, 2, 3}, true, -1);
-        req("STRAIN", {3}, true, -1);
-        req("ESE", {3}, false, -1);
-    } else if (Nas_IsOneOf(at, {2, 3, 4, 5, 6, 7, 10, 12})) {
-        req("DISPLACEMENT", {0, 1, 2, 3}, false, 0);
-        req("SPCFORCE", {0, 3}, false, -1);
-        req("OLOAD", {3}, false, -1);
-        req("MPCFORCE", {3}, false, -1);
-        if (at == 2 || at == 7) req("GPFORCE", {3}, false, -1);
-        if (at == 5) req("VELOCITY", {0, 3}, false, -1);
-        else if (Nas_IsOneOf(at, {3, 4, 6, 12})) req("VELOCITY", {3}, false, -1);
-        if (Nas_IsOneOf(at, {3, 4, 5, 6})) req("ACCELERATION", {0, 3}, false, -1);
-        else if (at == 2 || at == 12) req("ACCELERATION", {3}, false, -1);
-        req("FORCE", {3}, true, 1);
-        if (code == PROG_KZW_NASTRAN && at == 10) req("NLSTRESS", {2, 3}, false, -1);
-        req("STRESS", {2, 3}, true, 1);
-        req("STRAIN", {3}, true, 1);
-        if (at == 2) req("ESE", {0, 3}, false, -1);
-        else if (at == 7) req("ESE", {3}, false, -1);
-    } else if (s->heatTransfer) {
-        req("THERMAL", {0, 1, 2, 3}, false, -1);
-        req("SPCFORCE", {0, 2, 3}, false, -1);
-        req("OLOAD", {3}, false, -1);
-        req("MPCFORCE", {3}, false, -1);
-        req("ENTHALPY", {3}, false, -1);
-        req("HDOT", {3}, false, -1);
-        req("FLUX", {0, 2, 3}, false, -1);
-    }
+    int32_t f[4] = {-1, -1, -1, -1};
+    for (int32_t t : types) f[t] = 0;
+    Nas_WriteOutputRequestFor(f, outputType, name, mode, 0, false, corner, psd);
+}
+
+void WriteStaticRequests(int32_t ot)
+{
+    WriteModelRequest(ot, "DISPLACEMENT", {0, 1, 2, 3}, false, -1);
+    WriteModelRequest(ot, "SPCFORCE", {0, 3}, false, -1);
+    WriteModelRequest(ot, "OLOAD", {0, 3}, false, -1);
+    WriteModelRequest(ot, "MPCFORCE", {3}, false, -1);
+    WriteModelRequest(ot, "GPFORCE", {3}, false, -1);
+    WriteModelRequest(ot, "FORCE", {0, 3}, true, -1);
+    WriteModelRequest(ot, "STRESS", {0, 2, 3}, true, -1);
+    WriteModelRequest(ot, "STRAIN", {3}, true, -1);
+    WriteModelRequest(ot, "ESE", {3}, false, -1);
+}
+
+// Modes, buckling, dynamics and nonlinear statics.
+void WriteDynamicRequests(int32_t ot, int32_t at, int32_t code)
+{
+    WriteModelRequest(ot, "DISPLACEMENT", {0, 1, 2, 3}, false, 0);
+    WriteModelRequest(ot, "SPCFORCE", {0, 3}, false, -1);
+    WriteModelRequest(ot, "OLOAD", {3}, false, -1);
+    WriteModelRequest(ot, "MPCFORCE", {3}, false, -1);
+    if (at == 2 || at == 7) WriteModelRequest(ot, "GPFORCE", {3}, false, -1);
+    if (at == 5) WriteModelRequest(ot, "VELOCITY", {0, 3}, false, -1);
+    else if (Nas_IsOneOf(at, {3, 4, 6, 12})) WriteModelRequest(ot, "VELOCITY", {3}, false, -1);
+    if (Nas_IsOneOf(at, {3, 4, 5, 6})) WriteModelRequest(ot, "ACCELERATION", {0, 3}, false, -1);
+    else if (at == 2 || at == 12) WriteModelRequest(ot, "ACCELERATION", {3}, false, -1);
+    WriteModelRequest(ot, "FORCE", {3}, true, 1);
+    if (code == PROG_KZW_NASTRAN && at == 10) WriteModelRequest(ot, "NLSTRESS", {2, 3}, false, -1);
+    WriteModelRequest(ot, "STRESS", {2, 3}, true, 1);
+    WriteModelRequest(ot, "STRAIN", {3}, true, 1);
+    if (at == 2) WriteModelRequest(ot, "ESE", {0, 3}, false, -1);
+    else if (at == 7) WriteModelRequest(ot, "ESE", {3}, false, -1);
+}
+
+void WriteHeatRequests(int32_t ot)
+{
+    WriteModelRequest(ot, "THERMAL", {0, 1, 2, 3}, false, -1);
+    WriteModelRequest(ot, "SPCFORCE", {0, 2, 3}, false, -1);
+    WriteModelRequest(ot, "OLOAD", {3}, false, -1);
+    WriteModelRequest(ot, "MPCFORCE", {3}, false, -1);
+    WriteModelRequest(ot, "ENTHALPY", {3}, false, -1);
+    WriteModelRequest(ot, "HDOT", {3}, false, -1);
+    WriteModelRequest(ot, "FLUX", {0, 2, 3}, false, -1);
+}
+
+void WriteModelOutputRequests(const ControlWork& w)
+{
+    const int32_t ot = w.c->outputType;
+    if (w.at == 1 || w.at == 8) WriteStaticRequests(ot);
+    else if (Nas_IsOneOf(w.at, {2, 3, 4, 5, 6, 7, 10, 12})) WriteDynamicRequests(ot, w.at, w.code);
+    else if (w.s->heatTransfer) WriteHeatRequests(ot);
+}
+
+// What the requests asked for of strains, which the bulk writer reads back.
+void NoteStrainRequests(const ControlWork& w)
+{
+    NastranWriterState* s = w.s;
+    const int32_t ot = w.c->outputType;
     if (ot == 3) {
         s->strainRequested = 1;
         s->strainEnergyRequested = 1;
-    } else if (at == 2 && ot == 0) {
+    } else if (w.at == 2 && ot == 0) {
         s->strainEnergyRequested = 1;
     }
-    if ((at == 1 || at == 8) && s->kzwStatics && (s->strainRequested || s->strainEnergyRequested)) s->gpforceOn = 1;
+    if ((w.at == 1 || w.at == 8) && s->kzwStatics && (s->strainRequested || s->strainEnergyRequested)) s->gpforceOn = 1;
+}
 
-    // Step 9: constraints.
-    if (c->constraintSet > 0) {
-        if (!s->heatTransfer) Nas_Printf("  SPC = %ld\n", static_cast<long>(c->constraintSet));
-        if (!Id_IsNone(Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, c->constraintSet, ID_MIN, 1))) {
-            Nas_Printf("  MPC = %ld\n", static_cast<long>(c->constraintSet));
-            if (s->kzwStatics) s->mpcforceOn = 1;
-        }
+void WriteConstraintRequests(const ControlWork& w)
+{
+    NastranWriterState* s = w.s;
+    const int32_t set = w.c->constraintSet;
+    if (set <= 0) return;
+    if (!s->heatTransfer) Nas_Printf("  SPC = %ld\n", static_cast<long>(set));
+    if (!Id_IsNone(Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1))) {
+        Nas_Printf("  MPC = %ld\n", static_cast<long>(set));
+        if (s->kzwStatics) s->mpcforceOn = 1;
     }
-    if (at == 7) {
-        Nas_Printf("SUBCASE 1\n");
-        if (code == PROG_VYR_NASTRAN) Nas_WritePostNoGeometry();
+}
+
+void OpenSubcase(long n, int32_t code)
+{
+    Nas_Printf("SUBCASE %ld\n", n);
+    if (code == PROG_VYR_NASTRAN) Nas_WritePostNoGeometry();
+}
+
+// Heat cases: the lines from the noted offset on are the ones the heat writer rewrites.
+void WriteHeatLoadRequests(const ControlWork& w)
+{
+    NastranWriterState* s = w.s;
+    if (w.at == 21) {
+        s->heatCaseOffset = OutFile_Tell();
+        Nas_Printf("  SPC = %ld\n", 1L);
+        Nas_Printf("  DLOAD = %ld\n", 1L);
+        Nas_Printf("  TSTEPNL = %ld\n", 1L);
+    } else {
+        Nas_Printf("  LOAD = %ld\n", 1L);
+        s->heatCaseOffset = OutFile_Tell();
+        Nas_Printf("  SPC  = %ld\n", 1L);
     }
-    // Step 11: loads.
-    bool hadLoad = false, hadTemp = false;
-    int32_t tempSet = 0;
-    if (c->loadSet > 0) {
-        if (at == 21) {
-            s->heatCaseOffset = OutFile_Tell();
-            Nas_Printf("  SPC = %ld\n", 1L);
-            Nas_Printf("  DLOAD = %ld\n", 1L);
-            Nas_Printf("  TSTEPNL = %ld\n", 1L);
-        } else if (at == 20) {
-            Nas_Printf("  LOAD = %ld\n", 1L);
-            s->heatCaseOffset = OutFile_Tell();
-            Nas_Printf("  SPC  = %ld\n", 1L);
-        } else if (Nas_IsOneOf(at, {1, 2, 7, 8, 10})) {
-            const bool body = haveLoadSet && (ls.accelBodyLoad || ls.velocityBodyLoad);
-            if (body || LoadSetHasAny(c->loadSet, DBT_LOAD)) {
-                Nas_Printf("  LOAD = %ld\n", static_cast<long>(c->loadSet));
-                hadLoad = true;
-                if (body && s->kzwStatics) s->bodyloadOn = 1;
-            }
-            if ((haveLoadSet && ls.thermalBodyLoad) || LoadSetHasAny(c->loadSet, DBT_NODAL_TEMP) ||
-                LoadSetHasAny(c->loadSet, DBT_ELEM_TEMP)) {
-                if (!hadLoad && c->loadSet != c->initialSet) {
-                    tempSet = c->loadSet;
-                } else {
-                    int32_t next = s->lastTempSetId > c->loadSet ? s->lastTempSetId : c->loadSet;
-                    next = Db_NextId(1, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, next + 1, 1);
-                    tempSet = next;
-                    s->lastTempSetId = next;
-                    Nas_SetTemperatureSid(c->loadSet, next);
-                }
-                Nas_WriteTempRequest(tempSet);
-                hadTemp = true;
-            }
-            if (at == 10) {
-                Nas_Printf("  %s = %ld\n", code == PROG_VYR_NASTRAN ? "NLSOLVE" : "NLPARM",
-                           static_cast<long>(c->loadSet));
-                Nas_NoteSubcaseLoadSet(c->loadSet);
-            }
-        } else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) {
-            Nas_WriteDynamicCase(ls, c->loadSet, direct);
-        }
+}
+
+// The temperature set: the load set itself when it carries no other load and is not the initial
+// set, else the next free load-set id after the last one given out, noted for the load-set writer.
+int32_t ChooseTempSet(const ControlWork& w)
+{
+    NastranWriterState* s = w.s;
+    const NasControlChoices* c = w.c;
+    if (!w.hadLoad && c->loadSet != c->initialSet) return c->loadSet;
+    int32_t next = s->lastTempSetId > c->loadSet ? s->lastTempSetId : c->loadSet;
+    next = Db_NextId(1, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, next + 1, 1);
+    s->lastTempSetId = next;
+    Nas_SetTemperatureSid(c->loadSet, next);
+    return next;
+}
+
+// Statics, modes, buckling and nonlinear statics: the load, the temperatures, the nonlinear controls.
+void WriteStaticLoadRequests(ControlWork& w)
+{
+    NastranWriterState* s = w.s;
+    const int32_t set = w.c->loadSet;
+    const bool body = w.haveLoadSet && (w.ls.accelBodyLoad || w.ls.velocityBodyLoad);
+    if (body || LoadSetHasAny(set, DBT_LOAD)) {
+        Nas_Printf("  LOAD = %ld\n", static_cast<long>(set));
+        w.hadLoad = true;
+        if (body && s->kzwStatics) s->bodyloadOn = 1;
     }
-    if (s->heatTransfer && c->initialSet > 0) {
-        if (at == 21) Nas_Printf("  IC = %ld\n", 2L);
-        else Nas_Printf("  TEMP(INIT) = %ld\n", 2L);
+    if ((w.haveLoadSet && w.ls.thermalBodyLoad) || LoadSetHasAny(set, DBT_NODAL_TEMP) ||
+        LoadSetHasAny(set, DBT_ELEM_TEMP)) {
+        w.tempSet = ChooseTempSet(w);
+        Nas_WriteTempRequest(w.tempSet);
+        w.hadTemp = true;
     }
-    if (at == 7) {
-        Nas_Printf("SUBCASE 2\n");
-        if (code == PROG_VYR_NASTRAN) Nas_WritePostNoGeometry();
-        Nas_Printf("  LABEL = BUCKLING CASE\n");
-        Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
-        if (code == PROG_KZW_NASTRAN) {
-            if (hadLoad) Nas_Printf("  LOAD = %ld\n", static_cast<long>(c->loadSet));
-            if (hadTemp) Nas_WriteTempRequest(tempSet);
-        }
+    if (w.at == 10) {
+        Nas_Printf("  %s = %ld\n", w.code == PROG_VYR_NASTRAN ? "NLSOLVE" : "NLPARM", static_cast<long>(set));
+        Nas_NoteSubcaseLoadSet(set);
     }
-    if (s->heatTransfer) Nas_Printf("  NLPARM = 100\n");
-    // Step 16: bulk data.
+}
+
+void WriteLoadRequests(ControlWork& w)
+{
+    if (w.c->loadSet <= 0) return;
+    if (w.at == 21 || w.at == 20) WriteHeatLoadRequests(w);
+    else if (Nas_IsOneOf(w.at, {1, 2, 7, 8, 10})) WriteStaticLoadRequests(w);
+    else if (Nas_IsOneOf(w.at, {3, 4, 5, 6, 12})) Nas_WriteDynamicCase(w.ls, w.c->loadSet, w.direct);
+}
+
+void WriteHeatInitialRequest(const ControlWork& w)
+{
+    if (!w.s->heatTransfer || w.c->initialSet <= 0) return;
+    if (w.at == 21) Nas_Printf("  IC = %ld\n", 2L);
+    else Nas_Printf("  TEMP(INIT) = %ld\n", 2L);
+}
+
+// The second buckling subcase repeats the first one's load and temperatures where the dialect
+// wants them there too.
+void WriteBucklingSubcase(const ControlWork& w)
+{
+    OpenSubcase(2, w.code);
+    Nas_Printf("  LABEL = BUCKLING CASE\n");
+    Nas_Printf("  METHOD = %ld\n", static_cast<long>(w.s->methodId));
+    if (w.code == PROG_KZW_NASTRAN) {
+        if (w.hadLoad) Nas_Printf("  LOAD = %ld\n", static_cast<long>(w.c->loadSet));
+        if (w.hadTemp) Nas_WriteTempRequest(w.tempSet);
+    }
+}
+
+void WriteBulkData(NastranWriterState* s)
+{
     Nas_Printf("BEGIN BULK\n");
     Nas_WriteBulkEnd();
     Nas_WriteBulk();
     Nas_Printf("ENDDATA\n");
     s->endDataWritten = 1;
+}
+
+}  // namespace
+
+bool Nas_WriteControlChoices(const NasControlChoices* c)
+{
+    NastranWriterState* s = Nas_State();
+    if (!s || !c) return false;
+    ControlWork w{.s = s, .c = c, .at = s->analysisType, .code = s->programCode};
+    // Options and the chosen sets, which must exist.
+    ApplyOptions(w);
+    ReadLoadSet(w);
+    if (!ChooseDynamicForm(w)) return false;
+    StoreRanges(w);
+    StoreSolutionSets(w);
+
+    WriteExecutiveControl(w);
+
+    WriteCaseHeading(w);
+    WriteModelOutputRequests(w);
+    NoteStrainRequests(w);
+    WriteConstraintRequests(w);
+    if (w.at == 7) OpenSubcase(1, w.code);
+    WriteLoadRequests(w);
+    WriteHeatInitialRequest(w);
+    if (w.at == 7) WriteBucklingSubcase(w);
+    if (s->heatTransfer) Nas_Printf("  NLPARM = 100\n");
+
+    WriteBulkData(s);
     return true;
 }
